@@ -195,33 +195,24 @@ void TOrvoNFSeProviderIPM::ConfigurarProvedor() {
   m.XmlRps.InfElemento = m.XmlRps.DocElemento = "nfse";
   m.CancelarNFSe.InfElemento = m.CancelarNFSe.DocElemento = "nfse";
   ConfigSchemas().Validar = false;
+  if (Versao101()) g.UseCertificateHTTP = false;
 }
 
-void TOrvoNFSeProviderIPM101::ConfigurarProvedor() {
-  TOrvoNFSeProviderIPM::ConfigurarProvedor();
-  ConfigGeral().UseCertificateHTTP = false;
+bool TOrvoNFSeProviderIPM::Versao101() const {
+  return const_cast<TOrvoNFSeProviderIPM*>(this)->ConfigGeral().Versao == TVersaoNFSe::ve101;
 }
+
+bool TOrvoNFSeProviderIPM::SerieNfseNaConsulta() const { return Versao101(); }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderIPM::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_IPM>(*this);
+  // The layout's writer made for the version served (1.01's options after the layout's).
+  auto escritor = TNFSeWClass::Criar<TNFSeW_IPM>(*this, Versao101());
   escritor->NFSe = &ANFSe;
   return escritor;
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderIPM::InstanciarLeitorXml(TNFSe& ANFSe) {
   auto leitor = std::make_unique<TNFSeR_IPM>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderIPM101::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_IPM>(*this, true);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderIPM101::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_IPM101>(*this);
   leitor->NFSe = &ANFSe;
   return leitor;
 }
@@ -261,12 +252,8 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderIPM::InstanciarWebservice
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderIPM::CriarCliente(TMetodo AMetodo, const std::string& AURL,
                                                                         const std::string& AMimeType) {
+  if (Versao101()) return std::make_unique<TOrvoNFSeXWebserviceIPM101>(Owner(), AMetodo, AURL, FpMethod, AMimeType);
   return std::make_unique<TOrvoNFSeXWebserviceIPM>(Owner(), AMetodo, AURL, FpMethod, AMimeType);
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderIPM101::CriarCliente(TMetodo AMetodo, const std::string& AURL,
-                                                                           const std::string& AMimeType) {
-  return std::make_unique<TOrvoNFSeXWebserviceIPM101>(Owner(), AMetodo, AURL, FpMethod, AMimeType);
 }
 
 std::string TOrvoNFSeProviderIPM::TextoDaConsulta(const char* APadrao, bool AConsulta) const {

@@ -131,10 +131,12 @@ class TOrvoNFSeProviderIPM : public TOrvoNFSeProviderProprio {
 
  protected:
   // The client of the version on the address, with the method and the content type.
-  virtual std::unique_ptr<TOrvoNFSeXWebservice> CriarCliente(TMetodo AMetodo, const std::string& AURL,
-                                                            const std::string& AMimeType);
+  std::unique_ptr<TOrvoNFSeXWebservice> CriarCliente(TMetodo AMetodo, const std::string& AURL,
+                                                    const std::string& AMimeType);
   // The series element of the NFS-e query and of the cancellation ("serie_nfse" in 1.01).
-  virtual bool SerieNfseNaConsulta() const { return false; }
+  bool SerieNfseNaConsulta() const;
+  // Layout 1.01 is served: no client certificate on the connection, 1.01's writer and client.
+  bool Versao101() const;
 
  private:
   // APadrao, "?eletron=1" for a query when "ParametroExtra" says so, nothing when it says "nenhum".
@@ -143,17 +145,7 @@ class TOrvoNFSeProviderIPM : public TOrvoNFSeProviderProprio {
   std::string FpParametro;
 };
 
-class TOrvoNFSeProviderIPM101 : public TOrvoNFSeProviderIPM {
- public:
-  using TOrvoNFSeProviderIPM::TOrvoNFSeProviderIPM;
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-
- protected:
-  std::unique_ptr<TOrvoNFSeXWebservice> CriarCliente(TMetodo AMetodo, const std::string& AURL,
-                                                    const std::string& AMimeType) override;
-  bool SerieNfseNaConsulta() const override { return true; }
-};
+// Version 1.01 is the same provider serving that version (its settings, writer and client).
+using TOrvoNFSeProviderIPM101 = TOrvoNFSeProviderIPM;
 
 }  // namespace orvo::nfse

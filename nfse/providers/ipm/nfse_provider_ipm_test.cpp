@@ -15,6 +15,7 @@
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/ipm/nfse_ipm_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/test_support.h"
@@ -98,7 +99,8 @@ class IpmNaPrefeitura : public ::testing::Test {
 TEST_F(IpmNaPrefeitura, VersionsGetTheirProviderAndOthersNone) {
   Preparar("1.00");
   EXPECT_NE(dynamic_cast<TOrvoNFSeProviderIPM*>(pn->Provider().get()), nullptr);
-  EXPECT_EQ(dynamic_cast<TOrvoNFSeProviderIPM101*>(pn->Provider().get()), nullptr);
+  EXPECT_NE(NomeClasseProvedorNFSe(TnfseProvedor::proIPM, Provedor().ConfigGeral().Versao, false),
+            "TOrvoNFSeProviderIPM101");
   const TConfigGeral& g = Provedor().ConfigGeral();
   EXPECT_EQ(g.ModoEnvio, TmodoEnvio::meUnitario);
   EXPECT_TRUE(g.Autenticacao.RequerLogin);
@@ -109,7 +111,8 @@ TEST_F(IpmNaPrefeitura, VersionsGetTheirProviderAndOthersNone) {
 
 TEST_F(IpmNaPrefeitura, VersionOneOneGetsItsProvider) {
   Preparar("1.01");
-  EXPECT_NE(dynamic_cast<TOrvoNFSeProviderIPM101*>(pn->Provider().get()), nullptr);
+  EXPECT_EQ(NomeClasseProvedorNFSe(TnfseProvedor::proIPM, Provedor().ConfigGeral().Versao, false),
+            "TOrvoNFSeProviderIPM101");
 }
 
 TEST_F(IpmNaPrefeitura, SigningOnlyWhenTheParameterAsksForIt) {

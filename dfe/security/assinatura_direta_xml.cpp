@@ -781,15 +781,17 @@ bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string
   std::string documento;
   documento.reserve(xml.size() + xml.size() / 8 + 4096);
   if (Pedido.ComDeclaracao) documento.append(kDeclaracao);
+  // The signed element's canonical form: its start tag and the rest of its text where it lies
+  // (a text as it stands), or the text the reading wrote.
   std::string canonica;
+  std::array<std::string_view, 2> partesCanonicas;
   std::vector<TDeclaracao> escopoNoDestino;
   size_t posicaoDestino;
   TJaEscrito pronto;
   if (LerJaEscrito(Pedido, raiz, pronto)) {
     documento.append(xml, raiz);
     posicaoDestino = pronto.Destino - raiz + (Pedido.ComDeclaracao ? kDeclaracao.size() : 0);
-    canonica.reserve(pronto.TagCanonicaApice.size() + pronto.FimApice - pronto.FimTagApice);
-    canonica.append(pronto.TagCanonicaApice).append(xml, pronto.FimTagApice, pronto.FimApice - pronto.FimTagApice);
+    partesCanonicas = {pronto.TagCanonicaApice, xml.substr(pronto.FimTagApice, pronto.FimApice - pronto.FimTagApice)};
     // The Signature's declarations as the reading of the skeleton names them.
     const auto interno = [nomes](std::string_view s) {
       return xmlDictLookup(nomes, reinterpret_cast<const xmlChar*>(s.data()), static_cast<int>(s.size()));
@@ -808,13 +810,14 @@ bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string
     posicaoDestino = escrita.PosicaoDestino();
     escopoNoDestino = escrita.EscopoNoDestino();
     canonica = escrita.TirarCanonica();
+    partesCanonicas = {canonica, {}};
   }
 
   // The Signature is written from its skeleton as it stands in the element receiving it: its
   // SignedInfo is canonicalised with the declarations in force there.
   std::vector<TPreenchimento> preenchimentos = {
       {"DigestValue", {}}, {"SignatureValue", {}}, {"X509Certificate", {}}};
-  const std::string resumo = Pedido.Resumo(canonica);
+  const std::string resumo = Pedido.Resumo(partesCanonicas);
   if (!Base64Simples(resumo)) return false;
   preenchimentos[0].valor = resumo;
   std::string assinatura;

@@ -15,6 +15,7 @@
 // anything else the answer is false and the caller signs through the tree.
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,9 @@ struct TPedidoAssinaturaDireta {
   std::string_view Modelo;
   // Whether the result starts with the XML declaration.
   bool ComDeclaracao = true;
-  // Base64 digest of the signed element's canonical bytes.
-  std::function<std::string(const std::string&)> Resumo;
+  // Base64 digest of the signed element's canonical bytes, handed over in pieces one after the
+  // other (its start tag and the rest of its text where it lies).
+  std::function<std::string(std::span<const std::string_view>)> Resumo;
   // Base64 signature of the canonical SignedInfo.
   std::function<std::string(const std::string&)> Assinatura;
   // Base64 of the certificate's DER, asked for after the signature.

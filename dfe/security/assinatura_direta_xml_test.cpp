@@ -95,7 +95,7 @@ class AssinaturaDireta : public ::testing::Test {
     pedido.ElementoAssinado = assinado;
     pedido.ElementoProcurado = procurado;
     pedido.Modelo = modelo;
-    pedido.Resumo = [](const std::string&) { return std::string("UmVzdW1v"); };
+    pedido.Resumo = [](std::span<const std::string_view>) { return std::string("UmVzdW1v"); };
     pedido.Assinatura = [](const std::string&) { return std::string("QXNzaW5hdHVyYQ=="); };
     pedido.Certificado = [] { return std::string("Q2VydA=="); };
     xmlDictPtr nomes = xmlDictCreate();

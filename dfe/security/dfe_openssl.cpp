@@ -235,6 +235,21 @@ std::string TDFeOpenSSL::CalcHashDeBytes(std::string_view Bytes, TSSLDgst Digest
   return saida;
 }
 
+std::string TDFeOpenSSL::CalcHashDePartes(std::span<const std::string_view> Partes, TSSLDgst Digest) {
+  const EVP_MD* md = DigestBuscado(Digest);
+  if (!md) return TDFeSSLCryptClass::CalcHashDePartes(Partes, Digest);
+  openssl::MdCtxPtr ctx(EVP_MD_CTX_new());
+  bool feito = ctx && EVP_DigestInit_ex(ctx.get(), md, nullptr) == 1;
+  for (size_t i = 0; feito && i < Partes.size(); ++i)
+    feito = EVP_DigestUpdate(ctx.get(), Partes[i].data(), Partes[i].size()) == 1;
+  unsigned char resumo[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  if (!feito || EVP_DigestFinal_ex(ctx.get(), resumo, &n) != 1)
+    throw EOrvoDFeException(std::string("Erro ao carregar Digest: ") + nome_do_digest(Digest) + "\r\n" +
+                            foundation::UltimoErroOpenSsl());
+  return std::string(reinterpret_cast<const char*>(resumo), n);
+}
+
 bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
   const std::string nome = nome_do_digest(Digest);
   if (Assinado && !FCert) CarregarCertificado();

@@ -27,6 +27,7 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   std::string Versao() override;
   std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
   std::string CalcHashDeBytes(std::string_view Bytes, TSSLDgst Digest, bool Assina) override;
+  std::string CalcHashDePartes(std::span<const std::string_view> Partes, TSSLDgst Digest) override;
   bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
   void DescarregarCertificado() override;
   bool CarregarCertificadoPublico(const std::string& DadosX509Base64) override;

@@ -3,6 +3,7 @@
 
 #include "foundation/documents/validador.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -325,6 +326,12 @@ std::string TDFeSSL::CalcHash(const std::string& BinaryString, TSSLDgst Digest, 
                               bool Assina) {
   if (BinaryString.empty()) erro("Stream vazio");
   return na_saida(FSSLCryptClass->CalcHashDeBytes(BinaryString, Digest, Assina), ModoSaida);
+}
+
+std::string TDFeSSL::CalcHashDePartes(std::span<const std::string_view> Partes, TSSLDgst Digest,
+                                      TSSLHashOutput ModoSaida) {
+  if (std::all_of(Partes.begin(), Partes.end(), [](std::string_view p) { return p.empty(); })) erro("Stream vazio");
+  return na_saida(FSSLCryptClass->CalcHashDePartes(Partes, Digest), ModoSaida);
 }
 
 std::string TDFeSSL::CalcHash(const rtl::TStringList& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida,

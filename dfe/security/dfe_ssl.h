@@ -14,7 +14,9 @@
 #include <iosfwd>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -77,6 +79,11 @@ class TDFeSSL {
                        bool Assina = false);
   std::string CalcHash(const std::string& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
                        bool Assina = false);
+  // The digest of the pieces one after the other, as of their bytes joined, in the output form
+  // (the signer's canonical text where it lies, without joining it); no bytes at all raise
+  // "Stream vazio".
+  std::string CalcHashDePartes(std::span<const std::string_view> Partes, TSSLDgst Digest,
+                               TSSLHashOutput ModoSaida = outHexa);
   // The list as it saves itself: each line followed by CR LF, in ANSI.
   std::string CalcHash(const rtl::TStringList& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
                        bool Assina = false);

@@ -229,6 +229,12 @@ std::string TDFeSSLCryptClass::CalcHashDeBytes(std::string_view Bytes, TSSLDgst 
   return CalcHash(fluxo, Digest, Assina);
 }
 
+std::string TDFeSSLCryptClass::CalcHashDePartes(std::span<const std::string_view> Partes, TSSLDgst Digest) {
+  std::string bytes;
+  for (std::string_view p : Partes) bytes.append(p);
+  return CalcHashDeBytes(bytes, Digest, false);
+}
+
 bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool) {
   NaoSuportado("ValidarHash");
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,9 @@ class TDFeSSLCryptClass {
   virtual std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina);
   // The same of bytes already in memory (the signer's canonical texts); here read as a stream.
   virtual std::string CalcHashDeBytes(std::string_view Bytes, TSSLDgst Digest, bool Assina);
+  // The raw digest of the pieces one after the other, as of their bytes joined (the signer's
+  // canonical text taken where it lies); here joined and digested as CalcHashDeBytes does.
+  virtual std::string CalcHashDePartes(std::span<const std::string_view> Partes, TSSLDgst Digest);
   // With Assinado, whether Hash is a valid signature of the stream; otherwise whether Hash
   // holds its digest.
   virtual bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado);

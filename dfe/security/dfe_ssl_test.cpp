@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <future>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "dfe/exceptions.h"
 #include "tests/support/test_support.h"
@@ -153,6 +156,28 @@ TEST(TDFeSSL, DigestOutputsAndChecks) {
   EXPECT_EQ(ExceptionMessage([&] { ssl.CalcHash(std::string(), dgstSHA1); }), "Stream vazio");
   EXPECT_EQ(ExceptionMessage([&] { ssl.ValidarHash(std::string(), dgstSHA1, "x"); }), "Stream vazio");
   EXPECT_EQ(ExceptionMessage([&] { ssl.ValidarHash("abc", dgstSHA1, ""); }), "Hash vazio");
+}
+
+// Pieces digested one after the other give the digest of their bytes joined, with the OpenSSL
+// back end and with the base class's joining (the certificate store's back end).
+TEST(TDFeSSL, PiecesDigestAsTheirBytesJoined) {
+  const std::string grande(70000, 'x');
+  const std::vector<std::vector<std::string_view>> casos = {
+      {"abc"}, {"a", "bc"}, {"", "abc", ""}, {"<infNFe xmlns=\"http://a.b/c\">", grande, "</infNFe>"}};
+  for (const TSSLCryptLib biblioteca : {cryOpenSSL, cryWinCrypt}) {
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(biblioteca);
+    for (const TSSLDgst digest : {dgstSHA1, dgstSHA256, dgstSHA512}) {
+      for (const auto& partes : casos) {
+        std::string juntas;
+        for (std::string_view p : partes) juntas.append(p);
+        EXPECT_EQ(ssl.CalcHashDePartes(partes, digest, outBase64), ssl.CalcHash(juntas, digest, outBase64))
+            << biblioteca << " " << digest << " " << juntas.substr(0, 20);
+      }
+      const std::vector<std::string_view> vazias = {"", ""};
+      EXPECT_EQ(ExceptionMessage([&] { ssl.CalcHashDePartes(vazias, digest); }), "Stream vazio");
+    }
+  }
 }
 
 TEST(TDFeSSL, HmacWithA64ByteBlock) {

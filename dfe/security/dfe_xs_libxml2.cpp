@@ -446,7 +446,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     pedido.ElementoProcurado = procurado;
     pedido.Modelo = modelo;
     pedido.ComDeclaracao = !documento.DeclaracaoPosta;
-    pedido.Resumo = [&](const std::string& bytes) { return FpDFeSSL->CalcHash(bytes, dgst, outBase64, false); };
+    pedido.Resumo = [&](std::span<const std::string_view> partes) {
+      return FpDFeSSL->CalcHashDePartes(partes, dgst, outBase64);
+    };
     pedido.Assinatura = [&](const std::string& bytes) { return FpDFeSSL->CalcHash(bytes, dgst, outBase64, true); };
     pedido.Certificado = [&] { return FpDFeSSL->DadosCertificado().DERBase64; };
     std::string resultado;

@@ -443,15 +443,26 @@ std::string TOrvoNFSeXProvider::RpsDaMensagem(TNotaFiscal& ANota, const std::str
                                               bool ASemQuebras) {
   const TConfigMsgDados& m = ConfigMsgDados();
   ANota.GerarXML();
+  // An RPS serialised without a prolog (as the writers serialise it) is sent as it is and kept
+  // behind the UTF-8 declaration: it is not looked for again and copied without it.
+  const bool semPrologo = !AAssinar && !foundation::XmlDeclaraUtf8(ANota.XmlRps) &&
+                          foundation::PrologoXml(ANota.XmlRps).empty();
+  std::string xml = semPrologo ? std::move(ANota.XmlRps) : foundation::GarantirXmlUtf8(ANota.XmlRps);
   // The serialised RPS's raw line breaks are its formatting alone (and a signature's wrapped
   // values): a text's own break is written as references ("&#13;&#10;"), which stay.
-  std::string xml = foundation::GarantirXmlUtf8(ANota.XmlRps);
   // Most often the only break is the one the serialiser ends the document with: taken off in place.
   const size_t lf = xml.find('\n');
   if (!xml.empty() && xml.find('\r') == std::string::npos && lf == xml.size() - 1)
     xml.pop_back();
   else if (lf != std::string::npos || xml.find('\r') != std::string::npos)
     xml = foundation::TrocarQuebrasDeLinha(xml, "");
+  if (semPrologo) {
+    ANota.XmlRps.clear();
+    ANota.XmlRps.reserve(foundation::kDeclaracaoXmlUtf8.size() + xml.size());
+    ANota.XmlRps.append(foundation::kDeclaracaoXmlUtf8).append(xml);
+    GravarArquivoRps(ANota);
+    return AjustarTagRps(xml);
+  }
   ANota.XmlRps = std::move(xml);
   if (AAssinar) {
     const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";

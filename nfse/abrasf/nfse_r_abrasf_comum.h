@@ -97,6 +97,32 @@ class TNFSeR_ABRASF : public TNFSeRClass, public TCamposAbrasfComuns {
   double Aliquota(TNode ANode, std::string_view ANome);
   // "CodigoObra" and "Art" of the "ConstrucaoCivil" child.
   void LerConstrucaoCivil(TNode ANode);
+  // The INI sections both layouts read, in their order, each by the layout L's reading of it (a
+  // layout inserts its own among them): "IdentificacaoNFSe", "IdentificacaoRps", "RpsSubstituido",
+  // "NFSeCancelamento", "Prestador", "Tomador", "Intermediario", "ConstrucaoCivil", "Servico",
+  // "Itens", "Valores", "OrgaoGerador", "IBSCBSDPS", "IBSCBSNFSE".
+  template <class L>
+  static TSecoesIni<L> SecoesIniDoLeiaute() {
+    using Ini = rtl::TMemIniFile;
+    return TSecoesIni<L>(
+        "INI", {
+                   {"IdentificacaoNFSe", [](L& l, const Ini& i) { l.LerSecaoIdentificacaoNFSe(i); }},
+                   {"IdentificacaoRps", [](L& l, const Ini& i) { l.LerSecaoIdentificacaoRps(i); }},
+                   {"RpsSubstituido", [](L& l, const Ini& i) { l.LerSecaoRpsSubstituido(i); }},
+                   {"NFSeCancelamento", [](L& l, const Ini& i) { l.LerSecaoNFSeCancelamento(i); }},
+                   {"Prestador", [](L& l, const Ini& i) { l.LerSecaoPrestador(i); }},
+                   {"Tomador", [](L& l, const Ini& i) { l.LerSecaoTomador(i); }},
+                   {"Intermediario", [](L& l, const Ini& i) { l.LerSecaoIntermediario(i); }},
+                   {"ConstrucaoCivil", [](L& l, const Ini& i) { l.LerSecaoConstrucaoCivil(i); }},
+                   {"Servico", [](L& l, const Ini& i) { l.LerSecaoServico(i); }},
+                   {"Itens", [](L& l, const Ini& i) { l.LerSecaoItens(i); }},
+                   {"Valores", [](L& l, const Ini& i) { l.LerSecaoValores(i); }},
+                   {"OrgaoGerador", [](L& l, const Ini& i) { l.LerSecaoOrgaoGerador(i); }},
+                   {"IBSCBSDPS", [](L& l, const Ini& i) { l.LerSecaoIBSCBSDPS(i, l.NFSe->IBSCBS); }},
+                   {"IBSCBSNFSE", [](L& l, const Ini& i) { l.LerSecaoIBSCBSNfse(i, l.NFSe->infNFSe.IBSCBS); }},
+               });
+  }
+
  private:
   // The groups as the layout has them, made on the first call (the fields' readings use the
   // reader's own operations).

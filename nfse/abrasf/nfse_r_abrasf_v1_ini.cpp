@@ -22,28 +22,15 @@ using ProvV1 = IOrvoNFSeXProvider;
 }  // namespace
 
 const TSecoesIni<TNFSeR_ABRASFv1>& TNFSeR_ABRASFv1::SecoesDoModelo() {
-  using L = TNFSeR_ABRASFv1;
-  using Ini = rtl::TMemIniFile;
-  static const TSecoesIni<L> kSecoes(
-      "INI",
-      {
-          {"IdentificacaoNFSe", [](L& l, const Ini& i) { l.LerSecaoIdentificacaoNFSe(i); }},
-          {"IdentificacaoRps", [](L& l, const Ini& i) { l.LerSecaoIdentificacaoRps(i); }},
-          {"RpsSubstituido", [](L& l, const Ini& i) { l.LerSecaoRpsSubstituido(i); }},
-          {"NFSeCancelamento", [](L& l, const Ini& i) { l.LerSecaoNFSeCancelamento(i); }},
-          {"Prestador", [](L& l, const Ini& i) { l.LerSecaoPrestador(i); }},
-          {"Tomador", [](L& l, const Ini& i) { l.LerSecaoTomador(i); }},
-          {"Intermediario", [](L& l, const Ini& i) { l.LerSecaoIntermediario(i); }},
-          {"ConstrucaoCivil", [](L& l, const Ini& i) { l.LerSecaoConstrucaoCivil(i); }},
-          {"Servico", [](L& l, const Ini& i) { l.LerSecaoServico(i); }},
-          {"Itens", [](L& l, const Ini& i) { l.LerSecaoItens(i); }},
-          {"Valores", [](L& l, const Ini& i) { l.LerSecaoValores(i); }},
-          {"CondicaoPagamento", [](L& l, const Ini& i) { l.LerSecaoCondicaoPagamento(i); }},
-          {"OrgaoGerador", [](L& l, const Ini& i) { l.LerSecaoOrgaoGerador(i); }},
-          {"Parcelas", [](L& l, const Ini& i) { l.LerSecaoParcelas(i); }},
-          {"IBSCBSDPS", [](L& l, const Ini& i) { l.LerSecaoIBSCBSDPS(i, l.NFSe->IBSCBS); }},
-          {"IBSCBSNFSE", [](L& l, const Ini& i) { l.LerSecaoIBSCBSNfse(i, l.NFSe->infNFSe.IBSCBS); }},
-      });
+  static const TSecoesIni<TNFSeR_ABRASFv1> kSecoes = [] {
+    using L = TNFSeR_ABRASFv1;
+    TSecoesIni<L> secoes = SecoesIniDoLeiaute<L>();
+    secoes.InserirApos("Valores", {"CondicaoPagamento", [](L& l, const rtl::TMemIniFile& i) {
+                                     l.LerSecaoCondicaoPagamento(i);
+                                   }});
+    secoes.InserirApos("OrgaoGerador", {"Parcelas", [](L& l, const rtl::TMemIniFile& i) { l.LerSecaoParcelas(i); }});
+    return secoes;
+  }();
   return kSecoes;
 }
 

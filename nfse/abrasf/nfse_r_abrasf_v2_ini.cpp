@@ -24,27 +24,14 @@ using Prov = IOrvoNFSeXProvider;
 }  // namespace
 
 const TSecoesIni<TNFSeR_ABRASFv2>& TNFSeR_ABRASFv2::SecoesDoModelo() {
-  using L = TNFSeR_ABRASFv2;
-  using Ini = rtl::TMemIniFile;
-  static const TSecoesIni<L> kSecoes(
-      "INI",
-      {
-          {"IdentificacaoNFSe", [](L& l, const Ini& i) { l.LerSecaoIdentificacaoNFSe(i); }},
-          {"IdentificacaoRps", [](L& l, const Ini& i) { l.LerSecaoIdentificacaoRps(i); }},
-          {"RpsSubstituido", [](L& l, const Ini& i) { l.LerSecaoRpsSubstituido(i); }},
-          {"NFSeCancelamento", [](L& l, const Ini& i) { l.LerSecaoNFSeCancelamento(i); }},
-          {"Prestador", [](L& l, const Ini& i) { l.LerSecaoPrestador(i); }},
-          {"Tomador", [](L& l, const Ini& i) { l.LerSecaoTomador(i); }},
-          {"Intermediario", [](L& l, const Ini& i) { l.LerSecaoIntermediario(i); }},
-          {"ConstrucaoCivil", [](L& l, const Ini& i) { l.LerSecaoConstrucaoCivil(i); }},
-          {"Servico", [](L& l, const Ini& i) { l.LerSecaoServico(i); }},
-          {"Itens", [](L& l, const Ini& i) { l.LerSecaoItens(i); }},
-          {"Valores", [](L& l, const Ini& i) { l.LerSecaoValores(i); }},
-          {"OrgaoGerador", [](L& l, const Ini& i) { l.LerSecaoOrgaoGerador(i); }},
-          {"tribFederal", [](L& l, const Ini& i) { l.LerSecaoTribFederal(i); }},
-          {"IBSCBSDPS", [](L& l, const Ini& i) { l.LerSecaoIBSCBSDPS(i, l.NFSe->IBSCBS); }},
-          {"IBSCBSNFSE", [](L& l, const Ini& i) { l.LerSecaoIBSCBSNfse(i, l.NFSe->infNFSe.IBSCBS); }},
-      });
+  static const TSecoesIni<TNFSeR_ABRASFv2> kSecoes = [] {
+    using L = TNFSeR_ABRASFv2;
+    TSecoesIni<L> secoes = SecoesIniDoLeiaute<L>();
+    secoes.InserirApos("OrgaoGerador", {"tribFederal", [](L& l, const rtl::TMemIniFile& i) {
+                                          l.LerSecaoTribFederal(i);
+                                        }});
+    return secoes;
+  }();
   return kSecoes;
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -710,7 +711,13 @@ class TProvedorDaLinha : public TFamilia {
  public:
   using TLinha = TLinhaDeProvedor<TFamilia, TEscritor, TLeitor>;
 
-  TProvedorDaLinha(TOrvoNFSeX* AOwner, const TLinha& ALinha) : TFamilia(AOwner), FLinha(ALinha) {}
+  // A row whose writer or reader is a class of its own (CriarEscritor, CriarLeitor) would silently
+  // lose the options it also gives the family's (AjustarEscrita, AjustarLeitura): such a row is
+  // refused when its provider is made, which the check that every row resolves reaches.
+  TProvedorDaLinha(TOrvoNFSeX* AOwner, const TLinha& ALinha) : TFamilia(AOwner), FLinha(ALinha) {
+    if ((FLinha.CriarEscritor && FLinha.AjustarEscrita) || (FLinha.CriarLeitor && FLinha.AjustarLeitura))
+      throw std::logic_error("linha de provedor com classe própria e ajustes da família");
+  }
 
   void ConfigurarProvedor() override {
     TFamilia::ConfigurarProvedor();

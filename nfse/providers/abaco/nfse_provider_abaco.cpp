@@ -110,7 +110,6 @@ const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco{
     .AjustarEscrita = &AjustarEscritaAbaco,
     .Cliente = &kClienteAbaco,
     .Declaracao = kDeclaracaoAbaco,
-    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_Abaco>,
     .PrefixoIdLote = "L",
 };
 
@@ -121,7 +120,6 @@ const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco101{
     .Cliente = &kClienteAbaco,
     .Declaracao = kDeclaracaoAbaco,
     .NameSpaceRetirado = kNameSpaceAbaco100,
-    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_Abaco>,
     .PrefixoIdLote = "L",
 };
 

@@ -165,7 +165,6 @@ const TOrvoNFSeProviderISSIntel::TLinha kLinhaISSIntel{
     .Cliente = nullptr,
     .Declaracao = {},
     .CriarCliente = &CriarClienteISSIntel,
-    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_ISSIntel>,
 };
 
 }  // namespace orvo::nfse

@@ -98,7 +98,7 @@ class TOrvoObjectList {
 
  public:
   TOrvoObjectList() = default;
-  virtual ~TOrvoObjectList() = default;
+  ~TOrvoObjectList() = default;
   TOrvoObjectList(const TOrvoObjectList&) = delete;
   TOrvoObjectList& operator=(const TOrvoObjectList&) = delete;
 
@@ -147,7 +147,7 @@ class TOrvoObjectList {
   }
 
   // Removes every object, freeing the owned ones.
-  virtual void Clear() { fItems.clear(); }
+  void Clear() { fItems.clear(); }
 
   // Clears this list, then appends a reference to every object of the source, in order.
   void Assign(const TOrvoObjectList& ObjectListSource) {

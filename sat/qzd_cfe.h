@@ -254,7 +254,7 @@ struct TMPCollectionItem {
 class TMPCollection : public TCFeCollection<TMPCollectionItem> {
  public:
   Currency vTroco;
-  void Clear() override;
+  void Clear();
 };
 
 struct TobsFiscoCollectionItem {

@@ -72,7 +72,7 @@ class TOrvoIBGEUFs : public TOrvoObjectList<TOrvoIBGEUF> {
 
   TOrvoIBGEUF* New();
   TOrvoIBGEUF* Objects(int Index) const { return Items(Index); }
-  void Clear() override;
+  void Clear();
   // Sorts by code and searches by halving; -1 when absent.
   int Find(int32_t ACodUF);
   // The upper-cased abbreviation compared with each state in list order; -1 when absent.
@@ -98,7 +98,7 @@ class TOrvoIBGECidades : public TOrvoObjectList<TOrvoIBGECidade> {
   TOrvoIBGECidade* New();
   TOrvoIBGECidade* Objects(int Index) const { return Items(Index); }
   void SetObjects(int Index, std::unique_ptr<TOrvoIBGECidade> Value) { SetItem(Index, std::move(Value)); }
-  void Clear() override;
+  void Clear();
   // Sorted by code / by MunicipioIdx, then searched by halving: the first equal record; when
   // absent -1 with `Exact`, else the place where the key would go.
   int Find(int32_t ACodMunicipio, bool Exact = true);

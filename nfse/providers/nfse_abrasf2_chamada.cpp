@@ -30,7 +30,10 @@ TTabelaAbrasf2DaChamada::TTabelaAbrasf2DaChamada(const TFormaAbrasf2& AForma,
                                        AForma.ComCabecalho ? Guardar(AForma.FilhoCabecalho) : "", Guardar(AForma.FilhoDados),
                                        AForma.Empacotamento, std::move(tags), AForma.Envoltorio});
   }
-  FTabela = TTabelaCliente{FLinhas, {}, ALimpeza};
+  FTabela = AForma.Ganchos;
+  FTabela.Operacoes = FLinhas;
+  FTabela.AcaoBase = {};
+  FTabela.Limpeza = ALimpeza;
 }
 
 namespace {
@@ -52,6 +55,15 @@ TOrvoNFSeXWebserviceAbrasf2DaChamada::TOrvoNFSeXWebserviceAbrasf2DaChamada(
     : detalhe::TGuardaTabelaAbrasf2(FormaConferida(AOwner, AForma), AOperacoes, ALimpeza),
       TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, FTabelaDaChamada.Tabela(),
                                    FTabelaDaChamada.Declaracao()) {}
+
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteAbrasf2DaChamada(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                   const std::string& AURL,
+                                                                   const TChamadaAbrasf2& AChamada) {
+  auto tabela = std::make_unique<TTabelaAbrasf2DaChamada>(FormaConferida(AOwner, AChamada.Forma(AOwner, AMetodo)),
+                                                          AChamada.Operacoes, AChamada.Limpeza);
+  return std::make_unique<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(AOwner, AMetodo, AURL, "POST",
+                                                                                    "text/xml", std::move(tabela));
+}
 
 std::span<const TOperacaoAbrasf2> OperacoesAbrasf2RespostaPorFaixa() {
   static const std::vector<TOperacaoAbrasf2> operacoes = [] {
@@ -84,9 +96,9 @@ std::string SenhaWsse(const std::string& ASenha) {
          ASenha + "</wsse:Password>";
 }
 
-std::string CopiaComSenhaWsseMascarada(const std::string& AEnvelope, const std::string& ASenha) {
-  if (ASenha.empty()) return "";
-  return CopiaComCredencialMascarada(AEnvelope, SenhaWsse(ASenha), SenhaWsse("********"));
+TCredencialDoEnvelope CredencialSenhaWsse(const std::string& ASenha) {
+  if (ASenha.empty()) return {};
+  return {SenhaWsse(ASenha), SenhaWsse("********")};
 }
 
 bool EmProducaoAgora(TOrvoNFSeX& AOwner) { return AOwner.Configuracoes().WebServices().AmbienteCodigo() == 1; }

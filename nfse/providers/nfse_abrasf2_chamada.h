@@ -49,6 +49,9 @@ struct TFormaAbrasf2 {
   TEmpacotamento Empacotamento = TEmpacotamento::Escapado;
   // Further declarations after the prefix's own (" xmlns:xd=\"...\""), in the same place.
   std::string DeclaracoesExtras;
+  // The table's hooks where the city needs them (its Elemento, CabecalhoSoap, CredencialSalva,
+  // RespostaAlternativa); the operations, action base and clean-up here are unused.
+  TTabelaCliente Ganchos = {};
 };
 
 // The rows of a member's operations in the form given, with the texts they point to.
@@ -93,6 +96,39 @@ class TOrvoNFSeXWebserviceAbrasf2DaChamada : private detalhe::TGuardaTabelaAbras
                                        std::span<const TPassoLimpeza> ALimpeza = LimpezaAbrasf2());
 };
 
+// A member whose client is the table of a form made at each call: the form, its operations and
+// its clean-up.
+struct TChamadaAbrasf2 {
+  TFormaAbrasf2 (*Forma)(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+  std::span<const TOperacaoAbrasf2> Operacoes;
+  std::span<const TPassoLimpeza> Limpeza;
+};
+
+// The table client over SOAP 1.1 ("text/xml") at AURL for the operation, keeping the table of the
+// form AChamada makes for the call.
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteAbrasf2DaChamada(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                   const std::string& AURL,
+                                                                   const TChamadaAbrasf2& AChamada);
+
+// A row's CriarCliente for the member AChamada: its address first (a missing one is the error
+// reported), then the table client the library already has, keeping the table of the call.
+template <const TChamadaAbrasf2& AChamada, class TFamilia>
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDaChamada(TFamilia& AProvedor, TMetodo AMetodo) {
+  const std::string url = URLExigidaDoMetodo(AProvedor, AMetodo);
+  return CriarClienteAbrasf2DaChamada(AProvedor.Owner(), AMetodo, url, AChamada);
+}
+
+// The member's client by its city's name, made at a given address: the client CriarClienteDaChamada
+// makes, with no code of its own.
+template <const TChamadaAbrasf2& AChamada>
+class TClienteDaChamada : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TClienteDaChamada(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                    const std::string& AMimeType)
+      : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType,
+                                             AChamada.Forma(AOwner, AMetodo), AChamada.Operacoes, AChamada.Limpeza) {}
+};
+
 // The layout's ten operations with the range query answered as "ConsultarNfsePorFaixaResposta"
 // (the name some members' services give it).
 std::span<const TOperacaoAbrasf2> OperacoesAbrasf2RespostaPorFaixa();
@@ -108,9 +144,9 @@ TFormaAbrasf2 FormaComPrefixoProprio(const std::string& APrefixo, const std::str
 std::string SegurancaWsse(const std::string& AConteudo);
 // The token's password element of the plain-text type holding ASenha as given.
 std::string SenhaWsse(const std::string& ASenha);
-// The saved copy of an envelope holding the password element of ASenha: that element masked;
-// empty (the envelope itself is saved) when there is no password.
-std::string CopiaComSenhaWsseMascarada(const std::string& AEnvelope, const std::string& ASenha);
+// The token's password element of ASenha as sent and as the saved copy shows it ("********");
+// none (the envelope itself is saved) when there is no password.
+TCredencialDoEnvelope CredencialSenhaWsse(const std::string& ASenha);
 
 // Whether the component works in production now (environment code 1).
 bool EmProducaoAgora(TOrvoNFSeX& AOwner);

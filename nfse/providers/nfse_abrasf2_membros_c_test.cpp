@@ -1194,7 +1194,9 @@ TEST_F(MembrosCNaPrefeitura, SH3FindsTheAnswerWithOrWithoutResponseTag) {
     auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(componente.Provider().get());
     ASSERT_NE(provedor, nullptr);
     auto cliente = provedor->InstanciarWebservice(TMetodo::tmConsultarLote);
-    auto* sh3 = dynamic_cast<TOrvoNFSeXWebserviceSH3200*>(cliente.get());
+    TOrvoNFSeXWebserviceSH3200 nomeado(componente, TMetodo::tmConsultarLote,
+                                       URLExigidaDoMetodo(*provedor, TMetodo::tmConsultarLote), "POST", "text/xml");
+    auto* sh3 = &nomeado;
     ASSERT_NE(sh3, nullptr);
     EXPECT_EQ(sh3->ResponseTag(), c.soResposta ? "outputXML" : "");
     const std::string achada = cliente->ConsultarLote("<c/>", "<m/>");

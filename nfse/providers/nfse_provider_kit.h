@@ -199,6 +199,17 @@ std::string AplicarLimpeza(std::span<const TPassoLimpeza> APassos, std::string A
 
 // ---- The city's client -----------------------------------------------------------------------
 
+// A credential as the envelope carries it and as the copy saved with the note shows it.
+struct TCredencialDoEnvelope {
+  std::string Enviada;
+  std::string Mascarada;
+};
+
+// The copy of a request envelope for the saved files: the credential element as sent (AEnviado)
+// replaced by its masked form (AMascarado); empty when the envelope does not hold it.
+std::string CopiaComCredencialMascarada(const std::string& AEnvelope, const std::string& AEnviado,
+                                        const std::string& AMascarado);
+
 // What one city's client is: its operations, its action base, its clean-up.
 struct TTabelaCliente {
   std::span<const TOperacaoCliente> Operacoes;
@@ -209,6 +220,19 @@ struct TTabelaCliente {
   // the client's component; none: MontarElementoOperacao.
   std::string (*Elemento)(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
                           const std::string& ACabecalho, const std::string& AMensagem) = nullptr;
+  // The SOAP Header content every call carries beside its operation element (a security token made
+  // for the call from the component's settings); none or empty: no SOAP header.
+  std::string (*CabecalhoSoap)(TOrvoNFSeX& AOwner) = nullptr;
+  // The credential the envelope carries as sent and as the saved copy shows it, for a city whose
+  // envelope holds a password: the copy saved with the note has its first occurrence masked; none,
+  // or an empty credential: the envelope is saved as sent.
+  TCredencialDoEnvelope (*CredencialSalva)(TOrvoNFSeX& AOwner) = nullptr;
+  // The answer's path read when the reply holds the operation's path ATags only down to its first
+  // tag (the city answers under other names); none, or an empty path: what was found stays.
+  std::vector<std::string> (*RespostaAlternativa)(const std::vector<std::string>& ATags) = nullptr;
+  // The address AURL as a failure's text names it, for a city whose address carries a key (the
+  // key masked); none: the address as it is.
+  std::string (*EnderecoNasMensagens)(const std::string& AURL) = nullptr;
 };
 
 // The operation element of a row: the request element (with the declaration ADeclaracao in its
@@ -228,6 +252,15 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
   TOrvoNFSeXWebserviceTabelado(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
                                const std::string& AMimeType, const TTabelaCliente& ATabela, std::string ADeclaracao)
       : TTransporte(AOwner, AMetodo, AURL, AMethod, AMimeType), FTabela(ATabela), FDeclaracao(std::move(ADeclaracao)) {}
+  // The client of a table made for this call, which it keeps: ADono holds the table and the texts
+  // its rows point to (its Tabela() and Declaracao()).
+  template <class TDono>
+  TOrvoNFSeXWebserviceTabelado(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                               const std::string& AMimeType, std::unique_ptr<TDono> ADono)
+      : TTransporte(AOwner, AMetodo, AURL, AMethod, AMimeType),
+        FDono(ADono.release(), [](void* d) { delete static_cast<TDono*>(d); }),
+        FTabela(static_cast<TDono*>(FDono.get())->Tabela()),
+        FDeclaracao(static_cast<TDono*>(FDono.get())->Declaracao()) {}
 
   // The namespace declaration of the request elements.
   const std::string& NameSpace() const { return FDeclaracao; }
@@ -307,7 +340,37 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
   }
   // The SOAP Header content every call of the city carries beside its operation element (a
   // security token...); empty: no SOAP header.
-  virtual std::string CabecalhoSoap() { return {}; }
+  std::string CabecalhoSoap() { return FTabela.CabecalhoSoap ? FTabela.CabecalhoSoap(this->Owner()) : std::string(); }
+  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
+                             const std::string& ASoapHeader, const std::vector<std::string>& ANamespaces) override {
+    std::string envelope = TTransporte::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
+    if (FTabela.CredencialSalva) {
+      const TCredencialDoEnvelope credencial = FTabela.CredencialSalva(this->Owner());
+      if (!credencial.Enviada.empty())
+        this->EnvioParaArquivo = CopiaComCredencialMascarada(envelope, credencial.Enviada, credencial.Mascarada);
+    }
+    return envelope;
+  }
+  std::string LocalizarRespostaXml(const std::string& ARetorno, const std::vector<std::string>& ATags) override {
+    std::string achada = TTransporte::LocalizarRespostaXml(ARetorno, ATags);
+    if (!FTabela.RespostaAlternativa || ATags.empty() || !achada.starts_with("<" + ATags.front())) return achada;
+    const std::vector<std::string> alternativa = FTabela.RespostaAlternativa(ATags);
+    return alternativa.empty() ? achada : TTransporte::LocalizarRespostaXml(ARetorno, alternativa);
+  }
+  void ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInternalErrorCode) override {
+    if (!FTabela.EnderecoNasMensagens) return TTransporte::ExecutarHttp(AHTTPResultCode, AInternalErrorCode);
+    try {
+      TTransporte::ExecutarHttp(AHTTPResultCode, AInternalErrorCode);
+    } catch (const std::exception& e) {
+      std::string texto = e.what();
+      const std::string endereco = this->URL();
+      const std::string mostrado = FTabela.EnderecoNasMensagens(endereco);
+      for (size_t p = texto.find(endereco); !endereco.empty() && p != std::string::npos;
+           p = texto.find(endereco, p + mostrado.size()))
+        texto.replace(p, endereco.size(), mostrado);
+      throw dfe::EOrvoDFeException(texto);
+    }
+  }
   std::string TratarXmlRetornado(const std::string& AXml) override {
     if (FTabela.Limpeza.empty()) return TTransporte::TratarXmlRetornado(AXml);
     return AplicarLimpeza(FTabela.Limpeza, AXml,
@@ -338,6 +401,7 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
     return s;
   }
 
+  std::unique_ptr<void, void (*)(void*)> FDono{nullptr, [](void*) {}};  // the table made for the call
   const TTabelaCliente& FTabela;
   std::string FDeclaracao;
 };

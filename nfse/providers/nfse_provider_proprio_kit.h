@@ -76,11 +76,6 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteMultipart(TOrvoNFSeProviderPro
 // "<ANome>" + the value XML-escaped + "</ANome>".
 std::string ElementoComValor(std::string_view ANome, std::string_view AValor);
 
-// The copy of a request envelope for the saved files: the credential element as sent (AEnviado)
-// replaced by its masked form (AMascarado); empty when the envelope does not hold it.
-std::string CopiaComCredencialMascarada(const std::string& AEnvelope, const std::string& AEnviado,
-                                        const std::string& AMascarado);
-
 // The content of the first element of AXml whose local name is ANomeLocal in any letter case (its
 // prefix ignored), without its own tags, up to the last end tag of the same qualified name; empty
 // for an empty element; nothing when there is no such element or it is never closed.

@@ -36,8 +36,9 @@ constexpr TPassoLimpeza kLimpezaHorus[] = {
     {TTipoPassoLimpeza::TirarPrologo},
 };
 
-// "teste" in homologation; the municipality's "AliasCidade" otherwise, refused when missing.
-std::string AliasDaChamada(TOrvoNFSeX& AOwner) {
+}  // namespace
+
+std::string AliasHorusDaChamada(TOrvoNFSeX& AOwner) {
   if (AOwner.Configuracoes().WebServices().AmbienteCodigo() == 2) return "teste";
   const auto& provedor = AOwner.Provider();
   std::string alias = provedor ? provedor->ConfigGeral().Params.ValorParametro("AliasCidade") : "";
@@ -45,18 +46,11 @@ std::string AliasDaChamada(TOrvoNFSeX& AOwner) {
   return alias;
 }
 
-}  // namespace
-
 TEnderecoHorus::TEnderecoHorus(const std::string& AAlias)
     : FAlias(AAlias),
       FNamespace(" xmlns:ser=\"http://" + AAlias + "." + kDominioHorus + "/service?wsdl\""),
       FSoapAction("http://" + AAlias + "." + kDominioHorus + "/service?wsdl#"),
       FTabelaHorus{kOperacoesHorus, FSoapAction, kLimpezaHorus} {}
-
-TOrvoNFSeXWebserviceHorus::TOrvoNFSeXWebserviceHorus(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                     const std::string& AMethod, const std::string& AMimeType)
-    : TEnderecoHorus(AliasDaChamada(AOwner)),
-      TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, FTabelaHorus, FNamespace) {}
 
 namespace {
 
@@ -68,11 +62,17 @@ void ConfigurarHorus(TOrvoNFSeProviderABRASFv1& p) {
   w.AtribVerLote = "versao";
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteHorus(TOrvoNFSeProviderABRASFv1& p, TMetodo AMetodo) {
+  const std::string url = URLExigidaDoMetodo(p, AMetodo);
+  return std::make_unique<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      p.Owner(), AMetodo, url, "POST", "text/xml", std::make_unique<TEnderecoHorus>(AliasHorusDaChamada(p.Owner())));
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderHorus::TLinha kLinhaHorus{
     .Configurar = &ConfigurarHorus,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceHorus, TOrvoNFSeProviderABRASFv1>,
+    .CriarCliente = &CriarClienteHorus,
 };
 
 }  // namespace orvo::nfse

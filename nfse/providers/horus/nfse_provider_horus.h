@@ -8,6 +8,7 @@
 // in "xml"; the answer comes in "return". A production call without the alias is refused before
 // anything is sent (a host beginning with "." reaches no city).
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v1.h"
@@ -39,19 +40,27 @@ class TEnderecoHorus {
   const std::string& Namespace() const { return FNamespace; }
   // "http://<alias>.<domain>/service?wsdl#".
   const std::string& SoapAction() const { return FSoapAction; }
+  // The table of the call, its action base the address's, and its request elements' declaration.
+  const TTabelaCliente& Tabela() const { return FTabelaHorus; }
+  const std::string& Declaracao() const { return FNamespace; }
 
  protected:
   std::string FAlias, FNamespace, FSoapAction;
   TTabelaCliente FTabelaHorus;
 };
 
-class TOrvoNFSeXWebserviceHorus : public TEnderecoHorus,
-                                  public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+// "teste" in homologation; the municipality's "AliasCidade" otherwise: raises EOrvoDFeException
+// kSemAliasCidadeHorus when missing.
+std::string AliasHorusDaChamada(TOrvoNFSeX& AOwner);
+
+// Horus's client by its name, made at a given address: the table client keeping the address of
+// the call, which is the one the provider makes.
+class TOrvoNFSeXWebserviceHorus : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
-  // Raises EOrvoDFeException kSemAliasCidadeHorus in production without the alias.
   TOrvoNFSeXWebserviceHorus(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                            const std::string& AMimeType);
-  using TEnderecoHorus::Namespace;
+                            const std::string& AMimeType)
+      : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType,
+                                     std::make_unique<TEnderecoHorus>(AliasHorusDaChamada(AOwner))) {}
 };
 
 // A row of the ABRASF 1.00 family (its settings and client in nfse_provider_horus.cpp).

@@ -31,6 +31,12 @@ bool EhEnvioISSe(TMetodo AMetodo) {
   return AMetodo == TMetodo::tmRecepcionar || AMetodo == TMetodo::tmRecepcionarSincrono || AMetodo == TMetodo::tmGerar;
 }
 
+// The city answers a batch with its synchronous receipt's name too.
+std::vector<std::string> RespostaAlternativaISSe(const std::vector<std::string>& ATags) {
+  if (ATags.size() != 2 || ATags[1] != "EnviarLoteRpsResposta") return {};
+  return {ATags[0], "EnviarLoteRpsSincronoResposta"};
+}
+
 TFormaAbrasf2 FormaISSe(TOrvoNFSeX& AOwner, TMetodo AMetodo) {
   TFormaAbrasf2 forma;
   if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) {
@@ -45,24 +51,13 @@ TFormaAbrasf2 FormaISSe(TOrvoNFSeX& AOwner, TMetodo AMetodo) {
   forma.FilhoDados = "xml";
   forma.Empacotamento = EhEnvioISSe(AMetodo) ? TEmpacotamento::CDATA : TEmpacotamento::Escapado;
   forma.TagsAntes = {"return"};
+  forma.Ganchos.RespostaAlternativa = &RespostaAlternativaISSe;
   return forma;
 }
 
 }  // namespace
 
-TOrvoNFSeXWebserviceISSe201::TOrvoNFSeXWebserviceISSe201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                         const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaISSe(AOwner, AMetodo),
-                                           kOperacoesISSe, kLimpezaISSe) {}
-
-std::string TOrvoNFSeXWebserviceISSe201::LocalizarRespostaXml(const std::string& ARetorno,
-                                                              const std::vector<std::string>& ATags) {
-  const std::string achada = TOrvoNFSeXWebserviceAbrasf2DaChamada::LocalizarRespostaXml(ARetorno, ATags);
-  if (ATags.size() != 2 || ATags[1] != "EnviarLoteRpsResposta" || !achada.starts_with("<return")) return achada;
-  // The city answers a batch with its synchronous receipt's name too.
-  return TOrvoNFSeXWebserviceAbrasf2DaChamada::LocalizarRespostaXml(ARetorno,
-                                                                   {ATags[0], "EnviarLoteRpsSincronoResposta"});
-}
+const TChamadaAbrasf2 kChamadaISSe201{&FormaISSe, kOperacoesISSe, kLimpezaISSe};
 
 namespace {
 
@@ -107,7 +102,7 @@ const TOrvoNFSeProviderISSe201::TLinha kLinhaISSe201{
                                               l.ExtrairIBSCBSNfse(grupo, l.NFSe->infNFSe.IBSCBS);
                                           }});
         },
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceISSe201, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteDaChamada<kChamadaISSe201, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

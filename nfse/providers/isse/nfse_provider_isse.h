@@ -26,17 +26,12 @@ using TNFSeW_ISSe201 = TNFSeW_ABRASFv2;
 // in "Nfse".
 using TNFSeR_ISSe201 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceISSe201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceISSe201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                              const std::string& AMethod, const std::string& AMimeType);
+// The client is the table of the call's form (nfse_provider_isse.cpp): the batch's receipt is read
+// under either of its names.
+extern const TChamadaAbrasf2 kChamadaISSe201;
+using TOrvoNFSeXWebserviceISSe201 = TClienteDaChamada<kChamadaISSe201>;
 
- protected:
-  // The batch's receipt under either of its names.
-  std::string LocalizarRespostaXml(const std::string& ARetorno, const std::vector<std::string>& ATags) override;
-};
-
-// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+// A row of the ABRASF 2.0x family whose client is the table of the call (the row makes it).
 using TOrvoNFSeProviderISSe201 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSe201, TNFSeR_ISSe201>;
 extern const TOrvoNFSeProviderISSe201::TLinha kLinhaISSe201;
 

@@ -29,9 +29,23 @@ constexpr TPassoLimpeza kLimpezaSaatri[] = {
     {TTipoPassoLimpeza::TraduzirEntidades},
 };
 
-TFormaAbrasf2 FormaSaatri() {
+// The WS-Security header: the user-name token with the issuer's web-service user and password.
+std::string CabecalhoSoapSaatri(TOrvoNFSeX& AOwner) {
+  const TEmitenteConfNFSe& emitente = AOwner.Configuracoes().Geral().Emitente;
+  return SegurancaWsse("<wsse:UsernameToken wsu:Id=\"UsernameToken-18\"><wsse:Username>" +
+                       EscaparValorAbrasf(emitente.WSUser) + "</wsse:Username>" +
+                       SenhaWsse(EscaparValorAbrasf(emitente.WSSenha)) + "</wsse:UsernameToken>");
+}
+
+TCredencialDoEnvelope CredencialSaatri(TOrvoNFSeX& AOwner) {
+  return CredencialSenhaWsse(EscaparValorAbrasf(AOwner.Configuracoes().Geral().Emitente.WSSenha));
+}
+
+TFormaAbrasf2 FormaSaatri(TOrvoNFSeX& /*AOwner*/, TMetodo /*AMetodo*/) {
   TFormaAbrasf2 forma = FormaServicoAbrasf2();
   forma.AcaoBase = std::string(kBaseServicoAbrasf2) + "/Infse/";
+  forma.Ganchos.CabecalhoSoap = &CabecalhoSoapSaatri;
+  forma.Ganchos.CredencialSalva = &CredencialSaatri;
   return forma;
 }
 
@@ -48,28 +62,7 @@ void ConfigurarSaatri(TOrvoNFSeXProvider& AProvedor, const char* AVersao) {
 
 }  // namespace
 
-TOrvoNFSeXWebserviceSaatri201::TOrvoNFSeXWebserviceSaatri201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSaatri(), OperacoesSaatri(),
-                                           kLimpezaSaatri) {}
-
-std::string TOrvoNFSeXWebserviceSaatri201::DadosUsuario() const {
-  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
-  return SegurancaWsse("<wsse:UsernameToken wsu:Id=\"UsernameToken-18\"><wsse:Username>" +
-                       EscaparValorAbrasf(emitente.WSUser) + "</wsse:Username>" +
-                       SenhaWsse(EscaparValorAbrasf(emitente.WSSenha)) + "</wsse:UsernameToken>");
-}
-
-std::string TOrvoNFSeXWebserviceSaatri201::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
-                                                          const std::string& ASoapHeader,
-                                                          const std::vector<std::string>& ANamespaces) {
-  std::string envelope =
-      TOrvoNFSeXWebserviceAbrasf2DaChamada::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  EnvioParaArquivo =
-      CopiaComSenhaWsseMascarada(envelope, EscaparValorAbrasf(Configuracoes().Geral().Emitente.WSSenha));
-  return envelope;
-}
+const TChamadaAbrasf2 kChamadaSaatri201{&FormaSaatri, OperacoesSaatri(), kLimpezaSaatri};
 
 namespace {
 
@@ -95,13 +88,13 @@ void AjustarEscritaSaatri203(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderSaatri201::TLinha kLinhaSaatri201{
     .Configurar = &ConfigurarSaatri201,
     .AjustarEscrita = &AjustarEscritaSaatri201,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSaatri201, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteDaChamada<kChamadaSaatri201, TOrvoNFSeProviderABRASFv2>,
 };
 
 const TOrvoNFSeProviderSaatri203::TLinha kLinhaSaatri203{
     .Configurar = &ConfigurarSaatri203,
     .AjustarEscrita = &AjustarEscritaSaatri203,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSaatri201, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteDaChamada<kChamadaSaatri201, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

@@ -27,21 +27,13 @@ namespace orvo::nfse {
 using TNFSeW_Saatri201 = TNFSeW_ABRASFv2;
 using TNFSeW_Saatri203 = TNFSeW_Saatri201;
 
-class TOrvoNFSeXWebserviceSaatri201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceSaatri201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
-  // The WS-Security header: the user-name token with the issuer's web-service user and password.
-  std::string DadosUsuario() const;
+// The client is the table of the call's form (nfse_provider_saatri.cpp): the WS-Security header
+// is the user-name token with the issuer's web-service user and password, which the saved copy
+// shows masked.
+extern const TChamadaAbrasf2 kChamadaSaatri201;
+using TOrvoNFSeXWebserviceSaatri201 = TClienteDaChamada<kChamadaSaatri201>;
 
- protected:
-  std::string CabecalhoSoap() override { return DadosUsuario(); }
-  // The envelope as sent; the copy saved with the note has the password masked.
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
-                             const std::vector<std::string>& ANamespaces) override;
-};
-
-// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+// A row of the ABRASF 2.0x family whose client is the table of the call (the row makes it).
 using TOrvoNFSeProviderSaatri201 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Saatri201, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderSaatri201::TLinha kLinhaSaatri201;
 

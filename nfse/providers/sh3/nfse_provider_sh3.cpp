@@ -16,25 +16,24 @@ constexpr TPassoLimpeza kLimpezaSH3[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
 };
 
-std::string ResponseTagSH3(TOrvoNFSeX& AOwner) {
+}  // namespace
+
+std::string ResponseTagSH3200(TOrvoNFSeX& AOwner) {
   auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get());
   return provedor ? provedor->ConfigGeral().Params.ValorParametro("ResponseTag") : std::string();
 }
 
-TFormaAbrasf2 FormaSH3(TOrvoNFSeX& AOwner) {
+namespace {
+
+TFormaAbrasf2 FormaSH3200(TOrvoNFSeX& AOwner, TMetodo /*AMetodo*/) {
   TFormaAbrasf2 forma = FormaServicoAbrasf2();
-  forma.TagsAntes = {ResponseTagSH3(AOwner)};
+  forma.TagsAntes = {ResponseTagSH3200(AOwner)};
   return forma;
 }
 
 }  // namespace
 
-TOrvoNFSeXWebserviceSH3200::TOrvoNFSeXWebserviceSH3200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSH3(AOwner),
-                                           OperacoesAbrasf2(), kLimpezaSH3) {}
-
-std::string TOrvoNFSeXWebserviceSH3200::ResponseTag() const { return ResponseTagSH3(Owner()); }
+const TChamadaAbrasf2 kChamadaSH3200{&FormaSH3200, OperacoesAbrasf2(), kLimpezaSH3};
 
 namespace {
 
@@ -53,7 +52,7 @@ void AjustarEscritaSH3200(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderSH3200::TLinha kLinhaSH3200{
     .Configurar = &ConfigurarSH3200,
     .AjustarEscrita = &AjustarEscritaSH3200,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSH3200, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteDaChamada<kChamadaSH3200, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

@@ -19,12 +19,17 @@ namespace orvo::nfse {
 // The writer's options are the row's.
 using TNFSeW_SH3200 = TNFSeW_ABRASFv2;
 
-class TOrvoNFSeXWebserviceSH3200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+// SH3's calls: the answer under the municipality's "ResponseTag" (nfse_provider_sh3.cpp).
+extern const TChamadaAbrasf2 kChamadaSH3200;
+// The municipality's parameter "ResponseTag" (empty without it).
+std::string ResponseTagSH3200(TOrvoNFSeX& AOwner);
+
+// SH3's client by its name, made at a given address: the table client of the same form, which is
+// the one the provider makes.
+class TOrvoNFSeXWebserviceSH3200 : public TClienteDaChamada<kChamadaSH3200> {
  public:
-  TOrvoNFSeXWebserviceSH3200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                             const std::string& AMethod, const std::string& AMimeType);
-  // The municipality's parameter "ResponseTag" (empty without it).
-  std::string ResponseTag() const;
+  using TClienteDaChamada::TClienteDaChamada;
+  std::string ResponseTag() const { return ResponseTagSH3200(Owner()); }
 };
 
 // A row of its family: its settings, writer options and client are the row's (nfse_provider_sh3.cpp).

@@ -22,45 +22,36 @@ constexpr TPassoLimpeza kLimpezaSSInformatica[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-TFormaAbrasf2 FormaSSInformatica(TMetodo AMetodo) {
+// The password of the token: the issuer's CNPJ in Base64.
+TCredencialDoEnvelope CredencialSSInformatica(TOrvoNFSeX& AOwner) {
+  return CredencialSenhaWsse(foundation::EncodeBase64(AOwner.Configuracoes().Geral().Emitente.CNPJ));
+}
+
+TFormaAbrasf2 FormaSSInformatica(TOrvoNFSeX& /*AOwner*/, TMetodo AMetodo) {
   TFormaAbrasf2 forma = FormaServicoAbrasf2();
   if (AMetodo == TMetodo::tmGerar) forma.TagsAntes = {"outputXML", "nfseDadosMsg"};
+  forma.Ganchos.CabecalhoSoap = &CabecalhoSoapSSInformatica203;
+  forma.Ganchos.CredencialSalva = &CredencialSSInformatica;
   return forma;
 }
 
 }  // namespace
 
-TOrvoNFSeXWebserviceSSInformatica203::TOrvoNFSeXWebserviceSSInformatica203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                           const std::string& AURL,
-                                                                           const std::string& AMethod,
-                                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSSInformatica(AMetodo),
-                                           OperacoesAbrasf2(), kLimpezaSSInformatica) {}
+const TChamadaAbrasf2 kChamadaSSInformatica203{&FormaSSInformatica, OperacoesAbrasf2(), kLimpezaSSInformatica};
 
-std::string TOrvoNFSeXWebserviceSSInformatica203::DadosUsuario() const {
-  const TConfiguracoesNFSe& conf = Configuracoes();
+std::string CabecalhoSoapSSInformatica203(TOrvoNFSeX& AOwner) {
+  const TConfiguracoesNFSe& conf = AOwner.Configuracoes();
   const std::string nonce = foundation::EncodeBase64(std::to_string(dfe::SortearNumero(99999999)));
   const rtl::TDateTime agora = rtl::Now();
   const std::string criado = rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", agora) +
                              foundation::TextoDoFusoHorario(conf.WebServices().UF(), agora);
   const std::string senha = foundation::EncodeBase64(conf.Geral().Emitente.CNPJ);
-  const std::string id = Owner().SSL().CalcHash(nonce + criado + senha, dfe::dgstSHA1, dfe::outBase64);
+  const std::string id = AOwner.SSL().CalcHash(nonce + criado + senha, dfe::dgstSHA1, dfe::outBase64);
   return SegurancaWsse("<wsse:UsernameToken wsu:Id=\"UsernameToken-" + id + "\"><wsse:Username>" +
                        EscaparValorAbrasf(conf.Geral().Emitente.WSUser) + "</wsse:Username>" + SenhaWsse(senha) +
                        "<wsse:Nonce EncodingType=\"http://docs.oasis-open.org/wss/2004/01/"
                        "oasis-200401-wss-soap-message-security-1.0#Base64Binary\">" +
                        nonce + "</wsse:Nonce><wsu:Created>" + criado + "</wsu:Created></wsse:UsernameToken>");
-}
-
-std::string TOrvoNFSeXWebserviceSSInformatica203::MontarEnvelope(const std::string& AMessage,
-                                                                 const std::string& ASoapAction,
-                                                                 const std::string& ASoapHeader,
-                                                                 const std::vector<std::string>& ANamespaces) {
-  std::string envelope =
-      TOrvoNFSeXWebserviceAbrasf2DaChamada::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  EnvioParaArquivo =
-      CopiaComSenhaWsseMascarada(envelope, foundation::EncodeBase64(Configuracoes().Geral().Emitente.CNPJ));
-  return envelope;
 }
 
 namespace {
@@ -83,7 +74,7 @@ void AjustarEscritaSSInformatica203(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderSSInformatica203::TLinha kLinhaSSInformatica203{
     .Configurar = &ConfigurarSSInformatica203,
     .AjustarEscrita = &AjustarEscritaSSInformatica203,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSSInformatica203, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteDaChamada<kChamadaSSInformatica203, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

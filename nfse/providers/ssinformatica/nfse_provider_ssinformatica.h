@@ -23,21 +23,14 @@ namespace orvo::nfse {
 // The writer's options are the row's (nfse_provider_ssinformatica.cpp).
 using TNFSeW_SSInformatica203 = TNFSeW_ABRASFv2;
 
-class TOrvoNFSeXWebserviceSSInformatica203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceSSInformatica203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                       const std::string& AMethod, const std::string& AMimeType);
-  // A new WS-Security header (new nonce, the time now).
-  std::string DadosUsuario() const;
+// The client is the table of the call's form (nfse_provider_ssinformatica.cpp), with the
+// WS-Security header made anew for each call; the saved copy shows its password masked.
+extern const TChamadaAbrasf2 kChamadaSSInformatica203;
+using TOrvoNFSeXWebserviceSSInformatica203 = TClienteDaChamada<kChamadaSSInformatica203>;
+// A new WS-Security header (new nonce, the time now).
+std::string CabecalhoSoapSSInformatica203(TOrvoNFSeX& AOwner);
 
- protected:
-  std::string CabecalhoSoap() override { return DadosUsuario(); }
-  // The envelope as sent; the copy saved with the note has the password masked.
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
-                             const std::vector<std::string>& ANamespaces) override;
-};
-
-// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+// A row of the ABRASF 2.0x family whose client is the table of the call (the row makes it).
 using TOrvoNFSeProviderSSInformatica203 =
     TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SSInformatica203, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderSSInformatica203::TLinha kLinhaSSInformatica203;

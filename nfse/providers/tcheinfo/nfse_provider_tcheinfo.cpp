@@ -31,19 +31,6 @@ constexpr TPassoLimpeza kLimpezaTcheInfo[] = {
 
 constexpr const char* kTokenMascaradoTcheInfo = "********";
 
-TFormaAbrasf2 FormaTcheInfo() {
-  TFormaAbrasf2 forma;
-  forma.SufixoElemento = "";
-  forma.NameSpace = kNameSpaceTcheInfo;
-  forma.AcaoBase = std::string(kNameSpaceTcheInfo) + "action/ANFSEWEBSERVICE.";
-  forma.FilhoCabecalho = "nfse:Nfsecabecmsg";
-  forma.FilhoDados = "nfse:Nfsedadosmsg";
-  forma.TagsAntes = {"Outputxml"};
-  for (const TOperacaoAbrasf2& op : kOperacoesTcheInfo)
-    forma.ElementosProprios.emplace_back(op.Metodo, "NfseWebService." + std::string(op.Operacao));
-  return forma;
-}
-
 // The header's "Token" element as the header holds it; empty when it has none.
 std::string TokenDoCabecalhoTcheInfo(const std::string& ACabecalho) {
   const size_t inicio = ACabecalho.find("<Token>");
@@ -64,40 +51,42 @@ std::string CabecalhoTcheInfo(const TConfiguracoesNFSe& conf) {
          "</Token></cabecalho>";
 }
 
+// The operation's element with the header made for each request from the settings as they stand,
+// so a login given with the RPS (read after the provider was set up) is the one the city sees.
+std::string ElementoTcheInfo(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                             const std::string& /*ACabecalho*/, const std::string& AMensagem) {
+  return MontarElementoOperacao(AOperacao, ADeclaracao, CabecalhoTcheInfo(AOwner.Configuracoes()), AMensagem);
+}
+
+// The header's token as the envelope carries it (escaped) and masked; none without a token.
+TCredencialDoEnvelope CredencialTcheInfo(TOrvoNFSeX& AOwner) {
+  const std::string token = TokenDoCabecalhoTcheInfo(CabecalhoTcheInfo(AOwner.Configuracoes()));
+  if (token.empty() || token == "<Token></Token>") return {};
+  return {EmpacotarMensagem(token, TEmpacotamento::Escapado),
+          EmpacotarMensagem(std::string("<Token>") + kTokenMascaradoTcheInfo + "</Token>", TEmpacotamento::Escapado)};
+}
+
+TFormaAbrasf2 FormaTcheInfo(TOrvoNFSeX& /*AOwner*/, TMetodo /*AMetodo*/) {
+  TFormaAbrasf2 forma;
+  forma.SufixoElemento = "";
+  forma.NameSpace = kNameSpaceTcheInfo;
+  forma.AcaoBase = std::string(kNameSpaceTcheInfo) + "action/ANFSEWEBSERVICE.";
+  forma.FilhoCabecalho = "nfse:Nfsecabecmsg";
+  forma.FilhoDados = "nfse:Nfsedadosmsg";
+  forma.TagsAntes = {"Outputxml"};
+  for (const TOperacaoAbrasf2& op : kOperacoesTcheInfo)
+    forma.ElementosProprios.emplace_back(op.Metodo, "NfseWebService." + std::string(op.Operacao));
+  forma.Ganchos.Elemento = &ElementoTcheInfo;
+  forma.Ganchos.CredencialSalva = &CredencialTcheInfo;
+  return forma;
+}
+
 }  // namespace
 
-TOrvoNFSeXWebserviceTcheInfo204::TOrvoNFSeXWebserviceTcheInfo204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaTcheInfo(),
-                                           kOperacoesTcheInfo, kLimpezaTcheInfo) {}
-
-// The header is made for each request from the settings as they stand, so a login given with the
-// RPS (read after the provider was set up) is the one the city sees.
-std::string TOrvoNFSeXWebserviceTcheInfo204::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                                const std::string& ADeclaracao,
-                                                                const std::string& /*ACabecalho*/,
-                                                                const std::string& AMensagem) {
-  return TOrvoNFSeXWebserviceAbrasf2DaChamada::ElementoDaOperacao(AOperacao, ADeclaracao,
-                                                                  CabecalhoTcheInfo(Owner().Configuracoes()), AMensagem);
-}
-
-std::string TOrvoNFSeXWebserviceTcheInfo204::MontarEnvelope(const std::string& AMessage,
-                                                            const std::string& ASoapAction,
-                                                            const std::string& ASoapHeader,
-                                                            const std::vector<std::string>& ANamespaces) {
-  std::string envelope =
-      TOrvoNFSeXWebserviceAbrasf2DaChamada::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  const std::string token = TokenDoCabecalhoTcheInfo(CabecalhoTcheInfo(Owner().Configuracoes()));
-  if (!token.empty() && token != "<Token></Token>")
-    EnvioParaArquivo = CopiaComCredencialMascarada(
-        envelope, EmpacotarMensagem(token, TEmpacotamento::Escapado),
-        EmpacotarMensagem(std::string("<Token>") + kTokenMascaradoTcheInfo + "</Token>", TEmpacotamento::Escapado));
-  return envelope;
-}
+const TChamadaAbrasf2 kChamadaTcheInfo204{&FormaTcheInfo, kOperacoesTcheInfo, kLimpezaTcheInfo};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderTcheInfo204::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTcheInfo204>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDaChamada<kChamadaTcheInfo204>(*this, AMetodo);
 }
 
 void TOrvoNFSeProviderTcheInfo204::ConfigurarProvedor() {

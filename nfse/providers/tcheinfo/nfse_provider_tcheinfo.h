@@ -26,19 +26,10 @@ namespace orvo::nfse {
 // The writer's options are the row's (nfse_provider_tcheinfo.cpp).
 using TNFSeW_TcheInfo204 = TNFSeW_ABRASFv2;
 
-class TOrvoNFSeXWebserviceTcheInfo204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceTcheInfo204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  // The operation's element with the header made from the current login.
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-  // The envelope as sent; the copy saved with the note has the header's token masked.
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
-                             const std::vector<std::string>& ANamespaces) override;
-};
+// The client is the table of the call's form (nfse_provider_tcheinfo.cpp): each operation's header
+// made from the current login, the saved copy showing the header's token masked.
+extern const TChamadaAbrasf2 kChamadaTcheInfo204;
+using TOrvoNFSeXWebserviceTcheInfo204 = TClienteDaChamada<kChamadaTcheInfo204>;
 
 // 2.04 is a row of the ABRASF 2.0x family; the provider keeps its settings (the header made from
 // the component's configuration), the making of its client and the signing of the unit send.

@@ -19,13 +19,14 @@ bool DeclaraAssinaturaTributus(TMetodo AMetodo) {
          AMetodo != TMetodo::tmGerar;
 }
 
-TFormaAbrasf2 FormaTributus(TMetodo AMetodo) {
+TFormaAbrasf2 FormaTributus(TOrvoNFSeX& /*AOwner*/, TMetodo AMetodo) {
   TFormaAbrasf2 forma;
   forma.Prefixo = "api";
   forma.NameSpace = kNameSpaceApiTributus;
   forma.AcaoBase = kNameSpaceApiTributus;
   forma.Empacotamento = TEmpacotamento::CDATA;
   if (DeclaraAssinaturaTributus(AMetodo)) forma.DeclaracoesExtras = " xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\"";
+  forma.Ganchos.EnderecoNasMensagens = &EnderecoSemChaveTributus;
   return forma;
 }
 
@@ -37,25 +38,7 @@ std::string EnderecoSemChaveTributus(const std::string& AURL) {
   return AURL.substr(0, pos) + kParametroChaveTributus + "***";
 }
 
-TOrvoNFSeXWebserviceTributus204::TOrvoNFSeXWebserviceTributus204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaTributus(AMetodo),
-                                           OperacoesAbrasf2(), {}) {}
-
-void TOrvoNFSeXWebserviceTributus204::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInternalErrorCode) {
-  try {
-    TOrvoNFSeXWebserviceAbrasf2DaChamada::ExecutarHttp(AHTTPResultCode, AInternalErrorCode);
-  } catch (const std::exception& e) {
-    std::string texto = e.what();
-    const std::string comChave = URL();
-    const std::string semChave = EnderecoSemChaveTributus(comChave);
-    for (size_t p = texto.find(comChave); !comChave.empty() && p != std::string::npos;
-         p = texto.find(comChave, p + semChave.size()))
-      texto.replace(p, comChave.size(), semChave);
-    throw dfe::EOrvoDFeException(texto);
-  }
-}
+const TChamadaAbrasf2 kChamadaTributus204{&FormaTributus, OperacoesAbrasf2(), {}};
 
 namespace {
 
@@ -90,7 +73,7 @@ const TOrvoNFSeProviderTributus204::TLinha kLinhaTributus204{
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderTributus204::InstanciarWebservice(TMetodo AMetodo) {
   const std::string chave = rtl::Trim(Owner().Configuracoes().Geral().Emitente.WSChaveAutoriz);
   const std::string url = URLExigidaDoMetodo(*this, AMetodo) + kParametroChaveTributus + SegmentoDeCaminhoNFSe(chave);
-  return std::make_unique<TOrvoNFSeXWebserviceTributus204>(Owner(), AMetodo, url, "POST", "text/xml");
+  return CriarClienteAbrasf2DaChamada(Owner(), AMetodo, url, kChamadaTributus204);
 }
 
 }  // namespace orvo::nfse

@@ -27,15 +27,10 @@ using TNFSeW_Tributus204 = TNFSeW_ABRASFv2;
 
 using TNFSeR_Tributus204 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceTributus204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceTributus204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  // A failure names the address without its key.
-  void ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInternalErrorCode) override;
-};
+// The client is the table of the call's form (nfse_provider_tributus.cpp): a failure names the
+// address without its key.
+extern const TChamadaAbrasf2 kChamadaTributus204;
+using TOrvoNFSeXWebserviceTributus204 = TClienteDaChamada<kChamadaTributus204>;
 
 // 2.04 is a row of the ABRASF 2.0x family; the provider keeps the making of its client.
 class TOrvoNFSeProviderTributus204

@@ -21,7 +21,13 @@ constexpr TOperacaoAbrasf2 kOperacoesVirtual[] = {
     {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
 };
 
-TFormaAbrasf2 FormaVirtual() {
+// Without "outputXML" the path stops at "return" itself: the answer is then its child.
+std::vector<std::string> RespostaAlternativaVirtual(const std::vector<std::string>& ATags) {
+  if (ATags.size() != 3) return {};
+  return {ATags[0], ATags[2]};
+}
+
+TFormaAbrasf2 FormaVirtual(TOrvoNFSeX& /*AOwner*/, TMetodo /*AMetodo*/) {
   TFormaAbrasf2 forma;
   forma.NameSpace = kSiteAbrasfVirtual;
   forma.AcaoBase = std::string(kSiteAbrasfVirtual) + "action/awsnfsebarradogarcas.";
@@ -38,24 +44,13 @@ TFormaAbrasf2 FormaVirtual() {
       {TMetodo::tmSubstituirNFSe, "SUBSTITUIRNFSE"},
   };
   forma.TagsAntes = {"return", "outputXML"};
+  forma.Ganchos.RespostaAlternativa = &RespostaAlternativaVirtual;
   return forma;
 }
 
 }  // namespace
 
-TOrvoNFSeXWebserviceVirtual202::TOrvoNFSeXWebserviceVirtual202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaVirtual(),
-                                           kOperacoesVirtual, {}) {}
-
-std::string TOrvoNFSeXWebserviceVirtual202::LocalizarRespostaXml(const std::string& ARetorno,
-                                                                const std::vector<std::string>& ATags) {
-  const std::string achada = TOrvoNFSeXWebserviceAbrasf2DaChamada::LocalizarRespostaXml(ARetorno, ATags);
-  // Without "outputXML" the path stops at "return" itself: the answer is then its child.
-  if (ATags.size() != 3 || !achada.starts_with("<return")) return achada;
-  return TOrvoNFSeXWebserviceAbrasf2DaChamada::LocalizarRespostaXml(ARetorno, {ATags[0], ATags[2]});
-}
+const TChamadaAbrasf2 kChamadaVirtual202{&FormaVirtual, kOperacoesVirtual, {}};
 
 namespace {
 
@@ -82,7 +77,7 @@ void ConfigurarVirtual202(TOrvoNFSeProviderABRASFv2& p) {
 const TOrvoNFSeProviderVirtual202::TLinha kLinhaVirtual202{
     .Configurar = &ConfigurarVirtual202,
     .AjustarEscrita = &AjustarEscritaVirtual202,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceVirtual202, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteDaChamada<kChamadaVirtual202, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

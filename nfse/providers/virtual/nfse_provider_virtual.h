@@ -25,16 +25,10 @@ using TNFSeW_Virtual202 = TNFSeW_ABRASFv2;
 
 using TNFSeR_Virtual202 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceVirtual202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceVirtual202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  // The answer under "return" and "outputXML"; a reply holding it directly under "return" is
-  // read there too.
-  std::string LocalizarRespostaXml(const std::string& ARetorno, const std::vector<std::string>& ATags) override;
-};
+// The client is the table of the call's form (nfse_provider_virtual.cpp): the answer under
+// "return" and "outputXML"; a reply holding it directly under "return" is read there too.
+extern const TChamadaAbrasf2 kChamadaVirtual202;
+using TOrvoNFSeXWebserviceVirtual202 = TClienteDaChamada<kChamadaVirtual202>;
 
 // A row of the ABRASF 2.0x family (its settings and client in nfse_provider_virtual.cpp).
 using TOrvoNFSeProviderVirtual202 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Virtual202, TNFSeR_Virtual202>;

@@ -661,7 +661,7 @@ void TNFSeW_ABRASFv2::AnexarTodos(dfe::TOrvoXmlNode& ANo, std::vector<TNode> AEl
 
 // ---- Declaration -----------------------------------------------------------------------------
 
-std::string TNFSeW_ABRASFv2::ObterNameSpaceRps() { return {}; }
+std::string TNFSeW_ABRASFv2::ObterNameSpaceRps() { return std::string(NameSpaceRps); }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::NovaInfDeclaracaoPrestacaoServico() {
   const std::string ns = ObterNameSpaceRps();
@@ -794,6 +794,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarCodigoPaisEndereco() {
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarEnderecoExterior() {
+  if (EnderecoExteriorDaCidade) return EnderecoExteriorDaCidade(*this);
   const TEndereco& e = NFSe->Tomador.Endereco;
   if (e.Endereco.empty()) return nullptr;
   TNode no = NovoElemento("EnderecoExterior");
@@ -840,7 +841,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarConstrucaoCivil() {
 
 // ---- Hooks the base leaves empty, for the municipal writers ------------------------------------
 
-TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarEvento() { return nullptr; }
+TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarEvento() { return EventoDaCidade ? EventoDaCidade(*this) : nullptr; }
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarEnderecoEvento() { return nullptr; }
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarEndExtEvento() { return nullptr; }
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarListaServicos() { return nullptr; }

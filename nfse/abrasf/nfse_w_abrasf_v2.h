@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nfse/abrasf/nfse_w_abrasf_campos.h"
@@ -61,6 +62,12 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // Another: "Aliquota" always written for a Simples Nacional optant, else only when filled (the
   // set-up's 0).
   static void AliquotaSempreNoSimples(TNFSeW_ABRASFv2& AEscritor);
+  // A city's own groups, written in the layout's places in place of the layout's (GravarEvento,
+  // GravarEnderecoExterior): its row sets them; none here.
+  TNode (*EventoDaCidade)(TNFSeW_ABRASFv2& AEscritor) = nullptr;
+  TNode (*EnderecoExteriorDaCidade)(TNFSeW_ABRASFv2& AEscritor) = nullptr;
+  // The namespace a city declares on "InfDeclaracaoPrestacaoServico" (ObterNameSpaceRps); none here.
+  std::string_view NameSpaceRps;
 
   // ---- Occurrence options: 0 after the set-up ------------------------------------------------
   int32_t NrOcorrRazaoSocialInterm = 0, NrOcorrValorDeducoes = 0, NrOcorrRegimeEspecialTributacao = 0,
@@ -126,7 +133,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   std::string ComQuebraDoProvedor(const std::string& ATexto);
 
   // ---- Hooks, in slot order --------------------------------------------------------------------
-  // The namespace declared on "InfDeclaracaoPrestacaoServico" (without prefix); empty: none.
+  // The namespace declared on "InfDeclaracaoPrestacaoServico" (without prefix), NameSpaceRps here;
+  // empty: none.
   virtual std::string ObterNameSpaceRps();
   virtual TNode GravarInfDeclaracaoPrestacaoServico();
   // The empty "InfDeclaracaoPrestacaoServico": its namespace, the declaration's Id made and, when

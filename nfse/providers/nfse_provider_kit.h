@@ -67,8 +67,17 @@ struct TLeitorAjustado {
   }
 };
 
+// A writer named to TProvedorDeClasses that is its family's writer TEscritor with a city's options
+// AAjustar (as a row's AjustarEscrita, run each time the options are set): no writer class of its own.
+template <class TEscritor, void (*AAjustar)(TEscritor&)>
+struct TEscritorAjustado {
+  static std::unique_ptr<TNFSeWClass> CriarEscritor(IOrvoNFSeXProvider& AOwner) {
+    return TNFSeWClass::CriarComAjuste<TEscritor>(AOwner, AAjustar);
+  }
+};
+
 // The three factories of a provider whose writer, reader and client (over "text/xml") are the
-// classes given (the reader may be a TLeitorAjustado): a member derives from this over its
+// classes given (the writer may be a TEscritorAjustado, the reader a TLeitorAjustado): a member derives from this over its
 // layout's provider and keeps only its settings and the steps it really overrides.
 template <class TBase, class TEscritor, class TLeitor, class TCliente>
 class TProvedorDeClasses : public TBase {
@@ -76,7 +85,11 @@ class TProvedorDeClasses : public TBase {
   using TBase::TBase;
 
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
-    auto escritor = TNFSeWClass::Criar<TEscritor>(*this);
+    std::unique_ptr<TNFSeWClass> escritor;
+    if constexpr (requires { TEscritor::CriarEscritor(*this); })
+      escritor = TEscritor::CriarEscritor(*this);
+    else
+      escritor = TNFSeWClass::Criar<TEscritor>(*this);
     escritor->NFSe = &ANFSe;
     return escritor;
   }

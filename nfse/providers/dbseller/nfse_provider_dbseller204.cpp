@@ -126,87 +126,24 @@ const TNFSeW_ABRASFv2::TCampo kCamposIntermediarioDBSeller204[] = {
 
 // ---- The writer -----------------------------------------------------------------------------------
 
-void TNFSeW_DBSeller204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  TagTomador = "TomadorServico";
-  NrOcorrCodigoPaisTomador = -1;
-  NrOcorrCodigoPaisServico = 0;
-  NrOcorrInformacoesComplemetares = 0;
-  for (int32_t* o : {&NrOcorrValorDeducoes, &NrOcorrValorIss, &NrOcorrAliquota, &NrOcorrDescIncond, &NrOcorrDescCond,
-                     &NrOcorrOutrasRet, &NrOcorrValTotTrib, &NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorInss,
-                     &NrOcorrValorIr, &NrOcorrValorCsll})
-    *o = 1;
-  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
-  GerarAtividadeEventoAposIncentivoFiscal = true;
-  using enum TOrvoTipoCampo;
-  using W = TNFSeW_ABRASFv2;
-  // The list belongs to this writer: the writer it is written with is this class.
-  CamposDeclaracao.Acrescentar({.Chave = "Deducao", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
-                                  for (const TDocDeducaoCollectionItem* doc : e.NFSe->Servico.Valores.DocDeducao)
-                                    no.AppendChild(static_cast<TNFSeW_DBSeller204&>(e).GravarDeducao(*doc));
-                                }});
-  CamposServico.Manter({"Valores", "IssRetido", "ResponsavelRetencao", "ItemListaServico", "CodigoCnae",
-                        "CodigoTributacaoMunicipio", "CodigoNbs", "Discriminacao_2", "CodigoMunicipio_2", "CodigoPais",
-                        "ExigibilidadeISS", "MunicipioIncidencia", "NumeroProcesso"});
-  // The operation and classification codes of the tax reform: the note's IBS/CBS group's, else the
-  // service's.
-  CamposServico.InserirApos("CodigoNbs", {.Chave = "cIndOp", .Tag = "cIndOp", .Id = "#1", .Min = 6, .Max = 6,
-                                          .Ocorrencia = 1, .Valor = [](W& e) -> rtl::Variant {
-                                            const std::string& codigo = e.NFSe->IBSCBS.cIndOp;
-                                            return rtl::Trim(codigo).empty() ? e.NFSe->Servico.INDOP : codigo;
-                                          }});
-  CamposServico.InserirApos("cIndOp", {.Chave = "cClassTrib", .Tag = "cClassTrib", .Id = "#1", .Min = 6, .Max = 6,
-                                       .Ocorrencia = 1, .Valor = [](W& e) -> rtl::Variant {
-                                         const std::string& codigo = e.NFSe->IBSCBS.valores.trib.gIBSCBS.cClassTrib;
-                                         return rtl::Trim(codigo).empty() ? e.NFSe->Servico.cClassTrib : codigo;
-                                       }});
-  CamposServico.TrocarValor("ExigibilidadeISS", [](W& e) -> rtl::Variant {
-    return InteiroOuZeroDBSeller204(e.Owner().ExigibilidadeISSToStr(e.NFSe->Servico.ExigibilidadeISS));
-  });
-  CamposServico.InserirApos("ExigibilidadeISS",
-                            {.Chave = "IdentifNaoExigibilidade", .Tag = "IdentifNaoExigibilidade", .Id = "#36",
-                             .Tipo = tcInt, .Max = 4, .Ocorrencia = 1,
-                             .Valor = [](W& e) -> rtl::Variant {
-                               return InteiroOuZeroDBSeller204(e.NFSe->Servico.IdentifNaoExigibilidade);
-                             },
-                             .Descricao = "Exigibilidade ISS"});
-  CamposValores.Manter({"ValorServicos", "ValorDeducoes", "ValorPis", "ValorCofins", "ValorInss", "ValorIr",
-                        "ValorCsll", "OutrasRetencoes", "ValTotTributos", "ValorIss", "Aliquota",
-                        "DescontoIncondicionado", "DescontoCondicionado"});
-  CamposValores.InserirApos("ValorCsll", {.Chave = "CSTPisCofins", .Tag = "CSTPisCofins", .Id = "#13", .Min = 2,
-                                          .Max = 2, .OcorrenciaDe = &OcorrenciaPisCofinsDBSeller204,
-                                          .Valor = [](W& e) -> rtl::Variant {
-                                            return CSTPisCofinsDBSeller204(e.NFSe->Servico.Valores);
-                                          }});
-  CamposValores.InserirApos("CSTPisCofins", {.Chave = "TpRetPisCofins", .Tag = "TpRetPisCofins", .Id = "#13",
-                                             .Max = 1, .OcorrenciaDe = &OcorrenciaPisCofinsDBSeller204,
-                                             .Valor = [](W& e) -> rtl::Variant {
-                                               return RetencaoPisCofinsDBSeller204(e.NFSe->Servico.Valores);
-                                             }});
-  CamposValores.Acrescentar({.Chave = "vReceb", .Tag = "vReceb", .Id = "#13", .Tipo = tcDe2, .Max = 15,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.ValorRecebido; }});
-  // The intermediary closed by its postal code, its address (a foreign one for the municipality
-  // "9999999") and its contact, each only when filled.
-  for (const TCampo& campo : kCamposIntermediarioDBSeller204) CamposIntermediario.Acrescentar(campo);
-}
+namespace {
 
-TNFSeWClass::TNode TNFSeW_DBSeller204::GravarEvento() {
-  const TEvento& ev = NFSe->Servico.Evento;
+TNFSeWClass::TNode GravarEventoDBSeller204(TNFSeW_ABRASFv2& w) {
+  const TEvento& ev = w.NFSe->Servico.Evento;
   if (rtl::Trim(ev.xNome).empty() && rtl::Trim(ev.idAtvEvt).empty()) return nullptr;
-  TNode no = NovoElemento("Evento");
+  TNFSeWClass::TNode no = w.NovoElemento("Evento");
   if (!ev.xNome.empty())
-    AnexarDBSeller204(*no, GerarCampo(tcStr, "#1", "DescricaoEvento", 1, 255, 1, ev.xNome, ""));
+    AnexarDBSeller204(*no, w.GerarCampo(tcStr, "#1", "DescricaoEvento", 1, 255, 1, ev.xNome, ""));
   else
-    AnexarDBSeller204(*no, GerarCampo(tcStr, "#1", "IdentificacaoEvento", 1, 255, 1, ev.idAtvEvt, ""));
+    AnexarDBSeller204(*no, w.GerarCampo(tcStr, "#1", "IdentificacaoEvento", 1, 255, 1, ev.idAtvEvt, ""));
   return no;
 }
 
-TNFSeWClass::TNode TNFSeW_DBSeller204::GravarEnderecoExterior() {
-  const TEndereco& e = NFSe->Tomador.Endereco;
-  TNode no = NovoElemento("EnderecoExterior");
+TNFSeWClass::TNode GravarEnderecoExteriorDBSeller204(TNFSeW_ABRASFv2& w) {
+  const TEndereco& e = w.NFSe->Tomador.Endereco;
+  TNFSeWClass::TNode no = w.NovoElemento("EnderecoExterior");
   const auto campo = [&](const char* tag, int16_t min, int16_t max, const std::string& valor) {
-    AnexarDBSeller204(*no, GerarCampo(tcStr, "#1", tag, min, max, 0, valor, ""));
+    AnexarDBSeller204(*no, w.GerarCampo(tcStr, "#1", tag, min, max, 0, valor, ""));
   };
   campo("CodigoPais", 2, 2, CodigoBacenParaSiglaPais(e.CodigoPais));
   campo("cEndPost", 1, 11, e.CEP);
@@ -218,48 +155,116 @@ TNFSeWClass::TNode TNFSeW_DBSeller204::GravarEnderecoExterior() {
   return no;
 }
 
-TNFSeWClass::TNode TNFSeW_DBSeller204::GravarDeducao(const TDocDeducaoCollectionItem& ADoc) {
-  TNode no = NovoElemento("Deducao");
-  AnexarDBSeller204(*no, GerarCampo(tcStr, "#1", "TipoDeducao", 1, 2, 0, Owner().tpDedRedToStr(ADoc.tpDedRed), ""));
-  AnexarDBSeller204(*no, GerarCampo(tcStr, "#1", "DescricaoDeducao", 1, 150, 0, ADoc.xDescOutDed, ""));
+TNFSeWClass::TNode GravarDeducaoDBSeller204(TNFSeW_ABRASFv2& w, const TDocDeducaoCollectionItem& ADoc) {
+  TNFSeWClass::TNode no = w.NovoElemento("Deducao");
+  AnexarDBSeller204(*no, w.GerarCampo(tcStr, "#1", "TipoDeducao", 1, 2, 0, w.Owner().tpDedRedToStr(ADoc.tpDedRed), ""));
+  AnexarDBSeller204(*no, w.GerarCampo(tcStr, "#1", "DescricaoDeducao", 1, 150, 0, ADoc.xDescOutDed, ""));
 
-  TNode documento = NovoElemento("IdentificacaoDocumentoDeducao");
+  TNFSeWClass::TNode documento = w.NovoElemento("IdentificacaoDocumentoDeducao");
   if (!ADoc.NFSeMun.cMunNFSeMun.empty()) {
-    TNode nfse = NovoElemento("IdentificacaoNfse");
-    AnexarDBSeller204(*nfse, GerarCampo(tcInt, "#1", "CodigoMunicipioGerador", 1, 7, 1,
-                                        InteiroOuZeroDBSeller204(ADoc.NFSeMun.cMunNFSeMun), ""));
-    AnexarDBSeller204(*nfse, GerarCampo(tcInt, "#1", "NumeroNfse", 1, 15, 1,
-                                        Inteiro64OuZeroDBSeller204(ADoc.NFSeMun.nNFSeMun), ""));
-    AnexarDBSeller204(*nfse, GerarCampo(tcStr, "#1", "CodigoVerificacao", 1, 9, 0, ADoc.NFSeMun.cVerifNFSeMun, ""));
+    TNFSeWClass::TNode nfse = w.NovoElemento("IdentificacaoNfse");
+    AnexarDBSeller204(*nfse, w.GerarCampo(tcInt, "#1", "CodigoMunicipioGerador", 1, 7, 1,
+                                          InteiroOuZeroDBSeller204(ADoc.NFSeMun.cMunNFSeMun), ""));
+    AnexarDBSeller204(*nfse, w.GerarCampo(tcInt, "#1", "NumeroNfse", 1, 15, 1,
+                                          Inteiro64OuZeroDBSeller204(ADoc.NFSeMun.nNFSeMun), ""));
+    AnexarDBSeller204(*nfse, w.GerarCampo(tcStr, "#1", "CodigoVerificacao", 1, 9, 0, ADoc.NFSeMun.cVerifNFSeMun, ""));
     AnexarDBSeller204(*documento, std::move(nfse));
   } else if (!ADoc.chNFe.empty()) {
-    TNode nfe = NovoElemento("IdentificacaoNfe");
-    AnexarDBSeller204(*nfe, GerarCampo(tcInt, "#1", "NumeroNfe", 1, 9, 1, InteiroOuZeroDBSeller204(ADoc.nDocFisc), ""));
-    AnexarDBSeller204(*nfe, GerarCampo(tcStr, "#1", "UfNfe", 2, 2, 1,
-                                       foundation::CodigoParaSiglaUF(dfe::UFDaChave(ADoc.chNFe)), ""));
-    AnexarDBSeller204(*nfe, GerarCampo(tcStr, "#1", "ChaveAcessoNfe", 44, 44, 0, ADoc.chNFe, ""));
+    TNFSeWClass::TNode nfe = w.NovoElemento("IdentificacaoNfe");
+    AnexarDBSeller204(*nfe,
+                      w.GerarCampo(tcInt, "#1", "NumeroNfe", 1, 9, 1, InteiroOuZeroDBSeller204(ADoc.nDocFisc), ""));
+    AnexarDBSeller204(*nfe, w.GerarCampo(tcStr, "#1", "UfNfe", 2, 2, 1,
+                                         foundation::CodigoParaSiglaUF(dfe::UFDaChave(ADoc.chNFe)), ""));
+    AnexarDBSeller204(*nfe, w.GerarCampo(tcStr, "#1", "ChaveAcessoNfe", 44, 44, 0, ADoc.chNFe, ""));
     AnexarDBSeller204(*documento, std::move(nfe));
   } else {
-    TNode outro = NovoElemento("OutroDocumento");
-    AnexarDBSeller204(*outro, GerarCampo(tcStr, "#1", "IdentificacaoDocumento", 1, 255, 1, ADoc.nDoc, ""));
+    TNFSeWClass::TNode outro = w.NovoElemento("OutroDocumento");
+    AnexarDBSeller204(*outro, w.GerarCampo(tcStr, "#1", "IdentificacaoDocumento", 1, 255, 1, ADoc.nDoc, ""));
     AnexarDBSeller204(*documento, std::move(outro));
   }
   AnexarDBSeller204(*no, std::move(documento));
 
-  TNode fornecedor = NovoElemento("DadosFornecedor");
+  TNFSeWClass::TNode fornecedor = w.NovoElemento("DadosFornecedor");
   const TInfoPessoa& f = ADoc.fornec;
   if (!f.Identificacao.Nif.empty()) {
-    TNode exterior = NovoElemento("FornecedorExterior");
-    AnexarDBSeller204(*exterior, GerarCampo(tcStr, "#1", "NifFornecedor", 1, 40, 0, f.Identificacao.Nif, ""));
-    AnexarDBSeller204(*exterior, GerarCampo(tcInt, "#1", "CodigoPais", 1, 4, 1, f.Endereco.CodigoPais, ""));
+    TNFSeWClass::TNode exterior = w.NovoElemento("FornecedorExterior");
+    AnexarDBSeller204(*exterior, w.GerarCampo(tcStr, "#1", "NifFornecedor", 1, 40, 0, f.Identificacao.Nif, ""));
+    AnexarDBSeller204(*exterior, w.GerarCampo(tcInt, "#1", "CodigoPais", 1, 4, 1, f.Endereco.CodigoPais, ""));
     AnexarDBSeller204(*fornecedor, std::move(exterior));
   } else {
-    TNode identificacao = NovoElemento("IdentificacaoFornecedor");
-    AnexarDBSeller204(*identificacao, GravarCpfCnpj(f.Identificacao.CpfCnpj));
+    TNFSeWClass::TNode identificacao = w.NovoElemento("IdentificacaoFornecedor");
+    AnexarDBSeller204(*identificacao, w.GravarCpfCnpj(f.Identificacao.CpfCnpj));
     AnexarDBSeller204(*fornecedor, std::move(identificacao));
   }
   AnexarDBSeller204(*no, std::move(fornecedor));
   return no;
+}
+
+}  // namespace
+
+void AjustarEscritaDBSeller204(TNFSeW_ABRASFv2& w) {
+  w.TagTomador = "TomadorServico";
+  w.NrOcorrCodigoPaisTomador = -1;
+  w.NrOcorrCodigoPaisServico = 0;
+  w.NrOcorrInformacoesComplemetares = 0;
+  for (int32_t* o : {&w.NrOcorrValorDeducoes, &w.NrOcorrValorIss, &w.NrOcorrAliquota, &w.NrOcorrDescIncond,
+                     &w.NrOcorrDescCond, &w.NrOcorrOutrasRet, &w.NrOcorrValTotTrib, &w.NrOcorrValorPis,
+                     &w.NrOcorrValorCofins, &w.NrOcorrValorInss, &w.NrOcorrValorIr, &w.NrOcorrValorCsll})
+    *o = 1;
+  w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
+  w.GerarAtividadeEventoAposIncentivoFiscal = true;
+  using enum TOrvoTipoCampo;
+  using W = TNFSeW_ABRASFv2;
+  w.CamposDeclaracao.Acrescentar({.Chave = "Deducao", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                                    for (const TDocDeducaoCollectionItem* doc : e.NFSe->Servico.Valores.DocDeducao)
+                                      no.AppendChild(GravarDeducaoDBSeller204(e, *doc));
+                                  }});
+  w.CamposServico.Manter({"Valores", "IssRetido", "ResponsavelRetencao", "ItemListaServico", "CodigoCnae",
+                          "CodigoTributacaoMunicipio", "CodigoNbs", "Discriminacao_2", "CodigoMunicipio_2",
+                          "CodigoPais", "ExigibilidadeISS", "MunicipioIncidencia", "NumeroProcesso"});
+  // The operation and classification codes of the tax reform: the note's IBS/CBS group's, else the
+  // service's.
+  w.CamposServico.InserirApos("CodigoNbs", {.Chave = "cIndOp", .Tag = "cIndOp", .Id = "#1", .Min = 6, .Max = 6,
+                                            .Ocorrencia = 1, .Valor = [](W& e) -> rtl::Variant {
+                                              const std::string& codigo = e.NFSe->IBSCBS.cIndOp;
+                                              return rtl::Trim(codigo).empty() ? e.NFSe->Servico.INDOP : codigo;
+                                            }});
+  w.CamposServico.InserirApos("cIndOp", {.Chave = "cClassTrib", .Tag = "cClassTrib", .Id = "#1", .Min = 6, .Max = 6,
+                                         .Ocorrencia = 1, .Valor = [](W& e) -> rtl::Variant {
+                                           const std::string& codigo = e.NFSe->IBSCBS.valores.trib.gIBSCBS.cClassTrib;
+                                           return rtl::Trim(codigo).empty() ? e.NFSe->Servico.cClassTrib : codigo;
+                                         }});
+  w.CamposServico.TrocarValor("ExigibilidadeISS", [](W& e) -> rtl::Variant {
+    return InteiroOuZeroDBSeller204(e.Owner().ExigibilidadeISSToStr(e.NFSe->Servico.ExigibilidadeISS));
+  });
+  w.CamposServico.InserirApos("ExigibilidadeISS",
+                              {.Chave = "IdentifNaoExigibilidade", .Tag = "IdentifNaoExigibilidade", .Id = "#36",
+                               .Tipo = tcInt, .Max = 4, .Ocorrencia = 1,
+                               .Valor = [](W& e) -> rtl::Variant {
+                                 return InteiroOuZeroDBSeller204(e.NFSe->Servico.IdentifNaoExigibilidade);
+                               },
+                               .Descricao = "Exigibilidade ISS"});
+  w.CamposValores.Manter({"ValorServicos", "ValorDeducoes", "ValorPis", "ValorCofins", "ValorInss", "ValorIr",
+                          "ValorCsll", "OutrasRetencoes", "ValTotTributos", "ValorIss", "Aliquota",
+                          "DescontoIncondicionado", "DescontoCondicionado"});
+  w.CamposValores.InserirApos("ValorCsll", {.Chave = "CSTPisCofins", .Tag = "CSTPisCofins", .Id = "#13", .Min = 2,
+                                            .Max = 2, .OcorrenciaDe = &OcorrenciaPisCofinsDBSeller204,
+                                            .Valor = [](W& e) -> rtl::Variant {
+                                              return CSTPisCofinsDBSeller204(e.NFSe->Servico.Valores);
+                                            }});
+  w.CamposValores.InserirApos("CSTPisCofins", {.Chave = "TpRetPisCofins", .Tag = "TpRetPisCofins", .Id = "#13",
+                                               .Max = 1, .OcorrenciaDe = &OcorrenciaPisCofinsDBSeller204,
+                                               .Valor = [](W& e) -> rtl::Variant {
+                                                 return RetencaoPisCofinsDBSeller204(e.NFSe->Servico.Valores);
+                                               }});
+  w.CamposValores.Acrescentar({.Chave = "vReceb", .Tag = "vReceb", .Id = "#13", .Tipo = tcDe2, .Max = 15,
+                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.ValorRecebido; }});
+  // The intermediary closed by its postal code, its address (a foreign one for the municipality
+  // "9999999") and its contact, each only when filled.
+  for (const W::TCampo& campo : kCamposIntermediarioDBSeller204) w.CamposIntermediario.Acrescentar(campo);
+  w.EventoDaCidade = &GravarEventoDBSeller204;
+  w.EnderecoExteriorDaCidade = &GravarEnderecoExteriorDBSeller204;
 }
 
 // ---- The client -----------------------------------------------------------------------------------
@@ -292,6 +297,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDBSeller204(TOrvoNFSeProviderA
 }  // namespace
 
 const TOrvoNFSeProviderDBSeller204::TLinha kLinhaDBSeller204{.Configurar = &ConfigurarDBSeller204,
+                                                             .AjustarEscrita = &AjustarEscritaDBSeller204,
                                                              .CriarCliente = &CriarClienteDBSeller204};
 
 std::string TOrvoNFSeProviderDBSeller204::tpDedRedToStr(TtpDedRed t) {

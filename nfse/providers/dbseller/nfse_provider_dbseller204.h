@@ -23,23 +23,15 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_DBSeller204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  // The family's options, then DBSeller's: the declaration closed by one "Deducao" per deduction
-  // document; in "Servico" the NBS code, the operation and classification codes after the
-  // municipal tax code and the non-requirement code after the requirement; in "Valores" the
-  // PIS/COFINS situation after the federal values and the amount received at the end.
-  // The family's options and lists, then DBSeller's: among them the intermediary closed by the
-  // postal code, the address (a foreign one for "9999999") and the contact.
-  void AjustarOpcoesGravacao() override;
-  // "DescricaoEvento" with the event's name, else "IdentificacaoEvento"; nothing without either.
-  TNode GravarEvento() override;
-  TNode GravarEnderecoExterior() override;
-
- private:
-  TNode GravarDeducao(const TDocDeducaoCollectionItem& ADoc);
-};
+// The family's writer with the row's options, then DBSeller's: the declaration closed by one
+// "Deducao" per deduction document; in "Servico" the NBS code, the operation and classification
+// codes after the municipal tax code and the non-requirement code after the requirement; in
+// "Valores" the PIS/COFINS situation after the federal values and the amount received at the end;
+// the intermediary closed by the postal code, the address (a foreign one for "9999999") and the
+// contact; the event as "DescricaoEvento" with its name, else "IdentificacaoEvento" (nothing
+// without either); the taker's foreign address in DBSeller's fields.
+using TNFSeW_DBSeller204 = TNFSeW_ABRASFv2;
+void AjustarEscritaDBSeller204(TNFSeW_ABRASFv2& w);
 
 using TNFSeR_DBSeller204 = TNFSeR_ABRASFv2;
 

@@ -87,49 +87,53 @@ void AjustarEscritaGovDigital200(TNFSeW_ABRASFv2& w) {
                                .Descricao = "Tipo de Retencao do PIS/COFINS"});
 }
 
-void TNFSeW_GovDigital201::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  AjustarEscritaGovDigital200(*this);
-}
+namespace {
 
-TNFSeWClass::TNode TNFSeW_GovDigital201::GravarEvento() {
-  const TEvento& ev = NFSe->Servico.Evento;
-  if (ev.xNome.empty()) return nullptr;
-  TNode no = NovoElemento("AtvEvento");
-  no->AppendChild(GerarCampo(tcStr, "#1", "Nome", 1, 255, 1, ev.xNome, "Nome do Evento"));
-  no->AppendChild(GerarCampo(tcDat, "#1", "DataInicio", 10, 10, 1, rtl::VarFromDateTime(ev.dtIni), "Inicio"));
-  no->AppendChild(GerarCampo(tcDat, "#1", "DataFim", 10, 10, 1, rtl::VarFromDateTime(ev.dtFim), "Fim"));
-  if (!ev.idAtvEvt.empty())
-    no->AppendChild(GerarCampo(tcStr, "#1", "IdAtvEv", 1, 30, 1, ev.idAtvEvt, "Identificacao da Atividade"));
-  else
-    no->AppendChild(GravarEnderecoEvento());
+TNFSeWClass::TNode GravarEndExtEventoGovDigital201(TNFSeW_ABRASFv2& w) {
+  const TEndereco& e = w.NFSe->Servico.Evento.Endereco;
+  TNFSeWClass::TNode no = w.NovoElemento("EndExt");
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "CodigoEndPost", 1, 11, 1, e.CEP, "Codigo de Enderecamento Postal"));
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "CidadeExterior", 1, 60, 1, e.xMunicipio, "Cidade no Exterior"));
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "EstProvRegExterior", 1, 60, 1, e.UF, "Estado no Exterior"));
   return no;
 }
 
-TNFSeWClass::TNode TNFSeW_GovDigital201::GravarEnderecoEvento() {
-  const TEndereco& e = NFSe->Servico.Evento.Endereco;
-  TNode no = NovoElemento("Endereco");
-  no->AppendChild(GerarCampo(tcStr, "#1", "Endereco", 1, 255, 1, e.Endereco, "Endereco"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "Numero", 1, 60, 1, e.Numero, "Numero"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "Complemento", 1, 60, 0, e.Complemento, "Complemento"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "Bairro", 1, 60, 1, e.Bairro, "Bairro"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoMunicipio", 1, 7, 1, e.CodigoMunicipio, "Codigo do Municipio"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "Uf", 1, 60, 1, e.UF, "UF"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoPais", 1, 4, 1, std::to_string(e.CodigoPais), "Codigo do Pais"));
+TNFSeWClass::TNode GravarEnderecoEventoGovDigital201(TNFSeW_ABRASFv2& w) {
+  const TEndereco& e = w.NFSe->Servico.Evento.Endereco;
+  TNFSeWClass::TNode no = w.NovoElemento("Endereco");
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "Endereco", 1, 255, 1, e.Endereco, "Endereco"));
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "Numero", 1, 60, 1, e.Numero, "Numero"));
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "Complemento", 1, 60, 0, e.Complemento, "Complemento"));
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "Bairro", 1, 60, 1, e.Bairro, "Bairro"));
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "CodigoMunicipio", 1, 7, 1, e.CodigoMunicipio, "Codigo do Municipio"));
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "Uf", 1, 60, 1, e.UF, "UF"));
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "CodigoPais", 1, 4, 1, std::to_string(e.CodigoPais), "Codigo do Pais"));
   if (!e.UF.empty())
-    no->AppendChild(GravarEndExtEvento());
+    no->AppendChild(GravarEndExtEventoGovDigital201(w));
   else
-    no->AppendChild(GerarCampo(tcStr, "#1", "Cep", 8, 8, 1, e.CEP, "CEP"));
+    no->AppendChild(w.GerarCampo(tcStr, "#1", "Cep", 8, 8, 1, e.CEP, "CEP"));
   return no;
 }
 
-TNFSeWClass::TNode TNFSeW_GovDigital201::GravarEndExtEvento() {
-  const TEndereco& e = NFSe->Servico.Evento.Endereco;
-  TNode no = NovoElemento("EndExt");
-  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoEndPost", 1, 11, 1, e.CEP, "Codigo de Enderecamento Postal"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "CidadeExterior", 1, 60, 1, e.xMunicipio, "Cidade no Exterior"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "EstProvRegExterior", 1, 60, 1, e.UF, "Estado no Exterior"));
+TNFSeWClass::TNode GravarEventoGovDigital201(TNFSeW_ABRASFv2& w) {
+  const TEvento& ev = w.NFSe->Servico.Evento;
+  if (ev.xNome.empty()) return nullptr;
+  TNFSeWClass::TNode no = w.NovoElemento("AtvEvento");
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "Nome", 1, 255, 1, ev.xNome, "Nome do Evento"));
+  no->AppendChild(w.GerarCampo(tcDat, "#1", "DataInicio", 10, 10, 1, rtl::VarFromDateTime(ev.dtIni), "Inicio"));
+  no->AppendChild(w.GerarCampo(tcDat, "#1", "DataFim", 10, 10, 1, rtl::VarFromDateTime(ev.dtFim), "Fim"));
+  if (!ev.idAtvEvt.empty())
+    no->AppendChild(w.GerarCampo(tcStr, "#1", "IdAtvEv", 1, 30, 1, ev.idAtvEvt, "Identificacao da Atividade"));
+  else
+    no->AppendChild(GravarEnderecoEventoGovDigital201(w));
   return no;
+}
+
+}  // namespace
+
+void AjustarEscritaGovDigital201(TNFSeW_ABRASFv2& w) {
+  AjustarEscritaGovDigital200(w);
+  w.EventoDaCidade = &GravarEventoGovDigital201;
 }
 
 // ---- Client -----------------------------------------------------------------------------------------
@@ -164,12 +168,11 @@ const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital200{
     .AjustesPedido = kAjustesGovDigital,
 };
 
-// 2.01 writes with its own writer.
 const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital201{
     .Configurar = &ConfigurarGovDigital,
+    .AjustarEscrita = &AjustarEscritaGovDigital201,
     .CriarCliente = &CriarClienteDaTabela<&TabelaGovDigital, &DeclaracaoGovDigital, TOrvoNFSeProviderABRASFv2>,
     .AjustesPedido = kAjustesGovDigital,
-    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_GovDigital201>,
 };
 
 }  // namespace orvo::nfse

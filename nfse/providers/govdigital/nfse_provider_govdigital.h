@@ -32,19 +32,11 @@ namespace orvo::nfse {
 using TNFSeW_GovDigital200 = TNFSeW_ABRASFv2;
 void AjustarEscritaGovDigital200(TNFSeW_ABRASFv2& w);
 
-class TNFSeW_GovDigital201 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_GovDigital201"; }
-  // The layout's options, then 2.00's.
-  void AjustarOpcoesGravacao() override;
-  // "AtvEvento" with the name and dates, then "IdAtvEv" or the event's address; nothing without a
-  // name.
-  TNode GravarEvento() override;
-  // The address, then "EndExt" for an address with a state or province, else "Cep".
-  TNode GravarEnderecoEvento() override;
-  TNode GravarEndExtEvento() override;
-};
+// 2.01's writer options (the row's): 2.00's, and "AtvEvento" with the name and dates, then
+// "IdAtvEv" or the event's address (then "EndExt" for an address with a state or province, else
+// "Cep"); nothing without a name.
+using TNFSeW_GovDigital201 = TNFSeW_ABRASFv2;
+void AjustarEscritaGovDigital201(TNFSeW_ABRASFv2& w);
 
 using TNFSeR_GovDigital200 = TNFSeR_ABRASFv2;
 using TNFSeR_GovDigital201 = TNFSeR_ABRASFv2;

@@ -57,17 +57,13 @@ void AssinarInfiscAbrasf2(TConfigAssinar& a) { a.Rps = a.LoteRps = a.CancelarNFS
 
 }  // namespace
 
-void TNFSeW_Infisc201::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrCodigoPaisTomador = 1;
-  GerarNSRps = false;
-}
-
-void TNFSeW_Infisc201::DefinirIdRps() {
-  NFSe->InfID.ID = "rps" + NFSe->IdentificacaoRps.Numero + NFSe->IdentificacaoRps.Serie;
-}
-
 namespace {
+
+void AjustarEscritaInfisc201(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrCodigoPaisTomador = 1;
+  w.GerarNSRps = false;
+  w.FormaIdRps = {"rps", TParteDoId::Numero};  // "rps" + the number + the series, as given
+}
 
 const std::string kDeclaracaoInfiscAbrasf2 = std::string(" xmlns=\"") + kBaseServicoAbrasf2 + "\"";
 
@@ -98,6 +94,7 @@ void ConfigurarInfisc203(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderInfisc201::TLinha kLinhaInfisc201{
     .Configurar = &ConfigurarInfisc201,
+    .AjustarEscrita = &AjustarEscritaInfisc201,
     .Cliente = &kClienteInfiscAbrasf2,
     .Declaracao = kDeclaracaoInfiscAbrasf2,
 };

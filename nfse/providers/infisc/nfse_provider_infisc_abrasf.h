@@ -21,16 +21,10 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_Infisc201 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  // "rps" + the RPS number + its series, both as given.
-  void DefinirIdRps() override;
-};
-
-// Both versions are rows of the ABRASF 2.0x family sharing one client table; 2.01 with its writer
-// (the RPS's Id), 2.03 with the layout's writer and the row's options (nfse_provider_infisc_abrasf.cpp).
+// Both versions are rows of the ABRASF 2.0x family sharing one client table, each with the
+// layout's writer and its row's options (nfse_provider_infisc_abrasf.cpp); 2.01's RPS Id is "rps"
+// + the RPS number + its series, both as given.
+using TNFSeW_Infisc201 = TNFSeW_ABRASFv2;
 using TNFSeW_Infisc203 = TNFSeW_ABRASFv2;
 using TOrvoNFSeXWebserviceInfisc201 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 using TOrvoNFSeXWebserviceInfisc203 = TOrvoNFSeXWebserviceInfisc201;

@@ -159,8 +159,11 @@ TEST_P(InfiscAbrasfLote, TheProvidersSettings) {
   Preparar(GetParam().versao);
   auto* p = dynamic_cast<TOrvoNFSeProviderABRASFv2*>(nfse.Provider().get());
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(v203, dynamic_cast<TOrvoNFSeProviderInfisc203*>(p) != nullptr);
-  EXPECT_EQ(!v203, dynamic_cast<TOrvoNFSeProviderInfisc201*>(p) != nullptr);
+  // Both versions are the family's provider, told apart by their rows.
+  auto* linha = dynamic_cast<TOrvoNFSeProviderInfisc203*>(p);
+  ASSERT_NE(linha, nullptr);
+  EXPECT_EQ(v203, &linha->Linha() == &kLinhaInfisc203);
+  EXPECT_EQ(!v203, &linha->Linha() == &kLinhaInfisc201);
   const TConfigAssinar& a = p->ConfigAssinar();
   for (const bool assinado : {a.Rps, a.LoteRps, a.CancelarNFSe}) EXPECT_TRUE(assinado);
   // The queries unsigned: the ABRASF 2.0x schemas have no signature in them.

@@ -29,74 +29,76 @@ rtl::TDateTime DataNFEletronica(const std::string& ATexto) {
 
 // ---- The RPS -----------------------------------------------------------------------------------
 
-void TNFSeW_NFEletronica::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
-  FormatoEmissao = tcDat;
-  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
-  NrOcorrOutrasInformacoes = 1;
-  NrOcorrInscMunTomador = 1;
-  NrOcorrInscEstTomador = 1;
-  NrOcorrFoneTomador = 1;
-  NrOcorrEmailTomador = 1;
+namespace {
+
+// The payment condition, the taker's last child.
+TNFSeWClass::TNode GravarCondicaoPagamentoTomador(TNFSeW_ABRASFv1& w) {
+  const TCondicaoPagamento& c = w.NFSe->CondicaoPagamento;
+  TNFSeWClass::TNode no = w.NovoElemento("CondicaoPagamento");
+  AnexarNFEletronica(*no, w.GerarCampo(tcDat, "#", "DataVencimento", 10, 10, 1, rtl::VarFromDateTime(c.DataVencimento),
+                                       "Data de Vencimento"));
+  AnexarNFEletronica(*no, w.GerarCampo(tcStr, "#", "InstrucaoPagamento", 1, 1000, 1, c.InstrucaoPagamento,
+                                       "Instrução de Pagamento"));
+  AnexarNFEletronica(*no, w.GerarCampo(tcInt, "#", "CodigoVencimento", 3, 3, 1, c.CodigoVencimento,
+                                       "Código de Vencimento"));
+  return no;
+}
+
+}  // namespace
+
+void AjustarEscritaNFEletronica(TNFSeW_ABRASFv1& AEscritor) {
+  TNFSeW_ABRASFv1& w = AEscritor;
+  w.FormaIdRps = {""};  // the digits of the RPS number followed by its series
+  w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  w.FormatoEmissao = tcDat;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+  w.NrOcorrOutrasInformacoes = 1;
+  w.NrOcorrInscMunTomador = 1;
+  w.NrOcorrInscEstTomador = 1;
+  w.NrOcorrFoneTomador = 1;
+  w.NrOcorrEmailTomador = 1;
   using W = TNFSeW_ABRASFv1;
   // "Servico": no municipal taxation code, no complementary information, no items; the CNAE always,
   // a longer description.
-  NrOcorrCodigoCnae = 1;
-  CamposServico.Manter({"Valores", "ItemListaServico", "CodigoCnae", "Discriminacao", "CodigoMunicipio"});
-  CamposServico.Campo("Discriminacao").Max = 4000;
+  w.NrOcorrCodigoCnae = 1;
+  w.CamposServico.Manter({"Valores", "ItemListaServico", "CodigoCnae", "Discriminacao", "CodigoMunicipio"});
+  w.CamposServico.Campo("Discriminacao").Max = 4000;
   // "Valores": every value always, "IssRetido" as the withheld amount, "ValorIR" and "ValorINSS".
-  CamposValores.Manter({"ValorServicos", "IssRetido", "ValorIr", "ValorPis", "ValorCofins", "ValorCsll", "ValorInss",
-                        "ValorIss", "BaseCalculo", "Aliquota", "ValorLiquidoNfse"});
-  CamposValores.Substituir("IssRetido",
-                           {.Chave = "IssRetido", .Tag = "IssRetido", .Id = "#20", .Tipo = tcDe2, .Max = 15,
-                            .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.ValorIssRetido; },
-                            .Descricao = "Valor do ISS Retido"});
-  for (const TCampo& campo : CamposValores.Campos()) {
-    TCampo& sempre = CamposValores.Campo(campo.Chave);
+  w.CamposValores.Manter({"ValorServicos", "IssRetido", "ValorIr", "ValorPis", "ValorCofins", "ValorCsll", "ValorInss",
+                          "ValorIss", "BaseCalculo", "Aliquota", "ValorLiquidoNfse"});
+  w.CamposValores.Substituir("IssRetido",
+                             {.Chave = "IssRetido", .Tag = "IssRetido", .Id = "#20", .Tipo = tcDe2, .Max = 15,
+                              .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.ValorIssRetido; },
+                              .Descricao = "Valor do ISS Retido"});
+  for (const auto& campo : w.CamposValores.Campos()) {
+    auto& sempre = w.CamposValores.Campo(campo.Chave);
     sempre.OcorrenciaDaOpcao = nullptr;
     sempre.Ocorrencia = 1;
   }
-  CamposValores.Campo("ValorIr").Tag = "ValorIR";
-  CamposValores.Campo("ValorInss").Tag = "ValorINSS";
+  w.CamposValores.Campo("ValorIr").Tag = "ValorIR";
+  w.CamposValores.Campo("ValorInss").Tag = "ValorINSS";
   // "Tomador": the payment condition as its last child; the document always as "Cnpj" (a CPF too),
   // no NIF; the address with "Logradouro", no complement and no country, every field always.
-  CamposTomador.Acrescentar({.Chave = "CondicaoPagamento", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
-                               no.AppendChild(static_cast<TNFSeW_NFEletronica&>(e).GravarCondicaoPagamentoTomador());
-                             }});
-  CamposIdentificacaoTomador.Substituir("CpfCnpj", {.Chave = "CpfCnpj", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
-                                                      const std::string& documento =
-                                                          e.NFSe->Tomador.IdentificacaoTomador.CpfCnpj;
-                                                      if (documento.empty()) return;
-                                                      TNode grupo = e.NovoElemento("CpfCnpj");
-                                                      grupo->AppendChild(e.GerarCampo(
-                                                          tcStr, "#36", "Cnpj", 11, 14, 1,
-                                                          foundation::FiltrarDigitos(documento), "CPF/CNPJ do Tomador"));
-                                                      no.AppendChild(std::move(grupo));
-                                                    }});
-  CamposIdentificacaoTomador.Remover("Nif");
-  CamposEndereco.Manter({"Endereco", "Numero", "Bairro", "CodigoMunicipio", "Uf", "Cep"});
-  CamposEndereco.Substituir("Endereco", {.Chave = "Logradouro", .Tag = "Logradouro", .Id = "#39", .Max = 60,
-                                         .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Endereco; },
-                                         .Descricao = "Logradouro"});
-  CamposEndereco.Campo("Numero").Max = 60;
-  for (const TCampo& campo : CamposEndereco.Campos()) CamposEndereco.Campo(campo.Chave).Ocorrencia = 1;
-}
-
-void TNFSeW_NFEletronica::DefinirIdRps() {
-  NFSe->InfID.ID = foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
-}
-
-TNFSeWClass::TNode TNFSeW_NFEletronica::GravarCondicaoPagamentoTomador() {
-  const TCondicaoPagamento& c = NFSe->CondicaoPagamento;
-  TNode no = NovoElemento("CondicaoPagamento");
-  AnexarNFEletronica(*no, GerarCampo(tcDat, "#", "DataVencimento", 10, 10, 1, rtl::VarFromDateTime(c.DataVencimento),
-                                     "Data de Vencimento"));
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#", "InstrucaoPagamento", 1, 1000, 1, c.InstrucaoPagamento,
-                                     "Instrução de Pagamento"));
-  AnexarNFEletronica(*no, GerarCampo(tcInt, "#", "CodigoVencimento", 3, 3, 1, c.CodigoVencimento,
-                                     "Código de Vencimento"));
-  return no;
+  w.CamposTomador.Acrescentar({.Chave = "CondicaoPagamento", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                                 no.AppendChild(GravarCondicaoPagamentoTomador(e));
+                               }});
+  w.CamposIdentificacaoTomador.Substituir(
+      "CpfCnpj", {.Chave = "CpfCnpj", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                    const std::string& documento = e.NFSe->Tomador.IdentificacaoTomador.CpfCnpj;
+                    if (documento.empty()) return;
+                    TNFSeWClass::TNode grupo = e.NovoElemento("CpfCnpj");
+                    grupo->AppendChild(e.GerarCampo(tcStr, "#36", "Cnpj", 11, 14, 1,
+                                                    foundation::FiltrarDigitos(documento), "CPF/CNPJ do Tomador"));
+                    no.AppendChild(std::move(grupo));
+                  }});
+  w.CamposIdentificacaoTomador.Remover("Nif");
+  w.CamposEndereco.Manter({"Endereco", "Numero", "Bairro", "CodigoMunicipio", "Uf", "Cep"});
+  w.CamposEndereco.Substituir(
+      "Endereco", {.Chave = "Logradouro", .Tag = "Logradouro", .Id = "#39", .Max = 60,
+                   .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Endereco; },
+                   .Descricao = "Logradouro"});
+  w.CamposEndereco.Campo("Numero").Max = 60;
+  for (const auto& campo : w.CamposEndereco.Campos()) w.CamposEndereco.Campo(campo.Chave).Ocorrencia = 1;
 }
 
 // ---- The NFS-e ---------------------------------------------------------------------------------

@@ -14,19 +14,14 @@
 
 #include "nfse/abrasf/nfse_r_abrasf_v1.h"
 #include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
 
-class TNFSeW_NFEletronica : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  // The family's options and lists, then NFEletronica's (the groups as said above).
-  void AjustarOpcoesGravacao() override;
-  // The digits of the RPS number followed by its series.
-  void DefinirIdRps() override;
-  // The taker's last child.
-  TNode GravarCondicaoPagamentoTomador();
-};
+// NFEletronica's options and lists over the family's (the groups as said above).
+void AjustarEscritaNFEletronica(TNFSeW_ABRASFv1& AEscritor);
+// The family's writer with NFEletronica's options: no writer class of its own.
+using TNFSeW_NFEletronica = TEscritorAjustado<TNFSeW_ABRASFv1, &AjustarEscritaNFEletronica>;
 
 class TNFSeR_NFEletronica : public TNFSeR_ABRASFv1 {
  public:

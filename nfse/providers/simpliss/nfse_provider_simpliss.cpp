@@ -119,31 +119,40 @@ using enum TOrvoTipoCampo;
 
 // ---- Writer and reader -----------------------------------------------------------------------------
 
-void TNFSeW_SimplISS::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
-  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
-  NrOcorrOutrasInformacoes = 0;
-  NrOcorrInscEstTomador = 0;
-  PrefixoPadrao = "nfse";
-}
+namespace {
 
-std::vector<TNFSeWClass::TNode> TNFSeW_SimplISS::GravarItensServico() {
-  std::vector<TNode> itens;
-  const TItemServicoCollection& lista = NFSe->Servico.ItemServico;
+std::vector<TNFSeWClass::TNode> GravarItensServicoSimplISS(TNFSeW_ABRASFv1& w) {
+  std::vector<TNFSeWClass::TNode> itens;
+  const TItemServicoCollection& lista = w.NFSe->Servico.ItemServico;
   for (int i = 0; i < static_cast<int>(lista.Count()); ++i) {
     const TItemServicoCollectionItem& item = *lista.Items(i);
-    TNode no = NovoElemento("ItensServico");
-    no->AppendChild(GerarCampo(tcStr, "#33", "Descricao", 1, 100, 1, item.Descricao, "Descrição do serviço"));
-    no->AppendChild(GerarCampo(tcDe2, "#34", "Quantidade", 1, 15, 1, item.Quantidade, "Quantidade"));
-    no->AppendChild(GerarCampo(tcDe2, "#35", "ValorUnitario", 1, 15, 1, item.ValorUnitario, "Valor Unitário"));
+    TNFSeWClass::TNode no = w.NovoElemento("ItensServico");
+    no->AppendChild(w.GerarCampo(tcStr, "#33", "Descricao", 1, 100, 1, item.Descricao, "Descrição do serviço"));
+    no->AppendChild(w.GerarCampo(tcDe2, "#34", "Quantidade", 1, 15, 1, item.Quantidade, "Quantidade"));
+    no->AppendChild(w.GerarCampo(tcDe2, "#35", "ValorUnitario", 1, 15, 1, item.ValorUnitario, "Valor Unitário"));
     itens.push_back(std::move(no));
   }
   if (static_cast<int>(lista.Count()) > kMaximoItensSimplISS)
-    RegistrarAlerta("#54", "ItensServico", "",
-                    "Número de ocorrências maior que o máximo permitido - Máximo " +
-                        std::to_string(kMaximoItensSimplISS));
+    w.RegistrarAlerta("#54", "ItensServico", "",
+                      "Número de ocorrências maior que o máximo permitido - Máximo " +
+                          std::to_string(kMaximoItensSimplISS));
   return itens;
+}
+
+}  // namespace
+
+void AjustarEscritaSimplISS(TNFSeW_ABRASFv1& AEscritor) {
+  TNFSeW_ABRASFv1& w = AEscritor;
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+  w.NrOcorrOutrasInformacoes = 0;
+  w.NrOcorrInscEstTomador = 0;
+  w.PrefixoPadrao = "nfse";
+  w.CamposServico.Substituir("ItensServico",
+                             {.Chave = "ItensServico", .Escrever = [](TNFSeW_ABRASFv1& e, dfe::TOrvoXmlNode& no) {
+                                for (TNFSeWClass::TNode& item : GravarItensServicoSimplISS(e))
+                                  no.AppendChild(std::move(item));
+                              }});
 }
 
 void AjustarLeituraSimplISS(TNFSeR_ABRASFv1& ALeitor) {

@@ -32,13 +32,10 @@ namespace orvo::nfse {
 // The scheme and host of SimplISS's namespaces and actions.
 inline constexpr const char* kBaseSimplISS = "http://www.sistema.com.br";
 
-class TNFSeW_SimplISS : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  void AjustarOpcoesGravacao() override;
-  // One "ItensServico" per item (description, quantity, unit value); an alert from the 1000th on.
-  std::vector<TNode> GravarItensServico() override;
-};
+// The writer: the family's, with SimplISS's options and one "ItensServico" per item (description,
+// quantity, unit value; an alert from the 1000th on).
+void AjustarEscritaSimplISS(TNFSeW_ABRASFv1& AEscritor);
+using TNFSeW_SimplISS = TEscritorAjustado<TNFSeW_ABRASFv1, &AjustarEscritaSimplISS>;
 
 // The reader: the family's, with the INI form's items as SimplISS writes them ("Itens001",
 // "Itens002"...: description, quantity and unit value; the first missing ends).

@@ -63,6 +63,7 @@ constexpr char kDeclaracaoSpeedGov[] = " xmlns:nfse=\"http://www.abrasf.org.br/A
 }  // namespace
 
 const TOrvoNFSeProviderSpeedGov::TLinha kLinhaSpeedGov{
+    .AjustarEscrita = &AjustarEscritaSpeedGov,
     .Cliente = &kClienteSpeedGov,
     .Declaracao = kDeclaracaoSpeedGov,
 };

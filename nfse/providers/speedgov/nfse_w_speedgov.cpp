@@ -22,12 +22,24 @@ struct CampoSpeedGov {
   TOrvoTipoCampo Tipo;
   int16_t Min, Max;
   int16_t Ocorrencia;
-  rtl::Variant (*Valor)(TNFSeW_SpeedGov&, const TNFSe&);
+  rtl::Variant (*Valor)(TNFSeW_ABRASFv1&, const TNFSe&);
   const char* Descricao;
 };
 
 using V = rtl::Variant;
-using W = TNFSeW_SpeedGov;
+using W = TNFSeW_ABRASFv1;
+
+// The IBS total: the state IBS plus the municipal IBS.
+double IBSValorTotal(const TNFSe& ANota) {
+  return ANota.IBSCBS.valores.ValorIbsEstadual + ANota.IBSCBS.valores.ValorIbsMunicipal;
+}
+
+// "DhEmi": the issue date-time and the offset of the prestador's state at that date.
+std::string DhEmiSpeedGov(const TNFSe& ANota) {
+  if (ANota.DataEmissao <= 0) return {};
+  return foundation::DataHoraIso(ANota.DataEmissao) +
+         foundation::TextoDoFusoHorario(ANota.Prestador.Endereco.UF, ANota.DataEmissao);
+}
 
 const TIBSCBSNfse& IbsNfse(const TNFSe& n) { return n.infNFSe.IBSCBS; }
 const Tvalorestrib& IbsDps(const TNFSe& n) { return n.IBSCBS.valores; }
@@ -37,7 +49,7 @@ const CampoSpeedGov kDadosDPS[] = {
     {"TpEmit", tcStr, 1, 1, 0, [](W&, const TNFSe& n) -> V { return tpEmitParaStr(n.tpEmit); }, "Tipo de Emitente"},
     {"TpAmb", tcStr, 1, 1, 0, [](W& w, const TNFSe&) -> V { return dfe::TipoAmbienteParaTexto(w.Ambiente); },
      "Tipo de Ambiente"},
-    {"DhEmi", tcStr, 25, 25, 0, [](W&, const TNFSe& n) -> V { return W::DhEmiSpeedGov(n); }, "Data de emissão"},
+    {"DhEmi", tcStr, 25, 25, 0, [](W&, const TNFSe& n) -> V { return DhEmiSpeedGov(n); }, "Data de emissão"},
     {"VerAplic", tcStr, 1, 20, 0, [](W&, const TNFSe& n) -> V { return n.verAplic; }, "Versão do Aplicativo"},
     {"CLocEmi", tcStr, 7, 7, 0, [](W&, const TNFSe& n) -> V { return n.cLocEmi; }, "Código do Local de Emissão"},
     {"CLocPrestacao", tcStr, 7, 7, 0, [](W&, const TNFSe& n) -> V { return n.Servico.CodigoMunicipio; },
@@ -174,7 +186,7 @@ const CampoSpeedGov kIBSCBS[] = {
     {"CBSCreditoPresumidoValor", tcDe2, 1, 15, 0,
      [](W&, const TNFSe& n) -> V { return IbsNfse(n).totCIBS.gCBS.gCBSCredPres.vCredPresCBS; },
      "Valor do Crédito Presumido da CBS"},
-    {"IBSValorTotal", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return W::IBSValorTotal(n); },
+    {"IBSValorTotal", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IBSValorTotal(n); },
      "Valor Total do IBS"},
     {"ValorTotalComTributos", tcDe2, 1, 15, 0,
      [](W&, const TNFSe& n) -> V { return n.Servico.Valores.ValorTotalNotaFiscal; }, "Valor Total com Tributos"},
@@ -258,7 +270,7 @@ void GrupoSpeedGov(W1& AEscritor, dfe::TOrvoXmlNode& ANo) {
   const TNFSe& n = *AEscritor.NFSe;
   if (!ATem(n)) return;
   TNFSeWClass::TNode grupo = AEscritor.NovoElemento(AGrupo);
-  GravarCampos(static_cast<W&>(AEscritor), *grupo, ACampos(), n);
+  GravarCampos(AEscritor, *grupo, ACampos(), n);
   ANo.AppendChild(std::move(grupo));
 }
 
@@ -275,53 +287,47 @@ bool TemLocalDeIncidencia(const TNFSe& n) {
   return Preenchido(incidencia.xLocalidadeIncid) || incidencia.cLocalidadeIncid > 0;
 }
 
+// "Destinatario" of the recipient with a name (the address block only with a city or country
+// name); nothing without a name.
+void GravarDestinatario(W1& AEscritor, dfe::TOrvoXmlNode& ANo) {
+  const TNFSe& n = *AEscritor.NFSe;
+  const TDadosdaPessoa& d = n.IBSCBS.dest;
+  if (d.xNome.empty()) return;
+  TNFSeWClass::TNode no = AEscritor.NovoElemento("Destinatario");
+  GravarCampos(AEscritor, *no, kDestinatarioNome, n);
+  if (!d.ender.DescricaoMunicipio.empty() || !d.xPais.empty()) GravarCampos(AEscritor, *no, kDestinatarioEndereco, n);
+  GravarCampos(AEscritor, *no, kDestinatarioContato, n);
+  ANo.AppendChild(std::move(no));
+}
+
 }  // namespace
 
-void TNFSeW_SpeedGov::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsNaoSeAplica;
+void AjustarEscritaSpeedGov(TNFSeW_ABRASFv1& AEscritor) {
+  TNFSeW_ABRASFv1& w = AEscritor;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsNaoSeAplica;
   // "InfRps": the layout's, then the national DPS data, the IBS/CBS control and values, the
   // competence. The recipient stays in the layout's place, written once.
-  CamposInfRps.Acrescentar({.Chave = "DadosDPS", .Escrever = &GrupoSpeedGov<kDadosDPSTag, &CamposDadosDPS,
-                                                                            &TemLocalDeEmissao>});
-  CamposInfRps.Acrescentar({.Chave = "ControleIBSCBS", .Escrever = &GrupoSpeedGov<kControleIBSCBSTag,
-                                                                                  &CamposControleIBSCBS,
-                                                                                  &TemIndicadorDaOperacao>});
-  CamposInfRps.Acrescentar(
+  w.CamposInfRps.Substituir("Destinatario", {.Chave = "Destinatario", .Escrever = &GravarDestinatario});
+  w.CamposInfRps.Acrescentar({.Chave = "DadosDPS", .Escrever = &GrupoSpeedGov<kDadosDPSTag, &CamposDadosDPS,
+                                                                              &TemLocalDeEmissao>});
+  w.CamposInfRps.Acrescentar({.Chave = "ControleIBSCBS", .Escrever = &GrupoSpeedGov<kControleIBSCBSTag,
+                                                                                    &CamposControleIBSCBS,
+                                                                                    &TemIndicadorDaOperacao>});
+  w.CamposInfRps.Acrescentar(
       {.Chave = "IBSCBS", .Escrever = &GrupoSpeedGov<kIBSCBSTag, &CamposIBSCBS, &TemLocalDeIncidencia>});
-  CamposInfRps.Acrescentar({.Chave = "DataCompetencia", .Tag = "DataCompetencia", .Id = "#1", .Tipo = tcDat,
-                            .Max = 10, .Valor = [](W1& e) -> V { return rtl::VarFromDateTime(e.NFSe->Competencia); },
-                            .Descricao = "Data de Competência"});
+  w.CamposInfRps.Acrescentar({.Chave = "DataCompetencia", .Tag = "DataCompetencia", .Id = "#1", .Tipo = tcDat,
+                              .Max = 10, .Valor = [](W1& e) -> V { return rtl::VarFromDateTime(e.NFSe->Competencia); },
+                              .Descricao = "Data de Competência"});
   // "Servico": no complementary information, no items; the codes after the municipality.
-  CamposServico.Remover({"InformacoesComplementares", "ItensServico"});
-  for (const W1::TCampo& campo : kCamposServicoFinal) CamposServico.Acrescentar(campo);
+  w.CamposServico.Remover({"InformacoesComplementares", "ItensServico"});
+  for (const W1::TCampo& campo : kCamposServicoFinal) w.CamposServico.Acrescentar(campo);
   // "Valores": the PIS/COFINS elements (with a PIS situation or a rate), then the totals.
-  CamposValores.Acrescentar({.Chave = "PisCofins", .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) {
-                               const TValores& v = e.NFSe->Servico.Valores;
-                               if (v.CSTPis != TCSTPis::cstPisVazio || v.AliquotaPis > 0 || v.AliquotaCofins > 0)
-                                 GravarCampos(static_cast<W&>(e), no, kPisCofins, *e.NFSe);
-                             }});
-  for (const W1::TCampo& campo : kCamposTotaisTributos) CamposValores.Acrescentar(campo);
-}
-
-double TNFSeW_SpeedGov::IBSValorTotal(const TNFSe& ANota) {
-  return ANota.IBSCBS.valores.ValorIbsEstadual + ANota.IBSCBS.valores.ValorIbsMunicipal;
-}
-
-std::string TNFSeW_SpeedGov::DhEmiSpeedGov(const TNFSe& ANota) {
-  if (ANota.DataEmissao <= 0) return {};
-  return foundation::DataHoraIso(ANota.DataEmissao) +
-         foundation::TextoDoFusoHorario(ANota.Prestador.Endereco.UF, ANota.DataEmissao);
-}
-
-TNFSeWClass::TNode TNFSeW_SpeedGov::GravarDestinatario() {
-  const TDadosdaPessoa& d = NFSe->IBSCBS.dest;
-  if (d.xNome.empty()) return nullptr;
-  TNode no = NovoElemento("Destinatario");
-  GravarCampos(*this, *no, kDestinatarioNome, *NFSe);
-  if (!d.ender.DescricaoMunicipio.empty() || !d.xPais.empty()) GravarCampos(*this, *no, kDestinatarioEndereco, *NFSe);
-  GravarCampos(*this, *no, kDestinatarioContato, *NFSe);
-  return no;
+  w.CamposValores.Acrescentar({.Chave = "PisCofins", .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) {
+                                 const TValores& v = e.NFSe->Servico.Valores;
+                                 if (v.CSTPis != TCSTPis::cstPisVazio || v.AliquotaPis > 0 || v.AliquotaCofins > 0)
+                                   GravarCampos(e, no, kPisCofins, *e.NFSe);
+                               }});
+  for (const W1::TCampo& campo : kCamposTotaisTributos) w.CamposValores.Acrescentar(campo);
 }
 
 }  // namespace orvo::nfse

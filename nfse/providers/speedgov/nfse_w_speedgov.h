@@ -14,25 +14,15 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_SpeedGov : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-
-  // The layout's set-up, then the item code written as the note holds it and the layout's lists
-  // edited: "InfRps" closed by "DadosDPS" (with a place of issue), "ControleIBSCBS" (with an
-  // operation indicator), "IBSCBS" (with a place of incidence) and "DataCompetencia" (with a
-  // competence); "Servico" without complementary information and items, closed by "cNBS",
-  // "xDescServ" and "cIntContrib"; "Valores" closed by the PIS/COFINS elements (with a PIS
-  // situation or a rate) and "pTotTribFed", "pTotTribEst", "pTotTribMun" (each only when not zero).
-  void AjustarOpcoesGravacao() override;
-  // "Destinatario" of the recipient with a name (the address block only with a city or country
-  // name); nothing without a name.
-  TNode GravarDestinatario() override;
-
-  // The IBS total: the state IBS plus the municipal IBS.
-  static double IBSValorTotal(const TNFSe& ANota);
-  // "DhEmi": the issue date-time and the offset of the prestador's state at that date.
-  static std::string DhEmiSpeedGov(const TNFSe& ANota);
-};
+// The layout's set-up edited for SpeedGov, as the row's options of the family's writer: the item
+// code written as the note holds it and the layout's lists edited: "InfRps" closed by "DadosDPS"
+// (with a place of issue), "ControleIBSCBS" (with an operation indicator), "IBSCBS" (with a place
+// of incidence) and "DataCompetencia" (with a competence), "Destinatario" of the recipient with a
+// name (the address block only with a city or country name); "Servico" without complementary
+// information and items, closed by "cNBS", "xDescServ" and "cIntContrib"; "Valores" closed by the
+// PIS/COFINS elements (with a PIS situation or a rate) and "pTotTribFed", "pTotTribEst",
+// "pTotTribMun" (each only when not zero).
+void AjustarEscritaSpeedGov(TNFSeW_ABRASFv1& AEscritor);
+using TNFSeW_SpeedGov = TNFSeW_ABRASFv1;
 
 }  // namespace orvo::nfse

@@ -51,25 +51,32 @@ const TTabelaCliente& TabelaTiplan(TOrvoNFSeX&) { return ClienteTiplan(); }
 
 // ---- 2.03 ---------------------------------------------------------------------------------------
 
-void TNFSeW_Tiplan203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  GerarCodigoNbsAposTributacao = true;
+namespace {
+
+// "IBSCBS" after "InfAdicional": the personal use, the operation, the tax situation and
+// classification; nothing without a recipient's name nor a classification.
+void GravarIBSCBSTiplan203(TNFSeW_ABRASFv2& w, dfe::TOrvoXmlNode& ANo) {
+  const TIBSCBSDPS& i = w.NFSe->IBSCBS;
+  const TgIBSCBS& g = i.valores.trib.gIBSCBS;
+  if (i.dest.xNome.empty() && g.cClassTrib.empty()) return;
+  TNFSeWClass::TNode no = w.NovoElemento("IBSCBS");
+  no->AppendChild(
+      w.GerarCampo(tcStr, "#", "OperacaoUsoConsumoPessoal", 1, 1, 1, dfe::IndicadorParaTexto(i.ConsumoPessoal)));
+  no->AppendChild(w.GerarCampo(tcStr, "#", "Operacao", 6, 6, 1, i.cIndOp));
+  TNFSeWClass::TNode valores = w.NovoElemento("ValoresTributos");
+  valores->AppendChild(w.GerarCampo(tcStr, "#", "SituacaoTributaria", 3, 3, 1, dfe::CSTIBSCBSParaTexto(g.CST)));
+  valores->AppendChild(w.GerarCampo(tcStr, "#", "ClassificacaoTributaria", 6, 6, 1, g.cClassTrib));
+  no->AppendChild(std::move(valores));
+  ANo.AppendChild(std::move(no));
 }
 
-std::string TNFSeW_Tiplan203::ObterNameSpaceRps() { return kNameSpaceEsquemaTiplan203; }
+}  // namespace
 
-TNFSeWClass::TNode TNFSeW_Tiplan203::GravarGrupoAposInfAdicional() {
-  const TIBSCBSDPS& i = NFSe->IBSCBS;
-  const TgIBSCBS& g = i.valores.trib.gIBSCBS;
-  if (i.dest.xNome.empty() && g.cClassTrib.empty()) return nullptr;
-  TNode no = NovoElemento("IBSCBS");
-  no->AppendChild(GerarCampo(tcStr, "#", "OperacaoUsoConsumoPessoal", 1, 1, 1, dfe::IndicadorParaTexto(i.ConsumoPessoal)));
-  no->AppendChild(GerarCampo(tcStr, "#", "Operacao", 6, 6, 1, i.cIndOp));
-  TNode valores = NovoElemento("ValoresTributos");
-  valores->AppendChild(GerarCampo(tcStr, "#", "SituacaoTributaria", 3, 3, 1, dfe::CSTIBSCBSParaTexto(g.CST)));
-  valores->AppendChild(GerarCampo(tcStr, "#", "ClassificacaoTributaria", 6, 6, 1, g.cClassTrib));
-  no->AppendChild(std::move(valores));
-  return no;
+void AjustarEscritaTiplan203(TNFSeW_ABRASFv2& w) {
+  w.GerarCodigoNbsAposTributacao = true;
+  w.NameSpaceRps = kNameSpaceEsquemaTiplan203;
+  w.CamposServico.Substituir("GrupoAposInfAdicional",
+                             {.Chave = "GrupoAposInfAdicional", .Escrever = &GravarIBSCBSTiplan203});
 }
 
 namespace {
@@ -113,6 +120,7 @@ void ConfigurarTiplan203(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderTiplan203::TLinha kLinhaTiplan203{
     .Configurar = &ConfigurarTiplan203,
+    .AjustarEscrita = &AjustarEscritaTiplan203,
     .CriarCliente = &CriarClienteTiplan203,
 };
 

@@ -47,15 +47,10 @@ extern const TOrvoNFSeProviderTiplan::TLinha kLinhaTiplan;
 
 // ---- 2.03 ---------------------------------------------------------------------------------------
 
-class TNFSeW_Tiplan203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-
- protected:
-  std::string ObterNameSpaceRps() override;
-  TNode GravarGrupoAposInfAdicional() override;
-};
+// The family's writer with the row's options: "CodigoNbs" after the municipal tax code, the
+// declaration in the city's schema namespace, and "IBSCBS" after "InfAdicional".
+using TNFSeW_Tiplan203 = TNFSeW_ABRASFv2;
+void AjustarEscritaTiplan203(TNFSeW_ABRASFv2& w);
 
 using TNFSeR_Tiplan203 = TNFSeR_ABRASFv2;
 

@@ -121,9 +121,7 @@ void TOrvoNFSeProviderWebFisco::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderWebFisco::InstanciarGravadorXml(TNFSe& ANFSe) {
-  std::unique_ptr<TNFSeWClass> escritor = ConfigGeral().Versao == TVersaoNFSe::ve101
-                                              ? TNFSeWClass::Criar<TNFSeW_WebFisco101>(*this)
-                                              : TNFSeWClass::Criar<TNFSeW_WebFisco>(*this);
+  std::unique_ptr<TNFSeWClass> escritor = TNFSeWClass::Criar<TNFSeW_WebFisco>(*this);
   escritor->NFSe = &ANFSe;
   return escritor;
 }

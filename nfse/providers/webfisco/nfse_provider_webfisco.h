@@ -110,7 +110,7 @@ class TOrvoNFSeProviderWebFisco : public TOrvoNFSeProviderProprio {
 };
 
 // Layout 1.01 is the same provider serving that version: one service per note, the tax reform's
-// groups, its own writer (TNFSeW_WebFisco101).
+// groups, its version's document (TNFSeW_WebFisco101).
 using TOrvoNFSeProviderWebFisco101 = TOrvoNFSeProviderWebFisco;
 
 }  // namespace orvo::nfse

@@ -174,6 +174,10 @@ double TNFSeW_WebFisco::ValorLiquido() const {
 }
 
 std::vector<TCampoEnvNfe> TNFSeW_WebFisco::CamposDoDocumento(const TDerivadosWebFisco& D) const {
+  return VersaoNFSe == TVersaoNFSe::ve101 ? CamposDoDocumento101(D) : CamposDoDocumento100(D);
+}
+
+std::vector<TCampoEnvNfe> TNFSeW_WebFisco::CamposDoDocumento100(const TDerivadosWebFisco& D) const {
   const TNFSe& n = *NFSe;
   const TDadosTomador& t = n.Tomador;
   const TDadosServico& s = n.Servico;
@@ -324,7 +328,7 @@ std::vector<TCampoEnvNfe> TNFSeW_WebFisco::CamposDoDocumento(const TDerivadosWeb
   return C;
 }
 
-std::vector<TCampoEnvNfe> TNFSeW_WebFisco101::CamposDoDocumento(const TDerivadosWebFisco& D) const {
+std::vector<TCampoEnvNfe> TNFSeW_WebFisco::CamposDoDocumento101(const TDerivadosWebFisco& D) const {
   const TNFSe& n = *NFSe;
   const TDadosTomador& t = n.Tomador;
   const TDadosServico& s = n.Servico;

@@ -49,8 +49,10 @@ class TNFSeW_WebFisco : public TNFSeWClass {
 
  protected:
   virtual TDerivadosWebFisco CalcularDerivados() const;
-  // The document's rows, in order.
-  virtual std::vector<TCampoEnvNfe> CamposDoDocumento(const TDerivadosWebFisco& D) const;
+  // The document's rows, in order: those of the version the writer serves (VersaoNFSe).
+  std::vector<TCampoEnvNfe> CamposDoDocumento(const TDerivadosWebFisco& D) const;
+  std::vector<TCampoEnvNfe> CamposDoDocumento100(const TDerivadosWebFisco& D) const;
+  std::vector<TCampoEnvNfe> CamposDoDocumento101(const TDerivadosWebFisco& D) const;
   // Rows shared by both versions.
   virtual void CamposDeAcesso(std::vector<TCampoEnvNfe>& C) const;  // usuario, pass, prf, usr
   std::string CnpjCpfNif(const TDerivadosWebFisco& D) const;
@@ -71,13 +73,8 @@ class TNFSeW_WebFisco : public TNFSeWClass {
   double ValorLiquido() const;
 };
 
-class TNFSeW_WebFisco101 : public TNFSeW_WebFisco {
- public:
-  using TNFSeW_WebFisco::TNFSeW_WebFisco;
-
- protected:
-  std::vector<TCampoEnvNfe> CamposDoDocumento(const TDerivadosWebFisco& D) const override;
-};
+// Version 1.01 is the same writer serving that version.
+using TNFSeW_WebFisco101 = TNFSeW_WebFisco;
 
 // Row makers: a text, a decimal of two places, a date "dd/mm/yyyy", an integer; a decimal that is
 // written empty (as text) unless greater than zero.

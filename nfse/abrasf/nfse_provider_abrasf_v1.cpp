@@ -496,6 +496,10 @@ void TOrvoNFSeProviderABRASFv1::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeRespo
 
 void TOrvoNFSeProviderABRASFv1::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
                                                            TNFSeParamsResponse& Params) {
+  if (PedidoCancelamentoDaCidade) {
+    PedidoCancelamentoDaCidade(*this, Response, Params);
+    return;
+  }
   const std::string& p = Params.Prefixo;
   const std::string& t = Params.Prefixo2;
   const TInfCancelamento& inf = Response.InfCancelamento;

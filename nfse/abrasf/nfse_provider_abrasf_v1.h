@@ -107,7 +107,12 @@ class TOrvoNFSeProviderABRASFv1 : public TOrvoNFSeXProvider {
   // "Pedido"/"InfPedidoCancelamento" (Id "Canc_" + CNPJ + registration + number).
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
   void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
+  // The layout's request, or the city's own (PedidoCancelamentoDaCidade).
   virtual void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params);
+  // A city whose cancellation request is its own sets this with its row's settings: it builds the
+  // request in place of the layout's, from the parts the layout's step hands over.
+  void (*PedidoCancelamentoDaCidade)(TOrvoNFSeProviderABRASFv1& AProvedor, TNFSeCancelaNFSeResponse& Response,
+                                     TNFSeParamsResponse& Params) = nullptr;
   // "X209" without the group, "X204" without "Confirmacao"; the request echoed in the reply; with
   // a confirmed date in "InfConfirmacaoCancelamento", "Cancelado" and the cancellation document
   // saved as <Id>-procCancNFSe (the request's own Id when the reply carries none).

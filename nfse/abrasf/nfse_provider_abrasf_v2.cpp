@@ -124,7 +124,8 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao(TNFSeEmiteResponse& Respo
   const std::string& p = Params.Prefixo;
   const std::string& t = Params.Prefixo2;
   const TmodoEnvio modo = Response.ModoEnvio;
-  if (modo != TmodoEnvio::meLoteAssincrono && modo != TmodoEnvio::meLoteSincrono && modo != TmodoEnvio::meTeste) {
+  if (modo != TmodoEnvio::meLoteAssincrono && modo != TmodoEnvio::meLoteSincrono &&
+      (modo != TmodoEnvio::meTeste || TesteSemLote)) {
     Response.ArquivoEnvio =
         "<" + p + Params.TagEnvio + Params.NameSpace + ">" + Params.Xml + "</" + p + Params.TagEnvio + ">";
     return;
@@ -687,6 +688,21 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeRespo
 
 void TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
                                                            TNFSeParamsResponse& Params) {
+  switch (PedidoCancelamento) {
+    case TPedidoCancelamento::Leiaute: break;
+    case TPedidoCancelamento::MunicipioConfigurado:
+      Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo2);
+      return;
+    case TPedidoCancelamento::MunicipioConfiguradoSemId: {
+      TNFSeParamsResponse semId = Params;
+      semId.IdAttr.clear();
+      Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, semId, Params.Prefixo2);
+      return;
+    }
+    case TPedidoCancelamento::MunicipioConfiguradoPedidoNaMensagem:
+      Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo);
+      return;
+  }
   const std::string& p = Params.Prefixo;
   const std::string& t = Params.Prefixo2;
   const TInfCancelamento& inf = Response.InfCancelamento;

@@ -11,6 +11,7 @@
 // Values of the caller written into a message (batch number, municipal registration) are
 // XML-escaped; the RPS, already XML, goes in as it is.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "dfe/dfe_conversao.h"
@@ -44,6 +45,9 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   // The batch message (asynchronous, synchronous, test) with "LoteRps", or in unit generation the
   // message holding the RPS directly; into ArquivoEnvio.
   virtual void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params);
+  // The test send as the unit generation's, the message holding the RPS directly (a city whose
+  // test service takes no batch); a row's settings set it.
+  bool TesteSemLote = false;
   // "X201" for an empty reply; the messages, receipt date and protocol; in the synchronous and
   // unit modes every returned NFS-e kept in its note (found by RPS number, else by NFS-e number,
   // else a new note), saved and summarised. Anything raised while reading is "X999".
@@ -96,7 +100,16 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   // request with its "Canc_" identifier; the caller's texts XML-escaped.
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
   void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
+  // The request in the city's form (PedidoCancelamento).
   virtual void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params);
+  // How the city's cancellation request departs from the layout's; a row's settings set it.
+  enum class TPedidoCancelamento : std::uint8_t {
+    Leiaute,               // the layout's request
+    MunicipioConfigurado,  // the configured municipality, no namespace repeated on InfPedidoCancelamento
+    MunicipioConfiguradoSemId,  // as MunicipioConfigurado, without the Id on InfPedidoCancelamento
+    MunicipioConfiguradoPedidoNaMensagem,  // as MunicipioConfigurado, "Pedido" with the message's prefix
+  };
+  TPedidoCancelamento PedidoCancelamento = TPedidoCancelamento::Leiaute;
   // The confirmation: with a date, "Sim"/"Cancelado" and the cancellation document saved as
   // <request Id>-procCancNFSe (the request's own Id when the reply carries none).
   void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;

@@ -40,44 +40,21 @@ constexpr TAjustePedido kAjustesAsten[] = {
      TValorDoPedido::ChaveAutorizacao},
 };
 
-}  // namespace
-
-void TOrvoNFSeProviderAsten202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+void ConfigurarAsten202(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.UseCertificateHTTP = false;
   g.Autenticacao.RequerChaveAutorizacao = true;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.02";
   ws.VersaoAtrib = "2.02";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-}
-
-void TOrvoNFSeProviderAsten202::AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
-  AplicarAjustesPedido(kAjustesAsten, *this, Response, AMetodo);
-}
-
-void TOrvoNFSeProviderAsten202::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {
-  const TmodoEnvio modo = Response.ModoEnvio;
-  // The batch carries no token of its own (Asten's schema has no place for it beside the
-  // issuer's CNPJ and registration): each RPS carries it in its provider group.
-  if (modo == TmodoEnvio::meLoteAssincrono || modo == TmodoEnvio::meLoteSincrono) {
-    TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao(Response, Params);
-    return;
-  }
-  const std::string& p = Params.Prefixo;
-  Response.ArquivoEnvio = "<" + p + Params.TagEnvio + Params.NameSpace + ">" + Params.Xml + "</" + p + Params.TagEnvio + ">";
-}
-
-void TOrvoNFSeProviderAsten202::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                           TNFSeParamsResponse& Params) {
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  // The batch forms are the layout's; the test send holds the RPS directly.
+  p.TesteSemLote = true;
   // The NFS-e's identification in Asten's schema has no token.
-  Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo2);
+  p.PedidoCancelamento = TOrvoNFSeProviderABRASFv2::TPedidoCancelamento::MunicipioConfigurado;
 }
-
-namespace {
 
 void AjustarEscritaAsten202(TNFSeW_ABRASFv2& w) {
   w.NrOcorrToken = 1;
@@ -91,8 +68,10 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteAsten202(TOrvoNFSeProviderABRA
 }  // namespace
 
 const TOrvoNFSeProviderAsten202::TLinha kLinhaAsten202{
+    .Configurar = &ConfigurarAsten202,
     .AjustarEscrita = &AjustarEscritaAsten202,
     .CriarCliente = &CriarClienteAsten202,
+    .AjustesPedido = kAjustesAsten,
 };
 
 }  // namespace orvo::nfse

@@ -23,21 +23,10 @@ using TNFSeW_Asten202 = TNFSeW_ABRASFv2;
 // The layout's client in this city's form (the row makes it).
 using TOrvoNFSeXWebserviceAsten202 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-class TOrvoNFSeProviderAsten202 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Asten202, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  void ConfigurarProvedor() override;
-
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao;
-  // The batch forms as the layout's; every other mode, the test send included, the send element
-  // holding the RPS directly.
-  void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) override;
-  // The token of the queries (the table of the .cpp).
-  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
-};
+// The layout's provider serving its row: its settings (the test send holding the RPS directly, the
+// configured municipality in the cancellation), the token of the queries, the writer's options and
+// the client.
+using TOrvoNFSeProviderAsten202 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Asten202, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderAsten202::TLinha kLinhaAsten202;
 
 }  // namespace orvo::nfse

@@ -11,7 +11,6 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/ginfes/nfse_r_ginfes.h"
-#include "nfse/providers/ginfes/nfse_w_ginfes.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -67,46 +66,6 @@ std::string Elemento(const char* ANome, const std::string& AConteudo) {
 const TTabelaCliente& TabelaGinfes(TOrvoNFSeX&) { return kCliente; }
 std::string DeclaracaoGinfes(TOrvoNFSeX& AOwner, TMetodo) { return DeclaracaoNs1(AOwner); }
 
-void TOrvoNFSeProviderGinfes::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().QuebradeLinha = "\\n";
-
-  TConfigMsgDados& m = ConfigMsgDados();
-  m.Prefixo = "ns3";
-  m.PrefixoTS = "ns4";
-  m.ConsultarNFSePorFaixa.DocElemento = "ConsultarNfseEnvio";
-  UsarMensagensV03(*this, kBase);
-
-  TConfigAssinar& a = ConfigAssinar();
-  a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = true;
-  a.ConsultarNFSe = a.ConsultarNFSePorFaixa = a.CancelarNFSe = true;
-
-  TConfigSchemas& s = ConfigSchemas();
-  s.ConsultarNFSePorFaixa = s.ConsultarNFSe;
-  s.Validar = false;
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGinfes::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Ginfes>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGinfes::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = CriarLeitorDaLinha<TNFSeR_ABRASFv1>(*this, &AjustarLeituraGinfes);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGinfes::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDaTabela<&TabelaGinfes, &DeclaracaoGinfes>(*this, AMetodo);
-}
-
-std::string TOrvoNFSeProviderGinfes::MontarIdCancelamento(const std::string&, const std::string&,
-                                                          const std::string&) {
-  return "";
-}
-
 std::string CodigoCancelamentoGinfes(const std::string& ACodigo) {
   const std::string codigo = rtl::Trim(ACodigo);
   long long valor = 0;
@@ -117,17 +76,21 @@ std::string CodigoCancelamentoGinfes(const std::string& ACodigo) {
   return texto;
 }
 
-void TOrvoNFSeProviderGinfes::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                         TNFSeParamsResponse&) {
+namespace {
+
+// The whole Ginfes cancellation message: no Id on the cancellation information, the code with at
+// least four digits.
+void PedidoCancelamentoGinfes(TOrvoNFSeProviderABRASFv1& p, TNFSeCancelaNFSeResponse& Response,
+                              TNFSeParamsResponse&) {
   const TInfCancelamento& inf = Response.InfCancelamento;
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  const TEmitenteConfNFSe& emitente = p.Owner().Configuracoes().Geral().Emitente;
   std::string identificacao = Elemento("Numero", EscaparValorAbrasf(inf.NumeroNFSe)) +
                               Elemento("Cnpj", foundation::FiltrarDigitos(emitente.CNPJ));
   if (!emitente.InscMun.empty()) identificacao += Elemento("InscricaoMunicipal", EscaparValorAbrasf(emitente.InscMun));
-  identificacao += Elemento("CodigoMunicipio", ConfigGeral().CodIBGE);
+  identificacao += Elemento("CodigoMunicipio", p.ConfigGeral().CodIBGE);
   // The motive only where the municipality asks for it (Ginfes leaves it off).
   const std::string motivo =
-      ConfigGeral().CancPreencherMotivo
+      p.ConfigGeral().CancPreencherMotivo
           ? Elemento("MotivoCancelamento", EscaparValorAbrasf(rtl::Trim(inf.MotCancelamento)))
           : "";
   Response.ArquivoEnvio = "<CancelarNfseEnvio xmlns=\"" + kBase +
@@ -138,5 +101,33 @@ void TOrvoNFSeProviderGinfes::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeRespons
                           Elemento("CodigoCancelamento", CodigoCancelamentoGinfes(inf.CodCancelamento)) + motivo +
                           "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
 }
+
+void ConfigurarGinfes(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().QuebradeLinha = "\\n";
+
+  TConfigMsgDados& m = p.ConfigMsgDados();
+  m.Prefixo = "ns3";
+  m.PrefixoTS = "ns4";
+  m.ConsultarNFSePorFaixa.DocElemento = "ConsultarNfseEnvio";
+  UsarMensagensV03(p, kBase);
+
+  TConfigAssinar& a = p.ConfigAssinar();
+  a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = true;
+  a.ConsultarNFSe = a.ConsultarNFSePorFaixa = a.CancelarNFSe = true;
+
+  TConfigSchemas& s = p.ConfigSchemas();
+  s.ConsultarNFSePorFaixa = s.ConsultarNFSe;
+  s.Validar = false;
+
+  p.PedidoCancelamentoDaCidade = &PedidoCancelamentoGinfes;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderGinfes::TLinha kLinhaGinfes{
+    .Configurar = &ConfigurarGinfes,
+    .AjustarLeitura = &AjustarLeituraGinfes,
+    .CriarCliente = &CriarClienteDaTabela<&TabelaGinfes, &DeclaracaoGinfes, TOrvoNFSeProviderABRASFv1>,
+};
 
 }  // namespace orvo::nfse

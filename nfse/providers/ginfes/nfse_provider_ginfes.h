@@ -14,6 +14,8 @@
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/providers/ginfes/nfse_w_ginfes.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
@@ -26,22 +28,12 @@ const TTabelaCliente& TabelaGinfes(TOrvoNFSeX& AOwner);
 std::string DeclaracaoGinfes(TOrvoNFSeX& AOwner, TMetodo);
 using TOrvoNFSeXWebserviceGinfes = TClienteDaTabela<&TabelaGinfes, &DeclaracaoGinfes>;
 
-class TOrvoNFSeProviderGinfes : public TOrvoNFSeProviderABRASFv1 {
- public:
-  using TOrvoNFSeProviderABRASFv1::TOrvoNFSeProviderABRASFv1;
-
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-  // No Id on the cancellation information.
-  std::string MontarIdCancelamento(const std::string& ACnpj, const std::string& AInscMun,
-                                   const std::string& ANumero) override;
-  using TOrvoNFSeProviderABRASFv1::EnveloparPedidoCancelaNFSe;
-  // The whole Ginfes cancellation message, unprefixed whatever the provider's prefixes: the
-  // prefixes the layout's step hands over are not used, so the provider's own never change.
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
-};
+// The layout's provider serving its row: its settings, its writer, the reader's edits, its client
+// and its cancellation message (the whole Ginfes message, unprefixed whatever the provider's
+// prefixes: the prefixes and the Id the layout's step hands over are not used, so the provider's
+// own never change).
+using TOrvoNFSeProviderGinfes = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Ginfes, TNFSeR_ABRASFv1>;
+extern const TOrvoNFSeProviderGinfes::TLinha kLinhaGinfes;
 
 // The cancellation code as Ginfes takes it: the code read as an integer (1 when it is none),
 // zero-filled to four digits.

@@ -74,7 +74,7 @@ void BM_LoteGinfesDe50RpsAssinadoNoEnvelope(benchmark::State& state) {
         (dados / "signing-vectors/nfephp-testcert/cert_cnpj_06157250000116_senha_minhasenha.pfx").string());
     c.Geral().Provedor = TnfseProvedor::proGinfes;
     c.Geral().SetVersao(TVersaoNFSe::ve100);
-    auto provedor = TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGinfes>(&componente);
+    auto provedor = TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGinfes>(&componente, kLinhaGinfes);
     componente.DefinirProvider(provedor);
     for (int i = 1; i <= 50; ++i) {
       TNFSe& n = componente.NotasFiscais().New()->NFSe();

@@ -68,6 +68,9 @@ std::string DeclaracaoGiss(TOrvoNFSeX&, TMetodo) { return ClienteGiss().Declarac
 
 void TOrvoNFSeProviderGiss204::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  // "Pedido" under "ns3" (the element the signer looks for), no repeated declaration on the
+  // cancellation information, the configured municipality.
+  PedidoCancelamento = TPedidoCancelamento::MunicipioConfiguradoPedidoNaMensagem;
   TConfigGeral& g = ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
@@ -207,11 +210,6 @@ void TOrvoNFSeProviderGiss204::AssinarPedidoConsultaNFSeServicoTomado(TNFSeConsu
 
 void TOrvoNFSeProviderGiss204::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   ComPrefixos(kPrefixosPedidoGiss, [&] { TOrvoNFSeProviderABRASFv2::MontarPedidoCancelaNFSe(Response); });
-}
-
-void TOrvoNFSeProviderGiss204::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                          TNFSeParamsResponse& Params) {
-  Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo);
 }
 
 void TOrvoNFSeProviderGiss204::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {

@@ -68,10 +68,6 @@ class TOrvoNFSeProviderGiss204 : public TOrvoNFSeProviderABRASFv2 {
   void MontarPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response) override;
   void AssinarPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response) override;
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
-  // "Pedido" under "ns3" (the element the signer looks for), no repeated declaration on the
-  // cancellation information, the configured municipality.
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
   void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
   void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoSubstituiNFSe;

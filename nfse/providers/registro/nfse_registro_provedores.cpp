@@ -274,7 +274,7 @@ constexpr TLinhaProvedorNFSe kLinhas[] = {
     ORVO_NFSE_LINHA(proGestaoISS, "GestaoISS", ve202, kTodas, TOrvoNFSeProviderGestaoISS202, kLinhaGestaoISS202),
     ORVO_NFSE(proGiap, "Giap", ve100, kVersao, TOrvoNFSeProviderGiap),
     ORVO_NFSE(proGiap, "Giap", ve101, kVersao, TOrvoNFSeProviderGiap101),
-    ORVO_NFSE(proGinfes, "Ginfes", ve100, kTodas, TOrvoNFSeProviderGinfes),
+    ORVO_NFSE_LINHA(proGinfes, "Ginfes", ve100, kTodas, TOrvoNFSeProviderGinfes, kLinhaGinfes),
     ORVO_NFSE(proGiss, "Giss", ve204, kTodas, TOrvoNFSeProviderGiss204),
     ORVO_NFSE_LINHA(proGovBR, "GovBR", ve100, kTodas, TOrvoNFSeProviderGovBr, kLinhaGovBr),
     ORVO_NFSE_LINHA(proGovDigital, "GovDigital", ve200, kVersao, TOrvoNFSeProviderGovDigital200, kLinhaGovDigital200),

@@ -72,6 +72,8 @@ std::string DeclaracaoTecnos(TOrvoNFSeX&, TMetodo) { return ClienteTecnos().Decl
 
 void TOrvoNFSeProviderTecnos201::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  // No namespace repeated on InfPedidoCancelamento; the configured municipality.
+  PedidoCancelamento = TPedidoCancelamento::MunicipioConfigurado;
   TConfigGeral& g = ConfigGeral();
   g.CancPreencherMotivo = true;
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
@@ -175,11 +177,6 @@ const TOrvoXmlNode* TOrvoNFSeProviderTecnos201::DeclaracaoDaNfseEmitida(const TO
 }
 
 // ---- Cancellation ------------------------------------------------------------------------------------
-
-void TOrvoNFSeProviderTecnos201::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                            TNFSeParamsResponse& Params) {
-  Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo2);
-}
 
 // ---- Reply messages --------------------------------------------------------------------------------
 

@@ -62,9 +62,6 @@ class TOrvoNFSeProviderTecnos201 : public TOrvoNFSeProviderABRASFv2 {
   const dfe::TOrvoXmlNode* InfNfseDaEmissao(const dfe::TOrvoXmlNode* AComp) override;
   const dfe::TOrvoXmlNode* DeclaracaoDaNfseEmitida(const dfe::TOrvoXmlNode* AInfNfse) override;
 
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
-  // No namespace repeated on InfPedidoCancelamento; the configured municipality.
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
 
   // Messages with a text: code "A0000" an alert, any other an error; then every
   // "ListaMensagemAlertaRetorno" item with a text an alert.

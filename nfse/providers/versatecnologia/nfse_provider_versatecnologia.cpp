@@ -204,51 +204,6 @@ std::string TOrvoNFSeProviderVersaTecnologia200::ResponsavelRetencaoDescricao(Tn
   }
 }
 
-// ---- 2.01, 2.02, 2.04 --------------------------------------------------------------------------------
-
-void TOrvoNFSeProviderVersaTecnologia201::ConfigurarProvedor() {
-  TOrvoNFSeProviderVersaTecnologia200::ConfigurarProvedor();
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = "2.01";
-  ws.VersaoAtrib = "201";
-  UsarNameSpacesDoMunicipio("nfse_v201.xsd");
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderVersaTecnologia201::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_VersaTecnologia201>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-void TOrvoNFSeProviderVersaTecnologia201::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                                     TNFSeParamsResponse& Params) {
-  Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo2);
-}
-
-void TOrvoNFSeProviderVersaTecnologia204::ConfigurarProvedor() {
-  TOrvoNFSeProviderVersaTecnologia200::ConfigurarProvedor();
-  ConfigAssinar().CancelarNFSe = false;
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = "2.04";
-  ws.VersaoAtrib = "204";
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
-  // The 2.04 model requires the range's last number: a range of one number carries it too.
-  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
-  if (GeraGrupoIBSCBS()) {
-    ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-    UsarSchemaUnico("nfse.xsd");
-  } else {
-    UsarNameSpacesDoMunicipio("nfse_v204.xsd");
-  }
-}
-
-void TOrvoNFSeProviderVersaTecnologia204::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                                     TNFSeParamsResponse& Params) {
-  TNFSeParamsResponse semAtributos = Params;
-  semAtributos.IdAttr.clear();
-  Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, semAtributos, Params.Prefixo2);
-}
-
 namespace {
 
 void AjustarEscritaVersaTecnologia204(TNFSeW_ABRASFv2& w) {
@@ -279,7 +234,35 @@ void AjustarEscritaVersaTecnologia204(TNFSeW_ABRASFv2& w) {
                                 }});
 }
 
-// 2.02's settings after 2.00's: its versions, the municipality's XML namespace.
+// ---- 2.01, 2.02, 2.04 --------------------------------------------------------------------------------
+
+// The settings of 2.01, 2.02 and 2.04 after 2.00's: their versions, the municipality's XML
+// namespace (2.04 with "GerarGrupoIBSCBS": the layout's), the cancellation's form.
+void ConfigurarVersaTecnologia201(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = "2.01";
+  ws.VersaoAtrib = "201";
+  static_cast<TOrvoNFSeProviderVersaTecnologia200&>(p).UsarNameSpacesDoMunicipio("nfse_v201.xsd");
+  p.PedidoCancelamento = TOrvoNFSeProviderABRASFv2::TPedidoCancelamento::MunicipioConfigurado;
+}
+
+void ConfigurarVersaTecnologia204(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigAssinar().CancelarNFSe = false;
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = "2.04";
+  ws.VersaoAtrib = "204";
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+  // The 2.04 model requires the range's last number: a range of one number carries it too.
+  p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  if (p.ConfigGeral().Params.TemParametro(kParamIBSCBSVersa)) {
+    p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+    p.UsarSchemaUnico("nfse.xsd");
+  } else {
+    static_cast<TOrvoNFSeProviderVersaTecnologia200&>(p).UsarNameSpacesDoMunicipio("nfse_v204.xsd");
+  }
+  p.PedidoCancelamento = TOrvoNFSeProviderABRASFv2::TPedidoCancelamento::MunicipioConfiguradoSemId;
+}
+
 void ConfigurarVersaTecnologia202(TOrvoNFSeProviderABRASFv2& p) {
   TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.02";
@@ -293,14 +276,18 @@ const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia200{
     .AjustarEscrita = &AjustarEscritaVersaTecnologia200,
     .CriarCliente = &CriarClienteVersaTecnologia,
 };
-// 2.01's writer is its provider's.
-const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia201{.CriarCliente = &CriarClienteVersaTecnologia};
+const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia201{
+    .Configurar = &ConfigurarVersaTecnologia201,
+    .CriarCliente = &CriarClienteVersaTecnologia,
+    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_VersaTecnologia201>,
+};
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia202{
     .Configurar = &ConfigurarVersaTecnologia202,
     .AjustarEscrita = &AjustarEscritaVersaTecnologia200,
     .CriarCliente = &CriarClienteVersaTecnologia,
 };
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia204{
+    .Configurar = &ConfigurarVersaTecnologia204,
     .AjustarEscrita = &AjustarEscritaVersaTecnologia204,
     .CriarCliente = &CriarClienteVersaTecnologia,
 };

@@ -64,7 +64,8 @@ using TOrvoNFSeXWebserviceVersaTecnologia200 = TOrvoNFSeXWebserviceAbrasf2DaCham
 // The service address of the component's environment and version, without scheme.
 std::string EnderecoDoServicoVersaTecnologia(TOrvoNFSeX& AOwner);
 
-// Every version serves its row: the writer's options and the client (2.01 has a writer of its own).
+// Every version serves its row: its settings, the writer's options and the client (2.01 has a
+// writer of its own).
 class TOrvoNFSeProviderVersaTecnologia200
     : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_VersaTecnologia200, TNFSeR_VersaTecnologia200> {
  public:
@@ -102,28 +103,12 @@ class TOrvoNFSeProviderVersaTecnologia200
                            const std::string& AInf, const std::string& AIdAttr) override;
 };
 
-class TOrvoNFSeProviderVersaTecnologia201 : public TOrvoNFSeProviderVersaTecnologia200 {
- public:
-  using TOrvoNFSeProviderVersaTecnologia200::TOrvoNFSeProviderVersaTecnologia200;
-  void ConfigurarProvedor() override;
-  // The writer of its own (the reader and the client are its row's).
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
-  // No namespace repeated on InfPedidoCancelamento; the configured municipality.
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
-};
-
-// 2.02 is 2.00's provider serving its own row (its settings).
+// 2.01, 2.02 and 2.04 are 2.00's provider serving their own rows: their settings (the configured
+// municipality in the cancellation, no namespace repeated on InfPedidoCancelamento; 2.04 also no
+// attribute there) and 2.01's writer of its own.
+using TOrvoNFSeProviderVersaTecnologia201 = TOrvoNFSeProviderVersaTecnologia200;
 using TOrvoNFSeProviderVersaTecnologia202 = TOrvoNFSeProviderVersaTecnologia200;
-
-class TOrvoNFSeProviderVersaTecnologia204 : public TOrvoNFSeProviderVersaTecnologia200 {
- public:
-  using TOrvoNFSeProviderVersaTecnologia200::TOrvoNFSeProviderVersaTecnologia200;
-  void ConfigurarProvedor() override;
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
-  // As 2.01, with no attribute on InfPedidoCancelamento.
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
-};
+using TOrvoNFSeProviderVersaTecnologia204 = TOrvoNFSeProviderVersaTecnologia200;
 
 extern const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia200, kLinhaVersaTecnologia201,
     kLinhaVersaTecnologia202, kLinhaVersaTecnologia204;

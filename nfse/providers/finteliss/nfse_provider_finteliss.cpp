@@ -100,94 +100,103 @@ const TabelafintelISS& TabelaAbrasffintelISS() {
 
 // ---- Writers -----------------------------------------------------------------------------------
 
-void TNFSeW_fintelISS202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrAliquota = NrOcorrCodigoPaisServico = 1;
-  FormatoEmissao = FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
-  TagTomador = "TomadorServico";
-  GerarIDDeclaracao = false;
-  GerarIDRps = true;
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
-  NrOcorrOutrasInformacoes = 0;
-  // No "Servico" group of the declaration's own: the services go in "ListaServicos".
-  CamposDeclaracao.Remover("Servico");
-}
+namespace {
 
-void TNFSeW_fintelISS202::DefinirIdRps() {
-  NFSe->InfID.ID = "rps" + NFSe->IdentificacaoRps.Numero + NFSe->IdentificacaoRps.Serie;
-}
-
-TNFSeWClass::TNode TNFSeW_fintelISS202::GravarListaServicos() {
-  TNode no = NovoElemento("ListaServicos");
-  AnexarTodos(*no, GravarServicosDaLista());
-  return no;
-}
-
-std::vector<TNFSeWClass::TNode> TNFSeW_fintelISS202::GravarServicosDaLista() {
+// "Valores" of the item at AIndice.
+std::vector<TNFSeWClass::TNode> GravarValoresItensfintelISS202(TNFSeW_ABRASFv2& w, int AIndice) {
   using enum TOrvoTipoCampo;
-  const TDadosServico& s = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
+  const TItemServicoCollectionItem& item = *w.NFSe->Servico.ItemServico.Items(AIndice);
+  TNFSeWClass::TNode no = w.NovoElemento("Valores");
+  no->AppendChild(w.GerarCampo(tcDe2, "#13", "ValorServicos", 1, 15, 1, item.ValorTotal, "Valor dos Servicos"));
+  no->AppendChild(w.GerarCampo(tcDe2, "#13", "ValorDeducoes", 1, 15, 1, item.ValorDeducoes, "Valor das Deducoes"));
+  no->AppendChild(w.GerarCampo(tcDe2, "#13", "ValorIss", 1, 15, 1, item.ValorISS, "Valor do ISS"));
+  no->AppendChild(w.GerarCampo(w.FormatoAliq, "#25", "Aliquota", 1, 5, 1, item.Aliquota, "Aliquota"));
+  no->AppendChild(w.GerarCampo(tcDe2, "#13", "BaseCalculo", 1, 15, 1, item.BaseCalculo, "Base de Calculo"));
+  std::vector<TNFSeWClass::TNode> r;
+  r.push_back(std::move(no));
+  return r;
+}
+
+// One "Servico" per item, in list order, repeating the note's item code, CNAE and municipality.
+std::vector<TNFSeWClass::TNode> GravarServicosDaListafintelISS202(TNFSeW_ABRASFv2& w) {
+  using enum TOrvoTipoCampo;
+  const TDadosServico& s = w.NFSe->Servico;
+  IOrvoNFSeXProvider& p = w.Owner();
   const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
-  std::vector<TNode> servicos;
+  std::vector<TNFSeWClass::TNode> servicos;
   for (int i = 0; i < s.ItemServico.Count(); ++i) {
     const TItemServicoCollectionItem& item = *s.ItemServico.Items(i);
-    TNode no = NovoElemento("Servico");
-    AnexarTodos(*no, GravarValoresItens(i));
-    no->AppendChild(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido),
-                                p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
-    no->AppendChild(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, ocorr(NrOcorrItemListaServico),
-                                s.ItemListaServico, "Item da Lista de Servico"));
-    no->AppendChild(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 7, ocorr(NrOcorrCodigoCNAE),
-                                foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
-    no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
-                                s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
-    no->AppendChild(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_1),
-                                ComQuebraDoProvedor(item.Descricao), "Discriminacao do Servico"));
-    no->AppendChild(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoMunicipio),
-                                "Codigo do Municipio da Prestacao"));
-    no->AppendChild(GravarCodigoPaisServico());
-    no->AppendChild(GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
-                                static_cast<int16_t>(NrMaxExigISS), ocorr(NrOcorrExigibilidadeISS),
-                                rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
-    no->AppendChild(GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid),
-                                s.MunicipioIncidencia, "Municipio de Incidencia"));
-    no->AppendChild(GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, ocorr(NrOcorrNumProcesso), s.NumeroProcesso,
-                                "Numero do Processo"));
+    TNFSeWClass::TNode no = w.NovoElemento("Servico");
+    for (TNFSeWClass::TNode& valores : GravarValoresItensfintelISS202(w, i)) no->AppendChild(std::move(valores));
+    no->AppendChild(w.GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(w.NrOcorrIssRetido),
+                                  p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
+    no->AppendChild(w.GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, ocorr(w.NrOcorrItemListaServico),
+                                  s.ItemListaServico, "Item da Lista de Servico"));
+    no->AppendChild(w.GerarCampo(tcStr, "#30", "CodigoCnae", 1, 7, ocorr(w.NrOcorrCodigoCNAE),
+                                  foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
+    no->AppendChild(w.GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(w.NrOcorrCodTribMun_1),
+                                  s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
+    no->AppendChild(w.GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(w.NrOcorrDiscriminacao_1),
+                                  w.ComQuebraDoProvedor(item.Descricao), "Discriminacao do Servico"));
+    no->AppendChild(w.GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1,
+                                  foundation::FiltrarDigitos(s.CodigoMunicipio), "Codigo do Municipio da Prestacao"));
+    no->AppendChild(w.GravarCodigoPaisServico());
+    no->AppendChild(w.GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(w.NrMinExigISS),
+                                  static_cast<int16_t>(w.NrMaxExigISS), ocorr(w.NrOcorrExigibilidadeISS),
+                                  rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
+    no->AppendChild(w.GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, ocorr(w.NrOcorrMunIncid),
+                                  s.MunicipioIncidencia, "Municipio de Incidencia"));
+    no->AppendChild(w.GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, ocorr(w.NrOcorrNumProcesso),
+                                  s.NumeroProcesso, "Numero do Processo"));
     servicos.push_back(std::move(no));
   }
   return servicos;
 }
 
-std::vector<TNFSeWClass::TNode> TNFSeW_fintelISS202::GravarValoresItens(int AIndice) {
-  using enum TOrvoTipoCampo;
-  const TItemServicoCollectionItem& item = *NFSe->Servico.ItemServico.Items(AIndice);
-  TNode no = NovoElemento("Valores");
-  no->AppendChild(GerarCampo(tcDe2, "#13", "ValorServicos", 1, 15, 1, item.ValorTotal, "Valor dos Servicos"));
-  no->AppendChild(GerarCampo(tcDe2, "#13", "ValorDeducoes", 1, 15, 1, item.ValorDeducoes, "Valor das Deducoes"));
-  no->AppendChild(GerarCampo(tcDe2, "#13", "ValorIss", 1, 15, 1, item.ValorISS, "Valor do ISS"));
-  no->AppendChild(GerarCampo(FormatoAliq, "#25", "Aliquota", 1, 5, 1, item.Aliquota, "Aliquota"));
-  no->AppendChild(GerarCampo(tcDe2, "#13", "BaseCalculo", 1, 15, 1, item.BaseCalculo, "Base de Calculo"));
-  std::vector<TNode> r;
-  r.push_back(std::move(no));
-  return r;
+// "ListaServicos", empty without service items.
+void GravarListaServicosfintelISS202(TNFSeW_ABRASFv2& w, dfe::TOrvoXmlNode& ANo) {
+  TNFSeWClass::TNode no = w.NovoElemento("ListaServicos");
+  for (TNFSeWClass::TNode& servico : GravarServicosDaListafintelISS202(w)) no->AppendChild(std::move(servico));
+  ANo.AppendChild(std::move(no));
 }
 
-TNFSeWClass::TNode TNFSeW_fintelISS202::GravarValoresServico() {
+// "ValoresServico": the federal taxes, the ISS, the net and the services' value.
+void GravarValoresServicofintelISS202(TNFSeW_ABRASFv2& w, dfe::TOrvoXmlNode& ANo) {
   using enum TOrvoTipoCampo;
-  const TValores& v = NFSe->Servico.Valores;
-  TNode no = NovoElemento("ValoresServico");
+  const TValores& v = w.NFSe->Servico.Valores;
+  TNFSeWClass::TNode no = w.NovoElemento("ValoresServico");
   const auto valor = [&](const char* tag, int32_t ocorrencia, double dado) {
-    no->AppendChild(GerarCampo(tcDe2, "#13", tag, 1, 15, static_cast<int16_t>(ocorrencia), dado, tag));
+    no->AppendChild(w.GerarCampo(tcDe2, "#13", tag, 1, 15, static_cast<int16_t>(ocorrencia), dado, tag));
   };
-  valor("ValorPis", NrOcorrValorPis, v.ValorPis);
-  valor("ValorCofins", NrOcorrValorCofins, v.ValorCofins);
-  valor("ValorInss", NrOcorrValorInss, v.ValorInss);
-  valor("ValorIr", NrOcorrValorIr, v.ValorIr);
-  valor("ValorCsll", NrOcorrValorCsll, v.ValorCsll);
-  valor("ValorIss", NrOcorrValorIss, v.ValorIss);
+  valor("ValorPis", w.NrOcorrValorPis, v.ValorPis);
+  valor("ValorCofins", w.NrOcorrValorCofins, v.ValorCofins);
+  valor("ValorInss", w.NrOcorrValorInss, v.ValorInss);
+  valor("ValorIr", w.NrOcorrValorIr, v.ValorIr);
+  valor("ValorCsll", w.NrOcorrValorCsll, v.ValorCsll);
+  valor("ValorIss", w.NrOcorrValorIss, v.ValorIss);
   valor("ValorLiquidoNfse", 1, v.ValorLiquidoNfse);
   valor("ValorServicos", 1, v.ValorServicos);
-  return no;
+  ANo.AppendChild(std::move(no));
+}
+
+}  // namespace
+
+void AjustarEscritafintelISS202(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrAliquota = w.NrOcorrCodigoPaisServico = 1;
+  w.FormatoEmissao = w.FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
+  w.TagTomador = "TomadorServico";
+  w.GerarIDDeclaracao = false;
+  w.GerarIDRps = true;
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll =
+      w.NrOcorrValorIss = 1;
+  w.NrOcorrOutrasInformacoes = 0;
+  // No "Servico" group of the declaration's own: the services go in "ListaServicos".
+  w.CamposDeclaracao.Remover("Servico");
+  w.FormaIdRps = {"rps", TParteDoId::Numero};  // "rps" + the number + the series, as given
+  w.CamposDeclaracao.Substituir("ListaServicos",
+                                {.Chave = "ListaServicos", .Escrever = &GravarListaServicosfintelISS202});
+  w.CamposDeclaracao.Substituir("ValoresServico",
+                                {.Chave = "ValoresServico", .Escrever = &GravarValoresServicofintelISS202});
 }
 
 // ---- Reader --------------------------------------------------------------------------------------

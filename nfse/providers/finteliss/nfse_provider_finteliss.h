@@ -30,21 +30,12 @@ inline constexpr const char* kBasefintelISS = "http://iss.fintel.com.br";
 // declaration when the note has IBS/CBS data.
 using TNFSeW_fintelISS200 = TNFSeW_ABRASFv2;
 
-// The RPS with its Id ("rps" + number + series) on "Rps" and its services as "ListaServicos".
-class TNFSeW_fintelISS202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  void DefinirIdRps() override;
-  // "ListaServicos", empty without service items.
-  TNode GravarListaServicos() override;
-  // "Valores" of the item at AIndice.
-  std::vector<TNode> GravarValoresItens(int AIndice) override;
-  // "ValoresServico": the federal taxes, the ISS, the net and the services' value.
-  TNode GravarValoresServico() override;
-  // One "Servico" per item, in list order, repeating the note's item code, CNAE and municipality.
-  std::vector<TNode> GravarServicosDaLista();
-};
+// 2.02's writer is the layout's with its options: the RPS with its Id ("rps" + number + series) on
+// "Rps", its services as "ListaServicos" (one "Servico" per item, in list order, repeating the
+// note's item code, CNAE and municipality; empty without items) and "ValoresServico" (the federal
+// taxes, the ISS, the net and the services' value).
+void AjustarEscritafintelISS202(TNFSeW_ABRASFv2& w);
+using TNFSeW_fintelISS202 = TEscritorAjustado<TNFSeW_ABRASFv2, &AjustarEscritafintelISS202>;
 
 // 2.04's writer is the layout's with the row's options (nfse_provider_finteliss.cpp).
 using TNFSeW_fintelISS204 = TNFSeW_ABRASFv2;

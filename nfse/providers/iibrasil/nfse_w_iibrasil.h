@@ -7,27 +7,20 @@
 
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
 
-class TNFSeW_iiBrasil204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-
-  // The ABRASF 2.0x options, then iiBrasil's: rates with two decimals, the taker as
-  // "TomadorServico", the second places of the description and city always, the country,
-  // enforceability, special regime, Simples, incentive and the first places never. "Servico"
-  // with the national tax code after the municipal one and no enforceability, national service
-  // code, other information or item list; "Valores" with every amount but ValorServicos only
-  // when not zero, the CBS and IBS amounts and rates among them.
-  void AjustarOpcoesGravacao() override;
-  // "Rps" + the RPS number's digits + the series.
-  void DefinirIdRps() override;
-  // "Quartos" holding one "Quarto" per room; nothing without rooms.
-  TNode GravarQuartos() override;
-  // Every room written; from the 1000th on the occurrence alert is registered as well.
-  std::vector<TNode> GravarQuarto() override;
-};
+// The family's writer with iiBrasil's options: rates with two decimals, the taker as
+// "TomadorServico", the second places of the description and city always, the country,
+// enforceability, special regime, Simples, incentive and the first places never. "Servico" with
+// the national tax code after the municipal one and no enforceability, national service code,
+// other information or item list; "Valores" with every amount but ValorServicos only when not
+// zero, the CBS and IBS amounts and rates among them. The RPS Id is "Rps" + the RPS number's
+// digits + the series; "Quartos" holds one "Quarto" per room (nothing without rooms; from the
+// 1000th on the occurrence alert is registered as well).
+void AjustarEscritaiiBrasil204(TNFSeW_ABRASFv2& w);
+using TNFSeW_iiBrasil204 = TEscritorAjustado<TNFSeW_ABRASFv2, &AjustarEscritaiiBrasil204>;
 
 // The family's reader with the INI form's hotel rooms after its services: "Quartos001",
 // "Quartos002"... in order, up to the first section whose CodigoInternoQuarto is missing, empty or

@@ -236,6 +236,9 @@ struct TTabelaCliente {
   // The address AURL as a failure's text names it, for a city whose address carries a key (the
   // key masked); none: the address as it is.
   std::string (*EnderecoNasMensagens)(const std::string& AURL) = nullptr;
+  // The reply as read where the city answers outside its layout (a notice in plain text), taken
+  // whole instead of cleaned; none, or nothing returned: the clean-up.
+  std::optional<std::string> (*RespostaForaDoLeiaute)(const std::string& AResposta) = nullptr;
 };
 
 // The operation element of a row: the request element (with the declaration ADeclaracao in its
@@ -380,6 +383,8 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
     }
   }
   std::string TratarXmlRetornado(const std::string& AXml) override {
+    if (FTabela.RespostaForaDoLeiaute)
+      if (std::optional<std::string> lida = FTabela.RespostaForaDoLeiaute(AXml)) return *std::move(lida);
     if (FTabela.Limpeza.empty()) return TTransporte::TratarXmlRetornado(AXml);
     return AplicarLimpeza(FTabela.Limpeza, AXml,
                           [this](const std::string& t) { return TTransporte::TratarXmlRetornado(t); });

@@ -212,10 +212,13 @@ std::string AplicarLimpeza(std::span<const TPassoLimpeza> APassos, std::string A
 
 // ---- The city's client -----------------------------------------------------------------------
 
-// A credential as the envelope carries it and as the copy saved with the note shows it.
+// A credential as the envelope carries it and as the copy saved with the note shows it; and, where
+// the message itself holds it (unescaped), as the message carries it and as its saved copy shows it.
 struct TCredencialDoEnvelope {
   std::string Enviada;
   std::string Mascarada;
+  std::string NaMensagem = {};
+  std::string MascaradaNaMensagem = {};
 };
 
 // The copy of a request envelope for the saved files: the credential element as sent (AEnviado)
@@ -237,8 +240,8 @@ struct TTabelaCliente {
   // for the call from the component's settings); none or empty: no SOAP header.
   std::string (*CabecalhoSoap)(TOrvoNFSeX& AOwner) = nullptr;
   // The credential the envelope carries as sent and as the saved copy shows it, for a city whose
-  // envelope holds a password: the copy saved with the note has its first occurrence masked; none,
-  // or an empty credential: the envelope is saved as sent.
+  // envelope holds a password: the copies saved with the note (the envelope's, the message's) have
+  // its first occurrence masked; none, or an empty credential: they are saved as sent.
   TCredencialDoEnvelope (*CredencialSalva)(TOrvoNFSeX& AOwner) = nullptr;
   // The answer's path read when the reply holds the operation's path ATags only down to its first
   // tag (the city answers under other names); none, or an empty path: what was found stays.
@@ -246,6 +249,9 @@ struct TTabelaCliente {
   // The address AURL as a failure's text names it, for a city whose address carries a key (the
   // key masked); none: the address as it is.
   std::string (*EnderecoNasMensagens)(const std::string& AURL) = nullptr;
+  // The reply as read where the city answers outside its layout (a notice in plain text), taken
+  // whole instead of cleaned; none, or nothing returned: the clean-up.
+  std::optional<std::string> (*RespostaForaDoLeiaute)(const std::string& AResposta) = nullptr;
 };
 
 // The operation element of a row: the request element (with the declaration ADeclaracao in its
@@ -361,6 +367,11 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
       const TCredencialDoEnvelope credencial = FTabela.CredencialSalva(this->Owner());
       if (!credencial.Enviada.empty())
         this->EnvioParaArquivo = CopiaComCredencialMascarada(envelope, credencial.Enviada, credencial.Mascarada);
+      if (!credencial.NaMensagem.empty()) {
+        std::string mensagem =
+            CopiaComCredencialMascarada(this->MsgOrig, credencial.NaMensagem, credencial.MascaradaNaMensagem);
+        if (!mensagem.empty()) this->MsgOrig = std::move(mensagem);
+      }
     }
     return envelope;
   }
@@ -385,6 +396,8 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
     }
   }
   std::string TratarXmlRetornado(const std::string& AXml) override {
+    if (FTabela.RespostaForaDoLeiaute)
+      if (std::optional<std::string> lida = FTabela.RespostaForaDoLeiaute(AXml)) return *std::move(lida);
     if (FTabela.Limpeza.empty()) return TTransporte::TratarXmlRetornado(AXml);
     return AplicarLimpeza(FTabela.Limpeza, AXml,
                           [this](const std::string& t) { return TTransporte::TratarXmlRetornado(t); });

@@ -44,9 +44,6 @@ constexpr TPassoLimpeza kLimpezaAssessorPublico[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
 };
 
-const TTabelaCliente kClienteAssessorPublico{kOperacoesAssessorPublico, kAssessorPublicoAcao,
-                                             kLimpezaAssessorPublico};
-
 // The operation number the service expects for each call.
 int OperacaoAssessorPublico(TMetodo AMetodo) {
   switch (AMetodo) {
@@ -57,6 +54,29 @@ int OperacaoAssessorPublico(TMetodo AMetodo) {
     default: return 0;
   }
 }
+
+// The password's digest as the service compares it: of its Windows-1252 bytes, in lower-case hex.
+std::string SenhaAssessorPublico(TOrvoNFSeX& AOwner) {
+  return rtl::Utf8LowerCase(AOwner.SSL().CalcHash(rtl::Utf8ToCp1252(AOwner.Configuracoes().Geral().Emitente.WSSenha),
+                                                  dfe::dgstMD5, dfe::outHexa, false));
+}
+
+std::string ElementoAssessorPublico(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao,
+                                    const std::string& ADeclaracao, const std::string&, const std::string& AMensagem) {
+  const std::string nome(AOperacao.Elemento);
+  return "<" + nome + ADeclaracao + ">" +
+         ElementoComValor("nfse:Operacao", std::to_string(OperacaoAssessorPublico(AOperacao.Metodo))) +
+         ElementoComValor("nfse:Usuario", AOwner.Configuracoes().Geral().Emitente.WSUser) +
+         ElementoComValor("nfse:Senha", SenhaAssessorPublico(AOwner)) + "<nfse:Webxml>" +
+         EmpacotarMensagem(AMensagem, AOperacao.Empacotamento) + "</nfse:Webxml></" + nome + ">";
+}
+
+TCredencialDoEnvelope CredencialAssessorPublico(TOrvoNFSeX& AOwner) {
+  return {ElementoComValor("nfse:Senha", SenhaAssessorPublico(AOwner)), "<nfse:Senha>********</nfse:Senha>"};
+}
+
+const TTabelaCliente kClienteAssessorPublico{kOperacoesAssessorPublico, kAssessorPublicoAcao, kLimpezaAssessorPublico,
+                                             &ElementoAssessorPublico, nullptr, &CredencialAssessorPublico};
 
 // The content of the first element named ANome (any case, any prefix); empty without one.
 std::string ConteudoAssessorPublico(const std::string& ATexto, const std::string& ANome) {
@@ -87,40 +107,10 @@ const TOrvoXmlNode* MensagemAssessorPublico(const TOrvoXmlNode* ARaiz) {
 
 // ---- The client ----------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceAssessorPublico::TOrvoNFSeXWebserviceAssessorPublico(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                         const std::string& AURL,
-                                                                         const std::string& AMethod,
-                                                                         const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteAssessorPublico,
-                                   std::string(" xmlns:nfse=\"") + kAssessorPublicoNameSpace + "\"") {}
+const TTabelaCliente& TabelaAssessorPublico(TOrvoNFSeX& /*AOwner*/) { return kClienteAssessorPublico; }
 
-std::string TOrvoNFSeXWebserviceAssessorPublico::DadosUsuario() const {
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  // The service compares the digest of the password's Windows-1252 bytes, in lower-case hex.
-  const std::string senha = rtl::Utf8LowerCase(
-      Owner().SSL().CalcHash(rtl::Utf8ToCp1252(emitente.WSSenha), dfe::dgstMD5, dfe::outHexa, false));
-  return ElementoComValor("nfse:Usuario", emitente.WSUser) + ElementoComValor("nfse:Senha", senha);
-}
-
-std::string TOrvoNFSeXWebserviceAssessorPublico::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                                    const std::string& ADeclaracao,
-                                                                    const std::string&, const std::string& AMensagem) {
-  const std::string nome(AOperacao.Elemento);
-  return "<" + nome + ADeclaracao + ">" +
-         ElementoComValor("nfse:Operacao", std::to_string(OperacaoAssessorPublico(AOperacao.Metodo))) +
-         DadosUsuario() + "<nfse:Webxml>" + EmpacotarMensagem(AMensagem, AOperacao.Empacotamento) +
-         "</nfse:Webxml></" + nome + ">";
-}
-
-std::string TOrvoNFSeXWebserviceAssessorPublico::MontarEnvelope(const std::string& AMessage,
-                                                                const std::string& ASoapAction,
-                                                                const std::string& ASoapHeader,
-                                                                const std::vector<std::string>& ANamespaces) {
-  std::string envelope = TOrvoNFSeXWebserviceSoap11::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  static const std::regex senha("<nfse:Senha>[^<]*</nfse:Senha>");
-  EnvioParaArquivo = std::regex_replace(envelope, senha, "<nfse:Senha>********</nfse:Senha>",
-                                        std::regex_constants::format_first_only);
-  return envelope;
+std::string DeclaracaoAssessorPublico(TOrvoNFSeX& /*AOwner*/, TMetodo /*AMetodo*/) {
+  return std::string(" xmlns:nfse=\"") + kAssessorPublicoNameSpace + "\"";
 }
 
 // ---- The provider --------------------------------------------------------------------------------
@@ -157,7 +147,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderAssessorPublico::InstanciarLeitorX
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderAssessorPublico::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAssessorPublico>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDaClasse<TOrvoNFSeXWebserviceAssessorPublico>(*this, AMetodo);
 }
 
 std::string TOrvoNFSeProviderAssessorPublico::Inscricao() const {

@@ -22,22 +22,13 @@ inline constexpr const char* kAssessorPublicoAcao = "nfseaction/ANFSE.Execute";
 // The namespace the "nfse" prefix is bound to.
 inline constexpr const char* kAssessorPublicoNameSpace = "nfse";
 
-class TOrvoNFSeXWebserviceAssessorPublico : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceAssessorPublico(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                      const std::string& AMethod, const std::string& AMimeType);
-  // "nfse:Usuario" (the user, escaped) and "nfse:Senha" (the password's digest) of the current
-  // configuration.
-  std::string DadosUsuario() const;
-
- protected:
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-  // The envelope as sent; the copy saved with the notes has the password's digest masked (the
-  // city takes the digest as the password).
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
-                             const std::vector<std::string>& ANamespaces) override;
-};
+// The client is its table (nfse_provider_assessorpublico.cpp): each operation carries its number,
+// "nfse:Usuario" (the user, escaped) and "nfse:Senha" (the password's digest) of the current
+// configuration; the copy saved with the notes has the digest masked (the city takes the digest as
+// the password).
+const TTabelaCliente& TabelaAssessorPublico(TOrvoNFSeX& AOwner);
+std::string DeclaracaoAssessorPublico(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceAssessorPublico = TClienteDaTabela<&TabelaAssessorPublico, &DeclaracaoAssessorPublico>;
 
 class TOrvoNFSeProviderAssessorPublico : public TOrvoNFSeProviderProprio {
  public:

@@ -63,6 +63,28 @@ constexpr TPassoLimpeza kLimpezaFiorilli[] = {
     {TTipoPassoLimpeza::EscaparEComercial},
 };
 
+std::string Credenciais(const std::string& AUsuario, const std::string& ASenha) {
+  return "<username>" + AUsuario + "</username><password>" + ASenha + "</password>";
+}
+
+// The operation element with the login, "<username>…</username><password>…</password>" from the
+// component's settings (each escaped), right before its end tag.
+std::string ElementoFiorilli(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                             const std::string& ACabecalho, const std::string& AMensagem) {
+  const std::string elemento = MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
+  const TEmitenteConfNFSe& emitente = AOwner.Configuracoes().Geral().Emitente;
+  const std::string login = Credenciais(EscaparValorAbrasf(emitente.WSUser), EscaparValorAbrasf(emitente.WSSenha));
+  const size_t fim = elemento.rfind("</");
+  return fim == std::string::npos ? elemento + login : elemento.substr(0, fim) + login + elemento.substr(fim);
+}
+
+TCredencialDoEnvelope CredencialFiorilli(TOrvoNFSeX& AOwner) {
+  const std::string& senha = AOwner.Configuracoes().Geral().Emitente.WSSenha;
+  if (senha.empty()) return {};
+  return {"<password>" + EscaparValorAbrasf(senha) + "</password>",
+          std::string("<password>") + kSenhaMascaradaFiorilli + "</password>"};
+}
+
 // The client table: rows and reply tags kept for the life of the program.
 class TabelaFiorilli {
  public:
@@ -73,7 +95,7 @@ class TabelaFiorilli {
       linha.TagsResposta = {o.resposta};
       FLinhas.push_back(std::move(linha));
     }
-    FTabela = TTabelaCliente{FLinhas, "", kLimpezaFiorilli};
+    FTabela = TTabelaCliente{FLinhas, "", kLimpezaFiorilli, &ElementoFiorilli, nullptr, &CredencialFiorilli};
   }
   const TTabelaCliente& Tabela() const { return FTabela; }
   const std::string& Declaracao() const { return FDeclaracao; }
@@ -89,46 +111,13 @@ const TabelaFiorilli& ClienteFiorilli() {
   return tabela;
 }
 
-std::string Credenciais(const std::string& AUsuario, const std::string& ASenha) {
-  return "<username>" + AUsuario + "</username><password>" + ASenha + "</password>";
-}
-
 }  // namespace
 
 // ---- The client ------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceFiorilli200::TOrvoNFSeXWebserviceFiorilli200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteFiorilli().Tabela(),
-                                   ClienteFiorilli().Declaracao()) {}
+const TTabelaCliente& TabelaFiorilli200(TOrvoNFSeX& /*AOwner*/) { return ClienteFiorilli().Tabela(); }
 
-std::string TOrvoNFSeXWebserviceFiorilli200::DadosUsuario() const {
-  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
-  return Credenciais(EscaparValorAbrasf(emitente.WSUser), EscaparValorAbrasf(emitente.WSSenha));
-}
-
-std::string TOrvoNFSeXWebserviceFiorilli200::MontarEnvelope(const std::string& AMessage,
-                                                            const std::string& ASoapAction,
-                                                            const std::string& ASoapHeader,
-                                                            const std::vector<std::string>& ANamespaces) {
-  // The operation element ends with its own end tag: the login goes right before it.
-  const size_t fim = AMessage.rfind("</");
-  const std::string login = DadosUsuario();
-  const std::string corpo = fim == std::string::npos ? AMessage + login
-                                                     : AMessage.substr(0, fim) + login + AMessage.substr(fim);
-  std::string envelope = TOrvoNFSeXWebserviceSoap11::MontarEnvelope(corpo, ASoapAction, ASoapHeader, ANamespaces);
-  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
-  if (!emitente.WSSenha.empty()) {
-    const std::string senha = "<password>" + EscaparValorAbrasf(emitente.WSSenha) + "</password>";
-    const size_t pos = envelope.rfind(senha);
-    if (pos != std::string::npos) {
-      EnvioParaArquivo = envelope;
-      EnvioParaArquivo.replace(pos, senha.size(), std::string("<password>") + kSenhaMascaradaFiorilli + "</password>");
-    }
-  }
-  return envelope;
-}
+std::string DeclaracaoFiorilli200(TOrvoNFSeX& /*AOwner*/, TMetodo /*AMetodo*/) { return ClienteFiorilli().Declaracao(); }
 
 // ---- The provider -----------------------------------------------------------------------------------
 
@@ -162,7 +151,7 @@ void TOrvoNFSeProviderFiorilli200::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderFiorilli200::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceFiorilli200>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDaClasse<TOrvoNFSeXWebserviceFiorilli200>(*this, AMetodo);
 }
 
 void TOrvoNFSeProviderFiorilli200::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {

@@ -22,20 +22,11 @@ namespace orvo::nfse {
 // Fiorilli's web-service namespace base (its operations are declared under base + "/").
 inline constexpr const char* kFiorilliBaseSoap = "http://ws.issweb.fiorilli.com.br";
 
-class TOrvoNFSeXWebserviceFiorilli200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceFiorilli200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-
-  // "<username>…</username><password>…</password>" from the component's login, each escaped.
-  std::string DadosUsuario() const;
-
- protected:
-  // The login after the message inside the operation element; the saved copy with the password
-  // masked.
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
-                             const std::vector<std::string>& ANamespaces) override;
-};
+// The client is its table (nfse_provider_fiorilli.cpp): the login after the message inside the
+// operation element; the saved copy with the password masked.
+const TTabelaCliente& TabelaFiorilli200(TOrvoNFSeX& AOwner);
+std::string DeclaracaoFiorilli200(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceFiorilli200 = TClienteDaTabela<&TabelaFiorilli200, &DeclaracaoFiorilli200>;
 
 // The writer's options are the row's (nfse_w_fiorilli.cpp); the provider keeps the signing
 // switches the municipality's parameters decide, its client and the batch number it sends.

@@ -113,18 +113,27 @@ void LerInformacoesNfseIiBrasil(TOrvoNFSeProviderABRASFv2& AProvedor, TNFSeWebse
 
 }  // namespace
 
-TOrvoNFSeXWebserviceiiBrasil204::TOrvoNFSeXWebserviceiiBrasil204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteIiBrasil().Tabela(),
-                                   ClienteIiBrasil().Declaracao()) {}
+namespace {
 
-std::string TOrvoNFSeXWebserviceiiBrasil204::TratarXmlRetornado(const std::string& AXml) {
-  const std::string resto = foundation::TirarPrologoXml(AXml);
-  if (resto.empty() || foundation::PareceXml(resto)) return TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(AXml);
-  // A notice in plain text: one message without code whose text is the notice.
+// A notice in plain text: one message without code whose text is the notice.
+std::optional<std::string> AvisoEmTextoIiBrasil(const std::string& AXml) {
+  std::string resto = foundation::TirarPrologoXml(AXml);
+  if (resto.empty() || foundation::PareceXml(resto)) return std::nullopt;
   return MensagemDaPaginaHtml(resto);
 }
+
+}  // namespace
+
+const TTabelaCliente& TabelaiiBrasil204(TOrvoNFSeX& /*AOwner*/) {
+  static const TTabelaCliente tabela = [] {
+    TTabelaCliente t = ClienteIiBrasil().Tabela();
+    t.RespostaForaDoLeiaute = &AvisoEmTextoIiBrasil;
+    return t;
+  }();
+  return tabela;
+}
+
+std::string DeclaracaoiiBrasil204(TOrvoNFSeX& /*AOwner*/, TMetodo /*AMetodo*/) { return ClienteIiBrasil().Declaracao(); }
 
 void TOrvoNFSeProvideriiBrasil204::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();

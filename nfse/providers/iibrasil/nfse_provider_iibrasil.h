@@ -21,12 +21,11 @@
 
 namespace orvo::nfse {
 
-class TOrvoNFSeXWebserviceiiBrasil204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceiiBrasil204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-  std::string TratarXmlRetornado(const std::string& AXml) override;
-};
+// The client is its table (nfse_provider_iibrasil.cpp): a notice in plain text is read as one
+// message without code whose text is the notice.
+const TTabelaCliente& TabelaiiBrasil204(TOrvoNFSeX& AOwner);
+std::string DeclaracaoiiBrasil204(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceiiBrasil204 = TClienteDaTabela<&TabelaiiBrasil204, &DeclaracaoiiBrasil204>;
 
 class TOrvoNFSeProvideriiBrasil204
     : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_iiBrasil204,

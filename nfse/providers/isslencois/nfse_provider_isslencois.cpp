@@ -43,8 +43,6 @@ constexpr TPassoLimpeza kLimpezaISSLencois[] = {
     {TTipoPassoLimpeza::SubstituirNasTags, " xmlns=\"NotaFiscal-Geracao.xsd\"", ""},
 };
 
-const TTabelaCliente kClienteISSLencois{kOperacoesISSLencois, kISSLencoisNameSpace, kLimpezaISSLencois};
-
 constexpr const char* kSenhaMascaradaLencois = "********";
 
 // The registration's element of each operation.
@@ -54,34 +52,30 @@ const char* ElementoInscricao(TMetodo AMetodo) {
 
 std::string ElementoValidacao(std::string_view ASenha) { return ElementoComValor("apl2:validacao", ASenha); }
 
-}  // namespace
-
-TOrvoNFSeXWebserviceISSLencois::TOrvoNFSeXWebserviceISSLencois(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSLencois,
-                                   std::string(" xmlns:apl2=\"") + kISSLencoisNameSpace + "\"") {}
-
-std::string TOrvoNFSeXWebserviceISSLencois::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                               const std::string& ADeclaracao, const std::string&,
-                                                               const std::string& AMensagem) {
-  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
+// The registration and the password (both escaped) before the escaped document.
+std::string ElementoISSLencois(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                               const std::string&, const std::string& AMensagem) {
+  const TEmitenteConfNFSe& emitente = AOwner.Configuracoes().Geral().Emitente;
   const std::string nome(AOperacao.Elemento);
   return "<" + nome + ADeclaracao + ">" + ElementoComValor(ElementoInscricao(AOperacao.Metodo), emitente.InscMun) +
          ElementoValidacao(emitente.WSSenha) + "<apl2:xml>" + EmpacotarMensagem(AMensagem, AOperacao.Empacotamento) +
          "</apl2:xml></" + nome + ">";
 }
 
-std::string TOrvoNFSeXWebserviceISSLencois::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
-                                                           const std::string& ASoapHeader,
-                                                           const std::vector<std::string>& ANamespaces) {
-  std::string envelope = TOrvoNFSeXWebserviceSoap12::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  const std::string& senha = Configuracoes().Geral().Emitente.WSSenha;
-  if (!senha.empty())
-    EnvioParaArquivo =
-        CopiaComCredencialMascarada(envelope, ElementoValidacao(senha), ElementoValidacao(kSenhaMascaradaLencois));
-  return envelope;
+TCredencialDoEnvelope CredencialISSLencois(TOrvoNFSeX& AOwner) {
+  const std::string& senha = AOwner.Configuracoes().Geral().Emitente.WSSenha;
+  if (senha.empty()) return {};
+  return {ElementoValidacao(senha), ElementoValidacao(kSenhaMascaradaLencois)};
 }
+
+const TTabelaCliente kClienteISSLencois{kOperacoesISSLencois, kISSLencoisNameSpace, kLimpezaISSLencois,
+                                        &ElementoISSLencois, nullptr, &CredencialISSLencois};
+
+}  // namespace
+
+const TTabelaCliente& TabelaISSLencois() { return kClienteISSLencois; }
+
+std::string DeclaracaoISSLencois() { return std::string(" xmlns:apl2=\"") + kISSLencoisNameSpace + "\""; }
 
 void TOrvoNFSeProviderISSLencois::ConfigurarProvedor() {
   TOrvoNFSeProviderProprio::ConfigurarProvedor();
@@ -116,7 +110,8 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderISSLencois::InstanciarLeitorXml(TN
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSLencois::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSLencois>(*this, Owner(), AMetodo, "application/soap+xml");
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>>(
+      *this, Owner(), AMetodo, "application/soap+xml", kClienteISSLencois, DeclaracaoISSLencois());
 }
 
 void TOrvoNFSeProviderISSLencois::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {

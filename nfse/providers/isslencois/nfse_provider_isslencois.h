@@ -20,18 +20,19 @@ inline constexpr const char* kISSLencoisNameSpace = "http://tempuri.org/";
 inline constexpr const char* kISSLencoisNsGeracao = "NotaFiscal-Geracao.xsd";
 inline constexpr const char* kISSLencoisNsCancelamento = "NotaFiscal-Cancelamento.xsd";
 
+// The city's operations (nfse_provider_isslencois.cpp): the registration and the password (both
+// escaped) before the escaped document; the copy saved with the note has the password masked.
+const TTabelaCliente& TabelaISSLencois();
+std::string DeclaracaoISSLencois();
+
+// ISSLencois's client by its name, made at a given address: the table client over SOAP 1.2, which
+// is the one the provider makes.
 class TOrvoNFSeXWebserviceISSLencois : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12> {
  public:
   TOrvoNFSeXWebserviceISSLencois(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  // The registration and the password (both escaped) before the escaped document.
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-  // The envelope as sent; the copy saved with the note has the password masked.
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
-                             const std::vector<std::string>& ANamespaces) override;
+                                 const std::string& AMethod, const std::string& AMimeType)
+      : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaISSLencois(),
+                                     DeclaracaoISSLencois()) {}
 };
 
 class TOrvoNFSeProviderISSLencois : public TOrvoNFSeProviderProprio {

@@ -31,47 +31,38 @@ constexpr TPassoLimpeza kLimpezaKalana[] = {
     {TTipoPassoLimpeza::TraduzirEntidades},
 };
 
-const TTabelaCliente kClienteKalana{kOperacoesKalana, "", kLimpezaKalana};
-
 std::string ElementoChave(const std::string& AChave) { return "<Chave>" + AChave + "</Chave>"; }
 
-}  // namespace
+// The configured issuer's access key, read at each call.
+const std::string& ChaveKalana(TOrvoNFSeX& AOwner) { return AOwner.Configuracoes().Geral().Emitente.WSChaveAcesso; }
 
-TOrvoNFSeXWebserviceKalana::TOrvoNFSeXWebserviceKalana(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteKalana,
-                                   std::string(" xmlns:wsn=\"") + kNameSpaceKalana + "\"") {}
-
-std::string TOrvoNFSeXWebserviceKalana::Chave() const { return Configuracoes().Geral().Emitente.WSChaveAcesso; }
-
-std::string TOrvoNFSeXWebserviceKalana::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                           const std::string& ADeclaracao,
-                                                           const std::string& ACabecalho,
-                                                           const std::string& AMensagem) {
+// The key rows: "<Chave>" before the root's content (after it in the situation query).
+std::string ElementoKalana(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                           const std::string& ACabecalho, const std::string& AMensagem) {
   if (AOperacao.Empacotamento != TEmpacotamento::SemRaiz)
-    return TOrvoNFSeXWebserviceTabelado::ElementoDaOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
+    return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
   // The key is the caller's text: escaped, so a "<" or "&" in it never changes the request.
-  const std::string chave = ElementoChave(EscaparValorAbrasf(Chave()));
+  const std::string chave = ElementoChave(EscaparValorAbrasf(ChaveKalana(AOwner)));
   const std::string conteudo = EmpacotarMensagem(AMensagem, TEmpacotamento::SemRaiz);
   const std::string nome(AOperacao.Elemento);
   const bool chaveNoFim = AOperacao.Metodo == TMetodo::tmConsultarSituacao;
   return "<" + nome + ADeclaracao + ">" + (chaveNoFim ? conteudo + chave : chave + conteudo) + "</" + nome + ">";
 }
 
-std::string TOrvoNFSeXWebserviceKalana::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
-                                                       const std::string& ASoapHeader,
-                                                       const std::vector<std::string>& ANamespaces) {
-  std::string envelope = TOrvoNFSeXWebserviceSoap11::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  const std::string chave = Chave();
-  if (!chave.empty()) {
-    const std::string enviada = ElementoChave(EscaparValorAbrasf(chave));
-    const size_t pos = envelope.find(enviada);
-    if (pos != std::string::npos) {
-      EnvioParaArquivo = envelope;
-      EnvioParaArquivo.replace(pos, enviada.size(), ElementoChave(kChaveMascaradaKalana));
-    }
-  }
-  return envelope;
+TCredencialDoEnvelope CredencialKalana(TOrvoNFSeX& AOwner) {
+  const std::string& chave = ChaveKalana(AOwner);
+  if (chave.empty()) return {};
+  return {ElementoChave(EscaparValorAbrasf(chave)), ElementoChave(kChaveMascaradaKalana)};
+}
+
+const TTabelaCliente kClienteKalana{kOperacoesKalana, "", kLimpezaKalana, &ElementoKalana, nullptr, &CredencialKalana};
+
+}  // namespace
+
+const TTabelaCliente& TabelaKalana(TOrvoNFSeX& /*AOwner*/) { return kClienteKalana; }
+
+std::string DeclaracaoKalana(TOrvoNFSeX& /*AOwner*/, TMetodo /*AMetodo*/) {
+  return std::string(" xmlns:wsn=\"") + kNameSpaceKalana + "\"";
 }
 
 namespace {

@@ -24,23 +24,14 @@ inline constexpr const char* kChaveMascaradaKalana = "********";
 using TNFSeW_Kalana = TNFSeW_ABRASFv1;
 using TNFSeR_Kalana = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceKalana : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceKalana(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-  // The configured issuer's access key, read at each call.
-  std::string Chave() const;
+// The client is its table (nfse_provider_kalana.cpp): the key rows carry "<Chave>", the configured
+// issuer's access key read at each call, before the root's content (after it in the situation
+// query); the saved copy shows the key masked.
+const TTabelaCliente& TabelaKalana(TOrvoNFSeX& AOwner);
+std::string DeclaracaoKalana(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceKalana = TClienteDaTabela<&TabelaKalana, &DeclaracaoKalana>;
 
- protected:
-  // The key rows: "<Chave>" before the root's content (after it in the situation query).
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-  // The envelope as sent; its saved copy with the key masked.
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
-                             const std::string& ASoapHeader, const std::vector<std::string>& ANamespaces) override;
-};
-
-// A row of the ABRASF 1.00 family whose client is a class of its own (the row makes it).
+// A row of the ABRASF 1.00 family whose client is its table (the row makes it).
 using TOrvoNFSeProviderKalana = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Kalana, TNFSeR_Kalana>;
 extern const TOrvoNFSeProviderKalana::TLinha kLinhaKalana;
 

@@ -44,13 +44,38 @@ constexpr TPassoLimpeza kLimpezaNFEletronica[] = {
 };
 
 const std::string kAcaoBaseNFEletronica = std::string(kNFEletronicaServico) + "/";
-const TTabelaCliente kClienteNFEletronica{kOperacoesNFEletronica, kAcaoBaseNFEletronica, kLimpezaNFEletronica};
-
 constexpr const char* kMascaraNFEletronica = "********";
 
 std::string TokenNFEletronica(const std::string& ANick, const std::string& APass) {
   return ElementoComValor("ws:token_nick", ANick) + ElementoComValor("ws:token_pass", APass);
 }
+
+std::string TokenNFEletronica(TOrvoNFSeX& AOwner) {
+  const TEmitenteConfNFSe& emitente = AOwner.Configuracoes().Geral().Emitente;
+  return TokenNFEletronica(emitente.WSChaveAcesso, emitente.WSChaveAutoriz);
+}
+
+// The batch in "ws:doc"; the token first in the query by number, last elsewhere.
+std::string ElementoNFEletronica(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao, const std::string&,
+                                 const std::string&, const std::string& AMensagem) {
+  const std::string nome(AOperacao.Elemento);
+  std::string conteudo;
+  switch (AOperacao.Metodo) {
+    case TMetodo::tmRecepcionar: conteudo = "<ws:doc>" + AMensagem + "</ws:doc>" + TokenNFEletronica(AOwner); break;
+    case TMetodo::tmConsultarNFSe: conteudo = TokenNFEletronica(AOwner) + AMensagem; break;
+    default: conteudo = AMensagem + TokenNFEletronica(AOwner); break;
+  }
+  return "<" + nome + ">" + conteudo + "</" + nome + ">";
+}
+
+TCredencialDoEnvelope CredencialNFEletronica(TOrvoNFSeX& AOwner) {
+  const TEmitenteConfNFSe& emitente = AOwner.Configuracoes().Geral().Emitente;
+  if (emitente.WSChaveAcesso.empty() && emitente.WSChaveAutoriz.empty()) return {};
+  return {TokenNFEletronica(AOwner), TokenNFEletronica(kMascaraNFEletronica, kMascaraNFEletronica)};
+}
+
+const TTabelaCliente kClienteNFEletronica{kOperacoesNFEletronica, kAcaoBaseNFEletronica, kLimpezaNFEletronica,
+                                          &ElementoNFEletronica, nullptr, &CredencialNFEletronica};
 
 bool PareceXmlNFEletronica(const std::string& ATexto) {
   return ATexto.find('<') != std::string::npos && ATexto.find('>') != std::string::npos;
@@ -92,41 +117,10 @@ int64_t InteiroNFEletronica(const std::string& ATexto) {
 
 // ---- The client ----------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceNFEletronica::TOrvoNFSeXWebserviceNFEletronica(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                   const std::string& AURL,
-                                                                   const std::string& AMethod,
-                                                                   const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteNFEletronica,
-                                   std::string(" xmlns:ws=\"") + kNFEletronicaServico + "\"") {}
+const TTabelaCliente& TabelaNFEletronica(TOrvoNFSeX& /*AOwner*/) { return kClienteNFEletronica; }
 
-std::string TOrvoNFSeXWebserviceNFEletronica::Token() const {
-  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
-  return TokenNFEletronica(emitente.WSChaveAcesso, emitente.WSChaveAutoriz);
-}
-
-std::string TOrvoNFSeXWebserviceNFEletronica::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                                 const std::string&, const std::string&,
-                                                                 const std::string& AMensagem) {
-  const std::string nome(AOperacao.Elemento);
-  std::string conteudo;
-  switch (AOperacao.Metodo) {
-    case TMetodo::tmRecepcionar: conteudo = "<ws:doc>" + AMensagem + "</ws:doc>" + Token(); break;
-    case TMetodo::tmConsultarNFSe: conteudo = Token() + AMensagem; break;
-    default: conteudo = AMensagem + Token(); break;
-  }
-  return "<" + nome + ">" + conteudo + "</" + nome + ">";
-}
-
-std::string TOrvoNFSeXWebserviceNFEletronica::MontarEnvelope(const std::string& AMessage,
-                                                             const std::string& ASoapAction,
-                                                             const std::string& ASoapHeader,
-                                                             const std::vector<std::string>& ANamespaces) {
-  std::string envelope = TOrvoNFSeXWebserviceSoap11::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
-  if (!emitente.WSChaveAcesso.empty() || !emitente.WSChaveAutoriz.empty())
-    EnvioParaArquivo =
-        CopiaComCredencialMascarada(envelope, Token(), TokenNFEletronica(kMascaraNFEletronica, kMascaraNFEletronica));
-  return envelope;
+std::string DeclaracaoNFEletronica(TOrvoNFSeX& /*AOwner*/, TMetodo /*AMetodo*/) {
+  return std::string(" xmlns:ws=\"") + kNFEletronicaServico + "\"";
 }
 
 // ---- The provider --------------------------------------------------------------------------------

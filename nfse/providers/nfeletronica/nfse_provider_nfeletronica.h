@@ -28,22 +28,12 @@ inline constexpr const char* kNFEletronicaServico = "https://www.nfeletronica.co
 // The part of the host name that a link the city answers holds.
 inline constexpr const char* kNFEletronicaFragmentoLink = "nfeletronica";
 
-class TOrvoNFSeXWebserviceNFEletronica : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceNFEletronica(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                   const std::string& AMethod, const std::string& AMimeType);
-
-  // "ws:token_nick" (the access key) and "ws:token_pass" (the authorization key), escaped.
-  std::string Token() const;
-
- protected:
-  // The batch in "ws:doc"; the token first in the query by number, last elsewhere.
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-  // The envelope as sent; the copy saved with the note has both tokens masked.
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
-                             const std::vector<std::string>& ANamespaces) override;
-};
+// The client is its table (nfse_provider_nfeletronica.cpp): the batch in "ws:doc"; the token,
+// "ws:token_nick" (the access key) and "ws:token_pass" (the authorization key), escaped, first in
+// the query by number, last elsewhere; the copy saved with the note has both tokens masked.
+const TTabelaCliente& TabelaNFEletronica(TOrvoNFSeX& AOwner);
+std::string DeclaracaoNFEletronica(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceNFEletronica = TClienteDaTabela<&TabelaNFEletronica, &DeclaracaoNFEletronica>;
 
 class TOrvoNFSeProviderNFEletronica
     : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_NFEletronica, TNFSeR_NFEletronica,

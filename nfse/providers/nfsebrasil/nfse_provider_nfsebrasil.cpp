@@ -62,8 +62,6 @@ constexpr TPassoLimpeza kLimpezaNFSeBrasil[] = {
     {TTipoPassoLimpeza::EscaparEComercial},     {TTipoPassoLimpeza::Renomear, "]]<", "<"},
 };
 
-const TTabelaCliente kClienteNFSeBrasil{kOperacoesNFSeBrasil, "", kLimpezaNFSeBrasil};
-
 std::string DeclaracoesNFSeBrasil() {
   return std::string(" xmlns:urn=\"") + kNFSeBrasilNameSpaceServico + "\" xmlns:xsi=\"" + kXsiNFSeBrasil +
          "\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
@@ -74,45 +72,38 @@ std::string ElementoTipadoNFSeBrasil(const std::string& ANome, const std::string
   return "<" + ANome + kTipadoNFSeBrasil + ">" + EscaparMensagem(AValor) + "</" + ANome + ">";
 }
 
-}  // namespace
-
-// ---- The client ----------------------------------------------------------------------------------
-
-TOrvoNFSeXWebserviceNFSeBrasil::TOrvoNFSeXWebserviceNFSeBrasil(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteNFSeBrasil,
-                                   DeclaracoesNFSeBrasil()) {}
-
-std::string TOrvoNFSeXWebserviceNFSeBrasil::DadosUsuario() const {
-  const TGeralConfNFSe& geral = Configuracoes().Geral();
-  return ElementoTipadoNFSeBrasil("codMunicipio", std::to_string(geral.CodigoMunicipio())) +
-         ElementoTipadoNFSeBrasil("cnpjPrestador", foundation::FiltrarDigitos(geral.Emitente.CNPJ)) +
-         ElementoTipadoNFSeBrasil("hashValidador", rtl::Utf8LowerCase(geral.Emitente.WSChaveAcesso));
-}
-
-std::string TOrvoNFSeXWebserviceNFSeBrasil::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                               const std::string&, const std::string&,
-                                                               const std::string& AMensagem) {
+// The wrapper with the SOAP encoding style, the data child, the user data.
+std::string ElementoNFSeBrasil(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao, const std::string&,
+                               const std::string&, const std::string& AMensagem) {
+  const TGeralConfNFSe& geral = AOwner.Configuracoes().Geral();
   const std::string nome(AOperacao.Elemento);
   const std::string filho(AOperacao.FilhoDados);
   const bool tipado = filho == "xml";
   return "<" + nome + " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><" + filho +
          (tipado ? kTipadoNFSeBrasil : "") + ">" + EmpacotarMensagem(AMensagem, AOperacao.Empacotamento) + "</" +
-         filho + ">" + DadosUsuario() + "</" + nome + ">";
+         filho + ">" + ElementoTipadoNFSeBrasil("codMunicipio", std::to_string(geral.CodigoMunicipio())) +
+         ElementoTipadoNFSeBrasil("cnpjPrestador", foundation::FiltrarDigitos(geral.Emitente.CNPJ)) +
+         ElementoTipadoNFSeBrasil("hashValidador", rtl::Utf8LowerCase(geral.Emitente.WSChaveAcesso)) + "</" + nome +
+         ">";
 }
 
-std::string TOrvoNFSeXWebserviceNFSeBrasil::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
-                                                           const std::string& ASoapHeader,
-                                                           const std::vector<std::string>& ANamespaces) {
-  std::string envelope = TOrvoNFSeXWebserviceSoap11::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  const std::string& chave = Configuracoes().Geral().Emitente.WSChaveAcesso;
-  if (!chave.empty())
-    EnvioParaArquivo = CopiaComCredencialMascarada(
-        envelope, ElementoTipadoNFSeBrasil("hashValidador", rtl::Utf8LowerCase(chave)),
-        ElementoTipadoNFSeBrasil("hashValidador", kChaveMascaradaNFSeBrasil));
-  return envelope;
+TCredencialDoEnvelope CredencialNFSeBrasil(TOrvoNFSeX& AOwner) {
+  const std::string& chave = AOwner.Configuracoes().Geral().Emitente.WSChaveAcesso;
+  if (chave.empty()) return {};
+  return {ElementoTipadoNFSeBrasil("hashValidador", rtl::Utf8LowerCase(chave)),
+          ElementoTipadoNFSeBrasil("hashValidador", kChaveMascaradaNFSeBrasil)};
 }
+
+const TTabelaCliente kClienteNFSeBrasil{kOperacoesNFSeBrasil, "", kLimpezaNFSeBrasil, &ElementoNFSeBrasil, nullptr,
+                                        &CredencialNFSeBrasil};
+
+}  // namespace
+
+// ---- The client ----------------------------------------------------------------------------------
+
+const TTabelaCliente& TabelaNFSeBrasil(TOrvoNFSeX& /*AOwner*/) { return kClienteNFSeBrasil; }
+
+std::string DeclaracaoNFSeBrasil(TOrvoNFSeX& /*AOwner*/, TMetodo /*AMetodo*/) { return DeclaracoesNFSeBrasil(); }
 
 // ---- The provider --------------------------------------------------------------------------------
 

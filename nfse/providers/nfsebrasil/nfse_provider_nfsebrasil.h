@@ -31,23 +31,13 @@ inline constexpr const char* kNFSeBrasilNameSpaceServico = "urn:loterpswsdl";
 inline constexpr const char* kNFSeBrasilSchemaProducao = "https://www.nfsebrasil.net.br/nfse/rps/xsd/rps.xsd";
 inline constexpr const char* kNFSeBrasilSchemaHomologacao = "http://homologacao.nfsebrasil.net.br/nfse/rps/xsd/rps.xsd";
 
-class TOrvoNFSeXWebserviceNFSeBrasil : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceNFSeBrasil(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-
-  // The municipality code, the issuer's CNPJ digits and its access key in lower case, each in its
-  // typed element, every value escaped.
-  std::string DadosUsuario() const;
-
- protected:
-  // The wrapper with the SOAP encoding style, the data child, the user data.
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-  // The envelope as sent; the copy saved with the note has the access key masked.
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
-                             const std::vector<std::string>& ANamespaces) override;
-};
+// The client is its table (nfse_provider_nfsebrasil.cpp): the wrapper with the SOAP encoding
+// style, the data child, then the municipality code, the issuer's CNPJ digits and its access key
+// in lower case, each in its typed element, every value escaped; the copy saved with the note has
+// the access key masked.
+const TTabelaCliente& TabelaNFSeBrasil(TOrvoNFSeX& AOwner);
+std::string DeclaracaoNFSeBrasil(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceNFSeBrasil = TClienteDaTabela<&TabelaNFSeBrasil, &DeclaracaoNFSeBrasil>;
 
 class TOrvoNFSeProviderNFSeBrasil : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_NFSeBrasil,
                                                               TNFSeR_NFSeBrasil, TOrvoNFSeXWebserviceNFSeBrasil> {

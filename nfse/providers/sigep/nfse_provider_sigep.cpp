@@ -36,9 +36,18 @@ constexpr TPassoLimpeza kLimpezaSigep[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas}, {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kTabelaSigep{kOperacoesSigep, "", kLimpezaSigep};
-
 constexpr const char* kSenhaMascaradaSigep = "********";
+
+// The message goes escaped: its password element is escaped the same way in the envelope.
+TCredencialDoEnvelope CredencialSigep(TOrvoNFSeX& AOwner) {
+  const std::string& senha = AOwner.Configuracoes().Geral().Emitente.WSSenha;
+  if (senha.empty()) return {};
+  const std::string enviada = ElementoComValor("senha", senha);
+  const std::string mascarada = ElementoComValor("senha", kSenhaMascaradaSigep);
+  return {EscaparMensagem(enviada), EscaparMensagem(mascarada), enviada, mascarada};
+}
+
+const TTabelaCliente kTabelaSigep{kOperacoesSigep, "", kLimpezaSigep, nullptr, nullptr, &CredencialSigep};
 
 const TTabelaCodigosMembro<TTipoRPS, 4> kTipoRpsSigep{
     {TTipoRPS::trRPS, TTipoRPS::trNFConjugada, TTipoRPS::trCupom, TTipoRPS::trNone},
@@ -90,41 +99,20 @@ void TrocarTodosSigep(std::string& ATexto, std::string_view ADe, std::string_vie
 
 }  // namespace
 
-std::string PedidoSigepComSenhaMascarada(const std::string& APedido, const std::string& ASenha) {
-  const std::string copia = CopiaComCredencialMascarada(APedido, ElementoComValor("senha", ASenha),
-                                                        ElementoComValor("senha", kSenhaMascaradaSigep));
-  return copia.empty() ? APedido : copia;
-}
-
 // ---- The writer ----------------------------------------------------------------------------------
 
 // ---- The client ----------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceSigep200::TOrvoNFSeXWebserviceSigep200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaSigep,
-                                   std::string(" xmlns:ws=\"") + kSigepNameSpaceIntegracao + "\"") {}
+const TTabelaCliente& TabelaSigep200(TOrvoNFSeX& /*AOwner*/) { return kTabelaSigep; }
 
-std::string TOrvoNFSeXWebserviceSigep200::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
-                                                         const std::string& ASoapHeader,
-                                                         const std::vector<std::string>& ANamespaces) {
-  std::string envelope = TOrvoNFSeXWebserviceSoap11::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  const std::string& senha = Configuracoes().Geral().Emitente.WSSenha;
-  if (!senha.empty()) {
-    // The message goes escaped: its password element is escaped the same way in the envelope.
-    EnvioParaArquivo =
-        CopiaComCredencialMascarada(envelope, EscaparMensagem(ElementoComValor("senha", senha)),
-                                    EscaparMensagem(ElementoComValor("senha", kSenhaMascaradaSigep)));
-    MsgOrig = PedidoSigepComSenhaMascarada(MsgOrig, senha);
-  }
-  return envelope;
+std::string DeclaracaoSigep200(TOrvoNFSeX& /*AOwner*/, TMetodo /*AMetodo*/) {
+  return std::string(" xmlns:ws=\"") + kSigepNameSpaceIntegracao + "\"";
 }
 
 // ---- The provider --------------------------------------------------------------------------------
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSigep200::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSigep200>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDaClasse<TOrvoNFSeXWebserviceSigep200>(*this, AMetodo);
 }
 
 namespace {

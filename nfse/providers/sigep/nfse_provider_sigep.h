@@ -28,16 +28,11 @@ using TNFSeW_Sigep200 = TNFSeW_ABRASFv2;
 
 using TNFSeR_Sigep200 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceSigep200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceSigep200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  // The saved copies of the request show the password masked; the wire keeps it.
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
-                             const std::string& ASoapHeader, const std::vector<std::string>& ANamespaces) override;
-};
+// The client is its table (nfse_provider_sigep.cpp): the saved copies of the request show the
+// password masked; the wire keeps it.
+const TTabelaCliente& TabelaSigep200(TOrvoNFSeX& AOwner);
+std::string DeclaracaoSigep200(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceSigep200 = TClienteDaTabela<&TabelaSigep200, &DeclaracaoSigep200>;
 
 // 2.00 is a row of the ABRASF 2.0x family; the provider keeps the making of its client, the
 // credentials and shapes of its requests and the RPS codes.
@@ -59,9 +54,5 @@ class TOrvoNFSeProviderSigep200
   TStatusRPS StrToStatusRPS(bool& ok, std::string_view s) override;
 };
 extern const TOrvoNFSeProviderSigep200::TLinha kLinhaSigep200;
-
-// The request text with the password's element masked, for the saved copies; the text itself
-// when it holds no password element.
-std::string PedidoSigepComSenhaMascarada(const std::string& APedido, const std::string& ASenha);
 
 }  // namespace orvo::nfse

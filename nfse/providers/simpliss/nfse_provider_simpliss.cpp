@@ -37,7 +37,6 @@ constexpr TPassoLimpeza kLimpezaSimplISS[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kClienteSimplISS{kOperacoesSimplISS, kAcaoBaseSimplISS, kLimpezaSimplISS};
 
 // The envelope's declarations, in this order.
 const std::string kDeclaracoesSimplISS = " xmlns:sis=\"" + std::string(kBaseSimplISS) + "/Sistema.Ws.Nfse\" xmlns:sis1=\"" +
@@ -45,6 +44,23 @@ const std::string kDeclaracoesSimplISS = " xmlns:sis=\"" + std::string(kBaseSimp
                                          "\"";
 
 constexpr const char* kSenhaMascaradaSimplISS = "********";
+
+std::string ElementoSimplISS(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                             const std::string& ACabecalho, const std::string& AMensagem) {
+  const TEmitenteConfNFSe& emitente = AOwner.Configuracoes().Geral().Emitente;
+  return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho,
+                                AMensagem + "<sis:pParam>" + ElementoComValor("sis1:P1", emitente.WSUser) +
+                                    ElementoComValor("sis1:P2", emitente.WSSenha) + "</sis:pParam>");
+}
+
+TCredencialDoEnvelope CredencialSimplISS(TOrvoNFSeX& AOwner) {
+  const std::string& senha = AOwner.Configuracoes().Geral().Emitente.WSSenha;
+  if (senha.empty()) return {};
+  return {ElementoComValor("sis1:P2", senha), ElementoComValor("sis1:P2", kSenhaMascaradaSimplISS)};
+}
+
+const TTabelaCliente kClienteSimplISS{kOperacoesSimplISS, kAcaoBaseSimplISS, kLimpezaSimplISS, &ElementoSimplISS,
+                                      nullptr, &CredencialSimplISS};
 
 // The message element of each request the outer element of which is renamed.
 const struct {
@@ -171,35 +187,9 @@ void AjustarLeituraSimplISS(TNFSeR_ABRASFv1& ALeitor) {
 
 // ---- Client -----------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceSimplISS::TOrvoNFSeXWebserviceSimplISS(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteSimplISS,
-                                   kDeclaracoesSimplISS) {}
+const TTabelaCliente& TabelaSimplISS(TOrvoNFSeX& /*AOwner*/) { return kClienteSimplISS; }
 
-std::string TOrvoNFSeXWebserviceSimplISS::DadosUsuario() const {
-  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
-  return "<sis:pParam>" + ElementoComValor("sis1:P1", emitente.WSUser) + ElementoComValor("sis1:P2", emitente.WSSenha) +
-         "</sis:pParam>";
-}
-
-std::string TOrvoNFSeXWebserviceSimplISS::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                             const std::string& ADeclaracao,
-                                                             const std::string& ACabecalho,
-                                                             const std::string& AMensagem) {
-  return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem + DadosUsuario());
-}
-
-std::string TOrvoNFSeXWebserviceSimplISS::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
-                                                         const std::string& ASoapHeader,
-                                                         const std::vector<std::string>& ANamespaces) {
-  std::string envelope = TOrvoNFSeXWebserviceSoap11::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  const std::string& senha = Configuracoes().Geral().Emitente.WSSenha;
-  if (!senha.empty())
-    EnvioParaArquivo = CopiaComCredencialMascarada(envelope, ElementoComValor("sis1:P2", senha),
-                                                   ElementoComValor("sis1:P2", kSenhaMascaradaSimplISS));
-  return envelope;
-}
+std::string DeclaracaoSimplISS(TOrvoNFSeX& /*AOwner*/, TMetodo /*AMetodo*/) { return kDeclaracoesSimplISS; }
 
 // ---- Provider ---------------------------------------------------------------------------------------
 

@@ -42,20 +42,11 @@ using TNFSeW_SimplISS = TEscritorAjustado<TNFSeW_ABRASFv1, &AjustarEscritaSimplI
 using TNFSeR_SimplISS = TNFSeR_ABRASFv1;
 void AjustarLeituraSimplISS(TNFSeR_ABRASFv1& ALeitor);
 
-class TOrvoNFSeXWebserviceSimplISS : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceSimplISS(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType);
-  // "sis:pParam" with the user and the password, each escaped.
-  std::string DadosUsuario() const;
-
- protected:
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-  // The saved copy with the password masked.
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
-                             const std::vector<std::string>& ANamespaces) override;
-};
+// The client is its table (nfse_provider_simpliss.cpp): "sis:pParam" with the user and the
+// password, each escaped, after the message; the saved copy with the password masked.
+const TTabelaCliente& TabelaSimplISS(TOrvoNFSeX& AOwner);
+std::string DeclaracaoSimplISS(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceSimplISS = TClienteDaTabela<&TabelaSimplISS, &DeclaracaoSimplISS>;
 
 class TOrvoNFSeProviderSimplISS
     : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_SimplISS,

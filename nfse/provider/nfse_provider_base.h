@@ -129,6 +129,10 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // a provider whose city takes the layout's request with something more (a token, a login, an
   // attribute, a wrapper) completes it here. Nothing in the base.
   virtual void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo);
+  // Runs once the operation's reply came and before it is read: a provider whose city answers in
+  // a form of its own beside the layout's (an error reply) gives the reply the layout's form here.
+  // Nothing in the base.
+  virtual void AjustarResposta(TNFSeWebserviceResponse& Response, TMetodo AMetodo);
 
   // ---- The services. Each runs the same steps: the response's outcome and messages cleared,
   // the service's status, the request built (its builder wraps it), signed and checked against

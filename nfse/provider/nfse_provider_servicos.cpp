@@ -89,6 +89,8 @@ void TOrvoNFSeXProvider::ReiniciarCamposDaChamada() {}
 
 void TOrvoNFSeXProvider::AjustarPedido(TNFSeWebserviceResponse&, TMetodo) {}
 
+void TOrvoNFSeXProvider::AjustarResposta(TNFSeWebserviceResponse&, TMetodo) {}
+
 void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
   TNFSeWebserviceResponse& R = P.Response;
   ReiniciarCamposDaChamada();
@@ -143,6 +145,7 @@ void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
 
   if (R.Sucesso) {
     FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeAguardaProcesso);
+    AjustarResposta(R, P.Metodo);
     P.LerResposta();
     FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeIdle);
     R.Sucesso = R.Erros.Count() == 0;

@@ -705,6 +705,15 @@ struct TLinhaDeProvedor {
   // credentials put in, its root or a namespace changed): the hook sees the check's errors and
   // calls the family's steps by their qualified names; null: the request as checked.
   void (*AposConferirSchema)(TFamilia& AProvedor, TNFSeWebserviceResponse& Response, TMetodo AMetodo) = nullptr;
+  // The reply of the operation AMetodo given the layout's form before the family reads it (a city's
+  // own error reply made the layout's message list); null: the reply as it came.
+  void (*AjustarResposta)(TFamilia& AProvedor, TNFSeWebserviceResponse& Response, TMetodo AMetodo) = nullptr;
+  // A city that takes the layout's request with its text changed (a host, a root's name) gives the
+  // change both ways: the city's text (AParaACidade) and back the text as built. Each part is
+  // signed already in the city's text (AMetodo empty: the part signed, not a whole request), the
+  // schema checks the whole request as built, the city's text is sent; null: the text as built.
+  std::string (*TextoDaCidade)(TFamilia& AProvedor, const std::string& AXml, std::optional<TMetodo> AMetodo,
+                               bool AParaACidade) = nullptr;
 };
 
 // ` <Identificador>="<APrefixo><ALote>"` with the batch number escaped; empty without an identifier
@@ -830,6 +839,10 @@ class TProvedorDaLinha : public TFamilia {
     TFamilia::AjustarPedido(Response, AMetodo);
     AplicarAjustesPedido(FLinha.AjustesPedido, *this, Response, AMetodo);
   }
+  void AjustarResposta(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override {
+    TFamilia::AjustarResposta(Response, AMetodo);
+    if (FLinha.AjustarResposta) FLinha.AjustarResposta(*this, Response, AMetodo);
+  }
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
     if (FLinha.CriarCliente) return FLinha.CriarCliente(*this, AMetodo);
     // A row without a client of any kind would otherwise be read through a null table at the
@@ -868,6 +881,11 @@ class TProvedorDaLinha : public TFamilia {
   }
 
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override {
+    std::string daCidade;
+    if (FLinha.TextoDaCidade) {
+      daCidade = Response.ArquivoEnvio;
+      Response.ArquivoEnvio = FLinha.TextoDaCidade(*this, daCidade, AMetodo, false);
+    }
     if (FLinha.NameSpaceRetirado.empty()) {
       TFamilia::ConferirSchema(Response, AMetodo);
     } else {
@@ -876,6 +894,7 @@ class TProvedorDaLinha : public TFamilia {
       TFamilia::ConferirSchema(Response, AMetodo);
       Response.ArquivoEnvio = enviado;
     }
+    if (FLinha.TextoDaCidade) Response.ArquivoEnvio = FLinha.TextoDaCidade(*this, daCidade, AMetodo, true);
     if (FLinha.AposConferirSchema) FLinha.AposConferirSchema(*this, Response, AMetodo);
   }
 
@@ -890,12 +909,19 @@ class TProvedorDaLinha : public TFamilia {
  protected:
   std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
                            const std::string& AInf, const std::string& AIdAttr) override {
+    if (FLinha.TextoDaCidade)
+      return AssinarSemONameSpace(FLinha.TextoDaCidade(*this, AXml, std::nullopt, true), AIdDoc, ADocElemento, AInf,
+                                  AIdAttr);
+    return AssinarSemONameSpace(AXml, AIdDoc, ADocElemento, AInf, AIdAttr);
+  }
+
+ private:
+  std::string AssinarSemONameSpace(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
+                                   const std::string& AInf, const std::string& AIdAttr) {
     if (FLinha.NameSpaceRetirado.empty()) return TFamilia::AssinarTexto(AXml, AIdDoc, ADocElemento, AInf, AIdAttr);
     return TFamilia::AssinarTexto(SemDeclaracaoPadrao(AXml, FLinha.NameSpaceRetirado), AIdDoc, ADocElemento, AInf,
                                   AIdAttr);
   }
-
- private:
   const TLinha& FLinha;
 };
 

@@ -77,16 +77,17 @@ std::string TOrvoNFSeXWebserviceCitta203::SubstituirNFSe(const std::string&, con
 
 // ---- Provider ------------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderCitta203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigWebServices& ws = ConfigWebServices();
+namespace {
+
+void ConfigurarCitta203(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";
   ws.AtribVerLote = "versao";
 }
 
-void TOrvoNFSeProviderCitta203::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
-  TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
+// Once the layout's check is over, the message as Citta takes it.
+void AposConferirSchemaCitta203(TOrvoNFSeProviderABRASFv2&, TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
   using foundation::SubstituirTextoRapido;
   std::string texto = SubstituirNasTags(Response.ArquivoEnvio, kDeclaracaoAbrasfCitta, "");
   for (const RenomeCitta& r : kRenomesCitta) {
@@ -99,6 +100,8 @@ void TOrvoNFSeProviderCitta203::ConferirSchema(TNFSeWebserviceResponse& Response
   }
   Response.ArquivoEnvio = texto;
 }
+
+}  // namespace
 
 TnfseSituacaoTributaria TOrvoNFSeProviderCitta203::StrToSituacaoTributaria(bool& ok, std::string_view s) {
   static constexpr TTabelaCodigosMembro<TnfseSituacaoTributaria, 4> kRetencaoCitta{
@@ -118,8 +121,10 @@ void AjustarEscritaCitta203(TNFSeW_ABRASFv2& w) {
 }  // namespace
 
 const TOrvoNFSeProviderCitta203::TLinha kLinhaCitta203{
+    .Configurar = &ConfigurarCitta203,
     .AjustarEscrita = &AjustarEscritaCitta203,
     .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceCitta203, TOrvoNFSeProviderABRASFv2>,
+    .AposConferirSchema = &AposConferirSchemaCitta203,
 };
 
 }  // namespace orvo::nfse

@@ -47,9 +47,8 @@ class TOrvoNFSeProviderCitta203 : public TProvedorDaLinha<TOrvoNFSeProviderABRAS
  public:
   using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
-  // The layout's check, then the message rewritten as Citta takes it.
-  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+  // Its settings and the message rewritten as Citta takes it once the layout's check is over are
+  // its row's; the class keeps the codes it reads.
   TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override;
 };
 extern const TOrvoNFSeProviderCitta203::TLinha kLinhaCitta203;

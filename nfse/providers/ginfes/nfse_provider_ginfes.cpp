@@ -11,6 +11,7 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/ginfes/nfse_r_ginfes.h"
+#include "nfse/providers/ginfes/nfse_w_ginfes.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -128,6 +129,7 @@ const TOrvoNFSeProviderGinfes::TLinha kLinhaGinfes{
     .Configurar = &ConfigurarGinfes,
     .AjustarLeitura = &AjustarLeituraGinfes,
     .CriarCliente = &CriarClienteDaTabela<&TabelaGinfes, &DeclaracaoGinfes, TOrvoNFSeProviderABRASFv1>,
+    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_Ginfes>,
 };
 
 }  // namespace orvo::nfse

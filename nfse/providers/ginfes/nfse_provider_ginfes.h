@@ -15,7 +15,7 @@
 
 #include "nfse/abrasf/nfse_provider_abrasf_v1.h"
 #include "nfse/abrasf/nfse_r_abrasf_v1.h"
-#include "nfse/providers/ginfes/nfse_w_ginfes.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
@@ -28,11 +28,11 @@ const TTabelaCliente& TabelaGinfes(TOrvoNFSeX& AOwner);
 std::string DeclaracaoGinfes(TOrvoNFSeX& AOwner, TMetodo);
 using TOrvoNFSeXWebserviceGinfes = TClienteDaTabela<&TabelaGinfes, &DeclaracaoGinfes>;
 
-// The layout's provider serving its row: its settings, its writer, the reader's edits, its client
-// and its cancellation message (the whole Ginfes message, unprefixed whatever the provider's
-// prefixes: the prefixes and the Id the layout's step hands over are not used, so the provider's
-// own never change).
-using TOrvoNFSeProviderGinfes = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Ginfes, TNFSeR_ABRASFv1>;
+// The layout's provider serving its row: its settings, its writer (TNFSeW_Ginfes, a class of its
+// own), the reader's edits, its client and its cancellation message (the whole Ginfes message,
+// unprefixed whatever the provider's prefixes: the prefixes and the Id the layout's step hands
+// over are not used, so the provider's own never change).
+using TOrvoNFSeProviderGinfes = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ABRASFv1, TNFSeR_ABRASFv1>;
 extern const TOrvoNFSeProviderGinfes::TLinha kLinhaGinfes;
 
 // The cancellation code as Ginfes takes it: the code read as an integer (1 when it is none),

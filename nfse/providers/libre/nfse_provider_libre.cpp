@@ -50,7 +50,6 @@ void ConfigurarLibre204(TOrvoNFSeProviderABRASFv2& p) {
 
 }  // namespace
 
-// The client is the provider's own (its namespace comes from the environment in force).
 namespace {
 
 void AjustarLeituraLibre204(TNFSeR_ABRASFv2& ALeitor) {
@@ -66,30 +65,26 @@ void AjustarLeituraLibre204(TNFSeR_ABRASFv2& ALeitor) {
                                     }});
 }
 
-}  // namespace
-
-const TOrvoNFSeProviderLibre204::TLinha kLinhaLibre204{
-    .Configurar = &ConfigurarLibre204,
-    .AjustarEscrita = &AjustarEscritaLibre204,
-    .AjustarLeitura = &AjustarLeituraLibre204,
-    .Cliente = nullptr,
-    .Declaracao = {},
-};
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderLibre204::InstanciarWebservice(TMetodo AMetodo) {
+// The client of the environment in force: its namespace comes from it.
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteLibre204(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
   TFormaAbrasf2 forma;
   forma.SufixoElemento = "";
-  forma.NameSpace = InfoDoAmbienteAgora(*this, Owner()).NameSpace;
+  forma.NameSpace = InfoDoAmbienteAgora(p, p.Owner()).NameSpace;
   forma.NameSpaceDaTabela = TChaveNameSpace::NameSpace;
   forma.SemAcao = true;
   forma.ComCabecalho = false;
   forma.FilhoDados = "xml";
   forma.TagsAntes = {"return"};
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(*this, Owner(), AMetodo, "text/xml", forma,
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(p, p.Owner(), AMetodo, "text/xml", forma,
                                                                     OperacoesLibre(), kLimpezaLibre);
 }
 
-void TOrvoNFSeProviderLibre204::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+// Libre's own error reply to the batch with an empty message list made the layout's list of one
+// message.
+void AjustarRespostaLibre204(TOrvoNFSeProviderABRASFv2&, TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  if (AMetodo != TMetodo::tmRecepcionar && AMetodo != TMetodo::tmRecepcionarSincrono &&
+      AMetodo != TMetodo::tmGerar && AMetodo != TMetodo::tmTeste)
+    return;
   const std::string& r = Response.ArquivoRetorno;
   // The located answer may come with the empty list written either way.
   const bool listaVazia = r.find("<ListaMensagemRetorno></ListaMensagemRetorno>") != std::string::npos ||
@@ -103,7 +98,16 @@ void TOrvoNFSeProviderLibre204::LerRespostaEmissao(TNFSeEmiteResponse& Response)
                               "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno>"
                               "</EnviarLoteRpsResposta>";
   }
-  TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(Response);
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderLibre204::TLinha kLinhaLibre204{
+    .Configurar = &ConfigurarLibre204,
+    .AjustarEscrita = &AjustarEscritaLibre204,
+    .AjustarLeitura = &AjustarLeituraLibre204,
+    .CriarCliente = &CriarClienteLibre204,
+    .AjustarResposta = &AjustarRespostaLibre204,
+};
 
 }  // namespace orvo::nfse

@@ -30,16 +30,10 @@ using TOrvoNFSeXWebserviceLibre204 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 // group only when present.
 using TNFSeR_Libre204 = TNFSeR_ABRASFv2;
 
-// A row of the ABRASF 2.0x family (its settings and the writer's options in nfse_provider_libre.cpp)
-// with its own reader, error reply and client of the environment in force.
-class TOrvoNFSeProviderLibre204 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Libre204, TNFSeR_Libre204> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  // Libre's own error reply made the layout's list of one message, then the layout's reading.
-  void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// The ABRASF 2.0x family serving its row (nfse_provider_libre.cpp): its settings, the writer's
+// options, its reader's groups, its client of the environment in force and its own error reply
+// made the layout's list of one message before the layout reads it.
+using TOrvoNFSeProviderLibre204 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Libre204, TNFSeR_Libre204>;
 extern const TOrvoNFSeProviderLibre204::TLinha kLinhaLibre204;
 
 }  // namespace orvo::nfse

@@ -2,6 +2,7 @@
 // Simples Nacional rule of the RPS, the edits of the requests and the client table.
 #include "nfse/providers/tinus/nfse_provider_tinus.h"
 
+#include <optional>
 #include <string_view>
 
 #include "nfse/orvo_nfsex.h"
@@ -123,47 +124,31 @@ void ConfigurarTinus102(TOrvoNFSeProviderABRASFv1& p) {
   p.UsarSchemaUnico("nfse.xsd");
 }
 
+// The request as the city of the environment takes it (AParaACidade) or as it was built: the
+// homologation host for the production one in homologation; at version 1.00 the whole request's
+// root (not a part being signed) named "Arg".
+std::string TextoDaCidadeTinus(TOrvoNFSeProviderABRASFv1& p, const std::string& AXml, std::optional<TMetodo> AMetodo,
+                               bool AParaACidade) {
+  const bool homologacao = p.Owner().Configuracoes().WebServices().AmbienteCodigo() == 2;
+  const std::string raiz = AMetodo ? RaizDaMensagemTinus(*AMetodo) : "";
+  const bool renomeia = p.ConfigGeral().Versao == TVersaoNFSe::ve100 && !raiz.empty();
+  if (AParaACidade) {
+    std::string xml = homologacao ? TrocarTudoTinus(AXml, kTinusHostProducao, kTinusHostHomologacao) : AXml;
+    return renomeia ? RenomearTags(std::move(xml), raiz, kRaizArg) : xml;
+  }
+  std::string xml = homologacao ? TrocarTudoTinus(AXml, kTinusHostHomologacao, kTinusHostProducao) : AXml;
+  return renomeia ? RenomearTags(std::move(xml), kRaizArg, raiz) : xml;
+}
+
 }  // namespace
 
-const TOrvoNFSeProviderTinus::TLinha kLinhaTinus{
-    .Configurar = &ConfigurarTinus, .AjustarEscrita = &AjustarEscritaTinus, .CriarCliente = &CriarClienteTinus};
-const TOrvoNFSeProviderTinus::TLinha kLinhaTinus102{
-    .Configurar = &ConfigurarTinus102, .AjustarEscrita = &AjustarEscritaTinus, .CriarCliente = &CriarClienteTinus};
-
-bool TOrvoNFSeProviderTinus::Homologacao() const {
-  return Owner().Configuracoes().WebServices().AmbienteCodigo() == 2;
-}
-
-bool TOrvoNFSeProviderTinus::RenomeiaRaiz() const {
-  return const_cast<TOrvoNFSeProviderTinus*>(this)->ConfigGeral().Versao == TVersaoNFSe::ve100;
-}
-
-std::string TOrvoNFSeProviderTinus::PedidoDaCidade(const std::string& AXml, const std::string& ARaiz) const {
-  std::string xml = Homologacao() ? TrocarTudoTinus(AXml, kTinusHostProducao, kTinusHostHomologacao) : AXml;
-  if (RenomeiaRaiz() && !ARaiz.empty()) xml = RenomearTags(std::move(xml), ARaiz, kRaizArg);
-  return xml;
-}
-
-std::string TOrvoNFSeProviderTinus::PedidoComoConstruido(const std::string& AXml, const std::string& ARaiz) const {
-  std::string xml = Homologacao() ? TrocarTudoTinus(AXml, kTinusHostHomologacao, kTinusHostProducao) : AXml;
-  if (RenomeiaRaiz() && !ARaiz.empty()) xml = RenomearTags(std::move(xml), kRaizArg, ARaiz);
-  return xml;
-}
-
-std::string TOrvoNFSeProviderTinus::AssinarTexto(const std::string& AXml, const std::string& AIdDoc,
-                                                 const std::string& ADocElemento, const std::string& AInf,
-                                                 const std::string& AIdAttr) {
-  // The host exchange changes namespaces the signature covers, so it is made first; the root's
-  // new name lies outside every signed element and is given in ConferirSchema.
-  return TOrvoNFSeProviderABRASFv1::AssinarTexto(PedidoDaCidade(AXml, ""), AIdDoc, ADocElemento, AInf, AIdAttr);
-}
-
-void TOrvoNFSeProviderTinus::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
-  const std::string raiz = RaizDaMensagemTinus(AMetodo);
-  const std::string enviado = Response.ArquivoEnvio;
-  Response.ArquivoEnvio = PedidoComoConstruido(enviado, raiz);
-  TOrvoNFSeProviderABRASFv1::ConferirSchema(Response, AMetodo);
-  Response.ArquivoEnvio = PedidoDaCidade(enviado, raiz);
-}
+const TOrvoNFSeProviderTinus::TLinha kLinhaTinus{.Configurar = &ConfigurarTinus,
+                                                 .AjustarEscrita = &AjustarEscritaTinus,
+                                                 .CriarCliente = &CriarClienteTinus,
+                                                 .TextoDaCidade = &TextoDaCidadeTinus};
+const TOrvoNFSeProviderTinus::TLinha kLinhaTinus102{.Configurar = &ConfigurarTinus102,
+                                                    .AjustarEscrita = &AjustarEscritaTinus,
+                                                    .CriarCliente = &CriarClienteTinus,
+                                                    .TextoDaCidade = &TextoDaCidadeTinus};
 
 }  // namespace orvo::nfse

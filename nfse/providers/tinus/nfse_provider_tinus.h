@@ -45,31 +45,11 @@ using TNFSeR_Tinus = TNFSeR_ABRASFv1;
 // The client of the row (kLinhaTinus): the table and declaration of the version in force.
 using TOrvoNFSeXWebserviceTinus = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-// The row (its client) with the requests as the city of the environment takes them.
-class TOrvoNFSeProviderTinus : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Tinus, TNFSeR_Tinus> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  // The schema check of the request as built (in the production namespace, under its own root),
-  // then the request as the city takes it (the edits a signed message already carries are made
-  // on the others here).
-  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
-
-  // The request as the city of the environment takes it: the homologation host for the production
-  // one in homologation; at version 1.00 the root ARaiz (when not empty) renamed "Arg".
-  std::string PedidoDaCidade(const std::string& AXml, const std::string& ARaiz) const;
-
- protected:
-  // The host exchange made on the request before it is signed.
-  std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
-                           const std::string& AInf, const std::string& AIdAttr) override;
-
- private:
-  bool Homologacao() const;
-  bool RenomeiaRaiz() const;
-  // The request as built, from the one the city takes: the inverse of PedidoDaCidade.
-  std::string PedidoComoConstruido(const std::string& AXml, const std::string& ARaiz) const;
-};
+// The family's provider serving its row: its settings, the writer's options, its client and its
+// requests as the city of the environment takes them (the row's TextoDaCidade: the homologation
+// host for the production one in homologation; at version 1.00 the root renamed "Arg", outside
+// every signed element).
+using TOrvoNFSeProviderTinus = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Tinus, TNFSeR_Tinus>;
 
 // Version 1.02 is the same provider serving its own row (its settings).
 using TOrvoNFSeProviderTinus102 = TOrvoNFSeProviderTinus;

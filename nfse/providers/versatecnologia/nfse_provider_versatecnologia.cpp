@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "foundation/util_filesio.h"
 #include "nfse/config/nfse_configuracoes.h"
@@ -67,6 +68,19 @@ std::string TrocarDeclaracaoPadraoVersa(std::string AXml, const std::string& ADe
   const std::string para = " xmlns=\"" + APara + "\"";
   for (size_t p = AXml.find(de); p != std::string::npos; p = AXml.find(de, p + para.size())) AXml.replace(p, de.size(), para);
   return AXml;
+}
+
+// In the versions that swap them, the text in the web-service namespace (AParaACidade) or in the
+// municipality's XML namespace: every part signed and every message of the layout's ten sent in
+// the first, checked in the second.
+std::string TextoDaCidadeVersa(TOrvoNFSeProviderABRASFv2& p, const std::string& AXml, std::optional<TMetodo> AMetodo,
+                               bool AParaACidade) {
+  auto& versa = static_cast<TOrvoNFSeProviderVersaTecnologia200&>(p);
+  if (!versa.TrocaNameSpace() || (AMetodo && !VaiNoServicoVersa(*AMetodo))) return AXml;
+  const std::string& xml = p.ConfigWebServices().Producao.XMLNameSpace;
+  const std::string servico = versa.NameSpaceDoServico();
+  return AParaACidade ? TrocarDeclaracaoPadraoVersa(AXml, xml, servico)
+                      : TrocarDeclaracaoPadraoVersa(AXml, servico, xml);
 }
 
 }  // namespace
@@ -155,29 +169,6 @@ std::string TOrvoNFSeProviderVersaTecnologia200::NameSpaceDoServico() {
 bool TOrvoNFSeProviderVersaTecnologia200::TrocaNameSpace() {
   const std::string& xml = ConfigWebServices().Producao.XMLNameSpace;
   return ConfigWebServices().VersaoDados != "2.00" && !xml.empty() && ConfigMsgDados().XmlRps.xmlns == xml;
-}
-
-std::string TOrvoNFSeProviderVersaTecnologia200::AssinarTexto(const std::string& AXml, const std::string& AIdDoc,
-                                                              const std::string& ADocElemento, const std::string& AInf,
-                                                              const std::string& AIdAttr) {
-  const std::string texto =
-      TrocaNameSpace()
-          ? TrocarDeclaracaoPadraoVersa(AXml, ConfigWebServices().Producao.XMLNameSpace, NameSpaceDoServico())
-          : AXml;
-  return TOrvoNFSeProviderABRASFv2::AssinarTexto(texto, AIdDoc, ADocElemento, AInf, AIdAttr);
-}
-
-void TOrvoNFSeProviderVersaTecnologia200::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
-  if (!TrocaNameSpace() || !VaiNoServicoVersa(AMetodo)) {
-    TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
-    return;
-  }
-  const std::string xml = ConfigWebServices().Producao.XMLNameSpace;
-  const std::string servico = NameSpaceDoServico();
-  const std::string enviado = TrocarDeclaracaoPadraoVersa(Response.ArquivoEnvio, xml, servico);
-  Response.ArquivoEnvio = TrocarDeclaracaoPadraoVersa(enviado, servico, xml);
-  TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
-  Response.ArquivoEnvio = enviado;
 }
 
 std::string TOrvoNFSeProviderVersaTecnologia200::ResponsavelRetencaoToStr(TnfseResponsavelRetencao t) {
@@ -275,21 +266,25 @@ void ConfigurarVersaTecnologia202(TOrvoNFSeProviderABRASFv2& p) {
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia200{
     .AjustarEscrita = &AjustarEscritaVersaTecnologia200,
     .CriarCliente = &CriarClienteVersaTecnologia,
+    .TextoDaCidade = &TextoDaCidadeVersa,
 };
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia201{
     .Configurar = &ConfigurarVersaTecnologia201,
     .CriarCliente = &CriarClienteVersaTecnologia,
     .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_VersaTecnologia201>,
+    .TextoDaCidade = &TextoDaCidadeVersa,
 };
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia202{
     .Configurar = &ConfigurarVersaTecnologia202,
     .AjustarEscrita = &AjustarEscritaVersaTecnologia200,
     .CriarCliente = &CriarClienteVersaTecnologia,
+    .TextoDaCidade = &TextoDaCidadeVersa,
 };
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia204{
     .Configurar = &ConfigurarVersaTecnologia204,
     .AjustarEscrita = &AjustarEscritaVersaTecnologia204,
     .CriarCliente = &CriarClienteVersaTecnologia,
+    .TextoDaCidade = &TextoDaCidadeVersa,
 };
 
 }  // namespace orvo::nfse

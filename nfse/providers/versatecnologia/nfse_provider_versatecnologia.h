@@ -72,9 +72,6 @@ class TOrvoNFSeProviderVersaTecnologia200
   using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
-  // The messages in the municipality's XML namespace are checked in it and go in the web-service
-  // namespace.
-  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 
   // "1" the taker, "2" the provider; the intermediary and nobody have no code.
   std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao t) override;
@@ -86,21 +83,20 @@ class TOrvoNFSeProviderVersaTecnologia200
 
   // The settings of the versions that write in the municipality's XML namespace.
   void UsarNameSpacesDoMunicipio(const std::string& ASchema);
+  // The web-service namespace of the environment in force (2.01: its first "/webservice" out).
+  std::string NameSpaceDoServico();
+  // Whether the messages are written in the municipality's XML namespace and go in the
+  // web-service namespace (2.01, 2.02, and 2.04 without "GerarGrupoIBSCBS"): the rows'
+  // TextoDaCidade, so that every part is signed already in the web-service namespace (a namespace
+  // changed after signing would change the canonical form of the signed elements, and the city
+  // could not verify them) and the messages are checked in the municipality's.
+  bool TrocaNameSpace();
 
  protected:
   // Whether the municipality asks for the IBS/CBS group (2.04 in the layout's namespace).
   bool GeraGrupoIBSCBS();
   // The version's folder followed by the municipality's IBGE code.
   std::string PastaDoMunicipio();
-  // The web-service namespace of the environment in force (2.01: its first "/webservice" out).
-  std::string NameSpaceDoServico();
-  // Whether the messages are written in the municipality's XML namespace and go in the
-  // web-service namespace (2.01, 2.02, and 2.04 without "GerarGrupoIBSCBS").
-  bool TrocaNameSpace();
-  // Every part is signed already in the web-service namespace: a namespace changed after signing
-  // would change the canonical form of the signed elements, and the city could not verify them.
-  std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
-                           const std::string& AInf, const std::string& AIdAttr) override;
 };
 
 // 2.01, 2.02 and 2.04 are 2.00's provider serving their own rows: their settings (the configured

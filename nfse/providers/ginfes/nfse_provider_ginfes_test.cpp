@@ -350,7 +350,10 @@ TEST(GinfesNoGerenciador, EveryVersionGivesTheGinfesProvider) {
   TOrvoNFSeX nfse;
   for (int v = 0; v < 10; ++v) {
     nfse.SetProvedor(TnfseProvedor::proGinfes, static_cast<TVersaoNFSe>(v));
-    EXPECT_TRUE(std::dynamic_pointer_cast<TOrvoNFSeProviderGinfes>(nfse.Provider())) << v;
+    // The family's provider serving Ginfes's own row.
+    auto provedor = std::dynamic_pointer_cast<TOrvoNFSeProviderGinfes>(nfse.Provider());
+    ASSERT_TRUE(provedor) << v;
+    EXPECT_EQ(&provedor->Linha(), &kLinhaGinfes) << v;
   }
 }
 

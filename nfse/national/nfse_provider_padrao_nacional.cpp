@@ -151,7 +151,23 @@ std::string TOrvoNFSeXWebservicePadraoNacional::ObterDANFSE(const std::string&, 
   return Enviar(AMSG);
 }
 
+void TOrvoNFSeXWebservicePadraoNacional::Ajustar(const TAjusteClienteNacional& AAjuste) {
+  FAjuste = &AAjuste;
+  CabecalhosHttp = AAjuste.CabecalhosHttp;
+}
+
+std::string TOrvoNFSeXWebservicePadraoNacional::ConsultarSituacao(const std::string& ACabecalho,
+                                                                 const std::string& AMSG) {
+  if (FAjuste && FAjuste->ConsultaSituacao) return Enviar(AMSG);
+  return TOrvoNFSeXWebserviceRest::ConsultarSituacao(ACabecalho, AMSG);
+}
+
 std::string TOrvoNFSeXWebservicePadraoNacional::TratarXmlRetornado(const std::string& AXml) {
+  if (FAjuste && FAjuste->TratarResposta) return FAjuste->TratarResposta(*this, AXml);
+  return TratamentoNacional(AXml);
+}
+
+std::string TOrvoNFSeXWebservicePadraoNacional::TratamentoNacional(const std::string& AXml) {
   std::string resposta = TOrvoNFSeXWebserviceRest::TratarXmlRetornado(AXml);
   if (foundation::PareceConteudoPdf(resposta)) return resposta;
   if (foundation::PareceJson(resposta)) return resposta;

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "nfse/provider/nfse_provider_proprio.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
@@ -21,9 +22,27 @@ class TOrvoJSONObject;
 
 namespace orvo::nfse {
 
+class TOrvoNFSeXWebservicePadraoNacional;
+
+// What a city's own API changes in the national client, set by its provider when it makes the
+// client: its reply clean-up in place of the national one (it may call TratamentoNacional), its
+// request headers, and whether it answers the status query (the request as built, no action).
+struct TAjusteClienteNacional {
+  std::string (*TratarResposta)(TOrvoNFSeXWebservicePadraoNacional& ACliente, const std::string& AXml) = nullptr;
+  void (*CabecalhosHttp)(TConfiguracoesNFSe& AConfiguracoes, const TConfigGeral& AGeral,
+                         rtl::TStringList& AHeaderReq) = nullptr;
+  bool ConsultaSituacao = false;
+};
+
 class TOrvoNFSeXWebservicePadraoNacional : public TOrvoNFSeXWebserviceRest {
  public:
   using TOrvoNFSeXWebserviceRest::TOrvoNFSeXWebserviceRest;
+
+  void Ajustar(const TAjusteClienteNacional& AAjuste);
+  // The national clean-up of a reply (see TratarXmlRetornado).
+  std::string TratamentoNacional(const std::string& AXml);
+  // The content of the reply's SOAP Body, or the whole text.
+  std::string CorpoDaResposta(const std::string& AXml) { return ExtrairConteudoBody(AXml); }
 
   std::string ConsultarNFSePorRps(const std::string& ACabecalho, const std::string& AMSG) override;
   std::string ConsultarNFSePorChave(const std::string& ACabecalho, const std::string& AMSG) override;
@@ -33,15 +52,40 @@ class TOrvoNFSeXWebservicePadraoNacional : public TOrvoNFSeXWebserviceRest {
   std::string ConsultarDFe(const std::string& ACabecalho, const std::string& AMSG) override;
   std::string ConsultarParam(const std::string& ACabecalho, const std::string& AMSG) override;
   std::string ObterDANFSE(const std::string& ACabecalho, const std::string& AMSG) override;
+  // Sent only for a city whose adjustment says it answers it.
+  std::string ConsultarSituacao(const std::string& ACabecalho, const std::string& AMSG) override;
 
  protected:
-  // A reply that is neither a PDF nor JSON (an HTML or plain-text error page) becomes a JSON
-  // object whose error list holds one message "E9999" with the reply text.
+  // The city's clean-up when its adjustment gives one; else a reply that is neither a PDF nor
+  // JSON (an HTML or plain-text error page) becomes a JSON object whose error list holds one
+  // message "E9999" with the reply text.
   std::string TratarXmlRetornado(const std::string& AXml) override;
 
  private:
   std::string Enviar(const std::string& AMSG);
+
+  const TAjusteClienteNacional* FAjuste = nullptr;
 };
+
+// The national client with a city's adjustment, under the city's name; the provider makes the
+// generic client (CriarClienteNacional), so the library carries no class of the city's.
+template <const TAjusteClienteNacional* Ajuste>
+class TClienteNacional : public TOrvoNFSeXWebservicePadraoNacional {
+ public:
+  template <class... TArgs>
+  explicit TClienteNacional(TArgs&&... AArgs) : TOrvoNFSeXWebservicePadraoNacional(std::forward<TArgs>(AArgs)...) {
+    Ajustar(*Ajuste);
+  }
+};
+
+// The national client for the owner, operation, address, method and content type, with a city's
+// adjustment.
+template <class... TArgs>
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteNacional(const TAjusteClienteNacional& AAjuste, TArgs&&... AArgs) {
+  auto cliente = std::make_unique<TOrvoNFSeXWebservicePadraoNacional>(std::forward<TArgs>(AArgs)...);
+  cliente->Ajustar(AAjuste);
+  return cliente;
+}
 
 class TOrvoNFSeProviderPadraoNacional : public TOrvoNFSeProviderProprio {
  public:

@@ -324,6 +324,10 @@ void TOrvoNFSeXWebservice::GravarRespostaMsg(const std::string& AResposta) {
 // ---- Transmission ----------------------------------------------------------------------------------
 
 void TOrvoNFSeXWebservice::DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq) {
+  if (CabecalhosHttp) {
+    CabecalhosHttp(*FConfiguracoes, ConfigGeral(), AHeaderReq);
+    return;
+  }
   if (ConfigGeral().UseAuthorizationHeader)
     AHeaderReq.Add("Authorization: " + FConfiguracoes->Geral().Emitente.WSChaveAutoriz);
 }

@@ -84,6 +84,10 @@ class TOrvoNFSeXWebservice {
   const std::string& Envio() const { return FEnvio; }
   // The reply body, its bytes as they came.
   const std::string& Retorno() const { return FRetorno; }
+  // A city's request headers in place of the default authorisation header (set by its provider
+  // when it makes the client); none keeps the default.
+  void (*CabecalhosHttp)(TConfiguracoesNFSe& AConfiguracoes, const TConfigGeral& AGeral,
+                         rtl::TStringList& AHeaderReq) = nullptr;
 
   // ---- The operations, each (header message, data message) → the located answer. Not
   // overridden, each raises "Serviço <label> não implementado para este provedor." ----------
@@ -127,7 +131,8 @@ class TOrvoNFSeXWebservice {
   virtual void GravarEnvio(const std::string& AEnvelope, const std::string& AMsg);
   virtual void GravarRespostaSoap(const std::string& ARetorno);
   virtual void GravarRespostaMsg(const std::string& AResposta);
-  // Request headers of the call: "Authorization: <WSChaveAutoriz>" when the provider asks.
+  // Request headers of the call: CabecalhosHttp when set, else "Authorization: <WSChaveAutoriz>"
+  // when the provider asks.
   virtual void DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq);
   // The request text for the transport; binds and clears the HTTP object (VincularHttpClient)
   // and sets what the transport adds (header, content type, body coding).

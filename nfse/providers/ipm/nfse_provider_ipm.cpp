@@ -164,8 +164,8 @@ std::string CabecalhoBasicIpm(const TEmitenteConfNFSe& AEmitente) {
   return "Authorization: Basic " + foundation::EncodeBase64(rtl::Utf8ToCp1252(AEmitente.WSUser + ":" + AEmitente.WSSenha));
 }
 
-void TOrvoNFSeXWebserviceIPM101::DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq) {
-  if (ConfigGeral().UseAuthorizationHeader) AHeaderReq.Add(CabecalhoBasicIpm(Configuracoes().Geral().Emitente));
+void CabecalhosBasicIpm(TConfiguracoesNFSe& AConfiguracoes, const TConfigGeral& AGeral, rtl::TStringList& AHeaderReq) {
+  if (AGeral.UseAuthorizationHeader) AHeaderReq.Add(CabecalhoBasicIpm(AConfiguracoes.Geral().Emitente));
 }
 
 // ---- Settings and factories -------------------------------------------------------------------
@@ -252,7 +252,11 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderIPM::InstanciarWebservice
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderIPM::CriarCliente(TMetodo AMetodo, const std::string& AURL,
                                                                         const std::string& AMimeType) {
-  if (Versao101()) return std::make_unique<TOrvoNFSeXWebserviceIPM101>(Owner(), AMetodo, AURL, FpMethod, AMimeType);
+  if (Versao101()) {
+    auto cliente = std::make_unique<TClienteIpm<TOrvoNFSeXWebserviceMisto4>>(Owner(), AMetodo, AURL, FpMethod, AMimeType);
+    cliente->CabecalhosHttp = &CabecalhosBasicIpm;
+    return cliente;
+  }
   return std::make_unique<TOrvoNFSeXWebserviceIPM>(Owner(), AMetodo, AURL, FpMethod, AMimeType);
 }
 

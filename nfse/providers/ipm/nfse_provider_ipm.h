@@ -14,6 +14,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/model/nfse_respostas.h"
@@ -75,13 +76,18 @@ class TOrvoNFSeXWebserviceIPM : public TClienteIpm<TOrvoNFSeXWebserviceMisto3> {
   std::string ConsultarNFSePorRps(const std::string&, const std::string& M) override { return Enviar(M); }
 };
 
-// Version 1.01: one Windows-1252 part and HTTP Basic credentials; no query by RPS.
+// CabecalhoBasicIpm when the provider asks for the authorisation header: the request headers of
+// version 1.01.
+void CabecalhosBasicIpm(TConfiguracoesNFSe& AConfiguracoes, const TConfigGeral& AGeral, rtl::TStringList& AHeaderReq);
+
+// Version 1.01: one Windows-1252 part and HTTP Basic credentials (CabecalhosBasicIpm, set by the
+// provider); no query by RPS.
 class TOrvoNFSeXWebserviceIPM101 : public TClienteIpm<TOrvoNFSeXWebserviceMisto4> {
  public:
-  using TClienteIpm::TClienteIpm;
-
- protected:
-  void DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq) override;
+  template <class... TArgs>
+  explicit TOrvoNFSeXWebserviceIPM101(TArgs&&... AArgs) : TClienteIpm(std::forward<TArgs>(AArgs)...) {
+    CabecalhosHttp = &CabecalhosBasicIpm;
+  }
 };
 
 class TOrvoNFSeProviderIPM : public TOrvoNFSeProviderProprio {

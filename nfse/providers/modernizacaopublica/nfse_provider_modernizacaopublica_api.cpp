@@ -29,11 +29,15 @@ void MensagemModernizacaoPublica(TNFSeEventoCollection& ALista, const std::strin
 
 // ---- Client ------------------------------------------------------------------------------------
 
-void TOrvoNFSeXWebserviceModernizacaoPublicaAPIPropria::DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq) {
-  AHeaderReq.Add(CabecalhoBasicIpm(Configuracoes().Geral().Emitente));
+namespace {
+
+void CabecalhosModernizacaoPublicaAPI(TConfiguracoesNFSe& AConfiguracoes, const TConfigGeral&,
+                                      rtl::TStringList& AHeaderReq) {
+  AHeaderReq.Add(CabecalhoBasicIpm(AConfiguracoes.Geral().Emitente));
 }
 
-std::string TOrvoNFSeXWebserviceModernizacaoPublicaAPIPropria::TratarXmlRetornado(const std::string& AXml) {
+std::string TratarRespostaModernizacaoPublicaAPI(TOrvoNFSeXWebservicePadraoNacional& ACliente,
+                                                 const std::string& AXml) {
   if (AXml.find("%PDF-") != std::string::npos) return AXml;
   std::string resposta = AXml;
   if (foundation::PareceJson(resposta) && resposta.find("\"sucesso\":\"false\"") != std::string::npos) {
@@ -43,8 +47,13 @@ std::string TOrvoNFSeXWebserviceModernizacaoPublicaAPIPropria::TratarXmlRetornad
       // Not an object after all: the text goes on as it came and is made an error below.
     }
   }
-  return TOrvoNFSeXWebservicePadraoNacional::TratarXmlRetornado(resposta);
+  return ACliente.TratamentoNacional(resposta);
 }
+
+}  // namespace
+
+const TAjusteClienteNacional kClienteModernizacaoPublicaAPIPropria{
+    .TratarResposta = &TratarRespostaModernizacaoPublicaAPI, .CabecalhosHttp = &CabecalhosModernizacaoPublicaAPI};
 
 // ---- Provider ------------------------------------------------------------------------------------
 
@@ -67,8 +76,8 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderModernizacaoPublicaAPIPropria::Ins
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderModernizacaoPublicaAPIPropria::InstanciarWebservice(
     TMetodo AMetodo) {
-  return std::make_unique<TOrvoNFSeXWebserviceModernizacaoPublicaAPIPropria>(
-      Owner(), AMetodo, URLExigidaDoMetodo(*this, AMetodo), Method, "application/json");
+  return CriarClienteNacional(kClienteModernizacaoPublicaAPIPropria, Owner(), AMetodo,
+                              URLExigidaDoMetodo(*this, AMetodo), Method, "application/json");
 }
 
 std::string TOrvoNFSeProviderModernizacaoPublicaAPIPropria::MontarCorpoEnvio(const std::string& AXml,

@@ -21,17 +21,11 @@ using TNFSeW_ModernizacaoPublicaAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_ModernizacaoPublicaAPIPropria = TNFSeR_PadraoNacional;
 
-class TOrvoNFSeXWebserviceModernizacaoPublicaAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
- public:
-  using TOrvoNFSeXWebservicePadraoNacional::TOrvoNFSeXWebservicePadraoNacional;
-
- protected:
-  // Only "Authorization: Basic" over user ":" password.
-  void DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq) override;
-  // A PDF unchanged; {"sucesso":"false"} replaced by its "mensagem"; then the national clean-up
-  // (anything not JSON made the national error object "E9999").
-  std::string TratarXmlRetornado(const std::string& AXml) override;
-};
+// The national client with only "Authorization: Basic" over user ":" password, and whose
+// clean-up leaves a PDF unchanged, replaces {"sucesso":"false"} by its "mensagem", then runs the
+// national one (anything not JSON made the national error object "E9999").
+extern const TAjusteClienteNacional kClienteModernizacaoPublicaAPIPropria;
+using TOrvoNFSeXWebserviceModernizacaoPublicaAPIPropria = TClienteNacional<&kClienteModernizacaoPublicaAPIPropria>;
 
 class TOrvoNFSeProviderModernizacaoPublicaAPIPropria : public TOrvoNFSeProviderPadraoNacional {
  public:

@@ -25,16 +25,18 @@ constexpr TPassoLimpeza kLimpezaSimplISSAPI[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-}  // namespace
-
-std::string TOrvoNFSeXWebserviceSimplISSAPIPropria::TratarXmlRetornado(const std::string& AXml) {
-  const std::string corpo = ExtrairConteudoBody(AXml);
+std::string TratarRespostaSimplISSAPI(TOrvoNFSeXWebservicePadraoNacional& ACliente, const std::string& AXml) {
+  const std::string corpo = ACliente.CorpoDaResposta(AXml);
   if (foundation::PareceConteudoPdf(corpo)) return corpo;
   const std::string limpo = AplicarLimpeza(kLimpezaSimplISSAPI, corpo, [](const std::string& t) { return t; });
   if (foundation::PareceJson(limpo) || foundation::PareceXml(limpo)) return limpo;
   // The national client makes any other text its error object.
-  return TOrvoNFSeXWebservicePadraoNacional::TratarXmlRetornado(limpo);
+  return ACliente.TratamentoNacional(limpo);
 }
+
+}  // namespace
+
+const TAjusteClienteNacional kClienteSimplISSAPIPropria{.TratarResposta = &TratarRespostaSimplISSAPI};
 
 void TOrvoNFSeProviderSimplISSAPIPropria::ConfigurarProvedor() {
   TOrvoNFSeProviderPadraoNacional::ConfigurarProvedor();
@@ -55,8 +57,7 @@ const TOrvoNFSeProviderSimplISSAPIPropria::TLinha kLinhaSimplISSAPIPropria{
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSimplISSAPIPropria::InstanciarWebservice(TMetodo AMetodo) {
   const std::string url = URLExigidaDoMetodo(*this, AMetodo);
-  return std::make_unique<TOrvoNFSeXWebserviceSimplISSAPIPropria>(Owner(), AMetodo, url + Path, Method,
-                                                                  "application/json");
+  return CriarClienteNacional(kClienteSimplISSAPIPropria, Owner(), AMetodo, url + Path, Method, "application/json");
 }
 
 void TOrvoNFSeProviderSimplISSAPIPropria::MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) {

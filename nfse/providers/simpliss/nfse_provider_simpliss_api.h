@@ -25,16 +25,11 @@ using TNFSeW_SimplISSAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_SimplISSAPIPropria = TNFSeR_PadraoNacional;
 
-class TOrvoNFSeXWebserviceSimplISSAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
- public:
-  using TOrvoNFSeXWebservicePadraoNacional::TOrvoNFSeXWebservicePadraoNacional;
-
- protected:
-  // A PDF unchanged; else line breaks and markers out, entities decoded, blanks between tags,
-  // the declaration and the usual prefixes out; a text that is neither JSON nor XML made the
-  // national error object.
-  std::string TratarXmlRetornado(const std::string& AXml) override;
-};
+// The national client with SimplISS's reply clean-up: a PDF unchanged; else line breaks and
+// markers out, entities decoded, blanks between tags, the declaration and the usual prefixes out;
+// a text that is neither JSON nor XML made the national error object.
+extern const TAjusteClienteNacional kClienteSimplISSAPIPropria;
+using TOrvoNFSeXWebserviceSimplISSAPIPropria = TClienteNacional<&kClienteSimplISSAPIPropria>;
 
 // The national provider serving its row (the writer's option); it keeps its client and events.
 class TOrvoNFSeProviderSimplISSAPIPropria

@@ -13,7 +13,6 @@ namespace orvo::nfse {
 
 namespace {
 
-using foundation::TOrvoJSONArray;
 using foundation::TOrvoJSONObject;
 
 void ErroSpeedGov(TNFSeWebserviceResponse& Response, const std::string& ACodigo, const std::string& ADescricao) {
@@ -43,31 +42,21 @@ std::string EnvolverErrosSpeedGov(const std::string& AResposta) {
 
 // ---- Client ------------------------------------------------------------------------------------
 
-std::string TOrvoNFSeXWebserviceSpeedGovAPIPropria::ConsultarSituacao(const std::string&, const std::string& AMSG) {
-  MsgOrig = AMSG;
-  return EnviarRequisicao("", AMSG, {}, {});
-}
+namespace {
 
-std::string TOrvoNFSeXWebserviceSpeedGovAPIPropria::TratarXmlRetornado(const std::string& AXml) {
-  const std::string resposta = TOrvoNFSeXWebservicePadraoNacional::TratarXmlRetornado(AXml);
+std::string TratarRespostaSpeedGovAPI(TOrvoNFSeXWebservicePadraoNacional& ACliente, const std::string& AXml) {
+  const std::string resposta = ACliente.TratamentoNacional(AXml);
   const auto mensagem = MensagemDaPaginaSpeedGov(resposta);
   if (!mensagem) return resposta;
   // The page is read as JSON and the error object built by the JSON library, so a message
   // holding quotes or braces arrives whole.
-  TOrvoJSONObject json;
-  for (const char* membro :
-       {"tipoAmbiente", "versaoAplicativo", "dataHoraProcessamento", "idDps", "chaveAcesso", "nfseXmlGZipB64"})
-    json.AddPair(membro, "", true);
-  auto erro = std::make_unique<TOrvoJSONObject>();
-  erro->AddPair("mensagem", "", true);
-  erro->AddPair("codigo", "E9999", true);
-  erro->AddPair("descricao", *mensagem, true);
-  erro->AddPair("complemento", "", true);
-  TOrvoJSONArray erros;
-  erros.AddElementJSON(std::move(erro));
-  json.AddPairJSONArray("erros", erros.ToJSON());
-  return json.ToJSON();
+  return RespostaDeErroNacional(*mensagem);
 }
+
+}  // namespace
+
+const TAjusteClienteNacional kClienteSpeedGovAPIPropria{.TratarResposta = &TratarRespostaSpeedGovAPI,
+                                                        .ConsultaSituacao = true};
 
 // ---- Provider ------------------------------------------------------------------------------------
 
@@ -90,8 +79,8 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderSpeedGovAPIPropria::InstanciarLeit
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSpeedGovAPIPropria::InstanciarWebservice(TMetodo AMetodo) {
   const std::string url = URLExigidaDoMetodo(*this, AMetodo);
-  return std::make_unique<TOrvoNFSeXWebserviceSpeedGovAPIPropria>(
-      Owner(), AMetodo, url + Path, Method,
+  return CriarClienteNacional(
+      kClienteSpeedGovAPIPropria, Owner(), AMetodo, url + Path, Method,
       AMetodo == TMetodo::tmGerar ? "application/xml; charset=utf-8" : "application/json");
 }
 

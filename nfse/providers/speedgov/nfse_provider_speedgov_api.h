@@ -19,17 +19,11 @@ using TNFSeW_SpeedGovAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_SpeedGovAPIPropria = TNFSeR_PadraoNacional;
 
-class TOrvoNFSeXWebserviceSpeedGovAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
- public:
-  using TOrvoNFSeXWebservicePadraoNacional::TOrvoNFSeXWebservicePadraoNacional;
-  // The request as built (a GET carries no body), no action.
-  std::string ConsultarSituacao(const std::string& ACabecalho, const std::string& AMSG) override;
-
- protected:
-  // The national clean-up, then a web-server page {"Message":"…"} made the national error
-  // object with code "E9999" and the page's message.
-  std::string TratarXmlRetornado(const std::string& AXml) override;
-};
+// The national client that answers the status query (the request as built, a GET carrying no
+// body, no action) and whose clean-up, after the national one, makes a web-server page
+// {"Message":"…"} the national error object with code "E9999" and the page's message.
+extern const TAjusteClienteNacional kClienteSpeedGovAPIPropria;
+using TOrvoNFSeXWebserviceSpeedGovAPIPropria = TClienteNacional<&kClienteSpeedGovAPIPropria>;
 
 class TOrvoNFSeProviderSpeedGovAPIPropria : public TOrvoNFSeProviderPadraoNacional {
  public:

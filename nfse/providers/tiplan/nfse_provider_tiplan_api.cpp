@@ -10,8 +10,10 @@ namespace orvo::nfse {
 
 // ---- Client ----------------------------------------------------------------------------------------
 
-std::string TOrvoNFSeXWebserviceTiplanAPIPropria::TratarXmlRetornado(const std::string& AXml) {
-  std::string resposta = TOrvoNFSeXWebservicePadraoNacional::TratarXmlRetornado(AXml);
+namespace {
+
+std::string TratarRespostaTiplanAPI(TOrvoNFSeXWebservicePadraoNacional& ACliente, const std::string& AXml) {
+  std::string resposta = ACliente.TratamentoNacional(AXml);
   if (resposta.find("{\"Message\"") == std::string::npos) return resposta;
   // The service's error object: its message read as JSON (its escapes undone), or, when the
   // reply does not parse, the text between the first ":" and the closing quote.
@@ -25,6 +27,10 @@ std::string TOrvoNFSeXWebserviceTiplanAPIPropria::TratarXmlRetornado(const std::
   }
   return RespostaDeErroNacional(mensagem);
 }
+
+}  // namespace
+
+const TAjusteClienteNacional kClienteTiplanAPIPropria{.TratarResposta = &TratarRespostaTiplanAPI};
 
 // ---- Provider ----------------------------------------------------------------------------------------
 
@@ -42,8 +48,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderTiplanAPIPropria::InstanciarLeitor
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderTiplanAPIPropria::InstanciarWebservice(TMetodo AMetodo) {
   const std::string url = URLExigidaDoMetodo(*this, AMetodo);
-  return std::make_unique<TOrvoNFSeXWebserviceTiplanAPIPropria>(Owner(), AMetodo, url + Path, Method,
-                                                                "application/json");
+  return CriarClienteNacional(kClienteTiplanAPIPropria, Owner(), AMetodo, url + Path, Method, "application/json");
 }
 
 std::string TOrvoNFSeProviderTiplanAPIPropria::MontarCorpoEnvio(const std::string& AXml, TMetodo AMetodo) {

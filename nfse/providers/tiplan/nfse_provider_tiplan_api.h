@@ -18,15 +18,10 @@ using TNFSeW_TiplanAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_TiplanAPIPropria = TNFSeR_PadraoNacional;
 
-class TOrvoNFSeXWebserviceTiplanAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
- public:
-  using TOrvoNFSeXWebservicePadraoNacional::TOrvoNFSeXWebservicePadraoNacional;
-
- protected:
-  // The national clean-up, then a {"Message":"…"} error made the national error list of one
-  // "E9999" with that text.
-  std::string TratarXmlRetornado(const std::string& AXml) override;
-};
+// The national client whose clean-up, after the national one, makes a {"Message":"…"} error the
+// national error list of one "E9999" with that text.
+extern const TAjusteClienteNacional kClienteTiplanAPIPropria;
+using TOrvoNFSeXWebserviceTiplanAPIPropria = TClienteNacional<&kClienteTiplanAPIPropria>;
 
 class TOrvoNFSeProviderTiplanAPIPropria : public TOrvoNFSeProviderPadraoNacional {
  public:

@@ -472,7 +472,7 @@ bool TNFSeR_ABRASFv2::LerXml() {
   return FecharXml(tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz));
 }
 
-bool TNFSeR_ABRASFv2::LerXmlNfse(TNode ANode) { return LerXmlNfseNoInvolucro(ANode, ""); }
+bool TNFSeR_ABRASFv2::LerXmlNfse(TNode ANode) { return LerXmlNfseNoInvolucro(ANode, InvolucroDaNfse); }
 
 bool TNFSeR_ABRASFv2::LerXmlNfseNoInvolucro(TNode ANode, std::string_view AInvolucro) {
   if (!ANode) return true;

@@ -87,6 +87,8 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF, public TCamposAbrasf2 {
   // "Intermediario", "ConstrucaoCivil", "Servico", "Itens", "Valores", "OrgaoGerador",
   // "tribFederal", "IBSCBSDPS", "IBSCBSNFSE".
   TSecoesIni<TNFSeR_ABRASFv2> SecoesIni;
+  // The element a city wraps its NFS-e's "Nfse" in ("item"; empty: none), looked for first.
+  std::string_view InvolucroDaNfse;
 
   // ---- Virtual operations, in slot order -------------------------------------------------------
   // Each takes the element among whose children it looks.

@@ -48,6 +48,9 @@ std::string Atributo(const dfe::TOrvoXmlNode* ANode, std::string_view ANome) {
 // ---- Document -------------------------------------------------------------------------------
 
 bool TNFSeR_PadraoNacional::LerXml() {
+  if (LeitorDoDocumento) {
+    if (std::unique_ptr<TNFSeRClass> outro = LeitorDoDocumento(*this)) return LerComOLeitor(*outro);
+  }
   FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
   if (Arquivo.empty()) throw EOrvoNFSeException("Arquivo xml não carregado.");
   CarregarIniParamsTab(true);
@@ -72,6 +75,13 @@ bool TNFSeR_PadraoNacional::LerXml() {
   ExtrairItensDaDiscriminacao(NFSe->Servico.Discriminacao);
   Document().Clear();
   return true;
+}
+
+void TNFSeR_PadraoNacional::ExtrairIBSCBS(TNode ANode, TIBSCBSDPS& IBSCBS) {
+  if (ExtrairIBSCBSDaCidade)
+    ExtrairIBSCBSDaCidade(*this, ANode, IBSCBS);
+  else
+    TNFSeRClass::ExtrairIBSCBS(ANode, IBSCBS);
 }
 
 void TNFSeR_PadraoNacional::BuscarMunicipio(const std::string& ACodigo, std::string& AUF, std::string& ANome) const {

@@ -6,6 +6,7 @@
 // Codes fall back to the first value of their enumeration when the text is not one of them,
 // except the reason a taker or intermediary issues ("cMotivoEmisTI"), which raises.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/xml/nfse_secoes_ini.h"
@@ -30,6 +31,16 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
 
   std::string FpTipoXML;  // "TipoXML" of the INI form read last
   using TNFSeRClass::LerSecaoIBSCBSNfse;
+  using TNFSeRClass::Filho;
+  using TNFSeRClass::Texto;
+
+  // How a city's documents depart from the national ones (a row's AjustarLeitura sets them; null:
+  // the national reading). LeitorDoDocumento: for a city that answers some queries in another
+  // layout, that layout's reader for the document in Arquivo, or null for a national document.
+  // ExtrairIBSCBSDaCidade: the DPS tax-reform group in the city's own form.
+  std::unique_ptr<TNFSeRClass> (*LeitorDoDocumento)(TNFSeR_PadraoNacional& ALeitor) = nullptr;
+  void (*ExtrairIBSCBSDaCidade)(TNFSeR_PadraoNacional& ALeitor, TNode ANode, TIBSCBSDPS& IBSCBS) = nullptr;
+  void ExtrairIBSCBS(TNode ANode, TIBSCBSDPS& IBSCBS) override;
 
   // The "Emitente" section of the NFS-e form; the provider takes the issuer's data.
   void LerSecaoEmitente(const rtl::TMemIniFile& AINIRec);

@@ -177,17 +177,20 @@ TNFSeWClass::TNode TNFSeW_BethaAPIPropria::GravarIBSCBS(const TIBSCBSDPS& IBSCBS
 
 // ---- Reader -------------------------------------------------------------------------------------
 
-void TNFSeR_BethaAPIPropria::ExtrairIBSCBS(TNode ANode, TIBSCBSDPS& IBSCBS) {
-  if (!ANode) return;
-  // Both codes are converted whatever their text: a group without one cannot be read.
-  IBSCBS.finNFSe = StrParafinNFSe(Texto(ANode, "finNFSe"));
-  IBSCBS.indFinal = StrParaindFinal(Texto(ANode, "indFinal"));
-  IBSCBS.cIndOp = Texto(ANode, "cIndOp");
-  IBSCBS.tpEnteGov = dfe::TextoParaTpEnteGov(Texto(ANode, "tpEnteGov"));
-  IBSCBS.indDest = StrParaindDest(Texto(ANode, "indPessoas"));
-  ExtrairDest(Filho(ANode, "dest"), IBSCBS.dest);
-  ExtrairImovel(Filho(ANode, "imovel"), IBSCBS.imovel);
-  ExtrairValoresIBSCBS(Filho(ANode, "valores"), IBSCBS.valores);
+void AjustarLeituraBethaAPIPropria(TNFSeR_BethaAPIPropria& ALeitor) {
+  ALeitor.ExtrairIBSCBSDaCidade = [](TNFSeR_PadraoNacional& l, TNFSeR_PadraoNacional::TNode ANode,
+                                     TIBSCBSDPS& IBSCBS) {
+    if (!ANode) return;
+    // Both codes are converted whatever their text: a group without one cannot be read.
+    IBSCBS.finNFSe = StrParafinNFSe(l.Texto(ANode, "finNFSe"));
+    IBSCBS.indFinal = StrParaindFinal(l.Texto(ANode, "indFinal"));
+    IBSCBS.cIndOp = l.Texto(ANode, "cIndOp");
+    IBSCBS.tpEnteGov = dfe::TextoParaTpEnteGov(l.Texto(ANode, "tpEnteGov"));
+    IBSCBS.indDest = StrParaindDest(l.Texto(ANode, "indPessoas"));
+    l.ExtrairDest(l.Filho(ANode, "dest"), IBSCBS.dest);
+    l.ExtrairImovel(l.Filho(ANode, "imovel"), IBSCBS.imovel);
+    l.ExtrairValoresIBSCBS(l.Filho(ANode, "valores"), IBSCBS.valores);
+  };
 }
 
 // ---- Client -------------------------------------------------------------------------------------
@@ -276,7 +279,7 @@ std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderBethaAPIPropria::InstanciarGravado
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderBethaAPIPropria::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_BethaAPIPropria>(*this);
+  auto leitor = TLeitorAjustado<TNFSeR_BethaAPIPropria, &AjustarLeituraBethaAPIPropria>::CriarLeitor(*this);
   leitor->NFSe = &ANFSe;
   return leitor;
 }

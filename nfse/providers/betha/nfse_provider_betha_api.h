@@ -39,13 +39,9 @@ class TNFSeW_BethaAPIPropria : public TNFSeW_PadraoNacional {
   TNode GravarIBSCBS(const TIBSCBSDPS& IBSCBS) override;
 };
 
-// Reads Betha's IBS/CBS group ("indPessoas" for the recipient indicator).
-class TNFSeR_BethaAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_BethaAPIPropria"; }
-  void ExtrairIBSCBS(TNode ANode, TIBSCBSDPS& IBSCBS) override;
-};
+// The national reader with Betha's IBS/CBS group ("indPessoas" for the recipient indicator).
+using TNFSeR_BethaAPIPropria = TNFSeR_PadraoNacional;
+void AjustarLeituraBethaAPIPropria(TNFSeR_BethaAPIPropria& ALeitor);
 
 class TOrvoNFSeXWebserviceBethaAPIPropria : public TOrvoNFSeXWebserviceSoap11 {
  public:

@@ -308,23 +308,24 @@ std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderCoplanAPIPropria::InstanciarGravad
   return escritor;
 }
 
-bool TNFSeR_CoplanAPIPropria::LerXml() {
-  bool compNfseAbrasf = false;
-  try {
-    dfe::TOrvoXmlDocument doc;
-    doc.LoadFromXml(Arquivo);
-    const TOrvoXmlNode* raiz = doc.Root();
-    compNfseAbrasf = raiz && raiz->LocalName() == "CompNfse" && resp::Filho(resp::Filho(raiz, "Nfse"), "InfNfse");
-  } catch (const std::exception&) {
-    // Not a document at all: the national reading says so.
-  }
-  if (!compNfseAbrasf) return TNFSeR_PadraoNacional::LerXml();
-  TNFSeR_ABRASFv2 abrasf(Owner());
-  return LerComOLeitor(abrasf);
+void AjustarLeituraCoplanAPIPropria(TNFSeR_CoplanAPIPropria& ALeitor) {
+  ALeitor.LeitorDoDocumento = [](TNFSeR_PadraoNacional& l) -> std::unique_ptr<TNFSeRClass> {
+    bool compNfseAbrasf = false;
+    try {
+      dfe::TOrvoXmlDocument doc;
+      doc.LoadFromXml(l.Arquivo);
+      const TOrvoXmlNode* raiz = doc.Root();
+      compNfseAbrasf = raiz && raiz->LocalName() == "CompNfse" && resp::Filho(resp::Filho(raiz, "Nfse"), "InfNfse");
+    } catch (const std::exception&) {
+      // Not a document at all: the national reading says so.
+    }
+    if (!compNfseAbrasf) return nullptr;
+    return std::make_unique<TNFSeR_ABRASFv2>(l.Owner());
+  };
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderCoplanAPIPropria::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_CoplanAPIPropria>(*this);
+  auto leitor = TLeitorAjustado<TNFSeR_CoplanAPIPropria, &AjustarLeituraCoplanAPIPropria>::CriarLeitor(*this);
   leitor->NFSe = &ANFSe;
   return leitor;
 }

@@ -25,15 +25,11 @@ namespace orvo::nfse {
 
 using TNFSeW_CoplanAPIPropria = TNFSeW_PadraoNacional;
 
-class TNFSeR_CoplanAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_CoplanAPIPropria"; }
-  // Coplan's batch query answers in ABRASF 2.0x "CompNfse" items (an "Nfse" holding "InfNfse"):
-  // such an item is read as the ABRASF 2.0x reader reads it, any other document as a national
-  // NFS-e or DPS.
-  bool LerXml() override;
-};
+// The national reader for Coplan's documents: its batch query answers in ABRASF 2.0x "CompNfse"
+// items (an "Nfse" holding "InfNfse"), and such an item is read as the ABRASF 2.0x reader reads
+// it, any other document as a national NFS-e or DPS.
+using TNFSeR_CoplanAPIPropria = TNFSeR_PadraoNacional;
+void AjustarLeituraCoplanAPIPropria(TNFSeR_CoplanAPIPropria& ALeitor);
 
 // The toolkit's operations ("trib:nfse_web.<OP>" or "trib:nfse_ws.<OP>" holding "trib:<R>" holding
 // "trib1:nfseCabecMsg" and "trib1:nfseDadosMsg" in CDATA; "trib" bound to "Tributario" and "trib1"

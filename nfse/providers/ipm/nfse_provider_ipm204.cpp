@@ -138,7 +138,7 @@ std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderIPM204::InstanciarGravadorXml(TNFS
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderIPM204::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_IPM204>(*this);
+  auto leitor = TLeitorAjustado<TNFSeR_ABRASFv2, &AjustarLeituraIPM204>::CriarLeitor(*this);
   leitor->NFSe = &ANFSe;
   return leitor;
 }

@@ -12,10 +12,9 @@ constexpr TPassoLimpeza kLimpezaLeituraIPM204[] = {{TTipoPassoLimpeza::Renomear,
                                                    {TTipoPassoLimpeza::Aparar}};
 }  // namespace
 
-TNFSeR_IPM204::TNFSeR_IPM204(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASFv2(AOwner) {
-  LimpezaDepois = kLimpezaLeituraIPM204;
+void AjustarLeituraIPM204(TNFSeR_ABRASFv2& ALeitor) {
+  ALeitor.LimpezaDepois = kLimpezaLeituraIPM204;
+  ALeitor.InvolucroDaNfse = "item";
 }
-
-bool TNFSeR_IPM204::LerXmlNfse(TNode ANode) { return LerXmlNfseNoInvolucro(ANode, "item"); }
 
 }  // namespace orvo::nfse

@@ -2,19 +2,18 @@
 // the ABRASF 2.0x reader, with IPM's escaped carriage returns ("&amp;#13;") made CR LF and an NFS-e
 // that IPM wraps in an extra "item" element read like one that is not.
 #pragma once
-#include <string>
-
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 
 namespace orvo::nfse {
 
+// The family's reader with IPM's edits (its carriage returns mended before parsing, "Nfse" looked
+// for in a child "item" first, then in the element itself).
+void AjustarLeituraIPM204(TNFSeR_ABRASFv2& ALeitor);
+
+// The family's reader with IPM's edits, by name.
 class TNFSeR_IPM204 : public TNFSeR_ABRASFv2 {
  public:
-  // The family's reader, with IPM's carriage returns mended before parsing.
-  explicit TNFSeR_IPM204(IOrvoNFSeXProvider& AOwner);
-  std::string ClassName() const override { return "TNFSeR_IPM204"; }
-  // "Nfse" looked for in a child "item" first, then in the element itself.
-  bool LerXmlNfse(TNode ANode) override;
+  explicit TNFSeR_IPM204(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASFv2(AOwner) { AjustarLeituraIPM204(*this); }
 };
 
 }  // namespace orvo::nfse

@@ -340,6 +340,8 @@ std::string EmpacotarMensagem(std::string_view AMensagem, TEmpacotamento AEmpaco
 
 // ---- Operation table ---------------------------------------------------------------------------
 
+std::string LoteSemPrologo(const std::string& AMensagem) { return foundation::TirarPrologoXml(AMensagem); }
+
 const TOperacaoCliente* OperacaoDaTabela(const TTabelaCliente& ATabela, TMetodo AMetodo) {
   for (const TOperacaoCliente& op : ATabela.Operacoes)
     if (op.Metodo == AMetodo) return &op;

@@ -252,6 +252,12 @@ struct TTabelaCliente {
   // The reply as read where the city answers outside its layout (a notice in plain text), taken
   // whole instead of cleaned; none, or nothing returned: the clean-up.
   std::optional<std::string> (*RespostaForaDoLeiaute)(const std::string& AResposta) = nullptr;
+  // The batch (Recepcionar) sent and saved without its first XML declaration (the later documents
+  // keep theirs); false: as given.
+  bool LoteSemPrologo = false;
+  // The copy saved with the note of a text sent (the envelope, the message), for a city that
+  // takes the credentials out itself (each of them wherever it is); none: CredencialSalva's.
+  std::string (*CopiaSemCredenciais)(std::string ATexto) = nullptr;
 };
 
 // The operation element of a row: the request element (with the declaration ADeclaracao in its
@@ -259,6 +265,8 @@ struct TTabelaCliente {
 // also when the header is empty), the data child, packed as the row says.
 std::string MontarElementoOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
                                    const std::string& ACabecalho, const std::string& AMensagem);
+// The message without its first XML declaration (TTabelaCliente::LoteSemPrologo).
+std::string LoteSemPrologo(const std::string& AMensagem);
 // The row of the operation; none when the city does not offer it.
 const TOperacaoCliente* OperacaoDaTabela(const TTabelaCliente& ATabela, TMetodo AMetodo);
 
@@ -285,7 +293,11 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
   const std::string& NameSpace() const { return FDeclaracao; }
 
   std::string Recepcionar(const std::string& C, const std::string& M) override {
-    if (auto r = Operar(TMetodo::tmRecepcionar, C, M)) return *r;
+    if (FTabela.LoteSemPrologo) {
+      if (auto r = Operar(TMetodo::tmRecepcionar, C, LoteSemPrologo(M))) return *r;
+    } else if (auto r = Operar(TMetodo::tmRecepcionar, C, M)) {
+      return *r;
+    }
     return TTransporte::Recepcionar(C, M);
   }
   std::string ConsultarLote(const std::string& C, const std::string& M) override {
@@ -363,6 +375,11 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
   std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
                              const std::string& ASoapHeader, const std::vector<std::string>& ANamespaces) override {
     std::string envelope = TTransporte::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
+    if (FTabela.CopiaSemCredenciais) {
+      std::string copia = FTabela.CopiaSemCredenciais(envelope);
+      if (copia != envelope) this->EnvioParaArquivo = std::move(copia);
+      this->MsgOrig = FTabela.CopiaSemCredenciais(std::move(this->MsgOrig));
+    }
     if (FTabela.CredencialSalva) {
       const TCredencialDoEnvelope credencial = FTabela.CredencialSalva(this->Owner());
       if (!credencial.Enviada.empty())

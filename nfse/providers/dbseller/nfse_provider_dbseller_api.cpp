@@ -59,15 +59,17 @@ void AjustarEscritaDBSellerAPIPropria(TNFSeW_PadraoNacional& w) { w.GerarNFSeInt
 
 // ---- Client ----------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceDBSellerAPIPropria::TOrvoNFSeXWebserviceDBSellerAPIPropria(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                               const std::string& AURL,
-                                                                               const std::string& AMethod,
-                                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaClienteDBSeller(),
-                                   DeclaracaoDBSeller(AURL, AOwner.Configuracoes().WebServices().AmbienteCodigo())) {}
+const TTabelaCliente& TabelaClienteDBSellerAPI() {
+  static const TTabelaCliente tabela = [] {
+    TTabelaCliente t = TabelaClienteDBSeller();
+    t.LoteSemPrologo = true;
+    return t;
+  }();
+  return tabela;
+}
 
-std::string TOrvoNFSeXWebserviceDBSellerAPIPropria::Recepcionar(const std::string& ACabecalho, const std::string& AMSG) {
-  return TOrvoNFSeXWebserviceTabelado::Recepcionar(ACabecalho, foundation::TirarPrologoXml(AMSG));
+std::string DeclaracaoDBSellerAPI(TOrvoNFSeX& AOwner, const std::string& AURL) {
+  return DeclaracaoDBSeller(AURL, AOwner.Configuracoes().WebServices().AmbienteCodigo());
 }
 
 // ---- Provider ----------------------------------------------------------------------------------------
@@ -101,8 +103,9 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDBSellerAPIPropria::Insta
   const bool json = AMetodo == TMetodo::tmConsultarEvento || AMetodo == TMetodo::tmConsultarDFe ||
                     AMetodo == TMetodo::tmConsultarParam || AMetodo == TMetodo::tmConsultarNFSePorChave ||
                     AMetodo == TMetodo::tmObterDANFSE;
-  return std::make_unique<TOrvoNFSeXWebserviceDBSellerAPIPropria>(Owner(), AMetodo, url + Path, Method,
-                                                                  json ? "application/json" : "text/xml");
+  return std::make_unique<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceMisto1>>(
+      Owner(), AMetodo, url + Path, Method, json ? "application/json" : "text/xml", TabelaClienteDBSellerAPI(),
+      DeclaracaoDBSellerAPI(Owner(), url + Path));
 }
 
 std::string TOrvoNFSeProviderDBSellerAPIPropria::MontarCorpoEnvio(const std::string& AXml, TMetodo AMetodo) {

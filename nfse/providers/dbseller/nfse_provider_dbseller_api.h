@@ -20,15 +20,22 @@ using TNFSeW_DBSellerAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_DBSellerAPIPropria = TNFSeR_PadraoNacional;
 
+// DBSeller's operation table with the batch sent without its first XML declaration (the later
+// documents keep theirs).
+const TTabelaCliente& TabelaClienteDBSellerAPI();
+// The namespace declaration of DBSeller's request elements for the address and the component's
+// environment.
+std::string DeclaracaoDBSellerAPI(TOrvoNFSeX& AOwner, const std::string& AURL);
+
 // DBSeller's operation elements over the mixed transport: a SOAP 1.1 envelope, or the bare
-// message for the JSON content type.
+// message for the JSON content type. The provider makes the table client itself.
 class TOrvoNFSeXWebserviceDBSellerAPIPropria : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceMisto1> {
  public:
   TOrvoNFSeXWebserviceDBSellerAPIPropria(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                         const std::string& AMethod, const std::string& AMimeType);
+                                         const std::string& AMethod, const std::string& AMimeType)
+      : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaClienteDBSellerAPI(),
+                                     DeclaracaoDBSellerAPI(AOwner, AURL)) {}
   const std::string& Namespace() const { return NameSpace(); }
-  // The batch without its first XML declaration (the later documents keep theirs).
-  std::string Recepcionar(const std::string& ACabecalho, const std::string& AMSG) override;
 };
 
 class TOrvoNFSeProviderDBSellerAPIPropria : public TOrvoNFSeProviderPadraoNacional {

@@ -38,6 +38,8 @@ constexpr TPassoLimpeza kLimpezaISSDigital[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
 };
 
+}  // namespace
+
 const TTabelaCliente& ClienteISSDigital200() {
   static const std::vector<TOperacaoCliente> linhas = [] {
     std::vector<TOperacaoCliente> r;
@@ -46,11 +48,14 @@ const TTabelaCliente& ClienteISSDigital200() {
                                    TEmpacotamento::Escapado, {"return", op.Resposta}});
     return r;
   }();
-  static const TTabelaCliente tabela{linhas, {}, kLimpezaISSDigital};
+  static const TTabelaCliente tabela{
+      .Operacoes = linhas, .AcaoBase = {}, .Limpeza = kLimpezaISSDigital, .CopiaSemCredenciais = &SemCredenciaisISSDigital};
   return tabela;
 }
 
 std::string DeclaracaoISSDigital() { return std::string(" xmlns:ws=\"") + kISSDigitalNameSpaceServico + "\""; }
+
+namespace {
 
 // Whether the request of the operation carries the issuer's password and secret phrase.
 bool LevaCredenciais(TMetodo AMetodo) {
@@ -85,31 +90,6 @@ std::string SemCredenciaisISSDigital(std::string ATexto) {
 
 // ---- The client ------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceISSDigital200::TOrvoNFSeXWebserviceISSDigital200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                     const std::string& AURL,
-                                                                     const std::string& AMethod,
-                                                                     const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteISSDigital200(),
-                                   DeclaracaoISSDigital()) {}
-
-std::string TOrvoNFSeXWebserviceISSDigital200::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                                  const std::string& ADeclaracao,
-                                                                  const std::string& ACabecalho,
-                                                                  const std::string& AMensagem) {
-  MsgOrig = SemCredenciaisISSDigital(AMensagem);
-  return TOrvoNFSeXWebserviceTabelado::ElementoDaOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
-}
-
-std::string TOrvoNFSeXWebserviceISSDigital200::MontarEnvelope(const std::string& AMessage,
-                                                              const std::string& ASoapAction,
-                                                              const std::string& ASoapHeader,
-                                                              const std::vector<std::string>& ANamespaces) {
-  std::string envelope = TOrvoNFSeXWebserviceSoap11::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  std::string copia = SemCredenciaisISSDigital(envelope);
-  if (copia != envelope) EnvioParaArquivo = std::move(copia);
-  return envelope;
-}
-
 // ---- The provider ----------------------------------------------------------------------------------
 
 namespace {
@@ -132,7 +112,8 @@ const TOrvoNFSeProviderISSDigital200::TLinha kLinhaISSDigital200{
 };
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSDigital200::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSDigital200>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      *this, Owner(), AMetodo, "text/xml", ClienteISSDigital200(), DeclaracaoISSDigital());
 }
 
 void TOrvoNFSeProviderISSDigital200::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {

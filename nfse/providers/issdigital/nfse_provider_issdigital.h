@@ -36,18 +36,20 @@ std::string MascararCredencialISSDigital(std::string ATexto, const std::string& 
 // "FraseSecreta" elements, plain and escaped).
 std::string SemCredenciaisISSDigital(std::string ATexto);
 
+// The city's operations: the table's elements, the copies saved with the note (the message's,
+// the envelope's) with the credentials masked.
+const TTabelaCliente& ClienteISSDigital200();
+// The declaration of the "ws" prefix of the operation elements.
+std::string DeclaracaoISSDigital();
+
+// The table client of the city, made at a given address; the provider makes the table client
+// itself.
 class TOrvoNFSeXWebserviceISSDigital200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
   TOrvoNFSeXWebserviceISSDigital200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                    const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  // The table's element; the message saved with the note has the credentials masked.
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-  // The envelope as sent; the copy saved with the note has the credentials masked.
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
-                             const std::vector<std::string>& ANamespaces) override;
+                                    const std::string& AMethod, const std::string& AMimeType)
+      : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteISSDigital200(),
+                                     DeclaracaoISSDigital()) {}
 };
 
 // A row of the ABRASF 2.0x family (its settings and the writer's options in

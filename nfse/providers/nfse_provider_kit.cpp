@@ -340,7 +340,7 @@ std::string EmpacotarMensagem(std::string_view AMensagem, TEmpacotamento AEmpaco
 
 // ---- Operation table ---------------------------------------------------------------------------
 
-std::string LoteSemPrologo(const std::string& AMensagem) { return foundation::TirarPrologoXml(AMensagem); }
+std::string MensagemSemPrimeiroPrologo(const std::string& AMensagem) { return foundation::TirarPrologoXml(AMensagem); }
 
 const TOperacaoCliente* OperacaoDaTabela(const TTabelaCliente& ATabela, TMetodo AMetodo) {
   for (const TOperacaoCliente& op : ATabela.Operacoes)

@@ -266,7 +266,7 @@ struct TTabelaCliente {
 std::string MontarElementoOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
                                    const std::string& ACabecalho, const std::string& AMensagem);
 // The message without its first XML declaration (TTabelaCliente::LoteSemPrologo).
-std::string LoteSemPrologo(const std::string& AMensagem);
+std::string MensagemSemPrimeiroPrologo(const std::string& AMensagem);
 // The row of the operation; none when the city does not offer it.
 const TOperacaoCliente* OperacaoDaTabela(const TTabelaCliente& ATabela, TMetodo AMetodo);
 
@@ -294,7 +294,7 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
 
   std::string Recepcionar(const std::string& C, const std::string& M) override {
     if (FTabela.LoteSemPrologo) {
-      if (auto r = Operar(TMetodo::tmRecepcionar, C, LoteSemPrologo(M))) return *r;
+      if (auto r = Operar(TMetodo::tmRecepcionar, C, MensagemSemPrimeiroPrologo(M))) return *r;
     } else if (auto r = Operar(TMetodo::tmRecepcionar, C, M)) {
       return *r;
     }

@@ -13,6 +13,7 @@
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "foundation/util_bytes.h"
+#include "monitor/tests/descargas_programa_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/smtp_server.h"
@@ -402,6 +403,43 @@ TEST_F(CobPrograma, FreeEmailToEveryRecipient) {
   const std::string semcorpo = Executar("COB.emailavulso(\"a@orvo.test\",\"x\",naoexiste.html)").Answer;
   EXPECT_EQ(semcorpo.rfind("ERRO: ", 0), 0u) << semcorpo;
   EXPECT_EQ(smtp.Messages().size(), 1u);
+}
+
+// The slip PDF reaches the disk before the answer that reports it is put in place: made new, it
+// is flushed with the answer; made again over the last one, its new content is flushed before
+// it takes the old one's name. (A power cut after the answer never leaves an empty PDF.)
+TEST_F(CobPrograma, TheSlipPdfReachesTheDiskBeforeItsAnswer) {
+  Iniciar();
+  Ini("um.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=um.pdf\r\n" + Titulo("Titulo1", "12"));
+  const std::string pdf = (monitor / "um.pdf").string();
+  const std::string resposta = monitor.Folder().string() + "/SAINFE.TXT";
+  for (const bool substitui : {false, true}) {
+    SCOPED_TRACE(substitui ? "over the last PDF" : "a new PDF");
+    FlushesDoPrograma flushes(monitor.Pid());
+    ASSERT_TRUE(flushes.Ativo()) << "strace (packages.txt) could not attach: " << flushes.Erros();
+    const std::string r = Executar("COB.pdf(um.ini)").Answer;
+    flushes.Parar();
+    ASSERT_EQ(r.rfind("[Titulo1]\r\n", 0), 0u) << r;
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::vector<std::string>& ordem = flushes.Ordem();
+    std::string passos;
+    for (const std::string& o : ordem) passos += "\n  " + o;
+    const auto onde = [&](auto condicao) {
+      return static_cast<size_t>(std::find_if(ordem.begin(), ordem.end(), condicao) - ordem.begin());
+    };
+    const size_t posta =
+        onde([&](const std::string& o) { return o.starts_with("rename ") && o.ends_with(" " + resposta); });
+    const size_t descarregado = onde([&](const std::string& o) { return o.starts_with("fim " + pdf); });
+    ASSERT_LT(posta, ordem.size()) << passos;
+    ASSERT_LT(descarregado, posta) << passos;
+    if (substitui) {
+      // Flushed under its temporary name, then renamed over the old one.
+      const size_t renomeado = onde([&](const std::string& o) { return o.starts_with("rename " + pdf + ".tmp"); });
+      EXPECT_TRUE(ordem[descarregado].starts_with("fim " + pdf + ".tmp")) << passos;
+      EXPECT_LT(descarregado, renomeado) << passos;
+      EXPECT_LT(renomeado, posta) << passos;
+    }
+  }
 }
 
 }  // namespace

@@ -4,10 +4,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include "platform/report/internal/canvas.h"
 #include "platform/report/internal/pdf_writer.h"
 #include "platform/rtl/erros_do_sistema.h"
+#include "platform/rtl/string_list.h"
 #include "platform/report/elements.h"
 
 namespace orvo::report {
@@ -137,29 +135,11 @@ std::string Document::ToPdfThroughCairo(const DocumentInfo& info) const {
 
 void Document::SavePdf(const std::filesystem::path& file, const DocumentInfo& info) const {
   const std::string pdf = ToPdf(info);
-  // Written whole under a name of this process's own ("<file>.tmp<pid>-<n>": two writers of
-  // one form never share it, and a start-up after a stop knows whose it was), then renamed.
-  static std::atomic<unsigned> counter{0};
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  auto fail = [&](int error) {
-    ::unlink(temp.c_str());
+  // Saved as every file of a command is: whole under a name of this process's own, then renamed;
+  // a new PDF reaches the disk with the command's flushes, before its answer names it, and one
+  // that replaces another reaches it before it takes the old one's name.
+  if (const int error = rtl::TrySaveFileBytesAtomically(file.string(), pdf); error != 0)
     throw EReportError("Erro ao gravar o PDF " + file.string() + " (" + rtl::DescricaoErroDoSistema(error) + ")");
-  };
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw EReportError("Erro ao gravar o PDF " + file.string() + " (" + rtl::DescricaoErroDoSistema(errno) + ")");
-  for (size_t written = 0; written < pdf.size();) {
-    const ssize_t n = ::write(fd, pdf.data() + written, pdf.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      fail(error);
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) fail(errno);
-  if (::rename(temp.c_str(), file.c_str()) != 0) fail(errno);
 }
 
 std::vector<TextRun> Document::TextRuns(int page_index) const {

@@ -192,9 +192,9 @@ void AppendFileBytes(const std::string& file_name, std::string_view bytes) {
   if (!ok) RaiseCreateError(file_name, error);
 }
 
-void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes) {
+int TrySaveFileBytesAtomically(const std::string& file_name, std::string_view bytes) {
   namespace fs = std::filesystem;
-  if (file_name.empty()) RaiseCreateError(file_name, ENOENT);
+  if (file_name.empty()) return ENOENT;
   std::error_code ec;
   std::string target = file_name;
   if (fs::is_symlink(file_name, ec)) {
@@ -204,7 +204,7 @@ void SaveFileBytesAtomically(const std::string& file_name, std::string_view byte
   struct stat old {};
   bool exists = ::stat(target.c_str(), &old) == 0;
   // A file the user made read-only stays as it is, as it would with a write in place.
-  if (exists && ::access(target.c_str(), W_OK) != 0) RaiseCreateError(file_name, errno);
+  if (exists && ::access(target.c_str(), W_OK) != 0) return errno;
 
   static std::atomic<unsigned> counter{0};
   std::string temp;
@@ -215,7 +215,7 @@ void SaveFileBytesAtomically(const std::string& file_name, std::string_view byte
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? (old.st_mode & 0777) : 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) RaiseCreateError(file_name, errno);
+  if (fd < 0) return errno;
 
   // The old file's mode is taken before any byte is written, so the content of a file
   // kept private is never readable under the temporary name. A file that replaces another
@@ -238,9 +238,9 @@ void SaveFileBytesAtomically(const std::string& file_name, std::string_view byte
       if (!ok) {
         error = errno;
         descargas->DescartarSubstituicao(target);
-        RaiseCreateError(file_name, error);
+        return error != 0 ? error : EIO;
       }
-      return;
+      return 0;
     }
     ok = ::fsync(fd) == 0;
     error = errno;
@@ -259,10 +259,16 @@ void SaveFileBytesAtomically(const std::string& file_name, std::string_view byte
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    RaiseCreateError(file_name, error);
+    // (a short write that left no code is still a failure)
+    return error != 0 ? error : EIO;
   }
   // The new name reaches the disk with the folder's own entry.
   SincronizarPasta(fs::path(target).parent_path().string());
+  return 0;
+}
+
+void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes) {
+  if (const int error = TrySaveFileBytesAtomically(file_name, bytes); error != 0) RaiseCreateError(file_name, error);
 }
 
 // ---- TStringList ----

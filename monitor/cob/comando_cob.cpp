@@ -15,6 +15,7 @@
 #include "monitor/core/inicio_comando.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/string_list.h"
 
@@ -26,8 +27,12 @@ using orvo::boleto::TOrvoBolLayOut;
 
 // The steps of a slip command inside one guard: any failure answers the error block in place of
 // the title lines already read, and the PDF or remittance step runs only after a whole INI.
+// Nothing the step writes is read again before the command ends, so a file it writes over an
+// older one (a slip PDF or a remittance of a fixed name) reaches the disk with the answer, in place
+// once flushed, instead of being flushed on its own before.
 template <class Passo>
 void ComGuarda(TOrvoNFeCTeCmd& cmd, const TDestinoIniBoleto& destino, Passo passo) {
+  const orvo::rtl::TSubstituicoesNoFim no_fim;
   try {
     std::string resposta = LerIniBoletoOuFalhar(destino, cmd.Params(0));
     passo();

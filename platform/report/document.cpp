@@ -137,8 +137,9 @@ void Document::SavePdf(const std::filesystem::path& file, const DocumentInfo& in
   const std::string pdf = ToPdf(info);
   // Saved as every file of a command is: whole under a name of this process's own, then renamed;
   // a new PDF reaches the disk with the command's flushes, before its answer names it, and one
-  // that replaces another reaches it before it takes the old one's name.
-  if (const int error = rtl::TrySaveFileBytesAtomically(file.string(), pdf); error != 0)
+  // that replaces another reaches it before it takes the old one's name. A symbolic link under the
+  // PDF's name is replaced, never written through: the PDF folder may be shared with other users.
+  if (const int error = rtl::TrySaveFileBytesAtomically(file.string(), pdf, false); error != 0)
     throw EReportError("Erro ao gravar o PDF " + file.string() + " (" + rtl::DescricaoErroDoSistema(error) + ")");
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/report/bitmap.h"
 #include "platform/report/report.h"
@@ -61,6 +63,37 @@ TEST(DocumentPdf, InMemoryPdfIsTheSameDocument) {
   orvo::testing::TempDir dir;
   orvo::testing::WriteFileBytes(dir / "m.pdf", pdf);
   EXPECT_EQ(InfoField(PdfInfo(dir / "m.pdf"), "Title"), "Título com acento");
+}
+
+// A PDF saved over what is under its name: an older PDF is replaced whole; a symbolic link is
+// replaced by the PDF, the file it pointed to left as it was; a folder that is not there is the
+// error naming the PDF, and nothing is left behind.
+TEST(DocumentPdf, SavedOverWhatIsUnderItsName) {
+  Report report;
+  report.AddBand(BandType::Detail, "d", 20).Add<Label>().Caption = "salvo";
+  const Document documento = report.Prepare();
+  orvo::testing::TempDir dir;
+  orvo::testing::WriteFileBytes(dir / "velho.pdf", "velho");
+  documento.SavePdf(dir / "velho.pdf", {});
+  EXPECT_EQ(orvo::testing::ReadFileBytes(dir / "velho.pdf").substr(0, 5), "%PDF-");
+
+  orvo::testing::WriteFileBytes(dir / "alheio.txt", "de outro usuário");
+  std::filesystem::create_symlink(dir / "alheio.txt", dir / "link.pdf");
+  documento.SavePdf(dir / "link.pdf", {});
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.pdf"));
+  EXPECT_EQ(orvo::testing::ReadFileBytes(dir / "link.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(orvo::testing::ReadFileBytes(dir / "alheio.txt"), "de outro usuário");
+
+  const std::filesystem::path sem_pasta = dir / "nao_existe" / "x.pdf";
+  try {
+    documento.SavePdf(sem_pasta, {});
+    ADD_FAILURE() << "saved into a missing folder";
+  } catch (const EReportError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Erro ao gravar o PDF " + sem_pasta.string() + " (", 0), 0u) << e.what();
+  }
+  size_t arquivos = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) arquivos += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(arquivos, 3u);
 }
 
 // The word boxes poppler finds must lie inside the frame drawn around the label, whatever the

@@ -192,17 +192,19 @@ void AppendFileBytes(const std::string& file_name, std::string_view bytes) {
   if (!ok) RaiseCreateError(file_name, error);
 }
 
-int TrySaveFileBytesAtomically(const std::string& file_name, std::string_view bytes) {
+int TrySaveFileBytesAtomically(const std::string& file_name, std::string_view bytes, bool follow_link) {
   namespace fs = std::filesystem;
   if (file_name.empty()) return ENOENT;
   std::error_code ec;
   std::string target = file_name;
-  if (fs::is_symlink(file_name, ec)) {
+  const bool link = fs::is_symlink(file_name, ec);
+  if (link && follow_link) {
     fs::path resolved = fs::canonical(file_name, ec);
     if (!ec) target = resolved.string();
   }
   struct stat old {};
-  bool exists = ::stat(target.c_str(), &old) == 0;
+  // A link not followed is replaced by the new file, as a name that held nothing.
+  bool exists = !(link && !follow_link) && ::stat(target.c_str(), &old) == 0;
   // A file the user made read-only stays as it is, as it would with a write in place.
   if (exists && ::access(target.c_str(), W_OK) != 0) return errno;
 
@@ -268,7 +270,8 @@ int TrySaveFileBytesAtomically(const std::string& file_name, std::string_view by
 }
 
 void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes) {
-  if (const int error = TrySaveFileBytesAtomically(file_name, bytes); error != 0) RaiseCreateError(file_name, error);
+  if (const int error = TrySaveFileBytesAtomically(file_name, bytes, true); error != 0)
+    RaiseCreateError(file_name, error);
 }
 
 // ---- TStringList ----

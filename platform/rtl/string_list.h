@@ -39,8 +39,10 @@ std::string LoadFileBytes(const std::string& file_name);
 // symbolic link keeps pointing at the file it names. Raises EFCreateError on failure.
 void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes);
 // The same save; 0, or the system's error code of the step that failed (nothing is left under
-// the name but the old content), for a caller that words the failure itself.
-int TrySaveFileBytesAtomically(const std::string& file_name, std::string_view bytes);
+// the name but the old content), for a caller that words the failure itself. With `follow_link`
+// false a symbolic link under the name is replaced by the file instead of writing where it points
+// (for outputs written into folders others may write to).
+int TrySaveFileBytesAtomically(const std::string& file_name, std::string_view bytes, bool follow_link);
 
 // Appends the bytes to the file (created when missing) in one write under an exclusive
 // lock, so the lines of two writers never mix. Raises EFCreateError on failure.

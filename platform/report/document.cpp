@@ -4,8 +4,6 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-
-#include <cerrno>
 #include <cmath>
 #include <fstream>
 

@@ -585,8 +585,10 @@ TOrvoBanco::TOrvoBanco(TOrvoBoleto& AOwner, foundation::TRegistroDeDrivers<Fabri
 
 TOrvoBanco::~TOrvoBanco() = default;
 
+// A new layout object at every choice, the same bank too: the settings and counters the last
+// command left in the old one (file version, correspondent, a nosso-número width chosen by a
+// portfolio) are not this command's, and a fresh component would not have them.
 void TOrvoBanco::SetTipoCobranca(TOrvoTipoCobranca AValue) {
-  if (AValue == fTipoCobranca) return;
   if (fLocalPagamento == fBancoClass->GetLocalPagamento()) fLocalPagamento.clear();
   if (!fRegistro) {
     RegistrarBancos();

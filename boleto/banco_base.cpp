@@ -391,6 +391,10 @@ std::string TOrvoBancoClass::GerarRegistroTransacao240(TOrvoTitulo&) { return {}
 void TOrvoBancoClass::RecusarLayoutSemEscritor(int cnab) {
   throw EOrvoBoleto("CNAB " + std::to_string(cnab) + " não implementado para esse Banco!");
 }
+void TOrvoBancoClass::RecusarLayoutNaoPermitido(int cnab) {
+  throw EOrvoBoleto(foundation::TextoNativo("Não permitido para o layout CNAB" + std::to_string(cnab) +
+                                            " deste banco."));
+}
 void TOrvoBancoClass::ExigirCabecalhosRetorno240(const rtl::TStringList& ARetorno, int APosicao,
                                                  const std::string& AMarca) {
   ExigirLinhasRetorno(ARetorno);

@@ -174,6 +174,9 @@ class TOrvoBancoClass {
   // Refuses a remittance in a layout (240 or 400) the bank has no writer for, instead of writing
   // empty records and reporting the file made.
   [[noreturn]] static void RecusarLayoutSemEscritor(int cnab);
+  // Refuses a layout (240 or 400) the bank does not take at all, in either direction: "Não
+  // permitido para o layout CNAB<n> deste banco."
+  [[noreturn]] static void RecusarLayoutNaoPermitido(int cnab);
   // The header and the batch header of a CNAB 240 return file: the file must hold both, its header
   // must carry this bank's mark (`AMarca` at position `APosicao` of the header), else the file is
   // refused as not this bank's return, and both lines must be 240 characters wide.

@@ -97,40 +97,42 @@ TEST(LocalPagamento, DefaultFollowsTheBankAndUserTextSurvives) {
   EXPECT_EQ(boleto.Banco().LocalPagamento(), "Pagar preferencialmente nas agencias do BANCO ITAU SA");
 }
 
-// Settings written through the facade live in the layout object: a change of bank starts the new
-// layout from its own values, while writing the same kind again keeps them.
-TEST(ConfiguracoesDoLayout, LostOnChangeOfBankKeptOnSameBank) {
+// Settings written through the facade live in the layout object, which every choice of bank
+// makes anew, the same bank too: nothing the last command set stays for the next.
+TEST(ConfiguracoesDoLayout, LostOnEveryChoiceOfBank) {
   TOrvoBoleto boleto;
   TOrvoBanco& banco = boleto.Banco();
-  banco.SetTipoCobranca(cobBradesco);
-  banco.SetTamanhoMaximoNossoNum(17);
-  banco.SetCasasDecimaisMoraJuros(4);
-  banco.SetLayoutVersaoArquivo(84);
-  banco.SetDensidadeGravacao("01600");
-  rtl::TStringList orientacoes;
-  orientacoes.Add("Não receber após 30 dias");
-  banco.SetOrientacoesBanco(orientacoes);
+  for (const TOrvoTipoCobranca tipo : {cobBradesco, cobItau}) {
+    banco.SetTipoCobranca(cobBradesco);
+    banco.SetTamanhoMaximoNossoNum(17);
+    banco.SetCasasDecimaisMoraJuros(4);
+    banco.SetLayoutVersaoArquivo(84);
+    banco.SetDensidadeGravacao("01600");
+    rtl::TStringList orientacoes;
+    orientacoes.Add("Não receber após 30 dias");
+    banco.SetOrientacoesBanco(orientacoes);
 
-  banco.SetTipoCobranca(cobBradesco);
-  EXPECT_EQ(banco.TamanhoMaximoNossoNum(), 17);
-  EXPECT_EQ(banco.OrientacoesBanco().Count(), 1);
-
-  banco.SetTipoCobranca(cobItau);
+    banco.SetTipoCobranca(tipo);
+    TOrvoBoleto novo;
+    novo.Banco().SetTipoCobranca(tipo);
+    EXPECT_EQ(banco.TamanhoMaximoNossoNum(), novo.Banco().TamanhoMaximoNossoNum());
+    EXPECT_EQ(banco.CasasDecimaisMoraJuros(), 2);
+    EXPECT_EQ(banco.LayoutVersaoArquivo(), novo.Banco().LayoutVersaoArquivo());
+    EXPECT_EQ(banco.DensidadeGravacao(), novo.Banco().DensidadeGravacao());
+    EXPECT_EQ(banco.OrientacoesBanco().Count(), 0);
+  }
   EXPECT_EQ(banco.TamanhoMaximoNossoNum(), 8);
-  EXPECT_EQ(banco.CasasDecimaisMoraJuros(), 2);
   EXPECT_EQ(banco.LayoutVersaoArquivo(), 40);  // Itaú's own values
-  EXPECT_EQ(banco.DensidadeGravacao(), "0");
-  EXPECT_EQ(banco.OrientacoesBanco().Count(), 0);
 }
 
-TEST(ConfiguracoesDoLayout, ChangeOfBankIsAnnounced) {
+TEST(ConfiguracoesDoLayout, EveryChoiceOfBankIsAnnounced) {
   TOrvoBoleto boleto;
   std::vector<int> avisos;
   boleto.OnQuandoAlterarBanco = [&avisos](TOrvoBanco& banco) { avisos.push_back(banco.Numero()); };
   boleto.Banco().SetTipoCobranca(cobBradesco);
   boleto.Banco().SetTipoCobranca(cobBradesco);
   boleto.Banco().SetTipoCobranca(cobBancoCora);
-  EXPECT_EQ(avisos, (std::vector<int>{237, 403}));
+  EXPECT_EQ(avisos, (std::vector<int>{237, 237, 403}));
 }
 
 // ---- Every registered bank through one suite ------------------------------------------------

@@ -40,6 +40,23 @@ void exigir_valores_da_remessa(const TOrvoTitulo& t) {
                         ") no título \"" + t.NumeroDocumento + "\": a remessa não foi gerada.");
 }
 
+// A remittance never replaces a file already there (one not yet sent to the bank is lost with
+// it): a name that is taken gets "_2", "_3" ... before its extension, the first that is free.
+std::string NomeLivreDeRemessa(const std::string& nome) {
+  std::error_code erro;
+  if (!std::filesystem::exists(nome, erro) && !std::filesystem::is_symlink(nome, erro)) return nome;
+  const std::filesystem::path caminho(nome);
+  const std::string extensao = caminho.extension().string();
+  const std::string raiz = nome.substr(0, nome.size() - extensao.size());
+  constexpr int kUltimo = 999;
+  for (int n = 2; n <= kUltimo; ++n) {
+    const std::string outro = raiz + "_" + std::to_string(n) + extensao;
+    if (!std::filesystem::exists(outro, erro) && !std::filesystem::is_symlink(outro, erro)) return outro;
+  }
+  throw EOrvoBoleto("Não há nome livre para o arquivo de remessa: " + nome + " e de " + raiz + "_2" + extensao +
+                    " a " + raiz + "_" + std::to_string(kUltimo) + extensao + " já existem.");
+}
+
 // Printed texts are Brazilian whatever the host's locale: "R$ 1.234,56", dd/mm/yyyy.
 const rtl::TFormatSettings& br() { return rtl::BrazilianFormatSettings(); }
 
@@ -300,25 +317,44 @@ std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa) {
 std::string TOrvoBoleto::GerarRemessaStream(int NumeroRemessa, std::string& Stream) {
   if (FListadeBoletos->Count() == 0) throw EOrvoBoleto("Lista de Boletos está vazia");
   ChecarDadosObrigatorios();
-  if (FBanco->Numero() == 77) {
-    NumeroArquivo = NumeroRemessa;
-    NomeArqRemessa.clear();
-  }
+  // Inter names its file by the remittance number and takes no given name. The name is this
+  // call's result alone: nothing of it stays in the component for the next remittance.
+  const bool nome_do_banco = FBanco->Numero() == 77;
+  if (nome_do_banco) NumeroArquivo = NumeroRemessa;
   // The file stays in the remittance folder whatever name it was given.
-  const std::string nome = !NomeArqRemessa.empty()
-                               ? foundation::PastaComBarra(DirArqRemessa) + foundation::NomeArquivoSeguro(NomeArqRemessa)
-                               : FBanco->CalcularNomeArquivoRemessa();
+  const std::string nome = NomeLivreDeRemessa(
+      !nome_do_banco && !NomeArqRemessa.empty()
+          ? foundation::PastaComBarra(DirArqRemessa) + foundation::NomeArquivoSeguro(NomeArqRemessa)
+          : FBanco->CalcularNomeArquivoRemessa());
   for (int i = 0; i < FListadeBoletos->Count(); ++i) exigir_valores_da_remessa(*FListadeBoletos->GetObject(i));
   rtl::TStringList linhas;
-  if (LayoutRemessa == c240) {
-    adicionar_registros(linhas, FBanco->GerarRegistroHeader240(NumeroRemessa));
-    for (int i = 0; i < FListadeBoletos->Count(); ++i)
-      adicionar_registros(linhas, FBanco->GerarRegistroTransacao240(*FListadeBoletos->GetObject(i)));
-    adicionar_registros(linhas, FBanco->GerarRegistroTrailler240(linhas));
+  const bool cnab240 = LayoutRemessa == c240;
+  // Every step writes at least one record: a header, a title or a trailer the bank's layout has
+  // no writer for would leave a file the bank reads as holding fewer titles (or none) than were
+  // sent, and it is refused before any file is made.
+  const auto passo = [&](const std::string& registro, auto escrever) {
+    const int antes = linhas.Count();
+    escrever();
+    if (linhas.Count() == antes)
+      throw EOrvoBoleto("Remessa não gerada: o layout CNAB" + std::string(cnab240 ? "240" : "400") + " do banco " +
+                        FBanco->Nome() + " não escreveu " + registro + ".");
+  };
+  if (cnab240) {
+    passo("o registro header", [&] { adicionar_registros(linhas, FBanco->GerarRegistroHeader240(NumeroRemessa)); });
+    for (int i = 0; i < FListadeBoletos->Count(); ++i) {
+      TOrvoTitulo& titulo = *FListadeBoletos->GetObject(i);
+      passo("o registro de detalhe do título \"" + titulo.NumeroDocumento + "\"",
+            [&] { adicionar_registros(linhas, FBanco->GerarRegistroTransacao240(titulo)); });
+    }
+    passo("o registro trailer", [&] { adicionar_registros(linhas, FBanco->GerarRegistroTrailler240(linhas)); });
   } else {
-    FBanco->GerarRegistroHeader400(NumeroRemessa, linhas);
-    for (int i = 0; i < FListadeBoletos->Count(); ++i) FBanco->GerarRegistroTransacao400(*FListadeBoletos->GetObject(i), linhas);
-    FBanco->GerarRegistroTrailler400(linhas);
+    passo("o registro header", [&] { FBanco->GerarRegistroHeader400(NumeroRemessa, linhas); });
+    for (int i = 0; i < FListadeBoletos->Count(); ++i) {
+      TOrvoTitulo& titulo = *FListadeBoletos->GetObject(i);
+      passo("o registro de detalhe do título \"" + titulo.NumeroDocumento + "\"",
+            [&] { FBanco->GerarRegistroTransacao400(titulo, linhas); });
+    }
+    passo("o registro trailer", [&] { FBanco->GerarRegistroTrailler400(linhas); });
   }
   std::string texto;
   for (int i = 0; i < linhas.Count(); ++i) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "boleto/boleto.h"
 #include "boleto/boleto_texto.h"
@@ -44,6 +46,32 @@ class TBancoComRegistros : public TOrvoBancoClass {
   }
 };
 
+// A bank that writes only some of the records of a file: the header, the detail and the trailer
+// that `escreve` names ("H", "D", "T"); the others are the base's, which write nothing.
+class TBancoIncompleto : public TOrvoBancoClass {
+ public:
+  TBancoIncompleto(TOrvoBanco& owner, std::string escreve) : TOrvoBancoClass(owner), FEscreve(std::move(escreve)) {
+    fpNumero = 999;
+    fpNome = "INCOMPLETO";
+  }
+  void GerarRegistroHeader400(int n, rtl::TStringList& r) override {
+    if (Escreve('H')) r.Add("0" + std::to_string(n));
+  }
+  void GerarRegistroTransacao400(TOrvoTitulo& t, rtl::TStringList& r) override {
+    if (Escreve('D')) r.Add("1" + t.NumeroDocumento);
+  }
+  void GerarRegistroTrailler400(rtl::TStringList& r) override {
+    if (Escreve('T')) r.Add("9");
+  }
+  std::string GerarRegistroHeader240(int n) override { return Escreve('H') ? "0" + std::to_string(n) : ""; }
+  std::string GerarRegistroTransacao240(TOrvoTitulo& t) override { return Escreve('D') ? "3P" + t.NumeroDocumento : ""; }
+  std::string GerarRegistroTrailler240(rtl::TStringList&) override { return Escreve('T') ? "9" : ""; }
+
+ private:
+  bool Escreve(char registro) const { return FEscreve.find(registro) != std::string::npos; }
+  std::string FEscreve;
+};
+
 foundation::TRegistroDeDrivers<FabricaBanco>& BancosComRegistros() {
   static foundation::TRegistroDeDrivers<FabricaBanco> registro("bancos com registros");
   static const bool pronto = [] {
@@ -51,6 +79,11 @@ foundation::TRegistroDeDrivers<FabricaBanco>& BancosComRegistros() {
                                        std::pair{cobBancoPine, 643}})
       registro.Registrar(NomeTipoCobranca(tipo), [numero](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
         return std::make_unique<TBancoComRegistros>(owner, numero);
+      });
+    for (const auto& [tipo, escreve] : {std::pair{cobBancoCora, "HT"}, std::pair{cobBancoAsaas, "DT"},
+                                        std::pair{cobBancoVortx, "HD"}})
+      registro.Registrar(NomeTipoCobranca(tipo), [escreve](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+        return std::make_unique<TBancoIncompleto>(owner, escreve);
       });
     return true;
   }();
@@ -92,7 +125,7 @@ TEST(Remessa, Cnab400LinesInWindows1252EachEndedByCrLf) {
     TOrvoBoleto boleto(&BancosComRegistros());
     boleto.Banco().SetTipoCobranca(cobBradesco);
     PreencherCedente(boleto);
-    boleto.DirArqRemessa = (pasta / "remessas" / "janeiro").string();
+    boleto.DirArqRemessa = (pasta / "remessas" / (semAcentos ? "fevereiro" : "janeiro")).string();
     boleto.NomeArqRemessa = "REM001.TXT";
     boleto.RemoveAcentosArqRemessa = semAcentos;
     for (const char* numero : {"101", "102"}) {
@@ -135,11 +168,71 @@ TEST(Remessa, NameStaysInTheFolderAndInterUsesTheBanksName) {
   EXPECT_TRUE(std::filesystem::exists(nome));
   EXPECT_FALSE(std::filesystem::exists(pasta / "fora"));
 
+  // Inter names its own file and leaves the given name as it was, for the next bank's file.
   boleto.Banco().SetTipoCobranca(cobBancoInter);
-  boleto.NomeArqRemessa = "IGNORADO.TXT";
+  boleto.NomeArqRemessa = "DADO.TXT";
   EXPECT_EQ(boleto.GerarRemessa(42), (pasta / "rem" / "CB0101.REM").string());
   EXPECT_EQ(boleto.NumeroArquivo, 42);
-  EXPECT_EQ(boleto.NomeArqRemessa, "");
+  EXPECT_EQ(boleto.NomeArqRemessa, "DADO.TXT");
+  boleto.Banco().SetTipoCobranca(cobBradesco);
+  EXPECT_EQ(boleto.GerarRemessa(43), (pasta / "rem" / "DADO.TXT").string());
+}
+
+// No remittance replaces a file already there, whoever named it: the given name, a bank's name
+// from the remittance number, a name any bank computes. The file there keeps its bytes.
+TEST(Remessa, NeverReplacesAFileAlreadyThere) {
+  orvo::testing::TempDir pasta;
+  TOrvoBoleto boleto(&BancosComRegistros());
+  PreencherCedente(boleto);
+  boleto.CriarTituloNaLista()->NumeroDocumento = "1";
+  boleto.DirArqRemessa = pasta.path().string();
+  struct Caso {
+    TOrvoTipoCobranca tipo;
+    const char* dado;
+    const char* nome;
+  };
+  for (const Caso& caso : {Caso{cobBradesco, "REM.TXT", "REM.TXT"}, Caso{cobBancoInter, "", "CB0101.REM"},
+                           Caso{cobBradesco, "SEM_EXTENSAO", "SEM_EXTENSAO"}}) {
+    boleto.Banco().SetTipoCobranca(caso.tipo);
+    boleto.NomeArqRemessa = caso.dado;
+    const std::filesystem::path primeiro = pasta / caso.nome;
+    const std::string extensao = primeiro.extension().string();
+    const std::string raiz = primeiro.string().substr(0, primeiro.string().size() - extensao.size());
+    EXPECT_EQ(boleto.GerarRemessa(5), primeiro.string());
+    orvo::testing::WriteFileBytes(primeiro, "enviado ao banco");
+    EXPECT_EQ(boleto.GerarRemessa(5), raiz + "_2" + extensao);
+    EXPECT_EQ(boleto.GerarRemessa(5), raiz + "_3" + extensao);
+    EXPECT_EQ(LerBytes(primeiro.string()), "enviado ao banco") << caso.nome;
+    std::string bytes;
+    EXPECT_EQ(boleto.GerarRemessaStream(5, bytes), raiz + "_4" + extensao);
+  }
+}
+
+// A remittance whose layout wrote no record for one of its titles (or no header, or no trailer)
+// is refused naming what is missing, and no file is made: the bank would read fewer titles than
+// were sent, or none.
+TEST(Remessa, RefusedWhenALayoutWritesNoRecordForAStep) {
+  struct Caso {
+    TOrvoTipoCobranca tipo;
+    const char* falta;
+  };
+  for (const TOrvoLayoutRemessa layout : {c400, c240}) {
+    for (const Caso& caso : {Caso{cobBancoCora, "o registro de detalhe do título \"DOC2\""},
+                             Caso{cobBancoAsaas, "o registro header"}, Caso{cobBancoVortx, "o registro trailer"}}) {
+      orvo::testing::TempDir pasta;
+      TOrvoBoleto boleto(&BancosComRegistros());
+      boleto.Banco().SetTipoCobranca(caso.tipo);
+      PreencherCedente(boleto);
+      boleto.LayoutRemessa = layout;
+      boleto.DirArqRemessa = pasta.path().string();
+      boleto.NomeArqRemessa = "R.REM";
+      boleto.CriarTituloNaLista()->NumeroDocumento = "DOC2";
+      const std::string cnab = layout == c240 ? "240" : "400";
+      EXPECT_EQ(ExceptionMessage([&] { boleto.GerarRemessa(1); }),
+                "Remessa não gerada: o layout CNAB" + cnab + " do banco INCOMPLETO não escreveu " + caso.falta + ".");
+      EXPECT_TRUE(std::filesystem::is_empty(pasta.path())) << cnab << " " << caso.falta;
+    }
+  }
 }
 
 TEST(Remessa, RefusedBeforeAnyFileOrFolder) {

@@ -85,7 +85,7 @@ bool LerCedente(TOrvoBoleto& b, const TMemIniFile& ini, TOrvoBolLayOut* layout) 
   c.Nome = Texto(ini, s, "Nome", c.Nome);
   c.FantasiaCedente = Texto(ini, s, "FantasiaCedente", c.FantasiaCedente);
   const std::string doc = Texto(ini, s, "CNPJCPF", c.CNPJCPF());
-  if (doc != c.CNPJCPF()) c.SetCNPJCPF(doc);
+  c.SetCNPJCPF(doc);
   c.Logradouro = Texto(ini, s, "Logradouro", c.Logradouro);
   c.NumeroRes = Texto(ini, s, "Numero", c.NumeroRes);
   c.Bairro = Texto(ini, s, "Bairro", c.Bairro);

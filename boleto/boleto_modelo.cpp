@@ -130,7 +130,7 @@ std::string TOrvoTitulo::NossoNumero() {
 }
 
 void TOrvoTitulo::SetCarteira(const std::string& Valor) {
-  if (Valor == FCarteira) return;
+  // Formatted at every write, the same value too: the width is the bank's of this moment.
   // A bank without a portfolio width (none chosen yet, or one whose portfolio has no fixed width)
   // keeps the portfolio as typed: filling to a width of 0 would erase it.
   const int largura = FOrvoBoleto.Banco().TamanhoCarteira();
@@ -204,20 +204,21 @@ TOrvoBoletoPIXQRCode& TOrvoTitulo::QrCode() {
 
 TOrvoCedente::TOrvoCedente(TOrvoBoleto& AOwner) : FOrvoBoleto(AOwner) {}
 
+// The branch and the account are formatted at every write, the same text too: the stored text
+// was zero-filled to the width of the bank of its time, and the bank chosen since may keep it
+// wider (a fresh component would fill it to this bank's width).
 void TOrvoCedente::SetAgencia(const std::string& Valor) {
-  if (Valor == FAgencia) return;
   const auto numero = numero_decimal(Valor);
   FAgencia = (numero && *numero != 0) ? foundation::InteiroComZeros(*numero, FOrvoBoleto.Banco().TamanhoAgencia()) : Valor;
 }
 
 void TOrvoCedente::SetConta(const std::string& Valor) {
-  if (Valor == FConta) return;
   const auto numero = numero_decimal(Valor);
   FConta = (numero && *numero != 0) ? foundation::InteiroComZeros(*numero, FOrvoBoleto.Banco().TamanhoConta()) : Valor;
 }
 
 void TOrvoCedente::SetCNPJCPF(const std::string& Valor) {
-  if (Valor == FCNPJCPF) return;
+  // Checked and formatted at every write: the kind of inscription may have changed since.
   const std::string limpo = foundation::AlfanumericoMaiusculo(Valor);
   if (limpo.empty()) {
     FCNPJCPF = limpo;

@@ -338,13 +338,9 @@ std::string TOrvoBancoBTGPactual::DefineDataOcorrenciaSegmentoU(const std::strin
 void TOrvoBancoBTGPactual::EhObrigatorioAgenciaDV() {}
 void TOrvoBancoBTGPactual::EhObrigatorioContaDV() {}
 
-void TOrvoBancoBTGPactual::GerarRegistroHeader400(int, rtl::TStringList&) {
-  throw EOrvoBoleto(foundation::TextoNativo("Não permitido para o layout CNAB400 deste banco."));
-}
+void TOrvoBancoBTGPactual::GerarRegistroHeader400(int, rtl::TStringList&) { RecusarLayoutNaoPermitido(400); }
 
-void TOrvoBancoBTGPactual::LerRetorno400(rtl::TStringList&) {
-  throw EOrvoBoleto(foundation::TextoNativo("Não permitido para o layout CNAB400 deste banco."));
-}
+void TOrvoBancoBTGPactual::LerRetorno400(rtl::TStringList&) { RecusarLayoutNaoPermitido(400); }
 
 // ---- CNAB 240 remittance -----------------------------------------------------------------------
 

@@ -245,9 +245,9 @@ std::string TOrvoBancoInter::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) 
 }
 
 std::string TOrvoBancoInter::CalcularNomeArquivoRemessa() {
-  TOrvoBoleto& boleto = Boleto();
-  boleto.NomeArqRemessa = "CI400_001_" + InteiroComZeros(boleto.NumeroArquivo, 7) + ".rem";
-  return foundation::PastaComBarra(boleto.DirArqRemessa) + boleto.NomeArqRemessa;
+  const TOrvoBoleto& boleto = Boleto();
+  return foundation::PastaComBarra(boleto.DirArqRemessa) + "CI400_001_" + InteiroComZeros(boleto.NumeroArquivo, 7) +
+         ".rem";
 }
 
 // ---- CNAB 400 remittance -----------------------------------------------------------------------

@@ -51,7 +51,7 @@ class TOrvoBancoInter : public TOrvoBancoClass {
   void GerarRegistroTrailler400(rtl::TStringList& ARemessa) override;
   void LerRetorno400(rtl::TStringList& ARetorno) override;
   void LerRetorno240(rtl::TStringList& ARetorno) override;
-  // "CI400_001_", the file's number in 7 digits, ".rem" (also kept as NomeArqRemessa).
+  // "CI400_001_", the file's number in 7 digits, ".rem"; nothing of it is kept in the component.
   std::string CalcularNomeArquivoRemessa() override;
 
  protected:

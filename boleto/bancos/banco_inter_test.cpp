@@ -100,7 +100,7 @@ TEST_F(Inter, Cnab400FileByteForByte) {
   boleto.DirArqRemessa = pasta.path().string();
   const std::string nome = boleto.GerarRemessa(7);
   EXPECT_EQ(std::filesystem::path(nome).filename(), "CI400_001_0000007.rem");
-  EXPECT_EQ(boleto.NomeArqRemessa, "CI400_001_0000007.rem");
+  EXPECT_EQ(boleto.NomeArqRemessa, "");  // the name is the call's result, never the component's
   const std::vector<std::string> l = teste::LinhasCrLf(orvo::testing::ReadFileBytes(nome));
   teste::EsperarLargura(l, 400);
   const auto detalhe = [](const std::string& nn_dv, const std::string& doc, const std::string& mensagem,

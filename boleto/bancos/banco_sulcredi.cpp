@@ -410,4 +410,7 @@ void TOrvoBancoSulcredi::LerRetorno240(rtl::TStringList& ARetorno) {
   }
 }
 
+void TOrvoBancoSulcredi::GerarRegistroHeader400(int, rtl::TStringList&) { RecusarLayoutNaoPermitido(400); }
+void TOrvoBancoSulcredi::LerRetorno400(rtl::TStringList&) { RecusarLayoutNaoPermitido(400); }
+
 }  // namespace orvo::boleto

@@ -36,6 +36,9 @@ class TOrvoBancoSulcredi : public TOrvoBancoClass {
   // Batch and file trailers; the counters go back to zero however it ends.
   std::string GerarRegistroTrailler240(rtl::TStringList& ARemessa) override;
   void LerRetorno240(rtl::TStringList& ARetorno) override;
+  // CNAB 400 is refused both ways: the bank has no such layout.
+  void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) override;
+  void LerRetorno400(rtl::TStringList& ARetorno) override;
 
   // "2" for a simple carteira, "1" for a registered or electronic one.
   std::string DefineTipoCarteira(TOrvoTitulo& ATitulo);

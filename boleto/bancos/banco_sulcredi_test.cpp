@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,22 @@ TEST_F(Sulcredi, Cnab240FileByteForByte) {
                    {200, std::string(16, '0')}, {217, std::string(12, '0')}, {231, "0"}}),
        Linha(240, {{1, "32200015"}, {18, "000003" "000001" "00000000000015050" + std::string(69, '0')}}),
        Linha(240, {{1, "32299999"}, {18, "000001" "000007" "000000"}})});
+}
+
+// The bank has no CNAB 400: a remittance in it is refused as the other CNAB 240 banks refuse it,
+// never a file of a header and a trailer around no title; a CNAB 400 return is refused too.
+TEST_F(Sulcredi, Cnab400RefusedBothWays) {
+  Titulo("1");
+  Titulo("2");
+  boleto.LayoutRemessa = c400;
+  orvo::testing::TempDir pasta;
+  boleto.DirArqRemessa = pasta.path().string();
+  EXPECT_EQ(ExceptionMessage([&] { boleto.GerarRemessa(1); }), "Não permitido para o layout CNAB400 deste banco.");
+  EXPECT_TRUE(std::filesystem::is_empty(pasta.path()));
+  rtl::TStringList retorno;
+  retorno.Add("02RETORNO01COBRANCA" + std::string(381, ' '));
+  EXPECT_EQ(ExceptionMessage([&] { Banco().LerRetorno400(retorno); }),
+            "Não permitido para o layout CNAB400 deste banco.");
 }
 
 TEST_F(Sulcredi, CountersAcrossTitlesAndFiles) {

@@ -349,14 +349,18 @@ std::string TOrvoBancoUnicredRS::SegmentoP240(TOrvoTitulo& ATitulo, int Sequenci
     return NumeroNoCampo(EmCentavosPar(valor), 15, banco, campo + titulo);
   };
   const bool protesto = ATitulo.DataProtesto() > 0 && ATitulo.DiasDeProtesto() > 0;
+  // The nosso número and its digit from position 38, in the layout's width for them (10 and the
+  // digit here; Unicred SC's 11 and the digit), blanks after them up to the carteira at 57.
+  const int largura_nn = fpTamanhoMaximoNossoNum + 1;
   std::vector<TCampoCnab> p = InicioSegmento240(Sequencia, "P", Movimento);
   p.insert(p.end(),
            {CampoFixo(18, DigitosNoCampo(cedente.Agencia(), 5, banco, "Agencia")),
             CampoTexto(23, 1, UmCaractere(cedente.AgenciaDigito, banco, "AgenciaDigito")),
             CampoFixo(24, DigitosNoCampo(cedente.Conta(), 12, banco, "Conta")),
             CampoNumero(36, 1, UmCaractere(cedente.ContaDigito, banco, "ContaDigito")), CampoFixo(37, "0"),
-            {38, 11, TLadoPreenchimento::Direita, U'0', DigitosNoCampo(NossoNumeroComDigito(ATitulo), 11, banco, "NossoNumero" + titulo)},
-            CampoBrancos(49, 8), CampoFixo(57, Copiar(foundation::PreencherComZeros(ATitulo.Carteira(), 2), 1, 2)),
+            {38, largura_nn, TLadoPreenchimento::Direita, U'0',
+             DigitosNoCampo(NossoNumeroComDigito(ATitulo), largura_nn, banco, "NossoNumero" + titulo)},
+            CampoBrancos(38 + largura_nn, 19 - largura_nn), CampoFixo(57, Copiar(foundation::PreencherComZeros(ATitulo.Carteira(), 2), 1, 2)),
             CampoBrancos(59, 4), CampoTexto(63, 15, ATitulo.NumeroDocumento),
             CampoFixo(78, DataCnab(ATitulo.Vencimento(), "ddmmyyyy")),
             CampoFixo(86, centavos(ATitulo.ValorDocumento(), "ValorDocumento")), CampoBrancos(101, 6),

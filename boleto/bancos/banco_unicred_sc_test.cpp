@@ -101,6 +101,20 @@ TEST_F(UnicredSC, Cnab400FileByteForByte) {
   EXPECT_EQ(Pos(l[3], 395, 6), "000004");
 }
 
+// CNAB 240: the nosso número of 11 digits and its digit take 38-49 (Unicred RS's 10 and digit take
+// 38-48), the carteira's first two characters stay at 57; the file is written, never refused for
+// a number it gave the title itself.
+TEST_F(UnicredSC, Cnab240WritesItsElevenDigitNumberAndDigit) {
+  boleto.LayoutRemessa = c240;
+  Titulo("124");
+  const std::vector<std::string> l = teste::GerarEmArquivo(boleto, 7, 240);
+  ASSERT_EQ(l.size(), 6u);
+  const std::string dv = teste::DigitoMod11Zero("0900000000124", 7);
+  EXPECT_EQ(Pos(l[2], 1, 17), "2370001300001P 01");
+  EXPECT_EQ(Pos(l[2], 38, 21), "00000000124" + dv + "       " "10");
+  EXPECT_EQ(Pos(l[3], 14, 1), "Q");
+}
+
 TEST_F(UnicredSC, Cnab400DetailCases) {
   const struct {
     const char* caso;

@@ -122,14 +122,19 @@ void MensagemEmLinhas(const std::string& texto, orvo::rtl::TStringList& linhas) 
   linhas.Add(texto.substr(inicio));
 }
 
-void LerCedente(const TSecao& s, TOrvoCedente& c, TOrvoBoletoFCClass& impresso) {
+// The codes, the kind of portfolio and the account a beneficiary has at one bank are not its own at
+// another: after a change of bank, a key of them that a section lacks takes the value a fresh
+// component has (`padrao`), never the one the last command left for the other bank (a convênio or
+// a modality of another bank would reach this bank's slip and remittance). With the same bank they
+// stay as they were, as every other key does; a section that is not there changes nothing.
+void LerCedente(const TSecao& s, TOrvoCedente& c, const TOrvoCedente& padrao, TOrvoBoletoFCClass& impresso) {
   c.Nome = s.Texto("Nome", c.Nome);
   const std::string documento = s.Texto("CNPJCPF", c.CNPJCPF());
   // The beneficiary's kind as the INI gives it (0 a person), else as its document tells (11
   // digits, a CPF): a person's slip and remittance name a CPF, never a company.
   const bool pessoa = s.Inteiro("TipoPessoa", orvo::foundation::FiltrarDigitos(documento).size() == 11 ? 0 : 2) == 0;
   c.TipoInscricao = pessoa ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
-  if (documento != c.CNPJCPF()) c.SetCNPJCPF(documento);
+  c.SetCNPJCPF(documento);
   c.Logradouro = s.Texto("Logradouro", c.Logradouro);
   c.NumeroRes = s.Texto("Numero", c.NumeroRes);
   c.Bairro = s.Texto("Bairro", "");
@@ -137,23 +142,26 @@ void LerCedente(const TSecao& s, TOrvoCedente& c, TOrvoBoletoFCClass& impresso) 
   c.CEP = s.Texto("CEP", c.CEP);
   c.Complemento = s.Texto("Complemento", c.Complemento);
   c.UF = s.Texto("UF", c.UF);
-  c.CodigoCedente = s.Texto("CodigoCedente", c.CodigoCedente);
-  c.Modalidade = s.Texto("Modalidade", c.Modalidade);
-  c.Convenio = s.Texto("Convenio", c.Convenio);
-  c.CodigoTransmissao = s.Texto("CodTransmissao", c.CodigoTransmissao);
-  c.CaracTitulo = Enum<TOrvoCaracTitulo>(s.Inteiro("CaracTitulo", Ordinal(c.CaracTitulo)));
-  c.TipoCarteira = Enum<TOrvoTipoCarteira>(s.Inteiro("TipoCarteira", Ordinal(c.TipoCarteira)));
-  c.TipoDocumento = s.Inteiro("TipoDocumento", c.TipoDocumento);
+  c.CodigoCedente = s.Texto("CodigoCedente", padrao.CodigoCedente);
+  c.Modalidade = s.Texto("Modalidade", padrao.Modalidade);
+  c.Convenio = s.Texto("Convenio", padrao.Convenio);
+  c.CodigoTransmissao = s.Texto("CodTransmissao", padrao.CodigoTransmissao);
+  c.CaracTitulo = Enum<TOrvoCaracTitulo>(s.Inteiro("CaracTitulo", Ordinal(padrao.CaracTitulo)));
+  c.TipoCarteira = Enum<TOrvoTipoCarteira>(s.Inteiro("TipoCarteira", Ordinal(padrao.TipoCarteira)));
+  c.TipoDocumento = s.Inteiro("TipoDocumento", padrao.TipoDocumento);
+  // The print layout the command starts with (the handler puts it back after each command).
   impresso.LayOut = Enum<TOrvoBolLayOut>(s.Inteiro("LayoutBol", Ordinal(impresso.LayOut)));
-  c.ResponEmissao = Enum<TOrvoResponEmissao>(s.Inteiro("RespEmis", Ordinal(c.ResponEmissao)));
+  c.ResponEmissao = Enum<TOrvoResponEmissao>(s.Inteiro("RespEmis", Ordinal(padrao.ResponEmissao)));
 }
 
 void LerBanco(const TSecao& s, const TDestinoIniBoleto& d) {
   TOrvoBoleto& b = d.Boleto;
+  const TOrvoTipoCobranca anterior = b.Banco().TipoCobranca();
   const int numero = s.Inteiro("Numero", 0);
   const int indice = s.Inteiro("Indice", 0);
-  // The key counts 0 for CNAB 240 and 1 for CNAB 400; without it the layout stays as it is.
-  const int cnab = s.Inteiro("CNAB", b.LayoutRemessa == c240 ? 0 : 1);
+  // The key counts 0 for CNAB 240 and 1 for CNAB 400; without it the layout stays as it is for the
+  // same bank, and is a fresh component's (CNAB 400) for another.
+  const int cnab_atual = s.Inteiro("CNAB", b.LayoutRemessa == c240 ? 0 : 1);
   const int correspondente = s.Inteiro("NumeroCorrespondente", 0);
   const int versaoArquivo = s.Inteiro("VersaoArquivo", 0);
   const int versaoLote = s.Inteiro("VersaoLote", 0);
@@ -162,25 +170,34 @@ void LerBanco(const TSecao& s, const TDestinoIniBoleto& d) {
   b.DirArqRemessa = CaminhoNaPasta(d.Pasta, s.Texto("DirRemessa", ""));
   b.DataArquivo = orvo::rtl::Now();
   b.PrefixArqRemessa = "e";
-  b.LayoutRemessa = cnab == 0 ? c240 : c400;
   if (indice > 0)
     b.Banco().SetTipoCobranca(Enum<TOrvoTipoCobranca>(indice));
   else if (numero > 0)
     b.Banco().SetTipoCobranca(b.GetTipoCobranca(numero));
   else
     b.Banco().SetTipoCobranca(TOrvoTipoCobranca::cobNenhum);
+  const int cnab = b.Banco().TipoCobranca() == anterior ? cnab_atual : s.Inteiro("CNAB", 1);
+  b.LayoutRemessa = cnab == 0 ? c240 : c400;
   if (orvo::rtl::Trim(b.Banco().Nome()) == "Não definido") throw orvo::foundation::EOrvoException(kBancoNaoDefinido);
   if (correspondente > 0) b.Banco().SetNumeroCorrespondente(correspondente);
   if (versaoArquivo > 0) b.Banco().SetLayoutVersaoArquivo(versaoArquivo);
   if (versaoLote > 0) b.Banco().SetLayoutVersaoLote(versaoLote);
 }
 
-void LerConta(const TSecao& s, TOrvoCedente& c) {
-  c.SetConta(s.Texto("Conta", c.Conta()));
-  c.ContaDigito = s.Texto("DigitoConta", c.ContaDigito);
-  c.SetAgencia(s.Texto("Agencia", c.Agencia()));
-  c.AgenciaDigito = s.Texto("DigitoAgencia", c.AgenciaDigito);
-  c.DigitoVerificadorAgenciaConta = s.Texto("DigitoVerificadorAgenciaConta", c.DigitoVerificadorAgenciaConta);
+// The account, as LerCedente's codes: a key the section lacks takes `padrao`'s value.
+void LerConta(const TSecao& s, TOrvoCedente& c, const TOrvoCedente& padrao) {
+  c.SetConta(s.Texto("Conta", padrao.Conta()));
+  c.ContaDigito = s.Texto("DigitoConta", padrao.ContaDigito);
+  c.SetAgencia(s.Texto("Agencia", padrao.Agencia()));
+  c.AgenciaDigito = s.Texto("DigitoAgencia", padrao.AgenciaDigito);
+  c.DigitoVerificadorAgenciaConta = s.Texto("DigitoVerificadorAgenciaConta", padrao.DigitoVerificadorAgenciaConta);
+}
+
+// The branch and account kept from an earlier command, zero-filled again to the width of the bank
+// this command chose.
+void ReformatarConta(TOrvoCedente& c) {
+  c.SetConta(c.Conta());
+  c.SetAgencia(c.Agencia());
 }
 
 // The amount of the slip: it must fit the bar code's 10 digits (99.999.999,99), and it is rounded
@@ -322,9 +339,17 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
   const TMemIniFile ini(CaminhoNaPasta(d.Pasta, arquivo));
   TOrvoBoleto& b = d.Boleto;
   b.ListadeBoletos().Clear();
-  if (ini.SectionExists("Cedente")) LerCedente(TSecao(ini, "Cedente"), b.Cedente(), d.Impresso);
+  // The bank first: what the beneficiary's sections lack depends on whether it changed.
+  const TOrvoTipoCobranca anterior = b.Banco().TipoCobranca();
   if (ini.SectionExists("Banco")) LerBanco(TSecao(ini, "Banco"), d);
-  if (ini.SectionExists("Conta")) LerConta(TSecao(ini, "Conta"), b.Cedente());
+  const TOrvoCedente novo(b);
+  TOrvoCedente& c = b.Cedente();
+  const TOrvoCedente& padrao = b.Banco().TipoCobranca() == anterior ? c : novo;
+  if (ini.SectionExists("Cedente")) LerCedente(TSecao(ini, "Cedente"), c, padrao, d.Impresso);
+  if (ini.SectionExists("Conta"))
+    LerConta(TSecao(ini, "Conta"), c, padrao);
+  else if (ini.SectionExists("Banco"))
+    ReformatarConta(c);
   if (ini.SectionExists("SofwareHouse"))
     d.Impresso.SoftwareHouse = ini.ReadString("SofwareHouse", "Nome", "Nome SoftwareHouse");
   if (ini.SectionExists("PDF"))

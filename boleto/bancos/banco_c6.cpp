@@ -167,8 +167,25 @@ std::vector<TCampoCnab> TOrvoBancoC6::CamposDetalhe400(TOrvoTitulo& ATitulo, int
   const std::string documento_cedente = DocumentoCnab(cedente.CNPJCPF(), 14);
   const std::string seu_numero = ATitulo.SeuNumero.empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero;
   const std::string mensagem = MensagemUnida(ATitulo);
-  // A fixed fine is an amount: the 2-digit field takes it as its percentage of the face value.
+  // The layout carries the fine as a whole percentage of the face value (383-384). A fixed fine is
+  // written as the percentage that gives it to the cent; a fine no whole percentage gives (a fixed
+  // amount, a percentage with decimals) is refused, never rounded into a fine the payer was not
+  // charged.
   const double multa = PercentualMultaDoTitulo(ATitulo);
+  if (ATitulo.PercentualMulta > 0) {
+    const double inteiro = std::nearbyint(multa);
+    const double valor = ATitulo.ValorDocumento().ToDouble();
+    const bool exata = ATitulo.MultaValorFixo ? std::fabs(inteiro * valor / 100 - ATitulo.PercentualMulta) < 0.005
+                                              : std::fabs(multa - inteiro) < 1e-9;
+    if (!exata)
+      throw EOrvoBoleto(fpNome + ": multa de " +
+                        (ATitulo.MultaValorFixo
+                             ? "R$ " + ValorBrasil(rtl::Currency(ATitulo.PercentualMulta))
+                             : foundation::FormatarNumeroBrasil(ATitulo.PercentualMulta, "0.00") + "%") +
+                        " do título \"" + ATitulo.NumeroDocumento +
+                        "\" sem percentual inteiro do valor do título que a dê: o layout leva a multa só como "
+                        "percentual inteiro (posições 383 a 384).");
+  }
   const auto valor_ou_brancos = [&](rtl::Currency valor, const std::string& campo) {
     return valor > rtl::Currency(0) ? centavos(valor, campo) : std::string(13, ' ');
   };

@@ -176,6 +176,10 @@ TEST_F(C6, DetailByTitle) {
          t.MultaValorFixo = true;
          t.PercentualMulta = 10.00;
        }, 382, "2" "05"},
+      {"multa de valor fixo de percentual inteiro", [](TOrvoTitulo& t) {
+         t.MultaValorFixo = true;
+         t.PercentualMulta = 3.01;  // 2 % of 150,50
+       }, 382, "2" "02"},
       {"CEP com hífen: seus dígitos", [](TOrvoTitulo& t) { t.Sacado().CEP = "12345-678"; }, 327, "12345678"},
       {"espécie de três letras fora da tabela: as duas primeiras", [](TOrvoTitulo& t) { t.EspecieDoc = "XYZ"; }, 148, "XY"},
       {"espécie DS", [](TOrvoTitulo& t) { t.EspecieDoc = "ds"; }, 148, "12"},
@@ -281,6 +285,16 @@ TEST_F(C6, RefusedRecordsWriteNoFile) {
        "C6BANK: CEP do pagador do título \"DOC13\" (123456789) não cabe em 8 posições"},
       {"código do cedente de 13 caracteres", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().CodigoCedente = "1234567890123"; },
        "C6BANK: CodigoCedente (1234567890123) não cabe em 12 posições"},
+      // 383-384 hold a whole percentage: 2,00 on 150,50 is 1,33 %, which the field cannot carry
+      // (1 % would charge 1,51)
+      {"multa fixa sem percentual inteiro", [](TOrvoBoleto&, TOrvoTitulo& t) {
+         t.MultaValorFixo = true;
+         t.PercentualMulta = 2.00;
+       }, "C6BANK: multa de R$ 2,00 do título \"DOC13\" sem percentual inteiro do valor do título que a dê: o layout "
+          "leva a multa só como percentual inteiro (posições 383 a 384)."},
+      {"multa percentual com decimais", [](TOrvoBoleto&, TOrvoTitulo& t) { t.PercentualMulta = 2.5; },
+       "C6BANK: multa de 2,50% do título \"DOC13\" sem percentual inteiro do valor do título que a dê: o layout "
+       "leva a multa só como percentual inteiro (posições 383 a 384)."},
   };
   for (const auto& c : casos) {
     TOrvoBoleto b;

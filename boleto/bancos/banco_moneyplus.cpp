@@ -305,6 +305,8 @@ std::string TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao240(TOrvoTitulo& 
   const auto ddmmyyyy = [](TDateTime data) { return DataCnab(data, "ddmmyyyy"); };
   const auto dias = [](TDateTime de, TDateTime ate) { return DiaCivil(ate) - DiaCivil(de); };
 
+  const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
+  const bool com_avalista = !rtl::Trim(avalista.NomeAvalista).empty();
   const bool protesto = ATitulo.DataProtesto() > 0 && ATitulo.DiasDeProtesto() >= 1;
   const bool baixa = ATitulo.DataBaixa > 0 && DiaCivil(ATitulo.DataBaixa) > DiaCivil(ATitulo.Vencimento());
   const std::string seu_numero = ATitulo.SeuNumero.empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero;
@@ -341,8 +343,12 @@ std::string TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao240(TOrvoTitulo& 
               CampoTexto(34, 40, sacado.NomeSacado),
               CampoTexto(74, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
               CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, FiltrarDigitos(sacado.CEP)),
-              CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF), CampoFixo(154, "0"),
-              CampoFixo(155, std::string(15, '0')), CampoBrancos(170, 40), CampoFixo(210, "000"), CampoBrancos(213, 28)}),
+              CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF),
+              // the guarantor, when there is one: its kind of inscription, document and name
+              CampoFixo(154, com_avalista ? DefineCodigoPessoaAvalista(ATitulo) : "0"),
+              CampoFixo(155, com_avalista ? DocumentoCnab(avalista.CNPJCPF, 15) : std::string(15, '0')),
+              CampoTexto(170, 40, com_avalista ? avalista.NomeAvalista : ""), CampoFixo(210, "000"),
+              CampoBrancos(213, 28)}),
       240);
   const std::string segmento_r = MontarRegistroCnab(
       juntar(inicio(3, "R"),
@@ -354,6 +360,9 @@ std::string TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao240(TOrvoTitulo& 
               CampoBrancos(90, 110), CampoFixo(200, std::string(16, '0')), CampoBrancos(216, 1),
               CampoFixo(217, std::string(12, '0')), CampoBrancos(229, 2), CampoFixo(231, "3"), CampoBrancos(232, 9)}),
       240);
+  // The lot trailer's count and total of the simple collection, once the title's segments are built.
+  QtdRegsCobranca += 1;
+  VlrRegsCobranca += ATitulo.ValorDocumento().ToDouble();
   return segmento_p + "\r\n" + segmento_q + "\r\n" + segmento_r;
 }
 

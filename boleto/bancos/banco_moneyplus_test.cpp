@@ -290,7 +290,10 @@ TEST_F(MoneyPlus, Cnab240SegmentsByHand) {
   t2.PercentualMulta = 2;
   t2.Sacado().Pessoa = pFisica;
   t2.Sacado().CNPJCPF = "123.456.789-09";
-  Titulo("18");
+  TOrvoSacadoAvalista& avalista = Titulo("18").Sacado().SacadoAvalista();
+  avalista.Pessoa = pJuridica;
+  avalista.CNPJCPF = "11.444.777/0001-61";
+  avalista.NomeAvalista = "Garante Ltda";
   const std::vector<std::string> l = teste::GerarEmArquivo(boleto, 1, 240);
   ASSERT_EQ(l.size(), 2u + 9u + 2u);
   const std::string dv = teste::DigitoMod11P("0900000000016");
@@ -313,8 +316,11 @@ TEST_F(MoneyPlus, Cnab240SegmentsByHand) {
   EXPECT_EQ(Pos(l[6], 9, 6) + Pos(l[6], 18, 16), "00005Q1000012345678909");
   EXPECT_EQ(Pos(l[7], 9, 6) + Pos(l[7], 66, 24), "00006R2" "06032025" "000000000000200");
   EXPECT_EQ(Pos(l[10], 9, 6), "00009R");
-  // the lot trailer counts the header and trailer of the lot around its nine segments
-  EXPECT_EQ(Pos(l[11], 1, 23), "27400015         000011");
+  // the third title's guarantor in its segment Q (FEBRABAN's 154-209: kind, document, name)
+  EXPECT_EQ(Pos(l[9], 154, 56), "2" "011444777000161" + Linha(40, {{1, "Garante Ltda"}}));
+  // the lot trailer counts the header and trailer of the lot around its nine segments, then the
+  // three titles of the simple collection and their total
+  EXPECT_EQ(Pos(l[11], 1, 46), "27400015         000011" "000003" "00000000000045150");
   EXPECT_EQ(Pos(l[12], 1, 29), "27499999         000001000013");
 }
 

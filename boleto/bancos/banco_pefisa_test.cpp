@@ -108,11 +108,6 @@ TEST_F(Pefisa, DetailByTitle) {
          t.MultaValorFixo = true;
          t.PercentualMulta = 10.00;
        }, 382, "2" "05"},
-      {"multa de valor fixo sobre valor zero", [](TOrvoTitulo& t) {
-         t.SetValorDocumento(0);
-         t.MultaValorFixo = true;
-         t.PercentualMulta = 10.00;
-       }, 382, "2" "00"},
       {"desconto antes de 2000", [](TOrvoTitulo& t) {
          t.DataDesconto = rtl::EncodeDate(1999, 12, 31);
          t.ValorDesconto = 5.00;

@@ -435,10 +435,11 @@ void TOrvoBancoPine::LerRetorno400(rtl::TStringList& ARetorno) {
     t.SetValorDocumento(ValorRetorno(linha, 153, 13));
     t.ValorAbatimento = ValorRetorno(linha, 228, 13);
     t.ValorDesconto = ValorRetorno(linha, 241, 13);
+    // 254-266 is what the payer paid, the interest of 267-279 already in it (as in the other
+    // layouts of Bradesco's pattern): adding the interest again would credit it twice.
     t.ValorPago = ValorRetorno(linha, 254, 13);
-    const Currency mora = ValorRetorno(linha, 267, 13);
-    t.ValorMoraJuros = mora.ToDouble();
-    t.ValorRecebido = t.ValorPago + mora;
+    t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
+    t.ValorRecebido = t.ValorPago;
     if (Copiar(linha, 147, 2) != "00") {
       if (const TDateTime vencimento = DataRetorno(linha, 147, 6); vencimento > 0) t.SetVencimento(vencimento);
     }

@@ -297,6 +297,21 @@ const std::string kDetalheRetornoPine =
                 {386, "170325"}, {395, "000002"}});
 const std::string kTrailerRetornoPine = Linha(400, {{1, "9"}, {395, "000003"}});
 
+// The amount received is the amount paid at 254-266, which holds the interest of 267-279 already
+// (Pine's return is Bradesco's CNAB 400 pattern, whose "valor pago" is the total the payer paid).
+// A settled title of laravel-boleto's pine.ret, 0104477206: 40.614,28 paid, 1.499,38 of it
+// interest; its five titles received 115.815,82, not 118.410,41.
+TEST_F(Pine, Return400ReceivedIsThePaidAmountWithItsInterestInside) {
+  teste::LerRetornoDasLinhas(
+      boleto, {kHeaderRetornoPine, ComCampos(kDetalheRetornoPine, {{254, "0000004061428" "0000000149938"}}),
+               kTrailerRetornoPine});
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+  const TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
+  EXPECT_EQ(t.ValorPago, Currency(40614.28));
+  EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 1499.38);
+  EXPECT_EQ(t.ValorRecebido, Currency(40614.28));
+}
+
 TEST_F(Pine, Return400ReadsTheTitlesAndTheirReasons) {
   teste::LerRetornoDasLinhas(boleto, {kHeaderRetornoPine, kDetalheRetornoPine,
                                       ComCampos(kDetalheRetornoPine, {{108, "2" "03"}, {174, "77"}, {378, "21AB00"}}),
@@ -318,7 +333,7 @@ TEST_F(Pine, Return400ReadsTheTitlesAndTheirReasons) {
   EXPECT_EQ(t.ValorDesconto, Currency(0.03));
   EXPECT_EQ(t.ValorPago, Currency(150.00));
   EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.04);
-  EXPECT_EQ(t.ValorRecebido, Currency(150.04));
+  EXPECT_EQ(t.ValorRecebido, Currency(150.00));  // the amount paid, its interest inside it
   EXPECT_EQ(t.Vencimento(), rtl::EncodeDate(2025, 3, 5));
   EXPECT_EQ(t.DataCredito, rtl::EncodeDate(2025, 3, 17));
   EXPECT_EQ(t.DataOcorrencia, rtl::EncodeDate(2025, 3, 14));

@@ -202,7 +202,8 @@ void TOrvoBancoSisprime::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoFixo(30, numero(numero_dos_digitos_sisprime(cedente.Conta()), 7, "Conta")),
        CampoTexto(37, 1, cedente.ContaDigito), CampoTexto(38, 25, ATitulo.SeuNumero), CampoFixo(63, "084"),
        CampoFixo(66, ATitulo.PercentualMulta > 0 ? "2" : "0"),
-       CampoFixo(67, numero(CentesimosArredondados(ATitulo.PercentualMulta), 4, "PercentualMulta")),
+       // A fixed fine goes as its percentage of the face value, as the field holds only percentages.
+       CampoFixo(67, numero(CentesimosArredondados(PercentualMultaDoTitulo(ATitulo)), 4, "PercentualMulta")),
        CampoFixo(71, nosso_numero), CampoFixo(82, digito), CampoBrancos(83, 10),
        CampoFixo(93, ATitulo.CarteiraEnvio == tceCedente ? "2" : "1"), CampoBrancos(94, 15), CampoFixo(109, movimento),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_sisprime(ATitulo.Vencimento())),

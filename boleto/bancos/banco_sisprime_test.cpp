@@ -114,6 +114,11 @@ TEST_F(Sisprime, Cnab400DetailCases) {
     const char* esperado;
   } casos[] = {
       {"sem instrução", [](TOrvoBoleto&, TOrvoTitulo&) {}, 157, "0300"},
+      // the field holds a percentage (2 decimals): a fixed fine of 3,01 on 150,50 is 2 %, never 3,01 %
+      {"multa de valor fixo: seu percentual", [](TOrvoBoleto&, TOrvoTitulo& t) {
+         t.MultaValorFixo = true;
+         t.PercentualMulta = 3.01;
+       }, 66, "2" "0200"},
       {"instrução 06 não aceita", [](TOrvoBoleto&, TOrvoTitulo& t) { t.Instrucao1 = "06"; }, 157, "0000"},
       {"instrução 99", [](TOrvoBoleto&, TOrvoTitulo& t) { t.Instrucao1 = "99"; }, 157, "9900"},
       {"instrução que não é número", [](TOrvoBoleto&, TOrvoTitulo& t) { t.Instrucao1 = "x"; }, 157, "0300"},

@@ -140,8 +140,14 @@ void TOrvoTitulo::SetCarteira(const std::string& Valor) {
 
 void TOrvoTitulo::SetCodigoMora(const std::string& Valor) {
   if (Valor == FCodigoMora) return;
-  if (Valor.empty() || FOrvoBoleto.Banco().CodigosMoraAceitos().find(Valor) == std::string::npos)
-    throw EOrvoBoleto("Código de Mora/Juros informado não é permitido para este banco!");
+  const std::string& aceitos = FOrvoBoleto.Banco().CodigosMoraAceitos();
+  if (Valor.empty() || aceitos.find(Valor) == std::string::npos) {
+    // The key and the codes this bank takes, so the INI can be mended without the bank's manual.
+    std::string lista;
+    for (char codigo : aceitos) lista += (lista.empty() ? "" : ", ") + std::string(1, codigo);
+    throw EOrvoBoleto("Código de Mora/Juros informado não é permitido para este banco! CodigoMora=\"" + Valor +
+                      "\"; " + rtl::Trim(FOrvoBoleto.Banco().Nome()) + " aceita " + lista + ".");
+  }
   FCodigoMora = Valor;
 }
 

@@ -6,6 +6,7 @@
 
 #include "boleto/boleto.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::boleto {
@@ -73,8 +74,11 @@ TEST(CodigoMora, OnlyTheBanksCodesAreAccepted) {
     bool recusado;
   } casos[] = {{"3", "1", true}, {"", "1", true}, {"2", "2", false}, {"2", "2", false}, {"12", "12", false}};
   for (const auto& c : casos) {
+    // the refusal names the key, the value and the codes the bank takes
     EXPECT_EQ(ExceptionMessage([&] { titulo.SetCodigoMora(c.escrito); }),
-              c.recusado ? "Código de Mora/Juros informado não é permitido para este banco!" : "")
+              c.recusado ? "Código de Mora/Juros informado não é permitido para este banco! CodigoMora=\"" +
+                               std::string(c.escrito) + "\"; " + rtl::Trim(boleto.Banco().Nome()) + " aceita 1, 2."
+                         : "")
         << c.escrito;
     EXPECT_EQ(titulo.CodigoMora(), c.guardado) << c.escrito;
   }

@@ -96,6 +96,15 @@ rtl::TDateTime DataRetorno(std::string_view ALinha, int pos, int n) {
   return lida;
 }
 
+rtl::TDateTime DataRetornoReordenada(std::string_view ALinha, int pos, int n, const std::string& ADiaMesAno) {
+  try {
+    return DataRetorno(ADiaMesAno, 1, static_cast<int>(ADiaMesAno.size()));
+  } catch (const EOrvoCampoRetorno&) {
+    throw EOrvoCampoRetorno(ALinha, "data \"" + Copiar(ALinha, pos, n) + "\" nas " + posicoes(pos, n) +
+                                        " não é uma data válida.");
+  }
+}
+
 void LerValoresSegmentoU(std::string_view ALinha, TOrvoTitulo& ATitulo) {
   ATitulo.ValorMoraJuros = ValorRetorno(ALinha, 18, 15).ToDouble();
   ATitulo.ValorDesconto = ValorRetorno(ALinha, 33, 15);

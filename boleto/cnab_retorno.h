@@ -52,6 +52,10 @@ rtl::Currency ValorRetorno(std::string_view ALinha, int pos, int n);
 // A date of 6 (ddmmyy) or 8 (ddmmyyyy) digits from `pos`; 0 when it is blank or zeros. Anything
 // else that is not a date of the calendar raises EOrvoCampoRetorno.
 rtl::TDateTime DataRetorno(std::string_view ALinha, int pos, int n);
+// A date of the line's positions pos to pos + n - 1 written in another order, read from `ADiaMesAno`,
+// its digits put back as day, month and year (2 or 4 digits); a date that does not read is refused
+// naming the line's own field and positions, never the text put together from it.
+rtl::TDateTime DataRetornoReordenada(std::string_view ALinha, int pos, int n, const std::string& ADiaMesAno);
 // The amounts every CNAB 240 segment U carries at the same places (interest, discount, rebate,
 // IOF, other expenses, other credits) and the credit date; the paid and received amounts and the
 // occurrence date differ by bank.

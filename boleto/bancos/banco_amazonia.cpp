@@ -146,13 +146,14 @@ std::string TOrvoBancoAmazonia::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) 
 std::string TOrvoBancoAmazonia::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
   const std::string numero = FiltrarDigitos(ATitulo.NossoNumero());
+  // The agency (3) and its digit (1) in both forms, whatever their stored widths.
+  const std::string agencia = PreencherComZeros(FiltrarDigitos(cedente.Agencia()), 3) +
+                              PreencherComZeros(FiltrarDigitos(cedente.AgenciaDigito), 1);
   if (ATitulo.Carteira() == "001") {
     const std::string ultimos = numero.size() > 7 ? numero.substr(numero.size() - 7) : PreencherComZeros(numero, 7);
-    return cedente.Agencia() + cedente.AgenciaDigito + ultimos +
-           rtl::FormatDateTime("ddmmyy", ATitulo.Vencimento()) + "00000000";
+    return agencia + ultimos + rtl::FormatDateTime("ddmmyy", ATitulo.Vencimento()) + "00000000";
   }
-  return PreencherComZeros(FiltrarDigitos(cedente.Agencia()), 3) +
-         PreencherComZeros(FiltrarDigitos(cedente.AgenciaDigito), 1) +
+  return agencia +
          PreencherComZeros(FiltrarDigitos(cedente.Convenio), 4) + PreencherComZeros(numero, fpTamanhoMaximoNossoNum) +
          "8";
 }

@@ -138,6 +138,13 @@ TEST_F(Amazonia, BarcodesKeepTheInterbankRule) {
   const std::string barras001 = banco.MontarCodigoBarras(carteira001);
   EXPECT_EQ(teste::ErroDoCodigoDeBarras(barras001), "") << barras001;
   EXPECT_EQ(barras001.substr(19), "123" "4" "9876543" "050325" "00000000");
+  // carteira 1 is carteira 001; an agency and digit of other widths fill their 3 and 1 places
+  // there as in the other form, never a free field of 24 or 26 digits
+  boleto.Cedente().SetAgencia("12");
+  boleto.Cedente().AgenciaDigito = "";
+  TOrvoTitulo& carteira1 = Titulo("9876543", "1");
+  EXPECT_EQ(carteira1.Carteira(), "001");
+  EXPECT_EQ(banco.MontarCodigoBarras(carteira1).substr(19), "012" "0" "9876543" "050325" "00000000");
 }
 
 TEST_F(Amazonia, Cnab400IsRefused) {

@@ -364,8 +364,10 @@ std::string TOrvoBancoBanese::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   };
   const int registro = fRegLote + 1;
   const std::string movimento = TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo);
-  const auto inicio = [&](const char* segmento) {
-    return std::vector<TCampoCnab>{CampoFixo(1, "04700013"), CampoFixo(9, numero(registro, 5, "títulos do lote")),
+  // Each segment has its own number in the lot (FEBRABAN's sequence of the record in the lot, 9-13,
+  // from 1 in each lot), after the segments of the titles before it.
+  const auto inicio = [&](const char* segmento, int n) {
+    return std::vector<TCampoCnab>{CampoFixo(1, "04700013"), CampoFixo(9, numero(fQtRegLote + n, 5, "registros do lote")),
                                    CampoFixo(14, segmento), CampoBrancos(15, 1), CampoFixo(16, movimento)};
   };
   const std::string agencia = DigitosNoCampo(FiltrarDigitos(cedente.Agencia()), 5, kBanese, "Agencia");
@@ -378,7 +380,7 @@ std::string TOrvoBancoBanese::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   const bool baixa = ATitulo.DataBaixa > 0 && DiaCivil(ATitulo.DataBaixa) > DiaCivil(vencimento);
   const bool baixar = ATitulo.DataProtesto() <= 0 || DiaCivil(ATitulo.DataProtesto()) <= DiaCivil(vencimento) || baixa;
 
-  std::vector<TCampoCnab> p = inicio("P");
+  std::vector<TCampoCnab> p = inicio("P", 1);
   p.insert(p.end(),
            {CampoFixo(18, agencia), CampoTexto(23, 1, foundation::PreencherComZeros(cedente.AgenciaDigito, 1)),
             CampoFixo(24, DigitosNoCampo(cedente.Conta(), 12, kBanese, "Conta")),
@@ -408,7 +410,7 @@ std::string TOrvoBancoBanese::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   const auto direita = [](int posicao, int largura, const std::string& texto) {
     return TCampoCnab{posicao, largura, TLadoPreenchimento::Esquerda, U' ', texto};
   };
-  std::vector<TCampoCnab> q = inicio("Q");
+  std::vector<TCampoCnab> q = inicio("Q", 2);
   q.insert(q.end(),
            {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"), CampoFixo(19, DocumentoCnab(sacado.CNPJCPF, 15)),
             direita(34, 40, sacado.NomeSacado),
@@ -419,7 +421,7 @@ std::string TOrvoBancoBanese::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
             CampoFixo(210, "000"), CampoFixo(213, std::string(20, '0')), CampoBrancos(233, 8)});
 
   const bool multa = ATitulo.PercentualMulta > 0;
-  std::vector<TCampoCnab> r = inicio("R");
+  std::vector<TCampoCnab> r = inicio("R", 3);
   r.insert(r.end(), {CampoFixo(18, std::string(48, '0')), CampoFixo(66, !multa ? "0" : ATitulo.MultaValorFixo ? "1" : "2"),
                      CampoFixo(67, DefineDataInicioMulta(ATitulo)),
                      CampoFixo(75, numero(multa ? CentesimosArredondados(ATitulo.PercentualMulta) : 0, 15, "PercentualMulta")),

@@ -170,7 +170,10 @@ TEST_F(Banese, Cnab400DetailByTitle) {
   }
 }
 
-TEST_F(Banese, Cnab240SegmentsShareTheTitlesNumber) {
+// FEBRABAN's CNAB 240 layout (Layout Padrão FEBRABAN 240, field G038 "Nº Sequencial do Registro no
+// Lote", positions 9-13): each record of a lot has its own number, from 1 in each lot; the three
+// segments of a title never share one.
+TEST_F(Banese, Cnab240EachSegmentNumberedInItsLot) {
   TOrvoTitulo& primeiro = Titulo("12345");
   primeiro.PercentualMulta = 2;
   primeiro.SetVencimento(rtl::EncodeDate(2024, 4, 10));
@@ -187,18 +190,18 @@ TEST_F(Banese, Cnab240SegmentsShareTheTitlesNumber) {
                               {78, "10042024" "000000000015050" "00000" " " "02" "N" "01022025" "3" "00000000" +
                                        std::string(15, '0') + "0" "00000000" + std::string(45, '0')},
                               {196, std::string(19, '0') + "S12345" "3" "00" "1" "060" "09" "0000000000" "1"}}));
-  EXPECT_EQ(l[3], Linha(240, {{1, "0470001300001Q 01" "2" "011444777000161" + std::string(28, ' ') + "Cliente Ltda"},
+  EXPECT_EQ(l[3], Linha(240, {{1, "0470001300002Q 01" "2" "011444777000161" + std::string(28, ' ') + "Cliente Ltda"},
                               {74, std::string(31, ' ') + "Rua A 10 "}, {114, "         Centro" "01310100"},
                               {137, "      Sao Paulo" "SP" "0" + std::string(15, '0')},
                               {210, "000" + std::string(20, '0')}}));
-  EXPECT_EQ(l[4], Linha(240, {{1, "0470001300001R 01" + std::string(48, '0') + "2" "11042024" "000000000000200"},
+  EXPECT_EQ(l[4], Linha(240, {{1, "0470001300003R 01" + std::string(48, '0') + "2" "11042024" "000000000000200"},
                               {200, std::string(8, '0') + "000" "00000" "0" + std::string(12, '0')}, {231, "0"}}));
   // the second title: its number, its nosso número without the first two digits, its document
   // number where it has no own number, no fine
-  EXPECT_EQ(Pos(l[5], 1, 57), "0470001300002P 01" "00012" "0" "000012345678" "9" " " "00000000000003456789");
+  EXPECT_EQ(Pos(l[5], 1, 57), "0470001300004P 01" "00012" "0" "000012345678" "9" " " "00000000000003456789");
   EXPECT_EQ(Pos(l[5], 196, 25), std::string(13, '0') + "DOC123456789");
-  EXPECT_EQ(Pos(l[6], 1, 14), "0470001300002Q");
-  EXPECT_EQ(Pos(l[7], 1, 14) + Pos(l[7], 66, 24), "0470001300002R" "0" "00000000" "000000000000000");
+  EXPECT_EQ(Pos(l[6], 1, 14), "0470001300005Q");
+  EXPECT_EQ(Pos(l[7], 1, 14) + Pos(l[7], 66, 24), "0470001300006R" "0" "00000000" "000000000000000");
   EXPECT_EQ(l[8], Linha(240, {{1, "04700015         000008" "000002" "00000000000016050"}, {47, std::string(69, '0')}}));
   EXPECT_EQ(l[9], Linha(240, {{1, "04799999         000001" "000010" "000000"}}));
   // a second remittance starts again at 00001

@@ -331,11 +331,13 @@ void TOrvoBancoBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
   const std::string convenio = rtl::Trim(cedente.Convenio);
   const bool forma7 = rtl::Utf8Length(convenio) > 6;
 
-  // 1. Nosso número and its digit: the bank numbers the titles of some carteiras itself.
+  // 1. Nosso número and its digit: zeros where the bank numbers the title, the slips of these
+  // carteiras it prints; a slip the beneficiary prints carries its own number, which the bank must
+  // receive to know the title when it is paid.
   const int carteira = InteiroOuZero(ATitulo.Carteira());
   std::string nosso_numero, digito;
-  if (carteira == 11 || carteira == 31 || carteira == 51 ||
-      ((carteira == 12 || carteira == 15 || carteira == 17) && cedente.ResponEmissao != tbCliEmite)) {
+  if ((carteira == 11 || carteira == 31 || carteira == 51 || carteira == 12 || carteira == 15 || carteira == 17) &&
+      cedente.ResponEmissao != tbCliEmite) {
     nosso_numero = std::string(20, '0');
     digito = " ";
   } else {

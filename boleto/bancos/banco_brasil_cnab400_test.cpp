@@ -150,8 +150,18 @@ TEST_F(BancoDoBrasil400, FineAndNegativationRecords) {
 TEST_F(BancoDoBrasil400, NumbersTheBankGivesAndPaymentLimit) {
   Convenio("123456");
   TOrvoTitulo& t = teste::TituloBB(boleto, "12", "11");
+  // Banco do Brasil's CNAB 400 layout (convênios of 6 digits, record 1, Nosso-Número 63-73 and its
+  // digit at 74): zeros where the bank gives the number, on the slips it prints; the number of a
+  // slip the beneficiary prints reaches the bank, which could not tell the title paid otherwise.
+  boleto.Cedente().ResponEmissao = tbBancoEmite;
   std::string d = Detalhe();
-  EXPECT_EQ(Pos(d, 63, 12), "00000000000 ") << "carteira 11: the bank numbers the title";
+  EXPECT_EQ(Pos(d, 63, 12), "00000000000 ") << "carteira 11, slip of the bank: the bank numbers the title";
+  for (const char* carteira : {"11", "31", "51"}) {
+    boleto.Cedente().ResponEmissao = tbCliEmite;
+    t.SetCarteira(carteira);
+    EXPECT_EQ(Pos(Detalhe(), 63, 12), "123456" "00012" + boleto.Banco().CalcularDigitoVerificador(t))
+        << "carteira " << carteira << ", slip of the beneficiary";
+  }
 
   t.SetCarteira("17");
   t.SetNossoNumero("12");

@@ -507,8 +507,8 @@ void TOrvoCaixaEconomica::LerRetorno240(rtl::TStringList& ARetorno) {
   const std::string conta = rtl::Trim(Copiar(header, 59, conta_longa ? 6 : 5));
   const std::string digito_conta = Copiar(header, conta_longa ? 65 : 64, 1);
   boleto.NumeroArquivo = InteiroRetorno(header, 158, 6, 0);
-  boleto.DataArquivo = DataRetorno(Copiar(lote, 192, 4) + Copiar(lote, 198, 2), 1, 6);
-  boleto.DataCreditoLanc = DataRetorno(Copiar(lote, 200, 4) + Copiar(lote, 206, 2), 1, 6);
+  boleto.DataArquivo = DataRetornoReordenada(lote, 192, 8, Copiar(lote, 192, 4) + Copiar(lote, 198, 2));
+  boleto.DataCreditoLanc = DataRetornoReordenada(lote, 200, 8, Copiar(lote, 200, 4) + Copiar(lote, 206, 2));
   const bool fisica = Copiar(header, 18, 1) == "1";
   const std::string documento_lote = rtl::Trim(fisica ? Copiar(lote, 23, 11) : Copiar(lote, 19, 15));
   const std::string documento = Ultimos(documento_lote, fisica ? 11 : 14);
@@ -551,7 +551,7 @@ void TOrvoCaixaEconomica::LerRetorno240(rtl::TStringList& ARetorno) {
         t.Sacado().Pessoa = pOutras;
       t.Sacado().CNPJCPF = Copiar(linha, 134, 15);
       t.Sacado().NomeSacado = Copiar(linha, 149, 40);
-      if (const TDateTime vencimento = DataRetorno(Copiar(linha, 74, 4) + Copiar(linha, 80, 2), 1, 6); vencimento > 0)
+      if (const TDateTime vencimento = DataRetornoReordenada(linha, 74, 8, Copiar(linha, 74, 4) + Copiar(linha, 80, 2)); vencimento > 0)
         t.SetVencimento(vencimento);
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);

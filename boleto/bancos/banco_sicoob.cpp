@@ -20,6 +20,13 @@ namespace orvo::boleto {
 
 namespace {
 
+// The modality of the bar code and of the CNAB 400 record: the beneficiary's, or "01" (simple
+// collection) when it gives none; "00" is no modality of the bank.
+std::string modalidade_sicoob(const TOrvoCedente& cedente) {
+  const std::string modalidade = rtl::Trim(cedente.Modalidade);
+  return modalidade.empty() ? std::string("01") : modalidade;
+}
+
 using foundation::AlfanumericoMaiusculo;
 using foundation::CompletarADireita;
 using foundation::CompletarAEsquerda;
@@ -193,9 +200,9 @@ std::string TOrvoBancoSicoob::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
     const std::string codigo = rtl::Trim(cedente.CodigoTransmissao).empty() ? rtl::Trim(cedente.CodigoCedente)
                                                                             : rtl::Trim(cedente.CodigoTransmissao);
     campo = CompletarAEsquerda(codigo, 9, U'0') + CompletarAEsquerda(rtl::Utf8Copy(nn_dv, 1, 9), 9, U'0') +
-            CompletarAEsquerda(rtl::Trim(cedente.Modalidade), 2, U'0');
+            CompletarAEsquerda(modalidade_sicoob(cedente), 2, U'0');
   } else {
-    campo = CompletarAEsquerda(rtl::Trim(cedente.Modalidade), 2, U'0') +
+    campo = CompletarAEsquerda(modalidade_sicoob(cedente), 2, U'0') +
             CompletarAEsquerda(rtl::Trim(cedente.CodigoCedente), 7, U'0') +
             CompletarAEsquerda(rtl::Utf8Copy(nn_dv, 1, 8), 8, U'0') + InteiroComZeros(ParcelaMinimaUmSicoob(ATitulo.Parcela), 3);
   }
@@ -244,7 +251,7 @@ void TOrvoBancoSicoob::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
        CampoFixo(75, NoCampoSicoob(ParcelaMinimaUmSicoob(ATitulo.Parcela), 2, "Parcela")), CampoFixo(77, "00"),
        CampoBrancos(79, 7), CampoFixo(86, "000" "0" "00000" "0" "000000"), CampoBrancos(102, 4),
        CampoFixo(106, cedente.ResponEmissao == tbCliEmite ? "2" : "1"),
-       CampoNumero(107, 2, rtl::Trim(cedente.Modalidade)), CampoFixo(109, MovimentoSicoob400(ATitulo.OcorrenciaOriginal().Tipo)),
+       CampoNumero(107, 2, modalidade_sicoob(cedente)), CampoFixo(109, MovimentoSicoob400(ATitulo.OcorrenciaOriginal().Tipo)),
        CampoTexto(111, 10, rtl::Trim(ATitulo.NumeroDocumento)),
        CampoFixo(121, rtl::FormatDateTime("ddmmyy", ATitulo.Vencimento())),
        CampoFixo(127, CentavosSicoob(ATitulo.ValorDocumento(), 13, "ValorDocumento")), CampoFixo(140, "756"),

@@ -153,6 +153,15 @@ TEST_F(Sicoob, BarcodeByCarteira) {
     EXPECT_EQ(teste::ErroDoCodigoDeBarras(b), "") << c.caso;
   }
   EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(Titulo("28", "2")); }), kMensagemCarteiraSicoob);
+  // No modality given: simple collection, "01", in the bar code and at 107-108 of the CNAB 400
+  // record; "00" is no modality of Sicoob's.
+  boleto.Cedente().CodigoTransmissao.clear();
+  boleto.Cedente().Modalidade.clear();
+  TOrvoTitulo& sem_modalidade = Titulo("28", "1");
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(sem_modalidade).substr(19), "1" "4321" "01" "0012345" "00000288" "001");
+  boleto.ListadeBoletos().Clear();
+  Titulo("28", "1");
+  EXPECT_EQ(Pos(Gerar400()[1], 107, 2), "01");
 }
 
 // ---- CNAB 400 -----------------------------------------------------------------------------------

@@ -608,7 +608,7 @@ struct LarguraDeLeitura {
 
 // A date written year first ("yyyymmdd") from `pos`; 0 when it does not read.
 TDateTime data_aaaammdd_sicredi(std::string_view linha, int pos) {
-  return DataRetorno(Copiar(linha, pos + 6, 2) + Copiar(linha, pos + 4, 2) + Copiar(linha, pos, 4), 1, 8);
+  return DataRetornoReordenada(linha, pos, 8, Copiar(linha, pos + 6, 2) + Copiar(linha, pos + 4, 2) + Copiar(linha, pos, 4));
 }
 
 std::string especie_da_letra_sicredi(const std::string& letra, const std::string& atual) {

@@ -549,6 +549,11 @@ TEST_F(Sicredi, Cnab400ReturnRefusals) {
             }),
             "Linha 2 do arquivo de retorno com 20 caracteres, esperados 400.");
   EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+  // A header date (yyyymmdd at 95-102) that is no date: the file's line, its own positions and text.
+  std::vector<std::string> data_errada = Retorno400({});
+  data_errada[0].replace(94, 8, "20241399");
+  EXPECT_EQ(ExceptionMessage([&] { teste::LerRetornoDasLinhas(boleto, data_errada); }),
+            "Linha 1 do arquivo de retorno: data \"20241399\" nas posições 95 a 102 não é uma data válida.");
   boleto.LeCedenteRetorno = true;
   teste::LerRetornoDasLinhas(boleto, Retorno400({}, "748", "54321"));
   EXPECT_EQ(boleto.Cedente().CodigoCedente, "54321");

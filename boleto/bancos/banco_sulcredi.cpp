@@ -330,7 +330,8 @@ std::string TOrvoBancoSulcredi::GerarRegistroTrailler240(rtl::TStringList&) {
   const auto total = static_cast<int64_t>(std::nearbyint(VlrRegsCobranca * 100));
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, "322"), CampoFixo(4, "0001"), CampoFixo(8, "5"), CampoBrancos(9, 9),
-       CampoFixo(18, NumeroNoCampo(QtdRegsLote, 6, fpNome, "registros do lote")),
+       // FEBRABAN counts the lot's header and trailer with its segments (records 1, 3 and 5).
+       CampoFixo(18, NumeroNoCampo(QtdRegsLote + 2, 6, fpNome, "registros do lote")),
        CampoFixo(24, NumeroNoCampo(QtdRegsCobranca, 6, fpNome, "títulos")),
        CampoFixo(30, NumeroNoCampo(total, 17, fpNome, "valor dos títulos")), CampoFixo(47, std::string(69, '0')),
        CampoBrancos(116, 125)},

@@ -93,7 +93,7 @@ TEST_F(Sulcredi, Cnab240FileByteForByte) {
                    {210, "000"}}),
        Linha(240, {{1, "3220001300003R 01" "0" + std::string(47, '0')}, {66, "0" "00000000" "000000000000000"},
                    {200, std::string(16, '0')}, {217, std::string(12, '0')}, {231, "0"}}),
-       Linha(240, {{1, "32200015"}, {18, "000003" "000001" "00000000000015050" + std::string(69, '0')}}),
+       Linha(240, {{1, "32200015"}, {18, "000005" "000001" "00000000000015050" + std::string(69, '0')}}),
        Linha(240, {{1, "32299999"}, {18, "000001" "000007" "000000"}})});
 }
 
@@ -120,7 +120,10 @@ TEST_F(Sulcredi, CountersAcrossTitlesAndFiles) {
   const std::vector<std::string> l = teste::GerarEmArquivo(boleto, 1, 240);
   ASSERT_EQ(l.size(), 13u);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(Pos(l[2 + i], 9, 5), "0000" + std::to_string(i + 1)) << i;
-  EXPECT_EQ(Pos(l[11], 18, 29), "000009" "000003" "00000000000035051");
+  // FEBRABAN's CNAB 240 layout (Layout Padrão FEBRABAN 240, trailer of the lot, field G057
+  // "Quantidade de Registros do Lote", positions 18-23): the records of types 1, 3 and 5 of the lot,
+  // its header and trailer with the nine segments
+  EXPECT_EQ(Pos(l[11], 18, 29), "000011" "000003" "00000000000035051");
   EXPECT_EQ(Pos(l[12], 18, 12), "000001" "000013");
   // a remittance abandoned after its details: the next file counts only its own titles
   TOrvoBancoClass& banco = Banco();
@@ -134,7 +137,7 @@ TEST_F(Sulcredi, CountersAcrossTitlesAndFiles) {
   EXPECT_EQ(Pos(p, 9, 5), "00001");
   rtl::TStringList vazia;
   const std::string trailer = banco.GerarRegistroTrailler240(vazia);
-  EXPECT_EQ(Pos(trailer, 18, 29), "000003" "000001" "00000000000001000");
+  EXPECT_EQ(Pos(trailer, 18, 29), "000005" "000001" "00000000000001000");
   EXPECT_EQ(banco.QtdRegsLote, 0);
 }
 

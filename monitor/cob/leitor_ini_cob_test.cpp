@@ -133,6 +133,30 @@ TEST_F(LeitorIniCob, BeneficiaryBankAndAccountKeptBetweenReads) {
   EXPECT_EQ(boleto.Cedente().Agencia(), "1234");
 }
 
+// The codes, account and layout of one bank are not another's: after a change of bank a key the
+// section lacks takes a fresh component's value; with the same bank it keeps the last one.
+TEST_F(LeitorIniCob, CodesAccountAndLayoutOfTheBankBeforeStayWithIt) {
+  std::string bb = BB("CNAB=0\n");
+  bb.insert(bb.find("[Banco]"), "Modalidade=19\nRespEmis=1\n");
+  Ler(bb + "[Titulo1]\n" + kTitulo);
+  ASSERT_EQ(boleto.LayoutRemessa, c240);
+  Ler("[Cedente]\nNome=Empresa x\n[Banco]\nNumero=1\n[Conta]\nConta=56789\n[Titulo1]\n" + kTitulo);
+  EXPECT_EQ(boleto.Cedente().Convenio, "123456") << "same bank";
+  EXPECT_EQ(boleto.Cedente().Modalidade, "19");
+  EXPECT_EQ(boleto.Cedente().ResponEmissao, tbBancoEmite);
+  EXPECT_EQ(boleto.Cedente().Agencia(), "1234");
+  EXPECT_EQ(boleto.LayoutRemessa, c240);
+  Ler("[Cedente]\nNome=Empresa x\nCodigoCedente=4567890\n[Banco]\nNumero=237\n[Conta]\nConta=56789\n"
+      "[Titulo1]\nNumeroDocumento=1\nCarteira=09\nNossoNumero=12\nValorDocumento=10,00\nSacadoNome=Cliente\n");
+  EXPECT_EQ(boleto.Cedente().Convenio, "") << "another bank";
+  EXPECT_EQ(boleto.Cedente().Modalidade, "");
+  EXPECT_EQ(boleto.Cedente().ResponEmissao, tbCliEmite);
+  EXPECT_EQ(boleto.Cedente().Agencia(), "");
+  EXPECT_EQ(boleto.Cedente().Conta(), "0056789") << "Bradesco's width";
+  EXPECT_EQ(boleto.LayoutRemessa, c400);
+  EXPECT_EQ(boleto.Cedente().Nome, "Empresa x");
+}
+
 TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
   struct Caso {
     const char* nome;

@@ -322,10 +322,9 @@ std::string TOrvoBoleto::GerarRemessaStream(int NumeroRemessa, std::string& Stre
   const bool nome_do_banco = FBanco->Numero() == 77;
   if (nome_do_banco) NumeroArquivo = NumeroRemessa;
   // The file stays in the remittance folder whatever name it was given.
-  const std::string nome = NomeLivreDeRemessa(
-      !nome_do_banco && !NomeArqRemessa.empty()
-          ? foundation::PastaComBarra(DirArqRemessa) + foundation::NomeArquivoSeguro(NomeArqRemessa)
-          : FBanco->CalcularNomeArquivoRemessa());
+  const std::string nome = !nome_do_banco && !NomeArqRemessa.empty()
+                               ? foundation::PastaComBarra(DirArqRemessa) + foundation::NomeArquivoSeguro(NomeArqRemessa)
+                               : FBanco->CalcularNomeArquivoRemessa();
   for (int i = 0; i < FListadeBoletos->Count(); ++i) exigir_valores_da_remessa(*FListadeBoletos->GetObject(i));
   rtl::TStringList linhas;
   const bool cnab240 = LayoutRemessa == c240;
@@ -363,7 +362,8 @@ std::string TOrvoBoleto::GerarRemessaStream(int NumeroRemessa, std::string& Stre
   }
   texto = RemoveAcentosArqRemessa ? foundation::RemoverAcentuacao(texto) : foundation::FiltrarPelaPaginaAnsi(texto);
   Stream = rtl::Utf8ToCp1252(texto);
-  return nome;
+  // Free at the moment the text is whole, however long the titles took.
+  return NomeLivreDeRemessa(nome);
 }
 
 void TOrvoBoleto::LerRetorno(const std::string* AStream) {

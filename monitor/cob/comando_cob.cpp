@@ -78,10 +78,6 @@ void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   // The titles of a command serve that command alone (the next one reads its own INI): a
   // remittance of ten thousand titles does not stay in memory until the next slip command.
   orvo::rtl::ScopeExit soltar_titulos([&boleto]() noexcept { boleto.ListadeBoletos().Clear(); });
-  // The print layout an INI chooses (LayoutBol) is that command's: the next starts from the
-  // monitor's own.
-  const TOrvoBolLayOut anterior = impresso.LayOut;
-  orvo::rtl::ScopeExit restaurar([&]() noexcept { impresso.LayOut = anterior; });
   const std::string& metodo = cmd.Metodo();
   if (metodo == "boleto") {
     ComGuarda(cmd, destino, [&] {
@@ -93,6 +89,8 @@ void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   } else if (metodo == "emailavulso") {
     EmailAvulso(cmd, monitor);
   } else if (metodo == "boletofaturamento") {
+    const TOrvoBolLayOut anterior = impresso.LayOut;
+    orvo::rtl::ScopeExit restaurar([&]() noexcept { impresso.LayOut = anterior; });
     impresso.LayOut = TOrvoBolLayOut::lFaturaDetal;
     ComGuarda(cmd, destino, [&] {
       impresso.MostrarPreview = false;

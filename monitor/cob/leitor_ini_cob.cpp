@@ -149,7 +149,6 @@ void LerCedente(const TSecao& s, TOrvoCedente& c, const TOrvoCedente& padrao, TO
   c.CaracTitulo = Enum<TOrvoCaracTitulo>(s.Inteiro("CaracTitulo", Ordinal(padrao.CaracTitulo)));
   c.TipoCarteira = Enum<TOrvoTipoCarteira>(s.Inteiro("TipoCarteira", Ordinal(padrao.TipoCarteira)));
   c.TipoDocumento = s.Inteiro("TipoDocumento", padrao.TipoDocumento);
-  // The print layout the command starts with (the handler puts it back after each command).
   impresso.LayOut = Enum<TOrvoBolLayOut>(s.Inteiro("LayoutBol", Ordinal(impresso.LayOut)));
   c.ResponEmissao = Enum<TOrvoResponEmissao>(s.Inteiro("RespEmis", Ordinal(padrao.ResponEmissao)));
 }

@@ -136,9 +136,9 @@ struct EnvioFixture : ::testing::Test {
   std::vector<RecordedRequest> Pedidos() const { return server.Requests(); }
 };
 
-TEST_F(EnvioFixture, OneRequestPerTitleTheLastResultAndEveryReplyRead) {
+TEST_F(EnvioFixture, OneRequestPerTitleEveryReplyReadAndOneRefusalFailsTheSend) {
   server.Route("/api/titulos", [](const RecordedRequest& r) {
-    CannedResponse resp = CannedResponse::Text(R"({"eco":)" + r.body + "}", "application/json");
+    CannedResponse resp = CannedResponse::Text(R"({"nossoNumero":"1","eco":)" + r.body + "}", "application/json");
     if (r.body.find("\"2\"") != std::string::npos) {
       resp.status = 400;
       resp.reason = "Bad Request";
@@ -147,13 +147,20 @@ TEST_F(EnvioFixture, OneRequestPerTitleTheLastResultAndEveryReplyRead) {
   });
   Titulos({"1", "2", "3"});
   TBoletoWS ws(boleto);
-  EXPECT_TRUE(ws.Enviar());
+  // The second title was refused: the send failed, though the last one went through.
+  EXPECT_FALSE(ws.Enviar());
   std::vector<RecordedRequest> pedidos = Pedidos();
   ASSERT_EQ(pedidos.size(), 3u);
   EXPECT_EQ(pedidos[1].body, R"({"doc":"2"})");
   EXPECT_EQ(registro.lidos, (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(boleto.ListadeBoletos().GetObject(1)->RetornoWeb().HTTPResultCode, 400);
-  EXPECT_EQ(boleto.ListadeBoletos().GetObject(2)->RetornoWeb().JSON, R"({"eco":{"doc":"3"}})");
+  const TOrvoBoletoRetornoWS& recusado = boleto.ListadeBoletos().GetObject(1)->RetornoWeb();
+  EXPECT_EQ(recusado.HTTPResultCode, 400);
+  ASSERT_EQ(recusado.ListaRejeicao().Count(), 1);
+  EXPECT_EQ(recusado.ListaRejeicao().GetObject(0)->Codigo, "400");
+  EXPECT_EQ(recusado.ListaRejeicao().GetObject(0)->Mensagem,
+            R"(HTTP 400 Bad Request: {"nossoNumero":"1","eco":{"doc":"2"}})");
+  EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->RetornoWeb().ListaRejeicao().Count(), 0);
+  EXPECT_EQ(boleto.ListadeBoletos().GetObject(2)->RetornoWeb().JSON, R"({"nossoNumero":"1","eco":{"doc":"3"}})");
   // The request's own lines, in order.
   std::vector<std::string> esperadas = {"Accept: application/json", "KeyUser: chave", "Identificador: id-1",
                                         "X-Lista: 1", "X-Param: 2"};
@@ -200,7 +207,7 @@ TEST_F(EnvioFixture, AFailureIsLoggedAndRaisedEarlierRepliesKept) {
 }
 
 TEST_F(EnvioFixture, PacingSleepsAfterEveryGroup) {
-  server.Route("/api/titulos", CannedResponse::Text("{}", "application/json"));
+  server.Route("/api/titulos", CannedResponse::Text(R"({"nossoNumero":"1"})", "application/json"));
   Titulos({"1", "2", "3", "4", "5"});
   TBoletoWS ws(boleto);
   ws.SelecionarBanco(kBancoREST);
@@ -221,15 +228,16 @@ TEST_F(EnvioFixture, RestSuccessRangeCompressedRepliesAndRefusal) {
     bool ok;
     std::string texto;
   };
-  CannedResponse gz = CannedResponse::Text("{\"z\":1}", "application/json");
+  CannedResponse gz = CannedResponse::Text("{\"nossoNumero\":1}", "application/json");
   gz.gzip = true;
+  // Taken raw, and then no JSON: a reply that cannot be read is no success.
   CannedResponse falsoGzip = CannedResponse::Text(std::string("\x1f\x8b\x08" "cru", 6), "application/octet-stream");
-  CannedResponse s207 = CannedResponse::Text("a", "text/plain");
+  CannedResponse s207 = CannedResponse::Text("{\"nossoNumero\":7}", "application/json");
   s207.status = 207;
-  CannedResponse s208 = CannedResponse::Text("b", "text/plain");
+  CannedResponse s208 = CannedResponse::Text("{\"nossoNumero\":8}", "application/json");
   s208.status = 208;
-  Caso casos[] = {{s207, true, "a"}, {s208, false, "b"}, {gz, true, "{\"z\":1}"},
-                  {falsoGzip, true, std::string("\x1f\x8b\x08" "cru", 6)}};
+  Caso casos[] = {{s207, true, "{\"nossoNumero\":7}"}, {s208, false, "{\"nossoNumero\":8}"},
+                  {gz, true, "{\"nossoNumero\":1}"}, {falsoGzip, false, std::string("\x1f\x8b\x08" "cru", 6)}};
   Titulos({"1"});
   for (Caso& c : casos) {
     server.Route("/api/titulos", c.resposta);
@@ -250,7 +258,7 @@ TEST_F(EnvioFixture, TheComponentSendsWithOneTokenPerSendAndRewrapsFailures) {
     ++tokens;
     return CannedResponse::Text(R"({"access_token":"TK-SEGREDO","expires_in":3600})", "application/json");
   });
-  server.Route("/api/titulos", CannedResponse::Text("{}", "application/json"));
+  server.Route("/api/titulos", CannedResponse::Text(R"({"nossoNumero":"1"})", "application/json"));
   ParTemporario comToken(ChaveBoletoWS(kBancoREST),
                          {{"", {[&](TBoletoWS& ws) {
                                   auto w = std::make_unique<TEscritorDeTeste>(ws);

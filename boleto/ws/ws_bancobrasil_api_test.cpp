@@ -51,7 +51,9 @@ struct BancoBrasilAPIFixture : ::testing::Test {
   TOrvoBoleto boleto;
   int tokens = 0;
   std::string erroToken;
-  CannedResponse resposta = RespostaBB(200, "{}");
+  // A reply naming the slip (its number, its contract and its state), as each operation's does.
+  CannedResponse resposta = RespostaBB(
+      200, R"({"numero":"00012345670000000042","numeroContratoCobranca":"19581316","codigoEstadoTituloCobranca":1})");
 
   BancoBrasilAPIFixture() {
     EnderecoBancoBrasilAPI().URLOAuthSandBox = server.Url(LoopbackPort::HttpsClientCert, "");
@@ -514,7 +516,7 @@ TEST_F(BancoBrasilAPIFixture, SingleRepliesErrorShapesBecomeRejections) {
     boleto.ListadeBoletos().Clear();
     TOrvoTitulo& t = Titulo();
     resposta = RespostaBB(c.status, c.corpo);
-    EXPECT_EQ(boleto.Enviar(), c.status == 200) << c.corpo;
+    EXPECT_EQ(boleto.Enviar(), c.rejeicoes.empty()) << c.corpo;
     const TOrvoBoletoRetornoWS& r = t.RetornoWeb();
     EXPECT_EQ(r.HTTPResultCode, c.status);
     ASSERT_EQ(r.ListaRejeicao().Count(), static_cast<int>(c.rejeicoes.size())) << c.corpo;
@@ -540,11 +542,20 @@ TEST_F(BancoBrasilAPIFixture, SingleRepliesErrorShapesBecomeRejections) {
 
 TEST_F(BancoBrasilAPIFixture, UnreadableRepliesFailAndCompressedRepliesAreRead) {
   TOrvoTitulo& t = Titulo();
-  for (const CannedResponse& c : {RespostaBB(502, "<html><body>Bad Gateway</body></html>"), RespostaBB(200, "[1,2]"),
-                                  RespostaBB(200, R"({"numero":"0001)")}) {
-    resposta = c;
-    std::string erro = testing::ExceptionMessage([&] { boleto.Enviar(); });
-    EXPECT_EQ(erro.rfind("Erro: " + std::to_string(c.status) + "\r\n", 0), 0u) << erro;
+  struct Caso {
+    CannedResponse resposta;
+    std::string mensagem;
+  } casos[] = {
+      {RespostaBB(502, "<html><body>Bad Gateway</body></html>"), "HTTP 502 Erro: Bad Gateway"},
+      {RespostaBB(200, "[1,2]"), "Retorno inválido do banco (fora da forma esperada), HTTP 200 OK: [1,2]"},
+      {RespostaBB(200, R"({"numero":"0001)"), R"(Retorno inválido do banco (não é JSON), HTTP 200 OK: {"numero":"0001)"},
+  };
+  for (const Caso& c : casos) {
+    resposta = c.resposta;
+    EXPECT_FALSE(boleto.Enviar()) << c.mensagem;
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1) << c.mensagem;
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Codigo, std::to_string(c.resposta.status));
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem, c.mensagem);
   }
   resposta = RespostaBB(200, R"({"numero":"00012345670000001234","linhaDigitavel":"0019"})");
   resposta.gzip = true;

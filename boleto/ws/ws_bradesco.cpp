@@ -1101,4 +1101,10 @@ void RegistrarBradescoWS() {
                          [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Bradesco>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Bradesco::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"ctitloCobrCdent", "linhaDig10", "codBarras10"}};
+  if (AOperacao == tpConsultaDetalhe) return {{"codStatus", "linhaDig", "codBarras"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

@@ -263,7 +263,7 @@ TEST_F(BradescoFixture, SignedWayHomologationPixTokenVersionAndSandboxRefused) {
   boleto.Cedente().CedenteWS().IndicadorPix = true;
   boleto.Configuracoes().WebService().Ambiente = tawsHomologacao;
   server.Route("/auth/server/v1.2/token", JsonBradesco(200, R"({"access_token":"TK2","expires_in":3600})"));
-  server.Route("/v1/boleto-hibrido/registrar-boleto", JsonBradesco(200, R"({"codStatus10":"01"})"));
+  server.Route("/v1/boleto-hibrido/registrar-boleto", JsonBradesco(200, R"({"ctitloCobrCdent":"123","codStatus10":"01"})"));
   Titulo();
   ASSERT_TRUE(boleto.Enviar());
   std::vector<RecordedRequest> pedidos = server.Requests();
@@ -546,7 +546,8 @@ TEST_F(BradescoFixture, WriteOffAlterationAndQueryBodies) {
   ModoCertificado();
   boleto.Configuracoes().WebService().Ambiente = tawsHomologacao;
   server.Route("/auth/server-mtls/v2/token", JsonBradesco(200, R"({"access_token":"TK","expires_in":3600})"));
-  server.Route("/*", JsonBradesco(200, "{}"));
+  // A reply with the slip's status, at the top (hybrid query) and under "titulo" (the other).
+  server.Route("/*", JsonBradesco(200, R"({"codStatus":"01","titulo":{"codStatus":"01"}})"));
   TOrvoTitulo& t = Titulo();
   t.SeuNumero = "SEU-9";
   struct Caso {

@@ -32,6 +32,10 @@ constexpr const char* kTokenInter = "/prod/oauth/v2/token";
 
 std::string JsonInter(const std::string& texto) { return nlohmann::ordered_json::parse(texto).dump(); }
 
+// A reply naming the title (its number and, for version 3, its request code and situation).
+constexpr const char* kTituloInter =
+    R"({"nossoNumero":"00000004567","codigoSolicitacao":"abc-123","situacao":"A_RECEBER"})";
+
 CannedResponse RespostaInter(int status, std::string corpo) {
   CannedResponse r = CannedResponse::Text(std::move(corpo), "application/json");
   r.status = status;
@@ -181,7 +185,7 @@ TEST_F(InterAPIFixture, Version2RegistrationBodyAndReply) {
 }
 
 TEST_F(InterAPIFixture, PayerPhoneAndOptionalGroups) {
-  server.Route("/prod/cobranca/v2/boletos", RespostaInter(200, "{}"));
+  server.Route("/prod/cobranca/v2/boletos", RespostaInter(200, kTituloInter));
   struct Caso {
     const char* fone;
     std::string telefone;  // the phone members as written
@@ -271,7 +275,7 @@ TEST_F(InterAPIFixture, Version3RegistrationAsksForTheNewChargesDetail) {
 }
 
 TEST_F(InterAPIFixture, PathsByVersionAndRefusalsBeforeAnyRequest) {
-  server.Route("/prod/cobranca/*", RespostaInter(200, "{}"));
+  server.Route("/prod/cobranca/*", RespostaInter(200, kTituloInter));
   struct Caso {
     bool pix;
     TOperacao operacao;
@@ -325,7 +329,8 @@ TEST_F(InterAPIFixture, PathsByVersionAndRefusalsBeforeAnyRequest) {
 }
 
 TEST_F(InterAPIFixture, ListQueriesByVersionAndSituation) {
-  server.Route("/prod/cobranca/*", RespostaInter(200, "{}"));
+  // An empty page in the shape of either version.
+  server.Route("/prod/cobranca/*", RespostaInter(200, R"({"content":[],"last":true,"cobrancas":[],"ultimaPagina":true})"));
   TOrvoBoletoWSFiltroConsulta& f = boleto.Configuracoes().WebService().Filtro();
   boleto.Configuracoes().WebService().Operacao = tpConsulta;
   struct Caso {

@@ -31,6 +31,11 @@ using testing::RecordedRequest;
 constexpr const char* kTokenItau = "/api/oauth/token";
 constexpr const char* kIdItau = "150000123457";
 
+// The registration reply in the bank's shape, naming the slip it registered.
+constexpr const char* kRegistroItau =
+    R"({"data":{"dado_boleto":{"dados_individuais_boleto":[{"numero_nosso_numero":"12345678",)"
+    R"("numero_linha_digitavel":"34191090080012345678901234567890100000000009807"}]}}})";
+
 CannedResponse JsonRespostaItau(int status, std::string corpo) {
   CannedResponse r = CannedResponse::Text(std::move(corpo), "application/json");
   r.status = status;
@@ -124,7 +129,7 @@ struct ItauAPIFixture : ::testing::Test {
 };
 
 TEST_F(ItauAPIFixture, RegistrationSendsTheBodyWithOneTokenAndTheClientCertificate) {
-  server.Route("/cash_management/v2/boletos", JsonRespostaItau(200, "{}"));
+  server.Route("/cash_management/v2/boletos", JsonRespostaItau(200, kRegistroItau));
   testing::TempDir pasta;
   boleto.Configuracoes().Arquivos().LogNivel = logParanoico;
   boleto.Configuracoes().Arquivos().PathGravarRegistro = pasta.path().string();
@@ -370,7 +375,7 @@ TEST_F(ItauAPIFixture, EnvironmentsChooseTheStepAndTheAddresses) {
        "/sandbox/api/jwt"},
   };
   RotaToken("/sandbox/api/jwt");
-  server.Route("/*", JsonRespostaItau(200, "{}"));
+  server.Route("/*", JsonRespostaItau(200, kRegistroItau));
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.caminho + " " + c.etapa);
     server.ClearRequests();

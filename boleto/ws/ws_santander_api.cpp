@@ -771,7 +771,9 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
       t.ValorAbatimento = MoedaSantander(pg, "deductionValue");
       t.ValorDesconto = MoedaSantander(pg, "rebateValue");
       t.ValorIOF = MoedaSantander(pg, "iofValue");
-      t.LiquidadoBanco = rtl::StrToInt(pg.GetAsString("bankCode"));
+      // A slip not paid yet has no paying bank.
+      const std::string banco = pg.GetAsString("bankCode");
+      t.LiquidadoBanco = banco.empty() ? 0 : rtl::StrToInt(banco);
       if (TOrvoJSONObject* pagador = x.GetAsJSONObject("payer")) {
         t.Sacado().NomeSacado = pagador->GetAsString("name");
         t.Sacado().CNPJCPF = pagador->GetAsString("documentNumber");
@@ -787,6 +789,12 @@ void RegistrarSantanderAPIWS() {
   RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobSantander),
                        {"V1", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Santander_API>(ws); },
                                [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Santander_API>(b); }}});
+}
+
+TRespostaEsperadaREST TRetornoEnvio_Santander_API::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"bankNumber", "digitableLine", "barcode"}};
+  if (AOperacao == tpConsultaDetalhe) return {{"bankNumber", "digitableLine", "barcode", "status"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 
 }  // namespace orvo::boleto

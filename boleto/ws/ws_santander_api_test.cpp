@@ -34,6 +34,10 @@ constexpr const char* kTokenSantander = "/prod/auth/oauth/v2/token";
 // Both texts parsed and written again: equal members in equal order.
 std::string JsonSantander(const std::string& texto) { return nlohmann::ordered_json::parse(texto).dump(); }
 
+// A slip in the bank's reply shape, named by its number and typed line.
+constexpr const char* kBoletoSantander =
+    R"({"bankNumber":"000000000123","digitableLine":"03399000000000000000000000000000000000000000000"})";
+
 CannedResponse JsonRespostaSantander(int status, std::string corpo) {
   CannedResponse r = CannedResponse::Text(std::move(corpo), "application/json");
   r.status = status;
@@ -200,8 +204,8 @@ TEST_F(SantanderAPIFixture, EnvironmentSetsNsuCodeEnvironmentAndHost) {
       {tawsProducao, "000000000123", "PRODUCAO", "/prod"},
       {tawsSandBox, "000000000123", "PRODUCAO", "/sandbox"},
   };
-  server.Route("/prod/collection_bill_management/v2/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, "{}"));
-  server.Route("/sandbox/collection_bill_management/v2/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, "{}"));
+  server.Route("/prod/collection_bill_management/v2/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, kBoletoSantander));
+  server.Route("/sandbox/collection_bill_management/v2/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, kBoletoSantander));
   Titulo();
   for (const Caso& c : casos) {
     server.ClearRequests();
@@ -240,7 +244,7 @@ TEST_F(SantanderAPIFixture, PayerGuarantorDiscountAndMemberRules) {
   t.DataBaixa = t.Vencimento();  // not after the due date: no write-off days
   boleto.Cedente().PIX().TipoChavePIX = tchAleatoria;
   boleto.Cedente().PIX().Chave = "chave-aleatoria";
-  server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, "{}"));
+  server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, kBoletoSantander));
   ASSERT_TRUE(boleto.Enviar());
   auto corpo = nlohmann::ordered_json::parse(Negocio().at(0).body);
   EXPECT_EQ(corpo["clientNumber"], "SEU-9");
@@ -339,7 +343,7 @@ TEST_F(SantanderAPIFixture, AlterationAndWriteOffBodies) {
       {toRemessaDispensarMulta, R"("finePercentage":"0.00")"},
       {toRemessaAlterarNomeEnderecoSacado, ""},
   };
-  server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips", JsonRespostaSantander(200, "{}"));
+  server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips", JsonRespostaSantander(200, kBoletoSantander));
   TOrvoTitulo& t = Titulo();
   t.ValorAbatimento = 3.25;
   t.DataDesconto = rtl::EncodeDate(2025, 3, 1);
@@ -488,8 +492,11 @@ TEST_F(SantanderAPIFixture, ListQueryAddressAndPages) {
                                    "/workspaces/WS-1/bank_slips?_limit=1000&_offset=2000&paymentDateInitial=2024-01-01"
                                    "&paymentDateFinal=2024-01-31&status=LIQUIDADO");
   TListaOrvoBoletoRetornoWS& lista = boleto.ListaConsultaRetornoWeb();
-  // The second item has no bank code: reading stops there, the first stays.
-  ASSERT_EQ(lista.Count(), 2);
+  // Items without the paying bank's code are read too (no bank: 0), never dropped.
+  ASSERT_EQ(lista.Count(), 3);
+  EXPECT_EQ(lista.GetObject(1)->DadosRet().TituloRet().ValorPago, rtl::Currency(5));
+  EXPECT_EQ(lista.GetObject(1)->DadosRet().TituloRet().LiquidadoBanco, 0);
+  EXPECT_EQ(lista.GetObject(2)->DadosRet().TituloRet().LiquidadoBanco, 33);
   const TOrvoBoletoRetornoWS& primeiro = *lista.GetObject(0);
   EXPECT_TRUE(primeiro.indicadorContinuidade);
   EXPECT_EQ(primeiro.proximoIndice, 3);

@@ -100,8 +100,10 @@ class TRetornoEnvioClass {
   int32_t FCodRetorno = 0;
   std::string FMsg;
   int32_t FHTTPResultCode = 0;
-  // The status text of the reply ("OK", "Service Unavailable"...).
+  // The status text of the reply ("OK", "Service Unavailable"...), and why the exchange broke
+  // off when it did ("LastError=" + the socket's code and text; empty otherwise).
   std::string FHTTPResultString;
+  std::string FErroConexao;
 
  protected:
   [[noreturn]] void NaoImplementado(const std::string& AMetodo) const;

@@ -273,6 +273,10 @@ void TBoletoWSREST::Executar() {
                                FRetornoWS);
     leitor->FHTTPResultCode = status;
     leitor->FHTTPResultString = FHTTPSend->ResultString;
+    leitor->FErroConexao =
+        FHTTPSend->LastError != 0
+            ? AparadoREST("LastError=" + std::to_string(FHTTPSend->LastError) + " " + FHTTPSend->LastErrorDesc)
+            : "";
   }
 }
 
@@ -336,7 +340,8 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   // What is wrong with the reply before any reading: no answer, no JSON, or no body where the
   // bank answers with one.
   std::string causa;
-  if (status == 0) causa = "Sem resposta do banco: " + AparadoREST(FMsg);
+  if (status == 0)
+    causa = "Sem resposta completa do banco (" + (FErroConexao.empty() ? AparadoREST(FMsg) : FErroConexao) + ")";
   else if (comCorpo && !legivel) causa = sucesso ? "Retorno inválido do banco (não é JSON), " + linhaHTTP : linhaHTTP;
   else if (!comCorpo && !(sucesso && semCorpoAceito)) causa = sucesso ? "Retorno vazio do banco, " + linhaHTTP : linhaHTTP;
 

@@ -19,6 +19,7 @@
 #include "boleto/retorno_ws.h"
 #include "boleto/ws_log.h"
 #include "foundation/util_bytes.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -774,6 +775,11 @@ TEST(BancoBrasilAPIRegistro, TheApiKindAnyVersionSelectsThisPair) {
   }
   EXPECT_EQ(MascararSegredosWS("URL: [GET] https://h/boletos?gw-dev-app-key=k1&numeroConvenio=1"),
             "URL: [GET] https://h/boletos?gw-dev-app-key=***&numeroConvenio=1");
+}
+
+TEST_F(BancoBrasilAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { resposta = r; });
 }
 
 }  // namespace

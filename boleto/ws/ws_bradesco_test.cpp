@@ -26,6 +26,7 @@
 #include "foundation/util_bytes.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -749,6 +750,17 @@ TEST(CodigosBradesco, StatusWriteOffAndCreditTexts) {
   EXPECT_EQ(DescricaoCodigoBaixaBradesco(61), "PAGO");
   EXPECT_EQ(DescricaoFormaCreditoBradesco(10), "INDISP OUTRO BANCO");
   EXPECT_EQ(DescricaoFormaCreditoBradesco(0), "CÓDIGO INVÁLIDO");
+}
+
+TEST_F(BradescoFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Hosts(LoopbackPort::Https);
+  server.Route("/auth/server/v1.1/token", JsonBradesco(200, R"({"access_token":"TK","expires_in":3600})"));
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
+  // The token refused in the bank's words.
+  server.Route("/auth/server/v1.1/token", JsonBradesco(403, R"({"error":"client certificate required"})"));
+  EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }),
+            "Erro: Falha na Autenticação: HTTP_Code=403 Erro=client certificate required");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/date_time.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -535,6 +536,11 @@ TEST_F(InterLeitorFixture, AListRefusalIsARejectionNeverAPage) {
   boleto.Cedente().CedenteWS().IndicadorPix = false;
   EXPECT_TRUE(Ler(tpConsulta, 200, R"({"content":[]})"));
   EXPECT_FALSE(boleto.ListaConsultaRetornoWeb().GetObject(0)->indicadorContinuidade);
+}
+
+TEST_F(InterAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/prod/cobranca/*", r); });
 }
 
 }  // namespace

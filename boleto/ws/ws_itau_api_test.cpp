@@ -17,6 +17,7 @@
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/date_time.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -808,6 +809,12 @@ TEST(ItauAPITabelas, SpeciesAndSituationCodes) {
   EXPECT_EQ(CodigoSituacaoItauAPI("EA"), "99");
   EXPECT_EQ(DescricaoSituacaoItauAPI("TS"), "Tarifa Sustação Protesto");
   EXPECT_EQ(DescricaoSituacaoItauAPI("Z"), "");
+}
+
+TEST_F(ItauAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  RotaToken(kTokenItau);
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
 }
 
 }  // namespace

@@ -414,10 +414,16 @@ bool TBoletoW_Santander_API::Enviar() {
   TOrvoBoletoWSFiltroConsulta& filtro = FDFeSSL.Filtro();
   const TOperacao operacao = FDFeSSL.Operacao;
   // A reply that is not JSON (an error page of a proxy, a cut body) is never a success.
-  const auto enviar = [this](std::string& json) {
+  // Such a reply is kept as it came, for the rejection to quote it.
+  std::string bruto;
+  const auto enviar = [this, &bruto](std::string& json) {
     bool aceito = TBoletoWSREST::Enviar();
-    if (foundation::PareceJson(FRetornoWS)) json = FRetornoWS;
-    else if (!FRetornoWS.empty()) aceito = false;
+    if (foundation::PareceJson(FRetornoWS)) {
+      json = FRetornoWS;
+    } else if (!FRetornoWS.empty()) {
+      aceito = false;
+      if (bruto.empty()) bruto = FRetornoWS;
+    }
     return aceito;
   };
   std::string r1, r2, r3;
@@ -446,8 +452,10 @@ bool TBoletoW_Santander_API::Enviar() {
     resultado = enviar(resposta);
     if (!resposta.empty()) r3 = (r1.empty() && r2.empty() ? "" : ",") + resposta;
   }
-  FRetornoWS = operacao == tpConsulta ? r1 : "[ " + r1 + r2 + r3 + "  ]";
-  return resultado;
+  if (!bruto.empty()) FRetornoWS = bruto;
+  else if (operacao == tpConsulta || (r1.empty() && r2.empty() && r3.empty())) FRetornoWS = r1;
+  else FRetornoWS = "[ " + r1 + r2 + r3 + "  ]";
+  return resultado && bruto.empty();
 }
 
 // ---- Reader ---------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/date_time.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -642,6 +643,13 @@ TEST_F(SantanderAPIFixture, TheBanksCertificateIsChecked) {
   std::string erro = testing::ExceptionMessage([&] { boleto.Enviar(); });
   EXPECT_NE(erro.find("Falha na Autenticação"), std::string::npos) << erro;
   EXPECT_EQ(tokens, 0);
+}
+
+TEST_F(SantanderAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  RotaToken("/prod");
+  RotaToken("/sandbox");
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "platform/rtl/date_time.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -678,6 +679,11 @@ TEST(SicrediV2Selecao, VersionTwoSelectsThePartnerApi) {
     EXPECT_EQ(ws.BoletoWSClass().NomeClasse(), "TBoletoW_Sicredi_APIV2") << versao;
     EXPECT_EQ(ws.RetornoBanco()->NomeClasse(), "TRetornoEnvio_Sicredi_APIV2") << versao;
   }
+}
+
+TEST_F(SicrediV2Fixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
 }
 
 }  // namespace

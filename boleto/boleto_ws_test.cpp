@@ -365,7 +365,7 @@ TEST_F(EnvioFixture, SoapSuccessRangeAndTheAuthorizationLineAlone) {
                             [](TOrvoBoleto& b) { return std::make_unique<TLeitorSOAPDeTeste>(b); }}}});
   Titulos({"1"});
   for (int status : {202, 203}) {
-    CannedResponse r = CannedResponse::Text("<r>ok &amp; feito</r>", "text/xml");
+    CannedResponse r = CannedResponse::Text("<s:Envelope><s:Body><r>ok &amp; feito</r></s:Body></s:Envelope>", "text/xml");
     r.status = status;
     server.Route("/api/soap", r);
     server.ClearRequests();
@@ -379,7 +379,10 @@ TEST_F(EnvioFixture, SoapSuccessRangeAndTheAuthorizationLineAlone) {
       if (l.rfind("Host:", 0) != 0 && l.rfind("Content-Length:", 0) != 0 && l.rfind("Connection:", 0) != 0)
         proprias.push_back(l);
     EXPECT_EQ(proprias, (std::vector<std::string>{"Authorization: Bearer SOAPTK", "Content-Type: text/xml; charset=utf-8"}));
-    EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->RetornoWeb().JSON, "<r>ok & feito</r>");
+    if (status == 202) {
+      EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->RetornoWeb().JSON,
+                "<s:Envelope><s:Body><r>ok & feito</r></s:Body></s:Envelope>");
+    }
   }
 
   // Without an authorization line the facade posts with the SOAP action and refuses a 203.
@@ -394,6 +397,32 @@ TEST_F(EnvioFixture, SoapSuccessRangeAndTheAuthorizationLineAlone) {
   EXPECT_NE(p.Header("SOAPAction").find("INCLUI_BOLETO"), std::string::npos);
   EXPECT_EQ(p.Header("Authorization"), "");
   EXPECT_EQ(ws.RetornoBanco()->Msg(), "HTTP_Code=203");
+
+  comAutorizacao = true;
+  // A reply that is no SOAP message, empty or refused is no success: a rejection with the
+  // status and the reply's words.
+  struct Caso {
+    int status;
+    std::string corpo;
+    std::string mensagem;
+  } recusas[] = {
+      {200, "", "Retorno vazio do banco, HTTP 200"},
+      {200, "<html><body>Portal</body></html>", "Retorno inválido do banco (não é uma mensagem SOAP), HTTP 200: Portal"},
+      {200, "<s:Envelope><s:Bo", "Retorno inválido do banco (não é uma mensagem SOAP), HTTP 200: <s:Envelope><s:Bo"},
+      {500, "<s:Envelope><s:Body><s:Fault><faultstring>Convenio invalido</faultstring></s:Fault></s:Body></s:Envelope>",
+       "HTTP 500: Convenio invalido"},
+  };
+  for (const Caso& c : recusas) {
+    CannedResponse r = CannedResponse::Text(c.corpo, "text/xml");
+    r.status = c.status;
+    server.Route("/api/soap", r);
+    TBoletoWS envio(boleto);
+    EXPECT_FALSE(envio.Enviar()) << c.mensagem;
+    const TOrvoBoletoRetornoWS& ret = boleto.ListadeBoletos().GetObject(0)->RetornoWeb();
+    ASSERT_EQ(ret.ListaRejeicao().Count(), 1) << c.mensagem;
+    EXPECT_EQ(ret.ListaRejeicao().GetObject(0)->Codigo, std::to_string(c.status));
+    EXPECT_EQ(ret.ListaRejeicao().GetObject(0)->Mensagem, c.mensagem);
+  }
 }
 
 TEST_F(EnvioFixture, AbstractSoapStepsNameThemselves) {

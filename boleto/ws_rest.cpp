@@ -94,6 +94,7 @@ std::string UnirREST(const std::vector<std::string>& partes) {
 std::string TextoRespostaWS(const std::string& AResposta, size_t ALimite) {
   std::string texto = AparadoREST(AResposta);
   if (!texto.empty() && texto.front() == '<') {
+    const std::string pagina = texto;
     // A page: its words, not its tags, scripts or styles.
     std::string palavras;
     bool emMarca = false;
@@ -114,7 +115,8 @@ std::string TextoRespostaWS(const std::string& AResposta, size_t ALimite) {
         palavras.push_back(c);
       }
     }
-    texto = palavras;
+    // A text of tags alone (a cut one) is quoted as it came.
+    texto = AparadoREST(palavras).empty() ? pagina : palavras;
   }
   std::string junto;
   for (char c : texto) {

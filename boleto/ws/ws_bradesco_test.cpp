@@ -235,6 +235,8 @@ TEST_F(BradescoFixture, SignedWayAssertionAndEveryRequestSignatureVerify) {
     EXPECT_EQ(r.Header("X-Brad-Nonce"), std::to_string(u * 1000));
     EXPECT_EQ(r.Header("X-Brad-Nonce").substr(r.Header("X-Brad-Nonce").size() - 3), "000");
     EXPECT_EQ(r.Header("X-Brad-Timestamp"), "2025-01-31T14:05:09-03:00");
+    // The client id's header keeps the spelling sent so far, "acess-token": no manual of the
+    // bank at hand settles it otherwise.
     EXPECT_EQ(r.Header("acess-token"), "cliente-brad");
     EXPECT_EQ(r.Header("cpf-cnpj"), "11222333000181");
     std::string texto = r.method + "\n" + r.target + "\n\n" + r.body + "\nTK-BRAD-SEGREDO\n" + r.Header("X-Brad-Nonce") +
@@ -329,6 +331,7 @@ TEST_F(BradescoFixture, CertificateWayTokenOverMutualTlsAndGoldenPlainRegistrati
   EXPECT_EQ(r.Header("Accept-Encoding"), "gzip, deflate, compress");
   EXPECT_EQ(r.Header("Content-Type"), "application/json");
   EXPECT_EQ(r.Header("X-Brad-Signature"), "");
+  // The payer's number travels in "nuLogradouroPagador" alone, never twice on the slip.
   EXPECT_EQ(OrdenadoBradesco(r.body),
             OrdenadoBradesco(R"({"nuCPFCNPJ":"11222333","filialCPFCNPJ":"0001","ctrlCPFCNPJ":"81","idProduto":"09",)"
                              R"("nuNegociacao":"123400000000001234","nuTitulo":"00000000123","nuCliente":"DOC-1",)"
@@ -340,7 +343,7 @@ TEST_F(BradescoFixture, CertificateWayTokenOverMutualTlsAndGoldenPlainRegistrati
                              R"("percentualDesconto1":0,"vlDesconto1":1.5,"dataLimiteDesconto1":"25.01.2025",)"
                              R"("percentualDesconto2":2,"vlDesconto2":0,"dataLimiteDesconto2":"31.01.2025",)"
                              R"("percentualDesconto3":0,"vlDesconto3":0,"dataLimiteDesconto3":"",)"
-                             R"("vlAbatimento":0,"vlIOF":0,"nomePagador":"Jose da Silva","logradouroPagador":"Rua Sao Joao 100",)"
+                             R"("vlAbatimento":0,"vlIOF":0,"nomePagador":"Jose da Silva","logradouroPagador":"Rua Sao Joao",)"
                              R"("nuLogradouroPagador":"100","cepPagador":"01310","complementoCepPagador":"100",)"
                              R"("bairroPagador":"Centro","municipioPagador":"Sao Paulo","ufPagador":"SP",)"
                              R"("cdIndCpfcnpjPagador":"1","nuCpfcnpjPagador":"12345678909",)"

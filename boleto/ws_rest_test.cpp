@@ -187,58 +187,48 @@ TEST_F(JuizFixture, EveryBankTakesTheReplyThatNamesTheRegisteredTitle) {
   }
 }
 
-TEST_F(JuizFixture, QueryChangeAndWriteOffAreJudgedToo) {
+TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
   const BancoREST& bradesco = BancosREST()[3];
+  const BancoREST& inter = BancosREST()[8];
   ASSERT_STREQ(bradesco.nome, "Bradesco");
+  ASSERT_STREQ(inter.nome, "Inter v2");
   struct Caso {
+    const BancoREST& banco;
     TOperacao operacao;
     RespostaBanco resposta;
     bool aceito;
   } casos[] = {
-      {tpConsultaDetalhe, {"detalhe", 200, "OK", R"({"titulo":{"codStatus":"01"}})", ""}, true},
-      {tpConsultaDetalhe, {"detalhe sem o titulo", 200, "OK", R"({"outro":{"x":1}})", R"({"outro":{"x":1}})"}, false},
-      {tpConsultaDetalhe, {"detalhe sem conteudo", 204, "No Content", "", "Retorno vazio do banco"}, false},
-      {tpBaixa, {"baixa", 200, "OK", R"({"status":"BAIXADO"})", ""}, true},
-      {tpBaixa, {"baixa sem conteudo", 204, "No Content", "", ""}, true},
-      {tpBaixa, {"baixa vazia com 200", 200, "OK", "", "Retorno vazio do banco"}, false},
-      {tpBaixa, {"baixa objeto vazio", 200, "OK", "{}", "{}"}, false},
-      {tpAltera, {"alteracao pagina", 200, "OK", "<html>ok</html>", "ok"}, false},
-      {tpAltera, {"alteracao recusada", 403, "Forbidden", "", "403"}, false},
+      {bradesco, tpConsultaDetalhe, {"detalhe", 200, "OK", R"({"titulo":{"codStatus":"01"}})", ""}, true},
+      {bradesco, tpConsultaDetalhe, {"detalhe sem o titulo", 200, "OK", R"({"outro":{"x":1}})", R"({"outro":{"x":1}})"},
+       false},
+      {bradesco, tpConsultaDetalhe, {"detalhe sem conteudo", 204, "No Content", "", "Retorno vazio do banco"}, false},
+      {bradesco, tpBaixa, {"baixa", 200, "OK", R"({"status":"BAIXADO"})", ""}, true},
+      {bradesco, tpBaixa, {"baixa sem conteudo", 204, "No Content", "", ""}, true},
+      {bradesco, tpBaixa, {"baixa vazia com 200", 200, "OK", "", "Retorno vazio do banco"}, false},
+      {bradesco, tpBaixa, {"baixa objeto vazio", 200, "OK", "{}", "{}"}, false},
+      {bradesco, tpAltera, {"alteracao pagina", 200, "OK", "<html>ok</html>", "ok"}, false},
+      {bradesco, tpAltera, {"alteracao recusada", 403, "Forbidden", "", "403"}, false},
+      // A list without titles: an empty page is a list, nothing at all is none.
+      {inter, tpConsulta, {"lista vazia", 200, "OK", R"({"content":[],"last":true})", ""}, true},
+      {inter, tpConsulta, {"lista objeto vazio", 200, "OK", "{}", "{}"}, false},
+      {inter, tpConsulta, {"lista vazia sem corpo", 200, "OK", "", "Retorno vazio do banco"}, false},
+      {inter, tpConsulta, {"lista pagina", 502, "Bad Gateway", "<html>Bad Gateway</html>", "HTTP 502 Bad Gateway: Bad Gateway"},
+       false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.resposta.nome);
-    TOrvoTitulo& t = Preparar(bradesco, c.operacao);
+    TOrvoTitulo& t = Preparar(c.banco, c.operacao);
     t.OcorrenciaOriginal().Tipo = toRemessaBaixar;
+    const bool lista = c.operacao == tpConsulta;
+    if (lista) boleto.ListadeBoletos().Clear();
     TBoletoWS ws(boleto);
-    ws.SelecionarBanco(bradesco.banco);
+    ws.SelecionarBanco(c.banco.banco);
     EXPECT_EQ(Julgar(ws, c.resposta), c.aceito);
-    const std::string rejeicoes = Rejeicoes(t.RetornoWeb());
-    if (c.aceito) EXPECT_EQ(rejeicoes, "");
-    else EXPECT_NE(rejeicoes.find(c.resposta.citado), std::string::npos) << rejeicoes;
-  }
-}
-
-TEST_F(JuizFixture, AListQueryNeedsAList) {
-  const BancoREST& inter = BancosREST()[8];
-  ASSERT_STREQ(inter.nome, "Inter v2");
-  struct Caso {
-    RespostaBanco resposta;
-    bool aceito;
-  } casos[] = {
-      {{"pagina vazia", 200, "OK", R"({"content":[],"last":true})", ""}, true},
-      {{"objeto vazio", 200, "OK", "{}", "{}"}, false},
-      {{"vazio", 200, "OK", "", "Retorno vazio do banco"}, false},
-      {{"pagina html", 502, "Bad Gateway", "<html>Bad Gateway</html>", "HTTP 502 Bad Gateway: Bad Gateway"}, false},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.resposta.nome);
-    Preparar(inter, tpConsulta);
-    boleto.ListadeBoletos().Clear();
-    TBoletoWS ws(boleto);
-    ws.SelecionarBanco(inter.banco);
-    EXPECT_EQ(Julgar(ws, c.resposta), c.aceito);
-    ASSERT_GE(boleto.ListaConsultaRetornoWeb().Count(), 1);
-    const std::string rejeicoes = Rejeicoes(*boleto.ListaConsultaRetornoWeb().GetObject(0));
+    if (lista) {
+      ASSERT_GE(boleto.ListaConsultaRetornoWeb().Count(), 1);
+    }
+    const std::string rejeicoes =
+        Rejeicoes(lista ? *boleto.ListaConsultaRetornoWeb().GetObject(0) : boleto.ListadeBoletos().GetObject(0)->RetornoWeb());
     if (c.aceito) EXPECT_EQ(rejeicoes, "");
     else EXPECT_NE(rejeicoes.find(c.resposta.citado), std::string::npos) << rejeicoes;
   }

@@ -616,7 +616,8 @@ void RegistrarBanrisulWS() {
 TRespostaEsperadaREST TRetornoEnvio_Banrisul::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {{"nosso_numero", "linha_digitavel", "codigo_barras"}};
   if (AOperacao == tpBaixa) return {{"nosso_numero"}};
-  if (AOperacao == tpConsultaDetalhe) return {{"nosso_numero", "linha_digitavel", "codigo_barras", "situacao_banrisul"}};
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"nosso_numero", "linha_digitavel", "codigo_barras", "situacao_banrisul"}};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

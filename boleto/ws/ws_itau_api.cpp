@@ -1220,7 +1220,8 @@ void RegistrarItauAPIWS() {
 
 TRespostaEsperadaREST TRetornoEnvio_Itau_API::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui || AOperacao == tpConsultaDetalhe) {
-    TRespostaEsperadaREST r{{"numero_nosso_numero", "nosso_numero", "numero_linha_digitavel", "codigo_barras", "id_boleto"}};
+    TRespostaEsperadaREST r{
+        {"numero_nosso_numero", "nosso_numero", "numero_linha_digitavel", "codigo_barras", "id_boleto"}};
     if (AOperacao == tpConsultaDetalhe) r.Chaves.push_back("situacao_geral_boleto");
     return r;
   }

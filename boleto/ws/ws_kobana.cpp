@@ -786,7 +786,8 @@ void RegistrarKobanaWS() {
 
 TRespostaEsperadaREST TRetornoEnvio_Kobana::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {{"id", "our_number", "processed_our_number", "line", "barcode"}};
-  if (AOperacao == tpConsultaDetalhe) return {{"id", "our_number", "processed_our_number", "line", "barcode", "status"}};
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"id", "our_number", "processed_our_number", "line", "barcode", "status"}};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

@@ -190,8 +190,10 @@ TEST_F(JuizFixture, EveryBankTakesTheReplyThatNamesTheRegisteredTitle) {
 TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
   const BancoREST& bradesco = BancosREST()[3];
   const BancoREST& inter = BancosREST()[8];
+  const BancoREST& interPix = BancosREST()[9];
   ASSERT_STREQ(bradesco.nome, "Bradesco");
   ASSERT_STREQ(inter.nome, "Inter v2");
+  ASSERT_STREQ(interPix.nome, "Inter v3");
   struct Caso {
     const BancoREST& banco;
     TOperacao operacao;
@@ -208,6 +210,9 @@ TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
       {bradesco, tpBaixa, {"baixa objeto vazio", 200, "OK", "{}", "{}"}, false},
       {bradesco, tpAltera, {"alteracao pagina", 200, "OK", "<html>ok</html>", "ok"}, false},
       {bradesco, tpAltera, {"alteracao recusada", 403, "Forbidden", "", "403"}, false},
+      // Inter accepts a cancel with no body.
+      {interPix, tpBaixa, {"cancelamento aceito", 202, "Accepted", "", ""}, true},
+      {interPix, tpBaixa, {"cancelamento recusado", 400, "Bad Request", "", "400"}, false},
       // A list without titles: an empty page is a list, nothing at all is none.
       {inter, tpConsulta, {"lista vazia", 200, "OK", R"({"content":[],"last":true})", ""}, true},
       {inter, tpConsulta, {"lista objeto vazio", 200, "OK", "{}", "{}"}, false},

@@ -716,6 +716,8 @@ TRespostaEsperadaREST TRetornoEnvio_Inter_API::RespostaEsperada(TOperacao AOpera
   if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "codigoSolicitacao"}};
   if (AOperacao == tpConsultaDetalhe)
     return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "codigoSolicitacao", "situacao"}};
+  // A cancel is accepted (202) or done (204) with no body.
+  if (AOperacao == tpBaixa || AOperacao == tpCancelar) return {{}, true};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

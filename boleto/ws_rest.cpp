@@ -59,6 +59,33 @@ bool SemMembroREST(const JsonREST& j) {
 // Whether the rejections the bank's reader left keep the bank's account: with a reply that has
 // text, some rejection's message quotes it (a text taken from the reply); without one, some
 // rejection has a message.
+// The first value of a member of that name, at any depth, as text ("" when there is none).
+std::string ValorDaChaveREST(const JsonREST& j, const std::string& chave) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == chave) {
+        if (it.value().is_string()) return it.value().get<std::string>();
+        if (it.value().is_number()) return it.value().dump();
+      }
+      std::string v = ValorDaChaveREST(it.value(), chave);
+      if (!v.empty()) return v;
+    }
+  } else if (j.is_array()) {
+    for (const JsonREST& item : j) {
+      std::string v = ValorDaChaveREST(item, chave);
+      if (!v.empty()) return v;
+    }
+  }
+  return "";
+}
+
+std::string DigitosSignificativosREST(const std::string& texto) {
+  std::string digitos;
+  for (char c : texto)
+    if (c >= '0' && c <= '9' && !(digitos.empty() && c == '0')) digitos.push_back(c);
+  return digitos;
+}
+
 bool ComTextoDoBancoREST(const TOrvoBoletoRetornoWS& r, const std::string& resposta) {
   for (int i = 0; i < r.ListaRejeicao().Count(); ++i) {
     const TOrvoBoletoRejeicao& j = *r.ListaRejeicao().GetObject(i);
@@ -424,6 +451,15 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
     if (!achou)
       return rejeitar(r, std::to_string(status),
                       "Retorno inválido do banco (sem " + UnirREST(esperado.Chaves) + "), " + linhaHTTP);
+  }
+  if (!esperado.ChaveNossoNumero.empty() && !lista) {
+    const std::string enviado =
+        DigitosSignificativosREST(FOrvoBoleto.ListadeBoletos().GetObject(AIndex)->NossoNumero());
+    const std::string devolvido = DigitosSignificativosREST(ValorDaChaveREST(json, esperado.ChaveNossoNumero));
+    if (!enviado.empty() && !devolvido.empty() && devolvido.find(enviado) == std::string::npos)
+      return rejeitar(r, std::to_string(status),
+                      "Retorno de outro título (" + esperado.ChaveNossoNumero + " " + devolvido +
+                          ", enviado " + enviado + "), " + linhaHTTP);
   }
   return AEnviado;
 }

@@ -4,6 +4,7 @@
 // pieces through its overrides and configures the token client.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boleto/boleto_ws.h"
@@ -55,8 +56,14 @@ class TBoletoWSREST : public TBoletoWSClass {
 // status. Without members any JSON with a member will do. `SemCorpo`: the bank answers the
 // operation with a success status and no body.
 struct TRespostaEsperadaREST {
+  TRespostaEsperadaREST(std::vector<std::string> AChaves = {}, bool ASemCorpo = false, std::string AChaveNossoNumero = "")
+      : Chaves(std::move(AChaves)), SemCorpo(ASemCorpo), ChaveNossoNumero(std::move(AChaveNossoNumero)) {}
   std::vector<std::string> Chaves;
   bool SemCorpo = false;
+  // The member in which the bank gives back the title's own nosso número (a bank that numbers
+  // the slip itself has none): when the reply has it, its digits must hold the title's, or the
+  // reply is about another title.
+  std::string ChaveNossoNumero;
 };
 
 class TRetornoEnvioREST : public TRetornoEnvioClass {

@@ -864,7 +864,7 @@ void RegistrarBancoBrasilAPIWS() {
 
 TRespostaEsperadaREST TRetornoEnvio_BancoBrasil_API::RespostaEsperada(TOperacao AOperacao) const {
   switch (AOperacao) {
-    case tpInclui: return {{"numero", "linhaDigitavel", "codigoBarraNumerico"}};
+    case tpInclui: return {{"numero", "linhaDigitavel", "codigoBarraNumerico"}, false, "numero"};
     case tpConsultaDetalhe:
       return {{"codigoLinhaDigitavel", "textoCodigoBarrasTituloCobranca", "codigoEstadoTituloCobranca"}};
     case tpAltera: return {{"numeroContratoCobranca", "dataAtualizacao"}};

@@ -558,10 +558,19 @@ TEST_F(BancoBrasilAPIFixture, UnreadableRepliesFailAndCompressedRepliesAreRead) 
     EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Codigo, std::to_string(c.resposta.status));
     EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem, c.mensagem);
   }
-  resposta = RespostaBB(200, R"({"numero":"00012345670000001234","linhaDigitavel":"0019"})");
+  resposta = RespostaBB(200, R"({"numero":"00012345670000000042","linhaDigitavel":"0019"})");
   resposta.gzip = true;
   EXPECT_TRUE(boleto.Enviar());
-  EXPECT_EQ(t.RetornoWeb().DadosRet().TituloRet().NossoNumeroCorrespondente, "1234");
+  EXPECT_EQ(t.RetornoWeb().DadosRet().TituloRet().NossoNumeroCorrespondente, "42");
+  // A registration answered with another title's number registered none of this one.
+  resposta = RespostaBB(200, R"({"numero":"00012345670000001234","linhaDigitavel":"0019"})");
+  EXPECT_FALSE(boleto.Enviar());
+  ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1);
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem.rfind("Retorno de outro título (numero 12345670000001234, "
+                                                                        "enviado 42), HTTP 200 OK",
+                                                                        0),
+            0u)
+      << t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem;
 }
 
 TEST_F(BancoBrasilAPIFixture, DetailReplyStateAndWriteOffTexts) {

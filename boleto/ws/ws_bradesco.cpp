@@ -1103,7 +1103,7 @@ void RegistrarBradescoWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Bradesco::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpInclui) return {{"ctitloCobrCdent", "linhaDig10", "codBarras10"}};
+  if (AOperacao == tpInclui) return {{"ctitloCobrCdent", "linhaDig10", "codBarras10"}, false, "ctitloCobrCdent"};
   if (AOperacao == tpConsultaDetalhe) return {{"codStatus", "linhaDig", "codBarras"}};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }

@@ -1223,6 +1223,7 @@ TRespostaEsperadaREST TRetornoEnvio_Itau_API::RespostaEsperada(TOperacao AOperac
     TRespostaEsperadaREST r{
         {"numero_nosso_numero", "nosso_numero", "numero_linha_digitavel", "codigo_barras", "id_boleto"}};
     if (AOperacao == tpConsultaDetalhe) r.Chaves.push_back("situacao_geral_boleto");
+    r.ChaveNossoNumero = "numero_nosso_numero";
     return r;
   }
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);

@@ -800,8 +800,8 @@ void RegistrarSantanderAPIWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Santander_API::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpInclui) return {{"bankNumber", "digitableLine", "barcode"}};
-  if (AOperacao == tpConsultaDetalhe) return {{"bankNumber", "digitableLine", "barcode", "status"}};
+  if (AOperacao == tpInclui) return {{"bankNumber", "digitableLine", "barcode"}, false, "bankNumber"};
+  if (AOperacao == tpConsultaDetalhe) return {{"bankNumber", "digitableLine", "barcode", "status"}, false, "bankNumber"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

@@ -79,7 +79,7 @@ bool TBoletoWSClass::NovoTokenAutenticacao(std::string&, rtl::TDateTime&, bool) 
 // ---- Reader base ----------------------------------------------------------------------------
 
 void TRetornoEnvioClass::NaoImplementado(const std::string& AMetodo) const {
-  throw EOrvoBoletoWSException(NomeClasse() + "Metodo " + AMetodo + " nao Implementado ");
+  throw EOrvoBoletoWSNaoImplementado(NomeClasse() + "Metodo " + AMetodo + " nao Implementado ");
 }
 
 bool TRetornoEnvioClass::LerListaRetorno() { NaoImplementado("LerListaRetorno"); }
@@ -89,6 +89,11 @@ bool TRetornoEnvioClass::LerRetorno(TOrvoBoletoRetornoWS&) { NaoImplementado("Le
 bool TRetornoEnvioClass::RetornoEnvio(int AIndex) {
   FOrvoTitulo = FOrvoBoleto.ListadeBoletos().GetObject(AIndex);
   NaoImplementado("Retorno Envio");
+}
+
+bool TRetornoEnvioClass::LerResposta(int AIndex, bool AEnviado) {
+  RetornoEnvio(AIndex);
+  return AEnviado;
 }
 
 void TRetornoEnvioClass::Clear() {
@@ -239,24 +244,27 @@ bool TBoletoWS::Enviar() {
   try {
     TListadeBoletos& titulos = FBoleto.ListadeBoletos();
     if (titulos.Count() > 0) {
+      // One title the bank did not take makes the send a failure, whichever comes last.
+      resultado = true;
       for (int i = 0; i < titulos.Count(); ++i) {
         FBoletoWSClass->FTitulo = titulos.GetObject(i);
+        FBoletoWSClass->FTitulo->RetornoWeb().Limpar();
         std::string remessa = FBoletoWSClass->GerarRemessa();
-        resultado = FBoletoWSClass->Enviar();
+        bool enviado = FBoletoWSClass->Enviar();
         FRetornoWS = AparadoWS(FBoletoWSClass->FRetornoWS);
         FRetornoBanco->DefinirRetornoWS(FRetornoWS);
         FRetornoBanco->FEnvWS = remessa;
-        FRetornoBanco->RetornoEnvio(i);
+        if (!FRetornoBanco->LerResposta(i, enviado)) resultado = false;
         uint32_t grupo = FBoletoWSClass->FQuantidadeMaximoEnvioIntervalo;
         if (grupo > 0 && i > 0 && static_cast<uint32_t>(i) % grupo == 0 && FBoletoWSClass->FIntervaloEnvio > 0 && Dormir)
           Dormir(FBoletoWSClass->FIntervaloEnvio);
       }
     } else if (FBoleto.Configuracoes().WebService().Operacao == tpConsulta) {
       FBoletoWSClass->GerarRemessa();
-      resultado = FBoletoWSClass->Enviar();
+      bool enviado = FBoletoWSClass->Enviar();
       FRetornoWS = AparadoWS(FBoletoWSClass->FRetornoWS);
       FRetornoBanco->DefinirRetornoWS(FRetornoWS);
-      FRetornoBanco->RetornoEnvio(0);
+      resultado = FRetornoBanco->LerResposta(0, enviado);
     }
   } catch (const std::exception& e) {
     foundation::THTTPSend& http = FBoletoWSClass->HTTPSend();

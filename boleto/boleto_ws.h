@@ -80,6 +80,9 @@ class TRetornoEnvioClass {
   virtual bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS);
   // Routes the reply of the title at that zero-based position (or of the list query).
   virtual bool RetornoEnvio(int AIndex);
+  // Reads the reply (RetornoEnvio) and says whether the operation was done: here, what the
+  // writer's send said (`AEnviado`); a reader that can judge the reply by what it holds does so.
+  virtual bool LerResposta(int AIndex, bool AEnviado);
 
   // Empties the reply and request texts and the code; the message and HTTP status stay.
   void Clear();
@@ -97,6 +100,10 @@ class TRetornoEnvioClass {
   int32_t FCodRetorno = 0;
   std::string FMsg;
   int32_t FHTTPResultCode = 0;
+  // The status text of the reply ("OK", "Service Unavailable"...), and why the exchange broke
+  // off when it did ("LastError=" + the socket's code and text; empty otherwise).
+  std::string FHTTPResultString;
+  std::string FErroConexao;
 
  protected:
   [[noreturn]] void NaoImplementado(const std::string& AMetodo) const;
@@ -140,7 +147,8 @@ class TBoletoWS : public TOrvoWebService {
   ~TBoletoWS() override;
 
   // Sends every title of the component (one request each, in list order), or one list query
-  // when the list is empty and the operation is tpConsulta; the result is the last request's.
+  // when the list is empty and the operation is tpConsulta; true when the bank did every one
+  // (each title's reply starts empty: nothing of an earlier send is kept).
   // An exception is logged ("Falha Envio: TBoletoWS" and the details) and raised again.
   bool Enviar() override;
   bool NovoTokenAutenticacao(std::string& AToken, rtl::TDateTime& AValidadeToken);

@@ -136,9 +136,9 @@ struct EnvioFixture : ::testing::Test {
   std::vector<RecordedRequest> Pedidos() const { return server.Requests(); }
 };
 
-TEST_F(EnvioFixture, OneRequestPerTitleTheLastResultAndEveryReplyRead) {
+TEST_F(EnvioFixture, OneRequestPerTitleEveryReplyReadAndOneRefusalFailsTheSend) {
   server.Route("/api/titulos", [](const RecordedRequest& r) {
-    CannedResponse resp = CannedResponse::Text(R"({"eco":)" + r.body + "}", "application/json");
+    CannedResponse resp = CannedResponse::Text(R"({"nossoNumero":"1","eco":)" + r.body + "}", "application/json");
     if (r.body.find("\"2\"") != std::string::npos) {
       resp.status = 400;
       resp.reason = "Bad Request";
@@ -147,13 +147,20 @@ TEST_F(EnvioFixture, OneRequestPerTitleTheLastResultAndEveryReplyRead) {
   });
   Titulos({"1", "2", "3"});
   TBoletoWS ws(boleto);
-  EXPECT_TRUE(ws.Enviar());
+  // The second title was refused: the send failed, though the last one went through.
+  EXPECT_FALSE(ws.Enviar());
   std::vector<RecordedRequest> pedidos = Pedidos();
   ASSERT_EQ(pedidos.size(), 3u);
   EXPECT_EQ(pedidos[1].body, R"({"doc":"2"})");
   EXPECT_EQ(registro.lidos, (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(boleto.ListadeBoletos().GetObject(1)->RetornoWeb().HTTPResultCode, 400);
-  EXPECT_EQ(boleto.ListadeBoletos().GetObject(2)->RetornoWeb().JSON, R"({"eco":{"doc":"3"}})");
+  const TOrvoBoletoRetornoWS& recusado = boleto.ListadeBoletos().GetObject(1)->RetornoWeb();
+  EXPECT_EQ(recusado.HTTPResultCode, 400);
+  ASSERT_EQ(recusado.ListaRejeicao().Count(), 1);
+  EXPECT_EQ(recusado.ListaRejeicao().GetObject(0)->Codigo, "400");
+  EXPECT_EQ(recusado.ListaRejeicao().GetObject(0)->Mensagem,
+            R"(HTTP 400 Bad Request: {"nossoNumero":"1","eco":{"doc":"2"}})");
+  EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->RetornoWeb().ListaRejeicao().Count(), 0);
+  EXPECT_EQ(boleto.ListadeBoletos().GetObject(2)->RetornoWeb().JSON, R"({"nossoNumero":"1","eco":{"doc":"3"}})");
   // The request's own lines, in order.
   std::vector<std::string> esperadas = {"Accept: application/json", "KeyUser: chave", "Identificador: id-1",
                                         "X-Lista: 1", "X-Param: 2"};
@@ -200,7 +207,7 @@ TEST_F(EnvioFixture, AFailureIsLoggedAndRaisedEarlierRepliesKept) {
 }
 
 TEST_F(EnvioFixture, PacingSleepsAfterEveryGroup) {
-  server.Route("/api/titulos", CannedResponse::Text("{}", "application/json"));
+  server.Route("/api/titulos", CannedResponse::Text(R"({"nossoNumero":"1"})", "application/json"));
   Titulos({"1", "2", "3", "4", "5"});
   TBoletoWS ws(boleto);
   ws.SelecionarBanco(kBancoREST);
@@ -221,15 +228,16 @@ TEST_F(EnvioFixture, RestSuccessRangeCompressedRepliesAndRefusal) {
     bool ok;
     std::string texto;
   };
-  CannedResponse gz = CannedResponse::Text("{\"z\":1}", "application/json");
+  CannedResponse gz = CannedResponse::Text("{\"nossoNumero\":1}", "application/json");
   gz.gzip = true;
+  // Taken raw, and then no JSON: a reply that cannot be read is no success.
   CannedResponse falsoGzip = CannedResponse::Text(std::string("\x1f\x8b\x08" "cru", 6), "application/octet-stream");
-  CannedResponse s207 = CannedResponse::Text("a", "text/plain");
+  CannedResponse s207 = CannedResponse::Text("{\"nossoNumero\":7}", "application/json");
   s207.status = 207;
-  CannedResponse s208 = CannedResponse::Text("b", "text/plain");
+  CannedResponse s208 = CannedResponse::Text("{\"nossoNumero\":8}", "application/json");
   s208.status = 208;
-  Caso casos[] = {{s207, true, "a"}, {s208, false, "b"}, {gz, true, "{\"z\":1}"},
-                  {falsoGzip, true, std::string("\x1f\x8b\x08" "cru", 6)}};
+  Caso casos[] = {{s207, true, "{\"nossoNumero\":7}"}, {s208, false, "{\"nossoNumero\":8}"},
+                  {gz, true, "{\"nossoNumero\":1}"}, {falsoGzip, false, std::string("\x1f\x8b\x08" "cru", 6)}};
   Titulos({"1"});
   for (Caso& c : casos) {
     server.Route("/api/titulos", c.resposta);
@@ -250,7 +258,7 @@ TEST_F(EnvioFixture, TheComponentSendsWithOneTokenPerSendAndRewrapsFailures) {
     ++tokens;
     return CannedResponse::Text(R"({"access_token":"TK-SEGREDO","expires_in":3600})", "application/json");
   });
-  server.Route("/api/titulos", CannedResponse::Text("{}", "application/json"));
+  server.Route("/api/titulos", CannedResponse::Text(R"({"nossoNumero":"1"})", "application/json"));
   ParTemporario comToken(ChaveBoletoWS(kBancoREST),
                          {{"", {[&](TBoletoWS& ws) {
                                   auto w = std::make_unique<TEscritorDeTeste>(ws);
@@ -357,7 +365,7 @@ TEST_F(EnvioFixture, SoapSuccessRangeAndTheAuthorizationLineAlone) {
                             [](TOrvoBoleto& b) { return std::make_unique<TLeitorSOAPDeTeste>(b); }}}});
   Titulos({"1"});
   for (int status : {202, 203}) {
-    CannedResponse r = CannedResponse::Text("<r>ok &amp; feito</r>", "text/xml");
+    CannedResponse r = CannedResponse::Text("<s:Envelope><s:Body><r>ok &amp; feito</r></s:Body></s:Envelope>", "text/xml");
     r.status = status;
     server.Route("/api/soap", r);
     server.ClearRequests();
@@ -371,7 +379,10 @@ TEST_F(EnvioFixture, SoapSuccessRangeAndTheAuthorizationLineAlone) {
       if (l.rfind("Host:", 0) != 0 && l.rfind("Content-Length:", 0) != 0 && l.rfind("Connection:", 0) != 0)
         proprias.push_back(l);
     EXPECT_EQ(proprias, (std::vector<std::string>{"Authorization: Bearer SOAPTK", "Content-Type: text/xml; charset=utf-8"}));
-    EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->RetornoWeb().JSON, "<r>ok & feito</r>");
+    if (status == 202) {
+      EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->RetornoWeb().JSON,
+                "<s:Envelope><s:Body><r>ok & feito</r></s:Body></s:Envelope>");
+    }
   }
 
   // Without an authorization line the facade posts with the SOAP action and refuses a 203.
@@ -386,6 +397,32 @@ TEST_F(EnvioFixture, SoapSuccessRangeAndTheAuthorizationLineAlone) {
   EXPECT_NE(p.Header("SOAPAction").find("INCLUI_BOLETO"), std::string::npos);
   EXPECT_EQ(p.Header("Authorization"), "");
   EXPECT_EQ(ws.RetornoBanco()->Msg(), "HTTP_Code=203");
+
+  comAutorizacao = true;
+  // A reply that is no SOAP message, empty or refused is no success: a rejection with the
+  // status and the reply's words.
+  struct Caso {
+    int status;
+    std::string corpo;
+    std::string mensagem;
+  } recusas[] = {
+      {200, "", "Retorno vazio do banco, HTTP 200"},
+      {200, "<html><body>Portal</body></html>", "Retorno inválido do banco (não é uma mensagem SOAP), HTTP 200: Portal"},
+      {200, "<s:Envelope><s:Bo", "Retorno inválido do banco (não é uma mensagem SOAP), HTTP 200: <s:Envelope><s:Bo"},
+      {500, "<s:Envelope><s:Body><s:Fault><faultstring>Convenio invalido</faultstring></s:Fault></s:Body></s:Envelope>",
+       "HTTP 500: Convenio invalido"},
+  };
+  for (const Caso& c : recusas) {
+    CannedResponse r = CannedResponse::Text(c.corpo, "text/xml");
+    r.status = c.status;
+    server.Route("/api/soap", r);
+    TBoletoWS envio(boleto);
+    EXPECT_FALSE(envio.Enviar()) << c.mensagem;
+    const TOrvoBoletoRetornoWS& ret = boleto.ListadeBoletos().GetObject(0)->RetornoWeb();
+    ASSERT_EQ(ret.ListaRejeicao().Count(), 1) << c.mensagem;
+    EXPECT_EQ(ret.ListaRejeicao().GetObject(0)->Codigo, std::to_string(c.status));
+    EXPECT_EQ(ret.ListaRejeicao().GetObject(0)->Mensagem, c.mensagem);
+  }
 }
 
 TEST_F(EnvioFixture, AbstractSoapStepsNameThemselves) {

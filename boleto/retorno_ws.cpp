@@ -93,6 +93,32 @@ void TOrvoBoletoRetornoWS::Assign(const TOrvoBoletoRetornoWS& Source) {
     CriarRejeicaoLista()->Assign(*Source.FListaRejeicao->GetObject(i));
 }
 
+void TOrvoBoletoRetornoWS::Limpar() {
+  CodRetorno.clear();
+  OriRetorno.clear();
+  MsgRetorno.clear();
+  HTTPResultCode = 0;
+  JSON.clear();
+  JSONEnvio.clear();
+  indicadorContinuidade = false;
+  proximoIndice = 0;
+  // In place: whoever holds a part of the reply keeps a valid one.
+  *FHeader = TOrvoBoletoHeader();
+  TOrvoBoletoDadosRet& d = *FDadosRet;
+  d.ControleNegocial() = TOrvoBoletoControleNegocial();
+  d.Comprovante() = TOrvoBoletoComprovante();
+  d.Excecao.clear();
+  d.IDBoleto() = TOrvoBoletoIDBoleto();
+  TOrvoBoletoTituloRet& t = d.TituloRet();
+  static_cast<TOrvoBoletoTituloRetValores&>(t) = TOrvoBoletoTituloRetValores();
+  t.Mensagem().Clear();
+  t.Informativo().Clear();
+  t.Instrucoes().Clear();
+  t.Sacado() = TOrvoBoletoSacadoRet();
+  t.SacadoAvalista() = TOrvoBoletoSacadoAvalistaRet();
+  FListaRejeicao->Clear();
+}
+
 TOrvoBoletoRejeicao* TOrvoBoletoRetornoWS::CriarRejeicaoLista() {
   return FListaRejeicao->Criar();
 }

@@ -239,6 +239,8 @@ class TOrvoBoletoRetornoWS {
   virtual void Assign(const TOrvoBoletoRetornoWS& Source);
   // A new empty rejection, appended and returned.
   TOrvoBoletoRejeicao* CriarRejeicaoLista();
+  // Back to an empty reply (no data, no rejection), as before any send.
+  void Limpar();
 
   TOrvoBoletoHeader& Header() { return *FHeader; }
   const TOrvoBoletoHeader& Header() const { return *FHeader; }

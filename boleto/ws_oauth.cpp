@@ -6,6 +6,7 @@
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "boleto/ws_jwt.h"
+#include "boleto/ws_rest.h"
 #include "foundation/json.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
@@ -282,12 +283,16 @@ void TOAuth::ProcessarResposta(int AStatus, const std::string& ABody) {
     if (!json) throw EOrvoBoletoWSOAuthException("Resposta do Webservices não é um JSON Válido");
     auto objeto = foundation::TOrvoJSONObject::Parse(corpo);
     if (AStatus < 200 || AStatus > 205) {
-      FErroComunicacao = "HTTP_Code=" + status;
-      if (objeto) {
-        std::string erro = objeto->GetAsString("error_description");
-        if (erro.empty()) erro = objeto->GetAsString("error_title");
-        FErroComunicacao += " Erro=" + erro;
-      }
+      // The bank's own words for the refusal, under whichever name it gives them; the reply
+      // itself when it names none.
+      std::string erro;
+      if (objeto)
+        for (const char* nome : {"error_description", "error_title", "message", "mensagem", "detail", "error"}) {
+          erro = Aparado(objeto->GetAsString(nome));
+          if (!erro.empty()) break;
+        }
+      if (erro.empty()) erro = TextoRespostaWS(corpo);
+      FErroComunicacao = "HTTP_Code=" + status + " Erro=" + erro;
       DoLog("Erro: " + FErroComunicacao, logSimples);
       return;
     }
@@ -303,7 +308,9 @@ void TOAuth::ProcessarResposta(int AStatus, const std::string& ABody) {
   } catch (const std::exception&) {
     FToken.clear();
     FExpire = 0;
-    FErroComunicacao = "HTTP_Code=" + status + " Erro=" + ABody;
+    std::string erro = TextoRespostaWS(ABody);
+    if (erro.empty() && FHTTPSend) erro = Aparado(FHTTPSend->ResultString);
+    FErroComunicacao = "HTTP_Code=" + status + " Erro=" + erro;
     DoLog("Erro: " + FErroComunicacao, logSimples);
   }
 }

@@ -28,6 +28,12 @@ class EOrvoBoletoWSException : public EOrvoBoleto {
   using EOrvoBoleto::EOrvoBoleto;
 };
 
+// A step a reader (or writer) does not have: never taken for what a bank replied.
+class EOrvoBoletoWSNaoImplementado : public EOrvoBoletoWSException {
+ public:
+  using EOrvoBoletoWSException::EOrvoBoletoWSException;
+};
+
 class EOrvoBoletoWSOAuthException : public EOrvoBoleto {
  public:
   using EOrvoBoleto::EOrvoBoleto;

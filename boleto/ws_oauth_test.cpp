@@ -93,7 +93,13 @@ TEST_F(TokenFixture, RepliesThatAreNoTokenFailTheExchange) {
       {205, R"({"access_token":"T3"})", ""},
       {206, R"({"access_token":"T","error_description":"parcial"})", "Falha na Autenticação: HTTP_Code=206 Erro=parcial"},
       {401, R"({"error_title":"sem acesso"})", "Falha na Autenticação: HTTP_Code=401 Erro=sem acesso"},
-      {400, "<html>erro</html>", "Falha na Autenticação: HTTP_Code=400 Erro=<html>erro</html>"},
+      // A page's words, without its tags.
+      {400, "<html>erro</html>", "Falha na Autenticação: HTTP_Code=400 Erro=erro"},
+      // The refusal in the bank's own words, whichever member holds them, or the reply itself.
+      {403, R"({"error":"client certificate required"})",
+       "Falha na Autenticação: HTTP_Code=403 Erro=client certificate required"},
+      {401, R"({"message":"credenciais invalidas"})", "Falha na Autenticação: HTTP_Code=401 Erro=credenciais invalidas"},
+      {401, R"({"codigo":7})", "Falha na Autenticação: HTTP_Code=401 Erro={\"codigo\":7}"},
       {200, "{}", "Falha na Autenticação: HTTP_Code=200 Erro={}"},
       {200, R"({"access_token":""})", "Falha na Autenticação: HTTP_Code=200 Erro={\"access_token\":\"\"}"},
       {200, "ok", "Falha na Autenticação: HTTP_Code=200 Erro=ok"},

@@ -1,5 +1,9 @@
 // boleto/ws_rest.cpp — the REST writer and reader bases.
 #include "boleto/ws_rest.h"
+
+#include <nlohmann/json.hpp>
+#include <cctype>
+
 #include "foundation/net/http_client.h"
 
 #include "boleto/boleto.h"
@@ -21,7 +25,141 @@ bool ComecaCom(const std::string& bytes, std::string_view prefixo) {
   return bytes.size() >= prefixo.size() && bytes.compare(0, prefixo.size(), prefixo) == 0;
 }
 
+using JsonREST = nlohmann::json;
+
+// A member of that name, at any depth, with a value (not null, not an empty text, object or list).
+bool TemChaveREST(const JsonREST& j, const std::string& chave) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == chave) {
+        const JsonREST& v = it.value();
+        bool vazio = v.is_null() || ((v.is_string() || v.is_object() || v.is_array()) && v.empty()) ||
+                     (v.is_string() && AparadoREST(v.get<std::string>()).empty());
+        if (!vazio) return true;
+      }
+      if (TemChaveREST(it.value(), chave)) return true;
+    }
+  } else if (j.is_array()) {
+    for (const JsonREST& item : j)
+      if (TemChaveREST(item, chave)) return true;
+  }
+  return false;
+}
+
+// An object or list with no member, at the top or as every item of a list ("{}", "[{}]").
+bool SemMembroREST(const JsonREST& j) {
+  if (!j.is_object() && !j.is_array()) return true;
+  if (j.empty()) return true;
+  if (j.is_array())
+    for (const JsonREST& item : j)
+      if (!SemMembroREST(item)) return false;
+  return j.is_array();
+}
+
+// Whether the rejections the bank's reader left keep the bank's account: with a reply that has
+// text, some rejection's message quotes it (a text taken from the reply); without one, some
+// rejection has a message.
+// The first value of a member of that name, at any depth, as text ("" when there is none).
+std::string ValorDaChaveREST(const JsonREST& j, const std::string& chave) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == chave) {
+        if (it.value().is_string()) return it.value().get<std::string>();
+        if (it.value().is_number()) return it.value().dump();
+      }
+      std::string v = ValorDaChaveREST(it.value(), chave);
+      if (!v.empty()) return v;
+    }
+  } else if (j.is_array()) {
+    for (const JsonREST& item : j) {
+      std::string v = ValorDaChaveREST(item, chave);
+      if (!v.empty()) return v;
+    }
+  }
+  return "";
+}
+
+std::string DigitosSignificativosREST(const std::string& texto) {
+  std::string digitos;
+  for (char c : texto)
+    if (c >= '0' && c <= '9' && !(digitos.empty() && c == '0')) digitos.push_back(c);
+  return digitos;
+}
+
+bool ComTextoDoBancoREST(const TOrvoBoletoRetornoWS& r, const std::string& resposta) {
+  for (int i = 0; i < r.ListaRejeicao().Count(); ++i) {
+    const TOrvoBoletoRejeicao& j = *r.ListaRejeicao().GetObject(i);
+    std::string texto = AparadoREST(j.Mensagem);
+    if (texto.empty()) continue;
+    if (resposta.empty()) return true;
+    // Every word of the message is the reply's: the bank's words, maybe put together.
+    bool citado = true;
+    for (size_t i = 0; i < texto.size() && citado;) {
+      auto letra = [&](size_t k) { return std::isalnum(static_cast<unsigned char>(texto[k])) || (texto[k] & 0x80); };
+      if (!letra(i)) {
+        ++i;
+        continue;
+      }
+      size_t f = i;
+      while (f < texto.size() && letra(f)) ++f;
+      citado = resposta.find(texto.substr(i, f - i)) != std::string::npos;
+      i = f;
+    }
+    if (citado) return true;
+  }
+  return false;
+}
+
+std::string UnirREST(const std::vector<std::string>& partes) {
+  std::string saida;
+  for (const std::string& p : partes) saida += (saida.empty() ? "" : ", ") + p;
+  return saida;
+}
+
 }  // namespace
+
+std::string TextoRespostaWS(const std::string& AResposta, size_t ALimite) {
+  std::string texto = AparadoREST(AResposta);
+  if (!texto.empty() && texto.front() == '<') {
+    const std::string pagina = texto;
+    // A page: its words, not its tags, scripts or styles.
+    std::string palavras;
+    bool emMarca = false;
+    for (size_t i = 0; i < texto.size(); ++i) {
+      char c = texto[i];
+      if (c == '<') {
+        emMarca = true;
+        for (std::string_view bloco : {"script", "style"}) {
+          if (texto.compare(i + 1, bloco.size(), bloco) == 0) {
+            size_t fim = texto.find("</" + std::string(bloco), i + 1);
+            if (fim != std::string::npos) i = fim;
+          }
+        }
+        palavras.push_back(' ');
+      } else if (c == '>') {
+        emMarca = false;
+      } else if (!emMarca) {
+        palavras.push_back(c);
+      }
+    }
+    // A text of tags alone (a cut one) is quoted as it came.
+    texto = AparadoREST(palavras).empty() ? pagina : palavras;
+  }
+  std::string junto;
+  for (char c : texto) {
+    bool branco = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (branco) {
+      if (!junto.empty() && junto.back() != ' ') junto.push_back(' ');
+    } else {
+      junto.push_back(c);
+    }
+  }
+  junto = AparadoREST(junto);
+  if (junto.size() <= ALimite) return junto;
+  size_t corte = ALimite;
+  while (corte > 0 && (static_cast<unsigned char>(junto[corte]) & 0xC0) == 0x80) --corte;
+  return AparadoREST(junto.substr(0, corte)) + "...";
+}
 
 std::string DescomprimirRespostaWS(const std::string& ABytes) {
   using namespace std::string_view_literals;
@@ -163,16 +301,167 @@ void TBoletoWSREST::Executar() {
                    AparadoREST("LastError=" + std::to_string(FHTTPSend->LastError) + " " + FHTTPSend->LastErrorDesc + " " +
                                FRetornoWS);
     leitor->FHTTPResultCode = status;
+    leitor->FHTTPResultString = FHTTPSend->ResultString;
+    leitor->FErroConexao =
+        FHTTPSend->LastError != 0
+            ? AparadoREST("LastError=" + std::to_string(FHTTPSend->LastError) + " " + FHTTPSend->LastErrorDesc)
+            : "";
   }
 }
 
 bool TRetornoEnvioREST::RetornoEnvio(int AIndex) {
-  if (FOrvoBoleto.ListadeBoletos().Count() == 0 || FOrvoBoleto.Configuracoes().WebService().Operacao == tpConsulta)
-    return LerListaRetorno();
+  if (RespostaEmLista(FOrvoBoleto.Configuracoes().WebService().Operacao)) return LerListaRetorno();
   FOrvoTitulo = FOrvoBoleto.ListadeBoletos().GetObject(AIndex);
   bool resultado = LerRetorno(FOrvoTitulo->RetornoWeb());
   FOrvoTitulo->QrCode();
   return resultado;
+}
+
+}  // namespace orvo::boleto
+
+namespace orvo::boleto {
+
+TRespostaEsperadaREST TRetornoEnvioREST::RespostaEsperada(TOperacao AOperacao) const {
+  TRespostaEsperadaREST r;
+  if (AOperacao == tpInclui || AOperacao == tpConsultaDetalhe)
+    r.Chaves = {"nossoNumero", "linhaDigitavel", "codigoBarras", "nosso_numero", "linha_digitavel", "codigo_barras"};
+  if (AOperacao == tpConsultaDetalhe) {
+    r.Chaves.push_back("situacao");
+    r.Chaves.push_back("status");
+  }
+  return r;
+}
+
+bool TRetornoEnvioREST::RespostaEmLista(TOperacao AOperacao) const {
+  return FOrvoBoleto.ListadeBoletos().Count() == 0 || AOperacao == tpConsulta;
+}
+
+bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
+  const TOperacao operacao = FOrvoBoleto.Configuracoes().WebService().Operacao;
+  const bool lista = RespostaEmLista(operacao);
+  const int status = FHTTPResultCode;
+  const bool sucesso = status >= 200 && status <= 207;
+  const std::string linhaHTTP =
+      AparadoREST("HTTP " + std::to_string(status) + " " + AparadoREST(FHTTPResultString));
+  const std::string texto = TextoRespostaWS(FRetWS);
+  const TRespostaEsperadaREST esperado = RespostaEsperada(operacao);
+
+  auto rejeitar = [&](TOrvoBoletoRetornoWS& r, const std::string& codigo, const std::string& causa) {
+    TOrvoBoletoRejeicao* rej = r.CriarRejeicaoLista();
+    rej->Codigo = codigo;
+    rej->Mensagem = texto.empty() ? causa : causa + ": " + texto;
+    return false;
+  };
+
+  // Nothing came back because the writer chose not to send: its reader has the word.
+  if (status == 0 && FRetWS.empty() && FCodRetorno == 0 && !AEnviado) {
+    RetornoEnvio(AIndex);
+    return false;
+  }
+
+  JsonREST json;
+  const bool comCorpo = !FRetWS.empty();
+  if (comCorpo) json = JsonREST::parse(FRetWS, nullptr, false);
+  const bool legivel = comCorpo && !json.is_discarded();
+  const bool semCorpoAceito =
+      esperado.SemCorpo ||
+      (status == 204 && operacao != tpInclui && operacao != tpConsultaDetalhe && operacao != tpConsulta);
+  // What is wrong with the reply before any reading: no answer, no JSON, or no body where the
+  // bank answers with one.
+  std::string causa;
+  if (status == 0)
+    causa = "Sem resposta completa do banco (" + (FErroConexao.empty() ? AparadoREST(FMsg) : FErroConexao) + ")";
+  else if (comCorpo && !legivel) causa = sucesso ? "Retorno inválido do banco (não é JSON), " + linhaHTTP : linhaHTTP;
+  else if (!comCorpo && !(sucesso && semCorpoAceito)) causa = sucesso ? "Retorno vazio do banco, " + linhaHTTP : linhaHTTP;
+
+  const int antes = FOrvoBoleto.ListaConsultaRetornoWeb().Count();
+  bool lido = false;
+  bool foraDaForma = false;
+  std::string erroLeitura;
+  if (causa.empty()) {
+    // JSON of another shape than the bank's (a list for an object, a text for a number) is a
+    // reply the bank did not give for this operation.
+    try {
+      lido = RetornoEnvio(AIndex);
+    } catch (const EOrvoBoletoWSNaoImplementado&) {
+      throw;
+    } catch (const EOrvoBoleto& e) {
+      // The reader's own account of what is missing.
+      foraDaForma = true;
+      erroLeitura = e.what();
+    } catch (const std::exception&) {
+      foraDaForma = true;
+    }
+  } else {
+    // The bank's reader still gets the reply (it may know the bank's words for an error
+    // status); what it makes of a reply already judged changes nothing.
+    try {
+      RetornoEnvio(AIndex);
+    } catch (const std::exception&) {
+    }
+  }
+  TOrvoBoletoRetornoWS* alvo = nullptr;
+  if (lista) {
+    alvo = FOrvoBoleto.ListaConsultaRetornoWeb().Count() > antes ? FOrvoBoleto.ListaConsultaRetornoWeb().GetObject(antes)
+                                                                  : FOrvoBoleto.CriarRetornoWebNaLista();
+  } else {
+    alvo = &FOrvoBoleto.ListadeBoletos().GetObject(AIndex)->RetornoWeb();
+  }
+  TOrvoBoletoRetornoWS& r = *alvo;
+  r.HTTPResultCode = status;
+  if (r.JSONEnvio.empty()) r.JSONEnvio = FEnvWS;
+  const std::string codigo = std::to_string(status != 0 ? status : FCodRetorno);
+  // A rejection the bank gave no code of its own has the status as its code.
+  auto codificar = [&] {
+    for (int i = 0; i < r.ListaRejeicao().Count(); ++i)
+      if (AparadoREST(r.ListaRejeicao().GetObject(i)->Codigo).empty()) r.ListaRejeicao().GetObject(i)->Codigo = codigo;
+  };
+  if (!causa.empty() || !sucesso) {
+    // The bank's own account of the refusal stands; without it, the status and the reply.
+    codificar();
+    if (!ComTextoDoBancoREST(r, FRetWS)) rejeitar(r, codigo, causa.empty() ? linhaHTTP : causa);
+    return false;
+  }
+  if (r.ListaRejeicao().Count() > 0) {
+    codificar();
+    if (!ComTextoDoBancoREST(r, FRetWS)) rejeitar(r, codigo, "Retorno inválido do banco, " + linhaHTTP);
+    return false;
+  }
+  if (foraDaForma)
+    return rejeitar(r, std::to_string(status),
+                    "Retorno inválido do banco (" + (erroLeitura.empty() ? std::string("fora da forma esperada") : erroLeitura) +
+                        "), " + linhaHTTP);
+  if (!lido) return rejeitar(r, std::to_string(status), "Retorno inválido do banco, " + linhaHTTP);
+  if (!comCorpo) return AEnviado;
+  if (lista) {
+    // A list may be empty; a reply with nothing in it at all is no list.
+    if (json.is_object() && json.empty())
+      return rejeitar(r, std::to_string(status), "Retorno inválido do banco (sem a lista), " + linhaHTTP);
+    return AEnviado;
+  }
+  if (SemMembroREST(json))
+    return rejeitar(r, std::to_string(status), "Retorno inválido do banco (sem dados), " + linhaHTTP);
+  if (!esperado.Chaves.empty()) {
+    bool achou = false;
+    for (const std::string& chave : esperado.Chaves)
+      if (TemChaveREST(json, chave)) {
+        achou = true;
+        break;
+      }
+    if (!achou)
+      return rejeitar(r, std::to_string(status),
+                      "Retorno inválido do banco (sem " + UnirREST(esperado.Chaves) + "), " + linhaHTTP);
+  }
+  if (!esperado.ChaveNossoNumero.empty() && !lista) {
+    const std::string enviado =
+        DigitosSignificativosREST(FOrvoBoleto.ListadeBoletos().GetObject(AIndex)->NossoNumero());
+    const std::string devolvido = DigitosSignificativosREST(ValorDaChaveREST(json, esperado.ChaveNossoNumero));
+    if (!enviado.empty() && !devolvido.empty() && devolvido.find(enviado) == std::string::npos)
+      return rejeitar(r, std::to_string(status),
+                      "Retorno de outro título (" + esperado.ChaveNossoNumero + " " + devolvido +
+                          ", enviado " + enviado + "), " + linhaHTTP);
+  }
+  return AEnviado;
 }
 
 }  // namespace orvo::boleto

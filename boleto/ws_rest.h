@@ -4,6 +4,7 @@
 // pieces through its overrides and configures the token client.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boleto/boleto_ws.h"
@@ -50,6 +51,21 @@ class TBoletoWSREST : public TBoletoWSClass {
   void Executar();
 };
 
+// What a bank's reply to an operation holds when the bank did it: members (any one of them, with
+// a value, at any depth of the JSON) that carry the title's number, typed line, bar code or
+// status. Without members any JSON with a member will do. `SemCorpo`: the bank answers the
+// operation with a success status and no body.
+struct TRespostaEsperadaREST {
+  TRespostaEsperadaREST(std::vector<std::string> AChaves = {}, bool ASemCorpo = false, std::string AChaveNossoNumero = "")
+      : Chaves(std::move(AChaves)), SemCorpo(ASemCorpo), ChaveNossoNumero(std::move(AChaveNossoNumero)) {}
+  std::vector<std::string> Chaves;
+  bool SemCorpo = false;
+  // The member in which the bank gives back the title's own nosso número (a bank that numbers
+  // the slip itself has none): when the reply has it, its digits must hold the title's, or the
+  // reply is about another title.
+  std::string ChaveNossoNumero;
+};
+
 class TRetornoEnvioREST : public TRetornoEnvioClass {
  public:
   using TRetornoEnvioClass::TRetornoEnvioClass;
@@ -57,7 +73,27 @@ class TRetornoEnvioREST : public TRetornoEnvioClass {
   // A list reply when the component has no titles or the operation is tpConsulta; else the
   // reply of title `AIndex`.
   bool RetornoEnvio(int AIndex) override;
+  // The judge of every REST bank: true only for a success status whose reply holds what the
+  // operation returns (RespostaEsperada). Every false leaves in the title's reply (or the first
+  // reply of a list) a rejection with the HTTP status as its code and the bank's text, cut
+  // (TextoRespostaWS), unless the bank's own rejections were read from the reply. A reply that
+  // is empty (where the bank answers with a body), or no JSON (an HTML page, a cut text), never
+  // reaches the bank's reader. A 204 (No Content) to a change, write-off or cancel is the
+  // bank's word that it was done.
+  bool LerResposta(int AIndex, bool AEnviado) override;
+
+ protected:
+  // By default: the title's number, typed line or bar code under the names most banks use, and
+  // for a detail query its status too; other operations any JSON with a member.
+  virtual TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const;
+  // Whether the reply is read as a list (into the component's ListaConsultaRetornoWeb) rather
+  // than as the title's: as RetornoEnvio routes it.
+  virtual bool RespostaEmLista(TOperacao AOperacao) const;
 };
+
+// A reply as a rejection tells it: the text of an HTML or XML page without its tags, blanks run
+// together, cut at `ALimite` bytes (never inside a UTF-8 character) and then marked "...".
+std::string TextoRespostaWS(const std::string& AResposta, size_t ALimite = 300);
 
 // The reply bytes inflated when they start like gzip (1F 8B 08), zlib (78 9C) or zip
 // ("PK\3\4"); the bytes as they came when they do not or when inflating fails.

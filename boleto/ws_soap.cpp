@@ -3,11 +3,35 @@
 
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
+#include "boleto/ws_rest.h"
 #include "foundation/crypto/openssl_utils.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_xmlhtml.h"
 
 namespace orvo::boleto {
+
+namespace {
+
+// An element of that local name, whatever its prefix, whose content starts with a text.
+bool TemElementoSOAP(const std::string& xml, const std::string& nome) {
+  const std::string procura = nome + ">";
+  for (size_t p = xml.find(procura); p != std::string::npos; p = xml.find(procura, p + 1)) {
+    if (p == 0) continue;
+    if (xml[p - 1] == ':') {
+      size_t abre = xml.rfind('<', p - 1);
+      if (abre == std::string::npos) continue;
+      std::string prefixo = xml.substr(abre + 1, p - 1 - (abre + 1));
+      if (prefixo.empty() || prefixo.find_first_of(" \t\r\n/>\"=") != std::string::npos) continue;
+    } else if (xml[p - 1] != '<') {
+      continue;
+    }
+    size_t c = xml.find_first_not_of(" \t\r\n", p + procura.size());
+    if (c != std::string::npos && xml[c] != '<') return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 TBoletoWSSOAP::TBoletoWSSOAP(TBoletoWS& ABoletoWS) : TBoletoWSClass(ABoletoWS) {
   FTipoRegistro = "xml";
@@ -134,6 +158,61 @@ bool TRetornoEnvioSOAP::RetornoEnvio(int AIndex) {
   if (FOrvoBoleto.ListadeBoletos().Count() == 0) return LerListaRetorno();
   FOrvoTitulo = FOrvoBoleto.ListadeBoletos().GetObject(AIndex);
   return LerRetorno(FOrvoTitulo->RetornoWeb());
+}
+
+}  // namespace orvo::boleto
+
+namespace orvo::boleto {
+
+bool TRetornoEnvioSOAP::LerResposta(int AIndex, bool AEnviado) {
+  const TOperacao operacao = FOrvoBoleto.Configuracoes().WebService().Operacao;
+  const bool lista = FOrvoBoleto.ListadeBoletos().Count() == 0;
+  const int status = FHTTPResultCode;
+  const bool sucesso = status >= 200 && status <= 202;
+  const std::string resposta = FRetWS;
+  const std::string linhaHTTP = "HTTP " + std::to_string(status);
+  std::string causa;
+  if (status == 0) {
+    causa = "Sem resposta do banco";
+  } else if (!sucesso) {
+    causa = linhaHTTP;
+  } else if (resposta.empty()) {
+    causa = "Retorno vazio do banco, " + linhaHTTP;
+  } else if (resposta.find(":Body") == std::string::npos && resposta.find("<Body") == std::string::npos) {
+    // A page, a cut text or anything else that is no SOAP message.
+    causa = "Retorno inválido do banco (não é uma mensagem SOAP), " + linhaHTTP;
+  } else {
+    std::vector<std::string> elementos = ElementosEsperados(operacao);
+    bool achou = elementos.empty();
+    for (const std::string& e : elementos) achou = achou || TemElementoSOAP(resposta, e);
+    if (!achou) {
+      std::string nomes;
+      for (const std::string& e : elementos) nomes += (nomes.empty() ? "" : ", ") + e;
+      causa = "Retorno inválido do banco (sem " + nomes + "), " + linhaHTTP;
+    }
+  }
+  const int antes = FOrvoBoleto.ListaConsultaRetornoWeb().Count();
+  bool lido = false;
+  if (causa.empty()) {
+    lido = RetornoEnvio(AIndex);
+  } else {
+    try {
+      RetornoEnvio(AIndex);
+    } catch (const std::exception&) {
+    }
+  }
+  TOrvoBoletoRetornoWS* r = nullptr;
+  if (lista) r = FOrvoBoleto.ListaConsultaRetornoWeb().Count() > antes ? FOrvoBoleto.ListaConsultaRetornoWeb().GetObject(antes)
+                                                                        : FOrvoBoleto.CriarRetornoWebNaLista();
+  else r = &FOrvoBoleto.ListadeBoletos().GetObject(AIndex)->RetornoWeb();
+  r->HTTPResultCode = status;
+  if (causa.empty() && !lido) causa = "Retorno inválido do banco, " + linhaHTTP;
+  if (causa.empty()) return AEnviado;
+  TOrvoBoletoRejeicao* rej = r->CriarRejeicaoLista();
+  rej->Codigo = std::to_string(status != 0 ? status : FCodRetorno);
+  const std::string texto = TextoRespostaWS(resposta);
+  rej->Mensagem = texto.empty() ? causa : causa + ": " + texto;
+  return false;
 }
 
 }  // namespace orvo::boleto

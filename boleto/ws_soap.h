@@ -5,6 +5,7 @@
 // the content type.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "boleto/boleto_ws.h"
 #include "dfe/xml/qzd_gerador.h"
@@ -75,8 +76,17 @@ class TRetornoEnvioSOAP : public TRetornoEnvioClass {
   // The reply (entities decoded) into the reader; a list reply without titles, else the reply
   // of title `AIndex`.
   bool RetornoEnvio(int AIndex) override;
+  // As for the REST banks: true only for a success status whose reply is a SOAP message holding
+  // one of the operation's elements (ElementosEsperados) with a text; an empty reply, a page or
+  // a cut text, and every error status, leave in the title's reply a rejection with the status
+  // and the reply's text (TextoRespostaWS).
+  bool LerResposta(int AIndex, bool AEnviado) override;
 
  protected:
+  // The elements (any one, with a text, whatever their prefix) the bank's reply to the operation
+  // holds when it did it; none: any SOAP message will do.
+  virtual std::vector<std::string> ElementosEsperados(TOperacao) const { return {}; }
+
   dfe::TLeitor FLeitor;
 };
 

@@ -512,4 +512,16 @@ void RegistrarAsaasWS() {
                          }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Asaas::RespostaEsperada(TOperacao AOperacao) const {
+  switch (AOperacao) {
+    case tpInclui:
+    case tpAltera: return {{"id", "nossoNumero"}};
+    case tpConsultaDetalhe: return {{"id", "status"}};
+    case tpBaixa:
+    case tpCancelar: return {{"deleted"}};
+    case tpPIXConsultar: return {{"payload", "identificationField", "barCode", "nossoNumero"}};
+    default: return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  }
+}
+
 }  // namespace orvo::boleto

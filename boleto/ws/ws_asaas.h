@@ -65,6 +65,10 @@ class TRetornoEnvio_Asaas : public TRetornoEnvioREST {
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
   // "PENDING"/"OVERDUE" 02, "CONFIRMED" 06, "REFUNDED" 09, anything else 99 (any letter case).
   static std::string RetornaCodigoOcorrencia(const std::string& ASituacao);
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 void RegistrarAsaasWS();

@@ -862,4 +862,15 @@ void RegistrarBancoBrasilAPIWS() {
                              [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_BancoBrasil_API>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_BancoBrasil_API::RespostaEsperada(TOperacao AOperacao) const {
+  switch (AOperacao) {
+    case tpInclui: return {{"numero", "linhaDigitavel", "codigoBarraNumerico"}, false, "numero"};
+    case tpConsultaDetalhe:
+      return {{"codigoLinhaDigitavel", "textoCodigoBarrasTituloCobranca", "codigoEstadoTituloCobranca"}};
+    case tpAltera: return {{"numeroContratoCobranca", "dataAtualizacao"}};
+    case tpBaixa: return {{"numeroContratoCobranca", "dataBaixa"}};
+    default: return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  }
+}
+
 }  // namespace orvo::boleto

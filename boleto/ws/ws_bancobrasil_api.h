@@ -58,6 +58,10 @@ class TRetornoEnvio_BancoBrasil_API : public TRetornoEnvioREST {
   // The bank's 20-character number: its last ten characters without leading zeros (the last
   // one always kept); any other length gives the empty text.
   static std::string TrataNossoNumero(const std::string& ANossoNumero);
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 // The text of a slip state ("codigoEstadoTituloCobranca") and of a write-off kind

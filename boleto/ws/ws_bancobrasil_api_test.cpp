@@ -19,6 +19,7 @@
 #include "boleto/retorno_ws.h"
 #include "boleto/ws_log.h"
 #include "foundation/util_bytes.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -51,7 +52,9 @@ struct BancoBrasilAPIFixture : ::testing::Test {
   TOrvoBoleto boleto;
   int tokens = 0;
   std::string erroToken;
-  CannedResponse resposta = RespostaBB(200, "{}");
+  // A reply naming the slip (its number, its contract and its state), as each operation's does.
+  CannedResponse resposta = RespostaBB(
+      200, R"({"numero":"00012345670000000042","numeroContratoCobranca":"19581316","codigoEstadoTituloCobranca":1})");
 
   BancoBrasilAPIFixture() {
     EnderecoBancoBrasilAPI().URLOAuthSandBox = server.Url(LoopbackPort::HttpsClientCert, "");
@@ -514,7 +517,7 @@ TEST_F(BancoBrasilAPIFixture, SingleRepliesErrorShapesBecomeRejections) {
     boleto.ListadeBoletos().Clear();
     TOrvoTitulo& t = Titulo();
     resposta = RespostaBB(c.status, c.corpo);
-    EXPECT_EQ(boleto.Enviar(), c.status == 200) << c.corpo;
+    EXPECT_EQ(boleto.Enviar(), c.rejeicoes.empty()) << c.corpo;
     const TOrvoBoletoRetornoWS& r = t.RetornoWeb();
     EXPECT_EQ(r.HTTPResultCode, c.status);
     ASSERT_EQ(r.ListaRejeicao().Count(), static_cast<int>(c.rejeicoes.size())) << c.corpo;
@@ -540,16 +543,34 @@ TEST_F(BancoBrasilAPIFixture, SingleRepliesErrorShapesBecomeRejections) {
 
 TEST_F(BancoBrasilAPIFixture, UnreadableRepliesFailAndCompressedRepliesAreRead) {
   TOrvoTitulo& t = Titulo();
-  for (const CannedResponse& c : {RespostaBB(502, "<html><body>Bad Gateway</body></html>"), RespostaBB(200, "[1,2]"),
-                                  RespostaBB(200, R"({"numero":"0001)")}) {
-    resposta = c;
-    std::string erro = testing::ExceptionMessage([&] { boleto.Enviar(); });
-    EXPECT_EQ(erro.rfind("Erro: " + std::to_string(c.status) + "\r\n", 0), 0u) << erro;
+  struct Caso {
+    CannedResponse resposta;
+    std::string mensagem;
+  } casos[] = {
+      {RespostaBB(502, "<html><body>Bad Gateway</body></html>"), "HTTP 502 Erro: Bad Gateway"},
+      {RespostaBB(200, "[1,2]"), "Retorno inválido do banco (fora da forma esperada), HTTP 200 OK: [1,2]"},
+      {RespostaBB(200, R"({"numero":"0001)"), R"(Retorno inválido do banco (não é JSON), HTTP 200 OK: {"numero":"0001)"},
+  };
+  for (const Caso& c : casos) {
+    resposta = c.resposta;
+    EXPECT_FALSE(boleto.Enviar()) << c.mensagem;
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1) << c.mensagem;
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Codigo, std::to_string(c.resposta.status));
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem, c.mensagem);
   }
-  resposta = RespostaBB(200, R"({"numero":"00012345670000001234","linhaDigitavel":"0019"})");
+  resposta = RespostaBB(200, R"({"numero":"00012345670000000042","linhaDigitavel":"0019"})");
   resposta.gzip = true;
   EXPECT_TRUE(boleto.Enviar());
-  EXPECT_EQ(t.RetornoWeb().DadosRet().TituloRet().NossoNumeroCorrespondente, "1234");
+  EXPECT_EQ(t.RetornoWeb().DadosRet().TituloRet().NossoNumeroCorrespondente, "42");
+  // A registration answered with another title's number registered none of this one.
+  resposta = RespostaBB(200, R"({"numero":"00012345670000001234","linhaDigitavel":"0019"})");
+  EXPECT_FALSE(boleto.Enviar());
+  ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1);
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem.rfind("Retorno de outro título (numero 12345670000001234, "
+                                                                        "enviado 42), HTTP 200 OK",
+                                                                        0),
+            0u)
+      << t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem;
 }
 
 TEST_F(BancoBrasilAPIFixture, DetailReplyStateAndWriteOffTexts) {
@@ -763,6 +784,11 @@ TEST(BancoBrasilAPIRegistro, TheApiKindAnyVersionSelectsThisPair) {
   }
   EXPECT_EQ(MascararSegredosWS("URL: [GET] https://h/boletos?gw-dev-app-key=k1&numeroConvenio=1"),
             "URL: [GET] https://h/boletos?gw-dev-app-key=***&numeroConvenio=1");
+}
+
+TEST_F(BancoBrasilAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { resposta = r; });
 }
 
 }  // namespace

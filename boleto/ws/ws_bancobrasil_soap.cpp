@@ -222,4 +222,9 @@ void RegistrarBancoBrasilSOAPWS() {
                              [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_BancoBrasil>(b); }}});
 }
 
+std::vector<std::string> TRetornoEnvio_BancoBrasil::ElementosEsperados(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {"textoNumeroTITULOCobrancaBb", "linhaDigitavel", "codigoBarraNumerico"};
+  return {};
+}
+
 }  // namespace orvo::boleto

@@ -45,6 +45,10 @@ class TRetornoEnvio_BancoBrasil : public TRetornoEnvioSOAP {
   std::string NomeClasse() const override { return "TRetornoEnvio_BancoBrasil"; }
   bool RetornoEnvio(int AIndex) override;
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
+
+ protected:
+  // The elements its reply to each operation holds when the bank did it.
+  std::vector<std::string> ElementosEsperados(TOperacao AOperacao) const override;
 };
 
 // The species number of the registration ("DM" 2 ...; another text read as a number, else 0).

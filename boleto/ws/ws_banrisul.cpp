@@ -613,4 +613,12 @@ void RegistrarBanrisulWS() {
                          [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Banrisul>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Banrisul::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"nosso_numero", "linha_digitavel", "codigo_barras"}};
+  if (AOperacao == tpBaixa) return {{"nosso_numero"}};
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"nosso_numero", "linha_digitavel", "codigo_barras", "situacao_banrisul"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

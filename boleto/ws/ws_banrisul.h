@@ -63,6 +63,10 @@ class TRetornoEnvio_Banrisul : public TRetornoEnvioREST {
   // A nosso número left-filled with zeros to 10 (a longer one cut to its first 10); empty
   // stays empty.
   std::string TrataNossoNumero(const std::string& ANossoNumero) const;
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 // The text of a slip's situation code ("A" "ATIVO", "L" "LIQUIDADO"...); empty for others.

@@ -30,6 +30,11 @@ using testing::RecordedRequest;
 
 std::string OrdenadoBanrisul(const std::string& json) { return nlohmann::ordered_json::parse(json).dump(); }
 
+// The slip in the bank's reply shape, named by its number and typed line.
+constexpr const char* kTituloBanrisul =
+    R"({"titulo":{"nosso_numero":"0001234552","linha_digitavel":"04192100000000000000000000000000000000000000000",)"
+    R"("situacao_banrisul":"A"}})";
+
 CannedResponse JsonBanrisul(int status, const std::string& corpo) {
   CannedResponse r = CannedResponse::Text(corpo, "application/json");
   r.status = status;
@@ -185,7 +190,7 @@ TEST_F(BanrisulFixture, FineAndPartialPaymentForms) {
       {"percentuais", false, 0, 0, 5, 90, R"({"codigo":2,"data":"2025-02-01","taxa":"2.5"})",
        R"({"autoriza":2,"codigo":2,"tipo":1,"quantidade":0,"percentual_min":"5.00","percentual_max":"90.00"})"},
   };
-  server.Route("/cobranca/v1/boletos", JsonBanrisul(200, "{}"));
+  server.Route("/cobranca/v1/boletos", JsonBanrisul(200, kTituloBanrisul));
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     boleto.ListadeBoletos().Clear();
@@ -207,7 +212,7 @@ TEST_F(BanrisulFixture, FineAndPartialPaymentForms) {
 }
 
 TEST_F(BanrisulFixture, PathsMethodsAndEnvironmentHeaderPerOperation) {
-  server.Route("/cobranca/v1/boletos/*", JsonBanrisul(200, "{}"));
+  server.Route("/cobranca/v1/boletos/*", JsonBanrisul(200, kTituloBanrisul));
   TOrvoTitulo& t = Titulo();
   t.ValorAbatimento = 5;
   std::string n = N(t);

@@ -589,7 +589,8 @@ std::string TBoletoW_Bradesco::RequisicaoInclusao() {
   CentavosBradesco(json, "vlAbatimento", t.ValorAbatimento);
   CentavosBradesco(json, "vlIOF", t.ValorIOF);
   TextoBradesco(json, "nomePagador", SemAcentoBradesco(s.NomeSacado, 70));
-  TextoBradesco(json, "logradouroPagador", CortarBradesco(foundation::RemoverAcentuacao(s.Logradouro) + " " + s.Numero, 40));
+  // The number goes in its own member: in the street too, the bank would print it twice.
+  TextoBradesco(json, "logradouroPagador", CortarBradesco(foundation::RemoverAcentuacao(s.Logradouro), 40));
   TextoBradesco(json, "nuLogradouroPagador", s.Numero);
   TextoBradesco(json, "cepPagador", rtl::Utf8Copy(cep, 1, 5));
   TextoBradesco(json, "complementoCepPagador", rtl::Utf8Copy(cep, 6, 1000));
@@ -1099,6 +1100,12 @@ void RegistrarBradescoWS() {
                        {"",
                         {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Bradesco>(ws); },
                          [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Bradesco>(b); }}});
+}
+
+TRespostaEsperadaREST TRetornoEnvio_Bradesco::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"ctitloCobrCdent", "linhaDig10", "codBarras10"}, false, "ctitloCobrCdent"};
+  if (AOperacao == tpConsultaDetalhe) return {{"codStatus", "linhaDig", "codBarras"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 
 }  // namespace orvo::boleto

@@ -96,6 +96,10 @@ class TRetornoEnvio_Bradesco : public TRetornoEnvioREST {
  private:
   bool ModoCertificado() const;
   rtl::TDateTime LerData(const std::string& ATexto) const;
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 // The texts of a title's status code, of the code of its write-off and of the form its payment

@@ -26,6 +26,7 @@
 #include "foundation/util_bytes.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -234,6 +235,8 @@ TEST_F(BradescoFixture, SignedWayAssertionAndEveryRequestSignatureVerify) {
     EXPECT_EQ(r.Header("X-Brad-Nonce"), std::to_string(u * 1000));
     EXPECT_EQ(r.Header("X-Brad-Nonce").substr(r.Header("X-Brad-Nonce").size() - 3), "000");
     EXPECT_EQ(r.Header("X-Brad-Timestamp"), "2025-01-31T14:05:09-03:00");
+    // The client id's header keeps the spelling sent so far, "acess-token": no manual of the
+    // bank at hand settles it otherwise.
     EXPECT_EQ(r.Header("acess-token"), "cliente-brad");
     EXPECT_EQ(r.Header("cpf-cnpj"), "11222333000181");
     std::string texto = r.method + "\n" + r.target + "\n\n" + r.body + "\nTK-BRAD-SEGREDO\n" + r.Header("X-Brad-Nonce") +
@@ -263,7 +266,7 @@ TEST_F(BradescoFixture, SignedWayHomologationPixTokenVersionAndSandboxRefused) {
   boleto.Cedente().CedenteWS().IndicadorPix = true;
   boleto.Configuracoes().WebService().Ambiente = tawsHomologacao;
   server.Route("/auth/server/v1.2/token", JsonBradesco(200, R"({"access_token":"TK2","expires_in":3600})"));
-  server.Route("/v1/boleto-hibrido/registrar-boleto", JsonBradesco(200, R"({"codStatus10":"01"})"));
+  server.Route("/v1/boleto-hibrido/registrar-boleto", JsonBradesco(200, R"({"ctitloCobrCdent":"123","codStatus10":"01"})"));
   Titulo();
   ASSERT_TRUE(boleto.Enviar());
   std::vector<RecordedRequest> pedidos = server.Requests();
@@ -328,6 +331,7 @@ TEST_F(BradescoFixture, CertificateWayTokenOverMutualTlsAndGoldenPlainRegistrati
   EXPECT_EQ(r.Header("Accept-Encoding"), "gzip, deflate, compress");
   EXPECT_EQ(r.Header("Content-Type"), "application/json");
   EXPECT_EQ(r.Header("X-Brad-Signature"), "");
+  // The payer's number travels in "nuLogradouroPagador" alone, never twice on the slip.
   EXPECT_EQ(OrdenadoBradesco(r.body),
             OrdenadoBradesco(R"({"nuCPFCNPJ":"11222333","filialCPFCNPJ":"0001","ctrlCPFCNPJ":"81","idProduto":"09",)"
                              R"("nuNegociacao":"123400000000001234","nuTitulo":"00000000123","nuCliente":"DOC-1",)"
@@ -339,7 +343,7 @@ TEST_F(BradescoFixture, CertificateWayTokenOverMutualTlsAndGoldenPlainRegistrati
                              R"("percentualDesconto1":0,"vlDesconto1":1.5,"dataLimiteDesconto1":"25.01.2025",)"
                              R"("percentualDesconto2":2,"vlDesconto2":0,"dataLimiteDesconto2":"31.01.2025",)"
                              R"("percentualDesconto3":0,"vlDesconto3":0,"dataLimiteDesconto3":"",)"
-                             R"("vlAbatimento":0,"vlIOF":0,"nomePagador":"Jose da Silva","logradouroPagador":"Rua Sao Joao 100",)"
+                             R"("vlAbatimento":0,"vlIOF":0,"nomePagador":"Jose da Silva","logradouroPagador":"Rua Sao Joao",)"
                              R"("nuLogradouroPagador":"100","cepPagador":"01310","complementoCepPagador":"100",)"
                              R"("bairroPagador":"Centro","municipioPagador":"Sao Paulo","ufPagador":"SP",)"
                              R"("cdIndCpfcnpjPagador":"1","nuCpfcnpjPagador":"12345678909",)"
@@ -546,7 +550,8 @@ TEST_F(BradescoFixture, WriteOffAlterationAndQueryBodies) {
   ModoCertificado();
   boleto.Configuracoes().WebService().Ambiente = tawsHomologacao;
   server.Route("/auth/server-mtls/v2/token", JsonBradesco(200, R"({"access_token":"TK","expires_in":3600})"));
-  server.Route("/*", JsonBradesco(200, "{}"));
+  // A reply with the slip's status, at the top (hybrid query) and under "titulo" (the other).
+  server.Route("/*", JsonBradesco(200, R"({"codStatus":"01","titulo":{"codStatus":"01"}})"));
   TOrvoTitulo& t = Titulo();
   t.SeuNumero = "SEU-9";
   struct Caso {
@@ -748,6 +753,17 @@ TEST(CodigosBradesco, StatusWriteOffAndCreditTexts) {
   EXPECT_EQ(DescricaoCodigoBaixaBradesco(61), "PAGO");
   EXPECT_EQ(DescricaoFormaCreditoBradesco(10), "INDISP OUTRO BANCO");
   EXPECT_EQ(DescricaoFormaCreditoBradesco(0), "CÓDIGO INVÁLIDO");
+}
+
+TEST_F(BradescoFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Hosts(LoopbackPort::Https);
+  server.Route("/auth/server/v1.1/token", JsonBradesco(200, R"({"access_token":"TK","expires_in":3600})"));
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
+  // The token refused in the bank's words.
+  server.Route("/auth/server/v1.1/token", JsonBradesco(403, R"({"error":"client certificate required"})"));
+  EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }),
+            "Erro: Falha na Autenticação: HTTP_Code=403 Erro=client certificate required");
 }
 
 }  // namespace

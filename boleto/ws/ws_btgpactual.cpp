@@ -363,4 +363,9 @@ void RegistrarBTGPactualWS() {
                          }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_BTGPactual::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"ourNumber", "digitableLine", "barCode", "correlationId"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

@@ -45,6 +45,10 @@ class TRetornoEnvio_BTGPactual : public TRetornoEnvioREST {
   using TRetornoEnvioREST::TRetornoEnvioREST;
   std::string NomeClasse() const override { return "TRetornoEnvio_BTGPactual"; }
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 // The payer's CEP as "NNNNN-NNN": its digits left-padded with zeros to eight (the first eight of

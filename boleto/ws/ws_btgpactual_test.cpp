@@ -174,7 +174,8 @@ TEST_F(BTGFixture, AlterationAndDeletionAddressTheSlipById) {
     TOperacao operacao;
     std::string metodo;
   } casos[] = {{tpAltera, "PUT"}, {tpBaixa, "DELETE"}, {tpCancelar, "DELETE"}};
-  server.Route("/sandbox/v1/bank-slips/*", JsonBTGResp("[{}]"));
+  // The slip in the reply, named by its correlation id.
+  server.Route("/sandbox/v1/bank-slips/*", JsonBTGResp(R"([{"correlationId":"corr-1","status":"CREATED"}])"));
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
     server.ClearRequests();

@@ -453,4 +453,10 @@ void RegistrarC6WS() {
                              [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_C6>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_C6::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"id", "our_number", "digitable_line", "bar_code"}};
+  if (AOperacao == tpConsultaDetalhe) return {{"id", "our_number", "digitable_line", "bar_code", "status"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

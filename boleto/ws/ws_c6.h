@@ -63,6 +63,10 @@ class TRetornoEnvio_C6 : public TRetornoEnvioREST {
   // A piece of the 47-digit typed line (its digits only are read): the nosso número, carteira,
   // layout, beneficiary code, due-date factor, or the amount in the program's number format.
   static std::string LinhaDigitavelExplodeInfo(const std::string& ALinhaDigitavel, TLinhaDigitavelInfo AInfo);
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 void RegistrarC6WS();

@@ -506,4 +506,10 @@ void RegistrarCaixaWS() {
                              [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Caixa>(b); }}});
 }
 
+std::vector<std::string> TRetornoEnvio_Caixa::ElementosEsperados(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {"NOSSO_NUMERO", "LINHA_DIGITAVEL", "CODIGO_BARRAS"};
+  if (AOperacao == tpConsultaDetalhe) return {"SITUACAO", "LINHA_DIGITAVEL", "CODIGO_BARRAS"};
+  return {};
+}
+
 }  // namespace orvo::boleto

@@ -47,6 +47,10 @@ class TRetornoEnvio_Caixa : public TRetornoEnvioSOAP {
   std::string NomeClasse() const override { return "TRetornoEnvio_Caixa"; }
   bool RetornoEnvio(int AIndex) override;
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
+
+ protected:
+  // The elements its reply to each operation holds when the bank did it.
+  std::vector<std::string> ElementosEsperados(TOperacao AOperacao) const override;
 };
 
 // The code of a situation text ("LIQUIDADO NO CARTORIO" 10 before "LIQUIDADO" 06...).

@@ -518,4 +518,12 @@ void RegistrarCoraWS() {
                          }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Cora::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"id", "digitable", "barcode"}};
+  if (AOperacao == tpConsultaDetalhe) return {{"id", "digitable", "barcode", "status"}};
+  // The invoice is cancelled with a success status and no body.
+  if (AOperacao == tpBaixa || AOperacao == tpCancelar) return {{}, true};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

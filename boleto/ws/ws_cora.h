@@ -50,6 +50,10 @@ class TRetornoEnvio_Cora : public TRetornoEnvioREST {
   static std::string CodigoEstado(const std::string& AStatus);
   // The last `M` characters of the bank's number; a shorter number is taken whole.
   static std::string NossoNumeroDoRetorno(const std::string& AOurNumber, int M);
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 void RegistrarCoraWS();

@@ -236,4 +236,9 @@ void RegistrarCredisisWS() {
                              [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Credisis>(b); }}});
 }
 
+std::vector<std::string> TRetornoEnvio_Credisis::ElementosEsperados(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {"nossonumero", "linhaDigitavel", "codigoBarras"};
+  return {};
+}
+
 }  // namespace orvo::boleto

@@ -36,6 +36,10 @@ class TRetornoEnvio_Credisis : public TRetornoEnvioSOAP {
   std::string NomeClasse() const override { return "TRetornoEnvio_Credisis"; }
   bool RetornoEnvio(int AIndex) override;
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
+
+ protected:
+  // The elements its reply to each operation holds when the bank did it.
+  std::vector<std::string> ElementosEsperados(TOperacao AOperacao) const override;
 };
 
 // "097" + check digit + branch 4 + agreement 6 + nosso numero 6 (each zero-padded, a longer

@@ -444,4 +444,10 @@ void RegistrarCresolWS() {
                              [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Cresol>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Cresol::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"id", "nossoNumero", "linhaDigitavel", "codigoBarras"}};
+  if (AOperacao == tpConsultaDetalhe) return {{"id", "nossoNumero", "linhaDigitavel", "codigoBarras", "status"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

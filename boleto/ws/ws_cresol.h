@@ -56,6 +56,10 @@ class TRetornoEnvio_Cresol : public TRetornoEnvioREST {
   std::string NomeClasse() const override { return "TRetornoEnvio_Cresol"; }
   bool LerListaRetorno() override;
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 void RegistrarCresolWS();

@@ -711,4 +711,14 @@ void RegistrarInterAPIWS() {
                              [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Inter_API>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Inter_API::RespostaEsperada(TOperacao AOperacao) const {
+  // Version 2 answers with the slip, version 3 with the charge's request code.
+  if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "codigoSolicitacao"}};
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "codigoSolicitacao", "situacao"}};
+  // A cancel is accepted (202) or done (204) with no body.
+  if (AOperacao == tpBaixa || AOperacao == tpCancelar) return {{}, true};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

@@ -57,6 +57,10 @@ class TRetornoEnvio_Inter_API : public TRetornoEnvioREST {
  private:
   bool ComPix() const;
   bool LerListaRetornoPix();
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 // "yyyy-mm-dd" (possibly followed by a time) as a date; 0 when it is no date.

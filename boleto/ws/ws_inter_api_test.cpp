@@ -17,6 +17,7 @@
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/date_time.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -31,6 +32,10 @@ using testing::RecordedRequest;
 constexpr const char* kTokenInter = "/prod/oauth/v2/token";
 
 std::string JsonInter(const std::string& texto) { return nlohmann::ordered_json::parse(texto).dump(); }
+
+// A reply naming the title (its number and, for version 3, its request code and situation).
+constexpr const char* kTituloInter =
+    R"({"nossoNumero":"00000004567","codigoSolicitacao":"abc-123","situacao":"A_RECEBER"})";
 
 CannedResponse RespostaInter(int status, std::string corpo) {
   CannedResponse r = CannedResponse::Text(std::move(corpo), "application/json");
@@ -181,7 +186,7 @@ TEST_F(InterAPIFixture, Version2RegistrationBodyAndReply) {
 }
 
 TEST_F(InterAPIFixture, PayerPhoneAndOptionalGroups) {
-  server.Route("/prod/cobranca/v2/boletos", RespostaInter(200, "{}"));
+  server.Route("/prod/cobranca/v2/boletos", RespostaInter(200, kTituloInter));
   struct Caso {
     const char* fone;
     std::string telefone;  // the phone members as written
@@ -271,7 +276,7 @@ TEST_F(InterAPIFixture, Version3RegistrationAsksForTheNewChargesDetail) {
 }
 
 TEST_F(InterAPIFixture, PathsByVersionAndRefusalsBeforeAnyRequest) {
-  server.Route("/prod/cobranca/*", RespostaInter(200, "{}"));
+  server.Route("/prod/cobranca/*", RespostaInter(200, kTituloInter));
   struct Caso {
     bool pix;
     TOperacao operacao;
@@ -325,7 +330,8 @@ TEST_F(InterAPIFixture, PathsByVersionAndRefusalsBeforeAnyRequest) {
 }
 
 TEST_F(InterAPIFixture, ListQueriesByVersionAndSituation) {
-  server.Route("/prod/cobranca/*", RespostaInter(200, "{}"));
+  // An empty page in the shape of either version.
+  server.Route("/prod/cobranca/*", RespostaInter(200, R"({"content":[],"last":true,"cobrancas":[],"ultimaPagina":true})"));
   TOrvoBoletoWSFiltroConsulta& f = boleto.Configuracoes().WebService().Filtro();
   boleto.Configuracoes().WebService().Operacao = tpConsulta;
   struct Caso {
@@ -530,6 +536,11 @@ TEST_F(InterLeitorFixture, AListRefusalIsARejectionNeverAPage) {
   boleto.Cedente().CedenteWS().IndicadorPix = false;
   EXPECT_TRUE(Ler(tpConsulta, 200, R"({"content":[]})"));
   EXPECT_FALSE(boleto.ListaConsultaRetornoWeb().GetObject(0)->indicadorContinuidade);
+}
+
+TEST_F(InterAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/prod/cobranca/*", r); });
 }
 
 }  // namespace

@@ -1218,4 +1218,15 @@ void RegistrarItauAPIWS() {
                          [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Itau_API>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Itau_API::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui || AOperacao == tpConsultaDetalhe) {
+    TRespostaEsperadaREST r{
+        {"numero_nosso_numero", "nosso_numero", "numero_linha_digitavel", "codigo_barras", "id_boleto"}};
+    if (AOperacao == tpConsultaDetalhe) r.Chaves.push_back("situacao_geral_boleto");
+    r.ChaveNossoNumero = "numero_nosso_numero";
+    return r;
+  }
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

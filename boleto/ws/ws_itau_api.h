@@ -59,6 +59,10 @@ class TRetornoEnvio_Itau_API : public TRetornoEnvioREST {
   std::string NomeClasse() const override { return "TRetornoEnvio_Itau_API"; }
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
   bool LerListaRetorno() override;
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 // The species code of the slip ("DM" 01, "NP" 02...; anything else 99).

@@ -17,6 +17,7 @@
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/date_time.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -30,6 +31,11 @@ using testing::RecordedRequest;
 
 constexpr const char* kTokenItau = "/api/oauth/token";
 constexpr const char* kIdItau = "150000123457";
+
+// The registration reply in the bank's shape, naming the slip it registered.
+constexpr const char* kRegistroItau =
+    R"({"data":{"dado_boleto":{"dados_individuais_boleto":[{"numero_nosso_numero":"12345678",)"
+    R"("numero_linha_digitavel":"34191090080012345678901234567890100000000009807"}]}}})";
 
 CannedResponse JsonRespostaItau(int status, std::string corpo) {
   CannedResponse r = CannedResponse::Text(std::move(corpo), "application/json");
@@ -124,7 +130,7 @@ struct ItauAPIFixture : ::testing::Test {
 };
 
 TEST_F(ItauAPIFixture, RegistrationSendsTheBodyWithOneTokenAndTheClientCertificate) {
-  server.Route("/cash_management/v2/boletos", JsonRespostaItau(200, "{}"));
+  server.Route("/cash_management/v2/boletos", JsonRespostaItau(200, kRegistroItau));
   testing::TempDir pasta;
   boleto.Configuracoes().Arquivos().LogNivel = logParanoico;
   boleto.Configuracoes().Arquivos().PathGravarRegistro = pasta.path().string();
@@ -370,7 +376,7 @@ TEST_F(ItauAPIFixture, EnvironmentsChooseTheStepAndTheAddresses) {
        "/sandbox/api/jwt"},
   };
   RotaToken("/sandbox/api/jwt");
-  server.Route("/*", JsonRespostaItau(200, "{}"));
+  server.Route("/*", JsonRespostaItau(200, kRegistroItau));
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.caminho + " " + c.etapa);
     server.ClearRequests();
@@ -803,6 +809,12 @@ TEST(ItauAPITabelas, SpeciesAndSituationCodes) {
   EXPECT_EQ(CodigoSituacaoItauAPI("EA"), "99");
   EXPECT_EQ(DescricaoSituacaoItauAPI("TS"), "Tarifa Sustação Protesto");
   EXPECT_EQ(DescricaoSituacaoItauAPI("Z"), "");
+}
+
+TEST_F(ItauAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  RotaToken(kTokenItau);
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
 }
 
 }  // namespace

@@ -784,4 +784,11 @@ void RegistrarKobanaWS() {
                          }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Kobana::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"id", "our_number", "processed_our_number", "line", "barcode"}};
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"id", "our_number", "processed_our_number", "line", "barcode", "status"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

@@ -228,6 +228,10 @@ class TRetornoEnvio_Kobana : public TRetornoEnvioREST {
   std::string NomeClasse() const override { return "TRetornoEnvio_Kobana"; }
   bool LerListaRetorno() override;
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 // The two-digit code of a species ("CH" 01, "DM" 02 ... "ECI" 45), "99" for any other.

@@ -226,7 +226,7 @@ TEST_F(KobanaFixture, OtherAlterationsWriteOffAndDetailAddressTheSlipById) {
       {tpConsultaDetalhe, toRemessaRegistrar, "GET", "/sandbox/v1/bank_billets/42", ""},
   };
   lista = R"([{"id":"42"}])";
-  server.Route("/sandbox/v1/bank_billets/*", JsonKobanaResp("{}"));
+  server.Route("/sandbox/v1/bank_billets/*", JsonKobanaResp(R"({"id":1,"status":"opened"})"));
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
     server.ClearRequests();

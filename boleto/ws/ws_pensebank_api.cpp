@@ -594,4 +594,14 @@ void RegistrarPenseBankWS() {
                              [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_PenseBank_API>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_PenseBank_API::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"linhaDigitavel", "codigoLinhaDigitavel", "codigoBarraNumerico"}};
+  // A query with a title asks for that slip, as the detail query does.
+  if (AOperacao == tpConsulta || AOperacao == tpConsultaDetalhe)
+    return {{"linhaDigitavel", "codigoLinhaDigitavel", "codigoBarraNumerico", "situacaoEstadoTituloCobranca"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
+bool TRetornoEnvio_PenseBank_API::RespostaEmLista(TOperacao) const { return FOrvoBoleto.ListadeBoletos().Count() == 0; }
+
 }  // namespace orvo::boleto

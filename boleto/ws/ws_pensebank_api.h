@@ -64,6 +64,12 @@ class TRetornoEnvio_PenseBank_API : public TRetornoEnvioREST {
   // The list reading when the component has no titles; else the reply of the title at the
   // index (a query of titles too), then the title's PIX data.
   bool RetornoEnvio(int AIndex) override;
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
+  // Only a query without titles is a list: a query with one reads that title's slip.
+  bool RespostaEmLista(TOperacao AOperacao) const override;
 };
 
 void RegistrarPenseBankWS();

@@ -225,7 +225,9 @@ TEST_F(PenseBankFixture, RegistrationMembersByTheTitle) {
 }
 
 TEST_F(PenseBankFixture, InstructionsGoToTheirOwnResources) {
-  server.Route("/*", PenseBankResposta(200, R"({"message":"ok"})"));
+  // The slip in the bank's reply shape, named by its typed line and state.
+  server.Route("/*", PenseBankResposta(200, R"({"message":{"codigoLinhaDigitavel":"00190000090000000000000000000)"
+                                            R"(000000000000000000","situacaoEstadoTituloCobranca":"NORMAL"}})"));
   struct Caso {
     TOperacao operacao;
     TOrvoTipoOcorrencia ocorrencia;

@@ -414,10 +414,16 @@ bool TBoletoW_Santander_API::Enviar() {
   TOrvoBoletoWSFiltroConsulta& filtro = FDFeSSL.Filtro();
   const TOperacao operacao = FDFeSSL.Operacao;
   // A reply that is not JSON (an error page of a proxy, a cut body) is never a success.
-  const auto enviar = [this](std::string& json) {
+  // Such a reply is kept as it came, for the rejection to quote it.
+  std::string bruto;
+  const auto enviar = [this, &bruto](std::string& json) {
     bool aceito = TBoletoWSREST::Enviar();
-    if (foundation::PareceJson(FRetornoWS)) json = FRetornoWS;
-    else if (!FRetornoWS.empty()) aceito = false;
+    if (foundation::PareceJson(FRetornoWS)) {
+      json = FRetornoWS;
+    } else if (!FRetornoWS.empty()) {
+      aceito = false;
+      if (bruto.empty()) bruto = FRetornoWS;
+    }
     return aceito;
   };
   std::string r1, r2, r3;
@@ -446,8 +452,10 @@ bool TBoletoW_Santander_API::Enviar() {
     resultado = enviar(resposta);
     if (!resposta.empty()) r3 = (r1.empty() && r2.empty() ? "" : ",") + resposta;
   }
-  FRetornoWS = operacao == tpConsulta ? r1 : "[ " + r1 + r2 + r3 + "  ]";
-  return resultado;
+  if (!bruto.empty()) FRetornoWS = bruto;
+  else if (operacao == tpConsulta || (r1.empty() && r2.empty() && r3.empty())) FRetornoWS = r1;
+  else FRetornoWS = "[ " + r1 + r2 + r3 + "  ]";
+  return resultado && bruto.empty();
 }
 
 // ---- Reader ---------------------------------------------------------------------------------
@@ -771,7 +779,9 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
       t.ValorAbatimento = MoedaSantander(pg, "deductionValue");
       t.ValorDesconto = MoedaSantander(pg, "rebateValue");
       t.ValorIOF = MoedaSantander(pg, "iofValue");
-      t.LiquidadoBanco = rtl::StrToInt(pg.GetAsString("bankCode"));
+      // A slip not paid yet has no paying bank.
+      const std::string banco = pg.GetAsString("bankCode");
+      t.LiquidadoBanco = banco.empty() ? 0 : rtl::StrToInt(banco);
       if (TOrvoJSONObject* pagador = x.GetAsJSONObject("payer")) {
         t.Sacado().NomeSacado = pagador->GetAsString("name");
         t.Sacado().CNPJCPF = pagador->GetAsString("documentNumber");
@@ -787,6 +797,12 @@ void RegistrarSantanderAPIWS() {
   RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobSantander),
                        {"V1", {[](TBoletoWS& ws) { return std::make_unique<TBoletoW_Santander_API>(ws); },
                                [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Santander_API>(b); }}});
+}
+
+TRespostaEsperadaREST TRetornoEnvio_Santander_API::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"bankNumber", "digitableLine", "barcode"}, false, "bankNumber"};
+  if (AOperacao == tpConsultaDetalhe) return {{"bankNumber", "digitableLine", "barcode", "status"}, false, "bankNumber"};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 
 }  // namespace orvo::boleto

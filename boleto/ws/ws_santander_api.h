@@ -53,6 +53,10 @@ class TRetornoEnvio_Santander_API : public TRetornoEnvioREST {
   std::string NomeClasse() const override { return "TRetornoEnvio_Santander_API"; }
   bool LerListaRetorno() override;
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 // "02" for ATIVO, "06" for LIQUIDADO, "09" for BAIXADO (any letter case), "99" otherwise.

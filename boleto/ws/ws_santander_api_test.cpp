@@ -17,6 +17,7 @@
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/date_time.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -33,6 +34,10 @@ constexpr const char* kTokenSantander = "/prod/auth/oauth/v2/token";
 
 // Both texts parsed and written again: equal members in equal order.
 std::string JsonSantander(const std::string& texto) { return nlohmann::ordered_json::parse(texto).dump(); }
+
+// A slip in the bank's reply shape, named by its number and typed line.
+constexpr const char* kBoletoSantander =
+    R"({"bankNumber":"000000000123","digitableLine":"03399000000000000000000000000000000000000000000"})";
 
 CannedResponse JsonRespostaSantander(int status, std::string corpo) {
   CannedResponse r = CannedResponse::Text(std::move(corpo), "application/json");
@@ -200,8 +205,8 @@ TEST_F(SantanderAPIFixture, EnvironmentSetsNsuCodeEnvironmentAndHost) {
       {tawsProducao, "000000000123", "PRODUCAO", "/prod"},
       {tawsSandBox, "000000000123", "PRODUCAO", "/sandbox"},
   };
-  server.Route("/prod/collection_bill_management/v2/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, "{}"));
-  server.Route("/sandbox/collection_bill_management/v2/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, "{}"));
+  server.Route("/prod/collection_bill_management/v2/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, kBoletoSantander));
+  server.Route("/sandbox/collection_bill_management/v2/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, kBoletoSantander));
   Titulo();
   for (const Caso& c : casos) {
     server.ClearRequests();
@@ -240,7 +245,7 @@ TEST_F(SantanderAPIFixture, PayerGuarantorDiscountAndMemberRules) {
   t.DataBaixa = t.Vencimento();  // not after the due date: no write-off days
   boleto.Cedente().PIX().TipoChavePIX = tchAleatoria;
   boleto.Cedente().PIX().Chave = "chave-aleatoria";
-  server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, "{}"));
+  server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips", JsonRespostaSantander(201, kBoletoSantander));
   ASSERT_TRUE(boleto.Enviar());
   auto corpo = nlohmann::ordered_json::parse(Negocio().at(0).body);
   EXPECT_EQ(corpo["clientNumber"], "SEU-9");
@@ -339,7 +344,7 @@ TEST_F(SantanderAPIFixture, AlterationAndWriteOffBodies) {
       {toRemessaDispensarMulta, R"("finePercentage":"0.00")"},
       {toRemessaAlterarNomeEnderecoSacado, ""},
   };
-  server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips", JsonRespostaSantander(200, "{}"));
+  server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips", JsonRespostaSantander(200, kBoletoSantander));
   TOrvoTitulo& t = Titulo();
   t.ValorAbatimento = 3.25;
   t.DataDesconto = rtl::EncodeDate(2025, 3, 1);
@@ -488,8 +493,11 @@ TEST_F(SantanderAPIFixture, ListQueryAddressAndPages) {
                                    "/workspaces/WS-1/bank_slips?_limit=1000&_offset=2000&paymentDateInitial=2024-01-01"
                                    "&paymentDateFinal=2024-01-31&status=LIQUIDADO");
   TListaOrvoBoletoRetornoWS& lista = boleto.ListaConsultaRetornoWeb();
-  // The second item has no bank code: reading stops there, the first stays.
-  ASSERT_EQ(lista.Count(), 2);
+  // Items without the paying bank's code are read too (no bank: 0), never dropped.
+  ASSERT_EQ(lista.Count(), 3);
+  EXPECT_EQ(lista.GetObject(1)->DadosRet().TituloRet().ValorPago, rtl::Currency(5));
+  EXPECT_EQ(lista.GetObject(1)->DadosRet().TituloRet().LiquidadoBanco, 0);
+  EXPECT_EQ(lista.GetObject(2)->DadosRet().TituloRet().LiquidadoBanco, 33);
   const TOrvoBoletoRetornoWS& primeiro = *lista.GetObject(0);
   EXPECT_TRUE(primeiro.indicadorContinuidade);
   EXPECT_EQ(primeiro.proximoIndice, 3);
@@ -635,6 +643,13 @@ TEST_F(SantanderAPIFixture, TheBanksCertificateIsChecked) {
   std::string erro = testing::ExceptionMessage([&] { boleto.Enviar(); });
   EXPECT_NE(erro.find("Falha na Autenticação"), std::string::npos) << erro;
   EXPECT_EQ(tokens, 0);
+}
+
+TEST_F(SantanderAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  RotaToken("/prod");
+  RotaToken("/sandbox");
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
 }
 
 }  // namespace

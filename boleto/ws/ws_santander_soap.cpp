@@ -99,4 +99,10 @@ void RegistrarSantanderSOAPWS() {
                              [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Santander>(b); }}});
 }
 
+std::vector<std::string> TRetornoEnvio_Santander::ElementosEsperados(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {"nossoNumero", "linDig", "cdBarra"};
+  if (AOperacao == tpTicket) return {"ticket"};
+  return {};
+}
+
 }  // namespace orvo::boleto

@@ -41,6 +41,10 @@ class TRetornoEnvio_Santander : public TRetornoEnvioSOAP {
   std::string NomeClasse() const override { return "TRetornoEnvio_Santander"; }
   bool RetornoEnvio(int AIndex) override;
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
+
+ protected:
+  // The elements its reply to each operation holds when the bank did it.
+  std::vector<std::string> ElementosEsperados(TOperacao AOperacao) const override;
 };
 
 void RegistrarSantanderSOAPWS();

@@ -366,4 +366,9 @@ void RegistrarSicoobWS() {
                                [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Sicoob>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Sicoob::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpConsultaDetalhe) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

@@ -36,6 +36,10 @@ class TRetornoEnvio_Sicoob : public TRetornoEnvioREST {
   bool LerListaRetorno() override;
   // The reply of one title; a reply that cannot be read becomes a rejection holding it.
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 void RegistrarSicoobWS();

@@ -252,8 +252,9 @@ TEST_F(SicoobV2Fixture, RejectionsOfTheReplies) {
       {400, R"({"resultado":{"mensagens":[{"codigo":"5001","mensagem":"Data invalida"}]}})", {"5001|Data invalida"}, ""},
       {500, "", {"500|HTTP_Code=500 sem conteúdo na resposta"}, ""},
       {400, R"({"mensagens":[{"codigo":"9","mensagem":"x"}]})", {R"(400|{"mensagens":[{"codigo":"9","mensagem":"x"}]})"}, ""},
-      {200, "<html>proxy</html>", {"|<html>proxy</html>"}, ""},
-      {200, R"({"resultado":[]})", {R"(|{"resultado":[]})"}, ""},
+      // A rejection the bank gave no code has the status as its code.
+      {200, "<html>proxy</html>", {"200|<html>proxy</html>"}, ""},
+      {200, R"({"resultado":[]})", {R"(200|{"resultado":[]})"}, ""},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();

@@ -814,4 +814,9 @@ void RegistrarSicoobV3WS() {
                                  [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Sicoob_V3>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Sicoob_V3::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpConsultaDetalhe) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

@@ -127,6 +127,10 @@ class TRetornoEnvio_Sicoob_V3 : public TRetornoEnvioREST {
   bool LerListaRetorno() override;
   // The reply of one title; any failure to read it becomes a rejection holding the reply.
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 void RegistrarSicoobV3WS();

@@ -494,7 +494,7 @@ TEST_F(SicoobV3Fixture, ListQueryErrorsBecomeRejections) {
        {"4001|Periodo invalido"}},
       {500, "", {"500|HTTP_Code=500 sem conteúdo na resposta"}},
       {401, R"({"erro":"sem acesso"})", {R"(401|{"erro":"sem acesso"})"}},
-      {200, R"({"outro":1})", {R"(|{"outro":1})"}},
+      {200, R"({"outro":1})", {R"(200|{"outro":1})"}},
   };
   for (const Caso& c : casos) {
     Responder(c.corpo, c.status);
@@ -507,8 +507,15 @@ TEST_F(SicoobV3Fixture, ListQueryErrorsBecomeRejections) {
     EXPECT_EQ(vistas, c.rejeicoes) << c.status;
     EXPECT_EQ(r.DadosRet().TituloRet().NossoNumeroCorrespondente, "");
   }
+  // A page is no list: a rejection with the status and the page's text.
   Responder("<html>erro</html>", 502);
-  EXPECT_NE(testing::ExceptionMessage([&] { boleto.Enviar(); }), "");
+  EXPECT_FALSE(boleto.Enviar());
+  ASSERT_EQ(boleto.ListaConsultaRetornoWeb().Count(), 1);
+  const TOrvoBoletoRetornoWS& pagina = *boleto.ListaConsultaRetornoWeb().GetObject(0);
+  ASSERT_EQ(pagina.ListaRejeicao().Count(), 1);
+  EXPECT_EQ(pagina.ListaRejeicao().GetObject(0)->Codigo, "502");
+  EXPECT_NE(pagina.ListaRejeicao().GetObject(0)->Mensagem.find(": erro"), std::string::npos)
+      << pagina.ListaRejeicao().GetObject(0)->Mensagem;
 }
 
 TEST_F(SicoobV3Fixture, RegistrationReplyIsRead) {
@@ -557,8 +564,9 @@ TEST_F(SicoobV3Fixture, RepliesThatAreNoSuccessBecomeRejections) {
       {tpBaixa, 401, "", {"401||HTTP_Code=401 sem conteúdo na resposta"}},
       {tpBaixa, 204, "", {}},
       {tpBaixa, 403, R"({"httpCode":"403"})", {R"(403||{"httpCode":"403"})"}},
-      {tpInclui, 200, "<html>proxy</html>", {"||<html>proxy</html>"}},
-      {tpInclui, 200, R"({"resultado":{"nossoNumero":125)", {R"(||{"resultado":{"nossoNumero":125)"}},
+      // A rejection the bank gave no code has the status as its code.
+      {tpInclui, 200, "<html>proxy</html>", {"200||<html>proxy</html>"}},
+      {tpInclui, 200, R"({"resultado":{"nossoNumero":125)", {R"(200||{"resultado":{"nossoNumero":125)"}},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();

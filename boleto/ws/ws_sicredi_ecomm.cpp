@@ -480,4 +480,10 @@ void RegistrarSicrediECOMMWS() {
                          [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Sicredi_APIECOMM>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Sicredi_APIECOMM::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarra"}};
+  if (AOperacao == tpConsultaDetalhe) return {{"nossoNumero", "linhaDigitavel", "codigoBarra", "situacao"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

@@ -51,6 +51,10 @@ class TRetornoEnvio_Sicredi_APIECOMM : public TRetornoEnvioREST {
   bool LerListaRetorno() override;
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
   bool RetornoEnvio(int AIndex) override { return TRetornoEnvioREST::RetornoEnvio(AIndex); }
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 // The species letter the API takes ("DMI" A, "NP" C...; any other A).

@@ -32,6 +32,10 @@ constexpr const char* kNossoNumeroSicrediECOMM = "242001237";
 
 std::string JsonOrdenadoSicrediECOMM(const std::string& texto) { return nlohmann::ordered_json::parse(texto).dump(); }
 
+// The registration reply in the bank's shape, naming the slip.
+constexpr const char* kEmissaoSicrediECOMM =
+    R"({"linhaDigitavel":"74891000000000000000000000000000000000000000000","nossoNumero":"251000016"})";
+
 CannedResponse RespostaSicrediECOMM(int status, std::string corpo, std::string tipo = "application/json") {
   CannedResponse r = CannedResponse::Text(std::move(corpo), std::move(tipo));
   r.status = status;
@@ -235,7 +239,7 @@ TEST_F(SicrediECOMMFixture, TheKeyRefusedOrMissingStopsTheRequest) {
 }
 
 TEST_F(SicrediECOMMFixture, EveryEnvironmentAsksTheKeyAtTheSameAddress) {
-  server.Route(std::string(kBaseSicrediECOMM) + "/emissao", RespostaSicrediECOMM(200, "{}"));
+  server.Route(std::string(kBaseSicrediECOMM) + "/emissao", RespostaSicrediECOMM(200, kEmissaoSicrediECOMM));
   Titulo();
   for (TTipoAmbienteWS ambiente : {tawsProducao, tawsHomologacao}) {
     server.ClearRequests();
@@ -379,18 +383,20 @@ TEST_F(SicrediECOMMFixture, OneSlipQueryAndItsRefusal) {
   ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1);
   EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Codigo, "E0404");
 
-  // A page that is no JSON is an error with the bank's status and text, never a success.
+  // A page that is no JSON is a rejection with the bank's status and text, never a success.
   server.Route(caminho, RespostaSicrediECOMM(200, "<html>manutencao</html>", "text/html"));
-  std::string erro = testing::ExceptionMessage([&] { boleto.Enviar(); });
-  EXPECT_EQ(erro.rfind("Erro: 200\r\nHTTP_Code=200", 0), 0u) << erro;
-  EXPECT_NE(erro.find("<html>manutencao</html>"), std::string::npos) << erro;
+  EXPECT_FALSE(boleto.Enviar());
+  ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1);
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Codigo, "200");
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem,
+            "Retorno inválido do banco (não é JSON), HTTP 200 OK: manutencao");
 }
 
 TEST_F(SicrediECOMMFixture, TheLogHoldsNoSecret) {
   testing::TempDir pasta;
   boleto.Configuracoes().Arquivos().LogNivel = logParanoico;
   boleto.Configuracoes().Arquivos().PathGravarRegistro = pasta.path().string();
-  server.Route(std::string(kBaseSicrediECOMM) + "/emissao", RespostaSicrediECOMM(200, "{}"));
+  server.Route(std::string(kBaseSicrediECOMM) + "/emissao", RespostaSicrediECOMM(200, kEmissaoSicrediECOMM));
   Titulo();
   ASSERT_TRUE(boleto.Enviar());
   std::ifstream f(pasta.path() / "ArqBoletoWS.log", std::ios::binary);

@@ -698,4 +698,10 @@ void RegistrarSicrediV2WS() {
                          [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Sicredi_APIV2>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Sicredi_APIV2::RespostaEsperada(TOperacao AOperacao) const {
+  if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "txid"}};
+  if (AOperacao == tpConsultaDetalhe) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacao"}};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
 }  // namespace orvo::boleto

@@ -54,6 +54,10 @@ class TRetornoEnvio_Sicredi_APIV2 : public TRetornoEnvioREST {
   bool LerListaRetorno() override;
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
   bool RetornoEnvio(int AIndex) override { return TRetornoEnvioREST::RetornoEnvio(AIndex); }
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
 };
 
 // The species name the API takes ("NP" NOTA_PROMISSORIA...; any other DUPLICATA_MERCANTIL_INDICACAO).

@@ -15,6 +15,7 @@
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "platform/rtl/date_time.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
@@ -32,6 +33,10 @@ constexpr const char* kNossoNumeroSicrediV2 = "242001237";
 
 // Both texts parsed and written again: equal members in equal order.
 std::string JsonOrdenadoSicrediV2(const std::string& texto) { return nlohmann::ordered_json::parse(texto).dump(); }
+
+// The registration reply in the bank's shape, naming the slip.
+constexpr const char* kBoletoSicrediV2 =
+    R"({"linhaDigitavel":"74891000000000000000000000000000000000000000000","nossoNumero":"251000016"})";
 
 CannedResponse RespostaSicrediV2(int status, std::string corpo, std::string tipo = "application/json") {
   CannedResponse r = CannedResponse::Text(std::move(corpo), std::move(tipo));
@@ -209,7 +214,7 @@ TEST_F(SicrediV2Fixture, APasswordWithFormCharactersReachesTheTokenServiceAsType
 }
 
 TEST_F(SicrediV2Fixture, InterestTypeAndEarlyPaymentDiscount) {
-  server.Route("/sb/cobranca/boleto/v1/boletos", RespostaSicrediV2(201, "{}"));
+  server.Route("/sb/cobranca/boleto/v1/boletos", RespostaSicrediV2(201, kBoletoSicrediV2));
   struct Caso {
     const char* codigoMora;
     double juros;
@@ -394,7 +399,7 @@ TEST_F(SicrediV2Fixture, ASlipWithoutNumberIsRefused) {
 }
 
 TEST_F(SicrediV2Fixture, AddressesByEnvironment) {
-  server.Route("/cobranca/boleto/v1/boletos", RespostaSicrediV2(201, "{}"));
+  server.Route("/cobranca/boleto/v1/boletos", RespostaSicrediV2(201, kBoletoSicrediV2));
   WS().Ambiente = tawsProducao;
   Titulo();
   ASSERT_TRUE(boleto.Enviar());
@@ -564,8 +569,9 @@ TEST_F(SicrediV2Fixture, ErrorRepliesBecomeRejections) {
        {{"503", "ERRO INTERNO SICREDI",
          "SERVIÇO INDISPONÍVEL. O servidor está impossibilitado de lidar com a requisição no momento. Tente mais tarde.",
          "ERRO INTERNO nos servidores do Sicredi."}}},
+      // The reader's account, then the page's own words with the status.
       {"html page", 502, "<html><body>Bad Gateway</body></html>", "text/html",
-       {{"502", "", "Resposta do Webservices não é um JSON Válido", ""}}},
+       {{"502", "", "Resposta do Webservices não é um JSON Válido", ""}, {"502", "", "HTTP 502 Erro: Bad Gateway", ""}}},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
@@ -611,7 +617,7 @@ TEST_F(SicrediV2Fixture, TheLogHoldsNoSecret) {
   testing::TempDir pasta;
   boleto.Configuracoes().Arquivos().LogNivel = logParanoico;
   boleto.Configuracoes().Arquivos().PathGravarRegistro = pasta.path().string();
-  server.Route("/sb/cobranca/boleto/v1/boletos", RespostaSicrediV2(201, "{}"));
+  server.Route("/sb/cobranca/boleto/v1/boletos", RespostaSicrediV2(201, kBoletoSicrediV2));
   Titulo();
   ASSERT_TRUE(boleto.Enviar());
   std::ifstream f(pasta.path() / "ArqBoletoWS.log", std::ios::binary);
@@ -673,6 +679,11 @@ TEST(SicrediV2Selecao, VersionTwoSelectsThePartnerApi) {
     EXPECT_EQ(ws.BoletoWSClass().NomeClasse(), "TBoletoW_Sicredi_APIV2") << versao;
     EXPECT_EQ(ws.RetornoBanco()->NomeClasse(), "TRetornoEnvio_Sicredi_APIV2") << versao;
   }
+}
+
+TEST_F(SicrediV2Fixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
 }
 
 }  // namespace

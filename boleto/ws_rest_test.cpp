@@ -1,0 +1,259 @@
+// boleto/ws_rest_test.cpp — the judge of every REST bank's reply: each bank's reader, chosen as
+// the dispatcher chooses it, gets the replies a bank API gives when it did not register the
+// title (empty, a page, an empty object, error statuses with and without a body), and the reply
+// that registers it; the text a rejection quotes from a reply.
+#include "boleto/ws_rest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "boleto/banco.h"
+#include "boleto/boleto.h"
+#include "boleto/boleto_ws.h"
+#include "boleto/retorno_ws.h"
+#include "platform/rtl/date_time.h"
+
+namespace orvo::boleto {
+namespace {
+
+struct BancoREST {
+  const char* nome;
+  TOrvoTipoCobranca banco;
+  const char* versao;
+  bool pix;
+  TOrvoIntegradoraBoleto integradora;
+  // A reply that registers the title, in the bank's shape, and its status.
+  int statusRegistro;
+  std::string registro;
+};
+
+const std::vector<BancoREST>& BancosREST() {
+  static const std::vector<BancoREST> bancos = {
+      {"Asaas", TOrvoTipoCobranca::cobBancoAsaas, "", false, tibNenhum, 200, R"({"id":"pay_1","nossoNumero":"123"})"},
+      {"Banco do Brasil API", TOrvoTipoCobranca::cobBancoDoBrasilAPI, "", false, tibNenhum, 201,
+       R"({"numero":"00012345670000000123","linhaDigitavel":"00190000090123456700000001230171100000000001234"})"},
+      {"Banrisul", TOrvoTipoCobranca::cobBanrisul, "", false, tibNenhum, 200,
+       R"({"titulo":{"nosso_numero":"0000000123","linha_digitavel":"04190000000000000000000000000000000000000000000"}})"},
+      {"Bradesco", TOrvoTipoCobranca::cobBradesco, "", false, tibNenhum, 200,
+       R"({"ctitloCobrCdent":"123","linhaDig10":"23790.12345 60000.000003","codStatus10":"01"})"},
+      {"BTG Pactual", TOrvoTipoCobranca::cobBTGPactual, "", false, tibNenhum, 202,
+       R"([{"correlationId":"corr-1","ourNumber":"123","ourNumberDigit":"4","status":"CREATED"}])"},
+      {"C6", TOrvoTipoCobranca::cobBancoC6, "", false, tibNenhum, 201, R"({"id":"c6-1","our_number":"123"})"},
+      {"Cora", TOrvoTipoCobranca::cobBancoCora, "", false, tibNenhum, 200,
+       R"({"id":"inv_1","payment_options":{"bank_slip":{"our_number":"123","digitable":"L","barcode":"B"}}})"},
+      {"Cresol", TOrvoTipoCobranca::cobBancoCresol, "", false, tibNenhum, 200, R"({"id":"1","nossoNumero":"123"})"},
+      {"Inter v2", TOrvoTipoCobranca::cobBancoInter, "", false, tibNenhum, 200,
+       R"({"nossoNumero":"123","linhaDigitavel":"L","codigoBarras":"B"})"},
+      {"Inter v3", TOrvoTipoCobranca::cobBancoInter, "", true, tibNenhum, 200, R"({"codigoSolicitacao":"abc-123"})"},
+      {"Itaú", TOrvoTipoCobranca::cobItau, "V2", false, tibNenhum, 200,
+       R"({"data":{"dado_boleto":{"dados_individuais_boleto":[{"numero_nosso_numero":"123"}]}}})"},
+      {"Kobana", TOrvoTipoCobranca::cobBradesco, "", false, tibKobana, 201, R"({"id":42,"our_number":"123"})"},
+      {"PenseBank", TOrvoTipoCobranca::cobPenseBankAPI, "", false, tibNenhum, 200,
+       R"({"message":{"linhaDigitavel":"L","codigoBarraNumerico":"B"}})"},
+      {"Safra", TOrvoTipoCobranca::cobBancoSafra, "", false, tibNenhum, 200,
+       R"({"data":{"nossoNumero":"123","linhaDigitavel":"L"}})"},
+      {"Santander", TOrvoTipoCobranca::cobSantander, "V1", false, tibNenhum, 201,
+       R"([{"bankNumber":"123","digitableLine":"L"}])"},
+      {"Sicoob v2", TOrvoTipoCobranca::cobBancoob, "2", false, tibNenhum, 200,
+       R"({"resultado":[{"boleto":{"nossoNumero":123,"linhaDigitavel":"L"}}]})"},
+      {"Sicoob v3", TOrvoTipoCobranca::cobBancoob, "V3", false, tibNenhum, 200,
+       R"({"resultado":{"nossoNumero":123,"linhaDigitavel":"L"}})"},
+      {"Sicredi e-commerce", TOrvoTipoCobranca::cobSicred, "1.2", false, tibNenhum, 200,
+       R"({"linhaDigitavel":"L","nossoNumero":"123"})"},
+      {"Sicredi V2", TOrvoTipoCobranca::cobSicred, "V2", false, tibNenhum, 201,
+       R"({"linhaDigitavel":"L","nossoNumero":"123"})"},
+  };
+  return bancos;
+}
+
+// A reply of the bank to one request: its status line and body, and what a rejection of it
+// must quote (the bank's text, or the status line when there is no text).
+struct RespostaBanco {
+  const char* nome;
+  int status;
+  const char* razao;
+  std::string corpo;
+  std::string citado;
+};
+
+const std::vector<RespostaBanco>& RespostasSemTitulo() {
+  static const std::vector<RespostaBanco> respostas = {
+      {"200 vazio", 200, "OK", "", ""},
+      {"200 pagina", 200, "OK",
+       "<html><head><title>Manutenção</title><style>h1{}</style></head><body><h1>Voltamos logo</h1></body></html>",
+       "Voltamos logo"},
+      {"200 objeto vazio", 200, "OK", "{}", "{}"},
+      {"200 lista vazia", 200, "OK", "[]", "[]"},
+      {"200 cortado", 200, "OK", R"({"nossoNumero":"12)", R"({"nossoNumero":"12)"},
+      {"401 sem corpo", 401, "Unauthorized", "", ""},
+      {"401 com corpo", 401, "Unauthorized", R"({"message":"token expirado"})", "token expirado"},
+      {"403 sem corpo", 403, "Forbidden", "", ""},
+      {"403 com corpo", 403, "Forbidden", R"({"error":"client certificate required"})", "client certificate required"},
+      {"500 sem corpo", 500, "Internal Server Error", "", ""},
+      {"500 com corpo", 500, "Internal Server Error", "<html><body>Internal Server Error</body></html>",
+       "Internal Server Error"},
+      {"503 sem corpo", 503, "Service Unavailable", "", ""},
+      {"503 com corpo", 503, "Service Unavailable", R"({"mensagem":"Serviço indisponível"})", "Serviço indisponível"},
+  };
+  return respostas;
+}
+
+struct JuizFixture : ::testing::Test {
+  TOrvoBoleto boleto;
+
+  TOrvoTitulo& Preparar(const BancoREST& b, TOperacao operacao) {
+    boleto.ListadeBoletos().Clear();
+    boleto.ListaConsultaRetornoWeb().Clear();
+    boleto.Banco().SetTipoCobranca(b.banco);
+    boleto.Cedente().IntegradoraBoleto = b.integradora;
+    boleto.Cedente().CedenteWS().IndicadorPix = b.pix;
+    boleto.Configuracoes().WebService().VersaoDF = b.versao;
+    boleto.Configuracoes().WebService().Operacao = operacao;
+    boleto.Cedente().Convenio = "1234567";
+    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+    t.SetCarteira("17");
+    t.SetNossoNumero("123");
+    t.NumeroDocumento = "DOC-1";
+    t.DataDocumento = rtl::EncodeDate(2025, 1, 10);
+    t.SetVencimento(rtl::EncodeDate(2025, 1, 31));
+    t.SetValorDocumento(12.34);
+    return t;
+  }
+
+  // The reply handed to the bank's reader as the dispatcher hands it; the judge's word.
+  bool Julgar(TBoletoWS& ws, const RespostaBanco& r) {
+    TRetornoEnvioClass& leitor = *ws.RetornoBanco();
+    leitor.Clear();
+    leitor.FHTTPResultCode = r.status;
+    leitor.FHTTPResultString = r.razao;
+    leitor.FCodRetorno = r.status;
+    leitor.FMsg = "HTTP_Code=" + std::to_string(r.status) + " " + r.razao + " " + r.corpo;
+    leitor.DefinirRetornoWS(r.corpo);
+    leitor.FEnvWS = R"({"enviado":1})";
+    return leitor.LerResposta(0, r.status >= 200 && r.status <= 207);
+  }
+};
+
+std::string Rejeicoes(const TOrvoBoletoRetornoWS& r) {
+  std::string texto;
+  for (int i = 0; i < r.ListaRejeicao().Count(); ++i) {
+    const TOrvoBoletoRejeicao& j = *r.ListaRejeicao().GetObject(i);
+    texto += "[" + j.Codigo + "|" + j.Campo + "|" + j.Mensagem + "|" + j.Valor + "|" + j.Versao + "|" + j.Ocorrencia + "]";
+  }
+  return texto;
+}
+
+TEST_F(JuizFixture, NoBankTakesAReplyWithoutTheTitleAndEveryRefusalCarriesItsCodeAndText) {
+  for (const BancoREST& b : BancosREST()) {
+    for (const RespostaBanco& r : RespostasSemTitulo()) {
+      SCOPED_TRACE(std::string(b.nome) + ": " + r.nome);
+      TOrvoTitulo& t = Preparar(b, tpInclui);
+      TBoletoWS ws(boleto);
+      ws.SelecionarBanco(b.banco);
+      bool aceito = true;
+      std::string excecao;
+      try {
+        aceito = Julgar(ws, r);
+      } catch (const std::exception& e) {
+        excecao = e.what();
+      }
+      EXPECT_EQ(excecao, "");
+      EXPECT_FALSE(aceito);
+      const TOrvoBoletoRetornoWS& ret = t.RetornoWeb();
+      EXPECT_EQ(ret.HTTPResultCode, r.status);
+      const std::string rejeicoes = Rejeicoes(ret);
+      // A rejection with the status as its code and a text: the bank's, when it sent one.
+      bool comCodigoETexto = false;
+      for (int i = 0; i < ret.ListaRejeicao().Count(); ++i) {
+        const TOrvoBoletoRejeicao& j = *ret.ListaRejeicao().GetObject(i);
+        if (j.Codigo == std::to_string(r.status) && !j.Mensagem.empty()) comCodigoETexto = true;
+      }
+      EXPECT_TRUE(comCodigoETexto) << rejeicoes;
+      EXPECT_NE(rejeicoes.find(r.citado), std::string::npos) << rejeicoes;
+    }
+  }
+}
+
+TEST_F(JuizFixture, EveryBankTakesTheReplyThatNamesTheRegisteredTitle) {
+  for (const BancoREST& b : BancosREST()) {
+    SCOPED_TRACE(b.nome);
+    TOrvoTitulo& t = Preparar(b, tpInclui);
+    TBoletoWS ws(boleto);
+    ws.SelecionarBanco(b.banco);
+    EXPECT_TRUE(Julgar(ws, {"registro", b.statusRegistro, "OK", b.registro, ""}));
+    EXPECT_EQ(Rejeicoes(t.RetornoWeb()), "");
+  }
+}
+
+TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
+  const BancoREST& bradesco = BancosREST()[3];
+  const BancoREST& inter = BancosREST()[8];
+  const BancoREST& interPix = BancosREST()[9];
+  ASSERT_STREQ(bradesco.nome, "Bradesco");
+  ASSERT_STREQ(inter.nome, "Inter v2");
+  ASSERT_STREQ(interPix.nome, "Inter v3");
+  struct Caso {
+    const BancoREST& banco;
+    TOperacao operacao;
+    RespostaBanco resposta;
+    bool aceito;
+  } casos[] = {
+      {bradesco, tpInclui, {"registro de outro titulo", 200, "OK", R"({"ctitloCobrCdent":"999","linhaDig10":"2379"})",
+                            "Retorno de outro título (ctitloCobrCdent 999, enviado 123)"},
+       false},
+      {bradesco, tpInclui, {"registro com o digito", 200, "OK", R"({"ctitloCobrCdent":"00000001230"})", ""}, true},
+      {bradesco, tpConsultaDetalhe, {"detalhe", 200, "OK", R"({"titulo":{"codStatus":"01"}})", ""}, true},
+      {bradesco, tpConsultaDetalhe, {"detalhe sem o titulo", 200, "OK", R"({"outro":{"x":1}})", R"({"outro":{"x":1}})"},
+       false},
+      {bradesco, tpConsultaDetalhe, {"detalhe sem conteudo", 204, "No Content", "", "Retorno vazio do banco"}, false},
+      {bradesco, tpBaixa, {"baixa", 200, "OK", R"({"status":"BAIXADO"})", ""}, true},
+      {bradesco, tpBaixa, {"baixa sem conteudo", 204, "No Content", "", ""}, true},
+      {bradesco, tpBaixa, {"baixa vazia com 200", 200, "OK", "", "Retorno vazio do banco"}, false},
+      {bradesco, tpBaixa, {"baixa objeto vazio", 200, "OK", "{}", "{}"}, false},
+      {bradesco, tpAltera, {"alteracao pagina", 200, "OK", "<html>ok</html>", "ok"}, false},
+      {bradesco, tpAltera, {"alteracao recusada", 403, "Forbidden", "", "403"}, false},
+      // Inter accepts a cancel with no body.
+      {interPix, tpBaixa, {"cancelamento aceito", 202, "Accepted", "", ""}, true},
+      {interPix, tpBaixa, {"cancelamento recusado", 400, "Bad Request", "", "400"}, false},
+      // A list without titles: an empty page is a list, nothing at all is none.
+      {inter, tpConsulta, {"lista vazia", 200, "OK", R"({"content":[],"last":true})", ""}, true},
+      {inter, tpConsulta, {"lista objeto vazio", 200, "OK", "{}", "{}"}, false},
+      {inter, tpConsulta, {"lista vazia sem corpo", 200, "OK", "", "Retorno vazio do banco"}, false},
+      {inter, tpConsulta, {"lista pagina", 502, "Bad Gateway", "<html>Bad Gateway</html>", "HTTP 502 Bad Gateway: Bad Gateway"},
+       false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.resposta.nome);
+    TOrvoTitulo& t = Preparar(c.banco, c.operacao);
+    t.OcorrenciaOriginal().Tipo = toRemessaBaixar;
+    const bool lista = c.operacao == tpConsulta;
+    if (lista) boleto.ListadeBoletos().Clear();
+    TBoletoWS ws(boleto);
+    ws.SelecionarBanco(c.banco.banco);
+    EXPECT_EQ(Julgar(ws, c.resposta), c.aceito);
+    if (lista) {
+      ASSERT_GE(boleto.ListaConsultaRetornoWeb().Count(), 1);
+    }
+    const std::string rejeicoes =
+        Rejeicoes(lista ? *boleto.ListaConsultaRetornoWeb().GetObject(0) : boleto.ListadeBoletos().GetObject(0)->RetornoWeb());
+    if (c.aceito) EXPECT_EQ(rejeicoes, "");
+    else EXPECT_NE(rejeicoes.find(c.resposta.citado), std::string::npos) << rejeicoes;
+  }
+}
+
+TEST(TextoRespostaWS, PagesLoseTheirTagsAndLongTextsAreCut) {
+  EXPECT_EQ(TextoRespostaWS("  {\"a\":\n 1}  "), "{\"a\": 1}");
+  EXPECT_EQ(TextoRespostaWS("<html><script>var x = '<b>';</script><body><p>Erro</p>\n<p>interno</p></body></html>"),
+            "Erro interno");
+  std::string longo(400, 'x');
+  EXPECT_EQ(TextoRespostaWS(longo), std::string(300, 'x') + "...");
+  // Never inside a character: "ç" is two bytes, the cut falls on its second.
+  std::string acentos = std::string(299, 'a') + "çz";
+  EXPECT_EQ(TextoRespostaWS(acentos), std::string(299, 'a') + "...");
+  EXPECT_EQ(TextoRespostaWS(""), "");
+}
+
+}  // namespace
+}  // namespace orvo::boleto

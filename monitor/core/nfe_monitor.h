@@ -310,6 +310,9 @@ class TfrmOrvoNfeMonitor {
   // receipt is printed, the console shows a printer choice), so that a start without a printer
   // to look up never loads the print service's library. PreencherImpressoras asks again now.
   std::function<std::vector<std::string>()> ListarImpressoras;
+  // How long one exchange with the print service may take ([Geral] TempoLimiteImpressao), handed
+  // to the print layer at each settings load; unset, no one is told.
+  std::function<void(std::chrono::milliseconds)> DefinirTempoLimiteDaImpressao;
   const std::vector<std::string>& ImpressorasInstaladas();
   void PreencherImpressoras();
   // The serial ports that open, the items of the fiscal printer's port choice: looked for

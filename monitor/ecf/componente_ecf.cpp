@@ -90,6 +90,13 @@ std::string TComponenteECF::IndiceDaImpressora(const std::string& indice) {
   return indice;
 }
 
+bool TComponenteECF::TemFormaPagamento(const std::string& CodFormaPagto) {
+  const std::string indice = IndiceDaImpressora(CodFormaPagto);
+  for (auto* forma : FECF.FormasPagamento())
+    if (forma->Indice == indice) return true;
+  return false;
+}
+
 void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
   ecf::RegistrarModelosECF();
   std::map<std::string, std::string> mapa;
@@ -163,13 +170,11 @@ void AdicionarAcoesTesteECF(TfrmOrvoNfeMonitor& monitor) {
              ecf.SetIntervaloAposComando(100);
              ecf.SetPaginaDeCodigo(0);
              ecf.Ativar();
+             // The coupon first, the card after: the card's cancellation prints a voucher, after
+             // which the coupon is no longer the printer's last document and could never be
+             // cancelled. A coupon the printer does not cancel leaves the card as it is.
+             (ecf.*botao.operacao)();
              if (cancelamento && tef) cartao = tef->CancelarCartaoDoUltimoCupom();
-             try {
-               (ecf.*botao.operacao)();
-             } catch (const std::exception& e) {
-               if (cartao.empty()) throw;
-               throw std::runtime_error("O cartão foi cancelado (" + cartao + "), mas o cupom não: " + e.what());
-             }
              ecf.Desativar();
            });
            m.mResp.Add(botao.resposta + (cartao.empty() ? std::string() : " (" + cartao + ")"));

@@ -59,6 +59,9 @@ class TMonitorTEF : public TParteMonitor {
   int32_t FTempoLimite = 180;
 };
 
+// The printer's payment method the test's card payment is recorded under.
+constexpr const char* kIndiceFormaPagamentoCartao = "2";
+
 // "Rede: X NSU: Y" of a reply, as the operator reads it on the voucher.
 std::string RedeENSU(const orvo::tef::TOrvoTEFResp& r) { return "Rede: " + r.Rede + " NSU: " + r.NSU; }
 
@@ -154,10 +157,16 @@ std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
   // Pending payments of an earlier run are settled (and told) here, before the receipt opens.
   Componente.Inicializar(t::TOrvoTEFDTipo::gpTefDial);
   if (!ecf.Ativo()) ecf.Ativar();
+  // A printer without the card's payment method would refuse the payment after the card was
+  // charged, and the charge would be undone: nothing is asked of the manager then.
+  if (!ecf.TemFormaPagamento(kIndiceFormaPagamentoCartao))
+    throw orvo::foundation::EOrvoException(
+        "A impressora fiscal não tem a forma de pagamento " + std::string(kIndiceFormaPagamentoCartao) +
+        " (cartão), que o teste de TEF usa: programe-a na impressora e tente de novo. Nenhum cartão foi cobrado.");
   ecf.AbreCupom();
   ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
   ecf.SubtotalizaCupom(0);
-  const bool aprovado = Componente.CRT(33.00, "2", "33", 0);
+  const bool aprovado = Componente.CRT(33.00, kIndiceFormaPagamentoCartao, "33", 0);
   if (aprovado) {
     Componente.FinalizarCupom();
     Componente.ImprimirTransacoesPendentes();
@@ -205,9 +214,10 @@ std::string TTEFDoMonitor::CancelarCartaoDoUltimoCupom() {
     motivo = std::string(": ") + e.what();
   }
   if (!cancelado)
-    throw orvo::foundation::EOrvoException("O cupom foi pago com cartão (" + qual +
-                                           ") e o cancelamento do cartão não foi aprovado" + motivo +
-                                           ". O cupom não foi cancelado.");
+    throw orvo::foundation::EOrvoException("O cupom foi cancelado, mas o cancelamento do cartão (" + qual +
+                                           ") não foi aprovado" + motivo +
+                                           ": cancele a transação no gerenciador de pagamento antes de devolver o "
+                                           "valor ao cliente.");
   {
     std::lock_guard lock(FMutex);
     FUltimoCartao.reset();

@@ -99,6 +99,9 @@ TEST_F(ComponenteTEF, ManagerAndInitialisationThroughTheWindow) {
   EXPECT_DOUBLE_EQ(tef->Componente.InfoECFAsDouble(orvo::tef::TOrvoTEFDInfoECF::ineSubTotal), 37.5);
 }
 
+// Set: the test printer has no card payment method programmed (a printer fresh from its maker).
+std::atomic<bool> g_semFormaCartao{false};
+
 // The test printer's driver with the receipt operations of a card payment: each is one line
 // ("ABRE", "VENDE 12345 1 33.00", "PAGA 2 33.00", "LINHA text"...), and the state and totals are
 // read back ("ESTADO", "SUBTOTAL?", "PAGO?").
@@ -121,7 +124,7 @@ class ImpressoraComCupom : public ecf::testing::TOrvoECFTeste {
   // The printer's payment methods: "2" is the card, with linked receipts.
   void CarregaFormasPagamento() override {
     TOrvoECFTeste::CarregaFormasPagamento();
-    FFormasPagamento->New()->Indice = "2";
+    if (!g_semFormaCartao) FFormasPagamento->New()->Indice = "2";
   }
   void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, const std::string&,
                           double Valor_) override {
@@ -200,11 +203,16 @@ class ImpressoraComDiario {
     } else if (cmd == "FECHA") {
       if (estado_ != "PAGAMENTO" || pago_ + 0.001 < total_) return "ERRO:Cupom não pago";
       estado_ = "LIVRE";
+      ultimoCupom_ = true;
     } else if (cmd == "CANCELA") {
+      // A closed coupon can be cancelled while it (and its linked vouchers) is the last document.
+      if (estado_ == "LIVRE" && !ultimoCupom_) return "ERRO:Último Documento não é Cupom";
       estado_ = "LIVRE";
+      ultimoCupom_ = false;
     } else if (cmd == "VINCULADO" || cmd == "GERENCIAL") {
       if (estado_ != "LIVRE") return "ERRO:Documento aberto";
       estado_ = "RELATORIO";
+      if (cmd == "GERENCIAL") ultimoCupom_ = false;
     } else if (cmd == "LINHA" || cmd == "PULA") {
       if (estado_ != "RELATORIO") return "ERRO:Nenhum relatório aberto";
     } else if (cmd == "FECHARELATORIO") {
@@ -224,6 +232,7 @@ class ImpressoraComDiario {
   std::string entrada_;
   std::string estado_ = "LIVRE";
   double total_ = 0, pago_ = 0;
+  bool ultimoCupom_ = false;
 };
 
 // The window as the settings make it: the fiscal printer of the test driver on a
@@ -405,19 +414,22 @@ TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
   }
 }
 
-// "Cancela Ultimo Cupom" after the TEF test's receipt was paid by a confirmed card: the card is
-// cancelled at its manager first and the answer says so; a cancellation the manager refuses
-// leaves the receipt as it is and says why.
-TEST(AcaoTesteTEF, CancellingTheLastReceiptCancelsItsConfirmedCardOrRefuses) {
+// "Cancela Ultimo Cupom" after the TEF test's receipt was paid by a confirmed card: the coupon is
+// cancelled first (the card's cancellation voucher would make it no longer the last document),
+// then the card at its manager, and the answer says so; a card cancellation the manager refuses
+// says the coupon is cancelled and what to do about the card; a coupon the printer does not cancel
+// leaves the card alone. The manager's journal holds only requests with their transaction.
+TEST(AcaoTesteTEF, CancellingTheLastReceiptCancelsTheCouponThenItsCard) {
   using G = monitor::teste::GerenciadorTEFArquivos;
   using R = decltype(G::Passo::resposta);
-  for (const bool aprova : {true, false}) {
-    SCOPED_TRACE(aprova ? "card cancelled" : "card cancellation refused");
+  enum class Caso { CartaoCancelado, CancelamentoRecusado, CupomNaoCancelado };
+  for (const Caso caso : {Caso::CartaoCancelado, Caso::CancelamentoRecusado, Caso::CupomNaoCancelado}) {
+    SCOPED_TRACE(static_cast<int>(caso));
     JanelaComImpressora janela;
     auto& monitor = janela.monitor;
     G::Roteiro roteiro;
     roteiro.passos = {G::Passo{}, G::Passo{}};
-    if (!aprova) roteiro.passos[1].resposta = R::Recusar;
+    if (caso == Caso::CancelamentoRecusado) roteiro.passos[1].resposta = R::Recusar;
     G gerenciador(janela.dir.path() / "troca", roteiro);
     janela.Ligar(gerenciador);
     auto acao = [&](const char* id) {
@@ -425,22 +437,73 @@ TEST(AcaoTesteTEF, CancellingTheLastReceiptCancelsItsConfirmedCardOrRefuses) {
     };
     ASSERT_EQ(orvo::testing::ExceptionMessage([&] { acao("btnTef")->Executar(monitor, {}); }), "");
     ASSERT_EQ(gerenciador.Transacoes().at(0).estado, "confirmada");
+    // A report after the coupon: it is no longer the last document.
+    if (caso == Caso::CupomNaoCancelado) {
+      ASSERT_EQ(orvo::testing::ExceptionMessage([&] {
+                  monitor.OrvoECF1->AbreRelatorioGerencial();
+                  monitor.OrvoECF1->FechaRelatorio();
+                }),
+                "");
+    }
     const std::string erro = orvo::testing::ExceptionMessage([&] { acao("Button3")->Executar(monitor, {}); });
     const auto& diario = *janela.diario;
-    if (aprova) {
-      EXPECT_EQ(erro, "");
-      EXPECT_EQ(monitor.mResp[monitor.mResp.Count() - 1],
-                "OK: Cupom Cancelado (transação TEF cancelada - Rede: REDECARD NSU: 100001)");
-      EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "cancelada");
-      EXPECT_EQ(diario.back(), "CANCELA");
-    } else {
-      EXPECT_EQ(erro,
-                "O cupom foi pago com cartão (Rede: REDECARD NSU: 100001) e o cancelamento do cartão não foi aprovado. "
-                "O cupom não foi cancelado.");
-      EXPECT_EQ(std::count(diario.begin(), diario.end(), "CANCELA"), 0);
-      EXPECT_NE(gerenciador.Transacoes().at(0).estado, "cancelada");
+    const auto cancela = std::find(diario.begin(), diario.end(), "CANCELA");
+    std::vector<std::string> pedidos;
+    for (const auto& t : Transacoes(gerenciador)) {
+      pedidos.push_back(t.at("000-000"));
+      if (t.at("000-000") != "CRT") {
+        EXPECT_EQ(t.at("010-000"), "REDECARD") << t.at("000-000");
+        EXPECT_EQ(t.at("012-000"), "100001") << t.at("000-000");
+      }
+    }
+    switch (caso) {
+      case Caso::CartaoCancelado:
+        EXPECT_EQ(erro, "");
+        EXPECT_EQ(monitor.mResp[monitor.mResp.Count() - 1],
+                  "OK: Cupom Cancelado (transação TEF cancelada - Rede: REDECARD NSU: 100001)");
+        EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "cancelada");
+        ASSERT_NE(cancela, diario.end()) << ::testing::PrintToString(diario);
+        EXPECT_NE(std::find(cancela, diario.end(), "GERENCIAL"), diario.end()) << "the card's voucher after the coupon";
+        // The sale and its confirmation, the cancellation and its own.
+        EXPECT_EQ(pedidos, (std::vector<std::string>{"CRT", "CNF", "CNC", "CNF"}));
+        break;
+      case Caso::CancelamentoRecusado:
+        EXPECT_EQ(erro,
+                  "O cupom foi cancelado, mas o cancelamento do cartão (Rede: REDECARD NSU: 100001) não foi aprovado: "
+                  "cancele a transação no gerenciador de pagamento antes de devolver o valor ao cliente.");
+        EXPECT_NE(cancela, diario.end()) << ::testing::PrintToString(diario);
+        EXPECT_NE(gerenciador.Transacoes().at(0).estado, "cancelada");
+        EXPECT_EQ(pedidos, (std::vector<std::string>{"CRT", "CNF", "CNC"}));
+        break;
+      case Caso::CupomNaoCancelado:
+        EXPECT_NE(erro.find("Último Documento não é Cupom"), std::string::npos) << erro;
+        EXPECT_EQ(cancela, diario.end()) << ::testing::PrintToString(diario);
+        EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "confirmada");
+        EXPECT_EQ(pedidos, (std::vector<std::string>{"CRT", "CNF"}));
+        break;
     }
   }
+}
+
+// A printer without the card's payment method (the virtual printer's defaults have none): the
+// "TEF" action refuses at once naming the method, before any card is charged or any coupon opened.
+TEST(AcaoTesteTEF, APrinterWithoutTheCardsPaymentMethodIsRefusedBeforeAnyCharge) {
+  using G = monitor::teste::GerenciadorTEFArquivos;
+  g_semFormaCartao = true;
+  struct Volta {
+    ~Volta() { g_semFormaCartao = false; }
+  } volta;
+  JanelaComImpressora janela;
+  G gerenciador(janela.dir.path() / "troca", {});
+  janela.Ligar(gerenciador);
+  auto& monitor = janela.monitor;
+  const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [](const TAcaoTeste& a) { return a.Id == "btnTef"; });
+  ASSERT_NE(acao, monitor.Acoes.end());
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { acao->Executar(monitor, {}); }),
+            "A impressora fiscal não tem a forma de pagamento 2 (cartão), que o teste de TEF usa: programe-a na "
+            "impressora e tente de novo. Nenhum cartão foi cobrado.");
+  EXPECT_TRUE(Transacoes(gerenciador).empty());
+  EXPECT_TRUE(janela.diario->empty()) << ::testing::PrintToString(*janela.diario);
 }
 
 // The window never starts a payment manager program: with no manager answering, a program put

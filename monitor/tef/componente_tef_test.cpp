@@ -345,21 +345,22 @@ TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
     std::string noLog;                      // a line the log must hold
     const char* estado;                     // the manager's transaction at the end; nullptr: none
     bool cupomCancelado;
+    std::vector<std::string> pedidos;       // the manager's journal (status checks left out)
   };
   const Caso casos[] = {
       {"approved", R::Aprovar, false, "OK: TEF aprovado - Rede: REDECARD NSU: 100001", "",
-       "TEF: Transacao aprovada", "confirmada", false},
+       "TEF: Transacao aprovada", "confirmada", false, {"CRT", "CNF"}},
       {"declined", R::Recusar, false, "", "TEF não aprovado: Transacao negada. Cupom cancelado.",
-       "TEF: Transacao negada", nullptr, true},
+       "TEF: Transacao negada", nullptr, true, {"CRT"}},
       {"no reply", R::Silencio, false, "",
-       "TEF não aprovado: o gerenciador não respondeu em 180 segundos. Cupom cancelado.", "", nullptr, true},
+       "TEF não aprovado: o gerenciador não respondeu em 180 segundos. Cupom cancelado.", "", nullptr, true, {"CRT"}},
       {"unreadable reply", R::Ilegivel, false, "",
-       "TEF não aprovado: resposta ilegível do gerenciador, desprezada. Cupom cancelado.", "", nullptr, true},
+       "TEF não aprovado: resposta ilegível do gerenciador, desprezada. Cupom cancelado.", "", nullptr, true, {"CRT"}},
       {"manager not running", std::nullopt, false, "", "O gerenciador padrão TEF_DIAL não está ativo !", "", nullptr,
-       false},
+       false, {}},
       {"undone", R::Aprovar, true, "",
        "Transação TEF desfeita (Rede: REDECARD NSU: 100001): o cartão não foi cobrado",
-       "TEF: Transação TEF desfeita - Rede: REDECARD NSU: 100001 Valor: 33,00", "desfeita", true},
+       "TEF: Transação TEF desfeita - Rede: REDECARD NSU: 100001 Valor: 33,00", "desfeita", true, {"CRT", "NCN"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -410,6 +411,15 @@ TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
         EXPECT_TRUE(transacoes.empty());
       }
       EXPECT_TRUE(gerenciador->Recusados().empty()) << ::testing::PrintToString(gerenciador->Recusados());
+      // Every settlement names the transaction it settles: never an empty undo or confirmation.
+      std::vector<std::string> pedidos;
+      for (const auto& t : Transacoes(*gerenciador)) {
+        pedidos.push_back(t.at("000-000"));
+        if (t.at("000-000") == "CRT") continue;
+        EXPECT_FALSE(t.count("010-000") == 0 || t.at("010-000").empty()) << ::testing::PrintToString(t);
+        EXPECT_FALSE(t.count("012-000") == 0 || t.at("012-000").empty()) << ::testing::PrintToString(t);
+      }
+      EXPECT_EQ(pedidos, c.pedidos);
     }
   }
 }

@@ -166,7 +166,33 @@ std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
   ecf.AbreCupom();
   ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
   ecf.SubtotalizaCupom(0);
-  const bool aprovado = Componente.CRT(33.00, kIndiceFormaPagamentoCartao, "33", 0);
+  // The receipt waits in payment for the card: a card that fails with an error (a status file
+  // the manager left unreadable, an exchange cut short) would leave it so, and the printer would
+  // refuse the next sale. It is cancelled, or the answer says how to free the printer.
+  auto cancelarCupom = [&ecf]() -> std::string {
+    try {
+      ecf.CancelaCupom();
+      return " Cupom cancelado.";
+    } catch (const std::exception& e) {
+      return std::string(" O cupom não pôde ser cancelado (") + e.what() +
+             "): use \"Cancela Ultimo Cupom\" antes da próxima venda.";
+    }
+  };
+  bool aprovado = false;
+  try {
+    aprovado = Componente.CRT(33.00, kIndiceFormaPagamentoCartao, "33", 0);
+  } catch (const std::exception& e) {
+    bool livre = false;
+    try {
+      livre = ecf.Estado() == TOrvoECFEstado::estLivre;
+    } catch (const std::exception&) {
+      // A printer that cannot say is asked to cancel all the same.
+    }
+    if (livre) throw;
+    std::string motivo = rtl::Trim(e.what());
+    if (!motivo.empty() && motivo.back() != '.' && motivo.back() != '!') motivo += '.';
+    throw orvo::foundation::EOrvoException("TEF não aprovado: " + motivo + cancelarCupom());
+  }
   if (aprovado) {
     Componente.FinalizarCupom();
     Componente.ImprimirTransacoesPendentes();
@@ -188,13 +214,7 @@ std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
     motivo = "resposta ilegível do gerenciador, desprezada";
   else
     motivo = "o gerenciador não respondeu em " + std::to_string(Componente.TempoLimiteResposta) + " segundos";
-  std::string cupom = " Cupom cancelado.";
-  try {
-    ecf.CancelaCupom();
-  } catch (const std::exception& e) {
-    cupom = std::string(" O cupom não pôde ser cancelado: ") + e.what();
-  }
-  throw orvo::foundation::EOrvoException("TEF não aprovado: " + motivo + "." + cupom);
+  throw orvo::foundation::EOrvoException("TEF não aprovado: " + motivo + "." + cancelarCupom());
 }
 
 std::string TTEFDoMonitor::CancelarCartaoDoUltimoCupom() {

@@ -495,6 +495,30 @@ TEST(AcaoTesteTEF, CancellingTheLastReceiptCancelsTheCouponThenItsCard) {
   }
 }
 
+// A card refused at the status step (the manager's status file unreadable or not of this request):
+// the receipt waiting in payment is cancelled, so the printer is free for the next sale, and the
+// answer says so.
+TEST(AcaoTesteTEF, ACardRefusedAtItsStatusLeavesThePrinterFree) {
+  using G = monitor::teste::GerenciadorTEFArquivos;
+  for (const auto status : {G::Status::SemTrailer, G::Status::IDErrado}) {
+    SCOPED_TRACE(static_cast<int>(status));
+    JanelaComImpressora janela;
+    G::Roteiro roteiro;
+    roteiro.passos[0].status = status;
+    G gerenciador(janela.dir.path() / "troca", roteiro);
+    janela.Ligar(gerenciador);
+    auto& monitor = janela.monitor;
+    const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [](const TAcaoTeste& a) { return a.Id == "btnTef"; });
+    ASSERT_NE(acao, monitor.Acoes.end());
+    const std::string erro = orvo::testing::ExceptionMessage([&] { acao->Executar(monitor, {}); });
+    EXPECT_TRUE(erro.starts_with("TEF não aprovado: ")) << erro;
+    EXPECT_TRUE(erro.ends_with(" Cupom cancelado.")) << erro;
+    EXPECT_EQ(janela.diario->back(), "CANCELA") << ::testing::PrintToString(*janela.diario);
+    EXPECT_EQ(monitor.OrvoECF1->Estado(), TOrvoECFEstado::estLivre);
+    for (const auto& t : Transacoes(gerenciador)) EXPECT_EQ(t.at("000-000"), "CRT");
+  }
+}
+
 // A printer without the card's payment method (the virtual printer's defaults have none): the
 // "TEF" action refuses at once naming the method, before any card is charged or any coupon opened.
 TEST(AcaoTesteTEF, APrinterWithoutTheCardsPaymentMethodIsRefusedBeforeAnyCharge) {

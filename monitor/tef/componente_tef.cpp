@@ -86,14 +86,20 @@ TTEFDoMonitor::TTEFDoMonitor() {
     if (OnExibeMsg) OnExibeMsg(Mapear<TOrvoTEFDOperacaoMensagem>(op), m, resultado);
     modal = resultado;
   };
+  // An approved card is told with its network and NSU, the way to find it again at the manager.
   Componente.OnDepoisConfirmarTransacoes = [this](t::TOrvoTEFDRespostasPendentes& confirmadas) {
-    std::lock_guard lock(FMutex);
-    for (int i = 0; i < confirmadas.Count(); ++i) {
-      const auto& r = confirmadas.Objects(i);
-      FConfirmadas.push_back(RedeENSU(r));
-      FUltimoCartao = TCartaoConfirmado{r.Rede, r.NSU, r.CodigoAutorizacaoTransacao, r.DataHoraTransacaoHost,
-                                        r.ValorTotal};
+    std::vector<std::string> avisos;
+    {
+      std::lock_guard lock(FMutex);
+      for (int i = 0; i < confirmadas.Count(); ++i) {
+        const auto& r = confirmadas.Objects(i);
+        FConfirmadas.push_back(RedeENSU(r));
+        FUltimoCartao = TCartaoConfirmado{r.Rede, r.NSU, r.CodigoAutorizacaoTransacao, r.DataHoraTransacaoHost,
+                                          r.ValorTotal};
+        avisos.push_back("Transação TEF confirmada - " + RedeENSU(r) + " Valor: " + orvo::tef::FormatarValorTEF(r.ValorTotal));
+      }
     }
+    for (const std::string& aviso : avisos) Avisar(aviso);
   };
   // A payment undone (after a printing failure, or at start-up for one a crash left unconfirmed)
   // is told: the operator must know the customer's card was not charged.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -349,7 +350,7 @@ TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
   };
   const Caso casos[] = {
       {"approved", R::Aprovar, false, "OK: TEF aprovado - Rede: REDECARD NSU: 100001", "",
-       "TEF: Transacao aprovada", "confirmada", false, {"CRT", "CNF"}},
+       "TEF: Transação TEF confirmada - Rede: REDECARD NSU: 100001 Valor: 33,00", "confirmada", false, {"CRT", "CNF"}},
       {"declined", R::Recusar, false, "", "TEF não aprovado: Transacao negada. Cupom cancelado.",
        "TEF: Transacao negada", nullptr, true, {"CRT"}},
       {"no reply", R::Silencio, false, "",
@@ -396,6 +397,15 @@ TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
     }
     const std::string log =
         std::filesystem::exists(monitor.ArqLogTXT) ? orvo::testing::ReadFileBytes(monitor.ArqLogTXT) : std::string();
+    // Each card-payment line of the log carries the time it happened, as the commands' entries do.
+    {
+      std::istringstream linhas(orvo::rtl::Cp1252ToUtf8(log));
+      for (std::string linha; std::getline(linhas, linha);) {
+        if (linha.find("TEF: ") == std::string::npos) continue;
+        EXPECT_TRUE(std::regex_search(linha, std::regex("^[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2} - TEF: ")))
+            << linha;
+      }
+    }
     if (!c.noLog.empty()) {
       EXPECT_NE(orvo::rtl::Cp1252ToUtf8(log).find(c.noLog), std::string::npos) << log;
       EXPECT_NE(monitor.mResp.Text().find(c.noLog), std::string::npos) << monitor.mResp.Text();

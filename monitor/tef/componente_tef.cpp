@@ -1,6 +1,7 @@
 #include "monitor/tef/componente_tef.h"
 
 #include "tef/tef_resp.h"
+#include "tef/tef_txt.h"
 
 #include "foundation/base.h"
 #include "monitor/core/acoes_teste.h"
@@ -33,6 +34,12 @@ Para Mapear(De valor) {
 }
 
 
+// The printer's payment method the test's card payment is recorded under.
+constexpr const char* kIndiceFormaPagamentoCartao = "2";
+
+// "Rede: X NSU: Y" of a reply, as the operator reads it on the voucher.
+std::string RedeENSU(const orvo::tef::TOrvoTEFResp& r) { return "Rede: " + r.Rede + " NSU: " + r.NSU; }
+
 // Configures the component from the settings file each time the settings are read. Settings read
 // while a device action runs reach the component when the action is over (the action's thread
 // uses it meanwhile).
@@ -44,6 +51,29 @@ class TMonitorTEF : public TParteMonitor {
     FPasta = PastaDaUnidadeC(ini);
     FTempoLimite = ini.ReadInteger("SAT", "TEFTempoLimite", 180);
     if (!FMonitor.EsperaDispositivo.Ocupado()) Aplicar();
+  }
+  // Card payments a run that ended without settling them left behind (its backups) are told at
+  // start, with what they mean for their coupon: they are settled at the next "TEF" press.
+  void IniciarMonitoramento() override {
+    const t::TOrvoTEFDClass* gerenciador = FComponente.Gerenciador(t::TOrvoTEFDTipo::gpTefDial);
+    if (!gerenciador) return;
+    for (const std::string& arquivo : gerenciador->ArquivosDeBackup()) {
+      t::TOrvoTEFDRespTXT r;
+      try {
+        r.LeArquivo(arquivo);
+      } catch (const std::exception&) {
+        continue;
+      }
+      const std::string qual = RedeENSU(r) + " Valor: " + orvo::tef::FormatarValorTEF(r.ValorTotal);
+      FMonitor.AvisarTEF(
+          r.CNFEnviado()
+              ? "Transação TEF confirmada por uma execução interrompida (" + qual +
+                    "): será cancelada no gerenciador no próximo \"TEF\"; o cupom dela continua pago com cartão: "
+                    "cancele-o na impressora."
+              : "Transação TEF não confirmada por uma execução interrompida (" + qual +
+                    "): será desfeita no próximo \"TEF\" e o cartão não será cobrado; o cupom que ela pagava não "
+                    "está pago: cancele-o com \"Cancela Ultimo Cupom\".");
+    }
   }
   // Puts the settings read last into the component.
   void Aplicar() {
@@ -59,11 +89,6 @@ class TMonitorTEF : public TParteMonitor {
   int32_t FTempoLimite = 180;
 };
 
-// The printer's payment method the test's card payment is recorded under.
-constexpr const char* kIndiceFormaPagamentoCartao = "2";
-
-// "Rede: X NSU: Y" of a reply, as the operator reads it on the voucher.
-std::string RedeENSU(const orvo::tef::TOrvoTEFResp& r) { return "Rede: " + r.Rede + " NSU: " + r.NSU; }
 
 }  // namespace
 

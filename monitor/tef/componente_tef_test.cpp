@@ -605,6 +605,14 @@ TEST(AcaoTesteTEF, ACardLeftUnconfirmedByACrashIsUndoneAndTold) {
   tef->Componente.OnComandaECFAbreVinculado = [](const std::string&, const std::string&, double, int& r) { r = 1; };
   tef->Componente.OnComandaECFImprimeVia = [](orvo::tef::TOrvoTEFDTipoRelatorio, int, const orvo::rtl::TStringList&,
                                               int& r) { r = 1; };
+  // The start tells the payment left behind and what it means for its coupon, before any "TEF".
+  outra.IniciarMonitoramento();
+  const std::string aviso =
+      "TEF: Transação TEF não confirmada por uma execução interrompida (Rede: REDECARD NSU: 100001 Valor: 33,00): "
+      "será desfeita no próximo \"TEF\" e o cartão não será cobrado; o cupom que ela pagava não está pago: "
+      "cancele-o com \"Cancela Ultimo Cupom\".";
+  EXPECT_NE(outra.mResp.Text().find(aviso), std::string::npos) << outra.mResp.Text();
+  EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "pendente");
   tef->Componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpTefDial);
   EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "desfeita");
   const std::string linha = "TEF: Transação TEF desfeita - Rede: REDECARD NSU: 100001 Valor: 33,00";

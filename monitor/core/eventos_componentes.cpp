@@ -126,6 +126,7 @@ void TfrmOrvoNfeMonitor::AvisarTEF(const std::string& texto) {
   const std::string linha = "TEF: " + texto;
   EsperaDispositivo.NoLaco([this, linha, datada = LinhaTEFDatada(linha)] {
     AdicionarAoPainel(linha);
+    if (LinhasDaAcao) LinhasDaAcao->push_back(linha);
     if (Controles.cbLog) GravarNoLog(datada);
   });
 }

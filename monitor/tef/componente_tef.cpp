@@ -303,7 +303,10 @@ void RegistrarComponenteTEF(TfrmOrvoNfeMonitor& monitor) {
                              configuracao->Aplicar();
                              IECF& ecf = *m.OrvoECF1;
                              std::string resultado;
-                             m.EsperaDispositivo.Executar(m.Loop(), [&] { resultado = componente->PagarCupomDeTeste(ecf); });
+                             {
+                               TPainelDaAcao painel(m);
+                               m.EsperaDispositivo.Executar(m.Loop(), [&] { resultado = componente->PagarCupomDeTeste(ecf); });
+                             }
                              m.mResp.Add("OK: " + resultado);
                              m.SetStatusBar1("");
                              return TResultadoAcao{};

@@ -529,6 +529,36 @@ TEST(AcaoTesteTEF, ACardRefusedAtItsStatusLeavesThePrinterFree) {
   }
 }
 
+// The answer pane of the "TEF" action holds the action's own lines only: a command answered from
+// the command file while the card is waited for writes its lines there, and they are gone when the
+// action ends; what the component showed and the outcome stay.
+TEST(AcaoTesteTEF, TheAnswerPaneShowsTheActionsOwnOutcomeOnly) {
+  JanelaComImpressora janela;
+  monitor::teste::GerenciadorTEFArquivos gerenciador(janela.dir.path() / "troca", {});
+  janela.Ligar(gerenciador);
+  auto& monitor = janela.monitor;
+  std::atomic<bool> respondido{false};
+  auto dormir = janela.tef->Componente.Troca.Config.Dormir;
+  janela.tef->Componente.Troca.Config.Dormir = [&](int ms) {
+    // A command of a terminal answered meanwhile, as the intake answers it on the loop.
+    if (!respondido.exchange(true))
+      monitor.Loop().Post([&] {
+        monitor.mResp.Clear();
+        monitor.mResp.Add("NFE.Ativo");
+        monitor.mResp.Add("OK: Ativo");
+      });
+    dormir(ms);
+  };
+  const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [](const TAcaoTeste& a) { return a.Id == "btnTef"; });
+  ASSERT_NE(acao, monitor.Acoes.end());
+  ASSERT_EQ(orvo::testing::ExceptionMessage([&] { acao->Executar(monitor, {}); }), "");
+  ASSERT_TRUE(respondido);
+  const std::string painel = monitor.mResp.Text();
+  EXPECT_EQ(painel.find("OK: Ativo"), std::string::npos) << painel;
+  EXPECT_NE(painel.find("TEF: Transacao aprovada"), std::string::npos) << painel;
+  EXPECT_EQ(monitor.mResp[monitor.mResp.Count() - 1], "OK: TEF aprovado - Rede: REDECARD NSU: 100001") << painel;
+}
+
 // A printer without the card's payment method (the virtual printer's defaults have none): the
 // "TEF" action refuses at once naming the method, before any card is charged or any coupon opened.
 TEST(AcaoTesteTEF, APrinterWithoutTheCardsPaymentMethodIsRefusedBeforeAnyCharge) {

@@ -65,6 +65,28 @@ struct SessaoNoConsole {
 };
 
 // Whether the process holds a descriptor open on the path.
+// The monitor's fiscal printer: the stand-in on `linha` mapped as COM1, of that model, with that
+// time-out in seconds.
+void UsarImpressora(MonitorProgram& monitor, const ScriptedSerialDevice& linha, ecf::TOrvoECFModelo modelo,
+                    int tempo) {
+  monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
+  monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(modelo)));
+  monitor.Set("ECF", "Porta", "0");
+  monitor.Set("ECF", "Timeout", std::to_string(tempo));
+}
+
+// The stand-in answers through `impressora` until `quando` answers true, then hangs up (or falls
+// silent with its line up); started.
+void FalharQuando(ScriptedSerialDevice& linha, std::function<std::string(const std::string&)> impressora,
+                  bool desligada, std::function<bool()> quando) {
+  linha.Responder(std::move(impressora));
+  if (desligada)
+    linha.HangUpWhen(std::move(quando));
+  else
+    linha.SilenceWhen(std::move(quando));
+  linha.Start();
+}
+
 bool ProcessoTemAberto(pid_t pid, const std::string& caminho) {
   std::error_code ec;
   for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
@@ -111,10 +133,7 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheEpsonPrinterAndClosesThePort) {
   ImpressoraEpson impressora;
   linha.Responder(impressora).Start();
   MonitorProgram monitor;
-  monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
-  monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(ecf::ecfEpson)));
-  monitor.Set("ECF", "Porta", "0");
-  monitor.Set("ECF", "Timeout", "3");
+  UsarImpressora(monitor, linha, ecf::ecfEpson, 3);
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   SessaoNoConsole console(monitor);
   ASSERT_TRUE(console.Aberta()) << monitor.Output();
@@ -162,10 +181,7 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
     ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
     linha.Responder(c.responder).Start();
     MonitorProgram monitor;
-    monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
-    monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(c.modelo)));
-    monitor.Set("ECF", "Porta", "0");
-    monitor.Set("ECF", "Timeout", "3");
+    UsarImpressora(monitor, linha, c.modelo, 3);
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     SessaoNoConsole console(monitor);
     ASSERT_TRUE(console.Aberta()) << monitor.Output();
@@ -218,17 +234,9 @@ TEST(ECFPrograma, APrinterThatFailsMidCouponNeitherFreezesTheMonitorNorHoldsItsS
     ImpressoraEpson impressora;
     std::atomic<bool> falhou{false};
     auto quando = [&] { return falhou = VendeuItem(impressora); };
-    linha.Responder(impressora);
-    if (desligada)
-      linha.HangUpWhen(quando);
-    else
-      linha.SilenceWhen(quando);
-    linha.Start();
+    FalharQuando(linha, impressora, desligada, quando);
     MonitorProgram monitor;
-    monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
-    monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(ecf::ecfEpson)));
-    monitor.Set("ECF", "Porta", "0");
-    monitor.Set("ECF", "Timeout", std::to_string(kTempoLimite));
+    UsarImpressora(monitor, linha, ecf::ecfEpson, kTempoLimite);
     monitor::teste::GerenciadorTEFArquivos gerenciador(monitor / "C", {});
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     SessaoNoConsole console(monitor);
@@ -285,17 +293,9 @@ TEST(ECFPrograma, TheEndOfPrintWaitEndsAtAStopAndAtAHangUp) {
       const auto x = std::find_if(r.begin(), r.end(), [](const std::string& c) { return c.substr(1) == "\x06"; });
       return imprimindo = (x != r.end() && x + 1 != r.end());
     };
-    linha.Responder(impressora);
-    if (desligada)
-      linha.HangUpWhen(quando);
-    else
-      linha.SilenceWhen(quando);
-    linha.Start();
+    FalharQuando(linha, impressora, desligada, quando);
     MonitorProgram monitor;
-    monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
-    monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(ecf::ecfBematech)));
-    monitor.Set("ECF", "Porta", "0");
-    monitor.Set("ECF", "Timeout", "3");
+    UsarImpressora(monitor, linha, ecf::ecfBematech, 3);
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     SessaoNoConsole console(monitor);
     ASSERT_TRUE(console.Aberta()) << monitor.Output();
@@ -351,10 +351,7 @@ TEST(ECFPrograma, APrinterThatKeepsSendingIsCutOffAtTheCeilingWithFlatMemory) {
   linha.Reply(std::string(4096, '\x02')).Pause(50).RepeatForever();
   linha.Start();
   MonitorProgram monitor;
-  monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
-  monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(ecf::ecfEpson)));
-  monitor.Set("ECF", "Porta", "0");
-  monitor.Set("ECF", "Timeout", "1");
+  UsarImpressora(monitor, linha, ecf::ecfEpson, 1);
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   SessaoNoConsole console(monitor);
   ASSERT_TRUE(console.Aberta()) << monitor.Output();

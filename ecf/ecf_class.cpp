@@ -780,10 +780,16 @@ void TOrvoECFClass::ExecutarLeituraResposta() {
   RespostaComando.clear();
   const bool janela = FFormMsgExiste && FormMsgControla;
   TDateTime limite = Agora() + TimeOut() * kSegundo;
+  // Whatever the printer does (keeps sending, answers "busy", acknowledges without ending), the
+  // whole wait of one reply ends at this ceiling.
+  TDateTime teto = Agora() + kVezesDoTempoLimiteDaResposta * std::max(TimeOut(), 1) * kSegundo;
+  auto limitar = [&] { limite = std::min(limite, teto); };
   const TDateTime hora_mensagem = Agora() + TempoInicioMsg * kSegundo;
   bool leitura_concluida = false;
   bool feito = false;
   while (!feito) {
+    // The program is ending: the wait ends now, whatever it waits for.
+    if (net::WaitsInterrupted()) throw EOrvoECFSemResposta(ComModelo(kMsgEsperaInterrompida, ModeloStr()));
     TDateTime agora = Agora();
     if (janela && agora >= hora_mensagem) {
       const auto restam = static_cast<int32_t>(std::floor((limite - agora) / kSegundo));
@@ -798,8 +804,10 @@ void TOrvoECFClass::ExecutarLeituraResposta() {
       FormMsgPinta(mensagem);
     }
     if (agora > limite) {
-      if (Retentar && PerguntarRetentar(ComModelo(kMsgPerguntaNaoRespondendo, ModeloStr()), "LerResposta"))
+      if (Retentar && PerguntarRetentar(ComModelo(kMsgPerguntaNaoRespondendo, ModeloStr()), "LerResposta")) {
         limite = Agora() + TimeOut() * kSegundo;
+        teto = Agora() + kVezesDoTempoLimiteDaResposta * std::max(TimeOut(), 1) * kSegundo;
+      }
       if (Agora() > limite) {
         RespostaComando = "OrvoErro: " + RespostaComando;
         return;
@@ -809,18 +817,30 @@ void TOrvoECFClass::ExecutarLeituraResposta() {
       try {
         RespostaComando += FDevice->LeString(100, 0, "");
         if (static_cast<int32_t>(RespostaComando.size()) != FBytesRecebidos) {
-          // The deadline counts from the last byte: a printer that keeps sending is never cut off.
+          // The deadline counts from the last byte, up to the ceiling.
           limite = Agora() + TimeOut() * kSegundo;
           FBytesRecebidos = static_cast<int32_t>(RespostaComando.size());
         }
       } catch (const std::exception&) {
-        // The program is ending: the wait ends with the failure, not at the time-out.
-        if (net::WaitsInterrupted()) throw;
+        // The program is ending, or the port hung up (the driver closed it): the wait ends with
+        // the port's failure, not at the time-out.
+        if (net::WaitsInterrupted() || (FDevice->IsSerialPort() && !FDevice->Serial().IsOpen())) throw;
         Pausa(10);
       }
+      if (RespostaComando.size() > kTamanhoMaximoDaResposta) {
+        RespostaComando.clear();
+        RespostaComando.shrink_to_fit();
+        throw EOrvoECFSemResposta(rtl::Format(kMsgRespostaGrandeDemais, {ModeloStr(), std::to_string(kTamanhoMaximoDaResposta)}));
+      }
       leitura_concluida = VerificaFimLeitura(RespostaComando, limite);
+      limitar();
     } else if (AguardaImpressao) {
       feito = VerificaFimImpressao(limite);
+      limitar();
+      // A port the driver closed while asking whether the print ended hung up: no later pass
+      // can learn more.
+      if (!feito && FDevice->IsSerialPort() && !FDevice->Serial().IsOpen())
+        throw EOrvoECFSemResposta("Erro lendo a porta " + FDevice->Porta() + ": " + FDevice->Serial().LastErrorDesc());
       if (!feito) Pausa(200);
     } else {
       feito = true;
@@ -844,6 +864,8 @@ void TOrvoECFClass::VerEmLinha(int32_t lTimeOut) {
 }
 
 void TOrvoECFClass::GravaLog(const std::string& AString, bool Traduz) {
+  // Nobody takes the line: a reply's control bytes are not spelled out for nothing.
+  if (!OnGravarLog && ArqLOG.empty()) return;
   const std::string linha = Traduz ? TraduzirControles(AString) : AString;
   if (OnGravarLog) {
     bool tratado = false;

@@ -32,6 +32,12 @@ class TOrvoECFVirtual;
 
 // The messages of the exchange.
 inline constexpr const char* kMsgNaoRespondendo = "Impressora %s não está respondendo";
+inline constexpr const char* kMsgEsperaInterrompida = "Espera pela impressora %s interrompida: o monitor está sendo encerrado";
+inline constexpr const char* kMsgRespostaGrandeDemais = "Impressora %s enviou uma resposta maior que %s bytes sem terminá-la";
+// The ceilings of one reply: its size, and its whole wait as a number of the time-out (the wait
+// for the next byte, a "busy" frame or the end of a print each count within it).
+inline constexpr size_t kTamanhoMaximoDaResposta = 1024 * 1024;
+inline constexpr int32_t kVezesDoTempoLimiteDaResposta = 10;
 inline constexpr const char* kMsgPerguntaNaoRespondendo = "A impressora %s não está repondendo.";
 inline constexpr const char* kMsgOcupado = "Componente OrvoECF ocupado\r\nAguardando resposta do comando anterior";
 inline constexpr const char* kMsgNaoAtivo = "Componente OrvoECF não está Ativo";

@@ -48,6 +48,7 @@
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "platform/net/wait_interrupt.h"
+#include "platform/print/raw_job.h"
 #include "platform/report/print_record.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
@@ -223,6 +224,7 @@ int main(int argc, char** argv) {
     monitor.OnPainel = [](const std::string& linha) { std::cout << linha << std::endl; };
     // The printer choices offer the queues of the print service, asked when first needed.
     monitor.ListarImpressoras = orvo::report::ListPrinterQueues;
+    monitor.DefinirTempoLimiteDaImpressao = orvo::print::DefinirTempoLimiteDaImpressao;
     // The window's fiscal printer, with its port map ("[ECF] MapaPortas"); its port choice
     // offers the serial ports that open, up to "COM64", and the USB serial adapters, looked for
     // the first time they are needed (the settings name a fiscal printer, the console shows the

@@ -246,6 +246,34 @@ TEST_F(TEFDial, PrintingFailureEitherCancelsOrGoesToOneManagerialReport) {
   }
 }
 
+// A card the printer refuses to record (its payment method missing, its paper jammed): the card is
+// undone once, by its own transaction, and the reply to that undo is no transaction to undo again.
+TEST_F(TEFDial, APaymentThePrinterRefusesIsUndoneOnceByItsOwnTransaction) {
+  Montar();
+  tef->SetAutoEfetuarPagamento(true);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(25.00, 'P');
+  ecf.diario.clear();
+  ecf.falhas = {"Pagamento", "Pagamento", "Pagamento"};
+  ecf.respostas = {7, 7, 7};
+  std::vector<std::string> desfeitas;  // the NSU of each payment told undone
+  tef->OnDepoisCancelarTransacoes = [&](TOrvoTEFDRespostasPendentes& canceladas) {
+    for (int i = 0; i < canceladas.Count(); ++i) desfeitas.push_back(canceladas.Objects(i).NSU);
+  };
+  try {
+    tef->CRT(25.00, "03", "9");
+  } catch (const std::exception&) {
+    // The printer's refusal is the caller's to tell.
+  }
+  const auto d = ecf.Diario({"Via", "opePulaLinhas", "Destaque", "ope"});
+  EXPECT_EQ(std::count(d.begin(), d.end(), "REQ NCN"), 1) << ::testing::PrintToString(d);
+  ASSERT_EQ(gerenciador->Transacoes().size(), 1u);
+  EXPECT_EQ(gerenciador->Transacoes()[0].estado, "desfeita");
+  EXPECT_EQ(desfeitas.size(), 1u);
+  for (const std::string& nsu : desfeitas) EXPECT_FALSE(nsu.empty()) << ::testing::PrintToString(desfeitas);
+  EXPECT_TRUE(gerenciador->Recusados().empty()) << ::testing::PrintToString(gerenciador->Recusados());
+}
+
 TEST_F(TEFDial, StartUpUndoesUnconfirmedAndCancelsConfirmedBackups) {
   Montar();
   tef->SetMultiplosCartoes(true);

@@ -794,6 +794,14 @@ void TOrvoTEFDClass::CancelarTransacoesPendentesClass() {
   const bool porRede = dynamic_cast<const TOrvoTEFDRespTXT*>(fpResp.get()) || fpTipo == TOrvoTEFDTipo::gpVeSPague;
   ResolverPendentes(arquivos, [&](const std::string& arquivo) {
     fpResp->LeArquivo(Local(arquivo));
+    // A reply that names no transaction (the manager's answer to an undo just sent, one cut short)
+    // has nothing to undo: an undo without its transaction is never sent, nor told.
+    if (fpResp->Rede.empty() && fpResp->NSU.empty() && fpResp->Finalizacao.empty() &&
+        fpResp->DocumentoVinculado.empty()) {
+      GravaLog(FName + " CancelarTransacoesPendentesClass: resposta sem transação, nada a desfazer: " + arquivo);
+      Apagar(arquivo);
+      return;
+    }
     auto copia = CriarResposta(fpTipo);
     copia->Assign(*fpResp);
     copia->TipoGP = fpTipo;

@@ -35,7 +35,7 @@ LAYERS = {
     "platform/http": ["platform/net", "platform/dynlib"],
     "platform/certstore": ["platform/net", "platform/rtl"],
     "platform/report": ["platform/rtl", "platform/barcode", "platform/dynlib", "platform/print"],
-    "platform/print": ["platform/dynlib", "platform/rtl"],
+    "platform/print": ["platform/dynlib", "platform/rtl", "platform/net"],
     "platform/web": ["platform/rtl"],
     "resources": [],
     "tools": [],

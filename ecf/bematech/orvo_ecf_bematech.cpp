@@ -14,6 +14,7 @@
 #include "foundation/util_bytes.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
@@ -291,6 +292,7 @@ bool TOrvoECFBematech::VerificaFimImpressao(TDateTime& TempoLimite) {
     try {
       n = dispositivo.LeByte(1500);
     } catch (const std::exception&) {
+      if (net::WaitsInterrupted() || (dispositivo.IsSerialPort() && !dispositivo.Serial().IsOpen())) throw;
       n = 0;
     }
     if (!ACKAceito(n)) throw EOrvoECFErro("ACK não válido");
@@ -299,6 +301,9 @@ bool TOrvoECFBematech::VerificaFimImpressao(TDateTime& TempoLimite) {
     fsFalhasFimImpressao = 0;
     terminou = dispositivo.LeString(2000, 2).size() == 2;
   } catch (const std::exception& e) {
+    // A stop of the program, or a port that hung up, ends the wait for the print; it is no
+    // failed status request.
+    if (net::WaitsInterrupted() || (Device()->IsSerialPort() && !Device()->Serial().IsOpen())) throw;
     if (!ACKAceito(n) && fsBytesResp < 0) ++fsFalhasFimImpressao;
     GravaLog("   " + bm::Hora() + " VerificaFimImpressao: ACK = " + std::to_string(n) +
                  " - Falhas = " + std::to_string(fsFalhasFimImpressao) + " - Erro: " + bm::NomeDaExcecao(e) + " " + e.what(),

@@ -2,6 +2,7 @@
 #include "ecf/epson/epson_protocolo.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 
@@ -250,13 +251,14 @@ std::string HexMaiusculo(const std::string& bytes) {
   return r;
 }
 
-// A hexadecimal text as a number; throws the run-time conversion error otherwise.
+// A hexadecimal text as a number; a text that is not one, or a number too large for a whole
+// number, throws the run-time conversion error.
 int32_t LerHex(const std::string& texto) {
   if (texto.empty()) throw EOrvoECFErro("'' is not a valid integer value");
   int32_t v = 0;
   for (char c : texto) {
     const int d = ValorHex(c);
-    if (d < 0) throw EOrvoECFErro("'$" + texto + "' is not a valid integer value");
+    if (d < 0 || v > (INT32_MAX - d) / 16) throw EOrvoECFErro("'$" + texto + "' is not a valid integer value");
     v = v * 16 + d;
   }
   return v;

@@ -139,6 +139,14 @@ TEST(RespostaEpson, BrokenRepliesAreRefusedWithTheirMessages) {
   verificar = false;
   r.SetResposta(soma_errada);
   EXPECT_EQ(r.Retorno(), "0000");
+
+  // A status field longer than a whole number holds is refused, not wrapped round.
+  const std::string longo = B({0x02, 0x81, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x1C, 0x00, 0x00, 0x1C, 0x1C}) + "0001" +
+                            B({0x03}) + "0000";
+  EXPECT_EQ(ExceptionMessage([&] { r.SetResposta(longo); }),
+            "Resposta Inválida. Erro ao calcular Status da Impressora\r\n'$7F7F7F7F7F' is not a valid integer value");
+  r.SetResposta(B({0x02, 0x81, 0x7F, 0xFF, 0xFF, 0xFF, 0x1C, 0x00, 0x00, 0x1C, 0x1C}) + "0001" + B({0x03}) + "0000");
+  EXPECT_EQ(r.StatusPrinter(), 0x7FFFFFFF);
 }
 
 TEST(ErrosEpson, EveryKeyHasItsTextAndCodesOutsideTheTableAreNoError) {

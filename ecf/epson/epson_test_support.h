@@ -457,7 +457,8 @@ class ImpressoraEpsonModelo {
 // The stand-in on the serial line: frames in, ACK and framed replies out.
 class ImpressoraEpson {
  public:
-  enum Falha { kNenhuma, kSemACK, kSomaErrada, kSequenciaErrada, kIntermediaria, kRespostaSemACK };
+  // kSomaSempreErrada: the reply and every resending of it come with a bad sum.
+  enum Falha { kNenhuma, kSemACK, kSomaErrada, kSequenciaErrada, kIntermediaria, kRespostaSemACK, kSomaSempreErrada };
 
   // The speed the line is set to (0: the stand-in does not look); the kit gives it.
   std::function<int()> velocidadeDaLinha;
@@ -594,9 +595,11 @@ class ImpressoraEpson {
     F->ultimoQuadro = quadro;
     F->ultimaResposta = resposta;
     switch (falha) {
-      case kSomaErrada: {
+      case kSomaErrada:
+      case kSomaSempreErrada: {
         std::string ruim = resposta;
         ruim[ruim.size() - 1] = ruim[ruim.size() - 1] == '0' ? '1' : '0';
+        if (falha == kSomaSempreErrada) F->ultimaResposta = ruim;
         return "\x06" + ruim;
       }
       case kSequenciaErrada: {

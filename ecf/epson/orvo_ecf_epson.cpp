@@ -23,6 +23,9 @@ namespace {
 constexpr double kSegundoEpson = 1.0 / 86400.0;
 constexpr const char* kNomeDLL = "InterfaceEpson.dll";
 const std::string kRespostaIntermediaria = std::string("\x02\x80\x03", 3) + "0085";
+// How many times one reply may be asked for again (NAK), and the pause before each time.
+constexpr int32_t kReenviosPorResposta = 3;
+constexpr int kPausaAntesDoReenvioMs = 100;
 
 bool Contem(const std::string& texto, const char* trecho) { return texto.find(trecho) != std::string::npos; }
 
@@ -192,6 +195,7 @@ std::string TOrvoECFEpson::EnviaComando_ECF(const std::string& cmd) {
     const std::string frame = FEpsonComando->FrameEnvio();
     fsBytesIn = 0;
     fsByteACK = 0;
+    fsReenviosPedidos = 0;
     const int32_t tempoAnterior = TimeOut();
     SetTimeOut(std::max(tempoAnterior, FEpsonComando->TimeOut));
     rtl::ScopeExit restaurar([&]() noexcept {
@@ -272,7 +276,14 @@ bool TOrvoECFEpson::VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLim
     FEpsonResposta->SetResposta(Retorno);
   } catch (const std::exception& e) {
     GravaLog(std::string("   ") + e.what());
+    if (++fsReenviosPedidos > kReenviosPorResposta) {
+      GravaLog("   Pacote Inválido, sem mais reenvios: " + Retorno, true);
+      throw EOrvoECFSemResposta(e.what() + std::string("\r\n(") + std::to_string(kReenviosPorResposta) +
+                                " reenvios pedidos à impressora " + ModeloStr() + ")");
+    }
     GravaLog("   Pacote Inválido, NACK enviado: " + Retorno, true);
+    // The line settles before the reply is asked for again, so the rounds are paced.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPausaAntesDoReenvioMs));
     Device()->Limpar();
     Device()->EnviaString(std::string(1, kEpsonNAK));
     Retorno.clear();

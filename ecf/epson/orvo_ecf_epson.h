@@ -251,6 +251,9 @@ class TOrvoECFEpson : public TOrvoECFClass {
   std::string fsRet0906, fsRet0907, fsRet080A;
   int32_t fsBytesIn = 0;
   uint8_t fsByteACK = 0;
+  // Replies of the command in hand refused with a NAK (a bad frame or sum): a few are asked
+  // again, then the command fails.
+  int32_t fsReenviosPedidos = 0;
   std::unique_ptr<TOrvoECFEpsonComando> FEpsonComando;
   std::unique_ptr<TOrvoECFEpsonResposta> FEpsonResposta;
   bool fsImprimeCheque = false;

@@ -151,6 +151,21 @@ TEST(EpsonDriver, LineFaultsAreRecoveredFromByTheProtocol) {
   }
 }
 
+// A reply whose sum never checks is asked for again three times, a tenth of a second apart, then
+// the command fails with the reply's fault: no endless rounds of NAK and resend.
+TEST(EpsonDriver, AReplyThatNeverChecksIsAskedForAgainThreeTimesThenFails) {
+  EpsonNoPty p;
+  p.ecf.Ativar();
+  p.Driver().LimparCache();
+  p.impressora.Falhar(ImpressoraEpson::kSomaSempreErrada);
+  const auto inicio = std::chrono::steady_clock::now();
+  const std::string erro = orvo::testing::ExceptionMessage([&] { (void)p.ecf.NumCRZ(); });
+  EXPECT_NE(erro.find("CheckSum da Resposta não está correto."), std::string::npos) << erro;
+  EXPECT_NE(erro.find("(3 reenvios pedidos à impressora Epson)"), std::string::npos) << erro;
+  EXPECT_EQ(p.impressora.NAKsRecebidos(), 3);
+  EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(300));
+}
+
 TEST(EpsonDriver, PrinterReturnCodesBecomeErrorsAndPaperOutItsOwn) {
   EpsonNoPty p;
   p.ecf.Ativar();

@@ -378,7 +378,9 @@ void TOrvoECFSwedaSTX::Ativar() {
     try {
       const std::string r2 = ler("R2");
       const std::string divisor = PosicaoSwedaSTX(r2, 36) == 'A' ? r2.substr(36, 2) : r2.substr(40, 2);
-      const int colunas = std::stoi(r2.substr(44, 4)) / std::stoi(divisor);
+      // A divisor of 0 is a width the printer did not give.
+      const int por = std::stoi(divisor);
+      const int colunas = por > 0 ? std::stoi(r2.substr(44, 4)) / por : 0;
       if (colunas > 0) Colunas = colunas;
     } catch (const std::exception&) {
       // The printer's width stays 56 when it cannot be read.

@@ -121,6 +121,12 @@ class IECF {
   }
   virtual void FechaCupom() { NaoDisponivel("FechaCupom"); }
   virtual void CancelaCupom() { NaoDisponivel("CancelaCupom"); }
+  // Whether the printer has the payment method a number names programmed; a printer that cannot
+  // say raises the device's error.
+  virtual bool TemFormaPagamento(const std::string& /*CodFormaPagto*/) {
+    NaoDisponivel("TemFormaPagamento");
+    return false;
+  }
   // Closes the printer's port.
   virtual void Desativar() { NaoDisponivel("Desativar"); }
   // The X reading and the Z reduction (the day's closing).

@@ -10,6 +10,7 @@
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
@@ -48,6 +49,18 @@ std::string LocalDoValorInvalido(const TMemIniFile& ini, const std::string& mens
         return "[" + secao + "] " + chave + ": ";
   }
   return std::string();
+}
+
+// [Geral] TempoLimiteImpressao: how long, in seconds, one exchange with the print service may take
+// (a label, a receipt, a DANFE); 30 when the key is missing or empty. Anything but a whole number of
+// 1 to 3600 stops the load naming the key.
+std::chrono::seconds LerTempoLimiteDaImpressao(const TMemIniFile& ini) {
+  const std::string texto = orvo::rtl::Trim(ini.ReadString("Geral", "TempoLimiteImpressao", "30"));
+  int32_t segundos = 30;
+  if (!texto.empty() && (!orvo::rtl::TryStrToInt(texto, segundos) || segundos < 1 || segundos > 3600))
+    throw orvo::rtl::EConvertError("[Geral] TempoLimiteImpressao: '" + texto +
+                                   "' não é um tempo válido (segundos, de 1 a 3600)");
+  return std::chrono::seconds(segundos);
 }
 
 }  // namespace
@@ -119,6 +132,10 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
 
   Controles.LerGeral(ini, PastaDoPrograma());
   AplicarEtapa(TEtapaConfiguracao::Geral, ini);
+  {
+    const std::chrono::seconds tempo = LerTempoLimiteDaImpressao(ini);
+    if (DefinirTempoLimiteDaImpressao) DefinirTempoLimiteDaImpressao(tempo);
+  }
   {
     // The installed printers are asked only when the settings name a printer: a name that is
     // not installed chooses none, and without a name there is nothing to look up.

@@ -6,7 +6,9 @@
 #include "foundation/util_filesio.h"
 #include "monitor/core/nfe_monitor.h"
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
@@ -109,8 +111,24 @@ void TfrmOrvoNfeMonitor::OrvoTEFD1ExibeMsg(TOrvoTEFDOperacaoMensagem, const std:
   if (!texto.empty()) AvisarTEF(texto);
 }
 
+namespace {
+
+// A card-payment line of the log, dated as the command log's entries are, when it happened (it is
+// written later, on the loop's thread).
+std::string LinhaTEFDatada(const std::string& linha) {
+  const auto& fs = orvo::rtl::FormatSettings();
+  return orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) + " - " + linha;
+}
+
+}  // namespace
+
 void TfrmOrvoNfeMonitor::AvisarTEF(const std::string& texto) {
-  EsperaDispositivo.NoLaco([this, linha = "TEF: " + texto] { RegistrarAviso(linha); });
+  const std::string linha = "TEF: " + texto;
+  EsperaDispositivo.NoLaco([this, linha, datada = LinhaTEFDatada(linha)] {
+    AdicionarAoPainel(linha);
+    if (LinhasDaAcao) LinhasDaAcao->push_back(linha);
+    if (Controles.cbLog) GravarNoLog(datada);
+  });
 }
 
 int32_t TfrmOrvoNfeMonitor::ComandarImpressoraTEF(const std::string& operacao,
@@ -121,7 +139,7 @@ int32_t TfrmOrvoNfeMonitor::ComandarImpressoraTEF(const std::string& operacao,
     comando(*OrvoECF1);
     return 1;
   } catch (const std::exception& e) {
-    EsperaDispositivo.NoLaco([this, linha = "TEF: " + operacao + ": " + e.what()] { GravarNoLog(linha); });
+    EsperaDispositivo.NoLaco([this, linha = LinhaTEFDatada("TEF: " + operacao + ": " + e.what())] { GravarNoLog(linha); });
     return 0;
   }
 }

@@ -108,6 +108,9 @@ class TfrmOrvoNfeMonitor {
   TEventLoop& Loop() { return FLoop; }
   // The console's device actions, run off the loop one at a time (espera_dispositivo.h).
   TEsperaDeDispositivo EsperaDispositivo;
+  // While a console device action runs: the lines its components show (AvisarTEF), kept for its
+  // answer pane (TPainelDaAcao); nullptr otherwise.
+  std::vector<std::string>* LinhasDaAcao = nullptr;
 
   // Creation: carries the configuration over from its older file name, clears the state
   // and starts the command timer at once; its first tick completes the start-up.
@@ -310,6 +313,9 @@ class TfrmOrvoNfeMonitor {
   // receipt is printed, the console shows a printer choice), so that a start without a printer
   // to look up never loads the print service's library. PreencherImpressoras asks again now.
   std::function<std::vector<std::string>()> ListarImpressoras;
+  // How long one exchange with the print service may take ([Geral] TempoLimiteImpressao), handed
+  // to the print layer at each settings load; unset, no one is told.
+  std::function<void(std::chrono::milliseconds)> DefinirTempoLimiteDaImpressao;
   const std::vector<std::string>& ImpressorasInstaladas();
   void PreencherImpressoras();
   // The serial ports that open, the items of the fiscal printer's port choice: looked for
@@ -497,6 +503,28 @@ class TfrmOrvoNfeMonitor {
 }  // namespace orvo::monitor
 
 namespace orvo::monitor {
+
+// The answer pane of a console device action: commands answered from the command file while the
+// action waits write their own lines there (and clear it); when the action ends the pane holds only
+// what the action's components showed, for the action's outcome to follow.
+class TPainelDaAcao {
+ public:
+  explicit TPainelDaAcao(TfrmOrvoNfeMonitor& monitor) : FMonitor(monitor) {
+    FMonitor.mResp.Clear();
+    FMonitor.LinhasDaAcao = &FLinhas;
+  }
+  ~TPainelDaAcao() {
+    FMonitor.LinhasDaAcao = nullptr;
+    FMonitor.mResp.Clear();
+    for (const std::string& linha : FLinhas) FMonitor.mResp.Add(linha);
+  }
+  TPainelDaAcao(const TPainelDaAcao&) = delete;
+  TPainelDaAcao& operator=(const TPainelDaAcao&) = delete;
+
+ private:
+  TfrmOrvoNfeMonitor& FMonitor;
+  std::vector<std::string> FLinhas;
+};
 
 // Single-instance option of the program entry: key `Uma_Instancia` of section
 // `OrvoNFeMonitor` in "OrvoNFeMonitor.ini" in the program folder (missing reads false).

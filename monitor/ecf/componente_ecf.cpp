@@ -90,6 +90,13 @@ std::string TComponenteECF::IndiceDaImpressora(const std::string& indice) {
   return indice;
 }
 
+bool TComponenteECF::TemFormaPagamento(const std::string& CodFormaPagto) {
+  const std::string indice = IndiceDaImpressora(CodFormaPagto);
+  for (auto* forma : FECF.FormasPagamento())
+    if (forma->Indice == indice) return true;
+  return false;
+}
+
 void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
   ecf::RegistrarModelosECF();
   std::map<std::string, std::string> mapa;
@@ -156,22 +163,23 @@ void AdicionarAcoesTesteECF(TfrmOrvoNfeMonitor& monitor) {
            std::string cartao;
            // The printer is worked off the main loop: commands and the console go on meanwhile.
            // A failure leaves the printer as it left it, for the operator to see its state.
-           m.EsperaDispositivo.Executar(m.Loop(), [&] {
-             ecf.SetModelo(modelo);
-             ecf.SetPorta(porta);
-             ecf.SetTimeOut(tempo);
-             ecf.SetIntervaloAposComando(100);
-             ecf.SetPaginaDeCodigo(0);
-             ecf.Ativar();
-             if (cancelamento && tef) cartao = tef->CancelarCartaoDoUltimoCupom();
-             try {
+           {
+             TPainelDaAcao painel(m);
+             m.EsperaDispositivo.Executar(m.Loop(), [&] {
+               ecf.SetModelo(modelo);
+               ecf.SetPorta(porta);
+               ecf.SetTimeOut(tempo);
+               ecf.SetIntervaloAposComando(100);
+               ecf.SetPaginaDeCodigo(0);
+               ecf.Ativar();
+               // The coupon first, the card after: the card's cancellation prints a voucher, after
+               // which the coupon is no longer the printer's last document and could never be
+               // cancelled. A coupon the printer does not cancel leaves the card as it is.
                (ecf.*botao.operacao)();
-             } catch (const std::exception& e) {
-               if (cartao.empty()) throw;
-               throw std::runtime_error("O cartão foi cancelado (" + cartao + "), mas o cupom não: " + e.what());
-             }
-             ecf.Desativar();
-           });
+               if (cancelamento && tef) cartao = tef->CancelarCartaoDoUltimoCupom();
+               ecf.Desativar();
+             });
+           }
            m.mResp.Add(botao.resposta + (cartao.empty() ? std::string() : " (" + cartao + ")"));
            m.SetStatusBar1("");
            return TResultadoAcao{};

@@ -67,6 +67,7 @@ class TComponenteECF : public IECF {
   }
   void FechaCupom() override { FECF.FechaCupom(); }
   void CancelaCupom() override { FECF.CancelaCupom(); }
+  bool TemFormaPagamento(const std::string& CodFormaPagto) override;
   void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor) override {
     FECF.ECF().AbreCupomVinculado(COO, IndiceDaImpressora(CodFormaPagto), "", Valor);
   }

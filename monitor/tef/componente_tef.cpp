@@ -1,6 +1,7 @@
 #include "monitor/tef/componente_tef.h"
 
 #include "tef/tef_resp.h"
+#include "tef/tef_txt.h"
 
 #include "foundation/base.h"
 #include "monitor/core/acoes_teste.h"
@@ -33,6 +34,12 @@ Para Mapear(De valor) {
 }
 
 
+// The printer's payment method the test's card payment is recorded under.
+constexpr const char* kIndiceFormaPagamentoCartao = "2";
+
+// "Rede: X NSU: Y" of a reply, as the operator reads it on the voucher.
+std::string RedeENSU(const orvo::tef::TOrvoTEFResp& r) { return "Rede: " + r.Rede + " NSU: " + r.NSU; }
+
 // Configures the component from the settings file each time the settings are read. Settings read
 // while a device action runs reach the component when the action is over (the action's thread
 // uses it meanwhile).
@@ -44,6 +51,29 @@ class TMonitorTEF : public TParteMonitor {
     FPasta = PastaDaUnidadeC(ini);
     FTempoLimite = ini.ReadInteger("SAT", "TEFTempoLimite", 180);
     if (!FMonitor.EsperaDispositivo.Ocupado()) Aplicar();
+  }
+  // Card payments a run that ended without settling them left behind (its backups) are told at
+  // start, with what they mean for their coupon: they are settled at the next "TEF" press.
+  void IniciarMonitoramento() override {
+    const t::TOrvoTEFDClass* gerenciador = FComponente.Gerenciador(t::TOrvoTEFDTipo::gpTefDial);
+    if (!gerenciador) return;
+    for (const std::string& arquivo : gerenciador->ArquivosDeBackup()) {
+      t::TOrvoTEFDRespTXT r;
+      try {
+        r.LeArquivo(arquivo);
+      } catch (const std::exception&) {
+        continue;
+      }
+      const std::string qual = RedeENSU(r) + " Valor: " + orvo::tef::FormatarValorTEF(r.ValorTotal);
+      FMonitor.AvisarTEF(
+          r.CNFEnviado()
+              ? "Transação TEF confirmada por uma execução interrompida (" + qual +
+                    "): será cancelada no gerenciador no próximo \"TEF\"; o cupom dela continua pago com cartão: "
+                    "cancele-o na impressora."
+              : "Transação TEF não confirmada por uma execução interrompida (" + qual +
+                    "): será desfeita no próximo \"TEF\" e o cartão não será cobrado; o cupom que ela pagava não "
+                    "está pago: cancele-o com \"Cancela Ultimo Cupom\".");
+    }
   }
   // Puts the settings read last into the component.
   void Aplicar() {
@@ -59,8 +89,6 @@ class TMonitorTEF : public TParteMonitor {
   int32_t FTempoLimite = 180;
 };
 
-// "Rede: X NSU: Y" of a reply, as the operator reads it on the voucher.
-std::string RedeENSU(const orvo::tef::TOrvoTEFResp& r) { return "Rede: " + r.Rede + " NSU: " + r.NSU; }
 
 }  // namespace
 
@@ -83,14 +111,20 @@ TTEFDoMonitor::TTEFDoMonitor() {
     if (OnExibeMsg) OnExibeMsg(Mapear<TOrvoTEFDOperacaoMensagem>(op), m, resultado);
     modal = resultado;
   };
+  // An approved card is told with its network and NSU, the way to find it again at the manager.
   Componente.OnDepoisConfirmarTransacoes = [this](t::TOrvoTEFDRespostasPendentes& confirmadas) {
-    std::lock_guard lock(FMutex);
-    for (int i = 0; i < confirmadas.Count(); ++i) {
-      const auto& r = confirmadas.Objects(i);
-      FConfirmadas.push_back(RedeENSU(r));
-      FUltimoCartao = TCartaoConfirmado{r.Rede, r.NSU, r.CodigoAutorizacaoTransacao, r.DataHoraTransacaoHost,
-                                        r.ValorTotal};
+    std::vector<std::string> avisos;
+    {
+      std::lock_guard lock(FMutex);
+      for (int i = 0; i < confirmadas.Count(); ++i) {
+        const auto& r = confirmadas.Objects(i);
+        FConfirmadas.push_back(RedeENSU(r));
+        FUltimoCartao = TCartaoConfirmado{r.Rede, r.NSU, r.CodigoAutorizacaoTransacao, r.DataHoraTransacaoHost,
+                                          r.ValorTotal};
+        avisos.push_back("Transação TEF confirmada - " + RedeENSU(r) + " Valor: " + orvo::tef::FormatarValorTEF(r.ValorTotal));
+      }
     }
+    for (const std::string& aviso : avisos) Avisar(aviso);
   };
   // A payment undone (after a printing failure, or at start-up for one a crash left unconfirmed)
   // is told: the operator must know the customer's card was not charged.
@@ -154,10 +188,42 @@ std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
   // Pending payments of an earlier run are settled (and told) here, before the receipt opens.
   Componente.Inicializar(t::TOrvoTEFDTipo::gpTefDial);
   if (!ecf.Ativo()) ecf.Ativar();
+  // A printer without the card's payment method would refuse the payment after the card was
+  // charged, and the charge would be undone: nothing is asked of the manager then.
+  if (!ecf.TemFormaPagamento(kIndiceFormaPagamentoCartao))
+    throw orvo::foundation::EOrvoException(
+        "A impressora fiscal não tem a forma de pagamento " + std::string(kIndiceFormaPagamentoCartao) +
+        " (cartão), que o teste de TEF usa: programe-a na impressora e tente de novo. Nenhum cartão foi cobrado.");
   ecf.AbreCupom();
   ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
   ecf.SubtotalizaCupom(0);
-  const bool aprovado = Componente.CRT(33.00, "2", "33", 0);
+  // The receipt waits in payment for the card: a card that fails with an error (a status file
+  // the manager left unreadable, an exchange cut short) would leave it so, and the printer would
+  // refuse the next sale. It is cancelled, or the answer says how to free the printer.
+  auto cancelarCupom = [&ecf]() -> std::string {
+    try {
+      ecf.CancelaCupom();
+      return " Cupom cancelado.";
+    } catch (const std::exception& e) {
+      return std::string(" O cupom não pôde ser cancelado (") + e.what() +
+             "): use \"Cancela Ultimo Cupom\" antes da próxima venda.";
+    }
+  };
+  bool aprovado = false;
+  try {
+    aprovado = Componente.CRT(33.00, kIndiceFormaPagamentoCartao, "33", 0);
+  } catch (const std::exception& e) {
+    bool livre = false;
+    try {
+      livre = ecf.Estado() == TOrvoECFEstado::estLivre;
+    } catch (const std::exception&) {
+      // A printer that cannot say is asked to cancel all the same.
+    }
+    if (livre) throw;
+    std::string motivo = rtl::Trim(e.what());
+    if (!motivo.empty() && motivo.back() != '.' && motivo.back() != '!') motivo += '.';
+    throw orvo::foundation::EOrvoException("TEF não aprovado: " + motivo + cancelarCupom());
+  }
   if (aprovado) {
     Componente.FinalizarCupom();
     Componente.ImprimirTransacoesPendentes();
@@ -179,13 +245,7 @@ std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
     motivo = "resposta ilegível do gerenciador, desprezada";
   else
     motivo = "o gerenciador não respondeu em " + std::to_string(Componente.TempoLimiteResposta) + " segundos";
-  std::string cupom = " Cupom cancelado.";
-  try {
-    ecf.CancelaCupom();
-  } catch (const std::exception& e) {
-    cupom = std::string(" O cupom não pôde ser cancelado: ") + e.what();
-  }
-  throw orvo::foundation::EOrvoException("TEF não aprovado: " + motivo + "." + cupom);
+  throw orvo::foundation::EOrvoException("TEF não aprovado: " + motivo + "." + cancelarCupom());
 }
 
 std::string TTEFDoMonitor::CancelarCartaoDoUltimoCupom() {
@@ -205,9 +265,10 @@ std::string TTEFDoMonitor::CancelarCartaoDoUltimoCupom() {
     motivo = std::string(": ") + e.what();
   }
   if (!cancelado)
-    throw orvo::foundation::EOrvoException("O cupom foi pago com cartão (" + qual +
-                                           ") e o cancelamento do cartão não foi aprovado" + motivo +
-                                           ". O cupom não foi cancelado.");
+    throw orvo::foundation::EOrvoException("O cupom foi cancelado, mas o cancelamento do cartão (" + qual +
+                                           ") não foi aprovado" + motivo +
+                                           ": cancele a transação no gerenciador de pagamento antes de devolver o "
+                                           "valor ao cliente.");
   {
     std::lock_guard lock(FMutex);
     FUltimoCartao.reset();
@@ -242,7 +303,10 @@ void RegistrarComponenteTEF(TfrmOrvoNfeMonitor& monitor) {
                              configuracao->Aplicar();
                              IECF& ecf = *m.OrvoECF1;
                              std::string resultado;
-                             m.EsperaDispositivo.Executar(m.Loop(), [&] { resultado = componente->PagarCupomDeTeste(ecf); });
+                             {
+                               TPainelDaAcao painel(m);
+                               m.EsperaDispositivo.Executar(m.Loop(), [&] { resultado = componente->PagarCupomDeTeste(ecf); });
+                             }
                              m.mResp.Add("OK: " + resultado);
                              m.SetStatusBar1("");
                              return TResultadoAcao{};

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -99,6 +100,9 @@ TEST_F(ComponenteTEF, ManagerAndInitialisationThroughTheWindow) {
   EXPECT_DOUBLE_EQ(tef->Componente.InfoECFAsDouble(orvo::tef::TOrvoTEFDInfoECF::ineSubTotal), 37.5);
 }
 
+// Set: the test printer has no card payment method programmed (a printer fresh from its maker).
+std::atomic<bool> g_semFormaCartao{false};
+
 // The test printer's driver with the receipt operations of a card payment: each is one line
 // ("ABRE", "VENDE 12345 1 33.00", "PAGA 2 33.00", "LINHA text"...), and the state and totals are
 // read back ("ESTADO", "SUBTOTAL?", "PAGO?").
@@ -121,7 +125,7 @@ class ImpressoraComCupom : public ecf::testing::TOrvoECFTeste {
   // The printer's payment methods: "2" is the card, with linked receipts.
   void CarregaFormasPagamento() override {
     TOrvoECFTeste::CarregaFormasPagamento();
-    FFormasPagamento->New()->Indice = "2";
+    if (!g_semFormaCartao) FFormasPagamento->New()->Indice = "2";
   }
   void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, const std::string&,
                           double Valor_) override {
@@ -200,11 +204,16 @@ class ImpressoraComDiario {
     } else if (cmd == "FECHA") {
       if (estado_ != "PAGAMENTO" || pago_ + 0.001 < total_) return "ERRO:Cupom não pago";
       estado_ = "LIVRE";
+      ultimoCupom_ = true;
     } else if (cmd == "CANCELA") {
+      // A closed coupon can be cancelled while it (and its linked vouchers) is the last document.
+      if (estado_ == "LIVRE" && !ultimoCupom_) return "ERRO:Último Documento não é Cupom";
       estado_ = "LIVRE";
+      ultimoCupom_ = false;
     } else if (cmd == "VINCULADO" || cmd == "GERENCIAL") {
       if (estado_ != "LIVRE") return "ERRO:Documento aberto";
       estado_ = "RELATORIO";
+      if (cmd == "GERENCIAL") ultimoCupom_ = false;
     } else if (cmd == "LINHA" || cmd == "PULA") {
       if (estado_ != "RELATORIO") return "ERRO:Nenhum relatório aberto";
     } else if (cmd == "FECHARELATORIO") {
@@ -224,6 +233,7 @@ class ImpressoraComDiario {
   std::string entrada_;
   std::string estado_ = "LIVRE";
   double total_ = 0, pago_ = 0;
+  bool ultimoCupom_ = false;
 };
 
 // The window as the settings make it: the fiscal printer of the test driver on a
@@ -336,21 +346,22 @@ TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
     std::string noLog;                      // a line the log must hold
     const char* estado;                     // the manager's transaction at the end; nullptr: none
     bool cupomCancelado;
+    std::vector<std::string> pedidos;       // the manager's journal (status checks left out)
   };
   const Caso casos[] = {
       {"approved", R::Aprovar, false, "OK: TEF aprovado - Rede: REDECARD NSU: 100001", "",
-       "TEF: Transacao aprovada", "confirmada", false},
+       "TEF: Transação TEF confirmada - Rede: REDECARD NSU: 100001 Valor: 33,00", "confirmada", false, {"CRT", "CNF"}},
       {"declined", R::Recusar, false, "", "TEF não aprovado: Transacao negada. Cupom cancelado.",
-       "TEF: Transacao negada", nullptr, true},
+       "TEF: Transacao negada", nullptr, true, {"CRT"}},
       {"no reply", R::Silencio, false, "",
-       "TEF não aprovado: o gerenciador não respondeu em 180 segundos. Cupom cancelado.", "", nullptr, true},
+       "TEF não aprovado: o gerenciador não respondeu em 180 segundos. Cupom cancelado.", "", nullptr, true, {"CRT"}},
       {"unreadable reply", R::Ilegivel, false, "",
-       "TEF não aprovado: resposta ilegível do gerenciador, desprezada. Cupom cancelado.", "", nullptr, true},
+       "TEF não aprovado: resposta ilegível do gerenciador, desprezada. Cupom cancelado.", "", nullptr, true, {"CRT"}},
       {"manager not running", std::nullopt, false, "", "O gerenciador padrão TEF_DIAL não está ativo !", "", nullptr,
-       false},
+       false, {}},
       {"undone", R::Aprovar, true, "",
        "Transação TEF desfeita (Rede: REDECARD NSU: 100001): o cartão não foi cobrado",
-       "TEF: Transação TEF desfeita - Rede: REDECARD NSU: 100001 Valor: 33,00", "desfeita", true},
+       "TEF: Transação TEF desfeita - Rede: REDECARD NSU: 100001 Valor: 33,00", "desfeita", true, {"CRT", "NCN"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -386,6 +397,15 @@ TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
     }
     const std::string log =
         std::filesystem::exists(monitor.ArqLogTXT) ? orvo::testing::ReadFileBytes(monitor.ArqLogTXT) : std::string();
+    // Each card-payment line of the log carries the time it happened, as the commands' entries do.
+    {
+      std::istringstream linhas(orvo::rtl::Cp1252ToUtf8(log));
+      for (std::string linha; std::getline(linhas, linha);) {
+        if (linha.find("TEF: ") == std::string::npos) continue;
+        EXPECT_TRUE(std::regex_search(linha, std::regex("^[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2} - TEF: ")))
+            << linha;
+      }
+    }
     if (!c.noLog.empty()) {
       EXPECT_NE(orvo::rtl::Cp1252ToUtf8(log).find(c.noLog), std::string::npos) << log;
       EXPECT_NE(monitor.mResp.Text().find(c.noLog), std::string::npos) << monitor.mResp.Text();
@@ -401,23 +421,35 @@ TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
         EXPECT_TRUE(transacoes.empty());
       }
       EXPECT_TRUE(gerenciador->Recusados().empty()) << ::testing::PrintToString(gerenciador->Recusados());
+      // Every settlement names the transaction it settles: never an empty undo or confirmation.
+      std::vector<std::string> pedidos;
+      for (const auto& t : Transacoes(*gerenciador)) {
+        pedidos.push_back(t.at("000-000"));
+        if (t.at("000-000") == "CRT") continue;
+        EXPECT_FALSE(t.count("010-000") == 0 || t.at("010-000").empty()) << ::testing::PrintToString(t);
+        EXPECT_FALSE(t.count("012-000") == 0 || t.at("012-000").empty()) << ::testing::PrintToString(t);
+      }
+      EXPECT_EQ(pedidos, c.pedidos);
     }
   }
 }
 
-// "Cancela Ultimo Cupom" after the TEF test's receipt was paid by a confirmed card: the card is
-// cancelled at its manager first and the answer says so; a cancellation the manager refuses
-// leaves the receipt as it is and says why.
-TEST(AcaoTesteTEF, CancellingTheLastReceiptCancelsItsConfirmedCardOrRefuses) {
+// "Cancela Ultimo Cupom" after the TEF test's receipt was paid by a confirmed card: the coupon is
+// cancelled first (the card's cancellation voucher would make it no longer the last document),
+// then the card at its manager, and the answer says so; a card cancellation the manager refuses
+// says the coupon is cancelled and what to do about the card; a coupon the printer does not cancel
+// leaves the card alone. The manager's journal holds only requests with their transaction.
+TEST(AcaoTesteTEF, CancellingTheLastReceiptCancelsTheCouponThenItsCard) {
   using G = monitor::teste::GerenciadorTEFArquivos;
   using R = decltype(G::Passo::resposta);
-  for (const bool aprova : {true, false}) {
-    SCOPED_TRACE(aprova ? "card cancelled" : "card cancellation refused");
+  enum class Caso { CartaoCancelado, CancelamentoRecusado, CupomNaoCancelado };
+  for (const Caso caso : {Caso::CartaoCancelado, Caso::CancelamentoRecusado, Caso::CupomNaoCancelado}) {
+    SCOPED_TRACE(static_cast<int>(caso));
     JanelaComImpressora janela;
     auto& monitor = janela.monitor;
     G::Roteiro roteiro;
     roteiro.passos = {G::Passo{}, G::Passo{}};
-    if (!aprova) roteiro.passos[1].resposta = R::Recusar;
+    if (caso == Caso::CancelamentoRecusado) roteiro.passos[1].resposta = R::Recusar;
     G gerenciador(janela.dir.path() / "troca", roteiro);
     janela.Ligar(gerenciador);
     auto acao = [&](const char* id) {
@@ -425,22 +457,127 @@ TEST(AcaoTesteTEF, CancellingTheLastReceiptCancelsItsConfirmedCardOrRefuses) {
     };
     ASSERT_EQ(orvo::testing::ExceptionMessage([&] { acao("btnTef")->Executar(monitor, {}); }), "");
     ASSERT_EQ(gerenciador.Transacoes().at(0).estado, "confirmada");
+    // A report after the coupon: it is no longer the last document.
+    if (caso == Caso::CupomNaoCancelado) {
+      ASSERT_EQ(orvo::testing::ExceptionMessage([&] {
+                  monitor.OrvoECF1->AbreRelatorioGerencial();
+                  monitor.OrvoECF1->FechaRelatorio();
+                }),
+                "");
+    }
     const std::string erro = orvo::testing::ExceptionMessage([&] { acao("Button3")->Executar(monitor, {}); });
     const auto& diario = *janela.diario;
-    if (aprova) {
-      EXPECT_EQ(erro, "");
-      EXPECT_EQ(monitor.mResp[monitor.mResp.Count() - 1],
-                "OK: Cupom Cancelado (transação TEF cancelada - Rede: REDECARD NSU: 100001)");
-      EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "cancelada");
-      EXPECT_EQ(diario.back(), "CANCELA");
-    } else {
-      EXPECT_EQ(erro,
-                "O cupom foi pago com cartão (Rede: REDECARD NSU: 100001) e o cancelamento do cartão não foi aprovado. "
-                "O cupom não foi cancelado.");
-      EXPECT_EQ(std::count(diario.begin(), diario.end(), "CANCELA"), 0);
-      EXPECT_NE(gerenciador.Transacoes().at(0).estado, "cancelada");
+    const auto cancela = std::find(diario.begin(), diario.end(), "CANCELA");
+    std::vector<std::string> pedidos;
+    for (const auto& t : Transacoes(gerenciador)) {
+      pedidos.push_back(t.at("000-000"));
+      if (t.at("000-000") != "CRT") {
+        EXPECT_EQ(t.at("010-000"), "REDECARD") << t.at("000-000");
+        EXPECT_EQ(t.at("012-000"), "100001") << t.at("000-000");
+      }
+    }
+    switch (caso) {
+      case Caso::CartaoCancelado:
+        EXPECT_EQ(erro, "");
+        EXPECT_EQ(monitor.mResp[monitor.mResp.Count() - 1],
+                  "OK: Cupom Cancelado (transação TEF cancelada - Rede: REDECARD NSU: 100001)");
+        EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "cancelada");
+        ASSERT_NE(cancela, diario.end()) << ::testing::PrintToString(diario);
+        EXPECT_NE(std::find(cancela, diario.end(), "GERENCIAL"), diario.end()) << "the card's voucher after the coupon";
+        // The sale and its confirmation, the cancellation and its own.
+        EXPECT_EQ(pedidos, (std::vector<std::string>{"CRT", "CNF", "CNC", "CNF"}));
+        break;
+      case Caso::CancelamentoRecusado:
+        EXPECT_EQ(erro,
+                  "O cupom foi cancelado, mas o cancelamento do cartão (Rede: REDECARD NSU: 100001) não foi aprovado: "
+                  "cancele a transação no gerenciador de pagamento antes de devolver o valor ao cliente.");
+        EXPECT_NE(cancela, diario.end()) << ::testing::PrintToString(diario);
+        EXPECT_NE(gerenciador.Transacoes().at(0).estado, "cancelada");
+        EXPECT_EQ(pedidos, (std::vector<std::string>{"CRT", "CNF", "CNC"}));
+        break;
+      case Caso::CupomNaoCancelado:
+        EXPECT_NE(erro.find("Último Documento não é Cupom"), std::string::npos) << erro;
+        EXPECT_EQ(cancela, diario.end()) << ::testing::PrintToString(diario);
+        EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "confirmada");
+        EXPECT_EQ(pedidos, (std::vector<std::string>{"CRT", "CNF"}));
+        break;
     }
   }
+}
+
+// A card refused at the status step (the manager's status file unreadable or not of this request):
+// the receipt waiting in payment is cancelled, so the printer is free for the next sale, and the
+// answer says so.
+TEST(AcaoTesteTEF, ACardRefusedAtItsStatusLeavesThePrinterFree) {
+  using G = monitor::teste::GerenciadorTEFArquivos;
+  for (const auto status : {G::Status::SemTrailer, G::Status::IDErrado}) {
+    SCOPED_TRACE(static_cast<int>(status));
+    JanelaComImpressora janela;
+    G::Roteiro roteiro;
+    roteiro.passos[0].status = status;
+    G gerenciador(janela.dir.path() / "troca", roteiro);
+    janela.Ligar(gerenciador);
+    auto& monitor = janela.monitor;
+    const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [](const TAcaoTeste& a) { return a.Id == "btnTef"; });
+    ASSERT_NE(acao, monitor.Acoes.end());
+    const std::string erro = orvo::testing::ExceptionMessage([&] { acao->Executar(monitor, {}); });
+    EXPECT_TRUE(erro.starts_with("TEF não aprovado: ")) << erro;
+    EXPECT_TRUE(erro.ends_with(" Cupom cancelado.")) << erro;
+    EXPECT_EQ(janela.diario->back(), "CANCELA") << ::testing::PrintToString(*janela.diario);
+    EXPECT_EQ(monitor.OrvoECF1->Estado(), TOrvoECFEstado::estLivre);
+    for (const auto& t : Transacoes(gerenciador)) EXPECT_EQ(t.at("000-000"), "CRT");
+  }
+}
+
+// The answer pane of the "TEF" action holds the action's own lines only: a command answered from
+// the command file while the card is waited for writes its lines there, and they are gone when the
+// action ends; what the component showed and the outcome stay.
+TEST(AcaoTesteTEF, TheAnswerPaneShowsTheActionsOwnOutcomeOnly) {
+  JanelaComImpressora janela;
+  monitor::teste::GerenciadorTEFArquivos gerenciador(janela.dir.path() / "troca", {});
+  janela.Ligar(gerenciador);
+  auto& monitor = janela.monitor;
+  std::atomic<bool> respondido{false};
+  auto dormir = janela.tef->Componente.Troca.Config.Dormir;
+  janela.tef->Componente.Troca.Config.Dormir = [&](int ms) {
+    // A command of a terminal answered meanwhile, as the intake answers it on the loop.
+    if (!respondido.exchange(true))
+      monitor.Loop().Post([&] {
+        monitor.mResp.Clear();
+        monitor.mResp.Add("NFE.Ativo");
+        monitor.mResp.Add("OK: Ativo");
+      });
+    dormir(ms);
+  };
+  const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [](const TAcaoTeste& a) { return a.Id == "btnTef"; });
+  ASSERT_NE(acao, monitor.Acoes.end());
+  ASSERT_EQ(orvo::testing::ExceptionMessage([&] { acao->Executar(monitor, {}); }), "");
+  ASSERT_TRUE(respondido);
+  const std::string painel = monitor.mResp.Text();
+  EXPECT_EQ(painel.find("OK: Ativo"), std::string::npos) << painel;
+  EXPECT_NE(painel.find("TEF: Transacao aprovada"), std::string::npos) << painel;
+  EXPECT_EQ(monitor.mResp[monitor.mResp.Count() - 1], "OK: TEF aprovado - Rede: REDECARD NSU: 100001") << painel;
+}
+
+// A printer without the card's payment method (the virtual printer's defaults have none): the
+// "TEF" action refuses at once naming the method, before any card is charged or any coupon opened.
+TEST(AcaoTesteTEF, APrinterWithoutTheCardsPaymentMethodIsRefusedBeforeAnyCharge) {
+  using G = monitor::teste::GerenciadorTEFArquivos;
+  g_semFormaCartao = true;
+  struct Volta {
+    ~Volta() { g_semFormaCartao = false; }
+  } volta;
+  JanelaComImpressora janela;
+  G gerenciador(janela.dir.path() / "troca", {});
+  janela.Ligar(gerenciador);
+  auto& monitor = janela.monitor;
+  const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [](const TAcaoTeste& a) { return a.Id == "btnTef"; });
+  ASSERT_NE(acao, monitor.Acoes.end());
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { acao->Executar(monitor, {}); }),
+            "A impressora fiscal não tem a forma de pagamento 2 (cartão), que o teste de TEF usa: programe-a na "
+            "impressora e tente de novo. Nenhum cartão foi cobrado.");
+  EXPECT_TRUE(Transacoes(gerenciador).empty());
+  EXPECT_TRUE(janela.diario->empty()) << ::testing::PrintToString(*janela.diario);
 }
 
 // The window never starts a payment manager program: with no manager answering, a program put
@@ -498,6 +635,14 @@ TEST(AcaoTesteTEF, ACardLeftUnconfirmedByACrashIsUndoneAndTold) {
   tef->Componente.OnComandaECFAbreVinculado = [](const std::string&, const std::string&, double, int& r) { r = 1; };
   tef->Componente.OnComandaECFImprimeVia = [](orvo::tef::TOrvoTEFDTipoRelatorio, int, const orvo::rtl::TStringList&,
                                               int& r) { r = 1; };
+  // The start tells the payment left behind and what it means for its coupon, before any "TEF".
+  outra.IniciarMonitoramento();
+  const std::string aviso =
+      "TEF: Transação TEF não confirmada por uma execução interrompida (Rede: REDECARD NSU: 100001 Valor: 33,00): "
+      "será desfeita no próximo \"TEF\" e o cartão não será cobrado; o cupom que ela pagava não está pago: "
+      "cancele-o com \"Cancela Ultimo Cupom\".";
+  EXPECT_NE(outra.mResp.Text().find(aviso), std::string::npos) << outra.mResp.Text();
+  EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "pendente");
   tef->Componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpTefDial);
   EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "desfeita");
   const std::string linha = "TEF: Transação TEF desfeita - Rede: REDECARD NSU: 100001 Valor: 33,00";

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -13,12 +15,16 @@
 #include <chrono>
 #include <future>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 
+#include "ecf/bematech/bematech_test_support.h"
 #include "ecf/epson/epson_test_support.h"
 #include "ecf/fiscnet/fiscnet_test_support.h"
 #include "ecf/mecaf/mecaf_test_support.h"
@@ -59,6 +65,28 @@ struct SessaoNoConsole {
 };
 
 // Whether the process holds a descriptor open on the path.
+// The monitor's fiscal printer: the stand-in on `linha` mapped as COM1, of that model, with that
+// time-out in seconds.
+void UsarImpressora(MonitorProgram& monitor, const ScriptedSerialDevice& linha, ecf::TOrvoECFModelo modelo,
+                    int tempo) {
+  monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
+  monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(modelo)));
+  monitor.Set("ECF", "Porta", "0");
+  monitor.Set("ECF", "Timeout", std::to_string(tempo));
+}
+
+// The stand-in answers through `impressora` until `quando` answers true, then hangs up (or falls
+// silent with its line up); started.
+void FalharQuando(ScriptedSerialDevice& linha, std::function<std::string(const std::string&)> impressora,
+                  bool desligada, std::function<bool()> quando) {
+  linha.Responder(std::move(impressora));
+  if (desligada)
+    linha.HangUpWhen(std::move(quando));
+  else
+    linha.SilenceWhen(std::move(quando));
+  linha.Start();
+}
+
 bool ProcessoTemAberto(pid_t pid, const std::string& caminho) {
   std::error_code ec;
   for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
@@ -105,10 +133,7 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheEpsonPrinterAndClosesThePort) {
   ImpressoraEpson impressora;
   linha.Responder(impressora).Start();
   MonitorProgram monitor;
-  monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
-  monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(ecf::ecfEpson)));
-  monitor.Set("ECF", "Porta", "0");
-  monitor.Set("ECF", "Timeout", "3");
+  UsarImpressora(monitor, linha, ecf::ecfEpson, 3);
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   SessaoNoConsole console(monitor);
   ASSERT_TRUE(console.Aberta()) << monitor.Output();
@@ -156,10 +181,7 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
     ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
     linha.Responder(c.responder).Start();
     MonitorProgram monitor;
-    monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
-    monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(c.modelo)));
-    monitor.Set("ECF", "Porta", "0");
-    monitor.Set("ECF", "Timeout", "3");
+    UsarImpressora(monitor, linha, c.modelo, 3);
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     SessaoNoConsole console(monitor);
     ASSERT_TRUE(console.Aberta()) << monitor.Output();
@@ -212,17 +234,9 @@ TEST(ECFPrograma, APrinterThatFailsMidCouponNeitherFreezesTheMonitorNorHoldsItsS
     ImpressoraEpson impressora;
     std::atomic<bool> falhou{false};
     auto quando = [&] { return falhou = VendeuItem(impressora); };
-    linha.Responder(impressora);
-    if (desligada)
-      linha.HangUpWhen(quando);
-    else
-      linha.SilenceWhen(quando);
-    linha.Start();
+    FalharQuando(linha, impressora, desligada, quando);
     MonitorProgram monitor;
-    monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
-    monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(ecf::ecfEpson)));
-    monitor.Set("ECF", "Porta", "0");
-    monitor.Set("ECF", "Timeout", std::to_string(kTempoLimite));
+    UsarImpressora(monitor, linha, ecf::ecfEpson, kTempoLimite);
     monitor::teste::GerenciadorTEFArquivos gerenciador(monitor / "C", {});
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     SessaoNoConsole console(monitor);
@@ -253,6 +267,112 @@ TEST(ECFPrograma, APrinterThatFailsMidCouponNeitherFreezesTheMonitorNorHoldsItsS
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(kTempoLimite));
     acao.wait();
   }
+}
+
+// The monitor's resident memory, in KiB (0 when it cannot be read).
+long MemoriaResidenteKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string linha; std::getline(status, linha);)
+    if (linha.starts_with("VmRSS:")) return std::stol(linha.substr(6));
+  return 0;
+}
+
+// A Bematech printer that answers the X reading and then never tells the print ended (silent,
+// or its line hung up): a stop request during that wait ends the monitor at once, and a hang-up
+// ends the action at once with the port's error, both long before the reading's 20 s.
+TEST(ECFPrograma, TheEndOfPrintWaitEndsAtAStopAndAtAHangUp) {
+  for (const bool desligada : {false, true}) {
+    SCOPED_TRACE(desligada ? "hung up" : "silent");
+    ScriptedSerialDevice linha;
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    ecf::testing::ImpressoraBematech impressora;
+    std::atomic<bool> imprimindo{false};
+    // True from the first status request after the X reading: the driver waits for the print.
+    auto quando = [&] {
+      const std::vector<std::string> r = impressora.Recebidos();
+      const auto x = std::find_if(r.begin(), r.end(), [](const std::string& c) { return c.substr(1) == "\x06"; });
+      return imprimindo = (x != r.end() && x + 1 != r.end());
+    };
+    FalharQuando(linha, impressora, desligada, quando);
+    MonitorProgram monitor;
+    UsarImpressora(monitor, linha, ecf::ecfBematech, 3);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+    auto acao = std::async(std::launch::async, [&] { return Pressionar(console, "btnLeituraX"); });
+    for (int i = 0; i < 1000 && !imprimindo; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(imprimindo) << linha.Transcript();
+    const auto inicio = std::chrono::steady_clock::now();
+    if (desligada) {
+      const std::optional<std::string> resposta = acao.get();
+      ASSERT_TRUE(resposta);
+      EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
+      EXPECT_NE(resposta->find("a porta COM1"), std::string::npos) << *resposta;
+      EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+      EXPECT_EQ(monitor.Stop(), "");
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(monitor.Pid(), SIGTERM);
+    const int status = monitor.WaitForExit(std::chrono::seconds(30));
+    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+    if (status < 0) monitor.Kill();
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
+    acao.wait();
+  }
+}
+
+// An Epson printer that acknowledges and then sends without ever ending its reply is cut off at
+// the reply's ceiling (ten times the time-out), with the monitor's memory flat meanwhile.
+TEST(ECFPrograma, APrinterThatKeepsSendingIsCutOffAtTheCeilingWithFlatMemory) {
+  // Once the monitor has let the line go, what the stand-in still sends is read away, so that it
+  // can end (destroyed after the stand-in).
+  struct Escoadouro {
+    std::atomic<bool> fim{false};
+    std::thread leitor;
+    void Iniciar(const std::string& porta) {
+      leitor = std::thread([this, porta] {
+        const int fd = ::open(porta.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        char buf[4096];
+        while (!fim) {
+          if (fd < 0 || ::read(fd, buf, sizeof buf) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (fd >= 0) ::close(fd);
+      });
+    }
+    ~Escoadouro() {
+      fim = true;
+      if (leitor.joinable()) leitor.join();
+    }
+  } escoadouro;
+  ScriptedSerialDevice linha;
+  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+  // Start-of-text bytes only: taken for the acknowledgement, then for a reply that never ends.
+  linha.Reply(std::string(4096, '\x02')).Pause(50).RepeatForever();
+  linha.Start();
+  MonitorProgram monitor;
+  UsarImpressora(monitor, linha, ecf::ecfEpson, 1);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  console.cli->set_read_timeout(180, 0);
+  const long antes = MemoriaResidenteKiB(monitor.Pid());
+  long pico = antes;
+  const auto inicio = std::chrono::steady_clock::now();
+  auto acao = std::async(std::launch::async, [&] { return Pressionar(console, "btnLeituraX"); });
+  while (acao.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
+    pico = std::max(pico, MemoriaResidenteKiB(monitor.Pid()));
+  const auto tempo = std::chrono::steady_clock::now() - inicio;
+  const std::optional<std::string> resposta = acao.get();
+  ASSERT_TRUE(resposta);
+  EXPECT_EQ(resposta->find("OK: Leitura X"), std::string::npos) << *resposta;
+  EXPECT_LT(tempo, std::chrono::seconds(120)) << *resposta;
+  EXPECT_LT(pico - antes, 10 * 1024) << "KiB before " << antes << ", at the peak " << pico;
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+  escoadouro.Iniciar(linha.SlavePath());
+  std::cerr << "cut off after " << std::chrono::duration_cast<std::chrono::milliseconds>(tempo).count()
+            << " ms; resident memory " << antes << " KiB before, " << pico << " KiB at the peak: " << *resposta << "\n";
 }
 
 }  // namespace

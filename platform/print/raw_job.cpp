@@ -2,9 +2,15 @@
 #include "platform/print/raw_job.h"
 
 #include <cups/cups.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/erros_do_sistema.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -13,18 +19,244 @@
 namespace orvo::print {
 namespace {
 
-RawJobResult Failed(std::string error) {
+using Relogio = std::chrono::steady_clock;
+
+std::atomic<long long> g_tempo_limite_ms{std::chrono::milliseconds(kTempoLimiteDaImpressaoPadrao).count()};
+
+// How often a wait on the service looks at its deadline and at a stop of the program.
+constexpr double kPassoDaEsperaSegundos = 0.1;
+// The cancelling of a job the service could not complete gets this long of its own.
+constexpr std::chrono::seconds kTempoDoCancelamento{3};
+
+// Why no connection to the service could be made, as the system says it (the client library
+// leaves no reliable error number of its own): one plain attempt at the service's first address.
+int CausaDaFalhaDeConexao() {
+  const std::string servidor = cupsServer();
+  http_addrlist_t* enderecos = httpAddrGetList(servidor.c_str(), AF_UNSPEC, std::to_string(ippPort()).c_str());
+  if (!enderecos) return servidor.starts_with("/") ? ENOENT : EHOSTUNREACH;
+  const http_addr_t& a = enderecos->addr;
+  int erro = 0;
+  const int fd = ::socket(a.addr.sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    erro = errno;
+  } else {
+    if (::connect(fd, &a.addr, static_cast<socklen_t>(httpAddrLength(&a))) != 0) {
+      erro = errno;
+      if (erro == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        socklen_t n = sizeof erro;
+        if (::poll(&p, 1, 1000) <= 0) erro = ETIMEDOUT;
+        else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &erro, &n) != 0) erro = errno;
+      }
+    }
+    ::close(fd);
+  }
+  httpAddrFreeList(enderecos);
+  return erro;
+}
+
+std::string SegundosDoPrazo() {
+  const long long ms = g_tempo_limite_ms.load();
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+// One connection to the service whose every wait ends at the deadline or at a stop.
+class Conexao {
+ public:
+  explicit Conexao(Relogio::time_point prazo) : prazo_(prazo) {
+    if (Interrompida()) {
+      interrompida_ = true;
+      return;
+    }
+    const auto restante = std::chrono::duration_cast<std::chrono::milliseconds>(prazo_ - Relogio::now()).count();
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                         static_cast<int>(std::clamp<long long>(restante, 1, 600000)), nullptr);
+    if (!http_) {
+      erro_conexao_ = CausaDaFalhaDeConexao();
+      return;
+    }
+    httpSetTimeout(http_, kPassoDaEsperaSegundos, &Conexao::AindaEspera, this);
+  }
+  ~Conexao() {
+    if (http_) httpClose(http_);
+  }
+  Conexao(const Conexao&) = delete;
+  Conexao& operator=(const Conexao&) = delete;
+
+  http_t* http() const { return http_; }
+  void Prorrogar(Relogio::time_point prazo) { prazo_ = prazo; }
+
+  // Sends the request (freed) and returns the answer (the caller frees it), or nullptr with
+  // the failure kept for Motivo.
+  ipp_t* Pedir(ipp_t* pedido, const char* recurso) {
+    if (!http_) {
+      ippDelete(pedido);
+      return nullptr;
+    }
+    ipp_t* resposta = cupsDoRequest(http_, pedido, recurso);
+    if (!resposta || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) Guardar(errno);
+    return resposta;
+  }
+  // The failure of the last step, kept while the next steps run.
+  void Guardar(int erro_do_sistema) {
+    if (guardada_) return;
+    guardada_ = true;
+    status_ipp_ = cupsLastError();
+    status_http_ = http_ ? httpGetStatus(http_) : HTTP_STATUS_ERROR;
+    erro_do_sistema_ = http_ && httpError(http_) ? httpError(http_) : erro_do_sistema;
+  }
+
+  bool SemServico() const { return !http_ && !interrompida_; }
+
+  // The reason of the failure, in Portuguese: the service's own answer, never a guess.
+  std::string Motivo() const {
+    if (interrompida_) return "a impressão foi interrompida: o monitor está sendo encerrado";
+    if (expirou_) return "o serviço de impressão em " + EnderecoDoServicoDeImpressao() + " não respondeu em " + SegundosDoPrazo();
+    if (!http_) {
+      const std::string causa = rtl::DescricaoErroDoSistema(erro_conexao_);
+      return "o serviço de impressão não respondeu em " + EnderecoDoServicoDeImpressao() +
+             (causa.empty() ? std::string() : " (" + causa + ")");
+    }
+    switch (status_ipp_) {
+      case IPP_STATUS_ERROR_NOT_FOUND:
+        return "a fila não existe no serviço de impressão";
+      case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
+        return "a fila não está aceitando trabalhos";
+      case IPP_STATUS_ERROR_FORBIDDEN:
+      case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+      case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+      case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        return "o serviço de impressão recusou o trabalho a este usuário";
+      default:
+        break;
+    }
+    if (status_http_ == HTTP_STATUS_ERROR) {
+      // The connection ended before the service's whole answer came.
+      const std::string causa = rtl::DescricaoErroDoSistema(erro_do_sistema_);
+      return "o serviço de impressão em " + EnderecoDoServicoDeImpressao() + " encerrou a conexão sem responder" +
+             (causa.empty() ? std::string() : " (" + causa + ")");
+    }
+    if (status_http_ >= HTTP_STATUS_BAD_REQUEST)
+      return "o serviço de impressão recusou o pedido (HTTP " + std::to_string(static_cast<int>(status_http_)) + ")";
+    char codigo[16];
+    std::snprintf(codigo, sizeof codigo, "%04X", static_cast<unsigned>(status_ipp_));
+    return std::string("o serviço de impressão recusou o trabalho (código IPP ") + codigo + ")";
+  }
+
+ private:
+  static bool Interrompida() { return net::WaitsInterrupted(); }
+  // Whether a wait with nothing come yet goes on.
+  static int AindaEspera(http_t*, void* dados) {
+    auto* c = static_cast<Conexao*>(dados);
+    if (Interrompida()) {
+      c->interrompida_ = true;
+      return 0;
+    }
+    if (Relogio::now() >= c->prazo_) {
+      c->expirou_ = true;
+      return 0;
+    }
+    return 1;
+  }
+
+  Relogio::time_point prazo_;
+  http_t* http_ = nullptr;
+  int erro_conexao_ = 0;
+  bool interrompida_ = false, expirou_ = false;
+  bool guardada_ = false;
+  ipp_status_t status_ipp_ = IPP_STATUS_OK;
+  http_status_t status_http_ = HTTP_STATUS_OK;
+  int erro_do_sistema_ = 0;
+};
+
+Relogio::time_point PrazoDeAgora() { return Relogio::now() + std::chrono::milliseconds(g_tempo_limite_ms.load()); }
+
+std::string UriDaFila(const std::string& queue) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                  ("/printers/" + queue).c_str());
+  return uri;
+}
+
+ipp_t* PedidoDaFila(ipp_op_t operacao, const std::string& queue) {
+  ipp_t* pedido = ippNewRequest(operacao);
+  ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, UriDaFila(queue).c_str());
+  ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  return pedido;
+}
+
+ipp_t* PedidoDoNome(ipp_op_t operacao) {
+  ipp_t* pedido = ippNewRequest(operacao);
+  ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+  return pedido;
+}
+
+RawJobResult Failed(const std::string& queue, const Conexao& conexao) {
   RawJobResult r;
-  r.error = std::move(error);
+  r.motivo = conexao.Motivo();
+  r.sem_servico = conexao.SemServico();
+  r.error = "Fila de impressão \"" + queue + "\": " + r.motivo;
   return r;
 }
 
-// The print service's last failure on the queue, in Portuguese.
-RawJobResult FalhaNaFila(const std::string& queue, int erro_do_sistema) {
-  return Failed("Fila de impressão \"" + queue + "\": " + DescricaoFalhaDaImpressao(queue, erro_do_sistema));
+// Creates the job, sends its one document and closes it; a job that cannot be completed is
+// cancelled, so no empty job stays queued.
+RawJobResult Submeter(const std::string& queue, std::string_view bytes, const std::string& title, const char* formato,
+                      int copies) {
+  if (queue.empty()) {
+    RawJobResult r;
+    r.error = r.motivo = "Impressora não informada";
+    return r;
+  }
+  Conexao conexao(PrazoDeAgora());
+  const std::string recurso = "/printers/" + queue;
+  ipp_t* pedido = PedidoDaFila(IPP_OP_CREATE_JOB, queue);
+  ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+  if (copies > 0) {
+    ippAddInteger(pedido, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", copies);
+    ippAddString(pedido, IPP_TAG_JOB, IPP_TAG_KEYWORD, "sides", nullptr, "one-sided");
+  }
+  int job = 0;
+  if (ipp_t* resposta = conexao.Pedir(pedido, recurso.c_str())) {
+    if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+      if (ipp_attribute_t* id = ippFindAttribute(resposta, "job-id", IPP_TAG_INTEGER)) job = ippGetInteger(id, 0);
+    ippDelete(resposta);
+  }
+  if (job <= 0) return Failed(queue, conexao);
+  http_t* http = conexao.http();
+  auto cancelado = [&](int erro_do_sistema) {
+    conexao.Guardar(erro_do_sistema);
+    RawJobResult falha = Failed(queue, conexao);
+    conexao.Prorrogar(Relogio::now() + kTempoDoCancelamento);
+    cupsCancelJob2(http, queue.c_str(), job, 0);
+    return falha;
+  };
+  if (cupsStartDocument(http, queue.c_str(), job, title.c_str(), formato, 1) != HTTP_STATUS_CONTINUE)
+    return cancelado(errno);
+  constexpr size_t kChunk = 64 * 1024;
+  for (size_t at = 0; at < bytes.size(); at += kChunk) {
+    const std::string_view part = bytes.substr(at, kChunk);
+    if (cupsWriteRequestData(http, part.data(), part.size()) != HTTP_STATUS_CONTINUE) {
+      const int erro = errno;
+      conexao.Guardar(erro);
+      cupsFinishDocument(http, queue.c_str());
+      return cancelado(erro);
+    }
+  }
+  if (cupsFinishDocument(http, queue.c_str()) != IPP_STATUS_OK) return cancelado(errno);
+  RawJobResult r;
+  r.job = job;
+  return r;
 }
 
 }  // namespace
+
+void DefinirTempoLimiteDaImpressao(std::chrono::milliseconds tempo) {
+  g_tempo_limite_ms = std::max<long long>(tempo.count(), 1);
+}
+
+std::chrono::milliseconds TempoLimiteDaImpressao() { return std::chrono::milliseconds(g_tempo_limite_ms.load()); }
 
 std::string EnderecoDoServicoDeImpressao() {
   const std::string server = cupsServer();
@@ -32,81 +264,82 @@ std::string EnderecoDoServicoDeImpressao() {
 }
 
 bool ServicoDeImpressaoAcessivel() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-  if (!http) return false;
-  httpClose(http);
-  return true;
+  const Conexao conexao(Relogio::now() + std::min<std::chrono::milliseconds>(TempoLimiteDaImpressao(), std::chrono::seconds(5)));
+  return conexao.http() != nullptr;
 }
 
-std::string DescricaoFalhaDaImpressao(const std::string& queue, int erro_do_sistema) {
+namespace {
+
+// The answer to a question about one queue: it is there (its name), the service has none by that
+// name, or the service could not be asked.
+ConsultaDeFila Consultar(ipp_t* pedido, const char* recurso) {
+  ConsultaDeFila r;
+  Conexao conexao(PrazoDeAgora());
+  ipp_t* resposta = conexao.Pedir(pedido, recurso);
   const ipp_status_t status = cupsLastError();
-  switch (status) {
-    case IPP_STATUS_ERROR_NOT_FOUND:
-      return "a fila não existe no serviço de impressão";
-    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-    case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
-      return "a fila não está aceitando trabalhos";
-    case IPP_STATUS_ERROR_FORBIDDEN:
-    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
-    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
-      return "o serviço de impressão recusou o trabalho a este usuário";
-    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    case IPP_STATUS_ERROR_INTERNAL: {
-      // The client library says the same of a service that is not there and of a queue the
-      // service does not have: asked apart.
-      if (!ServicoDeImpressaoAcessivel()) {
-        const std::string causa = rtl::DescricaoErroDoSistema(erro_do_sistema);
-        return "o serviço de impressão não respondeu em " + EnderecoDoServicoDeImpressao() +
-               (causa.empty() ? std::string() : " (" + causa + ")");
-      }
-      if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr)) {
-        cupsFreeDests(1, dest);
-      } else {
-        return "a fila não existe no serviço de impressão";
-      }
-      const std::string causa = rtl::DescricaoErroDoSistema(erro_do_sistema);
-      return "o serviço de impressão não aceitou o trabalho" + (causa.empty() ? std::string() : " (" + causa + ")");
-    }
-    default: {
-      char codigo[16];
-      std::snprintf(codigo, sizeof codigo, "%04X", static_cast<unsigned>(status));
-      return std::string("o serviço de impressão recusou o trabalho (código IPP ") + codigo + ")";
-    }
+  if (resposta && status <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+    r.existe = true;
+    if (ipp_attribute_t* a = ippFindAttribute(resposta, "printer-name", IPP_TAG_NAME))
+      if (const char* s = ippGetString(a, 0, nullptr)) r.nome = s;
+  } else if (!(conexao.http() && status == IPP_STATUS_ERROR_NOT_FOUND)) {
+    r.erro = conexao.Motivo();
+    r.sem_servico = conexao.SemServico();
   }
+  if (resposta) ippDelete(resposta);
+  return r;
+}
+
+}  // namespace
+
+ConsultaDeFila ConsultarFila(const std::string& queue) {
+  if (queue.empty()) return {};
+  ipp_t* pedido = PedidoDaFila(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
+  ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+  ConsultaDeFila r = Consultar(pedido, "/");
+  if (r.existe && r.nome.empty()) r.nome = queue;
+  return r;
+}
+
+ConsultaDeFila FilaPadraoDoServico() {
+  ConsultaDeFila r = Consultar(PedidoDoNome(IPP_OP_CUPS_GET_DEFAULT), "/");
+  if (r.nome.empty()) r.existe = false;
+  return r;
+}
+
+std::vector<std::string> FilasDoServico() {
+  Conexao conexao(PrazoDeAgora());
+  std::vector<std::string> filas;
+  if (ipp_t* resposta = conexao.Pedir(PedidoDoNome(IPP_OP_CUPS_GET_PRINTERS), "/")) {
+    for (ipp_attribute_t* a = ippFirstAttribute(resposta); a; a = ippNextAttribute(resposta))
+      if (ippGetGroupTag(a) == IPP_TAG_PRINTER && ippGetValueTag(a) == IPP_TAG_NAME && ippGetName(a) &&
+          std::string_view(ippGetName(a)) == "printer-name")
+        if (const char* s = ippGetString(a, 0, nullptr)) filas.emplace_back(s);
+    ippDelete(resposta);
+  }
+  std::sort(filas.begin(), filas.end());
+  return filas;
 }
 
 RawJobResult SubmitRawBytes(const std::string& queue, std::string_view bytes, const std::string& title) {
-  if (queue.empty()) return Failed("Impressora não informada");
-  http_t* http = CUPS_HTTP_DEFAULT;
-  const int job = cupsCreateJob(http, queue.c_str(), title.c_str(), 0, nullptr);
-  if (job <= 0) return FalhaNaFila(queue, errno);
-  // From here on a job that cannot be completed is cancelled, so no empty job stays queued.
-  auto cancelled = [&](int erro_do_sistema) {
-    RawJobResult falha = FalhaNaFila(queue, erro_do_sistema);
-    cupsCancelJob2(http, queue.c_str(), job, 0);
-    return falha;
-  };
-  if (cupsStartDocument(http, queue.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
-    return cancelled(errno);
-  constexpr size_t kChunk = 64 * 1024;
-  for (size_t at = 0; at < bytes.size(); at += kChunk) {
-    const std::string_view part = bytes.substr(at, kChunk);
-    if (cupsWriteRequestData(http, part.data(), part.size()) != HTTP_STATUS_CONTINUE) {
-      cupsFinishDocument(http, queue.c_str());
-      return cancelled(errno);
-    }
-  }
-  if (cupsFinishDocument(http, queue.c_str()) != IPP_STATUS_OK) return cancelled(errno);
-  RawJobResult r;
-  r.job = job;
-  return r;
+  return Submeter(queue, bytes, title, CUPS_FORMAT_RAW, 0);
+}
+
+RawJobResult SubmitPdfBytes(const std::string& queue, std::string_view pdf, const std::string& title, int copies) {
+  return Submeter(queue, pdf, title, CUPS_FORMAT_PDF, std::max(copies, 1));
 }
 
 RawJobResult SubmitRawFile(const std::string& queue, const std::filesystem::path& file, const std::string& title) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Failed("Arquivo não encontrado: " + file.string());
+  RawJobResult falha;
+  if (!in) {
+    falha.error = falha.motivo = "Arquivo não encontrado: " + file.string();
+    return falha;
+  }
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Failed("Erro ao ler o arquivo: " + file.string());
+  if (in.bad()) {
+    falha.error = falha.motivo = "Erro ao ler o arquivo: " + file.string();
+    return falha;
+  }
   return SubmitRawBytes(queue, bytes, title.empty() ? file.filename().string() : title);
 }
 

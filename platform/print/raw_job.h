@@ -1,29 +1,51 @@
-// platform/print/raw_job.h — a raw print job: bytes in the printer's own language (ESC/POS,
-// label languages) handed to a named print service (CUPS) queue unchanged, with no filter
-// between them and the printer.
+// platform/print/raw_job.h — the print service (CUPS): jobs handed to a named queue and the
+// queues it offers. A raw job carries bytes in the printer's own language (ESC/POS, label
+// languages) unchanged, with no filter between them and the printer; a document job carries a
+// PDF the service renders.
 //
-// The job is submitted and the call returns: it never waits for the print. The queue name and
-// the bytes go to the print service through its library, never through a shell.
+// Every exchange with the service has an end: one connection of its own, whose waits end at
+// the print deadline (TempoLimiteDaImpressao, from the connection to the service's last answer)
+// or as soon as the program is asked to stop (platform/net/wait_interrupt.h). A job is submitted
+// and the call returns: it never waits for the print. The queue name and the bytes go to the
+// service through its library, never through a shell.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvo::print {
+
+// How long one exchange with the print service may take; process-wide, set from the settings.
+inline constexpr std::chrono::seconds kTempoLimiteDaImpressaoPadrao{30};
+void DefinirTempoLimiteDaImpressao(std::chrono::milliseconds tempo);
+std::chrono::milliseconds TempoLimiteDaImpressao();
 
 // The outcome of a submission: the job's number, or 0 and the reason in Portuguese, naming the
 // queue ("Fila de impressão \"etq\": a fila não existe no serviço de impressão").
 struct RawJobResult {
   int job = 0;
   std::string error;
+  // The reason alone, and whether no connection to the service could be made at all.
+  std::string motivo;
+  bool sem_servico = false;
   bool ok() const { return job > 0; }
 };
 
-// The print service's last failure on the queue (CUPS's last error, and the system error number `errno` held
-// right after the failed call) in Portuguese: a queue the service does not have, a queue not
-// accepting jobs, a service that did not answer (with the system's reason)... The service's own
-// English texts never reach an answer.
-std::string DescricaoFalhaDaImpressao(const std::string& queue, int erro_do_sistema);
+// What the service says of a queue: whether it has it (and its name), or why it could not be
+// asked (empty when it answered); `sem_servico` when no connection could be made at all.
+struct ConsultaDeFila {
+  bool existe = false;
+  std::string nome;
+  std::string erro;
+  bool sem_servico = false;
+};
+ConsultaDeFila ConsultarFila(const std::string& queue);
+// The service's default queue (none when it has no default).
+ConsultaDeFila FilaPadraoDoServico();
+// The service's queues by name; none when it has none or does not answer.
+std::vector<std::string> FilasDoServico();
 
 // Where the print service is asked: its local socket, or host and port.
 std::string EnderecoDoServicoDeImpressao();
@@ -36,5 +58,8 @@ RawJobResult SubmitRawBytes(const std::string& queue, std::string_view bytes, co
 
 // Submits the file's bytes as one raw job titled `title` (the file's name when empty).
 RawJobResult SubmitRawFile(const std::string& queue, const std::filesystem::path& file, const std::string& title = {});
+
+// Submits a PDF document as one job, `copies` times, one-sided.
+RawJobResult SubmitPdfBytes(const std::string& queue, std::string_view pdf, const std::string& title, int copies);
 
 }  // namespace orvo::print

@@ -1,7 +1,6 @@
 // platform/report/output.cpp
 #include "platform/report/output.h"
 
-#include <cups/cups.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/print/raw_job.h"
 #include "platform/report/graphics.h"
 #include "platform/report/printer.h"
 
@@ -48,20 +48,10 @@ std::string SafeFileName(const std::string& name) {
 }  // namespace
 
 bool CupsPrintSink::QueueExists(const std::string& queue) {
-  if (queue.empty()) return false;
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
-  if (!dest) return false;
-  cupsFreeDests(1, dest);
-  return true;
+  return ExigirRespostaDoServico(print::ConsultarFila(queue), queue).existe;
 }
 
-std::string CupsPrintSink::DefaultQueue() {
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-  if (!dest) return {};
-  std::string name = dest->name ? dest->name : "";
-  cupsFreeDests(1, dest);
-  return name;
-}
+std::string CupsPrintSink::DefaultQueue() { return ExigirRespostaDoServico(print::FilaPadraoDoServico(), {}).nome; }
 
 void CupsPrintSink::Print(const Document& document, const std::string& queue, int copies, const DocumentInfo& info) {
   PrintDocument(document, queue, copies, info);

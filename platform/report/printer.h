@@ -4,6 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+namespace orvo::print {
+struct ConsultaDeFila;
+}
+
 namespace orvo::report {
 
 class Document;
@@ -14,6 +18,10 @@ class EPrinterError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The service's answer about a queue (`queue` empty: its default queue); a service that could not
+// be asked raises the print error with its cause, never passing for a queue it lacks.
+const print::ConsultaDeFila& ExigirRespostaDoServico(const print::ConsultaDeFila& consulta, const std::string& queue);
 
 // Sends a PDF file to the named queue, `copies` times, one-sided; returns the job id. The queue
 // must exist: there is no fall-back to another printer.

@@ -178,6 +178,40 @@ TEST(TMemIniFile, SectionLookUpFoldsCaseAsNamesCompare) {
     EXPECT_EQ(ini.ReadString(c.section, "K", "-"), c.value) << c.section;
 }
 
+// Keys are found by their names' hash as sections are: every name that compares equal without
+// regard to case finds the first key of that name, and the keys written, renamed in another case
+// and deleted are found (or not) at once.
+TEST(TMemIniFile, KeyLookUpFoldsCaseAsNamesCompareAndFollowsChanges) {
+  TMemIniFile ini = IniOf(
+      "[S]\r\nEmissão=1\r\nÇÃO=2\r\n\xC5\xB8=3\r\nSão-Ñ 7=4\r\nemissÃo=5\r\nΩ=6\r\n"
+      "Grupo@Fim=7\r\nGRUPO`FIM=8\r\nProdutoDetalheImposto=9\r\n");
+  const struct {
+    const char* key;
+    const char* value;  // "-" when no key answers
+  } cases[] = {
+      {"EMISSÃO", "1"}, {"emissão", "1"},   {"ção", "2"},      {"\xC3\xBF", "3"}, {"SÃO-ñ 7", "4"},
+      {"Ω", "6"},       {"ω", "-"},         {"Emissao", "-"},  {"ÇAO", "-"},      {"", "-"},
+      {"grupo@fim", "7"}, {"grupo`fim", "8"}, {"PRODUTODETALHEIMPOSTO", "9"}, {"ProdutoDetalheImpost", "-"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ini.ReadString("s", c.key, "-"), c.value) << c.key;
+    EXPECT_EQ(ini.ValueExists("S", c.key), std::string(c.value) != "-") << c.key;
+    EXPECT_EQ(ini.FindSectionKeys("S").FindValue(c.key) != nullptr, std::string(c.value) != "-") << c.key;
+  }
+  ini.WriteString("S", "EMISSÃO", "novo");  // the first key of the name, renamed in its place
+  ini.WriteString("S", "Novo", "n");
+  ini.DeleteKey("S", "ção");
+  EXPECT_EQ(ini.ReadString("S", "emissão", "-"), "novo");
+  EXPECT_EQ(ini.ReadString("S", "NOVO", "-"), "n");
+  EXPECT_EQ(ini.ReadString("S", "ÇÃO", "-"), "-");
+  TStringList nomes;
+  ini.ReadSection("S", nomes);
+  EXPECT_THAT(Lines(nomes), ElementsAre("EMISSÃO", "\xC5\xB8", "São-Ñ 7", "emissÃo", "Ω", "Grupo@Fim", "GRUPO`FIM",
+                                        "ProdutoDetalheImposto", "Novo"));
+  ini.DeleteKey("S", "Emissão");  // every key of the name goes
+  EXPECT_EQ(ini.ReadString("S", "EMISSÃO", "-"), "-");
+}
+
 TEST(TMemIniFile, SectionIndexFollowsChanges) {
   TMemIniFile ini = IniOf("[A]\r\nk=a\r\n[B]\r\nk=b\r\n[a]\r\nk=a2\r\n[C]\r\nk=c\r\n");
   ini.EraseSection("a");  // both sections named A go; B and C move up

@@ -74,6 +74,7 @@ orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab400	retida_MiB	<=	10	CO
 orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab240	retida_MiB	<=	10	COB.remessa of 10,000 titles, CNAB 240: idle MiB kept over idle before (peak in pico_MiB)
 pares	cob_remessa400_sobre_processo	razao	<=	1.5	COB.remessa of 10,000 titles, CNAB 400, over the remittance in the process (same run)
 orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab400_fresco	retida_MiB	<=	5	COB.remessa of 10,000 titles by a fresh monitor: idle MiB after over its idle after the start
+orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab400_fresco	retida_anonima_MiB	<=	5	the same, the program's own memory only (without the file pages of code and tables)
 orvo_monitor_inicio_bench	PastaComOutrosArquivos	ativo_cheia_sobre_vazia	<=	1.1	NFE.Ativo with 5,000 other files in the program folder over an empty folder
 orvo_monitor_inicio_bench	PastaComOutrosArquivos	ativo_sobre_a_referencia	<=	1.1	the same over the C program's own ratio in those folders (the intake's share)
 orvo_monitor_inicio_bench	PastaComOutrosArquivos	fila_cheia_sobre_vazia	<=	1.1	100 queued terminals with 5,000 other files in the folder over an empty folder (time)

@@ -491,8 +491,9 @@ void IniDeBoletos(const fs::path& arquivo, int titulos, const std::string& pdf, 
 // key counts it): the program's memory while idle before (after a remittance of one title, which
 // loads the slip component; `fresco`: a monitor that has answered only "NFE.Ativo"), at its peak
 // and while idle after (the folder empty for a moment). Reported in MiB: "ociosa_antes_MiB", "pico_MiB",
-// "ociosa_depois_MiB" and what the job left, "retida_MiB" (aim at most 10, "meta_retida_MiB");
-// the command's time is the iteration's.
+// "ociosa_depois_MiB", what the job left, "retida_MiB" (aim at most 10, for a fresh monitor 5,
+// "meta_retida_MiB"), and of that the program's own memory, "retida_anonima_MiB" (the rest is file
+// pages: code and tables the job brought in); the command's time is the iteration's.
 void Remessa10000TitulosMemoria(benchmark::State& state, int cnab, bool fresco) {
   if (!ProgramasPresentes(state)) return;
   ProgramaEmPasta p(Programa());
@@ -503,8 +504,8 @@ void Remessa10000TitulosMemoria(benchmark::State& state, int cnab, bool fresco) 
   // A fresh monitor has answered only "NFE.Ativo": its idle figure before is the start's.
   if (!fresco) p.Comando("COB.remessa(um.ini)", resposta);
   p.Esperar(200);
-  const double inicial = p.MemoriaMiB("VmRSS:");
-  double depois = 0;
+  const double inicial = p.MemoriaMiB("VmRSS:"), inicial_anonima = p.MemoriaMiB("RssAnon:");
+  double depois = 0, depois_anonima = 0;
   for (auto _ : state) {
     const auto inicio = Relogio::now();
     p.Comando("COB.remessa(dezmil.ini)", resposta);
@@ -516,12 +517,16 @@ void Remessa10000TitulosMemoria(benchmark::State& state, int cnab, bool fresco) 
     // (the hand-back comes with the first look at an empty folder after the command)
     p.Esperar(300);
     depois = p.MemoriaMiB("VmRSS:");
+    depois_anonima = p.MemoriaMiB("RssAnon:");
   }
   state.counters["ociosa_antes_MiB"] = inicial;
   state.counters["pico_MiB"] = p.MemoriaMiB("VmHWM:");
   state.counters["ociosa_depois_MiB"] = depois;
   state.counters["retida_MiB"] = depois - inicial;
-  state.counters["meta_retida_MiB"] = 10;
+  // Of it, the program's own memory; the rest is pages of the program's and the libraries' files
+  // the job brought in (its code and tables), which the system takes back as it needs.
+  state.counters["retida_anonima_MiB"] = depois_anonima - inicial_anonima;
+  state.counters["meta_retida_MiB"] = fresco ? 5 : 10;
 }
 BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab400, 1, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab240, 0, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

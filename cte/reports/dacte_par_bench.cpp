@@ -1,0 +1,33 @@
+// cte/reports/dacte_par_bench.cpp — the DACTE of a CT-e the peers also print, named by
+// ORVO_PAR_CTE: the XML read and the PDF written in memory, each round, as a peer does it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "cte/model/cte_classes.h"
+#include "cte/reports/dacte_rl_class.h"
+#include "cte/xml/cte_xml_reader.h"
+#include "dfe/security/dfe_bench_support.h"
+
+namespace {
+
+using namespace orvo;
+
+void BM_DacteDoParPdf(benchmark::State& state) {
+  const std::string texto = dfe::bench::DocumentoDoPar(state, "ORVO_PAR_CTE");
+  cte::TOrvoCTeDACTeRL dacte;
+  std::string pdf;
+  for (auto _ : state) {
+    if (texto.empty()) break;
+    cte::TCTe documento;
+    cte::TCTeXmlReader leitor(&documento);
+    leitor.Arquivo = texto;
+    leitor.LerXml();
+    dacte.ImprimirDACTePDF(pdf, &documento);
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.counters["bytes"] = static_cast<double>(pdf.size());
+}
+BENCHMARK(BM_DacteDoParPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace

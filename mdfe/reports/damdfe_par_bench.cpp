@@ -1,0 +1,33 @@
+// mdfe/reports/damdfe_par_bench.cpp — the DAMDFE of an MDF-e the peers also print, named by
+// ORVO_PAR_MDFE: the XML read and the PDF written in memory, each round, as a peer does it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "dfe/security/dfe_bench_support.h"
+#include "mdfe/model/mdfe_classes.h"
+#include "mdfe/reports/mdfe_damdfe_rl.h"
+#include "mdfe/xml/mdfe_xml_reader.h"
+
+namespace {
+
+using namespace orvo;
+
+void BM_DamdfeDoParPdf(benchmark::State& state) {
+  const std::string texto = dfe::bench::DocumentoDoPar(state, "ORVO_PAR_MDFE");
+  mdfe::TOrvoMDFeDAMDFeRL damdfe;
+  std::string pdf;
+  for (auto _ : state) {
+    if (texto.empty()) break;
+    mdfe::TMDFe documento;
+    mdfe::TMDFeXmlReader leitor(&documento);
+    leitor.Arquivo = texto;
+    leitor.LerXml();
+    damdfe.ImprimirDAMDFePDF(pdf, &documento);
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.counters["bytes"] = static_cast<double>(pdf.size());
+}
+BENCHMARK(BM_DamdfeDoParPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace

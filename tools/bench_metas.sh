@@ -94,6 +94,7 @@ pares	nfse_nacional_dps_da_amostra_ler	vezes_o_par	>=	10	the sample DPS read, ti
 pares	nfse_nacional_nfse_ler	vezes_o_par	>=	10	national NFS-e read, times as fast as xsdata's classes (same run)
 pares	nfse_nacional_dps_escrever	vezes_o_par	>=	10	national DPS written, times as fast as xsdata's classes (same run)
 pares	nfse_nacional_nfse_escrever	vezes_o_par	>=	10	national NFS-e written, times as fast as xsdata's classes (same run)
+pares	assinar_nfce_4kb	vezes_o_par	>=	1	signing a 4 KB NFC-e (read, signed, written), times as fast as libxmlsec1 (same run)
 pares	cnab_remessa400	vezes_o_par	>=	1	CNAB 400 remittance of 10,000 titles, times as fast as @banco-br/nodejs-cnab
 pares	cnab_remessa240	vezes_o_par	>=	1	CNAB 240 remittance of 10,000 titles, times as fast as @banco-br/nodejs-cnab
 pares	cnab_retorno400	vezes_o_par	>=	1	CNAB 400 return of 10,000 titles, times as fast as @banco-br/nodejs-cnab

@@ -216,6 +216,67 @@ def medir_nacional(build, rodadas):
             imprimir(f"nfse_nacional_{nome}", nossos, dos_pares, META_NACIONAL, cargas)
 
 
+# The NFC-e's signature against libxmlsec1 (tools/par_xmlsec1.c, built here with Debian's
+# libxmlsec1-dev): the same document and key, read from text, signed and written back to text.
+MODELO_ASSINATURA = (
+    '<Signature xmlns="http://www.w3.org/2000/09/xmldsig#"><SignedInfo>'
+    '<CanonicalizationMethod Algorithm="http://www.w3.org/TR/2001/REC-xml-c14n-20010315"/>'
+    '<SignatureMethod Algorithm="http://www.w3.org/2000/09/xmldsig#rsa-sha1"/><Reference URI="#{id}"><Transforms>'
+    '<Transform Algorithm="http://www.w3.org/2000/09/xmldsig#enveloped-signature"/>'
+    '<Transform Algorithm="http://www.w3.org/TR/2001/REC-xml-c14n-20010315"/></Transforms>'
+    '<DigestMethod Algorithm="http://www.w3.org/2000/09/xmldsig#sha1"/><DigestValue/></Reference></SignedInfo>'
+    '<SignatureValue/><KeyInfo><X509Data><X509Certificate/></X509Data></KeyInfo></Signature>')
+CHAVE = ("data/signing-vectors/nfephp-testcert/cert_cnpj_06157250000116_senha_minhasenha.pfx", "minhasenha")
+META_ASSINATURA = 1
+
+
+def medir_xmlsec1(build, rodadas):
+    nome = "assinar_nfce_4kb"
+    lado = ("orvo_dfe_bench", "^BM_Assinar_NFCe4KB$", "real_time", 1)
+    with tempfile.TemporaryDirectory() as pasta:
+        pasta = pathlib.Path(pasta)
+        try:
+            nosso(build, *lado, {"ORVO_BENCH_OUT": str(pasta)})  # writes the unsigned NFC-e
+            nfce = (pasta / "nfce.xml").read_text(encoding="utf-8")
+        except (RuntimeError, OSError) as erro:
+            print(f"{nome}  not run: {erro}", flush=True)
+            return
+        inicio = nfce.index("<infNFe")
+        ident = nfce[inicio:nfce.index(">", inicio)].split('Id="')[1].split('"')[0]
+        (pasta / "modelo.xml").write_text(nfce.replace("</infNFe>", "</infNFe>" + MODELO_ASSINATURA.format(id=ident), 1),
+                                          encoding="utf-8")
+        par = pasta / "par_xmlsec1"
+        try:
+            bandeiras = subprocess.run(["pkg-config", "--cflags", "--libs", "xmlsec1-openssl"], capture_output=True,
+                                       text=True, check=True).stdout.split()
+            subprocess.run(["cc", "-O2", "-o", str(par), str(RAIZ / "tools" / "par_xmlsec1.c"), *bandeiras],
+                           capture_output=True, text=True, check=True)
+        except (OSError, subprocess.CalledProcessError) as erro:
+            print(f"{nome}  peer not run: libxmlsec1's peer not built ({str(erro)[-200:]})", flush=True)
+            return
+        chave = str(RAIZ.parent / "shared" / CHAVE[0])
+
+        def do_par_xmlsec():
+            saida = subprocess.run([str(par), str(pasta / "modelo.xml"), chave, CHAVE[1], "200"],
+                                   capture_output=True, text=True, check=False)
+            try:
+                return json.loads(saida.stdout.strip().splitlines()[-1])["med_us"] / 1000.0
+            except (IndexError, ValueError, KeyError) as erro:
+                raise RuntimeError(f"par_xmlsec1 failed ({saida.returncode})") from erro
+
+        nossos, dos_pares, cargas = [], [], []
+        try:
+            do_par_xmlsec()
+            for _ in range(rodadas):
+                nossos.append(nosso(build, *lado))
+                dos_pares.append(do_par_xmlsec())
+                cargas.append(carga())
+        except RuntimeError as erro:
+            print(f"{nome}  peer not run: {erro}", flush=True)
+            return
+        imprimir(nome, nossos, dos_pares, META_ASSINATURA, cargas)
+
+
 def medir_cnab(build, rodadas):
     """The CNAB remittances and returns of 10,000 titles against the Node.js peer
     (tools/medir_par_cnab.py installs it, with Debian's npm, the first time), rounds alternated."""
@@ -304,6 +365,7 @@ def main():
         for nome, meta, lado, argumentos in LINHAS:
             medir_linha(build, pares, rodadas, nome, meta, lado, argumentos)
     medir_nacional(build, rodadas)
+    medir_xmlsec1(build, rodadas)
     medir_cnab(build, rodadas)
     medir_proprios(build, rodadas)
     return 0

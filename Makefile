@@ -78,7 +78,8 @@ check-asan:
 
 bench:
 	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DORVO_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release"
-	$(MAKE) deps PACKAGES=tools/pacotes_pares.txt
+	-$(MAKE) deps PACKAGES=tools/pacotes_pares.txt
+	-@command -v npm >/dev/null || $(MAKE) deps PACKAGES=tools/pacotes_pares_npm.txt
 	@for b in build-bench/*/*_bench build-bench/*/*/*_bench; do [ -x "$$b" ] && { echo "== $$b carga=$$(cut -d' ' -f1 /proc/loadavg)"; "$$b"; }; done 2>&1 \
 	  | tee build-bench/bench.txt; true
 	@echo "== pares" | tee -a build-bench/bench.txt

@@ -126,8 +126,27 @@ def imprimir(nome, nossos, dos_pares, meta, cargas):
           f"carga={statistics.median(cargas):.1f}", flush=True)
 
 
-def medir_linha(build, pares, rodadas, nome, meta, lado, argumentos):
+def alternar(nome, meta, rodadas, rodada_nossa, rodada_do_par):
+    """The peer once (whether it runs at all), then the rounds of ours and the peer's alternated;
+    the row printed, or why it was not."""
+    try:
+        rodada_do_par()
+    except RuntimeError as erro:
+        print(f"{nome}  peer not run: {erro}", flush=True)
+        return
     nossos, dos_pares, cargas = [], [], []
+    try:
+        for _ in range(rodadas):
+            nossos.append(rodada_nossa())
+            dos_pares.append(rodada_do_par())
+            cargas.append(carga())
+    except RuntimeError as erro:
+        print(f"{nome}  not run: {erro}", flush=True)
+        return
+    imprimir(nome, nossos, dos_pares, meta, cargas)
+
+
+def medir_linha(build, pares, rodadas, nome, meta, lado, argumentos):
     # A document of the peers' folder: its path to the peer, and to our side in its variable.
     ambiente = {}
     if len(lado) > 4:
@@ -135,20 +154,7 @@ def medir_linha(build, pares, rodadas, nome, meta, lado, argumentos):
         ambiente[variavel] = str(pares / arquivo)
         lado = lado[:4]
     argumentos = [str(pares / FIXTURES[a[1:]][0]) if a.startswith("@") else a for a in argumentos]
-    try:
-        do_par(pares, argumentos)  # the peer can run at all
-    except RuntimeError as erro:
-        print(f"{nome}  peer not run: {erro}", flush=True)
-        return
-    try:
-        for _ in range(rodadas):
-            nossos.append(nosso(build, *lado, ambiente))
-            dos_pares.append(do_par(pares, argumentos))
-            cargas.append(carga())
-    except RuntimeError as erro:
-        print(f"{nome}  not run: {erro}", flush=True)
-        return
-    imprimir(nome, nossos, dos_pares, meta, cargas)
+    alternar(nome, meta, rodadas, lambda: nosso(build, *lado, ambiente), lambda: do_par(pares, argumentos))
 
 
 def medir_nacional(build, rodadas):
@@ -264,17 +270,7 @@ def medir_xmlsec1(build, rodadas):
             except (IndexError, ValueError, KeyError) as erro:
                 raise RuntimeError(f"par_xmlsec1 failed ({saida.returncode})") from erro
 
-        nossos, dos_pares, cargas = [], [], []
-        try:
-            do_par_xmlsec()
-            for _ in range(rodadas):
-                nossos.append(nosso(build, *lado))
-                dos_pares.append(do_par_xmlsec())
-                cargas.append(carga())
-        except RuntimeError as erro:
-            print(f"{nome}  peer not run: {erro}", flush=True)
-            return
-        imprimir(nome, nossos, dos_pares, META_ASSINATURA, cargas)
+        alternar(nome, META_ASSINATURA, rodadas, lambda: nosso(build, *lado), do_par_xmlsec)
 
 
 def medir_cnab(build, rodadas):

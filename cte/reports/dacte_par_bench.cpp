@@ -14,19 +14,11 @@ namespace {
 using namespace orvo;
 
 void BM_DacteDoParPdf(benchmark::State& state) {
-  const std::string texto = dfe::bench::DocumentoDoPar(state, "ORVO_PAR_CTE");
   cte::TOrvoCTeDACTeRL dacte;
-  std::string pdf;
-  for (auto _ : state) {
-    if (texto.empty()) break;
-    cte::TCTe documento;
-    cte::TCTeXmlReader leitor(&documento);
-    leitor.Arquivo = texto;
-    leitor.LerXml();
-    dacte.ImprimirDACTePDF(pdf, &documento);
-    benchmark::DoNotOptimize(pdf.data());
-  }
-  state.counters["bytes"] = static_cast<double>(pdf.size());
+  dfe::bench::FormularioDoPar<cte::TCTe, cte::TCTeXmlReader>(
+      state, "ORVO_PAR_CTE", [&](std::string& pdf, const cte::TCTe& documento) {
+        dacte.ImprimirDACTePDF(pdf, &documento);
+      });
 }
 BENCHMARK(BM_DacteDoParPdf)->Unit(benchmark::kMillisecond);
 

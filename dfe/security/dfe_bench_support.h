@@ -39,6 +39,24 @@ inline std::string DocumentoDoPar(benchmark::State& state, const char* variavel)
   return texto.str();
 }
 
+// A printed form of a peer's document, as a peer makes it: each round the XML read into a new
+// `TDocumento` by a `TLeitor` and `imprimir(pdf, documento)` writing its PDF in memory.
+template <class TDocumento, class TLeitor, class Imprimir>
+void FormularioDoPar(benchmark::State& state, const char* variavel, Imprimir&& imprimir) {
+  const std::string texto = DocumentoDoPar(state, variavel);
+  std::string pdf;
+  for (auto _ : state) {
+    if (texto.empty()) break;
+    TDocumento documento;
+    TLeitor leitor(&documento);
+    leitor.Arquivo = texto;
+    leitor.LerXml();
+    imprimir(pdf, documento);
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.counters["bytes"] = static_cast<double>(pdf.size());
+}
+
 // The processor time the calling thread has used, in seconds: on a shared machine the time the
 // thread waits for a processor is left out.
 inline double TempoDoThread() {

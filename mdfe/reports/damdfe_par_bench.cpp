@@ -14,19 +14,11 @@ namespace {
 using namespace orvo;
 
 void BM_DamdfeDoParPdf(benchmark::State& state) {
-  const std::string texto = dfe::bench::DocumentoDoPar(state, "ORVO_PAR_MDFE");
   mdfe::TOrvoMDFeDAMDFeRL damdfe;
-  std::string pdf;
-  for (auto _ : state) {
-    if (texto.empty()) break;
-    mdfe::TMDFe documento;
-    mdfe::TMDFeXmlReader leitor(&documento);
-    leitor.Arquivo = texto;
-    leitor.LerXml();
-    damdfe.ImprimirDAMDFePDF(pdf, &documento);
-    benchmark::DoNotOptimize(pdf.data());
-  }
-  state.counters["bytes"] = static_cast<double>(pdf.size());
+  dfe::bench::FormularioDoPar<mdfe::TMDFe, mdfe::TMDFeXmlReader>(
+      state, "ORVO_PAR_MDFE", [&](std::string& pdf, const mdfe::TMDFe& documento) {
+        damdfe.ImprimirDAMDFePDF(pdf, &documento);
+      });
 }
 BENCHMARK(BM_DamdfeDoParPdf)->Unit(benchmark::kMillisecond);
 

@@ -14,19 +14,11 @@ namespace {
 using namespace orvo;
 
 void BM_DanfeDoParPdf(benchmark::State& state) {
-  const std::string texto = dfe::bench::DocumentoDoPar(state, "ORVO_PAR_NFE");
   reports::TOrvoNFeDANFeRL danfe;
-  std::string pdf;
-  for (auto _ : state) {
-    if (texto.empty()) break;
-    nfe::TNFe nota;
-    nfe::TNFeXmlReader leitor(&nota);
-    leitor.Arquivo = texto;
-    leitor.LerXml();
-    danfe.ImprimirDANFEPDF(pdf, &nota);
-    benchmark::DoNotOptimize(pdf.data());
-  }
-  state.counters["bytes"] = static_cast<double>(pdf.size());
+  dfe::bench::FormularioDoPar<nfe::TNFe, nfe::TNFeXmlReader>(
+      state, "ORVO_PAR_NFE", [&](std::string& pdf, const nfe::TNFe& documento) {
+        danfe.ImprimirDANFEPDF(pdf, &documento);
+      });
 }
 BENCHMARK(BM_DanfeDoParPdf)->Unit(benchmark::kMillisecond);
 

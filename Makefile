@@ -21,9 +21,11 @@ export CCACHE_MAXSIZE ?= 5G
 
 .PHONY: deps configure build test check-asan bench fuzz docs run sefaz-teste balanca-teste console-screenshots golden headers sources clean
 
-# Installs the Debian packages of packages.txt that are not installed yet.
+# Installs the Debian packages of packages.txt (or of the list PACKAGES names) that are not
+# installed yet.
+PACKAGES ?= packages.txt
 deps:
-	@missing=$$(for p in $$(grep -v '^\s*#' packages.txt); do \
+	@missing=$$(for p in $$(grep -v '^\s*#' $(PACKAGES)); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
@@ -76,8 +78,12 @@ check-asan:
 
 bench:
 	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DORVO_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release"
-	@for b in build-bench/*/*_bench build-bench/*/*/*_bench; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done 2>&1 \
+	-$(MAKE) deps PACKAGES=tools/pacotes_pares.txt
+	-@command -v npm >/dev/null || $(MAKE) deps PACKAGES=tools/pacotes_pares_npm.txt
+	@for b in build-bench/*/*_bench build-bench/*/*/*_bench; do [ -x "$$b" ] && { echo "== $$b carga=$$(cut -d' ' -f1 /proc/loadavg)"; "$$b"; }; done 2>&1 \
 	  | tee build-bench/bench.txt; true
+	@echo "== pares" | tee -a build-bench/bench.txt
+	@tools/medir_pares.py build-bench 2>&1 | tee -a build-bench/bench.txt; true
 	@echo "== the figures the speed work is held to, from this run (build-bench/bench.txt)"
 	@tools/bench_metas.sh build-bench/bench.txt
 

@@ -2,7 +2,9 @@
 # tools/bench_metas.sh LOG — after `make bench`: every figure the speed work is held to, read from
 # the benchmarks' output in LOG (the counters they print in the same run), beside its aim.
 # A row names the benchmark program, the benchmark (the start of its output line), the counter,
-# "<=" or ">=" and the aim.
+# "<=" or ">=" and the aim. The rows of the program "pares" are the peers timed beside our figure
+# in the same run (tools/medir_pares.py): a row whose peer did not run fails, and so does the
+# script. Each row shows the machine's load average its figure was taken at.
 set -euo pipefail
 log=${1:?usage: bench_metas.sh LOG}
 awk -F'\t' -v saida="$log" '
@@ -22,25 +24,44 @@ awk -F'\t' -v saida="$log" '
   BEGIN {
     # Each line with the program whose output it is (the loop of `make bench` heads each with "== ").
     while ((getline linha < saida) > 0) {
-      if (linha ~ /^== /) { n = split(linha, partes, "/"); programa = partes[n]; continue }
+      if (linha ~ /^== /) {
+        carga_do_programa = ""
+        if (match(linha, / carga=[0-9.]+/)) carga_do_programa = substr(linha, RSTART + 7, RLENGTH - 7)
+        sub(/ carga=.*/, "", linha)
+        sub(/^== /, "", linha)
+        n = split(linha, partes, "/"); programa = partes[n]; continue
+      }
       linhas[++total] = linha
       programas[total] = programa
+      cargas[total] = carga_do_programa
     }
-    printf "%-84s %12s %10s  %s\n", "figure (benchmark counter)", "measured", "aim", ""
+    printf "%-84s %12s %10s %6s  %s\n", "figure (benchmark counter)", "measured", "aim", "load", ""
+    falhas = 0
   }
   /^#/ || NF < 6 { next }
   {
-    achado = ""
+    achado = ""; carga = "-"; motivo = ""
     for (i = 1; i <= total; i++)
       if (programas[i] == $1 && index(linhas[i], $2) == 1 && substr(linhas[i], length($2) + 1, 1) ~ /[ \/]/) {
+        if (match(linhas[i], /(peer )?not run.*/)) motivo = substr(linhas[i], RSTART)
         achado = valor(linhas[i], $3)
-        if (achado != "") break
+        if (achado == "") continue
+        carga = valor(linhas[i], "carga")
+        if (carga == "") carga = cargas[i]
+        if (carga == "") carga = "-"
+        break
       }
     rotulo = $6 " (" $3 ")"
-    if (achado == "") { printf "%-84s %12s %10s  %s\n", rotulo, "-", $4 " " $5, "not run"; next }
+    if (achado == "" && $1 == "pares" && $3 == "vezes_o_par") {
+      falhas++
+      printf "%-84s %12s %10s %6s  %s\n", rotulo, "-", $4 " " $5, "-", "FAILED: " (motivo != "" ? motivo : "peer not run")
+      next
+    }
+    if (achado == "") { printf "%-84s %12s %10s %6s  %s\n", rotulo, "-", $4 " " $5, "-", "not run"; next }
     cumprida = ($4 == "<=") ? (achado <= $5 + 0) : (achado >= $5 + 0)
-    printf "%-84s %12.3f %10s  %s\n", rotulo, achado, $4 " " $5, cumprida ? "met" : "NOT MET"
+    printf "%-84s %12.3f %10s %6s  %s\n", rotulo, achado, $4 " " $5, carga, cumprida ? "met" : "NOT MET"
   }
+  END { if (falhas > 0) { printf "%d peer row(s) without their peer measured in this run\n", falhas; exit 1 } }
 ' <<'METAS'
 # program	benchmark	counter	op	aim	figure
 orvo_monitor_inicio_bench	InicioAtePrimeiraResposta	sobre_referencia	<=	2	start to the first answer over the small C program
@@ -51,14 +72,33 @@ orvo_monitor_nfe_bench	CriarNFe990ItensPeloManipulador	comando_sobre_construcao	
 orvo_monitor_inicio_bench	TerminaisEnfileirados/100	comandos_por_s	>=	100	100 terminals' commands queued at once, answered per second
 orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab400	retida_MiB	<=	10	COB.remessa of 10,000 titles, CNAB 400: idle MiB kept over idle before (peak in pico_MiB)
 orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab240	retida_MiB	<=	10	COB.remessa of 10,000 titles, CNAB 240: idle MiB kept over idle before (peak in pico_MiB)
-orvo_monitor_inicio_bench	CobPdfPeloComando/pdf/1	mediana_ms	<=	3.4	slip PDF of 1 title through COB.pdf, ms (a peer measured 3.4 ms)
-orvo_boleto_reports_bench	BM_BoletoPdfEmProcesso/1	mediana_ms	<=	1.13	slip PDF of 1 title in the process, ms (3 times as fast as the peer)
-orvo_nfse_bench	BM_LoteGinfesDe50RpsAssinadoNoEnvelope	ms_por_lote	<=	1.85	Ginfes batch of 50 RPS signed in its envelope, ms (twice as fast as the peer)
+pares	cob_remessa400_sobre_processo	razao	<=	1.5	COB.remessa of 10,000 titles, CNAB 400, over the remittance in the process (same run)
+orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab400_fresco	retida_MiB	<=	5	COB.remessa of 10,000 titles by a fresh monitor: idle MiB after over its idle after the start
+orvo_monitor_inicio_bench	Remessa10000TitulosMemoria/cnab400_fresco	retida_anonima_MiB	<=	5	the same, the program's own memory only (without the file pages of code and tables)
+orvo_monitor_inicio_bench	PastaComOutrosArquivos	ativo_cheia_sobre_vazia	<=	1.1	NFE.Ativo with 5,000 other files in the program folder over an empty folder
+orvo_monitor_inicio_bench	PastaComOutrosArquivos	ativo_sobre_a_referencia	<=	1.1	the same over the C program's own ratio in those folders (the intake's share)
+orvo_monitor_inicio_bench	PastaComOutrosArquivos	fila_cheia_sobre_vazia	<=	1.1	100 queued terminals with 5,000 other files in the folder over an empty folder (time)
 orvo_monitor_inicio_bench	AtivoComoOsTerminais	sobre_referencia	<=	1.2	NFE.Ativo by a running monitor over the C program's answer
-orvo_nfse_bench	BM_DpsLer	vezes_o_par	>=	10	national DPS read, times as fast as the peer
-orvo_nfse_bench	BM_NfseLer	vezes_o_par	>=	10	national NFS-e read, times as fast as the peer
-orvo_nfse_bench	BM_DpsEscrever	vezes_o_par	>=	10	national DPS written, times as fast as the peer
-orvo_nfse_bench	BM_NfseEscrever	vezes_o_par	>=	10	national NFS-e written, times as fast as the peer
+pares	cob_pdf_1_pelo_comando	vezes_o_par	>=	2	slip PDF of 1 title through COB.pdf, times as fast as pyboleto (same run)
+pares	boleto_pdf_1_em_processo	vezes_o_par	>=	3	slip PDF of 1 title in the process, times as fast as pyboleto (same run)
+pares	boleto_pdf_10_em_processo	vezes_o_par	>=	3	slip PDF of 10 titles in the process, times as fast as pyboleto (same run)
+pares	lote_ginfes_50_rps_assinado	vezes_o_par	>=	2	Ginfes batch of 50 RPS signed in its envelope, times as fast as nfselib.ginfes unsigned
+pares	lote_abrasf202_50_rps_assinados	vezes_o_par	>=	1	ABRASF 2.02 batch of 50 RPS each signed, validated, times as fast as nfselib's Betha unsigned
+pares	nfe_ler	vezes_o_par	>=	10	NF-e read (the peers' test document), times as fast as nfelib (same run)
+pares	nfe_escrever	vezes_o_par	>=	10	NF-e written back to its text, times as fast as nfelib (same run)
+pares	danfe	vezes_o_par	>=	10	DANFE PDF from the XML, times as fast as BrazilFiscalReport (same run)
+pares	dacte	vezes_o_par	>=	10	DACTE PDF from the XML, times as fast as BrazilFiscalReport (same run)
+pares	damdfe	vezes_o_par	>=	10	DAMDFE PDF from the XML, times as fast as BrazilFiscalReport (same run)
+pares	nfse_nacional_dps_ler	vezes_o_par	>=	10	national DPS read, times as fast as xsdata's classes (same run)
+pares	nfse_nacional_dps_da_amostra_ler	vezes_o_par	>=	10	the sample DPS read, times as fast as xsdata's classes (same run)
+pares	nfse_nacional_nfse_ler	vezes_o_par	>=	10	national NFS-e read, times as fast as xsdata's classes (same run)
+pares	nfse_nacional_dps_escrever	vezes_o_par	>=	10	national DPS written, times as fast as xsdata's classes (same run)
+pares	nfse_nacional_nfse_escrever	vezes_o_par	>=	10	national NFS-e written, times as fast as xsdata's classes (same run)
+pares	assinar_nfce_4kb	vezes_o_par	>=	1	signing a 4 KB NFC-e (read, signed, written), times as fast as libxmlsec1 (same run)
+pares	cnab_remessa400	vezes_o_par	>=	1	CNAB 400 remittance of 10,000 titles, times as fast as @banco-br/nodejs-cnab
+pares	cnab_remessa240	vezes_o_par	>=	1	CNAB 240 remittance of 10,000 titles, times as fast as @banco-br/nodejs-cnab
+pares	cnab_retorno400	vezes_o_par	>=	1	CNAB 400 return of 10,000 titles, times as fast as @banco-br/nodejs-cnab
+pares	cnab_retorno240	vezes_o_par	>=	1	CNAB 240 return of 10,000 titles, times as fast as @banco-br/nodejs-cnab
 orvo_dfe_bench	BM_Validar_ContraLibXml2/10	razao	<=	0.8	validation of 10 items over libxml2's streaming validation
 orvo_dfe_bench	BM_Validar_ContraLibXml2/100	razao	<=	0.8	validation of 100 items over libxml2's streaming validation
 orvo_dfe_bench	BM_Validar_ContraLibXml2/990	razao	<=	0.8	validation of 990 items over libxml2's streaming validation

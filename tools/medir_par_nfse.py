@@ -12,9 +12,14 @@ nothing is installed by this script.
 
 SCHEMAS is the folder of the national schemas (DPS_v1.01.xsd, NFSe_v1.01.xsd); each DOCUMENT is a
 DPS or an NFS-e (told by its root element). For each document it prints the median time of one
-read and of one write (CPU time), in microseconds, over several rounds.
+read and of one write (CPU time), in microseconds, over several rounds. ORVO_PAR_NFSE_CLASSES names
+a folder where the generated classes are kept between runs (made the first time);
+ORVO_PAR_NFSE_VEZES the calls of a round (default 500) and ORVO_PAR_NFSE_RODADAS the rounds
+(default 7).
 """
 
+import contextlib
+import os
 import pathlib
 import statistics
 import subprocess
@@ -29,7 +34,7 @@ def gerar_classes(schemas: pathlib.Path, destino: pathlib.Path) -> None:
                        cwd=destino, check=True, stdout=subprocess.DEVNULL)
 
 
-def mediana_us(funcao, vezes: int, rodadas: int = 7) -> float:
+def mediana_us(funcao, vezes: int, rodadas: int) -> float:
     medidas = []
     for _ in range(rodadas):
         inicio = time.process_time()
@@ -45,8 +50,13 @@ def main() -> int:
         return 2
     schemas = pathlib.Path(sys.argv[1]).resolve()
     documentos = [pathlib.Path(a) for a in sys.argv[2:]]
-    with tempfile.TemporaryDirectory() as pasta:
-        gerar_classes(schemas, pathlib.Path(pasta))
+    vezes = int(os.environ.get("ORVO_PAR_NFSE_VEZES", "500"))
+    rodadas = int(os.environ.get("ORVO_PAR_NFSE_RODADAS", "7"))
+    guardadas = os.environ.get("ORVO_PAR_NFSE_CLASSES")
+    with (contextlib.nullcontext(guardadas) if guardadas else tempfile.TemporaryDirectory()) as pasta:
+        if not (pathlib.Path(pasta) / "dps").is_dir():
+            pathlib.Path(pasta).mkdir(parents=True, exist_ok=True)
+            gerar_classes(schemas, pathlib.Path(pasta))
         sys.path.insert(0, pasta)
         from dps import Dps  # pylint: disable=import-outside-toplevel
         from nfse import Nfse  # pylint: disable=import-outside-toplevel
@@ -60,8 +70,8 @@ def main() -> int:
             texto = documento.read_bytes()
             classe = Nfse if b"<NFSe" in texto else Dps
             objeto = leitor.from_bytes(texto, classe)
-            leitura = mediana_us(lambda: leitor.from_bytes(texto, classe), 500)
-            escrita = mediana_us(lambda: escritor.render(objeto), 500)
+            leitura = mediana_us(lambda: leitor.from_bytes(texto, classe), vezes, rodadas)
+            escrita = mediana_us(lambda: escritor.render(objeto), vezes, rodadas)
             print(f"{documento.name}\tleitura_us={leitura:.1f}\tescrita_us={escrita:.1f}")
     return 0
 

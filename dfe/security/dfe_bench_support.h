@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,35 @@ inline const bool kMemoriaComoNoMonitor = [] {
   rtl::KeepFreedMemoryForReuse();
   return true;
 }();
+
+// The document a peer is timed on beside the benchmark (tools/medir_pares.py names its file in the
+// variable); empty, the benchmark ended with the reason, when none is named or it cannot be read.
+inline std::string DocumentoDoPar(benchmark::State& state, const char* variavel) {
+  const char* caminho = std::getenv(variavel);
+  std::ifstream arquivo(caminho != nullptr ? caminho : "", std::ios::binary);
+  std::ostringstream texto;
+  texto << arquivo.rdbuf();
+  if (texto.str().empty()) state.SkipWithError((std::string("no document: set ") + variavel + " to an XML file").c_str());
+  return texto.str();
+}
+
+// A printed form of a peer's document, as a peer makes it: each round the XML read into a new
+// `TDocumento` by a `TLeitor` and `imprimir(pdf, documento)` writing its PDF in memory.
+template <class TDocumento, class TLeitor, class Imprimir>
+void FormularioDoPar(benchmark::State& state, const char* variavel, Imprimir&& imprimir) {
+  const std::string texto = DocumentoDoPar(state, variavel);
+  std::string pdf;
+  for (auto _ : state) {
+    if (texto.empty()) break;
+    TDocumento documento;
+    TLeitor leitor(&documento);
+    leitor.Arquivo = texto;
+    leitor.LerXml();
+    imprimir(pdf, documento);
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.counters["bytes"] = static_cast<double>(pdf.size());
+}
 
 // The processor time the calling thread has used, in seconds: on a shared machine the time the
 // thread waits for a processor is left out.

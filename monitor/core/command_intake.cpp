@@ -18,6 +18,7 @@
 // 6. the marker is removed.
 // No file is ever opened through a symbolic link; answers and logs are created owner-only.
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -248,9 +249,99 @@ long long NanoSegundos(const struct timespec& t) { return static_cast<long long>
 
 }  // namespace
 
+// What the folder watch listens to: a file written and closed or moved in whole wakes the intake;
+// a new name (a file created, still being written, or a link) joins the waiting files for the
+// intake's next look. The watch's loss (the folder moved or removed) comes with IN_IGNORED.
+constexpr uint32_t kEventosDaVigia = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE_SELF | IN_MOVE_SELF;
+
+bool TfrmOrvoNfeMonitor::LerNotificacoes() {
+  if (FInotify < 0) return false;
+  const std::string base = NomeBase(ArqEntOrig), extensao = ExtensaoDe(ArqEntOrig);
+  bool acordar = false;
+  alignas(inotify_event) char buffer[8192];
+  for (ssize_t n; (n = read(FInotify, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* ev = reinterpret_cast<const inotify_event*>(p);
+      p += sizeof(inotify_event) + ev->len;
+      if ((ev->mask & IN_Q_OVERFLOW) != 0) {
+        // Notifications were lost: only the folder itself can say what waits in it now.
+        FListarPasta = acordar = true;
+        continue;
+      }
+      if (ev->wd != FVigiaDaPasta || FVigiaDaPasta < 0) continue;  // a watch given up before
+      if ((ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) != 0) {
+        // The folder went (or moved away with the watch): its name is watched again, and listed,
+        // by the next look.
+        if ((ev->mask & IN_IGNORED) == 0) inotify_rm_watch(FInotify, FVigiaDaPasta);
+        FVigiaDaPasta = -1;
+        acordar = true;
+        continue;
+      }
+      if (ev->len == 0) continue;
+      const std::string nome(ev->name);
+      if (MonitorarPasta) {
+        acordar = true;
+        continue;
+      }
+      // Only a command file wakes the intake: the monitor's own writes in the folder (answers,
+      // their temporary files, the command log, held files) do not.
+      if (!NomeDeComando(nome, base, extensao)) continue;
+      if (FChegadosNomes.insert(nome).second) FChegados.push_back(nome);
+      if ((ev->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) != 0) acordar = true;
+    }
+  }
+  return acordar;
+}
+
+void TfrmOrvoNfeMonitor::EsquecerChegada(const std::string& nome) {
+  if (FChegadosNomes.erase(nome) == 0) return;
+  if (auto it = std::find(FChegados.begin(), FChegados.end(), nome); it != FChegados.end()) FChegados.erase(it);
+}
+
+void TfrmOrvoNfeMonitor::AtualizarChegados() {
+  const std::string pasta = PastaDe(ArqEntOrig), nome = NomeDe(ArqEntOrig);
+  if (FInotify >= 0) {
+    // The watch comes before the listing: a file arriving between the two is both listed and
+    // notified, never neither.
+    const std::string vigiada = pasta.empty() ? PastaDoPrograma() : pasta;
+    if (FVigiaDaPasta < 0 || vigiada != FPastaVigiada) {
+      if (FVigiaDaPasta >= 0) inotify_rm_watch(FInotify, FVigiaDaPasta);
+      FVigiaDaPasta = inotify_add_watch(FInotify, vigiada.c_str(), kEventosDaVigia);
+      FPastaVigiada = vigiada;
+      FListarPasta = true;
+    }
+    LerNotificacoes();
+  }
+  if (nome != FNomeVigiado) {
+    FNomeVigiado = nome;
+    FListarPasta = true;
+  }
+  if (FInotify >= 0 && FVigiaDaPasta >= 0 && !FListarPasta) return;
+  FListarPasta = false;
+  // Linux names are case-sensitive; the point-of-sale program may write ENTNFE.TXT or
+  // entnfe_12.txt alike, so the mask matches without regard to case. Listed, the files that
+  // wait are taken in the order they arrived under their command names (the status change
+  // time: a rename changes it, the writing before it does not change it afterwards).
+  const std::string base = NomeBase(ArqEntOrig), extensao = ExtensaoDe(ArqEntOrig);
+  std::vector<std::pair<long long, std::string>> achados;
+  for (std::string& achado : orvo::foundation::NomesNaPasta(pasta)) {
+    struct stat st {};
+    if (!NomeDeComando(achado, base, extensao) || lstat((pasta + achado).c_str(), &st) != 0) continue;
+    achados.emplace_back(NanoSegundos(st.st_ctim), std::move(achado));
+  }
+  std::sort(achados.begin(), achados.end());
+  FChegados.clear();
+  FChegadosNomes.clear();
+  for (auto& [chegada, achado] : achados) {
+    FChegadosNomes.insert(achado);
+    FChegados.push_back(std::move(achado));
+  }
+}
+
 // Looks for a command file; when one is found, sets the command, answer and ".tmp" paths.
 // Of several waiting command files (one per terminal) the one that arrived first is taken,
-// so a busy terminal cannot keep the others waiting.
+// so a busy terminal cannot keep the others waiting. Only the files that arrived are looked
+// at, never the rest of the folder: what else lies there costs a command nothing.
 bool TfrmOrvoNfeMonitor::ProcurarComando() {
   const std::string pasta = PastaDe(ArqEntOrig);
   std::string achado;
@@ -272,29 +363,39 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
       FEstadoDoComando = st;
     }
   } else {
-    // Linux names are case-sensitive; the point-of-sale program may write ENTNFE.TXT or
-    // entnfe_12.txt alike, so the mask matches without regard to case.
-    const std::string base = NomeBase(ArqEntOrig), extensao = ExtensaoDe(ArqEntOrig);
+    AtualizarChegados();
     const auto agora = std::chrono::steady_clock::now();
-    long long mais_antigo = 0;
-    for (const std::string& nome : orvo::foundation::NomesNaPasta(pasta)) {
-      if (!NomeDeComando(nome, base, extensao) || FNaoTomados.contains(nome) || TerminalRetido(nome)) continue;
+    for (auto it = FChegados.begin(); it != FChegados.end();) {
+      const std::string& nome = *it;
+      if (FNaoTomados.contains(nome) || TerminalRetido(nome)) {
+        ++it;
+        continue;
+      }
       struct stat st {};
-      if (lstat((pasta + nome).c_str(), &st) != 0) continue;
+      if (lstat((pasta + nome).c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+          // Gone (taken back by its writer, or an old notification of a file already taken).
+          FChegadosNomes.erase(nome);
+          it = FChegados.erase(it);
+        } else {
+          ++it;
+        }
+        continue;
+      }
       if (auto r = FRecusados.find(nome); r != FRecusados.end()) {
         // Refused before: tried again only once it changed or after the pause.
-        if (r->second.ino == st.st_ino && r->second.mtime_ns == NanoSegundos(st.st_mtim) && agora < r->second.proxima)
+        if (r->second.ino == st.st_ino && r->second.mtime_ns == NanoSegundos(st.st_mtim) && agora < r->second.proxima) {
+          ++it;
           continue;
+        }
       }
-      // The status change time is when the file arrived under its command name (a rename
-      // changes it, the writing before it does not change it afterwards).
-      const long long chegada = NanoSegundos(st.st_ctim);
-      if (!achado.empty()) FOutrosEsperando = true;
-      if (achado.empty() || chegada < mais_antigo || (chegada == mais_antigo && nome < achado)) {
-        achado = nome;
-        mais_antigo = chegada;
-        FEstadoDoComando = st;
+      if (!achado.empty()) {
+        FOutrosEsperando = true;
+        break;
       }
+      achado = nome;
+      FEstadoDoComando = st;
+      ++it;
     }
   }
   if (achado.empty()) return false;
@@ -375,8 +476,11 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
   if (!RenomearSemSubstituir(ArqEntTXT, retido)) {
     // A file gone since the search is not refused: there is nothing left to take.
     if (errno != ENOENT) RecusarArquivo(nome, st, orvo::rtl::DescricaoErroDoSistema(errno));
+    else EsquecerChegada(nome);
     return false;
   }
+  // Taken: a file written later under the same name arrives anew.
+  EsquecerChegada(nome);
   FArqEmProcessamento = retido;
   FComandoConfirmado = false;
   PassoDoComando("comando_tomado");

@@ -163,24 +163,22 @@ void TfrmOrvoNfeMonitor::RegistrarAviso(const std::string& aviso) {
   if (Controles.cbLog) GravarNoLog(aviso);
 }
 
-// The folder watch only wakes the command timer early: when a file is written and closed,
-// or moved, in the command folder, the next tick runs now instead of at its period.
+// The folder watch tells the intake which command files arrive, in their order, and wakes the
+// command timer when one is written and closed, or moved, in the command folder: the next tick
+// runs now instead of at its period. The watch itself is set by the intake's first look
+// (AtualizarChegados), before the folder is listed, so that no file falls between the two.
 void TfrmOrvoNfeMonitor::IniciarVigiaDaPasta() {
   PararVigiaDaPasta();
   if (!VigiarPasta) return;
   FInotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (FInotify < 0) return;
-  std::string pasta = PastaDe(ArqEntOrig);
-  if (pasta.empty()) pasta = PastaDoPrograma();
-  if (inotify_add_watch(FInotify, pasta.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
-    close(FInotify);
-    FInotify = -1;
-    return;
-  }
   FLoop.WatchReadable(FInotify, [this] { AoMudarPasta(); });
 }
 
 void TfrmOrvoNfeMonitor::PararVigiaDaPasta() {
+  FListarPasta = true;
+  FVigiaDaPasta = -1;
+  FPastaVigiada.clear();
   if (FInotify < 0) return;
   FLoop.Unwatch(FInotify);
   close(FInotify);
@@ -188,32 +186,7 @@ void TfrmOrvoNfeMonitor::PararVigiaDaPasta() {
 }
 
 void TfrmOrvoNfeMonitor::AoMudarPasta() {
-  alignas(inotify_event) char buffer[4096];
-  // Only a command file wakes the intake: the monitor's own writes in the folder (answers,
-  // their temporary files, the command log, held files) do not.
-  const std::string base = orvo::rtl::Trim(NomeDe(ArqEntOrig)), extensao = ExtensaoDe(ArqEntOrig);
-  std::string base_sem_extensao = base;
-  for (size_t p = base_sem_extensao.find(extensao); !extensao.empty() && p != std::string::npos;
-       p = base_sem_extensao.find(extensao, p))
-    base_sem_extensao.erase(p, extensao.size());
-  bool acordar = false;
-  // One read a wake-up: events that did not fit keep the descriptor readable, and the loop
-  // comes back for them at once.
-  if (const ssize_t n = read(FInotify, buffer, sizeof buffer); n > 0) {
-    for (char* p = buffer; p < buffer + n;) {
-      const auto* ev = reinterpret_cast<const inotify_event*>(p);
-      if ((ev->mask & IN_Q_OVERFLOW) != 0) acordar = true;
-      if (ev->len > 0) {
-        const std::string_view nome(ev->name);
-        acordar = acordar || MonitorarPasta ||
-                  (nome.size() >= base_sem_extensao.size() + extensao.size() &&
-                   orvo::rtl::SameText(nome.substr(0, base_sem_extensao.size()), base_sem_extensao) &&
-                   orvo::rtl::SameText(nome.substr(nome.size() - extensao.size()), extensao));
-      }
-      p += sizeof(inotify_event) + ev->len;
-    }
-  }
-  if (!acordar) return;
+  if (!LerNotificacoes()) return;
   // A file passed over because its writer held it may be whole now.
   FNaoTomados.clear();
   // Armed means waiting for the next tick: bring it forward. A tick in progress re-arms the

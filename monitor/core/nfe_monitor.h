@@ -382,6 +382,15 @@ class TfrmOrvoNfeMonitor {
   void IniciarVigiaDaPasta();
   void PararVigiaDaPasta();
   void AoMudarPasta();
+  // Reads every notification waiting on the folder watch: the command files that arrived join
+  // FChegados in their order. Whether one of them was written or moved in whole (or the
+  // notifications were lost), so that the intake should look now.
+  bool LerNotificacoes();
+  // The command files waiting, brought up to date: the watch's notifications, and the whole
+  // folder listed where the watch cannot say (at its start, after lost notifications, without
+  // a watch).
+  void AtualizarChegados();
+  void EsquecerChegada(const std::string& nome);
   bool ProcurarComando();
   bool TomarComando();
   void LerIniDe(const orvo::rtl::TMemIniFile& ini);
@@ -445,6 +454,16 @@ class TfrmOrvoNfeMonitor {
   bool FComandosDesdeADevolucao = false;
   int FIntervaloTimer1 = 1000;
   int FInotify = -1;
+  // The watch on the command folder (-1 while it has none: lost, or not yet set), the folder
+  // and the command file name it was set for.
+  int FVigiaDaPasta = -1;
+  std::string FPastaVigiada, FNomeVigiado;
+  // The command files that arrived and have not been taken, oldest first (FChegadosNomes: the
+  // same names, to find one). Names whose file went since are dropped when the intake looks.
+  std::deque<std::string> FChegados;
+  std::set<std::string> FChegadosNomes;
+  // The folder must be listed whole before the notifications can be trusted again.
+  bool FListarPasta = true;
   bool FReiniciar = false;
   // The intake mode (file, TCP, folder watch) the last configuration read put in force.
   struct TModoMonitoramento {

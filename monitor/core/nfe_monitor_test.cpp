@@ -1016,7 +1016,8 @@ TEST_F(MonitorFixture, OnlyCommandFilesWakeTheIntakeEarly) {
   monitor.IniciarMonitoramento();
   std::thread executor([this] { loop.Run(); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the first look is done
-  // A command file that arrives without an event the watch listens to (a hard link).
+  // A command file that arrives without an event that wakes the intake (a hard link: the watch
+  // queues its name, and the next tick takes it).
   orvo::testing::TempDir fora;
   WriteFileBytes(fora / "c", "NFE.Fazer(1)");
   std::error_code ec;

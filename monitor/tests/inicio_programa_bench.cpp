@@ -407,6 +407,66 @@ void TerminaisEnfileirados(benchmark::State& state) {
 }
 BENCHMARK(TerminaisEnfileirados)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// The machine's load (the one-minute load average) while a figure is taken: a ratio from a loaded
+// sitting is read with it.
+double Carga() {
+  double carga = 0;
+  std::ifstream("/proc/loadavg") >> carga;
+  return carga;
+}
+
+// What else lies in the program folder costs a command nothing: programs side by side, each in a
+// folder that also holds 5,000 other files (a point-of-sale program that leaves one INI a sale
+// there, day after day) and in a folder of its own files only, measured alternately in the same
+// rounds: an "NFE.Ativo" each, then 100 terminals' commands queued at once on each monitor. The
+// small C program answers "NFE.Ativo" in both folders too: what the file system itself charges
+// for a larger folder (a folder's flush, a rename into it) it pays as much as the monitor.
+// Reported: the medians of both folders and their ratio, full over empty ("ativo_cheia_sobre_vazia"
+// and "fila_cheia_sobre_vazia", aim at most 1.1), the C program's ratio
+// ("referencia_cheia_sobre_vazia") and the monitor's over it ("ativo_sobre_a_referencia",
+// "fila_sobre_a_referencia": the intake's own share), each monitor's processor time over one idle second ("ociosa_cpu_ms_cheia",
+// "ociosa_cpu_ms_vazia") and the load average ("carga").
+void PastaComOutrosArquivos(benchmark::State& state) {
+  if (!ProgramasPresentes(state)) return;
+  ProgramaEmPasta cheia(Programa()), vazia(Programa()), referencia_cheia(Referencia()), referencia_vazia(Referencia());
+  for (const ProgramaEmPasta* p : {&cheia, &referencia_cheia})
+    for (int i = 0; i < 5000; ++i) std::ofstream(p->Pasta() / ("venda" + std::to_string(i) + ".ini")) << "[Venda]\r\n";
+  for (ProgramaEmPasta* p : {&cheia, &vazia, &referencia_cheia, &referencia_vazia}) p->Ativo();
+  const double cpu_cheia = CpuDoProcessoMs(cheia.Pid()), cpu_vazia = CpuDoProcessoMs(vazia.Pid());
+  cheia.Esperar(1000);
+  vazia.Esperar(1000);
+  state.counters["ociosa_cpu_ms_cheia"] = CpuDoProcessoMs(cheia.Pid()) - cpu_cheia;
+  state.counters["ociosa_cpu_ms_vazia"] = CpuDoProcessoMs(vazia.Pid()) - cpu_vazia;
+  std::vector<double> ativo_cheia, ativo_vazia, ref_cheia, ref_vazia, fila_cheia, fila_vazia, cargas;
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i) {
+      for (auto [p, tempos] : {std::pair{&cheia, &ativo_cheia}, std::pair{&vazia, &ativo_vazia},
+                               std::pair{&referencia_cheia, &ref_cheia}, std::pair{&referencia_vazia, &ref_vazia}}) {
+        const auto inicio = Relogio::now();
+        tempos->push_back(Ms(p->Ativo() - inicio));
+      }
+    }
+    fila_cheia.push_back(cheia.Enfileirados(100));
+    fila_vazia.push_back(vazia.Enfileirados(100));
+    if (!SemErro(state, {&cheia, &vazia, &referencia_cheia, &referencia_vazia})) return;
+    state.SetIterationTime(fila_cheia.back() / 1000.0);
+    cargas.push_back(Carga());
+  }
+  const double ativo = Mediana(ativo_cheia) / Mediana(ativo_vazia), referencia = Mediana(ref_cheia) / Mediana(ref_vazia);
+  state.counters["ativo_cheia_ms"] = Mediana(ativo_cheia);
+  state.counters["ativo_vazia_ms"] = Mediana(ativo_vazia);
+  state.counters["ativo_cheia_sobre_vazia"] = ativo;
+  state.counters["referencia_cheia_sobre_vazia"] = referencia;
+  state.counters["ativo_sobre_a_referencia"] = ativo / referencia;
+  state.counters["fila_cheia_por_s"] = 100 * 1000.0 / Mediana(fila_cheia);
+  state.counters["fila_vazia_por_s"] = 100 * 1000.0 / Mediana(fila_vazia);
+  state.counters["fila_cheia_sobre_vazia"] = Mediana(fila_cheia) / Mediana(fila_vazia);
+  state.counters["fila_sobre_a_referencia"] = Mediana(fila_cheia) / Mediana(fila_vazia) / referencia;
+  state.counters["meta_cheia_sobre_vazia"] = 1.1;
+  state.counters["carga"] = Mediana(cargas);
+}
+BENCHMARK(PastaComOutrosArquivos)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
 // The slips of Banco do Brasil of `titulos` titles in an INI of the program folder, with the PDF
 // named `pdf` (none when empty), for a remittance of the layout `cnab` (1: CNAB 400, 0: CNAB 240).
 void IniDeBoletos(const fs::path& arquivo, int titulos, const std::string& pdf, int cnab = 1) {
@@ -428,22 +488,24 @@ void IniDeBoletos(const fs::path& arquivo, int titulos, const std::string& pdf, 
 }
 
 // A remittance of 10,000 titles through "COB.remessa", CNAB 400 or CNAB 240 (`cnab` as the INI's
-// key counts it): the program's memory while idle before
-// (after a remittance of one title, which loads the slip component), at its peak and while idle
-// after (the folder empty for a moment). Reported in MiB: "ociosa_antes_MiB", "pico_MiB",
-// "ociosa_depois_MiB" and what the job left, "retida_MiB" (aim at most 10, "meta_retida_MiB");
-// the command's time is the iteration's.
-void Remessa10000TitulosMemoria(benchmark::State& state, int cnab) {
+// key counts it): the program's memory while idle before (after a remittance of one title, which
+// loads the slip component; `fresco`: a monitor that has answered only "NFE.Ativo"), at its peak
+// and while idle after (the folder empty for a moment). Reported in MiB: "ociosa_antes_MiB", "pico_MiB",
+// "ociosa_depois_MiB", what the job left, "retida_MiB" (aim at most 10, for a fresh monitor 5,
+// "meta_retida_MiB"), and of that the program's own memory, "retida_anonima_MiB" (the rest is file
+// pages: code and tables the job brought in); the command's time is the iteration's.
+void Remessa10000TitulosMemoria(benchmark::State& state, int cnab, bool fresco) {
   if (!ProgramasPresentes(state)) return;
   ProgramaEmPasta p(Programa());
   p.Ativo();
   IniDeBoletos(p.Pasta() / "um.ini", 1, "", cnab);
   IniDeBoletos(p.Pasta() / "dezmil.ini", 10000, "", cnab);
   std::string resposta;
-  p.Comando("COB.remessa(um.ini)", resposta);
+  // A fresh monitor has answered only "NFE.Ativo": its idle figure before is the start's.
+  if (!fresco) p.Comando("COB.remessa(um.ini)", resposta);
   p.Esperar(200);
-  const double inicial = p.MemoriaMiB("VmRSS:");
-  double depois = 0;
+  const double inicial = p.MemoriaMiB("VmRSS:"), inicial_anonima = p.MemoriaMiB("RssAnon:");
+  double depois = 0, depois_anonima = 0;
   for (auto _ : state) {
     const auto inicio = Relogio::now();
     p.Comando("COB.remessa(dezmil.ini)", resposta);
@@ -455,15 +517,20 @@ void Remessa10000TitulosMemoria(benchmark::State& state, int cnab) {
     // (the hand-back comes with the first look at an empty folder after the command)
     p.Esperar(300);
     depois = p.MemoriaMiB("VmRSS:");
+    depois_anonima = p.MemoriaMiB("RssAnon:");
   }
   state.counters["ociosa_antes_MiB"] = inicial;
   state.counters["pico_MiB"] = p.MemoriaMiB("VmHWM:");
   state.counters["ociosa_depois_MiB"] = depois;
   state.counters["retida_MiB"] = depois - inicial;
-  state.counters["meta_retida_MiB"] = 10;
+  // Of it, the program's own memory; the rest is pages of the program's and the libraries' files
+  // the job brought in (its code and tables), which the system takes back as it needs.
+  state.counters["retida_anonima_MiB"] = depois_anonima - inicial_anonima;
+  state.counters["meta_retida_MiB"] = fresco ? 5 : 10;
 }
-BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab400, 1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab240, 0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab400, 1, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab240, 0, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab400_fresco, 1, true)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The slip PDF through `comando` ("COB.pdf" or "COB.boleto") as a point-of-sale program asks for
 // it: `state.range(0)` titles (1 and 10) into one PDF file. Reported: the median command time

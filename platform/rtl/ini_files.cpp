@@ -295,12 +295,16 @@ void TMemIniFile::RebuildIndex() {
   for (size_t i = 0; i < FSections.size(); ++i) IndexSection(i);
 }
 
+const TMemIniFile::Line* TMemIniFile::FindLine(const std::vector<Line>& lines, std::string_view ident) {
+  const uint32_t hash = HashName(ident);
+  for (const Line& line : lines)
+    if (line.hash == hash && line.kind == Line::Key && SameName(line.name, ident)) return &line;
+  return nullptr;
+}
+
 const TMemIniFile::Line* TMemIniFile::FindKey(std::string_view section, std::string_view ident) const {
   const Section* s = FindSection(section);
-  if (s == nullptr) return nullptr;
-  for (const auto& line : s->lines)
-    if (line.kind == Line::Key && SameName(line.name, ident)) return &line;
-  return nullptr;
+  return s != nullptr ? FindLine(s->lines, ident) : nullptr;
 }
 
 bool TMemIniFile::SectionExists(std::string_view section) const {
@@ -322,9 +326,8 @@ TMemIniFile::TSectionKeys TMemIniFile::FindSectionKeys(std::string_view section)
 
 const std::string* TMemIniFile::TSectionKeys::FindValue(std::string_view ident) const {
   if (FSection == nullptr) return nullptr;
-  for (const auto& line : FSection->lines)
-    if (line.kind == Line::Key && SameName(line.name, ident)) return &line.value;
-  return nullptr;
+  const Line* line = FindLine(FSection->lines, ident);
+  return line != nullptr ? &line->value : nullptr;
 }
 
 bool TMemIniFile::ValueExists(std::string_view section, std::string_view ident) const {
@@ -343,15 +346,14 @@ void TMemIniFile::WriteString(std::string_view section, std::string_view ident, 
     AddSection(std::string(section));
     s = &FSections.back();
   }
-  auto line = std::find_if(s->lines.begin(), s->lines.end(), [&](const Line& each) {
-    return each.kind == Line::Key && SameName(each.name, ident);
-  });
-  if (line == s->lines.end()) {
-    s->lines.push_back(Line{Line::Key, std::string(ident), std::string(value)});
+  Line* line = const_cast<Line*>(FindLine(s->lines, ident));
+  if (line == nullptr) {
+    s->lines.push_back(Line{Line::Key, HashName(ident), std::string(ident), std::string(value)});
   } else if (line->name == ident && line->value == value) {
     return;  // nothing changes, so nothing is written
   } else {
     line->name = ident;
+    line->hash = HashName(ident);
     line->value = value;
   }
   Changed();
@@ -431,8 +433,9 @@ void TMemIniFile::EraseSection(std::string_view section) {
 void TMemIniFile::DeleteKey(std::string_view section, std::string_view ident) {
   Section* s = FindSection(section);
   if (s == nullptr) return;
+  const uint32_t hash = HashName(ident);
   size_t erased = std::erase_if(s->lines, [&](const Line& line) {
-    return line.kind == Line::Key && SameName(line.name, ident);
+    return line.hash == hash && line.kind == Line::Key && SameName(line.name, ident);
   });
   if (erased > 0) Changed();
 }
@@ -487,6 +490,7 @@ class TMemIniFile::Loader {
     for (const ParsedLine& each : pending_) {
       Line& line = lines.emplace_back();
       line.kind = each.kind == ParsedLine::Key ? Line::Key : each.kind == ParsedLine::Text ? Line::Text : Line::Comment;
+      if (line.kind == Line::Key) line.hash = HashName(each.name);
       line.name.assign(each.name);
       line.value.assign(each.value);
     }

@@ -116,6 +116,9 @@ class TMemIniFile {
  private:
   struct Line {
     enum Kind { Key, Text, Comment } kind;
+    // A key's name hashed as names compare (HashName): a key is looked for by its hash, and
+    // its name compared only where the hashes agree.
+    uint32_t hash = 0;
     std::string name;   // the key, or the whole line
     std::string value;  // the key's value
   };
@@ -142,6 +145,8 @@ class TMemIniFile {
   Section* FindSection(std::string_view section);
   const Section* FindSection(std::string_view section) const;
   const Line* FindKey(std::string_view section, std::string_view ident) const;
+  // The first key line of the name among the lines, or nullptr.
+  static const Line* FindLine(const std::vector<Line>& lines, std::string_view ident);
 
   std::string FFileName;
   std::vector<std::string> FLeadingComments;  // comments before the first section

@@ -159,13 +159,14 @@ TEST(TMemIniFile, SectionsAndStrings) {
   EXPECT_FALSE(ini.SectionExists("A"));
 }
 
-// Sections are found by name through an index: every name that compares equal without
-// regard to case (ASCII and Latin-1 letters) finds the first section of that name, and the
-// index follows sections added, erased and reloaded.
-TEST(TMemIniFile, SectionLookUpFoldsCaseAsNamesCompare) {
+// Sections and keys are found by name through their hash: every name that compares equal
+// without regard to case (ASCII and Latin-1 letters) finds the first section, or the first key
+// of a section, of that name, and the index follows sections added, erased and reloaded.
+TEST(TMemIniFile, SectionAndKeyLookUpFoldsCaseAsNamesCompare) {
   TMemIniFile ini = IniOf(
       "[Emissão]\r\nk=1\r\n[ÇÃO]\r\nk=2\r\n[\xC5\xB8]\r\nk=3\r\n[São-Ñ 7]\r\nk=4\r\n"
       "[emissÃo]\r\nk=5\r\n[Ω]\r\nk=6\r\n");
+  TMemIniFile chaves = IniOf("[S]\r\nEmissão=1\r\nÇÃO=2\r\n\xC5\xB8=3\r\nSão-Ñ 7=4\r\nemissÃo=5\r\nΩ=6\r\n");
   const struct {
     const char* section;
     const char* value;  // "-" when no section answers
@@ -174,8 +175,35 @@ TEST(TMemIniFile, SectionLookUpFoldsCaseAsNamesCompare) {
       {"SÃO-ñ 7", "4"}, {"Ω", "6"},       {"ω", "-"},      // only Latin-1 letters fold
       {"Emissao", "-"}, {"ÇAO", "-"},     {"Emissão ", "-"}, {"", "-"},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(ini.ReadString(c.section, "K", "-"), c.value) << c.section;
+    EXPECT_EQ(chaves.ReadString("s", c.section, "-"), c.value) << c.section;
+    EXPECT_EQ(chaves.FindSectionKeys("S").FindValue(c.section) != nullptr, std::string(c.value) != "-") << c.section;
+  }
+}
+
+// The keys written, renamed in another case and deleted are found (or not) at once, by the same
+// name rules; names that differ only in signs the hash folds together stay apart.
+TEST(TMemIniFile, KeyLookUpFollowsChanges) {
+  TMemIniFile ini = IniOf(
+      "[S]\r\nEmissão=1\r\nÇÃO=2\r\n\xC5\xB8=3\r\nSão-Ñ 7=4\r\nemissÃo=5\r\nΩ=6\r\n"
+      "Grupo@Fim=7\r\nGRUPO`FIM=8\r\nProdutoDetalheImposto=9\r\n");
+  EXPECT_EQ(ini.ReadString("S", "grupo@fim", "-"), "7");
+  EXPECT_EQ(ini.ReadString("S", "grupo`fim", "-"), "8");
+  EXPECT_EQ(ini.ReadString("S", "PRODUTODETALHEIMPOSTO", "-"), "9");
+  EXPECT_FALSE(ini.ValueExists("S", "ProdutoDetalheImpost"));
+  ini.WriteString("S", "EMISSÃO", "novo");  // the first key of the name, renamed in its place
+  ini.WriteString("S", "Novo", "n");
+  ini.DeleteKey("S", "ção");
+  EXPECT_EQ(ini.ReadString("S", "emissão", "-"), "novo");
+  EXPECT_EQ(ini.ReadString("S", "NOVO", "-"), "n");
+  EXPECT_EQ(ini.ReadString("S", "ÇÃO", "-"), "-");
+  TStringList nomes;
+  ini.ReadSection("S", nomes);
+  EXPECT_THAT(Lines(nomes), ElementsAre("EMISSÃO", "\xC5\xB8", "São-Ñ 7", "emissÃo", "Ω", "Grupo@Fim", "GRUPO`FIM",
+                                        "ProdutoDetalheImposto", "Novo"));
+  ini.DeleteKey("S", "Emissão");  // every key of the name goes
+  EXPECT_EQ(ini.ReadString("S", "EMISSÃO", "-"), "-");
 }
 
 TEST(TMemIniFile, SectionIndexFollowsChanges) {

@@ -117,6 +117,88 @@ std::string ChaveCnpjCpfSerieRps(const TNFSe& n) {
 
 // ===== TNotaFiscal ===================================================================================
 
+bool NotaEmitida(const TNFSe& ANFSe) {
+  const auto preenchido = [](const std::string& texto) { return !rtl::Trim(texto).empty(); };
+  const bool numero = preenchido(ANFSe.Numero) || preenchido(ANFSe.infNFSe.nNFSe);
+  const bool identificada =
+      preenchido(ANFSe.CodigoVerificacao) || preenchido(ANFSe.ChaveAcesso) || preenchido(ANFSe.infNFSe.ID);
+  return numero && identificada;
+}
+
+TRpsEnviado RpsEnviadoDaNota(const TNFSe& ANFSe, const std::string& ACnpjEmitente, const std::string& AIMEmitente) {
+  TRpsEnviado rps;
+  rps.Numero = rtl::Trim(ANFSe.IdentificacaoRps.Numero);
+  rps.Serie = rtl::Trim(ANFSe.IdentificacaoRps.Serie);
+  rps.Tipo = ANFSe.IdentificacaoRps.Tipo;
+  const TIdentificacao& prestador = ANFSe.Prestador.IdentificacaoPrestador;
+  rps.CnpjCpf = foundation::FiltrarDigitos(prestador.CpfCnpj);
+  if (rps.CnpjCpf.empty()) rps.CnpjCpf = foundation::FiltrarDigitos(ACnpjEmitente);
+  rps.InscricaoMunicipal = foundation::FiltrarDigitos(prestador.InscricaoMunicipal);
+  if (rps.InscricaoMunicipal.empty()) rps.InscricaoMunicipal = foundation::FiltrarDigitos(AIMEmitente);
+  return rps;
+}
+
+namespace {
+
+// The code an RPS type is written with in the messages.
+std::string CodigoDoTipoRps(TTipoRPS ATipo) {
+  switch (ATipo) {
+    case TTipoRPS::trRPS: return "1";
+    case TTipoRPS::trNFConjugada: return "2";
+    case TTipoRPS::trCupom: return "3";
+    case TTipoRPS::trNone: break;
+  }
+  return "";
+}
+
+// Two RPS numbers are one when they are the same number ("0005018" is RPS 5018) or, where either is
+// no number, the same text.
+bool MesmoNumeroDeRps(const std::string& A, const std::string& B) {
+  const bool digitos = !A.empty() && !B.empty() && A.size() <= 18 && B.size() <= 18 &&
+                       foundation::FiltrarDigitos(A) == A && foundation::FiltrarDigitos(B) == B;
+  if (digitos) return std::stoll(A) == std::stoll(B);
+  return A == B;
+}
+
+// Registrations and series compared without leading zeros and case: "001" is series "1".
+std::string SemZerosAEsquerda(const std::string& ATexto) {
+  const size_t inicio = ATexto.find_first_not_of('0');
+  return inicio == std::string::npos ? std::string(ATexto.empty() ? "" : "0") : rtl::Utf8UpperCase(ATexto.substr(inicio));
+}
+
+}  // namespace
+
+std::string DescreverRps(const std::string& ANumero, const std::string& ASerie, TTipoRPS ATipo) {
+  std::string texto = "RPS " + ANumero;
+  if (!ASerie.empty()) texto += ", série " + ASerie;
+  const std::string tipo = CodigoDoTipoRps(ATipo);
+  if (!tipo.empty()) texto += ", tipo " + tipo;
+  return texto;
+}
+
+std::string OutroRpsDaNota(const TNFSe& ANFSe, const TRpsEnviado& AEnviado) {
+  const TIdentificacaoRps& rps = ANFSe.IdentificacaoRps;
+  const std::string numero = rtl::Trim(rps.Numero);
+  const std::string serie = rtl::Trim(rps.Serie);
+  const TIdentificacao& prestador = ANFSe.Prestador.IdentificacaoPrestador;
+  const std::string cnpj = foundation::FiltrarDigitos(prestador.CpfCnpj);
+  const std::string im = foundation::FiltrarDigitos(prestador.InscricaoMunicipal);
+  bool outro = !numero.empty() && !MesmoNumeroDeRps(numero, AEnviado.Numero);
+  outro = outro || (!serie.empty() && !AEnviado.Serie.empty() && SemZerosAEsquerda(serie) != SemZerosAEsquerda(AEnviado.Serie));
+  outro = outro || (!numero.empty() && rps.Tipo != TTipoRPS::trNone && AEnviado.Tipo != TTipoRPS::trNone &&
+                    rps.Tipo != AEnviado.Tipo);
+  const bool outroEmissor = (!cnpj.empty() && !AEnviado.CnpjCpf.empty() && cnpj != AEnviado.CnpjCpf) ||
+                            (!im.empty() && !AEnviado.InscricaoMunicipal.empty() &&
+                             SemZerosAEsquerda(im) != SemZerosAEsquerda(AEnviado.InscricaoMunicipal));
+  if (!outro && !outroEmissor) return "";
+  std::string texto = numero.empty() ? std::string("RPS sem identificação") : DescreverRps(numero, serie, rps.Tipo);
+  if (outroEmissor) {
+    texto += " do prestador " + (cnpj.empty() ? std::string("?") : cnpj);
+    if (!im.empty()) texto += " (inscrição municipal " + im + ")";
+  }
+  return texto;
+}
+
 TNotaFiscal::TNotaFiscal(foundation::TOrvoComponent* AOwner)
     : FOwner(ComponenteDaNota(AOwner)), FNFSe(std::make_unique<TNFSe>()) {}
 

@@ -17,6 +17,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/base.h"
 #include "nfse/codes/nfse_conversao.h"
@@ -29,6 +30,33 @@ class TOrvoNFSeX;
 class TConfiguracoesNFSe;
 class IOrvoNFSeXProvider;
 class TOrvoNFSeXDANFSeClass;
+
+// What names the RPS a note was sent as: its identification (number, series, type) and its
+// issuer (CNPJ/CPF digits and municipal registration).
+struct TRpsEnviado {
+  std::string Numero;
+  std::string Serie;
+  TTipoRPS Tipo = TTipoRPS::trRPS;
+  std::string CnpjCpf;
+  std::string InscricaoMunicipal;
+};
+
+// Whether the city issued the note: it holds its NFS-e number and its verification code or key.
+// Before that the note holds the RPS only, and nothing may be kept or shown as an NFS-e.
+bool NotaEmitida(const TNFSe& ANFSe);
+
+// The RPS identification and issuer of a note about to be sent: the note's own issuer, else the
+// configured one.
+TRpsEnviado RpsEnviadoDaNota(const TNFSe& ANFSe, const std::string& ACnpjEmitente, const std::string& AIMEmitente);
+
+// Empty when the note a city returned is the NFS-e of the RPS sent: the RPS number (as a number
+// where both are digits), series, type and issuer it names are those sent. What the reply does not
+// name (a city that returns no series, no issuer) is not held against it. Otherwise the RPS and
+// issuer the note names, for the caller's message ("RPS 9999, série 1, tipo 1").
+std::string OutroRpsDaNota(const TNFSe& ANFSe, const TRpsEnviado& AEnviado);
+
+// "RPS <número>, série <série>, tipo <tipo>" as the messages name an RPS.
+std::string DescreverRps(const std::string& ANumero, const std::string& ASerie, TTipoRPS ATipo);
 
 class TNotaFiscal {
  public:
@@ -54,6 +82,9 @@ class TNotaFiscal {
   // The file of the saved NFS-e and of the saved RPS.
   std::string NomeArq;
   std::string NomeArqRps;
+  // The file the note's name already held for another note when it was saved (it went beside
+  // it); empty when it took its own name.
+  std::string NomeArqDeOutraNota;
   // The municipality confirmed the note.
   bool Confirmada = false;
   // The alerts of the last XML generation, one a line.

@@ -351,6 +351,8 @@ TEST_F(NotasNFSe, ANumberCannotLeadAFileOutOfItsFolder) {
   EXPECT_TRUE(fs::exists(pasta / "d" / "12345678000195-fora-nfse.xml"));
   nota.NFSe().Numero.clear();
   EXPECT_EQ(nota.CalcularNomeArquivoCompleto("", (pasta / "d").string()), (pasta / "d" / "rps1-rps.xml").string());
+  nota.NFSe().Numero = "../../../fora";
+  nota.NFSe().CodigoVerificacao = "../ABC";
   provedor->GravarArquivoNfse(nota);
   EXPECT_EQ(fs::path(nota.NomeArq).parent_path(), fs::path(nfse.Configuracoes().Arquivos().GetPathNFSe()));
 }
@@ -451,6 +453,7 @@ TEST_F(NotasNFSe, TheNfseSaverConfirmsTheNoteAndWritesInTheNoteFormat) {
     TNotaFiscal& nota = NovaNota("3");
     nota.XmlEspelho = "<?xml version=\"1.0\"?><Espelho><Numero>15</Numero></Espelho>";
     nota.NFSe().Numero = "15";
+    nota.NFSe().CodigoVerificacao = "ABC15";
     nfse.Configuracoes().Arquivos().Salvar = c.salvar;
     provedor->ConfigGeral().FormatoArqNota = c.formato;
     provedor->GravarArquivoNfse(nota);
@@ -488,7 +491,8 @@ TEST_F(NotasNFSe, ASavedNoteNeverReplacesAnotherNotesFile) {
   EXPECT_TRUE(a.string().ends_with("-1-nfse.xml")) << a;
   // Another note under the same issuer and number (another environment, say): beside it.
   const fs::path c = salvar("11.222.333/0001-81", "CCC");
-  EXPECT_EQ(c.filename().string(), a.stem().string().substr(0, a.stem().string().size() - 5) + "-2-nfse.xml");
+  EXPECT_EQ(c.filename().string(), a.stem().string().substr(0, a.stem().string().size() - 5) + "-outra-nota-2-nfse.xml");
+  EXPECT_EQ(nfse.NotasFiscais().Items(nfse.NotasFiscais().Count() - 1)->NomeArqDeOutraNota, a.string());
   // The same note again: its own file.
   EXPECT_EQ(salvar("11.222.333/0001-81", "AAA"), a);
   EXPECT_NE(ReadFileBytes(a).find("AAA"), std::string::npos);
@@ -502,6 +506,116 @@ TEST_F(NotasNFSe, ASavedNoteNeverReplacesAnotherNotesFile) {
   // The short Id a municipality gives its note is no key: the issuer comes before it.
   chave.NFSe().infNFSe.ID = "1";
   EXPECT_EQ(nfse.NomeArquivoNota(&chave.NFSe()), "12345678000195-1");
+}
+
+// A note read back from its file is the same note only when what both readings name agrees: the
+// number and verification code alike are not enough when the RPS or the issuer differ. Another
+// note goes beside the file, which keeps its bytes; the same note again keeps its name.
+TEST_F(NotasNFSe, ANoteOfAnotherRpsUnderTheSameNumberAndCodeGoesBesideTheFile) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  provedor->ConfigGeral().FormatoArqNota = TFormatoArq::tfaXml;
+  const auto salvar = [&](const std::string& rps, const std::string& cnpj) {
+    TNotaFiscal& nota = NovaNota(rps);
+    nota.SetXmlNfse(CompNfseDeTeste("1", rps, "1", cnpj, "GINF1"));
+    provedor->GravarArquivoNfse(nota);
+    return &nota;
+  };
+  const TNotaFiscal* primeira = salvar("5001", "12345678000195");
+  const std::string bytes = ReadFileBytes(primeira->NomeArq);
+  EXPECT_TRUE(primeira->NomeArqDeOutraNota.empty());
+  for (const auto& [rps, cnpj] : std::vector<std::pair<std::string, std::string>>{{"9998", "12345678000195"},
+                                                                                   {"5001", "99888777000166"}}) {
+    SCOPED_TRACE(rps + " " + cnpj);
+    const TNotaFiscal* outra = salvar(rps, cnpj);
+    EXPECT_NE(outra->NomeArq, primeira->NomeArq);
+    EXPECT_EQ(ReadFileBytes(primeira->NomeArq), bytes);
+  }
+  // The RPS of the second differs: it went beside, and the answer can name the file it did not take.
+  const TNotaFiscal* segunda = nfse.NotasFiscais().Items(nfse.NotasFiscais().Count() - 2);
+  EXPECT_TRUE(segunda->NomeArq.ends_with("-outra-nota-2-nfse.xml")) << segunda->NomeArq;
+  EXPECT_EQ(segunda->NomeArqDeOutraNota, primeira->NomeArq);
+  const TNotaFiscal* denovo = salvar("5001", "12345678000195");
+  EXPECT_EQ(denovo->NomeArq, primeira->NomeArq);
+  EXPECT_TRUE(denovo->NomeArqDeOutraNota.empty());
+}
+
+// A note the city did not issue (an RPS it refused: no NFS-e number, or a number without its
+// verification code or key) is saved under no note's name and stays unconfirmed; an RPS number
+// never names an NFS-e file.
+TEST_F(NotasNFSe, ANoteNotIssuedIsSavedUnderNoNotesName) {
+  TRpsEnviado enviado;
+  enviado.Numero = "701";
+  nfse.DefinirRpsEnviados({enviado});
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  provedor->ConfigGeral().FormatoArqNota = TFormatoArq::tfaXml;
+  struct Caso {
+    const char* nome;
+    const char* numero;
+    const char* verificacao;
+    bool salva;
+  } casos[] = {
+      {"the RPS alone", "", "", false},
+      {"a number without its verification code", "701", "", false},
+      {"a verification code without a number", "", "ABC", false},
+      {"a note the city issued", "701", "ABC701", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(nfse.Configuracoes().Arquivos().GetPathNFSe());
+    TNotaFiscal& nota = NovaNota("701");
+    nota.NFSe().Numero = c.numero;
+    nota.NFSe().CodigoVerificacao = c.verificacao;
+    nota.XmlEspelho = "<Espelho><NumeroRps>701</NumeroRps></Espelho>";
+    provedor->GravarArquivoNfse(nota);
+    EXPECT_EQ(nota.Confirmada, c.salva);
+    EXPECT_EQ(!nota.NomeArq.empty(), c.salva) << nota.NomeArq;
+    std::error_code erro;
+    size_t arquivos = 0;
+    for (const auto& e : fs::recursive_directory_iterator(nfse.Configuracoes().Arquivos().GetPathNFSe(), erro))
+      arquivos += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(arquivos, c.salva ? 1u : 0u);
+  }
+}
+
+// What a returned note names of the RPS it is about, against the RPS sent: the same RPS whatever
+// zeros or case a city writes, and what it does not name is not held against it; another number,
+// series, type or issuer is named back.
+TEST(OutroRpsDaNota, NamesTheRpsAndIssuerOfANoteAboutAnotherRps) {
+  TRpsEnviado enviado;
+  enviado.Numero = "5018";
+  enviado.Serie = "A";
+  enviado.CnpjCpf = "11222333000181";
+  enviado.InscricaoMunicipal = "12345";
+  struct Caso {
+    const char* numero;
+    const char* serie;
+    TTipoRPS tipo;
+    const char* cnpj;
+    const char* im;
+    const char* outro;
+  } casos[] = {
+      {"5018", "A", TTipoRPS::trRPS, "11.222.333/0001-81", "12345", ""},
+      {"0005018", "a", TTipoRPS::trRPS, "", "012345", ""},
+      {"", "", TTipoRPS::trRPS, "", "", ""},
+      {"5018", "", TTipoRPS::trNone, "", "", ""},
+      {"9999", "A", TTipoRPS::trRPS, "", "", "RPS 9999, série A, tipo 1"},
+      {"5018", "B", TTipoRPS::trRPS, "", "", "RPS 5018, série B, tipo 1"},
+      {"5018", "A", TTipoRPS::trNFConjugada, "", "", "RPS 5018, série A, tipo 2"},
+      {"5018", "A", TTipoRPS::trRPS, "99888777000166", "", "RPS 5018, série A, tipo 1 do prestador 99888777000166"},
+      {"5018", "A", TTipoRPS::trRPS, "", "999",
+       "RPS 5018, série A, tipo 1 do prestador ? (inscrição municipal 999)"},
+      {"50l8", "A", TTipoRPS::trRPS, "", "", "RPS 50l8, série A, tipo 1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.numero) + "/" + c.serie);
+    TNFSe nota;
+    nota.IdentificacaoRps.Numero = c.numero;
+    nota.IdentificacaoRps.Serie = c.serie;
+    nota.IdentificacaoRps.Tipo = c.tipo;
+    nota.Prestador.IdentificacaoPrestador.CpfCnpj = c.cnpj;
+    nota.Prestador.IdentificacaoPrestador.InscricaoMunicipal = c.im;
+    EXPECT_EQ(OutroRpsDaNota(nota, enviado), c.outro);
+  }
 }
 
 TEST_F(NotasNFSe, TheRpsSaverWritesInTheReceiptFormatOnlyWithSavingOn) {

@@ -53,6 +53,7 @@ class TLeitorNotaDeTeste : public TNFSeRClass {
     for (const char* nome : {"Nfse", "InfNfse", "InfRps"})
       if (TNode filho = Filho(no, nome)) no = filho;
     NFSe->Numero = Texto(no, "Numero");
+    NFSe->CodigoVerificacao = Texto(no, "CodigoVerificacao");
     NFSe->IdentificacaoRps.Numero = Texto(no, "NumeroRps");
     NFSe->IdentificacaoRps.Serie = Texto(no, "Serie");
     NFSe->Prestador.IdentificacaoPrestador.CpfCnpj = Texto(no, "Cnpj");
@@ -61,11 +62,13 @@ class TLeitorNotaDeTeste : public TNFSeRClass {
   }
 };
 
-// A returned NFS-e of the test layout.
+// A returned NFS-e of the test layout, its verification code "V<numero>" unless given.
 inline std::string CompNfseDeTeste(const std::string& numero, const std::string& rps, const std::string& serie = "1",
-                                   const std::string& cnpj = "12345678000195") {
-  return "<CompNfse><Nfse><InfNfse><Numero>" + numero + "</Numero><NumeroRps>" + rps + "</NumeroRps><Serie>" + serie +
-         "</Serie><Cnpj>" + cnpj + "</Cnpj><Tomador>Cliente</Tomador></InfNfse></Nfse></CompNfse>";
+                                   const std::string& cnpj = "12345678000195", const std::string& verificacao = "") {
+  return "<CompNfse><Nfse><InfNfse><Numero>" + numero + "</Numero><CodigoVerificacao>" +
+         (verificacao.empty() ? "V" + numero : verificacao) + "</CodigoVerificacao><NumeroRps>" + rps +
+         "</NumeroRps><Serie>" + serie + "</Serie><Cnpj>" + cnpj +
+         "</Cnpj><Tomador>Cliente</Tomador></InfNfse></Nfse></CompNfse>";
 }
 
 class TProvedorProprioDeTeste;

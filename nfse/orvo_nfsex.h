@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dfe/dfe.h"
 #include "dfe/exceptions.h"
@@ -26,6 +28,7 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "dfe/dfe_integrador.h"
 #include "nfse/model/nfse_respostas.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/nfse_provider.h"
 #include "platform/rtl/string_list.h"
 
@@ -34,6 +37,7 @@ namespace orvo::nfse {
 class TOrvoNFSeX;
 class TOrvoNFSeXDANFSeClass;
 class TNotasFiscais;
+class TNotaFiscal;
 struct TNFSe;
 
 // Makes a provider of one class, configured, with the component as its owner.
@@ -64,6 +68,25 @@ class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe {
   TOrvoNFSeXDANFSeClass* DANFSE() const { return FDANFSE; }
   void SetDANFSE(TOrvoNFSeXDANFSeClass* AValue);
   TStatusOrvoNFSe Status() const { return FStatus; }
+
+  // The RPS of the last emission, as Emitir sent them, until the next one or until the caller
+  // forgets them (EsquecerRpsEnviados). While there are any, a note a reply returns is the
+  // emission's only when it is the NFS-e of one of them (OutroRpsDaNota): any other note is neither
+  // saved nor confirmed, whatever road (the send's reply, the batch query, the query by RPS)
+  // brought it.
+  const std::vector<TRpsEnviado>& RpsEnviados() const { return FRpsEnviados; }
+  void EsquecerRpsEnviados() { FRpsEnviados.clear(); }
+  // The RPS a reply read now answers for, where the caller sent them by a road of its own.
+  void DefinirRpsEnviados(std::vector<TRpsEnviado> ARps) { FRpsEnviados = std::move(ARps); }
+  // Empty when the note is of an RPS of the last emission (or none is held); else the RPS and
+  // issuer the note names instead.
+  std::string OutroRpsDaEmissao(const TNFSe& ANFSe) const;
+  // The first note of the list the city issued for an RPS of the last emission; none when it
+  // issued none of them.
+  TNotaFiscal* NotaEmitidaDoRpsEnviado() const;
+  // For the first note of the list the city issued for no RPS of the last emission: "a NFS-e <n>
+  // do RPS <m>..." naming it; empty when there is none.
+  std::string NotaEmitidaDeOutroRps() const;
 
   // The pause of the emission's follow-up queries: empty, a real sleep of the calling thread.
   dfe::TEsperaIntegrador Espera;
@@ -236,6 +259,7 @@ class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe {
   TStatusOrvoNFSe FStatus = TStatusOrvoNFSe::stNFSeIdle;
   std::unique_ptr<TWebServices> FWebService;
   std::unique_ptr<TNotasFiscais> FNotasFiscais;
+  std::vector<TRpsEnviado> FRpsEnviados;
 };
 
 }  // namespace orvo::nfse

@@ -58,6 +58,11 @@ void TOrvoNFSeX::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
   emite.Clear();
   emite.NumeroLote = aLote;
   emite.ModoEnvio = aModoEnvio;
+  // What the replies of this emission must name, kept before the provider reads any of them.
+  FRpsEnviados.clear();
+  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
+  for (int i = 0; i < FNotasFiscais->Count(); ++i)
+    FRpsEnviados.push_back(RpsEnviadoDaNota(FNotasFiscais->Items(i)->NFSe(), emitente.CNPJ, emitente.InscMun));
   provedor->Emite();
 
   // A refused emission is neither queried nor printed.
@@ -111,6 +116,35 @@ void TOrvoNFSeX::ConsultasAposEmissao() {
     if (!consultaSituacao) Esperar(ws.AguardarConsultaRet);
     provedor->ConsultaLoteRps();
   }
+}
+
+std::string TOrvoNFSeX::OutroRpsDaEmissao(const TNFSe& ANFSe) const {
+  std::string outro;
+  for (const TRpsEnviado& rps : FRpsEnviados) {
+    outro = OutroRpsDaNota(ANFSe, rps);
+    if (outro.empty()) return "";
+  }
+  return outro;
+}
+
+TNotaFiscal* TOrvoNFSeX::NotaEmitidaDoRpsEnviado() const {
+  for (int i = 0; i < FNotasFiscais->Count(); ++i) {
+    TNotaFiscal* nota = FNotasFiscais->Items(i);
+    if (NotaEmitida(nota->NFSe()) && OutroRpsDaEmissao(nota->NFSe()).empty()) return nota;
+  }
+  return nullptr;
+}
+
+std::string TOrvoNFSeX::NotaEmitidaDeOutroRps() const {
+  for (int i = 0; i < FNotasFiscais->Count(); ++i) {
+    const TNFSe& n = FNotasFiscais->Items(i)->NFSe();
+    if (!NotaEmitida(n)) continue;
+    const std::string outro = OutroRpsDaEmissao(n);
+    if (outro.empty()) continue;
+    const std::string numero = rtl::Trim(n.Numero.empty() ? n.infNFSe.nNFSe : n.Numero);
+    return "a NFS-e " + numero + " do " + outro;
+  }
+  return "";
 }
 
 // ---- Queries ------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
@@ -68,8 +69,8 @@ std::string Falha(const std::string& lote, const std::string& protocolo, const s
 }
 
 // The printing after a send: only with the preview setting, and only of notes the provider
-// issued (NotaEmitidaNFSe): a refused RPS prints nothing, for a paper with its number would pass
-// for an NFS-e. "Normal" shows the window while the notes print on paper, any other type writes
+// issued for the RPS sent (NotaEmitidaNFSe, OutroRpsDaEmissao): a refused RPS prints nothing, for a
+// paper with its number would pass for an NFS-e, nor does a note of another RPS a reply carried. "Normal" shows the window while the notes print on paper, any other type writes
 // each note's PDF.
 void ImprimirAposEnvio(TOrvoNFSeX& nfse, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfse::TOrvoNFSeXDANFSeClass* danfse = nfse.DANFSE();
@@ -78,7 +79,8 @@ void ImprimirAposEnvio(TOrvoNFSeX& nfse, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfse::TNotasFiscais& notas = nfse.NotasFiscais();
   std::vector<orvo::nfse::TNotaFiscal*> emitidas;
   for (int i = 0; i < notas.Count(); ++i)
-    if (NotaEmitidaNFSe(notas.Items(i)->NFSe())) emitidas.push_back(notas.Items(i));
+    if (NotaEmitidaNFSe(notas.Items(i)->NFSe()) && nfse.OutroRpsDaEmissao(notas.Items(i)->NFSe()).empty())
+      emitidas.push_back(notas.Items(i));
   if (emitidas.empty()) return;
   const bool todas = static_cast<int>(emitidas.size()) == notas.Count();
   if (danfse != nullptr) danfse->MostraPreview = true;
@@ -98,6 +100,7 @@ void ImprimirAposEnvio(TOrvoNFSeX& nfse, TfrmOrvoNfeMonitor& monitor) {
 }
 
 bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse);
+std::string FalhaDeOutroRps(TOrvoNFSeX& nfse);
 
 void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
                          const TAjustesNFSe& ajustes) {
@@ -111,6 +114,11 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
       if (!servicos.EnviarLoteSincrono && servicos.EnviarUnitario) modo = TmodoEnvio::meUnitario;
     }
     nfse.Emitir(cmd.Params(1), modo, false);
+    if (const std::string outro = FalhaDeOutroRps(nfse); !outro.empty()) {
+      const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
+      cmd.SetResposta(Falha(emissao.NumeroLote, Aparado(emissao.Protocolo), "999", EOrvoException(outro)));
+      return;
+    }
     if (NotaConsultadaAposEnvio(cmd, monitor, nfse)) return;
     cmd.SetResposta(MontarRespostaNFSeX(nfse, orvo::nfse::TMetodo::tmGerar, ajustes.RetCompleto));
     ImprimirAposEnvio(nfse, monitor);
@@ -129,13 +137,34 @@ std::string MensagemDaFalha(const orvo::nfse::TNFSeEventoCollectionItem& erro) {
   return erro.Codigo + " - " + erro.Descricao;
 }
 
-// The first note of the list the provider issued (its NFS-e number and its verification code or
-// key); none when the city returned none.
-orvo::nfse::TNotaFiscal* PrimeiraNotaEmitida(TOrvoNFSeX& nfse) {
-  orvo::nfse::TNotasFiscais& notas = nfse.NotasFiscais();
-  for (int i = 0; i < notas.Count(); ++i)
-    if (NotaEmitidaNFSe(notas.Items(i)->NFSe())) return notas.Items(i);
-  return nullptr;
+// The note the provider issued for the RPS sent (its NFS-e number and its verification code or
+// key, and the RPS identification and issuer of the RPS sent); none when the city returned none.
+orvo::nfse::TNotaFiscal* PrimeiraNotaEmitida(TOrvoNFSeX& nfse) { return nfse.NotaEmitidaDoRpsEnviado(); }
+
+// A reply that brings a note of another RPS (another number, series, type or issuer) and none of
+// the RPS sent: never taken for the send's note, whatever road brought it. The failure names both.
+std::string FalhaDeOutroRps(TOrvoNFSeX& nfse) {
+  const std::string outra = nfse.NotaEmitidaDeOutroRps();
+  if (outra.empty() || nfse.NotaEmitidaDoRpsEnviado() != nullptr || nfse.RpsEnviados().empty()) return "";
+  const orvo::nfse::TRpsEnviado& rps = nfse.RpsEnviados().front();
+  return "A resposta do provedor traz " + outra + ", não a do " + orvo::nfse::DescreverRps(rps.Numero, rps.Serie, rps.Tipo) +
+         " enviado: nenhuma nota foi registrada";
+}
+
+// The same for a reply that names a note by its number alone (no NFS-e document): the RPS it says
+// the note is of must be the RPS sent.
+std::string FalhaDeOutroRpsNomeado(TOrvoNFSeX& nfse, const std::string& ANumeroNota, const std::string& ANumeroRps,
+                                   const std::string& ASerieRps) {
+  if (Aparado(ANumeroRps).empty() || nfse.RpsEnviados().empty()) return "";
+  orvo::nfse::TNFSe nomeada;
+  nomeada.IdentificacaoRps.Numero = Aparado(ANumeroRps);
+  nomeada.IdentificacaoRps.Serie = Aparado(ASerieRps);
+  nomeada.IdentificacaoRps.Tipo = nfse.RpsEnviados().front().Tipo;
+  const std::string outro = nfse.OutroRpsDaEmissao(nomeada);
+  if (outro.empty()) return "";
+  const orvo::nfse::TRpsEnviado& rps = nfse.RpsEnviados().front();
+  return "A resposta do provedor traz a NFS-e " + Aparado(ANumeroNota) + " do " + outro + ", não a do " +
+         orvo::nfse::DescreverRps(rps.Numero, rps.Serie, rps.Tipo) + " enviado: nenhuma nota foi registrada";
 }
 
 // The batch situations after which the batch query holds the notes: processed (with or without
@@ -161,8 +190,17 @@ void ResponderRecepcao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNF
   std::string arquivo;
   std::string numero = Aparado(emissao.NumeroNota);
   const bool identificada = !Aparado(emissao.CodigoVerificacao).empty();
+  std::string outro = FalhaDeOutroRps(nfse);
+  if (outro.empty() && PrimeiraNotaEmitida(nfse) == nullptr)
+    outro = FalhaDeOutroRpsNomeado(nfse, numero, emissao.NumeroRps, emissao.SerieRps);
+  if (!outro.empty()) {
+    cmd.SetResposta(Falha(emissao.NumeroLote, Aparado(emissao.Protocolo), "999", EOrvoException(outro)));
+    return;
+  }
+  std::string aviso;
   if (orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse)) {
     arquivo = Aparado(NomeArquivoRelativoNFSe(nota->NomeArq));
+    aviso = AvisoDeOutraNotaNFSe(*nota);
     numero = nota->NFSe().Numero.empty() ? nota->NFSe().infNFSe.nNFSe : nota->NFSe().Numero;
   } else if (numero.empty() || !identificada) {
     cmd.SetResposta(Falha(emissao.NumeroLote, Aparado(emissao.Protocolo), "999",
@@ -177,7 +215,8 @@ void ResponderRecepcao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNF
                                      {"Numero", numero},
                                      {"CodigoVerificacao", Aparado(emissao.CodigoVerificacao)},
                                      {"Chave", arquivo},
-                                     {"Arquivo", arquivo}}));
+                                     {"Arquivo", arquivo}},
+                                    aviso));
   ImprimirAposEnvio(nfse, monitor);
 }
 
@@ -221,7 +260,8 @@ void ResponderNotaEmitida(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrv
                                      {"Numero", n.Numero.empty() ? n.infNFSe.nNFSe : n.Numero},
                                      {"CodigoVerificacao", Aparado(n.CodigoVerificacao)},
                                      {"Chave", arquivo},
-                                     {"Arquivo", arquivo}}));
+                                     {"Arquivo", arquivo}},
+                                    AvisoDeOutraNotaNFSe(nota)));
   ImprimirAposEnvio(nfse, monitor);
 }
 
@@ -234,7 +274,7 @@ bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, T
   const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
   const auto provedor = nfse.Provider();
   if (!provedor || emissao.Erros.Count() > 0 || PrimeiraNotaEmitida(nfse) != nullptr ||
-      !Aparado(emissao.NumeroNota).empty() || nfse.NotasFiscais().Count() == 0)
+      !Aparado(emissao.NumeroNota).empty() || nfse.NotasFiscais().Count() == 0 || !FalhaDeOutroRps(nfse).empty())
     return false;
   const auto& servicos = provedor->ConfigGeral().ServicosDisponibilizados;
   const std::string protocolo = Aparado(emissao.Protocolo);
@@ -252,6 +292,10 @@ bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, T
     if (consulta.Erros.Count() > 0) {
       const orvo::nfse::TNFSeEventoCollectionItem& erro = *consulta.Erros.Items(0);
       falhar(CodigoDaFalha(erro), "a consulta " + qual + " respondeu: " + MensagemDaFalha(erro));
+      return true;
+    }
+    if (const std::string outro = FalhaDeOutroRps(nfse); !outro.empty()) {
+      falhar("999", "a consulta " + qual + " respondeu: " + outro);
       return true;
     }
     orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
@@ -283,7 +327,7 @@ bool RecebidoSemNotaNemConsulta(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor
   const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
   const auto provedor = nfse.Provider();
   if (!provedor || emissao.Erros.Count() > 0 || PrimeiraNotaEmitida(nfse) != nullptr ||
-      !Aparado(emissao.NumeroNota).empty())
+      !Aparado(emissao.NumeroNota).empty() || !FalhaDeOutroRps(nfse).empty())
     return false;
   const auto& s = provedor->ConfigGeral().ServicosDisponibilizados;
   if (s.ConsultarSituacao || s.ConsultarLote || s.ConsultarRps || s.ConsultarNfse) return false;
@@ -353,8 +397,18 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     }
     orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
     if (nota != nullptr) return nota;
+    if (const std::string outro = FalhaDeOutroRps(nfse); !outro.empty()) {
+      falhar("999", outro);
+      return nullptr;
+    }
     // A provider whose batch query names the note it issued (its number and verification code)
-    // without the NFS-e document (eGoverneISS): that is the note, with no file to name.
+    // without the NFS-e document (eGoverneISS): that is the note, with no file to name, when the
+    // RPS it names (if it names one) is the RPS sent.
+    if (const std::string outro = FalhaDeOutroRpsNomeado(nfse, lote.NumeroNota, lote.NumeroRps, lote.SerieRps);
+        !outro.empty()) {
+      falhar("999", outro);
+      return nullptr;
+    }
     if (!Aparado(lote.NumeroNota).empty() && !Aparado(lote.CodigoVerificacao).empty()) {
       const std::string protocoloDoLote = Aparado(lote.Protocolo);
       cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
@@ -381,7 +435,8 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
                                        {"Numero", nota.NFSe().Numero.empty() ? nota.NFSe().infNFSe.nNFSe
                                                                               : nota.NFSe().Numero},
                                        {"Chave", arquivo},
-                                       {"Arquivo", arquivo}}));
+                                       {"Arquivo", arquivo}},
+                                      AvisoDeOutraNotaNFSe(nota)));
     ImprimirAposEnvio(nfse, monitor);
   };
   try {
@@ -464,6 +519,15 @@ void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     return;
   }
   TOrvoNFSeX& nfse = ComponenteNFSeX(monitor);
+  // The RPS this command sends bind the replies of this command only.
+  nfse.EsquecerRpsEnviados();
+  const orvo::rtl::ScopeExit esquecer([&nfse]() noexcept { nfse.EsquecerRpsEnviados(); });
+  // A response keeps its verification code across its clearing: the previous command's note's code
+  // must never identify what this command's replies return.
+  nfse.WebService().Emite().CodigoVerificacao.clear();
+  nfse.WebService().ConsultaLoteRps().CodigoVerificacao.clear();
+  nfse.WebService().ConsultaNFSeporRps().CodigoVerificacao.clear();
+  nfse.WebService().ConsultaSituacao().CodigoVerificacao.clear();
   LerIniNFSeX(nfse, cmd.Params(0), cmd.Params(1), ajustes.Reforma);
   if (!TokenAntesDoEnvio(cmd, nfse)) return;
   if (monitor.Controles.MetodoEnvio == 0) {
@@ -544,7 +608,8 @@ std::string NomeArquivoRelativoNFSe(const std::string& NomeArq) {
   return nome;
 }
 
-std::string BlocoRespostaNFSe(const std::vector<std::pair<std::string, std::string>>& linhas) {
+std::string BlocoRespostaNFSe(std::vector<std::pair<std::string, std::string>> linhas, const std::string& aviso) {
+  if (!aviso.empty()) linhas.emplace_back("Aviso", aviso);
   std::string bloco;
   for (const auto& [chave, valor] : linhas) {
     if (!bloco.empty()) bloco += "\r\n";
@@ -581,12 +646,13 @@ void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   }
 }
 
-bool NotaEmitidaNFSe(const orvo::nfse::TNFSe& nota) {
-  const auto preenchido = [](const std::string& texto) { return !Aparado(texto).empty(); };
-  const bool numero = preenchido(nota.Numero) || preenchido(nota.infNFSe.nNFSe);
-  const bool identificada =
-      preenchido(nota.CodigoVerificacao) || preenchido(nota.ChaveAcesso) || preenchido(nota.infNFSe.ID);
-  return numero && identificada;
+bool NotaEmitidaNFSe(const orvo::nfse::TNFSe& nota) { return orvo::nfse::NotaEmitida(nota); }
+
+std::string AvisoDeOutraNotaNFSe(const orvo::nfse::TNotaFiscal& nota) {
+  if (nota.NomeArqDeOutraNota.empty() || nota.NomeArq.empty()) return "";
+  return "O arquivo " + Aparado(NomeArquivoRelativoNFSe(nota.NomeArqDeOutraNota)) +
+         " guarda outra nota com o mesmo nome: esta foi gravada ao lado, em " +
+         Aparado(NomeArquivoRelativoNFSe(nota.NomeArq));
 }
 
 void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor) {

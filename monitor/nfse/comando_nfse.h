@@ -13,6 +13,7 @@
 
 namespace orvo::nfse {
 struct TNFSe;
+class TNotaFiscal;
 }  // namespace orvo::nfse
 
 namespace orvo::monitor {
@@ -35,12 +36,18 @@ orvo::nfse::TmodoEnvio ModoEnvioSincronoNFSe(orvo::nfse::TnfseProvedor provedor,
 std::string NomeArquivoRelativoNFSe(const std::string& NomeArq);
 
 // The answer block: each key padded so that "=" stands in the eleventh column, one blank after
-// it, the lines joined by CR LF with no line break after the last.
-std::string BlocoRespostaNFSe(const std::vector<std::pair<std::string, std::string>>& linhas);
+// it, the lines joined by CR LF with no line break after the last. A warning, when given, is the
+// last line ("Aviso     = ...").
+std::string BlocoRespostaNFSe(std::vector<std::pair<std::string, std::string>> linhas, const std::string& aviso = "");
 
 // The provider issued the note: it has its NFS-e number and its verification code or key. Only
 // such a note is printed after a send.
 bool NotaEmitidaNFSe(const orvo::nfse::TNFSe& nota);
+
+// For a note saved beside a file its name already held for another note: the answer's line saying
+// so ("O arquivo <a> guarda outra nota com o mesmo nome: esta foi gravada ao lado, em <b>", the
+// names as the answer gives them); empty for a note saved under its own name.
+std::string AvisoDeOutraNotaNFSe(const orvo::nfse::TNotaFiscal& nota);
 
 // The program's one call (monitor/main.cpp): registers ProcessarComandoNFSe for "NFSE".
 void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor);

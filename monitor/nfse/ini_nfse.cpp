@@ -105,9 +105,11 @@ void Leitura::Identificacao(TNFSe& n) const {
   n.IdentificacaoRps.Numero = std::to_string(I("ide", "Numero", 0));
   n.IdentificacaoRps.Serie = (ipm || nacional) ? "1" : S("ide", "Serie");
   n.IdentificacaoRps.Tipo = TTipoRPS::trRPS;
+  // The RPS is issued now: its emission date-time is this moment, never the day's midnight, which
+  // a layout with the time (the national DPS's dhEmi) would carry as a time nobody issued it at.
   const orvo::rtl::TDateTime agora = orvo::rtl::Now();
-  n.DataEmissao = orvo::rtl::DateOf(agora);
-  n.DataEmissaoRps = n.DataEmissao;
+  n.DataEmissao = agora;
+  n.DataEmissaoRps = agora;
   n.Competencia = agora;
   n.NaturezaOperacao = thema ? TnfseNaturezaOperacao::no51 : TnfseNaturezaOperacao::no1;
 }

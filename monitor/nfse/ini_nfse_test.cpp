@@ -51,8 +51,9 @@ TEST_F(IniNFSeXTest, AnEmptyFormGivesOneNoteWithTheDefaultsOfItsProvider) {
     // IPM and the national standard number every RPS in series 1.
     EXPECT_EQ(n.IdentificacaoRps.Serie, caso.serie.empty() ? "7" : caso.serie);
     EXPECT_EQ(n.IdentificacaoRps.Tipo, TTipoRPS::trRPS);
-    EXPECT_EQ(n.DataEmissao, orvo::rtl::EncodeDate(2026, 12, 14));
-    EXPECT_EQ(n.DataEmissaoRps, orvo::rtl::EncodeDate(2026, 12, 14));
+    // The RPS carries the moment it was issued, its time of day included.
+    EXPECT_EQ(n.DataEmissao, kAgora);
+    EXPECT_EQ(n.DataEmissaoRps, kAgora);
     EXPECT_EQ(n.Competencia, kAgora);
     EXPECT_EQ(n.NaturezaOperacao, caso.natureza);
     EXPECT_EQ(n.RegimeEspecialTributacao, caso.regime);

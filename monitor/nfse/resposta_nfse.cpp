@@ -152,15 +152,11 @@ void Relatorio::ResumosDocumentos(const TNFSeWebserviceResponse& R) {
 void Relatorio::LinhasChave(const TNFSeWebserviceResponse& R, bool com_falha) {
   if (R.Sucesso) {
     const TNotasFiscais& notas = nfse.NotasFiscais();
-    // The note the city issued: the first one with its NFS-e number and identification (a reader
-    // that finds no note of the list by the reply's NFS-e number keeps the note it returned as a
-    // note of its own, after the RPS sent), else the first.
+    // The note the city issued for the RPS sent: the first one with its NFS-e number and
+    // identification naming that RPS (a reader that finds no note of the list by the reply's NFS-e
+    // number keeps the note it returned as a note of its own, after the RPS sent), else the first.
     const TNotaFiscal* nota = notas.Items(0);
-    for (int i = 0; i < notas.Count(); ++i)
-      if (NotaEmitidaNFSe(notas.Items(i)->NFSe())) {
-        nota = notas.Items(i);
-        break;
-      }
+    if (const TNotaFiscal* emitida = nfse.NotaEmitidaDoRpsEnviado()) nota = emitida;
     // IPM answers with no note identifier: its protocol is the key.
     const std::string chave = nfse.Configuracoes().Geral().Provedor == TnfseProvedor::proIPM
                                   ? R.Protocolo
@@ -172,6 +168,7 @@ void Relatorio::LinhasChave(const TNFSeWebserviceResponse& R, bool com_falha) {
     Chave("Numero", R.NumeroNota);
     Chave("Chave", chave);
     Chave("Arquivo", ret_completo ? arquivo : SemOcorrencias(arquivo, PastaDoPrograma()));
+    if (const std::string aviso = AvisoDeOutraNotaNFSe(*nota); !aviso.empty()) Chave("Aviso", aviso);
   } else if (com_falha) {
     Chave("Sucesso", "0");
     Chave("Lote", R.NumeroLote);
@@ -441,7 +438,9 @@ void Relatorio::ResumoNotas() {
     L("Prestador.......: ", n.Prestador.RazaoSocial);
     L("Tomador.........: ", n.Tomador.RazaoSocial);
     if (n.SituacaoNfse == TStatusNFSe::snCancelado) L("A Nota encontra-se Cancelada.");
-    if (!nota.NomeArq.empty()) {
+    // Only a note the city issued has a file of its own: an RPS it refused is saved under no
+    // note's name, and the report never says it was.
+    if (!nota.NomeArq.empty() && NotaEmitidaNFSe(n)) {
       L("Nome do arquivo.: ", nota.NomeArq);
       L(salvar ? "==> Xml da nota salvo na pasta e com o nome informado acima."
                : "==> Xml da nota não salvo em disco.");

@@ -203,12 +203,15 @@ TEST_F(RespostaNFSeXTest, TheNotesSummaryMarksACancelledNoteAndANoteWithoutFile)
 // A refused RPS still holds the RPS number where the NFS-e's goes: the summary never shows it as
 // an NFS-e number.
 TEST_F(RespostaNFSeXTest, ARefusedRpsShowsNoNfseNumber) {
-  TNotaFiscal& rps = Nota("41", "");
+  // Nor a file saved for it, whatever name the note holds.
+  TNotaFiscal& rps = Nota("41", "/opt/monitor/NFs/7011-nfse.xml");
   rps.NFSe().CodigoVerificacao.clear();
   rps.NFSe().infNFSe.ID.clear();
   const std::string relatorio = MontarRespostaNFSeX(nfse, TMetodo::tmFecharSessao, false);
   EXPECT_NE(relatorio.find("NFS-e Numero....: \r\nCod. Verificacao: \r\n"), std::string::npos) << relatorio;
   EXPECT_EQ(relatorio.find("41"), std::string::npos) << relatorio;
+  EXPECT_EQ(relatorio.find("Xml da nota salvo"), std::string::npos) << relatorio;
+  EXPECT_EQ(relatorio.find("Nome do arquivo"), std::string::npos) << relatorio;
 }
 
 TEST_F(RespostaNFSeXTest, TheEmissionBlockRunsTheFollowUpQueriesTheSettingsAndProviderAskFor) {

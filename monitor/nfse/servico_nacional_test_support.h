@@ -6,6 +6,7 @@
 // benchmark and the local homologation program of `make sefaz-teste` run this one stand-in.
 #pragma once
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,16 +50,27 @@ class ServicoNacionalNFSe {
   nfse::teste::TServicoNacionalDeTeste& Servico() { return FServico; }
 
   // From now on every DPS is answered at once, over a connection kept open as the national API
-  // keeps it, with the NFS-e of the last DPS the stand-in received (which it checked).
+  // keeps it, with the NFS-e of the last DPS the stand-in received (which it checked), the DPS
+  // number inside made the number of the DPS each request carries: a reply names the DPS sent.
   void ResponderDeImediato() {
-    const std::string dps =
-        nfse::teste::TServicoNacionalDeTeste::Desempacotar(FServico.Servidor.Requests().back(), "dpsXmlGZipB64");
-    orvo::testing::CannedResponse resposta = nfse::teste::RespostaJson(
-        "{\"idDps\":\"DPS355030821122233300018100001000000000000123\",\"nfseXmlGZipB64\":\"" +
-            nfse::teste::EmpacotarNacional(FServico.NfseDoDps(dps, "77")) + "\"}",
-        201);
-    resposta.keep_alive = true;
-    FServico.Servidor.Route("/SefinNacional/nfse", resposta);
+    using nfse::teste::TServicoNacionalDeTeste;
+    const std::string modelo = FServico.NfseDoDps(
+        TServicoNacionalDeTeste::Desempacotar(FServico.Servidor.Requests().back(), "dpsXmlGZipB64"), "77");
+    FServico.Servidor.Route("/SefinNacional/nfse", [modelo](const orvo::testing::RecordedRequest& APedido) {
+      const std::string dps = TServicoNacionalDeTeste::Desempacotar(APedido, "dpsXmlGZipB64");
+      const std::regex numero("<nDPS>[^<]*</nDPS>");
+      std::smatch enviado;
+      const std::string nfse = std::regex_search(dps, enviado, numero)
+                                   ? std::regex_replace(modelo, numero, enviado.str(0),
+                                                        std::regex_constants::format_first_only)
+                                   : modelo;
+      orvo::testing::CannedResponse resposta = nfse::teste::RespostaJson(
+          "{\"idDps\":\"DPS355030821122233300018100001000000000000123\",\"nfseXmlGZipB64\":\"" +
+              nfse::teste::EmpacotarNacional(nfse) + "\"}",
+          201);
+      resposta.keep_alive = true;
+      return resposta;
+    });
   }
   // The component the stand-in issues its NFS-e with (São Paulo on the national standard).
   nfse::TOrvoNFSeX& Modelo() { return FModelo; }

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "monitor/tests/programa_test_support.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_provider_manager.h"
+#include "nfse/webservice/nfse_requisicao_bem_formada.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 
@@ -192,7 +194,15 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     if (cidade->semDocumentoNoEnvio) return;
     const std::string arquivo = Valor(resposta, "Arquivo");
     ASSERT_FALSE(arquivo.empty()) << resposta;
-    EXPECT_TRUE(fs::exists(monitor / arquivo) || fs::exists(arquivo)) << arquivo;
+    const fs::path salvo = fs::exists(monitor / arquivo) ? monitor / arquivo : fs::path(arquivo);
+    ASSERT_TRUE(fs::exists(salvo)) << arquivo;
+    // The shop's record of the note is a document other software reads: well-formed XML with every
+    // namespace it uses declared.
+    const std::string nota = ReadFileBytes(salvo);
+    if (salvo.extension() == ".xml") {
+      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { orvo::nfse::ConferirRequisicaoBemFormada(nota); }), "")
+          << salvo << "\n" << nota.substr(0, 600);
+    }
   };
   const auto recusada = [&](const std::string& formulario, const std::string& codigo, const std::string& oque) {
     SCOPED_TRACE(oque);
@@ -320,6 +330,57 @@ TEST(NFSeCidadeReiniciada, AnswersAQueryOfANoteIssuedBeforeTheRestart) {
   componente.ConsultarNFSePorRps("41", "A", "1");
   ASSERT_EQ(componente.NotasFiscais().Count(), 1) << monitor.Log();
   EXPECT_EQ(componente.NotasFiscais().Items(0)->NFSe().Numero, Valor(resposta, "Numero"));
+}
+
+// A shop that issues in the national city and in three cities of their own APIs from one program
+// folder keeps four notes: each numbered 1 by its city, each with its own key (the issuing
+// municipality opens it), each in its own file, none replacing another.
+TEST(NFSeQuatroCidadesNacionais, FourCitiesInOneFolderKeepFourNotesWithFourKeys) {
+  const struct {
+    nfse::TnfseProvedor provedor;
+    nfse::TVersaoNFSe versao;
+    bool api;
+  } linhas[] = {
+      {nfse::TnfseProvedor::proPadraoNacional, nfse::TVersaoNFSe::ve100, false},
+      {nfse::TnfseProvedor::proInfisc, nfse::TVersaoNFSe::ve100, true},
+      {nfse::TnfseProvedor::proPronim, nfse::TVersaoNFSe::ve100, true},
+      {nfse::TnfseProvedor::proSimplISS, nfse::TVersaoNFSe::ve100, true},
+  };
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  std::set<std::string> arquivos, chaves;
+  for (const auto& l : linhas) {
+    const CidadeNFSeDaHomologacao* cidade = CidadeNFSeDoProvedor(l.provedor, l.versao, l.api);
+    ASSERT_NE(cidade, nullptr);
+    SCOPED_TRACE(cidade->nome);
+    local.Parar();
+    local.servico.Municipio(cidade->codigoIBGE);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    monitor.Set("NFSe", "MetodoEnvio", "0");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    WriteFileBytes(monitor / "rps.ini", ReadFileBytes(local.servico.Exemplo(cidade->exemplo)));
+    const std::string resposta = std::regex_replace(
+        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer),
+        std::regex(" *= "), "=");
+    ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
+    const std::string arquivo = Valor(resposta, "Arquivo");
+    ASSERT_FALSE(arquivo.empty()) << resposta;
+    arquivos.insert(arquivo);
+    const std::string nota = ReadFileBytes(monitor / arquivo);
+    std::smatch chave;
+    ASSERT_TRUE(std::regex_search(nota, chave, std::regex("<infNFSe Id=\"NFS([0-9]{50})\""))) << nota.substr(0, 400);
+    EXPECT_EQ(chave[1].str().substr(0, 7), cidade->codigoIBGE) << chave[1];
+    chaves.insert(chave[1].str());
+  }
+  EXPECT_EQ(arquivos.size(), 4u);
+  EXPECT_EQ(chaves.size(), 4u);
+  // Each file still holds its own city's note.
+  for (const std::string& arquivo : arquivos) {
+    std::smatch chave;
+    const std::string nota = ReadFileBytes(monitor / arquivo);
+    ASSERT_TRUE(std::regex_search(nota, chave, std::regex("<infNFSe Id=\"NFS([0-9]{50})\""))) << arquivo;
+    EXPECT_NE(arquivo.find(chave[1].str()), std::string::npos) << arquivo;
+  }
 }
 
 }  // namespace

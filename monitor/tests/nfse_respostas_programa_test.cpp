@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -229,13 +230,39 @@ std::vector<Familia> Familias() {
   };
 }
 
+// The form with its RPS numbered `numero` (the first "Numero=" of section [ide]).
+std::string ComRps(std::string formulario, int numero) {
+  const size_t ide = formulario.find("[ide]");
+  const size_t inicio = formulario.find("Numero=", ide);
+  const size_t fim = formulario.find_first_of("\r\n", inicio);
+  return formulario.replace(inicio, fim - inicio, "Numero=" + std::to_string(numero));
+}
+
+// The text with the value of every match's group 2 made `valor` (group 1 before it, 3 after it).
+std::string TrocarValor(const std::string& texto, const std::string& padrao, const std::string& valor) {
+  std::string r = std::regex_replace(texto, std::regex(padrao), "$1\x01$3");
+  for (size_t p = r.find('\x01'); p != std::string::npos; p = r.find('\x01', p + valor.size())) r.replace(p, 1, valor);
+  return r;
+}
+
+// Every file below the folder whose name ends so, with its bytes.
+std::map<std::string, std::string> ArquivosTerminadosEm(const fs::path& pasta, const std::string& fim) {
+  std::map<std::string, std::string> arquivos;
+  for (const auto& e : fs::recursive_directory_iterator(pasta))
+    if (e.is_regular_file() && e.path().filename().string().ends_with(fim))
+      arquivos[e.path().string()] = orvo::testing::ReadFileBytes(e.path());
+  return arquivos;
+}
+
 class NFSeRespostasPrograma : public ::testing::Test {
  protected:
   // Fresh cities and a fresh monitor of the city's municipality on their table, in the send mode,
-  // with the settings the service gives the city; started.
-  void Iniciar(const CidadeNFSeDaHomologacao& cidade, char modo) {
+  // with the settings the service gives the city and `extras`; started.
+  void Iniciar(const CidadeNFSeDaHomologacao& cidade, char modo, const AjustesDoMonitor& extras = {}) {
     cidades = std::make_unique<Cidades>();
     monitor = std::make_unique<MonitorProgram>();
+    for (const auto& [secao, chaves] : extras)
+      for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
     for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesDeAcesso())
       for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
     for (const auto& [chave, valor] : AjustesNFSeDaCidade(cidade)) monitor->Set("NFSe", chave, valor);
@@ -387,6 +414,130 @@ TEST_F(NFSeRespostasPrograma, TheAsynchronousRoadAnswersWhatTheCityReturned) {
   const std::string semProtocolo = enviarNovo();
   ConferirFalha(semProtocolo, "X216 - Protocolo do lote não retornado.");
   EXPECT_NE(semProtocolo.find("Protocolo = \r\n"), std::string::npos) << semProtocolo;
+}
+
+// A city whose reply carries the NFS-e of another RPS, well formed and in the city's own shape: on
+// the asynchronous road (the batch query of ABRASF 1.00), on the synchronous batch (ABRASF 2.04),
+// first with the RPS number changed, then with the number and verification code of the note the
+// city issued before as well. Never "Sucesso = 1": the failure names the RPS the reply was about,
+// no note file nor DANFSe is written, and the note issued before keeps its files byte for byte.
+TEST_F(NFSeRespostasPrograma, ARepliesNoteOfAnotherRpsIsNeverTaken) {
+  struct Caso {
+    std::string nome;
+    const CidadeNFSeDaHomologacao* cidade;
+    char modo;
+    std::string formulario;
+    std::function<PrefeituraDeTeste&(Cidades&)> prefeitura;
+    std::string caminho;  // the operation whose answer carries the note
+  };
+  const Caso casos[] = {
+      {"ABRASF 1.00 (Ginfes), batch query", CidadeNFSeDoProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false),
+       '1', nfse::teste::CidadeGinfes::kFormulario, [](Cidades& c) -> PrefeituraDeTeste& { return c.ginfes.Prefeitura(); },
+       nfse::teste::ginfes_cidade::Caminho("ConsultarLote")},
+      {"ABRASF 2.04 (Giss), synchronous batch", CidadeNFSeDoProvedor(TnfseProvedor::proGiss, TVersaoNFSe::ve204, false),
+       '0', kFormularioGiss, [](Cidades& c) -> PrefeituraDeTeste& { return c.giss.Prefeitura(); },
+       "/giss/RecepcionarSincrono"},
+  };
+  const std::string rpsDoRetorno = "(<(?:\\w+:)?IdentificacaoRps>\\s*<(?:\\w+:)?Numero>)([^<]*)(<)";
+  const std::string numeroDaNota = "(<(?:\\w+:)?InfNfse[^>]*>\\s*<(?:\\w+:)?Numero>)([^<]*)(<)";
+  const std::string codigoDaNota = "(<(?:\\w+:)?CodigoVerificacao>)([^<]*)(<)";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_NE(c.cidade, nullptr);
+    Iniciar(*c.cidade, c.modo, {{"DANFE", {{"MostraPreview", "1"}, {"Modelo", "1"}}}});
+    if (HasFatalFailure()) return;
+    const std::string primeira = Enviar(ComRps(c.formulario, 5001));
+    ASSERT_NE(primeira.find("Sucesso   = 1"), std::string::npos) << primeira;
+    const auto notas = ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml");
+    const auto pdfs = ArquivosTerminadosEm(monitor->Folder(), ".pdf");
+    ASSERT_EQ(notas.size(), 1u) << primeira;
+    ASSERT_EQ(pdfs.size(), 1u) << primeira;
+    const std::string nota = notas.begin()->second;
+    std::smatch numero, codigo;
+    ASSERT_TRUE(std::regex_search(nota, numero, std::regex(numeroDaNota))) << nota;
+    ASSERT_TRUE(std::regex_search(nota, codigo, std::regex(codigoDaNota))) << nota;
+    int rps = 5018;
+    for (const bool comNumeroDaPrimeira : {false, true}) {
+      SCOPED_TRACE(comNumeroDaPrimeira ? "with the first note's number and code" : "with the RPS changed");
+      c.prefeitura(*cidades).AlterarRespostas(c.caminho, [&](std::string corpo) {
+        corpo = TrocarValor(corpo, rpsDoRetorno, "9999");
+        if (!comNumeroDaPrimeira) return corpo;
+        return TrocarValor(TrocarValor(corpo, numeroDaNota, numero[2].str()), codigoDaNota, codigo[2].str());
+      });
+      const std::string resposta = Enviar(ComRps(c.formulario, rps++));
+      EXPECT_NE(resposta.find("Sucesso   = 0"), std::string::npos) << resposta;
+      EXPECT_EQ(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+      EXPECT_NE(resposta.find("RPS 9999"), std::string::npos) << resposta;
+      EXPECT_EQ(ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml"), notas) << resposta;
+      EXPECT_EQ(ArquivosTerminadosEm(monitor->Folder(), ".pdf"), pdfs) << resposta;
+    }
+    Parar();
+  }
+}
+
+// A city whose numbering started again (its homologation environment reset) issues note 1 again,
+// with the same verification code, for another RPS: the first note 1's file keeps its bytes, the
+// new note goes beside it under a name no note's own file has, and the answer says so.
+TEST_F(NFSeRespostasPrograma, AnotherNoteUnderAnAuthorisedNotesNameGoesBesideIt) {
+  const CidadeNFSeDaHomologacao* ginfes = CidadeNFSeDoProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false);
+  ASSERT_NE(ginfes, nullptr);
+  const std::string formulario = nfse::teste::CidadeGinfes::kFormulario;
+  Iniciar(*ginfes, '1');
+  if (HasFatalFailure()) return;
+  const std::string primeira = Enviar(ComRps(formulario, 5001));
+  ASSERT_NE(primeira.find("Sucesso   = 1"), std::string::npos) << primeira;
+  ASSERT_NE(primeira.find("Numero    = 1\r\n"), std::string::npos) << primeira;
+  const auto notas = ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml");
+  ASSERT_EQ(notas.size(), 1u) << primeira;
+  // The city anew, the same program folder.
+  Parar();
+  cidades = std::make_unique<Cidades>();
+  orvo::testing::WriteFileBytes(*monitor / ServicoNacionalNFSe::kTabelaDeMunicipios, cidades->Tabela());
+  ASSERT_TRUE(monitor->Start()) << monitor->Output();
+  const std::string segunda = Enviar(ComRps(formulario, 5002));
+  ASSERT_NE(segunda.find("Sucesso   = 1"), std::string::npos) << segunda;
+  EXPECT_NE(segunda.find("Numero    = 1\r\n"), std::string::npos) << segunda;
+  const fs::path primeiro = fs::relative(notas.begin()->first, monitor->Folder());
+  std::smatch arquivo;
+  ASSERT_TRUE(std::regex_search(segunda, arquivo, std::regex("Arquivo   = ([^\r\n]*)"))) << segunda;
+  EXPECT_TRUE(arquivo[1].str().ends_with("-outra-nota-2-nfse.xml")) << segunda;
+  EXPECT_NE(segunda.find("Aviso     = O arquivo " + primeiro.string() +
+                         " guarda outra nota com o mesmo nome: esta foi gravada ao lado, em " + arquivo[1].str()),
+            std::string::npos)
+      << segunda;
+  const auto depois = ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml");
+  ASSERT_EQ(depois.size(), 2u) << segunda;
+  EXPECT_EQ(depois.at(notas.begin()->first), notas.begin()->second);
+}
+
+// The national API answering a DPS with an NFS-e whose DPS inside is another's: a failure naming
+// that DPS, no file, and the note issued before untouched.
+TEST_F(NFSeRespostasPrograma, ANationalNoteOfAnotherDpsIsNeverTaken) {
+  ServicoNacionalNFSe nacional;
+  monitor = std::make_unique<MonitorProgram>();
+  for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesDeAcesso())
+    for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
+  for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesNFSe(*monitor / "schemas"))
+    for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
+  ServicoNacionalNFSe::LigarEsquemas(*monitor / "schemas");
+  nacional.GravarTabela(monitor->Folder());
+  ASSERT_TRUE(monitor->Start()) << monitor->Output();
+  const std::string primeira = Enviar(ComRps(kFormularioNacional, 5001));
+  ASSERT_NE(primeira.find("Sucesso   = 1"), std::string::npos) << primeira;
+  const auto notas = ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml");
+  ASSERT_EQ(notas.size(), 1u) << primeira;
+  nfse::teste::TServicoNacionalDeTeste& servico = nacional.Servico();
+  servico.Servidor.Route("/SefinNacional/nfse", [&servico](const orvo::testing::RecordedRequest& pedido) {
+    const std::string dps = nfse::teste::TServicoNacionalDeTeste::Desempacotar(pedido, "dpsXmlGZipB64");
+    const std::string nfse =
+        std::regex_replace(servico.NfseDoDps(dps, "555"), std::regex("<nDPS>[^<]*</nDPS>"), "<nDPS>9999</nDPS>");
+    return nfse::teste::RespostaJson("{\"nfseXmlGZipB64\":\"" + nfse::teste::EmpacotarNacional(nfse) + "\"}", 201);
+  });
+  const std::string resposta = Enviar(ComRps(kFormularioNacional, 5018));
+  EXPECT_NE(resposta.find("Sucesso   = 0"), std::string::npos) << resposta;
+  EXPECT_EQ(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+  EXPECT_NE(resposta.find("RPS 9999"), std::string::npos) << resposta;
+  EXPECT_EQ(ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml"), notas) << resposta;
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ std::pair<TNotaFiscal*, TNFSeResumoCollectionItem*> GuardarNfseRetornadaAbrasf(
 
   TNotaFiscal* nota = InteiroOuZeroAbrasf(ANfse.NumeroRps) > 0 ? ANotas.FindByRps(ANfse.NumeroRps)
                                                                 : ANotas.FindByNFSe(ANfse.NumeroNota);
-  nota = AProvedor.GuardarXmlNfse(nota, AComp->OuterXml());
+  nota = AProvedor.GuardarXmlNfse(nota, XmlDoNoComNameSpaces(AComp));
   AProvedor.GravarArquivoNfse(*nota);
   resumo->NomeArq = nota->NomeArq;
   return {nota, resumo};

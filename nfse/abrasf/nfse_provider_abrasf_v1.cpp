@@ -335,7 +335,7 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
     Response.idNota = dfe::resposta::Atributo(infNfse, "Id");
     Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
     Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
-    TNotaFiscal* nota = GuardarXmlNfse(nullptr, item->OuterXml());
+    TNotaFiscal* nota = GuardarXmlNfse(nullptr, XmlDoNoComNameSpaces(item));
     GravarArquivoNfse(*nota);
   });
 }

@@ -179,7 +179,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(TNFSeEmiteResponse& Response)
       resumo->SerieRps = serieRps;
       resumo->ChaveDFe = Response.ChaveNotaNacional;
 
-      nota = GuardarXmlNfse(nota, comp->OuterXml());
+      nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(comp));
       GravarArquivoNfse(*nota);
       resumo->NomeArq = nota->NomeArq;
     }
@@ -380,7 +380,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
         nota = notas.FindByRps(dfe::resposta::Texto(identificacao, "Numero"));
       }
     }
-    nota = GuardarXmlNfse(nota, comp->OuterXml());
+    nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(comp));
     GravarArquivoNfse(*nota);
   });
 }
@@ -853,7 +853,7 @@ std::string TOrvoNFSeProviderABRASFv2::LerNfseDaSubstituicao(const TOrvoXmlNode*
   const TOrvoXmlNode* numero = dfe::resposta::Filho(infNfse, "Numero");
   if (!numero) return "";
   const std::string nfse = dfe::resposta::Texto(infNfse, "Numero");
-  TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(nfse), comp->OuterXml());
+  TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(nfse), XmlDoNoComNameSpaces(comp));
   GravarArquivoNfse(*nota);
   return nfse;
 }

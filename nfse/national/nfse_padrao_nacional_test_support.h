@@ -130,6 +130,13 @@ inline void PreencherNota(TNFSe& n) {
   n.Servico.Valores.totTrib.vTotTribMun = 19;
 }
 
+// The reader of the environment: the national reader, with the municipality table at hand.
+class TLeitorDoAmbiente : public TNFSeR_PadraoNacional {
+ public:
+  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
+  using TNFSeR_PadraoNacional::LerMunicipioIbge;
+};
+
 // The writer with the NFS-e document as its root, as the own-API writers and the national
 // environment make it.
 class TEscritorNFSe : public TNFSeW_PadraoNacional {
@@ -503,13 +510,19 @@ class TServicoNacionalDeTeste {
   std::string EscreverNfse(const std::string& ADps, const std::string& ANumero, const std::string& ASequencia,
                            const std::string& AProcessamento) {
     TNFSe nota;
-    TNFSeR_PadraoNacional leitor(*FNFSe.Provider());
+    TLeitorDoAmbiente leitor(*FNFSe.Provider());
     leitor.NFSe = &nota;
     leitor.IniParams = &FNFSe.Configuracoes().Geral().PIniParams();
     leitor.Arquivo = ADps;
     leitor.LerXml();
+    // The municipality that issues the note is the one the DPS names (a municipal own API stands
+    // for its own municipality): its code opens the note's key, as a real key carries it.
+    int municipio = 3550308;
+    if (nota.cLocEmi.size() == 7 && nota.cLocEmi.find_first_not_of("0123456789") == std::string::npos)
+      municipio = std::stoi(nota.cLocEmi);
     // A DPS issued by the provider carries no name or address of its own: the environment takes
-    // them from its register. Here the register holds the test company as its example RPS has it.
+    // them from its register. Here the register holds the test company as its example RPS has it,
+    // in the municipality issuing.
     if (nota.Prestador.RazaoSocial.empty()) {
       nota.Prestador.RazaoSocial = "Loja de Teste Ltda";
       TEndereco& e = nota.Prestador.Endereco;
@@ -520,6 +533,10 @@ class TServicoNacionalDeTeste {
       e.xMunicipio = "Sao Paulo";
       e.UF = "SP";
       e.CEP = "01001000";
+      if (municipio != 3550308) {
+        e.CodigoMunicipio = std::to_string(municipio);
+        leitor.LerMunicipioIbge(municipio, e.UF, e.xMunicipio);
+      }
     }
     CalcularValoresDaNfse(nota);
     // The writer numbers the NFS-e and composes its key from the note's number.
@@ -535,7 +552,7 @@ class TServicoNacionalDeTeste {
     escritor->NFSe = &nota;
     escritor->IniParams = &FNFSe.Configuracoes().Geral().PIniParams();
     escritor->VersaoNFSe = TVersaoNFSe::ve101;
-    escritor->CodMunEmit = 3550308;
+    escritor->CodMunEmit = municipio;
     escritor->Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
     escritor->GerarXml();
     std::string xml = escritor->Document().Xml();

@@ -167,11 +167,28 @@ std::string TOrvoNFSeXWebservicePadraoNacional::TratarXmlRetornado(const std::st
   return TratamentoNacional(AXml);
 }
 
+namespace {
+
+// What the error says of a reply that is no JSON: a reply begun as JSON and not ended (cut on the
+// way) is said to be so; its text, as any long text, quoted only in its first characters.
+std::string DescricaoDeRespostaNaoJson(const std::string& AResposta) {
+  constexpr int kTrecho = 200;
+  const std::string texto = rtl::Trim(AResposta);
+  const auto trecho = [&](int tamanho) {
+    return rtl::Utf8Length(texto) > tamanho ? rtl::Utf8Copy(texto, 1, tamanho) + "…" : texto;
+  };
+  if (texto.starts_with("{") || texto.starts_with("["))
+    return "A resposta do provedor não é um JSON válido (incompleta ou cortada): " + trecho(kTrecho);
+  return trecho(kTrecho * 5);
+}
+
+}  // namespace
+
 std::string TOrvoNFSeXWebservicePadraoNacional::TratamentoNacional(const std::string& AXml) {
   std::string resposta = TOrvoNFSeXWebserviceRest::TratarXmlRetornado(AXml);
   if (foundation::PareceConteudoPdf(resposta)) return resposta;
   if (foundation::PareceJson(resposta)) return resposta;
-  return RespostaDeErroNacional(resposta);
+  return RespostaDeErroNacional(DescricaoDeRespostaNaoJson(resposta));
 }
 
 std::string RespostaDeErroNacional(const std::string& ADescricao) {
@@ -342,7 +359,7 @@ void TOrvoNFSeProviderPadraoNacional::GuardarNfseRetornada(const std::string& AX
   const std::string nDps = ConteudoNacional(FilhoNacional(FilhoNacional(FilhoNacional(inf, "DPS"), "infDPS"), "nDPS"));
   Response.ArquivoRetorno = AXml;
   TNotaFiscal* nota = Owner().NotasFiscais().FindByRps(nDps);
-  nota = GuardarXmlNfse(nota, documento.Root()->OuterXml());
+  nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(documento.Root()));
   if (nota) GravarArquivoNfse(*nota);
 }
 
@@ -684,7 +701,7 @@ void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaDFe(TNFSeConsultarDFeRe
       if (documentoPrestador.empty()) documentoPrestador = ConteudoNacional(FilhoNacional(prest, "CPF"));
       TNotaFiscal* nota = Owner().NotasFiscais().FindByCnpjCpfSerieRps(documentoPrestador, ConteudoNacional(FilhoNacional(infDps, "serie")),
                                                                        ConteudoNacional(FilhoNacional(infDps, "nDPS")));
-      nota = GuardarXmlNfse(nota, documento.Root()->OuterXml());
+      nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(documento.Root()));
       if (nota) GravarArquivoNfse(*nota);
     });
   } catch (const std::exception& e) {

@@ -131,6 +131,25 @@ TEST_F(ProvedorNacional, AnHtmlPageBecomesOneErrorHoldingItsText) {
   EXPECT_FALSE(r.Sucesso);
 }
 
+// A reply cut halfway (its JSON begun and never ended) is one error saying so, the text quoted in
+// its first characters only, never kilobytes of half an object; the note stays unissued.
+TEST_F(ProvedorNacional, AReplyCutHalfwayIsSaidToBeNoValidJson) {
+  const std::string cortada = "{\"tipoAmbiente\":2,\"nfseXmlGZipB64\":\"" + std::string(3000, 'A');
+  servico.Servidor.Route("/SefinNacional/nfse", CannedResponse::Text(cortada, "application/json"));
+  NovaNota();
+  nfse.Emitir("1", TmodoEnvio::meAutomatico, false);
+  const TNFSeEmiteResponse& r = nfse.WebService().Emite();
+  ASSERT_EQ(r.Erros.Count(), 1) << Descricoes(r.Erros);
+  EXPECT_EQ(r.Erros.Items(0)->Codigo, "E9999");
+  const std::string& descricao = r.Erros.Items(0)->Descricao;
+  EXPECT_TRUE(descricao.starts_with("A resposta do provedor não é um JSON válido (incompleta ou cortada): "
+                                    "{\"tipoAmbiente\":2,"))
+      << descricao;
+  EXPECT_LT(descricao.size(), 400u) << descricao;
+  EXPECT_TRUE(descricao.ends_with("…")) << descricao;
+  EXPECT_FALSE(r.Sucesso);
+}
+
 // The registered event the environment returns for a request: its id carries the key, the
 // event code and the sequence number.
 std::string EventoRegistrado(const std::string& pedido, const std::string& codigo, const char* seq = "001") {

@@ -2,6 +2,8 @@
 // schema check, message fragments and savers.
 #include "nfse/provider/nfse_provider_base.h"
 
+#include <libxml/tree.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -10,7 +12,9 @@
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_document.h"
 #include "dfe/xml/xml_serializacao.h"
+#include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
@@ -25,6 +29,7 @@
 #include "foundation/util_datetime.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -735,6 +740,23 @@ std::string TOrvoNFSeXProvider::GravarNoFormato(std::string ANome, const std::st
   return ANome;
 }
 
+std::string XmlDoNoComNameSpaces(const dfe::TOrvoXmlNode* ANo) {
+  xmlNodePtr no = ANo->Handle();
+  if (no->type != XML_ELEMENT_NODE || no->parent == nullptr || no->parent->type != XML_ELEMENT_NODE)
+    return ANo->OuterXml();
+  xmlDocPtr documento = xmlNewDoc(BAD_CAST "1.0");
+  const rtl::ScopeExit liberar([documento]() noexcept { xmlFreeDoc(documento); });
+  // The copy declares, on its top element, each namespace it finds declared outside the subtree.
+  xmlNodePtr copia = xmlDocCopyNode(no, documento, 1);
+  if (copia == nullptr) return ANo->OuterXml();
+  xmlDocSetRootElement(documento, copia);
+  xmlBufferPtr buffer = xmlBufferCreate();
+  const rtl::ScopeExit liberarBuffer([buffer]() noexcept { xmlBufferFree(buffer); });
+  xmlNodeDump(buffer, documento, copia, 0, 0);
+  return foundation::Utf8ParaTexto(std::string_view(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                                                    static_cast<size_t>(xmlBufferLength(buffer))));
+}
+
 TNotaFiscal* TOrvoNFSeXProvider::GuardarXmlNfse(TNotaFiscal* ANota, const std::string& AXml) {
   if (ANota) {
     ANota->SetXmlNfse(AXml);
@@ -776,9 +798,58 @@ bool TextoDaMesmaNota(const std::string& ATexto, const TNFSe& ANFSe, const std::
   return !numero.empty() && (contem(">" + numero + "<") || contem("\"" + numero + "\""));
 }
 
+// Whether two readings of a note are one note: the same NFS-e number, and wherever both name them,
+// the same verification code, key, issuer, municipality and RPS. Another reply's note under the
+// same number (another municipality's, another RPS's, another environment's) is not.
+bool MesmaNota(const TNFSe& A, const TNFSe& B) {
+  const auto igual = [](const std::string& x, const std::string& y) {
+    const std::string a = rtl::Trim(x), b = rtl::Trim(y);
+    return a.empty() || b.empty() || a == b;
+  };
+  const auto digitos = [&igual](const std::string& x, const std::string& y) {
+    return igual(foundation::FiltrarDigitos(x), foundation::FiltrarDigitos(y));
+  };
+  const std::string numeroA = rtl::Trim(A.Numero.empty() ? A.infNFSe.nNFSe : A.Numero);
+  const std::string numeroB = rtl::Trim(B.Numero.empty() ? B.infNFSe.nNFSe : B.Numero);
+  if (numeroA.empty() || numeroA != numeroB) return false;
+  const bool rps = !rtl::Trim(A.IdentificacaoRps.Numero).empty() && !rtl::Trim(B.IdentificacaoRps.Numero).empty();
+  return igual(A.CodigoVerificacao, B.CodigoVerificacao) && igual(A.ChaveAcesso, B.ChaveAcesso) &&
+         digitos(A.infNFSe.ID, B.infNFSe.ID) &&
+         digitos(A.Prestador.IdentificacaoPrestador.CpfCnpj, B.Prestador.IdentificacaoPrestador.CpfCnpj) &&
+         digitos(A.Prestador.IdentificacaoPrestador.InscricaoMunicipal, B.Prestador.IdentificacaoPrestador.InscricaoMunicipal) &&
+         digitos(A.OrgaoGerador.CodigoMunicipio, B.OrgaoGerador.CodigoMunicipio) && digitos(A.cLocEmi, B.cLocEmi) &&
+         igual(A.IdentificacaoRps.Numero, B.IdentificacaoRps.Numero) &&
+         igual(A.IdentificacaoRps.Serie, B.IdentificacaoRps.Serie) &&
+         (!rps || A.IdentificacaoRps.Tipo == B.IdentificacaoRps.Tipo);
+}
+
 }  // namespace
 
+bool TOrvoNFSeXProvider::ArquivoDaMesmaNota(const std::string& ATexto, const TNotaFiscal& ANota,
+                                             const std::string& AConteudo) {
+  if (ATexto == AConteudo) return true;
+  // The saved note read back as the provider reads its notes; a text it cannot read (a file
+  // written in another format) is judged by the marks it holds.
+  try {
+    TNotaFiscal gravada(FAOwner);
+    gravada.LerXML(ATexto);
+    if (NotaEmitida(gravada.NFSe())) return MesmaNota(gravada.NFSe(), ANota.NFSe());
+  } catch (const std::exception&) {
+  }
+  return TextoDaMesmaNota(ATexto, ANota.NFSe(), AConteudo);
+}
+
 void TOrvoNFSeXProvider::GravarArquivoNfse(TNotaFiscal& ANota) {
+  // A reply to an emission keeps under a note's name only a note the city issued, for an RPS the
+  // emission sent: an RPS the city refused has no NFS-e number and verification code to name a file
+  // after (its number would be the RPS's), and a reply about another RPS (another issuer's) is no
+  // note of this shop's. A query's notes (by number, by period) are the city's issued notes.
+  const bool daEmissao = !FAOwner->RpsEnviados().empty();
+  if (daEmissao && (!NotaEmitida(ANota.NFSe()) || !FAOwner->OutroRpsDaEmissao(ANota.NFSe()).empty())) {
+    ANota.Confirmada = false;
+    ANota.NomeArq.clear();
+    return;
+  }
   TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
   const rtl::TDateTime data = conf.Arquivos().EmissaoPathNFSe ? ANota.NFSe().DataEmissao : rtl::Now();
   const TEmitenteConfNFSe& emitente = conf.Geral().Emitente;
@@ -789,16 +860,19 @@ void TOrvoNFSeXProvider::GravarArquivoNfse(TNotaFiscal& ANota) {
   if (conteudo.empty()) conteudo = ANota.XmlEspelho;
   if (conteudo.empty()) conteudo = ANota.XmlRps;
   // A name another note's file already holds is never replaced: this note goes beside it, as
-  // "<name>-2-nfse.xml" (the next number while that one too holds another note).
+  // "<name>-outra-nota-2-nfse.xml" (the next number while that one too holds another note), a
+  // name no note's own file has; the note remembers the name it could not take.
+  ANota.NomeArqDeOutraNota.clear();
   const TFormatoArq formato = ConfigGeral().FormatoArqNota;
   const std::string extensao = ExtensaoDoFormato(formato);
   for (int n = 1;; ++n) {
-    const std::string candidato = pasta + nome + (n == 1 ? "" : "-" + std::to_string(n)) + "-nfse";
+    const std::string candidato = pasta + nome + (n == 1 ? "" : "-outra-nota-" + std::to_string(n)) + "-nfse";
     ANota.NomeArq = candidato + ".xml";
     const std::string gravado = candidato + extensao;
     std::error_code erro;
     if (!std::filesystem::exists(gravado, erro)) break;
-    if (TextoDaMesmaNota(foundation::LerArquivoInteiro(gravado), ANota.NFSe(), conteudo)) break;
+    if (ArquivoDaMesmaNota(foundation::LerArquivoInteiro(gravado), ANota, conteudo)) break;
+    if (n == 1) ANota.NomeArqDeOutraNota = gravado;
   }
   ANota.Confirmada = true;
   if (!conf.Arquivos().Salvar) return;

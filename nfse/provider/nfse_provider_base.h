@@ -23,7 +23,17 @@
 #include "nfse/model/nfse_respostas.h"
 #include "nfse/nfse_provider.h"
 
+namespace orvo::dfe {
+class TOrvoXmlNode;
+}
+
 namespace orvo::nfse {
+
+// A returned note's element as a document of its own: its XML with every namespace it and its
+// descendants use declared on it (a reply declares them on its ancestors, and the element alone
+// would be no well-formed document), as a canonical form keeps the declarations in scope. Signed
+// parts keep their digests: the declarations are those they were signed under.
+std::string XmlDoNoComNameSpaces(const dfe::TOrvoXmlNode* ANo);
 
 class TOrvoNFSeX;
 class TOrvoNFSeXWebservice;
@@ -306,6 +316,9 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // confirmed, and saves it (with the save switch) in FormatoArqNota: XmlNfse, else XmlEspelho,
   // else XmlRps.
   void GravarArquivoNfse(TNotaFiscal& ANota);
+  // Whether the saved text is the note's own file: the same text, or the same note read back
+  // (number, and where both give them verification code, key, issuer, municipality and RPS).
+  bool ArquivoDaMesmaNota(const std::string& ATexto, const TNotaFiscal& ANota, const std::string& AConteudo);
   // Saves a returned note's bytes as <NFS-e folder>/<name>-nfse.<ext> (with the save switch), in
   // FormatoArqNota, without its XML declaration.
   void GravarNfseComNome(const std::string& ANome, const std::string& ADados);

@@ -309,7 +309,7 @@ class PrefeituraDeTeste {
         Achado(op.caminho, achado);
         return orvo::testing::FalhaSoap(op.versaoSoap, "soap:Client", achado, true);
       }
-      const std::string corpo = fila->Proxima(msg);
+      const std::string corpo = Alterada(op.caminho, fila->Proxima(msg));
       return orvo::testing::RespostaCrua(
           op.versaoSoap == 12 ? "application/soap+xml; charset=utf-8" : "text/xml; charset=utf-8",
           orvo::testing::RespostaSoap(op.versaoSoap, op.elementoResposta, op.declaracaoResposta,
@@ -338,10 +338,16 @@ class PrefeituraDeTeste {
         Achado(op.caminho, motivo);
         return orvo::testing::RespostaCrua("text/plain; charset=utf-8", motivo, 400);
       }
-      const std::string corpo = fila->Proxima(msg);
+      const std::string corpo = Alterada(op.caminho, fila->Proxima(msg));
       return op.respostaWindows1252 ? orvo::testing::RespostaWindows1252(op.contentType, corpo)
                                     : orvo::testing::RespostaCrua(op.contentType, corpo);
     });
+  }
+  // From now on every answer the city makes on the path passes through `alterar` before it goes
+  // out in its carrier: a city that answers about another RPS, or with another note's number.
+  void AlterarRespostas(const std::string& caminho, std::function<std::string(std::string)> alterar) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    FAlteracoes[caminho] = std::move(alterar);
   }
   // A reply that is no answer of the service (an empty body, a fault, text, HTML...).
   void ResponderCru(const std::string& caminho, orvo::testing::CannedResponse r) { Servico.Reply(caminho, std::move(r)); }
@@ -387,6 +393,16 @@ class PrefeituraDeTeste {
       return corpo;
     }
   };
+
+  std::string Alterada(const std::string& caminho, std::string corpo) {
+    std::function<std::string(std::string)> alterar;
+    {
+      std::lock_guard<std::mutex> trava(FTrava);
+      const auto it = FAlteracoes.find(caminho);
+      if (it != FAlteracoes.end()) alterar = it->second;
+    }
+    return alterar ? alterar(std::move(corpo)) : corpo;
+  }
 
   void Achado(const std::string& caminho, const std::string& motivo) {
     std::lock_guard<std::mutex> trava(FTrava);
@@ -469,6 +485,7 @@ class PrefeituraDeTeste {
   std::map<std::string, std::vector<std::string>> FMensagens;
   size_t FMaisMensagens = static_cast<size_t>(-1);
   std::vector<std::string> FAchados;
+  std::map<std::string, std::function<std::string(std::string)>> FAlteracoes;
 };
 
 // ---- ABRASF 1.00 answers -------------------------------------------------------------------------------

@@ -640,7 +640,7 @@ void LerNfseDoLoteUnitario(TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas,
   for (const dfe::TOrvoXmlNode* comp : itens) {
     const dfe::TOrvoXmlNode* inf = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
     const std::string rps = dfe::resposta::Texto(dfe::resposta::Filho(inf, "IdentificacaoRps"), "Numero");
-    TNotaFiscal* nota = AProvedor.GuardarXmlNfse(rps.empty() ? nullptr : ANotas.FindByRps(rps), comp->OuterXml());
+    TNotaFiscal* nota = AProvedor.GuardarXmlNfse(rps.empty() ? nullptr : ANotas.FindByRps(rps), XmlDoNoComNameSpaces(comp));
     AProvedor.GravarArquivoNfse(*nota);
   }
 }

@@ -131,7 +131,7 @@ void TOrvoNFSeProviderABase201::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
                     "IdentificacaoRps");
       if (rps) nota = Owner().NotasFiscais().FindByRps(Texto(rps, "Numero"));
     }
-    nota = GuardarXmlNfse(nota, comp->OuterXml());
+    nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(comp));
     if (nota) GravarArquivoNfse(*nota);
   } catch (const std::exception& e) {
     ErroABase(Response, Cod999, std::string(Desc999) + e.what());

@@ -146,7 +146,7 @@ void TOrvoNFSeProviderABaseAPIPropria::LerRespostaConsultaNFSePorRps(TNFSeConsul
     if (!Texto(inf, "dhProc").empty()) Response.Data = dfe::resposta::DataHora(inf, "dhProc");
     const std::string nDps = Texto(Filho(Filho(inf, "DPS"), "infDPS"), "nDPS");
     Response.SetXmlRetorno(nfse);
-    TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(nDps), documento.Root()->OuterXml());
+    TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(nDps), XmlDoNoComNameSpaces(documento.Root()));
     if (nota) GravarArquivoNfse(*nota);
   });
 }

@@ -278,7 +278,7 @@ bool TOrvoNFSeProviderAgili::GuardarNotas(
       if (ASemIdentificacaoEncerra) return false;
       continue;
     }
-    TNotaFiscal* guardada = GuardarXmlNfse(notas.FindByRps(numeroRps), nfse->OuterXml());
+    TNotaFiscal* guardada = GuardarXmlNfse(notas.FindByRps(numeroRps), XmlDoNoComNameSpaces(nfse));
     if (guardada) GravarArquivoNfse(*guardada);
   }
   return true;

@@ -244,7 +244,7 @@ void TOrvoNFSeProviderAssessorPublico::LerNotasDaConsulta(TNFSeWebserviceRespons
     TNotasFiscais& lista = Owner().NotasFiscais();
     for (const TOrvoXmlNode* nota : notas) {
       const std::string numero = dfe::resposta::Texto(nota, "COD");
-      TNotaFiscal* guardada = GuardarXmlNfse(lista.FindByNFSe(numero), nota->OuterXml());
+      TNotaFiscal* guardada = GuardarXmlNfse(lista.FindByNFSe(numero), XmlDoNoComNameSpaces(nota));
       GravarArquivoNfse(*guardada);
     }
   });

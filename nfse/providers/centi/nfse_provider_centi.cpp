@@ -156,7 +156,7 @@ void TOrvoNFSeProviderCenti202::LerRespostaEmissao(TNFSeEmiteResponse& Response)
       Response.CodigoVerificacao = dfe::resposta::Texto(inf, "CodigoVerificacao");
       // Centi gives the RPS number as the plain text of "IdentificacaoRps".
       TNotaFiscal* nota = Owner().NotasFiscais().FindByRps(dfe::resposta::Texto(inf, "IdentificacaoRps"));
-      nota = GuardarXmlNfse(nota, comp->OuterXml());
+      nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(comp));
       GravarArquivoNfse(*nota);
     }
   });
@@ -186,7 +186,7 @@ void TOrvoNFSeProviderCenti202::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
     TNotasFiscais& notas = Owner().NotasFiscais();
     TNotaFiscal* nota = notas.FindByNFSe(Response.NumeroNota);
     if (!nota) nota = notas.FindByRps(dfe::resposta::Texto(inf, "IdentificacaoRps"));
-    nota = GuardarXmlNfse(nota, comp->OuterXml());
+    nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(comp));
     GravarArquivoNfse(*nota);
   });
 }

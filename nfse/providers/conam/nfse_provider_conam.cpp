@@ -285,7 +285,7 @@ void TOrvoNFSeProviderConam::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResp
     TNotasFiscais& lista = Owner().NotasFiscais();
     for (const TOrvoXmlNode* item : reg20->Childrens().FindAllAnyNs("Reg20Item")) {
       const std::string rps = Texto(item, "NumRps");
-      TNotaFiscal* nota = GuardarXmlNfse(lista.FindByRps(rps), "<Reg20>" + item->OuterXml() + "</Reg20>");
+      TNotaFiscal* nota = GuardarXmlNfse(lista.FindByRps(rps), "<Reg20>" + XmlDoNoComNameSpaces(item) + "</Reg20>");
       const TNFSe& n = nota->NFSe();
       TNFSeResumoCollectionItem* resumo = Response.Resumos.New();
       resumo->NumeroNota = n.Numero;

@@ -434,7 +434,7 @@ void TOrvoNFSeProviderCoplanAPIPropria::LerRespostaConsultaNFSePorRps(TNFSeConsu
     Response.NumeroNota = lida.NumeroNota;
     Response.Data = lida.Data;
     Response.NumeroRps = lida.NumeroDps;
-    TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(lida.NumeroDps), lida.NFSe->OuterXml());
+    TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(lida.NumeroDps), XmlDoNoComNameSpaces(lida.NFSe));
     GravarArquivoNfse(*nota);
   });
 }

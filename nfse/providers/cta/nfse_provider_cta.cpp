@@ -56,7 +56,7 @@ void GuardarNfseCTA(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner, const std
                     const std::string& ANumeroNota, const TOrvoXmlNode* AElemento) {
   TNotasFiscais& notas = AOwner.NotasFiscais();
   TNotaFiscal* nota = !ANumeroRps.empty() ? notas.FindByRps(ANumeroRps) : notas.FindByNFSe(ANumeroNota);
-  TNotaFiscal* guardada = AProvedor.GuardarXmlNfse(nota, AElemento->OuterXml());
+  TNotaFiscal* guardada = AProvedor.GuardarXmlNfse(nota, XmlDoNoComNameSpaces(AElemento));
   if (guardada) AProvedor.GravarArquivoNfse(*guardada);
 }
 

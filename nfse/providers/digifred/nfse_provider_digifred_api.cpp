@@ -195,7 +195,7 @@ void TOrvoNFSeProviderDigifredAPIPropria::LerRespostaDigifred(TNFSeWebserviceRes
     }
     if (const TOrvoXmlNode* nfse = resp::Filho(saida, "NFSe"); nfse && AGuardarNfse) {
       TNotasFiscais& notas = Owner().NotasFiscais();
-      TNotaFiscal* nota = GuardarXmlNfse(notas.Count() > 0 ? notas.Items(0) : nullptr, nfse->OuterXml());
+      TNotaFiscal* nota = GuardarXmlNfse(notas.Count() > 0 ? notas.Items(0) : nullptr, XmlDoNoComNameSpaces(nfse));
       GravarArquivoNfse(*nota);
     }
     const TOrvoXmlNode* adn = resp::Filho(resp::Filho(resp::Filho(raiz, "respostaADN"), "RespostaADN"), "resposta");

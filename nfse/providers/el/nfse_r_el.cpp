@@ -72,7 +72,9 @@ bool TNFSeR_EL::LerXmlNfse(TNode ANode) {
     n.Numero = Texto(id, "Numero");
     n.InfID.ID = n.Numero;
     n.IdentificacaoRps.Numero = Texto(id, "NumeroRps");
-    n.IdentificacaoRps.Serie = Texto(id, "Serie");
+    // The note's identification names the series of the NFS-e ("NFS-e", as the NFS-e assembled
+    // from a reply carries it), never the RPS's: only another series is the RPS's.
+    if (const std::string serie = Texto(id, "Serie"); serie != "NFS-e") n.IdentificacaoRps.Serie = serie;
     n.IdentificacaoRps.Tipo = Owner().StrToTipoRPS(ok, Texto(id, "Tipo"));
   }
   LerDadosPrestador(Filho(nfse, "DadosPrestador"));

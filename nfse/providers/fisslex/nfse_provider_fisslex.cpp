@@ -151,7 +151,7 @@ void TOrvoNFSeProviderFISSLex::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSepo
     Response.idNota = dfe::resposta::Atributo(infNfse, "Id");
     Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
     Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
-    TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(Response.NumeroNota), item->OuterXml());
+    TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(Response.NumeroNota), XmlDoNoComNameSpaces(item));
     GravarArquivoNfse(*nota);
   });
 }
@@ -170,7 +170,7 @@ void TOrvoNFSeProviderFISSLex::LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse
         return;
       }
       const std::string numero = dfe::resposta::Texto(infNfse, "Numero");
-      TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(numero), item->OuterXml());
+      TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(numero), XmlDoNoComNameSpaces(item));
       GravarArquivoNfse(*nota);
     }
   });

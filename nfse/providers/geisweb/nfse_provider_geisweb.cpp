@@ -185,7 +185,7 @@ bool TOrvoNFSeProviderGeisWeb::GuardarNotasDaResposta(const TOrvoXmlNode* ARaiz,
       Response.NumeroNota = Texto(idNfse, "NumeroNfse");
       Response.CodigoVerificacao = Texto(idNfse, "CodigoVerificacao");
     }
-    TNotaFiscal* nota = GuardarXmlNfse(numeroRps.empty() ? nullptr : notas.FindByRps(numeroRps), el->OuterXml());
+    TNotaFiscal* nota = GuardarXmlNfse(numeroRps.empty() ? nullptr : notas.FindByRps(numeroRps), XmlDoNoComNameSpaces(el));
     if (idNfse) {
       nota->NFSe().Numero = Response.NumeroNota;
       nota->NFSe().CodigoVerificacao = Response.CodigoVerificacao;

@@ -13,6 +13,7 @@
 // the query by verification code and the cancellation (once) answer from what the city issued, kept
 // in its records folder ("emitidas.json") and read back when it starts again.
 #pragma once
+#include <cctype>
 #include <filesystem>
 #include <mutex>
 #include <regex>
@@ -70,13 +71,19 @@ class CidadeGiapDeTeste {
   using Campo = leiaute_proprio::Campo;
   using Forma = leiaute_proprio::Forma;
 
-  // The request's lines: the content type and the two headers of the issuer's key; what is
-  // wrong, empty when they may pass.
+  // The request's lines: the content type and the two headers of the issuer's key (their names in
+  // any letter case, as HTTP takes them); what is wrong, empty when they may pass.
   static std::string ConferirChave(const RecordedRequest& r) {
     int autorizacao = 0, token = 0;
     for (const std::string& linha : r.header_lines) {
-      if (linha == std::string("Authorization: ") + kInscricao + "-" + kChaveAutorizacao) ++autorizacao;
-      if (linha == std::string("postman-token: ") + kChaveAutorizacao) ++token;
+      const size_t dois = linha.find(':');
+      if (dois == std::string::npos) continue;
+      std::string nome = linha.substr(0, dois);
+      for (char& c : nome) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const size_t inicio = linha.find_first_not_of(" \t", dois + 1);
+      const std::string valor = inicio == std::string::npos ? "" : linha.substr(inicio);
+      if (nome == "authorization" && valor == std::string(kInscricao) + "-" + kChaveAutorizacao) ++autorizacao;
+      if (nome == "postman-token" && valor == kChaveAutorizacao) ++token;
     }
     return autorizacao == 1 && token == 1 ? "" : "Chave de autorizacao invalida";
   }

@@ -323,7 +323,7 @@ void TOrvoNFSeProviderHM2203::LerNfseRetornadaHM2(const std::string& AEmpacotada
   Response.NumeroNota = Texto(inf, "nNFSe");
   const dfe::TOrvoXmlNode* dps = Filho(Filho(inf, "DPS"), "infDPS");
   const std::string rps = dps ? Texto(dps, "nDPS") : std::string();
-  TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(rps), documento.Root()->OuterXml());
+  TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(rps), XmlDoNoComNameSpaces(documento.Root()));
   if (nota) GravarArquivoNfse(*nota);
 }
 

@@ -265,7 +265,7 @@ void TOrvoNFSeProviderInfisc::GuardarNotasDaResposta(TNFSeConsultaNFSeResponse& 
       const TOrvoXmlNode* id = Filho(Filho(e, "infNFSe"), "Id");
       if (!id) break;
       TNotaFiscal* nota = Owner().NotasFiscais().FindByNFSe(Texto(id, "nNFS-e"));
-      nota = GuardarXmlNfse(nota, e->OuterXml());
+      nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(e));
       if (nota) GravarArquivoNfse(*nota);
     }
     Response.Sucesso = Response.Erros.Count() == 0;

@@ -379,7 +379,7 @@ void TOrvoNFSeProviderIPM::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
       const std::string rps = NumeroRpsIpm(e);
       LerGrupoIpm(Filho(e, "nf"), Response);
       TNotaFiscal* nota = NotaDaRespostaIpm(Owner(), rps, Response.NumeroNota, false);
-      nota = GuardarXmlNfse(nota, e->OuterXml());
+      nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(e));
       if (nota) GravarArquivoNfse(*nota);
     }
   });
@@ -401,7 +401,7 @@ static void GuardarConsultaIpm(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner
   const std::string rps = NumeroRpsIpm(ARaiz);
   LerGrupoIpm(Filho(ARaiz, "nf"), Response);
   TNotaFiscal* nota = NotaDaRespostaIpm(AOwner, rps, ANumeroTambem ? Response.NumeroNota : "", false);
-  nota = AProvedor.GuardarXmlNfse(nota, ARaiz->OuterXml());
+  nota = AProvedor.GuardarXmlNfse(nota, XmlDoNoComNameSpaces(ARaiz));
   if (nota) AProvedor.GravarArquivoNfse(*nota);
 }
 
@@ -517,7 +517,7 @@ void TOrvoNFSeProviderIPM::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Resp
       const std::string rps = NumeroRpsIpm(e);
       if (const TOrvoXmlNode* nf = Filho(e, "nf")) LerGrupoIpm(nf, Response);
       TNotaFiscal* nota = NotaDaRespostaIpm(Owner(), rps, Response.NumeroNota, false);
-      nota = GuardarXmlNfse(nota, e->OuterXml());
+      nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(e));
       if (nota) GravarArquivoNfse(*nota);
     }
   });

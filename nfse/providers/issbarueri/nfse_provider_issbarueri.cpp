@@ -339,7 +339,7 @@ void TOrvoNFSeProviderISSBarueri::LerRespostaConsultaNFSeServicoTomado(TNFSeCons
     for (const TOrvoXmlNode* comp : comps) {
       const std::string numero = Texto(Filho(Filho(comp, "Nfe"), "InfNFe"), "NumeroNfe");
       TNotaFiscal* nota = Owner().NotasFiscais().FindByNFSe(numero);
-      GravarArquivoNfse(*GuardarXmlNfse(nota, comp->OuterXml()));
+      GravarArquivoNfse(*GuardarXmlNfse(nota, XmlDoNoComNameSpaces(comp)));
     }
   });
 }

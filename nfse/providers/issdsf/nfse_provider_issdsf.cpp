@@ -456,7 +456,7 @@ void TOrvoNFSeProviderISSDSF::GuardarNotasDaLista(const TOrvoXmlNode* AResultado
     AdicionarErroProprio(Response, Cod203, Desc203);
     return;
   }
-  for (const TOrvoXmlNode* nota : notas) GravarArquivoNfse(*GuardarXmlNfse(AAchar(nota), nota->OuterXml()));
+  for (const TOrvoXmlNode* nota : notas) GravarArquivoNfse(*GuardarXmlNfse(AAchar(nota), XmlDoNoComNameSpaces(nota)));
 }
 
 void TOrvoNFSeProviderISSDSF::LerNotasRetornadas(TNFSeWebserviceResponse& Response, const char* AResultado,

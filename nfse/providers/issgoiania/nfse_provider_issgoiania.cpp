@@ -286,7 +286,7 @@ void TOrvoNFSeProviderISSGoiania200::LerRespostaConsultaNFSePorRps(TNFSeConsulta
       const std::string rps = dfe::resposta::Texto(identificacao, "Numero");
       if (!rps.empty()) nota = notas.FindByRps(rps);
     }
-    nota = GuardarXmlNfse(nota, comp->OuterXml());
+    nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(comp));
     GravarArquivoNfse(*nota);
   });
 }

@@ -150,7 +150,7 @@ void TOrvoNFSeProviderISSJoinville204::LerRespostaConsultaLoteRps(TNFSeConsultaL
       const dfe::TOrvoXmlNode* inf = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
       const std::string rps = dfe::resposta::Texto(inf, "NumeroRps");
       TNotaFiscal* nota =
-          GuardarXmlNfse(rps.empty() ? nullptr : Owner().NotasFiscais().FindByRps(rps), comp->OuterXml());
+          GuardarXmlNfse(rps.empty() ? nullptr : Owner().NotasFiscais().FindByRps(rps), XmlDoNoComNameSpaces(comp));
       GravarArquivoNfse(*nota);
       Response.Situacao = "4";
     }

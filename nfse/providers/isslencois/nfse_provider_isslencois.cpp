@@ -137,7 +137,7 @@ void TOrvoNFSeProviderISSLencois::LerRespostaEmissao(TNFSeEmiteResponse& Respons
       return;
     }
     TNotasFiscais& notas = Owner().NotasFiscais();
-    TNotaFiscal* guardada = GuardarXmlNfse(notas.Count() > 0 ? notas.Items(0) : nullptr, nota->OuterXml());
+    TNotaFiscal* guardada = GuardarXmlNfse(notas.Count() > 0 ? notas.Items(0) : nullptr, XmlDoNoComNameSpaces(nota));
     const TNFSe& n = guardada->NFSe();
     Response.CodigoVerificacao = n.CodigoVerificacao;
     Response.NumeroNota = n.Numero;
@@ -201,7 +201,7 @@ void TOrvoNFSeProviderISSLencois::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespons
       AdicionarErroProprio(Response, Cod209, Desc209);
     }
     TNotasFiscais& notas = Owner().NotasFiscais();
-    GuardarXmlNfse(notas.Count() > 0 ? notas.Items(0) : nullptr, nota->OuterXml());
+    GuardarXmlNfse(notas.Count() > 0 ? notas.Items(0) : nullptr, XmlDoNoComNameSpaces(nota));
   });
 }
 

@@ -47,7 +47,7 @@ void TOrvoNFSeProviderISSRio::LerNfseDaRespostaUnitaria(const dfe::TOrvoXmlNode*
   Response.idNota = dfe::resposta::Atributo(infNfse, "Id");
   Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
   const std::string rps = dfe::resposta::Texto(id, "Numero");
-  TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(rps), comp->OuterXml());
+  TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(rps), XmlDoNoComNameSpaces(comp));
   GravarArquivoNfse(*nota);
 }
 

@@ -202,7 +202,7 @@ void TOrvoNFSeProviderNFEletronica::LerRespostaConsultaNFSe(TNFSeConsultaNFSeRes
         AdicionarErroAbrasf(Response, Cod203, Desc203);
         continue;
       }
-      TNotaFiscal* nota = GuardarXmlNfse(notas.FindByNFSe(Texto(nf, "Numero")), nfse->OuterXml());
+      TNotaFiscal* nota = GuardarXmlNfse(notas.FindByNFSe(Texto(nf, "Numero")), XmlDoNoComNameSpaces(nfse));
       GravarArquivoNfse(*nota);
     }
   });

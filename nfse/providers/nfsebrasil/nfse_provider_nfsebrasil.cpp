@@ -259,7 +259,7 @@ void TOrvoNFSeProviderNFSeBrasil::LerNotasDaResposta(const TOrvoXmlNode* ARespos
       return;
     }
     const std::string numero = Texto(inf, "Numero");
-    TNotaFiscal* nota = GuardarXmlNfse(lista.FindByNFSe(numero), xml->OuterXml());
+    TNotaFiscal* nota = GuardarXmlNfse(lista.FindByNFSe(numero), XmlDoNoComNameSpaces(xml));
     GravarArquivoNfse(*nota);
     Response.Situacao = "4";
     if (!ADados) continue;

@@ -192,7 +192,7 @@ void TOrvoNFSeProviderPublica::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSepo
     Response.Link = foundation::SubstituirTextoRapido(Texto(inf, "LinkVisualizacaoNfse"), "&amp;", "&");
     Response.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
     Response.Data = dfe::resposta::DataHora(inf, "DataEmissao", FpFormatoDataEmissao);
-    TNotaFiscal* nota = GuardarXmlNfse(nullptr, item->OuterXml());
+    TNotaFiscal* nota = GuardarXmlNfse(nullptr, XmlDoNoComNameSpaces(item));
     GravarArquivoNfse(*nota);
   });
 }

@@ -128,7 +128,7 @@ void TOrvoNFSeProviderRLZ::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
       return;
     }
     TNotasFiscais& notas = Owner().NotasFiscais();
-    TNotaFiscal* guardada = GuardarXmlNfse(notas.Count() > 0 ? notas.Items(0) : nullptr, nota->OuterXml());
+    TNotaFiscal* guardada = GuardarXmlNfse(notas.Count() > 0 ? notas.Items(0) : nullptr, XmlDoNoComNameSpaces(nota));
     GravarArquivoNfse(*guardada);
   });
 }
@@ -161,7 +161,7 @@ void TOrvoNFSeProviderRLZ::LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSeRes
     for (const TOrvoXmlNode* item : itens) {
       const std::string numero = Texto(item, "numero");
       if (numero.empty()) continue;
-      TNotaFiscal* nota = GuardarXmlNfse(notas.FindByRps(numero), item->OuterXml());
+      TNotaFiscal* nota = GuardarXmlNfse(notas.FindByRps(numero), XmlDoNoComNameSpaces(item));
       GravarArquivoNfse(*nota);
     }
   });

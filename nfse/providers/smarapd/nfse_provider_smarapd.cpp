@@ -244,7 +244,7 @@ void TOrvoNFSeProviderSmarAPD::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsRe
       const TOrvoXmlNode* nota = Filho(Filho(Filho(tbnfd, "nfdok"), "NewDataSet"), "NOTA_FISCAL");
       if (!nota) continue;
       Response.NumeroNota = Texto(nota, "NumeroNota");
-      TNotaFiscal* guardada = GuardarXmlNfse(notas.FindByRps(Texto(nota, "NumeroRps")), tbnfd->OuterXml());
+      TNotaFiscal* guardada = GuardarXmlNfse(notas.FindByRps(Texto(nota, "NumeroRps")), XmlDoNoComNameSpaces(tbnfd));
       if (guardada) GravarArquivoNfse(*guardada);
     }
   });

@@ -248,7 +248,7 @@ void TOrvoNFSeProviderTinus203::LerRespostaEmissao(TNFSeEmiteResponse& Response)
       resumo->ChaveDFe = chave;
       resumo->XmlRetorno = comp->InnerXml();
 
-      nota = GuardarXmlNfse(nota, comp->OuterXml());
+      nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(comp));
       GravarArquivoNfse(*nota);
       resumo->NomeArq = nota->NomeArq;
     }
@@ -295,7 +295,7 @@ void TOrvoNFSeProviderTinus203::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
       }
       if (!numeroRps.empty()) nota = notas.FindByRps(numeroRps);
     }
-    nota = GuardarXmlNfse(nota, nfse->OuterXml());
+    nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(nfse));
     GravarArquivoNfse(*nota);
   });
 }

@@ -265,7 +265,9 @@ TEST_F(Tinus203NaPrefeitura, TheQueryByRpsStoresTheNfseElement) {
   EXPECT_EQ(r.Status, 100);
   TNotaFiscal* nota = nfse().NotasFiscais().FindByRps("15");
   ASSERT_NE(nota, nullptr);
-  EXPECT_NE(nota->XmlNfse().find("<Nfse><infNFSe Id=\"NFS3550308ABC99\">"), std::string::npos) << nota->XmlNfse();
+  // The element kept with the namespace the reply declared above it.
+  EXPECT_NE(nota->XmlNfse().find("<Nfse xmlns=\"" + kNsAbrasf2 + "\"><infNFSe Id=\"NFS3550308ABC99\">"), std::string::npos)
+      << nota->XmlNfse();
   EXPECT_EQ(nota->XmlNfse().find("CompNfse"), std::string::npos) << nota->XmlNfse();
 }
 

@@ -234,7 +234,7 @@ void TOrvoNFSeProviderWebFisco::LerRespostaConsulta(TNFSeWebserviceResponse& Res
     TNotasFiscais& notas = Owner().NotasFiscais();
     TNotaFiscal* nota = Response.NumeroRps.empty() ? nullptr : notas.FindByRps(Response.NumeroRps);
     if (!nota && !Response.NumeroNota.empty()) nota = notas.FindByNFSe(Response.NumeroNota);
-    nota = GuardarXmlNfse(nota, raiz->OuterXml());
+    nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(raiz));
     if (nota) GravarArquivoNfse(*nota);
   });
 }

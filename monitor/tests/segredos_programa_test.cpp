@@ -14,6 +14,11 @@
 #include <vector>
 
 #include "foundation/chaves_secretas.h"
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/ini_files.h"
 #include "tests/support/monitor_program.h"
 
 namespace {
@@ -43,8 +48,9 @@ TEST(SegredosDoPrograma, SecretsInIniTextAreMaskedInTheLogAndOnTheOutput) {
 }
 
 // Every secret key of the list the INI readers keep, planted in the INI text of a command of
-// every family (NF-e, CT-e, MDF-e, NFS-e, SAT, bank slips): no value reaches the command log,
-// the monitor's output or any file of its folder.
+// every family (NF-e, CT-e, MDF-e, NFS-e, SAT, bank slips), also under a component's prefix
+// ("CedenteWS.KeyUser"): no value reaches the command log, the monitor's output or any file of its
+// folder, as it is, XML- or JSON-escaped or in Base64 (FormasDoSegredo).
 TEST(SegredosDoPrograma, EverySecretKeyOfEveryFamilyIsMaskedEverywhere) {
   orvo::testing::MonitorProgram monitor;
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
@@ -53,26 +59,33 @@ TEST(SegredosDoPrograma, EverySecretKeyOfEveryFamilyIsMaskedEverywhere) {
   };
   std::vector<Plantado> plantados;
   int n = 0;
+  const auto plantar = [&](const std::string& chave) {
+    plantados.push_back({chave, "Plantado" + std::to_string(++n) + "x&Q7<"});
+  };
   for (const auto& c : orvo::foundation::ChavesSecretas()) {
     std::string chave(c.Chave);
     if (c.Forma == orvo::foundation::TChaveSecreta::Contem) chave = "Ws" + chave + "Web";
     if (c.Forma == orvo::foundation::TChaveSecreta::TerminaCom) chave = "Smtp" + chave;
-    plantados.push_back({chave, "Plantado" + std::to_string(++n) + "xQ7"});
-    // The key as the readers name it, in mixed case.
+    plantar(chave);
+    // The key as the readers name it, in mixed case, and under a component's prefix.
     chave[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(chave[0])));
-    plantados.push_back({chave, "Plantado" + std::to_string(++n) + "xQ7"});
+    plantar(chave);
+    plantar("CedenteWS." + chave);
   }
-  ASSERT_GE(plantados.size(), 20u);
+  ASSERT_GE(plantados.size(), 30u);
   for (const char* comando : {"NFE.CriarNFe", "CTE.CriarCTe", "MDFE.CriarMDFe", "NFSE.CriarEnviar", "SAT.CriarEnviar",
                               "COB.Boleto", "NFE.Ativo"}) {
     std::string ini = "[WEBSERVICE]\r\n";
     for (const auto& p : plantados) ini += p.chave + "=" + p.valor + "\r\n";
     const auto troca = monitor.Run(std::string(comando) + "(\"" + ini + "\")");
-    for (const auto& p : plantados) EXPECT_EQ(troca.Answer.find(p.valor), std::string::npos) << comando << " " << p.chave;
+    for (const auto& p : plantados)
+      for (const std::string& forma : orvo::monitor::teste::FormasDoSegredo(p.valor))
+        EXPECT_EQ(troca.Answer.find(forma), std::string::npos) << comando << " " << p.chave;
   }
   const std::string saida = monitor.Output();
   for (const auto& p : plantados) {
-    EXPECT_EQ(saida.find(p.valor), std::string::npos) << p.chave;
+    for (const std::string& forma : orvo::monitor::teste::FormasDoSegredo(p.valor))
+      EXPECT_EQ(saida.find(forma), std::string::npos) << p.chave;
     EXPECT_NE(monitor.Log().find(p.chave + "=********"), std::string::npos) << p.chave;
   }
   size_t lidos = 0;
@@ -81,12 +94,38 @@ TEST(SegredosDoPrograma, EverySecretKeyOfEveryFamilyIsMaskedEverywhere) {
       it.disable_recursion_pending();
       continue;
     }
-    if (!it->is_regular_file()) continue;
-    ++lidos;
-    const std::string bytes = orvo::testing::ReadFileBytes(it->path());
-    for (const auto& p : plantados) EXPECT_EQ(bytes.find(p.valor), std::string::npos) << it->path() << " " << p.chave;
+    if (it->is_regular_file()) ++lidos;
   }
   EXPECT_GE(lidos, 2u);
+  for (const auto& p : plantados)
+    for (const std::string& achado : orvo::monitor::teste::ArquivosComSegredo(monitor.Folder(), p.valor))
+      ADD_FAILURE() << p.chave << " in " << achado;
+}
+
+// A password typed by hand into the settings file (where the file keeps it scrambled) is taken as
+// typed, and the next save keeps it scrambled: never read as empty, never erased.
+TEST(SegredosDoPrograma, APasswordTypedIntoTheSettingsIsKeptAndScrambledAtTheNextSave) {
+  orvo::testing::MonitorProgram monitor;
+  const struct {
+    const char* secao;
+    const char* chave;
+    const char* valor;
+  } casos[] = {{"Email", "Pass", "abc"},
+               {"NFSe", "WSSenha", "senha da prefeitura"},
+               {"Proxy", "Pass", "pr0xy-s3nha"},
+               {"Agendador", "SmtpPass", "smtp;fiscal"}};
+  for (const auto& c : casos) monitor.Set(c.secao, c.chave, c.valor);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(monitor.Command("NFE.SetAmbiente(2)").Answer, "OK: \r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+  orvo::rtl::TMemIniFile ini;
+  ini.SetText(orvo::rtl::Cp1252ToUtf8(orvo::testing::ReadFileBytes(monitor / "Vestrel_DFe.ini")));
+  for (const auto& c : casos) {
+    const std::string gravado = ini.ReadString(c.secao, c.chave, "");
+    EXPECT_NE(gravado, c.valor) << c.secao << " " << c.chave;
+    EXPECT_EQ(orvo::monitor::LerIniEmbaralhado(ini, c.secao, c.chave, orvo::monitor::kChaveEmbaralhamentoPadrao), c.valor)
+        << c.secao << " " << c.chave << " = " << gravado;
+  }
 }
 
 // A NUL byte in a command's text would cut a parameter short ("a\0b" checked as "a"): the

@@ -16,6 +16,7 @@
 #include "foundation/chaves_secretas.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/ini_files.h"
@@ -172,6 +173,34 @@ TEST(SegredosDoPrograma, WhatTheMonitorWritesIsItsUsersAloneWhateverTheMask) {
         << it->path();
   }
   EXPECT_GE(vistos, 3u);
+}
+
+// The local homologation service, started with a mask that lets others read, writes the program
+// folder's municipality table and city list, its examples and its records for its user alone.
+TEST(SegredosDoPrograma, TheLocalHomologationServiceWritesForItsUserAlone) {
+  orvo::testing::MonitorProgram monitor;
+  std::set<fs::path> do_teste;
+  for (const auto& e : fs::recursive_directory_iterator(monitor.Folder())) do_teste.insert(e.path());
+  orvo::monitor::teste::ServicoDeHomologacao servico{monitor};
+  const mode_t antes = umask(022);
+  const bool iniciou = !servico.Iniciar().empty();
+  umask(antes);
+  ASSERT_TRUE(iniciou) << servico.Saida();
+  servico.Parar();
+  size_t vistos = 0;
+  // (The settings file is the test's, written before the service starts.)
+  do_teste.insert(monitor / "Vestrel_DFe.ini");
+  for (auto it = fs::recursive_directory_iterator(monitor.Folder()); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->is_symlink() || do_teste.contains(it->path())) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    ++vistos;
+    EXPECT_EQ(it->status().permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        << it->path();
+  }
+  for (const char* nome : {"OrvoNFSeXServicos.ini", "Cidades.ini"}) EXPECT_TRUE(fs::exists(monitor / nome)) << nome;
+  EXPECT_GE(vistos, 4u);
 }
 
 // The number of a process that has ended (the writer of a temporary a stop cut short); -1 when

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -64,35 +65,31 @@ namespace {
 
 bool LetraOuDigito(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
-// The value as an element's text (`aspas` false: only "&", "<" and ">" escaped) or an attribute
-// holds it.
-std::string EscapadoEmXml(std::string_view v, bool aspas) {
+struct TTroca {
+  char De;
+  std::string_view Por;
+};
+
+// The value with each character of the table written as the table says.
+std::string Escapado(std::string_view v, std::initializer_list<TTroca> trocas) {
   std::string r;
   for (char c : v) {
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += aspas ? "&quot;" : "\""; break;
-      case '\'': r += aspas ? "&apos;" : "'"; break;
-      default: r += c;
-    }
+    const auto t = std::find_if(trocas.begin(), trocas.end(), [c](const TTroca& x) { return x.De == c; });
+    if (t == trocas.end())
+      r += c;
+    else
+      r += t->Por;
   }
   return r;
 }
 
-std::string EscapadoEmJson(std::string_view v) {
-  std::string r;
-  for (char c : v) {
-    switch (c) {
-      case '"': r += "\\\""; break;
-      case '\\': r += "\\\\"; break;
-      case '/': r += "\\/"; break;
-      default: r += c;
-    }
-  }
-  return r;
+// The value as an element's text holds it (only "&", "<" and ">" escaped), as an attribute does
+// (the quotes too), and as a JSON string does.
+std::string EscapadoEmTextoXml(std::string_view v) { return Escapado(v, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}}); }
+std::string EscapadoEmAtributoXml(std::string_view v) {
+  return Escapado(v, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&apos;"}});
 }
+std::string EscapadoEmJson(std::string_view v) { return Escapado(v, {{'"', "\\\""}, {'\\', "\\\\"}, {'/', "\\/"}}); }
 
 std::string PercentCodificado(std::string_view v, bool espacoComoMais) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -145,7 +142,7 @@ std::string MascararValoresSecretos(std::string_view texto, std::span<const std:
   std::sort(valores.begin(), valores.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   const std::string u = rtl::Trim(usuario);
   for (const std::string& v : valores) {
-    std::vector<std::string> formas = {v, EscapadoEmXml(v, false), EscapadoEmXml(v, true), EscapadoEmJson(v), PercentCodificado(v, false),
+    std::vector<std::string> formas = {v, EscapadoEmTextoXml(v), EscapadoEmAtributoXml(v), EscapadoEmJson(v), PercentCodificado(v, false),
                                        PercentCodificado(v, true)};
     for (const std::string& bytes : {v, rtl::Utf8ToCp1252(v)}) {
       formas.push_back(EncodeBase64(bytes));

@@ -148,13 +148,34 @@ TEST(SegredosDoPrograma, ANulInACommandIsRefused) {
   }
 }
 
+// The paths of the folder (links not followed) that were not there at the start (`antes`), and how
+// many of them others may read, write or enter; each such path fails the test.
+size_t NovosSoDoDono(const fs::path& pasta, const std::set<fs::path>& antes) {
+  size_t vistos = 0;
+  for (auto it = fs::recursive_directory_iterator(pasta); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->is_symlink() || antes.contains(it->path())) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    ++vistos;
+    EXPECT_EQ(it->status().permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        << it->path();
+  }
+  return vistos;
+}
+
+std::set<fs::path> OQueHa(const fs::path& pasta) {
+  std::set<fs::path> ha;
+  for (const auto& e : fs::recursive_directory_iterator(pasta)) ha.insert(e.path());
+  return ha;
+}
+
 // Started with a mask that lets others read (as `make run` may be), every file and folder the
 // monitor makes in its folder is still its user's alone.
 TEST(SegredosDoPrograma, WhatTheMonitorWritesIsItsUsersAloneWhateverTheMask) {
   orvo::testing::MonitorProgram monitor;
   // What the test's fixture made (the schemas' folder) is not the monitor's.
-  std::set<fs::path> do_teste;
-  for (const auto& e : fs::recursive_directory_iterator(monitor.Folder())) do_teste.insert(e.path());
+  const std::set<fs::path> do_teste = OQueHa(monitor.Folder());
   const mode_t antes = umask(022);
   const bool iniciou = monitor.Start();
   umask(antes);
@@ -162,45 +183,24 @@ TEST(SegredosDoPrograma, WhatTheMonitorWritesIsItsUsersAloneWhateverTheMask) {
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
   EXPECT_EQ(monitor.Command("NFE.SaveToFile(\"" + (monitor / "documento.xml").string() + "\",\"<a/>\")").Answer,
             "OK: \r\n");
-  size_t vistos = 0;
-  for (auto it = fs::recursive_directory_iterator(monitor.Folder()); it != fs::recursive_directory_iterator(); ++it) {
-    if (it->is_symlink() || do_teste.contains(it->path())) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    ++vistos;
-    EXPECT_EQ(it->status().permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
-        << it->path();
-  }
-  EXPECT_GE(vistos, 3u);
+  EXPECT_GE(NovosSoDoDono(monitor.Folder(), do_teste), 3u);
 }
 
 // The local homologation service, started with a mask that lets others read, writes the program
 // folder's municipality table and city list, its examples and its records for its user alone.
 TEST(SegredosDoPrograma, TheLocalHomologationServiceWritesForItsUserAlone) {
   orvo::testing::MonitorProgram monitor;
-  std::set<fs::path> do_teste;
-  for (const auto& e : fs::recursive_directory_iterator(monitor.Folder())) do_teste.insert(e.path());
+  std::set<fs::path> do_teste = OQueHa(monitor.Folder());
+  // (The settings file is the test's, written before the service starts.)
+  do_teste.insert(monitor / "Vestrel_DFe.ini");
   orvo::monitor::teste::ServicoDeHomologacao servico{monitor};
   const mode_t antes = umask(022);
   const bool iniciou = !servico.Iniciar().empty();
   umask(antes);
   ASSERT_TRUE(iniciou) << servico.Saida();
   servico.Parar();
-  size_t vistos = 0;
-  // (The settings file is the test's, written before the service starts.)
-  do_teste.insert(monitor / "Vestrel_DFe.ini");
-  for (auto it = fs::recursive_directory_iterator(monitor.Folder()); it != fs::recursive_directory_iterator(); ++it) {
-    if (it->is_symlink() || do_teste.contains(it->path())) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    ++vistos;
-    EXPECT_EQ(it->status().permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
-        << it->path();
-  }
+  EXPECT_GE(NovosSoDoDono(monitor.Folder(), do_teste), 4u);
   for (const char* nome : {"OrvoNFSeXServicos.ini", "Cidades.ini"}) EXPECT_TRUE(fs::exists(monitor / nome)) << nome;
-  EXPECT_GE(vistos, 4u);
 }
 
 // The number of a process that has ended (the writer of a temporary a stop cut short); -1 when

@@ -197,7 +197,7 @@ bool LerWebService(TOrvoBoleto& b, const TMemIniFile& ini) {
   if (!ini.SectionExists(s)) return false;
   TOrvoCedenteWS& ws = b.Cedente().CedenteWS();
   TOrvoWebService& w = b.Configuracoes().WebService();
-  ws.ClientID = Texto(ini, s, "ClientID", ws.ClientID);
+  ws.ClientID = Segredo(Texto(ini, s, "ClientID", ws.ClientID));
   ws.ClientSecret = Segredo(Texto(ini, s, "ClientSecret", ws.ClientSecret));
   ws.KeyUser = Segredo(Texto(ini, s, "KeyUser", ws.KeyUser));
   ws.IndicadorPix = ini.ReadBool(s, "IndicadorPix", ws.IndicadorPix);
@@ -490,9 +490,10 @@ std::string GravarArqIni(TOrvoBoleto& ABoleto, const std::string& DirIniRetorno,
   TOrvoCedenteWS& ws = c.CedenteWS();
   TOrvoWebService& w = ABoleto.Configuracoes().WebService();
   const std::string chave = dfe::ChaveCryptINIPadrao();
-  ini.WriteString(s, "ClientID", ws.ClientID);
+  // The client id (a bank's token or bearer itself) and the user key are the web service's secrets
+  // as the client secret is: never written in clear.
+  ini.WriteString(s, "ClientID", foundation::EmbaralharSegredo(ws.ClientID, chave));
   ini.WriteString(s, "ClientSecret", foundation::EmbaralharSegredo(ws.ClientSecret, chave));
-  // The user key is the web service's secret as the client secret is: never written in clear.
   ini.WriteString(s, "KeyUser", foundation::EmbaralharSegredo(ws.KeyUser, chave));
   ini.WriteBool(s, "IndicadorPix", ws.IndicadorPix);
   ini.WriteString(s, "Scope", ws.Scope);

@@ -153,7 +153,10 @@ TEST(BoletoIni, QueryNeedsADate) {
 
 TEST(BoletoIni, ReturnIniWrittenAndReadBack) {
   ComBanco b;
-  b.boleto.Cedente().CedenteWS().ClientSecret = "segredo-do-cliente";
+  TOrvoCedenteWS& credenciais = b.boleto.Cedente().CedenteWS();
+  credenciais.ClientSecret = "segredo-do-cliente";
+  credenciais.ClientID = "id-do-cliente-token";
+  credenciais.KeyUser = "chave-do-usuario";
   for (int i = 1; i <= 2; ++i) {
     TOrvoTitulo& t = teste::TituloBB(b.boleto, std::to_string(i));
     t.OcorrenciaOriginal().Tipo = i == 1 ? toRetornoLiquidado : toRetornoRegistroRecusado;
@@ -176,9 +179,11 @@ TEST(BoletoIni, ReturnIniWrittenAndReadBack) {
   EXPECT_EQ(ini.ReadString("Titulo1", "ValorDocumento", ""), "150,50");
   EXPECT_EQ(ini.ReadString("Titulo1", "Vencimento", ""), "05/03/2025");
   EXPECT_EQ(ini.ReadInteger("BANCO", "CNAB", -1), 1);
-  // The secrets never stand in clear.
-  EXPECT_EQ(texto.find("segredo-do-cliente"), std::string::npos);
-  EXPECT_EQ(ini.ReadString("WEBSERVICE", "ClientSecret", "").rfind("crypt:", 0), 0u);
+  // The secrets never stand in clear (the client id is the credential itself for some banks).
+  for (const char* chave : {"ClientSecret", "ClientID", "KeyUser"})
+    EXPECT_EQ(ini.ReadString("WEBSERVICE", chave, "").rfind("crypt:", 0), 0u) << chave;
+  for (const char* valor : {"segredo-do-cliente", "id-do-cliente-token", "chave-do-usuario"})
+    EXPECT_EQ(texto.find(valor), std::string::npos) << valor;
 
   // Read back: the same bank, layout, titles and secret.
   TOrvoBoleto lido;
@@ -188,6 +193,8 @@ TEST(BoletoIni, ReturnIniWrittenAndReadBack) {
   EXPECT_EQ(lido.Banco().TipoCobranca(), cobBancoDoBrasil);
   EXPECT_EQ(lido.LayoutRemessa, c400);
   EXPECT_EQ(lido.Cedente().CedenteWS().ClientSecret, "segredo-do-cliente");
+  EXPECT_EQ(lido.Cedente().CedenteWS().ClientID, "id-do-cliente-token");
+  EXPECT_EQ(lido.Cedente().CedenteWS().KeyUser, "chave-do-usuario");
   EXPECT_EQ(lido.Cedente().Conta(), b.boleto.Cedente().Conta());
 }
 
@@ -195,8 +202,11 @@ TEST(BoletoIni, SecretsReadInClearOrScrambled) {
   for (const std::string& valor :
        {std::string("minha-senha"), foundation::EmbaralharSegredo("minha-senha", dfe::ChaveCryptINIPadrao())}) {
     ComBanco b;
-    ASSERT_TRUE(LerArqIni(b.boleto, "[WebService]\nClientSecret=" + valor + "\nSenha=" + valor + "\n"));
+    ASSERT_TRUE(LerArqIni(b.boleto, "[WebService]\nClientSecret=" + valor + "\nSenha=" + valor + "\nClientID=" + valor +
+                                        "\nKeyUser=" + valor + "\n"));
     EXPECT_EQ(b.boleto.Cedente().CedenteWS().ClientSecret, "minha-senha");
+    EXPECT_EQ(b.boleto.Cedente().CedenteWS().ClientID, "minha-senha");
+    EXPECT_EQ(b.boleto.Cedente().CedenteWS().KeyUser, "minha-senha");
     EXPECT_EQ(b.boleto.Configuracoes().WebService().Senha(), "minha-senha");
   }
 }

@@ -220,7 +220,7 @@ class TOrvoTitulo {
 
 using TListadeBoletos = TListaDonaDe<TOrvoTitulo>;
 
-// The beneficiary's bank-API credentials. ClientSecret and KeyUser are secrets: they are kept in
+// The beneficiary's bank-API credentials. ClientID, ClientSecret and KeyUser are secrets: they are kept in
 // memory for the bank requests and never written to a log.
 struct TOrvoCedenteWS {
   std::string ClientID, ClientSecret, KeyUser, Scope;

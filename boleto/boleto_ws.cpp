@@ -189,6 +189,7 @@ TBoletoWS::TBoletoWS(TOrvoBoleto& AOwner) : FBoleto(AOwner) {
   }
   FLog.Arquivos = &arquivos;
   FLog.ArqLOG = ArquivoDeLogWS(arquivos);
+  FLog.Credenciais = &AOwner.Cedente().CedenteWS();
   Dormir = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
   FBoletoWSClass = std::make_unique<TBoletoWSClass>(*this);
 }

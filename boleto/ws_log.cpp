@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/chaves_secretas.h"
 #include "foundation/util_strings.h"
 
 namespace orvo::boleto {
@@ -29,10 +30,11 @@ constexpr std::array<std::string_view, 9> kCabecalhosSecretos = {
     "token",         "acess-token",         "access_token", "X-Brad-Signature"};
 // Parameter and member names whose value is a credential (Banco do Brasil's developer application
 // key travels in the query as gw-dev-app-key; a "username" of the password grant is the
-// beneficiary's KeyUser, a secret as well).
-constexpr std::array<std::string_view, 9> kParametrosSecretos = {
-    "client_secret", "password", "assertion", "client_assertion", "access_token",
-    "refresh_token", "token",    "gw-dev-app-key", "username"};
+// beneficiary's KeyUser, a secret as well; the client id is the credential itself where a bank
+// takes it as its token or bearer).
+constexpr std::array<std::string_view, 10> kParametrosSecretos = {
+    "client_secret", "password",       "assertion", "client_assertion", "access_token",
+    "refresh_token", "token",          "gw-dev-app-key", "username",   "client_id"};
 // XML elements whose content is a credential.
 constexpr std::array<std::string_view, 2> kElementosSecretos = {"token", "senha"};
 
@@ -206,7 +208,11 @@ std::string ArquivoDeLogWS(TOrvoArquivos& arquivos) {
 
 void TDestinoLogWS::Registrar(const std::string& texto, TNivelLog nivel) const {
   if (nivel == logNenhum || Arquivos == nullptr) return;
-  std::string linha = foundation::FiltrarPelaPaginaAnsi(MascararSegredosWS(texto));
+  std::string linha = MascararSegredosWS(texto);
+  if (Credenciais)
+    linha = foundation::MascararValoresSecretos(
+        linha, std::array<std::string, 3>{Credenciais->ClientID, Credenciais->ClientSecret, Credenciais->KeyUser});
+  linha = foundation::FiltrarPelaPaginaAnsi(linha);
   bool tratado = false;
   if (Arquivos->OnGravarLog) Arquivos->OnGravarLog(linha, tratado);
   if (!(tratado || Arquivos->LogNivel >= nivel) || ArqLOG.empty()) return;

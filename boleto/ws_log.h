@@ -14,7 +14,7 @@ namespace orvo::boleto {
 
 // The text with the value of every secret replaced by "***", the names kept: the Authorization,
 // Proxy-Authorization, KeyUser, X-Application-Key, x-api-key, token, acess-token, access_token and
-// X-Brad-Signature header lines; form or query parameters and JSON members named client_secret,
+// X-Brad-Signature header lines; form or query parameters and JSON members named client_id, client_secret,
 // password, username, assertion, client_assertion, access_token, refresh_token, token and
 // gw-dev-app-key; the content of <token> and <senha> elements. Everything else is left as it stands.
 std::string MascararSegredosWS(std::string_view texto);
@@ -37,8 +37,13 @@ struct TDestinoLogWS {
   std::string ArqLOG;
   std::function<rtl::TDateTime()> Agora;
   std::function<int(rtl::TDateTime)> Deslocamento;
+  // The beneficiary's credentials: their values are masked wherever a line holds them (a client id
+  // sent as a token, a user key inside a request's address), as foundation::MascararValoresSecretos
+  // finds them. None: the names alone.
+  const TOrvoCedenteWS* Credenciais = nullptr;
 
-  // Nothing at logNenhum. Otherwise the masked text goes to the host's handler (when set) and
+  // Nothing at logNenhum. Otherwise the masked text (MascararSegredosWS, then the credentials'
+  // values) goes to the host's handler (when set) and
   // is appended to the log file when the handler marked it handled or the configured level
   // reaches the message's; without a file name nothing is written. Write errors are ignored.
   void Registrar(const std::string& texto, TNivelLog nivel) const;

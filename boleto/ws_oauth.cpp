@@ -99,6 +99,7 @@ TOAuth::TOAuth(foundation::THTTPSend* ASSL, TOrvoBoleto& AOrvoBoleto)
   TOrvoArquivos& arquivos = AOrvoBoleto.Configuracoes().Arquivos();
   FLog.Arquivos = &arquivos;
   FLog.ArqLOG = ArquivoDeLogWS(arquivos);
+  FLog.Credenciais = &credenciais;
 }
 
 void TOAuth::SetRelogio(std::function<rtl::TDateTime()> AAgora, std::function<int(rtl::TDateTime)> ADeslocamento) {

@@ -286,14 +286,15 @@ TEST_F(TokenFixture, TheLogNeverHoldsSecrets) {
   conteudo << arq.rdbuf();
   std::string log = conteudo.str();
   for (const std::string& linha : doHost) log += linha;
+  // The client id is a secret too (for some banks the credential itself).
   for (const std::string& segredo : {std::string("s3cr3t-do-cliente"), std::string("tok-SEGREDO"),
-                                     std::string("ref-SEGREDO"),
+                                     std::string("ref-SEGREDO"), std::string("cliente-1"),
                                      foundation::EncodeBase64("cliente-1:s3cr3t-do-cliente")})
     EXPECT_EQ(log.find(segredo), std::string::npos) << segredo << "\n" << log;
   EXPECT_NE(log.find("Authorization: ***"), std::string::npos) << log;
   EXPECT_NE(log.find("client_secret=***"), std::string::npos) << log;
   EXPECT_NE(log.find("\"access_token\":\"***\""), std::string::npos) << log;
-  EXPECT_NE(log.find("client_id=cliente-1"), std::string::npos) << log;
+  EXPECT_NE(log.find("client_id=***"), std::string::npos) << log;
   EXPECT_NE(log.find("05/03/25 10:00:00:000 -03:00 - Comando Enviar: TOAuth"), std::string::npos) << log;
 }
 
@@ -318,6 +319,35 @@ TEST(MascararSegredosWS, MasksValuesKeepsNames) {
       {R"({"token":"abc","token_type":"x"})", R"({"token":"***","token_type":"x"})"},
   };
   for (const Caso& c : casos) EXPECT_EQ(MascararSegredosWS(c.entrada), c.saida) << c.entrada;
+}
+
+// The beneficiary's credentials are masked by value wherever a line carries them: the client id a
+// bank takes as its token, the user key inside a request's address (Santander's workspace), the
+// secret in a body under a name no list knows.
+TEST(TDestinoLogWS, TheCredentialsValuesAreMaskedWhereverTheyStand) {
+  TOrvoCedenteWS credenciais;
+  credenciais.ClientID = "id-do-cliente";
+  credenciais.ClientSecret = "segredo/do+cliente";
+  credenciais.KeyUser = "WS 77";
+  TOrvoArquivos arquivos;
+  arquivos.LogNivel = logParanoico;
+  std::vector<std::string> linhas;
+  arquivos.OnGravarLog = [&](const std::string& linha, bool&) { linhas.push_back(linha); };
+  TDestinoLogWS destino;
+  destino.Arquivos = &arquivos;
+  destino.Credenciais = &credenciais;
+  struct {
+    const char* texto;
+    const char* registrado;
+  } const casos[] = {
+      {"GET https://h/v2/workspaces/WS%2077/bank_slips?x=1", "GET https://h/v2/workspaces/********/bank_slips?x=1"},
+      {"Header Envio:X-Cliente: id-do-cliente", "Header Envio:X-Cliente: ********"},
+      {R"({"chaveSecreta":"segredo\/do+cliente"})", R"({"chaveSecreta":"********"})"},
+      {"id-do-clientes fica", "id-do-clientes fica"},
+  };
+  for (const auto& c : casos) destino.Registrar(c.texto, logSimples);
+  ASSERT_EQ(linhas.size(), std::size(casos));
+  for (size_t i = 0; i < linhas.size(); ++i) EXPECT_EQ(linhas[i], casos[i].registrado) << casos[i].texto;
 }
 
 TEST(LinhaDeLogWS, LocalTimeWithOffset) {

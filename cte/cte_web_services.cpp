@@ -414,6 +414,7 @@ void TCTeRecepcao::DefinirDadosMsg() {
       // The signed UTF-8 bytes go into the gzip as they are: any other encoding would change
       // accented text and break the signed digest.
       FPDadosMsg = foundation::EncodeBase64(foundation::ComprimirTextoGZip(FMsgUnZip));
+      FPDadosMsgArquivo = FMsgUnZip;
     } else {
       FMsgUnZip.clear();
     }

@@ -62,6 +62,7 @@ bool TDFeWebService::Executar() {
   PrepararServico();
   bool resultado = false;
   try {
+    FPDadosMsgArquivo.clear();
     DefinirDadosMsg();
     if (TemIntegrador()) ParametrizarIntegrador();
     MontarEnvelopeSoap();
@@ -184,8 +185,9 @@ void TDFeWebService::GravarEnvio() {
   if (FPArqEnv.empty()) return;
   const rtl::TSubstituicoesNoFim no_fim;
   const std::string carimbo = CarimboArquivo();
+  const std::string& mensagem = FPDadosMsgArquivo.empty() ? FPDadosMsg : FPDadosMsgArquivo;
   if (FPConfiguracoes->Geral().Salvar)
-    FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + ".xml", FPDadosMsg, "", XmlContemAssinatura(FPDadosMsg));
+    FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + ".xml", mensagem, "", XmlContemAssinatura(mensagem));
   if (FPConfiguracoes->WebServices().Salvar)
     FPDFeOwner->Gravar(carimbo + "-" + FPArqEnv + "-soap.xml", FPEnvelopeSoap, "", XmlContemAssinatura(FPEnvelopeSoap));
 }
@@ -194,8 +196,11 @@ void TDFeWebService::GravarResposta() {
   if (FPArqResp.empty()) return;
   const rtl::TSubstituicoesNoFim no_fim;
   const std::string carimbo = CarimboArquivo();
-  if (FPConfiguracoes->Geral().Salvar) FPDFeOwner->Gravar(carimbo + "-" + FPArqResp + ".xml", FPRetWS, "", true);
-  if (FPConfiguracoes->WebServices().Salvar)
+  // A reply that never came (the request refused before it went, the connection lost) leaves no
+  // file: a declaration alone would pass for a reply.
+  if (FPConfiguracoes->Geral().Salvar && !rtl::TrimView(FPRetWS).empty())
+    FPDFeOwner->Gravar(carimbo + "-" + FPArqResp + ".xml", FPRetWS, "", true);
+  if (FPConfiguracoes->WebServices().Salvar && !rtl::TrimView(FPRetornoWS).empty())
     FPDFeOwner->Gravar(carimbo + "-" + FPArqResp + "-soap.xml", FPRetornoWS, "", true);
 }
 

@@ -219,6 +219,9 @@ class TDFeWebService {
   TConfiguracoes* FPConfiguracoes;  // the owner's configuration; null without an owner
   std::string FPCabMsg;             // header text kept for the services; the base never uses it
   std::string FPDadosMsg;           // request body: DefinirDadosMsg / AssinarDadosMsg
+  // What the saved message file holds when the body goes compressed (the document before it was
+  // zipped and Base64-encoded), so that a file named ".xml" holds XML; empty: the body itself.
+  std::string FPDadosMsgArquivo;
   std::string FPEnvelopeSoap;       // the envelope as sent: MontarEnvelopeSoap, TransmitirEnvelope
   std::string FPRetornoWS;          // the raw reply: TransmitirEnvelope
   std::string FPRetWS;              // the extracted reply: TratarResposta

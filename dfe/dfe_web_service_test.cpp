@@ -169,7 +169,7 @@ TEST_F(WebService, AMissingUrlIsLoggedAndRaisedUnlessHandled) {
   EXPECT_EQ(log.back(), "ERRO: URL não definida para: TServicoTeste");
 }
 
-TEST_F(WebService, AnExpiredCertificateStopsTheRequestAfterSavingIt) {
+TEST_F(WebService, AnExpiredCertificateStopsTheRequestAfterSavingItAndNoReplyIsSaved) {
   dfe.Configuracoes().Certificados().SetArquivoPFX((TestPkiDir() / "expired.pfx").string());
   sefaz.ReplySoap("/ws/NFeStatusServico4", "<r/>");
   const std::string vencimento = rtl::FormatDateTime("dd/mm/yyyy", dfe.SSL().CertDataVenc());
@@ -181,6 +181,9 @@ TEST_F(WebService, AnExpiredCertificateStopsTheRequestAfterSavingIt) {
   }
   EXPECT_TRUE(sefaz.Requests().empty());
   EXPECT_TRUE(std::filesystem::exists(dir / "20240305101112-ped-sta-soap.xml"));
+  // No reply came: no reply file, not even a declaration alone.
+  EXPECT_FALSE(std::filesystem::exists(dir / "20240305101112-sta.xml"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "20240305101112-sta-soap.xml"));
 }
 
 TEST(TDFeWebServiceOpcoes, CopiesTheWritingOptionsAndTheTimeZone) {

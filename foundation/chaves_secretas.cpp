@@ -2,8 +2,13 @@
 #include "foundation/chaves_secretas.h"
 
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "foundation/util_bytes.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::foundation {
@@ -29,7 +34,9 @@ constexpr TChaveSecreta kChaves[] = {
     {"wsfrasesecr", TChaveSecreta::TerminaCom, "NFS-e: web service secret phrase"},
     {"wschaveautoriz", TChaveSecreta::TerminaCom, "NFS-e: web service authorization key"},
     {"chaveprivada", TChaveSecreta::Igual, "NFS-e, bank slips: private key"},
-    // Bank slips: the web service's user key and the software house's key.
+    // Bank slips: the web service's client id (the credential itself where a bank sends it as its
+    // token or bearer), user key and the software house's key.
+    {"clientid", TChaveSecreta::Igual, "bank slips: web service client id"},
     {"keyuser", TChaveSecreta::Igual, "bank slips: web service user key"},
     {"keysoftwarehouse", TChaveSecreta::Igual, "bank slips: software house key"},
 };
@@ -40,14 +47,113 @@ std::span<const TChaveSecreta> ChavesSecretas() { return kChaves; }
 
 bool ChaveSecreta(std::string_view chave) {
   const std::string minuscula = rtl::Utf8LowerCase(rtl::Trim(chave));
+  // A key under the component's own prefix ("CedenteWS.KeyUser") is the key after its last dot.
+  const size_t ponto = minuscula.rfind('.');
+  const std::string_view propria = ponto == std::string::npos ? std::string_view(minuscula)
+                                                              : std::string_view(minuscula).substr(ponto + 1);
   return std::any_of(std::begin(kChaves), std::end(kChaves), [&](const TChaveSecreta& c) {
     switch (c.Forma) {
-      case TChaveSecreta::Igual: return minuscula == c.Chave;
+      case TChaveSecreta::Igual: return minuscula == c.Chave || propria == c.Chave;
       case TChaveSecreta::Contem: return minuscula.find(c.Chave) != std::string::npos;
       case TChaveSecreta::TerminaCom: return minuscula.ends_with(c.Chave);
     }
     return false;
   });
+}
+
+namespace {
+
+bool LetraOuDigito(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+struct TTroca {
+  char De;
+  std::string_view Por;
+};
+
+// The value with each character of the table written as the table says.
+std::string Escapado(std::string_view v, std::initializer_list<TTroca> trocas) {
+  std::string r;
+  for (char c : v) {
+    const auto t = std::find_if(trocas.begin(), trocas.end(), [c](const TTroca& x) { return x.De == c; });
+    if (t == trocas.end())
+      r += c;
+    else
+      r += t->Por;
+  }
+  return r;
+}
+
+// The value as an element's text holds it (only "&", "<" and ">" escaped), as an attribute does
+// (the quotes too), and as a JSON string does.
+std::string EscapadoEmTextoXml(std::string_view v) { return Escapado(v, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}}); }
+std::string EscapadoEmAtributoXml(std::string_view v) {
+  return Escapado(v, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&apos;"}});
+}
+std::string EscapadoEmJson(std::string_view v) { return Escapado(v, {{'"', "\\\""}, {'\\', "\\\\"}, {'/', "\\/"}}); }
+
+std::string PercentCodificado(std::string_view v, bool espacoComoMais) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string r;
+  for (char c : v) {
+    const auto b = static_cast<unsigned char>(c);
+    if (LetraOuDigito(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      r += c;
+    } else if (c == ' ' && espacoComoMais) {
+      r += '+';
+    } else {
+      r += '%';
+      r += kHex[b >> 4];
+      r += kHex[b & 15];
+    }
+  }
+  return r;
+}
+
+// Each whole-word occurrence of `forma` in `texto` replaced by the mask.
+void MascararForma(std::string& texto, std::string_view forma) {
+  if (forma.empty()) return;
+  const bool letraNoInicio = LetraOuDigito(forma.front()), letraNoFim = LetraOuDigito(forma.back());
+  for (size_t p = texto.find(forma); p != std::string::npos; p = texto.find(forma, p)) {
+    const size_t fim = p + forma.size();
+    const bool colado = (letraNoInicio && p > 0 && LetraOuDigito(texto[p - 1])) ||
+                        (letraNoFim && fim < texto.size() && LetraOuDigito(texto[fim]));
+    if (colado) {
+      ++p;
+      continue;
+    }
+    texto.replace(p, forma.size(), kMascaraDeSegredo);
+    p += kMascaraDeSegredo.size();
+  }
+}
+
+}  // namespace
+
+std::string MascararValoresSecretos(std::string_view texto, std::span<const std::string> segredos,
+                                    std::span<const std::string> publicos, std::string_view usuario) {
+  std::string r(texto);
+  // The longest values first, so a value inside another leaves the longer one whole to mask.
+  std::vector<std::string> valores;
+  for (const std::string& s : segredos) {
+    std::string v = rtl::Trim(s);
+    if (rtl::Utf8Length(v) < 4 || std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    if (std::any_of(publicos.begin(), publicos.end(), [&](const std::string& p) { return rtl::Trim(p) == v; })) continue;
+    valores.push_back(std::move(v));
+  }
+  std::sort(valores.begin(), valores.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  const std::string u = rtl::Trim(usuario);
+  for (const std::string& v : valores) {
+    std::vector<std::string> formas = {v, EscapadoEmTextoXml(v), EscapadoEmAtributoXml(v), EscapadoEmJson(v), PercentCodificado(v, false),
+                                       PercentCodificado(v, true)};
+    for (const std::string& bytes : {v, rtl::Utf8ToCp1252(v)}) {
+      formas.push_back(EncodeBase64(bytes));
+      if (!u.empty()) {
+        formas.push_back(EncodeBase64(rtl::Utf8ToCp1252(u) + ":" + bytes));
+        formas.push_back(EncodeBase64(std::string(1, '\0') + rtl::Utf8ToCp1252(u) + std::string(1, '\0') + bytes));
+      }
+    }
+    for (const std::string& f : formas) MascararForma(r, f);
+  }
+  return r;
 }
 
 }  // namespace orvo::foundation

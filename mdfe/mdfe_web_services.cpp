@@ -325,6 +325,7 @@ void TMDFeRecepcao::DefinirDadosMsg() {
     FMsgUnZip = quantidade == 0 ? std::string() : ElementoMDFe(FManifestos.Items(0)->XMLAssinado());
     // The signed manifest's own UTF-8 bytes are zipped: its signature covers exactly them.
     FPDadosMsg = foundation::EncodeBase64(foundation::ComprimirTextoGZip(FMsgUnZip));
+    FPDadosMsgArquivo = FMsgUnZip;
   } else {
     std::string documentos;
     for (int i = 0; i < quantidade; ++i) documentos += ElementoMDFe(FManifestos.Items(i)->XMLAssinado());

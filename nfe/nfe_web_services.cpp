@@ -446,9 +446,11 @@ void TNFeRecepcao::DefinirDadosMsg() {
         "<NFe" + foundation::TrechoEntreMarcas(FNotasFiscais.Items(i)->XMLAssinado(), "<NFe", "</NFe>") + "</NFe>";
   FPDadosMsg = "<enviNFe " + NamespaceNFe() + " versao=\"" + FPVersaoServico + "\"><idLote>" + Lote() +
                "</idLote>" + indSinc + documentos + "</enviNFe>";
-  if (Zipado)
+  if (Zipado) {
+    FPDadosMsgArquivo = FPDadosMsg;
     FPDadosMsg = foundation::EncodeBase64(foundation::ComprimirTextoGZip(
         foundation::TextoParaUtf8(std::string(foundation::kDeclaracaoXmlUtf8) + FPDadosMsg)));
+  }
   if (FPDadosMsg.size() > kTamanhoMaximoDados)
     DispararExcecao("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
                     std::to_string(FPDadosMsg.size() / 1024) + " Kbytes");

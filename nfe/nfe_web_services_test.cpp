@@ -371,6 +371,7 @@ TEST_F(PollingNFe, ProtocolsOfAnEarlierAttemptAreWiped) {
 // ---- Envelope ----------------------------------------------------------------------------------
 
 TEST_F(ClientesNFe, ZippedBatchTravelsAsZipAndDecodesToAValidBatch) {
+  nfe.Configuracoes().Geral().Salvar = true;
   NovaNFe();
   sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {[](const RecordedRequest& r) {
                         return RetEnvi(Protocolo(DoPedido(r), 100), 104);
@@ -384,6 +385,10 @@ TEST_F(ClientesNFe, ZippedBatchTravelsAsZipAndDecodesToAValidBatch) {
   EXPECT_EQ(lote.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><enviNFe", 0), 0u) << lote.substr(0, 100);
   EXPECT_EQ(ValidarEsquema(lote, "enviNFe_v4.00.xsd"), 0);
   EXPECT_EQ(nfe.WebServices().Enviar().BodyElement, "nfeDadosMsgZip");
+  // The saved batch (".xml") is the batch itself, not the Base64 of its zip.
+  const std::string salvo = ReadFileBytes(dir / "5-env-lot.xml");
+  EXPECT_NE(salvo.find("<enviNFe"), std::string::npos) << salvo.substr(0, 120);
+  EXPECT_EQ(ValidarEsquema(salvo, "enviNFe_v4.00.xsd"), 0);
 }
 
 TEST_F(ClientesNFe, BodyOfAtMost512000CharactersIsSent) {

@@ -3,11 +3,14 @@
 #include "nfse/nfse_funcoes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
+#include "foundation/chaves_secretas.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
+#include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_nomes_provedores.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
@@ -146,25 +149,31 @@ std::string ComporChaveDocumento(int cUF, std::string_view cnpj, int modelo, std
 
 namespace {
 
-// The elements in which an RPS layout carries one of the issuer's secrets: the web-service
-// password ("Senha", "pass"), the secret phrase, the authorisation token and the access key under
-// the names the layouts give it.
-constexpr std::string_view kElementosDeCredencial[] = {"Senha", "pass", "FraseSecreta", "Token",
-                                                       "ChaveDigital", "ChaveAutenticacao", "chave", "tokenRPS"};
+// The fields (elements, JSON members, form parameters) in which the layouts carry one of the
+// issuer's secrets, in lower case: the web-service password ("Senha", "pass", "password"), the
+// secret phrase, the authorisation token and the access key under the names the layouts give it.
+constexpr std::string_view kCamposDeCredencial[] = {
+    "senha",      "pass",        "password",         "frasesecreta",      "token",        "tokenrps",
+    "chave",      "chavedigital", "chaveautenticacao", "chaveacesso",     "chaveautorizacao", "chaveprivada",
+    "accesskey",  "key",         "auth",             "hashvalidador",     "tschvacs",     "validacao"};
 
-bool ElementoDeCredencial(std::string_view nome) {
+bool CampoDeCredencial(std::string_view nome) {
   const size_t doisPontos = nome.rfind(':');
   if (doisPontos != std::string_view::npos) nome.remove_prefix(doisPontos + 1);
-  for (std::string_view c : kElementosDeCredencial)
-    if (nome == c) return true;
+  const std::string minusculo = rtl::Utf8LowerCase(nome);
+  for (std::string_view c : kCamposDeCredencial)
+    if (minusculo == c) return true;
   return false;
 }
 
-}  // namespace
+bool UmDosSegredos(std::string_view conteudo, const std::vector<std::string>& segredos) {
+  return std::find(segredos.begin(), segredos.end(), conteudo) != segredos.end();
+}
 
-std::string SemCredenciaisNoXml(std::string_view xml, std::initializer_list<std::string_view> segredos) {
-  std::string r(xml);
-  constexpr std::string_view kMascara = "********";
+constexpr std::string_view kMascara = foundation::kMascaraDeSegredo;
+
+// The text of each credential element that reads as a secret (once its entities are decoded).
+void MascararElementos(std::string& r, const std::vector<std::string>& segredos) {
   for (size_t fim = r.find('>'); fim != std::string::npos; fim = r.find('>', fim + 1)) {
     const size_t proximo = r.find('<', fim + 1);
     if (proximo == std::string::npos) break;
@@ -175,19 +184,106 @@ std::string SemCredenciaisNoXml(std::string_view xml, std::initializer_list<std:
     const std::string_view marca = std::string_view(r).substr(abre + 1, fim - abre - 1);
     if (marca.empty() || marca[0] == '/' || marca[0] == '?' || marca[0] == '!') continue;
     const std::string_view nome = marca.substr(0, marca.find_first_of(" \t\r\n"));
-    if (!ElementoDeCredencial(nome)) continue;
+    if (!CampoDeCredencial(nome)) continue;
     if (std::string_view(r).substr(proximo, nome.size() + 3) != "</" + std::string(nome) + ">") continue;
     const std::string conteudo = foundation::DecodificarTextoXml(std::string_view(r).substr(fim + 1, proximo - fim - 1));
-    bool segredo = false;
-    for (std::string_view s : segredos) {
-      const std::string_view valor = rtl::TrimView(s);
-      if (!valor.empty() && conteudo == valor) segredo = true;
-    }
-    if (!segredo) continue;
+    if (!UmDosSegredos(conteudo, segredos)) continue;
     r.replace(fim + 1, proximo - fim - 1, kMascara);
     fim += kMascara.size();
   }
+}
+
+// The string of each credential member ("tokenRPS": "...") that reads as a secret once its
+// escapes are undone.
+void MascararMembrosJson(std::string& r, const std::vector<std::string>& segredos) {
+  for (size_t aspas = r.find('"'); aspas != std::string::npos; aspas = r.find('"', aspas + 1)) {
+    const size_t fechaNome = r.find('"', aspas + 1);
+    if (fechaNome == std::string::npos) break;
+    const std::string_view nome = std::string_view(r).substr(aspas + 1, fechaNome - aspas - 1);
+    size_t p = fechaNome + 1;
+    while (p < r.size() && std::isspace(static_cast<unsigned char>(r[p]))) ++p;
+    if (p >= r.size() || r[p] != ':' || !CampoDeCredencial(nome)) {
+      aspas = fechaNome;
+      continue;
+    }
+    ++p;
+    while (p < r.size() && std::isspace(static_cast<unsigned char>(r[p]))) ++p;
+    if (p >= r.size() || r[p] != '"') {
+      aspas = fechaNome;
+      continue;
+    }
+    std::string valor;
+    size_t q = p + 1;
+    for (; q < r.size() && r[q] != '"'; ++q) {
+      if (r[q] == '\\' && q + 1 < r.size()) ++q;
+      valor += r[q];
+    }
+    if (q >= r.size()) break;
+    if (UmDosSegredos(valor, segredos)) {
+      r.replace(p + 1, q - p - 1, kMascara);
+      q = p + 1 + kMascara.size();
+    }
+    aspas = q;
+  }
+}
+
+int ValorHex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The value of each credential parameter of a form or query ("senha=...&") that reads as a
+// secret once its percent-encoding is undone.
+void MascararParametros(std::string& r, const std::vector<std::string>& segredos) {
+  for (size_t igual = r.find('='); igual != std::string::npos; igual = r.find('=', igual + 1)) {
+    size_t inicioNome = igual;
+    while (inicioNome > 0 && (std::isalnum(static_cast<unsigned char>(r[inicioNome - 1])) || r[inicioNome - 1] == '_' ||
+                              r[inicioNome - 1] == '-' || r[inicioNome - 1] == '.'))
+      --inicioNome;
+    if (inicioNome == igual || !CampoDeCredencial(std::string_view(r).substr(inicioNome, igual - inicioNome))) continue;
+    if (inicioNome > 0 && std::string_view("&?; \t\r\n").find(r[inicioNome - 1]) == std::string_view::npos) continue;
+    size_t fim = igual + 1;
+    while (fim < r.size() && std::string_view("&; \t\r\n\"<").find(r[fim]) == std::string_view::npos) ++fim;
+    std::string valor;
+    for (size_t i = igual + 1; i < fim; ++i) {
+      if (r[i] == '+') {
+        valor += ' ';
+      } else if (r[i] == '%' && i + 2 < fim && ValorHex(r[i + 1]) >= 0 && ValorHex(r[i + 2]) >= 0) {
+        valor += static_cast<char>(ValorHex(r[i + 1]) * 16 + ValorHex(r[i + 2]));
+        i += 2;
+      } else {
+        valor += r[i];
+      }
+    }
+    if (fim == igual + 1 || !UmDosSegredos(valor, segredos)) continue;
+    r.replace(igual + 1, fim - igual - 1, kMascara);
+    igual += kMascara.size();
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CredenciaisDoEmitente(const TEmitenteConfNFSe& emitente) {
+  std::vector<std::string> r;
+  for (const std::string* s : {&emitente.WSSenha, &emitente.WSFraseSecr, &emitente.WSChaveAutoriz, &emitente.WSChaveAcesso}) {
+    std::string v = rtl::Trim(*s);
+    if (!v.empty()) r.push_back(std::move(v));
+  }
   return r;
+}
+
+std::string SemCredenciais(std::string_view texto, const TEmitenteConfNFSe& emitente) {
+  const std::vector<std::string> segredos = CredenciaisDoEmitente(emitente);
+  std::string r(texto);
+  if (segredos.empty()) return r;
+  MascararElementos(r, segredos);
+  MascararMembrosJson(r, segredos);
+  MascararParametros(r, segredos);
+  // Then each value wherever it stands, unless it is too short or public to tell from the data.
+  const std::vector<std::string> publicos = {emitente.CNPJ, emitente.InscMun, emitente.WSUser};
+  return foundation::MascararValoresSecretos(r, segredos, publicos, emitente.WSUser);
 }
 
 std::string ExtensaoDoFormato(TFormatoArq AFormato) {

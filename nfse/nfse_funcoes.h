@@ -7,11 +7,14 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "nfse/codes/nfse_conversao.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse {
+
+struct TEmitenteConfNFSe;
 
 // The provider whose value name is "pro" followed by the name, letters compared without regard
 // to case (ASCII); proNenhum when no provider has that name ("Nenhum" names proNenhum itself).
@@ -34,12 +37,19 @@ std::string DescricaoServicoTabServicos(std::string_view codigo, std::string_vie
 // services are often odd: the search never reads outside the text.
 std::string RecortarElementoXml(std::string_view xml, std::string_view tag, bool manterTags, bool tentarPrefixo);
 
-// The XML text with the content of each credential element of an RPS ("Senha", "pass",
-// "FraseSecreta", "Token", "ChaveDigital", "ChaveAutenticacao", "chave", "tokenRPS", with or
-// without a prefix) that reads as one of the issuer's `segredos` (once its entities are decoded)
-// replaced by "********": what a saved copy of an RPS holds instead of the issuer's credentials.
-// Any other element keeps its text even when it equals a secret; empty secrets match nothing.
-std::string SemCredenciaisNoXml(std::string_view xml, std::initializer_list<std::string_view> segredos);
+// The issuer's web-service credentials (the password, the secret phrase, the authorisation and
+// access keys), trimmed, the empty ones left out.
+std::vector<std::string> CredenciaisDoEmitente(const TEmitenteConfNFSe& emitente);
+
+// A text the component saves or logs (an RPS, a request, a reply: XML, JSON, form-encoded or
+// fixed-width) with the issuer's credentials replaced by "********": the content of each
+// credential field the layouts name ("Senha", "pass", "FraseSecreta", "Token", "tokenRPS",
+// "ChaveAcesso"... as an element with or without a prefix, a JSON member or a form parameter,
+// letter case aside) that reads as one of them once decoded, whatever its length; then each of
+// them wherever it stands and in its escaped and encoded forms (foundation::MascararValoresSecretos),
+// unless it is shorter than 4 characters, of digits only or also the issuer's CNPJ, municipal
+// registration or user. Any other text is kept.
+std::string SemCredenciais(std::string_view texto, const TEmitenteConfNFSe& emitente);
 
 // The extension of a saved file in a format: ".json", ".txt" or ".xml".
 std::string ExtensaoDoFormato(TFormatoArq AFormato);

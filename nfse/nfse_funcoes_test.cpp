@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/util_bytes.h"
+#include "nfse/config/nfse_configuracoes.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse {
@@ -158,6 +160,50 @@ TEST(RecortarElementoXml, ContentElementPrefixAndOddReplies) {
   for (const auto& c : casos)
     EXPECT_EQ(RecortarElementoXml(c.xml, c.tag, c.manterTags, c.tentarPrefixo), c.esperado)
         << c.xml << " / " << c.tag << (c.manterTags ? " keeping tags" : "") << (c.tentarPrefixo ? " with prefix" : "");
+}
+
+// The issuer's credentials in a saved RPS, request or reply of each format: XML elements, JSON
+// members, form and query parameters, headers and fixed-width text, escaped or encoded; a short or
+// numeric password only where a credential field names it, a value that is also the issuer's
+// registration never in the data, a longer word that holds a secret kept.
+TEST(SemCredenciais, EveryFormatOfEverySavedTextMasksTheIssuersCredentials) {
+  TEmitenteConfNFSe emitente;
+  emitente.CNPJ = "12345678000195";
+  emitente.InscMun = "IM-77";
+  emitente.WSUser = "usuario";
+  emitente.WSSenha = "&\"1";
+  emitente.WSFraseSecr = "frase/secreta";
+  emitente.WSChaveAutoriz = "IM-77";
+  emitente.WSChaveAcesso = "tok\"en&<99>";
+  const std::string basic = foundation::EncodeBase64("usuario:frase/secreta");
+  struct {
+    std::string texto, esperado;
+  } const casos[] = {
+      // XML: the credential elements, prefixed or not, whatever their letter case.
+      {"<Senha>&amp;\"1</Senha><ns:PASS>&amp;&quot;1</ns:PASS><Obs>&amp;\"1</Obs>",
+       "<Senha>********</Senha><ns:PASS>********</ns:PASS><Obs>&amp;\"1</Obs>"},
+      {"<ChaveAcesso>tok\"en&amp;&lt;99&gt;</ChaveAcesso><Obs>tok&quot;en&amp;&lt;99&gt;</Obs>",
+       "<ChaveAcesso>********</ChaveAcesso><Obs>********</Obs>"},
+      // JSON, as the member writes it.
+      {R"({"tokenRPS": "tok\"en&<99>", "senha":"&\"1", "obs":"&\"1", "frase":"frase\/secreta"})",
+       R"({"tokenRPS": "********", "senha":"********", "obs":"&\"1", "frase":"********"})"},
+      // A form or a query.
+      {"usuario=usuario&senha=%26%221&chave=tok%22en%26%3C99%3E&x=1",
+       "usuario=usuario&senha=********&chave=********&x=1"},
+      {"https://h/api?pass=%26%221 HTTP/1.1", "https://h/api?pass=******** HTTP/1.1"},
+      // A header with a Basic login, a fixed-width line.
+      {"Authorization: Basic " + basic + "\r\n", "Authorization: Basic ********\r\n"},
+      {"0001IM-77 frase/secreta  12345678000195", "0001IM-77 ********  12345678000195"},
+      // The authorisation key that is also the registration: masked only in its field.
+      {"<InscricaoMunicipal>IM-77</InscricaoMunicipal><Token>IM-77</Token>",
+       "<InscricaoMunicipal>IM-77</InscricaoMunicipal><Token>********</Token>"},
+      // A longer word holding a secret is another value.
+      {"<Obs>afrase/secretas</Obs>", "<Obs>afrase/secretas</Obs>"},
+      {"<Senha>outra</Senha><Senha/>", "<Senha>outra</Senha><Senha/>"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(SemCredenciais(c.texto, emitente), c.esperado) << c.texto;
+  // Without credentials the text is as it was.
+  EXPECT_EQ(SemCredenciais("<Senha>x</Senha>", TEmitenteConfNFSe{}), "<Senha>x</Senha>");
 }
 
 TEST(ComporChaveDocumento, StateDateCnpjModelAndNumber) {

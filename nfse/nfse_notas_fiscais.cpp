@@ -259,10 +259,7 @@ bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& P
   }
   NomeArqRps = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
   // A layout that carries the issuer's credentials in the RPS keeps them out of the saved file.
-  const TEmitenteConfNFSe& e = FOwner->Configuracoes().Geral().Emitente;
-  return FOwner->Gravar(NomeArqRps,
-                        SemCredenciaisNoXml(XmlRps, {e.WSSenha, e.WSFraseSecr, e.WSChaveAutoriz, e.WSChaveAcesso}), "",
-                        declararUtf8);
+  return FOwner->Gravar(NomeArqRps, SemCredenciais(XmlRps, FOwner->Configuracoes().Geral().Emitente), "", declararUtf8);
 }
 
 bool TNotaFiscal::GravarStream(std::string& AStream) {

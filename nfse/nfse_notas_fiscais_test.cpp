@@ -308,8 +308,9 @@ TEST_F(NotasNFSe, TheSavedRpsHoldsNoPassword) {
 }
 
 // Every secret of the issuer a layout carries in its RPS (password, secret phrase, authorisation
-// token, access key) is masked in the saved file; the note's data that merely equals a secret (a
-// city whose password is the municipal registration, a quantity of 1) is saved as it is.
+// token, access key) is masked in the saved file, in an XML or a JSON layout, and a distinctive one
+// wherever it stands; the note's data that merely equals a secret that reads like data (a city
+// whose password is the municipal registration, a quantity) is saved as it is.
 TEST_F(NotasNFSe, TheSavedRpsMasksEachCredentialElementAndKeepsTheData) {
   TEmitenteConfNFSe& emitente = nfse.Configuracoes().Geral().Emitente;
   emitente.WSSenha = "12345";
@@ -324,7 +325,8 @@ TEST_F(NotasNFSe, TheSavedRpsMasksEachCredentialElementAndKeepsTheData) {
        "<InscricaoMunicipal>12345</InscricaoMunicipal><Senha>********</Senha>"},
       {"<Quantidade>12345</Quantidade><pass>12345</pass>", "<Quantidade>12345</Quantidade><pass>********</pass>"},
       {"<FraseSecreta>frase &amp; secreta</FraseSecreta><Obs>frase &amp; secreta</Obs>",
-       "<FraseSecreta>********</FraseSecreta><Obs>frase &amp; secreta</Obs>"},
+       "<FraseSecreta>********</FraseSecreta><Obs>********</Obs>"},
+      {"<Obs>a frase &amp; secretas</Obs>", "<Obs>a frase &amp; secretas</Obs>"},
       {"<Token>tk-9</Token>", "<Token>********</Token>"},
       {"<ChaveDigital>chave-abc</ChaveDigital><ChaveAutenticacao>chave-abc</ChaveAutenticacao>",
        "<ChaveDigital>********</ChaveDigital><ChaveAutenticacao>********</ChaveAutenticacao>"},

@@ -54,6 +54,7 @@
 //
 // Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar] [--municipio IBGE]   (default folder: run)
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <deque>
@@ -355,8 +356,12 @@ static int Servir(int argc, char** argv) {
   orvo::testing::WriteFileBytes(pasta / "cte-exemplo.ini", CTeDeExemploDeAgora());
   orvo::testing::WriteFileBytes(pasta / "mdfe-exemplo.ini", kMDFeDeExemplo);
   const fs::path pki = orvo::testing::TestPkiDir();
-  fs::copy_file(pki / "ca.pem", pasta / "ca.pem", fs::copy_options::overwrite_existing);
-  fs::copy_file(pki / "company.pfx", pasta / "empresa-teste.pfx", fs::copy_options::overwrite_existing);
+  // Copies take their source's mode: made the user's alone, as everything the service writes.
+  for (const auto& [de, para] : {std::pair{pki / "ca.pem", pasta / "ca.pem"},
+                                 std::pair{pki / "company.pfx", pasta / "empresa-teste.pfx"}}) {
+    fs::copy_file(de, para, fs::copy_options::overwrite_existing);
+    fs::permissions(para, fs::perms::owner_read | fs::perms::owner_write);
+  }
 
   // The national NFS-e API; the monitor finds it through the municipality table of its program
   // folder, and the national schemas in its schema folder (`make run` links them there).
@@ -749,6 +754,9 @@ static int Servir(int argc, char** argv) {
 // A city whose records do not read whole does not start, and neither does the service: it says which
 // file stopped it and ends with a failure.
 int main(int argc, char** argv) {
+  // What the service writes (the municipality table, the city list, the examples, what each city
+  // keeps of what it issued) is its user's alone, whatever mask it was started with.
+  umask(077);
   try {
     return Servir(argc, argv);
   } catch (const std::exception& e) {

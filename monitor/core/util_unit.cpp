@@ -88,8 +88,17 @@ std::string CompletarCaminho(std::string_view nome) {
 std::string LerIniEmbaralhado(const orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
                               std::string_view chave_embaralhamento) {
   using namespace orvo::foundation;
-  const std::string bytes = HexaAteOPrimeiroErro(ini.ReadString(secao, chave, ""));
-  return AnsiParaTexto(EmbaralharComChave(bytes, TextoParaAnsi(chave_embaralhamento)));
+  const std::string valor = ini.ReadString(secao, chave, "");
+  // Only whole hexadecimal pairs that unscramble to text are a value the file keeps scrambled;
+  // anything else is a value typed into the file by hand, taken as it stands (the next save
+  // scrambles it).
+  if (valor.size() % 2 != 0) return valor;
+  const std::string bytes = HexaAteOPrimeiroErro(valor);
+  if (bytes.size() * 2 != valor.size()) return valor;
+  const std::string claro = EmbaralharComChave(bytes, TextoParaAnsi(chave_embaralhamento));
+  for (char c : claro)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return valor;
+  return AnsiParaTexto(claro);
 }
 
 void GravarIniEmbaralhado(orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,

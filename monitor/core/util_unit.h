@@ -25,8 +25,11 @@ std::string CompletarCaminho(std::string_view nome);
 
 // A value the file keeps scrambled: the value's ANSI bytes passed through the key scrambler
 // with `chave` (its ANSI bytes), written as hexadecimal text, two upper-case digits a byte.
-// An empty value is stored as an empty text. Reading decodes the hexadecimal pairs up to
-// the first that is not one (a missing key gives nothing) and unscrambles them.
+// An empty value is stored as an empty text. Reading unscrambles a value of whole hexadecimal
+// pairs whose bytes unscramble to text (no control character); any other value (a password
+// typed into the file by hand) is taken as it stands, and the next save scrambles it. A missing
+// key gives nothing. A typed value of hexadecimal digits alone may read as scrambled: only the
+// settings page tells the two apart.
 std::string LerIniEmbaralhado(const orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
                               std::string_view chave_embaralhamento);
 void GravarIniEmbaralhado(orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,

@@ -56,14 +56,28 @@ TEST(GravarIniEmbaralhado, RoundTripsAnyTextAndKeepsEmptyEmpty) {
   }
 }
 
-TEST(LerIniEmbaralhado, ReadsTheHexadecimalPairsUpToTheFirstThatIsNot) {
+// Whole hexadecimal pairs that unscramble to text are the scrambled value; anything else is a
+// password typed into the file by hand, taken as it stands, never cut short nor erased.
+TEST(LerIniEmbaralhado, ScrambledPairsUnscrambleAndAValueTypedByHandIsTakenAsItStands) {
+  struct {
+    const char* gravado;
+    const char* lido;
+  } const casos[] = {
+      {"0145390A58", "proxy"},
+      {"0145390a58", "proxy"},  // lower case digits too
+      {"01453G0A58", "01453G0A58"},
+      {"0145390", "0145390"},
+      {"abc", "abc"},
+      {"minha senha", "minha senha"},
+      {"70", "70"},  // pairs that unscramble to a control character are no scrambled text
+      {"", ""},
+  };
+  for (const auto& c : casos) {
+    orvo::rtl::TMemIniFile ini;
+    ini.WriteString("Proxy", "Pass", c.gravado);
+    EXPECT_EQ(LerIniEmbaralhado(ini, "Proxy", "Pass", "q7Vr!mZ"), c.lido) << c.gravado;
+  }
   orvo::rtl::TMemIniFile ini;
-  ini.WriteString("Proxy", "Pass", "0145390a58");
-  EXPECT_EQ(LerIniEmbaralhado(ini, "Proxy", "Pass", "q7Vr!mZ"), "proxy");  // lower case digits too
-  ini.WriteString("Proxy", "Pass", "01453G0A58");
-  EXPECT_EQ(LerIniEmbaralhado(ini, "Proxy", "Pass", "q7Vr!mZ"), "pr");
-  ini.WriteString("Proxy", "Pass", "0145390");
-  EXPECT_EQ(LerIniEmbaralhado(ini, "Proxy", "Pass", "q7Vr!mZ"), "pro");
   EXPECT_EQ(LerIniEmbaralhado(ini, "Proxy", "Ausente", "q7Vr!mZ"), "");
 }
 

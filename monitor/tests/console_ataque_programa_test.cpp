@@ -34,6 +34,23 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// What the owner is promised under every attack: signed in within 1 s. The tests measure it and
+// allow 1 s more for a loaded machine (eight test programs at once, the sanitized build); a
+// sign-in slower than that fails, however long the client would have waited.
+constexpr auto kDonoEntraEm = 1s;
+constexpr auto kFolgaDaMaquina = 1s;
+
+// The memory the console may keep after a flood of header lines: what the code holds for a
+// connection cut off at the head's limit comes back, so the bound is a margin over the idle
+// figure. Under AddressSanitizer freed blocks stay in its quarantine (capped for the monitor at
+// kQuarentenaMiB by the test) and shadow memory grows with them, so the bound adds both.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kQuarentenaMiB = 16;
+constexpr long kFolgaDeMemoriaKiB = (16 + kQuarentenaMiB + 8) * 1024;
+#else
+constexpr long kFolgaDeMemoriaKiB = 16 * 1024;
+#endif
+
 // The account the attacks are played by; made by the test when the machine lacks it.
 constexpr const char* kContaHostil = "orvo-hostil";
 
@@ -86,6 +103,11 @@ class AtaqueAoConsole : public ::testing::Test {
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "another account is played by a child that gives up root; not root here";
     ASSERT_TRUE(ContaHostil(uid_hostil, gid_hostil)) << "the account " << kContaHostil << " could not be made";
+#if defined(__SANITIZE_ADDRESS__)
+    const char* opcoes = std::getenv("ASAN_OPTIONS");
+    monitor.SetEnvironment("ASAN_OPTIONS", std::string(opcoes && *opcoes ? std::string(opcoes) + ":" : "") +
+                                               "quarantine_size_mb=" + std::to_string(kQuarentenaMiB));
+#endif
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     std::smatch m;
     const std::string saida = monitor.Output();
@@ -134,15 +156,23 @@ class AtaqueAoConsole : public ::testing::Test {
   }
 
   // The owner signing in with the right access code, as the browser's form sends it: whether
-  // the console let it in (a redirect with the session's cookie).
-  bool DonoEntra() const {
+  // the console let it in (a redirect with the session's cookie) within kDonoEntraEm and the
+  // machine's margin, with the time it took.
+  ::testing::AssertionResult DonoEntra() const {
     std::string segredo = orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt");
     while (!segredo.empty() && (segredo.back() == '\n' || segredo.back() == '\r')) segredo.pop_back();
+    const auto inicio = std::chrono::steady_clock::now();
     httplib::Client cli("127.0.0.1", porta);
     cli.set_connection_timeout(5);
     cli.set_read_timeout(5);
     auto r = cli.Post("/entrar", "segredo=" + segredo + "&pagina=%2F", "application/x-www-form-urlencoded");
-    return r && r->status == 303 && r->has_header("Set-Cookie");
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+    if (!r || r->status != 303 || !r->has_header("Set-Cookie"))
+      return ::testing::AssertionFailure() << "not signed in (" << (r ? std::to_string(r->status) : "no answer") << ") after "
+                                           << ms.count() << " ms";
+    if (ms > kDonoEntraEm + kFolgaDaMaquina)
+      return ::testing::AssertionFailure() << "signed in after " << ms.count() << " ms";
+    return ::testing::AssertionSuccess() << ms.count() << " ms";
   }
 
   orvo::testing::MonitorProgram monitor;
@@ -179,7 +209,7 @@ TEST_F(AtaqueAoConsole, HeaderFloodIsBoundedInMemory) {
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(PaginaDoDono(), 401);
   const long depois = MemoriaKiB(monitor.Pid());
-  EXPECT_LT(depois, antes + 16 * 1024) << "idle " << antes << " KiB, after the flood " << depois << " KiB";
+  EXPECT_LT(depois, antes + kFolgaDeMemoriaKiB) << "idle " << antes << " KiB, after the flood " << depois << " KiB";
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
 }
 
@@ -242,8 +272,10 @@ TEST_F(AtaqueAoConsole, ConnectionFloodLeavesTheIntakeAndThePageServed) {
 
 // Forty clients that send a whole sign-in head and then its body a byte every half second
 // (coming back whenever they are dropped), and forty threads guessing the access code as fast
-// as they are answered: the owner's right code still signs in at every try, and the command
-// intake answers.
+// as they are answered: at most eight wrong codes are judged a second (the attacker counts the
+// refusals it got; 8.5 a second allowed for the rounding of the first and last), the owner's
+// right code still signs in within its second at each of ten tries, and the command intake
+// answers.
 TEST_F(AtaqueAoConsole, SlowBodiesAndAFloodOfWrongCodesNeverKeepTheOwnerOut) {
   const int p = porta;
   const std::string segredo = orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt");
@@ -258,18 +290,21 @@ TEST_F(AtaqueAoConsole, SlowBodiesAndAFloodOfWrongCodesNeverKeepTheOwnerOut) {
                                 "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                                 std::to_string(errado.size()) + "\r\n\r\n" + errado;
     std::atomic<bool> parar{false};
+    std::atomic<int> recusados{0};
+    const auto comeco = std::chrono::steady_clock::now();
     std::vector<std::thread> palpiteiros;
     for (int i = 0; i < 40; ++i)
       palpiteiros.emplace_back([&] {
         while (!parar) {
           const int s = Conectar(p);
           if (s < 0) continue;
-          timeval limite{5, 0};
+          timeval limite{30, 0};
           setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
           send(s, palpite.data(), palpite.size(), MSG_NOSIGNAL);
+          std::string resposta;
           char buf[4096];
-          while (recv(s, buf, sizeof buf, 0) > 0) {
-          }
+          for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) resposta.append(buf, static_cast<size_t>(n));
+          if (resposta.starts_with("HTTP/1.1 403")) ++recusados;
           close(s);
         }
       });
@@ -291,12 +326,56 @@ TEST_F(AtaqueAoConsole, SlowBodiesAndAFloodOfWrongCodesNeverKeepTheOwnerOut) {
     }
     parar = true;
     for (auto& t : palpiteiros) t.join();
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - comeco).count();
+    if (recusados == 0) _exit(2);
+    if (recusados > 8.5 * segundos) _exit(3);
   });
-  for (int vez = 0; vez < 5; ++vez) {
+  for (int vez = 0; vez < 10; ++vez) {
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(DonoEntra()) << "try " << vez;
   }
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  // 2: no wrong code was judged at all; 3: more than eight a second were.
+  EXPECT_EQ(FimDoAtaque(), 0);
+}
+
+// With the console's connections all taken by half-sent heads but one, a wrong code on the last
+// and a new connection after it: the new one makes room by an unfinished head, never by the held
+// answer, so the guess gets its refusal no sooner than the pause after it was sent (never a
+// closed connection that would tell it from a right code at once), and the owner signs in
+// meanwhile within its second.
+TEST_F(AtaqueAoConsole, AWrongCodeAlwaysCostsItsPauseWhateverConnectionsCome) {
+  const int p = porta;
+  Atacar([p](int pronto) {
+    std::vector<int> meias;
+    for (int i = 0; i < 31; ++i) {
+      const int s = Conectar(p);
+      if (s >= 0 && send(s, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL) > 0) meias.push_back(s);
+    }
+    (void)!write(pronto, "x", 1);
+    std::this_thread::sleep_for(4s);  // ended sooner by the test
+  });
+  std::this_thread::sleep_for(200ms);
+  const std::string segredo = orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt");
+  const std::string errado = "segredo=" + std::string(segredo.size() > 1 ? segredo.size() - 1 : 8, '0');
+  const std::string palpite = "POST /entrar HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(p) +
+                              "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                              std::to_string(errado.size()) + "\r\n\r\n" + errado;
+  const int s = Conectar(p);
+  ASSERT_GE(s, 0);
+  timeval limite{10, 0};
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+  const auto enviado = std::chrono::steady_clock::now();
+  ASSERT_EQ(send(s, palpite.data(), palpite.size(), MSG_NOSIGNAL), static_cast<ssize_t>(palpite.size()));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(DonoEntra());
+  std::string resposta;
+  char buf[4096];
+  for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) resposta.append(buf, static_cast<size_t>(n));
+  const auto passado = std::chrono::steady_clock::now() - enviado;
+  close(s);
+  EXPECT_TRUE(resposta.starts_with("HTTP/1.1 403")) << (resposta.empty() ? "closed without an answer" : resposta);
+  EXPECT_GE(passado, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(passado).count() << " ms";
 }
 
 }  // namespace

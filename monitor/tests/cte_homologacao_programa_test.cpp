@@ -5,6 +5,7 @@
 // authority's code: through the monitor where it can send the fault, else sent by hand (curl with
 // the test company's client certificate, documents signed again by xmlsec1).
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,6 +162,22 @@ TEST_F(CTeNaHomologacao, TheReadmeExampleTravelsTheWholeRoad) {
   const std::string cancelamento = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
   EXPECT_EQ(Valor(cancelamento, "CStat"), "135") << cancelamento;
   EXPECT_GT(Valor(cancelamento, "NProt"), nProt) << cancelamento;
+
+  // Every exchange file saved as ".xml" (the compressed send's among them) is XML a parser with
+  // namespaces reads.
+  size_t xmls = 0;
+  for (const auto& e : fs::recursive_directory_iterator(monitor / "Logs")) {
+    if (!e.is_regular_file() || e.path().extension() != ".xml") continue;
+    ++xmls;
+    const std::string bytes = ReadFileBytes(e.path());
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    EXPECT_TRUE(doc != nullptr && ctxt->wellFormed && ctxt->nsWellFormed) << e.path() << ": " << bytes.substr(0, 120);
+    xmlFreeDoc(doc);
+    xmlFreeParserCtxt(ctxt);
+  }
+  EXPECT_GE(xmls, 4u);
 
   // Both programs again: the service keeps what it authorised and registered.
   PararTudo();

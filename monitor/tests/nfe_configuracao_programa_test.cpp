@@ -233,6 +233,22 @@ TEST_F(ConfiguracaoPrograma, FailedSigningWritesNothing) {
   EXPECT_TRUE(!std::filesystem::exists(monitor / "Logs") || std::filesystem::is_empty(monitor / "Logs"));
 }
 
+// A status query refused before it goes (no certificate to connect with) leaves its request and no
+// reply file: no file holding a declaration alone passes for the service's reply.
+TEST_F(ConfiguracaoPrograma, AQueryRefusedBeforeItGoesLeavesNoReplyFile) {
+  monitor.Set("Geral", "Salvar", "1");
+  Iniciar();
+  EXPECT_TRUE(Executar("NFE.StatusServico").starts_with("ERRO: "));
+  size_t pedidos = 0;
+  if (std::filesystem::exists(monitor / "Logs"))
+    for (const auto& e : std::filesystem::directory_iterator(monitor / "Logs")) {
+      const std::string nome = e.path().filename().string();
+      EXPECT_FALSE(nome.ends_with("-sta.xml") && !nome.ends_with("-ped-sta.xml")) << nome;
+      if (nome.ends_with("-ped-sta.xml")) ++pedidos;
+    }
+  EXPECT_EQ(pedidos, 1u);
+}
+
 // The file commands take only a file that exists by itself and holds an NF-e; the TXT name of
 // an NF-e file is answered and nothing is written.
 TEST_F(ConfiguracaoPrograma, FileCommandsOfNFeFiles) {

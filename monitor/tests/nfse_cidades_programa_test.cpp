@@ -5,7 +5,8 @@
 // with: issued, its NFS-e number after the last one, its file saved; the same RPS again refused with
 // the city's code; a request the city's schema refuses and a wrong web-service login refused without
 // a number spent, and where the settings carry the keys the city gave the issuer, each key wrong
-// in turn refused; both programs restarted, the city still knows what it issued. A provider that
+// in turn refused; the issuer's keys and web-service password in no file the monitor saved; both
+// programs restarted, the city still knows what it issued. A provider that
 // returns no note and offers no query of one (the row's semNotaNaResposta) is held to the truthful
 // answer instead, the batch received without a note and the RPS saved as the city got it; one whose
 // layout carries no RPS number (semNumeroDoRps) to a new note, with the next number, for the same
@@ -149,6 +150,7 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
   SCOPED_TRACE(std::string(cidade->nome) + " (" + cidade->codigoIBGE + ")");
   local.servico.Municipio(cidade->codigoIBGE);
   const std::string modos = cidade->metodosEnvio;
+  const fs::file_time_type inicio = fs::file_time_type::clock::now() - std::chrono::seconds(1);
   Iniciar(modos[0]);
   const std::string exemplo = ReadFileBytes(local.servico.Exemplo(cidade->exemplo));
   ASSERT_FALSE(exemplo.empty()) << cidade->exemplo;
@@ -268,6 +270,37 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
   // Neither spent a number at the city (but the RPS a city checking the login at its query issued).
   emitir(rps, modos.substr(modos.size() - 1));
   if (HasFatalFailure()) return;
+
+  // The issuer's credentials (the keys the settings carry, the form's web-service password) in no
+  // file the monitor saved meanwhile, in any of their forms: neither in its folder nor in the
+  // documents folder. Left out: the settings and the forms the test wrote, the city's own records
+  // of what it received, and the NFS-e the city issued, kept as it came (a layout that carries a
+  // token in the RPS gets it back inside the note it signed, which no copy may alter). A password
+  // of digits alone or shorter than 4 characters reads like the documents' own numbers and is not
+  // looked for.
+  {
+    std::smatch senha;
+    std::vector<std::string> credenciais;
+    for (const char* c : {cidade->chaveAcesso, cidade->chaveAutoriz, cidade->fraseSecr})
+      if (c) credenciais.emplace_back(c);
+    if (std::regex_search(exemplo, senha, std::regex("\r\nSenhaWeb=([^\r]*)"))) credenciais.push_back(senha.str(1));
+    std::smatch usuario;
+    const std::string login =
+        std::regex_search(exemplo, usuario, std::regex("\r\nUsuarioWeb=([^\r]*)")) ? usuario.str(1) : std::string();
+    const fs::path documentos = fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs";
+    for (const std::string& valor : credenciais) {
+      if (valor.size() < 4 || valor.find_first_not_of("0123456789") == std::string::npos) continue;
+      for (const fs::path& pasta : {monitor.Folder(), documentos})
+        for (const std::string& achado : ArquivosComSegredo(pasta, valor, login, inicio)) {
+          const fs::path arquivo = achado.substr(0, achado.find(": "));
+          if (arquivo == monitor / "Vestrel_DFe.ini" || arquivo == monitor / "rps.ini" ||
+              arquivo.string().starts_with((monitor / "sefaz-teste").string() + "/") ||
+              arquivo.string().ends_with("-nfse.xml"))
+            continue;
+          ADD_FAILURE() << "a credential in " << achado;
+        }
+    }
+  }
 
   // Both programs again: the city answers from what it kept.
   local.Parar();

@@ -4,9 +4,12 @@
 // writes, sent by command file: without the issuer's access key in the settings the monitor refuses
 // it before anything goes out; with a key the city does not know it reaches the city through the
 // municipality table as JSON and is the city's refusal (Aspec's key in the note, eISS's token
-// asked with it before the batch, which is then never sent). The exchange in LOG.TXT.
+// asked with it before the batch, which is then never sent). The exchange in LOG.TXT; the key in no
+// saved RPS, request or reply and nowhere in the program folder or the documents folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -30,6 +33,8 @@ struct CasoJson {
   // What the answer must hold without the key, and with a key the city does not know.
   const char* semChave;
   const char* chaveErrada;
+  // Whether the RPS goes out (and is saved) with a key the city does not know.
+  bool rpsEnviado;
 };
 
 class NFSeJsonHomologacaoPrograma : public ::testing::TestWithParam<CasoJson> {};
@@ -38,11 +43,13 @@ TEST_P(NFSeJsonHomologacaoPrograma, TheExampleReachesTheCityWhichRefusesWhatTheS
   const CasoJson& c = GetParam();
   for (const char* chave : {"", "chave-que-a-cidade-nao-conhece"}) {
     SCOPED_TRACE(std::string("chave \"") + chave + "\"");
+    const fs::file_time_type desde = fs::file_time_type::clock::now() - std::chrono::seconds(1);
     ServicoEMonitor local;
     MonitorProgram& monitor = local.monitor;
     ASSERT_FALSE(local.servico.Iniciar().empty());
     monitor.Set("NFSe", "CodMunicipio", c.municipio);
     monitor.Set("NFSe", "MetodoEnvio", c.metodoEnvio);
+    monitor.Set("NFSe", "PathLogsNfse", (monitor / "LogsNfse").string());
     if (*chave) monitor.Set("NFSe", "WSChaveAcesso", chave);
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     EXPECT_EQ(ReadFileBytes(local.servico.Exemplo(c.exemplo)), c.formulario);
@@ -54,6 +61,18 @@ TEST_P(NFSeJsonHomologacaoPrograma, TheExampleReachesTheCityWhichRefusesWhatTheS
     EXPECT_EQ(resposta.find("Sucesso=1"), std::string::npos) << resposta;
     EXPECT_NE(Texto(troca.Log).find("NFSE.CriarEnviar"), std::string::npos) << Texto(troca.Log);
     EXPECT_EQ(monitor.Log().find("chave-que-a-cidade-nao-conhece"), std::string::npos);
+    if (!*chave) continue;
+    // The exchange was saved, and holds the key masked (the settings file holds it as the test
+    // typed it).
+    if (c.rpsEnviado) {
+      bool salvo = false;
+      for (const auto& e : fs::recursive_directory_iterator(monitor / "LogsNfse")) salvo = salvo || e.is_regular_file();
+      EXPECT_TRUE(salvo);
+    }
+    const fs::path documentos = fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs";
+    for (const fs::path& pasta : {monitor.Folder(), documentos})
+      for (const std::string& achado : ArquivosComSegredo(pasta, chave, "", desde))
+        if (!achado.starts_with((monitor / "Vestrel_DFe.ini").string() + ":")) ADD_FAILURE() << achado;
   }
 }
 
@@ -63,11 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         // One note per request (the synchronous send); the key goes in the note.
         CasoJson{"Aspec", nfse::teste::CidadeAspecDeTeste::kCodigoMunicipio, "0", "nfse-aspec-exemplo.ini",
                  kFormularioAspec, "Código  : X124\r\nMensagem: Emitente.WSChaveAcesso não informada.",
-                 "Código  : \r\nMensagem: Token inválido."},
+                 "Código  : \r\nMensagem: Token inválido.", true},
         // The asynchronous batch; the key asks for the token the batch is sent with.
         CasoJson{"eISS", nfse::teste::CidadeeISSDeTeste::kCodigoMunicipio, "1", "nfse-eiss-exemplo.ini",
                  kFormularioeISS, "Codigo=999\r\nMensagem=X124 - Emitente.WSChaveAcesso não informada.",
-                 "X999 - Chave inválida (pedido de token: nenhum RPS foi enviado)"}),
+                 "X999 - Chave inválida (pedido de token: nenhum RPS foi enviado)", false}),
     [](const ::testing::TestParamInfo<CasoJson>& i) { return std::string(i.param.nome); });
 
 }  // namespace

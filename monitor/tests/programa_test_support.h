@@ -7,7 +7,9 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "foundation/util_bytes.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/code_pages.h"
@@ -71,6 +73,47 @@ inline std::string Texto(const std::string& cp1252) {
   std::string t = rtl::Cp1252ToUtf8(cp1252);
   if (t.ends_with("\r\n")) t.resize(t.size() - 2);
   return t;
+}
+
+// The forms in which a secret would show in a saved file or on the output: as it is, XML-escaped,
+// JSON-escaped, and the Base64 of the value alone and of the Basic ("usuario:valor") and SMTP
+// plain ("\0usuario\0valor") logins that carry it.
+inline std::vector<std::string> FormasDoSegredo(const std::string& valor, const std::string& usuario = "") {
+  std::string xml, json;
+  for (char c : valor) {
+    xml += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;")
+         : c == '"' ? std::string("&quot;") : std::string(1, c);
+    json += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+  }
+  std::vector<std::string> formas = {valor, xml, json, foundation::EncodeBase64(valor)};
+  if (!usuario.empty()) {
+    formas.push_back(foundation::EncodeBase64(usuario + ":" + valor));
+    formas.push_back(foundation::EncodeBase64(std::string(1, '\0') + usuario + std::string(1, '\0') + valor));
+  }
+  return formas;
+}
+
+// Each file under `pasta` (links not followed) changed since `desde` that holds one of the forms of
+// `valor` (FormasDoSegredo), as "file: form".
+inline std::vector<std::string> ArquivosComSegredo(const fs::path& pasta, const std::string& valor,
+                                                   const std::string& usuario = "",
+                                                   fs::file_time_type desde = fs::file_time_type::min()) {
+  std::vector<std::string> achados;
+  std::error_code erro;
+  if (!fs::is_directory(pasta, erro)) return achados;
+  const std::vector<std::string> formas = FormasDoSegredo(valor, usuario);
+  for (auto it = fs::recursive_directory_iterator(pasta, erro); it != fs::recursive_directory_iterator(); it.increment(erro)) {
+    if (erro) break;
+    if (it->is_symlink(erro)) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file(erro) || it->last_write_time(erro) < desde) continue;
+    const std::string bytes = orvo::testing::ReadFileBytes(it->path());
+    for (const std::string& f : formas)
+      if (bytes.find(f) != std::string::npos) achados.push_back(it->path().string() + ": " + f);
+  }
+  return achados;
 }
 
 // A parameter in double quotes, a double quote inside written twice.

@@ -133,9 +133,15 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
     for (int i = 0; i < 200 && !fs::exists(monitor / "ENTNFE_5.TXT.processando"); ++i) std::this_thread::sleep_for(50ms);
     ASSERT_TRUE(fs::exists(monitor / "ENTNFE_5.TXT.processando"));
     monitor.Send("NFE.Versao", "_5");
+    // Each within 1 s, as a terminal of its own is promised, plus 1 s for a loaded machine (eight
+    // test programs at once, the sanitized build); the wait itself is longer only to say how long
+    // a late answer took.
     for (int vez = 0; vez < 3; ++vez) {
+      const auto enviado = std::chrono::steady_clock::now();
       monitor.Send("NFE.Ativo", "_6");
       EXPECT_EQ(monitor.TakeAnswer("_6", 10s), "OK: Ativo\r\n") << vez;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - enviado);
+      EXPECT_LE(ms, 1s + 1s) << vez << ": answered after " << ms.count() << " ms";
     }
     EXPECT_TRUE(fs::exists(monitor / "ENTNFE_5.TXT"));
     EXPECT_FALSE(fs::exists(monitor / "SAINFE_5.TXT"));

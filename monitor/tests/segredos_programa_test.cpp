@@ -14,6 +14,12 @@
 #include <vector>
 
 #include "foundation/chaves_secretas.h"
+#include "monitor/core/controles_configuracao.h"
+#include "monitor/core/util_unit.h"
+#include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/ini_files.h"
 #include "tests/support/monitor_program.h"
 
 namespace {
@@ -43,8 +49,9 @@ TEST(SegredosDoPrograma, SecretsInIniTextAreMaskedInTheLogAndOnTheOutput) {
 }
 
 // Every secret key of the list the INI readers keep, planted in the INI text of a command of
-// every family (NF-e, CT-e, MDF-e, NFS-e, SAT, bank slips): no value reaches the command log,
-// the monitor's output or any file of its folder.
+// every family (NF-e, CT-e, MDF-e, NFS-e, SAT, bank slips), also under a component's prefix
+// ("CedenteWS.KeyUser"): no value reaches the command log, the monitor's output or any file of its
+// folder, as it is, XML- or JSON-escaped or in Base64 (FormasDoSegredo).
 TEST(SegredosDoPrograma, EverySecretKeyOfEveryFamilyIsMaskedEverywhere) {
   orvo::testing::MonitorProgram monitor;
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
@@ -53,26 +60,33 @@ TEST(SegredosDoPrograma, EverySecretKeyOfEveryFamilyIsMaskedEverywhere) {
   };
   std::vector<Plantado> plantados;
   int n = 0;
+  const auto plantar = [&](const std::string& chave) {
+    plantados.push_back({chave, "Plantado" + std::to_string(++n) + "x&Q7<"});
+  };
   for (const auto& c : orvo::foundation::ChavesSecretas()) {
     std::string chave(c.Chave);
     if (c.Forma == orvo::foundation::TChaveSecreta::Contem) chave = "Ws" + chave + "Web";
     if (c.Forma == orvo::foundation::TChaveSecreta::TerminaCom) chave = "Smtp" + chave;
-    plantados.push_back({chave, "Plantado" + std::to_string(++n) + "xQ7"});
-    // The key as the readers name it, in mixed case.
+    plantar(chave);
+    // The key as the readers name it, in mixed case, and under a component's prefix.
     chave[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(chave[0])));
-    plantados.push_back({chave, "Plantado" + std::to_string(++n) + "xQ7"});
+    plantar(chave);
+    plantar("CedenteWS." + chave);
   }
-  ASSERT_GE(plantados.size(), 20u);
+  ASSERT_GE(plantados.size(), 30u);
   for (const char* comando : {"NFE.CriarNFe", "CTE.CriarCTe", "MDFE.CriarMDFe", "NFSE.CriarEnviar", "SAT.CriarEnviar",
                               "COB.Boleto", "NFE.Ativo"}) {
     std::string ini = "[WEBSERVICE]\r\n";
     for (const auto& p : plantados) ini += p.chave + "=" + p.valor + "\r\n";
     const auto troca = monitor.Run(std::string(comando) + "(\"" + ini + "\")");
-    for (const auto& p : plantados) EXPECT_EQ(troca.Answer.find(p.valor), std::string::npos) << comando << " " << p.chave;
+    for (const auto& p : plantados)
+      for (const std::string& forma : orvo::monitor::teste::FormasDoSegredo(p.valor))
+        EXPECT_EQ(troca.Answer.find(forma), std::string::npos) << comando << " " << p.chave;
   }
   const std::string saida = monitor.Output();
   for (const auto& p : plantados) {
-    EXPECT_EQ(saida.find(p.valor), std::string::npos) << p.chave;
+    for (const std::string& forma : orvo::monitor::teste::FormasDoSegredo(p.valor))
+      EXPECT_EQ(saida.find(forma), std::string::npos) << p.chave;
     EXPECT_NE(monitor.Log().find(p.chave + "=********"), std::string::npos) << p.chave;
   }
   size_t lidos = 0;
@@ -81,12 +95,38 @@ TEST(SegredosDoPrograma, EverySecretKeyOfEveryFamilyIsMaskedEverywhere) {
       it.disable_recursion_pending();
       continue;
     }
-    if (!it->is_regular_file()) continue;
-    ++lidos;
-    const std::string bytes = orvo::testing::ReadFileBytes(it->path());
-    for (const auto& p : plantados) EXPECT_EQ(bytes.find(p.valor), std::string::npos) << it->path() << " " << p.chave;
+    if (it->is_regular_file()) ++lidos;
   }
   EXPECT_GE(lidos, 2u);
+  for (const auto& p : plantados)
+    for (const std::string& achado : orvo::monitor::teste::ArquivosComSegredo(monitor.Folder(), p.valor))
+      ADD_FAILURE() << p.chave << " in " << achado;
+}
+
+// A password typed by hand into the settings file (where the file keeps it scrambled) is taken as
+// typed, and the next save keeps it scrambled: never read as empty, never erased.
+TEST(SegredosDoPrograma, APasswordTypedIntoTheSettingsIsKeptAndScrambledAtTheNextSave) {
+  orvo::testing::MonitorProgram monitor;
+  const struct {
+    const char* secao;
+    const char* chave;
+    const char* valor;
+  } casos[] = {{"Email", "Pass", "abc"},
+               {"NFSe", "WSSenha", "senha da prefeitura"},
+               {"Proxy", "Pass", "pr0xy-s3nha"},
+               {"Agendador", "SmtpPass", "smtp;fiscal"}};
+  for (const auto& c : casos) monitor.Set(c.secao, c.chave, c.valor);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(monitor.Command("NFE.SetAmbiente(2)").Answer, "OK: \r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+  orvo::rtl::TMemIniFile ini;
+  ini.SetText(orvo::rtl::Cp1252ToUtf8(orvo::testing::ReadFileBytes(monitor / "Vestrel_DFe.ini")));
+  for (const auto& c : casos) {
+    const std::string gravado = ini.ReadString(c.secao, c.chave, "");
+    EXPECT_NE(gravado, c.valor) << c.secao << " " << c.chave;
+    EXPECT_EQ(orvo::monitor::LerIniEmbaralhado(ini, c.secao, c.chave, orvo::monitor::kChaveEmbaralhamentoPadrao), c.valor)
+        << c.secao << " " << c.chave << " = " << gravado;
+  }
 }
 
 // A NUL byte in a command's text would cut a parameter short ("a\0b" checked as "a"): the
@@ -108,23 +148,12 @@ TEST(SegredosDoPrograma, ANulInACommandIsRefused) {
   }
 }
 
-// Started with a mask that lets others read (as `make run` may be), every file and folder the
-// monitor makes in its folder is still its user's alone.
-TEST(SegredosDoPrograma, WhatTheMonitorWritesIsItsUsersAloneWhateverTheMask) {
-  orvo::testing::MonitorProgram monitor;
-  // What the test's fixture made (the schemas' folder) is not the monitor's.
-  std::set<fs::path> do_teste;
-  for (const auto& e : fs::recursive_directory_iterator(monitor.Folder())) do_teste.insert(e.path());
-  const mode_t antes = umask(022);
-  const bool iniciou = monitor.Start();
-  umask(antes);
-  ASSERT_TRUE(iniciou) << monitor.Output();
-  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
-  EXPECT_EQ(monitor.Command("NFE.SaveToFile(\"" + (monitor / "documento.xml").string() + "\",\"<a/>\")").Answer,
-            "OK: \r\n");
+// The paths of the folder (links not followed) that were not there at the start (`antes`), and how
+// many of them others may read, write or enter; each such path fails the test.
+size_t NovosSoDoDono(const fs::path& pasta, const std::set<fs::path>& antes) {
   size_t vistos = 0;
-  for (auto it = fs::recursive_directory_iterator(monitor.Folder()); it != fs::recursive_directory_iterator(); ++it) {
-    if (it->is_symlink() || do_teste.contains(it->path())) {
+  for (auto it = fs::recursive_directory_iterator(pasta); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->is_symlink() || antes.contains(it->path())) {
       it.disable_recursion_pending();
       continue;
     }
@@ -132,7 +161,46 @@ TEST(SegredosDoPrograma, WhatTheMonitorWritesIsItsUsersAloneWhateverTheMask) {
     EXPECT_EQ(it->status().permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
         << it->path();
   }
-  EXPECT_GE(vistos, 3u);
+  return vistos;
+}
+
+std::set<fs::path> OQueHa(const fs::path& pasta) {
+  std::set<fs::path> ha;
+  for (const auto& e : fs::recursive_directory_iterator(pasta)) ha.insert(e.path());
+  return ha;
+}
+
+// Started with a mask that lets others read (as `make run` may be), every file and folder the
+// monitor makes in its folder is still its user's alone.
+TEST(SegredosDoPrograma, WhatTheMonitorWritesIsItsUsersAloneWhateverTheMask) {
+  orvo::testing::MonitorProgram monitor;
+  // What the test's fixture made (the schemas' folder) is not the monitor's.
+  const std::set<fs::path> do_teste = OQueHa(monitor.Folder());
+  const mode_t antes = umask(022);
+  const bool iniciou = monitor.Start();
+  umask(antes);
+  ASSERT_TRUE(iniciou) << monitor.Output();
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Command("NFE.SaveToFile(\"" + (monitor / "documento.xml").string() + "\",\"<a/>\")").Answer,
+            "OK: \r\n");
+  EXPECT_GE(NovosSoDoDono(monitor.Folder(), do_teste), 3u);
+}
+
+// The local homologation service, started with a mask that lets others read, writes the program
+// folder's municipality table and city list, its examples and its records for its user alone.
+TEST(SegredosDoPrograma, TheLocalHomologationServiceWritesForItsUserAlone) {
+  orvo::testing::MonitorProgram monitor;
+  std::set<fs::path> do_teste = OQueHa(monitor.Folder());
+  // (The settings file is the test's, written before the service starts.)
+  do_teste.insert(monitor / "Vestrel_DFe.ini");
+  orvo::monitor::teste::ServicoDeHomologacao servico{monitor};
+  const mode_t antes = umask(022);
+  const bool iniciou = !servico.Iniciar().empty();
+  umask(antes);
+  ASSERT_TRUE(iniciou) << servico.Saida();
+  servico.Parar();
+  EXPECT_GE(NovosSoDoDono(monitor.Folder(), do_teste), 4u);
+  for (const char* nome : {"OrvoNFSeXServicos.ini", "Cidades.ini"}) EXPECT_TRUE(fs::exists(monitor / nome)) << nome;
 }
 
 // The number of a process that has ended (the writer of a temporary a stop cut short); -1 when

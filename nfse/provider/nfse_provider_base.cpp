@@ -775,10 +775,8 @@ void TOrvoNFSeXProvider::GravarArquivoRps(TNotaFiscal& ANota) {
   if (formato != TFormatoArq::tfaXml) ANota.XmlRps = foundation::TirarPrologoXml(ANota.XmlRps);
   if (ANota.NomeArqRps.empty()) ANota.NomeArqRps = ANota.CalcularNomeArquivoCompleto();
   // The saved copy without the issuer's credentials a layout may carry in the RPS.
-  const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
   ANota.NomeArqRps = GravarNoFormato(
-      ANota.NomeArqRps, SemCredenciaisNoXml(ANota.XmlRps, {e.WSSenha, e.WSFraseSecr, e.WSChaveAutoriz, e.WSChaveAcesso}),
-      formato, true);
+      ANota.NomeArqRps, SemCredenciais(ANota.XmlRps, FAOwner->Configuracoes().Geral().Emitente), formato, true);
 }
 
 namespace {

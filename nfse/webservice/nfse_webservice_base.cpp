@@ -33,14 +33,6 @@ void SubstituirTodos(std::string& texto, std::string_view de, std::string_view p
 // The copy of a request saved in the folders: the issuer's access key, authorisation key and
 // secret phrase masked wherever they stand (a value shorter than four characters is left, so that a
 // stray one-character setting does not maul the file).
-std::string SemChavesDoEmitente(std::string texto, const TEmitenteConfNFSe& emitente) {
-  for (const std::string* chave : {&emitente.WSChaveAcesso, &emitente.WSChaveAutoriz, &emitente.WSFraseSecr}) {
-    const std::string valor = rtl::Trim(*chave);
-    if (valor.size() >= 4) SubstituirTodos(texto, valor, "********");
-  }
-  return texto;
-}
-
 std::string Minusculas(std::string texto) {
   for (char& c : texto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return texto;
@@ -279,7 +271,7 @@ void TOrvoNFSeXWebservice::GravarEnvio(const std::string& AEnvelope, const std::
     Prefixo = MontarPrefixoArquivo();
     // A text message file holds the message in the coding its body went in: Windows-1252 where the
     // transport sent it so, UTF-8 otherwise (a JSON body).
-    const std::string msg = SemChavesDoEmitente(AMsg, emitente);
+    const std::string msg = SemCredenciais(AMsg, emitente);
     std::string arquivo = msg;
     if (texto) arquivo = foundation::TirarPrologoXml(msg);
     if (texto && CorpoAnsi) arquivo = rtl::Utf8ToCp1252(arquivo);
@@ -288,7 +280,7 @@ void TOrvoNFSeXWebservice::GravarEnvio(const std::string& AEnvelope, const std::
   if (FConfiguracoes->WebServices().Salvar) {
     Prefixo = MontarPrefixoArquivo();
     // A text envelope file holds the body's bytes as they went.
-    const std::string envelope = SemChavesDoEmitente(AEnvelope, emitente);
+    const std::string envelope = SemCredenciais(AEnvelope, emitente);
     GravarArquivo(Prefixo + "-" + ArqEnv + "-soap" + ExtensaoDoFormato(cg.FormatoArqEnvioSoap),
                   texto && CorpoAnsi ? rtl::Utf8ToCp1252(envelope) : envelope, texto);
   }
@@ -301,10 +293,10 @@ void TOrvoNFSeXWebservice::GravarRespostaSoap(const std::string& ARetorno) {
   const std::string nome = Prefixo + "-" + ArqResp + "-soap" + ExtensaoDoFormato(cg.FormatoArqRetornoSoap);
   if (cg.FormatoArqRetornoSoap != TFormatoArq::tfaXml) {
     const bool pdf = FOwner->WebService().ConsultaNFSe().InfConsultaNFSe.tpRetorno == TtpRetorno::trPDF;
-    GravarArquivo(nome, pdf ? ARetorno : foundation::TirarPrologoXml(ARetorno), true);
+    GravarArquivo(nome, pdf ? ARetorno : SemCredenciais(foundation::TirarPrologoXml(ARetorno), FConfiguracoes->Geral().Emitente), true);
   } else {
     // The reply's bytes as text: well-formed UTF-8 kept, anything else read as Windows-1252.
-    GravarArquivo(nome, rtl::InputToUtf8(ARetorno), false);
+    GravarArquivo(nome, SemCredenciais(rtl::InputToUtf8(ARetorno), FConfiguracoes->Geral().Emitente), false);
   }
 }
 
@@ -315,9 +307,9 @@ void TOrvoNFSeXWebservice::GravarRespostaMsg(const std::string& AResposta) {
   const std::string nome = Prefixo + "-" + ArqResp + ExtensaoDoFormato(cg.FormatoArqRetorno);
   if (cg.FormatoArqRetorno != TFormatoArq::tfaXml) {
     const bool pdf = AResposta.find("%PDF-") != std::string::npos;
-    GravarArquivo(nome, pdf ? AResposta : foundation::TirarPrologoXml(AResposta), true);
+    GravarArquivo(nome, pdf ? AResposta : SemCredenciais(foundation::TirarPrologoXml(AResposta), FConfiguracoes->Geral().Emitente), true);
   } else {
-    GravarArquivo(nome, rtl::InputToUtf8(AResposta), false);
+    GravarArquivo(nome, SemCredenciais(rtl::InputToUtf8(AResposta), FConfiguracoes->Geral().Emitente), false);
   }
 }
 

@@ -39,6 +39,9 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kMensagemCorpoGrande = "Requisição maior que o limite de 1 MiB";
 // The most threads that hear requests whose heads have arrived (started as requests come).
 constexpr int kWorkers = 8;
+// The least time between two answers held back for a pause (failed sign-ins): at most eight
+// a second are given, however many clients guess at once.
+constexpr std::chrono::milliseconds kHeldSpacing{125};
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -431,6 +434,7 @@ struct WebServer::Impl {
   std::condition_variable ready;
   std::deque<Pending> queue;
   std::vector<HeldAnswer> handed;  // answers handed back, not yet taken by the reading thread
+  Clock::time_point last_held_due{};  // when the latest paused answer goes out
   size_t busy = 0;  // requests queued or being heard
   bool stopping = false;
   std::atomic<bool> reader_stopping{false};
@@ -534,13 +538,16 @@ struct WebServer::Impl {
     ready.notify_one();
   }
 
-  // Which connection makes room for a new one: one whose answer is already given or held back
-  // (a refused request, a failed sign-in) before one still arriving, the oldest of each.
+  // Which connection makes room for a new one: one whose answer is already given (a refused
+  // request read away), else the oldest still sending its head, else the oldest still sending its
+  // body; none (npos) when every connection holds an answer back. A held answer is never closed
+  // before its pause is over: a guess cut short would tell a wrong code from a right one without
+  // the pause.
   static size_t Evictable(const std::vector<Connection>& conns) {
-    for (const auto phase : {Connection::Phase::Closing, Connection::Phase::Held})
+    for (const auto phase : {Connection::Phase::Closing, Connection::Phase::Head, Connection::Phase::Body})
       for (size_t i = 0; i < conns.size(); ++i)
         if (conns[i].phase == phase) return i;
-    return 0;
+    return std::string::npos;
   }
 
   // Accepts connections, reads their heads and bodies, holds back paused answers and reads
@@ -644,11 +651,17 @@ struct WebServer::Impl {
         }
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        // A new connection is always heard: past the cap another makes room for it.
-        if (conns.size() >= kMaxConnections) {
+        // A new connection is always heard: past the cap another makes room for it. Held answers
+        // do not count against the cap (their number grows no faster than paused answers are
+        // given, kHeldSpacing apart).
+        const auto held = static_cast<size_t>(std::count_if(
+            conns.begin(), conns.end(), [](const Connection& k) { return k.phase == Connection::Phase::Held; }));
+        if (conns.size() - held >= kMaxConnections) {
           const size_t out = Evictable(conns);
-          close(conns[out].fd);
-          conns.erase(conns.begin() + static_cast<std::ptrdiff_t>(out));
+          if (out != std::string::npos) {
+            close(conns[out].fd);
+            conns.erase(conns.begin() + static_cast<std::ptrdiff_t>(out));
+          }
         }
         Connection c;
         c.fd = fd;
@@ -690,9 +703,11 @@ struct WebServer::Impl {
       }
       const WebResponse response = Serve(p);
       if (response.pause > std::chrono::milliseconds::zero()) {
-        // Held back by the reading thread's clock: this worker is free at once.
+        // Held back by the reading thread's clock: this worker is free at once. However many
+        // clients ask at once, paused answers go out kHeldSpacing apart at the least.
         std::lock_guard lock(mutex);
-        handed.push_back({p.fd, Serialize(response), Clock::now() + response.pause});
+        last_held_due = std::max(Clock::now() + response.pause, last_held_due + kHeldSpacing);
+        handed.push_back({p.fd, Serialize(response), last_held_due});
         --busy;
         WakeReader();
         continue;

@@ -10,9 +10,10 @@
 // once. Heads and bodies are read by one thread of the server's own; a worker is given a
 // request only once it is whole, so clients that trickle their requests hold no worker. Past
 // the cap a new connection is still heard: the oldest connection whose answer is already given
-// or held back makes room, else the oldest still arriving, so a flood of slow clients cannot
-// keep a prompt one out. An answer a handler wants sent after a pause (a failed sign-in) is
-// held by the server's clock, not by a sleeping worker. Each answer closes its connection.
+// makes room, else the oldest still sending its head, else its body, so a flood of slow clients
+// cannot keep a prompt one out. An answer a handler wants sent after a pause (a failed sign-in) is
+// held by the server's clock, not by a sleeping worker, never closed before its pause is over, and
+// such answers go out at most eight a second. Each answer closes its connection.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -33,8 +34,9 @@ inline constexpr size_t kMaxHeaderBytes = 16 * 1024;
 inline constexpr size_t kMaxBody = 1u << 20;
 inline constexpr std::chrono::seconds kHeaderTime{5};
 inline constexpr std::chrono::seconds kBodyTime{10};
-// Connections the reading thread holds at once (heads and bodies arriving, answers held back
-// for a pause); and, apart from them, requests queued for a handler or being heard.
+// Connections the reading thread holds at once (heads and bodies arriving, refusals read away;
+// answers held back for a pause come on top); and, apart from them, requests queued for a
+// handler or being heard.
 inline constexpr size_t kMaxConnections = 32;
 
 struct WebRequest {

@@ -4,6 +4,8 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -364,9 +366,11 @@ TEST_F(WebServerTest, AnswersHeldForAPauseHoldNoWorker) {
   std::atomic<int> tardias{0};
   std::vector<std::thread> clientes;
   std::vector<std::string> respostas(20);
+  std::vector<std::chrono::steady_clock::time_point> chegadas(respostas.size());
   for (size_t i = 0; i < respostas.size(); ++i)
     clientes.emplace_back([&, i] {
       respostas[i] = Exchange("POST /pausa HTTP/1.1\r\n" + Host() + "Content-Length: 3\r\n\r\nv=1");
+      chegadas[i] = std::chrono::steady_clock::now();
       ++tardias;
     });
   // Every paused request has been heard before the prompt one is sent.
@@ -383,6 +387,42 @@ TEST_F(WebServerTest, AnswersHeldForAPauseHoldNoWorker) {
     EXPECT_TRUE(r.starts_with("HTTP/1.1 403")) << r;
     EXPECT_TRUE(r.ends_with("tarde")) << r;
   }
+  // Held answers go out 125 ms apart at the least, however many came at once: 19 gaps between
+  // the first and the last (a late wake-up only widens them).
+  const auto [primeira, ultima] = std::minmax_element(chegadas.begin(), chegadas.end());
+  EXPECT_GE(*ultima - *primeira, std::chrono::milliseconds(19 * 125 - 20));
+}
+
+// A held answer is never what makes room: with the cap full of half-sent heads, a paused request
+// and a new connection after it, the new one closes the oldest half-head, and the paused request
+// gets its whole answer no sooner than its pause, never a closed connection.
+TEST_F(WebServerTest, AHeldAnswerIsNeverClosedToMakeRoom) {
+  std::vector<int> meias;
+  for (size_t i = 0; i + 1 < kMaxConnections; ++i) {
+    meias.push_back(Conectar());
+    send(meias.back(), "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL);
+  }
+  const auto enviado = std::chrono::steady_clock::now();
+  std::string pausada;
+  std::thread cliente([&] { pausada = Exchange("POST /pausa HTTP/1.1\r\n" + Host() + "Content-Length: 3\r\n\r\nv=1"); });
+  const auto limite = enviado + std::chrono::seconds(2);
+  while (pausadas < 1 && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
+  ASSERT_EQ(pausadas, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The 33rd connection and a few more, each making room.
+  for (int i = 0; i < 4; ++i) {
+    httplib::Client cli("127.0.0.1", port);
+    cli.set_read_timeout(2, 0);
+    auto res = cli.Get("/");
+    ASSERT_TRUE(res) << i;
+    EXPECT_EQ(res->body, "raiz");
+  }
+  cliente.join();
+  const auto passado = std::chrono::steady_clock::now() - enviado;
+  EXPECT_TRUE(pausada.starts_with("HTTP/1.1 403")) << pausada;
+  EXPECT_TRUE(pausada.ends_with("tarde")) << pausada;
+  EXPECT_GE(passado, std::chrono::seconds(3));
+  for (int s : meias) close(s);
 }
 
 TEST(WebText, EscapesJsonAndUrl) {

@@ -160,6 +160,9 @@ void PrepararPastaDoPrograma(const fs::path& pasta, const fs::path& compartilhad
   // Links and the CA file's name hold the shared data's full path: they work from any folder.
   const fs::path dados = fs::absolute(compartilhados).lexically_normal();
   fs::create_directories(pasta);
+  // The folder holds the settings, the documents and the logs: its owner's alone, whatever the
+  // mask it was made under (another account cannot even list the names in it).
+  fs::permissions(pasta, fs::perms::owner_all, fs::perm_options::replace);
   const fs::path ini = pasta / kArquivoDeConfiguracao;
   CriarSoDoDono(ini, ConfiguracaoInicial());
 

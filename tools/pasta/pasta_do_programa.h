@@ -45,6 +45,7 @@ std::span<const EsquemasDeProvedorNFSe> EsquemasNFSe();
 
 // Makes the program folder `pasta` (or mends one an older version made) from the shared data
 // folder `dados`:
+//  - the folder itself its owner's alone (0700, an older folder's mode mended);
 //  - the settings file, when there is none, with ConfiguracaoInicial(), readable by its owner only;
 //  - "schemas": the NF-e, CT-e and MDF-e packages linked in, then the NFS-e tree
 //    <provider>/<version>/ of EsquemasNFSe(); a package the folder lacks is added, one it has is

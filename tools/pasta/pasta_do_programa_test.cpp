@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <libxml/xmlschemas.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -156,6 +158,20 @@ TEST(PastaDoPrograma, AnOlderFolderIsMendedAndTheUsersSettingsKept) {
     EXPECT_EQ(Links(t.path()), links);
     EXPECT_EQ(ReadFileBytes(t / "Vestrel_DFe.ini"), c.ini);
   }
+}
+
+// Made under a mask that lets others read, or found open to them, the folder is its owner's alone.
+TEST(PastaDoPrograma, TheFolderIsItsOwnersAloneWhateverTheMask) {
+  TempDir t;
+  fs::create_directory(t / "antiga");
+  fs::permissions(t / "antiga", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+  const mode_t antes = umask(022);
+  PrepararPastaDoPrograma(t / "nova", SharedDataDir());
+  PrepararPastaDoPrograma(t / "antiga", SharedDataDir());
+  umask(antes);
+  for (const char* pasta : {"nova", "antiga"})
+    EXPECT_EQ(fs::status(t / pasta).permissions(), fs::perms::owner_all) << pasta;
 }
 
 TEST(PastaDoPrograma, WithoutTheSharedDataOnlyTheSettingsFile) {

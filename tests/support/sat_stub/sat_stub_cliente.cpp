@@ -136,8 +136,10 @@ AparelhoSATDeTeste PrepararAparelhoSAT(const std::string& pasta, const std::stri
   using namespace orvo::testing::sat_teste;
   const fs::path destino(pasta);
   fs::create_directories(destino);
+  // Every file of the device is its user's alone, the public ones (its certificate, its library)
+  // too: nothing of another account reads them.
   const fs::perms privado = fs::perms::owner_read | fs::perms::owner_write;
-  const fs::perms legivel = privado | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms legivel = privado;
 
   AparelhoSATDeTeste aparelho;
   aparelho.CodigoDeAtivacao = codigo_de_ativacao;

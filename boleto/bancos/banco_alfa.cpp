@@ -271,13 +271,7 @@ std::string motivo_alfa(const TMotivoAlfa (&lista)[N], int codigo) {
 }  // namespace
 
 TOrvoBancoAlfa::TOrvoBancoAlfa(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 25;
-  fpDigito = 2;
-  fpNome = "BANCO ALFA S.A.";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 5;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoAlfa).Valores);
   fpCodParametroMovimento = "32";
   fpModuloMultiplicadorInicial = 0;
   fpModuloMultiplicadorFinal = 7;

@@ -67,7 +67,6 @@ std::string NomeTipoCobranca(TOrvoTipoCobranca valor);
 // an unknown name.
 TOrvoTipoCobranca TipoCobrancaDoNome(std::string_view nome);
 
-
 // The layout of no bank (cobNenhum): the generic CNAB header and
 // trailer without any detail would be an empty remittance reported as written, and the generic
 // readers would read a file by positions no bank promised; both raise instead.
@@ -79,7 +78,6 @@ class TOrvoBancoSemCnab : public TOrvoBancoClass {
   void LerRetorno400(rtl::TStringList& ARetorno) override;
   void LerRetorno240(rtl::TStringList& ARetorno) override;
 };
-
 
 class TOrvoBanco {
  public:

@@ -170,114 +170,35 @@ constexpr MotivoUniprime kBaixaRejeitadaUniprime[] = {
     {85, "85-Titulo com pagamento vinculado"},
 };
 
-constexpr MotivoUniprime kComandoRecusadoUniprime[] = {
-    {1, "01-Código do Banco inválido"},
-    {2, "02-Código do registro detalhe inválido"},
-    {4, "04-Código de ocorrência não permitido para a carteira"},
-    {5, "05-Código de ocorrência não numérico"},
-    {7, "07-Agência/Conta/dígito inválidos"},
-    {8, "08-Nosso número inválido"},
-    {10, "10-Carteira inválida"},
-    {15, "15-Características da cobrança incompatíveis"},
-    {16, "16-Data de vencimento inválida"},
-    {17, "17-Data de vencimento anterior a data de emissão"},
-    {18, "18-Vencimento fora do prazo de operação"},
-    {20, "20-Valor do título inválido"},
-    {21, "21-Espécie do Título inválida"},
-    {22, "22-Espécie não permitida para a carteira"},
-    {24, "24-Data de emissão inválida"},
+// the bank's own rows besides the family's list
+constexpr TMotivoBanco kComandoRecusadoUniprime[] = {
     {28, "28-Código de desconto inválido"},
-    {29, "29-Valor do desconto maior/igual ao valor do Título"},
-    {30, "30-Desconto a conceder não confere"},
-    {31, "31-Concessão de desconto - Já existe desconto anterior"},
-    {33, "33-Valor do abatimento inválido"},
-    {34, "34-Valor do abatimento maior/igual ao valor do Título"},
-    {36, "36-Concessão abatimento - Já existe abatimento anterior"},
-    {38, "38-Prazo para protesto inválido"},
-    {39, "39-Pedido de protesto não permitido para o Título"},
-    {40, "40-Título com ordem de protesto emitido"},
-    {41, "41-Pedido cancelamento/sustação para Título sem instrução de protesto"},
-    {42, "42-Código para baixa/devolução inválido"},
-    {45, "45-Nome do Sacado não informado"},
-    {46, "46-Tipo/número de inscrição do Sacado inválidos"},
-    {47, "47-Endereço do Sacado não informado"},
-    {48, "48-CEP Inválido"},
-    {50, "50-CEP referente a um Banco correspondente"},
-    {53, "53-Tipo de inscrição do sacador avalista inválidos"},
-    {60, "60-Movimento para Título não cadastrado"},
-    {85, "85-Título com pagamento vinculado"},
-    {86, "86-Seu número inválido"},
-    {94, "94-Título Penhorado – Instrução Não Liberada pela Agência"},
 };
 
 constexpr const auto& kRegistroConfirmadoUniprime = familia_bradesco::kRegistroConfirmado;
 
-constexpr MotivoUniprime kRegistroRecusadoUniprime[] = {
-    {2, "02-Codigo do registro detalhe invalido"},
-    {3, "03-Codigo da Ocorrencia Invalida"},
-    {4, "04-Codigo da Ocorrencia nao permitida para a carteira"},
-    {5, "05-Codigo de Ocorrencia nao numerico"},
-    {7, "Agencia\\Conta\\Digito invalido"},
-    {8, "Nosso numero invalido"},
-    {9, "Nosso numero duplicado"},
-    {10, "Carteira invalida"},
-    {13, "Idetificacao da emissao do boleto invalida"},
-    {16, "Data de vencimento invalida"},
-    {18, "Vencimento fora do prazo de operacao"},
-    {20, "Valor do titulo invalido"},
-    {21, "Especie do titulo invalida"},
-    {22, "Especie nao permitida para a carteira"},
-    {24, "Data de emissao invalida"},
-    {28, "Codigo de desconto invalido"},
-    {38, "Prazo para protesto invalido"},
-    {44, "Agencia cedente nao prevista"},
-    {45, "Nome cedente nao informado"},
-    {46, "Tipo/numero inscricao sacado invalido"},
-    {47, "Endereco sacado nao informado"},
-    {48, "CEP invalido"},
-    {50, "CEP irregular - Banco correspondente"},
-    {63, "Entrada para titulo ja cadastrado"},
-    {65, "Limite excedido"},
-    {66, "Numero autorizacao inexistente"},
-    {68, "Debito nao agendado - Erro nos dados da remessa"},
-    {69, "Debito nao agendado - Sacado nao consta no cadastro de autorizante"},
-    {70, "Debito nao agendado - Cedente nao autorizado pelo sacado"},
-    {71, "Debito nao agendado - Cedente nao participa de debito automatico"},
-    {72, "Debito nao agendado - Codigo de moeda diferente de R$"},
-    {73, "Debito nao agendado - Data de vencimento invalida"},
-    {74, "Debito nao agendado - Conforme seu pedido titulo nao registrado"},
-    {75, "Debito nao agendado - Tipo de numero de inscricao de debitado invalido"},
-};
+constexpr const auto& kRegistroRecusadoUniprime = familia_bradesco::kRegistroRecusado;
 
 // The tariff codes whose wording the bank publishes here; the others get the general text.
-constexpr MotivoUniprime kDebitoTarifasUniprime[] = {
-    {2, "02-Tarifa de permanência título cadastrado"},
-    {3, "03-Tarifa de sustação"},
-    {4, "04-Tarifa de protesto"},
-    {8, "08-Custas de protesto"},
-    {12, "12-Tarifa de registro"},
+// the bank's own rows besides the family's list
+constexpr TMotivoBanco kDebitoTarifasUniprime[] = {
     {13, "13-Tarifa titulo pago no Uniprime"},
-    {40, "40-Baixa registro em duplicidade"},
     {52, "52-Cobrado baixa manual"},
-    {55, "55-BIFAX"},
-    {85, "85-Sem uso"},
-    {99, "99-TR Tít. Baixado por decurso prazo"},
-    {100, "100-Arquivo Retorno Antecipado"},
-    {107, "107-Extrato de protesto"},
     {110, "110-Tarifa reg/pagto Uniprime"},
 };
 
+// An occurrence's reasons: the bank's own rows, then the family's list they complete.
 struct GrupoMotivosUniprime {
   TOrvoTipoOcorrencia tipos[2];
   int quantos_tipos;
-  const MotivoUniprime* motivos;
-  std::size_t quantos_motivos;
+  std::span<const TMotivoBanco> proprios;
+  std::span<const TMotivoBanco> familia;
 };
 
-template <std::size_t N>
 constexpr GrupoMotivosUniprime grupo_uniprime(std::initializer_list<TOrvoTipoOcorrencia> tipos,
-                                              const MotivoUniprime (&motivos)[N]) {
-  GrupoMotivosUniprime g{{}, 0, motivos, N};
+                                              std::span<const TMotivoBanco> proprios,
+                                              std::span<const TMotivoBanco> familia = {}) {
+  GrupoMotivosUniprime g{{}, 0, proprios, familia};
   for (TOrvoTipoOcorrencia tipo : tipos) g.tipos[g.quantos_tipos++] = tipo;
   return g;
 }
@@ -292,10 +213,10 @@ const GrupoMotivosUniprime kGruposMotivosUniprime[] = {
     grupo_uniprime({toRetornoOcorrenciasDoSacado}, kOcorrenciasDoSacadoUniprime),
     grupo_uniprime({toRetornoAlteracaoOutrosDadosRejeitada}, kOutrosDadosRejeitadosUniprime),
     grupo_uniprime({toRetornoBaixaRejeitada}, kBaixaRejeitadaUniprime),
-    grupo_uniprime({toRetornoComandoRecusado}, kComandoRecusadoUniprime),
+    grupo_uniprime({toRetornoComandoRecusado}, kComandoRecusadoUniprime, familia_bradesco::kComandoRecusado),
     grupo_uniprime({toRetornoRegistroConfirmado}, kRegistroConfirmadoUniprime),
     grupo_uniprime({toRetornoRegistroRecusado}, kRegistroRecusadoUniprime),
-    grupo_uniprime({toRetornoDebitoTarifas}, kDebitoTarifasUniprime),
+    grupo_uniprime({toRetornoDebitoTarifas}, kDebitoTarifasUniprime, familia_bradesco::kDebitoTarifas),
 };
 
 }  // namespace
@@ -331,8 +252,7 @@ std::string TOrvoBancoUniprime::MovimentoRemessa400(TOrvoTitulo& ATitulo) {
 // least two digits, never cut) and the general text.
 std::string TOrvoBancoUniprime::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
   if (const GrupoMotivosUniprime* g = GrupoDoTipoOcorrencia(kGruposMotivosUniprime, TipoOcorrencia))
-    for (std::size_t i = 0; i < g->quantos_motivos; ++i)
-      if (g->motivos[i].codigo == CodMotivo) return foundation::TextoNativo(g->motivos[i].texto);
+    if (const char* texto = MotivoDaFamilia(g->proprios, g->familia, CodMotivo)) return foundation::TextoNativo(texto);
   const std::string codigo = std::to_string(CodMotivo);
   return foundation::TextoNativo((codigo.size() < 2 ? "0" + codigo : codigo) + " - Outros Motivos");
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "boleto/banco_base.h"
 #include "boleto/boleto_conversao.h"

@@ -2,14 +2,16 @@
 // layout, chosen by TipoCobranca, and every bank-specific operation (free field, nosso número,
 // CNAB records, return reading, code tables) is reached through it.
 //
-// The layouts are drivers: RegistrarBancos() fills RegistroBancos() with one factory per
-// TOrvoTipoCobranca name, and SetTipoCobranca asks the registry. A bank's own layout replaces its
-// row's factory in RegistrarBancos; until then the row makes the bank's placeholder (its number,
-// digit, name, widths and correspondent, without a free field of its own).
+// The layouts are drivers: the bank registry (boleto/bancos/registro_bancos.cpp) holds one row
+// per TOrvoTipoCobranca — its name, number, digit, widths, correspondent and the class that makes
+// it — and fills RegistroBancos() from those rows. The facade and the component name no bank:
+// they read the rows through LinhasBancos() and choose a layout through the registry.
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "boleto/banco_base.h"
 #include "boleto/boleto_conversao.h"
@@ -23,10 +25,41 @@ class TOrvoTitulo;
 // Makes the layout of one collection kind, owned by the facade given.
 using FabricaBanco = std::function<std::unique_ptr<TOrvoBancoClass>(TOrvoBanco&)>;
 
+// How the number → kind lookup (TOrvoBoleto::GetTipoCobranca) reaches a row: by the bank number
+// of its layout (the correspondent's when it has one, else its own), as that number's default or
+// for one portfolio of it; Outros are further numbers that choose it.
+struct TBuscaPorNumero {
+  static constexpr int kQualquerCarteira = -1;
+  bool Buscado = false;
+  int Carteira = kQualquerCarteira;
+  int Outros[2] = {0, 0};
+};
+
+// One collection kind: its name, its layout's values and the class that makes it. A kind that
+// only names another bank's kind once more (an older name kept for stored settings) is an alias:
+// it states the kind it stands for and neither values nor class of its own.
+struct TLinhaBanco {
+  TOrvoTipoCobranca Tipo;
+  std::string_view Nome;
+  TValoresBanco Valores;
+  std::unique_ptr<TOrvoBancoClass> (*Fabrica)(TOrvoBanco&);
+  TOrvoTipoCobranca ApelidoDe;
+  TBuscaPorNumero Busca;
+
+  constexpr bool EhApelido() const { return ApelidoDe != Tipo; }
+};
+
+// The rows of every collection kind, in the kinds' order (index = kind); an alias's values and
+// class are those of the row it names (LinhaDoBanco resolves it). Defined by the bank registry.
+std::span<const TLinhaBanco> LinhasBancos();
+// The row of a kind's layout (an alias resolved to the kind it stands for); raises EOrvoBoleto for
+// a value outside the list.
+const TLinhaBanco& LinhaDoBanco(TOrvoTipoCobranca valor);
+
 // The registry of the bank layouts, keyed by the TOrvoTipoCobranca name ("cobBradesco"), names
-// compared exactly.
+// compared exactly; the product's registry is filled from the rows at its first use.
 foundation::TRegistroDeDrivers<FabricaBanco>& RegistroBancos();
-// Registers the layout of every collection kind (once; later calls do nothing).
+// Fills the product's registry from the rows (once; later calls do nothing).
 void RegistrarBancos();
 
 // The name of a collection kind ("cobBancoSofisaItau"); empty for a value outside the list.
@@ -35,19 +68,7 @@ std::string NomeTipoCobranca(TOrvoTipoCobranca valor);
 // an unknown name.
 TOrvoTipoCobranca TipoCobrancaDoNome(std::string_view nome);
 
-// The constructor values of a bank layout.
-struct TValoresBanco {
-  int Numero = 0;
-  int Digito = 0;
-  const char* Nome = "";
-  int TamanhoMaximoNossoNum = 0;
-  int TamanhoAgencia = 0;
-  int TamanhoConta = 0;
-  int TamanhoCarteira = 0;
-  int NumeroCorrespondente = 0;
-};
-
-// The layout of no bank (and the ground of the placeholders): the generic CNAB header and
+// The layout of no bank (cobNenhum): the generic CNAB header and
 // trailer without any detail would be an empty remittance reported as written, and the generic
 // readers would read a file by positions no bank promised; both raise instead.
 class TOrvoBancoSemCnab : public TOrvoBancoClass {
@@ -57,14 +78,6 @@ class TOrvoBancoSemCnab : public TOrvoBancoClass {
   std::string GerarRegistroHeader240(int NumeroRemessa) override;
   void LerRetorno400(rtl::TStringList& ARetorno) override;
   void LerRetorno240(rtl::TStringList& ARetorno) override;
-};
-
-// A bank whose own layout is not written yet: the base layout with the bank's identity and
-// widths. It has no free field, so it builds no barcode (MontarCodigoBarras raises), and writes
-// and reads no CNAB file.
-class TOrvoBancoProvisorio : public TOrvoBancoSemCnab {
- public:
-  TOrvoBancoProvisorio(TOrvoBanco& AOwner, const TValoresBanco& Valores);
 };
 
 class TOrvoBanco {

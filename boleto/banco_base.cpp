@@ -32,6 +32,17 @@ TOrvoBancoClass::TOrvoBancoClass(TOrvoBanco& AOwner)
 
 TOrvoBancoClass::~TOrvoBancoClass() = default;
 
+void TOrvoBancoClass::AssumirValores(const TValoresBanco& Valores) {
+  fpNumero = Valores.Numero;
+  fpDigito = Valores.Digito;
+  fpNome = Valores.Nome;
+  fpTamanhoMaximoNossoNum = Valores.TamanhoMaximoNossoNum;
+  fpTamanhoAgencia = Valores.TamanhoAgencia;
+  fpTamanhoConta = Valores.TamanhoConta;
+  fpTamanhoCarteira = Valores.TamanhoCarteira;
+  fpNumeroCorrespondente = Valores.NumeroCorrespondente;
+}
+
 TOrvoBoleto& TOrvoBancoClass::Boleto() const { return fpAOwner.OrvoBoleto(); }
 
 std::string TOrvoBancoClass::GetLocalPagamento() {

@@ -30,9 +30,24 @@ class EOrvoBoleto : public foundation::EOrvoException {
   using foundation::EOrvoException::EOrvoException;
 };
 
+// The values a bank layout takes from its row: number, check digit, name, maximum nosso número,
+// branch, account and portfolio widths, correspondent.
+struct TValoresBanco {
+  int Numero = 0;
+  int Digito = 0;
+  const char* Nome = "";
+  int TamanhoMaximoNossoNum = 0;
+  int TamanhoAgencia = 0;
+  int TamanhoConta = 0;
+  int TamanhoCarteira = 0;
+  int NumeroCorrespondente = 0;
+};
+
 class TOrvoBancoClass {
  public:
   explicit TOrvoBancoClass(TOrvoBanco& AOwner);
+  // Takes the values of the layout's row (each bank's constructor takes its own).
+  void AssumirValores(const TValoresBanco& Valores);
   virtual ~TOrvoBancoClass();
   TOrvoBancoClass(const TOrvoBancoClass&) = delete;
   TOrvoBancoClass& operator=(const TOrvoBancoClass&) = delete;

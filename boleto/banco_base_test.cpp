@@ -138,7 +138,9 @@ TEST(DigitoNossoNumero, Modulo11OfPortfolioAndNumberWithZeroForRemaindersZeroAnd
   // those widths: every real bank has a digit of its own).
   static foundation::TRegistroDeDrivers<FabricaBanco> registro("banco do dígito da base");
   registro.RegistrarSeAusente("cobBradesco", [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
-    return std::make_unique<TOrvoBancoProvisorio>(owner, TValoresBanco{237, 2, "Bradesco", 11, 4, 6, 2, 0});
+    auto banco = std::make_unique<TOrvoBancoSemCnab>(owner);
+    banco->AssumirValores(TValoresBanco{237, 2, "Bradesco", 11, 4, 6, 2, 0});
+    return banco;
   });
   TOrvoBoleto boleto(&registro);
   boleto.Banco().SetTipoCobranca(cobBradesco);

@@ -234,67 +234,33 @@ void TOrvoBoleto::EhObrigatorioNomeBeneficiario() { FBanco->BancoClass().EhObrig
 void TOrvoBoleto::NaoPermiteFiltroWSNenhum() { FBanco->BancoClass().NaoPermiteFiltroWSNenhum(); }
 
 TOrvoTipoCobranca TOrvoBoleto::GetTipoCobranca(int NumeroBanco, const std::string& Carteira) {
-  // The portfolio tells apart the layouts that share a bank number; a portfolio that is no
-  // number raises the conversion error.
-  const auto carteira = [&Carteira] { return rtl::StrToInt(Carteira); };
-  switch (NumeroBanco) {
-    case 1: return cobBancoDoBrasil;
-    case 3: return cobBancoDaAmazonia;
-    case 4: return cobBancoDoNordeste;
-    case 8: case 33: case 353: return cobSantander;
-    case 21: return cobBanestes;
-    case 25: return cobBancoAlfa;
-    case 41: return cobBanrisul;
-    case 47: return cobBanese;
-    case 70: return cobBRB;
-    case 77: return cobBancoInter;
-    case 84: return cobUniprimeNortePR;
-    case 85: return cobBancoCECRED;
-    case 89: return cobBancoCredisan;
-    case 91: return cobUnicredRS;
-    case 97: return cobCrediSIS;
-    case 99: return cobUniprime;
-    case 104: return cobCaixaEconomica;
-    case 107: return cobBancoBocomBBM;
-    case 133: return cobBancoCresol;
-    case 136: return cobUnicredES;
-    case 174: return cobBancoPefisa;
-    case 208: return cobBTGPactual;
-    case 212: return cobBancoOriginal;
-    case 218: return cobBS2;
-    case 224: return cobBancoFibra;
-    case 237: return cobBradesco;
-    case 246: return cobBancoABCBrasil;
-    case 274: return cobMoneyPlus;
-    case 310: return cobBancoVortx;
-    case 322: return cobBancoSulcredi;
-    case 329: return cobBancoQITechSCD;
-    case 336: return cobBancoC6;
-    case 341: return cobItau;
-    case 389: return cobBancoMercantil;
-    case 399: return cobHSBC;
-    case 403: return cobBancoCora;
-    case 422: return cobBancoSafra;
-    case 457: return cobBancoUY3;
-    case 461: return cobBancoAsaas;
-    case 604: return cobBancoIndustrialBrasil;
-    case 633: return cobBancoRendimento;
-    case 637:
-      switch (carteira()) {
-        case 109: return cobBancoSofisaItau;
-        case 121: return cobBancoSofisa;
-        default: return cobBancoSofisaSantander;
-      }
-    case 643: return carteira() == 9 ? cobBancoPineBradesco : cobBancoPine;
-    case 655: return cobBancoVotorantim;
-    case 707: return cobDaycoval;
-    case 745: return cobCitiBank;
-    case 748: return cobSicred;
-    case 756: return cobBancoob;
-    default:
-      throw EOrvoBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " +
-                        std::to_string(NumeroBanco));
+  // The rows reached by the number: its default, and the layouts chosen by a portfolio of it. The
+  // portfolio is read only where it tells layouts apart; one that is no number raises the
+  // conversion error there.
+  const TLinhaBanco* padrao = nullptr;
+  bool por_carteira = false;
+  const auto do_numero = [&](const TLinhaBanco& linha) {
+    if (!linha.Busca.Buscado) return false;
+    const TValoresBanco& v = LinhaDoBanco(linha.Tipo).Valores;
+    const int numero = v.NumeroCorrespondente != 0 ? v.NumeroCorrespondente : v.Numero;
+    return numero == NumeroBanco || linha.Busca.Outros[0] == NumeroBanco || linha.Busca.Outros[1] == NumeroBanco;
+  };
+  for (const TLinhaBanco& linha : LinhasBancos()) {
+    if (NumeroBanco == 0 || !do_numero(linha)) continue;
+    if (linha.Busca.Carteira == TBuscaPorNumero::kQualquerCarteira)
+      padrao = &linha;
+    else
+      por_carteira = true;
   }
+  if (por_carteira) {
+    const int carteira = rtl::StrToInt(Carteira);
+    for (const TLinhaBanco& linha : LinhasBancos())
+      if (do_numero(linha) && linha.Busca.Carteira == carteira) return linha.Tipo;
+  }
+  if (!padrao)
+    throw EOrvoBoleto("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: " +
+                      std::to_string(NumeroBanco));
+  return padrao->Tipo;
 }
 
 std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa) {

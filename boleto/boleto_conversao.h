@@ -93,8 +93,8 @@ using enum TMetodoHTTP;
 enum class TTipoAmbienteWS : uint8_t { tawsProducao, tawsHomologacao, tawsSandBox };
 using enum TTipoAmbienteWS;
 
-// The bank layout chosen for the slips (the facade's TipoCobranca), in the order of the layout
-// factory.
+// The bank layout chosen for the slips (the facade's TipoCobranca): one row each in the bank
+// registry (boleto/bancos/registro_bancos.cpp), in this order; the index is what IndiceOrvo stores.
 enum class TOrvoTipoCobranca : uint8_t {
   cobNenhum, cobBancoDoBrasil, cobSantander, cobCaixaEconomica, cobCaixaSicob, cobBradesco, cobItau,
   cobBancoMercantil, cobSicred, cobBancoob, cobBanrisul, cobBanestes, cobHSBC, cobBancoDoNordeste, cobBRB,

@@ -157,7 +157,7 @@ bool LerBanco(TOrvoBoleto& b, const TMemIniFile& ini) {
 
   b.LayoutRemessa = cnab == 0 ? c240 : c400;
   if (indice >= 1) {
-    if (indice > static_cast<int>(cobBancoAsaas)) throw EOrvoBoleto("IndiceOrvo inválido: " + std::to_string(indice));
+    if (indice >= static_cast<int>(LinhasBancos().size())) throw EOrvoBoleto("IndiceOrvo inválido: " + std::to_string(indice));
     b.Banco().SetTipoCobranca(Enum<TOrvoTipoCobranca>(indice));
   } else if (numero > 0) {
     b.Banco().SetTipoCobranca(b.GetTipoCobranca(numero, ""));

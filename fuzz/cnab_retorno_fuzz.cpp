@@ -13,8 +13,6 @@ namespace {
 
 using namespace orvo::boleto;
 
-constexpr int kBancos = static_cast<int>(cobBancoAsaas);
-
 std::string Numero3(int numero) {
   std::string s = std::to_string(numero % 1000);
   return std::string(3 - s.size(), '0') + s;
@@ -32,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string arquivo(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
     TOrvoBoleto boleto;
-    boleto.Banco().SetTipoCobranca(static_cast<TOrvoTipoCobranca>(1 + data[0] % kBancos));
+    boleto.Banco().SetTipoCobranca(static_cast<TOrvoTipoCobranca>(1 + data[0] % (LinhasBancos().size() - 1)));
     const size_t fim = arquivo.find_first_of("\r\n");
     const size_t primeira = fim == std::string::npos ? arquivo.size() : fim;
     const std::string numero = Numero3(boleto.Banco().Numero());
@@ -68,7 +66,7 @@ std::vector<std::string> SementesDoAlvo() {
   const std::string u240 = Linha(240, {{4, "0001"}, {8, "3"}, {14, "U"}, {16, "06"}, {78, "000000000015050"},
                                        {138, "06032025"}, {146, "06032025"}});
   const std::string f240 = Linha(240, {{4, "9999"}, {8, "9"}});
-  for (int banco = 0; banco < kBancos; ++banco) {
+  for (int banco = 0; banco < static_cast<int>(LinhasBancos().size()) - 1; ++banco) {
     const std::string escolha(1, static_cast<char>(banco));
     sementes.push_back(escolha + h400 + "\r\n" + d400 + "\r\n" + t400 + "\r\n");
     sementes.push_back(escolha + h240 + "\r\n" + l240 + "\r\n" + t240 + "\r\n" + u240 + "\r\n" + f240 + "\r\n");

@@ -12,7 +12,9 @@ and holds them against the table below; the build runs it as a test, so `make te
   - a source in a folder the table does not know (add the folder to the table first);
   - a table that lets the shell's core or the shared form utilities reach a family, a command
     handler name anything but the shell's core and families, or a family other than the NF-e
-    reach the NF-e or its printed forms.
+    reach the NF-e or its printed forms;
+  - inside boleto/: a file of the facade or the component including a bank header (only the bank
+    registry names the banks), or a bank in a circle of includes.
 
 Usage: check_layers.py [ROOT]   (ROOT: the repository root; default: this file's parent folder)
 """
@@ -228,6 +230,76 @@ def check_file(path, lines):
     return findings
 
 
+# Inside boleto/: the bank registry is the one file that names the bank classes (boleto/bancos/);
+# the facade and the component, every other file of boleto/, include no bank header. A bank (a
+# source with the header of its name, under boleto/bancos/) stands in no circle of includes: the
+# banks stand above the facade, the registry above the banks. The component's own files tie with
+# one another (the component, its facade, the layouts' base and the return reader reach each
+# other through their owners); that tie takes in no bank.
+BANK_REGISTRY = "boleto/bancos/registro_bancos.cpp"
+BANKS = "boleto/bancos/"
+
+
+def check_bank_includes(path, lines):
+    """The findings of one boleto/ file: a bank header included outside the banks and their registry."""
+    if not path.startswith("boleto/") or path.startswith(BANKS) or is_test_file(path):
+        return []
+    findings = []
+    for number, line in enumerate(lines, 1):
+        match = INCLUDE.match(line)
+        if match and match.group(1).startswith(BANKS):
+            findings.append(f"{path}:{number}: #include \"{match.group(1)}\": the facade and the component "
+                            f"include no bank; the banks are named in {BANK_REGISTRY} alone")
+    return findings
+
+
+def room_of(path):
+    return os.path.splitext(path)[0]
+
+
+def check_boleto_circles(files):
+    """The findings of the circles of boleto/ rooms (a source with its header) that take in a bank.
+    `files` maps each boleto/ file (not a test) to its include lines."""
+    arrows = {}
+    for path, lines in files.items():
+        room = room_of(path)
+        arrows.setdefault(room, set())
+        for line in lines:
+            match = INCLUDE.match(line)
+            if match and match.group(1) in files and room_of(match.group(1)) != room:
+                arrows[room].add(room_of(match.group(1)))
+    # the circles: the strongly connected parts of more than one room (Tarjan's algorithm)
+    index, low, stack, on_stack, circles = {}, {}, [], set(), []
+
+    def visit(room):
+        index[room] = low[room] = len(index)
+        stack.append(room)
+        on_stack.add(room)
+        for other in sorted(arrows.get(room, ())):
+            if other not in index:
+                visit(other)
+                low[room] = min(low[room], low[other])
+            elif other in on_stack:
+                low[room] = min(low[room], index[other])
+        if low[room] == index[room]:
+            part = set()
+            while True:
+                top = stack.pop()
+                on_stack.discard(top)
+                part.add(top)
+                if top == room:
+                    break
+            if len(part) > 1:
+                circles.append(sorted(part))
+
+    for room in sorted(arrows):
+        if room not in index:
+            visit(room)
+    return [f"{circle[0]}: the rooms {', '.join(circle)} include one another in a circle that takes in "
+            f"a bank: a bank stands above the facade and the component"
+            for circle in circles if any(room.startswith(BANKS) for room in circle)]
+
+
 def source_files(root):
     for folder, subfolders, files in os.walk(root):
         relative = os.path.relpath(folder, root)
@@ -242,9 +314,15 @@ def source_files(root):
 
 def check_tree(root):
     findings = check_table()
+    boleto = {}
     for path in sorted(source_files(root)):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            findings.extend(check_file(path, f))
+            lines = f.read().splitlines()
+        findings.extend(check_file(path, lines))
+        findings.extend(check_bank_includes(path, lines))
+        if path.startswith("boleto/") and not is_test_file(path):
+            boleto[path] = lines
+    findings.extend(check_boleto_circles(boleto))
     return findings
 
 

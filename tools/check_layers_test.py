@@ -193,5 +193,60 @@ class CheckTree(unittest.TestCase):
             self.assertEqual(check_layers.main(["check_layers.py", root]), 1)
 
 
+class CheckBanks(unittest.TestCase):
+    # (including file, include line, whether the include is refused)
+    CASES = [
+        ("boleto/banco.cpp", '#include "boleto/bancos/banco_itau.h"', True),  # the facade
+        ("boleto/boleto_ini.cpp", '#include "boleto/bancos/tabelas_ocorrencias_banco.h"', True),  # the component
+        ("boleto/reports/boleto_relatorio.cpp", '#include "boleto/bancos/banco_itau.h"', True),
+        ("boleto/bancos/registro_bancos.cpp", '#include "boleto/bancos/banco_itau.h"', False),
+        ("boleto/bancos/banco_bic.cpp", '#include "boleto/bancos/banco_bradesco.h"', False),  # a bank on another
+        ("boleto/banco_test.cpp", '#include "boleto/bancos/banco_itau.h"', False),  # tests try the banks
+        ("boleto/banco.cpp", '#include "boleto/banco_base.h"', False),
+        ("monitor/cob/a.cpp", '#include "boleto/bancos/banco_itau.h"', False),  # the layer table's business
+    ]
+
+    def test_bank_headers(self):
+        for path, line, refused in self.CASES:
+            with self.subTest(path=path, line=line):
+                findings = check_layers.check_bank_includes(path, [line])
+                self.assertEqual(bool(findings), refused, findings)
+                if refused:
+                    self.assertIn(f"{path}:1: ", findings[0])
+                    self.assertIn("boleto/bancos/registro_bancos.cpp", findings[0])
+
+    def test_circles(self):
+        component = {
+            "boleto/boleto.h": ['#include "boleto/banco.h"'],
+            "boleto/boleto.cpp": ['#include "boleto/boleto.h"'],
+            "boleto/banco.h": ['#include "boleto/banco_base.h"'],
+            "boleto/banco.cpp": ['#include "boleto/banco.h"', '#include "boleto/boleto.h"'],
+            "boleto/banco_base.h": [],
+            "boleto/bancos/banco_itau.h": ['#include "boleto/banco.h"'],
+            "boleto/bancos/banco_itau.cpp": ['#include "boleto/bancos/banco_itau.h"'],
+            "boleto/bancos/registro_bancos.cpp": ['#include "boleto/bancos/banco_itau.h"'],
+        }
+        # the component's own tie (boleto <-> banco) passes; the banks stand above it
+        self.assertEqual(check_layers.check_boleto_circles(component), [])
+        # a bank the facade reaches back, through a header or a source
+        for path in ("boleto/banco.h", "boleto/banco.cpp"):
+            with self.subTest(path=path):
+                files = dict(component)
+                files[path] = files[path] + ['#include "boleto/bancos/banco_itau.h"']
+                findings = check_layers.check_boleto_circles(files)
+                self.assertEqual(len(findings), 1, findings)
+                self.assertIn("boleto/bancos/banco_itau", findings[0])
+
+    def test_tree(self):
+        with tempfile.TemporaryDirectory() as root:
+            CheckTree.write(None, root, "boleto/banco.h", '#include "boleto/banco_base.h"\n')
+            CheckTree.write(None, root, "boleto/bancos/banco_itau.cpp", '#include "boleto/banco.h"\n')
+            self.assertEqual(check_layers.check_tree(root), [])
+            CheckTree.write(None, root, "boleto/banco.cpp", '#include "boleto/bancos/banco_itau.h"\n')
+            findings = check_layers.check_tree(root)
+            self.assertEqual(len(findings), 1, findings)
+            self.assertTrue(findings[0].startswith("boleto/banco.cpp:1: "), findings)
+
+
 if __name__ == "__main__":
     unittest.main()

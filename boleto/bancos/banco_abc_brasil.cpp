@@ -104,13 +104,7 @@ std::vector<TCampoCnab> com_campos_abc(std::vector<TCampoCnab> campos, std::init
 }  // namespace
 
 TOrvoBancoABCBrasil::TOrvoBancoABCBrasil(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 246;
-  fpDigito = 2;
-  fpNome = "ABC Brasil";
-  fpTamanhoMaximoNossoNum = 10;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 8;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobBancoABCBrasil).Valores);
 }
 
 std::string TOrvoBancoABCBrasil::DoTitulo(TOrvoTitulo& ATitulo) const {

@@ -221,13 +221,7 @@ std::string ou_zero(const std::string& texto) { return texto.empty() ? std::stri
 }  // namespace
 
 TOrvoBancoAilos::TOrvoBancoAilos(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 85;
-  fpDigito = 0;
-  fpNome = "AILOS";
-  fpTamanhoMaximoNossoNum = 17;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 8;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoAilos).Valores);
   fpLayoutVersaoArquivo = 87;
   fpLayoutVersaoLote = 45;
 }

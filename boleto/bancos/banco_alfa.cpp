@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "boleto/bancos/motivos_familia_bradesco.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -80,42 +81,11 @@ constexpr TRemessaAlfa kRemessaAlfa[] = {
     {toRemessaSustarProtestoBaixarTitulo, 18}, {toRemessaSustarProtestoManterCarteira, 19},
     {toRemessaAlterarOutrosDados, 31}};
 
-struct TMotivoAlfa {
-  int codigo;
-  std::string_view texto;
-};
+using TMotivoAlfa = TMotivoBanco;
 
-// 29 códigos
+// Alfa's own row besides the family's list.
 constexpr TMotivoAlfa kMotivosRegistroConfirmadoAlfa[] = {
-    {0, "00-Ocorrencia aceita"},
-    {1, "01-Codigo de banco inválido"},
-    {4, "04-Cod. movimentacao nao permitido p/ a carteira"},
-    {15, "15-Caracteristicas de Cobranca Imcompativeis"},
-    {17, "17-Data de vencimento anterior a data de emissão"},
-    {21, "21-Espécie do Título inválido"},
-    {24, "24-Data da emissão inválida"},
-    {38, "38-Prazo para protesto inválido"},
-    {39, "39-Pedido para protesto não permitido para título"},
-    {43, "43-Prazo para baixa e devolução inválido"},
-    {45, "45-Nome do Sacado inválido"},
-    {46, "46-Tipo/num. de inscrição do Sacado inválidos"},
-    {47, "47-Endereço do Sacado não informado"},
-    {48, "48-CEP invalido"},
-    {50, "50-CEP referente a Banco correspondente"},
-    {53, "53-Nº de inscrição do Sacador/avalista inválidos (CPF/CNPJ)"},
-    {54, "54-Sacador/avalista não informado"},
-    {67, "67-Débito automático agendado"},
-    {68, "68-Débito não agendado - erro nos dados de remessa"},
-    {69, "69-Débito não agendado - Sacado não consta no cadastro de autorizante"},
-    {70, "70-Débito não agendado - Cedente não autorizado pelo Sacado"},
-    {71, "71-Débito não agendado - Cedente não participa da modalidade de débito automático"},
-    {72, "72-Débito não agendado - Código de moeda diferente de R$"},
-    {73, "73-Débito não agendado - Data de vencimento inválida"},
-    {75, "75-Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
     {76, "76-Pagador Eletrônico DDA (NOVO)- Esse motivo somente será disponibilizado no arquivo retorno para as empresas cadastradas nessa condição"},
-    {86, "86-Seu número do documento inválido"},
-    {89, "89-Email sacado nao enviado - Titulo com debito automatico"},
-    {90, "90-Email sacado nao enviado - Titulo com cobranca sem registro"},
 };
 // 27 códigos
 constexpr TMotivoAlfa kMotivosRegistroRecusadoAlfa[] = {
@@ -271,13 +241,7 @@ std::string motivo_alfa(const TMotivoAlfa (&lista)[N], int codigo) {
 }  // namespace
 
 TOrvoBancoAlfa::TOrvoBancoAlfa(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 25;
-  fpDigito = 2;
-  fpNome = "BANCO ALFA S.A.";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 5;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoAlfa).Valores);
   fpCodParametroMovimento = "32";
   fpModuloMultiplicadorInicial = 0;
   fpModuloMultiplicadorFinal = 7;
@@ -382,7 +346,10 @@ std::string TOrvoBancoAlfa::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoO
 
 std::string TOrvoBancoAlfa::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
   switch (TipoOcorrencia) {
-    case toRetornoRegistroConfirmado: return motivo_alfa(kMotivosRegistroConfirmadoAlfa, CodMotivo);
+    case toRetornoRegistroConfirmado:
+      if (const char* texto = MotivoDaFamilia(kMotivosRegistroConfirmadoAlfa, familia_bradesco::kRegistroConfirmado, CodMotivo))
+        return texto;
+      return InteiroComZeros(CodMotivo, 2) + " - Outros Motivos";
     case toRetornoRegistroRecusado: return motivo_alfa(kMotivosRegistroRecusadoAlfa, CodMotivo);
     case toRetornoInstrucaoRejeitada: return motivo_alfa(kMotivosInstrucaoRejeitadaAlfa, CodMotivo);
     case toRetornoAlteracaoOutrosDadosRejeitada: return motivo_alfa(kMotivosAlteracaoRejeitadaAlfa, CodMotivo);

@@ -103,13 +103,7 @@ std::string nosso_numero_lido(const std::string& campo, int maximo) {
 }  // namespace
 
 TOrvoBancoAmazonia::TOrvoBancoAmazonia(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 3;
-  fpDigito = 5;
-  fpNome = "Banco da Amazônia";
-  fpTamanhoMaximoNossoNum = kMaximoNossoNumeroAmazonia;
-  fpTamanhoConta = 7;
-  fpTamanhoAgencia = 3;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobBancoDaAmazonia).Valores);
   fpCodigosMoraAceitos = "123";
 }
 

@@ -19,12 +19,7 @@ namespace {
 }  // namespace
 
 TOrvoBancoAsaas::TOrvoBancoAsaas(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpDigito = 8;
-  fpNome = "ASAAS";
-  fpNumero = 461;
-  fpTamanhoMaximoNossoNum = 9;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoAsaas).Valores);
 }
 
 void TOrvoBancoAsaas::EhObrigatorioAgenciaDV() {}

@@ -88,13 +88,7 @@ std::string conta_400(const TOrvoCedente& cedente) {
 }  // namespace
 
 TOrvoBancoBanese::TOrvoBancoBanese(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 47;
-  fpDigito = 7;
-  fpNome = "Banese";
-  fpTamanhoMaximoNossoNum = 9;
-  fpTamanhoAgencia = 2;
-  fpTamanhoConta = 9;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBanese).Valores);
 }
 
 std::string TOrvoBancoBanese::DoTitulo(TOrvoTitulo& ATitulo) const {

@@ -103,13 +103,7 @@ std::string conta_banestes(const TOrvoCedente& cedente) {
 }  // namespace
 
 TOrvoBancoBanestes::TOrvoBancoBanestes(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 21;
-  fpDigito = 3;
-  fpNome = "Banestes";
-  fpTamanhoMaximoNossoNum = 8;
-  fpTamanhoAgencia = 3;
-  fpTamanhoConta = 11;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBanestes).Valores);
   fpLayoutVersaoArquivo = 40;
   fpLayoutVersaoLote = 40;
   fpCodigosMoraAceitos = "01239";

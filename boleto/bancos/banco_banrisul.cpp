@@ -80,13 +80,7 @@ std::string EmissaoBanrisul(TOrvoResponEmissao emissao) {
 }  // namespace
 
 TOrvoBanrisul::TOrvoBanrisul(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 41;
-  fpDigito = 8;
-  fpNome = "Banrisul";
-  fpTamanhoMaximoNossoNum = 8;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 12;
-  fpTamanhoCarteira = 1;
+  AssumirValores(LinhaDoBanco(cobBanrisul).Valores);
   fpLayoutVersaoArquivo = 40;
   fpLayoutVersaoLote = 20;
   fpCodigosMoraAceitos = "0123";

@@ -73,13 +73,7 @@ constexpr OcorrenciaBic kOcorrenciasBic[] = {
 }  // namespace
 
 TOrvoBancoBic::TOrvoBancoBic(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpDigito = 2;
-  fpNome = "Bradesco";
-  fpNumero = 237;
-  fpTamanhoMaximoNossoNum = 6;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBicBanco).Valores);
 }
 
 std::string TOrvoBancoBic::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {

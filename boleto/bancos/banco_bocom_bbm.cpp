@@ -77,8 +77,7 @@ bool so_digitos_bocom(const std::string& texto) { return !texto.empty() && Filtr
 }  // namespace
 
 TOrvoBancoBocomBBM::TOrvoBancoBocomBBM(TOrvoBanco& AOwner) : TOrvoBancoBradesco(AOwner) {
-  fpNumeroCorrespondente = 107;
-  fpNumero = 237;
+  AssumirValores(LinhaDoBanco(cobBancoBocomBBM).Valores);
   fpDensidadeGravacao = "01600000";
   fpOrientacoesBanco->Clear();
   fpOrientacoesBanco->Add("Crédito cedido ao BANCO BOCOM BBM S/A. Pagamento somente por este boleto.");

@@ -38,13 +38,7 @@ std::string endereco_bradesco(const TOrvoSacado& s) {
 }  // namespace
 
 TOrvoBancoBradesco::TOrvoBancoBradesco(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 237;
-  fpDigito = 2;
-  fpNome = "BRADESCO";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBradesco).Valores);
   fpLayoutVersaoArquivo = 84;
   fpLayoutVersaoLote = 42;
   fpDensidadeGravacao = "06250";

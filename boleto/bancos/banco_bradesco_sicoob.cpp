@@ -233,14 +233,7 @@ int motivo_retorno(const std::string& linha, int pos) {
 
 TOrvoBancoBradescoSICOOB::TOrvoBancoBradescoSICOOB(TOrvoBanco& AOwner) : TOrvoBancoBradesco(AOwner) {
   // Sicoob's layout keeps the base's settings where Bradesco has its own.
-  fpNumero = 237;
-  fpDigito = 2;
-  fpNome = "Bradesco";
-  fpTamanhoMaximoNossoNum = 6;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
-  fpNumeroCorrespondente = 756;
+  AssumirValores(LinhaDoBanco(cobBradescoSICOOB).Valores);
   fpLayoutVersaoArquivo = 0;
   fpLayoutVersaoLote = 0;
   fpCodigosMoraAceitos = "12";

@@ -39,13 +39,7 @@ std::string sequencial_do_convenio6(const std::string& numero, const std::string
 }  // namespace
 
 TOrvoBancoBrasil::TOrvoBancoBrasil(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpDigito = 9;
-  fpNome = "Banco do Brasil";
-  fpNumero = 1;
-  fpTamanhoMaximoNossoNum = 0;
-  fpTamanhoConta = 12;
-  fpTamanhoAgencia = 4;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoDoBrasil).Valores);
   fpCodigosMoraAceitos = "123";
 }
 

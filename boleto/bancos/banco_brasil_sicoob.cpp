@@ -121,14 +121,7 @@ TCampoCnab Direita(int posicao, int largura, std::string valor) {
 }  // namespace
 
 TOrvoBancoBrasilSICOOB::TOrvoBancoBrasilSICOOB(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 1;
-  fpDigito = 9;
-  fpNome = "Banco do Brasil";
-  fpTamanhoMaximoNossoNum = 7;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 8;
-  fpTamanhoCarteira = 2;
-  fpNumeroCorrespondente = 756;
+  AssumirValores(LinhaDoBanco(cobBancoDoBrasilSICOOB).Valores);
 }
 
 std::string TOrvoBancoBrasilSICOOB::MontarNossoNumeroBase(TOrvoTitulo& ATitulo) {

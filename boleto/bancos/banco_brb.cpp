@@ -53,13 +53,7 @@ std::string codigo_especie(const std::string& especie) {
 }  // namespace
 
 TOrvoBancoBRB::TOrvoBancoBRB(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 70;
-  fpDigito = 1;
-  fpNome = "BRB";
-  fpTamanhoMaximoNossoNum = 12;
-  fpTamanhoAgencia = 3;
-  fpTamanhoConta = 6;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobBRB).Valores);
   fpLayoutVersaoArquivo = 75;
 }
 

@@ -39,13 +39,7 @@ TDateTime data_retorno_bs2(const std::string& linha, int pos) {
 }  // namespace
 
 TOrvoBancoBS2::TOrvoBancoBS2(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 218;
-  fpDigito = 6;
-  fpNome = "Banco Bs2";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 8;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBS2).Valores);
   fpCodigosMoraAceitos = "012";
   fpLayoutVersaoArquivo = 1;
 }

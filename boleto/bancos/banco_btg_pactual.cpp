@@ -277,14 +277,8 @@ int64_t dias_btg(TDateTime de, TDateTime ate) { return DiaCivil(ate) - DiaCivil(
 }  // namespace
 
 TOrvoBancoBTGPactual::TOrvoBancoBTGPactual(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpDigito = 1;
-  fpNome = "BTG Pactual";
-  fpNumero = 208;
-  fpTamanhoMaximoNossoNum = 11;
+  AssumirValores(LinhaDoBanco(cobBTGPactual).Valores);
   fpTamanhoNumeroDocumento = 20;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
   fValorTotalDocs = 0;
   fpDensidadeGravacao = "01600";
   fpModuloMultiplicadorFinal = 7;

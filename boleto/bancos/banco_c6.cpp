@@ -41,13 +41,7 @@ void TrocarCampoCnab(std::vector<TCampoCnab>& ACampos, TCampoCnab ACampo) {
 }
 
 TOrvoBancoC6::TOrvoBancoC6(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpDigito = 0;
-  fpNome = "C6BANK";
-  fpNumero = 336;
-  fpTamanhoMaximoNossoNum = 10;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 11;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoC6).Valores);
   fpLayoutVersaoArquivo = 22;
   fpLayoutVersaoLote = 0;
   fpDensidadeGravacao.clear();

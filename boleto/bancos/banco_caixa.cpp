@@ -121,12 +121,7 @@ std::string DiasProtestoOuBaixa(const TOrvoTitulo& t) {
 }  // namespace
 
 TOrvoCaixaEconomica::TOrvoCaixaEconomica(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 104;
-  fpDigito = 0;
-  fpNome = "Caixa Economica Federal";
-  fpTamanhoMaximoNossoNum = 15;
-  fpTamanhoAgencia = 5;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobCaixaEconomica).Valores);
   fpLayoutVersaoArquivo = 50;
   fpLayoutVersaoLote = 30;
   fpCodigosMoraAceitos = "123";

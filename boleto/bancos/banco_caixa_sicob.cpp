@@ -305,12 +305,7 @@ std::string TextoDoMotivoSicob(const MotivoSicob (&tabela)[N], int codigo) {
 }  // namespace
 
 TOrvoCaixaEconomicaSICOB::TOrvoCaixaEconomicaSICOB(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 104;
-  fpDigito = 0;
-  fpNome = std::string(kSicob);
-  fpTamanhoMaximoNossoNum = 0;
-  fpTamanhoAgencia = 5;
-  fpTamanhoConta = 8;
+  AssumirValores(LinhaDoBanco(cobCaixaSicob).Valores);
   fpOrientacoesBanco->Clear();
   fpOrientacoesBanco->Add(
       "SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) \r\n"

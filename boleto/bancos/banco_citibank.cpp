@@ -37,13 +37,7 @@ bool tem_avalista_citi(const TOrvoSacadoAvalista& avalista) {
 }  // namespace
 
 TOrvoBancoCitiBank::TOrvoBancoCitiBank(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 745;
-  fpDigito = 5;
-  fpNome = "CITIBANK";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 5;
-  fpTamanhoConta = 12;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobCitiBank).Valores);
 }
 
 void TOrvoBancoCitiBank::EhObrigatorioAgenciaDV() {}

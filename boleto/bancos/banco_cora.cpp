@@ -19,11 +19,7 @@ namespace {
 }  // namespace
 
 TOrvoBancoCora::TOrvoBancoCora(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpDigito = 9;
-  fpNome = "CORA";
-  fpNumero = 403;
-  fpTamanhoMaximoNossoNum = 10;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoCora).Valores);
 }
 
 std::string TOrvoBancoCora::MontarCampoCodigoCedente(TOrvoTitulo&) { return Boleto().Cedente().Agencia(); }

@@ -100,13 +100,7 @@ std::string primeiro_ou(const std::string& texto, const char* padrao) {
 }  // namespace
 
 TOrvoBancoCredisan::TOrvoBancoCredisan(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 89;
-  fpDigito = 2;
-  fpNome = "CREDISANCED";
-  fpTamanhoMaximoNossoNum = 7;
-  fpTamanhoConta = 7;
-  fpTamanhoAgencia = 4;
-  fpTamanhoCarteira = 1;
+  AssumirValores(LinhaDoBanco(cobBancoCredisan).Valores);
   fpCodigosMoraAceitos = "2";
 }
 

@@ -64,13 +64,7 @@ std::string especie_credisis(const std::string& especie, bool cnab240) {
 }  // namespace
 
 TOrvoBancoCredisis::TOrvoBancoCredisis(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 97;
-  fpDigito = 3;
-  fpNome = "CrediSIS";
-  fpTamanhoMaximoNossoNum = 6;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 12;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobCrediSIS).Valores);
   fpCodigosMoraAceitos = "123";
 }
 

@@ -32,11 +32,8 @@ std::string data_cresol(TDateTime data) { return DataCnab(data, "ddmmyyyy"); }
 }  // namespace
 
 TOrvoBancoCresol::TOrvoBancoCresol(TOrvoBanco& AOwner) : TOrvoBancoCresolSCRS(AOwner) {
-  fpNome = "Cresol";
-  fpNumero = 133;
-  fpDigito = 3;
+  AssumirValores(LinhaDoBanco(cobBancoCresol).Valores);
   fpCodigosMoraAceitos = "012";
-  fpNumeroCorrespondente = 0;
   fpLayoutVersaoArquivo = 84;
   fpLayoutVersaoLote = 42;
 }

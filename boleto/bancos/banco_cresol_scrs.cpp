@@ -248,14 +248,7 @@ int numero_do_motivo_cresol(const std::string& codigo) {
 }  // namespace
 
 TOrvoBancoCresolSCRS::TOrvoBancoCresolSCRS(TOrvoBanco& AOwner) : TOrvoBancoUniprime(AOwner) {
-  fpNumero = 237;
-  fpDigito = 2;
-  fpNome = "Bradesco";
-  fpNumeroCorrespondente = 133;
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 5;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoCresolSCRS).Valores);
 }
 
 std::string TOrvoBancoCresolSCRS::AgenciaCodigoBarras() {

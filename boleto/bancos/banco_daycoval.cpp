@@ -219,13 +219,7 @@ std::string ddmmyy_daycoval(TDateTime data) { return rtl::FormatDateTime("ddmmyy
 }  // namespace
 
 TOrvoBancoDaycoval::TOrvoBancoDaycoval(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 707;
-  fpDigito = 2;
-  fpNome = "Banco Daycoval";
-  fpTamanhoMaximoNossoNum = 10;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobDaycoval).Valores);
   fpTamanhoNumeroDocumento = 10;
 }
 

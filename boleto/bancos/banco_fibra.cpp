@@ -74,13 +74,7 @@ std::string largura_fibra(const std::string& texto, int n) {
 }  // namespace
 
 TOrvoBancoFibra::TOrvoBancoFibra(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpDigito = 0;
-  fpNome = "FIBRA";
-  fpNumero = 224;
-  fpTamanhoMaximoNossoNum = 10;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 9;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobBancoFibra).Valores);
   fpLayoutVersaoArquivo = 22;
   fpLayoutVersaoLote = 0;
   fpDensidadeGravacao.clear();

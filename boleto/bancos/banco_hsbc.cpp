@@ -165,13 +165,7 @@ constexpr CodigoHSBC kCodigosHSBC[] = {
 }  // namespace
 
 TOrvoBancoHSBC::TOrvoBancoHSBC(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpDigito = 9;
-  fpNome = std::string(kHSBC);
-  fpNumero = 399;
-  fpTamanhoMaximoNossoNum = 13;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 5;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobHSBC).Valores);
 }
 
 int TOrvoBancoHSBC::CalcularTamMaximoNossoNumero(const std::string& Carteira, const std::string&, const std::string&) {

@@ -31,13 +31,7 @@ std::string ddmmyy_industrial(TDateTime data) { return DataCnab(data, "ddmmyy");
 }  // namespace
 
 TOrvoBancoIndustrialBrasil::TOrvoBancoIndustrialBrasil(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNome = "BCO INDUSTRIAL";
-  fpNumero = 604;
-  fpDigito = 1;
-  fpTamanhoMaximoNossoNum = 10;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobBancoIndustrialBrasil).Valores);
 }
 
 std::string TOrvoBancoIndustrialBrasil::GetLocalPagamento() { return "Pagavel em qualquer banco até o vencimento."; }

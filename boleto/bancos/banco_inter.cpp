@@ -174,13 +174,7 @@ std::string DescricaoOcorrenciaInter(const std::string& ACodigo) {
 TOrvoTipoOcorrencia TipoRemessaInter(int ACodigo) { return TipoRemessaOuRegistrar(kRemessaInter, ACodigo); }
 
 TOrvoBancoInter::TOrvoBancoInter(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 77;
-  fpDigito = 9;
-  fpNome = "INTER";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 9;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobBancoInter).Valores);
   fpCodigosMoraAceitos = "012";
 }
 

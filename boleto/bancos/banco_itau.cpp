@@ -51,13 +51,7 @@ bool contem_itau(const std::string_view (&lista)[N], std::string_view valor) {
 }  // namespace
 
 TOrvoBancoItau::TOrvoBancoItau(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 341;
-  fpDigito = 7;
-  fpNome = "BANCO ITAU SA";
-  fpTamanhoMaximoNossoNum = 8;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 5;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobItau).Valores);
   fpTamanhoNumeroDocumento = 10;
   fpLayoutVersaoArquivo = 40;
   fpLayoutVersaoLote = 30;

@@ -84,11 +84,7 @@ std::string ddmmyy_mercantil(TDateTime data) { return rtl::FormatDateTime("ddmmy
 }  // namespace
 
 TOrvoBancoMercantil::TOrvoBancoMercantil(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpDigito = 1;
-  fpNome = "Banco Mercantil";
-  fpNumero = 389;
-  fpTamanhoMaximoNossoNum = 6;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoMercantil).Valores);
 }
 
 std::string TOrvoBancoMercantil::Modalidade() {

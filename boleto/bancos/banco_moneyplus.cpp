@@ -98,13 +98,7 @@ std::string ddmmyy_moneyplus(TDateTime data) { return DataCnab(data, "ddmmyy"); 
 }  // namespace
 
 TOrvoBancoBradescoMoneyPlus::TOrvoBancoBradescoMoneyPlus(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 274;
-  fpDigito = 7;
-  fpNome = "MONEYPLUS";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobMoneyPlus).Valores);
   fpLayoutVersaoArquivo = 84;
   fpLayoutVersaoLote = 42;
   fpDensidadeGravacao = "06250";

@@ -81,13 +81,7 @@ std::string EspecieRemessaNordeste(const std::string& especie) {
 }
 
 TOrvoBancoNordeste::TOrvoBancoNordeste(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpDigito = 3;
-  fpNome = std::string(kNordeste);
-  fpNumero = 4;
-  fpTamanhoMaximoNossoNum = 7;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoDoNordeste).Valores);
 }
 
 // Modulo 11 with the weights 2 to 8 from the right: 11 minus the remainder, 0 for remainders 0

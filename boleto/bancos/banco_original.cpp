@@ -29,13 +29,7 @@ std::string ddmmyy_original(TDateTime data) { return DataCnab(data, "ddmmyy"); }
 }  // namespace
 
 TOrvoBancoOriginal::TOrvoBancoOriginal(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNome = "ORIGINAL";
-  fpNumero = 212;
-  fpDigito = 7;
-  fpTamanhoMaximoNossoNum = 10;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobBancoOriginal).Valores);
 }
 
 std::string TOrvoBancoOriginal::GetLocalPagamento() { return "Pagavel em qualquer banco até o vencimento."; }

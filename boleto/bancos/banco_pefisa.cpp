@@ -85,9 +85,7 @@ std::string DescricaoOcorrenciaPefisa(int CodOcorrencia) {
 }
 
 TOrvoBancoPefisa::TOrvoBancoPefisa(TOrvoBanco& AOwner) : TOrvoBancoC6(AOwner) {
-  fpNome = "PEFISA";
-  fpNumero = 174;
-  fpTamanhoConta = 12;
+  AssumirValores(LinhaDoBanco(cobBancoPefisa).Valores);
   fpCodigosMoraAceitos = "12";
 }
 

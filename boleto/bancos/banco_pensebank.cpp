@@ -12,7 +12,7 @@ namespace orvo::boleto {
 
 TOrvoBancoPenseBank::TOrvoBancoPenseBank(TOrvoBanco& AOwner) : TOrvoBancoBrasil(AOwner) {
   // Number, digit and widths are Banco do Brasil's.
-  fpNome = "Pense Bank";
+  AssumirValores(LinhaDoBanco(cobPenseBankAPI).Valores);
   fpCodigosMoraAceitos = "0123";
 }
 

@@ -155,13 +155,7 @@ int64_t dias_entre_pine(TDateTime a, TDateTime b) {
 }  // namespace
 
 TOrvoBancoPine::TOrvoBancoPine(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNome = "Pine";
-  fpNumero = 643;
-  fpDigito = 2;
-  fpTamanhoMaximoNossoNum = 10;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 6;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobBancoPine).Valores);
   fCorrespondente = false;
 }
 

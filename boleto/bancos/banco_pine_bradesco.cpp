@@ -10,15 +10,8 @@
 namespace orvo::boleto {
 
 TOrvoBancoPineBradesco::TOrvoBancoPineBradesco(TOrvoBanco& AOwner) : TOrvoBancoPine(AOwner) {
-  fpNome = "Bradesco";
-  fpNumero = 237;
-  fpDigito = 2;
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 6;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoPineBradesco).Valores);
   fCorrespondente = true;
-  fpNumeroCorrespondente = 643;
 }
 
 std::string TOrvoBancoPineBradesco::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {

@@ -33,13 +33,7 @@ std::string substituir_sem_caixa(const std::string& texto, std::string_view proc
 }  // namespace
 
 TOrvoBancoQITechSCD::TOrvoBancoQITechSCD(TOrvoBanco& AOwner) : TOrvoBancoBradesco(AOwner) {
-  fpNome = "QI SCD";
-  fpNumero = 329;
-  fpDigito = 2;
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoQITechSCD).Valores);
   fpModuloMultiplicadorInicial = 0;
   fpModuloMultiplicadorFinal = 7;
   fpCodParametroMovimento = "MX";

@@ -172,13 +172,7 @@ std::string ddmmyy_rendimento(TDateTime data) { return DataCnab(data, "ddmmyy");
 }  // namespace
 
 TOrvoBancoRendimento::TOrvoBancoRendimento(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 633;
-  fpDigito = 2;
-  fpNome = "RENDIMENTO";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoRendimento).Valores);
 }
 
 std::string TOrvoBancoRendimento::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {

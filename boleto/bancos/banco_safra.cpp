@@ -151,13 +151,7 @@ std::string pessoa_240(TOrvoPessoa pessoa, const std::string& onde) {
 }  // namespace
 
 TOrvoBancoSafra::TOrvoBancoSafra(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 422;
-  fpDigito = 7;
-  fpNome = "Banco Safra";
-  fpTamanhoAgencia = 5;
-  fpTamanhoConta = 8;
-  fpTamanhoCarteira = 1;
-  fpTamanhoMaximoNossoNum = 9;
+  AssumirValores(LinhaDoBanco(cobBancoSafra).Valores);
   fpLayoutVersaoArquivo = 87;
   fpLayoutVersaoLote = 45;
 }

@@ -107,14 +107,7 @@ std::string DigitosNoCampo(const std::string& texto, int largura, std::string_vi
 }  // namespace
 
 TOrvoBancoSafraBradesco::TOrvoBancoSafraBradesco(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 237;
-  fpDigito = 2;
-  fpNome = "Banco Safra";
-  fpTamanhoMaximoNossoNum = 9;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
-  fpNumeroCorrespondente = 422;
+  AssumirValores(LinhaDoBanco(cobSafraBradesco).Valores);
 }
 
 std::string TOrvoBancoSafraBradesco::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {

@@ -95,12 +95,7 @@ bool EmSantander(const std::string& valor, std::initializer_list<const char*> li
 }  // namespace
 
 TOrvoBancoSantander::TOrvoBancoSantander(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 33;
-  fpDigito = 7;
-  fpNome = "BANCO SANTANDER";
-  fpTamanhoMaximoNossoNum = 12;
-  fpTamanhoConta = 11;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobSantander).Valores);
   fpLayoutVersaoArquivo = 40;
   fpLayoutVersaoLote = 30;
   fpCodigosMoraAceitos = "123456";

@@ -140,12 +140,7 @@ std::string DigitoNossoNumeroSicoob(const std::string& AAgencia, const std::stri
 }
 
 TOrvoBancoSicoob::TOrvoBancoSicoob(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 756;
-  fpDigito = 0;
-  fpNome = "SICOOB";
-  fpTamanhoMaximoNossoNum = 9;
-  fpTamanhoConta = 12;
-  fpTamanhoCarteira = 1;
+  AssumirValores(LinhaDoBanco(cobBancoSicoob).Valores);
   fpLayoutVersaoArquivo = 81;
   fpLayoutVersaoLote = 40;
   fpCodigosMoraAceitos = "0123";

@@ -133,13 +133,7 @@ std::string inscricao_sicredi(const TOrvoCedente& cedente) {
 }  // namespace
 
 TOrvoBancoSicredi::TOrvoBancoSicredi(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 748;
-  fpDigito = 10;
-  fpNome = "Sicredi";
-  fpTamanhoMaximoNossoNum = 5;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 5;
-  fpTamanhoCarteira = 1;
+  AssumirValores(LinhaDoBanco(cobSicred).Valores);
   fpCodigosMoraAceitos = "AB0123";
   fpCodigosGeracaoAceitos = "023456789";
   fpLayoutVersaoArquivo = 81;

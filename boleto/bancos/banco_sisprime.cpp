@@ -76,13 +76,7 @@ std::string especie_sisprime(const std::string& especie_doc) {
 }  // namespace
 
 TOrvoBancoSisprime::TOrvoBancoSisprime(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 84;
-  fpDigito = 1;
-  fpNome = "SISPRIME";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoSisprime).Valores);
 }
 
 std::string TOrvoBancoSisprime::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {

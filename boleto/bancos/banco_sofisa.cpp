@@ -217,12 +217,7 @@ std::span<const char* const> MotivosBaixaSofisa() { return kMotivosBaixaSofisa; 
 std::span<const char* const> MotivosInstrucaoSofisa() { return kMotivosInstrucaoSofisa; }
 
 TOrvoBancoSofisa::TOrvoBancoSofisa(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 637;
-  fpDigito = 9;
-  fpNome = "Banco Sofisa";
-  fpTamanhoMaximoNossoNum = 10;
-  fpTamanhoCarteira = 3;
-  fpTamanhoConta = 10;
+  AssumirValores(LinhaDoBanco(cobBancoSofisa).Valores);
 }
 
 int TOrvoBancoSofisa::DefinePosicaoNossoNumeroRetorno() { return 63; }

@@ -82,8 +82,7 @@ std::string ddmmyy_sofisa_itau(TDateTime data) { return DataCnab(data, "ddmmyy")
 }  // namespace
 
 TOrvoBancoSofisaItau::TOrvoBancoSofisaItau(TOrvoBanco& AOwner) : TOrvoBancoItau(AOwner) {
-  fpNome = "BANCO SOFISA SA";
-  fpNumeroCorrespondente = 637;
+  AssumirValores(LinhaDoBanco(cobBancoSofisaItau).Valores);
 }
 
 TOrvoTipoOcorrencia TOrvoBancoSofisaItau::CodOcorrenciaToTipo(int CodOcorrencia) {

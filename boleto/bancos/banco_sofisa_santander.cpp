@@ -47,13 +47,7 @@ std::string ddmmyy_ss(TDateTime data) { return rtl::FormatDateTime("ddmmyy", dat
 }  // namespace
 
 TOrvoBancoSofisaSantander::TOrvoBancoSofisaSantander(TOrvoBanco& AOwner) : TOrvoBancoSofisa(AOwner) {
-  fpNumero = 33;
-  fpDigito = 7;
-  fpNome = "Banco Sofisa";
-  fpTamanhoMaximoNossoNum = 12;
-  fpTamanhoCarteira = 4;
-  fpTamanhoConta = 10;
-  fpNumeroCorrespondente = 637;
+  AssumirValores(LinhaDoBanco(cobBancoSofisaSantander).Valores);
 }
 
 std::string TOrvoBancoSofisaSantander::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {

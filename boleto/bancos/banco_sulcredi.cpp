@@ -108,13 +108,7 @@ std::string ddmmyyyy_sulcredi(TDateTime data) { return DataCnab(data, "ddmmyyyy"
 }  // namespace
 
 TOrvoBancoSulcredi::TOrvoBancoSulcredi(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 322;
-  fpDigito = 0;
-  fpNome = "SULCREDI";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 5;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobBancoSulcredi).Valores);
   fpDensidadeGravacao.clear();
   fpLayoutVersaoArquivo = 103;
   fpLayoutVersaoLote = 60;

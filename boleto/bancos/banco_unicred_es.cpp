@@ -200,13 +200,7 @@ const char* TextoDoCodigo(std::span<const TMotivoBanco> tabela, int codigo) {
 }  // namespace
 
 TOrvoBancoUnicredES::TOrvoBancoUnicredES(TOrvoBanco& AOwner) : TOrvoBancoUnicredRS(AOwner) {
-  fpNumero = 136;
-  fpDigito = 8;
-  fpNome = "UNICRED DO BRASIL";
-  fpTamanhoMaximoNossoNum = 10;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 10;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobUnicredES).Valores);
   fpCodParametroMovimento = "000";
   fpCodigosMoraAceitos = "125";
   fpModuloMultiplicadorFinal = 9;

@@ -178,13 +178,7 @@ const TGrupoMotivosBanco kMotivosUnicredRS[] = {
 }  // namespace
 
 TOrvoBancoUnicredRS::TOrvoBancoUnicredRS(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 91;
-  fpDigito = 4;
-  fpNome = "UNICRED";
-  fpTamanhoMaximoNossoNum = 10;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobUnicredRS).Valores);
   fpCodParametroMovimento = "113";
   fpModuloMultiplicadorInicial = 0;
   fpModuloMultiplicadorFinal = 7;

@@ -30,13 +30,7 @@ constexpr std::pair<std::string_view, std::string_view> kEspeciesUnicredSC[] = {
 }  // namespace
 
 TOrvoBancoUnicredSC::TOrvoBancoUnicredSC(TOrvoBanco& AOwner) : TOrvoBancoUnicredRS(AOwner) {
-  fpDigito = 2;
-  fpNome = "BRADESCO";
-  fpNumero = 237;
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobUnicredSC).Valores);
   fpCodParametroMovimento = "MX";
   fpModuloMultiplicadorFinal = 7;
 }

@@ -43,13 +43,7 @@ bool primeiro_motivo_sempre_uniprime(int ocorrencia) {
 }  // namespace
 
 TOrvoBancoUniprime::TOrvoBancoUniprime(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 99;
-  fpDigito = 10;
-  fpNome = "Uniprime";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 7;
-  fpTamanhoCarteira = 2;
+  AssumirValores(LinhaDoBanco(cobUniprime).Valores);
 }
 
 std::string TOrvoBancoUniprime::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {

@@ -4,10 +4,7 @@
 namespace orvo::boleto {
 
 TOrvoBancoUY3::TOrvoBancoUY3(TOrvoBanco& AOwner) : TOrvoBancoBradesco(AOwner) {
-  fpDigito = 2;
-  fpNome = "UY3";
-  fpNumero = 457;
-  fpTamanhoMaximoNossoNum = 11;
+  AssumirValores(LinhaDoBanco(cobBancoUY3).Valores);
 }
 
 }  // namespace orvo::boleto

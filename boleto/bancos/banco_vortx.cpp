@@ -40,13 +40,7 @@ TDateTime data_retorno_vortx(const std::string& linha, int pos) {
 }  // namespace
 
 TOrvoBancoVortx::TOrvoBancoVortx(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpNumero = 310;
-  fpDigito = 0;
-  fpNome = "VORTX";
-  fpTamanhoMaximoNossoNum = 11;
-  fpTamanhoAgencia = 4;
-  fpTamanhoConta = 9;
-  fpTamanhoCarteira = 3;
+  AssumirValores(LinhaDoBanco(cobBancoVortx).Valores);
   fpCodigosMoraAceitos = "012";
 }
 

@@ -170,13 +170,7 @@ std::span<const TMotivoBanco> MotivosInstrucaoVotorantim() { return kMotivosInst
 std::span<const TMotivoBanco> MotivosEntradaVotorantim() { return kMotivosEntradaVotorantim; }
 
 TOrvoBancoVotorantim::TOrvoBancoVotorantim(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
-  fpDigito = 6;
-  fpNome = "Banco Votorantim";
-  fpNumero = 655;
-  fpTamanhoAgencia = 5;
-  fpTamanhoConta = 10;
-  fpTamanhoCarteira = 3;
-  fpTamanhoMaximoNossoNum = 10;
+  AssumirValores(LinhaDoBanco(cobBancoVotorantim).Valores);
   fpLayoutVersaoArquivo = 87;
   fpLayoutVersaoLote = 45;
 }

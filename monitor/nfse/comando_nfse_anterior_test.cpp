@@ -94,7 +94,9 @@ TEST_F(ComandoNFSeAnteriorTest, ABatchOrAFormThatIsNoNumberFailsBeforeTheSend) {
               "Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\nCodigo    = \r\nMensagem  = " + caso.resposta + "\r\n");
   }
   orvo::testing::WriteFileBytes(rps, FormularioRpsAnterior("12x"));
-  EXPECT_EQ(Executar("NFSE.CriarEnviar(\"" + rps + "\",7)"), "ERRO: '12x' is not a valid integer value\r\n");
+  EXPECT_EQ(orvo::rtl::Cp1252ToUtf8(Executar("NFSE.CriarEnviar(\"" + rps + "\",7)")),
+            "ERRO: Valor inválido na chave CodMun da seção [ser]: '12x' não é um código de município do IBGE (7 "
+            "dígitos); o RPS não foi enviado\r\n");
   EXPECT_TRUE(prefeitura.Pedidos("EnviarLoteRpsSincronoEnvio").empty());
 }
 

@@ -182,6 +182,43 @@ TEST_F(NFSeAnteriorPrograma, ARepeatedRpsIsRefusedWithTheCitysCode) {
   EXPECT_NE(seguinte.find("Numero    = 1002\r\n"), std::string::npos) << seguinte;
 }
 
+// The example form with one key of a section given another value.
+std::string ComChave(const std::string& formulario, const std::string& secao, const std::string& chave,
+                     const std::string& valor) {
+  const size_t inicio = formulario.find("[" + secao + "]\r\n");
+  const size_t fim = std::min(formulario.find("\r\n[", inicio + 1), formulario.size());
+  const std::string trecho = std::regex_replace(formulario.substr(inicio, fim - inicio),
+                                                std::regex("\r\n" + chave + "=[^\r]*"), "\r\n" + chave + "=" + valor);
+  return formulario.substr(0, inicio) + trecho + formulario.substr(fim);
+}
+
+// A number, amount or code of the form the reader cannot read refuses the RPS before anything is
+// sent, naming the section, the key and the value: the city issues nothing (the next good RPS gets
+// the city's first number), never a note for 0.00, the RPS number 0 or the default rate.
+TEST_F(NFSeAnteriorPrograma, AnUnreadableValueOfTheFormIsRefusedBeforeTheSend) {
+  Iniciar();
+  const struct {
+    const char* secao;
+    const char* chave;
+    const char* valor;
+    const char* motivo;
+  } casos[] = {
+      {"ser", "ValorServicos", "abc", "não é um número"},
+      {"ide", "Numero", "abc", "não é um número inteiro"},
+      {"ser", "Aliquota", "x", "não é um número"},
+      {"ser", "CodMun", "abc", "não é um código de município do IBGE (7 dígitos)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    const std::string formulario = ComChave(Rps(41), c.secao, c.chave, c.valor);
+    ASSERT_NE(formulario.find(std::string("\r\n") + c.chave + "=" + c.valor + "\r\n"), std::string::npos) << formulario;
+    EXPECT_EQ(Texto(CriarEnviar(formulario, "3").Answer),
+              std::string("ERRO: Valor inválido na chave ") + c.chave + " da seção [" + c.secao + "]: '" + c.valor +
+                  "' " + c.motivo + "; o RPS não foi enviado");
+  }
+  EXPECT_NE(Texto(CriarEnviar(Rps(41), "4").Answer).find("Numero    = 1001\r\n"), std::string::npos);
+}
+
 // Both programs stopped and started again: the city still knows the note it issued — its batch
 // query answers it, the same RPS is refused, the next RPS gets the next number.
 TEST_F(NFSeAnteriorPrograma, TheRestartedServiceKeepsTheIssuedNote) {

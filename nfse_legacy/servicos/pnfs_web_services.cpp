@@ -145,6 +145,9 @@ bool TWebServices::Envia(const std::string& ALote) {
   TGeralConfNFSe& geral = FOrvoNFSe->Configuracoes().Geral();
   const TnfseProvedor provedor = geral.Provedor();
   const bool sessao = kFachadaSessaoNoEnvio.Contem(provedor);
+  // What the send answers is this send's: a session that stops it before the batch goes out must
+  // not leave the protocol and message of an earlier batch to be taken for it.
+  FEnviarLoteRPS->Clear();
   if (sessao) {
     // The session's hash goes to the send even when the opening failed and its failure was
     // taken as handled.
@@ -185,6 +188,7 @@ bool TWebServices::EnviaSincrono(int32_t ALote) { return EnviaSincrono(std::to_s
 bool TWebServices::EnviaSincrono(const std::string& ALote) {
   TConfiguracoesNFSe& conf = FOrvoNFSe->Configuracoes();
   const TnfseProvedor provedor = conf.Geral().Provedor();
+  FEnviarSincrono->Clear();
   FEnviarSincrono->SetNumeroLote(ALote);
   const bool resultado = FachadaExecutar(*FEnviarSincrono);
   // The reply carried the notes themselves: nothing to query.

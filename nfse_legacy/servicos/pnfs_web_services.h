@@ -76,7 +76,8 @@ class TWebServices {
   bool GeraLote(int32_t ALote, int32_t AqMaxRps = 50, bool ASincrono = false);
   bool GeraLote(const std::string& ALote, int32_t AqMaxRps = 50, bool ASincrono = false);
   // The batch send (at most 50 RPS), inside EL's session, then the situation and batch queries
-  // when Geral.ConsultaLoteAposEnvio asks for them.
+  // when Geral.ConsultaLoteAposEnvio asks for them. Both sends begin by forgetting the protocol and
+  // message of the previous one, so a send stopped before its batch went out reports no protocol.
   bool Envia(int32_t ALote);
   bool Envia(const std::string& ALote);
   // The synchronous send; the queries follow only when the reply did not carry the notes.

@@ -159,10 +159,11 @@ TEST_F(ComandoNFSeAnteriorTest, TheConsultFormNamesTheIssuerOfTheQueryAlsoWithTh
             "99888777000166");
   EXPECT_EQ(prefeitura.Pedidos("ConsultarLoteRpsEnvio").size(), 1u);
 
-  // A situation reply that carries an error: the block of the situation service, code "999".
+  // A situation reply that carries an error: the block of the situation service, with the city's
+  // code.
   prefeitura.Situacao("3", "Lote recusado pela prefeitura");
   const std::string recusada = Executar("NFSE.Consultar(\"" + consulta + "\",125,11)");
-  EXPECT_TRUE(recusada.starts_with("Sucesso   = 0\r\nLote      = 11\r\nProtocolo = 125\r\nCodigo    = 999\r\n"
+  EXPECT_TRUE(recusada.starts_with("Sucesso   = 0\r\nLote      = 11\r\nProtocolo = 125\r\nCodigo    = E86\r\n"
                                    "Mensagem  = "))
       << recusada;
   EXPECT_NE(recusada.find("Lote recusado pela prefeitura"), std::string::npos) << recusada;
@@ -170,7 +171,7 @@ TEST_F(ComandoNFSeAnteriorTest, TheConsultFormNamesTheIssuerOfTheQueryAlsoWithTh
   // Processed with errors, the situation reply naming none: the batch query's error, never "OK: ".
   prefeitura.Situacao("3");
   const std::string comErros = Executar("NFSE.Consultar(\"" + consulta + "\",126,12)");
-  EXPECT_TRUE(comErros.starts_with("Sucesso   = 0\r\nLote      = 12\r\nProtocolo = 126\r\nCodigo    = 999\r\n"))
+  EXPECT_TRUE(comErros.starts_with("Sucesso   = 0\r\nLote      = 12\r\nProtocolo = 126\r\nCodigo    = E10\r\n"))
       << comErros;
   EXPECT_NE(comErros.find("RPS ja informado"), std::string::npos) << comErros;
   EXPECT_EQ(prefeitura.Pedidos("ConsultarLoteRpsEnvio").size(), 2u);

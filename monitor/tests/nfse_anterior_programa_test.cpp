@@ -159,8 +159,8 @@ TEST_F(NFSeAnteriorPrograma, ThePreviewSettingWithPdfWritesTheNotesPdf) {
   EXPECT_TRUE(troca.Jobs.empty());
 }
 
-// An RPS the city issued before is refused with its message (its code E10 is not in the answer:
-// the component reports the city's text), sent synchronously and in a batch, and
+// An RPS the city issued before is refused with the city's code E10 and its message, sent
+// synchronously and in a batch, and
 // no number is spent: the next RPS gets the next number. A request the city's schema refuses (a
 // description longer than WebISS's 2,000 characters) is refused too.
 TEST_F(NFSeAnteriorPrograma, ARepeatedRpsIsRefusedWithTheCitysCode) {
@@ -171,6 +171,9 @@ TEST_F(NFSeAnteriorPrograma, ARepeatedRpsIsRefusedWithTheCitysCode) {
     if (std::string(modo) == "1") Reiniciar(modo);
     const std::string recusa = Texto(CriarEnviar(Rps(41), "2").Answer);
     EXPECT_TRUE(recusa.starts_with("Sucesso   = 0\r\n")) << recusa;
+    EXPECT_NE(recusa.find(std::string("\r\nCodigo    = ") + CidadeAnteriorDeTeste::kRpsJaInformado + "\r\n"),
+              std::string::npos)
+        << recusa;
     EXPECT_NE(recusa.find(CidadeAnteriorDeTeste::kMensagemRpsJaInformado), std::string::npos) << recusa;
   }
   const std::string longa = Texto(CriarEnviar(std::regex_replace(Rps(43), std::regex("\r\nDiscriminacao=[^\r]*"),
@@ -400,6 +403,46 @@ TEST(NFSeAnteriorProgramaLotePendente, AnAsynchronousSendAnswersOnceTheBatchIsPr
   EXPECT_TRUE(std::filesystem::exists(monitor / arquivo));
   EXPECT_TRUE(prefeitura.sefaz.Findings().empty()) << ::testing::PrintToString(prefeitura.sefaz.Findings());
   EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A city hall answering every request with a reply that holds nothing of it — a well-formed
+// document without receipt, situation or note, a web server's page, a reply cut short — on the
+// synchronous and the asynchronous send and the batch query: each answer is a failure that says
+// why (the start of what came back), and a send answers no protocol.
+TEST(NFSeAnteriorProgramaRespostas, AReplyThatHoldsNothingOfTheRequestAnswersWhy) {
+  PrefeituraAbrasf2Anterior prefeitura;
+  const std::string envelope = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+  const std::string respostas[] = {envelope + "<ok/></soap:Body></soap:Envelope>",
+                                   "<html><body><h1>502 Bad Gateway</h1></body></html>",
+                                   envelope + "<ws:RecepcionarLoteRpsResponse><outputXML>&lt;EnviarLo"};
+  for (const char* metodo_envio : {"0", "1"}) {
+    SCOPED_TRACE(std::string("MetodoEnvio=") + metodo_envio);
+    MonitorProgram monitor;
+    for (const auto& [secao, chaves] : prefeitura.AjustesDoMonitor(metodo_envio))
+      for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
+    orvo::testing::WriteFileBytes(monitor / "rps.ini", kRpsAnteriorPrograma);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    for (const std::string& resposta : respostas) {
+      SCOPED_TRACE(resposta);
+      prefeitura.RespostaFixa(resposta);
+      const std::string envio =
+          Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",7)").Answer);
+      EXPECT_TRUE(envio.starts_with("Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\n")) << envio;
+      EXPECT_NE(envio.find("\r\nMensagem  = Nenhum retorno reconhecido na resposta do webservice"), std::string::npos)
+          << envio;
+      EXPECT_NE(envio.find(resposta.substr(0, 15)), std::string::npos) << envio;
+      const std::string consulta = Texto(
+          monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARazao=Empresa "
+                          "Teste\",778899,7)")
+              .Answer);
+      EXPECT_TRUE(consulta.starts_with("Sucesso   = 0\r\n")) << consulta;
+      EXPECT_NE(consulta.find("\r\nMensagem  = Nenhum retorno reconhecido na resposta do webservice"),
+                std::string::npos)
+          << consulta;
+    }
+    prefeitura.RespostaFixa("");
+    EXPECT_EQ(monitor.Stop(), "");
+  }
 }
 
 }  // namespace

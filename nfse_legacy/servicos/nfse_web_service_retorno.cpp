@@ -237,6 +237,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   retorno.TabServicosExt = arquivos.TabServicosExt;
   retorno.PathIniCidades = geral.PathIniCidades;
   retorno.LerXml();
+  FFalhaLeitura = retorno.Falha;
 
   TNotasFiscais& notas = *FNotasFiscais;
   const TLerListaNFSeCollection& compNFSe = retorno.ListaNFSe.CompNFSe;
@@ -392,7 +393,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       FProtocolo = m.ChaveNFeRPS.CodigoVerificacao;
     }
     if (FProvedor == proMegaSoft || !informativa) {
-      FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+      AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
       FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
                crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + provedor + crlf;
     }

@@ -367,6 +367,7 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   FRetCancNFSe->Provedor = FProvedor;
   FRetCancNFSe->VersaoXML = FVersaoXML;
   FRetCancNFSe->LerXml();
+  FFalhaLeitura = FRetCancNFSe->Falha;
   const TInfCanc& inf = FRetCancNFSe->InfCanc;
 
   FDataHora = inf.DataHora;
@@ -382,7 +383,7 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   }
   for (int i = 0; i < inf.MsgRetorno.Count(); ++i) {
     const TMsgRetornoCancCollectionItem& m = *inf.MsgRetorno.GetItem(i);
-    FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+    AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
     FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
              crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
   }

@@ -185,7 +185,8 @@ TEST_F(CancelarNFSe, SuccessComesFromTheCancellationTimeOrTheSuccessMark) {
       {"mark S without time", "<CancelarNfseResposta" + ns + "><Sucesso>S</Sucesso></CancelarNfseResposta>", true,
        ""},
       {"mark N without time or messages",
-       "<CancelarNfseResposta" + ns + "><Sucesso>N</Sucesso></CancelarNfseResposta>", false, ""},
+       "<CancelarNfseResposta" + ns + "><Sucesso>N</Sucesso></CancelarNfseResposta>", false,
+       "Nenhum retorno reconhecido na resposta do webservice (nenhum recibo, situação ou nota na resposta):\r\n"},
       {"refusal with messages",
        "<CancelarNfseResposta" + ns + "><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>"
        "Nota ja cancelada</Mensagem><Correcao>Nada</Correcao></MensagemRetorno></ListaMensagemRetorno>"
@@ -203,7 +204,7 @@ TEST_F(CancelarNFSe, SuccessComesFromTheCancellationTimeOrTheSuccessMark) {
     } else {
       EXPECT_TRUE(servico.Msg().starts_with(c.msg)) << c.nome << servico.Msg();
     }
-    if (c.msg.empty() && servico.DataHora() == 0) {
+    if (c.resultado && servico.DataHora() == 0) {
       EXPECT_TRUE(servico.aMsg().ends_with("Data Hora..... : \r\n")) << c.nome << servico.aMsg();
     }
   }

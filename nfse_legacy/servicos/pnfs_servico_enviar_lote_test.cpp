@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,76 @@ TEST_F(EnviarLoteNFSe, AReplyThatIsNoReceiptIsNoSuccess) {
     EXPECT_FALSE(erro.empty() && servico.Msg().empty()) << "a failure says why";
     EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Protocolo, "");
   }
+}
+
+// The layouts whose replies have a reader of their own, each in a municipality of its provider.
+constexpr const char* kCidadesDosLeiautes =
+    "[4205407]\nProvedor=Ginfes\nNome=Florianopolis\nUF=SC\n"
+    "[3509502]\nProvedor=IssDSF\nNome=Campinas\nUF=SP\n"
+    "[1500800]\nProvedor=Siat\nNome=Ananindeua\nUF=PA\n"
+    "[3201308]\nProvedor=EL\nNome=Cariacica\nUF=ES\n"
+    "[3147105]\nProvedor=Equiplano\nNome=Para de Minas\nUF=MG\n"
+    "[4305108]\nProvedor=Infisc\nNome=Caxias do Sul\nUF=RS\n"
+    "[4314902]\nProvedor=Infisc-v11\nNome=Porto Alegre\nUF=RS\n"
+    "[3205309]\nProvedor=Smarapd\nNome=Vitoria\nUF=ES\n"
+    "[3541406]\nProvedor=SigIss\nNome=Presidente Prudente\nUF=SP\n"
+    "[3550605]\nProvedor=CONAM\nNome=Sao Roque\nUF=SP\n"
+    "[3503208]\nProvedor=AssessorPublico\nNome=Araraquara\nUF=SP\n"
+    "[2611606]\nProvedor=WEBFISCO\nNome=Recife\nUF=PE\n"
+    "[3526704]\nProvedor=Lencois\nNome=Lencois Paulista\nUF=SP\n"
+    "[3530706]\nProvedor=GeisWeb\nNome=Mogi Guacu\nUF=SP\n"
+    "[3205002]\nProvedor=EgoverneISS\nNome=Serra\nUF=ES\n"
+    "[3550308]\nProvedor=SP\nNome=Sao Paulo\nUF=SP\n"
+    "[4202404]\nProvedor=NotaBlu\nNome=Blumenau\nUF=SC\n";
+
+// A well-formed reply holding no receipt, an HTML page or a cut reply, to the batch send of every
+// layout with a reader of its own: never a success, and never a failure without its cause — the
+// reader's error or "no receipt, situation or note", with the start of what came back.
+TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
+  orvo::testing::WriteFileBytes(dir / "Cidades.ini", kCidadesDosLeiautes);
+  provedor.AssinarLinhas = "";
+  provedor.SchemasLinhas = "Validar=0\n";
+  provedor.GrupoMsg = "Body";
+  std::istringstream cidades(kCidadesDosLeiautes);
+  for (std::string linha, codigo; std::getline(cidades, linha);) {
+    if (linha.starts_with("[")) codigo = linha.substr(1, 7);
+    if (!linha.starts_with("Provedor=")) continue;
+    const std::string nome = linha.substr(9);
+    for (const std::string& resposta : {EnvelopeResposta("<ok/>"), std::string("<html><body>502</body></html>"),
+                                        EnvelopeResposta("<Resposta><Protocolo>8</Protocolo>").substr(0, 70)}) {
+      SCOPED_TRACE(nome + ": " + resposta);
+      nfse.NotasFiscais().Clear();
+      Municipio(std::stoi(codigo), nome);
+      Notas(1, false);
+      sefaz.ClearRequests();
+      Responder(resposta);
+      const std::string erro = Executar();
+      EXPECT_FALSE(resultado);
+      ASSERT_FALSE(sefaz.Requests().empty()) << erro;
+      const std::string motivo = erro.empty() ? servico.Msg() : erro;
+      EXPECT_TRUE(motivo.starts_with("Nenhum retorno reconhecido na resposta do webservice")) << motivo;
+      EXPECT_NE(motivo.find(resposta.substr(0, 20)), std::string::npos) << motivo;
+      EXPECT_EQ(servico.Protocolo(), "");
+    }
+  }
+}
+
+// A refusal's own code is kept for the caller's answer, beside its text.
+TEST_F(EnviarLoteNFSe, ARefusalKeepsTheCitysCode) {
+  provedor.AssinarLinhas = "";
+  provedor.SchemasLinhas = "Validar=0\n";
+  Abrasf204();
+  Notas(1, false);
+  Responder(EnvelopeResposta(ReciboLote(MensagemLote("E160"))));
+  ASSERT_EQ(Executar(), "");
+  EXPECT_FALSE(resultado);
+  EXPECT_EQ(servico.CodigoMsg(), "E160");
+  EXPECT_EQ(servico.Msg(), "Texto E160\r\nCorrija E160\r\n");
+  // The next exchange's reply has no code: none is kept from before.
+  Responder(EnvelopeResposta(ReciboLote("<Protocolo>9</Protocolo>")));
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(servico.CodigoMsg(), "");
 }
 
 // The generator signs and saves the batch as the send would, and sends nothing.

@@ -162,12 +162,15 @@ TEST_F(ConsultaURLNFSe, TheAddressComesBackDecoded) {
   EXPECT_TRUE(fs::exists(salvos / "00112233000144_88-url.xml"));
 }
 
-TEST_F(ConsultaURLNFSe, NoAddressIsAFailureWithoutText) {
+// A reply without the address and without a message of its own fails with its cause and start.
+TEST_F(ConsultaURLNFSe, NoAddressIsAFailureWithItsCause) {
   Responder(EnvelopeResposta("<ConsultarUrlVisualizacaoNfseResposta><ListaMensagemRetorno/>"
                              "</ConsultarUrlVisualizacaoNfseResposta>"));
   ASSERT_EQ(ExceptionMessage([&] { resultado = consulta.Executar(); }), "");
   EXPECT_FALSE(resultado);
-  EXPECT_EQ(consulta.Msg(), "");
+  EXPECT_TRUE(consulta.Msg().starts_with("Nenhum retorno reconhecido na resposta do webservice (nenhum recibo, "
+                                         "situação ou nota na resposta):\r\n<"))
+      << consulta.Msg();
 }
 
 // The caller's CNPJ and number name the saved files: they stay in the save folder.

@@ -69,6 +69,11 @@ class TWebServices {
   TNFSeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
   TNFSeConsultarURL& ConsURL() const { return *FConsURL; }
 
+  // The city's code of the reply of the exchange that made the last send or batch query fail
+  // (Envia, EnviaSincrono, ConsultaSituacao, ConsultaLoteRps), empty when it gave none; each of them
+  // starts without one.
+  const std::string& CodigoDaFalha() const { return FCodigoDaFalha; }
+
   // The pauses of the batch queries and of the situation query: real sleeps unless Dormir is set.
   dfe::TEsperaIntegrador Espera;
 
@@ -131,6 +136,7 @@ class TWebServices {
   std::unique_ptr<TNFSeConsultarURL> FConsURL;
   std::unique_ptr<TNFSeEnvioWebService> FEnvioWebService;
   std::unique_ptr<TNFSeTesteEnvioLoteRPS> FTesteEnvioLoteRPS;
+  std::string FCodigoDaFalha;
 };
 
 }  // namespace orvo::nfse_legacy

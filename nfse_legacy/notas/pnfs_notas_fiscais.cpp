@@ -240,7 +240,11 @@ std::string NotaFiscal::GerarXML() {
   w.VersaoDados = geral.ConfigXML.VersaoDados;
   w.Ambiente = ambiente;
   // The test environment's access data the WebFisco RPS carries in homologation.
-  if (auto* webfisco = dynamic_cast<TNFSeW_WebFisco*>(&w)) webfisco->AcessoHomologacao = geral.ConfigAcessoHomologacao;
+  if (auto* webfisco = dynamic_cast<TNFSeW_WebFisco*>(&w)) {
+    webfisco->AcessoHomologacao = geral.ConfigAcessoHomologacao;
+    webfisco->UsuarioWeb = geral.Emitente.WebUser;
+    webfisco->SenhaWeb = geral.Emitente.WebSenha;
+  }
 
   w.Gerador.Opcoes.FormatoAlerta = geral.FormatoAlerta();
   w.Gerador.Opcoes.RetirarAcentos = geral.RetirarAcentos;

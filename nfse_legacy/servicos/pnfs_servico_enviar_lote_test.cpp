@@ -290,6 +290,9 @@ TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
     if (linha.starts_with("[")) codigo = linha.substr(1, 7);
     if (!linha.starts_with("Provedor=")) continue;
     const std::string nome = linha.substr(9);
+    // WebFisco's login is two whole numbers.
+    Emitente().WebUser = nome == "WEBFISCO" ? "1234" : "usuario";
+    Emitente().WebSenha = nome == "WEBFISCO" ? "5678" : "segredo";
     for (const std::string& resposta : {EnvelopeResposta("<ok/>"), std::string("<html><body>502</body></html>"),
                                         EnvelopeResposta("<Resposta><Protocolo>8</Protocolo>").substr(0, 70)}) {
       SCOPED_TRACE(nome + ": " + resposta);

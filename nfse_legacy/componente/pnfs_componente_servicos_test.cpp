@@ -371,6 +371,8 @@ TEST_F(ComponenteServicos, SendingWithoutALinkedDANFSePrintsNothingAndSucceeds) 
 TEST_F(ComponenteServicos, TheFollowUpsOfASendFollowTheProvidersVersionAndSets) {
   SemValidar();
   provedor.AssinarLinhas = "";
+  // Layouts of version 1.00, as their provider files say.
+  provedor.VersaoXML = "1.00";
   provedor.SoapAction = "urn:Recepcionar";
   provedor.SoapActionLinhas = "ConsSit=urn:ConsSit\nConsLote=urn:ConsLote\n";
   nfse.OnGerarLog = [this](const std::string& linha, bool& tratado) {

@@ -160,7 +160,8 @@ class TNFSeWebService : public dfe::TDFeWebService {
 
   // ---- The parts around the body ----
   // One RPS added to vNotas in the form the provider's batch holds it (a few providers keep only
-  // the last RPS). A marker the RPS lacks gives an empty piece: only the fixed parts are added.
+  // the last RPS). An RPS that lacks the markers its piece is cut between (the provider file's
+  // version not the one its writer wrote) raises, naming the provider file: never a cut batch.
   void IncluirRpsAssinado(const std::string& ARPS);
   // The first AQuantidade notes signed again where the opening of the message (TagI, built here)
   // declares a namespace prefix their RPS does not: inside the message that declaration is in
@@ -168,6 +169,9 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // such RPS is signed with the same declarations around it and verifies where the city checks it.
   void AssinarRpsNoContextoDaMensagem(TNotasFiscais& ANotas, int AQuantidade);
   void IncluirRpsNaoAssinado(const std::string& ARPS);
+  // The text of the RPS between the first `inicio` and the first `fim` after it; raises when either
+  // is missing.
+  std::string TrechoDoRps(const std::string& ARPS, const std::string& inicio, const std::string& fim) const;
   // TagI and TagF, the opening and closing text around the body, by Layout and provider (for the
   // cancellation also NameSpaceCan).
   void DefinirTagIeTagF();

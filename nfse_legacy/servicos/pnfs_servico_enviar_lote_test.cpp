@@ -161,6 +161,7 @@ TEST_F(EnviarLoteNFSe, BatchesOutsideTheLimitsAreRefusedBeforeAnyRequest) {
 
 TEST_F(EnviarLoteNFSe, AProviderWithoutTheServiceSendsNothing) {
   provedor.Envelope = "";
+  provedor.AssinarLinhas = "";
   Abrasf204();
   Notas(1, false);
   Municipalidade(ReciboLote("<Protocolo>1</Protocolo>"));
@@ -217,6 +218,8 @@ TEST_F(EnviarLoteNFSe, RejectionsAndInformativeCodes) {
     nfse.NotasFiscais().Clear();
     provedor.AssinarLinhas = "";
     provedor.SchemasLinhas = "Validar=0\n";
+    // DBSeller writes ABRASF 1.00's RPS: its provider file says so.
+    provedor.VersaoXML = std::string(c.nome_provedor) == "DBSeller" ? "1.00" : "2.00";
     Municipio(c.municipio, c.nome_provedor);
     Notas(1, false);
     Responder(EnvelopeResposta(ReciboLote(c.recibo)));
@@ -285,6 +288,8 @@ TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
   provedor.AssinarLinhas = "";
   provedor.SchemasLinhas = "Validar=0\n";
   provedor.GrupoMsg = "Body";
+  // Each writes its own layout's RPS, which its provider file's version names.
+  provedor.VersaoXML = "1.00";
   std::istringstream cidades(kCidadesDosLeiautes);
   for (std::string linha, codigo; std::getline(cidades, linha);) {
     if (linha.starts_with("[")) codigo = linha.substr(1, 7);
@@ -443,6 +448,7 @@ TEST_F(EnviarLoteNFSe, TheTestSendHasItsOwnLimitAndEnvelope) {
   provedor.SoapActionTeste = "http://nfse.abrasf.org.br/TesteEnvioLoteRps";
   provedor.EnvelopeTeste = kEnvelopeSoap11Servicos;
   provedor.SchemasLinhas = "Validar=0\n";
+  provedor.AssinarLinhas = "";
   Abrasf204();
   Notas(51, false);
   Municipalidade(ReciboLote("<Protocolo>1</Protocolo>"));
@@ -555,13 +561,23 @@ TEST_F(EnviarLoteNFSe, RpsAccumulationByVersionAndProvider) {
   a.Preparar(proFriburgo, ve200);
   a.IncluirRpsAssinado(assinado);
   EXPECT_EQ(a.vNotas().substr(0, 48), "<Rps><InfDeclaracaoPrestacaoServico Id=\"1\" Id=\"R");
-  // Without a signature only the fixed parts remain.
+  // An RPS without what its piece is cut between (its signature, the version's information group)
+  // is never cut into a batch that is not XML: the provider file is named.
   a.Preparar(proABRASFv2, ve200);
-  a.IncluirRpsAssinado("<Rps><InfDeclaracaoPrestacaoServico Id=\"R1\"/></Rps>");
-  EXPECT_EQ(a.vNotas(), "<Rps><InfDeclaracaoPrestacaoServico</Signature></Rps>");
+  EXPECT_EQ(ExceptionMessage([&] { a.IncluirRpsAssinado("<Rps><InfDeclaracaoPrestacaoServico Id=\"R1\"/></Rps>"); }),
+            "O RPS escrito para o provedor Abacov2 não traz <InfDeclaracaoPrestacaoServico ... </Signature> onde o "
+            "lote o procura: confira [XML] VersaoXML do arquivo do provedor Abacov2.ini");
   a.Preparar(proABRASFv1, ve100);
-  a.IncluirRpsNaoAssinado("<Rps><Outro/></Rps>");
-  EXPECT_EQ(a.vNotas(), "<Rps><InfRps</Rps>");
+  EXPECT_EQ(ExceptionMessage([&] { a.IncluirRpsNaoAssinado("<Rps><Outro/></Rps>"); }),
+            "O RPS escrito para o provedor Abacov2 não traz <InfRps ... </Rps> onde o lote o procura: confira [XML] "
+            "VersaoXML do arquivo do provedor Abacov2.ini");
+  EXPECT_EQ(a.vNotas(), "");
+  // CONAM's RPS goes whole on either version.
+  for (const TVersaoNFSe v : {ve100, ve200}) {
+    a.Preparar(proCONAM, v);
+    a.IncluirRpsNaoAssinado("<Reg20Item><TipoNFS>RPS</TipoNFS></Reg20Item>");
+    EXPECT_EQ(a.vNotas(), "<Reg20Item><TipoNFS>RPS</TipoNFS></Reg20Item>") << v;
+  }
   // Three providers keep only the last RPS.
   for (const TnfseProvedor p : {proSMARAPD, proIPM, proGiap}) {
     a.Preparar(p, ve100);

@@ -309,15 +309,17 @@ bool NotaFiscal::LerXML(const std::string& AXML) {
   TGeralConfNFSe& geral = conf.Geral();
   TNFSeR& r = *FNFSeR;
   r.Leitor.Arquivo = AXML;
-  r.Provedor = geral.Provedor();
+  // The document is read with the layout of its own municipality (found by the reader in the city
+  // list), the configured provider's where it names none.
+  r.Provedor = proNenhum;
   r.ProvedorConf = geral.Provedor();
   r.PathIniCidades = geral.PathIniCidades;
   r.TabServicosExt = conf.Arquivos().TabServicosExt;
   r.VersaoXML = geral.ConfigXML.VersaoXML;
   r.Producao = conf.WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taProducao ? snSim : snNao;
-  r.LerXml();
+  const bool lido = r.LerXml();
   FXMLOriginal = AXML;
-  return true;
+  return lido;
 }
 
 std::string NotaFiscal::CalcularNomeArquivo() {
@@ -565,6 +567,7 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFS
     return documento;
   };
 
+  int lidas = 0;
   if (PosicaoFimNFSe(resto).Achou()) {
     const bool com_cancelamento = provedor == proSimplISS || provedor == proFISSLex || provedor == ProTecnos;
     for (TFimDocumento f = PosicaoFimNFSe(resto); f.Achou(); f = PosicaoFimNFSe(resto)) {
@@ -573,17 +576,18 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFS
         const TFimDocumento c = PosicaoFimCancelamento(resto);
         if (c.Achou()) documento += cortar(c.Fim());
       }
-      Add().LerXML(documento);
+      if (Add().LerXML(documento)) ++lidas;
     }
   } else {
     for (TFimDocumento f = PosicaoFimRps(resto, versao, provedor); f.Achou();
          f = PosicaoFimRps(resto, versao, provedor)) {
       NotaFiscal& nota = Add();
-      nota.LerXML(std::string(cortar(f.Fim())));
+      if (!nota.LerXML(std::string(cortar(f.Fim())))) continue;
       if (AGerarNFSe) nota.GerarXML();
+      ++lidas;
     }
   }
-  return Count() > 0;
+  return lidas > 0;
 }
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe) {

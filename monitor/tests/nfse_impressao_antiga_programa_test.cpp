@@ -209,5 +209,27 @@ TEST(NFSeImpressaoAntigaPrograma, EnviarEmailMailsTheXmlThenThePdfTheReportWrote
   EXPECT_EQ(p.monitor.Stop(), "");
 }
 
+// What no city issued, or what the DANFSe could not read, prints nothing: an RPS batch and a note
+// with an amount that is no number each answer the error naming the file and the element.
+TEST(NFSeImpressaoAntigaPrograma, AnRpsBatchOrAnUnreadableNoteIsRefusedWithoutAPdf) {
+  ProgramaNFSeAntiga p;
+  ASSERT_TRUE(p.monitor.Start()) << p.monitor.Output();
+  WriteFileBytes(p.monitor / "nfs" / "lote.xml",
+                 "<EnviarLoteRpsEnvio><LoteRps><ListaRps><Rps><InfRps><IdentificacaoRps><Numero>109</Numero>"
+                 "</IdentificacaoRps></InfRps></Rps></ListaRps></LoteRps></EnviarLoteRpsEnvio>");
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/lote.xml)"),
+            "ERRO: Arquivo nfs/lote.xml: não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma "
+            "NFS-e); nenhum DANFSe foi impresso");
+  std::string nota = NFSeDoMunicipio("3535309");
+  const size_t inicio = nota.find("<ValorServicos>") + 15;
+  nota.replace(inicio, nota.find("</ValorServicos>") - inicio, "abc");
+  WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", nota);
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"),
+            "ERRO: Arquivo nfs/88K-nfse.xml: o elemento <ValorServicos> traz 'abc', que não é um valor; nenhum "
+            "DANFSe foi impresso");
+  EXPECT_FALSE(fs::exists(p.monitor / "NFs" / "PDF"));
+  EXPECT_EQ(p.monitor.Stop(), "");
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

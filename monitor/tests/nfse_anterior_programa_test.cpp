@@ -290,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(CadaPassoEModo, NFSeAnteriorMorteDoMonitor,
                          });
 
 // What the city refuses before reading a request, as WebISS's service does: the batch the monitor
-// sent (the copy the component saved, signed, in "Docs" beside the executable, under its batch
-// number, one of this test's own) posted again by hand to the city's address — as sent it is read
+// sent (the copy the component saved, signed, in "Docs" under the program folder, under its batch
+// number) posted again by hand to the city's address — as sent it is read
 // (and its RPS refused as issued before); with the SOAP action of another operation, a value
 // changed after signing, an element the schema does not take, an issuer who is not the
 // certificate's holder, or without the client certificate, it is refused unread.
@@ -299,8 +299,7 @@ TEST_F(NFSeAnteriorPrograma, TheCityRefusesARequestWebISSWouldRefuse) {
   Iniciar();
   const std::string numeroDoLote = std::to_string(700000 + getpid() % 100000);
   ASSERT_NE(Texto(CriarEnviar(Rps(41), numeroDoLote).Answer).find("Numero    = 1001\r\n"), std::string::npos);
-  const fs::path salvo =
-      fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs" / (numeroDoLote + "-env-lotS.xml");
+  const fs::path salvo = monitor / "Docs" / (numeroDoLote + "-env-lotS.xml");
   std::string lote = fs::exists(salvo) ? ReadFileBytes(salvo) : std::string();
   ASSERT_NE(lote.find("EnviarLoteRpsSincronoEnvio"), std::string::npos) << "no saved batch: " << lote;
   if (lote.starts_with("<?xml")) lote = lote.substr(lote.find("?>") + 2);

@@ -231,5 +231,14 @@ TEST(NFSeImpressaoAntigaPrograma, AnRpsBatchOrAnUnreadableNoteIsRefusedWithoutAP
   EXPECT_EQ(p.monitor.Stop(), "");
 }
 
+// Without the mail settings nothing is tried: the answer names the setting that is missing.
+TEST(NFSeImpressaoAntigaPrograma, EnviarEmailWithoutTheMailSettingsNamesTheMissingOne) {
+  ProgramaNFSeAntiga p;
+  ASSERT_TRUE(p.monitor.Start()) << p.monitor.Output();
+  EXPECT_EQ(p.Executar("NFSE.EnviarEmail(a@x.test," + p.Xml("3535309") + ")"),
+            "ERRO: E-mail não configurado: falta o servidor SMTP ([Email] Host)");
+  EXPECT_EQ(p.monitor.Stop(), "");
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

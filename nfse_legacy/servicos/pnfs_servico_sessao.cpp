@@ -145,7 +145,10 @@ bool TNFSeFecharSessao::TratarResposta() {
   FPRetWS = ExtrairRetorno(geral.ConfigGrupoMsgRet.GrupoMsg, geral.ConfigGrupoMsgRet.FecharSessao);
   FPMsg.clear();
   FaMsg.clear();
-  return true;
+  // Closed only when the city says so in its answer's own element ("return"): an empty reply, a
+  // page or a fault closes nothing.
+  const std::string retorno = rtl::Trim(foundation::ConteudoDaTagXml(FPRetWS, "return", false, true, true));
+  return !retorno.empty() && !rtl::SameText(retorno, "false") && FPRetWS.find("Fault>") == std::string::npos;
 }
 
 // ---- NFS-e address ------------------------------------------------------------------------------

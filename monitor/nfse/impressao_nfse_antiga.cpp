@@ -18,6 +18,7 @@
 #include "foundation/base.h"
 #include "foundation/util_math.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/danfse/pnfs_danfse_rl_class.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
@@ -118,6 +119,44 @@ void CadaElementoDanfse(const std::string& xml, std::string_view nome,
     conferir(orvo::rtl::Trim((*it)[1].str()));
 }
 
+// The namespace addresses a document declares ("xmlns" and "xmlns:x").
+std::vector<std::string> NamespacesDeclaradosDanfse(const std::string& xml) {
+  static const std::regex declaracao("xmlns(?::[A-Za-z0-9_.-]+)?\\s*=\\s*[\"']([^\"']*)[\"']");
+  std::vector<std::string> uris;
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), declaracao); it != std::sregex_iterator(); ++it)
+    if (const std::string uri = orvo::rtl::Trim((*it)[1].str()); !uri.empty()) uris.push_back(uri);
+  return uris;
+}
+
+// Whether a namespace is one of the W3C's a signed or typed document carries.
+bool NamespacePadraoDanfse(const std::string& uri) { return uri.starts_with("http://www.w3.org/"); }
+
+// A note of the shop's own municipality (or one naming none) is the configured provider's layout:
+// a namespace that layout's provider file declares nowhere means a document of another system,
+// which the layout's reader would misread. Notes of other municipalities are left to their reader.
+void ConferirNamespacesDoLeiauteDanfse(const orvo::nfse_legacy::TGeralConfNFSe& geral, const std::string& ArquivoXML,
+                                       const std::string& xml) {
+  std::vector<std::string> do_leiaute = NamespacesDeclaradosDanfse(geral.ConfigGeral.RetornoNFSe);
+  for (const std::string& uri : {geral.ConfigXML.NameSpace, geral.ConfigNameSpace.Producao,
+                                 geral.ConfigNameSpace.Homologacao})
+    if (!uri.empty()) do_leiaute.push_back(uri);
+  if (do_leiaute.empty()) return;
+  std::smatch m;
+  if (std::regex_search(xml, m, std::regex("<(?:[A-Za-z0-9_]+:)?CodigoMunicipio>\\s*([0-9]+)\\s*</")) &&
+      m[1].str() != std::to_string(geral.CodigoMunicipio()))
+    return;
+  for (const std::string& uri : NamespacesDeclaradosDanfse(xml)) {
+    if (NamespacePadraoDanfse(uri)) continue;
+    const bool conhecido = std::any_of(do_leiaute.begin(), do_leiaute.end(), [&uri](const std::string& ns) {
+      return ns.find(uri) != std::string::npos || uri.find(ns) != std::string::npos;
+    });
+    if (!conhecido)
+      throw orvo::foundation::EOrvoException("Arquivo " + ArquivoXML + ": o espaço de nomes '" + uri +
+                                             "' não é o do leiaute " + geral.xProvedor() +
+                                             " da prefeitura; nenhum DANFSe foi impresso");
+  }
+}
+
 bool ArquivoExisteDanfse(const std::string& caminho) {
   std::error_code erro;
   return fs::is_regular_file(caminho, erro);
@@ -205,7 +244,9 @@ std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const st
     if (arquivo) {
       const std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
       orvo::rtl::TTextEncoding codificacao;
-      ConferirNFSeParaDANFSe(ArquivoXML, orvo::rtl::DecodeTextFile(bytes, codificacao));
+      const std::string xml = orvo::rtl::DecodeTextFile(bytes, codificacao);
+      ConferirNFSeParaDANFSe(ArquivoXML, xml);
+      ConferirNamespacesDoLeiauteDanfse(nfse.Configuracoes().Geral(), ArquivoXML, xml);
     }
   }
   if (!notas.LoadFromFile(ArquivoXML, true))

@@ -65,7 +65,10 @@ void ConferirNFSeParaDANFSe(const std::string& ArquivoXML, const std::string& xm
 
 // The DANFSe of every NFS-e of the XML file written as PDF through the component's DANFSe printer,
 // the component configured already (its PDF folder, logos and caption):
-// 1. the note list cleared, the file checked (ConferirNFSeParaDANFSe) and loaded, each NFS-e read
+// 1. the note list cleared, the file checked (ConferirNFSeParaDANFSe; a note of the configured
+//    municipality, or naming none, also refused when it declares a namespace that neither the
+//    provider file's [XML] NameSpace, its [NameSpace] nor its NFS-e template holds, W3C ones aside)
+//    and loaded, each NFS-e read
 //    with its own municipality's layout and generated again (a file that cannot be read raises its
 //    error; one whose documents no reader recognised, or an NFS-e without its number, raises
 //    EOrvoException);

@@ -228,6 +228,20 @@ TEST(NFSeImpressaoAntigaPrograma, AnRpsBatchOrAnUnreadableNoteIsRefusedWithoutAP
             "ERRO: Arquivo nfs/88K-nfse.xml: o elemento <ValorServicos> traz 'abc', que não é um valor; nenhum "
             "DANFSe foi impresso");
   EXPECT_FALSE(fs::exists(p.monitor / "NFs" / "PDF"));
+  // A note of the shop's city whose namespaces are not its layout's is another system's document.
+  const std::string palmas = NFSeDoMunicipio(CidadeAnteriorDeTeste::kMunicipio);
+  const size_t raiz = palmas.find("<CompNfse") + 9;
+  const auto no_espaco = [&](const std::string& ns) {
+    return palmas.substr(0, raiz) + " xmlns=\"" + ns + "\"" + palmas.substr(raiz);
+  };
+  WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", no_espaco("urn:outro:sistema"));
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"),
+            "ERRO: Arquivo nfs/88K-nfse.xml: o espaço de nomes 'urn:outro:sistema' não é o do leiaute WebISSv2 da "
+            "prefeitura; nenhum DANFSe foi impresso");
+  EXPECT_FALSE(fs::exists(p.monitor / "NFs" / "PDF"));
+  // In its own namespace it prints.
+  WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", no_espaco("http://www.abrasf.org.br/nfse.xsd"));
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"), "OK: ");
   EXPECT_EQ(p.monitor.Stop(), "");
 }
 

@@ -528,7 +528,24 @@ TNotasFiscais::TFimDocumento TNotasFiscais::PosicaoFimCancelamento(std::string_v
 TNotasFiscais::TFimDocumento TNotasFiscais::PosicaoFimRps(std::string_view texto, TVersaoNFSe Versao,
                                                           TnfseProvedor Provedor) {
   constexpr std::string_view rps = "</Rps>";
-  if (Versao == ve200 || Provedor == proAgili) {
+  if (Provedor == proAgili) {
+    // Agili's RPS is its declaration element: in the city's messages "DeclaracaoPrestacaoServico"
+    // (the RPS identification inside it optional), in the RPS this component writes the "Rps"
+    // around "InfDeclaracaoPrestacaoServico". Found by the element, never by counting "</Rps>".
+    constexpr std::string_view declaracao = "</DeclaracaoPrestacaoServico>";
+    constexpr std::string_view inf = "</InfDeclaracaoPrestacaoServico>";
+    const size_t fim_declaracao = texto.find(declaracao);
+    const size_t fim_inf = texto.find(inf);
+    if (fim_declaracao != std::string_view::npos && (fim_inf == std::string_view::npos || fim_declaracao < fim_inf))
+      return {fim_declaracao, declaracao.size()};
+    if (fim_inf != std::string_view::npos) {
+      const size_t fim = texto.find(rps, fim_inf + inf.size());
+      return fim == std::string_view::npos ? TFimDocumento{fim_inf, inf.size()} : TFimDocumento{fim, rps.size()};
+    }
+    const size_t fim = texto.find(rps);
+    return fim == std::string_view::npos ? TFimDocumento{} : TFimDocumento{fim, rps.size()};
+  }
+  if (Versao == ve200) {
     // The first one closes the RPS identification inside the declaration.
     const size_t primeiro = texto.find(rps);
     if (primeiro == std::string_view::npos) return {};

@@ -198,8 +198,10 @@ class TNotasFiscais {
   static TFimDocumento PosicaoFimNFSe(std::string_view texto);
   // "</NfseCancelamento>", else "</CancelamentoNfse>".
   static TFimDocumento PosicaoFimCancelamento(std::string_view texto);
-  // The RPS end for the version and provider: the second "</Rps>" for 2.00 and Agili, the
-  // batch end first for Governa, else the first of "</Rps>", "</RPS>", "</rps>".
+  // The RPS end for the version and provider: Agili's by its declaration element (the first
+  // "</DeclaracaoPrestacaoServico>", else the "</Rps>" after the first
+  // "</InfDeclaracaoPrestacaoServico>"), the second "</Rps>" for 2.00, the batch end first for
+  // Governa, else the first of "</Rps>", "</RPS>", "</rps>".
   static TFimDocumento PosicaoFimRps(std::string_view texto, TVersaoNFSe Versao, TnfseProvedor Provedor);
 
   TOrvoNFSe& OrvoNFSe() const { return FOrvoNFSe; }

@@ -727,6 +727,42 @@ TEST_F(LotesNFSe, LoadingSplitsTheTextIntoNotes) {
   EXPECT_FALSE(notas().LoadFromString("isto não é XML"));
 }
 
+// Agili's RPS is its declaration element: one in a GerarNfseEnvio is one note, two in a batch are
+// two, and the RPS the component writes ("Rps" around the declaration) split at their own ends.
+TEST_F(LotesNFSe, AgiliRpsAreFoundByTheirDeclarationElement) {
+  UsarProvedor("Agili", "[XML]\nVersaoXML=1.00\n");
+  const auto declaracao = [](const std::string& numero) {
+    return "<DeclaracaoPrestacaoServico><IdentificacaoPrestador><ChaveDigital>x</ChaveDigital>"
+           "</IdentificacaoPrestador><Rps><IdentificacaoRps><Numero>" + numero +
+           "</Numero><Serie>A</Serie><Tipo>-2</Tipo></IdentificacaoRps><DataEmissao>2026-12-17</DataEmissao></Rps>"
+           "</DeclaracaoPrestacaoServico>";
+  };
+  const auto escrito = [](const std::string& numero) {
+    return "<Rps><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" + numero +
+           "</Numero><Serie>A</Serie></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico></Rps>";
+  };
+  const struct {
+    const char* caso;
+    std::string texto;
+    int notas;
+  } casos[] = {
+      {"one RPS to generate", "<GerarNfseEnvio>" + declaracao("1") + "</GerarNfseEnvio>", 1},
+      {"a batch of two", "<EnviarLoteRpsEnvio><LoteRps><ListaRps>" + declaracao("1") + declaracao("2") +
+                             "</ListaRps></LoteRps></EnviarLoteRpsEnvio>",
+       2},
+      {"two written by the component", escrito("1") + escrito("2"), 2},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    notas().Clear();
+    notas().LoadFromString(c.texto);
+    ASSERT_EQ(notas().Count(), c.notas);
+    for (int i = 0; i < c.notas; ++i)
+      EXPECT_NE(notas()[i].XMLOriginal().find("<Numero>" + std::to_string(i + 1) + "</Numero>"), std::string::npos)
+          << notas()[i].XMLOriginal();
+  }
+}
+
 TEST_F(LotesNFSe, LoadingFilesAndStreams) {
   UsarAbrasf1();
   const std::string rps =

@@ -176,8 +176,16 @@ void LerServicoAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
     return iss > pnfs::Currency(0) ? aliquota_do_formulario : 0.0;
   };
 
+  // The form's one service item, with every field the layouts' writers take an item's code,
+  // description and value from (ABRASF's unit and total, EL's service-list and municipal codes,
+  // description and value, IPM's list item and taxable value).
   pnfs::TItemServicoCollectionItem& item = *s.ItemServico.New();
   item.Descricao = discriminacao;
+  item.Discriminacao = s.Discriminacao;
+  item.ItemListaServico = s.ItemListaServico;
+  item.CodLCServ = s.ItemListaServico;
+  item.CodServ = s.CodigoTributacaoMunicipio;
+  item.ValorServicos = f.Decimal("ser", "ValorServicos");
   item.Quantidade = 1;
   item.ValorUnitario = f.Decimal("ser", "BaseCalculo");
   item.ValorTotal = item.ValorUnitario;
@@ -235,6 +243,9 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
     LerEmitenteAnterior(formulario, nfse.Configuracoes().Geral());
     LerPartesAnterior(rps, n);
     LerServicoAnterior(rps, n);
+    // IPM writes the municipal taxation field as its "tributa no município" flag, which it works
+    // out from the municipalities when empty: the form's taxation code is no such flag.
+    if (nfse.Configuracoes().Geral().Provedor() == pnfs::proIPM) n.Servico.CodigoTributacaoMunicipio.clear();
   } catch (...) {
     // A refused form leaves no RPS behind for a later send.
     notas.Clear();

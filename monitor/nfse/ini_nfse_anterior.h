@@ -25,7 +25,9 @@ namespace orvo::monitor {
 // incentive only when it is 1 (absent: none); "Producao" is set unless it is given and not 1. The
 // provider's state code is 33 whatever the form's UF. Money is held at four decimals (rounded to
 // the nearest ten-thousandth), the ISS rate as written; a rate is only taken (4 when the form gives
-// none) when the ISS is above 0. The taker always withholds when ISS is withheld, and is named as
+// none) when the ISS is above 0. The one service item carries the description (as written and
+// trimmed), the list item and municipal codes, quantity 1, the base as unit value, total and base,
+// the services' value and the ISS, so each layout's writer finds its item fields. The taker always withholds when ISS is withheld, and is named as
 // responsible also when it is not.
 //
 // A key that is absent or empty keeps its default. One that is present and does not read — an

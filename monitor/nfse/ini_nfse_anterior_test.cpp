@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "platform/rtl/date_time.h"
@@ -149,6 +150,12 @@ TEST_F(IniNFSeAnteriorTest, TheFormFillsOneRpsOfATransactionBatch) {
   EXPECT_EQ(item.ValorIss.Escalado(), 5100);
   EXPECT_EQ(item.Aliquota, 4);
   EXPECT_EQ(item.Tributavel, pnfs::snSim);
+  // What the EL and IPM writers take from the item: codes, description and value of the service.
+  EXPECT_EQ(item.Discriminacao, "Suporte tecnico");
+  EXPECT_EQ(item.ItemListaServico, "01.07");
+  EXPECT_EQ(item.CodLCServ, "01.07");
+  EXPECT_EQ(item.CodServ, "0107");
+  EXPECT_EQ(item.ValorServicos.Escalado(), 1000001);
 
   const pnfs::TValores& v = s.Valores;
   EXPECT_EQ(v.BaseCalculo.Escalado(), 101235);
@@ -190,6 +197,49 @@ TEST_F(IniNFSeAnteriorTest, TheIssRateAndTheWithholdingFollowTheIssValues) {
   // The withheld ISS comes off the net value.
   EXPECT_EQ(Ler("[ser]\r\nValorServicos=50\r\nValorIssRetido=2\r\n").Servico.Valores.ValorLiquidoNfse,
             pnfs::Currency(48));
+}
+
+// The form's service item reaches what the EL and IPM writers write for an item: the codes,
+// description and value of the service, never empty codes and a value of 0 beside a 100,00 service.
+TEST_F(IniNFSeAnteriorTest, TheFormsItemReachesTheItemFieldsOfTheOwnLayouts) {
+  Ler("[ser]\r\nItemListaServico=01.07\r\nCodTribMun=0107\r\nDiscriminacao=Suporte tecnico\r\n"
+      "ValorServicos=100,00\r\nBaseCalculo=100,00\r\nValorIss=2,00\r\nAliquota=2\r\n");
+  pnfs::TNFSe& nota = nfse.NotasFiscais().Items(0).NFSe();
+  const struct {
+    pnfs::TLayOutXML layout;
+    std::vector<std::string> esperados;
+  } casos[] = {
+      {pnfs::loEL,
+       {"<CodigoServico116>01.07</CodigoServico116>", "<CodigoServicoMunicipal>0107</CodigoServicoMunicipal>",
+        "<Descricao>Suporte tecnico</Descricao>", "<ValorServico>100.0000</ValorServico>"}},
+      {pnfs::loIPM, {"<codigo_item_lista_servico>0107</codigo_item_lista_servico>",
+                     "<valor_tributavel>100,00</valor_tributavel>"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.layout);
+    pnfs::TNFSeW escritor(&nota);
+    escritor.SetLayOutXML(c.layout);
+    escritor.GerarXml();
+    const std::string xml = escritor.NFSeWClass().Gerador.ArquivoFormatoXML;
+    for (const std::string& esperado : c.esperados) EXPECT_NE(xml.find(esperado), std::string::npos) << esperado << xml;
+  }
+
+  // For an IPM city the form's taxation code does not stand for IPM's one-character flag.
+  orvo::testing::TempDir pasta;
+  orvo::testing::WriteFileBytes(pasta / "Cidades.ini", "[4202404]\nProvedor=IPM\nNome=Blumenau\nUF=SC\n");
+  orvo::testing::WriteFileBytes(pasta / "IPM.ini", "[XML]\nVersaoXML=1.00\n");
+  nfse.Configuracoes().Geral().PathIniCidades = pasta.path().string();
+  nfse.Configuracoes().Geral().PathIniProvedor = pasta.path().string();
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(4202404);
+  const pnfs::TNFSe& ipm = Ler("[pre]\r\nCodMun=4202404\r\n[ser]\r\nCodTribMun=0107\r\nCodMun=4202404\r\n");
+  EXPECT_EQ(ipm.Servico.CodigoTributacaoMunicipio, "");
+  pnfs::TNFSeW escritor(&nfse.NotasFiscais().Items(0).NFSe());
+  escritor.SetLayOutXML(pnfs::loIPM);
+  escritor.GerarXml();
+  EXPECT_NE(escritor.NFSeWClass().Gerador.ArquivoFormatoXML.find(
+                "<tributa_municipio_prestador>1</tributa_municipio_prestador>"),
+            std::string::npos)
+      << escritor.NFSeWClass().Gerador.ArquivoFormatoXML;
 }
 
 // A number, amount or code the form gives and the reader cannot read refuses the RPS, naming the

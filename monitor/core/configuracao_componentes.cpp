@@ -232,6 +232,9 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
   AplicarAmbienteNFSe(Controles, nfse);
   pastas.PathIniCidades = Controles.edtIniCfg;
   pastas.PathIniProvedor = Controles.edtIniProv;
+  // The exchanges with the city hall go under the program folder, which the monitor's user can
+  // write (the folder of an installed executable may not be).
+  pastas.PathSalvar = PastaDoPrograma() + "Docs";
   nfse.SetPastas(pastas);
   nfse.SetPathPDFDANFSe(pasta_pdf);
   nfse.SetConfigMunicipio();

@@ -134,6 +134,12 @@ void EnviarEmailSMTP(TfrmOrvoNfeMonitor& monitor, const std::string& destinatari
                      const std::vector<std::string>& anexos, const std::vector<std::string>* corpo,
                      const std::string& copias, TFormatoCorpo formato) {
   const TControlesConfiguracao& c = monitor.Controles;
+  // Without its server or its login the mail would only fail at the server's first step: the
+  // answer names the setting the console leaves empty.
+  if (orvo::rtl::TrimView(c.edtSmtpHost).empty())
+    throw orvo::foundation::EOrvoException("E-mail não configurado: falta o servidor SMTP ([Email] Host)");
+  if (orvo::rtl::TrimView(c.edtSmtpUser).empty())
+    throw orvo::foundation::EOrvoException("E-mail não configurado: falta o usuário SMTP, que é o remetente ([Email] User)");
   EnviarEmailSMTP(monitor, c.edtSmtpHost, c.edtSmtpPort, c.edtSmtpUser, c.edtSmtpPass, c.edtSmtpUser, destinatario,
                   assunto, anexos, corpo, c.cbEmailSSL, c.cbEmailTLS, copias, formato);
 }

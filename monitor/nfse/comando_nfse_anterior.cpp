@@ -32,10 +32,24 @@ namespace pnfs = orvo::nfse_legacy;
 
 std::string AparadoAnterior(const std::string& texto) { return orvo::rtl::Trim(texto); }
 
+constexpr const char* kServicoNaoConcluidoAnterior = "O serviço da prefeitura não foi concluído";
+
+// The failure block, the reason never empty.
 std::string FalhaAnterior(const std::string& lote, const std::string& protocolo, const std::string& codigo,
                           const std::exception& e) {
-  return BlocoRespostaNFSe(
-      {{"Sucesso", "0"}, {"Lote", lote}, {"Protocolo", protocolo}, {"Codigo", codigo}, {"Mensagem", e.what()}});
+  const std::string mensagem = AparadoAnterior(e.what());
+  return BlocoRespostaNFSe({{"Sucesso", "0"},
+                            {"Lote", lote},
+                            {"Protocolo", protocolo},
+                            {"Codigo", codigo},
+                            {"Mensagem", mensagem.empty() ? std::string(kServicoNaoConcluidoAnterior) : mensagem}});
+}
+
+// The code of a failure after the component exchanged with the city: the city's own code of the
+// exchange that failed where its reply gave one, else `outro`.
+std::string CodigoDaFalhaAnterior(pnfs::TOrvoNFSe& nfse, const std::string& outro) {
+  const std::string codigo = AparadoAnterior(nfse.WebServices().CodigoDaFalha());
+  return codigo.empty() ? outro : codigo;
 }
 
 // The batch situation the last situation query read ("4": processed with success).
@@ -54,8 +68,7 @@ std::string LoteDaSituacaoAnterior(const pnfs::TNFSeConsultarSituacaoLoteRPS& co
 // handled by a log handler) is no success: its message is the failure.
 void ExigirResultadoAnterior(bool resultado, const std::string& mensagem) {
   if (!resultado)
-    throw orvo::foundation::EOrvoException(mensagem.empty() ? std::string("O serviço da prefeitura não foi concluído")
-                                                             : mensagem);
+    throw orvo::foundation::EOrvoException(mensagem.empty() ? std::string(kServicoNaoConcluidoAnterior) : mensagem);
 }
 
 // The note the answer names: the first of the list (the list's index error when there is none),
@@ -94,10 +107,16 @@ void LoteNaoProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor,
 }
 
 void CriarEnviarSincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse) {
+  int32_t lote = 0;
   try {
-    int32_t lote = orvo::rtl::StrToInt(cmd.Params(1));
-    // No batch number: the day's serial number (whole days since 30/12/1899).
-    if (lote == 0) lote = static_cast<int32_t>(orvo::rtl::DateOf(orvo::rtl::Now()));
+    lote = orvo::rtl::StrToInt(cmd.Params(1));
+  } catch (const std::exception& e) {
+    cmd.SetResposta(FalhaAnterior("", "", "", e));
+    return;
+  }
+  // No batch number: the day's serial number (whole days since 30/12/1899).
+  if (lote == 0) lote = static_cast<int32_t>(orvo::rtl::DateOf(orvo::rtl::Now()));
+  try {
     const pnfs::TNFSeEnviarSincrono& envio = nfse.WebServices().EnviarSincrono();
     ExigirResultadoAnterior(nfse.EnviarSincrono(lote, false), envio.Msg());
     const pnfs::NotaFiscal& nota = PrimeiraNotaEmitidaAnterior(nfse);
@@ -109,7 +128,7 @@ void CriarEnviarSincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monito
                                        {"Arquivo", AparadoAnterior(NomeArquivoRelativoNFSe(nota.NomeArq))}}));
     ImprimirAposEnvioAnterior(nfse, monitor);
   } catch (const std::exception& e) {
-    cmd.SetResposta(FalhaAnterior("", "", "", e));
+    cmd.SetResposta(FalhaAnterior("", "", CodigoDaFalhaAnterior(nfse, ""), e));
   }
 }
 
@@ -187,7 +206,7 @@ void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& moni
     const orvo::rtl::ScopeExit restaurar([&]() noexcept { consultar_apos_envio = antes; });
     ExigirResultadoAnterior(nfse.Enviar(cmd.Params(1), false), envio.Msg());
   } catch (const std::exception& e) {
-    cmd.SetResposta(FalhaAnterior("", AparadoAnterior(envio.Protocolo()), "999", e));
+    cmd.SetResposta(FalhaAnterior("", AparadoAnterior(envio.Protocolo()), CodigoDaFalhaAnterior(nfse, "999"), e));
     return;
   }
   const std::string protocolo = AparadoAnterior(envio.Protocolo());
@@ -196,7 +215,7 @@ void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& moni
   try {
     ResponderConsultaDoLoteAnterior(cmd, monitor, nfse, protocolo, lote);
   } catch (const std::exception& e) {
-    cmd.SetResposta(FalhaAnterior(LoteRespondidoAnterior(nfse, lote), protocolo, "999", e));
+    cmd.SetResposta(FalhaAnterior(LoteRespondidoAnterior(nfse, lote), protocolo, CodigoDaFalhaAnterior(nfse, "999"), e));
   }
 }
 
@@ -216,7 +235,7 @@ void ConsultarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   try {
     ResponderConsultaDoLoteAnterior(cmd, monitor, nfse, protocolo, lote);
   } catch (const std::exception& e) {
-    cmd.SetResposta(FalhaAnterior(LoteRespondidoAnterior(nfse, lote), protocolo, "999", e));
+    cmd.SetResposta(FalhaAnterior(LoteRespondidoAnterior(nfse, lote), protocolo, CodigoDaFalhaAnterior(nfse, "999"), e));
   }
 }
 

@@ -94,7 +94,9 @@ TEST_F(ComandoNFSeAnteriorTest, ABatchOrAFormThatIsNoNumberFailsBeforeTheSend) {
               "Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\nCodigo    = \r\nMensagem  = " + caso.resposta + "\r\n");
   }
   orvo::testing::WriteFileBytes(rps, FormularioRpsAnterior("12x"));
-  EXPECT_EQ(Executar("NFSE.CriarEnviar(\"" + rps + "\",7)"), "ERRO: '12x' is not a valid integer value\r\n");
+  EXPECT_EQ(orvo::rtl::Cp1252ToUtf8(Executar("NFSE.CriarEnviar(\"" + rps + "\",7)")),
+            "ERRO: Valor inválido na chave CodMun da seção [ser]: '12x' não é um código de município do IBGE (7 "
+            "dígitos); o RPS não foi enviado\r\n");
   EXPECT_TRUE(prefeitura.Pedidos("EnviarLoteRpsSincronoEnvio").empty());
 }
 
@@ -157,10 +159,11 @@ TEST_F(ComandoNFSeAnteriorTest, TheConsultFormNamesTheIssuerOfTheQueryAlsoWithTh
             "99888777000166");
   EXPECT_EQ(prefeitura.Pedidos("ConsultarLoteRpsEnvio").size(), 1u);
 
-  // A situation reply that carries an error: the block of the situation service, code "999".
+  // A situation reply that carries an error: the block of the situation service, with the city's
+  // code.
   prefeitura.Situacao("3", "Lote recusado pela prefeitura");
   const std::string recusada = Executar("NFSE.Consultar(\"" + consulta + "\",125,11)");
-  EXPECT_TRUE(recusada.starts_with("Sucesso   = 0\r\nLote      = 11\r\nProtocolo = 125\r\nCodigo    = 999\r\n"
+  EXPECT_TRUE(recusada.starts_with("Sucesso   = 0\r\nLote      = 11\r\nProtocolo = 125\r\nCodigo    = E86\r\n"
                                    "Mensagem  = "))
       << recusada;
   EXPECT_NE(recusada.find("Lote recusado pela prefeitura"), std::string::npos) << recusada;
@@ -168,7 +171,7 @@ TEST_F(ComandoNFSeAnteriorTest, TheConsultFormNamesTheIssuerOfTheQueryAlsoWithTh
   // Processed with errors, the situation reply naming none: the batch query's error, never "OK: ".
   prefeitura.Situacao("3");
   const std::string comErros = Executar("NFSE.Consultar(\"" + consulta + "\",126,12)");
-  EXPECT_TRUE(comErros.starts_with("Sucesso   = 0\r\nLote      = 12\r\nProtocolo = 126\r\nCodigo    = 999\r\n"))
+  EXPECT_TRUE(comErros.starts_with("Sucesso   = 0\r\nLote      = 12\r\nProtocolo = 126\r\nCodigo    = E10\r\n"))
       << comErros;
   EXPECT_NE(comErros.find("RPS ja informado"), std::string::npos) << comErros;
   EXPECT_EQ(prefeitura.Pedidos("ConsultarLoteRpsEnvio").size(), 2u);

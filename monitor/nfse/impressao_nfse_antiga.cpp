@@ -3,8 +3,14 @@
 // city hall caption.
 #include "monitor/nfse/impressao_nfse_antiga.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -12,12 +18,15 @@
 #include "foundation/base.h"
 #include "foundation/util_math.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/danfse/pnfs_danfse_rl_class.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
@@ -44,12 +53,141 @@ constexpr std::pair<const char*, const char*> kPrefeiturasDoDANFSe[] = {
     {"3535309", "Prefeitura Municipal de Palmital/SP"},
 };
 
+// The namespace of the national standard's NFS-e, which the multi-provider component issues.
+constexpr std::string_view kNsNFSePadraoNacional = "http://www.sped.fazenda.gov.br/nfse";
+
+// The elements of an NFS-e the DANFSe prints as amounts, dates and codes, by their names in the
+// layouts the component reads.
+constexpr std::string_view kValoresDoDANFSe[] = {
+    "ValorServicos", "ValorDeducoes", "ValorPis",        "ValorCofins",          "ValorInss",
+    "ValorIr",       "ValorCsll",     "ValorIss",        "ValorIssRetido",       "OutrasRetencoes",
+    "BaseCalculo",   "Aliquota",      "ValorLiquidoNfse", "DescontoIncondicionado", "DescontoCondicionado",
+    "ValorCredito",  "ValorTotal",    "ValorUnitario",   "Quantidade"};
+constexpr std::string_view kDatasDoDANFSe[] = {"DataEmissao", "DataEmissaoRps", "Competencia", "DataEmissaoNFe"};
+constexpr std::string_view kCodigosDoDANFSe[] = {"CodigoMunicipio", "CidadeTomador", "CidadePrestador",
+                                                 "MunicipioIncidencia"};
+
+bool SoDigitosDanfse(std::string_view t) {
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// An amount as the layouts write it: digits with "." or "," before the decimals.
+bool ValorLegivelDanfse(std::string_view t) {
+  static const std::regex valor("-?[0-9]+([.,][0-9]+)?");
+  return std::regex_match(t.begin(), t.end(), valor);
+}
+
+// A date (and time) from 1900 on, "aaaa-mm-dd[Thh:mm[:ss[.f]][zone]]" or "dd/mm/aaaa".
+bool DataLegivelDanfse(std::string_view t) {
+  static const std::regex iso(
+      "([0-9]{4})-([0-9]{2})-([0-9]{2})(T[0-9]{2}:[0-9]{2}(:[0-9]{2}(\\.[0-9]+)?)?(Z|[+-][0-9]{2}:[0-9]{2})?)?");
+  static const std::regex br("([0-9]{2})/([0-9]{2})/([0-9]{4})");
+  // A month of competence: "aaaa-mm" or "mm/aaaa".
+  static const std::regex mes_iso("([0-9]{4})-([0-9]{2})");
+  static const std::regex mes_br("([0-9]{2})/([0-9]{4})");
+  std::cmatch m;
+  int ano = 0, mes = 0, dia = 1;
+  if (std::regex_match(t.begin(), t.end(), m, mes_iso)) {
+    ano = std::stoi(m[1].str());
+    mes = std::stoi(m[2].str());
+  } else if (std::regex_match(t.begin(), t.end(), m, mes_br)) {
+    mes = std::stoi(m[1].str());
+    ano = std::stoi(m[2].str());
+  } else if (std::regex_match(t.begin(), t.end(), m, iso)) {
+    ano = std::stoi(m[1].str());
+    mes = std::stoi(m[2].str());
+    dia = std::stoi(m[3].str());
+  } else if (std::regex_match(t.begin(), t.end(), m, br)) {
+    dia = std::stoi(m[1].str());
+    mes = std::stoi(m[2].str());
+    ano = std::stoi(m[3].str());
+  } else {
+    return false;
+  }
+  orvo::rtl::TDateTime data = 0;
+  return ano > 1900 && ano <= 9999 && mes >= 1 && mes <= 12 && dia >= 1 && dia <= 31 &&
+         orvo::rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(mes), static_cast<uint16_t>(dia),
+                                  data);
+}
+
+// Every occurrence of the element (any prefix) with its text; a text holding child elements is
+// not a value and is left out.
+void CadaElementoDanfse(const std::string& xml, std::string_view nome,
+                        const std::function<void(const std::string&)>& conferir) {
+  const std::regex elemento("<(?:[A-Za-z0-9_]+:)?" + std::string(nome) + "(?:\\s[^>]*)?>([^<]*)</");
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), elemento); it != std::sregex_iterator(); ++it)
+    conferir(orvo::rtl::Trim((*it)[1].str()));
+}
+
+// The namespace addresses a document declares ("xmlns" and "xmlns:x").
+std::vector<std::string> NamespacesDeclaradosDanfse(const std::string& xml) {
+  static const std::regex declaracao("xmlns(?::[A-Za-z0-9_.-]+)?\\s*=\\s*[\"']([^\"']*)[\"']");
+  std::vector<std::string> uris;
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), declaracao); it != std::sregex_iterator(); ++it)
+    if (const std::string uri = orvo::rtl::Trim((*it)[1].str()); !uri.empty()) uris.push_back(uri);
+  return uris;
+}
+
+// Whether a namespace is one of the W3C's a signed or typed document carries.
+bool NamespacePadraoDanfse(const std::string& uri) { return uri.starts_with("http://www.w3.org/"); }
+
+// A note of the shop's own municipality (or one naming none) is the configured provider's layout:
+// a namespace that layout's provider file declares nowhere means a document of another system,
+// which the layout's reader would misread. Notes of other municipalities are left to their reader.
+void ConferirNamespacesDoLeiauteDanfse(const orvo::nfse_legacy::TGeralConfNFSe& geral, const std::string& ArquivoXML,
+                                       const std::string& xml) {
+  std::vector<std::string> do_leiaute = NamespacesDeclaradosDanfse(geral.ConfigGeral.RetornoNFSe);
+  for (const std::string& uri : {geral.ConfigXML.NameSpace, geral.ConfigNameSpace.Producao,
+                                 geral.ConfigNameSpace.Homologacao})
+    if (!uri.empty()) do_leiaute.push_back(uri);
+  if (do_leiaute.empty()) return;
+  std::smatch m;
+  if (std::regex_search(xml, m, std::regex("<(?:[A-Za-z0-9_]+:)?CodigoMunicipio>\\s*([0-9]+)\\s*</")) &&
+      m[1].str() != std::to_string(geral.CodigoMunicipio()))
+    return;
+  for (const std::string& uri : NamespacesDeclaradosDanfse(xml)) {
+    if (NamespacePadraoDanfse(uri)) continue;
+    const bool conhecido = std::any_of(do_leiaute.begin(), do_leiaute.end(), [&uri](const std::string& ns) {
+      return ns.find(uri) != std::string::npos || uri.find(ns) != std::string::npos;
+    });
+    if (!conhecido)
+      throw orvo::foundation::EOrvoException("Arquivo " + ArquivoXML + ": o espaço de nomes '" + uri +
+                                             "' não é o do leiaute " + geral.xProvedor() +
+                                             " da prefeitura; nenhum DANFSe foi impresso");
+  }
+}
+
 bool ArquivoExisteDanfse(const std::string& caminho) {
   std::error_code erro;
   return fs::is_regular_file(caminho, erro);
 }
 
 }  // namespace
+
+void ConferirNFSeParaDANFSe(const std::string& ArquivoXML, const std::string& xml) {
+  const auto recusar = [&](const std::string& motivo) {
+    throw orvo::foundation::EOrvoException("Arquivo " + ArquivoXML + ": " + motivo + "; nenhum DANFSe foi impresso");
+  };
+  if (xml.find(kNsNFSePadraoNacional) != std::string::npos)
+    recusar("é uma NFS-e do padrão nacional, emitida pelo componente multi-provedor (UsarPadraoNac=1); "
+            "NFSE.Imprimir imprime as NFS-e dos provedores do componente anterior");
+  if (!orvo::nfse_legacy::TNotasFiscais::PosicaoFimNFSe(xml).Achou())
+    recusar("não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma NFS-e)");
+  for (const std::string_view nome : kValoresDoDANFSe)
+    CadaElementoDanfse(xml, nome, [&](const std::string& v) {
+      if (!v.empty() && !ValorLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um valor");
+    });
+  for (const std::string_view nome : kDatasDoDANFSe)
+    CadaElementoDanfse(xml, nome, [&](const std::string& v) {
+      // The emission date is the note's own: also empty it is no date.
+      if ((!v.empty() || nome == "DataEmissao") && !DataLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é uma data");
+    });
+  for (const std::string_view nome : kCodigosDoDANFSe)
+    CadaElementoDanfse(xml, nome, [&](const std::string& v) {
+      if (!v.empty() && !SoDigitosDanfse(v))
+        recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um código de município");
+    });
+}
 
 std::string SecaoDaLinhaDeServico(int i) {
   std::string numero = std::to_string(i);
@@ -101,8 +239,23 @@ std::string ImprimirNFSeAntigaEmPDF(orvo::nfse_legacy::TOrvoNFSe& nfse, const st
                                     const std::string& ArquivoDanfseIni, const std::string& PastaPrograma) {
   orvo::nfse_legacy::TNotasFiscais& notas = nfse.NotasFiscais();
   notas.Clear();
+  {
+    std::ifstream arquivo(ArquivoXML, std::ios::binary);
+    if (arquivo) {
+      const std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+      orvo::rtl::TTextEncoding codificacao;
+      const std::string xml = orvo::rtl::DecodeTextFile(bytes, codificacao);
+      ConferirNFSeParaDANFSe(ArquivoXML, xml);
+      ConferirNamespacesDoLeiauteDanfse(nfse.Configuracoes().Geral(), ArquivoXML, xml);
+    }
+  }
   if (!notas.LoadFromFile(ArquivoXML, true))
     throw orvo::foundation::EOrvoException("Nenhuma NFS-e encontrada no arquivo " + ArquivoXML);
+  // A note the city issued has its number: without it the DANFSe would show a note nobody issued.
+  for (int i = 0; i < notas.Count(); ++i)
+    if (orvo::rtl::Trim(notas.Items(i).NFSe().Numero).empty())
+      throw orvo::foundation::EOrvoException("Arquivo " + ArquivoXML +
+                                             ": a NFS-e não traz o seu número; nenhum DANFSe foi impresso");
   orvo::nfse_legacy::TOrvoNFSeDANFSeClass* danfse = nfse.DANFSE();
   if (danfse == nullptr) throw orvo::foundation::EOrvoException("Componente DANFSE não associado.");
   AplicarLogosDoPrograma(*danfse, PastaPrograma);

@@ -55,10 +55,23 @@ std::string PrefeituraDoDANFSe(const std::string& CodigoMunicipio);
 // the configuration gave.
 void AplicarLogosDoPrograma(orvo::nfse_legacy::TOrvoNFSeDANFSeClass& danfse, const std::string& PastaPrograma);
 
+// Refuses, before anything prints, a file the DANFSe would misprint, naming the file and what is
+// wrong (EOrvoException "Arquivo <file>: ...; nenhum DANFSe foi impresso"): a national-standard
+// NFS-e (the multi-provider component's), a text holding no NFS-e (an RPS or a batch of RPS), an
+// amount element (ValorServicos, ValorIss, Aliquota...) that is no number, a date element
+// (DataEmissao, Competencia...) that is no date from 1901 on — DataEmissao also when empty — and a
+// municipality code element that is not digits alone. Empty amounts and codes are absent ones.
+void ConferirNFSeParaDANFSe(const std::string& ArquivoXML, const std::string& xml);
+
 // The DANFSe of every NFS-e of the XML file written as PDF through the component's DANFSe printer,
 // the component configured already (its PDF folder, logos and caption):
-// 1. the note list cleared and the file loaded, each NFS-e read and generated again (a file that
-//    cannot be read raises its error; one with no NFS-e raises EOrvoException);
+// 1. the note list cleared, the file checked (ConferirNFSeParaDANFSe; a note of the configured
+//    municipality, or naming none, also refused when it declares a namespace that neither the
+//    provider file's [XML] NameSpace, its [NameSpace] nor its NFS-e template holds, W3C ones aside)
+//    and loaded, each NFS-e read
+//    with its own municipality's layout and generated again (a file that cannot be read raises its
+//    error; one whose documents no reader recognised, or an NFS-e without its number, raises
+//    EOrvoException);
 // 2. the logos beside the program (AplicarLogosDoPrograma);
 // 3. the first note completed from `ArquivoDanfseIni` (CompletarNotaComDanfseIni; a file that does
 //    not exist is empty);

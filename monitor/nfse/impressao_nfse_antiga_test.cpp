@@ -247,7 +247,9 @@ TEST_F(ImpressaoNFSeAntigaPDF, FailuresWriteNoPDF) {
   EXPECT_THROW(ImprimirNFSeAntigaEmPDF(nfse, (dir / "falta.xml").string(), "", Programa()), orvo::rtl::EFOpenError);
   WriteFileBytes(dir / "vazio.xml", "<Outra/>");
   EXPECT_EQ(ExceptionMessage([&] { ImprimirNFSeAntigaEmPDF(nfse, (dir / "vazio.xml").string(), "", Programa()); }),
-            "Nenhuma NFS-e encontrada no arquivo " + (dir / "vazio.xml").string());
+            "Arquivo " + (dir / "vazio.xml").string() +
+                ": não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma NFS-e); nenhum DANFSe foi "
+                "impresso");
   EXPECT_EQ(ExceptionMessage([&] {
               ImprimirNFSeAntigaEmPDF(nfse, Xml("3535309"),
                                       Ini("[SERVICOS]\r\nQuantidade=1\r\n[001]\r\nQtd=abc\r\n"), Programa());
@@ -258,6 +260,57 @@ TEST_F(ImpressaoNFSeAntigaPDF, FailuresWriteNoPDF) {
   danfse.SetOrvoNFSe(nullptr);
   EXPECT_EQ(ExceptionMessage([&] { ImprimirNFSeAntigaEmPDF(nfse, Xml("3535309"), "", Programa()); }),
             "Componente DANFSE não associado.");
+}
+
+// A file the DANFSe would misprint is refused naming the file and the element, and no PDF is
+// written: an RPS batch, a national-standard NFS-e, an amount, date or code that does not read, the
+// 1899 or empty emission date, a note without its number.
+TEST_F(ImpressaoNFSeAntigaPDF, ANoteTheDanfseWouldMisprintIsRefusedNamingTheElement) {
+  const std::string nota = teste::NFSeDoMunicipio("3535309");
+  const auto trocar = [&nota](const std::string& de, const std::string& para) {
+    std::string x = nota;
+    const size_t p = x.find(de);
+    EXPECT_NE(p, std::string::npos) << de;
+    if (p != std::string::npos) x.replace(p, de.size(), para);
+    return x;
+  };
+  const std::string data = nota.substr(nota.find("<DataEmissao>"), nota.find("</DataEmissao>") -
+                                                                        nota.find("<DataEmissao>") + 14);
+  const std::string valor = nota.substr(nota.find("<ValorServicos>"), nota.find("</ValorServicos>") -
+                                                                          nota.find("<ValorServicos>") + 16);
+  const std::string numero = nota.substr(nota.find("<Numero>"), nota.find("</Numero>") - nota.find("<Numero>") + 9);
+  const struct {
+    const char* caso;
+    std::string xml;
+    const char* motivo;
+  } casos[] = {
+      {"an RPS batch",
+       "<EnviarLoteRpsEnvio><LoteRps><ListaRps><Rps><InfRps><IdentificacaoRps><Numero>1</Numero></IdentificacaoRps>"
+       "</InfRps></Rps></ListaRps></LoteRps></EnviarLoteRpsEnvio>",
+       "não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma NFS-e)"},
+      {"a national-standard NFS-e", "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\"><infNFSe/></NFSe>",
+       "é uma NFS-e do padrão nacional, emitida pelo componente multi-provedor (UsarPadraoNac=1); NFSE.Imprimir "
+       "imprime as NFS-e dos provedores do componente anterior"},
+      {"an amount", trocar(valor, "<ValorServicos>abc</ValorServicos>"),
+       "o elemento <ValorServicos> traz 'abc', que não é um valor"},
+      {"the 1899 date", trocar(data, "<DataEmissao>1899-12-30</DataEmissao>"),
+       "o elemento <DataEmissao> traz '1899-12-30', que não é uma data"},
+      {"an empty date", trocar(data, "<DataEmissao></DataEmissao>"),
+       "o elemento <DataEmissao> traz '', que não é uma data"},
+      {"an impossible date", trocar(data, "<DataEmissao>31/02/2016 xx</DataEmissao>"),
+       "o elemento <DataEmissao> traz '31/02/2016 xx', que não é uma data"},
+      {"a code", trocar("<CodigoMunicipio>3535309</CodigoMunicipio>", "<CodigoMunicipio>abc</CodigoMunicipio>"),
+       "o elemento <CodigoMunicipio> traz 'abc', que não é um código de município"},
+      {"no number", trocar(numero, "<Numero></Numero>"), "a NFS-e não traz o seu número"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string arquivo = (dir / "recusada.xml").string();
+    WriteFileBytes(arquivo, c.xml);
+    EXPECT_EQ(ExceptionMessage([&] { ImprimirNFSeAntigaEmPDF(nfse, arquivo, "", Programa()); }),
+              "Arquivo " + arquivo + ": " + c.motivo + "; nenhum DANFSe foi impresso");
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "pdf"));
 }
 
 }  // namespace

@@ -2,12 +2,18 @@
 // component.
 #include "monitor/nfse/ini_nfse_anterior.h"
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/util_math.h"
 #include "monitor/nfse/formulario_ini_nfse.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "platform/rtl/date_time.h"
-#include "platform/rtl/integer_text.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
@@ -18,6 +24,70 @@ namespace pnfs = orvo::nfse_legacy;
 
 // The ISS rate the RPS takes when the form gives none.
 constexpr double kAliquotaPadraoRpsAnterior = 4;
+// The largest amount an RPS carries: the layouts' money has at most 15 digits, 2 of them decimals.
+constexpr double kMaiorValorRpsAnterior = 9999999999999.99;
+
+// The form as the older reader takes it: a key that is absent, or present with nothing after the
+// "=", keeps its default; a number, amount or code that is present must read, or the RPS is refused
+// naming the section, the key and the value — a value the city would otherwise issue as 0, 4 or the
+// RPS number 0.
+class FormularioRpsAnterior {
+ public:
+  explicit FormularioRpsAnterior(const FormularioIniNFSe& f) : FForm(f) {}
+
+  std::string Texto(const char* secao, const char* chave) const { return FForm.Texto(secao, chave); }
+
+  // A whole number of digits alone (no sign, no hexadecimal), within 32 bits.
+  int32_t Inteiro(const char* secao, const char* chave, int32_t padrao) const {
+    const std::string valor = Valor(secao, chave);
+    if (valor.empty()) return padrao;
+    int64_t numero = 0;
+    for (const char c : valor) {
+      if (c < '0' || c > '9') Recusar(secao, chave, valor, "não é um número inteiro");
+      numero = numero * 10 + (c - '0');
+      if (numero > INT32_MAX) Recusar(secao, chave, valor, "é maior que o maior número aceito");
+    }
+    return static_cast<int32_t>(numero);
+  }
+
+  // An amount or rate ("," or "." as the decimal separator, the earlier ones thousands marks),
+  // never negative and within the layouts' 15 digits.
+  double Decimal(const char* secao, const char* chave, double padrao = 0) const {
+    const std::string valor = Valor(secao, chave);
+    if (valor.empty()) return padrao;
+    double numero = 0;
+    try {
+      numero = orvo::foundation::ConverterTextoEmFloat(valor);
+    } catch (const orvo::rtl::EConvertError&) {
+      Recusar(secao, chave, valor, "não é um número");
+    }
+    if (!std::isfinite(numero) || numero < 0) Recusar(secao, chave, valor, "não é um valor aceito (negativo)");
+    if (numero > kMaiorValorRpsAnterior) Recusar(secao, chave, valor, "é maior que o maior valor aceito");
+    return numero;
+  }
+
+  // A municipality's IBGE code: seven digits; empty when absent.
+  std::string CodigoMunicipio(const char* secao) const {
+    const std::string valor = Valor(secao, "CodMun");
+    if (valor.empty()) return valor;
+    bool digitos = valor.size() == 7;
+    for (const char c : valor) digitos = digitos && c >= '0' && c <= '9';
+    if (!digitos) Recusar(secao, "CodMun", valor, "não é um código de município do IBGE (7 dígitos)");
+    return valor;
+  }
+
+ private:
+  std::string Valor(const char* secao, const char* chave) const {
+    return orvo::rtl::Trim(FForm.Texto(secao, chave));
+  }
+  [[noreturn]] static void Recusar(const char* secao, const char* chave, const std::string& valor,
+                                   const char* motivo) {
+    throw orvo::rtl::EConvertError("Valor inválido na chave " + std::string(chave) + " da seção [" + secao + "]: '" +
+                                   valor + "' " + motivo + "; o RPS não foi enviado");
+  }
+
+  const FormularioIniNFSe& FForm;
+};
 
 // The issuer and its city-hall login, as both forms give them.
 void LerEmitenteAnterior(const FormularioIniNFSe& f, pnfs::TGeralConfNFSe& geral) {
@@ -29,11 +99,12 @@ void LerEmitenteAnterior(const FormularioIniNFSe& f, pnfs::TGeralConfNFSe& geral
   emitente.WebSenha = geral.SenhaWeb = f.Texto("ide", "SenhaWeb");
 }
 
-pnfs::TnfseSimNao SimNaoAnterior(const FormularioIniNFSe& f, const char* chave) {
-  return f.Inteiro("ide", chave, 1) == 1 ? pnfs::snSim : pnfs::snNao;
+// A flag of "ide": yes when its key is 1; `padrao` when the form leaves it out.
+pnfs::TnfseSimNao SimNaoAnterior(const FormularioRpsAnterior& f, const char* chave, int32_t padrao) {
+  return f.Inteiro("ide", chave, padrao) == 1 ? pnfs::snSim : pnfs::snNao;
 }
 
-void LerIdentificacaoRpsAnterior(const FormularioIniNFSe& f, pnfs::TNFSe& n) {
+void LerIdentificacaoRpsAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
   n.IdentificacaoRps.Numero = std::to_string(f.Inteiro("ide", "Numero", 0));
   n.IdentificacaoRps.Serie = f.Texto("ide", "Serie");
   n.IdentificacaoRps.Tipo = pnfs::trRPS;
@@ -50,25 +121,26 @@ void LerIdentificacaoRpsAnterior(const FormularioIniNFSe& f, pnfs::TNFSe& n) {
     default: n.RegimeEspecialTributacao = pnfs::retEstimativa; break;
   }
   n.OptanteSimplesNacional = simples ? pnfs::snSim : pnfs::snNao;
-  n.IncentivadorCultural = SimNaoAnterior(f, "IncentivadorCultural");
-  n.Producao = SimNaoAnterior(f, "Producao");
+  // A cultural incentive is declared only where the form says so.
+  n.IncentivadorCultural = SimNaoAnterior(f, "IncentivadorCultural", 0);
+  n.Producao = SimNaoAnterior(f, "Producao", 1);
   n.Status = f.Inteiro("ide", "Status", 1) == 1 ? pnfs::srNormal : pnfs::srCancelado;
   n.OutrasInformacoes = f.Texto("ide", "OutrasInformacoes");
 }
 
 // The address of a party as the form writes it, in Brazil.
-void LerEnderecoAnterior(const FormularioIniNFSe& f, const char* secao, pnfs::TEndereco& e) {
+void LerEnderecoAnterior(const FormularioRpsAnterior& f, const char* secao, pnfs::TEndereco& e) {
   e.Endereco = f.Texto(secao, "Ender");
   e.Numero = f.Texto(secao, "Numero");
   e.Complemento = f.Texto(secao, "Compl");
   e.Bairro = f.Texto(secao, "Bairro");
-  e.CodigoMunicipio = f.Texto(secao, "CodMun");
+  e.CodigoMunicipio = f.CodigoMunicipio(secao);
   e.UF = f.Texto(secao, "UF");
   e.CEP = f.Texto(secao, "CEP");
   e.xPais = "BRASIL";
 }
 
-void LerPartesAnterior(const FormularioIniNFSe& f, pnfs::TNFSe& n) {
+void LerPartesAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
   n.PrestadorServico.NomeFantasia = f.Texto("pre", "Fantasia");
   n.PrestadorServico.RazaoSocial = f.Texto("pre", "Razao");
   n.Prestador.Cnpj = f.Texto("pre", "Cnpj");
@@ -88,7 +160,7 @@ void LerPartesAnterior(const FormularioIniNFSe& f, pnfs::TNFSe& n) {
   n.Tomador.Contato.Email = f.Texto("tom", "Email");
 }
 
-void LerServicoAnterior(const FormularioIniNFSe& f, pnfs::TNFSe& n) {
+void LerServicoAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
   pnfs::TDadosServico& s = n.Servico;
   const std::string discriminacao = f.Texto("ser", "Discriminacao");
   s.ItemListaServico = orvo::rtl::Trim(f.Texto("ser", "ItemListaServico"));
@@ -96,14 +168,24 @@ void LerServicoAnterior(const FormularioIniNFSe& f, pnfs::TNFSe& n) {
   s.Discriminacao = orvo::rtl::Trim(discriminacao);
   // The service's CNAE, where the city's layout asks for one (empty when the form gives none).
   s.CodigoCnae = orvo::rtl::Trim(f.Texto("ser", "CodigoCnae"));
-  s.CodigoMunicipio = f.Texto("ser", "CodMun");
-  // The ISS rate where the ISS is above 0: the form's, 4 when it gives none.
-  const auto aliquota = [&f](pnfs::Currency iss) {
-    return iss > pnfs::Currency(0) ? f.Decimal("ser", "Aliquota", kAliquotaPadraoRpsAnterior) : 0.0;
+  s.CodigoMunicipio = f.CodigoMunicipio("ser");
+  // The ISS rate where the ISS is above 0: the form's, 4 when it gives none (a rate the form gives
+  // must read either way).
+  const double aliquota_do_formulario = f.Decimal("ser", "Aliquota", kAliquotaPadraoRpsAnterior);
+  const auto aliquota = [aliquota_do_formulario](pnfs::Currency iss) {
+    return iss > pnfs::Currency(0) ? aliquota_do_formulario : 0.0;
   };
 
+  // The form's one service item, with every field the layouts' writers take an item's code,
+  // description and value from (ABRASF's unit and total, EL's service-list and municipal codes,
+  // description and value, IPM's list item and taxable value).
   pnfs::TItemServicoCollectionItem& item = *s.ItemServico.New();
   item.Descricao = discriminacao;
+  item.Discriminacao = s.Discriminacao;
+  item.ItemListaServico = s.ItemListaServico;
+  item.CodLCServ = s.ItemListaServico;
+  item.CodServ = s.CodigoTributacaoMunicipio;
+  item.ValorServicos = f.Decimal("ser", "ValorServicos");
   item.Quantidade = 1;
   item.ValorUnitario = f.Decimal("ser", "BaseCalculo");
   item.ValorTotal = item.ValorUnitario;
@@ -111,8 +193,7 @@ void LerServicoAnterior(const FormularioIniNFSe& f, pnfs::TNFSe& n) {
   item.ValorIss = f.Decimal("ser", "ValorIss");
   item.Aliquota = aliquota(item.ValorIss);
   item.Tributavel = pnfs::snSim;
-  // Present but not an integer raises the conversion error.
-  s.MunicipioIncidencia = orvo::rtl::StrToInt(f.Texto("ser", "CodMun", "0"));
+  s.MunicipioIncidencia = s.CodigoMunicipio.empty() ? 0 : std::stoi(s.CodigoMunicipio);
 
   pnfs::TValores& v = s.Valores;
   v.ValorServicos = f.Decimal("ser", "ValorServicos");
@@ -151,15 +232,25 @@ void LerServicoAnterior(const FormularioIniNFSe& f, pnfs::TNFSe& n) {
 
 void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, const std::string& NumeroLote) {
   const FormularioIniNFSe formulario(Texto);
+  const FormularioRpsAnterior rps(formulario);
   pnfs::TNotasFiscais& notas = nfse.NotasFiscais();
   notas.Clear();
   notas.NumeroLote = NumeroLote;
   notas.Transacao = true;
-  pnfs::TNFSe& n = notas.Add().NFSe();
-  LerIdentificacaoRpsAnterior(formulario, n);
-  LerEmitenteAnterior(formulario, nfse.Configuracoes().Geral());
-  LerPartesAnterior(formulario, n);
-  LerServicoAnterior(formulario, n);
+  try {
+    pnfs::TNFSe& n = notas.Add().NFSe();
+    LerIdentificacaoRpsAnterior(rps, n);
+    LerEmitenteAnterior(formulario, nfse.Configuracoes().Geral());
+    LerPartesAnterior(rps, n);
+    LerServicoAnterior(rps, n);
+    // IPM writes the municipal taxation field as its "tributa no município" flag, which it works
+    // out from the municipalities when empty: the form's taxation code is no such flag.
+    if (nfse.Configuracoes().Geral().Provedor() == pnfs::proIPM) n.Servico.CodigoTributacaoMunicipio.clear();
+  } catch (...) {
+    // A refused form leaves no RPS behind for a later send.
+    notas.Clear();
+    throw;
+  }
 }
 
 void LerIniConsultaNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto) {

@@ -17,17 +17,26 @@ namespace orvo::monitor {
 // password go into the component's configuration (the password both as the issuer's and as the
 // general one) and stay there.
 //
-// The RPS number is the form's "Numero" as an integer (0 when it is not one), the series as
-// written, both emission dates now (with the time, from the local clock). The regime comes from
+// The RPS number is the form's "Numero" as an integer (0 when absent), the series as written,
+// both emission dates now (with the time, from the local clock). The regime comes from
 // "RegimeTributario" (R, default 0) and "SimplesNacional" (S, default 1): R = 0 is the ME/EPP
 // regime under the Simples Nacional (S = 1) and no regime otherwise, R = 1 the municipal
-// micro-company, R = 3 none, every other R the estimate. The provider's state code is 33 whatever
-// the form's UF. Money is held at four decimals (rounded to the nearest ten-thousandth), the ISS
-// rate as written; a rate is only taken (4 when the form gives none) when the ISS is above 0. The
-// taker always withholds when ISS is withheld, and is named as responsible also when it is not.
+// micro-company, R = 3 none, every other R the estimate. "IncentivadorCultural" declares a cultural
+// incentive only when it is 1 (absent: none); "Producao" is set unless it is given and not 1. The
+// provider's state code is 33 whatever the form's UF. Money is held at four decimals (rounded to
+// the nearest ten-thousandth), the ISS rate as written; a rate is only taken (4 when the form gives
+// none) when the ISS is above 0. The one service item carries the description (as written and
+// trimmed), the list item and municipal codes, quantity 1, the base as unit value, total and base,
+// the services' value and the ISS, so each layout's writer finds its item fields. The taker always withholds when ISS is withheld, and is named as
+// responsible also when it is not.
 //
-// A "ser" CodMun present but not an integer raises the conversion error (the RPS is left as far
-// as it was filled); so does a malformed escape.
+// A key that is absent or empty keeps its default. One that is present and does not read — an
+// integer key ("Numero", "RegimeTributario", "SimplesNacional", "IncentivadorCultural",
+// "Producao", "Status" of "ide") that is not digits alone, an amount or rate of "ser" that is no
+// number, negative or beyond 15 digits, a "CodMun" of "pre", "tom" or "ser" that is not a
+// seven-digit IBGE code — raises rtl::EConvertError naming the key, the section and the value
+// ("Valor inválido na chave ValorServicos da seção [ser]: 'abc' não é um número; o RPS não foi
+// enviado") and leaves the note list empty; so does a malformed escape.
 void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, const std::string& NumeroLote);
 
 // Reads the consult form (keys "Cnpj", "IM", "Razao" of "pre"; "UsuarioWeb", "SenhaWeb" of "ide")

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "platform/rtl/date_time.h"
@@ -56,7 +57,7 @@ TEST_F(IniNFSeAnteriorTest, TheRegimeComesFromRAndSAlone) {
            {"RegimeTributario=3\r\n", pnfs::retNenhum, pnfs::snSim},
            {"RegimeTributario=4\r\n", pnfs::retEstimativa, pnfs::snSim},
            {"RegimeTributario=7\r\nSimplesNacional=0\r\n", pnfs::retEstimativa, pnfs::snNao},
-           {"RegimeTributario=x\r\n", pnfs::retMicroempresarioEmpresaPP, pnfs::snSim},
+           {"RegimeTributario=\r\n", pnfs::retMicroempresarioEmpresaPP, pnfs::snSim},
        }) {
     SCOPED_TRACE(caso.ide);
     const pnfs::TNFSe& n = Ler(std::string("[ide]\r\n") + caso.ide);
@@ -149,6 +150,12 @@ TEST_F(IniNFSeAnteriorTest, TheFormFillsOneRpsOfATransactionBatch) {
   EXPECT_EQ(item.ValorIss.Escalado(), 5100);
   EXPECT_EQ(item.Aliquota, 4);
   EXPECT_EQ(item.Tributavel, pnfs::snSim);
+  // What the EL and IPM writers take from the item: codes, description and value of the service.
+  EXPECT_EQ(item.Discriminacao, "Suporte tecnico");
+  EXPECT_EQ(item.ItemListaServico, "01.07");
+  EXPECT_EQ(item.CodLCServ, "01.07");
+  EXPECT_EQ(item.CodServ, "0107");
+  EXPECT_EQ(item.ValorServicos.Escalado(), 1000001);
 
   const pnfs::TValores& v = s.Valores;
   EXPECT_EQ(v.BaseCalculo.Escalado(), 101235);
@@ -176,9 +183,8 @@ TEST_F(IniNFSeAnteriorTest, TheIssRateAndTheWithholdingFollowTheIssValues) {
            {"ValorIss=0\r\nAliquota=5\r\n", 0, pnfs::stNormal, 0},
            {"ValorIss=2\r\n", 4, pnfs::stNormal, 0},
            {"ValorIss=2\r\nAliquota=2,5\r\n", 2.5, pnfs::stNormal, 0},
-           {"ValorIss=2\r\nAliquota=x\r\n", 4, pnfs::stNormal, 0},
+           {"ValorIss=2\r\nAliquota=\r\n", 4, pnfs::stNormal, 0},
            {"ValorIss=2\r\nValorIssRetido=2\r\nValorServicos=50\r\n", 4, pnfs::stRetencao, 20000},
-           {"ValorIssRetido=-1\r\n", 0, pnfs::stNormal, 0},
        }) {
     SCOPED_TRACE(caso.ser);
     const pnfs::TNFSe& n = Ler(std::string("[ser]\r\n") + caso.ser);
@@ -193,12 +199,114 @@ TEST_F(IniNFSeAnteriorTest, TheIssRateAndTheWithholdingFollowTheIssValues) {
             pnfs::Currency(48));
 }
 
-TEST_F(IniNFSeAnteriorTest, AServiceMunicipalityThatIsNoIntegerIsAConversionError) {
-  EXPECT_EQ(Ler("[ser]\r\nValorIss=1\r\n").Servico.MunicipioIncidencia, 0);
+// The form's service item reaches what the EL and IPM writers write for an item: the codes,
+// description and value of the service, never empty codes and a value of 0 beside a 100,00 service.
+TEST_F(IniNFSeAnteriorTest, TheFormsItemReachesTheItemFieldsOfTheOwnLayouts) {
+  Ler("[ser]\r\nItemListaServico=01.07\r\nCodTribMun=0107\r\nDiscriminacao=Suporte tecnico\r\n"
+      "ValorServicos=100,00\r\nBaseCalculo=100,00\r\nValorIss=2,00\r\nAliquota=2\r\n");
+  pnfs::TNFSe& nota = nfse.NotasFiscais().Items(0).NFSe();
+  const struct {
+    pnfs::TLayOutXML layout;
+    std::vector<std::string> esperados;
+  } casos[] = {
+      {pnfs::loEL,
+       {"<CodigoServico116>01.07</CodigoServico116>", "<CodigoServicoMunicipal>0107</CodigoServicoMunicipal>",
+        "<Descricao>Suporte tecnico</Descricao>", "<ValorServico>100.0000</ValorServico>"}},
+      {pnfs::loIPM, {"<codigo_item_lista_servico>0107</codigo_item_lista_servico>",
+                     "<valor_tributavel>100,00</valor_tributavel>"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.layout);
+    pnfs::TNFSeW escritor(&nota);
+    escritor.SetLayOutXML(c.layout);
+    escritor.GerarXml();
+    const std::string xml = escritor.NFSeWClass().Gerador.ArquivoFormatoXML;
+    for (const std::string& esperado : c.esperados) EXPECT_NE(xml.find(esperado), std::string::npos) << esperado << xml;
+  }
+
+  // For an IPM city the form's taxation code does not stand for IPM's one-character flag.
+  orvo::testing::TempDir pasta;
+  orvo::testing::WriteFileBytes(pasta / "Cidades.ini", "[4202404]\nProvedor=IPM\nNome=Blumenau\nUF=SC\n");
+  orvo::testing::WriteFileBytes(pasta / "IPM.ini", "[XML]\nVersaoXML=1.00\n");
+  nfse.Configuracoes().Geral().PathIniCidades = pasta.path().string();
+  nfse.Configuracoes().Geral().PathIniProvedor = pasta.path().string();
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(4202404);
+  const pnfs::TNFSe& ipm = Ler("[pre]\r\nCodMun=4202404\r\n[ser]\r\nCodTribMun=0107\r\nCodMun=4202404\r\n");
+  EXPECT_EQ(ipm.Servico.CodigoTributacaoMunicipio, "");
+  pnfs::TNFSeW escritor(&nfse.NotasFiscais().Items(0).NFSe());
+  escritor.SetLayOutXML(pnfs::loIPM);
+  escritor.GerarXml();
+  EXPECT_NE(escritor.NFSeWClass().Gerador.ArquivoFormatoXML.find(
+                "<tributa_municipio_prestador>1</tributa_municipio_prestador>"),
+            std::string::npos)
+      << escritor.NFSeWClass().Gerador.ArquivoFormatoXML;
+}
+
+// A number, amount or code the form gives and the reader cannot read refuses the RPS, naming the
+// key, the section and the value, and leaves no RPS to send: never a 0, the default rate or the
+// RPS number 0 the city would issue.
+TEST_F(IniNFSeAnteriorTest, AKeyPresentAndUnreadableRefusesTheRps) {
+  struct Caso {
+    const char* formulario;
+    const char* mensagem;
+  };
+  const std::string fim = "; o RPS não foi enviado";
+  for (const Caso& c : std::vector<Caso>{
+           {"[ser]\r\nValorServicos=abc\r\n", "Valor inválido na chave ValorServicos da seção [ser]: 'abc' não é um número"},
+           {"[ide]\r\nNumero=abc\r\n", "Valor inválido na chave Numero da seção [ide]: 'abc' não é um número inteiro"},
+           {"[ide]\r\nNumero=12a\r\n", "Valor inválido na chave Numero da seção [ide]: '12a' não é um número inteiro"},
+           {"[ide]\r\nNumero=-5\r\n", "Valor inválido na chave Numero da seção [ide]: '-5' não é um número inteiro"},
+           {"[ide]\r\nNumero=$1F\r\n", "Valor inválido na chave Numero da seção [ide]: '$1F' não é um número inteiro"},
+           {"[ide]\r\nNumero=99999999999\r\n",
+            "Valor inválido na chave Numero da seção [ide]: '99999999999' é maior que o maior número aceito"},
+           {"[ser]\r\nAliquota=x\r\n", "Valor inválido na chave Aliquota da seção [ser]: 'x' não é um número"},
+           {"[ser]\r\nValorIss=2\r\nAliquota=x\r\n", "Valor inválido na chave Aliquota da seção [ser]: 'x' não é um número"},
+           {"[ser]\r\nCodMun=abc\r\n",
+            "Valor inválido na chave CodMun da seção [ser]: 'abc' não é um código de município do IBGE (7 dígitos)"},
+           {"[ser]\r\nCodMun=12x\r\n",
+            "Valor inválido na chave CodMun da seção [ser]: '12x' não é um código de município do IBGE (7 dígitos)"},
+           {"[tom]\r\nCodMun=320\r\n",
+            "Valor inválido na chave CodMun da seção [tom]: '320' não é um código de município do IBGE (7 dígitos)"},
+           {"[pre]\r\nCodMun=Palmas\r\n",
+            "Valor inválido na chave CodMun da seção [pre]: 'Palmas' não é um código de município do IBGE (7 dígitos)"},
+           {"[ide]\r\nRegimeTributario=x\r\n",
+            "Valor inválido na chave RegimeTributario da seção [ide]: 'x' não é um número inteiro"},
+           {"[ide]\r\nSimplesNacional=sim\r\n",
+            "Valor inválido na chave SimplesNacional da seção [ide]: 'sim' não é um número inteiro"},
+           {"[ide]\r\nIncentivadorCultural=S\r\n",
+            "Valor inválido na chave IncentivadorCultural da seção [ide]: 'S' não é um número inteiro"},
+           {"[ide]\r\nProducao=?\r\n", "Valor inválido na chave Producao da seção [ide]: '?' não é um número inteiro"},
+           {"[ide]\r\nStatus=1.0\r\n", "Valor inválido na chave Status da seção [ide]: '1.0' não é um número inteiro"},
+           {"[ser]\r\nValorIssRetido=-1\r\n",
+            "Valor inválido na chave ValorIssRetido da seção [ser]: '-1' não é um valor aceito (negativo)"},
+           {"[ser]\r\nBaseCalculo=1e20\r\n",
+            "Valor inválido na chave BaseCalculo da seção [ser]: '1e20' é maior que o maior valor aceito"},
+           {"[ser]\r\nDescontoCondicionado=1,5,x\r\n",
+            "Valor inválido na chave DescontoCondicionado da seção [ser]: '1,5,x' não é um número"},
+       }) {
+    SCOPED_TRACE(c.formulario);
+    Ler("[ide]\r\nNumero=1\r\n");
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIniNFSe(nfse, c.formulario, "1"); }), c.mensagem + fim);
+    EXPECT_THROW(LerIniNFSe(nfse, c.formulario, "1"), orvo::rtl::EConvertError);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
+  }
+}
+
+// What the form leaves out, or gives empty, keeps its documented default; no cultural incentive
+// is declared unless the form says so.
+TEST_F(IniNFSeAnteriorTest, AbsentOrEmptyKeysKeepTheirDefaults) {
+  const pnfs::TNFSe& n = Ler("[ide]\r\nNumero=\r\n[ser]\r\nCodMun=\r\nValorServicos=\r\nValorIss=1\r\n");
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "0");
+  EXPECT_EQ(n.IncentivadorCultural, pnfs::snNao);
+  EXPECT_EQ(n.Producao, pnfs::snSim);
+  EXPECT_EQ(n.Status, pnfs::srNormal);
+  EXPECT_EQ(n.Servico.MunicipioIncidencia, 0);
+  EXPECT_EQ(n.Servico.CodigoMunicipio, "");
+  EXPECT_EQ(n.Servico.Valores.ValorServicos, pnfs::Currency(0));
+  EXPECT_EQ(n.Servico.Valores.Aliquota, 4);
+  EXPECT_EQ(Ler("[ide]\r\nIncentivadorCultural=1\r\n").IncentivadorCultural, pnfs::snSim);
   EXPECT_EQ(Ler("[ser]\r\nCodMun=3550308\r\n").Servico.MunicipioIncidencia, 3550308);
-  EXPECT_THROW(LerIniNFSe(nfse, "[ser]\r\nCodMun=12x\r\n", "1"), orvo::rtl::EConvertError);
-  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIniNFSe(nfse, "[ser]\r\nCodMun=12x\r\n", "1"); }),
-            "'12x' is not a valid integer value");
+  EXPECT_EQ(Ler("[ser]\r\nValorServicos=1.234,56\r\n").Servico.Valores.ValorServicos.Escalado(), 12345600);
 }
 
 TEST_F(IniNFSeAnteriorTest, TheFormIsAFileOrAnEscapedText) {

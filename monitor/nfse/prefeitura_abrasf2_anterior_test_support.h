@@ -84,6 +84,13 @@ class PrefeituraAbrasf2Anterior {
     FErroSituacao = erro;
   }
 
+  // From now on every request is answered with this text as it stands, whatever it asks (empty: the
+  // city's own answers again) — a reply that holds nothing of the request, a web page, a cut one.
+  void RespostaFixa(const std::string& texto) {
+    const std::lock_guard<std::mutex> trava(FTrava);
+    FRespostaFixa = texto;
+  }
+
   // The requests of one operation ("EnviarLoteRpsSincronoEnvio", "ConsultarSituacaoLoteRpsEnvio"...),
   // their payloads in order.
   std::vector<std::string> Pedidos(const std::string& raiz) const {
@@ -161,6 +168,7 @@ class PrefeituraAbrasf2Anterior {
   std::string Responder(const orvo::testing::RecordedRequest& r) {
     using orvo::testing::TaxServiceStandIn;
     const std::lock_guard<std::mutex> trava(FTrava);
+    if (!FRespostaFixa.empty()) return FRespostaFixa;
     if (const std::string p = TaxServiceStandIn::Payload(r, "EnviarLoteRpsSincronoEnvio"); !p.empty()) {
       FUltimoRps = p;
       return Saida("RecepcionarLoteRpsSincrono",
@@ -234,6 +242,7 @@ class PrefeituraAbrasf2Anterior {
   std::string FSituacao = "4";
   std::string FErroSituacao;
   std::string FUltimoRps, FUltimoLote;
+  std::string FRespostaFixa;
   int FVerificados = 0;
 
  public:

@@ -159,8 +159,8 @@ TEST_F(NFSeAnteriorPrograma, ThePreviewSettingWithPdfWritesTheNotesPdf) {
   EXPECT_TRUE(troca.Jobs.empty());
 }
 
-// An RPS the city issued before is refused with its message (its code E10 is not in the answer:
-// the component reports the city's text), sent synchronously and in a batch, and
+// An RPS the city issued before is refused with the city's code E10 and its message, sent
+// synchronously and in a batch, and
 // no number is spent: the next RPS gets the next number. A request the city's schema refuses (a
 // description longer than WebISS's 2,000 characters) is refused too.
 TEST_F(NFSeAnteriorPrograma, ARepeatedRpsIsRefusedWithTheCitysCode) {
@@ -171,6 +171,9 @@ TEST_F(NFSeAnteriorPrograma, ARepeatedRpsIsRefusedWithTheCitysCode) {
     if (std::string(modo) == "1") Reiniciar(modo);
     const std::string recusa = Texto(CriarEnviar(Rps(41), "2").Answer);
     EXPECT_TRUE(recusa.starts_with("Sucesso   = 0\r\n")) << recusa;
+    EXPECT_NE(recusa.find(std::string("\r\nCodigo    = ") + CidadeAnteriorDeTeste::kRpsJaInformado + "\r\n"),
+              std::string::npos)
+        << recusa;
     EXPECT_NE(recusa.find(CidadeAnteriorDeTeste::kMensagemRpsJaInformado), std::string::npos) << recusa;
   }
   const std::string longa = Texto(CriarEnviar(std::regex_replace(Rps(43), std::regex("\r\nDiscriminacao=[^\r]*"),
@@ -180,6 +183,43 @@ TEST_F(NFSeAnteriorPrograma, ARepeatedRpsIsRefusedWithTheCitysCode) {
   EXPECT_TRUE(longa.starts_with("Sucesso   = 0\r\n")) << longa;
   const std::string seguinte = Texto(CriarEnviar(Rps(42), "4").Answer);
   EXPECT_NE(seguinte.find("Numero    = 1002\r\n"), std::string::npos) << seguinte;
+}
+
+// The example form with one key of a section given another value.
+std::string ComChave(const std::string& formulario, const std::string& secao, const std::string& chave,
+                     const std::string& valor) {
+  const size_t inicio = formulario.find("[" + secao + "]\r\n");
+  const size_t fim = std::min(formulario.find("\r\n[", inicio + 1), formulario.size());
+  const std::string trecho = std::regex_replace(formulario.substr(inicio, fim - inicio),
+                                                std::regex("\r\n" + chave + "=[^\r]*"), "\r\n" + chave + "=" + valor);
+  return formulario.substr(0, inicio) + trecho + formulario.substr(fim);
+}
+
+// A number, amount or code of the form the reader cannot read refuses the RPS before anything is
+// sent, naming the section, the key and the value: the city issues nothing (the next good RPS gets
+// the city's first number), never a note for 0.00, the RPS number 0 or the default rate.
+TEST_F(NFSeAnteriorPrograma, AnUnreadableValueOfTheFormIsRefusedBeforeTheSend) {
+  Iniciar();
+  const struct {
+    const char* secao;
+    const char* chave;
+    const char* valor;
+    const char* motivo;
+  } casos[] = {
+      {"ser", "ValorServicos", "abc", "não é um número"},
+      {"ide", "Numero", "abc", "não é um número inteiro"},
+      {"ser", "Aliquota", "x", "não é um número"},
+      {"ser", "CodMun", "abc", "não é um código de município do IBGE (7 dígitos)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    const std::string formulario = ComChave(Rps(41), c.secao, c.chave, c.valor);
+    ASSERT_NE(formulario.find(std::string("\r\n") + c.chave + "=" + c.valor + "\r\n"), std::string::npos) << formulario;
+    EXPECT_EQ(Texto(CriarEnviar(formulario, "3").Answer),
+              std::string("ERRO: Valor inválido na chave ") + c.chave + " da seção [" + c.secao + "]: '" + c.valor +
+                  "' " + c.motivo + "; o RPS não foi enviado");
+  }
+  EXPECT_NE(Texto(CriarEnviar(Rps(41), "4").Answer).find("Numero    = 1001\r\n"), std::string::npos);
 }
 
 // Both programs stopped and started again: the city still knows the note it issued — its batch
@@ -250,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(CadaPassoEModo, NFSeAnteriorMorteDoMonitor,
                          });
 
 // What the city refuses before reading a request, as WebISS's service does: the batch the monitor
-// sent (the copy the component saved, signed, in "Docs" beside the executable, under its batch
-// number, one of this test's own) posted again by hand to the city's address — as sent it is read
+// sent (the copy the component saved, signed, in "Docs" under the program folder, under its batch
+// number) posted again by hand to the city's address — as sent it is read
 // (and its RPS refused as issued before); with the SOAP action of another operation, a value
 // changed after signing, an element the schema does not take, an issuer who is not the
 // certificate's holder, or without the client certificate, it is refused unread.
@@ -259,8 +299,7 @@ TEST_F(NFSeAnteriorPrograma, TheCityRefusesARequestWebISSWouldRefuse) {
   Iniciar();
   const std::string numeroDoLote = std::to_string(700000 + getpid() % 100000);
   ASSERT_NE(Texto(CriarEnviar(Rps(41), numeroDoLote).Answer).find("Numero    = 1001\r\n"), std::string::npos);
-  const fs::path salvo =
-      fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs" / (numeroDoLote + "-env-lotS.xml");
+  const fs::path salvo = monitor / "Docs" / (numeroDoLote + "-env-lotS.xml");
   std::string lote = fs::exists(salvo) ? ReadFileBytes(salvo) : std::string();
   ASSERT_NE(lote.find("EnviarLoteRpsSincronoEnvio"), std::string::npos) << "no saved batch: " << lote;
   if (lote.starts_with("<?xml")) lote = lote.substr(lote.find("?>") + 2);
@@ -363,6 +402,46 @@ TEST(NFSeAnteriorProgramaLotePendente, AnAsynchronousSendAnswersOnceTheBatchIsPr
   EXPECT_TRUE(std::filesystem::exists(monitor / arquivo));
   EXPECT_TRUE(prefeitura.sefaz.Findings().empty()) << ::testing::PrintToString(prefeitura.sefaz.Findings());
   EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A city hall answering every request with a reply that holds nothing of it — a well-formed
+// document without receipt, situation or note, a web server's page, a reply cut short — on the
+// synchronous and the asynchronous send and the batch query: each answer is a failure that says
+// why (the start of what came back), and a send answers no protocol.
+TEST(NFSeAnteriorProgramaRespostas, AReplyThatHoldsNothingOfTheRequestAnswersWhy) {
+  PrefeituraAbrasf2Anterior prefeitura;
+  const std::string envelope = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+  const std::string respostas[] = {envelope + "<ok/></soap:Body></soap:Envelope>",
+                                   "<html><body><h1>502 Bad Gateway</h1></body></html>",
+                                   envelope + "<ws:RecepcionarLoteRpsResponse><outputXML>&lt;EnviarLo"};
+  for (const char* metodo_envio : {"0", "1"}) {
+    SCOPED_TRACE(std::string("MetodoEnvio=") + metodo_envio);
+    MonitorProgram monitor;
+    for (const auto& [secao, chaves] : prefeitura.AjustesDoMonitor(metodo_envio))
+      for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
+    orvo::testing::WriteFileBytes(monitor / "rps.ini", kRpsAnteriorPrograma);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    for (const std::string& resposta : respostas) {
+      SCOPED_TRACE(resposta);
+      prefeitura.RespostaFixa(resposta);
+      const std::string envio =
+          Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",7)").Answer);
+      EXPECT_TRUE(envio.starts_with("Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\n")) << envio;
+      EXPECT_NE(envio.find("\r\nMensagem  = Nenhum retorno reconhecido na resposta do webservice"), std::string::npos)
+          << envio;
+      EXPECT_NE(envio.find(resposta.substr(0, 15)), std::string::npos) << envio;
+      const std::string consulta = Texto(
+          monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARazao=Empresa "
+                          "Teste\",778899,7)")
+              .Answer);
+      EXPECT_TRUE(consulta.starts_with("Sucesso   = 0\r\n")) << consulta;
+      EXPECT_NE(consulta.find("\r\nMensagem  = Nenhum retorno reconhecido na resposta do webservice"),
+                std::string::npos)
+          << consulta;
+    }
+    prefeitura.RespostaFixa("");
+    EXPECT_EQ(monitor.Stop(), "");
+  }
 }
 
 }  // namespace

@@ -209,5 +209,50 @@ TEST(NFSeImpressaoAntigaPrograma, EnviarEmailMailsTheXmlThenThePdfTheReportWrote
   EXPECT_EQ(p.monitor.Stop(), "");
 }
 
+// What no city issued, or what the DANFSe could not read, prints nothing: an RPS batch and a note
+// with an amount that is no number each answer the error naming the file and the element.
+TEST(NFSeImpressaoAntigaPrograma, AnRpsBatchOrAnUnreadableNoteIsRefusedWithoutAPdf) {
+  ProgramaNFSeAntiga p;
+  ASSERT_TRUE(p.monitor.Start()) << p.monitor.Output();
+  WriteFileBytes(p.monitor / "nfs" / "lote.xml",
+                 "<EnviarLoteRpsEnvio><LoteRps><ListaRps><Rps><InfRps><IdentificacaoRps><Numero>109</Numero>"
+                 "</IdentificacaoRps></InfRps></Rps></ListaRps></LoteRps></EnviarLoteRpsEnvio>");
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/lote.xml)"),
+            "ERRO: Arquivo nfs/lote.xml: não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma "
+            "NFS-e); nenhum DANFSe foi impresso");
+  std::string nota = NFSeDoMunicipio("3535309");
+  const size_t inicio = nota.find("<ValorServicos>") + 15;
+  nota.replace(inicio, nota.find("</ValorServicos>") - inicio, "abc");
+  WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", nota);
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"),
+            "ERRO: Arquivo nfs/88K-nfse.xml: o elemento <ValorServicos> traz 'abc', que não é um valor; nenhum "
+            "DANFSe foi impresso");
+  EXPECT_FALSE(fs::exists(p.monitor / "NFs" / "PDF"));
+  // A note of the shop's city whose namespaces are not its layout's is another system's document.
+  const std::string palmas = NFSeDoMunicipio(CidadeAnteriorDeTeste::kMunicipio);
+  const size_t raiz = palmas.find("<CompNfse") + 9;
+  const auto no_espaco = [&](const std::string& ns) {
+    return palmas.substr(0, raiz) + " xmlns=\"" + ns + "\"" + palmas.substr(raiz);
+  };
+  WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", no_espaco("urn:outro:sistema"));
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"),
+            "ERRO: Arquivo nfs/88K-nfse.xml: o espaço de nomes 'urn:outro:sistema' não é o do leiaute WebISSv2 da "
+            "prefeitura; nenhum DANFSe foi impresso");
+  EXPECT_FALSE(fs::exists(p.monitor / "NFs" / "PDF"));
+  // In its own namespace it prints.
+  WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", no_espaco("http://www.abrasf.org.br/nfse.xsd"));
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"), "OK: ");
+  EXPECT_EQ(p.monitor.Stop(), "");
+}
+
+// Without the mail settings nothing is tried: the answer names the setting that is missing.
+TEST(NFSeImpressaoAntigaPrograma, EnviarEmailWithoutTheMailSettingsNamesTheMissingOne) {
+  ProgramaNFSeAntiga p;
+  ASSERT_TRUE(p.monitor.Start()) << p.monitor.Output();
+  EXPECT_EQ(p.Executar("NFSE.EnviarEmail(a@x.test," + p.Xml("3535309") + ")"),
+            "ERRO: E-mail não configurado: falta o servidor SMTP ([Email] Host)");
+  EXPECT_EQ(p.monitor.Stop(), "");
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -175,7 +175,9 @@ std::string TOrvoNFSe::GetNumID(const TNFSe* ANFSe) {
                                 ? ANFSe->Prestador.Cnpj
                                 : ANFSe->PrestadorServico.IdentificacaoPrestador.Cnpj;
   int64_t valor = 0;
-  if (!rtl::TryStrToInt64(numero, valor)) valor = 0;
+  // A number with letters has no place in the long name's digits: it names the file as written,
+  // so no two such RPS share one file.
+  if (!rtl::TryStrToInt64(rtl::Trim(numero), valor) || valor < 0) return numero + ANFSe->IdentificacaoRps.Serie;
   return ComporNumIDNFSe(conf.WebServices().UFCodigo(), foundation::FiltrarDigitos(cnpj), 56, ANFSe->DataEmissao,
                          valor);
 }

@@ -371,6 +371,8 @@ TEST_F(ComponenteServicos, SendingWithoutALinkedDANFSePrintsNothingAndSucceeds) 
 TEST_F(ComponenteServicos, TheFollowUpsOfASendFollowTheProvidersVersionAndSets) {
   SemValidar();
   provedor.AssinarLinhas = "";
+  // Layouts of version 1.00, as their provider files say.
+  provedor.VersaoXML = "1.00";
   provedor.SoapAction = "urn:Recepcionar";
   provedor.SoapActionLinhas = "ConsSit=urn:ConsSit\nConsLote=urn:ConsLote\n";
   nfse.OnGerarLog = [this](const std::string& linha, bool& tratado) {
@@ -500,6 +502,17 @@ TEST_F(ComponenteServicos, ElSendsInsideASessionWhoseHashGoesFromTheOpeningToThe
             std::string::npos)
       << pedidos[2].body;
   EXPECT_EQ(nfse.WebServices().ConsLote().Protocolo(), "P5");
+  EXPECT_EQ(nfse.WebServices().EnviarLoteRPS().Protocolo(), "P5");
+
+  // A send the session stops before its batch goes out answers no protocol: never that of the
+  // batch before, which a caller would then query as its own.
+  sefaz.ClearRequests();
+  Respostas({"<ns2:autenticarContribuinteResponse " + ns + "><return></return><mensagens>A002 - Senha invalida"
+             "</mensagens></ns2:autenticarContribuinteResponse>"});
+  EXPECT_EQ(Rodar([&] { return nfse.Enviar(4, false); }), "Senha invalida\r\n\r\n");
+  EXPECT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_EQ(nfse.WebServices().EnviarLoteRPS().Protocolo(), "");
+  EXPECT_EQ(nfse.WebServices().EnviarLoteRPS().Msg(), "");
 
   // A refused batch closes the session too, and stays a failure though the closing succeeded.
   sefaz.ClearRequests();

@@ -193,9 +193,11 @@ TEST_F(ComponenteNFSe, NoteIdentifierShortAndLong) {
   EXPECT_EQ(nfse.GetNumID(&nota), "4123110011223300014456000000000000987");
   nota.Numero.clear();
   EXPECT_EQ(nfse.GetNumID(&nota), "4123110011223300014456000000000000012");
-  // A number with letters counts as 0.
+  // A number with letters names the file as written: "98A7" and "98B7" never share one.
   nota.Numero = "98A7";
-  EXPECT_EQ(nfse.GetNumID(&nota), "4123110011223300014456000000000000000");
+  EXPECT_EQ(nfse.GetNumID(&nota), "98A7B");
+  nota.Numero = "98B7";
+  EXPECT_EQ(nfse.GetNumID(&nota), "98B7B");
   // Without the provider's CNPJ on the NFS-e side, the RPS's.
   nota.Numero = "5";
   nota.PrestadorServico.IdentificacaoPrestador.Cnpj.clear();

@@ -3,7 +3,9 @@
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
 
 namespace orvo::nfse_legacy {
@@ -14,8 +16,6 @@ using enum dfe::TOrvoTipoCampo;
 
 // The taker's municipality code of a taker abroad, whose city is the one typed.
 constexpr std::string_view kSmarapdMunicipioExterior = "9999999";
-// The municipality whose name a taker's code that is no number gets.
-constexpr int32_t kSmarapdMunicipioPadrao = 3202405;
 // The five federal taxes and the deductions are sized to two characters by the layout.
 constexpr int16_t kSmarapdTamanhoImposto = 2;
 
@@ -99,9 +99,13 @@ void TNFSeW_SMARAPD::GerarTomador() {
   const bool exterior = e.CodigoMunicipio == kSmarapdMunicipioExterior;
 
   std::string cidade = e.xMunicipio;
-  if (!exterior) {
+  // Without a code the city typed; a code that is no number names no city: the RPS is refused,
+  // never sent for another one.
+  if (!exterior && !rtl::Trim(e.CodigoMunicipio).empty()) {
     int32_t codigo = 0;
-    if (!rtl::TryStrToInt(e.CodigoMunicipio, codigo)) codigo = kSmarapdMunicipioPadrao;
+    if (!rtl::TryStrToInt(rtl::Trim(e.CodigoMunicipio), codigo) || codigo <= 0)
+      throw rtl::EConvertError("Código do município do tomador inválido: '" + e.CodigoMunicipio +
+                               "' não é um código do IBGE");
     cidade = CodigoIBGEParaCidadeNFSe(codigo);  // "City/UF"
   }
 

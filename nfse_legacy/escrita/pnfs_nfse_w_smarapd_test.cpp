@@ -6,6 +6,7 @@
 #include <string>
 
 #include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
+#include "tests/support/test_support.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "platform/rtl/date_time.h"
 
@@ -119,9 +120,8 @@ TEST(TNFSeW_SMARAPD, PersonTypeAndCityOfTheTaker) {
                         Caso{"4106902", "123.456.789-09", "F", "Curitiba/PR"},
                         Caso{"4106902", "11.444.777/0001-61", "J", "Curitiba/PR"},
                         Caso{"4106902", "", "J", "Curitiba/PR"},
-                        // A code that is no number takes the name of 3202405.
-                        Caso{"abc", "123.456.789-09", "F", "Guarapari/ES"},
-                        Caso{"", "123.456.789-09", "F", "Guarapari/ES"}}) {
+                        // Without a code, the city typed.
+                        Caso{"", "123.456.789-09", "F", "Miami"}}) {
     SCOPED_TRACE(std::string(c.municipio) + " " + c.documento);
     TEscritaSmarapd e;
     e.nota.Tomador.Endereco.CodigoMunicipio = c.municipio;
@@ -132,6 +132,11 @@ TEST(TNFSeW_SMARAPD, PersonTypeAndCityOfTheTaker) {
     EXPECT_TRUE(SmarapdContem(xml, std::string("<tppessoa>") + c.tipo + "</tppessoa>"));
     EXPECT_TRUE(SmarapdContem(xml, std::string("<cidadetomador>") + c.cidade + "</cidadetomador>"));
   }
+  // A code that is no number names no city: the RPS is refused, never sent as another city's.
+  TEscritaSmarapd e;
+  e.nota.Tomador.Endereco.CodigoMunicipio = "abc";
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { e.Gerar(); }),
+            "Código do município do tomador inválido: 'abc' não é um código do IBGE");
 }
 
 TEST(TNFSeW_SMARAPD, TaxedInTheMunicipalityWhenBothCodesAreTheSameText) {

@@ -4,6 +4,7 @@
 
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/variant.h"
 
@@ -19,10 +20,15 @@ constexpr std::string_view kWebFiscoPrefeituraHomologacao = "00.000.000/0000-00"
 
 rtl::Variant WebFiscoValor(Currency valor) { return rtl::Variant(valor.ToDouble()); }
 
-// A credential as a whole number; a text that is no number is 0.
-int64_t WebFiscoNumero(const std::string& texto) {
+// A credential as a whole number, as WebFisco takes it; one that is no number is refused by the
+// field's name (its value is a secret and is not shown), never sent as 0.
+int64_t WebFiscoNumero(const std::string& texto, std::string_view campo) {
   int64_t numero = 0;
-  return rtl::TryStrToInt64(rtl::Trim(texto), numero) ? numero : 0;
+  if (rtl::Trim(texto).empty())
+    throw rtl::EConvertError("O acesso do WebFisco (" + std::string(campo) + ") não foi informado");
+  if (!rtl::TryStrToInt64(rtl::Trim(texto), numero) || numero < 0)
+    throw rtl::EConvertError("O acesso do WebFisco (" + std::string(campo) + ") deve ser um número");
+  return numero;
 }
 
 std::string WebFiscoTrocarTodos(const std::string& texto, const std::string& de, const std::string& para) {
@@ -61,13 +67,17 @@ void TNFSeW_WebFisco::GerarAcesso(bool optante) {
     teste = false;
   }
   if (teste) {
-    CampoSecreto("usuario", 6, WebFiscoNumero(usuario_teste));
-    CampoSecreto("pass", 6, WebFiscoNumero(a.Senha));
+    CampoSecreto("usuario", 6, WebFiscoNumero(usuario_teste, "usuario"));
+    CampoSecreto("pass", 6, WebFiscoNumero(a.Senha, "pass"));
     Campo(tcStr, "prf", 18, kWebFiscoPrefeituraHomologacao);
     Campo(tcStr, "usr", 18, cnpj_teste);
   } else {
-    CampoSecreto("usuario", 6, prestador.Usuario);
-    CampoSecreto("pass", 6, WebFiscoNumero(prestador.Senha));
+    // The shop's city-hall login, else the one the note carries.
+    const std::string usuario =
+        !rtl::Trim(UsuarioWeb).empty() ? UsuarioWeb : (prestador.Usuario > 0 ? std::to_string(prestador.Usuario) : "");
+    const std::string& senha = !rtl::Trim(SenhaWeb).empty() ? SenhaWeb : prestador.Senha;
+    CampoSecreto("usuario", 6, WebFiscoNumero(usuario, "usuario"));
+    CampoSecreto("pass", 6, WebFiscoNumero(senha, "pass"));
     Campo(tcStr, "prf", 18, prestador.CNPJ_Prefeitura);
     Campo(tcStr, "usr", 18, prestador.Cnpj);
   }

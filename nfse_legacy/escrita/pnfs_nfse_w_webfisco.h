@@ -32,6 +32,9 @@ class TNFSeW_WebFisco : public TNFSeWClass {
 
   // The test environment's access data, from the provider file.
   TConfigAcessoHomologacao AcessoHomologacao;
+  // The shop's city-hall login (whole numbers, as WebFisco gives them) for production; a login that
+  // is absent or no number refuses the RPS.
+  std::string UsuarioWeb, SenhaWeb;
 
  private:
   void GerarAcesso(bool optante);

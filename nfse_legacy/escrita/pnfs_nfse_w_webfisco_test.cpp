@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::nfse_legacy {
 namespace {
@@ -99,6 +100,8 @@ TEST(TNFSeW_WebFisco, EveryFieldInItsFixedOrderWhateverTheNote) {
   TEscritaWebFisco vazia;
   vazia.nota = TNFSe();
   vazia.nota.OptanteSimplesNacional = snSim;
+  vazia.nota.Prestador.Usuario = 1;
+  vazia.nota.Prestador.Senha = "1";
   vazia.nota.Servico.ItemServico.New()->Descricao = "x";
   vazia.Escritor().Prefixo4 = "ns4:";
   const std::string xml = vazia.Gerar();
@@ -180,15 +183,29 @@ TEST(TNFSeW_WebFisco, SimplesNacionalOptantGivesRevenueAndActivityStart) {
 }
 
 TEST(TNFSeW_WebFisco, ProductionCredentialsAreWholeNumbersKeptOutOfTheAlerts) {
+  TEscritaWebFisco numero;
+  numero.nota.Prestador.Usuario = 1;
+  numero.nota.Prestador.Senha = "000123";
+  EXPECT_TRUE(WebFiscoContem(numero.Gerar(), WebFiscoCampo("pass", "123")));
+  // A login that is no number, or none, refuses the RPS naming the field and never its value: it
+  // never goes as 0.
   struct Caso {
     const char* senha;
-    const char* pass;
-  } casos[] = {{"abc", "0"}, {"12a", "0"}, {"", "0"}, {"000123", "123"}};
+    const char* erro;
+  } casos[] = {{"abc", "O acesso do WebFisco (pass) deve ser um número"},
+               {"12a", "O acesso do WebFisco (pass) deve ser um número"},
+               {"", "O acesso do WebFisco (pass) não foi informado"}};
   for (const Caso& c : casos) {
     TEscritaWebFisco e;
+    e.nota.Prestador.Usuario = 1;
     e.nota.Prestador.Senha = c.senha;
-    EXPECT_TRUE(WebFiscoContem(e.Gerar(), WebFiscoCampo("pass", c.pass))) << c.senha;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { e.Gerar(); }), c.erro) << c.senha;
   }
+  // The shop's login of the settings goes before the note's.
+  TEscritaWebFisco configurado;
+  configurado.Escritor().UsuarioWeb = "4321";
+  configurado.Escritor().SenhaWeb = "8765";
+  EXPECT_TRUE(WebFiscoContem(configurado.Gerar(), WebFiscoCampo("usuario", "4321") + WebFiscoCampo("pass", "8765")));
   // Values too long for their fields are alerts that never show them.
   TEscritaWebFisco e;
   e.nota.Prestador.Usuario = 9876543;

@@ -240,7 +240,11 @@ std::string NotaFiscal::GerarXML() {
   w.VersaoDados = geral.ConfigXML.VersaoDados;
   w.Ambiente = ambiente;
   // The test environment's access data the WebFisco RPS carries in homologation.
-  if (auto* webfisco = dynamic_cast<TNFSeW_WebFisco*>(&w)) webfisco->AcessoHomologacao = geral.ConfigAcessoHomologacao;
+  if (auto* webfisco = dynamic_cast<TNFSeW_WebFisco*>(&w)) {
+    webfisco->AcessoHomologacao = geral.ConfigAcessoHomologacao;
+    webfisco->UsuarioWeb = geral.Emitente.WebUser;
+    webfisco->SenhaWeb = geral.Emitente.WebSenha;
+  }
 
   w.Gerador.Opcoes.FormatoAlerta = geral.FormatoAlerta();
   w.Gerador.Opcoes.RetirarAcentos = geral.RetirarAcentos;
@@ -305,15 +309,17 @@ bool NotaFiscal::LerXML(const std::string& AXML) {
   TGeralConfNFSe& geral = conf.Geral();
   TNFSeR& r = *FNFSeR;
   r.Leitor.Arquivo = AXML;
-  r.Provedor = geral.Provedor();
+  // The document is read with the layout of its own municipality (found by the reader in the city
+  // list), the configured provider's where it names none.
+  r.Provedor = proNenhum;
   r.ProvedorConf = geral.Provedor();
   r.PathIniCidades = geral.PathIniCidades;
   r.TabServicosExt = conf.Arquivos().TabServicosExt;
   r.VersaoXML = geral.ConfigXML.VersaoXML;
   r.Producao = conf.WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taProducao ? snSim : snNao;
-  r.LerXml();
+  const bool lido = r.LerXml();
   FXMLOriginal = AXML;
-  return true;
+  return lido;
 }
 
 std::string NotaFiscal::CalcularNomeArquivo() {
@@ -522,7 +528,24 @@ TNotasFiscais::TFimDocumento TNotasFiscais::PosicaoFimCancelamento(std::string_v
 TNotasFiscais::TFimDocumento TNotasFiscais::PosicaoFimRps(std::string_view texto, TVersaoNFSe Versao,
                                                           TnfseProvedor Provedor) {
   constexpr std::string_view rps = "</Rps>";
-  if (Versao == ve200 || Provedor == proAgili) {
+  if (Provedor == proAgili) {
+    // Agili's RPS is its declaration element: in the city's messages "DeclaracaoPrestacaoServico"
+    // (the RPS identification inside it optional), in the RPS this component writes the "Rps"
+    // around "InfDeclaracaoPrestacaoServico". Found by the element, never by counting "</Rps>".
+    constexpr std::string_view declaracao = "</DeclaracaoPrestacaoServico>";
+    constexpr std::string_view inf = "</InfDeclaracaoPrestacaoServico>";
+    const size_t fim_declaracao = texto.find(declaracao);
+    const size_t fim_inf = texto.find(inf);
+    if (fim_declaracao != std::string_view::npos && (fim_inf == std::string_view::npos || fim_declaracao < fim_inf))
+      return {fim_declaracao, declaracao.size()};
+    if (fim_inf != std::string_view::npos) {
+      const size_t fim = texto.find(rps, fim_inf + inf.size());
+      return fim == std::string_view::npos ? TFimDocumento{fim_inf, inf.size()} : TFimDocumento{fim, rps.size()};
+    }
+    const size_t fim = texto.find(rps);
+    return fim == std::string_view::npos ? TFimDocumento{} : TFimDocumento{fim, rps.size()};
+  }
+  if (Versao == ve200) {
     // The first one closes the RPS identification inside the declaration.
     const size_t primeiro = texto.find(rps);
     if (primeiro == std::string_view::npos) return {};
@@ -561,6 +584,7 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFS
     return documento;
   };
 
+  int lidas = 0;
   if (PosicaoFimNFSe(resto).Achou()) {
     const bool com_cancelamento = provedor == proSimplISS || provedor == proFISSLex || provedor == ProTecnos;
     for (TFimDocumento f = PosicaoFimNFSe(resto); f.Achou(); f = PosicaoFimNFSe(resto)) {
@@ -569,17 +593,18 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFS
         const TFimDocumento c = PosicaoFimCancelamento(resto);
         if (c.Achou()) documento += cortar(c.Fim());
       }
-      Add().LerXML(documento);
+      if (Add().LerXML(documento)) ++lidas;
     }
   } else {
     for (TFimDocumento f = PosicaoFimRps(resto, versao, provedor); f.Achou();
          f = PosicaoFimRps(resto, versao, provedor)) {
       NotaFiscal& nota = Add();
-      nota.LerXML(std::string(cortar(f.Fim())));
+      if (!nota.LerXML(std::string(cortar(f.Fim())))) continue;
       if (AGerarNFSe) nota.GerarXML();
+      ++lidas;
     }
   }
-  return Count() > 0;
+  return lidas > 0;
 }
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe) {

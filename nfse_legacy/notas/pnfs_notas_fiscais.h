@@ -71,8 +71,9 @@ class NotaFiscal {
   // The SP-layout RPS signature: RSA-SHA1 of TextoAssinaturaRpsSP in Windows-1252 with the
   // certificate's key, Base64, into NFSe.Assinatura.
   void CalcularAssinaturaRPS();
-  // Reads an RPS or NFS-e text into the model with the configured provider; always true (the
-  // reader's verdict is not looked at, its exceptions pass through).
+  // Reads an RPS or NFS-e text into the model with the layout of the document's own municipality
+  // (the configured provider's where the document names none); the reader's verdict: false when it
+  // recognised nothing (its exceptions pass through).
   bool LerXML(const std::string& AXML);
   // Saves XMLOriginal (generated first when empty) to NomeArqRps, named from the arguments.
   bool GravarXML(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
@@ -174,7 +175,8 @@ class TNotasFiscais {
 
   // ---- Loading ---------------------------------------------------------------------------
   // Each RPS or NFS-e the text holds becomes a note read with LerXML (an RPS note generated
-  // too with AGerarNFSe). True when the list then holds any note, earlier ones included.
+  // too with AGerarNFSe, once read). True only when the reader recognised a document of this text:
+  // a text of none, or of documents no layout reader takes, is false (its notes stay, unread).
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFSe = false);
   // The file's bytes as text (UTF-8 when well-formed, else Windows-1252); the notes added
   // record the file in NomeArqRps for an "-rps.xml" file, else in NomeArq. rtl::EFOpenError
@@ -196,8 +198,10 @@ class TNotasFiscais {
   static TFimDocumento PosicaoFimNFSe(std::string_view texto);
   // "</NfseCancelamento>", else "</CancelamentoNfse>".
   static TFimDocumento PosicaoFimCancelamento(std::string_view texto);
-  // The RPS end for the version and provider: the second "</Rps>" for 2.00 and Agili, the
-  // batch end first for Governa, else the first of "</Rps>", "</RPS>", "</rps>".
+  // The RPS end for the version and provider: Agili's by its declaration element (the first
+  // "</DeclaracaoPrestacaoServico>", else the "</Rps>" after the first
+  // "</InfDeclaracaoPrestacaoServico>"), the second "</Rps>" for 2.00, the batch end first for
+  // Governa, else the first of "</Rps>", "</RPS>", "</rps>".
   static TFimDocumento PosicaoFimRps(std::string_view texto, TVersaoNFSe Versao, TnfseProvedor Provedor);
 
   TOrvoNFSe& OrvoNFSe() const { return FOrvoNFSe; }

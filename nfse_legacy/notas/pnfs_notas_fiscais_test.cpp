@@ -409,7 +409,7 @@ TEST_F(NotasFiscaisNFSe, GravarXMLGeneratesFirstAndTheListRefusesOneFileForSever
   EXPECT_TRUE(fs::is_regular_file(dir / "pasta" / "124A1-rps.xml"));
 }
 
-TEST_F(NotasFiscaisNFSe, ReadingAlwaysAnswersTrue) {
+TEST_F(NotasFiscaisNFSe, ReadingAnswersWhetherTheReaderRecognisedTheDocument) {
   UsarProvedor("Ginfes", "[XML]\nVersaoXML=1.00\n");
   NotaFiscal& n = notas().Add();
   const std::string nfse_xml =
@@ -422,7 +422,7 @@ TEST_F(NotasFiscaisNFSe, ReadingAlwaysAnswersTrue) {
   EXPECT_EQ(n.XML(), nfse_xml);
 
   NotaFiscal& lixo = notas().Add();
-  EXPECT_TRUE(lixo.LerXML("isto não é XML"));
+  EXPECT_FALSE(lixo.LerXML("isto não é XML"));
   EXPECT_EQ(lixo.XMLOriginal(), "isto não é XML");
   EXPECT_TRUE(lixo.NFSe().Numero.empty());
 }
@@ -710,16 +710,57 @@ TEST_F(LotesNFSe, LoadingSplitsTheTextIntoNotes) {
     SCOPED_TRACE(c.texto);
     UsarProvedor(c.provedor, c.ini);
     notas().Clear();
-    EXPECT_EQ(notas().LoadFromString(c.texto), !c.documentos.empty());
+    notas().LoadFromString(c.texto);
     ASSERT_EQ(notas().Count(), static_cast<int>(c.documentos.size()));
     for (size_t i = 0; i < c.documentos.size(); ++i) EXPECT_EQ(notas()[static_cast<int>(i)].XMLOriginal(), c.documentos[i]);
   }
-  // A text with no document: the answer is the notes already there.
+  // The answer is whether this text gave a document the reader recognised: a text with no
+  // document is false also when the list holds notes already; a fragment no layout reads too.
   notas().Clear();
   notas().Add();
   UsarProvedor("Abacov2", "[XML]\nVersaoXML=2.00\n");
-  EXPECT_TRUE(notas().LoadFromString("<Rps><Numero>1</Numero></Rps>"));
+  EXPECT_FALSE(notas().LoadFromString("<Rps><Numero>1</Numero></Rps>"));
   EXPECT_EQ(notas().Count(), 1);
+  notas().Clear();
+  EXPECT_TRUE(notas().LoadFromString(rps200));
+  UsarProvedor("Ginfes", "[XML]\nVersaoXML=1.00\n");
+  EXPECT_FALSE(notas().LoadFromString("isto não é XML"));
+}
+
+// Agili's RPS is its declaration element: one in a GerarNfseEnvio is one note, two in a batch are
+// two, and the RPS the component writes ("Rps" around the declaration) split at their own ends.
+TEST_F(LotesNFSe, AgiliRpsAreFoundByTheirDeclarationElement) {
+  UsarProvedor("Agili", "[XML]\nVersaoXML=1.00\n");
+  const auto declaracao = [](const std::string& numero) {
+    return "<DeclaracaoPrestacaoServico><IdentificacaoPrestador><ChaveDigital>x</ChaveDigital>"
+           "</IdentificacaoPrestador><Rps><IdentificacaoRps><Numero>" + numero +
+           "</Numero><Serie>A</Serie><Tipo>-2</Tipo></IdentificacaoRps><DataEmissao>2026-12-17</DataEmissao></Rps>"
+           "</DeclaracaoPrestacaoServico>";
+  };
+  const auto escrito = [](const std::string& numero) {
+    return "<Rps><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" + numero +
+           "</Numero><Serie>A</Serie></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico></Rps>";
+  };
+  const struct {
+    const char* caso;
+    std::string texto;
+    int notas;
+  } casos[] = {
+      {"one RPS to generate", "<GerarNfseEnvio>" + declaracao("1") + "</GerarNfseEnvio>", 1},
+      {"a batch of two", "<EnviarLoteRpsEnvio><LoteRps><ListaRps>" + declaracao("1") + declaracao("2") +
+                             "</ListaRps></LoteRps></EnviarLoteRpsEnvio>",
+       2},
+      {"two written by the component", escrito("1") + escrito("2"), 2},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    notas().Clear();
+    notas().LoadFromString(c.texto);
+    ASSERT_EQ(notas().Count(), c.notas);
+    for (int i = 0; i < c.notas; ++i)
+      EXPECT_NE(notas()[i].XMLOriginal().find("<Numero>" + std::to_string(i + 1) + "</Numero>"), std::string::npos)
+          << notas()[i].XMLOriginal();
+  }
 }
 
 TEST_F(LotesNFSe, LoadingFilesAndStreams) {

@@ -10,6 +10,7 @@ bool TretAbrirSessao::LerXml() {
     PrepararLeitorRespostaNFSe(Leitor, Provedor);
     return Provedor == proEL ? LerXML_proEL() : false;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -30,6 +31,7 @@ bool TretAbrirSessao::LerXML_proEL() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }

@@ -29,6 +29,8 @@ class TretAbrirSessao {
   dfe::TLeitor Leitor;
   TInfAbrirSessao InfAbrirSessao;
   TnfseProvedor Provedor = proNenhum;
+  // Why the reader stopped short of the reply (the error it met), empty when it read it whole.
+  std::string Falha;
 
   // Cleans the reply; EL's is read, every other provider's gives false. Nothing is thrown.
   bool LerXml();

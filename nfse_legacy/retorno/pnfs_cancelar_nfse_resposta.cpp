@@ -69,6 +69,7 @@ bool TretCancNFSe::LerXml() {
     }
   } catch (...) {
     // a reader that lets an error pass still ends here: false, what it read kept
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -222,6 +223,7 @@ bool TretCancNFSe::LerXml_ABRASF() {
     });
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }

@@ -51,6 +51,8 @@ class TretCancNFSe {
   dfe::TLeitor Leitor;
   TInfCanc InfCanc;
   TnfseProvedor Provedor = proNenhum;
+  // Why the reader stopped short of the reply (the error it met), empty when it read it whole.
+  std::string Falha;
   std::string VersaoXML;  // the layout version; no reader depends on it
 
   // Cleans the reply and runs the reader of the provider's layout; its result. A reader stopped

@@ -35,6 +35,7 @@ bool TretCancNFSe::LerCancelamentoDSF() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -59,6 +60,7 @@ bool TretCancNFSe::LerXML_proEquiplano() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -82,6 +84,7 @@ bool TretCancNFSe::LerXml_proInfisc() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -94,6 +97,7 @@ bool TretCancNFSe::LerXml_proEL() {
       InfCanc.MsgRetorno.New()->Mensagem = LerTextoRespostaNFSe(Leitor, "mensagens");
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -131,6 +135,7 @@ bool TretCancNFSe::LerXml_proCONAM() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -155,6 +160,7 @@ bool TretCancNFSe::LerXml_proGoverna() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -178,6 +184,7 @@ bool TretCancNFSe::LerXml_proSP() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -194,6 +201,7 @@ bool TretCancNFSe::LerSucessoNaResposta(const char* palavra) {
     InfCanc.MsgRetorno.New()->Mensagem = resposta;
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -234,6 +242,7 @@ bool TretCancNFSe::LerXml_proIPM() {
     item->Mensagem = mensagem;
     return false;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -286,6 +295,7 @@ bool TretCancNFSe::LerXml_proSigISS() {
     }
     return false;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -303,6 +313,7 @@ bool TretCancNFSe::LerXml_proGeisWeb() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }

@@ -45,6 +45,7 @@ bool TretSitLote::LerXml() {
         return LerXml_ABRASF();
     }
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -86,6 +87,7 @@ bool TretSitLote::LerXml_ABRASF() {
     });
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -103,6 +105,7 @@ bool TretSitLote::LerXML_proAssessorPublico() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -125,6 +128,7 @@ bool TretSitLote::LerXml_proCONAM() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -148,6 +152,7 @@ bool TretSitLote::LerXML_proEquiplano() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -195,6 +200,7 @@ bool TretSitLote::LerXML_proInfisc() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -214,6 +220,7 @@ bool TretSitLote::LerXML_proEL() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -238,6 +245,7 @@ bool TretSitLote::LerXml_proSP() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }

@@ -39,6 +39,8 @@ class TretSitLote {
   dfe::TLeitor Leitor;
   TInfSit InfSit;
   TnfseProvedor Provedor = proNenhum;
+  // Why the reader stopped short of the reply (the error it met), empty when it read it whole.
+  std::string Falha;
 
   // Cleans the reply and runs the reader of the provider's layout; its result. SOAP faults are
   // read by the ABRASF reader only. Nothing is thrown.

@@ -10,6 +10,7 @@ bool TretURL::LerXml() {
     PrepararLeitorRespostaNFSe(Leitor, Provedor);
     return LerXml_ABRASF();
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -23,6 +24,7 @@ bool TretURL::LerXml_ABRASF() {
     InfURL.URL = LerTextoRespostaNFSe(Leitor, "UrlVisualizacao");
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }

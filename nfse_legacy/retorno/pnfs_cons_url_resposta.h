@@ -19,6 +19,8 @@ class TretURL {
   dfe::TLeitor Leitor;
   TInfURL InfURL;
   TnfseProvedor Provedor = proNenhum;
+  // Why the reader stopped short of the reply (the error it met), empty when it read it whole.
+  std::string Falha;
 
   // Cleans the reply and reads it as ABRASF for every provider. Nothing is thrown.
   bool LerXml();

@@ -24,12 +24,14 @@ bool TretEnvLote::LerXml() {
   try {
     PrepararLeitorRespostaNFSe(Leitor, Provedor);
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
   bool resultado = false;
   try {
     resultado = LerLayoutDoProvedor();
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     resultado = false;  // a reader that lets an error pass (Giap's) ends here; what it read stays
   }
   // A SOAP fault is reported whatever the layout, after the layout's own messages.
@@ -144,6 +146,7 @@ bool TretEnvLote::LerXml_ABRASF() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }

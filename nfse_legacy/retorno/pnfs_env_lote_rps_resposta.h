@@ -51,6 +51,8 @@ class TretEnvLote {
   dfe::TLeitor Leitor;
   TInfRec InfRec;
   TnfseProvedor Provedor = proNenhum;
+  // Why the reader stopped short of the reply (the error it met), empty when it read it whole.
+  std::string Falha;
 
   // Cleans the reply, runs the reader of the provider's layout, then adds one message per SOAP
   // fault (for every provider); the layout reader's result. Nothing is thrown: a reader stopped

@@ -71,6 +71,7 @@ bool TretEnvLote::LerXml_proISSDSF() {
       InfRec.MsgRetorno.New()->Mensagem = Leitor.Grupo;  // the whole answer, its tags included
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -81,6 +82,7 @@ bool TretEnvLote::LerXML_proSiat() {
     if (!LerRetornoDSF()) InfRec.MsgRetorno.New();
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -103,6 +105,7 @@ bool TretEnvLote::LerXml_proCTA() {
     if (ExtrairGrupoRespostaNFSe(Leitor, 1, "Erros")) LerEventosDSF("Erro", true);
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -145,6 +148,7 @@ bool TretEnvLote::LerXml_proSP() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -169,6 +173,7 @@ bool TretEnvLote::LerXml_proEquiplano() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -189,6 +194,7 @@ bool TretEnvLote::LerXml_proEL() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -208,6 +214,7 @@ bool TretEnvLote::LerXML_proFriburgo() {
     if (InfRec.MsgRetorno.Count() > 0) InfRec.Protocolo.clear();
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -229,6 +236,7 @@ bool TretEnvLote::LerXml_proInfisc() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -248,6 +256,7 @@ bool TretEnvLote::LerXML_proAssessorPublica() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -275,6 +284,7 @@ bool TretEnvLote::LerXml_proNFSeBrasil() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -301,6 +311,7 @@ bool TretEnvLote::LerXml_proGoverna() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -322,6 +333,7 @@ bool TretEnvLote::LerXml_proCONAM() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -336,6 +348,7 @@ bool TretEnvLote::LerXML_proSmarapd() {
     if (Leitor.Arquivo.find("Erro") != std::string::npos) InfRec.MsgRetorno.New()->Mensagem = Leitor.Arquivo;
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -379,6 +392,7 @@ bool TretEnvLote::LerXML_proIPM() {
     chave.Link = LerTextoRespostaNFSe(Leitor, "link_nfse");
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -396,6 +410,7 @@ bool TretEnvLote::LerXML_proGeisWeb() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -453,6 +468,7 @@ bool TretEnvLote::LerXML_proSigIss() {
     }
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }

@@ -1,6 +1,8 @@
 // nfse_legacy/retorno/pnfs_leitura_resposta.cpp — the reading helpers every reply reader shares.
 #include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
 
+#include <exception>
+
 #include "foundation/util_bytes.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
@@ -75,6 +77,16 @@ rtl::TDateTime LerDataRespostaNFSe(dfe::TLeitor& Leitor, dfe::TOrvoTipoCampo Tip
 
 bool ExtrairGrupoRespostaNFSe(dfe::TLeitor& Leitor, int Nivel, std::string_view Tag, int Item) {
   return !Leitor.rExtrai(Nivel, Tag, "", Item).empty();
+}
+
+std::string TextoDaFalhaAtualNFSe() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    if (*e.what() != '\0') return e.what();
+  } catch (...) {
+  }
+  return "erro desconhecido na leitura";
 }
 
 TnfseTipoRPS TipoRPSRespostaNFSe(std::string_view Texto) {

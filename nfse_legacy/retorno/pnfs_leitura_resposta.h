@@ -32,6 +32,10 @@ rtl::TDateTime LerDataRespostaNFSe(dfe::TLeitor& Leitor, dfe::TOrvoTipoCampo Tip
 // Whether the group of that name was found at that level (and is now the current group).
 bool ExtrairGrupoRespostaNFSe(dfe::TLeitor& Leitor, int Nivel, std::string_view Tag, int Item = 1);
 
+// Inside a catch block: the text of the exception being handled, for a reader to say why it could
+// not read a reply ("erro desconhecido na leitura" for one that carries no text).
+std::string TextoDaFalhaAtualNFSe();
+
 // The RPS type of a reply text: "0" to "3" as the model codes them, anything else (empty
 // included) an ordinary RPS.
 TnfseTipoRPS TipoRPSRespostaNFSe(std::string_view Texto);

@@ -287,6 +287,7 @@ bool TRetornoNFSe::LerXml() {
     LerMensagens(resultado);
   } catch (...) {
     // Whatever was read stays in ListaNFSe; the reply is not trusted beyond that point.
+    Falha = TextoDaFalhaAtualNFSe();
     resultado = false;
   }
   return resultado;
@@ -542,6 +543,7 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
       }
       Resultado = true;
     } catch (...) {
+      Falha = TextoDaFalhaAtualNFSe();
       Resultado = false;
     }
   }
@@ -615,6 +617,7 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
           NovaMensagem("00002", Leitor.Arquivo);
       }
     } catch (...) {
+      Falha = TextoDaFalhaAtualNFSe();
       Resultado = false;
     }
   }

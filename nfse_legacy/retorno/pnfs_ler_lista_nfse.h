@@ -52,6 +52,8 @@ class TRetornoNFSe {
   dfe::TLeitor Leitor;
   TListaNFSe ListaNFSe;
   TnfseProvedor Provedor = proNenhum;
+  // Why the reader stopped short of the reply (the error it met), empty when it read it whole.
+  std::string Falha;
   bool TabServicosExt = false;
   std::string Protocolo;  // the reply's protocol ("0" when it gives none)
   std::string Situacao;   // the reply's situation ("4" when it gives none)

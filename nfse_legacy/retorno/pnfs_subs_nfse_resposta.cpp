@@ -26,6 +26,7 @@ bool TretSubsNFSe::LerXml() {
         return LerXml_ABRASF();
     }
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }
@@ -51,6 +52,7 @@ bool TretSubsNFSe::LerXml_ABRASF() {
     });
     return true;
   } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
 }

@@ -33,6 +33,8 @@ class TretSubsNFSe {
   TMsgRetornoSubsCollection MsgRetorno;
   TNotaSubstituidoraCollection NotaSubstituidora;  // no reply fills it
   TnfseProvedor Provedor = proNenhum;
+  // Why the reader stopped short of the reply (the error it met), empty when it read it whole.
+  std::string Falha;
 
   // Cleans the reply (keeping its language attributes) and runs the reader of the provider's
   // layout; its result. Nothing is thrown.

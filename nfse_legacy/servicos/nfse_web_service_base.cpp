@@ -119,7 +119,9 @@ bool RespostaXmlInteiraNFSe(std::string_view t) {
 }  // namespace
 
 void TNFSeWebService::LerReciboLote(TretEnvLote& Leitor) {
-  if (Leitor.LerXml()) return;
+  const bool lido = Leitor.LerXml();
+  FFalhaLeitura = Leitor.Falha;
+  if (lido) return;
   FReciboIncompleto = true;
   Leitor.InfRec.Protocolo.clear();
   Leitor.InfRec.DataRecebimento = 0;
@@ -128,20 +130,36 @@ void TNFSeWebService::LerReciboLote(TretEnvLote& Leitor) {
 bool TNFSeWebService::Executar() {
   FReciboIncompleto = false;
   const bool resultado = dfe::TDFeWebService::Executar();
-  if (!resultado && FPMsg.empty() && (FReciboIncompleto || !RespostaXmlInteiraNFSe(FPRetWS))) {
-    constexpr size_t kInicioDaResposta = 500;
-    FPMsg = "Nenhum retorno reconhecido na resposta do webservice";
-    FPMsg += FPRetornoWS.empty() ? ": resposta vazia" : ":\r\n" + FPRetornoWS.substr(0, kInicioDaResposta);
-  }
+  // Messages without any text (a reader that marks a reply it did not understand with an empty
+  // one) tell the caller nothing either.
+  if (!resultado && rtl::Trim(FPMsg).empty() && !FLoteNaoProc) FPMsg = MsgSemRetorno();
   return resultado;
+}
+
+std::string TNFSeWebService::MsgSemRetorno() const {
+  constexpr size_t kInicioDaResposta = 500;
+  std::string msg = "Nenhum retorno reconhecido na resposta do webservice";
+  if (!FFalhaLeitura.empty())
+    msg += " (" + FFalhaLeitura + ")";
+  else if (!FReciboIncompleto && RespostaXmlInteiraNFSe(FPRetWS))
+    msg += " (nenhum recibo, situação ou nota na resposta)";
+  return msg + (FPRetornoWS.empty() ? ": resposta vazia" : ":\r\n" + FPRetornoWS.substr(0, kInicioDaResposta));
+}
+
+void TNFSeWebService::AcrescentarMsg(const std::string& ACodigo, const std::string& AMensagem,
+                                     const std::string& ACorrecao) {
+  FPMsg += AMensagem + "\r\n" + ACorrecao + "\r\n";
+  if (FCodigoMsg.empty()) FCodigoMsg = rtl::Trim(ACodigo);
 }
 
 void TNFSeWebService::Clear() {
   dfe::TDFeWebService::Clear();
   FSegredosDadosSenha.clear();
   FRetornoNFSe.reset();
-  // A batch situation belongs to the reply that gave it.
+  // A batch situation, the city's code and the reader's failure belong to the reply that gave them.
   FLoteNaoProc = false;
+  FCodigoMsg.clear();
+  FFalhaLeitura.clear();
 }
 
 void TNFSeWebService::PrepararServico() {

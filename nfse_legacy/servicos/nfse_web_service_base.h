@@ -51,10 +51,12 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // carried are forgotten.
   void Clear() override;
 
-  // The base's exchange. A reply from which the service read nothing — empty, a web server's
-  // page, a document cut short, a batch receipt not read to its end — gives false with its cause
-  // in Msg() rather than false alone: "Nenhum retorno reconhecido na resposta do webservice" and
-  // the start of what came back.
+  // The base's exchange. A failure never comes without its cause: where the reply gave no message
+  // of its own — empty, a web server's page, a document cut short, one the reader stopped on, or a
+  // whole document holding no receipt, situation or note — Msg() is "Nenhum retorno reconhecido na
+  // resposta do webservice", what the reader met or "nenhum recibo, situação ou nota na resposta",
+  // and the start of what came back. A batch the city has not processed yet keeps its own
+  // handling.
   bool Executar() override;
 
   // The owner's log-then-raise with a message of this client: public, so the facade raises a
@@ -111,6 +113,11 @@ class TNFSeWebService : public dfe::TDFeWebService {
   TRetornoNFSe* RetornoNFSe() const { return FRetornoNFSe.get(); }
   void SetRetornoNFSe(std::unique_ptr<TRetornoNFSe> AValue) { FRetornoNFSe = std::move(AValue); }
   bool LoteNaoProc() const { return FLoteNaoProc; }
+  // The city's code of the first message of this exchange's reply that went into Msg (its error
+  // or refusal), empty when the reply gave none.
+  const std::string& CodigoMsg() const { return FCodigoMsg; }
+  // Why the reply's reader stopped short (the error it met), empty when it read the reply whole.
+  const std::string& FalhaLeitura() const { return FFalhaLeitura; }
   const std::string& NameSpaceCan() const { return FNameSpaceCan; }
   const std::string& Integridade() const { return FIntegridade; }
 
@@ -153,7 +160,8 @@ class TNFSeWebService : public dfe::TDFeWebService {
 
   // ---- The parts around the body ----
   // One RPS added to vNotas in the form the provider's batch holds it (a few providers keep only
-  // the last RPS). A marker the RPS lacks gives an empty piece: only the fixed parts are added.
+  // the last RPS). An RPS that lacks the markers its piece is cut between (the provider file's
+  // version not the one its writer wrote) raises, naming the provider file: never a cut batch.
   void IncluirRpsAssinado(const std::string& ARPS);
   // The first AQuantidade notes signed again where the opening of the message (TagI, built here)
   // declares a namespace prefix their RPS does not: inside the message that declaration is in
@@ -161,6 +169,9 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // such RPS is signed with the same declarations around it and verifies where the city checks it.
   void AssinarRpsNoContextoDaMensagem(TNotasFiscais& ANotas, int AQuantidade);
   void IncluirRpsNaoAssinado(const std::string& ARPS);
+  // The text of the RPS between the first `inicio` and the first `fim` after it; raises when either
+  // is missing.
+  std::string TrechoDoRps(const std::string& ARPS, const std::string& inicio, const std::string& fim) const;
   // TagI and TagF, the opening and closing text around the body, by Layout and provider (for the
   // cancellation also NameSpaceCan).
   void DefinirTagIeTagF();
@@ -216,6 +227,14 @@ class TNFSeWebService : public dfe::TDFeWebService {
   std::unique_ptr<TRetornoNFSe> FRetornoNFSe;
   bool FLoteNaoProc = false;
   std::string FNameSpaceCan, FIntegridade;
+  std::string FCodigoMsg, FFalhaLeitura;
+  // A message of the reply added to Msg: its text and correction, its code kept as CodigoMsg when
+  // it is the first.
+  // The failure of a reply that told nothing the service could take: "Nenhum retorno reconhecido
+  // na resposta do webservice", why (the reader's failure, or no receipt, situation or note in a
+  // whole document) and the start of what came back.
+  std::string MsgSemRetorno() const;
+  void AcrescentarMsg(const std::string& ACodigo, const std::string& AMensagem, const std::string& ACorrecao);
 
  private:
   // The credential values this exchange put into its request, as they stand there, for

@@ -32,7 +32,7 @@ constexpr TConjuntoProvedores kRetornoProtocoloDaNota{proGovDigital, proInfisc, 
 constexpr TConjuntoProvedores kRetornoProtocoloSeVazio{ProTecnos, proIPM, proTiplanv2};
 // Success rules.
 constexpr TConjuntoProvedores kRetornoSucessoCodigo203{proIssDSF, proSiat};
-constexpr TConjuntoProvedores kRetornoSucessoSemMensagens{proEgoverneISS, proSigIss, proiiBrasilv2};
+constexpr TConjuntoProvedores kRetornoSucessoComNota{proEgoverneISS, proSigIss, proiiBrasilv2};
 constexpr TConjuntoProvedores kRetornoSucessoMarca{proSP, proNotaBlu, proGiap};
 
 // Every occurrence replaced in one pass (a whole escaped reply holds thousands).
@@ -41,10 +41,17 @@ std::string RetornoTrocar(const std::string& texto, const std::string& de, const
 }
 
 // An RPS number as the municipality compares it: a text that is no number counts as 0.
-int64_t RetornoNumeroRps(const std::string& numero) {
-  int64_t valor = 0;
-  if (!rtl::TryStrToInt64(rtl::Trim(numero), valor)) valor = 0;
-  return valor;
+// An RPS or NFS-e number as a whole number; false for one with letters (or negative).
+bool RetornoNumeroInteiro(const std::string& numero, int64_t& valor) {
+  return rtl::TryStrToInt64(rtl::Trim(numero), valor) && valor >= 0;
+}
+
+// Whether two RPS numbers are the same: as numbers where both are (leading zeros aside), else as
+// written, so "A1" and "B1" are two RPS.
+bool RetornoMesmoNumeroRps(const std::string& a, const std::string& b) {
+  int64_t x = 0, y = 0;
+  if (RetornoNumeroInteiro(a, x) && RetornoNumeroInteiro(b, y)) return x == y;
+  return rtl::Trim(a) == rtl::Trim(b);
 }
 
 // A date-time in the program's short format; empty for none.
@@ -237,6 +244,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   retorno.TabServicosExt = arquivos.TabServicosExt;
   retorno.PathIniCidades = geral.PathIniCidades;
   retorno.LerXml();
+  FFalhaLeitura = retorno.Falha;
 
   TNotasFiscais& notas = *FNotasFiscais;
   const TLerListaNFSeCollection& compNFSe = retorno.ListaNFSe.CompNFSe;
@@ -268,7 +276,6 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     }
 
     NotaFiscal* encontrada = nullptr;
-    const int64_t numero_volta = RetornoNumeroRps(volta.IdentificacaoRps.Numero);
     for (int j = 0; j < notas.Count(); ++j) {
       TNFSe& candidata = notas.Items(j).NFSe();
       if (FProvedor == proGoiania && homologacao) {
@@ -276,7 +283,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         candidata.IdentificacaoRps.Numero = "14";
         candidata.IdentificacaoRps.Serie = "UNICA";
       }
-      bool casa = RetornoNumeroRps(candidata.IdentificacaoRps.Numero) == numero_volta;
+      bool casa = RetornoMesmoNumeroRps(candidata.IdentificacaoRps.Numero, volta.IdentificacaoRps.Numero);
       if (casa && !kRetornoCasaSoNumero.Contem(FProvedor))
         casa = candidata.IdentificacaoRps.Serie == volta.IdentificacaoRps.Serie &&
                (candidata.IdentificacaoRps.Tipo == volta.IdentificacaoRps.Tipo ||
@@ -326,9 +333,9 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     const std::string cnpj = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.Cnpj);
     const std::string ie = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.InscricaoEstadual);
     std::string nome;
-    if (arquivos.NomeLongoNFSe)
-      nome = ComporNumIDNFSe(FPConfiguracoesNFSe->WebServices().UFCodigo(), cnpj, 56, volta.DataEmissao,
-                             RetornoNumeroRps(volta.Numero));
+    int64_t numero_nfse = 0;
+    if (arquivos.NomeLongoNFSe && RetornoNumeroInteiro(volta.Numero, numero_nfse))
+      nome = ComporNumIDNFSe(FPConfiguracoesNFSe->WebServices().UFCodigo(), cnpj, 56, volta.DataEmissao, numero_nfse);
     else
       nome = volta.Numero + volta.IdentificacaoRps.Serie;
     nome = foundation::NomeArquivoSeguro(nome) + "-nfse.xml";
@@ -392,7 +399,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       FProtocolo = m.ChaveNFeRPS.CodigoVerificacao;
     }
     if (FProvedor == proMegaSoft || !informativa) {
-      FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+      AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
       FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
                crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + provedor + crlf;
     }
@@ -400,7 +407,9 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   }
 
   if (kRetornoSucessoCodigo203.Contem(FProvedor)) return codigo203 || FDataRecebimento != 0;
-  if (kRetornoSucessoSemMensagens.Contem(FProvedor)) return mensagens.Count() == 0;
+  // These layouts tell success by returning the note (their reader takes one only from the reply's
+  // own success status): no messages alone, an empty reply included, is none.
+  if (kRetornoSucessoComNota.Contem(FProvedor)) return mensagens.Count() == 0 && compNFSe.Count() > 0;
   if (kRetornoSucessoMarca.Contem(FProvedor)) return rtl::SameText(retorno.ListaNFSe.Sucesso, "true");
   return FDataRecebimento != 0;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "dfe/exceptions.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
@@ -33,16 +34,6 @@ constexpr const char* kTagsNsGinfesTipos = "http://www.ginfes.com.br/tipos";
 constexpr const char* kTagsNsAbrasfUmaBarra = "http:/www.abrasf.org.br/nfse.xsd";
 constexpr const char* kTagsDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-// The text between the first `inicio` and the first `fim` after it; empty when either is missing.
-std::string TagsEntre(std::string_view x, std::string_view inicio, std::string_view fim) {
-  const size_t a = x.find(inicio);
-  if (a == std::string_view::npos) return "";
-  const size_t de = a + inicio.size();
-  const size_t b = x.find(fim, de);
-  if (b == std::string_view::npos) return "";
-  return std::string(x.substr(de, b - de));
-}
-
 std::string TagsSem(std::string texto, std::string_view parte) {
   for (size_t p; (p = texto.find(parte)) != std::string::npos;) texto.erase(p, parte.size());
   return texto;
@@ -55,7 +46,7 @@ constexpr TConjuntoProvedores kRpsAssinadoRpsInteiro200{profintelISS, proSimplIS
 constexpr TConjuntoProvedores kRpsSoUltimoAssinado{proSMARAPD, proIPM, proGiap};
 constexpr TConjuntoProvedores kRpsNaoAssinadoComoVeio200{proCONAM, proGiap};
 constexpr TConjuntoProvedores kRpsNaoAssinadoSemDeclaracao{proIssDSF, proEquiplano, proAssessorPublico, proSiat};
-constexpr TConjuntoProvedores kRpsNaoAssinadoComoVeio{proEL, proGoverna, proGeisWeb};
+constexpr TConjuntoProvedores kRpsNaoAssinadoComoVeio{proEL, proGoverna, proGeisWeb, proCONAM};
 constexpr TConjuntoProvedores kRpsNaoAssinadoNFSeInfisc{proInfisc, proInfiscv11};
 constexpr TConjuntoProvedores kRpsNaoAssinadoRPSMaiusculo{proSP, proNotaBlu, proCTA};
 constexpr TConjuntoProvedores kRpsSoUltimoNaoAssinado{proSMARAPD, proIPM, proLencois, proSigIss, proWebFisco};
@@ -205,36 +196,49 @@ void TNFSeWebService::AssinarRpsNoContextoDaMensagem(TNotasFiscais& ANotas, int 
   }
 }
 
+std::string TNFSeWebService::TrechoDoRps(const std::string& ARPS, const std::string& inicio,
+                                         const std::string& fim) const {
+  const size_t a = ARPS.find(inicio);
+  const size_t b = a == std::string::npos ? a : ARPS.find(fim, a + inicio.size());
+  if (b == std::string::npos) {
+    const std::string& provedor = FPConfiguracoesNFSe->Geral().xProvedor();
+    throw dfe::EOrvoDFeException("O RPS escrito para o provedor " + provedor + " não traz " + inicio + " ... " + fim +
+                                 " onde o lote o procura: confira [XML] VersaoXML do arquivo do provedor " +
+                                 provedor + ".ini");
+  }
+  return ARPS.substr(a + inicio.size(), b - a - inicio.size());
+}
+
 void TNFSeWebService::IncluirRpsAssinado(const std::string& ARPS) {
   const std::string& p4 = FPrefixo4;
   if (FVersaoNFSe == ve200) {
     if (kRpsAssinadoRpsInteiro200.Contem(FProvedor)) {
-      FvNotas += "<" + p4 + "Rps" + TagsEntre(ARPS, "<" + p4 + "Rps", "</Signature>") + "</Signature></" + p4 + "Rps>";
+      FvNotas += "<" + p4 + "Rps" + TrechoDoRps(ARPS, "<" + p4 + "Rps", "</Signature>") + "</Signature></" + p4 + "Rps>";
     } else if (FProvedor == ProTecnos) {
       FvNotas += "<" + p4 + "Rps><" + p4 + "tcDeclaracaoPrestacaoServico" +
-                 TagsEntre(ARPS, "<" + p4 + "tcDeclaracaoPrestacaoServico", "</Signature>") + "</Signature></" + p4 +
+                 TrechoDoRps(ARPS, "<" + p4 + "tcDeclaracaoPrestacaoServico", "</Signature>") + "</Signature></" + p4 +
                  "tcDeclaracaoPrestacaoServico></" + p4 + "Rps>";
     } else if (FProvedor == proFriburgo) {
       // Friburgo's declaration is identified by the RPS number.
       FvNotas += "<" + p4 + "Rps><" + p4 + "InfDeclaracaoPrestacaoServico Id=" +
-                 TagsAspas(TagsEntre(ARPS, "<Numero>", "</Numero>")) +
-                 TagsEntre(ARPS, "<" + p4 + "InfDeclaracaoPrestacaoServico", "</Signature>") + "</Signature></" + p4 +
+                 TagsAspas(TrechoDoRps(ARPS, "<Numero>", "</Numero>")) +
+                 TrechoDoRps(ARPS, "<" + p4 + "InfDeclaracaoPrestacaoServico", "</Signature>") + "</Signature></" + p4 +
                  "Rps>";
     } else {
       FvNotas += "<" + p4 + "Rps><" + p4 + "InfDeclaracaoPrestacaoServico" +
-                 TagsEntre(ARPS, "<" + p4 + "InfDeclaracaoPrestacaoServico", "</Signature>") + "</Signature></" + p4 +
+                 TrechoDoRps(ARPS, "<" + p4 + "InfDeclaracaoPrestacaoServico", "</Signature>") + "</Signature></" + p4 +
                  "Rps>";
     }
     return;
   }
   if (FProvedor == proEgoverneISS) {
-    FvNotas += "<rgm:NotaFiscal" + TagsEntre(ARPS, "<rgm:NotaFiscal", "</Signature>") + "</Signature></rgm:NotaFiscal>";
+    FvNotas += "<rgm:NotaFiscal" + TrechoDoRps(ARPS, "<rgm:NotaFiscal", "</Signature>") + "</Signature></rgm:NotaFiscal>";
   } else if (kRpsSoUltimoAssinado.Contem(FProvedor)) {
     FvNotas = ARPS;
   } else if (FProvedor == proGeisWeb) {
-    FvNotas += "<" + p4 + "Rps" + TagsEntre(ARPS, "<" + p4 + "Rps", "</Signature>") + "</Signature></" + p4 + "Rps>";
+    FvNotas += "<" + p4 + "Rps" + TrechoDoRps(ARPS, "<" + p4 + "Rps", "</Signature>") + "</Signature></" + p4 + "Rps>";
   } else {
-    FvNotas += "<" + p4 + "Rps><" + p4 + "InfRps" + TagsEntre(ARPS, "<" + p4 + "InfRps", "</Signature>") +
+    FvNotas += "<" + p4 + "Rps><" + p4 + "InfRps" + TrechoDoRps(ARPS, "<" + p4 + "InfRps", "</Signature>") +
                "</Signature></" + p4 + "Rps>";
   }
 }
@@ -243,22 +247,22 @@ void TNFSeWebService::IncluirRpsNaoAssinado(const std::string& ARPS) {
   const std::string& p4 = FPrefixo4;
   const std::string inf = p4 + "InfDeclaracaoPrestacaoServico";
   auto declaracao = [&]() {
-    return "<" + p4 + "DeclaracaoPrestacaoServico" + TagsEntre(ARPS, "<" + inf, "</" + inf + ">") + "</" + p4 +
+    return "<" + p4 + "DeclaracaoPrestacaoServico" + TrechoDoRps(ARPS, "<" + inf, "</" + inf + ">") + "</" + p4 +
            "DeclaracaoPrestacaoServico>";
   };
   if (FVersaoNFSe == ve200) {
     if (FProvedor == ProTecnos) {
       const std::string tc = p4 + "tcDeclaracaoPrestacaoServico";
-      FvNotas += "<" + p4 + "Rps><" + tc + TagsEntre(ARPS, "<" + tc, "</" + tc + ">") + "</" + tc + "></" + p4 + "Rps>";
+      FvNotas += "<" + p4 + "Rps><" + tc + TrechoDoRps(ARPS, "<" + tc, "</" + tc + ">") + "</" + tc + "></" + p4 + "Rps>";
     } else if (kRpsNaoAssinadoComoVeio200.Contem(FProvedor)) {
       FvNotas += ARPS;
     } else if (FProvedor == proAgiliv2) {
       FvNotas += declaracao();
     } else if (FProvedor == proSigep) {
-      FvNotas += "<" + p4 + "credenciais>" + TagsEntre(ARPS, "<" + p4 + "credenciais>", "</" + inf + ">") + "</" +
+      FvNotas += "<" + p4 + "credenciais>" + TrechoDoRps(ARPS, "<" + p4 + "credenciais>", "</" + inf + ">") + "</" +
                  inf + "></" + p4 + "Rps>";
     } else {
-      FvNotas += "<" + p4 + "Rps><" + inf + TagsEntre(ARPS, "<" + inf, "</" + inf + ">") + "</" + inf + "></" + p4 +
+      FvNotas += "<" + p4 + "Rps><" + inf + TrechoDoRps(ARPS, "<" + inf, "</" + inf + ">") + "</" + inf + "></" + p4 +
                  "Rps>";
     }
     return;
@@ -270,17 +274,17 @@ void TNFSeWebService::IncluirRpsNaoAssinado(const std::string& ARPS) {
   } else if (kRpsNaoAssinadoComoVeio.Contem(FProvedor)) {
     FvNotas += ARPS;
   } else if (FProvedor == proEgoverneISS) {
-    FvNotas += "<rgm:NotaFiscal>" + TagsEntre(ARPS, "<rgm:NotaFiscal>", "</rgm:NotaFiscal>") + "</rgm:NotaFiscal>";
+    FvNotas += "<rgm:NotaFiscal>" + TrechoDoRps(ARPS, "<rgm:NotaFiscal>", "</rgm:NotaFiscal>") + "</rgm:NotaFiscal>";
   } else if (kRpsNaoAssinadoNFSeInfisc.Contem(FProvedor)) {
-    FvNotas += "<NFS-e" + TagsEntre(ARPS, "<NFS-e", "</NFS-e>") + "</NFS-e>";
+    FvNotas += "<NFS-e" + TrechoDoRps(ARPS, "<NFS-e", "</NFS-e>") + "</NFS-e>";
   } else if (FProvedor == proNFSeBrasil) {
     FvNotas += "<Rps>" + TagsSem(TagsSem(TagsSem(ARPS, "</Rps>"), "<Rps>"), "<InfRps>") + "</Rps>";
   } else if (kRpsNaoAssinadoRPSMaiusculo.Contem(FProvedor)) {
-    FvNotas += "<RPS xmlns=\"\"" + TagsEntre(ARPS, "<RPS", "</RPS>") + "</RPS>";
+    FvNotas += "<RPS xmlns=\"\"" + TrechoDoRps(ARPS, "<RPS", "</RPS>") + "</RPS>";
   } else if (kRpsSoUltimoNaoAssinado.Contem(FProvedor)) {
     FvNotas = ARPS;
   } else {
-    FvNotas += "<" + p4 + "Rps><" + p4 + "InfRps" + TagsEntre(ARPS, "<" + p4 + "InfRps", "</Rps>") + "</" + p4 + "Rps>";
+    FvNotas += "<" + p4 + "Rps><" + p4 + "InfRps" + TrechoDoRps(ARPS, "<" + p4 + "InfRps", "</Rps>") + "</" + p4 + "Rps>";
   }
 }
 

@@ -2,6 +2,8 @@
 // component.
 #include "nfse_legacy/servicos/pnfs_servico_cancelar.h"
 
+#include <filesystem>
+
 #include "dfe/security/dfe_ssl.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
@@ -99,6 +101,7 @@ void TNFSeCancelarNFSe::Clear() {
   FPArqEnv = "ped-can";
   FPArqResp = "can";
   FDataHora = 0;
+  FCancelada = false;
   FRetornoNFSe.reset();
 }
 
@@ -367,6 +370,7 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   FRetCancNFSe->Provedor = FProvedor;
   FRetCancNFSe->VersaoXML = FVersaoXML;
   FRetCancNFSe->LerXml();
+  FFalhaLeitura = FRetCancNFSe->Falha;
   const TInfCanc& inf = FRetCancNFSe->InfCanc;
 
   FDataHora = inf.DataHora;
@@ -382,19 +386,23 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   }
   for (int i = 0; i < inf.MsgRetorno.Count(); ++i) {
     const TMsgRetornoCancCollectionItem& m = *inf.MsgRetorno.GetItem(i);
-    FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+    AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
     FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
              crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
   }
 
-  return FDataHora > 0 || inf.Sucesso == "S" || rtl::SameText(inf.Sucesso, "TRUE");
+  FCancelada = FDataHora > 0 || inf.Sucesso == "S" || rtl::SameText(inf.Sucesso, "TRUE");
+  return FCancelada;
 }
 
 std::string TNFSeCancelarNFSe::CarimboArquivo() { return foundation::NomeArquivoSeguro(FNumeroNFSe); }
 
 void TNFSeCancelarNFSe::GravarResposta() {
-  TNFSeWebService::GravarResposta();
-  if (!FPConfiguracoesNFSe->Arquivos().Salvar) return;
+  const std::filesystem::path anterior =
+      std::filesystem::path(FPConfiguracoes->Arquivos().PathSalvar()) / (CarimboArquivo() + "-" + FPArqResp + ".xml");
+  std::error_code erro;
+  if (FCancelada || !std::filesystem::exists(anterior, erro)) TNFSeWebService::GravarResposta();
+  if (!FCancelada || !FPConfiguracoesNFSe->Arquivos().Salvar) return;
   const std::string pasta = foundation::PastaComBarra(FPConfiguracoesNFSe->Arquivos().GetPathNFSe(0, ""));
   Componente().Gravar(CarimboArquivo() + "-" + FPArqResp + ".xml", FPRetWS, pasta);
 }

@@ -50,7 +50,9 @@ class TNFSeCancelarNFSe : public TNFSeWebService {
   void DefinirDadosMsg() override;
   // True when the reply carries a cancellation time or the provider's success mark.
   bool TratarResposta() override;
-  // The base's copies, then the extracted reply once more in the NFS-e folder.
+  // The base's copies, then the extracted reply once more in the NFS-e folder, which keeps the
+  // document of a cancellation the city confirmed: a refused one (a retry after a success
+  // included) writes neither that copy nor over an earlier "<n>-can.xml" of the save folder.
   void GravarResposta() override;
   std::string MontarMsgLog() override { return FaMsg; }
   // The NFS-e number as a file name that stays in its folder (a number may carry "/").
@@ -67,6 +69,7 @@ class TNFSeCancelarNFSe : public TNFSeWebService {
   std::string FSerieNFSe, FSerieRps, FNumeroRps;
   double FValorNFSe = 0;
   rtl::TDateTime FDataHora = 0;
+  bool FCancelada = false;
   std::unique_ptr<TretCancNFSe> FRetCancNFSe;
 };
 

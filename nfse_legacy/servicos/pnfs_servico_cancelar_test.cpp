@@ -163,6 +163,21 @@ TEST_F(CancelarNFSe, Abrasf2CancellationIsSignedValidatedAndConfirmed) {
   const fs::path copia = fs::path(nfse.Configuracoes().Arquivos().GetPathNFSe()) / "15-can.xml";
   ASSERT_TRUE(fs::exists(copia));
   EXPECT_NE(orvo::testing::ReadFileBytes(copia).find("DataHoraCancelamento"), std::string::npos);
+
+  // A retry the city refuses leaves the confirmed cancellation's files as they were.
+  sefaz.CheckRequests("/nfse", {});
+  sefaz.ReplyScripted("/nfse", {[&](const RecordedRequest&) {
+                        return EnvelopeResposta(RespostaCanc(
+                            "CancelarNfse", "<CancelarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+                                            "<ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>Nota "
+                                            "ja cancelada</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                                            "</CancelarNfseResposta>"));
+                      }});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_FALSE(resultado);
+  EXPECT_EQ(servico.CodigoMsg(), "E79");
+  for (const fs::path& arquivo : {salvos / "15-can.xml", copia})
+    EXPECT_NE(orvo::testing::ReadFileBytes(arquivo).find("DataHoraCancelamento"), std::string::npos) << arquivo;
 }
 
 
@@ -185,7 +200,8 @@ TEST_F(CancelarNFSe, SuccessComesFromTheCancellationTimeOrTheSuccessMark) {
       {"mark S without time", "<CancelarNfseResposta" + ns + "><Sucesso>S</Sucesso></CancelarNfseResposta>", true,
        ""},
       {"mark N without time or messages",
-       "<CancelarNfseResposta" + ns + "><Sucesso>N</Sucesso></CancelarNfseResposta>", false, ""},
+       "<CancelarNfseResposta" + ns + "><Sucesso>N</Sucesso></CancelarNfseResposta>", false,
+       "Nenhum retorno reconhecido na resposta do webservice (nenhum recibo, situação ou nota na resposta):\r\n"},
       {"refusal with messages",
        "<CancelarNfseResposta" + ns + "><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>"
        "Nota ja cancelada</Mensagem><Correcao>Nada</Correcao></MensagemRetorno></ListaMensagemRetorno>"
@@ -203,7 +219,7 @@ TEST_F(CancelarNFSe, SuccessComesFromTheCancellationTimeOrTheSuccessMark) {
     } else {
       EXPECT_TRUE(servico.Msg().starts_with(c.msg)) << c.nome << servico.Msg();
     }
-    if (c.msg.empty() && servico.DataHora() == 0) {
+    if (c.resultado && servico.DataHora() == 0) {
       EXPECT_TRUE(servico.aMsg().ends_with("Data Hora..... : \r\n")) << c.nome << servico.aMsg();
     }
   }
@@ -442,7 +458,9 @@ TEST_F(CancelarNFSe, SavedFilesStayInTheirFoldersWhateverTheNumber) {
   nfse.Configuracoes().Geral().Salvar = true;
   provedor.AssinarLinhas.clear();
   Abrasf204();
-  Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", "<CancelarNfseResposta/>")));
+  Responder(EnvelopeResposta(RespostaCanc(
+      "CancelarNfse", "<CancelarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Sucesso>TRUE</Sucesso>"
+                      "</CancelarNfseResposta>")));
   for (const char* numero : {"../fora", "2026/7"}) {
     servico.SetNumeroNFSe(numero);
     Executar();

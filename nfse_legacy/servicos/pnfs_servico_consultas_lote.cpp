@@ -193,6 +193,7 @@ bool TNFSeConsultarSituacaoLoteRPS::TratarResposta() {
   FRetSitLote->Leitor.Arquivo = FPRetWS;
   FRetSitLote->Provedor = FProvedor;
   FRetSitLote->LerXml();
+  FFalhaLeitura = FRetSitLote->Falha;
   FSituacao = FRetSitLote->InfSit.Situacao;
   return FSituacao == (kSitLoteCodigosProprios.Contem(FProvedor) ? "1" : "2");
 }
@@ -225,8 +226,7 @@ bool TNFSeConsultarSituacaoLoteRPS::AvaliarSituacao() {
   if (sit.MsgRetorno.Count() == 0 && FSituacao.empty()) {
     // Neither a situation nor a message: the reply told nothing of the batch (empty, a web page,
     // cut short). The notes keep their situation and the failure says what came.
-    FPMsg = "Nenhum retorno reconhecido na resposta do webservice";
-    FPMsg += FPRetornoWS.empty() ? ": resposta vazia" : ":\r\n" + FPRetornoWS.substr(0, 500);
+    FPMsg = MsgSemRetorno();
   } else if (sit.MsgRetorno.Count() == 0) {
     TNotasFiscais& notas = *FNotasFiscais;
     for (int i = 0; i < notas.Count(); ++i) notas[i].NFSe().Situacao = FSituacao;
@@ -236,7 +236,7 @@ bool TNFSeConsultarSituacaoLoteRPS::AvaliarSituacao() {
     const bool so_no_log = kSitLoteErrosSoNoLog.Contem(FProvedor) || sit.Situacao == "4";
     for (int i = 0; i < sit.MsgRetorno.Count(); ++i) {
       const TMsgRetornoSitCollectionItem& m = *sit.MsgRetorno.GetItem(i);
-      if (!so_no_log) FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+      if (!so_no_log) AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
       FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
                crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
     }

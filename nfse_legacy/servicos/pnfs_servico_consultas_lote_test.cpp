@@ -506,6 +506,30 @@ TEST_F(ConsultaLoteNFSe, NotaCariocasBatchIsMergedAndSavedUnderTheBareProtocol) 
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
 }
 
+// The NFS-e a reply returns goes to the RPS of its own number: "B1" is not "A1" (numbers with
+// letters compare as written), while "007" is RPS 7.
+TEST_F(ConsultaLoteNFSe, AReturnedNoteGoesToTheRpsOfItsOwnNumber) {
+  Abacov2Lote();
+  const auto nfse_de = [](const std::string& numero, const std::string& rps) {
+    return "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
+           "</Numero><CodigoVerificacao>CV</CodigoVerificacao><DataEmissao>2026-12-17T09:00:00</DataEmissao>"
+           "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" + rps +
+           "</Numero><Serie>ABC</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
+           "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+  };
+  Nota("A1");
+  Nota("B1");
+  Nota("7");
+  servico.SetProtocolo("55");
+  Responder("<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Situacao>4</Situacao><ListaNfse>" +
+            nfse_de("501", "B1") + nfse_de("502", "007") + "</ListaNfse></ConsultarLoteRpsResposta>");
+  ASSERT_EQ(Executar(), "");
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 3);
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "");
+  EXPECT_EQ(nfse.NotasFiscais()[1].NFSe().Numero, "501");
+  EXPECT_EQ(nfse.NotasFiscais()[2].NFSe().Numero, "502");
+}
+
 // A batch the municipality has not processed yet ("2") is merged as it comes and flagged for the
 // caller, who asks again on the same client; each run answers for its own reply only.
 TEST_F(ConsultaLoteNFSe, ABatchNotProcessedYetIsFlaggedForEachReplyOnItsOwn) {
@@ -566,6 +590,44 @@ TEST_F(ConsultaLoteNFSe, ARejectionFailsAndLeavesTheListAsItWas) {
   EXPECT_NE(servico.Msg().find("Lote inexistente"), std::string::npos) << servico.Msg();
   ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
   EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "");
+}
+
+// eGoverneISS, SigIss and iiBrasil tell success by returning the note from their own status
+// ("Erro" false, "Resultado" 1, the note's information): a reply without any of it, no message
+// either, is no success.
+TEST_F(ConsultaLoteNFSe, ALayoutThatReturnsTheNoteSucceedsOnlyWithIt) {
+  orvo::testing::WriteFileBytes(dir / "Cidades.ini",
+                                std::string(kCidadesServicos) + kCidadesSitLote +
+                                    "[3541406]\nProvedor=SigIss\nNome=Presidente Prudente\nUF=SP\n"
+                                    "[4317004]\nProvedor=iiBrasilv2\nNome=Santa Maria\nUF=RS\n");
+  const struct {
+    int municipio;
+    const char* provedor;
+    const char* com_nota;
+  } casos[] = {
+      {3205002, "EgoverneISS",
+       "<EmitirResponse><Erro>false</Erro><Numero>12</Numero><Autenticador>A1</Autenticador></EmitirResponse>"},
+      {3541406, "SigIss", "<RetornoNota><Resultado>1</Resultado><Nota>12</Nota></RetornoNota>"},
+      {4317004, "iiBrasilv2", "<InformacoesNfse><NumeroRps>1</NumeroRps><NumeroNfse>12</NumeroNfse></InformacoesNfse>"},
+  };
+  for (const auto& c : casos) {
+    for (const std::string& resposta : {std::string("<ok/>"), std::string("<soap:Envelope xmlns:soap=\"") +
+                                                                   kNsSoap11Servicos + "\"><soap:Body/></soap:Envelope>",
+                                        std::string(c.com_nota)}) {
+      SCOPED_TRACE(std::string(c.provedor) + ": " + resposta);
+      nfse.NotasFiscais().Clear();
+      Nota("1");
+      Municipio(c.municipio, c.provedor);
+      servico.SetProtocolo("55");
+      Responder(resposta);
+      const std::string erro = Executar();
+      const bool com_nota = resposta == c.com_nota;
+      EXPECT_EQ(resultado, com_nota) << erro << servico.Msg();
+      if (!com_nota) {
+        EXPECT_FALSE(erro.empty() && servico.Msg().empty());
+      }
+    }
+  }
 }
 
 TEST_F(ConsultaLoteNFSe, WithoutATemplateOnlyIpmGoesOn) {

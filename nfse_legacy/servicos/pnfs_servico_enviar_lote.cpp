@@ -359,7 +359,7 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   for (int i = 0; i < rec.MsgRetorno.Count(); ++i) {
     const TMsgRetornoEnvCollectionItem& m = *rec.MsgRetorno.GetItem(i);
     if (m.Codigo == "L000" || m.Codigo == "A0000") continue;
-    FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+    AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
     FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
              crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
     if (FProvedor == proDBSeller) resultado = false;
@@ -442,7 +442,7 @@ bool TNFSeTesteEnvioLoteRPS::TratarResposta() {
   for (int i = 0; i < rec.MsgRetorno.Count(); ++i) {
     const TMsgRetornoEnvCollectionItem& m = *rec.MsgRetorno.GetItem(i);
     if (m.Codigo == "L000" || m.Codigo == "A0000") continue;
-    FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+    AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
     FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
              crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
   }

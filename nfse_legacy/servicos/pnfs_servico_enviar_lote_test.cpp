@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,7 @@ TEST_F(EnviarLoteNFSe, BatchesOutsideTheLimitsAreRefusedBeforeAnyRequest) {
 
 TEST_F(EnviarLoteNFSe, AProviderWithoutTheServiceSendsNothing) {
   provedor.Envelope = "";
+  provedor.AssinarLinhas = "";
   Abrasf204();
   Notas(1, false);
   Municipalidade(ReciboLote("<Protocolo>1</Protocolo>"));
@@ -216,6 +218,8 @@ TEST_F(EnviarLoteNFSe, RejectionsAndInformativeCodes) {
     nfse.NotasFiscais().Clear();
     provedor.AssinarLinhas = "";
     provedor.SchemasLinhas = "Validar=0\n";
+    // DBSeller writes ABRASF 1.00's RPS: its provider file says so.
+    provedor.VersaoXML = std::string(c.nome_provedor) == "DBSeller" ? "1.00" : "2.00";
     Municipio(c.municipio, c.nome_provedor);
     Notas(1, false);
     Responder(EnvelopeResposta(ReciboLote(c.recibo)));
@@ -254,6 +258,81 @@ TEST_F(EnviarLoteNFSe, AReplyThatIsNoReceiptIsNoSuccess) {
     EXPECT_FALSE(erro.empty() && servico.Msg().empty()) << "a failure says why";
     EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Protocolo, "");
   }
+}
+
+// The layouts whose replies have a reader of their own, each in a municipality of its provider.
+constexpr const char* kCidadesDosLeiautes =
+    "[4205407]\nProvedor=Ginfes\nNome=Florianopolis\nUF=SC\n"
+    "[3509502]\nProvedor=IssDSF\nNome=Campinas\nUF=SP\n"
+    "[1500800]\nProvedor=Siat\nNome=Ananindeua\nUF=PA\n"
+    "[3201308]\nProvedor=EL\nNome=Cariacica\nUF=ES\n"
+    "[3147105]\nProvedor=Equiplano\nNome=Para de Minas\nUF=MG\n"
+    "[4305108]\nProvedor=Infisc\nNome=Caxias do Sul\nUF=RS\n"
+    "[4314902]\nProvedor=Infisc-v11\nNome=Porto Alegre\nUF=RS\n"
+    "[3205309]\nProvedor=Smarapd\nNome=Vitoria\nUF=ES\n"
+    "[3541406]\nProvedor=SigIss\nNome=Presidente Prudente\nUF=SP\n"
+    "[3550605]\nProvedor=CONAM\nNome=Sao Roque\nUF=SP\n"
+    "[3503208]\nProvedor=AssessorPublico\nNome=Araraquara\nUF=SP\n"
+    "[2611606]\nProvedor=WEBFISCO\nNome=Recife\nUF=PE\n"
+    "[3526704]\nProvedor=Lencois\nNome=Lencois Paulista\nUF=SP\n"
+    "[3530706]\nProvedor=GeisWeb\nNome=Mogi Guacu\nUF=SP\n"
+    "[3205002]\nProvedor=EgoverneISS\nNome=Serra\nUF=ES\n"
+    "[3550308]\nProvedor=SP\nNome=Sao Paulo\nUF=SP\n"
+    "[4202404]\nProvedor=NotaBlu\nNome=Blumenau\nUF=SC\n";
+
+// A well-formed reply holding no receipt, an HTML page or a cut reply, to the batch send of every
+// layout with a reader of its own: never a success, and never a failure without its cause — the
+// reader's error or "no receipt, situation or note", with the start of what came back.
+TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
+  orvo::testing::WriteFileBytes(dir / "Cidades.ini", kCidadesDosLeiautes);
+  provedor.AssinarLinhas = "";
+  provedor.SchemasLinhas = "Validar=0\n";
+  provedor.GrupoMsg = "Body";
+  // Each writes its own layout's RPS, which its provider file's version names.
+  provedor.VersaoXML = "1.00";
+  std::istringstream cidades(kCidadesDosLeiautes);
+  for (std::string linha, codigo; std::getline(cidades, linha);) {
+    if (linha.starts_with("[")) codigo = linha.substr(1, 7);
+    if (!linha.starts_with("Provedor=")) continue;
+    const std::string nome = linha.substr(9);
+    // WebFisco's login is two whole numbers.
+    Emitente().WebUser = nome == "WEBFISCO" ? "1234" : "usuario";
+    Emitente().WebSenha = nome == "WEBFISCO" ? "5678" : "segredo";
+    for (const std::string& resposta : {EnvelopeResposta("<ok/>"), std::string("<html><body>502</body></html>"),
+                                        EnvelopeResposta("<Resposta><Protocolo>8</Protocolo>").substr(0, 70)}) {
+      SCOPED_TRACE(nome + ": " + resposta);
+      nfse.NotasFiscais().Clear();
+      Municipio(std::stoi(codigo), nome);
+      Notas(1, false);
+      sefaz.ClearRequests();
+      Responder(resposta);
+      const std::string erro = Executar();
+      EXPECT_FALSE(resultado);
+      ASSERT_FALSE(sefaz.Requests().empty()) << erro;
+      const std::string motivo = erro.empty() ? servico.Msg() : erro;
+      EXPECT_TRUE(motivo.starts_with("Nenhum retorno reconhecido na resposta do webservice")) << motivo;
+      EXPECT_NE(motivo.find(resposta.substr(0, 20)), std::string::npos) << motivo;
+      EXPECT_EQ(servico.Protocolo(), "");
+    }
+  }
+}
+
+// A refusal's own code is kept for the caller's answer, beside its text.
+TEST_F(EnviarLoteNFSe, ARefusalKeepsTheCitysCode) {
+  provedor.AssinarLinhas = "";
+  provedor.SchemasLinhas = "Validar=0\n";
+  Abrasf204();
+  Notas(1, false);
+  Responder(EnvelopeResposta(ReciboLote(MensagemLote("E160"))));
+  ASSERT_EQ(Executar(), "");
+  EXPECT_FALSE(resultado);
+  EXPECT_EQ(servico.CodigoMsg(), "E160");
+  EXPECT_EQ(servico.Msg(), "Texto E160\r\nCorrija E160\r\n");
+  // The next exchange's reply has no code: none is kept from before.
+  Responder(EnvelopeResposta(ReciboLote("<Protocolo>9</Protocolo>")));
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(servico.CodigoMsg(), "");
 }
 
 // The generator signs and saves the batch as the send would, and sends nothing.
@@ -369,6 +448,7 @@ TEST_F(EnviarLoteNFSe, TheTestSendHasItsOwnLimitAndEnvelope) {
   provedor.SoapActionTeste = "http://nfse.abrasf.org.br/TesteEnvioLoteRps";
   provedor.EnvelopeTeste = kEnvelopeSoap11Servicos;
   provedor.SchemasLinhas = "Validar=0\n";
+  provedor.AssinarLinhas = "";
   Abrasf204();
   Notas(51, false);
   Municipalidade(ReciboLote("<Protocolo>1</Protocolo>"));
@@ -481,13 +561,23 @@ TEST_F(EnviarLoteNFSe, RpsAccumulationByVersionAndProvider) {
   a.Preparar(proFriburgo, ve200);
   a.IncluirRpsAssinado(assinado);
   EXPECT_EQ(a.vNotas().substr(0, 48), "<Rps><InfDeclaracaoPrestacaoServico Id=\"1\" Id=\"R");
-  // Without a signature only the fixed parts remain.
+  // An RPS without what its piece is cut between (its signature, the version's information group)
+  // is never cut into a batch that is not XML: the provider file is named.
   a.Preparar(proABRASFv2, ve200);
-  a.IncluirRpsAssinado("<Rps><InfDeclaracaoPrestacaoServico Id=\"R1\"/></Rps>");
-  EXPECT_EQ(a.vNotas(), "<Rps><InfDeclaracaoPrestacaoServico</Signature></Rps>");
+  EXPECT_EQ(ExceptionMessage([&] { a.IncluirRpsAssinado("<Rps><InfDeclaracaoPrestacaoServico Id=\"R1\"/></Rps>"); }),
+            "O RPS escrito para o provedor Abacov2 não traz <InfDeclaracaoPrestacaoServico ... </Signature> onde o "
+            "lote o procura: confira [XML] VersaoXML do arquivo do provedor Abacov2.ini");
   a.Preparar(proABRASFv1, ve100);
-  a.IncluirRpsNaoAssinado("<Rps><Outro/></Rps>");
-  EXPECT_EQ(a.vNotas(), "<Rps><InfRps</Rps>");
+  EXPECT_EQ(ExceptionMessage([&] { a.IncluirRpsNaoAssinado("<Rps><Outro/></Rps>"); }),
+            "O RPS escrito para o provedor Abacov2 não traz <InfRps ... </Rps> onde o lote o procura: confira [XML] "
+            "VersaoXML do arquivo do provedor Abacov2.ini");
+  EXPECT_EQ(a.vNotas(), "");
+  // CONAM's RPS goes whole on either version.
+  for (const TVersaoNFSe v : {ve100, ve200}) {
+    a.Preparar(proCONAM, v);
+    a.IncluirRpsNaoAssinado("<Reg20Item><TipoNFS>RPS</TipoNFS></Reg20Item>");
+    EXPECT_EQ(a.vNotas(), "<Reg20Item><TipoNFS>RPS</TipoNFS></Reg20Item>") << v;
+  }
   // Three providers keep only the last RPS.
   for (const TnfseProvedor p : {proSMARAPD, proIPM, proGiap}) {
     a.Preparar(p, ve100);

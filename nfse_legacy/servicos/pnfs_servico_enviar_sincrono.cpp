@@ -206,7 +206,7 @@ bool TNFSeEnviarSincrono::TratarResposta() {
   for (int i = 0; i < rec.MsgRetorno.Count(); ++i) {
     const TMsgRetornoEnvCollectionItem& m = *rec.MsgRetorno.GetItem(i);
     if (SincronoMensagemDeAceite(m.Codigo)) continue;
-    FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+    AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
     FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
              crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
   }

@@ -272,6 +272,8 @@ TEST_F(GerarNFSeTeste, TheNumberOfRpsIsCheckedBeforeAnyRequest) {
 
 TEST_F(GerarNFSeTeste, ThreeRpsPassForTheThreeRpsProviders) {
   provedor.SchemasLinhas = "Validar=0\nServicoGerar=nfse_v2-04.xsd\n";
+  // BHISS writes ABRASF 1.00's RPS.
+  provedor.VersaoXML = "1.00";
   Municipio(3106200, "BHISS");
   Notas(3, false);
   sefaz.ReplyScripted("/nfse", {[](const RecordedRequest&) {
@@ -544,7 +546,8 @@ TEST_F(FormaSincronoNFSe, OnlyIpmGoesOnWithoutAGenerationTemplate) {
     SCOPED_TRACE(c.provedor);
     nfse.NotasFiscais().Clear();
     Municipio(c.municipio, c.provedor);
-    nfse.NotasFiscais().Add().SetXMLOriginal("<Rps><x>1</x></Rps>");
+    nfse.NotasFiscais().Add().SetXMLOriginal(
+        "<Rps><InfDeclaracaoPrestacaoServico><x>1</x></InfDeclaracaoPrestacaoServico></Rps>");
     SincronoSemTroca<TNFSeGerarNFSe> s{&nfse, nfse.NotasFiscais()};
     const std::string erro = ExceptionMessage([&] { s.Mensagem(); });
     EXPECT_EQ(erro.find("A funcionalidade [Gerar NFSe] não foi disponibilizada pelo provedor: ") == 0, c.recusa)

@@ -93,7 +93,8 @@ void TNFSeEnvioWebService::TransmitirEnvelope() {
 bool TNFSeEnvioWebService::TratarResposta() {
   FPRetWS = foundation::ConteudoDaTagXml(FPRetornoWS, "soap:Body", false, true, false);
   if (FPRetWS.empty()) FPRetWS = foundation::ConteudoDaTagXml(FPRetornoWS, "Body", false, true, true);
-  return true;
+  // The caller's reply is the body the service answered: none, or a SOAP fault, is no success.
+  return !rtl::Trim(FPRetWS).empty() && FPRetWS.find("Fault>") == std::string::npos;
 }
 
 std::string TNFSeEnvioWebService::MontarMsgErro(const std::exception&) {

@@ -92,6 +92,7 @@ bool TNFSeAbrirSessao::TratarResposta() {
   leitor.Leitor.Arquivo = FPRetWS;
   leitor.Provedor = FProvedor;
   leitor.LerXml();
+  FFalhaLeitura = leitor.Falha;
   FHashIdent = leitor.InfAbrirSessao.HashIdent;
   FPMsg.clear();
   FaMsg.clear();
@@ -99,7 +100,7 @@ bool TNFSeAbrirSessao::TratarResposta() {
   const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
   for (int i = 0; i < leitor.InfAbrirSessao.MsgRetorno.Count(); ++i) {
     const TMsgRetornoAbreSessaoCollectionItem& m = *leitor.InfAbrirSessao.MsgRetorno.GetItem(i);
-    FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+    AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
     FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
              crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
   }
@@ -144,7 +145,10 @@ bool TNFSeFecharSessao::TratarResposta() {
   FPRetWS = ExtrairRetorno(geral.ConfigGrupoMsgRet.GrupoMsg, geral.ConfigGrupoMsgRet.FecharSessao);
   FPMsg.clear();
   FaMsg.clear();
-  return true;
+  // Closed only when the city says so in its answer's own element ("return"): an empty reply, a
+  // page or a fault closes nothing.
+  const std::string retorno = rtl::Trim(foundation::ConteudoDaTagXml(FPRetWS, "return", false, true, true));
+  return !retorno.empty() && !rtl::SameText(retorno, "false") && FPRetWS.find("Fault>") == std::string::npos;
 }
 
 // ---- NFS-e address ------------------------------------------------------------------------------
@@ -195,6 +199,7 @@ bool TNFSeConsultarURL::TratarResposta() {
   FRetURL->Leitor.Arquivo = FPRetWS;
   FRetURL->Provedor = FProvedor;
   FRetURL->LerXml();
+  FFalhaLeitura = FRetURL->Falha;
   return !FRetURL->InfURL.URL.empty();
 }
 

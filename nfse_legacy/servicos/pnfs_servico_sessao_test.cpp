@@ -111,6 +111,18 @@ TEST_F(SessaoNFSe, ClosingSendsTheHashTheCallerSet) {
   const std::string corpo = Pedido().body;
   EXPECT_NE(corpo.find("<finalizarSessao>"), std::string::npos);
   EXPECT_EQ(corpo.find("HASH"), std::string::npos);
+
+  // Only the city's own answer closes the session: a reply without it, or saying false, does not.
+  for (const std::string& resposta :
+       {EnvelopeResposta("<ok/>"), EnvelopeResposta("<ns2:finalizarSessaoResponse xmlns:ns2=\"http://www.el.com.br\">"
+                                                    "<return>false</return></ns2:finalizarSessaoResponse>"),
+        std::string("<html><body>502</body></html>")}) {
+    SCOPED_TRACE(resposta);
+    Responder(resposta);
+    ASSERT_EQ(ExceptionMessage([&] { resultado = fechar.Executar(); }), "");
+    EXPECT_FALSE(resultado);
+    EXPECT_FALSE(fechar.Msg().empty());
+  }
 }
 
 TEST_F(SessaoNFSe, ProvidersWithoutSessionsRefuseBeforeAnyRequest) {
@@ -162,12 +174,15 @@ TEST_F(ConsultaURLNFSe, TheAddressComesBackDecoded) {
   EXPECT_TRUE(fs::exists(salvos / "00112233000144_88-url.xml"));
 }
 
-TEST_F(ConsultaURLNFSe, NoAddressIsAFailureWithoutText) {
+// A reply without the address and without a message of its own fails with its cause and start.
+TEST_F(ConsultaURLNFSe, NoAddressIsAFailureWithItsCause) {
   Responder(EnvelopeResposta("<ConsultarUrlVisualizacaoNfseResposta><ListaMensagemRetorno/>"
                              "</ConsultarUrlVisualizacaoNfseResposta>"));
   ASSERT_EQ(ExceptionMessage([&] { resultado = consulta.Executar(); }), "");
   EXPECT_FALSE(resultado);
-  EXPECT_EQ(consulta.Msg(), "");
+  EXPECT_TRUE(consulta.Msg().starts_with("Nenhum retorno reconhecido na resposta do webservice (nenhum recibo, "
+                                         "situação ou nota na resposta):\r\n<"))
+      << consulta.Msg();
 }
 
 // The caller's CNPJ and number name the saved files: they stay in the save folder.
@@ -244,18 +259,25 @@ TEST_F(EnvioWebServiceNFSe, InputsAndFailures) {
   EXPECT_EQ(Executar(), "URL não definida para: TNFSeEnvioWebService");
   EXPECT_TRUE(sefaz.Requests().empty());
 
-  // No SOAP action; an XML without a version; a reply without a SOAP body.
+  // No SOAP action; an XML without a version; a reply without a SOAP body is no success, with
+  // its cause.
   envio.URLEnvio = sefaz.Url("/nfse");
   envio.SoapActionEnvio = "*";
   envio.XMLEnvio = "<Consulta/>";
   Responder("<resposta>sem envelope</resposta>");
   ASSERT_EQ(Executar(), "");
-  EXPECT_TRUE(resultado);
+  EXPECT_FALSE(resultado);
   EXPECT_EQ(envio.RetWS(), "");
+  EXPECT_TRUE(envio.Msg().starts_with("Nenhum retorno reconhecido na resposta do webservice")) << envio.Msg();
   ASSERT_EQ(sefaz.Requests().size(), 1u);
   EXPECT_EQ(sefaz.Requests()[0].Header("SOAPAction"), "");
   // Without a version of its own the header keeps the provider's.
   EXPECT_NE(sefaz.Requests()[0].body.find("<versaoDados>2.04</versaoDados>"), std::string::npos);
+  // A reply with its body is the success, its body the caller's reply.
+  Responder(EnvelopeResposta("<r>1</r>"));
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(envio.RetWS(), "<r>1</r>");
 
   // Nobody listening.
   envio.URLEnvio = "https://127.0.0.1:1/nfse";

@@ -54,11 +54,21 @@ constexpr TConjuntoProvedores kFachadaCancelaSemConsulta{proWebISSv2,   proEgove
                                                           proInfiscv11,  proSafeWeb,     proTiplanv2,
                                                           proTcheInfov2, proGiap,        proAEG};
 
-// Runs the client; a false result goes through the client's log-then-raise with its message.
+// Runs the client; a false result goes through the client's log-then-raise with its message. A
+// client that fails leaves the city's code of its reply in `codigo`.
 template <class TCliente>
-bool FachadaExecutar(TCliente& ACliente) {
-  const bool resultado = ACliente.Executar();
-  if (!resultado) ACliente.DispararExcecao(ACliente.Msg());
+bool FachadaExecutar(TCliente& ACliente, std::string& codigo) {
+  bool resultado = false;
+  try {
+    resultado = ACliente.Executar();
+  } catch (...) {
+    codigo = ACliente.CodigoMsg();
+    throw;
+  }
+  if (!resultado) {
+    codigo = ACliente.CodigoMsg();
+    ACliente.DispararExcecao(ACliente.Msg());
+  }
   return resultado;
 }
 
@@ -105,7 +115,7 @@ bool TWebServices::GeraLote(const std::string& ALote, int32_t AqMaxRps, bool ASi
   FGerarLoteRPS->SetNumeroLote(ALote);
   FGerarLoteRPS->SetqMaxRps(AqMaxRps);
   FGerarLoteRPS->SetSincrono(ASincrono);
-  return FachadaExecutar(*FGerarLoteRPS);
+  return FachadaExecutar(*FGerarLoteRPS, FCodigoDaFalha);
 }
 
 bool TWebServices::ConsultarLoteAposEnvio(bool ARepetir) {
@@ -134,6 +144,7 @@ bool TWebServices::ConsultarLoteAposEnvio(bool ARepetir) {
     if (msg.empty() && FConsLote->LoteNaoProc())
       msg = "Lote " + FConsLote->NumeroLote() + " ainda não processado pela prefeitura (protocolo " +
             FConsLote->Protocolo() + "): consulte-o mais tarde";
+    FCodigoDaFalha = FConsLote->CodigoMsg();
     FConsLote->DispararExcecao(msg);
   }
   return resultado;
@@ -142,28 +153,41 @@ bool TWebServices::ConsultarLoteAposEnvio(bool ARepetir) {
 bool TWebServices::Envia(int32_t ALote) { return Envia(std::to_string(ALote)); }
 
 bool TWebServices::Envia(const std::string& ALote) {
+  FCodigoDaFalha.clear();
   TGeralConfNFSe& geral = FOrvoNFSe->Configuracoes().Geral();
   const TnfseProvedor provedor = geral.Provedor();
   const bool sessao = kFachadaSessaoNoEnvio.Contem(provedor);
+  // What the send answers is this send's: a session that stops it before the batch goes out must
+  // not leave the protocol and message of an earlier batch to be taken for it.
+  FEnviarLoteRPS->Clear();
   if (sessao) {
     // The session's hash goes to the send even when the opening failed and its failure was
     // taken as handled.
     FAbrirSessao->SetNumeroLote(ALote);
-    const bool aberta = FAbrirSessao->Executar();
+    bool aberta = false;
+    try {
+      aberta = FAbrirSessao->Executar();
+    } catch (...) {
+      FCodigoDaFalha = FAbrirSessao->CodigoMsg();
+      throw;
+    }
     FEnviarLoteRPS->SetHashIdent(FAbrirSessao->HashIdent());
-    if (!aberta) FAbrirSessao->DispararExcecao(FAbrirSessao->Msg());
+    if (!aberta) {
+      FCodigoDaFalha = FAbrirSessao->CodigoMsg();
+      FAbrirSessao->DispararExcecao(FAbrirSessao->Msg());
+    }
   }
 
   FEnviarLoteRPS->SetNumeroLote(ALote);
   FEnviarLoteRPS->SetqMaxRps(50);
-  bool resultado = FachadaExecutar(*FEnviarLoteRPS);
+  bool resultado = FachadaExecutar(*FEnviarLoteRPS, FCodigoDaFalha);
 
   if (sessao) {
     FFecharSessao->SetNumeroLote(ALote);
     FFecharSessao->SetHashIdent(FEnviarLoteRPS->HashIdent());
     // The session is closed whatever the send gave; a closed session does not make a refused
     // batch a sent one.
-    const bool fechada = FachadaExecutar(*FFecharSessao);
+    const bool fechada = FachadaExecutar(*FFecharSessao, FCodigoDaFalha);
     resultado = resultado && fechada;
   }
 
@@ -175,7 +199,7 @@ bool TWebServices::Envia(const std::string& ALote) {
   if (!resultado || !geral.ConsultaLoteAposEnvio) return resultado;
 
   const TVersaoNFSe versao = ProvedorParaVersaoNFSe(provedor);
-  if (versao == ve100 && !kFachadaEnvioSemSituacao.Contem(provedor)) FachadaExecutar(*FConsSitLoteRPS);
+  if (versao == ve100 && !kFachadaEnvioSemSituacao.Contem(provedor)) FachadaExecutar(*FConsSitLoteRPS, FCodigoDaFalha);
   if (kFachadaEnvioSemConsultaLote.Contem(provedor)) return true;
   return ConsultarLoteAposEnvio(versao == ve200);
 }
@@ -183,10 +207,12 @@ bool TWebServices::Envia(const std::string& ALote) {
 bool TWebServices::EnviaSincrono(int32_t ALote) { return EnviaSincrono(std::to_string(ALote)); }
 
 bool TWebServices::EnviaSincrono(const std::string& ALote) {
+  FCodigoDaFalha.clear();
   TConfiguracoesNFSe& conf = FOrvoNFSe->Configuracoes();
   const TnfseProvedor provedor = conf.Geral().Provedor();
+  FEnviarSincrono->Clear();
   FEnviarSincrono->SetNumeroLote(ALote);
-  const bool resultado = FachadaExecutar(*FEnviarSincrono);
+  const bool resultado = FachadaExecutar(*FEnviarSincrono, FCodigoDaFalha);
   // The reply carried the notes themselves: nothing to query.
   if (FEnviarSincrono->NotaRetornada()) return resultado;
 
@@ -196,7 +222,7 @@ bool TWebServices::EnviaSincrono(const std::string& ALote) {
   if (!resultado || !conf.Geral().ConsultaLoteAposEnvio) return resultado;
 
   const TVersaoNFSe versao = ProvedorParaVersaoNFSe(provedor);
-  if (versao == ve100) FachadaExecutar(*FConsSitLoteRPS);
+  if (versao == ve100) FachadaExecutar(*FConsSitLoteRPS, FCodigoDaFalha);
   const bool homologacao = conf.WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao;
   if (kFachadaSincronoSemConsultaLote.Contem(provedor) ||
       (homologacao && kFachadaSincronoSemConsultaLoteHomologacao.Contem(provedor)))
@@ -208,7 +234,7 @@ bool TWebServices::TestaEnvio(const std::string& ALote) {
   TGeralConfNFSe& geral = FOrvoNFSe->Configuracoes().Geral();
   const TnfseProvedor provedor = geral.Provedor();
   FTesteEnvioLoteRPS->SetNumeroLote(ALote);
-  const bool resultado = FachadaExecutar(*FTesteEnvioLoteRPS);
+  const bool resultado = FachadaExecutar(*FTesteEnvioLoteRPS, FCodigoDaFalha);
   FConsSitLoteRPS->SetProtocolo(FTesteEnvioLoteRPS->Protocolo());
   FConsSitLoteRPS->SetNumeroLote(FTesteEnvioLoteRPS->NumeroLote());
   FConsLote->SetProtocolo(FTesteEnvioLoteRPS->Protocolo());
@@ -216,30 +242,32 @@ bool TWebServices::TestaEnvio(const std::string& ALote) {
   if (!resultado || !geral.ConsultaLoteAposEnvio) return resultado;
 
   if (ProvedorParaVersaoNFSe(provedor) == ve100 && !kFachadaTesteSemSituacao.Contem(provedor))
-    FachadaExecutar(*FConsSitLoteRPS);
+    FachadaExecutar(*FConsSitLoteRPS, FCodigoDaFalha);
   if (kFachadaTesteSemConsultaLote.Contem(provedor)) return true;
   // At once: a test batch is not waited for.
-  return FachadaExecutar(*FConsLote);
+  return FachadaExecutar(*FConsLote, FCodigoDaFalha);
 }
 
 bool TWebServices::Gera(int32_t ARps, int32_t ALote) {
   FGerarNFSe->SetNumeroRps(std::to_string(ARps));
   FGerarNFSe->SetNumeroLote(std::to_string(ALote));
-  return FachadaExecutar(*FGerarNFSe);
+  return FachadaExecutar(*FGerarNFSe, FCodigoDaFalha);
 }
 
 // ---- Queries ------------------------------------------------------------------------------------
 
 bool TWebServices::ConsultaSituacao(const std::string& AProtocolo, const std::string& ANumLote) {
+  FCodigoDaFalha.clear();
   FConsSitLoteRPS->SetProtocolo(AProtocolo);
   FConsSitLoteRPS->SetNumeroLote(ANumLote);
-  return FachadaExecutar(*FConsSitLoteRPS);
+  return FachadaExecutar(*FConsSitLoteRPS, FCodigoDaFalha);
 }
 
 bool TWebServices::ConsultaLoteRps(const std::string& ANumLote, const std::string& AProtocolo) {
+  FCodigoDaFalha.clear();
   FConsLote->SetNumeroLote(ANumLote);
   FConsLote->SetProtocolo(AProtocolo);
-  return FachadaExecutar(*FConsLote);
+  return FachadaExecutar(*FConsLote, FCodigoDaFalha);
 }
 
 bool TWebServices::ConsultaNFSeporRps(const std::string& ANumero, const std::string& ASerie, const std::string& ATipo,
@@ -249,7 +277,7 @@ bool TWebServices::ConsultaNFSeporRps(const std::string& ANumero, const std::str
   FConsNFSeRps->SetTipo(ATipo);
   FConsNFSeRps->SetNumeroLote(ANumLote);
   FConsNFSeRps->SetCodMunicipioTOM(ACodMunicipioTOM);
-  return FachadaExecutar(*FConsNFSeRps);
+  return FachadaExecutar(*FConsNFSeRps, FCodigoDaFalha);
 }
 
 bool TWebServices::ConsultaNFSe(rtl::TDateTime ADataInicial, rtl::TDateTime ADataFinal, const std::string& NumeroNFSe,
@@ -268,7 +296,7 @@ bool TWebServices::ConsultaNFSe(rtl::TDateTime ADataInicial, rtl::TDateTime ADat
   c.IMInter = AIMInter;
   c.Serie = ASerie;
   c.NumeroLote = ANumLote;
-  return FachadaExecutar(c);
+  return FachadaExecutar(c, FCodigoDaFalha);
 }
 
 bool TWebServices::ConsultaURL(const std::string& ACNPJPrestador, const std::string& AIMPrestador,
@@ -278,7 +306,7 @@ bool TWebServices::ConsultaURL(const std::string& ACNPJPrestador, const std::str
   c.IMPrestador = AIMPrestador;
   c.NumeroNFSe = ANumeroNFSe;
   c.CodigoTribMun = ACodigoTribMun;
-  return FachadaExecutar(c);
+  return FachadaExecutar(c, FCodigoDaFalha);
 }
 
 // ---- Cancellation and substitution ----------------------------------------------------------------
@@ -297,7 +325,7 @@ bool TWebServices::CancelaNFSe(const std::string& ACodigoCancelamento, const std
   c.SetNumeroRps(ANumeroRps);
   c.SetSerieRps(ASerieRps);
   c.SetValorNFSe(AValorNFSe);
-  const bool resultado = FachadaExecutar(c);
+  const bool resultado = FachadaExecutar(c, FCodigoDaFalha);
   // A refused cancellation (its failure taken as handled) stays a failure: no follow-up turns it
   // into a success.
   if (!resultado) return false;
@@ -310,7 +338,7 @@ bool TWebServices::CancelaNFSe(const std::string& ACodigoCancelamento, const std
     // The other criteria stay as the last NFS-e query left them.
     FConsNFSe->NumeroNFSe = ANumeroNFSe;
     FConsNFSe->Pagina = 1;
-    return FachadaExecutar(*FConsNFSe);
+    return FachadaExecutar(*FConsNFSe, FCodigoDaFalha);
   }
   if (kFachadaCancelaSemConsulta.Contem(provedor)) return true;
 
@@ -321,7 +349,7 @@ bool TWebServices::CancelaNFSe(const std::string& ACodigoCancelamento, const std
   FConsNFSeRps->SetNumeroRps(rps.Numero);
   FConsNFSeRps->SetSerie(rps.Serie);
   FConsNFSeRps->SetTipo(TipoRPSNFSeParaTexto(rps.Tipo));
-  return FachadaExecutar(*FConsNFSeRps);
+  return FachadaExecutar(*FConsNFSeRps, FCodigoDaFalha);
 }
 
 bool TWebServices::SubstituiNFSe(const std::string& ACodigoCancelamento, const std::string& ANumeroNFSe,
@@ -336,7 +364,7 @@ bool TWebServices::SubstituiNFSe(const std::string& ACodigoCancelamento, const s
   }
   s.SetNumeroRps(notas[0].NFSe().IdentificacaoRps.Numero);
   s.SetMotivoCancelamento(AMotivoCancelamento);
-  return FachadaExecutar(s);
+  return FachadaExecutar(s, FCodigoDaFalha);
 }
 
 }  // namespace orvo::nfse_legacy

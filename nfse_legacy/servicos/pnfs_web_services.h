@@ -69,6 +69,11 @@ class TWebServices {
   TNFSeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
   TNFSeConsultarURL& ConsURL() const { return *FConsURL; }
 
+  // The city's code of the reply of the exchange that made the last send or batch query fail
+  // (Envia, EnviaSincrono, ConsultaSituacao, ConsultaLoteRps), empty when it gave none; each of them
+  // starts without one.
+  const std::string& CodigoDaFalha() const { return FCodigoDaFalha; }
+
   // The pauses of the batch queries and of the situation query: real sleeps unless Dormir is set.
   dfe::TEsperaIntegrador Espera;
 
@@ -76,7 +81,8 @@ class TWebServices {
   bool GeraLote(int32_t ALote, int32_t AqMaxRps = 50, bool ASincrono = false);
   bool GeraLote(const std::string& ALote, int32_t AqMaxRps = 50, bool ASincrono = false);
   // The batch send (at most 50 RPS), inside EL's session, then the situation and batch queries
-  // when Geral.ConsultaLoteAposEnvio asks for them.
+  // when Geral.ConsultaLoteAposEnvio asks for them. Both sends begin by forgetting the protocol and
+  // message of the previous one, so a send stopped before its batch went out reports no protocol.
   bool Envia(int32_t ALote);
   bool Envia(const std::string& ALote);
   // The synchronous send; the queries follow only when the reply did not carry the notes.
@@ -130,6 +136,7 @@ class TWebServices {
   std::unique_ptr<TNFSeConsultarURL> FConsURL;
   std::unique_ptr<TNFSeEnvioWebService> FEnvioWebService;
   std::unique_ptr<TNFSeTesteEnvioLoteRPS> FTesteEnvioLoteRPS;
+  std::string FCodigoDaFalha;
 };
 
 }  // namespace orvo::nfse_legacy

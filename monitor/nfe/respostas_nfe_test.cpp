@@ -139,7 +139,9 @@ TEST(RespostasNFe, ReceiptFormsAndTheProtocolSection) {
             "CStat=105\r\nXMotivo=Lote em processamento\r\nCUF=43\r\nChNFe=\r\nNProt=\r\nMotivoNFe=\r\n");
 }
 
-TEST(RespostasNFe, ProcessedSectionHasNoStateProtocolOrDigest) {
+// The answer of a synchronous send: the document authorised carries its protocol and digest, as the
+// protocol form of a receipt does (the state is the send answer's own).
+TEST(RespostasNFe, ProcessedSectionCarriesTheProtocolAndDigestWithoutTheState) {
   orvo::nfe::TNFe nfe;
   nfe.Ide.nNF = 240;
   nfe.procNFe.tpAmb = orvo::dfe::TOrvoTipoAmbiente::taHomologacao;
@@ -149,9 +151,12 @@ TEST(RespostasNFe, ProcessedSectionHasNoStateProtocolOrDigest) {
   nfe.procNFe.chNFe = kChave;
   nfe.procNFe.dhRecbto = EncodeDateTime(2024, 3, 5, 14, 7, 9, 0);
   nfe.procNFe.nProt = "143220000009921";
+  nfe.procNFe.digVal = "aWpBMlDjIlWUn2ALNSdwzLi2ntE=";
   EXPECT_EQ(SecaoNFeProcessada(nfe), std::string("[NFE240]\r\nVersao=RS1\r\nTpAmb=2\r\nVerAplic=RS1\r\nCStat=100\r\n"
                                                  "XMotivo=Autorizado o uso da NF-e\r\nChNFe=") +
-                                         kChave + "\r\nDhRecbto=05/03/2024 14:07:09\r\n");
+                                         kChave +
+                                         "\r\nDhRecbto=05/03/2024 14:07:09\r\nNProt=143220000009921\r\n"
+                                         "DigVal=aWpBMlDjIlWUn2ALNSdwzLi2ntE=\r\n");
 }
 
 TEST(RespostasNFe, VoidingFromTheRecordedReply) {

@@ -100,6 +100,7 @@
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
+#include "tests/support/relogio_brasilia.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
@@ -289,11 +290,7 @@ std::string AjustarIni(const std::string& texto, const Ajustes& ajustes) {
 // authority keeps it): sent as it stands, it is a CT-e of today, not of the day the example was
 // composed.
 std::string CTeDeExemploDeAgora() {
-  const std::time_t brasilia = std::time(nullptr) - 3 * 3600;
-  std::tm tm{};
-  gmtime_r(&brasilia, &tm);
-  char agora[32];
-  std::strftime(agora, sizeof agora, "%d/%m/%Y %H:%M:%S", &tm);
+  const std::string agora = orvo::testing::HoraDeBrasilia("%d/%m/%Y %H:%M:%S");
   std::string exemplo = kCTeDeExemplo;
   const std::string chave = "\ndhEmi=";
   const size_t valor = exemplo.find(chave) + chave.size();

@@ -132,6 +132,9 @@ class ServicoDeHomologacao {
   // From its next start, the NFS-e settings it writes name the city of that municipality
   // (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`); empty: the national standard's.
   void Municipio(std::string codigoIBGE) { municipio_ = std::move(codigoIBGE); }
+  // From its next start, it runs in the time zone `tz` ("UTC", "Asia/Tokyo"); empty: the test
+  // program's own.
+  void Fuso(std::string tz) { fuso_ = std::move(tz); }
 
   // Starts it and waits until it serves (up to 60 s: several tests may start one at once on a
   // busy machine); the settings it printed, section by section
@@ -152,7 +155,13 @@ class ServicoDeHomologacao {
     std::vector<std::string> argv = {programa, pasta_.string()};
     if (configurar_) argv.push_back("--configurar");
     if (!municipio_.empty()) argv.insert(argv.end(), {"--municipio", municipio_});
-    pid_ = orvo::testing::StartChild(argv, {}, Console());
+    std::vector<std::string> ambiente;
+    if (!fuso_.empty()) {
+      for (char** v = environ; *v != nullptr; ++v)
+        if (!std::string_view(*v).starts_with("TZ=")) ambiente.emplace_back(*v);
+      ambiente.push_back("TZ=" + fuso_);
+    }
+    pid_ = orvo::testing::StartChild(argv, {}, Console(), ambiente);
     if (pid_ < 0) {
       ADD_FAILURE() << "fork failed";
       return false;
@@ -248,6 +257,7 @@ class ServicoDeHomologacao {
   fs::path pasta_;
   bool configurar_ = false;
   std::string municipio_;
+  std::string fuso_;
   MonitorProgram* monitor_ = nullptr;
   pid_t pid_ = -1;
 };

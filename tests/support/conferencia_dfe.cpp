@@ -20,6 +20,7 @@
 #include <limits>
 #include <utility>
 
+#include "tests/support/relogio_brasilia.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
@@ -87,14 +88,7 @@ bool SoDigitos(const std::string& texto) {
   return !texto.empty() && std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string Agora() {
-  const std::time_t t = std::time(nullptr) - 3 * 3600;
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char texto[32];
-  std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
-  return texto;
-}
+std::string Agora() { return DataHoraComFusoDeBrasilia(); }
 
 namespace {
 bool Nome(xmlNodePtr n, const char* nome) {

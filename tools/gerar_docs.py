@@ -64,6 +64,10 @@ def metodos(raiz, arquivo, forma):
         nomes = [forma] if re.search(r'Metodo\(\) != "%s"' % forma, texto) else []
     else:
         nomes = re.findall(r'\b(?:m|metodo)\s*==\s*"([a-z0-9]+)"', texto)
+    # The closing words ("sair"...) the general commands answer, where the handler hands them on.
+    if "EhPalavraDeEncerramento(" in texto or "if (!ExecutarComandoGeral(" in texto:
+        gerais = open(os.path.join(raiz, "monitor/core/comandos_gerais.cpp"), encoding="utf-8").read()
+        nomes += re.search(r'kPalavras = "\|([a-z|]+)\|"', gerais).group(1).split("|")
     vistos = []
     for n in nomes:
         if n not in vistos:

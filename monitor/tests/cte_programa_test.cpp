@@ -147,7 +147,7 @@ TEST_F(CTePrograma, StatusInAndOutOfOperation) {
     EXPECT_EQ(r.substr(status),
               "[STATUS]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\nCStat=107\r\n"
               "XMotivo=Servico em Operacao\r\nCUF=24\r\nDhRecbto=14/12/2026 10:00:00\r\nTMed=1\r\n"
-              "DhRetorno=30/12/1899\r\nXObs=Ambiente de testes\r\n")
+              "DhRetorno=\r\nXObs=Ambiente de testes\r\n")
         << zona;
     EXPECT_EQ(monitor.Stop(), "");
   }

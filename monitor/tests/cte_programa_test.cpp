@@ -290,6 +290,17 @@ TEST_F(CTePrograma, TheKeyLinesFollowTheStatusCodeNotTheReasonsSpelling) {
   }
 }
 
+// A number of the form that does not read is refused naming its key before anything is sent,
+// never read as 0 (another CT-e number).
+TEST_F(CTePrograma, ANumberOfTheFormThatDoesNotReadIsRefusedNamingItsKey) {
+  Iniciar();
+  const std::string texto = std::regex_replace(cteteste::TextoNormal(), std::regex("\nnCT=[0-9]+\r?\n"), "\nnCT=78a\r\n");
+  ASSERT_NE(texto, cteteste::TextoNormal());
+  EXPECT_EQ(Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe(texto)) + ",1)"),
+            "ERRO: [ide] nCT=\"78a\": não é um número inteiro");
+  EXPECT_TRUE(Pedidos("/CTeRecepcaoSinc").empty());
+}
+
 TEST_F(CTePrograma, CreateStopsAtAServiceOutOfOperation) {
   Status(108, "Servico Paralisado Momentaneamente");
   Iniciar();

@@ -25,6 +25,7 @@
 #include "platform/rtl/erros_do_sistema.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -286,6 +287,21 @@ std::string LerConteudoOuArquivo(std::string_view arquivoOuConteudo) {
 }
 
 // The INI text is read in place by the INI object, with no list of lines in between.
+int32_t InteiroDoFormularioIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                               int32_t padrao) {
+  if (!ini.ValueExists(secao, chave)) return padrao;
+  const std::string valor = ini.ReadString(secao, chave, "");
+  if (rtl::Trim(valor).empty()) return padrao;
+  int32_t lido = 0;
+  if (!rtl::TryStrToInt(valor, lido)) ErroInteiroDoIni(secao, chave, valor);
+  return lido;
+}
+
+void ErroInteiroDoIni(std::string_view secao, std::string_view chave, std::string_view valor) {
+  throw EOrvoException("[" + std::string(secao) + "] " + std::string(chave) + "=\"" + std::string(valor) +
+                       "\": não é um número inteiro");
+}
+
 void CarregarIniDeArquivoOuTexto(std::string_view arquivoOuTexto, rtl::TMemIniFile& ini) {
   if (PareceIni(arquivoOuTexto)) {
     // Escaped bytes come back as they were sent: UTF-8 kept, anything else read as ANSI.

@@ -109,6 +109,12 @@ std::string LerConteudoOuArquivo(std::string_view arquivoOuConteudo);
 // é válida." for text that is neither INI nor a file name, and "Arquivo: <name> não
 // encontrado." for a missing file.
 void CarregarIniDeArquivoOuTexto(std::string_view arquivoOuTexto, rtl::TMemIniFile& ini);
+// An integer key of a document's INI form: `padrao` when absent or blank; a value that is no
+// integer (decimal or "0x" hexadecimal) raises the error of ErroInteiroDoIni, never a 0 in its place.
+int32_t InteiroDoFormularioIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                               int32_t padrao);
+// The error of a key of an INI form whose value is no integer: "[ide] nCT="x": não é um número inteiro".
+[[noreturn]] void ErroInteiroDoIni(std::string_view secao, std::string_view chave, std::string_view valor);
 inline std::string LerStreamDescomprimido(std::string_view bytes) { return DescomprimirStream(bytes); }
 inline std::string LerTextoDescomprimido(std::string_view bytes) { return DescomprimirTexto(bytes); }
 

@@ -52,10 +52,20 @@
 // shipped provider file), its records in PROGRAM_FOLDER/sefaz-teste/nfse-anterior/, reached
 // through the city list "Cidades.ini" the service writes as it writes the municipality table.
 //
+// One service serves a program folder at a time: a second one on the same folder is refused (exit
+// status 3) naming the process that serves it; one started while the last is still ending waits for
+// it to end first.
+//
 // Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar] [--municipio IBGE]   (default folder: run)
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <filesystem>
@@ -91,6 +101,7 @@
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
+#include "tests/support/relogio_brasilia.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
@@ -280,11 +291,7 @@ std::string AjustarIni(const std::string& texto, const Ajustes& ajustes) {
 // authority keeps it): sent as it stands, it is a CT-e of today, not of the day the example was
 // composed.
 std::string CTeDeExemploDeAgora() {
-  const std::time_t brasilia = std::time(nullptr) - 3 * 3600;
-  std::tm tm{};
-  gmtime_r(&brasilia, &tm);
-  char agora[32];
-  std::strftime(agora, sizeof agora, "%d/%m/%Y %H:%M:%S", &tm);
+  const std::string agora = orvo::testing::HoraDeBrasilia("%d/%m/%Y %H:%M:%S");
   std::string exemplo = kCTeDeExemplo;
   const std::string chave = "\ndhEmi=";
   const size_t valor = exemplo.find(chave) + chave.size();
@@ -301,6 +308,77 @@ void AcrescentarCidadeAbrasf1(orvo::nfse::teste::CidadeAbrasf1& cidade, const ch
   for (const char c : std::string(exemplo)) formulario += c == '\n' ? std::string("\r\n") : std::string(1, c);
   orvo::testing::WriteFileBytes(arquivo, formulario);
 }
+
+// One service to a program folder: it holds a lock on "sefaz-teste/servico.lock" (which names its
+// process) from before it reads its records until its last record is written, so two services
+// never number records in one folder. A second service on a folder where one serves is refused;
+// one started while the last is still ending (the lock file says "saindo") waits for it to end.
+class UmServicoPorPasta {
+ public:
+  // How long a service still ending may take before the new one gives up.
+  static constexpr int kEsperaPorQuemSaiSegundos = 180;
+
+  explicit UmServicoPorPasta(const fs::path& pasta) : arquivo_(pasta / "servico.lock") {
+    fd_ = ::open(arquivo_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw std::runtime_error("cannot open " + arquivo_.string() + ": " + std::strerror(errno));
+  }
+  ~UmServicoPorPasta() {
+    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+  }
+  UmServicoPorPasta(const UmServicoPorPasta&) = delete;
+  UmServicoPorPasta& operator=(const UmServicoPorPasta&) = delete;
+
+  // Takes the folder; false (the reason on the console) when another service serves it, or one
+  // ending did not end in time, or a signal to stop came while waiting for it. `sinais` are the
+  // signals that stop the service (blocked).
+  bool Tomar(const fs::path& programa, const sigset_t& sinais) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(kEsperaPorQuemSaiSegundos);
+    bool avisado = false;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR)
+        throw std::runtime_error("cannot lock " + arquivo_.string() + ": " + std::strerror(errno));
+      const std::string dono = Dono();
+      if (dono.find(" saindo") == std::string::npos) {
+        std::cerr << "Another local homologation service (process " << dono.substr(0, dono.find(' '))
+                  << ") is serving the program folder " << programa.string()
+                  << ": stop it (Ctrl+C) first, or start this one on another folder." << std::endl;
+        return false;
+      }
+      if (!avisado)
+        std::cout << "The local homologation service of " << programa.string() << " (process "
+                  << dono.substr(0, dono.find(' ')) << ") is ending; waiting for it." << std::endl;
+      avisado = true;
+      if (std::chrono::steady_clock::now() > limite) {
+        std::cerr << "The local homologation service ending on " << programa.string() << " did not end in "
+                  << kEsperaPorQuemSaiSegundos << " s: end it (its process id is in " << arquivo_.string()
+                  << ") and start this one again." << std::endl;
+        return false;
+      }
+      const timespec passo{0, 50'000'000};
+      if (sigtimedwait(&sinais, nullptr, &passo) > 0) return false;
+    }
+    Escrever(std::to_string(::getpid()) + "\n");
+    return true;
+  }
+  // Marks the service as ending: a service started from now on waits for it.
+  void Saindo() { Escrever(std::to_string(::getpid()) + " saindo\n"); }
+
+ private:
+  std::string Dono() const {
+    char texto[64] = {};
+    const ssize_t lidos = ::pread(fd_, texto, sizeof texto - 1, 0);
+    std::string dono = lidos > 0 ? std::string(texto, static_cast<size_t>(lidos)) : std::string();
+    while (!dono.empty() && (dono.back() == '\n' || dono.back() == '\r')) dono.pop_back();
+    return dono.empty() ? "?" : dono;
+  }
+  void Escrever(const std::string& texto) {
+    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, texto.data(), texto.size(), 0) != static_cast<ssize_t>(texto.size()))
+      std::cerr << "cannot write " << arquivo_.string() << ": " << std::strerror(errno) << std::endl;
+  }
+
+  fs::path arquivo_;
+  int fd_ = -1;
+};
 
 }  // namespace
 
@@ -343,6 +421,10 @@ static int Servir(int argc, char** argv) {
   sigaddset(&sinais, SIGINT);
   sigaddset(&sinais, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+
+  // Held until every authority and city below has gone (declared first, it goes last).
+  UmServicoPorPasta vez(pasta);
+  if (!vez.Tomar(programa, sinais)) return 3;
 
   TaxServiceStandIn sefaz;
   // It runs until stopped: it keeps no more than the last requests it had.
@@ -748,6 +830,7 @@ static int Servir(int argc, char** argv) {
             << "Ctrl+C ends the service." << std::endl;
   int sinal = 0;
   sigwait(&sinais, &sinal);
+  vez.Saindo();
   return 0;
 }
 

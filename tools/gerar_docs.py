@@ -45,6 +45,8 @@ LEITORES_DE_AJUSTES = [
     "monitor/nfse/comando_nfse.cpp",
     "monitor/console/console_web.cpp",
 ]
+# The code that writes the monitor's settings file (the configuration saved).
+ESCRITOR_DE_AJUSTES = "monitor/core/controles_configuracao.cpp"
 # Sections of the sale form read by the same code, which are not settings.
 SECOES_DE_FORMULARIO = {"ide"}
 CONSTANTES_DE_SECAO = {"kMonitor": "VestrelNFe"}
@@ -64,6 +66,10 @@ def metodos(raiz, arquivo, forma):
         nomes = [forma] if re.search(r'Metodo\(\) != "%s"' % forma, texto) else []
     else:
         nomes = re.findall(r'\b(?:m|metodo)\s*==\s*"([a-z0-9]+)"', texto)
+    # The closing words ("sair"...) the general commands answer, where the handler hands them on.
+    if "EhPalavraDeEncerramento(" in texto or "if (!ExecutarComandoGeral(" in texto:
+        gerais = open(os.path.join(raiz, "monitor/core/comandos_gerais.cpp"), encoding="utf-8").read()
+        nomes += re.search(r'kPalavras = "\|([a-z|]+)\|"', gerais).group(1).split("|")
     vistos = []
     for n in nomes:
         if n not in vistos:
@@ -94,13 +100,13 @@ def secoes(raiz, caminho):
 
 def onde(raiz, objeto, metodo, guia):
     """The name as the pages spell it and the section that first shows it: the guides naming it with
-    its object (the family's guide first), then the family's guide naming the method alone, then the
-    hand-written part of this page."""
+    its object (the family's guide first), then the family's guide naming the method alone (in
+    backticks or double quotes), then the hand-written part of this page."""
     guias = [guia] + sorted(
         "guides/" + f for f in os.listdir(os.path.join(raiz, "docs", "guides")) if "guides/" + f != guia
     )
     com_objeto = re.compile(r"\b%s\.(%s)\b" % (objeto, metodo), re.I)
-    sozinho = re.compile(r"`(%s)\b(?![.-])" % metodo, re.I)
+    sozinho = re.compile(r"[`\"](%s)\b(?![.-])" % metodo, re.I)
     buscas = [(g, com_objeto) for g in guias] + [(guia, sozinho)]
     for g, padrao in buscas:
         for anc, texto in secoes(raiz, g):
@@ -143,6 +149,9 @@ def lista(raiz, objeto, nomes, guia, antes):
     linhas = ["| command | parameters, answer, where described |", "|---|---|"]
     for n in nomes:
         feita = antes.get(("", "`%s.%s`" % (objeto.lower(), n)))
+        # A row that said "not described yet" is looked for again: a guide may describe it now.
+        if feita and "not described yet" in feita[1] and onde(raiz, objeto, n, guia)[1]:
+            feita = None
         if feita:
             linhas.append("| %s | %s |" % (feita[0], feita[1]))
             continue
@@ -173,12 +182,18 @@ def comandos(raiz, texto):
     return texto
 
 
+def nome_da_secao(texto):
+    """The section a read or a write names: a literal, or one of the code's constants."""
+    return texto.strip('"') if texto.startswith('"') else CONSTANTES_DE_SECAO.get(texto)
+
+
 def padrao_do_leitor(raiz, arquivo):
-    """(section, key, type, default as the code writes it) of each read of a literal key."""
+    """(section, key, type, default as the code writes it) of each read of a literal key; a secret
+    read unscrambled (LerIniEmbaralhado...) is a text without a default."""
     texto = open(os.path.join(raiz, arquivo), encoding="utf-8").read()
     leitura = re.compile(r'\bRead(String|Integer|Bool|Float|DateTime)\(\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"\s*,\s*')
     for m in leitura.finditer(texto):
-        secao = m.group(2).strip('"') if m.group(2).startswith('"') else CONSTANTES_DE_SECAO.get(m.group(2))
+        secao = nome_da_secao(m.group(2))
         if secao is None or secao in SECOES_DE_FORMULARIO:
             continue
         nivel, i = 1, m.end()
@@ -187,6 +202,27 @@ def padrao_do_leitor(raiz, arquivo):
             i += 1
         padrao = " ".join(texto[m.end():i - 1].split())
         yield secao, m.group(3), m.group(1), padrao
+    segredo = re.compile(r'\bLerIniEmbaralhado(?:ComMarca)?\(\s*\w+\s*,\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"')
+    for m in segredo.finditer(texto):
+        secao = nome_da_secao(m.group(1))
+        if secao is not None and secao not in SECOES_DE_FORMULARIO:
+            yield secao, m.group(2), "String", ""
+
+
+def escritas(raiz, arquivo):
+    """(section, key, type) of each key the settings writer writes (a secret written scrambled by
+    GravarIniEmbaralhado... is a text)."""
+    texto = open(os.path.join(raiz, arquivo), encoding="utf-8").read()
+    escrita = re.compile(r'\bWrite(String|Integer|Bool|Float|DateTime)\(\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"')
+    for m in escrita.finditer(texto):
+        secao = nome_da_secao(m.group(2))
+        if secao is not None and secao not in SECOES_DE_FORMULARIO:
+            yield secao, m.group(3), m.group(1)
+    segredo = re.compile(r'\bGravarIniEmbaralhado(?:ComMarca)?\(\s*\w+\s*,\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"')
+    for m in segredo.finditer(texto):
+        secao = nome_da_secao(m.group(1))
+        if secao is not None and secao not in SECOES_DE_FORMULARIO:
+            yield secao, m.group(2), "String"
 
 
 def ajustes(raiz, texto):
@@ -198,6 +234,9 @@ def ajustes(raiz, texto):
     for arquivo in LEITORES_DE_AJUSTES:
         for secao, chave, tipo, padrao in padrao_do_leitor(raiz, arquivo):
             chaves.setdefault((secao, chave), (tipo, padrao))
+    # What the settings writer writes is a setting too, read or not.
+    for secao, chave, tipo in escritas(raiz, ESCRITOR_DE_AJUSTES):
+        chaves.setdefault((secao, chave), (tipo, None))
     antes = linhas_do_bloco(texto, "settings")
     paginas = ["settings.md", "operations.md"] + sorted(
         "guides/" + f for f in os.listdir(os.path.join(raiz, "docs", "guides")))
@@ -208,9 +247,13 @@ def ajustes(raiz, texto):
         for (s, chave), (tipo, padrao) in sorted(chaves.items(), key=lambda kv: kv[0][1].lower()):
             if s != secao:
                 continue
-            padrao_texto = ("`%s`" % padrao.replace("|", "\\|")) if padrao else "(none)"
+            if padrao is None:
+                padrao_texto = "(written, not read)"
+            else:
+                padrao_texto = ("`%s`" % padrao.replace("|", "\\|")) if padrao else "(none)"
             feita = antes.get((secao.lower(), "`%s`" % chave.lower()))
-            if feita:
+            # A row that said "not described yet" is looked for again: a page may describe it now.
+            if feita and "not described yet" not in feita[-1]:
                 onde_esta = feita[-1]
             else:
                 alvo = None

@@ -4,11 +4,13 @@
 
 #include <charconv>
 
+#include "foundation/util_filesio.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::cte {
 
@@ -80,8 +82,15 @@ std::string TFormularioCTeIni::Texto(std::string_view secao, Nomes chaves, std::
 
 int TFormularioCTeIni::Inteiro(std::string_view secao, Nomes chaves, int padrao) const {
   const std::string* valor = Valor(secao, chaves);
+  if (valor == nullptr || rtl::Trim(*valor).empty()) return padrao;
   int32_t lido = 0;
-  return valor != nullptr && rtl::TryStrToInt(*valor, lido) ? lido : padrao;
+  if (rtl::TryStrToInt(*valor, lido)) return lido;
+  // A number that does not read is refused naming its key: a 0 in its place would issue another
+  // document (another municipality, series or number).
+  std::string_view chave = *chaves.begin();
+  for (const std::string_view& nome : chaves)
+    if (FChaves.FindValue(nome) == valor) chave = nome;
+  foundation::ErroInteiroDoIni(secao, chave, *valor);
 }
 
 int TFormularioCTeIni::InteiroEstrito(std::string_view secao, Nomes chaves) const {

@@ -7,8 +7,8 @@
 // by a CT-e three digits up to 999 and four from 1000 to 9999. A list never runs past the
 // last number its counter can name, so a name never gets more digits than its counter.
 //
-// Value forms: text as it stands; integer in decimal or "0x" hexadecimal, anything else the
-// key's default; amount and real through foundation::TextoParaFloatOuPadrao ("." and ","
+// Value forms: text as it stands; integer in decimal or "0x" hexadecimal, absent or empty the
+// key's default, anything else refused naming the key; amount and real through foundation::TextoParaFloatOuPadrao ("." and ","
 // both separators, every one but the last a thousands mark; empty or invalid 0), the amount
 // rounded to four places half to even; a date day first with ".", "-" and "/" all taken as
 // the date separator, "0" or empty no date, anything else that is no date raises.
@@ -76,7 +76,9 @@ class TFormularioCTeIni {
   }
 
   std::string Texto(std::string_view secao, Nomes chaves, std::string_view padrao = {}) const;
-  // A decimal or "0x" hexadecimal integer; the default when absent, empty or invalid.
+  // A decimal or "0x" hexadecimal integer; the default when absent or empty. Anything else raises
+  // foundation::EOrvoException naming the section and the key ("[ide] nCT="x": não é um número
+  // inteiro").
   int Inteiro(std::string_view secao, Nomes chaves, int padrao = 0) const;
   // An integer that must be one: anything else raises rtl::EConvertError.
   int InteiroEstrito(std::string_view secao, Nomes chaves) const;

@@ -20,6 +20,7 @@
 #include "cte/xml/cte_xml_writer.h"
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
+#include "foundation/base.h"
 #include "foundation/util_datetime.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
@@ -284,8 +285,6 @@ TEST(CTeIniReader, SyntaxAndValueForms) {
        "25/12/2024 10:30:00"},
       {"date 0 is no date", Texto(99, "dhEmi=0\n"), [](const TCTe& c) { return Num(c.ide.dhEmi); }, "0.0000"},
       {"hexadecimal integer", Texto(99, "cCT=0x1F\n"), [](const TCTe& c) { return std::to_string(c.ide.cCT); }, "31"},
-      {"invalid integer gives the key's default", Texto(99, "serie=abc\n"), [](const TCTe& c) { return std::to_string(c.ide.serie); },
-       "1"},
       {"empty integer gives the key's default", Texto(99, "serie=\n"), [](const TCTe& c) { return std::to_string(c.ide.serie); },
        "1"},
       {"thousands mark \",\" and decimal \".\"", Texto(57, "[vPrest]\nvRec=1,234.5\n"),
@@ -356,13 +355,13 @@ TEST(CTeIniReader, NumberedFamilies) {
       {"authorised downloaders keep the digits; a value without digits ends the list",
        Texto(57, "[autXML01]\nCNPJCPF=01.318.353/0001-05\n[autXML02]\nCNPJCPF=nenhum\n[autXML03]\nCNPJCPF=12345678909\n"),
        [](const TCTe& c) { return std::to_string(c.autXML.Count()) + " " + c.autXML[0]->CNPJCPF; }, "1 01318353000105"},
-      {"a linked payment whose number is no integer is kept with 0",
-       Texto(57, "[pgtoVinc01]\nnPag=abc\nidTransacao=T1\n[pgtoVinc02]\nnPag=\n"),
+      {"linked payments end at an empty number",
+       Texto(57, "[pgtoVinc01]\nnPag=7\nidTransacao=T1\n[pgtoVinc02]\nnPag=\n"),
        [](const TCTe& c) {
          return std::to_string(c.pgtoVinc.pgto.Count()) + " " + std::to_string(c.pgtoVinc.pgto[0]->nPag) + " " +
                 c.pgtoVinc.pgto[0]->idTransacao;
        },
-       "1 0 T1"},
+       "1 7 T1"},
       {"issuers and papers under their older names", Texto(57, "[DocAnt001]\n" + docAnt + "[idDocAnt001001]\n" + papel),
        PrimeirosDocumentosAnteriores, "TRANSP ANTERIOR/01318353000105:[07 1 55 01/02/2021 00:00:00;]"},
       {"issuers and papers under their own names",
@@ -483,6 +482,30 @@ TEST(CTeIniReader, FailuresEndTheReadingWithTheirMessages) {
     TCTeIniReader leitor(&cte);
     leitor.VersaoDF = c.versao;
     EXPECT_EQ(testing::ExceptionMessage([&] { leitor.LerIni(c.texto); }), c.mensagem) << c.nome;
+  }
+}
+
+// An integer key whose value is no integer is refused naming the section and the key, never read
+// as the key's default (another series, number or municipality).
+TEST(CTeIniReader, AnIntegerThatDoesNotReadIsRefusedNamingItsKey) {
+  const struct {
+    std::string texto;
+    const char* erro;
+  } casos[] = {
+      {Texto(99, "serie=abc\n"), "[ide] serie=\"abc\": não é um número inteiro"},
+      {Texto(99, "nCT=12,5\n"), "[ide] nCT=\"12,5\": não é um número inteiro"},
+      {Texto(57, "[emit]\ncMun=3550308x\n"), "[emit] cMun=\"3550308x\": não é um número inteiro"},
+      {Texto(57, "[pgtoVinc01]\nnPag=abc\nidTransacao=T1\n"), "[pgtoVinc01] nPag=\"abc\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    TCTe cte;
+    TCTeIniReader leitor(&cte);
+    try {
+      leitor.LerIni(c.texto);
+      ADD_FAILURE() << "read: " << c.erro;
+    } catch (const foundation::EOrvoException& e) {
+      EXPECT_EQ(std::string(e.what()), c.erro);
+    }
   }
 }
 

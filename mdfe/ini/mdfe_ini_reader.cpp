@@ -48,7 +48,7 @@ class Leitura {
     return ini.ReadString(sec, chave, padrao);
   }
   int32_t I(const std::string& sec, const char* chave, int32_t padrao = 0) const {
-    return ini.ReadInteger(sec, chave, padrao);
+    return foundation::InteiroDoFormularioIni(ini, sec, chave, padrao);
   }
   double D(const std::string& sec, const char* chave) const {
     return foundation::TextoParaFloatOuPadrao(ini.ReadString(sec, chave, ""), 0);

@@ -12,6 +12,7 @@
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
+#include "foundation/base.h"
 #include "mdfe/mdfe_exceptions.h"
 #include "mdfe/xml/mdfe_xml_test_documentos.h"
 #include "mdfe/xml/mdfe_xml_writer.h"
@@ -167,6 +168,28 @@ TEST(MDFeIni, AnInvalidKeyIsRefused) {
       ADD_FAILURE() << id;
     } catch (const EOrvoMDFeException& e) {
       EXPECT_STREQ(e.what(), "MDFe Inconsistente para gerar INI. Chave Inválida.") << id;
+    }
+  }
+}
+
+// An integer key whose value is no integer is refused naming the section and the key, never read
+// as 0 (another series, number or municipality).
+TEST(MDFeIni, AnIntegerThatDoesNotReadIsRefusedNamingItsKey) {
+  const struct {
+    const char* ini;
+    const char* erro;
+  } casos[] = {
+      {"[ide]\r\nnMDF=abc\r\n", "[ide] nMDF=\"abc\": não é um número inteiro"},
+      {"[ide]\r\nnMDF=1\r\nserie=1,5\r\n", "[ide] serie=\"1,5\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    TMDFe m;
+    TMDFeIniReader r(&m);
+    try {
+      r.LerIni(c.ini);
+      ADD_FAILURE() << "read: " << c.erro;
+    } catch (const foundation::EOrvoException& e) {
+      EXPECT_STREQ(e.what(), c.erro);
     }
   }
 }

@@ -98,6 +98,8 @@ void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     });
   } else if (metodo == "pdf") {
     ComGuarda(cmd, destino, [&] { boleto.GerarPDF(); });
+  } else {
+    throw orvo::foundation::EOrvoException("Comando inválido (" + cmd.Comando() + ")");
   }
 }
 

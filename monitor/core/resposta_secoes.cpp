@@ -63,6 +63,8 @@ std::string NumeroSecao(int numero) {
 }
 
 std::string DataHoraDaResposta(orvo::rtl::TDateTime valor) {
+  // A moment the reply did not carry (the zero date) is written empty, never as 30/12/1899.
+  if (valor == 0) return "";
   return orvo::rtl::DateTimeToStr(valor, orvo::rtl::BrazilianFormatSettings());
 }
 

@@ -54,7 +54,8 @@ std::string ImprimirAposAutorizacao(const std::function<void()>& imprimir);
 // The number of a numbered section ("NFE001", "EVENTO012"): three digits at least.
 std::string NumeroSecao(int numero);
 
-// A date and time as the answers write it: the program's short date and long time.
+// A date and time as the answers write it: the program's short date and long time; empty for the
+// zero date (a moment the reply did not carry).
 std::string DataHoraDaResposta(orvo::rtl::TDateTime valor);
 // The environment as its code ("1" production, "2" homologation).
 std::string AmbienteDaResposta(orvo::dfe::TOrvoTipoAmbiente ambiente);

@@ -10,6 +10,7 @@
 
 #include "dfe/qzd_conversao.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "legacy_readers/qzd_mdfe_r.h"
 #include "mdfe/manifestos.h"
@@ -66,7 +67,7 @@ class Leitura {
     return ini.ReadString(secao, chave, padrao);
   }
   int32_t I(const std::string& secao, const char* chave, int32_t padrao = 0) const {
-    return ini.ReadInteger(secao, chave, padrao);
+    return foundation::InteiroDoFormularioIni(ini, secao, chave, padrao);
   }
   double D(const std::string& secao, const char* chave) const {
     return foundation::TextoParaFloatOuPadrao(S(secao, chave), 0);

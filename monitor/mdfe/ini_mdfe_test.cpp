@@ -10,6 +10,7 @@
 #include <map>
 
 #include "dfe/qzd_conversao.h"
+#include "foundation/base.h"
 #include "mdfe/ini/mdfe_ini.h"
 #include "mdfe/mdfe_test_support.h"
 #include "monitor/core/util_unit.h"
@@ -81,6 +82,27 @@ TEST_F(IniMDFeTest, ANumberAloneTakesTheDefaultsTheClockAndTheConfiguredEmission
             0);
   EXPECT_TRUE(m.rodo.infANTT.RNTRC.empty());
   EXPECT_TRUE(mdfe.Manifestos().Items(0)->XMLOriginal().empty()) << "the reading generates no XML";
+}
+
+// An integer key whose value is no integer is refused naming the section and the key, never read
+// as 0: the manifest would go with another number or municipality.
+TEST_F(IniMDFeTest, AnIntegerThatDoesNotReadIsRefusedNamingItsKey) {
+  const struct {
+    const char* ini;
+    const char* erro;
+  } casos[] = {
+      {"[ide]\r\nnMDF=12a\r\n", "[ide] nMDF=\"12a\": não é um número inteiro"},
+      {"[ide]\r\nnMDF=12\r\n[CARR001]\r\ncMunCarrega=SAO PAULO\r\nxMunCarrega=SAO PAULO\r\n",
+       "[CARR001] cMunCarrega=\"SAO PAULO\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    try {
+      LerMDFeIni(c.ini, mdfe);
+      ADD_FAILURE() << "read: " << c.erro;
+    } catch (const orvo::foundation::EOrvoException& e) {
+      EXPECT_STREQ(e.what(), c.erro);
+    }
+  }
 }
 
 // Where each list ends: at "FIM" (a missing section or key), at an empty marker for the lists

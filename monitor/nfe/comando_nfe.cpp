@@ -89,8 +89,13 @@ void ExecutarComandoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     }
   }
   // The closing words answer here too (ExecutarComandoGeral knows them).
-  if (!ExecutarComandoGeral(cmd, monitor))
-    throw orvo::foundation::EOrvoException("Comando inválido (" + cmd.Comando() + ")");
+  if (!ExecutarComandoGeral(cmd, monitor)) {
+    // A command of an object the monitor has none of ("ECF.Ativar") reaches here as an NF-e method
+    // the shell named "NFE.ECF.Ativar": it is refused as it came.
+    const std::string& comando = cmd.Comando();
+    const bool outro_objeto = cmd.Metodo().find('.') != std::string::npos && comando.size() > 4;
+    throw orvo::foundation::EOrvoException("Comando inválido (" + (outro_objeto ? comando.substr(4) : comando) + ")");
+  }
 }
 
 void RegistrarComandoNFe(TfrmOrvoNfeMonitor& monitor) {

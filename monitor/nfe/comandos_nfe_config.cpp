@@ -102,9 +102,15 @@ std::string Trecho(const std::string& texto, size_t posicao, size_t tamanho) {
 }
 
 // The key's year and month as a date and its model as a number: the conversion errors only.
+// The access key of the command's second parameter: its month and year of issue and its model
+// must read; one that does not (none given) is refused naming the parameter.
 void ConferirChave(const std::string& chave) {
-  orvo::rtl::StrToDate("01/" + Trecho(chave, 5, 2) + "/20" + Trecho(chave, 3, 2), orvo::rtl::BrazilianFormatSettings());
-  orvo::rtl::StrToInt(Trecho(chave, 21, 2));
+  orvo::rtl::TDateTime data = 0;
+  int32_t modelo = 0;
+  if (!orvo::rtl::TryStrToDate("01/" + Trecho(chave, 5, 2) + "/20" + Trecho(chave, 3, 2), data,
+                               orvo::rtl::BrazilianFormatSettings()) ||
+      !orvo::rtl::TryStrToInt(Trecho(chave, 21, 2), modelo))
+    throw EOrvoException("Chave de acesso inválida no segundo parâmetro: \"" + chave + "\"");
 }
 
 }  // namespace

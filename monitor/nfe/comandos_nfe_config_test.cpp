@@ -359,17 +359,20 @@ TEST_F(ComandosConfiguracaoTest, FileExistsAnswersEmptyOrNotFoundWithoutFinalPoi
             "ERRO: Arquivo " + (aux / "pasta").string() + " não encontrado");
 }
 
-// The key's month and year must make a date and its model a number; nothing else is done.
+// The key's month and year must make a date and its model a number; nothing else is done. A key
+// that does not is refused in Portuguese, naming the parameter.
 TEST_F(ComandosConfiguracaoTest, KeyCheckFailsOnlyOnTheConversions) {
   struct {
     const char* chave;
     const char* resposta;
   } casos[] = {
       {"35240511222333000181550010000001001123456780", "OK: "},
-      {"35241311222333000181550010000001001123456780", "ERRO: '01/13/2024' is not a valid date"},
-      {"35240511222333000181XX0010000001001123456780", "ERRO: 'XX' is not a valid integer value"},
-      {"3524", "ERRO: '01//2024' is not a valid date"},
-      {"", "ERRO: '01//20' is not a valid date"},
+      {"35241311222333000181550010000001001123456780",
+       "ERRO: Chave de acesso inválida no segundo parâmetro: \"35241311222333000181550010000001001123456780\""},
+      {"35240511222333000181XX0010000001001123456780",
+       "ERRO: Chave de acesso inválida no segundo parâmetro: \"35240511222333000181XX0010000001001123456780\""},
+      {"3524", "ERRO: Chave de acesso inválida no segundo parâmetro: \"3524\""},
+      {"", "ERRO: Chave de acesso inválida no segundo parâmetro: \"\""},
   };
   for (const auto& c : casos)
     EXPECT_EQ(Executar(std::string("NFE.ArquivoXML(x,") + Aspas(c.chave) + ")"), c.resposta) << c.chave;

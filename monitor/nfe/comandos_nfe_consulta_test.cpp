@@ -113,7 +113,7 @@ TEST_F(ComandosConsultaTest, StatusAnswersItsShapeWhateverTheServiceSays) {
        [this] { sefaz.ReplySample("/NFe_SP_H/NfeStatusServico", "nfe/sped-nfe/retConsStatServ.xml"); },
        "OK: Serviço em Operação\r\n[STATUS]\r\nVersao=SP_NFE_PL_008f\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL_008f\r\n"
        "CStat=107\r\nXMotivo=Serviço em Operação\r\nCUF=35\r\nDhRecbto=31/05/2015 12:24:12\r\nTMed=1\r\n"
-       "DhRetorno=30/12/1899\r\nXObs=\r\n"},
+       "DhRetorno=\r\nXObs=\r\n"},
       {"paused",
        [this] {
          sefaz.ReplyScripted("/NFe_SP_H/NfeStatusServico", {[](const RecordedRequest&) {
@@ -126,7 +126,7 @@ TEST_F(ComandosConsultaTest, StatusAnswersItsShapeWhateverTheServiceSays) {
        },
        "OK: Servico Paralisado Momentaneamente\r\nVolta as 11h[STATUS]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\n"
        "VerAplic=SP_NFE_PL009_V4\r\nCStat=108\r\nXMotivo=Servico Paralisado Momentaneamente\r\nCUF=35\r\n"
-       "DhRecbto=14/12/2026 10:00:00\r\nTMed=0\r\nDhRetorno=30/12/1899\r\nXObs=Volta as 11h\r\n"},
+       "DhRecbto=14/12/2026 10:00:00\r\nTMed=0\r\nDhRetorno=\r\nXObs=Volta as 11h\r\n"},
   };
   for (const auto& c : casos) {
     c.responder();

@@ -282,12 +282,15 @@ TEST_F(EnvioFixture, CreateAndSendAnswersTheServiceAndKeepsTheRegisterRow) {
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_NE(pedidos[0].body.find("<idLote>07</idLote><indSinc>1</indSinc>"), std::string::npos);
   const std::string chave = DoPedido(pedidos[0]).chave;
+  const size_t resumo = pedidos[0].body.find("<DigestValue>") + 13;
+  const std::string digVal = pedidos[0].body.substr(resumo, pedidos[0].body.find('<', resumo) - resumo);
   EXPECT_EQ(resposta,
             "Autorizado o uso da NF-e\r\n[ENVIO]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL009_V4\r\n"
             "CStat=100\r\nXMotivo=Autorizado o uso da NF-e\r\nCUF=35\r\nNRec=\r\nDhRecbto=14/12/2026 10:00:00\r\n"
             "TMed=0\r\nChNFe=" + chave + "\r\nMsg=Autorizado o uso da NF-e\r\nChNFe=" + chave +
                 "\r\n[NFE501]\r\nVersao=SP_NFE_PL009_V4\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL009_V4\r\nCStat=100\r\n"
-                "XMotivo=Autorizado o uso da NF-e\r\nChNFe=" + chave + "\r\nDhRecbto=14/12/2026 10:00:05\r\n");
+                "XMotivo=Autorizado o uso da NF-e\r\nChNFe=" + chave +
+                "\r\nDhRecbto=14/12/2026 10:00:05\r\nNProt=135260000000001\r\nDigVal=" + digVal + "\r\n");
   EXPECT_EQ(Registro(), "501|NFe" + chave + "\n");
   // No print was asked for.
   EXPECT_TRUE(nfce->impressoes.empty());

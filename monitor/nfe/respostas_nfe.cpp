@@ -131,6 +131,8 @@ std::string SecaoNFeProcessada(const orvo::nfe::TNFe& nfe) {
   return CamposSituacao(r.Linha("[NFE" + std::to_string(nfe.Ide.nNF) + "]"), proc)
       .Campo("ChNFe", proc.chNFe)
       .Campo("DhRecbto", DataHora(proc.dhRecbto))
+      .Campo("NProt", proc.nProt)
+      .Campo("DigVal", proc.digVal)
       .Fim();
 }
 

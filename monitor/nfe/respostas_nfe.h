@@ -66,7 +66,7 @@ std::string RespostaRetornoLote(const std::string& Msg, orvo::dfe::TRetConsReciD
 std::string RespostaRetornoRecibo(const TClienteRecibo& cliente, orvo::dfe::TRetConsReciDFe& ret);
 // "[NFE" + numero + "]" from a protocol of a receipt reply; CUF= is the reply's state.
 std::string SecaoNFeProtocolo(int numero, const orvo::dfe::TProtDFeCollectionItem& prot, int cUF);
-// "[NFE" + nNF + "]" from a loaded document's processing data.
+// "[NFE" + nNF + "]" from a loaded document's processing data, its protocol and digest included.
 std::string SecaoNFeProcessada(const orvo::nfe::TNFe& nfe);
 // The command text, "[NSUS]" with the last and the largest NSU, then "[NFEnnn]" (the list
 // position in three digits) for each item with a summary key.

@@ -47,7 +47,7 @@ TEST(RespostasNFe, StatusFromTheRecordedReplyInEveryZone) {
       EXPECT_EQ(RespostaStatusServico("Serviço em Operação\r\n", ret),
                 "Serviço em Operação\r\n[STATUS]\r\nVersao=SP_NFE_PL_008f\r\nTpAmb=2\r\nVerAplic=SP_NFE_PL_008f\r\n"
                 "CStat=107\r\nXMotivo=Serviço em Operação\r\nCUF=35\r\nDhRecbto=31/05/2015 12:24:12\r\nTMed=1\r\n"
-                "DhRetorno=30/12/1899\r\nXObs=\r\n")
+                "DhRetorno=\r\nXObs=\r\n")
           << zona;
     });
   }
@@ -107,7 +107,7 @@ TEST(RespostasNFe, SendShortAndLongForms) {
   EXPECT_EQ(RespostaEnvioCompleta({"Lote processado", ""}, sincrono, kChave),
             std::string("Lote processado\r\n[ENVIO]\r\nVersao=RSnfce202111190951\r\nTpAmb=2\r\n"
                         "VerAplic=RSnfce202111190951\r\nCStat=104\r\nXMotivo=Lote processado\r\nCUF=43\r\nNRec=\r\n"
-                        "DhRecbto=30/12/1899\r\nTMed=0\r\nChNFe=") +
+                        "DhRecbto=\r\nTMed=0\r\nChNFe=") +
                 kChave + "\r\nMsg=Lote processado\r\n");
 }
 
@@ -139,7 +139,9 @@ TEST(RespostasNFe, ReceiptFormsAndTheProtocolSection) {
             "CStat=105\r\nXMotivo=Lote em processamento\r\nCUF=43\r\nChNFe=\r\nNProt=\r\nMotivoNFe=\r\n");
 }
 
-TEST(RespostasNFe, ProcessedSectionHasNoStateProtocolOrDigest) {
+// The answer of a synchronous send: the document authorised carries its protocol and digest, as the
+// protocol form of a receipt does (the state is the send answer's own).
+TEST(RespostasNFe, ProcessedSectionCarriesTheProtocolAndDigestWithoutTheState) {
   orvo::nfe::TNFe nfe;
   nfe.Ide.nNF = 240;
   nfe.procNFe.tpAmb = orvo::dfe::TOrvoTipoAmbiente::taHomologacao;
@@ -149,9 +151,12 @@ TEST(RespostasNFe, ProcessedSectionHasNoStateProtocolOrDigest) {
   nfe.procNFe.chNFe = kChave;
   nfe.procNFe.dhRecbto = EncodeDateTime(2024, 3, 5, 14, 7, 9, 0);
   nfe.procNFe.nProt = "143220000009921";
+  nfe.procNFe.digVal = "aWpBMlDjIlWUn2ALNSdwzLi2ntE=";
   EXPECT_EQ(SecaoNFeProcessada(nfe), std::string("[NFE240]\r\nVersao=RS1\r\nTpAmb=2\r\nVerAplic=RS1\r\nCStat=100\r\n"
                                                  "XMotivo=Autorizado o uso da NF-e\r\nChNFe=") +
-                                         kChave + "\r\nDhRecbto=05/03/2024 14:07:09\r\n");
+                                         kChave +
+                                         "\r\nDhRecbto=05/03/2024 14:07:09\r\nNProt=143220000009921\r\n"
+                                         "DigVal=aWpBMlDjIlWUn2ALNSdwzLi2ntE=\r\n");
 }
 
 TEST(RespostasNFe, VoidingFromTheRecordedReply) {
@@ -216,7 +221,7 @@ TEST_F(DistribuicaoTest, DownloadWritesEveryItemWithTheSavedFile) {
   const std::string resposta = RespostaDownload("NFE.BaixarXML(\"x\")", "/var/nfe/Docs/x-nfe.xml", ret);
   EXPECT_EQ(resposta.substr(0, resposta.find("[NFE002]")),
             "NFE.BaixarXML(\"x\")\r\n[NFE001]\r\nNSU=000000000000100\r\ntpNF=1\r\nchNFe=  \r\nvalNFe=12,34\r\n"
-            "CNPJCPF=11222333000181\r\nIE=110042490114\r\nxNome=Loja Ação Ltda\r\ndhEmi=30/12/1899\r\n"
+            "CNPJCPF=11222333000181\r\nIE=110042490114\r\nxNome=Loja Ação Ltda\r\ndhEmi=\r\n"
             "Arquivo=/var/nfe/Docs/x-nfe.xml\r\ncSitNFe=1\r\n");
   EXPECT_NE(resposta.find("[NFE003]\r\nNSU=000000000000102\r\n"), std::string::npos);
   EXPECT_NE(resposta.find("dhEmi=01/02/2024\r\nArquivo=/var/nfe/Docs/x-nfe.xml\r\ncSitNFe=2\r\n"), std::string::npos);

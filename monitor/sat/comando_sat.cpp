@@ -237,6 +237,8 @@ void TMonitorSAT::ProcessarComandoSAT(TOrvoNFeCTeCmd& cmd) {
     cmd.SetResposta(ImprimirCFe(cmd.Params(0)));
   else if (metodo == "aberto")
     cmd.SetResposta("OK CFe");
+  else
+    throw orvo::foundation::EOrvoException("Comando inválido (" + cmd.Comando() + ")");
 }
 
 void ProcessarComandoSAT(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {

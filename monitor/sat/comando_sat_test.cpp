@@ -307,7 +307,7 @@ TEST_F(ComandoSAT, ReprintProbeAndUnknownMethods) {
   EXPECT_EQ(Executar("SAT.imprimir()"), "OK CFe\r\n");
   EXPECT_TRUE(Extratos().empty());
   EXPECT_EQ(Executar("SAT.imprimir(" + (dir / "nao.xml").string() + ")").rfind("Erro:", 0), 0u);
-  EXPECT_EQ(Executar("SAT.naoexiste"), "\r\n");
+  EXPECT_EQ(Executar("SAT.naoexiste"), "ERRO: Comando inválido (SAT.naoexiste)\r\n");
   EXPECT_TRUE(stub.Diario().empty());
 }
 

@@ -329,7 +329,8 @@ TEST_F(CobPrograma, UntakenAnswerStaysAheadOfTheNext) {
   EsperarRespostaEscrita(monitor);
   monitor.Send("COB.pdf(sembanco.ini)");
   EsperarFimDoComando(monitor);
-  EXPECT_EQ(monitor.TakeAnswer(), "\r\n[Erro]\r\nMensagem=Banco n\xE3o definido ou n\xE3o implementado!\r\n");
+  EXPECT_EQ(monitor.TakeAnswer(), "ERRO: Comando inv\xE1lido (COB.naoexiste)\r\n[Erro]\r\nMensagem=Banco n\xE3o definido ou "
+                                 "n\xE3o implementado!\r\n");
   EXPECT_EQ(monitor.StrayAnswers(), "");
 }
 
@@ -357,7 +358,7 @@ TEST_F(CobPrograma, NamesOutsideTheProgramFolderAreRefused) {
         << c.comando;
   }
   EXPECT_TRUE(fs::is_empty(fora.path()) || !fs::exists(fora / "x.pdf"));
-  EXPECT_EQ(Executar("COB.naoexiste(fora.ini)").Answer, "\r\n");
+  EXPECT_EQ(Executar("COB.naoexiste(fora.ini)").Answer, "ERRO: Comando inv\xE1lido (COB.naoexiste(fora.ini))\r\n");
 }
 
 // The free e-mail: one message to every recipient of the list, the copies only in the envelope,

@@ -147,7 +147,7 @@ TEST_F(CTePrograma, StatusInAndOutOfOperation) {
     EXPECT_EQ(r.substr(status),
               "[STATUS]\r\nVersao=RN-CTe-4.00\r\nTpAmb=2\r\nVerAplic=RN-CTe-4.00\r\nCStat=107\r\n"
               "XMotivo=Servico em Operacao\r\nCUF=24\r\nDhRecbto=14/12/2026 10:00:00\r\nTMed=1\r\n"
-              "DhRetorno=30/12/1899\r\nXObs=Ambiente de testes\r\n")
+              "DhRetorno=\r\nXObs=Ambiente de testes\r\n")
         << zona;
     EXPECT_EQ(monitor.Stop(), "");
   }
@@ -288,6 +288,17 @@ TEST_F(CTePrograma, TheKeyLinesFollowTheStatusCodeNotTheReasonsSpelling) {
     EXPECT_NE(r.find("[CTE781]"), std::string::npos) << r;
     EXPECT_TRUE(std::regex_search(r, std::regex("\r\nChaveCTe=\\d{44}\r\n"))) << r;
   }
+}
+
+// A number of the form that does not read is refused naming its key before anything is sent,
+// never read as 0 (another CT-e number).
+TEST_F(CTePrograma, ANumberOfTheFormThatDoesNotReadIsRefusedNamingItsKey) {
+  Iniciar();
+  const std::string texto = std::regex_replace(cteteste::TextoNormal(), std::regex("\nnCT=[0-9]+\r?\n"), "\nnCT=78a\r\n");
+  ASSERT_NE(texto, cteteste::TextoNormal());
+  EXPECT_EQ(Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe(texto)) + ",1)"),
+            "ERRO: [ide] nCT=\"78a\": não é um número inteiro");
+  EXPECT_TRUE(Pedidos("/CTeRecepcaoSinc").empty());
 }
 
 TEST_F(CTePrograma, CreateStopsAtAServiceOutOfOperation) {

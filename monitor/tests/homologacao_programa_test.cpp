@@ -65,6 +65,11 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   const fs::path xml_nfce = Procurar(monitor.Folder(), chave_nfce + "-nfe.xml");
   ASSERT_FALSE(xml_nfce.empty());
   EXPECT_NE(ReadFileBytes(xml_nfce).find("<cMun>3509502</cMun>"), std::string::npos) << "Campinas/SP";
+  // The answer at once carries the protocol and digest the authorised document holds.
+  const std::string nProt = Valor(resposta_nfce, "NProt"), digVal = Valor(resposta_nfce, "DigVal");
+  EXPECT_EQ(nProt.size(), 15u) << resposta_nfce;
+  EXPECT_FALSE(digVal.empty()) << resposta_nfce;
+  EXPECT_NE(ReadFileBytes(xml_nfce).find("<nProt>" + nProt + "</nProt><digVal>" + digVal + "</digVal>"), std::string::npos);
 
   const std::string resposta_nfe =
       Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ",2)");
@@ -609,6 +614,78 @@ TEST(HomologacaoConfigurada, TheSettingsReloadReachesTheServiceOnItsNewPort) {
   }
   EXPECT_EQ(monitor.Stop(), "");
   servico.Parar();
+}
+
+// A record the service cannot write (its name taken by a folder) is answered as the service's own
+// failure, nothing of the document kept; the service serves on, and the same NFC-e sent again
+// once the record can be written is authorised.
+TEST_F(HomologacaoPrograma, ARecordItCannotWriteIsAFailureAndTheServiceServesOn) {
+  const fs::path tomado = servico.Registros() / "000000000000001-procNFe.xml";
+  fs::create_directories(tomado / "ocupado");
+  const std::string formulario = Formulario(FormularioDoLeiame("nfce.ini"), "nfce.ini");
+  const std::string falha = Executar("NFE.CriarEnviarNFe(" + formulario + ",1,1)");
+  EXPECT_TRUE(falha.starts_with("ERRO: ")) << falha;
+  EXPECT_EQ(Valor(falha, "CStat"), "") << falha;
+  EXPECT_NE(falha.find("cannot write " + tomado.string()), std::string::npos) << falha;
+  fs::remove_all(tomado);
+  const std::string resposta = Executar("NFE.CriarEnviarNFe(" + formulario + ",1,1)");
+  EXPECT_EQ(Valor(resposta, "CStat"), "100") << resposta;
+  EXPECT_TRUE(fs::is_regular_file(tomado));
+  EXPECT_EQ(waitpid(servico.Pid(), nullptr, WNOHANG), 0) << "the service stays up";
+}
+
+// One service to a program folder: a second service on another folder serves beside the first, a
+// second on the first's folder is refused naming the process that serves it, and one started while
+// the first is still ending (held there) waits for it to end and then serves: the NFC-e sent to it
+// is authorised and it keeps serving.
+TEST(HomologacaoConfigurada, OneServiceToAFolderAndARestartWaitsForTheLastToEnd) {
+  MonitorProgram monitor;
+  ServicoDeHomologacao primeiro(monitor);
+  ASSERT_FALSE(primeiro.Iniciar().empty());
+  ServicoDeHomologacao outro;  // a folder of its own
+  EXPECT_FALSE(outro.Iniciar().empty()) << outro.Saida();
+
+  ServicoDeHomologacao segundo(monitor.Folder());
+  const int estado = segundo.IniciarSemServir();
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 3) << estado << "\n" << segundo.Saida();
+  EXPECT_NE(segundo.Saida().find("Another local homologation service (process " + std::to_string(primeiro.Pid()) +
+                                 ") is serving the program folder " + monitor.Folder().string() +
+                                 ": stop it (Ctrl+C) first, or start this one on another folder."),
+            std::string::npos)
+      << segundo.Saida();
+  EXPECT_EQ(ReadFileBytes(primeiro.Trava()), std::to_string(primeiro.Pid()) + "\n");
+
+  // The first asked to end, and held while it ends (stopped once it says so).
+  primeiro.Encerrar();
+  const pid_t saindo = primeiro.Pid();
+  bool marcado = false;
+  for (int i = 0; i < 2400 && !marcado; ++i) {
+    marcado = ReadFileBytes(primeiro.Trava()) == std::to_string(saindo) + " saindo\n";
+    if (!marcado) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_TRUE(marcado) << ReadFileBytes(primeiro.Trava());
+  kill(saindo, SIGSTOP);
+  ServicoDeHomologacao terceiro(monitor);
+  ASSERT_TRUE(terceiro.Lancar());
+  const std::string espera = "(process " + std::to_string(saindo) + ") is ending; waiting for it.";
+  for (int i = 0; i < 2400 && terceiro.Saida().find(espera) == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_NE(terceiro.Saida().find(espera), std::string::npos) << terceiro.Saida();
+  kill(saindo, SIGCONT);
+  primeiro.Esperar();
+  ASSERT_FALSE(terceiro.Servindo().empty()) << terceiro.Saida();
+  EXPECT_EQ(ReadFileBytes(terceiro.Trava()), std::to_string(terceiro.Pid()) + "\n");
+
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  WriteFileBytes(monitor / "nfce.ini", FormularioDoLeiame("nfce.ini"));
+  const std::string nfce =
+      Texto(monitor.Command("NFE.CriarEnviarNFe(" + Aspas((monitor / "nfce.ini").string()) + ",1,1)").Answer);
+  EXPECT_EQ(Valor(nfce, "CStat"), "100") << nfce;
+  EXPECT_EQ(Valor(Texto(monitor.Command("NFE.StatusServico").Answer), "CStat"), "107") << terceiro.Saida();
+  EXPECT_EQ(waitpid(terceiro.Pid(), nullptr, WNOHANG), 0) << "the service stays up";
+  EXPECT_EQ(monitor.Stop(), "");
+  terceiro.Parar();
+  outro.Parar();
 }
 
 // The service reads the elements of each request by hand: the element under any namespace

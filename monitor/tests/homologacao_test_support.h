@@ -132,27 +132,45 @@ class ServicoDeHomologacao {
   // From its next start, the NFS-e settings it writes name the city of that municipality
   // (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`); empty: the national standard's.
   void Municipio(std::string codigoIBGE) { municipio_ = std::move(codigoIBGE); }
+  // From its next start, it runs in the time zone `tz` ("UTC", "Asia/Tokyo"); empty: the test
+  // program's own.
+  void Fuso(std::string tz) { fuso_ = std::move(tz); }
 
   // Starts it and waits until it serves (up to 60 s: several tests may start one at once on a
   // busy machine); the settings it printed, section by section
   // (none when it did not start).
   std::vector<std::tuple<std::string, std::string, std::string>> Iniciar() {
-    std::vector<std::tuple<std::string, std::string, std::string>> ajustes;
+    if (!Lancar()) return {};
+    return Servindo();
+  }
+  // Starts it without waiting for it to serve; false (reported) when it could not be started.
+  bool Lancar() {
     const std::string programa = orvo::testing::MonitorProgramPath("orvo_sefaz_teste");
     if (programa.empty()) {
       ADD_FAILURE() << "no orvo_sefaz_teste beside the test program";
-      return ajustes;
+      return false;
     }
     if (monitor_ != nullptr) monitor_->WriteSettings();
     fs::remove(Console());  // the last run's "serving" must not be taken for this one's
     std::vector<std::string> argv = {programa, pasta_.string()};
     if (configurar_) argv.push_back("--configurar");
     if (!municipio_.empty()) argv.insert(argv.end(), {"--municipio", municipio_});
-    pid_ = orvo::testing::StartChild(argv, {}, Console());
+    std::vector<std::string> ambiente;
+    if (!fuso_.empty()) {
+      for (char** v = environ; *v != nullptr; ++v)
+        if (!std::string_view(*v).starts_with("TZ=")) ambiente.emplace_back(*v);
+      ambiente.push_back("TZ=" + fuso_);
+    }
+    pid_ = orvo::testing::StartChild(argv, {}, Console(), ambiente);
     if (pid_ < 0) {
       ADD_FAILURE() << "fork failed";
-      return ajustes;
+      return false;
     }
+    return true;
+  }
+  // Once started by Lancar: waits until it serves, as Iniciar does.
+  std::vector<std::tuple<std::string, std::string, std::string>> Servindo() {
+    std::vector<std::tuple<std::string, std::string, std::string>> ajustes;
     // It makes its certificates and cities first: on a busy machine that takes a while.
     for (int i = 0; i < 2400 && Saida().find("Ctrl+C ends the service.") == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -196,13 +214,25 @@ class ServicoDeHomologacao {
   }
   // Ends it as Ctrl+C does; it must end cleanly.
   void Parar() {
+    Encerrar();
+    Esperar();
+  }
+  // Asks it to end as Ctrl+C does, without waiting; Esperar() then waits for it.
+  void Encerrar() const {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+  }
+  // Waits for it to end (asked by Encerrar); it must end cleanly.
+  void Esperar() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
     int estado = 0;
     waitpid(pid_, &estado, 0);
     pid_ = -1;
     EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << Saida();
   }
+  // Its process id while it runs (-1 otherwise).
+  pid_t Pid() const { return pid_; }
+  // The file by which one service holds its program folder, naming its process.
+  fs::path Trava() const { return pasta_ / "sefaz-teste" / "servico.lock"; }
   // What it wrote on its console since it last started.
   std::string Saida() const { return fs::exists(Console()) ? ReadFileBytes(Console()) : std::string(); }
   // The address of one of its services ("NfeAutorizacao"...), as it printed its own.
@@ -227,6 +257,7 @@ class ServicoDeHomologacao {
   fs::path pasta_;
   bool configurar_ = false;
   std::string municipio_;
+  std::string fuso_;
   MonitorProgram* monitor_ = nullptr;
   pid_t pid_ = -1;
 };

@@ -14,6 +14,7 @@
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "nfse/national/nfse_padrao_nacional_test_support.h"
+#include "tests/support/relogio_brasilia.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -215,6 +216,51 @@ TEST_F(NFSeHomologacaoPrograma, TheNextRpsReachesTheServiceRestartedOnAnotherPor
   EXPECT_EQ(Texto(monitor.Command("NFE.LerIni").Answer), "OK: ");
   const std::string status = Texto(monitor.Command("NFE.StatusServico").Answer);
   EXPECT_NE(status.find("CStat=107"), std::string::npos) << status << monitor.Log();
+}
+
+// The local cities stamp what they issue by one clock, Brasília time, whatever the zone of the
+// service: with the service in UTC (three hours ahead of Brasília), the note each city issues for
+// the monitor's send is dated with the Brasília wall time of the send, with the offset -03:00 where
+// its layout writes one. The national standard, IPM's own layout, Giss and ISSNet on ABRASF 2.04.
+TEST(NFSeHoraDaHomologacao, EachCityStampsItsNoteInBrasiliaTimeWhateverTheServicesZone) {
+  struct Caso {
+    const char* municipio;
+    const char* exemplo;
+    // The stamp in the note saved ("2026-12-14T14:10" of the first group, the offset of the
+    // second when the layout writes one); IPM writes the day and the time apart.
+    const char* stamp;
+  } casos[] = {
+      {"3550308", "nfse-exemplo.ini", "<dhProc>([0-9-]{10}T[0-9]{2}:[0-9]{2}):[0-9]{2}([+-][0-9]{2}:[0-9]{2})</dhProc>"},
+      {"4101507", "nfse-ipm-exemplo.ini", "<data_nfse>([0-9/]{10})</data_nfse>[\\s\\S]*?<hora_nfse>([0-9]{2}:[0-9]{2}):[0-9]{2}"},
+      {"3518800", "nfse-giss-exemplo.ini", "DataEmissao>([0-9-]{10}T[0-9]{2}:[0-9]{2}):[0-9]{2}<"},
+      {"5002704", "nfse-issnet-exemplo.ini", "DataEmissao>([0-9-]{10}T[0-9]{2}:[0-9]{2}):[0-9]{2}<"},
+  };
+  MonitorProgram monitor;
+  ServicoDeHomologacao servico(monitor);
+  servico.Fuso("UTC");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.municipio);
+    servico.Municipio(c.municipio);
+    ASSERT_FALSE(servico.Iniciar().empty());
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const std::string antes = orvo::testing::HoraDeBrasilia("%Y-%m-%dT%H:%M");
+    const std::string resposta =
+        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas(servico.Exemplo(c.exemplo).string()) + ",1)").Answer);
+    const std::string depois = orvo::testing::HoraDeBrasilia("%Y-%m-%dT%H:%M");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(resposta, m, std::regex("Arquivo *= *([^\r\n]*-nfse\\.xml)"))) << resposta;
+    const std::string nota = ReadFileBytes(monitor / m.str(1));
+    ASSERT_TRUE(std::regex_search(nota, m, std::regex(c.stamp))) << nota;
+    std::string stamp = m.str(1);
+    if (stamp.find('/') != std::string::npos) {  // dd/mm/yyyy and hh:mm
+      stamp = stamp.substr(6, 4) + "-" + stamp.substr(3, 2) + "-" + stamp.substr(0, 2) + "T" + m.str(2);
+    } else if (m.size() > 2 && m[2].matched) {
+      EXPECT_EQ(m.str(2), "-03:00") << nota;
+    }
+    EXPECT_TRUE(stamp >= antes && stamp <= depois) << stamp << " not between " << antes << " and " << depois;
+    EXPECT_EQ(monitor.Stop(), "");
+    servico.Parar();
+  }
 }
 
 }  // namespace

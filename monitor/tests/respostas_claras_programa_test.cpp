@@ -38,6 +38,15 @@ class RespostasClarasPrograma : public ProgramasNaHomologacao {
   }
 };
 
+// A method the object has not, as the commands page says: "ERRO: Comando inválido (...)" with the
+// command as it came (the scale's and the label printer's other methods answer as the scale guide
+// says); an object the monitor has none of likewise, never taken for a method of another object.
+TEST_F(RespostasClarasPrograma, AMethodNoObjectHasIsRefusedAsTheCommandsPageSays) {
+  for (const char* comando :
+       {"NFE.xyz", "CTE.xyz", "MDFE.xyz", "NFSE.xyz", "SAT.xyz", "COB.xyz", "ECF.Ativar", "XYZ.Metodo(1)"})
+    EXPECT_EQ(ExecutarEConferir(comando), std::string("ERRO: Comando inválido (") + comando + ")");
+}
+
 // A file that is no manifest or no CT-e: the command's own message with the file, then why.
 TEST_F(RespostasClarasPrograma, AFileWithoutTheDocumentSaysWhy) {
   const std::string mdfe_evento =

@@ -548,6 +548,8 @@ class TServicoNacionalDeTeste {
     nota.infNFSe.dhProc = rtl::EncodeDateTime(std::stoi(AProcessamento.substr(0, 4)), std::stoi(AProcessamento.substr(5, 2)),
                                               std::stoi(AProcessamento.substr(8, 2)), std::stoi(AProcessamento.substr(11, 2)),
                                               std::stoi(AProcessamento.substr(14, 2)), std::stoi(AProcessamento.substr(17, 2)), 0);
+    // Brasília time, written with the offset it has, whatever the zone of the machine.
+    nota.infNFSe.dhProcFuso = AProcessamento.size() > 19 ? AProcessamento.substr(19) : std::string();
     auto escritor = TNFSeWClass::Criar<TEscritorNFSe>(*FNFSe.Provider());
     escritor->NFSe = &nota;
     escritor->IniParams = &FNFSe.Configuracoes().Geral().PIniParams();

@@ -80,8 +80,9 @@ struct LinhaCidadeAbrasf2 {
   // the provider's, as the built-in table gives them for a municipality: another city of the same
   // provider on another version then keeps its own.
   bool noMunicipio = false;
-  // The receipt's date and time as the provider's client reads it.
-  const char* dataRecebimento = "2026-12-14T10:31:00";
+  // The receipt's date and time (the moment received, Brasília time) in the strftime form the
+  // provider's client reads.
+  const char* formatoRecebimento = "%Y-%m-%dT%H:%M:%S";
   // The refusals' list of messages in the answer element, where the provider's is not the layout's
   // "MensagemRetorno" list (code, text).
   std::function<std::string(const RespostasAbrasf2&, const std::string& elemento,
@@ -242,7 +243,8 @@ class CidadeAbrasf2Generica {
     const std::string protocolo = FNotas.Codigo() + std::to_string(++FProtocolos);
     FLotes[protocolo] = numeros;
     FLotesPeloNumero[{Primeiro(m, "Cnpj"), Primeiro(m, "NumeroLote")}] = numeros;
-    const std::string recibo = NotasDaCidadeAbrasf2::Recibo(m, protocolo, FLinha.dataRecebimento);
+    const std::string recibo = NotasDaCidadeAbrasf2::Recibo(m, protocolo,
+                                                                  orvo::testing::HoraDeBrasilia(FLinha.formatoRecebimento));
     return r.Raiz(elemento, ANotas ? recibo + FNotas.Lista(numeros) : recibo);
   }
 
@@ -294,7 +296,7 @@ class CidadeAbrasf2Generica {
     const auto [codigo, texto] =
         FNotas.Cancelar(Primeiro(m, "Numero"), Primeiro(m, "Cnpj"), FLinha.nfseInexistente, FLinha.nfseJaCancelada);
     if (!codigo.empty()) return Recusa(elemento, {{codigo, texto}});
-    const std::string pedido = ElementoInteiro(m, "Pedido"), dataHora = "2026-12-15T09:00:00";
+    const std::string pedido = ElementoInteiro(m, "Pedido"), dataHora = orvo::testing::DataHoraDeBrasilia();
     return FLinha.cancelamento ? FLinha.cancelamento(r, pedido, dataHora) : r.Cancelamento(pedido, dataHora);
   }
 

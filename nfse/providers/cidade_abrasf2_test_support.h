@@ -3,7 +3,9 @@
 // NFS-e numbered after the last, kept across restarts in "emitidas.txt" of the city's records folder
 // (one line per NFS-e: number, issuer, RPS, series, its state, declaration), and the NFS-e of each
 // as the city returns it. The state is "0" or "1" (cancelled), followed by ">n" when the note n
-// substituted it and "<n" when it substitutes the note n.
+// substituted it, "<n" when it substitutes the note n, and "@" with the moment it was issued
+// (Brasília time, "2026-12-14T10:31:00"; a record of before the moment was kept is dated
+// 2026-12-14T10:31:00).
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "tests/support/relogio_brasilia.h"
 
 namespace orvo::nfse::teste {
 
@@ -23,6 +26,7 @@ class NotasDaCidadeAbrasf2 {
     bool cancelada = false;
     std::string substituidora;  // the note that substituted it (it is cancelled then)
     std::string substituida;    // the note it substitutes
+    std::string emissao;        // the moment of issue, Brasília time ("2026-12-14T10:31:00")
   };
 
   // ACodigo starts each verification code (and the city's protocols).
@@ -43,7 +47,8 @@ class NotasDaCidadeAbrasf2 {
   std::string Emitir(const std::string& m, std::vector<std::string>& ANumeros) {
     std::vector<Emitida> novas;
     for (const std::string& d : Declaracoes(m)) {
-      Emitida e{Primeiro(d, "Cnpj"), Primeiro(d, "Numero"), Primeiro(d, "Serie"), "", d, false, "", ""};
+      Emitida e{Primeiro(d, "Cnpj"), Primeiro(d, "Numero"), Primeiro(d, "Serie"), "", d, false, "", "",
+                orvo::testing::DataHoraDeBrasilia()};
       for (const Emitida& ja : FEmitidas)
         if (ja.cnpj == e.cnpj && ja.rps == e.rps && ja.serie == e.serie)
           return "RPS " + e.rps + " serie " + e.serie + " ja informado na NFS-e " + ja.numero + ".";
@@ -58,9 +63,9 @@ class NotasDaCidadeAbrasf2 {
     return {};
   }
 
-  // The receipt of a message with its protocol (received at AData).
+  // The receipt of a message with its protocol (received at AData: now, Brasília time).
   static std::string Recibo(const std::string& m, const std::string& AProtocolo,
-                            const std::string& AData = "2026-12-14T10:31:00") {
+                            const std::string& AData = orvo::testing::DataHoraDeBrasilia()) {
     return "<NumeroLote>" + Primeiro(m, "NumeroLote") + "</NumeroLote><DataRecebimento>" + AData +
            "</DataRecebimento><Protocolo>" + AProtocolo + "</Protocolo>";
   }
@@ -77,7 +82,7 @@ class NotasDaCidadeAbrasf2 {
     const std::string valor = Primeiro(e.declaracao, "ValorServicos");
     return "<ns4:CompNfse><ns4:Nfse versao=\"2.04\"><ns4:InfNfse Id=\"nfse" + e.numero + "\"><ns4:Numero>" + e.numero +
            "</ns4:Numero><ns4:CodigoVerificacao>" + FCodigo + e.numero +
-           "</ns4:CodigoVerificacao><ns4:DataEmissao>2026-12-14T10:31:00</ns4:DataEmissao>" +
+           "</ns4:CodigoVerificacao><ns4:DataEmissao>" + e.emissao + "</ns4:DataEmissao>" +
            (e.substituida.empty() ? "" : "<ns4:NfseSubstituida>" + e.substituida + "</ns4:NfseSubstituida>") +
            "<ns4:ValoresNfse>"
            "<ns4:BaseCalculo>" + valor + "</ns4:BaseCalculo><ns4:ValorLiquidoNfse>" + valor +
@@ -166,7 +171,7 @@ class NotasDaCidadeAbrasf2 {
     for (const Emitida& e : FEmitidas)
       texto += e.numero + '\t' + e.cnpj + '\t' + e.rps + '\t' + e.serie + '\t' + (e.cancelada ? "1" : "0") +
                (e.substituidora.empty() ? "" : ">" + e.substituidora) +
-               (e.substituida.empty() ? "" : "<" + e.substituida) + '\t' + e.declaracao + '\n';
+               (e.substituida.empty() ? "" : "<" + e.substituida) + "@" + e.emissao + '\t' + e.declaracao + '\n';
     GravarArquivoDaCidade(Arquivo(), texto);
   }
   // A line without its six fields, or a file not ending its last line, was not written whole.
@@ -184,12 +189,14 @@ class NotasDaCidadeAbrasf2 {
       const std::string linhaN = "line " + std::to_string(FEmitidas.size() + 1);
       if (c.size() != 6 || !Numero(c[0])) RecusarRegistrosDaCidade(Arquivo(), linhaN + " is not a note");
       // The state: cancelled or not, then the substituting note (">n", cancelled then) and the
-      // substituted one ("<n").
-      static const std::regex kEstado("([01])(?:>([0-9]+))?(?:<([0-9]+))?");
+      // substituted one ("<n"), the moment of issue ("@2026-12-14T10:31:00").
+      static const std::regex kEstado(
+          "([01])(?:>([0-9]+))?(?:<([0-9]+))?(?:@([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}))?");
       std::smatch m;
       if (!std::regex_match(c[4], m, kEstado) || (m[2].matched && m[1] != "1"))
         RecusarRegistrosDaCidade(Arquivo(), linhaN + ": the state \"" + c[4] + "\" is not one of a note");
-      FEmitidas.push_back(Emitida{c[1], c[2], c[3], c[0], c[5], m[1] == "1", m[2].str(), m[3].str()});
+      FEmitidas.push_back(Emitida{c[1], c[2], c[3], c[0], c[5], m[1] == "1", m[2].str(), m[3].str(),
+                                  m[4].matched ? m[4].str() : std::string("2026-12-14T10:31:00")});
     }
   }
 

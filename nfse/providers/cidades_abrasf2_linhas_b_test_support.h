@@ -150,7 +150,7 @@ inline LinhaCidadeAbrasf2 LinhaSigCorp203() {
   l.semCertificado = true;
   l.noMunicipio = true;
   l.extras = {{"HomNameSpace", nameSpace}, {"HomSoapAction", nameSpace}};
-  l.dataRecebimento = "12/14/2026 10:31:00";
+  l.formatoRecebimento = "%m/%d/%Y %H:%M:%S";
   return l;
 }
 

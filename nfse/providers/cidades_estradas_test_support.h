@@ -190,7 +190,7 @@ class CidadeCentiDeTeste {
   std::string CompNfse(const Emitida& e) const {
     const std::string valor = NotasDaCidadeAbrasf2::Primeiro(e.declaracao, "ValorServicos");
     return "<CompNfse><Nfse><InfNfse Id=\"N" + e.numero + "\"><Numero>" + e.numero + "</Numero><CodigoVerificacao>" +
-           FNotas.Codigo() + e.numero + "</CodigoVerificacao><DataEmissao>2026-12-14T10:31:00</DataEmissao>" +
+           FNotas.Codigo() + e.numero + "</CodigoVerificacao><DataEmissao>" + e.emissao + "</DataEmissao>" +
            "<IdentificacaoRps>" + e.rps + "</IdentificacaoRps><Status>" + (e.cancelada ? "3" : "1") +
            "</Status><ValoresNfse><BaseCalculo>" + valor + "</BaseCalculo><ValorLiquidoNfse>" + valor +
            "</ValorLiquidoNfse></ValoresNfse><DeclaracaoPrestacaoServico>" + e.declaracao +

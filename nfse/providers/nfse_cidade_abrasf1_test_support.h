@@ -22,6 +22,7 @@
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/utf8_text.h"
+#include "tests/support/relogio_brasilia.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
@@ -225,14 +226,7 @@ class CidadeAbrasf1 {
 
   // The city's clock: Brasília time (UTC-3), as the municipalities keep it, whatever zone the
   // machine running the service is kept in; written without an offset, as the city writes it.
-  static std::string Agora() {
-    const std::time_t t = std::time(nullptr) - 3 * 3600;
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char texto[32];
-    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &tm);
-    return texto;
-  }
+  static std::string Agora() { return orvo::testing::DataHoraDeBrasilia(); }
 
   // The NFS-e of an RPS (its InfRps given): the city's number and verification code, the RPS's
   // identification, natures, service and taker, the issuer.

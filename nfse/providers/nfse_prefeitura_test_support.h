@@ -36,6 +36,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "platform/rtl/code_pages.h"
 #include "nfse/orvo_nfsex.h"
+#include "tests/support/relogio_brasilia.h"
 #include "tests/support/servico_municipal.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
@@ -65,15 +66,9 @@ struct TabelaMunicipal {
   bool provedorNoMunicipio = false;
 };
 
-// The local time now in the strftime form AFormato ("%Y-%m-%d"), as a city stamps what it issues.
-inline std::string AgoraLocal(const char* AFormato) {
-  const std::time_t agora = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&agora, &tm);
-  char texto[64];
-  std::strftime(texto, sizeof texto, AFormato, &tm);
-  return texto;
-}
+// Brasília time now in the strftime form AFormato ("%Y-%m-%d"), as a city stamps what it issues,
+// whatever the zone of the machine running it (the one clock of the local services).
+inline std::string AgoraEmBrasilia(const char* AFormato) { return orvo::testing::HoraDeBrasilia(AFormato); }
 
 // The table's text as the component reads it.
 inline std::string TextoDaTabelaMunicipal(const TabelaMunicipal& T) {

@@ -8,6 +8,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -19,6 +20,7 @@
 #include <limits>
 #include <utility>
 
+#include "tests/support/relogio_brasilia.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
@@ -86,14 +88,7 @@ bool SoDigitos(const std::string& texto) {
   return !texto.empty() && std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string Agora() {
-  const std::time_t t = std::time(nullptr) - 3 * 3600;
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char texto[32];
-  std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
-  return texto;
-}
+std::string Agora() { return DataHoraComFusoDeBrasilia(); }
 
 namespace {
 bool Nome(xmlNodePtr n, const char* nome) {
@@ -472,10 +467,23 @@ int AbrirParaGravar(const fs::path& arquivo) {
   return ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
+
+// Whether the process of that id still runs (one of another user counts as running).
+bool ProcessoVivo(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
 }  // namespace
 
-PastaDeRegistros::PastaDeRegistros(fs::path pasta) : pasta_(std::move(pasta)) {
+PastaDeRegistros::PastaDeRegistros(fs::path pasta)
+    : pasta_(std::move(pasta)), proximo_nome_(pasta_ / ("proximo-" + std::to_string(::getpid()) + ".tmp")) {
   fs::create_directories(pasta_);
+  // The file made ahead by an authority that was killed is nobody's any more.
+  std::error_code erro;
+  for (const auto& entrada : fs::directory_iterator(pasta_, erro)) {
+    const std::string nome = entrada.path().filename().string();
+    if (!nome.starts_with("proximo-") || !nome.ends_with(".tmp")) continue;
+    const std::string pid = nome.substr(8, nome.size() - 12);
+    if (SoDigitos(pid) && !ProcessoVivo(Numero(pid))) fs::remove(entrada.path(), erro);
+  }
   fazedor_ = std::thread([this] { Fazer(); });
 }
 
@@ -527,7 +535,9 @@ void PastaDeRegistros::Gravar(const std::string& nome, const std::string& xml) c
     escrito += static_cast<size_t>(n);
   }
   ::close(fd);
-  fs::rename(Proximo(), arquivo);
+  std::error_code erro;
+  fs::rename(Proximo(), arquivo, erro);
+  if (erro) throw std::runtime_error("cannot write " + arquivo.string() + ": " + erro.message());
   {
     std::lock_guard<std::mutex> trava(mutex_);
     pedido_ = true;

@@ -98,7 +98,10 @@ class ConferenciaDFe {
 // first (so a crash never leaves half a record: a file of another name, which the reading passes
 // over), read back in the order of their names when the authority starts. The file the next
 // record is written into is made ahead by a thread of the folder's own: making a file waits on
-// the disk while other work's metadata is being written, and a request waits for its record.
+// the disk while other work's metadata is being written, and a request waits for its record. That
+// file's name is the process's own ("proximo-<pid>.tmp"): an authority still going away never
+// removes the file another one made, and the ones a killed process left are removed at the start.
+// A record that cannot be written throws, naming the file; nothing of it is kept.
 class PastaDeRegistros {
  public:
   // The folder, made when missing.
@@ -116,12 +119,13 @@ class PastaDeRegistros {
 
  private:
   // The name the next record is written under before it takes its own.
-  std::filesystem::path Proximo() const { return pasta_ / "proximo.tmp"; }
+  std::filesystem::path Proximo() const { return proximo_nome_; }
 
   // Makes Proximo() whenever asked to, until the folder goes.
   void Fazer();
 
   std::filesystem::path pasta_;
+  std::filesystem::path proximo_nome_;
   mutable std::mutex mutex_;
   mutable std::condition_variable mudou_;
   // Under `mutex_`: whether Proximo() is to be made, and once made its descriptor (-1 when it

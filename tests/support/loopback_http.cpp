@@ -280,12 +280,30 @@ CannedResponse CannedResponse::Redirect(int status, std::string location) {
   return r;
 }
 
+namespace {
+
+// The text as XML character data: the reason of a fault may quote a path or a message.
+std::string EscapeXmlText(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
 CannedResponse CannedResponse::SoapFault(std::string code, std::string reason_text) {
   CannedResponse r = Text(
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
       "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>"
       "<soap:Code><soap:Value>" + code + "</soap:Value></soap:Code>"
-      "<soap:Reason><soap:Text xml:lang=\"pt-BR\">" + reason_text + "</soap:Text></soap:Reason>"
+      "<soap:Reason><soap:Text xml:lang=\"pt-BR\">" + EscapeXmlText(reason_text) + "</soap:Text></soap:Reason>"
       "</soap:Fault></soap:Body></soap:Envelope>",
       "application/soap+xml; charset=utf-8");
   r.status = 500;
@@ -342,7 +360,15 @@ struct LoopbackHttpServer::Impl {
     }
     CannedResponse answer;
     if (handler) {
-      answer = handler(r);
+      // A service that cannot do what was asked (a record it cannot write) says so and goes on
+      // serving the next request: nothing escapes into the connection's thread.
+      try {
+        answer = handler(r);
+      } catch (const std::exception& e) {
+        answer = CannedResponse::Text(std::string("internal error: ") + e.what());
+        answer.status = 500;
+        answer.reason = ReasonFor(500);
+      }
     } else {
       answer = CannedResponse::Text("no route for " + r.Path());
       answer.status = 404;

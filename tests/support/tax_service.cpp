@@ -80,7 +80,16 @@ void TaxServiceStandIn::ReplyScripted(const std::string& path, std::vector<Scrip
       fault.keep_alive = keep_alive_;
       return fault;
     }
-    const std::string body = reply ? reply(request) : std::string();
+    std::string body;
+    try {
+      body = reply ? reply(request) : std::string();
+    } catch (const std::exception& e) {
+      // The authority could not do what was asked (a record it cannot write): a fault of the
+      // receiver, as a service answers its own failure; the next request is served as ever.
+      CannedResponse fault = CannedResponse::SoapFault("soap:Receiver", e.what());
+      fault.keep_alive = keep_alive_;
+      return fault;
+    }
     CannedResponse answer =
         CannedResponse::Text(body.empty() ? std::string() : SoapEnvelope(body), "application/soap+xml; charset=utf-8");
     answer.keep_alive = keep_alive_;

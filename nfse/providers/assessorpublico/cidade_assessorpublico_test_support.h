@@ -27,6 +27,7 @@
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/code_pages.h"
 #include "tests/support/conferencia_independente.h"
+#include "tests/support/relogio_brasilia.h"
 #include "tests/support/servico_municipal.h"
 
 namespace orvo::nfse::teste {
@@ -219,14 +220,8 @@ class CidadeAssessorPublicoDeTeste {
            e["retido"].get<std::string>() + "</RETIDO>" + cancelamento + "</NOTA>";
   }
 
-  static std::string Agora(const char* AFormato) {
-    char texto[32];
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    std::strftime(texto, sizeof texto, AFormato, &tm);
-    return texto;
-  }
+  // Brasília time, whatever the zone of the machine running the city.
+  static std::string Agora(const char* AFormato) { return orvo::testing::HoraDeBrasilia(AFormato); }
 
   // ---- The operations ----
 

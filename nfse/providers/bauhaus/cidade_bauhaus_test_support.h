@@ -29,6 +29,7 @@
 
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/code_pages.h"
+#include "tests/support/relogio_brasilia.h"
 
 namespace orvo::nfse::teste {
 
@@ -48,6 +49,7 @@ class CidadeBauhausDeTeste {
     json dados;  // the "DadosNota" the city read
     bool cancelada = false;
     std::string motivo, substituta;
+    std::string emissao;  // the moment it was issued, Brasília time ("2026-12-14T10:30:00")
   };
 
   // Given a records folder, what it issued is kept there ("emitidas.json") and read back now.
@@ -175,6 +177,7 @@ class CidadeBauhausDeTeste {
     e.serie = std::to_string(d["Rps"]["Serie"].get<long long>());
     e.codigo = "BH" + e.numero;
     e.dados = d;
+    e.emissao = orvo::testing::DataHoraDeBrasilia();
     FEmitidas.push_back(e);
     Guardar();
     return Json(json{{"DadosNfse", {{"Numero", e.numero}, {"Mensagem", "NFS-e gerada com sucesso."}}}});
@@ -213,7 +216,7 @@ class CidadeBauhausDeTeste {
     d["NumeroNfse"] = e.numero;
     d["CodigoValidacao"] = e.codigo;
     d["LinkNfse"] = "https://bauhaus.test/nfse?n=" + e.numero + "&amp;c=" + e.codigo;
-    d["DataEmissao"] = "2026-12-14T10:30:00";
+    d["DataEmissao"] = e.emissao;
     d["Competencia"] = "2026-12-01";
     d["SituacaoNfse"] = e.cancelada ? "2" : "1";
     if (e.cancelada) d["Cancelamento"] = {{"Data", "2026-12-15"}, {"Motivo", e.motivo}};
@@ -263,7 +266,7 @@ class CidadeBauhausDeTeste {
     for (const Emitida& e : FEmitidas)
       registros.push_back(json{{"numero", e.numero}, {"rps", e.rps}, {"serie", e.serie}, {"codigo", e.codigo},
                                {"dados", e.dados}, {"cancelada", e.cancelada}, {"motivo", e.motivo},
-                               {"substituta", e.substituta}});
+                               {"substituta", e.substituta}, {"emissao", e.emissao}});
     GravarRegistrosJsonDaCidade(FRegistros / "emitidas.json", registros);
   }
   // What it issued before, its numbers counted on after the last one.
@@ -272,7 +275,9 @@ class CidadeBauhausDeTeste {
     for (const json& r : LerRegistrosJsonDaCidade(FRegistros / "emitidas.json")) {
       const auto t = [&r](const char* nome) { return r[nome].get<std::string>(); };
       FEmitidas.push_back({t("numero"), t("rps"), t("serie"), t("codigo"), r["dados"], r["cancelada"].get<bool>(),
-                           t("motivo"), t("substituta")});
+                           t("motivo"), t("substituta"),
+                           // (a note kept before its moment was is dated 2026-12-14T10:30:00)
+                           r.contains("emissao") ? t("emissao") : std::string("2026-12-14T10:30:00")});
       FUltimoNumero = std::max(FUltimoNumero, std::stoi(FEmitidas.back().numero));
     }
   }

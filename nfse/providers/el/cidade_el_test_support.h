@@ -25,6 +25,7 @@
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "tests/support/relogio_brasilia.h"
 #include "tests/support/servico_municipal_rotas.h"
 
 namespace orvo::nfse::teste {
@@ -107,6 +108,7 @@ class CidadeELDeTeste {
   struct Emitida {
     std::string rps, id, numero, protocolo;
     bool cancelada = false;
+    std::string processamento;  // the moment it was issued, Brasília time ("2026-12-14T10:32:00")
   };
 
   static std::string T(No no, const char* nome) { return dfe::resposta::Texto(no, nome); }
@@ -198,16 +200,17 @@ class CidadeELDeTeste {
     const std::string protocolo = "PROT" + std::to_string(++FProtocolos);
     for (No r1 : rps)
       FEmitidas.push_back({T(dfe::resposta::Filho(r1, "IdentificacaoRps"), "Numero"), T(r1, "Id"),
-                           std::to_string(1000 + FEmitidas.size() + 1), protocolo});
+                           std::to_string(1000 + FEmitidas.size() + 1), protocolo, false,
+                           orvo::testing::DataHoraDeBrasilia()});
     Guardar();
-    return Responder("EnviarLoteRps", "<return>" + E("dataRecebimento", "2026-12-14T10:31:00") +
+    return Responder("EnviarLoteRps", "<return>" + E("dataRecebimento", orvo::testing::DataHoraDeBrasilia()) +
                                           E("numeroLote", T(docLote.Root(), "NumeroLote")) +
                                           E("numeroProtocolo", protocolo) + "</return>");
   }
 
   static std::string Nota(const Emitida& e) {
     return "<nfeRpsNotaFiscal>" + E("idNota", "IDN" + e.numero) + E("numero", e.numero) +
-           E("dataProcessamento", "2026-12-14T10:32:00") + E("situacao", e.cancelada ? "C" : "A") +
+           E("dataProcessamento", e.processamento) + E("situacao", e.cancelada ? "C" : "A") +
            E("rpsNumero", e.rps) + E("idRps", e.id) + "</nfeRpsNotaFiscal>";
   }
 
@@ -254,14 +257,17 @@ class CidadeELDeTeste {
     std::vector<RegistroDaCidade> registros;
     for (const Emitida& e : FEmitidas)
       registros.push_back({{"rps", e.rps}, {"id", e.id}, {"numero", e.numero}, {"protocolo", e.protocolo},
-                           {"cancelada", e.cancelada ? "1" : "0"}});
+                           {"cancelada", e.cancelada ? "1" : "0"}, {"processamento", e.processamento}});
     GravarRegistrosDaCidade(FRegistros / "emitidas.xml", registros);
   }
   // What it issued before, its protocols counted on after the last one.
   void Carregar() {
     if (FRegistros.empty()) return;
     for (auto& campos : LerRegistrosDaCidade(FRegistros / "emitidas.xml")) {
-      FEmitidas.push_back({campos["rps"], campos["id"], campos["numero"], campos["protocolo"], campos["cancelada"] == "1"});
+      // (a note kept before its moment was is dated 2026-12-14T10:32:00)
+      const std::string processamento = campos.count("processamento") ? campos["processamento"] : "2026-12-14T10:32:00";
+      FEmitidas.push_back(
+          {campos["rps"], campos["id"], campos["numero"], campos["protocolo"], campos["cancelada"] == "1", processamento});
       const std::string& p = FEmitidas.back().protocolo;
       if (p.size() > 4 && p.find_first_not_of("0123456789", 4) == std::string::npos)
         FProtocolos = std::max(FProtocolos, std::stoi(p.substr(4)));

@@ -13,6 +13,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/el/cidade_el_test_support.h"
 #include "nfse/providers/el/nfse_el_test_support.h"
+#include "tests/support/relogio_brasilia.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
@@ -95,7 +96,12 @@ TEST_F(ELNaPrefeitura, EachBatchGoesBetweenItsLoginAndItsLogout) {
   EXPECT_TRUE(Emissao().Sucesso);
   EXPECT_EQ(Emissao().Protocolo, "PROT1");
   EXPECT_EQ(Emissao().NumeroLote, "42");
-  EXPECT_EQ(Emissao().Data, rtl::EncodeDate(2026, 12, 14) + rtl::EncodeTime(10, 31, 0, 0));
+  // Received by the city's clock: Brasília time now.
+  const std::tm agora = orvo::testing::HoraDeBrasilia();
+  EXPECT_NEAR(Emissao().Data,
+              rtl::EncodeDate(agora.tm_year + 1900, agora.tm_mon + 1, agora.tm_mday) +
+                  rtl::EncodeTime(agora.tm_hour, agora.tm_min, agora.tm_sec, 0),
+              120.0 / 86400);
   EXPECT_EQ(Caminhos(), (std::vector<std::string>{Cidade::Caminho("AbrirSessao"), Cidade::Caminho("Recepcionar"),
                                                   Cidade::Caminho("FecharSessao")}));
   const std::vector<std::string> hashes = cidade.Rotas().Hashes();

@@ -118,7 +118,7 @@ class CidadeEquiplanoDeTeste {
     return "";
   }
   static std::string Agora() {
-    return AgoraLocal("%Y-%m-%dT%H:%M:%S");
+    return AgoraEmBrasilia("%Y-%m-%dT%H:%M:%S");
   }
   template <typename F>
   static std::string ComMensagem(const std::string& m, const std::string& raiz, F&& f) {

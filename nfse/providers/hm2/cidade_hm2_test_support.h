@@ -28,6 +28,7 @@
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "tests/support/relogio_brasilia.h"
 #include "tests/support/servico_municipal.h"
 
 namespace orvo::nfse::teste {
@@ -83,11 +84,8 @@ class CidadeHM2DeTeste {
   static orvo::testing::CannedResponse Recusa(int status, const std::string& codigo, const std::string& texto) {
     return Resposta(status, json{{"erros", json::array({json{{"código", codigo}, {"descrição", texto}}})}});
   }
-  // The local time with its offset ("2026-12-19T10:31:00-03:00").
-  static std::string Agora() {
-    const std::string fuso = AgoraLocal("%z");
-    return AgoraLocal("%Y-%m-%dT%H:%M:%S") + fuso.substr(0, 3) + ":" + fuso.substr(3);
-  }
+  // Brasília time with its offset ("2026-12-19T10:31:00-03:00").
+  static std::string Agora() { return orvo::testing::DataHoraComFusoDeBrasilia(); }
 
   // The note as the replies carry it: the national NFS-e of the number, its DPS the RPS's.
   static json Nota(const json& e) {

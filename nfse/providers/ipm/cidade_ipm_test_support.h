@@ -31,6 +31,7 @@
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/utf8_text.h"
+#include "tests/support/relogio_brasilia.h"
 #include "tests/support/servico_municipal_corpos.h"
 
 namespace orvo::nfse::teste {
@@ -238,14 +239,10 @@ class CidadeIpmDeTeste {
     e.serie = serieRps;
     e.numero = std::to_string(701 + FEmitidas.size());
     e.codigo = "IPM" + e.numero + "X";
+    // Stamped in Brasília time, whatever the zone of the machine running the city.
     const std::time_t agora = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&agora, &tm);
-    char data[16], hora[16];
-    std::strftime(data, sizeof data, "%d/%m/%Y", &tm);
-    std::strftime(hora, sizeof hora, "%H:%M:%S", &tm);
-    e.data = data;
-    e.hora = hora;
+    e.data = orvo::testing::HoraDeBrasilia("%d/%m/%Y", agora);
+    e.hora = orvo::testing::HoraDeBrasilia("%H:%M:%S", agora);
     FEmitidas.push_back(e);
     Guardar();
     return Mensagem("00001", "Nota emitida com sucesso.", Grupo(e));

@@ -99,7 +99,7 @@ class CidadeISSCambeDeTeste {
            "</MensagemRetorno></ListaMensagemRetorno>";
   }
   static std::string Agora() {
-    return AgoraLocal("%Y-%m-%dT%H:%M:%S");
+    return AgoraEmBrasilia("%Y-%m-%dT%H:%M:%S");
   }
   // The characters (not bytes) of a UTF-8 text.
   static size_t Caracteres(const std::string& texto) {

@@ -115,7 +115,7 @@ class CidadeISSDSFDeTeste {
     return "<Erros><Erro>" + E("Codigo", codigo) + E("Descricao", texto) + "</Erro></Erros>";
   }
   static std::string Agora() {
-    return AgoraLocal("%Y-%m-%dT%H:%M:%S");
+    return AgoraEmBrasilia("%Y-%m-%dT%H:%M:%S");
   }
   // The send's reply: its header, the refusal (empty: none) and the keys of the notes issued (none
   // for the asynchronous batch, whose notes its query brings).

@@ -98,7 +98,7 @@ class CidadeISSLencoisDeTeste {
     return "<Erros><Erro>" + E("Codigo", codigo) + E("Descricao", texto) + "</Erro></Erros>";
   }
   static std::string Hoje() {
-    return AgoraLocal("%Y-%m-%d");
+    return AgoraEmBrasilia("%Y-%m-%d");
   }
   // The document of the namespace, version 1.1, of the issuer the city knows; its root, else why not.
   static No Documento(dfe::TOrvoXmlDocument& doc, const std::string& m, const std::string& nameSpace,

@@ -94,7 +94,7 @@ class CidadeRLZDeTeste {
     return "<nota>" + E("codigo", codigo) + E("mensagem", texto) + "</nota>";
   }
   static std::string Hoje() {
-    return AgoraLocal("%Y-%m-%d");
+    return AgoraEmBrasilia("%Y-%m-%d");
   }
 
   // The layout's "nota", its "servico" and its "tomador", in order.

@@ -136,6 +136,11 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderWebFisco::InstanciarWebse
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceWebFisco>(*this, Owner(), AMetodo, "text/xml", FLinha.BaseDasAcoes);
 }
 
+void TOrvoNFSeProviderWebFisco::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
+  if (!ConferirCredenciais(Response)) return;
+  TOrvoNFSeProviderProprio::MontarPedidoEmissao(Response);
+}
+
 void TOrvoNFSeProviderWebFisco::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {
   Response.ArquivoEnvio = Params.Xml;
 }

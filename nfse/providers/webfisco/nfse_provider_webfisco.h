@@ -77,6 +77,9 @@ class TOrvoNFSeProviderWebFisco : public TOrvoNFSeProviderProprio {
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The "EnvNfe" keeps its own tag.
   std::string AjustarTagRps(const std::string& AXml) override { return AXml; }
+  // The keys every later query of the note needs (ConferirCredenciais) are checked before the RPS
+  // goes: an RPS the city took could not be had back without them, nor sent again.
+  void MontarPedidoEmissao(TNFSeEmiteResponse& Response) override;
   using TOrvoNFSeProviderProprio::EnveloparPedidoEmissao;
   // The bare "EnvNfe" document: no wrapping element.
   void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) override;

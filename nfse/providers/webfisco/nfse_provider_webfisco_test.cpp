@@ -246,6 +246,34 @@ TEST_F(WebFiscoNaPrefeitura, ThePasswordOnlyOnTheWire) {
   EXPECT_EQ(lida.Servico.ItemServico.Count(), 3);
 }
 
+// A key every later query of the note needs, missing, stops the send before the RPS goes: an RPS
+// the city took could not be had back without it, and the city would refuse it sent again.
+TEST_F(WebFiscoNaPrefeitura, ASendWithoutAKeyTheQueriesNeedSendsNothing) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TOrvoNFSeX&)> ajustar;
+    Mensagens erros;
+  };
+  const Caso casos[] = {
+      {"no city CNPJ", [](TOrvoNFSeX& c) { c.Configuracoes().Geral().CNPJPrefeitura.clear(); },
+       {{"X133", "Geral.CNPJPrefeitura não informado."}}},
+      {"no user", [](TOrvoNFSeX& c) { c.Configuracoes().Geral().Emitente.WSUser.clear(); },
+       {{"X119", "Emitente.WSUser não informado."}}},
+      {"no password", [](TOrvoNFSeX& c) { c.Configuracoes().Geral().Emitente.WSSenha.clear(); },
+       {{"X120", "Emitente.WSSenha não informada."}}},
+  };
+  for (const Caso& c : casos) {
+    Preparar(dfe::TOrvoTipoAmbiente::taHomologacao);
+    OferecerTexto("GerarNFSe", "EnvNfe", Item("<okk>OK</okk>"));
+    c.ajustar(nfse);
+    Emitir();
+    const TNFSeEmiteResponse& r = nfse.WebService().Emite();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.nome;
+    EXPECT_FALSE(r.Sucesso) << c.nome;
+    EXPECT_TRUE(cidade.NadaRecebido()) << c.nome;
+  }
+}
+
 // The first missing value of a query is reported and nothing is sent.
 TEST_F(WebFiscoNaPrefeitura, AnIncompleteQuerySendsNothing) {
   struct Caso {

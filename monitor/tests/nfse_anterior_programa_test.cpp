@@ -110,6 +110,17 @@ TEST_F(NFSeAnteriorPrograma, ASynchronousSendAnswersTheCitysNfseSavedUnderNFs) {
                       "Arquivo   = " + arquivo);
   const std::string nota = orvo::testing::ReadFileBytes(monitor / arquivo);
   EXPECT_NE(nota.find("<Numero>1001</Numero>"), std::string::npos) << nota;
+  // The note is the one sent: the provider as the city registered it, the taker, the service and
+  // the values of the RPS, the city's own values worked out from them.
+  for (const char* dado :
+       {"<RazaoSocial>EMPRESA TESTE LTDA</RazaoSocial>", "<InscricaoMunicipal>12345</InscricaoMunicipal>",
+        "<OrgaoGerador><CodigoMunicipio>1721000</CodigoMunicipio><Uf>TO</Uf></OrgaoGerador>",
+        "<BaseCalculo>100.00</BaseCalculo>", "<ValorIss>2.00</ValorIss>", "<ValorLiquidoNfse>100.00</ValorLiquidoNfse>",
+        "<Numero>41</Numero>", "<Serie>A1</Serie>", "<ValorServicos>100.00</ValorServicos>",
+        "<ItemListaServico>01.07</ItemListaServico>", "<Discriminacao>Suporte tecnico</Discriminacao>",
+        "<Cpf>12345678909</Cpf>", "<RazaoSocial>Cliente Teste</RazaoSocial>", "<Endereco>Rua B</Endereco>",
+        "<Cep>77001000</Cep>"})
+    EXPECT_NE(nota.find(dado), std::string::npos) << dado << "\n" << nota;
   EXPECT_NE(Texto(troca.Log).find("NFSE.CriarEnviar"), std::string::npos) << Texto(troca.Log);
   // Without the preview setting nothing prints.
   EXPECT_TRUE(troca.Jobs.empty());
@@ -155,7 +166,10 @@ TEST_F(NFSeAnteriorPrograma, ThePreviewSettingWithPdfWritesTheNotesPdf) {
     if (e.is_regular_file() && e.path().extension() == ".pdf") pdfs.push_back(e.path());
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_TRUE(pdfs[0].filename().string().ends_with("-nfse.pdf")) << pdfs[0];
-  EXPECT_NE(TextoDoPdf(orvo::testing::ReadFileBytes(pdfs[0])).find("1001"), std::string::npos);
+  // The DANFSe shows the note with the data sent.
+  const std::string texto = TextoDoPdf(orvo::testing::ReadFileBytes(pdfs[0]));
+  for (const char* dado : {"1001", "EMPRESA TESTE LTDA", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"})
+    EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
   EXPECT_TRUE(troca.Jobs.empty());
 }
 

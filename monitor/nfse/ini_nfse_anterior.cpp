@@ -159,6 +159,9 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
   LerIdentificacaoRpsAnterior(formulario, n);
   LerEmitenteAnterior(formulario, nfse.Configuracoes().Geral());
   LerPartesAnterior(formulario, n);
+  // The form has no access key: the provider's is the settings' ([NFSe] WSChaveAcesso), which the
+  // layouts that send one with the RPS (Agili) take from the note.
+  n.Prestador.ChaveAcesso = nfse.Configuracoes().Geral().Emitente.WebChaveAcesso;
   LerServicoAnterior(formulario, n);
 }
 

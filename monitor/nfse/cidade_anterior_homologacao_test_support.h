@@ -106,6 +106,10 @@ class CidadeAnteriorDeTeste {
   static constexpr const char* kCaminho = "/webiss/ws/nfse.asmx";
   static constexpr const char* kNsMensagem = "http://www.abrasf.org.br/nfse.xsd";
   static constexpr const char* kNsServico = "http://nfse.abrasf.org.br";
+  // The address the city registered for its providers (the RPS of 2.02 carries none).
+  static constexpr const char* kEnderecoPrestador =
+      "<Endereco><Endereco>Quadra 104 Norte</Endereco><Numero>1</Numero><Bairro>Plano Diretor Norte</Bairro>"
+      "<CodigoMunicipio>1721000</CodigoMunicipio><Uf>TO</Uf><Cep>77006014</Cep></Endereco>";
 
   std::filesystem::path Arquivo() const { return FRegistros / "emitidas.xml"; }
 
@@ -182,7 +186,8 @@ class CidadeAnteriorDeTeste {
   }
 
   // The NFS-e of a record, in WebISS's 2.02 reply: the city's number, code and date, the values it
-  // worked out from the service, the provider as registered (the certificate holder's name) and, as
+  // worked out from the service, the provider as registered (the certificate holder's name, the
+  // registered address) and, as
   // the declaration, the RPS it was sent (records of an older service, kept without it, give the
   // RPS's identification alone).
   static std::string Nfse(const std::map<std::string, std::string>& e) {
@@ -205,8 +210,7 @@ class CidadeAnteriorDeTeste {
            "</ValorLiquidoNfse></ValoresNfse><PrestadorServico><IdentificacaoPrestador><CpfCnpj><Cnpj>" + e.at("cnpj") +
            "</Cnpj></CpfCnpj>" + opcional("InscricaoMunicipal", "im") + "</IdentificacaoPrestador><RazaoSocial>" +
            Escapar(campo("razao").empty() ? e.at("cnpj") : campo("razao")) +
-           "</RazaoSocial><Endereco><CodigoMunicipio>" + kMunicipio +
-           "</CodigoMunicipio><Uf>TO</Uf></Endereco></PrestadorServico><OrgaoGerador><CodigoMunicipio>" + kMunicipio +
+           "</RazaoSocial>" + kEnderecoPrestador + "</PrestadorServico><OrgaoGerador><CodigoMunicipio>" + kMunicipio +
            "</CodigoMunicipio><Uf>TO</Uf></OrgaoGerador><DeclaracaoPrestacaoServico>" + declaracao +
            "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
   }

@@ -169,7 +169,9 @@ TEST_F(NFSeAnteriorPrograma, ThePreviewSettingWithPdfWritesTheNotesPdf) {
   EXPECT_TRUE(pdfs[0].filename().string().ends_with("-nfse.pdf")) << pdfs[0];
   // The DANFSe shows the note with the data sent.
   const std::string texto = TextoDoPdf(orvo::testing::ReadFileBytes(pdfs[0]));
-  for (const char* dado : {"1001", "EMPRESA TESTE LTDA", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"})
+  EXPECT_EQ(texto.find("<CodigoMunicipio>"), std::string::npos) << texto;
+  for (const char* dado :
+       {"1001", "EMPRESA TESTE LTDA", "Quadra 104 Norte", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"})
     EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
   EXPECT_TRUE(troca.Jobs.empty());
 }

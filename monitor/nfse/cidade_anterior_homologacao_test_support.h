@@ -224,6 +224,11 @@ class CidadeAnteriorDeTeste {
     std::string declaracao = std::regex_replace(m[0].str(), std::regex("<(/?)\\w+:"), "<$1");
     return std::regex_replace(declaracao, std::regex("\\s+xmlns(:\\w+)?=\"[^\"]*\""), "");
   }
+  // The verification code of a note: "PMW" and its number in six digits, within WebISS's nine
+  // characters.
+  static std::string CodigoDeVerificacao(const std::string& numero) {
+    return "PMW" + std::string(numero.size() < 6 ? 6 - numero.size() : 0, '0') + numero;
+  }
   // An amount of the message as a number (none, zero).
   static double Quantia(const std::string& lote, const std::string& elemento) {
     const std::string v = Valor(lote, elemento);
@@ -284,7 +289,7 @@ class CidadeAnteriorDeTeste {
     if (Valor(lote, "IssRetido") == "1") liquido -= Quantia(lote, "ValorIss");
     const double aliquota = Quantia(lote, "Aliquota");
     const double iss = Valor(lote, "ValorIss").empty() ? base * aliquota / 100.0 : Quantia(lote, "ValorIss");
-    nota = {{"numero", numero}, {"codigo", "WEB" + numero + "PMW"}, {"data", Agora()}, {"cnpj", cnpj},
+    nota = {{"numero", numero}, {"codigo", CodigoDeVerificacao(numero)}, {"data", Agora()}, {"cnpj", cnpj},
             {"rps", rps}, {"serie", serie}, {"tipo", tipo}, {"base", Decimal(base)}, {"valor", Decimal(liquido)},
             {"aliquota", Valor(lote, "Aliquota")}, {"iss", Decimal(iss)},
             {"im", Valor(lote, "InscricaoMunicipal", "Prestador")}, {"razao", titular},

@@ -122,6 +122,13 @@ TEST_F(NFSeAnteriorPrograma, ASynchronousSendAnswersTheCitysNfseSavedUnderNFs) {
         "<Cpf>12345678909</Cpf>", "<RazaoSocial>Cliente Teste</RazaoSocial>", "<Endereco>Rua B</Endereco>",
         "<Cep>77001000</Cep>"})
     EXPECT_NE(nota.find(dado), std::string::npos) << dado << "\n" << nota;
+  // In the shape of WebISS's published schema.
+  const auto esquema = orvo::testing::RunCommand(
+      "xmllint --noout --nonet --schema '" +
+          (orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "WebISS" / "nfse_v2_02.xsd").string() + "' '" +
+          (monitor / arquivo).string() + "'",
+      true);
+  EXPECT_EQ(esquema.status, 0) << esquema.output;
   EXPECT_NE(Texto(troca.Log).find("NFSE.CriarEnviar"), std::string::npos) << Texto(troca.Log);
   // Without the preview setting nothing prints.
   EXPECT_TRUE(troca.Jobs.empty());

@@ -333,6 +333,9 @@ class IComponenteNFSeAntigo : public IComponenteNFSe {
   // Reads the city list and the provider file for the municipality set; raises for a
   // municipality they do not know.
   virtual void SetConfigMunicipio() = 0;
+  // The city hall's access key of the issuer ([NFSe] WSChaveAcesso), for the layouts whose
+  // requests carry one (Agili, Giap, Governa, CTA...).
+  virtual void SetChaveAcesso(const std::string& /*chave*/) {}
 };
 
 }  // namespace orvo::monitor

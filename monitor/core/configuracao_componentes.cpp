@@ -237,6 +237,9 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
   pastas.PathSalvar = PastaDoPrograma() + "Docs";
   nfse.SetPastas(pastas);
   nfse.SetPathPDFDANFSe(pasta_pdf);
+  // The RPS form carries the city-hall login but no access key: the settings' key, as the
+  // multi-provider component reads it.
+  nfse.SetChaveAcesso(Controles.edtNFSeWSChaveAcesso);
   nfse.SetConfigMunicipio();
   if (nfse.TemDANFSe())
     nfse.ConfigurarDANFSe({Controles.edtPrefeiLogo, Controles.edtPrestLogo, Controles.edtPrefeitura});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -158,6 +159,7 @@ class NFSeAntigoGravador : public NFSeGravador<IComponenteNFSeAntigo> {
  public:
   explicit NFSeAntigoGravador(Registro& r) : NFSeGravador(r, "NFSe") {}
   void SetConfigMunicipio() override { anotar("ConfigMunicipio"); }
+  void SetChaveAcesso(const std::string& chave) override { anotar("ChaveAcesso(" + chave + ")"); }
 };
 
 class ConfiguracaoComponentesFixture : public ::testing::Test {
@@ -187,6 +189,8 @@ class ConfiguracaoComponentesFixture : public ::testing::Test {
       for (const auto& [chave, valor] : valores) {
         if (secao == "Email" && chave == "Pass")
           GravarIniEmbaralhado(ini, secao, chave, monitor.Controles.ChaveEmbaralhamento, valor);
+        else if (secao == "NFSe" && chave == "WSChaveAcesso")
+          GravarIniEmbaralhadoComMarca(ini, secao, chave, monitor.Controles.ChaveEmbaralhamento, valor);
         else
           ini.WriteString(secao, chave, valor);
       }
@@ -361,12 +365,18 @@ TEST_F(ConfiguracaoComponentesFixture, OlderNfseComponentStepsInOrder) {
   EXPECT_EQ(do_antigo, (Registro{"NFSe." + certificado, "NFSe." + certificado, "NFSe.SSLLib(1)",
                                  "NFSe.SSLCryptLib(1)", "NFSe.SSLHttpLib(3)", "NFSe.SSLXmlSignLib(4)",
                                  "NFSe.CodigoMunicipio(3501608)", "NFSe.Ambiente(2)", "NFSe.Pastas",
-                                 "NFSe.PathPDFDANFSe(" + pasta() + "NFs/PDF)", "NFSe.ConfigMunicipio",
+                                 "NFSe.PathPDFDANFSe(" + pasta() + "NFs/PDF)", "NFSe.ChaveAcesso()",
+                                 "NFSe.ConfigMunicipio",
                                  "NFSe.SSLLib(1)", "NFSe.SSLXmlSignLib(4)", "NFSe.SSLCryptLib(1)",
                                  "NFSe.SSLHttpLib(3)"}));
   EXPECT_EQ(nfse().pastas.PathIniCidades, "/etc/orvo/cidades");
   EXPECT_EQ(nfse().pastas.PathIniProvedor, "/etc/orvo/provedores");
   EXPECT_FALSE(nfse().pastas.SalvarApenasNFSeProcessadas);
+
+  // The access key of the settings reaches it before the city list is read (the RPS form has none).
+  chaves["NFSe"]["WSChaveAcesso"] = "chave-da-prefeitura";
+  Ler(chaves);
+  EXPECT_NE(std::find(registro.begin(), registro.end(), "NFSe.ChaveAcesso(chave-da-prefeitura)"), registro.end());
 
   nfse().tem_danfse = true;
   Ler(chaves);

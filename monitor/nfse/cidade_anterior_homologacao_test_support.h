@@ -13,10 +13,12 @@
 // a batch, the RPS's and the batch's signatures (xmlsec1 with the test CA): a request that fails
 // is refused with a SOAP fault, never answered. An RPS it issued before is refused with the ABRASF
 // code E10; its NFS-e numbers rise one by one from 1001; what it issued is kept in its records folder across
-// restarts.
+// restarts. The NFS-e it answers is the RPS it was sent (provider, taker, service and values as
+// declared), with the provider as the city registered it and the values the city works out.
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -104,6 +106,10 @@ class CidadeAnteriorDeTeste {
   static constexpr const char* kCaminho = "/webiss/ws/nfse.asmx";
   static constexpr const char* kNsMensagem = "http://www.abrasf.org.br/nfse.xsd";
   static constexpr const char* kNsServico = "http://nfse.abrasf.org.br";
+  // The address the city registered for its providers (the RPS of 2.02 carries none).
+  static constexpr const char* kEnderecoPrestador =
+      "<Endereco><Endereco>Quadra 104 Norte</Endereco><Numero>1</Numero><Bairro>Plano Diretor Norte</Bairro>"
+      "<CodigoMunicipio>1721000</CodigoMunicipio><Uf>TO</Uf><Cep>77006014</Cep></Endereco>";
 
   std::filesystem::path Arquivo() const { return FRegistros / "emitidas.xml"; }
 
@@ -179,17 +185,68 @@ class CidadeAnteriorDeTeste {
     return "";
   }
 
-  // The NFS-e of a record, in WebISS's 2.02 reply.
+  // The NFS-e of a record, in WebISS's 2.02 reply: the city's number, code and date, the values it
+  // worked out from the service, the provider as registered (the certificate holder's name, the
+  // registered address) and, as
+  // the declaration, the RPS it was sent (records of an older service, kept without it, give the
+  // RPS's identification alone).
   static std::string Nfse(const std::map<std::string, std::string>& e) {
+    const auto campo = [&e](const char* nome) { return e.count(nome) != 0 ? e.at(nome) : std::string(); };
+    const auto opcional = [&campo](const char* nome, const char* chave) {
+      const std::string v = campo(chave);
+      return v.empty() ? std::string() : "<" + std::string(nome) + ">" + v + "</" + nome + ">";
+    };
+    const std::string declaracao =
+        !campo("declaracao").empty()
+            ? campo("declaracao")
+            : "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" + e.at("rps") + "</Numero><Serie>" +
+                  e.at("serie") + "</Serie><Tipo>" + e.at("tipo") + "</Tipo></IdentificacaoRps><DataEmissao>" +
+                  e.at("data").substr(0, 10) + "</DataEmissao><Status>1</Status></Rps><Competencia>" +
+                  e.at("data").substr(0, 10) + "</Competencia></InfDeclaracaoPrestacaoServico>";
     return "<CompNfse><Nfse versao=\"2.02\"><InfNfse Id=\"N" + e.at("numero") + "\"><Numero>" + e.at("numero") +
            "</Numero><CodigoVerificacao>" + e.at("codigo") + "</CodigoVerificacao><DataEmissao>" + e.at("data") +
-           "</DataEmissao><ValoresNfse><BaseCalculo>" + e.at("base") + "</BaseCalculo><ValorLiquidoNfse>" +
-           e.at("valor") + "</ValorLiquidoNfse></ValoresNfse><DeclaracaoPrestacaoServico>"
-           "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" +
-           e.at("rps") + "</Numero><Serie>" + e.at("serie") + "</Serie><Tipo>" + e.at("tipo") +
-           "</Tipo></IdentificacaoRps><DataEmissao>" + e.at("data").substr(0, 10) +
-           "</DataEmissao><Status>1</Status></Rps><Competencia>" + e.at("data").substr(0, 10) +
-           "</Competencia></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+           "</DataEmissao><ValoresNfse>" + opcional("BaseCalculo", "base") + opcional("Aliquota", "aliquota") +
+           opcional("ValorIss", "iss") + "<ValorLiquidoNfse>" + e.at("valor") +
+           "</ValorLiquidoNfse></ValoresNfse><PrestadorServico><IdentificacaoPrestador><CpfCnpj><Cnpj>" + e.at("cnpj") +
+           "</Cnpj></CpfCnpj>" + opcional("InscricaoMunicipal", "im") + "</IdentificacaoPrestador><RazaoSocial>" +
+           Escapar(campo("razao").empty() ? e.at("cnpj") : campo("razao")) +
+           "</RazaoSocial>" + kEnderecoPrestador + "</PrestadorServico><OrgaoGerador><CodigoMunicipio>" + kMunicipio +
+           "</CodigoMunicipio><Uf>TO</Uf></OrgaoGerador><DeclaracaoPrestacaoServico>" + declaracao +
+           "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+  }
+  // The RPS's declaration as the batch carries it (its prefixes dropped, the message's namespace
+  // being the reply's), empty when the batch has none.
+  static std::string Declaracao(const std::string& lote) {
+    std::smatch m;
+    if (!std::regex_search(lote, m,
+                           std::regex("<(\\w+:)?InfDeclaracaoPrestacaoServico[\\s>][\\s\\S]*?</(\\w+:)?InfDeclaracaoPrestacaoServico>")))
+      return "";
+    std::string declaracao = std::regex_replace(m[0].str(), std::regex("<(/?)\\w+:"), "<$1");
+    return std::regex_replace(declaracao, std::regex("\\s+xmlns(:\\w+)?=\"[^\"]*\""), "");
+  }
+  // The verification code of a note: "PMW" and its number in six digits, within WebISS's nine
+  // characters.
+  static std::string CodigoDeVerificacao(const std::string& numero) {
+    return "PMW" + std::string(numero.size() < 6 ? 6 - numero.size() : 0, '0') + numero;
+  }
+  // An amount of the message as a number (none, zero).
+  static double Quantia(const std::string& lote, const std::string& elemento) {
+    const std::string v = Valor(lote, elemento);
+    try {
+      return v.empty() ? 0.0 : std::stod(v);
+    } catch (const std::exception&) {
+      return 0.0;
+    }
+  }
+  static std::string Decimal(double v) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%.2f", v);
+    return texto;
+  }
+  // The holder's name of the certificate the connection presented ("CN=<name>:<CNPJ>").
+  static std::string Titular(const std::string& assunto) {
+    std::smatch m;
+    return std::regex_search(assunto, m, std::regex("CN=([^,:]*):")) ? m[1].str() : std::string();
   }
   static std::string Erro(const std::string& codigo, const std::string& mensagem) {
     return "<ListaMensagemRetorno><MensagemRetorno><Codigo>" + codigo + "</Codigo><Mensagem>" + mensagem +
@@ -206,7 +263,8 @@ class CidadeAnteriorDeTeste {
 
   // The note of the batch's RPS issued (a new record), or the E10 refusal of an RPS issued before;
   // the batch's protocol and number kept with it.
-  std::string Emitir(const std::string& lote, const std::string& protocolo, std::map<std::string, std::string>& nota) {
+  std::string Emitir(const std::string& lote, const std::string& protocolo, const std::string& titular,
+                     std::map<std::string, std::string>& nota) {
     const std::string cnpj = Valor(lote, "Cnpj", "Prestador");
     const std::string rps = Valor(lote, "Numero", "IdentificacaoRps");
     const std::string serie = Valor(lote, "Serie", "IdentificacaoRps");
@@ -221,10 +279,21 @@ class CidadeAnteriorDeTeste {
                                          " ja gerou a NFS-e " + e.at("numero"));
     }
     const std::string numero = std::to_string(ultima + 1);
-    const std::string base = Valor(lote, "ValorServicos");
-    nota = {{"numero", numero}, {"codigo", "WEB" + numero + "PMW"}, {"data", Agora()}, {"cnpj", cnpj},
-            {"rps", rps}, {"serie", serie}, {"tipo", tipo}, {"base", base}, {"valor", base},
-            {"lote", Valor(lote, "NumeroLote")}, {"protocolo", protocolo}};
+    // The base is the service's less its deductions and unconditional discount; the net value, the
+    // service's less the withheld taxes (the ISS when withheld, ISSRetido 1) and the discounts.
+    const double servicos = Quantia(lote, "ValorServicos");
+    const double base = servicos - Quantia(lote, "ValorDeducoes") - Quantia(lote, "DescontoIncondicionado");
+    double liquido = servicos - Quantia(lote, "DescontoIncondicionado") - Quantia(lote, "DescontoCondicionado");
+    for (const char* retido : {"ValorPis", "ValorCofins", "ValorInss", "ValorIr", "ValorCsll", "OutrasRetencoes"})
+      liquido -= Quantia(lote, retido);
+    if (Valor(lote, "IssRetido") == "1") liquido -= Quantia(lote, "ValorIss");
+    const double aliquota = Quantia(lote, "Aliquota");
+    const double iss = Valor(lote, "ValorIss").empty() ? base * aliquota / 100.0 : Quantia(lote, "ValorIss");
+    nota = {{"numero", numero}, {"codigo", CodigoDeVerificacao(numero)}, {"data", Agora()}, {"cnpj", cnpj},
+            {"rps", rps}, {"serie", serie}, {"tipo", tipo}, {"base", Decimal(base)}, {"valor", Decimal(liquido)},
+            {"aliquota", Valor(lote, "Aliquota")}, {"iss", Decimal(iss)},
+            {"im", Valor(lote, "InscricaoMunicipal", "Prestador")}, {"razao", titular},
+            {"declaracao", Declaracao(lote)}, {"lote", Valor(lote, "NumeroLote")}, {"protocolo", protocolo}};
     FEmitidas.push_back(nota);
     Guardar();
     return "";
@@ -295,7 +364,7 @@ class CidadeAnteriorDeTeste {
     std::map<std::string, std::string> nota;
     if (operacao == "RecepcionarLoteRpsSincrono") {
       const std::string protocolo = NovoProtocolo();
-      const std::string erro = Emitir(mensagem, protocolo, nota);
+      const std::string erro = Emitir(mensagem, protocolo, Titular(r.client_certificate_subject), nota);
       return Resposta(operacao, "<EnviarLoteRpsSincronoResposta><NumeroLote>" + lote + "</NumeroLote><DataRecebimento>" +
                                     Agora() + "</DataRecebimento><Protocolo>" + protocolo + "</Protocolo>" +
                                     (erro.empty() ? "<ListaNfse>" + Nfse(nota) + "</ListaNfse>" : erro) +
@@ -304,7 +373,7 @@ class CidadeAnteriorDeTeste {
     if (operacao == "RecepcionarLoteRps") {
       // Processed at its reception: a refused RPS is kept as the batch's error for its query.
       const std::string protocolo = NovoProtocolo();
-      if (const std::string erro = Emitir(mensagem, protocolo, nota); !erro.empty()) {
+      if (const std::string erro = Emitir(mensagem, protocolo, Titular(r.client_certificate_subject), nota); !erro.empty()) {
         FEmitidas.push_back({{"protocolo", protocolo}, {"lote", lote}, {"cnpj", Valor(mensagem, "Cnpj", "Prestador")},
                              {"erro", Valor(erro, "Codigo")}, {"mensagem", Valor(erro, "Mensagem")}});
         Guardar();

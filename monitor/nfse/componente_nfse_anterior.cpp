@@ -57,6 +57,10 @@ void TComponenteNFSeAntigo::SetConfigMunicipio() {
   if (FCodigoMunicipio == 0) geral.SetConfigMunicipio();
 }
 
+void TComponenteNFSeAntigo::SetChaveAcesso(const std::string& chave) {
+  FNFSe->Configuracoes().Geral().Emitente.WebChaveAcesso = chave;
+}
+
 void TComponenteNFSeAntigo::SetPathPDFDANFSe(const std::string& pasta) { FDANFSe->SetPathPDF(pasta); }
 
 bool TComponenteNFSeAntigo::TemDANFSe() const { return FNFSe->DANFSE() != nullptr; }

@@ -19,8 +19,8 @@ namespace {
 namespace pnfs = orvo::nfse_legacy;
 
 // The settings only the older component takes (the shared ones: componente_nfse_comum_test.cpp):
-// the folders of the city list and the provider files, saving only processed notes, and the
-// program's own choices.
+// the folders of the city list and the provider files, saving only processed notes, the access
+// key, and the program's own choices.
 TEST(ComponenteNFSeAntigo, ItsOwnSettingsReachTheComponentsConfiguration) {
   TComponenteNFSeAntigo adaptador;
   pnfs::TConfiguracoesNFSe& conf = adaptador.Componente().Configuracoes();
@@ -33,6 +33,11 @@ TEST(ComponenteNFSeAntigo, ItsOwnSettingsReachTheComponentsConfiguration) {
   EXPECT_EQ(conf.Geral().PathIniCidades, "/p/cidades");
   EXPECT_EQ(conf.Geral().PathIniProvedor, "/p/provedores");
   EXPECT_TRUE(conf.Arquivos().SalvarApenasNFSeProcessadas);
+  // The access key of the layouts that send one (the issuer's, not the RPS form's).
+  adaptador.SetChaveAcesso("chave-da-prefeitura");
+  EXPECT_EQ(conf.Geral().Emitente.WebChaveAcesso, "chave-da-prefeitura");
+  adaptador.SetChaveAcesso("");
+  EXPECT_EQ(conf.Geral().Emitente.WebChaveAcesso, "");
 
   // The program's own choices, which no setting changes.
   EXPECT_TRUE(conf.Geral().ConsultaLoteAposEnvio);

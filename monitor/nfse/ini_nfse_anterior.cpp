@@ -242,6 +242,9 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
     LerIdentificacaoRpsAnterior(rps, n);
     LerEmitenteAnterior(formulario, nfse.Configuracoes().Geral());
     LerPartesAnterior(rps, n);
+    // The form has no access key: the provider's is the settings' ([NFSe] WSChaveAcesso), which the
+    // layouts that send one with the RPS (Agili) take from the note.
+    n.Prestador.ChaveAcesso = nfse.Configuracoes().Geral().Emitente.WebChaveAcesso;
     LerServicoAnterior(rps, n);
     // IPM writes the municipal taxation field as its "tributa no município" flag, which it works
     // out from the municipalities when empty: the form's taxation code is no such flag.

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "monitor/nfse/cidade_anterior_homologacao_test_support.h"
@@ -110,6 +111,24 @@ TEST_F(NFSeAnteriorPrograma, ASynchronousSendAnswersTheCitysNfseSavedUnderNFs) {
                       "Arquivo   = " + arquivo);
   const std::string nota = orvo::testing::ReadFileBytes(monitor / arquivo);
   EXPECT_NE(nota.find("<Numero>1001</Numero>"), std::string::npos) << nota;
+  // The note is the one sent: the provider as the city registered it, the taker, the service and
+  // the values of the RPS, the city's own values worked out from them.
+  for (const char* dado :
+       {"<RazaoSocial>EMPRESA TESTE LTDA</RazaoSocial>", "<InscricaoMunicipal>12345</InscricaoMunicipal>",
+        "<OrgaoGerador><CodigoMunicipio>1721000</CodigoMunicipio><Uf>TO</Uf></OrgaoGerador>",
+        "<BaseCalculo>100.00</BaseCalculo>", "<ValorIss>2.00</ValorIss>", "<ValorLiquidoNfse>100.00</ValorLiquidoNfse>",
+        "<Numero>41</Numero>", "<Serie>A1</Serie>", "<ValorServicos>100.00</ValorServicos>",
+        "<ItemListaServico>01.07</ItemListaServico>", "<Discriminacao>Suporte tecnico</Discriminacao>",
+        "<Cpf>12345678909</Cpf>", "<RazaoSocial>Cliente Teste</RazaoSocial>", "<Endereco>Rua B</Endereco>",
+        "<Cep>77001000</Cep>"})
+    EXPECT_NE(nota.find(dado), std::string::npos) << dado << "\n" << nota;
+  // In the shape of WebISS's published schema.
+  const auto esquema = orvo::testing::RunCommand(
+      "xmllint --noout --nonet --schema '" +
+          (orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "WebISS" / "nfse_v2_02.xsd").string() + "' '" +
+          (monitor / arquivo).string() + "'",
+      true);
+  EXPECT_EQ(esquema.status, 0) << esquema.output;
   EXPECT_NE(Texto(troca.Log).find("NFSE.CriarEnviar"), std::string::npos) << Texto(troca.Log);
   // Without the preview setting nothing prints.
   EXPECT_TRUE(troca.Jobs.empty());
@@ -155,7 +174,12 @@ TEST_F(NFSeAnteriorPrograma, ThePreviewSettingWithPdfWritesTheNotesPdf) {
     if (e.is_regular_file() && e.path().extension() == ".pdf") pdfs.push_back(e.path());
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_TRUE(pdfs[0].filename().string().ends_with("-nfse.pdf")) << pdfs[0];
-  EXPECT_NE(TextoDoPdf(orvo::testing::ReadFileBytes(pdfs[0])).find("1001"), std::string::npos);
+  // The DANFSe shows the note with the data sent.
+  const std::string texto = TextoDoPdf(orvo::testing::ReadFileBytes(pdfs[0]));
+  EXPECT_EQ(texto.find("<CodigoMunicipio>"), std::string::npos) << texto;
+  for (const char* dado :
+       {"1001", "EMPRESA TESTE LTDA", "Quadra 104 Norte", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"})
+    EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
   EXPECT_TRUE(troca.Jobs.empty());
 }
 
@@ -442,6 +466,65 @@ TEST(NFSeAnteriorProgramaRespostas, AReplyThatHoldsNothingOfTheRequestAnswersWhy
     prefeitura.RespostaFixa("");
     EXPECT_EQ(monitor.Stop(), "");
   }
+}
+
+// The access key of a layout that sends one (Agili 1.00: the ChaveDigital of its batch and RPS) comes from the
+// settings' [NFSe] WSChaveAcesso: without it the send stops before anything goes out, naming the
+// key; with it the batch carries it, and the log never shows it. The provider file and city list
+// are the test's own (no Agili file ships), the city a loopback that only records.
+TEST(NFSeAnteriorProgramaChaveDeAcesso, TheSettingsAccessKeyReachesTheBatchOfALayoutThatSendsOne) {
+  orvo::testing::TaxServiceStandIn cidade;
+  cidade.ReplyFault("/agili", "soap:Receiver", "recebido");
+  orvo::testing::TempDir pastas;
+  orvo::testing::WriteFileBytes(pastas.path() / "Cidades.ini",
+                                "[5104104]\r\nProvedor=Agili\r\nNome=Guaranta do Norte\r\nUF=MT\r\nNomeURL_H=" +
+                                    cidade.Url("/agili") + "\r\nNomeURL_P=" + cidade.Url("/agili") + "\r\n");
+  orvo::testing::WriteFileBytes(
+      pastas.path() / "Agili.ini",
+      "[Geral]\r\nVersaoSoap=1.1\r\nUseCertificado=1\r\n"
+      "[NameSpace]\r\nProducao=http://www.agili.com.br/\r\nHomologacao=http://www.agili.com.br/\r\n"
+      "[Assinar]\r\nRPS=0\r\nLote=0\r\n"
+      "[XML]\r\nLayout=Agili\r\nVersaoXML=1.00\r\nVersaoDados=1.00\r\nNameSpace=http://www.agili.com.br/nfse_v_1.00.xsd\r\n"
+      "[Schemas]\r\nValidar=0\r\n[SoapAction]\r\nRecepcionar=http://www.agili.com.br/RecepcionarLoteRps\r\n"
+      "[URL_H]\r\nRecepcaoLoteRPS=%NomeURL_H%\r\n[URL_P]\r\nRecepcaoLoteRPS=%NomeURL_P%\r\n"
+      "[Recepcionar]\r\nTexto1=<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+      "%DadosMsg%</soapenv:Body></soapenv:Envelope>\r\n[GrupoMsgRet]\r\nGrupoMsg=\r\n");
+  const std::filesystem::path pki = orvo::testing::TestPkiDir();
+  MonitorProgram monitor;
+  for (const auto& [secao, chave, valor] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"WebService", "ArquivoCA", (pki / "ca.pem").string()}, {"WebService", "Ambiente", "1"},
+           {"Certificado", "CryptLib", "1"}, {"Certificado", "HttpLib", "3"}, {"Certificado", "XmlSignLib", "4"},
+           {"Certificado", "Caminho", (pki / "company.pfx").string()}, {"Certificado", "Senha", "1234"},
+           {"NFSe", "CodMunicipio", "5104104"}, {"NFSe", "UsarPadraoNac", "0"}, {"NFSe", "Ambiente", "1"},
+           {"NFSe", "MetodoEnvio", "1"}, {"NFSe", "IniCfg", pastas.path().string()},
+           {"NFSe", "IniProv", pastas.path().string()}})
+    monitor.Set(secao, chave, valor);
+  const std::string formulario = std::regex_replace(std::string(kRpsAnteriorPrograma), std::regex("CodMun=[0-9]+"),
+                                                    "CodMun=5104104");
+  orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
+  const auto enviar = [&]() {
+    return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",7)").Answer);
+  };
+
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string sem_chave = enviar();
+  EXPECT_NE(sem_chave.find("necessita que a propriedade: Configuracoes.Geral.Emitente.WebChaveAcesso seja informada"),
+            std::string::npos)
+      << sem_chave;
+  EXPECT_TRUE(cidade.Requests().empty());
+  EXPECT_EQ(monitor.Stop(), "");
+
+  monitor.Set("NFSe", "WSChaveAcesso", "0123456789abcdef0123456789ABCDEF");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string com_chave = enviar();
+  EXPECT_EQ(com_chave.find("WebChaveAcesso"), std::string::npos) << com_chave;
+  ASSERT_EQ(cidade.Requests().size(), 1u) << com_chave;
+  // Both the batch's provider and the RPS's carry it.
+  const std::string corpo = cidade.Requests()[0].body;
+  const std::regex chave("<ChaveDigital>0123456789abcdef0123456789ABCDEF</ChaveDigital>");
+  EXPECT_EQ(std::distance(std::sregex_iterator(corpo.begin(), corpo.end(), chave), std::sregex_iterator()), 2) << corpo;
+  EXPECT_EQ(monitor.Log().find("0123456789abcdef0123456789ABCDEF"), std::string::npos);
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 }  // namespace

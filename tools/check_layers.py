@@ -100,8 +100,9 @@ LAYERS = {
     "monitor/ecf": ["monitor/core", "ecf"],
     "monitor/tef": ["monitor/core", "tef"],
     # the local web console: the shell's pages over the web page server
-    # (its settings page shows and tests the NF-e component's folders and certificate)
-    "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web"],
+    # (its settings page shows and tests the NF-e component's folders and certificate, and offers
+    # the fiscal printer component's models)
+    "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web", "ecf"],
     # the program: may include every library
     "monitor": ["*"],
     # fuzz targets of the outside-input readers (command parser, INI, XML loader, the document

@@ -395,16 +395,16 @@ void TOrvoECFClass::ProgramaUnidadeMedida(std::string&) { ErroNaoImplementado("P
 
 std::string TOrvoECFClass::ModeloStr() { return FModeloStr; }
 TDateTime TOrvoECFClass::DataHora() { return rtl::Now(); }
-std::string TOrvoECFClass::NumCupom() { return ""; }
-std::string TOrvoECFClass::NumECF() { return "001"; }
+std::string TOrvoECFClass::NumCupom() { return Informacao(infNumCupom, ""); }
+std::string TOrvoECFClass::NumECF() { return Informacao(infNumECF, "001"); }
 std::string TOrvoECFClass::NumLoja() { return "001"; }
-std::string TOrvoECFClass::NumSerie() { return ""; }
+std::string TOrvoECFClass::NumSerie() { return Informacao(infNumSerie, ""); }
 std::string TOrvoECFClass::NumSerieMFD() { return ""; }
 std::string TOrvoECFClass::NumVersao() { return ""; }
 double TOrvoECFClass::Subtotal() { return 0; }
 double TOrvoECFClass::TotalPago() { return 0; }
-std::string TOrvoECFClass::CNPJ() { return ""; }
-std::string TOrvoECFClass::IE() { return ""; }
+std::string TOrvoECFClass::CNPJ() { return Informacao(infCNPJ, ""); }
+std::string TOrvoECFClass::IE() { return Informacao(infIE, ""); }
 std::string TOrvoECFClass::IM() { return ""; }
 std::string TOrvoECFClass::Cliche() { return ""; }
 std::string TOrvoECFClass::UsuarioAtual() { return ""; }
@@ -412,18 +412,18 @@ std::string TOrvoECFClass::SubModeloECF() { return ""; }
 std::string TOrvoECFClass::PAF() { return ""; }
 TDateTime TOrvoECFClass::DataMovimento() { return rtl::Now(); }
 TDateTime TOrvoECFClass::DataHoraUltimaReducaoZ() { return 0; }
-std::string TOrvoECFClass::NumCRO() { return "001"; }
-std::string TOrvoECFClass::NumCCF() { return ""; }
-std::string TOrvoECFClass::NumGNF() { return ""; }
-std::string TOrvoECFClass::NumGRG() { return ""; }
-std::string TOrvoECFClass::NumCDC() { return ""; }
+std::string TOrvoECFClass::NumCRO() { return Informacao(infNumCRO, "001"); }
+std::string TOrvoECFClass::NumCCF() { return Informacao(infNumCCF, ""); }
+std::string TOrvoECFClass::NumGNF() { return Informacao(infNumGNF, ""); }
+std::string TOrvoECFClass::NumGRG() { return Informacao(infNumGRG, ""); }
+std::string TOrvoECFClass::NumCDC() { return Informacao(infNumCDC, ""); }
 std::string TOrvoECFClass::NumCFC() { return ""; }
 std::string TOrvoECFClass::NumGNFC() { return ""; }
-std::string TOrvoECFClass::NumCRZ() { return "00000"; }
+std::string TOrvoECFClass::NumCRZ() { return Informacao(infNumCRZ, "00000"); }
 std::string TOrvoECFClass::NumCFD() { return ""; }
 std::string TOrvoECFClass::NumNCN() { return ""; }
 std::string TOrvoECFClass::NumCCDC() { return ""; }
-std::string TOrvoECFClass::NumCOOInicial() { return ""; }
+std::string TOrvoECFClass::NumCOOInicial() { return Informacao(infNumCOOInicial, ""); }
 int32_t TOrvoECFClass::NumUltItem() { return 0; }
 std::string TOrvoECFClass::DadosUltimaReducaoZ() { ErroNaoImplementado("DadosUltimaReducaoZ"); }
 TOrvoECFEstado TOrvoECFClass::Estado() { return FEstado; }
@@ -1221,6 +1221,14 @@ double TOrvoECFClass::TotalSemRegistro(TTotalizador Totalizador) {
 }
 
 double TOrvoECFClass::LerTotalizador(const TRegistroTotalizador&) { return 0; }
+
+std::string TOrvoECFClass::Informacao(TInformacaoECF AInformacao, const std::string& APadrao) {
+  for (const TRegistroInformacao& linha : Informacoes())
+    if (linha.Informacao == AInformacao) return LerInformacao(linha);
+  return APadrao;
+}
+
+std::string TOrvoECFClass::LerInformacao(const TRegistroInformacao&) { return ""; }
 
 void TOrvoECFClass::PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
                                      const std::string& NumeroSerie) {

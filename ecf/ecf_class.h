@@ -134,6 +134,28 @@ struct TRegistroTotalizador {
 };
 using TTabelaTotalizadores = std::span<const TRegistroTotalizador>;
 
+// ---- Counters and identification read as texts -------------------------------------------------
+
+// What a printer answers as a text of one of its registers: its counters and the shop's and the
+// printer's identification, as the component asks for them.
+enum TInformacaoECF {
+  infNumCupom, infNumCOOInicial, infNumCRO, infNumCRZ, infNumCCF, infNumGNF, infNumGRG, infNumCDC, infNumECF,
+  infNumSerie, infCNPJ, infIE
+};
+
+// Where a printer keeps one of them, as a totaliser's row says where it keeps a total: the
+// register (a command, a field name) that answers it and where the text stands in the answer.
+// Each driver reads its own rows (TOrvoECFClass::LerInformacao); what it has no row for is its
+// own method's, or the base's default.
+struct TRegistroInformacao {
+  TInformacaoECF Informacao;
+  const char* Registro = "";  // the register, command or field name
+  int32_t Inicio = 0;         // where the text stands in the answer (a position, a parameter)
+  int32_t Tamanho = 0;        // the width of the text (0: the whole answer)
+  int32_t Forma = 0;          // a maker's other way of reading the register (0: its usual one)
+};
+using TTabelaInformacoes = std::span<const TRegistroInformacao>;
+
 // ---- The driver base ---------------------------------------------------------------------------
 
 class TOrvoECFClass {
@@ -525,6 +547,12 @@ class TOrvoECFClass {
   // A totaliser the printer does not keep: 0; the non-fiscal total is then the sum of the
   // non-fiscal receipts read (what was summed before a failure stands).
   double TotalSemRegistro(TTotalizador Totalizador);
+  // Where this printer keeps its counters and identification (none on the base), and how it reads
+  // one row.
+  virtual TTabelaInformacoes Informacoes() { return {}; }
+  virtual std::string LerInformacao(const TRegistroInformacao& Linha);
+  // The text of the printer's row for AInformacao; APadrao when it has none.
+  std::string Informacao(TInformacaoECF AInformacao, const std::string& APadrao);
 
   std::string FModeloStr = "Não Definido";
   TOrvoECFEstado FEstado = devices::estNaoInicializada;

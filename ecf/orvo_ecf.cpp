@@ -18,18 +18,10 @@
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::ecf {
-namespace {
-
-const char* const kNomesModelos[] = {"ecfNenhum",   "ecfNaoFiscal", "ecfBematech", "ecfSweda",    "ecfDaruma",
-                                     "ecfSchalter", "ecfMecaf",     "ecfYanco",    "ecfDataRegis", "ecfUrano",
-                                     "ecfICash",    "ecfQuattro",   "ecfFiscNET",  "ecfEpson",    "ecfNCR",
-                                     "ecfSwedaSTX", "ecfEscECF",    "ecfECFVirtual"};
-
-}  // namespace
 
 std::string NomeModeloECF(TOrvoECFModelo modelo) {
   const auto i = static_cast<size_t>(modelo);
-  return i < std::size(kNomesModelos) ? kNomesModelos[i] : "";
+  return i < kNomesModelosECF.size() ? kNomesModelosECF[i] : "";
 }
 
 TOrvoECFModelo ModeloECFDoIndice(int32_t indice) {

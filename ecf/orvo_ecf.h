@@ -17,6 +17,7 @@
 #include "devices/device.h"
 #include "ecf/ecf_class.h"
 #include "ecf/memo_bobina.h"
+#include "ecf/nomes_modelos_ecf.h"
 #include "ecf/paf/aac_ecf.h"
 #include "ecf/paf/ead.h"
 #include "ecf/paf_registros.h"
@@ -24,28 +25,6 @@
 #include "foundation/registro_drivers.h"
 
 namespace orvo::ecf {
-
-enum TOrvoECFModelo {
-  ecfNenhum,
-  ecfNaoFiscal,
-  ecfBematech,
-  ecfSweda,
-  ecfDaruma,
-  ecfSchalter,
-  ecfMecaf,
-  ecfYanco,
-  ecfDataRegis,
-  ecfUrano,
-  ecfICash,
-  ecfQuattro,
-  ecfFiscNET,
-  ecfEpson,
-  ecfNCR,
-  ecfSwedaSTX,
-  ecfEscECF,
-  ecfECFVirtual
-};
-inline constexpr int kQuantidadeModelosECF = ecfECFVirtual + 1;
 
 // The enumeration name of a model ("ecfEpson"), the key of the model registry.
 std::string NomeModeloECF(TOrvoECFModelo modelo);

@@ -9,6 +9,7 @@ and holds them against the table below; the build runs it as a test, so `make te
     not declared);
   - any file including a header under another library's `internal/` folder;
   - a library file including the test support (only tests and their support headers may);
+  - a library file including a folder of its own library that stands on a higher floor (FLOORS);
   - a source in a folder the table does not know (add the folder to the table first);
   - a table that lets the shell's core or the shared form utilities reach a family, a command
     handler name anything but the shell's core and families, or a family other than the NF-e
@@ -101,8 +102,9 @@ LAYERS = {
     "monitor/ecf": ["monitor/core", "ecf"],
     "monitor/tef": ["monitor/core", "tef"],
     # the local web console: the shell's pages over the web page server
-    # (its settings page shows and tests the NF-e component's folders and certificate)
-    "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web"],
+    # (its settings page shows and tests the NF-e component's folders and certificate, and offers
+    # the fiscal printer component's models)
+    "monitor/console": ["monitor/core", "monitor/nfe", "nfe", "platform/web", "ecf"],
     # the program: may include every library
     "monitor": ["*"],
     # fuzz targets of the outside-input readers (command parser, INI, XML loader, the document
@@ -143,6 +145,16 @@ TEST_EXTRA = {
     "monitor/nfse": ["nfse/providers/registro"],
 }
 
+# The floors inside a library, lowest first: a file of a folder on one floor includes only the
+# folders of its own floor or of a lower one. The files at the library's root stand on no floor,
+# nor do the tests (a test sits above what it tries). The NFS-e notes' readers and writers and
+# the web-service clients stand below the provider base and the INI form, which stand below the
+# layouts' families, which stand below the municipal providers.
+FLOORS = {
+    "nfse": [["nfse/codes"], ["nfse/model", "nfse/config"], ["nfse/xml", "nfse/webservice"],
+             ["nfse/provider", "nfse/ini"], ["nfse/abrasf", "nfse/national"], ["nfse/providers"]],
+}
+
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
 # Test programs, benchmarks and the headers only they include (named *_test_support.h,
 # *_test_builder.h, test_*.h...).
@@ -158,6 +170,16 @@ def library_of(path):
         if folder in LAYERS:
             return folder
     return None
+
+
+def floor_of(library, path):
+    """The floor (0 the lowest) and the folder that `path` stands on inside `library`; None on none."""
+    best = None
+    for number, floor in enumerate(FLOORS.get(library, [])):
+        for folder in floor:
+            if path.startswith(folder + "/") and (best is None or len(folder) > len(best[1])):
+                best = (number, folder)
+    return best
 
 
 def allowed_folders(library, layers=LAYERS):
@@ -209,6 +231,7 @@ def check_file(path, lines):
         allowed |= allowed_folders("tests/support")
         for extra in TEST_EXTRA.get(library, []):
             allowed |= allowed_folders(extra)
+    own_floor = floor_of(library, path)
     findings = []
     for number, line in enumerate(lines, 1):
         match = INCLUDE.match(line)
@@ -227,6 +250,10 @@ def check_file(path, lines):
         elif "*" not in allowed and target not in allowed:
             findings.append(f"{where}: {library}/ may not include {target}/ (it is not below it "
                             f"in the layer table of tools/check_layers.py)")
+        elif target == library and not test_side and own_floor and (upper := floor_of(library, header)) \
+                and upper[0] > own_floor[0]:
+            findings.append(f"{where}: {own_floor[1]}/ stands below {upper[1]}/ (the floors of {library}/ "
+                            f"in tools/check_layers.py)")
     return findings
 
 

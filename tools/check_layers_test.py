@@ -96,6 +96,20 @@ class CheckFile(unittest.TestCase):
         ("monitor/main.cpp", '#include "nfse/providers/registro/nfse_registro_provedores.h"', None),
         ("nfse/providers/registro/a.cpp", '#include "monitor/nfse/comando_nfse.h"',
          "nfse/providers/registro/ may not include monitor/nfse/"),
+        # the floors inside the NFS-e: the readers and writers below the provider base, the INI
+        # form, the layouts' families and the providers; those may include the readers
+        ("nfse/xml/nfse_xml_reader.cpp", '#include "nfse/providers/nfse_provider_kit.h"',
+         "nfse/xml/ stands below nfse/providers/"),
+        ("nfse/xml/nfse_secoes_ini.h", '#include "nfse/abrasf/nfse_lista_campos.h"', "nfse/xml/ stands below nfse/abrasf/"),
+        ("nfse/xml/a.cpp", '#include "nfse/provider/nfse_provider_base.h"', "nfse/xml/ stands below nfse/provider/"),
+        ("nfse/model/a.cpp", '#include "nfse/xml/nfse_xml_reader.h"', "nfse/model/ stands below nfse/xml/"),
+        ("nfse/codes/a.cpp", '#include "nfse/config/nfse_configuracoes.h"', "nfse/codes/ stands below nfse/config/"),
+        ("nfse/abrasf/a.h", '#include "nfse/xml/nfse_lista_campos.h"', None),
+        ("nfse/providers/abaco/a.cpp", '#include "nfse/xml/nfse_limpeza.h"', None),
+        ("nfse/xml/a.cpp", '#include "nfse/webservice/nfse_webservice_base.h"', None),  # one floor
+        ("nfse/xml/a.cpp", '#include "nfse/orvo_nfsex.h"', None),  # the library's root: on no floor
+        ("nfse/orvo_nfsex.cpp", '#include "nfse/provider/nfse_provider_base.h"', None),
+        ("nfse/xml/a_test.cpp", '#include "nfse/provider/nfse_provider_sem_fases_test_support.h"', None),
         # a folder the table does not know
         ("novidade/a.cpp", '#include "dfe/dfe_util.h"', "the folder is not in the layer table"),
     ]

@@ -225,9 +225,6 @@ TDateTime TOrvoECFICash::DataMovimento() {
   return dia;
 }
 
-std::string TOrvoECFICash::NumCupom() { return CopiaCampo(RetornaInfoECF("002"), 7, 6); }
-std::string TOrvoECFICash::NumCOOInicial() { return CopiaCampo(RetornaInfoECF("002"), 1, 6); }
-
 std::string TOrvoECFICash::NumCRO() {
   if (fsNumCRO.empty()) fsNumCRO = RetornaInfoECF("000");
   return fsNumCRO;
@@ -244,14 +241,23 @@ std::string TOrvoECFICash::NumVersao() {
   if (fsNumVersao.empty()) fsNumVersao = RetornaInfoECF("089");
   return fsNumVersao;
 }
-std::string TOrvoECFICash::NumSerie() { return RetornaInfoECF("091"); }
-std::string TOrvoECFICash::CNPJ() { return RetornaInfoECF("094"); }
-std::string TOrvoECFICash::IE() { return RetornaInfoECF("095"); }
-std::string TOrvoECFICash::NumCRZ() { return RetornaInfoECF("001"); }
-std::string TOrvoECFICash::NumGNF() { return RetornaInfoECF("003"); }
-std::string TOrvoECFICash::NumCCF() { return RetornaInfoECF("004"); }
-std::string TOrvoECFICash::NumGRG() { return RetornaInfoECF("005"); }
-std::string TOrvoECFICash::NumCDC() { return RetornaInfoECF("008"); }
+
+namespace {
+// The counters and identification are "67" registers, the whole answer or a field of it (register
+// 002 holds the first and the current COO).
+constexpr TRegistroInformacao kInformacoesICash[] = {
+    {infNumCupom, "002", 7, 6}, {infNumCOOInicial, "002", 1, 6}, {infNumCRZ, "001"}, {infNumGNF, "003"},
+    {infNumCCF, "004"},         {infNumGRG, "005"},              {infNumCDC, "008"}, {infNumSerie, "091"},
+    {infCNPJ, "094"},           {infIE, "095"},
+};
+}  // namespace
+
+TTabelaInformacoes TOrvoECFICash::Informacoes() { return kInformacoesICash; }
+std::string TOrvoECFICash::LerInformacao(const TRegistroInformacao& Linha) {
+  const std::string r = RetornaInfoECF(Linha.Registro);
+  return Linha.Tamanho > 0 ? CopiaCampo(r, Linha.Inicio, Linha.Tamanho) : r;
+}
+
 namespace {
 // Each totaliser is a register; the non-taxed ones are kept in two registers each (ICMS and its
 // second entry), and are their sum.

@@ -37,11 +37,9 @@ class TOrvoECFICash : public TOrvoECFClass {
   // ---- Registers ----
   std::string RetornaInfoECF(const std::string& Registrador) override;
   TDateTime DataHora() override;
-  std::string NumCupom() override;
   std::string NumCRO() override;
   std::string NumECF() override;
   std::string NumLoja() override;
-  std::string NumSerie() override;
   std::string NumVersao() override;
   TOrvoECFEstado Estado() override;
   double TotalPago() override;
@@ -50,15 +48,7 @@ class TOrvoECFICash : public TOrvoECFClass {
   bool PoucoPapel() override;
   bool HorarioVerao() override;
   bool Arredonda() override;
-  std::string CNPJ() override;
-  std::string IE() override;
   TDateTime DataMovimento() override;
-  std::string NumCRZ() override;
-  std::string NumCOOInicial() override;
-  std::string NumGNF() override;
-  std::string NumCCF() override;
-  std::string NumGRG() override;
-  std::string NumCDC() override;
 
   // ---- Tables ----
   void CarregaAliquotas() override;
@@ -124,6 +114,8 @@ class TOrvoECFICash : public TOrvoECFClass {
   double Valor(const std::string& Registrador, int Inicio = 1, int Tamanho = 0);
   TTabelaTotalizadores Totalizadores() override;
   double LerTotalizador(const TRegistroTotalizador& Linha) override;
+  TTabelaInformacoes Informacoes() override;
+  std::string LerInformacao(const TRegistroInformacao& Linha) override;
   void IdentificarConsumidor();
   void AjustarSubtotal(const std::string& Comando, double DescontoAcrescimo);
   void FecharComObservacao(const std::string& Observacao, const std::string& Bloco, const std::string& Fecho);

@@ -45,6 +45,39 @@ TEST(ICashLeitura, AReplyWithAWrongSumIsRefusedAndReadAgain) {
   EXPECT_EQ(b.impressora.Comandos(), (std::vector<std::string>{"67091"}));
 }
 
+// The counters and the identification, each read from its "67" register: the whole answer, or a
+// field of it (register 002 holds the first COO, then the current one).
+TEST(ICashRegistradores, CountersAndIdentificationComeFromTheirRegisters) {
+  const struct {
+    std::string (TOrvoECFClass::*ler)();
+    const char* nome;
+    const char* registrador;
+    const char* esperado;
+  } casos[] = {
+      {&TOrvoECFClass::NumCupom, "NumCupom", "002", "000345"},
+      {&TOrvoECFClass::NumCOOInicial, "NumCOOInicial", "002", "000120"},
+      {&TOrvoECFClass::NumCRZ, "NumCRZ", "001", "0042"},
+      {&TOrvoECFClass::NumGNF, "NumGNF", "003", "000007"},
+      {&TOrvoECFClass::NumCCF, "NumCCF", "004", "000088"},
+      {&TOrvoECFClass::NumGRG, "NumGRG", "005", "000011"},
+      {&TOrvoECFClass::NumCDC, "NumCDC", "008", "0003"},
+      {&TOrvoECFClass::NumSerie, "NumSerie", "091", "IC0099887766"},
+      {&TOrvoECFClass::CNPJ, "CNPJ", "094", "12345678000195"},
+      {&TOrvoECFClass::IE, "IE", "095", "110042490114"},
+  };
+  BancadaICash b;
+  b.Ativar();
+  b.impressora.Registrador("002", "000120000345");
+  for (const auto& c : casos)
+    if (std::string(c.registrador) != "002") b.impressora.Registrador(c.registrador, c.esperado);
+  for (const auto& c : casos) {
+    TOrvoECFClass& driver = b.D();
+    EXPECT_EQ((driver.*c.ler)(), c.esperado) << c.nome;
+    ASSERT_FALSE(b.impressora.Comandos().empty()) << c.nome;
+    EXPECT_EQ(b.impressora.Comandos().back(), std::string("67") + c.registrador) << c.nome;
+  }
+}
+
 TEST(ICashAck, TwoQuietRetriesThenTheOperatorIsAsked) {
   for (int falhas : {2, 3}) {
     BancadaICash b;

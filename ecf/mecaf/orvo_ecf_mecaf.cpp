@@ -272,25 +272,31 @@ TDateTime TOrvoECFMecaf::DataMovimento() {
   return data;
 }
 
-std::string TOrvoECFMecaf::NumCupom() {
-  return foundation::InteiroComZeros(InteiroMecaf(CopiaCampo(Registrador(41), 6, 6), 0), 6);
+namespace {
+// A field read as a number and written again with zeros to its width (what is no number, 0).
+constexpr int32_t kNumeroComZeros = 1;
+// The counters and the serial number are fields of numbered registers.
+constexpr TRegistroInformacao kInformacoesMecaf[] = {
+    {infNumCupom, "41", 6, 6, kNumeroComZeros}, {infNumCCF, "82", 6, 6}, {infNumCOOInicial, "82", 12, 6},
+    {infNumCRZ, "42", 6, 4},                    {infNumSerie, "49", 6, 10},
+};
+}  // namespace
+
+TTabelaInformacoes TOrvoECFMecaf::Informacoes() { return kInformacoesMecaf; }
+std::string TOrvoECFMecaf::LerInformacao(const TRegistroInformacao& Linha) {
+  const std::string campo = CopiaCampo(Registrador(std::atoi(Linha.Registro)), Linha.Inicio, Linha.Tamanho);
+  return Linha.Forma == kNumeroComZeros ? foundation::InteiroComZeros(InteiroMecaf(campo, 0), Linha.Tamanho) : campo;
 }
-std::string TOrvoECFMecaf::NumCCF() { return CopiaCampo(Registrador(82), 6, 6); }
-std::string TOrvoECFMecaf::NumCOOInicial() { return CopiaCampo(Registrador(82), 12, 6); }
 
 std::string TOrvoECFMecaf::NumCRO() {
   if (fsNumCRO.empty()) fsNumCRO = foundation::InteiroComZeros(InteiroMecaf(CopiaCampo(Registrador(43), 6, 4), 0), 4);
   return fsNumCRO;
 }
 
-std::string TOrvoECFMecaf::NumCRZ() { return CopiaCampo(Registrador(42), 6, 4); }
-
 std::string TOrvoECFMecaf::NumECF() {
   if (fsNumECF.empty()) fsNumECF = foundation::InteiroComZeros(InteiroMecaf(CopiaCampo(Registrador(48), 6, 6), 0), 4);
   return fsNumECF;
 }
-
-std::string TOrvoECFMecaf::NumSerie() { return CopiaCampo(Registrador(49), 6, 10); }
 
 std::string TOrvoECFMecaf::NumVersao() {
   if (fsNumVersao.empty()) fsNumVersao = CopiaCampo(Registrador(47), 6, 7);

@@ -30,11 +30,8 @@ class TOrvoECFMecaf : public TOrvoECFClass {
 
   // ---- State and registers ----
   TDateTime DataHora() override;
-  std::string NumCupom() override;
-  std::string NumCCF() override;
   std::string NumCRO() override;
   std::string NumECF() override;
-  std::string NumSerie() override;
   std::string NumVersao() override;
   double TotalPago() override;
   double Subtotal() override;
@@ -47,8 +44,6 @@ class TOrvoECFMecaf : public TOrvoECFClass {
   std::string CNPJ() override;
   std::string IE() override;
   TDateTime DataMovimento() override;
-  std::string NumCOOInicial() override;
-  std::string NumCRZ() override;
   std::string NumGNF() override;
 
   // ---- Tables ----
@@ -114,6 +109,8 @@ class TOrvoECFMecaf : public TOrvoECFClass {
   double ValorRegistrador(int numero, int inicio, int tamanho);
   TTabelaTotalizadores Totalizadores() override;
   double LerTotalizador(const TRegistroTotalizador& Linha) override;
+  TTabelaInformacoes Informacoes() override;
+  std::string LerInformacao(const TRegistroInformacao& Linha) override;
   // The five status bytes of command "32" (S1 to S5).
   struct Status {
     int S1 = 0, S2 = 0, S3 = 0, S4 = 0, S5 = 0;

@@ -408,11 +408,20 @@ TDateTime TOrvoECFNCR::DataHora() {
   return DataNCR(data) + instante;
 }
 
-std::string TOrvoECFNCR::NumCupom() { return Executar("220", {"02"}).Param(0); }
-std::string TOrvoECFNCR::NumCRO() { return Executar("220", {"01"}).Param(0); }
-std::string TOrvoECFNCR::NumCRZ() { return Executar("220", {"03"}).Param(0); }
-std::string TOrvoECFNCR::NumCCF() { return Executar("220", {"05"}).Param(0); }
-std::string TOrvoECFNCR::NumCOOInicial() { return Executar("221", {"02"}).Param(0); }
+namespace {
+// The counters are answered by commands 220 (the day's) and 221 (the first COO), each asked for
+// by its two-digit number; the printer's number and serial number by commands of their own.
+constexpr TRegistroInformacao kInformacoesNCR[] = {
+    {infNumCRO, "220", 1}, {infNumCupom, "220", 2}, {infNumCRZ, "220", 3}, {infNumCCF, "220", 5},
+    {infNumCOOInicial, "221", 2}, {infNumECF, "7"}, {infNumSerie, "1"},
+};
+}  // namespace
+
+TTabelaInformacoes TOrvoECFNCR::Informacoes() { return kInformacoesNCR; }
+std::string TOrvoECFNCR::LerInformacao(const TRegistroInformacao& Linha) {
+  if (Linha.Inicio == 0) return Executar(Linha.Registro).Param(0);
+  return Executar(Linha.Registro, {foundation::InteiroComZeros(Linha.Inicio, 2)}).Param(0);
+}
 
 std::string TOrvoECFNCR::NumLoja() {
   if (fsNumLoja.empty()) {
@@ -433,9 +442,6 @@ std::string TOrvoECFNCR::IE() {
   if (fsIE.empty()) NumLoja();
   return fsIE;
 }
-
-std::string TOrvoECFNCR::NumECF() { return Executar("7").Param(0); }
-std::string TOrvoECFNCR::NumSerie() { return Executar("1").Param(0); }
 
 std::string TOrvoECFNCR::NumVersao() {
   const auto& r = Executar("189", {"0"});

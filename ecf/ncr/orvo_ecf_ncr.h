@@ -84,16 +84,9 @@ class TOrvoECFNCR : public TOrvoECFClass {
 
   // ---- Registers and state ----
   TDateTime DataHora() override;
-  std::string NumCupom() override;
-  std::string NumCRO() override;
-  std::string NumCRZ() override;
-  std::string NumCCF() override;
-  std::string NumCOOInicial() override;
   std::string NumLoja() override;
   std::string CNPJ() override;
   std::string IE() override;
-  std::string NumECF() override;
-  std::string NumSerie() override;
   std::string NumVersao() override;
   double Subtotal() override;
   double TotalPago() override;
@@ -172,6 +165,8 @@ class TOrvoECFNCR : public TOrvoECFClass {
   double LerDinheiro(const std::string& Comando, const std::string& Param);
   TTabelaTotalizadores Totalizadores() override;
   double LerTotalizador(const TRegistroTotalizador& Linha) override;
+  TTabelaInformacoes Informacoes() override;
+  std::string LerInformacao(const TRegistroInformacao& Linha) override;
   // A total of the open document ("70"); 0 when the printer has none open.
   double LerDinheiroEmDocumento(const std::string& Param);
 

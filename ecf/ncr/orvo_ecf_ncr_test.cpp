@@ -173,6 +173,39 @@ TEST(NCRTroca, ErrorRepliesCarryTheCodeAndItsText) {
   EXPECT_EQ(b.impressora.PacotesRecusados(), 0);
 }
 
+// The counters are asked of commands 220 (the day's) and 221 (the first COO) by their two-digit
+// numbers; the printer's number and serial number of commands 7 and 1, without parameters.
+TEST(NCRRegistradores, CountersAndIdentificationComeFromTheirCommands) {
+  const struct {
+    std::string (TOrvoECFClass::*ler)();
+    const char* nome;
+    int comando;
+    std::vector<std::string> params;
+    const char* esperado;
+  } casos[] = {
+      {&TOrvoECFClass::NumCRO, "NumCRO", 220, {"01"}, "0002"},
+      {&TOrvoECFClass::NumCupom, "NumCupom", 220, {"02"}, "000321"},
+      {&TOrvoECFClass::NumCRZ, "NumCRZ", 220, {"03"}, "0045"},
+      {&TOrvoECFClass::NumCCF, "NumCCF", 220, {"05"}, "000077"},
+      {&TOrvoECFClass::NumCOOInicial, "NumCOOInicial", 221, {"02"}, "000300"},
+      {&TOrvoECFClass::NumECF, "NumECF", 7, {}, "004"},
+      {&TOrvoECFClass::NumSerie, "NumSerie", 1, {}, "NC0123456789ABCDEFGH"},
+  };
+  BancadaNCR b;
+  b.Ativar();
+  for (const auto& c : casos)
+    if (!c.params.empty()) b.impressora.Dados(c.comando, c.params, c.esperado);
+  for (const auto& c : casos) {
+    b.impressora.EsquecerComandos();
+    TOrvoECFClass& driver = b.D();
+    EXPECT_EQ((driver.*c.ler)(), c.esperado) << c.nome;
+    const auto cmds = b.impressora.Comandos();
+    ASSERT_EQ(cmds.size(), 1u) << c.nome;
+    EXPECT_EQ(cmds[0].codigo, c.comando) << c.nome;
+    EXPECT_EQ(cmds[0].params, c.params) << c.nome;
+  }
+}
+
 TEST(NCRTroca, ABusyPrinterIsAskedAgainUntilTheTimeOut) {
   BancadaNCR b;
   b.Ativar();

@@ -1,6 +1,8 @@
 // monitor/console/paineis_console.cpp — the panels of the console and their controls.
 #include "monitor/console/paineis_console.h"
 
+#include "ecf/nomes_modelos_ecf.h"
+
 namespace orvo::monitor {
 
 using C = TControlesConfiguracao;
@@ -10,9 +12,14 @@ const std::vector<std::string> kNomesSSLLib = {"libNone", "libOpenSSL", "libCapi
 const std::vector<std::string> kNomesCryptLib = {"cryNone", "cryOpenSSL", "cryCapicom", "cryWinCrypt", "cryCNGCrypt"};
 const std::vector<std::string> kNomesHttpLib = {"httpNone", "httpWinINet", "httpWinHttp", "httpOpenSSL", "httpIndy"};
 const std::vector<std::string> kNomesXmlSignLib = {"xsNone", "xsXmlSec", "xsMsXml", "xsMsXmlCapicom", "xsLibXml2"};
-const std::vector<std::string> kNomesModeloECF = {
-    "Procurar", "ecfNaoFiscal", "ecfBematech", "ecfSweda", "ecfDaruma", "ecfSchalter", "ecfMecaf", "ecfYanco", "ecfDataRegis",
-    "ecfUrano", "ecfICash", "ecfQuattro", "ecfFiscNET", "ecfEpson", "ecfNCR", "ecfSwedaSTX", "ecfEscECF", "ecfECFVirtual"};
+// The component's model names; where no model is chosen the console offers to search for one.
+const std::vector<std::string> kNomesModeloECF = [] {
+  std::vector<std::string> nomes(ecf::kNomesModelosECF.begin(), ecf::kNomesModelosECF.end());
+  nomes[ecf::ecfNenhum] = "Procurar";
+  return nomes;
+}();
+// The settings keep the model as an index into this list.
+static_assert(kItensModeloECF == ecf::kQuantidadeModelosECF, "one settings index for each fiscal-printer model");
 
 namespace {
 

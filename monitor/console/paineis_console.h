@@ -60,7 +60,8 @@ const TPainelConsole* PainelConsole(const std::string& id);
 
 // The names of a choice's enumeration items shown by the certificate page.
 extern const std::vector<std::string> kNomesSSLLib, kNomesCryptLib, kNomesHttpLib, kNomesXmlSignLib;
-// The fiscal-printer models, the first shown as "Procurar".
+// The fiscal-printer models by the component's names (ecf/nomes_modelos_ecf.h), the first, no
+// model, shown as "Procurar".
 extern const std::vector<std::string> kNomesModeloECF;
 
 }  // namespace orvo::monitor

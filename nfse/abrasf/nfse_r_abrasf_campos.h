@@ -6,7 +6,7 @@
 // tag (and the other name some layouts give it), the type its text is read as, the occurrence,
 // and where the value lands in the note. One routine reads any list. A provider-version whose
 // documents differ from its family's in a field or two edits the family's list with the edits the
-// writers' lists take (nfse/abrasf/nfse_lista_campos.h: insert, drop, move, replace) or changes a
+// writers' lists take (nfse/xml/nfse_lista_campos.h: insert, drop, move, replace) or changes a
 // field (another tag, another type), instead of reading the whole group again.
 //
 // A field that is more than one element read into one place (a nested group, a code converted by
@@ -21,8 +21,8 @@
 
 #include "dfe/exceptions.h"
 #include "dfe/xml/xml_reader.h"
-#include "nfse/abrasf/nfse_lista_campos.h"
 #include "nfse/model/nfse_classes.h"
+#include "nfse/xml/nfse_lista_campos.h"
 #include "nfse/xml/nfse_secoes_ini.h"
 #include "platform/rtl/variant.h"
 

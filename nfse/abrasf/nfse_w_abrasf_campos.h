@@ -7,13 +7,13 @@
 // (insert a field after or before another, drop one, move one, give one another value) in its
 // writer's set-up, instead of writing the whole group again.
 //
-// The list and its edits are the ones the readers' groups use too (nfse/abrasf/nfse_lista_campos.h).
+// The list and its edits are the ones the readers' groups use too (nfse/xml/nfse_lista_campos.h).
 #pragma once
 #include <cstdint>
 #include <string_view>
 
 #include "dfe/xml/xml_writer.h"
-#include "nfse/abrasf/nfse_lista_campos.h"
+#include "nfse/xml/nfse_lista_campos.h"
 #include "platform/rtl/variant.h"
 
 namespace orvo::nfse {

@@ -4,13 +4,13 @@
 // A reader reads a note's INI form section by section in its layout's order, one list made once
 // per family and copied into each reader, like the groups of its documents. A city whose notes
 // carry sections of their own, or read one otherwise, edits its reader's list as it edits a group
-// (nfse/abrasf/nfse_lista_campos.h: insert, drop, move, replace): the key is the section's name (or
+// (nfse/xml/nfse_lista_campos.h: insert, drop, move, replace): the key is the section's name (or
 // the name of the family's reading that takes several sections), the reading a function of the
 // reader.
 #pragma once
 #include <string_view>
 
-#include "nfse/abrasf/nfse_lista_campos.h"
+#include "nfse/xml/nfse_lista_campos.h"
 #include "platform/rtl/ini_files.h"
 
 namespace orvo::nfse {

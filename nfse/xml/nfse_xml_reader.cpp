@@ -14,7 +14,6 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
-#include "nfse/providers/nfse_provider_kit.h"
 #include "nfse/xml/nfse_tab_servicos.h"
 #include "platform/rtl/utf8_text.h"
 

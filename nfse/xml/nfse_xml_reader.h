@@ -13,14 +13,13 @@
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_provider.h"
+#include "nfse/xml/nfse_limpeza.h"
 #include "nfse/xml/nfse_tab_servicos.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/ini_form_lookup.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::nfse {
-
-struct TPassoLimpeza;  // nfse/providers/nfse_provider_kit.h
 
 class TNFSeRClass : public dfe::TOrvoXmlReader {
  public:

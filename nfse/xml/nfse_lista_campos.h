@@ -1,4 +1,4 @@
-// nfse/abrasf/nfse_lista_campos.h — an ordered list of a group's fields and the edits a
+// nfse/xml/nfse_lista_campos.h — an ordered list of a group's fields and the edits a
 // provider-version makes to it.
 //
 // A group of the ABRASF RPS or NFS-e is, for its writer and for its reader alike, a list of fields

@@ -543,9 +543,12 @@ struct WebServer::Impl {
   // body; none (npos) when every connection holds an answer back. A held answer is never closed
   // before its pause is over: a guess cut short would tell a wrong code from a right one without
   // the pause.
-  static size_t Evictable(const std::vector<Connection>& conns) {
+  // Only the first `heard` connections are looked at: one accepted in the same burst has not been
+  // read yet, and closing it would let a flood of new connections push out a client (the owner
+  // among them) before its head could be read.
+  static size_t Evictable(const std::vector<Connection>& conns, size_t heard) {
     for (const auto phase : {Connection::Phase::Closing, Connection::Phase::Head, Connection::Phase::Body})
-      for (size_t i = 0; i < conns.size(); ++i)
+      for (size_t i = 0; i < std::min(heard, conns.size()); ++i)
         if (conns[i].phase == phase) return i;
     return std::string::npos;
   }
@@ -639,6 +642,7 @@ struct WebServer::Impl {
       }
       std::erase_if(conns, [](const Connection& c) { return c.fd < 0; });
       if (!accepting || fds[1].revents == 0) continue;
+      size_t heard = conns.size();  // the connections this pass has read from
       for (int i = 0; i < 16; ++i) {
         sockaddr_in addr{};
         socklen_t len = sizeof addr;
@@ -657,10 +661,11 @@ struct WebServer::Impl {
         const auto held = static_cast<size_t>(std::count_if(
             conns.begin(), conns.end(), [](const Connection& k) { return k.phase == Connection::Phase::Held; }));
         if (conns.size() - held >= kMaxConnections) {
-          const size_t out = Evictable(conns);
+          const size_t out = Evictable(conns, heard);
           if (out != std::string::npos) {
             close(conns[out].fd);
             conns.erase(conns.begin() + static_cast<std::ptrdiff_t>(out));
+            --heard;
           }
         }
         Connection c;

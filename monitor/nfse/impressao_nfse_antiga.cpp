@@ -21,6 +21,7 @@
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/danfse/pnfs_danfse_rl_class.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/municipios/municipios_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
@@ -227,7 +228,12 @@ std::string PrefeituraDoDANFSe(const std::string& CodigoMunicipio) {
   const std::string codigo = orvo::rtl::Trim(CodigoMunicipio);
   for (const auto& [ibge, prefeitura] : kPrefeiturasDoDANFSe)
     if (codigo == ibge) return prefeitura;
-  return "Municipio de Presidente Prudente";
+  // Any other municipality is captioned by its own name: a DANFSe never names another city hall
+  // than the one of the note's provider. A code the table does not know gives no caption.
+  if (codigo.size() != 7 || !std::all_of(codigo.begin(), codigo.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return "";
+  const std::string cidade = orvo::nfse_legacy::CodigoIBGEParaCidadeNFSe(static_cast<int32_t>(std::stol(codigo)));
+  return cidade.empty() ? std::string() : "Prefeitura Municipal de " + cidade;
 }
 
 void AplicarLogosDoPrograma(orvo::nfse_legacy::TOrvoNFSeDANFSeClass& danfse, const std::string& PastaPrograma) {

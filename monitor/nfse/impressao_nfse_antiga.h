@@ -46,8 +46,8 @@ std::string SecaoDaLinhaDeServico(int i);
 void CompletarNotaComDanfseIni(orvo::nfse_legacy::TNFSe& nota, const orvo::rtl::TMemIniFile& ini);
 
 // The city hall caption of the DANFSe for the provider's IBGE municipality code (trimmed): Assis,
-// Maracai and Palmital (SP) by name; any other code, the empty one included, the caption
-// "Municipio de Presidente Prudente".
+// Maracai and Palmital (SP) by name; any other municipality "Prefeitura Municipal de <Name/UF>" by
+// the component's municipality table; a code it does not know (the empty one included), no caption.
 std::string PrefeituraDoDANFSe(const std::string& CodigoMunicipio);
 
 // The logos found beside the program replace the printer's: "prefeitura.bmp" its Logo,

@@ -137,10 +137,12 @@ TEST(ImpressaoNFSeAntiga, CaptionByTheProviderMunicipality) {
            {"3504008", "Prefeitura Municipal de Assis/SP"},
            {"3528809", "Prefeitura Municipal de Maracai/SP"},
            {" 3535309\t", "Prefeitura Municipal de Palmital/SP"},
-           {"3541406", "Municipio de Presidente Prudente"},
-           {"4209102", "Municipio de Presidente Prudente"},
-           {"35350", "Municipio de Presidente Prudente"},
-           {"", "Municipio de Presidente Prudente"},
+           {"3541406", "Prefeitura Municipal de Presidente Prudente/SP"},
+           {"4209102", "Prefeitura Municipal de Joinville/SC"},
+           {"1721000", "Prefeitura Municipal de Palmas/TO"},
+           {"35350", ""},
+           {"9999999", ""},
+           {"", ""},
        })
     EXPECT_EQ(PrefeituraDoDANFSe(codigo), legenda) << codigo;
 }
@@ -237,7 +239,7 @@ TEST_F(ImpressaoNFSeAntigaPDF, WithoutTheFileNoOtherInformationAndTheLogoBesideT
   EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Servico.ItemServico.Count(), 0);
   EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().OutrasInformacoes, "");
   const std::string texto = orvo::report::testing::PageText(pdf, 1);
-  EXPECT_NE(texto.find("Municipio de Presidente Prudente"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Prefeitura Municipal de Joinville/SC"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("Texto do XML"), std::string::npos) << texto;
   EXPECT_TRUE(teste::TemImagem(teste::ImagensDoPDF(pdf), 7, 5)) << teste::ImagensDoPDF(pdf);
 }

@@ -89,7 +89,7 @@ TEST(NFSeImpressaoAntigaPrograma, ImprimirCompletesTheNoteFromDanfseIniWithCapti
 }
 
 // Without "danfse.ini" the note prints without lines and without the XML's other information,
-// under the caption of a municipality outside the table; the file is found in the folder
+// under the caption of its own municipality (Joinville: not one of the three named); the file is found in the folder
 // TEFPasta names, whatever the case of its name; a line that is no number is the error with the
 // conversion's text, and no PDF; a missing XML is the file's error.
 TEST(NFSeImpressaoAntigaPrograma, WithoutDanfseIniAndItsFailures) {
@@ -101,7 +101,8 @@ TEST(NFSeImpressaoAntigaPrograma, WithoutDanfseIniAndItsFailures) {
 
   EXPECT_EQ(p.Executar("NFSE.Imprimir(" + p.Xml("4209102") + ")"), "OK: ");
   std::string texto = orvo::report::testing::PageText(p.Pdf(), 1);
-  EXPECT_NE(texto.find("Municipio de Presidente Prudente"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Prefeitura Municipal de Joinville/SC"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Presidente Prudente"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("Texto do XML"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("A vista"), std::string::npos) << texto;
 

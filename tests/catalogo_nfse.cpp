@@ -87,6 +87,27 @@ std::string Juntar(const std::vector<std::string>& partes) {
   return texto.empty() ? "—" : texto;
 }
 
+// The send modes the program test tries the city with, one per "MetodoEnvio" value of its row:
+// "1" the asynchronous batch; "0" what the monitor's synchronous send takes for the provider (the
+// single RPS where the provider or the municipality takes one note per request or the provider has
+// no synchronous batch, else the synchronous batch).
+std::vector<std::string> ModosTentados(const std::string& AMetodos, const TConfigGeral& g, TnfseProvedor AProvedor,
+                                       const std::string& AMunicipio) {
+  std::vector<std::string> modos;
+  for (const char m : AMetodos) {
+    if (m == '1') {
+      modos.push_back("batch");
+      continue;
+    }
+    const bool unitario = AProvedor == TnfseProvedor::proPadraoNacional || AProvedor == TnfseProvedor::proFiorilli ||
+                          AProvedor == TnfseProvedor::proPronim || AMunicipio == "4118402" ||
+                          AMunicipio == "3547304" || AMunicipio == "3537602" || AMunicipio == "3546405" ||
+                          (!g.ServicosDisponibilizados.EnviarLoteSincrono && g.ServicosDisponibilizados.EnviarUnitario);
+    modos.push_back(unitario ? "single" : "synchronous");
+  }
+  return modos;
+}
+
 std::string Catalogo(const std::set<std::string>& APendentes) {
   RegistrarProvedoresNFSe();
   const auto municipios = MunicipiosPorClasse();
@@ -108,7 +129,8 @@ std::string Catalogo(const std::set<std::string>& APendentes) {
         "of this provider-version and the program test sends its example RPS there through the command "
         "file; the municipality of that city follows (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>` sets "
         "the settings for it). A city in a municipality the built-in table gives no provider is named in "
-        "the service's own municipality table, as a shop there does.\n\n"
+        "the service's own municipality table, as a shop there does. The send modes the test tries there "
+        "follow in brackets; a mode of the row not named there is not tried through the program.\n\n"
      << "| Provider | Version | Own API | Send modes | Credentials | Municipalities | Example (IBGE) | Tried through "
         "the program |\n"
      << "|---|---|---|---|---|---|---|---|\n";
@@ -141,7 +163,8 @@ std::string Catalogo(const std::set<std::string>& APendentes) {
     const std::string nome =
         NomeDoProvedor(pv.Provedor) + " " + VersaoNFSeParaStr(pv.Versao) + (pv.APIPropria ? " API" : "");
     if (cidade != nullptr && !APendentes.contains(nome))
-      md << "yes: " << cidade->codigoIBGE << " " << cidade->nome << " |\n";
+      md << "yes: " << cidade->codigoIBGE << " " << cidade->nome << " ("
+         << Juntar(ModosTentados(cidade->metodosEnvio, g, pv.Provedor, cidade->codigoIBGE)) << ") |\n";
     else
       md << "no |\n";
     ++linhas;

@@ -113,7 +113,7 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proThema, TVersaoNFSe::ve100, false, "4205902", "Gaspar/SC", "nfse-thema-exemplo.ini",
        "nfse-thema", "1", "E10"},
       {TnfseProvedor::proBHISS, TVersaoNFSe::ve100, false, "3106200", "Belo Horizonte/MG",
-       "nfse-bhiss-exemplo.ini", "nfse-bhiss", "1", "E10"},
+       "nfse-bhiss-exemplo.ini", "nfse-bhiss", "10", "E10"},
       {TnfseProvedor::proISSCuritiba, TVersaoNFSe::ve100, false, "4106902", "Curitiba/PR",
        "nfse-curitiba-exemplo.ini", "nfse-curitiba", "1", "E10"},
       // ABRASF 1.00 cities (group "ABRASF 1.00"): the generic city's rows of
@@ -133,7 +133,7 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-tinus", "1", "E10"},
       // Publica's schema takes a description of up to 10,000 characters.
       {TnfseProvedor::proPublica, TVersaoNFSe::ve100, false, "2400208", "Acu/RN", "nfse-publica-exemplo.ini",
-       "nfse-publica", "1", "E10", nullptr, nullptr, nullptr, false, "Discriminacao", 10001},
+       "nfse-publica", "10", "E10", nullptr, nullptr, nullptr, false, "Discriminacao", 10001},
       {TnfseProvedor::proTiplan, TVersaoNFSe::ve100, false, "2611606", "Recife/PE", "nfse-tiplan100-exemplo.ini",
        "nfse-tiplan100", "1", "E10"},
       {TnfseProvedor::proISSRio, TVersaoNFSe::ve100, false, "3304557", "Rio de Janeiro/RJ", "nfse-rio-exemplo.ini",
@@ -189,7 +189,7 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proGiss, TVersaoNFSe::ve204, false, "3518800", "Guarulhos/SP", "nfse-giss-exemplo.ini",
        "nfse-giss", "01", "E10"},
       {TnfseProvedor::proISSNet, TVersaoNFSe::ve204, false, "5002704", "Campo Grande/MS", "nfse-issnet-exemplo.ini",
-       "nfse-issnet", "0", "E10"},
+       "nfse-issnet", "01", "E10"},
       {TnfseProvedor::proProdata, TVersaoNFSe::ve201, false, "5205109", "Catalao/GO", "nfse-prodata-exemplo.ini",
        "nfse-prodata", "01", "E10"},
       {TnfseProvedor::proTiplan, TVersaoNFSe::ve203, false, "3300100", "Angra dos Reis/RJ", "nfse-tiplan-exemplo.ini",
@@ -224,13 +224,13 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proFuturize, TVersaoNFSe::ve202, false, "1702307", "Arapoema/TO", "nfse-futurize-exemplo.ini",
        "nfse-futurize", "0", "E10"},
       {TnfseProvedor::proFisco, TVersaoNFSe::ve203, false, "1702406", "Arraias/TO", "nfse-fisco-exemplo.ini",
-       "nfse-fisco", "1", "E10"},
+       "nfse-fisco", "10", "E10"},
       {TnfseProvedor::proIsaneto, TVersaoNFSe::ve203, false, "1703909", "Caseara/TO", "nfse-isaneto-exemplo.ini",
        "nfse-isaneto", "01", "E10"},
       {TnfseProvedor::proGovDigital, TVersaoNFSe::ve200, false, "1705557", "Combinado/TO",
        "nfse-govdigital200-exemplo.ini", "nfse-govdigital200", "01", "E10"},
       {TnfseProvedor::proEtherium, TVersaoNFSe::ve203, false, "1712009", "Lajeado/TO", "nfse-etherium203-exemplo.ini",
-       "nfse-etherium203", "1", "E10"},
+       "nfse-etherium203", "10", "E10"},
       // End of the ABRASF 2.0x C cities.
       // ABRASF 2.0x D cities: provider-versions the built-in table gives no municipality, each in a
       // municipality the built-in table serves with no provider, its section in the service's table

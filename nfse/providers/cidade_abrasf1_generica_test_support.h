@@ -139,11 +139,20 @@ inline const std::vector<LinhaCidadeAbrasf1>& LinhasCidadeAbrasf1() {
       };
       p.nsResposta = [](const std::string&) { return std::string("http://www.abrasf.org.br/nfse.xsd"); };
       // BHISS queries NFS-e by range ("ConsultarNfseFaixaEnvio"), answered, as its schema has it,
-      // in "ConsultarNfseFaixaResposta".
+      // in "ConsultarNfseFaixaResposta"; its unit send answers the notes in "ListaNfse".
       p.formaDaResposta = [](const std::string& chave, const std::string& resposta) {
+        if (chave == "GerarNFSe" && resposta.find("<ns4:CompNfse>") != std::string::npos) {
+          std::string r = resposta;
+          const std::string fecha = "</ns4:CompNfse>";
+          r.insert(r.rfind(fecha) + fecha.size(), "</ns3:ListaNfse>");
+          r.insert(r.find("<ns4:CompNfse>"), "<ns3:ListaNfse>");
+          return r;
+        }
         if (chave != "ConsultarNFSe") return resposta;
         return RenomearTags(resposta, "ns3:ConsultarNfseResposta", "ns3:ConsultarNfseFaixaResposta");
       };
+      // BHISS also issues the RPS of a short batch at once ("GerarNfse"), as the unit send uses it.
+      p.envioUnitario = true;
       l.push_back({TnfseProvedor::proBHISS, TVersaoNFSe::ve100, p, {}});
     }
     {

@@ -253,19 +253,22 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
                                       abrasf1_generica::PastaDoProvedor("Publica") / "schema_nfse_v03.xsd");
     };
     p.nsResposta = [](const std::string&) { return std::string(kPublicaNameSpace); };
-    // Publica answers the query by RPS and the one by number (a range) as its schema describes
-    // them: "ConsultarNfseResposta" and "ConsultarNfseFaixaResposta", the NFS-e in "ListaNfse", its
+    // Publica answers the query by RPS, the one by number (a range) and the unit send as its schema
+    // describes them: "ConsultarNfseResposta", "ConsultarNfseFaixaResposta" and "GerarNfseResposta",
+    // the NFS-e in "ListaNfse" (but the range's), its
     // "id", its fifteen-digit number, the competence as a year and month, the issuer with the name
     // and address the city has registered; an answer its own schema would refuse is never given (the
     // query is answered with the reason instead).
     p.formaDaResposta = [](const std::string& chave, const std::string& resposta) {
-      if ((chave != "ConsultarNFSeRps" && chave != "ConsultarNFSe") ||
+      if ((chave != "ConsultarNFSeRps" && chave != "ConsultarNFSe" && chave != "GerarNFSe") ||
           resposta.find("<ns4:CompNfse>") == std::string::npos)
         return resposta;
-      const std::string raiz = chave == "ConsultarNFSe" ? "ConsultarNfseFaixaResposta" : "ConsultarNfseResposta";
+      const std::string raiz = chave == "ConsultarNFSe"   ? "ConsultarNfseFaixaResposta"
+                               : chave == "GerarNFSe"     ? "GerarNfseResposta"
+                                                          : "ConsultarNfseResposta";
       std::string r;
-      if (chave == "ConsultarNFSeRps") {
-        r = RenomearTags(resposta, "ns3:ConsultarNfseRpsResposta", "ns3:" + raiz);
+      if (chave != "ConsultarNFSe") {
+        r = chave == "GerarNFSe" ? resposta : RenomearTags(resposta, "ns3:ConsultarNfseRpsResposta", "ns3:" + raiz);
         const std::string fecha = "</ns4:CompNfse>";
         r.insert(r.rfind(fecha) + fecha.size(), "</ns3:ListaNfse>");
         r.insert(r.find("<ns4:CompNfse>"), "<ns3:ListaNfse>");
@@ -300,6 +303,8 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
       return emissao.substr(0, 4) + std::string(11 - std::min<size_t>(11, n.size()), '0') + n;
     };
     p.enderecosNoMunicipio = true;
+    // Publica also issues the RPS of a short batch at once ("GerarNfse"), as the unit send uses it.
+    p.envioUnitario = true;
     // The example without the federal PIS/COFINS group, which Publica's schema does not have.
     l.push_back({TnfseProvedor::proPublica, TVersaoNFSe::ve100, p, {{"[ser]CSTPISCOFINS", ""}}});
   }

@@ -182,7 +182,10 @@ inline LinhaCidadeAbrasf2 LinhaFisco203() {
   static const std::string nameSpace = "http://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasfHomologacao.asmx";
   LinhaCidadeAbrasf2 l = LinhaAbrasf2SemMunicipio("Fisco", "2.03", "1702406", "Arraias", "nfse-fisco", "FISCO",
                                                   "/fisco/", "abrasf-2.03", "nfse_v2-03 2016.xsd");
-  l.operacoes = {"Recepcionar", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa", "CancelarNFSe"};
+  l.operacoes = {"Recepcionar", "RecepcionarSincrono", "GerarNFSe",   "ConsultarLote",
+                 "ConsultarNFSeRps", "ConsultarNFSePorFaixa", "CancelarNFSe"};
+  // Its synchronous batch answered under the batch's answer element, as its client reads it.
+  l.respostaSincrono = "EnviarLoteRpsResposta";
   l.carregador = [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
     OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
     std::string nome = o.operacao;
@@ -256,7 +259,10 @@ inline LinhaCidadeAbrasf2 LinhaEtherium203() {
   static const std::string nameSpace = "http://tempuri.org/";
   LinhaCidadeAbrasf2 l = LinhaAbrasf2SemMunicipio("Etherium", "2.03", "1712009", "Lajeado", "nfse-etherium203",
                                                   "ETHERIUM", "/etherium203/", "abrasf-2.03", "nfse_v2-03 2016.xsd");
-  l.operacoes = {"Recepcionar", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa", "CancelarNFSe"};
+  l.operacoes = {"Recepcionar", "RecepcionarSincrono", "GerarNFSe",   "ConsultarLote",
+                 "ConsultarNFSeRps", "ConsultarNFSePorFaixa", "CancelarNFSe"};
+  // Its synchronous batch answered under the batch's answer element, as its client reads it.
+  l.respostaSincrono = "EnviarLoteRpsResposta";
   l.carregador = [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
     OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
     op.elemento = o.operacao;

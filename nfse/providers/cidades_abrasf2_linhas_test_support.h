@@ -84,7 +84,8 @@ inline LinhaCidadeAbrasf2 LinhaGiss() {
 inline LinhaCidadeAbrasf2 LinhaISSNet204() {
   LinhaCidadeAbrasf2 l{
       "ISSNet", "2.04", "5002704", "Campo Grande", "MS", "nfse-issnet", "ISSNET", "/issnet/",
-      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarNFSePorFaixa", "CancelarNFSe"},
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
       [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
         OperacaoDaCidade op;
         op.caminho = caminho;

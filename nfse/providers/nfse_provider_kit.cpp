@@ -640,6 +640,14 @@ void LerNfseDoLoteUnitario(TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas,
   for (const dfe::TOrvoXmlNode* comp : itens) {
     const dfe::TOrvoXmlNode* inf = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
     const std::string rps = dfe::resposta::Texto(dfe::resposta::Filho(inf, "IdentificacaoRps"), "Numero");
+    // The first note issued is answered as the send's result (its number, id and verification
+    // code), as every other send answers it.
+    if (Response.NumeroNota.empty()) {
+      Response.NumeroNota = dfe::resposta::Texto(inf, "Numero");
+      Response.idNota = dfe::resposta::Atributo(inf, "Id");
+      if (Response.idNota.empty()) Response.idNota = dfe::resposta::Atributo(inf, "id");
+      Response.CodigoVerificacao = dfe::resposta::Texto(inf, "CodigoVerificacao");
+    }
     TNotaFiscal* nota = AProvedor.GuardarXmlNfse(rps.empty() ? nullptr : ANotas.FindByRps(rps), XmlDoNoComNameSpaces(comp));
     AProvedor.GravarArquivoNfse(*nota);
   }

@@ -934,7 +934,8 @@ std::string MontarLoteUnitario(const TFormaLoteUnitario& AForma, const std::stri
                                const std::string& ACnpj, const std::string& AInscMun, int AQuantidade,
                                const std::string& AListaRps);
 // The NFS-e of the reply's "ListaNfse" (its root ARaiz): "X202" without the list, "X203" without a
-// "CompNfse"; each one kept in the note of its RPS number or in a new note, and saved.
+// "CompNfse"; each one kept in the note of its RPS number or in a new note, and saved; the first
+// one's number, id and verification code answered as the send's result.
 void LerNfseDoLoteUnitario(TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas, const dfe::TOrvoXmlNode* ARaiz,
                            TNFSeWebserviceResponse& Response);
 

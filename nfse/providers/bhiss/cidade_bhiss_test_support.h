@@ -47,9 +47,10 @@ inline OperacaoDaCidade DaCidade(const std::string& caminho, const std::string& 
   return op;
 }
 
-// The operation of the municipality table's key: its envelope's operation, the batch and the
-// cancellation signed (BHISS signs those).
+// The operation of the municipality table's key: its envelope's operation, the batch, the unit
+// send's batch and the cancellation signed (BHISS signs those).
 inline OperacaoDaCidade DaCidadeDaChave(const std::string& caminho, const std::string& chave) {
+  if (chave == "GerarNFSe") return DaCidade(caminho, "GerarNfse", true);
   for (const OperacaoAbrasf1& o : kOperacoesAbrasf1)
     if (chave == o.chave)
       for (const EnvelopeEsperado& e : kEnvelopes)

@@ -4,6 +4,8 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -109,7 +111,11 @@ inline std::vector<std::string> ArquivosComSegredo(const fs::path& pasta, const 
       continue;
     }
     if (!it->is_regular_file(erro) || it->last_write_time(erro) < desde) continue;
-    const std::string bytes = orvo::testing::ReadFileBytes(it->path());
+    // A file gone since the listing (the temporary of a save in a folder other tests share) holds
+    // nothing to search.
+    std::ifstream arquivo(it->path(), std::ios::binary);
+    if (!arquivo) continue;
+    const std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
     for (const std::string& f : formas)
       if (bytes.find(f) != std::string::npos) achados.push_back(it->path().string() + ": " + f);
   }

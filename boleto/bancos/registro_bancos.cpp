@@ -178,9 +178,10 @@ constexpr bool LinhasBancosEmPasso() {
   for (std::size_t i = 0; i < std::size(kLinhasBancos); ++i) {
     const TLinhaBanco& linha = kLinhasBancos[i];
     if (static_cast<std::size_t>(linha.Tipo) != i || linha.Nome.empty()) return false;
-    if (!linha.EhApelido()) {
-      if (linha.Fabrica == nullptr) return false;
-    } else {
+    // A bank's own row always carries its class's factory (ORVO_BANCO_LINHA takes its address; a
+    // function's address is no constant the sanitizers' builds may compare here); an alias carries
+    // none and names a row of its own.
+    if (linha.EhApelido()) {
       const auto de = static_cast<std::size_t>(linha.ApelidoDe);
       if (de >= std::size(kLinhasBancos) || kLinhasBancos[de].EhApelido() || linha.Fabrica != nullptr) return false;
     }

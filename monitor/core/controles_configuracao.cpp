@@ -352,7 +352,9 @@ void TControlesConfiguracao::LerCertificado(const TMemIniFile& ini) {
   cbHttpLib = IndiceDeLista(ini.ReadInteger("Certificado", "HttpLib", 0), kItensHttpLib);
   cbXmlSignLib = IndiceDeLista(ini.ReadInteger("Certificado", "XmlSignLib", 0), kItensXmlSignLib);
   edtCaminho = ini.ReadString("Certificado", "Caminho", "");
-  edtSenha = ini.ReadString("Certificado", "Senha", "");
+  // The certificate password is kept scrambled, behind its mark; a password typed into the file
+  // by hand is taken as it stands and scrambled at the next save.
+  edtSenha = LerIniEmbaralhadoComMarca(ini, "Certificado", "Senha", ChaveEmbaralhamento);
   edtNumSerie = ini.ReadString("Certificado", "NumSerie", "");
   // Where the certificate-store back ends look on Linux: a folder of certificate files and the
   // PKCS#11 module of the tokens.
@@ -568,7 +570,7 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   ini.WriteInteger("Certificado", "HttpLib", cbHttpLib);
   ini.WriteInteger("Certificado", "XmlSignLib", cbXmlSignLib);
   ini.WriteString("Certificado", "Caminho", edtCaminho);
-  ini.WriteString("Certificado", "Senha", edtSenha);
+  GravarIniEmbaralhadoComMarca(ini, "Certificado", "Senha", ChaveEmbaralhamento, edtSenha);
   ini.WriteString("Certificado", "NumSerie", edtNumSerie);
   ini.WriteString("Certificado", "PastaCertificados", edtPastaCertificados);
   ini.WriteString("Certificado", "ModuloPKCS11", edtModuloPKCS11);

@@ -218,7 +218,7 @@ TEST(TControlesConfiguracao, ValuesAsTheFieldsTakeThem) {
       {"[WebService]\r\nVersao=4.01\r\n", "", &TControlesConfiguracao::cbVersaoWS},
       {"[WebService]\r\nTentativas=\r\n", "", &TControlesConfiguracao::edtTentativas},
       {"", "/srv/monitor/Logs", &TControlesConfiguracao::edtPathLogs},
-      {"[Certificado]\r\nSenha=1234\r\n", "1234", &TControlesConfiguracao::edtSenha},  // stored plain
+      {"[Certificado]\r\nSenha=1234\r\n", "1234", &TControlesConfiguracao::edtSenha},  // typed by hand
   };
   for (const auto& caso : casos) {
     TControlesConfiguracao c;

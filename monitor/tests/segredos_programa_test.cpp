@@ -129,6 +129,27 @@ TEST(SegredosDoPrograma, APasswordTypedIntoTheSettingsIsKeptAndScrambledAtTheNex
   }
 }
 
+// The certificate's password typed into the settings file is taken as typed, kept scrambled behind
+// its mark at the next save (never in clear), and the certificate still opens after a restart.
+TEST(SegredosDoPrograma, TheCertificatePasswordIsKeptScrambledAndStillOpensTheCertificate) {
+  orvo::testing::MonitorProgram monitor;
+  orvo::monitor::teste::UsarServicosDeTeste(monitor, "");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(monitor.Command("NFE.SetAmbiente(2)").Answer, "OK: \r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+  orvo::rtl::TMemIniFile ini;
+  ini.SetText(orvo::rtl::Cp1252ToUtf8(orvo::testing::ReadFileBytes(monitor / "Vestrel_DFe.ini")));
+  const std::string gravado = ini.ReadString("Certificado", "Senha", "");
+  EXPECT_TRUE(gravado.starts_with(orvo::monitor::kMarcaEmbaralhado)) << gravado;
+  EXPECT_EQ(gravado.find("1234"), std::string::npos) << gravado;
+  EXPECT_EQ(orvo::monitor::LerIniEmbaralhadoComMarca(ini, "Certificado", "Senha",
+                                                     orvo::monitor::kChaveEmbaralhamentoPadrao),
+            "1234");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string vence = monitor.Command("NFE.CertificadoDataVencimento").Answer;
+  EXPECT_TRUE(vence.starts_with("OK: ") && vence.find('/') != std::string::npos) << vence;
+}
+
 // A NUL byte in a command's text would cut a parameter short ("a\0b" checked as "a"): the
 // command is refused with its reason and nothing of it runs.
 TEST(SegredosDoPrograma, ANulInACommandIsRefused) {

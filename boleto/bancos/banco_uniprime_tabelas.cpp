@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boleto/bancos/banco_uniprime.h"
+#include "boleto/bancos/codigos_familia_bradesco.h"
 #include "boleto/bancos/motivos_familia_bradesco.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
 #include "boleto/boleto.h"
@@ -89,44 +90,6 @@ constexpr auto kOcorrenciasComunsUniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorre
     {toRetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
     {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
     {toRetornoConfirmacaoRecebPedidoNegativacao, "73", "73-Confirmação Recebimento Pedido de Negativação"},
-});
-
-// The movement code the detail writes for each value ("01", register, for a value not listed).
-constexpr auto kMovimentosUniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaAlterarValorTitulo, "20"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaOutrasOcorrencias, "31"},
-});
-
-// The value a movement code is read back as (register for a code not listed; 20 reads as register).
-constexpr auto kMovimentosLidosUniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaTransfCessaoCreditoIDProd10, "22"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaOutrasOcorrencias, "31"},
-    {toRemessaAcertarRateioCredito, "68"},
-    {toRemessaCancelarRateioCredito, "69"},
 });
 
 // ---- reasons ----------------------------------------------------------------------------------
@@ -241,11 +204,11 @@ std::string TOrvoBancoUniprime::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia Ti
 }
 
 TOrvoTipoOcorrencia TOrvoBancoUniprime::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
-  return TipoRemessaOuRegistrar(kMovimentosLidosUniprime, CodOcorrencia);
+  return TipoRemessaOuRegistrar(familia_bradesco::kMovimentosLidos, CodOcorrencia);
 }
 
 std::string TOrvoBancoUniprime::MovimentoRemessa400(TOrvoTitulo& ATitulo) {
-  return CodigoRemessaOuRegistrar(kMovimentosUniprime, ATitulo.OcorrenciaOriginal().Tipo);
+  return CodigoRemessaOuRegistrar(familia_bradesco::kMovimentos400, ATitulo.OcorrenciaOriginal().Tipo);
 }
 
 // A code its group does not list, or of a value without a group, is shown with its number (at

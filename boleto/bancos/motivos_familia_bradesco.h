@@ -1,6 +1,7 @@
 // boleto/bancos/motivos_familia_bradesco.h — the reason texts the return files of the Bradesco
-// family's CNAB 400 layouts share (HSBC with Banco do Nordeste and Bic, Uniprime, Banco Alfa), one
-// list per occurrence; a bank states only the rows where it departs, searched before the list.
+// family's CNAB 400 layouts share (HSBC with Banco do Nordeste and Bic, Uniprime, Banco Alfa, and
+// the banks of Sisprime's language), one list per occurrence; a bank states only the rows where it
+// departs, searched before the list.
 #pragma once
 #include <span>
 

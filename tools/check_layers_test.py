@@ -262,5 +262,37 @@ class CheckBanks(unittest.TestCase):
             self.assertTrue(findings[0].startswith("boleto/banco.cpp:1: "), findings)
 
 
+class CheckOwnedParts(unittest.TestCase):
+    PARTS = [("nfse/nfse_notas_fiscais", "nfse/orvo_nfsex"), ("legado/notas/", "legado/componente/")]
+    # (including file, include line, whether the include is refused)
+    CASES = [
+        ("nfse/nfse_notas_fiscais.cpp", '#include "nfse/orvo_nfsex.h"', True),
+        ("nfse/nfse_notas_fiscais.h", '#include "nfse/orvo_nfsex.h"', True),
+        ("nfse/nfse_notas_fiscais.cpp", '#include "nfse/nfse_dono_notas.h"', False),  # the interface
+        ("nfse/orvo_nfsex.cpp", '#include "nfse/nfse_notas_fiscais.h"', False),  # the owner holds its part
+        ("nfse/nfse_notas_fiscais_test.cpp", '#include "nfse/orvo_nfsex.h"', False),  # a test tries both
+        ("nfse/nfse_provider_manager.cpp", '#include "nfse/orvo_nfsex.h"', False),  # no part of the pair
+        ("legado/notas/lista.cpp", '#include "legado/componente/componente.h"', True),  # a folder part
+        ("legado/notas/lista.cpp", '#include "legado/danfse/danfse.h"', False),
+    ]
+
+    def test_includes(self):
+        for path, line, refused in self.CASES:
+            with self.subTest(path=path, line=line):
+                findings = check_layers.check_owned_parts(path, [line], self.PARTS)
+                self.assertEqual(bool(findings), refused, findings)
+                if refused:
+                    self.assertTrue(findings[0].startswith(f"{path}:1: "), findings)
+
+    def test_tree(self):
+        with tempfile.TemporaryDirectory() as root:
+            CheckTree.write(None, root, "nfse/nfse_notas_fiscais.cpp", '#include "nfse/nfse_dono_notas.h"\n')
+            self.assertEqual(check_layers.check_tree(root), [])
+            CheckTree.write(None, root, "nfse/nfse_notas_fiscais.cpp", '#include "nfse/orvo_nfsex.h"\n')
+            findings = check_layers.check_tree(root)
+            self.assertEqual(len(findings), 1, findings)
+            self.assertTrue(findings[0].startswith("nfse/nfse_notas_fiscais.cpp:1: "), findings)
+
+
 if __name__ == "__main__":
     unittest.main()

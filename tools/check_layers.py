@@ -153,6 +153,13 @@ TEST_EXTRA = {
 FLOORS = {
     "nfse": [["nfse/codes"], ["nfse/model", "nfse/config"], ["nfse/xml", "nfse/webservice"],
              ["nfse/provider", "nfse/ini"], ["nfse/abrasf", "nfse/national"], ["nfse/providers"]],
+    # The older component stands above the parts it holds (its note list, its DANFSe and its web
+    # services), which reach it through its owner class (config/pnfs_dono.h); the DANFSe prints
+    # the notes of the list, the services send and read them.
+    "nfse_legacy": [["nfse_legacy/codes", "nfse_legacy/municipios"], ["nfse_legacy/model", "nfse_legacy/config"],
+                    ["nfse_legacy/escrita", "nfse_legacy/leitura"],
+                    ["nfse_legacy/mensagens", "nfse_legacy/retorno", "nfse_legacy/notas"],
+                    ["nfse_legacy/danfse", "nfse_legacy/servicos"], ["nfse_legacy/componente"]],
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")

@@ -108,6 +108,19 @@ class CheckFile(unittest.TestCase):
         ("nfse/providers/abaco/a.cpp", '#include "nfse/xml/nfse_limpeza.h"', None),
         ("nfse/xml/a.cpp", '#include "nfse/webservice/nfse_webservice_base.h"', None),  # one floor
         ("nfse/xml/a.cpp", '#include "nfse/orvo_nfsex.h"', None),  # the library's root: on no floor
+        # the older component above the parts it holds, the DANFSe above the note list it prints
+        ("nfse_legacy/notas/pnfs_notas_fiscais.cpp", '#include "nfse_legacy/componente/pnfs_componente.h"',
+         "nfse_legacy/notas/ stands below nfse_legacy/componente/"),
+        ("nfse_legacy/servicos/nfse_web_service_base.h", '#include "nfse_legacy/componente/pnfs_componente.h"',
+         "nfse_legacy/servicos/ stands below nfse_legacy/componente/"),
+        ("nfse_legacy/danfse/pnfs_danfse_class.cpp", '#include "nfse_legacy/componente/pnfs_componente.h"',
+         "nfse_legacy/danfse/ stands below nfse_legacy/componente/"),
+        ("nfse_legacy/notas/pnfs_notas_fiscais.cpp", '#include "nfse_legacy/danfse/pnfs_danfse_class.h"',
+         "nfse_legacy/notas/ stands below nfse_legacy/danfse/"),
+        ("nfse_legacy/danfse/pnfs_danfse_class.cpp", '#include "nfse_legacy/config/pnfs_dono.h"', None),
+        ("nfse_legacy/componente/pnfs_componente.cpp", '#include "nfse_legacy/servicos/pnfs_web_services.h"', None),
+        ("nfse_legacy/notas/pnfs_notas_fiscais_test.cpp", '#include "nfse_legacy/componente/pnfs_componente.h"',
+         None),  # a test stands above what it tries
         ("nfse/orvo_nfsex.cpp", '#include "nfse/provider/nfse_provider_base.h"', None),
         ("nfse/xml/a_test.cpp", '#include "nfse/provider/nfse_provider_sem_fases_test_support.h"', None),
         # a folder the table does not know

@@ -16,31 +16,11 @@ using MotivoHSBC = TMotivoBanco;
 
 constexpr const auto& kOutrosDadosRejeitadosHSBC = familia_bradesco::kOutrosDadosRejeitados;
 
-constexpr MotivoHSBC kBaixadoInstAgenciaHSBC[] = {
-    {0, "00-Baixado conforme instrucoes na agencia"},
-    {14, "14-Titulo protestado"},
-    {15, "15-Titulo excluido"},
-    {16, "16-Titulo baixado pelo banco por decurso de prazo"},
-    {20, "20-Titulo baixado e transferido para desconto"},
-};
+constexpr const auto& kBaixadoInstAgenciaHSBC = familia_bradesco::kBaixadoInstAgencia;
 
-constexpr MotivoHSBC kBaixadoViaArquivoHSBC[] = {
-    {0, "00-Ocorrencia aceita"},
-    {10, "10=Baixa comandada pelo cliente"},
-};
+constexpr const auto& kBaixadoViaArquivoHSBC = familia_bradesco::kBaixadoViaArquivo;
 
-constexpr MotivoHSBC kBaixaRejeitadaHSBC[] = {
-    {4, "04-Codigo de ocorrencia nao permitido para a carteira"},
-    {7, "07-Agencia\\Conta\\Digito invalidos"},
-    {8, "08-Nosso numero invalido"},
-    {10, "10-Carteira invalida"},
-    {15, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
-    {40, "40-Titulo com ordem de protesto emitido"},
-    {42, "42-Codigo para baixa/devolucao via Telebradesco invalido"},
-    {60, "60-Movimento para titulo nao cadastrado"},
-    {77, "70-Transferencia para desconto nao permitido para a carteira"},
-    {85, "85-Titulo com pagamento vinculado"},
-};
+constexpr const auto& kBaixaRejeitadaHSBC = familia_bradesco::kBaixaRejeitada;
 
 // the bank's own rows besides the family's list
 constexpr TMotivoBanco kComandoRecusadoHSBC[] = {
@@ -53,37 +33,17 @@ constexpr TMotivoBanco kDebitoTarifasHSBC[] = {
     {110, "110-Tarifa reg/pagto Bradesco Expresso"},
 };
 
-constexpr MotivoHSBC kDesagendamentoHSBC[] = {
-    {81, "81-Tentativas esgotadas, baixado"},
-    {82, "82-Tentativas esgotadas, pendente"},
-    {83, "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação"},
-    {84, "84-Cancelado pelo sacado e baixado, conforme negociação"},
-};
+constexpr const auto& kDesagendamentoHSBC = familia_bradesco::kDesagendamento;
 
-constexpr MotivoHSBC kCepIrregularHSBC[] = {
-    {48, "48-CEP invalido"},
-};
+constexpr const auto& kCepIrregularHSBC = familia_bradesco::kCepIrregular;
 
-constexpr MotivoHSBC kLiquidadoHSBC[] = {
-    {0, "00-Titulo pago com dinheiro"},
-    {15, "15-Titulo pago com cheque"},
-    {42, "42-Rateio nao efetuado"},
-};
+constexpr const auto& kLiquidadoHSBC = familia_bradesco::kLiquidado;
 
-constexpr MotivoHSBC kLiquidadoAposBaixaHSBC[] = {
-    {0, "00-Pago com dinheiro"},
-    {15, "15-Pago com cheque"},
-};
+constexpr const auto& kLiquidadoAposBaixaHSBC = familia_bradesco::kPagoDinheiroOuCheque;
 
-constexpr MotivoHSBC kLiquidadoEmCartorioHSBC[] = {
-    {0, "00-Pago com dinheiro"},
-    {15, "15-Pago com cheque"},
-};
+constexpr const auto& kLiquidadoEmCartorioHSBC = familia_bradesco::kPagoDinheiroOuCheque;
 
-constexpr MotivoHSBC kOcorrenciasDoSacadoHSBC[] = {
-    {78, "78-Sacado alega que faturamento e indevido"},
-    {116, "116-Sacado aceita/reconhece o faturamento"},
-};
+constexpr const auto& kOcorrenciasDoSacadoHSBC = familia_bradesco::kOcorrenciasDoSacado;
 
 constexpr const auto& kRegistroConfirmadoHSBC = familia_bradesco::kRegistroConfirmado;
 

@@ -96,41 +96,25 @@ constexpr auto kOcorrenciasComunsUniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorre
 
 using MotivoUniprime = TMotivoBanco;
 
-constexpr MotivoUniprime kBaixadoInstAgenciaUniprime[] = {
-    {0, "00-Baixado conforme instrucoes na agencia"}, {14, "14-Titulo protestado"}, {15, "15-Titulo excluido"},
-    {16, "16-Titulo baixado pelo banco por decurso de prazo"}, {20, "20-Titulo baixado e transferido para desconto"}};
+constexpr const auto& kBaixadoInstAgenciaUniprime = familia_bradesco::kBaixadoInstAgencia;
 
-constexpr MotivoUniprime kBaixadoViaArquivoUniprime[] = {{0, "00-Ocorrencia aceita"}, {10, "10=Baixa comandada pelo cliente"}};
+constexpr const auto& kBaixadoViaArquivoUniprime = familia_bradesco::kBaixadoViaArquivo;
 
-constexpr MotivoUniprime kDesagendamentoUniprime[] = {
-    {81, "81-Tentativas esgotadas, baixado"},
-    {82, "82-Tentativas esgotadas, pendente"},
-    {83, "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação"},
-    {84, "84-Cancelado pelo sacado e baixado, conforme negociação"}};
+constexpr const auto& kDesagendamentoUniprime = familia_bradesco::kDesagendamento;
 
-constexpr MotivoUniprime kCepIrregularUniprime[] = {{48, "48-CEP invalido"}};
+constexpr const auto& kCepIrregularUniprime = familia_bradesco::kCepIrregular;
 
-constexpr MotivoUniprime kLiquidadoUniprime[] = {
-    {0, "00-Titulo pago com dinheiro"}, {15, "15-Titulo pago com cheque"}, {42, "42-Rateio nao efetuado"}};
+constexpr const auto& kLiquidadoUniprime = familia_bradesco::kLiquidado;
 
-constexpr MotivoUniprime kPagoDinheiroOuChequeUniprime[] = {{0, "00-Pago com dinheiro"}, {15, "15-Pago com cheque"}};
+constexpr const auto& kPagoDinheiroOuChequeUniprime = familia_bradesco::kPagoDinheiroOuCheque;
 
-constexpr MotivoUniprime kOcorrenciasDoSacadoUniprime[] = {
-    {78, "78-Sacado alega que faturamento e indevido"}, {116, "116-Sacado aceita/reconhece o faturamento"}};
+constexpr const auto& kOcorrenciasDoSacadoUniprime = familia_bradesco::kOcorrenciasDoSacado;
 
 constexpr const auto& kOutrosDadosRejeitadosUniprime = familia_bradesco::kOutrosDadosRejeitados;
 
-constexpr MotivoUniprime kBaixaRejeitadaUniprime[] = {
-    {4, "04-Codigo de ocorrencia nao permitido para a carteira"},
-    {7, "07-Agencia\\Conta\\Digito invalidos"},
-    {8, "08-Nosso numero invalido"},
-    {10, "10-Carteira invalida"},
-    {15, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
-    {40, "40-Titulo com ordem de protesto emitido"},
+// the bank's own row besides the family's list
+constexpr TMotivoBanco kBaixaRejeitadaUniprime[] = {
     {42, "42-Codigo para baixa/devolucao invalido"},
-    {60, "60-Movimento para titulo nao cadastrado"},
-    {77, "70-Transferencia para desconto nao permitido para a carteira"},
-    {85, "85-Titulo com pagamento vinculado"},
 };
 
 // the bank's own rows besides the family's list
@@ -175,7 +159,7 @@ const GrupoMotivosUniprime kGruposMotivosUniprime[] = {
     grupo_uniprime({toRetornoLiquidadoAposBaixaOuNaoRegistro, toRetornoLiquidadoEmCartorio}, kPagoDinheiroOuChequeUniprime),
     grupo_uniprime({toRetornoOcorrenciasDoSacado}, kOcorrenciasDoSacadoUniprime),
     grupo_uniprime({toRetornoAlteracaoOutrosDadosRejeitada}, kOutrosDadosRejeitadosUniprime),
-    grupo_uniprime({toRetornoBaixaRejeitada}, kBaixaRejeitadaUniprime),
+    grupo_uniprime({toRetornoBaixaRejeitada}, kBaixaRejeitadaUniprime, familia_bradesco::kBaixaRejeitada),
     grupo_uniprime({toRetornoComandoRecusado}, kComandoRecusadoUniprime, familia_bradesco::kComandoRecusado),
     grupo_uniprime({toRetornoRegistroConfirmado}, kRegistroConfirmadoUniprime),
     grupo_uniprime({toRetornoRegistroRecusado}, kRegistroRecusadoUniprime),

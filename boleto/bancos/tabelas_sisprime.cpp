@@ -14,14 +14,10 @@ namespace {
 
 using TLinhasSisprime = std::span<const TLinhaOcorrencia>;
 
-// The shared reason lists, one per occurrence value that has reasons of its own.
+// The rows the language adds to the family's lists, one list per occurrence value.
 const TLinhasSisprime kGruposMotivosSisprime[] = {
-    kMotivosBaixadoInstAgenciaSisprime.Linhas(),            kMotivosBaixadoViaArquivoSisprime.Linhas(),
-    kMotivosBaixaRejeitadaSisprime.Linhas(),                kMotivosComandoRecusadoSisprime.Linhas(),
-    kMotivosDebitoTarifasSisprime.Linhas(),                 kMotivosDesagendamentoDebitoAutomaticoSisprime.Linhas(),
-    kMotivosEntradaRejeitaCEPIrregularSisprime.Linhas(),    kMotivosLiquidadoSisprime.Linhas(),
-    kMotivosLiquidadoAposBaixaOuNaoRegistroSisprime.Linhas(), kMotivosLiquidadoEmCartorioSisprime.Linhas(),
-    kMotivosOcorrenciasDoSacadoSisprime.Linhas(),
+    kMotivosComandoRecusadoSisprime.Linhas(),
+    kMotivosDebitoTarifasSisprime.Linhas(),
 };
 
 // The Bradesco family's lists the language's rows complete, by the occurrence they come with.
@@ -31,6 +27,15 @@ struct TMotivosDaFamiliaSisprime {
 };
 constexpr TMotivosDaFamiliaSisprime kFamiliaSisprime[] = {
     {toRetornoAlteracaoOutrosDadosRejeitada, familia_bradesco::kOutrosDadosRejeitados},
+    {toRetornoBaixadoInstAgencia, familia_bradesco::kBaixadoInstAgencia},
+    {toRetornoBaixadoViaArquivo, familia_bradesco::kBaixadoViaArquivo},
+    {toRetornoBaixaRejeitada, familia_bradesco::kBaixaRejeitada},
+    {toRetornoDesagendamentoDebitoAutomatico, familia_bradesco::kDesagendamento},
+    {toRetornoEntradaRejeitaCEPIrregular, familia_bradesco::kCepIrregular},
+    {toRetornoLiquidado, familia_bradesco::kLiquidado},
+    {toRetornoLiquidadoAposBaixaOuNaoRegistro, familia_bradesco::kPagoDinheiroOuCheque},
+    {toRetornoLiquidadoEmCartorio, familia_bradesco::kPagoDinheiroOuCheque},
+    {toRetornoOcorrenciasDoSacado, familia_bradesco::kOcorrenciasDoSacado},
     {toRetornoComandoRecusado, familia_bradesco::kComandoRecusado},
     {toRetornoDebitoTarifas, familia_bradesco::kDebitoTarifas},
     {toRetornoRegistroConfirmado, familia_bradesco::kRegistroConfirmado},

@@ -116,34 +116,10 @@ inline constexpr auto kOcorrencias240Sisprime = dfe::TabelaDeCodigos<TOrvoTipoOc
 inline constexpr const auto& kMovimentosLidosSisprime = familia_bradesco::kMovimentosLidos;
 
 // ---- reasons, by the occurrence they come with: the texts every bank of the language shares ----
-// Those of the other data rejected, the entry confirmed and the entry refused are the Bradesco
-// family's lists whole; the command refused and the fees are the family's lists with the rows below.
-
-inline constexpr auto kMotivosBaixadoInstAgenciaSisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoBaixadoInstAgencia, "00", "00-Baixado conforme instrucoes na agencia"},
-    {toRetornoBaixadoInstAgencia, "14", "14-Titulo protestado"},
-    {toRetornoBaixadoInstAgencia, "15", "15-Titulo excluido"},
-    {toRetornoBaixadoInstAgencia, "16", "16-Titulo baixado pelo banco por decurso de prazo"},
-    {toRetornoBaixadoInstAgencia, "20", "20-Titulo baixado e transferido para desconto"},
-});
-
-inline constexpr auto kMotivosBaixadoViaArquivoSisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoBaixadoViaArquivo, "00", "00-Ocorrencia aceita"},
-    {toRetornoBaixadoViaArquivo, "10", "10=Baixa comandada pelo cliente"},
-});
-
-inline constexpr auto kMotivosBaixaRejeitadaSisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoBaixaRejeitada, "04", "04-Codigo de ocorrencia nao permitido para a carteira"},
-    {toRetornoBaixaRejeitada, "07", "07-Agencia\\Conta\\Digito invalidos"},
-    {toRetornoBaixaRejeitada, "08", "08-Nosso numero invalido"},
-    {toRetornoBaixaRejeitada, "10", "10-Carteira invalida"},
-    {toRetornoBaixaRejeitada, "15", "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
-    {toRetornoBaixaRejeitada, "40", "40-Titulo com ordem de protesto emitido"},
-    {toRetornoBaixaRejeitada, "42", "42-Codigo para baixa/devolucao via Telebradesco invalido"},
-    {toRetornoBaixaRejeitada, "60", "60-Movimento para titulo nao cadastrado"},
-    {toRetornoBaixaRejeitada, "77", "70-Transferencia para desconto nao permitido para a carteira"},
-    {toRetornoBaixaRejeitada, "85", "85-Titulo com pagamento vinculado"},
-});
+// Those of the other data rejected, the entry confirmed and refused, the write-offs, the write-off
+// refused, the debit descheduled, the irregular CEP, the settlements and the payer's occurrences are
+// the Bradesco family's lists whole; the command refused and the fees are the family's lists with
+// the rows below.
 
 inline constexpr auto kMotivosComandoRecusadoSisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRetornoComandoRecusado, "28", "28-Código de desconto via Telebradesco inválido"},
@@ -241,38 +217,6 @@ inline constexpr auto kMotivosDebitoTarifasSisprime = dfe::TabelaDeCodigos<TOrvo
     {toRetornoDebitoTarifas, "105", "105-TR. Agendamento rat. Crédito"},
     {toRetornoDebitoTarifas, "106", "106-TR Emissão aviso rateio"},
     {toRetornoDebitoTarifas, "110", "110-Tarifa reg/pagto Bradesco Expresso"},
-});
-
-inline constexpr auto kMotivosDesagendamentoDebitoAutomaticoSisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoDesagendamentoDebitoAutomatico, "81", "81-Tentativas esgotadas, baixado"},
-    {toRetornoDesagendamentoDebitoAutomatico, "82", "82-Tentativas esgotadas, pendente"},
-    {toRetornoDesagendamentoDebitoAutomatico, "83", "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação"},
-    {toRetornoDesagendamentoDebitoAutomatico, "84", "84-Cancelado pelo sacado e baixado, conforme negociação"},
-});
-
-inline constexpr auto kMotivosEntradaRejeitaCEPIrregularSisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoEntradaRejeitaCEPIrregular, "48", "48-CEP invalido"},
-});
-
-inline constexpr auto kMotivosLiquidadoSisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoLiquidado, "00", "00-Titulo pago com dinheiro"},
-    {toRetornoLiquidado, "15", "15-Titulo pago com cheque"},
-    {toRetornoLiquidado, "42", "42-Rateio nao efetuado"},
-});
-
-inline constexpr auto kMotivosLiquidadoAposBaixaOuNaoRegistroSisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "00", "00-Pago com dinheiro"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "15", "15-Pago com cheque"},
-});
-
-inline constexpr auto kMotivosLiquidadoEmCartorioSisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoLiquidadoEmCartorio, "00", "00-Pago com dinheiro"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Pago com cheque"},
-});
-
-inline constexpr auto kMotivosOcorrenciasDoSacadoSisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoOcorrenciasDoSacado, "78", "78-Sacado alega que faturamento e indevido"},
-    {toRetornoOcorrenciasDoSacado, "116", "116-Sacado aceita/reconhece o faturamento"},
 });
 
 // ---- the reason texts each bank words its own way (a code in no bank list falls to the shared ones) ----

@@ -12,15 +12,6 @@ namespace orvo::boleto {
 
 namespace {
 
-using MotivoHSBC = TMotivoBanco;
-
-constexpr const auto& kOutrosDadosRejeitadosHSBC = familia_bradesco::kOutrosDadosRejeitados;
-
-constexpr const auto& kBaixadoInstAgenciaHSBC = familia_bradesco::kBaixadoInstAgencia;
-
-constexpr const auto& kBaixadoViaArquivoHSBC = familia_bradesco::kBaixadoViaArquivo;
-
-constexpr const auto& kBaixaRejeitadaHSBC = familia_bradesco::kBaixaRejeitada;
 
 // the bank's own rows besides the family's list
 constexpr TMotivoBanco kComandoRecusadoHSBC[] = {
@@ -32,22 +23,6 @@ constexpr TMotivoBanco kDebitoTarifasHSBC[] = {
     {13, "13-Tarifa titulo pago no Bradesco"},
     {110, "110-Tarifa reg/pagto Bradesco Expresso"},
 };
-
-constexpr const auto& kDesagendamentoHSBC = familia_bradesco::kDesagendamento;
-
-constexpr const auto& kCepIrregularHSBC = familia_bradesco::kCepIrregular;
-
-constexpr const auto& kLiquidadoHSBC = familia_bradesco::kLiquidado;
-
-constexpr const auto& kLiquidadoAposBaixaHSBC = familia_bradesco::kPagoDinheiroOuCheque;
-
-constexpr const auto& kLiquidadoEmCartorioHSBC = familia_bradesco::kPagoDinheiroOuCheque;
-
-constexpr const auto& kOcorrenciasDoSacadoHSBC = familia_bradesco::kOcorrenciasDoSacado;
-
-constexpr const auto& kRegistroConfirmadoHSBC = familia_bradesco::kRegistroConfirmado;
-
-constexpr const auto& kRegistroRecusadoHSBC = familia_bradesco::kRegistroRecusado;
 
 // An occurrence's reasons: the bank's own rows, then the family's list they complete.
 struct GrupoHSBC {
@@ -62,20 +37,20 @@ constexpr GrupoHSBC grupo_hsbc(TOrvoTipoOcorrencia tipo, std::span<const TMotivo
 }
 
 constexpr GrupoHSBC kGruposHSBC[] = {
-    grupo_hsbc(toRetornoAlteracaoOutrosDadosRejeitada, kOutrosDadosRejeitadosHSBC),
-    grupo_hsbc(toRetornoBaixadoInstAgencia, kBaixadoInstAgenciaHSBC),
-    grupo_hsbc(toRetornoBaixadoViaArquivo, kBaixadoViaArquivoHSBC),
-    grupo_hsbc(toRetornoBaixaRejeitada, kBaixaRejeitadaHSBC),
+    grupo_hsbc(toRetornoAlteracaoOutrosDadosRejeitada, familia_bradesco::kOutrosDadosRejeitados),
+    grupo_hsbc(toRetornoBaixadoInstAgencia, familia_bradesco::kBaixadoInstAgencia),
+    grupo_hsbc(toRetornoBaixadoViaArquivo, familia_bradesco::kBaixadoViaArquivo),
+    grupo_hsbc(toRetornoBaixaRejeitada, familia_bradesco::kBaixaRejeitada),
     grupo_hsbc(toRetornoComandoRecusado, kComandoRecusadoHSBC, familia_bradesco::kComandoRecusado),
     grupo_hsbc(toRetornoDebitoTarifas, kDebitoTarifasHSBC, familia_bradesco::kDebitoTarifas),
-    grupo_hsbc(toRetornoDesagendamentoDebitoAutomatico, kDesagendamentoHSBC),
-    grupo_hsbc(toRetornoEntradaRejeitaCEPIrregular, kCepIrregularHSBC),
-    grupo_hsbc(toRetornoLiquidado, kLiquidadoHSBC),
-    grupo_hsbc(toRetornoLiquidadoAposBaixaOuNaoRegistro, kLiquidadoAposBaixaHSBC),
-    grupo_hsbc(toRetornoLiquidadoEmCartorio, kLiquidadoEmCartorioHSBC),
-    grupo_hsbc(toRetornoOcorrenciasDoSacado, kOcorrenciasDoSacadoHSBC),
-    grupo_hsbc(toRetornoRegistroConfirmado, kRegistroConfirmadoHSBC),
-    grupo_hsbc(toRetornoRegistroRecusado, kRegistroRecusadoHSBC),
+    grupo_hsbc(toRetornoDesagendamentoDebitoAutomatico, familia_bradesco::kDesagendamento),
+    grupo_hsbc(toRetornoEntradaRejeitaCEPIrregular, familia_bradesco::kCepIrregular),
+    grupo_hsbc(toRetornoLiquidado, familia_bradesco::kLiquidado),
+    grupo_hsbc(toRetornoLiquidadoAposBaixaOuNaoRegistro, familia_bradesco::kPagoDinheiroOuCheque),
+    grupo_hsbc(toRetornoLiquidadoEmCartorio, familia_bradesco::kPagoDinheiroOuCheque),
+    grupo_hsbc(toRetornoOcorrenciasDoSacado, familia_bradesco::kOcorrenciasDoSacado),
+    grupo_hsbc(toRetornoRegistroConfirmado, familia_bradesco::kRegistroConfirmado),
+    grupo_hsbc(toRetornoRegistroRecusado, familia_bradesco::kRegistroRecusado),
 };
 
 }  // namespace

@@ -94,24 +94,6 @@ constexpr auto kOcorrenciasComunsUniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorre
 
 // ---- reasons ----------------------------------------------------------------------------------
 
-using MotivoUniprime = TMotivoBanco;
-
-constexpr const auto& kBaixadoInstAgenciaUniprime = familia_bradesco::kBaixadoInstAgencia;
-
-constexpr const auto& kBaixadoViaArquivoUniprime = familia_bradesco::kBaixadoViaArquivo;
-
-constexpr const auto& kDesagendamentoUniprime = familia_bradesco::kDesagendamento;
-
-constexpr const auto& kCepIrregularUniprime = familia_bradesco::kCepIrregular;
-
-constexpr const auto& kLiquidadoUniprime = familia_bradesco::kLiquidado;
-
-constexpr const auto& kPagoDinheiroOuChequeUniprime = familia_bradesco::kPagoDinheiroOuCheque;
-
-constexpr const auto& kOcorrenciasDoSacadoUniprime = familia_bradesco::kOcorrenciasDoSacado;
-
-constexpr const auto& kOutrosDadosRejeitadosUniprime = familia_bradesco::kOutrosDadosRejeitados;
-
 // the bank's own row besides the family's list
 constexpr TMotivoBanco kBaixaRejeitadaUniprime[] = {
     {42, "42-Codigo para baixa/devolucao invalido"},
@@ -121,10 +103,6 @@ constexpr TMotivoBanco kBaixaRejeitadaUniprime[] = {
 constexpr TMotivoBanco kComandoRecusadoUniprime[] = {
     {28, "28-Código de desconto inválido"},
 };
-
-constexpr const auto& kRegistroConfirmadoUniprime = familia_bradesco::kRegistroConfirmado;
-
-constexpr const auto& kRegistroRecusadoUniprime = familia_bradesco::kRegistroRecusado;
 
 // The tariff codes whose wording the bank publishes here; the others get the general text.
 // the bank's own rows besides the family's list
@@ -151,18 +129,18 @@ constexpr GrupoMotivosUniprime grupo_uniprime(std::initializer_list<TOrvoTipoOco
 }
 
 const GrupoMotivosUniprime kGruposMotivosUniprime[] = {
-    grupo_uniprime({toRetornoBaixadoInstAgencia}, kBaixadoInstAgenciaUniprime),
-    grupo_uniprime({toRetornoBaixadoViaArquivo}, kBaixadoViaArquivoUniprime),
-    grupo_uniprime({toRetornoDesagendamentoDebitoAutomatico}, kDesagendamentoUniprime),
-    grupo_uniprime({toRetornoEntradaRejeitaCEPIrregular}, kCepIrregularUniprime),
-    grupo_uniprime({toRetornoLiquidado}, kLiquidadoUniprime),
-    grupo_uniprime({toRetornoLiquidadoAposBaixaOuNaoRegistro, toRetornoLiquidadoEmCartorio}, kPagoDinheiroOuChequeUniprime),
-    grupo_uniprime({toRetornoOcorrenciasDoSacado}, kOcorrenciasDoSacadoUniprime),
-    grupo_uniprime({toRetornoAlteracaoOutrosDadosRejeitada}, kOutrosDadosRejeitadosUniprime),
+    grupo_uniprime({toRetornoBaixadoInstAgencia}, familia_bradesco::kBaixadoInstAgencia),
+    grupo_uniprime({toRetornoBaixadoViaArquivo}, familia_bradesco::kBaixadoViaArquivo),
+    grupo_uniprime({toRetornoDesagendamentoDebitoAutomatico}, familia_bradesco::kDesagendamento),
+    grupo_uniprime({toRetornoEntradaRejeitaCEPIrregular}, familia_bradesco::kCepIrregular),
+    grupo_uniprime({toRetornoLiquidado}, familia_bradesco::kLiquidado),
+    grupo_uniprime({toRetornoLiquidadoAposBaixaOuNaoRegistro, toRetornoLiquidadoEmCartorio}, familia_bradesco::kPagoDinheiroOuCheque),
+    grupo_uniprime({toRetornoOcorrenciasDoSacado}, familia_bradesco::kOcorrenciasDoSacado),
+    grupo_uniprime({toRetornoAlteracaoOutrosDadosRejeitada}, familia_bradesco::kOutrosDadosRejeitados),
     grupo_uniprime({toRetornoBaixaRejeitada}, kBaixaRejeitadaUniprime, familia_bradesco::kBaixaRejeitada),
     grupo_uniprime({toRetornoComandoRecusado}, kComandoRecusadoUniprime, familia_bradesco::kComandoRecusado),
-    grupo_uniprime({toRetornoRegistroConfirmado}, kRegistroConfirmadoUniprime),
-    grupo_uniprime({toRetornoRegistroRecusado}, kRegistroRecusadoUniprime),
+    grupo_uniprime({toRetornoRegistroConfirmado}, familia_bradesco::kRegistroConfirmado),
+    grupo_uniprime({toRetornoRegistroRecusado}, familia_bradesco::kRegistroRecusado),
     grupo_uniprime({toRetornoDebitoTarifas}, kDebitoTarifasUniprime, familia_bradesco::kDebitoTarifas),
 };
 

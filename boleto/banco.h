@@ -52,6 +52,12 @@ struct TLinhaBanco {
 // The rows of every collection kind, in the kinds' order (index = kind); an alias's values and
 // class are those of the row it names (LinhaDoBanco resolves it). Defined by the bank registry.
 std::span<const TLinhaBanco> LinhasBancos();
+// Adds a bank kept out of the registry's table (a test's made-up bank on a layout the house has):
+// its row, written as the table's are (boleto/bancos/linha_banco.h), comes after the table's and
+// its kind is the next value after the last row's. Only before the rows are first read (from a
+// static object's constructor): afterwards, or for a row out of step with the others (another
+// kind, a name or a number and portfolio already taken, no class), raises EOrvoBoleto.
+void AcrescentarLinhaBanco(const TLinhaBanco& linha);
 // The row of a kind's layout (an alias resolved to the kind it stands for); raises EOrvoBoleto for
 // a value outside the list.
 const TLinhaBanco& LinhaDoBanco(TOrvoTipoCobranca valor);

@@ -13,7 +13,7 @@
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
-#include "nfse/orvo_nfsex.h"
+#include "nfse/nfse_provider.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
@@ -25,8 +25,8 @@ namespace {
 
 constexpr const char* kOwnerInvalido = "AOwner deve ser do tipo TOrvoNFSeX";
 
-TOrvoNFSeX* ComponenteDaNota(foundation::TOrvoComponent* AOwner) {
-  auto* componente = dynamic_cast<TOrvoNFSeX*>(AOwner);
+IDonoNotasNFSe* ComponenteDaNota(foundation::TOrvoComponent* AOwner) {
+  auto* componente = dynamic_cast<IDonoNotasNFSe*>(AOwner);
   if (!componente) throw EOrvoNFSeException(kOwnerInvalido);
   return componente;
 }
@@ -202,6 +202,8 @@ std::string OutroRpsDaNota(const TNFSe& ANFSe, const TRpsEnviado& AEnviado) {
 TNotaFiscal::TNotaFiscal(foundation::TOrvoComponent* AOwner)
     : FOwner(ComponenteDaNota(AOwner)), FNFSe(std::make_unique<TNFSe>()) {}
 
+TNotaFiscal::TNotaFiscal(IDonoNotasNFSe& ADono) : FOwner(&ADono), FNFSe(std::make_unique<TNFSe>()) {}
+
 TNotaFiscal::~TNotaFiscal() = default;
 
 IOrvoNFSeXProvider& TNotaFiscal::Provedor() const {
@@ -353,7 +355,7 @@ TNotasFiscais::~TNotasFiscais() = default;
 TConfiguracoesNFSe& TNotasFiscais::Configuracoes() const { return FOwner->Configuracoes(); }
 
 TNotaFiscal* TNotasFiscais::New() {
-  auto nota = std::make_unique<TNotaFiscal>(FOwner);
+  auto nota = std::make_unique<TNotaFiscal>(*FOwner);
   TNotaFiscal* nova = nota.get();
   FItens.Add(std::move(nota));
   return nova;
@@ -398,7 +400,7 @@ TNotaFiscal* TNotasFiscais::Procurar(Ordem AOrdem, const TNotaFiscal& AChave, Co
 }
 
 TNotaFiscal* TNotasFiscais::FindByRps(const std::string& ANumRPS) {
-  TNotaFiscal chave(FOwner);
+  TNotaFiscal chave(*FOwner);
   chave.NFSe().IdentificacaoRps.Numero = ANumRPS;
   return Procurar(Ordem::Rps, chave, [](const TNotaFiscal* a, const TNotaFiscal* b) {
     return CompararChavesNota(NumeroRpsOuZero(a->NFSe().IdentificacaoRps.Numero), NumeroRpsOuZero(b->NFSe().IdentificacaoRps.Numero));
@@ -416,7 +418,7 @@ TNotaFiscal* TNotasFiscais::FindByNFSe(const std::string& ANumNFSe) {
 
 TNotaFiscal* TNotasFiscais::FindByCnpjCpfSerieRps(const std::string& CnpjCpf, const std::string& Serie,
                                                   const std::string& ANumRPS) {
-  TNotaFiscal chave(FOwner);
+  TNotaFiscal chave(*FOwner);
   chave.NFSe().Prestador.IdentificacaoPrestador.CpfCnpj = CnpjCpf;
   chave.NFSe().IdentificacaoRps.Serie = Serie;
   chave.NFSe().IdentificacaoRps.Numero = ANumRPS;

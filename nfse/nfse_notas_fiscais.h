@@ -21,12 +21,12 @@
 
 #include "foundation/base.h"
 #include "nfse/codes/nfse_conversao.h"
+#include "nfse/nfse_dono_notas.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::nfse {
 
 struct TNFSe;
-class TOrvoNFSeX;
 class TConfiguracoesNFSe;
 class IOrvoNFSeXProvider;
 class TOrvoNFSeXDANFSeClass;
@@ -62,6 +62,8 @@ class TNotaFiscal {
  public:
   // The owner must be the NFS-e component: "AOwner deve ser do tipo TOrvoNFSeX" otherwise.
   explicit TNotaFiscal(foundation::TOrvoComponent* AOwner);
+  // A note of the list's owner.
+  explicit TNotaFiscal(IDonoNotasNFSe& ADono);
   ~TNotaFiscal();
   TNotaFiscal(const TNotaFiscal&) = delete;
   TNotaFiscal& operator=(const TNotaFiscal&) = delete;
@@ -135,7 +137,7 @@ class TNotaFiscal {
   // The name of the note's files (TOrvoNFSeX::NomeArquivoNota).
   std::string IdentificadorDeArquivo() const;
 
-  TOrvoNFSeX* FOwner;
+  IDonoNotasNFSe* FOwner;
   std::unique_ptr<TNFSe> FNFSe;
   std::string FXmlNfse;
   std::string FAlertas;
@@ -149,7 +151,7 @@ class TNotasFiscais {
   TNotasFiscais(const TNotasFiscais&) = delete;
   TNotasFiscais& operator=(const TNotasFiscais&) = delete;
 
-  TOrvoNFSeX& Owner() const { return *FOwner; }
+  IDonoNotasNFSe& Owner() const { return *FOwner; }
   TConfiguracoesNFSe& Configuracoes() const;
   const char* NamePath() const { return "NotaFiscal"; }
 
@@ -221,7 +223,7 @@ class TNotasFiscais {
   template <class Comparar>
   TNotaFiscal* Procurar(Ordem AOrdem, const TNotaFiscal& AChave, Comparar AComparar);
 
-  TOrvoNFSeX* FOwner;
+  IDonoNotasNFSe* FOwner;
   foundation::TOrvoObjectList<TNotaFiscal> FItens;
   Ordem FOrdem = Ordem::Nenhuma;
   std::string FAlertas;

@@ -28,6 +28,7 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "dfe/dfe_integrador.h"
 #include "nfse/model/nfse_respostas.h"
+#include "nfse/nfse_dono_notas.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/nfse_provider.h"
 #include "platform/rtl/string_list.h"
@@ -47,25 +48,25 @@ using TFabricaProvedorNFSe = std::function<std::shared_ptr<IOrvoNFSeXProvider>(T
 // classes, and whatever a caller puts under a name before them (a test's recording provider).
 foundation::TRegistroDeDrivers<TFabricaProvedorNFSe>& RegistroProvedoresNFSe();
 
-class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe {
+class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe, public IDonoNotasNFSe {
  public:
   explicit TOrvoNFSeX(foundation::TOrvoComponent* AOwner = nullptr);
   ~TOrvoNFSeX() override;
 
   // The configuration in use: the component's own, or the one handed to SetConfiguracoes.
-  TConfiguracoesNFSe& Configuracoes();
+  TConfiguracoesNFSe& Configuracoes() override;
   // Uses the given configuration from now on, without copying it and without freeing the one in
   // use; the caller keeps it alive while the component uses it. Null goes back to the own one.
   void SetConfiguracoes(TConfiguracoesNFSe* AValue) { FConfiguracoesAtivas = AValue; }
 
-  const std::shared_ptr<IOrvoNFSeXProvider>& Provider() const { return FProvider; }
+  const std::shared_ptr<IOrvoNFSeXProvider>& Provider() const override { return FProvider; }
   TWebServices& WebService() { return *FWebService; }
   // The notes of the component; callers fill and clear it.
   TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
   // The linked DANFSe printing component; not owned. Linking ties both ways: the printer's
   // OrvoNFSe points back here and each is told when the other goes; the previous printer's
   // back reference is cleared.
-  TOrvoNFSeXDANFSeClass* DANFSE() const { return FDANFSE; }
+  TOrvoNFSeXDANFSeClass* DANFSE() const override { return FDANFSE; }
   void SetDANFSE(TOrvoNFSeXDANFSeClass* AValue);
   TStatusOrvoNFSe Status() const { return FStatus; }
 
@@ -119,14 +120,14 @@ class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe {
   // NFS-e number) or, with Arquivos.NomeLongoNFSe, the long key: state, "YYMM" of the emission,
   // the provider's CNPJ/CPF digits, model 56 and the number in 15 digits. A null note raises
   // "Não foi informado o objeto TNFSe para gerar a chave!".
-  std::string GetNumID(const TNFSe* ANFSe);
+  std::string GetNumID(const TNFSe* ANFSe) override;
   // The name (without folder and ending) under which a note's files are saved (its XML
   // "<name>-nfse.xml", its DANFSe "<name>-nfse.pdf"): the note's access key when it has one (the
   // identifier GetNumID takes from infNFSe.ID, 44 digits or more); otherwise GetNumID's identifier after the
   // issuer's CNPJ/CPF digits (the note's, else the configured issuer's) and the configured
   // municipality's IBGE code, "<cnpj>-<municipality>-<identifier>", so notes of two issuers or two
   // municipalities numbered alike never share a name. Made safe as a file name.
-  std::string NomeArquivoNota(const TNFSe* ANFSe);
+  std::string NomeArquivoNota(const TNFSe* ANFSe) override;
   // The integrity hash some providers send: the text's characters 33..126 only (blanks, tabs,
   // line breaks and everything outside printable ASCII dropped), then Emitente.WSChaveAcesso,
   // in Windows-1252, through SHA-512: 128 lower-case hexadecimal characters. Neither the key
@@ -224,6 +225,13 @@ class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe {
   void ConsultarDFe(const std::string& aChave);
   void ConsultarParametros(TParamMunic ATipoParamMunic, const std::string& ACodigoServico = "",
                            rtl::TDateTime ACompetencia = 0, const std::string& ANumeroBeneficio = "");
+
+  // The base component's, for the note list (IDonoNotasNFSe).
+  foundation::TOrvoMail* MAIL() const override { return dfe::TOrvoDFe::MAIL(); }
+  bool Gravar(const std::string& NomeArquivo, const std::string& ConteudoXML, const std::string& aPath = "",
+              bool ConteudoEhUTF8 = true) override {
+    return dfe::TOrvoDFe::Gravar(NomeArquivo, ConteudoXML, aPath, ConteudoEhUTF8);
+  }
 
   // Status stNFSeEmail while the base component sends, stNFSeIdle afterwards even when it fails.
   void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* sMensagem,

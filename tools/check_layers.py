@@ -153,6 +153,13 @@ TEST_EXTRA = {
 FLOORS = {
     "nfse": [["nfse/codes"], ["nfse/model", "nfse/config"], ["nfse/xml", "nfse/webservice"],
              ["nfse/provider", "nfse/ini"], ["nfse/abrasf", "nfse/national"], ["nfse/providers"]],
+    # The older component stands above the parts it holds (its note list, its DANFSe and its web
+    # services), which reach it through its owner class (config/pnfs_dono.h); the DANFSe prints
+    # the notes of the list, the services send and read them.
+    "nfse_legacy": [["nfse_legacy/codes", "nfse_legacy/municipios"], ["nfse_legacy/model", "nfse_legacy/config"],
+                    ["nfse_legacy/escrita", "nfse_legacy/leitura"],
+                    ["nfse_legacy/mensagens", "nfse_legacy/retorno", "nfse_legacy/notas"],
+                    ["nfse_legacy/danfse", "nfse_legacy/servicos"], ["nfse_legacy/componente"]],
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
@@ -327,6 +334,37 @@ def check_boleto_circles(files):
             for circle in circles if any(room.startswith(BANKS) for room in circle)]
 
 
+# A part its owner holds and that calls the owner back (the NFS-e note list asks its component for
+# the settings, the provider, the DANFSe, the mail, files and names) reaches it through an interface
+# of its own level (IDonoNotasNFSe, nfse/nfse_dono_notas.h) and includes nothing of the owner, so the
+# owner stands above its part. Each pair: the part and its owner, each a folder (ending in "/") or a
+# room (a source with its header).
+OWNED_PARTS = [
+    ("nfse/nfse_notas_fiscais", "nfse/orvo_nfsex"),
+]
+
+
+def in_place(path, place):
+    return path.startswith(place) if place.endswith("/") else room_of(path) == place
+
+
+def check_owned_parts(path, lines, parts=OWNED_PARTS):
+    """The findings of one file of a part that includes its owner (tests stand above both)."""
+    if is_test_file(path):
+        return []
+    findings = []
+    for part, owner in parts:
+        if not in_place(path, part):
+            continue
+        for number, line in enumerate(lines, 1):
+            match = INCLUDE.match(line)
+            if match and in_place(match.group(1), owner):
+                findings.append(f"{path}:{number}: #include \"{match.group(1)}\": {part} is held by {owner}, "
+                                f"which stands above it: the part reaches its owner through an interface of "
+                                f"its own level (OWNED_PARTS in tools/check_layers.py)")
+    return findings
+
+
 def source_files(root):
     for folder, subfolders, files in os.walk(root):
         relative = os.path.relpath(folder, root)
@@ -347,6 +385,7 @@ def check_tree(root):
             lines = f.read().splitlines()
         findings.extend(check_file(path, lines))
         findings.extend(check_bank_includes(path, lines))
+        findings.extend(check_owned_parts(path, lines))
         if path.startswith("boleto/") and not is_test_file(path):
             boleto[path] = lines
     findings.extend(check_boleto_circles(boleto))

@@ -108,6 +108,19 @@ class CheckFile(unittest.TestCase):
         ("nfse/providers/abaco/a.cpp", '#include "nfse/xml/nfse_limpeza.h"', None),
         ("nfse/xml/a.cpp", '#include "nfse/webservice/nfse_webservice_base.h"', None),  # one floor
         ("nfse/xml/a.cpp", '#include "nfse/orvo_nfsex.h"', None),  # the library's root: on no floor
+        # the older component above the parts it holds, the DANFSe above the note list it prints
+        ("nfse_legacy/notas/pnfs_notas_fiscais.cpp", '#include "nfse_legacy/componente/pnfs_componente.h"',
+         "nfse_legacy/notas/ stands below nfse_legacy/componente/"),
+        ("nfse_legacy/servicos/nfse_web_service_base.h", '#include "nfse_legacy/componente/pnfs_componente.h"',
+         "nfse_legacy/servicos/ stands below nfse_legacy/componente/"),
+        ("nfse_legacy/danfse/pnfs_danfse_class.cpp", '#include "nfse_legacy/componente/pnfs_componente.h"',
+         "nfse_legacy/danfse/ stands below nfse_legacy/componente/"),
+        ("nfse_legacy/notas/pnfs_notas_fiscais.cpp", '#include "nfse_legacy/danfse/pnfs_danfse_class.h"',
+         "nfse_legacy/notas/ stands below nfse_legacy/danfse/"),
+        ("nfse_legacy/danfse/pnfs_danfse_class.cpp", '#include "nfse_legacy/config/pnfs_dono.h"', None),
+        ("nfse_legacy/componente/pnfs_componente.cpp", '#include "nfse_legacy/servicos/pnfs_web_services.h"', None),
+        ("nfse_legacy/notas/pnfs_notas_fiscais_test.cpp", '#include "nfse_legacy/componente/pnfs_componente.h"',
+         None),  # a test stands above what it tries
         ("nfse/orvo_nfsex.cpp", '#include "nfse/provider/nfse_provider_base.h"', None),
         ("nfse/xml/a_test.cpp", '#include "nfse/provider/nfse_provider_sem_fases_test_support.h"', None),
         # a folder the table does not know
@@ -260,6 +273,38 @@ class CheckBanks(unittest.TestCase):
             findings = check_layers.check_tree(root)
             self.assertEqual(len(findings), 1, findings)
             self.assertTrue(findings[0].startswith("boleto/banco.cpp:1: "), findings)
+
+
+class CheckOwnedParts(unittest.TestCase):
+    PARTS = [("nfse/nfse_notas_fiscais", "nfse/orvo_nfsex"), ("legado/notas/", "legado/componente/")]
+    # (including file, include line, whether the include is refused)
+    CASES = [
+        ("nfse/nfse_notas_fiscais.cpp", '#include "nfse/orvo_nfsex.h"', True),
+        ("nfse/nfse_notas_fiscais.h", '#include "nfse/orvo_nfsex.h"', True),
+        ("nfse/nfse_notas_fiscais.cpp", '#include "nfse/nfse_dono_notas.h"', False),  # the interface
+        ("nfse/orvo_nfsex.cpp", '#include "nfse/nfse_notas_fiscais.h"', False),  # the owner holds its part
+        ("nfse/nfse_notas_fiscais_test.cpp", '#include "nfse/orvo_nfsex.h"', False),  # a test tries both
+        ("nfse/nfse_provider_manager.cpp", '#include "nfse/orvo_nfsex.h"', False),  # no part of the pair
+        ("legado/notas/lista.cpp", '#include "legado/componente/componente.h"', True),  # a folder part
+        ("legado/notas/lista.cpp", '#include "legado/danfse/danfse.h"', False),
+    ]
+
+    def test_includes(self):
+        for path, line, refused in self.CASES:
+            with self.subTest(path=path, line=line):
+                findings = check_layers.check_owned_parts(path, [line], self.PARTS)
+                self.assertEqual(bool(findings), refused, findings)
+                if refused:
+                    self.assertTrue(findings[0].startswith(f"{path}:1: "), findings)
+
+    def test_tree(self):
+        with tempfile.TemporaryDirectory() as root:
+            CheckTree.write(None, root, "nfse/nfse_notas_fiscais.cpp", '#include "nfse/nfse_dono_notas.h"\n')
+            self.assertEqual(check_layers.check_tree(root), [])
+            CheckTree.write(None, root, "nfse/nfse_notas_fiscais.cpp", '#include "nfse/orvo_nfsex.h"\n')
+            findings = check_layers.check_tree(root)
+            self.assertEqual(len(findings), 1, findings)
+            self.assertTrue(findings[0].startswith("nfse/nfse_notas_fiscais.cpp:1: "), findings)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // boleto/bancos/banco_bocom_bbm.cpp — Bocom BBM: CNAB 400 records, the return read as bank 107,
 // and its code tables over Bradesco's layout.
 #include "boleto/bancos/banco_bocom_bbm.h"
+#include "boleto/bancos/codigos_familia_bradesco.h"
 
 #include <vector>
 
@@ -43,24 +44,6 @@ constexpr auto kOcorrenciasBocomBBM = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>(
     {toRetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
     {toRetornoInstrucaoRejeitada, "32", "32-Instrução Rejeitada"},
     {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
-});
-
-// The movement codes of the detail; a value not listed registers the title ("01").
-constexpr auto kMovimentosBocomBBM = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaAlterarValorTitulo, "20"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaOutrasOcorrencias, "31"},
 });
 
 // The digits of a text read as a number (0 when there are none).
@@ -127,7 +110,7 @@ TOrvoTipoOcorrencia TOrvoBancoBocomBBM::CodOcorrenciaToTipoRemessa(int CodOcorre
 }
 
 std::string TOrvoBancoBocomBBM::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia) {
-  return CodigoRemessaOuRegistrar(kMovimentosBocomBBM, TipoOcorrencia);
+  return CodigoRemessaOuRegistrar(familia_bradesco::kMovimentos400, TipoOcorrencia);
 }
 
 // ---- CNAB 400 remittance -------------------------------------------------------------------------

@@ -91,60 +91,6 @@ constexpr auto kOcorrenciasComuns = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("T
     {toRetornoConfirmacaoRecebPedidoNegativacao, "73", "73-Confirmação Recebimento Pedido de Negativação"},
 });
 
-constexpr auto kRemessa = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaTransfCessaoCreditoIDProd10, "22"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaOutrasOcorrencias, "31"},
-    {toRemessaAcertarRateioCredito, "68"},
-    {toRemessaCancelarRateioCredito, "69"},
-});
-
-// The instruction codes of the remittance, "01" (register) for an occurrence not listed.
-constexpr auto kCodRemessa240 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaConcederDesconto, "07"},
-    {toRemessaCancelarDesconto, "08"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10"},
-    {toRemessaCancelarInstrucaoProtesto, "11"},
-    {toRemessaDispensarJuros, "13"},
-    {toRemessaAlterarNomeEnderecoSacado, "31"},
-    {toRemessaDispensarMulta, "15"},
-    {toRemessaNegativacaoSemProtesto, "45"},
-    {toRemessaBaixaTituloNegativadoSemProtesto, "46"},
-});
-
-constexpr auto kCodRemessa400 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaOutrasOcorrencias, "31"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaAlterarValorTitulo, "20"},
-});
-
 // ---- reasons ----------------------------------------------------------------------------------
 
 struct Motivo {
@@ -426,12 +372,12 @@ std::string TOrvoBancoBradesco::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia Ti
 }
 
 TOrvoTipoOcorrencia TOrvoBancoBradesco::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
-  return TipoRemessaOuRegistrar(kRemessa, CodOcorrencia);
+  return TipoRemessaOuRegistrar(familia_bradesco::kMovimentosLidos, CodOcorrencia);
 }
 
 std::string TOrvoBancoBradesco::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia) {
-  return Boleto().LayoutRemessa == c240 ? CodigoRemessaOuRegistrar(kCodRemessa240, TipoOcorrencia)
-                                        : CodigoRemessaOuRegistrar(kCodRemessa400, TipoOcorrencia);
+  return Boleto().LayoutRemessa == c240 ? CodigoRemessaOuRegistrar(familia_bradesco::kMovimentos240, TipoOcorrencia)
+                                        : CodigoRemessaOuRegistrar(familia_bradesco::kMovimentos400, TipoOcorrencia);
 }
 
 std::string TOrvoBancoBradesco::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia,

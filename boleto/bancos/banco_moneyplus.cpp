@@ -1,6 +1,7 @@
 // boleto/bancos/banco_moneyplus.cpp — BMP Money Plus: digit text, barcode free field, species and
 // remittance codes, CNAB 400 detail records and CNAB 240 segments.
 #include "boleto/bancos/banco_moneyplus.h"
+#include "boleto/bancos/codigos_familia_bradesco.h"
 
 #include <string_view>
 #include <vector>
@@ -56,42 +57,6 @@ constexpr EspecieMoneyPlus kEspeciesMoneyPlus[] = {
     {"REC", nullptr, "05", nullptr},  {"BDP", nullptr, "32", nullptr}, {"BP", nullptr, nullptr, "32"},
     {"OU", nullptr, "99", "99"},
 };
-
-// The instruction codes a remittance writes for each occurrence, CNAB 400 and CNAB 240 ("01",
-// register, where the layout has none).
-constexpr auto kMovimentos400MoneyPlus = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaOutrasOcorrencias, "31"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaAlterarValorTitulo, "20"},
-});
-
-constexpr auto kMovimentos240MoneyPlus = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaConcederDesconto, "07"},
-    {toRemessaCancelarDesconto, "08"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10"},
-    {toRemessaCancelarInstrucaoProtesto, "11"},
-    {toRemessaDispensarJuros, "13"},
-    {toRemessaAlterarNomeEnderecoSacado, "31"},
-    {toRemessaDispensarMulta, "15"},
-    {toRemessaNegativacaoSemProtesto, "45"},
-    {toRemessaBaixaTituloNegativadoSemProtesto, "46"},
-});
 
 std::string ddmmyy_moneyplus(TDateTime data) { return DataCnab(data, "ddmmyy"); }
 
@@ -179,8 +144,8 @@ TOrvoTipoOcorrencia TOrvoBancoBradescoMoneyPlus::CodOcorrenciaToTipoRemessa(int 
 }
 
 std::string TOrvoBancoBradescoMoneyPlus::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia) {
-  return Boleto().LayoutRemessa == c240 ? CodigoRemessaOuRegistrar(kMovimentos240MoneyPlus, TipoOcorrencia)
-                                        : CodigoRemessaOuRegistrar(kMovimentos400MoneyPlus, TipoOcorrencia);
+  return Boleto().LayoutRemessa == c240 ? CodigoRemessaOuRegistrar(familia_bradesco::kMovimentos240, TipoOcorrencia)
+                                        : CodigoRemessaOuRegistrar(familia_bradesco::kMovimentos400, TipoOcorrencia);
 }
 
 // ---- CNAB 400 ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // boleto/bancos/banco_rendimento.cpp — Rendimento: nosso número and its digit, barcode, CNAB 400
 // remittance and return, and the bank's code tables.
 #include "boleto/bancos/banco_rendimento.h"
+#include "boleto/bancos/codigos_familia_bradesco.h"
 
 #include <cmath>
 #include <iterator>
@@ -48,24 +49,6 @@ constexpr auto kOcorrenciasRendimento = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia
     {toRetornoLiquidadoAposBaixaOuNaoRegistro, "41", ""},
     {toRetornoRetiradoDeCartorio, "42", ""},
     {toRetornoDespesasProtesto, "43", "43-Baixado por ter sido protestado"},
-});
-
-// The movement codes of the detail; a value not listed registers the title ("01").
-constexpr auto kMovimentosRendimento = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaAlterarValorTitulo, "20"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaOutrasOcorrencias, "31"},
 });
 
 // The value a movement code of a remittance reads as (register for a code not listed).
@@ -299,7 +282,7 @@ void TOrvoBancoRendimento::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::
        CampoFixo(90, ATitulo.PercentualMulta > 0 ? "2" : "0"),
        CampoFixo(91, numero(CentesimosArredondados(multa * 100), 13, "PercentualMulta")), CampoFixo(104, "01"),
        CampoBrancos(106, 2), CampoFixo(108, caracteristica),
-       CampoFixo(109, CodigoRemessaOuRegistrar(kMovimentosRendimento, ATitulo.OcorrenciaOriginal().Tipo)),
+       CampoFixo(109, CodigoRemessaOuRegistrar(familia_bradesco::kMovimentos400, ATitulo.OcorrenciaOriginal().Tipo)),
        CampoTexto(111, 9, ATitulo.NumeroDocumento), CampoBrancos(120, 1),
        CampoFixo(121, ddmmyy_rendimento(ATitulo.Vencimento())),
        CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")),

@@ -1,6 +1,7 @@
 // boleto/bancos/banco_sisprime.cpp — Sisprime: nosso número and its digit, barcode, CNAB 400
 // remittance and return, and the code tables of its language.
 #include "boleto/bancos/banco_sisprime.h"
+#include "boleto/bancos/codigos_familia_bradesco.h"
 
 #include <string_view>
 #include <utility>
@@ -42,24 +43,6 @@ bool primeiro_motivo_sempre_sisprime(int ocorrencia) {
   return ocorrencia == 2 || ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 10 || ocorrencia == 15 ||
          ocorrencia == 17;
 }
-
-// The movement code of the detail for the title's occurrence ("01", register, for one not listed).
-constexpr auto kMovimentosSisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaAlterarValorTitulo, "20"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaOutrasOcorrencias, "31"},
-});
 
 // The species codes of the detail, compared exactly (letter case counts).
 constexpr std::pair<std::string_view, std::string_view> kEspeciesSisprime[] = {
@@ -181,7 +164,7 @@ void TOrvoBancoSisprime::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
           ? std::string("0")
           : CalcularDigitoVerificador(ATitulo);
   const std::string instrucao = InstrucaoEDias(ATitulo);
-  const std::string movimento = CodigoRemessaOuRegistrar(kMovimentosSisprime, ATitulo.OcorrenciaOriginal().Tipo);
+  const std::string movimento = CodigoRemessaOuRegistrar(familia_bradesco::kMovimentos400, ATitulo.OcorrenciaOriginal().Tipo);
   const TDateTime desconto = ATitulo.DataDesconto;
   // The CEP's digits: its hyphen would push the last digit out of the 8 places.
   const std::string cep = FiltrarDigitos(sacado.CEP);

@@ -2,6 +2,7 @@
 // message record, CNAB 240 segments, the opening of the CNAB 240 return, occurrence and reason
 // tables.
 #include "boleto/bancos/banco_unicred_rs.h"
+#include "boleto/bancos/codigos_familia_bradesco.h"
 
 #include <string_view>
 #include <vector>
@@ -71,26 +72,6 @@ constexpr auto kMovimentos400UnicredRS = dfe::TabelaDeCodigos<TOrvoTipoOcorrenci
     {toRemessaPedidoNegativacao, "45", ""},
     {toRemessaExcluirNegativacaoBaixar, "46", ""},
     {toRemessaExcluirNegativacaoManterEmCarteira, "47", ""},
-});
-
-// The remittance value of a movement code read back, one table for both layouts.
-constexpr auto kRemessaUnicredRS = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaProtestoFinsFalimentares, "03", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaAlterarControleParticipante, "07", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18", ""},
-    {toRemessaCancelarInstrucaoProtesto, "19", ""},
-    {toRemessaTransfCessaoCreditoIDProd10, "22", ""},
-    {toRemessaTransferenciaCarteira, "23", ""},
-    {toRemessaDevTransferenciaCarteira, "24", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-    {toRemessaAcertarRateioCredito, "68", ""},
-    {toRemessaCancelarRateioCredito, "69", ""},
 });
 
 // The groups of reasons. Under CNAB 240 only the entry's confirmation and refusal have reasons;
@@ -453,7 +434,7 @@ std::string TOrvoBancoUnicredRS::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia T
 }
 
 TOrvoTipoOcorrencia TOrvoBancoUnicredRS::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
-  return TipoRemessaOuRegistrar(kRemessaUnicredRS, CodOcorrencia);
+  return TipoRemessaOuRegistrar(familia_bradesco::kMovimentosLidos, CodOcorrencia);
 }
 
 std::string TOrvoBancoUnicredRS::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia) {

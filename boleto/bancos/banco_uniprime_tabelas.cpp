@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boleto/bancos/banco_uniprime.h"
+#include "boleto/bancos/codigos_familia_bradesco.h"
 #include "boleto/bancos/motivos_familia_bradesco.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
 #include "boleto/boleto.h"
@@ -91,93 +92,17 @@ constexpr auto kOcorrenciasComunsUniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorre
     {toRetornoConfirmacaoRecebPedidoNegativacao, "73", "73-Confirmação Recebimento Pedido de Negativação"},
 });
 
-// The movement code the detail writes for each value ("01", register, for a value not listed).
-constexpr auto kMovimentosUniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaAlterarValorTitulo, "20"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaOutrasOcorrencias, "31"},
-});
-
-// The value a movement code is read back as (register for a code not listed; 20 reads as register).
-constexpr auto kMovimentosLidosUniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaTransfCessaoCreditoIDProd10, "22"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaOutrasOcorrencias, "31"},
-    {toRemessaAcertarRateioCredito, "68"},
-    {toRemessaCancelarRateioCredito, "69"},
-});
-
 // ---- reasons ----------------------------------------------------------------------------------
 
-using MotivoUniprime = TMotivoBanco;
-
-constexpr MotivoUniprime kBaixadoInstAgenciaUniprime[] = {
-    {0, "00-Baixado conforme instrucoes na agencia"}, {14, "14-Titulo protestado"}, {15, "15-Titulo excluido"},
-    {16, "16-Titulo baixado pelo banco por decurso de prazo"}, {20, "20-Titulo baixado e transferido para desconto"}};
-
-constexpr MotivoUniprime kBaixadoViaArquivoUniprime[] = {{0, "00-Ocorrencia aceita"}, {10, "10=Baixa comandada pelo cliente"}};
-
-constexpr MotivoUniprime kDesagendamentoUniprime[] = {
-    {81, "81-Tentativas esgotadas, baixado"},
-    {82, "82-Tentativas esgotadas, pendente"},
-    {83, "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação"},
-    {84, "84-Cancelado pelo sacado e baixado, conforme negociação"}};
-
-constexpr MotivoUniprime kCepIrregularUniprime[] = {{48, "48-CEP invalido"}};
-
-constexpr MotivoUniprime kLiquidadoUniprime[] = {
-    {0, "00-Titulo pago com dinheiro"}, {15, "15-Titulo pago com cheque"}, {42, "42-Rateio nao efetuado"}};
-
-constexpr MotivoUniprime kPagoDinheiroOuChequeUniprime[] = {{0, "00-Pago com dinheiro"}, {15, "15-Pago com cheque"}};
-
-constexpr MotivoUniprime kOcorrenciasDoSacadoUniprime[] = {
-    {78, "78-Sacado alega que faturamento e indevido"}, {116, "116-Sacado aceita/reconhece o faturamento"}};
-
-constexpr const auto& kOutrosDadosRejeitadosUniprime = familia_bradesco::kOutrosDadosRejeitados;
-
-constexpr MotivoUniprime kBaixaRejeitadaUniprime[] = {
-    {4, "04-Codigo de ocorrencia nao permitido para a carteira"},
-    {7, "07-Agencia\\Conta\\Digito invalidos"},
-    {8, "08-Nosso numero invalido"},
-    {10, "10-Carteira invalida"},
-    {15, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
-    {40, "40-Titulo com ordem de protesto emitido"},
+// the bank's own row besides the family's list
+constexpr TMotivoBanco kBaixaRejeitadaUniprime[] = {
     {42, "42-Codigo para baixa/devolucao invalido"},
-    {60, "60-Movimento para titulo nao cadastrado"},
-    {77, "70-Transferencia para desconto nao permitido para a carteira"},
-    {85, "85-Titulo com pagamento vinculado"},
 };
 
 // the bank's own rows besides the family's list
 constexpr TMotivoBanco kComandoRecusadoUniprime[] = {
     {28, "28-Código de desconto inválido"},
 };
-
-constexpr const auto& kRegistroConfirmadoUniprime = familia_bradesco::kRegistroConfirmado;
-
-constexpr const auto& kRegistroRecusadoUniprime = familia_bradesco::kRegistroRecusado;
 
 // The tariff codes whose wording the bank publishes here; the others get the general text.
 // the bank's own rows besides the family's list
@@ -204,18 +129,18 @@ constexpr GrupoMotivosUniprime grupo_uniprime(std::initializer_list<TOrvoTipoOco
 }
 
 const GrupoMotivosUniprime kGruposMotivosUniprime[] = {
-    grupo_uniprime({toRetornoBaixadoInstAgencia}, kBaixadoInstAgenciaUniprime),
-    grupo_uniprime({toRetornoBaixadoViaArquivo}, kBaixadoViaArquivoUniprime),
-    grupo_uniprime({toRetornoDesagendamentoDebitoAutomatico}, kDesagendamentoUniprime),
-    grupo_uniprime({toRetornoEntradaRejeitaCEPIrregular}, kCepIrregularUniprime),
-    grupo_uniprime({toRetornoLiquidado}, kLiquidadoUniprime),
-    grupo_uniprime({toRetornoLiquidadoAposBaixaOuNaoRegistro, toRetornoLiquidadoEmCartorio}, kPagoDinheiroOuChequeUniprime),
-    grupo_uniprime({toRetornoOcorrenciasDoSacado}, kOcorrenciasDoSacadoUniprime),
-    grupo_uniprime({toRetornoAlteracaoOutrosDadosRejeitada}, kOutrosDadosRejeitadosUniprime),
-    grupo_uniprime({toRetornoBaixaRejeitada}, kBaixaRejeitadaUniprime),
+    grupo_uniprime({toRetornoBaixadoInstAgencia}, familia_bradesco::kBaixadoInstAgencia),
+    grupo_uniprime({toRetornoBaixadoViaArquivo}, familia_bradesco::kBaixadoViaArquivo),
+    grupo_uniprime({toRetornoDesagendamentoDebitoAutomatico}, familia_bradesco::kDesagendamento),
+    grupo_uniprime({toRetornoEntradaRejeitaCEPIrregular}, familia_bradesco::kCepIrregular),
+    grupo_uniprime({toRetornoLiquidado}, familia_bradesco::kLiquidado),
+    grupo_uniprime({toRetornoLiquidadoAposBaixaOuNaoRegistro, toRetornoLiquidadoEmCartorio}, familia_bradesco::kPagoDinheiroOuCheque),
+    grupo_uniprime({toRetornoOcorrenciasDoSacado}, familia_bradesco::kOcorrenciasDoSacado),
+    grupo_uniprime({toRetornoAlteracaoOutrosDadosRejeitada}, familia_bradesco::kOutrosDadosRejeitados),
+    grupo_uniprime({toRetornoBaixaRejeitada}, kBaixaRejeitadaUniprime, familia_bradesco::kBaixaRejeitada),
     grupo_uniprime({toRetornoComandoRecusado}, kComandoRecusadoUniprime, familia_bradesco::kComandoRecusado),
-    grupo_uniprime({toRetornoRegistroConfirmado}, kRegistroConfirmadoUniprime),
-    grupo_uniprime({toRetornoRegistroRecusado}, kRegistroRecusadoUniprime),
+    grupo_uniprime({toRetornoRegistroConfirmado}, familia_bradesco::kRegistroConfirmado),
+    grupo_uniprime({toRetornoRegistroRecusado}, familia_bradesco::kRegistroRecusado),
     grupo_uniprime({toRetornoDebitoTarifas}, kDebitoTarifasUniprime, familia_bradesco::kDebitoTarifas),
 };
 
@@ -241,11 +166,11 @@ std::string TOrvoBancoUniprime::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia Ti
 }
 
 TOrvoTipoOcorrencia TOrvoBancoUniprime::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
-  return TipoRemessaOuRegistrar(kMovimentosLidosUniprime, CodOcorrencia);
+  return TipoRemessaOuRegistrar(familia_bradesco::kMovimentosLidos, CodOcorrencia);
 }
 
 std::string TOrvoBancoUniprime::MovimentoRemessa400(TOrvoTitulo& ATitulo) {
-  return CodigoRemessaOuRegistrar(kMovimentosUniprime, ATitulo.OcorrenciaOriginal().Tipo);
+  return CodigoRemessaOuRegistrar(familia_bradesco::kMovimentos400, ATitulo.OcorrenciaOriginal().Tipo);
 }
 
 // A code its group does not list, or of a value without a group, is shown with its number (at

@@ -1,6 +1,7 @@
 // boleto/bancos/motivos_familia_bradesco.h — the reason texts the return files of the Bradesco
-// family's CNAB 400 layouts share (HSBC with Banco do Nordeste and Bic, Uniprime, Banco Alfa), one
-// list per occurrence; a bank states only the rows where it departs, searched before the list.
+// family's CNAB 400 layouts share (HSBC with Banco do Nordeste and Bic, Uniprime, Banco Alfa, and
+// the banks of Sisprime's language), one list per occurrence; a bank states only the rows where it
+// departs, searched before the list.
 #pragma once
 #include <span>
 
@@ -171,6 +172,67 @@ inline constexpr TMotivoBanco kDebitoTarifas[] = {
     {99, "99-TR Tít. Baixado por decurso prazo"},
     {100, "100-Arquivo Retorno Antecipado"},
     {107, "107-Extrato de protesto"},
+};
+
+// toRetornoBaixadoInstAgencia
+inline constexpr TMotivoBanco kBaixadoInstAgencia[] = {
+    {0, "00-Baixado conforme instrucoes na agencia"},
+    {14, "14-Titulo protestado"},
+    {15, "15-Titulo excluido"},
+    {16, "16-Titulo baixado pelo banco por decurso de prazo"},
+    {20, "20-Titulo baixado e transferido para desconto"},
+};
+
+// toRetornoBaixadoViaArquivo
+inline constexpr TMotivoBanco kBaixadoViaArquivo[] = {
+    {0, "00-Ocorrencia aceita"},
+    {10, "10=Baixa comandada pelo cliente"},
+};
+
+// toRetornoBaixaRejeitada
+inline constexpr TMotivoBanco kBaixaRejeitada[] = {
+    {4, "04-Codigo de ocorrencia nao permitido para a carteira"},
+    {7, "07-Agencia\\Conta\\Digito invalidos"},
+    {8, "08-Nosso numero invalido"},
+    {10, "10-Carteira invalida"},
+    {15, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
+    {40, "40-Titulo com ordem de protesto emitido"},
+    {42, "42-Codigo para baixa/devolucao via Telebradesco invalido"},
+    {60, "60-Movimento para titulo nao cadastrado"},
+    {77, "70-Transferencia para desconto nao permitido para a carteira"},
+    {85, "85-Titulo com pagamento vinculado"},
+};
+
+// toRetornoDesagendamentoDebitoAutomatico
+inline constexpr TMotivoBanco kDesagendamento[] = {
+    {81, "81-Tentativas esgotadas, baixado"},
+    {82, "82-Tentativas esgotadas, pendente"},
+    {83, "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação"},
+    {84, "84-Cancelado pelo sacado e baixado, conforme negociação"},
+};
+
+// toRetornoEntradaRejeitaCEPIrregular
+inline constexpr TMotivoBanco kCepIrregular[] = {
+    {48, "48-CEP invalido"},
+};
+
+// toRetornoLiquidado
+inline constexpr TMotivoBanco kLiquidado[] = {
+    {0, "00-Titulo pago com dinheiro"},
+    {15, "15-Titulo pago com cheque"},
+    {42, "42-Rateio nao efetuado"},
+};
+
+// toRetornoLiquidadoAposBaixaOuNaoRegistro and toRetornoLiquidadoEmCartorio
+inline constexpr TMotivoBanco kPagoDinheiroOuCheque[] = {
+    {0, "00-Pago com dinheiro"},
+    {15, "15-Pago com cheque"},
+};
+
+// toRetornoOcorrenciasDoSacado
+inline constexpr TMotivoBanco kOcorrenciasDoSacado[] = {
+    {78, "78-Sacado alega que faturamento e indevido"},
+    {116, "116-Sacado aceita/reconhece o faturamento"},
 };
 
 }  // namespace familia_bradesco

@@ -4,10 +4,13 @@
 // through LinhasBancos() and include no bank.
 //
 // A bank with a layout of its own adds its class's files and its row here (and its kind to
-// TOrvoTipoCobranca); the checks at the end of the table refuse a row out of step.
+// TOrvoTipoCobranca); the checks at the end of the table refuse a row out of step. A bank kept out
+// of the table gives the same row to AcrescentarLinhaBanco, checked the same way at run time.
 #include <mutex>
+#include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/bancos/linha_banco.h"
 #include "boleto/bancos/banco_abc_brasil.h"
 #include "boleto/bancos/banco_ailos.h"
 #include "boleto/bancos/banco_alfa.h"
@@ -72,29 +75,6 @@
 namespace orvo::boleto {
 
 namespace {
-
-template <class TBanco>
-std::unique_ptr<TOrvoBancoClass> CriarLayout(TOrvoBanco& owner) {
-  return std::make_unique<TBanco>(owner);
-}
-
-// The ways a row is reached by its bank number (see TBuscaPorNumero).
-constexpr TBuscaPorNumero BuscaNenhuma() { return {}; }
-constexpr TBuscaPorNumero BuscaPadrao(int outro1 = 0, int outro2 = 0) {
-  return {true, TBuscaPorNumero::kQualquerCarteira, {outro1, outro2}};
-}
-constexpr TBuscaPorNumero BuscaCarteira(int carteira) { return {true, carteira, {0, 0}}; }
-
-// A kind with its layout: kind, class, number, digit, name, maximum nosso número, branch, account
-// and portfolio widths, correspondent, and how its number reaches it.
-#define ORVO_BANCO_LINHA(tipo, classe, numero, digito, nome, nosso, agencia, conta, carteira, correspondente, busca) \
-  TLinhaBanco {                                                                                                     \
-    tipo, #tipo, TValoresBanco{numero, digito, nome, nosso, agencia, conta, carteira, correspondente},             \
-        &CriarLayout<classe>, tipo, busca                                                                                 \
-  }
-// An older name of another kind's bank: the same layout and values, under a name of its own.
-#define ORVO_BANCO_APELIDO(tipo, de, busca) \
-  TLinhaBanco { tipo, #tipo, TValoresBanco{}, nullptr, de, busca }
 
 constexpr TLinhaBanco kLinhasBancos[] = {
     ORVO_BANCO_LINHA(cobNenhum, TOrvoBancoSemCnab, 0, 0, "Não definido", 10, 4, 10, 0, 0, BuscaNenhuma()),
@@ -165,51 +145,90 @@ constexpr TLinhaBanco kLinhasBancos[] = {
     ORVO_BANCO_LINHA(cobBancoAsaas, TOrvoBancoAsaas, 461, 8, "ASAAS", 9, 4, 7, 2, 0, BuscaPadrao()),
 };
 
-#undef ORVO_BANCO_LINHA
-#undef ORVO_BANCO_APELIDO
-
 // The bank number a row is looked up by: its correspondent's when it has one, else its own.
-constexpr int NumeroDeBuscaDaLinha(const TLinhaBanco& linha) {
-  const TValoresBanco& v = kLinhasBancos[static_cast<std::size_t>(linha.ApelidoDe)].Valores;
+constexpr int NumeroDeBuscaDaLinha(std::span<const TLinhaBanco> linhas, const TLinhaBanco& linha) {
+  const TValoresBanco& v = linhas[static_cast<std::size_t>(linha.ApelidoDe)].Valores;
   return v.NumeroCorrespondente != 0 ? v.NumeroCorrespondente : v.Numero;
 }
 
-constexpr bool LinhasBancosEmPasso() {
-  for (std::size_t i = 0; i < std::size(kLinhasBancos); ++i) {
-    const TLinhaBanco& linha = kLinhasBancos[i];
+// Whether the rows follow the kinds (row i is kind i), each with a name of its own and its class
+// or the kind it is an alias of, and no two rows answer the same bank number and portfolio.
+constexpr bool LinhasEmPasso(std::span<const TLinhaBanco> linhas) {
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    const TLinhaBanco& linha = linhas[i];
     if (static_cast<std::size_t>(linha.Tipo) != i || linha.Nome.empty()) return false;
     // A bank's own row always carries its class's factory (ORVO_BANCO_LINHA takes its address; a
     // function's address is no constant the sanitizers' builds may compare here); an alias carries
     // none and names a row of its own.
     if (linha.EhApelido()) {
       const auto de = static_cast<std::size_t>(linha.ApelidoDe);
-      if (de >= std::size(kLinhasBancos) || kLinhasBancos[de].EhApelido() || linha.Fabrica != nullptr) return false;
+      if (de >= linhas.size() || linhas[de].EhApelido() || linha.Fabrica != nullptr) return false;
     }
     for (std::size_t j = 0; j < i; ++j) {
-      if (kLinhasBancos[j].Nome == linha.Nome) return false;
+      if (linhas[j].Nome == linha.Nome) return false;
       // one row per number and portfolio, one default per number
-      if (linha.Busca.Buscado && kLinhasBancos[j].Busca.Buscado && NumeroDeBuscaDaLinha(linha) == NumeroDeBuscaDaLinha(kLinhasBancos[j]) &&
-          linha.Busca.Carteira == kLinhasBancos[j].Busca.Carteira)
+      if (linha.Busca.Buscado && linhas[j].Busca.Buscado &&
+          NumeroDeBuscaDaLinha(linhas, linha) == NumeroDeBuscaDaLinha(linhas, linhas[j]) &&
+          linha.Busca.Carteira == linhas[j].Busca.Carteira)
         return false;
     }
   }
   return true;
 }
 static_assert(std::size(kLinhasBancos) == kQuantidadeTiposCobranca, "one row per collection kind");
-static_assert(LinhasBancosEmPasso(),
+static_assert(LinhasEmPasso(kLinhasBancos),
               "rows in the kinds' order, each with its own name and class or naming the kind it is an "
               "alias of, and one row per bank number and portfolio");
 
+// The rows given to AcrescentarLinhaBanco, until the rows are first read.
+struct TLinhasAcrescidas {
+  std::mutex Trava;
+  std::vector<TLinhaBanco> Linhas;
+  bool Lidas = false;
+};
+TLinhasAcrescidas& Acrescidas() {
+  static TLinhasAcrescidas acrescidas;
+  return acrescidas;
+}
+
 }  // namespace
 
-std::span<const TLinhaBanco> LinhasBancos() { return kLinhasBancos; }
+std::span<const TLinhaBanco> LinhasBancos() {
+  // Fixed at the first read, for the whole run: every command sees the same rows.
+  static const std::vector<TLinhaBanco> linhas = [] {
+    TLinhasAcrescidas& a = Acrescidas();
+    std::lock_guard trava(a.Trava);
+    a.Lidas = true;
+    std::vector<TLinhaBanco> todas(std::begin(kLinhasBancos), std::end(kLinhasBancos));
+    todas.insert(todas.end(), a.Linhas.begin(), a.Linhas.end());
+    return todas;
+  }();
+  return linhas;
+}
+
+void AcrescentarLinhaBanco(const TLinhaBanco& linha) {
+  TLinhasAcrescidas& a = Acrescidas();
+  std::lock_guard trava(a.Trava);
+  const std::string nome(linha.Nome);
+  std::vector<TLinhaBanco> todas(std::begin(kLinhasBancos), std::end(kLinhasBancos));
+  todas.insert(todas.end(), a.Linhas.begin(), a.Linhas.end());
+  todas.push_back(linha);
+  // The kind is stored in 8 bits; the next value after the last row is the only one free.
+  if (todas.size() > 256 || !LinhasEmPasso(todas))
+    throw EOrvoBoleto("Banco " + nome + " fora de passo com as linhas dos bancos: o tipo " +
+                      std::to_string(static_cast<int>(linha.Tipo)) + " (esperado " + std::to_string(todas.size() - 1) +
+                      "), um nome, número e carteira de nenhuma outra linha e a sua classe");
+  if (a.Lidas) throw EOrvoBoleto("Banco " + nome + " acrescentado depois de lidas as linhas dos bancos");
+  a.Linhas.push_back(linha);
+}
 
 foundation::TRegistroDeDrivers<FabricaBanco>& RegistroBancos() {
   static foundation::TRegistroDeDrivers<FabricaBanco> registro("layouts de banco");
   static std::once_flag uma_vez;
   std::call_once(uma_vez, [] {
-    for (const TLinhaBanco& linha : kLinhasBancos) {
-      const TLinhaBanco& banco = kLinhasBancos[static_cast<std::size_t>(linha.ApelidoDe)];
+    const auto linhas = LinhasBancos();
+    for (const TLinhaBanco& linha : linhas) {
+      const TLinhaBanco& banco = linhas[static_cast<std::size_t>(linha.ApelidoDe)];
       registro.Registrar(linha.Nome, banco.Fabrica);
     }
   });

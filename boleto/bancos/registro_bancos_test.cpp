@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "boleto/banco.h"
+#include "boleto/bancos/linha_banco.h"
 #include "boleto/boleto.h"
 
 namespace orvo::boleto {
@@ -66,6 +67,48 @@ TEST(RegistroBancos, EveryNumberReachesItsRows) {
 TEST(RegistroBancos, ANumberNoRowNamesIsRefused) {
   TOrvoBoleto boleto;
   for (const int numero : {0, 2, 999, -1}) EXPECT_THROW(boleto.GetTipoCobranca(numero, ""), EOrvoBoleto) << numero;
+}
+
+// A bank added outside the table is checked as the table's rows are, and only before the rows are
+// read: a row out of step names what is wrong, and a row in step after the first read (the size
+// taken first reads them) is refused too, so no command sees rows another did not.
+TEST(RegistroBancos, ARowAddedOutsideTheTableIsCheckedAndOnlyBeforeTheRowsAreRead) {
+  const auto tipo = [](std::size_t i) { return static_cast<TOrvoTipoCobranca>(i); };
+  const std::size_t proximo = LinhasBancos().size();
+  const struct {
+    const char* caso;
+    TLinhaBanco linha;
+    const char* erro;
+  } casos[] = {
+      {"a kind already in the table", TLinhaBanco{tipo(5), "cobBancoExemploX", TValoresBanco{999, 1, "X", 11, 4, 7, 2, 0},
+                                                  &CriarLayout<TOrvoBancoSemCnab>, tipo(5), BuscaPadrao()},
+       "fora de passo"},
+      {"a kind past the next one", TLinhaBanco{tipo(proximo + 1), "cobBancoExemploX", TValoresBanco{999, 1, "X", 11, 4, 7, 2, 0},
+                                               &CriarLayout<TOrvoBancoSemCnab>, tipo(proximo + 1), BuscaPadrao()},
+       "fora de passo"},
+      {"a name taken", TLinhaBanco{tipo(proximo), "cobBradesco", TValoresBanco{999, 1, "X", 11, 4, 7, 2, 0},
+                                   &CriarLayout<TOrvoBancoSemCnab>, tipo(proximo), BuscaPadrao()},
+       "fora de passo"},
+      {"a number taken", TLinhaBanco{tipo(proximo), "cobBancoExemploX", TValoresBanco{237, 2, "X", 11, 4, 7, 2, 0},
+                                     &CriarLayout<TOrvoBancoSemCnab>, tipo(proximo), BuscaPadrao()},
+       "fora de passo"},
+      {"no class", TLinhaBanco{tipo(proximo), "cobBancoExemploX", TValoresBanco{999, 1, "X", 11, 4, 7, 2, 0}, nullptr,
+                               tipo(proximo), BuscaPadrao()},
+       "fora de passo"},
+      {"in step, after the rows were read", TLinhaBanco{tipo(proximo), "cobBancoExemploX", TValoresBanco{999, 1, "X", 11, 4, 7, 2, 0},
+                                                        &CriarLayout<TOrvoBancoSemCnab>, tipo(proximo), BuscaPadrao()},
+       "depois de lidas"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    try {
+      AcrescentarLinhaBanco(c.linha);
+      ADD_FAILURE() << "accepted";
+    } catch (const EOrvoBoleto& e) {
+      EXPECT_NE(std::string(e.what()).find(c.erro), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(LinhasBancos().size(), proximo);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // boleto/bancos/tabelas_sisprime.cpp — reading and writing the codes of Sisprime's language: the
 // layout's occurrence column, the remittance codes read back, and the reason texts, a bank's own
-// rows before the shared ones.
+// rows before the language's, and those before the Bradesco family's lists they complete.
 #include "boleto/bancos/tabelas_sisprime.h"
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
@@ -14,15 +14,32 @@ namespace {
 
 using TLinhasSisprime = std::span<const TLinhaOcorrencia>;
 
-// The shared reason lists, one per occurrence value that has reasons of its own.
+// The rows the language adds to the family's lists, one list per occurrence value.
 const TLinhasSisprime kGruposMotivosSisprime[] = {
-    kMotivosAlteracaoOutrosDadosRejeitadaSisprime.Linhas(), kMotivosBaixadoInstAgenciaSisprime.Linhas(),
-    kMotivosBaixadoViaArquivoSisprime.Linhas(),             kMotivosBaixaRejeitadaSisprime.Linhas(),
-    kMotivosComandoRecusadoSisprime.Linhas(),               kMotivosDebitoTarifasSisprime.Linhas(),
-    kMotivosDesagendamentoDebitoAutomaticoSisprime.Linhas(), kMotivosEntradaRejeitaCEPIrregularSisprime.Linhas(),
-    kMotivosLiquidadoSisprime.Linhas(),                     kMotivosLiquidadoAposBaixaOuNaoRegistroSisprime.Linhas(),
-    kMotivosLiquidadoEmCartorioSisprime.Linhas(),           kMotivosOcorrenciasDoSacadoSisprime.Linhas(),
-    kMotivosRegistroConfirmadoSisprime.Linhas(),            kMotivosRegistroRecusadoSisprime.Linhas(),
+    kMotivosComandoRecusadoSisprime.Linhas(),
+    kMotivosDebitoTarifasSisprime.Linhas(),
+};
+
+// The Bradesco family's lists the language's rows complete, by the occurrence they come with.
+struct TMotivosDaFamiliaSisprime {
+  TOrvoTipoOcorrencia tipo;
+  std::span<const TMotivoBanco> motivos;
+};
+constexpr TMotivosDaFamiliaSisprime kFamiliaSisprime[] = {
+    {toRetornoAlteracaoOutrosDadosRejeitada, familia_bradesco::kOutrosDadosRejeitados},
+    {toRetornoBaixadoInstAgencia, familia_bradesco::kBaixadoInstAgencia},
+    {toRetornoBaixadoViaArquivo, familia_bradesco::kBaixadoViaArquivo},
+    {toRetornoBaixaRejeitada, familia_bradesco::kBaixaRejeitada},
+    {toRetornoDesagendamentoDebitoAutomatico, familia_bradesco::kDesagendamento},
+    {toRetornoEntradaRejeitaCEPIrregular, familia_bradesco::kCepIrregular},
+    {toRetornoLiquidado, familia_bradesco::kLiquidado},
+    {toRetornoLiquidadoAposBaixaOuNaoRegistro, familia_bradesco::kPagoDinheiroOuCheque},
+    {toRetornoLiquidadoEmCartorio, familia_bradesco::kPagoDinheiroOuCheque},
+    {toRetornoOcorrenciasDoSacado, familia_bradesco::kOcorrenciasDoSacado},
+    {toRetornoComandoRecusado, familia_bradesco::kComandoRecusado},
+    {toRetornoDebitoTarifas, familia_bradesco::kDebitoTarifas},
+    {toRetornoRegistroConfirmado, familia_bradesco::kRegistroConfirmado},
+    {toRetornoRegistroRecusado, familia_bradesco::kRegistroRecusado},
 };
 
 // The text of a reason in one list, or none when the list has no row of that value and code.
@@ -80,6 +97,9 @@ std::string TTabelasSisprime::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia T
     linha = motivo_na_lista_sisprime(grupo, TipoOcorrencia, CodMotivo);
   }
   if (linha) return foundation::TextoNativo(std::string(linha->descricao));
+  for (const TMotivosDaFamiliaSisprime& familia : kFamiliaSisprime)
+    if (familia.tipo == TipoOcorrencia)
+      if (const char* texto = MotivoDaFamilia({}, familia.motivos, CodMotivo)) return foundation::TextoNativo(texto);
   // The code's first two digits: a reason of three digits the list lacks is named by them.
   return foundation::TextoNativo(foundation::InteiroComZeros(CodMotivo, 2) + " - Outros Motivos");
 }

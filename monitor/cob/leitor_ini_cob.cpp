@@ -169,6 +169,9 @@ void LerBanco(const TSecao& s, const TDestinoIniBoleto& d) {
   b.DirArqRemessa = CaminhoNaPasta(d.Pasta, s.Texto("DirRemessa", ""));
   b.DataArquivo = orvo::rtl::Now();
   b.PrefixArqRemessa = "e";
+  // The index is a kind's ordinal: one past the last kind names no bank (and its low byte another one).
+  if (indice < 0 || indice >= static_cast<int>(LinhasBancos().size()))
+    s.Recusar("Indice", std::to_string(indice), "nenhum banco tem este índice");
   if (indice > 0)
     b.Banco().SetTipoCobranca(Enum<TOrvoTipoCobranca>(indice));
   else if (numero > 0)

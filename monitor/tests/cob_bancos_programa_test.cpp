@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boleto/boleto_conversao.h"
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "monitor/cob/cob_bancos_test_support.h"
@@ -274,6 +275,73 @@ TEST(CobBancosPrograma, ShortAccountOfTheBankBeforeReachesNoOtherBank) {
       }
     }
   }
+}
+
+// A bank kept out of the product's table, added as a bank on a layout the house has is added (its
+// class and its one row, monitor/tests/banco_exemplo.cpp: EXEMPLO, number 999, on Bradesco's
+// layout): the program built with it issues its slip and its remittance under the row's number and
+// name, reached by its number and by its index (the one after the table's last kind), and the
+// remittance is Bradesco's reviewed file with the bank's number and name in the header.
+TEST(CobBancoAcrescentadoPrograma, AMadeUpBanksRowIssuesItsSlipAndRemittance) {
+  const std::string programa = orvo::testing::MonitorProgramPath("orvo_monitor_banco_exemplo");
+  ASSERT_FALSE(programa.empty()) << "no orvo_monitor_banco_exemplo beside the test program";
+  MonitorProgram monitor{programa};
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const CasoDeBanco bradesco = CasoDe("bradesco_cnab400");
+  const std::string banco = Banco("999", "1", "1234", "5", "56789", "0");
+  std::string golden = ReadFileBytes(Golden("bradesco_cnab400"));
+  golden.replace(76, 18, "999EXEMPLO        ");
+  for (const std::string& secao : {banco, ComIndice(banco, std::to_string(orvo::boleto::kQuantidadeTiposCobranca))}) {
+    SCOPED_TRACE(secao.substr(0, secao.find("\r\nCNAB")));
+    const std::string ini = kCedente + "CodigoCedente=4567890\r\n" + secao;
+    fs::remove_all(monitor / "remessas");
+    WriteFileBytes(monitor / "remessa.ini", ini + Titulo(bradesco.titulo));
+    const CommandExchange remessa = monitor.Command("COB.remessa(remessa.ini)");
+    ASSERT_EQ(remessa.Answer.rfind("[Titulo1]\r\nNossoNumero=09/00000000016-", 0), 0u) << remessa.Answer;
+    const std::map<std::string, std::string> arquivos = Remessas(monitor);
+    ASSERT_EQ(arquivos.size(), 1u);
+    EXPECT_EQ(Diferenca(golden, arquivos.begin()->second), "");
+
+    WriteFileBytes(monitor / "boleto.ini", ini + "[PDF]\r\nNomeArquivo=boleto.pdf\r\n" + Titulo(bradesco.titulo));
+    fs::remove(monitor / "boleto.pdf");
+    const std::string r = monitor.Command("COB.boleto(boleto.ini)").Answer;
+    const std::string barras = Barras("999", "1234" "09" "00000000016" "0056789" "0");
+    EXPECT_EQ(ErroDoCodigoDeBarras(barras), "");
+    EXPECT_NE(r.find("CodigoBarras=" + barras + "\r\n"), std::string::npos) << r;
+    EXPECT_TRUE(fs::exists(monitor / "boleto.pdf"));
+  }
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The shipped program knows no such bank, by number or by index, and an index past the last kind
+// is refused, never read by its low byte as another bank (261 would be Bradesco's 5).
+TEST(CobBancoAcrescentadoPrograma, TheShippedProgramRefusesABankOutsideItsTable) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string banco = Banco("999", "1", "1234", "5", "56789", "0");
+  const std::string fora = std::to_string(orvo::boleto::kQuantidadeTiposCobranca);
+  const struct {
+    std::string secao;
+    std::string erro;
+  } casos[] = {
+      {banco, "N\xFAmero do Banco inv\xE1lido: 999"},
+      {ComIndice(banco, fora), "[Banco] Indice=\"" + fora + "\": nenhum banco tem este \xEDndice"},
+      {ComIndice(banco, "261"), "[Banco] Indice=\"261\": nenhum banco tem este \xEDndice"},
+      {ComIndice(banco, "-5"), "[Banco] Indice=\"-5\": nenhum banco tem este \xEDndice"},
+  };
+  for (const auto& caso : casos) {
+    for (const char* comando : {"COB.remessa(cob.ini)", "COB.boleto(cob.ini)"}) {
+      WriteFileBytes(monitor / "cob.ini", kCedente + "CodigoCedente=4567890\r\n" + caso.secao +
+                                              "[PDF]\r\nNomeArquivo=boleto.pdf\r\n" +
+                                              Titulo(CasoDe("bradesco_cnab400").titulo));
+      const std::string r = monitor.Command(comando).Answer;
+      EXPECT_EQ(r.rfind("[Erro]\r\nMensagem=", 0), 0u) << comando << ": " << r;
+      EXPECT_NE(r.find(caso.erro), std::string::npos) << comando << ": " << r;
+    }
+  }
+  EXPECT_TRUE(Remessas(monitor).empty());
+  EXPECT_FALSE(fs::exists(monitor / "boleto.pdf"));
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, CobBancosPrograma, ::testing::ValuesIn(Casos()),

@@ -64,7 +64,7 @@ std::string ComponenteTrocarTodas(std::string texto, const std::string& de, cons
 
 }  // namespace
 
-TOrvoNFSe::TOrvoNFSe(foundation::TOrvoComponent* AOwner) : dfe::TOrvoDFe(AOwner) {
+TOrvoNFSe::TOrvoNFSe(foundation::TOrvoComponent* AOwner) : TOrvoNFSeDono(AOwner) {
   FNotasFiscais = std::make_unique<TNotasFiscais>(this);
   FWebServices = std::make_unique<TWebServices>(this);
 }
@@ -91,6 +91,24 @@ void TOrvoNFSe::SetDANFSE(TOrvoNFSeDANFSeClass* AValue) {
     AValue->SetOrvoNFSe(this);
   }
 }
+
+namespace {
+TOrvoNFSeDANFSeClass& DANFSEAssociado(TOrvoNFSeDANFSeClass* danfse) {
+  if (danfse == nullptr) throw EOrvoNFSeException("Componente DANFSE não associado.");
+  return *danfse;
+}
+}  // namespace
+
+void TOrvoNFSe::ImprimirPeloDANFSE(TNFSe* ANFSe, bool APDF) {
+  if (APDF)
+    DANFSEAssociado(FDANFSE).ImprimirDANFSePDF(ANFSe);
+  else
+    DANFSEAssociado(FDANFSE).ImprimirDANFSe(ANFSe);
+}
+
+void TOrvoNFSe::SetProvedorDoDANFSE(TnfseProvedor AProvedor) { DANFSEAssociado(FDANFSE).Provedor = AProvedor; }
+
+std::string TOrvoNFSe::ArquivoPDFDoDANFSE() const { return DANFSEAssociado(FDANFSE).ArquivoPDF(); }
 
 void TOrvoNFSe::Notification(const foundation::TOrvoComponent* AComponent) {
   dfe::TOrvoDFe::Notification(AComponent);

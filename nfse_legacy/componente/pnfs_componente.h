@@ -13,8 +13,9 @@
 
 #include "dfe/dfe.h"
 #include "nfse_legacy/codes/pnfs_servicos.h"
-#include "nfse_legacy/componente/pnfs_excecoes.h"
+#include "nfse_legacy/config/pnfs_excecoes.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "nfse_legacy/config/pnfs_dono.h"
 
 namespace orvo::nfse_legacy {
 
@@ -23,21 +24,12 @@ class TNotasFiscais;
 class TOrvoNFSeDANFSeClass;
 class TWebServices;
 
-// What the component is doing; its web services set it while they run.
-enum TStatusOrvoNFSe {
-  stNFSeIdle, stNFSeRecepcao, stNFSeConsulta, stNFSeConsultaSituacao, stNFSeCancelamento, stNFSeEmail,
-  stNFSeAguardaProcesso, stNFSeSubstituicao, stNFSeAbrirSessao, stNFSeFecharSessao, stNFSeEnvioWebService
-};
-
-class TOrvoNFSe : public dfe::TOrvoDFe {
+class TOrvoNFSe : public TOrvoNFSeDono {
  public:
   explicit TOrvoNFSe(foundation::TOrvoComponent* AOwner = nullptr);
   ~TOrvoNFSe() override;
 
-  // The base's configuration object, as the NFS-e one it is.
-  TConfiguracoesNFSe& Configuracoes() {
-    return static_cast<TConfiguracoesNFSe&>(dfe::TOrvoDFe::Configuracoes());
-  }
+  // The base's configuration object, as the NFS-e one it is (TOrvoNFSeDono::Configuracoes).
   // Copies the given settings into the component's own (its general, web-services,
   // certificates and files sections).
   void SetConfiguracoes(const TConfiguracoesNFSe& AValue) { Configuracoes().Assign(AValue); }
@@ -45,7 +37,7 @@ class TOrvoNFSe : public dfe::TOrvoDFe {
   // Starts at stNFSeIdle. A change is stored and told to OnStatusChange; setting the current
   // value tells nothing.
   TStatusOrvoNFSe Status() const { return FStatus; }
-  void SetStatus(TStatusOrvoNFSe stNewStatus);
+  void SetStatus(TStatusOrvoNFSe stNewStatus) override;
 
   // ---- Model, schemas and status codes -------------------------------------------------------
   // "NFSe".
@@ -72,32 +64,35 @@ class TOrvoNFSe : public dfe::TOrvoDFe {
   // The address of the operation's service in the environment configured (WebServices.Ambiente):
   // the provider file's homologation or production field of that service. An operation outside
   // the table leaves URL as given; Versao is never changed.
-  void LerServicoDeParams(TLayOutNFSe LayOutServico, double& Versao, std::string& URL);
+  void LerServicoDeParams(TLayOutNFSe LayOutServico, double& Versao, std::string& URL) override;
   // The version of the operation's service for model "NFSe", the configured state and
   // environment, as "1.00" (always a point). The service list gives it; when the list has no
   // address for the service (the built-in one has none) the version is 1.00.
-  std::string LerVersaoDeParams(TLayOutNFSe LayOutServico);
+  std::string LerVersaoDeParams(TLayOutNFSe LayOutServico) override;
 
   // ---- Note identifier and integrity hash ---------------------------------------------------
   // The identifier of a note in file names: with Arquivos.NomeLongoNFSe the long form (state
   // code, emission year and month, provider CNPJ digits, "56", number in 15 digits), otherwise
   // the number followed by the RPS series. The number is the NFS-e number, or the RPS number
   // while the note has none. Raises EOrvoNFSeException without a note.
-  std::string GetNumID(const TNFSe* ANFSe);
+  std::string GetNumID(const TNFSe* ANFSe) override;
   // The integrity hash of a message: SHA-512, in lower-case hexadecimal, of the text's visible
   // ASCII characters (codes 33 to 126; blanks, line breaks and non-ASCII characters are left
   // out) followed by the issuer's access key (Geral.Emitente.WebChaveAcesso) in Windows-1252.
   // The key is a secret: it is never logged nor put in an error message.
-  std::string GerarIntegridade(const std::string& AXML);
+  std::string GerarIntegridade(const std::string& AXML) override;
 
   // ---- Notes and printing ---------------------------------------------------------------------
   // The RPS to send and the NFS-e read back; owned.
-  TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
+  TNotasFiscais& NotasFiscais() override { return *FNotasFiscais; }
   // The DANFSe printing object; not owned. Setting it unlinks the former printer and links the
   // new one back to this component (its OrvoNFSe), so both sides always point at each other;
   // whichever goes first clears the other's link.
-  TOrvoNFSeDANFSeClass* DANFSE() const { return FDANFSE; }
-  void SetDANFSE(TOrvoNFSeDANFSeClass* AValue);
+  TOrvoNFSeDANFSeClass* DANFSE() const override { return FDANFSE; }
+  void SetDANFSE(TOrvoNFSeDANFSeClass* AValue) override;
+  void ImprimirPeloDANFSE(TNFSe* ANFSe, bool APDF) override;
+  void SetProvedorDoDANFSE(TnfseProvedor AProvedor) override;
+  std::string ArquivoPDFDoDANFSE() const override;
   void Notification(const foundation::TOrvoComponent* AComponent) override;
 
   // ---- Sending, querying and cancelling ------------------------------------------------------

@@ -2,7 +2,7 @@
 #include "nfse_legacy/danfse/pnfs_danfse_class.h"
 
 #include "foundation/util_strings.h"
-#include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/config/pnfs_dono.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "platform/rtl/date_time.h"
@@ -19,9 +19,9 @@ TOrvoNFSeDANFSeClass::~TOrvoNFSeDANFSeClass() {
 
 void TOrvoNFSeDANFSeClass::SetOrvoNFSe(foundation::TOrvoComponent* AValue) {
   if (AValue == FOrvoNFSe) return;
-  auto* novo = dynamic_cast<TOrvoNFSe*>(AValue);
+  auto* novo = dynamic_cast<TOrvoNFSeDono*>(AValue);
   if (AValue && !novo) throw foundation::EOrvoException("OrvoDANFSe.NFSe deve ser do tipo TOrvoNFSe");
-  TOrvoNFSe* antigo = FOrvoNFSe;
+  TOrvoNFSeDono* antigo = FOrvoNFSe;
   if (antigo) RemoveFreeNotification(antigo);
   FOrvoNFSe = novo;
   // Only this printer's own link is undone: another printer linked there stays linked.

@@ -1,7 +1,7 @@
 // nfse_legacy/danfse/pnfs_danfse_class.h — the DANFSe printing interface of the older NFS-e
 // component: the issuer's and taker's texts printed where a note has none, the activity, the
 // cancellation mark and the receipt stub switches, the provider whose texts the nature of the
-// operation takes, and the two-way link with the component (TOrvoNFSe::DANFSE). This class prints
+// operation takes, and the two-way link with the component (TOrvoNFSeDono::DANFSE). This class prints
 // nothing: its three operations raise their own names; the report-form printer
 // (pnfs_danfse_rl_class.h) prints, previews and writes PDF files.
 #pragma once
@@ -13,7 +13,7 @@
 namespace orvo::nfse_legacy {
 
 struct TNFSe;
-class TOrvoNFSe;
+class TOrvoNFSeDono;
 
 class TOrvoNFSeDANFSeClass : public dfe::TOrvoDFeReport {
  public:
@@ -24,7 +24,7 @@ class TOrvoNFSeDANFSeClass : public dfe::TOrvoDFeReport {
   // The linked component; not owned. Setting it unlinks the former component and links the new
   // one back to this printer (its DANFSE), so both sides always point at each other. A component
   // that is not a TOrvoNFSe raises "OrvoDANFSe.NFSe deve ser do tipo TOrvoNFSe".
-  TOrvoNFSe* OrvoNFSe() const { return FOrvoNFSe; }
+  TOrvoNFSeDono* OrvoNFSe() const { return FOrvoNFSe; }
   void SetOrvoNFSe(foundation::TOrvoComponent* AValue);
   // The linked component going away clears the link.
   void Notification(const foundation::TOrvoComponent* AComponent) override;
@@ -75,7 +75,7 @@ class TOrvoNFSeDANFSeClass : public dfe::TOrvoDFeReport {
   TnfseProvedor Provedor = proNenhum;
 
  private:
-  TOrvoNFSe* FOrvoNFSe = nullptr;
+  TOrvoNFSeDono* FOrvoNFSe = nullptr;
 };
 
 }  // namespace orvo::nfse_legacy

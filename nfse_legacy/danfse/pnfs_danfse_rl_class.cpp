@@ -3,7 +3,7 @@
 
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
-#include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/config/pnfs_dono.h"
 #include "nfse_legacy/danfse/pnfs_danfse_rl_retrato.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
@@ -13,8 +13,8 @@ namespace orvo::nfse_legacy {
 
 TOrvoNFSeDANFSeRL::TOrvoNFSeDANFSeRL(foundation::TOrvoComponent* AOwner) : TOrvoNFSeDANFSeClass(AOwner) {}
 
-TOrvoNFSe& TOrvoNFSeDANFSeRL::Componente() const {
-  TOrvoNFSe* componente = OrvoNFSe();
+TOrvoNFSeDono& TOrvoNFSeDANFSeRL::Componente() const {
+  TOrvoNFSeDono* componente = OrvoNFSe();
   if (!componente) throw EOrvoNFSeException("Componente OrvoNFSe não associado ao DANFSe.");
   return *componente;
 }
@@ -29,7 +29,7 @@ std::vector<TNFSe*> TOrvoNFSeDANFSeRL::NotasAImprimir(TNFSe* NFSe) const {
 }
 
 void TOrvoNFSeDANFSeRL::ImprimirDANFSe(TNFSe* NFSe) {
-  TOrvoNFSe& componente = Componente();
+  TOrvoNFSeDono& componente = Componente();
   TfrlDANFSeRLRetrato::QuebradeLinha(componente.Configuracoes().Geral().ConfigGeral.QuebradeLinha);
   TfrlDANFSeRLRetrato::Imprimir(*this, NotasAImprimir(NFSe));
 }
@@ -50,7 +50,7 @@ std::string TOrvoNFSeDANFSeRL::NomeArquivoPDF(const std::string& APasta, const T
 }
 
 void TOrvoNFSeDANFSeRL::ImprimirDANFSePDF(TNFSe* NFSe) {
-  TOrvoNFSe& componente = Componente();
+  TOrvoNFSeDono& componente = Componente();
   TfrlDANFSeRLRetrato::QuebradeLinha(componente.Configuracoes().WebServices().QuebradeLinha);
   const std::vector<TNFSe*> notas = NotasAImprimir(NFSe);
   if (notas.empty()) return;

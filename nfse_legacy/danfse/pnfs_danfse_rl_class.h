@@ -33,7 +33,7 @@ class TOrvoNFSeDANFSeRL : public TOrvoNFSeDANFSeClass {
  private:
   // The name of the PDF of the note at that 0-based place of one run, in the folder given.
   std::string NomeArquivoPDF(const std::string& APasta, const TNFSe& ANFSe, int AIndice);
-  TOrvoNFSe& Componente() const;
+  TOrvoNFSeDono& Componente() const;
   // The given note, or every note of the list.
   std::vector<TNFSe*> NotasAImprimir(TNFSe* NFSe) const;
 };

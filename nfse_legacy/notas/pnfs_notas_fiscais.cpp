@@ -21,9 +21,8 @@
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
-#include "nfse_legacy/componente/pnfs_componente.h"
-#include "nfse_legacy/componente/pnfs_excecoes.h"
-#include "nfse_legacy/danfse/pnfs_danfse_class.h"
+#include "nfse_legacy/config/pnfs_dono.h"
+#include "nfse_legacy/config/pnfs_excecoes.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_webfisco.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
@@ -118,8 +117,8 @@ std::string NotasDesenvolverRps(const std::string& xml) {
   return foundation::GarantirXmlUtf8(xml.substr(b + 1, f - b - 1));
 }
 
-TOrvoNFSe& NotasDonoDaLista(foundation::TOrvoComponent* AOwner) {
-  auto* componente = dynamic_cast<TOrvoNFSe*>(AOwner);
+TOrvoNFSeDono& NotasDonoDaLista(foundation::TOrvoComponent* AOwner) {
+  auto* componente = dynamic_cast<TOrvoNFSeDono*>(AOwner);
   if (componente == nullptr) throw EOrvoNFSeException("AOwner deve ser do tipo TOrvoNFSe");
   return *componente;
 }
@@ -202,7 +201,7 @@ NotaFiscal::~NotaFiscal() {
   FNFSe.reset();
 }
 
-TOrvoNFSe& NotaFiscal::Componente() const { return FOwner.OrvoNFSe(); }
+TOrvoNFSeDono& NotaFiscal::Componente() const { return FOwner.OrvoNFSe(); }
 
 void NotaFiscal::SetXMLOriginal(const std::string& AValue) {
   FXMLOriginal = AValue;
@@ -263,7 +262,7 @@ std::string NotaFiscal::GerarXML() {
 }
 
 void NotaFiscal::Assinar(bool Assina, const std::string& DeclaracoesEmVolta) {
-  TOrvoNFSe& componente = Componente();
+  TOrvoNFSeDono& componente = Componente();
   TConfiguracoesNFSe& conf = FOwner.Configuracoes();
   dfe::TDFeSSL& ssl = componente.SSL();
 
@@ -368,13 +367,10 @@ bool NotaFiscal::ValidarRegrasdeNegocios() {
 }
 
 void NotaFiscal::ImprimirComo(bool pdf) {
-  TOrvoNFSeDANFSeClass* danfse = Componente().DANFSE();
-  if (danfse == nullptr) throw EOrvoNFSeException("Componente DANFSE não associado.");
-  danfse->Provedor = FNFSeR->Provedor;
-  if (pdf)
-    danfse->ImprimirDANFSePDF(FNFSe.get());
-  else
-    danfse->ImprimirDANFSe(FNFSe.get());
+  TOrvoNFSeDono& componente = Componente();
+  if (componente.DANFSE() == nullptr) throw EOrvoNFSeException("Componente DANFSE não associado.");
+  componente.SetProvedorDoDANFSE(FNFSeR->Provedor);
+  componente.ImprimirPeloDANFSE(FNFSe.get(), pdf);
 }
 
 void NotaFiscal::Imprimir() { ImprimirComo(false); }
@@ -384,7 +380,7 @@ void NotaFiscal::ImprimirPDF() { ImprimirComo(true); }
 void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* sMensagem,
                              bool EnviaPDF, const rtl::TStringList* sCC, const rtl::TStringList* Anexos,
                              const rtl::TStringList* sReplyTo, bool ManterPDFSalvo) {
-  TOrvoNFSe& componente = Componente();
+  TOrvoNFSeDono& componente = Componente();
   if (componente.MAIL() == nullptr) throw EOrvoNFSeException("Componente OrvoMail não associado");
 
   rtl::TStringList anexos;
@@ -399,10 +395,9 @@ void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssun
       std::filesystem::remove(pdf, erro);
     }
   });
-  TOrvoNFSeDANFSeClass* danfse = componente.DANFSE();
-  if (EnviaPDF && danfse != nullptr) {
-    danfse->ImprimirDANFSePDF(FNFSe.get());
-    pdf = danfse->ArquivoPDF();
+  if (EnviaPDF && componente.DANFSE() != nullptr) {
+    componente.ImprimirPeloDANFSE(FNFSe.get(), true);
+    pdf = componente.ArquivoPDFDoDANFSE();
     anexos.Add(pdf);
   }
   componente.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &stream,
@@ -462,12 +457,12 @@ void TNotasFiscais::VerificarDANFSE() const {
 
 void TNotasFiscais::Imprimir() {
   VerificarDANFSE();
-  FOrvoNFSe.DANFSE()->ImprimirDANFSe(nullptr);
+  FOrvoNFSe.ImprimirPeloDANFSE(nullptr, false);
 }
 
 void TNotasFiscais::ImprimirPDF() {
   VerificarDANFSE();
-  FOrvoNFSe.DANFSE()->ImprimirDANFSePDF(nullptr);
+  FOrvoNFSe.ImprimirPeloDANFSE(nullptr, true);
 }
 
 // ---- Whole messages ------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ namespace orvo::nfse_legacy {
 struct TNFSe;
 class TNFSeW;
 class TNFSeR;
-class TOrvoNFSe;
+class TOrvoNFSeDono;
 class TConfiguracoesNFSe;
 class TNotasFiscais;
 
@@ -116,7 +116,7 @@ class NotaFiscal {
   bool Confirmada = false;
 
  private:
-  TOrvoNFSe& Componente() const;
+  TOrvoNFSeDono& Componente() const;
   void ImprimirComo(bool pdf);
 
   TNotasFiscais& FOwner;
@@ -204,7 +204,7 @@ class TNotasFiscais {
   // Governa, else the first of "</Rps>", "</RPS>", "</rps>".
   static TFimDocumento PosicaoFimRps(std::string_view texto, TVersaoNFSe Versao, TnfseProvedor Provedor);
 
-  TOrvoNFSe& OrvoNFSe() const { return FOrvoNFSe; }
+  TOrvoNFSeDono& OrvoNFSe() const { return FOrvoNFSe; }
   TConfiguracoesNFSe& Configuracoes() const;
   // The batch texts and the validation errors of the whole message.
   std::string XMLLoteOriginal, XMLLoteAssinado;
@@ -218,7 +218,7 @@ class TNotasFiscais {
  private:
   void VerificarDANFSE() const;
 
-  TOrvoNFSe& FOrvoNFSe;
+  TOrvoNFSeDono& FOrvoNFSe;
   std::vector<std::unique_ptr<NotaFiscal>> FNotas;
   std::string FErroValidacao, FErroValidacaoCompleto, FAlertas;
 };

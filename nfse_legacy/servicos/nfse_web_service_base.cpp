@@ -73,7 +73,7 @@ std::string BaseWsFaltaPropriedade(const std::string& xProvedor, const std::stri
 
 }  // namespace
 
-TNFSeWebService::TNFSeWebService(TOrvoNFSe* AOwner)
+TNFSeWebService::TNFSeWebService(TOrvoNFSeDono* AOwner)
     : dfe::TDFeWebService(AOwner),
       FPConfiguracoesNFSe(&AOwner->Configuracoes()),
       FNotasFiscais(&AOwner->NotasFiscais()) {

@@ -12,7 +12,7 @@
 #include "dfe/dfe_web_service.h"
 #include "nfse_legacy/codes/pnfs_servicos.h"
 #include "nfse_legacy/codes/pnfs_tipos.h"
-#include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/config/pnfs_dono.h"
 #include "nfse_legacy/mensagens/pnfs_nfse_g.h"
 #include "nfse_legacy/retorno/pnfs_ler_lista_nfse.h"
 
@@ -44,7 +44,7 @@ struct TNFSeEnderecosPadrao {
 
 class TNFSeWebService : public dfe::TDFeWebService {
  public:
-  explicit TNFSeWebService(TOrvoNFSe* AOwner);
+  explicit TNFSeWebService(TOrvoNFSeDono* AOwner);
   ~TNFSeWebService() override;
 
   // The base's Clear; the credential values of the previous exchange and the NFS-e list its reply
@@ -199,7 +199,7 @@ class TNFSeWebService : public dfe::TDFeWebService {
   std::string MontarXmlNFSeEquiplano(const std::string& ARPS, const std::string& AXML);
   std::string MontarXmlNFSeEL(const std::string& ARPS, const std::string& AXML);
 
-  TOrvoNFSe& Componente() const { return *static_cast<TOrvoNFSe*>(FPDFeOwner); }
+  TOrvoNFSeDono& Componente() const { return *static_cast<TOrvoNFSeDono*>(FPDFeOwner); }
 
   TConfiguracoesNFSe* FPConfiguracoesNFSe;
   // The note list the service sends and merges the returned NFS-e into (not owned): the

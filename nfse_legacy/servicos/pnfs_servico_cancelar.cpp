@@ -88,7 +88,7 @@ std::string CancZerosCortado(const std::string& texto, size_t largura) {
 
 }  // namespace
 
-TNFSeCancelarNFSe::TNFSeCancelarNFSe(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
+TNFSeCancelarNFSe::TNFSeCancelarNFSe(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
   FNotasFiscais = &ANotasFiscais;
 }
 

@@ -14,7 +14,7 @@ namespace orvo::nfse_legacy {
 
 class TNFSeCancelarNFSe : public TNFSeWebService {
  public:
-  TNFSeCancelarNFSe(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais);
+  TNFSeCancelarNFSe(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais);
   ~TNFSeCancelarNFSe() override;
 
   // The NFS-e to cancel; when empty, the first note of the list gives it.

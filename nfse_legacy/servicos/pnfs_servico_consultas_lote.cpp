@@ -103,7 +103,7 @@ std::string TextoSituacaoLoteNFSe(TnfseProvedor AProvedor, const std::string& AC
   }
 }
 
-TNFSeConsultarSituacaoLoteRPS::TNFSeConsultarSituacaoLoteRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais)
+TNFSeConsultarSituacaoLoteRPS::TNFSeConsultarSituacaoLoteRPS(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais)
     : TNFSeWebService(AOwner) {
   FNotasFiscais = &ANotasFiscais;
 }
@@ -246,7 +246,7 @@ bool TNFSeConsultarSituacaoLoteRPS::AvaliarSituacao() {
 
 // ---- TNFSeConsultarLoteRPS -----------------------------------------------------------------------
 
-TNFSeConsultarLoteRPS::TNFSeConsultarLoteRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais)
+TNFSeConsultarLoteRPS::TNFSeConsultarLoteRPS(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais)
     : TNFSeWebService(AOwner) {
   FNotasFiscais = &ANotasFiscais;
 }

@@ -13,7 +13,7 @@ namespace orvo::nfse_legacy {
 
 class TNFSeConsultarSituacaoLoteRPS : public TNFSeWebService {
  public:
-  TNFSeConsultarSituacaoLoteRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais);
+  TNFSeConsultarSituacaoLoteRPS(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais);
   ~TNFSeConsultarSituacaoLoteRPS() override;
 
   // The protocol of the batch (the base's) and its number: set by the caller, kept by Clear.
@@ -59,7 +59,7 @@ class TNFSeConsultarSituacaoLoteRPS : public TNFSeWebService {
 // the note list, and the batch situation is kept for the caller that polls on it.
 class TNFSeConsultarLoteRPS : public TNFSeWebService {
  public:
-  TNFSeConsultarLoteRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais);
+  TNFSeConsultarLoteRPS(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais);
   ~TNFSeConsultarLoteRPS() override;
 
   void SetProtocolo(const std::string& AValue) { FProtocolo = AValue; }

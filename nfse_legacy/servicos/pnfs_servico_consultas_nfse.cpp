@@ -18,7 +18,7 @@ constexpr const char* kConsNfseVersaTeste =
     "http://homologacao.versatecnologia.com.br/webservices/2.02/nfse_v202.xsd";
 }  // namespace
 
-TNFSeConsultarNFSe::TNFSeConsultarNFSe(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
+TNFSeConsultarNFSe::TNFSeConsultarNFSe(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
   FNotasFiscais = &ANotasFiscais;
 }
 

@@ -11,7 +11,7 @@ namespace orvo::nfse_legacy {
 
 class TNFSeConsultarNFSe : public TNFSeWebService {
  public:
-  TNFSeConsultarNFSe(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais);
+  TNFSeConsultarNFSe(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais);
   ~TNFSeConsultarNFSe() override;
 
   // The criteria: kept from one run to the next until the caller sets them again.

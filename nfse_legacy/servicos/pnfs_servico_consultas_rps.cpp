@@ -27,7 +27,7 @@ constexpr TConjuntoProvedores kConsRpsSemEnvelope{proIPM};
 
 }  // namespace
 
-TNFSeConsultarNFSeRPS::TNFSeConsultarNFSeRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais)
+TNFSeConsultarNFSeRPS::TNFSeConsultarNFSeRPS(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais)
     : TNFSeWebService(AOwner) {
   FNotasFiscais = &ANotasFiscais;
 }

@@ -11,7 +11,7 @@ namespace orvo::nfse_legacy {
 
 class TNFSeConsultarNFSeRPS : public TNFSeWebService {
  public:
-  TNFSeConsultarNFSeRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais);
+  TNFSeConsultarNFSeRPS(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais);
   ~TNFSeConsultarNFSeRPS() override;
 
   const std::string& NumeroRps() const { return FNumeroRps; }

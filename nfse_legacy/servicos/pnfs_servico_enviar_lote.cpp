@@ -80,7 +80,7 @@ std::string LoteDataHora(rtl::TDateTime data) {
 
 // ---- TNFSeEnviarLoteRPS ---------------------------------------------------------------------------
 
-TNFSeEnviarLoteRPS::TNFSeEnviarLoteRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
+TNFSeEnviarLoteRPS::TNFSeEnviarLoteRPS(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
   FNotasFiscais = &ANotasFiscais;
 }
 

@@ -15,7 +15,7 @@ struct TParamEnvelope;
 
 class TNFSeEnviarLoteRPS : public TNFSeWebService {
  public:
-  TNFSeEnviarLoteRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais);
+  TNFSeEnviarLoteRPS(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais);
   ~TNFSeEnviarLoteRPS() override;
 
   // The batch number: set before Executar, replaced by the one the receipt carries.

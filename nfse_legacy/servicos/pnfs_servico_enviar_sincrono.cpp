@@ -71,7 +71,7 @@ std::string SincronoExcedido(int maximo, int quantidade) {
 
 // ---- TNFSeEnviarSincrono --------------------------------------------------------------------------
 
-TNFSeEnviarSincrono::TNFSeEnviarSincrono(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
+TNFSeEnviarSincrono::TNFSeEnviarSincrono(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
   FNotasFiscais = &ANotasFiscais;
 }
 
@@ -215,7 +215,7 @@ bool TNFSeEnviarSincrono::TratarResposta() {
 
 // ---- TNFSeGerarNFSe -----------------------------------------------------------------------------
 
-TNFSeGerarNFSe::TNFSeGerarNFSe(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
+TNFSeGerarNFSe::TNFSeGerarNFSe(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
   FNotasFiscais = &ANotasFiscais;
 }
 

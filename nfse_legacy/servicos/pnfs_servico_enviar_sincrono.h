@@ -13,7 +13,7 @@ namespace orvo::nfse_legacy {
 
 class TNFSeEnviarSincrono : public TNFSeWebService {
  public:
-  TNFSeEnviarSincrono(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais);
+  TNFSeEnviarSincrono(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais);
   ~TNFSeEnviarSincrono() override;
 
   // The batch number: set before Executar, replaced by the one a receipt carries.
@@ -44,7 +44,7 @@ class TNFSeEnviarSincrono : public TNFSeWebService {
 
 class TNFSeGerarNFSe : public TNFSeWebService {
  public:
-  TNFSeGerarNFSe(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais);
+  TNFSeGerarNFSe(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais);
   ~TNFSeGerarNFSe() override;
 
   const std::string& NumeroRps() const { return FNumeroRps; }

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kSessaoCrLf = "\r\n";
 }  // namespace
 
-TNFSeServicoSessaoBase::TNFSeServicoSessaoBase(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais)
+TNFSeServicoSessaoBase::TNFSeServicoSessaoBase(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais)
     : TNFSeWebService(AOwner) {
   FNotasFiscais = &ANotasFiscais;
 }

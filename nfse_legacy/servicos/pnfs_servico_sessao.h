@@ -16,7 +16,7 @@ class TNFSeG;
 // tags, optional signing and the not-available refusal.
 class TNFSeServicoSessaoBase : public TNFSeWebService {
  public:
-  TNFSeServicoSessaoBase(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais);
+  TNFSeServicoSessaoBase(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais);
 
   const std::string& NumeroLote() const { return FNumeroLote; }
   void SetNumeroLote(const std::string& AValue) { FNumeroLote = AValue; }

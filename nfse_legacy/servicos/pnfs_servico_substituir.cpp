@@ -37,7 +37,7 @@ std::string SubsTrocar(std::string texto, const std::string& de, const std::stri
 
 }  // namespace
 
-TNFSeSubstituirNFSe::TNFSeSubstituirNFSe(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
+TNFSeSubstituirNFSe::TNFSeSubstituirNFSe(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
   FNotasFiscais = &ANotasFiscais;
 }
 

@@ -12,7 +12,7 @@ class TretSubsNFSe;
 
 class TNFSeSubstituirNFSe : public TNFSeWebService {
  public:
-  TNFSeSubstituirNFSe(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais);
+  TNFSeSubstituirNFSe(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais);
   ~TNFSeSubstituirNFSe() override;
 
   // The NFS-e being replaced.

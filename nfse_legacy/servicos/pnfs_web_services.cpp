@@ -9,7 +9,7 @@
 #include "dfe/dfe_web_service.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
-#include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/config/pnfs_dono.h"
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
@@ -74,7 +74,7 @@ bool FachadaExecutar(TCliente& ACliente, std::string& codigo) {
 
 }  // namespace
 
-TWebServices::TWebServices(TOrvoNFSe* AOwner) : FOrvoNFSe(AOwner) {
+TWebServices::TWebServices(TOrvoNFSeDono* AOwner) : FOrvoNFSe(AOwner) {
   TNotasFiscais& notas = AOwner->NotasFiscais();
   FGerarLoteRPS = std::make_unique<TNFSeGerarLoteRPS>(AOwner, notas);
   FEnviarLoteRPS = std::make_unique<TNFSeEnviarLoteRPS>(AOwner, notas);

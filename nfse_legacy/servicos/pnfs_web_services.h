@@ -26,7 +26,7 @@
 
 namespace orvo::nfse_legacy {
 
-class TOrvoNFSe;
+class TOrvoNFSeDono;
 class TNFSeGerarLoteRPS;
 class TNFSeEnviarLoteRPS;
 class TNFSeTesteEnvioLoteRPS;
@@ -46,12 +46,12 @@ class TNFSeConsultarURL;
 class TWebServices {
  public:
   // The clients are made for the component and its note list, which must outlive the facade.
-  explicit TWebServices(TOrvoNFSe* AOwner);
+  explicit TWebServices(TOrvoNFSeDono* AOwner);
   ~TWebServices();
   TWebServices(const TWebServices&) = delete;
   TWebServices& operator=(const TWebServices&) = delete;
 
-  TOrvoNFSe* OrvoNFSe() const { return FOrvoNFSe; }
+  TOrvoNFSeDono* OrvoNFSe() const { return FOrvoNFSe; }
   TNFSeGerarLoteRPS& GerarLoteRPS() const { return *FGerarLoteRPS; }
   TNFSeEnviarLoteRPS& EnviarLoteRPS() const { return *FEnviarLoteRPS; }
   TNFSeTesteEnvioLoteRPS& TesteEnvioLoteRPS() const { return *FTesteEnvioLoteRPS; }
@@ -120,7 +120,7 @@ class TWebServices {
   // exception. The last query's false result raises through the client.
   bool ConsultarLoteAposEnvio(bool ARepetir);
 
-  TOrvoNFSe* FOrvoNFSe;
+  TOrvoNFSeDono* FOrvoNFSe;
   std::unique_ptr<TNFSeGerarLoteRPS> FGerarLoteRPS;
   std::unique_ptr<TNFSeEnviarLoteRPS> FEnviarLoteRPS;
   std::unique_ptr<TNFSeEnviarSincrono> FEnviarSincrono;

@@ -1,4 +1,4 @@
-// nfse_legacy/componente/pnfs_excecoes.h — the exception of the older NFS-e component and of its
+// nfse_legacy/config/pnfs_excecoes.h — the exception of the older NFS-e component and of its
 // web services: a request it cannot build or a reply it cannot take. Derived from the core's, so
 // one handler for that catches the failures of every fiscal-document family.
 #pragma once

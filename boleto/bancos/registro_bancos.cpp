@@ -214,7 +214,8 @@ void AcrescentarLinhaBanco(const TLinhaBanco& linha) {
   todas.insert(todas.end(), a.Linhas.begin(), a.Linhas.end());
   todas.push_back(linha);
   // The kind is stored in 8 bits; the next value after the last row is the only one free.
-  if (todas.size() > 256 || !LinhasEmPasso(todas))
+  // (A row of the table carries its factory by construction; one given here is checked for it.)
+  if (todas.size() > 256 || (!linha.EhApelido() && linha.Fabrica == nullptr) || !LinhasEmPasso(todas))
     throw EOrvoBoleto("Banco " + nome + " fora de passo com as linhas dos bancos: o tipo " +
                       std::to_string(static_cast<int>(linha.Tipo)) + " (esperado " + std::to_string(todas.size() - 1) +
                       "), um nome, número e carteira de nenhuma outra linha e a sua classe");

@@ -12,6 +12,7 @@
 #include "platform/report/output.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/trabalhos_adiados.h"
 #include "platform/rtl/utf8_text.h"
 #include "receipts/acerto_condicional.h"
 #include "receipts/avulso.h"
@@ -211,6 +212,10 @@ void TDoOrvoCPE::ExecutarComandoCPE(monitor::TOrvoNFeCTeCmd& cmd) {
       metodo = &m;
       break;
     }
+  // A receipt handed to the print service after the command is answered as a failure raised here
+  // would be.
+  if (rtl::TTrabalhosAdiados* adiados = rtl::TTrabalhosAdiados::DaThread())
+    adiados->FormaDaFalha = [](const std::string& falha) { return "Erro:" + falha; };
   try {
     if (metodo != nullptr) Executar(*metodo, cmd, *this, FMonitor);
   } catch (const std::exception& e) {

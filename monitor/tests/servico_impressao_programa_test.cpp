@@ -10,7 +10,9 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 
+#include "monitor/tests/console_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/loopback_http.h"
 
@@ -88,6 +90,114 @@ TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadl
   EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2));
   EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT")),
             "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
+}
+
+// What the terminal's answer files hold once `esperado` answers have come, taken one file after
+// another (a later answer joins one not taken yet), up to `limite`.
+std::string RespostasDoTerminal(MonitorProgram& monitor, const std::string& terminal, size_t esperado,
+                                std::chrono::seconds limite) {
+  std::string respostas;
+  const auto fim = Relogio::now() + limite;
+  size_t vistas = 0;
+  while (vistas < esperado && Relogio::now() < fim) {
+    const std::string r = monitor.TakeAnswer(terminal, std::chrono::duration_cast<std::chrono::milliseconds>(fim - Relogio::now()));
+    if (r == "(sem resposta)") break;
+    respostas += orvo::rtl::Cp1252ToUtf8(r);
+    vistas = 0;
+    for (size_t p = respostas.find("\r\n"); p != std::string::npos; p = respostas.find("\r\n", p + 2)) ++vistas;
+  }
+  return respostas;
+}
+
+// Waits until the service has taken more requests than `antes`; whether it did.
+bool ServicoRecebeu(LoopbackHttpServer& servico, size_t antes) {
+  for (int i = 0; i < 1000; ++i) {
+    if (servico.Requests().size() > antes) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// While a label or a receipt waits for a service that never answers, the monitor goes on: another
+// terminal's command is answered at once, the console answers, and the printing terminal's next
+// command waits for the print's answer and comes after it. SIGTERM during the wait ends the monitor
+// at once with the print answered as interrupted; a monitor killed during the wait answers the
+// command "Erro: Timeout" at its next start, once.
+TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleAreAnswered) {
+  constexpr int kPrazoLongo = 6;
+  LoopbackHttpServer servico;
+  CannedResponse mudo;
+  mudo.silent = true;
+  servico.Route("/*", mudo);
+  const std::string endereco = "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
+  const std::string sem_resposta =
+      "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazoLongo) + " s";
+  const std::string interrompida = "a impressão foi interrompida: o monitor está sendo encerrado";
+  struct {
+    const char* comando;
+    std::string falha;  // the answer of the print, given the service's failure
+  } casos[] = {
+      {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": "},
+      {"CPE.recibo", "Erro:Erro ao imprimir: "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.comando);
+    MonitorProgram monitor;
+    Preparar(monitor, endereco);
+    monitor.Set("Geral", "TempoLimiteImpressao", std::to_string(kPrazoLongo));
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+
+    size_t antes = servico.Requests().size();
+    const auto inicio = Relogio::now();
+    monitor.Send(c.comando);
+    ASSERT_TRUE(ServicoRecebeu(servico, antes)) << "the print never reached the service";
+    // The printing terminal's next command, written while its print waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    monitor.Send("NFE.Ativo");
+    for (const char* outro : {"_2", "_3"}) {
+      const auto antes = Relogio::now();
+      EXPECT_EQ(monitor.Command("NFE.Ativo", outro).Answer, "OK: Ativo\r\n") << outro;
+      EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1)) << outro;
+    }
+    {
+      const auto antes = Relogio::now();
+      const auto pagina = console.cli->Get("/painel/pComandos", console.sessao);
+      ASSERT_TRUE(pagina);
+      EXPECT_EQ(pagina->status, 200);
+      EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1));
+    }
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo)) << "the other terminals waited for the print";
+    EXPECT_EQ(RespostasDoTerminal(monitor, "", 2, std::chrono::seconds(kPrazoLongo) + kFolga),
+              c.falha + sem_resposta + "\r\nOK: Ativo\r\n");
+    EXPECT_GE(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo));
+
+    // SIGTERM while the print waits.
+    antes = servico.Requests().size();
+    monitor.Send(c.comando);
+    ASSERT_TRUE(ServicoRecebeu(servico, antes));
+    const auto parada = Relogio::now();
+    kill(monitor.Pid(), SIGTERM);
+    const int status = monitor.WaitForExit(std::chrono::seconds(20));
+    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+    if (status < 0) monitor.Kill();
+    EXPECT_LT(Relogio::now() - parada, std::chrono::seconds(2));
+    EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT")), c.falha + interrompida);
+    fs::remove(monitor / "SAINFE.TXT");
+
+    // Killed while the print waits: answered once, at the next start, as a command that may not
+    // have run to its end.
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    antes = servico.Requests().size();
+    monitor.Send(c.comando);
+    ASSERT_TRUE(ServicoRecebeu(servico, antes));
+    monitor.Kill();
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    EXPECT_EQ(monitor.TakeAnswer("", std::chrono::seconds(10)), "Erro: Timeout\r\n");
+    EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+    EXPECT_EQ(monitor.Stop(), "");
+  }
 }
 
 // A service that cuts its answer, or one that refuses the request, is named for what it did, not

@@ -303,9 +303,10 @@ TEST(ECFPrograma, TheEndOfPrintWaitEndsAtAStopAndAtAHangUp) {
   }
 }
 
-// An Epson printer that acknowledges and then sends without ever ending its reply is cut off at
-// the reply's ceiling (ten times the time-out), with the monitor's memory flat meanwhile.
-TEST(ECFPrograma, APrinterThatKeepsSendingIsCutOffAtTheCeilingWithFlatMemory) {
+// An Epson printer that acknowledges and then sends without ever ending its reply, or answers its
+// "still working" frame every half second for ever, is cut off at the reply's ceiling (ten times
+// the time-out), with the monitor's memory flat meanwhile.
+TEST(ECFPrograma, APrinterThatKeepsSendingOrStaysBusyIsCutOffAtTheCeilingWithFlatMemory) {
   // Once the monitor has let the line go, what the stand-in still sends is read away, so that it
   // can end (destroyed after the stand-in).
   struct Escoadouro {
@@ -325,35 +326,52 @@ TEST(ECFPrograma, APrinterThatKeepsSendingIsCutOffAtTheCeilingWithFlatMemory) {
       fim = true;
       if (leitor.joinable()) leitor.join();
     }
-  } escoadouro;
-  ScriptedSerialDevice linha;
-  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
-  // Start-of-text bytes only: taken for the acknowledgement, then for a reply that never ends.
-  linha.Reply(std::string(4096, '\x02')).Pause(50).RepeatForever();
-  linha.Start();
-  MonitorProgram monitor;
-  UsarImpressora(monitor, linha, ecf::ecfEpson, 1);
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  SessaoNoConsole console(monitor);
-  ASSERT_TRUE(console.Aberta()) << monitor.Output();
-  console.cli->set_read_timeout(180, 0);
-  const long antes = MemoriaResidenteKiB(monitor.Pid());
-  long pico = antes;
-  const auto inicio = std::chrono::steady_clock::now();
-  auto acao = std::async(std::launch::async, [&] { return Pressionar(console, "btnLeituraX"); });
-  while (acao.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
-    pico = std::max(pico, MemoriaResidenteKiB(monitor.Pid()));
-  const auto tempo = std::chrono::steady_clock::now() - inicio;
-  const std::optional<std::string> resposta = acao.get();
-  ASSERT_TRUE(resposta);
-  EXPECT_EQ(resposta->find("OK: Leitura X"), std::string::npos) << *resposta;
-  EXPECT_LT(tempo, std::chrono::seconds(120)) << *resposta;
-  EXPECT_LT(pico - antes, 10 * 1024) << "KiB before " << antes << ", at the peak " << pico;
-  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
-  EXPECT_EQ(monitor.Stop(), "");
-  escoadouro.Iniciar(linha.SlavePath());
-  std::cerr << "cut off after " << std::chrono::duration_cast<std::chrono::milliseconds>(tempo).count()
-            << " ms; resident memory " << antes << " KiB before, " << pico << " KiB at the peak: " << *resposta << "\n";
+  };
+  constexpr int kTempoLimite = 1;  // [ECF] Timeout: the ceiling is 10 s
+  struct {
+    const char* nome;
+    std::string bytes;  // sent again and again, `pausa` ms apart
+    int pausa;
+  } casos[] = {
+      // Start-of-text bytes only: taken for the acknowledgement, then for a reply that never ends.
+      {"stream", std::string(4096, '\x02'), 50},
+      // The printer's intermediate answer ("still working"), each one whole and checked.
+      {"busy", std::string("\x02\x80\x03", 3) + "0085", 500},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Escoadouro escoadouro;
+    ScriptedSerialDevice linha;
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    linha.Reply(c.bytes).Pause(c.pausa).RepeatForever();
+    linha.Start();
+    MonitorProgram monitor;
+    UsarImpressora(monitor, linha, ecf::ecfEpson, kTempoLimite);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+    console.cli->set_read_timeout(180, 0);
+    const long antes = MemoriaResidenteKiB(monitor.Pid());
+    long pico = antes;
+    const auto inicio = std::chrono::steady_clock::now();
+    auto acao = std::async(std::launch::async, [&] { return Pressionar(console, "btnLeituraX"); });
+    while (acao.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
+      pico = std::max(pico, MemoriaResidenteKiB(monitor.Pid()));
+    const auto tempo = std::chrono::steady_clock::now() - inicio;
+    const std::optional<std::string> resposta = acao.get();
+    ASSERT_TRUE(resposta);
+    EXPECT_EQ(resposta->find("OK: Leitura X"), std::string::npos) << *resposta;
+    EXPECT_NE(resposta->find("não está respondendo"), std::string::npos) << *resposta;
+    // The ceiling, and not much more: one wait of the reading, cut at ten times its time-out.
+    EXPECT_GE(tempo, std::chrono::seconds(10 * kTempoLimite)) << *resposta;
+    EXPECT_LT(tempo, std::chrono::seconds(3 * 10 * kTempoLimite)) << *resposta;
+    EXPECT_LT(pico - antes, 10 * 1024) << "KiB before " << antes << ", at the peak " << pico;
+    EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+    EXPECT_EQ(monitor.Stop(), "");
+    escoadouro.Iniciar(linha.SlavePath());
+    std::cerr << c.nome << ": cut off after " << std::chrono::duration_cast<std::chrono::milliseconds>(tempo).count()
+              << " ms; resident memory " << antes << " KiB before, " << pico << " KiB at the peak: " << *resposta << "\n";
+  }
 }
 
 }  // namespace

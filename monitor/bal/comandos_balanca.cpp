@@ -78,7 +78,7 @@ void TComandosBalancaEtiqueta::ProcessarComandoETQ(TOrvoNFeCTeCmd& cmd) {
     // sent after it, off the command intake: its answer waits for the service, the other
     // terminals do not.
     if (rtl::TTrabalhosAdiados* adiados = rtl::TTrabalhosAdiados::DaThread()) {
-      adiados->FormaDaFalha = [](const std::string& falha) { return "Erro:" + falha; };
+      adiados->Aceitar([](const std::string& falha) { return "Erro:" + falha; });
       adiados->Adiar([fila, etiqueta] {
         const print::RawJobResult job = print::SubmitRawBytes(fila, etiqueta, kArquivoEtiqueta);
         return job.ok() ? std::string() : job.error;

@@ -20,6 +20,10 @@ std::string ImprimirAposAutorizacao(const std::function<void()>& imprimir) {
   return "";
 }
 
+void AdiarImpressoesDoComando() {
+  if (orvo::rtl::TTrabalhosAdiados* adiados = orvo::rtl::TTrabalhosAdiados::DaThread()) adiados->Aceitar();
+}
+
 TRespostaSecoes& TRespostaSecoes::Texto(std::string_view texto) {
   FTexto += texto;
   return *this;

@@ -215,7 +215,7 @@ void TDoOrvoCPE::ExecutarComandoCPE(monitor::TOrvoNFeCTeCmd& cmd) {
   // A receipt handed to the print service after the command is answered as a failure raised here
   // would be.
   if (rtl::TTrabalhosAdiados* adiados = rtl::TTrabalhosAdiados::DaThread())
-    adiados->FormaDaFalha = [](const std::string& falha) { return "Erro:" + falha; };
+    adiados->Aceitar([](const std::string& falha) { return "Erro:" + falha; });
   try {
     if (metodo != nullptr) Executar(*metodo, cmd, *this, FMonitor);
   } catch (const std::exception& e) {

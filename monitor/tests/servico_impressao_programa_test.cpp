@@ -14,7 +14,9 @@
 
 #include "monitor/tests/console_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "nfe/nfe_web_services_test_support.h"
 #include "tests/support/loopback_http.h"
+#include "tests/support/tax_service.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -133,12 +135,14 @@ TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleA
   const std::string sem_resposta =
       "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazoLongo) + " s";
   const std::string interrompida = "a impressão foi interrompida: o monitor está sendo encerrado";
+  const std::string danfe = "NFE.ImprimirDANFe(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")";
   struct {
-    const char* comando;
+    std::string comando;
     std::string falha;  // the answer of the print, given the service's failure
   } casos[] = {
       {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": "},
       {"CPE.recibo", "Erro:Erro ao imprimir: "},
+      {danfe, "ERRO: Erro ao imprimir: "},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.comando);
@@ -198,6 +202,55 @@ TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleA
     EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
     EXPECT_EQ(monitor.Stop(), "");
   }
+}
+
+// An NFC-e authorised and then printed (the send's print parameter) on a service that never
+// answers: the answer keeps the authorisation, the print's failure told after it, as a print
+// failing in the command is.
+TEST(ServicoDeImpressaoPrograma, AReceiptThatCannotBePrintedAfterItsAuthorisationKeepsIt) {
+  LoopbackHttpServer servico;
+  CannedResponse mudo;
+  mudo.silent = true;
+  servico.Route("/*", mudo);
+  const std::string endereco = "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
+  orvo::testing::TaxServiceStandIn sefaz;
+  sefaz.ReplyScripted("/NfeAutorizacao", {[](const orvo::testing::RecordedRequest& r) {
+                        return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">"
+                               "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2"
+                               "</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote "
+                               "processado</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto>" +
+                               orvo::nfe::teste::Protocolo(orvo::nfe::teste::DoPedido(r), 100) +
+                               "</retEnviNFe></nfeResultMsg>";
+                      }});
+  MonitorProgram monitor;
+  Preparar(monitor, endereco);
+  UsarServicosDeTeste(monitor, "[NFCe_SP_H]\r\nURL-QRCode=https://qrcode.example/\r\n"
+                               "URL-ConsultaNFCe=https://consulta.example/\r\nNfeAutorizacao_4.00=" +
+                                   sefaz.Url("/NfeAutorizacao") + "\r\n");
+  monitor.Set("WebService", "UF", "SP");
+  monitor.Set("NFCe", "IdToken", "1");
+  monitor.Set("NFCe", "Token", "CSCDETESTE123");
+  monitor.Set("DANFE", "MostraPreview", "0");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  WriteFileBytes(monitor / "nfce.ini",
+                 "[Identificacao]\r\nNaturezaOperacao=VENDA AO CONSUMIDOR\r\nModelo=65\r\nSerie=2\r\nNumero=502\r\n"
+                 "indPres=1\r\n[Emitente]\r\nCNPJ=11222333000181\r\nRazao=EMPRESA DE TESTE LTDA\r\nIE=110042490114\r\n"
+                 "CRT=1\r\nLogradouro=RUA DAS FLORES\r\nNumero=100\r\nBairro=CENTRO\r\nCidade=Sao Paulo\r\n"
+                 "CidadeCod=3550308\r\nUF=SP\r\nCEP=01001000\r\n[Produto001]\r\nCodigo=10\r\nEAN=SEM GTIN\r\n"
+                 "Descricao=CAFE 500G\r\nNCM=09012100\r\nCFOP=5102\r\nUnidade=UN\r\nQuantidade=1\r\nValorUnitario=15\r\n"
+                 "ValorTotal=15\r\n[ICMS001]\r\nCSOSN=102\r\n[PIS001]\r\nCST=49\r\n[COFINS001]\r\nCST=49\r\n[Total]\r\n"
+                 "ValorProduto=15\r\nValorNota=15\r\n[Transportador]\r\nFretePorConta=9\r\n[pag001]\r\ntpag=01\r\n"
+                 "vPag=15\r\n");
+  const size_t antes = servico.Requests().size();
+  const std::string resposta =
+      Texto(monitor.Command("NFE.CriarEnviarNFe(" + Aspas((monitor / "nfce.ini").string()) + ",1,1)").Answer);
+  EXPECT_TRUE(resposta.starts_with("OK: ")) << resposta;
+  EXPECT_NE(resposta.find("CStat=100"), std::string::npos) << resposta;
+  EXPECT_TRUE(resposta.ends_with("\r\nErro ao imprimir: Erro ao imprimir: o serviço de impressão em " + endereco +
+                                 " não respondeu em " + std::to_string(kPrazo) + " s\r\n"))
+      << resposta;
+  EXPECT_GT(servico.Requests().size(), antes) << "the receipt never reached the service";
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // A service that cuts its answer, or one that refuses the request, is named for what it did, not

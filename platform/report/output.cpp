@@ -49,7 +49,7 @@ std::string SafeFileName(const std::string& name) {
 // The jobs of the command in hand when its prints go to the print service after it (see
 // platform/rtl/trabalhos_adiados.h); nullptr: a print goes now.
 rtl::TTrabalhosAdiados* AdiamentoLocked(const OutputState& s) {
-  return s.sink == nullptr ? rtl::TTrabalhosAdiados::DaThread() : nullptr;
+  return s.sink == nullptr ? rtl::TTrabalhosAdiados::Aceitando() : nullptr;
 }
 
 }  // namespace

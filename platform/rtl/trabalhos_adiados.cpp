@@ -19,6 +19,15 @@ TTrabalhosAdiados::TAtivo::~TAtivo() { trabalhos_ativos = FAnterior; }
 
 TTrabalhosAdiados* TTrabalhosAdiados::DaThread() { return trabalhos_ativos; }
 
+TTrabalhosAdiados* TTrabalhosAdiados::Aceitando() {
+  return trabalhos_ativos != nullptr && trabalhos_ativos->Aceita() ? trabalhos_ativos : nullptr;
+}
+
+void TTrabalhosAdiados::Aceitar(std::function<std::string(const std::string&)> forma) {
+  FAceita = true;
+  FormaDaFalha = std::move(forma);
+}
+
 void TTrabalhosAdiados::Adiar(TTrabalhoAdiado trabalho) { FTrabalhos.push_back({std::move(trabalho), FGrupoAtual}); }
 
 TTrabalhosAdiados::TResultado TTrabalhosAdiados::Executar() const {

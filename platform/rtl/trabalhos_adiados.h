@@ -30,8 +30,15 @@ class TTrabalhosAdiados {
     TTrabalhosAdiados* FAnterior;
   };
 
-  // The collector active on this thread, or nullptr: the job is then done at once by its caller.
+  // The collector active on this thread, or nullptr.
   static TTrabalhosAdiados* DaThread();
+  // The collector active on this thread when the code running there takes its jobs deferred: the
+  // command said how a failure of its own jobs answers it (Aceitar), or a group is open; nullptr:
+  // the job is done at once by its caller, as the command expects.
+  static TTrabalhosAdiados* Aceitando();
+  // The command takes its jobs deferred; `forma` makes its answer from a failure's message (empty:
+  // the caller's usual error answer, as for a failure raised by the command).
+  void Aceitar(std::function<std::string(const std::string&)> forma = {});
 
   // Takes a job. A job of the command itself whose failure ends the command: the jobs after it
   // are not done and the answer is the failure (FormaDaFalha). A job of a group (TGrupo) that
@@ -43,6 +50,7 @@ class TTrabalhosAdiados {
   // The command's answer when one of its own jobs failed, from the failure's message; empty: the
   // caller's usual error answer.
   std::function<std::string(const std::string&)> FormaDaFalha;
+  bool Aceita() const { return FAceita || FGrupoAtual > 0; }
   // Names the command asked for (print queues chosen), for its jobs to check when they run.
   std::vector<std::string> Pedidos;
 
@@ -56,8 +64,9 @@ class TTrabalhosAdiados {
   // Does the jobs in order, on the calling thread (any thread; the collector need not be active).
   TResultado Executar() const;
 
-  // While alive, the jobs handed to the thread's collector belong to one group: `texto` makes what
-  // a failure of the group adds to the answer. Without an active collector it does nothing.
+  // While alive, the jobs handed to the thread's collector belong to one group (and are taken
+  // deferred): `texto` makes what a failure of the group adds to the answer. Without an active
+  // collector it does nothing.
   class TGrupo {
    public:
     explicit TGrupo(std::function<std::string(const std::string&)> texto);
@@ -78,6 +87,7 @@ class TTrabalhosAdiados {
   std::vector<TTrabalho> FTrabalhos;
   std::vector<std::function<std::string(const std::string&)>> FGrupos;  // the text of group i + 1
   int FGrupoAtual = 0;
+  bool FAceita = false;
 };
 
 }  // namespace orvo::rtl

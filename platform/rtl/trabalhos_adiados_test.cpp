@@ -40,6 +40,7 @@ TEST(TrabalhosAdiados, FailuresEndWhatTheyBelongTo) {
     {
       const TTrabalhosAdiados::TAtivo ativo(trabalhos);
       ASSERT_EQ(TTrabalhosAdiados::DaThread(), &trabalhos);
+      trabalhos.Aceitar();
       std::vector<std::unique_ptr<TTrabalhosAdiados::TGrupo>> grupos;
       int aberto = 0;
       for (size_t i = 0; i < c.passos.size(); ++i) {
@@ -70,12 +71,21 @@ TEST(TrabalhosAdiados, FailuresEndWhatTheyBelongTo) {
   }
 }
 
-// Without a collector on the thread a group does nothing, and another thread never sees this
-// thread's collector.
-TEST(TrabalhosAdiados, OnlyTheThreadThatCollectsDefers) {
+// Jobs are taken deferred only on the thread that collects, once the command said it takes them
+// so (or inside a group): a command that did not expects its print done at once.
+TEST(TrabalhosAdiados, OnlyACommandThatTakesThemDefersItsJobs) {
   { const TTrabalhosAdiados::TGrupo grupo([](const std::string& f) { return f; }); }
+  EXPECT_EQ(TTrabalhosAdiados::Aceitando(), nullptr);
   TTrabalhosAdiados trabalhos;
   const TTrabalhosAdiados::TAtivo ativo(trabalhos);
+  EXPECT_EQ(TTrabalhosAdiados::Aceitando(), nullptr);
+  {
+    const TTrabalhosAdiados::TGrupo grupo([](const std::string& f) { return f; });
+    EXPECT_EQ(TTrabalhosAdiados::Aceitando(), &trabalhos);
+  }
+  EXPECT_EQ(TTrabalhosAdiados::Aceitando(), nullptr);
+  trabalhos.Aceitar();
+  EXPECT_EQ(TTrabalhosAdiados::Aceitando(), &trabalhos);
   TTrabalhosAdiados* visto = &trabalhos;
   std::thread([&] { visto = TTrabalhosAdiados::DaThread(); }).join();
   EXPECT_EQ(visto, nullptr);

@@ -45,14 +45,45 @@ void Preparar(MonitorProgram& monitor, const std::string& servidor) {
   WriteFileBytes(monitor / "RECIBO.INI", "[empresa]\r\nnome=Loja Teste\r\n[titulo]\r\nDocto=4711\r\n");
 }
 
+// The service takes every request and never answers; its address.
+std::string Mudo(LoopbackHttpServer& servico) {
+  CannedResponse mudo;
+  mudo.silent = true;
+  servico.Route("/*", mudo);
+  return "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
+}
+
+// Waits until the service has taken more requests than `antes`; whether it did.
+bool ServicoRecebeu(LoopbackHttpServer& servico, size_t antes) {
+  for (int i = 0; i < 1000; ++i) {
+    if (servico.Requests().size() > antes) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// SIGTERM once `comando` of the terminal ENTNFE.TXT reached the service that never answers: the
+// monitor ends cleanly within 2 s; what SAINFE.TXT holds then (the command's answer), taken.
+std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServer& servico, const std::string& comando) {
+  const size_t antes = servico.Requests().size();
+  monitor.Send(comando);
+  EXPECT_TRUE(ServicoRecebeu(servico, antes)) << comando << " never reached the service";
+  const auto inicio = Relogio::now();
+  kill(monitor.Pid(), SIGTERM);
+  const int status = monitor.WaitForExit(std::chrono::seconds(20));
+  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+  if (status < 0) monitor.Kill();
+  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2)) << comando;
+  const std::string resposta = Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT"));
+  fs::remove(monitor / "SAINFE.TXT");
+  return resposta;
+}
+
 // A label and a receipt to a service that never answers each end at the deadline, naming it; the
 // monitor goes on answering, and SIGTERM during a print still waiting ends the monitor at once.
 TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadline) {
   LoopbackHttpServer servico;
-  CannedResponse mudo;
-  mudo.silent = true;
-  servico.Route("/*", mudo);
-  const std::string endereco = "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
+  const std::string endereco = Mudo(servico);
   MonitorProgram monitor;
   Preparar(monitor, endereco);
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
@@ -80,17 +111,7 @@ TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadl
   monitor.Set("Geral", "TempoLimiteImpressao", "60");
   monitor.WriteSettings();
   EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
-  const size_t pedidos = servico.Requests().size();
-  monitor.Send("ETQ.Imprime");
-  for (int i = 0; i < 500 && servico.Requests().size() == pedidos; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_GT(servico.Requests().size(), pedidos) << "the label never reached the service";
-  const auto inicio = Relogio::now();
-  kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(20));
-  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
-  if (status < 0) monitor.Kill();
-  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2));
-  EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT")),
+  EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, "ETQ.Imprime"),
             "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
 }
 
@@ -111,15 +132,6 @@ std::string RespostasDoTerminal(MonitorProgram& monitor, const std::string& term
   return respostas;
 }
 
-// Waits until the service has taken more requests than `antes`; whether it did.
-bool ServicoRecebeu(LoopbackHttpServer& servico, size_t antes) {
-  for (int i = 0; i < 1000; ++i) {
-    if (servico.Requests().size() > antes) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // While a label or a receipt waits for a service that never answers, the monitor goes on: another
 // terminal's command is answered at once, the console answers, and the printing terminal's next
 // command waits for the print's answer and comes after it. SIGTERM during the wait ends the monitor
@@ -128,10 +140,7 @@ bool ServicoRecebeu(LoopbackHttpServer& servico, size_t antes) {
 TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleAreAnswered) {
   constexpr int kPrazoLongo = 6;
   LoopbackHttpServer servico;
-  CannedResponse mudo;
-  mudo.silent = true;
-  servico.Route("/*", mudo);
-  const std::string endereco = "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
+  const std::string endereco = Mudo(servico);
   const std::string sem_resposta =
       "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazoLongo) + " s";
   const std::string interrompida = "a impressão foi interrompida: o monitor está sendo encerrado";
@@ -178,17 +187,7 @@ TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleA
     EXPECT_GE(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo));
 
     // SIGTERM while the print waits.
-    antes = servico.Requests().size();
-    monitor.Send(c.comando);
-    ASSERT_TRUE(ServicoRecebeu(servico, antes));
-    const auto parada = Relogio::now();
-    kill(monitor.Pid(), SIGTERM);
-    const int status = monitor.WaitForExit(std::chrono::seconds(20));
-    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
-    if (status < 0) monitor.Kill();
-    EXPECT_LT(Relogio::now() - parada, std::chrono::seconds(2));
-    EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT")), c.falha + interrompida);
-    fs::remove(monitor / "SAINFE.TXT");
+    EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, c.comando), c.falha + interrompida);
 
     // Killed while the print waits: answered once, at the next start, as a command that may not
     // have run to its end.
@@ -209,18 +208,10 @@ TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleA
 // failing in the command is.
 TEST(ServicoDeImpressaoPrograma, AReceiptThatCannotBePrintedAfterItsAuthorisationKeepsIt) {
   LoopbackHttpServer servico;
-  CannedResponse mudo;
-  mudo.silent = true;
-  servico.Route("/*", mudo);
-  const std::string endereco = "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
+  const std::string endereco = Mudo(servico);
   orvo::testing::TaxServiceStandIn sefaz;
   sefaz.ReplyScripted("/NfeAutorizacao", {[](const orvo::testing::RecordedRequest& r) {
-                        return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">"
-                               "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2"
-                               "</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote "
-                               "processado</xMotivo><cUF>35</cUF><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto>" +
-                               orvo::nfe::teste::Protocolo(orvo::nfe::teste::DoPedido(r), 100) +
-                               "</retEnviNFe></nfeResultMsg>";
+                        return orvo::nfe::teste::RetEnviSincrona(r, 100, "Autorizado o uso da NF-e");
                       }});
   MonitorProgram monitor;
   Preparar(monitor, endereco);

@@ -250,6 +250,35 @@ TEST(ECFPrograma, APrinterThatFailsMidCouponNeitherFreezesTheMonitorNorHoldsItsS
   }
 }
 
+// A Bematech printer that never answers (its line up, nothing sent back) is asked three times in
+// each of its two framings, each try waited for its time-out and no longer: the X reading fails as
+// not answering after six time-outs.
+TEST(ECFPrograma, ASilentPrinterIsWaitedForItsTimeOutOnEachTryOnly) {
+  for (const int tempo : {1, 2}) {
+    SCOPED_TRACE(tempo);
+    ScriptedSerialDevice linha;
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    linha.Responder([](const std::string&) { return std::string(); }).Start();
+    MonitorProgram monitor;
+    UsarImpressora(monitor, linha, ecf::ecfBematech, tempo);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+    const auto inicio = std::chrono::steady_clock::now();
+    const std::optional<std::string> resposta = Pressionar(console, "btnLeituraX");
+    const auto gasto = std::chrono::steady_clock::now() - inicio;
+    ASSERT_TRUE(resposta);
+    EXPECT_NE(resposta->find("Impressora Bematech não responde (ACK = 0)"), std::string::npos) << *resposta;
+    const std::string transcricao = linha.Transcript();
+    size_t tentativas = 0;
+    for (size_t p = transcricao.find("-> "); p != std::string::npos; p = transcricao.find("-> ", p + 3)) ++tentativas;
+    EXPECT_EQ(tentativas, 6u) << transcricao;
+    EXPECT_GE(gasto, std::chrono::seconds(6 * tempo));
+    EXPECT_LT(gasto, std::chrono::seconds(6 * tempo + 3));
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+}
+
 // The monitor's resident memory, in KiB (0 when it cannot be read).
 long MemoriaResidenteKiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");

@@ -62,14 +62,19 @@ bool ServicoRecebeu(LoopbackHttpServer& servico, size_t antes) {
   return false;
 }
 
-// SIGTERM once `comando` of the terminal ENTNFE.TXT reached the service that never answers: the
-// monitor ends cleanly within 2 s; what SAINFE.TXT holds then (the command's answer), taken.
-std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServer& servico, const std::string& comando) {
+// SIGTERM (or, `por_comando`, "NFE.EncerrarMonitor" from another terminal) once `comando` of the
+// terminal ENTNFE.TXT reached the service that never answers: the monitor ends cleanly within 2 s;
+// what SAINFE.TXT holds then (the command's answer), taken.
+std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServer& servico, const std::string& comando,
+                                      bool por_comando = false) {
   const size_t antes = servico.Requests().size();
   monitor.Send(comando);
   EXPECT_TRUE(ServicoRecebeu(servico, antes)) << comando << " never reached the service";
   const auto inicio = Relogio::now();
-  kill(monitor.Pid(), SIGTERM);
+  if (por_comando)
+    monitor.Send("NFE.EncerrarMonitor", "_9");
+  else
+    kill(monitor.Pid(), SIGTERM);
   const int status = monitor.WaitForExit(std::chrono::seconds(20));
   EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
   if (status < 0) monitor.Kill();
@@ -111,8 +116,14 @@ TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadl
   monitor.Set("Geral", "TempoLimiteImpressao", "60");
   monitor.WriteSettings();
   EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
-  EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, "ETQ.Imprime"),
-            "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
+  const std::string interrompida =
+      "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado";
+  EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, "ETQ.Imprime"), interrompida);
+  // The same when another terminal ends the monitor (the start asks the service for no queue).
+  monitor.Set("Geral", "Impressora", "");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, "ETQ.Imprime", true), interrompida);
+  EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE_9.TXT")), "OK: ");
 }
 
 // What the terminal's answer files hold once `esperado` answers have come, taken one file after

@@ -109,11 +109,11 @@ std::string EscolherModelo(const TMetodo& m, const monitor::TControlesConfigurac
 }
 
 // The receipt printer by its name, the letter case aside; an unknown or empty name keeps the
-// printer chosen before.
-void SelecionarImpressora(const std::string& nome, const std::vector<std::string>& instaladas) {
-  if (report::SelectPrinter(nome)) return;
-  for (const std::string& fila : instaladas)
-    if (!nome.empty() && rtl::SameText(fila, nome)) {
+// printer chosen before. The installed printers are asked for only when a name needs them.
+void SelecionarImpressora(const std::string& nome, monitor::TfrmOrvoNfeMonitor& monitor) {
+  if (nome.empty() || report::SelectPrinter(nome)) return;
+  for (const std::string& fila : monitor.ImpressorasInstaladas())
+    if (rtl::SameText(fila, nome)) {
       report::SelectPrinter(fila);
       return;
     }
@@ -163,7 +163,7 @@ void Executar(const TMetodo& m, const monitor::TOrvoNFeCTeCmd& cmd, const TDoOrv
     modelo->Prepare().SavePdf(form->RLPDFFilter1.FileName, info);
     return;
   }
-  SelecionarImpressora(monitor.Controles.cbxImpressora, monitor.ImpressorasInstaladas());
+  SelecionarImpressora(monitor.Controles.cbxImpressora, monitor);
   if (m.acao == TAcao::Visualizar) {
     report::SavePreview(modelo->Prepare(), info, std::string(m.metodo));
     return;

@@ -159,15 +159,20 @@ TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleA
   struct {
     std::string comando;
     std::string falha;  // the answer of the print, given the service's failure
+    bool com_impressora = true;  // the settings name the receipt printer (asked for at the start)
   } casos[] = {
       {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": "},
       {"CPE.recibo", "Erro:Erro ao imprimir: "},
+      // No receipt printer named: the installed printers are never asked for, at the start or by
+      // the receipt, and the service's default queue is asked by the print.
+      {"CPE.recibo", "Erro:Erro ao imprimir: ", false},
       {danfe, "ERRO: Erro ao imprimir: "},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.comando);
+    SCOPED_TRACE(c.comando + (c.com_impressora ? "" : " (no printer named)"));
     MonitorProgram monitor;
     Preparar(monitor, endereco);
+    if (!c.com_impressora) monitor.Set("Geral", "Impressora", "");
     monitor.Set("Geral", "TempoLimiteImpressao", std::to_string(kPrazoLongo));
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     SessaoNoConsole console(monitor);

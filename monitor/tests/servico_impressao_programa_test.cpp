@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "monitor/tests/console_programa_test_support.h"
+#include "monitor/sat/respostas_sat_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "tests/support/loopback_http.h"
@@ -167,12 +168,16 @@ TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleA
       // the receipt, and the service's default queue is asked by the print.
       {"CPE.recibo", "Erro:Erro ao imprimir: ", false},
       {danfe, "ERRO: Erro ao imprimir: "},
+      // The CF-e receipt of a CF-e file written beside (its path completed below).
+      {"SAT.imprimir", "Erro:Erro ao imprimir: "},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.comando + (c.com_impressora ? "" : " (no printer named)"));
     MonitorProgram monitor;
     Preparar(monitor, endereco);
     if (!c.com_impressora) monitor.Set("Geral", "Impressora", "");
+    WriteFileBytes(monitor / "cfe.xml", CFeDoAparelho());
+    const std::string comando = c.comando == "SAT.imprimir" ? c.comando + "(" + (monitor / "cfe.xml").string() + ")" : c.comando;
     monitor.Set("Geral", "TempoLimiteImpressao", std::to_string(kPrazoLongo));
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     SessaoNoConsole console(monitor);
@@ -180,7 +185,7 @@ TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleA
 
     size_t antes = servico.Requests().size();
     const auto inicio = Relogio::now();
-    monitor.Send(c.comando);
+    monitor.Send(comando);
     ASSERT_TRUE(ServicoRecebeu(servico, antes)) << "the print never reached the service";
     // The printing terminal's next command, written while its print waits.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -203,13 +208,13 @@ TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleA
     EXPECT_GE(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo));
 
     // SIGTERM while the print waits.
-    EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, c.comando), c.falha + interrompida);
+    EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, comando), c.falha + interrompida);
 
     // Killed while the print waits: answered once, at the next start, as a command that may not
     // have run to its end.
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     antes = servico.Requests().size();
-    monitor.Send(c.comando);
+    monitor.Send(comando);
     ASSERT_TRUE(ServicoRecebeu(servico, antes));
     monitor.Kill();
     ASSERT_TRUE(monitor.Start()) << monitor.Output();

@@ -16,6 +16,7 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/trabalhos_adiados.h"
 #include "platform/rtl/erros_do_sistema.h"
 
 namespace orvo::monitor {
@@ -73,7 +74,18 @@ void TComandosBalancaEtiqueta::ProcessarComandoETQ(TOrvoNFeCTeCmd& cmd) {
     const rtl::TMemIniFile ini(FMonitor.OrvoNFeMonitorINI);
     const std::string fila = ini.ReadString("Geral", "ImpressoraETQ", "0");
     // The queue and the bytes go to the print service as they are, never through a shell; the
-    // answer says whether the service took the job.
+    // answer says whether the service took the job. A terminal's command hands the job over to be
+    // sent after it, off the command intake: its answer waits for the service, the other
+    // terminals do not.
+    if (rtl::TTrabalhosAdiados* adiados = rtl::TTrabalhosAdiados::DaThread()) {
+      adiados->Aceitar([](const std::string& falha) { return "Erro:" + falha; });
+      adiados->Adiar([fila, etiqueta] {
+        const print::RawJobResult job = print::SubmitRawBytes(fila, etiqueta, kArquivoEtiqueta);
+        return job.ok() ? std::string() : job.error;
+      });
+      cmd.SetResposta("OK!");
+      return;
+    }
     const print::RawJobResult job = print::SubmitRawBytes(fila, etiqueta, kArquivoEtiqueta);
     cmd.SetResposta(job.ok() ? std::string("OK!") : "Erro:" + job.error);
   } catch (const std::exception& e) {

@@ -18,6 +18,8 @@
 // 6. the marker is removed.
 // No file is ever opened through a symbolic link; answers and logs are created owner-only.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -39,10 +42,13 @@
 #include "foundation/util_strings.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/nfe_monitor.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/process_memory.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/trabalhos_adiados.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/erros_do_sistema.h"
 
@@ -93,6 +99,12 @@ std::string ComLinhasCRLF(std::string_view texto) { return orvo::foundation::Tro
 // Objects whose answer the router writes behind "OK: ".
 bool RespostaComOK(const std::string& objeto) {
   return objeto == "NFE" || objeto == "CTE" || objeto == "MDFE" || objeto == "BAL" || objeto == "ETQ";
+}
+
+// The answer of a command that failed with `mensagem`: a message that already says it is an
+// error is not prefixed twice; the secrets an error repeating the command carries are masked.
+std::string RespostaDeErro(const std::string& mensagem) {
+  return MascararSenhas(mensagem.starts_with("ERRO: ") ? mensagem : "ERRO: " + mensagem);
 }
 
 bool TemPrefixoConhecido(std::string_view t) {
@@ -182,6 +194,7 @@ void TfrmOrvoNfeMonitor::DoOrvoTimer() {
     // file of a terminal is taken while an earlier answer of that terminal is still held; the
     // other terminals go on being answered.
     EntregarRespostasRetidas();
+    EntregarRespostasAdiadas();
     const bool achou = ProcurarComando();
     if (achou && TomarComando()) {
       sem_intervalo = true;
@@ -412,9 +425,10 @@ void TfrmOrvoNfeMonitor::DefinirArquivosDeResposta(const std::string& nome_encon
 // Whether the terminal that writes this command file still has an answer held: its commands
 // wait behind it.
 bool TfrmOrvoNfeMonitor::TerminalRetido(const std::string& nome_comando) const {
-  if (FRespostasRetidas.empty()) return false;
+  if (FRespostasRetidas.empty() && FRespostasAdiadas.empty()) return false;
   const std::string saida = ArquivoDeResposta(nome_comando);
-  return std::any_of(FRespostasRetidas.begin(), FRespostasRetidas.end(), [&](const TRespostaRetida& r) { return r.saida == saida; });
+  return std::any_of(FRespostasRetidas.begin(), FRespostasRetidas.end(), [&](const TRespostaRetida& r) { return r.saida == saida; }) ||
+         std::any_of(FRespostasAdiadas.begin(), FRespostasAdiadas.end(), [&](const auto& a) { return a->saida == saida; });
 }
 
 std::string TfrmOrvoNfeMonitor::ArquivoDeResposta(const std::string& nome_encontrado) const {
@@ -540,6 +554,18 @@ void TfrmOrvoNfeMonitor::Processar() {
     }
     // The files this command writes reach the disk together, once each, before its answer.
     orvo::rtl::TDescargasPendentes descargas;
+    // A terminal's command hands its prints to the print service after it, off the intake: the
+    // other terminals are answered while the service takes its time (AdiarResposta).
+    orvo::rtl::TTrabalhosAdiados impressoes;
+    std::optional<orvo::rtl::TTrabalhosAdiados::TAtivo> coleta;
+    if (Controles.rbTXT && !FArqEmProcessamento.empty()) coleta.emplace(impressoes);
+    const auto responder = [&](const std::string& comando, const std::string& resposta, const std::string& prefixo, bool erro) {
+      coleta.reset();
+      if (impressoes.Vazio())
+        EscreverResposta(comando, resposta);
+      else
+        AdiarResposta(comando, resposta, prefixo, erro, impressoes);
+    };
 
     try {
       const bool conhecido = TemPrefixoConhecido(t);
@@ -560,27 +586,108 @@ void TfrmOrvoNfeMonitor::Processar() {
           throw std::runtime_error("Comando inválido (" + t + ")");
         executor->second(Cmd);
         std::string resposta;
+        const std::string prefixo = !Controles.cbModoXML && RespostaComOK(Cmd.Objeto()) ? "OK: " : "";
         if (Controles.cbModoXML) {
           orvo::rtl::TStringList arquivo;
           arquivo.LoadFromFile(Cmd.Resposta());
           resposta = arquivo.Text();
         } else {
-          resposta = (RespostaComOK(Cmd.Objeto()) ? "OK: " : "") + Cmd.Resposta();
+          resposta = prefixo + Cmd.Resposta();
         }
-        EscreverResposta(t, resposta);
+        responder(t, resposta, prefixo, false);
       } else {
         CmdXML.Comando = t;
-        EscreverResposta(t, CmdXML.Resposta);
+        responder(t, CmdXML.Resposta, "", false);
       }
     } catch (const ERespostaRetida&) {
       throw;  // the command's answer is held, not replaced by an error
     } catch (const std::exception& e) {
       // A message that already says it is an error is not prefixed twice. An error may repeat
       // the command: the secrets it carries are masked in the answer file too.
-      const std::string mensagem = e.what();
-      EscreverResposta(t, MascararSenhas(mensagem.starts_with("ERRO: ") ? mensagem : "ERRO: " + mensagem));
+      responder(t, RespostaDeErro(e.what()), "", true);
     }
   }
+}
+
+void TfrmOrvoNfeMonitor::AdiarResposta(const std::string& comando, const std::string& resposta, const std::string& prefixo,
+                                       bool erro, orvo::rtl::TTrabalhosAdiados& trabalhos) {
+  auto adiada = std::make_unique<TRespostaAdiada>();
+  adiada->arquivo = FArqEmProcessamento;
+  adiada->saida = ArqSaiTXT;
+  adiada->saida_tmp = ArqSaiTMP;
+  adiada->comando = comando;
+  adiada->resposta = resposta;
+  adiada->prefixo = prefixo;
+  adiada->erro = erro;
+  // What the command wrote reaches the disk now, as it would before its answer.
+  adiada->falha_das_descargas = orvo::rtl::DescarregarPendentes();
+  adiada->trabalhos = std::move(trabalhos);
+  TRespostaAdiada* r = adiada.get();
+  {
+    // The stop signals stay with the loop: the printing thread never takes one.
+    sigset_t mascara;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mascara);
+    TEventLoop::BlockTerminationSignals();
+    orvo::rtl::ScopeExit restaurar([&mascara]() noexcept { pthread_sigmask(SIG_SETMASK, &mascara, nullptr); });
+    r->executor = std::thread([this, r] {
+      r->resultado = r->trabalhos.Executar();
+      r->terminou = true;
+      // The intake writes the answer at once rather than at its next look.
+      FLoop.Post([this] {
+        if (FTimer1Ativo && !Encerrando()) FLoop.ArmTimer(FTimer1, std::chrono::milliseconds(0));
+      });
+    });
+  }
+  FRespostasAdiadas.push_back(std::move(adiada));
+  FArqEmProcessamento.clear();
+  FComandoConfirmado = false;
+}
+
+void TfrmOrvoNfeMonitor::EntregarRespostasAdiadas(bool todas) {
+  if (FRespostasAdiadas.empty()) return;
+  // At the end of the run a print still waiting ends now, answered as interrupted.
+  if (todas) orvo::net::InterruptWaits();
+  const std::string sai = ArqSaiTXT, tmp = ArqSaiTMP, em_processamento = FArqEmProcessamento;
+  const bool confirmado = FComandoConfirmado;
+  for (auto it = FRespostasAdiadas.begin(); it != FRespostasAdiadas.end();) {
+    if (!todas && !(*it)->terminou) {
+      ++it;
+      continue;
+    }
+    const std::unique_ptr<TRespostaAdiada> a = std::move(*it);
+    it = FRespostasAdiadas.erase(it);
+    a->executor.join();
+    std::string resposta;
+    if (!a->falha_das_descargas.empty())
+      resposta = "ERRO: " + a->falha_das_descargas;
+    else if (a->erro)
+      resposta = a->resposta;
+    else if (a->resultado.falhou)
+      resposta = a->trabalhos.FormaDaFalha ? a->prefixo + a->trabalhos.FormaDaFalha(a->resultado.falha)
+                                           : RespostaDeErro(a->resultado.falha);
+    else
+      resposta = a->resposta + a->resultado.acrescimo;
+    FArqEmProcessamento = a->arquivo;
+    FComandoConfirmado = false;
+    ArqSaiTXT = a->saida;
+    ArqSaiTMP = a->saida_tmp;
+    try {
+      orvo::rtl::TDescargasPendentes descargas;
+      EscreverResposta(a->comando, resposta);
+      ConcluirComando();
+    } catch (const ERespostaRetida&) {
+      // Held with its command's file (its terminal waits behind it), written by a later tick.
+    } catch (const std::exception& e) {
+      // The held file stays where it is: the next start answers it.
+      FArqEmProcessamento.clear();
+      FComandoConfirmado = false;
+      TratarExcecao(e);
+    }
+  }
+  ArqSaiTXT = sai;
+  ArqSaiTMP = tmp;
+  FArqEmProcessamento = em_processamento;
+  FComandoConfirmado = confirmado;
 }
 
 std::string TfrmOrvoNfeMonitor::RegistrarResultado(const std::string& comando, const std::string& resposta) {

@@ -106,6 +106,9 @@ void TfrmOrvoNfeMonitor::FormClose() {
 }
 
 void TfrmOrvoNfeMonitor::FormDestroy() {
+  // A print still waiting for the print service ends now; its command is answered before the
+  // program ends.
+  EntregarRespostasAdiadas(true);
   PararVarredura();
   PararTimer1();
   PararVigiaDaPasta();

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -36,6 +37,7 @@
 #include "monitor/core/event_loop.h"
 #include "monitor/core/parte_monitor.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/trabalhos_adiados.h"
 
 namespace orvo::foundation {
 class TOrvoTCPServer;
@@ -417,7 +419,17 @@ class TfrmOrvoNfeMonitor {
   // Writes the held answers, each terminal's in the order its commands were taken; a terminal
   // whose answer still cannot be written keeps the rest of its answers.
   void EntregarRespostasRetidas();
-  // Whether the terminal of this command file has an answer held.
+  // The command in hand left prints for the print service (`trabalhos`): they run on a thread of
+  // their own while the intake goes on with the other terminals, and its answer (`resposta`, or
+  // the print's failure) is written once they end, through the same steps as any answer. Its held
+  // file stays under its name until then: a crash meanwhile answers it "Erro: Timeout" at the
+  // next start, as any command taken and not answered.
+  void AdiarResposta(const std::string& comando, const std::string& resposta, const std::string& prefixo,
+                     bool erro, orvo::rtl::TTrabalhosAdiados& trabalhos);
+  // Writes the answers of the commands whose prints have ended (`todas`: waits for every one,
+  // at the end of the run, after the prints still waiting were told to stop).
+  void EntregarRespostasAdiadas(bool todas = false);
+  // Whether the terminal of this command file has an answer held, or one waiting for its prints.
   bool TerminalRetido(const std::string& nome_comando) const;
   // The answer file of a command file found in the intake folder.
   std::string ArquivoDeResposta(const std::string& nome_encontrado) const;
@@ -492,6 +504,19 @@ class TfrmOrvoNfeMonitor {
     bool registrada = false;  // already shown and logged
   };
   std::deque<TRespostaRetida> FRespostasRetidas;
+  // Answers waiting for their commands' prints, in the order the commands were taken.
+  struct TRespostaAdiada {
+    std::string arquivo;  // the command's held file (".processando")
+    std::string saida, saida_tmp;
+    std::string comando, resposta, prefixo;
+    bool erro = false;  // the answer is already an error: a print failure does not replace it
+    std::string falha_das_descargas;  // the command's files could not be flushed
+    orvo::rtl::TTrabalhosAdiados trabalhos;
+    orvo::rtl::TTrabalhosAdiados::TResultado resultado;
+    std::atomic<bool> terminou{false};
+    std::thread executor;
+  };
+  std::deque<std::unique_ptr<TRespostaAdiada>> FRespostasAdiadas;
   // Command files that could not be taken (name too long, unreadable, not a regular file):
   // logged once, tried again only after a pause or when the file changes.
   struct TArquivoRecusado {

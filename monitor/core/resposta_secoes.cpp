@@ -3,16 +3,25 @@
 #include <exception>
 
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/trabalhos_adiados.h"
 
 namespace orvo::monitor {
 
 std::string ImprimirAposAutorizacao(const std::function<void()>& imprimir) {
+  // A print handed to the service after the command fails the same way: its text is added to the
+  // end of the answer, which keeps the authorisation.
+  const orvo::rtl::TTrabalhosAdiados::TGrupo grupo(
+      [](const std::string& falha) { return "Erro ao imprimir: " + falha + TRespostaSecoes::kQuebra; });
   try {
     imprimir();
   } catch (const std::exception& e) {
     return std::string("Erro ao imprimir: ") + e.what() + TRespostaSecoes::kQuebra;
   }
   return "";
+}
+
+void AdiarImpressoesDoComando() {
+  if (orvo::rtl::TTrabalhosAdiados* adiados = orvo::rtl::TTrabalhosAdiados::DaThread()) adiados->Aceitar();
 }
 
 TRespostaSecoes& TRespostaSecoes::Texto(std::string_view texto) {

@@ -51,6 +51,11 @@ class TRespostaSecoes {
 // print went well.
 std::string ImprimirAposAutorizacao(const std::function<void()>& imprimir);
 
+// The prints of the command in hand (a command whose failure to print is its own error) go to the
+// print service after it, off the command intake, when the intake collects them: the answer waits
+// for them and a print that fails answers the command as that failure raised here would.
+void AdiarImpressoesDoComando();
+
 // The number of a numbered section ("NFE001", "EVENTO012"): three digits at least.
 std::string NumeroSecao(int numero);
 

@@ -12,6 +12,7 @@
 #include "platform/report/output.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/trabalhos_adiados.h"
 #include "platform/rtl/utf8_text.h"
 #include "receipts/acerto_condicional.h"
 #include "receipts/avulso.h"
@@ -108,11 +109,11 @@ std::string EscolherModelo(const TMetodo& m, const monitor::TControlesConfigurac
 }
 
 // The receipt printer by its name, the letter case aside; an unknown or empty name keeps the
-// printer chosen before.
-void SelecionarImpressora(const std::string& nome, const std::vector<std::string>& instaladas) {
-  if (report::SelectPrinter(nome)) return;
-  for (const std::string& fila : instaladas)
-    if (!nome.empty() && rtl::SameText(fila, nome)) {
+// printer chosen before. The installed printers are asked for only when a name needs them.
+void SelecionarImpressora(const std::string& nome, monitor::TfrmOrvoNfeMonitor& monitor) {
+  if (nome.empty() || report::SelectPrinter(nome)) return;
+  for (const std::string& fila : monitor.ImpressorasInstaladas())
+    if (rtl::SameText(fila, nome)) {
       report::SelectPrinter(fila);
       return;
     }
@@ -162,7 +163,7 @@ void Executar(const TMetodo& m, const monitor::TOrvoNFeCTeCmd& cmd, const TDoOrv
     modelo->Prepare().SavePdf(form->RLPDFFilter1.FileName, info);
     return;
   }
-  SelecionarImpressora(monitor.Controles.cbxImpressora, monitor.ImpressorasInstaladas());
+  SelecionarImpressora(monitor.Controles.cbxImpressora, monitor);
   if (m.acao == TAcao::Visualizar) {
     report::SavePreview(modelo->Prepare(), info, std::string(m.metodo));
     return;
@@ -211,6 +212,10 @@ void TDoOrvoCPE::ExecutarComandoCPE(monitor::TOrvoNFeCTeCmd& cmd) {
       metodo = &m;
       break;
     }
+  // A receipt handed to the print service after the command is answered as a failure raised here
+  // would be.
+  if (rtl::TTrabalhosAdiados* adiados = rtl::TTrabalhosAdiados::DaThread())
+    adiados->Aceitar([](const std::string& falha) { return "Erro:" + falha; });
   try {
     if (metodo != nullptr) Executar(*metodo, cmd, *this, FMonitor);
   } catch (const std::exception& e) {

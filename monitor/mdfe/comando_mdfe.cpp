@@ -506,6 +506,7 @@ void ComandoMDFe::EnviarEvento(int64_t lote, const std::string& secao, bool vali
 // and copies of the parameters (else of the settings), with the protocol given (else the one
 // the last print had).
 void ComandoMDFe::ImprimirDAMDFe() {
+  AdiarImpressoesDoComando();
   TOrvoMDFeDAMDFeClass& damdfe = DAMDFE();
   const bool previa = damdfe.MostraPreview;
   if (previa) monitor.Restaurar1Click();

@@ -7,6 +7,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/core/resposta_secoes.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/email_documento.h"
@@ -301,12 +302,14 @@ void EnviarEmail(TfrmOrvoNfeMonitor& monitor, const std::string& destinatario, c
 }  // namespace
 
 bool ComandoImprimirDANFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  AdiarImpressoesDoComando();
   CarregarNFe(cmd.Params(0), monitor);
   ImprimirDANFeDaLista(cmd, monitor);
   return true;
 }
 
 bool ComandoImprimirCancelamento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  AdiarImpressoesDoComando();
   CarregarNFe(cmd.Params(0), monitor);
   orvo::nfe::TNFeConsulta& consulta = Componente(monitor).WebServices().Consulta();
   consulta.SetNFeChave(Componente(monitor).NotasFiscais().Items(0)->NumID());
@@ -327,6 +330,7 @@ bool ComandoImprimirDANFePDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 }
 
 bool ComandoImprimirInutilizacao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  AdiarImpressoesDoComando();
   Componente(monitor).InutNFe().LerXML(ResolverArquivoDocumento(cmd.Params(0), monitor));
   ParteNFe(monitor).ConfiguraDANFe();
   // The voided-range form is the NF-e DANFE component's, for both models.
@@ -337,6 +341,7 @@ bool ComandoImprimirInutilizacao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monito
 }
 
 bool ComandoImprimirEvento(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  AdiarImpressoesDoComando();
   CarregarEvento(cmd.Params(0), monitor);
   ParteNFe(monitor).ConfiguraDANFe();
   const orvo::nfe::TNFe* nfce = NFCeCanceladaPeloEvento(monitor);

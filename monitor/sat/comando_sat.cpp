@@ -16,6 +16,7 @@
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/trabalhos_adiados.h"
 #include "platform/rtl/utf8_text.h"
 #include "sat/qzd_cfe.h"
 #include "sat/sat.h"
@@ -213,6 +214,10 @@ std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
 }
 
 std::string TMonitorSAT::ImprimirCFe(const std::string& arquivo) {
+  // The receipt goes to the print service after the command, off the intake; a print that fails
+  // answers as a failure here does.
+  if (orvo::rtl::TTrabalhosAdiados* adiados = orvo::rtl::TTrabalhosAdiados::DaThread())
+    adiados->Aceitar([](const std::string& falha) { return "Erro:" + falha; });
   try {
     const std::string nome = Trim(arquivo);
     if (!nome.empty()) {

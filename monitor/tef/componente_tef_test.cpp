@@ -292,6 +292,20 @@ std::vector<std::map<std::string, std::string>> Transacoes(monitor::teste::Geren
   return transacoes;
 }
 
+// The manager's journal: the header of each request it took, status checks left out. Every
+// settlement names the transaction it settles (its network and NSU): never an empty undo or
+// confirmation.
+std::vector<std::string> DiarioDoGerenciador(monitor::teste::GerenciadorTEFArquivos& gerenciador) {
+  std::vector<std::string> pedidos;
+  for (const auto& t : Transacoes(gerenciador)) {
+    pedidos.push_back(t.at("000-000"));
+    if (t.at("000-000") == "CRT") continue;
+    EXPECT_FALSE(t.count("010-000") == 0 || t.at("010-000").empty()) << ::testing::PrintToString(t);
+    EXPECT_FALSE(t.count("012-000") == 0 || t.at("012-000").empty()) << ::testing::PrintToString(t);
+  }
+  return pedidos;
+}
+
 // The console's "TEF" action on the window as the settings make it, paid through the TEF-dial
 // manager of the test support in the exchange folder the settings name.
 TEST(AcaoTesteTEF, SellsTheTestItemAndPaysItByCardThroughTheWindowsPrinter) {
@@ -421,15 +435,7 @@ TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
         EXPECT_TRUE(transacoes.empty());
       }
       EXPECT_TRUE(gerenciador->Recusados().empty()) << ::testing::PrintToString(gerenciador->Recusados());
-      // Every settlement names the transaction it settles: never an empty undo or confirmation.
-      std::vector<std::string> pedidos;
-      for (const auto& t : Transacoes(*gerenciador)) {
-        pedidos.push_back(t.at("000-000"));
-        if (t.at("000-000") == "CRT") continue;
-        EXPECT_FALSE(t.count("010-000") == 0 || t.at("010-000").empty()) << ::testing::PrintToString(t);
-        EXPECT_FALSE(t.count("012-000") == 0 || t.at("012-000").empty()) << ::testing::PrintToString(t);
-      }
-      EXPECT_EQ(pedidos, c.pedidos);
+      EXPECT_EQ(DiarioDoGerenciador(*gerenciador), c.pedidos);
     }
   }
 }
@@ -645,6 +651,7 @@ TEST(AcaoTesteTEF, ACardLeftUnconfirmedByACrashIsUndoneAndTold) {
   EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "pendente");
   tef->Componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpTefDial);
   EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "desfeita");
+  EXPECT_EQ(DiarioDoGerenciador(gerenciador), (std::vector<std::string>{"CRT", "NCN"}));
   const std::string linha = "TEF: Transação TEF desfeita - Rede: REDECARD NSU: 100001 Valor: 33,00";
   EXPECT_NE(outra.mResp.Text().find(linha), std::string::npos) << outra.mResp.Text();
   EXPECT_NE(orvo::rtl::Cp1252ToUtf8(orvo::testing::ReadFileBytes(outra.ArqLogTXT)).find(linha), std::string::npos);

@@ -32,6 +32,7 @@
 #include "ecf/swedastx/swedastx_test_support.h"
 #include "ecf/urano/urano_test_support.h"
 #include "ecf/orvo_ecf.h"
+#include "monitor/tests/console_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/utf8_text.h"
 #include "tests/support/gerenciador_tef_test_support.h"
@@ -43,26 +44,6 @@ namespace {
 using orvo::ecf::testing::ImpressoraEpson;
 using orvo::testing::MonitorProgram;
 using orvo::testing::ScriptedSerialDevice;
-
-// The running program's console, signed in: its address as the program prints it, its access code
-// from the program folder given through the sign-in form.
-struct SessaoNoConsole {
-  explicit SessaoNoConsole(MonitorProgram& monitor) {
-    std::smatch m;
-    const std::string saida = monitor.Output();
-    if (!std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/"))) return;
-    const std::string segredo = orvo::rtl::Trim(orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt"));
-    cli = std::make_unique<httplib::Client>("127.0.0.1", std::stoi(m[1].str()));
-    cli->set_read_timeout(60, 0);
-    auto entrada = cli->Post("/entrar", "segredo=" + segredo, "application/x-www-form-urlencoded");
-    if (!entrada) return;
-    const std::string cookie = entrada->get_header_value("Set-Cookie");
-    sessao = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
-  }
-  bool Aberta() const { return cli && !sessao.empty(); }
-  std::unique_ptr<httplib::Client> cli;
-  httplib::Headers sessao;
-};
 
 // Whether the process holds a descriptor open on the path.
 // The monitor's fiscal printer: the stand-in on `linha` mapped as COM1, of that model, with that
@@ -269,6 +250,35 @@ TEST(ECFPrograma, APrinterThatFailsMidCouponNeitherFreezesTheMonitorNorHoldsItsS
   }
 }
 
+// A Bematech printer that never answers (its line up, nothing sent back) is asked three times in
+// each of its two framings, each try waited for its time-out and no longer: the X reading fails as
+// not answering after six time-outs.
+TEST(ECFPrograma, ASilentPrinterIsWaitedForItsTimeOutOnEachTryOnly) {
+  for (const int tempo : {1, 2}) {
+    SCOPED_TRACE(tempo);
+    ScriptedSerialDevice linha;
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    linha.Responder([](const std::string&) { return std::string(); }).Start();
+    MonitorProgram monitor;
+    UsarImpressora(monitor, linha, ecf::ecfBematech, tempo);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+    const auto inicio = std::chrono::steady_clock::now();
+    const std::optional<std::string> resposta = Pressionar(console, "btnLeituraX");
+    const auto gasto = std::chrono::steady_clock::now() - inicio;
+    ASSERT_TRUE(resposta);
+    EXPECT_NE(resposta->find("Impressora Bematech não responde (ACK = 0)"), std::string::npos) << *resposta;
+    const std::string transcricao = linha.Transcript();
+    size_t tentativas = 0;
+    for (size_t p = transcricao.find("-> "); p != std::string::npos; p = transcricao.find("-> ", p + 3)) ++tentativas;
+    EXPECT_EQ(tentativas, 6u) << transcricao;
+    EXPECT_GE(gasto, std::chrono::seconds(6 * tempo));
+    EXPECT_LT(gasto, std::chrono::seconds(6 * tempo + 3));
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+}
+
 // The monitor's resident memory, in KiB (0 when it cannot be read).
 long MemoriaResidenteKiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -322,9 +332,10 @@ TEST(ECFPrograma, TheEndOfPrintWaitEndsAtAStopAndAtAHangUp) {
   }
 }
 
-// An Epson printer that acknowledges and then sends without ever ending its reply is cut off at
-// the reply's ceiling (ten times the time-out), with the monitor's memory flat meanwhile.
-TEST(ECFPrograma, APrinterThatKeepsSendingIsCutOffAtTheCeilingWithFlatMemory) {
+// An Epson printer that acknowledges and then sends without ever ending its reply, or answers its
+// "still working" frame every half second for ever, is cut off at the reply's ceiling (ten times
+// the time-out), with the monitor's memory flat meanwhile.
+TEST(ECFPrograma, APrinterThatKeepsSendingOrStaysBusyIsCutOffAtTheCeilingWithFlatMemory) {
   // Once the monitor has let the line go, what the stand-in still sends is read away, so that it
   // can end (destroyed after the stand-in).
   struct Escoadouro {
@@ -344,35 +355,52 @@ TEST(ECFPrograma, APrinterThatKeepsSendingIsCutOffAtTheCeilingWithFlatMemory) {
       fim = true;
       if (leitor.joinable()) leitor.join();
     }
-  } escoadouro;
-  ScriptedSerialDevice linha;
-  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
-  // Start-of-text bytes only: taken for the acknowledgement, then for a reply that never ends.
-  linha.Reply(std::string(4096, '\x02')).Pause(50).RepeatForever();
-  linha.Start();
-  MonitorProgram monitor;
-  UsarImpressora(monitor, linha, ecf::ecfEpson, 1);
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  SessaoNoConsole console(monitor);
-  ASSERT_TRUE(console.Aberta()) << monitor.Output();
-  console.cli->set_read_timeout(180, 0);
-  const long antes = MemoriaResidenteKiB(monitor.Pid());
-  long pico = antes;
-  const auto inicio = std::chrono::steady_clock::now();
-  auto acao = std::async(std::launch::async, [&] { return Pressionar(console, "btnLeituraX"); });
-  while (acao.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
-    pico = std::max(pico, MemoriaResidenteKiB(monitor.Pid()));
-  const auto tempo = std::chrono::steady_clock::now() - inicio;
-  const std::optional<std::string> resposta = acao.get();
-  ASSERT_TRUE(resposta);
-  EXPECT_EQ(resposta->find("OK: Leitura X"), std::string::npos) << *resposta;
-  EXPECT_LT(tempo, std::chrono::seconds(120)) << *resposta;
-  EXPECT_LT(pico - antes, 10 * 1024) << "KiB before " << antes << ", at the peak " << pico;
-  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
-  EXPECT_EQ(monitor.Stop(), "");
-  escoadouro.Iniciar(linha.SlavePath());
-  std::cerr << "cut off after " << std::chrono::duration_cast<std::chrono::milliseconds>(tempo).count()
-            << " ms; resident memory " << antes << " KiB before, " << pico << " KiB at the peak: " << *resposta << "\n";
+  };
+  constexpr int kTempoLimite = 1;  // [ECF] Timeout: the ceiling is 10 s
+  struct {
+    const char* nome;
+    std::string bytes;  // sent again and again, `pausa` ms apart
+    int pausa;
+  } casos[] = {
+      // Start-of-text bytes only: taken for the acknowledgement, then for a reply that never ends.
+      {"stream", std::string(4096, '\x02'), 50},
+      // The printer's intermediate answer ("still working"), each one whole and checked.
+      {"busy", std::string("\x02\x80\x03", 3) + "0085", 500},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Escoadouro escoadouro;
+    ScriptedSerialDevice linha;
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    linha.Reply(c.bytes).Pause(c.pausa).RepeatForever();
+    linha.Start();
+    MonitorProgram monitor;
+    UsarImpressora(monitor, linha, ecf::ecfEpson, kTempoLimite);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+    console.cli->set_read_timeout(180, 0);
+    const long antes = MemoriaResidenteKiB(monitor.Pid());
+    long pico = antes;
+    const auto inicio = std::chrono::steady_clock::now();
+    auto acao = std::async(std::launch::async, [&] { return Pressionar(console, "btnLeituraX"); });
+    while (acao.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
+      pico = std::max(pico, MemoriaResidenteKiB(monitor.Pid()));
+    const auto tempo = std::chrono::steady_clock::now() - inicio;
+    const std::optional<std::string> resposta = acao.get();
+    ASSERT_TRUE(resposta);
+    EXPECT_EQ(resposta->find("OK: Leitura X"), std::string::npos) << *resposta;
+    EXPECT_NE(resposta->find("não está respondendo"), std::string::npos) << *resposta;
+    // The ceiling, and not much more: one wait of the reading, cut at ten times its time-out.
+    EXPECT_GE(tempo, std::chrono::seconds(10 * kTempoLimite)) << *resposta;
+    EXPECT_LT(tempo, std::chrono::seconds(3 * 10 * kTempoLimite)) << *resposta;
+    EXPECT_LT(pico - antes, 10 * 1024) << "KiB before " << antes << ", at the peak " << pico;
+    EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+    EXPECT_EQ(monitor.Stop(), "");
+    escoadouro.Iniciar(linha.SlavePath());
+    std::cerr << c.nome << ": cut off after " << std::chrono::duration_cast<std::chrono::milliseconds>(tempo).count()
+              << " ms; resident memory " << antes << " KiB before, " << pico << " KiB at the peak: " << *resposta << "\n";
+  }
 }
 
 }  // namespace

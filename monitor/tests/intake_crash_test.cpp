@@ -29,6 +29,7 @@
 #include "monitor/tests/programa_test_support.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "platform/rtl/code_pages.h"
+#include "tests/support/local_print_service.h"
 #include "tests/support/monitor_program.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
@@ -183,6 +184,48 @@ TEST_F(PastaDoMonitor, KilledAtEachStepOfACommandTheCallerGetsOneAnswer) {
       EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
     }
   }
+}
+
+// A label whose answer waits for the print service, killed at each step of that answer once the
+// service took the job: the caller gets one answer, as for any command, and the job stays printed
+// once.
+TEST_F(PastaDoMonitor, APrintKilledAtEachStepOfItsAnswerIsAnsweredOnce) {
+  orvo::testing::LocalPrintService cups{{"etq1"}};
+  ASSERT_TRUE(cups.started()) << cups.log();
+  monitor.SetEnvironment("CUPS_SERVER", (cups.QueueFile("etq1").parent_path() / "cups.sock").string());
+  monitor.Set("Geral", "ImpressoraETQ", "etq1");
+  struct Caso {
+    const char* passo;
+    const char* resposta;
+  } casos[] = {
+      {"antes_das_descargas", "Erro: Timeout\r\n"},
+      {"resposta_gravada", "Erro: Timeout\r\n"},
+      {"resposta_confirmada", "OK: OK!\r\n"},
+      {"resposta_entregue", "OK: OK!\r\n"},
+  };
+  size_t impresso = 0;
+  const std::string etiqueta = "^XA^FDcaixa^FS^XZ";
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.passo);
+    Limpar();
+    WriteFileBytes(monitor / "ETIQUETA.TXT", etiqueta);
+    Iniciar(c.passo);
+    ASSERT_TRUE(Pronto());
+    Enviar("ENTNFE.TXT", "ETQ.Imprime");
+    ASSERT_TRUE(MorreuPorSigkill());
+    // The job reached the service before the answer's steps began.
+    impresso += etiqueta.size();
+    EXPECT_EQ(cups.WaitForQueueFile("etq1", impresso).size(), impresso);
+    Iniciar();
+    ASSERT_TRUE(Pronto());
+    ASSERT_TRUE(Esperar("SAINFE.TXT"));
+    Parar();
+    EXPECT_EQ(Tomar("SAINFE.TXT"), c.resposta);
+    const std::string log = Ler("LOG.TXT");
+    EXPECT_EQ(Ocorrencias(log, " - ETQ.Imprime\r\n"), 1u) << log;
+    EXPECT_EQ(Ocorrencias(log, " - ETQ.Imprime\r\n" + std::string(c.resposta)), 1u) << log;
+  }
+  EXPECT_EQ(cups.WaitForQueueFile("etq1", impresso + 1, 500).size(), impresso) << "a label printed twice";
 }
 
 // An NFC-e authorised and killed before the command's flushes: the files the command replaced

@@ -10,9 +10,14 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 
+#include "monitor/tests/console_programa_test_support.h"
+#include "monitor/sat/respostas_sat_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "nfe/nfe_web_services_test_support.h"
 #include "tests/support/loopback_http.h"
+#include "tests/support/tax_service.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -41,14 +46,50 @@ void Preparar(MonitorProgram& monitor, const std::string& servidor) {
   WriteFileBytes(monitor / "RECIBO.INI", "[empresa]\r\nnome=Loja Teste\r\n[titulo]\r\nDocto=4711\r\n");
 }
 
+// The service takes every request and never answers; its address.
+std::string Mudo(LoopbackHttpServer& servico) {
+  CannedResponse mudo;
+  mudo.silent = true;
+  servico.Route("/*", mudo);
+  return "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
+}
+
+// Waits until the service has taken more requests than `antes`; whether it did.
+bool ServicoRecebeu(LoopbackHttpServer& servico, size_t antes) {
+  for (int i = 0; i < 1000; ++i) {
+    if (servico.Requests().size() > antes) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// SIGTERM (or, `por_comando`, "NFE.EncerrarMonitor" from another terminal) once `comando` of the
+// terminal ENTNFE.TXT reached the service that never answers: the monitor ends cleanly within 2 s;
+// what SAINFE.TXT holds then (the command's answer), taken.
+std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServer& servico, const std::string& comando,
+                                      bool por_comando = false) {
+  const size_t antes = servico.Requests().size();
+  monitor.Send(comando);
+  EXPECT_TRUE(ServicoRecebeu(servico, antes)) << comando << " never reached the service";
+  const auto inicio = Relogio::now();
+  if (por_comando)
+    monitor.Send("NFE.EncerrarMonitor", "_9");
+  else
+    kill(monitor.Pid(), SIGTERM);
+  const int status = monitor.WaitForExit(std::chrono::seconds(20));
+  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+  if (status < 0) monitor.Kill();
+  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2)) << comando;
+  const std::string resposta = Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT"));
+  fs::remove(monitor / "SAINFE.TXT");
+  return resposta;
+}
+
 // A label and a receipt to a service that never answers each end at the deadline, naming it; the
 // monitor goes on answering, and SIGTERM during a print still waiting ends the monitor at once.
 TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadline) {
   LoopbackHttpServer servico;
-  CannedResponse mudo;
-  mudo.silent = true;
-  servico.Route("/*", mudo);
-  const std::string endereco = "127.0.0.1:" + std::to_string(servico.port(LoopbackPort::Http));
+  const std::string endereco = Mudo(servico);
   MonitorProgram monitor;
   Preparar(monitor, endereco);
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
@@ -76,18 +117,152 @@ TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadl
   monitor.Set("Geral", "TempoLimiteImpressao", "60");
   monitor.WriteSettings();
   EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
-  const size_t pedidos = servico.Requests().size();
-  monitor.Send("ETQ.Imprime");
-  for (int i = 0; i < 500 && servico.Requests().size() == pedidos; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_GT(servico.Requests().size(), pedidos) << "the label never reached the service";
-  const auto inicio = Relogio::now();
-  kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(20));
-  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
-  if (status < 0) monitor.Kill();
-  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2));
-  EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT")),
-            "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
+  const std::string interrompida =
+      "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado";
+  EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, "ETQ.Imprime"), interrompida);
+  // The same when another terminal ends the monitor (the start asks the service for no queue).
+  monitor.Set("Geral", "Impressora", "");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, "ETQ.Imprime", true), interrompida);
+  EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE_9.TXT")), "OK: ");
+}
+
+// What the terminal's answer files hold once `esperado` answers have come, taken one file after
+// another (a later answer joins one not taken yet), up to `limite`.
+std::string RespostasDoTerminal(MonitorProgram& monitor, const std::string& terminal, size_t esperado,
+                                std::chrono::seconds limite) {
+  std::string respostas;
+  const auto fim = Relogio::now() + limite;
+  size_t vistas = 0;
+  while (vistas < esperado && Relogio::now() < fim) {
+    const std::string r = monitor.TakeAnswer(terminal, std::chrono::duration_cast<std::chrono::milliseconds>(fim - Relogio::now()));
+    if (r == "(sem resposta)") break;
+    respostas += orvo::rtl::Cp1252ToUtf8(r);
+    vistas = 0;
+    for (size_t p = respostas.find("\r\n"); p != std::string::npos; p = respostas.find("\r\n", p + 2)) ++vistas;
+  }
+  return respostas;
+}
+
+// While a label or a receipt waits for a service that never answers, the monitor goes on: another
+// terminal's command is answered at once, the console answers, and the printing terminal's next
+// command waits for the print's answer and comes after it. SIGTERM during the wait ends the monitor
+// at once with the print answered as interrupted; a monitor killed during the wait answers the
+// command "Erro: Timeout" at its next start, once.
+TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleAreAnswered) {
+  constexpr int kPrazoLongo = 6;
+  LoopbackHttpServer servico;
+  const std::string endereco = Mudo(servico);
+  const std::string sem_resposta =
+      "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazoLongo) + " s";
+  const std::string interrompida = "a impressão foi interrompida: o monitor está sendo encerrado";
+  const std::string danfe = "NFE.ImprimirDANFe(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")";
+  struct {
+    std::string comando;
+    std::string falha;  // the answer of the print, given the service's failure
+    bool com_impressora = true;  // the settings name the receipt printer (asked for at the start)
+  } casos[] = {
+      {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": "},
+      {"CPE.recibo", "Erro:Erro ao imprimir: "},
+      // No receipt printer named: the installed printers are never asked for, at the start or by
+      // the receipt, and the service's default queue is asked by the print.
+      {"CPE.recibo", "Erro:Erro ao imprimir: ", false},
+      {danfe, "ERRO: Erro ao imprimir: "},
+      // The CF-e receipt of a CF-e file written beside (its path completed below).
+      {"SAT.imprimir", "Erro:Erro ao imprimir: "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.comando + (c.com_impressora ? "" : " (no printer named)"));
+    MonitorProgram monitor;
+    Preparar(monitor, endereco);
+    if (!c.com_impressora) monitor.Set("Geral", "Impressora", "");
+    WriteFileBytes(monitor / "cfe.xml", CFeDoAparelho());
+    const std::string comando = c.comando == "SAT.imprimir" ? c.comando + "(" + (monitor / "cfe.xml").string() + ")" : c.comando;
+    monitor.Set("Geral", "TempoLimiteImpressao", std::to_string(kPrazoLongo));
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+
+    size_t antes = servico.Requests().size();
+    const auto inicio = Relogio::now();
+    monitor.Send(comando);
+    ASSERT_TRUE(ServicoRecebeu(servico, antes)) << "the print never reached the service";
+    // The printing terminal's next command, written while its print waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    monitor.Send("NFE.Ativo");
+    for (const char* outro : {"_2", "_3"}) {
+      const auto antes = Relogio::now();
+      EXPECT_EQ(monitor.Command("NFE.Ativo", outro).Answer, "OK: Ativo\r\n") << outro;
+      EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1)) << outro;
+    }
+    {
+      const auto antes = Relogio::now();
+      const auto pagina = console.cli->Get("/painel/pComandos", console.sessao);
+      ASSERT_TRUE(pagina);
+      EXPECT_EQ(pagina->status, 200);
+      EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1));
+    }
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo)) << "the other terminals waited for the print";
+    EXPECT_EQ(RespostasDoTerminal(monitor, "", 2, std::chrono::seconds(kPrazoLongo) + kFolga),
+              c.falha + sem_resposta + "\r\nOK: Ativo\r\n");
+    EXPECT_GE(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo));
+
+    // SIGTERM while the print waits.
+    EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, comando), c.falha + interrompida);
+
+    // Killed while the print waits: answered once, at the next start, as a command that may not
+    // have run to its end.
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    antes = servico.Requests().size();
+    monitor.Send(comando);
+    ASSERT_TRUE(ServicoRecebeu(servico, antes));
+    monitor.Kill();
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    EXPECT_EQ(monitor.TakeAnswer("", std::chrono::seconds(10)), "Erro: Timeout\r\n");
+    EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+}
+
+// An NFC-e authorised and then printed (the send's print parameter) on a service that never
+// answers: the answer keeps the authorisation, the print's failure told after it, as a print
+// failing in the command is.
+TEST(ServicoDeImpressaoPrograma, AReceiptThatCannotBePrintedAfterItsAuthorisationKeepsIt) {
+  LoopbackHttpServer servico;
+  const std::string endereco = Mudo(servico);
+  orvo::testing::TaxServiceStandIn sefaz;
+  sefaz.ReplyScripted("/NfeAutorizacao", {[](const orvo::testing::RecordedRequest& r) {
+                        return orvo::nfe::teste::RetEnviSincrona(r, 100, "Autorizado o uso da NF-e");
+                      }});
+  MonitorProgram monitor;
+  Preparar(monitor, endereco);
+  UsarServicosDeTeste(monitor, "[NFCe_SP_H]\r\nURL-QRCode=https://qrcode.example/\r\n"
+                               "URL-ConsultaNFCe=https://consulta.example/\r\nNfeAutorizacao_4.00=" +
+                                   sefaz.Url("/NfeAutorizacao") + "\r\n");
+  monitor.Set("WebService", "UF", "SP");
+  monitor.Set("NFCe", "IdToken", "1");
+  monitor.Set("NFCe", "Token", "CSCDETESTE123");
+  monitor.Set("DANFE", "MostraPreview", "0");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  WriteFileBytes(monitor / "nfce.ini",
+                 "[Identificacao]\r\nNaturezaOperacao=VENDA AO CONSUMIDOR\r\nModelo=65\r\nSerie=2\r\nNumero=502\r\n"
+                 "indPres=1\r\n[Emitente]\r\nCNPJ=11222333000181\r\nRazao=EMPRESA DE TESTE LTDA\r\nIE=110042490114\r\n"
+                 "CRT=1\r\nLogradouro=RUA DAS FLORES\r\nNumero=100\r\nBairro=CENTRO\r\nCidade=Sao Paulo\r\n"
+                 "CidadeCod=3550308\r\nUF=SP\r\nCEP=01001000\r\n[Produto001]\r\nCodigo=10\r\nEAN=SEM GTIN\r\n"
+                 "Descricao=CAFE 500G\r\nNCM=09012100\r\nCFOP=5102\r\nUnidade=UN\r\nQuantidade=1\r\nValorUnitario=15\r\n"
+                 "ValorTotal=15\r\n[ICMS001]\r\nCSOSN=102\r\n[PIS001]\r\nCST=49\r\n[COFINS001]\r\nCST=49\r\n[Total]\r\n"
+                 "ValorProduto=15\r\nValorNota=15\r\n[Transportador]\r\nFretePorConta=9\r\n[pag001]\r\ntpag=01\r\n"
+                 "vPag=15\r\n");
+  const size_t antes = servico.Requests().size();
+  const std::string resposta =
+      Texto(monitor.Command("NFE.CriarEnviarNFe(" + Aspas((monitor / "nfce.ini").string()) + ",1,1)").Answer);
+  EXPECT_TRUE(resposta.starts_with("OK: ")) << resposta;
+  EXPECT_NE(resposta.find("CStat=100"), std::string::npos) << resposta;
+  EXPECT_TRUE(resposta.ends_with("\r\nErro ao imprimir: Erro ao imprimir: o serviço de impressão em " + endereco +
+                                 " não respondeu em " + std::to_string(kPrazo) + " s\r\n"))
+      << resposta;
+  EXPECT_GT(servico.Requests().size(), antes) << "the receipt never reached the service";
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // A service that cuts its answer, or one that refuses the request, is named for what it did, not

@@ -11,6 +11,7 @@
 #include "platform/print/raw_job.h"
 #include "platform/report/graphics.h"
 #include "platform/report/printer.h"
+#include "platform/rtl/trabalhos_adiados.h"
 
 namespace orvo::report {
 namespace {
@@ -43,6 +44,12 @@ std::string SafeFileName(const std::string& name) {
   for (char c : name) out += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
   if (out.empty() || out == "." || out == ".." || out[0] == '.') out = "_" + out;
   return out;
+}
+
+// The jobs of the command in hand when its prints go to the print service after it (see
+// platform/rtl/trabalhos_adiados.h); nullptr: a print goes now.
+rtl::TTrabalhosAdiados* AdiamentoLocked(const OutputState& s) {
+  return s.sink == nullptr ? rtl::TTrabalhosAdiados::Aceitando() : nullptr;
 }
 
 }  // namespace
@@ -91,14 +98,22 @@ ScopedPrintSink::~ScopedPrintSink() {
 std::string CurrentPrinter() {
   OutputState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.queue.empty()) s.queue = SinkLocked(s).DefaultQueue();
+  // A command whose prints go after it does not wait for the service here: the default queue is
+  // asked for by its print.
+  if (s.queue.empty() && AdiamentoLocked(s) == nullptr) s.queue = SinkLocked(s).DefaultQueue();
   return s.queue;
 }
 
 bool SelectPrinter(const std::string& queue) {
   OutputState& s = State();
   std::lock_guard lock(s.mutex);
-  if (queue.empty() || !SinkLocked(s).QueueExists(queue)) return false;
+  if (queue.empty()) return false;
+  if (rtl::TTrabalhosAdiados* adiados = AdiamentoLocked(s)) {
+    // Checked when the command's prints go: the first queue asked for that the service has.
+    adiados->Pedidos.push_back(queue);
+    return false;
+  }
+  if (!SinkLocked(s).QueueExists(queue)) return false;
   s.queue = queue;
   return true;
 }
@@ -120,6 +135,40 @@ void PrintOnCurrentPrinter(const Document& document, const DocumentInfo& info) {
   PrintSink* sink;
   std::string queue;
   int copies;
+  rtl::TTrabalhosAdiados* adiados;
+  {
+    OutputState& s = State();
+    std::lock_guard lock(s.mutex);
+    adiados = AdiamentoLocked(s);
+    if (adiados != nullptr) {
+      queue = s.queue;
+      copies = s.copies;
+    }
+  }
+  if (adiados != nullptr) {
+    // The document is laid out now, with the command's settings; the service is asked (queues,
+    // default queue, the job) when the job runs, with copies of what it needs only.
+    adiados->Adiar([pedidos = adiados->Pedidos, queue, copies, pdf = document.ToPdf(info), titulo = info.Title] {
+      CupsPrintSink cups;
+      std::string fila;
+      for (const std::string& pedida : pedidos)
+        if (cups.QueueExists(pedida)) {
+          fila = pedida;
+          break;
+        }
+      if (fila.empty()) fila = queue.empty() ? cups.DefaultQueue() : queue;
+      if (fila.empty()) throw EPrinterError("Nenhuma impressora padrão definida");
+      {
+        // The queue found is the current one from now on, as a choice made at once would be.
+        OutputState& s = State();
+        std::lock_guard lock(s.mutex);
+        if (s.sink == nullptr) s.queue = fila;
+      }
+      PrintPdfBytes(fila, pdf, copies, titulo);
+      return std::string();
+    });
+    return;
+  }
   {
     OutputState& s = State();
     std::lock_guard lock(s.mutex);

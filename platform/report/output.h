@@ -66,6 +66,13 @@ class ScopedPrintSink {
 };
 
 // The queue the next print goes to: the one last chosen, else the sink's default queue.
+//
+// A command whose prints go to the print service after it (a collector of
+// platform/rtl/trabalhos_adiados.h active on its thread that takes them) never waits for the service in these
+// calls: CurrentPrinter gives the queue last chosen (empty: the default, asked for by the print),
+// SelectPrinter notes the name and answers false, and each print lays its document out at once and
+// hands the collector a job that takes the first noted queue the service has (else the current
+// one, else the default), makes it the current queue and submits the PDF.
 std::string CurrentPrinter();
 // Chooses the queue by its exact name. An unknown name keeps the current queue; returns
 // whether the queue changed to `queue`.

@@ -16,6 +16,8 @@ namespace {
                       (queue.empty() ? std::string() : "; impressora: " + queue));
 }
 
+}  // namespace
+
 int PrintPdfBytes(const std::string& queue, const std::string& pdf, int copies, const std::string& title) {
   if (queue.empty()) throw EPrinterError("Impressora não informada");
   if (copies < 1) throw EPrinterError("Número de cópias inválido: " + std::to_string(copies));
@@ -26,8 +28,6 @@ int PrintPdfBytes(const std::string& queue, const std::string& pdf, int copies, 
   if (job.sem_servico) ThrowServiceNotReachable(queue);
   throw EPrinterError("Erro ao imprimir em " + queue + ": " + job.motivo);
 }
-
-}  // namespace
 
 const print::ConsultaDeFila& ExigirRespostaDoServico(const print::ConsultaDeFila& consulta, const std::string& queue) {
   if (consulta.sem_servico) ThrowServiceNotReachable(queue);

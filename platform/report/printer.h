@@ -27,6 +27,9 @@ const print::ConsultaDeFila& ExigirRespostaDoServico(const print::ConsultaDeFila
 // must exist: there is no fall-back to another printer.
 int PrintPdfFile(const std::string& queue, const std::filesystem::path& pdf, int copies, const std::string& title);
 
+// Sends a PDF's bytes to the named queue, as PrintPdfFile does; returns the job id.
+int PrintPdfBytes(const std::string& queue, const std::string& pdf, int copies, const std::string& title);
+
 // Prints a laid-out document: its PDF goes to the queue through a temporary file.
 int PrintDocument(const Document& document, const std::string& queue, int copies, const DocumentInfo& info);
 

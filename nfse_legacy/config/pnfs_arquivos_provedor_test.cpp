@@ -87,6 +87,10 @@ struct ArqProvCaso {
   // The provider's schema file the file's schema name stands for, where the two differ (the
   // component builds the message namespace from the name).
   const char* esquema_publicado = nullptr;
+  // A layout of its own: the version its messages carry (the ABRASF files give the component's
+  // "1.00" or "2.00"), and its layout name.
+  const char* versao_propria = nullptr;
+  const char* leiaute_proprio = nullptr;
 };
 
 const std::set<std::string> kArqProvAbrasf1 = {"Recepcionar", "ConsSit", "ConsLote", "ConsNFSeRps", "ConsNFSe",
@@ -131,6 +135,10 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"Publica", 4203006, "Publica", "1.1", publica, false},  // Cacador/SC
       {"ABase", 4303301, "ABase", "1.2", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, true},  // Caibate/RS
       {"Thema", 4311403, "Thema", "1.2", kArqProvAbrasf1, true, true},  // Lajeado/RS
+      // The own layouts: Equiplano, DSF, EL, IPM, CONAM.
+
+      // The other own layouts.
+
   };
 }
 
@@ -243,9 +251,14 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     // speaks goes to VersaoDados.
     const TLinhaProvedorNFSe& linha = TabelaProvedoresNFSe()[static_cast<size_t>(g.Provedor())];
     bool ok = false;
-    EXPECT_EQ(TextoParaVersaoNFSe(ok, g.ConfigXML.VersaoXML), linha.versao) << g.ConfigXML.VersaoXML;
-    EXPECT_TRUE(g.ConfigXML.VersaoXML == "1.00" || g.ConfigXML.VersaoXML == "2.00") << g.ConfigXML.VersaoXML;
-    EXPECT_EQ(g.ConfigXML.Layout, linha.layout == loABRASFv1 ? "ABRASFv1" : "ABRASFv2");
+    if (c.versao_propria != nullptr) {
+      EXPECT_EQ(g.ConfigXML.VersaoXML, c.versao_propria);
+      EXPECT_EQ(g.ConfigXML.Layout, c.leiaute_proprio);
+    } else {
+      EXPECT_EQ(TextoParaVersaoNFSe(ok, g.ConfigXML.VersaoXML), linha.versao) << g.ConfigXML.VersaoXML;
+      EXPECT_TRUE(g.ConfigXML.VersaoXML == "1.00" || g.ConfigXML.VersaoXML == "2.00") << g.ConfigXML.VersaoXML;
+      EXPECT_EQ(g.ConfigXML.Layout, linha.layout == loABRASFv1 ? "ABRASFv1" : "ABRASFv2");
+    }
     // The ABRASF 1.00 model's batch carries no version attribute, which the component writes
     // whenever VersaoDados is set: the generic file leaves it empty.
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(), std::string(c.arquivo) == "ABRASFv1") << g.ConfigXML.VersaoDados;

@@ -91,6 +91,9 @@ struct ArqProvCaso {
   // "1.00" or "2.00"), and its layout name.
   const char* versao_propria = nullptr;
   const char* leiaute_proprio = nullptr;
+  // Where the city list gives the folder of the provider's services, the name the file adds to it
+  // for the batch reception.
+  const char* recepcao_na_pasta = "";
 };
 
 const std::set<std::string> kArqProvAbrasf1 = {"Recepcionar", "ConsSit", "ConsLote", "ConsNFSeRps", "ConsNFSe",
@@ -138,6 +141,8 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // The own layouts: Equiplano, DSF, EL, IPM, CONAM.
 
       // The other own layouts.
+      {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
+       "SMARAPD", "WSEntrada"},  // Guarapari/ES
 
   };
 }
@@ -280,8 +285,8 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
         EXPECT_NE(g.ConfigURL.*(s.pro), "");
         EXPECT_NE(g.ConfigURL.*(s.pro), g.xNomeURL_P());
       } else {
-        EXPECT_EQ(g.ConfigURL.*(s.hom), g.xNomeURL_H());
-        EXPECT_EQ(g.ConfigURL.*(s.pro), g.xNomeURL_P());
+        EXPECT_EQ(g.ConfigURL.*(s.hom), g.xNomeURL_H() + c.recepcao_na_pasta);
+        EXPECT_EQ(g.ConfigURL.*(s.pro), g.xNomeURL_P() + c.recepcao_na_pasta);
       }
       const std::string& acao = g.ConfigSoapAction.*(s.acao);
       EXPECT_FALSE(acao.empty());
@@ -323,18 +328,25 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
   cidades.ReadSections(secoes);
   std::set<std::string> com_arquivo;
   std::set<std::string> por_servico;
+  std::map<std::string, std::string> recepcao_na_pasta;
   for (const ArqProvCaso& c : ArqProvCasos()) {
     com_arquivo.insert(c.arquivo);
     if (c.enderecos_por_servico) por_servico.insert(c.arquivo);
+    recepcao_na_pasta[c.arquivo] = c.recepcao_na_pasta;
   }
+  // The reception address: the city list's, the service's name after it where the list gives a
+  // folder; none where the list gives none.
+  const auto recepcao = [&](const std::string& provedor, const std::string& endereco) {
+    return endereco.empty() ? endereco : endereco + recepcao_na_pasta[provedor];
+  };
   std::set<std::string> carregados;
   for (int i = 0; i < secoes.Count(); ++i) {
     const std::string provedor = cidades.ReadString(secoes[i], "Provedor", "");
     if (!com_arquivo.count(provedor)) continue;
     SCOPED_TRACE(secoes[i] + " " + provedor);
     ASSERT_EQ(Carregar(std::stoi(secoes[i])), "");
-    EXPECT_EQ(geral().ConfigURL.HomRecepcaoLoteRPS, cidades.ReadString(secoes[i], "NomeURL_H", ""));
-    EXPECT_EQ(geral().ConfigURL.ProRecepcaoLoteRPS, cidades.ReadString(secoes[i], "NomeURL_P", ""));
+    EXPECT_EQ(geral().ConfigURL.HomRecepcaoLoteRPS, recepcao(provedor, cidades.ReadString(secoes[i], "NomeURL_H", "")));
+    EXPECT_EQ(geral().ConfigURL.ProRecepcaoLoteRPS, recepcao(provedor, cidades.ReadString(secoes[i], "NomeURL_P", "")));
     if (por_servico.count(provedor)) {
       // Without a reception address there is none for any other service either.
       EXPECT_EQ(geral().ConfigURL.ProCancelaNFSe.empty(), cidades.ReadString(secoes[i], "NomeURL_P", "").empty());
@@ -393,7 +405,9 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
     SCOPED_TRACE(c.arquivo);
     ASSERT_EQ(Carregar(c.municipio), "");
     const TConfigSchemas& e = geral().ConfigSchemas;
-    ASSERT_TRUE(e.Validar);
+    // SMARAPD's only published schema was inferred from one record and leaves out elements its
+    // service takes: its file ships with the check off, the schema it names still a published one.
+    EXPECT_EQ(e.Validar, std::string(c.arquivo) != "Smarapd");
     std::vector<std::string> nomes = {e.DefTipos, e.Cabecalho};
     for (const ArqProvServico& s : kArqProvServicos) nomes.push_back(e.*(s.esquema));
     for (const std::string& nome : nomes) {

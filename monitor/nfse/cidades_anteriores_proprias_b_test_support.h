@@ -5,12 +5,14 @@
 
 #include <vector>
 
+#include "monitor/nfse/cidade_smarapd_homologacao_test_support.h"
 #include "monitor/nfse/cidades_anteriores_homologacao_test_support.h"
 
 namespace orvo::monitor::teste {
 
 inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasB() {
   static const std::vector<LinhaCidadeAnterior> linhas = {
+      CidadeSmarapdDeTeste::Linha(),
   };
   return linhas;
 }

@@ -105,8 +105,9 @@ TEST_F(NFSeAnteriorPrograma, TheServiceSetsTheCityOfTheShippedProviderFile) {
     ASSERT_TRUE(std::regex_search(lista, m, std::regex("\r\n\\[" + l.municipio + "\\]\r\n([^\\[]*)")));
     const std::string secao = m.str(1);
     EXPECT_NE(secao.find("Provedor=" + l.provedor + "\r\n"), std::string::npos) << secao;
+    // A city published on plain HTTP is served on it.
     for (const char* chave : {"NomeURL_H=", "NomeURL_P="})
-      EXPECT_TRUE(std::regex_search(secao, std::regex(std::string("(^|\r\n)") + chave + "https://127\\.0\\.0\\.1:[0-9]+/")))
+      EXPECT_TRUE(std::regex_search(secao, std::regex(std::string("(^|\r\n)") + chave + "https?://127\\.0\\.0\\.1:[0-9]+/")))
           << chave << secao;
     EXPECT_EQ(ReadFileBytes(local.servico.Exemplo(l.exemplo)), l.formulario);
   }

@@ -8,6 +8,7 @@
 // wrong city-hall password is refused by the city and never travels or reaches the log.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -97,6 +98,22 @@ TEST_F(NFSeSmarapdPrograma, TheExampleRpsIsIssuedAndItsBatchQueryAnswersTheNote)
   EXPECT_NE(log.find("NFSE.Consultar"), std::string::npos) << log;
   EXPECT_EQ(log.find(CidadeSmarapdDeTeste::kSenha), std::string::npos) << log;
   EXPECT_EQ(local.servico.Saida().find(CidadeSmarapdDeTeste::kSenha), std::string::npos);
+}
+
+// The older-component guide's worked example: its form is the example the service writes, and
+// sent as the guide says it answers the guide's block.
+TEST_F(NFSeSmarapdPrograma, TheGuidesWorkedExampleAnswersAsTheGuideSays) {
+  Iniciar();
+  const std::string formulario = FormularioDoLeiame("nfse-smarapd.ini");
+  EXPECT_EQ(formulario, ReadFileBytes(local.servico.Exemplo(CidadeSmarapdDeTeste::kExemplo)));
+  const std::time_t agora = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&agora, &tm);
+  char mes[8];
+  std::strftime(mes, sizeof mes, "%Y%m", &tm);
+  const std::string esperada =
+      std::regex_replace(FormularioDoLeiame("resposta-nfse-smarapd.ini"), std::regex("<AAAAMM>"), mes);
+  EXPECT_EQ(CriarEnviar(formulario, "1") + "\r\n", esperada);
 }
 
 // An RPS the city converted before is refused with its text, and no number is spent; both programs

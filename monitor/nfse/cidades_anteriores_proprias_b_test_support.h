@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "monitor/nfse/cidade_sao_paulo_homologacao_test_support.h"
 #include "monitor/nfse/cidade_smarapd_homologacao_test_support.h"
 #include "monitor/nfse/cidades_anteriores_homologacao_test_support.h"
 
@@ -13,6 +14,7 @@ namespace orvo::monitor::teste {
 inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasB() {
   static const std::vector<LinhaCidadeAnterior> linhas = {
       CidadeSmarapdDeTeste::Linha(),
+      CidadeSaoPauloDeTeste::Linha(),
   };
   return linhas;
 }

@@ -143,6 +143,7 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // The other own layouts.
       {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
        "SMARAPD", "WSEntrada"},  // Guarapari/ES
+      {"SP", 3550308, "ISSSaoPaulo", "1.1", kArqProvAbrasf1, true, false, nullptr, "1.00", "SP"},  // São Paulo/SP
 
   };
 }

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "dfe/xml/xml_document.h"
-#include "monitor/nfse/cidades_anteriores_homologacao_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_b_comum_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/conferencia_independente.h"
 #include "tests/support/tax_service.h"
@@ -71,25 +71,9 @@ class CidadeSaoPauloDeTeste {
 
   std::string Url() const { return sefaz.Url(kCaminho); }
 
+  // Its only send: the batch, answered by its information and its query.
   static LinhaCidadeAnterior Linha() {
-    LinhaCidadeAnterior l;
-    l.municipio = kMunicipio;
-    l.nome = kNome;
-    l.provedor = kProvedor;
-    l.leiaute = "São Paulo 1";
-    l.esquemas = "ISSSaoPaulo/1.00";
-    l.exemplo = kExemplo;
-    l.registros = kRegistros;
-    // Its only send: the batch, answered by its information and its query.
-    l.metodoEnvio = "1";
-    l.formulario = kFormulario;
-    l.servir = [](const std::filesystem::path& registros) -> std::unique_ptr<CidadeAnteriorServida> {
-      auto servida = std::make_unique<CidadeAnteriorDe<CidadeSaoPauloDeTeste>>(
-          [](CidadeSaoPauloDeTeste& c) { return c.Url(); }, registros);
-      servida->Cidade().sefaz.KeepLastRequests(100);
-      return servida;
-    };
-    return l;
+    return LinhaDaCidadeAnterior<CidadeSaoPauloDeTeste>("São Paulo 1", "ISSSaoPaulo/1.00", "1");
   }
 
   // The requests the city refused and why.
@@ -118,19 +102,6 @@ class CidadeSaoPauloDeTeste {
 
   std::filesystem::path Arquivo() const { return FRegistros / "emitidas.xml"; }
 
-  static std::string Escapar(const std::string& t) {
-    std::string r;
-    for (const char c : t) r += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
-    return r;
-  }
-  static std::string Agora(const char* formato) {
-    const std::time_t brasilia = std::time(nullptr) - 3 * 3600;
-    std::tm tm{};
-    gmtime_r(&brasilia, &tm);
-    char texto[32];
-    std::strftime(texto, sizeof texto, formato, &tm);
-    return texto;
-  }
   // An amount as the layout writes it: a whole value without decimals, else two.
   static std::string Valor(double v) {
     char texto[32];
@@ -279,7 +250,7 @@ class CidadeSaoPauloDeTeste {
       const std::string inscricao = Texto(chave, "InscricaoPrestador"), serie = Texto(chave, "SerieRPS"),
                         numero_rps = Texto(chave, "NumeroRPS");
       const std::string chave_rps = "<ChaveRPS><InscricaoPrestador>" + inscricao + "</InscricaoPrestador><SerieRPS>" +
-                                    Escapar(serie) + "</SerieRPS><NumeroRPS>" + numero_rps + "</NumeroRPS></ChaveRPS>";
+                                    EscaparTextoDaCidade(serie) + "</SerieRPS><NumeroRPS>" + numero_rps + "</NumeroRPS></ChaveRPS>";
       if (inscricao != kInscricao)
         throw Recusa{"1207", "Inscricao " + inscricao + " nao e a do remetente " + remetente, chave_rps};
       if (const std::string achado = orvo::testing::ConferirAssinaturaRsaSha1(
@@ -303,13 +274,13 @@ class CidadeSaoPauloDeTeste {
       std::string endereco_tomador;
       for (const char* campo : {"TipoLogradouro", "Logradouro", "NumeroEndereco", "ComplementoEndereco", "Bairro", "Cidade", "UF", "CEP"})
         if (const std::string v = Texto(endereco, campo); !v.empty())
-          endereco_tomador += std::string("<") + campo + ">" + Escapar(v) + "</" + campo + ">";
+          endereco_tomador += std::string("<") + campo + ">" + EscaparTextoDaCidade(v) + "</" + campo + ">";
       std::string nfe = "<ChaveNFe><InscricaoPrestador>" + inscricao + "</InscricaoPrestador><NumeroNFe>" + numero +
                         "</NumeroNFe><CodigoVerificacao>" + codigo + "</CodigoVerificacao></ChaveNFe><DataEmissaoNFe>" +
-                        Agora("%Y-%m-%dT%H:%M:%S") + "</DataEmissaoNFe><NumeroLote>" + lote + "</NumeroLote>" + chave_rps +
+                        AgoraNaCidade("%Y-%m-%dT%H:%M:%S") + "</DataEmissaoNFe><NumeroLote>" + lote + "</NumeroLote>" + chave_rps +
                         "<TipoRPS>" + Texto(rps, "TipoRPS") + "</TipoRPS><DataEmissaoRPS>" + Texto(rps, "DataEmissao") +
                         "</DataEmissaoRPS><CPFCNPJPrestador><CNPJ>" + remetente + "</CNPJ></CPFCNPJPrestador>"
-                        "<RazaoSocialPrestador>" + Escapar(titular) + "</RazaoSocialPrestador>" + kEnderecoPrestador +
+                        "<RazaoSocialPrestador>" + EscaparTextoDaCidade(titular) + "</RazaoSocialPrestador>" + kEnderecoPrestador +
                         "<StatusNFe>N</StatusNFe><TributacaoNFe>" + Texto(rps, "TributacaoRPS") +
                         "</TributacaoNFe><OpcaoSimples>0</OpcaoSimples><ValorServicos>" + Valor(servicos) +
                         "</ValorServicos><ValorDeducoes>" + Valor(deducoes) + "</ValorDeducoes><CodigoServico>" +
@@ -318,11 +289,11 @@ class CidadeSaoPauloDeTeste {
                         "</ValorISS><ValorCredito>0</ValorCredito><ISSRetido>" + Texto(rps, "ISSRetido") +
                         "</ISSRetido><CPFCNPJTomador>" + documento + "</CPFCNPJTomador>";
       if (const std::string razao = Texto(rps, "RazaoSocialTomador"); !razao.empty())
-        nfe += "<RazaoSocialTomador>" + Escapar(razao) + "</RazaoSocialTomador>";
+        nfe += "<RazaoSocialTomador>" + EscaparTextoDaCidade(razao) + "</RazaoSocialTomador>";
       if (!endereco_tomador.empty()) nfe += "<EnderecoTomador>" + endereco_tomador + "</EnderecoTomador>";
       if (const std::string email = Texto(rps, "EmailTomador"); !email.empty())
-        nfe += "<EmailTomador>" + Escapar(email) + "</EmailTomador>";
-      nfe += "<Discriminacao>" + Escapar(Texto(rps, "Discriminacao")) + "</Discriminacao>";
+        nfe += "<EmailTomador>" + EscaparTextoDaCidade(email) + "</EmailTomador>";
+      nfe += "<Discriminacao>" + EscaparTextoDaCidade(Texto(rps, "Discriminacao")) + "</Discriminacao>";
       notas.push_back({{"numero", numero}, {"codigo", codigo}, {"im", inscricao}, {"serie", serie}, {"rps", numero_rps},
                        {"lote", lote}, {"cnpj", remetente}, {"nfe", nfe}});
     }
@@ -330,11 +301,7 @@ class CidadeSaoPauloDeTeste {
     Guardar();
     return notas;
   }
-  void Guardar() {
-    std::vector<nfse::teste::RegistroDaCidade> registros;
-    for (const auto& e : FEmitidas) registros.emplace_back(e.begin(), e.end());
-    nfse::teste::GravarRegistrosDaCidade(Arquivo(), registros);
-  }
+  void Guardar() { GuardarEmitidasDaCidade(Arquivo(), FEmitidas); }
   std::string NovoLote() const {
     long long ultimo = 0;
     for (const auto& e : FEmitidas) ultimo = std::max(ultimo, std::stoll(e.at("lote")));
@@ -349,7 +316,7 @@ class CidadeSaoPauloDeTeste {
     return orvo::testing::CannedResponse::Text(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
         "<soap:Body><" + operacao + "Response xmlns=\"" + kNs + "\"><RetornoXML>" +
-            Escapar("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + retorno) + "</RetornoXML></" + operacao +
+            EscaparTextoDaCidade("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + retorno) + "</RetornoXML></" + operacao +
             "Response></soap:Body></soap:Envelope>",
         "text/xml; charset=utf-8");
   }
@@ -358,18 +325,8 @@ class CidadeSaoPauloDeTeste {
            informacoes + "</Cabecalho>";
   }
   static std::string Erro(const Recusa& r) {
-    return "<Erro xmlns=\"\"><Codigo>" + r.codigo + "</Codigo><Descricao>" + Escapar(r.descricao.substr(0, 300)) +
+    return "<Erro xmlns=\"\"><Codigo>" + r.codigo + "</Codigo><Descricao>" + EscaparTextoDaCidade(r.descricao.substr(0, 300)) +
            "</Descricao>" + r.chave + "</Erro>";
-  }
-  static orvo::testing::CannedResponse Falha(const std::string& motivo) {
-    orvo::testing::CannedResponse falha = orvo::testing::CannedResponse::Text(
-        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
-        "<faultcode>soap:Client</faultcode><faultstring>" + Escapar(motivo) +
-            "</faultstring></soap:Fault></soap:Body></soap:Envelope>",
-        "text/xml; charset=utf-8");
-    falha.status = 500;
-    falha.reason = "Internal Server Error";
-    return falha;
   }
 
   orvo::testing::CannedResponse Atender(const orvo::testing::RecordedRequest& r) {
@@ -391,7 +348,7 @@ class CidadeSaoPauloDeTeste {
     const std::lock_guard<std::mutex> trava(FTrava);
     if (op == nullptr) {
       FRecusas.push_back("no operation of the service in the body");
-      return Falha(FRecusas.back());
+      return FalhaSoap11DaCidade(FRecusas.back());
     }
     const std::string nome = op->nome, retorno = op->retorno;
     try {
@@ -407,7 +364,7 @@ class CidadeSaoPauloDeTeste {
           chaves += "<ChaveNFeRPS xmlns=\"\"><ChaveNFe><InscricaoPrestador>" + n.at("im") +
                     "</InscricaoPrestador><NumeroNFe>" + n.at("numero") + "</NumeroNFe><CodigoVerificacao>" +
                     n.at("codigo") + "</CodigoVerificacao></ChaveNFe><ChaveRPS><InscricaoPrestador>" + n.at("im") +
-                    "</InscricaoPrestador><SerieRPS>" + Escapar(n.at("serie")) + "</SerieRPS><NumeroRPS>" + n.at("rps") +
+                    "</InscricaoPrestador><SerieRPS>" + EscaparTextoDaCidade(n.at("serie")) + "</SerieRPS><NumeroRPS>" + n.at("rps") +
                     "</NumeroRPS></ChaveRPS></ChaveNFeRPS>";
         return Resposta(nome, "<RetornoEnvioLoteRPS xmlns=\"" + std::string(kNs) + "\">" +
                                   Cabecalho(true, Informacoes(lote, remetente, notas.size())) + chaves +
@@ -427,7 +384,7 @@ class CidadeSaoPauloDeTeste {
                                 "</RetornoConsulta>");
     } catch (const Ilegivel& i) {
       FRecusas.push_back(nome + ": " + i.motivo);
-      return Falha(FRecusas.back());
+      return FalhaSoap11DaCidade(FRecusas.back());
     } catch (const Recusa& e) {
       FRecusas.push_back(nome + ": " + e.codigo + " " + e.descricao);
       return Resposta(nome, "<" + retorno + " xmlns=\"" + std::string(kNs) + "\">" + Cabecalho(false) + Erro(e) + "</" +
@@ -446,7 +403,7 @@ class CidadeSaoPauloDeTeste {
       }
     return "<InformacoesLote><NumeroLote>" + lote + "</NumeroLote><InscricaoPrestador>" + kInscricao +
            "</InscricaoPrestador><CPFCNPJRemetente><CNPJ>" + remetente + "</CNPJ></CPFCNPJRemetente><DataEnvioLote>" +
-           (data.empty() ? Agora("%Y-%m-%dT%H:%M:%S") : data) + "</DataEnvioLote><QtdNotasProcessadas>" +
+           (data.empty() ? AgoraNaCidade("%Y-%m-%dT%H:%M:%S") : data) + "</DataEnvioLote><QtdNotasProcessadas>" +
            std::to_string(notas) + "</QtdNotasProcessadas><TempoProcessamento>0</TempoProcessamento><ValorTotalServicos>" +
            Valor(total) + "</ValorTotalServicos></InformacoesLote>";
   }

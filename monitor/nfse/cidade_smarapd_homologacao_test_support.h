@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "dfe/xml/xml_document.h"
-#include "monitor/nfse/cidades_anteriores_homologacao_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_b_comum_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/conferencia_independente.h"
 #include "tests/support/tax_service.h"
@@ -80,25 +80,9 @@ class CidadeSmarapdDeTeste {
   // service's name): plain HTTP, as the city publishes it.
   std::string Url() const { return sefaz.HttpUrl(kPasta); }
 
+  // Its only send: the batch, answered by its receipt.
   static LinhaCidadeAnterior Linha() {
-    LinhaCidadeAnterior l;
-    l.municipio = kMunicipio;
-    l.nome = kNome;
-    l.provedor = kProvedor;
-    l.leiaute = "SMARAPD 1.00";
-    l.esquemas = "SmarAPD";
-    l.exemplo = kExemplo;
-    l.registros = kRegistros;
-    // Its only send: the batch, answered by its receipt.
-    l.metodoEnvio = "1";
-    l.formulario = kFormulario;
-    l.servir = [](const std::filesystem::path& registros) -> std::unique_ptr<CidadeAnteriorServida> {
-      auto servida = std::make_unique<CidadeAnteriorDe<CidadeSmarapdDeTeste>>(
-          [](CidadeSmarapdDeTeste& c) { return c.Url(); }, registros);
-      servida->Cidade().sefaz.KeepLastRequests(100);
-      return servida;
-    };
-    return l;
+    return LinhaDaCidadeAnterior<CidadeSmarapdDeTeste>("SMARAPD 1.00", "SmarAPD", "1");
   }
 
   // The requests the city refused and why.
@@ -118,19 +102,6 @@ class CidadeSmarapdDeTeste {
 
   std::filesystem::path Arquivo() const { return FRegistros / "emitidas.xml"; }
 
-  static std::string Escapar(const std::string& t) {
-    std::string r;
-    for (const char c : t) r += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
-    return r;
-  }
-  static std::string Agora(const char* formato) {
-    const std::time_t brasilia = std::time(nullptr) - 3 * 3600;
-    std::tm tm{};
-    gmtime_r(&brasilia, &tm);
-    char texto[32];
-    std::strftime(texto, sizeof texto, formato, &tm);
-    return texto;
-  }
   static std::string Decimal(double v, char separador) {
     char texto[32];
     std::snprintf(texto, sizeof texto, "%.2f", v);
@@ -288,7 +259,7 @@ class CidadeSmarapdDeTeste {
       retido = impostoretido == "true";
       if (aliquota < 0) aliquota = taxa;
       total += quantidade * unitario;
-      itens += "<ITENS><Servico>" + Escapar(item.at("descricao")) + "</Servico><Quantidade>" + Decimal(quantidade, '.') +
+      itens += "<ITENS><Servico>" + EscaparTextoDaCidade(item.at("descricao")) + "</Servico><Quantidade>" + Decimal(quantidade, '.') +
                "</Quantidade><ValorUnitario>" + Decimal(unitario, '.') + "</ValorUnitario><ValorTotal>" +
                Decimal(quantidade * unitario, '.') + "</ValorTotal><Aliquota>" + Decimal(taxa, '.') +
                "</Aliquota></ITENS>";
@@ -309,21 +280,21 @@ class CidadeSmarapdDeTeste {
     const double iss = base * aliquota / 100.0;
     const std::string nota =
         "<NumeroNota>" + numero + "</NumeroNota><ChaveValidacao>" + codigo + "</ChaveValidacao><DataEmissao>" +
-        Agora("%Y-%m-%dT%H:%M:%S") + "</DataEmissao><NaturezaOperacao>" + Escapar(c.at("codnaturezaoperacao")) +
-        "</NaturezaOperacao><Observacao>" + Escapar(c.at("observacao")) + "</Observacao><SituacaoNf>Normal</SituacaoNf>"
-        "<NumeroRps>" + rps + "</NumeroRps><SerieRps>" + Escapar(serie) + "</SerieRps>"
+        AgoraNaCidade("%Y-%m-%dT%H:%M:%S") + "</DataEmissao><NaturezaOperacao>" + EscaparTextoDaCidade(c.at("codnaturezaoperacao")) +
+        "</NaturezaOperacao><Observacao>" + EscaparTextoDaCidade(c.at("observacao")) + "</Observacao><SituacaoNf>Normal</SituacaoNf>"
+        "<NumeroRps>" + rps + "</NumeroRps><SerieRps>" + EscaparTextoDaCidade(serie) + "</SerieRps>"
         "<TimbreContribuinteLinha1>" + kTimbre1 + "</TimbreContribuinteLinha1><TimbreContribuinteLinha2>" + kTimbre2 +
         "</TimbreContribuinteLinha2><TimbreContribuinteLinha3>" + kTimbre3 +
         "</TimbreContribuinteLinha3><TimbreContribuinteLinha4>INSCRICAO MUNICIPAL : " + inscricao + " CPF/CNPJ: " +
-        kCnpj + "</TimbreContribuinteLinha4><ClienteInscricaoMunicipal>" + Escapar(c.at("inscricaomunicipaltomador")) +
+        kCnpj + "</TimbreContribuinteLinha4><ClienteInscricaoMunicipal>" + EscaparTextoDaCidade(c.at("inscricaomunicipaltomador")) +
         "</ClienteInscricaoMunicipal><ClienteCNPJCPF>" + c.at("cpfcnpjtomador") + "</ClienteCNPJCPF><ClienteNomeRazaoSocial>" +
-        Escapar(c.at("razaotomador")) + "</ClienteNomeRazaoSocial><ClienteEndereco>" + Escapar(c.at("enderecotomador")) +
-        "</ClienteEndereco><ClienteNumeroLogradouro>" + Escapar(c.at("numeroendereco")) +
-        "</ClienteNumeroLogradouro><ClienteBairro>" + Escapar(c.at("bairrotomador")) + "</ClienteBairro><ClienteCidade>" +
-        Escapar(c.at("cidadetomador")) + "</ClienteCidade><ClienteUF>" + Escapar(c.at("estadotomador")) +
-        "</ClienteUF><ClienteCEP>" + c.at("ceptomador") + "</ClienteCEP><ClienteEmail>" + Escapar(c.at("emailtomador")) +
-        "</ClienteEmail><ClienteFone>" + Escapar(c.at("fonetomador")) + "</ClienteFone><CodigoAtividade>" +
-        Escapar(servicos->Childrens().Find("servico")->Childrens().Find("codatividade")->Content()) +
+        EscaparTextoDaCidade(c.at("razaotomador")) + "</ClienteNomeRazaoSocial><ClienteEndereco>" + EscaparTextoDaCidade(c.at("enderecotomador")) +
+        "</ClienteEndereco><ClienteNumeroLogradouro>" + EscaparTextoDaCidade(c.at("numeroendereco")) +
+        "</ClienteNumeroLogradouro><ClienteBairro>" + EscaparTextoDaCidade(c.at("bairrotomador")) + "</ClienteBairro><ClienteCidade>" +
+        EscaparTextoDaCidade(c.at("cidadetomador")) + "</ClienteCidade><ClienteUF>" + EscaparTextoDaCidade(c.at("estadotomador")) +
+        "</ClienteUF><ClienteCEP>" + c.at("ceptomador") + "</ClienteCEP><ClienteEmail>" + EscaparTextoDaCidade(c.at("emailtomador")) +
+        "</ClienteEmail><ClienteFone>" + EscaparTextoDaCidade(c.at("fonetomador")) + "</ClienteFone><CodigoAtividade>" +
+        EscaparTextoDaCidade(servicos->Childrens().Find("servico")->Childrens().Find("codatividade")->Content()) +
         "</CodigoAtividade><Aliquota>" + Decimal(aliquota, '.') + "</Aliquota><ImpostoRetido>" +
         (retido ? "true" : "false") + "</ImpostoRetido>" + (retido ? "<ISSQNCliente>" + Decimal(iss, '.') + "</ISSQNCliente>" : "") +
         "<ValorISSQN>" + Decimal(iss, '.') + "</ValorISSQN><Pis>" + Decimal(Quantia(c, "pis"), '.') + "</Pis><Cofins>" +
@@ -336,11 +307,7 @@ class CidadeSmarapdDeTeste {
     Guardar();
     return registro;
   }
-  void Guardar() {
-    std::vector<nfse::teste::RegistroDaCidade> registros;
-    for (const auto& e : FEmitidas) registros.emplace_back(e.begin(), e.end());
-    nfse::teste::GravarRegistrosDaCidade(Arquivo(), registros);
-  }
+  void Guardar() { GuardarEmitidasDaCidade(Arquivo(), FEmitidas); }
   std::string NovoRecibo() const {
     long long ultimo = 0;
     for (const auto& e : FEmitidas) ultimo = std::max(ultimo, std::stoll(e.at("recibo")));
@@ -351,19 +318,9 @@ class CidadeSmarapdDeTeste {
   static orvo::testing::CannedResponse Resposta(const std::string& operacao, const std::string& mensagem) {
     return orvo::testing::CannedResponse::Text(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-        "<soapenv:Body><ns1:" + operacao + "Response xmlns:ns1=\"" + kNsServico + "\"><return>" + Escapar(mensagem) +
+        "<soapenv:Body><ns1:" + operacao + "Response xmlns:ns1=\"" + kNsServico + "\"><return>" + EscaparTextoDaCidade(mensagem) +
             "</return></ns1:" + operacao + "Response></soapenv:Body></soapenv:Envelope>",
         "text/xml; charset=utf-8");
-  }
-  static orvo::testing::CannedResponse Falha(const std::string& motivo) {
-    orvo::testing::CannedResponse falha = orvo::testing::CannedResponse::Text(
-        "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body><soapenv:Fault>"
-        "<faultcode>soapenv:Client</faultcode><faultstring>" + Escapar(motivo) +
-            "</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>",
-        "text/xml; charset=utf-8");
-    falha.status = 500;
-    falha.reason = "Internal Server Error";
-    return falha;
   }
 
   orvo::testing::CannedResponse Atender(const orvo::testing::RecordedRequest& r) {
@@ -379,7 +336,7 @@ class CidadeSmarapdDeTeste {
         if (registros.size() != 1) throw Recusa{"Erro: o lote leva um nfd, nao " + std::to_string(registros.size())};
         const std::string recibo = NovoRecibo();
         Emitir(*registros[0], inscricao, recibo);
-        return Resposta(operacao, "<nfd><recibo><codrecibo>" + recibo + "</codrecibo><datahora>" + Agora("%d/%m/%Y") +
+        return Resposta(operacao, "<nfd><recibo><codrecibo>" + recibo + "</codrecibo><datahora>" + AgoraNaCidade("%d/%m/%Y") +
                                       "</datahora><Sucesso>S</Sucesso></recibo></nfd>");
       }
       // The batch's NFS-e by its receipt, for the user's registration.
@@ -395,7 +352,7 @@ class CidadeSmarapdDeTeste {
       throw Recusa{"Erro: recibo " + recibo + " nao encontrado"};
     } catch (const Ilegivel& i) {
       FRecusas.push_back(operacao + ": " + i.motivo);
-      return Falha(FRecusas.back());
+      return FalhaSoap11DaCidade(FRecusas.back());
     } catch (const Recusa& e) {
       FRecusas.push_back(operacao + ": " + e.texto);
       return Resposta(operacao, e.texto);

@@ -9,51 +9,24 @@
 // also after both programs restarted.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
 
 #include "monitor/nfse/cidade_sao_paulo_homologacao_test_support.h"
-#include "monitor/tests/homologacao_test_support.h"
-#include "monitor/tests/programa_test_support.h"
+#include "monitor/tests/nfse_cidades_proprias_programa_test_support.h"
 
 namespace orvo::monitor::teste {
 namespace {
 
-using orvo::testing::MonitorProgram;
-
-std::string ArquivoDaNotaSP(const std::string& resposta) {
-  std::smatch m;
-  return std::regex_search(resposta, m, std::regex("\r\nArquivo   = (NFs/[^\r\n]*-nfse\\.xml)$")) ? m[1].str()
-                                                                                                 : std::string();
-}
-
-class NFSeSaoPauloPrograma : public ::testing::Test {
+class NFSeSaoPauloPrograma : public NFSeCidadePropriaPrograma<CidadeSaoPauloDeTeste> {
  protected:
-  void Iniciar() {
-    local.servico.Municipio(CidadeSaoPauloDeTeste::kMunicipio);
-    ASSERT_TRUE(local.Iniciar());
-  }
-  std::string Rps(int numero) {
-    return std::regex_replace(ReadFileBytes(local.servico.Exemplo(CidadeSaoPauloDeTeste::kExemplo)),
-                              std::regex("^\\[ide\\]\r\nNumero=[0-9]+\r\n"),
-                              "[ide]\r\nNumero=" + std::to_string(numero) + "\r\n", std::regex_constants::format_first_only);
-  }
-  std::string CriarEnviar(const std::string& formulario, const std::string& lote) {
-    orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
-    return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
-  }
   std::string Consultar(const std::string& protocolo, const std::string& lote) {
     return Texto(monitor
                      .Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345678\\x0D\\x0A"
                               "Razao=Empresa Teste\"," + protocolo + "," + lote + ")")
                      .Answer);
   }
-  void TearDown() override { local.Parar(); }
-
-  ServicoEMonitor local;
-  MonitorProgram& monitor = local.monitor;
 };
 
 // The service's settings and its example RPS sent as it stands: the receipt's batch number, then
@@ -68,7 +41,7 @@ TEST_F(NFSeSaoPauloPrograma, TheExampleRpsIsIssuedAndTheBatchQueryAnswersTheNote
   EXPECT_FALSE(fs::exists(monitor / "SP.ini"));
 
   const std::string resposta = CriarEnviar(Rps(41), "7");
-  const std::string arquivo = ArquivoDaNotaSP(resposta);
+  const std::string arquivo = ArquivoDaNotaDaCidade(resposta);
   ASSERT_FALSE(arquivo.empty()) << resposta << local.servico.Saida();
   EXPECT_EQ(resposta, "Sucesso   = 1\r\nLote      = \r\nProtocolo = 1\r\nNumero    = 1001\r\nChave     = " + arquivo +
                           "\r\nArquivo   = " + arquivo);
@@ -103,13 +76,8 @@ TEST_F(NFSeSaoPauloPrograma, TheGuidesWorkedExampleAnswersAsTheGuideSays) {
   Iniciar();
   const std::string formulario = FormularioDoLeiame("nfse-sp.ini");
   EXPECT_EQ(formulario, ReadFileBytes(local.servico.Exemplo(CidadeSaoPauloDeTeste::kExemplo)));
-  const std::time_t agora = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&agora, &tm);
-  char mes[8];
-  std::strftime(mes, sizeof mes, "%Y%m", &tm);
   EXPECT_EQ(CriarEnviar(formulario, "1") + "\r\n",
-            std::regex_replace(FormularioDoLeiame("resposta-nfse-sp.ini"), std::regex("<AAAAMM>"), mes));
+            std::regex_replace(FormularioDoLeiame("resposta-nfse-sp.ini"), std::regex("<AAAAMM>"), MesDeHojeDaNota()));
 }
 
 // An RPS the city converted before is refused with its code and text and no number is spent; both
@@ -140,7 +108,7 @@ TEST_F(NFSeSaoPauloPrograma, ARepeatedRpsIsRefusedWithTheCitysCodeAlsoAfterARest
 // as the city registered it, the taker, the service and the values sent.
 TEST_F(NFSeSaoPauloPrograma, TheSavedNotePrintsWithTheDataSent) {
   Iniciar();
-  const std::string arquivo = ArquivoDaNotaSP(CriarEnviar(Rps(41), "7"));
+  const std::string arquivo = ArquivoDaNotaDaCidade(CriarEnviar(Rps(41), "7"));
   ASSERT_FALSE(arquivo.empty());
   ASSERT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")").Answer), "OK: ");
   const fs::path pdf = monitor / "NFs/PDF/1001A-nfse.pdf";

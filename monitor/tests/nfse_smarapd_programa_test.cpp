@@ -8,45 +8,23 @@
 // wrong city-hall password is refused by the city and never travels or reaches the log.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "monitor/nfse/cidade_smarapd_homologacao_test_support.h"
-#include "monitor/tests/homologacao_test_support.h"
-#include "monitor/tests/programa_test_support.h"
+#include "monitor/tests/nfse_cidades_proprias_programa_test_support.h"
 
 namespace orvo::monitor::teste {
 namespace {
 
-using orvo::testing::MonitorProgram;
-
-// The answer's file line: a note saved under the program's NFs folder.
-std::string ArquivoDaNotaSmarapd(const std::string& resposta) {
-  std::smatch m;
-  return std::regex_search(resposta, m, std::regex("\r\nArquivo   = (NFs/[^\r\n]*-nfse\\.xml)$")) ? m[1].str()
-                                                                                                 : std::string();
-}
-
-class NFSeSmarapdPrograma : public ::testing::Test {
+class NFSeSmarapdPrograma : public NFSeCidadePropriaPrograma<CidadeSmarapdDeTeste> {
  protected:
-  void Iniciar() {
-    local.servico.Municipio(CidadeSmarapdDeTeste::kMunicipio);
-    ASSERT_TRUE(local.Iniciar());
-  }
-  // The example RPS the service wrote, with its number and one key of [ide] changed where given.
+  // The example RPS under that number, with another city-hall password where given.
   std::string Rps(int numero, const std::string& senha = "") {
-    std::string f = ReadFileBytes(local.servico.Exemplo(CidadeSmarapdDeTeste::kExemplo));
-    f = std::regex_replace(f, std::regex("^\\[ide\\]\r\nNumero=[0-9]+\r\n"),
-                           "[ide]\r\nNumero=" + std::to_string(numero) + "\r\n", std::regex_constants::format_first_only);
-    if (!senha.empty()) f = std::regex_replace(f, std::regex("\r\nSenhaWeb=[^\r]*"), "\r\nSenhaWeb=" + senha);
-    return f;
-  }
-  std::string CriarEnviar(const std::string& formulario, const std::string& lote) {
-    orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
-    return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
+    const std::string f = NFSeCidadePropriaPrograma::Rps(numero);
+    return senha.empty() ? f : std::regex_replace(f, std::regex("\r\nSenhaWeb=[^\r]*"), "\r\nSenhaWeb=" + senha);
   }
   std::string Consultar(const std::string& lote) {
     return Texto(monitor
@@ -56,10 +34,6 @@ class NFSeSmarapdPrograma : public ::testing::Test {
                               lote + ")")
                      .Answer);
   }
-  void TearDown() override { local.Parar(); }
-
-  ServicoEMonitor local;
-  MonitorProgram& monitor = local.monitor;
 };
 
 // The service's settings for the city, and its example RPS sent as it stands: the receipt, then the
@@ -76,7 +50,7 @@ TEST_F(NFSeSmarapdPrograma, TheExampleRpsIsIssuedAndItsBatchQueryAnswersTheNote)
                                            "NomeURL_H=http://127\\.0\\.0\\.1:[0-9]+/tbwhomolog/services/\r\n")));
 
   const std::string resposta = CriarEnviar(Rps(41), "7");
-  const std::string arquivo = ArquivoDaNotaSmarapd(resposta);
+  const std::string arquivo = ArquivoDaNotaDaCidade(resposta);
   ASSERT_FALSE(arquivo.empty()) << resposta << local.servico.Saida();
   EXPECT_EQ(resposta, "Sucesso   = 1\r\nLote      = 7\r\nProtocolo = 1\r\nNumero    = 1001\r\nChave     = " + arquivo +
                           "\r\nArquivo   = " + arquivo);
@@ -106,13 +80,8 @@ TEST_F(NFSeSmarapdPrograma, TheGuidesWorkedExampleAnswersAsTheGuideSays) {
   Iniciar();
   const std::string formulario = FormularioDoLeiame("nfse-smarapd.ini");
   EXPECT_EQ(formulario, ReadFileBytes(local.servico.Exemplo(CidadeSmarapdDeTeste::kExemplo)));
-  const std::time_t agora = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&agora, &tm);
-  char mes[8];
-  std::strftime(mes, sizeof mes, "%Y%m", &tm);
   const std::string esperada =
-      std::regex_replace(FormularioDoLeiame("resposta-nfse-smarapd.ini"), std::regex("<AAAAMM>"), mes);
+      std::regex_replace(FormularioDoLeiame("resposta-nfse-smarapd.ini"), std::regex("<AAAAMM>"), MesDeHojeDaNota());
   EXPECT_EQ(CriarEnviar(formulario, "1") + "\r\n", esperada);
 }
 
@@ -153,11 +122,29 @@ TEST_F(NFSeSmarapdPrograma, TheCityRefusesAWrongLoginAndAnUnknownReceipt) {
   EXPECT_NE(CriarEnviar(Rps(41), "2").find("Numero    = 1001\r\n"), std::string::npos);
 }
 
+// The layout has no synchronous send: set to it, the send is refused before anything reaches the
+// city, which then issues the same RPS as its first note.
+TEST_F(NFSeSmarapdPrograma, TheSynchronousSendIsRefusedBeforeAnythingIsSent) {
+  local.servico.Municipio(CidadeSmarapdDeTeste::kMunicipio);
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  monitor.Set("NFSe", "MetodoEnvio", "0");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string sincrono = CriarEnviar(Rps(41), "1");
+  EXPECT_EQ(sincrono.find("Sucesso   = 1"), std::string::npos) << sincrono;
+  EXPECT_NE(sincrono.find("Mensagem  = A funcionalidade [Enviar Sincrono] não foi disponibilizada pelo provedor: Smarapd"),
+            std::string::npos)
+      << sincrono;
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "MetodoEnvio", "1");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_NE(CriarEnviar(Rps(41), "2").find("Numero    = 1001\r\n"), std::string::npos);
+}
+
 // The saved note printed by NFSE.Imprimir: a DANFSe in NFs/PDF with the note's number, code, the
 // provider as the city registered it, the taker, the service and the values sent.
 TEST_F(NFSeSmarapdPrograma, TheSavedNotePrintsWithTheDataSent) {
   Iniciar();
-  const std::string arquivo = ArquivoDaNotaSmarapd(CriarEnviar(Rps(41), "7"));
+  const std::string arquivo = ArquivoDaNotaDaCidade(CriarEnviar(Rps(41), "7"));
   ASSERT_FALSE(arquivo.empty());
   const orvo::testing::CommandExchange troca =
       monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")");

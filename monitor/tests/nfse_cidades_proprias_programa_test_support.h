@@ -49,6 +49,12 @@ class NFSeCidadePropriaPrograma : public ::testing::Test {
     orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
     return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
   }
+  // The guide's worked example: its form is the example the service writes, and sent as the guide
+  // says it answers the guide's answer (`<AAAAMM>` the month of the day).
+  void ConferirExemploDoGuia(const std::string& formulario, const std::string& resposta) {
+    EXPECT_EQ(formulario, ReadFileBytes(local.servico.Exemplo(C::kExemplo)));
+    EXPECT_EQ(CriarEnviar(formulario, "1") + "\r\n", std::regex_replace(resposta, std::regex("<AAAAMM>"), MesDeHojeDaNota()));
+  }
   void TearDown() override { local.Parar(); }
 
   ServicoEMonitor local;

@@ -74,10 +74,7 @@ TEST_F(NFSeSaoPauloPrograma, TheExampleRpsIsIssuedAndTheBatchQueryAnswersTheNote
 // writes, and sent as the guide says it answers the guide's block.
 TEST_F(NFSeSaoPauloPrograma, TheGuidesWorkedExampleAnswersAsTheGuideSays) {
   Iniciar();
-  const std::string formulario = FormularioDoLeiame("nfse-sp.ini");
-  EXPECT_EQ(formulario, ReadFileBytes(local.servico.Exemplo(CidadeSaoPauloDeTeste::kExemplo)));
-  EXPECT_EQ(CriarEnviar(formulario, "1") + "\r\n",
-            std::regex_replace(FormularioDoLeiame("resposta-nfse-sp.ini"), std::regex("<AAAAMM>"), MesDeHojeDaNota()));
+  ConferirExemploDoGuia(FormularioDoLeiame("nfse-sp.ini"), FormularioDoLeiame("resposta-nfse-sp.ini"));
 }
 
 // An RPS the city converted before is refused with its code and text and no number is spent; both

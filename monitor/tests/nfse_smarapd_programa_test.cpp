@@ -78,11 +78,7 @@ TEST_F(NFSeSmarapdPrograma, TheExampleRpsIsIssuedAndItsBatchQueryAnswersTheNote)
 // sent as the guide says it answers the guide's block.
 TEST_F(NFSeSmarapdPrograma, TheGuidesWorkedExampleAnswersAsTheGuideSays) {
   Iniciar();
-  const std::string formulario = FormularioDoLeiame("nfse-smarapd.ini");
-  EXPECT_EQ(formulario, ReadFileBytes(local.servico.Exemplo(CidadeSmarapdDeTeste::kExemplo)));
-  const std::string esperada =
-      std::regex_replace(FormularioDoLeiame("resposta-nfse-smarapd.ini"), std::regex("<AAAAMM>"), MesDeHojeDaNota());
-  EXPECT_EQ(CriarEnviar(formulario, "1") + "\r\n", esperada);
+  ConferirExemploDoGuia(FormularioDoLeiame("nfse-smarapd.ini"), FormularioDoLeiame("resposta-nfse-smarapd.ini"));
 }
 
 // An RPS the city converted before is refused with its text, and no number is spent; both programs

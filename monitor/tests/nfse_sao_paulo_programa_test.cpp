@@ -101,6 +101,25 @@ TEST_F(NFSeSaoPauloPrograma, ARepeatedRpsIsRefusedWithTheCitysCodeAlsoAfterARest
   EXPECT_NE(CriarEnviar(Rps(42), "3").find("Numero    = 1002\r\n"), std::string::npos);
 }
 
+// What the city refuses of a batch before converting it: an RPS of a registration that is not the
+// sender's (its code and text); a registration the city's schema refuses (not eight digits) stops
+// at the component's own check before anything is sent. Nothing is issued: the next good RPS gets
+// the city's first number.
+TEST_F(NFSeSaoPauloPrograma, TheCityRefusesAnRpsOfAnotherRegistration) {
+  Iniciar();
+  const std::string outra = CriarEnviar(std::regex_replace(Rps(41), std::regex("\r\nIM=12345678\r\n"),
+                                                           "\r\nIM=87654321\r\n"),
+                                        "1");
+  EXPECT_TRUE(outra.starts_with("Sucesso   = 0\r\n")) << outra;
+  EXPECT_NE(outra.find("\r\nCodigo    = 1207\r\n"), std::string::npos) << outra;
+  const std::string curta =
+      CriarEnviar(std::regex_replace(Rps(41), std::regex("\r\nIM=12345678\r\n"), "\r\nIM=12345\r\n"), "2");
+  EXPECT_TRUE(curta.starts_with("Sucesso   = 0\r\n")) << curta;
+  EXPECT_NE(curta.find("Mensagem  = Falha na validação dos dados do lote"), std::string::npos) << curta;
+  EXPECT_NE(curta.find("InscricaoPrestador"), std::string::npos) << curta;
+  EXPECT_NE(CriarEnviar(Rps(41), "3").find("Numero    = 1001\r\n"), std::string::npos);
+}
+
 // The saved note printed by NFSE.Imprimir: a DANFSe with the note's number and code, the provider
 // as the city registered it, the taker, the service and the values sent.
 TEST_F(NFSeSaoPauloPrograma, TheSavedNotePrintsWithTheDataSent) {

@@ -47,10 +47,12 @@
 // With --municipio <IBGE> (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`) the monitor's NFS-e
 // settings name that city of the service (monitor/nfse/cidades_homologacao_nfse_test_support.h)
 // instead of the national standard's São Paulo; a municipality the service serves no city of is
-// refused, naming those it serves. With --municipio 1721000 they name the older NFS-e component's
-// city (monitor/nfse/cidade_anterior_homologacao_test_support.h, Palmas on WebISS 2.02 through the
-// shipped provider file), its records in PROGRAM_FOLDER/sefaz-teste/nfse-anterior/, reached
-// through the city list "Cidades.ini" the service writes as it writes the municipality table.
+// refused, naming those it serves. With the --municipio of a city of the older NFS-e component
+// (monitor/nfse/cidades_anteriores_test_support.h: one city of each of its layouts, Palmas/TO
+// (1721000) on WebISS 2.02 among them, each through its shipped provider file) they name that
+// city, its records in PROGRAM_FOLDER/sefaz-teste/<its records folder>/ (Palmas's: nfse-anterior/),
+// reached through the city list "Cidades.ini" the service writes as it writes the municipality
+// table.
 //
 // One service serves a program folder at a time: a second one on the same folder is refused (exit
 // status 3) naming the process that serves it; one started while the last is still ending waits for
@@ -76,7 +78,7 @@
 #include <utility>
 #include <vector>
 
-#include "monitor/nfse/cidade_anterior_homologacao_test_support.h"
+#include "monitor/nfse/cidades_anteriores_test_support.h"
 #include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
 #include "monitor/nfse/formulario_abrasf2_test_support.h"
 #include "monitor/nfse/formulario_api_propria_test_support.h"
@@ -395,10 +397,11 @@ static int Servir(int argc, char** argv) {
     else if (argumento == "--municipio" && i + 1 < argc) municipio = argv[++i];
     else programa = argumento;
   }
-  // The older NFS-e component's city is none of the municipality table's: asked for, the NFS-e
+  // The older NFS-e component's cities are none of the municipality table's: one asked for, the NFS-e
   // settings start as the national standard's and its own go over them.
-  const bool comAnterior = municipio == orvo::monitor::teste::CidadeAnteriorDeTeste::kMunicipio;
-  if (comAnterior) municipio.clear();
+  const orvo::monitor::teste::LinhaCidadeAnterior* anteriorPedida =
+      orvo::monitor::teste::CidadeAnteriorDoMunicipio(municipio);
+  if (anteriorPedida != nullptr) municipio.clear();
   const orvo::monitor::teste::CidadeNFSeDaHomologacao* cidade = nullptr;
   if (!municipio.empty()) {
     cidade = orvo::monitor::teste::CidadeNFSeDoMunicipio(municipio);
@@ -407,8 +410,8 @@ static int Servir(int argc, char** argv) {
                 << "; it serves:\n";
       for (const auto& c : orvo::monitor::teste::CidadesNFSeDaHomologacao())
         std::cerr << "  " << c.codigoIBGE << "  " << c.nome << "\n";
-      std::cerr << "  " << orvo::monitor::teste::CidadeAnteriorDeTeste::kMunicipio << "  "
-                << orvo::monitor::teste::CidadeAnteriorDeTeste::kNome << " (the older NFS-e component)\n";
+      for (const auto& l : orvo::monitor::teste::LinhasCidadesAnteriores())
+        std::cerr << "  " << l.municipio << "  " << l.nome << " (the older NFS-e component, " << l.leiaute << ")\n";
       return 2;
     }
   }
@@ -653,18 +656,24 @@ static int Servir(int argc, char** argv) {
   orvo::testing::WriteFileBytes(pasta / "nfse-centi-exemplo.ini", orvo::monitor::teste::FormularioCenti());
   // End of the monitor-road cities.
 
-  // The older NFS-e component's city (monitor/nfse/cidade_anterior_homologacao_test_support.h):
-  // Palmas/TO on WebISS 2.02, what it issued kept in sefaz-teste/nfse-anterior/, with an RPS there
-  // ("nfse-anterior-exemplo.ini"). The shop's city list naming it ("Cidades.ini", the shipped one
-  // with Palmas's addresses at the city) is written into the program folder with --configurar, else
-  // beside the service's files; the provider file is the shipped "WebISSv2.ini".
-  orvo::monitor::teste::CidadeAnteriorDeTeste anterior(pasta / orvo::monitor::teste::CidadeAnteriorDeTeste::kRegistros);
-  anterior.sefaz.KeepLastRequests(100);
+  // The older NFS-e component's cities (monitor/nfse/cidades_anteriores_test_support.h), one of
+  // each layout of the table, each in a municipality of the shipped city list, what it issued kept
+  // in its records folder under sefaz-teste/, with its example RPS there (Palmas/TO on WebISS 2.02:
+  // nfse-anterior/ and "nfse-anterior-exemplo.ini"). The shop's city list naming them
+  // ("Cidades.ini", the shipped one with each row's addresses at its city) is written into the
+  // program folder with --configurar, else beside the service's files; the provider files are the
+  // shipped ones.
+  std::vector<std::unique_ptr<orvo::monitor::teste::CidadeAnteriorServida>> cidadesAnteriores;
+  std::vector<std::pair<std::string, std::string>> enderecosAnteriores;
+  for (const orvo::monitor::teste::LinhaCidadeAnterior& l : orvo::monitor::teste::LinhasCidadesAnteriores()) {
+    cidadesAnteriores.push_back(l.servir(pasta / l.registros));
+    enderecosAnteriores.emplace_back(l.municipio, cidadesAnteriores.back()->Url());
+    orvo::testing::WriteFileBytes(pasta / l.exemplo, l.formulario);
+  }
   const fs::path listaAnterior = configurar ? programa : pasta;
-  orvo::testing::WriteFileBytes(listaAnterior / "Cidades.ini", anterior.ListaDeCidades());
-  orvo::testing::WriteFileBytes(pasta / orvo::monitor::teste::CidadeAnteriorDeTeste::kExemplo,
-                                orvo::monitor::teste::CidadeAnteriorDeTeste::kFormulario);
-  // End of the older NFS-e component's city.
+  orvo::testing::WriteFileBytes(listaAnterior / "Cidades.ini",
+                                orvo::monitor::teste::ListaDeCidadesAnteriores(enderecosAnteriores));
+  // End of the older NFS-e component's cities.
 
   Ajustes ajustes = {
       {"WebService",
@@ -690,9 +699,9 @@ static int Servir(int argc, char** argv) {
         if (!trocada) secao.second.emplace_back(chave, valor);
       }
     // The older component's city asked for: its settings over the national standard's.
-    if (comAnterior && secao.first == "NFSe")
+    if (anteriorPedida != nullptr && secao.first == "NFSe")
       for (const auto& [chave, valor] :
-           orvo::monitor::teste::CidadeAnteriorDeTeste::AjustesNFSe(listaAnterior, programa / "schemas")) {
+           orvo::monitor::teste::AjustesNFSeAnterior(*anteriorPedida, listaAnterior, programa / "schemas")) {
         bool trocada = false;
         for (auto& [k, v] : secao.second)
           if (k == chave) v = valor, trocada = true;
@@ -736,17 +745,16 @@ static int Servir(int argc, char** argv) {
     std::cout << "The NFS-e settings name " << cidade->nome << " (" << cidade->codigoIBGE
               << "); for an NFS-e there, write into ENTNFE.TXT:\n"
               << "  NFSE.CriarEnviar(\"" << (pasta / cidade->exemplo).string() << "\",1)\n";
-  std::cout << "The older NFS-e component's city, " << orvo::monitor::teste::CidadeAnteriorDeTeste::kNome << " ("
-            << orvo::monitor::teste::CidadeAnteriorDeTeste::kMunicipio << ", WebISS 2.02 by the shipped \""
-            << orvo::monitor::teste::CidadeAnteriorDeTeste::kProvedor << ".ini\", its records: "
-            << (pasta / orvo::monitor::teste::CidadeAnteriorDeTeste::kRegistros).string() << "), named by the city list "
-            << (listaAnterior / "Cidades.ini").string() << "; with [NFSe] UsarPadraoNac=0, CodMunicipio="
-            << orvo::monitor::teste::CidadeAnteriorDeTeste::kMunicipio << ", IniCfg=" << listaAnterior.string()
-            << " and Schemas=" << (programa / "schemas" / "WebISS" / "2.02").string()
-            << " (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=" << orvo::monitor::teste::CidadeAnteriorDeTeste::kMunicipio
-            << "` sets them), write into ENTNFE.TXT:\n"
-            << "  NFSE.CriarEnviar(\"" << (pasta / orvo::monitor::teste::CidadeAnteriorDeTeste::kExemplo).string()
-            << "\",1)\n";
+  std::cout << "The older NFS-e component's cities, named by the city list " << (listaAnterior / "Cidades.ini").string()
+            << " (each with the shipped provider file); with [NFSe] UsarPadraoNac=0, CodMunicipio=<its code>, IniCfg="
+            << listaAnterior.string() << " and Schemas=" << (programa / "schemas").string()
+            << "/<its schemas> (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<its code>` sets them), write into"
+               " ENTNFE.TXT the NFSE.CriarEnviar of its line:\n";
+  for (const orvo::monitor::teste::LinhaCidadeAnterior& l : orvo::monitor::teste::LinhasCidadesAnteriores())
+    std::cout << "  " << l.municipio << " " << l.nome << ", " << l.leiaute << " by the shipped \"" << l.provedor
+              << ".ini\" (schemas " << l.esquemas << ", MetodoEnvio=" << l.metodoEnvio
+              << ", records: " << (pasta / l.registros).string() << "):\n"
+              << "    NFSE.CriarEnviar(\"" << (pasta / l.exemplo).string() << "\",1)\n";
   std::cout << "For a CT-e, write into ENTNFE.TXT:\n"
             << "  CTE.CriarEnviarCTe(\"" << (pasta / "cte-exemplo.ini").string() << "\",1)\n"
             << "For the MDF-e (its records: " << (pasta / "autoridade-mdfe").string()

@@ -184,8 +184,15 @@ CABECALHO_CIDADES = """\
 ;   nomeada pela fonte)
 ; Enderecos de fontes publicas de 2019 a 2026, nao conferidos nos servicos; um municipio sem
 ;   endereco nas fontes fica sem NomeURL_H/NomeURL_P
+; Smarapd: NomeURL_H e NomeURL_P sao a pasta dos servicos (ate ".../services/"), a que o arquivo
+;   do provedor junta o nome de cada servico (WSEntrada, WSSaida, WSUtil)
 ; Arquivo em Windows-1252
 """
+
+# Older-component providers whose services sit side by side under one folder, each under its own
+# name: the city list holds that folder (the reception address less the service's name), and the
+# provider file adds the name of each service.
+PASTA_DOS_SERVICOS = {"Smarapd": "WSEntrada"}
 
 # Providers of one municipality whose addresses the provider's section holds (the Recepcionar
 # address of each environment, the one every operation takes), the municipality naming only the
@@ -428,6 +435,10 @@ def main(dados, destino):
                     secao = [("Provedor", antigo), ("Nome", m["nome"]), ("UF", estados[m["codigo_uf"]])]
                     secao += [(chave, recepcao[fonte]) for chave, fonte in
                               (("NomeURL_H", "HomRecepcionar"), ("NomeURL_P", "ProRecepcionar")) if fonte in recepcao]
+                    servico = PASTA_DOS_SERVICOS.get(antigo)
+                    if servico:
+                        secao = [(k, v[:-len(servico)] if k.startswith("NomeURL") and v.endswith("/" + servico) else v)
+                                 for k, v in secao]
                     if versao and origem is not None:
                         secao.append(("VersaoDados", versao))
                     cidades.append("\n".join(comentario + comentario_enderecos) + f"\n[{codigo}]\n" +

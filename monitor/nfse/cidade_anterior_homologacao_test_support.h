@@ -22,12 +22,14 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "monitor/nfse/cidades_anteriores_homologacao_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "resources/resources.h"
 #include "tests/support/tax_service.h"
@@ -67,18 +69,28 @@ class CidadeAnteriorDeTeste {
 
   // The shipped city list with the municipality's two addresses at this city: the list a shop
   // keeps in the folder `[NFSe] IniCfg` names (its bytes otherwise as shipped).
-  std::string ListaDeCidades() const {
-    const auto embutida = resources::FindResource("nfse_legacy/Cidades.ini");
-    const std::string lista = embutida ? std::string(embutida->begin(), embutida->end()) : std::string();
-    const std::string cabecalho = std::string("\r\n[") + kMunicipio + "]\r\n";
-    const size_t inicio = lista.find(cabecalho);
-    if (inicio == std::string::npos) return lista;
-    size_t fim = lista.find("\r\n[", inicio + cabecalho.size());
-    fim = fim == std::string::npos ? lista.size() : fim;
-    std::string secao = lista.substr(inicio, fim - inicio);
-    secao = std::regex_replace(secao, std::regex("\r\nNomeURL_H=[^\r]*"), "\r\nNomeURL_H=" + Url());
-    secao = std::regex_replace(secao, std::regex("\r\nNomeURL_P=[^\r]*"), "\r\nNomeURL_P=" + Url());
-    return lista.substr(0, inicio) + secao + lista.substr(fim);
+  std::string ListaDeCidades() const { return ListaDeCidadesAnteriores({{kMunicipio, Url()}}); }
+
+  // The city's row of the service's table of older-component cities: the shipped provider file,
+  // WebISS's 2.02 schemas of the program folder and the synchronous send.
+  static LinhaCidadeAnterior Linha() {
+    LinhaCidadeAnterior l;
+    l.municipio = kMunicipio;
+    l.nome = kNome;
+    l.provedor = kProvedor;
+    l.leiaute = "WebISS 2.02";
+    l.esquemas = "WebISS/2.02";
+    l.exemplo = kExemplo;
+    l.registros = kRegistros;
+    l.metodoEnvio = "0";
+    l.formulario = kFormulario;
+    l.servir = [](const std::filesystem::path& registros) -> std::unique_ptr<CidadeAnteriorServida> {
+      auto servida = std::make_unique<CidadeAnteriorDe<CidadeAnteriorDeTeste>>(
+          [](CidadeAnteriorDeTeste& c) { return c.Url(); }, registros);
+      servida->Cidade().sefaz.KeepLastRequests(100);
+      return servida;
+    };
+    return l;
   }
 
   // The monitor's NFS-e settings for the city: the older component, the municipality, the folder of
@@ -86,12 +98,7 @@ class CidadeAnteriorDeTeste {
   // schemas of the program folder and the synchronous send.
   static std::vector<std::pair<std::string, std::string>> AjustesNFSe(const std::filesystem::path& ALista,
                                                                       const std::filesystem::path& AEsquemas) {
-    return {{"UsarPadraoNac", "0"},
-            {"CodMunicipio", kMunicipio},
-            {"IniCfg", ALista.string()},
-            {"IniProv", ""},
-            {"Schemas", (AEsquemas / "WebISS" / "2.02").string()},
-            {"MetodoEnvio", "0"}};
+    return AjustesNFSeAnterior(Linha(), ALista, AEsquemas);
   }
 
   // The requests the city refused and why.

@@ -172,7 +172,9 @@ void ConferirNFSeParaDANFSe(const std::string& ArquivoXML, const std::string& xm
   if (xml.find(kNsNFSePadraoNacional) != std::string::npos)
     recusar("é uma NFS-e do padrão nacional, emitida pelo componente multi-provedor (UsarPadraoNac=1); "
             "NFSE.Imprimir imprime as NFS-e dos provedores do componente anterior");
-  if (!orvo::nfse_legacy::TNotasFiscais::PosicaoFimNFSe(xml).Achou())
+  // SMARAPD's batch shares its root ("tbnfd") with the city's NFS-e, which is its "nfdok" record.
+  const bool lote_smarapd = xml.find("<tbnfd") != std::string::npos && xml.find("<nfdok") == std::string::npos;
+  if (!orvo::nfse_legacy::TNotasFiscais::PosicaoFimNFSe(xml).Achou() || lote_smarapd)
     recusar("não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma NFS-e)");
   for (const std::string_view nome : kValoresDoDANFSe)
     CadaElementoDanfse(xml, nome, [&](const std::string& v) {

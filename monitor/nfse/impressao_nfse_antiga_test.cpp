@@ -290,6 +290,12 @@ TEST_F(ImpressaoNFSeAntigaPDF, ANoteTheDanfseWouldMisprintIsRefusedNamingTheElem
        "<EnviarLoteRpsEnvio><LoteRps><ListaRps><Rps><InfRps><IdentificacaoRps><Numero>1</Numero></IdentificacaoRps>"
        "</InfRps></Rps></ListaRps></LoteRps></EnviarLoteRpsEnvio>",
        "não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma NFS-e)"},
+      // SMARAPD's batch is its record under the same root as the city's NFS-e (tbnfd).
+      {"a SMARAPD batch",
+       "<tbnfd><nfd><numeronfd>0</numeronfd><codseriedocumento>1</codseriedocumento><razaotomador>Cliente Teste"
+       "</razaotomador><tbservico><servico><descricao>Suporte</descricao><valorunitario>100,00</valorunitario>"
+       "</servico></tbservico><numerort>41</numerort></nfd></tbnfd>",
+       "não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma NFS-e)"},
       {"a national-standard NFS-e", "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\"><infNFSe/></NFSe>",
        "é uma NFS-e do padrão nacional, emitida pelo componente multi-provedor (UsarPadraoNac=1); NFSE.Imprimir "
        "imprime as NFS-e dos provedores do componente anterior"},

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "monitor/nfse/cidade_anterior_homologacao_test_support.h"
+#include "monitor/nfse/cidades_anteriores_test_support.h"
 #include "monitor/nfse/prefeitura_abrasf2_anterior_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
@@ -96,6 +97,20 @@ TEST_F(NFSeAnteriorPrograma, TheServiceSetsTheCityOfTheShippedProviderFile) {
       << lista.substr(0, 400);
   // The other municipalities of the shipped list stay as shipped.
   EXPECT_NE(lista.find("NomeURL_P=https://vilhenaro.webiss.com.br/ws/nfse.asmx"), std::string::npos);
+  // Every older-component city of the service is named by the same list at its own address, under
+  // the provider the shipped list gives it, with its example RPS beside the service's files.
+  for (const LinhaCidadeAnterior& l : LinhasCidadesAnteriores()) {
+    SCOPED_TRACE(l.municipio);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(lista, m, std::regex("\r\n\\[" + l.municipio + "\\]\r\n([^\\[]*)")));
+    const std::string secao = m.str(1);
+    EXPECT_NE(secao.find("Provedor=" + l.provedor + "\r\n"), std::string::npos) << secao;
+    // A city published on plain HTTP is served on it.
+    for (const char* chave : {"NomeURL_H=", "NomeURL_P="})
+      EXPECT_TRUE(std::regex_search(secao, std::regex(std::string("(^|\r\n)") + chave + "https?://127\\.0\\.0\\.1:[0-9]+/")))
+          << chave << secao;
+    EXPECT_EQ(ReadFileBytes(local.servico.Exemplo(l.exemplo)), l.formulario);
+  }
 }
 
 TEST_F(NFSeAnteriorPrograma, ASynchronousSendAnswersTheCitysNfseSavedUnderNFs) {

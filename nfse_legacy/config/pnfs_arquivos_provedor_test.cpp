@@ -87,6 +87,13 @@ struct ArqProvCaso {
   // The provider's schema file the file's schema name stands for, where the two differ (the
   // component builds the message namespace from the name).
   const char* esquema_publicado = nullptr;
+  // A layout of its own: the version its messages carry (the ABRASF files give the component's
+  // "1.00" or "2.00"), and its layout name.
+  const char* versao_propria = nullptr;
+  const char* leiaute_proprio = nullptr;
+  // Where the city list gives the folder of the provider's services, the name the file adds to it
+  // for the batch reception.
+  const char* recepcao_na_pasta = "";
 };
 
 const std::set<std::string> kArqProvAbrasf1 = {"Recepcionar", "ConsSit", "ConsLote", "ConsNFSeRps", "ConsNFSe",
@@ -131,6 +138,13 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"Publica", 4203006, "Publica", "1.1", publica, false},  // Cacador/SC
       {"ABase", 4303301, "ABase", "1.2", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, true},  // Caibate/RS
       {"Thema", 4311403, "Thema", "1.2", kArqProvAbrasf1, true, true},  // Lajeado/RS
+      // The own layouts: Equiplano, DSF, EL, IPM, CONAM.
+
+      // The other own layouts.
+      {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
+       "SMARAPD", "WSEntrada"},  // Guarapari/ES
+      {"SP", 3550308, "ISSSaoPaulo", "1.1", kArqProvAbrasf1, true, false, nullptr, "1.00", "SP"},  // São Paulo/SP
+
   };
 }
 
@@ -243,9 +257,14 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     // speaks goes to VersaoDados.
     const TLinhaProvedorNFSe& linha = TabelaProvedoresNFSe()[static_cast<size_t>(g.Provedor())];
     bool ok = false;
-    EXPECT_EQ(TextoParaVersaoNFSe(ok, g.ConfigXML.VersaoXML), linha.versao) << g.ConfigXML.VersaoXML;
-    EXPECT_TRUE(g.ConfigXML.VersaoXML == "1.00" || g.ConfigXML.VersaoXML == "2.00") << g.ConfigXML.VersaoXML;
-    EXPECT_EQ(g.ConfigXML.Layout, linha.layout == loABRASFv1 ? "ABRASFv1" : "ABRASFv2");
+    if (c.versao_propria != nullptr) {
+      EXPECT_EQ(g.ConfigXML.VersaoXML, c.versao_propria);
+      EXPECT_EQ(g.ConfigXML.Layout, c.leiaute_proprio);
+    } else {
+      EXPECT_EQ(TextoParaVersaoNFSe(ok, g.ConfigXML.VersaoXML), linha.versao) << g.ConfigXML.VersaoXML;
+      EXPECT_TRUE(g.ConfigXML.VersaoXML == "1.00" || g.ConfigXML.VersaoXML == "2.00") << g.ConfigXML.VersaoXML;
+      EXPECT_EQ(g.ConfigXML.Layout, linha.layout == loABRASFv1 ? "ABRASFv1" : "ABRASFv2");
+    }
     // The ABRASF 1.00 model's batch carries no version attribute, which the component writes
     // whenever VersaoDados is set: the generic file leaves it empty.
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(), std::string(c.arquivo) == "ABRASFv1") << g.ConfigXML.VersaoDados;
@@ -267,8 +286,8 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
         EXPECT_NE(g.ConfigURL.*(s.pro), "");
         EXPECT_NE(g.ConfigURL.*(s.pro), g.xNomeURL_P());
       } else {
-        EXPECT_EQ(g.ConfigURL.*(s.hom), g.xNomeURL_H());
-        EXPECT_EQ(g.ConfigURL.*(s.pro), g.xNomeURL_P());
+        EXPECT_EQ(g.ConfigURL.*(s.hom), g.xNomeURL_H() + c.recepcao_na_pasta);
+        EXPECT_EQ(g.ConfigURL.*(s.pro), g.xNomeURL_P() + c.recepcao_na_pasta);
       }
       const std::string& acao = g.ConfigSoapAction.*(s.acao);
       EXPECT_FALSE(acao.empty());
@@ -310,18 +329,25 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
   cidades.ReadSections(secoes);
   std::set<std::string> com_arquivo;
   std::set<std::string> por_servico;
+  std::map<std::string, std::string> recepcao_na_pasta;
   for (const ArqProvCaso& c : ArqProvCasos()) {
     com_arquivo.insert(c.arquivo);
     if (c.enderecos_por_servico) por_servico.insert(c.arquivo);
+    recepcao_na_pasta[c.arquivo] = c.recepcao_na_pasta;
   }
+  // The reception address: the city list's, the service's name after it where the list gives a
+  // folder; none where the list gives none.
+  const auto recepcao = [&](const std::string& provedor, const std::string& endereco) {
+    return endereco.empty() ? endereco : endereco + recepcao_na_pasta[provedor];
+  };
   std::set<std::string> carregados;
   for (int i = 0; i < secoes.Count(); ++i) {
     const std::string provedor = cidades.ReadString(secoes[i], "Provedor", "");
     if (!com_arquivo.count(provedor)) continue;
     SCOPED_TRACE(secoes[i] + " " + provedor);
     ASSERT_EQ(Carregar(std::stoi(secoes[i])), "");
-    EXPECT_EQ(geral().ConfigURL.HomRecepcaoLoteRPS, cidades.ReadString(secoes[i], "NomeURL_H", ""));
-    EXPECT_EQ(geral().ConfigURL.ProRecepcaoLoteRPS, cidades.ReadString(secoes[i], "NomeURL_P", ""));
+    EXPECT_EQ(geral().ConfigURL.HomRecepcaoLoteRPS, recepcao(provedor, cidades.ReadString(secoes[i], "NomeURL_H", "")));
+    EXPECT_EQ(geral().ConfigURL.ProRecepcaoLoteRPS, recepcao(provedor, cidades.ReadString(secoes[i], "NomeURL_P", "")));
     if (por_servico.count(provedor)) {
       // Without a reception address there is none for any other service either.
       EXPECT_EQ(geral().ConfigURL.ProCancelaNFSe.empty(), cidades.ReadString(secoes[i], "NomeURL_P", "").empty());
@@ -380,7 +406,9 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
     SCOPED_TRACE(c.arquivo);
     ASSERT_EQ(Carregar(c.municipio), "");
     const TConfigSchemas& e = geral().ConfigSchemas;
-    ASSERT_TRUE(e.Validar);
+    // SMARAPD's only published schema was inferred from one record and leaves out elements its
+    // service takes: its file ships with the check off, the schema it names still a published one.
+    EXPECT_EQ(e.Validar, std::string(c.arquivo) != "Smarapd");
     std::vector<std::string> nomes = {e.DefTipos, e.Cabecalho};
     for (const ArqProvServico& s : kArqProvServicos) nomes.push_back(e.*(s.esquema));
     for (const std::string& nome : nomes) {

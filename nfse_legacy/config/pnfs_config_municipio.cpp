@@ -228,15 +228,21 @@ void TGeralConfNFSe::SetConfigMunicipio() {
 
   // Addresses: every service not written takes the reception address; a municipality's own
   // reception address switches all of them to its own keys.
+  // An address built on the municipality's own (the service's name after it) is none when the
+  // city list gives the municipality none: the service's name alone would be sent as an address.
   auto ler_enderecos = [&](const char* secao, std::string TConfigURL::*recepcao,
                            std::string TConfigURL::*MunicipioEndereco::*campo, const char* marcador,
                            const std::string& nome_url) {
+    const auto endereco = [&](const std::string& valor) {
+      return nome_url.empty() && valor.find(marcador) != std::string::npos
+                 ? std::string()
+                 : MunicipioTrocarNomeURL(valor, marcador, nome_url);
+    };
     const std::string suf = texto(secao, "RecepcaoLoteRPS" + sufixo).empty() ? std::string() : sufixo;
-    ConfigURL.*recepcao = MunicipioTrocarNomeURL(texto(secao, "RecepcaoLoteRPS" + suf), marcador, nome_url);
+    ConfigURL.*recepcao = endereco(texto(secao, "RecepcaoLoteRPS" + suf));
     for (const MunicipioEndereco& e : kMunicipioEnderecos) {
       const std::string* valor = ini.FindValue(secao, e.chave + suf);
-      ConfigURL.*(e.*campo) =
-          MunicipioTrocarNomeURL(valor != nullptr ? *valor : ConfigURL.*recepcao, marcador, nome_url);
+      ConfigURL.*(e.*campo) = valor != nullptr ? endereco(*valor) : ConfigURL.*recepcao;
     }
   };
   ler_enderecos("URL_H", &TConfigURL::HomRecepcaoLoteRPS, &MunicipioEndereco::hom, "%NomeURL_H%", FxNomeURL_H);

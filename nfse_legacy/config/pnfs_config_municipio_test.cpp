@@ -400,6 +400,29 @@ TEST_F(CargaDoMunicipio, TwoMunicipalitiesOfOneProviderLoadTheirOwnAddresses) {
   }
 }
 
+// A provider whose services sit side by side in one folder: the file adds each service's name to
+// the folder the city list gives; a municipality the list gives no folder has no address at all,
+// never the service's name alone.
+TEST_F(CargaDoMunicipio, ServiceNamesAfterTheMunicipalitysFolder) {
+  WriteFileBytes(dir / "Cidades.ini",
+                 "[3202405]\nProvedor=Smarapd\nNome=Guarapari\nUF=ES\nNomeURL_H=http://h/services/\n"
+                 "NomeURL_P=http://p/services/\n[3205002]\nProvedor=Smarapd\nNome=Serra\nUF=ES\n"
+                 "NomeURL_P=http://serra/services/\n");
+  Provedor("Smarapd",
+           "[URL_H]\nRecepcaoLoteRPS=%NomeURL_H%WSEntrada\nConsultaLoteRPS=%NomeURL_H%WSSaida\n"
+           "[URL_P]\nRecepcaoLoteRPS=%NomeURL_P%WSEntrada\nConsultaLoteRPS=%NomeURL_P%WSSaida\n");
+  ASSERT_EQ(Carregar(3202405), "");
+  EXPECT_EQ(geral().ConfigURL.HomRecepcaoLoteRPS, "http://h/services/WSEntrada");
+  EXPECT_EQ(geral().ConfigURL.HomConsultaLoteRPS, "http://h/services/WSSaida");
+  EXPECT_EQ(geral().ConfigURL.HomCancelaNFSe, "http://h/services/WSEntrada");
+  EXPECT_EQ(geral().ConfigURL.ProConsultaLoteRPS, "http://p/services/WSSaida");
+  ASSERT_EQ(Carregar(3205002), "");
+  EXPECT_EQ(geral().ConfigURL.ProConsultaLoteRPS, "http://serra/services/WSSaida");
+  for (const std::string* semEndereco : {&geral().ConfigURL.HomRecepcaoLoteRPS, &geral().ConfigURL.HomConsultaLoteRPS,
+                                         &geral().ConfigURL.HomCancelaNFSe})
+    EXPECT_EQ(*semEndereco, "");
+}
+
 TEST_F(CargaDoMunicipio, MunicipalitiesWithoutAKnownProvider) {
   struct {
     int codigo;

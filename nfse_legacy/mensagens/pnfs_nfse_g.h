@@ -182,6 +182,9 @@ class TNFSeG {
   std::string FechamentoCancelamento() const;
   void GerarCabecalhoISSDSF();
   void GerarCabecalhoSP();
+  // The batch number São Paulo's queries name: the one the city gave the batch in its receipt (the
+  // batch's protocol), the caller's own only when there is no protocol.
+  const std::string& NumeroLoteDaCidadeSP() const { return Protocolo.empty() ? NumeroLote : Protocolo; }
   void GerarCredenciaisSigep();
   // Elotech's requester group (document, registration, password, test flag) of its messages.
   void GerarIdentificacaoRequerenteElotech();

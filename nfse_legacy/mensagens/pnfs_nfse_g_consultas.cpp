@@ -123,7 +123,7 @@ std::string TNFSeG::Gera_DadosMsgConsSitLote() {
     case proCONAM: GerarConsultaCONAM("Sdt_consultaprotocoloin"); break;
     case proSP: case proNotaBlu:
       GerarCabecalhoSP();
-      Gerador.wCampo(tcStr, "#3", "NumeroLote", 1, 14, 1, NumeroLote);
+      Gerador.wCampo(tcStr, "#3", "NumeroLote", 1, 14, 1, NumeroLoteDaCidadeSP());
       Gerador.wCampo(tcStr, "#4", "InscricaoPrestador", 1, 15, 1, IM);
       Gerador.wGrupo("/Cabecalho");
       break;
@@ -172,7 +172,7 @@ std::string TNFSeG::Gera_DadosMsgConsLote() {
     case proCONAM: GerarConsultaCONAM("Sdt_consultanotasprotocoloin"); break;
     case proSP: case proNotaBlu:
       GerarCabecalhoSP();
-      Gerador.wCampo(tcStr, "#3", "NumeroLote", 1, 14, 1, NumeroLote);
+      Gerador.wCampo(tcStr, "#3", "NumeroLote", 1, 14, 1, NumeroLoteDaCidadeSP());
       Gerador.wGrupo("/Cabecalho");
       break;
     case proSMARAPD:

@@ -232,6 +232,21 @@ TEST(TNFSeG_Consultas, ProviderSpecificQueries) {
   }
 }
 
+// São Paulo numbers the batch itself: its receipt's number (the batch's protocol) is the one its
+// information and batch queries name, not the caller's; without a protocol the caller's number.
+TEST(TNFSeG_Consultas, SaoPauloQueriesNameTheCitysBatchNumber) {
+  for (const auto& [protocolo, esperado] : {std::pair{"987654", "987654"}, std::pair{"", "7"}}) {
+    SCOPED_TRACE(protocolo);
+    TNFSeG g;
+    MsgConsPreencher(g, proSP);
+    g.IM = "12345678";
+    g.Protocolo = protocolo;
+    const std::string numero = std::string("<NumeroLote>") + esperado + "</NumeroLote>";
+    EXPECT_TRUE(MsgConsContem(g.Gera_DadosMsgConsSitLote(), numero + "<InscricaoPrestador>12345678</InscricaoPrestador>"));
+    EXPECT_TRUE(MsgConsContem(g.Gera_DadosMsgConsLote(), numero + "</Cabecalho>"));
+  }
+}
+
 TEST(TNFSeG_Consultas, ConamQueryValuesAreEscaped) {
   TNFSeG g;
   MsgConsPreencher(g, proCONAM);

@@ -208,6 +208,9 @@ std::string TNFSeWebService::ExtrairRetorno(const std::string& GrupoMsg, const s
 
 std::string TNFSeWebService::GerarRetornoNFSe(const std::string& ARetNFSe) {
   const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  // A provider file without the template keeps the note as the city returned it: an empty
+  // document saved as the issued note would lose it.
+  if (geral.ConfigGeral.RetornoNFSe.empty()) return ARetNFSe;
   std::string texto = RetornoTrocar(geral.ConfigGeral.RetornoNFSe, "%NomeURL_P%", geral.xNomeURL_P());
   return RetornoTrocar(texto, "%DadosNFSe%", ARetNFSe);
 }

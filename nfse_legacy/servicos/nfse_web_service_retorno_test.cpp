@@ -360,6 +360,11 @@ TEST_F(RetornoServicoNFSe, RepliesInEitherCodePageReadRight) {
 TEST_F(RetornoServicoNFSe, NFSeDocumentsOfTheProvidersThatAssembleThem) {
   Municipio(4106902, "ABRASFv2");
   EXPECT_EQ(servico.GerarRetornoNFSe("<Nfse/>"), "<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse/></CompNfse>");
+  // A provider file without the template keeps the note as the city returned it, never an empty
+  // document in its place.
+  Geral().ConfigGeral.RetornoNFSe.clear();
+  EXPECT_EQ(servico.GerarRetornoNFSe("<Nfse/>"), "<Nfse/>");
+  Municipio(4106902, "ABRASFv2");
   EXPECT_EQ(servico.MontarXmlNFSeEquiplano("<?xml version=\"1.0\"?><rps><nrRps>3</nrRps></rps>", "<nrNfse>9</nrNfse>"),
             "<compNfse xmlns=\"http://www.equiplano.com.br/esnfs\"><nfse><nrNfse>9</nrNfse><nrRps>3</nrRps></nfse>"
             "</compNfse>");

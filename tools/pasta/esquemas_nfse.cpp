@@ -41,6 +41,8 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     {"ISSRecife", "1.00", "ISSRecife", "nfse.xsd=nfse_recife_v01.xsd"},
     {"ISSRio", "1.00", "ISSRio", "nfse.xsd=nfse_pcrj_v01.xsd"},
     {"ISSSJP", "1.00", "ISSSJP", ""},
+    // São Paulo's own layout, its version 1 requests and replies (the older component's "SP").
+    {"ISSSaoPaulo", "1.00", "ISSSaoPaulo", ""},
     // Vitória's table entry names version 2.00; its published schema is of the 2.01 layout.
     {"ISSVitoria", "2.00", "ISSVitoria", "nfse.xsd=nfse|v2|01.xsd"},
     {"Lexsom", "1.00", "Lexsom", "nfse.xsd=NFSE.xsd"},

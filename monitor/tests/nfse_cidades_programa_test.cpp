@@ -157,8 +157,8 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
 
   long long ultima = -1;
   int rps = 701;
-  // A send answered without a note: the RPS the component saved in the program's documents folder
-  // (shared by every program the tests start, hence the file written since the send began) is the
+  // A send answered without a note: the RPS the component saved in the program folder's "Docs"
+  // (the file written since the send began: every send of the row saves there) is the
   // document the city keeps of what it received.
   const auto ConferirTrocaGuardada = [&](int numeroRps, fs::file_time_type desde) {
     std::vector<nlohmann::json> guardados;
@@ -166,7 +166,7 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
       if (e.is_regular_file())
         if (const auto j = nlohmann::json::parse(ReadFileBytes(e.path()), nullptr, false); j.is_array())
           guardados.insert(guardados.end(), j.begin(), j.end());
-    const fs::path documentos = fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs";
+    const fs::path documentos = monitor / "Docs";
     bool salvo = false;
     for (const auto& e : fs::recursive_directory_iterator(documentos))
       if (e.is_regular_file() && e.path().filename() == std::to_string(numeroRps) + "-rps.json" &&
@@ -287,10 +287,9 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     std::smatch usuario;
     const std::string login =
         std::regex_search(exemplo, usuario, std::regex("\r\nUsuarioWeb=([^\r]*)")) ? usuario.str(1) : std::string();
-    const fs::path documentos = fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs";
     for (const std::string& valor : credenciais) {
       if (valor.size() < 4 || valor.find_first_not_of("0123456789") == std::string::npos) continue;
-      for (const fs::path& pasta : {monitor.Folder(), documentos})
+      for (const fs::path& pasta : {monitor.Folder()})
         for (const std::string& achado : ArquivosComSegredo(pasta, valor, login, inicio)) {
           const fs::path arquivo = achado.substr(0, achado.find(": "));
           if (arquivo == monitor / "Vestrel_DFe.ini" || arquivo == monitor / "rps.ini" ||

@@ -384,7 +384,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       // End of the ABRASF 2.0x cities of Sergipe.
   };
   // Own APIs cities: the rows of the generic own-API city
-  // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time.
+  // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time (and
+  // in the asynchronous batch where its row says so).
   static const std::vector<CidadeNFSeDaHomologacao> todas = [] {
     std::vector<CidadeNFSeDaHomologacao> v = cidades;
     static std::deque<std::string> textos;  // the names composed here, kept as long as the rows
@@ -392,7 +393,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
     const auto chave = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
     for (const nfse::teste::LinhaCidadeApiPropria& l : nfse::teste::LinhasCidadesApiPropria())
       v.push_back({l.provedor, l.versao, true, l.codigoIBGE.c_str(), guardado(l.nome + "/" + l.uf),
-                   guardado(l.Exemplo()), l.registros.c_str(), "0", l.rpsJaInformado.c_str(), chave(l.chaveAcesso),
+                   guardado(l.Exemplo()), l.registros.c_str(), l.metodosEnvio.c_str(), l.rpsJaInformado.c_str(),
+                   chave(l.chaveAcesso),
                    chave(l.chaveAutoriz), chave(l.fraseSecr), l.semDocumentoNoEnvio});
     // Own layouts cities (monitor/nfse/cidades_leiautes_proprios_test_support.h).
     for (const CidadeNFSeDaHomologacao& c : CidadesLeiautesProprios()) v.push_back(c);

@@ -86,7 +86,9 @@ inline std::string FormularioHM2() {
   std::string f = kFormularioGiss;
   f = std::regex_replace(f, std::regex("CodMun=3518800"),
                          std::string("CodMun=") + nfse::teste::CidadeHM2DeTeste::kCodigoMunicipio);
-  return std::regex_replace(f, std::regex("xMun=Guarulhos\r\nUF=SP"), "xMun=Araripina\r\nUF=PE");
+  f = std::regex_replace(f, std::regex("xMun=Guarulhos\r\nUF=SP"), "xMun=Araripina\r\nUF=PE");
+  // HM2 closes the service with the national tax code.
+  return std::regex_replace(f, std::regex("\\[ser\\]\r\n"), "[ser]\r\ncTribNac=010701\r\n");
 }
 
 // The cities of Giap's system: Giap's own layout 1.00, its ABRASF 1.00 layout 1.01, and Intertec

@@ -33,6 +33,8 @@
 #include "monitor/tests/programa_test_support.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_provider_manager.h"
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/string_list.h"
 #include "nfse/webservice/nfse_requisicao_bem_formada.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
@@ -494,6 +496,53 @@ TEST(NFSeTabelaEmbutida, AMunicipalityOnTheNationalIssuerIssuesThroughTheNationa
   EXPECT_EQ(arquivos.size(), std::size(casos));
 }
 
+
+// Every city of the local service sits in a municipality that the built-in table gives its
+// provider-version, wherever the table gives that provider-version one: a shop there reaches the
+// same provider with the built-in table as with the service's. (A provider-version the table gives
+// no municipality, the national standard having taken them, keeps a municipality of its own.)
+TEST(NFSeCidadesDaHomologacao, SitInAMunicipalityTheTableGivesTheirProviderWhereOneExists) {
+  nfse::RegistrarProvedoresNFSe();
+  // A provider-version as the table reaches it: its class, and its version where the class serves
+  // one version only (Tinus 1.00 and 1.01 are one class, two provider-versions).
+  std::set<std::string> todasAsVersoes;
+  for (const TProvedorVersaoNFSe& l : nfse::ProvedoresVersoesNFSe())
+    if (l.TodasAsVersoes) todasAsVersoes.insert(l.Classe);
+  const auto Chave = [&](nfse::TnfseProvedor p, nfse::TVersaoNFSe v, bool api) {
+    const std::string classe = nfse::NomeClasseProvedorNFSe(p, v, api);
+    if (classe.empty() || todasAsVersoes.contains(classe)) return classe;
+    return classe + " " + nfse::VersaoNFSeParaStr(v);
+  };
+  nfse::TOrvoNFSeX componente;
+  nfse::TGeralConfNFSe& geral = componente.Configuracoes().Geral();
+  const auto ChaveDo = [&](const std::string& codigo) {
+    try {
+      geral.SetCodigoMunicipio(std::stoi(codigo));
+    } catch (const std::exception&) {
+      return std::string();
+    }
+    return Chave(geral.Provedor, geral.Versao(), geral.APIPropria());
+  };
+  std::set<std::string> comMunicipio;
+  ChaveDo("3550308");
+  rtl::TStringList secoes;
+  geral.PIniParams().ReadSections(secoes);
+  for (int i = 0; i < secoes.Count(); ++i) {
+    const std::string codigo = secoes[i];
+    if (codigo.size() != 7 || codigo.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (geral.PIniParams().ReadString(codigo, "Provedor", "").empty()) continue;
+    if (const std::string chave = ChaveDo(codigo); !chave.empty()) comMunicipio.insert(chave);
+  }
+  ASSERT_GT(comMunicipio.size(), 20u);
+  std::set<std::string> municipios;
+  for (const CidadeNFSeDaHomologacao& c : CidadesNFSeDaHomologacao()) {
+    const std::string chave = Chave(c.provedor, c.versao, c.apiPropria);
+    SCOPED_TRACE(std::string(c.codigoIBGE) + " " + c.nome + " " + chave);
+    EXPECT_TRUE(municipios.insert(c.codigoIBGE).second) << "two cities in one municipality";
+    if (!comMunicipio.contains(chave)) continue;
+    EXPECT_EQ(ChaveDo(c.codigoIBGE), chave);
+  }
+}
 
 }  // namespace
 }  // namespace orvo::monitor::teste

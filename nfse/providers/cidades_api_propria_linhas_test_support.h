@@ -428,14 +428,14 @@ inline const std::vector<LinhaCidadeApiPropria>& LinhasCidadesApiPropria() {
                                             "Basic " + foundation::EncodeBase64(std::string(kUsuarioModernizacaoPublica) +
                                                                                 ":" + kSenhaModernizacaoPublica)),
                  .rotas = RotasModernizacaoPublica});
-    // Pronim: its JSON batch of packed DPS (Castanhal, Pronim's in the built-in table).
+    // Pronim: its JSON batch of packed DPS (Caratinga, Pronim's in the built-in table).
     l.push_back({.provedor = TnfseProvedor::proPronim,
                  .versao = TVersaoNFSe::ve100,
                  .secao = "Pronim",
                  .versaoTabela = "1.01",
-                 .codigoIBGE = "1502400",
-                 .nome = "Castanhal",
-                 .uf = "PA",
+                 .codigoIBGE = "3113404",
+                 .nome = "Caratinga",
+                 .uf = "MG",
                  .registros = "nfse-pronim-api",
                  .enderecos = {{"Recepcionar", "/pronim"}},
                  .rotas = RotasPronim});

@@ -15,7 +15,7 @@
 // folder ("OrvoNFSeXServicos.ini", written there with --configurar, else beside the service's
 // files), with an RPS of the test company in the NFS-e INI form ("nfse-exemplo.ini"); in the same
 // table a Giss city (nfse/providers/giss/cidade_giss_test_support.h), its records in
-// PROGRAM_FOLDER/sefaz-teste/nfse-giss/, with an RPS of Guarulhos ("nfse-giss-exemplo.ini"), an
+// PROGRAM_FOLDER/sefaz-teste/nfse-giss/, with an RPS of Jundiai ("nfse-giss-exemplo.ini"), an
 // ISSNet city on ABRASF 2.04 (nfse/providers/issnet/cidade_issnet_test_support.h), its records in
 // PROGRAM_FOLDER/sefaz-teste/nfse-issnet/, with an RPS of Campo Grande ("nfse-issnet-exemplo.ini"), and a
 // city served by Ginfes (nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h), what it issued
@@ -456,7 +456,7 @@ static int Servir(int argc, char** argv) {
   orvo::testing::WriteFileBytes(pasta / "nfse-exemplo.ini", orvo::monitor::teste::kFormularioNacional);
   const fs::path tabela = (configurar ? programa : pasta) / ServicoNacionalNFSe::kTabelaDeMunicipios;
   nfse.GravarTabela(tabela.parent_path());
-  // ABRASF 2.0x cities: one city of every provider-version of the rows (Giss of Guarulhos, ISSNet of
+  // ABRASF 2.0x cities: one city of every provider-version of the rows (Giss of Jundiai, ISSNet of
   // Campo Grande...) on one loopback server, each on its own paths, in the same table; each keeps
   // what it issued in PROGRAM_FOLDER/sefaz-teste/<its records folder>/, with an example RPS there
   // ("<its records folder>-exemplo.ini"). Giss's and ISSNet's schemas where the monitor looks for them.
@@ -473,7 +473,7 @@ static int Servir(int argc, char** argv) {
   // ABRASF 1.00 cities: one city of each provider-version of the family
   // (nfse/providers/cidade_abrasf1_generica_test_support.h) on the same table, in the municipality
   // of its row of the registry, what it issued kept in the row's records folder under sefaz-teste/,
-  // with its example RPS there (Ginfes's: Franca, records in sefaz-teste/ginfes/).
+  // with its example RPS there (Ginfes's: Amparo, records in sefaz-teste/ginfes/).
   std::vector<std::unique_ptr<orvo::nfse::teste::CidadeAbrasf1>> cidadesAbrasf1;
   for (const orvo::nfse::teste::LinhaCidadeAbrasf1& linha : orvo::nfse::teste::LinhasCidadeAbrasf1()) {
     const auto* registro = orvo::monitor::teste::CidadeNFSeDoProvedor(linha.provedor, linha.versao, false);
@@ -567,7 +567,7 @@ static int Servir(int argc, char** argv) {
                                               orvo::nfse::teste::TextoDaTabelaMunicipal(cidade.Tabela()));
     orvo::testing::WriteFileBytes(pasta / c.exemplo, orvo::monitor::teste::FormularioWebFiscoEm(c));
   }
-  // A Conam city (Bebedouro, its records under the login inside every message, plain TLS without a
+  // A Conam city (Itirapina, its records under the login inside every message, plain TLS without a
   // client certificate) on the same table, what it issued kept in sefaz-teste/nfse-conam/, with an
   // RPS carrying the login it knows.
   orvo::nfse::teste::CidadeConamDeTeste conam(pasta / "nfse-conam");
@@ -780,7 +780,7 @@ static int Servir(int argc, char** argv) {
             << (pasta / "nfse-fortaleza").string() << "); with [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeFortaleza::kCodigoIBGE << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-fortaleza-exemplo.ini").string() << "\",1)\n"
-            << "A Giss city (Guarulhos, its records: " << (pasta / "nfse-giss").string()
+            << "A Giss city (Jundiai, its records: " << (pasta / "nfse-giss").string()
             << ") in the same table; for an NFS-e there, set [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeGissDeTeste::kCodigoMunicipio << " and write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-giss-exemplo.ini").string() << "\",1)\n"
@@ -822,7 +822,7 @@ static int Servir(int argc, char** argv) {
             << orvo::nfse::teste::CidadeWebFiscoDeTeste::kCodigoMunicipio << " and MetodoEnvio=0, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-webfisco-exemplo.ini").string() << "\",1)\n"
             << "A Conam city (" << orvo::nfse::teste::CidadeConamDeTeste::kCodigoMunicipio
-            << ", Bebedouro; records: " << (pasta / "nfse-conam").string()
+            << ", Itirapina; records: " << (pasta / "nfse-conam").string()
             << ") in the same table: it knows the login of the example's [ide] UsuarioWeb and SenhaWeb; with"
             << " [NFSe] CodMunicipio=" << orvo::nfse::teste::CidadeConamDeTeste::kCodigoMunicipio
             << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"

@@ -16,12 +16,18 @@
 Usage: gerar_municipios_nfse.py <shared data folder> <resources/data folder>
 
 The provider of a municipality comes from its newest dated source; endpoints and namespaces from
-the newest source that names the same provider and documents them. The version written is a
+the newest source that names the same provider and documents them. The newest of all is the
+Receita Federal's sheet of the municipalities' adherence to the national NFS-e (nfse-municipios/raw/
+padrao-nacional/nfse-municipios.json, 2026-11-10): a municipality it gives the national issuer
+(status 2) names the provider "PadraoNacional" and nothing else, the comment above its section
+naming the sheet, the start date the sheet gives and the provider an older source named. The sheet
+names no municipal provider, so the older component's city list keeps the older sources' choice. The version written is a
 layout version the provider has a class for (see CLASSES); a municipality whose provider has no
 class for any version the sources support gets no provider. A municipality its source dropped for
 dead links keeps its provider without endpoints.
 """
 import csv
+import json
 import os
 import re
 import sys
@@ -100,11 +106,36 @@ CABECALHO = """\
 ;   ProLinkURL, HomLinkURL, ProNameSpace, HomNameSpace, ProXMLNameSpace, HomXMLNameSpace,
 ;   ProSoapAction, HomSoapAction
 ; Arquivo em Windows-1252
+; Municipios com Provedor=PadraoNacional: aderentes ao emissor nacional na planilha da Receita
+;   Federal (Monitoramento das Adesoes) de 2026-11-10, com a data de inicio que ela traz
 ; Municipios sem Provedor ainda nao tem provedor conhecido: informe-o num arquivo proprio
 ;   (Arquivos.IniServicos) ou force o padrao nacional (LayoutNFSe)
 """
 
 REMOVIDO = "removed_from_list_2026-04-27"
+
+# The national sheet's status of a municipality on the national issuer (1 is the national data
+# environment only, the issuing still the municipality's; 0 not active).
+EMISSOR_NACIONAL = 2
+
+
+def ler_padrao_nacional(dados):
+    """{IBGE code: start date ("" when the sheet gives none)} of the municipalities the national
+    sheet gives the national issuer, and the sheet's date. A row that is not [code, name, UF,
+    status, start] with a seven-digit code, a known status and a start date "AAAA-MM-DD" or empty
+    stops the generation naming it: the table is never written from a sheet it misread."""
+    caminho = os.path.join(dados, "nfse-municipios", "raw", "padrao-nacional", "nfse-municipios.json")
+    with open(caminho, encoding="utf-8") as arquivo:
+        planilha = json.load(arquivo)
+    data = planilha["source"]["date"]
+    aderentes = {}
+    for i, linha in enumerate(planilha["rows"]):
+        if (not isinstance(linha, list) or len(linha) != 5 or not re.fullmatch(r"\d{7}", str(linha[0]))
+                or linha[3] not in (0, 1, 2) or not re.fullmatch(r"(\d{4}-\d{2}-\d{2})?", linha[4])):
+            sys.exit(f"{caminho}: row {i + 1} is not [IBGE, name, UF, status, start]: {linha!r}")
+        if linha[3] == EMISSOR_NACIONAL:
+            aderentes[str(linha[0])] = linha[4]
+    return aderentes, data
 
 # Campinas and Fortaleza run their own systems, which the sources file under the DSF and Ginfes
 # families; the project serves each with its own provider.
@@ -365,6 +396,7 @@ def main(dados, destino):
         if servico and url:
             por_servico[linha["ibge"]].setdefault((linha["ambiente"], servico),
                                                   (url, linha["wsdl_file"], linha["wsdl_commit"]))
+    nacionais, data_nacional = ler_padrao_nacional(dados)
     operacoes = defaultdict(list)
     for linha in ler_csv(os.path.join(base, "uninfe_wsdl_operations_2024.csv")):
         operacoes[(linha["wsdl_file"], linha["wsdl_commit"])].append(
@@ -443,6 +475,16 @@ def main(dados, destino):
                         secao.append(("VersaoDados", versao))
                     cidades.append("\n".join(comentario + comentario_enderecos) + f"\n[{codigo}]\n" +
                                    "".join(f"{k}={v}\n" for k, v in secao) + "\n")
+        if codigo in nacionais:
+            # The sheet is newer than every other source: the national standard, whatever an
+            # older source named (said in the comment).
+            inicio = nacionais[codigo]
+            antes = [c for c in comentario if c.startswith("; ") and ":" in c][:1]
+            comentario = [f"; Receita Federal {data_nacional}: emissor nacional "
+                          + (f"desde {inicio}" if inicio else "(a planilha nao traz a data de inicio)")]
+            if antes and linhas and linhas[0]["provider_guess"]:
+                comentario.append(f"; antes: {antes[0][2:]}")
+            chaves = chaves[:2] + [("Provedor", "PadraoNacional")]
         if comentario:
             texto.append("\n".join(comentario) + "\n")
         texto.append(f"[{codigo}]\n" + "".join(f"{k}={v}\n" for k, v in chaves) + "\n")

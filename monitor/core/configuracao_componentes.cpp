@@ -192,6 +192,10 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
   pastas.PathCan = pasta_documentos;
   pastas.PathGer = Controles.edtPathLogsNfse;
   pastas.PathNFSe = pasta_documentos;
+  // The exchanges with the city hall go under the program folder, which the monitor's user can
+  // write (the folder of an installed executable may not be, and is shared by every monitor
+  // started from it).
+  pastas.PathSalvar = PastaDoPrograma() + "Docs";
 
   if (Controles.UsarPadraoNac) {
     if (!OrvoNFSeX1) return;
@@ -232,9 +236,6 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
   AplicarAmbienteNFSe(Controles, nfse);
   pastas.PathIniCidades = Controles.edtIniCfg;
   pastas.PathIniProvedor = Controles.edtIniProv;
-  // The exchanges with the city hall go under the program folder, which the monitor's user can
-  // write (the folder of an installed executable may not be).
-  pastas.PathSalvar = PastaDoPrograma() + "Docs";
   nfse.SetPastas(pastas);
   nfse.SetPathPDFDANFSe(pasta_pdf);
   // The RPS form carries the city-hall login but no access key: the settings' key, as the

@@ -13,24 +13,24 @@
 
 namespace orvo::monitor::teste {
 
-// An RPS of the test company in the Centi city of the service (Tobias Barreto/SE): the web-service
+// An RPS of the test company in the Centi city of the service (Itumbiara/GO): the web-service
 // login the city gave it (the JSON object of every request carries it), the company's RPS of
-// Guarulhos moved there, without the free text Centi's service group has no place for.
+// Jundiai moved there, without the free text Centi's service group has no place for.
 inline std::string FormularioCenti() {
   using C = nfse::teste::CidadeCentiDeTeste;
-  std::string f = std::regex_replace(std::string(kFormularioGiss), std::regex("CodMun=3518800"),
+  std::string f = std::regex_replace(std::string(kFormularioGiss), std::regex("CodMun=3525904"),
                                      std::string("CodMun=") + C::kCodigoMunicipio);
-  f = std::regex_replace(f, std::regex("xMun=Guarulhos\r\nUF=SP"), "xMun=Tobias Barreto\r\nUF=SE");
+  f = std::regex_replace(f, std::regex("xMun=Jundiai\r\nUF=SP"), "xMun=Itumbiara\r\nUF=GO");
   f = std::regex_replace(f, std::regex("OutrasInformacoes=Pedido 56\r\n"), "");
   f.insert(f.find("[pre]\r\n"), std::string("UsuarioWeb=") + C::kUsuario + "\r\nSenhaWeb=" + C::kSenha + "\r\n");
   return f;
 }
 
 inline std::vector<CidadeNFSeDaHomologacao> CidadesEstradas() {
-  // Centi: one RPS at a time (the unit send), in Tobias Barreto/SE, which the built-in table serves
+  // Centi: one RPS at a time (the unit send), in Itumbiara/GO, which the built-in table gives Centi 2.02
   // with no provider.
   return {{nfse::TnfseProvedor::proCenti, nfse::TVersaoNFSe::ve202, false, nfse::teste::CidadeCentiDeTeste::kCodigoMunicipio,
-           "Tobias Barreto/SE", "nfse-centi-exemplo.ini", "nfse-centi", "0",
+           "Itumbiara/GO", "nfse-centi-exemplo.ini", "nfse-centi", "0",
            nfse::teste::CidadeCentiDeTeste::kRpsJaInformado}};
 }
 

@@ -97,16 +97,15 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "0", "00170"},
       {TnfseProvedor::proEL, TVersaoNFSe::ve100, false, "1100205", "Porto Velho/RO", "nfse-el-exemplo.ini", "nfse-el",
        "1", "E10"},
-      {TnfseProvedor::proConam, TVersaoNFSe::ve100, false, "3506102", "Bebedouro/SP", "nfse-conam-exemplo.ini",
+      {TnfseProvedor::proConam, TVersaoNFSe::ve100, false, "3523602", "Itirapina/SP", "nfse-conam-exemplo.ini",
        "nfse-conam", "1", "E402", nullptr, nullptr, nullptr, false, "Discriminacao", 4001},
       {TnfseProvedor::proGoverna, TVersaoNFSe::ve100, false, "3170206", "Uberlandia/MG", "nfse-governa-exemplo.ini",
        "nfse-governa", "1", "", nfse::teste::CidadeGovernaDeTeste::kChaveAcesso, nullptr, nullptr, true,
        "Discriminacao", 101},
       // ABRASF 1.00 cities: the generic city of the family
       // (nfse/providers/cidade_abrasf1_generica_test_support.h), one row per provider-version, in a
-      // municipality the built-in table gives the provider (Ginfes's Franca, kept from its first
-      // city, the table gives SmarAPD).
-      {TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false, "3516200", "Franca/SP", "nfse-ginfes-exemplo.ini", "ginfes",
+      // municipality the built-in table gives the provider (Ginfes's Amparo).
+      {TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false, "3501905", "Amparo/SP", "nfse-ginfes-exemplo.ini", "ginfes",
        "1", "E10"},
       {TnfseProvedor::proDBSeller, TVersaoNFSe::ve100, false, "4319901", "Sapiranga/RS",
        "nfse-dbseller-exemplo.ini", "nfse-dbseller", "1", "E10"},
@@ -132,9 +131,9 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proTinus, TVersaoNFSe::ve100, false, "2403251", "Parnamirim/RN", "nfse-tinus-exemplo.ini",
        "nfse-tinus", "1", "E10"},
       // Publica's schema takes a description of up to 10,000 characters.
-      {TnfseProvedor::proPublica, TVersaoNFSe::ve100, false, "2400208", "Acu/RN", "nfse-publica-exemplo.ini",
+      {TnfseProvedor::proPublica, TVersaoNFSe::ve100, false, "4200754", "Alto Bela Vista/SC", "nfse-publica-exemplo.ini",
        "nfse-publica", "10", "E10", nullptr, nullptr, nullptr, false, "Discriminacao", 10001},
-      {TnfseProvedor::proTiplan, TVersaoNFSe::ve100, false, "2611606", "Recife/PE", "nfse-tiplan100-exemplo.ini",
+      {TnfseProvedor::proTiplan, TVersaoNFSe::ve100, false, "3302403", "Macae/RJ", "nfse-tiplan100-exemplo.ini",
        "nfse-tiplan100", "1", "E10"},
       {TnfseProvedor::proISSRio, TVersaoNFSe::ve100, false, "3304557", "Rio de Janeiro/RJ", "nfse-rio-exemplo.ini",
        "nfse-rio", "0", "E10"},
@@ -186,7 +185,7 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       // ABRASF 2.0x cities: the rows of one generic city on one loopback server
       // (nfse/providers/cidades_abrasf2_linhas_test_support.h), the example RPS of each written by
       // the service ("nfse-<records folder>-exemplo.ini" beside Giss's and ISSNet's own).
-      {TnfseProvedor::proGiss, TVersaoNFSe::ve204, false, "3518800", "Guarulhos/SP", "nfse-giss-exemplo.ini",
+      {TnfseProvedor::proGiss, TVersaoNFSe::ve204, false, "3525904", "Jundiai/SP", "nfse-giss-exemplo.ini",
        "nfse-giss", "01", "E10"},
       {TnfseProvedor::proISSNet, TVersaoNFSe::ve204, false, "5002704", "Campo Grande/MS", "nfse-issnet-exemplo.ini",
        "nfse-issnet", "01", "E10"},
@@ -196,7 +195,7 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-tiplan", "01", "E10"},
       {TnfseProvedor::proWebISS, TVersaoNFSe::ve202, false, "1100304", "Vilhena/RO", "nfse-webiss-exemplo.ini",
        "nfse-webiss", "01", "E10"},
-      {TnfseProvedor::proMegaSoft, TVersaoNFSe::ve200, false, "5206503", "Crominia/GO", "nfse-megasoft-exemplo.ini",
+      {TnfseProvedor::proMegaSoft, TVersaoNFSe::ve200, false, "5212600", "Mairipotaba/GO", "nfse-megasoft-exemplo.ini",
        "nfse-megasoft", "0", "E10"},
       {TnfseProvedor::proLibre, TVersaoNFSe::ve204, false, "3167202", "Sete Lagoas/MG", "nfse-libre-exemplo.ini",
        "nfse-libre", "1", "E10"},
@@ -276,13 +275,13 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       // table gives its provider-version.
       {TnfseProvedor::proBetha, TVersaoNFSe::ve202, false, "1200203", "Cruzeiro do Sul/AC", "nfse-betha-exemplo.ini",
        "nfse-betha", "01", "E10"},
-      {TnfseProvedor::proFiorilli, TVersaoNFSe::ve200, false, "1100023", "Ariquemes/RO", "nfse-fiorilli-exemplo.ini",
+      {TnfseProvedor::proFiorilli, TVersaoNFSe::ve200, false, "1301902", "Itacoatiara/AM", "nfse-fiorilli-exemplo.ini",
        "nfse-fiorilli", "01", "E10"},
-      {TnfseProvedor::proCoplan, TVersaoNFSe::ve201, false, "3300407", "Barra Mansa/RJ", "nfse-coplan-exemplo.ini",
+      {TnfseProvedor::proCoplan, TVersaoNFSe::ve201, false, "5105200", "Juscimeira/MT", "nfse-coplan-exemplo.ini",
        "nfse-coplan", "01", "E10"},
       {TnfseProvedor::proABase, TVersaoNFSe::ve201, false, "4303301", "Caibate/RS", "nfse-abase-exemplo.ini",
        "nfse-abase", "1", "E10"},
-      {TnfseProvedor::proAdm, TVersaoNFSe::ve201, false, "1400100", "Boa Vista/RR", "nfse-adm-exemplo.ini", "nfse-adm",
+      {TnfseProvedor::proAdm, TVersaoNFSe::ve201, false, "2914703", "Itaberaba/BA", "nfse-adm-exemplo.ini", "nfse-adm",
        "01", "E10", nfse::teste::kChaveAcessoAdm, nfse::teste::kChaveAutorizAdm},
       {TnfseProvedor::proActcon, TVersaoNFSe::ve202, false, "3101508", "Alem Paraiba/MG", "nfse-actcon-exemplo.ini",
        "nfse-actcon", "01", "E10"},
@@ -384,7 +383,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       // End of the ABRASF 2.0x cities of Sergipe.
   };
   // Own APIs cities: the rows of the generic own-API city
-  // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time.
+  // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time (and
+  // in the asynchronous batch where its row says so).
   static const std::vector<CidadeNFSeDaHomologacao> todas = [] {
     std::vector<CidadeNFSeDaHomologacao> v = cidades;
     static std::deque<std::string> textos;  // the names composed here, kept as long as the rows
@@ -392,7 +392,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
     const auto chave = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
     for (const nfse::teste::LinhaCidadeApiPropria& l : nfse::teste::LinhasCidadesApiPropria())
       v.push_back({l.provedor, l.versao, true, l.codigoIBGE.c_str(), guardado(l.nome + "/" + l.uf),
-                   guardado(l.Exemplo()), l.registros.c_str(), "0", l.rpsJaInformado.c_str(), chave(l.chaveAcesso),
+                   guardado(l.Exemplo()), l.registros.c_str(), l.metodosEnvio.c_str(), l.rpsJaInformado.c_str(),
+                   chave(l.chaveAcesso),
                    chave(l.chaveAutoriz), chave(l.fraseSecr), l.semDocumentoNoEnvio});
     // Own layouts cities (monitor/nfse/cidades_leiautes_proprios_test_support.h).
     for (const CidadeNFSeDaHomologacao& c : CidadesLeiautesProprios()) v.push_back(c);

@@ -81,12 +81,14 @@ inline std::string FormularioRLZ() {
 }
 
 // An RPS of the test company in the HM2 city of the service (Araripina/PE, ABRASF 2.03 over REST):
-// Guarulhos's RPS with the service and both parties in Araripina.
+// Jundiai's RPS with the service and both parties in Araripina.
 inline std::string FormularioHM2() {
   std::string f = kFormularioGiss;
-  f = std::regex_replace(f, std::regex("CodMun=3518800"),
+  f = std::regex_replace(f, std::regex("CodMun=3525904"),
                          std::string("CodMun=") + nfse::teste::CidadeHM2DeTeste::kCodigoMunicipio);
-  return std::regex_replace(f, std::regex("xMun=Guarulhos\r\nUF=SP"), "xMun=Araripina\r\nUF=PE");
+  f = std::regex_replace(f, std::regex("xMun=Jundiai\r\nUF=SP"), "xMun=Araripina\r\nUF=PE");
+  // HM2 closes the service with the national tax code.
+  return std::regex_replace(f, std::regex("\\[ser\\]\r\n"), "[ser]\r\ncTribNac=010701\r\n");
 }
 
 // The cities of Giap's system: Giap's own layout 1.00, its ABRASF 1.00 layout 1.01, and Intertec

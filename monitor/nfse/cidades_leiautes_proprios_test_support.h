@@ -24,20 +24,20 @@
 
 namespace orvo::monitor::teste {
 
-// An RPS of the IPM 1.00 city of the service (Bom Despacho/MG): the issuer the city knows, its
+// An RPS of the IPM 1.00 city of the service (Maripa/PR): the issuer the city knows, its
 // web-service login (the city's test login) in the form, the service and both parties in Bom
 // Despacho, the ISS at 2 %.
 inline constexpr const char* kFormularioIpm100 =
     "[ide]\r\nNumero=423\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 58\r\n"
     "UsuarioWeb=11222333000181\r\nSenhaWeb=ipm-homologacao-5c1e\r\n"
     "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
-    "Numero=10\r\nBairro=Centro\r\nCodMun=3107406\r\nxMun=Bom Despacho\r\nUF=MG\r\nCEP=35600-000\r\n"
+    "Numero=10\r\nBairro=Centro\r\nCodMun=4115358\r\nxMun=Maripa\r\nUF=PR\r\nCEP=85955-000\r\n"
     "Fone=(37) 3333-4444\r\nEmail=loja@teste.com.br\r\n"
     "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
-    "Bairro=Centro\r\nCodMun=3107406\r\nxMun=Bom Despacho\r\nUF=MG\r\nCEP=35600100\r\nFone=37988887777\r\n"
+    "Bairro=Centro\r\nCodMun=4115358\r\nxMun=Maripa\r\nUF=PR\r\nCEP=85955100\r\nFone=37988887777\r\n"
     "Email=maria@teste.com.br\r\n"
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\n"
-    "CodMun=3107406\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+    "CodMun=4115358\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
 // An RPS of the Equiplano city of the service (Alvorada do Sul/PR): the issuer the city knows, a
 // CNPJ taker, the service in Alvorada do Sul, the ISS at 2 %.
@@ -51,14 +51,14 @@ inline constexpr const char* kFormularioEquiplano =
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=01.07\r\n"
     "CodMun=4100806\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
-// The municipality of the IPM 1.00 city: Bom Despacho/MG (TOM 4147).
-inline constexpr nfse::teste::CidadeIpmDeTeste::Municipio kMunicipioIpm100 = {"3107406", "4147", "Bom Despacho", "MG"};
+// The municipality of the IPM 1.00 city: Maripa/PR (TOM 5487).
+inline constexpr nfse::teste::CidadeIpmDeTeste::Municipio kMunicipioIpm100 = {"4115358", "5487", "Maripa", "PR"};
 
-// The cities of ISSDSF's own layout (ISSDSF and ISSCampinas 1.00): municipalities of Sergipe the
-// built-in table serves with no provider, each naming its provider in its own section.
+// The cities of ISSDSF's own layout (ISSDSF and ISSCampinas 1.00): municipalities the built-in
+// table gives each provider (Teresina ISSDSF, Campinas ISSCampinas), at version 1.00.
 inline const std::vector<nfse::teste::CidadeISSDSFDeTeste::Municipio>& MunicipiosISSDSF() {
   static const std::vector<nfse::teste::CidadeISSDSFDeTeste::Municipio> m = {
-      {"ISSDSF", "2800407", "3107", "Araua", "SE"}, {"ISSCampinas", "2800506", "3109", "Areia Branca", "SE"}};
+      {"ISSDSF", "2211001", "1219", "Teresina", "PI"}, {"ISSCampinas", "3509502", "6291", "Campinas", "SP"}};
   return m;
 }
 // The folder under sefaz-teste/ where an ISSDSF-layout city keeps what it issued ("nfse-issdsf100").
@@ -206,8 +206,8 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
       bauhaus,
       aspec,
       eiss,
-      // IPM's own layout 1.00 in Bom Despacho/MG, which the table gives IPM 1.00.
-      {TnfseProvedor::proIPM, TVersaoNFSe::ve100, false, "3107406", "Bom Despacho/MG", "nfse-ipm100-exemplo.ini",
+      // IPM's own layout 1.00 in Maripa/PR, which the table gives IPM 1.00.
+      {TnfseProvedor::proIPM, TVersaoNFSe::ve100, false, "4115358", "Maripa/PR", "nfse-ipm100-exemplo.ini",
        "nfse-ipm100", "0", "00170"},
       // Equiplano in Alvorada do Sul/PR, which the table gives Equiplano.
       {TnfseProvedor::proEquiplano, TVersaoNFSe::ve100, false, nfse::teste::CidadeEquiplanoDeTeste::kCodigoMunicipio,

@@ -1,6 +1,6 @@
 // monitor/nfse/formulario_abrasf2_test_support.h — the example RPS of each ABRASF 2.0x city of the
 // local homologation service: Giss's and ISSNet's own forms, and for every other row the test
-// company's RPS of Guarulhos moved to the row's municipality (the service, both parties and the
+// company's RPS of Jundiai moved to the row's municipality (the service, both parties and the
 // place of the service there).
 #pragma once
 #include <regex>
@@ -22,8 +22,8 @@ inline std::string FormularioDaCidadeAbrasf2(const nfse::teste::LinhaCidadeAbras
   if (provedor == "Giss") return kFormularioGiss;
   if (provedor == "ISSNet") return kFormularioISSNet;
   std::string f = kFormularioGiss;
-  f = std::regex_replace(f, std::regex("CodMun=3518800"), std::string("CodMun=") + l.codigoIBGE);
-  f = std::regex_replace(f, std::regex("xMun=Guarulhos\r\nUF=SP"), std::string("xMun=") + l.nome + "\r\nUF=" + l.uf);
+  f = std::regex_replace(f, std::regex("CodMun=3525904"), std::string("CodMun=") + l.codigoIBGE);
+  f = std::regex_replace(f, std::regex("xMun=Jundiai\r\nUF=SP"), std::string("xMun=") + l.nome + "\r\nUF=" + l.uf);
   if (*l.senhaWeb) f.insert(f.find("[pre]\r\n"), std::string("SenhaWeb=") + l.senhaWeb + "\r\n");
   if (*l.usuarioWeb) f.insert(f.find("[pre]\r\n"), std::string("UsuarioWeb=") + l.usuarioWeb + "\r\n");
   if (*l.codigoCnae) f += std::string("CodigoCnae=") + l.codigoCnae + "\r\n";

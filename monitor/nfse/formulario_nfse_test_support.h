@@ -21,18 +21,18 @@ inline constexpr const char* kFormularioNacional =
     "Aliquota=5\r\nAliquotaPis=0,65\r\nValorPis=6,5\r\nAliquotaCofins=3\r\nValorCofins=30\r\nValorIr=15\r\n"
     "ValorCsll=10\r\nCSTPISCOFINS=01\r\n";
 
-// The same company's RPS for a shop of Guarulhos, a Giss city (ABRASF 2.04): the service and both
-// parties in Guarulhos, the ISS at 2 %.
+// The same company's RPS for a shop of Jundiai, a Giss city (ABRASF 2.04): the service and both
+// parties in Jundiai, the ISS at 2 %.
 inline constexpr const char* kFormularioGiss =
     "[ide]\r\nNumero=421\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 56\r\n"
     "[pre]\r\nCnpj=11222333000181\r\nIM=12345\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
-    "Numero=10\r\nBairro=Centro\r\nCodMun=3518800\r\nxMun=Guarulhos\r\nUF=SP\r\nCEP=07010-000\r\n"
+    "Numero=10\r\nBairro=Centro\r\nCodMun=3525904\r\nxMun=Jundiai\r\nUF=SP\r\nCEP=13201-000\r\n"
     "Fone=(11) 3333-4444\r\nEmail=loja@teste.com.br\r\n"
     "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
-    "Bairro=Centro\r\nCodMun=3518800\r\nxMun=Guarulhos\r\nUF=SP\r\nCEP=07020000\r\nFone=11988887777\r\n"
+    "Bairro=Centro\r\nCodMun=3525904\r\nxMun=Jundiai\r\nUF=SP\r\nCEP=13202000\r\nFone=11988887777\r\n"
     "Email=maria@teste.com.br\r\n"
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=001\r\n"
-    "CodMun=3518800\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+    "CodMun=3525904\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
 // The same company's RPS for a shop of Campo Grande, an ISSNet city on ABRASF 2.04: the service and
 // both parties there, the taker's name with an ampersand.
@@ -181,17 +181,17 @@ inline constexpr const char* kFormularioEL =
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=0107\r\n"
     "CodMun=1100205\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
-// An RPS of the test company in the Conam city of the local homologation service (Bebedouro/SP):
-// the web-service login the city knows in the form, a CPF taker, the service in Bebedouro.
+// An RPS of the test company in the Conam city of the local homologation service (Itirapina/SP):
+// the web-service login the city knows in the form, a CPF taker, the service in Itirapina.
 inline constexpr const char* kFormularioConam =
     "[ide]\r\nNumero=426\r\nSerie=A\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nUsuarioWeb=loja-conam\r\n"
     "SenhaWeb=s3nha&<conam>\r\n"
     "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
-    "Bairro=Centro\r\nCodMun=3506102\r\nxMun=Bebedouro\r\nUF=SP\r\nCEP=14700-000\r\n"
+    "Bairro=Centro\r\nCodMun=3523602\r\nxMun=Itirapina\r\nUF=SP\r\nCEP=13530-000\r\n"
     "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nBairro=Centro\r\n"
-    "CodMun=3506102\r\nxMun=Bebedouro\r\nUF=SP\r\nCEP=14700100\r\nFone=17988887777\r\n"
+    "CodMun=3523602\r\nxMun=Itirapina\r\nUF=SP\r\nCEP=13530100\r\nFone=17988887777\r\n"
     "Email=maria@teste.com.br\r\n"
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=0107\r\n"
-    "CodMun=3506102\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+    "CodMun=3523602\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
 }  // namespace orvo::monitor::teste

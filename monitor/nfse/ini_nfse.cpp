@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dfe/qzd_conversao.h"
+#include "foundation/base.h"
 #include "monitor/nfse/formulario_ini_nfse.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/model/nfse_classes.h"
@@ -30,6 +31,17 @@ std::string NomeFixoDoMunicipio(std::string_view codigo) {
   if (codigo == "3504008") return "ASSIS";
   if (codigo == "3542404") return "REGENTE FEIJO";
   return {};
+}
+
+bool SoDigitos(std::string_view texto) {
+  return !texto.empty() && std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+[[noreturn]] void ValorInvalido(std::string_view secao, std::string_view chave, std::string_view valor,
+                                std::string_view motivo) {
+  throw orvo::foundation::EOrvoException("Valor inválido na chave " + std::string(chave) + " da seção [" +
+                                         std::string(secao) + "]: '" + std::string(valor) + "' " +
+                                         std::string(motivo));
 }
 
 std::string SemCaracteres(std::string texto, std::string_view remover) {
@@ -79,6 +91,21 @@ class Leitura {
   std::string Fone(std::string_view secao) const {
     const std::string fone = S(secao, "Fone");
     return nacional ? SemCaracteres(fone, ".-() ") : fone;
+  }
+  // A layout that writes the area code apart (CTAConsult's "telefoneDdd" and "telefoneNumero"):
+  // the form's telephone with its area code, 10 or 11 digits once its separators are taken out,
+  // split into the two; an empty key gives neither. Anything else is no telephone the layout can
+  // carry: an error naming the key, never a number cut to fit.
+  void FoneComDDD(std::string_view secao, TContato& contato) const {
+    const std::string fone = orvo::rtl::Trim(S(secao, "Fone"));
+    contato.DDD.clear();
+    contato.Telefone.clear();
+    if (fone.empty()) return;
+    const std::string digitos = SemCaracteres(fone, ".-() ");
+    if (!SoDigitos(digitos) || digitos.size() < 10 || digitos.size() > 11)
+      ValorInvalido(secao, "Fone", fone, "não é um telefone com DDD (10 ou 11 dígitos)");
+    contato.DDD = digitos.substr(0, 2);
+    contato.Telefone = digitos.substr(2);
   }
 
   void Identificacao(TNFSe& n) const;
@@ -172,6 +199,7 @@ void Leitura::Prestador(TNFSe& n) const {
   const std::string nome_fixo = NomeFixoDoMunicipio(municipio);
   p.Endereco.xMunicipio = nome_fixo.empty() ? S("pre", "xMun") : nome_fixo;
   p.Contato.Telefone = Fone("pre");
+  if (ctaconsult) FoneComDDD("pre", p.Contato);
   p.Contato.Email = S("pre", "Email");
   p.cUF = 35;  // São Paulo's IBGE code, whatever the form's state
 }
@@ -208,6 +236,7 @@ void Leitura::Tomador(TNFSe& n) const {
   t.Endereco.xPais = "BRASIL";
   t.Contato.DDD.clear();
   t.Contato.Telefone = Fone("tom");
+  if (ctaconsult) FoneComDDD("tom", t.Contato);
   t.Contato.Email = S("tom", "Email");
 }
 
@@ -224,6 +253,12 @@ void Leitura::Servico(TNFSe& n) const {
   s.CodigoMunicipio = municipio;
   s.CodigoPais = 1058;
   if (nacional) s.CodigoNBS = S("ser", "CodNBS");
+  // The national tax code ("cTribNac", as the national DPS names it), for the layouts that carry
+  // it beside the list item (HM2): optional, six digits when given.
+  s.CodigoTributacaoNacional = orvo::rtl::Trim(S("ser", "cTribNac"));
+  if (!s.CodigoTributacaoNacional.empty() &&
+      (s.CodigoTributacaoNacional.size() != 6 || !SoDigitos(s.CodigoTributacaoNacional)))
+    ValorInvalido("ser", "cTribNac", s.CodigoTributacaoNacional, "não é um código de tributação nacional (6 dígitos)");
 
   TItemServicoCollectionItem& item = *s.ItemServico.New();
   item.Descricao = discriminacao;

@@ -14,6 +14,8 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/servico_municipal.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::monitor {
 namespace {
@@ -340,6 +342,85 @@ TEST_F(IniNFSeXTest, TheRpsCarriesWhatTheLayoutAsksWhereTheFormHasItOrImpliesIt)
   // A service municipality that is no IBGE code gives CTAConsult no state.
   Municipio(kMunicipioCTAConsult);
   EXPECT_EQ(Ler("[ser]\r\nCodMun=52087\r\n").Servico.UFPrestacao, "");
+}
+
+// CTAConsult's layout writes the telephone's area code apart ("telefoneDdd", which its schema
+// requires of the issuer, beside a number of up to nine digits): the form's telephone with its
+// area code is split into the two, for the issuer and the taker, and the parties pass CTAConsult's
+// published schema; a telephone without its area code, or one no telephone is, names its key, and
+// an empty one (the taker's is optional) leaves both out. Elsewhere the telephone is as written.
+TEST_F(IniNFSeXTest, CTAConsultSplitsTheTelephoneIntoItsAreaCodeAndNumber) {
+  const std::string ser = "[ser]\r\nDiscriminacao=Sistema\r\nItemListaServico=0107\r\nCodigoCnae=620150100\r\n"
+                          "CodMun=5208707\r\nBaseCalculo=100\r\nValorServicos=100\r\nValorIss=2\r\n";
+  const std::string pre = "[pre]\r\nCnpj=11222333000181\r\nIM=4455\r\nRazao=Loja\r\nEnder=Rua A\r\nNumero=1\r\n"
+                          "Bairro=Centro\r\nCodMun=5208707\r\nxMun=Goiania\r\nUF=GO\r\nCEP=74000000\r\n"
+                          "Email=loja@teste.com.br\r\n";
+  const std::string tom = "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria\r\nEnder=Rua B\r\nNumero=2\r\n"
+                          "Bairro=Centro\r\nCodMun=5208707\r\nxMun=Goiania\r\nUF=GO\r\nCEP=74000001\r\n"
+                          "Email=maria@teste.com.br\r\n";
+  const std::filesystem::path esquema = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" /
+                                        "CTAConsult" / "RecepcaoNFSe_v1.00.xsd";
+  const struct {
+    const char* prestador;
+    const char* tomador;
+    const char* ddd;
+    const char* numero;
+    const char* dddTomador;
+    const char* numeroTomador;
+  } casos[] = {
+      {"(62) 3333-4444", "62988887777", "62", "33334444", "62", "988887777"},
+      {"62 3333.4444", "", "62", "33334444", "", ""},
+  };
+  Municipio(kMunicipioCTAConsult);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.prestador);
+    const TNFSe& n = Ler(pre + "Fone=" + c.prestador + "\r\n" + tom + "Fone=" + c.tomador + "\r\n" + ser);
+    EXPECT_EQ(n.Prestador.Contato.DDD, c.ddd);
+    EXPECT_EQ(n.Prestador.Contato.Telefone, c.numero);
+    EXPECT_EQ(n.Tomador.Contato.DDD, c.dddTomador);
+    EXPECT_EQ(n.Tomador.Contato.Telefone, c.numeroTomador);
+    const std::string rps = nfse.NotasFiscais().Items(0)->GerarXML();
+    for (const char* parte : {"prestador", "tomador"}) {
+      const size_t a = rps.find(std::string("<") + parte + ">"), b = rps.find(std::string("</") + parte + ">");
+      ASSERT_TRUE(a != std::string::npos && b != std::string::npos) << rps;
+      const std::string elemento = std::string("<") + parte + " xmlns=\"http://www.ctaconsult.com/nfse\">" +
+                                   rps.substr(a + std::string(parte).size() + 2, b - a - std::string(parte).size() - 2) +
+                                   "</" + parte + ">";
+      if (std::filesystem::exists(esquema)) {
+        EXPECT_EQ(orvo::testing::ConferirEsquema(elemento, esquema), "") << elemento;
+      }
+    }
+  }
+  for (const char* fone : {"3333-4444", "(62) 3333-44445555", "sem telefone"}) {
+    SCOPED_TRACE(fone);
+    EXPECT_EQ(testing::ExceptionMessage([&] { Ler(pre + "Fone=" + fone + "\r\n" + tom + ser); }),
+              std::string("Valor inválido na chave Fone da seção [pre]: '") + fone +
+                  "' não é um telefone com DDD (10 ou 11 dígitos)");
+  }
+  EXPECT_EQ(testing::ExceptionMessage([&] { Ler(pre + "Fone=6233334444\r\n" + tom + "Fone=988887777\r\n" + ser); }),
+            "Valor inválido na chave Fone da seção [tom]: '988887777' não é um telefone com DDD (10 ou 11 dígitos)");
+  // Elsewhere the telephone goes as the form writes it, its area code in it.
+  Municipio(kMunicipioAbrasf);
+  EXPECT_EQ(Ler(pre + "Fone=(62) 3333-4444\r\n").Prestador.Contato.Telefone, "(62) 3333-4444");
+}
+
+// HM2 closes each service with the national tax code, which the form gives as the national DPS
+// names it, "[ser] cTribNac" (optional: without it the RPS carries none and HM2's city refuses it);
+// a value that is no six-digit code names its key.
+TEST_F(IniNFSeXTest, TheNationalTaxCodeComesFromTheFormsCTribNac) {
+  const std::string ser = "[ide]\r\nNumero=31\r\nSerie=1\r\n[ser]\r\nDiscriminacao=Sistema\r\n"
+                          "ItemListaServico=0107\r\nCodMun=2601102\r\nBaseCalculo=100\r\nValorServicos=100\r\n";
+  Municipio(kMunicipioHM2);
+  const TNFSe& n = Ler(ser + "cTribNac= 010701 \r\n");
+  EXPECT_EQ(n.Servico.CodigoTributacaoNacional, "010701");
+  EXPECT_NE(nfse.NotasFiscais().Items(0)->GerarXML().find("<cTribNac>010701</cTribNac>"), std::string::npos);
+  EXPECT_EQ(Ler(ser).Servico.CodigoTributacaoNacional, "");
+  for (const char* codigo : {"0107", "01070a", "0107011"}) {
+    SCOPED_TRACE(codigo);
+    EXPECT_EQ(testing::ExceptionMessage([&] { Ler(ser + "cTribNac=" + codigo + "\r\n"); }),
+              std::string("Valor inválido na chave cTribNac da seção [ser]: '") + codigo +
+                  "' não é um código de tributação nacional (6 dígitos)");
+  }
 }
 
 // Where the provider's layout codes each service item (WebFisco's RPS, RLZ's own note), the item

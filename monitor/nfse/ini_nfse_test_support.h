@@ -26,6 +26,7 @@ constexpr int32_t kMunicipioSmarAPD = 3201308;  // SmarAPD's own layout 1.00
 constexpr int32_t kMunicipioCTAConsult = 5208707;  // CTAConsult's own layout 1.00
 constexpr int32_t kMunicipioWebFisco = 3505302;
 constexpr int32_t kMunicipioRLZ = 3524808;      // RLZ's own layout 1.00
+constexpr int32_t kMunicipioHM2 = 2601102;      // HM2, ABRASF 2.03 closed by the national tax code
 
 // 14/12/2026 15:42:07, a Monday.
 inline const orvo::rtl::TDateTime kAgora = orvo::rtl::EncodeDateTime(2026, 12, 14, 15, 42, 7, 0);
@@ -46,6 +47,7 @@ class ComponenteNFSeXTeste : public ::testing::Test {
         << "[CTAConsult]\r\nVersao=1.00\r\n"
         << "[WebFisco]\r\nVersao=1.00\r\n"
         << "[RLZ]\r\nVersao=1.00\r\n"
+        << "[HM2]\r\nVersao=1.00\r\n"
         << "[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n"
         << "[3107406]\r\nNome=Bom Despacho\r\nUF=MG\r\nProvedor=IPM\r\n"
         << "[4205902]\r\nNome=Gaspar\r\nUF=SC\r\nProvedor=Thema\r\n"
@@ -55,7 +57,8 @@ class ComponenteNFSeXTeste : public ::testing::Test {
         << "[3201308]\r\nNome=Cariacica\r\nUF=ES\r\nProvedor=SmarAPD\r\n"
         << "[5208707]\r\nNome=Goiania\r\nUF=GO\r\nProvedor=CTAConsult\r\n"
         << "[3505302]\r\nNome=Barra Bonita\r\nUF=SP\r\nProvedor=WebFisco\r\n"
-        << "[3524808]\r\nNome=Jales\r\nUF=SP\r\nProvedor=RLZ\r\n";
+        << "[3524808]\r\nNome=Jales\r\nUF=SP\r\nProvedor=RLZ\r\n"
+        << "[2601102]\r\nNome=Araripina\r\nUF=PE\r\nProvedor=HM2\r\n";
     nfse.Configuracoes().Arquivos().SetIniServicos((pasta.path() / "municipios.ini").string());
   }
   void TearDown() override { orvo::rtl::SetLocalClock(relogio_anterior); }

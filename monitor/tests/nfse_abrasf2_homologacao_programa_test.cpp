@@ -92,8 +92,10 @@ TEST_P(NFSeAbrasf2HomologacaoPrograma, TheSavedRpsKeepsADataThatReadsAsThePasswo
   ASSERT_NE(formulario.find("SenhaWeb=12345\r\n[pre]\r\nCnpj=11222333000181\r\nIM=12345\r\n"), std::string::npos);
   const fs::path arquivo = monitor / "rps-senha-im.ini";
   orvo::testing::WriteFileBytes(arquivo, formulario);
-  // The RPS goes under the program's own "Docs" folder, beside the executable.
-  const fs::path docs = fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs";
+  // The RPS goes under the program folder's "Docs", never beside the executable (a folder every
+  // monitor started from it would share, and an installed program's user may not write).
+  const fs::path docs = monitor / "Docs";
+  const fs::path junto_do_executavel = fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs";
   const auto antes = fs::file_time_type::clock::now() - std::chrono::seconds(1);
   const orvo::testing::CommandExchange troca = monitor.Command("NFSE.CriarEnviar(" + Aspas(arquivo.string()) + ",1)");
   const std::string resposta = std::regex_replace(Texto(troca.Answer), std::regex(" *= "), "=");
@@ -103,6 +105,12 @@ TEST_P(NFSeAbrasf2HomologacaoPrograma, TheSavedRpsKeepsADataThatReadsAsThePasswo
     if (e.is_regular_file() && e.path().filename().string() == numero + "-rps.xml" && e.last_write_time() >= antes)
       salvos.push_back(ReadFileBytes(e.path()));
   ASSERT_EQ(salvos.size(), 1u);
+  if (fs::exists(junto_do_executavel)) {
+    for (const auto& e : fs::recursive_directory_iterator(junto_do_executavel)) {
+      EXPECT_FALSE(e.is_regular_file() && e.path().filename().string() == numero + "-rps.xml")
+          << "saved beside the executable: " << e.path();
+    }
+  }
   EXPECT_TRUE(std::regex_search(salvos[0], std::regex("<(\\w+:)?InscricaoMunicipal>12345</"))) << salvos[0];
   EXPECT_EQ(salvos[0].find("********"), std::string::npos) << salvos[0];
 }

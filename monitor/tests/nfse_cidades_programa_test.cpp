@@ -33,9 +33,12 @@
 #include "monitor/tests/programa_test_support.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_provider_manager.h"
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/string_list.h"
 #include "nfse/webservice/nfse_requisicao_bem_formada.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
+#include "resources/resources.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -59,7 +62,7 @@ const Pendente kPendentes[] = {
     {"Betha 1.00 API", "no published schema describes its requests, so no city can check them: Betha's client moves the DPS into Betha's own message namespace (\"dps:DPS\" versao=\"1.0\" inside \"dps:RecepcionarDpsEnvio\", \"dps\" bound to http://www.betha.com.br/e-nota-dps), and the shared data holds no schema of that namespace (Betha's published schemas there are those of its ABRASF 1.00 and 2.02 layouts); the national DPS schema cannot stand for it, as Betha's writer gives seven groups Betha's own form (the rate before the withholding in tribMun, the trade name in prest...), which the national schema does not take"},
     {"BWSistemas 2.00", "no published schema describes its requests (the component checks none): they go in no namespace, carry the issuer's \"Credenciais\" (user name and password) inside the message, write BWSistemas's own \"Servico\" group (the PIS/COFINS codes first), none of which any ABRASF model takes, and the shared data holds no BWSistemas schema"},
     {"CTA 2.00", "no published schema describes its requests (the component checks none): they are CTA's own layout (an \"Rps\" root with numbered \"Servico1\"... groups and the \"ChaveSeguranca\" key, sent as a multipart form), which no ABRASF model takes, and the shared data holds no CTA schema"},
-    {"CTAConsult 1.00", "no note sent through the program can pass CTAConsult's published schema (RecepcaoNFSe_v1.00.xsd, which the component and a city check): it requires the issuer's telephone area code (prestador/telefoneDdd, one or two digits), which the monitor's RPS form has no key for (its [pre] Fone is one text, and the reader leaves the area code empty), so the writer leaves it empty (the activity now comes from [ser] CodigoCnae, the state of the place of service from [ser] CodMun, the kind of collection from [ser] ValorIssRetido); the local homologation service has no city of it yet"},
+    {"CTAConsult 1.00", "the local homologation service has no city of it yet; its RPS from the monitor's form (the issuer's telephone split into telefoneDdd and telefoneNumero, the activity from [ser] CodigoCnae, the state of the place of service from [ser] CodMun, the kind of collection from [ser] ValorIssRetido) passes CTAConsult's published schema (RecepcaoNFSe_v1.00.xsd) in the form reader's test"},
     {"DataSmart 2.02", "the component refuses the example RPS at its schema step (X800, \"Element '{http://www.abrasf.org.br/nfse.xsd}OutrasInformacoes': This element is not expected\"): DataSmart's writer writes the declaration's OutrasInformacoes whenever the note has it, as DataSmart's layout asks, and the ABRASF 2.02 model the program folder links for it (the shared data holds no DataSmart schema) has OutrasInformacoes only in the NFS-e the city issues, not in the declaration; its city (Agua Branca/PI) speaks DataSmart's carrier, and an RPS without OutrasInformacoes goes through it whole"},
     {"DBSeller 1.00 API", "no send through the program reaches a city: the monitor's synchronous road sends one note at a time, and DBSeller's own-API client offers no unit send (\"Erro de Conexão: Serviço Gerar NFSe não implementado para este provedor.\", its layout leaving that operation unsettled) nor an asynchronous batch, whose reply it would read for the messages only (no protocol, no number); its document besides is the national NFS-e unsigned, which the national NFS-e schema, the only published one of that document, refuses (Signature required)"},
     {"DBSeller 2.04", "the shared data holds no schema of DBSeller's 2.04 messages (its DBSeller folder holds the 1.00 schema only) and the component checks none; its RPS carries elements of DBSeller's own (cIndOp and cClassTrib in the service, CSTPisCofins, TpRetPisCofins and vReceb in the values) that the ABRASF 2.04 model does not take, so no city can check its requests against a published schema"},
@@ -71,7 +74,6 @@ const Pendente kPendentes[] = {
     {"Futurize 2.02", "the component refuses the RPS before sending it: its writer writes Futurize's own service group (the item code as cTribNac, no ItemListaServico), which the ABRASF 2.02 schema the program folder links for it does not take, and the shared data holds no Futurize schema"},
     {"geNFe 1.00", "geNFe signs its batch-situation, batch and by-RPS queries (as its layout is described), and the ABRASF 1.00 model the program folder links for it (the shared data holds no geNFe schema) has no Signature in those messages, so the component refuses the batch-situation query of the asynchronous send before sending it (X800, \"Element '{http://www.w3.org/2000/09/xmldsig#}Signature': This element is not expected\"); geNFe offers no synchronous batch, so no send through the program gets past that query"},
     {"GovBR 1.00", "the component refuses every send at its schema step (X800): the program folder links GovBR's published schemas, whose nfse.xsd declares the namespace \"http:/www.abrasf.org.br/nfse.xsd\" (one slash) and whose per-operation schemas declare tempuri namespaces of their own, none the ABRASF 1.00 namespace GovBR's writer and its city use, so no published schema of the shared data describes its requests"},
-    {"HM2 1.00", "HM2's writer closes the service with the national tax code (\"cTribNac\", six digits, required; from the note's national tax code), for which the monitor's RPS form ([ide], [pre], [tom], [ser]) has no key, so every RPS sent through the program carries it empty and its city (Araripina/PE) refuses it (\"E03 - cTribNac deve ter 6 dígitos.\"); with the code the city issues the note, which the send's reply returns packed in nfseXmlGZipB64 (HM2NaCidadeDaHomologacao, through the component)"},
     {"Horus 1.00", "the component refuses every request before sending it: Horus writes the ABRASF 1.00 messages in the ABRASF 2.0x namespace (as its layout is described), and the ABRASF 1.00 schema the program folder links for it (the shared data holds no Horus schema) declares the ABRASF 1.00 namespace (\"No matching global declaration available for the validation root\"), so no published schema describes its requests"},
     {"Infisc 1.00", "the program folder links no schema of Infisc's 1.00 layout, and Infisc's published 1.00 schema (NFSe-Infisc-v1.xsd) refuses the batch the writer makes of the monitor's RPS form: the note's model (\"mod\", one or two characters, required) has no key in the form, and neither Infisc's layout nor its schema names a value to take for it, so the writer writes it empty; and the schema takes no \"fone\" where the writer writes it in the issuer's and the taker's groups (it has \"fone\" and \"IE\" inside the issuer's address and no \"regimeTrib\"); the local homologation service has no city of it yet"},
     {"Infisc 1.01", "the program folder links no schema of Infisc's 1.01 layout, and each published Infisc 1.1 schema of the shared data (Parobe's, Sapucaia do Sul's, Caxias do Sul's) refuses the batch the writer makes of the monitor's RPS form: the note's model (\"mod\", required) has no key in the form and neither Infisc's layout nor those schemas name a value for it (written empty), its random code (\"cNFS-e\") is written 0 where those schemas take it from 1 (the layout writes the note's code and names no way to draw one), and the writer's \"ambienteEmi\" (Caxias do Sul's: \"enviarEmail\") is not in those schemas; the local homologation service has no city of it yet"},
@@ -157,8 +159,8 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
 
   long long ultima = -1;
   int rps = 701;
-  // A send answered without a note: the RPS the component saved in the program's documents folder
-  // (shared by every program the tests start, hence the file written since the send began) is the
+  // A send answered without a note: the RPS the component saved in the program folder's "Docs"
+  // (the file written since the send began: every send of the row saves there) is the
   // document the city keeps of what it received.
   const auto ConferirTrocaGuardada = [&](int numeroRps, fs::file_time_type desde) {
     std::vector<nlohmann::json> guardados;
@@ -166,7 +168,7 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
       if (e.is_regular_file())
         if (const auto j = nlohmann::json::parse(ReadFileBytes(e.path()), nullptr, false); j.is_array())
           guardados.insert(guardados.end(), j.begin(), j.end());
-    const fs::path documentos = fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs";
+    const fs::path documentos = monitor / "Docs";
     bool salvo = false;
     for (const auto& e : fs::recursive_directory_iterator(documentos))
       if (e.is_regular_file() && e.path().filename() == std::to_string(numeroRps) + "-rps.json" &&
@@ -287,10 +289,9 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     std::smatch usuario;
     const std::string login =
         std::regex_search(exemplo, usuario, std::regex("\r\nUsuarioWeb=([^\r]*)")) ? usuario.str(1) : std::string();
-    const fs::path documentos = fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs";
     for (const std::string& valor : credenciais) {
       if (valor.size() < 4 || valor.find_first_not_of("0123456789") == std::string::npos) continue;
-      for (const fs::path& pasta : {monitor.Folder(), documentos})
+      for (const fs::path& pasta : {monitor.Folder()})
         for (const std::string& achado : ArquivosComSegredo(pasta, valor, login, inicio)) {
           const fs::path arquivo = achado.substr(0, achado.find(": "));
           if (arquivo == monitor / "Vestrel_DFe.ini" || arquivo == monitor / "rps.ini" ||
@@ -413,6 +414,133 @@ TEST(NFSeQuatroCidadesNacionais, FourCitiesInOneFolderKeepFourNotesWithFourKeys)
     const std::string nota = ReadFileBytes(monitor / arquivo);
     ASSERT_TRUE(std::regex_search(nota, chave, std::regex("<infNFSe Id=\"NFS([0-9]{50})\""))) << arquivo;
     EXPECT_NE(arquivo.find(chave[1].str()), std::string::npos) << arquivo;
+  }
+}
+
+
+// The built-in municipality table with its national section naming the local service: what a shop
+// without a table of its own has, the national environment being this machine's. Every
+// municipality section is the built-in table's, byte for byte.
+std::string TabelaEmbutidaNoServicoNacional(const std::string& ATabelaDoServico) {
+  const auto embutida = resources::FindResource("ORVONFSEXSERVICOS.ini");
+  if (!embutida) return {};
+  std::string tabela(*embutida);
+  const size_t inicio = tabela.find("[PadraoNacional]\r\n");
+  const size_t fim = tabela.find("\r\n\r\n", inicio);
+  if (inicio == std::string::npos || fim == std::string::npos) return {};
+  tabela.erase(inicio, fim + 2 - inicio);
+  const size_t secao = ATabelaDoServico.find("[PadraoNacional]\r\n");
+  const size_t depois = ATabelaDoServico.find("\r\n[", secao + 1);
+  if (secao == std::string::npos || depois == std::string::npos) return {};
+  return ATabelaDoServico.substr(secao, depois + 2 - secao) + "\r\n" + tabela;
+}
+
+// A municipality the built-in table gives the national standard (the Receita Federal's sheet puts
+// it on the national issuer) issues through the national road: the shop sets only
+// `[NFSe] CodMunicipio`, and the note is that municipality's (its key opens with its code). One
+// an older source gave a municipal provider (Belo Horizonte, BHISS), one no other source names, in
+// the Acre time zone (Rio Branco), and one the sheet gives no start date.
+TEST(NFSeTabelaEmbutida, AMunicipalityOnTheNationalIssuerIssuesThroughTheNationalRoad) {
+  const struct {
+    const char* codigo;
+    const char* nome;
+    const char* uf;
+  } casos[] = {{"3106200", "Belo Horizonte", "MG"}, {"1200401", "Rio Branco", "AC"},
+               {"2922250", "Muquem de Sao Francisco", "BA"}};
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  const CidadeNFSeDaHomologacao* nacional =
+      CidadeNFSeDoProvedor(nfse::TnfseProvedor::proPadraoNacional, nfse::TVersaoNFSe::ve100, false);
+  ASSERT_NE(nacional, nullptr);
+  local.servico.Municipio(nacional->codigoIBGE);
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  const std::string tabela = TabelaEmbutidaNoServicoNacional(ReadFileBytes(monitor / "OrvoNFSeXServicos.ini"));
+  ASSERT_FALSE(tabela.empty());
+  WriteFileBytes(monitor / "OrvoNFSeXServicos.ini", tabela);
+  const std::string exemplo = ReadFileBytes(local.servico.Exemplo(nacional->exemplo));
+  std::set<std::string> arquivos;
+  int numero = 900;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    ASSERT_NE(tabela.find(std::string("\r\n[") + c.codigo + "]\r\n"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(tabela, std::regex(std::string("\r\n\\[") + c.codigo +
+                                                     "\\]\r\nNome=[^\r]*\r\nUF=" + c.uf +
+                                                     "\r\nProvedor=PadraoNacional\r\n\r\n")));
+    if (monitor.Running()) {
+      ASSERT_EQ(monitor.Stop(), "");
+    }
+    monitor.Set("NFSe", "CodMunicipio", c.codigo);
+    monitor.Set("NFSe", "MetodoEnvio", "0");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    std::string formulario = std::regex_replace(
+        exemplo, std::regex("\\[pre\\]([^\\[]*)CodMun=3550308\r\nxMun=Sao Paulo\r\nUF=SP\r\n"),
+        std::string("[pre]$1CodMun=") + c.codigo + "\r\nxMun=" + c.nome + "\r\nUF=" + c.uf + "\r\n",
+        std::regex_constants::format_first_only);
+    ASSERT_NE(formulario.find(std::string("CodMun=") + c.codigo), std::string::npos) << formulario;
+    formulario = std::regex_replace(formulario, std::regex("\\[ide\\]\r\nNumero=[0-9]+"),
+                                    "[ide]\r\nNumero=" + std::to_string(++numero));
+    WriteFileBytes(monitor / "rps.ini", formulario);
+    const std::string resposta = std::regex_replace(
+        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer),
+        std::regex(" *= "), "=");
+    ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
+    const std::string arquivo = Valor(resposta, "Arquivo");
+    ASSERT_FALSE(arquivo.empty()) << resposta;
+    const std::string nota = ReadFileBytes(monitor / arquivo);
+    std::smatch chave;
+    ASSERT_TRUE(std::regex_search(nota, chave, std::regex("<infNFSe Id=\"NFS([0-9]{50})\""))) << nota.substr(0, 400);
+    EXPECT_EQ(chave[1].str().substr(0, 7), c.codigo);
+    EXPECT_NE(nota.find(std::string("<cLocEmi>") + c.codigo + "</cLocEmi>"), std::string::npos);
+    arquivos.insert(arquivo);
+  }
+  EXPECT_EQ(arquivos.size(), std::size(casos));
+}
+
+
+// Every city of the local service sits in a municipality that the built-in table gives its
+// provider-version, wherever the table gives that provider-version one: a shop there reaches the
+// same provider with the built-in table as with the service's. (A provider-version the table gives
+// no municipality, the national standard having taken them, keeps a municipality of its own.)
+TEST(NFSeCidadesDaHomologacao, SitInAMunicipalityTheTableGivesTheirProviderWhereOneExists) {
+  nfse::RegistrarProvedoresNFSe();
+  // A provider-version as the table reaches it: its class, and its version where the class serves
+  // one version only (Tinus 1.00 and 1.01 are one class, two provider-versions).
+  std::set<std::string> todasAsVersoes;
+  for (const TProvedorVersaoNFSe& l : nfse::ProvedoresVersoesNFSe())
+    if (l.TodasAsVersoes) todasAsVersoes.insert(l.Classe);
+  const auto Chave = [&](nfse::TnfseProvedor p, nfse::TVersaoNFSe v, bool api) {
+    const std::string classe = nfse::NomeClasseProvedorNFSe(p, v, api);
+    if (classe.empty() || todasAsVersoes.contains(classe)) return classe;
+    return classe + " " + nfse::VersaoNFSeParaStr(v);
+  };
+  nfse::TOrvoNFSeX componente;
+  nfse::TGeralConfNFSe& geral = componente.Configuracoes().Geral();
+  const auto ChaveDo = [&](const std::string& codigo) {
+    try {
+      geral.SetCodigoMunicipio(std::stoi(codigo));
+    } catch (const std::exception&) {
+      return std::string();
+    }
+    return Chave(geral.Provedor, geral.Versao(), geral.APIPropria());
+  };
+  std::set<std::string> comMunicipio;
+  ChaveDo("3550308");
+  rtl::TStringList secoes;
+  geral.PIniParams().ReadSections(secoes);
+  for (int i = 0; i < secoes.Count(); ++i) {
+    const std::string codigo = secoes[i];
+    if (codigo.size() != 7 || codigo.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (geral.PIniParams().ReadString(codigo, "Provedor", "").empty()) continue;
+    if (const std::string chave = ChaveDo(codigo); !chave.empty()) comMunicipio.insert(chave);
+  }
+  ASSERT_GT(comMunicipio.size(), 20u);
+  std::set<std::string> municipios;
+  for (const CidadeNFSeDaHomologacao& c : CidadesNFSeDaHomologacao()) {
+    const std::string chave = Chave(c.provedor, c.versao, c.apiPropria);
+    SCOPED_TRACE(std::string(c.codigoIBGE) + " " + c.nome + " " + chave);
+    EXPECT_TRUE(municipios.insert(c.codigoIBGE).second) << "two cities in one municipality";
+    if (!comMunicipio.contains(chave)) continue;
+    EXPECT_EQ(ChaveDo(c.codigoIBGE), chave);
   }
 }
 

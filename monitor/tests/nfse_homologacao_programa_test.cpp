@@ -232,7 +232,7 @@ TEST(NFSeHoraDaHomologacao, EachCityStampsItsNoteInBrasiliaTimeWhateverTheServic
   } casos[] = {
       {"3550308", "nfse-exemplo.ini", "<dhProc>([0-9-]{10}T[0-9]{2}:[0-9]{2}):[0-9]{2}([+-][0-9]{2}:[0-9]{2})</dhProc>"},
       {"4101507", "nfse-ipm-exemplo.ini", "<data_nfse>([0-9/]{10})</data_nfse>[\\s\\S]*?<hora_nfse>([0-9]{2}:[0-9]{2}):[0-9]{2}"},
-      {"3518800", "nfse-giss-exemplo.ini", "DataEmissao>([0-9-]{10}T[0-9]{2}:[0-9]{2}):[0-9]{2}<"},
+      {"3525904", "nfse-giss-exemplo.ini", "DataEmissao>([0-9-]{10}T[0-9]{2}:[0-9]{2}):[0-9]{2}<"},
       {"5002704", "nfse-issnet-exemplo.ini", "DataEmissao>([0-9-]{10}T[0-9]{2}:[0-9]{2}):[0-9]{2}<"},
   };
   MonitorProgram monitor;

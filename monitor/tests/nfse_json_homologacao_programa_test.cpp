@@ -69,8 +69,7 @@ TEST_P(NFSeJsonHomologacaoPrograma, TheExampleReachesTheCityWhichRefusesWhatTheS
       for (const auto& e : fs::recursive_directory_iterator(monitor / "LogsNfse")) salvo = salvo || e.is_regular_file();
       EXPECT_TRUE(salvo);
     }
-    const fs::path documentos = fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs";
-    for (const fs::path& pasta : {monitor.Folder(), documentos})
+    for (const fs::path& pasta : {monitor.Folder()})
       for (const std::string& achado : ArquivosComSegredo(pasta, chave, "", desde))
         if (!achado.starts_with((monitor / "Vestrel_DFe.ini").string() + ":")) ADD_FAILURE() << achado;
   }

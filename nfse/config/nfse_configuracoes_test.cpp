@@ -220,9 +220,9 @@ TEST_F(ConfiguracaoNFSe, UnknownMunicipalitiesAndProviders) {
 TEST_F(ConfiguracaoNFSe, AMissingTableFileFallsBackToTheBuiltInTableReadOnce) {
   TOrvoNFSeX outro;
   outro.Configuracoes().Arquivos().SetIniServicos((pasta / "nao-existe.ini").string());
-  EXPECT_EQ(testing::ExceptionMessage([&] { outro.Configuracoes().Geral().SetCodigoMunicipio(4106902); }), "");
-  EXPECT_EQ(outro.Configuracoes().Geral().xMunicipio(), "Curitiba") << "the built-in table was loaded";
-  EXPECT_EQ(outro.Configuracoes().Geral().xProvedor(), "ISSCuritiba");
+  EXPECT_EQ(testing::ExceptionMessage([&] { outro.Configuracoes().Geral().SetCodigoMunicipio(3509502); }), "");
+  EXPECT_EQ(outro.Configuracoes().Geral().xMunicipio(), "Campinas") << "the built-in table was loaded";
+  EXPECT_EQ(outro.Configuracoes().Geral().xProvedor(), "ISSCampinas");
   EXPECT_EQ(testing::ExceptionMessage([&] { outro.Configuracoes().Geral().SetCodigoMunicipio(1234567); }),
             "Código do Município [1234567] não Encontrado.");
 
@@ -243,12 +243,12 @@ TEST_F(ConfiguracaoNFSe, OneParsedTablePerProcessAndAFileRewrittenIsReadAgain) {
   mesmoArquivo.Configuracoes().Arquivos().SetIniServicos(arquivo);
   mesmoArquivo.Configuracoes().Geral().SetCodigoMunicipio(4205407);
   EXPECT_EQ(&mesmoArquivo.Configuracoes().Geral().PIniParams(), &Geral().PIniParams());
-  embutida1.Configuracoes().Geral().SetCodigoMunicipio(4106902);
-  embutida2.Configuracoes().Geral().SetCodigoMunicipio(4106902);
+  embutida1.Configuracoes().Geral().SetCodigoMunicipio(3509502);
+  embutida2.Configuracoes().Geral().SetCodigoMunicipio(3509502);
   EXPECT_EQ(&embutida1.Configuracoes().Geral().PIniParams(), &embutida2.Configuracoes().Geral().PIniParams());
   EXPECT_NE(&embutida1.Configuracoes().Geral().PIniParams(), &Geral().PIniParams());
   EXPECT_EQ(embutida1.Configuracoes().WebServices().ArquivoParams, "");
-  EXPECT_EQ(embutida1.Configuracoes().Geral().xProvedor(), "ISSCuritiba");
+  EXPECT_EQ(embutida1.Configuracoes().Geral().xProvedor(), "ISSCampinas");
 
   // The same file rewritten with the same size: a component that reads the table again (a
   // new one, or one whose list was emptied) takes the new text; the others keep theirs.

@@ -2,7 +2,9 @@
 // provider it names resolving to a combination the provider manager has a class for.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -194,13 +196,47 @@ TEST(TabelaDeMunicipiosNFSe, SaoPauloFromTheBuiltInTable) {
   geral.SetCodigoMunicipio(3550308);
   EXPECT_EQ(geral.xMunicipio(), "São Paulo");
   EXPECT_EQ(geral.xUF(), "SP");
-  EXPECT_EQ(geral.Provedor, TnfseProvedor::proISSSaoPaulo);
+  EXPECT_EQ(geral.Provedor, TnfseProvedor::proPadraoNacional);
   geral.SetCodigoMunicipio(4205407);
   EXPECT_EQ(geral.xMunicipio(), "Florianópolis");
   EXPECT_EQ(geral.xUF(), "SC");
-  // A municipality no source assigns: the user is told to name its provider.
+  // A municipality no source assigns (the national sheet gives it the national data environment
+  // only, not the national issuer): the user is told to name its provider.
   EXPECT_EQ(testing::ExceptionMessage([&] { geral.SetCodigoMunicipio(1100015); }),
             "CodIBGE/Município: [1100015/Alta Floresta D'Oeste] não está associado a nenhum Provedor.");
+}
+
+// The Receita Federal's sheet of the municipalities' adherence (shared data, 2026-11-10): every
+// municipality it gives the national issuer (status 2) resolves to the national standard with the
+// national section's version, whatever provider an older source named for it; one it does not
+// never does. Read where the shared data keeps it, never copied in.
+TEST(TabelaDeMunicipiosNFSe, EveryMunicipalityOnTheNationalIssuerResolvesToTheNationalStandard) {
+  const std::filesystem::path arquivo =
+      testing::SharedDataDir() / "nfse-municipios" / "raw" / "padrao-nacional" / "nfse-municipios.json";
+  std::ifstream in(arquivo);
+  if (!in) GTEST_SKIP() << "no shared data at " << arquivo;
+  const nlohmann::json planilha = nlohmann::json::parse(in);
+  TOrvoNFSeX componente;
+  TGeralConfNFSe& geral = componente.Configuracoes().Geral();
+  const rtl::TMemIniFile ini = LerTabela();
+  int nacionais = 0, outros = 0;
+  for (const nlohmann::json& linha : planilha.at("rows")) {
+    const int32_t codigo = linha.at(0).get<int32_t>();
+    const std::string secao = std::to_string(codigo);
+    if (linha.at(3).get<int>() != 2) {
+      EXPECT_NE(ini.ReadString(secao, "Provedor", ""), "PadraoNacional") << secao;
+      ++outros;
+      continue;
+    }
+    ++nacionais;
+    ASSERT_EQ(testing::ExceptionMessage([&] { geral.SetCodigoMunicipio(codigo); }), "") << secao;
+    EXPECT_EQ(geral.Provedor, TnfseProvedor::proPadraoNacional) << secao << ' ' << geral.xProvedor();
+    EXPECT_EQ(geral.Versao(), TVersaoNFSe::ve101) << secao;
+    EXPECT_FALSE(geral.APIPropria()) << secao;
+    EXPECT_EQ(geral.Layout(), TLayout::loPadraoNacional) << secao;
+  }
+  EXPECT_EQ(nacionais, 3495);
+  EXPECT_EQ(outros, 2076);
 }
 
 // The parsed table is kept between resolutions only while the loaded lines are the same: a table
@@ -209,7 +245,7 @@ TEST(TabelaDeMunicipiosNFSe, ANewlyLoadedTableIsReadByTheNextResolution) {
   TOrvoNFSeX componente;
   TGeralConfNFSe& geral = componente.Configuracoes().Geral();
   geral.SetCodigoMunicipio(3550308);
-  EXPECT_EQ(geral.xProvedor(), "ISSSaoPaulo");
+  EXPECT_EQ(geral.xProvedor(), "PadraoNacional");
   componente.Configuracoes().WebServices().Params.SetText("[3550308]\r\nNome=Outro Nome\r\nUF=SP\r\nProvedor=Betha\r\n");
   geral.SetCodigoMunicipio(3550308);
   EXPECT_EQ(geral.xMunicipio(), "Outro Nome");

@@ -182,15 +182,15 @@ inline const LinhaCidadeAbrasf1* LinhaCidadeAbrasf1Do(TnfseProvedor provedor, TV
   return nullptr;
 }
 
-// The example RPS of the row's city (municipality ACodigoIBGE named ANome, "Franca/SP"): the
+// The example RPS of the row's city (municipality ACodigoIBGE named ANome, "Amparo/SP"): the
 // layout's example with the municipality's code, name and state and the row's own keys.
 inline std::string FormularioCidadeAbrasf1(const LinhaCidadeAbrasf1& linha, const std::string& ACodigoIBGE,
                                            const std::string& ANome) {
   const std::string municipio = ANome.substr(0, ANome.find('/'));
   const std::string uf = ANome.find('/') == std::string::npos ? std::string() : ANome.substr(ANome.find('/') + 1);
   std::string f = CidadeGinfes::kFormulario;
-  f = std::regex_replace(f, std::regex("\nCodMun=3516200\n"), "\nCodMun=" + ACodigoIBGE + "\n");
-  f = std::regex_replace(f, std::regex("\nxMun=Franca\n"), "\nxMun=" + municipio + "\n");
+  f = std::regex_replace(f, std::regex("\nCodMun=3501905\n"), "\nCodMun=" + ACodigoIBGE + "\n");
+  f = std::regex_replace(f, std::regex("\nxMun=Amparo\n"), "\nxMun=" + municipio + "\n");
   if (!uf.empty()) f = std::regex_replace(f, std::regex("\nUF=SP\n"), "\nUF=" + uf + "\n");
   for (const auto& [secaoChave, valor] : linha.formulario) {
     const std::string secao = secaoChave.substr(0, secaoChave.find(']') + 1);
@@ -213,7 +213,7 @@ inline std::string FormularioCidadeAbrasf1(const LinhaCidadeAbrasf1& linha, cons
   return f;
 }
 
-// The row's city in the municipality ACodigoIBGE named ANome ("Franca/SP"), what it issues kept in
+// The row's city in the municipality ACodigoIBGE named ANome ("Amparo/SP"), what it issues kept in
 // ARegistros (read back now).
 class CidadeAbrasf1Generica : public CidadeAbrasf1 {
  public:

@@ -61,6 +61,9 @@ struct LinhaCidadeApiPropria {
   std::string usuarioWeb{}, senhaWeb{};
   // The city's reply to the send names the NFS-e (number, key) without the NFS-e document.
   bool semDocumentoNoEnvio = false;
+  // The monitor's "MetodoEnvio" values the city is tried with, the first one the one the service
+  // sets ("0" the synchronous send, "1" the asynchronous batch).
+  std::string metodosEnvio = "0";
   // The access the provider's client sends, checked on every request (unset: none beyond the
   // client certificate): what is wrong, empty when it may pass.
   std::function<std::string(const RecordedRequest&)> acesso{};

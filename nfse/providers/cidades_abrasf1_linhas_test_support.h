@@ -240,7 +240,7 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     l.push_back({TnfseProvedor::proTinus, TVersaoNFSe::ve100, p, {}});
   }
   {
-    // Publica (Acu/RN, plain TLS without a client certificate): "ns2:<Operation>", the message in
+    // Publica (Alto Bela Vista/SC, plain TLS without a client certificate): "ns2:<Operation>", the message in
     // CDATA in "XML", every message signed, Publica's schema (which predates the cancellation);
     // the answer escaped in "return".
     PerfilCidadeAbrasf1 p;
@@ -286,7 +286,7 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
           r, "</ns4:IdentificacaoPrestador></ns4:PrestadorServico>",
           "</ns4:IdentificacaoPrestador><ns4:RazaoSocial>Empresa de Teste Ltda</ns4:RazaoSocial><ns4:Endereco>"
           "<ns4:Endereco>Rua Um</ns4:Endereco><ns4:Numero>1</ns4:Numero><ns4:Bairro>Centro</ns4:Bairro>"
-          "<ns4:CodigoMunicipio>2400208</ns4:CodigoMunicipio><ns4:Uf>RN</ns4:Uf><ns4:Cep>59650000</ns4:Cep>"
+          "<ns4:CodigoMunicipio>4200754</ns4:CodigoMunicipio><ns4:Uf>SC</ns4:Uf><ns4:Cep>89730000</ns4:Cep>"
           "</ns4:Endereco></ns4:PrestadorServico>");
       const std::string motivo = orvo::testing::ConferirEsquema(
           r, abrasf1_generica::PastaDoProvedor("Publica") / "schema_nfse_v03.xsd");
@@ -309,7 +309,7 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     l.push_back({TnfseProvedor::proPublica, TVersaoNFSe::ve100, p, {{"[ser]CSTPISCOFINS", ""}}});
   }
   {
-    // Tiplan (Recife/PE): "<Operation>Request" under Tiplan's service namespace, the message escaped
+    // Tiplan (Macae/RJ): "<Operation>Request" under Tiplan's service namespace, the message escaped
     // in "inputXML", the batch signed, Tiplan's types schema (the one the program folder links for
     // Tiplan 1.00); the answer escaped in "outputXML".
     PerfilCidadeAbrasf1 p;

@@ -59,7 +59,7 @@ inline LinhaCidadeAbrasf2 LinhaBetha202() {
   return l;
 }
 
-// Fiorilli on ABRASF 2.00 (Ariquemes/RO, which the table serves on 2.01, the same provider):
+// Fiorilli on ABRASF 2.00 (Itacoatiara/AM, which the table serves on 2.01, the same provider):
 // "ws:<operation>" with its first letter in lower case bound on the envelope to Fiorilli's service
 // namespace, the message inline and the web-service login after it in "username" and "password",
 // the answer inline in "ns2:<operation>Response"; every operation on Fiorilli's schema, the sends
@@ -69,7 +69,7 @@ inline LinhaCidadeAbrasf2 LinhaFiorilli200() {
   static constexpr const char* kUsuario = "01001001000113";
   static constexpr const char* kSenha = "fiorilli-homologacao-3b8e";
   LinhaCidadeAbrasf2 l{
-      "Fiorilli", "2.00", "1100023", "Ariquemes", "RO", "nfse-fiorilli", "FIORILLI", "/fiorilli/",
+      "Fiorilli", "2.00", "1301902", "Itacoatiara", "AM", "nfse-fiorilli", "FIORILLI", "/fiorilli/",
       {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
        "CancelarNFSe"},
       [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
@@ -93,14 +93,14 @@ inline LinhaCidadeAbrasf2 LinhaFiorilli200() {
   return l;
 }
 
-// Coplan on ABRASF 2.01 (Barra Mansa/RJ): its toolkit's "trib:nfse_web_service.<OPERATION>"
+// Coplan on ABRASF 2.01 (Juscimeira/MT): its toolkit's "trib:nfse_web_service.<OPERATION>"
 // bound on the envelope to "Tributario", holding "trib:<Operation>request" with the header and the
 // message in CDATA, the answer in CDATA in "outputXML" of "trib:<Operation>response"; every
 // operation on the layout's 2.01 schema (Coplan publishes none of its own for 2.01; the program
 // folder links the same file), the sends and the cancellation signed.
 inline LinhaCidadeAbrasf2 LinhaCoplan201() {
   LinhaCidadeAbrasf2 l{
-      "Coplan", "2.01", "3300407", "Barra Mansa", "RJ", "nfse-coplan", "COPLAN", "/coplan/",
+      "Coplan", "2.01", "5105200", "Juscimeira", "MT", "nfse-coplan", "COPLAN", "/coplan/",
       {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
        "CancelarNFSe"},
       [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
@@ -171,7 +171,7 @@ inline constexpr const char* kUsuarioAdm = "11222333000181";
 inline constexpr const char* kChaveAcessoAdm = "adm-acesso-51c0";
 inline constexpr const char* kChaveAutorizAdm = "adm-autoriz-8f2a";
 
-// Adm on ABRASF 2.01 (Boa Vista/RR): "nfse:<Operation>Request" declaring the service namespace of
+// Adm on ABRASF 2.01 (Itaberaba/BA): "nfse:<Operation>Request" declaring the service namespace of
 // the municipality table itself (the query by RPS "nfse:ConsultarNfseRpsRequest"), header and
 // message escaped, an empty SOAP action, the answer inline in "<Operation>Result". Every request
 // but the unit send and the substitution carries the issuer's credentials ("Key", "Auth" and
@@ -182,7 +182,7 @@ inline constexpr const char* kChaveAutorizAdm = "adm-autoriz-8f2a";
 // for them in either); the sends, the cancellation and the substitution signed.
 inline LinhaCidadeAbrasf2 LinhaAdm201() {
   LinhaCidadeAbrasf2 l{
-      "Adm", "2.01", "1400100", "Boa Vista", "RR", "nfse-adm", "ADM", "/adm/",
+      "Adm", "2.01", "2914703", "Itaberaba", "BA", "nfse-adm", "ADM", "/adm/",
       {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
        "CancelarNFSe"},
       [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {

@@ -27,14 +27,14 @@ namespace orvo::nfse::teste {
 
 // ---- The rows ------------------------------------------------------------------------------------------
 
-// Giss (Guarulhos/SP, ABRASF 2.04 with the tax-reform groups): the layout's own carrier, every
+// Giss (Jundiai/SP, ABRASF 2.04 with the tax-reform groups): the layout's own carrier, every
 // operation on its own schema of Giss's tree, every one signed but the query of services taken
 // (its schema has no signature); the answers
 // each in the namespace of its own schema.
 inline LinhaCidadeAbrasf2 LinhaGiss() {
   static const std::string base = "http://www.giss.com.br";
   return LinhaCidadeAbrasf2{
-      "Giss", "2.04", "3518800", "Guarulhos", "SP", "nfse-giss", "GISS", "/giss/",
+      "Giss", "2.04", "3525904", "Jundiai", "SP", "nfse-giss", "GISS", "/giss/",
       {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
        "CancelarNFSe"},
       OperacaoAbrasf2DaCidade,
@@ -174,12 +174,12 @@ inline LinhaCidadeAbrasf2 LinhaWebISS202() {
   };
 }
 
-// MegaSoft on ABRASF 2.00 (Crominia/GO): one note per request, the layout's recipe under its own
+// MegaSoft on ABRASF 2.00 (Mairipotaba/GO): one note per request, the layout's recipe under its own
 // prefix "ws" and service namespace, the unit send and the query by RPS on MegaSoft's schema, the
 // unit send signed; the answers in MegaSoft's namespace.
 inline LinhaCidadeAbrasf2 LinhaMegaSoft200() {
   return LinhaCidadeAbrasf2{
-      "MegaSoft", "2.00", "5206503", "Crominia", "GO", "nfse-megasoft", "MEGASOFT", "/megasoft/",
+      "MegaSoft", "2.00", "5212600", "Mairipotaba", "GO", "nfse-megasoft", "MEGASOFT", "/megasoft/",
       {"GerarNFSe", "ConsultarNFSeRps"},
       CarregadorComPrefixo("ws", "http://ws.megasoftarrecadanet.com.br"),
       EsquemaUnicoAbrasf2("MegaSoft", "nfse_v01.xsd"),

@@ -7,7 +7,9 @@
 // the built-in table serves with no provider at all, whose section in the service's table file names
 // the provider, the version and the own API, as a shop there does with its own table file.
 #pragma once
+#include <map>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -118,15 +120,31 @@ inline void RotasISSDigital(CidadeApiPropria& ACidade) {
 }
 
 // Fiorilli's carrier (1.01): SOAP 1.1, the signed DPS in the national namespace inside
-// "fio:RecepcionarDpsEnvio" (one) or an "nfse:LoteDps" of "fio:RecepcionarLoteDpsSincronoEnvio";
-// the answer "<operation>Resposta" holding the reception time and protocol and the NFS-e, or the
-// messages ("ListaMensagens"/"mensagem" with "Codigo" and "Mensagem").
+// "fio:RecepcionarDpsEnvio" (one) or an "nfse:LoteDps" of "fio:RecepcionarLoteDpsSincronoEnvio"
+// (answered at once) or of "fio:RecepcionarLoteDpsEnvio" (the asynchronous batch: answered with its
+// protocol alone, its DPS converted when "fio:ConsultarLoteDpsEnvio" first asks for it by that
+// protocol, the issuer's document and registration the batch's); the answer "<operation>Resposta"
+// holding the reception time and protocol and the NFS-e (the batch query's "Situacao" and
+// "ListaNfse"), or the messages ("ListaMensagens"/"mensagem" with "Codigo" and "Mensagem"). A batch
+// is refused whole when its count is not its list's, it holds no DPS or its issuer is not each
+// DPS's provider.
 inline void RotasFiorilli101(CidadeApiPropria& ACidade) {
-  ACidade.Rota("/fiorilli", [&ACidade](const RecordedRequest& APedido) {
-    const std::string operacao = APedido.body.find("<fio:RecepcionarLoteDpsSincronoEnvio") != std::string::npos
-                                     ? "RecepcionarLoteDpsSincrono"
-                                 : APedido.body.find("<fio:RecepcionarDpsEnvio") != std::string::npos ? "RecepcionarDps"
-                                                                                                      : "";
+  struct Lote {
+    std::string cnpj, im;
+    std::vector<std::string> dps;
+    bool convertido = false;
+    std::string resposta;  // the batch query's answer once its DPS were converted
+  };
+  struct Lotes {
+    std::mutex trava;
+    std::map<std::string, Lote> porProtocolo;
+    int ultimo = 0;
+  };
+  auto lotes = std::make_shared<Lotes>();
+  ACidade.Rota("/fiorilli", [&ACidade, lotes](const RecordedRequest& APedido) {
+    std::string operacao;
+    for (const char* o : {"RecepcionarLoteDpsSincrono", "RecepcionarLoteDps", "RecepcionarDps", "ConsultarLoteDps"})
+      if (operacao.empty() && APedido.body.find(std::string("<fio:") + o + "Envio") != std::string::npos) operacao = o;
     const auto resposta = [&](const std::string& AConteudo) {
       return CannedResponse::Text(
           orvo::testing::RespostaSoap(
@@ -136,19 +154,82 @@ inline void RotasFiorilli101(CidadeApiPropria& ACidade) {
               orvo::testing::Carga::Inline),
           "text/xml; charset=utf-8");
     };
-    const auto recusa = [&](const std::string& ACodigo, const std::string& ATexto) {
-      return resposta("<ListaMensagens><mensagem><Codigo>" + foundation::TraduzirEntidadesXml(ACodigo) +
-                      "</Codigo><Mensagem>" + foundation::TraduzirEntidadesXml(ATexto) +
-                      "</Mensagem></mensagem></ListaMensagens>");
+    const auto mensagem = [](const std::string& ACodigo, const std::string& ATexto) {
+      return "<ListaMensagens><mensagem><Codigo>" + foundation::TraduzirEntidadesXml(ACodigo) + "</Codigo><Mensagem>" +
+             foundation::TraduzirEntidadesXml(ATexto) + "</Mensagem></mensagem></ListaMensagens>";
     };
-    const std::string dps = DocumentoDoPedido(APedido.body, "DPS");
-    if (APedido.method != "POST" || operacao.empty() || dps.empty() ||
-        dps.find("<DPS", 1) != std::string::npos)
-      return recusa(codigo::kCorpo, "Mensagem fora do leiaute: uma DPS em fio:RecepcionarDpsEnvio ou "
-                                    "fio:RecepcionarLoteDpsSincronoEnvio");
-    const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(dps);
-    if (!r.Emitida()) return recusa(r.codigo, r.descricao + (r.complemento.empty() ? "" : ": " + r.complemento));
-    return resposta("<Protocolo>" + r.chave + "</Protocolo>" + r.nfse);
+    const auto recusa = [&](const std::string& ACodigo, const std::string& ATexto) {
+      return resposta(mensagem(ACodigo, ATexto));
+    };
+    const auto foraDoLeiaute = [&] {
+      return recusa(codigo::kCorpo, "Mensagem fora do leiaute: uma DPS em fio:RecepcionarDpsEnvio, um nfse:LoteDps em "
+                                    "fio:RecepcionarLoteDpsSincronoEnvio ou fio:RecepcionarLoteDpsEnvio, ou "
+                                    "fio:ConsultarLoteDpsEnvio com o documento, a inscrição e o protocolo");
+    };
+    if (APedido.method != "POST" || operacao.empty()) return foraDoLeiaute();
+    if (operacao == "ConsultarLoteDps") {
+      const std::string protocolo = ElementoDoXml(APedido.body, "Protocolo");
+      const std::string documento = ElementoDoXml(APedido.body, "CNPJ").empty() ? ElementoDoXml(APedido.body, "CPF")
+                                                                                : ElementoDoXml(APedido.body, "CNPJ");
+      if (protocolo.empty() || documento.empty()) return foraDoLeiaute();
+      std::lock_guard<std::mutex> t(lotes->trava);
+      const auto it = lotes->porProtocolo.find(protocolo);
+      if (it == lotes->porProtocolo.end() || it->second.cnpj != documento ||
+          it->second.im != ElementoDoXml(APedido.body, "IM"))
+        return recusa("E0002", "Lote não encontrado para o protocolo " + protocolo + " deste contribuinte.");
+      Lote& lote = it->second;
+      if (!lote.convertido) {
+        std::string notas, mensagens;
+        for (const std::string& dps : lote.dps) {
+          const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(dps);
+          if (r.Emitida())
+            notas += r.nfse;
+          else
+            mensagens += "<mensagem><Codigo>" + foundation::TraduzirEntidadesXml(r.codigo) + "</Codigo><Mensagem>" +
+                         foundation::TraduzirEntidadesXml(r.descricao + (r.complemento.empty() ? "" : ": " + r.complemento)) +
+                         "</Mensagem></mensagem>";
+        }
+        lote.resposta = mensagens.empty() ? "<Situacao>4</Situacao><ListaNfse>" + notas + "</ListaNfse>"
+                                          : "<Situacao>3</Situacao><ListaMensagens>" + mensagens + "</ListaMensagens>";
+        lote.convertido = true;
+      }
+      return resposta("<Protocolo>" + protocolo + "</Protocolo>" + lote.resposta);
+    }
+    if (operacao == "RecepcionarDps") {
+      const std::string dps = DocumentoDoPedido(APedido.body, "DPS");
+      if (dps.empty() || dps.find("<DPS", 1) != std::string::npos) return foraDoLeiaute();
+      const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(dps);
+      if (!r.Emitida()) return recusa(r.codigo, r.descricao + (r.complemento.empty() ? "" : ": " + r.complemento));
+      return resposta("<Protocolo>" + r.chave + "</Protocolo>" + r.nfse);
+    }
+    // A batch: its DPS one by one, the count and the issuer the batch's.
+    const std::string lista = DocumentoDoPedido(APedido.body, "nfse:ListaDps");
+    std::vector<std::string> dps;
+    for (size_t p = lista.find("<DPS"); p != std::string::npos; p = lista.find("<DPS", p + 1)) {
+      const size_t fim = lista.find("</DPS>", p);
+      if (fim == std::string::npos) return foraDoLeiaute();
+      dps.push_back(lista.substr(p, fim + 6 - p));
+      p = fim;
+    }
+    const std::string quantidade = ElementoDoXml(APedido.body, "QuantidadeDps");
+    const std::string cnpj = ElementoDoXml(APedido.body, "CNPJ"), im = ElementoDoXml(APedido.body, "IM");
+    if (dps.empty() || ElementoDoXml(APedido.body, "NumeroLote").empty() || quantidade != std::to_string(dps.size()))
+      return foraDoLeiaute();
+    for (const std::string& d : dps) {
+      const size_t prest = d.find("<prest>");
+      if (prest == std::string::npos || ElementoDoXml(d.substr(prest), "CNPJ") != cnpj)
+        return recusa("E0003", "O CNPJ do lote (" + cnpj + ") não é o do prestador de cada DPS.");
+    }
+    if (operacao == "RecepcionarLoteDpsSincrono") {
+      if (dps.size() != 1) return foraDoLeiaute();
+      const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(dps[0]);
+      if (!r.Emitida()) return recusa(r.codigo, r.descricao + (r.complemento.empty() ? "" : ": " + r.complemento));
+      return resposta("<Protocolo>" + r.chave + "</Protocolo>" + r.nfse);
+    }
+    std::lock_guard<std::mutex> t(lotes->trava);
+    const std::string protocolo = "FIO" + std::to_string(++lotes->ultimo);
+    lotes->porProtocolo[protocolo] = Lote{cnpj, im, std::move(dps), false, {}};
+    return resposta("<Protocolo>" + protocolo + "</Protocolo>");
   });
 }
 
@@ -347,14 +428,14 @@ inline const std::vector<LinhaCidadeApiPropria>& LinhasCidadesApiPropria() {
                                             "Basic " + foundation::EncodeBase64(std::string(kUsuarioModernizacaoPublica) +
                                                                                 ":" + kSenhaModernizacaoPublica)),
                  .rotas = RotasModernizacaoPublica});
-    // Pronim: its JSON batch of packed DPS (Castanhal, Pronim's in the built-in table).
+    // Pronim: its JSON batch of packed DPS (Caratinga, Pronim's in the built-in table).
     l.push_back({.provedor = TnfseProvedor::proPronim,
                  .versao = TVersaoNFSe::ve100,
                  .secao = "Pronim",
                  .versaoTabela = "1.01",
-                 .codigoIBGE = "1502400",
-                 .nome = "Castanhal",
-                 .uf = "PA",
+                 .codigoIBGE = "3113404",
+                 .nome = "Caratinga",
+                 .uf = "MG",
                  .registros = "nfse-pronim-api",
                  .enderecos = {{"Recepcionar", "/pronim"}},
                  .rotas = RotasPronim});
@@ -371,7 +452,8 @@ inline const std::vector<LinhaCidadeApiPropria>& LinhasCidadesApiPropria() {
                  .enderecos = {{"Recepcionar", "/issdigital/Recepcionar"}},
                  .semDocumentoNoEnvio = true,
                  .rotas = RotasISSDigital});
-    // Fiorilli 1.01: the DPS in its SOAP service, one at a time or in a synchronous batch of one.
+    // Fiorilli 1.01: the DPS in its SOAP service, one at a time, in a synchronous batch of one or in
+    // an asynchronous batch queried by its protocol.
     // Elias Fausto/SP has no provider in the built-in table.
     l.push_back({.provedor = TnfseProvedor::proFiorilli,
                  .versao = TVersaoNFSe::ve101,
@@ -381,7 +463,11 @@ inline const std::vector<LinhaCidadeApiPropria>& LinhasCidadesApiPropria() {
                  .nome = "Elias Fausto",
                  .uf = "SP",
                  .registros = "nfse-fiorilli-api",
-                 .enderecos = {{"Recepcionar", "/fiorilli"}, {"RecepcionarSincrono", "/fiorilli"}, {"GerarNFSe", "/fiorilli"}},
+                 .enderecos = {{"Recepcionar", "/fiorilli"},
+                               {"RecepcionarSincrono", "/fiorilli"},
+                               {"GerarNFSe", "/fiorilli"},
+                               {"ConsultarLote", "/fiorilli"}},
+                 .metodosEnvio = "01",
                  .rotas = RotasFiorilli101});
     // Coplan: the DPS in its toolkit's ABRASF-shaped SOAP messages, one signed or a synchronous batch
     // of unsigned ones, answered in ABRASF replies. Amajari/RR has no provider in the built-in table.

@@ -117,14 +117,14 @@ inline std::vector<LinhaCidadeApiPropria> LinhasCidadesEstradasApiPropria() {
 
 // ---- Centi --------------------------------------------------------------------------------------
 
-// A Centi city (Tobias Barreto/SE, which the built-in table serves with no provider): its three
+// A Centi city (Itumbiara/GO, which the built-in table gives Centi 2.02): its three
 // operations under "/centi/", each a POST of the JSON object {"xml", "usuario", "senha"} on one line
 // with the company's login; the message checked against Centi's published schema, the RPS and the
 // cancellation signed; the RPS issued once (issuer, number, series) as an NFS-e numbered after the
 // last, an RPS issued before refused ("E10"); the answers Centi's XML in the body.
 class CidadeCentiDeTeste {
  public:
-  static constexpr const char* kCodigoMunicipio = "2807402";
+  static constexpr const char* kCodigoMunicipio = "5211503";
   static constexpr const char* kUsuario = "loja.centi";
   static constexpr const char* kSenha = "centi-homologacao-3";
   static constexpr const char* kRpsJaInformado = "E10";
@@ -154,7 +154,7 @@ class CidadeCentiDeTeste {
     t.provedor = "Centi";
     t.versao = "2.02";
     t.codigoIBGE = kCodigoMunicipio;
-    t.nome = "Tobias Barreto";
+    t.nome = "Itumbiara";
     t.uf = "SE";
     for (const char* chave : {"GerarNFSe", "ConsultarNFSeRps", "CancelarNFSe"})
       t.homologacao[chave] = FCidade.UrlSemCertificado(Caminho(chave));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -413,12 +414,16 @@ TEST_F(AgiliNaPrefeitura, WithThePublishedSchemaTheSendIsRefusedAndNothingSent) 
   EXPECT_TRUE(cidade.NadaRecebido());
 }
 
-// The built-in table gives production addresses only: homologation reports the missing address.
-TEST(AgiliNaTabelaEmbutida, HomologationWithoutAddressesSendsNothing) {
+// A municipality's section that names Agili and no address (as the sources gave Rondonópolis
+// before the national standard took it): homologation reports the missing address.
+TEST(AgiliSemEnderecos, HomologationWithoutAddressesSendsNothing) {
   orvo::testing::TempDir pasta;
   TOrvoNFSeX nfse;
   auto& c = nfse.Configuracoes();
   c.Arquivos().SetPathSalvar(pasta.path().string());
+  std::ofstream(pasta.path() / "municipios.ini", std::ios::binary)
+      << "[5107602]\r\nNome=Rondonopolis\r\nUF=MT\r\nProvedor=Agili\r\n";
+  c.Arquivos().SetIniServicos((pasta.path() / "municipios.ini").string());
   c.WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
   c.Geral().SetCodigoMunicipio(5107602);
   c.Geral().Emitente.CNPJ = "11222333000181";

@@ -1,4 +1,4 @@
-// nfse/providers/conam/cidade_conam_test_support.h — a Conam city (Bebedouro/SP) as strict as the
+// nfse/providers/conam/cidade_conam_test_support.h — a Conam city (Itirapina/SP) as strict as the
 // service, on the plain TLS port (Conam takes no client certificate): every message parsed, its
 // root the operation's, its login the one the city knows; a batch whose period does not hold every
 // issue date, whose service description is longer than the layout's 4,000 characters, whose
@@ -117,7 +117,7 @@ inline std::string ConferirLoteConam(const dfe::TOrvoXmlNode* ARaiz) {
 
 class CidadeConamDeTeste {
  public:
-  static constexpr const char* kCodigoMunicipio = "3506102";
+  static constexpr const char* kCodigoMunicipio = "3523602";
   static constexpr const char* kNameSpace = "NFe";
   // The login the city knows.
   static constexpr const char* kUsuario = "loja-conam";
@@ -151,7 +151,7 @@ class CidadeConamDeTeste {
     t.provedor = "Conam";
     t.versao = "2.00";
     t.codigoIBGE = kCodigoMunicipio;
-    t.nome = "Bebedouro";
+    t.nome = "Itirapina";
     t.uf = "SP";
     for (const Operacao& o : kOperacoes) t.homologacao[o.chave] = Url(o.chave);
     return t;

@@ -344,6 +344,12 @@ void TOrvoNFSeProviderFiorilliAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse&
     if (Response.Protocolo.empty()) Response.Protocolo = resp::Texto(raiz, "Protocolo");
     Response.Situacao = resp::Texto(raiz, "Status");
     const TOrvoXmlNode* nfse = resp::Filho(raiz, "NFSe");
+    // An asynchronous batch is answered with its protocol alone: its notes come with the batch
+    // query. A reply without an NFS-e is a failure only where the note was due (one DPS, a
+    // synchronous batch) or nothing says the batch was received.
+    if (!nfse && Response.ModoEnvio == TmodoEnvio::meLoteAssincrono && Response.Erros.Count() == 0 &&
+        !Response.Protocolo.empty())
+      return;
     if (!nfse) {
       AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
@@ -394,12 +400,20 @@ bool TOrvoNFSeProviderFiorilliAPIPropria::LerNFSe(const TOrvoXmlNode* ANFSe, con
   const TOrvoXmlNode* declaracao = resp::Filho(AInf, "DeclaracaoPrestacaoServico");
   if (!declaracao) declaracao = resp::Filho(AInf, "Rps");
   const TOrvoXmlNode* infDeclaracao = resp::Filho(declaracao, "InfDeclaracaoPrestacaoServico");
-  if (!infDeclaracao) return false;
-  const TOrvoXmlNode* identificacao = resp::Filho(resp::Filho(infDeclaracao, "Rps"), "IdentificacaoRps");
+  std::string numeroRps, serieRps;
+  if (infDeclaracao) {
+    const TOrvoXmlNode* identificacao = resp::Filho(resp::Filho(infDeclaracao, "Rps"), "IdentificacaoRps");
+    numeroRps = resp::Texto(identificacao, "Numero");
+    serieRps = resp::Texto(identificacao, "Serie");
+  } else if (const TOrvoXmlNode* infDps = resp::Filho(resp::Filho(AInf, "DPS"), "infDPS")) {
+    // The national NFS-e as the emission's reply carries it: its DPS names the RPS.
+    numeroRps = resp::Texto(infDps, "nDPS");
+    serieRps = resp::Texto(infDps, "serie");
+  } else {
+    return false;
+  }
   const auto [nota, resumo] = GuardarNfseRetornadaAbrasf(
-      *this, Owner().NotasFiscais(),
-      TNfseRetornadaAbrasf{numero, chave, resp::Texto(identificacao, "Numero"), resp::Texto(identificacao, "Serie"), data},
-      ANFSe, Response);
+      *this, Owner().NotasFiscais(), TNfseRetornadaAbrasf{numero, chave, numeroRps, serieRps, data}, ANFSe, Response);
   resumo->Link = Response.Link = nota->NFSe().Link;
   return true;
 }

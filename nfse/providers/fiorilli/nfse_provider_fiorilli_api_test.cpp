@@ -314,7 +314,7 @@ TEST_F(FiorilliAPINaPrefeitura, TheQueryByDpsOf101) {
 }
 
 // The 1.01 query by key: the registration and the key, as SOAP; a note of the list is read only
-// through its declaration.
+// through its declaration or its DPS.
 TEST_F(FiorilliAPINaPrefeitura, TheQueryByKeyOf101) {
   Preparar("1.01");
   c->cidade.Oferecer(ConsultaFio("ConsultarNFSePorChave", "ConsultarNfseEnvio", "ConsultarNfseResposta"),
@@ -333,28 +333,44 @@ TEST_F(FiorilliAPINaPrefeitura, TheQueryByKeyOf101) {
   EXPECT_EQ(Lista(c->nfse.WebService().ConsultaNFSe().Erros), (Mensagens{{"X203", "Não foi retornado nenhuma NFSe."}}));
 }
 
-// The emission replies that give no note: none ("X203"), one without its groups ("X999", never a
-// failure past the reading).
+// An emission reply without the note: a failure where the note was due (one DPS, a synchronous
+// batch); an asynchronous batch is answered with its protocol alone, its notes coming with the
+// batch query, and only a reply without the protocol is a failure there.
 TEST_F(FiorilliAPINaPrefeitura, EmissionRepliesWithoutANote) {
   struct Caso {
     const char* nome;
+    TmodoEnvio modo;
     std::string resposta;
     Mensagens erros;
   };
   const Caso casos[] = {
-      {"no NFSe", "<protocolo>PRT-1</protocolo>", {{"X203", "Não foi retornado nenhuma NFSe."}}},
-      {"NFSe without infNFSe", "<protocolo>PRT-1</protocolo><NFSe versao=\"1.01\"><x/></NFSe>",
+      {"no NFSe", TmodoEnvio::meUnitario, "<protocolo>PRT-1</protocolo>", {{"X203", "Não foi retornado nenhuma NFSe."}}},
+      {"NFSe without infNFSe", TmodoEnvio::meUnitario, "<protocolo>PRT-1</protocolo><NFSe versao=\"1.01\"><x/></NFSe>",
        {{"X999", "Erro de Conexão: NFSe retornada sem os grupos infNFSe, DPS e infDPS."}}},
+      {"synchronous batch, no NFSe", TmodoEnvio::meLoteSincrono, "<protocolo>PRT-1</protocolo>",
+       {{"X203", "Não foi retornado nenhuma NFSe."}}},
+      {"asynchronous batch, its protocol", TmodoEnvio::meLoteAssincrono, "<Protocolo>PRT-1</Protocolo>", {}},
+      {"asynchronous batch, no protocol", TmodoEnvio::meLoteAssincrono, "<Status>1</Status>",
+       {{"X203", "Não foi retornado nenhuma NFSe."}}},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nome);
     Preparar("1.00");
-    c->cidade.Oferecer(EmissaoFio("GerarNFSe", "RecepcionarDpsEnvio", true, *c, false),
-                       {[&k](const std::string&) { return k.resposta; }}, Carga::Inline);
+    const bool unitario = k.modo == TmodoEnvio::meUnitario;
+    const bool assincrono = k.modo == TmodoEnvio::meLoteAssincrono;
+    const char* chave = unitario ? "GerarNFSe" : assincrono ? "Recepcionar" : "RecepcionarSincrono";
+    const char* elemento = unitario     ? "RecepcionarDpsEnvio"
+                           : assincrono ? "RecepcionarLoteDpsEnvio"
+                                        : "RecepcionarLoteDpsSincronoEnvio";
+    c->cidade.Oferecer(EmissaoFio(chave, elemento, true, *c, false), {[&k](const std::string&) { return k.resposta; }},
+                       Carga::Inline);
     NovaNota("123");
-    c->nfse.Emitir("1", TmodoEnvio::meUnitario, false);
+    c->nfse.Emitir("1", k.modo, false);
     EXPECT_EQ(c->cidade.Findings(), std::vector<std::string>{});
     EXPECT_EQ(Lista(c->nfse.WebService().Emite().Erros), k.erros);
+    if (k.erros.empty()) {
+      EXPECT_EQ(c->nfse.WebService().Emite().Protocolo, "PRT-1");
+    }
   }
 }
 
@@ -386,6 +402,39 @@ TEST_F(FiorilliAPINaPrefeitura, ReplyMessages) {
   EXPECT_EQ(Lista(r.Erros), (Mensagens{{"E12", "Falha"}}));
   EXPECT_FALSE(r.Sucesso);
   EXPECT_EQ(r.Situacao, "3");
+}
+
+// The batch query's notes name their RPS by the ABRASF declaration or, as the national NFS-e the
+// emission returns does, by its DPS: either way the note is read and the batch processed.
+TEST_F(FiorilliAPINaPrefeitura, TheBatchQueryReadsTheRpsOfEitherDocument) {
+  const struct {
+    const char* nome;
+    std::string rps;
+  } casos[] = {
+      {"declaration", "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>123"
+                      "</Numero><Serie>1</Serie></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
+                      "</DeclaracaoPrestacaoServico>"},
+      {"national DPS", "<DPS><infDPS Id=\"DPS1\"><serie>1</serie><nDPS>123</nDPS></infDPS></DPS>"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Preparar("1.01");
+    const std::string rps = k.rps;
+    c->cidade.Oferecer(ConsultaFio("ConsultarLote", "ConsultarLoteDpsEnvio", "ConsultarLoteDpsResposta"),
+                       {[rps](const std::string&) {
+                         return "<Situacao>4</Situacao><ListaNfse><NFSe><infNFSe Id=\"NFS" + kChave +
+                                "\"><nNFSe>5</nNFSe>" + rps + "</infNFSe></NFSe></ListaNfse>";
+                       }},
+                       Carga::Inline);
+    c->nfse.ConsultarLoteRps("PRT-3");
+    const TNFSeConsultaLoteRpsResponse& r = c->nfse.WebService().ConsultaLoteRps();
+    EXPECT_EQ(c->cidade.Findings(), std::vector<std::string>{});
+    EXPECT_EQ(Lista(r.Erros), Mensagens{});
+    EXPECT_EQ(r.Situacao, "4");
+    EXPECT_EQ(r.NumeroNota, "5");
+    EXPECT_EQ(r.NumeroRps, "123");
+    EXPECT_EQ(r.CodigoVerificacao, kChave);
+  }
 }
 
 // The event: bare JSON with the packed request to the address + "/nfse/<key>/eventos", the request

@@ -74,7 +74,7 @@ TEST_F(GinfesNaCidade, ABatchIsSentProcessedQueriedAndItsNotesSaved) {
     EXPECT_EQ(nota.NFSe().IdentificacaoRps.Numero, std::to_string(41 + i));
     EXPECT_EQ(nota.NFSe().Tomador.RazaoSocial, "Maria da Silva & Filhos");
     EXPECT_TRUE(fs::exists(nota.NomeArq)) << nota.NomeArq;
-    EXPECT_EQ(fs::path(nota.NomeArq).filename().string(), "11222333000181-3516200-" + std::to_string(i + 1) + "-nfse.xml");
+    EXPECT_EQ(fs::path(nota.NomeArq).filename().string(), "11222333000181-3501905-" + std::to_string(i + 1) + "-nfse.xml");
   }
   EXPECT_EQ(cidade->Prefeitura().Findings(), std::vector<std::string>{});
 }

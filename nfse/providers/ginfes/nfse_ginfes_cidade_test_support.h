@@ -99,8 +99,8 @@ inline void PrepararComponenteGinfes(TOrvoNFSeX& ANFSe, const fs::path& APasta, 
 inline PerfilCidadeAbrasf1 PerfilGinfes() {
   PerfilCidadeAbrasf1 p;
   p.provedor = "Ginfes";
-  p.codigoIBGE = "3516200";
-  p.nome = "Franca";
+  p.codigoIBGE = "3501905";
+  p.nome = "Amparo";
   p.uf = "SP";
   p.prefixoVerificacao = "GINF";
   p.tipos = kTipos;
@@ -113,9 +113,9 @@ inline PerfilCidadeAbrasf1 PerfilGinfes() {
 
 class CidadeGinfes : public CidadeAbrasf1 {
  public:
-  // The municipality the table names for the city: Franca/SP.
-  static constexpr const char* kCodigoIBGE = "3516200";
-  static constexpr const char* kNome = "Franca/SP";
+  // The municipality the table names for the city: Amparo/SP, which the built-in table gives Ginfes.
+  static constexpr const char* kCodigoIBGE = "3501905";
+  static constexpr const char* kNome = "Amparo/SP";
   // An RPS of the test company (the certificate's CNPJ) in the city, in the NFS-e INI form.
   static constexpr const char* kFormulario = R"([ide]
 Numero=41
@@ -132,10 +132,10 @@ Fantasia=Loja
 Ender=Rua A
 Numero=10
 Bairro=Centro
-CodMun=3516200
-xMun=Franca
+CodMun=3501905
+xMun=Amparo
 UF=SP
-CEP=14400000
+CEP=13900000
 Fone=1637220000
 Email=loja@teste.com.br
 [tom]
@@ -144,17 +144,17 @@ Razao=Maria da Silva & Filhos
 Ender=Rua B
 Numero=20
 Bairro=Centro
-CodMun=3516200
-xMun=Franca
+CodMun=3501905
+xMun=Amparo
 UF=SP
-CEP=14400100
+CEP=13900100
 Fone=16988887777
 Email=maria@teste.com.br
 [ser]
 Discriminacao=Manutencao de sistema, plano anual
 ItemListaServico=0107
 CodTribMun=0107
-CodMun=3516200
+CodMun=3501905
 BaseCalculo=1000
 ValorServicos=1000
 ValorIss=50

@@ -23,7 +23,7 @@ Mensagens ErrosDe(const TNFSeWebserviceResponse& r) {
 
 class CidadeGiss : public ::testing::Test {
  protected:
-  // The component of a shop of Guarulhos on the city's table, its schemas where the component looks.
+  // The component of a shop of Jundiai on the city's table, its schemas where the component looks.
   void Preparar(TOrvoNFSeX& nfse, CidadeGissDeTeste& cidade) {
     CidadeGissDeTeste::LigarEsquemas(pasta.path() / "schemas");
     nfse.Configuracoes().Arquivos().SetPathSchemas((pasta.path() / "schemas").string() + "/");

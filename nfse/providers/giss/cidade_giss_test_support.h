@@ -1,4 +1,4 @@
-// nfse/providers/giss/cidade_giss_test_support.h — a Giss city (Guarulhos/SP) as strict as the
+// nfse/providers/giss/cidade_giss_test_support.h — a Giss city (Jundiai/SP) as strict as the
 // service: every request unpacked from the ABRASF 2.0x carrier, checked against Giss's schemas
 // with the tax-reform groups and its signatures verified by xmlsec1; every RPS of a synchronous
 // batch, of an asynchronous batch or of a unit send issued as an NFS-e numbered after the last one,
@@ -22,7 +22,7 @@ namespace orvo::nfse::teste {
 
 class CidadeGissDeTeste {
  public:
-  static constexpr const char* kCodigoMunicipio = "3518800";
+  static constexpr const char* kCodigoMunicipio = "3525904";
   // The codes of its refusals.
   static constexpr const char* kRpsJaInformado = "E10";
   static constexpr const char* kNfseInexistente = "E78";

@@ -15,7 +15,6 @@ constexpr TProvedorSemEsquemaNFSe kSemEsquema[] = {
     {"fintelISS 2.02", "o schema publicado da fintelISS 2.02 não aceita o elemento ListaServicos (ele tem um único Servico)"},
     {"Futurize 2.02", "a Futurize não publica schema, e o modelo ABRASF 2.02 não aceita o seu grupo de serviço (cTribNac no lugar de ItemListaServico)"},
     {"geNFe 1.00", "o geNFe não publica schema, e o modelo ABRASF 1.00 não aceita o elemento Signature na consulta da situação do lote"},
-    {"GovBR 1.00", "os schemas publicados do GovBR (servico_*_envio.xsd, em namespaces tempuri) não declaram o namespace ABRASF 1.00 do elemento EnviarLoteRpsEnvio"},
     {"Horus 1.00", "o Horus não publica schema, e o modelo ABRASF 1.00 não declara o namespace ABRASF 2.0x em que as mensagens são escritas"},
     {"Infisc 1.00", "o schema publicado da Infisc exige o elemento mod (o modelo da nota), para o qual nem o leiaute nem o schema dão um valor, e não aceita o elemento fone nos grupos do prestador e do tomador"},
     {"Infisc 1.01", "os schemas publicados da Infisc 1.1 exigem o elemento mod (o modelo da nota), para o qual nem o leiaute nem os schemas dão um valor, e não aceitam o elemento ambienteEmi"},

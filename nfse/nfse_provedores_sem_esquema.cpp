@@ -12,7 +12,6 @@ constexpr TProvedorSemEsquemaNFSe kSemEsquema[] = {
     {"DataSmart 2.02", "a DataSmart não publica schema, e o modelo ABRASF 2.02 não aceita o elemento OutrasInformacoes na declaração"},
     {"Digifred 2.00", "a Digifred não publica schema, e os modelos ABRASF 2.0x não aceitam data e hora em DataEmissao e Competencia"},
     {"Etherium 2.04", "a Etherium não publica o schema da versão 2.04, e o modelo ABRASF 2.04 não aceita o grupo IBSCBS que fecha a declaração"},
-    {"fintelISS 2.02", "o schema publicado da fintelISS 2.02 não aceita o elemento ListaServicos (ele tem um único Servico)"},
     {"Futurize 2.02", "a Futurize não publica schema, e o modelo ABRASF 2.02 não aceita o seu grupo de serviço (cTribNac no lugar de ItemListaServico)"},
     {"geNFe 1.00", "o geNFe não publica schema, e o modelo ABRASF 1.00 não aceita o elemento Signature na consulta da situação do lote"},
     {"Horus 1.00", "o Horus não publica schema, e o modelo ABRASF 1.00 não declara o namespace ABRASF 2.0x em que as mensagens são escritas"},

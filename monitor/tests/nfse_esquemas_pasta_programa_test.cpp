@@ -180,12 +180,12 @@ const LinhaDeEsquemaPublicado kLinhasDeEsquemaPublicado[] = {
     {"ISSNet", "1.00", true, "", "", "", ""},
     {"ISSJoinville", "2.04", false, "", "", "", ""},
     {"GovBR", "1.00", false, "", "", "", ""},
+    {"fintelISS", "2.02", false, "2700102", "", "", ""},
     // Still refused: each names the element its published schema does not take.
     {"Tecnos", "2.01", false, "", "", "", "RegimeEspecialTributacao': This element is not expected"},
     {"Agili", "1.00", false, "", "", "", "ValorIBS': This element is not expected"},
     {"Digifred", "1.00", true, "", "", "Digifred/1.00-API-corrected/NFSe_v1.01.xsd",
      "DPS', attribute 'versao': [facet 'pattern'] The value '1.00'"},
-    {"fintelISS", "2.02", false, "2700102", "", "", "ListaServicos': This element is not expected"},
     {"DBSeller", "2.04", false, "", "", "Giss/enviar-lote-rps-sincrono-envio-v2_04.xsd",
      "{http://www.abrasf.org.br/nfse.xsd}EnviarLoteRpsSincronoEnvio': No matching global declaration"},
 };

@@ -4,7 +4,8 @@
 // municipalities of the table reach it and one of them, and whether it is tried through the program:
 // the local homologation service has a city of it (monitor/nfse/cidades_homologacao_nfse_test_support.h)
 // and the program test of every provider-version (monitor/tests/nfse_cidades_programa_test.cpp, read
-// beside the catalogue's folder) does not name it among its pending rows.
+// beside the catalogue's folder) does not name it among its pending rows, nor does the program's list
+// of the rows no published schema takes the requests of.
 //
 // Usage: orvo_catalogo_nfse <file>             writes the catalogue into the file
 //        orvo_catalogo_nfse --conferir <file>  fails (exit 1) when the file is not what it would write
@@ -24,6 +25,7 @@
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_funcoes.h"
+#include "nfse/nfse_provedores_sem_esquema.h"
 #include "nfse/nfse_provider.h"
 #include "nfse/nfse_provider_manager.h"
 #include "nfse/orvo_nfsex.h"
@@ -186,7 +188,10 @@ int main(int argc, char** argv) {
                                       "tests" / "nfse_cidades_programa_test.cpp";
   std::string catalogo;
   try {
-    catalogo = Catalogo(LinhasPendentes(fonte));
+    // Pending too: the rows no published schema takes the requests of, which the program itself names.
+    std::set<std::string> pendentes = LinhasPendentes(fonte);
+    for (const TProvedorSemEsquemaNFSe& p : ProvedoresSemEsquemaNFSe()) pendentes.insert(p.linha);
+    catalogo = Catalogo(pendentes);
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;

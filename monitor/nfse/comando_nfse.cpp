@@ -25,6 +25,7 @@
 #include "nfse/danfse/nfse_danfse_rl.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/nfse_provedores_sem_esquema.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/scope_exit.h"
@@ -102,6 +103,22 @@ void ImprimirAposEnvio(TOrvoNFSeX& nfse, TfrmOrvoNfeMonitor& monitor) {
 bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse);
 std::string FalhaDeOutroRps(TOrvoNFSeX& nfse);
 
+// A provider-version no published schema takes its requests of, stopped at the component's schema
+// step ("X800"): the refusal says so and why, pointing at the list of what the program does not do
+// yet, instead of the validator's words about a schema the shop cannot change.
+void ExplicarFaltaDeEsquema(TOrvoNFSeX& nfse, orvo::nfse::TNFSeWebserviceResponse& resposta) {
+  const orvo::nfse::TConfiguracoesNFSe& conf = nfse.Configuracoes();
+  const auto& g = conf.Geral();
+  const char* motivo = orvo::nfse::MotivoSemEsquemaNFSe(g.Provedor, g.Versao(), g.APIPropria());
+  if (motivo == nullptr) return;
+  const std::string linha = orvo::nfse::NomeDaLinhaNFSe(g.Provedor, g.Versao(), g.APIPropria());
+  for (orvo::nfse::TNFSeEventoCollectionItem* erro : resposta.Erros)
+    if (erro->Codigo == "X800") {
+      erro->Descricao = orvo::nfse::MensagemSemEsquemaNFSe(linha, motivo);
+      erro->Correcao.clear();
+    }
+}
+
 void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
                          const TAjustesNFSe& ajustes) {
   try {
@@ -114,6 +131,7 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
       if (!servicos.EnviarLoteSincrono && servicos.EnviarUnitario) modo = TmodoEnvio::meUnitario;
     }
     nfse.Emitir(cmd.Params(1), modo, false);
+    ExplicarFaltaDeEsquema(nfse, nfse.WebService().Emite());
     if (const std::string outro = FalhaDeOutroRps(nfse); !outro.empty()) {
       const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
       cmd.SetResposta(Falha(emissao.NumeroLote, Aparado(emissao.Protocolo), "999", EOrvoException(outro)));
@@ -358,6 +376,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   std::string protocolo, numeroDoLote;
   try {
     nfse.Emitir(cmd.Params(1), TmodoEnvio::meLoteAssincrono, false);
+    ExplicarFaltaDeEsquema(nfse, nfse.WebService().Emite());
     const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
     // A batch that was not taken (refused, or the service not reached) is the send's failure, not
     // a batch waiting to be processed: its first error is the reason.
@@ -389,6 +408,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   // (`consultar` false: the batch query was just made.)
   const auto consultarLote = [&](bool consultar = true) -> orvo::nfse::TNotaFiscal* {
     if (consultar) nfse.ConsultarLoteRps(protocolo, numeroDoLote);
+    ExplicarFaltaDeEsquema(nfse, nfse.WebService().ConsultaLoteRps());
     const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
     if (lote.Erros.Count() > 0) {
       const orvo::nfse::TNFSeEventoCollectionItem& erro = *lote.Erros.Items(0);
@@ -456,6 +476,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
       return;
     }
     nfse.ConsultarSituacao(protocolo, "");
+    ExplicarFaltaDeEsquema(nfse, nfse.WebService().ConsultaSituacao());
     const orvo::nfse::TNFSeConsultaSituacaoResponse& consulta = nfse.WebService().ConsultaSituacao();
     const std::string situacao = Aparado(consulta.Situacao);
     // The code read through the provider's own table: ABRASF's "3" and "4" are Conam's "3" and

@@ -32,6 +32,7 @@
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "nfse/nfse_funcoes.h"
+#include "nfse/nfse_provedores_sem_esquema.h"
 #include "nfse/nfse_provider_manager.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/string_list.h"
@@ -52,63 +53,40 @@ std::string NomeDaLinha(const TProvedorVersaoNFSe& l) {
   return nfse::NomeDoProvedor(l.Provedor) + " " + nfse::VersaoNFSeParaStr(l.Versao) + (l.APIPropria ? " API" : "");
 }
 
-// The provider-versions the service has no working city of yet, each with the reason.
+// The provider-versions the service has no working city of yet, each with the reason, besides those
+// no published schema takes the requests of (nfse::ProvedoresSemEsquemaNFSe(), whose sends answer so).
 struct Pendente {
   const char* linha;
   const char* motivo;
 };
 const Pendente kPendentes[] = {
-    {"Agili 1.00", "the component refuses every send at its schema step (X800): the published Agili schema the program folder links does not compile (a type named with blanks around its name) and lacks the IBS/CBS amounts the writer emits, and the shared data holds no corrected form; the local homologation service has no city of it yet"},
-    {"Betha 1.00 API", "no published schema describes its requests, so no city can check them: Betha's client moves the DPS into Betha's own message namespace (\"dps:DPS\" versao=\"1.0\" inside \"dps:RecepcionarDpsEnvio\", \"dps\" bound to http://www.betha.com.br/e-nota-dps), and the shared data holds no schema of that namespace (Betha's published schemas there are those of its ABRASF 1.00 and 2.02 layouts); the national DPS schema cannot stand for it, as Betha's writer gives seven groups Betha's own form (the rate before the withholding in tribMun, the trade name in prest...), which the national schema does not take"},
+    {"Betha 1.00 API", "Betha's own DPS message schema is now published (Betha/1.00-API, linked into the program folder as \"SchemaDPS.xsd\"), but Betha's client validates nothing, its writer gives seven groups Betha's own form (the rate before the withholding in tribMun, the trade name in prest...) that no test has checked against that schema yet, and the local homologation service has no city of it"},
     {"BWSistemas 2.00", "no published schema describes its requests (the component checks none): they go in no namespace, carry the issuer's \"Credenciais\" (user name and password) inside the message, write BWSistemas's own \"Servico\" group (the PIS/COFINS codes first), none of which any ABRASF model takes, and the shared data holds no BWSistemas schema"},
     {"CTA 2.00", "no published schema describes its requests (the component checks none): they are CTA's own layout (an \"Rps\" root with numbered \"Servico1\"... groups and the \"ChaveSeguranca\" key, sent as a multipart form), which no ABRASF model takes, and the shared data holds no CTA schema"},
     {"CTAConsult 1.00", "the local homologation service has no city of it yet; its RPS from the monitor's form (the issuer's telephone split into telefoneDdd and telefoneNumero, the activity from [ser] CodigoCnae, the state of the place of service from [ser] CodMun, the kind of collection from [ser] ValorIssRetido) passes CTAConsult's published schema (RecepcaoNFSe_v1.00.xsd) in the form reader's test"},
-    {"DataSmart 2.02", "the component refuses the example RPS at its schema step (X800, \"Element '{http://www.abrasf.org.br/nfse.xsd}OutrasInformacoes': This element is not expected\"): DataSmart's writer writes the declaration's OutrasInformacoes whenever the note has it, as DataSmart's layout asks, and the ABRASF 2.02 model the program folder links for it (the shared data holds no DataSmart schema) has OutrasInformacoes only in the NFS-e the city issues, not in the declaration; its city (Agua Branca/PI) speaks DataSmart's carrier, and an RPS without OutrasInformacoes goes through it whole"},
     {"DBSeller 1.00 API", "no send through the program reaches a city: the monitor's synchronous road sends one note at a time, and DBSeller's own-API client offers no unit send (\"Erro de Conexão: Serviço Gerar NFSe não implementado para este provedor.\", its layout leaving that operation unsettled) nor an asynchronous batch, whose reply it would read for the messages only (no protocol, no number); its document besides is the national NFS-e unsigned, which the national NFS-e schema, the only published one of that document, refuses (Signature required)"},
-    {"DBSeller 2.04", "the shared data holds no schema of DBSeller's 2.04 messages (its DBSeller folder holds the 1.00 schema only) and the component checks none; its RPS carries elements of DBSeller's own (cIndOp and cClassTrib in the service, CSTPisCofins, TpRetPisCofins and vReceb in the values) that the ABRASF 2.04 model does not take, so no city can check its requests against a published schema"},
-    {"Digifred 1.00 API", "the national NFS-e schema, the only published one of its document (the shared data holds no Digifred schema), refuses the NFS-e its layout writes: unsigned (\"Expected is ( {http://www.w3.org/2000/09/xmldsig#}Signature )\"), its DPS without tpAmb, and the NFS-e's and the DPS's Id empty (the schema takes NFS and 50 digits, DPS and 42 digits)"},
-    {"Digifred 2.00", "the shared data holds no schema of Digifred's own, and the ABRASF 2.0x schemas the program folder could link take a date in the RPS's DataEmissao and Competencia where Digifred's writer writes a date and time, as its layout asks: no published schema describes its requests"},
-    {"Etherium 2.04", "the component refuses the RPS before sending it: its writer ends the declaration with the IBSCBS group, as Etherium's 2.04 layout asks, which the ABRASF 2.04 schema the program folder links for it does not take"},
-    {"fintelISS 2.02", "no published schema describes its RPS: its writer writes the services as \"ListaServicos\" (one \"Servico\" per item), which fintelISS's published 2.02 schema (the one its 2.00 city checks against) and every ABRASF model refuse; the shared data's fintelISS cfse.xsd is the layout of its service coupons, not of the RPS; so the program folder links no schema in its municipalities' folders and the component refuses every request before sending it"},
+    {"DBSeller 2.04", "DBSeller's published 2.04 messages are GISS 2.04's (their own namespaces), and its writer writes the ABRASF 2.04 ones, whose root no schema of those messages declares (\"{http://www.abrasf.org.br/nfse.xsd}EnviarLoteRpsSincronoEnvio': No matching global declaration\"); the component checks none"},
+    {"Digifred 1.00 API", "the national NFS-e schema in the form the shared data documents for Digifred (unsigned document, no tpAmb, empty Ids) still refuses the DPS its layout writes inside the NFS-e: its versao is \"1.00\", where that schema takes only \"1.01\" (\"DPS', attribute 'versao'\")"},
+    {"fintelISS 2.02", "its batch now passes fintelISS's published 2.02 schema with the IBS/CBS groups (one Servico, the program folder linking it in Agua Branca's folder as \"2700102/nfseV202.xsd\"; EsquemasNFSeDaPasta checks the request), but the local homologation service has no city of it yet; a shop of another municipality links the same file under its own IBGE code"},
     {"Fiorilli 1.00 API", "Fiorilli 1.00 writes the DPS root in Fiorilli's own namespace, which no published schema declares, so no city can check the request against the schema"},
-    {"Futurize 2.02", "the component refuses the RPS before sending it: its writer writes Futurize's own service group (the item code as cTribNac, no ItemListaServico), which the ABRASF 2.02 schema the program folder links for it does not take, and the shared data holds no Futurize schema"},
-    {"geNFe 1.00", "geNFe signs its batch-situation, batch and by-RPS queries (as its layout is described), and the ABRASF 1.00 model the program folder links for it (the shared data holds no geNFe schema) has no Signature in those messages, so the component refuses the batch-situation query of the asynchronous send before sending it (X800, \"Element '{http://www.w3.org/2000/09/xmldsig#}Signature': This element is not expected\"); geNFe offers no synchronous batch, so no send through the program gets past that query"},
-    {"GovBR 1.00", "the component refuses every send at its schema step (X800): the program folder links GovBR's published schemas, whose nfse.xsd declares the namespace \"http:/www.abrasf.org.br/nfse.xsd\" (one slash) and whose per-operation schemas declare tempuri namespaces of their own, none the ABRASF 1.00 namespace GovBR's writer and its city use, so no published schema of the shared data describes its requests"},
-    {"Horus 1.00", "the component refuses every request before sending it: Horus writes the ABRASF 1.00 messages in the ABRASF 2.0x namespace (as its layout is described), and the ABRASF 1.00 schema the program folder links for it (the shared data holds no Horus schema) declares the ABRASF 1.00 namespace (\"No matching global declaration available for the validation root\"), so no published schema describes its requests"},
-    {"Infisc 1.00", "the program folder links no schema of Infisc's 1.00 layout, and Infisc's published 1.00 schema (NFSe-Infisc-v1.xsd) refuses the batch the writer makes of the monitor's RPS form: the note's model (\"mod\", one or two characters, required) has no key in the form, and neither Infisc's layout nor its schema names a value to take for it, so the writer writes it empty; and the schema takes no \"fone\" where the writer writes it in the issuer's and the taker's groups (it has \"fone\" and \"IE\" inside the issuer's address and no \"regimeTrib\"); the local homologation service has no city of it yet"},
-    {"Infisc 1.01", "the program folder links no schema of Infisc's 1.01 layout, and each published Infisc 1.1 schema of the shared data (Parobe's, Sapucaia do Sul's, Caxias do Sul's) refuses the batch the writer makes of the monitor's RPS form: the note's model (\"mod\", required) has no key in the form and neither Infisc's layout nor those schemas name a value for it (written empty), its random code (\"cNFS-e\") is written 0 where those schemas take it from 1 (the layout writes the note's code and names no way to draw one), and the writer's \"ambienteEmi\" (Caxias do Sul's: \"enviarEmail\") is not in those schemas; the local homologation service has no city of it yet"},
-    {"Infisc 2.01", "the component refuses every request before sending it: Infisc's 2.01 layout writes its messages in no namespace, and the ABRASF 2.01 schema the program folder links for it takes them only in http://www.abrasf.org.br/nfse.xsd (\"No matching global declaration available for the validation root\"); the shared data holds no schema of Infisc's 2.01 messages"},
-    {"Infisc 2.03", "the component refuses every request before sending it: Infisc's 2.03 layout writes its messages in the service namespace http://nfse.abrasf.org.br, which the ABRASF 2.03 schema the program folder links for it does not declare (it takes http://www.abrasf.org.br/nfse.xsd); the shared data holds no schema of Infisc's 2.03 messages"},
     {"IPM 2.04", "the shared data holds no schema of IPM's 2.04 messages (\"nfse_rt.xsd\"; the component checks none), so no city can check its requests against a published schema"},
-    {"ISSDigital 2.00", "no ABRASF model takes its requests, so the program folder links none for it and the component refuses every send before it (X800, its \"nfse.xsd\" missing): they carry the issuer's \"Senha\" and \"FraseSecreta\" as the last children of \"Prestador\" (in the RPS and in the queries), which no ABRASF model has, and the shared data holds no ISSDigital schema"},
-    {"ISSIntel 1.00", "the component refuses every request before sending it: ISSIntel writes the ABRASF 1.00 messages in the ABRASF 2.0x namespace (as its layout is described), and the ABRASF 1.00 schema the program folder links for it (the shared data holds no ISSIntel schema) declares the ABRASF 1.00 namespace (\"No matching global declaration available for the validation root\"), so no published schema describes its requests"},
-    {"ISSJoinville 2.04", "the component refuses every request before sending it (X800, \"No matching global declaration available for the validation root\"): the program folder links ISSJoinville's published 2.04 schema in its folders per environment, but that schema declares no target namespace, while the writer writes every message in the namespace the municipality table names (without one, the layout's http://www.abrasf.org.br/nfse.xsd); the shared data holds no schema of its messages in a namespace"},
-    {"ISSLencois 1.00", "the component refuses every send at its schema step (X800, \"ISSLencois/1.00/NotaFiscal-Geracao.xsd\" not found): ISSLencois validates its note and its cancellation with \"NotaFiscal-Geracao.xsd\" and \"NotaFiscal-Cancelamento.xsd\", which the shared data does not hold (no ISSLencois schema is published there), so the program folder links none; its city (Boquim/SE) checks what the layout fixes and issues the note once the send reaches it"},
-    {"ISSNet 1.00 API", "the component refuses every send before it (X800): ISSNet's client checks each message against ISSNet's own schema \"schema_v101-ISSNet.xsd\", which is not published (the shared data holds none, so the program folder links none) and which no setting turns off; the DPS itself is sound, its plain <DPS versao=\"1.01\"> start tag inheriting the national namespace its message declares as the default one"},
-    {"Kalana 1.00", "the component refuses the batch before sending it: Kalana's writer names the identifier attributes \"Id\" (the ABRASF 1.00 layout's, as its layout is described), and the ABRASF 1.00 schema the program folder links for it (the shared data holds no Kalana schema) takes \"id\" (\"The attribute 'Id' is not allowed\")"},
-    {"Libre 2.04", "the component refuses the batch before sending it: Libre's layout writes it in the namespace http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd, the ABRASF 2.04 schema the program folder links for it declares http://www.abrasf.org.br/nfse.xsd, and the shared data holds no 2.04 schema of Libre's namespace"},
-    {"Mitra 2.00", "the program folder links no schema for it: Mitra checks each request with its own \"rps_importacao_manual.xsd\", which the shared data does not hold, and its messages are in Mitra's own namespace (that schema's address), which no ABRASF model declares, so the component refuses every request before sending it"},
+    {"ISSJoinville 2.04", "its requests now pass Joinville's published 2.04 schema in the form with the ABRASF 2.0x target namespace (the program folder links it per environment; EsquemasNFSeDaPasta checks the request), but the local homologation service has no city of it yet"},
+    {"ISSNet 1.00 API", "its DPS batch now passes ISSNet's published national-API schema (schema_v101, linked as \"schema_v101-ISSNet.xsd\"; EsquemasNFSeDaPasta checks the request), but the local homologation service has no city of it yet"},
     {"NFEletronica 1.00", "the shared data holds no schema of NFEletronica's requests (its batch is the layout's EnviarLoteRpsEnvio in its own namespace https://www.nfeletronica.com.br/nfse, its other calls bodies of its own; the \"XSDNFEletronica.xsd\" files the shared data holds are another layout, rooted in NFEEletronica) and the component checks none, so no city can check its requests against a published schema"},
     {"NFSeBrasil 1.00", "the shared data holds no schema of NFSeBrasil's messages (its batch is in the namespace of its own rps.xsd, http://homologacao.nfsebrasil.net.br/nfse/rps/xsd/rps.xsd in homologation, a schema the shared data does not hold; its other calls send a bare number) and the component checks none, so no city can check its requests against a published schema"},
-    {"NotaInteligente 2.00", "no ABRASF model takes its requests, so the program folder links none for it and the component refuses every send before it (X800): its declaration names the taker \"TomadorServico\", as only the 2.04 model does, while its batch names the issuer by \"CpfCnpj\" right inside \"LoteRps\", as only the 2.01 to 2.03 models do (the 2.04 model wants it inside \"Prestador\"); the shared data holds no schema of NotaInteligente's own"},
-    {"SafeWeb 2.00", "no ABRASF model takes its RPS, so the program folder links none for it and the component refuses every send before it (X800, its \"nfse.xsd\" missing): its writer writes the RPS's \"DataEmissao\" and the declaration's \"Competencia\" as date and time, as SafeWeb's layout asks, where every ABRASF model takes a date; the shared data holds no SafeWeb schema"},
-    {"Siam 2.00", "no ABRASF model takes its requests, so the program folder links none for it and the component refuses every send before it (X800, its \"nfse.xsd\" missing): its messages are in Siam's own namespace (http://www.siam.com.br/siam/nfse.xsd), which no ABRASF model declares, and the shared data holds no Siam schema"},
     {"SiapSistemas 2.03", "its messages are SiapSistemas's own (\"nfse:Enviarloterpsenvio\", \"nfse:Gerarnfseenvio\"...), which no schema of the shared data describes (the component sends them unvalidated), so no city can check them against a published schema"},
     {"SigCorp 2.04", "its city refuses every RPS against the ABRASF 2.04 schema (the shared data holds no SigCorp 2.04 schema, and the component checks none): the writer, as SigCorp's 2.04 layout asks, writes PisRetido in the service and ends the declaration with the tax-reform group IBSCBS, which that schema does not take"},
-    {"Sigep 2.00", "no ABRASF model takes its requests, so the program folder links none for it and the component refuses every send before it (X800, its \"nfse.xsd\" missing): every request opens with Sigep's \"credenciais\" block, the RPS's type and status are letters (\"R1\", \"CO\") and the cancellation names its reason \"DescricaoCancelamento\", none of which any ABRASF model takes; the shared data holds no Sigep schema"},
-    {"SilTecnologia 1.00 API", "its signed NFS-e carries nNFSe 0, the placeholder its layout writes for the number the city gives, which the national NFS-e schema, the only published one of that document (the shared data holds no SilTecnologia schema of it), refuses (\"The value '0' is not accepted by the pattern '[1-9]{1}[0-9]{0,12}'\"); the rest of the document passes that schema"},
-    {"SmarAPD 1.00", "no batch sent through the program can pass SmarAPD's published batch schema (WSEntradaNfd.xsd, the only SmarAPD schema of the shared data): its writer writes, as SmarAPD's layout asks, the taker's kind (\"tppessoa\") and house number (\"numeroendereco\"), which that schema does not take, no service item's \"unidade\", which it requires, and a signature it does not describe (the form now gives the item's activity code, \"codatividade\", from [ser] CodigoCnae, and the RPS number as \"numerort\"); the local homologation service has no city of it yet"},
+    {"SilTecnologia 1.00 API", "its signed NFS-e carries nNFSe 0, the placeholder its layout writes for the number the city gives; the shared data's national schema in the form documented for SilTecnologia (nNFSe 0 allowed) is not checked, as the provider validates nothing, and the local homologation service has no city of it yet"},
     {"Sudoeste 3.02", "the shared data holds no schema of Sudoeste's 3.02 layout (the component sends it unvalidated), so no city can check its requests against a published schema"},
-    {"Tecnos 2.01", "the component refuses every send before it: the shared data holds none of the schema files Tecnos's client validates with (EnviarLoteRpsSincronoEnvio.xsd, GeracaoNFSe.xsd...), and the ABRASF 2.01 model cannot stand for them: Tecnos's RPS puts the declaration in an extra \"tcDeclaracaoPrestacaoServico\" level with the IBS/CBS values in \"Valores\", and its batch and RPS queries carry \"RazaoSocial\" after the issuer's CpfCnpj"},
-    {"Tinus 1.02", "it validates its messages (the ABRASF 1.00 messages in the ABRASF 2.0x namespace) with \"nfse.xsd\", which the program folder does not link for it, and the shared data holds no schema of those messages (Tinus's own describes Tinus's namespace, the ABRASF 1.00 model the layout's own), so no city can check them against a published schema"},
-    {"Tinus 2.03", "the component refuses every RPS at its schema step (X800, \"Element '{http://www.abrasf.org.br/nfse.xsd}regApTribSN': This element is not expected\"): Tinus's 2.03 writer always writes the declaration's regApTribSN (and a values group of its own), as Tinus's layout asks, and the ABRASF 2.03 model the program folder links for it (the shared data holds no schema of Tinus's 2.03 messages) does not take it; its replies carry the NFS-e in the national standard's form besides, which the generic ABRASF 2.0x city does not answer"},
-    {"VersaTecnologia 2.01", "the shared data holds no VersaTecnologia schema, and it validates with a schema of the municipality's own folder (\"<IBGE>/nfse_v201.xsd\" under its version's folder), where the program folder links none: the ABRASF 2.01 model cannot stand for it, as its declaration names the taker \"TomadorServico\", which that model does not take (only the 2.04 one does), so the component refuses every request before sending it"},
-    {"Tributus 2.04", "the component refuses the RPS before sending it (X800, \"Element '{http://www.abrasf.org.br/nfse.xsd}Rps', attribute 'id': The attribute 'id' is not allowed\"): Tributus's writer names the identifier attributes \"id\", as Tributus's layout names them, and the ABRASF 2.04 model the program folder links for it (the shared data holds no schema of Tributus's own) takes only \"Id\""},
+    {"Tinus 2.03", "its RPS now passes Tinus's published 2.03 schema (the program folder links it; EsquemasNFSeDaPasta checks the request), but the local homologation service has no city of it yet: its replies carry the NFS-e in the national standard's form, which the generic ABRASF 2.0x city does not answer"},
+    {"VersaTecnologia 2.01", "its batch now passes VersaTecnologia's published 2.01 schema, which is Uba's (its namespace that municipality's homologation host; the program folder links it as \"3169901/nfse_v201.xsd\" and EsquemasNFSeDaPasta checks the request); a shop of another municipality links its own city's file there; the local homologation service has no city of it yet"},
 };
 
 const char* MotivoPendente(const TProvedorVersaoNFSe& l) {
   const std::string nome = NomeDaLinha(l);
   for (const Pendente& p : kPendentes)
+    if (nome == p.linha) return p.motivo;
+  for (const nfse::TProvedorSemEsquemaNFSe& p : nfse::ProvedoresSemEsquemaNFSe())
     if (nome == p.linha) return p.motivo;
   return nullptr;
 }
@@ -335,6 +313,46 @@ TEST(NFSeCidadesPendentes, NameRowsOfTheRegistry) {
   for (const TProvedorVersaoNFSe& l : nfse::CombinacoesRegistradasNFSe()) linhas.push_back(NomeDaLinha(l));
   for (const Pendente& p : kPendentes)
     EXPECT_NE(std::find(linhas.begin(), linhas.end(), p.linha), linhas.end()) << p.linha;
+  for (const nfse::TProvedorSemEsquemaNFSe& p : nfse::ProvedoresSemEsquemaNFSe()) {
+    EXPECT_NE(std::find(linhas.begin(), linhas.end(), p.linha), linhas.end()) << p.linha;
+    EXPECT_FALSE(std::any_of(std::begin(kPendentes), std::end(kPendentes),
+                             [&](const Pendente& q) { return std::string(q.linha) == p.linha; }))
+        << p.linha << " is in both lists";
+  }
+}
+
+// A send of a provider-version no published schema takes the requests of, from the folder `make
+// run` makes to its city of the local homologation service, in each send mode the city lists: refused
+// before anything reached the city, the answer saying in Portuguese why and where to read more,
+// never the validator's words about the schema.
+TEST(NFSeCidadesPendentes, ASendOfARowNoPublishedSchemaTakesSaysWhyInPortuguese) {
+  int tentadas = 0;
+  for (const TProvedorVersaoNFSe& l : nfse::CombinacoesRegistradasNFSe()) {
+    const char* motivo = nfse::MotivoSemEsquemaNFSe(l.Provedor, l.Versao, l.APIPropria);
+    if (motivo == nullptr) continue;
+    const CidadeNFSeDaHomologacao* cidade = CidadeNFSeDoProvedor(l.Provedor, l.Versao, l.APIPropria);
+    if (cidade == nullptr) continue;
+    SCOPED_TRACE(NomeDaLinha(l) + ", " + cidade->nome);
+    ServicoEMonitor local;
+    MonitorProgram& monitor = local.monitor;
+    local.servico.Municipio(cidade->codigoIBGE);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    for (const char modo : std::string(cidade->metodosEnvio)) {
+      SCOPED_TRACE(std::string("MetodoEnvio=") + modo);
+      monitor.Set("NFSe", "MetodoEnvio", std::string(1, modo));
+      ASSERT_TRUE(monitor.Start()) << monitor.Output();
+      WriteFileBytes(monitor / "rps.ini", ReadFileBytes(local.servico.Exemplo(cidade->exemplo)));
+      const std::string resposta =
+          Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer);
+      EXPECT_EQ(resposta.find("Sucesso=1"), std::string::npos) << resposta;
+      EXPECT_NE(resposta.find(nfse::MensagemSemEsquemaNFSe(NomeDaLinha(l), motivo)), std::string::npos) << resposta;
+      for (const char* validador : {"Element '", "-->", "Erro de Validação"})
+        EXPECT_EQ(resposta.find(validador), std::string::npos) << resposta;
+      EXPECT_EQ(monitor.Stop(), "");
+    }
+    ++tentadas;
+  }
+  EXPECT_GT(tentadas, 0);
 }
 
 // A note issued before the service restarted is found by its RPS at the city afterwards (by the

@@ -22,6 +22,9 @@
 #include "platform/rtl/ini_files.h"
 #include "tests/support/test_support.h"
 #include "tools/pasta/pasta_do_programa.h"
+#include "monitor/nfse/ini_nfse.h"
+#include "monitor/nfse/formulario_nfse_test_support.h"
+#include "dfe/security/dfe_ssl.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -29,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using nfse::TOrvoNFSeX;
 using nfse::TVersaoNFSe;
+using nfse::TmodoEnvio;
 
 // The versions the built-in municipality table gives each provider (by its name in the table).
 std::map<std::string, std::set<std::string>> VersoesDaTabela() {
@@ -122,22 +126,19 @@ TEST(EsquemasNFSeDaPasta, EveryRootSchemaOfEveryProviderVersionCompilesFromTheFo
   }
   // The roots no published schema serves from the folder: the shared data has none for them (or
   // none under that name: a folder per environment or per municipality), or libxml2 does not compile
-  // the published one (Agili's type name with blanks; GeisWeb's remote signature import). A schema
+  // the published one (GeisWeb's remote signature import). A schema
   // that comes (or goes) changes this list.
   const std::set<std::string> semEsquema = {
-      "Agili/1.00/nfse_v_1.00.xsd",
       "Digifred/2.00/nfse.xsd",
       "GeisWeb/1.00/baixa_nfse_pdf.xsd", "GeisWeb/1.00/envio_lote_rps.xsd", "Giss/2.04/nfse.xsd",
       "ISSDigital/2.00/nfse.xsd",
       "ISSLencois/1.00/NotaFiscal-Cancelamento.xsd", "ISSLencois/1.00/NotaFiscal-Geracao.xsd",
       "Infisc/1.00/nfse.xsd", "Infisc/1.01/nfse.xsd",
       "Mitra/2.00/rps_importacao_manual.xsd", "NotaInteligente/2.00/nfse.xsd",
-      "PadraoNacional/1.00/pedRegEvento_v1.01.xsd", "PadraoNacional/1.00/schema_v101-ISSNet.xsd",
+      "PadraoNacional/1.00/pedRegEvento_v1.01.xsd",
       "SH3/1.00/nfse.xsd", "SafeWeb/2.00/nfse.xsd", "Siam/2.00/nfse.xsd",
-      "Sigep/2.00/nfse.xsd", "Tecnos/2.01/CancelarNfseEnvio.xsd",
-      "Tecnos/2.01/ConsultarLoteRpsEnvio.xsd", "Tecnos/2.01/ConsultarNfseFaixaEnvio.xsd",
+      "Sigep/2.00/nfse.xsd", "Tecnos/2.01/ConsultarNfseFaixaEnvio.xsd",
       "Tecnos/2.01/ConsultarNfseRpsEnvio.xsd", "Tecnos/2.01/ConsultarNfseServicoPrestadoEnvio.xsd",
-      "Tecnos/2.01/EnviarLoteRpsSincronoEnvio.xsd", "Tecnos/2.01/GeracaoNFSe.xsd", "Tecnos/2.01/SubstituicaoNFSe.xsd",
       "Tinus/1.02/nfse.xsd",
       "VersaTecnologia/2.01/3550308/nfse_v201.xsd", "VersaTecnologia/2.02/3550308/nfse_v202.xsd",
       "VersaTecnologia/2.04/3550308/nfse_v204.xsd", "fintelISS/2.00/3550308/nfseV202.xsd",
@@ -149,6 +150,85 @@ TEST(EsquemasNFSeDaPasta, EveryRootSchemaOfEveryProviderVersionCompilesFromTheFo
     if (!falhas.contains(chave)) lista += chave + ": served now (or no longer a root)\n";
   EXPECT_EQ(lista, "") << raizes << " root schemas";
   EXPECT_GT(raizes - static_cast<int>(semEsquema.size()), 140);
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste
+
+namespace orvo::monitor::teste {
+namespace {
+
+// A provider-version whose published schema the shared data gained, and what its request (the
+// monitor's RPS form read as a send reads it, then signed) meets: the schema step of the component,
+// which validates from the program folder, or, where the provider validates nothing, the published
+// file itself.
+struct LinhaDeEsquemaPublicado {
+  const char* provedor;
+  const char* versao;
+  bool api;
+  const char* municipio;         // the table's municipality ("": São Paulo)
+  const char* xmlNameSpace;      // the municipality's XML namespace ("": none)
+  const char* esquemaPublicado;  // under nfse-providers, where the provider validates nothing ("": it does)
+  const char* recusado;          // what the schema refuses ("": the request passes)
+};
+
+const LinhaDeEsquemaPublicado kLinhasDeEsquemaPublicado[] = {
+    {"Tinus", "2.03", false, "", "", "", ""},
+    {"Tributus", "2.04", false, "", "", "", ""},
+    {"VersaTecnologia", "2.01", false, "3169901", "http://homologacaouba.versatecnologia.com.br/schema/nfse_v201.xsd",
+     "", ""},
+    {"ISSNet", "1.00", true, "", "", "", ""},
+    {"ISSJoinville", "2.04", false, "", "", "", ""},
+    {"GovBR", "1.00", false, "", "", "", ""},
+    {"fintelISS", "2.02", false, "2700102", "", "", ""},
+    // Still refused: each names the element its published schema does not take.
+    {"Tecnos", "2.01", false, "", "", "", "RegimeEspecialTributacao': This element is not expected"},
+    {"Agili", "1.00", false, "", "", "", "ValorIBS': This element is not expected"},
+    {"Digifred", "1.00", true, "", "", "Digifred/1.00-API-corrected/NFSe_v1.01.xsd",
+     "DPS', attribute 'versao': [facet 'pattern'] The value '1.00'"},
+    {"DBSeller", "2.04", false, "", "", "Giss/enviar-lote-rps-sincrono-envio-v2_04.xsd",
+     "{http://www.abrasf.org.br/nfse.xsd}EnviarLoteRpsSincronoEnvio': No matching global declaration"},
+};
+
+TEST(EsquemasNFSeDaPasta, TheRequestsOfTheRowsWhosePublishedSchemasCameMeetThem) {
+  orvo::testing::TempDir t;
+  tools::PrepararPastaDoPrograma(t / "run", orvo::testing::SharedDataDir());
+  nfse::RegistrarProvedoresNFSe();
+  for (const LinhaDeEsquemaPublicado& l : kLinhasDeEsquemaPublicado) {
+    const std::string nome = std::string(l.provedor) + " " + l.versao + (l.api ? " API" : "");
+    SCOPED_TRACE(nome);
+    const fs::path pasta = t / nome;
+    fs::create_directories(pasta);
+    nfse::teste::TabelaMunicipal tabela;
+    tabela.provedor = l.provedor;
+    tabela.versao = l.versao;
+    if (*l.municipio) tabela.codigoIBGE = l.municipio;
+    if (l.api) tabela.extras["Params"] = "APIPropria:";
+    if (*l.xmlNameSpace) tabela.extras["ProXMLNameSpace"] = tabela.extras["HomXMLNameSpace"] = l.xmlNameSpace;
+    TOrvoNFSeX nfse;
+    nfse::teste::PrepararComponenteDaCidade(nfse, pasta, tabela, dfe::TOrvoTipoAmbiente::taHomologacao);
+    nfse.Configuracoes().Certificados().SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
+    nfse.Configuracoes().Arquivos().SetPathSchemas((t / "run" / "schemas").string() + "/");
+    LerIniNFSeX(nfse, l.api ? kFormularioNacional : kFormularioGiss, "1", false);
+    // GovBR has the asynchronous batch alone.
+    nfse.GerarLote("1", 0, nome == "GovBR 1.00" ? TmodoEnvio::meLoteAssincrono : TmodoEnvio::meLoteSincrono);
+    const nfse::TNFSeEmiteResponse& lote = nfse.WebService().Gerar();
+    std::string erro;
+    for (const auto& [codigo, texto] : nfse::teste::ErrosDaResposta(lote)) erro += codigo + " " + texto + "\n";
+    if (*l.esquemaPublicado) {
+      ASSERT_EQ(erro, "");
+      dfe::TDFeSSL ssl;
+      ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+      const fs::path esquema = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / l.esquemaPublicado;
+      if (!ssl.Validar(lote.ArquivoEnvio, esquema.string(), erro) && erro.empty()) erro = "invalid";
+    }
+    if (*l.recusado) {
+      EXPECT_NE(erro.find(l.recusado), std::string::npos) << erro;
+    } else {
+      EXPECT_EQ(erro, "") << lote.ArquivoEnvio;
+      EXPECT_FALSE(lote.ArquivoEnvio.empty());
+    }
+  }
 }
 
 }  // namespace

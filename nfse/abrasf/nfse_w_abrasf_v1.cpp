@@ -169,6 +169,7 @@ bool TNFSeW_ABRASFv1::GerarXml() {
   // An empty namespace is not declared at all: the RPS then has none.
   const std::string& ns = Owner().ConfigMsgDados().XmlRps.xmlns;
   if (!ns.empty()) raiz->SetNamespace(ns, PrefixoPadrao);
+  if (!NameSpaceDaMensagem.empty()) raiz->SetNamespace(NameSpaceDaMensagem);
   dfe::TOrvoXmlNode* rps = raiz.get();
   Document().SetRoot(std::move(raiz));
 

@@ -50,6 +50,10 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   // The construction work group's element: the layout's "ConstrucaoCivil", or "ContrucaoCivil"
   // where the city's schema spells it so (the ABRASF 1.00 model's own spelling).
   std::string TagConstrucaoCivil = "ConstrucaoCivil";
+  // The default namespace of the message the RPS goes in, where it is not the RPS's own: declared
+  // on the RPS too, so that the RPS's signature, made before the RPS is put in the message, covers
+  // the namespaces it has in scope there. Empty: none.
+  std::string NameSpaceDaMensagem;
   // The options the note itself decides (a rate written only for a Simples Nacional provider, a
   // country code only for a taker abroad): a city's row sets it, and GerarXml calls it first, on
   // every note; none here.

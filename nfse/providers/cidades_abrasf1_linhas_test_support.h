@@ -423,17 +423,23 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
   }
   {
     // GovBR (Tocantinopolis/TO, a municipality the built-in table serves with no provider; GovBR 1.00 has none of its own; plain TLS without a
-    // client certificate): "tem:<Operation>" with the message escaped in "tem:xmlEnvio", the layout's
-    // schema, every RPS and the cancellation signed (the batch element not); the answer as elements
-    // in "outputXML".
+    // client certificate): "tem:<Operation>" with the message in a CDATA section in "tem:xmlEnvio",
+    // each operation on GovBR's published schema of it, every RPS and the cancellation signed (the
+    // batch element not); the answer as elements in "outputXML", in its reply schema's namespace.
     PerfilCidadeAbrasf1 p;
     p.provedor = "GovBR";
     p.prefixoVerificacao = "GBR";
-    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.tipos = govbr_cidade::kTipos;
     p.semCertificado = true;
     p.operacao = Envelopes{"GovBR", govbr_cidade::kEnvelopes, govbr_cidade::kNsServico,
-                           EsquemaUnico("abrasf-1.00", "nfse.xsd"), LoteECancelamento, "outputXML"};
-    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+                           [](const std::string& chave) {
+                             return abrasf1_generica::PastaDoProvedor("GovBR") /
+                                    govbr_cidade::EsquemaDoPedido(abrasf1_generica::MetodoAbrasf1(chave));
+                           },
+                           LoteECancelamento, "outputXML"};
+    p.nsResposta = [](const std::string& chave) {
+      return govbr_cidade::NameSpaceDaResposta(abrasf1_generica::MetodoAbrasf1(chave));
+    };
     p.carga = orvo::testing::Carga::Inline;
     p.enderecosNoMunicipio = true;
     l.push_back({TnfseProvedor::proGovBR, TVersaoNFSe::ve100, p, {}});

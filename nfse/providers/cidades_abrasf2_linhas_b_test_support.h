@@ -270,8 +270,8 @@ inline LinhaCidadeAbrasf2 LinhaSystemPro201() {
 
 // Tributus on ABRASF 2.04 (Gravata/PE): the issuer's authorisation key in the address's query,
 // checked on every request; "api:<Operation>Request" bound to its API namespace with header and
-// message in CDATA, the answer inline in "outputXML"; every operation on the ABRASF 2.04 schema, the
-// sends and the cancellation signed.
+// message in CDATA, the answer inline in "outputXML"; every operation on Tributus's published 2.04
+// schema (its identifier attributes "id"), the sends and the cancellation signed.
 inline constexpr const char* kChaveAutorizacaoTributusB = "tributus-homologacao-3f9a";
 inline LinhaCidadeAbrasf2 LinhaTributus204() {
   static const std::string nameSpace = "http://api.tributus.com.br/nfse/api/";
@@ -284,7 +284,7 @@ inline LinhaCidadeAbrasf2 LinhaTributus204() {
         op.conferencias = {ExigirChaveNaConsultaB("tokenAuth", kChaveAutorizacaoTributusB)};
         return op;
       },
-      EsquemaUnicoAbrasf2("abrasf-2.04", "nfse_v2-04.xsd"),
+      EsquemaUnicoAbrasf2("Tributus/2.04", "nfse v2-04.xsd"),
       EnvioECancelamentoAssinados,
       RespostasNoNameSpace(kNameSpaceAbrasf2),
   };

@@ -9,19 +9,24 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     // The national standard (1.01 in its form that libxml2 compiles) and its first version.
     {"PadraoNacional", "1.01", "../nfse-nacional/v1.01-libxml2", ""},
     {"PadraoNacional", "1.00", "../nfse-nacional/v1.00", ""},
+    // Own APIs look for their schemas in the national standard's folder: ISSNet's national-API DPS
+    // (its form that libxml2 compiles) and Betha's DPS message.
+    {"PadraoNacional", "1.00", "ISSNet/1.00-API-libxml2", "schema_v101-ISSNet.xsd=schema_v101.xsd"},
+    {"PadraoNacional", "1.00", "Betha/1.00-API", "SchemaDPS.xsd=nfse_dps_v01.xsd"},
     // Providers on a plain ABRASF model: the model of their version as "nfse.xsd".
     {"ISSCamacari ISSe Prodata Saatri GovDigital Infisc Coplan", "2.01", "abrasf-2.01", "nfse.xsd=nfse|v2|01.xsd"},
     {"AEG DataSmart Futurize GestaoISS Sudoeste SysISS Virtual Pronim", "2.02", "abrasf-2.02", "nfse.xsd=nfse|v2|02.xsd"},
-    {"ADPM DeISS Citta Fisco Isaneto ISSLegal RLZ SSInformatica Saatri SilTecnologia Tinus Etherium Infisc", "2.03",
+    {"ADPM DeISS Citta Fisco Isaneto ISSLegal RLZ SSInformatica Saatri SilTecnologia Etherium Infisc", "2.03",
      "abrasf-2.03", "nfse.xsd=nfse_v2-03|2016.xsd"},
-    {"Libre PRODAUB Sintese TcheInfo Tributus Etherium Betha", "2.04", "abrasf-2.04", "nfse.xsd=nfse_v2-04.xsd"},
+    {"Libre PRODAUB Sintese TcheInfo Etherium Betha", "2.04", "abrasf-2.04", "nfse.xsd=nfse_v2-04.xsd"},
     {"Contass geNFe Horus ISSIntel Kalana SilTecnologia", "1.00", "abrasf-1.00", ""},
     // Providers with schemas of their own.
     {"Abaco", "1.00 1.01", "Abaco", ""},
     {"Abaco", "2.04", "Abaco", "nfse.xsd=schema-nfse-v2-04.xsd"},
     {"ABase", "2.01", "ABase", ""},
     {"Adm", "2.01", "Adm", "nfse_v201.xsd=nfse|v2|01.xsd"},
-    {"Agili", "1.00", "Agili", ""},
+    // Agili's published schema, its one blank-padded type name mended so that it compiles.
+    {"Agili", "1.00", "Agili/1.00-corrected", ""},
     {"Asten Centi", "2.02", "@", ""},
     {"Betha", "1.00 2.02", "Betha", ""},
     {"BHISS CIGA DBSeller FISSLex GovBR ISSCuritiba ISSNatal MetropolisWeb Thema Pronim", "1.00", "@", ""},
@@ -54,6 +59,11 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     {"SimplISS", "2.03", "SimplISS/v2.03", "nfse.xsd=nfse_v2.0.3.xsd"},
     {"Sistemas4R", "2.00", "Sistemas4R", "nfse.xsd=nfsev20.xsd"},
     {"SystemPro", "2.01", "SystemPro", "nfse.xsd=nfse_v2_01.xsd"},
+    // Tecnos's own message schemas (its substitution under the name its client gives it).
+    {"Tecnos", "2.01", "Tecnos/2.01", "SubstituicaoNFSe.xsd=SubstituirNfseEnvio.xsd"},
+    // Tinus's 2.03 schema (with the tax-reform groups) and Tributus's 2.04 one ("id" attributes).
+    {"Tinus", "2.03", "Tinus/2.03", "nfse.xsd=WSNFSE203.IBSCBS.Service.Tinus.xsd"},
+    {"Tributus", "2.04", "Tributus/2.04", "nfse.xsd=nfse|v2-04.xsd"},
     {"WebISS", "1.00", "WebISS", ""},
     {"WebISS", "2.02", "WebISS", "nfse.xsd=nfse_v2_02.xsd"},
     // ABRASF 2.0x A cities' providers. Actcon looks for its schemas in a folder of the environment.
@@ -80,14 +90,20 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     // of another municipality links the same file as "<IBGE>/nfse_v202.xsd" (or nfse_v204.xsd)
     // under "schemas/VersaTecnologia/2.02" (or 2.04).
     {"VersaTecnologia", "2.00", "abrasf-2.01", "nfse.xsd=nfse|v2|01.xsd"},
+    // 2.01's published schema is Uba's (its namespace that municipality's homologation host).
+    {"VersaTecnologia", "2.01/3169901", "VersaTecnologia/2.01", ""},
     {"VersaTecnologia", "2.02/2805604", "abrasf-2.02", "nfse_v202.xsd=nfse|v2|02.xsd"},
     {"VersaTecnologia", "2.04/2805703", "abrasf-2.04", "nfse_v204.xsd=nfse_v2-04.xsd"},
-    // ISSJoinville looks for its published 2.04 schema in a folder per environment.
-    {"ISSJoinville", "2.04/Homologacao 2.04/Producao", "ISSJoinville", "nfse_v2-04.xsd=nfse_v2_04.xsd"},
+    // ISSJoinville looks for its published 2.04 schema in a folder per environment: Joinville
+    // publishes it without a target namespace, so the form with the ABRASF 2.0x one its messages
+    // are written in.
+    {"ISSJoinville", "2.04/Homologacao 2.04/Producao", "ISSJoinville/2.04-corrected", "nfse_v2-04.xsd=nfse_v2_04.xsd"},
     // fintelISS checks its 2.00 messages against its published 2.02 schema, looked for in a folder
     // per municipality: the one of the homologation city. A shop of another municipality links the
     // same file as "<IBGE>/nfseV202.xsd" under "schemas/fintelISS/2.00".
     {"fintelISS", "2.00/2700102", "fintelISS", "nfseV202.xsd=nfse|v2|02.xsd"},
+    // Its 2.02 messages: the published 2.02 revision with the IBS/CBS groups, in the same city's folder.
+    {"fintelISS", "2.02/2700102", "fintelISS/2.02-IBSCBS", "nfseV202.xsd=nfse|v2|02.xsd"},
     // fintelISS's 2.04 messages are the plain ABRASF 2.04 ones: the model under fintelISS's name.
     {"fintelISS", "2.04", "abrasf-2.04", "nfseV204.xsd=nfse_v2-04.xsd"},
 };

@@ -92,11 +92,12 @@ std::vector<std::string> Palavras(std::string_view texto) {
   return palavras;
 }
 
-// The schema folders <provider>/<version>/ of one row: each gets a link to every schema of the
-// row's source folders (a later folder's file over an earlier one's of the same name) and each name
-// the row gives to one of those files. A link the folder has is left as it stands; a source the
-// shared data lacks gives nothing.
-void LigarEsquemasDoProvedor(const EsquemasDeProvedorNFSe& e, const fs::path& provedores, const fs::path& schemas) {
+// The links of one row's NFS-e folders, added to `links` (link -> file) where no earlier row gave
+// that name: <provider>/<version>/<name> for each of the row's source folders' files (a later
+// folder's file over an earlier one's of the same name) and each name the row gives to one of those
+// files. A source the shared data lacks gives nothing.
+void EsquemasDoProvedor(const EsquemasDeProvedorNFSe& e, const fs::path& provedores, const fs::path& schemas,
+                        std::map<fs::path, fs::path>& links) {
   for (const std::string& provedor : Palavras(e.provedores)) {
     std::map<std::string, fs::path> arquivos;
     for (const std::string& origem : Palavras(e.origens))
@@ -109,12 +110,31 @@ void LigarEsquemasDoProvedor(const EsquemasDeProvedorNFSe& e, const fs::path& pr
       const auto it = arquivos.find(par.substr(igual + 1));
       if (it != arquivos.end()) arquivos[par.substr(0, igual)] = it->second;
     }
-    for (const std::string& versao : Palavras(e.versoes)) {
-      const fs::path pasta = schemas / provedor / versao;
-      fs::create_directories(pasta);
-      for (const auto& [nome, alvo] : arquivos)
-        if (!fs::exists(fs::symlink_status(pasta / nome))) fs::create_symlink(alvo, pasta / nome);
+    for (const std::string& versao : Palavras(e.versoes))
+      for (const auto& [nome, alvo] : arquivos) links.emplace(schemas / provedor / versao / nome, alvo);
+  }
+}
+
+// The NFS-e tree: a link the folder lacks is added; one an older version made into the shared
+// data's tree, now pointing at another of its files, is moved to the file this version takes (a
+// schema published since replaces the model that stood for it); any other file or link under that
+// name is the shop's, left as it stands.
+void LigarEsquemasNFSe(const fs::path& provedores, const fs::path& schemas) {
+  std::map<fs::path, fs::path> links;
+  for (const EsquemasDeProvedorNFSe& e : EsquemasNFSe()) EsquemasDoProvedor(e, provedores, schemas, links);
+  const fs::path dados = provedores.parent_path().lexically_normal();
+  for (const auto& [link, alvo] : links) {
+    const fs::file_status st = fs::symlink_status(link);
+    if (!fs::exists(st)) {
+      fs::create_directories(link.parent_path());
+      fs::create_symlink(alvo, link);
+      continue;
     }
+    if (!fs::is_symlink(st)) continue;
+    const fs::path atual = fs::read_symlink(link).lexically_normal();
+    const fs::path relativo = atual.lexically_relative(dados);
+    const bool nosDados = !relativo.empty() && *relativo.begin() != "..";
+    if (nosDados && atual != alvo.lexically_normal()) Ligar(alvo, link);
   }
 }
 
@@ -187,7 +207,7 @@ void PrepararPastaDoPrograma(const fs::path& pasta, const fs::path& compartilhad
 
   // The NFS-e tree: every provider's schema folders, what a folder lacks added.
   if (fs::is_directory(schemas))
-    for (const EsquemasDeProvedorNFSe& e : EsquemasNFSe()) LigarEsquemasDoProvedor(e, origem / "nfse-providers", schemas);
+    LigarEsquemasNFSe(origem / "nfse-providers", schemas);
 
   const fs::path ca = dados / "ca" / "icp-brasil" / "icp-brasil-roots.pem";
   if (fs::is_regular_file(ca)) {

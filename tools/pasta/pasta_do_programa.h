@@ -49,7 +49,9 @@ std::span<const EsquemasDeProvedorNFSe> EsquemasNFSe();
 //  - the settings file, when there is none, with ConfiguracaoInicial(), readable by its owner only;
 //  - "schemas": the NF-e, CT-e and MDF-e packages linked in, then the NFS-e tree
 //    <provider>/<version>/ of EsquemasNFSe(); a package the folder lacks is added, one it has is
-//    left as it stands, a link an NFS-e folder lacks is added;
+//    left as it stands, a link an NFS-e folder lacks is added, and one an older version made into
+//    the shared data that now names another file is moved to the file this version takes (a file
+//    or link of the shop's own is left);
 //  - the ICP-Brasil roots as the trusted CA file of the tax services ("[WebService] ArquivoCA"),
 //    unless the settings name one.
 // What the shared data lacks is left out. Throws std::filesystem::filesystem_error when the

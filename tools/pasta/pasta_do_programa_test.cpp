@@ -160,6 +160,26 @@ TEST(PastaDoPrograma, AnOlderFolderIsMendedAndTheUsersSettingsKept) {
   }
 }
 
+// A folder an older version made links the ABRASF 2.04 model where Tributus's own schema is now
+// published: the link is moved to that schema; a schema the shop put in under another name of the
+// tree stays its own.
+TEST(PastaDoPrograma, AnOlderFoldersNfseLinkMovesToTheSchemaPublishedSince) {
+  TempDir t;
+  PrepararPastaDoPrograma(t.path(), SharedDataDir());
+  const fs::path tributus = t / "schemas" / "Tributus" / "2.04" / "nfse.xsd";
+  const fs::path giss = t / "schemas" / "Giss" / "2.04" / "cabecalho-v2_04.xsd";
+  const std::string publicado = fs::read_symlink(tributus).string();
+  fs::remove(tributus);
+  fs::create_symlink(SharedDataDir() / "schemas" / "nfse-providers" / "abrasf-2.04" / "nfse_v2-04.xsd", tributus);
+  ASSERT_TRUE(fs::is_symlink(giss));
+  fs::remove(giss);
+  WriteFileBytes(giss, "<!-- the shop's own -->");
+  PrepararPastaDoPrograma(t.path(), SharedDataDir());
+  EXPECT_EQ(fs::read_symlink(tributus).string(), publicado);
+  EXPECT_NE(publicado.find("Tributus/2.04/nfse v2-04.xsd"), std::string::npos) << publicado;
+  EXPECT_EQ(ReadFileBytes(giss), "<!-- the shop's own -->");
+}
+
 // Made under a mask that lets others read, or found open to them, the folder is its owner's alone.
 TEST(PastaDoPrograma, TheFolderIsItsOwnersAloneWhateverTheMask) {
   TempDir t;

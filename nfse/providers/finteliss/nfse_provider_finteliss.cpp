@@ -100,103 +100,18 @@ const TabelafintelISS& TabelaAbrasffintelISS() {
 
 // ---- Writers -----------------------------------------------------------------------------------
 
-namespace {
-
-// "Valores" of the item at AIndice.
-std::vector<TNFSeWClass::TNode> GravarValoresItensfintelISS202(TNFSeW_ABRASFv2& w, int AIndice) {
-  using enum TOrvoTipoCampo;
-  const TItemServicoCollectionItem& item = *w.NFSe->Servico.ItemServico.Items(AIndice);
-  TNFSeWClass::TNode no = w.NovoElemento("Valores");
-  no->AppendChild(w.GerarCampo(tcDe2, "#13", "ValorServicos", 1, 15, 1, item.ValorTotal, "Valor dos Servicos"));
-  no->AppendChild(w.GerarCampo(tcDe2, "#13", "ValorDeducoes", 1, 15, 1, item.ValorDeducoes, "Valor das Deducoes"));
-  no->AppendChild(w.GerarCampo(tcDe2, "#13", "ValorIss", 1, 15, 1, item.ValorISS, "Valor do ISS"));
-  no->AppendChild(w.GerarCampo(w.FormatoAliq, "#25", "Aliquota", 1, 5, 1, item.Aliquota, "Aliquota"));
-  no->AppendChild(w.GerarCampo(tcDe2, "#13", "BaseCalculo", 1, 15, 1, item.BaseCalculo, "Base de Calculo"));
-  std::vector<TNFSeWClass::TNode> r;
-  r.push_back(std::move(no));
-  return r;
-}
-
-// One "Servico" per item, in list order, repeating the note's item code, CNAE and municipality.
-std::vector<TNFSeWClass::TNode> GravarServicosDaListafintelISS202(TNFSeW_ABRASFv2& w) {
-  using enum TOrvoTipoCampo;
-  const TDadosServico& s = w.NFSe->Servico;
-  IOrvoNFSeXProvider& p = w.Owner();
-  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
-  std::vector<TNFSeWClass::TNode> servicos;
-  for (int i = 0; i < s.ItemServico.Count(); ++i) {
-    const TItemServicoCollectionItem& item = *s.ItemServico.Items(i);
-    TNFSeWClass::TNode no = w.NovoElemento("Servico");
-    for (TNFSeWClass::TNode& valores : GravarValoresItensfintelISS202(w, i)) no->AppendChild(std::move(valores));
-    no->AppendChild(w.GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(w.NrOcorrIssRetido),
-                                  p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
-    no->AppendChild(w.GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, ocorr(w.NrOcorrItemListaServico),
-                                  s.ItemListaServico, "Item da Lista de Servico"));
-    no->AppendChild(w.GerarCampo(tcStr, "#30", "CodigoCnae", 1, 7, ocorr(w.NrOcorrCodigoCNAE),
-                                  foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
-    no->AppendChild(w.GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(w.NrOcorrCodTribMun_1),
-                                  s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
-    no->AppendChild(w.GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(w.NrOcorrDiscriminacao_1),
-                                  w.ComQuebraDoProvedor(item.Descricao), "Discriminacao do Servico"));
-    no->AppendChild(w.GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1,
-                                  foundation::FiltrarDigitos(s.CodigoMunicipio), "Codigo do Municipio da Prestacao"));
-    no->AppendChild(w.GravarCodigoPaisServico());
-    no->AppendChild(w.GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(w.NrMinExigISS),
-                                  static_cast<int16_t>(w.NrMaxExigISS), ocorr(w.NrOcorrExigibilidadeISS),
-                                  rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
-    no->AppendChild(w.GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, ocorr(w.NrOcorrMunIncid),
-                                  s.MunicipioIncidencia, "Municipio de Incidencia"));
-    no->AppendChild(w.GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, ocorr(w.NrOcorrNumProcesso),
-                                  s.NumeroProcesso, "Numero do Processo"));
-    servicos.push_back(std::move(no));
-  }
-  return servicos;
-}
-
-// "ListaServicos", empty without service items.
-void GravarListaServicosfintelISS202(TNFSeW_ABRASFv2& w, dfe::TOrvoXmlNode& ANo) {
-  TNFSeWClass::TNode no = w.NovoElemento("ListaServicos");
-  for (TNFSeWClass::TNode& servico : GravarServicosDaListafintelISS202(w)) no->AppendChild(std::move(servico));
-  ANo.AppendChild(std::move(no));
-}
-
-// "ValoresServico": the federal taxes, the ISS, the net and the services' value.
-void GravarValoresServicofintelISS202(TNFSeW_ABRASFv2& w, dfe::TOrvoXmlNode& ANo) {
-  using enum TOrvoTipoCampo;
-  const TValores& v = w.NFSe->Servico.Valores;
-  TNFSeWClass::TNode no = w.NovoElemento("ValoresServico");
-  const auto valor = [&](const char* tag, int32_t ocorrencia, double dado) {
-    no->AppendChild(w.GerarCampo(tcDe2, "#13", tag, 1, 15, static_cast<int16_t>(ocorrencia), dado, tag));
-  };
-  valor("ValorPis", w.NrOcorrValorPis, v.ValorPis);
-  valor("ValorCofins", w.NrOcorrValorCofins, v.ValorCofins);
-  valor("ValorInss", w.NrOcorrValorInss, v.ValorInss);
-  valor("ValorIr", w.NrOcorrValorIr, v.ValorIr);
-  valor("ValorCsll", w.NrOcorrValorCsll, v.ValorCsll);
-  valor("ValorIss", w.NrOcorrValorIss, v.ValorIss);
-  valor("ValorLiquidoNfse", 1, v.ValorLiquidoNfse);
-  valor("ValorServicos", 1, v.ValorServicos);
-  ANo.AppendChild(std::move(no));
-}
-
-}  // namespace
-
+// fintelISS's 2.02 declaration is the ABRASF 2.02 one its published schema describes (both published
+// revisions): one "Servico" group, the RPS's emission and the competence as dates, the taker as
+// "Tomador", the Id on the RPS alone.
 void AjustarEscritafintelISS202(TNFSeW_ABRASFv2& w) {
   w.NrOcorrAliquota = w.NrOcorrCodigoPaisServico = 1;
-  w.FormatoEmissao = w.FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
-  w.TagTomador = "TomadorServico";
+  w.FormatoEmissao = w.FormatoCompetencia = TOrvoTipoCampo::tcDat;
   w.GerarIDDeclaracao = false;
   w.GerarIDRps = true;
   w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll =
       w.NrOcorrValorIss = 1;
-  w.NrOcorrOutrasInformacoes = 0;
-  // No "Servico" group of the declaration's own: the services go in "ListaServicos".
-  w.CamposDeclaracao.Remover("Servico");
+  w.NrOcorrOutrasInformacoes = -1;  // the published declaration has none
   w.FormaIdRps = {"rps", TParteDoId::Numero};  // "rps" + the number + the series, as given
-  w.CamposDeclaracao.Substituir("ListaServicos",
-                                {.Chave = "ListaServicos", .Escrever = &GravarListaServicosfintelISS202});
-  w.CamposDeclaracao.Substituir("ValoresServico",
-                                {.Chave = "ValoresServico", .Escrever = &GravarValoresServicofintelISS202});
 }
 
 // ---- Reader --------------------------------------------------------------------------------------
@@ -276,7 +191,6 @@ const TOrvoNFSeProviderfintelISS200::TLinha kLinhafintelISS202{};
 void TOrvoNFSeProviderfintelISS202::ConfigurarProvedor() {
   TOrvoNFSeProviderfintelISS200::ConfigurarProvedor();
   ConfigAssinar().Rps = false;
-  ConfigWebServices().AtribVerLote.clear();
   TConfigMsgDados& m = ConfigMsgDados();
   // A municipality whose table names no XML namespace keeps the layout's (a message without a
   // namespace could not even be written).
@@ -287,10 +201,6 @@ void TOrvoNFSeProviderfintelISS202::ConfigurarProvedor() {
   UsarSchemaUnico("nfseV202.xsd");
   // The Id goes on the inner "Rps" only: the RPS's signature is made over that element.
   m.XmlRps.InfElemento = "Rps";
-  TConfigGeral& g = ConfigGeral();
-  g.DetalharServico = true;
-  g.Particularidades.PermiteMaisDeUmServico = true;
-  g.Particularidades.PermiteTagOutrasInformacoes = true;
 }
 
 namespace {

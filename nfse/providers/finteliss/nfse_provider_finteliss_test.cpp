@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -256,47 +257,25 @@ class Fintel202 : public FintelNaCidade {
   std::string Rps(TNFSe& n) { return DocumentoDoEscritor(nfse, n); }
 };
 
-// Each item its own "Servico" with its values and description, the note's item code, CNAE and
-// municipality repeated; no item, an empty list; the declaration has no "Servico" of its own.
-TEST_F(Fintel202, TheServicesListedOnePerItem) {
-  const struct {
-    int itens;
-    std::string lista;
-  } casos[] = {
-      {0, "<ListaServicos></ListaServicos>"},
-      {3,
-       "<ListaServicos>"
-       "<Servico><Valores><ValorServicos>100.00</ValorServicos><ValorDeducoes>1.00</ValorDeducoes>"
-       "<ValorIss>2.00</ValorIss><Aliquota>2.0000</Aliquota><BaseCalculo>99.00</BaseCalculo></Valores>"
-       "<IssRetido>2</IssRetido><ItemListaServico>0107</ItemListaServico><CodigoCnae>6201501</CodigoCnae>"
-       "<CodigoTributacaoMunicipio>010700</CodigoTributacaoMunicipio><Discriminacao>Servico 1;linha 2</Discriminacao>"
-       "<CodigoMunicipio>3550308</CodigoMunicipio><CodigoPais>1058</CodigoPais><ExigibilidadeISS>1</ExigibilidadeISS>"
-       "<MunicipioIncidencia>3550308</MunicipioIncidencia><NumeroProcesso>123/2026</NumeroProcesso></Servico>"
-       "<Servico><Valores><ValorServicos>200.00</ValorServicos><ValorDeducoes>2.00</ValorDeducoes>"
-       "<ValorIss>4.00</ValorIss><Aliquota>2.0000</Aliquota><BaseCalculo>198.00</BaseCalculo></Valores>"
-       "<IssRetido>2</IssRetido><ItemListaServico>0107</ItemListaServico><CodigoCnae>6201501</CodigoCnae>"
-       "<CodigoTributacaoMunicipio>010700</CodigoTributacaoMunicipio><Discriminacao>Servico 2;linha 2</Discriminacao>"
-       "<CodigoMunicipio>3550308</CodigoMunicipio><CodigoPais>1058</CodigoPais><ExigibilidadeISS>1</ExigibilidadeISS>"
-       "<MunicipioIncidencia>3550308</MunicipioIncidencia><NumeroProcesso>123/2026</NumeroProcesso></Servico>"
-       "<Servico><Valores><ValorServicos>300.00</ValorServicos><ValorDeducoes>3.00</ValorDeducoes>"
-       "<ValorIss>6.00</ValorIss><Aliquota>2.0000</Aliquota><BaseCalculo>297.00</BaseCalculo></Valores>"
-       "<IssRetido>2</IssRetido><ItemListaServico>0107</ItemListaServico><CodigoCnae>6201501</CodigoCnae>"
-       "<CodigoTributacaoMunicipio>010700</CodigoTributacaoMunicipio><Discriminacao>Servico 3;linha 2</Discriminacao>"
-       "<CodigoMunicipio>3550308</CodigoMunicipio><CodigoPais>1058</CodigoPais><ExigibilidadeISS>1</ExigibilidadeISS>"
-       "<MunicipioIncidencia>3550308</MunicipioIncidencia><NumeroProcesso>123/2026</NumeroProcesso></Servico>"
-       "</ListaServicos>"},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.itens);
+// The declaration is the ABRASF 2.02 one fintelISS publishes, whatever the items: one "Servico"
+// with the note's values (never a "ListaServicos" or "ValoresServico" group), right after the
+// competence, which like the emission is a date; no other information, which that declaration lacks.
+TEST_F(Fintel202, OneServiceGroupWhateverTheItems) {
+  for (const int itens : {0, 3}) {
+    SCOPED_TRACE(itens);
     TNFSe n;
     PreencherNotaAbrasf2(n);
-    Itens(n, c.itens);
+    n.OutrasInformacoes = "Pedido 7";
+    Itens(n, itens);
     const std::string rps = Rps(n);
-    EXPECT_NE(rps.find(c.lista + "<Competencia>"), std::string::npos) << rps;
-    EXPECT_EQ(rps.find("</Valores><IssRetido>2</IssRetido><ResponsavelRetencao>"), std::string::npos) << rps;
-    EXPECT_EQ(rps.find("<Servico><Valores><ValorServicos>1000.00"), std::string::npos) << rps;
-    EXPECT_NE(rps.find("<ValoresServico><ValorPis>6.50</ValorPis><ValorCofins>30.00</ValorCofins>"), std::string::npos)
+    for (const char* fora : {"<ListaServicos>", "<ValoresServico>", "<OutrasInformacoes>"})
+      EXPECT_EQ(rps.find(fora), std::string::npos) << fora << ": " << rps;
+    size_t servicos = 0;
+    for (size_t p = rps.find("<Servico>"); p != std::string::npos; p = rps.find("<Servico>", p + 1)) ++servicos;
+    EXPECT_EQ(servicos, 1u) << rps;
+    EXPECT_TRUE(std::regex_search(rps, std::regex("</Rps><Competencia>[0-9]{4}-[0-9]{2}-[0-9]{2}</Competencia><Servico>")))
         << rps;
+    EXPECT_TRUE(std::regex_search(rps, std::regex("<DataEmissao>[0-9]{4}-[0-9]{2}-[0-9]{2}</DataEmissao>"))) << rps;
   }
 }
 
@@ -330,7 +309,7 @@ TEST_F(Fintel202, TheBatchIsSignedButNotItsRps) {
   for (size_t p = lote.find("<Signature xmlns"); p != std::string::npos; p = lote.find("<Signature xmlns", p + 1))
     ++assinaturas;
   EXPECT_EQ(assinaturas, 1u) << lote;
-  EXPECT_NE(lote.find("<LoteRps Id=\"Lote_8\">"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<LoteRps Id=\"Lote_8\" versao=\"2.02\">"), std::string::npos) << lote;
   EXPECT_NE(lote.find("</LoteRps><Signature"), std::string::npos) << lote;
 }
 

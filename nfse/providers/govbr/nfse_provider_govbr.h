@@ -13,7 +13,15 @@ inline constexpr const char* kNameSpaceGovBr = "http://tempuri.org/";
 using TNFSeW_GovBr = TNFSeW_ABRASFv1;
 using TNFSeR_GovBr = TNFSeR_ABRASFv1;
 using TOrvoNFSeXWebserviceGovBr = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
-using TOrvoNFSeProviderGovBr = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_GovBr, TNFSeR_GovBr>;
+// The cancellation goes as its published schema has it: "p1:CancelarNfseEnvio" (in the namespace
+// that schema declares, the batch's) around an unqualified "Pedido", signed as sent.
+class TOrvoNFSeProviderGovBr : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_GovBr, TNFSeR_GovBr> {
+ public:
+  using TProvedorDaLinha::TProvedorDaLinha;
+  using TOrvoNFSeProviderABRASFv1::EnveloparPedidoCancelaNFSe;
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
+};
 extern const TOrvoNFSeProviderGovBr::TLinha kLinhaGovBr;
 
 }  // namespace orvo::nfse

@@ -29,7 +29,7 @@ class GovBrNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     o.provedor = "GovBr";
     o.semCertificado = true;
     o.pfx = pfx;
-    o.esquemas = "abrasf-1.00";
+    o.esquemas = "GovBR";
     Preparar(o);
   }
   void Oferecer(const EnvelopeEsperado& e, bool assinada, PrefeituraDeTeste::Resposta resposta) {
@@ -39,7 +39,7 @@ class GovBrNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     op.localNameSpace = e.local;
     op.nameSpace = kNsServico;
     op.carregador = e.carregador;
-    op.esquema = PastaEsquemas() / "nfse.xsd";
+    op.esquema = PastaEsquemas() / govbr_cidade::EsquemaDoPedido(e.metodo);
     op.assinada = assinada;
     op.elementoResposta = std::string(e.elemento) + "Response";
     op.declaracaoResposta = "xmlns:tem=\"" + kNsServico + "\"";
@@ -61,8 +61,8 @@ TEST_F(GovBrNaPrefeitura, EachOperationsRequestAsTheCityReadsIt) {
   const auto pedido = Enviar(TMetodo::tmConsultarNFSe, kCabecalhoDeTeste, kMensagemDeTeste);
   EXPECT_EQ(pedido.body,
             "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-            "xmlns:tem=\"http://tempuri.org/\"><soapenv:Header/><soapenv:Body><tem:ConsultarNfse><tem:xmlEnvio>&lt;m "
-            "q=&quot;]]&gt;&quot;&gt;A &amp;amp; B&lt;/m&gt;</tem:xmlEnvio></tem:ConsultarNfse></soapenv:Body>"
+            "xmlns:tem=\"http://tempuri.org/\"><soapenv:Header/><soapenv:Body><tem:ConsultarNfse><tem:xmlEnvio>"
+            "<![CDATA[<m q=\"]]]]><![CDATA[>\">A &amp; B</m>]]></tem:xmlEnvio></tem:ConsultarNfse></soapenv:Body>"
             "</soapenv:Envelope>");
 }
 
@@ -71,15 +71,15 @@ TEST_F(GovBrNaPrefeitura, TheValuesGroupInGovBrsOrder) {
   PrepararGovBr();
   struct Caso {
     double aliquota, issRetido;
-    const char* esperado;  // the tail of "Valores" from "ValorIss"
+    const char* esperado;  // the tail of "Valores" from "ValorIss", in GovBr's complex types' namespace
   };
   const Caso casos[] = {
       {0, 0,
-       "<ValorIss>20.00</ValorIss><OutrasRetencoes>1.00</OutrasRetencoes><Aliquota>0.0000</Aliquota>"
-       "<ValorLiquidoNfse>950.00</ValorLiquidoNfse><DescontoIncondicionado>"},
+       "<tc:ValorIss>20.00</tc:ValorIss><tc:OutrasRetencoes>1.00</tc:OutrasRetencoes><tc:Aliquota>0.0000</tc:Aliquota>"
+       "<tc:ValorLiquidoNfse>950.00</tc:ValorLiquidoNfse><tc:DescontoIncondicionado>"},
       {5, 12.5,
-       "<ValorIss>20.00</ValorIss><OutrasRetencoes>1.00</OutrasRetencoes><Aliquota>5.0000</Aliquota>"
-       "<ValorLiquidoNfse>950.00</ValorLiquidoNfse><ValorIssRetido>12.50</ValorIssRetido><DescontoIncondicionado>"},
+       "<tc:ValorIss>20.00</tc:ValorIss><tc:OutrasRetencoes>1.00</tc:OutrasRetencoes><tc:Aliquota>5.0000</tc:Aliquota>"
+       "<tc:ValorLiquidoNfse>950.00</tc:ValorLiquidoNfse><tc:ValorIssRetido>12.50</tc:ValorIssRetido><tc:DescontoIncondicionado>"},
   };
   for (const Caso& c : casos) {
     TNFSe& nota = NovaNota();
@@ -90,15 +90,16 @@ TEST_F(GovBrNaPrefeitura, TheValuesGroupInGovBrsOrder) {
     v.BaseCalculo = 0;
     const std::string rps = Rps(nota);
     EXPECT_NE(rps.find(c.esperado), std::string::npos) << rps;
-    EXPECT_EQ(rps.find("</ValorIss><ValorIssRetido>"), std::string::npos) << rps;
+    EXPECT_EQ(rps.find("</tc:ValorIss><tc:ValorIssRetido>"), std::string::npos) << rps;
   }
 }
 
-// Each RPS is signed at its "InfRps id", the batch element is not; the batch is valid.
+// Each RPS is signed at its "InfRps id", the batch element is not; the batch, in the namespace of
+// GovBr's published batch schema with its groups in that of its complex types, is valid.
 TEST_F(GovBrNaPrefeitura, EachRpsIsSignedAndTheBatchIsNot) {
   PrepararGovBr();
   Oferecer(kEnvelopes[0], true, [](const std::string&) {
-    return "<EnviarLoteRpsResposta xmlns=\"" + kNsAbrasf1 +
+    return "<EnviarLoteRpsResposta xmlns=\"" + govbr_cidade::NameSpaceDaResposta(TMetodo::tmRecepcionar) +
            "\"><NumeroLote>5</NumeroLote><DataRecebimento>2026-12-15T09:00:00</DataRecebimento>"
            "<Protocolo>GB-5</Protocolo></EnviarLoteRpsResposta>";
   });
@@ -114,8 +115,8 @@ TEST_F(GovBrNaPrefeitura, EachRpsIsSignedAndTheBatchIsNot) {
   const std::regex assinatura("<Signature ");
   const auto assinaturas = std::distance(std::sregex_iterator(m.begin(), m.end(), assinatura), std::sregex_iterator());
   EXPECT_EQ(assinaturas, 2) << m;
-  EXPECT_NE(m.find("</Rps></ListaRps></LoteRps></EnviarLoteRpsEnvio>"), std::string::npos) << m;
-  EXPECT_NE(m.find("<InfRps id=\""), std::string::npos) << m;
+  EXPECT_NE(m.find("</tc:Rps></tc:ListaRps></LoteRps></EnviarLoteRpsEnvio>"), std::string::npos) << m;
+  EXPECT_NE(m.find("<tc:InfRps id=\""), std::string::npos) << m;
 }
 
 // The cancellation is signed.
@@ -125,7 +126,7 @@ TEST_F(GovBrNaPrefeitura, TheCancellationIsSigned) {
            [](const std::string&) { return RecusaAbrasf1("CancelarNfseResposta", "E1", "Nota inexistente"); });
   const auto mensagens = Cancelar("601");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
-  ASSERT_EQ(mensagens.size(), 1u);
+  ASSERT_EQ(mensagens.size(), 1u) << ::testing::PrintToString(Erros(nfse().WebService().CancelaNFSe()));
   EXPECT_NE(mensagens[0].find("<Signature "), std::string::npos) << mensagens[0];
   const Mensagens erros = Erros(nfse().WebService().CancelaNFSe());
   ASSERT_FALSE(erros.empty());

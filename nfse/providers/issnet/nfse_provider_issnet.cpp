@@ -64,6 +64,18 @@ std::string EnvolverCnpjISSNet(const std::string& AXml) {
          AXml.substr(depois);
 }
 
+std::string PedidoCancelamentoSemMensagem(const std::string& AXml, const std::string& ADeclaracoes) {
+  // The layout's message without its root: "Pedido" carries the declarations.
+  return "<Pedido" + ADeclaracoes + ">" + RecortarElementoXml(AXml, "Pedido", false, false) + "</Pedido>";
+}
+
+std::string CancelamentoComPrefixo(const std::string& APedido, const std::string& ADeclaracoes) {
+  std::string pedido = APedido;
+  const size_t p = pedido.find(ADeclaracoes);
+  if (p != std::string::npos) pedido.erase(p, ADeclaracoes.size());
+  return "<p1:CancelarNfseEnvio" + ADeclaracoes + ">" + pedido + "</p1:CancelarNfseEnvio>";
+}
+
 // ---- Writer and reader -----------------------------------------------------------------------------
 
 // ---- Client -------------------------------------------------------------------------------------------
@@ -111,19 +123,14 @@ void TOrvoNFSeProviderISSNet::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeRespons
                                                          TNFSeParamsResponse& Params) {
   Params.NameSpace = FpNameSpaceCanc;
   TOrvoNFSeProviderABRASFv1::EnveloparPedidoCancelaNFSe(Response, Params);
-  // The layout's message without its root: "Pedido" carries the declarations.
-  const std::string pedido = RecortarElementoXml(Response.ArquivoEnvio, "Pedido", false, false);
-  Response.ArquivoEnvio = "<Pedido" + FpNameSpaceCanc + ">" + pedido + "</Pedido>";
+  Response.ArquivoEnvio = PedidoCancelamentoSemMensagem(Response.ArquivoEnvio, FpNameSpaceCanc);
 }
 
 void TOrvoNFSeProviderISSNet::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   // Wrapped before signing: a signature of the whole "Pedido" made before would no longer match
   // once the message element is put around it.
   if (Response.Erros.Count() > 0 || Response.ArquivoEnvio.empty()) return;
-  std::string pedido = Response.ArquivoEnvio;
-  const size_t p = pedido.find(FpNameSpaceCanc);
-  if (p != std::string::npos) pedido.erase(p, FpNameSpaceCanc.size());
-  Response.ArquivoEnvio = "<p1:CancelarNfseEnvio" + FpNameSpaceCanc + ">" + pedido + "</p1:CancelarNfseEnvio>";
+  Response.ArquivoEnvio = CancelamentoComPrefixo(Response.ArquivoEnvio, FpNameSpaceCanc);
   TProvedorDaLinha::AssinarPedidoCancelaNFSe(Response);
 }
 

@@ -29,6 +29,13 @@ inline constexpr const char* kBaseISSNet = "http://www.issnetonline.com.br";
 // municipal registration, or one identified by CPF).
 std::string EnvolverCnpjISSNet(const std::string& AXml);
 
+// A cancellation as layouts of the ISSNet kind take it: "p1:CancelarNfseEnvio" around a plain,
+// unqualified "Pedido". PedidoCancelamentoSemMensagem: the family's message cut to its "Pedido",
+// that declaring ADeclaracoes (signed so, before the message element is put around it);
+// CancelamentoComPrefixo: the declarations moved from "Pedido" to "p1:CancelarNfseEnvio" around it.
+std::string PedidoCancelamentoSemMensagem(const std::string& AXml, const std::string& ADeclaracoes);
+std::string CancelamentoComPrefixo(const std::string& APedido, const std::string& ADeclaracoes);
+
 // The writer's options are the row's: "Prestador" with the "CpfCnpj" group; in "Servico"
 // "MunicipioPrestacaoServico" instead of "CodigoMunicipio"; in the taker's address "Cidade" and
 // "Estado", never a country.

@@ -27,7 +27,7 @@ namespace {
 // ---- Writer's values group -----------------------------------------------------------------
 
 // AliquotaDoIss: a rate divided by 100 when the writer says so.
-enum class FormaTinus203 : std::uint8_t { Decimal, Aliquota, AliquotaDoIss, Texto };
+enum class FormaTinus203 : std::uint8_t { Decimal, AliquotaDoIss };
 
 struct CampoValoresTinus203 {
   FormaTinus203 forma;
@@ -66,18 +66,6 @@ const CampoValoresTinus203 kValoresTinus203[] = {
      [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.DescontoIncondicionado; }},
     {FormaTinus203::Decimal, "#28", "DescontoCondicionado", 15, 0, "Valor Desconto Condicionado",
      [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.DescontoCondicionado; }},
-    {FormaTinus203::Aliquota, "#15", "AliquotaPis", 15, 0, "Alíquota",
-     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.tribFed.pAliqPis; }},
-    {FormaTinus203::Aliquota, "#15", "AliquotaCofins", 15, 0, "Alíquota",
-     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.tribFed.pAliqCofins; }},
-    {FormaTinus203::Decimal, "#13", "ValorBaseCalculoPisCofins", 15, 0, "",
-     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.tribFed.vBCPisCofins; }},
-    {FormaTinus203::Texto, "#15", "tpRetPisCofins", 1, 0, "",
-     [](const TNFSe& n) -> rtl::Variant {
-       return tpRetPisCofinsParaStr(n.Servico.Valores.tribFed.tpRetPisCofins);
-     }},
-    {FormaTinus203::Texto, "#15", "CSTPisCofins", 2, 0, "",
-     [](const TNFSe& n) -> rtl::Variant { return CSTParaStr(n.Servico.Valores.tribFed.CST); }},
 };
 
 void AnexarTinus203(dfe::TOrvoXmlNode& APai, TNFSeWClass::TNode AFilho) {
@@ -156,14 +144,12 @@ void TNFSeW_Tinus203::AjustarOpcoesGravacao() {
   NrOcorrCodigoMunic_1 = -1;
   NrOcorrDiscriminacao_2 = 1;
   NrOcorrCodigoMunic_2 = 1;
-  NrOcorrCodigoNBS = 1;
+  NrOcorrCodigoNBS = 0;  // only when the note gives one: the schema takes no empty code
   using W = TNFSeW_ABRASFv2;
   CamposDeclaracao.Manter({"Rps", "Competencia", "Servico", "Prestador", "Tomador", "Intermediario", "ConstrucaoCivil",
                            "RegimeEspecialTributacao", "OptanteSimplesNacional", "IncentivoFiscal"});
-  CamposDeclaracao.Acrescentar({.Chave = "regApTribSN", .Tag = "regApTribSN", .Id = "#8", .Max = 1, .Ocorrencia = 1,
-                                .Valor = [](W& e) -> rtl::Variant {
-                                  return RegimeApuracaoSNParaStr(e.NFSe->RegimeApuracaoSN);
-                                }});
+  // Tinus's published 2.03 schema closes the declaration with the IBS/CBS group alone (no
+  // "regApTribSN").
   CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
                                   if (TemGrupoIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
                                 }});
@@ -178,9 +164,7 @@ bool TNFSeW_Tinus203::GerarXml() {
 TNFSeWClass::TNode TNFSeW_Tinus203::GravarValores() {
   TNode no = NovoElemento("Valores");
   for (const CampoValoresTinus203& c : kValoresTinus203) {
-    const TOrvoTipoCampo tipo = c.forma == FormaTinus203::Decimal ? tcDe2
-                                : c.forma == FormaTinus203::Texto ? tcStr
-                                                                  : FormatoAliq;
+    const TOrvoTipoCampo tipo = c.forma == FormaTinus203::Decimal ? tcDe2 : FormatoAliq;
     rtl::Variant valor = c.valor(*NFSe);
     if (c.forma == FormaTinus203::AliquotaDoIss) valor = AjustarAliquota(DivAliq100, NFSe->Servico.Valores.Aliquota);
     AnexarTinus203(*no, GerarCampo(tipo, c.id, c.tag, 1, c.maximo, c.ocorrencia, valor, c.descricao));

@@ -82,8 +82,9 @@ class Tinus203NaPrefeitura : public MembroAbrasf1NaPrefeitura {
   }
 };
 
-// "Discriminacao" and "CodigoMunicipio" once each, after "CodigoNbs", which is written also when
-// empty; the declaration holds only the groups of the reduced layout.
+// "Discriminacao" and "CodigoMunicipio" once each, after "CodigoNbs", which is written only when the
+// note has one (Tinus's published schema takes no empty code); the declaration holds only the groups
+// of the reduced layout, and no "regApTribSN", which that schema does not have.
 TEST_F(Tinus203NaPrefeitura, TheReducedDeclaration) {
   for (const char* nbs : {"115021000", ""}) {
     SCOPED_TRACE(nbs);
@@ -93,27 +94,30 @@ TEST_F(Tinus203NaPrefeitura, TheReducedDeclaration) {
     const size_t inicioServico = rps.find("<Servico>");
     ASSERT_NE(inicioServico, std::string::npos) << rps;
     const std::string servico = rps.substr(inicioServico, rps.find("</Servico>") - inicioServico);
-    const std::string esperado = std::string("<CodigoNbs>") + nbs + "</CodigoNbs><Discriminacao>";
-    EXPECT_NE(rps.find(esperado), std::string::npos) << rps;
+    if (*nbs) {
+      EXPECT_NE(rps.find(std::string("<CodigoNbs>") + nbs + "</CodigoNbs><Discriminacao>"), std::string::npos) << rps;
+    } else {
+      EXPECT_EQ(rps.find("<CodigoNbs"), std::string::npos) << rps;
+    }
     for (const char* tag : {"<Discriminacao>", "<CodigoMunicipio>"}) {
       const size_t p = servico.find(tag);
       ASSERT_NE(p, std::string::npos) << tag;
       EXPECT_EQ(servico.find(tag, p + 1), std::string::npos) << tag << " twice: " << servico;
     }
     for (const char* fora : {"<NaturezaOperacao>", "<OutrasInformacoes>", "<InformacoesComplementares>",
-                             "<ListaServicos>", "<Producao>"})
+                             "<ListaServicos>", "<Producao>", "<regApTribSN>"})
       EXPECT_EQ(rps.find(fora), std::string::npos) << fora << ": " << rps;
-    EXPECT_NE(rps.find("</IncentivoFiscal><regApTribSN>"), std::string::npos) << rps;
   }
 }
 
-// "Valores" of a note with only the service value: the value and the default retention kind.
+// "Valores" of a note with only the service value: the value alone (the published schema's group
+// has no PIS/COFINS rates, base, retention kind or situation).
 TEST_F(Tinus203NaPrefeitura, TheValuesGroupOfANoteWithOnlyTheServiceValue) {
   TNFSe& nota = NovaNota();
   nota.Servico.Valores = {};
   nota.Servico.Valores.ValorServicos = 100;
   const std::string rps = Rps(nota);
-  EXPECT_NE(rps.find("<Valores><ValorServicos>100.00</ValorServicos><tpRetPisCofins>0</tpRetPisCofins></Valores>"),
+  EXPECT_NE(rps.find("<Valores><ValorServicos>100.00</ValorServicos></Valores>"),
             std::string::npos)
       << rps;
 }

@@ -356,6 +356,7 @@ TEST(TNFSeW_SP, WrittenRpsReadsBack) {
   for (const TnfseProvedor provedor : {proSP, proNotaBlu}) {
     SCOPED_TRACE(provedor);
     TEscritaSP e(provedor);
+    e.nota.IdentificacaoRps.Tipo = trNFConjugada;
     const std::string xml = e.Gerar();
     TNFSe lida;
     TNFSeR leitor(lida);
@@ -372,6 +373,15 @@ TEST(TNFSeW_SP, WrittenRpsReadsBack) {
     EXPECT_EQ(lida.Tomador.Endereco.CodigoMunicipio, "3550308");
     EXPECT_EQ(lida.Tomador.Endereco.CEP, "01001000");
     EXPECT_EQ(lida.TipoTributacaoRPS, ttTribnoMun);
+    // The RPS type and date the writer wrote, back in the fields it writes them from.
+    EXPECT_EQ(lida.IdentificacaoRps.Tipo, trNFConjugada);
+    EXPECT_EQ(lida.DataEmissao, rtl::DateOf(e.nota.DataEmissao));
+    TNFSeW outra{&lida};
+    outra.SetLayOutXML(loSP);
+    outra.NFSeWClass().Provedor = provedor;
+    outra.GerarXml();
+    for (const char* trecho : {"<TipoRPS>RPS-M</TipoRPS>", "<DataEmissao>"})
+      EXPECT_NE(outra.NFSeWClass().Gerador.ArquivoFormatoXML.find(trecho), std::string::npos) << trecho;
   }
 }
 

@@ -336,6 +336,8 @@ class IComponenteNFSeAntigo : public IComponenteNFSe {
   // The city hall's access key of the issuer ([NFSe] WSChaveAcesso), for the layouts whose
   // requests carry one (Agili, Giap, Governa, CTA...).
   virtual void SetChaveAcesso(const std::string& /*chave*/) {}
+  // Whether the writers take the accents out of the texts ([NFSe] RetirarAcentos, on by default).
+  virtual void SetRetirarAcentos(bool /*retirar*/) {}
 };
 
 }  // namespace orvo::monitor

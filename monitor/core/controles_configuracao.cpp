@@ -169,6 +169,7 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
   ini.WriteString("NFSe", "CodMunicipio", Trim(c.edtCodCidade));
   ini.WriteBool("NFSe", "SalvarLog", c.ckSalvarNfse);
   ini.WriteBool("NFSe", "UsarPadraoNac", c.UsarPadraoNac);
+  ini.WriteBool("NFSe", "RetirarAcentos", c.ckbRetirarAcentosNFSe);
   ini.WriteBool("NFSe", "Reforma", c.ckbReformaNFSe);
   ini.WriteBool("NFSe", "RetCompleto", c.ckbRetComp);
   ini.WriteString("NFSe", "PathLogsNfse", Trim(c.edtPathLogsNfse));
@@ -464,6 +465,7 @@ void TControlesConfiguracao::LerNFSe(const TMemIniFile& ini) {
   edtCodCidade = ini.ReadString("NFSe", "CodMunicipio", "");
   ckSalvarNfse = ini.ReadBool("NFSe", "SalvarLog", true);
   UsarPadraoNac = ini.ReadBool("NFSe", "UsarPadraoNac", false);
+  ckbRetirarAcentosNFSe = ini.ReadBool("NFSe", "RetirarAcentos", true);
   ckbReformaNFSe = ini.ReadBool("NFSe", "Reforma", false);
   ckbRetComp = ini.ReadBool("NFSe", "RetCompleto", false);
   edtPathLogsNfse = ini.ReadString("NFSe", "PathLogsNfse", "");

@@ -252,6 +252,7 @@ struct TControlesConfiguracao {
   std::string edtEmitUF;                 // shown only: the state of the chosen city
   bool ckSalvarNfse = true;
   bool UsarPadraoNac = false;            // the multi-provider component instead of the older one
+  bool ckbRetirarAcentosNFSe = true;     // the older component writes texts without accents
   bool ckbReformaNFSe = false;
   bool ckbRetComp = false;
   std::string edtPathLogsNfse;

@@ -95,7 +95,7 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "[ECF]\r\nModelo=0\r\nPorta=0\r\nTimeout=10\r\n\r\n"
             "[Email]\r\nHost=\r\nPort=\r\nUser=\r\nPass=\r\nAssunto=\r\nSSL=0\r\nTLS=0\r\nUsarFiscal=0\r\nTipo=0\r\n"
             "Copia1=\r\nCopia2=\r\nMensagem=\r\nArquivoCA=\r\nVerificarServidor=1\r\n\r\n"
-            "[NFSe]\r\nMunicipio=\r\nCodMunicipio=\r\nSalvarLog=1\r\nUsarPadraoNac=0\r\nReforma=0\r\nRetCompleto=0\r\n"
+            "[NFSe]\r\nMunicipio=\r\nCodMunicipio=\r\nSalvarLog=1\r\nUsarPadraoNac=0\r\nRetirarAcentos=1\r\nReforma=0\r\nRetCompleto=0\r\n"
             "PathLogsNfse=\r\nSchemas=\r\nAmbiente=0\r\nMetodoEnvio=0\r\nTimeout=10\r\nLogo=\r\nIniCfg=\r\nIniProv=\r\n"
             "PrestLogo=\r\nPrefeitura=\r\nWSUsuario=00000000000\r\nWSSenha=41076642\r\nWSChaveAcesso=\r\nWSChaveAutoriz=\r\nWSFraseSecr=\r\n"
             "CNPJPrefeitura=\r\n\r\n"
@@ -511,6 +511,7 @@ TEST(TControlesConfiguracao, PrintingDevicesMailNfseAndSatComeBackAsSaved) {
   c.edtCodCidade = "3501608";
   c.ckSalvarNfse = false;
   c.UsarPadraoNac = c.ckbReformaNFSe = c.ckbRetComp = true;
+  c.ckbRetirarAcentosNFSe = false;
   c.edtPathLogsNfse = "/var/log/nfse";
   c.edtSchemas = "/srv/schemas/nfse";
   c.rdoAmbiente = c.MetodoEnvio = 1;

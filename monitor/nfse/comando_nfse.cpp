@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/email_smtp.h"
 #include "monitor/core/nfe_monitor.h"
@@ -576,12 +577,58 @@ void EmailAvulso(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   EnviarEmailAvulso(monitor, cmd.Params(0), cmd.Params(3), cmd.Params(1), {cmd.Params(5)}, cmd.Params(4));
 }
 
-// The DANFSe of the NFS-e XML file as PDF into NFs/PDF, always on the older component (whatever
-// UsarPadraoNac chooses for sending): the component configured, then the note loaded and completed
-// from "c:\danfse.ini" of the folder standing for the drive C: (impressao_nfse_antiga.h). The PDF
-// written.
+// With the multi-provider component chosen (UsarPadraoNac), the notes it saved print through its
+// own DANFSe: the file is read with the configured municipality's provider, and when that reads a
+// note from it, the file must hold NFS-e the city issued (its number and its verification code or
+// key; an RPS, a DPS or a note without them is refused naming the file), with readable amounts,
+// dates and codes; then every note goes to PDF in NFs/PDF. The PDF written; empty when the
+// provider reads no note from the file, which the older component prints then (a note of another
+// municipality's layout). The component's list is left empty, as a later command expects it.
+std::string ImprimirDANFSeMultiProvedor(TfrmOrvoNfeMonitor& monitor, const std::string& ArquivoXML) {
+  if (!monitor.Controles.UsarPadraoNac) return "";
+  TOrvoNFSeX& nfse = ComponenteNFSeX(monitor);
+  orvo::nfse::TNotasFiscais& notas = nfse.NotasFiscais();
+  notas.Clear();
+  const orvo::rtl::ScopeExit esvaziar([&notas]() noexcept { notas.Clear(); });
+  std::string xml;
+  try {
+    xml = orvo::foundation::LerArquivoInteiro(ArquivoXML);
+  } catch (const std::exception&) {
+    return "";  // the older component's reading names the missing file
+  }
+  // A national-standard document is this component's alone: read by the national provider, its
+  // reading's failure is the answer. Under another provider it is left to the refusal that says
+  // which setting prints it.
+  const bool nacional = NFSeDoPadraoNacional(xml);
+  if (nacional && nfse.Configuracoes().Geral().Provedor != TnfseProvedor::proPadraoNacional) return "";
+  try {
+    if (!notas.LoadFromString(xml) || notas.Count() == 0) return "";
+  } catch (const std::exception& e) {
+    // Not a document of the configured provider: the older component's reading says what it is.
+    if (!nacional) return "";
+    RecusarDANFSe(ArquivoXML, e.what());
+  }
+  for (int i = 0; i < notas.Count(); ++i) {
+    const orvo::nfse::TNotaFiscal& nota = *notas.Items(i);
+    if (nota.XmlNfse().empty() || !NotaEmitidaNFSe(nota.NFSe()))
+      RecusarDANFSe(ArquivoXML, "não traz NFS-e emitida pela prefeitura, com o seu número e o seu código de "
+                                "verificação ou chave (um RPS, uma DPS ou um lote não é uma NFS-e)");
+  }
+  ConferirValoresDoDANFSe(ArquivoXML, xml);
+  orvo::nfse::TOrvoNFSeXDANFSeClass* danfse = nfse.DANFSE();
+  if (danfse == nullptr) throw EOrvoException("Componente DANFSE não associado.");
+  danfse->MostraPreview = false;
+  notas.ImprimirPDF();
+  return danfse->ArquivoPDF();
+}
+
+// The DANFSe of the NFS-e XML file as PDF into NFs/PDF: a note of the multi-provider component
+// through its DANFSe (ImprimirDANFSeMultiProvedor); any other on the older component, configured,
+// the note loaded and completed from "c:\danfse.ini" of the folder standing for the drive C:
+// (impressao_nfse_antiga.h). The PDF written.
 std::string ImprimirDANFSeAnterior(TfrmOrvoNfeMonitor& monitor, const std::string& ArquivoXML) {
   monitor.ConfiguraComponenteNFSe();
+  if (std::string pdf = ImprimirDANFSeMultiProvedor(monitor, ArquivoXML); !pdf.empty()) return pdf;
   // The PDF folder every configuration of the older component sets: with the national standard
   // chosen since the start no configuration has reached it, and its printer would write beside
   // the executable instead.

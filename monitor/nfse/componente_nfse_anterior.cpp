@@ -61,6 +61,10 @@ void TComponenteNFSeAntigo::SetChaveAcesso(const std::string& chave) {
   FNFSe->Configuracoes().Geral().Emitente.WebChaveAcesso = chave;
 }
 
+void TComponenteNFSeAntigo::SetRetirarAcentos(bool retirar) {
+  FNFSe->Configuracoes().Geral().RetirarAcentos = retirar;
+}
+
 void TComponenteNFSeAntigo::SetPathPDFDANFSe(const std::string& pasta) { FDANFSe->SetPathPDF(pasta); }
 
 bool TComponenteNFSeAntigo::TemDANFSe() const { return FNFSe->DANFSE() != nullptr; }

@@ -38,6 +38,7 @@ class TComponenteNFSeAntigo : public TComponenteNFSeComum<IComponenteNFSeAntigo>
   // raises for a municipality they do not know (also for none) or a file not found.
   void SetConfigMunicipio() override;
   void SetChaveAcesso(const std::string& chave) override;
+  void SetRetirarAcentos(bool retirar) override;
   void SetPathPDFDANFSe(const std::string& pasta) override;
   bool TemDANFSe() const override;
   // The city hall's logo and name; the provider's logo only when given.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <regex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -67,6 +68,13 @@ constexpr std::string_view kValoresDoDANFSe[] = {
 constexpr std::string_view kDatasDoDANFSe[] = {"DataEmissao", "DataEmissaoRps", "Competencia", "DataEmissaoNFe"};
 constexpr std::string_view kCodigosDoDANFSe[] = {"CodigoMunicipio", "CidadeTomador", "CidadePrestador",
                                                  "MunicipioIncidencia"};
+// The same in the national standard's NFS-e.
+constexpr std::string_view kValoresDoDANFSeNacional[] = {
+    "vServ", "vBC",       "pAliqAplic", "vISSQN", "vTotalRet", "vLiq",        "vDescIncond", "vDescCond",
+    "vDR",   "pDR",       "vRetCP",     "vRetIRRF", "vRetCSLL", "vPis",       "vCofins",     "vReceb",
+    "pAliq", "vTotTribFed", "vTotTribEst", "vTotTribMun", "vIBSTot", "vCBS"};
+constexpr std::string_view kDatasDoDANFSeNacional[] = {"dhEmi", "dhProc", "dCompet"};
+constexpr std::string_view kCodigosDoDANFSeNacional[] = {"cLocIncid", "cLocEmi", "cLocPrestacao", "cMun"};
 
 bool SoDigitosDanfse(std::string_view t) {
   return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -165,27 +173,42 @@ bool ArquivoExisteDanfse(const std::string& caminho) {
 
 }  // namespace
 
+bool NFSeDoPadraoNacional(const std::string& xml) { return xml.find(kNsNFSePadraoNacional) != std::string::npos; }
+
+void RecusarDANFSe(const std::string& ArquivoXML, const std::string& motivo) {
+  throw orvo::foundation::EOrvoException("Arquivo " + ArquivoXML + ": " + motivo + "; nenhum DANFSe foi impresso");
+}
+
 void ConferirNFSeParaDANFSe(const std::string& ArquivoXML, const std::string& xml) {
-  const auto recusar = [&](const std::string& motivo) {
-    throw orvo::foundation::EOrvoException("Arquivo " + ArquivoXML + ": " + motivo + "; nenhum DANFSe foi impresso");
-  };
-  if (xml.find(kNsNFSePadraoNacional) != std::string::npos)
-    recusar("é uma NFS-e do padrão nacional, emitida pelo componente multi-provedor (UsarPadraoNac=1); "
-            "NFSE.Imprimir imprime as NFS-e dos provedores do componente anterior");
+  if (NFSeDoPadraoNacional(xml))
+    RecusarDANFSe(ArquivoXML,
+                  "é uma NFS-e do padrão nacional, do componente multi-provedor: NFSE.Imprimir a imprime com "
+                  "[NFSe] UsarPadraoNac=1 e o município configurado ([NFSe] CodMunicipio) no padrão nacional");
   // SMARAPD's batch shares its root ("tbnfd") with the city's NFS-e, which is its "nfdok" record.
   const bool lote_smarapd = xml.find("<tbnfd") != std::string::npos && xml.find("<nfdok") == std::string::npos;
   if (!orvo::nfse_legacy::TNotasFiscais::PosicaoFimNFSe(xml).Achou() || lote_smarapd)
-    recusar("não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma NFS-e)");
-  for (const std::string_view nome : kValoresDoDANFSe)
+    RecusarDANFSe(ArquivoXML, "não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma NFS-e)");
+  ConferirValoresDoDANFSe(ArquivoXML, xml);
+}
+
+void ConferirValoresDoDANFSe(const std::string& ArquivoXML, const std::string& xml) {
+  const auto recusar = [&](const std::string& motivo) { RecusarDANFSe(ArquivoXML, motivo); };
+  const bool nacional = NFSeDoPadraoNacional(xml);
+  const std::span<const std::string_view> valores = nacional ? std::span<const std::string_view>(kValoresDoDANFSeNacional) : std::span<const std::string_view>(kValoresDoDANFSe);
+  const std::span<const std::string_view> datas = nacional ? std::span<const std::string_view>(kDatasDoDANFSeNacional) : std::span<const std::string_view>(kDatasDoDANFSe);
+  const std::span<const std::string_view> codigos =
+      nacional ? std::span<const std::string_view>(kCodigosDoDANFSeNacional) : std::span<const std::string_view>(kCodigosDoDANFSe);
+  // The emission date is the note's own: also empty it is no date.
+  const std::string_view emissao = nacional ? "dhEmi" : "DataEmissao";
+  for (const std::string_view nome : valores)
     CadaElementoDanfse(xml, nome, [&](const std::string& v) {
       if (!v.empty() && !ValorLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um valor");
     });
-  for (const std::string_view nome : kDatasDoDANFSe)
+  for (const std::string_view nome : datas)
     CadaElementoDanfse(xml, nome, [&](const std::string& v) {
-      // The emission date is the note's own: also empty it is no date.
-      if ((!v.empty() || nome == "DataEmissao") && !DataLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é uma data");
+      if ((!v.empty() || nome == emissao) && !DataLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é uma data");
     });
-  for (const std::string_view nome : kCodigosDoDANFSe)
+  for (const std::string_view nome : codigos)
     CadaElementoDanfse(xml, nome, [&](const std::string& v) {
       if (!v.empty() && !SoDigitosDanfse(v))
         recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um código de município");

@@ -62,6 +62,14 @@ void AplicarLogosDoPrograma(orvo::nfse_legacy::TOrvoNFSeDANFSeClass& danfse, con
 // (DataEmissao, Competencia...) that is no date from 1901 on — DataEmissao also when empty — and a
 // municipality code element that is not digits alone. Empty amounts and codes are absent ones.
 void ConferirNFSeParaDANFSe(const std::string& ArquivoXML, const std::string& xml);
+// The amount, date and code checks of ConferirNFSeParaDANFSe alone, for a note whatever component
+// prints it.
+void ConferirValoresDoDANFSe(const std::string& ArquivoXML, const std::string& xml);
+// Whether the text is a document of the national standard (its namespace), which only the
+// multi-provider component reads.
+bool NFSeDoPadraoNacional(const std::string& xml);
+// Raises the refusal of ConferirNFSeParaDANFSe: "Arquivo <file>: <motivo>; nenhum DANFSe foi impresso".
+[[noreturn]] void RecusarDANFSe(const std::string& ArquivoXML, const std::string& motivo);
 
 // The DANFSe of every NFS-e of the XML file written as PDF through the component's DANFSe printer,
 // the component configured already (its PDF folder, logos and caption):

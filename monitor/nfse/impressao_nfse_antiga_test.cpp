@@ -297,8 +297,8 @@ TEST_F(ImpressaoNFSeAntigaPDF, ANoteTheDanfseWouldMisprintIsRefusedNamingTheElem
        "</servico></tbservico><numerort>41</numerort></nfd></tbnfd>",
        "não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma NFS-e)"},
       {"a national-standard NFS-e", "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\"><infNFSe/></NFSe>",
-       "é uma NFS-e do padrão nacional, emitida pelo componente multi-provedor (UsarPadraoNac=1); NFSE.Imprimir "
-       "imprime as NFS-e dos provedores do componente anterior"},
+       "é uma NFS-e do padrão nacional, do componente multi-provedor: NFSE.Imprimir a imprime com [NFSe] "
+       "UsarPadraoNac=1 e o município configurado ([NFSe] CodMunicipio) no padrão nacional"},
       {"an amount", trocar(valor, "<ValorServicos>abc</ValorServicos>"),
        "o elemento <ValorServicos> traz 'abc', que não é um valor"},
       {"the 1899 date", trocar(data, "<DataEmissao>1899-12-30</DataEmissao>"),

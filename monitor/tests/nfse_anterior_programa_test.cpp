@@ -180,6 +180,27 @@ TEST_F(NFSeAnteriorPrograma, TheConsultFormsPasswordNeverReachesTheCommandLog) {
 
 // The DANFSe after a send: nothing without the preview setting; with it and "PDF", one PDF a note
 // in NFs/PDF.
+// The texts keep their accents with "[NFSe] RetirarAcentos=0" (the city's schema takes UTF-8 text):
+// the city issues the note with the description as written; by default the accents are taken out.
+TEST_F(NFSeAnteriorPrograma, TheAccentsStayWithRetirarAcentosOff) {
+  Iniciar();
+  const auto enviar = [&](int numero) {
+    const std::string formulario = std::regex_replace(Rps(numero), std::regex("Discriminacao=Suporte tecnico"),
+                                                      "Discriminacao=Manutenção elétrica");
+    const std::string resposta = Texto(CriarEnviar(formulario, std::to_string(numero)).Answer);
+    const std::string arquivo = ArquivoDaNota(resposta);
+    EXPECT_FALSE(arquivo.empty()) << resposta;
+    return arquivo.empty() ? std::string() : ReadFileBytes(monitor / arquivo);
+  };
+  const std::string sem_acentos = enviar(61);
+  EXPECT_NE(sem_acentos.find("<Discriminacao>Manutencao eletrica</Discriminacao>"), std::string::npos) << sem_acentos;
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "RetirarAcentos", "0");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string com_acentos = enviar(62);
+  EXPECT_NE(com_acentos.find("<Discriminacao>Manutenção elétrica</Discriminacao>"), std::string::npos) << com_acentos;
+}
+
 TEST_F(NFSeAnteriorPrograma, ThePreviewSettingWithPdfWritesTheNotesPdf) {
   Iniciar("", {{"MostraPreview", "1"}, {"Modelo", "1"}});
   const orvo::testing::CommandExchange troca = CriarEnviar(Rps(41), "7");

@@ -103,19 +103,30 @@ class NFSeEntreComponentes : public ::testing::Test {
   // the municipality.
   std::string RpsDoComponente(const TCasoComponentes& c,
                               const std::function<void(atual::TNFSe&)>& completar = {}) {
-    const auto tabela = pasta / "municipios.ini";
-    orvo::testing::WriteFileBytes(tabela, std::string("[") + c.provedor + "]\r\nVersao=" + c.versao + "\r\n[" +
-                                              std::to_string(kComponentesMunicipio) +
-                                              "]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=" + c.provedor + "\r\n");
     atual::TOrvoNFSeX nfse;
-    nfse.Configuracoes().Arquivos().SetIniServicos(tabela.string());
-    nfse.Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
-    nfse.Configuracoes().Geral().Emitente.InscMun = "123456";
-    nfse.Configuracoes().Geral().SetCodigoMunicipio(kComponentesMunicipio);
+    Configurar(nfse, c);
     atual::TNotaFiscal& nota = *nfse.NotasFiscais().New();
     PreencherNotaComponentes(nota.NFSe(), c.issRetido);
     if (completar) completar(nota.NFSe());
     return nota.GerarXML();
+  }
+  // The multi-provider component of a shop of the municipality, its provider the one the table gives.
+  void Configurar(atual::TOrvoNFSeX& nfse, const TCasoComponentes& c) {
+    const auto tabela = pasta / "municipios.ini";
+    orvo::testing::WriteFileBytes(tabela, std::string("[") + c.provedor + "]\r\nVersao=" + c.versao + "\r\n[" +
+                                              std::to_string(kComponentesMunicipio) +
+                                              "]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=" + c.provedor + "\r\n");
+    nfse.Configuracoes().Arquivos().SetIniServicos(tabela.string());
+    nfse.Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
+    nfse.Configuracoes().Geral().Emitente.InscMun = "123456";
+    nfse.Configuracoes().Geral().SetCodigoMunicipio(kComponentesMunicipio);
+  }
+  // The note the multi-provider component of that shop reads from the same text.
+  const atual::TNFSe* NotaDoComponente(const TCasoComponentes& c, const std::string& texto) {
+    atual_ = std::make_unique<atual::TOrvoNFSeX>();
+    Configurar(*atual_, c);
+    EXPECT_TRUE(atual_->NotasFiscais().LoadFromString(texto));
+    return atual_->NotasFiscais().Count() == 1 ? &atual_->NotasFiscais().Items(0)->NFSe() : nullptr;
   }
 
   // The note the older component's list of a shop of the same municipality loads from the text:
@@ -141,6 +152,7 @@ class NFSeEntreComponentes : public ::testing::Test {
 
   orvo::testing::TempDir pasta;
   std::unique_ptr<legado::TOrvoNFSe> legado_;
+  std::unique_ptr<atual::TOrvoNFSeX> atual_;
 };
 
 legado::TnfseTipoRPS TipoNoLegado(atual::TTipoRPS t) {
@@ -192,17 +204,16 @@ TEST_F(NFSeEntreComponentes, RpsWrittenByTheMultiProviderComponentReadsIntoTheSa
       // ABRASF 1.00 (no exigibility in the layout): Ginfes writes the rate as a fraction, which the
       // older reader scales back.
       {"Ginfes", "1.00", true, "", false, 3, 0, legado::exiExigivel},
-      // The multi-provider writer divides ISSNet's 1.00 rate by 100 too, but the older component
-      // keeps ISSNet's rate as the RPS carries it (its own ISSNet writer writes it undivided): the
-      // older note holds the fraction.
-      {"ISSNet", "1.00", true, "", true, 0.03, 42, legado::exiExigivel},
+      // The multi-provider writer divides ISSNet's 1.00 rate by 100 too; a rate below 1 % is no ISS
+      // rate, so both readers take it for the fraction it is.
+      {"ISSNet", "1.00", true, "", true, 3, 42, legado::exiExigivel},
       // ABRASF 2.0x, providers of different reader rules: the competence kept as written (Digifred
       // writes a date-time) or in the program's short date format (SigCorp); Fiorilli's withheld
       // ISS taken from "ValorIss" (the 2.0x RPS has no withheld value of its own: Giss's stays 0);
-      // ABase's exigibility read from "Exigibilidade", which the multi-provider writer does not
-      // write (it writes the layout's "ExigibilidadeISS").
+      // ABase's exigibility from the published schema's "ExigibilidadeISS" (its own "Exigibilidade"
+      // read where that is absent).
       {"Fiorilli", "2.00", false, "2026-11-01", true},
-      {"ABase", "2.01", false, "2026-11-01", false, 3, 0, legado::exiExigivel},
+      {"ABase", "2.01", false, "2026-11-01", false, 3, 0},
       {"Digifred", "2.00", false, "2026-11-01T00:00:00", false, 3, 0},
       {"Giss", "2.04", false, "2026-11-01", true, 3, 0},
       {"SigCorp", "2.03", false, "01/11/2026", false, 3, 0},
@@ -249,13 +260,24 @@ TEST_F(NFSeEntreComponentes, RpsWrittenByTheMultiProviderComponentReadsIntoTheSa
       EXPECT_EQ(lida.Servico.MunicipioIncidencia, e.Servico.MunicipioIncidencia);
     }
     EXPECT_EQ(lida.Servico.ItemServico.Count(), 0);
+
+    // The multi-provider component reads the same text into the same values.
+    const atual::TNFSe* outra = NotaDoComponente(c, rps);
+    ASSERT_TRUE(outra);
+    EXPECT_DOUBLE_EQ(outra->Servico.Valores.Aliquota, v.Aliquota);
+    ValorIgual(v.ValorServicos, outra->Servico.Valores.ValorServicos, "ValorServicos (multi-provider)", caso);
+    // A withheld ISS is the multi-provider note's withheld value alone (its ValorIss 0).
+    if (!c.issRetido) ValorIgual(v.ValorIss, outra->Servico.Valores.ValorIss, "ValorIss (multi-provider)", caso);
+    if (c.versao[0] == '2') {
+      EXPECT_EQ(outra->Servico.ExigibilidadeISS, atual::TnfseExigibilidadeISS::exiIsencao);
+    }
   }
 }
 
 // A layout whose services go in a list ("ListaServicos", fintelISS 2.02): each service of the
-// note is one item of the older note, with its description and values. (The note's totals are not
-// compared: the older reader reads "ValoresServico" first, then takes the first "Servico" of the
-// list as the declaration's service, whose values replace them.)
+// note is one item of the older note, with its description and values, and the note's totals are
+// the declaration's "ValoresServico", never the first service's, as the multi-provider component
+// reads them.
 TEST_F(NFSeEntreComponentes, ServiceListWrittenByTheMultiProviderComponentReadsIntoTheSameItems) {
   const TCasoComponentes c{"fintelISS", "2.02", false, "2026-11-01T00:00:00", false};
   atual::TNFSe e;
@@ -301,6 +323,66 @@ TEST_F(NFSeEntreComponentes, ServiceListWrittenByTheMultiProviderComponentReadsI
     ValorIgual(item.BaseCalculo, itens[i].base, "BaseCalculo", "item");
     EXPECT_DOUBLE_EQ(item.Aliquota, itens[i].aliquota);
   }
+  const legado::TValores& v = lida.Servico.Valores;
+  ValorIgual(v.ValorServicos, 1500, "ValorServicos", "note");
+  ValorIgual(v.ValorIss, 42, "ValorIss", "note");
+  ValorIgual(v.ValorPis, 9.75, "ValorPis", "note");
+  ValorIgual(v.ValorIr, 22.5, "ValorIr", "note");
+  ValorIgual(v.ValorLiquidoNfse, 1388, "ValorLiquidoNfse", "note");
+  const atual::TNFSe* outra = NotaDoComponente(c, rps);
+  ASSERT_TRUE(outra);
+  ValorIgual(v.ValorServicos, outra->Servico.Valores.ValorServicos, "ValorServicos (multi-provider)", "note");
+  ValorIgual(v.ValorIss, outra->Servico.Valores.ValorIss, "ValorIss (multi-provider)", "note");
+  ValorIgual(v.ValorPis, outra->Servico.Valores.ValorPis, "ValorPis (multi-provider)", "note");
+  ASSERT_EQ(outra->Servico.ItemServico.Count(), 2);
+}
+
+// Assessor Público: the RPS its writer sends (other withholdings in "IMPOSTO", the withheld ISS in
+// "RETENCAO", each service's unit value in "VALORUNIT") and the city's note ("IMPOSTO" its ISS,
+// "RETENCAO" its withheld ISS, "VALOR" each service's unit value) read alike by both components.
+TEST_F(NFSeEntreComponentes, AssessorPublicoRpsAndNoteReadAlikeByBothComponents) {
+  const TCasoComponentes c{"AssessorPublico", "1.00", true, "", true};
+  const auto completar = [](atual::TNFSe& n) {
+    n.Servico.Valores.valorOutrasRetencoes = 7.5;
+    atual::TItemServicoCollectionItem& item = *n.Servico.ItemServico.New();
+    item.Descricao = "Troca de oleo";
+    item.Quantidade = 4;
+    item.ValorUnitario = 1.25;
+  };
+  const std::string rps = RpsDoComponente(c, completar);
+  ASSERT_NE(rps.find("<VALORUNIT>"), std::string::npos) << rps;
+  const std::string nfse =
+      "<NOTAS><NOTA><LOTE>7</LOTE><COD>321</COD><RPS>45</RPS><SEQUENCIA>45</SEQUENCIA><DATA>02/11/2022</DATA>"
+      "<HORA>08:30:00</HORA><VALORTOTALSERVICOS>100.00</VALORTOTALSERVICOS><IMPOSTO>4.50</IMPOSTO>"
+      "<RETENCAO>1.00</RETENCAO><RETIDO>S</RETIDO><PRESTCPFCNPJ>11222333000181</PRESTCPFCNPJ><SERVICOS><SERVICO>"
+      "<DESCRICAO>Troca de oleo</DESCRICAO><QUANTIDADE>4</QUANTIDADE><VALOR>1.25</VALOR></SERVICO></SERVICOS>"
+      "</NOTA></NOTAS>";
+  struct Leitura {
+    const char* nome;
+    std::string texto;
+    double outras, retido;
+  } const leituras[] = {{"the RPS", rps, 7.5, 42}, {"the city's note", nfse, 1, 1}};
+  for (const Leitura& leitura : leituras) {
+    SCOPED_TRACE(leitura.nome);
+    const legado::TNFSe* lida = NotaDoLegado(c, leitura.texto);
+    const atual::TNFSe* outra = NotaDoComponente(c, leitura.texto);
+    ASSERT_TRUE(lida && outra);
+    const legado::TValores& v = lida->Servico.Valores;
+    const atual::TValores& w = outra->Servico.Valores;
+    ValorIgual(v.valorOutrasRetencoes, leitura.outras, "valorOutrasRetencoes", leitura.nome);
+    ValorIgual(v.valorOutrasRetencoes, w.valorOutrasRetencoes, "valorOutrasRetencoes (multi-provider)", leitura.nome);
+    ValorIgual(v.ValorIssRetido, leitura.retido, "ValorIssRetido", leitura.nome);
+    ValorIgual(v.ValorIssRetido, w.ValorIssRetido, "ValorIssRetido (multi-provider)", leitura.nome);
+    ASSERT_EQ(lida->Servico.ItemServico.Count(), 1);
+    ASSERT_EQ(outra->Servico.ItemServico.Count(), 1);
+    ValorIgual(lida->Servico.ItemServico.Items(0)->ValorUnitario, 1.25, "ValorUnitario", leitura.nome);
+    ValorIgual(lida->Servico.ItemServico.Items(0)->Quantidade, outra->Servico.ItemServico.Items(0)->Quantidade,
+               "Quantidade (multi-provider)", leitura.nome);
+    EXPECT_EQ(lida->IdentificacaoRps.Numero, outra->IdentificacaoRps.Numero);
+  }
+  const legado::TNFSe* nota = NotaDoLegado(c, nfse);
+  ASSERT_TRUE(nota);
+  ValorIgual(nota->Servico.Valores.ValorIss, 4.5, "ValorIss", "the city's note");
 }
 
 }  // namespace

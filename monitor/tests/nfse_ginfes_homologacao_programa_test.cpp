@@ -133,5 +133,36 @@ TEST_F(NFSeGinfesHomologacaoPrograma, TheReadmeExampleIsSentQueriedCancelledAndK
   EXPECT_EQ(Valor(Enviar("43"), "Numero"), "3");
 }
 
+// The note the monitor saved from a Ginfes city is printed again by "NFSE.Imprimir" through the
+// multi-provider component's DANFSe (the component that saved it), with the note's own data: its
+// number, verification code, taker and amount, into NFs/PDF. The RPS the monitor saved is refused,
+// naming the file.
+TEST_F(NFSeGinfesHomologacaoPrograma, TheSavedNoteIsPrintedAgainWithItsData) {
+  const std::string resposta = Enviar("45");
+  ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
+  const std::string arquivo = Valor(resposta, "Arquivo");
+  const std::string nota = ReadFileBytes(monitor / arquivo);
+  std::smatch codigo;
+  ASSERT_TRUE(std::regex_search(nota, codigo, std::regex("<CodigoVerificacao>([^<]+)</CodigoVerificacao>"))) << nota;
+
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + arquivo + ")").Answer), "OK: ");
+  std::vector<fs::path> pdfs;
+  for (const auto& e : fs::recursive_directory_iterator(monitor / "NFs" / "PDF"))
+    if (e.path().extension() == ".pdf") pdfs.push_back(e.path());
+  ASSERT_EQ(pdfs.size(), 1u);
+  const std::string danfse = TextoDoPdf(ReadFileBytes(pdfs[0]));
+  for (const std::string& esperado : {std::string("Maria da Silva & Filhos"), codigo[1].str(), std::string("1.000,00")})
+    EXPECT_NE(danfse.find(esperado), std::string::npos) << esperado << "\n" << danfse;
+  fs::remove(pdfs[0]);
+
+  WriteFileBytes(monitor / "lote-rps.xml",
+                 "<EnviarLoteRpsEnvio xmlns=\"http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd\">"
+                 "<LoteRps><ListaRps><Rps><InfRps><IdentificacaoRps><Numero>45</Numero></IdentificacaoRps>"
+                 "</InfRps></Rps></ListaRps></LoteRps></EnviarLoteRpsEnvio>");
+  const std::string rps = Texto(monitor.Command("NFSE.Imprimir(lote-rps.xml)").Answer);
+  EXPECT_TRUE(rps.starts_with("ERRO: ")) << rps;
+  EXPECT_NE(rps.find("lote-rps.xml"), std::string::npos) << rps;
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

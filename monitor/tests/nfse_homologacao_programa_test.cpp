@@ -155,6 +155,45 @@ std::vector<fs::path> Danfses(const fs::path& pasta) {
   return pdfs;
 }
 
+// A note the monitor saved is printed again by "NFSE.Imprimir" through the multi-provider
+// component's DANFSe, with the note's own data (net value, ISS, the QR code of its key), into
+// NFs/PDF; another system's DPS, a note without its key or one with an amount that is no number
+// is refused naming the file, and writes no PDF.
+TEST_F(NFSeHomologacaoPrograma, ASavedNoteIsPrintedAgainThroughItsComponentsDanfse) {
+  const std::string emitida = std::regex_replace(Texto(Enviar().Answer), std::regex(" *= "), "=");
+  ASSERT_EQ(Valor(emitida, "Sucesso"), "1") << emitida;
+  const std::string chave = Valor(emitida, "Chave");
+  const std::string arquivo = Valor(emitida, "Arquivo");
+  const fs::path pdf = monitor / "NFs" / "PDF" / (chave + "-nfse.pdf");
+  ASSERT_TRUE(fs::remove(pdf)) << emitida;
+
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + arquivo + ")").Answer), "OK: ");
+  ASSERT_TRUE(fs::exists(pdf));
+  const std::string danfse = TextoDoPdf(ReadFileBytes(pdf));
+  for (const char* esperado : {"938,50", "50,00", "Ambiente Gerador: Sistema Nacional"})
+    EXPECT_NE(danfse.find(esperado), std::string::npos) << esperado << "\n" << danfse;
+  EXPECT_NE(CodigosDoPdf(ReadFileBytes(pdf)).find("chave=" + chave), std::string::npos);
+  fs::remove(pdf);
+
+  const std::string nota = ReadFileBytes(monitor / arquivo);
+  fs::create_directories(monitor / "nfs");
+  WriteFileBytes(monitor / "nfs" / "dps.xml",
+                 ReadFileBytes(orvo::testing::SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml"));
+  const size_t id = nota.find("Id=\"NFS");
+  ASSERT_NE(id, std::string::npos) << nota;
+  std::string sem_chave = nota;
+  sem_chave.replace(id + 4, 3, "XYZ");
+  WriteFileBytes(monitor / "nfs" / "sem-chave.xml", std::regex_replace(sem_chave, std::regex("<nNFSe>1</nNFSe>"), "<nNFSe></nNFSe>"));
+  WriteFileBytes(monitor / "nfs" / "valor.xml",
+                 std::regex_replace(nota, std::regex("<vLiq>938.50</vLiq>"), "<vLiq>abc</vLiq>"));
+  for (const char* nome : {"dps.xml", "sem-chave.xml", "valor.xml"}) {
+    const std::string resposta = Texto(monitor.Command(std::string("NFSE.Imprimir(nfs/") + nome + ")").Answer);
+    EXPECT_TRUE(resposta.starts_with("ERRO: ")) << nome << ": " << resposta;
+    EXPECT_NE(resposta.find(nome), std::string::npos) << resposta;
+  }
+  EXPECT_TRUE(Danfses(monitor / "NFs" / "PDF").empty());
+}
+
 // Only a note the service issued prints: a refused RPS (its DPS again, a form the schema refuses,
 // an empty form) answers its failure and leaves no DANFSe, which would pass for an NFS-e with the
 // RPS number on it, and the issued note's file as it was. A method the handler does not know is an

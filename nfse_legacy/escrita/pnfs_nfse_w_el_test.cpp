@@ -5,6 +5,8 @@
 #include <string>
 
 #include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
+#include "foundation/util_strings.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r.h"
 
 namespace orvo::nfse_legacy {
 namespace {
@@ -205,6 +207,36 @@ TEST(TNFSeW_EL, PrefixOnEveryElementAndCallerTextsEscaped) {
   EXPECT_TRUE(ElContem(xml, "<el:RazaoSocial>Silva &amp; Filhos &lt;Ltda&gt;</el:RazaoSocial>"));
   EXPECT_TRUE(ElContem(xml, "</el:Rps>"));
   EXPECT_EQ(teste::XmlMalFormado(xml, "xmlns:el=\"urn:el\""), "");
+}
+
+// The RPS written is read back by the layout's reader into the fields the writer wrote it from:
+// the issuer's document and registration, the street kind, the activity and each service's
+// codes and rate.
+TEST(TNFSeW_EL, WrittenRpsReadsBack) {
+  TEscritaEL e;
+  const std::string xml = e.Gerar();
+  TNFSe lida;
+  TNFSeR leitor(lida);
+  leitor.Provedor = proEL;
+  leitor.Leitor.Arquivo = xml;
+  ASSERT_TRUE(leitor.LerXml());
+  EXPECT_EQ(lida.Prestador.Cnpj, foundation::FiltrarDigitos(e.nota.Prestador.Cnpj));
+  EXPECT_EQ(lida.Prestador.InscricaoMunicipal, e.nota.Prestador.InscricaoMunicipal);
+  EXPECT_EQ(lida.PrestadorServico.Endereco.TipoLogradouro, "Rua");
+  EXPECT_EQ(lida.Servico.CodigoCnae, "6201501");
+  ASSERT_EQ(lida.Servico.ItemServico.Count(), 1);
+  const TItemServicoCollectionItem& item = *lida.Servico.ItemServico[0];
+  EXPECT_EQ(item.CodLCServ, "01.07");
+  EXPECT_EQ(item.CodServ, "0107");
+  EXPECT_DOUBLE_EQ(item.Aliquota, 5);
+  EXPECT_EQ(item.Discriminacao, "Suporte mensal");
+  EXPECT_EQ(item.ValorServicos, Currency(1000));
+
+  // Written again from what was read, the RPS is the same.
+  TNFSeW outra{&lida};
+  outra.SetLayOutXML(loEL);
+  outra.GerarXml();
+  EXPECT_EQ(outra.NFSeWClass().Gerador.ArquivoFormatoXML, xml);
 }
 
 }  // namespace

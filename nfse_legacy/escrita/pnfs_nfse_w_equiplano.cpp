@@ -61,8 +61,9 @@ bool TNFSeW_Equiplano::GerarXml() {
   // The number as an integer: leading zeros dropped, "0" beyond 32 bits.
   Gerador.wCampo(tcInt, "", "nrRps", 1, 15, 1, numero, "Numero do RPS");
   Gerador.wCampo(tcStr, "", "nrEmissorRps", 1, 1, 1, nota.IdentificacaoRps.Serie, "Serie do RPS");
-  Gerador.wCampo(tcDatHor, "", "dtEmissaoRps", 19, 19, 1, rtl::Variant::FromDateTime(nota.DataEmissao),
-                 "Data de emissão");
+  // The RPS's own date and time, the note's emission date for an RPS that has only that.
+  const rtl::TDateTime emissao = nota.DataEmissaoRps != 0 ? nota.DataEmissaoRps : nota.DataEmissao;
+  Gerador.wCampo(tcDatHor, "", "dtEmissaoRps", 19, 19, 1, rtl::Variant::FromDateTime(emissao), "Data de emissão");
   Gerador.wCampo(tcStr, "", "stRps", 1, 1, 1, "1", "");
   Gerador.wCampo(tcStr, "", "tpTributacao", 1, 1, 1, NaturezaOperacaoNFSeParaTexto(nota.NaturezaOperacao), "");
   Gerador.wCampo(tcStr, "", "isIssRetido", 1, 1, 1, SituacaoTributariaNFSeParaTexto(nota.Servico.Valores.IssRetido),
@@ -79,15 +80,19 @@ bool TNFSeW_Equiplano::GerarXml() {
 void TNFSeW_Equiplano::GerarTomador() {
   const TDadosTomador& tomador = NFSe->Tomador;
   const TIdentificacaoTomador& id = tomador.IdentificacaoTomador;
-  if (id.CpfCnpj.empty() || tomador.RazaoSocial.empty()) return;
-  const std::string documento = foundation::FiltrarDigitos(id.CpfCnpj);
+  const bool estrangeiro = !rtl::Trim(id.DocTomadorEstrangeiro).empty();
+  // A foreign taker goes with the name of its document, its number also when it has none.
+  if ((id.CpfCnpj.empty() && !estrangeiro) || tomador.RazaoSocial.empty()) return;
+  // A foreign document's number as written (letters too, up to the layout's 20 characters).
+  const std::string documento = estrangeiro ? rtl::Trim(id.CpfCnpj) : foundation::FiltrarDigitos(id.CpfCnpj);
   // A foreign document decides whatever the digits; otherwise 14 digits are a CNPJ.
-  const char* tipo = !rtl::Trim(id.DocTomadorEstrangeiro).empty() ? "3" : documento.size() == 14 ? "2" : "1";
+  const char* tipo = estrangeiro ? "3" : documento.size() == 14 ? "2" : "1";
   const TEndereco& e = tomador.Endereco;
 
   Gerador.wGrupo("tomador");
   Gerador.wGrupo("documento");
-  Gerador.wCampo(tcStr, "", "nrDocumento", 1, 14, 1, documento, "");
+  // Required also empty, as the schema takes a foreign document without its number.
+  Gerador.wCampo(tcStr, "", "nrDocumento", estrangeiro ? 0 : 1, estrangeiro ? 20 : 14, 1, documento, "");
   Gerador.wCampo(tcStr, "", "tpDocumento", 1, 1, 1, tipo, "");
   Gerador.wCampo(tcStr, "", "dsDocumentoEstrangeiro", 0, 20, 1, id.DocTomadorEstrangeiro, "");
   Gerador.wGrupo("/documento");

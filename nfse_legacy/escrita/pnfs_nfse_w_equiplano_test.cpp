@@ -5,6 +5,8 @@
 #include <string>
 
 #include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "platform/rtl/date_time.h"
 
 namespace orvo::nfse_legacy {
 namespace {
@@ -156,9 +158,11 @@ TEST(TNFSeW_Equiplano, TakerDocumentKindAndPresence) {
   for (const Caso& c :
        {Caso{"123.456.789-09", "", "<nrDocumento>12345678909</nrDocumento><tpDocumento>1</tpDocumento>"},
         Caso{"11.444.777/0001-61", "", "<nrDocumento>11444777000161</nrDocumento><tpDocumento>2</tpDocumento>"},
-        Caso{"11.444.777/0001-61", "P123456",
-             "<nrDocumento>11444777000161</nrDocumento><tpDocumento>3</tpDocumento>"
-             "<dsDocumentoEstrangeiro>P123456</dsDocumentoEstrangeiro>"},
+        // A foreign taker's number as written, also with letters or none at all.
+        Caso{"AB-123456", "Passaporte",
+             "<nrDocumento>AB-123456</nrDocumento><tpDocumento>3</tpDocumento>"
+             "<dsDocumentoEstrangeiro>Passaporte</dsDocumentoEstrangeiro>"},
+        Caso{"", "Passaporte", "<nrDocumento/><tpDocumento>3</tpDocumento>"},
         Caso{"123", " X9 ", "<nrDocumento>123</nrDocumento><tpDocumento>3</tpDocumento>"}}) {
     SCOPED_TRACE(c.documento);
     TEscritaEquiplano e;
@@ -236,6 +240,36 @@ TEST(TNFSeW_Equiplano, PrefixOnEveryElementAndCallerTextsEscaped) {
   EXPECT_EQ(xml.rfind("<eq:rps><eq:nrRps>123</eq:nrRps>", 0), 0u);
   EXPECT_TRUE(EquiplanoContem(xml, "<eq:nmTomador>Silva &amp; Filhos &lt;Ltda&gt;</eq:nmTomador>"));
   EXPECT_EQ(teste::XmlMalFormado(xml, "xmlns:eq=\"urn:eq\""), "");
+}
+
+// The RPS written is read back into the fields the writer wrote it from: the RPS's date and time,
+// its taxation (the nature), a foreign taker with the name of its document and no number.
+TEST(TNFSeW_Equiplano, WrittenRpsReadsBack) {
+  TEscritaEquiplano e;
+  e.nota.NaturezaOperacao = no2;
+  e.nota.Tomador.IdentificacaoTomador.CpfCnpj.clear();
+  e.nota.Tomador.IdentificacaoTomador.DocTomadorEstrangeiro = "Passaporte";
+  const std::string xml = e.Gerar();
+  EXPECT_NE(xml.find("<dtEmissaoRps>2026-03-15T10:20:30</dtEmissaoRps>"), std::string::npos) << xml;
+  EXPECT_EQ(teste::ValidarRpsEquiplano(xml), "");
+  TNFSe lida;
+  TNFSeR leitor(lida);
+  leitor.Provedor = proEquiplano;
+  leitor.Leitor.Arquivo = xml;
+  ASSERT_TRUE(leitor.LerXml());
+  EXPECT_EQ(lida.DataEmissaoRps, rtl::EncodeDateTime(2026, 3, 15, 10, 20, 30, 0));
+  EXPECT_EQ(lida.NaturezaOperacao, no2);
+  EXPECT_EQ(lida.Tomador.IdentificacaoTomador.DocTomadorEstrangeiro, "Passaporte");
+  EXPECT_EQ(lida.Tomador.RazaoSocial, e.nota.Tomador.RazaoSocial);
+
+  // Written again from what was read, the date, the nature and the taker stay.
+  TNFSeW outra{&lida};
+  outra.SetLayOutXML(loEquiplano);
+  outra.GerarXml();
+  const std::string de_novo = outra.NFSeWClass().Gerador.ArquivoFormatoXML;
+  for (const char* trecho : {"<dtEmissaoRps>2026-03-15T10:20:30</dtEmissaoRps>", "<tpTributacao>2</tpTributacao>",
+                             "<nrDocumento/><tpDocumento>3</tpDocumento>"})
+    EXPECT_NE(de_novo.find(trecho), std::string::npos) << trecho << "\n" << de_novo;
 }
 
 }  // namespace

@@ -489,6 +489,9 @@ TEST(TNFSeW_ISSDSF, WrittenRpsReadsBack) {
     EXPECT_EQ(lida.IdentificacaoRps.Serie, "NF");
     EXPECT_EQ(lida.DataEmissaoRps, e.nota.DataEmissaoRps);
     EXPECT_EQ(lida.Prestador.InscricaoMunicipal, "123456");
+    // The provider's name from the RPS itself, read without its batch's header.
+    EXPECT_FALSE(e.nota.PrestadorServico.RazaoSocial.empty());
+    EXPECT_EQ(lida.PrestadorServico.RazaoSocial, e.nota.PrestadorServico.RazaoSocial);
     EXPECT_EQ(lida.Tomador.IdentificacaoTomador.CpfCnpj, "11444777000161");
     EXPECT_EQ(lida.Tomador.RazaoSocial, "Cliente Exemplo SA");
     EXPECT_EQ(lida.Tomador.Endereco.CodigoMunicipio, "3550308");

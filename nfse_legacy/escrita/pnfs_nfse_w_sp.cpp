@@ -79,7 +79,10 @@ void TNFSeW_SP::GerarRPS() {
   Gerador.wGrupo("RPS");
   Gerador.wCampo(tcStr, "", "Assinatura", 1, 2000, 1, nota.Assinatura, "");
   Gerador.wGrupo("ChaveRPS");
-  Gerador.wCampo(tcStr, "", "InscricaoPrestador", 1, 11, 1, nota.Prestador.InscricaoMunicipal, "");
+  // The registration as the signature writes it: zero-padded to eight digits (never cut).
+  const std::string inscricao = rtl::Trim(nota.Prestador.InscricaoMunicipal);
+  Gerador.wCampo(tcStr, "", "InscricaoPrestador", 1, 11, 1,
+                 inscricao.size() < 8 ? foundation::PreencherComZeros(inscricao, 8) : inscricao, "");
   Gerador.wCampo(tcStr, "", "SerieRPS", 1, 2, 1, nota.IdentificacaoRps.Serie, "");
   Gerador.wCampo(tcStr, "", "NumeroRPS", 1, 12, 1, nota.IdentificacaoRps.Numero, "Numero do RPS");
   Gerador.wGrupo("/ChaveRPS");

@@ -335,10 +335,28 @@ TEST(TNFSeW_SP, EveryProviderSetHasACase) {
   for (const sp::TConjuntoNomeado& n : sp::kConjuntos) EXPECT_TRUE(cobertos.count(n.Nome)) << n.Nome << " has no case";
 }
 
+// A registration of fewer than eight digits goes out as the signature signs it, zero-padded to
+// eight (the schema's pattern), and reads back so.
+TEST(TNFSeW_SP, AShortRegistrationIsWrittenPaddedAsTheSignatureSignsIt) {
+  TEscritaSP e;
+  e.nota.Prestador.InscricaoMunicipal = "1234567";
+  EXPECT_TRUE(e.facade.GerarXml()) << e.Alertas();
+  EXPECT_TRUE(SpContem(e.Xml(), "<InscricaoPrestador>01234567</InscricaoPrestador>")) << e.Xml();
+  EXPECT_EQ(TextoAssinaturaRpsSP(e.nota).substr(0, 8), "01234567");
+  EXPECT_EQ(ValidarRpsSP(e.Xml(), proSP), "");
+  TNFSe lida;
+  TNFSeR leitor(lida);
+  leitor.Provedor = proSP;
+  leitor.Leitor.Arquivo = e.Xml();
+  ASSERT_TRUE(leitor.LerXml());
+  EXPECT_EQ(lida.Prestador.InscricaoMunicipal, "01234567");
+}
+
 TEST(TNFSeW_SP, WrittenRpsReadsBack) {
   for (const TnfseProvedor provedor : {proSP, proNotaBlu}) {
     SCOPED_TRACE(provedor);
     TEscritaSP e(provedor);
+    e.nota.IdentificacaoRps.Tipo = trNFConjugada;
     const std::string xml = e.Gerar();
     TNFSe lida;
     TNFSeR leitor(lida);
@@ -355,6 +373,15 @@ TEST(TNFSeW_SP, WrittenRpsReadsBack) {
     EXPECT_EQ(lida.Tomador.Endereco.CodigoMunicipio, "3550308");
     EXPECT_EQ(lida.Tomador.Endereco.CEP, "01001000");
     EXPECT_EQ(lida.TipoTributacaoRPS, ttTribnoMun);
+    // The RPS type and date the writer wrote, back in the fields it writes them from.
+    EXPECT_EQ(lida.IdentificacaoRps.Tipo, trNFConjugada);
+    EXPECT_EQ(lida.DataEmissao, rtl::DateOf(e.nota.DataEmissao));
+    TNFSeW outra{&lida};
+    outra.SetLayOutXML(loSP);
+    outra.NFSeWClass().Provedor = provedor;
+    outra.GerarXml();
+    for (const char* trecho : {"<TipoRPS>RPS-M</TipoRPS>", "<DataEmissao>"})
+      EXPECT_NE(outra.NFSeWClass().Gerador.ArquivoFormatoXML.find(trecho), std::string::npos) << trecho;
   }
 }
 

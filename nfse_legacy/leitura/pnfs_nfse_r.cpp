@@ -34,7 +34,8 @@ constexpr std::array<std::string_view, 20> kMarcasLeituraNfse = {
     "<Nfse", "<Notas>", "<Nota>", "<NFS-e>", "<nfse", "NumNot", "<ConsultaNFSe>", "<Reg20Item>",
     "<CompNfse", "<NFe", "<notasFiscais>", "<nfeRpsNotaFiscal>", "<infNFSe ", "<nfs", "<nota>",
     "<nota_recebida>", "NotaFiscalRelatorioDTO", "</autenticidade>", "<nfdok", "<notaFiscal"};
-constexpr std::array<std::string_view, 4> kMarcasLeituraRps = {"<Rps", "<rps", "<RPS", "<nfd"};
+// "<NOTA>": Assessor Público's RPS, which carries no element of the other marks.
+constexpr std::array<std::string_view, 5> kMarcasLeituraRps = {"<Rps", "<rps", "<RPS", "<nfd", "<NOTA>"};
 
 bool LeituraTemMarca(std::string_view texto, auto const& marcas) {
   return std::any_of(marcas.begin(), marcas.end(),

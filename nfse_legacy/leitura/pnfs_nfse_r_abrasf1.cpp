@@ -95,6 +95,8 @@ bool TNFSeR::LerRpsLayoutABRASFv1() {
       v.BaseCalculo = c.De("BaseCalculo");
       v.Aliquota = c.Aliq("Aliquota");
       if (Abrasf1ProvedorEm(Provedor, leitura::kAbrasf1RpsAliquotaVezesCem)) v.Aliquota = v.Aliquota * 100;
+      if (Abrasf1ProvedorEm(Provedor, leitura::kAbrasf1AliquotaFracaoAbaixoDeUm) && v.Aliquota > 0 && v.Aliquota < 1)
+        v.Aliquota = v.Aliquota * 100;
       v.ValorLiquidoNfse = c.De("ValorLiquidoNfse");
       v.ValorIssRetido = c.De("ValorIssRetido");
       v.DescontoCondicionado = c.De("DescontoCondicionado");
@@ -211,6 +213,8 @@ bool TNFSeR::LerNfseLayoutABRASFv1() {
       v.Aliquota = c.Aliq("Aliquota");
       if (Abrasf1ProvedorEm(Provedor, leitura::kAbrasf1NfseAliquotaVezesCem)) v.Aliquota = v.Aliquota * 100;
       if (v.Aliquota == 0) v.Aliquota = c.Aliq("AliquotaServicos");
+      if (Abrasf1ProvedorEm(Provedor, leitura::kAbrasf1AliquotaFracaoAbaixoDeUm) && v.Aliquota > 0 && v.Aliquota < 1)
+        v.Aliquota = v.Aliquota * 100;
       v.ValorLiquidoNfse = c.De("ValorLiquidoNfse");
       v.ValorIssRetido = c.De("ValorIssRetido");
       v.DescontoCondicionado = c.De("DescontoCondicionado");

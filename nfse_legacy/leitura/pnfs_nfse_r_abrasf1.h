@@ -13,6 +13,9 @@ inline constexpr std::array kAbrasf1RpsAliquotaVezesCem = {proGINFES, proAbaco, 
 // NFS-e rate written as a fraction: multiplied by 100.
 inline constexpr std::array kAbrasf1NfseAliquotaVezesCem = {proWebISS, proAbaco,   proThema,
                                                             proRJ,     proPublica, proBHISS};
+// Rate written either way (the city's notes as a fraction, the RPS as a percentage): a rate below
+// 1 is no ISS rate (the law's floor is 2 %), so it is the fraction, multiplied by 100.
+inline constexpr std::array kAbrasf1AliquotaFracaoAbaixoDeUm = {proISSNet};
 // Service items in "ItensServico" groups.
 inline constexpr std::array kAbrasf1ItensServico = {proSimplISS};
 // NFS-e: the RPS number in "NumeroRps" of the note.

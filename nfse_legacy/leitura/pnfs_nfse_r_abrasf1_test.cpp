@@ -136,7 +136,8 @@ TEST(LeitorAbrasf1, SchemaValidRpsReadsItsValues) {
     EXPECT_TRUE(Abrasf1Ler(nota, provedor, xml));
     EXPECT_EQ(nota.InfID.ID, "0042U");
     EXPECT_EQ(nota.DataEmissao, EncodeDateTime(2022, 6, 30, 8, 15, 0, 0));
-    EXPECT_DOUBLE_EQ(nota.Servico.Valores.Aliquota, provedor == proBHISS ? 2 : 0.02);
+    // BHISS's RPS rate is a fraction; ISSNet's below 1 is one too (no ISS rate is below 1 %).
+    EXPECT_DOUBLE_EQ(nota.Servico.Valores.Aliquota, 2);
     EXPECT_EQ(nota.Servico.Valores.IssRetido, stNormal);
     EXPECT_EQ(nota.Servico.Valores.ValorDeducoes, 10.0);
     EXPECT_EQ(nota.Servico.Valores.ValorCofins, 6.0);
@@ -197,7 +198,10 @@ TEST(LeitorAbrasf1, RateScalesOfTheTwoReaders) {
   const Caso casos[] = {
       {proBHISS, true, "<Aliquota>0.02</Aliquota>", 2},
       {proGINFES, true, "<Aliquota>0.02</Aliquota>", 2},
-      {proISSNet, true, "<Aliquota>0.02</Aliquota>", 0.02},
+      {proISSNet, true, "<Aliquota>0.02</Aliquota>", 2},
+      {proISSNet, false, "<Aliquota>0.02</Aliquota>", 2},
+      {proISSNet, true, "<Aliquota>2.5</Aliquota>", 2.5},
+      {proISSNet, false, "<Aliquota>5.00</Aliquota>", 5},
       {proWebISS, true, "<Aliquota>0.02</Aliquota>", 0.02},
       {proWebISS, false, "<Aliquota>0.02</Aliquota>", 2},
       {proBHISS, false, "<Aliquota>0.02</Aliquota>", 2},

@@ -60,6 +60,14 @@ std::string Abrasf2Competencia(const TCamposAbrasf2& c, TnfseProvedor provedor) 
   return c.Str("Competencia");
 }
 
+// The exigibility as written: the layouts' "ExigibilidadeISS"; a provider with a name of its own
+// ("Exigibilidade") where the schema's element is absent.
+std::string Abrasf2Exigibilidade(const TCamposAbrasf2& c, bool nomeProprio) {
+  std::string texto = c.Str("ExigibilidadeISS");
+  if (texto.empty() && nomeProprio) texto = c.Str("Exigibilidade");
+  return texto;
+}
+
 // The taker's address after its reads: the code completed, the UF of the provider when absent,
 // the municipality name.
 void Abrasf2CompletarTomador(TNFSe& nfse) {
@@ -87,15 +95,23 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
   // Without a declaration the totals and the list are looked for below level 1 as it stands.
   const int nivelLista = nivelDeclaracao == 0 ? 2 : nivelDeclaracao + 1;
 
-  // Service totals.
-  if (c.Grupo("ValoresServico", nivelLista)) {
+  // Service totals of a declaration whose services are listed: the note's, whatever each service
+  // says.
+  const bool totais = c.Grupo("ValoresServico", nivelLista);
+  if (totais) {
     valores.ValorServicos = c.De("ValorServicos");
     valores.ValorLiquidoNfse = c.De("ValorLiquidoNfse");
     valores.ValorIss = c.De("ValorIss");
+    valores.ValorPis = c.De("ValorPis");
+    valores.ValorCofins = c.De("ValorCofins");
+    valores.ValorInss = c.De("ValorInss");
+    valores.ValorIr = c.De("ValorIr");
+    valores.ValorCsll = c.De("ValorCsll");
   }
   // Service list: the first service's codes, then up to ten services appended.
   if (nivelDeclaracao != 0) l.Grupo = declaracao;
-  if (c.Grupo("ListaServicos", nivelLista)) {
+  const bool lista = c.Grupo("ListaServicos", nivelLista);
+  if (lista) {
     valores.IssRetido = Abrasf2IssRetido(c.Str("IssRetido"));
     NFSe.Servico.ResponsavelRetencao = TextoParaResponsavelRetencaoNFSe(ok, c.Str("ResponsavelRetencao"));
     AjustarItemListaServico();
@@ -114,6 +130,14 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
       item->ValorIss = c.De("ValorIss");
       item->Aliquota = c.Aliq("Aliquota");
       item->BaseCalculo = c.De("BaseCalculo");
+    }
+    // The deductions and bases are the services' own; the values too without the totals' group.
+    for (const auto& item : NFSe.Servico.ItemServico) {
+      valores.ValorDeducoes += item->ValorDeducoes;
+      valores.BaseCalculo += item->BaseCalculo;
+      if (totais) continue;
+      valores.ValorServicos += item->ValorServicos;
+      valores.ValorIss += item->ValorIss;
     }
   }
   if (nivelDeclaracao == 0) return true;
@@ -149,12 +173,13 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
     NFSe.Servico.Descricao.clear();
     NFSe.Servico.CodigoMunicipio = c.Str("CodigoMunicipio");
     NFSe.Servico.CodigoPais = c.Int("CodigoPais");
-    NFSe.Servico.ExigibilidadeISS = TextoParaExigibilidadeISSNFSe(
-        ok, c.Str(Abrasf2ProvedorEm(Provedor, leitura::kAbrasf2Exigibilidade) ? "Exigibilidade" : "ExigibilidadeISS"));
+    NFSe.Servico.ExigibilidadeISS =
+        TextoParaExigibilidadeISSNFSe(ok, Abrasf2Exigibilidade(c, Abrasf2ProvedorEm(Provedor, leitura::kAbrasf2Exigibilidade)));
     NFSe.Servico.MunicipioIncidencia = c.Int("MunicipioIncidencia");
     NFSe.Servico.CodigoTributacaoMunicipio = c.Str("CodigoTributacaoMunicipio");
 
-    if (c.Grupo("Valores", 4, 3)) {
+    // A listed service's values are its item's, never the note's.
+    if (!lista && c.Grupo("Valores", 4, 3)) {
       valores.ValorServicos = c.De("ValorServicos");
       valores.ValorDeducoes = c.De("ValorDeducoes");
       valores.ValorPis = c.De("ValorPis");
@@ -459,8 +484,8 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
       NFSe.Servico.Descricao = c.Str("Descricao");
       NFSe.Servico.CodigoMunicipio = c.Str("CodigoMunicipio");
       NFSe.Servico.CodigoPais = c.Int("CodigoPais");
-      NFSe.Servico.ExigibilidadeISS = TextoParaExigibilidadeISSNFSe(
-          ok, c.Str(em(leitura::kAbrasf2Exigibilidade) ? "Exigibilidade" : "ExigibilidadeISS"));
+      NFSe.Servico.ExigibilidadeISS =
+          TextoParaExigibilidadeISSNFSe(ok, Abrasf2Exigibilidade(c, em(leitura::kAbrasf2Exigibilidade)));
       NFSe.Servico.MunicipioIncidencia = c.Int("MunicipioIncidencia");
       if (NFSe.Servico.MunicipioIncidencia == 0) NFSe.Servico.MunicipioIncidencia = c.Int("CodigoMunicipio");
 

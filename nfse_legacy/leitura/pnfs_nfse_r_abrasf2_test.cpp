@@ -225,9 +225,17 @@ TEST_F(LeitorAbrasf2, RpsListOfServicesInsideTheDeclaration) {
     EXPECT_EQ(rps.Servico.ItemServico[esperado - 1]->Descricao, "Item " + std::to_string(esperado - 1));
     EXPECT_EQ(rps.Servico.Valores.IssRetido, stNormal);
     EXPECT_EQ(rps.Servico.ItemListaServico, "14.01");
-    // The first service's values come later and replace the totals.
-    EXPECT_EQ(rps.Servico.Valores.ValorServicos, 10.0);
+    // The note's totals are the declaration's, never the first service's.
+    EXPECT_EQ(rps.Servico.Valores.ValorServicos, 999.0);
   }
+  // Without the totals' group the note's values are the services' sum.
+  TNFSe semTotais;
+  Ler(semTotais, proWebISSv2,
+      Abrasf2Rps(Abrasf2Declaracao("<ListaServicos><Servico><Valores><ValorServicos>10.00</ValorServicos><ValorIss>0.30"
+                                   "</ValorIss></Valores></Servico><Servico><Valores><ValorServicos>20.00</ValorServicos>"
+                                   "<ValorIss>0.60</ValorIss></Valores></Servico></ListaServicos>")));
+  EXPECT_EQ(semTotais.Servico.Valores.ValorServicos, 30.0);
+  EXPECT_EQ(semTotais.Servico.Valores.ValorIss, 0.9);
 }
 
 TEST_F(LeitorAbrasf2, RpsFoundByTheProviderSearchReadsAsWithAGivenProvider) {
@@ -247,9 +255,11 @@ TEST_F(LeitorAbrasf2, RpsFoundByTheProviderSearchReadsAsWithAGivenProvider) {
 }
 
 TEST_F(LeitorAbrasf2, RpsProviderRules) {
-  // Exigibility tag.
+  // Exigibility tag: the schema's "ExigibilidadeISS"; ABase's own name only without it.
   Ler(proABase, Abrasf2Rps(Abrasf2Declaracao(
                     "<Servico><Exigibilidade>4</Exigibilidade><ExigibilidadeISS>2</ExigibilidadeISS></Servico>")));
+  EXPECT_EQ(nota.Servico.ExigibilidadeISS, exiNaoIncidencia);
+  Ler(proABase, Abrasf2Rps(Abrasf2Declaracao("<Servico><Exigibilidade>4</Exigibilidade></Servico>")));
   EXPECT_EQ(nota.Servico.ExigibilidadeISS, exiExportacao);
   Ler(proWebISSv2, Abrasf2Rps(Abrasf2Declaracao(
                        "<Servico><Exigibilidade>4</Exigibilidade><ExigibilidadeISS>2</ExigibilidadeISS></Servico>")));

@@ -20,6 +20,58 @@ struct TCamposAssessor {
   Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
 };
 
+// The RPS the layout sends (this component's writer writes it): its own names, the withheld ISS
+// in "RETENCAO", the other withholdings in "IMPOSTO", each service's unit value in "VALORUNIT".
+void LerRpsEnviadoAssessor(TNFSe& NFSe, const TCamposAssessor& c) {
+  TValores& v = NFSe.Servico.Valores;
+  dfe::TLeitor& l = c.l;
+  NFSe.NumeroLote = c.Str("LOTE");
+  NFSe.IdentificacaoRps.Numero = c.Str("SEQUENCIA");
+  NFSe.DataEmissao = foundation::TextoParaDataHoraOuPadrao(c.Str("DATAEMISSAO") + " " + c.Str("HORAEMISSAO"),
+                                                            "DD/MM/YYYY hh:nn:ss", 0);
+  NFSe.DataEmissaoRps = NFSe.DataEmissao;
+  if (c.Str("LOCAL") == "F") {
+    NFSe.Servico.UFPrestacao = c.Str("UFFORA");
+    NFSe.Servico.MunicipioIncidencia = static_cast<int32_t>(rtl::VarToDouble(l.rCampo(tcInt, "MUNICIPIOFORA")));
+  }
+  NFSe.Situacao = c.Str("SITUACAO");
+  v.IssRetido = c.Str("RETIDO") == "S" ? stRetencao : stNormal;
+  NFSe.Servico.ItemListaServico = c.Str("ATIVIDADE");
+  v.Aliquota = rtl::VarToDouble(l.rCampo(tcDe4, "ALIQUOTAAPLICADA"));
+  v.ValorDeducoes = c.De(tcDe2, "DEDUCAO");
+  v.valorOutrasRetencoes = c.De(tcDe2, "IMPOSTO");
+  v.ValorIssRetido = c.De(tcDe2, "RETENCAO");
+  NFSe.Servico.Discriminacao = c.Str("OBSERVACAO");
+  TDadosTomador& t = NFSe.Tomador;
+  t.IdentificacaoTomador.CpfCnpj = c.Str("CPFCNPJ");
+  t.IdentificacaoTomador.InscricaoEstadual = c.Str("RGIE");
+  t.RazaoSocial = c.Str("NOMERAZAO");
+  t.Endereco.CodigoMunicipio = c.Str("MUNICIPIO");
+  t.Endereco.Bairro = c.Str("BAIRRO");
+  t.Endereco.CEP = c.Str("CEP");
+  t.Endereco.Endereco = c.Str("LOGRADOURO");
+  t.Endereco.Complemento = c.Str("COMPLEMENTO");
+  t.Endereco.Numero = c.Str("NUMERO");
+  t.Contato.Email = c.Str("EMAIL");
+  v.ValorPis = c.De(tcDe2, "PIS");
+  v.ValorCofins = c.De(tcDe2, "COFINS");
+  v.ValorInss = c.De(tcDe2, "INSS");
+  v.ValorIr = c.De(tcDe2, "IR");
+  v.ValorCsll = c.De(tcDe2, "CSLL");
+  if (!l.rExtrai(1, "SERVICOS").empty()) {
+    for (int i = 1; !l.rExtrai(1, "SERVICO", "", i).empty(); ++i) {
+      TItemServicoCollectionItem& item = *NFSe.Servico.ItemServico.New();
+      item.Descricao = c.Str("DESCRICAO");
+      item.ValorUnitario = c.De(tcDe2, "VALORUNIT");
+      item.Quantidade = c.De(tcDe4, "QUANTIDADE");
+      item.ValorTotal = item.ValorUnitario.ToDouble() * item.Quantidade.ToDouble();
+      item.DescontoIncondicionado = c.De(tcDe2, "DESCONTO");
+      item.Tributavel = snSim;
+      v.ValorServicos += item.ValorTotal;
+    }
+  }
+}
+
 }  // namespace
 
 bool TNFSeR::LerRpsLayoutAssessorPublico() {
@@ -29,6 +81,13 @@ bool TNFSeR::LerRpsLayoutAssessorPublico() {
 
   // Without a "NOTA" there is nothing to read from: every field below is written empty or 0.
   l.Grupo = l.rExtrai(1, "NOTA");
+  // The city's note carries its verification code ("RPS") and the provider's prefixed elements; a
+  // "NOTA" without them is the RPS sent.
+  if (l.Grupo.find("<RPS>") == std::string::npos && l.Grupo.find("<PRESTCPFCNPJ>") == std::string::npos &&
+      !l.Grupo.empty()) {
+    LerRpsEnviadoAssessor(NFSe, c);
+    return true;
+  }
 
   NFSe.Link = c.Str("LINK");
   NFSe.NumeroLote = c.Str("LOTE");
@@ -49,7 +108,9 @@ bool TNFSeR::LerRpsLayoutAssessorPublico() {
   v.ValorServicos = c.De(tcDe2, "VALORTOTALSERVICOS");
   v.ValorIss = c.De(tcDe2, "IMPOSTO");
   v.ValorDeducoes = c.De(tcDe2, "DEDUCAO");
+  // The city's withheld ISS, which its "RETENCAO" also counts among the withholdings.
   v.valorOutrasRetencoes = c.De(tcDe2, "RETENCAO");
+  v.ValorIssRetido = v.valorOutrasRetencoes;
   v.ValorPis = c.De(tcDe2, "PIS");
   v.ValorCofins = c.De(tcDe2, "COFINS");
   v.ValorInss = c.De(tcDe2, "INSS");

@@ -74,7 +74,9 @@ TEST(LeitorAssessorPublico, ReadsTheNote) {
   EXPECT_EQ(v.ValorInss, Currency(11.00));
   EXPECT_EQ(v.OutrasRetencoes, Currency(2.50));
   EXPECT_DOUBLE_EQ(v.Aliquota, 5);
-  EXPECT_EQ(v.ValorLiquidoNfse, Currency(90.00));
+  // "RETENCAO" is the city's withheld ISS too, which the net value leaves out.
+  EXPECT_EQ(v.ValorIssRetido, Currency(1.00));
+  EXPECT_EQ(v.ValorLiquidoNfse, Currency(89.00));
 
   const TDadosPrestador& p = nota.PrestadorServico;
   EXPECT_EQ(nota.Prestador.InscricaoMunicipal, "555");

@@ -2,12 +2,14 @@
 // and the NFS-e in its two forms, the note of the municipality's listing reply ("notasFiscais"
 // or "nfeRpsNotaFiscal", flat tags) and the full "Nfse" with the groups of the RPS.
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
 
 namespace orvo::nfse_legacy {
 
@@ -34,10 +36,15 @@ Currency ELValorTotal(Currency unitario, Currency quantidade) {
   const __int128 resto = produto % kCentavo;
   const __int128 dobro = resto < 0 ? -2 * resto : 2 * resto;
   if (dobro > kCentavo || (dobro == kCentavo && centavos % 2 != 0)) centavos += produto < 0 ? -1 : 1;
-  return Currency::DeEscalado(static_cast<int64_t>(centavos * 100));
+  const __int128 escalado = centavos * 100;
+  if (escalado > std::numeric_limits<int64_t>::max() || escalado < std::numeric_limits<int64_t>::min())
+    throw rtl::EConvertError("O total do serviço (ValorServico " + std::to_string(unitario.ToDouble()) +
+                             " × Quantidade " + std::to_string(quantidade.ToDouble()) + ") passa do maior valor aceito");
+  return Currency::DeEscalado(static_cast<int64_t>(escalado));
 }
 
 void ELEndereco(const TCamposEL& c, TEndereco& e) {
+  e.TipoLogradouro = c.Str("LogradouroTipo");
   e.Endereco = c.Str("Logradouro");
   e.Numero = c.Str("LogradouroNumero");
   e.Complemento = c.Str("LogradouroComplemento");
@@ -63,6 +70,9 @@ void ELPartes(const TCamposEL& c, TNFSe& nota) {
       p.IdentificacaoPrestador.Cnpj = c.Str("CpfCnpj");
       p.IdentificacaoPrestador.InscricaoMunicipal = c.Str("InscricaoMunicipal");
       p.IdentificacaoPrestador.InscricaoEstadual = c.Str("InscricaoEstadual");
+      // The RPS's issuer, which the writer writes the identification from.
+      nota.Prestador.Cnpj = p.IdentificacaoPrestador.Cnpj;
+      nota.Prestador.InscricaoMunicipal = p.IdentificacaoPrestador.InscricaoMunicipal;
     }
     if (c.Grupo("Endereco", 3)) ELEndereco(c, p.Endereco);
     if (c.Grupo("Contato", 3)) {
@@ -94,17 +104,24 @@ void ELServicos(const TCamposEL& c, TNFSe& nota) {
   for (int i = 1; c.Grupo("Servico", 3, i); ++i) {
     const std::string codigo = c.Str("CodigoServico116");
     s.ItemListaServico = foundation::FiltrarDigitos(codigo);
+    // The note's activity, which the writer repeats in every service.
+    if (const std::string cnae = c.Str("CodigoCnae"); !cnae.empty()) s.CodigoCnae = cnae;
     TItemServicoCollectionItem& item = *s.ItemServico.New();
-    item.CodServ = codigo;
+    item.CodServ = c.Str("CodigoServicoMunicipal");
+    if (item.CodServ.empty()) item.CodServ = codigo;
     item.CodLCServ = codigo;
     item.Quantidade = c.De(tcDe4, "Quantidade");
     item.Unidade = c.Str("Unidade");
     item.ValorUnitario = c.De(tcDe2, "ValorServico");
     item.Descricao = c.Str("Descricao");
     item.Discriminacao = item.Descricao;
-    item.Aliquota = rtl::VarToDouble(c.l.rCampo(tcDe2, "Aliquota"));
+    // The layout's writer writes the rate as a fraction (0.0500 for 5 %); a rate below 1 is no ISS
+    // rate (the law's floor is 2 %), so it is that fraction, and a percentage stays as written.
+    item.Aliquota = rtl::VarToDouble(c.l.rCampo(tcDe4, "Aliquota"));
+    if (item.Aliquota > 0 && item.Aliquota < 1) item.Aliquota *= 100;
     item.ValorServicos = item.ValorUnitario;
     item.ValorIss = c.De(tcDe4, "ValorIssqn");
+    item.ValorDeducoes = c.De(tcDe2, "ValorDesconto");
     item.ValorTotal = ELValorTotal(item.ValorUnitario, item.Quantidade);
     s.Descricao = item.Descricao;
     s.Discriminacao = s.Descricao;
@@ -122,7 +139,9 @@ void ELValores(const TCamposEL& c, TValores& v) {
   v.ValorInss = c.De(tcDe2, "ValorInss");
   v.ValorIr = c.De(tcDe2, "ValorIr");
   v.ValorCsll = c.De(tcDe2, "ValorCsll");
-  v.OutrasRetencoes = c.De(tcDe2, "OutrasRetencoes");
+  // The layout's name for it, which its writer writes; the ABRASF one where that is absent.
+  v.OutrasRetencoes = c.De(tcDe2, "ValorOutrasRetencoes");
+  if (v.OutrasRetencoes == Currency()) v.OutrasRetencoes = c.De(tcDe2, "OutrasRetencoes");
   v.ValorIssRetido = c.De(tcDe2, "ValorIssRetido");
   v.OutrosDescontos = c.De(tcDe2, "OutrosDescontos");
   v.BaseCalculo = v.ValorServicos - v.ValorDeducoes;

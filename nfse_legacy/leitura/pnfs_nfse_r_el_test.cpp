@@ -137,7 +137,8 @@ TEST(LeitorEL, RpsReadsPartiesServicesAndValues) {
   // Two services, two items; the note's code and description are the last service's.
   ASSERT_EQ(nota.Servico.ItemServico.Count(), 2);
   const TItemServicoCollectionItem& primeiro = *nota.Servico.ItemServico[0];
-  EXPECT_EQ(primeiro.CodServ, "09.01");
+  // The municipal code where the writer writes it from, the item-list code beside it.
+  EXPECT_EQ(primeiro.CodServ, "77");
   EXPECT_EQ(primeiro.CodLCServ, "09.01");
   EXPECT_EQ(primeiro.Quantidade, Currency(2));
   EXPECT_EQ(primeiro.Unidade, "HR");
@@ -148,7 +149,7 @@ TEST(LeitorEL, RpsReadsPartiesServicesAndValues) {
   EXPECT_EQ(primeiro.Discriminacao, "Hospedagem");
   EXPECT_DOUBLE_EQ(primeiro.Aliquota, 2.5);
   EXPECT_EQ(primeiro.ValorIss, Currency(1.2345));
-  EXPECT_EQ(nota.Servico.ItemServico[1]->CodServ, "14.05");
+  EXPECT_EQ(nota.Servico.ItemServico[1]->CodLCServ, "14.05");
   EXPECT_EQ(nota.Servico.ItemListaServico, "1405");
   EXPECT_EQ(nota.Servico.Descricao, "Pintura");
   EXPECT_EQ(nota.Servico.Discriminacao, "Pintura");
@@ -307,10 +308,10 @@ TEST(LeitorEL, NfseFullFormReadsEveryService) {
   EXPECT_EQ(nota.Servico.Valores.BaseCalculo, Currency(800.00));
 
   ASSERT_EQ(nota.Servico.ItemServico.Count(), 3);
-  EXPECT_EQ(nota.Servico.ItemServico[0]->CodServ, "01.07");
-  EXPECT_EQ(nota.Servico.ItemServico[1]->CodServ, "14.05");
+  EXPECT_EQ(nota.Servico.ItemServico[0]->CodLCServ, "01.07");
+  EXPECT_EQ(nota.Servico.ItemServico[1]->CodLCServ, "14.05");
   EXPECT_EQ(nota.Servico.ItemServico[1]->ValorTotal, Currency(40.00));
-  EXPECT_EQ(nota.Servico.ItemServico[2]->CodServ, "17.01");
+  EXPECT_EQ(nota.Servico.ItemServico[2]->CodLCServ, "17.01");
   EXPECT_EQ(nota.Servico.ItemServico[2]->ValorTotal, Currency(90.00));
   EXPECT_EQ(nota.Servico.ItemListaServico, "1701");
   EXPECT_EQ(nota.Servico.Discriminacao, "Consultoria");

@@ -50,8 +50,10 @@ bool TNFSeR::LerRpsLayoutEquiplano() {
   NFSe.IdentificacaoRps.Numero = c.Str("nrRps");
   NFSe.IdentificacaoRps.Serie = c.Str("nrEmissorRps");
   NFSe.DataEmissao = c.Data(tcDatHor, "dtEmissaoNfs");
-  NFSe.DataEmissaoRps = c.Data(tcDat, "dtEmissaoRps");
-  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("NaturezaOperacao"));
+  // The RPS's date and time as the layout writes it; an RPS without the note's date is dated by it.
+  NFSe.DataEmissaoRps = c.Data(tcDatHor, "dtEmissaoRps");
+  if (NFSe.DataEmissao == 0) NFSe.DataEmissao = NFSe.DataEmissaoRps;
+  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("tpTributacao"));
   v.IssRetido = TextoParaSituacaoTributariaNFSe(ok, c.Str("isIssRetido"), proNenhum);
   v.ValorLiquidoNfse = c.De("vlLiquidoRps");
 

@@ -107,7 +107,8 @@ TEST(LeitorEquiplano, RpsReadsTakerFirstServiceAndWithholdings) {
   ASSERT_TRUE(EquiplanoLer(nota, lote));
   EXPECT_EQ(nota.IdentificacaoRps.Numero, "15");
   EXPECT_EQ(nota.IdentificacaoRps.Serie, "3");
-  EXPECT_EQ(nota.DataEmissaoRps, EncodeDate(2021, 8, 9));
+  // The RPS's date with its time.
+  EXPECT_EQ(nota.DataEmissaoRps, EncodeDateTime(2021, 8, 9, 10, 11, 12, 0));
   EXPECT_EQ(nota.Servico.Valores.IssRetido, stRetencao);
   EXPECT_EQ(nota.Servico.Valores.ValorLiquidoNfse, Currency(97.75));
 

@@ -142,6 +142,8 @@ bool LerRpsDSF(dfe::TLeitor& leitor, TNFSe& nota) {
     MunicipioDSF(c.Str("CodCidade"), nota.PrestadorServico.Endereco.CodigoMunicipio);
   }
   if (!c.Grupo("RPS")) return false;
+  // Each RPS names its provider: an RPS read apart from its batch's header keeps it.
+  if (const std::string razao = c.Str("RazaoSocialPrestador"); !razao.empty()) nota.PrestadorServico.RazaoSocial = razao;
   nota.DataEmissaoRps = c.Data(tcDatHor, "DataEmissaoRPS");
   nota.Status = StatusDSF(c.Str("Status"));
   IdentificacaoRpsDSF(c, nota, true);

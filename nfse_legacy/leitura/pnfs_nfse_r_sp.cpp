@@ -35,6 +35,8 @@ constexpr std::array<const char*, 9> kCodigosTributacaoSP = {"T", "F", "A", "B",
 constexpr std::array<TnfseTTributacaoRPS, 9> kValoresTributacaoSP = {
     ttTribnoMun,         ttTribforaMun,       ttTribnoMunIsento,     ttTribforaMunIsento, ttTribnoMunImune,
     ttTribforaMunImune,  ttTribnoMunSuspensa, ttTribforaMunSuspensa, ttExpServicos};
+constexpr std::array<const char*, 3> kCodigosTipoRpsSP = {"RPS", "RPS-M", "RPS-C"};
+constexpr std::array<TnfseTipoRPS, 3> kValoresTipoRpsSP = {trRPS, trNFConjugada, trCupom};
 constexpr std::array<const char*, 2> kCodigosIssRetidoSP = {"false", "true"};
 constexpr std::array<TnfseSituacaoTributaria, 2> kValoresIssRetidoSP = {stNormal, stRetencao};
 
@@ -65,7 +67,10 @@ bool TNFSeR::LerRpsLayoutSP() {
   const double escala = Provedor == proSP ? 100.0 : 1.0;
   TValores& v = NFSe.Servico.Valores;
   if (c.Grupo("RPS", 1)) {
+    // The RPS's date, which its writer writes from the note's emission date.
     NFSe.DataEmissaoRps = c.Data(tcDat, "DataEmissao");
+    NFSe.DataEmissao = NFSe.DataEmissaoRps;
+    NFSe.IdentificacaoRps.Tipo = TabelaSP(c.Str("TipoRPS"), kCodigosTipoRpsSP, kValoresTipoRpsSP);
     NFSe.Status = TabelaSP(c.Str("StatusRPS"), kCodigosStatusSP, kValoresStatusSP);
     NFSe.TipoTributacaoRPS = TabelaSP(c.Str("TributacaoRPS"), kCodigosTributacaoSP, kValoresTributacaoSP);
     NFSe.Servico.Discriminacao = c.Str("Discriminacao");
@@ -105,7 +110,6 @@ bool TNFSeR::LerRpsLayoutSP() {
   if (c.Grupo("ChaveRPS", 1)) {
     NFSe.Prestador.InscricaoMunicipal = c.Str("InscricaoPrestador");
     NFSe.IdentificacaoRps.Serie = c.Str("SerieRPS");
-    NFSe.IdentificacaoRps.Tipo = trRPS;
     NFSe.IdentificacaoRps.Numero = c.Str("NumeroRPS");
     NFSe.InfID.ID = foundation::FiltrarDigitos(NFSe.IdentificacaoRps.Numero);
   }

@@ -8,6 +8,7 @@
 // once, read InfCanc. LerXml never throws.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "dfe/xml/qzd_leitor.h"
 #include "nfse_legacy/codes/pnfs_tipos.h"
@@ -51,9 +52,13 @@ class TretCancNFSe {
   dfe::TLeitor Leitor;
   TInfCanc InfCanc;
   TnfseProvedor Provedor = proNenhum;
-  // Why the reader stopped short of the reply (the error it met), empty when it read it whole.
+  // Why the reader stopped short of the reply (the error it met), or why a reply read whole
+  // confirms nothing and says nothing either; empty otherwise.
   std::string Falha;
   std::string VersaoXML;  // the layout version; no reader depends on it
+  // The number of the note the request cancels. The layouts whose reply has no success mark
+  // (SMARAPD, Assessor Público) confirm a cancellation only by returning that note cancelled.
+  std::string NumeroNFSe;
 
   // Cleans the reply and runs the reader of the provider's layout; its result. A reader stopped
   // by an error gives false and keeps what it had read; nothing is thrown.
@@ -83,7 +88,8 @@ class TretCancNFSe {
 
  private:
   bool LerCancelamentoDSF();  // ISSDSF's and Siat's shared layout
-  bool LerSucessoNaResposta(const char* palavra);  // SMARAPD's and Assessor Público's
+  // Why a reply confirms no cancellation of NumeroNFSe: it lacks the note with `situacao`.
+  std::string FaltaDaNotaCancelada(std::string_view situacao) const;
   void LerIdentificacaoNfseCanc();  // the four fields of the current IdentificacaoNfse group
   void LerMensagensAbrasfCanc(int nivel);  // each "MensagemRetorno" group at that level
   void LerRamoAbrasfGenerico();

@@ -3,6 +3,7 @@
 // text the cancellation service understands.
 #include "nfse_legacy/retorno/pnfs_cancelar_nfse_resposta.h"
 #include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
+#include "foundation/util_datetime.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
 
@@ -189,16 +190,64 @@ bool TretCancNFSe::LerXml_proSP() {
   }
 }
 
-bool TretCancNFSe::LerSucessoNaResposta(const char* palavra) {
+namespace {
+
+// Two note numbers name the same note when they are written alike, or are both numbers that
+// differ only in leading zeros.
+bool MesmaNotaCanc(std::string_view numero, std::string_view pedido) {
+  const std::string a = rtl::Trim(numero);
+  const std::string b = rtl::Trim(pedido);
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  auto numerico = [](const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; };
+  if (!numerico(a) || !numerico(b)) return false;
+  auto semZeros = [](const std::string& s) {
+    const size_t p = s.find_first_not_of('0');
+    return p == std::string::npos ? std::string("0") : s.substr(p);
+  };
+  return semZeros(a) == semZeros(b);
+}
+
+}  // namespace
+
+std::string TretCancNFSe::FaltaDaNotaCancelada(std::string_view situacao) const {
+  if (rtl::Trim(NumeroNFSe).empty()) return "o pedido não nomeia a NFS-e cancelada; a resposta não a confirma";
+  return "a resposta não traz a NFS-e " + rtl::Trim(NumeroNFSe) + " com " + std::string(situacao);
+}
+
+// SMARAPD: the city's refusals are its "return" elements (an "Erro:" text, or a code with its
+// description); the confirmation is the note itself, under the number asked for, in the
+// situation "Cancelada". A reply holding neither is no confirmation.
+bool TretCancNFSe::LerXml_proSMARAPD() {
   try {
-    const std::string& resposta = Leitor.Arquivo;
-    if (resposta.find(palavra) != std::string::npos) {
-      InfCanc.Sucesso = "S";
-      InfCanc.MsgCanc = resposta;
-    } else {
-      InfCanc.DataHora = 0;
+    InfCanc.DataHora = 0;
+    for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "return", i); ++i) {
+      const std::string grupo = Leitor.Grupo;
+      if (grupo.find("Erro:") != std::string::npos) {
+        InfCanc.MsgRetorno.New()->Mensagem = TextoSemTagsRespostaNFSe(grupo);
+        continue;
+      }
+      const std::string codigo = LerTextoRespostaNFSe(Leitor, "Codigo");
+      const std::string descricao = LerTextoRespostaNFSe(Leitor, "Descricao");
+      if (codigo.empty() || descricao.empty()) continue;
+      TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+      item->Codigo = codigo;
+      item->Mensagem = descricao;
     }
-    InfCanc.MsgRetorno.New()->Mensagem = resposta;
+    bool confirmada = false;
+    for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "NOTA_FISCAL", i); ++i) {
+      const std::string numero = LerTextoRespostaNFSe(Leitor, "NumeroNota");
+      if (!MesmaNotaCanc(numero, NumeroNFSe) || LerTextoRespostaNFSe(Leitor, "SituacaoNf") != "Cancelada") continue;
+      confirmada = true;
+      TNotasCanceladasCollectionItem* nota = InfCanc.NotasCanceladas.New();
+      nota->NumeroNota = numero;
+      nota->CodigoVerficacao = LerTextoRespostaNFSe(Leitor, "ChaveValidacao");
+    }
+    if (confirmada && InfCanc.MsgRetorno.Count() == 0) {
+      InfCanc.Sucesso = "S";
+      return true;
+    }
+    if (InfCanc.MsgRetorno.Count() == 0) Falha = FaltaDaNotaCancelada("a situação \"Cancelada\"");
     return true;
   } catch (...) {
     Falha = TextoDaFalhaAtualNFSe();
@@ -206,8 +255,41 @@ bool TretCancNFSe::LerSucessoNaResposta(const char* palavra) {
   }
 }
 
-bool TretCancNFSe::LerXml_proSMARAPD() { return LerSucessoNaResposta("sucesso"); }
-bool TretCancNFSe::LerXml_proAssessorPublico() { return LerSucessoNaResposta("Sucesso"); }
+// Assessor Público: the refusals are the "INCONSISTENCIA" elements of its answer (each with its
+// "ERRO" text); the confirmation is the cancelled "NOTA", under the number asked for ("COD"),
+// with its cancellation date ("DATACANCEL", "HORACANCEL").
+bool TretCancNFSe::LerXml_proAssessorPublico() {
+  try {
+    InfCanc.DataHora = 0;
+    for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "INCONSISTENCIA", i); ++i) {
+      TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+      item->Mensagem = LerTextoRespostaNFSe(Leitor, "ERRO");
+      if (item->Mensagem.empty()) item->Mensagem = TextoSemTagsRespostaNFSe(Leitor.Grupo);
+    }
+    rtl::TDateTime cancelamento = 0;
+    for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "NOTA", i); ++i) {
+      const std::string numero = LerTextoRespostaNFSe(Leitor, "COD");
+      if (!MesmaNotaCanc(numero, NumeroNFSe)) continue;
+      const std::string data = rtl::Trim(LerTextoRespostaNFSe(Leitor, "DATACANCEL"));
+      if (data.empty()) continue;
+      const std::string hora = rtl::Trim(LerTextoRespostaNFSe(Leitor, "HORACANCEL"));
+      // An unreadable date stops the reading with the conversion's own error.
+      cancelamento = foundation::TextoParaDataHora(hora.empty() ? data + " 00:00:00" : data + " " + hora,
+                                                   "DD/MM/YYYY hh:nn:ss");
+      InfCanc.NotasCanceladas.New()->NumeroNota = numero;
+    }
+    if (cancelamento > 0 && InfCanc.MsgRetorno.Count() == 0) {
+      InfCanc.DataHora = cancelamento;
+      InfCanc.Sucesso = "S";
+      return true;
+    }
+    if (InfCanc.MsgRetorno.Count() == 0) Falha = FaltaDaNotaCancelada("a sua data de cancelamento (DATACANCEL)");
+    return true;
+  } catch (...) {
+    Falha = TextoDaFalhaAtualNFSe();
+    return false;
+  }
+}
 
 bool TretCancNFSe::LerXml_proIPM() {
   try {

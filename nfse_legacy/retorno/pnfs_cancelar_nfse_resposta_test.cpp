@@ -391,18 +391,82 @@ TEST_F(RelogioCanc, SigIssAndGeisWeb) {
   EXPECT_EQ(geis.canc().Sucesso, "");
 }
 
-TEST_F(RelogioCanc, WholeReplyLayoutsAndTheRest) {
-  // SMARAPD looks for "sucesso", Assessor Público for "Sucesso", each as written
-  LeituraCanc smarapd("<retorno>Nota cancelada com Sucesso</retorno>", proSMARAPD);
-  EXPECT_EQ(smarapd.canc().Sucesso, "");
-  ASSERT_EQ(smarapd.mensagens(), 1);
-  EXPECT_EQ(smarapd.msg(0).Mensagem, "<retorno>Nota cancelada com Sucesso</retorno>");
-  LeituraCanc assessor("<retorno>Nota cancelada com Sucesso</retorno>", proAssessorPublico);
-  EXPECT_EQ(assessor.canc().Sucesso, "S");
-  EXPECT_EQ(assessor.canc().MsgCanc, "<retorno>Nota cancelada com Sucesso</retorno>");
-  EXPECT_EQ(LeituraCanc("<r>cancelada com sucesso</r>", proAssessorPublico).canc().Sucesso, "");
-  EXPECT_EQ(LeituraCanc("<r>cancelada com sucesso</r>", proSMARAPD).canc().Sucesso, "S");
+// SMARAPD and Assessor Público have no success mark: a cancellation is confirmed only by the
+// cancelled note itself, under the number asked for; a word in the reply's text confirms nothing.
+TEST(TretCancNFSe, LayoutsWithoutASuccessMarkConfirmOnlyTheNoteAskedFor) {
+  const std::string notaSmarapd =
+      "<nfdok><NewDataSet><NOTA_FISCAL><NumeroNota>0123</NumeroNota><ChaveValidacao>K9</ChaveValidacao>"
+      "<SituacaoNf>Cancelada</SituacaoNf></NOTA_FISCAL></NewDataSet></nfdok>";
+  const std::string notaAssessor =
+      "<Mensagem><NFSE><NOTA><COD>123</COD><DATACANCEL>14/03/2024</DATACANCEL><HORACANCEL>09:30:00</HORACANCEL>"
+      "</NOTA></NFSE></Mensagem>";
+  struct Caso {
+    const char* nome;
+    TnfseProvedor provedor;
+    std::string resposta;
+    std::string numero;
+    bool cancelada;
+    const char* mensagem;  // the first message, or the cause in Falha when there is none
+  };
+  const Caso casos[] = {
+      {"smarapd note cancelled", proSMARAPD, "<return>" + notaSmarapd + "</return>", "123", true, ""},
+      {"smarapd word only", proSMARAPD, "<return>Nota cancelada com sucesso</return>", "123", false,
+       "a resposta não traz a NFS-e 123 com a situação \"Cancelada\""},
+      {"smarapd another note", proSMARAPD, "<return>" + notaSmarapd + "</return>", "124", false,
+       "a resposta não traz a NFS-e 124"},
+      {"smarapd note not cancelled", proSMARAPD,
+       "<return><NOTA_FISCAL><NumeroNota>123</NumeroNota><SituacaoNf>Normal</SituacaoNf></NOTA_FISCAL></return>",
+       "123", false, "com a situação"},
+      {"smarapd refusal", proSMARAPD, "<return>Erro: nota ja cancelada com sucesso</return>", "123", false,
+       "Erro: nota ja cancelada com sucesso"},
+      {"smarapd coded refusal beside the note", proSMARAPD,
+       "<return><Codigo>12</Codigo><Descricao>Prazo expirado</Descricao></return><return>" + notaSmarapd +
+           "</return>",
+       "123", false, "Prazo expirado"},
+      {"smarapd empty", proSMARAPD, "", "123", false, "a resposta não traz a NFS-e 123"},
+      {"smarapd no number asked", proSMARAPD, "<return>" + notaSmarapd + "</return>", "", false,
+       "o pedido não nomeia a NFS-e"},
+      {"assessor note cancelled", proAssessorPublico, notaAssessor, "123", true, ""},
+      {"assessor word only", proAssessorPublico, "<Mensagem>Nota cancelada com Sucesso</Mensagem>", "123", false,
+       "a resposta não traz a NFS-e 123 com a sua data de cancelamento"},
+      {"assessor another note", proAssessorPublico, notaAssessor, "12", false, "a resposta não traz a NFS-e 12 "},
+      {"assessor note without a cancellation", proAssessorPublico,
+       "<Mensagem><NFSE><NOTA><COD>123</COD></NOTA></NFSE></Mensagem>", "123", false, "DATACANCEL"},
+      {"assessor refusal", proAssessorPublico,
+       "<Mensagem><NFSE><INCONSISTENCIA><ERRO>Nota inexistente</ERRO></INCONSISTENCIA></NFSE></Mensagem>", "123",
+       false, "Nota inexistente"},
+      {"assessor unreadable date", proAssessorPublico,
+       "<Mensagem><NFSE><NOTA><COD>123</COD><DATACANCEL>31/02/2024</DATACANCEL></NOTA></NFSE></Mensagem>", "123",
+       false, "31/02/2024"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TretCancNFSe leitor;
+    leitor.Leitor.Arquivo = caso.resposta;
+    leitor.Provedor = caso.provedor;
+    leitor.NumeroNFSe = caso.numero;
+    leitor.LerXml();
+    const TInfCanc& inf = leitor.InfCanc;
+    const bool cancelada = inf.DataHora > 0 || inf.Sucesso == "S" || rtl::SameText(inf.Sucesso, "true");
+    EXPECT_EQ(cancelada, caso.cancelada);
+    if (caso.cancelada) {
+      EXPECT_EQ(inf.MsgRetorno.Count(), 0);
+      ASSERT_EQ(inf.NotasCanceladas.Count(), 1);
+      EXPECT_TRUE(leitor.Falha.empty()) << leitor.Falha;
+      continue;
+    }
+    const std::string motivo = inf.MsgRetorno.Count() > 0 ? inf.MsgRetorno.GetItem(0)->Mensagem : leitor.Falha;
+    EXPECT_NE(motivo.find(caso.mensagem), std::string::npos) << motivo;
+  }
+  TretCancNFSe assessor;
+  assessor.Leitor.Arquivo = notaAssessor;
+  assessor.Provedor = proAssessorPublico;
+  assessor.NumeroNFSe = "123";
+  assessor.LerXml();
+  EXPECT_EQ(assessor.InfCanc.DataHora, rtl::EncodeDateTime(2024, 3, 14, 9, 30, 0, 0));
+}
 
+TEST_F(RelogioCanc, WholeReplyLayoutsAndTheRest) {
   LeituraCanc el("<retorno><situacao>C</situacao><mensagens>M1</mensagens><mensagens>M2</mensagens></retorno>", proEL);
   EXPECT_EQ(el.canc().DataHora, kAgoraCanc);
   ASSERT_EQ(el.mensagens(), 2);

@@ -107,8 +107,10 @@ void TNFSeWebService::MontarEnvelopeSoap() {
       DispararExcecao("O provedor IPM necessita que a propriedade: Configuracoes.Geral.Emitente.WebSenha seja informada.");
     // The saved copies show the form's password masked.
     if (!senha.empty()) FSegredosDadosSenha.push_back(senha);
-    envelope = FDadosEnvelope + dfe::CorpoMultipartLogin(bound, usuario, senha,
-                                                         CarimboArquivo() + "-" + FPArqEnv + ".xml", FPDadosMsg);
+    // The form alone: the provider file's envelope text, with no placeholder filled, would go out
+    // before the first boundary.
+    envelope =
+        dfe::CorpoMultipartLogin(bound, usuario, senha, CarimboArquivo() + "-" + FPArqEnv + ".xml", FPDadosMsg);
     FPMimeType = dfe::MimeMultipart(bound);
   }
 

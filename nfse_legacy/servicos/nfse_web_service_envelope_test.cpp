@@ -249,8 +249,8 @@ TEST_F(EnvelopeNFSe, ProviderRulesOfTheEnvelope) {
   }
 }
 
-// IPM posts the login form the multi-provider component posts, byte for byte, behind the
-// envelope text of the provider file.
+// IPM posts the login form the multi-provider component posts, byte for byte, and nothing before
+// it (a provider file's envelope text, its placeholders unfilled, is not sent).
 TEST_F(EnvelopeNFSe, IpmPostsTheLoginForm) {
   const dfe::TSorteioNumerico anterior = dfe::DefinirSorteioNumerico([](int64_t) { return 0x1A2B3C; });
   struct Restaurar {
@@ -258,7 +258,7 @@ TEST_F(EnvelopeNFSe, IpmPostsTheLoginForm) {
     ~Restaurar() { dfe::DefinirSorteioNumerico(s); }
   } restaurar{anterior};
 
-  provedor.Envelope = "";
+  provedor.Envelope = "<s:Envelope><s:Body>%DadosMsg%</s:Body></s:Envelope>";
   provedor.VersaoSoap = "";
   nfse.Configuracoes().Geral().Salvar = true;
   nfse.Configuracoes().WebServices().Salvar = true;

@@ -369,6 +369,7 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   FRetCancNFSe->Leitor.Arquivo = FPRetWS;
   FRetCancNFSe->Provedor = FProvedor;
   FRetCancNFSe->VersaoXML = FVersaoXML;
+  FRetCancNFSe->NumeroNFSe = FNumeroNFSe;
   FRetCancNFSe->LerXml();
   FFalhaLeitura = FRetCancNFSe->Falha;
   const TInfCanc& inf = FRetCancNFSe->InfCanc;

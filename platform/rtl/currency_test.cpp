@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/rtl/exceptions.h"
+
 namespace orvo::rtl {
 namespace {
 
@@ -29,9 +31,19 @@ TEST(Currency, SumsWithoutDrift) {
   EXPECT_LT(Currency(0.0001), Currency(0.0002));
 }
 
-TEST(Currency, OutOfRangeSaturatesAndNaNIsZero) {
-  EXPECT_EQ(Currency(1e300).Escalado(), std::numeric_limits<int64_t>::max());
-  EXPECT_EQ(Currency(-1e300).Escalado(), std::numeric_limits<int64_t>::min());
+// An amount beyond the range is an error, never another amount held in its place.
+TEST(Currency, OutOfRangeIsAnErrorAndNaNIsZero) {
+  EXPECT_THROW(Currency(1e300), EConvertError);
+  EXPECT_THROW(Currency(-1e300), EConvertError);
+  EXPECT_THROW(Currency(922337203685478.0), EConvertError);
+  EXPECT_EQ(Currency(900000000000000.0).Escalado(), 9000000000000000000);
+  const Currency maior = Currency::DeEscalado(std::numeric_limits<int64_t>::max());
+  EXPECT_THROW(maior + Currency(0.0001), EConvertError);
+  EXPECT_THROW(-maior - Currency(0.0002), EConvertError);
+  EXPECT_THROW(-Currency::DeEscalado(std::numeric_limits<int64_t>::min()), EConvertError);
+  Currency soma = maior;
+  EXPECT_THROW(soma += Currency(1), EConvertError);
+  EXPECT_EQ(soma, maior);
   EXPECT_EQ(Currency(std::nan("")).Escalado(), 0);
 }
 

@@ -126,10 +126,37 @@ void LerDeducoesDosItensfintelISS202(TNFSeR_ABRASFv2& ALeitor, const rtl::TMemIn
                                 ini::Numero("ValorISS", item.ValorISS, ini::Lado::Leitura)});
   }
 }
+
+template <auto... AMembros>
+constexpr auto kValoresfintelISS = &CampoDaNota<&TNFSe::Servico, &TDadosServico::Valores, AMembros...>;
+
+// The note's totals of a declaration whose services are listed: its "ValoresServico".
+const TNFSeR_ABRASFv2::TCampos& ValoresServicofintelISS202() {
+  static const TNFSeR_ABRASFv2::TCampos campos(
+      "ValoresServico",
+      {
+          {.Chave = "ValorServicos", .Tag = "ValorServicos", .Numero = kValoresfintelISS<&TValores::ValorServicos>},
+          {.Chave = "ValorPis", .Tag = "ValorPis", .Numero = kValoresfintelISS<&TValores::ValorPis>},
+          {.Chave = "ValorCofins", .Tag = "ValorCofins", .Numero = kValoresfintelISS<&TValores::ValorCofins>},
+          {.Chave = "ValorInss", .Tag = "ValorInss", .Numero = kValoresfintelISS<&TValores::ValorInss>},
+          {.Chave = "ValorIr", .Tag = "ValorIr", .Numero = kValoresfintelISS<&TValores::ValorIr>},
+          {.Chave = "ValorCsll", .Tag = "ValorCsll", .Numero = kValoresfintelISS<&TValores::ValorCsll>},
+          {.Chave = "ValorIss", .Tag = "ValorIss", .Numero = kValoresfintelISS<&TValores::ValorIss>},
+          {.Chave = "ValorLiquidoNfse", .Tag = "ValorLiquidoNfse",
+           .Numero = kValoresfintelISS<&TValores::ValorLiquidoNfse>},
+      });
+  return campos;
+}
 }  // namespace
 
 void AjustarLeiturafintelISS202(TNFSeR_ABRASFv2& ALeitor) {
   ALeitor.SecoesIni.InserirApos("Itens", {"ListaServicos", &LerDeducoesDosItensfintelISS202});
+  // The totals after the list, so the derived values (withheld ISS, net value) come from them.
+  ALeitor.CamposDeclaracao.InserirApos(
+      "ListaServicos", {.Chave = "ValoresServico", .Ler = [](TNFSeR_ABRASFv2& l, TNFSeR_ABRASFv2::TCampo::TNode g) {
+                          ValoresServicofintelISS202().LerGrupo(l, g);
+                          l.CalcularValoresDerivados(false);
+                        }});
 }
 
 // ---- Clients -------------------------------------------------------------------------------------

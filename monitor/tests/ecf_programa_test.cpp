@@ -32,6 +32,7 @@
 #include "ecf/swedastx/swedastx_test_support.h"
 #include "ecf/urano/urano_test_support.h"
 #include "ecf/orvo_ecf.h"
+#include "monitor/tests/console_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/utf8_text.h"
 #include "tests/support/gerenciador_tef_test_support.h"
@@ -43,26 +44,6 @@ namespace {
 using orvo::ecf::testing::ImpressoraEpson;
 using orvo::testing::MonitorProgram;
 using orvo::testing::ScriptedSerialDevice;
-
-// The running program's console, signed in: its address as the program prints it, its access code
-// from the program folder given through the sign-in form.
-struct SessaoNoConsole {
-  explicit SessaoNoConsole(MonitorProgram& monitor) {
-    std::smatch m;
-    const std::string saida = monitor.Output();
-    if (!std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/"))) return;
-    const std::string segredo = orvo::rtl::Trim(orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt"));
-    cli = std::make_unique<httplib::Client>("127.0.0.1", std::stoi(m[1].str()));
-    cli->set_read_timeout(60, 0);
-    auto entrada = cli->Post("/entrar", "segredo=" + segredo, "application/x-www-form-urlencoded");
-    if (!entrada) return;
-    const std::string cookie = entrada->get_header_value("Set-Cookie");
-    sessao = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
-  }
-  bool Aberta() const { return cli && !sessao.empty(); }
-  std::unique_ptr<httplib::Client> cli;
-  httplib::Headers sessao;
-};
 
 // Whether the process holds a descriptor open on the path.
 // The monitor's fiscal printer: the stand-in on `linha` mapped as COM1, of that model, with that
@@ -204,13 +185,7 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
 // The console's action of that id, pressed with the page's token; its answer (nullopt when the
 // connection ended without one).
 std::optional<std::string> Pressionar(SessaoNoConsole& console, const std::string& acao) {
-  auto pagina = console.cli->Get("/painel/pSATECF", console.sessao);
-  if (!pagina) return std::nullopt;
-  std::smatch m;
-  if (!std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\""))) return std::nullopt;
-  auto r = console.cli->Post("/acao/" + acao, console.sessao, "_token=" + m[1].str(), "application/x-www-form-urlencoded");
-  if (!r) return std::nullopt;
-  return r->body;
+  return console.Pressionar(acao);
 }
 
 // Whether one of the commands the Epson stand-in took sells an item.

@@ -1,0 +1,54 @@
+// The running program's local console as a user's browser reaches it: signed in with the access
+// code of the program folder, its test actions pressed with the page's token and the answers the
+// page's questions would send.
+#pragma once
+#include <httplib.h>
+
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor::teste {
+
+// The running program's console, signed in: its address as the program prints it, its access code
+// from the program folder given through the sign-in form.
+struct SessaoNoConsole {
+  explicit SessaoNoConsole(orvo::testing::MonitorProgram& monitor) {
+    std::smatch m;
+    const std::string saida = monitor.Output();
+    if (!std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/"))) return;
+    const std::string segredo = orvo::rtl::Trim(orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt"));
+    cli = std::make_unique<httplib::Client>("127.0.0.1", std::stoi(m[1].str()));
+    cli->set_read_timeout(60, 0);
+    auto entrada = cli->Post("/entrar", "segredo=" + segredo, "application/x-www-form-urlencoded");
+    if (!entrada) return;
+    const std::string cookie = entrada->get_header_value("Set-Cookie");
+    sessao = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+  }
+  bool Aberta() const { return cli && !sessao.empty(); }
+
+  // The action of that id pressed on the panel's page with those answers, in order: its JSON
+  // answer, nullopt when the page or the action did not answer.
+  std::optional<std::string> Pressionar(const std::string& acao, const std::vector<std::string>& respostas = {},
+                                        const std::string& painel = "pSATECF") {
+    auto pagina = cli->Get("/painel/" + painel, sessao);
+    if (!pagina) return std::nullopt;
+    std::smatch m;
+    if (!std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\""))) return std::nullopt;
+    std::string corpo = "_token=" + m[1].str();
+    for (const std::string& r : respostas) corpo += "&r=" + httplib::detail::encode_query_param(r);
+    auto r = cli->Post("/acao/" + acao, sessao, corpo, "application/x-www-form-urlencoded");
+    if (!r) return std::nullopt;
+    return r->body;
+  }
+
+  std::unique_ptr<httplib::Client> cli;
+  httplib::Headers sessao;
+};
+
+}  // namespace orvo::monitor::teste

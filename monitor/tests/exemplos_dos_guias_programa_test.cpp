@@ -1,12 +1,13 @@
-// The worked examples of the guides' command tables (docs/guides/nfe-nfce.md, cte.md, mdfe.md and
-// sat.md) through the program against the local homologation service, as a newcomer types them:
-// each row's command is the guide's own text, its placeholders ("<key>", "<save folder>"...)
-// filled with what the earlier rows answered, and the answer is held against the lines the row
-// quotes before its first ";" (what follows is another case): "OK: ..." is the first line,
-// "[SECTION]" and "Key=value" are lines of the answer (or what follows the first line's "OK: "),
-// a bare "Key" a line "Key=...". What changes
-// on every run is a pattern: "…" and "<...>" stand for any text, "run/" for the program folder.
-// A row that quotes no line answers "OK: ".
+// The worked examples of the guides through the program, against the local homologation service,
+// as a newcomer types them. The command tables of docs/guides/nfe-nfce.md, cte.md, mdfe.md and
+// sat.md: each row's command is the guide's own text, its placeholders ("<key>", "<save
+// folder>"...) filled with what the earlier rows answered, and the answer is held against the lines
+// the row quotes before its first ";" (what follows is another case): "OK: ..." is the first line,
+// "[SECTION]" and "Key=value" are lines of the answer (or what follows the first line's "OK: "), a
+// bare "Key" a line "Key=..."; a row that quotes no line answers "OK: ". The NFS-e guides' sends
+// whose whole answer the guide shows: every line of the block, in order. What changes on every run
+// is a pattern: "…" and "<...>" stand for any text, "run/" for the program folder, the note's month
+// and the long numbers of its key for any.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -244,6 +245,90 @@ TEST_F(ExemplosDosGuiasPrograma, TheSATGuideAnswersAsItsTableSays) {
         ASSERT_FALSE(salvo.empty()) << resposta;
         valores["<full path of that AD<key>.xml>"] = salvo.string();
       });
+}
+
+// The NFS-e guides' worked examples give the whole answer of their send as a block: the command
+// `NFSE.CriarEnviar("<full path of run/<form>>",1)` of a step, then the block fenced below it.
+struct RespostaCompleta {
+  std::string formulario;  // the form the command names
+  std::vector<std::string> linhas;
+};
+
+std::vector<RespostaCompleta> RespostasCompletasDoGuia(const std::string& guia) {
+  const std::string texto = orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / guia);
+  std::vector<RespostaCompleta> respostas;
+  static const std::regex comando(R"re(`NFSE\.CriarEnviar\("<full path of run/([^>]+)>",1\)`)re");
+  for (std::sregex_iterator it(texto.begin(), texto.end(), comando), fim; it != fim; ++it) {
+    const size_t depois = static_cast<size_t>(it->position(0) + it->length(0));
+    const size_t cerca = texto.find("\n```\n", depois);
+    const size_t passo = texto.find("\n", depois);
+    // Only a block that follows in the same step (before any other paragraph's command).
+    if (cerca == std::string::npos || texto.find("\n\n", passo) + 1 < cerca) continue;
+    const size_t fecho = texto.find("\n```\n", cerca + 5);
+    RespostaCompleta r{it->str(1), {}};
+    std::string bloco = texto.substr(cerca + 5, fecho - cerca - 5);
+    for (size_t i = 0; i <= bloco.size();) {
+      size_t f = bloco.find('\n', i);
+      if (f == std::string::npos) f = bloco.size();
+      std::string l = bloco.substr(i, f - i);
+      while (!l.empty() && l.back() == ' ') l.pop_back();
+      if (!l.empty()) r.linhas.push_back(l);
+      i = f + 1;
+    }
+    respostas.push_back(std::move(r));
+  }
+  return respostas;
+}
+
+// A line of such a block as a pattern: the month of the note ("202612") and the long numbers of its
+// key stand for any; "<full path of run>" for the program folder.
+std::string PadraoDaLinha(const std::string& linha) {
+  std::string p = Padrao(linha);
+  p = std::regex_replace(p, std::regex("NFs/\\d{6}/|NFs/20[0-9]{4}/"), "NFs/[0-9]{6}/");
+  return std::regex_replace(p, std::regex("[0-9]{20,}"), "[0-9]+");
+}
+
+// Each line of the block, in order, among the answer's lines.
+void ConferirBloco(const std::string& resposta, const RespostaCompleta& esperada) {
+  std::vector<std::string> linhas;
+  for (size_t i = 0; i <= resposta.size();) {
+    size_t f = resposta.find("\r\n", i);
+    if (f == std::string::npos) f = resposta.size();
+    std::string l = resposta.substr(i, f - i);
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    linhas.push_back(l);
+    i = f + 2;
+  }
+  size_t k = 0;
+  for (const std::string& l : esperada.linhas) {
+    const std::regex r(PadraoDaLinha(l));
+    while (k < linhas.size() && !std::regex_match(linhas[k], r)) ++k;
+    EXPECT_LT(k, linhas.size()) << "no line, after the ones before it, like: " << l << "\n" << resposta;
+    if (k == linhas.size()) return;
+    ++k;
+  }
+}
+
+TEST_F(ExemplosDosGuiasPrograma, TheNationalNFSeGuidesSendAnswersItsBlock) {
+  const std::vector<RespostaCompleta> blocos = RespostasCompletasDoGuia("nfse-national.md");
+  ASSERT_EQ(blocos.size(), 1u);
+  ASSERT_EQ(blocos[0].formulario, "nfse.ini");
+  const std::string resposta =
+      Executar("NFSE.CriarEnviar(" + Formulario(FormularioDoLeiame("nfse.ini"), "nfse.ini") + ",1)");
+  ConferirBloco(resposta, blocos[0]);
+}
+
+class ExemplosNFSeMunicipalPrograma : public LoteAbrasf1NaHomologacao {};
+
+TEST_F(ExemplosNFSeMunicipalPrograma, TheGinfesSendAnswersTheGuidesBlock) {
+  const std::vector<RespostaCompleta> blocos = RespostasCompletasDoGuia("nfse-municipal.md");
+  ASSERT_EQ(blocos.size(), 1u);
+  ASSERT_EQ(blocos[0].formulario, "nfse-ginfes.ini");
+  Iniciar("3516200");
+  orvo::testing::WriteFileBytes(monitor / "nfse-ginfes.ini", FormularioDoLeiame("nfse-ginfes.ini"));
+  const std::string resposta =
+      Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse-ginfes.ini").string()) + ",1)").Answer);
+  ConferirBloco(resposta, blocos[0]);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ class ComandoMDFe {
   void Recibo();
   void Criar(bool responder_xml, bool enviar);
   void EnviarLote();
-  void EnviarCriados(const std::string& parametro_lote, const std::string& imprimir);
+  void EnviarCriados(const std::string& parametro_lote, const char* posicao_lote, const std::string& imprimir);
   void AjustarImpressora(const std::string& impressora);
 
   void CancelarPorChave();
@@ -352,7 +352,7 @@ void ComandoMDFe::Criar(bool responder_xml, bool enviar) {
     for (int i = 0; i < linhas.Count(); ++i) resposta += linhas[i] + "\r\n";
   }
   Responder(resposta);
-  if (enviar) EnviarCriados(P(1), P(2));
+  if (enviar) EnviarCriados(P(1), "2", P(2));
 }
 
 void ComandoMDFe::EnviarLote() {
@@ -365,14 +365,15 @@ void ComandoMDFe::EnviarLote() {
   if (arquivos.empty()) throw EOrvoException("Não foi encontrada nenhuma nota para o Lote: " + lote);
   for (const std::string& arquivo : arquivos) lista.LoadFromFile(arquivo, false);
   lista.GerarMDFe();
-  EnviarCriados(lote, P(2));
+  EnviarCriados(lote, "1", P(2));
 }
 
 // The send of the created or batched MDF-e: signed, validated and sent synchronously by the
 // component, then answered by the send service and the first MDF-e's protocol.
-void ComandoMDFe::EnviarCriados(const std::string& parametro_lote, const std::string& imprimir) {
+void ComandoMDFe::EnviarCriados(const std::string& parametro_lote, const char* posicao_lote,
+                                const std::string& imprimir) {
   TMDFeRecepcao& envio = mdfe.WebServices().Enviar();
-  envio.SetLote(LoteDoParametro(parametro_lote));
+  envio.SetLote(LoteDoParametro(parametro_lote, posicao_lote));
   mdfe.Enviar(envio.Lote(), false, true);
 
   TManifesto& d = *lista.Items(0);

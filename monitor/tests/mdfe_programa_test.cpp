@@ -247,7 +247,10 @@ TEST_F(MDFePrograma, CreateAndSendAnswersTheSendAndTheSavedFile) {
   Homologacao();
   Iniciar();
   WriteFileBytes(monitor / "mdfe.ini", Viagem(4321));
-  const std::string r = Executar("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ",\"x\")");
+  // A batch without a digit sends nothing; none given is batch 1.
+  EXPECT_EQ(Executar("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ",\"x\")"),
+            "ERRO: Parâmetro 2 (lote)=\"x\": não é um número inteiro");
+  const std::string r = Executar("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ",\"\")");
   EXPECT_NE(r.find("[ENVIO]\r\n"), std::string::npos) << r;
   EXPECT_NE(r.find("\r\nMsg="), std::string::npos) << r;
   EXPECT_NE(r.find("[RETORNO]\r\nVersao=ORVO-MDFE-1.0\r\nTpAmb=2\r\nVerAplic=ORVO-MDFE-1.0\r\nCStat=100\r\n"

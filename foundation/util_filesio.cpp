@@ -302,6 +302,31 @@ void ErroInteiroDoIni(std::string_view secao, std::string_view chave, std::strin
                        "\": não é um número inteiro");
 }
 
+void ErroDataDoIni(std::string_view secao, std::string_view chave, std::string_view valor) {
+  throw EOrvoException("[" + std::string(secao) + "] " + std::string(chave) + "=\"" + std::string(valor) +
+                       "\": não é uma data válida");
+}
+
+namespace {
+
+[[noreturn]] void ErroInteiroDoParametro(std::string_view valor, std::string_view nome) {
+  throw EOrvoException("Parâmetro " + std::string(nome) + "=\"" + std::string(valor) + "\": não é um número inteiro");
+}
+
+}  // namespace
+
+int32_t InteiroDoParametro(std::string_view valor, std::string_view nome) {
+  int32_t lido = 0;
+  if (!rtl::TryStrToInt(rtl::Trim(valor), lido)) ErroInteiroDoParametro(valor, nome);
+  return lido;
+}
+
+int64_t Inteiro64DoParametro(std::string_view valor, std::string_view nome) {
+  int64_t lido = 0;
+  if (!rtl::TryStrToInt64(rtl::Trim(valor), lido)) ErroInteiroDoParametro(valor, nome);
+  return lido;
+}
+
 void CarregarIniDeArquivoOuTexto(std::string_view arquivoOuTexto, rtl::TMemIniFile& ini) {
   if (PareceIni(arquivoOuTexto)) {
     // Escaped bytes come back as they were sent: UTF-8 kept, anything else read as ANSI.

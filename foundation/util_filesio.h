@@ -115,6 +115,13 @@ int32_t InteiroDoFormularioIni(const rtl::TMemIniFile& ini, std::string_view sec
                                int32_t padrao);
 // The error of a key of an INI form whose value is no integer: "[ide] nCT="x": não é um número inteiro".
 [[noreturn]] void ErroInteiroDoIni(std::string_view secao, std::string_view chave, std::string_view valor);
+// The error of a date key of an INI form that reads as no date: "[ide] dEmi="31/02/2024": não é uma data válida".
+[[noreturn]] void ErroDataDoIni(std::string_view secao, std::string_view chave, std::string_view valor);
+// An integer parameter of a command or an answer of the console, named `nome` ("Ano", "Numero do
+// Lote"), blanks around it allowed: a text that is no integer raises "Parâmetro Ano="abc": não é
+// um número inteiro", never a 0 in its place. The caller decides what an empty one means.
+int32_t InteiroDoParametro(std::string_view valor, std::string_view nome);
+int64_t Inteiro64DoParametro(std::string_view valor, std::string_view nome);
 inline std::string LerStreamDescomprimido(std::string_view bytes) { return DescomprimirStream(bytes); }
 inline std::string LerTextoDescomprimido(std::string_view bytes) { return DescomprimirTexto(bytes); }
 

@@ -363,3 +363,34 @@ TEST(ServicosDoHost, LibrariesErrorsEnvironmentAndDevices) {
   CarregarBlockInput();
   EXPECT_EQ(FuncaoBlockInput(), nullptr);
 }
+
+namespace orvo::foundation {
+namespace {
+
+// A number of a command's parameter reads with blanks around it; anything else is refused in
+// Portuguese naming the parameter, never read as 0.
+TEST(InteiroDoParametro, ReadsANumberAndRefusesAnythingElseNamingTheParameter) {
+  EXPECT_EQ(InteiroDoParametro(" 26 ", "3 (ano)"), 26);
+  EXPECT_EQ(InteiroDoParametro("-1", "x"), -1);
+  EXPECT_EQ(Inteiro64DoParametro("9000000000", "4 (lote)"), 9000000000LL);
+  const struct {
+    const char* valor;
+    const char* mensagem;
+  } recusados[] = {
+      {"abc", "Parâmetro 3 (ano)=\"abc\": não é um número inteiro"},
+      {"", "Parâmetro 3 (ano)=\"\": não é um número inteiro"},
+      {"12a", "Parâmetro 3 (ano)=\"12a\": não é um número inteiro"},
+      {"1,5", "Parâmetro 3 (ano)=\"1,5\": não é um número inteiro"},
+      {"99999999999", "Parâmetro 3 (ano)=\"99999999999\": não é um número inteiro"},
+  };
+  for (const auto& r : recusados) {
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { InteiroDoParametro(r.valor, "3 (ano)"); }), r.mensagem) << r.valor;
+  }
+  EXPECT_EQ(orvo::testing::ExceptionMessage([] { Inteiro64DoParametro("lote", "4 (lote)"); }),
+            "Parâmetro 4 (lote)=\"lote\": não é um número inteiro");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([] { ErroDataDoIni("ide", "dEmi", "31/02/2024"); }),
+            "[ide] dEmi=\"31/02/2024\": não é uma data válida");
+}
+
+}  // namespace
+}  // namespace orvo::foundation

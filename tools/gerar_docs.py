@@ -187,6 +187,28 @@ def nome_da_secao(texto):
     return texto.strip('"') if texto.startswith('"') else CONSTANTES_DE_SECAO.get(texto)
 
 
+CABECALHO_DOS_CONTROLES = "monitor/core/controles_configuracao.h"
+
+
+def valor_do_padrao(raiz, padrao):
+    """A default the reader names by a field of a fresh configuration ("padrao.edtVerProc") or by a
+    constant ("kNomeDLLPadraoSAT") as the value it holds; the program folder's "Logs" as its path;
+    another key's value as that key; anything else as the code writes it."""
+    cabecalho = open(os.path.join(raiz, CABECALHO_DOS_CONTROLES), encoding="utf-8").read()
+    campo = re.fullmatch(r"padrao\.(\w+)", padrao)
+    constante = re.fullmatch(r"k\w+", padrao)
+    nome = campo.group(1) if campo else padrao if constante else None
+    if nome:
+        valor = re.search(r"\b%s\s*=\s*([^;]+);" % re.escape(nome), cabecalho)
+        if valor:
+            return valor.group(1).strip()
+    if padrao == 'pasta_programa + "Logs"':
+        return "<program folder>/Logs"
+    if padrao == "cbEmailSSL":
+        return "(as `SSL`)"
+    return padrao
+
+
 def padrao_do_leitor(raiz, arquivo):
     """(section, key, type, default as the code writes it) of each read of a literal key; a secret
     read unscrambled (LerIniEmbaralhado...) is a text without a default."""
@@ -200,7 +222,7 @@ def padrao_do_leitor(raiz, arquivo):
         while nivel and i < len(texto):
             nivel += {"(": 1, ")": -1}.get(texto[i], 0)
             i += 1
-        padrao = " ".join(texto[m.end():i - 1].split())
+        padrao = valor_do_padrao(raiz, " ".join(texto[m.end():i - 1].split()))
         yield secao, m.group(3), m.group(1), padrao
     segredo = re.compile(r'\bLerIniEmbaralhado(?:ComMarca)?\(\s*\w+\s*,\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"')
     for m in segredo.finditer(texto):
@@ -251,6 +273,8 @@ def ajustes(raiz, texto):
                 padrao_texto = "(written, not read)"
             else:
                 padrao_texto = ("`%s`" % padrao.replace("|", "\\|")) if padrao else "(none)"
+                if padrao.startswith("("):
+                    padrao_texto = padrao
             feita = antes.get((secao.lower(), "`%s`" % chave.lower()))
             # A row that said "not described yet" is looked for again: a page may describe it now.
             if feita and "not described yet" not in feita[-1]:

@@ -72,6 +72,7 @@ std::vector<TPainelConsole> MontarPaineis() {
           {"edtAguardar", "Aguardar quantos segundos para primeira consulta de retorno de envio", T::Digitos, &C::edtAguardar},
           {"edtTentativas", "Tentativas", T::Digitos, &C::edtTentativas},
           {"edtIntervalo", "Intervalo", T::Digitos, &C::edtIntervalo},
+          {"edtTimeoutWS", "Tempo limite de cada resposta (milissegundos)", T::Digitos, &C::edtTimeoutWS},
           {"ckbDescReforma", "Usar valores de ICMS/PIS/COFINS para calc. da base do IBS/CBS?", T::Marca, &C::ckbDescReforma},
           {"edtIniServicos", "Arquivo da lista de serviços (vazio: a lista embutida)", T::Arquivo, &C::edtIniServicos, {}, kFiltroINI},
           {"edtArquivoCA", "Arquivo das autoridades certificadoras dos serviços", T::Arquivo, &C::edtArquivoCA, {}, kFiltroPEM},
@@ -163,7 +164,22 @@ std::vector<TPainelConsole> MontarPaineis() {
       {"ECF", {
           {"cbxModelo", "Modelo", T::Indice, &C::cbxModelo, kNomesModeloECF},
           {"cbxPorta", "Porta", T::Indice, &C::cbxPorta, {}, "", "portas"},
-          {"seTimeOut", "TimeOut", T::Digitos, &C::seTimeOut}}}}});
+          {"seTimeOut", "TimeOut", T::Digitos, &C::seTimeOut}}},
+      {"Bematech: biblioteca dos arquivos da memória fiscal", {
+          {"edtArquivoBemafi32", "Arquivo da biblioteca", T::Texto, &C::edtArquivoBemafi32},
+          {"edtChaveK1", "Chave K1", T::Senha, &C::edtChaveK1},
+          {"edtChaveK2", "Chave K2", T::Senha, &C::edtChaveK2},
+          {"edtEcfRazaoSocial", "Razão Social", T::Texto, &C::edtEcfRazaoSocial},
+          {"edtEcfEndereco", "Endereço", T::Texto, &C::edtEcfEndereco},
+          {"edtEcfNumero", "Número", T::Texto, &C::edtEcfNumero},
+          {"edtEcfComplemento", "Complemento", T::Texto, &C::edtEcfComplemento},
+          {"edtEcfBairro", "Bairro", T::Texto, &C::edtEcfBairro},
+          {"edtEcfCidade", "Cidade", T::Texto, &C::edtEcfCidade},
+          {"edtEcfCEP", "CEP", T::Texto, &C::edtEcfCEP},
+          {"edtEcfTelefone", "Telefone", T::Texto, &C::edtEcfTelefone},
+          {"edtEcfFax", "Fax", T::Texto, &C::edtEcfFax},
+          {"edtEcfContato", "Contato", T::Texto, &C::edtEcfContato},
+          {"edtEcfCodigoMunicipio", "Código IBGE do Município", T::Digitos, &C::edtEcfCodigoMunicipio}}}}});
   p.push_back({"pImpressos", "Configurar Impressos", {
       {"Impressoras (p/impressão direta)", {
           {"cbxImpressora", "Impressora Padrão S@T / Comprovantes", T::Escolha, &C::cbxImpressora, {}, "", "impressoras"},

@@ -11,9 +11,14 @@
 //
 // Each document family adds its own actions to the monitor's list (TfrmOrvoNfeMonitor::Acoes).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace orvo::dfe {
+class TDFeWebService;
+}
 
 namespace orvo::monitor {
 
@@ -54,5 +59,35 @@ struct TAcaoTeste {
   std::vector<TPerguntaAcao> Perguntas;
   std::function<TResultadoAcao(TfrmOrvoNfeMonitor&, const std::vector<std::string>& respostas)> Executar;
 };
+
+// A text question: an input box with that title, prompt and default.
+TPerguntaAcao PerguntaTexto(const std::string& titulo, const std::string& prompt, const std::string& padrao = "");
+// A file question: dialog title, default mask and the family's file kind ("Arquivos CTe
+// (*-cte.XML)|*-cte.XML"), followed by the XML files and all files; the dialog starts in the
+// folder `pasta` gives (the component's save folder).
+TPerguntaAcao PerguntaArquivo(const std::string& titulo, const std::string& padrao, const std::string& tipo,
+                              std::function<std::string(TfrmOrvoNfeMonitor&)> pasta);
+// The questions of a voiding range, each under `titulo`: CNPJ, year, model, series, first and
+// last number, justification.
+std::vector<TPerguntaAcao> PerguntasInutilizacao(const std::string& titulo);
+
+// The answer to an integer question, read as a number: an answer that is none is an error naming
+// the question ("Parâmetro Numero do Lote="abc": não é um número inteiro").
+int32_t InteiroDaResposta(const std::string& resposta, const std::string& pergunta);
+
+// The numbers of a voiding range's answers (year, model, series, first and last number), each
+// read as InteiroDaResposta reads it.
+struct TFaixaInutilizacao {
+  int32_t Ano = 0, Modelo = 0, Serie = 0, Inicial = 0, Final = 0;
+};
+TFaixaInutilizacao FaixaInutilizacao(const std::vector<std::string>& respostas);
+
+// Shows what a tax service answered (its reply without the envelope); a service that answered
+// nothing is the action's error, with the service's message.
+void ExibirRetornoDoServico(TfrmOrvoNfeMonitor& monitor, const orvo::dfe::TDFeWebService& servico);
+
+// Appends the actions to the monitor's list, in order; each runs only with one answer per question,
+// on an answer pane emptied for it.
+void AdicionarAcoesTeste(TfrmOrvoNfeMonitor& monitor, std::vector<TAcaoTeste> acoes);
 
 }  // namespace orvo::monitor

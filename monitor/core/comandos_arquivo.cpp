@@ -9,6 +9,7 @@
 #include "dfe/dfe_configuracoes.h"
 #include "dfe/qzd_conversao.h"
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "monitor/core/comandos_texto.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
@@ -16,6 +17,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
 
@@ -53,8 +55,9 @@ void ConferirArquivoExiste(const std::string& arquivo) {
 
 bool EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segundos, std::string& texto,
                            const TDormir& dormir) {
-  int32_t espera = 0;
-  if (!orvo::rtl::TryStrToInt(segundos, espera)) espera = 1;
+  // No wait given waits one second; a wait that is no number is refused.
+  const int32_t espera =
+      orvo::rtl::TrimView(segundos).empty() ? 1 : orvo::foundation::InteiroDoParametro(segundos, "2 (segundos)");
   const orvo::rtl::TDateTime limite = orvo::rtl::Now() + static_cast<double>(espera) * 1000.0 / orvo::rtl::MSecsPerDay;
   while (orvo::rtl::Now() <= limite) {
     if (ArquivoExiste(arquivo)) {
@@ -80,7 +83,7 @@ void ConferirCertificadoInformado(const std::string& certificado) {
 }
 
 void DefinirFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& geral, TfrmOrvoNfeMonitor& monitor) {
-  const int32_t codigo = InteiroDoCampo(parametro);
+  const int32_t codigo = orvo::foundation::InteiroDoParametro(parametro, "1 (forma de emissão)");
   if (codigo < 1 || codigo > 9) throw EOrvoException("Forma de Emissão Inválida.");
   bool ok = false;
   geral.FormaEmissao = orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(codigo));
@@ -89,7 +92,7 @@ void DefinirFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& ge
 }
 
 void DefinirAmbienteDFe(const std::string& parametro, orvo::dfe::TConfiguracoes& conf, TfrmOrvoNfeMonitor& monitor) {
-  const int32_t codigo = InteiroDoCampo(parametro);
+  const int32_t codigo = orvo::foundation::InteiroDoParametro(parametro, "1 (ambiente)");
   if (codigo < 1 || codigo > 2) throw EOrvoException("Ambiente Inválido.");
   bool ok = false;
   auto& ws = conf.WebServices();

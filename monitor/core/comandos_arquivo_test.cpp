@@ -25,7 +25,6 @@ TEST(EsperarTextoDoArquivo, LooksEveryTenthOfASecondUntilItsDeadline) {
       {"5", 0, true, 0},
       {"5", -1, false, 5100},
       {"5", 5000, true, 5000},   // found at its deadline still
-      {"x", -1, false, 1100},    // not a number: one second
       {"", 700, true, 700},
       {"0", -1, false, 100},
   };
@@ -53,6 +52,11 @@ TEST(EsperarTextoDoArquivo, LooksEveryTenthOfASecondUntilItsDeadline) {
     EXPECT_EQ(agora_ms, c.espera_ms) << c.segundos << " " << c.aparece_ms;
     for (int ms : sonos) EXPECT_EQ(ms, 100);
   }
+  // A wait that is no number is refused before any wait, naming the parameter.
+  std::string texto;
+  EXPECT_EQ(orvo::testing::ExceptionMessage(
+                [&] { EsperarTextoDoArquivo("/nao/existe.txt", "x", texto, [](int) { FAIL() << "waited"; }); }),
+            "Parâmetro 2 (segundos)=\"x\": não é um número inteiro");
 }
 
 }  // namespace

@@ -87,9 +87,19 @@ enum class TOrvoECFEstado {
 };
 
 // The fiscal printer.
+// The settings of the Bematech maker's library (the fiscal memory files): its file, its two
+// signing keys and the shop's data of its Sintegra and SPED files.
+struct TBibliotecaBematech {
+  std::string Arquivo;
+  std::string ChaveK1, ChaveK2;
+  std::string RazaoSocial, Endereco, Numero, Complemento, Bairro, Cidade, CEP, Telefone, Fax, Contato, CodigoMunicipio;
+};
+
 class IECF {
  public:
   virtual ~IECF() = default;
+  // The Bematech library's settings, kept for the Bematech driver whenever it is the model.
+  virtual void SetBibliotecaBematech(const TBibliotecaBematech& /*ajustes*/) {}
   // Index into the fiscal-printer models (-1: none).
   virtual void SetModelo(int32_t modelo) = 0;
   virtual void SetPorta(const std::string& porta) = 0;
@@ -290,6 +300,8 @@ class IComponenteNFSe {
   virtual void SetSSLHttpLib(orvo::dfe::TSSLHttpLib valor) = 0;
   virtual void SetSSLXmlSignLib(orvo::dfe::TSSLXmlSignLib valor) = 0;
   virtual void SetAmbiente(orvo::dfe::TOrvoTipoAmbiente ambiente) = 0;
+  // The time a provider may take to answer one request, in milliseconds.
+  virtual void SetTempoLimite(int32_t /*milissegundos*/) {}
   virtual void SetPastas(const TPastasNFSe& pastas) = 0;
   // The municipality (0: none). The multi-provider component resolves the municipality's
   // provider, version and addresses here and raises its error for a code it does not know.

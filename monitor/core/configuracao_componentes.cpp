@@ -107,6 +107,12 @@ void TfrmOrvoNfeMonitor::AplicarECF() {
     OrvoECF1->SetTimeOut(timeout);
     OrvoECF1->SetIntervaloAposComando(100);
     OrvoECF1->SetPaginaDeCodigo(0);
+    const TControlesConfiguracao& c = Controles;
+    OrvoECF1->SetBibliotecaBematech(
+        {Trim(c.edtArquivoBemafi32), Trim(c.edtChaveK1), Trim(c.edtChaveK2), Trim(c.edtEcfRazaoSocial),
+         Trim(c.edtEcfEndereco), Trim(c.edtEcfNumero), Trim(c.edtEcfComplemento), Trim(c.edtEcfBairro),
+         Trim(c.edtEcfCidade), Trim(c.edtEcfCEP), Trim(c.edtEcfTelefone), Trim(c.edtEcfFax), Trim(c.edtEcfContato),
+         Trim(c.edtEcfCodigoMunicipio)});
   }
 }
 
@@ -137,8 +143,15 @@ void TfrmOrvoNfeMonitor::AplicarDACTe() {
 }
 
 void TfrmOrvoNfeMonitor::AplicarCertificadoNFSe() {
-  if (OrvoNFSe1) OrvoNFSe1->SetCertificados(CertificadoNFSe(Controles));
-  if (OrvoNFSeX1) OrvoNFSeX1->SetCertificados(CertificadoNFSe(Controles));
+  const int32_t tempo_limite = TempoLimiteWebService(Controles);
+  if (OrvoNFSe1) {
+    OrvoNFSe1->SetCertificados(CertificadoNFSe(Controles));
+    OrvoNFSe1->SetTempoLimite(tempo_limite);
+  }
+  if (OrvoNFSeX1) {
+    OrvoNFSeX1->SetCertificados(CertificadoNFSe(Controles));
+    OrvoNFSeX1->SetTempoLimite(tempo_limite);
+  }
 }
 
 void TfrmOrvoNfeMonitor::AplicarBibliotecas() {
@@ -201,6 +214,7 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
     if (!OrvoNFSeX1) return;
     IComponenteNFSeX& nfse = *OrvoNFSeX1;
     nfse.SetCertificados(CertificadoNFSe(Controles));
+    nfse.SetTempoLimite(TempoLimiteWebService(Controles));
     nfse.DescarregarCertificado();
     // This runs before every NFS-e command. Setting the libraries again tears down the
     // component's security objects, its HTTP connection with them, even for the same choice (an
@@ -231,6 +245,7 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
   if (!OrvoNFSe1) return;
   IComponenteNFSeAntigo& nfse = *OrvoNFSe1;
   nfse.SetCertificados(CertificadoNFSe(Controles));
+  nfse.SetTempoLimite(TempoLimiteWebService(Controles));
   for (TEscolhaBiblioteca escolha : kBibliotecasNFSe) AplicarBibliotecaNFSe(Controles, nfse, escolha);
   nfse.SetCodigoMunicipio(municipio);
   AplicarAmbienteNFSe(Controles, nfse);

@@ -43,8 +43,12 @@ void AplicarGeralDFe(const TControlesConfiguracao& controles, orvo::dfe::TConfig
   // The save folder lies under the monitor's program folder: the folder of the saved
   // exchanges ("Logs" unless the settings name another). Every load sets it again, so the
   // move to "Logs" of a create command lasts until the next load.
+  conf.Arquivos().SetPathSalvar(PastaSalvarDFe(controles));
+}
+
+std::string PastaSalvarDFe(const TControlesConfiguracao& controles) {
   const std::string pasta = orvo::rtl::Trim(controles.edtPathLogs);
-  conf.Arquivos().SetPathSalvar(pasta.empty() ? PastaDoPrograma() + "Logs" : pasta);
+  return pasta.empty() ? PastaDoPrograma() + "Logs" : pasta;
 }
 
 void AplicarConexaoDFe(TControlesConfiguracao& controles, orvo::dfe::TConfiguracoes& conf) {
@@ -69,6 +73,7 @@ void AplicarConexaoDFe(TControlesConfiguracao& controles, orvo::dfe::TConfigurac
     const auto ambiente = orvo::dfe::CodigoParaTipoAmbiente(ok, std::to_string(controles.rgTipoAmb + 1));
     if (ok) ws.Ambiente = ambiente;
   }
+  ws.SetTimeOut(TempoLimiteWebService(controles));
   ws.SetProxyHost(controles.edtProxyHost);
   ws.SetProxyPort(controles.edtProxyPorta);
   ws.SetProxyUser(controles.edtProxyUser);

@@ -4,6 +4,8 @@
 // adds its own (layout version, folders) in its part.
 #pragma once
 
+#include <string>
+
 #include "monitor/core/parte_monitor.h"
 
 namespace orvo::dfe {
@@ -19,6 +21,8 @@ struct TControlesConfiguracao;
 // the save folder (`PathSalvar`): the folder of the saved exchanges, or, when that field is
 // empty, the program folder's "Logs".
 void AplicarGeralDFe(const TControlesConfiguracao& controles, orvo::dfe::TConfiguracoes& conf);
+// That save folder, which every fiscal-document component of the window takes.
+std::string PastaSalvarDFe(const TControlesConfiguracao& controles);
 // Receipt-query timing, state, environment, proxy, the trusted CA file, the check of the
 // servers' certificates and the service-list file (read again at once when it changed). A
 // timing field left empty keeps the configuration's value and then shows it; a choice with

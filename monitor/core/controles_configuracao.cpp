@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/base.h"
 #include "foundation/util_bytes.h"
+#include "foundation/util_filesio.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -148,6 +150,20 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
   ini.WriteInteger("ECF", "Modelo", c.cbxModelo);
   ini.WriteInteger("ECF", "Porta", c.cbxPorta);
   ini.WriteInteger("ECF", "Timeout", InteiroDoCampo(c.seTimeOut));
+  ini.WriteString("ECF", "ArquivoBemafi32", orvo::rtl::Trim(c.edtArquivoBemafi32));
+  GravarIniEmbaralhadoComMarca(ini, "ECF", "ChaveK1", c.ChaveEmbaralhamento, orvo::rtl::Trim(c.edtChaveK1));
+  GravarIniEmbaralhadoComMarca(ini, "ECF", "ChaveK2", c.ChaveEmbaralhamento, orvo::rtl::Trim(c.edtChaveK2));
+  ini.WriteString("ECF", "EmpresaRazaoSocial", orvo::rtl::Trim(c.edtEcfRazaoSocial));
+  ini.WriteString("ECF", "EmpresaEndereco", orvo::rtl::Trim(c.edtEcfEndereco));
+  ini.WriteString("ECF", "EmpresaNumero", orvo::rtl::Trim(c.edtEcfNumero));
+  ini.WriteString("ECF", "EmpresaComplemento", orvo::rtl::Trim(c.edtEcfComplemento));
+  ini.WriteString("ECF", "EmpresaBairro", orvo::rtl::Trim(c.edtEcfBairro));
+  ini.WriteString("ECF", "EmpresaCidade", orvo::rtl::Trim(c.edtEcfCidade));
+  ini.WriteString("ECF", "EmpresaCEP", orvo::rtl::Trim(c.edtEcfCEP));
+  ini.WriteString("ECF", "EmpresaTelefone", orvo::rtl::Trim(c.edtEcfTelefone));
+  ini.WriteString("ECF", "EmpresaFax", orvo::rtl::Trim(c.edtEcfFax));
+  ini.WriteString("ECF", "EmpresaContato", orvo::rtl::Trim(c.edtEcfContato));
+  ini.WriteString("ECF", "EmpresaCodigoMunicipio", orvo::rtl::Trim(c.edtEcfCodigoMunicipio));
 
   ini.WriteString("Email", "Host", c.edtSmtpHost);
   ini.WriteString("Email", "Port", c.edtSmtpPort);
@@ -205,6 +221,16 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
 }
 
 }  // namespace
+
+int32_t TempoLimiteWebService(const TControlesConfiguracao& controles) {
+  const std::string texto = orvo::rtl::Trim(controles.edtTimeoutWS);
+  int32_t ms = 0;
+  if (!orvo::rtl::TryStrToInt(texto, ms)) orvo::foundation::ErroInteiroDoIni("WebService", "Timeout", texto);
+  if (ms < 1000 || ms > 600000)
+    throw orvo::foundation::EOrvoException("[WebService] Timeout=\"" + texto +
+                                           "\": o tempo limite vai de 1000 a 600000 milissegundos");
+  return ms;
+}
 
 int32_t InteiroDoCampo(std::string_view campo) {
   return orvo::rtl::StrToInt(campo);
@@ -298,6 +324,7 @@ void TControlesConfiguracao::LerWebService(const TMemIniFile& ini) {
   edtAguardar = ini.ReadString("WebService", "Aguardar", "0");
   edtTentativas = ini.ReadString("WebService", "Tentativas", "5");
   edtIntervalo = ini.ReadString("WebService", "Intervalo", "0");
+  edtTimeoutWS = ini.ReadString("WebService", "Timeout", "5000");
   TemposWebService.AguardarConsultaRet = TempoSeInformado(edtAguardar, true);
   TemposWebService.Tentativas = TempoSeInformado(edtTentativas, false);
   TemposWebService.IntervaloTentativas = TempoSeInformado(edtIntervalo, true);
@@ -393,6 +420,20 @@ void TControlesConfiguracao::LerECF(const TMemIniFile& ini, const std::vector<st
   cbxPorta = portas != nullptr ? IndiceDeLista(porta, static_cast<int>(portas->size())) : porta;
   cbxPortaTexto = portas != nullptr && cbxPorta >= 0 ? (*portas)[static_cast<size_t>(cbxPorta)] : std::string();
   seTimeOut = ini.ReadString("ECF", "Timeout", "10");
+  edtArquivoBemafi32 = ini.ReadString("ECF", "ArquivoBemafi32", "libbemafi32.so");
+  edtChaveK1 = LerIniEmbaralhadoComMarca(ini, "ECF", "ChaveK1", ChaveEmbaralhamento);
+  edtChaveK2 = LerIniEmbaralhadoComMarca(ini, "ECF", "ChaveK2", ChaveEmbaralhamento);
+  edtEcfRazaoSocial = ini.ReadString("ECF", "EmpresaRazaoSocial", "");
+  edtEcfEndereco = ini.ReadString("ECF", "EmpresaEndereco", "");
+  edtEcfNumero = ini.ReadString("ECF", "EmpresaNumero", "");
+  edtEcfComplemento = ini.ReadString("ECF", "EmpresaComplemento", "");
+  edtEcfBairro = ini.ReadString("ECF", "EmpresaBairro", "");
+  edtEcfCidade = ini.ReadString("ECF", "EmpresaCidade", "");
+  edtEcfCEP = ini.ReadString("ECF", "EmpresaCEP", "");
+  edtEcfTelefone = ini.ReadString("ECF", "EmpresaTelefone", "");
+  edtEcfFax = ini.ReadString("ECF", "EmpresaFax", "");
+  edtEcfContato = ini.ReadString("ECF", "EmpresaContato", "");
+  edtEcfCodigoMunicipio = ini.ReadString("ECF", "EmpresaCodigoMunicipio", "");
 }
 
 void TControlesConfiguracao::LerGaveta(const TMemIniFile& ini) {
@@ -550,6 +591,7 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   ini.WriteString("WebService", "Aguardar", edtAguardar);
   ini.WriteString("WebService", "Tentativas", edtTentativas);
   ini.WriteString("WebService", "Intervalo", edtIntervalo);
+  ini.WriteString("WebService", "Timeout", orvo::rtl::Trim(edtTimeoutWS));
   ini.WriteString("WebService", "ArquivoCA", edtArquivoCA);
   ini.WriteBool("WebService", "VerificarServidor", ckbVerificarServidor);
   ini.WriteString("WebService", "IniServicos", edtIniServicos);

@@ -105,6 +105,9 @@ struct TControlesConfiguracao {
   std::string edtAguardar = "0";    // seconds (below 1000) or milliseconds
   std::string edtTentativas = "5";
   std::string edtIntervalo = "0";   // seconds (below 1000) or milliseconds
+  // The time a web service may take to answer one request, in milliseconds ("Timeout" of
+  // `WebService`; every component that calls a tax service takes it).
+  std::string edtTimeoutWS = "5000";
   TTemposWebService TemposWebService;  // the three fields above as the components take them
   // Trust and service list of the tax services: a PEM file of further trusted roots (the
   // ICP-Brasil ones; empty: the system store alone), the check of the servers' certificates,
@@ -225,6 +228,14 @@ struct TControlesConfiguracao {
   int32_t cbxPorta = 0;                  // index among the serial ports found; -1: none
   std::string cbxPortaTexto;             // the selected port's name, empty without one
   std::string seTimeOut = "10";          // seconds
+  // The Bematech maker's library, which writes the fiscal memory files: its file (in the
+  // program's library folder, or a path), the two keys it signs the files with (scrambled in the
+  // file) and the shop's data its Sintegra and SPED files carry.
+  std::string edtArquivoBemafi32 = "libbemafi32.so";
+  std::string edtChaveK1;
+  std::string edtChaveK2;
+  std::string edtEcfRazaoSocial, edtEcfEndereco, edtEcfNumero, edtEcfComplemento, edtEcfBairro, edtEcfCidade, edtEcfCEP,
+      edtEcfTelefone, edtEcfFax, edtEcfContato, edtEcfCodigoMunicipio;
 
   // ---- E-mail (`Email`) -----------------------------------------------------------------------
   std::string edtSmtpHost;
@@ -388,6 +399,10 @@ int32_t MilissegundosDoCampo(std::string_view campo);
 
 // The integer of a field, Delphi-style; rtl::EConvertError ("'x' is not a valid integer
 // value") when the text is not one.
+// The web services' time limit of the settings, in milliseconds: 1000 to 600000; a text that is
+// no number or a limit outside that range raises an error naming the key.
+int32_t TempoLimiteWebService(const TControlesConfiguracao& controles);
+
 int32_t InteiroDoCampo(std::string_view campo);
 
 // The decimal number of a field written with the program's decimal separator (","), blanks

@@ -1,6 +1,8 @@
 // monitor/core/lotes.cpp — the batch folders.
 #include "monitor/core/lotes.h"
 
+#include "foundation/base.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -13,9 +15,15 @@ namespace orvo::monitor {
 
 namespace fs = std::filesystem;
 
-std::string LoteDoParametro(const std::string& parametro) {
-  const std::string digitos = orvo::foundation::FiltrarDigitos(orvo::rtl::Trim(parametro));
-  return digitos.empty() ? "1" : digitos;
+std::string LoteDoParametro(const std::string& parametro, std::string_view posicao) {
+  const std::string lote = orvo::rtl::Trim(parametro);
+  if (lote.empty()) return "1";
+  // Point-of-sale programs name batches "LOTE-0012": the digits are the number.
+  const std::string digitos = orvo::foundation::FiltrarDigitos(lote);
+  if (digitos.empty())
+    throw orvo::foundation::EOrvoException("Parâmetro " + std::string(posicao) + " (lote)=\"" + parametro +
+                                           "\": não é um número inteiro");
+  return digitos;
 }
 
 std::string PastaDoLote(const std::string& lote) { return PastaDoPrograma() + "Lotes/Lote" + orvo::rtl::Trim(lote); }

@@ -9,8 +9,10 @@
 
 namespace orvo::monitor {
 
-// The batch number of a parameter: its digits, leading zeros kept, or "1" without any.
-std::string LoteDoParametro(const std::string& parametro);
+// The batch number of a parameter (the command's parameter `posicao`, counted from 1): its digits,
+// leading zeros kept ("LOTE-0012" is 0012), or "1" when none is given. A parameter without a digit
+// is refused naming it ("Parâmetro 2 (lote)="abc": não é um número inteiro"), never sent as 1.
+std::string LoteDoParametro(const std::string& parametro, std::string_view posicao = "2");
 // The folder of a batch: "<program folder>/Lotes/Lote<batch>".
 std::string PastaDoLote(const std::string& lote);
 // Every regular file of the batch folder whose name ends with `sufixo` (in any letter case,

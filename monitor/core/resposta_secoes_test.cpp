@@ -34,8 +34,12 @@ TEST(TRespostaSecoes, SectionsAndTheirEmptyLines) {
 
 TEST(Lotes, NumberFolderAndItsDocuments) {
   EXPECT_EQ(LoteDoParametro(" 007 "), "007");
+  EXPECT_EQ(LoteDoParametro(""), "1");
+  EXPECT_EQ(LoteDoParametro("  "), "1");
   EXPECT_EQ(LoteDoParametro("lote 1a2"), "12");
-  EXPECT_EQ(LoteDoParametro("sem"), "1");
+  // A batch without a digit is refused naming its parameter, never sent as 1.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([] { LoteDoParametro("sem", "1"); }),
+            "Parâmetro 1 (lote)=\"sem\": não é um número inteiro");
 
   orvo::testing::TempDir dir;
   DefinirPastaDoPrograma(dir.path().string());

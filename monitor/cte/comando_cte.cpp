@@ -36,6 +36,7 @@
 #include "monitor/core/resposta_secoes.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/cte/ini_cte.h"
+#include "monitor/cte/acoes_teste_cte.h"
 #include "monitor/cte/monitor_cte.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
@@ -189,6 +190,8 @@ void ComandoCTe::StatusServico() {
 void ComandoCTe::Cancelar() {
   const std::string chave = P(0);
   if (!orvo::dfe::ConferirChaveAcesso(chave)) throw EOrvoException("Chave " + chave + " inválida.");
+  // No batch number sends batch 1; one that is no number is refused before anything goes.
+  const int32_t lote = orvo::rtl::Trim(P(3)).empty() ? 1 : orvo::foundation::InteiroDoParametro(P(3), "4 (lote)");
   TCTeConsulta& consulta = cte.WebServices().Consulta();
   consulta.SetCTeChave(chave);
   if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
@@ -216,8 +219,6 @@ void ComandoCTe::Cancelar() {
   TCTeEnvEvento& envio = cte.WebServices().EnvEvento();
   // No reply of an earlier event may stand for this one's.
   envio.Clear();
-  int32_t lote = 1;
-  if (!orvo::rtl::TryStrToInt(orvo::rtl::Trim(P(3)), lote)) lote = 1;
   try {
     cte.EnviarEvento(lote);
     TRetEventoCTe& ret = envio.EventoRetorno();
@@ -518,8 +519,7 @@ void ComandoCTe::SetModeloDF() {
 }
 
 void ComandoCTe::SetAmbiente() {
-  // A parameter that is no number fails as the conversion does.
-  const int32_t codigo = orvo::rtl::StrToInt(P(0));
+  const int32_t codigo = orvo::foundation::InteiroDoParametro(P(0), "1 (ambiente)");
   if (codigo < 1 || codigo > 2) throw EOrvoException("Ambiente Inválido.");
   bool ok = false;
   auto& ws = Conf().WebServices();
@@ -567,6 +567,8 @@ void ProcessarComandoCTe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 
 void RegistrarComandoCTe(TfrmOrvoNfeMonitor& monitor) {
   monitor.AdicionarParte(std::make_unique<TMonitorCTe>(monitor));
+  // The console's test actions of the CT-e component.
+  AdicionarAcoesTesteCTe(monitor);
   monitor.RegistrarExecutor("CTE", [&monitor](TOrvoNFeCTeCmd& cmd) { ProcessarComandoCTe(cmd, monitor); });
 }
 

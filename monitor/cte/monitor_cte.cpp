@@ -7,6 +7,7 @@
 #include "cte/conhecimentos.h"
 #include "cte/config/cte_configuracoes.h"
 #include "cte/messages/cte_env_evento.h"
+#include "cte/messages/cte_inut.h"
 #include "cte/model/cte_classes.h"
 #include "foundation/base.h"
 #include "monitor/core/carregar_dfe.h"
@@ -91,6 +92,11 @@ TMonitorCTe::TMonitorCTe(TfrmOrvoNfeMonitor& monitor) : DACTe(CriarDACTe()), FMo
                                  {[&cte](const std::string& xml) { return cte.EventoCTe().LerXMLFromString(xml); },
                                   [&cte](const std::string& arquivo) { return cte.EventoCTe().LerXML(arquivo); },
                                   [&cte] { return cte.EventoCTe().Evento.Count(); }});
+  // The voiding request is one object from the start: it holds no count.
+  monitor.RegistrarCarregadorDFe(TDFeCarregar::tDFeInutCTe,
+                                 {[&cte](const std::string& xml) { return cte.InutCTe().LerXMLFromString(xml); },
+                                  [&cte](const std::string& arquivo) { return cte.InutCTe().LerXML(arquivo); },
+                                  {}});
 }
 
 TMonitorCTe::~TMonitorCTe() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "ecf/bematech/orvo_ecf_bematech.h"
 #include "ecf/ecf_class.h"
 #include "ecf/modelos_ecf.h"
 #include "monitor/core/acoes_teste.h"
@@ -57,7 +58,26 @@ TComponenteECF::TComponenteECF(std::map<std::string, std::string> mapa_portas, c
   FVirtual.SetECF(&FECF);
 }
 
-void TComponenteECF::SetModelo(int32_t modelo) { FECF.SetModelo(ecf::ModeloECFDoIndice(modelo)); }
+void TComponenteECF::SetModelo(int32_t modelo) {
+  FECF.SetModelo(ecf::ModeloECFDoIndice(modelo));
+  AplicarBibliotecaBematech();
+}
+
+void TComponenteECF::SetBibliotecaBematech(const TBibliotecaBematech& ajustes) {
+  FBematech = ajustes;
+  AplicarBibliotecaBematech();
+}
+
+void TComponenteECF::AplicarBibliotecaBematech() {
+  auto* bematech = dynamic_cast<ecf::TOrvoECFBematech*>(&FECF.ECF());
+  if (bematech == nullptr) return;
+  const TBibliotecaBematech& b = FBematech;
+  if (!b.Arquivo.empty()) bematech->ArquivoBemafi32 = b.Arquivo;
+  bematech->ChaveK1 = b.ChaveK1;
+  bematech->ChaveK2 = b.ChaveK2;
+  bematech->Empresa = {b.RazaoSocial, b.Endereco, b.Numero, b.Complemento, b.Bairro, b.Cidade,
+                       b.CEP,         b.Telefone, b.Fax,    b.Contato,     b.CodigoMunicipio};
+}
 
 TOrvoECFEstado TComponenteECF::Estado() {
   // The window's states carry the same names as the printer's.

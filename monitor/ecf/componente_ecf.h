@@ -37,6 +37,7 @@ class TComponenteECF : public IECF {
   // The virtual printer keeps its state file in `pasta_dados` (the program folder).
   explicit TComponenteECF(std::map<std::string, std::string> mapa_portas = {}, const std::string& pasta_dados = "");
   void SetModelo(int32_t modelo) override;
+  void SetBibliotecaBematech(const TBibliotecaBematech& ajustes) override;
   void SetPorta(const std::string& porta) override { FECF.SetPorta(porta); }
   void SetTimeOut(int32_t segundos) override { FECF.SetTimeOut(segundos); }
   void SetIntervaloAposComando(int32_t milissegundos) override { FECF.SetIntervaloAposComando(milissegundos); }
@@ -84,6 +85,9 @@ class TComponenteECF : public IECF {
   std::string IndiceDaImpressora(const std::string& indice);
 
  private:
+  // The library settings given to the driver when it is the Bematech one.
+  void AplicarBibliotecaBematech();
+  TBibliotecaBematech FBematech;
   // Made before the component and gone after it: the component unlinks itself when it goes.
   ecf::TOrvoECFVirtual FVirtual;
   ecf::TOrvoECF FECF;

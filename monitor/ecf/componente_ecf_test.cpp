@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ecf/bematech/orvo_ecf_bematech.h"
 #include "ecf/ecf_test_support.h"
+#include "ecf/nomes_modelos_ecf.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
@@ -106,6 +108,43 @@ TEST(ComponenteECFMonitor, TheConfiguredModelAndMappedPortReachTheStandInPrinter
   EXPECT_NE(impressora.Transcript().find("-> 49 44 0A"), std::string::npos) << impressora.Transcript();
   componente.Desativar();
   impressora.Finish();
+}
+
+// The Bematech library's settings of section ECF reach the Bematech driver the model chooses: its
+// file, its two keys and the shop's data; they come back when the model is chosen again, and a
+// save writes the keys scrambled, never as typed.
+TEST(ComponenteECFMonitor, TheBematechLibrarySettingsReachItsDriverAndTheKeysAreScrambledOnSave) {
+  const std::string k1(256, 'A'), k2(256, 'b');
+  MonitorComECF janela("Modelo=" + std::to_string(static_cast<int>(ecf::ecfBematech)) +
+                       "\r\nPorta=-1\r\nTimeout=2\r\nArquivoBemafi32=/opt/bematech/libbemafi32.so\r\nChaveK1=" + k1 +
+                       "\r\nChaveK2=" + k2 + "\r\nEmpresaRazaoSocial=LOJA DE TESTE LTDA\r\nEmpresaCodigoMunicipio=3550308\r\n");
+  TfrmOrvoNfeMonitor& monitor = janela.Monitor();
+  ASSERT_TRUE(monitor.OrvoECF1);
+  auto& componente = static_cast<TComponenteECF&>(*monitor.OrvoECF1).ECF();
+  const auto conferir = [&](const char* quando) {
+    SCOPED_TRACE(quando);
+    auto* bematech = dynamic_cast<ecf::TOrvoECFBematech*>(&componente.ECF());
+    ASSERT_NE(bematech, nullptr);
+    EXPECT_EQ(bematech->ArquivoBemafi32, "/opt/bematech/libbemafi32.so");
+    EXPECT_EQ(bematech->ChaveK1, k1);
+    EXPECT_EQ(bematech->ChaveK2, k2);
+    EXPECT_EQ(bematech->Empresa.RazaoSocial, "LOJA DE TESTE LTDA");
+    EXPECT_EQ(bematech->Empresa.CodigoMunicipio, "3550308");
+    EXPECT_EQ(bematech->Empresa.Cidade, "");
+  };
+  conferir("at start");
+  monitor.OrvoECF1->SetModelo(0);
+  monitor.OrvoECF1->SetModelo(static_cast<int>(ecf::ecfBematech));
+  conferir("the model chosen again");
+
+  monitor.SalvarIni();
+  const std::string salvo = orvo::testing::ReadFileBytes(janela.Pasta() / tools::kArquivoDeConfiguracao);
+  EXPECT_EQ(salvo.find(k1), std::string::npos);
+  EXPECT_EQ(salvo.find(k2), std::string::npos);
+  EXPECT_NE(salvo.find("ChaveK1=crypt:"), std::string::npos);
+  EXPECT_NE(salvo.find("ArquivoBemafi32=/opt/bematech/libbemafi32.so"), std::string::npos);
+  monitor.LerIni();
+  conferir("read back");
 }
 
 // Settings that name no fiscal printer model open no serial port at start: the port's index is

@@ -32,6 +32,7 @@
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/resposta_secoes.h"
 #include "monitor/mdfe/ini_mdfe.h"
+#include "monitor/mdfe/acoes_teste_mdfe.h"
 #include "monitor/mdfe/monitor_mdfe.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
@@ -99,7 +100,7 @@ class ComandoMDFe {
   void Recibo();
   void Criar(bool responder_xml, bool enviar);
   void EnviarLote();
-  void EnviarCriados(const std::string& parametro_lote, const std::string& imprimir);
+  void EnviarCriados(const std::string& parametro_lote, const char* posicao_lote, const std::string& imprimir);
   void AjustarImpressora(const std::string& impressora);
 
   void CancelarPorChave();
@@ -351,7 +352,7 @@ void ComandoMDFe::Criar(bool responder_xml, bool enviar) {
     for (int i = 0; i < linhas.Count(); ++i) resposta += linhas[i] + "\r\n";
   }
   Responder(resposta);
-  if (enviar) EnviarCriados(P(1), P(2));
+  if (enviar) EnviarCriados(P(1), "2", P(2));
 }
 
 void ComandoMDFe::EnviarLote() {
@@ -364,14 +365,15 @@ void ComandoMDFe::EnviarLote() {
   if (arquivos.empty()) throw EOrvoException("Não foi encontrada nenhuma nota para o Lote: " + lote);
   for (const std::string& arquivo : arquivos) lista.LoadFromFile(arquivo, false);
   lista.GerarMDFe();
-  EnviarCriados(lote, P(2));
+  EnviarCriados(lote, "1", P(2));
 }
 
 // The send of the created or batched MDF-e: signed, validated and sent synchronously by the
 // component, then answered by the send service and the first MDF-e's protocol.
-void ComandoMDFe::EnviarCriados(const std::string& parametro_lote, const std::string& imprimir) {
+void ComandoMDFe::EnviarCriados(const std::string& parametro_lote, const char* posicao_lote,
+                                const std::string& imprimir) {
   TMDFeRecepcao& envio = mdfe.WebServices().Enviar();
-  envio.SetLote(LoteDoParametro(parametro_lote));
+  envio.SetLote(LoteDoParametro(parametro_lote, posicao_lote));
   mdfe.Enviar(envio.Lote(), false, true);
 
   TManifesto& d = *lista.Items(0);
@@ -429,6 +431,8 @@ TInfEvento& ComandoMDFe::NovoEvento(TOrvoTipoEvento tipo) {
 void ComandoMDFe::CancelarPorChave() {
   const std::string chave = P(0);
   if (!orvo::dfe::ConferirChaveAcesso("NFe" + chave)) throw EOrvoException("Chave " + chave + " inválida.");
+  // No batch number sends batch 1; one that is no number is refused before anything goes.
+  const int32_t lote = orvo::rtl::Trim(P(3)).empty() ? 1 : orvo::foundation::InteiroDoParametro(P(3), "4 (lote)");
   lista.Clear();
   TMDFeConsulta& consulta = mdfe.WebServices().Consulta();
   consulta.SetMDFeChave(chave);
@@ -450,8 +454,6 @@ void ComandoMDFe::CancelarPorChave() {
   evento.chMDFe = consultada;
   evento.detEvento.nProt = consulta.Protocolo();
   evento.detEvento.xJust = P(1);
-  int32_t lote = 0;
-  if (!orvo::rtl::TryStrToInt(P(3), lote)) lote = 1;
   EnviarEvento(lote, "CANCELAMENTO", false);
 }
 
@@ -513,8 +515,12 @@ void ComandoMDFe::ImprimirDAMDFe() {
   lista.Clear();
   Carregar(ResolverArquivoDocumento(P(0), PastaSalvar()));
   damdfe.Impressora = P(1).empty() ? monitor.Controles.cbxImpressora : P(1);
-  int32_t copias = 0;
-  if (!orvo::rtl::TryStrToInt(P(2).empty() ? monitor.Controles.edtNumCopia : P(2), copias)) copias = 1;
+  // Copies given and no number are refused; the settings' field unreadable prints one.
+  int32_t copias = 1;
+  if (!P(2).empty())
+    copias = orvo::foundation::InteiroDoParametro(P(2), "3 (cópias)");
+  else if (!orvo::rtl::TryStrToInt(monitor.Controles.edtNumCopia, copias))
+    copias = 1;
   damdfe.SetNumCopias(copias);
   if (!P(3).empty()) damdfe.Protocolo = P(3);
   lista.Imprimir();
@@ -586,6 +592,8 @@ void ProcessarComandoMDFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 
 void RegistrarComandoMDFe(TfrmOrvoNfeMonitor& monitor) {
   monitor.AdicionarParte(std::make_unique<TMonitorMDFe>(monitor));
+  // The console's test actions of the MDF-e component.
+  AdicionarAcoesTesteMDFe(monitor);
   monitor.RegistrarExecutor("MDFE", [&monitor](TOrvoNFeCTeCmd& cmd) { ProcessarComandoMDFe(cmd, monitor); });
 }
 

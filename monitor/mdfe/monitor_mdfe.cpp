@@ -6,6 +6,9 @@
 
 #include "foundation/base.h"
 #include "mdfe/config/mdfe_configuracoes.h"
+#include "mdfe/manifestos.h"
+#include "mdfe/messages/mdfe_env_evento.h"
+#include "monitor/core/carregar_dfe.h"
 #include "monitor/core/configuracao_dfe.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
@@ -20,6 +23,17 @@ TMonitorMDFe::TMonitorMDFe(TfrmOrvoNfeMonitor& monitor) : DAMDFE(CriarDAMDFE()),
   // default is a preview).
   DAMDFE->MostraPreview = false;
   ComponenteMDFe->SetDAMDFE(DAMDFE.get());
+  // The MDF-e document kinds a parameter or a console choice may carry load into the component.
+  orvo::mdfe::TOrvoMDFe& mdfe = *ComponenteMDFe;
+  monitor.RegistrarCarregadorDFe(
+      TDFeCarregar::tDFeMDFe,
+      {[&mdfe](const std::string& xml) { return mdfe.Manifestos().LoadFromString(xml, false); },
+       [&mdfe](const std::string& arquivo) { return mdfe.Manifestos().LoadFromFile(arquivo, false); },
+       [&mdfe] { return mdfe.Manifestos().Count(); }});
+  monitor.RegistrarCarregadorDFe(TDFeCarregar::tDFeEventoMDFe,
+                                 {[&mdfe](const std::string& xml) { return mdfe.EventoMDFe().LerXMLFromString(xml); },
+                                  [&mdfe](const std::string& arquivo) { return mdfe.EventoMDFe().LerXML(arquivo); },
+                                  [&mdfe] { return mdfe.EventoMDFe().Evento.Count(); }});
 }
 
 TMonitorMDFe::~TMonitorMDFe() {

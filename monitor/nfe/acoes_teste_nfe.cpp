@@ -17,7 +17,6 @@
 #include "nfe/notas_fiscais.h"
 #include "nfe/orvo_nfe.h"
 #include "platform/rtl/date_time.h"
-#include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/variant.h"
 
@@ -33,21 +32,12 @@ orvo::nfe::TWebServices& Clientes(TfrmOrvoNfeMonitor& m) { return ParteNFe(m).Co
 
 // An NF-e file of the server, the dialog starting in the component's save folder.
 TPerguntaAcao ArquivoNFe(const char* padrao) {
-  TPerguntaAcao p;
-  p.Tipo = TTipo::Arquivo;
-  p.Titulo = "Selecione a NFE";
-  p.Padrao = padrao;
-  p.Filtro = "Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
-  p.PastaInicial = [](TfrmOrvoNfeMonitor& m) { return ParteNFe(m).ConfiguracoesNFe().Arquivos().PathSalvar(); };
-  return p;
+  return PerguntaArquivo("Selecione a NFE", padrao, "Arquivos NFE (*-nfe.XML)|*-nfe.XML",
+                         [](TfrmOrvoNfeMonitor& m) { return ParteNFe(m).ConfiguracoesNFe().Arquivos().PathSalvar(); });
 }
 
 TPerguntaAcao Texto(const std::string& titulo, const std::string& prompt, const std::string& padrao = "") {
-  TPerguntaAcao p;
-  p.Titulo = titulo;
-  p.Prompt = prompt;
-  p.Padrao = padrao;
-  return p;
+  return PerguntaTexto(titulo, prompt, padrao);
 }
 
 // The chosen file alone in the component's list. A file that does not load as an NF-e is
@@ -98,7 +88,7 @@ TResultadoAcao CancelarNFe(TfrmOrvoNfeMonitor& m, const TRespostas& r) {
 
   orvo::nfe::TEventoNFe& lote = NFe(m).EventoNFe();
   lote.Evento.Clear();
-  lote.idLote = orvo::rtl::StrToInt(r[1]);
+  lote.idLote = InteiroDaResposta(r[1], "Identificador de controle do Lote de envio do Evento");
   // Key, author and protocol come from the loaded document when the batch is sent.
   orvo::nfe::TInfEvento& evento = lote.Evento.New()->InfEvento;
   evento.dhEvento = orvo::rtl::Now();
@@ -111,20 +101,17 @@ TResultadoAcao CancelarNFe(TfrmOrvoNfeMonitor& m, const TRespostas& r) {
 
 // Answers: CNPJ, year, model, series, first number, last number, justification.
 TResultadoAcao InutilizarNFe(TfrmOrvoNfeMonitor& m, const TRespostas& r) {
-  const int ano = orvo::rtl::StrToInt(r[1]);
-  const int modelo = orvo::rtl::StrToInt(r[2]);
-  const int serie = orvo::rtl::StrToInt(r[3]);
-  const int inicial = orvo::rtl::StrToInt(r[4]);
-  const int final = orvo::rtl::StrToInt(r[5]);
-  Clientes(m).Inutiliza(r[0], r[6], ano, modelo, serie, inicial, final);
+  const TFaixaInutilizacao faixa = FaixaInutilizacao(r);
+  Clientes(m).Inutiliza(r[0], r[6], faixa.Ano, faixa.Modelo, faixa.Serie, faixa.Inicial, faixa.Final);
   m.ExibirResposta(Clientes(m).Inutilizacao().RetWS());
   return {};
 }
 
 // Answers: the batch number, the NF-e file. Sent for later processing, printed when confirmed.
 TResultadoAcao EnviarNFe(TfrmOrvoNfeMonitor& m, const TRespostas& r) {
+  const int32_t lote = InteiroDaResposta(r[0], "Numero do Lote");
   CarregarNFe(m, r[1]);
-  NFe(m).Enviar(static_cast<int64_t>(orvo::rtl::StrToInt(r[0])), true, false);
+  NFe(m).Enviar(static_cast<int64_t>(lote), true, false);
   m.ExibirResposta(Clientes(m).Retorno().RetWS());
   return {};
 }
@@ -203,10 +190,8 @@ void AdicionarAcoesTesteNFe(TfrmOrvoNfeMonitor& monitor) {
                           "1"),
                     Texto("WebServices Cancelamento", "Justificativa")},
                    CancelarNFe});
-  std::vector<TPerguntaAcao> inutilizacao;
-  for (const char* campo : {"CNPJ", "Ano", "Modelo", "Serie", "Número Inicial", "Número Final", "Justificativa"})
-    inutilizacao.push_back(Texto("WebServices Inutilização ", campo));
-  acoes.push_back({"btnInutilizar", "pComandos", "Inutilizar NFe", std::move(inutilizacao), InutilizarNFe});
+  acoes.push_back(
+      {"btnInutilizar", "pComandos", "Inutilizar NFe", PerguntasInutilizacao("WebServices Inutilização "), InutilizarNFe});
   acoes.push_back({"btnEnviar", "pComandos", "Enviar XML NFe",
                    {Texto("WebServices Enviar", "Numero do Lote"), ArquivoNFe("*-nfe.XML")}, EnviarNFe});
   acoes.push_back({"btnImprimir", "pComandos", "Imprimir NFe", {ArquivoNFe("*-nfe.XML")}, ImprimirNFe});
@@ -237,17 +222,7 @@ void AdicionarAcoesTesteNFe(TfrmOrvoNfeMonitor& monitor) {
   acoes.push_back({"btnCarregarLog", "tsNFP", "Recarregar LOG", {},
                    [](TfrmOrvoNfeMonitor& m, const TRespostas&) { return CarregarLogNFP(m); }});
 
-  // The answers come from the page: an action runs only with one answer per question.
-  for (TAcaoTeste& acao : acoes) {
-    acao.Executar = [executar = std::move(acao.Executar), perguntas = acao.Perguntas.size()](
-                        TfrmOrvoNfeMonitor& m, const TRespostas& r) {
-      if (r.size() < perguntas)
-        throw std::invalid_argument("A ação espera " + std::to_string(perguntas) + " respostas e recebeu " +
-                                    std::to_string(r.size()) + ".");
-      return executar(m, r);
-    };
-    monitor.Acoes.push_back(std::move(acao));
-  }
+  AdicionarAcoesTeste(monitor, std::move(acoes));
 }
 
 }  // namespace orvo::monitor

@@ -241,18 +241,21 @@ TEST_F(AcoesNFeTest, CancellationQueriesThenSendsTheEventWithTheBatchAndJustific
   // A batch identifier that is no number sends no event.
   sefaz.ClearRequests();
   EXPECT_FALSE(ComoAPagina(monitor, "btnCancNF", {arquivo, "lote7", "Cancelamento por erro de digitacao"}));
-  EXPECT_EQ(UltimaLinha(monitor), "'lote7' is not a valid integer value");
+  EXPECT_EQ(UltimaLinha(monitor),
+            "Parâmetro Identificador de controle do Lote de envio do Evento=\"lote7\": não é um número inteiro");
   EXPECT_TRUE(PedidosPara("RecepcaoEvento").empty());
 }
 
 TEST_F(AcoesNFeTest, VoidingTakesItsSevenAnswersAndShowsTheReply) {
   sefaz.ReplySample("/NFe_SP_H/NfeInutilizacao", "nfe/sped-nfe/response_inut_cnpj.xml");
   // A number that is no number sends nothing.
+  const char* const perguntas[] = {"", "Ano", "Modelo", "Serie", "Número Inicial", "Número Final"};
   for (size_t i : {1u, 2u, 3u, 4u, 5u}) {
     std::vector<std::string> respostas = {"11222333000181", "26", "55", "3", "53", "53", "Numeracao pulada pelo sistema"};
     respostas[i] += "x";
     EXPECT_FALSE(ComoAPagina(monitor, "btnInutilizar", respostas)) << i;
-    EXPECT_EQ(UltimaLinha(monitor), "'" + respostas[i] + "' is not a valid integer value");
+    EXPECT_EQ(UltimaLinha(monitor),
+              std::string("Parâmetro ") + perguntas[i] + "=\"" + respostas[i] + "\": não é um número inteiro");
   }
   EXPECT_TRUE(sefaz.Requests().empty());
 
@@ -309,14 +312,15 @@ TEST_F(AcoesNFeTest, PrintsUseTheirFormAndTheNFeKeepsItsDANFE) {
     EXPECT_EQ(rl.impressoes, c.danfe) << c.id;
     EXPECT_EQ(fortes.impressoes, c.danfce) << c.id;
     EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), &rl) << c.id;
+    // The pane shows this print's outcome alone: the failure, or nothing after a print that went.
+    EXPECT_EQ(UltimaLinha(monitor), c.falhar ? "Impressora desligada" : "") << c.id;
   }
-  EXPECT_EQ(UltimaLinha(monitor), "Impressora desligada");
 }
 
 TEST_F(AcoesNFeTest, SendGoesForLaterProcessingInTheBatchTyped) {
   const std::string arquivo = GravarNFe(504);
   EXPECT_FALSE(ComoAPagina(monitor, "btnEnviar", {"", arquivo}));
-  EXPECT_EQ(UltimaLinha(monitor), "'' is not a valid integer value");
+  EXPECT_EQ(UltimaLinha(monitor), "Parâmetro Numero do Lote=\"\": não é um número inteiro");
   EXPECT_TRUE(sefaz.Requests().empty());
 
   sefaz.ReplyScripted("/NFe_SP_H/NfeAutorizacao", {[](const RecordedRequest&) {

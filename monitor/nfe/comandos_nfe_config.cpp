@@ -6,6 +6,7 @@
 
 #include "dfe/qzd_conversao.h"
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "monitor/core/carregar_dfe.h"
 #include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/comandos_texto.h"
@@ -68,7 +69,7 @@ std::string Assinar(const std::string& arquivo, TfrmOrvoNfeMonitor& monitor) {
 // The environment, the emission form and the layout version: set in the component, shown in
 // the settings and saved.
 void DefinirAmbiente(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
-  const int32_t codigo = InteiroDoCampo(parametro);
+  const int32_t codigo = orvo::foundation::InteiroDoParametro(parametro, "1 (ambiente)");
   if (codigo < 1 || codigo > 2) throw EOrvoException("Ambiente Inválido.");
   bool ok = false;
   auto& ws = ParteNFe(monitor).ConfiguracoesNFe().WebServices();

@@ -104,11 +104,11 @@ TEST_F(ComandosConfiguracaoTest, RefusedSettingsAnswerTheirMessageAndChangeNothi
   } casos[] = {
       {"NFE.SetAmbiente(0)", "ERRO: Ambiente Inválido."},
       {"NFE.SetAmbiente(3)", "ERRO: Ambiente Inválido."},
-      {"NFE.SetAmbiente(abc)", "ERRO: 'abc' is not a valid integer value"},
-      {"NFE.SetAmbiente", "ERRO: '' is not a valid integer value"},
+      {"NFE.SetAmbiente(abc)", "ERRO: Parâmetro 1 (ambiente)=\"abc\": não é um número inteiro"},
+      {"NFE.SetAmbiente", "ERRO: Parâmetro 1 (ambiente)=\"\": não é um número inteiro"},
       {"NFE.SetFormaEmissao(0)", "ERRO: Forma de Emissão Inválida."},
       {"NFE.SetFormaEmissao(99)", "ERRO: Forma de Emissão Inválida."},
-      {"NFE.SetFormaEmissao(dois)", "ERRO: 'dois' is not a valid integer value"},
+      {"NFE.SetFormaEmissao(dois)", "ERRO: Parâmetro 1 (forma de emissão)=\"dois\": não é um número inteiro"},
       {"NFE.SetVersaoDF(4.0)", "ERRO: Versão Inválida."},
       {"NFE.SetVersaoDF(4,00)", "ERRO: Versão Inválida."},
       {"NFE.SetModeloDF(59)", "ERRO: Modelo Inválido(55/65)."},
@@ -338,7 +338,7 @@ TEST_F(ComandosConfiguracaoTest, LoadFromFileAnswersEmptyOnceTheWaitIsOver) {
   struct {
     const char* segundos;
     double esperado;  // seconds the command looked for the file
-  } casos[] = {{"3", 3}, {"abc", 1}, {"", 1}, {"0", 0}, {"-5", 0}};
+  } casos[] = {{"3", 3}, {"", 1}, {"0", 0}, {"-5", 0}};
   for (const auto& c : casos) {
     double agora = rtl::EncodeDateTime(2024, 3, 5, 14, 0, 0, 0);
     const double inicio = agora;
@@ -348,6 +348,9 @@ TEST_F(ComandosConfiguracaoTest, LoadFromFileAnswersEmptyOnceTheWaitIsOver) {
     EXPECT_EQ(resposta, "OK: ") << c.segundos;
     EXPECT_NEAR((agora - inicio) * 86400, c.esperado, 0.6) << c.segundos;
   }
+  // A wait that is no number is refused at once, never taken as one second.
+  EXPECT_EQ(Executar("NFE.LoadFromFile(" + Aspas((aux / "none.txt").string()) + ",abc)"),
+            "ERRO: Parâmetro 2 (segundos)=\"abc\": não é um número inteiro");
 }
 
 TEST_F(ComandosConfiguracaoTest, FileExistsAnswersEmptyOrNotFoundWithoutFinalPoint) {

@@ -9,6 +9,7 @@
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/leitor_ini_evento.h"
@@ -143,6 +144,10 @@ bool ComandoCancelarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   componente.NotasFiscais().Clear();
   const std::string parametro = cmd.Params(0);
   if (!orvo::dfe::ConferirChaveAcesso("NFe" + parametro)) throw EOrvoException("Chave " + parametro + " inválida.");
+  // An empty batch number sends batch 1; one that is no number is refused before anything goes.
+  const int64_t lote = orvo::rtl::TrimView(cmd.Params(3)).empty()
+                           ? 1
+                           : orvo::foundation::Inteiro64DoParametro(cmd.Params(3), "4 (lote)");
   consulta.SetNFeChave(parametro);
   if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
 
@@ -162,8 +167,6 @@ bool ComandoCancelarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   evento.chNFe = chave;
   evento.detEvento.nProt = consulta.Protocolo();
   evento.detEvento.xJust = cmd.Params(1);
-  int64_t lote = 1;
-  if (!orvo::rtl::TryStrToInt64(cmd.Params(3), lote)) lote = 1;
   ComPrefixoNaFalha([&] { return RespostaDoLote(monitor).xMotivo; },
                     [&] {
                       componente.EnviarEvento(lote);
@@ -173,11 +176,12 @@ bool ComandoCancelarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 }
 
 bool ComandoInutilizarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  const int ano = orvo::rtl::StrToInt(cmd.Params(2));
-  const int modelo = orvo::rtl::StrToInt(cmd.Params(3));
-  const int serie = orvo::rtl::StrToInt(cmd.Params(4));
-  const int inicial = orvo::rtl::StrToInt(cmd.Params(5));
-  const int final = orvo::rtl::StrToInt(cmd.Params(6));
+  using orvo::foundation::InteiroDoParametro;
+  const int ano = InteiroDoParametro(cmd.Params(2), "3 (ano)");
+  const int modelo = InteiroDoParametro(cmd.Params(3), "4 (modelo)");
+  const int serie = InteiroDoParametro(cmd.Params(4), "5 (série)");
+  const int inicial = InteiroDoParametro(cmd.Params(5), "6 (número inicial)");
+  const int final = InteiroDoParametro(cmd.Params(6), "7 (número final)");
   TWebServices& clientes = Clientes(monitor);
   clientes.Inutiliza(cmd.Params(0), cmd.Params(1), ano, modelo, serie, inicial, final);
   orvo::nfe::TNFeInutilizacao& inut = clientes.Inutilizacao();
@@ -217,14 +221,14 @@ bool ComandoManifestarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 }
 
 bool ComandoPesquisarNFes(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  const int uf = orvo::rtl::StrToInt(cmd.Params(0));
+  const int uf = orvo::foundation::InteiroDoParametro(cmd.Params(0), "1 (código da UF)");
   Componente(monitor).DistribuicaoDFePorUltNSU(uf, cmd.Params(1), cmd.Params(2));
   cmd.SetResposta(RespostaDistribuicao(cmd.Comando(), Clientes(monitor).DistribuicaoDFe().retDistDFeInt()));
   return true;
 }
 
 bool ComandoBaixarXML(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  const int uf = orvo::rtl::StrToInt(cmd.Params(0));
+  const int uf = orvo::foundation::InteiroDoParametro(cmd.Params(0), "1 (código da UF)");
   Componente(monitor).DistribuicaoDFePorChaveNFe(uf, cmd.Params(1), cmd.Params(2));
   orvo::nfe::TDistribuicaoDFe& distribuicao = Clientes(monitor).DistribuicaoDFe();
   cmd.SetResposta(RespostaDownload(cmd.Comando(), distribuicao.NomeArq(), distribuicao.retDistDFeInt()));

@@ -269,7 +269,6 @@ TEST_F(ComandosConsultaTest, CancellationBatchNumberAndAuthor) {
     const char* lote;
     const char* cnpj;
   } casos[] = {
-      {",,x", "1", kCNPJEmpresa},
       {"", "1", kCNPJEmpresa},
       {", ,42", "42", kCNPJEmpresa},
       {",11222333000181,7", "7", kCNPJEmpresa},
@@ -284,6 +283,11 @@ TEST_F(ComandosConsultaTest, CancellationBatchNumberAndAuthor) {
     ASSERT_EQ(eventos.size(), 1u);
     EXPECT_EQ(Trecho(eventos[0], "<CNPJ>([^<]*)<"), c.cnpj) << c.parametros;
   }
+  // A batch number that is no number is refused before the query or the event goes.
+  sefaz.ClearRequests();
+  EXPECT_EQ(Executar("NFE.CancelarNFe(" + Chave() + ",\"Cancelamento por erro de digitacao\",,x)"),
+            "ERRO: Parâmetro 4 (lote)=\"x\": não é um número inteiro");
+  EXPECT_TRUE(sefaz.Requests().empty());
 }
 
 TEST_F(ComandosConsultaTest, CancellationRefusals) {
@@ -437,16 +441,16 @@ TEST_F(ComandosConsultaTest, DistributionAnswersTheCommandTextAndItsDocuments) {
             std::string::npos);
 
   // The state code must be a whole number: nothing is asked.
-  EXPECT_EQ(Executar("NFE.PesquisarNFe(SP,11222333000181,100)"), "ERRO: 'SP' is not a valid integer value");
+  EXPECT_EQ(Executar("NFE.PesquisarNFe(SP,11222333000181,100)"), "ERRO: Parâmetro 1 (código da UF)=\"SP\": não é um número inteiro");
   EXPECT_EQ(sefaz.Requests().size(), 2u);
 }
 
 TEST_F(ComandosConsultaTest, VoidingConvertsItsNumbersAndAnswersTheRecordedReply) {
   sefaz.ReplySample("/NFe_SP_H/NfeInutilizacao", "nfe/sped-nfe/response_inut_cnpj.xml");
   EXPECT_EQ(Executar("NFE.InutilizarNFe(11222333000181,Numeracao pulada pelo sistema,2x,55,1,10,12)"),
-            "ERRO: '2x' is not a valid integer value");
+            "ERRO: Parâmetro 3 (ano)=\"2x\": não é um número inteiro");
   EXPECT_EQ(Executar("NFE.InutilizarNFe(11222333000181,Numeracao pulada pelo sistema,26,55,1,10,1o)"),
-            "ERRO: '1o' is not a valid integer value");
+            "ERRO: Parâmetro 7 (número final)=\"1o\": não é um número inteiro");
   EXPECT_TRUE(sefaz.Requests().empty());
 
   EXPECT_EQ(Executar("NFE.InutilizarNFe(11222333000181,Numeracao pulada pelo sistema,26,55,3,53,53)"),

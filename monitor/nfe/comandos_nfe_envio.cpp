@@ -131,17 +131,19 @@ TNumeroNFe NumeroDa(const NotaFiscal& nota) {
 // The send of the loaded list, synchronously, in the batch of `parametro_lote`, and its answer.
 // `arquivo` is where the first document lies signed.
 void EnviarNotas(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::string& parametro_lote,
-                 const std::string& arquivo) {
+                 const char* posicao_lote, const std::string& arquivo) {
   orvo::nfe::TOrvoNFe& componente = *ParteNFe(monitor).ComponenteNFe;
   TNotasFiscais& notas = componente.NotasFiscais();
   NotaFiscal& primeira = *notas.Items(0);
   const TNumeroNFe n = NumeroDa(primeira);
   const std::string chave = primeira.NumID();
   const bool contingencia = EmitidaEmContingencia(primeira);
+  // A batch that is no number is refused before the document is registered as going out.
+  const std::string lote = LoteDoParametro(parametro_lote, posicao_lote);
   RegistrarNFeEmEnvio(monitor, n.cnpj, n.serie, n.numero, n.modelo, n.id);
 
   orvo::nfe::TNFeRecepcao& envio = componente.WebServices().Enviar();
-  envio.SetLote(LoteDoParametro(parametro_lote));
+  envio.SetLote(lote);
   envio.Sincrono = true;
   try {
     envio.Executar();
@@ -314,7 +316,7 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
       return true;
     }
   }
-  EnviarNotas(cmd, monitor, criar_enviar ? cmd.Params(1) : cmd.Params(0), caminho);
+  EnviarNotas(cmd, monitor, criar_enviar ? cmd.Params(1) : cmd.Params(0), criar_enviar ? "2" : "1", caminho);
   return true;
 }
 

@@ -55,10 +55,13 @@ TEST_F(LerIniEventoTest, BatchNumberFromEventoOverCce) {
       {"[CCE]\nidLote=5\n[EVENTO]\nidLote=7\n", 7},
       {"[CCE]\nidLote=5\n", 5},
       {"[cce]\nIDLOTE=-5\n", -5},
-      {"[EVENTO]\nidLote=x\n[CCE]\nidLote=5\n", 5},  // not an integer: the default
+      {"[EVENTO]\nidLote=\n[CCE]\nidLote=5\n", 5},  // blank: the next key
       {"[EVENTO001]\nchNFe=1\n", 0},
   };
   for (const auto& c : casos) EXPECT_EQ(Ler(c.form).idLote, c.idLote) << c.form;
+  // A batch number that is no number is the form's error, never the other key's or 0.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler("[EVENTO]\nidLote=x\n[CCE]\nidLote=5\n"); }),
+            "[EVENTO] idLote=\"x\": não é um número inteiro");
 }
 
 TEST_F(LerIniEventoTest, EventsRunFromOneUntilTheFirstMissingEmptyOrEndKey) {
@@ -87,7 +90,7 @@ TEST_F(LerIniEventoTest, EventFieldsTheirDefaultsAndTheClock) {
   Ler(std::string("[EVENTO001]\nchNFe=") + kChave +
       "\ncOrgao=35\nCNPJ=11222333000181\ntpEvento=110110\nnSeqEvento=3\nversaoEvento=2.00\n"
       "xCorrecao=Endereco de entrega\nxCondUso=Condicoes proprias\nnProt=135260000000001\nxJust=Justificativa\n"
-      "[EVENTO002]\nchNFe=" + kChave + "\ntpEvento=999999\ncOrgao=x\nnSeqEvento=y\n");
+      "[EVENTO002]\nchNFe=" + kChave + "\ntpEvento=999999\ncOrgao=\nnSeqEvento=\n");
   ASSERT_EQ(lote.Evento.Count(), 2);
   const TInfEvento& e = Evento(0);
   EXPECT_EQ(e.cOrgao(), 35);
@@ -108,6 +111,11 @@ TEST_F(LerIniEventoTest, EventFieldsTheirDefaultsAndTheClock) {
   EXPECT_EQ(padrao.nSeqEvento, 1);
   EXPECT_EQ(padrao.versaoEvento, "1.00");
   EXPECT_EQ(padrao.CNPJ, "");
+
+  // A number of an event that is no number is refused naming it.
+  EXPECT_EQ(orvo::testing::ExceptionMessage(
+                [&] { Ler(std::string("[EVENTO001]\nchNFe=") + kChave + "\ntpEvento=110110\nnSeqEvento=y\n"); }),
+            "[EVENTO001] nSeqEvento=\"y\": não é um número inteiro");
 }
 
 // The correction-letter command makes every event a correction letter, whatever the form's

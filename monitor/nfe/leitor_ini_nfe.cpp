@@ -70,11 +70,15 @@ std::string TValores::Texto(std::string_view secao, Nomes chaves, std::string_vi
   return v != nullptr ? *v : std::string(padrao);
 }
 
+// A key given and blank takes the default; one that holds no number is the form's error, naming
+// the key, never the default in its place.
 int32_t TValores::Inteiro(std::string_view secao, Nomes chaves, int32_t padrao) const {
   for (const std::string_view chave : chaves) {
-    int32_t lido = 0;
     const std::string* v = Valor(secao, {chave});
-    if (v != nullptr && orvo::rtl::TryStrToInt(*v, lido)) return lido;
+    if (v == nullptr || orvo::rtl::TrimView(*v).empty()) continue;
+    int32_t lido = 0;
+    if (!orvo::rtl::TryStrToInt(orvo::rtl::TrimView(*v), lido)) orvo::foundation::ErroInteiroDoIni(secao, chave, *v);
+    return lido;
   }
   return padrao;
 }
@@ -94,15 +98,29 @@ double TValores::Decimal(std::string_view secao, Nomes chaves, double padrao) co
   return v != nullptr ? orvo::foundation::TextoParaFloatOuPadraoCompat(*v, padrao) : padrao;
 }
 
+std::string_view TValores::ChaveDada(std::string_view secao, Nomes chaves) const {
+  for (const std::string_view chave : chaves)
+    if (Valor(secao, {chave}) != nullptr) return chave;
+  return chaves.size() > 0 ? *chaves.begin() : std::string_view();
+}
+
+// A date that does not read is the form's error, naming the key (never the library's English text).
 orvo::rtl::TDateTime TValores::Data(std::string_view secao, Nomes chaves) const {
   const std::string* v = Valor(secao, chaves);
   if (v == nullptr || v->empty() || *v == "0") return 0;
-  return orvo::rtl::StrToDate(*v);
+  orvo::rtl::TDateTime data = 0;
+  if (!orvo::rtl::TryStrToDate(*v, data)) orvo::foundation::ErroDataDoIni(secao, ChaveDada(secao, chaves), *v);
+  return data;
 }
 
 orvo::rtl::TDateTime TValores::DataHora(std::string_view secao, Nomes chaves) const {
   const std::string* v = Valor(secao, chaves);
-  return v != nullptr ? orvo::foundation::TextoParaDataHoraCompat(*v) : 0;
+  if (v == nullptr) return 0;
+  try {
+    return orvo::foundation::TextoParaDataHoraCompat(*v);
+  } catch (const orvo::rtl::EConvertError&) {
+    orvo::foundation::ErroDataDoIni(secao, ChaveDada(secao, chaves), *v);
+  }
 }
 
 }  // namespace leitura_ini
@@ -227,7 +245,7 @@ class TLeitura {
   orvo::rtl::TDateTime DataHoraOuAgora(std::string_view s, Nomes chaves) const {
     const std::string* v = ini.Valor(s, chaves);
     if (v == nullptr || orvo::rtl::TrimView(*v).empty()) return orvo::rtl::Now();
-    return orvo::foundation::TextoParaDataHoraCompat(*v);
+    return ini.DataHora(s, chaves);
   }
 
   // The kind of a reference: its Tipo, else the first identifying key with a value; empty

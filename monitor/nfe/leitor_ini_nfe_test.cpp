@@ -93,12 +93,11 @@ TEST_F(LerIniNFeTest, AlternativesByKind) {
     const char* identificacao;
     int modelo, serie, numero;
   } inteiros[] = {
-      {"Numero=12a\nnNF=34", 55, 1, 34},  // an integer that is none passes to the next key
-      {"Numero=\nnNF=34", 55, 1, 34},
+      {"Numero=\nnNF=34", 55, 1, 34},  // a blank integer passes to the next key
       {"Numero=0x1F", 55, 1, 31},
       {"Serie=", 55, 1, 0},
-      {"Serie=abc\nNumero=$10", 55, 1, 16},
-      {"Modelo=abc\nmod=65", 65, 1, 0},
+      {"Numero=$10", 55, 1, 16},
+      {"Modelo=\nmod=65", 65, 1, 0},
       {"Modelo=\n", 55, 1, 0},
   };
   for (const auto& c : inteiros) {
@@ -162,11 +161,18 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
     const char* texto;
     const char* mensagem;
   } casos[] = {
-      {"[Identificacao]\nModelo=55\nEmissao=31/02/2024", "'31/02/2024' is not a valid date and time"},
-      {"[Identificacao]\nModelo=65\nEmissao=31/02/2024\ndhCont=ontem", "'ontem' is not a valid date and time"},
+      {"[Identificacao]\nModelo=55\nEmissao=31/02/2024", "[Identificacao] Emissao=\"31/02/2024\": não é uma data válida"},
+      {"[Identificacao]\nModelo=65\nEmissao=31/02/2024\ndhCont=ontem", "[Identificacao] dhCont=\"ontem\": não é uma data válida"},
       {"[Identificacao]\nFormaPag=1\nEmissao=20/12/2024\n[Duplicata001]\nNumero=1\nDataVencimento=2024-13-01",
-       "'2024-13-01' is not a valid date"},
-      {"[Avulsa]\nCNPJ=1\ndEmi=32/01/2024", "'32/01/2024' is not a valid date"},
+       "[Duplicata001] DataVencimento=\"2024-13-01\": não é uma data válida"},
+      {"[Avulsa]\nCNPJ=1\ndEmi=32/01/2024", "[Avulsa] dEmi=\"32/01/2024\": não é uma data válida"},
+      // An integer key that holds no number is refused naming it, never read as 0 or its default.
+      {"[Identificacao]\nModelo=55\nNumero=12a", "[Identificacao] Numero=\"12a\": não é um número inteiro"},
+      {"[Emitente]\nCEP=01310-100", "[Emitente] CEP=\"01310-100\": não é um número inteiro"},
+      {"[Identificacao]\nSerie=abc\nNumero=$10", "[Identificacao] Serie=\"abc\": não é um número inteiro"},
+      {"[Identificacao]\nModelo=abc\nmod=65", "[Identificacao] Modelo=\"abc\": não é um número inteiro"},
+      {"[Produto001]\nCodigo=1\nnItemPed=x", "[Produto001] nItemPed=\"x\": não é um número inteiro"},
+      {"[Produto001]\nCodigo=1\n[Combustivel001]\ncProdANP=abc", "[Combustivel001] cProdANP=\"abc\": não é um número inteiro"},
       {"[Volume001]\nQuantidade=2,5", "Valor inválido na chave Quantidade da seção [Volume001]: '2,5' não é um número inteiro"},
       {"[forDia001]\ndia=x", "Valor inválido na chave dia da seção [forDia001]: 'x' não é um número inteiro"},
       {"[Produto001]\nCodigo=1\n[ISSQN001]\nValorBase=10\nMunicipioFatoGerador=", "Valor inválido na chave MunicipioFatoGerador da seção [ISSQN001]: '' não é um número inteiro"},
@@ -410,12 +416,12 @@ TEST_F(LerIniNFeTest, PaymentFieldsChangeAndIntegration) {
 TEST_F(LerIniNFeTest, ItemKeysDefaultsAndLists) {
   TNFe& nfe = Ler(
       "[Produto001]\nCodigo=\nDescricao=SEM CODIGO\nQuantidade=2\nValorUnitario=1,005\nValorTotal=2,01\n"
-      "nLote=   \nnItemPed=x\n"
+      "nLote=   \nnItemPed=\n"
       "[NVE001001]\nNVE=AA0001\n[NVE001002]\nNVE=\n[NVE001003]\nNVE=AA0003\n"
       "[Produto002]\ncProd=B\nNCM=\nUnidade=KG\nuTrib=CX\nqTrib=\nnLote= L1 \nqLote=3\ndFab=01/11/2024\n"
       "nItemPed=7\ncBenef=SP000001\n"
       "[DI002001]\nNumeroDI=DI1\nDataRegistroDI=01/12/2024\ntpViaTransp=99\n"
-      "[LADI002001001]\nNumeroAdicao=1\n[LADI002001002]\nnAdicao=2\nnSeqAdi=x\n[LADI002001003]\nNumeroAdicao=FIM\n"
+      "[LADI002001001]\nNumeroAdicao=1\n[LADI002001002]\nnAdicao=2\nnSeqAdi=\n[LADI002001003]\nNumeroAdicao=FIM\n"
       "[detExport002001]\nnRE=RE1\n[detExport002002]\nnDraw=FIM\nnRE=RE2\n"
       "[impostoDevol002]\npDevol=50\nvIPIDevol=1,5\n"
       "[Medicamento002001]\nnLote=M1\nvPMC=9,9\n[Arma002001]\nnSerie=FIM\n"
@@ -505,7 +511,6 @@ TEST_F(LerIniNFeTest, FuelDescriptionAndLiquefiedGasShares) {
       {"cProdANP=640301001", 640301001, "VASELINA", {}, {}, {}},
       {"cProdANP=\t210203001\t", 210203001, "GLP", 60, 40, 10},
       {"cProdANP=0", 0, "", {}, {}, {}},
-      {"cProdANP=abc", 0, "", {}, {}, {}},
       {"cProdANP=999999999", 999999999, "", {}, {}, {}},
   };
   for (const auto& c : casos) {

@@ -12,7 +12,9 @@
 
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
+#include "monitor/core/acoes_teste.h"
 #include "monitor/core/comandos_arquivo.h"
+#include "monitor/core/configuracao_dfe.h"
 #include "monitor/core/email_smtp.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/pasta_unidade_c.h"
@@ -638,6 +640,26 @@ std::string ImprimirDANFSeAnterior(TfrmOrvoNfeMonitor& monitor, const std::strin
   return ImprimirNFSeAntigaEmPDF(ComponenteNFSeAntigo(monitor), ArquivoXML, danfse_ini, PastaDoPrograma());
 }
 
+// The console's "Imprimir NFSe": the DANFSe of an NFS-e file of the server as PDF, shown by the
+// page. With "Usar Componente Novo?" on, through the multi-provider component (its list holding
+// that note alone), otherwise as NFSE.Imprimir prints it on the older component.
+TResultadoAcao ImprimirNFSeDoConsole(TfrmOrvoNfeMonitor& monitor, const std::vector<std::string>& respostas) {
+  const std::string& arquivo = respostas[0];
+  TResultadoAcao resultado;
+  if (!monitor.Controles.UsarPadraoNac) {
+    resultado.ArquivoPDF = ImprimirDANFSeAnterior(monitor, arquivo);
+    return resultado;
+  }
+  TOrvoNFSeX& nfse = ComponenteNFSeX(monitor);
+  orvo::nfse::TNotasFiscais& notas = nfse.NotasFiscais();
+  notas.Clear();
+  if (!notas.LoadFromFile(arquivo) || notas.Count() == 0)
+    throw EOrvoException("Erro ao abrir o arquivo " + arquivo + ": nenhuma NFS-e no arquivo");
+  notas.ImprimirPDF();
+  if (nfse.DANFSE() != nullptr) resultado.ArquivoPDF = nfse.DANFSE()->ArquivoPDF();
+  return resultado;
+}
+
 // The NFS-e XML and its DANFSe mailed, the XML first, then the PDF the printing wrote under its
 // own name (never a name made from the XML's, which the printer need not have used); subject and
 // message as EnviarEmailPDF takes them. A failed send leaves the PDF written.
@@ -727,6 +749,11 @@ void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor) {
   // The DANFSe printer of the window's multi-provider component, for the printing after a send.
   auto danfse = std::make_shared<orvo::nfse::TOrvoNFSeXDANFSeRL>();
   ComponenteNFSeX(monitor).SetDANFSE(danfse.get());
+  // The console's test action of the NFS-e components.
+  AdicionarAcoesTeste(monitor, {{"Button2", "pComandos", "Imprimir NFSe",
+                                 {PerguntaArquivo("Selecione a NFSE", "*-nfse.XML", "Arquivos NFSe (*-nfse.XML)|*-nfse.XML",
+                                                  [](TfrmOrvoNfeMonitor& m) { return PastaSalvarDFe(m.Controles); })},
+                                 ImprimirNFSeDoConsole}});
   monitor.RegistrarExecutor("NFSE", [&monitor, danfse](TOrvoNFeCTeCmd& cmd) { ProcessarComandoNFSe(cmd, monitor); });
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/nfse/comando_nfse.h"
 #include "monitor/nfse/componente_nfse_anterior.h"
@@ -109,7 +110,7 @@ void LoteNaoProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor,
 void CriarEnviarSincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse) {
   int32_t lote = 0;
   try {
-    lote = orvo::rtl::StrToInt(cmd.Params(1));
+    lote = orvo::foundation::InteiroDoParametro(cmd.Params(1), "2 (lote)");
   } catch (const std::exception& e) {
     cmd.SetResposta(FalhaAnterior("", "", "", e));
     return;

@@ -81,16 +81,17 @@ TEST_F(ComandoNFSeAnteriorTest, TheSynchronousBatchIsTheParameterAsAnIntegerOrTh
 }
 
 // A batch number that is no integer stops the send before anything is sent: the failure block
-// with the conversion's text, its batch, protocol and code empty. A form the reader cannot
+// naming the parameter, its batch, protocol and code empty. A form the reader cannot
 // convert is no block: the shell's "ERRO: " with the conversion's text.
 TEST_F(ComandoNFSeAnteriorTest, ABatchOrAFormThatIsNoNumberFailsBeforeTheSend) {
   Iniciar();
   struct Caso {
     std::string lote, resposta;
   };
-  for (const Caso& caso : {Caso{"x", "'x' is not a valid integer value"}, Caso{"", "'' is not a valid integer value"}}) {
+  for (const Caso& caso : {Caso{"x", "Parâmetro 2 (lote)=\"x\": não é um número inteiro"},
+                           Caso{"", "Parâmetro 2 (lote)=\"\": não é um número inteiro"}}) {
     SCOPED_TRACE(caso.lote);
-    EXPECT_EQ(Executar("NFSE.CriarEnviar(\"" + rps + "\"," + caso.lote + ")"),
+    EXPECT_EQ(orvo::rtl::Cp1252ToUtf8(Executar("NFSE.CriarEnviar(\"" + rps + "\"," + caso.lote + ")")),
               "Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\nCodigo    = \r\nMensagem  = " + caso.resposta + "\r\n");
   }
   orvo::testing::WriteFileBytes(rps, FormularioRpsAnterior("12x"));

@@ -42,6 +42,7 @@ class TComponenteNFSeComum : public TInterface {
   void SetAmbiente(orvo::dfe::TOrvoTipoAmbiente ambiente) override {
     ConfiguracoesDFe().WebServices().Ambiente = ambiente;
   }
+  void SetTempoLimite(int32_t milissegundos) override { ConfiguracoesDFe().WebServices().SetTimeOut(milissegundos); }
 
  protected:
   // The fiscal-core settings of the component behind the adapter.

@@ -11,6 +11,7 @@
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/pasta_unidade_c.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/sat/acoes_teste_sat.h"
 #include "monitor/sat/configurar_sat.h"
 #include "monitor/sat/venda_ini.h"
 #include "platform/rtl/ini_files.h"
@@ -260,6 +261,8 @@ void RegistrarComandoSAT(TfrmOrvoNfeMonitor& monitor, TExtratoCFe extrato) {
       std::make_unique<TMonitorSAT>(monitor, sat->Componente, *recibo->Componente, std::move(extrato.DefinirLogo)));
   monitor.OrvoSAT1 = std::move(sat);
   monitor.OrvoSATExtratoFortes1 = std::move(recibo);
+  // The console's test actions of the SAT component.
+  AdicionarAcoesTesteSAT(monitor);
   monitor.RegistrarExecutor("SAT", [&monitor](TOrvoNFeCTeCmd& cmd) { ProcessarComandoSAT(cmd, monitor); });
 }
 

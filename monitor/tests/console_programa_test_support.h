@@ -1,12 +1,16 @@
-// monitor/tests/console_programa_test_support.h — the running program's local web console, signed
-// in as its owner, for the program tests that press its actions or look at it during a wait.
+// The running program's local console as a user's browser reaches it: signed in with the access
+// code of the program folder, its test actions pressed with the page's token and the answers the
+// page's questions would send.
 #pragma once
 #include <httplib.h>
 
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/utf8_text.h"
 #include "tests/support/monitor_program.h"
 #include "tests/support/test_support.h"
@@ -29,6 +33,22 @@ struct SessaoNoConsole {
     sessao = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
   }
   bool Aberta() const { return cli && !sessao.empty(); }
+
+  // The action of that id pressed on the panel's page with those answers, in order: its JSON
+  // answer, nullopt when the page or the action did not answer.
+  std::optional<std::string> Pressionar(const std::string& acao, const std::vector<std::string>& respostas = {},
+                                        const std::string& painel = "pSATECF") {
+    auto pagina = cli->Get("/painel/" + painel, sessao);
+    if (!pagina) return std::nullopt;
+    std::smatch m;
+    if (!std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\""))) return std::nullopt;
+    std::string corpo = "_token=" + m[1].str();
+    for (const std::string& r : respostas) corpo += "&r=" + httplib::detail::encode_query_param(r);
+    auto r = cli->Post("/acao/" + acao, sessao, corpo, "application/x-www-form-urlencoded");
+    if (!r) return std::nullopt;
+    return r->body;
+  }
+
   std::unique_ptr<httplib::Client> cli;
   httplib::Headers sessao;
 };

@@ -200,7 +200,7 @@ TEST_F(CTePrograma, SettingsCommands) {
       {"CTE.SetVersaoDF(5.00)", "ERRO: Versão Inválida."},
       {"CTE.SetAmbiente(3)", "ERRO: Ambiente Inválido."},
       {"CTE.SetAmbiente(0)", "ERRO: Ambiente Inválido."},
-      {"CTE.SetAmbiente(abc)", "ERRO: 'abc' is not a valid integer value"},
+      {"CTE.SetAmbiente(abc)", "ERRO: Parâmetro 1 (ambiente)=\"abc\": não é um número inteiro"},
       {"CTE.SetLogomarca(" + Aspas((monitor / "nao-existe.png").string()) + ")", "ERRO: Arquivo não encontrado."},
       // Accepted although the message names only 57 and 67; the file stays as it was.
       {"CTE.SetModeloDF(64)", "OK: "},

@@ -89,6 +89,39 @@ std::vector<std::string> Opcoes(const std::string& pagina, const std::string& no
   return opcoes;
 }
 
+// The Bematech library's settings as a user gives them on the console's "S@T / ECF" page: saved in
+// section ECF, the two keys scrambled and never shown back; the monitor started again reads them.
+TEST(ECFPrograma, TheBematechLibrarySettingsOfTheConsoleAreSavedWithTheKeysScrambled) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  auto pagina = console.cli->Get("/painel/pSATECF", console.sessao);
+  ASSERT_TRUE(pagina);
+  ASSERT_NE(pagina->body.find("Bematech: biblioteca dos arquivos da memória fiscal"), std::string::npos);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\"")));
+  const std::string k1(256, 'A'), k2(256, 'C');
+  auto salvo = console.cli->Post("/painel/pSATECF/fechar", console.sessao,
+                                 "_token=" + m[1].str() + "&edtArquivoBemafi32=%2Fopt%2Fbema%2Flibbemafi32.so&edtChaveK1=" +
+                                     k1 + "&edtChaveK2=" + k2 + "&edtEcfRazaoSocial=LOJA+DE+TESTE&edtEcfCodigoMunicipio=3550308",
+                                 "application/x-www-form-urlencoded");
+  ASSERT_TRUE(salvo);
+  EXPECT_LT(salvo->status, 400) << salvo->body;
+  const std::string ini = orvo::testing::ReadFileBytes(monitor / "Vestrel_DFe.ini");
+  EXPECT_NE(ini.find("ArquivoBemafi32=/opt/bema/libbemafi32.so\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("ChaveK1=crypt:"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("EmpresaRazaoSocial=LOJA DE TESTE\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("EmpresaCodigoMunicipio=3550308\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find(k1), std::string::npos);
+  EXPECT_EQ(ini.find(k2), std::string::npos);
+  // The page never shows a key back.
+  pagina = console.cli->Get("/painel/pSATECF", console.sessao);
+  ASSERT_TRUE(pagina);
+  EXPECT_EQ(pagina->body.find(k1), std::string::npos);
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 TEST(ECFPrograma, ThePortMapReadAtStartPutsTheMappedPortInThePortChoice) {
   ScriptedSerialDevice impressora;
   ASSERT_FALSE(impressora.SlavePath().empty()) << impressora.Error();
@@ -185,13 +218,7 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
 // The console's action of that id, pressed with the page's token; its answer (nullopt when the
 // connection ended without one).
 std::optional<std::string> Pressionar(SessaoNoConsole& console, const std::string& acao) {
-  auto pagina = console.cli->Get("/painel/pSATECF", console.sessao);
-  if (!pagina) return std::nullopt;
-  std::smatch m;
-  if (!std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\""))) return std::nullopt;
-  auto r = console.cli->Post("/acao/" + acao, console.sessao, "_token=" + m[1].str(), "application/x-www-form-urlencoded");
-  if (!r) return std::nullopt;
-  return r->body;
+  return console.Pressionar(acao);
 }
 
 // Whether one of the commands the Epson stand-in took sells an item.

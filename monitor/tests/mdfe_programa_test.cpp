@@ -247,7 +247,10 @@ TEST_F(MDFePrograma, CreateAndSendAnswersTheSendAndTheSavedFile) {
   Homologacao();
   Iniciar();
   WriteFileBytes(monitor / "mdfe.ini", Viagem(4321));
-  const std::string r = Executar("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ",\"x\")");
+  // A batch without a digit sends nothing; none given is batch 1.
+  EXPECT_EQ(Executar("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ",\"x\")"),
+            "ERRO: Parâmetro 2 (lote)=\"x\": não é um número inteiro");
+  const std::string r = Executar("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ",\"\")");
   EXPECT_NE(r.find("[ENVIO]\r\n"), std::string::npos) << r;
   EXPECT_NE(r.find("\r\nMsg="), std::string::npos) << r;
   EXPECT_NE(r.find("[RETORNO]\r\nVersao=ORVO-MDFE-1.0\r\nTpAmb=2\r\nVerAplic=ORVO-MDFE-1.0\r\nCStat=100\r\n"
@@ -409,7 +412,10 @@ TEST_F(MDFePrograma, CancelByKey) {
   ASSERT_EQ(nProt.size(), 15u);
   // A document loaded by an earlier command does not stand in the way of a key of another.
   Criar(5);
-  const std::string r = Executar("MDFE.CancelarMDFeAntigo(" + chave + ",\"Carga nao embarcada no veiculo\",,x)");
+  // A batch number that is no number is refused before anything goes; none sends batch 1.
+  EXPECT_EQ(Executar("MDFE.CancelarMDFeAntigo(" + chave + ",\"Carga nao embarcada no veiculo\",,x)"),
+            "ERRO: Parâmetro 4 (lote)=\"x\": não é um número inteiro");
+  const std::string r = Executar("MDFE.CancelarMDFeAntigo(" + chave + ",\"Carga nao embarcada no veiculo\",,)");
   // The fifteen keys in their order; the last one, the processed event.
   const size_t xml = r.find("\r\nXML=");
   ASSERT_NE(xml, std::string::npos) << r;
@@ -577,8 +583,8 @@ TEST_F(MDFePrograma, PrintTheDAMDFE) {
     const char* protocolo;
   } casos[] = {
       {Aspas(arquivo) + ",Fila2,3,111222333444555", "Fila2", 3, "111222333444555"},
-      // No protocol: the previous one; copies that are no number: 1.
-      {Aspas(arquivo) + ",,x", "Padrao", 1, "111222333444555"},
+      // No protocol: the previous one; the settings' printer and copies.
+      {Aspas(arquivo) + ",,", "Padrao", 2, "111222333444555"},
       // Blank copies: the settings' copies; a name under the save folder.
       {Aspas(nome) + ",Fila2,,999888777666555", "Fila2", 2, "999888777666555"},
   };
@@ -590,6 +596,10 @@ TEST_F(MDFePrograma, PrintTheDAMDFE) {
     EXPECT_EQ(r.Jobs[0].Copies, c.copias) << c.parametros;
     EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find(c.protocolo), std::string::npos) << c.parametros;
   }
+  // Copies given that are no number print nothing.
+  const CommandExchange sem_numero = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ",,x)");
+  EXPECT_EQ(Texto(sem_numero.Answer), "ERRO: Parâmetro 3 (cópias)=\"x\": não é um número inteiro");
+  EXPECT_TRUE(sem_numero.Jobs.empty());
   EXPECT_EQ(Executar("MDFE.ImprimirDAMDFe(\"nao-existe.xml\")"), "ERRO: Arquivo nao-existe.xml não encontrado.");
   EXPECT_EQ(monitor.Stop(), "");
 
@@ -672,7 +682,7 @@ TEST_F(MDFePrograma, SettingsCommands) {
       {"MDFE.SetFormaEmissao(0)", "ERRO: Forma de Emissão Inválida."},
       {"MDFE.SetFormaEmissao(10)", "ERRO: Forma de Emissão Inválida."},
       {"MDFE.SetAmbiente(3)", "ERRO: Ambiente Inválido."},
-      {"MDFE.SetAmbiente(abc)", "ERRO: 'abc' is not a valid integer value"},
+      {"MDFE.SetAmbiente(abc)", "ERRO: Parâmetro 1 (ambiente)=\"abc\": não é um número inteiro"},
       {"MDFE.SetAmbiente(1)", "OK: "},
       {"MDFE.SetFormaEmissao(2)", "OK: "},
       {"MDFE.SetCertificado(\"4a 5b\",\"senha-do-certificado\")", "OK: "},

@@ -198,6 +198,8 @@ TEST_F(RespostasClarasPrograma, ASilentServiceIsToldOnce) {
   WriteFileBytes(lista, std::regex_replace(ReadFileBytes(lista), std::regex("127\\.0\\.0\\.1:\\d+/SefinNacional"),
                                            "127.0.0.1:" + porta + "/SefinNacional"));
   EXPECT_EQ(monitor.Stop(), "");
+  // The monitor's own deadline is what this test watches: the shipped 5 s, not the tests' 60 s.
+  monitor.Set("WebService", "Timeout", "5000");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   const std::string resposta =
       ExecutarEConferir("NFSE.CriarEnviar(" + Formulario(FormularioDoLeiame("nfse.ini"), "nfse.ini") + ",1)");

@@ -3,15 +3,18 @@
 // the SAT library of the tests named in the settings as a user names the device maker's library
 // (scripted through its folder, since the program loads it in its own process).
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/util_bytes.h"
 #include "tests/support/gerenciador_tef_test_support.h"
 #include "monitor/sat/respostas_sat_test_support.h"
+#include "monitor/tests/console_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
 
@@ -130,6 +133,42 @@ TEST_F(SATPrograma, CancelAndReprint) {
   EXPECT_EQ(r.Answer, "OK CFe\r\n");
   ASSERT_EQ(r.Jobs.size(), 1u);
   EXPECT_EQ(r.Jobs[0].Queue, "Cupons");
+}
+
+// The console's SAT buttons on a CF-e file of the program folder: "Imprimir SAT" shows its receipt
+// as a preview and switches the preview off again; "Cancelamento SAT" cancels the sale on the device,
+// shows the cancellation and previews its receipt; a refusal by the device is shown with its code.
+TEST_F(SATPrograma, TheConsolesButtonsPrintAndCancelTheChosenCFe) {
+  Iniciar();
+  WriteFileBytes(monitor / "cfe.xml", CFeDoAparelho());
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  const auto painel = [](const std::optional<std::string>& json) {
+    const nlohmann::json lido = nlohmann::json::parse(json.value_or(""), nullptr, false);
+    return lido.is_discarded() ? json.value_or("(sem resposta)") : lido.value("resposta", std::string());
+  };
+
+  const std::string impresso = painel(console.Pressionar("btnValidarXML", {(monitor / "cfe.xml").string()}, "pComandos"));
+  EXPECT_EQ(impresso, "") << impresso;
+  const std::vector<orvo::testing::PreviewFile> previas = monitor.TakePreviews();
+  ASSERT_EQ(previas.size(), 1u);
+  EXPECT_TRUE(previas[0].Pdf.starts_with("%PDF"));
+  EXPECT_TRUE(monitor.TakeJobs().empty());
+  // The preview was for the button only: the command's reprint goes to the printer again.
+  CommandExchange r = monitor.Command("SAT.imprimir(" + (monitor / "cfe.xml").string() + ")");
+  ASSERT_EQ(r.Jobs.size(), 1u);
+  EXPECT_EQ(r.Jobs[0].Queue, "Cupons");
+
+  stub.Responder("CancelarUltimaVenda", RespostaCancelamentoAceito());
+  const std::string cancelado = painel(console.Pressionar("btnCancelarSAT", {(monitor / "cfe.xml").string()}, "pComandos"));
+  EXPECT_NE(cancelado.find("<CFeCanc"), std::string::npos) << cancelado;
+  EXPECT_NE(cancelado.find("35240511222333000181590009000040190000135"), std::string::npos) << cancelado;
+  EXPECT_EQ(monitor.TakePreviews().size(), 1u);
+
+  stub.Responder("CancelarUltimaVenda", "07007|1024|Cupom já cancelado|0|");
+  const std::string recusado = painel(console.Pressionar("btnCancelarSAT", {(monitor / "cfe.xml").string()}, "pComandos"));
+  EXPECT_NE(recusado.find("Cancelamento não realizado: 7007"), std::string::npos) << recusado;
+  EXPECT_TRUE(monitor.TakePreviews().empty());
 }
 
 // A device reply whose CF-e cannot be read is no sale the point-of-sale program may take: every

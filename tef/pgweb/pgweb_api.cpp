@@ -291,23 +291,14 @@ void TOrvoTEFPGWebAPI::Esperar(int32_t AMilissegundos) {
 
 namespace {
 constexpr const char* kArquivoAmbiente = "AmbienteDoUsuario.txt";
-}
 
-std::string TOrvoTEFPGWebAPI::GetPathPGWebLib() const {
-  const char* v = std::getenv(GetVarPathPGWebLib().c_str());
-  return v ? rtl::Trim(v) : std::string();
-}
-
-bool TOrvoTEFPGWebAPI::GetPGWebLibAtualiza() const {
-  const char* v = std::getenv("PGWebLibAtualiza");
-  return v && rtl::Utf8LowerCase(rtl::Trim(v)) == "true";
-}
-
-bool TOrvoTEFPGWebAPI::GravarVariavelDoUsuario(const std::string& ANome, const std::string& AValor) const {
-  // The user's variables are kept as "name=value" lines in the data folder; the file is written
-  // whole to a new name and then put in place, so a failure never leaves half a file.
+// The user's variables are kept as "name=value" lines in the data folder.
+std::filesystem::path ArquivoAmbienteDoUsuario(const std::string& PastaDeDados) {
   const std::string pasta = PastaDeDados.empty() ? foundation::PastaDoPrograma() : foundation::PastaComBarra(PastaDeDados);
-  const std::filesystem::path arquivo = std::filesystem::path(pasta) / kArquivoAmbiente;
+  return std::filesystem::path(pasta) / kArquivoAmbiente;
+}
+
+rtl::TStringList LerAmbienteDoUsuario(const std::filesystem::path& arquivo) {
   rtl::TStringList linhas;
   std::error_code ec;
   if (std::filesystem::exists(arquivo, ec)) {
@@ -316,6 +307,67 @@ bool TOrvoTEFPGWebAPI::GravarVariavelDoUsuario(const std::string& ANome, const s
     ss << in.rdbuf();
     linhas.SetText(ss.str());
   }
+  return linhas;
+}
+
+}  // namespace
+
+void TOrvoTEFPGWebAPI::CarregarAmbienteDoUsuario() const {
+  const rtl::TStringList linhas = LerAmbienteDoUsuario(ArquivoAmbienteDoUsuario(PastaDeDados));
+  for (int i = 0; i < linhas.Count(); ++i) {
+    const std::string& linha = linhas[i];
+    const size_t igual = linha.find('=');
+    if (igual == std::string::npos || igual == 0) continue;
+    const std::string nome = linha.substr(0, igual);
+    if (std::getenv(nome.c_str()) == nullptr) ::setenv(nome.c_str(), linha.substr(igual + 1).c_str(), 0);
+  }
+}
+
+std::string TOrvoTEFPGWebAPI::GetPathPGWebLib() const {
+  CarregarAmbienteDoUsuario();
+  const char* v = std::getenv(GetVarPathPGWebLib().c_str());
+  return v ? rtl::Trim(v) : std::string();
+}
+
+bool TOrvoTEFPGWebAPI::GetPGWebLibAtualiza() const {
+  CarregarAmbienteDoUsuario();
+  const char* v = std::getenv("PGWebLibAtualiza");
+  return v && rtl::Utf8LowerCase(rtl::Trim(v)) == "true";
+}
+
+void TOrvoTEFPGWebAPI::SetIsDebug(bool AValor) {
+  if (AValor == fIsDebug) return;
+  const std::string atual = GetPathPGWebLib();
+  std::error_code ec;
+  if (atual.empty() || !std::filesystem::is_regular_file(atual, ec)) return;
+  std::string novo = atual;
+  // The library's folder in either separator: "PGWebLib/" or "PGWebLib\".
+  for (const char separador : {'/', '\\'}) {
+    const std::string normal = std::string("PGWebLib") + separador;
+    const std::string depuracao = normal + "DEBUG" + separador;
+    if (AValor && atual.find("DEBUG") == std::string::npos) {
+      const size_t pos = atual.find(normal);
+      if (pos != std::string::npos) novo = atual.substr(0, pos) + depuracao + atual.substr(pos + normal.size());
+    } else if (!AValor && atual.find(depuracao) != std::string::npos) {
+      const size_t pos = atual.find(depuracao);
+      novo = atual.substr(0, pos) + normal + atual.substr(pos + depuracao.size());
+    }
+    if (novo != atual) break;
+  }
+  if (novo != atual) {
+    if (!std::filesystem::is_regular_file(novo, ec)) throw EOrvoTEFPayGoWeb("Biblioteca não encontrada: " + novo);
+    if (!SetPathPGWebLib(novo))
+      throw EOrvoTEFPayGoWeb("Erro Definindo a valor: " + novo + " para variável " + GetVarPathPGWebLib() + " ");
+  }
+  fIsDebug = AValor;
+}
+
+bool TOrvoTEFPGWebAPI::GravarVariavelDoUsuario(const std::string& ANome, const std::string& AValor) const {
+  // The file is written whole to a new name and then put in place, so a failure never leaves
+  // half a file.
+  const std::filesystem::path arquivo = ArquivoAmbienteDoUsuario(PastaDeDados);
+  rtl::TStringList linhas = LerAmbienteDoUsuario(arquivo);
+  std::error_code ec;
   linhas.SetValues(ANome, AValor);
   const std::filesystem::path temporario = arquivo.string() + ".tmp";
   {
@@ -385,6 +437,8 @@ void TOrvoTEFPGWebAPI::UnLoadDLLFunctions() {
 void TOrvoTEFPGWebAPI::Inicializar() {
   if (fInicializada) return;
   GravarLog("TOrvoTEFPGWebAPI.Inicializar");
+  // The library reads the user's variables from the process: those an earlier run stored are there.
+  CarregarAmbienteDoUsuario();
   if (!OnObtemCampo) Levantar("Evento OnObtemCampo não atribuido");
   if (!OnExibeMenu) Levantar("Evento OnExibeMenu não atribuido");
   if (!OnExibeMensagem) Levantar("Evento OnExibeMensagem não atribuido");

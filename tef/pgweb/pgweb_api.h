@@ -235,6 +235,17 @@ class TOrvoTEFPGWebAPI {
   bool SetPathPGWebLib(const std::string& APathLib) const;
   bool GetPGWebLibAtualiza() const;
   bool SetPGWebLibPermiteAtualiza(bool PermiteAtualizacao) const;
+  // The variables the user's environment file holds put into the process's environment, as a
+  // process started after an earlier run finds them; a variable the process already has keeps
+  // its value. Read before any variable is asked and before the library is loaded. A missing
+  // file gives nothing.
+  void CarregarAmbienteDoUsuario() const;
+  // The debug build of the library: switched when "PathPGWebLib" names an existing library, by
+  // moving that path between its folder "PGWebLib/" and "PGWebLib/DEBUG/" (the switched library
+  // must exist: "Biblioteca não encontrada: <path>"; the variable must be stored: "Erro Definindo
+  // a valor: <path> para variável PathPGWebLib "). Without such a path nothing changes.
+  bool IsDebug() const { return fIsDebug; }
+  void SetIsDebug(bool AValor);
 
   // ---- Library ----
   void Inicializar();
@@ -317,7 +328,7 @@ class TOrvoTEFPGWebAPI {
   std::string fCNPJEstabelecimento, fDiretorioTrabalho, fEnderecoIP, fPortaTCP, fNomeAplicacao,
       fNomeEstabelecimento, fPathLib, fPontoCaptura, fSoftwareHouse, fVersaoAplicacao;
   TOrvoTEFParametros fDadosTransacao, fParametrosAdicionais;
-  bool fInicializada = false, fCarregada = false, fEmTransacao = false, fUsouPinPad = false;
+  bool fInicializada = false, fCarregada = false, fEmTransacao = false, fUsouPinPad = false, fIsDebug = false;
   // Hidden answers sent in this transaction (their information codes): masked in the log.
   std::vector<uint16_t> fCodigosOcultos;
   std::string fNomeImagemNoPinPad, fUltimoQRCode, fVersaoLib, fArquivoLib;

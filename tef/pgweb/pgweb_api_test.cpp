@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "foundation/util_filesio.h"
@@ -19,6 +21,7 @@
 namespace orvo::tef {
 namespace {
 
+namespace fs = std::filesystem;
 using json = nlohmann::json;
 using orvo::testing::TempDir;
 using teste::BibliotecaFake;
@@ -207,6 +210,83 @@ TEST(TOrvoTEFPGWebAPI, UserEnvironmentFileAndProcessVariable) {
   // A data folder that cannot be written: the setter says so.
   c.api.PastaDeDados = (c.dir.path() / "nao" / "existe").string();
   EXPECT_FALSE(c.api.SetPathPGWebLib("/outro"));
+}
+
+// A variable of the process removed for the test's span, and what it held put back after.
+struct VariavelDoProcesso {
+  explicit VariavelDoProcesso(const char* nome) : nome(nome) {
+    if (const char* v = std::getenv(nome)) antes = v;
+    ::unsetenv(nome);
+  }
+  ~VariavelDoProcesso() {
+    if (antes) ::setenv(nome, antes->c_str(), 1);
+    else ::unsetenv(nome);
+  }
+  const char* nome;
+  std::optional<std::string> antes;
+};
+
+// A process started after an earlier run stored the library's place finds it (the user's
+// environment file read back), while a variable the process was given keeps its value.
+TEST(TOrvoTEFPGWebAPI, UserEnvironmentFileIsReadBackByTheNextRun) {
+  VariavelDoProcesso caminho("PathPGWebLib"), atualiza("PGWebLibAtualiza");
+  TempDir dados;
+  const std::string biblioteca = ArquivoPGWeb(kPGWebCompleta);
+  orvo::testing::WriteFileBytes((dados.path() / "AmbienteDoUsuario.txt").string(),
+                                   "PathPGWebLib=" + biblioteca + "\nPGWebLibAtualiza=True\n");
+  {
+    TOrvoTEFPGWebAPI proxima;
+    proxima.PastaDeDados = dados.path().string();
+    EXPECT_EQ(proxima.GetPathPGWebLib(), biblioteca);
+    EXPECT_TRUE(proxima.GetPGWebLibAtualiza());
+    EXPECT_EQ(proxima.LibFullName(), biblioteca);
+  }
+  ::setenv("PathPGWebLib", "/dado/pelo/processo/PGWebLib.dll", 1);
+  TOrvoTEFPGWebAPI outra;
+  outra.PastaDeDados = dados.path().string();
+  EXPECT_EQ(outra.GetPathPGWebLib(), "/dado/pelo/processo/PGWebLib.dll");
+}
+
+// The debug switch moves the stored library path into "PGWebLib/DEBUG/" and back; a debug build
+// that is not there is refused and leaves the switch and the path as they were.
+TEST(TOrvoTEFPGWebAPI, DebugSwitchMovesTheLibraryPathBetweenItsFolders) {
+  VariavelDoProcesso caminho("PathPGWebLib");
+  TempDir dados;
+  const fs::path normal = dados.path() / "PGWebLib" / "PGWebLib.dll";
+  const fs::path depuracao = dados.path() / "PGWebLib" / "DEBUG" / "PGWebLib.dll";
+  fs::create_directories(depuracao.parent_path());
+  orvo::testing::WriteFileBytes(normal.string(), "x");
+  TOrvoTEFPGWebAPI api;
+  api.PastaDeDados = dados.path().string();
+
+  // Without a stored path there is nothing to switch.
+  api.SetIsDebug(true);
+  EXPECT_FALSE(api.IsDebug());
+
+  ASSERT_TRUE(api.SetPathPGWebLib(normal.string()));
+  EXPECT_THROW(
+      {
+        try {
+          api.SetIsDebug(true);
+        } catch (const EOrvoTEFPayGoWeb& e) {
+          EXPECT_STREQ(e.what(), ("Biblioteca não encontrada: " + depuracao.string()).c_str());
+          throw;
+        }
+      },
+      EOrvoTEFPayGoWeb);
+  EXPECT_FALSE(api.IsDebug());
+  EXPECT_EQ(api.GetPathPGWebLib(), normal.string());
+
+  orvo::testing::WriteFileBytes(depuracao.string(), "x");
+  api.SetIsDebug(true);
+  EXPECT_TRUE(api.IsDebug());
+  EXPECT_EQ(api.GetPathPGWebLib(), depuracao.string());
+  EXPECT_NE(foundation::LerArquivoInteiro((dados.path() / "AmbienteDoUsuario.txt").string())
+                .find("PathPGWebLib=" + depuracao.string() + "\n"),
+            std::string::npos);
+  api.SetIsDebug(false);
+  EXPECT_FALSE(api.IsDebug());
+  EXPECT_EQ(api.GetPathPGWebLib(), normal.string());
 }
 
 // ---- Parameters ----

@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kSemResposta = "(sem resposta)";
+// Sixty seconds, in milliseconds.
+constexpr const char* kTempoLimiteWebServiceDosTestes = "60000";
 
 std::string LerSeExiste(const fs::path& arquivo) {
   try {
@@ -108,6 +110,14 @@ void MonitorProgram::ReadSettings() {
       Set(secao, linha.substr(0, igual), linha.substr(igual + 1));
     }
   }
+  // The tax services of the tests answer on this machine, which may be loaded several times over
+  // by other work: the monitor's web-service time limit is generous unless the settings or the
+  // test name one.
+  bool limite = false;
+  for (const auto& [nome, chaves] : settings_)
+    if (nome == "WebService")
+      for (const auto& [chave, valor] : chaves) limite = limite || chave == "Timeout";
+  if (!limite) Set("WebService", "Timeout", kTempoLimiteWebServiceDosTestes);
 }
 
 void MonitorProgram::WriteSettings() {

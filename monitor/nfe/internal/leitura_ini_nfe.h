@@ -57,6 +57,8 @@ class TValores {
   }
 
   std::string Texto(std::string_view secao, Nomes chaves, std::string_view padrao = {}) const;
+  // `padrao` for an absent or blank value; a value that is no integer raises the form's error
+  // naming the key ("[ide] nNF="abc": não é um número inteiro").
   int32_t Inteiro(std::string_view secao, Nomes chaves, int32_t padrao = 0) const;
   // An integer that must be one: an absent, empty or non-integer value raises EConvertError
   // naming the key and the section (rtl::StrToIntDaChave).
@@ -65,11 +67,13 @@ class TValores {
   // unreadable value.
   double Decimal(std::string_view secao, Nomes chaves, double padrao = 0) const;
   // A date in the short-date order; "0" or empty (or absent) is no date; anything else that
-  // is no date raises EConvertError "'%s' is not a valid date".
+  // is no date raises the form's error naming the key ("[ide] dEmi="31/02/2024": não é uma data válida").
   orvo::rtl::TDateTime Data(std::string_view secao, Nomes chaves) const;
-  // A date with an optional time; a trailing zone designator is dropped; EConvertError
-  // "'%s' is not a valid date and time" for a value that does not read.
+  // A date with an optional time; a trailing zone designator is dropped; the same error for a
+  // value that does not read.
   orvo::rtl::TDateTime DataHora(std::string_view secao, Nomes chaves) const;
+  // The key of `chaves` the section gives (the first name when none is given).
+  std::string_view ChaveDada(std::string_view secao, Nomes chaves) const;
 
   // A code of a layout table read through its lenient conversion: a code outside the table
   // gives the table's first value.

@@ -136,6 +136,7 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"ABase", 4303301, "ABase", "1.2", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, true},  // Caibate/RS
       {"Thema", 4311403, "Thema", "1.2", kArqProvAbrasf1, true, true},  // Lajeado/RS
       // The own layouts: Equiplano, DSF, EL, IPM, CONAM.
+      {"Equiplano", 4102307, "Equiplano", "1.1", kArqProvAbrasf1, true, false, nullptr, "1", "Equiplano"},  // Balsa Nova/PR
 
       // The other own layouts.
 

@@ -33,6 +33,9 @@ struct LeiauteAnterior {
   std::string elementoNumero;
   // What the saved note carries of the RPS sent, and what the DANFSe of the city's first note shows.
   std::vector<std::string> naNota, noDanfse;
+  // The guide's worked example of the layout: the blocks of its command and of its answer.
+  const char* comandoDoGuia;
+  const char* respostaDoGuia;
 };
 
 void PrintTo(const LeiauteAnterior& l, std::ostream* os) { *os << l.nome; }
@@ -148,6 +151,22 @@ TEST_P(NFSeAnteriorLeiautePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataS
                                   leiaute.nome + "'", true);
 }
 
+// The guide's worked example of the layout, as a shop types it on fresh records: the command with
+// "<run>" the program folder answers the block the guide shows ("<AAAAMM>" the note's month).
+TEST_P(NFSeAnteriorLeiautePrograma, TheGuidesWorkedExampleAnswersAsItSays) {
+  Iniciar(linha.metodoEnvio);
+  std::string comando = FormularioDoLeiame(leiaute.comandoDoGuia);
+  std::string esperada = FormularioDoLeiame(leiaute.respostaDoGuia);
+  ASSERT_FALSE(comando.empty());
+  comando = std::regex_replace(comando.substr(0, comando.find("\r\n")), std::regex("<run>"), monitor.Folder().string());
+  const std::string resposta = Texto(monitor.Command(comando).Answer);
+  std::smatch m;
+  const std::string mes = std::regex_search(resposta, m, std::regex("NFs/([0-9]{6})/")) ? m.str(1) : std::string("?");
+  esperada = std::regex_replace(esperada, std::regex("<AAAAMM>"), mes);
+  while (esperada.ends_with("\r\n")) esperada.resize(esperada.size() - 2);
+  EXPECT_EQ(resposta, esperada);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     CadaLeiaute, NFSeAnteriorLeiautePrograma,
     ::testing::Values(LeiauteAnterior{
@@ -158,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"<cdAutenticacao>EQP", "<nmTomador>Cliente Teste</nmTomador>", "<nrDocumento>12345678909</nrDocumento>",
          "<dsDiscriminacaoServico>Suporte tecnico</dsDiscriminacaoServico>", "<vlServico>100.00</vlServico>",
          "<vlIssServico>2.00</vlIssServico>"},
-        {"301", "EQP301AUTH", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"}}),
+        {"301", "EQP301AUTH", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"},
+        "nfse-anterior-equiplano-comando", "nfse-anterior-equiplano-resposta"}),
     [](const ::testing::TestParamInfo<LeiauteAnterior>& i) { return std::string(i.param.nome); });
 
 }  // namespace

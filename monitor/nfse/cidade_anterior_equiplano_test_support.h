@@ -31,24 +31,22 @@ struct CidadeAnteriorEquiplano {
       "ValorServicos=100,00\r\nBaseCalculo=100,00\r\nValorIss=2,00\r\nAliquota=2\r\nValorLiquidoNfse=100,00\r\n";
 
   static LinhaCidadeAnterior Linha() {
-    LinhaCidadeAnterior l;
-    l.municipio = kMunicipio;
-    l.nome = "Balsa Nova/PR";
-    l.provedor = "Equiplano";
-    l.leiaute = "Equiplano 1";
-    l.esquemas = "Equiplano/1.00";
-    l.exemplo = kExemplo;
-    l.registros = kRegistros;
-    l.metodoEnvio = "1";
-    l.formulario = kFormulario;
-    l.servir = [](const std::filesystem::path& registros) -> std::unique_ptr<CidadeAnteriorServida> {
-      using Cidade = nfse::teste::CidadeEquiplanoDeTeste;
-      auto servida = std::make_unique<CidadeAnteriorDe<Cidade>>([](Cidade& c) { return c.Url(); }, registros,
-                                                                kMunicipio, "Balsa Nova", kEntidade);
-      servida->Cidade().Prefeitura().GuardarUltimas(100);
-      return servida;
-    };
-    return l;
+    return {.municipio = kMunicipio,
+            .nome = "Balsa Nova/PR",
+            .provedor = "Equiplano",
+            .leiaute = "Equiplano 1",
+            .esquemas = "Equiplano/1.00",
+            .exemplo = kExemplo,
+            .registros = kRegistros,
+            .metodoEnvio = "1",
+            .formulario = kFormulario,
+            .servir = [](const std::filesystem::path& registros) -> std::unique_ptr<CidadeAnteriorServida> {
+              using Cidade = nfse::teste::CidadeEquiplanoDeTeste;
+              auto servida = std::make_unique<CidadeAnteriorDe<Cidade>>([](Cidade& c) { return c.Url(); }, registros,
+                                                                        kMunicipio, "Balsa Nova", kEntidade);
+              servida->Cidade().Prefeitura().GuardarUltimas(100);
+              return servida;
+            }};
   }
 };
 

@@ -154,6 +154,7 @@ TEST_P(NFSeAnteriorLeiautePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataS
 // The guide's worked example of the layout, as a shop types it on fresh records: the command with
 // "<run>" the program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorLeiautePrograma, TheGuidesWorkedExampleAnswersAsItSays) {
+  if (leiaute.comandoDoGuia == nullptr) GTEST_SKIP() << "the guide's worked example of the family is another layout's";
   Iniciar(linha.metodoEnvio);
   std::string comando = FormularioDoLeiame(leiaute.comandoDoGuia);
   std::string esperada = FormularioDoLeiame(leiaute.respostaDoGuia);
@@ -178,7 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
          "<dsDiscriminacaoServico>Suporte tecnico</dsDiscriminacaoServico>", "<vlServico>100.00</vlServico>",
          "<vlIssServico>2.00</vlIssServico>"},
         {"301", "EQP301AUTH", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"},
-        "nfse-anterior-equiplano-comando", "nfse-anterior-equiplano-resposta"}),
+        "nfse-anterior-equiplano-comando", "nfse-anterior-equiplano-resposta"},
+        LeiauteAnterior{
+            "IPM", &CidadeAnteriorIPM::Linha, {"1"}, "00170", "701",
+            "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Empresa Teste\r\n[ide]\r\nUsuarioWeb=11222333000181\r\nSenhaWeb=ipm-homologacao-5c1e\r\n",
+            "<numero_nfse>",
+            {"<codigo_autenticidade>IPM", "<nome_razao_social>Cliente Teste</nome_razao_social>",
+             "<descritivo>Suporte tecnico</descritivo>", "<valor_total>100,00</valor_total>"},
+            {"701", "Cliente Teste", "Suporte tecnico", "100,00"},
+            nullptr, nullptr}),
     [](const ::testing::TestParamInfo<LeiauteAnterior>& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -105,10 +105,12 @@ constexpr int kArqProvMunicipioAbrasfV1 = 9900001;
 constexpr int kArqProvMunicipioAbrasfV2 = 9900002;
 constexpr int kArqProvMunicipioBetha = 9900003;
 constexpr int kArqProvMunicipioThema = 9900004;
+// No IPM municipality has a public address: each city hall gives its own.
+constexpr int kArqProvMunicipioIPM = 9900005;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
-         codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema;
+         codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -137,6 +139,8 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"Thema", 4311403, "Thema", "1.2", kArqProvAbrasf1, true, true},  // Lajeado/RS
       // The own layouts: Equiplano, DSF, EL, IPM, CONAM.
       {"Equiplano", 4102307, "Equiplano", "1.1", kArqProvAbrasf1, true, false, nullptr, "1", "Equiplano"},  // Balsa Nova/PR
+      // IPM: a form post (no SOAP, no namespace), no published schema.
+      {"IPM", kArqProvMunicipioIPM, "", "", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, false, false, nullptr, "1.00", "IPM"},
 
       // The other own layouts.
 
@@ -152,7 +156,9 @@ const char* kArqProvCidadesGenericas =
     "[9900003]\r\nProvedor=Betha\r\nNome=Municipio Tres\r\nUF=SC\r\n"
     "NomeURL_H=https://h.exemplo.test/nfse3\r\nNomeURL_P=https://p.exemplo.test/nfse3\r\n"
     "[9900004]\r\nProvedor=Thema\r\nNome=Municipio Quatro\r\nUF=RS\r\n"
-    "NomeURL_H=https://h.exemplo.test/nfse4\r\nNomeURL_P=https://p.exemplo.test/nfse4\r\n";
+    "NomeURL_H=https://h.exemplo.test/nfse4\r\nNomeURL_P=https://p.exemplo.test/nfse4\r\n"
+    "[9900005]\r\nProvedor=IPM\r\nNome=Municipio Cinco\r\nUF=PR\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse5?eletron=1\r\nNomeURL_P=https://p.exemplo.test/nfse5?eletron=1\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -263,9 +269,10 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     // The ABRASF 1.00 model's batch carries no version attribute, which the component writes
     // whenever VersaoDados is set: the generic file leaves it empty.
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(), std::string(c.arquivo) == "ABRASFv1") << g.ConfigXML.VersaoDados;
-    EXPECT_FALSE(g.ConfigXML.NameSpace.empty());
-    EXPECT_FALSE(g.ConfigNameSpace.Producao.empty());
-    EXPECT_FALSE(g.ConfigNameSpace.Homologacao.empty());
+    // A layout posted as a form (no SOAP version) has no namespace.
+    EXPECT_EQ(g.ConfigXML.NameSpace.empty(), g.ConfigGeral.VersaoSoap.empty());
+    EXPECT_EQ(g.ConfigNameSpace.Producao.empty(), g.ConfigGeral.VersaoSoap.empty());
+    EXPECT_EQ(g.ConfigNameSpace.Homologacao.empty(), g.ConfigGeral.VersaoSoap.empty());
 
     std::set<std::string> com_modelo;
     for (const ArqProvServico& s : kArqProvServicos) {
@@ -394,6 +401,11 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
     SCOPED_TRACE(c.arquivo);
     ASSERT_EQ(Carregar(c.municipio), "");
     const TConfigSchemas& e = geral().ConfigSchemas;
+    // A layout without a published schema validates nothing.
+    if (std::string(c.pasta_esquemas).empty()) {
+      EXPECT_FALSE(e.Validar);
+      continue;
+    }
     ASSERT_TRUE(e.Validar);
     std::vector<std::string> nomes = {e.DefTipos, e.Cabecalho};
     for (const ArqProvServico& s : kArqProvServicos) nomes.push_back(e.*(s.esquema));

@@ -107,8 +107,10 @@ void TNFSeWebService::MontarEnvelopeSoap() {
       DispararExcecao("O provedor IPM necessita que a propriedade: Configuracoes.Geral.Emitente.WebSenha seja informada.");
     // The saved copies show the form's password masked.
     if (!senha.empty()) FSegredosDadosSenha.push_back(senha);
-    envelope = FDadosEnvelope + dfe::CorpoMultipartLogin(bound, usuario, senha,
-                                                         CarimboArquivo() + "-" + FPArqEnv + ".xml", FPDadosMsg);
+    // The form is the whole body: a template put before its first boundary without a line break
+    // (a template line cannot end in one) would hide that boundary from the city's form reader.
+    // The template only says the provider file offers the service.
+    envelope = dfe::CorpoMultipartLogin(bound, usuario, senha, CarimboArquivo() + "-" + FPArqEnv + ".xml", FPDadosMsg);
     FPMimeType = dfe::MimeMultipart(bound);
   }
 

@@ -249,8 +249,9 @@ TEST_F(EnvelopeNFSe, ProviderRulesOfTheEnvelope) {
   }
 }
 
-// IPM posts the login form the multi-provider component posts, byte for byte, behind the
-// envelope text of the provider file.
+// IPM posts the login form the multi-provider component posts, byte for byte, as the whole body:
+// the provider file's template (which only says the service is offered) goes nowhere before the
+// form's first boundary, where the city's form reader would miss that boundary.
 TEST_F(EnvelopeNFSe, IpmPostsTheLoginForm) {
   const dfe::TSorteioNumerico anterior = dfe::DefinirSorteioNumerico([](int64_t) { return 0x1A2B3C; });
   struct Restaurar {
@@ -258,7 +259,7 @@ TEST_F(EnvelopeNFSe, IpmPostsTheLoginForm) {
     ~Restaurar() { dfe::DefinirSorteioNumerico(s); }
   } restaurar{anterior};
 
-  provedor.Envelope = "";
+  provedor.Envelope = "<formulario-ipm/>";
   provedor.VersaoSoap = "";
   nfse.Configuracoes().Geral().Salvar = true;
   nfse.Configuracoes().WebServices().Salvar = true;

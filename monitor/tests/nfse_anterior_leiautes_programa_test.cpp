@@ -154,7 +154,6 @@ TEST_P(NFSeAnteriorLeiautePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataS
 // The guide's worked example of the layout, as a shop types it on fresh records: the command with
 // "<run>" the program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorLeiautePrograma, TheGuidesWorkedExampleAnswersAsItSays) {
-  if (leiaute.comandoDoGuia == nullptr) GTEST_SKIP() << "the guide's worked example of the family is another layout's";
   Iniciar(linha.metodoEnvio);
   std::string comando = FormularioDoLeiame(leiaute.comandoDoGuia);
   std::string esperada = FormularioDoLeiame(leiaute.respostaDoGuia);
@@ -187,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"<codigo_autenticidade>IPM", "<nome_razao_social>Cliente Teste</nome_razao_social>",
              "<descritivo>Suporte tecnico</descritivo>", "<valor_total>100,00</valor_total>"},
             {"701", "Cliente Teste", "Suporte tecnico", "100,00"},
-            nullptr, nullptr}),
+            "nfse-anterior-ipm-comando", "nfse-anterior-ipm-resposta"}),
     [](const ::testing::TestParamInfo<LeiauteAnterior>& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -397,8 +397,15 @@ static int Servir(int argc, char** argv) {
     else if (argumento == "--municipio" && i + 1 < argc) municipio = argv[++i];
     else programa = argumento;
   }
-  // The older NFS-e component's cities are none of the municipality table's: one asked for, the NFS-e
-  // settings start as the national standard's and its own go over them.
+  // The older NFS-e component's cities are none of the municipality table's (a municipality in both
+  // would have its settings chosen by the order of a search, never by the user): one asked for, the
+  // NFS-e settings start as the national standard's and its own go over them.
+  for (const auto& l : orvo::monitor::teste::LinhasCidadesAnteriores())
+    if (const auto* outra = orvo::monitor::teste::CidadeNFSeDoMunicipio(l.municipio)) {
+      std::cerr << "The older NFS-e component's city " << l.nome << " is in the municipality of the city " << outra->nome
+                << " of the municipality table (" << l.municipio << "): give it another municipality\n";
+      return 2;
+    }
   const orvo::monitor::teste::LinhaCidadeAnterior* anteriorPedida =
       orvo::monitor::teste::CidadeAnteriorDoMunicipio(municipio);
   if (anteriorPedida != nullptr) municipio.clear();

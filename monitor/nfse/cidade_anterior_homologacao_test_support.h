@@ -74,23 +74,21 @@ class CidadeAnteriorDeTeste {
   // The city's row of the service's table of older-component cities: the shipped provider file,
   // WebISS's 2.02 schemas of the program folder and the synchronous send.
   static LinhaCidadeAnterior Linha() {
-    LinhaCidadeAnterior l;
-    l.municipio = kMunicipio;
-    l.nome = kNome;
-    l.provedor = kProvedor;
-    l.leiaute = "WebISS 2.02";
-    l.esquemas = "WebISS/2.02";
-    l.exemplo = kExemplo;
-    l.registros = kRegistros;
-    l.metodoEnvio = "0";
-    l.formulario = kFormulario;
-    l.servir = [](const std::filesystem::path& registros) -> std::unique_ptr<CidadeAnteriorServida> {
-      auto servida = std::make_unique<CidadeAnteriorDe<CidadeAnteriorDeTeste>>(
-          [](CidadeAnteriorDeTeste& c) { return c.Url(); }, registros);
-      servida->Cidade().sefaz.KeepLastRequests(100);
-      return servida;
-    };
-    return l;
+    return {.municipio = kMunicipio,
+            .nome = kNome,
+            .provedor = kProvedor,
+            .leiaute = "WebISS 2.02",
+            .esquemas = "WebISS/2.02",
+            .exemplo = kExemplo,
+            .registros = kRegistros,
+            .metodoEnvio = "0",
+            .formulario = kFormulario,
+            .servir = [](const std::filesystem::path& registros) -> std::unique_ptr<CidadeAnteriorServida> {
+              auto servida = std::make_unique<CidadeAnteriorDe<CidadeAnteriorDeTeste>>(
+                  [](CidadeAnteriorDeTeste& c) { return c.Url(); }, registros);
+              servida->Cidade().sefaz.KeepLastRequests(100);
+              return servida;
+            }};
   }
 
   // The monitor's NFS-e settings for the city: the older component, the municipality, the folder of

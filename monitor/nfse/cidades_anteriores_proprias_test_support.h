@@ -5,12 +5,16 @@
 
 #include <vector>
 
+#include "monitor/nfse/cidade_anterior_equiplano_test_support.h"
+#include "monitor/nfse/cidade_anterior_ipm_test_support.h"
 #include "monitor/nfse/cidades_anteriores_homologacao_test_support.h"
 
 namespace orvo::monitor::teste {
 
 inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresProprias() {
   static const std::vector<LinhaCidadeAnterior> linhas = {
+      CidadeAnteriorEquiplano::Linha(),
+      CidadeAnteriorIPM::Linha(),
   };
   return linhas;
 }

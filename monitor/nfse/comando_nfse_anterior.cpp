@@ -211,8 +211,9 @@ void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& moni
     return;
   }
   const std::string protocolo = AparadoAnterior(envio.Protocolo());
-  // The situation query asks by the protocol alone; the batch query alone by the batch too.
-  const std::string lote = TemConsultaDeSituacaoAnterior(nfse) ? std::string() : AparadoAnterior(envio.NumeroLote());
+  // Both queries name the batch as the send left it: a layout whose queries ask by the batch number
+  // (Equiplano's) finds it by that, one asking by the protocol alone writes no number.
+  const std::string lote = AparadoAnterior(envio.NumeroLote());
   try {
     ResponderConsultaDoLoteAnterior(cmd, monitor, nfse, protocolo, lote);
   } catch (const std::exception& e) {

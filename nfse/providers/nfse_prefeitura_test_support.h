@@ -297,7 +297,7 @@ class PrefeituraDeTeste {
   void Oferecer(const OperacaoDaCidade& op, std::vector<Resposta> respostas, Carga carga = Carga::Escapada) {
     auto fila = std::make_shared<Fila>();
     fila->respostas.assign(respostas.begin(), respostas.end());
-    Servico.server().Route(op.caminho, [this, op, fila, carga](const RecordedRequest& r) {
+    auto atender = [this, op, fila, carga](const RecordedRequest& r) {
       std::string msg;
       const std::string achado = Conferir(op, r, msg);
       if (!achado.empty()) {
@@ -309,6 +309,28 @@ class PrefeituraDeTeste {
           op.versaoSoap == 12 ? "application/soap+xml; charset=utf-8" : "text/xml; charset=utf-8",
           orvo::testing::RespostaSoap(op.versaoSoap, op.elementoResposta, op.declaracaoResposta,
                                       op.elementoResultado, corpo, carga));
+    };
+    {
+      std::lock_guard<std::mutex> trava(FTrava);
+      FOperacoes[op.caminho] = {op.elemento, atender};
+    }
+    Servico.server().Route(op.caminho, std::move(atender));
+  }
+  // Serves on `caminho` too every operation offered on `caminhos`, each request handed to the one
+  // its operation element names: a service with one address for all its operations. A request of
+  // no such operation is refused with a fault, as a finding.
+  void ServirNoMesmoEndereco(const std::string& caminho, const std::vector<std::string>& caminhos) {
+    std::vector<std::pair<std::string, orvo::testing::RequestHandler>> operacoes;
+    {
+      std::lock_guard<std::mutex> trava(FTrava);
+      for (const std::string& c : caminhos) operacoes.push_back(FOperacoes.at(c));
+    }
+    Servico.server().Route(caminho, [this, caminho, operacoes](const RecordedRequest& r) {
+      const std::string elemento = orvo::testing::LerPedido(r).elemento;
+      for (const auto& [nome, atender] : operacoes)
+        if (nome == elemento) return atender(r);
+      Achado(caminho, "no operation " + elemento + " at this address");
+      return orvo::testing::FalhaSoap(11, "soap:Client", "operation " + elemento + " unknown", true);
     });
   }
   // Serves an operation of an own layout (REST, multipart, a whole body): the method, the city's
@@ -477,6 +499,8 @@ class PrefeituraDeTeste {
   }
 
   mutable std::mutex FTrava;
+  // Each offered path's operation element and its handler.
+  std::map<std::string, std::pair<std::string, orvo::testing::RequestHandler>> FOperacoes;
   std::map<std::string, std::vector<std::string>> FMensagens;
   size_t FMaisMensagens = static_cast<size_t>(-1);
   std::vector<std::string> FAchados;

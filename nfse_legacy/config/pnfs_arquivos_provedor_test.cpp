@@ -108,10 +108,12 @@ constexpr int kArqProvMunicipioAbrasfV1 = 9900001;
 constexpr int kArqProvMunicipioAbrasfV2 = 9900002;
 constexpr int kArqProvMunicipioBetha = 9900003;
 constexpr int kArqProvMunicipioThema = 9900004;
+// No IPM municipality has a public address: each city hall gives its own.
+constexpr int kArqProvMunicipioIPM = 9900005;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
-         codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema;
+         codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -139,6 +141,9 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"ABase", 4303301, "ABase", "1.2", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, true},  // Caibate/RS
       {"Thema", 4311403, "Thema", "1.2", kArqProvAbrasf1, true, true},  // Lajeado/RS
       // The own layouts: Equiplano, DSF, EL, IPM, CONAM.
+      {"Equiplano", 4102307, "Equiplano", "1.1", kArqProvAbrasf1, true, false, nullptr, "1", "Equiplano"},  // Balsa Nova/PR
+      // IPM: a form post (no SOAP, no namespace), no published schema.
+      {"IPM", kArqProvMunicipioIPM, "", "", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, false, false, nullptr, "1.00", "IPM"},
 
       // The other own layouts.
       {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
@@ -157,7 +162,9 @@ const char* kArqProvCidadesGenericas =
     "[9900003]\r\nProvedor=Betha\r\nNome=Municipio Tres\r\nUF=SC\r\n"
     "NomeURL_H=https://h.exemplo.test/nfse3\r\nNomeURL_P=https://p.exemplo.test/nfse3\r\n"
     "[9900004]\r\nProvedor=Thema\r\nNome=Municipio Quatro\r\nUF=RS\r\n"
-    "NomeURL_H=https://h.exemplo.test/nfse4\r\nNomeURL_P=https://p.exemplo.test/nfse4\r\n";
+    "NomeURL_H=https://h.exemplo.test/nfse4\r\nNomeURL_P=https://p.exemplo.test/nfse4\r\n"
+    "[9900005]\r\nProvedor=IPM\r\nNome=Municipio Cinco\r\nUF=PR\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse5?eletron=1\r\nNomeURL_P=https://p.exemplo.test/nfse5?eletron=1\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -268,9 +275,10 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     // The ABRASF 1.00 model's batch carries no version attribute, which the component writes
     // whenever VersaoDados is set: the generic file leaves it empty.
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(), std::string(c.arquivo) == "ABRASFv1") << g.ConfigXML.VersaoDados;
-    EXPECT_FALSE(g.ConfigXML.NameSpace.empty());
-    EXPECT_FALSE(g.ConfigNameSpace.Producao.empty());
-    EXPECT_FALSE(g.ConfigNameSpace.Homologacao.empty());
+    // A layout posted as a form (no SOAP version) has no namespace.
+    EXPECT_EQ(g.ConfigXML.NameSpace.empty(), g.ConfigGeral.VersaoSoap.empty());
+    EXPECT_EQ(g.ConfigNameSpace.Producao.empty(), g.ConfigGeral.VersaoSoap.empty());
+    EXPECT_EQ(g.ConfigNameSpace.Homologacao.empty(), g.ConfigGeral.VersaoSoap.empty());
 
     std::set<std::string> com_modelo;
     for (const ArqProvServico& s : kArqProvServicos) {
@@ -406,6 +414,11 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
     SCOPED_TRACE(c.arquivo);
     ASSERT_EQ(Carregar(c.municipio), "");
     const TConfigSchemas& e = geral().ConfigSchemas;
+    // A layout without a published schema validates nothing.
+    if (std::string(c.pasta_esquemas).empty()) {
+      EXPECT_FALSE(e.Validar);
+      continue;
+    }
     // SMARAPD's only published schema was inferred from one record and leaves out elements its
     // service takes: its file ships with the check off, the schema it names still a published one.
     EXPECT_EQ(e.Validar, std::string(c.arquivo) != "Smarapd");

@@ -5,6 +5,7 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
+#include "nfse_legacy/municipios/municipios_nfse.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
@@ -26,6 +27,14 @@ inline constexpr auto kIpmCondicaoPagamento = dfe::TabelaDeCodigos<TnfseCondicao
 rtl::Variant IpmValor(Currency valor) { return rtl::Variant(valor.ToDouble()); }
 
 std::string IpmDigitos(std::string_view texto) { return foundation::FiltrarDigitos(texto); }
+
+// IPM names municipalities by their TOM code: an IBGE code (seven digits) is written as its TOM
+// code, a code already in four digits as it stands.
+std::string IpmCidade(const std::string& codigo) {
+  if (codigo.size() != 7 || IpmDigitos(codigo) != codigo) return codigo;
+  const std::string tom = CodigoIBGEParaTOMNFSe(std::stoi(codigo));
+  return tom.empty() ? codigo : tom;
+}
 
 }  // namespace
 
@@ -102,7 +111,7 @@ void TNFSeW_IPM::GerarPrestador() {
   const TNFSe& nota = *NFSe;
   Gerador.wGrupo("prestador");
   Gerador.wCampo(tcStr, "", "cpfcnpj", 11, 14, 1, IpmDigitos(nota.Prestador.Cnpj), "CNPJ(MF)");
-  Gerador.wCampo(tcStr, "", "cidade", 1, 9, 1, nota.PrestadorServico.Endereco.CodigoMunicipio, "");
+  Gerador.wCampo(tcStr, "", "cidade", 1, 9, 1, IpmCidade(nota.PrestadorServico.Endereco.CodigoMunicipio), "");
   Gerador.wGrupo("/prestador");
 }
 
@@ -140,7 +149,7 @@ void TNFSeW_IPM::GerarTomador() {
   Gerador.wCampo(tcStr, "", "numero_residencia", 1, 8, 0, e.Numero, "Número");
   Gerador.wCampo(tcStr, "", "complemento", 0, 50, 0, e.Complemento, "Complemento (Endereço)");
   Gerador.wCampo(tcStr, "", "bairro", 0, 30, 0, e.Bairro, "Bairro");
-  Gerador.wCampo(tcStr, "", "cidade", 1, 9, 0, e.CodigoMunicipio, "");
+  Gerador.wCampo(tcStr, "", "cidade", 1, 9, 0, IpmCidade(e.CodigoMunicipio), "");
   Gerador.wCampo(tcStr, "", "cep", 1, 8, 0, IpmDigitos(e.CEP), "");
   Gerador.wCampo(tcStr, "", "ddd_fone_comercial", 0, 3, 0, tomador.Contato.DDD, "DDD");
   Gerador.wCampo(tcStr, "", "fone_comercial", 0, 9, 0, tomador.Contato.Telefone, "");
@@ -163,7 +172,7 @@ void TNFSeW_IPM::GerarItens() {
     const TItemServicoCollectionItem& item = *itemPtr;
     Gerador.wGrupo("lista");
     Gerador.wCampo(tcStr, "", "tributa_municipio_prestador", 1, 1, 1, tributa, "");
-    Gerador.wCampo(tcStr, "", "codigo_local_prestacao_servico", 1, 9, 1, servico.CodigoMunicipio, "");
+    Gerador.wCampo(tcStr, "", "codigo_local_prestacao_servico", 1, 9, 1, IpmCidade(servico.CodigoMunicipio), "");
     Gerador.wCampo(tcStr, "", "unidade_codigo", 1, 9, 0, UnidadeNFSeParaTexto(item.TipoUnidade), "");
     Gerador.wCampo(tcDe3, "", "unidade_quantidade", 1, 15, 0, IpmValor(item.Quantidade), "");
     Gerador.wCampo(tcDe6, "", "unidade_valor_unitario", 1, 30, 0, IpmValor(item.ValorUnitario), "");

@@ -268,7 +268,9 @@ TEST(TNFSeW_IPM, WrittenNoteReadsBack) {
   EXPECT_EQ(v.ValorIssRetido, Currency(2.25));
   EXPECT_EQ(lida.OutrasInformacoes, "Pedido 77");
   EXPECT_EQ(lida.Prestador.Cnpj, "11222333000181");
-  EXPECT_EQ(lida.PrestadorServico.Endereco.CodigoMunicipio, "8327");
+  // IPM's municipality codes are TOM codes: the note's IBGE codes go out as such and come back as
+  // IBGE codes (the provider's TOM code 8327 is Santa Catarina's 4216602).
+  EXPECT_EQ(lida.PrestadorServico.Endereco.CodigoMunicipio, "4216602");
   const TDadosTomador& t = lida.Tomador;
   EXPECT_EQ(t.IdentificacaoTomador.CpfCnpj, "12345678909");
   EXPECT_EQ(t.IdentificacaoTomador.InscricaoEstadual, "1234567");

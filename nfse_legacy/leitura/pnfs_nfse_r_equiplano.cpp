@@ -39,27 +39,11 @@ std::string EquiplanoCodigoServico(const std::string& item, const std::string& s
   return c.substr(0, 2) + "." + c.substr(2, 2);
 }
 
-}  // namespace
-
-bool TNFSeR::LerRpsLayoutEquiplano() {
-  dfe::TLeitor& l = Leitor;
-  const TCamposEquiplano c{l};
-  bool ok = false;
+// The provider, taker, first service and withholding groups of an RPS, searched in the whole text
+// of the document: searching them inside a group of an earlier extraction would lose them, or find
+// those of an earlier document.
+void LerGruposDoRpsEquiplano(const TCamposEquiplano& c, TNFSe& NFSe, bool TabServicosExt) {
   TValores& v = NFSe.Servico.Valores;
-
-  NFSe.IdentificacaoRps.Numero = c.Str("nrRps");
-  NFSe.IdentificacaoRps.Serie = c.Str("nrEmissorRps");
-  NFSe.DataEmissao = c.Data(tcDatHor, "dtEmissaoNfs");
-  // The RPS's date and time as the layout writes it; an RPS without the note's date is dated by it.
-  NFSe.DataEmissaoRps = c.Data(tcDatHor, "dtEmissaoRps");
-  if (NFSe.DataEmissao == 0) NFSe.DataEmissao = NFSe.DataEmissaoRps;
-  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("tpTributacao"));
-  v.IssRetido = TextoParaSituacaoTributariaNFSe(ok, c.Str("isIssRetido"), proNenhum);
-  v.ValorLiquidoNfse = c.De("vlLiquidoRps");
-
-  // The provider, taker and withholding groups are searched in the whole text of this RPS:
-  // searching them inside a group of an earlier extraction would lose them, or find those of
-  // an earlier document.
   if (c.Grupo("prestadorServico", 1)) {
     TDadosPrestador& p = NFSe.PrestadorServico;
     p.RazaoSocial = c.Str("nmPrestador");
@@ -121,6 +105,27 @@ bool TNFSeR::LerRpsLayoutEquiplano() {
     v.AliquotaIr = c.De("vlAliquotaIrrf");
     v.AliquotaPis = c.De("vlAliquotaPis");
   }
+}
+
+}  // namespace
+
+bool TNFSeR::LerRpsLayoutEquiplano() {
+  dfe::TLeitor& l = Leitor;
+  const TCamposEquiplano c{l};
+  bool ok = false;
+  TValores& v = NFSe.Servico.Valores;
+
+  NFSe.IdentificacaoRps.Numero = c.Str("nrRps");
+  NFSe.IdentificacaoRps.Serie = c.Str("nrEmissorRps");
+  NFSe.DataEmissao = c.Data(tcDatHor, "dtEmissaoNfs");
+  // The RPS's date and time as the layout writes it; an RPS without the note's date is dated by it.
+  NFSe.DataEmissaoRps = c.Data(tcDatHor, "dtEmissaoRps");
+  if (NFSe.DataEmissao == 0) NFSe.DataEmissao = NFSe.DataEmissaoRps;
+  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("tpTributacao"));
+  v.IssRetido = TextoParaSituacaoTributariaNFSe(ok, c.Str("isIssRetido"), proNenhum);
+  v.ValorLiquidoNfse = c.De("vlLiquidoRps");
+
+  LerGruposDoRpsEquiplano(c, NFSe, TabServicosExt);
   return true;
 }
 
@@ -143,6 +148,19 @@ bool TNFSeR::LerNfseLayoutEquiplano() {
       NFSe.MotivoCancelamento = c.Str("dsCancelamento");
       NFSe.Status = srCancelado;
       NFSe.Cancelada = snSim;
+    }
+    // The note as the component keeps it: the city's identification followed by the RPS it was
+    // sent, whose taker, service and values are the note's.
+    if (l.Arquivo.find("<listaServicos>") != std::string::npos) {
+      bool ok = false;
+      l.Grupo = l.Arquivo;
+      NFSe.IdentificacaoRps.Serie = c.Str("nrEmissorRps");
+      NFSe.DataEmissaoRps = c.Data(tcDatHor, "dtEmissaoRps");
+      NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("tpTributacao"));
+      NFSe.Servico.Valores.IssRetido = TextoParaSituacaoTributariaNFSe(ok, c.Str("isIssRetido"), proNenhum);
+      NFSe.Servico.Valores.ValorLiquidoNfse = c.De("vlLiquidoRps");
+      LerGruposDoRpsEquiplano(c, NFSe, TabServicosExt);
+      l.Grupo = l.Arquivo;
     }
   } else {
     TDadosPrestador& p = NFSe.PrestadorServico;

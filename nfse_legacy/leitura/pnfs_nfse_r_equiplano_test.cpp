@@ -248,6 +248,45 @@ TEST(LeitorEquiplano, NfseFormWithCancellation) {
   EXPECT_EQ(identificada.Numero, "12");
 }
 
+// The note as the component saves it from a reply: the city's identification followed by the RPS
+// it was sent. Its taker, service and values are those of the RPS; the city's number and code stay.
+TEST(LeitorEquiplano, TheSavedNoteCarriesTheRpsItWasSent) {
+  const std::string salva =
+      "<compNfse xmlns=\"http://www.equiplano.com.br/esnfs\"><nfse><nrNfs>301</nrNfs><cdAutenticacao>EQP301</cdAutenticacao>"
+      "<dtEmissaoNfs>2021-08-09T10:11:12</dtEmissaoNfs><nrRps>41</nrRps><nrEmissorRps>1</nrEmissorRps>"
+      "<nrRps>41</nrRps><nrEmissorRps>1</nrEmissorRps><dtEmissaoRps>2021-08-09T10:00:00</dtEmissaoRps><stRps>1</stRps>"
+      "<tpTributacao>1</tpTributacao><isIssRetido>1</isIssRetido><tomador><documento><nrDocumento>12345678909"
+      "</nrDocumento><tpDocumento>1</tpDocumento></documento><nmTomador>Cliente Teste</nmTomador>"
+      "<dsEndereco>Rua B</dsEndereco><nrEndereco>5</nrEndereco><nmBairro>Centro</nmBairro>"
+      "<nrCidadeIbge>4102307</nrCidadeIbge><nmUf>PR</nmUf><nmPais>BRASIL</nmPais><nrCep>83650000</nrCep></tomador>"
+      "<listaServicos>" + EquiplanoServico("1", "<nrServicoSubItem>7</nrServicoSubItem>", "100.00", "Suporte") +
+      "</listaServicos><vlTotalRps>100.00</vlTotalRps><vlLiquidoRps>97.75</vlLiquidoRps><retencoes>"
+      "<vlCofins>0.00</vlCofins><vlCsll>0.00</vlCsll><vlInss>0.00</vlInss><vlIrrf>0.00</vlIrrf><vlPis>0.00</vlPis>"
+      "<vlIss>2.25</vlIss></retencoes></nfse></compNfse>";
+  TNFSe nota;
+  ASSERT_TRUE(EquiplanoLer(nota, salva));
+  EXPECT_EQ(nota.Numero, "301");
+  EXPECT_EQ(nota.CodigoVerificacao, "EQP301");
+  EXPECT_EQ(nota.IdentificacaoRps.Numero, "41");
+  EXPECT_EQ(nota.IdentificacaoRps.Serie, "1");
+  EXPECT_EQ(nota.Tomador.RazaoSocial, "Cliente Teste");
+  EXPECT_EQ(nota.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
+  EXPECT_EQ(nota.Tomador.Endereco.Endereco, "Rua B");
+  EXPECT_EQ(nota.Tomador.Endereco.CodigoMunicipio, "4102307");
+  EXPECT_EQ(nota.Servico.ItemListaServico, "01.07");
+  EXPECT_EQ(nota.Servico.Discriminacao, "Suporte");
+  EXPECT_EQ(nota.Servico.Valores.ValorServicos, Currency(100.0));
+  EXPECT_EQ(nota.Servico.Valores.ValorIss, Currency(2.25));
+  EXPECT_EQ(nota.Servico.Valores.ValorIssRetido, Currency(2.25));
+  EXPECT_EQ(nota.Servico.Valores.ValorLiquidoNfse, Currency(97.75));
+  EXPECT_EQ(nota.Servico.Valores.IssRetido, stRetencao);
+  // A city's reply alone (no RPS in it) leaves them as they were.
+  TNFSe resposta;
+  ASSERT_TRUE(EquiplanoLer(resposta, EquiplanoRespostaConsulta("")));
+  EXPECT_EQ(resposta.Tomador.RazaoSocial, "");
+  EXPECT_EQ(resposta.Servico.Valores.ValorServicos, Currency(0.0));
+}
+
 const std::string kEquiplanoFormaNfs =
     "<nfs><nrNfs>31</nrNfs><cdAutenticacao>XYZ98765</cdAutenticacao><dtEmissaoNfs>2021-08-09 07:06:05</dtEmissaoNfs>"
     "<nrRps>8</nrRps><prestador><nmPrestador>Hotel Sol</nmPrestador><dsEndereco>Av B</dsEndereco>"

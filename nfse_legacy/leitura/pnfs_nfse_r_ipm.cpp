@@ -8,6 +8,7 @@
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/municipios/municipios_nfse.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
 
@@ -21,6 +22,14 @@ using enum dfe::TOrvoTipoCampo;
 inline constexpr std::array<std::string_view, 2> kIpmTributaMunicipio = {"1", "0"};
 // "situacao_tributaria": "1" withheld, "0" normal, "2" substitution; other texts withheld.
 inline constexpr std::array<std::string_view, 3> kIpmSituacaoTributaria = {"1", "0", "2"};
+
+// IPM names municipalities by their TOM code: a TOM code of a municipality is read as its IBGE
+// code, any other text as it stands.
+std::string IpmMunicipio(const std::string& codigo) {
+  if (codigo.empty() || codigo.size() > 4 || foundation::FiltrarDigitos(codigo) != codigo) return codigo;
+  const std::string ibge = CodigoTOMParaIBGENFSe(codigo);
+  return ibge == "-1" ? codigo : ibge;
+}
 
 // The text's position in the list, plus one, as a code text ("0" when absent from it).
 template <size_t N>
@@ -91,7 +100,7 @@ bool TNFSeR::LerNfseLayoutIPM() {
   if (c.Grupo("prestador", 2)) {
     NFSe.Prestador.Cnpj = c.Str("cpfcnpj");
     NFSe.PrestadorServico.IdentificacaoPrestador.Cnpj = foundation::CompletarAEsquerda(c.Str("cpfcnpj"), 14, U'0');
-    NFSe.PrestadorServico.Endereco.CodigoMunicipio = c.Str("cidade");
+    NFSe.PrestadorServico.Endereco.CodigoMunicipio = IpmMunicipio(c.Str("cidade"));
   }
 
   if (c.Grupo("tomador", 2)) {
@@ -105,7 +114,7 @@ bool TNFSeR::LerNfseLayoutIPM() {
     t.Endereco.Numero = c.Str("numero_residencia");
     t.Endereco.Complemento = c.Str("complemento");
     t.Endereco.Bairro = c.Str("bairro");
-    t.Endereco.CodigoMunicipio = c.Str("cidade");
+    t.Endereco.CodigoMunicipio = IpmMunicipio(c.Str("cidade"));
     t.Endereco.CEP = c.Str("cep");
     t.Contato.Email = c.Str("email");
     t.Contato.Telefone = c.Str("ddd_fone_comercial") + c.Str("fone_comercial");
@@ -119,7 +128,7 @@ bool TNFSeR::LerNfseLayoutIPM() {
       TItemServicoCollectionItem& item = *NFSe.Servico.ItemServico.New();
       NFSe.NaturezaOperacao =
           TextoParaNaturezaOperacaoNFSe(ok, IpmCodigo(kIpmTributaMunicipio, c.Str("tributa_municipio_prestador")));
-      NFSe.Servico.CodigoMunicipio = c.Str("codigo_local_prestacao_servico");
+      NFSe.Servico.CodigoMunicipio = IpmMunicipio(c.Str("codigo_local_prestacao_servico"));
       const std::string situacao = c.Str("situacao_tributaria");
       NFSe.Servico.CodigoTributacaoMunicipio = situacao;
       item.ItemListaServico = foundation::CompletarAEsquerda(c.Str("codigo_item_lista_servico"), 4, U'0');
@@ -137,6 +146,12 @@ bool TNFSeR::LerNfseLayoutIPM() {
       v.ValorIss += item.ValorIss;
       v.IssRetido = TextoParaSituacaoTributariaNFSe(ok, IpmCodigo(kIpmSituacaoTributaria, situacao));
     }
+    // The layout describes the service in its items only: the note's description is theirs, one
+    // line each, so the DANFSe shows what was provided.
+    if (NFSe.Servico.Discriminacao.empty())
+      for (const auto* item : NFSe.Servico.ItemServico)
+        if (!item->Descricao.empty())
+          NFSe.Servico.Discriminacao += (NFSe.Servico.Discriminacao.empty() ? "" : "\n") + item->Descricao;
   }
   return true;
 }

@@ -67,6 +67,8 @@ TEST(LeitorIpm, ReadsTheNoteAndSumsTheItems) {
   EXPECT_EQ(nota.Servico.ItemServico[0]->TipoUnidade, tuQtde);
   EXPECT_EQ(nota.Servico.ItemServico[0]->ValorIss, Currency(6.00));
   EXPECT_EQ(nota.Servico.ItemServico[1]->ValorIss, Currency(4.00));
+  // The note's description is its items', one line each: the layout has no other.
+  EXPECT_EQ(nota.Servico.Discriminacao, "Servico\nServico");
   const TValores& v = nota.Servico.Valores;
   EXPECT_EQ(v.BaseCalculo, Currency(280.00));
   EXPECT_EQ(v.ValorIss, Currency(10.00));

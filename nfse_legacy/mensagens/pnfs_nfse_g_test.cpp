@@ -414,6 +414,16 @@ TEST(TNFSeG_EnviarLote, EquiplanoEntityCode) {
   EXPECT_TRUE(MsgLoteContem(fora.Gera_DadosMsgEnviarLote(), "<idEntidade/>"));
   EXPECT_TRUE(fora.PossuiAlertas);
   EXPECT_TRUE(MsgLoteContem(fora.Gerador.ListaDeAlertas.Text(), "idEntidade"));
+
+  // Every municipality Equiplano publishes a code for has it, not only the first ones listed.
+  for (const auto& [municipio, entidade] : {std::pair{4100806, "350"}, std::pair{4128609, "72"}, std::pair{4114906, "750"}}) {
+    TNFSeG outra;
+    MsgLotePreencher(outra, proEquiplano);
+    outra.CodMunicipio = municipio;
+    outra.VersaoXML = "1";
+    EXPECT_TRUE(MsgLoteContem(outra.Gera_DadosMsgEnviarLote(), std::string("<idEntidade>") + entidade + "</idEntidade>"))
+        << municipio;
+  }
 }
 
 TEST(TNFSeG_EnviarLote, IssDsfHeaderWithTheTomCode) {

@@ -377,18 +377,20 @@ bool TretEnvLote::LerXML_proIPM() {
       return false;
     }
     if (!ExtrairGrupoRespostaNFSe(Leitor, 1, "retorno")) return false;
-    InfRec.NumeroLote = LerTextoRespostaNFSe(Leitor, "numero_nfse");
+    // IPM answers with the note it issued, never with a batch: its number is the note's (the key's
+    // below), and the batch keeps the number it was sent with.
     InfRec.Protocolo = LerTextoRespostaNFSe(Leitor, "cod_verificador_autenticidade");
     const rtl::TFormatSettings& formato = rtl::BrazilianFormatSettings();
     rtl::TDateTime data = 0, hora = 0;
     if (!rtl::TryStrToDate(LerTextoRespostaNFSe(Leitor, "data_nfse"), data, formato)) data = 0;
     if (!rtl::TryStrToTime(LerTextoRespostaNFSe(Leitor, "hora_nfse"), hora, formato)) hora = 0;
     InfRec.DataRecebimento = data + hora;
+    const std::string numero = LerTextoRespostaNFSe(Leitor, "numero_nfse");
     TChaveNFeRPS& chave = InfRec.ListaChaveNFeRPS.New()->ChaveNFeRPS;
-    chave.Numero = InfRec.NumeroLote;
+    chave.Numero = numero;
     chave.CodigoVerificacao = InfRec.Protocolo;
     chave.SerieRPS = LerTextoRespostaNFSe(Leitor, "serie_nfse");
-    chave.NumeroRPS = InfRec.NumeroLote;
+    chave.NumeroRPS = numero;
     chave.Link = LerTextoRespostaNFSe(Leitor, "link_nfse");
     return true;
   } catch (...) {

@@ -325,7 +325,8 @@ TEST_F(EnvLoteProvedores, IpmGeisWebSigIss) {
                          proIPM);
   EXPECT_TRUE(ipm.resultado);
   EXPECT_EQ(ipm.rec().Protocolo, "XYZ");
-  EXPECT_EQ(ipm.rec().NumeroLote, "120");
+  // The note's number is no batch's: the batch keeps the number it was sent with.
+  EXPECT_EQ(ipm.rec().NumeroLote, "");
   EXPECT_EQ(ipm.rec().DataRecebimento, rtl::EncodeDateTime(2023, 5, 6, 7, 8, 9, 0));
   ASSERT_EQ(ipm.rec().ListaChaveNFeRPS.Count(), 1);
   EXPECT_EQ(ipm.chave(0).Numero, "120");

@@ -21,6 +21,7 @@ namespace orvo::nfse_legacy {
 class TConfiguracoesNFSe;
 class TretEnvLote;
 class TNotasFiscais;
+class NotaFiscal;
 
 // Namespace addresses the providers' messages declare that their provider files do not give.
 // The W3C and SOAP ones are the standard values; the ABRASF 1.00 one is the address the ABRASF
@@ -197,6 +198,9 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // The NFS-e document of the Equiplano and EL layouts, made of the signed RPS and the NFS-e
   // data the reply returned.
   std::string MontarXmlNFSeEquiplano(const std::string& ARPS, const std::string& AXML);
+  // IPM's: the note sent with the city's number, series, time and code in its "nf".
+  std::string MontarXmlNFSeIPM(const std::string& ARPS, const TNFSe& ANota);
+  void GuardarNFSeRetornada(NotaFiscal& ANotaFiscal, const TNFSe& ARetornada, const std::string& ADocumento);
   std::string MontarXmlNFSeEL(const std::string& ARPS, const std::string& AXML);
 
   TOrvoNFSeDono& Componente() const { return *static_cast<TOrvoNFSeDono*>(FPDFeOwner); }

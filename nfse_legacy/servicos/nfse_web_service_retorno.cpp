@@ -220,6 +220,44 @@ std::string TNFSeWebService::MontarXmlNFSeEquiplano(const std::string& ARPS, con
   return std::string("<compNfse xmlns=\"") + kRetornoNsEquiplano + "\"><nfse>" + AXML + rps + "</nfse></compNfse>";
 }
 
+// The NFS-e document of a note the city returned, named and filed by what the city returned: only
+// the digits of its documents, and a name that cannot leave the NFS-e folder.
+void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe& volta, const std::string& documento) {
+  TArquivosConfNFSe& arquivos = FPConfiguracoesNFSe->Arquivos();
+  const rtl::TDateTime data = arquivos.EmissaoPathNFSe ? volta.DataEmissao : rtl::Date();
+  const std::string cnpj = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.Cnpj);
+  const std::string ie = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.InscricaoEstadual);
+  std::string nome;
+  int64_t numero_nfse = 0;
+  if (arquivos.NomeLongoNFSe && RetornoNumeroInteiro(volta.Numero, numero_nfse))
+    nome = ComporNumIDNFSe(FPConfiguracoesNFSe->WebServices().UFCodigo(), cnpj, 56, volta.DataEmissao, numero_nfse);
+  else
+    nome = volta.Numero + volta.IdentificacaoRps.Serie;
+  nome = foundation::NomeArquivoSeguro(nome) + "-nfse.xml";
+  const std::string pasta = foundation::PastaComBarra(arquivos.GetPathNFSe(data, cnpj, ie));
+  nota_fiscal.NomeArq = pasta + nome;
+  nota_fiscal.XMLNFSe = documento;
+  if (arquivos.Salvar) FPDFeOwner->Gravar(nome, documento, pasta);
+}
+
+std::string TNFSeWebService::MontarXmlNFSeIPM(const std::string& ARPS, const TNFSe& ANota) {
+  // The note sent, its "nf" opened by what the city gave it: its number, series, time and code.
+  const std::string nfse = foundation::ConteudoDaTagXml(ARPS, "nfse", false, false);
+  const std::string dia = ANota.DataEmissao > 0 ? rtl::FormatDateTime("dd/mm/yyyy", ANota.DataEmissao) : std::string();
+  const std::string hora = ANota.DataEmissao > 0 ? rtl::FormatDateTime("hh:nn:ss", ANota.DataEmissao) : std::string();
+  // The number and series always (they are what tells an IPM note from another layout's), the
+  // time and code where the city gave them.
+  std::string cidade = "<numero_nfse>" + foundation::TraduzirEntidadesXml(ANota.Numero) + "</numero_nfse><serie_nfse>" +
+                       foundation::TraduzirEntidadesXml(ANota.SeriePrestacao) + "</serie_nfse>";
+  for (const auto& [nome, valor] : {std::pair<const char*, std::string>{"data_nfse", dia},
+                                    {"hora_nfse", hora},
+                                    {"codigo_autenticidade", ANota.CodigoVerificacao}})
+    if (!valor.empty()) cidade += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(valor) + "</" + nome + ">";
+  const size_t nf = nfse.find("<nf>");
+  if (nf == std::string::npos) return "<nfse><nf>" + cidade + "</nf>" + nfse + "</nfse>";
+  return "<nfse>" + nfse.substr(0, nf + 4) + cidade + nfse.substr(nf + 4) + "</nfse>";
+}
+
 std::string TNFSeWebService::MontarXmlNFSeEL(const std::string& ARPS, const std::string& AXML) {
   const std::string rps = foundation::ConteudoDaTagXml(ARPS, "Rps", false, false);
   std::string a, b;
@@ -274,6 +312,12 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         nota.Cancelada = volta.Cancelada;
         nota.Status = volta.Status;
         nota.XML = volta.XML;
+      }
+      // An IPM note is kept as every other: the note sent with what the city gave it.
+      if (FProvedor == proIPM) {
+        NotaFiscal& nota_fiscal = notas.Items(0);
+        nota_fiscal.Confirmada = true;
+        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeIPM(nota_fiscal.XMLAssinado(), volta));
       }
       break;
     }
@@ -330,22 +374,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     else
       documento = GerarRetornoNFSe(volta.XML);
 
-    // The name and the folder come from what the municipality returned: only the digits of its
-    // documents, and a name that cannot leave the NFS-e folder.
-    const rtl::TDateTime data = arquivos.EmissaoPathNFSe ? volta.DataEmissao : rtl::Date();
-    const std::string cnpj = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.Cnpj);
-    const std::string ie = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.InscricaoEstadual);
-    std::string nome;
-    int64_t numero_nfse = 0;
-    if (arquivos.NomeLongoNFSe && RetornoNumeroInteiro(volta.Numero, numero_nfse))
-      nome = ComporNumIDNFSe(FPConfiguracoesNFSe->WebServices().UFCodigo(), cnpj, 56, volta.DataEmissao, numero_nfse);
-    else
-      nome = volta.Numero + volta.IdentificacaoRps.Serie;
-    nome = foundation::NomeArquivoSeguro(nome) + "-nfse.xml";
-    const std::string pasta = foundation::PastaComBarra(arquivos.GetPathNFSe(data, cnpj, ie));
-    nota_fiscal.NomeArq = pasta + nome;
-    nota_fiscal.XMLNFSe = documento;
-    if (arquivos.Salvar) FPDFeOwner->Gravar(nome, documento, pasta);
+    GuardarNFSeRetornada(nota_fiscal, volta, documento);
   }
 
   if (compNFSe.Count() == 0) {

@@ -65,7 +65,13 @@ class CidadeEquiplanoDeTeste {
   static constexpr const char* kRpsJaInformado = "E150";
 
   // Given a records folder, what it issued and the batches it took are kept there and read back.
-  explicit CidadeEquiplanoDeTeste(std::filesystem::path ARegistros = {}) : FRegistros(std::move(ARegistros)) {
+  // The municipality and the entity code the city takes are Alvorada do Sul's unless given.
+  explicit CidadeEquiplanoDeTeste(std::filesystem::path ARegistros = {}, std::string AMunicipio = kCodigoMunicipio,
+                                  std::string ANome = "Alvorada do Sul", std::string AEntidade = kCodigoCidade)
+      : FRegistros(std::move(ARegistros)),
+        FMunicipio(std::move(AMunicipio)),
+        FNome(std::move(ANome)),
+        FEntidade(std::move(AEntidade)) {
     Carregar();
     Oferecer("Recepcionar", "esRecepcionarLoteRps", "esRecepcionarLoteRpsEnvio_v01.xsd",
              [this](const std::string& m) { return Receber(m); });
@@ -75,25 +81,32 @@ class CidadeEquiplanoDeTeste {
              [this](const std::string& m) { return Lote(m); });
     Oferecer("ConsultarNFSeRps", "esConsultarNfsePorRps", "esConsultarNfsePorRpsEnvio_v01.xsd",
              [this](const std::string& m) { return PorRps(m); });
+    // As the provider's service: every operation on one address too.
+    FCidade.ServirNoMesmoEndereco(Caminho(kEnderecoUnico), {Caminho("Recepcionar"), Caminho("ConsultarSituacao"),
+                                                            Caminho("ConsultarLote"), Caminho("ConsultarNFSeRps")});
   }
+
+  // The address of every operation.
+  std::string Url() const { return FCidade.Url(Caminho(kEnderecoUnico)); }
 
   static std::string Caminho(const std::string& chave) { return "/equiplano/" + chave; }
 
   TabelaMunicipal Tabela() {
     TabelaMunicipal t;
     t.provedor = "Equiplano";
-    t.codigoIBGE = kCodigoMunicipio;
-    t.nome = "Alvorada do Sul";
+    t.codigoIBGE = FMunicipio;
+    t.nome = FNome;
     t.uf = "PR";
     for (const char* chave : {"Recepcionar", "ConsultarSituacao", "ConsultarLote", "ConsultarNFSeRps"})
       t.homologacao[chave] = FCidade.Url(Caminho(chave));
-    t.extras["Params"] = std::string("CodigoCidade:") + kCodigoCidade;
+    t.extras["Params"] = "CodigoCidade:" + FEntidade;
     return t;
   }
   PrefeituraDeTeste& Prefeitura() { return FCidade; }
 
  private:
   using No = const dfe::TOrvoXmlNode*;
+  static constexpr const char* kEnderecoUnico = "services/Enfs";
   struct Emitida {
     std::string lote, protocolo, rps, emissor, numero, codigo, data;
   };
@@ -110,11 +123,11 @@ class CidadeEquiplanoDeTeste {
                           foundation::TraduzirEntidadesXml(texto) + "</dsMensagem></erro></listaErros></mensagemRetorno>");
   }
   // The issuer of a message's "prestador": empty when the city knows it, else why not.
-  static std::string ConferirPrestador(No prestador, const char* cnpj) {
+  std::string ConferirPrestador(No prestador, const char* cnpj) const {
     if (!prestador) return "Prestador não informado.";
     if (T(prestador, cnpj) != kCnpj || T(prestador, "nrInscricaoMunicipal") != kInscricao)
       return "Prestador não cadastrado no município.";
-    if (T(prestador, "idEntidade") != kCodigoCidade) return "Entidade " + T(prestador, "idEntidade") + " inválida.";
+    if (T(prestador, "idEntidade") != FEntidade) return "Entidade " + T(prestador, "idEntidade") + " inválida.";
     return "";
   }
   static std::string Agora() {
@@ -237,6 +250,7 @@ class CidadeEquiplanoDeTeste {
   }
 
   std::filesystem::path FRegistros;
+  std::string FMunicipio, FNome, FEntidade;
   mutable std::mutex FTrava;
   std::vector<Emitida> FEmitidas;
   int FProtocolos = 0;

@@ -103,6 +103,11 @@ class ConsoleFixture : public ::testing::Test {
     orvo::rtl::TMemIniFile ini((dir / "Vestrel_DFe.ini").string());
     return ini.ReadString(secao, chave, "(ausente)");
   }
+  // A key the settings file keeps scrambled behind its mark, as the monitor reads it back.
+  std::string ChaveEmbaralhada(const char* secao, const char* chave) {
+    orvo::rtl::TMemIniFile ini((dir / "Vestrel_DFe.ini").string());
+    return LerIniEmbaralhadoComMarca(ini, secao, chave, kChaveEmbaralhamentoPadrao);
+  }
 
   orvo::testing::TempDir dir;
   TEventLoop loop;
@@ -363,9 +368,10 @@ TEST_F(ConsoleFixture, SecretsNeverReachThePage) {
   for (const char* segredo : {"senhaDoPFX", "CSCsecreto", "ativa123"}) EXPECT_EQ(todas.find(segredo), std::string::npos) << segredo;
   EXPECT_NE(todas.find("id=\"edtSenha\" name=\"edtSenha\" value=\"\" placeholder=\"********\""), std::string::npos);
   Post("/painel/pCertificados/fechar", {{"edtSenha", ""}, {"edtNumSerie", "1"}});
-  EXPECT_EQ(Chave("Certificado", "Senha"), "senhaDoPFX");
+  EXPECT_EQ(ChaveEmbaralhada("Certificado", "Senha"), "senhaDoPFX");
+  EXPECT_EQ(Chave("Certificado", "Senha").find("senhaDoPFX"), std::string::npos);  // never in clear
   Post("/painel/pCertificados/fechar", {{"edtSenha", "nova"}});
-  EXPECT_EQ(Chave("Certificado", "Senha"), "nova");
+  EXPECT_EQ(ChaveEmbaralhada("Certificado", "Senha"), "nova");
   Post("/painel/pCertificados/fechar", {{"edtSenha__apagar", "1"}});
   EXPECT_EQ(Chave("Certificado", "Senha"), "");
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <filesystem>
 #include <fstream>
@@ -362,6 +363,16 @@ TEST(ECFPrograma, TheEndOfPrintWaitEndsAtAStopAndAtAHangUp) {
 // An Epson printer that acknowledges and then sends without ever ending its reply, or answers its
 // "still working" frame every half second for ever, is cut off at the reply's ceiling (ten times
 // the time-out), with the monitor's memory flat meanwhile.
+// The margin over the monitor's resident memory before the wait. Under AddressSanitizer freed
+// blocks stay in its quarantine (capped for the monitor at kQuarentenaMiB by the test) and shadow
+// memory grows with them, so the margin adds both.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kQuarentenaMiB = 16;
+constexpr long kFolgaDeMemoriaKiB = (10 + kQuarentenaMiB + 8) * 1024;
+#else
+constexpr long kFolgaDeMemoriaKiB = 10 * 1024;
+#endif
+
 TEST(ECFPrograma, APrinterThatKeepsSendingOrStaysBusyIsCutOffAtTheCeilingWithFlatMemory) {
   // Once the monitor has let the line go, what the stand-in still sends is read away, so that it
   // can end (destroyed after the stand-in).
@@ -403,6 +414,11 @@ TEST(ECFPrograma, APrinterThatKeepsSendingOrStaysBusyIsCutOffAtTheCeilingWithFla
     linha.Start();
     MonitorProgram monitor;
     UsarImpressora(monitor, linha, ecf::ecfEpson, kTempoLimite);
+#if defined(__SANITIZE_ADDRESS__)
+    const char* opcoes = std::getenv("ASAN_OPTIONS");
+    monitor.SetEnvironment("ASAN_OPTIONS", std::string(opcoes && *opcoes ? std::string(opcoes) + ":" : "") +
+                                               "quarantine_size_mb=" + std::to_string(kQuarentenaMiB));
+#endif
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     SessaoNoConsole console(monitor);
     ASSERT_TRUE(console.Aberta()) << monitor.Output();
@@ -421,7 +437,7 @@ TEST(ECFPrograma, APrinterThatKeepsSendingOrStaysBusyIsCutOffAtTheCeilingWithFla
     // The ceiling, and not much more: one wait of the reading, cut at ten times its time-out.
     EXPECT_GE(tempo, std::chrono::seconds(10 * kTempoLimite)) << *resposta;
     EXPECT_LT(tempo, std::chrono::seconds(3 * 10 * kTempoLimite)) << *resposta;
-    EXPECT_LT(pico - antes, 10 * 1024) << "KiB before " << antes << ", at the peak " << pico;
+    EXPECT_LT(pico - antes, kFolgaDeMemoriaKiB) << "KiB before " << antes << ", at the peak " << pico;
     EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
     EXPECT_EQ(monitor.Stop(), "");
     escoadouro.Iniciar(linha.SlavePath());

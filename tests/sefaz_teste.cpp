@@ -399,9 +399,13 @@ static int Servir(int argc, char** argv) {
   }
   // The older NFS-e component's cities are none of the municipality table's (a municipality in both
   // would have its settings chosen by the order of a search, never by the user): one asked for, the
-  // NFS-e settings start as the national standard's and its own go over them.
+  // NFS-e settings start as the national standard's and its own go over them. The national
+  // standard's city is the exception: it is the settings without MUNICIPIO, never one asked for, so
+  // the older component's city of its municipality (São Paulo's own layout) is the one
+  // MUNICIPIO names.
   for (const auto& l : orvo::monitor::teste::LinhasCidadesAnteriores())
-    if (const auto* outra = orvo::monitor::teste::CidadeNFSeDoMunicipio(l.municipio)) {
+    if (const auto* outra = orvo::monitor::teste::CidadeNFSeDoMunicipio(l.municipio);
+        outra != nullptr && outra->provedor != orvo::nfse::TnfseProvedor::proPadraoNacional) {
       std::cerr << "The older NFS-e component's city " << l.nome << " is in the municipality of the city " << outra->nome
                 << " of the municipality table (" << l.municipio << "): give it another municipality\n";
       return 2;

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/monitor_program.h"
@@ -130,8 +131,17 @@ class ServicoDeHomologacao {
   ServicoDeHomologacao& operator=(const ServicoDeHomologacao&) = delete;
 
   // From its next start, the NFS-e settings it writes name the city of that municipality
-  // (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`); empty: the national standard's.
-  void Municipio(std::string codigoIBGE) { municipio_ = std::move(codigoIBGE); }
+  // (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`); empty: the national standard's. The
+  // national standard's city is the service's settings without a municipality: its municipality
+  // asked for by MUNICIPIO names the older component's city there (São Paulo's own layout).
+  void Municipio(std::string codigoIBGE) {
+    const auto* nacional =
+        CidadeNFSeDoProvedor(nfse::TnfseProvedor::proPadraoNacional, nfse::TVersaoNFSe::ve100, false);
+    municipio_ = nacional != nullptr && codigoIBGE == nacional->codigoIBGE ? std::string() : std::move(codigoIBGE);
+  }
+  // The older component's city of the national standard's municipality (São Paulo's own layout),
+  // which MUNICIPIO names there.
+  void MunicipioDaCidadeAnterior(std::string codigoIBGE) { municipio_ = std::move(codigoIBGE); }
   // From its next start, it runs in the time zone `tz` ("UTC", "Asia/Tokyo"); empty: the test
   // program's own.
   void Fuso(std::string tz) { fuso_ = std::move(tz); }

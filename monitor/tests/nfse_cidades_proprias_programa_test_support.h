@@ -36,7 +36,7 @@ template <class C>
 class NFSeCidadePropriaPrograma : public ::testing::Test {
  protected:
   void Iniciar() {
-    local.servico.Municipio(C::kMunicipio);
+    local.servico.MunicipioDaCidadeAnterior(C::kMunicipio);
     ASSERT_TRUE(local.Iniciar());
   }
   // The example RPS the service wrote, under that RPS number.

@@ -43,7 +43,8 @@ TEST_F(NFSeSaoPauloPrograma, TheExampleRpsIsIssuedAndTheBatchQueryAnswersTheNote
   const std::string resposta = CriarEnviar(Rps(41), "7");
   const std::string arquivo = ArquivoDaNotaDaCidade(resposta);
   ASSERT_FALSE(arquivo.empty()) << resposta << local.servico.Saida();
-  EXPECT_EQ(resposta, "Sucesso   = 1\r\nLote      = \r\nProtocolo = 1\r\nNumero    = 1001\r\nChave     = " + arquivo +
+  // The batch as the send left it: São Paulo numbers the batches it takes (its receipt's number).
+  EXPECT_EQ(resposta, "Sucesso   = 1\r\nLote      = 1\r\nProtocolo = 1\r\nNumero    = 1001\r\nChave     = " + arquivo +
                           "\r\nArquivo   = " + arquivo);
   EXPECT_TRUE(arquivo.ends_with("/1001A-nfse.xml")) << arquivo;
   const std::string nota = ReadFileBytes(monitor / arquivo);
@@ -102,9 +103,9 @@ TEST_F(NFSeSaoPauloPrograma, ARepeatedRpsIsRefusedWithTheCitysCodeAlsoAfterARest
 }
 
 // What the city refuses of a batch before converting it: an RPS of a registration that is not the
-// sender's (its code and text); a registration the city's schema refuses (not eight digits) stops
-// at the component's own check before anything is sent. Nothing is issued: the next good RPS gets
-// the city's first number.
+// sender's (its code and text); a shorter registration goes padded to the eight digits the schema
+// and the signature take ("12345" as "00012345"), so it is another registration too. Nothing is
+// issued: the next good RPS gets the city's first number.
 TEST_F(NFSeSaoPauloPrograma, TheCityRefusesAnRpsOfAnotherRegistration) {
   Iniciar();
   const std::string outra = CriarEnviar(std::regex_replace(Rps(41), std::regex("\r\nIM=12345678\r\n"),
@@ -115,8 +116,7 @@ TEST_F(NFSeSaoPauloPrograma, TheCityRefusesAnRpsOfAnotherRegistration) {
   const std::string curta =
       CriarEnviar(std::regex_replace(Rps(41), std::regex("\r\nIM=12345678\r\n"), "\r\nIM=12345\r\n"), "2");
   EXPECT_TRUE(curta.starts_with("Sucesso   = 0\r\n")) << curta;
-  EXPECT_NE(curta.find("Mensagem  = Falha na validação dos dados do lote"), std::string::npos) << curta;
-  EXPECT_NE(curta.find("InscricaoPrestador"), std::string::npos) << curta;
+  EXPECT_NE(curta.find("\r\nCodigo    = 1207\r\n"), std::string::npos) << curta;
   EXPECT_NE(CriarEnviar(Rps(41), "3").find("Numero    = 1001\r\n"), std::string::npos);
 }
 

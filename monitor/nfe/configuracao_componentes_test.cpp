@@ -325,6 +325,7 @@ TEST_F(ConfiguracaoComponentesFixture, KnownFileConfiguresEachComponentInTheLoad
   pastas.PathSchemas = "/srv/schemas/nfse";
   pastas.PathCan = pastas.PathNFSe = pasta() + "NFs";
   pastas.PathGer = "/var/log/nfse";
+  pastas.PathSalvar = pasta() + "Docs";  // the exchanges under the program folder, never beside the executable
   EXPECT_EQ(nfsex().pastas, pastas);
   EXPECT_EQ(nfsex().danfse, (TAjustesDANFSe{"/etc/orvo/prefeitura.png", std::nullopt, "Prefeitura de Americana"}));
 

@@ -19,6 +19,7 @@
 
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
@@ -324,7 +325,7 @@ TEST_F(ExemplosNFSeMunicipalPrograma, TheGinfesSendAnswersTheGuidesBlock) {
   const std::vector<RespostaCompleta> blocos = RespostasCompletasDoGuia("nfse-municipal.md");
   ASSERT_EQ(blocos.size(), 1u);
   ASSERT_EQ(blocos[0].formulario, "nfse-ginfes.ini");
-  Iniciar("3516200");
+  Iniciar(nfse::teste::CidadeGinfes::kCodigoIBGE);  // the service's Ginfes city (Amparo/SP)
   orvo::testing::WriteFileBytes(monitor / "nfse-ginfes.ini", FormularioDoLeiame("nfse-ginfes.ini"));
   const std::string resposta =
       Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse-ginfes.ini").string()) + ",1)").Answer);

@@ -230,6 +230,10 @@ TEST_F(RespostasClarasPrograma, TheAsynchronousModeOnTheNationalStandardIsRefuse
 // stays in force, and the NFS-e command answers the same cause.
 TEST(ProvedorIndisponivelPrograma, TheStartTheReloadAndTheCommandNameIt) {
   MonitorProgram monitor;
+  // The built-in table gives no municipality to a provider this monitor lacks any more (Guariba is
+  // on the national issuer now): the folder's own table, read as the built-in one, gives one.
+  orvo::testing::WriteFileBytes(monitor / "OrvoNFSeXServicos.ini",
+                                "[3518602]\r\nNome=Guariba\r\nUF=SP\r\nProvedor=PriMax\r\n\r\n");
   monitor.Set("NFSe", "UsarPadraoNac", "1");
   monitor.Set("NFSe", "CodMunicipio", "3518602");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();

@@ -667,7 +667,8 @@ TEST_F(ConsultaLoteNFSe, OwnLayoutQueriesFollowTheProvidersSchemas) {
        "<Versao>1</Versao><NumeroLote>7</NumeroLote>"},
       {"São Paulo", 3550308, "SP", "http://www.prefeitura.sp.gov.br/nfe", "1.00", "", "PedidoConsultaLote",
        "ConsLote=1\n", "12345678", "ISSSaoPaulo/PedidoConsultaLote_v01.xsd",
-       "<CPFCNPJRemetente><CNPJ>11222333000181</CNPJ></CPFCNPJRemetente><NumeroLote>7</NumeroLote>"},
+       // São Paulo knows the batch by the number its receipt gave it (the protocol), not the shop's.
+       "<CPFCNPJRemetente><CNPJ>11222333000181</CNPJ></CPFCNPJRemetente><NumeroLote>55</NumeroLote>"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -2,6 +2,8 @@
 #include "monitor/nfse/ini_nfse.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "dfe/qzd_conversao.h"
@@ -75,11 +77,23 @@ class Leitura {
   std::string S(std::string_view secao, std::string_view chave, std::string_view padrao = "") const {
     return formulario.Texto(secao, chave, padrao);
   }
+  // A number that is absent or blank takes its default; one that is there must read: a default in
+  // its place would send the city another value than the shop wrote.
   int32_t I(std::string_view secao, std::string_view chave, int32_t padrao) const {
-    return formulario.Inteiro(secao, chave, padrao);
+    const std::string valor = orvo::rtl::Trim(S(secao, chave));
+    if (valor.empty()) return padrao;
+    const std::string_view digitos = std::string_view(valor).substr(valor[0] == '-' ? 1 : 0);
+    int32_t numero = 0;
+    if (!SoDigitos(digitos) || !orvo::rtl::TryStrToInt(valor, numero))
+      ValorInvalido(secao, chave, valor, "não é um número inteiro");
+    return numero;
   }
   double D(std::string_view secao, std::string_view chave, double padrao = 0) const {
-    return formulario.Decimal(secao, chave, padrao);
+    const std::string valor = orvo::rtl::Trim(S(secao, chave));
+    if (valor.empty()) return padrao;
+    const double numero = formulario.Decimal(secao, chave, std::numeric_limits<double>::quiet_NaN());
+    if (!std::isfinite(numero)) ValorInvalido(secao, chave, valor, "não é um número");
+    return numero;
   }
   // The ISS rate where a row needs one: 4 when the form gives none.
   double Aliquota() const { return D("ser", "Aliquota", kAliquotaPadrao); }

@@ -81,13 +81,14 @@ TEST_F(IniNFSeXTest, EachReadingLeavesExactlyOneNoteAndTheIssuerLoginInTheConfig
   Municipio(kMunicipioAbrasf);
   Ler("[ide]\r\nNumero=1\r\n");
   const TNFSe& n = Ler(
-      "[ide]\r\nNumero=12a\r\nUsuarioWeb=loja\r\nSenhaWeb=s3nha\r\n[pre]\r\nCnpj=11222333000181\r\nIM=4321\r\n"
+      "[ide]\r\nNumero=0012\r\nUsuarioWeb=loja\r\nSenhaWeb=s3nha\r\n[pre]\r\nCnpj=11222333000181\r\nIM=4321\r\n"
       "Razao=Loja Ltda\r\n",
       false, "99");
   EXPECT_EQ(nfse.NotasFiscais().NumeroLote, "99");
-  // The number is read twice: as an integer for the RPS, as written for the note.
-  EXPECT_EQ(n.IdentificacaoRps.Numero, "0");
-  EXPECT_EQ(n.Numero, "12a");
+  // The number is read twice: as an integer for the RPS, as written for the note (one that is no
+  // number is refused: AnUnreadableNumberOfTheFormNamesItsKey).
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "12");
+  EXPECT_EQ(n.Numero, "0012");
   const TEmitenteConfNFSe& emitente = nfse.Configuracoes().Geral().Emitente;
   EXPECT_EQ(emitente.CNPJ, "11222333000181");
   EXPECT_EQ(emitente.InscMun, "4321");
@@ -421,6 +422,30 @@ TEST_F(IniNFSeXTest, TheNationalTaxCodeComesFromTheFormsCTribNac) {
               std::string("Valor inválido na chave cTribNac da seção [ser]: '") + codigo +
                   "' não é um código de tributação nacional (6 dígitos)");
   }
+}
+
+// A number or amount of the form that is there and does not read is refused naming its section and
+// key, never sent as its default (0, the rate 4, RPS 0); a blank one keeps the default.
+TEST_F(IniNFSeXTest, AnUnreadableNumberOfTheFormNamesItsKey) {
+  const auto formulario = [](const std::string& ide, const std::string& ser) {
+    return "[ide]\r\nSerie=1\r\n" + ide + "[ser]\r\nDiscriminacao=Sistema\r\nItemListaServico=0107\r\n" + ser;
+  };
+  const struct {
+    const char* ide;
+    const char* ser;
+    const char* esperado;
+  } casos[] = {
+      {"Numero=31\r\n", "ValorServicos=abc\r\n", "Valor inválido na chave ValorServicos da seção [ser]: 'abc' não é um número"},
+      {"Numero=31\r\n", "BaseCalculo=1,2x\r\n", "Valor inválido na chave BaseCalculo da seção [ser]: '1,2x' não é um número"},
+      {"Numero=abc\r\n", "", "Valor inválido na chave Numero da seção [ide]: 'abc' não é um número inteiro"},
+      {"Numero=31\r\nIncentivadorCultural=$1\r\n", "",
+       "Valor inválido na chave IncentivadorCultural da seção [ide]: '$1' não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.esperado);
+    EXPECT_EQ(testing::ExceptionMessage([&] { Ler(formulario(c.ide, c.ser)); }), c.esperado);
+  }
+  EXPECT_EQ(Ler(formulario("Numero=31\r\n", "ValorServicos=\r\n")).Servico.Valores.ValorServicos, 0);
 }
 
 // Where the provider's layout codes each service item (WebFisco's RPS, RLZ's own note), the item

@@ -248,6 +248,8 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
     // The form has no access key: the provider's is the settings' ([NFSe] WSChaveAcesso), which the
     // layouts that send one with the RPS (Agili) take from the note.
     n.Prestador.ChaveAcesso = nfse.Configuracoes().Geral().Emitente.WebChaveAcesso;
+    // Nor the city hall's CNPJ, which WebFisco's RPS names: the settings' ([NFSe] CNPJPrefeitura).
+    n.Prestador.CNPJ_Prefeitura = nfse.Configuracoes().Geral().CNPJPrefeitura;
     LerServicoAnterior(rps, n);
     // IPM writes the municipal taxation field as its "tributa no município" flag, which it works
     // out from the municipalities when empty: the form's taxation code is no such flag.

@@ -362,13 +362,12 @@ TEST_F(LeitorNFSeFrame, HeaderLevelAndIdentifier) {
   EXPECT_EQ(leitor.Nivel(), 1);
   EXPECT_EQ(nota.Numero, "8");
 
-  // A prefixed element found only by its version text: no level-1 "Nfse", the header comes
-  // from "InfNfse" and the identifier is emptied.
-  Ler("<CompNfse><ns2:Nfse versao=\"2.01\"><InfNfse id=\"N9\"><Numero>9</Numero></InfNfse></ns2:Nfse>"
-      "</CompNfse>");
+  // A prefixed element is the element: its header and identifier are read as without the prefix.
+  Ler("<CompNfse><ns2:Nfse versao=\"2.01\"><ns2:InfNfse id=\"N9\"><ns2:Numero>9</ns2:Numero></ns2:InfNfse>"
+      "</ns2:Nfse></CompNfse>");
   EXPECT_EQ(leitor.Nivel(), 1);
   EXPECT_EQ(nota.Numero, "9");
-  EXPECT_EQ(nota.InfID.ID, "");
+  EXPECT_EQ(nota.InfID.ID, "N9");
 
   // Neither group: no header, but the status defaults are stored.
   nota.Cancelada = snSim;

@@ -113,7 +113,7 @@ std::vector<EsqAntLeiaute> EsqAntLeiautes() {
       {"Thema", "Thema", "4311403", "", EsqAntFormularioEm("4311403"), "Thema/nfse.xsd"},
       {"Equiplano", "Equiplano", CidadeAnteriorEquiplano::kMunicipio, "", CidadeAnteriorEquiplano::kFormulario,
        "Equiplano/esRecepcionarLoteRpsEnvio_v01.xsd"},
-      {"São Paulo 1", "SP", CidadeSaoPauloDeTeste::kMunicipio, "", CidadeSaoPauloDeTeste::kFormulario,
+      {"Sao Paulo 1", "SP", CidadeSaoPauloDeTeste::kMunicipio, "", CidadeSaoPauloDeTeste::kFormulario,
        "ISSSaoPaulo/PedidoEnvioLoteRPS_v01.xsd"},
       {"SMARAPD 1.00", "Smarapd", CidadeSmarapdDeTeste::kMunicipio, "", CidadeSmarapdDeTeste::kFormulario,
        "SmarAPD/WSEntradaNfd.xsd", nullptr,
@@ -126,6 +126,21 @@ std::vector<EsqAntLeiaute> EsqAntLeiautes() {
        "arquivo"},
       {"Infisc 1.00", "Infisc", "4303905", EsqAntProvedor("Infisc", "1.00", "http://ws.pc.gif.com.br", "NFSe-Infisc-v1.xsd"),
        EsqAntCom(EsqAntFormularioEm("4303905"), "pre", kEsqAntEnderecoPrestador), "Infisc/NFSe-Infisc-v1.xsd"},
+      // The same under the Simples Nacional with the ISS withheld by the taker.
+      {"Infisc 1.00 (Simples, ISS retido)", "Infisc", "4303905",
+       EsqAntProvedor("Infisc", "1.00", "http://ws.pc.gif.com.br", "NFSe-Infisc-v1.xsd"),
+       EsqAntCom(EsqAntCom(std::regex_replace(EsqAntFormularioEm("4303905"), std::regex("SimplesNacional=2"),
+                                              "SimplesNacional=1"),
+                           "pre", kEsqAntEnderecoPrestador),
+                 "ser", "ValorIssRetido=2,00\r\n"),
+       "Infisc/NFSe-Infisc-v1.xsd"},
+      {"Infisc 1.1 (Simples, ISS retido)", "Infisc-v11", "4308607",
+       EsqAntProvedor("Infisc", "1.10", "http://ws.pc.gif.com.br", "nfse-parobe-v1-1.xsd"),
+       EsqAntCom(EsqAntCom(std::regex_replace(EsqAntFormularioEm("4308607"), std::regex("SimplesNacional=2"),
+                                              "SimplesNacional=1"),
+                           "pre", kEsqAntEnderecoPrestador),
+                 "ser", "ValorIssRetido=2,00\r\n"),
+       "Infisc/nfse-parobe-v1-1.xsd"},
       // Infisc 1.1's published schema is Parobe's earlier revision, without the emission's
       // environment, form and global contract the layout writes for every city but Garibaldi: the
       // check takes Garibaldi's RPS.
@@ -245,7 +260,7 @@ TEST_P(EsquemaDoFormularioAnterior, TheExampleFormsBatchValidatesAgainstThePubli
 INSTANTIATE_TEST_SUITE_P(Leiautes, EsquemaDoFormularioAnterior, ::testing::ValuesIn(EsqAntLeiautes()),
                          [](const ::testing::TestParamInfo<EsqAntLeiaute>& i) {
                            std::string nome;
-                           for (const char ch : std::string(i.param.provedor))
+                           for (const char ch : std::string(i.param.nome))
                              if (std::isalnum(static_cast<unsigned char>(ch))) nome += ch;
                            return nome;
                          });

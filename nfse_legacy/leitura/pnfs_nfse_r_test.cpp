@@ -377,6 +377,12 @@ TEST_F(LeitorNFSeFrame, HeaderLevelAndIdentifier) {
   EXPECT_EQ(nota.Numero, "9");
   EXPECT_EQ(nota.Cancelada, snNao);
   EXPECT_EQ(nota.Status, srNormal);
+
+  // Only element names lose their prefix: a CDATA section and a comment keep what looks like one.
+  Ler("<CompNfse><ns2:Nfse><ns2:InfNfse><!-- <ns2:Numero>1</ns2:Numero> --><ns2:Numero>10</ns2:Numero>"
+      "<ns2:OutrasInformacoes><![CDATA[pedido <a:b>]]></ns2:OutrasInformacoes></ns2:InfNfse></ns2:Nfse></CompNfse>");
+  EXPECT_EQ(nota.Numero, "10");
+  EXPECT_NE(nota.OutrasInformacoes.find("<a:b>"), std::string::npos) << nota.OutrasInformacoes;
 }
 
 TEST_F(LeitorNFSeFrame, HeaderDatesByProvider) {

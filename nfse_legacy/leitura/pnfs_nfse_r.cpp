@@ -12,6 +12,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
+#include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/codes/pnfs_item_lista_servico.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/codes/pnfs_tab_servicos.h"
@@ -41,48 +42,6 @@ constexpr std::array<std::string_view, 5> kMarcasLeituraRps = {"<Rps", "<rps", "
 bool LeituraTemMarca(std::string_view texto, auto const& marcas) {
   return std::any_of(marcas.begin(), marcas.end(),
                      [texto](std::string_view m) { return texto.find(m) != std::string_view::npos; });
-}
-
-// The text with the namespace prefix taken off every element's start and end tag ("<ns0:Rps>" is
-// read as "<Rps>"): other systems write the layouts' elements with prefixes as freely as without,
-// and the readers name the elements alone. Declarations, comments, CDATA sections, attributes and
-// content stay as they are.
-std::string LeituraSemPrefixos(std::string_view texto) {
-  const auto nome = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.';
-  };
-  std::string saida;
-  saida.reserve(texto.size());
-  size_t i = 0;
-  while (i < texto.size()) {
-    const size_t lt = texto.find('<', i);
-    if (lt == std::string_view::npos) break;
-    saida.append(texto.substr(i, lt - i));
-    if (texto.substr(lt).starts_with("<![CDATA[")) {
-      const size_t fim = texto.find("]]>", lt);
-      const size_t ate = fim == std::string_view::npos ? texto.size() : fim + 3;
-      saida.append(texto.substr(lt, ate - lt));
-      i = ate;
-      continue;
-    }
-    if (texto.substr(lt).starts_with("<!--")) {
-      const size_t fim = texto.find("-->", lt);
-      const size_t ate = fim == std::string_view::npos ? texto.size() : fim + 3;
-      saida.append(texto.substr(lt, ate - lt));
-      i = ate;
-      continue;
-    }
-    size_t j = lt + 1;
-    if (j < texto.size() && texto[j] == '/') ++j;
-    size_t k = j;
-    while (k < texto.size() && nome(texto[k])) ++k;
-    saida.append(texto.substr(lt, j - lt));
-    // A prefix: a name followed by ':' and the element's own name.
-    i = k > j && k + 1 < texto.size() && texto[k] == ':' && nome(texto[k + 1]) ? k + 1 : j;
-  }
-  if (i < texto.size()) saida.append(texto.substr(i));
-  return saida;
 }
 
 // Providers whose header "DataEmissao" is a plain date.
@@ -135,7 +94,7 @@ bool TNFSeR::LerXml() {
     std::string arquivo = std::move(Leitor.Arquivo);
     const bool escalado = Leitor.FloatIsIntString;
     Leitor = dfe::TLeitor();
-    Leitor.Arquivo = LeituraSemPrefixos(arquivo);
+    Leitor.Arquivo = RetirarPrefixosDosElementosNFSe(arquivo);
     Leitor.FloatIsIntString = escalado;
   }
   const std::string_view texto = Leitor.Arquivo;

@@ -38,6 +38,9 @@ TEST(ComponenteNFSeAntigo, ItsOwnSettingsReachTheComponentsConfiguration) {
   EXPECT_EQ(conf.Geral().Emitente.WebChaveAcesso, "chave-da-prefeitura");
   adaptador.SetChaveAcesso("");
   EXPECT_EQ(conf.Geral().Emitente.WebChaveAcesso, "");
+  // The city hall's CNPJ of the layouts that name it.
+  adaptador.SetCNPJPrefeitura("01.234.567/0001-95");
+  EXPECT_EQ(conf.Geral().CNPJPrefeitura, "01.234.567/0001-95");
 
   // The program's own choices, which no setting changes.
   EXPECT_TRUE(conf.Geral().ConsultaLoteAposEnvio);

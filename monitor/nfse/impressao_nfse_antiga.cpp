@@ -18,6 +18,7 @@
 
 #include "foundation/base.h"
 #include "foundation/util_math.h"
+#include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/danfse/pnfs_danfse_rl_class.h"
@@ -179,7 +180,9 @@ void RecusarDANFSe(const std::string& ArquivoXML, const std::string& motivo) {
   throw orvo::foundation::EOrvoException("Arquivo " + ArquivoXML + ": " + motivo + "; nenhum DANFSe foi impresso");
 }
 
-void ConferirNFSeParaDANFSe(const std::string& ArquivoXML, const std::string& xml) {
+void ConferirNFSeParaDANFSe(const std::string& ArquivoXML, const std::string& texto) {
+  // A note's elements may carry namespace prefixes, as other systems write them.
+  const std::string xml = orvo::nfse_legacy::RetirarPrefixosDosElementosNFSe(texto);
   if (NFSeDoPadraoNacional(xml))
     RecusarDANFSe(ArquivoXML,
                   "é uma NFS-e do padrão nacional, do componente multi-provedor: NFSE.Imprimir a imprime com "

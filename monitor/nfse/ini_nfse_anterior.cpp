@@ -145,6 +145,9 @@ void LerPartesAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
   n.PrestadorServico.RazaoSocial = f.Texto("pre", "Razao");
   n.Prestador.Cnpj = f.Texto("pre", "Cnpj");
   n.Prestador.InscricaoMunicipal = f.Texto("pre", "IM");
+  // The provider's identification in both places the layouts' writers read it from.
+  n.PrestadorServico.IdentificacaoPrestador.Cnpj = n.Prestador.Cnpj;
+  n.PrestadorServico.IdentificacaoPrestador.InscricaoMunicipal = n.Prestador.InscricaoMunicipal;
   LerEnderecoAnterior(f, "pre", n.PrestadorServico.Endereco);
   n.PrestadorServico.Contato.Telefone = f.Texto("pre", "Fone");
   n.PrestadorServico.Contato.Email = f.Texto("pre", "Email");
@@ -245,10 +248,15 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
     // The form has no access key: the provider's is the settings' ([NFSe] WSChaveAcesso), which the
     // layouts that send one with the RPS (Agili) take from the note.
     n.Prestador.ChaveAcesso = nfse.Configuracoes().Geral().Emitente.WebChaveAcesso;
+    // Nor the city hall's CNPJ, which WebFisco's RPS names: the settings' ([NFSe] CNPJPrefeitura).
+    n.Prestador.CNPJ_Prefeitura = nfse.Configuracoes().Geral().CNPJPrefeitura;
     LerServicoAnterior(rps, n);
     // IPM writes the municipal taxation field as its "tributa no município" flag, which it works
     // out from the municipalities when empty: the form's taxation code is no such flag.
     if (nfse.Configuracoes().Geral().Provedor() == pnfs::proIPM) n.Servico.CodigoTributacaoMunicipio.clear();
+    // Thema numbers the natures of operation from 50 on (its schema takes no other code): a
+    // service taxed in the municipality is its 51.
+    n.NaturezaOperacao = nfse.Configuracoes().Geral().Provedor() == pnfs::proThema ? pnfs::no51 : pnfs::no1;
   } catch (...) {
     // A refused form leaves no RPS behind for a later send.
     notas.Clear();

@@ -18,7 +18,8 @@ namespace orvo::monitor {
 // general one) and stay there.
 //
 // The RPS number is the form's "Numero" as an integer (0 when absent), the series as written,
-// both emission dates now (with the time, from the local clock). The regime comes from
+// both emission dates now (with the time, from the local clock); the nature of operation is 1, or
+// Thema's 51 where the configured provider is Thema. The regime comes from
 // "RegimeTributario" (R, default 0) and "SimplesNacional" (S, default 1): R = 0 is the ME/EPP
 // regime under the Simples Nacional (S = 1) and no regime otherwise, R = 1 the municipal
 // micro-company, R = 3 none, every other R the estimate. "IncentivadorCultural" declares a cultural

@@ -81,6 +81,8 @@ constexpr const char* kFormularioAnterior =
 
 TEST_F(IniNFSeAnteriorTest, TheFormFillsOneRpsOfATransactionBatch) {
   Ler("[ide]\r\nNumero=1\r\n");
+  // The settings' city hall CNPJ, which the form has no key for.
+  nfse.Configuracoes().Geral().CNPJPrefeitura = "01234567000195";
   const pnfs::TNFSe& n = Ler(kFormularioAnterior, "99");
   const pnfs::TNotasFiscais& notas = nfse.NotasFiscais();
   EXPECT_EQ(notas.NumeroLote, "99");
@@ -103,7 +105,13 @@ TEST_F(IniNFSeAnteriorTest, TheFormFillsOneRpsOfATransactionBatch) {
   EXPECT_EQ(n.PrestadorServico.RazaoSocial, "Loja Ltda");
   EXPECT_EQ(n.Prestador.Cnpj, "11222333000181");
   EXPECT_EQ(n.Prestador.InscricaoMunicipal, "4321");
+  // Also in the provider group, where some layouts' writers read it (GeisWeb).
+  EXPECT_EQ(n.PrestadorServico.IdentificacaoPrestador.Cnpj, "11222333000181");
+  EXPECT_EQ(n.PrestadorServico.IdentificacaoPrestador.InscricaoMunicipal, "4321");
+  EXPECT_EQ(n.Prestador.CNPJ_Prefeitura, "01234567000195");
   EXPECT_EQ(n.Prestador.cUF, 33);
+  // A nature of operation 1 for every provider but Thema, whose codes start at 50.
+  EXPECT_EQ(n.NaturezaOperacao, pnfs::no1);
   const pnfs::TEndereco& pre = n.PrestadorServico.Endereco;
   EXPECT_EQ(pre.Endereco, "Rua A");
   EXPECT_EQ(pre.Numero, "10");
@@ -170,6 +178,12 @@ TEST_F(IniNFSeAnteriorTest, TheFormFillsOneRpsOfATransactionBatch) {
   EXPECT_EQ(s.ResponsavelRetencao, pnfs::ptTomador);
   // From the stored values: 100.0001 - 0 - 1.5 (in doubles 100.00002 - 1.5 would store 98.5000).
   EXPECT_EQ(v.ValorLiquidoNfse.Escalado(), 985001);
+}
+
+TEST_F(IniNFSeAnteriorTest, ThemasRpsTakesItsOwnNatureOfOperation) {
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(4311403);  // Lajeado/RS, Thema in the shipped list
+  ASSERT_EQ(nfse.Configuracoes().Geral().Provedor(), pnfs::proThema);
+  EXPECT_EQ(Ler("[ide]\r\nNumero=1\r\n").NaturezaOperacao, pnfs::no51);
 }
 
 TEST_F(IniNFSeAnteriorTest, TheIssRateAndTheWithholdingFollowTheIssValues) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,14 @@ TEST(NFSeImpressaoAntigaPrograma, AnRpsBatchOrAnUnreadableNoteIsRefusedWithoutAP
   // In its own namespace it prints.
   WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", no_espaco("http://www.abrasf.org.br/nfse.xsd"));
   EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"), "OK: ");
+  // So it does with every element under a prefix of that namespace, as other systems write it.
+  fs::remove_all(p.monitor / "NFs" / "PDF");
+  std::string prefixada = std::regex_replace(palmas, std::regex("<(/?)([A-Za-z])"), "<$1ns2:$2");
+  const size_t raiz_prefixada = prefixada.find("<ns2:CompNfse") + 13;
+  prefixada.insert(raiz_prefixada, " xmlns:ns2=\"http://www.abrasf.org.br/nfse.xsd\"");
+  WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", prefixada);
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"), "OK: ") << prefixada;
+  EXPECT_TRUE(fs::exists(p.Pdf()));
   EXPECT_EQ(p.monitor.Stop(), "");
 }
 

@@ -109,4 +109,43 @@ std::string LimparRespostaNFSe(std::string_view xml, TnfseProvedor provedor, boo
   return RetirarXmlnsNFSe(texto);
 }
 
+std::string RetirarPrefixosDosElementosNFSe(std::string_view texto) {
+  const auto nome = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+  };
+  std::string saida;
+  saida.reserve(texto.size());
+  size_t i = 0;
+  while (i < texto.size()) {
+    const size_t lt = texto.find('<', i);
+    if (lt == std::string_view::npos) break;
+    saida.append(texto.substr(i, lt - i));
+    if (texto.substr(lt).starts_with("<![CDATA[")) {
+      const size_t fim = texto.find("]]>", lt);
+      const size_t ate = fim == std::string_view::npos ? texto.size() : fim + 3;
+      saida.append(texto.substr(lt, ate - lt));
+      i = ate;
+      continue;
+    }
+    if (texto.substr(lt).starts_with("<!--")) {
+      const size_t fim = texto.find("-->", lt);
+      const size_t ate = fim == std::string_view::npos ? texto.size() : fim + 3;
+      saida.append(texto.substr(lt, ate - lt));
+      i = ate;
+      continue;
+    }
+    size_t j = lt + 1;
+    if (j < texto.size() && texto[j] == '/') ++j;
+    size_t k = j;
+    while (k < texto.size() && nome(texto[k])) ++k;
+    saida.append(texto.substr(lt, j - lt));
+    // A prefix: a name followed by ':' and the element's own name.
+    i = k > j && k + 1 < texto.size() && texto[k] == ':' && nome(texto[k + 1]) ? k + 1 : j;
+  }
+  if (i < texto.size()) saida.append(texto.substr(i));
+  return saida;
+}
+
+
 }  // namespace orvo::nfse_legacy

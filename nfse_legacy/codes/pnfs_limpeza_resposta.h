@@ -22,6 +22,12 @@ std::string RetirarPrefixoNFSe(std::string_view xml, std::string_view prefixo);
 // content and attribute names keep those letters); proEgoverneISS's "http//" becomes "https://".
 std::string RetirarPrefixosXmlNFSe(std::string_view xml, TnfseProvedor provedor);
 
+// The text with the namespace prefix taken off every element's start and end tag, whatever the
+// prefix ("<ns0:Rps>" is read as "<Rps>"): other systems write the layouts' elements with prefixes
+// as freely as without, and the readers name the elements alone. Declarations, comments, CDATA
+// sections, attributes and content stay as they are.
+std::string RetirarPrefixosDosElementosNFSe(std::string_view xml);
+
 // The reply without the default-namespace attributes of the replies the component reads: the
 // empty one, the municipal "nfse_3.xsd" one, ISSNet's two, the two ABRASF ones and "FISS-LEX"
 // (each attribute with the blank before it). Any other namespace stays.

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_strings.h"
@@ -223,6 +224,22 @@ TEST(CompactarXmlNFSe, SameAsPassesToAFixedPoint) {
     for (int i = 0; i < tamanho; ++i) texto += alfabeto[gerador() % alfabeto.size()];
     ASSERT_EQ(CompactarXmlNFSe(texto), por_passadas(texto)) << '"' << texto << '"';
   }
+}
+
+// Any prefix goes from element tags; what is not an element tag stays byte for byte.
+TEST(RetirarPrefixosDosElementosNFSe, ElementTagsOfAnyPrefixOnly) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"<ns0:Rps xmlns:ns0=\"urn:x\"><ns0:Numero>1</ns0:Numero></ns0:Rps>",
+       "<Rps xmlns:ns0=\"urn:x\"><Numero>1</Numero></Rps>"},
+      {"<tipos:Cnpj>1</tipos:Cnpj><Cnpj/><a-b.c:X/>", "<Cnpj>1</Cnpj><Cnpj/><X/>"},
+      {"<?xml version=\"1.0\"?><!-- <ns1:A> --><B><![CDATA[<c:d> e:f]]></B>",
+       "<?xml version=\"1.0\"?><!-- <ns1:A> --><B><![CDATA[<c:d> e:f]]></B>"},
+      {"<A x:y=\"1\">a:b</A>", "<A x:y=\"1\">a:b</A>"},
+      {"<ns1:A><![CDATA[cut", "<A><![CDATA[cut"},
+      {"<", "<"},
+      {"", ""},
+  };
+  for (const auto& [entrada, saida] : casos) EXPECT_EQ(RetirarPrefixosDosElementosNFSe(entrada), saida) << entrada;
 }
 
 }  // namespace

@@ -240,6 +240,61 @@ inline std::string ValidarRpsSmarapd(const std::string& rps) {
   return ssl.Validar(rps, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
 }
 
+// The verdict of the DSF batch schema on the RPS inside a one-RPS batch: empty when valid.
+inline std::string ValidarRpsDSF(const std::string& rps) {
+  const std::string envio =
+      "<ns1:ReqEnvioLoteRPS xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\"><Cabecalho><CodCidade>7107</CodCidade>"
+      "<CPFCNPJRemetente>11222333000181</CPFCNPJRemetente><RazaoSocialRemetente>Prestadora</RazaoSocialRemetente>"
+      "<transacao>true</transacao><dtInicio>2024-03-05</dtInicio><dtFim>2024-03-05</dtFim><QtdRPS>1</QtdRPS>"
+      "<ValorTotalServicos>1000.00</ValorTotalServicos><ValorTotalDeducoes>50.00</ValorTotalDeducoes>"
+      "<Versao>1</Versao><MetodoEnvio>WS</MetodoEnvio></Cabecalho><Lote Id=\"lote:1\">" +
+      rps + "</Lote></ns1:ReqEnvioLoteRPS>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path caminho =
+      orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSDSF" / "ReqEnvioLoteRPS.xsd";
+  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+// The verdict of São Paulo's (or Blumenau's) batch schema on the RPS inside a one-RPS batch (the batch carries a
+// signature of the right shape, which the schema requires; its values are not checked here).
+inline std::string ValidarRpsSP(const std::string& rps, TnfseProvedor provedor) {
+  const bool blumenau = provedor == proNotaBlu;
+  const std::string ns = blumenau ? "http://nfse.blumenau.sc.gov.br" : "http://www.prefeitura.sp.gov.br/nfe";
+  const std::string envio =
+      "<p:PedidoEnvioLoteRPS xmlns:p=\"" + ns +
+      "\"><Cabecalho Versao=\"1\"><CPFCNPJRemetente><CNPJ>11222333000181</CNPJ></CPFCNPJRemetente>"
+      "<transacao>true</transacao><dtInicio>2024-03-05</dtInicio><dtFim>2024-03-05</dtFim><QtdRPS>1</QtdRPS>"
+      "<ValorTotalServicos>980.40</ValorTotalServicos><ValorTotalDeducoes>0</ValorTotalDeducoes></Cabecalho>" +
+      rps +
+      "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+      "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+      "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"\">"
+      "<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/></Transforms>"
+      "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue>AA==</DigestValue>"
+      "</Reference></SignedInfo><SignatureValue>AA==</SignatureValue><KeyInfo><X509Data>"
+      "<X509Certificate>AA==</X509Certificate></X509Data></KeyInfo></Signature></p:PedidoEnvioLoteRPS>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path pasta = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers";
+  const std::filesystem::path caminho = blumenau ? pasta / "_other" / "BLUMENAU_SC" / "PedidoEnvioLoteRPS_v01.xsd"
+                                    : pasta / "ISSSaoPaulo" / "PedidoEnvioLoteRPS_v01.xsd";
+  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+// The verdict of an Infisc schema (`esquema`, a file of its folder) on a written note: empty when valid, else the message. The note is a
+// global element of the provider's schemas, which have no namespace.
+inline std::string ValidarNotaInfisc(const std::string& xml, const char* esquema) {
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path caminho =
+      orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Infisc" / esquema;
+  return ssl.Validar(xml, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
 // A file kept beside the tests, without a final line break.
 inline std::string LerArquivoDeTeste(const std::string& relativo) {
   std::ifstream arquivo(orvo::testing::SourceDir() / relativo, std::ios::binary);

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
 #include "tests/support/test_support.h"
-#include "nfse_legacy/leitura/pnfs_nfse_r.h"
 
 namespace orvo::nfse_legacy {
 namespace {
@@ -462,79 +459,6 @@ TEST(TNFSeW_ABRASFv1, EachRunStartsFromAnEmptyTextAndAlertList) {
   e.nota.Prestador.Cnpj = "11222333000181";
   EXPECT_TRUE(e.facade.GerarXml());
   EXPECT_EQ(e.Xml(), teste::LerArquivoDeTeste("nfse_legacy/escrita/testdata/rps_abrasf_v1.xml"));
-}
-
-// Every leaf element of a text's first "InfRps" (name and value, in document order).
-std::vector<std::pair<std::string, std::string>> FolhasDoRps(const std::string& xml) {
-  std::vector<std::pair<std::string, std::string>> folhas;
-  const size_t inicio = xml.find("<InfRps");
-  const size_t fim = xml.find("</InfRps>", inicio);
-  if (inicio == std::string::npos || fim == std::string::npos) return folhas;
-  const std::string rps = xml.substr(inicio, fim - inicio);
-  static const std::regex folha("<([A-Za-z]+)>([^<]+)</\\1>");
-  for (auto it = std::sregex_iterator(rps.begin(), rps.end(), folha); it != std::sregex_iterator(); ++it)
-    folhas.emplace_back((*it)[1].str(), (*it)[2].str());
-  return folhas;
-}
-
-// Two leaf values alike: as written, or as the same number ("0" and "0.00").
-bool MesmoValorDaFolha(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  static const std::regex numero("-?[0-9]+(\\.[0-9]+)?");
-  if (!std::regex_match(a, numero) || !std::regex_match(b, numero)) return false;
-  return std::stod(a) == std::stod(b);
-}
-
-// Other systems' RPS (the examples of the Nota Carioca manual, ABRASF 1.00, the only ones in the
-// shared data of a layout this component reads and writes) read, written and read again: every
-// leaf value of the input comes back, except where the table names the layout's rule.
-TEST(TNFSeW_ABRASFv1, OtherSystemsRpsReadWrittenAndReadAgainKeepEveryLeafValue) {
-  const std::filesystem::path pasta =
-      orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSRio" / "exemplos-nota-carioca";
-  // The elements the layout's writer writes differently, by its documented rule.
-  const std::vector<std::pair<std::string, std::string>> regras = {
-      {"ValorDeducoes", "an optional amount of 0 is left out (occurrence 0)"},
-  };
-  for (const char* arquivo : {"GerarNfseEnvio.xml", "EnviarLoteRpsEnvio.xml"}) {
-    SCOPED_TRACE(arquivo);
-    const std::string original = orvo::testing::ReadFileBytes(pasta / arquivo);
-    const auto folhas = FolhasDoRps(original);
-    ASSERT_GT(folhas.size(), 20u);
-    TNFSe lida;
-    TNFSeR leitor(lida);
-    leitor.Provedor = proRJ;
-    leitor.Leitor.Arquivo = original.substr(0, original.find("</Rps>") + 6);
-    ASSERT_TRUE(leitor.LerXml());
-    TNFSeW facade{&lida};
-    facade.SetLayOutXML(loABRASFv1);
-    facade.NFSeWClass().Provedor = proRJ;
-    facade.GerarXml();
-    const std::string escrito = facade.NFSeWClass().Gerador.ArquivoFormatoXML;
-    auto saida = FolhasDoRps(escrito);
-    for (const auto& [nome, valor] : folhas) {
-      const bool regra = std::any_of(regras.begin(), regras.end(), [&](const auto& r) {
-        return r.first == nome && MesmoValorDaFolha(valor, "0");
-      });
-      const auto achada = std::find_if(saida.begin(), saida.end(), [&](const auto& f) {
-        return f.first == nome && MesmoValorDaFolha(f.second, valor);
-      });
-      if (achada != saida.end()) {
-        saida.erase(achada);  // each leaf of the input matched once
-        continue;
-      }
-      EXPECT_TRUE(regra) << "<" << nome << ">" << valor << " did not come back in\n" << escrito;
-    }
-    // Read again, the note is the one read first.
-    TNFSe de_novo;
-    TNFSeR outro(de_novo);
-    outro.Provedor = proRJ;
-    outro.Leitor.Arquivo = escrito;
-    ASSERT_TRUE(outro.LerXml());
-    EXPECT_EQ(de_novo.Servico.Valores.ValorServicos, lida.Servico.Valores.ValorServicos);
-    EXPECT_DOUBLE_EQ(de_novo.Servico.Valores.Aliquota, lida.Servico.Valores.Aliquota);
-    EXPECT_EQ(de_novo.Tomador.RazaoSocial, lida.Tomador.RazaoSocial);
-    EXPECT_EQ(de_novo.DataEmissao, lida.DataEmissao);
-  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v2.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "dfe/qzd_auxiliar.h"
@@ -33,11 +34,22 @@ std::string AbrasfV2TrocarTodos(std::string texto, std::string_view de, std::str
   return texto;
 }
 
-// A competence text the provider takes as a date, in the program's date format (dd/mm/yyyy). A text
-// that is none is the caller's error: rtl::EConvertError naming the field and the text, in the
+// A competence text the provider takes as a date, in the program's date format (dd/mm/yyyy) or as
+// the layout writes it (yyyy-mm-dd, with or without the time), which the reader keeps as read. A
+// text that is none is the caller's error: rtl::EConvertError naming the field and the text, in the
 // component's language (the run time's own message would name neither the field nor the format).
 TDateTime AbrasfV2CompetenciaComoData(const std::string& texto) {
   TDateTime data = 0;
+  const auto digitos = [&texto](size_t de, size_t n) {
+    return std::all_of(texto.begin() + static_cast<std::ptrdiff_t>(de),
+                       texto.begin() + static_cast<std::ptrdiff_t>(de + n), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (texto.size() >= 10 && texto[4] == '-' && texto[7] == '-' && digitos(0, 4) && digitos(5, 2) && digitos(8, 2) &&
+      (texto.size() == 10 || texto[10] == 'T' || texto[10] == ' ') &&
+      rtl::TryEncodeDate(static_cast<uint16_t>(std::stoi(texto.substr(0, 4))),
+                         static_cast<uint16_t>(std::stoi(texto.substr(5, 2))),
+                         static_cast<uint16_t>(std::stoi(texto.substr(8, 2))), data))
+    return data;
   if (!rtl::TryStrToDateTime(texto, data, rtl::BrazilianFormatSettings()))
     throw rtl::EConvertError("Competência inválida: '" + texto + "' não é uma data no formato dd/mm/aaaa");
   return data;

@@ -231,9 +231,17 @@ TEST(TNFSeW_ABRASFv2, CompetenceByProvider) {
     SCOPED_TRACE(c.provedor);
     EXPECT_TRUE(AbrasfV2Contem(e.Gerar(), c.esperado));
   }
-  // A competence the provider takes as a date and that is none (not in the program's date format, or
-  // no day of the calendar) stops the writing with an error naming the field, its text and the format.
-  for (const auto& [provedor, competencia] : {std::pair{proGiss, "2023-09"}, std::pair{proWebISSv2, "2026-03-01"},
+  // The competence as the layout writes it, which the reader keeps as read from a document, is the
+  // same date: a document read and written again keeps it.
+  for (const char* competencia : {"2026-03-01", "2026-03-01T10:20:30"}) {
+    TEscritaAbrasfV2 e(proWebISSv2);
+    e.nota.Competencia = competencia;
+    SCOPED_TRACE(competencia);
+    EXPECT_TRUE(AbrasfV2Contem(e.Gerar(), "<Competencia>2026-03-01</Competencia>"));
+  }
+  // A competence the provider takes as a date and that is none (in neither form, or no day of the
+  // calendar) stops the writing with an error naming the field, its text and the format.
+  for (const auto& [provedor, competencia] : {std::pair{proGiss, "2023-09"}, std::pair{proWebISSv2, "2026-02-30"},
                                               std::pair{proAdm, "31/02/2026"}, std::pair{proWebISSv2, "março"}}) {
     TEscritaAbrasfV2 e(provedor);
     e.nota.Competencia = competencia;

@@ -58,6 +58,15 @@ const char* InfiscWRegime(TnfseRegimeEspecialTributacao regime) {
 // Characters 31 to 39 of the access key; a shorter key gives what it has from 31 on, or nothing.
 std::string InfiscWCodigoDaChave(const std::string& chave) { return rtl::Utf8Copy(chave, 31, 9); }
 
+// Layout 1.1's numeric code of the access key (a positive number of up to nine digits the issuer
+// chooses): the key's own where the note has one, else the RPS number's last nine digits, which
+// tell the issuer's RPS apart as the code must.
+std::string InfiscWCodigoNumerico(const TNFSe& nota) {
+  if (const std::string codigo = InfiscWCodigoDaChave(nota.ChaveNFSe); !codigo.empty()) return codigo;
+  const std::string digitos = foundation::FiltrarDigitos(nota.IdentificacaoRps.Numero);
+  return digitos.size() > 9 ? digitos.substr(digitos.size() - 9) : digitos;
+}
+
 // "hh:mm" of the issue, always with ":" whatever the host or the program's settings say.
 std::string InfiscWHora(TDateTime data) { return rtl::FormatDateTime("hh:nn", data, rtl::BrazilianFormatSettings()); }
 std::string InfiscWDia(TDateTime data) {
@@ -160,7 +169,7 @@ void TNFSeW_Infisc::GerarEmitV100() {
   Gerador.wCampo(tcStr, "", "xPais", 1, 100, 1, e.xPais, "");
   Gerador.wCampo(tcStr, "", "fone", 1, 100, 1, p.Contato.Telefone, "");
   Gerador.wGrupo("/end");
-  Gerador.wCampo(tcStr, "", "regimeTrib", 1, 1, 1, InfiscWRegime(nota.RegimeEspecialTributacao), "");
+  // Layout 1.00's issuer carries no regime code: its published schema has none (1.1's has).
   Gerador.wGrupo("/emit");
 }
 
@@ -370,7 +379,7 @@ void TNFSeW_Infisc::GerarXmlV11() {
 void TNFSeW_Infisc::GerarIdV11() {
   const TNFSe& nota = *NFSe;
   Gerador.wGrupo("Id");
-  Gerador.wCampo(tcStr, "", "cNFS-e", 1, 9, 1, InfiscWCodigoDaChave(nota.ChaveNFSe), "");
+  Gerador.wCampo(tcStr, "", "cNFS-e", 1, 9, 1, InfiscWCodigoNumerico(nota), "");
   Gerador.wCampo(tcStr, "", "mod", 1, 2, 1, nota.ModeloNFSe, "");
   Gerador.wCampo(tcStr, "", "serie", 1, 3, 1, nota.SeriePrestacao, "");
   Gerador.wCampo(tcStr, "", "nNFS-e", 1, 9, 1, nota.Numero, "");
@@ -459,7 +468,8 @@ void TNFSeW_Infisc::GerarItensV11() {
     Gerador.wCampo(tcStr, "", "nItem", 1, 2, 1, std::to_string(posicao), "");
     Gerador.wGrupo("serv");
     Gerador.wCampo(tcStr, "", "cServ", 1, 2, 1, item.CodServ, "");
-    Gerador.wCampo(tcStr, "", "cLCServ", 1, 4, 1, item.CodLCServ, "");
+    // The service-list item as the number 1.1's schema takes ("01.07" goes as 0107).
+    Gerador.wCampo(tcStr, "", "cLCServ", 1, 4, 1, foundation::FiltrarDigitos(item.CodLCServ), "");
     Gerador.wCampo(tcStr, "", "xServ", 1, 120, 1, item.Descricao, "");
     Gerador.wCampo(tcStr, "", "localTributacao", 1, 4, 1, localTributacao, "");
     Gerador.wCampo(tcStr, "", "localVerifResServ", 1, 4, 1, "1", "");

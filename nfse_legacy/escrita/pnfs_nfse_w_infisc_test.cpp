@@ -36,17 +36,6 @@ std::string InfiscGrupo(const std::string& xml, const std::string& grupo, size_t
   return final == std::string::npos ? "" : xml.substr(inicio, final + fim.size() - inicio);
 }
 
-// The schema's verdict on a written note: empty when valid, else the message. The note is a
-// global element of the provider's schemas, which have no namespace.
-std::string InfiscValidar(const std::string& xml, const char* esquema) {
-  dfe::TDFeSSL ssl;
-  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  std::string msg;
-  const std::filesystem::path caminho =
-      orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Infisc" / esquema;
-  return ssl.Validar(xml, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
-}
-
 constexpr const char* kInfiscEsquemaV100 = "NFSe-Infisc-v1.xsd";
 constexpr const char* kInfiscEsquemaV11 = "nfse-parobe-v1-1.xsd";
 constexpr const char* kInfiscChave = "430860711222333000181980010000123456789";
@@ -181,13 +170,7 @@ TEST(TNFSeW_Infisc, FullNoteInLayout100MatchesTheGoldenAndTheSchema) {
   EXPECT_EQ(e.nota.InfID.ID, "1501");
   EXPECT_EQ(e.Escritor().ObterNomeArquivo(), "1501.xml");
 
-  // The layout writes the issuer's regime code, which the provider's published 1.00 schema does
-  // not list: that is its only objection.
-  const std::string veredito = InfiscValidar(e.Xml(), kInfiscEsquemaV100);
-  EXPECT_TRUE(InfiscContem(veredito, "regimeTrib"));
-  std::string semRegime = e.Xml();
-  semRegime.erase(semRegime.find("<regimeTrib>"), std::string("<regimeTrib>3</regimeTrib>").size());
-  EXPECT_EQ(InfiscValidar(semRegime, kInfiscEsquemaV100), "");
+  EXPECT_EQ(teste::ValidarNotaInfisc(e.Xml(), kInfiscEsquemaV100), "");
 }
 
 TEST(TNFSeW_Infisc, SameNoteInLayout11MatchesItsGoldenAndTheSchema) {
@@ -199,7 +182,7 @@ TEST(TNFSeW_Infisc, SameNoteInLayout11MatchesItsGoldenAndTheSchema) {
     EXPECT_EQ(e.Escritor().Gerador.ListaDeAlertas.Count(), 2);
     EXPECT_TRUE(InfiscContem(e.Alertas(), "localTributacao() - Tamanho maior que o máximo permitido [4106902]"));
     EXPECT_EQ(e.Xml(), teste::LerArquivoDeTeste("nfse_legacy/escrita/testdata/rps_infisc_v11.xml"));
-    EXPECT_EQ(InfiscValidar(e.Xml(), kInfiscEsquemaV11), "");
+    EXPECT_EQ(teste::ValidarNotaInfisc(e.Xml(), kInfiscEsquemaV11), "");
     EXPECT_EQ(e.nota.InfID.ID, "1501");
   }
 }
@@ -226,18 +209,41 @@ TEST(TNFSeW_Infisc, AccessKeyWholeInRefNFAndItsCharacters31To39InTheCode) {
   }
 }
 
-TEST(TNFSeW_Infisc, RegimeCodeForEveryRegime) {
+// Layout 1.1's schema takes the code as a positive number: a note without a key (an RPS not yet
+// converted) gets its RPS number's last nine digits; 1.00 keeps the key's characters alone.
+TEST(TNFSeW_Infisc, Layout11CodeWithoutAKeyIsTheRpsNumber) {
+  struct Caso {
+    const char* numero;
+    const char* codigo;
+  };
+  for (const Caso& c : {Caso{"41", "41"}, Caso{"RPS-1234567890", "234567890"}, Caso{"", ""}}) {
+    SCOPED_TRACE(c.numero);
+    TEscritaInfisc v11(ve110);
+    v11.nota.ChaveNFSe.clear();
+    v11.nota.IdentificacaoRps.Numero = c.numero;
+    EXPECT_TRUE(InfiscContem(InfiscGrupo(v11.Gerar(), "Id"), *c.codigo == 0 ? std::string("<Id><cNFS-e/>")
+                                                               : std::string("<Id><cNFS-e>") + c.codigo + "</cNFS-e>"));
+    TEscritaInfisc v100(ve100);
+    v100.nota.ChaveNFSe.clear();
+    v100.nota.IdentificacaoRps.Numero = c.numero;
+    EXPECT_TRUE(InfiscContem(InfiscGrupo(v100.Gerar(), "Id"), "<Id><cNFS-e/>"));
+  }
+}
+
+TEST(TNFSeW_Infisc, RegimeCodeForEveryRegimeInLayout11Only) {
   for (int r = retNenhum; r <= retOutros; ++r) {
     const auto regime = static_cast<TnfseRegimeEspecialTributacao>(r);
     const char* esperado = "1";
     if (regime == retMicroempresarioEmpresaPP) esperado = "2";
     if (regime == retLucroReal || regime == retLucroPresumido) esperado = "3";
-    for (const TVersaoNFSe versao : {ve100, ve110}) {
-      SCOPED_TRACE(std::to_string(r) + "/" + std::to_string(versao));
-      TEscritaInfisc e(versao);
-      e.nota.RegimeEspecialTributacao = regime;
-      EXPECT_TRUE(InfiscContem(e.Gerar(), std::string("<regimeTrib>") + esperado + "</regimeTrib>"));
-    }
+    SCOPED_TRACE(r);
+    TEscritaInfisc e(ve110);
+    e.nota.RegimeEspecialTributacao = regime;
+    EXPECT_TRUE(InfiscContem(e.Gerar(), std::string("<regimeTrib>") + esperado + "</regimeTrib>"));
+    // Layout 1.00's issuer has no regime code (its published schema refuses one).
+    TEscritaInfisc v100(ve100);
+    v100.nota.RegimeEspecialTributacao = regime;
+    EXPECT_EQ(v100.Gerar().find("regimeTrib"), std::string::npos);
   }
 }
 
@@ -306,7 +312,7 @@ TEST(TNFSeW_Infisc, CarrierAndConstructionWorkOnlyWithTheirData) {
              "<cPaisTrans>1058</cPaisTrans><xPaisTrans>Brasil</xPaisTrans><vTipoFreteTrans>1</vTipoFreteTrans>"
              "</transportadora><det>"));
     if (versao == ve110) {
-      EXPECT_EQ(InfiscValidar(xml, kInfiscEsquemaV11), "");
+      EXPECT_EQ(teste::ValidarNotaInfisc(xml, kInfiscEsquemaV11), "");
       // An issuer that writes the environment codes says the note is a construction contract.
       e.nota.PrestadorServico.Endereco.CodigoMunicipio = "4314902";
       EXPECT_TRUE(InfiscContem(e.Gerar(), "<formaEmi>2</formaEmi><empreitadaGlobal>1</empreitadaGlobal></Id>"));
@@ -580,7 +586,7 @@ TEST(TNFSeW_Infisc, Layout11IssByWithholdingSituation) {
     if (c.retido == stRetencao) {
       EXPECT_TRUE(InfiscContem(det, "</serv><ISSST><vBCST>80.00</vBCST><pISSST>5.00</pISSST><vISSST>4.00</vISSST>"
                                     "</ISSST></det>"));
-      EXPECT_EQ(InfiscValidar(xml, kInfiscEsquemaV11), "");
+      EXPECT_EQ(teste::ValidarNotaInfisc(xml, kInfiscEsquemaV11), "");
     } else {
       EXPECT_TRUE(InfiscSem(xml, "ISSST"));
     }

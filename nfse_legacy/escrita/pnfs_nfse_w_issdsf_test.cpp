@@ -105,23 +105,6 @@ struct TEscritaDSF {
   }
 };
 
-// The DSF batch schema's verdict on the RPS inside a one-RPS batch: empty when valid.
-std::string ValidarRpsDSF(const std::string& rps) {
-  const std::string envio =
-      "<ns1:ReqEnvioLoteRPS xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\"><Cabecalho><CodCidade>7107</CodCidade>"
-      "<CPFCNPJRemetente>11222333000181</CPFCNPJRemetente><RazaoSocialRemetente>Prestadora</RazaoSocialRemetente>"
-      "<transacao>true</transacao><dtInicio>2024-03-05</dtInicio><dtFim>2024-03-05</dtFim><QtdRPS>1</QtdRPS>"
-      "<ValorTotalServicos>1000.00</ValorTotalServicos><ValorTotalDeducoes>50.00</ValorTotalDeducoes>"
-      "<Versao>1</Versao><MetodoEnvio>WS</MetodoEnvio></Cabecalho><Lote Id=\"lote:1\">" +
-      rps + "</Lote></ns1:ReqEnvioLoteRPS>";
-  dfe::TDFeSSL ssl;
-  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  std::string msg;
-  const std::filesystem::path caminho =
-      orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSDSF" / "ReqEnvioLoteRPS.xsd";
-  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
-}
-
 // sha1sum's digest of the bytes.
 std::string DsfSha1sum(const std::string& bytes) {
   orvo::testing::TempDir dir;
@@ -136,7 +119,7 @@ TEST(TNFSeW_ISSDSF, FullNoteMatchesTheGoldenAndValidates) {
   EXPECT_TRUE(e.facade.GerarXml()) << e.Alertas();
   EXPECT_EQ(e.Alertas(), "");
   EXPECT_EQ(e.Xml(), teste::LerArquivoDeTeste("nfse_legacy/escrita/testdata/rps_issdsf.xml"));
-  EXPECT_EQ(ValidarRpsDSF(e.Xml()), "");
+  EXPECT_EQ(teste::ValidarRpsDSF(e.Xml()), "");
   EXPECT_EQ(e.nota.InfID.ID, "77");
   EXPECT_EQ(e.Escritor().ObterNomeArquivo(), "77.xml");
   EXPECT_EQ(e.Dsf().Situacao, "N");
@@ -278,7 +261,7 @@ TEST(TNFSeW_ISSDSF, DsfCtaAndSiatDifferOnlyWhereTheLayoutSays) {
   esperado.insert(esperado.find(atividade) + atividade.size(), "<CodigoServico>0905</CodigoServico>");
   EXPECT_EQ(cta.Gerar(), esperado);
   EXPECT_EQ(cta.Alertas(), "");
-  EXPECT_EQ(ValidarRpsDSF(cta.Xml()), "");
+  EXPECT_EQ(teste::ValidarRpsDSF(cta.Xml()), "");
 
   TEscritaDSF siat(proSiat, loSiat);
   EXPECT_EQ(siat.Escritor().ClassName(), "TNFSeW_Siat");
@@ -287,7 +270,7 @@ TEST(TNFSeW_ISSDSF, DsfCtaAndSiatDifferOnlyWhereTheLayoutSays) {
   esperado.replace(esperado.find(unitario), unitario.size(), "<ValorUnitario>500.0000</ValorUnitario>");
   EXPECT_EQ(siat.Gerar(), esperado);
   EXPECT_EQ(siat.Alertas(), "");
-  EXPECT_EQ(ValidarRpsDSF(siat.Xml()), "");
+  EXPECT_EQ(teste::ValidarRpsDSF(siat.Xml()), "");
   EXPECT_EQ(siat.Dsf().Situacao, "N");
 
   // Siat writes the foreign document and no service code whatever its provider is called.
@@ -363,7 +346,7 @@ TEST(TNFSeW_ISSDSF, CancelledNoteAlwaysWritesItsReason) {
   std::string xml = cancelada.Gerar();
   EXPECT_TRUE(DsfContem(xml, "<TelefoneTomador>33334444</TelefoneTomador><MotCancelamento/><Deducoes>"));
   EXPECT_EQ(cancelada.Alertas(), "TAG:<RPS Id=\"rps:77\"> ID:/MotCancelamento() - Nenhum valor informado.\r\n");
-  EXPECT_EQ(ValidarRpsDSF(xml), "");
+  EXPECT_EQ(teste::ValidarRpsDSF(xml), "");
 
   cancelada.nota.MotivoCancelamento = "Emitida em duplicidade";
   xml = cancelada.Gerar();
@@ -381,7 +364,7 @@ TEST(TNFSeW_ISSDSF, ReplacedRpsInTheSchemaOrder) {
                         "<NumeroRPSSubstituido>12</NumeroRPSSubstituido><NumeroNFSeSubstituida>12"
                         "</NumeroNFSeSubstituida><SeriePrestacao>99</SeriePrestacao>"));
   EXPECT_EQ(e.Alertas(), "");
-  EXPECT_EQ(ValidarRpsDSF(xml), "");
+  EXPECT_EQ(teste::ValidarRpsDSF(xml), "");
 
   // A longer number is written whole, with a size alert for each element.
   TEscritaDSF longo;

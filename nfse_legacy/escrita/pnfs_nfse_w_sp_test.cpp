@@ -88,39 +88,12 @@ struct TEscritaSP {
   }
 };
 
-// The verdict of the city's batch schema on the RPS inside a one-RPS batch (the batch carries a
-// signature of the right shape, which the schema requires; its values are not checked here).
-std::string ValidarRpsSP(const std::string& rps, TnfseProvedor provedor) {
-  const bool blumenau = provedor == proNotaBlu;
-  const std::string ns = blumenau ? "http://nfse.blumenau.sc.gov.br" : "http://www.prefeitura.sp.gov.br/nfe";
-  const std::string envio =
-      "<p:PedidoEnvioLoteRPS xmlns:p=\"" + ns +
-      "\"><Cabecalho Versao=\"1\"><CPFCNPJRemetente><CNPJ>11222333000181</CNPJ></CPFCNPJRemetente>"
-      "<transacao>true</transacao><dtInicio>2024-03-05</dtInicio><dtFim>2024-03-05</dtFim><QtdRPS>1</QtdRPS>"
-      "<ValorTotalServicos>980.40</ValorTotalServicos><ValorTotalDeducoes>0</ValorTotalDeducoes></Cabecalho>" +
-      rps +
-      "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-      "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-      "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"\">"
-      "<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/></Transforms>"
-      "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue>AA==</DigestValue>"
-      "</Reference></SignedInfo><SignatureValue>AA==</SignatureValue><KeyInfo><X509Data>"
-      "<X509Certificate>AA==</X509Certificate></X509Data></KeyInfo></Signature></p:PedidoEnvioLoteRPS>";
-  dfe::TDFeSSL ssl;
-  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
-  std::string msg;
-  const fs::path pasta = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers";
-  const fs::path caminho = blumenau ? pasta / "_other" / "BLUMENAU_SC" / "PedidoEnvioLoteRPS_v01.xsd"
-                                    : pasta / "ISSSaoPaulo" / "PedidoEnvioLoteRPS_v01.xsd";
-  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
-}
-
 TEST(TNFSeW_SP, FullNoteMatchesTheGoldenAndValidates) {
   TEscritaSP e;
   EXPECT_TRUE(e.facade.GerarXml()) << e.Alertas();
   EXPECT_EQ(e.Alertas(), "");
   EXPECT_EQ(e.Xml(), teste::LerArquivoDeTeste("nfse_legacy/escrita/testdata/rps_sp.xml"));
-  EXPECT_EQ(ValidarRpsSP(e.Xml(), proSP), "");
+  EXPECT_EQ(teste::ValidarRpsSP(e.Xml(), proSP), "");
   EXPECT_EQ(e.nota.InfID.ID, "4102");
   EXPECT_EQ(e.Escritor().ObterNomeArquivo(), "4102.xml");
   EXPECT_EQ(e.Escritor().ClassName(), "TNFSeW_SP");
@@ -146,7 +119,7 @@ TEST(TNFSeW_SP, BlumenauNoteValidatesAgainstItsSchema) {
   EXPECT_TRUE(e.facade.GerarXml()) << e.Alertas();
   EXPECT_TRUE(SpContem(e.Xml(), "<AliquotaServicos>3.00</AliquotaServicos>"));
   EXPECT_TRUE(SpContem(e.Xml(), "<Discriminacao>Manutencao de sistemas</Discriminacao></RPS>"));
-  EXPECT_EQ(ValidarRpsSP(e.Xml(), proNotaBlu), "");
+  EXPECT_EQ(teste::ValidarRpsSP(e.Xml(), proNotaBlu), "");
 }
 
 TEST(TNFSeW_SP, AmountsWholeWithoutDecimalsOptionalZerosLeftOut) {
@@ -170,7 +143,7 @@ TEST(TNFSeW_SP, AmountsWholeWithoutDecimalsOptionalZerosLeftOut) {
     EXPECT_TRUE(SpContem(xml, c.trecho));
     EXPECT_EQ(xml.find("<ValorINSS>"), std::string::npos);
     EXPECT_EQ(xml.find("<ValorCSLL>"), std::string::npos);
-    EXPECT_EQ(ValidarRpsSP(xml, proSP), "");
+    EXPECT_EQ(teste::ValidarRpsSP(xml, proSP), "");
   }
   // Another writer of the same generator options writes its decimals again afterwards.
   TEscritaSP e;
@@ -208,7 +181,7 @@ TEST(TNFSeW_SP, TakerDocumentByItsDigitCount) {
     e.nota.Tomador.IdentificacaoTomador.CpfCnpj = c.documento;
     const std::string xml = e.Gerar();
     EXPECT_TRUE(SpContem(xml, c.trecho));
-    EXPECT_EQ(ValidarRpsSP(xml, proSP), "");
+    EXPECT_EQ(teste::ValidarRpsSP(xml, proSP), "");
   }
   // No document and no address: no document group, an empty address group, no empty optional.
   TEscritaSP e;
@@ -217,7 +190,7 @@ TEST(TNFSeW_SP, TakerDocumentByItsDigitCount) {
   EXPECT_EQ(xml.find("CPFCNPJTomador"), std::string::npos);
   EXPECT_TRUE(SpContem(xml, "<ISSRetido>false</ISSRetido><EnderecoTomador></EnderecoTomador><Discriminacao>"));
   EXPECT_EQ(e.Alertas(), "");
-  EXPECT_EQ(ValidarRpsSP(xml, proSP), "");
+  EXPECT_EQ(teste::ValidarRpsSP(xml, proSP), "");
 }
 
 TEST(TNFSeW_SP, IntermediaryOnlyWithItsDocument) {
@@ -233,7 +206,7 @@ TEST(TNFSeW_SP, IntermediaryOnlyWithItsDocument) {
                        "<InscricaoMunicipalIntermediario>11223344</InscricaoMunicipalIntermediario>"
                        "<ISSRetidoIntermediario>true</ISSRetidoIntermediario>"
                        "<EmailIntermediario>inter@example.com</EmailIntermediario><Discriminacao>"));
-  EXPECT_EQ(ValidarRpsSP(xml, proSP), "");
+  EXPECT_EQ(teste::ValidarRpsSP(xml, proSP), "");
 
   TEscritaSP sem;
   sem.nota.IntermediarioServico.InscricaoMunicipal = "1122334-4";
@@ -264,7 +237,7 @@ TEST(TNFSeW_SP, MunicipalityOfTheServiceOnlyForSaoPauloOutsideItsOwnTaxations) {
       EXPECT_TRUE(SpContem(xml, std::string("<MatriculaObra>998877</MatriculaObra>") + c.esperado +
                                     "<NumeroEncapsulamento>5544</NumeroEncapsulamento></RPS>"));
       if (c.incidencia != 0) {
-        EXPECT_EQ(ValidarRpsSP(xml, proSP), "");
+        EXPECT_EQ(teste::ValidarRpsSP(xml, proSP), "");
       }
     } else {
       EXPECT_EQ(xml.find("MunicipioPrestacao"), std::string::npos);
@@ -343,7 +316,7 @@ TEST(TNFSeW_SP, AShortRegistrationIsWrittenPaddedAsTheSignatureSignsIt) {
   EXPECT_TRUE(e.facade.GerarXml()) << e.Alertas();
   EXPECT_TRUE(SpContem(e.Xml(), "<InscricaoPrestador>01234567</InscricaoPrestador>")) << e.Xml();
   EXPECT_EQ(TextoAssinaturaRpsSP(e.nota).substr(0, 8), "01234567");
-  EXPECT_EQ(ValidarRpsSP(e.Xml(), proSP), "");
+  EXPECT_EQ(teste::ValidarRpsSP(e.Xml(), proSP), "");
   TNFSe lida;
   TNFSeR leitor(lida);
   leitor.Provedor = proSP;
@@ -414,7 +387,7 @@ TEST(TNFSeW_SP, NoteListSignatureIsCarriedAndVerifies) {
 
   const std::string rps = foundation::TirarPrologoXml(nota.XMLOriginal());
   EXPECT_TRUE(SpContem(rps, "<RPS><Assinatura>" + assinatura + "</Assinatura><ChaveRPS>"));
-  EXPECT_EQ(ValidarRpsSP(rps, proSP), "");
+  EXPECT_EQ(teste::ValidarRpsSP(rps, proSP), "");
 
   const fs::path dados = dir / "dados.txt", b64 = dir / "assinatura.b64", chave = dir / "pub.pem";
   orvo::testing::WriteFileBytes(dados, rtl::Utf8ToCp1252(TextoAssinaturaRpsSP(nota.NFSe())));

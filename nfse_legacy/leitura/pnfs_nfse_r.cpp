@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "foundation/base.h"
@@ -11,6 +12,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
+#include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/codes/pnfs_item_lista_servico.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/codes/pnfs_tab_servicos.h"
@@ -92,7 +94,7 @@ bool TNFSeR::LerXml() {
     std::string arquivo = std::move(Leitor.Arquivo);
     const bool escalado = Leitor.FloatIsIntString;
     Leitor = dfe::TLeitor();
-    Leitor.Arquivo = std::move(arquivo);
+    Leitor.Arquivo = RetirarPrefixosDosElementosNFSe(arquivo);
     Leitor.FloatIsIntString = escalado;
   }
   const std::string_view texto = Leitor.Arquivo;

@@ -362,13 +362,12 @@ TEST_F(LeitorNFSeFrame, HeaderLevelAndIdentifier) {
   EXPECT_EQ(leitor.Nivel(), 1);
   EXPECT_EQ(nota.Numero, "8");
 
-  // A prefixed element found only by its version text: no level-1 "Nfse", the header comes
-  // from "InfNfse" and the identifier is emptied.
-  Ler("<CompNfse><ns2:Nfse versao=\"2.01\"><InfNfse id=\"N9\"><Numero>9</Numero></InfNfse></ns2:Nfse>"
-      "</CompNfse>");
+  // A prefixed element is the element: its header and identifier are read as without the prefix.
+  Ler("<CompNfse><ns2:Nfse versao=\"2.01\"><ns2:InfNfse id=\"N9\"><ns2:Numero>9</ns2:Numero></ns2:InfNfse>"
+      "</ns2:Nfse></CompNfse>");
   EXPECT_EQ(leitor.Nivel(), 1);
   EXPECT_EQ(nota.Numero, "9");
-  EXPECT_EQ(nota.InfID.ID, "");
+  EXPECT_EQ(nota.InfID.ID, "N9");
 
   // Neither group: no header, but the status defaults are stored.
   nota.Cancelada = snSim;
@@ -378,6 +377,12 @@ TEST_F(LeitorNFSeFrame, HeaderLevelAndIdentifier) {
   EXPECT_EQ(nota.Numero, "9");
   EXPECT_EQ(nota.Cancelada, snNao);
   EXPECT_EQ(nota.Status, srNormal);
+
+  // Only element names lose their prefix: a CDATA section and a comment keep what looks like one.
+  Ler("<CompNfse><ns2:Nfse><ns2:InfNfse><!-- <ns2:Numero>1</ns2:Numero> --><ns2:Numero>10</ns2:Numero>"
+      "<ns2:OutrasInformacoes><![CDATA[pedido <a:b>]]></ns2:OutrasInformacoes></ns2:InfNfse></ns2:Nfse></CompNfse>");
+  EXPECT_EQ(nota.Numero, "10");
+  EXPECT_NE(nota.OutrasInformacoes.find("<a:b>"), std::string::npos) << nota.OutrasInformacoes;
 }
 
 TEST_F(LeitorNFSeFrame, HeaderDatesByProvider) {

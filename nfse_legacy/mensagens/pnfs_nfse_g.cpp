@@ -11,6 +11,7 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -186,6 +187,16 @@ void TNFSeG::GerarCampoSecreto(std::string_view id, std::string_view tag, int16_
   if (segredo.empty()) return;
   for (int i = antes; i < Gerador.ListaDeAlertas.Count(); ++i) {
     Gerador.ListaDeAlertas.SetStrings(i, MsgLoteTrocarTodos(Gerador.ListaDeAlertas[i], segredo, "***"));
+  }
+}
+
+void TNFSeG::GerarAcessoWebFisco(std::string_view atributo) {
+  for (const auto& [tag, valor] : {std::pair<const char*, const std::string*>{"usuario", &UserWeb}, {"pass", &SenhaWeb}}) {
+    const std::string texto = rtl::Trim(*valor);
+    if (texto.empty()) throw rtl::EConvertError("O acesso do WebFisco (" + std::string(tag) + ") não foi informado");
+    if (texto.find_first_not_of("0123456789") != std::string::npos)
+      throw rtl::EConvertError("O acesso do WebFisco (" + std::string(tag) + ") deve ser um número");
+    GerarCampoSecreto("", tag, 1, 6, texto, dfe::TOrvoTipoCampo::tcInt, atributo);
   }
 }
 

@@ -158,6 +158,10 @@ class TNFSeG {
   void GerarCampoSecreto(std::string_view id, std::string_view tag, int16_t min, int16_t max,
                          const std::string& valor, dfe::TOrvoTipoCampo tipo = dfe::TOrvoTipoCampo::tcStr,
                          std::string_view atributo = "");
+  // WebFisco's login (its "usuario" and "pass", whole numbers of up to six digits): one that is
+  // missing or no number is refused naming the field (its value is a secret and is not shown),
+  // never sent as 0.
+  void GerarAcessoWebFisco(std::string_view atributo);
   // An element holding a value as ready-made text, the value escaped, opened under the current
   // prefix and closed without it.
   void GerarElementoPronto(std::string_view tag, std::string_view valor);

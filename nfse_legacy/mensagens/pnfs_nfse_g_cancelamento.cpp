@@ -199,8 +199,7 @@ void TNFSeG::GerarItensCancelamento() {
     case proSigIss: Gerador.wTexto(Notas); break;
     case proWebFisco: {
       const char* tipo = "xsi:type=\"xsd:string\"";
-      GerarCampoSecreto("", "usuario", 1, 6, UserWeb, tcInt, tipo);
-      GerarCampoSecreto("", "pass", 1, 6, SenhaWeb, tcInt, tipo);
+      GerarAcessoWebFisco(tipo);
       Gerador.wCampo(tcStr, "", "prf", 1, 18, 1, CNPJPrefeitura(), "", true, tipo);
       Gerador.wCampo(tcStr, "", "usr", 1, 18, 1, CNPJ(), "", true, tipo);
       Gerador.wCampo(tcStr, "", "ctr", 1, 8, 1, NumeroNFSe, "", true, tipo);

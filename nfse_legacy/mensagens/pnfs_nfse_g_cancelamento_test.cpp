@@ -11,6 +11,7 @@
 #include "nfse_legacy/mensagens/pnfs_nfse_g.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::nfse_legacy {
 namespace {
@@ -224,6 +225,8 @@ TEST(TNFSeG_Cancelamento, ProvidersWithoutTheRequestGetAnEmptyText) {
     const auto provedor = static_cast<TnfseProvedor>(p);
     TNFSeG g;
     MsgCancPreencher(g, provedor);
+    g.UserWeb = "123";
+    g.SenhaWeb = "456";
     g.Notas = "<Item/>";
     g.NumeroRps = "1";
     const std::string canc = g.Gera_DadosMsgCancelarNFSe();
@@ -311,6 +314,39 @@ TEST(TNFSeG_Cancelamento, OwnLayoutRequestsValidateAgainstTheProvidersSchemas) {
                                MsgCancAssinatura() + "</p:PedidoCancelamentoNFe>",
                            "ISSSaoPaulo/PedidoCancelamentoNFe_v01.xsd"),
             "");
+}
+
+// WebFisco's cancellation and note query carry the city-hall login as whole numbers: one that is
+// missing or no number stops the request naming the field and never its value; digits go as they
+// are.
+TEST(TNFSeG_Cancelamento, WebFiscoLoginThatIsNoNumberIsRefusedNeverSentAsZero) {
+  struct Caso {
+    const char* usuario;
+    const char* senha;
+    const char* erro;  // empty: the request is written
+  };
+  for (const Caso& c : {Caso{"123", "4567", ""}, Caso{"loja", "4567", "O acesso do WebFisco (usuario) deve ser um número"},
+                        Caso{"123", "s3nha", "O acesso do WebFisco (pass) deve ser um número"},
+                        Caso{"", "4567", "O acesso do WebFisco (usuario) não foi informado"},
+                        Caso{"123", " ", "O acesso do WebFisco (pass) não foi informado"}}) {
+    SCOPED_TRACE(std::string(c.usuario) + "/" + c.senha);
+    for (const bool cancelar : {true, false}) {
+      TNFSeG g;
+      MsgCancPreencher(g, proWebFisco);
+      g.UserWeb = c.usuario;
+      g.SenhaWeb = c.senha;
+      std::string xml;
+      const std::string erro = orvo::testing::ExceptionMessage(
+          [&] { xml = cancelar ? g.Gera_DadosMsgCancelarNFSe() : g.Gera_DadosMsgConsNFSe(); });
+      EXPECT_EQ(erro, c.erro);
+      if (*c.erro == 0) {
+        EXPECT_EQ(MsgCancConteudo("<r>" + xml + "</r>", "usuario"), c.usuario);
+        EXPECT_EQ(MsgCancConteudo("<r>" + xml + "</r>", "pass"), c.senha);
+      } else {
+        EXPECT_EQ(erro.find(c.senha), c.senha == std::string("4567") ? std::string::npos : erro.find(c.senha));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -285,6 +285,8 @@ TEST(TNFSeG_Consultas, ProvidersWithoutTheQueryGetAnEmptyText) {
       const auto provedor = static_cast<TnfseProvedor>(p);
       TNFSeG g;
       MsgConsPreencher(g, provedor);
+      g.UserWeb = "123";
+      g.SenhaWeb = "456";
       const std::string corpo = (g.*o.gerar)();
       if (o.sem.Contem(provedor)) {
         EXPECT_EQ(corpo, "") << o.nome << " " << p;

@@ -569,7 +569,7 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFS
   std::string texto = AXMLString;
   NotasTrocarTodos(texto, "&lt;", "<");
   NotasTrocarTodos(texto, "&gt;", ">");
-  if (provedor != proIssCuritiba) texto = RetirarPrefixosXmlNFSe(texto, provedor);
+  if (provedor != proIssCuritiba) texto = RetirarPrefixosDosElementosNFSe(RetirarPrefixosXmlNFSe(texto, provedor));
 
   // The remaining text is a view into the one text, cut from the front: no copy per document.
   std::string_view resto = NotasAparar(texto);

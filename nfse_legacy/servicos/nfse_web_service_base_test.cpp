@@ -16,6 +16,7 @@
 #include "dfe/security/dfe_ssl.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_xmlhtml.h"
+#include "nfse_legacy/componente/pnfs_componente.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"

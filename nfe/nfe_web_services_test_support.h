@@ -205,6 +205,8 @@ class ClientesNFe : public ::testing::Test {
     c.Geral().SetIdCSC("1");
     c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
     c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
+    // The stand-in answers at once; a busy machine may not run it at once.
+    c.WebServices().SetTimeOut(60000);
     dfe::teste::PrepararAssinaturaDeTeste(c);
     WriteFileBytes(dir / "servicos.ini", ListaDeServicos());
     c.Arquivos().SetIniServicos((dir / "servicos.ini").string());

@@ -315,8 +315,9 @@ TEST_F(EnvioFixture, BatchNumberIsTheParametersDigitsOrOne) {
 // the caller sends the number again, the service refuses it as a duplicate, and the answer is
 // the situation of the earlier document.
 TEST_F(EnvioFixture, DuplicateRejectionAnswersWithTheEarlierAttempt) {
-  // The first answer comes after the client's time-out; the later exchanges have the usual one.
-  ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(1500);
+  // The first answer comes after the client's time-out (long enough for the request to reach the
+  // service on a busy machine); the later exchanges have a generous one.
+  ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(5000);
   std::atomic<int> envios{0};
   std::string primeira_chave;
   std::mutex mutex;
@@ -327,7 +328,7 @@ TEST_F(EnvioFixture, DuplicateRejectionAnswersWithTheEarlierAttempt) {
       primeira_chave = d.chave;
       CannedResponse tarde = CannedResponse::Text(
           TaxServiceStandIn::SoapEnvelope(Sincrona(r, 100, "Autorizado o uso da NF-e")), "application/soap+xml");
-      tarde.delay_ms = 3500;
+      tarde.delay_ms = 12000;
       return tarde;
     }
     return CannedResponse::Text(
@@ -351,7 +352,7 @@ TEST_F(EnvioFixture, DuplicateRejectionAnswersWithTheEarlierAttempt) {
   EXPECT_NE(Falha("NFE.CriarEnviarNFe(\"" + formulario + "\",1)"), "");
   ASSERT_EQ(primeira_chave.size(), 44u);
   EXPECT_EQ(Registro(), "501|NFe" + primeira_chave + "\n");
-  ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(10000);
+  ParteNFe(monitor).ConfiguracoesNFe().WebServices().SetTimeOut(60000);
 
   const std::string resposta = Executar("NFE.CriarEnviarNFe(\"" + formulario + "\",1)");
   ASSERT_EQ(envios, 2);

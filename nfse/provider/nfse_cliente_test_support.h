@@ -31,7 +31,8 @@ class ClienteNFSe : public ::testing::Test {
     c.Arquivos().SetPathSalvar(pasta.path().string());
     c.Geral().Salvar = true;
     c.WebServices().Salvar = true;
-    c.WebServices().SetTimeOut(2000);
+    // The loopback city answers at once; a busy machine may not run it at once.
+    c.WebServices().SetTimeOut(60000);
     c.WebServices().SetArquivoCA((TestPkiDir() / "ca.pem").string());
     c.Geral().SetSSLCryptLib(dfe::cryOpenSSL);
     c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);

@@ -400,6 +400,11 @@ class CidadeAbrasf2Propria {
  public:
   CidadeAbrasf2Propria(const LinhaCidadeAbrasf2& ALinha, std::filesystem::path ARegistros)
       : FCidade(ALinha, FPrefeitura, std::move(ARegistros)) {}
+  // The service stops before the city its handlers answer with goes: a request the client gave up
+  // on may still be in the city's hands.
+  ~CidadeAbrasf2Propria() { FPrefeitura.Servico.server().Stop(); }
+  CidadeAbrasf2Propria(const CidadeAbrasf2Propria&) = delete;
+  CidadeAbrasf2Propria& operator=(const CidadeAbrasf2Propria&) = delete;
   TabelaMunicipal Tabela() const { return FCidade.Tabela(); }
   std::string TextoDaTabela() const { return FCidade.TextoDaTabela(); }
   PrefeituraDeTeste& Prefeitura() { return FPrefeitura; }

@@ -105,7 +105,8 @@ inline void PrepararComponenteMunicipal(TOrvoNFSeX& ANFSe, const fs::path& APast
   c.Arquivos().Salvar = true;
   c.Geral().Salvar = true;
   c.WebServices().Ambiente = AAmbiente;
-  c.WebServices().SetTimeOut(5000);
+  // The loopback city answers at once; a busy machine may not run it at once.
+  c.WebServices().SetTimeOut(60000);
   c.WebServices().SetArquivoCA(ACA.string());
   c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
   dfe::teste::PrepararAssinaturaDeTeste(c);

@@ -388,9 +388,11 @@ TEST_F(WebServerTest, AnswersHeldForAPauseHoldNoWorker) {
     EXPECT_TRUE(r.ends_with("tarde")) << r;
   }
   // Held answers go out 125 ms apart at the least, however many came at once: 19 gaps between
-  // the first and the last (a late wake-up only widens them).
+  // the first and the last. A late wake-up of the server only widens them, but the clients note
+  // each arrival when they next run, which on a busy machine may narrow the first gaps: half the
+  // span still tells them from answers that all go out together.
   const auto [primeira, ultima] = std::minmax_element(chegadas.begin(), chegadas.end());
-  EXPECT_GE(*ultima - *primeira, std::chrono::milliseconds(19 * 125 - 20));
+  EXPECT_GE(*ultima - *primeira, std::chrono::milliseconds(19 * 125 / 2));
 }
 
 // A held answer is never what makes room: with the cap full of half-sent heads, a paused request

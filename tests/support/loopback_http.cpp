@@ -25,7 +25,9 @@ namespace orvo::testing {
 namespace {
 
 using net::TcpSocket;
-constexpr int kIoTimeoutMs = 10000;
+// What the stand-in waits for a handshake or the rest of a request: long enough that a client the
+// machine's load keeps from running is still served (a client's own deadline is its test's).
+constexpr int kIoTimeoutMs = 60000;
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -438,7 +440,9 @@ LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
     impl_->listeners[static_cast<int>(which)].Start([this, which](TcpSocket& s) { impl_->Serve(s, which); });
 }
 
-LoopbackHttpServer::~LoopbackHttpServer() {
+LoopbackHttpServer::~LoopbackHttpServer() { Stop(); }
+
+void LoopbackHttpServer::Stop() {
   for (Listener& l : impl_->listeners) l.Stop();
 }
 

@@ -82,6 +82,9 @@ class LoopbackHttpServer {
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+  // Stops listening and waits for every request being answered to end: an owner whose handlers
+  // use its other members stops the server before those members go (again on destruction: no-op).
+  void Stop();
 
   uint16_t port(LoopbackPort which) const;
   // "http://127.0.0.1:PORT/path" (https for the TLS ports); host may be "localhost" too.

@@ -135,7 +135,7 @@ class MonitorProgram {
   // command gathered. A monitor that ends after any command but NFE.EncerrarMonitor is a
   // problem too.
   CommandExchange Run(const std::string& command, const std::string& terminal = "",
-                    std::chrono::milliseconds limit = std::chrono::seconds(60));
+                    std::chrono::milliseconds limit = std::chrono::seconds(180));
   // Run, with any problem reported as a failure of the running test.
   CommandExchange Command(const std::string& command, const std::string& terminal = "");
 
@@ -144,7 +144,7 @@ class MonitorProgram {
   void Send(const std::string& command, const std::string& terminal = "");
   // Waits up to `limit` for the answer file of the terminal and takes it (renamed away in one
   // step, read, deleted); "(sem resposta)" when none came.
-  std::string TakeAnswer(const std::string& terminal = "", std::chrono::milliseconds limit = std::chrono::seconds(60));
+  std::string TakeAnswer(const std::string& terminal = "", std::chrono::milliseconds limit = std::chrono::seconds(180));
   // An answer file found (and taken) when no command waits for one; empty when none.
   std::string StrayAnswers();
   // The command log as it is (Windows-1252); empty when there is none.

@@ -381,8 +381,8 @@ class CidadeAssessorPublicoDeTeste {
 
   mutable std::mutex FTrava;
   std::filesystem::path FRegistros;
-  PrefeituraDeTeste FCidade;
   std::vector<json> FEmitidas;
+  PrefeituraDeTeste FCidade;  // last: it stops (and stops calling the city) first
 };
 
 }  // namespace orvo::nfse::teste

@@ -266,12 +266,13 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
       {"PDF", orvo::testing::RespostaCrua("application/pdf", std::string("%PDF-1.4\n\x80\x81<<>>\n%%EOF", 22)), ""},
       {"past the time-out", [] {
          auto r = orvo::testing::RespostaCrua("text/xml", "<a/>");
-         r.delay_ms = 6000;  // the component waits 5 s
+         r.delay_ms = 6000;  // the component waits 3 s in this case alone
          return r;
        }(), "tempo de espera esgotado"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
+    nfse.Configuracoes().WebServices().SetTimeOut(c.resposta.delay_ms > 0 ? 3000 : 60000);
     cidade.ResponderCru(Caminho("ConsultarSituacao"), c.resposta);
     nfse.ConsultarSituacao("998877", "7");
     const auto erros = Erros(nfse.WebService().ConsultaSituacao());

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/trabalhos_adiados.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
@@ -93,6 +95,7 @@ void TTEFDial::ApagarArquivosTEF() {
   Apagar(kImprime);
   Apagar(kRespostaTEF, kPastaRespostaTEF);
   PagamentosAprovados.clear();
+  FalhasDosComprovantes.clear();
 }
 
 // The manager picks up "SOL.GLB" as soon as it appears: the request is written whole under the
@@ -169,7 +172,16 @@ void TTEFDial::TransacaoTEF(const std::string& Documento, double Valor, const st
       ValorTEF(Valor));
   SolicitarImpressaoTEF();
   TEFImpresso = true;
-  if (AImprimirComprovante) ImprimirComprovanteTEF(ArquivoRespostaTEF(), AImpressora);
+  if (!AImprimirComprovante) return;
+  const auto falha = [](const std::string& motivo) { return "\r\nErro ao imprimir o comprovante do TEF: " + motivo; };
+  // Handed to the print service after the command when it takes its prints so.
+  const rtl::TTrabalhosAdiados::TGrupo grupo(falha);
+  try {
+    ImprimirComprovanteTEF(ArquivoRespostaTEF(), AImpressora);
+  } catch (const std::exception& e) {
+    Log(std::string("TEF: erro ao imprimir o comprovante: ") + e.what());
+    FalhasDosComprovantes += falha(e.what());
+  }
 }
 
 void TTEFDial::ExecutarPagamentosTEF(const rtl::TMemIniFile& AIni, int nCFe, const TOpcoesTEF& AOpcoes) {

@@ -72,6 +72,10 @@ class TTEFDial {
   bool TEFImpresso = false;
   // The transactions approved since the start of the sale, in order.
   std::vector<TPagamentoTEFAprovado> PagamentosAprovados;
+  // What the vouchers that could not be printed since the start of the sale add to its answer
+  // (a line "Erro ao imprimir o comprovante do TEF: " + the failure for each); a voucher handed
+  // to the print service after the command adds its line when it fails there.
+  std::string FalhasDosComprovantes;
 
   // The exchange folder, ending in "/".
   std::string PastaRaiz() const;
@@ -79,7 +83,8 @@ class TTEFDial {
   std::string ArquivoRespostaTEF() const;
 
   // The start of every sale: "SOL.GLB", "RESP.GLB", "IMPRIME.TXT" and the voucher file are
-  // deleted (whatever the case of their names), and the approved list emptied. A file that
+  // deleted (whatever the case of their names), the approved list and the voucher failures
+  // emptied. A file that
   // cannot be deleted raises the file system's error.
   void ApagarArquivosTEF();
   // Writes the sale request (cp1252, CR LF): "VENDA", the document number, the amount in the
@@ -99,8 +104,9 @@ class TTEFDial {
   // One card transaction: the answer files deleted, the request, the wait (a refusal raises
   // ETEFNaoAprovado with kTransacaoNaoAprovada; no answer in time raises it with
   // kGerenciadorInativo when the request was never picked up, else with kGerenciadorNaoRespondeu,
-  // and logs it), the voucher print request, TEFImpresso set; the
-  // voucher form printed twice on the printer named when AImprimirComprovante.
+  // and logs it), the voucher print request, TEFImpresso set; the voucher form printed twice on
+  // the printer named when AImprimirComprovante. A voucher that cannot be printed never stops the
+  // sale: the card is charged, so its CF-e is sent (FalhasDosComprovantes).
   void TransacaoTEF(const std::string& Documento, double Valor, const std::string& Codigo, bool AImprimirComprovante,
                     const std::string& AImpressora);
 

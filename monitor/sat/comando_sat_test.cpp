@@ -228,6 +228,21 @@ TEST_F(ComandoSAT, AVoucherThatCannotBePrintedNeverStopsTheSale) {
   EXPECT_TRUE(sink.Jobs.empty());
 }
 
+// A card amount that is no number ends the sale before any card is charged, naming its key; the
+// amounts of every card section are read first, so a later one that is none charges no earlier card.
+TEST_F(ComandoSAT, ACardAmountThatIsNoNumberChargesNoCard) {
+  Iniciar("TEF=1\r\nTEFSeparado=1\r\n");
+  Gerenciador({{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt", ""});
+  const std::string resposta = Executar(
+      Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=10\r\n[TEF002]\r\ncMP=03\r\nvMP=dez\r\n"));
+  EXPECT_NE(resposta.find("\r\nCodigo=99999\r\nMensagem=Valor inválido na chave vMP da seção [TEF002] do arquivo de "
+                          "venda: \"dez\"\r\n"),
+            std::string::npos)
+      << resposta;
+  EXPECT_TRUE(gerenciador->Pedidos().empty());
+  EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty());
+}
+
 // Whatever fails before or while sending answers code 99999 with the component's session and
 // the error's message; nothing then reaches the device.
 TEST_F(ComandoSAT, FailuresAnswerCode99999) {

@@ -187,13 +187,32 @@ void TTEFDial::TransacaoTEF(const std::string& Documento, double Valor, const st
 void TTEFDial::ExecutarPagamentosTEF(const rtl::TMemIniFile& AIni, int nCFe, const TOpcoesTEF& AOpcoes) {
   const bool noCupom = AOpcoes.ckTef && !AOpcoes.ckTefSeparado;
   const char* prefixo = noCupom ? "Pagto" : "TEF";
+  // Every amount is read before the first card is charged: one that is no number ends the sale
+  // with no card charged, never a charge of 0 in its place.
+  struct TPagamento {
+    std::string cMP;
+    double valor;
+  };
+  std::vector<TPagamento> pagamentos;
   for (int n = 1; n <= 999; ++n) {
     // Room for any int, so the compiler sees no truncation at any optimisation level.
     char secao[24];
     std::snprintf(secao, sizeof secao, "%s%03d", prefixo, n);
     const std::string cMP = AIni.ReadString(secao, "cMP", "FIM");
     if (cMP == "FIM") break;
-    const double valor = foundation::TextoParaFloatOuPadrao(AIni.ReadString(secao, "vMP", ""), 0);
+    const std::string texto = rtl::Trim(AIni.ReadString(secao, "vMP", ""));
+    double valor = 0;
+    if (!texto.empty()) {
+      try {
+        valor = foundation::ConverterTextoEmFloat(texto);
+      } catch (const std::exception&) {
+        throw foundation::EOrvoException("Valor inválido na chave vMP da seção [" + std::string(secao) +
+                                         "] do arquivo de venda: \"" + texto + "\"");
+      }
+    }
+    pagamentos.push_back({cMP, valor});
+  }
+  for (const auto& [cMP, valor] : pagamentos) {
     if (!noCupom) {
       TransacaoTEF("1", valor, "03", true, AOpcoes.cbxImpressora);
       continue;

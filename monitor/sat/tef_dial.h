@@ -113,7 +113,9 @@ class TTEFDial {
   // The card transactions of a sale INI: with TEF on and the voucher not separate, each "Pagto"
   // section whose trimmed cMP is "03" or "04" (document: the CF-e's number, code: cMP as
   // written, no voucher form); otherwise each "TEF" section (document "1", code "03", the
-  // voucher form printed). Lists end at the first section whose cMP is missing or "FIM".
+  // voucher form printed). Lists end at the first section whose cMP is missing or "FIM". Every
+  // amount (vMP) is read before the first card is charged: one that is no number raises, naming
+  // its section, and no card is charged.
   void ExecutarPagamentosTEF(const rtl::TMemIniFile& AIni, int nCFe, const TOpcoesTEF& AOpcoes);
 
  private:

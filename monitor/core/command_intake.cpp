@@ -622,6 +622,18 @@ void TfrmOrvoNfeMonitor::AdiarResposta(const std::string& comando, const std::st
   // What the command wrote reaches the disk now, as it would before its answer.
   adiada->falha_das_descargas = orvo::rtl::DescarregarPendentes();
   adiada->trabalhos = std::move(trabalhos);
+  // Prints that only add to a done command's answer: that answer waits on disk beside the held
+  // file, for a restart to give should the monitor stop before the prints end.
+  if (!erro && adiada->falha_das_descargas.empty() && adiada->trabalhos.SoDeGrupos()) {
+    const std::string aguardando = RespostaAguardandoDe(adiada->arquivo);
+    try {
+      RegravarArquivo(aguardando, resposta + adiada->trabalhos.AcrescimoSemConclusao(kImpressaoSemConclusao));
+      adiada->aguardando = aguardando;
+    } catch (const std::exception& e) {
+      // A restart would answer the command "Erro: Timeout", as any command taken and not answered.
+      RegistrarAviso(std::string("Resposta aguardando a impressão não gravada: ") + e.what());
+    }
+  }
   TRespostaAdiada* r = adiada.get();
   {
     // The stop signals stay with the loop: the printing thread never takes one.
@@ -675,6 +687,7 @@ void TfrmOrvoNfeMonitor::EntregarRespostasAdiadas(bool todas) {
       orvo::rtl::TDescargasPendentes descargas;
       EscreverResposta(a->comando, resposta);
       ConcluirComando();
+      if (!a->aguardando.empty()) RemoverEntrada(a->aguardando);
     } catch (const ERespostaRetida&) {
       // Held with its command's file (its terminal waits behind it), written by a later tick.
     } catch (const std::exception& e) {

@@ -136,15 +136,9 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
     const std::chrono::seconds tempo = LerTempoLimiteDaImpressao(ini);
     if (DefinirTempoLimiteDaImpressao) DefinirTempoLimiteDaImpressao(tempo);
   }
-  {
-    // The installed printers are asked only when the settings name a printer: a name that is
-    // not installed chooses none, and without a name there is nothing to look up.
-    static const std::vector<std::string> kNenhuma;
-    auto nomeada = [&ini](const char* chave) {
-      return ini.ValueExists("Geral", chave) && !orvo::rtl::Trim(ini.ReadString("Geral", chave, "")).empty();
-    };
-    Controles.LerImpressoras(ini, nomeada("Impressora") || nomeada("Impressora2") ? ImpressorasInstaladas() : kNenhuma);
-  }
+  // The printers by the names the settings give: the print service is asked for them by the
+  // prints, never by the load (a service that does not answer would hold the intake).
+  Controles.LerImpressoras(ini);
   Controles.LerWebService(ini);
   AplicarEtapa(TEtapaConfiguracao::WebService, ini);
 

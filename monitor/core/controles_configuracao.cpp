@@ -236,6 +236,18 @@ int32_t InteiroDoCampo(std::string_view campo) {
   return orvo::rtl::StrToInt(campo);
 }
 
+int32_t CopiasDaConfiguracao(std::string_view campo, std::string_view chave) {
+  const std::string texto = orvo::rtl::Trim(campo);
+  int32_t copias = 1;
+  if (!texto.empty() && !orvo::rtl::TryStrToInt(texto, copias)) orvo::foundation::ErroInteiroDoIni("DANFE", chave, campo);
+  return copias;
+}
+
+int32_t CopiasDoComando(std::string_view parametro, std::string_view nome, const TControlesConfiguracao& controles) {
+  if (!orvo::rtl::Trim(parametro).empty()) return orvo::foundation::InteiroDoParametro(parametro, nome);
+  return CopiasDaConfiguracao(controles.edtNumCopia, "Copias");
+}
+
 double MargemEmMilimetros(std::string_view campo) { return DecimalDoCampo(campo) * 10; }
 
 double DecimalDoCampo(std::string_view campo) {
@@ -390,9 +402,9 @@ void TControlesConfiguracao::LerCertificado(const TMemIniFile& ini) {
   edtModuloPKCS11 = ini.ReadString("Certificado", "ModuloPKCS11", "");
 }
 
-void TControlesConfiguracao::LerImpressoras(const TMemIniFile& ini, const std::vector<std::string>& impressoras) {
-  cbxImpressora = SelecionarEm(impressoras, ini.ReadString("Geral", "Impressora", "0"));
-  cbxImpressora2 = SelecionarEm(impressoras, ini.ReadString("Geral", "Impressora2", "0"));
+void TControlesConfiguracao::LerImpressoras(const TMemIniFile& ini) {
+  cbxImpressora = orvo::rtl::Trim(ini.ReadString("Geral", "Impressora", ""));
+  cbxImpressora2 = orvo::rtl::Trim(ini.ReadString("Geral", "Impressora2", ""));
   cbfImpressoraETQ = ini.ReadString("Geral", "ImpressoraETQ", "0");
   cmbModeloImp = ini.ReadString("Geral", "ModeloImp40Col", "");
   edtPortaBalanca = ini.ReadString("Geral", "PortaBalanca", "");

@@ -324,9 +324,12 @@ struct TControlesConfiguracao {
   void LerArquivos(const orvo::rtl::TMemIniFile& ini, const std::string& pasta_documentos);
   // `Certificado`.
   void LerCertificado(const orvo::rtl::TMemIniFile& ini);
-  // The printer, scale, label-printer and receipt-layout keys of `Geral`. A printer choice
-  // keeps the name only when it is one of `impressoras` (the installed printers).
-  void LerImpressoras(const orvo::rtl::TMemIniFile& ini, const std::vector<std::string>& impressoras);
+  // The printer, scale, label-printer and receipt-layout keys of `Geral`. A printer choice keeps
+  // the name the settings give (blanks around it dropped; none when the key is absent): the print
+  // service is not asked here, so a load never waits for it. Each print asks the service for the
+  // queue when it goes (off the command intake for a terminal's command), and a name the service
+  // does not have prints on its default queue.
+  void LerImpressoras(const orvo::rtl::TMemIniFile& ini);
   // The print type, logos and store-receipt options of `Geral`.
   void LerLogos(const orvo::rtl::TMemIniFile& ini);
   // `ECF`; `portas` are the serial ports found, null when they were not looked for (no fiscal
@@ -404,6 +407,14 @@ int32_t MilissegundosDoCampo(std::string_view campo);
 int32_t TempoLimiteWebService(const TControlesConfiguracao& controles);
 
 int32_t InteiroDoCampo(std::string_view campo);
+
+// The copies a print takes from the settings' [DANFE] field `campo` (key `chave`: "Copias",
+// "Copias2"): blank prints one; a text that is no whole number is refused naming the key, never
+// printed once in its place.
+int32_t CopiasDaConfiguracao(std::string_view campo, std::string_view chave);
+// The copies of a print command: its parameter (named `nome`, "3 (cópias)") when given, a text
+// that is no whole number refused naming it; else the settings' [DANFE] Copias.
+int32_t CopiasDoComando(std::string_view parametro, std::string_view nome, const TControlesConfiguracao& controles);
 
 // The decimal number of a field written with the program's decimal separator (","), blanks
 // around it allowed; rtl::EConvertError ("'x' is not a valid floating point value") otherwise.

@@ -20,7 +20,6 @@ using orvo::rtl::TMemIniFile;
 constexpr const char* kPasta = "/srv/monitor/";
 constexpr const char* kDocumentos = "/srv/monitor/NFs";
 // The installed printers and the serial ports found, as the window lists them.
-const std::vector<std::string> kImpressoras = {"fila-danfe", "Cupom_40col"};
 const std::vector<std::string> kPortas = {"/dev/ttyS0", "/dev/ttyUSB0"};
 
 TMemIniFile IniDeTexto(const std::string& texto) {
@@ -42,7 +41,7 @@ void Carregar(TControlesConfiguracao& c, const TMemIniFile& ini) {
   c.LerTrava(ini);
   c.LerMonitor(ini);
   c.LerGeral(ini, kPasta);
-  c.LerImpressoras(ini, kImpressoras);
+  c.LerImpressoras(ini);
   c.LerWebService(ini);
   c.LerLogos(ini);
   c.LerECF(ini, &kPortas);
@@ -573,17 +572,19 @@ TEST(TControlesConfiguracao, KeysReadOnlyWrittenOnlyOrNeither) {
   EXPECT_FALSE(novo.ValueExists("Geral", "LogoCpe2"));
 }
 
+// The printers keep the names the settings give (the print service is asked for them by the
+// prints, never by the load); the fiscal printer's port is chosen among the ports found.
 TEST(TControlesConfiguracao, ChoicesFilledFromWhatTheMachineHas) {
   struct Caso {
     const char* ini;
     std::string impressora, impressora2, porta;
     int32_t modelo, indice_porta;
   } casos[] = {
-      {"", "", "", "/dev/ttyS0", 0, 0},  // "0" names no installed printer
+      {"", "", "", "/dev/ttyS0", 0, 0},
       {"[Geral]\r\nImpressora=fila-danfe\r\nImpressora2=Cupom_40col\r\n[ECF]\r\nModelo=17\r\nPorta=1\r\n",
        "fila-danfe", "Cupom_40col", "/dev/ttyUSB0", 17, 1},
-      {"[Geral]\r\nImpressora=FILA-DANFE\r\nImpressora2=fila\r\n[ECF]\r\nModelo=18\r\nPorta=2\r\n", "", "", "", -1,
-       -1},
+      {"[Geral]\r\nImpressora= FILA-DANFE \r\nImpressora2=fila\r\n[ECF]\r\nModelo=18\r\nPorta=2\r\n", "FILA-DANFE",
+       "fila", "", -1, -1},
       {"[ECF]\r\nModelo=-1\r\nPorta=-5\r\n", "", "", "", -1, -1},
   };
   for (const auto& caso : casos) {

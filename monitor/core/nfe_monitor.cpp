@@ -279,6 +279,13 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
 // - still ".processando", the command may not have run to its end: it is not run again
 //   (it may already have issued a document), its unfinished answer is discarded, and it
 //   is answered "Erro: Timeout" and logged through the same steps as any answer.
+std::string RespostaAguardandoDe(const std::string& arquivo_retido) {
+  std::string_view nome = arquivo_retido;
+  for (std::string_view sufixo : {kSufixoEmProcessamento, kSufixoRespondido})
+    if (nome.ends_with(sufixo)) nome.remove_suffix(sufixo.size());
+  return std::string(nome) + std::string(kSufixoRespostaAguardando);
+}
+
 void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
   std::string pasta = PastaDe(ArqEntOrig);
   if (pasta.empty()) pasta = PastaDoPrograma();
@@ -308,11 +315,26 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
         const std::string texto = LerArquivoComum(caminho, kLimiteArquivoComando, bytes) == TLeituraArquivo::Lido
                                       ? orvo::rtl::Trim(orvo::rtl::DecodeTextFile(bytes, coding))
                                       : std::string();
-        EscreverResposta(texto, "Erro: Timeout");
+        // A command that had done its work and was waiting only for prints that add to its
+        // answer is answered with that answer; any other, "Erro: Timeout".
+        std::string aguardando;
+        if (LerArquivoComum(RespostaAguardandoDe(caminho), kLimiteArquivoComando, aguardando) != TLeituraArquivo::Lido)
+          aguardando = "Erro: Timeout";
+        EscreverResposta(texto, aguardando);
       }
       ConcluirComando();
+      RemoverEntrada(RespostaAguardandoDe(caminho));
       SincronizarPastaDe(caminho);
     }
+  }
+  // A waiting answer whose command was answered (the monitor stopped before it was removed)
+  // belongs to no command: a later command of the same terminal must never be answered with it.
+  orvo::rtl::TStringList aguardando;
+  orvo::foundation::ListarArquivosDaMascara(pasta + "*" + std::string(kSufixoRespostaAguardando), aguardando, false);
+  for (const std::string& nome : aguardando) {
+    const std::string comando = pasta + nome.substr(0, nome.size() - kSufixoRespostaAguardando.size());
+    if (!ExisteEntrada(comando + std::string(kSufixoEmProcessamento)) && !ExisteEntrada(comando + std::string(kSufixoRespondido)))
+      RemoverEntrada(pasta + nome);
   }
   ArqEntTXT = ent;
   ArqSaiTXT = sai;

@@ -62,6 +62,16 @@ inline constexpr std::string_view kSufixoEmProcessamento = ".processando";
 // disk in the ".tmp" file: from then on the command counts as answered, and a restart puts
 // that answer in place instead of answering "Erro: Timeout".
 inline constexpr std::string_view kSufixoRespondido = ".respondido";
+// Suffix of the file beside a held command file (under the command file's name) while the
+// command's answer waits for prints that only add to it (the receipt of a sale done, the DANFE
+// of an authorised NF-e): the answer as it stands should the prints never end, so that a restart
+// answers the work done, never "Erro: Timeout" that would have it done again.
+inline constexpr std::string_view kSufixoRespostaAguardando = ".aguardando";
+// That file for a held command file (".processando" or ".respondido").
+std::string RespostaAguardandoDe(const std::string& arquivo_retido);
+// What such an answer adds for its prints when the monitor stopped before they ended.
+inline constexpr const char* kImpressaoSemConclusao =
+    "a impressão foi interrompida: o monitor parou antes do fim da impressão";
 // Largest command file taken; a larger one is answered with an error and not read.
 inline constexpr size_t kLimiteArquivoComando = 16u * 1024u * 1024u;
 
@@ -511,6 +521,7 @@ class TfrmOrvoNfeMonitor {
     std::string comando, resposta, prefixo;
     bool erro = false;  // the answer is already an error: a print failure does not replace it
     std::string falha_das_descargas;  // the command's files could not be flushed
+    std::string aguardando;  // the answer a restart gives should the prints never end, or empty
     orvo::rtl::TTrabalhosAdiados trabalhos;
     orvo::rtl::TTrabalhosAdiados::TResultado resultado;
     std::atomic<bool> terminou{false};

@@ -109,9 +109,11 @@ std::string EscolherModelo(const TMetodo& m, const monitor::TControlesConfigurac
 }
 
 // The receipt printer by its name, the letter case aside; an unknown or empty name keeps the
-// printer chosen before. The installed printers are asked for only when a name needs them.
+// printer chosen before. The installed printers are asked for only when a name needs them; a
+// receipt handed to the print service after the command asks the service for the name when it
+// goes (the service knows its queues without regard to letter case), never on the intake.
 void SelecionarImpressora(const std::string& nome, monitor::TfrmOrvoNfeMonitor& monitor) {
-  if (nome.empty() || report::SelectPrinter(nome)) return;
+  if (nome.empty() || report::SelectPrinter(nome) || report::PrintsDeferred()) return;
   for (const std::string& fila : monitor.ImpressorasInstaladas())
     if (rtl::SameText(fila, nome)) {
       report::SelectPrinter(fila);

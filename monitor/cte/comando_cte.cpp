@@ -88,6 +88,9 @@ class ComandoCTe {
   void StatusServico();
   void Cancelar();
   void ImprimirDACTe();
+  // The DACTE's copies from the settings ([DANFE] Copias2), read at each print: a setting that
+  // is no number fails the print.
+  void AjustarCopiasDoDACTE();
   void EnviarCTe();
   void CriarEnviarCTe();
   void ConferirStatus();
@@ -239,6 +242,11 @@ void ComandoCTe::Cancelar() {
   }
 }
 
+void ComandoCTe::AjustarCopiasDoDACTE() {
+  const int32_t copias = CopiasDaConfiguracao(monitor.Controles.edtNumCopia2, "Copias2");
+  if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) dacte->SetNumCopias(copias);
+}
+
 void ComandoCTe::ImprimirDACTe() {
   lista.Clear();
   CarregarPar(P(0), TDFeCarregar::tDFeCTe);
@@ -248,6 +256,7 @@ void ComandoCTe::ImprimirDACTe() {
                                              : MensagemArquivoAusente(TDFeCarregar::tDFeCTe, P(0)));
   // Printed for the screen: the preview forced on, then set back from the settings however the
   // print ends; the window shown while it prints.
+  AjustarCopiasDoDACTE();
   monitor.Restaurar1Click();
   TOrvoCTeDACTEClass* dacte = cte.DACTE();
   if (dacte != nullptr) dacte->MostraPreview = true;
@@ -357,7 +366,10 @@ void ComandoCTe::EnviarCTe() {
     }
     if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) dacte->Impressora = P(4).empty() ? monitor.Controles.cbxImpressora : P(4);
     if (static_cast<int>(i) < lista.Count() && lista.Items(static_cast<int>(i))->Confirmado() && P(3) == "1")
-      falha_impressao += ImprimirAposAutorizacao([&] { lista.Items(static_cast<int>(i))->Imprimir(); });
+      falha_impressao += ImprimirAposAutorizacao([&] {
+        AjustarCopiasDoDACTE();
+        lista.Items(static_cast<int>(i))->Imprimir();
+      });
   }
   Responder(resposta.Fim() + falha_impressao);
 }
@@ -407,7 +419,10 @@ void ComandoCTe::CriarEnviarCTe() {
         .Campo("Arquivo", arquivo);
     if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) dacte->Impressora = monitor.Controles.cbxImpressora;
     if (static_cast<int>(i) < lista.Count() && lista.Items(static_cast<int>(i))->Confirmado() && P(2) == "1")
-      falha_impressao += ImprimirAposAutorizacao([&] { lista.Items(static_cast<int>(i))->Imprimir(); });
+      falha_impressao += ImprimirAposAutorizacao([&] {
+        AjustarCopiasDoDACTE();
+        lista.Items(static_cast<int>(i))->Imprimir();
+      });
   }
   Responder(resposta.Fim() + falha_impressao);
 }

@@ -510,17 +510,14 @@ void ComandoMDFe::EnviarEvento(int64_t lote, const std::string& secao, bool vali
 void ComandoMDFe::ImprimirDAMDFe() {
   AdiarImpressoesDoComando();
   TOrvoMDFeDAMDFeClass& damdfe = DAMDFE();
+  // Copies given, or those of the settings, that are no number are refused before anything is
+  // shown or loaded.
+  const int32_t copias = CopiasDoComando(P(2), "3 (cópias)", monitor.Controles);
   const bool previa = damdfe.MostraPreview;
   if (previa) monitor.Restaurar1Click();
   lista.Clear();
   Carregar(ResolverArquivoDocumento(P(0), PastaSalvar()));
   damdfe.Impressora = P(1).empty() ? monitor.Controles.cbxImpressora : P(1);
-  // Copies given and no number are refused; the settings' field unreadable prints one.
-  int32_t copias = 1;
-  if (!P(2).empty())
-    copias = orvo::foundation::InteiroDoParametro(P(2), "3 (cópias)");
-  else if (!orvo::rtl::TryStrToInt(monitor.Controles.edtNumCopia, copias))
-    copias = 1;
   damdfe.SetNumCopias(copias);
   if (!P(3).empty()) damdfe.Protocolo = P(3);
   lista.Imprimir();

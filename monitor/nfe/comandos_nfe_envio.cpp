@@ -80,12 +80,9 @@ void DefinirImpressoraDoDANFE(TfrmOrvoNfeMonitor& monitor, const std::string& im
     relatorio->Impressora = impressora;
 }
 
-// The copies setting as a whole number; a setting that is none prints one copy (a print that
-// failed on it would replace the answer of a document already authorised).
-int CopiasDoDANFE(const TfrmOrvoNfeMonitor& monitor) {
-  int32_t copias = 1;
-  return orvo::rtl::TryStrToInt(orvo::rtl::Trim(monitor.Controles.edtNumCopia), copias) ? copias : 1;
-}
+// The copies setting; a setting that is no number fails the print, whose failure is told after
+// the answer of the document already authorised.
+int CopiasDoDANFE(const TfrmOrvoNfeMonitor& monitor) { return CopiasDaConfiguracao(monitor.Controles.edtNumCopia, "Copias"); }
 
 // Fills the one document of the cleared list from the TXT layout: the text itself when it
 // begins with "NOTAFISCAL" or "NOTA FISCAL" (exact case), otherwise the file it names.
@@ -107,6 +104,7 @@ void LerTXTNFe(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
 // attached), on the first printer, with the preview setting, as many times as the copies
 // setting says (read again before each copy).
 void ImprimirNFCe(TfrmOrvoNfeMonitor& monitor) {
+  CopiasDoDANFE(monitor);  // a setting that is no number fails before anything is shown
   orvo::nfe::TOrvoNFeDANFCEClass& danfce = *ParteNFe(monitor).OrvoNFeDANFCeFortes1;
   ParteNFe(monitor).ComponenteNFe->SetDANFE(&danfce);
   danfce.Impressora = monitor.Controles.cbxImpressora;

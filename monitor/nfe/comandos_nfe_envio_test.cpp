@@ -424,7 +424,8 @@ TEST_F(EnvioFixture, AuthorisedNFCeIsPrintedAsManyTimesAsTheCopiesSettingSays) {
     std::vector<std::string> impressoes;
   } casos[] = {
       {65, "1", "2", false, {"CAIXA1", "CAIXA1"}},
-      {65, "1", "dois", false, {"CAIXA1"}},  // not a number: one copy, the authorisation stays
+      // Not a number: nothing printed, the failure told after the authorisation, which stays.
+      {65, "1", "dois", false, {}},
       {65, "1", "1", true, {"CAIXA1|preview"}},
       {65, "0", "1", false, {}},
       {55, "1", "1", false, {}},  // an NF-e is never printed here
@@ -443,6 +444,9 @@ TEST_F(EnvioFixture, AuthorisedNFCeIsPrintedAsManyTimesAsTheCopiesSettingSays) {
               c.modelo == 65)
         << resposta;
     EXPECT_EQ(nfce->impressoes, c.impressoes);
+    EXPECT_EQ(resposta.ends_with("\r\nErro ao imprimir: [DANFE] Copias=\"dois\": não é um número inteiro\r\n"),
+              std::string(c.copias) == "dois")
+        << resposta;
     EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE() == nfce, !c.impressoes.empty());
     EXPECT_FALSE(!c.impressoes.empty() && monitor.Visivel());
     ParteNFe(monitor).ComponenteNFe->SetDANFE(ParteNFe(monitor).OrvoNFeDANFeRL1.get());

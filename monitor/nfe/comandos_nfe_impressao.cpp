@@ -230,12 +230,6 @@ std::string GerarPDFDoEvento(TfrmOrvoNfeMonitor& monitor) {
   });
 }
 
-// A number of copies: the text as a whole number, 1 when it is not one.
-int32_t Copias(const std::string& texto) {
-  int32_t copias = 1;
-  return orvo::rtl::TryStrToInt(orvo::rtl::Trim(texto), copias) ? copias : 1;
-}
-
 // The window rule of the DANFE prints (comandos_nfe_impressao.h): the preview flag at the
 // start of the command, the show before printing and the hide after it.
 class TRegraDaJanela {
@@ -263,11 +257,13 @@ class TRegraDaJanela {
 
 // The window rule, then printer, copies and protocol of the parameters on the attached DANFE.
 void AplicarOpcoesDeImpressao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TRegraDaJanela& janela) {
+  const TControlesConfiguracao& controles = monitor.Controles;
+  // Copies that are no number refuse the print before the window is shown.
+  const int32_t copias = CopiasDoComando(cmd.Params(2), "3 (cópias)", controles);
   janela.Abrir();
   TOrvoDFeDANFeReport& danfe = DANFEAtual(monitor);
-  const TControlesConfiguracao& controles = monitor.Controles;
   danfe.Impressora = EmBranco(cmd.Params(1)) ? controles.cbxImpressora : cmd.Params(1);
-  danfe.SetNumCopias(Copias(EmBranco(cmd.Params(2)) ? controles.edtNumCopia : cmd.Params(2)));
+  danfe.SetNumCopias(copias);
   if (!EmBranco(cmd.Params(3))) danfe.Protocolo = cmd.Params(3);
 }
 

@@ -123,8 +123,8 @@ TEST_F(ImpressaoTest, DANFeOfAnNFeTakesPrinterCopiesAndProtocol) {
     const char* fila;
     int copias;
   } casos[] = {
-      {",\"Fila2\",\"x\",\"123\"", "Fila2", 1},  // copies that are no number: one
-      {",\"\",\"\",\"\"", "Fila1", 3},             // blank: the settings; "123" stays
+      {",\"Fila2\",\"1\",\"123\"", "Fila2", 1},
+      {",\"\",\"\",\"\"", "Fila1", 3},  // blank: the settings; "123" stays
       {",\"Fila2\",\" 2 \"", "Fila2", 2},
   };
   for (const auto& c : casos) {

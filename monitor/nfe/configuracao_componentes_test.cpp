@@ -508,26 +508,29 @@ TEST_F(ConfiguracaoComponentesFixture, PrePrintedFormOnBothDanfePrinters) {
   }
 }
 
-// A printer is chosen by its exact name among the installed ones; any other leaves no choice,
-// and the SAT receipt and the DACTE get no printer.
-TEST_F(ConfiguracaoComponentesFixture, PrintersChosenAmongTheInstalledOnes) {
+// The SAT receipt and the DACTE get the printers the settings name, as named: the load never asks
+// the print service for its queues (a service that does not answer would hold it), the prints do.
+TEST_F(ConfiguracaoComponentesFixture, PrintersAsTheSettingsNameThemWithoutAskingThePrintService) {
+  int listagens = 0;
+  monitor.ListarImpressoras = [&listagens] {
+    ++listagens;
+    return std::vector<std::string>{"fila-danfe"};
+  };
+  monitor.PreencherImpressoras();
+  listagens = 0;
   struct {
     const char *impressora, *impressora2, *sat, *dacte;
   } casos[] = {
       {"Cupom_40col", "fila-danfe", "SAT.Impressora(Cupom_40col)", "fila-danfe"},
-      {"Outra", "cupom_40col", "SAT.Impressora()", ""},
-      {"0", "", "SAT.Impressora()", ""},
+      {" Outra ", "cupom_40col", "SAT.Impressora(Outra)", "cupom_40col"},
+      {"", "", "SAT.Impressora()", ""},
   };
   for (const auto& caso : casos) {
     Ler({{"Geral", {{"Impressora", caso.impressora}, {"Impressora2", caso.impressora2}}}});
     EXPECT_EQ(std::count(registro.begin(), registro.end(), caso.sat), 1) << caso.impressora;
     EXPECT_EQ(dacte().ajustes.Impressora, caso.dacte) << caso.impressora2;
   }
-  // No print service: no printer installed.
-  monitor.ListarImpressoras = nullptr;
-  monitor.PreencherImpressoras();
-  Ler({{"Geral", {{"Impressora", "Cupom_40col"}}}});
-  EXPECT_EQ(monitor.Controles.cbxImpressora, "");
+  EXPECT_EQ(listagens, 0);
 }
 
 // A fiscal-printer time-out that is not a number ends the load there, fiscal printer or not.

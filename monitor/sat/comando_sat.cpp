@@ -8,6 +8,7 @@
 
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
+#include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/pasta_unidade_c.h"
 #include "monitor/core/util_unit.h"
@@ -124,16 +125,14 @@ std::string TMonitorSAT::PagamentosSemCFe() const {
   return texto;
 }
 
-// After the device accepted the sale the CF-e exists: a receipt that cannot be printed is
-// reported in the answer pane and the log, never as a failed sale (the point-of-sale program
-// would sell again).
-void TMonitorSAT::ImprimirVenda(const std::string& arquivo_venda) {
+// After the device accepted the sale the CF-e exists: a receipt that cannot be printed is told
+// after the sale's answer, never as a failed sale (the point-of-sale program would sell again).
+// The receipt goes to the print service after the command, off the intake, its failure told the
+// same way.
+std::string TMonitorSAT::ImprimirVenda(const std::string& arquivo_venda) {
+  const orvo::rtl::TTrabalhosAdiados::TGrupo grupo(FalhaDoExtrato);
   try {
     TControlesConfiguracao& c = FMonitor.Controles;
-    int32_t copias = 1;
-    if (!orvo::rtl::TryStrToInt(Trim(c.edtNumCopia), copias)) copias = 1;
-    if (copias == 0) c.edtNumCopia = "1";
-    if (copias < 1) copias = 1;
     const std::string logo = Trim(c.edtLogoCpe);
     if (!logo.empty()) {
       if (DefinirLogo)
@@ -143,20 +142,30 @@ void TMonitorSAT::ImprimirVenda(const std::string& arquivo_venda) {
     }
     const std::unique_ptr<orvo::rtl::TMemIniFile> ini = AbrirIniDaVenda(PastaDoPrograma(), arquivo_venda);
     ModoImpressao = ini->ReadString("ide", "ModoImp", "I");
-    if (Trim(ModoImpressao) == "V") return;
+    if (Trim(ModoImpressao) == "V") return "";
+    int32_t copias = 1;
     if (TEF.TEFImpresso && c.ckTefSeparado) {
       // The card voucher went on its own: the manager's response is done with.
       orvo::foundation::ApagarArquivoComEspera(TEF.ArquivoRespostaTEF(), 1000);
-      copias = 1;
     } else if (TEF.TEFImpresso) {
       copias = 2;
+    } else {
+      // A copies setting that is no number fails the print, never prints one in its place.
+      copias = CopiasDaConfiguracao(c.edtNumCopia, "Copias");
+      if (copias == 0) c.edtNumCopia = "1";
+      if (copias < 1) copias = 1;
     }
     // The copies as one print job.
     OrvoSATExtratoFortes1.SetNumCopias(copias);
     OrvoSAT1.ImprimirExtrato();
   } catch (const std::exception& e) {
-    FMonitor.RegistrarAviso(std::string("Erro ao imprimir o extrato do CF-e: ") + e.what());
+    return FalhaDoExtrato(e.what());
   }
+  return "";
+}
+
+std::string TMonitorSAT::FalhaDoExtrato(const std::string& falha) {
+  return std::string(kCRLF) + "Erro ao imprimir o extrato do CF-e: " + falha;
 }
 
 std::string TMonitorSAT::CriarEnviarCFe(const std::string& arquivo_venda) {
@@ -168,23 +177,31 @@ std::string TMonitorSAT::CriarEnviarCFe(const std::string& arquivo_venda) {
     orvo::sat::TCFe conferencia;
     LerCFeDoIni(*ini, conferencia, FMonitor.Controles.ckbArredondar);
   }
+  // What the card payments of an earlier sale left is not this sale's, even when this one fails
+  // before its payments.
+  TEF.PagamentosAprovados.clear();
+  TEF.FalhasDosComprovantes.clear();
   try {
     ConfigurarSAT(arquivo_venda);
     CarregarCFeDoIni(arquivo_venda);
     OrvoSAT1.EnviarDadosVenda(mVendaEnviar);
     const orvo::sat::TOrvoSATResposta& r = OrvoSAT1.Resposta();
     if (r.codigoDeRetorno == 6000) {
-      ImprimirVenda(arquivo_venda);
+      const std::string falha_do_extrato = ImprimirVenda(arquivo_venda);
       return Retorno(true, r.numeroSessao, std::to_string(r.codigoDeRetorno), r.mensagemRetorno) + kCRLF +
-             "NumeroCFe=" + std::to_string(OrvoSAT1.CFe().ide.nCFe) + kCRLF + "ChaveCFe=" + OrvoSAT1.CFe().infCFe.ID;
+             "NumeroCFe=" + std::to_string(OrvoSAT1.CFe().ide.nCFe) + kCRLF + "ChaveCFe=" + OrvoSAT1.CFe().infCFe.ID +
+             TEF.FalhasDosComprovantes + falha_do_extrato;
     }
-    return Retorno(false, r.numeroSessao, std::to_string(r.codigoDeRetorno), r.mensagemRetorno + PagamentosSemCFe());
+    return Retorno(false, r.numeroSessao, std::to_string(r.codigoDeRetorno), r.mensagemRetorno + PagamentosSemCFe()) +
+           TEF.FalhasDosComprovantes;
   } catch (const std::exception& e) {
-    return Retorno(false, OrvoSAT1.Resposta().numeroSessao, "99999", e.what() + PagamentosSemCFe());
+    return Retorno(false, OrvoSAT1.Resposta().numeroSessao, "99999", e.what() + PagamentosSemCFe()) +
+           TEF.FalhasDosComprovantes;
   }
 }
 
 std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
+  std::string falha_do_extrato;
   try {
     ConfigurarSAT("");
     // A cancellation of an earlier command is not this one's.
@@ -197,17 +214,23 @@ std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
       OrvoSAT1.CancelarUltimaVenda(Trim(OrvoSAT1.CFeCanc().infCFe.chCanc), mCancelamentoEnviar);
       if (OrvoSAT1.Resposta().codigoDeRetorno == 7000) {
         FMonitor.LoadXML(OrvoSAT1.CFeCanc().AsXMLString(), "mRecebido");
-        // The sale is cancelled: a receipt that cannot be printed does not undo that.
+        // The sale is cancelled: a receipt that cannot be printed does not undo that, its failure
+        // is told after the cancellation's answer. It goes to the print service after the
+        // command, off the intake.
+        const auto falha = [](const std::string& motivo) {
+          return std::string(kCRLF) + "Erro ao imprimir o extrato do cancelamento: " + motivo;
+        };
+        const orvo::rtl::TTrabalhosAdiados::TGrupo grupo(falha);
         try {
           OrvoSATExtratoFortes1.SetNumCopias(1);
           OrvoSAT1.ImprimirExtratoCancelamento();
         } catch (const std::exception& e) {
-          FMonitor.RegistrarAviso(std::string("Erro ao imprimir o extrato do cancelamento: ") + e.what());
+          falha_do_extrato = falha(e.what());
         }
       }
     }
     const std::string id = Trim(OrvoSAT1.CFeCanc().infCFe.ID);
-    if (!id.empty()) return "OK CFe: " + id;
+    if (!id.empty()) return "OK CFe: " + id + falha_do_extrato;
     return "Erro: " + OrvoSAT1.Resposta().mensagemRetorno;
   } catch (const std::exception& e) {
     return std::string("Erro:") + e.what();

@@ -38,9 +38,13 @@ class TMonitorSAT : public TParteMonitor {
   //   receipt printed unless `ModoImp` is "V"), "Sucesso=0" with session, code and message after
   //   any other reply, code 99999 with the error's message when anything fails before or while
   //   sending (settings, library, a refused card payment). Card payments already approved when a
-  //   sale fails are named after the message: the customer was charged without a CF-e.
-  // - "cancelar" (the sale's CF-e XML file): "OK CFe: " + the cancellation's key, "Erro: " +
-  //   the device's message, or "Erro:" + an error's message.
+  //   sale fails are named after the message: the customer was charged without a CF-e. A card
+  //   voucher or a receipt that could not be printed is told on a line of its own after the
+  //   answer ("Erro ao imprimir o comprovante do TEF: ", "Erro ao imprimir o extrato do CF-e: "),
+  //   never turning a done sale into a failed one.
+  // - "cancelar" (the sale's CF-e XML file): "OK CFe: " + the cancellation's key (a receipt that
+  //   could not be printed told after it, "Erro ao imprimir o extrato do cancelamento: "), "Erro: "
+  //   + the device's message, or "Erro:" + an error's message.
   // - "imprimir" (a CF-e XML file): its receipt printed; "OK CFe", or "Erro:" + the message.
   // - "aberto": "OK CFe".
   // Any other method leaves the answer empty.
@@ -76,7 +80,10 @@ class TMonitorSAT : public TParteMonitor {
   std::string CriarEnviarCFe(const std::string& arquivo_venda);
   std::string CancelarCFe(const std::string& arquivo);
   std::string ImprimirCFe(const std::string& arquivo);
-  void ImprimirVenda(const std::string& arquivo_venda);
+  // The sale's receipt printed (or handed to the print service after the command); what its
+  // failure adds to the sale's answer, empty when none.
+  std::string ImprimirVenda(const std::string& arquivo_venda);
+  static std::string FalhaDoExtrato(const std::string& falha);
   // What the device or the card payments left to report after a failed sale.
   std::string PagamentosSemCFe() const;
 

@@ -211,6 +211,38 @@ TEST_F(ComandoSAT, TheSeparateVoucherResponseIsDeletedAfterTheSale) {
   EXPECT_EQ(sink.Jobs.size(), 3u);
 }
 
+// A card voucher that cannot be printed never stops the sale whose card is charged: the CF-e is
+// sent, and the voucher's and the receipt's failures follow the sale's success.
+TEST_F(ComandoSAT, AVoucherThatCannotBePrintedNeverStopsTheSale) {
+  Iniciar("TEF=1\r\nTEFSeparado=1\r\n");
+  sink.Queues.clear();  // no printer at all
+  Gerenciador({{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt", "029-001 = \"COMPROVANTE\"\r\n"});
+  stub.Responder("EnviarDadosVenda", teste::RespostaVendaAceita());
+  const std::string resposta = Executar(Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=10\r\n"));
+  ASSERT_EQ(Chamadas("EnviarDadosVenda").size(), 1u);
+  EXPECT_TRUE(resposta.starts_with("[Retorno]\r\nSucesso=1\r\n")) << resposta;
+  EXPECT_TRUE(resposta.ends_with("\r\nChaveCFe=" + parte->OrvoSAT1.CFe().infCFe.ID +
+                                 "\r\nErro ao imprimir o comprovante do TEF: Nenhuma impressora padrão definida"
+                                 "\r\nErro ao imprimir o extrato do CF-e: Nenhuma impressora padrão definida\r\n"))
+      << resposta;
+  EXPECT_TRUE(sink.Jobs.empty());
+}
+
+// A card amount that is no number ends the sale before any card is charged, naming its key; the
+// amounts of every card section are read first, so a later one that is none charges no earlier card.
+TEST_F(ComandoSAT, ACardAmountThatIsNoNumberChargesNoCard) {
+  Iniciar("TEF=1\r\nTEFSeparado=1\r\n");
+  Gerenciador({{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt", ""});
+  const std::string resposta = Executar(
+      Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=10\r\n[TEF002]\r\ncMP=03\r\nvMP=dez\r\n"));
+  EXPECT_NE(resposta.find("\r\nCodigo=99999\r\nMensagem=Valor inválido na chave vMP da seção [TEF002] do arquivo de "
+                          "venda: \"dez\"\r\n"),
+            std::string::npos)
+      << resposta;
+  EXPECT_TRUE(gerenciador->Pedidos().empty());
+  EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty());
+}
+
 // Whatever fails before or while sending answers code 99999 with the component's session and
 // the error's message; nothing then reaches the device.
 TEST_F(ComandoSAT, FailuresAnswerCode99999) {
@@ -267,6 +299,12 @@ TEST_F(ComandoSAT, ApprovedCardPaymentsOfAFailedSaleAreNamed) {
   EXPECT_NE(resposta.find("Codigo=6010\r\nMensagem=Erro de validação do conteúdo - Pagamento com cartao aprovado pelo "
                           "TEF sem CF-e emitido: 7 (forma 03, documento 1)\r\n"),
             std::string::npos)
+      << resposta;
+
+  // The next sale failing before its own payments names none of the last sale's.
+  Iniciar("TEF=1\r\nTEFSeparado=1\r\nNumCaixa=abc\r\n");
+  resposta = Executar(Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=7\r\n"));
+  EXPECT_NE(resposta.find("Codigo=99999\r\nMensagem='abc' is not a valid integer value\r\n"), std::string::npos)
       << resposta;
 }
 

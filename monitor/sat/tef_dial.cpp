@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/trabalhos_adiados.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
@@ -93,6 +95,7 @@ void TTEFDial::ApagarArquivosTEF() {
   Apagar(kImprime);
   Apagar(kRespostaTEF, kPastaRespostaTEF);
   PagamentosAprovados.clear();
+  FalhasDosComprovantes.clear();
 }
 
 // The manager picks up "SOL.GLB" as soon as it appears: the request is written whole under the
@@ -169,19 +172,47 @@ void TTEFDial::TransacaoTEF(const std::string& Documento, double Valor, const st
       ValorTEF(Valor));
   SolicitarImpressaoTEF();
   TEFImpresso = true;
-  if (AImprimirComprovante) ImprimirComprovanteTEF(ArquivoRespostaTEF(), AImpressora);
+  if (!AImprimirComprovante) return;
+  const auto falha = [](const std::string& motivo) { return "\r\nErro ao imprimir o comprovante do TEF: " + motivo; };
+  // Handed to the print service after the command when it takes its prints so.
+  const rtl::TTrabalhosAdiados::TGrupo grupo(falha);
+  try {
+    ImprimirComprovanteTEF(ArquivoRespostaTEF(), AImpressora);
+  } catch (const std::exception& e) {
+    Log(std::string("TEF: erro ao imprimir o comprovante: ") + e.what());
+    FalhasDosComprovantes += falha(e.what());
+  }
 }
 
 void TTEFDial::ExecutarPagamentosTEF(const rtl::TMemIniFile& AIni, int nCFe, const TOpcoesTEF& AOpcoes) {
   const bool noCupom = AOpcoes.ckTef && !AOpcoes.ckTefSeparado;
   const char* prefixo = noCupom ? "Pagto" : "TEF";
+  // Every amount is read before the first card is charged: one that is no number ends the sale
+  // with no card charged, never a charge of 0 in its place.
+  struct TPagamento {
+    std::string cMP;
+    double valor;
+  };
+  std::vector<TPagamento> pagamentos;
   for (int n = 1; n <= 999; ++n) {
     // Room for any int, so the compiler sees no truncation at any optimisation level.
     char secao[24];
     std::snprintf(secao, sizeof secao, "%s%03d", prefixo, n);
     const std::string cMP = AIni.ReadString(secao, "cMP", "FIM");
     if (cMP == "FIM") break;
-    const double valor = foundation::TextoParaFloatOuPadrao(AIni.ReadString(secao, "vMP", ""), 0);
+    const std::string texto = rtl::Trim(AIni.ReadString(secao, "vMP", ""));
+    double valor = 0;
+    if (!texto.empty()) {
+      try {
+        valor = foundation::ConverterTextoEmFloat(texto);
+      } catch (const std::exception&) {
+        throw foundation::EOrvoException("Valor inválido na chave vMP da seção [" + std::string(secao) +
+                                         "] do arquivo de venda: \"" + texto + "\"");
+      }
+    }
+    pagamentos.push_back({cMP, valor});
+  }
+  for (const auto& [cMP, valor] : pagamentos) {
     if (!noCupom) {
       TransacaoTEF("1", valor, "03", true, AOpcoes.cbxImpressora);
       continue;

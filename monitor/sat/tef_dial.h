@@ -72,6 +72,10 @@ class TTEFDial {
   bool TEFImpresso = false;
   // The transactions approved since the start of the sale, in order.
   std::vector<TPagamentoTEFAprovado> PagamentosAprovados;
+  // What the vouchers that could not be printed since the start of the sale add to its answer
+  // (a line "Erro ao imprimir o comprovante do TEF: " + the failure for each); a voucher handed
+  // to the print service after the command adds its line when it fails there.
+  std::string FalhasDosComprovantes;
 
   // The exchange folder, ending in "/".
   std::string PastaRaiz() const;
@@ -79,7 +83,8 @@ class TTEFDial {
   std::string ArquivoRespostaTEF() const;
 
   // The start of every sale: "SOL.GLB", "RESP.GLB", "IMPRIME.TXT" and the voucher file are
-  // deleted (whatever the case of their names), and the approved list emptied. A file that
+  // deleted (whatever the case of their names), the approved list and the voucher failures
+  // emptied. A file that
   // cannot be deleted raises the file system's error.
   void ApagarArquivosTEF();
   // Writes the sale request (cp1252, CR LF): "VENDA", the document number, the amount in the
@@ -99,15 +104,18 @@ class TTEFDial {
   // One card transaction: the answer files deleted, the request, the wait (a refusal raises
   // ETEFNaoAprovado with kTransacaoNaoAprovada; no answer in time raises it with
   // kGerenciadorInativo when the request was never picked up, else with kGerenciadorNaoRespondeu,
-  // and logs it), the voucher print request, TEFImpresso set; the
-  // voucher form printed twice on the printer named when AImprimirComprovante.
+  // and logs it), the voucher print request, TEFImpresso set; the voucher form printed twice on
+  // the printer named when AImprimirComprovante. A voucher that cannot be printed never stops the
+  // sale: the card is charged, so its CF-e is sent (FalhasDosComprovantes).
   void TransacaoTEF(const std::string& Documento, double Valor, const std::string& Codigo, bool AImprimirComprovante,
                     const std::string& AImpressora);
 
   // The card transactions of a sale INI: with TEF on and the voucher not separate, each "Pagto"
   // section whose trimmed cMP is "03" or "04" (document: the CF-e's number, code: cMP as
   // written, no voucher form); otherwise each "TEF" section (document "1", code "03", the
-  // voucher form printed). Lists end at the first section whose cMP is missing or "FIM".
+  // voucher form printed). Lists end at the first section whose cMP is missing or "FIM". Every
+  // amount (vMP) is read before the first card is charged: one that is no number raises, naming
+  // its section, and no card is charged.
   void ExecutarPagamentosTEF(const rtl::TMemIniFile& AIni, int nCFe, const TOpcoesTEF& AOpcoes);
 
  private:

@@ -148,57 +148,35 @@ class ServicoDeImpressaoLento {
   std::thread servidor_;
 };
 
-// Settings that name a printer have the installed printers asked of the print service while
-// the monitor starts. A stop request (SIGTERM) that arrives while the print service is still
-// being asked ends the monitor as any stop does, once it has started: it never kills the
-// program outright. A start held up for longer than the grace time (the print service not
-// answering at all) is ended by the stop request itself: the program never has to be killed.
-TEST(InicioPrograma, AStopWhileThePrintServiceIsAskedEndsTheMonitorCleanly) {
-  struct {
-    std::chrono::milliseconds espera;  // the print service's
-    bool pelo_sinal;                   // ended by the signal itself (else exit status 0)
-    const char* mensagem;
-  } casos[] = {{std::chrono::milliseconds(1500), false, "Monitor encerrado."},
-               {std::chrono::seconds(60), true, "Monitor encerrado durante a partida."}};
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.mensagem);
+// A start never asks the print service: settings that name no printer, and settings that name
+// the printers (looked up by the prints, off the intake, never by the load), leave it alone,
+// the start loads no library of it, and the monitor answers at once and ends at once on SIGTERM
+// with a service that holds every connection for a minute.
+TEST(InicioPrograma, AStartNeverAsksThePrintService) {
+  for (const bool nomeadas : {false, true}) {
+    SCOPED_TRACE(nomeadas ? "printers named" : "no printer named");
     MonitorProgram monitor;
     const fs::path socket_path = monitor.RecordFolder().parent_path() / "cups.sock";
-    ServicoDeImpressaoLento cups(socket_path, c.espera);
-    // The real print service path (no print record), on the slow service.
+    ServicoDeImpressaoLento cups(socket_path, std::chrono::seconds(60));
     monitor.SetEnvironment("ORVO_IMPRESSAO_REGISTRO", "");
     monitor.SetEnvironment("CUPS_SERVER", socket_path.string());
-    monitor.Set("Geral", "Impressora", "Caixa1");
-    ASSERT_TRUE(monitor.Launch());
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (cups.Conexoes() == 0 && std::chrono::steady_clock::now() < limite)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_GT(cups.Conexoes(), 0) << "the print service was never asked\n" << monitor.Output();
-    kill(monitor.Pid(), SIGTERM);
-    const int status = monitor.WaitForExit(std::chrono::seconds(40));
-    if (c.pelo_sinal) {
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status << "\n" << monitor.Output();
-    } else {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-          << "wait status " << status << (WIFSIGNALED(status) ? " (killed by the signal)" : "") << "\n" << monitor.Output();
+    if (nomeadas) {
+      monitor.Set("Geral", "Impressora", "Caixa1");
+      monitor.Set("Geral", "Impressora2", "Danfe");
     }
-    EXPECT_NE(monitor.Output().find(c.mensagem), std::string::npos) << monitor.Output();
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+    // A settings reload names them again.
+    EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+    EXPECT_EQ(cups.Conexoes(), 0);
+    const std::string mapas = orvo::testing::ReadFileBytes("/proc/" + std::to_string(monitor.Pid()) + "/maps");
+    EXPECT_EQ(mapas.find("libcups"), std::string::npos);
+    kill(monitor.Pid(), SIGTERM);
+    const int status = monitor.WaitForExit(std::chrono::seconds(20));
+    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << monitor.Output();
   }
-}
-
-// Settings that name no printer leave the print service alone: the start neither asks it nor
-// loads its library, and the monitor answers at once.
-TEST(InicioPrograma, AStartWithoutAPrinterNamedNeverAsksThePrintService) {
-  MonitorProgram monitor;
-  const fs::path socket_path = monitor.RecordFolder().parent_path() / "cups.sock";
-  ServicoDeImpressaoLento cups(socket_path, std::chrono::seconds(60));
-  monitor.SetEnvironment("ORVO_IMPRESSAO_REGISTRO", "");
-  monitor.SetEnvironment("CUPS_SERVER", socket_path.string());
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
-  EXPECT_EQ(cups.Conexoes(), 0);
-  const std::string mapas = orvo::testing::ReadFileBytes("/proc/" + std::to_string(monitor.Pid()) + "/maps");
-  EXPECT_EQ(mapas.find("libcups"), std::string::npos);
 }
 
 }  // namespace

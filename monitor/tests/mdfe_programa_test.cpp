@@ -600,6 +600,16 @@ TEST_F(MDFePrograma, PrintTheDAMDFE) {
   const CommandExchange sem_numero = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ",,x)");
   EXPECT_EQ(Texto(sem_numero.Answer), "ERRO: Parâmetro 3 (cópias)=\"x\": não é um número inteiro");
   EXPECT_TRUE(sem_numero.Jobs.empty());
+  // So are the settings' copies, when the command gives none.
+  monitor.Set("DANFE", "Copias", "dois");
+  monitor.WriteSettings();
+  ASSERT_EQ(Executar("NFE.LerIni"), "OK: ");
+  const CommandExchange sem_configuracao = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ")");
+  EXPECT_EQ(Texto(sem_configuracao.Answer), "ERRO: [DANFE] Copias=\"dois\": não é um número inteiro");
+  EXPECT_TRUE(sem_configuracao.Jobs.empty());
+  monitor.Set("DANFE", "Copias", "2");
+  monitor.WriteSettings();
+  ASSERT_EQ(Executar("NFE.LerIni"), "OK: ");
   EXPECT_EQ(Executar("MDFE.ImprimirDAMDFe(\"nao-existe.xml\")"), "ERRO: Arquivo nao-existe.xml não encontrado.");
   EXPECT_EQ(monitor.Stop(), "");
 

@@ -96,7 +96,7 @@ TEST_F(ImpressaoPrograma, DANFeOfAnNFeTakesPrinterCopiesAndProtocol) {
     const char* fila;
     int copias;
   } casos[] = {
-      {",\"Fila2\",\"x\",\"123\"", "Fila2", 1},  // copies that are no number: one
+      {",\"Fila2\",\"1\",\"123\"", "Fila2", 1},
       {",\"\",\"\",\"\"", "Fila1", 3},             // blank: the settings; "123" stays
       {",\"Fila2\",\" 2 \"", "Fila2", 2},
   };
@@ -113,6 +113,38 @@ TEST_F(ImpressaoPrograma, DANFeOfAnNFeTakesPrinterCopiesAndProtocol) {
     const std::string texto = TextoDoPdf(r.Jobs[0].Pdf);
     EXPECT_TRUE(std::regex_search(texto, std::regex(R"((^|\s)123(\s|$))"))) << c.parametros << texto;
     EXPECT_EQ(texto.find("143180006932433"), std::string::npos) << c.parametros;
+  }
+}
+
+// A copy count that is no number, given to the command or in the settings, prints nothing and is
+// answered naming where it came from, never printed once in its place; copies given need no
+// readable setting.
+TEST_F(ImpressaoPrograma, ACopyCountThatIsNoNumberIsRefusedNamingWhereItCameFrom) {
+  Iniciar();
+  struct {
+    const char *copias, *configuracao;
+    std::string resposta;
+    int impressas;  // the copies of the one job; 0: no job
+  } casos[] = {
+      {"x", "3", "ERRO: Parâmetro 3 (cópias)=\"x\": não é um número inteiro", 0},
+      {"1,5", "3", "ERRO: Parâmetro 3 (cópias)=\"1,5\": não é um número inteiro", 0},
+      {"", "tres", "ERRO: [DANFE] Copias=\"tres\": não é um número inteiro", 0},
+      {"2", "tres", "OK: Danfe Impresso com sucesso", 2},
+      {"", " ", "OK: Danfe Impresso com sucesso", 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.copias) + " / " + c.configuracao);
+    monitor.Set("DANFE", "Copias", c.configuracao);
+    monitor.WriteSettings();
+    ASSERT_EQ(Executar("NFE.LerIni").Answer, "OK: \r\n");
+    const CommandExchange r = Executar("NFE.ImprimirDANFe(" + Aspas(kNFe) + ",,\"" + c.copias + "\")");
+    EXPECT_EQ(Texto(r.Answer), c.resposta);
+    if (c.impressas == 0) {
+      EXPECT_TRUE(r.Jobs.empty());
+    } else {
+      ASSERT_EQ(r.Jobs.size(), 1u);
+      EXPECT_EQ(r.Jobs[0].Copies, c.impressas);
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "monitor/tests/programa_test_support.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "tests/support/loopback_http.h"
+#include "tests/support/sat_stub/sat_stub_cliente.h"
 #include "tests/support/tax_service.h"
 
 namespace orvo::monitor::teste {
@@ -100,9 +101,9 @@ TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadl
     std::string resposta;
   } casos[] = {
       {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + sem_resposta},
-      // The receipt printer named in the settings could not be looked up at the start either: the
-      // service's default queue is asked for, and does not answer.
-      {"CPE.recibo", "Erro:Erro ao imprimir: " + sem_resposta},
+      // The receipt printer the settings name is asked for by the print (never by the start), and
+      // the service does not answer.
+      {"CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + sem_resposta},
   };
   for (const auto& c : casos) {
     const auto inicio = Relogio::now();
@@ -163,13 +164,13 @@ TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleA
     bool com_impressora = true;  // the settings name the receipt printer (asked for at the start)
   } casos[] = {
       {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": "},
-      {"CPE.recibo", "Erro:Erro ao imprimir: "},
+      {"CPE.recibo", "Erro:Erro ao imprimir em Recibos: "},
       // No receipt printer named: the installed printers are never asked for, at the start or by
       // the receipt, and the service's default queue is asked by the print.
       {"CPE.recibo", "Erro:Erro ao imprimir: ", false},
-      {danfe, "ERRO: Erro ao imprimir: "},
+      {danfe, "ERRO: Erro ao imprimir em Recibos: "},
       // The CF-e receipt of a CF-e file written beside (its path completed below).
-      {"SAT.imprimir", "Erro:Erro ao imprimir: "},
+      {"SAT.imprimir", "Erro:Erro ao imprimir em Recibos: "},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.comando + (c.com_impressora ? "" : " (no printer named)"));
@@ -258,11 +259,98 @@ TEST(ServicoDeImpressaoPrograma, AReceiptThatCannotBePrintedAfterItsAuthorisatio
       Texto(monitor.Command("NFE.CriarEnviarNFe(" + Aspas((monitor / "nfce.ini").string()) + ",1,1)").Answer);
   EXPECT_TRUE(resposta.starts_with("OK: ")) << resposta;
   EXPECT_NE(resposta.find("CStat=100"), std::string::npos) << resposta;
-  EXPECT_TRUE(resposta.ends_with("\r\nErro ao imprimir: Erro ao imprimir: o serviço de impressão em " + endereco +
+  EXPECT_TRUE(resposta.ends_with("\r\nErro ao imprimir: Erro ao imprimir em Recibos: o serviço de impressão em " + endereco +
                                  " não respondeu em " + std::to_string(kPrazo) + " s\r\n"))
       << resposta;
   EXPECT_GT(servico.Requests().size(), antes) << "the receipt never reached the service";
   EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A CF-e sale or cancellation the device has done, whose receipt waits for a service that never
+// answers: the answer is the device's work with the print's failure told after it, never a failed
+// sale (the point-of-sale program would sell again); the other terminals are answered meanwhile.
+// SIGTERM during the wait ends the monitor at once with the print told as interrupted. A monitor
+// killed during the wait answers the done work once at its next start, the print told as not
+// ended, never "Erro: Timeout".
+TEST(ServicoDeImpressaoPrograma, ASATSaleWhoseReceiptWaitsAnswersTheSaleAndThePrintsFailure) {
+  constexpr int kPrazoLongo = 6;
+  LoopbackHttpServer servico;
+  const std::string endereco = Mudo(servico);
+  // The receipt printer the settings name, asked for by the print.
+  const std::string sem_resposta = "Erro ao imprimir em Recibos: o serviço de impressão em " + endereco +
+                                   " não respondeu em " + std::to_string(kPrazoLongo) + " s";
+  orvo::testing::TempDir roteiro;
+  fs::create_directories(roteiro.path());
+  orvo::testing::SatStubPasta stub{roteiro.path().string()};
+  // The device accepts each sale and cancellation it is sent.
+  const auto aparelho_aceita = [&stub] {
+    stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+    stub.Responder("CancelarUltimaVenda", RespostaCancelamentoAceito());
+  };
+  struct {
+    std::string comando;  // "<cfe>": the CF-e file written beside
+    std::string inicio, feito;  // how the device's work is answered
+    std::string extrato;  // what a failure of its receipt adds
+  } casos[] = {
+      {"SAT.CriarEnviar(venda.ini)", "[Retorno]\r\nSucesso=1\r\nSessao=",
+       "\r\nCodigo=6000\r\nMensagem=Emitido com sucesso + conteudo notas.\r\nNumeroCFe=12\r\nChaveCFe=" +
+           ChaveDoCFeDoAparelho(),
+       "\r\nErro ao imprimir o extrato do CF-e: "},
+      {"SAT.cancelar(<cfe>)", "OK CFe: ", "OK CFe: 35240511222333000181590009000040190000135",
+       "\r\nErro ao imprimir o extrato do cancelamento: "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.comando);
+    MonitorProgram monitor;
+    monitor.SetEnvironment(orvo::testing::kVariavelPastaSatStub, roteiro.path().string());
+    Preparar(monitor, endereco);
+    monitor.Set("Geral", "TempoLimiteImpressao", std::to_string(kPrazoLongo));
+    monitor.Set("SAT", "NomeDLL", orvo::testing::CaminhoDoSatStub());
+    WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+    WriteFileBytes(monitor / "cfe.xml", CFeDoAparelho());
+    std::string comando = c.comando;
+    if (const size_t p = comando.find("<cfe>"); p != std::string::npos) comando.replace(p, 5, (monitor / "cfe.xml").string());
+    const auto confere = [&c](const std::string& resposta, const std::string& falha) {
+      EXPECT_TRUE(resposta.starts_with(c.inicio)) << resposta;
+      EXPECT_TRUE(resposta.ends_with(c.feito + c.extrato + falha)) << resposta;
+    };
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+
+    aparelho_aceita();
+    size_t antes = servico.Requests().size();
+    const auto inicio = Relogio::now();
+    monitor.Send(comando);
+    ASSERT_TRUE(ServicoRecebeu(servico, antes)) << "the receipt never reached the service";
+    for (const char* outro : {"_2", "_3"}) {
+      const auto antes = Relogio::now();
+      EXPECT_EQ(monitor.Command("NFE.Ativo", outro).Answer, "OK: Ativo\r\n") << outro;
+      EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1)) << outro;
+    }
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo)) << "the other terminals waited for the print";
+    confere(Texto(monitor.TakeAnswer("", std::chrono::seconds(kPrazoLongo) + kFolga)), sem_resposta);
+    EXPECT_GE(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo));
+
+    // SIGTERM while the receipt waits.
+    aparelho_aceita();
+    confere(EncerrarDuranteAImpressao(monitor, servico, comando),
+            "Erro ao imprimir em Recibos: a impressão foi interrompida: o monitor está sendo encerrado");
+
+    // Killed while the receipt waits: the done work answered once, at the next start.
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    aparelho_aceita();
+    antes = servico.Requests().size();
+    monitor.Send(comando);
+    ASSERT_TRUE(ServicoRecebeu(servico, antes));
+    monitor.Kill();
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    confere(Texto(monitor.TakeAnswer("", std::chrono::seconds(10))),
+            "a impressão foi interrompida: o monitor parou antes do fim da impressão");
+    EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+    EXPECT_EQ(monitor.Stop(), "");
+    // Nothing of the waiting answer is left for a later command of the terminal.
+    for (const auto& entrada : fs::directory_iterator(monitor.Folder()))
+      EXPECT_FALSE(entrada.path().string().ends_with(".aguardando")) << entrada.path();
+  }
 }
 
 // A service that cuts its answer, or one that refuses the request, is named for what it did, not

@@ -118,6 +118,12 @@ bool SelectPrinter(const std::string& queue) {
   return true;
 }
 
+bool PrintsDeferred() {
+  OutputState& s = State();
+  std::lock_guard lock(s.mutex);
+  return AdiamentoLocked(s) != nullptr;
+}
+
 int PrinterCopies() {
   OutputState& s = State();
   std::lock_guard lock(s.mutex);

@@ -77,6 +77,9 @@ std::string CurrentPrinter();
 // Chooses the queue by its exact name. An unknown name keeps the current queue; returns
 // whether the queue changed to `queue`.
 bool SelectPrinter(const std::string& queue);
+// Whether the prints of the code running on this thread go to the print service after its
+// command (SelectPrinter only notes names then).
+bool PrintsDeferred();
 // Copies of each print (1 at first); a count below 1 is ignored.
 int PrinterCopies();
 void SetPrinterCopies(int copies);

@@ -54,6 +54,20 @@ TTrabalhosAdiados::TResultado TTrabalhosAdiados::Executar() const {
   return r;
 }
 
+bool TTrabalhosAdiados::SoDeGrupos() const {
+  for (const TTrabalho& t : FTrabalhos)
+    if (t.grupo == 0) return false;
+  return true;
+}
+
+std::string TTrabalhosAdiados::AcrescimoSemConclusao(const std::string& falha) const {
+  std::string acrescimo;
+  std::set<int> vistos;
+  for (const TTrabalho& t : FTrabalhos)
+    if (t.grupo > 0 && vistos.insert(t.grupo).second) acrescimo += FGrupos[static_cast<size_t>(t.grupo - 1)](falha);
+  return acrescimo;
+}
+
 TTrabalhosAdiados::TGrupo::TGrupo(std::function<std::string(const std::string&)> texto) : FDono(trabalhos_ativos) {
   if (FDono == nullptr) return;
   FDono->FGrupos.push_back(std::move(texto));

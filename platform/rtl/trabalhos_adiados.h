@@ -63,6 +63,11 @@ class TTrabalhosAdiados {
   };
   // Does the jobs in order, on the calling thread (any thread; the collector need not be active).
   TResultado Executar() const;
+  // Whether every job belongs to a group: the command's answer stands whatever its jobs do.
+  bool SoDeGrupos() const;
+  // What the groups add to the answer when none of their jobs could be known done, for `falha`
+  // (each group's text once, in their order).
+  std::string AcrescimoSemConclusao(const std::string& falha) const;
 
   // While alive, the jobs handed to the thread's collector belong to one group (and are taken
   // deferred): `texto` makes what a failure of the group adds to the answer. Without an active

@@ -14,7 +14,8 @@ namespace {
 
 // Jobs of the command and of groups it reports on, run in order: the command's own failure ends
 // every job after it; a group's failure ends the rest of that group only and adds its text; a job
-// that raises fails with its message.
+// that raises fails with its message. Jobs of groups only leave the command's answer standing,
+// and should none be known done each group adds its text once.
 TEST(TrabalhosAdiados, FailuresEndWhatTheyBelongTo) {
   struct Passo {
     int grupo;  // 0: the command's own; n: inside the n-th group opened
@@ -26,13 +27,18 @@ TEST(TrabalhosAdiados, FailuresEndWhatTheyBelongTo) {
     std::string feitos;  // the jobs that ran, by index
     bool falhou;
     std::string falha, acrescimo;
+    bool so_de_grupos = false;
+    std::string sem_conclusao;  // AcrescimoSemConclusao("parou")
   } casos[] = {
-      {"all done", {{0, ""}, {0, ""}}, "01", false, "", ""},
-      {"own failure ends the rest", {{0, ""}, {0, "sem papel"}, {0, ""}, {1, ""}}, "01", true, "sem papel", ""},
-      {"raised message", {{0, "!"}, {0, ""}}, "0", true, "tampa aberta", ""},
+      {"all done", {{0, ""}, {0, ""}}, "01", false, "", "", false, ""},
+      {"own failure ends the rest", {{0, ""}, {0, "sem papel"}, {0, ""}, {1, ""}}, "01", true, "sem papel", "", false,
+       "[1: parou]"},
+      {"raised message", {{0, "!"}, {0, ""}}, "0", true, "tampa aberta", "", false, ""},
       {"group failure ends its group only", {{1, "fila parada"}, {1, ""}, {0, ""}, {2, ""}}, "023", false, "",
-       "[1: fila parada]"},
-      {"two groups fail", {{1, "a"}, {2, "!"}, {0, ""}}, "012", false, "", "[1: a][2: tampa aberta]"},
+       "[1: fila parada]", false, "[1: parou][2: parou]"},
+      {"two groups fail", {{1, "a"}, {2, "!"}, {0, ""}}, "012", false, "", "[1: a][2: tampa aberta]", false,
+       "[1: parou][2: parou]"},
+      {"groups only", {{1, ""}, {1, ""}, {2, "b"}}, "012", false, "", "[2: b]", true, "[1: parou][2: parou]"},
   };
   for (const auto& c : casos) {
     TTrabalhosAdiados trabalhos;
@@ -68,6 +74,8 @@ TEST(TrabalhosAdiados, FailuresEndWhatTheyBelongTo) {
     EXPECT_EQ(r.falhou, c.falhou) << c.nome;
     EXPECT_EQ(r.falha, c.falha) << c.nome;
     EXPECT_EQ(r.acrescimo, c.acrescimo) << c.nome;
+    EXPECT_EQ(trabalhos.SoDeGrupos(), c.so_de_grupos) << c.nome;
+    EXPECT_EQ(trabalhos.AcrescimoSemConclusao("parou"), c.sem_conclusao) << c.nome;
   }
 }
 

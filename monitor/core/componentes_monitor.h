@@ -348,6 +348,9 @@ class IComponenteNFSeAntigo : public IComponenteNFSe {
   // The city hall's access key of the issuer ([NFSe] WSChaveAcesso), for the layouts whose
   // requests carry one (Agili, Giap, Governa, CTA...).
   virtual void SetChaveAcesso(const std::string& /*chave*/) {}
+  // The city hall's CNPJ ([NFSe] CNPJPrefeitura), which Agili 1.00's requests open with as their
+  // managing unit.
+  virtual void SetCNPJPrefeitura(const std::string& /*cnpj*/) {}
   // Whether the writers take the accents out of the texts ([NFSe] RetirarAcentos, on by default).
   virtual void SetRetirarAcentos(bool /*retirar*/) {}
 };

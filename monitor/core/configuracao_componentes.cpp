@@ -256,6 +256,8 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
   // The RPS form carries the city-hall login but no access key: the settings' key, as the
   // multi-provider component reads it.
   nfse.SetChaveAcesso(Controles.edtNFSeWSChaveAcesso);
+  // Nor the city hall's CNPJ Agili's requests open with.
+  nfse.SetCNPJPrefeitura(Controles.edtNFSeCNPJPrefeitura);
   // The layouts whose schemas take accented UTF-8 text keep the accents with the key off.
   nfse.SetRetirarAcentos(Controles.ckbRetirarAcentosNFSe);
   nfse.SetConfigMunicipio();

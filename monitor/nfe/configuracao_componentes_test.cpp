@@ -160,6 +160,7 @@ class NFSeAntigoGravador : public NFSeGravador<IComponenteNFSeAntigo> {
   explicit NFSeAntigoGravador(Registro& r) : NFSeGravador(r, "NFSe") {}
   void SetConfigMunicipio() override { anotar("ConfigMunicipio"); }
   void SetChaveAcesso(const std::string& chave) override { anotar("ChaveAcesso(" + chave + ")"); }
+  void SetCNPJPrefeitura(const std::string& cnpj) override { anotar("CNPJPrefeitura(" + cnpj + ")"); }
 };
 
 class ConfiguracaoComponentesFixture : public ::testing::Test {
@@ -367,7 +368,7 @@ TEST_F(ConfiguracaoComponentesFixture, OlderNfseComponentStepsInOrder) {
                                  "NFSe.SSLCryptLib(1)", "NFSe.SSLHttpLib(3)", "NFSe.SSLXmlSignLib(4)",
                                  "NFSe.CodigoMunicipio(3501608)", "NFSe.Ambiente(2)", "NFSe.Pastas",
                                  "NFSe.PathPDFDANFSe(" + pasta() + "NFs/PDF)", "NFSe.ChaveAcesso()",
-                                 "NFSe.ConfigMunicipio",
+                                 "NFSe.CNPJPrefeitura()", "NFSe.ConfigMunicipio",
                                  "NFSe.SSLLib(1)", "NFSe.SSLXmlSignLib(4)", "NFSe.SSLCryptLib(1)",
                                  "NFSe.SSLHttpLib(3)"}));
   EXPECT_EQ(nfse().pastas.PathIniCidades, "/etc/orvo/cidades");
@@ -378,6 +379,10 @@ TEST_F(ConfiguracaoComponentesFixture, OlderNfseComponentStepsInOrder) {
   chaves["NFSe"]["WSChaveAcesso"] = "chave-da-prefeitura";
   Ler(chaves);
   EXPECT_NE(std::find(registro.begin(), registro.end(), "NFSe.ChaveAcesso(chave-da-prefeitura)"), registro.end());
+  // So does the city hall's CNPJ (Agili's managing unit).
+  chaves["NFSe"]["CNPJPrefeitura"] = "03239076000162";
+  Ler(chaves);
+  EXPECT_NE(std::find(registro.begin(), registro.end(), "NFSe.CNPJPrefeitura(03239076000162)"), registro.end());
 
   nfse().tem_danfse = true;
   Ler(chaves);

@@ -61,6 +61,10 @@ void TComponenteNFSeAntigo::SetChaveAcesso(const std::string& chave) {
   FNFSe->Configuracoes().Geral().Emitente.WebChaveAcesso = chave;
 }
 
+void TComponenteNFSeAntigo::SetCNPJPrefeitura(const std::string& cnpj) {
+  FNFSe->Configuracoes().Geral().CNPJPrefeitura = cnpj;
+}
+
 void TComponenteNFSeAntigo::SetRetirarAcentos(bool retirar) {
   FNFSe->Configuracoes().Geral().RetirarAcentos = retirar;
 }

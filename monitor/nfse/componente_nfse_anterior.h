@@ -38,6 +38,7 @@ class TComponenteNFSeAntigo : public TComponenteNFSeComum<IComponenteNFSeAntigo>
   // raises for a municipality they do not know (also for none) or a file not found.
   void SetConfigMunicipio() override;
   void SetChaveAcesso(const std::string& chave) override;
+  void SetCNPJPrefeitura(const std::string& cnpj) override;
   void SetRetirarAcentos(bool retirar) override;
   void SetPathPDFDANFSe(const std::string& pasta) override;
   bool TemDANFSe() const override;

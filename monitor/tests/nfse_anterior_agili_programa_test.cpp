@@ -151,7 +151,8 @@ TEST_F(NFSeAnteriorAgiliPrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataSen
 // program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_F(NFSeAnteriorAgiliPrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   Iniciar();
-  ConferirExemploDoGuiaAnterior(monitor, "nfse-anterior-agili-comando", "nfse-anterior-agili-resposta");
+  ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame("nfse-anterior-agili-comando"),
+                                FormularioDoLeiame("nfse-anterior-agili-resposta"));
 }
 
 }  // namespace

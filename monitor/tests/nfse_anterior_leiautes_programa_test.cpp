@@ -149,7 +149,8 @@ TEST_P(NFSeAnteriorLeiautePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataS
 // "<run>" the program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorLeiautePrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   Iniciar(linha.metodoEnvio);
-  ConferirExemploDoGuiaAnterior(monitor, leiaute.comandoDoGuia, leiaute.respostaDoGuia);
+  ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame(leiaute.comandoDoGuia),
+                                FormularioDoLeiame(leiaute.respostaDoGuia));
 }
 
 INSTANTIATE_TEST_SUITE_P(

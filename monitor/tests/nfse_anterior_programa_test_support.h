@@ -30,12 +30,9 @@ inline std::string TextoDoDanfseAnterior(MonitorProgram& monitor, const std::str
   return TextoDoPdf(orvo::testing::ReadFileBytes(pdfs[0]));
 }
 
-// The guide's worked example as a shop types it: the command block's line with "<run>" the program
-// folder answers the answer block ("<AAAAMM>" the note's month).
-inline void ConferirExemploDoGuiaAnterior(MonitorProgram& monitor, const std::string& bloco_comando,
-                                          const std::string& bloco_resposta) {
-  std::string comando = FormularioDoLeiame(bloco_comando);
-  std::string esperada = FormularioDoLeiame(bloco_resposta);
+// The guide's worked example as a shop types it: the command block's line (`comando`, "<run>" the
+// program folder) answers the answer block (`esperada`, "<AAAAMM>" the note's month).
+inline void ConferirExemploDoGuiaAnterior(MonitorProgram& monitor, std::string comando, std::string esperada) {
   ASSERT_FALSE(comando.empty());
   comando = std::regex_replace(comando.substr(0, comando.find("\r\n")), std::regex("<run>"), monitor.Folder().string());
   const std::string resposta = Texto(monitor.Command(comando).Answer);

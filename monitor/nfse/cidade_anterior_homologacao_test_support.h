@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "monitor/nfse/cidades_anteriores_homologacao_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_b_comum_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "resources/resources.h"
 #include "tests/support/tax_service.h"
@@ -74,21 +75,7 @@ class CidadeAnteriorDeTeste {
   // The city's row of the service's table of older-component cities: the shipped provider file,
   // WebISS's 2.02 schemas of the program folder and the synchronous send.
   static LinhaCidadeAnterior Linha() {
-    return {.municipio = kMunicipio,
-            .nome = kNome,
-            .provedor = kProvedor,
-            .leiaute = "WebISS 2.02",
-            .esquemas = "WebISS/2.02",
-            .exemplo = kExemplo,
-            .registros = kRegistros,
-            .metodoEnvio = "0",
-            .formulario = kFormulario,
-            .servir = [](const std::filesystem::path& registros) -> std::unique_ptr<CidadeAnteriorServida> {
-              auto servida = std::make_unique<CidadeAnteriorDe<CidadeAnteriorDeTeste>>(
-                  [](CidadeAnteriorDeTeste& c) { return c.Url(); }, registros);
-              servida->Cidade().sefaz.KeepLastRequests(100);
-              return servida;
-            }};
+    return LinhaDaCidadeAnterior<CidadeAnteriorDeTeste>("WebISS 2.02", "WebISS/2.02", "0");
   }
 
   // The monitor's NFS-e settings for the city: the older component, the municipality, the folder of

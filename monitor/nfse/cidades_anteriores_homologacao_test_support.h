@@ -58,6 +58,8 @@ struct LinhaCidadeAnterior {
   std::string registros;    // its records folder under sefaz-teste/
   std::string metodoEnvio;  // the send mode of its settings: "0" synchronous, "1" a batch
   std::string formulario;   // the example RPS in the NFS-e INI form
+  // The other [NFSe] keys a shop of the layout sets (the city hall's CNPJ, the issuer's access key).
+  std::vector<std::pair<std::string, std::string>> ajustes = {};
   // Starts its city, keeping what it issues in the folder given.
   std::function<std::unique_ptr<CidadeAnteriorServida>(const std::filesystem::path& registros)> servir;
 };
@@ -96,16 +98,19 @@ inline std::string ListaDeCidadesAnteriores(const std::vector<std::pair<std::str
 
 // The monitor's NFS-e settings for a row: the older component, the municipality, the folder of
 // the shop's city list, the shipped provider file (no folder of provider files), the layout's
-// schemas of the program folder and the row's send mode.
+// schemas of the program folder, the row's send mode and the other keys of its layout.
 inline std::vector<std::pair<std::string, std::string>> AjustesNFSeAnterior(const LinhaCidadeAnterior& linha,
                                                                            const std::filesystem::path& lista,
                                                                            const std::filesystem::path& esquemas) {
-  return {{"UsarPadraoNac", "0"},
-          {"CodMunicipio", linha.municipio},
-          {"IniCfg", lista.string()},
-          {"IniProv", ""},
-          {"Schemas", (esquemas / linha.esquemas).lexically_normal().string()},
-          {"MetodoEnvio", linha.metodoEnvio}};
+  std::vector<std::pair<std::string, std::string>> ajustes = {
+      {"UsarPadraoNac", "0"},
+      {"CodMunicipio", linha.municipio},
+      {"IniCfg", lista.string()},
+      {"IniProv", ""},
+      {"Schemas", (esquemas / linha.esquemas).lexically_normal().string()},
+      {"MetodoEnvio", linha.metodoEnvio}};
+  ajustes.insert(ajustes.end(), linha.ajustes.begin(), linha.ajustes.end());
+  return ajustes;
 }
 
 }  // namespace orvo::monitor::teste

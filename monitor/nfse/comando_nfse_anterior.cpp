@@ -107,6 +107,15 @@ void LoteNaoProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor,
   cmd.SetResposta("OK: ");
 }
 
+// Whether the synchronous send goes by the provider's generation service: a layout without a
+// synchronous batch whose provider file offers the generation of one NFS-e (Agili 1.00, whose
+// batch takes two RPS at least, so the one RPS of the command can only go alone).
+bool GeraRpsSozinhoAnterior(pnfs::TOrvoNFSe& nfse) {
+  const pnfs::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
+  return pnfs::mensagens::kSemEnviarSincrono.Contem(geral.Provedor()) &&
+         !pnfs::mensagens::kSemGerarNFSe.Contem(geral.Provedor()) && !geral.ConfigEnvelope.Gerar.Envelope.empty();
+}
+
 void CriarEnviarSincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse) {
   int32_t lote = 0;
   try {
@@ -118,12 +127,26 @@ void CriarEnviarSincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monito
   // No batch number: the day's serial number (whole days since 30/12/1899).
   if (lote == 0) lote = static_cast<int32_t>(orvo::rtl::DateOf(orvo::rtl::Now()));
   try {
-    const pnfs::TNFSeEnviarSincrono& envio = nfse.WebServices().EnviarSincrono();
-    ExigirResultadoAnterior(nfse.EnviarSincrono(lote, false), envio.Msg());
+    std::string lote_respondido, protocolo;
+    if (GeraRpsSozinhoAnterior(nfse)) {
+      // The RPS sent alone to be generated: the city answers with its NFS-e and no protocol (there
+      // is no batch to query later).
+      const pnfs::TNFSeGerarNFSe& geracao = nfse.WebServices().GerarNFSe();
+      int32_t rps = 0;
+      if (!orvo::rtl::TryStrToInt(AparadoAnterior(nfse.NotasFiscais().Items(0).NFSe().IdentificacaoRps.Numero), rps))
+        rps = 0;
+      ExigirResultadoAnterior(nfse.Gerar(rps, lote, false), geracao.Msg());
+      lote_respondido = geracao.NumeroLote();
+    } else {
+      const pnfs::TNFSeEnviarSincrono& envio = nfse.WebServices().EnviarSincrono();
+      ExigirResultadoAnterior(nfse.EnviarSincrono(lote, false), envio.Msg());
+      lote_respondido = envio.NumeroLote();
+      protocolo = envio.Protocolo();
+    }
     const pnfs::NotaFiscal& nota = PrimeiraNotaEmitidaAnterior(nfse);
     cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
-                                       {"Lote", envio.NumeroLote()},
-                                       {"Protocolo", envio.Protocolo()},
+                                       {"Lote", lote_respondido},
+                                       {"Protocolo", protocolo},
                                        {"Numero", AparadoAnterior(nota.NFSe().Numero)},
                                        {"Chave", AparadoAnterior(nota.NFSe().ChaveNFSe)},
                                        {"Arquivo", AparadoAnterior(NomeArquivoRelativoNFSe(nota.NomeArq))}}));

@@ -110,10 +110,13 @@ constexpr int kArqProvMunicipioBetha = 9900003;
 constexpr int kArqProvMunicipioThema = 9900004;
 // No IPM municipality has a public address: each city hall gives its own.
 constexpr int kArqProvMunicipioIPM = 9900005;
+// Nor has any Agili municipality.
+constexpr int kArqProvMunicipioAgili = 9900006;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
-         codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM;
+         codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
+         codigo == kArqProvMunicipioAgili;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -146,6 +149,9 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"IPM", kArqProvMunicipioIPM, "", "", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, false, false, nullptr, "1.00", "IPM"},
 
       // The other own layouts.
+      // Agili: its document alone posted as XML (no SOAP), its published schema.
+      {"Agili", kArqProvMunicipioAgili, "Agili/1.00-corrected", "", {"Recepcionar", "Gerar", "ConsLote", "ConsNFSeRps", "Cancelar"},
+       false, false, nullptr, "1.00", "Agili"},
       {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
        "SMARAPD", "WSEntrada"},  // Guarapari/ES
       {"SP", 3550308, "ISSSaoPaulo", "1.1", kArqProvAbrasf1, true, false, nullptr, "1.00", "SP"},  // São Paulo/SP
@@ -164,7 +170,9 @@ const char* kArqProvCidadesGenericas =
     "[9900004]\r\nProvedor=Thema\r\nNome=Municipio Quatro\r\nUF=RS\r\n"
     "NomeURL_H=https://h.exemplo.test/nfse4\r\nNomeURL_P=https://p.exemplo.test/nfse4\r\n"
     "[9900005]\r\nProvedor=IPM\r\nNome=Municipio Cinco\r\nUF=PR\r\n"
-    "NomeURL_H=https://h.exemplo.test/nfse5?eletron=1\r\nNomeURL_P=https://p.exemplo.test/nfse5?eletron=1\r\n";
+    "NomeURL_H=https://h.exemplo.test/nfse5?eletron=1\r\nNomeURL_P=https://p.exemplo.test/nfse5?eletron=1\r\n"
+    "[9900006]\r\nProvedor=Agili\r\nNome=Municipio Seis\r\nUF=MT\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse6\r\nNomeURL_P=https://p.exemplo.test/nfse6\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -275,10 +283,12 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     // The ABRASF 1.00 model's batch carries no version attribute, which the component writes
     // whenever VersaoDados is set: the generic file leaves it empty.
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(), std::string(c.arquivo) == "ABRASFv1") << g.ConfigXML.VersaoDados;
-    // A layout posted as a form (no SOAP version) has no namespace.
-    EXPECT_EQ(g.ConfigXML.NameSpace.empty(), g.ConfigGeral.VersaoSoap.empty());
-    EXPECT_EQ(g.ConfigNameSpace.Producao.empty(), g.ConfigGeral.VersaoSoap.empty());
-    EXPECT_EQ(g.ConfigNameSpace.Homologacao.empty(), g.ConfigGeral.VersaoSoap.empty());
+    // A layout posted as a form (IPM) has no namespace; one posted as its XML document alone (Agili,
+    // no SOAP version either) has its document's.
+    const bool formulario = g.ConfigXML.Layout == "IPM";
+    EXPECT_EQ(g.ConfigXML.NameSpace.empty(), formulario);
+    EXPECT_EQ(g.ConfigNameSpace.Producao.empty(), formulario);
+    EXPECT_EQ(g.ConfigNameSpace.Homologacao.empty(), formulario);
 
     std::set<std::string> com_modelo;
     for (const ArqProvServico& s : kArqProvServicos) {

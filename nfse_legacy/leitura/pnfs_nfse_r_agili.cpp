@@ -267,6 +267,12 @@ bool TNFSeR::LerNfseLayoutAgili() {
     v.ValorServicos = c.Cur(tcDe2, "ValorServicos");
 
   LerItensAgili(c, NFSe, v1, false, t);
+  // The layout describes the service in its items only: the note's description is theirs, one
+  // line each, so the DANFSe shows what was provided.
+  if (NFSe.Servico.Discriminacao.empty())
+    for (const auto* item : NFSe.Servico.ItemServico)
+      if (!item->Discriminacao.empty())
+        NFSe.Servico.Discriminacao += (NFSe.Servico.Discriminacao.empty() ? "" : "\n") + item->Discriminacao;
   // Items whose values add up to the note's are line totals; otherwise they are unit prices.
   const bool totaisDeLinha = t.TotalItens == v.ValorServicos;
   for (auto* item : NFSe.Servico.ItemServico) {

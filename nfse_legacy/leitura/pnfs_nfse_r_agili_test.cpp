@@ -128,6 +128,8 @@ TEST(TNFSeRAgili, NfseItemValuesFollowTheDeclaredTotal) {
   EXPECT_EQ(unitarios.Competencia, "03/2019");
   EXPECT_EQ(unitarios.Numero, "15");
   EXPECT_EQ(unitarios.CodigoVerificacao, "AB12");
+  // The service is described by its items only: the note's description is theirs, one a line.
+  EXPECT_EQ(unitarios.Servico.Discriminacao, "Primeiro\nSegundo");
 }
 
 TEST(TNFSeRAgili, NfseSituationProviderAndTaker) {

@@ -1,7 +1,8 @@
 // monitor/nfse/cidades_anteriores_test_support.h — the table of the older NFS-e component's cities
 // in the local homologation service: Palmas on WebISS 2.02 first, then the rows of the own layouts,
 // each row one line of its list (cidades_anteriores_proprias_test_support.h,
-// cidades_anteriores_proprias_b_test_support.h, cidades_anteriores_proprias_agili_test_support.h).
+// cidades_anteriores_proprias_b_test_support.h, cidades_anteriores_proprias_agili_test_support.h,
+// cidades_anteriores_proprias_c_test_support.h).
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "monitor/nfse/cidades_anteriores_homologacao_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_agili_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_b_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_c_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -19,7 +21,7 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
   static const std::vector<LinhaCidadeAnterior> linhas = [] {
     std::vector<LinhaCidadeAnterior> todas = {CidadeAnteriorDeTeste::Linha()};
     for (const auto* lista : {&LinhasCidadesAnterioresProprias(), &LinhasCidadesAnterioresPropriasB(),
-                              &LinhasCidadesAnterioresPropriasAgili()})
+                              &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

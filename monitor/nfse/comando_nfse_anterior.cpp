@@ -2,6 +2,7 @@
 #include "monitor/nfse/comando_nfse_anterior.h"
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/base.h"
@@ -231,6 +232,18 @@ void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& moni
     ExigirResultadoAnterior(nfse.Enviar(cmd.Params(1), false), envio.Msg());
   } catch (const std::exception& e) {
     cmd.SetResposta(FalhaAnterior("", AparadoAnterior(envio.Protocolo()), CodigoDaFalhaAnterior(nfse, "999"), e));
+    return;
+  }
+  // DSF has no homologation server: in homologation its batch went to the validation service,
+  // which checks it and issues nothing. That is no note: the answer says so, with no query of a
+  // batch the city never numbered.
+  const pnfs::TConfiguracoesNFSe& conf = nfse.Configuracoes();
+  if (conf.Geral().Provedor() == pnfs::proIssDSF &&
+      conf.WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao) {
+    cmd.SetResposta(FalhaAnterior(
+        AparadoAnterior(cmd.Params(1)), "", "",
+        std::runtime_error("Lote validado pelo servico de teste da DSF (testeEnviar), que nao emite NFS-e: em "
+                           "homologacao so o envio sincrono (MetodoEnvio=0) emite a nota")));
     return;
   }
   const std::string protocolo = AparadoAnterior(envio.Protocolo());

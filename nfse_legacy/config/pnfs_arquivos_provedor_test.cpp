@@ -145,6 +145,9 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"Thema", 4311403, "Thema", "1.2", kArqProvAbrasf1, true, true},  // Lajeado/RS
       // The own layouts: Equiplano, DSF, EL, IPM, CONAM.
       {"Equiplano", 4102307, "Equiplano", "1.1", kArqProvAbrasf1, true, false, nullptr, "1", "Equiplano"},  // Balsa Nova/PR
+      // DSF: no SOAP action (rpc on one address, the WSDL's namespace being that address).
+      {"IssDSF", 3552205, "ISSDSF", "1.1", {"Recepcionar", "RecSincrono", "ConsLote", "ConsNFSeRps", "ConsNFSe", "Cancelar"},
+       false, false, nullptr, "1", "ISSDSF"},  // Sorocaba/SP
       // IPM: a form post (no SOAP, no namespace), no published schema.
       {"IPM", kArqProvMunicipioIPM, "", "", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, false, false, nullptr, "1.00", "IPM"},
 
@@ -281,8 +284,11 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
       EXPECT_EQ(g.ConfigXML.Layout, linha.layout == loABRASFv1 ? "ABRASFv1" : "ABRASFv2");
     }
     // The ABRASF 1.00 model's batch carries no version attribute, which the component writes
-    // whenever VersaoDados is set: the generic file leaves it empty.
-    EXPECT_EQ(g.ConfigXML.VersaoDados.empty(), std::string(c.arquivo) == "ABRASFv1") << g.ConfigXML.VersaoDados;
+    // whenever VersaoDados is set: the generic file leaves it empty; DSF's batch names its version
+    // in its header's own "Versao" only.
+    EXPECT_EQ(g.ConfigXML.VersaoDados.empty(),
+              std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF")
+        << g.ConfigXML.VersaoDados;
     // A layout posted as a form (IPM) has no namespace; one posted as its XML document alone (Agili,
     // no SOAP version either) has its document's.
     const bool formulario = g.ConfigXML.Layout == "IPM";

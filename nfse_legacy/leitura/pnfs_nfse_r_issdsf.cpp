@@ -250,6 +250,15 @@ bool LerNfseDSF(dfe::TLeitor& leitor, TNFSe& nota, TVersaoNFSe& versao) {
 
   DeducoesDSF(c, nota);
   ItensDSF(c, nota);
+  // DSF describes the service in its items: a note without a description of its own is described
+  // by them, one line each, never printed without any.
+  if (nota.Servico.Discriminacao.empty())
+    for (int i = 0; i < nota.Servico.ItemServico.Count(); ++i) {
+      const std::string& descricao = nota.Servico.ItemServico.GetItem(i)->Descricao;
+      if (descricao.empty()) continue;
+      if (!nota.Servico.Discriminacao.empty()) nota.Servico.Discriminacao += "\n";
+      nota.Servico.Discriminacao += descricao;
+    }
   return true;
 }
 

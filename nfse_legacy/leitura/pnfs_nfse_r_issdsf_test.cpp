@@ -245,5 +245,34 @@ TEST(TNFSeRDSF, NfseDeductions) {
   EXPECT_EQ(nota.Servico.Deducao[0]->ValorDeduzir, 10.0);
 }
 
+// The note the component keeps of a DSF batch: the city's number and code, then the RPS sent. A
+// note without a description of its own is described by its items, one line each; one with a
+// description keeps it.
+TEST(TNFSeRDSF, SavedNoteIsDescribedByItsItemsWhenItHasNoDescription) {
+  const std::string itens =
+      "<Itens>" + ItemDSF("100") + "<Item><DiscriminacaoServico>Instalacao</DiscriminacaoServico><Quantidade>1"
+      "</Quantidade><ValorUnitario>50</ValorUnitario><ValorTotal>50</ValorTotal><Tributavel>S</Tributavel></Item></Itens>";
+  const std::string rps = RpsDSF(TCampoDSF{}, itens);
+  const auto nota = [&](const std::string& descricao) {
+    std::string corpo = rps.substr(rps.find('>') + 1);
+    corpo = corpo.substr(0, corpo.rfind("</RPS>"));
+    const size_t d = corpo.find("<DescricaoRPS>Obs</DescricaoRPS>");
+    corpo.replace(d, std::string("<DescricaoRPS>Obs</DescricaoRPS>").size(), descricao);
+    return "<Nota><NumeroNota>1</NumeroNota><CodigoVerificacao>DSF1V</CodigoVerificacao>" + corpo + "</Nota>";
+  };
+  for (const auto& [descricao, esperada] :
+       {std::pair<std::string, std::string>{"<DescricaoRPS/>", "Servico\nInstalacao"},
+        {"<DescricaoRPS>Obra</DescricaoRPS>", "Obra"}}) {
+    SCOPED_TRACE(descricao);
+    TNFSe lida;
+    ASSERT_TRUE(LerDSF(lida, proIssDSF, nota(descricao)));
+    EXPECT_EQ(lida.Numero, "1");
+    EXPECT_EQ(lida.CodigoVerificacao, "DSF1V");
+    EXPECT_EQ(lida.Tomador.RazaoSocial, "Cliente");
+    EXPECT_EQ(lida.Servico.Discriminacao, esperada);
+    EXPECT_EQ(lida.Servico.Valores.ValorServicos, 150.0);
+  }
+}
+
 }  // namespace
 }  // namespace orvo::nfse_legacy

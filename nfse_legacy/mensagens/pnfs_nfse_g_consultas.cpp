@@ -146,7 +146,10 @@ std::string TNFSeG::Gera_DadosMsgConsLote() {
     case proIssDSF: case proCTA: case proSiat:
       GerarCabecalhoISSDSF();
       Gerador.wCampo(tcStr, "#1", "Versao", 1, 5, 1, VersaoXML);
-      Gerador.wCampo(tcStr, "#1", "NumeroLote", 1, 14, 1, Provedor == proCTA ? Protocolo : NumeroLote);
+      // DSF numbers the batch itself and answers its number as the batch's protocol: the query
+      // names that one (CTA always), the caller's number only without a protocol.
+      Gerador.wCampo(tcStr, "#1", "NumeroLote", 1, 14, 1,
+                     Provedor == proCTA || !Protocolo.empty() ? Protocolo : NumeroLote);
       Gerador.wGrupo("/Cabecalho");
       break;
     case proEquiplano:

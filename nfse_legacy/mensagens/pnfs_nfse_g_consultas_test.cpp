@@ -247,6 +247,19 @@ TEST(TNFSeG_Consultas, SaoPauloQueriesNameTheCitysBatchNumber) {
   }
 }
 
+// DSF too numbers the batch itself and answers its number as the protocol: the batch query names
+// it; without a protocol the caller's number.
+TEST(TNFSeG_Consultas, DsfBatchQueryNamesTheCitysBatchNumber) {
+  for (const TnfseProvedor provedor : {proIssDSF, proSiat})
+    for (const auto& [protocolo, esperado] : {std::pair{"987654", "987654"}, std::pair{"", "7"}}) {
+      SCOPED_TRACE(std::to_string(provedor) + " " + protocolo);
+      TNFSeG g;
+      MsgConsPreencher(g, provedor);
+      g.Protocolo = protocolo;
+      EXPECT_TRUE(MsgConsContem(g.Gera_DadosMsgConsLote(), std::string("<NumeroLote>") + esperado + "</NumeroLote>"));
+    }
+}
+
 TEST(TNFSeG_Consultas, ConamQueryValuesAreEscaped) {
   TNFSeG g;
   MsgConsPreencher(g, proCONAM);

@@ -114,7 +114,14 @@ void TNFSeWebService::MontarEnvelopeSoap() {
     FPMimeType = dfe::MimeMultipart(bound);
   }
 
-  if (FProvedor == proIssDSF && homologacao) envelope = EnvelopeTrocar(envelope, "dsf:enviar", "dsf:testeEnviar");
+  // DSF has no homologation server: its validation-only operation takes the asynchronous batch.
+  // The element "dsf:enviar" alone, never the synchronous "dsf:enviarSincrono" it begins.
+  if (FProvedor == proIssDSF && homologacao) {
+    for (const char* fim : {">", " ", "/", "\r", "\n", "\t"}) {
+      envelope = EnvelopeTrocar(envelope, std::string("<dsf:enviar") + fim, std::string("<dsf:testeEnviar") + fim);
+      envelope = EnvelopeTrocar(envelope, std::string("</dsf:enviar") + fim, std::string("</dsf:testeEnviar") + fim);
+    }
+  }
   FPEnvelopeSoap = envelope;
 
   if (geral.Provedor() == proCenti) {

@@ -226,6 +226,10 @@ TEST_F(EnvelopeNFSe, ProviderRulesOfTheEnvelope) {
   const std::vector<Caso> casos = {
       {"DSF homologation", "IssDSF", 3509502, false, "<dsf:enviar>%DadosMsg%</dsf:enviar>", "<Lote/>",
        "<dsf:testeEnviar>&lt;Lote/&gt;</dsf:testeEnviar>"},
+      // The synchronous send has no test operation: it keeps its element whole.
+      {"DSF synchronous in homologation", "IssDSF", 3509502, false,
+       "<dsf:enviarSincrono>%DadosMsg%</dsf:enviarSincrono>", "<Lote/>",
+       "<dsf:enviarSincrono>&lt;Lote/&gt;</dsf:enviarSincrono>"},
       {"DSF production", "IssDSF", 3509502, true, "<dsf:enviar>%DadosMsg%</dsf:enviar>", "<Lote/>",
        "<dsf:enviar>&lt;Lote/&gt;</dsf:enviar>"},
       {"Pronim", "Pronim", 4301602, false, "<e>%DadosMsg%</e>",

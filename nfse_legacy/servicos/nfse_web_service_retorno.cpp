@@ -273,6 +273,15 @@ std::string TNFSeWebService::MontarXmlNFSeEL(const std::string& ARPS, const std:
          "</NumeroRps><Serie>NFS-e</Serie>" + tipo + "</IdentificacaoNfse>" + b + "</Nfse></tcListaNFse>";
 }
 
+std::string TNFSeWebService::MontarXmlNFSeDSF(const std::string& ARPS, const TNFSe& ANota) {
+  std::string cidade;
+  for (const auto& [nome, valor] : {std::pair<const char*, std::string>{"NumeroNota", ANota.Numero},
+                                    {"CodigoVerificacao", ANota.CodigoVerificacao},
+                                    {"NumeroLote", ANota.NumeroLote}})
+    if (!valor.empty()) cidade += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(valor) + "</" + nome + ">";
+  return "<Nota>" + cidade + foundation::ConteudoDaTagXml(ARPS, "RPS", false, false) + "</Nota>";
+}
+
 bool TNFSeWebService::ExtrairNotasRetorno() {
   TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
   TArquivosConfNFSe& arquivos = FPConfiguracoesNFSe->Arquivos();
@@ -371,6 +380,8 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       documento = MontarXmlNFSeEquiplano(nota_fiscal.XMLAssinado(), volta.XML);
     else if (FProvedor == proEL)
       documento = MontarXmlNFSeEL(nota_fiscal.XMLAssinado(), volta.XML);
+    else if (FProvedor == proIssDSF)
+      documento = MontarXmlNFSeDSF(nota_fiscal.XMLAssinado(), nota);
     else
       documento = GerarRetornoNFSe(volta.XML);
 

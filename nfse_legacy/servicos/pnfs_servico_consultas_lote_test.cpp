@@ -663,8 +663,9 @@ TEST_F(ConsultaLoteNFSe, OwnLayoutQueriesFollowTheProvidersSchemas) {
   const fs::path esquemas = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers";
   const std::vector<Caso> casos = {
       {"DSF", 3509502, "IssDSF", "http://localhost:8080/WsNFe2/lote", "1", "ns1:", "ReqConsultaLote", "", "123456",
+       // DSF too numbers the batch itself and answers that number as the protocol.
        "ISSDSF/ReqConsultaLote.xsd", "<CodCidade>6291</CodCidade><CPFCNPJRemetente>11222333000181</CPFCNPJRemetente>"
-       "<Versao>1</Versao><NumeroLote>7</NumeroLote>"},
+       "<Versao>1</Versao><NumeroLote>55</NumeroLote>"},
       {"São Paulo", 3550308, "SP", "http://www.prefeitura.sp.gov.br/nfe", "1.00", "", "PedidoConsultaLote",
        "ConsLote=1\n", "12345678", "ISSSaoPaulo/PedidoConsultaLote_v01.xsd",
        // São Paulo knows the batch by the number its receipt gave it (the protocol), not the shop's.

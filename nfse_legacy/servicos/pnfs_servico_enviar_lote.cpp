@@ -80,6 +80,26 @@ std::string LoteDataHora(rtl::TDateTime data) {
 
 // ---- TNFSeEnviarLoteRPS ---------------------------------------------------------------------------
 
+TFigurasDoLote FigurasDoLote(TNotasFiscais& ANotas, int AQuantidade) {
+  TFigurasDoLote f;
+  if (AQuantidade <= 0) return f;
+  f.DataInicial = f.DataFinal = ANotas[0].NFSe().DataEmissao;
+  for (int i = 0; i < AQuantidade; ++i) {
+    const TNFSe& n = ANotas[i].NFSe();
+    if (n.DataEmissao < f.DataInicial) f.DataInicial = n.DataEmissao;
+    if (n.DataEmissao > f.DataFinal) f.DataFinal = n.DataEmissao;
+    const TValores& v = n.Servico.Valores;
+    f.Servicos += v.ValorServicos;
+    f.Deducoes += v.ValorDeducoes;
+    f.Iss += v.ValorIss;
+    f.IssRetido += v.ValorIssRetido;
+    f.Tributos += v.ValorIr + v.ValorCofins + v.ValorPis + v.ValorInss + v.ValorCsll;
+    for (const rtl::Currency a : {v.AliquotaPis, v.AliquotaCofins, v.AliquotaCsll, v.AliquotaInss, v.AliquotaIr})
+      if (a > rtl::Currency()) ++f.Aliquotas;
+  }
+  return f;
+}
+
 TNFSeEnviarLoteRPS::TNFSeEnviarLoteRPS(TOrvoNFSeDono* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
   FNotasFiscais = &ANotasFiscais;
 }
@@ -155,24 +175,12 @@ void TNFSeEnviarLoteRPS::MontarLote(const TParamEnvelope& AParam, const std::str
     }
     DefinirTagIeTagF();
 
-    // The batch figures, over every note.
     const TNFSe& primeira = notas[0].NFSe();
-    rtl::TDateTime data_inicial = primeira.DataEmissao, data_final = primeira.DataEmissao;
-    rtl::Currency servicos, deducoes, iss, iss_retido, tributos;
-    int aliquotas = 0;
-    for (int i = 0; i < quantidade; ++i) {
-      const TNFSe& n = notas[i].NFSe();
-      if (n.DataEmissao < data_inicial) data_inicial = n.DataEmissao;
-      if (n.DataEmissao > data_final) data_final = n.DataEmissao;
-      const TValores& v = n.Servico.Valores;
-      servicos += v.ValorServicos;
-      deducoes += v.ValorDeducoes;
-      iss += v.ValorIss;
-      iss_retido += v.ValorIssRetido;
-      tributos += v.ValorIr + v.ValorCofins + v.ValorPis + v.ValorInss + v.ValorCsll;
-      for (const rtl::Currency a : {v.AliquotaPis, v.AliquotaCofins, v.AliquotaCsll, v.AliquotaInss, v.AliquotaIr})
-        if (a > rtl::Currency()) ++aliquotas;
-    }
+    const TFigurasDoLote f = FigurasDoLote(notas, quantidade);
+    const rtl::TDateTime data_inicial = f.DataInicial, data_final = f.DataFinal;
+    const rtl::Currency servicos = f.Servicos, deducoes = f.Deducoes, iss = f.Iss, iss_retido = f.IssRetido,
+                        tributos = f.Tributos;
+    const int aliquotas = f.Aliquotas;
 
     CarregarDadosEmitente();
     TNFSeG& g = *FGerarDadosMsg;

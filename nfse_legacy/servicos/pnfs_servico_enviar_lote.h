@@ -7,9 +7,24 @@
 #include <string>
 
 #include "nfse_legacy/retorno/pnfs_env_lote_rps_resposta.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/date_time.h"
 #include "nfse_legacy/servicos/nfse_web_service_base.h"
 
 namespace orvo::nfse_legacy {
+
+class TNotasFiscais;
+
+// The figures of a batch over its first `quantidade` notes: the earliest and latest issue dates
+// (both from the first note on), the sums of the services, deductions, ISS, retained ISS and
+// retained taxes, and how many of the retained taxes' rates are above zero. The batch header of
+// a synchronous send carries them as the asynchronous batch's does.
+struct TFigurasDoLote {
+  rtl::TDateTime DataInicial = 0, DataFinal = 0;
+  rtl::Currency Servicos, Deducoes, Iss, IssRetido, Tributos;
+  int Aliquotas = 0;
+};
+TFigurasDoLote FigurasDoLote(TNotasFiscais& ANotas, int AQuantidade);
 
 struct TParamEnvelope;
 

@@ -1,6 +1,7 @@
 // nfse_legacy/servicos/pnfs_servico_enviar_sincrono.cpp — the synchronous batch send and the
 // NFS-e generation of the older NFS-e component.
 #include "nfse_legacy/servicos/pnfs_servico_enviar_sincrono.h"
+#include "nfse_legacy/servicos/pnfs_servico_enviar_lote.h"
 
 #include "dfe/xml/qzd_gerador.h"
 #include "foundation/util_filesio.h"
@@ -140,6 +141,14 @@ void TNFSeEnviarSincrono::DefinirDadosMsg() {
     g.NumeroLote = FNumeroLote;
     g.QtdeNotas = quantidade;
     g.Notas = FvNotas;
+    // The batch header of the synchronous send is the asynchronous batch's (the DSF family's
+    // dates and totals, the transaction flag): never the empty dates and zero totals a city refuses.
+    const TFigurasDoLote f = FigurasDoLote(notas, quantidade);
+    g.Transacao = notas.Transacao;
+    g.DataInicial = f.DataInicial;
+    g.DataFinal = f.DataFinal;
+    g.ValorTotalServicos = f.Servicos;
+    g.ValorTotalDeducoes = f.Deducoes;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
     const std::string corpo = g.Gera_DadosMsgEnviarSincrono();
     FPDadosMsg = FTagI + corpo + (kSincronoSenhaNaMensagem.Contem(FProvedor) ? FDadosSenha : std::string()) + FTagF;

@@ -219,10 +219,14 @@ bool TWebServices::EnviaSincrono(const std::string& ALote) {
   FConsSitLoteRPS->SetProtocolo(FEnviarSincrono->Protocolo());
   FConsSitLoteRPS->SetNumeroLote(FEnviarSincrono->NumeroLote());
   FConsLote->SetProtocolo(FEnviarSincrono->Protocolo());
+  // This send's batch, never the one an earlier command left.
+  FConsLote->SetNumeroLote(FEnviarSincrono->NumeroLote());
   if (!resultado || !conf.Geral().ConsultaLoteAposEnvio) return resultado;
 
   const TVersaoNFSe versao = ProvedorParaVersaoNFSe(provedor);
-  if (versao == ve100) FachadaExecutar(*FConsSitLoteRPS, FCodigoDaFalha);
+  // A layout without a situation query (DSF's) goes straight to the batch query, as after the
+  // asynchronous send: asking it would fail a note the city has issued.
+  if (versao == ve100 && !kFachadaEnvioSemSituacao.Contem(provedor)) FachadaExecutar(*FConsSitLoteRPS, FCodigoDaFalha);
   const bool homologacao = conf.WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao;
   if (kFachadaSincronoSemConsultaLote.Contem(provedor) ||
       (homologacao && kFachadaSincronoSemConsultaLoteHomologacao.Contem(provedor)))

@@ -48,7 +48,29 @@ class CidadeISSDSFDeTeste {
 
   // Given a records folder, what it issued is kept there and read back.
   CidadeISSDSFDeTeste(Municipio AMunicipio, std::filesystem::path ARegistros = {})
-      : FMunicipio(std::move(AMunicipio)), FRegistros(std::move(ARegistros)) {
+      : FMunicipio(std::move(AMunicipio)), FRegistros(std::move(ARegistros)), FPrefixo("lot"), FNameSpace(kNameSpace) {
+    OferecerTodas();
+  }
+  // The service as DSF publishes it, one address for every operation ("/WsNFe2/LoteRps.jws", the
+  // namespace of the operations "<prefixo>:<op>", as the WSDL of each city names its own address),
+  // with the validation-only "testeEnviar": a batch checked as the send checks it, answered taken
+  // with the batch number 0 and no note, nothing issued nor kept.
+  CidadeISSDSFDeTeste(Municipio AMunicipio, std::filesystem::path ARegistros, std::string APrefixo)
+      : FMunicipio(std::move(AMunicipio)), FRegistros(std::move(ARegistros)), FPrefixo(std::move(APrefixo)) {
+    FNameSpace = FCidade.Url(kEnderecoUnico);
+    OferecerTodas();
+    Oferecer("TesteEnviar", "testeEnviar", "ReqEnvioLoteRPS.xsd", true,
+             [this](const std::string& m) { return Receber(m, false, true); });
+    FCidade.ServirNoMesmoEndereco(kEnderecoUnico,
+                                  {Caminho("Recepcionar"), Caminho("RecepcionarSincrono"), Caminho("TesteEnviar"),
+                                   Caminho("ConsultarLote"), Caminho("ConsultarNFSeRps"), Caminho("CancelarNFSe")});
+  }
+  // The address of every operation of the one-address form.
+  std::string Url() const { return FCidade.Url(kEnderecoUnico); }
+
+ private:
+  static constexpr const char* kEnderecoUnico = "/WsNFe2/LoteRps.jws";
+  void OferecerTodas() {
     Carregar();
     Oferecer("Recepcionar", "enviar", "ReqEnvioLoteRPS.xsd", true,
              [this](const std::string& m) { return Receber(m, false); });
@@ -62,6 +84,7 @@ class CidadeISSDSFDeTeste {
              [this](const std::string& m) { return Cancelar(m); });
   }
 
+ public:
   std::string Caminho(const std::string& chave) const { return "/" + FMunicipio.provedor + "/" + chave; }
 
   // The municipality's section naming the provider, its version, the addresses and the namespace.
@@ -90,14 +113,14 @@ class CidadeISSDSFDeTeste {
                 PrefeituraDeTeste::Resposta resposta) {
     OperacaoDaCidade op;
     op.caminho = Caminho(chave);
-    op.elemento = "lot:" + operacao;
+    op.elemento = FPrefixo + ":" + operacao;
     op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
-    op.nameSpace = kNameSpace;
+    op.nameSpace = FNameSpace;
     op.carregador = {"mensagemXml", Embalagem::CDATA, ""};
     op.esquema = EsquemasISSDSF() / esquema;
     op.assinada = assinada;
     op.elementoResposta = "ns1:" + operacao + "Response";
-    op.declaracaoResposta = std::string("xmlns:ns1=\"") + kNameSpace + "\"";
+    op.declaracaoResposta = "xmlns:ns1=\"" + FNameSpace + "\"";
     op.elementoResultado = operacao + "Return";
     FCidade.Oferecer(op, {std::move(resposta)});
   }
@@ -167,7 +190,8 @@ class CidadeISSDSFDeTeste {
   }
 
   // A batch: issued at once, its notes' keys in the reply of the synchronous send.
-  std::string Receber(const std::string& m, bool sincrono) {
+  // A test batch (`teste`) is checked alike and issues nothing.
+  std::string Receber(const std::string& m, bool sincrono, bool teste = false) {
     const std::string mal = RetornoEnvio("0", false, Erros("601", "XML mal formado."), {});
     return ComMensagem(m, mal, [&](No envio) {
       No cabecalho = dfe::resposta::Filho(envio, "Cabecalho");
@@ -189,6 +213,7 @@ class CidadeISSDSFDeTeste {
             return RetornoEnvio("0", false,
                                 Erros(kRpsJaInformado, "RPS " + e.rps + " ja informado na NFS-e " + e.numero + "."), {});
       }
+      if (teste) return RetornoEnvio("0", true, "", {}, true);
       const std::string lote = std::to_string(++FLotes);
       std::vector<const Emitida*> notas;
       for (No r : rps) {
@@ -286,6 +311,7 @@ class CidadeISSDSFDeTeste {
 
   Municipio FMunicipio;
   std::filesystem::path FRegistros;
+  std::string FPrefixo, FNameSpace;
   mutable std::mutex FTrava;
   std::vector<Emitida> FEmitidas;
   int FLotes = 0;

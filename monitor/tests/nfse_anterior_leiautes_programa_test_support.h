@@ -1,0 +1,100 @@
+// monitor/tests/nfse_anterior_leiautes_programa_test_support.h — the program tests of the older
+// NFS-e component's own layouts (UsarPadraoNac=0), as a shop of each layout's city tries them:
+// `make sefaz-teste CONFIGURAR=1 MUNICIPIO=<its code>`, then `make run` on the settings it wrote (the
+// city list naming the service's city, the shipped provider file, the layout's schemas of the
+// program folder). The example RPS the service wrote issues as it stands in every send mode of the
+// layout, the note saved under NFs carrying what was sent; the same RPS again is refused with the
+// city's own code, also once both programs restarted; the batch query finds the batch; the DANFSe
+// of the saved note prints the data sent. Each test file instantiates the suite for its layouts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "monitor/nfse/cidades_anteriores_test_support.h"
+#include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+
+namespace orvo::monitor::teste {
+
+// A layout as its city answers it.
+struct LeiauteAnterior {
+  const char* nome;
+  LinhaCidadeAnterior (*linha)();
+  std::vector<std::string> modos;   // the send modes it has ("0" synchronous, "1" a batch)
+  const char* codigoRepetido;       // the city's code refusing an RPS issued before
+  const char* primeiraNota;         // the number of the city's first note
+  // The consult form naming the issuer for the batch query.
+  const char* consulta;
+  // The element of the note's number in the saved note ("<nrNfs>").
+  std::string elementoNumero;
+  // What the saved note carries of the RPS sent, and what the DANFSe of the city's first note shows.
+  std::vector<std::string> naNota, noDanfse;
+  // The guide's worked example of the layout: the blocks of its command and of its answer.
+  const char* comandoDoGuia;
+  const char* respostaDoGuia;
+};
+
+inline void PrintTo(const LeiauteAnterior& l, std::ostream* os) { *os << l.nome; }
+
+// The answer's file line: a note saved under the program's NFs folder.
+inline std::string ArquivoDaNota(const std::string& resposta) {
+  std::smatch m;
+  return std::regex_search(resposta, m, std::regex("\r\nArquivo   = (NFs/[^\r\n]*\\.xml)(\r\n|$)")) ? m[1].str()
+                                                                                                   : std::string();
+}
+inline std::string Campo(const std::string& resposta, const std::string& chave) {
+  std::smatch m;
+  return std::regex_search(resposta, m, std::regex("(^|\r\n)" + chave + " *= ([^\r\n]*)")) ? m[2].str() : std::string();
+}
+
+// The form with another RPS number.
+inline std::string RpsNumero(const std::string& formulario, int numero) {
+  return std::regex_replace(formulario, std::regex("^\\[ide\\]\r\nNumero=[0-9]+\r\n"),
+                            "[ide]\r\nNumero=" + std::to_string(numero) + "\r\n",
+                            std::regex_constants::format_first_only);
+}
+
+class NFSeAnteriorLeiautePrograma : public ::testing::TestWithParam<LeiauteAnterior> {
+ protected:
+  // The service set up for the layout's city, then the monitor on what it wrote, in that send mode.
+  void Iniciar(const std::string& modo) {
+    local.servico.Municipio(linha.municipio);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    monitor.Set("NFSe", "MetodoEnvio", modo);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  // The example RPS the service wrote, under another RPS number when given.
+  std::string Exemplo(int numero = 0) {
+    const std::string exemplo = ReadFileBytes(local.servico.Exemplo(linha.exemplo));
+    return numero == 0 ? exemplo : RpsNumero(exemplo, numero);
+  }
+  std::string CriarEnviar(const std::string& formulario, const std::string& lote) {
+    orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
+    return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
+  }
+  // The city's note of the answer, saved under NFs and carrying what was sent.
+  void ConferirNota(const std::string& resposta, const std::string& numero) {
+    EXPECT_TRUE(resposta.starts_with("Sucesso   = 1\r\n")) << resposta;
+    EXPECT_EQ(Campo(resposta, "Numero"), numero) << resposta;
+    EXPECT_FALSE(Campo(resposta, "Protocolo").empty()) << resposta;
+    const std::string arquivo = ArquivoDaNota(resposta);
+    ASSERT_FALSE(arquivo.empty()) << resposta;
+    const std::string nota = ReadFileBytes(monitor / arquivo);
+    EXPECT_NE(nota.find(leiaute.elementoNumero + numero + "<"), std::string::npos) << nota;
+    for (const std::string& dado : leiaute.naNota) EXPECT_NE(nota.find(dado), std::string::npos) << dado << "\n" << nota;
+  }
+  void TearDown() override { local.Parar(); }
+
+  const LeiauteAnterior& leiaute = GetParam();
+  const LinhaCidadeAnterior linha = GetParam().linha();
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+};
+
+}  // namespace orvo::monitor::teste

@@ -264,7 +264,12 @@ void TNFSeR::LerCabecalhoNfse() {
 
   NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, texto("NaturezaOperacao"));
   NFSe.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, texto("RegimeEspecialTributacao"));
-  NFSe.OptanteSimplesNacional = TextoParaSimNaoNFSe(ok, texto("OptanteSimplesNacional"));
+  // A yes/no the note does not carry keeps the note's "no": its absence read as "yes" would print
+  // an option or an incentive the note never declared.
+  const auto simNaoPresente = [&](TnfseSimNao& campo, const std::string& valor) {
+    if (!rtl::Trim(valor).empty()) campo = TextoParaSimNaoNFSe(ok, valor);
+  };
+  simNaoPresente(NFSe.OptanteSimplesNacional, texto("OptanteSimplesNacional"));
   if (Provedor == ProTecnos) {
     NFSe.Competencia = rtl::DateTimeToStr(data(tcDatHor, "Competencia"), formato);
   } else if (Provedor == proSimplISSv2) {
@@ -275,8 +280,7 @@ void TNFSeR::LerCabecalhoNfse() {
   NFSe.OutrasInformacoes = texto("OutrasInformacoes");
   NFSe.ValorCredito = rtl::VarToDouble(l.rCampo(tcDe2, "ValorCredito"));
   NFSe.InformacoesComplementares = texto("InformacoesComplementares");
-  NFSe.IncentivadorCultural =
-      TextoParaSimNaoNFSe(ok, texto(Provedor == proVitoria ? "IncentivoFiscal" : "IncentivadorCultural"));
+  simNaoPresente(NFSe.IncentivadorCultural, texto(Provedor == proVitoria ? "IncentivoFiscal" : "IncentivadorCultural"));
   if (Provedor == proISSNet) {
     NFSe.NfseSubstituida.clear();
   } else {

@@ -488,6 +488,19 @@ TEST_F(LeitorNFSeFrame, HeaderFieldsByProvider) {
   EXPECT_EQ(nota.dhRecebimento, EncodeDateTime(2022, 8, 1, 10, 20, 30, 0));
 }
 
+// A note that does not carry the Simples Nacional option or the cultural incentive declares
+// neither: their absence is "no", as a new note has it, never the first value of the code list.
+TEST_F(LeitorNFSeFrame, AYesOrNoTheNoteDoesNotCarryIsNo) {
+  leitor.Provedor = proWebISSv2;
+  Ler("<Nfse><InfNfse><Numero>1</Numero><DataEmissao>2022-08-01T10:20:30</DataEmissao></InfNfse></Nfse>");
+  EXPECT_EQ(nota.IncentivadorCultural, snNao);
+  EXPECT_EQ(nota.OptanteSimplesNacional, snNao);
+  Ler("<Nfse><InfNfse><Numero>1</Numero><OptanteSimplesNacional>1</OptanteSimplesNacional>"
+      "<IncentivadorCultural>1</IncentivadorCultural></InfNfse></Nfse>");
+  EXPECT_EQ(nota.IncentivadorCultural, snSim);
+  EXPECT_EQ(nota.OptanteSimplesNacional, snSim);
+}
+
 TEST_F(LeitorNFSeFrame, StatusCancellationAndSubstitution) {
   const std::string semData =
       "<CompNfse><Nfse><InfNfse><Numero>1</Numero><DataEmissao>2022-08-01T10:20:30</DataEmissao></InfNfse></Nfse>"

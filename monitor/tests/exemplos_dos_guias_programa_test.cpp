@@ -585,6 +585,106 @@ TEST(ExemplosDasCidadesPrograma, EachCityOfTheNationalGuideAnswersAsItsParagraph
   }
 }
 
+// The municipal guide's worked examples, step by step as the guide tells them: the settings of step 1,
+// the send of step 4 and the lines its text quotes ("Sucesso   = 1", "Numero    = 1"), the same RPS
+// again (step 5, its first sentence); and, where step 1 says so, the synchronous send refused first.
+struct ExemploMunicipal {
+  std::string titulo, municipio, metodo, formulario;
+  std::string passo1, passo4, passo5;
+};
+
+std::vector<ExemploMunicipal> ExemplosMunicipais() {
+  const std::string texto = orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / "nfse-municipal.md");
+  std::vector<ExemploMunicipal> exemplos;
+  const std::string marca = "\n## A worked example: ";
+  for (size_t p = texto.find(marca); p != std::string::npos;) {
+    const size_t proxima = texto.find("\n## ", p + 1);
+    std::string secao = texto.substr(p, proxima == std::string::npos ? std::string::npos : proxima - p);
+    secao = std::regex_replace(secao, std::regex("\n +"), " ");
+    ExemploMunicipal e;
+    e.titulo = secao.substr(marca.size(), secao.find('\n', marca.size()) - marca.size());
+    const auto Passo = [&](int n) {
+      const size_t i = secao.find("\n" + std::to_string(n) + ". ");
+      if (i == std::string::npos) return std::string();
+      const size_t f = secao.find("\n" + std::to_string(n + 1) + ". ", i);
+      return secao.substr(i + 1, f == std::string::npos ? std::string::npos : f - i - 1);
+    };
+    e.passo1 = Passo(1);
+    e.passo4 = Passo(4);
+    e.passo5 = Passo(5);
+    std::smatch m;
+    if (std::regex_search(e.passo1, m, std::regex("`CodMunicipio=([0-9]{7})`"))) e.municipio = m.str(1);
+    if (std::regex_search(e.passo1, m, std::regex("`MetodoEnvio=([01])`"))) e.metodo = m.str(1);
+    if (std::regex_search(e.passo4, m, std::regex(R"re(`NFSE\.CriarEnviar\("<full path of run/([^>]+)>",1\)`)re")))
+      e.formulario = m.str(1);
+    exemplos.push_back(std::move(e));
+    p = proxima == std::string::npos ? std::string::npos : texto.find(marca, proxima);
+  }
+  return exemplos;
+}
+
+// The answer lines a text quotes in double quotes ("Codigo    = E10"), outside parentheses, up to
+// the end of its first sentence when `frase`.
+std::vector<std::string> LinhasEntreAspas(const std::string& texto, bool frase) {
+  std::vector<std::string> linhas;
+  int nivel = 0;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (c == '"') {
+      const size_t f = texto.find('"', i + 1);
+      if (f == std::string::npos) break;
+      const std::string citado = texto.substr(i + 1, f - i - 1);
+      if (nivel == 0 && std::regex_match(citado, std::regex("[A-Za-z]+ *= .*"))) linhas.push_back(citado);
+      i = f;
+    } else if (c == '(') {
+      ++nivel;
+    } else if (c == ')' && nivel > 0) {
+      --nivel;
+    } else if (frase && nivel == 0 && c == '.' && i + 1 < texto.size() && texto[i + 1] == ' ') {
+      break;
+    }
+  }
+  return linhas;
+}
+
+TEST(ExemplosMunicipaisPrograma, EachWorkedExampleOfTheMunicipalGuideAnswersAsItsStepsSay) {
+  const std::vector<ExemploMunicipal> exemplos = ExemplosMunicipais();
+  ASSERT_GE(exemplos.size(), 3u);
+  for (const ExemploMunicipal& e : exemplos) {
+    SCOPED_TRACE(e.titulo);
+    ASSERT_FALSE(e.municipio.empty());
+    ASSERT_FALSE(e.formulario.empty());
+    ServicoEMonitor local;
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    local.monitor.SetEnvironment("TZ", "America/Sao_Paulo");
+    local.monitor.Set("NFSe", "CodMunicipio", e.municipio);
+    if (!e.metodo.empty()) local.monitor.Set("NFSe", "MetodoEnvio", e.metodo);
+    ASSERT_TRUE(local.monitor.Start()) << local.monitor.Output();
+    orvo::testing::WriteFileBytes(local.monitor / e.formulario, FormularioDoLeiame(e.formulario));
+    const std::string comando = "NFSE.CriarEnviar(" + Aspas((local.monitor / e.formulario).string()) + ",1)";
+    std::smatch m;
+    if (std::regex_search(e.passo1, m, std::regex(R"re(a synchronous send is refused before anything is sent, with "([^"]+)" "([^"]+)")re"))) {
+      SCOPED_TRACE("MetodoEnvio=0");
+      local.monitor.Set("NFSe", "MetodoEnvio", "0");
+      local.monitor.WriteSettings();
+      ASSERT_TRUE(Texto(local.monitor.Command("NFE.LerIni").Answer).starts_with("OK: "));
+      const std::string recusa = Texto(local.monitor.Command(comando).Answer);
+      EXPECT_NE(recusa.find(m.str(1)), std::string::npos) << recusa;
+      EXPECT_NE(recusa.find(m.str(2)), std::string::npos) << recusa;
+      local.monitor.Set("NFSe", "MetodoEnvio", e.metodo);
+      local.monitor.WriteSettings();
+      ASSERT_TRUE(Texto(local.monitor.Command("NFE.LerIni").Answer).starts_with("OK: "));
+    }
+    const std::vector<std::string> enviada = LinhasEntreAspas(e.passo4, false);
+    const std::string primeira = Texto(local.monitor.Command(comando).Answer);
+    ConferirLinhasSoltas(primeira, enviada);
+    ASSERT_TRUE(e.passo5.starts_with("5. The same RPS again")) << e.passo5;
+    const std::vector<std::string> de_novo = LinhasEntreAspas(e.passo5.substr(3), true);  // after "5. "
+    EXPECT_FALSE(de_novo.empty()) << e.passo5;
+    ConferirLinhasSoltas(Texto(local.monitor.Command(comando).Answer), de_novo);
+  }
+}
+
 class ExemplosNFSeMunicipalPrograma : public LoteAbrasf1NaHomologacao {};
 
 TEST_F(ExemplosNFSeMunicipalPrograma, TheGinfesSendAnswersTheGuidesBlock) {

@@ -685,6 +685,44 @@ TEST(ExemplosMunicipaisPrograma, EachWorkedExampleOfTheMunicipalGuideAnswersAsIt
   }
 }
 
+// The older component's guide lists, a row a layout, the city the service serves, its example RPS,
+// its send mode and what an RPS issued before answers: each row's example sent (with the service set
+// up for that city, `make sefaz-teste CONFIGURAR=1 MUNICIPIO=<code>`) issues a note, and sent again
+// is refused with the row's code in `Codigo` (or its text in the answer).
+TEST(ExemplosAnterioresPrograma, EachCityOfTheOlderComponentsTableRefusesARepeatAsTheRowSays) {
+  const std::string texto =
+      orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / "nfse-older-component.md");
+  static const std::regex linha(
+      R"re(\n\| [^|]+ \| [^|(]*\(([0-9]{7})[^|]*\| `([^`]+)` \| [^|]+ \| `MetodoEnvio=([01])`[^|]*\| ([^|]+) \|)re");
+  int linhas = 0;
+  for (std::sregex_iterator it(texto.begin(), texto.end(), linha), fim; it != fim; ++it) {
+    ++linhas;
+    const std::string municipio = it->str(1), exemplo = it->str(2), modo = it->str(3);
+    const std::string repetido = orvo::rtl::Trim(it->str(4));
+    SCOPED_TRACE(municipio + " " + exemplo + " " + repetido);
+    ServicoEMonitor local;
+    // MUNICIPIO as the user gives it (São Paulo's code names the older component's city here).
+    local.servico.MunicipioDaCidadeAnterior(municipio);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    local.monitor.Set("NFSe", "MetodoEnvio", modo);
+    ASSERT_TRUE(local.monitor.Start()) << local.monitor.Output();
+    const std::string comando = "NFSE.CriarEnviar(" + Aspas(local.servico.Exemplo(exemplo).string()) + ",1)";
+    const std::string primeira = Texto(local.monitor.Command(comando).Answer);
+    EXPECT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira;
+    const std::string segunda = Texto(local.monitor.Command(comando).Answer);
+    EXPECT_TRUE(segunda.starts_with("Sucesso   = 0\r\n")) << segunda;
+    if (repetido.starts_with("`")) {
+      std::smatch m;
+      EXPECT_TRUE(std::regex_search(segunda, m, std::regex("(^|\r\n)Codigo *= ([^\r\n]*)")) &&
+                  m.str(2) == repetido.substr(1, repetido.size() - 2))
+          << segunda;
+    } else {
+      EXPECT_NE(segunda.find(repetido.substr(1, repetido.size() - 2)), std::string::npos) << segunda;
+    }
+  }
+  EXPECT_GE(linhas, 3);
+}
+
 class ExemplosNFSeMunicipalPrograma : public LoteAbrasf1NaHomologacao {};
 
 TEST_F(ExemplosNFSeMunicipalPrograma, TheGinfesSendAnswersTheGuidesBlock) {

@@ -96,7 +96,8 @@ void TfrmOrvoNfeMonitor::LerIni() {
   std::vector<std::string> ilegiveis;
   for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao()) {
     // A blank key is an absent one: every reader takes its default.
-    if (ini.ValueExists(c.secao, c.chave) && orvo::rtl::Trim(ini.ReadString(c.secao, c.chave, "")).empty())
+    if (!c.vazio_mantem && ini.ValueExists(c.secao, c.chave) &&
+        orvo::rtl::Trim(ini.ReadString(c.secao, c.chave, "")).empty())
       ini.DeleteKey(c.secao, c.chave);
     const std::string erro = ErroDoValorDaConfiguracao(ini, c);
     if (erro.empty()) continue;

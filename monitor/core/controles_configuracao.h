@@ -402,6 +402,9 @@ struct TChaveNumericaConfiguracao {
   // The value changes what is sent, printed or saved: while it does not read, the commands are
   // refused. Otherwise (the intake's pace, the logs' length) the default serves, with a warning.
   bool bloqueia;
+  // A blank value keeps what the component holds (the web services' waits and attempts) instead of
+  // standing for an absent key.
+  bool vazio_mantem = false;
 };
 const std::vector<TChaveNumericaConfiguracao>& ChavesNumericasDaConfiguracao();
 // Why the key's value does not read as its kind ("[DANFE] Copias=\"abc\": não é um número

@@ -213,9 +213,12 @@ def padrao_do_leitor(raiz, arquivo):
     """(section, key, type, default as the code writes it) of each read of a literal key; a secret
     read unscrambled (LerIniEmbaralhado...) is a text without a default."""
     texto = open(os.path.join(raiz, arquivo), encoding="utf-8").read()
-    leitura = re.compile(r'\bRead(String|Integer|Bool|Float|DateTime)\(\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"\s*,\s*')
+    # The INI object's own reads, and the settings' strict readers (InteiroDaConfiguracao(ini, ...)).
+    leitura = re.compile(r'\b(?:Read(String|Integer|Bool|Float|DateTime)\(|(Inteiro|Logico)DaConfiguracao\(\s*\w+\s*,)'
+                         r'\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"\s*,\s*')
+    estrito = {"Inteiro": "Integer", "Logico": "Bool"}
     for m in leitura.finditer(texto):
-        secao = nome_da_secao(m.group(2))
+        secao = nome_da_secao(m.group(3))
         if secao is None or secao in SECOES_DE_FORMULARIO:
             continue
         nivel, i = 1, m.end()
@@ -223,7 +226,7 @@ def padrao_do_leitor(raiz, arquivo):
             nivel += {"(": 1, ")": -1}.get(texto[i], 0)
             i += 1
         padrao = valor_do_padrao(raiz, " ".join(texto[m.end():i - 1].split()))
-        yield secao, m.group(3), m.group(1), padrao
+        yield secao, m.group(4), m.group(1) or estrito[m.group(2)], padrao
     segredo = re.compile(r'\bLerIniEmbaralhado(?:ComMarca)?\(\s*\w+\s*,\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"')
     for m in segredo.finditer(texto):
         secao = nome_da_secao(m.group(1))

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/base.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/configuracao_dfe.h"
 #include "monitor/core/nfe_monitor.h"
@@ -86,13 +87,46 @@ std::chrono::seconds LerTempoLimiteDaImpressao(const TMemIniFile& ini) {
 //   MDF-e after the older NFS-e component and before the multi-provider one.
 void TfrmOrvoNfeMonitor::LerIni() {
   FAvisosDaConfiguracao.clear();
-  const TMemIniFile ini(OrvoNFeMonitorINI);
+  TMemIniFile ini(OrvoNFeMonitorINI);
+  // A numeric key that does not read is never taken for its default in silence. The rest of the
+  // file is read all the same (the console shows it, and a save keeps it); the key takes its
+  // default in the controls. A key that changes what is sent, printed or saved refuses every
+  // command until the file reads (the next "LerIni" or the console's save); the others are warned
+  // about.
+  std::vector<std::string> ilegiveis;
+  for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao()) {
+    // A blank key is an absent one: every reader takes its default.
+    if (!c.vazio_mantem && ini.ValueExists(c.secao, c.chave) &&
+        orvo::rtl::Trim(ini.ReadString(c.secao, c.chave, "")).empty())
+      ini.DeleteKey(c.secao, c.chave);
+    const std::string erro = ErroDoValorDaConfiguracao(ini, c);
+    if (erro.empty()) continue;
+    ini.DeleteKey(c.secao, c.chave);
+    if (c.bloqueia) {
+      ilegiveis.push_back(erro);
+    } else {
+      const std::string aviso = "Aviso: " + erro + "; usado o valor padrão";
+      FAvisosDaConfiguracao.push_back(aviso);
+      RegistrarAviso(aviso);
+    }
+  }
+  FErroDaConfiguracao.clear();
+  if (!ilegiveis.empty()) {
+    FErroDaConfiguracao = "Configuração não lida (" + std::string(kArquivoConfiguracao) + "): ";
+    for (size_t i = 0; i < ilegiveis.size(); ++i) FErroDaConfiguracao += (i > 0 ? "; " : "") + ilegiveis[i];
+    FErroDaConfiguracao += ". Corrija o arquivo e leia a configuração de novo (NFE.LerIni).";
+  }
   try {
     LerIniDe(ini);
   } catch (const orvo::rtl::EConvertError& e) {
     // A value that is not a number: the message names where it is in the file.
+    if (!FErroDaConfiguracao.empty()) throw orvo::foundation::EOrvoException(FErroDaConfiguracao);
     throw orvo::rtl::EConvertError(LocalDoValorInvalido(ini, e.what()) + e.what());
+  } catch (const std::exception&) {
+    if (!FErroDaConfiguracao.empty()) throw orvo::foundation::EOrvoException(FErroDaConfiguracao);
+    throw;
   }
+  if (!FErroDaConfiguracao.empty()) throw orvo::foundation::EOrvoException(FErroDaConfiguracao);
 }
 
 void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {

@@ -222,6 +222,173 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
 
 }  // namespace
 
+const std::vector<TChaveNumericaConfiguracao>& ChavesNumericasDaConfiguracao() {
+  constexpr auto I = TTipoValorConfiguracao::Inteiro;
+  constexpr auto L = TTipoValorConfiguracao::Logico;
+  constexpr auto D = TTipoValorConfiguracao::Decimal;
+  static const std::vector<TChaveNumericaConfiguracao> chaves = {
+      // The intake's pace and the logs' length: the default serves, with a warning.
+      {kMonitor, "TCP_Porta", I, false},
+      {kMonitor, "Conexoes_Simultaneas", I, false},
+      {kMonitor, "Intervalo", I, false},
+      {kMonitor, "Linhas_Log", I, false},
+      {kMonitor, "Linhas_Log_Comp", I, false},
+      {kMonitor, "Gravar_Log_Comp", L, false},
+      {kMonitor, "Porta_Console", I, false},
+      // What is sent, printed or saved.
+      {"Geral", "FormaEmissao", I, true},
+      {"Geral", "Salvar", L, true},
+      {"Geral", "TempoLimiteImpressao", I, true},
+      {"Geral", "DANFE", I, true},
+      {"Geral", "bEmpCpe", L, true},
+      {"Geral", "bLogoCpe", L, true},
+      {"Geral", "bLogoCpeCarne", L, true},
+      {"Geral", "bNaoJuros", L, true},
+      {"Geral", "bLogoCpeTroca", L, true},
+      {"Geral", "MaiorEsp", L, true},
+      {"Geral", "LayoutOld", L, true},
+      {"Geral", "bLogoCpeRecibo", L, true},
+      {"Geral", "bLogoCpeCond", L, true},
+      {"Geral", "Receb20Col", L, true},
+      {"WebService", "Ambiente", I, true},
+      {"WebService", "AjustarAut", L, true},
+      {"WebService", "DescReforma", L, true},
+      {"WebService", "Aguardar", I, true, true},
+      {"WebService", "Tentativas", I, true, true},
+      {"WebService", "Intervalo", I, true, true},
+      {"WebService", "Timeout", I, true},
+      {"WebService", "VerificarServidor", L, true},
+      {"Proxy", "Porta", I, true},
+      {"NFCe", "Modelo", I, true},
+      {"NFCe", "ModoImpressaoEvento", I, true},
+      {"NFCe", "MarcaImpressora", I, true},
+      {"NFCe", "Velocidade", I, true},
+      {"NFCe", "LinhasEntreCupom", I, true},
+      {"NFCe", "ImprimirItem1Linha", L, true},
+      {"NFCe", "ImprimirDescAcresItem", L, true},
+      {"AjustarValores", "NFe", L, true},
+      {"Contador", "EnviarCnpj", L, true},
+      {"Certificado", "SSLLib", I, true},
+      {"Certificado", "CryptLib", I, true},
+      {"Certificado", "HttpLib", I, true},
+      {"Certificado", "XmlSignLib", I, true},
+      {"Arquivos", "Salvar", L, true},
+      {"Arquivos", "PastaMensal", L, true},
+      {"Arquivos", "AddLiteral", L, true},
+      {"Arquivos", "SatMesAno", L, true},
+      {"Arquivos", "EmissaoPathNFe", L, true},
+      {"Arquivos", "SalvarCCeCanPathEvento", L, true},
+      {"Arquivos", "SepararPorCNPJ", L, true},
+      {"Arquivos", "SepararPorModelo", L, true},
+      {"DANFE", "Modelo", I, true},
+      {"DANFE", "ImpDescPorc", L, true},
+      {"DANFE", "MostraPreview", L, true},
+      {"DANFE", "Copias", I, true},
+      {"DANFE", "Copias2", I, true},
+      {"DANFE", "ProdutosPagina", I, true},
+      {"DANFE", "EspessuraBorda", I, true},
+      {"DANFE", "FonteRazao", I, true},
+      {"DANFE", "FonteCampos", I, true},
+      {"DANFE", "Margem", D, true},
+      {"DANFE", "MargemSup", D, true},
+      {"DANFE", "MargemDir", D, true},
+      {"DANFE", "MargemEsq", D, true},
+      {"DANFE", "DecimaisQTD", I, true},
+      {"DANFE", "DecimaisValor", I, true},
+      {"DANFE", "ExibeResumo", L, true},
+      {"DANFE", "ImprimirTributosItem", L, true},
+      {"DANFE", "ImprimirValLiq", L, true},
+      {"DANFE", "PreImpresso", L, true},
+      {"DANFE", "MostrarStatus", L, true},
+      {"DANFE", "ExpandirLogo", L, true},
+      {"DANFE", "ListarPrazo", L, true},
+      {"DANFE", "ListarForma", L, true},
+      {"DANFE", "Fonte", I, true},
+      {"DANFE", "LocalCanhoto", I, true},
+      {"ECF", "Modelo", I, true},
+      {"ECF", "Porta", I, true},
+      {"ECF", "Timeout", I, true},
+      {"Email", "Port", I, true},
+      {"Email", "SSL", L, true},
+      {"Email", "TLS", L, true},
+      {"Email", "UsarFiscal", L, true},
+      {"Email", "Tipo", I, true},
+      {"Email", "VerificarServidor", L, true},
+      {"NFSe", "SalvarLog", L, true},
+      {"NFSe", "UsarPadraoNac", L, true},
+      {"NFSe", "RetirarAcentos", L, true},
+      {"NFSe", "Reforma", L, true},
+      {"NFSe", "RetCompleto", L, true},
+      {"NFSe", "Ambiente", I, true},
+      {"NFSe", "MetodoEnvio", I, true},
+      {"NFSe", "Timeout", I, true},
+      {"SAT", "NumCaixa", I, true},
+      {"SAT", "Ambiente", I, true},
+      {"SAT", "VersaoEnt", D, true},
+      {"SAT", "PagCod", I, true},
+      {"SAT", "TEF", L, true},
+      {"SAT", "TEFSeparado", L, true},
+      {"SAT", "TEFTempoLimite", I, true},
+      {"SAT", "Arredondar", L, true},
+      {"SAT", "Emulador", L, true},
+      {"SAT", "TipoDllSat", I, true},
+      {"Agendador", "Dia", I, true},
+      {"Agendador", "Ativo", L, true},
+  };
+  return chaves;
+}
+
+std::string ErroDoValorDaConfiguracao(const TMemIniFile& ini, const TChaveNumericaConfiguracao& c) {
+  if (!ini.ValueExists(c.secao, c.chave)) return std::string();
+  const std::string valor = ini.ReadString(c.secao, c.chave, "");
+  const std::string texto = orvo::rtl::Trim(valor);
+  if (texto.empty()) return std::string();
+  int32_t inteiro = 0;
+  const char* motivo = nullptr;
+  switch (c.tipo) {
+    case TTipoValorConfiguracao::Inteiro:
+      if (!orvo::rtl::TryStrToInt(texto, inteiro)) motivo = "não é um número inteiro";
+      break;
+    case TTipoValorConfiguracao::Logico:
+      if (!orvo::rtl::TryStrToInt(texto, inteiro)) motivo = "não é 0 (desligado) nem 1 (ligado)";
+      break;
+    case TTipoValorConfiguracao::Decimal:
+      try {
+        DecimalDoCampo(texto);
+      } catch (const orvo::rtl::EConvertError&) {
+        motivo = "não é um número (decimais depois da vírgula)";
+      }
+      break;
+  }
+  if (motivo == nullptr) return std::string();
+  return "[" + std::string(c.secao) + "] " + std::string(c.chave) + "=\"" + valor + "\": " + motivo;
+}
+
+namespace {
+
+[[noreturn]] void ErroDaChave(const TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                              TTipoValorConfiguracao tipo) {
+  throw orvo::foundation::EOrvoException(ErroDoValorDaConfiguracao(ini, {secao, chave, tipo, true}));
+}
+
+}  // namespace
+
+bool LogicoDaConfiguracao(const TMemIniFile& ini, std::string_view secao, std::string_view chave, bool padrao) {
+  const std::string texto = orvo::rtl::Trim(ini.ReadString(secao, chave, ""));
+  if (texto.empty()) return padrao;
+  int32_t valor = 0;
+  if (!orvo::rtl::TryStrToInt(texto, valor)) ErroDaChave(ini, secao, chave, TTipoValorConfiguracao::Logico);
+  return valor != 0;
+}
+
+int32_t InteiroDaConfiguracao(const TMemIniFile& ini, std::string_view secao, std::string_view chave, int32_t padrao) {
+  const std::string texto = orvo::rtl::Trim(ini.ReadString(secao, chave, ""));
+  if (texto.empty()) return padrao;
+  int32_t valor = 0;
+  if (!orvo::rtl::TryStrToInt(texto, valor)) ErroDaChave(ini, secao, chave, TTipoValorConfiguracao::Inteiro);
+  return valor;
+}
+
 int32_t TempoLimiteWebService(const TControlesConfiguracao& controles) {
   const std::string texto = orvo::rtl::Trim(controles.edtTimeoutWS);
   int32_t ms = 0;

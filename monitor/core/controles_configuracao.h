@@ -393,6 +393,33 @@ struct TControlesConfiguracao {
   void LerArquivoFiscal(const orvo::rtl::TMemIniFile& ini);
 };
 
+// The numeric keys of "Vestrel_DFe.ini" that the monitor reads: whole numbers, switches (an
+// integer, 0 off) and decimals written with the program's separator ("0,8"). A key that is
+// absent or blank takes its default; one that is there and does not read as its kind is an
+// error naming the section and the key, never its default in silence.
+enum class TTipoValorConfiguracao { Inteiro, Logico, Decimal };
+struct TChaveNumericaConfiguracao {
+  std::string_view secao;
+  std::string_view chave;
+  TTipoValorConfiguracao tipo;
+  // The value changes what is sent, printed or saved: while it does not read, the commands are
+  // refused. Otherwise (the intake's pace, the logs' length) the default serves, with a warning.
+  bool bloqueia;
+  // A blank value keeps what the component holds (the web services' waits and attempts) instead of
+  // standing for an absent key.
+  bool vazio_mantem = false;
+};
+const std::vector<TChaveNumericaConfiguracao>& ChavesNumericasDaConfiguracao();
+// Why the key's value does not read as its kind ("[DANFE] Copias=\"abc\": não é um número
+// inteiro"); empty when it reads, is blank or is absent.
+std::string ErroDoValorDaConfiguracao(const orvo::rtl::TMemIniFile& ini, const TChaveNumericaConfiguracao& chave);
+// A switch of the settings read where it is used: `padrao` when absent or blank; a value that is
+// no integer raises the error of ErroDoValorDaConfiguracao.
+bool LogicoDaConfiguracao(const orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                          bool padrao);
+int32_t InteiroDaConfiguracao(const orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                              int32_t padrao);
+
 // CRC-16/ARC of the text's ANSI bytes: the hash the configuration lock keeps.
 int32_t HashDaSenha(std::string_view senha);
 

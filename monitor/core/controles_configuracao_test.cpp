@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "dfe/dfe.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
@@ -780,6 +782,74 @@ TEST(ListaDeServicos, BlankSettingReadsTheProgramFolderNeverTheExecutablesFolder
   std::string url;
   componente.LerServicoChaveDeParams("NFe_RS_H", "StatusServico", versao, url);
   EXPECT_EQ(url, "https://outra.invalid/");
+}
+
+// The numeric keys checked at every load are keys the monitor keeps: each one is written by a save
+// (a typing error in the list would check a key nothing reads), but the three the monitor only
+// reads (set by hand).
+TEST(ChavesNumericasDaConfiguracao, EveryKeyIsOneTheSaveWrites) {
+  TControlesConfiguracao c;
+  Carregar(c, TMemIniFile());
+  TMemIniFile gravado;
+  c.Gravar(gravado);
+  const std::set<std::string> so_lidas = {"Geral.TempoLimiteImpressao", "VestrelNFe.Porta_Console",
+                                          "SAT.TEFTempoLimite"};
+  std::set<std::string> vistas;
+  for (const TChaveNumericaConfiguracao& k : ChavesNumericasDaConfiguracao()) {
+    const std::string nome = std::string(k.secao) + "." + std::string(k.chave);
+    EXPECT_TRUE(vistas.insert(nome).second) << nome << " twice";
+    if (so_lidas.count(nome)) continue;
+    EXPECT_TRUE(gravado.ValueExists(k.secao, k.chave)) << nome;
+  }
+}
+
+// A value that is there and does not read as its kind names the section, the key and the value;
+// blank, absent or readable values give no error.
+TEST(ChavesNumericasDaConfiguracao, AValueThatDoesNotReadNamesItsKey) {
+  using T = TTipoValorConfiguracao;
+  const struct {
+    T tipo;
+    const char* linha;  // "" for an absent key
+    const char* erro;
+  } casos[] = {
+      {T::Inteiro, "", ""},
+      {T::Inteiro, "K=", ""},
+      {T::Inteiro, "K=  ", ""},
+      {T::Inteiro, "K= 12 ", ""},
+      {T::Inteiro, "K=-3", ""},
+      {T::Inteiro, "K=abc", "[S] K=\"abc\": não é um número inteiro"},
+      {T::Inteiro, "K=12a", "[S] K=\"12a\": não é um número inteiro"},
+      {T::Inteiro, "K=1,5", "[S] K=\"1,5\": não é um número inteiro"},
+      {T::Inteiro, "K=99999999999", "[S] K=\"99999999999\": não é um número inteiro"},
+      {T::Logico, "K=1", ""},
+      {T::Logico, "K=0", ""},
+      {T::Logico, "K=sim", "[S] K=\"sim\": não é 0 (desligado) nem 1 (ligado)"},
+      {T::Logico, "K=True", "[S] K=\"True\": não é 0 (desligado) nem 1 (ligado)"},
+      {T::Decimal, "K=0,8", ""},
+      {T::Decimal, "K=2", ""},
+      {T::Decimal, "K=0.8", "[S] K=\"0.8\": não é um número (decimais depois da vírgula)"},
+      {T::Decimal, "K=1cm", "[S] K=\"1cm\": não é um número (decimais depois da vírgula)"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.linha);
+    const TMemIniFile ini = IniDeTexto(std::string("[S]\r\n") + caso.linha + "\r\n");
+    EXPECT_EQ(ErroDoValorDaConfiguracao(ini, {"S", "K", caso.tipo, true}), caso.erro);
+  }
+}
+
+// Read where they are used (a command reads its switches from the file): the default only when
+// the key is absent or blank.
+TEST(ChavesNumericasDaConfiguracao, TheReadersAtUseRefuseWhatDoesNotRead) {
+  const TMemIniFile ini = IniDeTexto("[NFSe]\r\nUsarPadraoNac=sim\r\nReforma=1\r\nRetCompleto=\r\n[SAT]\r\nAmbiente=um\r\nPagCod=1252\r\n");
+  EXPECT_TRUE(LogicoDaConfiguracao(ini, "NFSe", "Reforma", false));
+  EXPECT_TRUE(LogicoDaConfiguracao(ini, "NFSe", "RetCompleto", true));
+  EXPECT_FALSE(LogicoDaConfiguracao(ini, "NFSe", "Ausente", false));
+  EXPECT_EQ(InteiroDaConfiguracao(ini, "SAT", "PagCod", 0), 1252);
+  EXPECT_EQ(InteiroDaConfiguracao(ini, "SAT", "Ausente", 7), 7);
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LogicoDaConfiguracao(ini, "NFSe", "UsarPadraoNac", false); }),
+            "[NFSe] UsarPadraoNac=\"sim\": não é 0 (desligado) nem 1 (ligado)");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { InteiroDaConfiguracao(ini, "SAT", "Ambiente", 0); }),
+            "[SAT] Ambiente=\"um\": não é um número inteiro");
 }
 
 }  // namespace

@@ -149,6 +149,10 @@ class TfrmOrvoNfeMonitor {
   // The warnings of the last LerIni (devices that could not be opened, the NFS-e provider not
   // available), one a line.
   const std::vector<std::string>& AvisosDaConfiguracao() const { return FAvisosDaConfiguracao; }
+  // Why the last LerIni could not take the settings (a numeric key that does not read and that
+  // changes what is sent); empty when it could. While it is set every command but the ones that
+  // read the settings again, end or show the monitor answers it.
+  const std::string& ErroDaConfiguracao() const { return FErroDaConfiguracao; }
   // Writes Controles into "Vestrel_DFe.ini" (owner-only file; other keys in the file stay).
   // When the intake mode (file, TCP, folder) differs from the one the file held, tells so
   // and ends the monitor to be started again (ReiniciarAoEncerrar).
@@ -500,6 +504,7 @@ class TfrmOrvoNfeMonitor {
   // The scale's port the last load set; an unchanged port leaves an open scale alone.
   std::string FPortaBalancaAplicada;
   std::vector<std::string> FAvisosDaConfiguracao;
+  std::string FErroDaConfiguracao;
   mutable std::mutex FStatusMutex;  // guards FStatusBar1 and FProcessando
   std::string FStatusBar1, FProcessando;
   std::string FArqEmProcessamento;  // the held command file of the command in hand

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "foundation/net/tcp_server.h"
+#include "foundation/util_bytes.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/util_unit.h"
@@ -747,21 +748,28 @@ TEST_F(MonitorFixture, SaveIsPrivateAndKeepsOtherSections) {
   EXPECT_EQ(Arquivos(), (std::vector<std::string>{"Vestrel_DFe.ini"}));
 }
 
-// A conversion error ends the read where it happens: the intake is set up, the sections
-// read later keep their values, and the start-up reports the error and goes on.
-TEST_F(MonitorFixture, TimeThatIsNotANumberStopsTheReadAndIsReported) {
+// A number that does not read is reported by the start-up, which goes on: the intake is set up,
+// the rest of the file is read, and every command is refused with the same text until the file
+// reads, never sent on the key's default.
+TEST_F(MonitorFixture, TimeThatIsNotANumberIsReportedAndStopsTheCommandsUntilItReads) {
   Configurar("[VestrelNFe]\r\nIntervalo=70\r\n[WebService]\r\nAguardar=cinco\r\n"
              "[Certificado]\r\nCaminho=/etc/orvo/cert.pfx\r\n");
   monitor.FormCreate();
+  const std::string erro =
+      "Configuração não lida (Vestrel_DFe.ini): [WebService] Aguardar=\"cinco\": não é um número inteiro. "
+      "Corrija o arquivo e leia a configuração de novo (NFE.LerIni).";
   try {
     monitor.DoOrvoTimer();
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "\r\n[WebService] Aguardar: 'cinco' is not a valid integer value");
+    EXPECT_EQ(std::string(e.what()), "\r\n" + erro);
   }
   EXPECT_EQ(monitor.Controles.sedIntervalo, 70);
-  EXPECT_EQ(monitor.Controles.edtCaminho, "");
+  EXPECT_EQ(monitor.Controles.edtCaminho, "/etc/orvo/cert.pfx");
   EXPECT_TRUE(monitor.Timer1Ativo());
+  EXPECT_EQ(Executar("NFE.Fazer(1)"), orvo::foundation::TextoParaAnsi("ERRO: " + erro + "\r\n"));
+  Configurar("[VestrelNFe]\r\nIntervalo=70\r\n[WebService]\r\nAguardar=5\r\n");
+  monitor.LerIni();
   EXPECT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
 }
 

@@ -468,8 +468,8 @@ TEST_F(ConfiguracaoComponentesFixture, DanfeDecimalsFromTheTwoChoices) {
 }
 
 // The settings' margins are centimetres, the forms' millimetres. A margin of 0 leaves the
-// DANFE's own while the DACTE takes 0; a margin that is not a number falls back on the DACTE
-// and then ends the load at the DANFE.
+// DANFE's own while the DACTE takes 0; a margin that is not a number is named (each one) and takes
+// its default, and the rest of the file is read.
 TEST_F(ConfiguracaoComponentesFixture, MarginsOfTheDanfeAndTheDacte) {
   danfe().MargemInferior = 7.5;
   Ler({{"DANFE", {{"Margem", "0"}}}});
@@ -483,14 +483,15 @@ TEST_F(ConfiguracaoComponentesFixture, MarginsOfTheDanfeAndTheDacte) {
   EXPECT_EQ(LerErro({{"DANFE", {{"Margem", "1,5"}, {"MargemSup", "abc"}, {"MargemDir", "0.7"}}},
                      {"Email", {{"Host", "smtp.loja.com.br"}}},
                      {"NFSe", {{"Schemas", "/srv/schemas"}}}}),
-            "[DANFE] MargemSup: 'abc' is not a valid floating point value");
-  EXPECT_EQ(registro.back(), "DACTE.Configurar");
+            "Configuração não lida (Vestrel_DFe.ini): [DANFE] MargemSup=\"abc\": não é um número (decimais depois da "
+            "vírgula); [DANFE] MargemDir=\"0.7\": não é um número (decimais depois da vírgula). Corrija o arquivo e "
+            "leia a configuração de novo (NFE.LerIni).");
   EXPECT_DOUBLE_EQ(dacte().ajustes.MargemSuperior, 8);
   EXPECT_DOUBLE_EQ(dacte().ajustes.MargemDireita, 5.1);  // "0.7" is not in the pt-BR format either
-  EXPECT_DOUBLE_EQ(danfe().MargemInferior, 15);           // set before the bad one
-  EXPECT_DOUBLE_EQ(danfe().MargemSuperior, 7.5);
-  EXPECT_EQ(monitor.Controles.edtSmtpHost, "smtp.loja.com.br");  // read before the margins
-  EXPECT_EQ(monitor.Controles.edtSchemas, "");                   // read after them
+  EXPECT_DOUBLE_EQ(danfe().MargemInferior, 15);
+  EXPECT_DOUBLE_EQ(danfe().MargemSuperior, 8);
+  EXPECT_EQ(monitor.Controles.edtSmtpHost, "smtp.loja.com.br");
+  EXPECT_EQ(monitor.Controles.edtSchemas, "/srv/schemas");
 }
 
 TEST_F(ConfiguracaoComponentesFixture, PrePrintedFormOnBothDanfePrinters) {
@@ -533,14 +534,18 @@ TEST_F(ConfiguracaoComponentesFixture, PrintersAsTheSettingsNameThemWithoutAskin
   EXPECT_EQ(listagens, 0);
 }
 
-// A fiscal-printer time-out that is not a number ends the load there, fiscal printer or not.
-TEST_F(ConfiguracaoComponentesFixture, FiscalPrinterTimeOutThatIsNotANumberEndsTheLoad) {
+// A fiscal-printer time-out that is not a number is named, fiscal printer or not; the field shows
+// its default and the rest of the file is read.
+TEST_F(ConfiguracaoComponentesFixture, FiscalPrinterTimeOutThatIsNotANumberIsNamed) {
   const Chaves chaves = {{"ECF", {{"Modelo", "20"}, {"Timeout", "abc"}}}, {"Geral", {{"PortaGaveta", "/dev/ttyS1"}}}};
-  EXPECT_EQ(LerErro(chaves), "[ECF] Timeout: 'abc' is not a valid integer value");
-  EXPECT_EQ(registro, (Registro{"ECF.Modelo(-1)", "ECF.Porta(/dev/ttyS0)"}));
+  const std::string erro =
+      "Configuração não lida (Vestrel_DFe.ini): [ECF] Timeout=\"abc\": não é um número inteiro. Corrija o arquivo e "
+      "leia a configuração de novo (NFE.LerIni).";
+  EXPECT_EQ(LerErro(chaves), erro);
+  EXPECT_EQ(monitor.Controles.seTimeOut, "10");
+  EXPECT_EQ(monitor.Controles.edtPortaGaveta, "/dev/ttyS1");
   monitor.OrvoECF1.reset();
-  EXPECT_EQ(LerErro(chaves), "[ECF] Timeout: 'abc' is not a valid integer value");
-  EXPECT_TRUE(registro.empty());
+  EXPECT_EQ(LerErro(chaves), erro);
 }
 
 // A save keeps the file readable by its owner only, never holds the e-mail password as typed,

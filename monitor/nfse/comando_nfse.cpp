@@ -55,9 +55,9 @@ TAjustesNFSe LerAjustesNFSe(const TfrmOrvoNfeMonitor& monitor) {
   const orvo::rtl::TMemIniFile ini(monitor.OrvoNFeMonitorINI);
   TAjustesNFSe a;
   a.CodMunicipio = ini.ReadString("NFSe", "CodMunicipio", "");
-  a.UsarPadraoNac = ini.ReadBool("NFSe", "UsarPadraoNac", false);
-  a.Reforma = ini.ReadBool("NFSe", "Reforma", false);
-  a.RetCompleto = ini.ReadBool("NFSe", "RetCompleto", false);
+  a.UsarPadraoNac = LogicoDaConfiguracao(ini, "NFSe", "UsarPadraoNac", false);
+  a.Reforma = LogicoDaConfiguracao(ini, "NFSe", "Reforma", false);
+  a.RetCompleto = LogicoDaConfiguracao(ini, "NFSe", "RetCompleto", false);
   return a;
 }
 

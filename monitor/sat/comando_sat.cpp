@@ -93,7 +93,7 @@ void TMonitorSAT::ConfigurarSAT(const std::string& arquivo_venda) {
   {
     const orvo::rtl::TMemIniFile config(pasta + kArquivoConfiguracao);
     TEF.Config.PastaRaiz = PastaDaUnidadeC(config);
-    TEF.Config.TempoLimiteResposta = config.ReadInteger("SAT", "TEFTempoLimite", 180);
+    TEF.Config.TempoLimiteResposta = InteiroDaConfiguracao(config, "SAT", "TEFTempoLimite", 180);
   }
   orvo::monitor::ConfigurarSAT(OrvoSAT1, pasta, arquivo_venda, FMonitor.Controles.TipoDllSat);
 }

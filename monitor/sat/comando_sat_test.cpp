@@ -251,8 +251,6 @@ TEST_F(ComandoSAT, FailuresAnswerCode99999) {
     std::string sat;
     std::string mensagem;
   } casos[] = {
-      {"till that is no number", "NumCaixa=abc\r\n", "'abc' is not a valid integer value"},
-      {"data version that is no number", "VersaoEnt=x\r\n", "'x' is not a valid floating point value"},
       {"card payment refused", "TEF=1\r\n", "Transacao NAO APROVADA ou CANCELADA PELO USUARIO."},
   };
   for (const auto& c : casos) {
@@ -266,6 +264,25 @@ TEST_F(ComandoSAT, FailuresAnswerCode99999) {
                             "Mensagem=" + c.mensagem + kCRLF);
     EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty());
     gerenciador.reset();
+  }
+}
+
+// A till or data version of the settings that does not read: the sale is refused naming the key,
+// and nothing reaches the device.
+TEST_F(ComandoSAT, SettingsThatDoNotReadRefuseTheSaleNamingTheKey) {
+  for (const char* linha : {"NumCaixa=abc\r\n", "VersaoEnt=x\r\n"}) {
+    SCOPED_TRACE(linha);
+    try {
+      Iniciar(linha);
+      ADD_FAILURE() << "the settings were read";
+    } catch (const std::exception&) {
+    }
+    iniciado = true;
+    const std::string resposta = Executar(Venda("", "[Pagto001]\r\ncMP=01\r\nvMP=52,29\r\n"));
+    const std::string chave = std::string("[SAT] ") + std::string(linha).substr(0, std::string(linha).find('=')) + "=\"";
+    EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
+    EXPECT_NE(resposta.find(chave), std::string::npos) << resposta;
+    EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty());
   }
 }
 

@@ -44,12 +44,12 @@ void ConfigurarSAT(orvo::sat::TOrvoSAT& sat, const std::string& pasta_programa, 
   sat.ArqLOG = pasta_programa + "sat.log";
 
   TOrvoSATConfig& c = sat.Config();
-  c.ide_numeroCaixa = orvo::rtl::StrToInt(config.ReadString("SAT", "NumCaixa", "1"));
-  c.ide_tpAmb = config.ReadInteger("SAT", "Ambiente", 0) == 1 ? orvo::dfe::TOrvoTipoAmbiente::taHomologacao
+  c.ide_numeroCaixa = InteiroDaConfiguracao(config, "SAT", "NumCaixa", 1);
+  c.ide_tpAmb = InteiroDaConfiguracao(config, "SAT", "Ambiente", 0) == 1 ? orvo::dfe::TOrvoTipoAmbiente::taHomologacao
                                                                : orvo::dfe::TOrvoTipoAmbiente::taProducao;
   c.ide_CNPJ = orvo::rtl::Trim(config.ReadString("SAT", "CnpjSw", kCnpjSoftwareHousePadrao));
 
-  if (config.ReadBool("SAT", "Emulador", false)) {
+  if (LogicoDaConfiguracao(config, "SAT", "Emulador", false)) {
     c.emit_CNPJ = "11111111111111";
     c.emit_IE = "111111111111";
   } else {
@@ -63,7 +63,7 @@ void ConfigurarSAT(orvo::sat::TOrvoSAT& sat, const std::string& pasta_programa, 
   c.emit_cRegTribISSQN = orvo::dfe::TRegTribISSQN::RTISSNenhum;
   c.emit_indRatISSQN = orvo::dfe::TindRatISSQN::irNao;
 
-  c.PaginaDeCodigo = static_cast<uint16_t>(config.ReadInteger("SAT", "PagCod", 0));
+  c.PaginaDeCodigo = static_cast<uint16_t>(InteiroDaConfiguracao(config, "SAT", "PagCod", 0));
   c.SetEhUTF8(false);
   c.infCFe_versaoDadosEnt = orvo::foundation::ConverterTextoEmFloat(config.ReadString("SAT", "VersaoEnt", "0,08"));
 

@@ -111,7 +111,9 @@ TEST_F(ConfigurarSATTeste, BadSettingsRaise) {
     const char* chaves;
     std::string mensagem;
   } casos[] = {
-      {"NumCaixa=abc\r\n", "'abc' is not a valid integer value"},
+      {"NumCaixa=abc\r\n", "[SAT] NumCaixa=\"abc\": não é um número inteiro"},
+      {"Ambiente=um\r\n", "[SAT] Ambiente=\"um\": não é um número inteiro"},
+      {"Emulador=sim\r\n", "[SAT] Emulador=\"sim\": não é 0 (desligado) nem 1 (ligado)"},
       {"VersaoEnt=x\r\n", "'x' is not a valid floating point value"},
   };
   for (const auto& c : casos) {

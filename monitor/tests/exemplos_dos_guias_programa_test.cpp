@@ -2,14 +2,18 @@
 // as a newcomer types them. The command tables of docs/guides/nfe-nfce.md, cte.md, mdfe.md and
 // sat.md: each row's command is the guide's own text, its placeholders ("<key>", "<save
 // folder>"...) filled with what the earlier rows answered, and the answer is held against the lines
-// the row quotes before its first ";" (what follows is another case): "OK: ..." is the first line,
+// the row quotes before its first ";" (what follows may be another case, run too: "again: ..." the
+// same command once more, "a later `<command>` answers ..." another one after it, "(before: ...)" the
+// row's command before the row above it): "OK: ..." is the first line,
 // "[SECTION]" and "Key=value" are lines of the answer (or what follows the first line's "OK: "), a
 // bare "Key" a line "Key=..."; a row that quotes no line answers "OK: ". The NFS-e guides' sends
-// whose whole answer the guide shows: every line of the block, in order. What changes on every run
+// whose whole answer the guide shows: every line of the block, in order; the steps and the cities a
+// guide tells in sentences, with the lines they quote. What changes on every run
 // is a pattern: "…" and "<...>" stand for any text, "run/" for the program folder, the note's month
 // and the long numbers of its key for any.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +24,7 @@
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
+#include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
@@ -31,6 +36,45 @@ struct Exemplo {
   std::string resto;    // what the first cell says after the command ("once more", "with `nMDF=2`")
   std::string resposta;  // the answer cell
 };
+
+// A case the answer cell adds after a ";" or in a parenthesis: "the same range again: `ERRO: ...`"
+// (the row's command once more), "a later `NFE.ConsultarNFe(<key>)` answers `CStat=101`" (another
+// command after the row's), "(before: `ERRO: ...`)" (the row's command before the row above it).
+struct CasoAdicional {
+  enum Tipo { DeNovo, Depois, Antes } tipo;
+  std::string comando;  // the other command of a Depois case
+  std::string citado;   // the text that quotes its answer's lines
+};
+
+std::vector<CasoAdicional> CasosAdicionais(const std::string& celula) {
+  std::vector<CasoAdicional> casos;
+  // The cell's parts split at the ";" outside quotes and parentheses.
+  std::vector<std::string> partes(1);
+  int nivel = 0;
+  bool citando = false;
+  for (const char c : celula) {
+    if (c == '`') citando = !citando;
+    if (!citando && c == '(') ++nivel;
+    if (!citando && c == ')' && nivel > 0) --nivel;
+    if (!citando && nivel == 0 && c == ';')
+      partes.emplace_back();
+    else
+      partes.back() += c;
+  }
+  static const std::regex antes(R"(\(before: ((?:`[^`]+`[^()`]*)+)\))");
+  for (std::sregex_iterator it(celula.begin(), celula.end(), antes), fim; it != fim; ++it)
+    casos.push_back({CasoAdicional::Antes, "", it->str(1)});
+  static const std::regex de_novo(R"(^[^`]*\bagain: (.*)$)");
+  static const std::regex depois(R"(^\s*(?:a later )?`([A-Z]+\.[^`]*)` answers (.*)$)");
+  for (size_t i = 1; i < partes.size(); ++i) {
+    std::smatch m;
+    if (std::regex_match(partes[i], m, de_novo))
+      casos.push_back({CasoAdicional::DeNovo, "", m.str(1)});
+    else if (std::regex_match(partes[i], m, depois))
+      casos.push_back({CasoAdicional::Depois, m.str(1), m.str(2)});
+  }
+  return casos;
+}
 
 // The rows of the guide's tables "| command | answer |" whose command is a monitor command.
 std::vector<Exemplo> ExemplosDoGuia(const std::string& guia) {
@@ -148,21 +192,42 @@ class ExemplosDosGuiasPrograma : public ProgramasNaHomologacao {
                  const std::function<void(const Exemplo&, const std::string&)>& depois) {
     const std::vector<Exemplo> exemplos = ExemplosDoGuia(guia);
     ASSERT_GE(exemplos.size(), 3u) << guia;
-    for (const Exemplo& e : exemplos) {
+    for (size_t i = 0; i < exemplos.size(); ++i) {
+      const Exemplo& e = exemplos[i];
+      // The next row's "(before: ...)": its command run now, before this row changes what it meets.
+      if (i + 1 < exemplos.size())
+        for (const CasoAdicional& caso : CasosAdicionais(exemplos[i + 1].resposta))
+          if (caso.tipo == CasoAdicional::Antes) {
+            SCOPED_TRACE(guia + ": " + exemplos[i + 1].comando + " " + exemplos[i + 1].resto + ", before");
+            antes(exemplos[i + 1]);
+            ConferirCitadas(Executar(Preencher(exemplos[i + 1].comando)), caso.citado);
+          }
       SCOPED_TRACE(guia + ": " + e.comando + " " + e.resto);
       antes(e);
-      const std::string resposta = Executar(Preencher(e.comando));
-      const std::vector<std::string> citadas = LinhasCitadas(e.resposta);
-      bool alguma = false;
-      for (const std::string& c : citadas) {
-        const std::string falta = Confere(resposta, c);
-        EXPECT_EQ(falta, "") << resposta;
-        alguma = alguma || !c.empty();
-      }
-      if (!alguma) {
-        EXPECT_TRUE(resposta.starts_with("OK: ")) << resposta;
-      }
+      const std::string comando = Preencher(e.comando);
+      const std::string resposta = Executar(comando);
+      ConferirCitadas(resposta, e.resposta);
       depois(e, resposta);
+      for (const CasoAdicional& caso : CasosAdicionais(e.resposta)) {
+        if (caso.tipo == CasoAdicional::Antes) continue;
+        const std::string outro = caso.tipo == CasoAdicional::DeNovo ? comando : Preencher(caso.comando);
+        SCOPED_TRACE(caso.tipo == CasoAdicional::DeNovo ? "again" : outro);
+        const std::string linhas = caso.citado;
+        EXPECT_FALSE(LinhasCitadas(linhas).empty()) << "a case that quotes no line: " << linhas;
+        ConferirCitadas(Executar(outro), linhas);
+      }
+    }
+  }
+  // The lines the cell quotes (before its first ";") held against the answer; a cell that quotes
+  // none means an answer "OK: ".
+  static void ConferirCitadas(const std::string& resposta, const std::string& celula) {
+    bool alguma = false;
+    for (const std::string& c : LinhasCitadas(celula)) {
+      EXPECT_EQ(Confere(resposta, c), "") << resposta;
+      alguma = alguma || !c.empty();
+    }
+    if (!alguma) {
+      EXPECT_TRUE(resposta.starts_with("OK: ")) << resposta;
     }
   }
   std::map<std::string, std::string> valores;
@@ -191,6 +256,7 @@ TEST_F(ExemplosDosGuiasPrograma, TheNFeGuideAnswersAsItsTableSays) {
         }
       },
       [&](const Exemplo& e, const std::string& resposta) {
+        if (e.comando.starts_with("NFE.EnviarNFe(")) valores["<NRec>"] = Valor(resposta, "NRec");
         const std::string chave = Valor(resposta, "ChNFe");
         if (e.comando.starts_with("NFE.CriarEnviarNFe(") && !chave.empty()) {
           valores["<key>"] = chave;
@@ -317,6 +383,344 @@ TEST_F(ExemplosDosGuiasPrograma, TheNationalNFSeGuidesSendAnswersItsBlock) {
   const std::string resposta =
       Executar("NFSE.CriarEnviar(" + Formulario(FormularioDoLeiame("nfse.ini"), "nfse.ini") + ",1)");
   ConferirBloco(resposta, blocos[0]);
+}
+
+// Some line of the answer like each quoted one, "Código  : E0014" as "Numero    = 2".
+void ConferirLinhasSoltas(const std::string& resposta, const std::vector<std::string>& citadas) {
+  std::vector<std::string> linhas;
+  for (size_t i = 0; i <= resposta.size();) {
+    size_t f = resposta.find("\r\n", i);
+    if (f == std::string::npos) f = resposta.size();
+    std::string l = resposta.substr(i, f - i);
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    linhas.push_back(l);
+    i = f + 2;
+  }
+  for (const std::string& c : citadas) {
+    const std::regex r(PadraoDaLinha(c));
+    EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const std::string& l) { return std::regex_match(l, r); }))
+        << "no line like: " << c << "\n" << resposta;
+  }
+}
+
+// The step after the national guide's first note, told in sentences: the next RPS number gets the
+// issuer's next note, and the same RPS again the service's refusal with the key of the first.
+TEST_F(ExemplosDosGuiasPrograma, TheNationalNFSeGuidesNextAndRepeatedRPSAnswerAsItsStepSays) {
+  std::string texto = orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / "nfse-national.md");
+  texto = std::regex_replace(texto, std::regex("\n +"), " ");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(texto, m,
+                                std::regex("The next RPS \\(`Numero=([0-9]+)` in `\\[ide\\]`\\) gets the next number of the "
+                                           "issuer, `([^`]+)`\\. The same RPS again [^`]* answers ((?:[^`.]*`[^`]+`)+)")));
+  const std::string primeira = Executar("NFSE.CriarEnviar(" + Formulario(FormularioDoLeiame("nfse.ini"), "nfse.ini") + ",1)");
+  ASSERT_NE(primeira.find("Sucesso   = 1"), std::string::npos) << primeira;
+  const std::string proximo = std::regex_replace(FormularioDoLeiame("nfse.ini"), std::regex("\r\nNumero=[0-9]+\r\n"),
+                                                 "\r\nNumero=" + m.str(1) + "\r\n", std::regex_constants::format_first_only);
+  ASSERT_NE(proximo, FormularioDoLeiame("nfse.ini"));
+  const std::string segunda = Executar("NFSE.CriarEnviar(" + Formulario(proximo, "nfse-2.ini") + ",1)");
+  ConferirLinhasSoltas(segunda, {m.str(2)});
+  std::vector<std::string> recusa;
+  const std::string citado = m.str(3);
+  static const std::regex citacao("`([^`]+)`");
+  for (std::sregex_iterator it(citado.begin(), citado.end(), citacao), fim; it != fim; ++it) recusa.push_back(it->str(1));
+  ASSERT_GE(recusa.size(), 3u) << citado;
+  ConferirLinhasSoltas(Executar("NFSE.CriarEnviar(" + Formulario(proximo, "nfse-2.ini") + ",1)"), recusa);
+}
+
+// The national guide's cities, each told in a paragraph: the settings it names (`CodMunicipio=...`,
+// `MetodoEnvio=...`), the service configured for that municipality (`make sefaz-teste CONFIGURAR=1
+// MUNICIPIO=<IBGE>`), the paragraph's command, and the lines it quotes after "...: " up to the end
+// of that sentence.
+struct PassoDeCidade {
+  std::string municipio;
+  std::string metodo;      // MetodoEnvio, empty when the paragraph names none
+  std::string formulario;  // the example form under run/sefaz-teste/
+  std::string citado;      // the sentence quoting the answer; empty when the paragraph quotes none
+  // The sends the paragraph tells before that one: without a key of the settings ("Without the key
+  // the monitor refuses the RPS before sending it (...)", "without `[NFSe]` `CNPJPrefeitura` ...
+  // the answer names the key (X133 "...")") and with a key the city does not know ("a key the city
+  // does not know is its refusal (...)"): the key, its value then, and the texts quoted.
+  struct Recusa {
+    std::string chave;
+    std::string valor;
+    std::vector<std::string> citadas;  // "`Key=value`" a line of the answer, "\"text\"" in it
+  };
+  std::vector<Recusa> recusas;
+};
+
+// The parenthesis opened at `abre` up to the first ";" outside quotes, or its end.
+std::string DentroDoParentese(const std::string& texto, size_t abre) {
+  int nivel = 0;
+  char aspa = 0;
+  std::string dentro;
+  for (size_t i = abre; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (aspa != 0) {
+      if (c == aspa) aspa = 0;
+    } else if (c == '`' || c == '"') {
+      aspa = c;
+    } else if (c == '(') {
+      if (nivel++ == 0) continue;
+    } else if (c == ')') {
+      if (--nivel == 0) break;
+    } else if (c == ';' && nivel == 1) {
+      break;
+    }
+    dentro += c;
+  }
+  return dentro;
+}
+
+std::vector<std::string> CitacoesComAspas(const std::string& texto) {
+  std::vector<std::string> citadas;
+  static const std::regex citacao("`[^`]+`|\"[^\"]+\"");
+  for (std::sregex_iterator it(texto.begin(), texto.end(), citacao), fim; it != fim; ++it) citadas.push_back(it->str(0));
+  return citadas;
+}
+
+// The refusals a city's paragraph tells, after its command.
+std::vector<PassoDeCidade::Recusa> RecusasDoParagrafo(const std::string& resto) {
+  std::vector<PassoDeCidade::Recusa> recusas;
+  std::string chave;
+  const std::string sem_chave = "Without the key the monitor refuses the RPS before sending it (";
+  if (const size_t p = resto.find(sem_chave); p != std::string::npos) {
+    const std::string dentro = DentroDoParentese(resto, p + sem_chave.size() - 1);
+    std::smatch m;
+    if (std::regex_search(dentro, m, std::regex("Emitente\\.(\\w+) não informada"))) chave = m.str(1);
+    recusas.push_back({chave, "", CitacoesComAspas(dentro)});
+  }
+  std::smatch m;
+  if (std::regex_search(resto, m,
+                        std::regex("without `\\[NFSe\\]` `(\\w+)`.* nothing is sent and the answer names the key \\((X[0-9]+) "
+                                   "(\"[^\"]+\")")))
+    recusas.push_back({m.str(1), "", {"\"" + m.str(2) + "\"", m.str(3)}});
+  const std::string desconhecida = "a key the city does not know is its refusal (";
+  if (const size_t p = resto.find(desconhecida); p != std::string::npos && !chave.empty()) {
+    std::string dentro = DentroDoParentese(resto, p + desconhecida.size() - 1);
+    recusas.push_back({chave, "chave-que-a-cidade-nao-conhece", CitacoesComAspas(dentro)});
+  }
+  return recusas;
+}
+
+std::vector<PassoDeCidade> PassosDeCidades(const std::string& guia) {
+  std::string texto = orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / guia);
+  texto = std::regex_replace(texto, std::regex("\n(?!\n)"), " ");
+  std::vector<PassoDeCidade> passos;
+  static const std::regex comando(R"re(`NFSE\.CriarEnviar\("<full path of run/sefaz-teste/([^>]+)>",1\)`(?:([^`:.]{0,40}): )?)re");
+  for (std::sregex_iterator it(texto.begin(), texto.end(), comando), fim; it != fim; ++it) {
+    const size_t inicio = static_cast<size_t>(it->position(0));
+    const size_t paragrafo = texto.rfind("\n", inicio);
+    const std::string antes = texto.substr(paragrafo == std::string::npos ? 0 : paragrafo, inicio - paragrafo);
+    PassoDeCidade p;
+    p.formulario = it->str(1);
+    std::smatch m;
+    static const std::regex municipio("`CodMunicipio=([0-9]{7})`");
+    for (std::sregex_iterator k(antes.begin(), antes.end(), municipio), f; k != f; ++k) p.municipio = k->str(1);
+    static const std::regex metodo("`MetodoEnvio=([01])`");
+    for (std::sregex_iterator k(antes.begin(), antes.end(), metodo), f; k != f; ++k) p.metodo = k->str(1);
+    // The sentence: up to the first ". " outside quotes and parentheses.
+    const size_t depois = static_cast<size_t>(it->position(0) + it->length(0));
+    int nivel = 0;
+    bool citando = false;
+    size_t fim_frase = depois;
+    for (; fim_frase < texto.size(); ++fim_frase) {
+      const char c = texto[fim_frase];
+      if (c == '`') citando = !citando;
+      if (citando) continue;
+      if (c == '(') ++nivel;
+      if (c == ')' && nivel > 0) --nivel;
+      if (nivel == 0 && c == '.' && (fim_frase + 1 == texto.size() || texto[fim_frase + 1] == ' ' || texto[fim_frase + 1] == '\n'))
+        break;
+    }
+    if ((*it)[2].matched) p.citado = texto.substr(depois, fim_frase - depois);
+    const size_t fim_paragrafo = texto.find("\n", depois);
+    p.recusas = RecusasDoParagrafo(texto.substr(depois, fim_paragrafo == std::string::npos ? std::string::npos
+                                                                                            : fim_paragrafo - depois));
+    if (!p.municipio.empty()) passos.push_back(std::move(p));
+  }
+  return passos;
+}
+
+TEST(ExemplosDasCidadesPrograma, EachCityOfTheNationalGuideAnswersAsItsParagraphSays) {
+  const std::vector<PassoDeCidade> passos = PassosDeCidades("nfse-national.md");
+  ASSERT_GE(passos.size(), 6u);
+  for (const PassoDeCidade& p : passos) {
+    SCOPED_TRACE(p.municipio + " " + p.formulario + ": " + p.citado);
+    ServicoEMonitor local;
+    local.servico.Municipio(p.municipio);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    local.monitor.Set("NFSe", "CodMunicipio", p.municipio);
+    if (!p.metodo.empty()) local.monitor.Set("NFSe", "MetodoEnvio", p.metodo);
+    ASSERT_TRUE(local.monitor.Start()) << local.monitor.Output();
+    const std::string comando = "NFSE.CriarEnviar(" + Aspas(local.servico.Exemplo(p.formulario).string()) + ",1)";
+    const auto Enviar = [&] {
+      return std::regex_replace(Texto(local.monitor.Command(comando).Answer), std::regex(" *= "), "=");
+    };
+    // The refusals first: none of them lets the RPS reach the city's records.
+    for (const PassoDeCidade::Recusa& r : p.recusas) {
+      SCOPED_TRACE("[NFSe] " + r.chave + "=" + r.valor);
+      ASSERT_FALSE(r.chave.empty());
+      const orvo::rtl::TMemIniFile ajustes((local.monitor / "Vestrel_DFe.ini").string());
+      const std::string antes = ajustes.ReadString("NFSe", r.chave, "");
+      local.monitor.Set("NFSe", r.chave, r.valor);
+      local.monitor.WriteSettings();
+      ASSERT_TRUE(Texto(local.monitor.Command("NFE.LerIni").Answer).starts_with("OK: "));
+      const std::string resposta = Enviar();
+      ASSERT_FALSE(r.citadas.empty());
+      for (const std::string& c : r.citadas) {
+        if (c.starts_with("`")) {
+          EXPECT_EQ(Confere(resposta, c.substr(1, c.size() - 2)), "") << resposta;
+        } else {
+          EXPECT_NE(resposta.find(c.substr(1, c.size() - 2)), std::string::npos) << c << "\n" << resposta;
+        }
+      }
+      local.monitor.Set("NFSe", r.chave, antes);
+      local.monitor.WriteSettings();
+      ASSERT_TRUE(Texto(local.monitor.Command("NFE.LerIni").Answer).starts_with("OK: "));
+    }
+    const std::string resposta = Enviar();
+    for (const std::string& c : LinhasCitadas(p.citado)) {
+      EXPECT_EQ(Confere(resposta, c), "") << resposta;
+    }
+  }
+}
+
+// The municipal guide's worked examples, step by step as the guide tells them: the settings of step 1,
+// the send of step 4 and the lines its text quotes ("Sucesso   = 1", "Numero    = 1"), the same RPS
+// again (step 5, its first sentence); and, where step 1 says so, the synchronous send refused first.
+struct ExemploMunicipal {
+  std::string titulo, municipio, metodo, formulario;
+  std::string passo1, passo4, passo5;
+};
+
+std::vector<ExemploMunicipal> ExemplosMunicipais() {
+  const std::string texto = orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / "nfse-municipal.md");
+  std::vector<ExemploMunicipal> exemplos;
+  const std::string marca = "\n## A worked example: ";
+  for (size_t p = texto.find(marca); p != std::string::npos;) {
+    const size_t proxima = texto.find("\n## ", p + 1);
+    std::string secao = texto.substr(p, proxima == std::string::npos ? std::string::npos : proxima - p);
+    secao = std::regex_replace(secao, std::regex("\n +"), " ");
+    ExemploMunicipal e;
+    e.titulo = secao.substr(marca.size(), secao.find('\n', marca.size()) - marca.size());
+    const auto Passo = [&](int n) {
+      const size_t i = secao.find("\n" + std::to_string(n) + ". ");
+      if (i == std::string::npos) return std::string();
+      const size_t f = secao.find("\n" + std::to_string(n + 1) + ". ", i);
+      return secao.substr(i + 1, f == std::string::npos ? std::string::npos : f - i - 1);
+    };
+    e.passo1 = Passo(1);
+    e.passo4 = Passo(4);
+    e.passo5 = Passo(5);
+    std::smatch m;
+    if (std::regex_search(e.passo1, m, std::regex("`CodMunicipio=([0-9]{7})`"))) e.municipio = m.str(1);
+    if (std::regex_search(e.passo1, m, std::regex("`MetodoEnvio=([01])`"))) e.metodo = m.str(1);
+    if (std::regex_search(e.passo4, m, std::regex(R"re(`NFSE\.CriarEnviar\("<full path of run/([^>]+)>",1\)`)re")))
+      e.formulario = m.str(1);
+    exemplos.push_back(std::move(e));
+    p = proxima == std::string::npos ? std::string::npos : texto.find(marca, proxima);
+  }
+  return exemplos;
+}
+
+// The answer lines a text quotes in double quotes ("Codigo    = E10"), outside parentheses, up to
+// the end of its first sentence when `frase`.
+std::vector<std::string> LinhasEntreAspas(const std::string& texto, bool frase) {
+  std::vector<std::string> linhas;
+  int nivel = 0;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (c == '"') {
+      const size_t f = texto.find('"', i + 1);
+      if (f == std::string::npos) break;
+      const std::string citado = texto.substr(i + 1, f - i - 1);
+      if (nivel == 0 && std::regex_match(citado, std::regex("[A-Za-z]+ *= .*"))) linhas.push_back(citado);
+      i = f;
+    } else if (c == '(') {
+      ++nivel;
+    } else if (c == ')' && nivel > 0) {
+      --nivel;
+    } else if (frase && nivel == 0 && c == '.' && i + 1 < texto.size() && texto[i + 1] == ' ') {
+      break;
+    }
+  }
+  return linhas;
+}
+
+TEST(ExemplosMunicipaisPrograma, EachWorkedExampleOfTheMunicipalGuideAnswersAsItsStepsSay) {
+  const std::vector<ExemploMunicipal> exemplos = ExemplosMunicipais();
+  ASSERT_GE(exemplos.size(), 3u);
+  for (const ExemploMunicipal& e : exemplos) {
+    SCOPED_TRACE(e.titulo);
+    ASSERT_FALSE(e.municipio.empty());
+    ASSERT_FALSE(e.formulario.empty());
+    ServicoEMonitor local;
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    local.monitor.SetEnvironment("TZ", "America/Sao_Paulo");
+    local.monitor.Set("NFSe", "CodMunicipio", e.municipio);
+    if (!e.metodo.empty()) local.monitor.Set("NFSe", "MetodoEnvio", e.metodo);
+    ASSERT_TRUE(local.monitor.Start()) << local.monitor.Output();
+    orvo::testing::WriteFileBytes(local.monitor / e.formulario, FormularioDoLeiame(e.formulario));
+    const std::string comando = "NFSE.CriarEnviar(" + Aspas((local.monitor / e.formulario).string()) + ",1)";
+    std::smatch m;
+    if (std::regex_search(e.passo1, m, std::regex(R"re(a synchronous send is refused before anything is sent, with "([^"]+)" "([^"]+)")re"))) {
+      SCOPED_TRACE("MetodoEnvio=0");
+      local.monitor.Set("NFSe", "MetodoEnvio", "0");
+      local.monitor.WriteSettings();
+      ASSERT_TRUE(Texto(local.monitor.Command("NFE.LerIni").Answer).starts_with("OK: "));
+      const std::string recusa = Texto(local.monitor.Command(comando).Answer);
+      EXPECT_NE(recusa.find(m.str(1)), std::string::npos) << recusa;
+      EXPECT_NE(recusa.find(m.str(2)), std::string::npos) << recusa;
+      local.monitor.Set("NFSe", "MetodoEnvio", e.metodo);
+      local.monitor.WriteSettings();
+      ASSERT_TRUE(Texto(local.monitor.Command("NFE.LerIni").Answer).starts_with("OK: "));
+    }
+    const std::vector<std::string> enviada = LinhasEntreAspas(e.passo4, false);
+    const std::string primeira = Texto(local.monitor.Command(comando).Answer);
+    ConferirLinhasSoltas(primeira, enviada);
+    ASSERT_TRUE(e.passo5.starts_with("5. The same RPS again")) << e.passo5;
+    const std::vector<std::string> de_novo = LinhasEntreAspas(e.passo5.substr(3), true);  // after "5. "
+    EXPECT_FALSE(de_novo.empty()) << e.passo5;
+    ConferirLinhasSoltas(Texto(local.monitor.Command(comando).Answer), de_novo);
+  }
+}
+
+// The older component's guide lists, a row a layout, the city the service serves, its example RPS,
+// its send mode and what an RPS issued before answers: each row's example sent (with the service set
+// up for that city, `make sefaz-teste CONFIGURAR=1 MUNICIPIO=<code>`) issues a note, and sent again
+// is refused with the row's code in `Codigo` (or its text in the answer).
+TEST(ExemplosAnterioresPrograma, EachCityOfTheOlderComponentsTableRefusesARepeatAsTheRowSays) {
+  const std::string texto =
+      orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / "nfse-older-component.md");
+  static const std::regex linha(
+      R"re(\n\| [^|]+ \| [^|(]*\(([0-9]{7})[^|]*\| `([^`]+)` \| [^|]+ \| `MetodoEnvio=([01])`[^|]*\| ([^|]+) \|)re");
+  int linhas = 0;
+  for (std::sregex_iterator it(texto.begin(), texto.end(), linha), fim; it != fim; ++it) {
+    ++linhas;
+    const std::string municipio = it->str(1), exemplo = it->str(2), modo = it->str(3);
+    const std::string repetido = orvo::rtl::Trim(it->str(4));
+    SCOPED_TRACE(municipio + " " + exemplo + " " + repetido);
+    ServicoEMonitor local;
+    // MUNICIPIO as the user gives it (São Paulo's code names the older component's city here).
+    local.servico.MunicipioDaCidadeAnterior(municipio);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    local.monitor.Set("NFSe", "MetodoEnvio", modo);
+    ASSERT_TRUE(local.monitor.Start()) << local.monitor.Output();
+    const std::string comando = "NFSE.CriarEnviar(" + Aspas(local.servico.Exemplo(exemplo).string()) + ",1)";
+    const std::string primeira = Texto(local.monitor.Command(comando).Answer);
+    EXPECT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira;
+    const std::string segunda = Texto(local.monitor.Command(comando).Answer);
+    EXPECT_TRUE(segunda.starts_with("Sucesso   = 0\r\n")) << segunda;
+    if (repetido.starts_with("`")) {
+      std::smatch m;
+      EXPECT_TRUE(std::regex_search(segunda, m, std::regex("(^|\r\n)Codigo *= ([^\r\n]*)")) &&
+                  m.str(2) == repetido.substr(1, repetido.size() - 2))
+          << segunda;
+    } else {
+      EXPECT_NE(segunda.find(repetido.substr(1, repetido.size() - 2)), std::string::npos) << segunda;
+    }
+  }
+  EXPECT_GE(linhas, 3);
 }
 
 class ExemplosNFSeMunicipalPrograma : public LoteAbrasf1NaHomologacao {};

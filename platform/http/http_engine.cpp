@@ -290,6 +290,8 @@ struct HttpEngine::Connection {
 // and its TLS stack into the process.
 HttpEngine::HttpEngine() = default;
 
+void HttpEngine::Initialize() { GlobalInit(); }
+
 HttpEngine::~HttpEngine() = default;
 
 void HttpEngine::Abort() {
@@ -301,7 +303,7 @@ void HttpEngine::Abort() {
 }
 
 HttpResponse HttpEngine::Execute(const HttpRequest& request) {
-  GlobalInit();
+  Initialize();
   HttpResponse response;
   Exchange x;
   x.response = &response;

@@ -2,6 +2,7 @@
 #include "boleto/boleto_modelo.h"
 
 #include <cmath>
+#include <utility>
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
@@ -95,8 +96,7 @@ TOrvoTitulo::TOrvoTitulo(TOrvoBoleto& AOwner)
       FSacado(std::make_unique<TOrvoSacado>()),
       FLiquidacao(std::make_unique<TOrvoTituloLiquidacao>()),
       FListaDadosNFe(std::make_unique<TOrvoListadeNFes>()),
-      FQrCode(std::make_unique<TOrvoBoletoPIXQRCode>()),
-      FRetornoWeb(std::make_unique<TOrvoBoletoRetornoWS>()) {
+      FQrCode(std::make_unique<TOrvoBoletoPIXQRCode>()) {
   LocalPagamento = AOwner.Banco().LocalPagamento();
   CarteiraEnvio = AOwner.Cedente().ResponEmissao != tbCliEmite ? tceBanco : tceCedente;
   CaracTitulo = AOwner.Cedente().CaracTitulo;
@@ -104,6 +104,16 @@ TOrvoTitulo::TOrvoTitulo(TOrvoBoleto& AOwner)
 }
 
 TOrvoTitulo::~TOrvoTitulo() = default;
+
+TOrvoBoletoRetornoWS& TOrvoTitulo::RetornoWeb() {
+  if (!FRetornoWeb) FRetornoWeb = std::make_unique<TOrvoBoletoRetornoWS>();
+  return *FRetornoWeb;
+}
+
+const TOrvoBoletoRetornoWS& TOrvoTitulo::RetornoWeb() const {
+  static const TOrvoBoletoRetornoWS vazio;
+  return FRetornoWeb ? *FRetornoWeb : vazio;
+}
 
 TOrvoDadosNFe* TOrvoTitulo::CriarNFeNaLista() {
   return FListaDadosNFe->Criar();
@@ -122,7 +132,7 @@ void TOrvoTitulo::SetNossoNumero(const std::string& Valor) {
 std::string TOrvoTitulo::NossoNumero() {
   const int maximo =
       FOrvoBoleto.Banco().CalcularTamMaximoNossoNumero(FCarteira, FNossoNumero, FOrvoBoleto.Cedente().Convenio);
-  const std::string& doBanco = FRetornoWeb->DadosRet().TituloRet().NossoNumero;
+  const std::string& doBanco = std::as_const(*this).RetornoWeb().DadosRet().TituloRet().NossoNumero;
   const bool semNumero = FNossoNumero.empty() || FNossoNumero == "0" ||
                          (maximo >= 0 && FNossoNumero == std::string(static_cast<std::size_t>(maximo), '0'));
   if (semNumero && !doBanco.empty()) FNossoNumero = doBanco;
@@ -198,7 +208,7 @@ TOrvoBoletoPIXQRCode& TOrvoTitulo::QrCode() {
   // Without a payload of its own the title takes the bank's reply; a location or transaction id
   // the caller set stays (an empty reply must not wipe them).
   if (FQrCode->emv.empty()) {
-    const TOrvoBoletoTituloRet& doBanco = FRetornoWeb->DadosRet().TituloRet();
+    const TOrvoBoletoTituloRet& doBanco = std::as_const(*this).RetornoWeb().DadosRet().TituloRet();
     FQrCode->emv = doBanco.EMV;
     if (FQrCode->url.empty()) FQrCode->url = doBanco.URL;
     if (FQrCode->txId.empty()) FQrCode->txId = doBanco.TxId;

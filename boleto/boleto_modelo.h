@@ -154,8 +154,10 @@ class TOrvoTitulo {
   TTipo_Pagamento TipoPagamento = tpNao_Aceita_Valor_Divergente;
   int QtdePagamentoParcial = 0, QtdeParcelas = 0;
   Currency ValorMinPagamento, ValorMaxPagamento, PercentualMinPagamento, PercentualMaxPagamento;
-  TOrvoBoletoRetornoWS& RetornoWeb() { return *FRetornoWeb; }
-  const TOrvoBoletoRetornoWS& RetornoWeb() const { return *FRetornoWeb; }
+  // The bank's web-service reply about the title, made at the first access that may fill it: a
+  // title that never goes to a bank's API (a slip, a remittance line) reads an empty one and keeps none.
+  TOrvoBoletoRetornoWS& RetornoWeb();
+  const TOrvoBoletoRetornoWS& RetornoWeb() const;
   std::string OrgaoNegativador;
 
   // Only the digits are kept, zero-filled to the bank's maximum; more digits than the maximum
@@ -210,7 +212,7 @@ class TOrvoTitulo {
   std::unique_ptr<TOrvoTituloLiquidacao> FLiquidacao;
   std::unique_ptr<TOrvoListadeNFes> FListaDadosNFe;
   std::unique_ptr<TOrvoBoletoPIXQRCode> FQrCode;
-  std::unique_ptr<TOrvoBoletoRetornoWS> FRetornoWeb;
+  std::unique_ptr<TOrvoBoletoRetornoWS> FRetornoWeb;  // none until RetornoWeb() is written
   std::string FNossoNumero, FCarteira, FCodigoMora, FCodigoGeracao = "2", FLinhaDigitada;
   Currency FValorDocumento;
   TDateTime FVencimento = 0, FDataProtesto = 0, FDataNegativacao = 0;

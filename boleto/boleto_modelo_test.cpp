@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "boleto/boleto.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
@@ -42,6 +44,7 @@ TEST(NossoNumero, AllZerosReadsAsTheNumberTheBankGave) {
   TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
   titulo.SetNossoNumero("0");
   EXPECT_EQ(titulo.NossoNumero(), "00000000000");
+  EXPECT_EQ(std::as_const(titulo).RetornoWeb().DadosRet().TituloRet().NossoNumero, "") << "no reply yet";
   titulo.RetornoWeb().DadosRet().TituloRet().NossoNumero = "98765";
   EXPECT_EQ(titulo.NossoNumero(), "98765");
   titulo.SetNossoNumero("42");

@@ -62,6 +62,8 @@ void TDFeHttpOpenSSL::PrepararConexao() {
   for (const std::string& linha : FHeaderReq) h.push_back(linha);
 
   PrepararTls(opcoes.tls, URL);
+  // (the TLS library the exchange uses is asked, so it is loaded first)
+  http::HttpEngine::Initialize();
   std::string erro_tls = VerificarMetodoTls(FpDFeSSL->SSLType);
   if (!erro_tls.empty()) {
     FLastErrorMsg = erro_tls;

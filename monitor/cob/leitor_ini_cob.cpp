@@ -5,6 +5,8 @@
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "boleto/boleto_texto.h"
@@ -34,13 +36,21 @@ const char* const kCRLF = "\r\n";
 // the key: a default in its place would issue a slip of another amount or due date.
 class TSecao {
  public:
-  TSecao(const TMemIniFile& ini, std::string nome) : FIni(ini), FNome(std::move(nome)) {}
+  // The section is found once, its keys then read one by one.
+  TSecao(const TMemIniFile& ini, std::string nome) : FChaves(ini.FindSectionKeys(nome)), FNome(std::move(nome)) {}
   std::string Texto(std::string_view chave, const std::string& padrao) const {
-    return FIni.ReadString(FNome, chave, padrao);
+    const std::string* v = FChaves.FindValue(chave);
+    return v != nullptr ? *v : padrao;
   }
   // Text keys whose absence empties their field.
   void Textos(std::initializer_list<std::pair<const char*, std::string*>> campos) const {
-    for (const auto& [chave, campo] : campos) *campo = Texto(chave, "");
+    for (const auto& [chave, campo] : campos) {
+      const std::string* v = FChaves.FindValue(chave);
+      if (v != nullptr)
+        *campo = *v;
+      else
+        campo->clear();
+    }
   }
   int Inteiro(std::string_view chave, int padrao) const {
     const std::string* v = Preenchido(chave);
@@ -51,7 +61,15 @@ class TSecao {
     if (!digitos || !orvo::rtl::TryStrToInt(texto, valor)) Recusar(chave, *v, "não é um número inteiro");
     return valor;
   }
-  bool Booleano(std::string_view chave, bool padrao) const { return FIni.ReadBool(FNome, chave, padrao); }
+  // 0 is false, any other integer true; a value that is no integer ("Sim") is refused, never
+  // read as the default (a fixed fine would become a percentage).
+  bool Booleano(std::string_view chave, bool padrao) const {
+    const std::string* v = Preenchido(chave);
+    if (v == nullptr) return padrao;
+    int32_t valor = 0;
+    if (!orvo::rtl::TryStrToInt(orvo::rtl::Trim(*v), valor)) Recusar(chave, *v, "não é 0 nem 1");
+    return valor != 0;
+  }
   // Decimal comma, whatever the process locale ("1.234,56" with thousands marks too); never
   // negative: no amount or rate of a slip is.
   double Decimal(std::string_view chave, double padrao) const {
@@ -73,8 +91,10 @@ class TSecao {
     const std::string* v = Preenchido(chave);
     if (v == nullptr) return padrao;
     TDateTime data = 0;
+    const std::string_view texto = orvo::rtl::TrimView(*v);
+    if (DataDoCalendario(texto, data)) return data;
     try {
-      data = orvo::foundation::TextoParaDataHora(orvo::rtl::Trim(*v), "dd/mm/yyyy");
+      data = orvo::foundation::TextoParaDataHora(texto, "dd/mm/yyyy");
     } catch (const std::exception&) {
       Recusar(chave, *v, "não é uma data (dd/mm/aaaa)");
     }
@@ -88,10 +108,24 @@ class TSecao {
  private:
   // The key's value when it is there and not blank.
   const std::string* Preenchido(std::string_view chave) const {
-    const std::string* v = FIni.FindValue(FNome, chave);
-    return v == nullptr || orvo::rtl::Trim(*v).empty() ? nullptr : v;
+    const std::string* v = FChaves.FindValue(chave);
+    return v == nullptr || orvo::rtl::TrimView(*v).empty() ? nullptr : v;
   }
-  const TMemIniFile& FIni;
+  // "dd/mm/yyyy" exactly, a day of the calendar: read here without the general date reader, which
+  // gives the same day (any other form goes to it).
+  static bool DataDoCalendario(std::string_view t, TDateTime& data) {
+    if (t.size() != 10 || t[2] != '/' || t[5] != '/') return false;
+    int partes[3] = {0, 0, 0};
+    const size_t inicio[3] = {0, 3, 6}, tamanho[3] = {2, 2, 4};
+    for (int p = 0; p < 3; ++p)
+      for (size_t i = inicio[p]; i < inicio[p] + tamanho[p]; ++i) {
+        if (t[i] < '0' || t[i] > '9') return false;
+        partes[p] = partes[p] * 10 + (t[i] - '0');
+      }
+    return orvo::rtl::TryEncodeDate(static_cast<uint16_t>(partes[2]), static_cast<uint16_t>(partes[1]),
+                                    static_cast<uint16_t>(partes[0]), data);
+  }
+  TMemIniFile::TSectionKeys FChaves;
   std::string FNome;
 };
 
@@ -311,11 +345,16 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   t.Detalhamento().Add(s.Nome());
 }
 
-// The title's answer, every value as the bank's layout builds it.
-std::string RespostaDoTitulo(TOrvoBanco& banco, TOrvoTitulo& t, const std::string& secao) {
+// The title's answer, every value as the bank's layout builds it, added to `resposta`.
+void AcrescentarRespostaDoTitulo(std::string& resposta, TOrvoBanco& banco, TOrvoTitulo& t, const std::string& secao) {
   const std::string codigo = banco.MontarCodigoBarras(t);
-  return "[" + secao + "]" + kCRLF + "NossoNumero=" + banco.MontarCampoNossoNumero(t) + kCRLF +
-         "CodigoBarras=" + codigo + kCRLF + "LinhaDigitavel=" + banco.MontarLinhaDigitavel(codigo, &t) + kCRLF;
+  const std::string nosso_numero = banco.MontarCampoNossoNumero(t);
+  const std::string linha = banco.MontarLinhaDigitavel(codigo, &t);
+  for (std::string_view parte : {std::string_view("["), std::string_view(secao), std::string_view("]\r\nNossoNumero="),
+                                 std::string_view(nosso_numero), std::string_view("\r\nCodigoBarras="),
+                                 std::string_view(codigo), std::string_view("\r\nLinhaDigitavel="),
+                                 std::string_view(linha), std::string_view(kCRLF)})
+    resposta.append(parte);
 }
 
 bool BancoNaoDefinido(TOrvoBoleto& b) { return orvo::rtl::Trim(b.Banco().Nome()) == "Não definido"; }
@@ -368,7 +407,7 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     if (numero == "FIM") break;
     TOrvoTitulo& titulo = *b.CriarTituloNaLista();
     LerTitulo(TSecao(ini, secao), titulo, numero);
-    resposta += RespostaDoTitulo(b.Banco(), titulo, secao);
+    AcrescentarRespostaDoTitulo(resposta, b.Banco(), titulo, secao);
   }
   return resposta;
 }

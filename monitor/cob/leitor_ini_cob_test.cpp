@@ -84,6 +84,14 @@ TEST_F(LeitorIniCob, ValuesReachTheComponent) {
        [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).CodigoMoraJuros, cjValorDia); }},
       {"fine kind fixed by default, percentage with 1", kBB + "[Titulo1]\n" + kTitulo + "CodigoMulta=1\n",
        [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).CodigoMulta, cmPercentual); }},
+      {"fixed fine with 1", kBB + "[Titulo1]\n" + kTitulo + "MultaValorFixo=1\n",
+       [&](TOrvoBoleto& b) { EXPECT_TRUE(titulo(b).MultaValorFixo); }},
+      {"no fixed fine with 0 or blank", kBB + "[Titulo1]\n" + kTitulo + "MultaValorFixo=0\n[Titulo2]\n" + kTitulo +
+       "MultaValorFixo= \n",
+       [&](TOrvoBoleto& b) {
+         EXPECT_FALSE(titulo(b).MultaValorFixo);
+         EXPECT_FALSE(b.ListadeBoletos().GetObject(1)->MultaValorFixo);
+       }},
       {"software house section", kBB + "[SofwareHouse]\nX=1\n", [&](TOrvoBoleto&) {
          EXPECT_EQ(impresso.SoftwareHouse, "Nome SoftwareHouse");
        }},
@@ -172,6 +180,8 @@ TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
        "[Titulo1] CodigoMoraJuros=\"7\": tipo de juros inexistente (0 a 4)"},
       {"no such fine kind", kBB + "[Titulo1]\n" + kTitulo + "CodigoMulta=3\n",
        "[Titulo1] CodigoMulta=\"3\": tipo de multa inexistente (0 a 2)"},
+      {"a yes or no that is no number", kBB + "[Titulo1]\n" + kTitulo + "MultaValorFixo=Sim\n",
+       "[Titulo1] MultaValorFixo=\"Sim\": n\xC3\xA3o \xC3\xA9 0 nem 1"},
   };
   for (const auto& c : casos) {
     std::string r;
@@ -180,6 +190,32 @@ TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
     else
       r = Ler(c.ini);
     EXPECT_EQ(r, "[Erro]\r\nMensagem=" + c.mensagem) << c.nome;
+  }
+}
+
+// A date is a day of the calendar written dd/mm/yyyy: every other text is refused naming its key,
+// never read as another day nor as today.
+TEST_F(LeitorIniCob, DatesAreDaysOfTheCalendar) {
+  const struct {
+    const char* texto;
+    int ano, mes, dia;  // 0: refused
+  } casos[] = {
+      {"05/03/2025", 2025, 3, 5}, {"29/02/2024", 2024, 2, 29}, {"31/12/2030", 2030, 12, 31},
+      {"05-03-2025", 2025, 3, 5},  // other separators read as slashes
+      {"29/02/2025", 0, 0, 0},     {"31/04/2025", 0, 0, 0},    {"00/03/2025", 0, 0, 0},
+      {"05/13/2025", 0, 0, 0},     {"05/00/2025", 0, 0, 0},    {"O5/03/2025", 0, 0, 0},
+      {"05/03/2O25", 0, 0, 0},     {"amanh\xC3\xA3", 0, 0, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const std::string r = Ler(kBB + "[Titulo1]\n" + kTitulo + "DataDocumento=01/01/1990\nVencimento=" + c.texto + "\n");
+    if (c.ano == 0) {
+      EXPECT_EQ(r, "[Erro]\r\nMensagem=[Titulo1] Vencimento=\"" + std::string(c.texto) +
+                       "\": n\xC3\xA3o \xC3\xA9 uma data (dd/mm/aaaa)");
+    } else {
+      ASSERT_EQ(r.find("[Erro]"), std::string::npos) << r;
+      EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->Vencimento(), rtl::EncodeDate(c.ano, c.mes, c.dia));
+    }
   }
 }
 

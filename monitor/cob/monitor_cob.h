@@ -1,8 +1,8 @@
 // monitor/cob/monitor_cob.h — the COB handler's part of the main window: the bank-slip component
 // ("Boleto") and its print component ("Impresso") kept for the whole run, so the beneficiary,
 // bank, account and print layout of one command carry over to the next. Both are made by the
-// first COB command: the slip component's web-service client opens the HTTP library, which a
-// monitor that prints no slip never loads.
+// first COB command; the HTTP library of the slip component's web-service client is opened only
+// by its first exchange with a bank's API, so slips and remittances never load it.
 #pragma once
 #include <memory>
 

@@ -285,7 +285,12 @@ struct HttpEngine::Connection {
   Connection& operator=(const Connection&) = delete;
 };
 
-HttpEngine::HttpEngine() { GlobalInit(); }
+// The library is loaded and set up by the first exchange, not by the engine: a component that
+// keeps an engine but never sends (a slip printed, a remittance written) does not map the library
+// and its TLS stack into the process.
+HttpEngine::HttpEngine() = default;
+
+void HttpEngine::Initialize() { GlobalInit(); }
 
 HttpEngine::~HttpEngine() = default;
 
@@ -298,6 +303,7 @@ void HttpEngine::Abort() {
 }
 
 HttpResponse HttpEngine::Execute(const HttpRequest& request) {
+  Initialize();
   HttpResponse response;
   Exchange x;
   x.response = &response;

@@ -94,6 +94,10 @@ class HttpEngine {
   HttpEngine(const HttpEngine&) = delete;
   HttpEngine& operator=(const HttpEngine&) = delete;
 
+  // Loads and sets up the library and its TLS stack now; the first exchange does it otherwise.
+  // For a caller that asks the loaded TLS library what it offers before its request goes.
+  static void Initialize();
+
   HttpOptions options;
   // Sees the exchange as it goes: library notes (among them a warning when an https exchange runs
   // without checking the server's certificate), header blocks sent and received (Authorization and

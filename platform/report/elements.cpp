@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 #include "platform/report/bitmap.h"
 #include "platform/report/internal/canvas.h"
@@ -100,8 +101,10 @@ Element& Container::Insert(std::unique_ptr<Element> element) {
 Element* Container::Find(std::string_view name) const {
   for (const auto& c : controls_) {
     if (c->Name == name) return c.get();
-    if (auto* panel = dynamic_cast<const Panel*>(c.get()))
-      if (Element* found = panel->Find(name)) return found;
+    // (a panel is known by its type alone, Panel having no subclasses: cheaper than a cast
+    // through the hierarchy for every element passed)
+    if (typeid(*c) == typeid(Panel))
+      if (Element* found = static_cast<const Panel&>(*c).Find(name)) return found;
   }
   return nullptr;
 }

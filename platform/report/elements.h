@@ -223,7 +223,7 @@ class Shape : public Element {
 
 // A box of elements placed relative to it; hiding the panel hides them all. Children are cut
 // off at the panel's edges.
-class Panel : public Element, public Container {
+class Panel final : public Element, public Container {
  public:
   Panel() = default;
   Panel(const Panel& other);  // copies the visible children

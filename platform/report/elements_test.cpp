@@ -69,6 +69,34 @@ TEST(BarcodeElement, DataTheSymbologyCannotCarryFailsTheLayout) {
   EXPECT_THROW(report.Prepare(), barcode::EBarcodeError);
 }
 
+// An element is found by name in drawing order, a panel's contents searched where the panel
+// stands: the first of two with one name is the one found, however deep.
+TEST(ContainerFind, FirstOfTheNameInDrawingOrderPanelsIncluded) {
+  Report report;
+  Band& band = report.AddBand(BandType::Detail, "b", 50);
+  Label& a = band.Add<Label>("a");
+  Panel& p = band.Add<Panel>("p");
+  Label& em_p = p.Add<Label>("x");
+  Panel& q = p.Add<Panel>("q");
+  Memo& fundo = q.Add<Memo>("fundo");
+  Label& dup_q = q.Add<Label>("dup");
+  Label& dup_banda = band.Add<Label>("dup");
+  Label& x_depois = band.Add<Label>("x2");
+  const struct {
+    const char* nome;
+    const Element* esperado;
+  } casos[] = {
+      {"a", &a}, {"p", &p}, {"x", &em_p}, {"q", &q}, {"fundo", &fundo},
+      {"dup", &dup_q},  // inside the panel, which comes before the band's own
+      {"x2", &x_depois}, {"X", nullptr}, {"", nullptr}, {"nenhum", nullptr},
+  };
+  for (const auto& c : casos) EXPECT_EQ(band.Find(c.nome), c.esperado) << c.nome;
+  EXPECT_EQ(p.Find("dup"), &dup_q);
+  EXPECT_EQ(q.Find("x"), nullptr) << "a panel looks inside itself only";
+  band.BringToFront(p);  // drawn last now: the band's own "dup" comes first
+  EXPECT_EQ(band.Find("dup"), &dup_banda);
+}
+
 TEST(LabelElement, AutoSizeKeepsTheAlignedEdge) {
   // The point that stays put, as a fraction of the width: left edge, right edge, centre.
   const struct {

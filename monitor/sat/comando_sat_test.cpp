@@ -319,10 +319,10 @@ TEST_F(ComandoSAT, ApprovedCardPaymentsOfAFailedSaleAreNamed) {
       << resposta;
 
   // The next sale failing before its own payments names none of the last sale's.
-  Iniciar("TEF=1\r\nTEFSeparado=1\r\nNumCaixa=abc\r\n");
-  resposta = Executar(Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=7\r\n"));
-  EXPECT_NE(resposta.find("Codigo=99999\r\nMensagem='abc' is not a valid integer value\r\n"), std::string::npos)
-      << resposta;
+  // (an amount that is no number ends it before any card is charged).
+  resposta = Executar(Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=abc\r\n"));
+  EXPECT_NE(resposta.find("vMP"), std::string::npos) << resposta;
+  EXPECT_EQ(resposta.find("aprovado pelo TEF"), std::string::npos) << resposta;
 }
 
 TEST_F(ComandoSAT, CancellationOfASale) {

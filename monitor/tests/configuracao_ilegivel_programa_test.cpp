@@ -4,6 +4,8 @@
 // the keys of the intake's pace take their default with a warning.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 
 #include "monitor/core/controles_configuracao.h"
@@ -35,6 +37,8 @@ TEST(ConfiguracaoIlegivelPrograma, EveryKeyThatDoesNotReadIsNamedAndStopsTheComm
   MonitorProgram monitor;
   for (const TChaveNumericaConfiguracao& c : ChavesDoTeste()) monitor.Set(std::string(c.secao), std::string(c.chave), "sete");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  // The start's lines may still be on their way to the console when it starts taking commands.
+  for (const TChaveNumericaConfiguracao& c : ChavesDoTeste()) monitor.WaitForOutput(Erro(c), std::chrono::seconds(30));
   const std::string inicio = monitor.Output();
   const std::string refusal = Texto(monitor.Command(Existe(monitor)).Answer);
   EXPECT_TRUE(refusal.starts_with("ERRO: Configuração não lida (Vestrel_DFe.ini): ")) << refusal;

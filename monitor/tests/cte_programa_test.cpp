@@ -455,12 +455,13 @@ TEST_F(CTeProgramaNaHomologacao, PrintTheDACTeAsAPreview) {
   const auto envio = monitor.Command("CTE.EnviarCTe(" + Aspas(xml) + ",1,,1)");
   EXPECT_EQ(envio.Jobs.size(), 1u) << Texto(envio.Answer);
   EXPECT_TRUE(envio.Previews.empty());
-  // A copies setting that is no number prints nothing and is answered naming its key.
+  // A copies setting that is no number prints nothing: the settings do not read, naming its key.
   monitor.Set("DANFE", "Copias2", "x");
   monitor.WriteSettings();
-  ASSERT_EQ(Texto(monitor.Command("NFE.LerIni").Answer), "OK: ");
+  const std::string ilegivel = "ERRO: Configuração não lida (Vestrel_DFe.ini): [DANFE] Copias2=\"x\": não é um número inteiro. Corrija o arquivo e leia a configuração de novo (NFE.LerIni).";
+  ASSERT_EQ(Texto(monitor.Command("NFE.LerIni").Answer), ilegivel);
   const auto sem_copias = monitor.Command("CTE.ImprimirDACTe(" + Aspas(xml) + ")");
-  EXPECT_EQ(Texto(sem_copias.Answer), "ERRO: [DANFE] Copias2=\"x\": não é um número inteiro");
+  EXPECT_EQ(Texto(sem_copias.Answer), ilegivel);
   EXPECT_TRUE(sem_copias.Previews.empty());
   EXPECT_TRUE(sem_copias.Jobs.empty());
 }

@@ -600,12 +600,13 @@ TEST_F(MDFePrograma, PrintTheDAMDFE) {
   const CommandExchange sem_numero = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ",,x)");
   EXPECT_EQ(Texto(sem_numero.Answer), "ERRO: Parâmetro 3 (cópias)=\"x\": não é um número inteiro");
   EXPECT_TRUE(sem_numero.Jobs.empty());
-  // So are the settings' copies, when the command gives none.
+  // So are the settings' copies: the settings do not read, and every command says why.
   monitor.Set("DANFE", "Copias", "dois");
   monitor.WriteSettings();
-  ASSERT_EQ(Executar("NFE.LerIni"), "OK: ");
+  const std::string ilegivel = "ERRO: Configuração não lida (Vestrel_DFe.ini): [DANFE] Copias=\"dois\": não é um número inteiro. Corrija o arquivo e leia a configuração de novo (NFE.LerIni).";
+  ASSERT_EQ(Executar("NFE.LerIni"), ilegivel);
   const CommandExchange sem_configuracao = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ")");
-  EXPECT_EQ(Texto(sem_configuracao.Answer), "ERRO: [DANFE] Copias=\"dois\": não é um número inteiro");
+  EXPECT_EQ(Texto(sem_configuracao.Answer), ilegivel);
   EXPECT_TRUE(sem_configuracao.Jobs.empty());
   monitor.Set("DANFE", "Copias", "2");
   monitor.WriteSettings();

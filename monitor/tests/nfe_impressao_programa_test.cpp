@@ -128,15 +128,17 @@ TEST_F(ImpressaoPrograma, ACopyCountThatIsNoNumberIsRefusedNamingWhereItCameFrom
   } casos[] = {
       {"x", "3", "ERRO: Parâmetro 3 (cópias)=\"x\": não é um número inteiro", 0},
       {"1,5", "3", "ERRO: Parâmetro 3 (cópias)=\"1,5\": não é um número inteiro", 0},
-      {"", "tres", "ERRO: [DANFE] Copias=\"tres\": não é um número inteiro", 0},
-      {"2", "tres", "OK: Danfe Impresso com sucesso", 2},
+      // A copies setting that is no number: the settings do not read, and no command runs.
+      {"", "tres", "ERRO: Configuração não lida (Vestrel_DFe.ini): [DANFE] Copias=\"tres\": não é um número inteiro. Corrija o arquivo e leia a configuração de novo (NFE.LerIni).", 0},
+      {"2", "tres", "ERRO: Configuração não lida (Vestrel_DFe.ini): [DANFE] Copias=\"tres\": não é um número inteiro. Corrija o arquivo e leia a configuração de novo (NFE.LerIni).", 0},
       {"", " ", "OK: Danfe Impresso com sucesso", 1},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.copias) + " / " + c.configuracao);
     monitor.Set("DANFE", "Copias", c.configuracao);
     monitor.WriteSettings();
-    ASSERT_EQ(Executar("NFE.LerIni").Answer, "OK: \r\n");
+    const bool ilegivel = std::string(c.configuracao) == "tres";
+    EXPECT_EQ(Texto(Executar("NFE.LerIni").Answer), ilegivel ? c.resposta : std::string("OK: "));
     const CommandExchange r = Executar("NFE.ImprimirDANFe(" + Aspas(kNFe) + ",,\"" + c.copias + "\")");
     EXPECT_EQ(Texto(r.Answer), c.resposta);
     if (c.impressas == 0) {

@@ -96,20 +96,17 @@ TEST_F(SATPrograma, ASaleAcceptedIsAnsweredSavedAndPrinted) {
   EXPECT_NE(Texto(r.Log).find("SAT.CriarEnviar(venda.ini)"), std::string::npos);
 }
 
-// A receipt that cannot be printed after the device accepted the sale (here a copies setting that
-// is no number) keeps the sale's success, its failure told after the answer.
-TEST_F(SATPrograma, AReceiptThatCannotBePrintedKeepsTheSalesSuccess) {
+// A copies setting that is no number: the settings do not read, so no sale reaches the device
+// (a receipt that fails after the device accepted the sale keeps the sale's success: see the
+// print-service tests).
+TEST_F(SATPrograma, AnUnreadableCopiesSettingStopsTheSaleBeforeTheDevice) {
   monitor.Set("DANFE", "Copias", "abc");
   Iniciar();
   WriteFileBytes(monitor / "venda.ini", IniDeVenda());
   stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
   const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
-  const std::vector<std::string> sessoes = SessoesDeVenda();
-  ASSERT_EQ(sessoes.size(), 1u);
-  EXPECT_EQ(Texto(r.Answer), "[Retorno]\r\nSucesso=1\r\nSessao=" + sessoes[0] +
-                                 "\r\nCodigo=6000\r\nMensagem=Emitido com sucesso + conteudo notas.\r\nNumeroCFe=12\r\n"
-                                 "ChaveCFe=" + ChaveDoCFeDoAparelho() +
-                                 "\r\nErro ao imprimir o extrato do CF-e: [DANFE] Copias=\"abc\": não é um número inteiro");
+  EXPECT_TRUE(SessoesDeVenda().empty());
+  EXPECT_NE(Texto(r.Answer).find("[DANFE] Copias=\"abc\": não é um número inteiro"), std::string::npos) << Texto(r.Answer);
   EXPECT_TRUE(r.Jobs.empty());
 }
 

@@ -108,6 +108,7 @@ void TOrvoNFSeProviderCIGA::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Res
       ret.DataHora = dfe::resposta::DataHora(conf, "DataHora", FpFormatoDataHora);
     }
   });
+  ConferirConfirmacaoCancelamentoAbrasf(Response);
 }
 
 }  // namespace orvo::nfse

@@ -3,6 +3,7 @@
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
 
 #include <exception>
+#include <regex>
 
 #include "dfe/exceptions.h"
 #include "dfe/xml/leitura_de_resposta.h"
@@ -49,12 +50,27 @@ void CancelamentoNaoConfirmado(TNFSeWebserviceResponse& Response, const std::str
                            std::string(AFalta) + ".");
 }
 
+namespace {
+
+// The note number the cancellation request sent names in its "IdentificacaoNfse" (a layout may
+// write it otherwise than the shop gave it: with the issue year before it); empty without one.
+std::string NumeroDoPedidoCancelamento(const std::string& AEnvio) {
+  static const std::regex numero(
+      "<(?:[A-Za-z0-9_]+:)?IdentificacaoNfse[\\s>][\\s\\S]*?<(?:[A-Za-z0-9_]+:)?Numero>([^<]*)<");
+  std::smatch m;
+  return std::regex_search(AEnvio, m, numero) ? rtl::Trim(m[1].str()) : std::string();
+}
+
+}  // namespace
+
 void ConferirConfirmacaoCancelamentoAbrasf(TNFSeCancelaNFSeResponse& Response) {
   if (Response.Erros.Count() > 0) return;
   const TRetCancelamento& ret = Response.RetCancelamento();
   const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+  const std::string enviada = NumeroDoPedidoCancelamento(Response.ArquivoEnvio);
   const std::string nomeada = rtl::Trim(ret.Pedido.IdentificacaoNfse.Numero);
-  if (!nomeada.empty() && !rtl::Trim(pedida).empty() && !MesmoNumeroDeNota(nomeada, pedida)) {
+  if (!nomeada.empty() && !rtl::Trim(pedida).empty() && !MesmoNumeroDeNota(nomeada, pedida) &&
+      !MesmoNumeroDeNota(nomeada, enviada)) {
     AdicionarErroAbrasf(Response, Cod204,
                         std::string(Desc204) + " A confirmação é da NFS-e " + nomeada + ", não da NFS-e " +
                             rtl::Trim(pedida) + " pedida.");

@@ -198,8 +198,14 @@ void TfrmOrvoNfeMonitor::AplicarBalanca() {
 void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
   const std::string pasta_documentos = PastaDocumentos();
   const std::string pasta_pdf = pasta_documentos + "/PDF";
-  // A code that is not a number is municipality 0.
-  const int32_t municipio = InteiroOuPadrao(Controles.edtCodCidade, 0);
+  // A number of the section that does not read stops every NFS-e command before anything is sent
+  // (a municipality code that is no number would be municipality 0, another city's provider).
+  ConferirNumerosNFSe(orvo::rtl::TMemIniFile(OrvoNFeMonitorINI));
+  const std::string codigo = Trim(Controles.edtCodCidade);
+  int32_t municipio = 0;
+  if (!codigo.empty() && (codigo.size() > 7 || !orvo::rtl::TryStrToInt(codigo, municipio) || municipio < 0))
+    throw orvo::foundation::EOrvoException("[NFSe] CodMunicipio=\"" + codigo +
+                                           "\": não é um código de município (o código IBGE, de 7 dígitos)");
   TPastasNFSe pastas;
   pastas.PathSchemas = Controles.edtSchemas;
   pastas.PathCan = pasta_documentos;

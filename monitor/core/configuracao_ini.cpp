@@ -205,7 +205,19 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   AplicarCertificadoNFSe();
   if (OrvoSATExtratoFortes1) OrvoSATExtratoFortes1->SetImpressora(Controles.cbxImpressora);
   AplicarEtapa(TEtapaConfiguracao::Schemas, ini);
-  if (!orvo::rtl::Trim(Controles.edtCodCidade).empty()) {
+  // A number of section NFSe that does not read is said at the start and the reload and by each
+  // NFS-e command; every other setting stays in force.
+  std::string numerosNFSe;
+  try {
+    ConferirNumerosNFSe(ini);
+  } catch (const std::exception& e) {
+    numerosNFSe = e.what();
+  }
+  if (!numerosNFSe.empty()) {
+    const std::string aviso = "Aviso: NFS-e: " + numerosNFSe;
+    FAvisosDaConfiguracao.push_back(aviso);
+    RegistrarAviso(aviso);
+  } else if (!orvo::rtl::Trim(Controles.edtCodCidade).empty()) {
     try {
       ConfiguraComponenteNFSe();
     } catch (const std::exception& e) {

@@ -399,6 +399,25 @@ int32_t TempoLimiteWebService(const TControlesConfiguracao& controles) {
   return ms;
 }
 
+void ConferirNumerosNFSe(const orvo::rtl::TMemIniFile& ini) {
+  const auto valor = [&](const char* chave) { return orvo::rtl::Trim(ini.ReadString("NFSe", chave, "")); };
+  const std::string municipio = valor("CodMunicipio");
+  if (!municipio.empty() && (municipio.size() > 7 || municipio.find_first_not_of("0123456789") != std::string::npos))
+    throw orvo::foundation::EOrvoException("[NFSe] CodMunicipio=\"" + municipio +
+                                           "\": não é um código de município (o código IBGE, de 7 dígitos)");
+  for (const char* chave : {"Ambiente", "MetodoEnvio", "UsarPadraoNac"}) {
+    const std::string texto = valor(chave);
+    if (texto.empty()) continue;
+    int32_t lido = 0;
+    if (!orvo::rtl::TryStrToInt(texto, lido)) orvo::foundation::ErroInteiroDoIni("NFSe", chave, texto);
+    if (lido != 0 && lido != 1)
+      throw orvo::foundation::EOrvoException("[NFSe] " + std::string(chave) + "=\"" + texto + "\": vale 0 ou 1");
+  }
+  const std::string tempo = valor("Timeout");
+  int32_t lido = 0;
+  if (!tempo.empty() && !orvo::rtl::TryStrToInt(tempo, lido)) orvo::foundation::ErroInteiroDoIni("NFSe", "Timeout", tempo);
+}
+
 int32_t InteiroDoCampo(std::string_view campo) {
   return orvo::rtl::StrToInt(campo);
 }

@@ -442,6 +442,11 @@ int32_t CopiasDaConfiguracao(std::string_view campo, std::string_view chave);
 // The copies of a print command: its parameter (named `nome`, "3 (cópias)") when given, a text
 // that is no whole number refused naming it; else the settings' [DANFE] Copias.
 int32_t CopiasDoComando(std::string_view parametro, std::string_view nome, const TControlesConfiguracao& controles);
+// The numbers of section NFSe that the file holds, read as the NFS-e commands take them: an error
+// naming the section and key (EOrvoException) for a value that is no integer or is impossible —
+// CodMunicipio of up to 7 digits (the IBGE code; empty is no municipality), Ambiente and
+// MetodoEnvio 0 or 1, Timeout an integer, UsarPadraoNac 0 or 1 — never the default in its place.
+void ConferirNumerosNFSe(const orvo::rtl::TMemIniFile& ini);
 
 // The decimal number of a field written with the program's decimal separator (","), blanks
 // around it allowed; rtl::EConvertError ("'x' is not a valid floating point value") otherwise.

@@ -852,5 +852,41 @@ TEST(ChavesNumericasDaConfiguracao, TheReadersAtUseRefuseWhatDoesNotRead) {
             "[SAT] Ambiente=\"um\": não é um número inteiro");
 }
 
+// The NFS-e section's numbers: a value that does not read, or is impossible, is an error naming
+// the section and key, never the default (municipality 0, the older component, production).
+TEST(NumerosDaSecaoNFSe, AValueThatDoesNotReadIsAnErrorNamingItsKey) {
+  const struct {
+    const char* secao;
+    const char* erro;  // empty: read
+  } casos[] = {
+      {"CodMunicipio=3550308\nAmbiente=1\nMetodoEnvio=0\nTimeout=30\nUsarPadraoNac=1", ""},
+      {"CodMunicipio=\nAmbiente=", ""},
+      {"CodMunicipio= 3550308 ", ""},
+      {"CodMunicipio=Sao Paulo",
+       "[NFSe] CodMunicipio=\"Sao Paulo\": não é um código de município (o código IBGE, de 7 dígitos)"},
+      {"CodMunicipio=3550308x",
+       "[NFSe] CodMunicipio=\"3550308x\": não é um código de município (o código IBGE, de 7 dígitos)"},
+      {"CodMunicipio=-3550308",
+       "[NFSe] CodMunicipio=\"-3550308\": não é um código de município (o código IBGE, de 7 dígitos)"},
+      {"CodMunicipio=35503080",
+       "[NFSe] CodMunicipio=\"35503080\": não é um código de município (o código IBGE, de 7 dígitos)"},
+      {"Ambiente=homologacao", "[NFSe] Ambiente=\"homologacao\": não é um número inteiro"},
+      {"Ambiente=2", "[NFSe] Ambiente=\"2\": vale 0 ou 1"},
+      {"MetodoEnvio=sincrono", "[NFSe] MetodoEnvio=\"sincrono\": não é um número inteiro"},
+      {"UsarPadraoNac=sim", "[NFSe] UsarPadraoNac=\"sim\": não é um número inteiro"},
+      {"Timeout=10s", "[NFSe] Timeout=\"10s\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    const TMemIniFile ini = IniDeTexto(std::string("[NFSe]\n") + c.secao + "\n");
+    std::string erro;
+    try {
+      ConferirNumerosNFSe(ini);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, c.erro) << c.secao;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::monitor

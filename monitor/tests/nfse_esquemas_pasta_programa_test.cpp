@@ -129,7 +129,7 @@ TEST(EsquemasNFSeDaPasta, EveryRootSchemaOfEveryProviderVersionCompilesFromTheFo
   // the published one (GeisWeb's remote signature import). A schema
   // that comes (or goes) changes this list.
   const std::set<std::string> semEsquema = {
-      "Digifred/2.00/nfse.xsd",
+      "DBSeller/2.04/nfse.xsd", "Digifred/2.00/nfse.xsd",
       "GeisWeb/1.00/baixa_nfse_pdf.xsd", "GeisWeb/1.00/envio_lote_rps.xsd", "Giss/2.04/nfse.xsd",
       "ISSDigital/2.00/nfse.xsd",
       "ISSLencois/1.00/NotaFiscal-Cancelamento.xsd", "ISSLencois/1.00/NotaFiscal-Geracao.xsd",
@@ -186,8 +186,8 @@ const LinhaDeEsquemaPublicado kLinhasDeEsquemaPublicado[] = {
     {"Agili", "1.00", false, "", "", "", "ValorIBS': This element is not expected"},
     {"Digifred", "1.00", true, "", "", "Digifred/1.00-API-corrected/NFSe_v1.01.xsd",
      "DPS', attribute 'versao': [facet 'pattern'] The value '1.00'"},
-    {"DBSeller", "2.04", false, "", "", "Giss/enviar-lote-rps-sincrono-envio-v2_04.xsd",
-     "{http://www.abrasf.org.br/nfse.xsd}EnviarLoteRpsSincronoEnvio': No matching global declaration"},
+    // DBSeller's 2.04 messages are Giss's, validated from the folder as Giss's are.
+    {"DBSeller", "2.04", false, "", "", "", ""},
 };
 
 TEST(EsquemasNFSeDaPasta, TheRequestsOfTheRowsWhosePublishedSchemasCameMeetThem) {
@@ -210,8 +210,9 @@ TEST(EsquemasNFSeDaPasta, TheRequestsOfTheRowsWhosePublishedSchemasCameMeetThem)
     nfse.Configuracoes().Certificados().SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
     nfse.Configuracoes().Arquivos().SetPathSchemas((t / "run" / "schemas").string() + "/");
     LerIniNFSeX(nfse, l.api ? kFormularioNacional : kFormularioGiss, "1", false);
-    // GovBR has the asynchronous batch alone.
-    nfse.GerarLote("1", 0, nome == "GovBR 1.00" ? TmodoEnvio::meLoteAssincrono : TmodoEnvio::meLoteSincrono);
+    // GovBR and DBSeller 2.04 have the asynchronous batch alone.
+    const bool soAssincrono = nome == "GovBR 1.00" || nome == "DBSeller 2.04";
+    nfse.GerarLote("1", 0, soAssincrono ? TmodoEnvio::meLoteAssincrono : TmodoEnvio::meLoteSincrono);
     const nfse::TNFSeEmiteResponse& lote = nfse.WebService().Gerar();
     std::string erro;
     for (const auto& [codigo, texto] : nfse::teste::ErrosDaResposta(lote)) erro += codigo + " " + texto + "\n";

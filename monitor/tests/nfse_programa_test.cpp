@@ -126,6 +126,33 @@ TEST(NFSePrograma, CreateAndSendFailuresAnswerTheirBlocks) {
   }
 }
 
+// A number of the NFS-e section that does not read (a municipality written as its name, a send
+// method written as a word) is never its default (municipality 0, the synchronous send): the start
+// warns naming the key, and every NFS-e command answers that error with nothing sent, on either
+// component.
+TEST(NFSePrograma, ANumberOfTheNFSeSectionThatDoesNotReadStopsEveryNFSeCommand) {
+  const std::string municipio =
+      "[NFSe] CodMunicipio=\"Sao Paulo\": não é um código de município (o código IBGE, de 7 dígitos)";
+  const std::string metodo = "[NFSe] MetodoEnvio=\"lote\": não é um número inteiro";
+  struct Caso {
+    std::string chave, valor, usar_padrao_nac, erro;
+  };
+  for (const Caso& caso : {Caso{"CodMunicipio", "Sao Paulo", "1", municipio},
+                           Caso{"CodMunicipio", "Sao Paulo", "0", municipio},
+                           Caso{"MetodoEnvio", "lote", "1", metodo}}) {
+    SCOPED_TRACE(caso.chave + "=" + caso.valor + " UsarPadraoNac=" + caso.usar_padrao_nac);
+    MonitorProgram monitor;
+    monitor.Set("NFSe", "UsarPadraoNac", caso.usar_padrao_nac);
+    if (caso.chave != "CodMunicipio") monitor.Set("NFSe", "CodMunicipio", "3550308");
+    monitor.Set("NFSe", caso.chave, caso.valor);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const std::string relatos = monitor.Output() + Texto(monitor.Log());
+    EXPECT_NE(relatos.find("Aviso: NFS-e: " + caso.erro), std::string::npos) << relatos;
+    EXPECT_EQ(Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas(RpsIni()) + ",7)").Answer), "ERRO: " + caso.erro);
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+}
+
 // The free e-mails over the window's mail settings, the login as sender: "enviaremailpdf" takes
 // the default subject when the subject is blank and the default message; "emailavulso" keeps an
 // empty subject and sends its one line. The copies follow the recipient in the envelope, then

@@ -3,6 +3,7 @@
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
 
 #include <exception>
+#include <regex>
 
 #include "dfe/exceptions.h"
 #include "dfe/xml/leitura_de_resposta.h"
@@ -24,6 +25,65 @@ void AdicionarErroAbrasf(TNFSeWebserviceResponse& Response, const char* ACodigo,
   auto* m = Response.Erros.New();
   m->Codigo = ACodigo;
   m->Descricao = ADescricao;
+}
+
+bool MesmoNumeroDeNota(std::string_view A, std::string_view B) {
+  const std::string a = rtl::Trim(A);
+  const std::string b = rtl::Trim(B);
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  const auto numero = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
+  if (!numero(a) || !numero(b)) return false;
+  const auto semZeros = [](const std::string& t) {
+    const size_t p = t.find_first_not_of('0');
+    return p == std::string::npos ? std::string("0") : t.substr(p);
+  };
+  return semZeros(a) == semZeros(b);
+}
+
+void CancelamentoNaoConfirmado(TNFSeWebserviceResponse& Response, const std::string& ANumero,
+                               std::string_view AFalta) {
+  const std::string numero = rtl::Trim(ANumero);
+  AdicionarErroAbrasf(Response, Cod204,
+                       std::string(Desc204) + " A resposta não traz " +
+                           (numero.empty() ? std::string("a NFS-e pedida") : "a NFS-e " + numero) + " com " +
+                           std::string(AFalta) + ".");
+}
+
+namespace {
+
+// The note number the cancellation request sent names in its "IdentificacaoNfse" (a layout may
+// write it otherwise than the shop gave it: with the issue year before it); empty without one.
+std::string NumeroDoPedidoCancelamento(const std::string& AEnvio) {
+  static const std::regex numero(
+      "<(?:[A-Za-z0-9_]+:)?IdentificacaoNfse[\\s>][\\s\\S]*?<(?:[A-Za-z0-9_]+:)?Numero>([^<]*)<");
+  std::smatch m;
+  return std::regex_search(AEnvio, m, numero) ? rtl::Trim(m[1].str()) : std::string();
+}
+
+}  // namespace
+
+void ConferirConfirmacaoCancelamentoAbrasf(TNFSeCancelaNFSeResponse& Response) {
+  if (Response.Erros.Count() > 0) return;
+  const TRetCancelamento& ret = Response.RetCancelamento();
+  const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+  const std::string enviada = NumeroDoPedidoCancelamento(Response.ArquivoEnvio);
+  const std::string nomeada = rtl::Trim(ret.Pedido.IdentificacaoNfse.Numero);
+  if (!nomeada.empty() && !rtl::Trim(pedida).empty() && !MesmoNumeroDeNota(nomeada, pedida) &&
+      !MesmoNumeroDeNota(nomeada, enviada)) {
+    AdicionarErroAbrasf(Response, Cod204,
+                        std::string(Desc204) + " A confirmação é da NFS-e " + nomeada + ", não da NFS-e " +
+                            rtl::Trim(pedida) + " pedida.");
+    Response.SucessoCanc = false;
+    return;
+  }
+  if (ret.DataHora <= 0) {
+    CancelamentoNaoConfirmado(Response, pedida, "a data do cancelamento");
+    Response.SucessoCanc = false;
+    return;
+  }
+  Response.SucessoCanc = true;
+  Response.DataCanc = ret.DataHora;
 }
 
 [[noreturn]] void ServicoNaoImplementadoAbrasf(TOrvoNFSeX* AComponente, const std::string& ANome) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "nfse/model/nfse_respostas.h"
@@ -25,6 +26,20 @@ class TNotaFiscal;
 
 // One error of this program's own (code and description) added to the response.
 void AdicionarErroAbrasf(TNFSeWebserviceResponse& Response, const char* ACodigo, const std::string& ADescricao);
+
+// Two note numbers name one note when written alike (blanks around them aside) or when both are
+// numbers that differ only in leading zeros; an empty number names none.
+bool MesmoNumeroDeNota(std::string_view A, std::string_view B);
+
+// A cancellation reply that holds no refusal and does not confirm the note asked for: "X204" naming
+// the note and what the reply lacks (a reply without a refusal is no cancellation).
+void CancelamentoNaoConfirmado(TNFSeWebserviceResponse& Response, const std::string& ANumero,
+                               std::string_view AFalta);
+
+// The end of an ABRASF cancellation reply read without a refusal: the confirmation holds only with
+// its date and, where it names the note, under the number asked for; otherwise "X204" saying what it
+// lacks or which note it names. A confirmed one is marked cancelled with its date.
+void ConferirConfirmacaoCancelamentoAbrasf(TNFSeCancelaNFSeResponse& Response);
 
 // A service the provider does not offer: the component put back to stNFSeIdle (when given), then
 // EOrvoDFeException "Serviço <ANome> não implementado para este provedor.".

@@ -563,14 +563,19 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
       return;
     }
     ret.Situacao = "Cancelado";
-    Response.DataCanc = ret.DataHora;
-    Response.SucessoCanc = true;
+    // The cancellation document is saved only for the note asked for, confirmed.
+    ConferirConfirmacaoCancelamentoAbrasf(Response);
+    if (!Response.SucessoCanc) {
+      ret.Situacao.clear();
+      return;
+    }
     const std::string documento = DocumentoCancelamentoAbrasf(
         Response.ArquivoEnvio, RecortarElementoXml(Response.ArquivoRetorno, "InfConfirmacaoCancelamento", true, true));
     // Named safely, by the request's own Id when the reply's gives no name.
     const std::string nome = NomeDocumentoCancelamentoAbrasf(ret.Pedido.InfID.ID, Response.ArquivoEnvio, idAttr);
     Response.PathNome = GravarArquivoCancelamento(nome, documento);
   });
+  ConferirConfirmacaoCancelamentoAbrasf(Response);
 }
 
 // ---- Services the layout does not offer --------------------------------------------------------------

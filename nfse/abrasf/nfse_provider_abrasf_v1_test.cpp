@@ -923,8 +923,16 @@ TEST_F(ProvedorAbrasf1, CancellationRepliesInEveryShape) {
        {}, "Cancelado", kIdCanc + "-procCancNFSe.xml"},
       {"a date without confirmation group", RespostaCancelamento(kPedidoNaResposta,
        "<DataHoraCancelamento>2026-12-14T11:00:00</DataHoraCancelamento>"), {}, "Cancelado", ""},
+      // A confirmation without its date, or naming another note, confirms nothing: a failure.
       {"a confirmation without a date", RespostaCancelamento(kPedidoNaResposta,
-       "<InfConfirmacaoCancelamento><Sucesso>false</Sucesso></InfConfirmacaoCancelamento>"), {}, "", ""},
+       "<InfConfirmacaoCancelamento><Sucesso>false</Sucesso></InfConfirmacaoCancelamento>"),
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 16 com a data do "
+                 "cancelamento."}}, "", ""},
+      {"a confirmation of another note",
+       RespostaCancelamento("<Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>17</Numero>"
+                            "</IdentificacaoNfse></InfPedidoCancelamento></Pedido>", kConfirmada),
+       {{"X204", "Confirmação do Cancelamento não encontrada. A confirmação é da NFS-e 17, não da NFS-e 16 "
+                 "pedida."}}, "", ""},
       {"no Id in the reply: the request's own", RespostaCancelamento(semId, kConfirmada), {}, "Cancelado",
        kIdCanc + "-procCancNFSe.xml"},
       {"an Id that names another folder", RespostaCancelamento(idPerigoso, kConfirmada), {}, "Cancelado",

@@ -787,10 +787,11 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
       ret.Situacao.clear();
       return;
     }
+    // The cancellation document is saved only for the note asked for, confirmed.
+    ConferirConfirmacaoCancelamentoAbrasf(Response);
+    if (!Response.SucessoCanc) return;
     ret.Sucesso = "Sim";
     ret.Situacao = "Cancelado";
-    Response.DataCanc = ret.DataHora;
-    Response.SucessoCanc = true;
     // The request's Pedido and the reply's date.
     const std::string& envio = Response.ArquivoEnvio;
     const std::string documentoCanc =
@@ -799,6 +800,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
     Response.PathNome =
         GravarArquivoCancelamento(NomeDocumentoCancelamentoAbrasf(ret.Pedido.InfID.ID, envio, idAttr), documentoCanc);
   });
+  ConferirConfirmacaoCancelamentoAbrasf(Response);
 }
 
 // ---- Substitution --------------------------------------------------------------------------------------

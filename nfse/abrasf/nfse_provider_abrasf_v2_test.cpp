@@ -912,8 +912,13 @@ TEST_F(ProvedorAbrasf2, CancellationRepliesWithoutTheirPartsOrDateSaveNothing) {
       {"a refusal inside the group", "<R><RetCancelamento><ListaMensagemRetorno><MensagemRetorno><Codigo>E78"
        "</Codigo><Mensagem>Inexistente</Mensagem></MensagemRetorno></ListaMensagemRetorno></RetCancelamento></R>",
        {"E78"}, "", "", false},
+      // Without its date the confirmation confirms nothing: a failure.
       {"read from NfseCancelamento itself, no date", "<R><RetCancelamento>" + sem + "</NfseCancelamento>"
-       "</RetCancelamento></R>", {}, "", "11222333000181", false},
+       "</RetCancelamento></R>", {"X204"}, "", "11222333000181", false},
+      {"dated, of another note", "<R><RetCancelamento>" +
+       std::regex_replace(sem, std::regex("<Numero>16</Numero>"), "<Numero>17</Numero>") +
+       "<DataHora>2026-12-14T11:00:00</DataHora></NfseCancelamento></RetCancelamento></R>", {"X204"}, "",
+       "11222333000181", false},
       {"no Id anywhere: the request's own", "<R><RetCancelamento>" + sem +
        "<DataHora>2026-12-14T11:00:00</DataHora></NfseCancelamento></RetCancelamento></R>", {}, "Sim",
        "11222333000181", true},

@@ -59,6 +59,20 @@ inline std::string EmpacotarNacional(const std::string& AXml) {
   return foundation::EncodeBase64(foundation::ComprimirTextoGZip(AXml));
 }
 
+// The national API's answer to an event request it registered: the registered event (its Id the
+// request's key, event type and request number, its sequence and processing time, the request's
+// note key) packed in "eventoXmlGZipB64".
+inline std::string EventoRegistradoJson(const std::string& AChave, const std::string& ATipo, int APedido = 1) {
+  char pedido[4];
+  std::snprintf(pedido, sizeof pedido, "%03d", APedido);
+  const std::string evento = std::string("<evento xmlns=\"") + kNsNacional + "\" versao=\"1.01\"><infEvento Id=\"EVT" +
+                             AChave + ATipo + pedido + "\"><nSeqEvento>" + std::to_string(APedido) +
+                             "</nSeqEvento><dhProc>2026-12-14T10:11:40-03:00</dhProc><pedRegEvento><infPedReg><chNFSe>" +
+                             AChave + "</chNFSe></infPedReg></pedRegEvento></infEvento></evento>";
+  return "{\"dataHoraProcessamento\":\"2026-12-14T10:11:40-03:00\",\"eventoXmlGZipB64\":\"" +
+         foundation::EncodeBase64(foundation::ComprimirTextoGZip(evento)) + "\"}";
+}
+
 inline CannedResponse RespostaJson(const std::string& ACorpo, int AStatus = 200) {
   CannedResponse r = CannedResponse::Text(ACorpo, "application/json");
   r.status = AStatus;

@@ -165,7 +165,7 @@ TEST_F(ProvedorNacional, ACancellationEventIsSignedEscapedAcceptedAndRead) {
     bool cancelada;
     const char* situacao;
   };
-  for (const Caso& c : {Caso{"101101", true, "Nota Cancelada"}, Caso{"202205", false, ""}}) {
+  for (const Caso& c : {Caso{"101101", true, "Nota Cancelada"}}) {
     std::string veredito = "não chamado";
     std::string pedido;
     servico.Servidor.Route(std::string("/SefinNacional/nfse/") + kChave + "/eventos", [&](const RecordedRequest& p) {
@@ -209,6 +209,46 @@ TEST_F(ProvedorNacional, ACancellationEventIsSignedEscapedAcceptedAndRead) {
     EXPECT_TRUE(r.PathNome.ends_with(r.idEvento + "-procEveNFSe.xml")) << r.PathNome;
     EXPECT_TRUE(fs::exists(r.PathNome)) << r.PathNome;
     servico.Servidor.ClearRequests();
+  }
+}
+
+// Only the event asked for confirms it: a reply without the event, or with an event of another
+// type or of another note, is an error and no registered event is saved.
+TEST_F(ProvedorNacional, AReplyWithoutTheEventAskedForIsAnError) {
+  const struct {
+    const char* caso;
+    std::string codigo;  // the event's type the reply carries; empty: no event
+    std::string erro;
+  } casos[] = {
+      {"no event", "", "X211 Não foi retornado nenhum Evento.\n"},
+      {"another type", "202205",
+       std::string("X211 Não foi retornado nenhum Evento. A resposta traz o evento 202205 da NFS-e ") + kChave +
+           ", não o evento 101101 pedido da NFS-e " + kChave + ".\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    servico.Servidor.Route(std::string("/SefinNacional/nfse/") + kChave + "/eventos", [&](const RecordedRequest& p) {
+      const std::string pedido = TServicoNacionalDeTeste::Desempacotar(p, "pedidoRegistroEventoXmlGZipB64");
+      std::string corpo = "{\"dataHoraProcessamento\":\"2026-12-14T10:11:40-03:00\"";
+      if (!c.codigo.empty())
+        corpo += ",\"eventoXmlGZipB64\":\"" + EmpacotarNacional(EventoRegistrado(pedido, c.codigo)) + "\"";
+      return RespostaJson(corpo + "}", 201);
+    });
+    TInfEvento evento;
+    evento.pedRegEvento.tpAmb = 2;
+    evento.pedRegEvento.verAplic = "Orvo-1.0";
+    evento.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 0, 0);
+    evento.pedRegEvento.chNFSe = kChave;
+    evento.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
+    evento.pedRegEvento.cMotivo = 1;
+    evento.pedRegEvento.xMotivo = "Erro na emissao da nota";
+    nfse.EnviarEvento(evento);
+    const TNFSeEnviarEventoResponse& r = nfse.WebService().EnviarEvento();
+    EXPECT_EQ(Descricoes(r.Erros), c.erro);
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_FALSE(r.SucessoCanc);
+    // No registered event saved: only the request is.
+    EXPECT_FALSE(r.PathNome.ends_with("-procEveNFSe.xml")) << r.PathNome;
   }
 }
 

@@ -187,4 +187,10 @@ bool LerMensagensComAvisoL000(const TOrvoXmlNode* ANode, TNFSeWebserviceResponse
   return true;
 }
 
+std::vector<const TOrvoXmlNode*> ElementosDescendentes(const TOrvoXmlNode* ANo, std::string_view ANome) {
+  std::vector<const TOrvoXmlNode*> achados;
+  if (ANo) Coletar(ANo, ANome, achados);
+  return achados;
+}
+
 }  // namespace orvo::nfse

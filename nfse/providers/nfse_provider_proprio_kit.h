@@ -35,8 +35,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/json.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/provider/nfse_provider_proprio.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
@@ -143,5 +145,9 @@ bool LerMensagensComAvisoL000(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceRes
 
 // The element's whole text (the text of all it holds).
 std::string TextoInteiro(const dfe::TOrvoXmlNode* ANo);
+
+// Every element named ANome (local name) under ANo, at any depth (one inside another found is not
+// searched).
+std::vector<const dfe::TOrvoXmlNode*> ElementosDescendentes(const dfe::TOrvoXmlNode* ANo, std::string_view ANome);
 
 }  // namespace orvo::nfse

@@ -37,8 +37,9 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     {"eReceita SisPMJP", "2.02", "@", "nfse.xsd=nfse|v2|02.xsd"},
     {"Fiorilli", "2.00 2.01", "Fiorilli", "nfse.xsd=nfse_v201.xsd"},
     {"GeisWeb", "1.00", "GeisWeb", ""},
-    // Giss writes the tax-reform groups ("trib", "IBSCBS"): its schemas that carry them.
-    {"Giss", "2.04", "Giss/alt-sped-nfse-giss", ""},
+    // Giss writes the tax-reform groups ("trib", "IBSCBS"): its schemas that carry them. DBSeller's
+    // 2.04 messages are Giss's.
+    {"Giss DBSeller", "2.04", "Giss/alt-sped-nfse-giss", ""},
     {"GovDigital", "2.00", "GovDigital", ""},
     {"ISSCampinas ISSDSF", "1.00", "ISSDSF", ""},
     {"ISSNet", "1.00", "ISSNet/v1.00-libxml2", ""},

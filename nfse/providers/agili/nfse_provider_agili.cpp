@@ -16,6 +16,7 @@
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/agili/nfse_r_agili.h"
 #include "nfse/providers/agili/nfse_w_agili.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 namespace {
@@ -368,6 +369,25 @@ void TOrvoNFSeProviderAgili::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Re
     Response.Sucesso = Response.Erros.Count() == 0;
     Response.Data = dfe::resposta::DataHora(raiz, "DataHora");
     Response.Protocolo = Texto(raiz, "ProtocoloRequerimentoCancelamento");
+    if (Response.Erros.Count() > 0) return;
+    // The city's acceptance is the request it took back ("PedidoCancelamento"), naming the note
+    // asked for; a reply without it, or naming another note, confirms nothing.
+    const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+    const std::string nomeada =
+        rtl::Trim(Texto(Filho(Filho(raiz, "PedidoCancelamento"), "IdentificacaoNfse"), "Numero"));
+    if (nomeada.empty()) {
+      CancelamentoNaoConfirmado(Response, pedida, "o seu pedido de cancelamento (PedidoCancelamento)");
+      return;
+    }
+    if (!MesmoNumeroDeNota(nomeada, pedida)) {
+      AdicionarErroProprio(Response, Cod204,
+                           std::string(Desc204) + " A resposta é sobre a NFS-e " + nomeada + ", não a NFS-e " +
+                               rtl::Trim(pedida) + " pedida.");
+      return;
+    }
+    Response.NumeroNota = nomeada;
+    Response.SucessoCanc = true;
+    Response.DataCanc = Response.Data;
   });
 }
 

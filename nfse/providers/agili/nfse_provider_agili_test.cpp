@@ -207,11 +207,56 @@ TEST_F(AgiliNaPrefeitura, TheQueriesAsTheCityReceivesThem) {
   EXPECT_NE(nfse.NotasFiscais().Items(0)->XmlNfse().find("<Numero>88</Numero>"), std::string::npos);
 }
 
+// Only the city's request taken back, naming the note asked for, confirms the cancellation.
+TEST_F(AgiliNaPrefeitura, OnlyTheRequestTakenBackForTheNoteAskedForConfirmsTheCancellation) {
+  const auto resposta = [](const std::string& AConteudo) {
+    return "<CancelarNfseResposta xmlns=\"" + kNsAgili + "\"><UnidadeGestora>" + kUnidadeGestora +
+           "</UnidadeGestora>" + AConteudo + "</CancelarNfseResposta>";
+  };
+  const auto pedido = [](const std::string& ANumero) {
+    return "<PedidoCancelamento><IdentificacaoNfse><Numero>" + ANumero + "</Numero>" + kPrestadorAgili +
+           "</IdentificacaoNfse><CodigoCancelamento>-1</CodigoCancelamento><JustificativaCancelamento>x"
+           "</JustificativaCancelamento><Versao>1.00</Versao></PedidoCancelamento>";
+  };
+  const struct {
+    const char* nome;
+    std::string resposta;
+    Mensagens erros;
+  } casos[] = {
+      {"the note asked for", resposta(pedido("88") + "<DataHora>2026-12-15T11:00:00</DataHora>"), {}},
+      {"a reply holding nothing", resposta(""),
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 88 com o seu pedido de "
+                 "cancelamento (PedidoCancelamento)."}}},
+      {"a protocol alone", resposta("<ProtocoloRequerimentoCancelamento>C-1</ProtocoloRequerimentoCancelamento>"),
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 88 com o seu pedido de "
+                 "cancelamento (PedidoCancelamento)."}}},
+      {"another note", resposta(pedido("89")),
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta é sobre a NFS-e 89, não a NFS-e 88 "
+                 "pedida."}}},
+  };
+  Preparar();
+  for (const auto& c : casos) {
+    const std::string texto = c.resposta;
+    Oferecer("CancelarNFSe", [texto](const std::string&) { return texto; });
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "88";
+    inf.CodCancelamento = "-1";
+    inf.MotCancelamento = "Nota emitida em duplicidade";
+    nfse.CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.nome;
+    EXPECT_EQ(r.Sucesso, c.erros.empty()) << c.nome;
+  }
+}
+
 TEST_F(AgiliNaPrefeitura, TheCancellationAndTheSubstitution) {
   Preparar();
   Oferecer("CancelarNFSe", [](const std::string&) {
     return "<CancelarNfseResposta xmlns=\"" + kNsAgili + "\"><UnidadeGestora>" + kUnidadeGestora +
-           "</UnidadeGestora><DataHora>2026-12-15T11:00:00</DataHora><ProtocoloRequerimentoCancelamento>C-1"
+           "</UnidadeGestora><PedidoCancelamento><IdentificacaoNfse><Numero>88</Numero>" + kPrestadorAgili +
+           "</IdentificacaoNfse><CodigoCancelamento>-1</CodigoCancelamento><JustificativaCancelamento>x"
+           "</JustificativaCancelamento><Versao>1.00</Versao></PedidoCancelamento>"
+           "<DataHora>2026-12-15T11:00:00</DataHora><ProtocoloRequerimentoCancelamento>C-1"
            "</ProtocoloRequerimentoCancelamento></CancelarNfseResposta>";
   });
   Oferecer("SubstituirNFSe", [](const std::string&) {

@@ -322,7 +322,8 @@ class CidadeAssessorPublicoDeTeste {
     (*e)["horacancel"] = Agora("%H:%M:%S");
     (*e)["motivo"] = AMotivo;
     if (!FRegistros.empty()) GravarRegistrosJsonDaCidade(FRegistros / "emitidas.json", FEmitidas);
-    return "<NFSE></NFSE>";
+    // The answer is the note cancelled, its cancellation in it.
+    return "<NFSE>" + NotaDaCidade(*e) + "</NFSE>";
   }
 
   // ---- The carrier ----

@@ -8,6 +8,7 @@
 
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -269,7 +270,42 @@ void TOrvoNFSeProviderAssessorPublico::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRe
       return;
     }
     LerListaMensagens(nfse, Response, "", "INCONSISTENCIA");
-    Response.Sucesso = Response.Erros.Count() == 0;
+    if (Response.Erros.Count() > 0) return;
+    // The confirmation is the cancelled note the request named (its batch and sequence, and its
+    // number when the request gave one) with its cancellation date ("DATACANCEL", "HORACANCEL");
+    // anything else confirms nothing.
+    const TInfCancelamento& inf = Response.InfCancelamento;
+    const std::string pedida = rtl::Trim(inf.NumeroNFSe).empty()
+                                   ? "do lote " + rtl::Trim(inf.NumeroLote) + ", sequência " + std::to_string(inf.NumeroRps)
+                                   : rtl::Trim(inf.NumeroNFSe);
+    for (const TOrvoXmlNode* nota : nfse->Childrens().FindAllAnyNs("NOTA")) {
+      if (!MesmoNumeroDeNota(dfe::resposta::Texto(nota, "LOTE"), inf.NumeroLote) ||
+          !MesmoNumeroDeNota(dfe::resposta::Texto(nota, "SEQUENCIA"), std::to_string(inf.NumeroRps)))
+        continue;
+      if (!rtl::Trim(inf.NumeroNFSe).empty() && !MesmoNumeroDeNota(dfe::resposta::Texto(nota, "COD"), inf.NumeroNFSe))
+        continue;
+      const std::string data = rtl::Trim(dfe::resposta::Texto(nota, "DATACANCEL"));
+      if (data.empty()) continue;
+      const std::string hora = rtl::Trim(dfe::resposta::Texto(nota, "HORACANCEL"));
+      rtl::TDateTime quando = 0;
+      try {
+        quando = foundation::TextoParaDataHora(data + " " + (hora.empty() ? "00:00:00" : hora), "DD/MM/YYYY hh:nn:ss");
+      } catch (const std::exception&) {
+        quando = 0;
+      }
+      if (quando <= 0) {
+        AdicionarErroProprio(Response, Cod204,
+                             std::string(Desc204) + " A data de cancelamento da NFS-e " + pedida +
+                                 " não se lê: DATACANCEL \"" + data + "\", HORACANCEL \"" + hora + "\".");
+        return;
+      }
+      Response.NumeroNota = rtl::Trim(dfe::resposta::Texto(nota, "COD"));
+      Response.DataCanc = Response.Data = quando;
+      Response.SucessoCanc = true;
+      Response.DescSituacao = "Nota Cancelada";
+      return;
+    }
+    CancelamentoNaoConfirmado(Response, pedida, "a sua data de cancelamento (DATACANCEL)");
   });
 }
 

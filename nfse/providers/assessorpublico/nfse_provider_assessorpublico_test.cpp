@@ -556,10 +556,34 @@ TEST_F(AssessorPublicoNaPrefeitura, TheCancellation) {
     std::string resposta;
     Mensagens erros;
   } casos[] = {
-      {"accepted", "<NFSE></NFSE>", {}},
+      {"the note asked for, cancelled",
+       "<NFSE><NOTA><COD>701</COD><LOTE>12</LOTE><SEQUENCIA>31</SEQUENCIA><DATACANCEL>20/05/2024</DATACANCEL>"
+       "<HORACANCEL>10:00:00</HORACANCEL></NOTA></NFSE>",
+       {}},
       {"refused", "<NFSE><INCONSISTENCIA><ERRO>Nota ja cancelada</ERRO></INCONSISTENCIA></NFSE>",
        {{"", "Nota ja cancelada"}}},
       {"no answer of the city", "", {{"X209", "Retorno do Cancelamento não encontrado."}}},
+      {"an answer without the city's list", "<ok/>", {{"X209", "Retorno do Cancelamento não encontrado."}}},
+      {"an HTML page", "<html><body><p>Servico indisponivel</p></body></html>",
+       {{"X209", "Retorno do Cancelamento não encontrado."}}},
+      {"an answer without a refusal nor the note",
+       "<NFSE></NFSE>",
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e do lote 12, sequência 31 "
+                 "com a sua data de cancelamento (DATACANCEL)."}}},
+      {"another note, cancelled",
+       "<NFSE><NOTA><COD>702</COD><LOTE>12</LOTE><SEQUENCIA>32</SEQUENCIA><DATACANCEL>20/05/2024</DATACANCEL>"
+       "</NOTA></NFSE>",
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e do lote 12, sequência 31 "
+                 "com a sua data de cancelamento (DATACANCEL)."}}},
+      {"the note asked for, not cancelled",
+       "<NFSE><NOTA><COD>701</COD><LOTE>12</LOTE><SEQUENCIA>31</SEQUENCIA></NOTA></NFSE>",
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e do lote 12, sequência 31 "
+                 "com a sua data de cancelamento (DATACANCEL)."}}},
+      {"the note asked for, its date unreadable",
+       "<NFSE><NOTA><COD>701</COD><LOTE>12</LOTE><SEQUENCIA>31</SEQUENCIA><DATACANCEL>31/02/2024</DATACANCEL>"
+       "</NOTA></NFSE>",
+       {{"X204", "Confirmação do Cancelamento não encontrada. A data de cancelamento da NFS-e do lote 12, "
+                 "sequência 31 não se lê: DATACANCEL \"31/02/2024\", HORACANCEL \"\"."}}},
   };
   Preparar();
   for (const auto& c : casos) {
@@ -573,6 +597,10 @@ TEST_F(AssessorPublicoNaPrefeitura, TheCancellation) {
     const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
     EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.nome;
     EXPECT_EQ(r.Sucesso, c.erros.empty()) << c.nome;
+    EXPECT_EQ(r.SucessoCanc, c.erros.empty()) << c.nome;
+    if (c.erros.empty()) {
+      EXPECT_EQ(r.DataCanc, rtl::EncodeDateTime(2024, 5, 20, 10, 0, 0, 0)) << c.nome;
+    }
   }
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(cidade.Mensagens(kCaminhoAssessor).at(0),

@@ -312,6 +312,15 @@ void TOrvoNFSeProviderBauhaus::LerRespostaCancelamento(TNFSeWebserviceResponse& 
 
 void TOrvoNFSeProviderBauhaus::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   LerRespostaCancelamento(Response);
+  if (Response.Erros.Count() > 0) return;
+  // Only the note asked for with its cancellation date confirms the cancellation.
+  const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+  if (!MesmoNumeroDeNota(Response.NumeroNota, pedida) || Response.DataCanc <= 0) {
+    CancelamentoNaoConfirmado(Response, pedida, "a sua data de cancelamento (DadosNfse.DataCancelamento)");
+    Response.Sucesso = false;
+    return;
+  }
+  Response.SucessoCanc = true;
 }
 
 void TOrvoNFSeProviderBauhaus::LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) {

@@ -140,6 +140,32 @@ TEST_F(BauhausNaPrefeitura, TheCitysRefusalsAreFailures) {
             "ENTRAR EM CONTATO COM A PREFEITURA PARA PEDIR A MUDANÇA PARA AMBIENTE EM PRODUÇÃO DO CNPJ DO EMISSOR");
 }
 
+// A cancellation reply without a refusal confirms only the note asked for, with its date.
+TEST_F(BauhausNaPrefeitura, OnlyTheNoteAskedForWithItsDateConfirmsTheCancellation) {
+  Preparar();
+  auto& p = dynamic_cast<TOrvoNFSeProviderBauhaus&>(*nfse.Provider());
+  const Mensagens naoConfirmada{{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e "
+                                         "701 com a sua data de cancelamento (DadosNfse.DataCancelamento)."}};
+  const struct {
+    const char* caso;
+    std::string resposta;
+    Mensagens erros;
+  } casos[] = {
+      {"the note asked for", R"({"DadosNfse":{"Numero":"701","DataCancelamento":"2026-12-15"}})", {}},
+      {"an empty object", "{}", naoConfirmada},
+      {"another note", R"({"DadosNfse":{"Numero":"702","DataCancelamento":"2026-12-15"}})", naoConfirmada},
+      {"the note asked for, without a date", R"({"DadosNfse":{"Numero":"701"}})", naoConfirmada},
+  };
+  for (const auto& c : casos) {
+    TNFSeCancelaNFSeResponse r;
+    r.InfCancelamento.NumeroNFSe = "701";
+    r.ArquivoRetorno = c.resposta;
+    p.LerRespostaCancelaNFSe(r);
+    EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.caso;
+    EXPECT_EQ(r.SucessoCanc, c.erros.empty()) << c.caso;
+  }
+}
+
 // The city itself refuses a body that is not JSON (sent here by hand: the provider never writes one).
 TEST_F(BauhausNaPrefeitura, TheCityRefusesABodyThatIsNotJson) {
   CURL* c = curl_easy_init();

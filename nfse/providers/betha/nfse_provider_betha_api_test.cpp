@@ -16,6 +16,7 @@
 #include "nfse/national/nfse_padrao_nacional_test_support.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
+#include "tests/support/servico_municipal.h"
 
 namespace orvo::nfse::teste {
 namespace {
@@ -120,6 +121,17 @@ TEST_F(ProvedorBetha, ADpsGoesPrefixedAndSignedInsideBethasMessageAndTheReplyIsR
   const std::string dps = "<dps:DPS xmlns:dps=\"" + std::string(kNsNacional) + "\" versao=\"1.01\">" +
                           corpo.substr(de, corpo.size() - fim.size() - de) + "</dps:DPS>";
   EXPECT_EQ(VerificarAssinatura(dps, kNsNacional, "infDPS"), "");
+  // Betha's message as its published schema describes it.
+  const size_t envio = corpo.find("<dps:RecepcionarDpsEnvio>");
+  const size_t fimEnvio = corpo.find("</soapenv:Body>");
+  ASSERT_NE(envio, std::string::npos);
+  const std::string mensagem = "<dps:RecepcionarDpsEnvio xmlns:dps=\"" + kNsBetha + "\">" +
+                               corpo.substr(envio + std::string_view("<dps:RecepcionarDpsEnvio>").size(),
+                                            fimEnvio - envio - std::string_view("<dps:RecepcionarDpsEnvio>").size());
+  EXPECT_EQ(orvo::testing::ConferirEsquema(mensagem, orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" /
+                                                         "Betha" / "1.00-API" / "nfse_dps_v01.xsd"),
+            "")
+      << mensagem;
 
   EXPECT_EQ(Descricoes(r.Alertas), "L000 Processado com ressalva\n");
   EXPECT_EQ(Descricoes(r.Erros), "E123 Aliquota divergente\n");

@@ -213,8 +213,17 @@ void TOrvoNFSeProviderCenti202::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
     const TOrvoXmlNode* comp = PrimeiraCompNfseCenti(*this, raiz, Response);
     if (!comp) return;
     const TOrvoXmlNode* inf = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
-    // Status "3" is the cancelled note; any other is no confirmation.
-    if (inf && dfe::resposta::Texto(inf, "Status") != "3") AdicionarErroAbrasf(Response, Cod204, Desc204);
+    if (Response.Erros.Count() > 0) return;
+    // Only the note asked for in status "3" (cancelled) confirms the cancellation; any other, a
+    // note without its data included, is no confirmation.
+    const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+    const std::string numero = dfe::resposta::Texto(inf, "Numero");
+    if (!inf || dfe::resposta::Texto(inf, "Status") != "3" ||
+        (!rtl::Trim(pedida).empty() && !MesmoNumeroDeNota(numero, pedida))) {
+      CancelamentoNaoConfirmado(Response, pedida, "o estado cancelado (Status 3)");
+      return;
+    }
+    Response.SucessoCanc = true;
   });
 }
 

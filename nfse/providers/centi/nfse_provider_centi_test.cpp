@@ -337,18 +337,24 @@ TEST_F(CentiNaPrefeitura, TheCancellationAndItsConfirmation) {
   struct Caso {
     const char* nome;
     std::string motivo;
-    std::string status;
+    std::string nfse;  // what the reply's "Nfse" holds
     Mensagens erros;
   };
+  const Mensagens naoConfirmada{{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e "
+                                         "901 com o estado cancelado (Status 3)."}};
   const Caso casos[] = {
-      {"confirmed, a reason with blanks and markup", "  Erro <&>  ", "3", {}},
-      {"a status other than cancelled", "", "1", {{"X204", "Confirmação do Cancelamento não encontrada."}}},
+      {"confirmed, a reason with blanks and markup", "  Erro <&>  ",
+       "<InfNfse><Numero>901</Numero><Status>3</Status></InfNfse>", {}},
+      {"a status other than cancelled", "", "<InfNfse><Numero>901</Numero><Status>1</Status></InfNfse>",
+       naoConfirmada},
+      {"another note, cancelled", "", "<InfNfse><Numero>902</Numero><Status>3</Status></InfNfse>", naoConfirmada},
+      {"a note without its data", "", "", naoConfirmada},
   };
   for (const Caso& c : casos) {
-    const std::string status = c.status;
-    Oferecer("CancelarNFSe", true, [status](const std::string&) {
-      return "<CancelarNfseResposta><ListaNfse><CompNfse><Nfse><InfNfse><Numero>901</Numero><Status>" + status +
-             "</Status></InfNfse></Nfse></CompNfse></ListaNfse></CancelarNfseResposta>";
+    const std::string corpo = c.nfse;
+    Oferecer("CancelarNFSe", true, [corpo](const std::string&) {
+      return "<CancelarNfseResposta><ListaNfse><CompNfse><Nfse>" + corpo +
+             "</Nfse></CompNfse></ListaNfse></CancelarNfseResposta>";
     });
     TInfCancelamento inf = Cancelamento(c.motivo);
     nfse.CancelarNFSe(inf);

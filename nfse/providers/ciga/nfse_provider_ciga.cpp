@@ -88,6 +88,8 @@ void TOrvoNFSeProviderCIGA::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Res
       return;
     }
     if (const TOrvoXmlNode* nfse = dfe::resposta::Filho(grupo, "NfseCancelamento")) grupo = nfse;
+    // The layout's confirmation holds the request and the date.
+    if (const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(grupo, "Confirmacao")) grupo = confirmacao;
     TRetCancelamento& ret = Response.RetCancelamento();
     ret.DataHora = dfe::resposta::DataHora(grupo, "DataHoraCancelamento", FpFormatoDataHora);
     if (ret.DataHora <= 0) ret.DataHora = dfe::resposta::DataHora(grupo, "DataHora", FpFormatoDataHora);
@@ -108,6 +110,7 @@ void TOrvoNFSeProviderCIGA::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Res
       ret.DataHora = dfe::resposta::DataHora(conf, "DataHora", FpFormatoDataHora);
     }
   });
+  ConferirConfirmacaoCancelamentoAbrasf(Response);
 }
 
 }  // namespace orvo::nfse

@@ -104,6 +104,16 @@ TEST_F(CIGANaPrefeitura, TheCancellationReplyUnderEitherElement) {
        "<RetCancelamento><NfseCancelamento>" + pedido +
            "<DataHora>2026-12-15T11:30:00</DataHora></NfseCancelamento></RetCancelamento>",
        {}, rtl::EncodeDateTime(2026, 12, 15, 11, 30, 0, 0)},
+      {"the layout's confirmation inside NfseCancelamento",
+       "<RetCancelamento><NfseCancelamento><Confirmacao>" + pedido +
+           "<DataHoraCancelamento>2026-12-15T12:00:00</DataHoraCancelamento></Confirmacao></NfseCancelamento>"
+           "</RetCancelamento>",
+       {}, rtl::EncodeDateTime(2026, 12, 15, 12, 0, 0, 0)},
+      // Without its date the confirmation confirms nothing.
+      {"no date", "<Cancelamento>" + pedido + "</Cancelamento>",
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 701 com a data do "
+                 "cancelamento."}},
+       0},
       {"neither", "<Outro/>", {{"X209", "Retorno do Cancelamento não encontrado."}}, 0},
   };
   for (const Caso& c : casos) {
@@ -116,6 +126,7 @@ TEST_F(CIGANaPrefeitura, TheCancellationReplyUnderEitherElement) {
     const TNFSeCancelaNFSeResponse& r = nfse().WebService().CancelaNFSe();
     EXPECT_EQ(Erros(r), c.erros);
     EXPECT_EQ(r.RetCancelamento().DataHora, c.data);
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
     if (c.erros.empty()) {
       EXPECT_EQ(r.RetCancelamento().Pedido.IdentificacaoNfse.Numero, "701");
       EXPECT_EQ(r.RetCancelamento().Pedido.CodigoCancelamento, "2");

@@ -372,6 +372,19 @@ void TOrvoNFSeProviderConam::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Re
     LerListaMensagens(raiz, Response, "Messages", "Message");
     Response.Sucesso = Response.Erros.Count() == 0;
     Response.Protocolo = Texto(raiz, "PrtCSerRps");
+    if (Response.Erros.Count() > 0) return;
+    // The city says it cancelled with its own success message ("EXITO", "OK"); a reply without a
+    // refusal and without it confirms nothing.
+    const TOrvoXmlNode* lista = Filho(raiz, "Messages");
+    for (const TOrvoXmlNode* m : (lista ? lista : raiz)->Childrens().FindAllAnyNs("Message")) {
+      const std::string id = Texto(m, "Id");
+      if (id != "EXITO" && id != "OK") continue;
+      Response.SucessoCanc = true;
+      Response.DescSituacao = "Nota Cancelada";
+      return;
+    }
+    CancelamentoNaoConfirmado(Response, Response.InfCancelamento.NumeroNFSe,
+                              "a mensagem de êxito da prefeitura (Message \"EXITO\")");
   });
 }
 

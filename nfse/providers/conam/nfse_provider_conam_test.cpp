@@ -616,7 +616,7 @@ TEST_F(ConamNaPrefeitura, TheCancellation) {
   EXPECT_EQ(pedidos[0].soapAction.value_or(""), "NFeaction/AWS_NFE.CANCELANOTAELETRONICA");
 }
 
-// Replies that are no answer of the service.
+// Replies that are no answer of the service, and answers that do not say the note was cancelled.
 TEST_F(ConamNaPrefeitura, EmptyAndBrokenReplies) {
   struct Caso {
     const char* nome;
@@ -626,6 +626,11 @@ TEST_F(ConamNaPrefeitura, EmptyAndBrokenReplies) {
   const Caso casos[] = {
       {"an empty body", "", "X201"},
       {"a text that is no XML", "<Sdt_retornocancelanfe><PrtCSerRps>", "X999"},
+      {"a protocol without the city's success",
+       "<Sdt_retornocancelanfe><PrtCSerRps>C-901</PrtCSerRps></Sdt_retornocancelanfe>", "X204"},
+      {"an empty message list",
+       "<Sdt_retornocancelanfe><PrtCSerRps>C-901</PrtCSerRps><Messages/></Sdt_retornocancelanfe>", "X204"},
+      {"an HTML page", "<html><body><p>Servico indisponivel</p></body></html>", "X999"},
   };
   for (const Caso& c : casos) {
     cidade.ResponderCru(Caminho("CancelarNFSe"),

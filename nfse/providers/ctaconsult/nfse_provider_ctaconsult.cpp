@@ -183,6 +183,9 @@ void TOrvoNFSeProviderCTAConsult::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespons
     Response.Situacao = Texto(raiz, "codigoStatus");
     LerListaMensagens(raiz, Response, "erros", "erro");
     SemRespostaDaCidadeCTAConsult(raiz, "retornoCancelamentoNfseLote", Response);
+    // The answer names the note it cancelled ("numeroNota"): only the note asked for confirms it.
+    if (Response.Erros.Count() == 0 && !MesmoNumeroDeNota(Texto(raiz, "numeroNota"), Response.InfCancelamento.NumeroNFSe))
+      CancelamentoNaoConfirmado(Response, Response.InfCancelamento.NumeroNFSe, "o seu número (numeroNota)");
     Response.Sucesso = Response.Erros.Count() == 0;
   });
 }

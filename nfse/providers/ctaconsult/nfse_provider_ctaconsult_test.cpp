@@ -443,8 +443,9 @@ TEST_F(CTAConsultNaPrefeitura, TheCancellationAsTheCityReadsIt) {
   Preparar();
   Oferecer("CancelarNFSe", "CancelamentoNFSe_v1.00.xsd", [](const std::string&) {
     return "<retornoCancelamentoNfseLote xmlns=\"http://www.ctaconsult.com/nfse\"><codigoMunicipio>8105"
-           "</codigoMunicipio><protocolo>778899</protocolo><codigoStatus>100</codigoStatus>"
-           "</retornoCancelamentoNfseLote>";
+           "</codigoMunicipio><protocolo>778899</protocolo><autenticacao><token>t</token></autenticacao>"
+           "<codigoStatus>100</codigoStatus><numeroNota>2026000077</numeroNota><chaveSeguranca>AB12CD34"
+           "</chaveSeguranca></retornoCancelamentoNfseLote>";
   });
   TInfCancelamento inf = Cancelamento();
   nfse.CancelarNFSe(inf);
@@ -464,6 +465,34 @@ TEST_F(CTAConsultNaPrefeitura, TheCancellationAsTheCityReadsIt) {
             "<dtEmissao>2026-12-14T09:08:07</dtEmissao><autenticacao><token>" + kToken +
                 "</token></autenticacao><numeroNota>2026000077</numeroNota><chaveSeguranca>AB12CD34"
                 "</chaveSeguranca></cancelamentoNfseLote>");
+}
+
+// An answer without a refusal confirms the cancellation only when it names the note asked for.
+TEST_F(CTAConsultNaPrefeitura, OnlyTheNoteAskedForConfirmsTheCancellation) {
+  const Mensagens naoConfirmada{{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e "
+                                         "2026000077 com o seu número (numeroNota)."}};
+  const struct {
+    const char* caso;
+    std::string numero;  // empty: no "numeroNota"
+    Mensagens erros;
+  } casos[] = {
+      {"the note asked for", "<numeroNota>2026000077</numeroNota>", {}},
+      {"another note", "<numeroNota>2026000078</numeroNota>", naoConfirmada},
+      {"no note named", "", naoConfirmada},
+  };
+  Preparar();
+  for (const auto& c : casos) {
+    const std::string numero = c.numero;
+    Oferecer("CancelarNFSe", "CancelamentoNFSe_v1.00.xsd", [numero](const std::string&) {
+      return "<retornoCancelamentoNfseLote><protocolo>778899</protocolo><codigoStatus>100</codigoStatus>" + numero +
+             "</retornoCancelamentoNfseLote>";
+    });
+    TInfCancelamento inf = Cancelamento();
+    nfse.CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.caso;
+    EXPECT_EQ(r.Sucesso, c.erros.empty()) << c.caso;
+  }
 }
 
 TEST_F(CTAConsultNaPrefeitura, ARefusedCancellationIsAFailure) {

@@ -203,6 +203,7 @@ void TOrvoNFSeProviderDataSmart202::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespo
     }
     LerConfirmacaoCancelamentoMembro(confirmacao, Response.RetCancelamento());
   });
+  ConferirConfirmacaoCancelamentoAbrasf(Response);
 }
 
 namespace {

@@ -1,8 +1,8 @@
-// DBSeller on ABRASF 2.04: the RPS with DBSeller's groups as the writer writes them (service,
-// values, deductions, intermediary, event, foreign taker), its deduction codes, and the provider
-// against a DBSeller city on the loopback service's client-certificate port: each operation's
-// request ("e:<Operation>" with the message escaped in "xml", "e" bound to the table's namespace),
-// the signed batch verified by the city, the services-provided query, DBSeller's own refusal and the
+// DBSeller on ABRASF 2.04: GISS 2.04's messages (DBSeller publishes GISS's schemas as its own), each
+// request checked by the city against its GISS schema, through DBSeller's client against a DBSeller
+// city on the loopback service's client-certificate port: each operation's request ("e:<Operation>"
+// with the message escaped in "xml", "e" bound to the table's namespace), the signed batch verified
+// by the city, the queries and the cancellation, DBSeller's own refusal, the deduction codes and the
 // services it does not offer.
 #include "nfse/providers/dbseller/nfse_provider_dbseller204.h"
 
@@ -21,7 +21,7 @@ using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kNsDBSeller204 = "http://nfse.dbseller.test/webservice/index";
-const std::string kNsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
+const std::string kNsGiss = "http://www.giss.com.br";
 
 // The operations of the service, their table keys and request elements.
 struct OperacaoDBSeller204 {
@@ -71,7 +71,6 @@ class DBSeller204NaPrefeitura : public MembroAbrasf1NaPrefeitura {
     n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
     return n;
   }
-  std::string Rps(TNFSe& n, std::string* alertas = nullptr) { return DocumentoDoEscritor(nfse(), n, alertas); }
   // The request the client sent for the operation, the city answering `resposta` raw.
   orvo::testing::RecordedRequest EnviarDBSeller204(const OperacaoDBSeller204& op, const std::string& mensagem) {
     const std::string caminho = Caminho(op.chave);
@@ -92,149 +91,13 @@ class DBSeller204NaPrefeitura : public MembroAbrasf1NaPrefeitura {
     op.carregador = {"xml", Embalagem::Escapado, ""};
     op.assinada = assinada;
     if (!esquema.empty())
-      op.esquema = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "abrasf-2.04" / esquema;
+      op.esquema =
+          orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Giss" / "alt-sped-nfse-giss" / esquema;
     op.elementoResposta = std::string(o.elemento) + "Response";
     op.declaracaoResposta = "xmlns:e=\"" + kNsDBSeller204 + "\"";
     cidade.Oferecer(op, std::move(respostas));
   }
 };
-
-// ---- The RPS ------------------------------------------------------------------------------------
-
-// The parts of the RPS each case of the note changes, and the alert it leaves.
-TEST_F(DBSeller204NaPrefeitura, DBSellersGroupsAsEachCaseMakesThem) {
-  struct Caso {
-    const char* nome;
-    std::function<void(TNFSe&)> ajustar;
-    std::vector<const char*> presentes, ausentes;
-    const char* alerta = nullptr;
-  };
-  const auto deducao = [](TNFSe& n) -> TDocDeducaoCollectionItem& { return *n.Servico.Valores.DocDeducao.New(); };
-  const Caso casos[] = {
-      {"a municipal NFS-e and an NF-e key as deduction documents",
-       [&](TNFSe& n) {
-         TDocDeducaoCollectionItem& a = deducao(n);
-         a.tpDedRed = TtpDedRed::drAlimentacao;
-         a.NFSeMun.cMunNFSeMun = "3550308";
-         a.NFSeMun.nNFSeMun = "77";
-         a.NFSeMun.cVerifNFSeMun = "AB12";
-         a.fornec.Identificacao.CpfCnpj = "12345678000195";
-         TDocDeducaoCollectionItem& b = deducao(n);
-         b.tpDedRed = TtpDedRed::drOutrasDeducoes;
-         b.chNFe = "35261211222333000181550010000000771000000772";
-         b.nDocFisc = "77";
-         b.fornec.Identificacao.Nif = "N-1";
-       },
-       {"<Deducao><TipoDeducao>5</TipoDeducao><IdentificacaoDocumentoDeducao><IdentificacaoNfse>"
-        "<CodigoMunicipioGerador>3550308</CodigoMunicipioGerador><NumeroNfse>77</NumeroNfse>"
-        "<CodigoVerificacao>AB12</CodigoVerificacao></IdentificacaoNfse></IdentificacaoDocumentoDeducao>"
-        "<DadosFornecedor><IdentificacaoFornecedor><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>"
-        "</IdentificacaoFornecedor></DadosFornecedor></Deducao>",
-        "<Deducao><TipoDeducao>99</TipoDeducao><IdentificacaoDocumentoDeducao><IdentificacaoNfe><NumeroNfe>77"
-        "</NumeroNfe><UfNfe>SP</UfNfe><ChaveAcessoNfe>35261211222333000181550010000000771000000772</ChaveAcessoNfe>"
-        "</IdentificacaoNfe></IdentificacaoDocumentoDeducao><DadosFornecedor><FornecedorExterior><NifFornecedor>N-1"
-        "</NifFornecedor><CodigoPais>0</CodigoPais></FornecedorExterior></DadosFornecedor></Deducao>"
-        "</InfDeclaracaoPrestacaoServico>"},
-       {}},
-      {"another document, of a partner without a code",
-       [&](TNFSe& n) { deducao(n).tpDedRed = TtpDedRed::drProfissionalParceiro; },
-       {"<Deducao><IdentificacaoDocumentoDeducao><OutroDocumento><IdentificacaoDocumento></IdentificacaoDocumento>"
-        "</OutroDocumento></IdentificacaoDocumentoDeducao>"},
-       {"<TipoDeducao>"}},
-      {"an intermediary abroad",
-       [](TNFSe& n) {
-         n.Intermediario.CodigoMunicipio = "9999999";
-         n.Intermediario.Identificacao.Nif = "N-9";
-         n.Intermediario.Endereco.CodigoPais = 1600;
-         n.Intermediario.Endereco.CEP = "1000-100";
-         n.Intermediario.Endereco.xMunicipio = "Lisboa";
-         n.Intermediario.Contato.Email = "i@exemplo.pt";
-       },
-       {"<Cep>1000-100</Cep><NIF>N-9</NIF><cPais>1600</cPais><cEndPost>1000-100</cEndPost><xCidade>Lisboa</xCidade>"
-        "<email>i@exemplo.pt</email></Intermediario>"},
-       {"<xLgr>Rua"}},
-      {"an intermediary at home",
-       [](TNFSe& n) {
-         n.Intermediario.Endereco.CEP = "01310100";
-         n.Intermediario.Endereco.Endereco = "Rua B";
-         n.Intermediario.Endereco.Numero = "5";
-         n.Intermediario.Contato.Telefone = "1133334444";
-       },
-       {"<Cep>01310100</Cep><xLgr>Rua B</xLgr><nro>5</nro><fone>1133334444</fone></Intermediario>"},
-       {"<NIF>"}},
-      {"no intermediary without name or document", [](TNFSe& n) { n.Intermediario = {}; }, {}, {"<Intermediario>"}},
-      {"the operation code from the service when the IBS/CBS one is blank",
-       [](TNFSe& n) {
-         n.IBSCBS.cIndOp = " ";
-         n.Servico.INDOP = "030101";
-       },
-       {"<cIndOp>030101</cIndOp><cClassTrib>000001</cClassTrib>"},
-       {}},
-      {"no operation code at all",
-       [](TNFSe& n) { n.IBSCBS.cIndOp.clear(); },
-       {"<cIndOp></cIndOp>"},
-       {},
-       "cIndOp"},
-      {"an event with a name and an id", [](TNFSe& n) {
-         n.Servico.Evento.xNome = "Feira";
-         n.Servico.Evento.idAtvEvt = "EV1";
-       },
-       {"</IncentivoFiscal><Evento><DescricaoEvento>Feira</DescricaoEvento></Evento>"},
-       {"IdentificacaoEvento"}},
-      {"an event by its id", [](TNFSe& n) { n.Servico.Evento.idAtvEvt = "EV1"; },
-       {"<Evento><IdentificacaoEvento>EV1</IdentificacaoEvento></Evento>"}, {}},
-      {"no event", [](TNFSe&) {}, {}, {"<Evento>"}},
-      {"a taker in Argentina",
-       [](TNFSe& n) {
-         n.Tomador.Endereco.CodigoPais = 639;
-         n.Tomador.Endereco.xMunicipio = "Buenos Aires";
-       },
-       {"<TomadorServico>", "<EnderecoExterior><CodigoPais>AR</CodigoPais><cEndPost>01310-100</cEndPost>"
-                            "<xCidade>Buenos Aires</xCidade><xEstProvReg>SP</xEstProvReg><xLgr>Avenida Paulista"},
-       {"<Endereco><Endereco>"}},
-      {"a taker in Brazil has no country code",
-       [](TNFSe&) {},
-       {"<TomadorServico>", "<Endereco><Endereco>Avenida Paulista"},
-       {"<EnderecoExterior>", "<Uf>SP</Uf><CodigoPais>"}},
-      {"the PIS/COFINS situation of the national taxation",
-       [](TNFSe& n) {
-         n.Servico.Valores.tribFed.CST = TCST::cst01;
-         n.Servico.Valores.tribFed.tpRetPisCofins = TtpRetPisCofins::trpcRetido;
-       },
-       {"<ValorCsll>10.00</ValorCsll><CSTPisCofins>01</CSTPisCofins><TpRetPisCofins>"},
-       {}},
-  };
-  PrepararDBSeller204();
-  for (const Caso& c : casos) {
-    nfse().NotasFiscais().Clear();
-    TNFSe& n = Nota();
-    c.ajustar(n);
-    std::string alertas;
-    const std::string rps = Rps(n, &alertas);
-    for (const char* p : c.presentes) EXPECT_NE(rps.find(p), std::string::npos) << c.nome << "\n" << rps;
-    for (const char* a : c.ausentes) EXPECT_EQ(rps.find(a), std::string::npos) << c.nome << "\n" << rps;
-    if (c.alerta) {
-      EXPECT_NE(alertas.find(c.alerta), std::string::npos) << c.nome << ": " << alertas;
-    }
-  }
-}
-
-// A note of zeros still writes every value element but "vReceb"; without a PIS/COFINS situation
-// neither situation element; with the service group off, "Servico" holds "Valores" alone.
-TEST_F(DBSeller204NaPrefeitura, TheValuesOfANoteOfZeros) {
-  PrepararDBSeller204();
-  TNFSe& n = Nota();
-  n.Servico.Valores = {};
-  const std::string rps = Rps(n);
-  EXPECT_NE(rps.find("<Valores><ValorServicos>0.00</ValorServicos><ValorDeducoes>0.00</ValorDeducoes>"
-                     "<ValorPis>0.00</ValorPis><ValorCofins>0.00</ValorCofins><ValorInss>0.00</ValorInss>"
-                     "<ValorIr>0.00</ValorIr><ValorCsll>0.00</ValorCsll><OutrasRetencoes>0.00</OutrasRetencoes>"
-                     "<ValTotTributos>0.00</ValTotTributos><ValorIss>0.00</ValorIss><Aliquota>0.0000</Aliquota>"
-                     "<DescontoIncondicionado>0.00</DescontoIncondicionado><DescontoCondicionado>0.00"
-                     "</DescontoCondicionado></Valores>"),
-            std::string::npos)
-      << rps;
-}
 
 TEST_F(DBSeller204NaPrefeitura, TheDeductionCodes) {
   PrepararDBSeller204();
@@ -289,15 +152,16 @@ TEST_F(DBSeller204NaPrefeitura, WithoutTheNamespaceOfTheTableNothingIsSent) {
   EXPECT_TRUE(cidade.NadaRecebido());
 }
 
-// The batch through the component: asynchronous, versao "2.04", the issuer in "Prestador", no Id,
-// signed (reference URI "") and verified by the city; the protocol read back.
-TEST_F(DBSeller204NaPrefeitura, TheSignedBatchReachesTheCity) {
+// The batch through the component: asynchronous, GISS's batch in its namespace with the RPS in
+// GISS's types, valid against GISS's 2.04 schema, the RPS and the batch signed and verified by the
+// city; the protocol read back.
+TEST_F(DBSeller204NaPrefeitura, TheSignedBatchIsGisssAndPassesItsSchema) {
   PrepararDBSeller204();
-  Oferecer(kOperacoesDBSeller204[0], true, "",
+  Oferecer(kOperacoesDBSeller204[0], true, "enviar-lote-rps-envio-v2_04.xsd",
            {[](const std::string&) {
-             return "<EnviarLoteRpsResposta xmlns=\"" + kNsAbrasf +
-                    "\"><NumeroLote>8</NumeroLote><DataRecebimento>2026-12-15T10:00:00</DataRecebimento>"
-                    "<Protocolo>DB-8</Protocolo></EnviarLoteRpsResposta>";
+             return "<EnviarLoteRpsResposta xmlns=\"" + kNsGiss +
+                    "/enviar-lote-rps-resposta-v2_04.xsd\"><NumeroLote>8</NumeroLote><DataRecebimento>"
+                    "2026-12-15T10:00:00</DataRecebimento><Protocolo>DB-8</Protocolo></EnviarLoteRpsResposta>";
            }});
   Nota();
   nfse().Emitir("8", TmodoEnvio::meAutomatico, false);
@@ -306,35 +170,43 @@ TEST_F(DBSeller204NaPrefeitura, TheSignedBatchReachesTheCity) {
   EXPECT_EQ(nfse().WebService().Emite().Protocolo, "DB-8");
   const auto mensagens = cidade.Mensagens(Caminho("Recepcionar"));
   ASSERT_EQ(mensagens.size(), 1u);
-  EXPECT_NE(mensagens[0].find("<LoteRps versao=\"2.04\"><NumeroLote>8</NumeroLote><Prestador><CpfCnpj>"),
-            std::string::npos)
-      << mensagens[0];
-  EXPECT_NE(mensagens[0].find("<Reference URI=\"\">"), std::string::npos) << mensagens[0];
-}
-
-// The services-provided query: "ConsultarNfseEnvio" inside, no "Pagina".
-TEST_F(DBSeller204NaPrefeitura, TheServicesProvidedQuery) {
-  PrepararDBSeller204();
-  Oferecer(kOperacoesDBSeller204[4], false, "", {[](const std::string&) {
-             return "<ConsultarNfseServicoPrestadoResposta xmlns=\"" + kNsAbrasf +
-                    "\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Nada</Mensagem>"
-                    "</MensagemRetorno></ListaMensagemRetorno></ConsultarNfseServicoPrestadoResposta>";
-           }});
-  nfse().ConsultarNFSeServicoPrestadoPorNumero("701");
-  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
-  const auto mensagens = cidade.Mensagens(Caminho("ConsultarNFSeServicoPrestado"));
-  ASSERT_EQ(mensagens.size(), 1u);
-  EXPECT_EQ(mensagens[0].rfind("<ConsultarNfseServicoPrestadoEnvio xmlns=\"" + kNsAbrasf +
-                                   "\"><ConsultarNfseEnvio><Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>",
-                               0),
+  EXPECT_EQ(mensagens[0].rfind("<EnviarLoteRpsEnvio xmlns=\"" + kNsGiss + "/enviar-lote-rps-envio-v2_04.xsd\">", 0),
             0u)
       << mensagens[0];
-  EXPECT_NE(mensagens[0].find("<NumeroNfse>701</NumeroNfse></ConsultarNfseEnvio></ConsultarNfseServicoPrestadoEnvio>"),
-            std::string::npos)
-      << mensagens[0];
-  EXPECT_EQ(mensagens[0].find("<Pagina>"), std::string::npos) << mensagens[0];
-  EXPECT_EQ(Erros(nfse().WebService().ConsultaNFSe()),
-            (Mensagens{{"E1", "Nada"}}));
+  EXPECT_NE(mensagens[0].find(" xmlns=\"" + kNsGiss + "/tipos-v2_04.xsd\""), std::string::npos) << mensagens[0];
+}
+
+// The queries and the cancellation: each GISS's message, valid against its GISS schema.
+TEST_F(DBSeller204NaPrefeitura, TheQueriesAndTheCancellationPassGisssSchemas) {
+  PrepararDBSeller204();
+  const std::string recusa =
+      "<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Nada</Mensagem></MensagemRetorno>"
+      "</ListaMensagemRetorno>";
+  const auto resposta = [&](const char* raiz) {
+    const std::string texto = std::string("<") + raiz + ">" + recusa + "</" + raiz + ">";
+    return std::vector<PrefeituraDeTeste::Resposta>{[texto](const std::string&) { return texto; }};
+  };
+  Oferecer(kOperacoesDBSeller204[1], true, "consultar-lote-rps-envio-v2_04.xsd", resposta("ConsultarLoteRpsResposta"));
+  Oferecer(kOperacoesDBSeller204[2], true, "consultar-nfse-rps-envio-v2_04.xsd", resposta("ConsultarNfseRpsResposta"));
+  Oferecer(kOperacoesDBSeller204[6], true, "cancelar-nfse-envio-v2_04.xsd",
+           {[](const std::string&) {
+             return std::string("<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo>"
+                                "<Mensagem>Nada</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                                "</CancelarNfseResposta>");
+           }});
+  nfse().ConsultarLoteRps("P1", "8");
+  EXPECT_EQ(Erros(nfse().WebService().ConsultaLoteRps()), (Mensagens{{"E1", "Nada"}}));
+  nfse().ConsultarNFSePorRps("15", "A", "1");
+  EXPECT_EQ(Erros(nfse().WebService().ConsultaNFSeporRps()), (Mensagens{{"E1", "Nada"}}));
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "701";
+  inf.CodCancelamento = "1";
+  inf.MotCancelamento = "Erro de digitacao";
+  nfse().CancelarNFSe(inf);
+  EXPECT_EQ(Erros(nfse().WebService().CancelaNFSe()), (Mensagens{{"E1", "Nada"}}));
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  for (const char* chave : {"ConsultarLote", "ConsultarNFSeRps", "CancelarNFSe"})
+    EXPECT_EQ(cidade.Mensagens(Caminho(chave)).size(), 1u) << chave;
 }
 
 // DBSeller's own refusal without the layout's list: one error from "ErroWebServiceResposta" (the

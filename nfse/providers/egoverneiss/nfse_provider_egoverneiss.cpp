@@ -231,6 +231,16 @@ void TOrvoNFSeProvidereGoverneISS::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespon
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "", "CancelarResult");
     Response.Sucesso = Response.Erros.Count() == 0;
+    if (Response.Erros.Count() > 0) return;
+    // Only the city's own result ("Erro" false) confirms the cancellation: a reply without it
+    // confirms nothing.
+    for (const TOrvoXmlNode* item : raiz->Childrens())
+      if (item->LocalNameView() == "CancelarResult" && Texto(item, "Erro") == "false") {
+        Response.SucessoCanc = true;
+        return;
+      }
+    CancelamentoNaoConfirmado(Response, Response.InfCancelamento.NumeroNFSe, "o resultado da prefeitura (CancelarResult)");
+    Response.Sucesso = false;
   });
 }
 

@@ -420,6 +420,27 @@ TEST_F(EGoverneISSNaPrefeitura, ATextNamingTheNotesElementKeepsItsWords) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
+// A cancellation reply without the city's result is no cancellation, whatever it holds.
+TEST_F(EGoverneISSNaPrefeitura, ACancellationReplyWithoutTheCitysResultConfirmsNothing) {
+  const std::string envelope =
+      std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                  "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><CancelarResponse xmlns=\"") +
+      kEGoverneISSNameSpace + "\"></CancelarResponse></soap:Body></soap:Envelope>";
+  for (const std::string& corpo : {envelope, std::string("<ok/>")}) {
+    cidade.ResponderCru(Caminho("CancelarNFSe"),
+                        orvo::testing::CannedResponse{200, "OK", {"Content-Type: text/xml; charset=utf-8"}, corpo});
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "901";
+    nfse.CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r),
+              (Mensagens{{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 901 com o "
+                                  "resultado da prefeitura (CancelarResult)."}}))
+        << corpo;
+    EXPECT_FALSE(r.Sucesso) << corpo;
+  }
+}
+
 // The messages of a reply: errors with empty codes, alerts, and an item that says nothing.
 TEST_F(EGoverneISSNaPrefeitura, TheRepliesMessages) {
   struct Caso {

@@ -17,6 +17,7 @@
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/el/nfse_r_el.h"
 #include "nfse/providers/el/nfse_w_el.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 namespace {
@@ -431,6 +432,16 @@ void TOrvoNFSeProviderEL::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Resp
 
 void TOrvoNFSeProviderEL::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   LerRespostaDeNota(Response, "nfeRpsNotaFiscal", false);
+  if (Response.Erros.Count() > 0) return;
+  // The confirmation is the note asked for in the situation "C" (cancelled); a reply without a
+  // refusal and without it confirms nothing.
+  const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+  if (!MesmoNumeroDeNota(Response.NumeroNota, pedida) || rtl::Trim(Response.Situacao) != "C") {
+    CancelamentoNaoConfirmado(Response, pedida, "a situação cancelada (situacao \"C\")");
+    Response.Sucesso = false;
+    return;
+  }
+  Response.SucessoCanc = true;
 }
 
 // ---- Messages and the assembled NFS-e ----------------------------------------------------------

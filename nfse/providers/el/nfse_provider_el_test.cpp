@@ -330,6 +330,47 @@ TEST_F(ELNaPrefeitura, QueriesWithoutTheirKeySendNothing) {
 
 // Hand-written replies of a broken or plain service to the batch status: its messages split at
 // " - ", an empty reply, a reply that is no XML.
+// A cancellation reply without a refusal confirms only the note asked for in the situation "C".
+TEST_F(ELNaPrefeitura, OnlyTheNoteAskedForCancelledConfirmsTheCancellation) {
+  PrefeituraDeTeste cru;
+  TabelaMunicipal t = cidade.Tabela();
+  t.homologacao["CancelarNFSe"] = cru.UrlSemCertificado("/cru");
+  Preparar(t);
+  const auto envelope = [](const std::string& conteudo) {
+    return orvo::testing::RespostaCrua(
+        "text/xml; charset=utf-8",
+        "<?xml version=\"1.0\"?><S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
+        "<ns2:CancelarNfseEnvioResponse xmlns:ns2=\"urn:el\">" +
+            conteudo + "</ns2:CancelarNfseEnvioResponse></S:Body></S:Envelope>");
+  };
+  const auto nota = [](const std::string& numero, const std::string& situacao) {
+    return "<return><nfeRpsNotaFiscal><numero>" + numero + "</numero><situacao>" + situacao +
+           "</situacao></nfeRpsNotaFiscal></return>";
+  };
+  const Mensagens naoConfirmada{{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e "
+                                         "1001 com a situação cancelada (situacao \"C\")."}};
+  const struct {
+    const char* nome;
+    orvo::testing::CannedResponse resposta;
+    Mensagens erros;
+  } casos[] = {
+      {"the note asked for, cancelled", envelope(nota("1001", "C")), {}},
+      {"an answer holding nothing", envelope("<return></return>"), naoConfirmada},
+      {"another note, cancelled", envelope(nota("1002", "C")), naoConfirmada},
+      {"the note asked for, still in force", envelope(nota("1001", "A")), naoConfirmada},
+  };
+  for (const auto& c : casos) {
+    cru.ResponderCru("/cru", c.resposta);
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "1001";
+    inf.MotCancelamento = "Erro";
+    nfse.CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.nome;
+    EXPECT_EQ(r.Sucesso, c.erros.empty()) << c.nome;
+  }
+}
+
 TEST_F(ELNaPrefeitura, RepliesOfTheService) {
   PrefeituraDeTeste cru;
   TabelaMunicipal t = cidade.Tabela();

@@ -441,6 +441,7 @@ void TOrvoNFSeProviderEloTech203::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespons
     // A confirmation without its request leaves the request's data empty.
     LerConfirmacaoCancelamentoMembro(confirmacao, Response.RetCancelamento());
   });
+  ConferirConfirmacaoCancelamentoAbrasf(Response);
 }
 
 std::string TOrvoNFSeProviderEloTech203::GerarIni(TNFSe& aNFSe) {

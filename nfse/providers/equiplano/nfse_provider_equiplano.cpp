@@ -14,6 +14,7 @@
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/equiplano/nfse_r_equiplano.h"
 #include "nfse/providers/equiplano/nfse_w_equiplano.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 namespace {
@@ -372,6 +373,18 @@ void TOrvoNFSeProviderEquiplano::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse
     TRetCancelamento& ret = Response.RetCancelamento();
     ret.Situacao = Texto(raiz, "sucesso");
     ret.DataHora = dfe::resposta::DataHora(raiz, "dtCancelamento");
+    if (Response.Erros.Count() > 0) return;
+    // The city's answer to the request (it names no note): "sucesso" true with the cancellation's
+    // date. Anything else, a reply without a refusal included, confirms nothing.
+    const std::string sucesso = rtl::Trim(ret.Situacao);
+    if ((sucesso != "true" && sucesso != "1") || ret.DataHora <= 0) {
+      CancelamentoNaoConfirmado(Response, Response.InfCancelamento.NumeroNFSe,
+                                "\"sucesso\" verdadeiro e a data do cancelamento (dtCancelamento)");
+      Response.Sucesso = false;
+      return;
+    }
+    Response.SucessoCanc = true;
+    Response.DataCanc = ret.DataHora;
   });
 }
 

@@ -471,6 +471,37 @@ TEST_F(EquiplanoNaPrefeitura, Cancellation) {
             std::vector<std::string>{"Valor &lt;errado&gt; &amp; duplicado"});
 }
 
+// The answer names no note: only "sucesso" true with the date confirms the cancellation; a reply
+// without a refusal is no confirmation.
+TEST_F(EquiplanoNaPrefeitura, ACancellationIsConfirmedOnlyByTheCitysSuccessAndDate) {
+  const std::string naoConfirmada =
+      "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 777 com \"sucesso\" verdadeiro e a "
+      "data do cancelamento (dtCancelamento).";
+  const struct {
+    const char* nome;
+    std::string corpo;
+    Mensagens erros;
+  } casos[] = {
+      {"success with its date", "<sucesso>true</sucesso><dtCancelamento>2026-12-14T12:00:00</dtCancelamento>", {}},
+      {"not successful", "<sucesso>false</sucesso><dtCancelamento>2026-12-14T12:00:00</dtCancelamento>",
+       {{"X204", naoConfirmada}}},
+      {"successful without a date", "<sucesso>true</sucesso>", {{"X204", naoConfirmada}}},
+      {"an empty answer", "", {{"X204", naoConfirmada}}},
+  };
+  for (const auto& c : casos) {
+    const std::string resposta = RaizEquiplano("esCancelarNfseResposta", c.corpo);
+    Oferecer("CancelarNFSe", "esCancelarNfse", "esCancelarNfseEnvio_v01.xsd",
+             {[resposta](const std::string&) { return resposta; }});
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "777";
+    inf.MotCancelamento = "Duplicada";
+    nfse.CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ListaEquiplano(r.Erros), c.erros) << c.nome;
+    EXPECT_EQ(r.Sucesso, c.erros.empty()) << c.nome;
+  }
+}
+
 // ---- The reader --------------------------------------------------------------------------------------
 
 TEST_F(EquiplanoNaPrefeitura, Reader) {

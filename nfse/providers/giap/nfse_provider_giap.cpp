@@ -168,7 +168,19 @@ void LerCancelamentoGiap(const TOrvoXmlNode* ARaiz, TNFSeCancelaNFSeResponse& Re
   if (!Filho(ARaiz, "notaFiscal")) {
     AdicionarErroProprio(Response, Cod203, Desc203);
     Response.Sucesso = false;
+    return;
   }
+  if (Response.Erros.Count() > 0) return;
+  // Only the note asked for confirms the cancellation: a "notaFiscal" of another number, or one
+  // without its number, confirms nothing.
+  for (const TOrvoXmlNode* nota : ARaiz->Childrens().FindAll("notaFiscal")) {
+    if (!MesmoNumeroDeNota(Texto(nota, "numeroNota"), Response.InfCancelamento.NumeroNFSe)) continue;
+    Response.NumeroNota = rtl::Trim(Texto(nota, "numeroNota"));
+    Response.SucessoCanc = true;
+    return;
+  }
+  CancelamentoNaoConfirmado(Response, Response.InfCancelamento.NumeroNFSe, "o seu número (numeroNota)");
+  Response.Sucesso = false;
 }
 
 // ---- Settings ----------------------------------------------------------------------------------

@@ -367,6 +367,38 @@ TEST_F(GiapNaPrefeitura, TheCancellation) {
             "<nfe><cancelaNota><codigoMotivo>2&amp;3</codigoMotivo><numeroNota>88</numeroNota></cancelaNota></nfe>");
 }
 
+// A reply without a refusal confirms the cancellation only when it names the note asked for.
+TEST_F(GiapNaPrefeitura, OnlyTheNoteAskedForConfirmsTheCancellation) {
+  const std::string naoConfirmada =
+      "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 88 com o seu número (numeroNota).";
+  const struct {
+    const char* nome;
+    std::string resposta;
+    Mensagens erros;
+  } casos[] = {
+      {"the note asked for", "<nfeResposta>" + NotaDevolvida("15", "88") + "</nfeResposta>", {}},
+      {"another note", "<nfeResposta>" + NotaDevolvida("16", "89") + "</nfeResposta>", {{"X204", naoConfirmada}}},
+      {"a note without its number",
+       "<nfeResposta><notaFiscal><statusEmissao>200</statusEmissao><messages>Nota cancelada</messages>"
+       "</notaFiscal></nfeResposta>",
+       {{"X204", naoConfirmada}}},
+      {"no note", "<nfeResposta><NumeroLote>9</NumeroLote></nfeResposta>",
+       {{"X203", "Não foi retornado nenhuma NFSe."}}},
+  };
+  Preparar();
+  for (const auto& c : casos) {
+    const std::string resposta = c.resposta;
+    Oferecer("CancelarNFSe", [resposta](const std::string&) { return resposta; });
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "88";
+    inf.CodCancelamento = "2";
+    nfse.CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.nome;
+    EXPECT_EQ(r.Sucesso, c.erros.empty()) << c.nome;
+  }
+}
+
 // What stops a request before anything reaches the city.
 TEST_F(GiapNaPrefeitura, RequestsRefusedBeforeAnythingIsSent) {
   struct Caso {

@@ -187,14 +187,23 @@ void TOrvoNFSeProviderGoverna::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& 
     LerListaMensagens(raiz, Response, "", "tcValidaLoteCancelamento");
     Response.Sucesso = Response.Erros.Count() == 0;
     const auto entradas = Entradas(raiz, "tcRetNotCan", "tcInfRetNotCan", Response);
-    if (!entradas) return;
-    for (const TOrvoXmlNode* e : *entradas) {
+    const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+    bool confirmada = false;
+    for (const TOrvoXmlNode* e : entradas.value_or(Nos{})) {
       TNFSeResumoCollectionItem* resumo = Response.Resumos.New();
       resumo->NumeroNota = Response.NumeroNota = Texto(e, "tsNumNot");
       resumo->CodigoVerificacao = Response.CodigoVerificacao = Texto(e, "tsCodVer");
       resumo->Situacao = Response.Situacao = Texto(e, "tsFlgRet");
       resumo->DescSituacao = Response.DescSituacao = Texto(e, "tsDesOco");
+      if (MesmoNumeroDeNota(resumo->NumeroNota, pedida) && resumo->Situacao == "C") confirmada = true;
     }
+    if (Response.Erros.Count() > 0) return;
+    // Only the note asked for, flagged cancelled ("C"), confirms the cancellation.
+    if (!confirmada) {
+      CancelamentoNaoConfirmado(Response, pedida, "a situação cancelada (tsFlgRet \"C\")");
+      return;
+    }
+    Response.SucessoCanc = true;
   });
 }
 

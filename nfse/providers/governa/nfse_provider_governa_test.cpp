@@ -249,6 +249,45 @@ TEST_F(GovernaNaPrefeitura, TheBatchsRepliesAsTheyCome) {
   }
 }
 
+// Only an entry naming the note asked for, flagged cancelled, confirms the cancellation.
+TEST_F(GovernaNaPrefeitura, OnlyTheNoteAskedForFlaggedCancelledConfirmsTheCancellation) {
+  const auto soap = [](const std::string& documento) {
+    return orvo::testing::RespostaCrua(
+        "text/xml; charset=utf-8",
+        orvo::testing::RespostaSoap(11, "RecepcionarLoteNotasCanceladasResponse", "xmlns=\"http://tempuri.org/\"",
+                                    "RecepcionarLoteNotasCanceladasResult", documento, orvo::testing::Carga::Escapada));
+  };
+  const auto entrada = [](const std::string& numero, const std::string& flag) {
+    return "<tcRetNotCan><tcInfRetNotCan><tsNumNot>" + numero + "</tsNumNot><tsCodVer>GV" + numero +
+           "</tsCodVer><tsFlgRet>" + flag + "</tsFlgRet><tsDesOco>x</tsDesOco></tcInfRetNotCan></tcRetNotCan>";
+  };
+  const Mensagens naoConfirmada{{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e "
+                                         "501 com a situação cancelada (tsFlgRet \"C\")."}};
+  const struct {
+    const char* caso;
+    std::string documento;
+    Mensagens erros;
+  } casos[] = {
+      {"the note asked for, cancelled", "<tcRetornoLoteCancelamento>" + entrada("501", "C") +
+                                            "</tcRetornoLoteCancelamento>", {}},
+      {"a reply without the result", "<tcRetornoLoteCancelamento></tcRetornoLoteCancelamento>", naoConfirmada},
+      {"another note, cancelled", "<tcRetornoLoteCancelamento>" + entrada("502", "C") +
+                                      "</tcRetornoLoteCancelamento>", naoConfirmada},
+      {"the note asked for, not flagged cancelled", "<tcRetornoLoteCancelamento>" + entrada("501", "V") +
+                                                        "</tcRetornoLoteCancelamento>", naoConfirmada},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Preparar([&](TabelaMunicipal& t) { t.homologacao["CancelarNFSe"] = cidade.Url("Bruto"); });
+    cidade.Prefeitura().ResponderCru(Cidade::Caminho("Bruto"), soap(c.documento));
+    TInfCancelamento inf = Cancelamento("501", "GV501", "Duplicada");
+    nfse.CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros) << r.ArquivoRetorno;
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
+  }
+}
+
 // An empty reply is one "X201" and nothing else is read; an empty HTTP reply never gets that far:
 // the transport refuses it as a connection error.
 TEST_F(GovernaNaPrefeitura, AnEmptyReplyIsOneErrorOnly) {

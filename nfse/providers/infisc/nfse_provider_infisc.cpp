@@ -300,6 +300,23 @@ void TOrvoNFSeProviderInfisc::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& R
     Response.Situacao = Texto(raiz, "sit");
     if (Response.Situacao == kSituacaoAutorizadaInfisc) Response.DescSituacao = "NFS-e Cancelada";
     Response.Sucesso = Response.Erros.Count() == 0;
+    if (Response.Erros.Count() > 0) return;
+    // Only the city's situation 100, for the key asked for where the answer names one, confirms
+    // the cancellation.
+    const std::string& pedida = Response.InfCancelamento.ChaveNFSe;
+    const std::string chave = rtl::Trim(Texto(raiz, "chvAcessoNFS-e"));
+    if (!chave.empty() && chave != rtl::Trim(pedida)) {
+      AdicionarErroProprio(Response, Cod204,
+                           std::string(Desc204) + " A resposta é sobre a NFS-e de chave " + chave +
+                               ", não a de chave " + rtl::Trim(pedida) + " pedida.");
+      return;
+    }
+    if (Response.Situacao != kSituacaoAutorizadaInfisc) {
+      CancelamentoNaoConfirmado(Response, pedida.empty() ? "" : "de chave " + rtl::Trim(pedida),
+                                "a situação 100 (sit)");
+      return;
+    }
+    Response.SucessoCanc = true;
   });
 }
 

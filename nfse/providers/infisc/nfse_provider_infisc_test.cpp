@@ -283,6 +283,39 @@ TEST_P(InfiscNaPrefeitura, TheCancellation) {
   EXPECT_FALSE(de_novo.Sucesso);
 }
 
+// Only the situation 100 for the key asked for confirms the cancellation; a reply without a refusal
+// is none.
+TEST_F(InfiscNaPrefeitura, OnlySituation100ForTheKeyAskedForConfirmsTheCancellation) {
+  Preparar("1.00");
+  nfse().Configuracoes().Geral().ConsultaAposCancelar = false;
+  const std::string semSituacao = "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e de chave " +
+                                  Chave("7") + " com a situação 100 (sit).";
+  const struct {
+    const char* caso;
+    std::string resposta;
+    Mensagens erros;
+  } casos[] = {
+      {"the key asked for, cancelled",
+       "<resCancelaNFSe><chvAcessoNFS-e>" + Chave("7") + "</chvAcessoNFS-e><nProt>C7</nProt><sit>100</sit>"
+       "</resCancelaNFSe>",
+       {}},
+      {"no situation", "<resCancelaNFSe><nProt>C7</nProt></resCancelaNFSe>", {{"X204", semSituacao}}},
+      {"another situation without a reason", "<resCancelaNFSe><sit>300</sit></resCancelaNFSe>",
+       {{"X204", semSituacao}}},
+      {"another key",
+       "<resCancelaNFSe><chvAcessoNFS-e>" + Chave("8") + "</chvAcessoNFS-e><sit>100</sit></resCancelaNFSe>",
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta é sobre a NFS-e de chave " + Chave("8") +
+                     ", não a de chave " + Chave("7") + " pedida."}}},
+  };
+  for (const auto& c : casos) {
+    cidade->Responder("CancelarNFSe", {c.resposta});
+    Cancelar(Chave("7"), "2");
+    const TNFSeCancelaNFSeResponse& r = nfse().WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.caso;
+    EXPECT_EQ(r.Sucesso, c.erros.empty()) << c.caso;
+  }
+}
+
 // Messages are errors; inside the batch-query reply of an authorised NFS-e they are alerts, and a
 // cancellation refused afterwards is an error again, never a success.
 TEST_F(InfiscNaPrefeitura, MessagesAreAlertsOnlyInsideTheAuthorisedBatchReply) {

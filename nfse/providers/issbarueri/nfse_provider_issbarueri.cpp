@@ -303,6 +303,10 @@ void TOrvoNFSeProviderISSBarueri::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespons
     Response.Sucesso = Response.Erros.Count() == 0;
     Response.Data = rtl::Now();
     Response.Protocolo = Texto(raiz, "ProtocoloRemessa");
+    // The city takes the cancellation as a remittance: only its protocol says it was received.
+    if (Response.Erros.Count() == 0 && rtl::Trim(Response.Protocolo).empty())
+      CancelamentoNaoConfirmado(Response, Response.InfCancelamento.NumeroNFSe,
+                                "o protocolo da remessa (ProtocoloRemessa)");
   });
 }
 

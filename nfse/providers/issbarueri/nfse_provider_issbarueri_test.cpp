@@ -256,6 +256,8 @@ TEST_F(BarueriNaPrefeitura, Cancellation) {
   EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
   EXPECT_EQ(cidade.Prefeitura().Findings(), std::vector<std::string>{});
   EXPECT_NE(r.ArquivoEnvio.find("<NomeArquivoRPS>Rps-Canc-10.txt</NomeArquivoRPS>"), std::string::npos);
+  // The remittance's protocol is what says the city took the cancellation.
+  EXPECT_FALSE(r.Protocolo.empty());
   const auto arquivos = cidade.Arquivos();
   ASSERT_EQ(arquivos.size(), 1u);
   EXPECT_EQ(arquivos[0].substr(0, 1), "2");

@@ -236,7 +236,7 @@ constexpr TLinhaProvedorNFSe kLinhas[] = {
     ORVO_NFSE(proCTAConsult, "CTAConsult", ve100, kTodas, TOrvoNFSeProviderCTAConsult),
     ORVO_NFSE_LINHA(proDataSmart, "DataSmart", ve202, kTodas, TOrvoNFSeProviderDataSmart202, kLinhaDataSmart202),
     ORVO_NFSE_LINHA(proDBSeller, "DBSeller", ve100, kVersao, TOrvoNFSeProviderDBSeller, kLinhaDBSeller),
-    ORVO_NFSE_LINHA(proDBSeller, "DBSeller", ve204, kVersao, TOrvoNFSeProviderDBSeller204, kLinhaDBSeller204),
+    ORVO_NFSE(proDBSeller, "DBSeller", ve204, kVersao, TOrvoNFSeProviderDBSeller204),
     ORVO_NFSE(proDBSeller, "DBSeller", ve100, kTodasAPI, TOrvoNFSeProviderDBSellerAPIPropria),
     ORVO_NFSE_LINHA(proDeISS, "DeISS", ve203, kTodas, TOrvoNFSeProviderDeISS203, kLinhaDeISS203),
     ORVO_NFSE_LINHA(proDesenvolve, "Desenvolve", ve203, kTodas, TOrvoNFSeProviderDesenvolve203, kLinhaDesenvolve203),

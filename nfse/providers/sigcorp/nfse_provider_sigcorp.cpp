@@ -413,6 +413,7 @@ void TOrvoNFSeProviderSigCorp203::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespons
       nfse.CodigoMunicipio = dfe::resposta::Texto(id, "CodigoMunicipio");
     }
   });
+  ConferirConfirmacaoCancelamentoAbrasf(Response);
 }
 
 namespace {

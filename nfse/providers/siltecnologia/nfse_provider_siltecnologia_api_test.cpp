@@ -24,7 +24,10 @@ using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kChaveSil = "35503081211222333000181000000000007726120000000012";
 const std::string kNsSil = "http://nfse.siltecnologia.com.br/";
-const fs::path kNacional = orvo::testing::SharedDataDir() / "schemas" / "nfse-nacional" / "v1.01-libxml2";
+// The national schema in the form documented for SilTecnologia: the NFS-e it signs carries the
+// placeholder number 0 the city replaces, which that form takes (the national one numbers from 1).
+const fs::path kNacional =
+    orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "SilTecnologia" / "1.00-API-corrected";
 
 class ProvedorSilTecnologiaAPIPropria : public ::testing::Test {
  protected:
@@ -54,12 +57,6 @@ class ProvedorSilTecnologiaAPIPropria : public ::testing::Test {
     op.elementoResposta = "nfse:" + operacao + "Response";
     op.declaracaoResposta = "xmlns:nfse=\"" + kNsSil + "\"";
     op.elementoResultado = "return";
-    // The city numbers the note itself: the "0" the document comes with is its placeholder, which
-    // the national schema (numbers from 1) would refuse.
-    op.conferirMensagem = [](std::string& paraEsquema) {
-      paraEsquema = foundation::SubstituirTextoRapido(paraEsquema, "<nNFSe>0</nNFSe>", "<nNFSe>1</nNFSe>");
-      return std::string();
-    };
     cidade.Oferecer(op, {std::move(resposta)}, Carga::Inline);
   }
   TInfEvento Evento(TtpEvento tipo, int numero) {

@@ -298,10 +298,22 @@ void TOrvoNFSeProviderSmarAPD::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&
                           ElementoComValor("datacancelamento", rtl::FormatDateTime("dd/mm/yyyy", rtl::Now())) + "</nfd>";
 }
 
+// The city's refusals are its "return" messages; the confirmation is the note itself, under the
+// number asked for, in the situation "Cancelada". A reply holding neither confirms nothing.
 void TOrvoNFSeProviderSmarAPD::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "return", "");
-    Response.Sucesso = Response.Erros.Count() == 0;
+    if (Response.Erros.Count() > 0) return;
+    const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+    for (const TOrvoXmlNode* nota : ElementosDescendentes(raiz, "NOTA_FISCAL")) {
+      if (!MesmoNumeroDeNota(Texto(nota, "NumeroNota"), pedida) || Texto(nota, "SituacaoNf") != "Cancelada") continue;
+      Response.NumeroNota = rtl::Trim(Texto(nota, "NumeroNota"));
+      Response.CodigoVerificacao = Texto(nota, "ChaveValidacao");
+      Response.SucessoCanc = true;
+      Response.DescSituacao = "Nota Cancelada";
+      return;
+    }
+    CancelamentoNaoConfirmado(Response, pedida, "a situação \"Cancelada\"");
   });
 }
 

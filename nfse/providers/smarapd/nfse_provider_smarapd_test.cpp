@@ -713,7 +713,8 @@ TEST_F(SmarAPDNaPrefeitura, TheLinkAndItsKey) {
 // The cancellation: signed, the day of the request, the reason intact after one unescape.
 TEST_F(SmarAPDNaPrefeitura, TheCancellationAsTheCityReadsIt) {
   Preparar();
-  Oferecer("CancelarNFSe", "nfdEntradaCancelar", "nfd", true, false, {[](const std::string&) { return "<ok/>"; }});
+  Oferecer("CancelarNFSe", "nfdEntradaCancelar", "nfd", true, false,
+           {[](const std::string&) { return TbnfdSmarAPD("701", "31", "Cancelada"); }});
   TInfCancelamento inf;
   inf.NumeroNFSe = "701";
   inf.MotCancelamento = "Valor < devido & errado";
@@ -722,6 +723,8 @@ TEST_F(SmarAPDNaPrefeitura, TheCancellationAsTheCityReadsIt) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
   EXPECT_TRUE(r.Sucesso);
+  EXPECT_TRUE(r.SucessoCanc);
+  EXPECT_EQ(r.NumeroNota, "701");
   const auto mensagens = cidade.Mensagens(Caminho("CancelarNFSe"));
   ASSERT_EQ(mensagens.size(), 1u);
   const std::string pedido =
@@ -740,6 +743,42 @@ TEST_F(SmarAPDNaPrefeitura, TheCancellationAsTheCityReadsIt) {
             std::string::npos)
       << corpo;
   EXPECT_NE(corpo.find("</hashSenha><nfd>&lt;nfd&gt;&lt;inscricaomunicipalemissor&gt;4455"), std::string::npos) << corpo;
+}
+
+// Only the note asked for, in the situation "Cancelada", confirms the cancellation: a reply
+// without a refusal is none.
+TEST_F(SmarAPDNaPrefeitura, OnlyTheNoteAskedForCancelledConfirmsTheCancellation) {
+  const std::string naoConfirmada =
+      "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 701 com a situação \"Cancelada\".";
+  const struct {
+    const char* nome;
+    std::string resposta;
+    Mensagens erros;
+  } casos[] = {
+      {"the note asked for, cancelled", TbnfdSmarAPD("701", "31", "Cancelada"), {}},
+      {"the note asked for, its number with leading zeros", TbnfdSmarAPD("000701", "31", "Cancelada"), {}},
+      {"an empty answer", "", {{"X204", naoConfirmada}}},
+      {"an answer holding nothing", "<ok/>", {{"X204", naoConfirmada}}},
+      {"an HTML page", "<html><body><p>Servico indisponivel</p></body></html>", {{"X204", naoConfirmada}}},
+      {"a refusal with its code", "<Codigo>E12</Codigo><Descricao>Nota inexistente</Descricao>",
+       {{"E12", "Nota inexistente"}}},
+      {"another note, cancelled", TbnfdSmarAPD("702", "32", "Cancelada"), {{"X204", naoConfirmada}}},
+      {"the note asked for, still normal", TbnfdSmarAPD("701", "31", "Normal"), {{"X204", naoConfirmada}}},
+  };
+  Preparar();
+  for (const auto& c : casos) {
+    const std::string resposta = c.resposta;
+    Oferecer("CancelarNFSe", "nfdEntradaCancelar", "nfd", true, false,
+             {[resposta](const std::string&) { return resposta; }});
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "701";
+    inf.MotCancelamento = "Erro";
+    nfse.CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.nome;
+    EXPECT_EQ(r.Sucesso, c.erros.empty()) << c.nome;
+    EXPECT_EQ(r.SucessoCanc, c.erros.empty()) << c.nome;
+  }
 }
 
 TEST_F(SmarAPDNaPrefeitura, ACancellationRefusedByTheCity) {

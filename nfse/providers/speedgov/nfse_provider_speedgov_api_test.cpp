@@ -156,7 +156,7 @@ TEST_F(ProvedorSpeedGov, TheSituationIsAskedByItsProtocolAsOnePathSegment) {
 }
 
 TEST_F(ProvedorSpeedGov, TheEventGoesSignedToTheEventAddressAsJsonTypedXml) {
-  Responder(RespostaJson("{\"dataHoraProcessamento\":\"2026-12-14T10:12:00-03:00\"}"));
+  Responder(RespostaJson(EventoRegistradoJson("35503081211222333000181000000000007726120000000012", "101101")));
   TInfEvento ev;
   ev.pedRegEvento.chNFSe = "35503081211222333000181000000000007726120000000012";
   ev.pedRegEvento.tpEvento = TtpEvento::teCancelamento;

@@ -95,7 +95,13 @@ class TServicoTiplanDeTeste {
                                      : FNacional.Conferir(xml, "pedRegEvento_v1.01.xsd", "infPedReg");
     if (!veredito.empty()) return Recusa(veredito);
     if (Elemento(xml, "tpAmb") != "2") return Recusa("ambiente de producao");
-    if (evento) return RespostaJson("{\"dataHoraProcessamento\":\"2026-12-14T10:11:40-03:00\"}", 201);
+    if (evento) {
+      // The registered event, as the national API answers it.
+      std::smatch id;
+      if (!std::regex_search(xml, id, std::regex("<infPedReg[^>]*\\sId=\"PRE([0-9]{50})([0-9]{6})([0-9]{3})\"")))
+        return Recusa("pedido sem o Id de infPedReg");
+      return RespostaJson(EventoRegistradoJson(id.str(1), id.str(2), std::stoi(id.str(3))), 201);
+    }
     const std::string numero = Elemento(xml, "nDPS");
     std::lock_guard<std::mutex> t(FTrava);
     if (FPorRps.contains(numero)) return Recusa("DPS ja convertida em NFS-e");

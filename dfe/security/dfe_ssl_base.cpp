@@ -404,6 +404,18 @@ std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&,
   erro(NomeDaClasse() + ".Assinar, não implementado");
 }
 
+void TDFeSSLXmlSignClass::AssinarVarios(std::span<TTextoParaAssinar> Textos, const std::string& docElement,
+                                        const std::string& infElement, const std::string& IdAttr, unsigned) {
+  for (TTextoParaAssinar& t : Textos) {
+    if (t.Erro) continue;
+    try {
+      t.Texto = Assinar(t.Texto, docElement, infElement, "", "", "", IdAttr, t.IdSignatureValue);
+    } catch (...) {
+      t.Erro = std::current_exception();
+    }
+  }
+}
+
 bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::string& MsgErro) {
   MsgErro.clear();
   erro("\"Validar\" não suportado em: " + NomeDaClasse());

@@ -304,14 +304,9 @@ void TDFeSSL::AssinarVarios(std::span<TTextoParaAssinar> Textos, const std::stri
     threads = std::min({std::max(1u, std::thread::hardware_concurrency()), kThreadsDeAssinatura,
                         static_cast<unsigned>(Textos.size())});
   if (threads <= 1) {
-    for (TTextoParaAssinar& t : Textos) {
-      if (t.Erro) continue;
-      try {
-        t.Texto = Assinar(t.Texto, docElement, infElement, "", "", "", IdAttr, t.IdSignatureValue);
-      } catch (...) {
-        t.Erro = std::current_exception();
-      }
-    }
+    AssinarCadaUm(Textos, [&](const TTextoParaAssinar& t) {
+      return Assinar(t.Texto, docElement, infElement, "", "", "", IdAttr, t.IdSignatureValue);
+    });
     return;
   }
   std::vector<std::string> declaracoes(Textos.size());

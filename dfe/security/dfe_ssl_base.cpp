@@ -406,14 +406,9 @@ std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&,
 
 void TDFeSSLXmlSignClass::AssinarVarios(std::span<TTextoParaAssinar> Textos, const std::string& docElement,
                                         const std::string& infElement, const std::string& IdAttr, unsigned) {
-  for (TTextoParaAssinar& t : Textos) {
-    if (t.Erro) continue;
-    try {
-      t.Texto = Assinar(t.Texto, docElement, infElement, "", "", "", IdAttr, t.IdSignatureValue);
-    } catch (...) {
-      t.Erro = std::current_exception();
-    }
-  }
+  AssinarCadaUm(Textos, [&](const TTextoParaAssinar& t) {
+    return Assinar(t.Texto, docElement, infElement, "", "", "", IdAttr, t.IdSignatureValue);
+  });
 }
 
 bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::string& MsgErro) {

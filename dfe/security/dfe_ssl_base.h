@@ -242,6 +242,19 @@ struct TTextoParaAssinar {
   std::exception_ptr Erro;
 };
 
+// Each text that holds no error yet replaced by what `assinar` makes of it, or given what it raised.
+template <class TAssinar>
+void AssinarCadaUm(std::span<TTextoParaAssinar> Textos, TAssinar&& assinar) {
+  for (TTextoParaAssinar& t : Textos) {
+    if (t.Erro) continue;
+    try {
+      t.Texto = assinar(t);
+    } catch (...) {
+      t.Erro = std::current_exception();
+    }
+  }
+}
+
 // The XML-signature base.
 class TDFeSSLXmlSignClass {
  public:

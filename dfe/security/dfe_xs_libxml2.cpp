@@ -450,16 +450,11 @@ void TDFeSSLXmlSignLibXml2::AssinarVarios(std::span<TTextoParaAssinar> Textos, c
   std::atomic<size_t> proximo{primeiro + 1};
   auto assinar = [&] {
     xmlDictPtr nomes = xmlDictCreate();
-    for (size_t i = proximo++; i < Textos.size(); i = proximo++) {
-      TTextoParaAssinar& t = Textos[i];
-      if (t.Erro) continue;
-      try {
+    for (size_t i = proximo++; i < Textos.size(); i = proximo++)
+      AssinarCadaUm(Textos.subspan(i, 1), [&](const TTextoParaAssinar& t) {
         if (!nomes) erro("Erro ao assinar: sem memória");
-        t.Texto = AssinarComNomes(t.Texto, docElement, infElement, "", "", "", IdAttr, t.IdSignatureValue, nomes);
-      } catch (...) {
-        t.Erro = std::current_exception();
-      }
-    }
+        return AssinarComNomes(t.Texto, docElement, infElement, "", "", "", IdAttr, t.IdSignatureValue, nomes);
+      });
     if (nomes) xmlDictFree(nomes);
   };
   std::vector<std::thread> outras;

@@ -201,25 +201,37 @@ const EVP_MD* TDFeOpenSSL::DigestBuscado(TSSLDgst Digest) {
   return FDigests[Digest].get();
 }
 
-EVP_PKEY_CTX* TDFeOpenSSL::ContextoAssinatura(TSSLDgst Digest, const EVP_MD* Md) {
-  if (FContextoAssinatura && FDigestDoContexto == Digest) return FContextoAssinatura.get();
-  FContextoAssinatura.reset(EVP_PKEY_CTX_new_from_pkey(nullptr, FPrivKey.get(), nullptr));
-  if (!FContextoAssinatura || EVP_PKEY_sign_init(FContextoAssinatura.get()) != 1 ||
-      EVP_PKEY_CTX_set_signature_md(FContextoAssinatura.get(), Md) != 1) {
-    FContextoAssinatura.reset();
-    return nullptr;
+openssl::KeyCtxPtr TDFeOpenSSL::TomarContexto(TSSLDgst Digest, const EVP_MD* Md) {
+  {
+    const std::lock_guard<std::mutex> trava(FTravaContextos);
+    if (FDigestDosContextos != Digest) {
+      FContextosLivres.clear();
+      FDigestDosContextos = Digest;
+    }
+    if (!FContextosLivres.empty()) {
+      openssl::KeyCtxPtr livre = std::move(FContextosLivres.back());
+      FContextosLivres.pop_back();
+      return livre;
+    }
   }
-  FDigestDoContexto = Digest;
-  return FContextoAssinatura.get();
+  openssl::KeyCtxPtr contexto(EVP_PKEY_CTX_new_from_pkey(nullptr, FPrivKey.get(), nullptr));
+  if (!contexto || EVP_PKEY_sign_init(contexto.get()) != 1 || EVP_PKEY_CTX_set_signature_md(contexto.get(), Md) != 1)
+    return nullptr;
+  return contexto;
 }
 
-// The digest in one call and, to sign it, the key's context kept from the last signature: the
-// same PKCS#1 v1.5 signature (the key's default) that EVP_SignFinal makes, without fetching the
-// digest and the signature algorithm and setting up a context for every document.
+void TDFeOpenSSL::DevolverContexto(TSSLDgst Digest, openssl::KeyCtxPtr Contexto) {
+  const std::lock_guard<std::mutex> trava(FTravaContextos);
+  if (FDigestDosContextos == Digest) FContextosLivres.push_back(std::move(Contexto));
+}
+
+// The digest in one call and, to sign it, a context of the key kept from an earlier signature:
+// the same PKCS#1 v1.5 signature (the key's default) that EVP_SignFinal makes, without fetching
+// the digest and the signature algorithm and setting up a context for every document.
 std::string TDFeOpenSSL::CalcHashDeBytes(std::string_view Bytes, TSSLDgst Digest, bool Assina) {
   if (Assina && !FPrivKey) CarregarCertificado();
   const EVP_MD* md = DigestBuscado(Digest);
-  EVP_PKEY_CTX* contexto = md && Assina && FPrivKey ? ContextoAssinatura(Digest, md) : nullptr;
+  openssl::KeyCtxPtr contexto = md && Assina && FPrivKey ? TomarContexto(Digest, md) : nullptr;
   if (!md || (Assina && !contexto)) return TDFeSSLCryptClass::CalcHashDeBytes(Bytes, Digest, Assina);
   unsigned char resumo[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
@@ -229,8 +241,9 @@ std::string TDFeOpenSSL::CalcHashDeBytes(std::string_view Bytes, TSSLDgst Digest
   if (!Assina) return std::string(reinterpret_cast<const char*>(resumo), n);
   std::string saida(static_cast<size_t>(EVP_PKEY_get_size(FPrivKey.get())), '\0');
   size_t tamanho = saida.size();
-  if (EVP_PKEY_sign(contexto, reinterpret_cast<unsigned char*>(saida.data()), &tamanho, resumo, n) != 1)
+  if (EVP_PKEY_sign(contexto.get(), reinterpret_cast<unsigned char*>(saida.data()), &tamanho, resumo, n) != 1)
     throw EOrvoDFeException("Erro ao assinar: " + foundation::UltimoErroOpenSsl());
+  DevolverContexto(Digest, std::move(contexto));
   saida.resize(tamanho);
   return saida;
 }

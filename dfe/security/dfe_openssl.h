@@ -7,8 +7,10 @@
 #include <openssl/types.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dfe/security/dfe_ssl_base.h"
 #include "platform/openssl/handles.h"
@@ -28,6 +30,8 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
   std::string CalcHashDeBytes(std::string_view Bytes, TSSLDgst Digest, bool Assina) override;
   std::string CalcHashDePartes(std::span<const std::string_view> Partes, TSSLDgst Digest) override;
+  // Each signature under way takes a signing context of its own from those kept for the key.
+  bool AssinaEmParalelo() const override { return true; }
   bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
   void DescarregarCertificado() override;
   bool CarregarCertificadoPublico(const std::string& DadosX509Base64) override;
@@ -44,7 +48,10 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   bool LerPFX(const std::string& DadosPFX);
   void LerDadosDoX509(X509* ACert);
   void LiberarChavePrivada() {
-    FContextoAssinatura.reset();
+    {
+      const std::lock_guard<std::mutex> trava(FTravaContextos);
+      FContextosLivres.clear();
+    }
     FPrivKey.reset();
   }
   void LiberarCertificado() { FCert.reset(); }
@@ -54,15 +61,18 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   // The digest's implementation, fetched once per digest; null when the default providers have
   // none (the older digests, which take the stream's way with the legacy provider).
   const EVP_MD* DigestBuscado(TSSLDgst Digest);
-  // The signing context of the private key for the digest, made once while the key stays.
-  EVP_PKEY_CTX* ContextoAssinatura(TSSLDgst Digest, const EVP_MD* Md);
+  // A signing context of the private key for the digest, taken from those kept (made when none
+  // is free); given back with DevolverContexto. Contexts stay while the key and digest stay.
+  openssl::KeyCtxPtr TomarContexto(TSSLDgst Digest, const EVP_MD* Md);
+  void DevolverContexto(TSSLDgst Digest, openssl::KeyCtxPtr Contexto);
 
   openssl::KeyPtr FPrivKey;
   openssl::X509Ptr FCert;
   openssl::MdPtr FDigests[dgstSHA512 + 1];
   bool FDigestBuscado[dgstSHA512 + 1] = {};
-  openssl::KeyCtxPtr FContextoAssinatura;
-  TSSLDgst FDigestDoContexto = dgstSHA1;
+  std::mutex FTravaContextos;
+  std::vector<openssl::KeyCtxPtr> FContextosLivres;
+  TSSLDgst FDigestDosContextos = dgstSHA1;
   std::string FVersion;
   bool FOldVersion = false;
 };

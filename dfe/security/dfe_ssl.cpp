@@ -264,6 +264,22 @@ TSSLTipoCertificado TDFeSSL::CertTipo() { return FSSLCryptClass->CertTipo(); }
 
 // ---- XML -----------------------------------------------------------------------------------
 
+namespace {
+
+// The signed text behind the declaration the document came with (the back ends write their own).
+std::string com_a_declaracao(std::string assinado, const std::string& declaracao) {
+  if (declaracao.empty()) return assinado;
+  std::string atual = foundation::PrologoXml(assinado);
+  if (atual.empty()) return declaracao + assinado;
+  if (atual != declaracao) return declaracao + foundation::TirarPrologoXml(assinado);
+  return assinado;
+}
+
+// Signatures made at once by AssinarVarios, at most.
+constexpr unsigned kThreadsDeAssinatura = 4;
+
+}  // namespace
+
 std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& docElement,
                              const std::string& infElement, const std::string& SignatureNode,
                              const std::string& SelectionNamespaces, const std::string& IdSignature,
@@ -275,16 +291,30 @@ std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& 
     AntesDeAssinar(copia, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
     if (copia != ConteudoXML) return copia;
   }
-  std::string assinado = FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
-                                                   SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue);
-  if (!declaracao.empty()) {
-    std::string atual = foundation::PrologoXml(assinado);
-    if (atual.empty())
-      assinado = declaracao + assinado;
-    else if (atual != declaracao)
-      assinado = declaracao + foundation::TirarPrologoXml(assinado);
+  return com_a_declaracao(FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
+                                                    SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue),
+                          declaracao);
+}
+
+void TDFeSSL::AssinarVarios(std::span<TTextoParaAssinar> Textos, const std::string& docElement,
+                            const std::string& infElement, const std::string& IdAttr) {
+  // A handler that signs or replaces documents itself sees each in turn, as Assinar gives it.
+  unsigned threads = 1;
+  if (!AntesDeAssinar && Textos.size() > 1 && FSSLCryptClass->AssinaEmParalelo())
+    threads = std::min({std::max(1u, std::thread::hardware_concurrency()), kThreadsDeAssinatura,
+                        static_cast<unsigned>(Textos.size())});
+  if (threads <= 1) {
+    AssinarCadaUm(Textos, [&](const TTextoParaAssinar& t) {
+      return Assinar(t.Texto, docElement, infElement, "", "", "", IdAttr, t.IdSignatureValue);
+    });
+    return;
   }
-  return assinado;
+  std::vector<std::string> declaracoes(Textos.size());
+  for (size_t i = 0; i < Textos.size(); ++i)
+    if (foundation::XmlDeclaraUtf8(Textos[i].Texto)) declaracoes[i] = foundation::PrologoXml(Textos[i].Texto);
+  FSSLXmlSignClass->AssinarVarios(Textos, docElement, infElement, IdAttr, threads);
+  for (size_t i = 0; i < Textos.size(); ++i)
+    if (!Textos[i].Erro) Textos[i].Texto = com_a_declaracao(std::move(Textos[i].Texto), declaracoes[i]);
 }
 
 bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) {

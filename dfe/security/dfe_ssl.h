@@ -67,6 +67,12 @@ class TDFeSSL {
                       const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
                       const std::string& IdSignature = "", const std::string& IdAttr = "",
                       const std::string& IdSignatureValue = "");
+  // Each text signed as Assinar signs it (the same names, each its own Signature Id), several at
+  // once on threads of their own where the back ends can: the RSA signature is most of a small
+  // document's cost. Each keeps its signed text or its error; one failing stops none of the others,
+  // and one that holds an error already is left as it is.
+  void AssinarVarios(std::span<TTextoParaAssinar> Textos, const std::string& docElement,
+                     const std::string& infElement, const std::string& IdAttr = "");
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = "",
                            const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",

@@ -404,6 +404,13 @@ std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&,
   erro(NomeDaClasse() + ".Assinar, não implementado");
 }
 
+void TDFeSSLXmlSignClass::AssinarVarios(std::span<TTextoParaAssinar> Textos, const std::string& docElement,
+                                        const std::string& infElement, const std::string& IdAttr, unsigned) {
+  AssinarCadaUm(Textos, [&](const TTextoParaAssinar& t) {
+    return Assinar(t.Texto, docElement, infElement, "", "", "", IdAttr, t.IdSignatureValue);
+  });
+}
+
 bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::string& MsgErro) {
   MsgErro.clear();
   erro("\"Validar\" não suportado em: " + NomeDaClasse());

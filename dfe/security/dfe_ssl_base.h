@@ -8,6 +8,7 @@
 #pragma once
 #include "foundation/util_bytes.h"
 #include <cstdint>
+#include <exception>
 #include <iosfwd>
 #include <memory>
 #include <span>
@@ -123,6 +124,9 @@ class TDFeSSLCryptClass {
   // The raw digest of the pieces one after the other, as of their bytes joined (the signer's
   // canonical text taken where it lies); here joined and digested as CalcHashDeBytes does.
   virtual std::string CalcHashDePartes(std::span<const std::string_view> Partes, TSSLDgst Digest);
+  // Whether CalcHashDeBytes may sign on several threads at once, once one signature has been
+  // made on the calling thread (the key loaded, the digest fetched).
+  virtual bool AssinaEmParalelo() const { return false; }
   // With Assinado, whether Hash is a valid signature of the stream; otherwise whether Hash
   // holds its digest.
   virtual bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado);
@@ -230,6 +234,27 @@ class TDFeSSLHttpClass {
   int32_t FpInternalErrorCode = 0;
 };
 
+// One document of several signed alike (TDFeSSL::AssinarVarios): its text, replaced by the signed
+// text, and its Signature's Id; or why it was not signed.
+struct TTextoParaAssinar {
+  std::string Texto;
+  std::string IdSignatureValue;
+  std::exception_ptr Erro;
+};
+
+// Each text that holds no error yet replaced by what `assinar` makes of it, or given what it raised.
+template <class TAssinar>
+void AssinarCadaUm(std::span<TTextoParaAssinar> Textos, TAssinar&& assinar) {
+  for (TTextoParaAssinar& t : Textos) {
+    if (t.Erro) continue;
+    try {
+      t.Texto = assinar(t);
+    } catch (...) {
+      t.Erro = std::current_exception();
+    }
+  }
+}
+
 // The XML-signature base.
 class TDFeSSLXmlSignClass {
  public:
@@ -242,6 +267,11 @@ class TDFeSSLXmlSignClass {
                               const std::string& infElement, const std::string& SignatureNode = "",
                               const std::string& SelectionNamespaces = "", const std::string& IdSignature = "",
                               const std::string& IdAttr = "", const std::string& IdSignatureValue = "");
+  // Each text signed as Assinar signs it, with the same names; up to `Threads` at once where the
+  // back end can (here one after the other). A text that fails keeps its error and the others
+  // are still signed; one that holds an error already is left as it is.
+  virtual void AssinarVarios(std::span<TTextoParaAssinar> Textos, const std::string& docElement,
+                             const std::string& infElement, const std::string& IdAttr, unsigned Threads);
   virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
   virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                                    const std::string& infElement, const std::string& SignatureNode = "",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dfe/exceptions.h"
+#include "dfe/security/dfe_assinatura_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::dfe {
@@ -130,6 +131,70 @@ TEST(TDFeSSL, UtfDeclarationComesBack) {
   std::string assinado = ssl.Assinar(declaracao + "<a xmlns=\"urn:a\"><b Id=\"b1\">x</b></a>", "a", "b");
   EXPECT_EQ(assinado.rfind(declaracao, 0), 0u) << assinado;
   EXPECT_EQ(assinado.find("<?xml", 1), std::string::npos);
+}
+
+// Documents signed together (on several threads) come out byte for byte as each signed alone,
+// each with its own Signature Id and declaration; one that cannot be signed keeps its error and
+// its text, and the others are signed all the same.
+TEST(TDFeSSL, DocumentsSignedTogetherAreSignedAsEachAlone) {
+  const std::string declaracao = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>";
+  std::vector<TTextoParaAssinar> textos;
+  for (int i = 0; i < 12; ++i) {
+    TTextoParaAssinar& t = textos.emplace_back();
+    t.Texto = "<a xmlns=\"urn:a\"><b Id=\"b" + std::to_string(i) + "\">texto " + std::to_string(i) + "</b></a>";
+    if (i == 3) t.Texto = declaracao + t.Texto;
+    if (i == 4) t.IdSignatureValue = " Id=\"Ass4\"";
+    if (i == 7) t.Texto = "<a xmlns=\"urn:a\"><c Id=\"c7\">sem b</c></a>";
+  }
+  TDFeSSL sozinho;
+  teste::PrepararAssinaturaDeTeste(sozinho);
+  std::vector<std::string> esperados;
+  for (const TTextoParaAssinar& t : textos) {
+    std::string esperado;
+    try {
+      esperado = sozinho.Assinar(t.Texto, "a", "b", "", "", "", "", t.IdSignatureValue);
+    } catch (const std::exception& e) {
+      esperado = std::string("erro: ") + e.what();
+    }
+    esperados.push_back(esperado);
+  }
+  const std::vector<TTextoParaAssinar> originais = textos;
+
+  TDFeSSL juntos;
+  teste::PrepararAssinaturaDeTeste(juntos);
+  juntos.AssinarVarios(textos, "a", "b");
+
+  for (size_t i = 0; i < textos.size(); ++i) {
+    SCOPED_TRACE("document " + std::to_string(i));
+    if (i == 7) {
+      ASSERT_TRUE(textos[i].Erro);
+      EXPECT_EQ(ExceptionMessage([&] { std::rethrow_exception(textos[i].Erro); }), esperados[i].substr(6));
+      EXPECT_EQ(textos[i].Texto, originais[i].Texto);
+      continue;
+    }
+    ASSERT_FALSE(textos[i].Erro) << ExceptionMessage([&] { std::rethrow_exception(textos[i].Erro); });
+    EXPECT_EQ(textos[i].Texto, esperados[i]);
+    std::string motivo;
+    EXPECT_TRUE(juntos.VerificarAssinatura(textos[i].Texto, motivo, "b")) << motivo;
+  }
+  EXPECT_EQ(textos[3].Texto.rfind(declaracao, 0), 0u);
+  EXPECT_NE(textos[4].Texto.find("<SignatureValue Id=\"Ass4\">"), std::string::npos) << textos[4].Texto;
+  EXPECT_NE(esperados[7].rfind("erro: ", 0), std::string::npos);
+
+  // A handler that signs or replaces documents itself sees each of them, in turn.
+  std::vector<std::string> vistos;
+  juntos.AntesDeAssinar = [&](std::string& xml, const std::string&, const std::string&, const std::string&,
+                              const std::string&, const std::string&) {
+    vistos.push_back(xml);
+    xml += "<!--assinado-->";
+  };
+  std::vector<TTextoParaAssinar> outros(originais.begin(), originais.begin() + 3);
+  juntos.AssinarVarios(outros, "a", "b");
+  ASSERT_EQ(vistos.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(vistos[i], originais[i].Texto);
+    EXPECT_EQ(outros[i].Texto, originais[i].Texto + "<!--assinado-->");
+  }
 }
 
 TEST(TDFeSSL, DigestOutputsAndChecks) {

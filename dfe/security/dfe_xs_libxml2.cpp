@@ -12,10 +12,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "dfe/dfe_util.h"
@@ -424,6 +426,53 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                                            const std::string& SelectionNamespaces, const std::string& IdSignature,
                                            const std::string& IdAttr, const std::string& IdSignatureValue) {
   InicializarLibXml2();
+  return AssinarComNomes(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, IdAttr,
+                         IdSignatureValue, NomesLidos());
+}
+
+void TDFeSSLXmlSignLibXml2::AssinarVarios(std::span<TTextoParaAssinar> Textos, const std::string& docElement,
+                                          const std::string& infElement, const std::string& IdAttr,
+                                          unsigned Threads) {
+  size_t primeiro = 0;
+  while (primeiro < Textos.size() && Textos[primeiro].Erro) ++primeiro;
+  if (Threads <= 1 || Textos.size() - primeiro < 2) {
+    TDFeSSLXmlSignClass::AssinarVarios(Textos, docElement, infElement, IdAttr, 1);
+    return;
+  }
+  // The first on this thread: the library set up, the key loaded and its digest fetched before
+  // any other thread signs. When it fails (no key to be had, say) the others are signed one
+  // after the other as well.
+  TDFeSSLXmlSignClass::AssinarVarios(Textos.subspan(primeiro, 1), docElement, infElement, IdAttr, 1);
+  if (Textos[primeiro].Erro) {
+    TDFeSSLXmlSignClass::AssinarVarios(Textos.subspan(primeiro + 1), docElement, infElement, IdAttr, 1);
+    return;
+  }
+  std::atomic<size_t> proximo{primeiro + 1};
+  auto assinar = [&] {
+    xmlDictPtr nomes = xmlDictCreate();
+    for (size_t i = proximo++; i < Textos.size(); i = proximo++)
+      AssinarCadaUm(Textos.subspan(i, 1), [&](const TTextoParaAssinar& t) {
+        if (!nomes) erro("Erro ao assinar: sem memória");
+        return AssinarComNomes(t.Texto, docElement, infElement, "", "", "", IdAttr, t.IdSignatureValue, nomes);
+      });
+    if (nomes) xmlDictFree(nomes);
+  };
+  std::vector<std::thread> outras;
+  outras.reserve(Threads - 1);
+  try {
+    for (unsigned i = 1; i < Threads; ++i) outras.emplace_back(assinar);
+  } catch (...) {
+    // No more threads to be had: those there are (this one at least) sign them all.
+  }
+  assinar();
+  for (std::thread& t : outras) t.join();
+}
+
+std::string TDFeSSLXmlSignLibXml2::AssinarComNomes(const std::string& ConteudoXML, const std::string& docElement,
+                                                   const std::string& infElement, const std::string& SignatureNode,
+                                                   const std::string& SelectionNamespaces,
+                                                   const std::string& IdSignature, const std::string& IdAttr,
+                                                   const std::string& IdSignatureValue, xmlDictPtr Nomes) {
   const DocumentoParaAssinar documento = PrepararParaAssinar(ConteudoXML, infElement, IdAttr);
   // The direct writer digests the first element of the name: a later one is signed by the tree.
   if (FpDFeSSL->SSLC14NMode == cmC14N_1_0 && documento.PrimeiroDoNome) {
@@ -452,7 +501,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     pedido.Assinatura = [&](const std::string& bytes) { return FpDFeSSL->CalcHash(bytes, dgst, outBase64, true); };
     pedido.Certificado = [&] { return FpDFeSSL->DadosCertificado().DERBase64; };
     std::string resultado;
-    if (AssinarTextoDireto(pedido, NomesLidos(), resultado)) return resultado;
+    if (AssinarTextoDireto(pedido, Nomes, resultado)) return resultado;
   }
   return AssinarArvore(documento, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature,
                        IdSignatureValue);

@@ -40,6 +40,11 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                       const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
                       const std::string& IdSignature = "", const std::string& IdAttr = "",
                       const std::string& IdSignatureValue = "") override;
+  // The first text signed here, the others then on up to `Threads` threads, each reading names
+  // into a dictionary of its own (the crypto back end signs on several threads: see
+  // TDFeSSLCryptClass::AssinaEmParalelo).
+  void AssinarVarios(std::span<TTextoParaAssinar> Textos, const std::string& docElement,
+                     const std::string& infElement, const std::string& IdAttr, unsigned Threads) override;
   // The same signature always made through libxml2's tree.
   std::string AssinarPelaArvore(const std::string& ConteudoXML, const std::string& docElement,
                                 const std::string& infElement, const std::string& SignatureNode = "",
@@ -113,6 +118,11 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   };
   static DocumentoParaAssinar PrepararParaAssinar(const std::string& ConteudoXML, const std::string& infElement,
                                                   const std::string& IdAttr);
+  // Assinar, the names the direct signer reads interned in `Nomes`.
+  std::string AssinarComNomes(const std::string& ConteudoXML, const std::string& docElement,
+                              const std::string& infElement, const std::string& SignatureNode,
+                              const std::string& SelectionNamespaces, const std::string& IdSignature,
+                              const std::string& IdAttr, const std::string& IdSignatureValue, _xmlDict* Nomes);
   std::string AssinarArvore(const DocumentoParaAssinar& Documento, const std::string& docElement,
                             const std::string& infElement, const std::string& SignatureNode,
                             const std::string& SelectionNamespaces, const std::string& IdSignature,

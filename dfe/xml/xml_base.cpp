@@ -1,6 +1,7 @@
 #include "dfe/xml/xml_base.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -193,21 +194,27 @@ std::string RemoverPrefixos(std::string_view Texto, const std::vector<std::strin
   // One pass over the text: after each "<" or "</" the prefixes are tried in their order, each
   // removed once when the name (what is left of it) begins with it, as replacing every "<p" and
   // "</p" prefix after prefix would.
+  // The text is copied in runs, from one prefix taken out to the next (most documents have none).
+  std::array<bool, 256> inicios{};
+  for (const std::string& p : Prefixos)
+    if (!p.empty()) inicios[static_cast<unsigned char>(p.front())] = true;
   std::string t;
   t.reserve(Texto.size());
-  size_t i = 0;
-  while (i < Texto.size()) {
-    const size_t menor = Texto.find('<', i);
-    if (menor == std::string_view::npos) break;
+  size_t copiado = 0;
+  for (size_t menor = Texto.find('<'); menor != std::string_view::npos; menor = Texto.find('<', menor + 1)) {
     size_t nome = menor + 1;
     if (nome < Texto.size() && Texto[nome] == '/') ++nome;
-    t.append(Texto.substr(i, nome - i));
+    if (nome >= Texto.size() || !inicios[static_cast<unsigned char>(Texto[nome])]) continue;
+    const size_t inicio = nome;
     for (const std::string& p : Prefixos)
       if (!p.empty() && nome < Texto.size() && Texto[nome] == p.front() && Texto.substr(nome).starts_with(p))
         nome += p.size();
-    i = nome;
+    if (nome == inicio) continue;
+    t.append(Texto.substr(copiado, inicio - copiado));
+    copiado = nome;
+    menor = nome - 1;
   }
-  if (i < Texto.size()) t.append(Texto.substr(i));
+  t.append(Texto.substr(copiado));
   return t;
 }
 
@@ -261,6 +268,17 @@ void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel, con
 // deeper (from its start tag to its end tag) is cleaned at that depth, the blanks around it as
 // formatting; any other text is the city's own and stays whole, its line breaks with it.
 void AnexarTextoLimpo(std::string& ADestino, std::string_view ATexto, int ANivel, const TModoDeLimpeza& AModo) {
+  // Without a "&" there is no reference of a blank nor an escaped tag: the text is formatting when
+  // it is all blanks, else the city's own (most texts of a document).
+  if (ATexto.find('&') == std::string_view::npos) {
+    const bool brancos = std::all_of(ATexto.begin(), ATexto.end(),
+                                     [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    if (brancos)
+      AnexarFormatacao(ADestino, ATexto, AModo);
+    else
+      ADestino += ATexto;
+    return;
+  }
   size_t inicio = ATexto.size(), fim = 0;
   for (size_t i = 0; i < ATexto.size();) {
     const size_t branco = BrancoEm(ATexto, i);
@@ -291,14 +309,16 @@ void AnexarTextoLimpo(std::string& ADestino, std::string_view ATexto, int ANivel
 // AnexarTextoLimpo says.
 void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel, const TModoDeLimpeza& AModo) {
   const std::string abre = MarcaDoNivel(ANivel, "lt;"), fecha = MarcaDoNivel(ANivel, "gt;");
+  // The reply itself: its tags found by their characters.
+  const bool direto = ANivel == 0;
   for (size_t i = 0; i < ATexto.size();) {
-    if (ATexto.compare(i, abre.size(), abre) != 0) {
-      const size_t fim = std::min(ATexto.find(abre, i), ATexto.size());
+    if (direto ? ATexto[i] != '<' : ATexto.compare(i, abre.size(), abre) != 0) {
+      const size_t fim = std::min(direto ? ATexto.find('<', i) : ATexto.find(abre, i), ATexto.size());
       AnexarTextoLimpo(ADestino, ATexto.substr(i, fim - i), ANivel, AModo);
       i = fim;
       continue;
     }
-    if (ANivel == 0) {
+    if (ANivel == 0 && i + 1 < ATexto.size() && (ATexto[i + 1] == 'b' || ATexto[i + 1] == '/' || ATexto[i + 1] == '!')) {
       bool marca = false;
       if (AModo.MarcasBr)
         for (std::string_view br : {"<br >", "<br>", "</br>"})
@@ -324,9 +344,10 @@ void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel, con
     }
     // Both arms views: a "-->" beside the std::string would make the choice a temporary string the
     // view outlives.
-    const std::string_view fechoDaMarca =
-        ANivel == 0 && ATexto.compare(i, 4, "<!--") == 0 ? std::string_view("-->") : std::string_view(fecha);
-    const size_t fim = ATexto.find(fechoDaMarca, i + abre.size());
+    const bool comentario = direto && i + 1 < ATexto.size() && ATexto[i + 1] == '!' && ATexto.compare(i, 4, "<!--") == 0;
+    const std::string_view fechoDaMarca = comentario ? std::string_view("-->") : std::string_view(fecha);
+    const size_t fim =
+        direto && !comentario ? ATexto.find('>', i + 1) : ATexto.find(fechoDaMarca, i + abre.size());
     const size_t ate = fim == std::string_view::npos ? ATexto.size() : fim + fechoDaMarca.size();
     ADestino.append(ATexto.substr(i, ate - i));
     i = ate;

@@ -123,6 +123,8 @@ TEST(XmlTextHelpers, CleanFieldTexts) {
   // The formatting between tags goes, a text keeps its line breaks and its escaped brackets.
   EXPECT_EQ(LimparQuebrasEMarcas("<r>\r\n\t<a>x\ny<br>z &amp;lt;w&amp;gt;</a>&#xD;\n</r>"),
             "<r><a>x\ny;z &amp;lt;w&amp;gt;</a></r>");
+  // Spaces of the formatting stay; a text with no reference is kept whole, its blanks with it.
+  EXPECT_EQ(LimparQuebrasEMarcas("<r>\n  <a> x\t</a>\t <b>&#9;</b><c/></r>\n"), "<r>  <a> x\t</a> <b></b><c/></r>");
   EXPECT_EQ(NormalizarTextoBooleano("TRUE"), "True");
   EXPECT_EQ(NormalizarTextoBooleano("1"), "False");
 }

@@ -144,17 +144,11 @@ void TOrvoNFSeProviderABRASFv1::MontarPedidoEmissao(TNFSeEmiteResponse& Response
   params.TagEnvio = m.LoteRps.DocElemento;
 
   TNotasFiscais& notas = Owner().NotasFiscais();
-  std::string lista;
   // Each RPS's writer takes its names where the RPS before left them; where the layout's writer
   // allows, one writer writes them all.
   const dfe::TNomesDeDocumentos nomes;
   const TEscritorDoLote escritor(*this);
-  for (int i = 0; i < notas.Count(); ++i) {
-    const std::string rps = RpsDaMensagem(*notas.Items(i), params.Prefixo2, ConfigAssinar().Rps, false);
-    // Room for the whole list made once, from the first RPS: the others are about its size.
-    if (i == 0) lista.reserve(rps.size() * static_cast<size_t>(notas.Count() + 1));
-    lista += rps;
-  }
+  std::string lista = ListaDeRpsDaMensagem(notas, params.Prefixo2, ConfigAssinar().Rps, false);
   CompletarLote(params, MontarIdLote(EscaparValorAbrasf(Response.NumeroLote)), std::move(lista));
   EnveloparPedidoEmissao(Response, params);
 }

@@ -110,10 +110,9 @@ void TOrvoNFSeProviderABRASFv2::MontarPedidoEmissao(TNFSeEmiteResponse& Response
       (ConfigAssinar().RpsGerarNFSe && modo == TmodoEnvio::meUnitario);
 
   TNotasFiscais& notas = Owner().NotasFiscais();
-  std::string lista;
   // Each RPS's writer takes its names where the RPS before left them.
   const dfe::TNomesDeDocumentos nomes;
-  for (int i = 0; i < notas.Count(); ++i) lista += RpsDaMensagem(*notas.Items(i), params.Prefixo2, assinarRps, true);
+  std::string lista = ListaDeRpsDaMensagem(notas, params.Prefixo2, assinarRps, true);
   CompletarLote(params, MontarIdLote(EscaparValorAbrasf(Response.NumeroLote)), std::move(lista));
   EnveloparPedidoEmissao(Response, params);
 }

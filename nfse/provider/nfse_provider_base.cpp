@@ -5,9 +5,11 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
@@ -444,6 +446,85 @@ std::string TOrvoNFSeXProvider::AssinarTexto(const std::string& AXml, const std:
   return FAOwner->SSL().Assinar(AXml, ADocElemento, AInf, "", "", "", AIdAttr, idAssinatura);
 }
 
+void TOrvoNFSeXProvider::AssinarTextos(std::span<dfe::TTextoParaAssinar> ATextos, const std::string& AIdDoc,
+                                       const std::string& ADocElemento, const std::string& AInf,
+                                       const std::string& AIdAttr) {
+  for (dfe::TTextoParaAssinar& t : ATextos) {
+    try {
+      t.IdSignatureValue = MontarIdAssinatura(t.Texto, AIdDoc, AIdAttr);
+    } catch (...) {
+      t.Erro = std::current_exception();
+    }
+  }
+  // Those whose Id could not be read keep that error and are not signed.
+  FAOwner->SSL().AssinarVarios(ATextos, ADocElemento, AInf, AIdAttr);
+}
+
+std::string TOrvoNFSeXProvider::ListaDeRpsDaMensagem(TNotasFiscais& ANotas, const std::string& APrefixo,
+                                                     bool AAssinar, bool ASemQuebras) {
+  std::string lista;
+  const int quantidade = ANotas.Count();
+  // Room for the whole list made once, from the first RPS: the others are about its size.
+  auto listar = [&](int i, const std::string& rps) {
+    if (i == 0) lista.reserve(rps.size() * static_cast<size_t>(quantidade + 1));
+    lista += rps;
+  };
+  if (!AAssinar || quantidade < 2) {
+    for (int i = 0; i < quantidade; ++i) listar(i, RpsDaMensagem(*ANotas.Items(i), APrefixo, AAssinar, ASemQuebras));
+    return lista;
+  }
+  // Written one after the other, as the writers keep their names from one RPS to the next; a
+  // note that cannot be written ends the list there, after those before it are signed and saved.
+  std::vector<dfe::TTextoParaAssinar> textos;
+  textos.reserve(static_cast<size_t>(quantidade));
+  std::exception_ptr falhaAoEscrever;
+  for (int i = 0; i < quantidade; ++i) {
+    try {
+      TNotaFiscal& nota = *ANotas.Items(i);
+      RpsParaAssinar(nota);
+      textos.emplace_back().Texto = std::move(nota.XmlRps);
+    } catch (...) {
+      falhaAoEscrever = std::current_exception();
+      break;
+    }
+  }
+  const TConfigMsgDados& m = ConfigMsgDados();
+  const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+  AssinarTextos(textos, m.XmlRps.DocElemento, APrefixo + m.XmlRps.DocElemento, m.XmlRps.InfElemento, idAttr);
+  for (size_t i = 0; i < textos.size(); ++i) {
+    TNotaFiscal& nota = *ANotas.Items(static_cast<int>(i));
+    nota.XmlRps = std::move(textos[i].Texto);
+    if (textos[i].Erro) std::rethrow_exception(textos[i].Erro);
+    listar(static_cast<int>(i), RpsAssinadoDaMensagem(nota, ASemQuebras));
+  }
+  if (falhaAoEscrever) std::rethrow_exception(falhaAoEscrever);
+  return lista;
+}
+
+void TOrvoNFSeXProvider::RpsParaAssinar(TNotaFiscal& ANota) {
+  ANota.GerarXML();
+  std::string xml = foundation::GarantirXmlUtf8(ANota.XmlRps);
+  SemQuebrasDoEscritor(xml);
+  ANota.XmlRps = std::move(xml);
+}
+
+std::string TOrvoNFSeXProvider::RpsAssinadoDaMensagem(TNotaFiscal& ANota, bool ASemQuebras) {
+  if (ASemQuebras) ANota.XmlRps = foundation::TrocarQuebrasDeLinha(ANota.XmlRps, "");
+  GravarArquivoRps(ANota);
+  return AjustarTagRps(foundation::TirarPrologoXml(ANota.XmlRps));
+}
+
+void TOrvoNFSeXProvider::SemQuebrasDoEscritor(std::string& xml) {
+  // The serialised RPS's raw line breaks are its formatting alone (and a signature's wrapped
+  // values): a text's own break is written as references ("&#13;&#10;"), which stay.
+  // Most often the only break is the one the serialiser ends the document with: taken off in place.
+  const size_t lf = xml.find('\n');
+  if (!xml.empty() && xml.find('\r') == std::string::npos && lf == xml.size() - 1)
+    xml.pop_back();
+  else if (lf != std::string::npos || xml.find('\r') != std::string::npos)
+    xml = foundation::TrocarQuebrasDeLinha(xml, "");
+}
+
 std::string TOrvoNFSeXProvider::RpsDaMensagem(TNotaFiscal& ANota, const std::string& APrefixo, bool AAssinar,
                                               bool ASemQuebras) {
   const TConfigMsgDados& m = ConfigMsgDados();
@@ -453,14 +534,7 @@ std::string TOrvoNFSeXProvider::RpsDaMensagem(TNotaFiscal& ANota, const std::str
   const bool semPrologo = !AAssinar && !foundation::XmlDeclaraUtf8(ANota.XmlRps) &&
                           foundation::PrologoXml(ANota.XmlRps).empty();
   std::string xml = semPrologo ? std::move(ANota.XmlRps) : foundation::GarantirXmlUtf8(ANota.XmlRps);
-  // The serialised RPS's raw line breaks are its formatting alone (and a signature's wrapped
-  // values): a text's own break is written as references ("&#13;&#10;"), which stay.
-  // Most often the only break is the one the serialiser ends the document with: taken off in place.
-  const size_t lf = xml.find('\n');
-  if (!xml.empty() && xml.find('\r') == std::string::npos && lf == xml.size() - 1)
-    xml.pop_back();
-  else if (lf != std::string::npos || xml.find('\r') != std::string::npos)
-    xml = foundation::TrocarQuebrasDeLinha(xml, "");
+  SemQuebrasDoEscritor(xml);
   if (semPrologo) {
     ANota.XmlRps.clear();
     ANota.XmlRps.reserve(foundation::kDeclaracaoXmlUtf8.size() + xml.size());
@@ -473,7 +547,7 @@ std::string TOrvoNFSeXProvider::RpsDaMensagem(TNotaFiscal& ANota, const std::str
     const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
     ANota.XmlRps =
         AssinarTexto(ANota.XmlRps, m.XmlRps.DocElemento, APrefixo + m.XmlRps.DocElemento, m.XmlRps.InfElemento, idAttr);
-    if (ASemQuebras) ANota.XmlRps = foundation::TrocarQuebrasDeLinha(ANota.XmlRps, "");
+    return RpsAssinadoDaMensagem(ANota, ASemQuebras);
   }
   GravarArquivoRps(ANota);
   return AjustarTagRps(foundation::TirarPrologoXml(ANota.XmlRps));

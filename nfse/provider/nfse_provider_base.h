@@ -14,6 +14,7 @@
 // "***". A schema name that is empty or names no file raises from the validator.
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,7 @@
 
 namespace orvo::dfe {
 class TOrvoXmlNode;
+struct TTextoParaAssinar;
 }
 
 namespace orvo::nfse {
@@ -40,6 +42,7 @@ class TOrvoNFSeXWebservice;
 class TNFSeWClass;
 class TNFSeRClass;
 class TNotaFiscal;
+class TNotasFiscais;
 struct TPassosDoServico;
 
 class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
@@ -352,14 +355,33 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   void AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc);
   // Signs the text: the signature's Id from AIdDoc, the document element ADocElemento, the element
   // AInf, the Id attribute AIdAttr. Raises what the signing raises. Every signature of a request
-  // is made here, so a provider that changes the text it sends changes it here, before signing.
+  // is made here, so a provider that changes the text it sends changes it here, before signing
+  // (and in AssinarTextos, for the RPS of a batch).
   virtual std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
                            const std::string& AInf, const std::string& AIdAttr);
+  // Each text signed as AssinarTexto signs it, several at once where the signer can; each keeps
+  // its signed text or what its signing raised.
+  virtual void AssinarTextos(std::span<dfe::TTextoParaAssinar> ATextos, const std::string& AIdDoc,
+                             const std::string& ADocElemento, const std::string& AInf, const std::string& AIdAttr);
   // The note's RPS as a message carries it: generated, in UTF-8 without line breaks, signed at the
   // RPS elements under APrefixo's namespace when AAssinar (the signature's own line breaks taken out
   // when ASemQuebras, so the bytes sent are the bytes signed), saved, without its XML declaration and
   // with its tag adjusted.
   std::string RpsDaMensagem(TNotaFiscal& ANota, const std::string& APrefixo, bool AAssinar, bool ASemQuebras);
+  // Every note's RpsDaMensagem, one after the other, the signatures made together (AssinarTextos):
+  // what a failure raises, and leaves saved, is what RpsDaMensagem note by note leaves.
+  std::string ListaDeRpsDaMensagem(TNotasFiscais& ANotas, const std::string& APrefixo, bool AAssinar,
+                                   bool ASemQuebras);
+
+ private:
+  // The note's RPS generated, in UTF-8 without the writer's line breaks, in its XmlRps.
+  void RpsParaAssinar(TNotaFiscal& ANota);
+  // The signed RPS of XmlRps (without the signature's line breaks when ASemQuebras) saved, and as
+  // the message carries it.
+  std::string RpsAssinadoDaMensagem(TNotaFiscal& ANota, bool ASemQuebras);
+  static void SemQuebrasDoEscritor(std::string& xml);
+
+ protected:
   // For a layout whose RPS signature refers to no Id: the RPS's signature (URI="") covers the
   // whole document it is made in, so once the RPS sits alone in the unit message, its signature is
   // made again over the message as sent, in the RPS's place, and the city can verify it. Only the

@@ -554,12 +554,13 @@ void TfrmOrvoNfeMonitor::Processar() {
     }
     // The files this command writes reach the disk together, once each, before its answer.
     orvo::rtl::TDescargasPendentes descargas;
-    // A terminal's command hands its prints to the print service after it, off the intake: the
-    // other terminals are answered while the service takes its time (AdiarResposta).
+    // A terminal's command, or one typed on the console while the command files are watched,
+    // hands its prints to the print service after it, off the intake: the other terminals are
+    // answered while the service takes its time (AdiarResposta), and the intake's tick gives the
+    // answer once the prints end.
     orvo::rtl::TTrabalhosAdiados impressoes;
     std::optional<orvo::rtl::TTrabalhosAdiados::TAtivo> coleta;
-    if ((Controles.rbTXT && !FArqEmProcessamento.empty()) || (FComandoDoConsole && FArqEmProcessamento.empty()))
-      coleta.emplace(impressoes);
+    if (Controles.rbTXT && (!FArqEmProcessamento.empty() || FComandoDoConsole)) coleta.emplace(impressoes);
     const auto responder = [&](const std::string& comando, const std::string& resposta, const std::string& prefixo, bool erro) {
       coleta.reset();
       if (impressoes.Vazio())

@@ -417,7 +417,12 @@ TEST(ServicoDeImpressaoPrograma, APrintTypedOnTheConsoleNeverHoldsUpTheIntake) {
   const auto [versao, quando_versao] = seguinte.get();
   ASSERT_TRUE(versao);
   EXPECT_TRUE(versao->starts_with("{\"resposta\":\"NFE.Versao\\r\\nOK: ")) << *versao;
-  EXPECT_GE(quando_versao, quando) << "the console's next command did not wait for the print";
+  EXPECT_GE(quando_versao - inicio, std::chrono::seconds(kPrazoLongo)) << "the console's next command did not wait for the print";
+  // The command log keeps the order typed, the terminal's command answered meanwhile before both.
+  const std::string log = Texto(orvo::testing::ReadFileBytes(monitor / "LOG.TXT"));
+  const size_t ativo = log.find(" - NFE.Ativo\r\n"), etiqueta = log.find(" - ETQ.Imprime\r\n"),
+               versao_no_log = log.find(" - NFE.Versao\r\n");
+  EXPECT_TRUE(ativo < etiqueta && etiqueta < versao_no_log && versao_no_log != std::string::npos) << log;
   // Nothing of the console's command reached a terminal's answer file.
   EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
 

@@ -128,6 +128,15 @@ TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadl
   EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE_9.TXT")), "OK: ");
 }
 
+// The console's commands page is served within 1 s.
+void ConsoleResponde(SessaoNoConsole& console) {
+  const auto antes = Relogio::now();
+  const auto pagina = console.cli->Get("/painel/pComandos", console.sessao);
+  ASSERT_TRUE(pagina);
+  EXPECT_EQ(pagina->status, 200);
+  EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1));
+}
+
 // What the terminal's answer files hold once `esperado` answers have come, taken one file after
 // another (a later answer joins one not taken yet), up to `limite`.
 std::string RespostasDoTerminal(MonitorProgram& monitor, const std::string& terminal, size_t esperado,
@@ -196,13 +205,7 @@ TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleA
       EXPECT_EQ(monitor.Command("NFE.Ativo", outro).Answer, "OK: Ativo\r\n") << outro;
       EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1)) << outro;
     }
-    {
-      const auto antes = Relogio::now();
-      const auto pagina = console.cli->Get("/painel/pComandos", console.sessao);
-      ASSERT_TRUE(pagina);
-      EXPECT_EQ(pagina->status, 200);
-      EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1));
-    }
+    ConsoleResponde(console);
     EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo)) << "the other terminals waited for the print";
     EXPECT_EQ(RespostasDoTerminal(monitor, "", 2, std::chrono::seconds(kPrazoLongo) + kFolga),
               c.falha + sem_resposta + "\r\nOK: Ativo\r\n");
@@ -400,11 +403,7 @@ TEST(ServicoDeImpressaoPrograma, APrintTypedOnTheConsoleNeverHoldsUpTheIntake) {
   }
   {
     SessaoNoConsole terceira(monitor);
-    const auto antes = Relogio::now();
-    const auto pagina = terceira.cli->Get("/painel/pComandos", terceira.sessao);
-    ASSERT_TRUE(pagina);
-    EXPECT_EQ(pagina->status, 200);
-    EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1));
+    ConsoleResponde(terceira);
   }
   EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo)) << "the terminal waited for the console's print";
   const auto [resposta, quando] = impressao.get();

@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <type_traits>
 
 #include "dfe/security/dfe_ssl.h"
@@ -743,9 +745,10 @@ WebResponse TConsoleWeb::Aplicar(const WebRequest& r) {
 
 namespace {
 
-std::string ResultadoJson(TfrmOrvoNfeMonitor& m, const TResultadoAcao& res, const std::string& pdf) {
+std::string ResultadoJson(TfrmOrvoNfeMonitor& m, const TResultadoAcao& res, const std::string& pdf,
+                          const std::optional<std::string>& painel = std::nullopt) {
   std::ostringstream j;
-  j << "{\"resposta\":" << JsonString(m.mResp.Text()) << ",\"status\":" << JsonString(m.StatusBar1())
+  j << "{\"resposta\":" << JsonString(painel ? *painel : m.mResp.Text()) << ",\"status\":" << JsonString(m.StatusBar1())
     << ",\"colunas\":" << JsonLista(res.Colunas) << ",\"linhas\":[";
   for (size_t i = 0; i < res.Linhas.size(); ++i) j << (i ? "," : "") << JsonLista(res.Linhas[i]);
   j << "],\"pdf\":" << JsonString(pdf) << "}";
@@ -757,17 +760,38 @@ std::string ResultadoJson(TfrmOrvoNfeMonitor& m, const TResultadoAcao& res, cons
 WebResponse TConsoleWeb::Comando(const WebRequest& r) {
   if (auto barrado = Barrar(r, true)) return *barrado;
   const std::string texto = r.Field("texto");
-  return WebResponse::Json(NoLaco([this, texto] {
+  // A command whose prints wait for the print service waits off the loop, as a terminal's does:
+  // the intake and the console go on meanwhile. This request waits for it, and the console's next
+  // command waits behind it, so the console's commands run and answer in the order typed.
+  const auto esperar = [this](const auto& pronto) {
+    for (;;) {
+      if (auto r = NoLaco(pronto)) return *r;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  };
+  struct TInicio {
+    uint64_t numero = 0;
+    std::string json;
+  };
+  const TInicio inicio = esperar([this, &texto]() -> std::optional<TInicio> {
     auto& m = FMonitor;
+    if (m.ConsoleAguardando()) return std::nullopt;
+    uint64_t numero = 0;
     try {
       orvo::rtl::TStringList linhas;
       linhas.SetText(texto);
       m.mCmd.AddStrings(linhas);
-      m.Processar();
+      numero = m.ProcessarDoConsole();
     } catch (const std::exception& e) {
       m.TratarExcecao(e);
     }
-    return ResultadoJson(m, {}, "");
+    return TInicio{numero, numero == 0 ? ResultadoJson(m, {}, "") : std::string()};
+  });
+  if (inicio.numero == 0) return WebResponse::Json(inicio.json);
+  return WebResponse::Json(esperar([this, numero = inicio.numero]() -> std::optional<std::string> {
+    const std::optional<std::string> painel = FMonitor.PainelDoConsole(numero);
+    if (!painel) return std::nullopt;
+    return ResultadoJson(FMonitor, {}, "", painel);
   }));
 }
 

@@ -563,11 +563,13 @@ void TfrmOrvoNfeMonitor::Processar() {
     }
     // The files this command writes reach the disk together, once each, before its answer.
     orvo::rtl::TDescargasPendentes descargas;
-    // A terminal's command hands its prints to the print service after it, off the intake: the
-    // other terminals are answered while the service takes its time (AdiarResposta).
+    // A terminal's command, or one typed on the console while the command files are watched,
+    // hands its prints to the print service after it, off the intake: the other terminals are
+    // answered while the service takes its time (AdiarResposta), and the intake's tick gives the
+    // answer once the prints end.
     orvo::rtl::TTrabalhosAdiados impressoes;
     std::optional<orvo::rtl::TTrabalhosAdiados::TAtivo> coleta;
-    if (Controles.rbTXT && !FArqEmProcessamento.empty()) coleta.emplace(impressoes);
+    if (Controles.rbTXT && (!FArqEmProcessamento.empty() || FComandoDoConsole)) coleta.emplace(impressoes);
     const auto responder = [&](const std::string& comando, const std::string& resposta, const std::string& prefixo, bool erro) {
       coleta.reset();
       if (impressoes.Vazio())
@@ -621,12 +623,37 @@ void TfrmOrvoNfeMonitor::Processar() {
   }
 }
 
+uint64_t TfrmOrvoNfeMonitor::ProcessarDoConsole() {
+  const uint64_t antes = FUltimaDoConsole;
+  FComandoDoConsole = true;
+  orvo::rtl::ScopeExit fim([this]() noexcept { FComandoDoConsole = false; });
+  Processar();
+  return FUltimaDoConsole != antes ? FUltimaDoConsole : 0;
+}
+
+bool TfrmOrvoNfeMonitor::ConsoleAguardando() const {
+  return std::any_of(FRespostasAdiadas.begin(), FRespostasAdiadas.end(), [](const auto& a) { return a->console != 0; });
+}
+
+std::optional<std::string> TfrmOrvoNfeMonitor::PainelDoConsole(uint64_t numero) {
+  const auto it = FPaineisDoConsole.find(numero);
+  if (it == FPaineisDoConsole.end()) return std::nullopt;
+  std::string painel = std::move(it->second);
+  FPaineisDoConsole.erase(it);
+  return painel;
+}
+
 void TfrmOrvoNfeMonitor::AdiarResposta(const std::string& comando, const std::string& resposta, const std::string& prefixo,
                                        bool erro, orvo::rtl::TTrabalhosAdiados& trabalhos) {
   auto adiada = std::make_unique<TRespostaAdiada>();
   adiada->arquivo = FArqEmProcessamento;
-  adiada->saida = ArqSaiTXT;
-  adiada->saida_tmp = ArqSaiTMP;
+  if (adiada->arquivo.empty()) {
+    // Typed on the console: answered on the pane and in the log, never in a terminal's file.
+    adiada->console = ++FUltimaDoConsole;
+  } else {
+    adiada->saida = ArqSaiTXT;
+    adiada->saida_tmp = ArqSaiTMP;
+  }
   adiada->comando = comando;
   adiada->resposta = resposta;
   adiada->prefixo = prefixo;
@@ -635,8 +662,9 @@ void TfrmOrvoNfeMonitor::AdiarResposta(const std::string& comando, const std::st
   adiada->falha_das_descargas = orvo::rtl::DescarregarPendentes();
   adiada->trabalhos = std::move(trabalhos);
   // Prints that only add to a done command's answer: that answer waits on disk beside the held
-  // file, for a restart to give should the monitor stop before the prints end.
-  if (!erro && adiada->falha_das_descargas.empty() && adiada->trabalhos.SoDeGrupos()) {
+  // file, for a restart to give should the monitor stop before the prints end (a console's answer
+  // has no file: what its command did is on disk already).
+  if (!adiada->arquivo.empty() && !erro && adiada->falha_das_descargas.empty() && adiada->trabalhos.SoDeGrupos()) {
     const std::string aguardando = RespostaAguardandoDe(adiada->arquivo);
     try {
       RegravarArquivo(aguardando, resposta + adiada->trabalhos.AcrescimoSemConclusao(kImpressaoSemConclusao));
@@ -697,7 +725,11 @@ void TfrmOrvoNfeMonitor::EntregarRespostasAdiadas(bool todas) {
     ArqSaiTMP = a->saida_tmp;
     try {
       orvo::rtl::TDescargasPendentes descargas;
+      // The pane holds the console command's own outcome, not what the terminals were answered
+      // while it printed.
+      if (a->console != 0) mResp.Clear();
       EscreverResposta(a->comando, resposta);
+      if (a->console != 0) FPaineisDoConsole[a->console] = mResp.Text();
       ConcluirComando();
       if (!a->aguardando.empty()) RemoverEntrada(a->aguardando);
     } catch (const ERespostaRetida&) {

@@ -162,6 +162,15 @@ class TfrmOrvoNfeMonitor {
   void DoOrvoTimer();
   // Processes the text of the command pane.
   void Processar();
+  // Processes a command typed on the console: as Processar does, but its prints go off the intake
+  // as a terminal's do, its answer reaching the pane when they end. The number of that answer, for
+  // PainelDoConsole; 0 when the command was answered at once.
+  uint64_t ProcessarDoConsole();
+  // Whether a command typed on the console waits for its prints (the next one waits behind it).
+  bool ConsoleAguardando() const;
+  // The pane as the answer `numero` of ProcessarDoConsole left it, once its prints ended (given
+  // once); nullopt while they run.
+  std::optional<std::string> PainelDoConsole(uint64_t numero);
   // Writes one answer: in TCP mode to the connection (followed by the byte 3), in file mode
   // the answer file through its ".tmp" file; then the answer pane and the command log.
   void EscreverResposta(const std::string& comando, const std::string& resposta);
@@ -527,12 +536,18 @@ class TfrmOrvoNfeMonitor {
     bool erro = false;  // the answer is already an error: a print failure does not replace it
     std::string falha_das_descargas;  // the command's files could not be flushed
     std::string aguardando;  // the answer a restart gives should the prints never end, or empty
+    uint64_t console = 0;  // typed on the console: the number of its answer (0: a terminal's)
     orvo::rtl::TTrabalhosAdiados trabalhos;
     orvo::rtl::TTrabalhosAdiados::TResultado resultado;
     std::atomic<bool> terminou{false};
     std::thread executor;
   };
   std::deque<std::unique_ptr<TRespostaAdiada>> FRespostasAdiadas;
+  // The command in hand was typed on the console (ProcessarDoConsole).
+  bool FComandoDoConsole = false;
+  uint64_t FUltimaDoConsole = 0;
+  // The pane each console answer left once its prints ended, until the console takes it.
+  std::map<uint64_t, std::string> FPaineisDoConsole;
   // Command files that could not be taken (name too long, unreadable, not a regular file):
   // logged once, tried again only after a pause or when the file changes.
   struct TArquivoRecusado {

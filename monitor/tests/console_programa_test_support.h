@@ -49,6 +49,19 @@ struct SessaoNoConsole {
     return r->body;
   }
 
+  // That text typed in the command box of the commands page and sent: the JSON answer, nullopt
+  // when the page or the command did not answer.
+  std::optional<std::string> Digitar(const std::string& texto) {
+    auto pagina = cli->Get("/painel/pComandos", sessao);
+    if (!pagina) return std::nullopt;
+    std::smatch m;
+    if (!std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\""))) return std::nullopt;
+    auto r = cli->Post("/comando", sessao, "_token=" + m[1].str() + "&texto=" + httplib::detail::encode_query_param(texto),
+                       "application/x-www-form-urlencoded");
+    if (!r) return std::nullopt;
+    return r->body;
+  }
+
   std::unique_ptr<httplib::Client> cli;
   httplib::Headers sessao;
 };

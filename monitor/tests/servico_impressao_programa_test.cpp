@@ -128,6 +128,15 @@ TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadl
   EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE_9.TXT")), "OK: ");
 }
 
+// The console's commands page is served within 1 s.
+void ConsoleResponde(SessaoNoConsole& console) {
+  const auto antes = Relogio::now();
+  const auto pagina = console.cli->Get("/painel/pComandos", console.sessao);
+  ASSERT_TRUE(pagina);
+  EXPECT_EQ(pagina->status, 200);
+  EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1));
+}
+
 // What the terminal's answer files hold once `esperado` answers have come, taken one file after
 // another (a later answer joins one not taken yet), up to `limite`.
 std::string RespostasDoTerminal(MonitorProgram& monitor, const std::string& terminal, size_t esperado,
@@ -196,13 +205,7 @@ TEST(ServicoDeImpressaoPrograma, WhileAPrintWaitsTheOtherTerminalsAndTheConsoleA
       EXPECT_EQ(monitor.Command("NFE.Ativo", outro).Answer, "OK: Ativo\r\n") << outro;
       EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1)) << outro;
     }
-    {
-      const auto antes = Relogio::now();
-      const auto pagina = console.cli->Get("/painel/pComandos", console.sessao);
-      ASSERT_TRUE(pagina);
-      EXPECT_EQ(pagina->status, 200);
-      EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1));
-    }
+    ConsoleResponde(console);
     EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo)) << "the other terminals waited for the print";
     EXPECT_EQ(RespostasDoTerminal(monitor, "", 2, std::chrono::seconds(kPrazoLongo) + kFolga),
               c.falha + sem_resposta + "\r\nOK: Ativo\r\n");
@@ -351,6 +354,107 @@ TEST(ServicoDeImpressaoPrograma, ASATSaleWhoseReceiptWaitsAnswersTheSaleAndThePr
     for (const auto& entrada : fs::directory_iterator(monitor.Folder()))
       EXPECT_FALSE(entrada.path().string().ends_with(".aguardando")) << entrada.path();
   }
+}
+
+// A print typed on the console waits off the intake as a terminal's does: a terminal's command and
+// the console's pages are answered meanwhile, the console's next command waits behind it, and the
+// command's own outcome reaches the pane once the print ends. SIGTERM during the wait ends the
+// monitor at once; a kill during it leaves nothing for the terminals.
+TEST(ServicoDeImpressaoPrograma, APrintTypedOnTheConsoleNeverHoldsUpTheIntake) {
+  constexpr int kPrazoLongo = 6;
+  LoopbackHttpServer servico;
+  const std::string endereco = Mudo(servico);
+  const std::string falha = "OK: Erro:Fila de impressão \"etq1\": ";
+  // The start of the console's JSON answer whose pane holds that command and its answer alone.
+  const auto painel = [](const std::string& comando, const std::string& resposta) {
+    std::string json = "{\"resposta\":\"";
+    for (const char c : comando + "\r\n" + resposta + "\r\n") {
+      if (c == '"') json += "\\\"";
+      else if (c == '\r') json += "\\r";
+      else if (c == '\n') json += "\\n";
+      else json += c;
+    }
+    return json + "\",";
+  };
+  MonitorProgram monitor;
+  Preparar(monitor, endereco);
+  monitor.Set("Geral", "TempoLimiteImpressao", std::to_string(kPrazoLongo));
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor), outra_aba(monitor);
+  ASSERT_TRUE(console.Aberta() && outra_aba.Aberta()) << monitor.Output();
+
+  size_t antes = servico.Requests().size();
+  const auto inicio = Relogio::now();
+  auto impressao = std::async(std::launch::async, [&] {
+    auto r = console.Digitar("ETQ.Imprime");
+    return std::make_pair(r, Relogio::now());
+  });
+  ASSERT_TRUE(ServicoRecebeu(servico, antes)) << "the print never reached the service";
+  // The console's next command, typed while the print waits: answered after it.
+  auto seguinte = std::async(std::launch::async, [&] {
+    auto r = outra_aba.Digitar("NFE.Versao");
+    return std::make_pair(r, Relogio::now());
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  {
+    const auto antes = Relogio::now();
+    EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
+    EXPECT_LT(Relogio::now() - antes, std::chrono::seconds(1));
+  }
+  {
+    SessaoNoConsole terceira(monitor);
+    ConsoleResponde(terceira);
+  }
+  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(kPrazoLongo)) << "the terminal waited for the console's print";
+  const auto [resposta, quando] = impressao.get();
+  ASSERT_TRUE(resposta) << monitor.Output();
+  EXPECT_GE(quando - inicio, std::chrono::seconds(kPrazoLongo));
+  // The pane holds the print's outcome, not the terminal's command answered meanwhile.
+  EXPECT_TRUE(resposta->starts_with(painel("ETQ.Imprime", falha + "o serviço de impressão em " + endereco +
+                                                               " não respondeu em " + std::to_string(kPrazoLongo) + " s")))
+      << *resposta;
+  const auto [versao, quando_versao] = seguinte.get();
+  ASSERT_TRUE(versao);
+  EXPECT_TRUE(versao->starts_with("{\"resposta\":\"NFE.Versao\\r\\nOK: ")) << *versao;
+  EXPECT_GE(quando_versao - inicio, std::chrono::seconds(kPrazoLongo)) << "the console's next command did not wait for the print";
+  // The command log keeps the order typed, the terminal's command answered meanwhile before both.
+  const std::string log = Texto(orvo::testing::ReadFileBytes(monitor / "LOG.TXT"));
+  const size_t ativo = log.find(" - NFE.Ativo\r\n"), etiqueta = log.find(" - ETQ.Imprime\r\n"),
+               versao_no_log = log.find(" - NFE.Versao\r\n");
+  EXPECT_TRUE(ativo < etiqueta && etiqueta < versao_no_log && versao_no_log != std::string::npos) << log;
+  // Nothing of the console's command reached a terminal's answer file.
+  EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
+
+  // SIGTERM while the console's print waits: the monitor ends at once.
+  monitor.Set("Geral", "TempoLimiteImpressao", "60");
+  monitor.WriteSettings();
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+  antes = servico.Requests().size();
+  auto interrompida = std::async(std::launch::async, [&] { return console.Digitar("ETQ.Imprime"); });
+  ASSERT_TRUE(ServicoRecebeu(servico, antes));
+  const auto sinal = Relogio::now();
+  kill(monitor.Pid(), SIGTERM);
+  const int status = monitor.WaitForExit(std::chrono::seconds(20));
+  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+  if (status < 0) monitor.Kill();
+  EXPECT_LT(Relogio::now() - sinal, std::chrono::seconds(2));
+  interrompida.wait();
+  EXPECT_NE(monitor.Output().find("a impressão foi interrompida: o monitor está sendo encerrado"), std::string::npos)
+      << monitor.Output();
+
+  // Killed while the console's print waits: the next start answers no terminal for it.
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole depois(monitor);
+  ASSERT_TRUE(depois.Aberta());
+  antes = servico.Requests().size();
+  auto morta = std::async(std::launch::async, [&] { return depois.Digitar("ETQ.Imprime"); });
+  ASSERT_TRUE(ServicoRecebeu(servico, antes));
+  monitor.Kill();
+  morta.wait();
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+  EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
 }
 
 // A service that cuts its answer, or one that refuses the request, is named for what it did, not

@@ -1,5 +1,5 @@
 // The NFS-e readers on any bytes a municipality's service or a point-of-sale program may hand
-// over: a registered provider's reader of each reply (the national API's JSON and XML, the
+// over: a provider's reader of each reply (the national API's JSON and XML, the
 // ABRASF providers' XML), and the monitor's NFS-e INI form read into a note whose DPS is then
 // written. The first byte picks the reader, the second the provider, the third the reply kind.
 #include <memory>
@@ -19,12 +19,16 @@ namespace {
 
 using namespace orvo::nfse;
 
-const std::vector<std::string>& Provedores() {
-  static const std::vector<std::string> nomes = [] {
+// The factories of the provider classes the program builds, one per class.
+const std::vector<TCriarProvedorNFSe>& Provedores() {
+  static const std::vector<TCriarProvedorNFSe> fabricas = [] {
     RegistrarProvedoresNFSe();
-    return RegistroProvedoresNFSe().Nomes();
+    std::vector<TCriarProvedorNFSe> lista;
+    for (const TProvedorVersaoNFSe& pv : ProvedoresVersoesNFSe())
+      if (pv.Criar) lista.push_back(pv.Criar);
+    return lista;
   }();
-  return nomes;
+  return fabricas;
 }
 
 // The reply read by the provider's reader of that kind, as the web service hands it over.
@@ -42,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string texto(reinterpret_cast<const char*>(data) + 3, size - 3);
   try {
     TOrvoNFSeX nfse;
-    const std::string& nome = Provedores()[data[1] % Provedores().size()];
-    const auto provedor = std::dynamic_pointer_cast<TOrvoNFSeXProvider>(RegistroProvedoresNFSe().Obter(nome)(nfse));
+    const TCriarProvedorNFSe criar = Provedores()[data[1] % Provedores().size()];
+    const auto provedor = std::dynamic_pointer_cast<TOrvoNFSeXProvider>(criar(nfse));
     if (!provedor) return 0;
     nfse.DefinirProvider(provedor);
     if (data[0] & 1) {

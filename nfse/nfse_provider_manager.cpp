@@ -1,5 +1,5 @@
 // nfse/nfse_provider_manager.cpp — the provider catalogue the program hands the components, the
-// class of a provider, version and own-API switch, and the factory look-up.
+// class of a provider, version and own-API switch, and the provider made by its row.
 #include "nfse/nfse_provider_manager.h"
 
 #include <mutex>
@@ -10,11 +10,10 @@
 namespace orvo::nfse {
 namespace {
 
-// The catalogue in use and whether its classes are in the registry yet.
+// The catalogue in use.
 struct TCatalogoEmUso {
   std::mutex trava;
   std::span<const TLinhaProvedorNFSe> linhas;
-  bool registrado = false;
 };
 
 TCatalogoEmUso& CatalogoEmUso() {
@@ -37,7 +36,7 @@ const TLinhaProvedorNFSe* LinhaDaCombinacao(TnfseProvedor AProvedor, TVersaoNFSe
 }
 
 TProvedorVersaoNFSe ProvedorVersao(const TLinhaProvedorNFSe& l) {
-  return {l.Provedor, l.Versao, l.APIPropria, std::string(l.Classe), l.TodasAsVersoes};
+  return {l.Provedor, l.Versao, l.APIPropria, std::string(l.Classe), l.TodasAsVersoes, l.Criar};
 }
 
 }  // namespace
@@ -45,24 +44,13 @@ TProvedorVersaoNFSe ProvedorVersao(const TLinhaProvedorNFSe& l) {
 void DefinirCatalogoProvedoresNFSe(std::span<const TLinhaProvedorNFSe> ALinhas) {
   TCatalogoEmUso& c = CatalogoEmUso();
   std::lock_guard trava(c.trava);
-  if (c.linhas.data() == ALinhas.data() && c.linhas.size() == ALinhas.size()) return;
   c.linhas = ALinhas;
-  c.registrado = false;
 }
 
 std::span<const TLinhaProvedorNFSe> CatalogoProvedoresNFSe() {
   TCatalogoEmUso& c = CatalogoEmUso();
   std::lock_guard trava(c.trava);
   return c.linhas;
-}
-
-void RegistrarClassesDoCatalogoNFSe() {
-  TCatalogoEmUso& c = CatalogoEmUso();
-  std::lock_guard trava(c.trava);
-  if (c.registrado || c.linhas.empty()) return;
-  for (const TLinhaProvedorNFSe& l : c.linhas)
-    if (l.Criar) RegistroProvedoresNFSe().RegistrarSeAusente(l.Classe, TFabricaProvedorNFSe(l.Criar));
-  c.registrado = true;
 }
 
 std::string NomeClasseProvedorNFSe(TnfseProvedor AProvedor, TVersaoNFSe AVersao, bool AAPIPropria) {
@@ -82,10 +70,9 @@ std::vector<TProvedorVersaoNFSe> ProvedoresVersoesNFSe() {
 }
 
 std::vector<TProvedorVersaoNFSe> CombinacoesRegistradasNFSe() {
-  RegistrarClassesDoCatalogoNFSe();
   std::vector<TProvedorVersaoNFSe> registradas;
   for (const TLinhaProvedorNFSe& l : CatalogoProvedoresNFSe())
-    if (RegistroProvedoresNFSe().Contem(l.Classe)) registradas.push_back(ProvedorVersao(l));
+    if (l.Criar) registradas.push_back(ProvedorVersao(l));
   return registradas;
 }
 
@@ -93,12 +80,9 @@ std::shared_ptr<IOrvoNFSeXProvider> TOrvoNFSeXProviderManager::GetProvider(TOrvo
   TGeralConfNFSe& geral = OrvoNFSe.Configuracoes().Geral();
   if (geral.Provedor == TnfseProvedor::proNenhum) return nullptr;
   if (CatalogoProvedoresNFSe().empty()) throw EOrvoNFSeException(std::string(kSemCatalogoProvedoresNFSe));
-  const std::string classe = NomeClasseProvedorNFSe(geral.Provedor, geral.Versao(), geral.APIPropria());
-  if (classe.empty()) return nullptr;
-  RegistrarClassesDoCatalogoNFSe();
-  const auto fabrica = RegistroProvedoresNFSe().Procurar(classe);
-  if (!fabrica) return nullptr;
-  return (*fabrica)(OrvoNFSe);
+  const TLinhaProvedorNFSe* linha = LinhaDaCombinacao(geral.Provedor, geral.Versao(), geral.APIPropria());
+  if (!linha || !linha->Criar) return nullptr;
+  return linha->Criar(OrvoNFSe);
 }
 
 }  // namespace orvo::nfse

@@ -1,6 +1,6 @@
 // nfse/nfse_provider_manager.h — which provider class serves a municipality: the provider, the
 // layout version and the own-API switch of the NFS-e configuration choose one row of the provider
-// catalogue (or none), and the row's class is made through the factory registered under its name.
+// catalogue (or none), and the row's factory makes its class.
 //
 // The component names no provider: the program hands it the catalogue at start-up
 // (RegistrarProvedoresNFSe, nfse/providers/registro), one row per provider-version with the class
@@ -44,10 +44,6 @@ struct TLinhaProvedorNFSe {
 void DefinirCatalogoProvedoresNFSe(std::span<const TLinhaProvedorNFSe> ALinhas);
 // The catalogue in use; empty while the program has handed none.
 std::span<const TLinhaProvedorNFSe> CatalogoProvedoresNFSe();
-// Puts every class of the catalogue with a factory into the registry by class name, once per
-// catalogue; a name registered before (a test's recording provider in place of a city's provider)
-// keeps its registration. Every component runs it when it is made.
-void RegistrarClassesDoCatalogoNFSe();
 
 // The name of the provider class for the combination; empty when the combination has none
 // (proNenhum, a value outside the enumeration, a version the provider does not offer, no
@@ -64,13 +60,15 @@ struct TProvedorVersaoNFSe {
   std::string Classe;
   // The class serves every version of its provider (Versao is then the layout it implements).
   bool TodasAsVersoes = false;
+  // What makes the class; none for a class the program does not build.
+  TCriarProvedorNFSe Criar = nullptr;
 };
 
-// Every provider class of the catalogue, once (at its first row), in the catalogue's order.
-// Registered or not: the caller asks the registry.
+// Every provider class of the catalogue, once (at its first row), in the catalogue's order, built
+// by the program or not (Criar tells).
 std::vector<TProvedorVersaoNFSe> ProvedoresVersoesNFSe();
 
-// Every row of the catalogue whose class is registered, in the catalogue's order: one row per
+// Every row of the catalogue whose class the program builds, in the catalogue's order: one row per
 // combination a municipality can name (a class serving every version gives one, the layout it
 // implements).
 std::vector<TProvedorVersaoNFSe> CombinacoesRegistradasNFSe();
@@ -79,11 +77,11 @@ class TOrvoNFSeXProviderManager {
  public:
   TOrvoNFSeXProviderManager() = delete;
 
-  // A new provider for Configuracoes.Geral (Provedor, Versao, APIPropria) of the component,
-  // with the component as its owner; none (and nothing raised) when the combination has no
-  // class or its class is not registered. Every call makes a new object; what the provider's
-  // construction raises passes through. A provider asked of a component whose program handed no
-  // catalogue raises EOrvoNFSeException (kSemCatalogoProvedoresNFSe).
+  // A new provider for Configuracoes.Geral (Provedor, Versao, APIPropria) of the component, made
+  // by the row's factory with the component as its owner; none (and nothing raised) when the
+  // combination has no row or its class is not built. Every call makes a new object; what the
+  // provider's construction raises passes through. A provider asked of a component whose program
+  // handed no catalogue raises EOrvoNFSeException (kSemCatalogoProvedoresNFSe).
   static std::shared_ptr<IOrvoNFSeXProvider> GetProvider(TOrvoNFSeX& OrvoNFSe);
 };
 

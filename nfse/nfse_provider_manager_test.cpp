@@ -1,6 +1,6 @@
 // The provider catalogue and the manager: every row of the catalogue resolves (its name, its
-// combination, its class made and registered, the version it answers), the rows that choose by the
-// switch or the version, a component without a catalogue, and the factory look-up by class name.
+// combination, its class made by its row, the version it answers), the rows that choose by the
+// switch or the version, a component without a catalogue, and a test's class in place of a row's.
 #include "nfse/nfse_provider_manager.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,9 @@ std::string Descrever(const TLinhaProvedorNFSe& l) {
 }
 
 // Every row of the catalogue resolves: its name is its provider's both ways, its combination
-// reaches it (a row serving every version for every version), and its class is registered and
-// made through the component for that combination, answering its provider and version; a row the
-// program does not build gives no provider.
+// reaches it (a row serving every version for every version), and its class is made through the
+// component for that combination, answering its provider and version; a row the program does not
+// build gives no provider.
 TEST(CatalogoDeProvedores, EveryRowResolves) {
   RegistrarProvedoresNFSe();
   ASSERT_FALSE(LinhasProvedoresNFSe().empty());
@@ -70,13 +71,9 @@ TEST(CatalogoDeProvedores, EveryRowResolves) {
     TOrvoNFSeX nfse;
     Escolher(nfse, l.Provedor, l.Versao, l.APIPropria);
     if (!l.Criar) {
-      // The program puts nothing under its name (a test may put a provider of its own there).
-      if (!RegistroProvedoresNFSe().Contem(l.Classe)) {
-        EXPECT_FALSE(nfse.Provider());
-      }
+      EXPECT_FALSE(nfse.Provider());
       continue;
     }
-    EXPECT_TRUE(RegistroProvedoresNFSe().Contem(l.Classe));
     EXPECT_TRUE(l.Criar(nfse));
     // A row that makes no provider is named, and the rows after it are still checked.
     if (!nfse.Provider()) {
@@ -156,24 +153,38 @@ TEST(GerenciadorDeProvedores, RowsThatChooseByTheSwitchOrTheVersion) {
         << static_cast<int>(c.provedor) << " " << static_cast<int>(c.versao) << " " << c.api;
 }
 
-// A provider class the tests register under a class name of the mapping.
-class ProvedorRegistrado : public teste::TProvedorDeTeste {
+// A provider class a test puts in place of a row's class.
+class ProvedorSubstituto : public teste::TProvedorDeTeste {
  public:
   using teste::TProvedorDeTeste::TProvedorDeTeste;
 };
 
-TEST(GerenciadorDeProvedores, TheRegisteredClassIsMadeAnewForEachCall) {
-  RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderSudoeste302", [](TOrvoNFSeX& dono) {
-    return TOrvoNFSeXProvider::Criar<ProvedorRegistrado>(&dono);
-  });
+std::shared_ptr<IOrvoNFSeXProvider> CriarProvedorSubstituto(TOrvoNFSeX& dono) {
+  return TOrvoNFSeXProvider::Criar<ProvedorSubstituto>(&dono);
+}
+
+// The row's factory makes the provider, a new one for each call; a test's catalogue puts its own
+// class in place of a row's while it lasts, and the real class comes back afterwards.
+TEST(GerenciadorDeProvedores, TheRowsFactoryMakesTheProviderAnewForEachCall) {
   TOrvoNFSeX nfse;
+  {
+    const teste::TCatalogoComSubstitutos catalogo({"TOrvoNFSeProviderSudoeste302"}, CriarProvedorSubstituto);
+    nfse.SetProvedor(TnfseProvedor::proSudoeste, TVersaoNFSe::ve302);
+    ASSERT_TRUE(nfse.Provider());
+    EXPECT_TRUE(std::dynamic_pointer_cast<ProvedorSubstituto>(nfse.Provider()));
+    const auto primeiro = TOrvoNFSeXProviderManager::GetProvider(nfse);
+    const auto segundo = TOrvoNFSeXProviderManager::GetProvider(nfse);
+    ASSERT_TRUE(primeiro && segundo);
+    EXPECT_NE(primeiro, segundo);
+    EXPECT_NE(primeiro, nfse.Provider());
+    EXPECT_TRUE(std::dynamic_pointer_cast<ProvedorSubstituto>(primeiro));
+    // A name no row has is refused, never a silent no-op that leaves the real class in place.
+    EXPECT_THROW((void)teste::TCatalogoComSubstitutos({"TOrvoNFSeProviderSudoeste999"}, CriarProvedorSubstituto),
+                 std::invalid_argument);
+  }
   nfse.SetProvedor(TnfseProvedor::proSudoeste, TVersaoNFSe::ve302);
   ASSERT_TRUE(nfse.Provider());
-  const auto primeiro = TOrvoNFSeXProviderManager::GetProvider(nfse);
-  const auto segundo = TOrvoNFSeXProviderManager::GetProvider(nfse);
-  ASSERT_TRUE(primeiro && segundo);
-  EXPECT_NE(primeiro, segundo);
-  EXPECT_NE(primeiro, nfse.Provider());
+  EXPECT_FALSE(std::dynamic_pointer_cast<ProvedorSubstituto>(nfse.Provider()));
 
   // A combination without a class gives none, and the component then has none.
   nfse.SetProvedor(TnfseProvedor::proSudoeste, TVersaoNFSe::ve100);
@@ -181,14 +192,17 @@ TEST(GerenciadorDeProvedores, TheRegisteredClassIsMadeAnewForEachCall) {
   EXPECT_FALSE(nfse.Provider());
 }
 
-TEST(GerenciadorDeProvedores, AClassNotRegisteredGivesNoProvider) {
+TEST(GerenciadorDeProvedores, AClassTheProgramDoesNotBuildGivesNoProvider) {
   TOrvoNFSeX nfse;
+  int semClasse = 0;
   for (const auto& nome : kNomesProvedoresNFSe.Linhas()) {
     const std::string classe = NomeClasseProvedorNFSe(nome.valor, TVersaoNFSe::ve100, false);
-    if (classe.empty() || RegistroProvedoresNFSe().Contem(classe)) continue;
+    if (classe.empty() || teste::FabricaDaClasseNFSe(classe)) continue;
+    ++semClasse;
     nfse.Configuracoes().Geral().Provedor = nome.valor;
     EXPECT_FALSE(TOrvoNFSeXProviderManager::GetProvider(nfse)) << classe;
   }
+  EXPECT_GT(semClasse, 0);
 }
 
 // The provider, version and own-API switch the manager gives the class for (the first one in
@@ -221,7 +235,7 @@ TEST(GerenciadorDeProvedores, TheProviderVersionsComeFromTheMapping) {
         << l.Classe;
     classes.insert(l.Classe);
   }
-  for (const std::string& nome : RegistroProvedoresNFSe().Nomes()) {
+  for (const std::string& nome : teste::ClassesConstruidasNFSe{}.Nomes()) {
     if (CombinacaoDaClasse(nome).has_value()) {
       EXPECT_TRUE(classes.count(nome)) << nome;
     }
@@ -405,7 +419,7 @@ TEST_P(ProvedorNFSe, WithoutTheNamespaceOfItsTableSendsNothingMalformed) {
   }
 }
 
-ORVO_TESTAR_CADA_DRIVER(ProvedorNFSe, RegistrarProvedoresNFSe, RegistroProvedoresNFSe());
+ORVO_TESTAR_CADA_DRIVER(ProvedorNFSe, RegistrarProvedoresNFSe, teste::ClassesConstruidasNFSe{});
 // The suite has no case while no provider class is registered.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ProvedorNFSe);
 

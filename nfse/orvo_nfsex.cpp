@@ -16,15 +16,9 @@
 
 namespace orvo::nfse {
 
-foundation::TRegistroDeDrivers<TFabricaProvedorNFSe>& RegistroProvedoresNFSe() {
-  static foundation::TRegistroDeDrivers<TFabricaProvedorNFSe> registro("provedores NFS-e");
-  return registro;
-}
-
 TOrvoNFSeX::TOrvoNFSeX(foundation::TOrvoComponent* AOwner)
     : dfe::TOrvoDFe(AOwner), FWebService(std::make_unique<TWebServices>()) {
   FNotasFiscais = std::make_unique<TNotasFiscais>(this);
-  RegistrarClassesDoCatalogoNFSe();
 }
 
 TOrvoNFSeX::~TOrvoNFSeX() {

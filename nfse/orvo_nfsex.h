@@ -8,10 +8,10 @@
 // component adds the emission's follow-up queries and printing, the query after a cancellation,
 // the file identifier of a note and the integrity hash some providers send.
 //
-// Provider classes are found by class name in one registry, filled from the provider catalogue the
-// program hands over at start-up (RegistrarProvedoresNFSe, nfse/providers/registro); the provider
-// manager (nfse_provider_manager.h) names the class of the configured provider, version and own-API
-// switch. The component includes no provider.
+// The provider is made by its row of the provider catalogue the program hands over at start-up
+// (RegistrarProvedoresNFSe, nfse/providers/registro); the provider manager
+// (nfse_provider_manager.h) finds the row of the configured provider, version and own-API switch.
+// The component includes no provider.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -23,7 +23,6 @@
 
 #include "dfe/dfe.h"
 #include "dfe/exceptions.h"
-#include "foundation/registro_drivers.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "dfe/dfe_integrador.h"
@@ -40,13 +39,6 @@ class TOrvoNFSeXDANFSeClass;
 class TNotasFiscais;
 class TNotaFiscal;
 struct TNFSe;
-
-// Makes a provider of one class, configured, with the component as its owner.
-using TFabricaProvedorNFSe = std::function<std::shared_ptr<IOrvoNFSeXProvider>(TOrvoNFSeX& AOwner)>;
-
-// The provider classes by class name (exact names, "TOrvoNFSeProviderBetha202"): the catalogue's
-// classes, and whatever a caller puts under a name before them (a test's recording provider).
-foundation::TRegistroDeDrivers<TFabricaProvedorNFSe>& RegistroProvedoresNFSe();
 
 class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe, public IDonoNotasNFSe {
  public:

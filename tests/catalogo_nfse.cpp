@@ -138,7 +138,7 @@ std::string Catalogo(const std::set<std::string>& APendentes) {
      << "|---|---|---|---|---|---|---|---|\n";
   int linhas = 0;
   for (const TProvedorVersaoNFSe& pv : ProvedoresVersoesNFSe()) {
-    if (!RegistroProvedoresNFSe().Contem(pv.Classe)) continue;
+    if (!pv.Criar) continue;
     TOrvoNFSeX nfse;
     orvo::rtl::TMemIniFile ini;
     ini.WriteBool("NFSe", "APIPropria", pv.APIPropria);

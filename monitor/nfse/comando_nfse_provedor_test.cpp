@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/provider/nfse_provider_sem_fases_test_support.h"
+#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 
 namespace orvo::monitor {
@@ -112,17 +112,9 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
   }
 };
 
-// The recording provider in place of the municipal providers the table names, also where a test
-// that ran before registered the real ones; those are given back afterwards.
-constexpr const char* kClassesGravadas[] = {"TOrvoNFSeProviderBetha202", "TOrvoNFSeProviderPronim202",
-                                            "TOrvoNFSeProviderFiorilli200"};
-std::vector<std::optional<orvo::nfse::TFabricaProvedorNFSe>> RegistrarProvedorGravador() {
-  std::vector<std::optional<orvo::nfse::TFabricaProvedorNFSe>> substituidas;
-  for (const char* classe : kClassesGravadas)
-    substituidas.push_back(orvo::nfse::RegistroProvedoresNFSe().Substituir(classe, [](orvo::nfse::TOrvoNFSeX& c) {
-      return orvo::nfse::TOrvoNFSeXProvider::Criar<TProvedorGravador>(&c);
-    }));
-  return substituidas;
+// The recording provider in place of the municipal providers the table names, while a case runs.
+std::shared_ptr<orvo::nfse::IOrvoNFSeXProvider> CriarProvedorGravador(orvo::nfse::TOrvoNFSeX& AOwner) {
+  return orvo::nfse::TOrvoNFSeXProvider::Criar<TProvedorGravador>(&AOwner);
 }
 
 // The municipality table of the program folder: Paranaguá and (for these tests) São Paulo on
@@ -144,14 +136,7 @@ class TDANFSeContador : public orvo::nfse::TOrvoNFSeXDANFSeClass {
 
 class ComandoNFSeProvedor : public ::testing::Test {
  protected:
-  void SetUp() override {
-    substituidas = RegistrarProvedorGravador();
-    Gravacao() = TGravacao{};
-  }
-  void TearDown() override {
-    for (size_t i = 0; i < substituidas.size(); ++i)
-      if (substituidas[i]) orvo::nfse::RegistroProvedoresNFSe().Substituir(kClassesGravadas[i], *substituidas[i]);
-  }
+  void SetUp() override { Gravacao() = TGravacao{}; }
   // The monitor of municipality `municipio`, sending as `metodo` ("0" synchronous), printing
   // every note's PDF after a send.
   std::unique_ptr<teste::MonitorNFSeDeTeste> Monitor(const std::string& municipio, const std::string& metodo) {
@@ -170,8 +155,10 @@ class ComandoNFSeProvedor : public ::testing::Test {
     ComponenteNFSeX(programa.Monitor()).SetDANFSE(nullptr);
     return resposta;
   }
+  orvo::nfse::teste::TCatalogoComSubstitutos catalogo{
+      {"TOrvoNFSeProviderBetha202", "TOrvoNFSeProviderPronim202", "TOrvoNFSeProviderFiorilli200"},
+      CriarProvedorGravador};
   TDANFSeContador danfse;
-  std::vector<std::optional<orvo::nfse::TFabricaProvedorNFSe>> substituidas;
 };
 
 // Synchronous: the provider's row first (Pronim, Fiorilli), then the municipality's (Paranaguá

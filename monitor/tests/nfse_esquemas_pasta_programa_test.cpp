@@ -95,7 +95,7 @@ TEST(EsquemasNFSeDaPasta, EveryRootSchemaOfEveryProviderVersionCompilesFromTheFo
   std::set<std::string> vistos;
   int raizes = 0;
   for (const nfse::TProvedorVersaoNFSe& pv : nfse::ProvedoresVersoesNFSe()) {
-    if (!nfse::RegistroProvedoresNFSe().Contem(pv.Classe)) continue;
+    if (!pv.Criar) continue;
     const std::string nome = nfse::NomeDoProvedor(pv.Provedor);
     std::set<std::string> versoes{nfse::VersaoNFSeParaStr(pv.Versao)};
     // A class that serves every version meets the versions the table gives its provider.

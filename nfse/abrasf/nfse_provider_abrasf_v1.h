@@ -122,27 +122,6 @@ class TOrvoNFSeProviderABRASFv1 : public TOrvoNFSeXProvider {
   void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
   void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
   void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
-  void MontarPedidoToken(TNFSeGerarTokenResponse& Response) override;
-  void EnveloparPedidoToken(TNFSeGerarTokenResponse& Response) override;
-  void LerRespostaToken(TNFSeGerarTokenResponse& Response) override;
-  void MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) override;
-  void EnveloparPedidoEvento(TNFSeEnviarEventoResponse& Response) override;
-  void LerRespostaEvento(TNFSeEnviarEventoResponse& Response) override;
-  void MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) override;
-  void EnveloparPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) override;
-  void LerRespostaConsultaEvento(TNFSeConsultarEventoResponse& Response) override;
-  void MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) override;
-  void EnveloparPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) override;
-  void LerRespostaConsultaDFe(TNFSeConsultarDFeResponse& Response) override;
-  void MontarPedidoConsultaParam(TNFSeConsultarParamResponse& Response) override;
-  void EnveloparPedidoConsultaParam(TNFSeConsultarParamResponse& Response) override;
-  void LerRespostaConsultaParam(TNFSeConsultarParamResponse& Response) override;
-  void MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) override;
-  void EnveloparPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) override;
-  void LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) override;
-  void MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) override;
-  void EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse& Response) override;
-  void LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) override;
 
   // One provider class serves every version of the layout: nothing to change; every version is
   // supported.

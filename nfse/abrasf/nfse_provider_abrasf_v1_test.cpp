@@ -19,6 +19,7 @@
 #include "nfse/abrasf/nfse_r_abrasf_v1.h"
 #include "nfse/abrasf/nfse_w_abrasf_v1.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 #include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "tests/support/driver_harness.h"
 #include "tests/support/tax_service.h"
@@ -1040,15 +1041,16 @@ TEST_F(ProvedorAbrasf1, ServicesNotOfferedRaiseAndLeaveTheComponentIdle) {
 // batch with its checks, the situation query after a send, and the services of the layout.
 class ProvedorAbrasf1Registrado : public orvo::testing::TesteDeDriver {};
 
-// Whether the registered provider of that name is on the ABRASF 1.00 layout.
+// Whether the provider class of that name is on the ABRASF 1.00 layout.
 bool EhAbrasf1(const std::string& nome) {
   TOrvoNFSeX nfse;
-  return std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv1>(RegistroProvedoresNFSe().Obter(nome)(nfse)) != nullptr;
+  return std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv1>(FabricaDaClasseNFSe(nome)(nfse)) != nullptr;
 }
 
 TEST_P(ProvedorAbrasf1Registrado, KeepsTheLayoutsSendChecksAndServices) {
   TOrvoNFSeX nfse;
-  const auto fabrica = RegistroProvedoresNFSe().Obter(GetParam());
+  const auto fabrica = FabricaDaClasseNFSe(GetParam());
+  ASSERT_TRUE(fabrica) << GetParam();
   const auto provedor = std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv1>(fabrica(nfse));
   ASSERT_TRUE(provedor) << GetParam() << " is not an ABRASF 1.00 provider";
   nfse.DefinirProvider(provedor);
@@ -1077,7 +1079,7 @@ TEST_P(ProvedorAbrasf1Registrado, KeepsTheLayoutsSendChecksAndServices) {
   EXPECT_THROW(provedor->MontarPedidoSubstituiNFSe(substituicao), dfe::EOrvoDFeException);
 }
 
-ORVO_TESTAR_CADA_DRIVER_QUE(ProvedorAbrasf1Registrado, RegistrarProvedoresNFSe, RegistroProvedoresNFSe(), EhAbrasf1);
+ORVO_TESTAR_CADA_DRIVER_QUE(ProvedorAbrasf1Registrado, RegistrarProvedoresNFSe, ClassesConstruidasNFSe{}, EhAbrasf1);
 
 }  // namespace abrasf1
 }  // namespace

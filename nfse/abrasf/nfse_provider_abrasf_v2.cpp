@@ -53,6 +53,16 @@ void AdicionarListaAusente(TNFSeWebserviceResponse& Response, const char* ACodig
   ServicoNaoImplementadoAbrasf(AOcioso ? &Owner() : nullptr, ANome);
 }
 
+auto TOrvoNFSeProviderABRASFv2::NomesSemServico() const -> const TNomesSemServico& {
+  static const TNomesSemServico nomes = [] {
+    TNomesSemServico n;
+    n.EnveloparConsultaEvento = "Gerar MSG DAdos Consultar Evento";
+    n.MontarConsultaSeqRps = "Preparar Consultar Seq Rps";
+    return n;
+  }();
+  return nomes;
+}
+
 void TOrvoNFSeProviderABRASFv2::ConfigurarProvedor() {
   TOrvoNFSeXProvider::ConfigurarProvedor();
   FpFormatoDataRecebimento = dfe::TOrvoTipoCampo::tcDatHor;
@@ -961,59 +971,5 @@ void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNF
 }
 void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {}
 void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {}
-
-void TOrvoNFSeProviderABRASFv2::MontarPedidoToken(TNFSeGerarTokenResponse&) { NaoImplementado("Preparar Gerar Token"); }
-void TOrvoNFSeProviderABRASFv2::EnveloparPedidoToken(TNFSeGerarTokenResponse&) {
-  NaoImplementado("Gerar MSG Dados Token");
-}
-void TOrvoNFSeProviderABRASFv2::LerRespostaToken(TNFSeGerarTokenResponse&) {}
-
-void TOrvoNFSeProviderABRASFv2::MontarPedidoEvento(TNFSeEnviarEventoResponse&) {
-  NaoImplementado("Preparar Enviar Evento");
-}
-void TOrvoNFSeProviderABRASFv2::EnveloparPedidoEvento(TNFSeEnviarEventoResponse&) {
-  NaoImplementado("Gerar MSG Dados Enviar Evento");
-}
-void TOrvoNFSeProviderABRASFv2::LerRespostaEvento(TNFSeEnviarEventoResponse&) {}
-
-void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse&) {
-  NaoImplementado("Preparar Consultar Evento");
-}
-void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaEvento(TNFSeConsultarEventoResponse&) {
-  NaoImplementado("Gerar MSG DAdos Consultar Evento");
-}
-void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaEvento(TNFSeConsultarEventoResponse&) {}
-
-void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse&) {
-  NaoImplementado("Preparar Consultar DFe");
-}
-void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaDFe(TNFSeConsultarDFeResponse&) {
-  NaoImplementado("Gerar MSG Dados Consultar DFe");
-}
-void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaDFe(TNFSeConsultarDFeResponse&) {}
-
-void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaParam(TNFSeConsultarParamResponse&) {
-  NaoImplementado("Preparar Consultar Param");
-}
-void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaParam(TNFSeConsultarParamResponse&) {
-  NaoImplementado("Gerar MSG Dados Consultar Param");
-}
-void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaParam(TNFSeConsultarParamResponse&) {}
-
-void TOrvoNFSeProviderABRASFv2::MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) {
-  NaoImplementado("Preparar Consultar Seq Rps");
-}
-void TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) {
-  NaoImplementado("Gerar MSG Dados Consultar Seq RPS");
-}
-void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) {}
-
-void TOrvoNFSeProviderABRASFv2::MontarPedidoDANFSE(TNFSeObterDANFSEResponse&) {
-  NaoImplementado("Preparar Obter Danfse");
-}
-void TOrvoNFSeProviderABRASFv2::EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse&) {
-  NaoImplementado("Gerar MSG Dados Obter Danfse");
-}
-void TOrvoNFSeProviderABRASFv2::LerRespostaDANFSE(TNFSeObterDANFSEResponse&) {}
 
 }  // namespace orvo::nfse

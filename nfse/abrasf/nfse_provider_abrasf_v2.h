@@ -134,27 +134,6 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   void MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) override;
   void EnveloparPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) override;
   void LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) override;
-  void MontarPedidoToken(TNFSeGerarTokenResponse& Response) override;
-  void EnveloparPedidoToken(TNFSeGerarTokenResponse& Response) override;
-  void LerRespostaToken(TNFSeGerarTokenResponse& Response) override;
-  void MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) override;
-  void EnveloparPedidoEvento(TNFSeEnviarEventoResponse& Response) override;
-  void LerRespostaEvento(TNFSeEnviarEventoResponse& Response) override;
-  void MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) override;
-  void EnveloparPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) override;
-  void LerRespostaConsultaEvento(TNFSeConsultarEventoResponse& Response) override;
-  void MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) override;
-  void EnveloparPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) override;
-  void LerRespostaConsultaDFe(TNFSeConsultarDFeResponse& Response) override;
-  void MontarPedidoConsultaParam(TNFSeConsultarParamResponse& Response) override;
-  void EnveloparPedidoConsultaParam(TNFSeConsultarParamResponse& Response) override;
-  void LerRespostaConsultaParam(TNFSeConsultarParamResponse& Response) override;
-  void MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) override;
-  void EnveloparPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) override;
-  void LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) override;
-  void MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) override;
-  void EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse& Response) override;
-  void LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) override;
 
   // ---- Reply messages --------------------------------------------------------------------------
   // A message with a text (or a correction) whose code holds "L000" is an alert.
@@ -190,6 +169,8 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   dfe::TOrvoTipoCampo FpFormatoDataEmissao = dfe::TOrvoTipoCampo::tcDatHor;
   dfe::TOrvoTipoCampo FpFormatoDataHora = dfe::TOrvoTipoCampo::tcDatHor;
 
+  // The refusals of this layout, two of them in its own words.
+  const TNomesSemServico& NomesSemServico() const override;
   // Status back to stNFSeIdle when asked, then "Serviço <ANome> não implementado para este
   // provedor.".
   [[noreturn]] void NaoImplementado(const std::string& ANome, bool AOcioso = true);

@@ -18,6 +18,7 @@
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/abrasf/nfse_provider_abrasf_v2_municipal_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 #include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
 #include "tests/support/driver_harness.h"
@@ -1094,12 +1095,12 @@ std::vector<std::string> CodigosDe(const TNFSeEventoCollection& lista) {
 
 class ProvedorAbrasf2Registrado : public orvo::testing::TesteDeDriver {};
 
-// Each registered ABRASF 2.0x class keeps the layout's four emission checks, all made and in their
+// Each ABRASF 2.0x class the program builds keeps the layout's four emission checks, all made and in their
 // order, nothing built when one fails; and every service it does not offer is refused.
 TEST_P(ProvedorAbrasf2Registrado, KeepsTheLayoutsSendChecksAndRefusals) {
   TOrvoNFSeX nfse;
   const auto provedor =
-      std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv2>(RegistroProvedoresNFSe().Obter(GetParam())(nfse));
+      std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv2>(FabricaDaClasseNFSe(GetParam())(nfse));
   ASSERT_TRUE(provedor) << GetParam();
   nfse.DefinirProvider(provedor);
 
@@ -1144,13 +1145,13 @@ TEST_P(ProvedorAbrasf2Registrado, KeepsTheLayoutsSendChecksAndRefusals) {
   }
 }
 
-// Only the registered classes of the layout.
+// Only the classes of the layout.
 bool EhProvedorAbrasf2(const std::string& nome) {
   TOrvoNFSeX nfse;
-  return std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv2>(RegistroProvedoresNFSe().Obter(nome)(nfse)) != nullptr;
+  return std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv2>(FabricaDaClasseNFSe(nome)(nfse)) != nullptr;
 }
 
-ORVO_TESTAR_CADA_DRIVER_QUE(ProvedorAbrasf2Registrado, RegistrarProvedoresNFSe, RegistroProvedoresNFSe(),
+ORVO_TESTAR_CADA_DRIVER_QUE(ProvedorAbrasf2Registrado, RegistrarProvedoresNFSe, ClassesConstruidasNFSe{},
                             EhProvedorAbrasf2);
 
 }  // namespace

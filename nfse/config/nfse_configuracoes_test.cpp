@@ -16,6 +16,7 @@
 
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_sem_fases_test_support.h"
+#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 #include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/ini_files.h"
@@ -70,51 +71,46 @@ class ConfiguracaoNFSe : public ::testing::Test {
     std::ofstream(pasta / "municipios.ini", std::ios::binary) << kTabela;
     componente.Configuracoes().Arquivos().SetIniServicos((pasta / "municipios.ini").string());
     componente.Configuracoes().Arquivos().SetPathSalvar((pasta / "docs").string());
-    // The registry lives as long as the process (cases may share one), so the factories reach the
-    // running case through Atual instead of holding on to a finished one.
     Atual() = this;
-    // The classes the test table's municipalities lead to, in place of the real ones.
-    RegistrarProvedoresNFSe();
-    for (const char* classe : {"TOrvoNFSeProviderBetha", "TOrvoNFSeProviderBetha202", "TOrvoNFSeProviderBethaAPIPropria",
-                               "TOrvoNFSeProviderPadraoNacional", "TOrvoNFSeProviderPriMax"}) {
-      // A class the monitor registers for real is stood in for while the case runs.
-      auto anterior = RegistroProvedoresNFSe().Substituir(
-          classe, [classe](TOrvoNFSeX& dono) -> std::shared_ptr<IOrvoNFSeXProvider> {
-            auto p = std::make_shared<ProvedorFalso>(&dono);
-            p->Classe = classe;
-            p->Versao = dono.Configuracoes().Geral().Versao();
-            p->APIPropria = dono.Configuracoes().Geral().APIPropria();
-            p->FGeral.Layout = TLayout::loProprio;
-            p->FGeral.Autenticacao.RequerLogin = true;
-            p->FGeral.ServicosDisponibilizados.ConsultarDFe = true;
-            p->FGeral.ServicosDisponibilizados.ObterDANFSE = true;
-            p->FGeral.Particularidades.AtendeReformaTributaria = true;
-            // A case of another suite in the same process may resolve one of these names.
-            if (Atual()) {
-              ++Atual()->criados;
-              Atual()->ultimo = p;
-            }
-            return p;
-          });
-      if (anterior) reais.emplace_back(classe, std::move(*anterior));
-    }
   }
-  ~ConfiguracaoNFSe() override {
-    for (auto& [classe, fabrica] : reais) RegistroProvedoresNFSe().Substituir(classe, std::move(fabrica));
-    Atual() = nullptr;
-  }
+  ~ConfiguracaoNFSe() override { Atual() = nullptr; }
   static ConfiguracaoNFSe*& Atual() {
     static ConfiguracaoNFSe* atual = nullptr;
     return atual;
   }
   TGeralConfNFSe& Geral() { return componente.Configuracoes().Geral(); }
 
+  // The recording provider: the class the manager chose for the component's combination, and the
+  // version and switch it was made with. The factory is a plain function, so it reaches the
+  // running case through Atual.
+  static std::shared_ptr<IOrvoNFSeXProvider> CriarProvedorFalso(TOrvoNFSeX& dono) {
+    TGeralConfNFSe& geral = dono.Configuracoes().Geral();
+    auto p = std::make_shared<ProvedorFalso>(&dono);
+    p->Classe = NomeClasseProvedorNFSe(geral.Provedor, geral.Versao(), geral.APIPropria());
+    p->Versao = geral.Versao();
+    p->APIPropria = geral.APIPropria();
+    p->FGeral.Layout = TLayout::loProprio;
+    p->FGeral.Autenticacao.RequerLogin = true;
+    p->FGeral.ServicosDisponibilizados.ConsultarDFe = true;
+    p->FGeral.ServicosDisponibilizados.ObterDANFSE = true;
+    p->FGeral.Particularidades.AtendeReformaTributaria = true;
+    if (Atual()) {
+      ++Atual()->criados;
+      Atual()->ultimo = p;
+    }
+    return p;
+  }
+
+  // The classes the test table's municipalities lead to, in place of the real ones while the case
+  // runs.
+  teste::TCatalogoComSubstitutos catalogo{{"TOrvoNFSeProviderBetha", "TOrvoNFSeProviderBetha202",
+                                           "TOrvoNFSeProviderBethaAPIPropria", "TOrvoNFSeProviderPadraoNacional",
+                                           "TOrvoNFSeProviderPriMax"},
+                                          CriarProvedorFalso};
   testing::TempDir pasta;
   TOrvoNFSeX componente;
   int criados = 0;
   std::shared_ptr<ProvedorFalso> ultimo;
-  // The real classes stood in for, put back when the case ends.
-  std::vector<std::pair<std::string, TFabricaProvedorNFSe>> reais;
 };
 
 TEST_F(ConfiguracaoNFSe, AMunicipalityResolvesToItsProviderVersionAndParams) {

@@ -984,4 +984,72 @@ std::string URLExigidaDoMetodo(TOrvoNFSeXProvider& AProvedor, TMetodo AMetodo) {
   return url;
 }
 
+// ---- The operations a provider does not offer ------------------------------------------------
+
+const TOrvoNFSeXProvider::TNomesSemServico& TOrvoNFSeXProvider::NomesSemServico() const {
+  static const TNomesSemServico nomes;
+  return nomes;
+}
+
+[[noreturn]] void TOrvoNFSeXProvider::ServicoSemImplementacao(std::string_view ANome) {
+  Owner().SetStatus(TStatusOrvoNFSe::stNFSeIdle);
+  throw dfe::EOrvoDFeException("Serviço " + std::string(ANome) + " não implementado para este provedor.");
+}
+
+void TOrvoNFSeXProvider::MontarPedidoToken(TNFSeGerarTokenResponse&) {
+  ServicoSemImplementacao(NomesSemServico().MontarToken);
+}
+void TOrvoNFSeXProvider::EnveloparPedidoToken(TNFSeGerarTokenResponse&) {
+  ServicoSemImplementacao(NomesSemServico().EnveloparToken);
+}
+void TOrvoNFSeXProvider::LerRespostaToken(TNFSeGerarTokenResponse&) {}
+
+void TOrvoNFSeXProvider::MontarPedidoEvento(TNFSeEnviarEventoResponse&) {
+  ServicoSemImplementacao(NomesSemServico().MontarEvento);
+}
+void TOrvoNFSeXProvider::EnveloparPedidoEvento(TNFSeEnviarEventoResponse&) {
+  ServicoSemImplementacao(NomesSemServico().EnveloparEvento);
+}
+void TOrvoNFSeXProvider::LerRespostaEvento(TNFSeEnviarEventoResponse&) {}
+
+void TOrvoNFSeXProvider::MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse&) {
+  ServicoSemImplementacao(NomesSemServico().MontarConsultaEvento);
+}
+void TOrvoNFSeXProvider::EnveloparPedidoConsultaEvento(TNFSeConsultarEventoResponse&) {
+  ServicoSemImplementacao(NomesSemServico().EnveloparConsultaEvento);
+}
+void TOrvoNFSeXProvider::LerRespostaConsultaEvento(TNFSeConsultarEventoResponse&) {}
+
+void TOrvoNFSeXProvider::MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse&) {
+  ServicoSemImplementacao(NomesSemServico().MontarConsultaDFe);
+}
+void TOrvoNFSeXProvider::EnveloparPedidoConsultaDFe(TNFSeConsultarDFeResponse&) {
+  ServicoSemImplementacao(NomesSemServico().EnveloparConsultaDFe);
+}
+void TOrvoNFSeXProvider::LerRespostaConsultaDFe(TNFSeConsultarDFeResponse&) {}
+
+void TOrvoNFSeXProvider::MontarPedidoConsultaParam(TNFSeConsultarParamResponse&) {
+  ServicoSemImplementacao(NomesSemServico().MontarConsultaParam);
+}
+void TOrvoNFSeXProvider::EnveloparPedidoConsultaParam(TNFSeConsultarParamResponse&) {
+  ServicoSemImplementacao(NomesSemServico().EnveloparConsultaParam);
+}
+void TOrvoNFSeXProvider::LerRespostaConsultaParam(TNFSeConsultarParamResponse&) {}
+
+void TOrvoNFSeXProvider::MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) {
+  ServicoSemImplementacao(NomesSemServico().MontarConsultaSeqRps);
+}
+void TOrvoNFSeXProvider::EnveloparPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) {
+  ServicoSemImplementacao(NomesSemServico().EnveloparConsultaSeqRps);
+}
+void TOrvoNFSeXProvider::LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) {}
+
+void TOrvoNFSeXProvider::MontarPedidoDANFSE(TNFSeObterDANFSEResponse&) {
+  ServicoSemImplementacao(NomesSemServico().MontarDANFSE);
+}
+void TOrvoNFSeXProvider::EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse&) {
+  ServicoSemImplementacao(NomesSemServico().EnveloparDANFSE);
+}
+void TOrvoNFSeXProvider::LerRespostaDANFSE(TNFSeObterDANFSEResponse&) {}
+
 }  // namespace orvo::nfse

@@ -219,34 +219,38 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   virtual void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) = 0;
   virtual void AssinarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response);
   virtual void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) = 0;
-  virtual void MontarPedidoToken(TNFSeGerarTokenResponse& Response) = 0;
-  virtual void EnveloparPedidoToken(TNFSeGerarTokenResponse& Response) = 0;
+  // The token, event, event query, DFe query, parameter query, RPS sequence query and DANFSe
+  // operations a provider does not override: preparing or wrapping the request raises "Serviço
+  // <name> não implementado para este provedor." (status back to stNFSeIdle), the name its base
+  // gives that step (NomesSemServico); reading the reply does nothing.
+  virtual void MontarPedidoToken(TNFSeGerarTokenResponse& Response);
+  virtual void EnveloparPedidoToken(TNFSeGerarTokenResponse& Response);
   virtual void AssinarPedidoToken(TNFSeGerarTokenResponse& Response);
-  virtual void LerRespostaToken(TNFSeGerarTokenResponse& Response) = 0;
-  virtual void MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) = 0;
-  virtual void EnveloparPedidoEvento(TNFSeEnviarEventoResponse& Response) = 0;
+  virtual void LerRespostaToken(TNFSeGerarTokenResponse& Response);
+  virtual void MontarPedidoEvento(TNFSeEnviarEventoResponse& Response);
+  virtual void EnveloparPedidoEvento(TNFSeEnviarEventoResponse& Response);
   virtual void AssinarPedidoEvento(TNFSeEnviarEventoResponse& Response);
-  virtual void LerRespostaEvento(TNFSeEnviarEventoResponse& Response) = 0;
-  virtual void MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) = 0;
-  virtual void EnveloparPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) = 0;
+  virtual void LerRespostaEvento(TNFSeEnviarEventoResponse& Response);
+  virtual void MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response);
+  virtual void EnveloparPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response);
   virtual void AssinarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response);
-  virtual void LerRespostaConsultaEvento(TNFSeConsultarEventoResponse& Response) = 0;
-  virtual void MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) = 0;
-  virtual void EnveloparPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) = 0;
+  virtual void LerRespostaConsultaEvento(TNFSeConsultarEventoResponse& Response);
+  virtual void MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response);
+  virtual void EnveloparPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response);
   virtual void AssinarPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response);
-  virtual void LerRespostaConsultaDFe(TNFSeConsultarDFeResponse& Response) = 0;
-  virtual void MontarPedidoConsultaParam(TNFSeConsultarParamResponse& Response) = 0;
-  virtual void EnveloparPedidoConsultaParam(TNFSeConsultarParamResponse& Response) = 0;
+  virtual void LerRespostaConsultaDFe(TNFSeConsultarDFeResponse& Response);
+  virtual void MontarPedidoConsultaParam(TNFSeConsultarParamResponse& Response);
+  virtual void EnveloparPedidoConsultaParam(TNFSeConsultarParamResponse& Response);
   virtual void AssinarPedidoConsultaParam(TNFSeConsultarParamResponse& Response);
-  virtual void LerRespostaConsultaParam(TNFSeConsultarParamResponse& Response) = 0;
-  virtual void MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) = 0;
-  virtual void EnveloparPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) = 0;
+  virtual void LerRespostaConsultaParam(TNFSeConsultarParamResponse& Response);
+  virtual void MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response);
+  virtual void EnveloparPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response);
   virtual void AssinarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response);
-  virtual void LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) = 0;
-  virtual void MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) = 0;
-  virtual void EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse& Response) = 0;
+  virtual void LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response);
+  virtual void MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response);
+  virtual void EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse& Response);
   virtual void AssinarPedidoDANFSE(TNFSeObterDANFSEResponse& Response);
-  virtual void LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) = 0;
+  virtual void LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response);
 
   // PathSchemas + (APIPropria: "PadraoNacional", else the provider's name) + "/" + version + "/".
   std::string GetSchemaPath() override;
@@ -351,6 +355,28 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   TOrvoNFSeX& Owner() const { return *FAOwner; }
 
  protected:
+  // The name each step of an operation the provider does not offer gives in its refusal; a base
+  // whose words differ for a step gives its own names.
+  struct TNomesSemServico {
+    std::string_view MontarToken = "Preparar Gerar Token";
+    std::string_view EnveloparToken = "Gerar MSG Dados Token";
+    std::string_view MontarEvento = "Preparar Enviar Evento";
+    std::string_view EnveloparEvento = "Gerar MSG Dados Enviar Evento";
+    std::string_view MontarConsultaEvento = "Preparar Consultar Evento";
+    std::string_view EnveloparConsultaEvento = "Gerar MSG Dados Consultar Evento";
+    std::string_view MontarConsultaDFe = "Preparar Consultar DFe";
+    std::string_view EnveloparConsultaDFe = "Gerar MSG Dados Consultar DFe";
+    std::string_view MontarConsultaParam = "Preparar Consultar Param";
+    std::string_view EnveloparConsultaParam = "Gerar MSG Dados Consultar Param";
+    std::string_view MontarConsultaSeqRps = "Preparar Consultar Seq RPS";
+    std::string_view EnveloparConsultaSeqRps = "Gerar MSG Dados Consultar Seq RPS";
+    std::string_view MontarDANFSE = "Preparar Obter Danfse";
+    std::string_view EnveloparDANFSE = "Gerar MSG Dados Obter Danfse";
+  };
+  virtual const TNomesSemServico& NomesSemServico() const;
+  // Status back to stNFSeIdle, then "Serviço <ANome> não implementado para este provedor.".
+  [[noreturn]] void ServicoSemImplementacao(std::string_view ANome);
+
   // A signing phase: with AFlag, ArquivoEnvio is signed at ADoc's elements; a failure adds "X801".
   void AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc);
   // Signs the text: the signature's Id from AIdDoc, the document element ADocElemento, the element

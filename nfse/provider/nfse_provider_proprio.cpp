@@ -28,6 +28,15 @@ std::string ValorEntreAspasProprio(const std::string& valor) { return "\"" + val
   throw dfe::EOrvoDFeException("Serviço " + ANome + " não implementado para este provedor.");
 }
 
+auto TOrvoNFSeProviderProprio::NomesSemServico() const -> const TNomesSemServico& {
+  static const TNomesSemServico nomes = [] {
+    TNomesSemServico n;
+    n.EnveloparToken = "Gerar Msg Dados Gerar Token";
+    return n;
+  }();
+  return nomes;
+}
+
 void TOrvoNFSeProviderProprio::ConfigurarProvedor() {
   TOrvoNFSeXProvider::ConfigurarProvedor();
   ConfigGeral().Layout = TLayout::loProprio;
@@ -135,58 +144,6 @@ void TOrvoNFSeProviderProprio::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&
 }
 void TOrvoNFSeProviderProprio::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&) {}
 void TOrvoNFSeProviderProprio::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&) {}
-
-void TOrvoNFSeProviderProprio::MontarPedidoToken(TNFSeGerarTokenResponse&) { NaoImplementado("Preparar Gerar Token"); }
-void TOrvoNFSeProviderProprio::EnveloparPedidoToken(TNFSeGerarTokenResponse&) {
-  NaoImplementado("Gerar Msg Dados Gerar Token");
-}
-void TOrvoNFSeProviderProprio::LerRespostaToken(TNFSeGerarTokenResponse&) {}
-
-void TOrvoNFSeProviderProprio::MontarPedidoEvento(TNFSeEnviarEventoResponse&) {
-  NaoImplementado("Preparar Enviar Evento");
-}
-void TOrvoNFSeProviderProprio::EnveloparPedidoEvento(TNFSeEnviarEventoResponse&) {
-  NaoImplementado("Gerar MSG Dados Enviar Evento");
-}
-void TOrvoNFSeProviderProprio::LerRespostaEvento(TNFSeEnviarEventoResponse&) {}
-
-void TOrvoNFSeProviderProprio::MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse&) {
-  NaoImplementado("Preparar Consultar Evento");
-}
-void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaEvento(TNFSeConsultarEventoResponse&) {
-  NaoImplementado("Gerar MSG Dados Consultar Evento");
-}
-void TOrvoNFSeProviderProprio::LerRespostaConsultaEvento(TNFSeConsultarEventoResponse&) {}
-
-void TOrvoNFSeProviderProprio::MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse&) {
-  NaoImplementado("Preparar Consultar DFe");
-}
-void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaDFe(TNFSeConsultarDFeResponse&) {
-  NaoImplementado("Gerar MSG Dados Consultar DFe");
-}
-void TOrvoNFSeProviderProprio::LerRespostaConsultaDFe(TNFSeConsultarDFeResponse&) {}
-
-void TOrvoNFSeProviderProprio::MontarPedidoConsultaParam(TNFSeConsultarParamResponse&) {
-  NaoImplementado("Preparar Consultar Param");
-}
-void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaParam(TNFSeConsultarParamResponse&) {
-  NaoImplementado("Gerar MSG Dados Consultar Param");
-}
-void TOrvoNFSeProviderProprio::LerRespostaConsultaParam(TNFSeConsultarParamResponse&) {}
-
-void TOrvoNFSeProviderProprio::MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) {
-  NaoImplementado("Preparar Consultar Seq RPS");
-}
-void TOrvoNFSeProviderProprio::EnveloparPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) {
-  NaoImplementado("Gerar MSG Dados Consultar Seq RPS");
-}
-void TOrvoNFSeProviderProprio::LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse&) {}
-
-void TOrvoNFSeProviderProprio::MontarPedidoDANFSE(TNFSeObterDANFSEResponse&) { NaoImplementado("Preparar Obter Danfse"); }
-void TOrvoNFSeProviderProprio::EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse&) {
-  NaoImplementado("Gerar MSG Dados Obter Danfse");
-}
-void TOrvoNFSeProviderProprio::LerRespostaDANFSE(TNFSeObterDANFSEResponse&) {}
 
 // ---- Substitution ------------------------------------------------------------------------------------
 

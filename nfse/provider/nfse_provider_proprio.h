@@ -84,28 +84,6 @@ class TOrvoNFSeProviderProprio : public TOrvoNFSeXProvider {
   virtual void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response, TNFSeParamsResponse& Params);
   void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
 
-  void MontarPedidoToken(TNFSeGerarTokenResponse& Response) override;
-  void EnveloparPedidoToken(TNFSeGerarTokenResponse& Response) override;
-  void LerRespostaToken(TNFSeGerarTokenResponse& Response) override;
-  void MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) override;
-  void EnveloparPedidoEvento(TNFSeEnviarEventoResponse& Response) override;
-  void LerRespostaEvento(TNFSeEnviarEventoResponse& Response) override;
-  void MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) override;
-  void EnveloparPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) override;
-  void LerRespostaConsultaEvento(TNFSeConsultarEventoResponse& Response) override;
-  void MontarPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) override;
-  void EnveloparPedidoConsultaDFe(TNFSeConsultarDFeResponse& Response) override;
-  void LerRespostaConsultaDFe(TNFSeConsultarDFeResponse& Response) override;
-  void MontarPedidoConsultaParam(TNFSeConsultarParamResponse& Response) override;
-  void EnveloparPedidoConsultaParam(TNFSeConsultarParamResponse& Response) override;
-  void LerRespostaConsultaParam(TNFSeConsultarParamResponse& Response) override;
-  void MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) override;
-  void EnveloparPedidoConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) override;
-  void LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) override;
-  void MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) override;
-  void EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse& Response) override;
-  void LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) override;
-
   // ---- The phases of the five query kinds, in slot order ------------------------------------
   virtual void MontarPedidoConsultaNFSePorChave(TNFSeConsultaNFSeResponse& Response);
   virtual void EnveloparPedidoConsultaNFSePorChave(TNFSeConsultaNFSeResponse& Response);
@@ -132,6 +110,8 @@ class TOrvoNFSeProviderProprio : public TOrvoNFSeXProvider {
                                  const std::string& AListTag, const std::string& AMessageTag);
 
  protected:
+  // The refusals of the own layouts, the token message's in their own words.
+  const TNomesSemServico& NomesSemServico() const override;
   // Status back to stNFSeIdle, then "Serviço <ANome> não implementado para este provedor.".
   [[noreturn]] void NaoImplementado(const std::string& ANome);
 };

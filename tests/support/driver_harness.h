@@ -4,7 +4,7 @@
 //
 //   class ProvedorNFSe : public orvo::testing::TesteDeDriver {};
 //   TEST_P(ProvedorNFSe, SendsABatch) { ... GetParam() ... Sefaz().ReplySoap(...) ... }
-//   ORVO_TESTAR_CADA_DRIVER(ProvedorNFSe, RegistrarProvedoresNFSe, RegistroProvedoresNFSe());
+//   ORVO_TESTAR_CADA_DRIVER(ProvedorNFSe, RegistrarProvedoresNFSe, teste::ClassesConstruidasNFSe{});
 //
 // and a driver added to the family's Registrar call runs through the suite without another line.
 #pragma once

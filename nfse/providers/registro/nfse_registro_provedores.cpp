@@ -452,9 +452,6 @@ static_assert(EmOrdem(), "the rows do not follow the providers' order, or two ro
 
 std::span<const TLinhaProvedorNFSe> LinhasProvedoresNFSe() { return kLinhas; }
 
-void RegistrarProvedoresNFSe() {
-  DefinirCatalogoProvedoresNFSe(kLinhas);
-  RegistrarClassesDoCatalogoNFSe();
-}
+void RegistrarProvedoresNFSe() { DefinirCatalogoProvedoresNFSe(kLinhas); }
 
 }  // namespace orvo::nfse

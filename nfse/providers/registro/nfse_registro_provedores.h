@@ -13,9 +13,8 @@ namespace orvo::nfse {
 // provider, each group in version order).
 std::span<const TLinhaProvedorNFSe> LinhasProvedoresNFSe();
 
-// Hands the catalogue to the components and registers every provider class by its class name;
-// called by the program (and the tests) before a component chooses a provider. A name registered
-// before (a test's recording provider) keeps its registration; running it again changes nothing.
+// Hands the catalogue to the components; called by the program (and the tests) before a component
+// chooses a provider. It replaces whatever catalogue is in use (a test's own while it lasts).
 void RegistrarProvedoresNFSe();
 
 }  // namespace orvo::nfse

@@ -9,6 +9,7 @@
 #include "foundation/base.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_math.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -149,7 +150,7 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
 
   ini.WriteInteger("ECF", "Modelo", c.cbxModelo);
   ini.WriteInteger("ECF", "Porta", c.cbxPorta);
-  ini.WriteInteger("ECF", "Timeout", InteiroDoCampo(c.seTimeOut));
+  ini.WriteInteger("ECF", "Timeout", InteiroDoCampoDaChave(c.seTimeOut, "ECF", "Timeout"));
   ini.WriteString("ECF", "ArquivoBemafi32", orvo::rtl::Trim(c.edtArquivoBemafi32));
   GravarIniEmbaralhadoComMarca(ini, "ECF", "ChaveK1", c.ChaveEmbaralhamento, orvo::rtl::Trim(c.edtChaveK1));
   GravarIniEmbaralhadoComMarca(ini, "ECF", "ChaveK2", c.ChaveEmbaralhamento, orvo::rtl::Trim(c.edtChaveK2));
@@ -192,7 +193,7 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
   ini.WriteString("NFSe", "Schemas", Trim(c.edtSchemas));
   ini.WriteInteger("NFSe", "Ambiente", c.rdoAmbiente);
   ini.WriteInteger("NFSe", "MetodoEnvio", c.MetodoEnvio);
-  ini.WriteInteger("NFSe", "Timeout", InteiroDoCampo(c.edtNFSeTimeOut));
+  ini.WriteInteger("NFSe", "Timeout", InteiroDoCampoDaChave(c.edtNFSeTimeOut, "NFSe", "Timeout"));
   ini.WriteString("NFSe", "Logo", Trim(c.edtPrefeiLogo));
   ini.WriteString("NFSe", "IniCfg", Trim(c.edtIniCfg));
   ini.WriteString("NFSe", "IniProv", Trim(c.edtIniProv));
@@ -210,7 +211,7 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
   ini.WriteString("SAT", "NumCaixa", Trim(c.seNumeroCaixa));
   ini.WriteInteger("SAT", "Ambiente", c.cbxAmbiente);
   ini.WriteString("SAT", "VersaoEnt", Trim(c.sfeVersaoEnt));
-  ini.WriteInteger("SAT", "PagCod", InteiroDoCampo(c.sePagCod));
+  ini.WriteInteger("SAT", "PagCod", InteiroDoCampoDaChave(c.sePagCod, "SAT", "PagCod"));
   ini.WriteString("SAT", "Assinatura", Trim(c.edtSwHAssinatura));
   ini.WriteString("SAT", "CnpjSw", Trim(c.edtCnpjSw));
   ini.WriteBool("SAT", "TEF", c.ckTef);
@@ -314,17 +315,15 @@ const std::vector<TChaveNumericaConfiguracao>& ChavesNumericasDaConfiguracao() {
       {"Email", "UsarFiscal", L, true},
       {"Email", "Tipo", I, true},
       {"Email", "VerificarServidor", L, true},
+      // UsarPadraoNac, Ambiente, MetodoEnvio, Timeout and CodMunicipio are checked by the NFS-e
+      // commands themselves (ConferirNumerosNFSe): one that does not read stops those commands only.
       {"NFSe", "SalvarLog", L, true},
-      {"NFSe", "UsarPadraoNac", L, true},
       {"NFSe", "RetirarAcentos", L, true},
       {"NFSe", "Reforma", L, true},
       {"NFSe", "RetCompleto", L, true},
-      {"NFSe", "Ambiente", I, true},
-      {"NFSe", "MetodoEnvio", I, true},
-      {"NFSe", "Timeout", I, true},
       {"SAT", "NumCaixa", I, true},
       {"SAT", "Ambiente", I, true},
-      {"SAT", "VersaoEnt", D, true},
+      {"SAT", "VersaoEnt", TTipoValorConfiguracao::DecimalLivre, true},
       {"SAT", "PagCod", I, true},
       {"SAT", "TEF", L, true},
       {"SAT", "TEFSeparado", L, true},
@@ -357,6 +356,13 @@ std::string ErroDoValorDaConfiguracao(const TMemIniFile& ini, const TChaveNumeri
         DecimalDoCampo(texto);
       } catch (const orvo::rtl::EConvertError&) {
         motivo = "não é um número (decimais depois da vírgula)";
+      }
+      break;
+    case TTipoValorConfiguracao::DecimalLivre:
+      try {
+        orvo::foundation::ConverterTextoEmFloat(texto);
+      } catch (const orvo::rtl::EConvertError&) {
+        motivo = "não é um número";
       }
       break;
   }
@@ -420,6 +426,12 @@ void ConferirNumerosNFSe(const orvo::rtl::TMemIniFile& ini) {
 
 int32_t InteiroDoCampo(std::string_view campo) {
   return orvo::rtl::StrToInt(campo);
+}
+
+int32_t InteiroDoCampoDaChave(std::string_view campo, std::string_view secao, std::string_view chave) {
+  int32_t valor = 0;
+  if (!orvo::rtl::TryStrToInt(orvo::rtl::Trim(campo), valor)) orvo::foundation::ErroInteiroDoIni(secao, chave, campo);
+  return valor;
 }
 
 int32_t CopiasDaConfiguracao(std::string_view campo, std::string_view chave) {

@@ -397,7 +397,9 @@ struct TControlesConfiguracao {
 // integer, 0 off) and decimals written with the program's separator ("0,8"). A key that is
 // absent or blank takes its default; one that is there and does not read as its kind is an
 // error naming the section and the key, never its default in silence.
-enum class TTipoValorConfiguracao { Inteiro, Logico, Decimal };
+// DecimalLivre: a decimal written with either separator ("0.08" or "0,08"), as the SAT layout
+// version is read.
+enum class TTipoValorConfiguracao { Inteiro, Logico, Decimal, DecimalLivre };
 struct TChaveNumericaConfiguracao {
   std::string_view secao;
   std::string_view chave;
@@ -434,6 +436,9 @@ int32_t MilissegundosDoCampo(std::string_view campo);
 int32_t TempoLimiteWebService(const TControlesConfiguracao& controles);
 
 int32_t InteiroDoCampo(std::string_view campo);
+// The whole number of a field the save writes under [secao] chave: a text that is no whole number
+// is refused naming the key ("[ECF] Timeout="x": não é um número inteiro"), never written as 0.
+int32_t InteiroDoCampoDaChave(std::string_view campo, std::string_view secao, std::string_view chave);
 
 // The copies a print takes from the settings' [DANFE] field `campo` (key `chave`: "Copias",
 // "Copias2"): blank prints one; a text that is no whole number is refused naming the key, never

@@ -721,17 +721,19 @@ TEST(TControlesConfiguracao, IntegerFieldThatIsNotANumberStopsTheSave) {
   struct Caso {
     std::string TControlesConfiguracao::*campo;
     const char *antes_secao, *antes_chave, *depois_secao, *depois_chave;
+    const char* erro;  // named by the key the field is saved under, in the program's words
   } casos[] = {
-      {&TControlesConfiguracao::seTimeOut, "ECF", "Porta", "Email", "Host"},
-      {&TControlesConfiguracao::edtNFSeTimeOut, "NFSe", "MetodoEnvio", "NFSe", "Logo"},
-      {&TControlesConfiguracao::sePagCod, "SAT", "VersaoEnt", "SAT", "Assinatura"},
+      {&TControlesConfiguracao::seTimeOut, "ECF", "Porta", "Email", "Host", "[ECF] Timeout=\"dez\": não é um número inteiro"},
+      {&TControlesConfiguracao::edtNFSeTimeOut, "NFSe", "MetodoEnvio", "NFSe", "Logo",
+       "[NFSe] Timeout=\"dez\": não é um número inteiro"},
+      {&TControlesConfiguracao::sePagCod, "SAT", "VersaoEnt", "SAT", "Assinatura",
+       "[SAT] PagCod=\"dez\": não é um número inteiro"},
   };
   for (const auto& caso : casos) {
     TControlesConfiguracao c;
     c.*caso.campo = "dez";
     TMemIniFile ini;
-    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { c.Gravar(ini); }), "'dez' is not a valid integer value")
-        << caso.antes_chave;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { c.Gravar(ini); }), caso.erro) << caso.antes_chave;
     EXPECT_TRUE(ini.ValueExists(caso.antes_secao, caso.antes_chave)) << caso.antes_chave;
     EXPECT_FALSE(ini.ValueExists(caso.depois_secao, caso.depois_chave)) << caso.depois_chave;
   }
@@ -887,6 +889,8 @@ TEST(NumerosDaSecaoNFSe, AValueThatDoesNotReadIsAnErrorNamingItsKey) {
     EXPECT_EQ(erro, c.erro) << c.secao;
   }
 }
+
+
 
 }  // namespace
 }  // namespace orvo::monitor

@@ -399,7 +399,7 @@ TEST_F(ConfiguracaoComponentesFixture, NfseComponentChoiceAndMunicipality) {
     int32_t municipio_x, municipio_antigo;  // -1: not configured
   } casos[] = {
       {"", "1", -1, -1},         {"  ", "0", -1, -1},       {"3501608", "1", 3501608, -1},
-      {"3501608", "0", -1, 3501608}, {"35O1608", "1", 0, -1},  // not a number: municipality 0
+      {"3501608", "0", -1, 3501608}, {"35O1608", "1", -1, -1},  // not a number: refused, no municipality
   };
   for (const auto& caso : casos) {
     Chaves chaves = ArquivoConhecido();

@@ -65,7 +65,15 @@ void ConfigurarSAT(orvo::sat::TOrvoSAT& sat, const std::string& pasta_programa, 
 
   c.PaginaDeCodigo = static_cast<uint16_t>(InteiroDaConfiguracao(config, "SAT", "PagCod", 0));
   c.SetEhUTF8(false);
-  c.infCFe_versaoDadosEnt = orvo::foundation::ConverterTextoEmFloat(config.ReadString("SAT", "VersaoEnt", "0,08"));
+  // Re-read at each sale: a file edited since the last load is refused naming the key, as the load does.
+  const std::string versao = orvo::rtl::Trim(config.ReadString("SAT", "VersaoEnt", ""));
+  if (!versao.empty()) {
+    if (const std::string erro = ErroDoValorDaConfiguracao(
+            config, {"SAT", "VersaoEnt", TTipoValorConfiguracao::DecimalLivre, true});
+        !erro.empty())
+      throw orvo::foundation::EOrvoException(erro);
+  }
+  c.infCFe_versaoDadosEnt = orvo::foundation::ConverterTextoEmFloat(versao.empty() ? std::string("0,08") : versao);
 
   sat.SetInicializado(true);
 }

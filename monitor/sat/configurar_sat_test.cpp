@@ -114,7 +114,7 @@ TEST_F(ConfigurarSATTeste, BadSettingsRaise) {
       {"NumCaixa=abc\r\n", "[SAT] NumCaixa=\"abc\": não é um número inteiro"},
       {"Ambiente=um\r\n", "[SAT] Ambiente=\"um\": não é um número inteiro"},
       {"Emulador=sim\r\n", "[SAT] Emulador=\"sim\": não é 0 (desligado) nem 1 (ligado)"},
-      {"VersaoEnt=x\r\n", "'x' is not a valid floating point value"},
+      {"VersaoEnt=x\r\n", "[SAT] VersaoEnt=\"x\": não é um número"},
   };
   for (const auto& c : casos) {
     Configuracao(c.chaves);

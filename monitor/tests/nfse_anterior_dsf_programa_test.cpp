@@ -36,6 +36,7 @@ const LeiauteAnterior kDSF{
      "<CPFCNPJTomador>12345678909</CPFCNPJTomador>", "<DiscriminacaoServico>Suporte tecnico</DiscriminacaoServico>",
      "<ValorTotal>100.00</ValorTotal>"},
     {"DSF1V", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"},
+    // The guide's worked example, read by the suite with FormularioDoLeiame(<name>).
     "nfse-anterior-dsf-comando", "nfse-anterior-dsf-resposta"};
 
 std::string NomeDoLeiaute(const ::testing::TestParamInfo<LeiauteAnterior>& i) { return i.param.nome; }

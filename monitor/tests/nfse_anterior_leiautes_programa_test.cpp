@@ -1,6 +1,7 @@
 // The older NFS-e component's own layouts through the program: the suite of
 // nfse_anterior_leiautes_programa_test_support.h, for Equiplano and IPM.
 #include "monitor/tests/nfse_anterior_leiautes_programa_test_support.h"
+#include "monitor/tests/nfse_anterior_programa_test_support.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -50,31 +51,16 @@ TEST_P(NFSeAnteriorLeiautePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataS
   ASSERT_FALSE(arquivo.empty()) << envio;
   const orvo::testing::CommandExchange troca = monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")");
   EXPECT_EQ(Texto(troca.Answer), "OK: ") << Texto(troca.Answer);
-  std::vector<std::filesystem::path> pdfs;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(monitor / "NFs" / "PDF"))
-    if (e.is_regular_file() && e.path().extension() == ".pdf") pdfs.push_back(e.path());
-  ASSERT_EQ(pdfs.size(), 1u);
-  const std::string texto = TextoDoPdf(ReadFileBytes(pdfs[0]));
+  const std::string texto = TextoDoDanfseAnterior(monitor, leiaute.nome);
   for (const std::string& dado : leiaute.noDanfse) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
-  if (const char* imagem = std::getenv("ORVO_DANFSE_PNG"))
-    orvo::testing::RunCommand("pdftoppm -png -r 60 -singlefile '" + pdfs[0].string() + "' '" + imagem + "-" +
-                                  leiaute.nome + "'", true);
 }
 
 // The guide's worked example of the layout, as a shop types it on fresh records: the command with
 // "<run>" the program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorLeiautePrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   Iniciar(linha.metodoEnvio);
-  std::string comando = FormularioDoLeiame(leiaute.comandoDoGuia);
-  std::string esperada = FormularioDoLeiame(leiaute.respostaDoGuia);
-  ASSERT_FALSE(comando.empty());
-  comando = std::regex_replace(comando.substr(0, comando.find("\r\n")), std::regex("<run>"), monitor.Folder().string());
-  const std::string resposta = Texto(monitor.Command(comando).Answer);
-  std::smatch m;
-  const std::string mes = std::regex_search(resposta, m, std::regex("NFs/([0-9]{6})/")) ? m.str(1) : std::string("?");
-  esperada = std::regex_replace(esperada, std::regex("<AAAAMM>"), mes);
-  while (esperada.ends_with("\r\n")) esperada.resize(esperada.size() - 2);
-  EXPECT_EQ(resposta, esperada);
+  ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame(leiaute.comandoDoGuia),
+                                FormularioDoLeiame(leiaute.respostaDoGuia));
 }
 
 INSTANTIATE_TEST_SUITE_P(

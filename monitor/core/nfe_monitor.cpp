@@ -168,8 +168,9 @@ void TfrmOrvoNfeMonitor::RegistrarAviso(const std::string& aviso) {
 
 // The folder watch tells the intake which command files arrive, in their order, and wakes the
 // command timer when one is written and closed, or moved, in the command folder: the next tick
-// runs now instead of at its period. The watch itself is set by the intake's first look
-// (AtualizarChegados), before the folder is listed, so that no file falls between the two.
+// runs now instead of at its period. The watch itself is set by the intake's look
+// (AtualizarChegados, first at the start), before the folder is listed, so that no file falls
+// between the two.
 void TfrmOrvoNfeMonitor::IniciarVigiaDaPasta() {
   PararVigiaDaPasta();
   if (!VigiarPasta) return;
@@ -242,6 +243,10 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
     if (Controles.rbTXT) {
       ArmarTimer1(Controles.sedIntervalo);
       IniciarVigiaDaPasta();
+      // The watch is set (and the files already there listed) before the monitor says it waits
+      // for commands: a file that arrives afterwards is known by its notification, in the order
+      // it came, never by a listing that cannot tell files of one clock step apart.
+      if (!MonitorarPasta) AtualizarChegados();
       // The first look at the folder is now, not one period later.
       FLoop.ArmTimer(FTimer1, std::chrono::milliseconds(0));
     }

@@ -363,7 +363,12 @@ inline void ReiniciarNoutraPorta(ServicoDeHomologacao& servico) {
   endereco.sin_family = AF_INET;
   endereco.sin_port = htons(static_cast<uint16_t>(porta));
   endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool presa = bind(ocupada, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 && listen(ocupada, 1) == 0;
+  // The stopped service may still be letting go of its port on a busy machine.
+  bool presa = false;
+  for (int i = 0; i < 300 && !presa; ++i) {
+    presa = bind(ocupada, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 && listen(ocupada, 1) == 0;
+    if (!presa) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   const bool voltou = !servico.Iniciar().empty();
   close(ocupada);
   ASSERT_TRUE(presa) << "port " << porta;

@@ -35,6 +35,7 @@
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/core/saida_console.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/ecf/componente_ecf.h"
 #include "monitor/cte/comando_cte.h"
@@ -123,6 +124,8 @@ class TGuardaDaPartida {
         kill(getpid(), sinal);
         return;
       }
+      // The start's lines still waiting get a moment; a console nobody reads never holds the end.
+      orvo::monitor::TSaidaDoConsole::Padrao().Esvaziar(std::chrono::seconds(1));
       std::cerr << "Monitor encerrado durante a partida." << std::endl;
       // Ended by the signal itself, as a service manager expects of a stop request.
       ::signal(sinal, SIG_DFL);
@@ -153,6 +156,14 @@ std::string MotivoDaRecusa(const std::string& caminho) {
   if (!S_ISREG(st.st_mode)) return orvo::monitor::CausaDaFalha(0);
   if (st.st_uid != geteuid()) return "pertence a outro usuário";
   return {};
+}
+
+// The last console lines are given a moment to reach a console that reads slowly; one nobody
+// reads never holds the end of the monitor.
+void EsvaziarConsole() {
+  constexpr std::chrono::seconds kPrazo{2};
+  orvo::monitor::TSaidaDoConsole::Padrao().Esvaziar(kPrazo);
+  orvo::monitor::TSaidaDoConsole::Erros().Esvaziar(kPrazo);
 }
 
 }  // namespace
@@ -221,7 +232,9 @@ int main(int argc, char** argv) {
     // configuration names none.
     orvo::dfe::DefinirChaveCryptINIPadrao(monitor.Controles.ChaveEmbaralhamento);
     loop.OnException = [&monitor](const std::exception& e) { monitor.TratarExcecao(e); };
-    monitor.OnPainel = [](const std::string& linha) { std::cout << linha << std::endl; };
+    // The pane's lines go to the standard output through a writer of their own: a console
+    // nobody reads never holds up the command loop.
+    monitor.OnPainel = [](const std::string& linha) { TSaidaDoConsole::Padrao().Escrever(linha); };
     // The printer choices offer the queues of the print service, asked when first needed.
     monitor.ListarImpressoras = orvo::report::ListPrinterQueues;
     monitor.DefinirTempoLimiteDaImpressao = orvo::print::DefinirTempoLimiteDaImpressao;
@@ -268,7 +281,7 @@ int main(int argc, char** argv) {
     // catches a command answered twice.
     if (registro_impressao) {
       monitor.ListarImpressoras = [r = registro_impressao.get()] { return r->Queues(); };
-      std::cout << "Impressão registrada em " << registro_impressao->Folder().string() << " (teste)" << std::endl;
+      TSaidaDoConsole::Padrao().Escrever("Impressão registrada em " + registro_impressao->Folder().string() + " (teste)");
     }
 #ifdef ORVO_MONITOR_TESTE_RESPOSTA_DUPLA
     monitor.RegistrarExecutor("NFE", [&monitor](TOrvoNFeCTeCmd& cmd) {
@@ -287,10 +300,10 @@ int main(int argc, char** argv) {
     TConsoleWeb console(monitor, loop);
     try {
       console.Iniciar(LerPortaConsole(PastaDoPrograma() + kArquivoConfiguracao));
-      std::cout << "Console: " << console.Endereco() << " (código de acesso no arquivo " << kArquivoSegredoConsole
-                << " da pasta do programa)" << std::endl;
+      TSaidaDoConsole::Padrao().Escrever("Console: " + console.Endereco() + " (código de acesso no arquivo " +
+                                         std::string(kArquivoSegredoConsole) + " da pasta do programa)");
     } catch (const std::exception& e) {
-      std::cerr << "Console desligado: " << e.what() << std::endl;
+      TSaidaDoConsole::Erros().Escrever(std::string("Console desligado: ") + e.what());
     }
     // The start is over once the first tick of the command timer has read the settings (and
     // asked the print service for the printers they name): the guard ends right after it.
@@ -309,20 +322,26 @@ int main(int argc, char** argv) {
     // to are freed; a server that does not answer holds the exit for a minute at most.
     orvo::foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::minutes(1));
     monitor.FormDestroy();
-    std::cout << "Monitor encerrado." << std::endl;
+    TSaidaDoConsole::Padrao().Escrever("Monitor encerrado.");
+    // The last lines are given a moment to reach a console that reads slowly; one nobody reads
+    // never holds the end.
+    EsvaziarConsole();
     if (!monitor.ReiniciarAoEncerrar()) return 0;
     // A new intake mode: the answer of the command that saved it is written. Under the
     // service unit (systemd names the run in INVOCATION_ID) the exit status asks systemd to
     // start the monitor again; run by hand, it starts itself again in place, so that commands
     // written from now on are answered.
     if (std::getenv("INVOCATION_ID") == nullptr) {
-      std::cout << "Reiniciando o monitor." << std::endl;
+      TSaidaDoConsole::Padrao().Escrever("Reiniciando o monitor.");
+      EsvaziarConsole();
       ::execv("/proc/self/exe", argv);
-      std::cerr << "Não foi possível reiniciar o monitor: " << orvo::rtl::DescricaoErroDoSistema(errno) << std::endl;
+      TSaidaDoConsole::Erros().Escrever("Não foi possível reiniciar o monitor: " + orvo::rtl::DescricaoErroDoSistema(errno));
+      EsvaziarConsole();
     }
     return kCodigoSaidaReiniciar;
   } catch (const std::exception& e) {
-    std::cerr << e.what() << std::endl;
+    TSaidaDoConsole::Erros().Escrever(e.what());
+    EsvaziarConsole();
     return 1;
   }
 }

@@ -1,5 +1,5 @@
 // tests/catalogo_nfse.cpp — the catalogue of the NFS-e cities the program serves (docs/nfse-cities.md),
-// written from the provider registry and the built-in municipality table: one row per registered
+// written from the provider catalogue (its rows) and the built-in municipality table: one row per registered
 // provider-version with the send modes it offers, the issuer's credentials it needs, how many
 // municipalities of the table reach it and one of them, and whether it is tried through the program:
 // the local homologation service has a city of it (monitor/nfse/cidades_homologacao_nfse_test_support.h)
@@ -115,7 +115,7 @@ std::string Catalogo(const std::set<std::string>& APendentes) {
   const auto municipios = MunicipiosPorClasse();
   std::ostringstream md;
   md << "# NFS-e: the providers and versions the program serves\n\n"
-     << "Generated from the provider registry and the built-in municipality table by `make docs` "
+     << "Generated from the provider catalogue and the built-in municipality table by `make docs` "
         "(tests/catalogo_nfse.cpp); a test fails when this file is stale. Do not edit by hand.\n\n"
      << "- **Send modes**: what `NFSE.CriarEnviar` can use with the provider — batch (asynchronous "
         "batch), synchronous (synchronous batch), single (one RPS at a time).\n"

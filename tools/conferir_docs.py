@@ -14,7 +14,7 @@ import os
 import re
 import sys
 
-# Pages another step writes (the NFS-e city catalogue, generated from the provider registry by its
+# Pages another step writes (the NFS-e city catalogue, generated from the provider catalogue by its
 # own program): a link to one is checked once the page is there.
 PAGINAS_DE_OUTRO_GERADOR = {"docs/nfse-cities.md"}
 

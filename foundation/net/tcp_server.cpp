@@ -291,15 +291,16 @@ void TOrvoTCPServer::Desativar() {
   if (!FAtivo) return;
   bool events = !FDestroying && OnDesConecta;
   {
-    // Holding the list while the listening stops keeps each connection's own end code at
-    // "told to stop".
+    // Each connection is told to stop before the listening stops, so that its own end code is
+    // "told to stop" (a connection thread checking between the two would otherwise end as
+    // "the server stopped listening"); holding the list keeps its report behind the server's.
     std::lock_guard lock(FListLock);
+    for (auto* t : FThreadList) t->Terminate();
     FDaemon->Disable();
     FAtivo = false;
-    for (auto it = FThreadList.rbegin(); it != FThreadList.rend(); ++it) {
-      if (events) OnDesConecta((*it)->TCPBlockSocket(), kFimDesativarConexao, kDesativar);
-      (*it)->Terminate();
-    }
+    if (events)
+      for (auto it = FThreadList.rbegin(); it != FThreadList.rend(); ++it)
+        OnDesConecta((*it)->TCPBlockSocket(), kFimDesativarConexao, kDesativar);
     FThreadList.clear();
   }
   if (events) OnDesConecta(nullptr, kFimDesativarServidor, kDesativar);

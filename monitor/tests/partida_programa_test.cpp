@@ -4,6 +4,8 @@
 // wherever it is.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,8 +126,8 @@ std::vector<std::string> NomesDasThreads(pid_t pid) {
 bool ThreadDoConsole(const std::string& nome) { return nome.starts_with("web-"); }
 
 // Threads of an idle monitor just started with its console listening: the main loop, the
-// thread that hands other threads' calls to it and the TCP command server's listener, asleep
-// while the server is off. The console's server starts with its first client (and runs on
+// thread that hands other threads' calls to it, the TCP command server's listener, asleep
+// while the server is off, and the writer of the console's lines, asleep while none waits. The console's server starts with its first client (and runs on
 // after it), so an idle monitor whose page nobody opens runs none of its threads.
 TEST(PartidaDoPrograma, AnIdleMonitorRunsNoConsoleThreadsUntilThePageIsOpened) {
   orvo::testing::MonitorProgram monitor;
@@ -138,12 +140,13 @@ TEST(PartidaDoPrograma, AnIdleMonitorRunsNoConsoleThreadsUntilThePageIsOpened) {
   // be counted when the wait runs out).
   std::vector<std::string> ociosas = NomesDasThreads(monitor.Pid());
   for (const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-       ociosas.size() > 3u && std::chrono::steady_clock::now() < limite;
+       ociosas.size() > 4u && std::chrono::steady_clock::now() < limite;
        ociosas = NomesDasThreads(monitor.Pid()))
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string lista;
   for (const std::string& n : ociosas) lista += " " + n;
-  EXPECT_EQ(ociosas.size(), 3u) << lista;
+  EXPECT_EQ(ociosas.size(), 4u) << lista;
+  EXPECT_EQ(std::count(ociosas.begin(), ociosas.end(), "saida-console"), 1) << lista;
   EXPECT_EQ(std::count_if(ociosas.begin(), ociosas.end(), ThreadDoConsole), 0) << lista;
 
   httplib::Client cliente("127.0.0.1", std::stoi(m[1].str()));
@@ -155,6 +158,62 @@ TEST(PartidaDoPrograma, AnIdleMonitorRunsNoConsoleThreadsUntilThePageIsOpened) {
   const std::vector<std::string> servindo = NomesDasThreads(monitor.Pid());
   EXPECT_EQ(std::count(servindo.begin(), servindo.end(), "web-leitura"), 1);
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+}
+
+// A console nobody reads (the monitor's output a pipe whose reader never reads, as a program
+// that started the monitor and hung leaves it) never holds the monitor up: commands are answered
+// once the pipe is full, and a stop request ends the monitor at once.
+TEST(PartidaDoPrograma, AConsoleNobodyReadsNeverHoldsTheMonitor) {
+  orvo::testing::MonitorProgram monitor;
+  monitor.WriteSettings();
+  const fs::path cano = monitor.RecordFolder().parent_path() / "console.fifo";
+  ASSERT_EQ(mkfifo(cano.c_str(), 0600), 0);
+  // The reader is open (so the monitor's open does not wait) and never reads; its pipe holds
+  // one page.
+  const int leitor = open(cano.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(leitor, 0);
+  const pid_t pid = orvo::testing::StartChild({orvo::testing::MonitorProgramPath()}, monitor.Folder(), cano, {});
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(fcntl(leitor, F_SETPIPE_SZ, 4096), 4096);
+  // The start is read up to "Aguardando comandos" (a command already waiting at the start is
+  // one a crash left); from then on nobody reads.
+  std::string inicio;
+  for (const auto limite = std::chrono::steady_clock::now() + 60s;
+       inicio.find("Aguardando comandos") == std::string::npos && std::chrono::steady_clock::now() < limite;) {
+    char buf[512];
+    const ssize_t n = read(leitor, buf, sizeof buf);
+    if (n > 0)
+      inicio.append(buf, static_cast<size_t>(n));
+    else
+      std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_NE(inicio.find("Aguardando comandos"), std::string::npos) << inicio;
+  auto pendentes = [&] {
+    int n = 0;
+    return ioctl(leitor, FIONREAD, &n) == 0 ? n : -1;
+  };
+  // Commands until the pipe is full, then a hundred more (a few lines more than it holds).
+  int depois_de_cheio = 0;
+  for (int i = 0; i < 2000 && depois_de_cheio < 100; ++i) {
+    monitor.Send("NFE.Ativo");
+    const std::string resposta = monitor.TakeAnswer("", 60s);
+    ASSERT_EQ(resposta, "OK: Ativo\r\n") << "command " << i << ", the pipe holding " << pendentes() << " bytes";
+    if (pendentes() > 4096 - 256) ++depois_de_cheio;  // no room left for a line
+  }
+  EXPECT_EQ(depois_de_cheio, 100) << "the pipe never filled: " << pendentes() << " bytes";
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  int status = 0;
+  pid_t fim = 0;
+  for (const auto limite = std::chrono::steady_clock::now() + 20s;
+       (fim = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < limite;)
+    std::this_thread::sleep_for(10ms);
+  if (fim != pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  close(leitor);
+  ASSERT_EQ(fim, pid) << "the stop request was not heard while the console was full";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -237,13 +237,34 @@ inline constexpr TMotivoBanco kOcorrenciasDoSacado[] = {
 
 }  // namespace familia_bradesco
 
+// The text of a bank's own row that takes the family's row of its code out: the bank's layout
+// does not list that reason.
+inline constexpr const char* kNaoListado = nullptr;
+
 // The text of a reason: the bank's own rows first, then its family's list; none when neither
-// lists the code.
+// lists the code or the bank's own row takes it out.
 inline const char* MotivoDaFamilia(std::span<const TMotivoBanco> proprios, std::span<const TMotivoBanco> familia,
                                    int codigo) {
   for (const auto* lista : {&proprios, &familia})
     for (const TMotivoBanco& m : *lista)
       if (m.codigo == codigo) return m.texto;
+  return nullptr;
+}
+
+// The reasons a bank of the family gives with one occurrence: the rows where it departs from the
+// family's list, then that list (none: the bank's rows are the whole list).
+struct TMotivosDaOcorrencia {
+  TOrvoTipoOcorrencia tipo;
+  std::span<const TMotivoBanco> proprios;
+  std::span<const TMotivoBanco> familia{};
+};
+
+// The text of a reason given with an occurrence: the first list of that occurrence decides; none
+// when no list is of that occurrence or its list does not give the code.
+inline const char* MotivoDaOcorrencia(std::span<const TMotivosDaOcorrencia> listas, TOrvoTipoOcorrencia tipo,
+                                      int codigo) {
+  for (const TMotivosDaOcorrencia& l : listas)
+    if (l.tipo == tipo) return MotivoDaFamilia(l.proprios, l.familia, codigo);
   return nullptr;
 }
 

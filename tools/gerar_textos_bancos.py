@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Writes the C++ header of one file of bank texts (boleto/bancos/textos/*.txt) at build time.
+
+The banks' occurrence and reason texts are data: each file holds the tables of one bank or bank
+family, every text as the bank's layout gives it, letter for letter (a trailing blank included).
+
+  # a comment; blank lines are passed over
+  @motivos NAME          a list of reasons by number: rows "code<TAB>text"
+  @ocorrencias NAME      a code table of TOrvoTipoOcorrencia: rows "value<TAB>code[<TAB>text]"
+
+A text runs from after its tab to the end of the line; a backslash starts one of the escapes
+"\\\\" (a backslash), "\\r", "\\n" and "\\t", and no other. The header defines each table in the
+namespace orvo::boleto::textos::<file name>: a motivos list as `constexpr TMotivoBanco NAME[]`,
+an ocorrencias table as `constexpr auto NAME = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>(...)`.
+A row that is not of its table's form, a code that is no number in a list of reasons, a code
+given twice in one list or a table with no rows stops the build, naming the file and the line.
+
+Usage: gerar_textos_bancos.py INPUT.txt OUTPUT.h
+"""
+import os
+import re
+import sys
+
+NOME = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
+
+
+class ErroDeTexto(Exception):
+    pass
+
+
+ESCAPE = re.compile(r"\\(.?)")
+
+
+def literal(texto, onde):
+    """The C++ string literal of a text of the file (its escapes kept, UTF-8 bytes as they are)."""
+    for m in ESCAPE.finditer(texto):
+        if m.group(1) not in ("\\", "r", "n", "t"):
+            raise ErroDeTexto(onde + ": escape inválido \"\\" + m.group(1) + "\" no texto")
+    partes = re.split(r"(\\.)", texto)
+    return '"' + "".join(p if p.startswith("\\") else p.replace('"', '\\"') for p in partes) + '"'
+
+
+def ler(caminho):
+    """The tables of the file: a list of (kind, name, rows), rows as lists of columns."""
+    tabelas = []
+    with open(caminho, encoding="utf-8", newline="") as f:
+        linhas = f.read().split("\n")
+    if linhas and linhas[-1] == "":
+        linhas.pop()
+    for numero, linha in enumerate(linhas, 1):
+        onde = "%s:%d" % (caminho, numero)
+        if linha.endswith("\r"):
+            raise ErroDeTexto(onde + ": a linha termina em CR")
+        if not linha.strip() or linha.startswith("#"):
+            continue
+        if linha.startswith("@"):
+            partes = linha[1:].split()
+            if len(partes) != 2 or partes[0] not in ("motivos", "ocorrencias") or not NOME.match(partes[1]):
+                raise ErroDeTexto(onde + ": cabeçalho de tabela inválido: " + linha)
+            if any(t[1] == partes[1] for t in tabelas):
+                raise ErroDeTexto(onde + ": tabela repetida: " + partes[1])
+            tabelas.append((partes[0], partes[1], []))
+            continue
+        if not tabelas:
+            raise ErroDeTexto(onde + ": linha fora de uma tabela")
+        tipo, nome, linhas_tabela = tabelas[-1]
+        if tipo == "motivos":
+            colunas = linha.split("\t", 1)
+            if len(colunas) != 2 or not colunas[0].isdigit():
+                raise ErroDeTexto(onde + ": esperado \"código<TAB>texto\" com o código em algarismos")
+            if any(int(c[0]) == int(colunas[0]) for c in linhas_tabela):
+                raise ErroDeTexto(onde + ": código repetido em " + nome + ": " + colunas[0])
+        else:
+            colunas = linha.split("\t", 2)
+            if len(colunas) < 2 or not NOME.match(colunas[0]) or not colunas[0].startswith("to"):
+                raise ErroDeTexto(onde + ": esperado \"valor<TAB>código[<TAB>texto]\"")
+            if len(colunas) == 2:
+                colunas.append("")
+        literal(colunas[-1], onde)
+        linhas_tabela.append(colunas)
+    for tipo, nome, linhas_tabela in tabelas:
+        if not linhas_tabela:
+            raise ErroDeTexto("%s: a tabela %s não tem linhas" % (caminho, nome))
+    return tabelas
+
+
+def cabecalho(caminho, tabelas):
+    espaco = os.path.splitext(os.path.basename(caminho))[0]
+    if not NOME.match(espaco):
+        raise ErroDeTexto(caminho + ": o nome do arquivo não serve de nome C++")
+    saida = [
+        "// Written at build time from boleto/bancos/textos/%s by tools/gerar_textos_bancos.py."
+        % os.path.basename(caminho),
+        "#pragma once",
+        '#include "boleto/bancos/tabelas_ocorrencias_banco.h"',
+        '#include "dfe/tabela_codigos.h"',
+        "",
+        "namespace orvo::boleto::textos::%s {" % espaco,
+        "",
+    ]
+    for tipo, nome, linhas in tabelas:
+        if tipo == "motivos":
+            saida.append("constexpr TMotivoBanco %s[] = {" % nome)
+            saida += ["    {%d, %s}," % (int(c), literal(t, caminho)) for c, t in linhas]
+            saida.append("};")
+        else:
+            saida.append(
+                'constexpr auto %s = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {' % nome)
+            saida += ["    {%s, %s, %s}," % (v, literal(c, caminho), literal(t, caminho)) for v, c, t in linhas]
+            saida.append("});")
+        saida.append("")
+    saida.append("}  // namespace orvo::boleto::textos::%s" % espaco)
+    return "\n".join(saida) + "\n"
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write("uso: gerar_textos_bancos.py ENTRADA.txt SAIDA.h\n")
+        return 2
+    try:
+        texto = cabecalho(argv[1], ler(argv[1]))
+    except ErroDeTexto as e:
+        sys.stderr.write("gerar_textos_bancos: %s\n" % e)
+        return 1
+    os.makedirs(os.path.dirname(argv[2]) or ".", exist_ok=True)
+    with open(argv[2], "w", encoding="utf-8") as f:
+        f.write(texto)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

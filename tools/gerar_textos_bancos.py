@@ -6,11 +6,14 @@ family, every text as the bank's layout gives it, letter for letter (a trailing 
 
   # a comment; blank lines are passed over
   @motivos NAME          a list of reasons by number: rows "code<TAB>text"
+  @textos NAME          a list of reasons by a code of letters or digits ("AA", "P5", "06"): rows
+                         "code<TAB>text"
   @ocorrencias NAME      a code table of TOrvoTipoOcorrencia: rows "value<TAB>code[<TAB>text]"
 
 A text runs from after its tab to the end of the line; a backslash starts one of the escapes
 "\\\\" (a backslash), "\\r", "\\n" and "\\t", and no other. The header defines each table in the
-namespace orvo::boleto::textos::<file name>: a motivos list as `constexpr TMotivoBanco NAME[]`,
+namespace orvo::boleto::textos::<file name>: a motivos list as `constexpr TMotivoBanco NAME[]`, a
+textos list as `constexpr TTextoDoCodigo NAME[]`,
 an ocorrencias table as `constexpr auto NAME = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>(...)`.
 A row that is not of its table's form, a code that is no number in a list of reasons, a code
 given twice in one list or a table with no rows stops the build, naming the file and the line.
@@ -55,7 +58,7 @@ def ler(caminho):
             continue
         if linha.startswith("@"):
             partes = linha[1:].split()
-            if len(partes) != 2 or partes[0] not in ("motivos", "ocorrencias") or not NOME.match(partes[1]):
+            if len(partes) != 2 or partes[0] not in ("motivos", "textos", "ocorrencias") or not NOME.match(partes[1]):
                 raise ErroDeTexto(onde + ": cabeçalho de tabela inválido: " + linha)
             if any(t[1] == partes[1] for t in tabelas):
                 raise ErroDeTexto(onde + ": tabela repetida: " + partes[1])
@@ -69,6 +72,12 @@ def ler(caminho):
             if len(colunas) != 2 or not colunas[0].isdigit():
                 raise ErroDeTexto(onde + ": esperado \"código<TAB>texto\" com o código em algarismos")
             if any(int(c[0]) == int(colunas[0]) for c in linhas_tabela):
+                raise ErroDeTexto(onde + ": código repetido em " + nome + ": " + colunas[0])
+        elif tipo == "textos":
+            colunas = linha.split("\t", 1)
+            if len(colunas) != 2 or not colunas[0] or not colunas[0].isalnum():
+                raise ErroDeTexto(onde + ": esperado \"código<TAB>texto\" com o código em letras ou algarismos")
+            if any(c[0] == colunas[0] for c in linhas_tabela):
                 raise ErroDeTexto(onde + ": código repetido em " + nome + ": " + colunas[0])
         else:
             colunas = linha.split("\t", 2)
@@ -102,6 +111,10 @@ def cabecalho(caminho, tabelas):
         if tipo == "motivos":
             saida.append("constexpr TMotivoBanco %s[] = {" % nome)
             saida += ["    {%d, %s}," % (int(c), literal(t, caminho)) for c, t in linhas]
+            saida.append("};")
+        elif tipo == "textos":
+            saida.append("constexpr TTextoDoCodigo %s[] = {" % nome)
+            saida += ["    {%s, %s}," % (literal(c, caminho), literal(t, caminho)) for c, t in linhas]
             saida.append("};")
         else:
             saida.append(

@@ -83,6 +83,12 @@ struct TMotivoBanco {
   const char* texto;
 };
 
+// A reason text by a code of letters or digits, as the file carries it ("AA", "P5", "06").
+struct TTextoDoCodigo {
+  const char* codigo;
+  const char* texto;
+};
+
 struct TGrupoMotivosBanco {
   TOrvoLayoutRemessa layout;
   std::vector<TOrvoTipoOcorrencia> tipos;

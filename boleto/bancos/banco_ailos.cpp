@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_ailos.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -24,119 +25,13 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_ailos;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
 constexpr std::string_view kAilos = "AILOS";
-
-constexpr auto kOcorrencias400Ailos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Confirmação de entrada de título"},
-    {toRetornoComandoRecusado, "03", "03-Comando recusado (Motivo indicado na posição 087/088)"},
-    {toRetornoLiquidado, "06", "06-Liquidação Normal"},
-    {toRetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação de recebimento da instrução de desconto"},
-    {toRetornoBaixado, "09", "09-Baixa de Título"},
-    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoRecebimentoInstrucaoAlterarVencimento, "14", "14-Alteração de Vencimento do título"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {toRetornoConfirmacaoAlteracaoJurosMora, "16", "16-Confirmação de alteração de juros de mora"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após Baixa ou Liquidação de título não registrado"},
-    {toRetornoConfInstrucaoProtesto, "19", "19-Confirmação de recebimento de instruções para protesto"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Indicação de encaminhamento a cartório"},
-    {toRetornoConfInstrucaoSustarProtesto, "24", "24-Sustar Protesto"},
-    {toRetornoProtestado, "25", "25-Protestado e baixado"},
-    {toRetornoInstrucaoRejeitada, "26", "26-Instrução rejeitada"},
-    {toRetornoDebitoTarifas, "28", "28–Débito de tarifas/custas"},
-});
-
-// A code the bank also sends under a second number comes after it: the code written back is the first.
-constexpr auto kOcorrencias240Ailos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoLiquidado, "76", "06-Liquidação"},
-    {toRetornoLiquidado, "06", "06-Liquidação"},
-    {toRetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {toRetornoRecebimentoInstrucaoCancelarDesconto, "08", "08-Confirmação do Recebimento do Cancelamento do Desconto"},
-    {toRetornoBaixado, "09", "09-Baixa"},
-    {toRetornoAbatimentoConcedido, "12", "12-Confirmação Recebimento Instrução de Abatimento"},
-    {toRetornoAbatimentoCancelado, "13", "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {toRetornoVencimentoAlterado, "14", "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "77", "17-Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20",
-     "20-Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {toRetornoEntradaEmCartorio, "22", "22-Título Enviado ao Cartório"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Remessa a Cartório (Aponte em Cartório)"},
-    {toRetornoRetiradoDeCartorio, "24", "24-Retirada de Cartório e Manutenção em Carteira"},
-    {toRetornoBaixaPorProtesto, "25", "25-Protestado e Baixado (Baixa por Ter Sido Protestado)"},
-    {toRetornoInstrucaoRejeitada, "26", "26-Instrução Rejeitada"},
-    {toRetornoAlteracaoUsoCedente, "27", "27-Confirmação do Pedido de Alteração de Outros Dados"},
-    {toRetornoDebitoTarifas, "28", "28-Débito de Tarifas/Custas"},
-    {toRetornoConfirmacaoEmailSMS, "95", "36-Confirmação de envio de e-mail e SMS"},
-    {toRetornoConfirmacaoEmailSMS, "36", "36-Confirmação de envio de e-mail e SMS"},
-    {toRetornoEmailSMSRejeitado, "96", "37-Envio de e-mail/SMS rejeitado"},
-    {toRetornoEmailSMSRejeitado, "37", "37-Envio de e-mail/SMS rejeitado"},
-    {toRetornoRecebimentoInstrucaoAlterarNomeSacado, "42", "42-Confirmação da alteração dos dados do Sacado"},
-    {toRetornoProtestoOuSustacaoEstornado, "46", "46-Instrução para cancelar protesto confirmada"},
-    {toRetornoTituloDDAReconhecidoPagador, "51", "51-Título DDA reconhecido pelo Pagador"},
-    {toRetornoTituloDDANaoReconhecidoPagador, "52", "52-Título DDA não reconhecido pelo Pagador"},
-    {toRetornoDevolvidoPeloCartorio, "89", "89-Rejeição cartorária"},
-    {toRetornoPagadorDDA, "91", "91-Título em aberto não enviado ao pagador"},
-    {toRetornoEntradaNegativacaoRejeitada, "92", "92-Inconsistência Negativação Serasa"},
-    {toRetornoInclusaoNegativacao, "93", "93-Inclusão Negativação via Serasa"},
-    {toRetornoExclusaoNegativacao, "94", "94-Exclusão Negativação Serasa"},
-    {toRetornoConfirmacaoInstrucaoAnuencia, "97", "97-Confirmação de instrução automática de anuência"},
-});
-
-constexpr auto kRemessaAilos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaAlterarControleParticipante, "07", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10", ""},
-    {toRemessaDispensarJuros, "11", ""},
-    {toRemessaAlterarNomeEnderecoSacado, "12", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-    {toRemessaCancelarDesconto, "32", ""},
-});
-
-// The instruction codes of the CNAB 400 detail.
-constexpr auto kInstrucoes400Ailos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaCancelarDesconto, "32", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10", ""},
-    {toRemessaCancelarInstrucaoProtesto, "10", ""},
-    {toRemessaDispensarJuros, "11", ""},
-    {toRemessaAlterarNomeEnderecoSacado, "12", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-    {toRemessaAlterarControleParticipante, "07", ""},
-});
-
-// The movement codes of the CNAB 240 segments.
-constexpr auto kMovimentos240Ailos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaConcederDesconto, "07", ""},
-    {toRemessaCancelarDesconto, "08", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10", ""},
-    {toRemessaCancelarInstrucaoProtesto, "11", ""},
-    {toRemessaAlterarNomeEnderecoSacado, "31", ""},
-    {toRemessaNegativacaoSerasa, "93", ""},
-    {toRemessaExcluirNegativacaoSerasa, "94", ""},
-});
 
 const TGrupoMotivosBanco kGruposMotivosAilos[] = {
     {c400, {toRetornoBaixado}, {{0, "00-Solicitada pelo cliente"}, {15, "15-Protestado"}, {90, "90-Baixa automática"}},

@@ -4,6 +4,7 @@
 
 #include "boleto/bancos/banco_c6.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_c6.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_texto.h"
 #include "dfe/tabela_codigos.h"
@@ -14,59 +15,8 @@ namespace orvo::boleto {
 
 namespace {
 
-// 34 return codes
-constexpr auto kOcorrenciasC6 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoAlteracaoDadosNovaEntrada, "04", "04-Alteração de Dados (Entrada)"},
-    {toRetornoAlteracaoDadosBaixa, "05", "05-Alteração de Dados (Baixa)"},
-    {toRetornoLiquidado, "06", "06-Liquidação Normal"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "07", "07-Liquidação após Baixa"},
-    {toRetornoLiquidadoEmCartorio, "08", "08-Liquidação em Cartório"},
-    {toRetornoBaixaSimples, "09", "09-Baixa Simples"},
-    {toRetornoBaixadoViaArquivo, "10", "10-Baixa comandada do cliente arquivo"},
-    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
-    {toRetornoBaixaRejeitada, "15", "15-Baixa rejeitada"},
-    {toRetornoInstrucaoRejeitada, "16", "16-Instrução rejeitada"},
-    {toRetornoAlteracaoDadosRejeitados, "17", "17-Alterações de dados rejeitados"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirma instrução de protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirma instruão de sustação de protesto"},
-    {toRetornoRecebimentoInstrucaoNaoProtestar, "21", "21-Confirma instrução de não protestar"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Protesto enviado a cartório"},
-    {toRetornoBaixaPorProtesto, "32", "32-Baixa por ter sido protestado"},
-    {toRetornoAlegacaoDoSacado, "35", "35-Alegações do sacado"},
-    {toRetornoCustasEdital, "36", "36-Custas de Edital"},
-    {toRetornoCustasSustacaoJudicial, "37", "37-Custas de sustação judicial"},
-    {toRetornoTituloSustadoJudicialmente, "38", "38-Título sustado judicialmente"},
-    {toRetornoChequePendenteCompensacao, "65", "65-Pagamento com Cheque - Aguardando compensação"},
-    {toRetornoChequeDevolvido, "69", "69-Cancelamento de Liquidação por Cheque Devolvido"},
-    {toRetornoDevolvidoPeloCartorio, "71", "71-Protesto cancelado pelo Cartório"},
-    {toRetornoLiquidadoParcialmente, "75", "75-Pagamento Parcial"},
-    {toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "90", "90-Instrução de Protesto Rejeitada"},
-    {toRetornoAlteracaoUsoCedente, "95", "95-Troca Uso Empresa"},
-    {toRetornoTarifaExtratoPosicao, "96", "96-Emissão Extrato Mov. Carteira"},
-    {toRetornoDespesasSustacaoProtesto, "97", "97-Tarifa de sustação de protesto"},
-    {toRetornoDespesasProtesto, "98", "98-Tarifa de protesto"},
-    {toRetornoCustasProtesto, "99", "99-Custas de protesto"},
-});
-// 13 remittance codes
-constexpr auto kRemessaC6 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaRegistrar, "01"},
-    {toRemessaBaixar, "02"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarUsoEmpresa, "07"},
-    {toRemessaProtestar, "09"},
-    {toRemessaNaoProtestar, "10"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaOutrasOcorrencias, "31"},
-    {toRemessaBaixaporPagtoDiretoCedente, "34"},
-    {toRemessaOutrasAlteracoes, "90"},
-});
+using namespace textos::banco_c6;
+
 const TGrupoMotivosC6 kGruposMotivosC6[] = {
     {toRetornoAlegacaoDoSacado, {
         {9238, "9238-Pagador Rejeita Boleto"},
@@ -221,62 +171,6 @@ const TGrupoMotivosC6 kGruposMotivosC6[] = {
         {0, "0000-Título sustado judicialmente"},
     }},  // 1
 };
-// 51 reasons
-const TMotivoBanco kMotivosGeraisC6[] = {
-    {9024, "9024-Identificação do título inválida"},
-    {9025, "9025-Ocorrência não permitida pois o título esta baixado"},
-    {9026, "9026-Ocorrência não permitida pois o título esta liquidado"},
-    {9027, "9027-Ocorrência não permitida pois o título esta em protesto"},
-    {9028, "9028-Não é permitida alteração de vencimento para carteira de desconto"},
-    {9029, "9029-Situação do título inválida"},
-    {9030, "9030-Não foi possível conceder o abatimento"},
-    {9031, "9031-Não existe abatimento a ser cancelado"},
-    {9032, "9032-Não foi possível prorrogar a data de vencimento do título"},
-    {9033, "9033-Evento não permitido para situação do título"},
-    {9034, "9034-Evento não permitido para cheques"},
-    {9035, "9035-O código do registro esta diferente de 1"},
-    {9036, "9036-Agência inválida"},
-    {9037, "9037-Número da Conta Corrente para depósito Inválido"},
-    {9038, "9038-O Cnpj do cedente passado para o arquivo não confere com o Cnpj do cedente cadastrado para o arquivo"},
-    {9040, "9040-Cnpj do cedente não encontrado no cadastro"},
-    {9041, "9041-Tipo do emitente inválido"},
-    {9042, "9042-Cnpj do emitente inválido"},
-    {9045, "9045-Campo nosso numero deve ter um valor de, no máximo , 10 digitos quando a carteira de cobrança não é direta"},
-    {9046, "9046-No campo nosso número a identificação do título esta inválida"},
-    {9047, "9047-Banco e conta de cobrança direta não informados"},
-    {9049, "9049-Campo aceite enviado com valor nulo ou inválido"},
-    {9050, "9050-Data de emisão inválida"},
-    {9051, "9051-Data de vencimento inválida"},
-    {9052, "9052-Data de desconto inválida"},
-    {9053, "9053-Especie de titulo invalida"},
-    {9054, "9054-Especie de titulo não encontrada"},
-    {9055, "9055-Valor de título inválido"},
-    {9056, "9056-Prazo de cartorio invalido"},
-    {9057, "9057-Valor de abatimento inválido"},
-    {9058, "9058-Valor de desconto inválido"},
-    {9059, "9059-Código de ocorrência inválida ou inexistente"},
-    {9060, "9060-Tipo de mora inválido"},
-    {9062, "9062-Valor de juros ao dia inválido"},
-    {9063, "9063-A data de juros mora é anterior à data de vencimento. Favor verificar estes campos"},
-    {9064, "9064-A data de juros mora inválida"},
-    {9065, "9065-Número da sequência diferente do esperado"},
-    {9066, "9066-Número de sequencia inválido"},
-    {9067, "9067-Registro inválido"},
-    {9068, "9068-Cpf do emitente inválido"},
-    {9070, "9070-Nome do emitente inválido"},
-    {9071, "9071-Endereço do emitente inválido"},
-    {9072, "9072-Cidade do emitente inválida"},
-    {9073, "9073-Cep do emitente inválido"},
-    {9074, "9074-Este contrato não está cadastrado para o cedente"},
-    {9075, "9075-Não é permitida a entrada de títulos vencidos"},
-    {9078, "9078-Não existe endereço, uf e cidade para o título"},
-    {9079, "9079-Nosso número inválido"},
-    {9083, "9083-O cedente não pode enviar esse tipo de título com esta carteira"},
-    {9107, "9107-Tamanho máximo do nosso número para cobrança direta é 10 posições + digito(layout padrao matera/bradesco)"},
-    {9224, "9224-Carteira do Tipo G não pode inserir titulos"},
-};
-
-
 }  // namespace
 
 const TLinhaOcorrencia* LinhaOcorrenciaC6(int CodOcorrencia) {

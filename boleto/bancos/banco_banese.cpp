@@ -9,6 +9,7 @@
 #include "boleto/asbace.h"
 #include "boleto/bancos/tabelas_banese_banestes.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_banese.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -24,23 +25,13 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_banese;
+
 using foundation::AlfanumericoMaiusculo;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
 constexpr std::string_view kBanese = "Banese";
-
-constexpr auto kMovimentos400Banese = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "20", ""},
-    {toRemessaCancelarInstrucaoProtesto, "18", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-});
 
 // The reason groups, the same under both layouts. The refused entry's codes 1 to 68 are the
 // bank's; the texts known here are listed, any other gets the bank's "Outros Motivos".
@@ -70,11 +61,6 @@ const TGrupoMotivosBanco kMotivosBanese[] = {
       {17, "TARIFA SOBRE PRORROGAÇÃO DE VENCIMENTO"}, {18, "TARIFA SOBRE ALTERAÇÃO DE ABATIMENTO/DESCONTO"},
       {19, "TARIFA SOBRE ARQUIVO MENSAL"}, {20, "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO"}}},
 };
-
-const TMotivoBanco kCanaisBanese[] = {{2, "Casa Lotérica"},           {3, "Agências CAIXA"},
-                                      {4, "Compensação Eletrônica"},  {5, "Compensação Convencional"},
-                                      {6, "Internet Banking"},        {7, "Correspondente Bancário"},
-                                      {8, "Em Cartório"}};
 
 std::string inscricao_cedente(const TOrvoCedente& cedente) {
   return cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "01" : "02";

@@ -1,6 +1,7 @@
 // boleto/bancos/banco_caixa_sicob.cpp — Caixa Econômica Federal, SICOB collection: nosso número and
 // the beneficiary's digits, barcode, CNAB 400 and CNAB 240 remittances and returns, code tables.
 #include "boleto/bancos/banco_caixa_sicob.h"
+#include "boleto/bancos/textos/banco_caixa_sicob.h"
 
 #include <algorithm>
 #include <string_view>
@@ -21,6 +22,8 @@
 namespace orvo::boleto {
 
 namespace {
+
+using namespace textos::banco_caixa_sicob;
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
@@ -185,119 +188,9 @@ constexpr OcorrenciaSicob kOcorrencias240Sicob[] = {
     {53, toRetornoTituloDDARecusadoCIP, "53-Título DDA recusado pela CIP"},
 };
 
-struct MotivoSicob {
-  int codigo;
-  const char* texto;
-};
-
-// Refused entries, instructions and changes.
-constexpr MotivoSicob kMotivosRejeicaoSicob[] = {
-    {1, "01-Código do banco inválido"},
-    {2, "02-Código do registro detalhe inválido."},
-    {3, "03-Código do segmento inválido."},
-    {4, "04-Transferência de Carteira/Entrada."},
-    {5, "05-Código de movimento inválido."},
-    {6, "06-Tipo/Número de inscrição do cedente inválido."},
-    {7, "07-Agência/Conta/DV inválido."},
-    {8, "08-Nosso número inválido."},
-    {9, "09-Nosso número duplicado."},
-    {10, "10-Carteira inválida."},
-    {11, "11-Forma de cadastramento do título inválido."},
-    {12, "12-Tipo de documento inválido."},
-    {13, "13-Identificação da emissão do bloqueto inválida."},
-    {14, "14-Identificação da distribuição do bloqueto inválida."},
-    {15, "15-Características da cobrança incompatíveis."},
-    {16, "16-DataSicob de vencimento inválida."},
-    {20, "20-Valor do título inválido."},
-    {21, "21-Espécie do título inválida."},
-    {23, "23-Aceite inválido."},
-    {24, "24-DataSicob da emissão inválida."},
-    {26, "26-Código de juros de mora inválido."},
-    {27, "27-Valor/Taxa de juros de mora inválido."},
-    {28, "28-Código do desconto inválido."},
-    {29, "29-Valor do desconto maior ou igual ao valor do título."},
-    {30, "30-Desconto a conceder não confere."},
-    {32, "32-Valor do IOF inválido."},
-    {33, "33-Valor do abatimento inválido."},
-    {37, "37-Código para protesto inválido."},
-    {38, "38-Prazo para protesto inválido."},
-    {40, "40-Título com ordem de protesto emitida."},
-    {42, "42-Código para baixa/devolução inválido."},
-    {43, "43-Prazo para baixa/devolução inválido."},
-    {44, "44-Código da moeda inválido."},
-    {45, "45-Nome do sacado não informado."},
-    {46, "46-Tipo/Número de inscrição do sacado inválido."},
-    {47, "47-Endereço do sacado não informado."},
-    {48, "48-CEP inválido."},
-    {49, "49-CEP sem praça de cobrança (não localizado)."},
-    {52, "52-Unidade da federação inválida."},
-    {53, "53-Tipo/Número de inscrição do sacador/avalista inválido."},
-    {57, "57-Código da multa inválido."},
-    {58, "58-DataSicob da multa inválida."},
-    {59, "59-Valor/Percentual da multa inválido."},
-    {60, "60-Movimento para título não cadastrado. Erro genérico para as situações:\r\n"
-         "\xE2\x80\x9C" "Cedente não cadastrado" "\xE2\x80\x9D ou\r\n"
-         "\xE2\x80\x9C" "Agência Cedente não cadastrada ou desativada" "\xE2\x80\x9D."},
-    {61, "61-Agência cobradora inválida."},
-    {62, "62-Tipo de impressão inválido."},
-    {63, "63-Entrada para título já cadastrado."},
-    {68, "68-Movimentação inválida para o título."},
-    {69, "69-Alteração de dados inválida."},
-    {70, "70-Apelido do cliente não cadastrado."},
-    {71, "71-Erro na composição do arquivo."},
-    {72, "72-Lote de serviço inválido."},
-    {73, "73-Código do cedente inválido."},
-    {74, "74-Cedente não pertence a cobrança eletrônica/apelido não confere com cedente."},
-    {75, "75-Nome da empresa inválido."},
-    {76, "76-Nome do banco inválido."},
-    {77, "77-Código da remessa inválido"},
-    {78, "78-DataSicob/Hora de geração do arquivo inválida."},
-    {79, "79-Número sequencial do arquivo inválido."},
-    {80, "80-Número da versão do Layout do arquivo/lote inválido."},
-    {81, "81-Literal \xE2\x80\x98REMESSA-TESTE\xE2\x80\x99 válida somente para fase de testes."},
-    {82, "82-Quantidade de registros do lote inválida."},
-    {83, "83-Quantidade de lotes do arquivo inválida."},
-    {84, "84-Tipo de serviço inválido."},
-    {85, "85-Tipo de operação inválido."},
-    {86, "86-Tipo de registro inválido."},
-    {87, "87-DataSicob de geração do arquivo posterior à data atual."},
-    {88, "88-Número da remessa menor/igual que da remessa anterior."},
-    {89, "89-Lote sem títulos."},
-    {90, "90-Código do convênio inválido."},
-    {91, "91-Quantidade de títulos do lote divergente."},
-    {92, "92-Valor total dos títulos do lote divergente."},
-    {93, "93-Registro header de arquivo ausente."},
-    {94, "94-Registro header de lote ausente."},
-    {95, "95-Registro trailer de lote ausente."},
-    {96, "96-Registro trailer de arquivo ausente."},
-    {97, "97-Quantidade de lotes no arquivo divergente."},
-    {98, "98-Quantidade de registros no arquivo divergente."},
-};
-
-// Where a liquidation or write-off came from.
-constexpr MotivoSicob kMotivosLiquidacaoSicob[] = {
-    {2, "02-Casas Lotéricas."},           {3, "03-Liquidação no próprio Banco."}, {4, "04-Compensação Eletrônica."},
-    {5, "05-Compensação Convencional."}, {6, "06-Outros Canais."},              {7, "07-Correspondente Não Bancário."},
-    {8, "08-Em Cartório."},              {9, "09-Comandada Banco."},            {10, "10-Comandada Cliente Arquivo."},
-};
-
-constexpr MotivoSicob kMotivosTarifaSicob[] = {
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
-};
-
 template <std::size_t N>
-std::string TextoDoMotivoSicob(const MotivoSicob (&tabela)[N], int codigo) {
-  for (const MotivoSicob& m : tabela)
+std::string TextoDoMotivoSicob(const TMotivoBanco (&tabela)[N], int codigo) {
+  for (const TMotivoBanco& m : tabela)
     if (m.codigo == codigo) return m.texto;
   return {};
 }

@@ -5,6 +5,7 @@
 
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/motivos_familia_bradesco.h"
+#include "boleto/bancos/textos/banco_hsbc.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 
@@ -12,17 +13,7 @@ namespace orvo::boleto {
 
 namespace {
 
-
-// the bank's own rows besides the family's list
-constexpr TMotivoBanco kComandoRecusadoHSBC[] = {
-    {28, "28-Código de desconto via Telebradesco inválido"},
-};
-
-// the bank's own rows besides the family's list
-constexpr TMotivoBanco kDebitoTarifasHSBC[] = {
-    {13, "13-Tarifa titulo pago no Bradesco"},
-    {110, "110-Tarifa reg/pagto Bradesco Expresso"},
-};
+using namespace textos::banco_hsbc;
 
 // An occurrence's reasons: the bank's own rows, then the family's list they complete.
 struct GrupoHSBC {

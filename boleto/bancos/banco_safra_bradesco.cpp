@@ -1,6 +1,7 @@
 // boleto/bancos/banco_safra_bradesco.cpp — Banco Safra through Bradesco: nosso número, barcode,
 // CNAB 400 remittance and return, occurrence and reason tables.
 #include "boleto/bancos/banco_safra_bradesco.h"
+#include "boleto/bancos/textos/banco_safra_bradesco.h"
 
 #include <string_view>
 
@@ -17,6 +18,8 @@
 namespace orvo::boleto {
 
 namespace {
+
+using namespace textos::banco_safra_bradesco;
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarLetrasEDigitos;
@@ -63,26 +66,6 @@ constexpr MovimentoSafraBradesco kMovimentos[] = {
     {6, toRemessaAlterarVencimento}, {7, toRemessaAlterarUsoEmpresa}, {8, toRemessaAlterarSeuNumero},
     {9, toRemessaProtestar},        {10, toRemessaNaoProtestar},      {11, toRemessaDispensarJuros},
     {16, toRemessaCobrarJurosMora}, {31, toRemessaAlterarValorTitulo},
-};
-
-struct MotivoSafraBradesco {
-  int codigo;
-  const char* texto;
-};
-
-// The reasons the bank publishes with a text of their own; any other code reads as its number and
-// " - Outros Motivos".
-constexpr MotivoSafraBradesco kMotivos[] = {
-    {1, "001-Moeda Invalida"},
-    {11, "011-Nosso Numero Fora da Faixa"},
-    {16, "016-CEP Nao Consta na Tabela Safra"},
-    {17, "017-CEP Nao Consta na Tabela Banco Correspondente"},
-    {24, "024-Digito Verificador C1 Invalido"},
-    {50, "050-Abatimento Com Valor Para Operacao \"01\" (Entrada de Título)"},
-    {57, "057-Cliente Bloqueado (Quando Operacao de Desconto e Cliente Sem Numero de Bordero Disponivel)"},
-    {88, "088-Titulo Recusado Como Garantia (Sacado / Novo / Exclusivo Alcada Comite)"},
-    {99, "099-Inclusao de Terceira Moeda Invalida"},
-    {115, "115-Especie Doc Invalido Para Modal/Ramo de Atividade (Reservador Cto)"},
 };
 
 std::string ddmmyy_safra_bradesco(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
@@ -330,7 +313,7 @@ TOrvoTipoOcorrencia TOrvoBancoSafraBradesco::CodOcorrenciaToTipoRemessa(int CodO
 }
 
 std::string TOrvoBancoSafraBradesco::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia, int CodMotivo) {
-  for (const MotivoSafraBradesco& m : kMotivos)
+  for (const TMotivoBanco& m : kMotivos)
     if (m.codigo == CodMotivo) return m.texto;
   return InteiroComZeros(CodMotivo, 3) + " - Outros Motivos";
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_unicred_rs.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -22,57 +23,10 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_unicred_rs;
+
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
-
-constexpr auto kOcorrenciasUnicredRS = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoLiquidado, "06", "06-Liquidação Normal"},
-    {toRetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
-    {toRetornoBaixadoInstAgencia, "10", "10-Baixado conforme instruções da Agência"},
-    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {toRetornoAcertoControleParticipante, "21", "21-Confirma Recebimento de Instrução de Não Protestar"},
-    {toRetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada rejeitada por CEP Irregular"},
-    {toRetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
-    {toRetornoInstrucaoRejeitada, "32", "32-Instrução Rejeitada"},
-    {toRetornoRecebimentoInstrucaoAlterarDados, "33", "33-Confirmação Pedido Alteração Outros Dados"},
-});
-
-// The movement codes of the remittance, one table per layout.
-constexpr auto kMovimentos240UnicredRS = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtesto, "11", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "25", ""},
-    {toRemessaAlterarControleParticipante, "22", ""},
-    {toRemessaAlterarDadosPagador, "23", ""},
-});
-
-constexpr auto kMovimentos400UnicredRS = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaNaoProtestar, "10", ""},
-    {toRemessaCancelarInstrucaoProtesto, "19", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-    {toRemessaPedidoNegativacao, "45", ""},
-    {toRemessaExcluirNegativacaoBaixar, "46", ""},
-    {toRemessaExcluirNegativacaoManterEmCarteira, "47", ""},
-});
 
 // The groups of reasons. Under CNAB 240 only the entry's confirmation and refusal have reasons;
 // under CNAB 400 every occurrence has, an unlisted code getting the bank's "Outros Motivos".

@@ -8,12 +8,14 @@ family, every text as the bank's layout gives it, letter for letter (a trailing 
   @motivos NAME          a list of reasons by number: rows "code<TAB>text"
   @textos NAME          a list of reasons by a code of letters or digits ("AA", "P5", "06"): rows
                          "code<TAB>text"
+  @numeros NAME          the return codes of a layout by number: rows "code<TAB>value<TAB>text"
   @ocorrencias NAME      a code table of TOrvoTipoOcorrencia: rows "value<TAB>code[<TAB>text]"
 
 A text runs from after its tab to the end of the line; a backslash starts one of the escapes
 "\\\\" (a backslash), "\\r", "\\n" and "\\t", and no other. The header defines each table in the
 namespace orvo::boleto::textos::<file name>: a motivos list as `constexpr TMotivoBanco NAME[]`, a
-textos list as `constexpr TTextoDoCodigo NAME[]`,
+textos list as `constexpr TTextoDoCodigo NAME[]`, a numeros list as
+`constexpr TOcorrenciaDoNumero NAME[]`,
 an ocorrencias table as `constexpr auto NAME = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>(...)`.
 A row that is not of its table's form, a code that is no number in a list of reasons, a code
 given twice in one list or a table with no rows stops the build, naming the file and the line.
@@ -58,7 +60,7 @@ def ler(caminho):
             continue
         if linha.startswith("@"):
             partes = linha[1:].split()
-            if len(partes) != 2 or partes[0] not in ("motivos", "textos", "ocorrencias") or not NOME.match(partes[1]):
+            if len(partes) != 2 or partes[0] not in ("motivos", "textos", "numeros", "ocorrencias") or not NOME.match(partes[1]):
                 raise ErroDeTexto(onde + ": cabeçalho de tabela inválido: " + linha)
             if any(t[1] == partes[1] for t in tabelas):
                 raise ErroDeTexto(onde + ": tabela repetida: " + partes[1])
@@ -79,6 +81,11 @@ def ler(caminho):
                 raise ErroDeTexto(onde + ": esperado \"código<TAB>texto\" com o código em letras ou algarismos")
             if any(c[0] == colunas[0] for c in linhas_tabela):
                 raise ErroDeTexto(onde + ": código repetido em " + nome + ": " + colunas[0])
+        elif tipo == "numeros":
+            colunas = linha.split("\t", 2)
+            if len(colunas) != 3 or not colunas[0].isdigit() or not NOME.match(colunas[1]) \
+                    or not colunas[1].startswith("to"):
+                raise ErroDeTexto(onde + ": esperado \"código<TAB>valor<TAB>texto\" com o código em algarismos")
         else:
             colunas = linha.split("\t", 2)
             if len(colunas) < 2 or not NOME.match(colunas[0]) or not colunas[0].startswith("to"):
@@ -115,6 +122,10 @@ def cabecalho(caminho, tabelas):
         elif tipo == "textos":
             saida.append("constexpr TTextoDoCodigo %s[] = {" % nome)
             saida += ["    {%s, %s}," % (literal(c, caminho), literal(t, caminho)) for c, t in linhas]
+            saida.append("};")
+        elif tipo == "numeros":
+            saida.append("constexpr TOcorrenciaDoNumero %s[] = {" % nome)
+            saida += ["    {%d, %s, %s}," % (int(c), v, literal(t, caminho)) for c, v, t in linhas]
             saida.append("};")
         else:
             saida.append(

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "boleto/bancos/motivos_familia_bradesco.h"
+#include "boleto/bancos/textos/banco_alfa.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -20,6 +21,8 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_alfa;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
@@ -31,43 +34,6 @@ int64_t numero_alfa(std::string_view texto) {
   int64_t valor = 0;
   return (!digitos.empty() && rtl::TryStrToInt64(digitos, valor)) ? valor : 0;
 }
-
-struct TOcorrenciaAlfa {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  std::string_view descricao;
-};
-
-constexpr TOcorrenciaAlfa kOcorrenciasAlfa[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {6, toRetornoLiquidado, "06-Liquidação normal"},
-    {7, toRetornoLiquidadoPorConta, "07-Liquidação por conta"},
-    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
-    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
-    {11, toRetornoTituloEmSer, "11-Em Ser – Arquivo de títulos pendentes"},
-    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
-    {16, toRetornoTituloPagoEmCheque, "16-Título Pago em Cheque – Vinculado"},
-    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação após baixa ou Título não registrado"},
-    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
-    {22, toRetornoTituloPagamentoCancelado, "22-Título Com Pagamento Cancelado"},
-    {23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
-    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
-    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
-    {28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
-    {32, toRetornoInstrucaoRejeitada, "32-Instrução Rejeitada"},
-    {33, toRetornoRecebimentoInstrucaoAlterarDados, "33-Confirmação Pedido Alteração Outros Dados"},
-    {34, toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
-    {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
-    {68, toRetornoAcertoDadosRateioCredito, "68-Acerto dos dados do rateio de Crédito"},
-    {69, toRetornoCancelamentoDadosRateio, "69-Cancelamento dos dados do rateio"}};
 
 struct TRemessaAlfa {
   TOrvoTipoOcorrencia tipo;
@@ -314,20 +280,20 @@ int TOrvoBancoAlfa::DefineTamanhoCampoAgencia() {
 // ---- Code tables ----------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoAlfa::CodOcorrenciaToTipo(int CodOcorrencia) {
-  for (const TOcorrenciaAlfa& o : kOcorrenciasAlfa)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasAlfa)
     if (o.codigo == CodOcorrencia) return o.tipo;
   return toRetornoOutrasOcorrencias;
 }
 
 std::string TOrvoBancoAlfa::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  for (const TOcorrenciaAlfa& o : kOcorrenciasAlfa)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasAlfa)
     if (o.tipo == TipoOcorrencia) return InteiroComZeros(o.codigo, 2);
   return "02";
 }
 
 std::string TOrvoBancoAlfa::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const std::string codigo = TipoOcorrenciaToCod(TipoOcorrencia);
-  for (const TOcorrenciaAlfa& o : kOcorrenciasAlfa)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasAlfa)
     if (InteiroComZeros(o.codigo, 2) == codigo) return std::string(o.descricao);
   return {};
 }

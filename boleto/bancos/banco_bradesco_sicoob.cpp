@@ -6,6 +6,7 @@
 
 #include "boleto/bancos/motivos_familia_bradesco.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_bradesco_sicoob.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -21,52 +22,13 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_bradesco_sicoob;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
 constexpr std::string_view kBradescoSicoob = "Bradesco SICOOB";
-
-constexpr auto kOcorrenciasBradescoSicoob = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoLiquidado, "06", "06-Liquidação normal"},
-    {toRetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
-    {toRetornoBaixadoInstAgencia, "10", "10-Baixado conforme instruções da Agência"},
-    {toRetornoTituloEmSer, "11", "11-Em Ser - Arquivo de Títulos pendentes"},
-    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {toRetornoTituloPagoEmCheque, "16", "16-Titulo Pago em Cheque - Vinculado"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após baixa ou Título não registrado"},
-    {toRetornoAcertoDepositaria, "18", "18-Acerto de Depositária"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {toRetornoAcertoControleParticipante, "21", "21-Acerto do Controle do Participante"},
-    {toRetornoTituloPagamentoCancelado, "22", "22-Titulo com Pagamento Cancelado"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Entrada do Título em Cartório"},
-    {toRetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada rejeitada por CEP Irregular"},
-    {toRetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
-    {toRetornoDebitoTarifas, "28", "28-Débito de tarifas/custas"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
-    {toRetornoComandoRecusado, "32", "32-Instrução Rejeitada"},
-    {toRetornoRecebimentoInstrucaoAlterarDados, "33", "33-Confirmação Pedido Alteração Outros Dados"},
-    {toRetornoRetiradoDeCartorio, "34", "34-Retirado de Cartório e Manutenção Carteira"},
-    {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
-});
-
-constexpr auto kMovimentosBradescoSicoob = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18", ""},
-    {toRemessaCancelarInstrucaoProtesto, "19", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-});
 
 // The reasons of each occurrence: where Sicoob's layout departs from the Bradesco family's lists.
 constexpr TMotivoBanco kRegistroConfirmadoBradescoSicoob[] = {

@@ -118,76 +118,6 @@ std::string EmissaoDistribuicaoSicob(TOrvoResponEmissao emissao) {
 
 // ---- code tables ----
 
-struct OcorrenciaSicob {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  const char* descricao;
-};
-
-constexpr OcorrenciaSicob kOcorrencias400Sicob[] = {
-    {1, toRetornoRegistroConfirmado, "01-Entrada Confirmada"},
-    {2, toRetornoBaixado, "02-Baixa Confirmada"},
-    {3, toRetornoAbatimentoConcedido, "03-Abatimento Concedido"},
-    {4, toRetornoAbatimentoCancelado, "04-Abatimento Cancelado"},
-    {5, toRetornoVencimentoAlterado, "05-Vencimento Alterado"},
-    {6, toRetornoAlteracaoUsoCedente, "06-Uso da Empresa Alterado"},
-    {7, toRetornoPrazoProtestoAlterado, "07-Prazo de Protesto Alterado"},
-    {8, toRetornoPrazoDevolucaoAlterado, "08-Prazo de Devolução Alterado"},
-    {9, toRetornoDadosAlterados, "09-Alteração Confirmada"},
-    {10, toRetornoAlteracaoReemissaoBloquetoConfirmada, "10-Alteração com Reemissão de Bloqueto Confirmada"},
-    {11, toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada, "11-Alteração da Opção de Protesto para Devolução"},
-    {12, toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada, "12-Alteração da Opção de Devolução para Protesto"},
-    {20, toRetornoTituloEmSer, "20-Em Ser"},
-    {21, toRetornoLiquidado, "21-Liquidação"},
-    {22, toRetornoLiquidadoEmCartorio, "22-Liquidação em Cartório"},
-    {23, toRetornoBaixadoPorDevolucao, "23-Baixa por Devolução"},
-    {24, toRetornoBaixadoFrancoPagamento, "24-Baixa por Franco Pagamento"},
-    {25, toRetornoBaixaPorProtesto, "25-Baixa por Protesto"},
-    {26, toRetornoEncaminhadoACartorio, "26-Título Enviado para Cartório"},
-    {27, toRetornoProtestoSustado, "27-Sustação de Protesto"},
-    {28, toRetornoEstornoProtesto, "28-Estorno de Protesto"},
-    {29, toRetornoProtestoOuSustacaoEstornado, "29-Estorno de Sustação de Protesto"},
-    {30, toRetornoRecebimentoInstrucaoAlterarDados, "30-Alteração de Título"},
-    {31, toRetornoTarifaDeManutencaoDeTitulosVencidos, "31-Tarifa sobre Título Vencido"},
-    {32, toRetornoOutrasTarifasAlteracao, "32-Outras Tarifas de Alteração"},
-    {33, toRetornoEstornoBaixaLiquidacao, "33-Estorno de Baixa / Liquidação"},
-    {34, toRetornoTransferenciaCarteiraEntrada, "34-Transferência de Carteira/Entrada"},
-    {35, toRetornoTransferenciaCarteiraBaixa, "35-Transferência de Carteira/Baixa"},
-    {99, toRetornoRegistroRecusado, "99-Rejeição do Título"},
-};
-
-constexpr OcorrenciaSicob kOcorrencias240Sicob[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {4, toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira/Entrada"},
-    {5, toRetornoTransferenciaCarteiraBaixa, "05-Transferência de Carteira/Baixa"},
-    {6, toRetornoLiquidado, "06-Liquidação"},
-    {9, toRetornoBaixado, "09-Baixa"},
-    {12, toRetornoRecebimentoInstrucaoConcederAbatimento, "12-Confirmação Recebimento Instrução de Abatimento"},
-    {13, toRetornoRecebimentoInstrucaoCancelarAbatimento,
-     "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {14, toRetornoRecebimentoInstrucaoAlterarVencimento, "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {23, toRetornoEncaminhadoACartorio, "23-Remessa a Cartório"},
-    {24, toRetornoRetiradoDeCartorio, "24-Retirada de Cartório e Manutenção em Carteira"},
-    {25, toRetornoBaixaPorProtesto, "25-Protestado e Baixado"},
-    {26, toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada"},
-    {27, toRetornoAlteracaoUsoCedente, "27-Confirmação do Pedido de Alteração de Outros Dados"},
-    {28, toRetornoDebitoTarifas, "28-Débito de Tarifas/Custas"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Dados Rejeitada"},
-    {36, toRetornoConfirmacaoEmailSMS, "36-Confirmação de envio de e-mail/SMS"},
-    {37, toRetornoEmailSMSRejeitado, "37-Envio de e-mail/SMS rejeitado"},
-    {43, toRetornoEstornoProtesto, "43-Estorno de Protesto/Sustação"},
-    {44, toRetornoEstornoBaixaLiquidacao, "44-Estorno de Baixa/Liquidação"},
-    {45, toRetornoRecebimentoInstrucaoAlterarDados, "45-Alteração de Dados"},
-    {51, toRetornoTituloDDAReconhecidoPagador, "51-Título DDA reconhecido pelo sacado"},
-    {52, toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA não reconhecido pelo sacado"},
-    {53, toRetornoTituloDDARecusadoCIP, "53-Título DDA recusado pela CIP"},
-};
-
 template <std::size_t N>
 std::string TextoDoMotivoSicob(const TMotivoBanco (&tabela)[N], int codigo) {
   for (const TMotivoBanco& m : tabela)
@@ -648,15 +578,15 @@ void TOrvoCaixaEconomicaSICOB::LerRetorno240(rtl::TStringList& ARetorno) {
 namespace {
 
 template <std::size_t N>
-TOrvoTipoOcorrencia TipoDoCodigoSicob(const OcorrenciaSicob (&tabela)[N], int codigo) {
-  for (const OcorrenciaSicob& o : tabela)
+TOrvoTipoOcorrencia TipoDoCodigoSicob(const TOcorrenciaDoNumero (&tabela)[N], int codigo) {
+  for (const TOcorrenciaDoNumero& o : tabela)
     if (o.codigo == codigo) return o.tipo;
   return toTipoOcorrenciaNenhum;
 }
 
 template <std::size_t N>
-const OcorrenciaSicob* LinhaDoTipoSicob(const OcorrenciaSicob (&tabela)[N], TOrvoTipoOcorrencia tipo) {
-  for (const OcorrenciaSicob& o : tabela)
+const TOcorrenciaDoNumero* LinhaDoTipoSicob(const TOcorrenciaDoNumero (&tabela)[N], TOrvoTipoOcorrencia tipo) {
+  for (const TOcorrenciaDoNumero& o : tabela)
     if (o.tipo == tipo) return &o;
   return nullptr;
 }
@@ -669,13 +599,13 @@ TOrvoTipoOcorrencia TOrvoCaixaEconomicaSICOB::CodOcorrenciaToTipo(int CodOcorren
 }
 
 std::string TOrvoCaixaEconomicaSICOB::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const OcorrenciaSicob* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
+  const TOcorrenciaDoNumero* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
                                                             : LinhaDoTipoSicob(kOcorrencias400Sicob, TipoOcorrencia);
   return o ? InteiroComZeros(o->codigo, 2) : std::string();
 }
 
 std::string TOrvoCaixaEconomicaSICOB::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const OcorrenciaSicob* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
+  const TOcorrenciaDoNumero* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
                                                             : LinhaDoTipoSicob(kOcorrencias400Sicob, TipoOcorrencia);
   return o ? o->descricao : std::string();
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "boleto/bancos/banco_original.h"
+#include "boleto/bancos/textos/banco_original.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/integer_text.h"
@@ -12,37 +13,7 @@ namespace orvo::boleto {
 
 namespace {
 
-struct TOcorrenciaOriginal {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  std::string_view descricao;
-};
-
-constexpr TOcorrenciaOriginal kOcorrenciasOriginal[] = {
-    {1, toRetornoEntradaConfirmadaNaCip, "01-Confirma Entrada Título na CIP"},
-    {2, toRetornoRegistroConfirmado, "02–Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03–Entrada Rejeitada"},
-    {5, toRetornoDadosAlterados, "05-Campo Livre Alterado"},
-    {6, toRetornoLiquidado, "06-Liquidação Normal"},
-    {8, toRetornoLiquidadoEmCartorio, "08-Liquidação em Cartório"},
-    {9, toRetornoBaixaAutomatica, "09-Baixa Automática"},
-    {10, toRetornoBaixaPorTerSidoLiquidado, "10-Baixa por ter sido liquidado"},
-    {12, toRetornoAbatimentoConcedido, "12-Confirma Abatimento"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoBaixaRejeitada, "15-Baixa Rejeitada"},
-    {16, toRetornoInstrucaoRejeitada, "16-Instrução Rejeitadas"},
-    {19, toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "19-Confirma Recebimento de Ordem de Protesto"},
-    {20, toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "19-Confirma Recebimento de Ordem de Protesto"},
-    {22, toRetornoAlteracaoSeuNumero, "22-Seu número alterado"},
-    {23, toRetornoEncaminhadoACartorio, "23-Título enviado para cartório"},
-    {24, toRetornoRecebimentoInstrucaoNaoProtestar, "24-Confirma recebimento de ordem de não protestar"},
-    {40, toRetornoDebitoTarifas, "40-Tarifa de Entrada (debitada na Liquidação)"},
-    {43, toRetornoBaixaPorProtesto, "43-Baixado por ter sido protestado"},
-    {96, toRetornoDebitoMensalTarifasOutrasInstrucoes, "96, 97 e 98-Tarifas - Mês Anterior"},
-    {97, toRetornoDebitoMensalTarifasOutrasInstrucoes, "96, 97 e 98-Tarifas - Mês Anterior"},
-    {98, toRetornoDebitoMensalTarifasOutrasInstrucoes, "96, 97 e 98-Tarifas - Mês Anterior"},
-    {99, toRetornoDebitoMensalTarifasSustacaoProtestos, "99-Tarifa Sobre Instruções de Protesto/Sustação – Mês Anterior"}};
+using namespace textos::banco_original;
 
 // 3 códigos
 const TMotivoOriginal kMotivosBaixaRejeitadaOriginal[] = {
@@ -217,13 +188,13 @@ std::vector<TMotivoOriginal> lista_original(const TMotivoOriginal (&a)[N], const
 }  // namespace
 
 TOrvoTipoOcorrencia CodOcorrenciaToTipoOriginal(int CodOcorrencia) {
-  for (const TOcorrenciaOriginal& o : kOcorrenciasOriginal)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasOriginal)
     if (o.codigo == CodOcorrencia) return o.tipo;
   return toTipoOcorrenciaNenhum;
 }
 
 std::string TipoOcorrenciaToDescricaoOriginal(TOrvoTipoOcorrencia TipoOcorrencia) {
-  for (const TOcorrenciaOriginal& o : kOcorrenciasOriginal)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasOriginal)
     if (o.tipo == TipoOcorrencia) return std::string(o.descricao);
   return "Outras ocorrências";
 }

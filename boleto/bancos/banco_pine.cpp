@@ -28,37 +28,6 @@ using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
-struct TOcorrenciaPine {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  std::string_view descricao;
-};
-
-// The return codes; 01 and 02 share a type, whose code back is 02.
-constexpr TOcorrenciaPine kOcorrenciasPine[] = {
-    {2, toRetornoRegistroConfirmado, "Entrada Confirmada"},
-    {1, toRetornoRegistroConfirmado, "Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "Entrada Rejeitada"},
-    {6, toRetornoLiquidado, "Liquidação Normal"},
-    {8, toRetornoLiquidadoEmCartorio, "Liquidação em Cartório"},
-    {9, toRetornoBaixaAutomatica, "Baixa Automática"},
-    {10, toRetornoBaixaPorTerSidoLiquidado, "Baixa por ter sido liquidado"},
-    {12, toRetornoAbatimentoConcedido, "Confirma Abatimento"},
-    {13, toRetornoAbatimentoCancelado, "Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "Vencimento Alterado"},
-    {15, toRetornoBaixaRejeitada, "Baixa Rejeitada"},
-    {16, toRetornoInstrucaoRejeitada, "Instrução Rejeitada"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "Confirma Recebimento de Ordem de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "Confirma Recebimento de Ordem de Sustação"},
-    {22, toRetornoAlteracaoSeuNumero, "Seu número alterado"},
-    {23, toRetornoEncaminhadoACartorio, "Título enviado para cartório"},
-    {24, toRetornoRecebimentoInstrucaoNaoProtestar, "Confirma recebimento de ordem de não protestar"},
-    {28, toRetornoTarifaMensalLiquidacoesBancosCorrespCarteira, "Débito de Tarifas/Custas – Correspondentes"},
-    {40, toRetornoTarifaDeRelacaoDasLiquidacoes, "Tarifa de Entrada (debitada na Liquidação)"},
-    {43, toRetornoBaixaPorProtesto, "Baixado por ter sido protestado"},
-    {96, toRetornoTarifaInstrucao, "Tarifa Sobre Instruções – Mês anterior"},
-    {97, toRetornoTarifaMensalBaixasCarteira, "Tarifa Sobre Baixas – Mês Anterior"}};
-
 template <std::size_t N>
 std::string motivo_pine(const TMotivoBanco (&lista)[N], int codigo) {
   for (const TMotivoBanco& m : lista)
@@ -127,19 +96,19 @@ std::string TOrvoBancoPine::MontarCampoCodigoCedente(TOrvoTitulo&) {
 // ---- Code tables ----------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoPine::CodOcorrenciaToTipo(int CodOcorrencia) {
-  for (const TOcorrenciaPine& o : kOcorrenciasPine)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasPine)
     if (o.codigo == CodOcorrencia) return o.tipo;
   return toTipoOcorrenciaNenhum;
 }
 
 std::string TOrvoBancoPine::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  for (const TOcorrenciaPine& o : kOcorrenciasPine)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasPine)
     if (o.tipo == TipoOcorrencia) return InteiroComZeros(o.codigo, 2);
   return {};
 }
 
 std::string TOrvoBancoPine::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  for (const TOcorrenciaPine& o : kOcorrenciasPine)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasPine)
     if (o.tipo == TipoOcorrencia) return std::string(o.descricao);
   return {};
 }

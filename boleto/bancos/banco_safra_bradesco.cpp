@@ -27,34 +27,6 @@ using foundation::InteiroComZeros;
 
 constexpr std::string_view kSafraBradesco = "Banco Safra";
 
-struct OcorrenciaSafraBradesco {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  const char* descricao;
-};
-
-constexpr OcorrenciaSafraBradesco kOcorrencias[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {6, toRetornoLiquidado, "06-Liquidacao Normal"},
-    {7, toRetornoLiquidadoParcialmente, "07-Liquidacao Parcial"},
-    {9, toRetornoBaixaAutomatica, "09-Baixado Automaticamente"},
-    {10, toRetornoBaixadoInstAgencia, "10-Baixado Conforme Instrucoes"},
-    {11, toRetornoTituloEmSer, "11-Titulos em Ser (Para Arquivo Mensal)"},
-    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoLiquidadoEmCartorio, "15-Liquidacao em Cartorio"},
-    {16, toRetornoBaixadoFrancoPagamento, "16-Baixado por Entrega Franco de Pagamento"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmacao de Instrucao de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmacao de Instrucao de Sustacao de Protesto"},
-    {23, toRetornoEncaminhadoACartorio, "23-Titulo Enviado a Cartorio"},
-    {40, toRetornoBaixaPorProtesto, "40-Baixa de Titulo Protestado"},
-    {41, toRetornoLiquidadoAposBaixaOuNaoRegistro, "41-Liquidacao de Titulo Baixado"},
-    {42, toRetornoRetiradoDeCartorio, "42-Titulo Retirado do Cartorio"},
-    {43, toRetornoDespesasProtesto, "43-Despesa de Cartorio"},
-};
-
 struct MovimentoSafraBradesco {
   int codigo;
   TOrvoTipoOcorrencia tipo;
@@ -288,20 +260,20 @@ void TOrvoBancoSafraBradesco::LerRetorno400(rtl::TStringList& ARetorno) {
 // ---- Code tables -------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoSafraBradesco::CodOcorrenciaToTipo(int CodOcorrencia) {
-  for (const OcorrenciaSafraBradesco& o : kOcorrencias)
+  for (const TOcorrenciaDoNumero& o : kOcorrencias)
     if (o.codigo == CodOcorrencia) return o.tipo;
   return toRetornoOutrasOcorrencias;
 }
 
 std::string TOrvoBancoSafraBradesco::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  for (const OcorrenciaSafraBradesco& o : kOcorrencias)
+  for (const TOcorrenciaDoNumero& o : kOcorrencias)
     if (o.tipo == TipoOcorrencia) return InteiroComZeros(o.codigo, 2);
   return "02";
 }
 
 std::string TOrvoBancoSafraBradesco::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const int codigo = InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia));
-  for (const OcorrenciaSafraBradesco& o : kOcorrencias)
+  for (const TOcorrenciaDoNumero& o : kOcorrencias)
     if (o.codigo == codigo) return o.descricao;
   return {};
 }

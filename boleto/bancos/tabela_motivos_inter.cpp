@@ -1,13 +1,12 @@
-// boleto/bancos/tabela_motivos_inter.cpp — the reason lists of the Inter family, as the banks
-// publish them (texts kept letter for letter, a trailing blank and a stray "b" included), each
-// list with its count.
+// boleto/bancos/tabela_motivos_inter.cpp — the reason lists of the Inter family by occurrence
+// (their texts, as the banks publish them, are in bancos/textos/tabela_motivos_inter.txt).
 #include "boleto/bancos/tabela_motivos_inter.h"
-#include "boleto/bancos/textos/tabela_motivos_inter.h"
 
 #include <iterator>
 #include <span>
 #include <string_view>
 
+#include "boleto/bancos/textos/tabela_motivos_inter.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 

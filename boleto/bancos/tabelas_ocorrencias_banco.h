@@ -83,6 +83,13 @@ struct TMotivoBanco {
   const char* texto;
 };
 
+// A return code of a layout by number, the occurrence it reads as and the bank's description.
+struct TOcorrenciaDoNumero {
+  int codigo;
+  TOrvoTipoOcorrencia tipo;
+  const char* descricao;
+};
+
 // A reason text by a code of letters or digits, as the file carries it ("AA", "P5", "06").
 struct TTextoDoCodigo {
   const char* codigo;

@@ -30,12 +30,6 @@ using namespace textos::banco_unicred_es;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
-const char* TextoDoCodigo(std::span<const TMotivoBanco> tabela, int codigo) {
-  for (const TMotivoBanco& m : tabela)
-    if (m.codigo == codigo) return m.texto;
-  return nullptr;
-}
-
 }  // namespace
 
 TOrvoBancoUnicredES::TOrvoBancoUnicredES(TOrvoBanco& AOwner) : TOrvoBancoUnicredRS(AOwner) {

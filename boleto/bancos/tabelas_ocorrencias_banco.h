@@ -90,6 +90,13 @@ struct TOcorrenciaDoNumero {
   const char* descricao;
 };
 
+// The text a list gives a code, or none when it does not list it.
+inline const char* TextoDoCodigo(std::span<const TMotivoBanco> lista, int codigo) {
+  for (const TMotivoBanco& m : lista)
+    if (m.codigo == codigo) return m.texto;
+  return nullptr;
+}
+
 // A reason text by a code of letters or digits, as the file carries it ("AA", "P5", "06").
 struct TTextoDoCodigo {
   const char* codigo;

@@ -11,6 +11,11 @@ family, every text as the bank's layout gives it, letter for letter (a trailing 
   @numeros NAME          the return codes of a layout by number: rows "code<TAB>value<TAB>text"
   @ocorrencias NAME      a code table of TOrvoTipoOcorrencia: rows "value<TAB>code[<TAB>text]"
 
+A motivos or textos list may name a base, a list of its bank family in this or another file of
+the folder ("@motivos NAME = FILE.LIST"): its rows are then only where the bank departs from the
+base, a row with a code and a text wording that code otherwise or adding it, a code alone taking
+the base's row of that code out; the header holds the list whole.
+
 A text runs from after its tab to the end of the line; a backslash starts one of the escapes
 "\\\\" (a backslash), "\\r", "\\n" and "\\t", and no other. The header defines each table in the
 namespace orvo::boleto::textos::<file name>: a motivos list as `constexpr TMotivoBanco NAME[]`, a
@@ -60,20 +65,32 @@ def ler(caminho):
             continue
         if linha.startswith("@"):
             partes = linha[1:].split()
+            base = None
+            if len(partes) == 4 and partes[2] == "=" and partes[0] in ("motivos", "textos"):
+                base = partes[3].split(".")
+                if len(base) != 2 or not NOME.match(base[0]) or not NOME.match(base[1]):
+                    raise ErroDeTexto(onde + ": lista de base inválida: " + partes[3])
+                partes = partes[:2]
             if len(partes) != 2 or partes[0] not in ("motivos", "textos", "numeros", "ocorrencias") or not NOME.match(partes[1]):
                 raise ErroDeTexto(onde + ": cabeçalho de tabela inválido: " + linha)
             if any(t[1] == partes[1] for t in tabelas):
                 raise ErroDeTexto(onde + ": tabela repetida: " + partes[1])
-            tabelas.append((partes[0], partes[1], []))
+            tabelas.append((partes[0], partes[1], [], base, onde))
             continue
         if not tabelas:
             raise ErroDeTexto(onde + ": linha fora de uma tabela")
-        tipo, nome, linhas_tabela = tabelas[-1]
+        tipo, nome, linhas_tabela, base, _ = tabelas[-1]
+        if base is not None and "\t" not in linha:
+            # a code alone takes the base's row of that code out
+            if any(c[0] == linha for c in linhas_tabela) or not linha.isalnum():
+                raise ErroDeTexto(onde + ": código inválido ou repetido em " + nome + ": " + linha)
+            linhas_tabela.append([linha])
+            continue
         if tipo == "motivos":
             colunas = linha.split("\t", 1)
             if len(colunas) != 2 or not colunas[0].isdigit():
                 raise ErroDeTexto(onde + ": esperado \"código<TAB>texto\" com o código em algarismos")
-            if any(int(c[0]) == int(colunas[0]) for c in linhas_tabela):
+            if any(c[0].isdigit() and int(c[0]) == int(colunas[0]) for c in linhas_tabela):
                 raise ErroDeTexto(onde + ": código repetido em " + nome + ": " + colunas[0])
         elif tipo == "textos":
             colunas = linha.split("\t", 1)
@@ -94,10 +111,55 @@ def ler(caminho):
                 colunas.append("")
         literal(colunas[-1], onde)
         linhas_tabela.append(colunas)
-    for tipo, nome, linhas_tabela in tabelas:
-        if not linhas_tabela:
+    for tipo, nome, linhas_tabela, base, onde in tabelas:
+        if not linhas_tabela and base is None:
             raise ErroDeTexto("%s: a tabela %s não tem linhas" % (caminho, nome))
     return tabelas
+
+
+def chave(tipo, codigo):
+    return int(codigo) if tipo == "motivos" else codigo
+
+
+def resolver(caminho, tabelas):
+    """The tables with every list that names a base written whole: the base's rows in its order,
+    each with the bank's text where the bank words it otherwise and without the codes the bank
+    takes out, then the bank's rows the base lacks. A base is a list of the same kind that names
+    no base itself; a row that repeats its base's text, or takes out a code the base lacks, is an
+    error (the bank's list states only where it departs)."""
+    pasta = os.path.dirname(caminho)
+    final = []
+    for tipo, nome, linhas, base, onde in tabelas:
+        if base is None:
+            final.append((tipo, nome, linhas))
+            continue
+        arquivo = os.path.join(pasta, base[0] + ".txt")
+        if not os.path.exists(arquivo):
+            raise ErroDeTexto(onde + ": a lista de base está num arquivo que não existe: " + arquivo)
+        outras = tabelas if os.path.abspath(arquivo) == os.path.abspath(caminho) else ler(arquivo)
+        achada = [t for t in outras if t[1] == base[1]]
+        if not achada or achada[0][0] != tipo or achada[0][3] is not None:
+            raise ErroDeTexto(onde + ": a base %s.%s não é uma lista de %s sem base" % (base[0], base[1], tipo))
+        da_base = [(chave(tipo, c), c, t) for c, t in achada[0][2]]
+        codigos_base = {k: t for k, c, t in da_base}
+        trocas, fora, novas = {}, set(), []
+        for linha in linhas:
+            k = chave(tipo, linha[0])
+            if len(linha) == 1:
+                if k not in codigos_base:
+                    raise ErroDeTexto(onde + ": %s tira o código %s, que a base não tem" % (nome, linha[0]))
+                fora.add(k)
+            elif k in codigos_base:
+                if codigos_base[k] == linha[1]:
+                    raise ErroDeTexto(onde + ": %s repete o texto da base no código %s" % (nome, linha[0]))
+                trocas[k] = linha[1]
+            else:
+                novas.append(linha)
+        escrita = [[c, trocas.get(k, t)] for k, c, t in da_base if k not in fora] + novas
+        if not escrita:
+            raise ErroDeTexto(onde + ": a tabela %s fica sem linhas" % nome)
+        final.append((tipo, nome, escrita))
+    return final
 
 
 def cabecalho(caminho, tabelas):
@@ -142,7 +204,7 @@ def main(argv):
         sys.stderr.write("uso: gerar_textos_bancos.py ENTRADA.txt SAIDA.h\n")
         return 2
     try:
-        texto = cabecalho(argv[1], ler(argv[1]))
+        texto = cabecalho(argv[1], resolver(argv[1], ler(argv[1])))
     except ErroDeTexto as e:
         sys.stderr.write("gerar_textos_bancos: %s\n" % e)
         return 1

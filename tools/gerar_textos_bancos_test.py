@@ -9,8 +9,11 @@ import tempfile
 GERADOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gerar_textos_bancos.py")
 
 
-def gerar(texto):
+def gerar(texto, outros=None):
     with tempfile.TemporaryDirectory() as pasta:
+        for nome, conteudo in (outros or {}).items():
+            with open(os.path.join(pasta, nome), "w", encoding="utf-8", newline="") as f:
+                f.write(conteudo)
         entrada = os.path.join(pasta, "banco_teste.txt")
         saida = os.path.join(pasta, "sub", "banco_teste.h")
         with open(entrada, "w", encoding="utf-8", newline="") as f:
@@ -72,6 +75,47 @@ casos = [
 ]
 for texto, onde, caso in casos:
     rc, erro, h = gerar(texto)
+    conferir(rc == 1 and onde in erro and h is None, "%s: rc=%d, %r" % (caso, rc, erro))
+
+# A bank's list on its family's: the base's rows in the base's order, the bank's wording where it
+# differs, the codes it takes out missing, the codes it adds at the end; a base in the same file.
+FAMILIA = "@motivos kBase\n01\tUm\n02\tDois\n03\tTres\n@textos kLetras\nAA\tA\nAB\tB\n"
+rc, erro, h = gerar(
+    "@motivos kBanco = familia.kBase\n"
+    "02\tDois, do banco\n"
+    "03\n"
+    "09\tNove\n"
+    "@textos kBancoLetras = familia.kLetras\n"
+    "@motivos kLocal\n05\tCinco\n"
+    "@motivos kDoLocal = banco_teste.kLocal\n06\tSeis\n",
+    {"familia.txt": FAMILIA})
+conferir(rc == 0, "a list on its family's was refused: " + erro)
+if h is not None:
+    linhas = h.split("\n")
+    inicio = linhas.index("constexpr TMotivoBanco kBanco[] = {")
+    conferir(linhas[inicio + 1:inicio + 5] == ['    {1, "Um"},', '    {2, "Dois, do banco"},', '    {9, "Nove"},', "};"],
+             "the bank's list on its family's: %r" % linhas[inicio + 1:inicio + 5])
+    inicio = linhas.index("constexpr TTextoDoCodigo kBancoLetras[] = {")
+    conferir(linhas[inicio + 1:inicio + 4] == ['    {"AA", "A"},', '    {"AB", "B"},', "};"],
+             "a list that is its family's whole: %r" % linhas[inicio + 1:inicio + 4])
+    inicio = linhas.index("constexpr TMotivoBanco kDoLocal[] = {")
+    conferir(linhas[inicio + 1:inicio + 4] == ['    {5, "Cinco"},', '    {6, "Seis"},', "};"],
+             "a base in the same file: %r" % linhas[inicio + 1:inicio + 4])
+
+# A bank's list states only where it departs, from a base that is there and is a plain list of
+# its kind.
+casos_de_base = [
+    ("@motivos kB = familia.kBase\n01\tUm\n", "repete o texto da base", "a row that repeats the base"),
+    ("@motivos kB = familia.kBase\n07\n", "tira o código 07", "a code taken out that the base lacks"),
+    ("@motivos kB = outra.kBase\n", "não existe", "a base in a file that is not there"),
+    ("@motivos kB = familia.kNenhuma\n", "familia.kNenhuma", "a base the file does not have"),
+    ("@motivos kB = familia.kLetras\n", "familia.kLetras", "a base of another kind"),
+    ("@motivos kB = banco_teste.kC\n@motivos kC = familia.kBase\n", "banco_teste.kC", "a base that has a base"),
+    ("@motivos kB = familia.kBase\n01\n02\n03\n", "fica sem linhas", "a list left with no rows"),
+    ("@ocorrencias kB = familia.kBase\n", ":1:", "a code table on a base"),
+]
+for texto, onde, caso in casos_de_base:
+    rc, erro, h = gerar(texto, {"familia.txt": FAMILIA})
     conferir(rc == 1 and onde in erro and h is None, "%s: rc=%d, %r" % (caso, rc, erro))
 
 if falhas:

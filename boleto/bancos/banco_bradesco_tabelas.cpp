@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boleto/bancos/banco_bradesco.h"
+#include "boleto/bancos/codigos_familia_bradesco.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
 #include "boleto/bancos/textos/banco_bradesco.h"
 #include "boleto/boleto.h"

@@ -106,7 +106,7 @@ struct TTextoDoCodigo {
 struct TGrupoMotivosBanco {
   TOrvoLayoutRemessa layout;
   std::vector<TOrvoTipoOcorrencia> tipos;
-  std::vector<TMotivoBanco> motivos;
+  std::span<const TMotivoBanco> motivos;
   const char* outro = nullptr;
 };
 

@@ -30,58 +30,19 @@ using foundation::InteiroComZeros;
 
 constexpr std::string_view kBradescoSicoob = "Bradesco SICOOB";
 
-// The reasons of each occurrence: where Sicoob's layout departs from the Bradesco family's lists.
-constexpr TMotivoBanco kRegistroConfirmadoBradescoSicoob[] = {
-    {1, kNaoListado}, {4, kNaoListado}, {15, kNaoListado}, {89, kNaoListado}, {90, kNaoListado},
-};
-
-constexpr TMotivoBanco kRegistroRecusadoBradescoSicoob[] = {
-    {13, kNaoListado}, {28, kNaoListado}, {45, kNaoListado}, {46, kNaoListado}, {47, kNaoListado}, {48, kNaoListado},
-    {65, kNaoListado}, {66, kNaoListado},
-};
-
-constexpr TMotivoBanco kBaixadoViaArquivoBradescoSicoob[] = {
-    {0, kNaoListado},
-};
-
-constexpr TMotivoBanco kBaixadoInstAgenciaBradescoSicoob[] = {
-    {0, "00-Baixa Comandada"},
-    {16, kNaoListado}, {20, kNaoListado},
-};
-
-constexpr TMotivoBanco kDebitoTarifasBradescoSicoob[] = {
-    {2, kNaoListado}, {12, kNaoListado}, {40, kNaoListado}, {55, kNaoListado}, {85, kNaoListado}, {99, kNaoListado},
-    {100, kNaoListado}, {107, kNaoListado},
-};
-
-constexpr TMotivoBanco kAlteracaoOutrosDadosRejeitadaBradescoSicoob[] = {
-    {26, kNaoListado}, {27, kNaoListado}, {28, kNaoListado}, {32, kNaoListado}, {46, kNaoListado}, {48, kNaoListado},
-    {53, kNaoListado}, {54, kNaoListado}, {57, kNaoListado}, {58, kNaoListado}, {79, kNaoListado}, {80, kNaoListado},
-    {88, kNaoListado}, {91, kNaoListado},
-};
-
-constexpr TMotivoBanco kComandoRecusadoBradescoSicoob[] = {
-    {28, "28-Código de desconto via Telebradesco inválido"},
-    {94, kNaoListado},
-};
-
-constexpr TMotivoBanco kDesagendamentoDebitoAutomaticoBradescoSicoob[] = {
-    {83, kNaoListado}, {84, kNaoListado},
-};
-
+// The reasons of each occurrence (bancos/textos/banco_bradesco_sicoob.txt: the Bradesco family's
+// lists where Sicoob's layout departs from them).
 constexpr TMotivosDaOcorrencia kMotivosBradescoSicoob[] = {
-    {toRetornoRegistroConfirmado, kRegistroConfirmadoBradescoSicoob, familia_bradesco::kRegistroConfirmado},
-    {toRetornoRegistroRecusado, kRegistroRecusadoBradescoSicoob, familia_bradesco::kRegistroRecusado},
-    {toRetornoBaixadoViaArquivo, kBaixadoViaArquivoBradescoSicoob, familia_bradesco::kBaixadoViaArquivo},
-    {toRetornoBaixadoInstAgencia, kBaixadoInstAgenciaBradescoSicoob, familia_bradesco::kBaixadoInstAgencia},
-    {toRetornoEntradaRejeitaCEPIrregular, {}, familia_bradesco::kCepIrregular},
-    {toRetornoBaixaRejeitada, {}, familia_bradesco::kBaixaRejeitada},
-    {toRetornoDebitoTarifas, kDebitoTarifasBradescoSicoob, familia_bradesco::kDebitoTarifas},
-    {toRetornoAlteracaoOutrosDadosRejeitada, kAlteracaoOutrosDadosRejeitadaBradescoSicoob,
-     familia_bradesco::kOutrosDadosRejeitados},
-    {toRetornoComandoRecusado, kComandoRecusadoBradescoSicoob, familia_bradesco::kComandoRecusado},
-    {toRetornoDesagendamentoDebitoAutomatico, kDesagendamentoDebitoAutomaticoBradescoSicoob,
-     familia_bradesco::kDesagendamento},
+    {toRetornoRegistroConfirmado, kRegistroConfirmadoBradescoSicoob},
+    {toRetornoRegistroRecusado, kRegistroRecusadoBradescoSicoob},
+    {toRetornoBaixadoViaArquivo, kBaixadoViaArquivoBradescoSicoob},
+    {toRetornoBaixadoInstAgencia, kBaixadoInstAgenciaBradescoSicoob},
+    {toRetornoEntradaRejeitaCEPIrregular, familia_bradesco::kCepIrregular},
+    {toRetornoBaixaRejeitada, familia_bradesco::kBaixaRejeitada},
+    {toRetornoDebitoTarifas, kDebitoTarifasBradescoSicoob},
+    {toRetornoAlteracaoOutrosDadosRejeitada, kAlteracaoOutrosDadosRejeitadaBradescoSicoob},
+    {toRetornoComandoRecusado, kComandoRecusadoBradescoSicoob},
+    {toRetornoDesagendamentoDebitoAutomatico, kDesagendamentoDebitoAutomaticoBradescoSicoob},
 };
 
 std::string ddmmyy_sicoob(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }

@@ -11,10 +11,10 @@ family, every text as the bank's layout gives it, letter for letter (a trailing 
   @numeros NAME          the return codes of a layout by number: rows "code<TAB>value<TAB>text"
   @ocorrencias NAME      a code table of TOrvoTipoOcorrencia: rows "value<TAB>code[<TAB>text]"
 
-A motivos or textos list may name a base, a list of its bank family in this or another file of
-the folder ("@motivos NAME = FILE.LIST"): its rows are then only where the bank departs from the
-base, a row with a code and a text wording that code otherwise or adding it, a code alone taking
-the base's row of that code out; the header holds the list whole.
+A motivos, textos or ocorrencias table may name a base, a table of its bank family in this or
+another file of the folder ("@motivos NAME = FILE.LIST"): its rows are then only where the bank
+departs from the base, a row of a code the base has (in its other wording, or another value) or
+lacks, a code alone taking the base's row of that code out; the header holds the table whole.
 
 A text runs from after its tab to the end of the line; a backslash starts one of the escapes
 "\\\\" (a backslash), "\\r", "\\n" and "\\t", and no other. The header defines each table in the
@@ -66,7 +66,7 @@ def ler(caminho):
         if linha.startswith("@"):
             partes = linha[1:].split()
             base = None
-            if len(partes) == 4 and partes[2] == "=" and partes[0] in ("motivos", "textos"):
+            if len(partes) == 4 and partes[2] == "=" and partes[0] in ("motivos", "textos", "ocorrencias"):
                 base = partes[3].split(".")
                 if len(base) != 2 or not NOME.match(base[0]) or not NOME.match(base[1]):
                     raise ErroDeTexto(onde + ": lista de base inválida: " + partes[3])
@@ -121,12 +121,19 @@ def chave(tipo, codigo):
     return int(codigo) if tipo == "motivos" else codigo
 
 
+def chave_da_linha(tipo, linha):
+    """The code a row stands for: a code table's second column, a list's first."""
+    if len(linha) == 1:
+        return chave(tipo, linha[0])
+    return chave(tipo, linha[1] if tipo == "ocorrencias" else linha[0])
+
+
 def resolver(caminho, tabelas):
-    """The tables with every list that names a base written whole: the base's rows in its order,
-    each with the bank's text where the bank words it otherwise and without the codes the bank
-    takes out, then the bank's rows the base lacks. A base is a list of the same kind that names
-    no base itself; a row that repeats its base's text, or takes out a code the base lacks, is an
-    error (the bank's list states only where it departs)."""
+    """The tables with every one that names a base written whole: the base's rows in its order,
+    each as the bank has it where the bank has it otherwise and without the codes the bank takes
+    out, then the bank's rows of codes the base lacks. A base is a table of the same kind that
+    names no base itself and gives each code once; a row that repeats its base's, or takes out a
+    code the base lacks, is an error (the bank's table states only where it departs)."""
     pasta = os.path.dirname(caminho)
     final = []
     for tipo, nome, linhas, base, onde in tabelas:
@@ -140,22 +147,24 @@ def resolver(caminho, tabelas):
         achada = [t for t in outras if t[1] == base[1]]
         if not achada or achada[0][0] != tipo or achada[0][3] is not None:
             raise ErroDeTexto(onde + ": a base %s.%s não é uma lista de %s sem base" % (base[0], base[1], tipo))
-        da_base = [(chave(tipo, c), c, t) for c, t in achada[0][2]]
-        codigos_base = {k: t for k, c, t in da_base}
+        da_base = [(chave_da_linha(tipo, l), l) for l in achada[0][2]]
+        codigos_base = dict(da_base)
+        if len(codigos_base) != len(da_base):
+            raise ErroDeTexto(onde + ": a base %s.%s dá um código mais de uma vez" % (base[0], base[1]))
         trocas, fora, novas = {}, set(), []
         for linha in linhas:
-            k = chave(tipo, linha[0])
+            k = chave_da_linha(tipo, linha)
             if len(linha) == 1:
                 if k not in codigos_base:
                     raise ErroDeTexto(onde + ": %s tira o código %s, que a base não tem" % (nome, linha[0]))
                 fora.add(k)
             elif k in codigos_base:
-                if codigos_base[k] == linha[1]:
-                    raise ErroDeTexto(onde + ": %s repete o texto da base no código %s" % (nome, linha[0]))
-                trocas[k] = linha[1]
+                if codigos_base[k] == linha:
+                    raise ErroDeTexto(onde + ": %s repete a linha da base no código %s" % (nome, k))
+                trocas[k] = linha
             else:
                 novas.append(linha)
-        escrita = [[c, trocas.get(k, t)] for k, c, t in da_base if k not in fora] + novas
+        escrita = [trocas.get(k, l) for k, l in da_base if k not in fora] + novas
         if not escrita:
             raise ErroDeTexto(onde + ": a tabela %s fica sem linhas" % nome)
         final.append((tipo, nome, escrita))

@@ -79,7 +79,10 @@ for texto, onde, caso in casos:
 
 # A bank's list on its family's: the base's rows in the base's order, the bank's wording where it
 # differs, the codes it takes out missing, the codes it adds at the end; a base in the same file.
-FAMILIA = "@motivos kBase\n01\tUm\n02\tDois\n03\tTres\n@textos kLetras\nAA\tA\nAB\tB\n"
+FAMILIA = ("@motivos kBase\n01\tUm\n02\tDois\n03\tTres\n@textos kLetras\nAA\tA\nAB\tB\n"
+           "@ocorrencias kCodigos\ntoRetornoRegistroConfirmado\t02\t02-Entrada\ntoRetornoLiquidado\t06\t06-Liquidação\n"
+           "toRetornoBaixado\t09\t09-Baixa\n"
+           "@ocorrencias kDobrada\ntoRetornoLiquidado\t06\ntoRetornoLiquidadoPorConta\t06\n")
 rc, erro, h = gerar(
     "@motivos kBanco = familia.kBase\n"
     "02\tDois, do banco\n"
@@ -87,7 +90,9 @@ rc, erro, h = gerar(
     "09\tNove\n"
     "@textos kBancoLetras = familia.kLetras\n"
     "@motivos kLocal\n05\tCinco\n"
-    "@motivos kDoLocal = banco_teste.kLocal\n06\tSeis\n",
+    "@motivos kDoLocal = banco_teste.kLocal\n06\tSeis\n"
+    "@ocorrencias kBancoCodigos = familia.kCodigos\n09\ntoRetornoLiquidadoPorConta\t06\t06-Por conta\n"
+    "toRetornoTituloEmSer\t11\t11-Em ser\n",
     {"familia.txt": FAMILIA})
 conferir(rc == 0, "a list on its family's was refused: " + erro)
 if h is not None:
@@ -101,18 +106,25 @@ if h is not None:
     inicio = linhas.index("constexpr TMotivoBanco kDoLocal[] = {")
     conferir(linhas[inicio + 1:inicio + 4] == ['    {5, "Cinco"},', '    {6, "Seis"},', "};"],
              "a base in the same file: %r" % linhas[inicio + 1:inicio + 4])
+    inicio = linhas.index('constexpr auto kBancoCodigos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {')
+    conferir(linhas[inicio + 1:inicio + 5] == ['    {toRetornoRegistroConfirmado, "02", "02-Entrada"},',
+                                                '    {toRetornoLiquidadoPorConta, "06", "06-Por conta"},',
+                                                '    {toRetornoTituloEmSer, "11", "11-Em ser"},', "});"],
+             "a code table on its family's: %r" % linhas[inicio + 1:inicio + 5])
 
 # A bank's list states only where it departs, from a base that is there and is a plain list of
 # its kind.
 casos_de_base = [
-    ("@motivos kB = familia.kBase\n01\tUm\n", "repete o texto da base", "a row that repeats the base"),
+    ("@motivos kB = familia.kBase\n01\tUm\n", "repete a linha da base", "a row that repeats the base"),
     ("@motivos kB = familia.kBase\n07\n", "tira o código 07", "a code taken out that the base lacks"),
     ("@motivos kB = outra.kBase\n", "não existe", "a base in a file that is not there"),
     ("@motivos kB = familia.kNenhuma\n", "familia.kNenhuma", "a base the file does not have"),
     ("@motivos kB = familia.kLetras\n", "familia.kLetras", "a base of another kind"),
     ("@motivos kB = banco_teste.kC\n@motivos kC = familia.kBase\n", "banco_teste.kC", "a base that has a base"),
     ("@motivos kB = familia.kBase\n01\n02\n03\n", "fica sem linhas", "a list left with no rows"),
-    ("@ocorrencias kB = familia.kBase\n", ":1:", "a code table on a base"),
+    ("@ocorrencias kB = familia.kBase\n", "familia.kBase", "a code table on a list"),
+    ("@ocorrencias kB = familia.kDobrada\n", "mais de uma vez", "a base that gives a code twice"),
+    ("@numeros kB = familia.kBase\n", ":1:", "a kind of table that takes no base"),
 ]
 for texto, onde, caso in casos_de_base:
     rc, erro, h = gerar(texto, {"familia.txt": FAMILIA})

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_ailos.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -24,177 +25,27 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_ailos;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
 constexpr std::string_view kAilos = "AILOS";
 
-constexpr auto kOcorrencias400Ailos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Confirmação de entrada de título"},
-    {toRetornoComandoRecusado, "03", "03-Comando recusado (Motivo indicado na posição 087/088)"},
-    {toRetornoLiquidado, "06", "06-Liquidação Normal"},
-    {toRetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação de recebimento da instrução de desconto"},
-    {toRetornoBaixado, "09", "09-Baixa de Título"},
-    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoRecebimentoInstrucaoAlterarVencimento, "14", "14-Alteração de Vencimento do título"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {toRetornoConfirmacaoAlteracaoJurosMora, "16", "16-Confirmação de alteração de juros de mora"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após Baixa ou Liquidação de título não registrado"},
-    {toRetornoConfInstrucaoProtesto, "19", "19-Confirmação de recebimento de instruções para protesto"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Indicação de encaminhamento a cartório"},
-    {toRetornoConfInstrucaoSustarProtesto, "24", "24-Sustar Protesto"},
-    {toRetornoProtestado, "25", "25-Protestado e baixado"},
-    {toRetornoInstrucaoRejeitada, "26", "26-Instrução rejeitada"},
-    {toRetornoDebitoTarifas, "28", "28–Débito de tarifas/custas"},
-});
-
-// A code the bank also sends under a second number comes after it: the code written back is the first.
-constexpr auto kOcorrencias240Ailos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoLiquidado, "76", "06-Liquidação"},
-    {toRetornoLiquidado, "06", "06-Liquidação"},
-    {toRetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {toRetornoRecebimentoInstrucaoCancelarDesconto, "08", "08-Confirmação do Recebimento do Cancelamento do Desconto"},
-    {toRetornoBaixado, "09", "09-Baixa"},
-    {toRetornoAbatimentoConcedido, "12", "12-Confirmação Recebimento Instrução de Abatimento"},
-    {toRetornoAbatimentoCancelado, "13", "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {toRetornoVencimentoAlterado, "14", "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "77", "17-Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20",
-     "20-Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {toRetornoEntradaEmCartorio, "22", "22-Título Enviado ao Cartório"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Remessa a Cartório (Aponte em Cartório)"},
-    {toRetornoRetiradoDeCartorio, "24", "24-Retirada de Cartório e Manutenção em Carteira"},
-    {toRetornoBaixaPorProtesto, "25", "25-Protestado e Baixado (Baixa por Ter Sido Protestado)"},
-    {toRetornoInstrucaoRejeitada, "26", "26-Instrução Rejeitada"},
-    {toRetornoAlteracaoUsoCedente, "27", "27-Confirmação do Pedido de Alteração de Outros Dados"},
-    {toRetornoDebitoTarifas, "28", "28-Débito de Tarifas/Custas"},
-    {toRetornoConfirmacaoEmailSMS, "95", "36-Confirmação de envio de e-mail e SMS"},
-    {toRetornoConfirmacaoEmailSMS, "36", "36-Confirmação de envio de e-mail e SMS"},
-    {toRetornoEmailSMSRejeitado, "96", "37-Envio de e-mail/SMS rejeitado"},
-    {toRetornoEmailSMSRejeitado, "37", "37-Envio de e-mail/SMS rejeitado"},
-    {toRetornoRecebimentoInstrucaoAlterarNomeSacado, "42", "42-Confirmação da alteração dos dados do Sacado"},
-    {toRetornoProtestoOuSustacaoEstornado, "46", "46-Instrução para cancelar protesto confirmada"},
-    {toRetornoTituloDDAReconhecidoPagador, "51", "51-Título DDA reconhecido pelo Pagador"},
-    {toRetornoTituloDDANaoReconhecidoPagador, "52", "52-Título DDA não reconhecido pelo Pagador"},
-    {toRetornoDevolvidoPeloCartorio, "89", "89-Rejeição cartorária"},
-    {toRetornoPagadorDDA, "91", "91-Título em aberto não enviado ao pagador"},
-    {toRetornoEntradaNegativacaoRejeitada, "92", "92-Inconsistência Negativação Serasa"},
-    {toRetornoInclusaoNegativacao, "93", "93-Inclusão Negativação via Serasa"},
-    {toRetornoExclusaoNegativacao, "94", "94-Exclusão Negativação Serasa"},
-    {toRetornoConfirmacaoInstrucaoAnuencia, "97", "97-Confirmação de instrução automática de anuência"},
-});
-
-constexpr auto kRemessaAilos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaAlterarControleParticipante, "07", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10", ""},
-    {toRemessaDispensarJuros, "11", ""},
-    {toRemessaAlterarNomeEnderecoSacado, "12", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-    {toRemessaCancelarDesconto, "32", ""},
-});
-
-// The instruction codes of the CNAB 400 detail.
-constexpr auto kInstrucoes400Ailos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaCancelarDesconto, "32", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10", ""},
-    {toRemessaCancelarInstrucaoProtesto, "10", ""},
-    {toRemessaDispensarJuros, "11", ""},
-    {toRemessaAlterarNomeEnderecoSacado, "12", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-    {toRemessaAlterarControleParticipante, "07", ""},
-});
-
-// The movement codes of the CNAB 240 segments.
-constexpr auto kMovimentos240Ailos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaConcederDesconto, "07", ""},
-    {toRemessaCancelarDesconto, "08", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10", ""},
-    {toRemessaCancelarInstrucaoProtesto, "11", ""},
-    {toRemessaAlterarNomeEnderecoSacado, "31", ""},
-    {toRemessaNegativacaoSerasa, "93", ""},
-    {toRemessaExcluirNegativacaoSerasa, "94", ""},
-});
-
 const TGrupoMotivosBanco kGruposMotivosAilos[] = {
-    {c400, {toRetornoBaixado}, {{0, "00-Solicitada pelo cliente"}, {15, "15-Protestado"}, {90, "90-Baixa automática"}},
-     "Baixado, Motivo não mapeado"},
+    {c400, {toRetornoBaixado}, kMotivosAilos400Baixado, "Baixado, Motivo não mapeado"},
     {c400, {toRetornoLiquidado, toRetornoLiquidadoEmCartorio},
-     {{1, "01-Liquidação normal"}, {9, "09-Liquidação em cartório"}}, "Liquidado, retorno não mapeado"},
-    {c400, {toRetornoRegistroConfirmado}, {{0, "00-Por meio magnético"}, {50, "50-Sacado DDA"}},
-     "Confirmado, retorno não mapeado"},
-    {c400, {toRetornoComandoRecusado},
-     {{1, "01-Identificação inválida"}, {4, "04-Valor do desconto inválido"},
-      {5, "05-Espécie de título inválida para carteira"}, {8, "08-Valor do título/apólice inválido"},
-      {9, "09-Data de vencimento inválida"}, {18, "18-Endereço do sacado não localizado ou incompleto"},
-      {24, "24-Valor do abatimento inválido"}, {27, "27-Nome do sacado/cedente inválido ou não informado"},
-      {28, "28-Data do novo vencimento inválida"}, {30, "30-Registro de título já liquidado"},
-      {36, "36-Dias para fichamento de protesto inválido"}, {37, "37-Data de emissão do título inválida"},
-      {38, "38-Data do vencimento anterior a data da emissão do título"},
-      {39, "39-Comando de alteração indevido para a carteira"}, {41, "41-Abatimento não permitido"},
-      {42, "42-CEP/UF inválido/não compatíveis (ECT)"}, {52, "52-Abatimento igual ou maior que o valor do título"},
-      {68, "68-Código/Data/Percentual de multa inválido"}, {69, "69-Valor/Percentual de juros inválido"},
-      {80, "80-Nosso número inválido"}, {81, "81-Data para concessão do desconto inválida"},
-      {82, "82-CEP do sacado inválido"}, {84, "84-Título não localizado na existencia"}, {99, "99-Outros motivos"}},
-     "Recusado, Motivo não mapeado"},
+     kMotivosAilos400Liquidado, "Liquidado, retorno não mapeado"},
+    {c400, {toRetornoRegistroConfirmado}, kMotivosAilos400RegistroConfirmado, "Confirmado, retorno não mapeado"},
+    {c400, {toRetornoComandoRecusado}, kMotivosAilos400ComandoRecusado, "Recusado, Motivo não mapeado"},
     {c240, {toRetornoInstrucaoRejeitada, toRetornoRegistroConfirmado, toRetornoRegistroRecusado},
-     {{1, "01-Código do Banco Inválido"}, {3, "03-Código do Segmento Inválido"}, {8, "08-Nosso Número Inválido"},
-      {9, "09-Nosso Número Duplicado"}, {16, "16-Data de Vencimento Inválida"}, {20, "20-Valor do Título Inválido"},
-      {45, "45-Nome do Sacado Não Informado"}, {48, "48-CEP Inválido"},
-      {60, "60-Movimento para Título Não Cadastrado"}, {63, "63-Entrada para Título já Cadastrado"},
-      {86, "86-Seu Número Inválido"}, {87, "87-e-mail/SMS enviado"}, {95, "95-Contrato não permite o envio de e-mail"}},
-     "Ocorrencia(02,03,26)- retorno não mapeado"},
-    {c240, {toRetornoDebitoTarifas},
-     {{1, "01-Tarifa de Extrato de Posição"}, {2, "02-Tarifa de Manutenção de Título Vencido"},
-      {3, "03-Tarifa de Sustação"}, {4, "04-Tarifa de Protesto"}, {5, "05-Tarifa de Outras Instruções"},
-      {6, "06-Tarifa de Outras Ocorrências"}, {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-      {8, "08-Custas de Protesto"}, {9, "09-Custas de Sustação de Protesto"}, {10, "10-Custas de Cartório Distribuidor"},
-      {11, "11-Custas de Edital"}, {12, "12-Tarifa Sobre Devolução de Título Vencido"},
-      {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"}, {14, "14-Tarifa Sobre Reapresentação Automática"},
-      {15, "15-Tarifa Sobre Rateio de Crédito"}, {16, "16-Tarifa Sobre Informações Via Fax"},
-      {17, "17-Tarifa Sobre Prorrogação de Vencimento"}, {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
-      {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"}, {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"}},
-     "Tarifas, retorno não mapeado"},
+     kMotivosAilos240InstrucaoRejeitada, "Ocorrencia(02,03,26)- retorno não mapeado"},
+    {c240, {toRetornoDebitoTarifas}, kMotivosAilos240DebitoTarifas, "Tarifas, retorno não mapeado"},
     {c240, {toRetornoBaixado, toRetornoLiquidado, toRetornoLiquidadoAposBaixaOuNaoRegistro},
-     {{1, "01-Por Saldo"}, {2, "02-Por Conta"}, {3, "03-Liquidação no Guichê de Caixa em Dinheiro"},
-      {4, "04-Compensação Eletrônica"}, {5, "05-Compensação Convencional"}, {6, "06-Por Meio Eletrônico"},
-      {7, "07-Após Feriado Local"}, {8, "08-Em Cartório"}, {9, "09-Comandada Banco"},
-      {10, "10-Comandada Cliente Arquivo"}, {11, "11-Comandada Cliente On-line"}, {12, "12-Decurso Prazo - Cliente"},
-      {13, "13-Decurso Prazo - Banco"}, {14, "14-Protestado"}, {15, "15-Título Excluído"},
-      {30, "30-Liquidação no Guichê de Caixa em Cheque"}, {31, "31-Liquidação em banco correspondente"},
-      {32, "32-Liquidação Terminal de Auto-Atendimento"}, {33, "33-Liquidação na Internet (Home banking)"},
-      {34, "34-Liquidado Office Banking"}, {35, "35-Liquidado Correspondente em Dinheiro"},
-      {36, "36-Liquidado Correspondente em Cheque"},
-      {37, "37-Liquidado por meio de Central de Atendimento (Telefone)"}},
-     "Liquidado, retorno não mapeado"},
+     kMotivosAilos240Baixado, "Liquidado, retorno não mapeado"},
     {c240, {toRetornoDevolvidoPeloCartorio},
-     {{1, "01-Data da apresentação inferior à data de vencimento"}, {14, "14-CEP incorreto"},
-      {26, "26-Devolvido por ordem judicial"}, {53, "53-Título já protestado"}, {59, "59-Sacado falecido"},
-      {70, "70-Dados do cedente em branco ou inválido"}, {89, "89-Comarca bloqueada"}, {90, "90-Rejeição cartorária"},
-      {99, "99-Estorno por rejeição cartorária"}},
-     "Devolvido Cartorio, retorno não mapeado"},
+     kMotivosAilos240DevolvidoPeloCartorio, "Devolvido Cartorio, retorno não mapeado"},
 };
 
 std::string ddmmyy_ailos(TDateTime data) { return data > 0 ? rtl::FormatDateTime("ddmmyy", data) : "000000"; }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "boleto/bancos/motivos_familia_bradesco.h"
+#include "boleto/bancos/textos/banco_alfa.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -20,6 +21,8 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_alfa;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
@@ -31,43 +34,6 @@ int64_t numero_alfa(std::string_view texto) {
   int64_t valor = 0;
   return (!digitos.empty() && rtl::TryStrToInt64(digitos, valor)) ? valor : 0;
 }
-
-struct TOcorrenciaAlfa {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  std::string_view descricao;
-};
-
-constexpr TOcorrenciaAlfa kOcorrenciasAlfa[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {6, toRetornoLiquidado, "06-Liquidação normal"},
-    {7, toRetornoLiquidadoPorConta, "07-Liquidação por conta"},
-    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
-    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
-    {11, toRetornoTituloEmSer, "11-Em Ser – Arquivo de títulos pendentes"},
-    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
-    {16, toRetornoTituloPagoEmCheque, "16-Título Pago em Cheque – Vinculado"},
-    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação após baixa ou Título não registrado"},
-    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
-    {22, toRetornoTituloPagamentoCancelado, "22-Título Com Pagamento Cancelado"},
-    {23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
-    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
-    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
-    {28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
-    {32, toRetornoInstrucaoRejeitada, "32-Instrução Rejeitada"},
-    {33, toRetornoRecebimentoInstrucaoAlterarDados, "33-Confirmação Pedido Alteração Outros Dados"},
-    {34, toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
-    {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
-    {68, toRetornoAcertoDadosRateioCredito, "68-Acerto dos dados do rateio de Crédito"},
-    {69, toRetornoCancelamentoDadosRateio, "69-Cancelamento dos dados do rateio"}};
 
 struct TRemessaAlfa {
   TOrvoTipoOcorrencia tipo;
@@ -81,159 +47,9 @@ constexpr TRemessaAlfa kRemessaAlfa[] = {
     {toRemessaSustarProtestoBaixarTitulo, 18}, {toRemessaSustarProtestoManterCarteira, 19},
     {toRemessaAlterarOutrosDados, 31}};
 
-using TMotivoAlfa = TMotivoBanco;
-
-// Alfa's own row besides the family's list.
-constexpr TMotivoAlfa kMotivosRegistroConfirmadoAlfa[] = {
-    {76, "76-Pagador Eletrônico DDA (NOVO)- Esse motivo somente será disponibilizado no arquivo retorno para as empresas cadastradas nessa condição"},
-};
-// 27 códigos
-constexpr TMotivoAlfa kMotivosRegistroRecusadoAlfa[] = {
-    {2, "02– Código do registro detalhe inválido"},
-    {3, "03– Código da ocorrência inválida"},
-    {4, "04– Código de ocorrência não permitida para a carteira"},
-    {5, "05– Código de ocorrência não numérico"},
-    {7, "07– Agência/conta/Digito - |Inválido"},
-    {8, "08– Nosso número inválido"},
-    {9, "09– Nosso número duplicado"},
-    {10, "10– Carteira inválida"},
-    {16, "16– Data de vencimento inválida"},
-    {18, "18– Vencimento fora do prazo de operação"},
-    {20, "20– Valor do Título inválido"},
-    {21, "21– Espécie do Título inválida"},
-    {22, "22– Espécie não permitida para a carteira"},
-    {24, "24– Data de emissão inválida"},
-    {38, "38– Prazo para protesto inválido"},
-    {44, "44– Agência Cedente não prevista"},
-    {50, "50– CEP irregular - Banco Correspondente"},
-    {63, "63– Entrada para Título já cadastrado"},
-    {65, "65– Título rejeitado na operação - Cevar."},
-    {68, "68– Débito não agendado – erro nos dados de remessa"},
-    {69, "69– Débito não agendado – Sacado não consta no cadastro de autorizante"},
-    {70, "70– Débito não agendado – Cedente não autorizado pelo Sacado"},
-    {71, "71– Débito não agendado – Cedente não participa do débito Automático"},
-    {72, "72– Débito não agendado – Código de moeda diferente de R$"},
-    {73, "73– Débito não agendado – Data de vencimento inválida"},
-    {74, "74– Débito não agendado – Conforme seu pedido, Título não registrado"},
-    {75, "75– Débito não agendado – Tipo de número de inscrição do debitado inválido"},
-};
-// 37 códigos
-constexpr TMotivoAlfa kMotivosInstrucaoRejeitadaAlfa[] = {
-    {1, "01- Código do Banco inválido"},
-    {2, "02- Código do registro detalhe inválido"},
-    {4, "04- Código de ocorrência não permitido para a carteira"},
-    {5, "05- Código de ocorrência não numérico"},
-    {7, "07- Agência/Conta/dígito inválidos"},
-    {8, "08- Nosso número inválido"},
-    {10, "10- Carteira inválida"},
-    {15, "15- Características da cobrança incompatíveis"},
-    {16, "16- Data de vencimento inválida"},
-    {17, "17- Data de vencimento anterior a data de emissão"},
-    {18, "18- Vencimento fora do prazo de operação"},
-    {20, "20- Valor do título inválido"},
-    {21, "21- Espécie do Título inválida"},
-    {22, "22- Espécie não permitida para a carteira"},
-    {24, "24- Data de emissão inválida"},
-    {28, "28- Código de desconto via Telebradesco inválido"},
-    {29, "29- Valor do desconto maior/igual ao valor do Título"},
-    {30, "30- Desconto a conceder não confere"},
-    {31, "31- Concessão de desconto - Já existe desconto anterior"},
-    {33, "33- Valor do abatimento inválido"},
-    {34, "34- Valor do abatimento maior/igual ao valor do Título"},
-    {36, "36- Concessão abatimento - Já existe abatimento anterior"},
-    {38, "38- Prazo para protesto inválido"},
-    {39, "39- Pedido de protesto não permitido para o Título"},
-    {40, "40- Título com ordem de protesto emitido"},
-    {41, "41- Pedido cancelamento/sustação para Título sem instrução de protesto"},
-    {42, "42- Código para baixa/devolução inválido"},
-    {45, "45- Nome do Sacado não informado"},
-    {46, "46- Tipo/número de inscrição do Sacado inválidos"},
-    {47, "47- Endereço do Sacado não informado"},
-    {48, "48- CEP Inválido"},
-    {50, "50- CEP referente a um Banco correspondente"},
-    {53, "53- Tipo de inscrição do sacador avalista inválidos"},
-    {60, "60- Movimento para Título não cadastrado"},
-    {77, "77- Transferência para desconto não permitido para a carteira"},
-    {85, "85- Título com pagamento vinculado"},
-    {86, "86- Seu número inválido"},
-};
-// 20 códigos
-constexpr TMotivoAlfa kMotivosAlteracaoRejeitadaAlfa[] = {
-    {1, "01- Código do Banco inválido"},
-    {4, "04- Código de ocorrência não permitido para a carteira"},
-    {5, "05- Código da ocorrência não numérico"},
-    {8, "08- Nosso número inválido"},
-    {15, "15- Característica da cobrança incompatível"},
-    {16, "16- Data de vencimento inválido"},
-    {17, "17- Data de vencimento anterior a data de emissão"},
-    {18, "18- Vencimento fora do prazo de operação"},
-    {24, "24- Data de emissão Inválida"},
-    {29, "29- Valor do desconto maior/igual ao valor do Título"},
-    {30, "30- Desconto a conceder não confere"},
-    {31, "31- Concessão de desconto já existente ( Desconto anterior )"},
-    {33, "33- Valor do abatimento inválido"},
-    {34, "34- Valor do abatimento maior/igual ao valor do Título"},
-    {38, "38- Prazo para protesto inválido"},
-    {39, "39- Pedido de protesto não permitido para o Título"},
-    {40, "40- Título com ordem de protesto emitido"},
-    {42, "42- Código para baixa/devolução inválido"},
-    {60, "60- Movimento para Título não cadastrado"},
-    {85, "85- Título com Pagamento Vinculado."},
-};
-// 10 códigos
-constexpr TMotivoAlfa kMotivosBaixaRejeitadaAlfa[] = {
-    {4, "04- Codigo de ocorrencia nao permitido para a carteira"},
-    {7, "07- Agencia\\Conta\\Digito invalidos"},
-    {8, "08- Nosso numero invalido"},
-    {10, "10- Carteira invalida"},
-    {15, "15- Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
-    {40, "40- Titulo com ordem de protesto emitido"},
-    {42, "42- Codigo para baixa/devolucao via Telebradesco invalido"},
-    {60, "60- Movimento para titulo nao cadastrado"},
-    {77, "77- Transferencia para desconto nao permitido para a carteira"},
-    {85, "85- Titulo com pagamento vinculado"},
-};
-// 5 códigos
-constexpr TMotivoAlfa kMotivosBaixadoInstAgenciaAlfa[] = {
-    {0, "00- Baixado conforme instrucoes na agencia"},
-    {14, "14- Titulo protestado"},
-    {15, "15- Titulo excluido"},
-    {16, "16- Titulo baixado pelo banco por decurso de prazo"},
-    {20, "20- Titulo baixado e transferido para desconto"},
-};
-// 1 códigos
-constexpr TMotivoAlfa kMotivosBaixadoViaArquivoAlfa[] = {
-    {10, "10- Baixa comandada pelo cliente"},
-};
-// 3 códigos
-constexpr TMotivoAlfa kMotivosDebitoTarifasAlfa[] = {
-    {3, "03- Tarifa de sustação"},
-    {4, "04- Tarifa de protesto"},
-    {8, "08- Custas de protesto"},
-};
-// 2 códigos
-constexpr TMotivoAlfa kMotivosDesagendamentoAlfa[] = {
-    {81, "81- Tentativas esgotadas, baixado"},
-    {82, "82- Tentativas esgotadas, pendente"},
-};
-// 1 códigos
-constexpr TMotivoAlfa kMotivosCEPIrregularAlfa[] = {
-    {48, "48- CEP invalido"},
-};
-// 2 códigos
-constexpr TMotivoAlfa kMotivosLiquidadoAlfa[] = {
-    {0, "00- Titulo pago com dinheiro"},
-    {15, "15- Titulo pago com cheque"},
-};
-// 2 códigos
-constexpr TMotivoAlfa kMotivosLiquidadoAposBaixaAlfa[] = {
-    {0, "00- Pago com dinheiro"},
-    {15, "15- Pago com cheque"},
-};
-
 template <std::size_t N>
-std::string motivo_alfa(const TMotivoAlfa (&lista)[N], int codigo) {
-  for (const TMotivoAlfa& m : lista)
+std::string motivo_alfa(const TMotivoBanco (&lista)[N], int codigo) {
+  for (const TMotivoBanco& m : lista)
     if (m.codigo == codigo) return std::string(m.texto);
   return InteiroComZeros(codigo, 2) + " - Outros Motivos";
 }
@@ -314,20 +130,20 @@ int TOrvoBancoAlfa::DefineTamanhoCampoAgencia() {
 // ---- Code tables ----------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoAlfa::CodOcorrenciaToTipo(int CodOcorrencia) {
-  for (const TOcorrenciaAlfa& o : kOcorrenciasAlfa)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasAlfa)
     if (o.codigo == CodOcorrencia) return o.tipo;
   return toRetornoOutrasOcorrencias;
 }
 
 std::string TOrvoBancoAlfa::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  for (const TOcorrenciaAlfa& o : kOcorrenciasAlfa)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasAlfa)
     if (o.tipo == TipoOcorrencia) return InteiroComZeros(o.codigo, 2);
   return "02";
 }
 
 std::string TOrvoBancoAlfa::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const std::string codigo = TipoOcorrenciaToCod(TipoOcorrencia);
-  for (const TOcorrenciaAlfa& o : kOcorrenciasAlfa)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasAlfa)
     if (InteiroComZeros(o.codigo, 2) == codigo) return std::string(o.descricao);
   return {};
 }

@@ -9,6 +9,7 @@
 #include "boleto/asbace.h"
 #include "boleto/bancos/tabelas_banese_banestes.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_banese.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -24,57 +25,22 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_banese;
+
 using foundation::AlfanumericoMaiusculo;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
 constexpr std::string_view kBanese = "Banese";
 
-constexpr auto kMovimentos400Banese = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "20", ""},
-    {toRemessaCancelarInstrucaoProtesto, "18", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-});
-
 // The reason groups, the same under both layouts. The refused entry's codes 1 to 68 are the
 // bank's; the texts known here are listed, any other gets the bank's "Outros Motivos".
 const TGrupoMotivosBanco kMotivosBanese[] = {
-    {c400, {toRetornoBaixado},
-     {{9, "COMANDADA BANCO"}, {10, "COMANDADA CLIENTE ARQUIVO"}, {11, "COMANDADA CLIENTE ONLINE"},
-      {12, "DECURSO PRAZO CLIENTE"}, {13, "DECURSO PRAZO BANCO"}, {14, "PROTESTADO"}, {15, "TITULO EXCLUIDO"}}},
-    {c400, {toRetornoRegistroRecusado, toRetornoEntradaRejeitadaCarne},
-     {{1, "CODIGO DO BANCO INVALIDO"}, {4, "CODIGO DE MOVIMENTO NÃO PERMITIDO PARA CARTEIRA"},
-      {6, "TIPO/NUMERO DE INCRIÇÃO DO CEDENTE INVALIDO"}, {8, "NOSSO NUMERO INVALIDO"},
-      {9, "NOSSO NUMERO DUPLICADO"},
-      {19, "TITULOS A CARGO DE BANCOS CORRESPODENTES COM VENCIMENTO INFERIOR A XX DIAS"},
-      {41, "PEDIDO CANCELAMENTO/SUSTAÇÃO PARA TITULO SEM INSTRUÇÃO DE PROTESTO"}, {48, "CEP INVALIDO"},
-      {63, "ENTRADA TITULO JA CADASTRADO"},
-      {67, "DADOS PARA DEBITO INCOMPATIVEL COM A IDENTIFICACAO DA EMISSAO DO BOLETO"},
-      {68, "DEBITO AUTOMATICO AGENDADO"}}},
-    {c400, {toRetornoLiquidado},
-     {{1, "POR SALDO"}, {2, "POR CONTA"}, {3, "NO PROPRIO BANCO"}, {4, "COMPENSAÇÃO ELETRONICA"},
-      {5, "COMPENSAÇÃO CONVENCIONAL"}, {6, "POR MEIO ELETRÔNICO"}, {7, "DEPOIS DE FERIADO LOCAL"}, {8, "EM CARTÓRIO"}}},
-    {c400, {toRetornoTarifaOcorrencias},
-     {{1, "TARIFAS DE EXTRATO DE POSIÇÃO"}, {2, "TAFIFA DE MANUTENÇÃO DE TITULO VENCIDA"}, {3, "TARIFA DE SUSTAÇÃO"},
-      {4, "TARIFA DE PROTESTO"}, {5, "TARIFA DE OUTRAS INSTRUÇOES"}, {6, "TARIFA DE OUTRAS OCORRENCIAS"},
-      {7, "TARIFA DE ENVIO DE DUPLICATA AO SACADO"}, {8, "CUSTAS DE PROTESTO"}, {9, "CUSTAS DE SUSTAÇÃO DE PROTESTO"},
-      {10, "CUSTAS DE CARTÓRIO DISTRIBUIDOR"}, {11, "CUSTAS DE EDITAL"}, {12, "TARIFA SOBRE DEVOLUCAO E TITULO VENCIDO"},
-      {13, "TARIFA SOBRE REGISTRO COBRADO NA BAIXA"}, {14, "TARIFA SOBRE REAPRESENTAÇÃO AUTOMATICA"},
-      {15, "TARIFA SOBRE RATEIO DE CRÉDITO"}, {16, "TARIFA SOBRE INFORMAÇÃO VIA FAX"},
-      {17, "TARIFA SOBRE PRORROGAÇÃO DE VENCIMENTO"}, {18, "TARIFA SOBRE ALTERAÇÃO DE ABATIMENTO/DESCONTO"},
-      {19, "TARIFA SOBRE ARQUIVO MENSAL"}, {20, "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO"}}},
+    {c400, {toRetornoBaixado}, kMotivosBanese400Baixado},
+    {c400, {toRetornoRegistroRecusado, toRetornoEntradaRejeitadaCarne}, kMotivosBanese400RegistroRecusado},
+    {c400, {toRetornoLiquidado}, kMotivosBanese400Liquidado},
+    {c400, {toRetornoTarifaOcorrencias}, kMotivosBanese400TarifaOcorrencias},
 };
-
-const TMotivoBanco kCanaisBanese[] = {{2, "Casa Lotérica"},           {3, "Agências CAIXA"},
-                                      {4, "Compensação Eletrônica"},  {5, "Compensação Convencional"},
-                                      {6, "Internet Banking"},        {7, "Correspondente Bancário"},
-                                      {8, "Em Cartório"}};
 
 std::string inscricao_cedente(const TOrvoCedente& cedente) {
   return cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "01" : "02";

@@ -10,6 +10,7 @@
 
 #include "boleto/bancos/tabelas_banese_banestes.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_banestes.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -27,59 +28,12 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_banestes;
+
 using foundation::CompletarADireita;
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
-
-constexpr auto kRemessaBanestes240 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaConcederDesconto, "07", ""},
-    {toRemessaCancelarDesconto, "08", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10", ""},
-    {toRemessaCancelarInstrucaoProtesto, "11", ""},
-    {toRemessaNaoCobrarJurosMora, "13", ""},
-    {toRemessaAlterarOutrosDados, "31", ""},
-    {toRemessaAlterarJurosMora, "12", ""},
-    {toRemessaAlterarMulta, "14", ""},
-    {toRemessaDispensarMulta, "15", ""},
-    {toRemessaAlterarDesconto, "16", ""},
-    {toRemessaAlterarValorAbatimento, "18", ""},
-    {toRemessaAlterarNumeroTituloBeneficiario, "21", ""},
-    {toRemessaAlterarDadosPagador, "23", ""},
-    {toRemessaAlterarDadosSacadorAvalista, "24", ""},
-    {toRemessaRecusaAlegacaoPagador, "30", ""},
-    {toRemessaAlterarDadosRateioCredito, "33", ""},
-    {toRemessaPedidoCancelamentoDadosRateioCredito, "34", ""},
-    {toRemessaPedidoDesagendamentoDebietoAutom, "35", ""},
-});
-
-constexpr auto kRemessaBanestes400 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaConcederDesconto, "12", ""},
-    {toRemessaCancelarDesconto, "13", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "20", ""},
-    {toRemessaCancelarInstrucaoProtesto, "18", ""},
-    {toRemessaAlterarSeuNumero, "08", ""},
-    {toRemessaAlterarUsoEmpresa, "07", ""},
-    {toRemessaNaoProtestar, "10", ""},
-    {toRemessaNaoCobrarJurosMora, "11", ""},
-    {toRemessaAlterarJurosMora, "17", ""},
-    {toRemessaAlterarMulta, "15", ""},
-    {toRemessaDispensarMulta, "16", ""},
-    {toRemessaAlterarDesconto, "14", ""},
-    {toRemessaAlterarValorAbatimento, "19", ""},
-    {toRemessaAlterarDadosPagador, "23", ""},
-    {toRemessaAlterarDadosSacadorAvalista, "24", ""},
-});
 
 // The digits of a text; a character that is not one is a conversion error, never a digit.
 std::vector<int> digitos_banestes(const std::string& texto) {
@@ -407,56 +361,9 @@ std::string TOrvoBancoBanestes::GerarRegistroTrailler240(rtl::TStringList& AReme
 
 namespace {
 
-
-struct MotivoBanestes {
-  int codigo;
-  std::string_view texto;
-};
-
-// Rejections (the rows the bank's list names most often; the others answer "NN - Outros Motivos").
-constexpr MotivoBanestes kRejeicoesBanestes[] = {
-    {1, "CODIGO DO BANCO INVALIDO"}, {6, "TIPO/NUMERO DE INCRIÇÃO DO CEDENTE INVALIDO"}, {8, "NOSSO NUMERO INVALIDO"},
-    {9, "NOSSO NUMERO DUPLICADO"}, {16, "DATA DE VENCIMENTO INVALIDA"},
-    {19, "TITULOS A CARGO DE BANCOS CORRESPODENTES COM VENCIMENTO INFERIOR A XX DIAS"},
-    {45, "NOME DO SACADO NAO INFORMADO"}, {48, "CEP INVALIDO"}, {60, "MOVIMENTO PARA TITULO NAO CADASTRADO"},
-    {63, "ENTRADA TITULO JA CADASTRADO"}, {69, "DÉBITO NÃO AGENDADO - ERRO NOS DADOS DA REMESSA"},
-    {86, "SEU NÚMERO INVÁLIDO"}, {92, "SACADO ELETRÔNICO - DDA"}, {98, "ERRO NA FORMAÇÃO DO CARNÊ"},
-};
-
-constexpr MotivoBanestes kLiquidacoesBanestes[] = {
-    {1, "POR SALDO"}, {2, "POR CONTA"}, {3, "NO PROPRIO BANCO"}, {4, "COMPENSAÇÃO ELETRONICA"},
-    {5, "COMPENSAÇÃO CONVENCIONAL"}, {6, "POR MEIO ELETRÔNICO"}, {7, "DEPOIS DE FERIADO LOCAL"}, {8, "EM CARTÓRIO"},
-    {9, "COMANDADA BANCO"}, {10, "COMANDADA CLIENTE ARQUIVO"}, {11, "COMANDADA CLIENTE ONLINE"},
-    {12, "DECURSO PRAZO CLIENTE"}, {13, "DECURSO PRAZO BANCO"}, {14, "PROTESTADO"}, {15, "TITULO EXCLUIDO"},
-};
-
-constexpr MotivoBanestes kTarifasBanestes[] = {
-    {1, "TARIFAS DE EXTRATO DE POSIÇÃO"}, {2, "TAFIFA DE MANUTENÇÃO DE TITULO VENCIDA"}, {3, "TARIFA DE SUSTAÇÃO"},
-    {4, "TARIFA DE PROTESTO"}, {5, "TARIFA DE OUTRAS INSTRUÇOES"}, {6, "TARIFA DE OUTRAS OCORRENCIAS"},
-    {7, "TARIFA DE ENVIO DE DUPLICATA AO SACADO"}, {8, "CUSTAS DE PROTESTO"}, {9, "CUSTAS DE SUSTAÇÃO DE PROTESTO"},
-    {10, "CUSTAS DE CARTÓRIO DISTRIBUIDOR"}, {11, "CUSTAS DE EDITAL"}, {12, "TARIFA SOBRE DEVOLUCAO E TITULO VENCIDO"},
-    {13, "TARIFA SOBRE REGISTRO COBRADO NA BAIXA"}, {14, "TARIFA SOBRE REAPRESENTAÇÃO AUTOMATICA"},
-    {15, "TARIFA SOBRE RATEIO DE CRÉDITO"}, {16, "TARIFA SOBRE INFORMAÇÃO VIA FAX"},
-    {17, "TARIFA SOBRE PRORROGAÇÃO DE VENCIMENTO"}, {18, "TARIFA SOBRE ALTERAÇÃO DE ABATIMENTO/DESCONTO"},
-    {19, "TARIFA SOBRE ARQUIVO MENSAL"}, {20, "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO"},
-};
-
-constexpr MotivoBanestes kOutrasBanestes[] = {
-    {1, "REMESSA EM DUPLICIDADE"}, {2, "ERRO NA SEQUÊNCIA DO REGISTRO"}, {3, "CÓDIGO DO BANCO INVÁLIDO"},
-    {4, "CEDENTE NÃO CADASTRADO"}, {5, "REGISTRO NÃO É HEADER"}, {6, "ARQUIVO NAO É REMESSA"},
-    {7, "SERVIÇO NÃO É COBRANCA"}, {8, "CONTA CORRENTE DIFERENTE DO REGISTRO HEADER"},
-    {9, "CÓDIGO DE OCORRÊNCIA INVÁLIDO"}, {10, "ERRO NA SEQUÊNCIA DO LOTE"},
-    {11, "NÚMERO DO LOTE DO REGISTRO DETALHES DIFERE DO REGISTRO DE HEADER"},
-    {12, "FALTA REGISTRO DE TRAILLER DO ARQUIVO"},
-    {13, "NÚMERO DO LOTE DO REGISTRO TRAILLER DIFERE DO REGISTRO DE HEADER"},
-    {14, "ERRO NA QUANTIDADE DE REGISTRO DO LOTE"}, {15, "NÚMERO DO LOTE DO REGISTRO TRAILLER INVÁLIDO"},
-    {16, "ERRO NA QUANTIDADE DE LOTES DO ARQUIVO"}, {17, "CÓDIGO DO SEGMENTO FORA DE ORDEM"},
-    {18, "CÓDIGO DO REGISTRO FORA DE ORDEM"}, {19, "CÓDIGO DO REGISTRO INVÁLIDO"}, {99, "OUTROS MOTIVOS"},
-};
-
 template <std::size_t N>
-std::string motivo_banestes(const MotivoBanestes (&lista)[N], int codigo, bool com_outros) {
-  for (const MotivoBanestes& m : lista)
+std::string motivo_banestes(const TMotivoBanco (&lista)[N], int codigo, bool com_outros) {
+  for (const TMotivoBanco& m : lista)
     if (m.codigo == codigo) return InteiroComZeros(codigo, 2) + " - " + std::string(m.texto);
   return com_outros ? InteiroComZeros(codigo, 2) + " - Outros Motivos" : std::string();
 }

@@ -6,6 +6,7 @@
 
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_nordeste.h"
+#include "boleto/bancos/textos/banco_bic.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -19,6 +20,8 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_bic;
+
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
@@ -28,47 +31,6 @@ std::string ddmmyy_bic(TDateTime data) { return rtl::FormatDateTime("ddmmyy", da
 
 // Characters 2 and 3 of the modality: the code the nosso número and the barcode carry.
 std::string CodigoModalidadeBic(const std::string& modalidade) { return Copiar(modalidade, 2, 2); }
-
-struct OcorrenciaBic {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  const char* descricao;
-};
-
-constexpr OcorrenciaBic kOcorrenciasBic[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {6, toRetornoLiquidado, "06-Liquidação normal"},
-    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
-    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
-    {11, toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos pendentes"},
-    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
-    {16, toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"},
-    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação após baixa ou Título não registrado"},
-    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
-    {22, toRetornoTituloPagamentoCancelado, "22-Titulo com Pagamento Cancelado"},
-    {23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
-    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
-    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
-    {28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
-    {29, toRetornoOcorrenciasDoSacado, "29-Ocorrências do Sacado"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
-    {32, toRetornoComandoRecusado, "32-Instrução Rejeitada"},
-    {33, toRetornoRecebimentoInstrucaoAlterarDados, "33-Confirmação Pedido Alteração Outros Dados"},
-    {34, toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
-    {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
-    {40, toTipoOcorrenciaNenhum, "40-Estorno de Pagamento"},
-    {55, toTipoOcorrenciaNenhum, "55-Sustado Judicial"},
-    {68, toTipoOcorrenciaNenhum, "68-Acerto dos dados do rateio de Crédito"},
-    {69, toTipoOcorrenciaNenhum, "69-Cancelamento dos dados do rateio"},
-    {99, toRetornoRegistroRecusado, ""},
-};
 
 }  // namespace
 
@@ -227,21 +189,21 @@ std::string TOrvoBancoBic::GerarRegistroTransacao240(TOrvoTitulo&) {
 // ---- code tables ------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoBic::CodOcorrenciaToTipo(int CodOcorrencia) {
-  for (const OcorrenciaBic& o : kOcorrenciasBic)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasBic)
     if (o.codigo == CodOcorrencia && o.tipo != toTipoOcorrenciaNenhum) return o.tipo;
   return toRetornoOutrasOcorrencias;
 }
 
 std::string TOrvoBancoBic::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
   if (TipoOcorrencia == toTipoOcorrenciaNenhum) return "01";
-  for (const OcorrenciaBic& o : kOcorrenciasBic)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasBic)
     if (o.tipo == TipoOcorrencia) return InteiroComZeros(o.codigo, 2);
   return "01";
 }
 
 std::string TOrvoBancoBic::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const int codigo = InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia));
-  for (const OcorrenciaBic& o : kOcorrenciasBic)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasBic)
     if (o.codigo == codigo) return o.descricao;
   return {};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_bocom_bbm.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -22,29 +23,13 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_bocom_bbm;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
 constexpr const char* kNaoPermitidoBocom = "Não permitido para o layout deste banco.";
-
-// The return occurrences: code, value and text. A code not listed is another occurrence.
-constexpr auto kOcorrenciasBocomBBM = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoLiquidado, "06", "06-Liquidação Normal"},
-    {toRetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
-    {toRetornoBaixadoInstAgencia, "10", "10-Baixado Conforme Instruções da Agência"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após baixa ou Título não registrado"},
-    {toRetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada Rejeitada por CEP Irregular"},
-    {toRetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
-    {toRetornoDebitoTarifas, "28", "28-Débito de tarifas/custas"},
-    {toRetornoOcorrenciasDoSacado, "29", "29-Ocorrências do Pagador"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
-    {toRetornoInstrucaoRejeitada, "32", "32-Instrução Rejeitada"},
-    {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
-});
 
 // The digits of a text read as a number (0 when there are none).
 int64_t numero_dos_digitos_bocom(std::string_view texto) {

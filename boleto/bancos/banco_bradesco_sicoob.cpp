@@ -4,7 +4,9 @@
 
 #include <string_view>
 
+#include "boleto/bancos/motivos_familia_bradesco.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_bradesco_sicoob.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -20,187 +22,27 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_bradesco_sicoob;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
 constexpr std::string_view kBradescoSicoob = "Bradesco SICOOB";
 
-constexpr auto kOcorrenciasBradescoSicoob = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoLiquidado, "06", "06-Liquidação normal"},
-    {toRetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
-    {toRetornoBaixadoInstAgencia, "10", "10-Baixado conforme instruções da Agência"},
-    {toRetornoTituloEmSer, "11", "11-Em Ser - Arquivo de Títulos pendentes"},
-    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {toRetornoTituloPagoEmCheque, "16", "16-Titulo Pago em Cheque - Vinculado"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após baixa ou Título não registrado"},
-    {toRetornoAcertoDepositaria, "18", "18-Acerto de Depositária"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {toRetornoAcertoControleParticipante, "21", "21-Acerto do Controle do Participante"},
-    {toRetornoTituloPagamentoCancelado, "22", "22-Titulo com Pagamento Cancelado"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Entrada do Título em Cartório"},
-    {toRetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada rejeitada por CEP Irregular"},
-    {toRetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
-    {toRetornoDebitoTarifas, "28", "28-Débito de tarifas/custas"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
-    {toRetornoComandoRecusado, "32", "32-Instrução Rejeitada"},
-    {toRetornoRecebimentoInstrucaoAlterarDados, "33", "33-Confirmação Pedido Alteração Outros Dados"},
-    {toRetornoRetiradoDeCartorio, "34", "34-Retirado de Cartório e Manutenção Carteira"},
-    {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
-});
-
-constexpr auto kMovimentosBradescoSicoob = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18", ""},
-    {toRemessaCancelarInstrucaoProtesto, "19", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-});
-
-struct MotivoBradescoSicoob {
-  TOrvoTipoOcorrencia tipo;
-  int codigo;
-  const char* texto;
-};
-
-constexpr MotivoBradescoSicoob kMotivosBradescoSicoob[] = {
-    {toRetornoRegistroConfirmado, 0, "00-Ocorrencia aceita"},
-    {toRetornoRegistroConfirmado, 17, "17-Data de vencimento anterior a data de emissão"},
-    {toRetornoRegistroConfirmado, 21, "21-Espécie do Título inválido"},
-    {toRetornoRegistroConfirmado, 24, "24-Data da emissão inválida"},
-    {toRetornoRegistroConfirmado, 38, "38-Prazo para protesto inválido"},
-    {toRetornoRegistroConfirmado, 39, "39-Pedido para protesto não permitido para título"},
-    {toRetornoRegistroConfirmado, 43, "43-Prazo para baixa e devolução inválido"},
-    {toRetornoRegistroConfirmado, 45, "45-Nome do Sacado inválido"},
-    {toRetornoRegistroConfirmado, 46, "46-Tipo/num. de inscrição do Sacado inválidos"},
-    {toRetornoRegistroConfirmado, 47, "47-Endereço do Sacado não informado"},
-    {toRetornoRegistroConfirmado, 48, "48-CEP invalido"},
-    {toRetornoRegistroConfirmado, 50, "50-CEP referente a Banco correspondente"},
-    {toRetornoRegistroConfirmado, 53, "53-Nº de inscrição do Sacador/avalista inválidos (CPF/CNPJ)"},
-    {toRetornoRegistroConfirmado, 54, "54-Sacador/avalista não informado"},
-    {toRetornoRegistroConfirmado, 67, "67-Débito automático agendado"},
-    {toRetornoRegistroConfirmado, 68, "68-Débito não agendado - erro nos dados de remessa"},
-    {toRetornoRegistroConfirmado, 69, "69-Débito não agendado - Sacado não consta no cadastro de autorizante"},
-    {toRetornoRegistroConfirmado, 70, "70-Débito não agendado - Cedente não autorizado pelo Sacado"},
-    {toRetornoRegistroConfirmado, 71,
-     "71-Débito não agendado - Cedente não participa da modalidade de débito automático"},
-    {toRetornoRegistroConfirmado, 72, "72-Débito não agendado - Código de moeda diferente de R$"},
-    {toRetornoRegistroConfirmado, 73, "73-Débito não agendado - Data de vencimento inválida"},
-    {toRetornoRegistroConfirmado, 75,
-     "75-Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
-    {toRetornoRegistroConfirmado, 86, "86-Seu número do documento inválido"},
-    {toRetornoRegistroRecusado, 2, "02-Codigo do registro detalhe invalido"},
-    {toRetornoRegistroRecusado, 3, "03-Codigo da Ocorrencia Invalida"},
-    {toRetornoRegistroRecusado, 4, "04-Codigo da Ocorrencia nao permitida para a carteira"},
-    {toRetornoRegistroRecusado, 5, "05-Codigo de Ocorrencia nao numerico"},
-    {toRetornoRegistroRecusado, 7, "Agencia\\Conta\\Digito invalido"},
-    {toRetornoRegistroRecusado, 8, "Nosso numero invalido"},
-    {toRetornoRegistroRecusado, 9, "Nosso numero duplicado"},
-    {toRetornoRegistroRecusado, 10, "Carteira invalida"},
-    {toRetornoRegistroRecusado, 16, "Data de vencimento invalida"},
-    {toRetornoRegistroRecusado, 18, "Vencimento fora do prazo de operacao"},
-    {toRetornoRegistroRecusado, 20, "Valor do titulo invalido"},
-    {toRetornoRegistroRecusado, 21, "Especie do titulo invalida"},
-    {toRetornoRegistroRecusado, 22, "Especie nao permitida para a carteira"},
-    {toRetornoRegistroRecusado, 24, "Data de emissao invalida"},
-    {toRetornoRegistroRecusado, 38, "Prazo para protesto invalido"},
-    {toRetornoRegistroRecusado, 44, "Agencia cedente nao prevista"},
-    {toRetornoRegistroRecusado, 50, "CEP irregular - Banco correspondente"},
-    {toRetornoRegistroRecusado, 63, "Entrada para titulo ja cadastrado"},
-    {toRetornoRegistroRecusado, 68, "Debito nao agendado - Erro nos dados da remessa"},
-    {toRetornoRegistroRecusado, 69, "Debito nao agendado - Sacado nao consta no cadastro de autorizante"},
-    {toRetornoRegistroRecusado, 70, "Debito nao agendado - Cedente nao autorizado pelo sacado"},
-    {toRetornoRegistroRecusado, 71, "Debito nao agendado - Cedente nao participa de debito automatico"},
-    {toRetornoRegistroRecusado, 72, "Debito nao agendado - Codigo de moeda diferente de R$"},
-    {toRetornoRegistroRecusado, 73, "Debito nao agendado - Data de vencimento invalida"},
-    {toRetornoRegistroRecusado, 74, "Debito nao agendado - Conforme seu pedido titulo nao registrado"},
-    {toRetornoRegistroRecusado, 75, "Debito nao agendado - Tipo de numero de inscricao de debitado invalido"},
-    {toRetornoBaixadoViaArquivo, 10, "10=Baixa comandada pelo cliente"},
-    {toRetornoBaixadoInstAgencia, 0, "00-Baixa Comandada"},
-    {toRetornoBaixadoInstAgencia, 14, "14-Titulo protestado"},
-    {toRetornoBaixadoInstAgencia, 15, "15-Titulo excluido"},
-    {toRetornoEntradaRejeitaCEPIrregular, 48, "48-CEP invalido"},
-    {toRetornoBaixaRejeitada, 4, "04-Codigo de ocorrencia nao permitido para a carteira"},
-    {toRetornoBaixaRejeitada, 7, "07-Agencia\\Conta\\Digito invalidos"},
-    {toRetornoBaixaRejeitada, 8, "08-Nosso numero invalido"},
-    {toRetornoBaixaRejeitada, 10, "10-Carteira invalida"},
-    {toRetornoBaixaRejeitada, 15, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
-    {toRetornoBaixaRejeitada, 40, "40-Titulo com ordem de protesto emitido"},
-    {toRetornoBaixaRejeitada, 42, "42-Codigo para baixa/devolucao via Telebradesco invalido"},
-    {toRetornoBaixaRejeitada, 60, "60-Movimento para titulo nao cadastrado"},
-    {toRetornoBaixaRejeitada, 77, "70-Transferencia para desconto nao permitido para a carteira"},
-    {toRetornoBaixaRejeitada, 85, "85-Titulo com pagamento vinculado"},
-    {toRetornoDebitoTarifas, 3, "03-Tarifa de sustação"},
-    {toRetornoDebitoTarifas, 4, "04-Tarifa de protesto"},
-    {toRetornoDebitoTarifas, 8, "08-Custas de protesto"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 1, "01-Código do Banco inválido"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 4, "04-Código de ocorrência não permitido para a carteira"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 5, "05-Código da ocorrência não numérico"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 8, "08-Nosso número inválido"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 15, "15-Característica da cobrança incompatível"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 16, "16-Data de vencimento inválido"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 17, "17-Data de vencimento anterior a data de emissão"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 18, "18-Vencimento fora do prazo de operação"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 24, "24-Data de emissão Inválida"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 29, "29-Valor do desconto maior/igual ao valor do Título"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 30, "30-Desconto a conceder não confere"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 31, "31-Concessão de desconto já existente ( Desconto anterior )"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 33, "33-Valor do abatimento inválido"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 34, "34-Valor do abatimento maior/igual ao valor do Título"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 38, "38-Prazo para protesto inválido"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 39, "39-Pedido de protesto não permitido para o Título"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 40, "40-Título com ordem de protesto emitido"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 42, "42-Código para baixa/devolução inválido"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 60, "60-Movimento para Título não cadastrado"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, 85, "85-Título com Pagamento Vinculado."},
-    {toRetornoComandoRecusado, 1, "01-Código do Banco inválido"},
-    {toRetornoComandoRecusado, 2, "02-Código do registro detalhe inválido"},
-    {toRetornoComandoRecusado, 4, "04-Código de ocorrência não permitido para a carteira"},
-    {toRetornoComandoRecusado, 5, "05-Código de ocorrência não numérico"},
-    {toRetornoComandoRecusado, 7, "07-Agência/Conta/dígito inválidos"},
-    {toRetornoComandoRecusado, 8, "08-Nosso número inválido"},
-    {toRetornoComandoRecusado, 10, "10-Carteira inválida"},
-    {toRetornoComandoRecusado, 15, "15-Características da cobrança incompatíveis"},
-    {toRetornoComandoRecusado, 16, "16-Data de vencimento inválida"},
-    {toRetornoComandoRecusado, 17, "17-Data de vencimento anterior a data de emissão"},
-    {toRetornoComandoRecusado, 18, "18-Vencimento fora do prazo de operação"},
-    {toRetornoComandoRecusado, 20, "20-Valor do título inválido"},
-    {toRetornoComandoRecusado, 21, "21-Espécie do Título inválida"},
-    {toRetornoComandoRecusado, 22, "22-Espécie não permitida para a carteira"},
-    {toRetornoComandoRecusado, 24, "24-Data de emissão inválida"},
-    {toRetornoComandoRecusado, 28, "28-Código de desconto via Telebradesco inválido"},
-    {toRetornoComandoRecusado, 29, "29-Valor do desconto maior/igual ao valor do Título"},
-    {toRetornoComandoRecusado, 30, "30-Desconto a conceder não confere"},
-    {toRetornoComandoRecusado, 31, "31-Concessão de desconto - Já existe desconto anterior"},
-    {toRetornoComandoRecusado, 33, "33-Valor do abatimento inválido"},
-    {toRetornoComandoRecusado, 34, "34-Valor do abatimento maior/igual ao valor do Título"},
-    {toRetornoComandoRecusado, 36, "36-Concessão abatimento - Já existe abatimento anterior"},
-    {toRetornoComandoRecusado, 38, "38-Prazo para protesto inválido"},
-    {toRetornoComandoRecusado, 39, "39-Pedido de protesto não permitido para o Título"},
-    {toRetornoComandoRecusado, 40, "40-Título com ordem de protesto emitido"},
-    {toRetornoComandoRecusado, 41, "41-Pedido cancelamento/sustação para Título sem instrução de protesto"},
-    {toRetornoComandoRecusado, 42, "42-Código para baixa/devolução inválido"},
-    {toRetornoComandoRecusado, 45, "45-Nome do Sacado não informado"},
-    {toRetornoComandoRecusado, 46, "46-Tipo/número de inscrição do Sacado inválidos"},
-    {toRetornoComandoRecusado, 47, "47-Endereço do Sacado não informado"},
-    {toRetornoComandoRecusado, 48, "48-CEP Inválido"},
-    {toRetornoComandoRecusado, 50, "50-CEP referente a um Banco correspondente"},
-    {toRetornoComandoRecusado, 53, "53-Tipo de inscrição do sacador avalista inválidos"},
-    {toRetornoComandoRecusado, 60, "60-Movimento para Título não cadastrado"},
-    {toRetornoComandoRecusado, 85, "85-Título com pagamento vinculado"},
-    {toRetornoComandoRecusado, 86, "86-Seu número inválido"},
-    {toRetornoDesagendamentoDebitoAutomatico, 81, "81-Tentativas esgotadas, baixado"},
-    {toRetornoDesagendamentoDebitoAutomatico, 82, "82-Tentativas esgotadas, pendente"},
+// The reasons of each occurrence (bancos/textos/banco_bradesco_sicoob.txt: the Bradesco family's
+// lists where Sicoob's layout departs from them).
+constexpr TMotivosDaOcorrencia kMotivosBradescoSicoob[] = {
+    {toRetornoRegistroConfirmado, kRegistroConfirmadoBradescoSicoob},
+    {toRetornoRegistroRecusado, kRegistroRecusadoBradescoSicoob},
+    {toRetornoBaixadoViaArquivo, kBaixadoViaArquivoBradescoSicoob},
+    {toRetornoBaixadoInstAgencia, kBaixadoInstAgenciaBradescoSicoob},
+    {toRetornoEntradaRejeitaCEPIrregular, familia_bradesco::kCepIrregular},
+    {toRetornoBaixaRejeitada, familia_bradesco::kBaixaRejeitada},
+    {toRetornoDebitoTarifas, kDebitoTarifasBradescoSicoob},
+    {toRetornoAlteracaoOutrosDadosRejeitada, kAlteracaoOutrosDadosRejeitadaBradescoSicoob},
+    {toRetornoComandoRecusado, kComandoRecusadoBradescoSicoob},
+    {toRetornoDesagendamentoDebitoAutomatico, kDesagendamentoDebitoAutomaticoBradescoSicoob},
 };
 
 std::string ddmmyy_sicoob(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
@@ -468,8 +310,7 @@ std::string TOrvoBancoBradescoSICOOB::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorre
 }
 
 std::string TOrvoBancoBradescoSICOOB::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
-  for (const MotivoBradescoSicoob& m : kMotivosBradescoSicoob)
-    if (m.tipo == TipoOcorrencia && m.codigo == CodMotivo) return m.texto;
+  if (const char* texto = MotivoDaOcorrencia(kMotivosBradescoSicoob, TipoOcorrencia, CodMotivo)) return texto;
   return InteiroComZeros(CodMotivo, 2) + " - Outros Motivos";
 }
 

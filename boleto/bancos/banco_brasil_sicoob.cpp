@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_brasil_sicoob.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -25,57 +26,12 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_brasil_sicoob;
+
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
 constexpr std::string_view kBrasilSicoob = "Banco do Brasil SICOOB";
-
-constexpr auto kOcorrenciasBrasilSicoob = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Confirmação de Entrada de Título"},
-    {toRetornoComandoRecusado, "03", "03-Comando recusado"},
-    {toRetornoLiquidadoSemRegistro, "05", "05-Liquidado sem registro"},
-    {toRetornoLiquidado, "06", "06-Liquidação Normal"},
-    {toRetornoLiquidadoPorConta, "07", "07-Liquidação por Conta"},
-    {toRetornoBaixado, "09", "09-Baixa de Título"},
-    {toRetornoBaixaSolicitada, "10", "10-Baixa Solicitada"},
-    {toRetornoTituloEmSer, "11", "11-Titulos em Ser"},
-    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoVencimentoAlterado, "14", "14-Alteração de Vencimento do Titulo"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de recebimento de instruções para protesto"},
-    {toRetornoRecebimentoInstrucaoAlterarNomeSacado, "21", "21-Alteração do Nome do Sacado"},
-    {toRetornoRecebimentoInstrucaoAlterarEnderecoSacado, "22", "22-Alteração do Endereço do Sacado"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Indicação de encaminhamento a cartório"},
-    {toRetornoProtestoSustado, "24", "24-Sustar Protesto"},
-    {toRetornoJurosDispensados, "25", "25-Dispensar Juros"},
-    {toRetornoManutencaoTituloVencido, "28", "28-Manutenção de titulo vencido"},
-    {toRetornoDescontoConcedido, "31", "31-Conceder desconto"},
-    {toRetornoDespesasProtesto, "96", "96-Despesas de Protesto"},
-    {toRetornoDespesasSustacaoProtesto, "97", "97-Despesas de Sustação de Protesto"},
-    {toRetornoDebitoCustasAntecipadas, "98", "98-Débito de Custas Antecipadas"},
-});
-
-// Values the bank names a code for although no return gives them.
-constexpr auto kSoIdaBrasilSicoob = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoAcertoControleParticipante, "41", "41-Alteração do número do controle do participante (25 posições)"},
-    {toRetornoDebitoEmConta, "20", "20-Débito em Conta"},
-    {toRetornoDescontoCancelado, "32", "32-Não conceder desconto"},
-    {toRetornoTipoCobrancaAlterado, "72", "72-Alteração de tipo de cobrança"},
-    {toRetornoTituloPagoEmCheque, "46", "46-Título pago com cheque, aguardando compensação"},
-});
-
-constexpr auto kMovimentosBrasilSicoob = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaConcederDesconto, "07", ""},
-    {toRemessaCancelarDesconto, "08", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-});
 
 struct MotivoBrasilSicoob {
   TOrvoTipoOcorrencia tipo;

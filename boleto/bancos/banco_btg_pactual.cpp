@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_btg_pactual.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -24,231 +25,14 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_btg_pactual;
+
 using foundation::AlfanumericoMaiusculo;
 using foundation::CompletarADireita;
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
-// The return codes, each with the bank's description (none for some); 62 and 63 are one
-// occurrence, written back as 63.
-constexpr auto kOcorrenciasBTG = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02 – Entrada confirmada"},
-    {toRetornoRegistroRecusado, "03", "03 – Entrada Rejeitada"},
-    {toRetornoTransferenciaCarteiraEntrada, "04", "04 – Transferência de Carteira/Entrada"},
-    {toRetornoTransferenciaCarteiraBaixa, "05", "05 – Transferência de Carteira/Baixa"},
-    {toRetornoLiquidado, "06", "06 – Liquidação"},
-    {toRetornoRecebimentoInstrucaoConcederDesconto, "07", ""},
-    {toRetornoRecebimentoInstrucaoCancelarDesconto, "08", ""},
-    {toRetornoBaixaAutomatica, "09", "09 – Baixa"},
-    {toRetornoTituloEmSer, "11", "11 – Títulos em Carteira (em ser)"},
-    {toRetornoAbatimentoConcedido, "12", "12 – Confirmação Recebimento Instrução de Abatimento"},
-    {toRetornoAbatimentoCancelado, "13", "13 – Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {toRetornoVencimentoAlterado, "14", "14 – Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {toRetornoBaixadoFrancoPagamento, "15", "15 – Franco de Pagamento"},
-    {toRetornoLiquidadoSemRegistro, "17", "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19 – Confirmação Recebimento Instrução de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20", "20 – Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {toRetornoEntradaEmCartorio, "23", "23 – Remessa a Cartório"},
-    {toRetornoRetiradoDeCartorio, "24", "24 – Retirada de Cartório e Manutenção em Carteira"},
-    {toRetornoBaixaPorProtesto, "25", "25 – Protestado e Baixado"},
-    {toRetornoInstrucaoRejeitada, "26", "26 – Instrução Rejeitada"},
-    {toRetornoAlteracaoUsoCedente, "27", "27 – Confirmação do Pedido de Alteração de Outros Dados"},
-    {toRetornoDebitoTarifas, "28", "28 – Débito de Tarifas/Custas"},
-    {toRetornoOcorrenciasDoSacado, "29", "29 – Ocorrências do Sacado"},
-    {toRetornoAlteracaoDadosRejeitados, "30", "30 – Alteração de Dados Rejeitada"},
-    {toRetornoAcertoDadosRateioCredito, "33", ""},
-    {toRetornoCancelamentoDadosRateio, "34", ""},
-    {toRetornoDesagendamentoDebitoAutomatico, "35", ""},
-    {toRetornoConfirmacaoEmailSMS, "36", ""},
-    {toRetornoEmailSMSRejeitado, "37", ""},
-    {toRetornoAlterarPrazoLimiteRecebimento, "38", ""},
-    {toRetornoDispensarPrazoLimiteRecebimento, "39", ""},
-    {toRetornoAlteracaoSeuNumero, "40", ""},
-    {toRetornoAcertoControleParticipante, "41", ""},
-    {toRetornoDadosAlterados, "42", ""},
-    {toRetornoAlterarSacadorAvalista, "43", ""},
-    {toRetornoChequeDevolvido, "44", "44 – Título pago com cheque devolvido"},
-    {toRetornoChequeCompensado, "45", ""},
-    {toRetornoProtestoSustado, "46", ""},
-    {toRetornoProtestoImediatoFalencia, "47", ""},
-    {toRetornoConfInstrucaoTransferenciaCarteiraModalidadeCobranca, "48", ""},
-    {toRetornoTipoCobrancaAlterado, "49", ""},
-    {toRetornoChequePendenteCompensacao, "50", "50 – Título pago com cheque pendente de compensação"},
-    {toRetornoTituloDDAReconhecidoPagador, "51", ""},
-    {toRetornoTituloDDANaoReconhecidoPagador, "52", ""},
-    {toRetornoTituloDDARecusadoCIP, "53", ""},
-    {toRetornoBaixaTituloNegativadoSemProtesto, "54", ""},
-    {toRetornoConfirmacaoPedidoDispensaMulta, "55", ""},
-    {toRetornoConfirmacaoPedidoCobrancaMulta, "56", ""},
-    {toRetornoRecebimentoInstrucaoAlterarJuros, "57", ""},
-    {toRetornoAlterarDataDesconto, "58", ""},
-    {toRetornoConfirmacaoPedidoAlteracaoBeneficiarioTitulo, "59", ""},
-    {toRetornoRecebimentoInstrucaoDispensarJuros, "60", ""},
-    {toRetornoConfirmacaoAlteracaoValorNominal, "61", ""},
-    {toRetornoTituloSustadoJudicialmente, "62", ""},
-    {toRetornoTituloSustadoJudicialmente, "63", ""},
-    {toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, "64", ""},
-    {toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, "65", ""},
-});
-
-struct TMotivoBTG {
-  int codigo;
-  std::string_view texto;
-};
-
-constexpr TMotivoBTG kMotivosRegistroBTG[] = {
-    {1, "01-Código do Banco Inválido"},
-    {2, "02-Código do Registro Detalhe Inválido"},
-    {3, "03-Código do Segmento Inválido"},
-    {4, "04-Código de Movimento Não Permitido para Carteira"},
-    {5, "05-Código de Movimento Inválido"},
-    {6, "06-Tipo/Número de Inscrição do Beneficiário Inválidos"},
-    {7, "07-Agência/Conta/DV Inválido"},
-    {8, "08-Nosso Número Inválido"},
-    {9, "09-Nosso Número Duplicado"},
-    {10, "10-Carteira Inválida"},
-    {11, "11-Forma de Cadastramento do Título Inválido"},
-    {12, "12-Tipo de Documento Inválido"},
-    {13, "13-Identificação da Emissão do Boleto de Pagamento Inválida"},
-    {14, "14-Identificação da Distribuição do Boleto de Pagamento Inválida"},
-    {15, "15-Características da Cobrança Incompatíveis"},
-    {16, "16-Data de Vencimento Inválida"},
-    {17, "17-Data de Vencimento Anterior a Data de Emissão"},
-    {18, "18-Vencimento Fora do Prazo de Operação"},
-    {19, "19-Título a Cargo de Bancos Correspondentes com Vencimento Inferior a XX Dias"},
-    {20, "20-Valor do Título Inválido"},
-    {21, "21-Espécie do Título Inválida"},
-    {22, "22-Espécie do Título Não Permitida para a Carteira"},
-    {23, "23-Aceite Inválido"},
-    {24, "24-Data da Emissão Inválida"},
-    {25, "25-Data da Emissão Posterior a Data de Entrada"},
-    {26, "26-Código de Juros de Mora Inválido"},
-    {27, "27-Valor/Taxa de Juros de Mora Inválido"},
-    {28, "28-Código do Desconto Inválido"},
-    {29, "29-Valor do Desconto Maior ou Igual ao Valor do Título"},
-    {30, "30-Desconto a Conceder Não Confere"},
-    {31, "31-Concessão de Desconto - Já Existe Desconto Anterior"},
-    {32, "32-Valor do IOF Inválido"},
-    {33, "33-Valor do Abatimento Inválido"},
-    {34, "34-Valor do Abatimento Maior ou Igual ao Valor do Título"},
-    {35, "35-Valor a Conceder Não Confere"},
-    {36, "36-Concessão de Abatimento - Já Existe Abatimento Anterior"},
-    {37, "37-Código para Protesto Inválido"},
-    {38, "38-Prazo para Protesto Inválido"},
-    {39, "39-Pedido de Protesto Não Permitido para o Título"},
-    {40, "40-Título com Ordem de Protesto Emitida"},
-    {41, "41-Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto"},
-    {42, "42-Código para Baixa/Devolução Inválido"},
-    {43, "43-Prazo para Baixa/Devolução Inválido"},
-    {44, "44-Código da Moeda Inválido"},
-    {45, "45-Nome do Pagador Não Informado"},
-    {46, "46-Tipo/Número de Inscrição do Pagador Inválidos"},
-    {47, "47-Endereço do Pagador Não Informado"},
-    {48, "48-CEP Inválido"},
-    {49, "49-CEP Sem Praça de Cobrança (Não Localizado)"},
-    {50, "50-CEP Referente a um Banco Correspondente"},
-    {51, "51-CEP incompatível com a Unidade da Federação"},
-    {52, "52-Unidade da Federação Inválida"},
-    {53, "53-Tipo/Número de Inscrição do Sacador/Avalista Inválidos"},
-    {54, "54-Sacador/Avalista Não Informado"},
-    {55, "55-Nosso número no Banco Correspondente Não Informado"},
-    {56, "56-Código do Banco Correspondente Não Informado"},
-    {57, "57-Código da Multa Inválido"},
-    {58, "58-Data da Multa Inválida"},
-    {59, "59-Valor/Percentual da Multa Inválido"},
-    {60, "60-Movimento para Título Não Cadastrado"},
-    {61, "61-Alteração da Agência Cobradora/DV Inválida"},
-    {62, "62-Tipo de Impressão Inválido"},
-    {63, "63-Entrada para Título já Cadastrado"},
-    {64, "64-Número da Linha Inválido"},
-    {65, "65-Código do Banco para Débito Inválido"},
-    {66, "66-Agência/Conta/DV para Débito Inválido"},
-    {67, "67-Dados para Débito incompatível com a Identificação da Emissão do Boleto de Pagamento"},
-    {68, "68-Débito Automático Agendado"},
-    {69, "69-Débito Não Agendado - Erro nos Dados da Remessa"},
-    {70, "70-Débito Não Agendado - Pagador Não Consta do Cadastro de Autorizante"},
-    {71, "71-Débito Não Agendado - Beneficiário Não Autorizado pelo Pagador"},
-    {72, "72-Débito Não Agendado - Beneficiário Não Participa da Modalidade Débito"},
-    {73, "73-Débito Não Agendado - Código de Moeda Diferente de Real (R$)"},
-    {74, "74-Débito Não Agendado - Data Vencimento Inválida"},
-    {75, "75-Débito Não Agendado, Conforme seu Pedido, Título Não Registrado"},
-    {76, "76-Débito Não Agendado, Tipo/Num. Inscrição do Debitado, Inválido"},
-    {77, "77-Transferência para Desconto Não Permitida para a Carteira do Título"},
-    {78, "78-Data Inferior ou Igual ao Vencimento para Débito Automático"},
-    {79, "79-Data Juros de Mora Inválido"},
-    {80, "80-Data do Desconto Inválida"},
-    {81, "81-Tentativas de Débito Esgotadas - Baixado"},
-    {82, "82-Tentativas de Débito Esgotadas - Pendente"},
-    {83, "83-Limite Excedido"},
-    {84, "84-Número Autorização Inexistente"},
-    {85, "85-Título com Pagamento Vinculado"},
-    {86, "86-Seu Número Inválido"},
-    {87, "87--mail/SMS enviado"},
-    {88, "88--mail Lido"},
-    {89, "89--mail/SMS devolvido - endereço de e-mail ou número do celular incorreto ‘90’= e-mail devolvido - caixa postal cheia"},
-    {91, "91--mail/número do celular do Pagador não informado"},
-    {92, "92-agador optante por Boleto de Pagamento Eletrônico - e-mail não enviado"},
-    {93, "93-ódigo para emissão de Boleto de Pagamento não permite envio de e-mail"},
-    {94, "94-ódigo da Carteira inválido para envio e-mail."},
-    {95, "95-ntrato não permite o envio de e-mail"},
-    {96, "96-úmero de contrato inválido"},
-    {97, "97-Rejeição da alteração do prazo limite de recebimento (a data deve ser informada no campo 28.3.p)"},
-    {98, "98-Rejeição de dispensa de prazo limite de recebimento"},
-    {99, "99-Rejeição da alteração do número do título dado pelo Beneficiário"},
-};
-static_assert(std::size(kMotivosRegistroBTG) == 98);
-
-constexpr TMotivoBTG kMotivosLiquidacaoBTG[] = {
-    {1, "01-Por Saldo"},
-    {2, "02-Por Conta"},
-    {3, "03-Liquidação no Guichê de Caixa em Dinheiro"},
-    {4, "04-Compensação Eletrônica"},
-    {5, "05-Compensação Convencional"},
-    {6, "06-Por Meio Eletrônico"},
-    {7, "07-Após Feriado Local"},
-    {8, "08-Em Cartório"},
-    {9, "09-Comandada Banco"},
-    {10, "10-Comandada Cliente Arquivo"},
-    {11, "11-Comandada Cliente On-line"},
-    {12, "12-Decurso Prazo - Cliente"},
-    {13, "13-Decurso Prazo - Banco"},
-    {14, "14-Protestado"},
-    {15, "15-Título Excluído"},
-    {30, "30-Liquidação no Guichê de Caixa em Cheque"},
-    {31, "31-Liquidação em banco correspondente"},
-    {32, "32-Liquidação Terminal de Auto-Atendimento"},
-    {33, "33-Liquidação na Internet (Home banking)"},
-    {34, "34-Liquidado Office Banking"},
-    {35, "35-Liquidado Correspondente em Dinheiro"},
-    {36, "36-Liquidado Correspondente em Cheque"},
-    {37, "37-Liquidado por meio de Central de Atendimento (Telefone)"},
-};
-static_assert(std::size(kMotivosLiquidacaoBTG) == 23);
-
-constexpr TMotivoBTG kMotivosTarifasBTG[] = {
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
-    {12, "12-Tarifa Sobre Devolução de Título Vencido"},
-    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {14, "14-Tarifa Sobre Reapresentação Automática"},
-    {15, "15-Tarifa Sobre Rateio de Crédito"},
-    {16, "16-Tarifa Sobre Informações Via Fax"},
-    {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
-    {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
-    {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
-    {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
-};
-static_assert(std::size(kMotivosTarifasBTG) == 20);
 // The remittance movement code of a title.
 std::string movimento_btg(TOrvoTipoOcorrencia tipo) {
   switch (tipo) {
@@ -529,7 +313,7 @@ std::string TOrvoBancoBTGPactual::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia 
 }
 
 std::string TOrvoBancoBTGPactual::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
-  std::span<const TMotivoBTG> lista;
+  std::span<const TMotivoBanco> lista;
   const char* outro = "";
   switch (TipoOcorrencia) {
     case toRetornoRegistroConfirmado:
@@ -545,7 +329,7 @@ std::string TOrvoBancoBTGPactual::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrenc
     case toRetornoDebitoTarifas: lista = kMotivosTarifasBTG; break;
     default: return {};
   }
-  for (const TMotivoBTG& m : lista)
+  for (const TMotivoBanco& m : lista)
     if (m.codigo == CodMotivo) return foundation::TextoNativo(m.texto);
   return foundation::TextoNativo(outro);
 }

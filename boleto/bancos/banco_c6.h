@@ -22,7 +22,7 @@ namespace orvo::boleto {
 // The reasons C6 describes for one occurrence type, by their four-digit codes.
 struct TGrupoMotivosC6 {
   TOrvoTipoOcorrencia tipo;
-  std::vector<TMotivoBanco> motivos;
+  std::span<const TMotivoBanco> motivos;
 };
 
 // The reason tables of C6 (and of the layouts that read them): the groups by occurrence type and

@@ -1,6 +1,7 @@
 // boleto/bancos/banco_caixa_sicob.cpp — Caixa Econômica Federal, SICOB collection: nosso número and
 // the beneficiary's digits, barcode, CNAB 400 and CNAB 240 remittances and returns, code tables.
 #include "boleto/bancos/banco_caixa_sicob.h"
+#include "boleto/bancos/textos/banco_caixa_sicob.h"
 
 #include <algorithm>
 #include <string_view>
@@ -21,6 +22,8 @@
 namespace orvo::boleto {
 
 namespace {
+
+using namespace textos::banco_caixa_sicob;
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
@@ -115,189 +118,9 @@ std::string EmissaoDistribuicaoSicob(TOrvoResponEmissao emissao) {
 
 // ---- code tables ----
 
-struct OcorrenciaSicob {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  const char* descricao;
-};
-
-constexpr OcorrenciaSicob kOcorrencias400Sicob[] = {
-    {1, toRetornoRegistroConfirmado, "01-Entrada Confirmada"},
-    {2, toRetornoBaixado, "02-Baixa Confirmada"},
-    {3, toRetornoAbatimentoConcedido, "03-Abatimento Concedido"},
-    {4, toRetornoAbatimentoCancelado, "04-Abatimento Cancelado"},
-    {5, toRetornoVencimentoAlterado, "05-Vencimento Alterado"},
-    {6, toRetornoAlteracaoUsoCedente, "06-Uso da Empresa Alterado"},
-    {7, toRetornoPrazoProtestoAlterado, "07-Prazo de Protesto Alterado"},
-    {8, toRetornoPrazoDevolucaoAlterado, "08-Prazo de Devolução Alterado"},
-    {9, toRetornoDadosAlterados, "09-Alteração Confirmada"},
-    {10, toRetornoAlteracaoReemissaoBloquetoConfirmada, "10-Alteração com Reemissão de Bloqueto Confirmada"},
-    {11, toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada, "11-Alteração da Opção de Protesto para Devolução"},
-    {12, toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada, "12-Alteração da Opção de Devolução para Protesto"},
-    {20, toRetornoTituloEmSer, "20-Em Ser"},
-    {21, toRetornoLiquidado, "21-Liquidação"},
-    {22, toRetornoLiquidadoEmCartorio, "22-Liquidação em Cartório"},
-    {23, toRetornoBaixadoPorDevolucao, "23-Baixa por Devolução"},
-    {24, toRetornoBaixadoFrancoPagamento, "24-Baixa por Franco Pagamento"},
-    {25, toRetornoBaixaPorProtesto, "25-Baixa por Protesto"},
-    {26, toRetornoEncaminhadoACartorio, "26-Título Enviado para Cartório"},
-    {27, toRetornoProtestoSustado, "27-Sustação de Protesto"},
-    {28, toRetornoEstornoProtesto, "28-Estorno de Protesto"},
-    {29, toRetornoProtestoOuSustacaoEstornado, "29-Estorno de Sustação de Protesto"},
-    {30, toRetornoRecebimentoInstrucaoAlterarDados, "30-Alteração de Título"},
-    {31, toRetornoTarifaDeManutencaoDeTitulosVencidos, "31-Tarifa sobre Título Vencido"},
-    {32, toRetornoOutrasTarifasAlteracao, "32-Outras Tarifas de Alteração"},
-    {33, toRetornoEstornoBaixaLiquidacao, "33-Estorno de Baixa / Liquidação"},
-    {34, toRetornoTransferenciaCarteiraEntrada, "34-Transferência de Carteira/Entrada"},
-    {35, toRetornoTransferenciaCarteiraBaixa, "35-Transferência de Carteira/Baixa"},
-    {99, toRetornoRegistroRecusado, "99-Rejeição do Título"},
-};
-
-constexpr OcorrenciaSicob kOcorrencias240Sicob[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {4, toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira/Entrada"},
-    {5, toRetornoTransferenciaCarteiraBaixa, "05-Transferência de Carteira/Baixa"},
-    {6, toRetornoLiquidado, "06-Liquidação"},
-    {9, toRetornoBaixado, "09-Baixa"},
-    {12, toRetornoRecebimentoInstrucaoConcederAbatimento, "12-Confirmação Recebimento Instrução de Abatimento"},
-    {13, toRetornoRecebimentoInstrucaoCancelarAbatimento,
-     "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {14, toRetornoRecebimentoInstrucaoAlterarVencimento, "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {23, toRetornoEncaminhadoACartorio, "23-Remessa a Cartório"},
-    {24, toRetornoRetiradoDeCartorio, "24-Retirada de Cartório e Manutenção em Carteira"},
-    {25, toRetornoBaixaPorProtesto, "25-Protestado e Baixado"},
-    {26, toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada"},
-    {27, toRetornoAlteracaoUsoCedente, "27-Confirmação do Pedido de Alteração de Outros Dados"},
-    {28, toRetornoDebitoTarifas, "28-Débito de Tarifas/Custas"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Dados Rejeitada"},
-    {36, toRetornoConfirmacaoEmailSMS, "36-Confirmação de envio de e-mail/SMS"},
-    {37, toRetornoEmailSMSRejeitado, "37-Envio de e-mail/SMS rejeitado"},
-    {43, toRetornoEstornoProtesto, "43-Estorno de Protesto/Sustação"},
-    {44, toRetornoEstornoBaixaLiquidacao, "44-Estorno de Baixa/Liquidação"},
-    {45, toRetornoRecebimentoInstrucaoAlterarDados, "45-Alteração de Dados"},
-    {51, toRetornoTituloDDAReconhecidoPagador, "51-Título DDA reconhecido pelo sacado"},
-    {52, toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA não reconhecido pelo sacado"},
-    {53, toRetornoTituloDDARecusadoCIP, "53-Título DDA recusado pela CIP"},
-};
-
-struct MotivoSicob {
-  int codigo;
-  const char* texto;
-};
-
-// Refused entries, instructions and changes.
-constexpr MotivoSicob kMotivosRejeicaoSicob[] = {
-    {1, "01-Código do banco inválido"},
-    {2, "02-Código do registro detalhe inválido."},
-    {3, "03-Código do segmento inválido."},
-    {4, "04-Transferência de Carteira/Entrada."},
-    {5, "05-Código de movimento inválido."},
-    {6, "06-Tipo/Número de inscrição do cedente inválido."},
-    {7, "07-Agência/Conta/DV inválido."},
-    {8, "08-Nosso número inválido."},
-    {9, "09-Nosso número duplicado."},
-    {10, "10-Carteira inválida."},
-    {11, "11-Forma de cadastramento do título inválido."},
-    {12, "12-Tipo de documento inválido."},
-    {13, "13-Identificação da emissão do bloqueto inválida."},
-    {14, "14-Identificação da distribuição do bloqueto inválida."},
-    {15, "15-Características da cobrança incompatíveis."},
-    {16, "16-DataSicob de vencimento inválida."},
-    {20, "20-Valor do título inválido."},
-    {21, "21-Espécie do título inválida."},
-    {23, "23-Aceite inválido."},
-    {24, "24-DataSicob da emissão inválida."},
-    {26, "26-Código de juros de mora inválido."},
-    {27, "27-Valor/Taxa de juros de mora inválido."},
-    {28, "28-Código do desconto inválido."},
-    {29, "29-Valor do desconto maior ou igual ao valor do título."},
-    {30, "30-Desconto a conceder não confere."},
-    {32, "32-Valor do IOF inválido."},
-    {33, "33-Valor do abatimento inválido."},
-    {37, "37-Código para protesto inválido."},
-    {38, "38-Prazo para protesto inválido."},
-    {40, "40-Título com ordem de protesto emitida."},
-    {42, "42-Código para baixa/devolução inválido."},
-    {43, "43-Prazo para baixa/devolução inválido."},
-    {44, "44-Código da moeda inválido."},
-    {45, "45-Nome do sacado não informado."},
-    {46, "46-Tipo/Número de inscrição do sacado inválido."},
-    {47, "47-Endereço do sacado não informado."},
-    {48, "48-CEP inválido."},
-    {49, "49-CEP sem praça de cobrança (não localizado)."},
-    {52, "52-Unidade da federação inválida."},
-    {53, "53-Tipo/Número de inscrição do sacador/avalista inválido."},
-    {57, "57-Código da multa inválido."},
-    {58, "58-DataSicob da multa inválida."},
-    {59, "59-Valor/Percentual da multa inválido."},
-    {60, "60-Movimento para título não cadastrado. Erro genérico para as situações:\r\n"
-         "\xE2\x80\x9C" "Cedente não cadastrado" "\xE2\x80\x9D ou\r\n"
-         "\xE2\x80\x9C" "Agência Cedente não cadastrada ou desativada" "\xE2\x80\x9D."},
-    {61, "61-Agência cobradora inválida."},
-    {62, "62-Tipo de impressão inválido."},
-    {63, "63-Entrada para título já cadastrado."},
-    {68, "68-Movimentação inválida para o título."},
-    {69, "69-Alteração de dados inválida."},
-    {70, "70-Apelido do cliente não cadastrado."},
-    {71, "71-Erro na composição do arquivo."},
-    {72, "72-Lote de serviço inválido."},
-    {73, "73-Código do cedente inválido."},
-    {74, "74-Cedente não pertence a cobrança eletrônica/apelido não confere com cedente."},
-    {75, "75-Nome da empresa inválido."},
-    {76, "76-Nome do banco inválido."},
-    {77, "77-Código da remessa inválido"},
-    {78, "78-DataSicob/Hora de geração do arquivo inválida."},
-    {79, "79-Número sequencial do arquivo inválido."},
-    {80, "80-Número da versão do Layout do arquivo/lote inválido."},
-    {81, "81-Literal \xE2\x80\x98REMESSA-TESTE\xE2\x80\x99 válida somente para fase de testes."},
-    {82, "82-Quantidade de registros do lote inválida."},
-    {83, "83-Quantidade de lotes do arquivo inválida."},
-    {84, "84-Tipo de serviço inválido."},
-    {85, "85-Tipo de operação inválido."},
-    {86, "86-Tipo de registro inválido."},
-    {87, "87-DataSicob de geração do arquivo posterior à data atual."},
-    {88, "88-Número da remessa menor/igual que da remessa anterior."},
-    {89, "89-Lote sem títulos."},
-    {90, "90-Código do convênio inválido."},
-    {91, "91-Quantidade de títulos do lote divergente."},
-    {92, "92-Valor total dos títulos do lote divergente."},
-    {93, "93-Registro header de arquivo ausente."},
-    {94, "94-Registro header de lote ausente."},
-    {95, "95-Registro trailer de lote ausente."},
-    {96, "96-Registro trailer de arquivo ausente."},
-    {97, "97-Quantidade de lotes no arquivo divergente."},
-    {98, "98-Quantidade de registros no arquivo divergente."},
-};
-
-// Where a liquidation or write-off came from.
-constexpr MotivoSicob kMotivosLiquidacaoSicob[] = {
-    {2, "02-Casas Lotéricas."},           {3, "03-Liquidação no próprio Banco."}, {4, "04-Compensação Eletrônica."},
-    {5, "05-Compensação Convencional."}, {6, "06-Outros Canais."},              {7, "07-Correspondente Não Bancário."},
-    {8, "08-Em Cartório."},              {9, "09-Comandada Banco."},            {10, "10-Comandada Cliente Arquivo."},
-};
-
-constexpr MotivoSicob kMotivosTarifaSicob[] = {
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
-};
-
 template <std::size_t N>
-std::string TextoDoMotivoSicob(const MotivoSicob (&tabela)[N], int codigo) {
-  for (const MotivoSicob& m : tabela)
+std::string TextoDoMotivoSicob(const TMotivoBanco (&tabela)[N], int codigo) {
+  for (const TMotivoBanco& m : tabela)
     if (m.codigo == codigo) return m.texto;
   return {};
 }
@@ -755,15 +578,15 @@ void TOrvoCaixaEconomicaSICOB::LerRetorno240(rtl::TStringList& ARetorno) {
 namespace {
 
 template <std::size_t N>
-TOrvoTipoOcorrencia TipoDoCodigoSicob(const OcorrenciaSicob (&tabela)[N], int codigo) {
-  for (const OcorrenciaSicob& o : tabela)
+TOrvoTipoOcorrencia TipoDoCodigoSicob(const TOcorrenciaDoNumero (&tabela)[N], int codigo) {
+  for (const TOcorrenciaDoNumero& o : tabela)
     if (o.codigo == codigo) return o.tipo;
   return toTipoOcorrenciaNenhum;
 }
 
 template <std::size_t N>
-const OcorrenciaSicob* LinhaDoTipoSicob(const OcorrenciaSicob (&tabela)[N], TOrvoTipoOcorrencia tipo) {
-  for (const OcorrenciaSicob& o : tabela)
+const TOcorrenciaDoNumero* LinhaDoTipoSicob(const TOcorrenciaDoNumero (&tabela)[N], TOrvoTipoOcorrencia tipo) {
+  for (const TOcorrenciaDoNumero& o : tabela)
     if (o.tipo == tipo) return &o;
   return nullptr;
 }
@@ -776,13 +599,13 @@ TOrvoTipoOcorrencia TOrvoCaixaEconomicaSICOB::CodOcorrenciaToTipo(int CodOcorren
 }
 
 std::string TOrvoCaixaEconomicaSICOB::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const OcorrenciaSicob* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
+  const TOcorrenciaDoNumero* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
                                                             : LinhaDoTipoSicob(kOcorrencias400Sicob, TipoOcorrencia);
   return o ? InteiroComZeros(o->codigo, 2) : std::string();
 }
 
 std::string TOrvoCaixaEconomicaSICOB::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const OcorrenciaSicob* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
+  const TOcorrenciaDoNumero* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
                                                             : LinhaDoTipoSicob(kOcorrencias400Sicob, TipoOcorrencia);
   return o ? o->descricao : std::string();
 }

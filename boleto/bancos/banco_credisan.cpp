@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_credisan.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -24,59 +25,13 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_credisan;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
 constexpr const char* kNaoPermitidoCredisan = "Não permitido para o layout deste banco.";
-
-// The return occurrences: code, value and text. A code not listed reads as no occurrence.
-constexpr auto kOcorrenciasCredisan = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Confirmação de Entrada de Título"},
-    {toRetornoComandoRecusado, "03", "03-Comando recusado"},
-    {toRetornoTransferenciaCarteiraEntrada, "04", "04-Transferencia de Carteira - Entrada"},
-    {toRetornoLiquidadoSemRegistro, "05", "05-Liquidado sem registro"},
-    {toRetornoLiquidado, "06", "06-Liquidação Normal"},
-    {toRetornoBaixaAutomatica, "09", "09-Baixa de Título"},
-    {toRetornoBaixaSolicitada, "10", "10-Baixa Solicitada"},
-    {toRetornoTituloEmSer, "11", "11-Titulos em Ser"},
-    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoVencimentoAlterado, "14", "14-Alteração de Vencimento do Titulo"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de recebimento de instruções para protesto"},
-    {toRetornoDebitoEmConta, "20", "20-Débito em Conta"},
-    {toRetornoNomeSacadoAlterado, "21", "21-Alteração do Nome do Sacado"},
-    {toRetornoEnderecoSacadoAlterado, "22", "22-Alteração do Endereço do Sacado"},
-    {toRetornoEntradaEmCartorio, "23", "23-Encaminhamento para protesto"},
-    {toRetornoProtestoSustado, "24", "24-Sustar Protesto"},
-    {toRetornoJurosDispensados, "25", "25-Dispensar Juros"},
-    {toRetornoInstrucaoRejeitada, "26", "26-Instrução Rejeitada"},
-    {toRetornoConfirmacaoAlteracaoJurosMora, "27", "27-Confirmação de Alteração de Dados"},
-    {toRetornoManutencaoTituloVencido, "28", "28-Manutenção de titulo vencido"},
-    {toRetornoAlteracaoDadosRejeitados, "30", "30-Alteração de Dados Rejeitada"},
-    {toRetornoDespesasProtesto, "96", "96-Despesas de Protesto"},
-    {toRetornoDespesasSustacaoProtesto, "97", "97-Despesas de Sustação de Protesto"},
-    {toRetornoDebitoCustasAntecipadas, "98", "98-Débito de Custas Antecipadas"},
-});
-
-// The movement codes of the detail; a value not listed registers the title ("01"). Read back,
-// a code not listed is a registration too.
-constexpr auto kMovimentosCredisan = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaDebitarEmConta, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10"},
-    {toRemessaDispensarJuros, "11"},
-    {toRemessaAlterarNomeEnderecoSacado, "12"},
-    {toRemessaRecusaAlegacaoSacado, "30"},
-    {toRemessaOutrasOcorrencias, "31"},
-    {toRemessaBaixaporPagtoDiretoCedente, "34"},
-});
 
 // The species codes, compared exactly as stored (letter case and blanks count); "00" otherwise.
 constexpr std::pair<std::string_view, std::string_view> kEspeciesCredisan[] = {

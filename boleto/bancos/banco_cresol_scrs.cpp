@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_cresol_scrs.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -22,194 +23,24 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_cresol_scrs;
+
 using foundation::CompletarAEsquerda;
 using foundation::InteiroComZeros;
 
-// The movement code the detail writes for each value: Uniprime's, with the protest cancellations
-// under 10 and 11.
-constexpr auto kMovimentosCresol = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10"},
-    {toRemessaCancelarInstrucaoProtesto, "11"},
-    {toRemessaAlterarValorTitulo, "20"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaOutrasOcorrencias, "31"},
-});
-
-constexpr auto kMovimentosLidosCresol = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10"},
-    {toRemessaCancelarInstrucaoProtesto, "11"},
-    {toRemessaTransfCessaoCreditoIDProd10, "22"},
-    {toRemessaTransferenciaCarteira, "23"},
-    {toRemessaDevTransferenciaCarteira, "24"},
-    {toRemessaOutrasOcorrencias, "31"},
-    {toRemessaAcertarRateioCredito, "68"},
-    {toRemessaCancelarRateioCredito, "69"},
-});
-
 // ---- reasons ----------------------------------------------------------------------------------
-
-struct MotivoCresol {
-  const char* codigo;  // two digits (three for 116), or a letter code
-  const char* texto;
-};
-
-constexpr MotivoCresol kAbatimentoCanceladoCresol[] = {{"00", "00-Ocorrência aceita, abatimento cancelado"}};
-constexpr MotivoCresol kAbatimentoConcedidoCresol[] = {{"00", "00-Ocorrência aceita, abatimento concedido"}};
-constexpr MotivoCresol kBaixadoInstAgenciaCresol[] = {
-    {"00", "00-Baixado conforme instrucoes na agencia"}, {"14", "14-Titulo protestado"}, {"15", "15-Titulo excluido"},
-    {"16", "16-Titulo baixado pelo banco por decurso de prazo"}, {"20", "20-Titulo baixado e transferido para desconto"}};
-constexpr MotivoCresol kDesagendamentoCresol[] = {
-    {"81", "81-Tentativas esgotadas, baixado"},
-    {"82", "82-Tentativas esgotadas, pendente"},
-    {"83", "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação"},
-    {"84", "84-Cancelado pelo sacado e baixado, conforme negociação"}};
-constexpr MotivoCresol kEntradaEmCartorioCresol[] = {
-    {"G2", "G2-Título aceito: sem a assinatura do sacado"},
-    {"G3", "G3-Título aceito: rasurado ou rasgado"},
-    {"G4", "G4-Título aceito: falta título(agência cedente deverá enviá-lo)"},
-    {"G6", "G6-Título aceito: sem endosso ou cedente irregular"},
-    {"G7", "G7-Título aceito: valor por extenso diferente do valor numérico"}};
-constexpr MotivoCresol kCepIrregularCresol[] = {{"48", "48-CEP irregular"}};
-constexpr MotivoCresol kLiquidadoEmCartorioCresol[] = {{"00", "00-Ocorrência aceita, liquidação em cartório"}};
-constexpr MotivoCresol kOcorrenciasDoSacadoCresol[] = {{"M2", "M2-Não reconhecimento da dívida pelo sacado"},
-                                                 {"78", "78-Sacado alega que faturamento e indevido"},
-                                                 {"116", "116-Sacado aceita/reconhece o faturamento"}};
-constexpr MotivoCresol kInstrucaoProtestarCresol[] = {{"A", "A-Aceito"}, {"D", "D-Desprezado"}};
-constexpr MotivoCresol kSustarProtestoCresol[] = {{"00", "00-Ocorrência aceita, sustação de protesto"}};
-constexpr MotivoCresol kVencimentoAlteradoCresol[] = {{"00", "00-Ocorrência aceita, vencimento alterado"}};
-constexpr MotivoCresol kNegativacaoRejeitadaCresol[] = {{"S1", "S1 – Rejeitado pela empresa de negativação parceira."}};
-constexpr MotivoCresol kExclusaoNegativacaoCresol[] = {
-    {"N1", "N1-Decurso de Prazo"}, {"N2", "N2-Determinação Judicial"}, {"N3", "N3-Solicitação de Empresa Conveniada"},
-    {"N4", "N4-Devolução de Comunicado pelos Correios"}, {"N5", "N5-Diversos"}};
-constexpr MotivoCresol kOcorrenciaInfOutrosCresol[] = {{"N4", "N4-Devolução de Comunicado pelos Correios"},
-                                                 {"N5", "N5-Diversos"}};
-
-constexpr MotivoCresol kLiquidacaoCresol[] = {
-    {"00", "00-Ocorrência aceita, liquidação normal"},
-    {"01", "01-Por Saldo"},
-    {"02", "02-Por Conta"},
-    {"03", "03-Liquidação no Guichê de Caixa em Dinheiro"},
-    {"04", "04-Compensação Eletrônica"},
-    {"05", "05-Compensação Convencional"},
-    {"06", "06-Por Meio Eletrônico"},
-    {"07", "07-Após Feriado Local"},
-    {"08", "08-Em Cartório"},
-    {"09", "09-Comandada Banco"},
-    {"10", "10-Comandada Cliente Arquivo"},
-    {"11", "11-Comandada Cliente On-line"},
-    {"12", "12-Decurso Prazo - Cliente"},
-    {"13", "13-Decurso Prazo - Banco"},
-    {"14", "14-Protestado"},
-    {"15", "15-Título Excluído"},
-    {"30", "30-Liquidação no Guichê de Caixa em Cheque"},
-    {"31", "31-Liquidação em banco correspondente"},
-    {"32", "32-Liquidação Terminal de Auto-Atendimento"},
-    {"33", "33-Liquidação na Internet (Home banking)"},
-    {"34", "34-Liqudado Office Banking"},
-    {"35", "35-Liquidado Correspondente em Dinheiro"},
-    {"36", "36-Liquidado Correspondente em Cheque"},
-    {"37", "37-Liquidado por meio de Central de Atendimento (Telefone)"},
-};
-
-constexpr MotivoCresol kBaixaRejeitadaCresol[] = {
-    {"00", "00-Ocorrência aceita, baixa rejeitada"},
-    {"04", "04-Codigo de ocorrencia nao permitido para a carteira"},
-    {"07", "07-Agencia\\Conta\\Digito invalidos"},
-    {"08", "08-Nosso numero invalido"},
-    {"10", "10-Carteira invalida"},
-    {"15", "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
-    {"40", "40-Titulo com ordem de protesto emitido"},
-    {"42", "42-Codigo para baixa/devolucao via Telebradesco invalido"},
-    {"60", "60-Movimento para titulo nao cadastrado"},
-    {"77", "70-Transferencia para desconto nao permitido para a carteira"},
-    {"85", "85-Titulo com pagamento vinculado"},
-};
-
-constexpr MotivoCresol kDebitoTarifasCresol[] = {
-    {"01", "01-Tarifa de Extrato de Posição"},
-    {"02", "02-Tarifa de Manutenção de Título Vencido"},
-    {"03", "03-Tarifa de Sustação"},
-    {"04", "04-Tarifa de Protesto"},
-    {"05", "05-Tarifa de Outras Instruções"},
-    {"06", "06-Tarifa de Outras Ocorrências"},
-    {"07", "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {"08", "08-Custas de Protesto"},
-    {"09", "09-Custas de Sustação de Protesto"},
-    {"10", "10-Custas de Cartório Distribuidor"},
-    {"11", "11-Custas de Edital"},
-    {"12", "12-Tarifa Sobre Devolução de Título Vencido"},
-    {"13", "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {"14", "14-Tarifa Sobre Reapresentação Automática"},
-    {"15", "15-Tarifa Sobre Rateio de Crédito"},
-    {"16", "16-Tarifa Sobre Informações Via Fax"},
-    {"17", "17-Tarifa Sobre Prorrogação de Vencimento"},
-    {"18", "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
-    {"19", "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
-    {"20", "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
-};
-
-// The entries, instructions and changes refused or confirmed: the letter codes, then the numbers
-// whose wording the bank publishes here (the others get the general text).
-constexpr MotivoCresol kRegistroCresol[] = {
-    {"A1", "A1-Rejeição da alteração do número controle do participante"},
-    {"A2", "A2-Rejeição da alteração dos dados do sacado"},
-    {"A3", "A3-Rejeição da alteração dos dados do sacador/avalista"},
-    {"A4", "A4-Sacado DDA"},
-    {"A5", "A5-Registro Rejeitado - Título já Liquidado"},
-    {"A6", "A6-Código do Convenente Inválido ou Encerrado"},
-    {"A7", "A7-Título se já encontra na situação Pretendida"},
-    {"A8", "A8-Valor do Abatimento inválido para cancelamento"},
-    {"A9", "A9-Não autoriza pagamento parcial"},
-    {"B1", "B1-Autoriza recebimento parcial"},
-    {"00", "00-Ocorrência aceita, entrada confirmada"},
-    {"01", "01-Código do Banco Inválido"},
-    {"02", "02-Código do Registro Detalhe Inválido"},
-    {"03", "03-Código do Segmento Inválido"},
-    {"09", "09-Nosso Número Duplicado"},
-    {"19", "19-Título a Cargo de Bancos Correspondentes com Vencimento Inferior a XX Dias"},
-    {"44", "44-Código da Moeda Inválido"},
-    {"48", "48-CEP Inválido"},
-    {"52", "52-Registro de Título já liquidado Cart. 17"},
-    {"55", "55-Nosso Número no Banco Correspondente Não Informado"},
-    {"56", "56-Código do Banco Correspondente Não Informado"},
-    {"73", "73-Débito Não Agendado - Código de Moeda Diferente de Reao (R$)"},
-    {"77", "77-Transferência para Desconto Não Permitida para a Cateira do Título"},
-    {"85", "85-Título com Pagamento Vinculado"},
-    {"87", "87-e-mail/SMS enviado"},
-    {"88", "88-e-mail Lido"},
-    {"92", "92-Sacado optante por Bloqueto Eletrônico - e-mail não enviado"},
-    {"96", "96-Número de contrato inválido"},
-    {"99", "99-Rejeição da alteração do número do título dado pelo cedente"},
-};
 
 struct GrupoMotivosCresol {
   TOrvoTipoOcorrencia tipos[6];
   int quantos_tipos;
-  const MotivoCresol* motivos;
+  const TTextoDoCodigo* motivos;
   std::size_t quantos;
   const char* outro;  // the text after a code the group does not list
 };
 
 template <std::size_t N>
 constexpr GrupoMotivosCresol grupo_cresol(std::initializer_list<TOrvoTipoOcorrencia> tipos,
-                                          const MotivoCresol (&motivos)[N], const char* outro = " - Outros Motivos") {
+                                          const TTextoDoCodigo (&motivos)[N], const char* outro = " - Outros Motivos") {
   GrupoMotivosCresol g{{}, 0, motivos, N, outro};
   for (TOrvoTipoOcorrencia tipo : tipos) g.tipos[g.quantos_tipos++] = tipo;
   return g;
@@ -336,7 +167,7 @@ std::string TOrvoBancoCresolSCRS::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrenc
   const GrupoMotivosCresol* g = GrupoDoTipoOcorrencia(kGruposMotivosCresol, TipoOcorrencia);
   if (!g) return foundation::TextoNativo(codigo + " - Motivos não identificados");
   for (std::size_t i = 0; i < g->quantos; ++i) {
-    const MotivoCresol& m = g->motivos[i];
+    const TTextoDoCodigo& m = g->motivos[i];
     const int numero_linha = numero_do_motivo_cresol(m.codigo);
     if (numero_linha >= 0 ? (numero >= 0 && numero == numero_linha) : CodMotivo == m.codigo)
       return foundation::TextoNativo(m.texto);

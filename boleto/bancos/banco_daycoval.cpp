@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boleto/bancos/registro_nfe_cnab400.h"
+#include "boleto/bancos/textos/banco_daycoval.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -21,6 +22,8 @@
 namespace orvo::boleto {
 
 namespace {
+
+using namespace textos::banco_daycoval;
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
@@ -47,32 +50,6 @@ constexpr TOcorrenciaDaycoval kOcorrenciasDaycoval[] = {
     {96, toRetornoDebitoTarifas}, {97, toRetornoDebitoTarifas}, {98, toRetornoDebitoTarifas},
     {99, toRetornoDebitoTarifas}, {43, toRetornoProtestado}};
 
-struct TDescricaoDaycoval {
-  std::string_view codigo;
-  std::string_view texto;
-};
-
-constexpr TDescricaoDaycoval kDescricoesDaycoval[] = {
-    {"01", "01 Entrada Confirmada na CIP"},
-    {"02", "02 Entrada Confirmada"},
-    {"03", "03 Entrada Rejeitada"},
-    {"05", "05 Campo Livre Alterado"},
-    {"06", "06 Liquidação Normal"},
-    {"08", "08 Liquidação em Cartório"},
-    {"09", "09 Baixa Automática"},
-    {"10", "10 Baixa pôr ter sido liquidado"},
-    {"12", "12 Confirma Abatimento"},
-    {"13", "13 Abatimento Cancelado"},
-    {"14", "14 Vencimento Alterado"},
-    {"15", "15 Baixa Rejeitada"},
-    {"16", "16 Instrução Rejeitada"},
-    {"19", "19 Confirma Recebimento de Ordem de Protesto"},
-    {"20", "20 Confirma Recebimento de Ordem de Sustação"},
-    {"23", "23 Título enviado para Cartório"},
-    {"24", "24 Confirma recebimento de ordem de não protestar"},
-    {"28", "28 Débito de tarifas/custas – Correspondentes"},
-    {"43", "43 Baixado por ter sido protestado"}};
-
 struct TRemessaDaycoval {
   int codigo;
   TOrvoTipoOcorrencia tipo;
@@ -88,128 +65,9 @@ constexpr TRemessaDaycoval kRemessaDaycoval[] = {
     {37, toRemessaAlterarVencimentoSustarProtesto}, {38, toRemessaCedenteDiscordaSacado},
     {47, toRemessaCedenteSolicitaDispensaJuros}};
 
-struct TMotivoDaycoval {
-  std::string_view codigo;
-  std::string_view texto;
-};
-
-// 82 códigos
-constexpr TMotivoDaycoval kMotivosEntradaRejeitadaDaycoval[] = {
-    {"03", "03-CEP inválido – Não temos cobrador – Cobrador não Localizado"},
-    {"04", "04-Sigla do Estado inválida"},
-    {"05", "05-Data de Vencimento inválida ou fora do prazo mínimo"},
-    {"06", "06-Código do Banco inválido"},
-    {"08", "08-Nome do sacado não informado"},
-    {"10", "10-Logradouro não informado"},
-    {"14", "14-Registro em duplicidade"},
-    {"19", "19-Data de desconto inválida ou maior que a data de vencimento"},
-    {"20", "20-Valor de IOF não numérico"},
-    {"21", "21-Movimento para título não cadastrado no sistema"},
-    {"22", "22-Valor de desconto + abatimento maior que o valor do título"},
-    {"25", "25-CNPJ ou CPF do sacado inválido (aceito com restrições)"},
-    {"26", "26-Espécies de documento inválida (difere de 01...10,13 e 99)"},
-    {"27", "27-Data de emissão do título inválida"},
-    {"28", "28-Seu número não informado"},
-    {"29", "29-CEP é igual a espaço ou zeros; ou não numérico"},
-    {"30", "30-Valor do título não numérico ou inválido"},
-    {"36", "36-Valor de permanência não numérico"},
-    {"37", "37-Valor de permanência inconsistente, pois, dentro de um  mês, será maior que o valor do título"},
-    {"15", "15-37"},
-    {"Va", "Valor -or de permanência inconsistente, pois, dentro de um mês, será maior que o valor do título"},
-    {"38", "38-Valor de desconto/abatimento não numérico ou inválido"},
-    {"39", "39-Valor de abatimento não numérico"},
-    {"42", "42-Título já existente em nossos registros. Nosso número não aceito"},
-    {"43", "43-Título enviado em duplicidade nesse movimento"},
-    {"44", "44-Título zerado ou em branco; ou não numérico na remessa"},
-    {"46", "46-Título enviado fora da faixa de Nosso Número, estipulada para o cliente."},
-    {"51", "51-Tipo/Número de Inscrição Sacador/Avalista Inválido"},
-    {"52", "52-Sacador/Avalista não informado"},
-    {"53", "53-Prazo de vencimento do título excede ao da contratação"},
-    {"54", "54-Banco informado não é nosso correspondente 140-142"},
-    {"55", "55-Banco correspondente informado não cobra este CEP ou não possui faixas de CEP cadastradas"},
-    {"56", "56-Nosso número no correspondente não foi informado"},
-    {"57", "57-Remessa contendo duas instruções incompatíveis – não protestar e dias de protesto ou prazo para protesto inválido."},
-    {"58", "58-Entradas Rejeitadas – Reprovado no Represamento para Análise"},
-    {"60", "60-CNPJ/CPF do sacado inválido – título recusado"},
-    {"87", "87-Excede Prazo máximo entre emissão e vencimento"},
-    {"99", "99-Título não acatado pelo banco – entrar em contato Gerente da conta"},
-    {"AA", "AA-Serviço de Cobrança inválido"},
-    {"AB", "AB-Nossa Carteira inválida"},
-    {"AE", "AE-Título não possui abatimento"},
-    {"AG", "AG-Movimento não permitido – Título à vista ou contra apresentação"},
-    {"AI", "AI-Nossa Cobrança inválida"},
-    {"AJ", "AJ-Modalidade com bancos correspondentes inválida"},
-    {"AK", "AK-Título pertence a outro cliente"},
-    {"AL", "AL-Sacado impedido de entrar nesta cobrança"},
-    {"AU", "AU-Data de ocorrência inválida"},
-    {"AV", "AV-Valor de tarifa de cobrança inválida"},
-    {"AX", "AX-Título em pagamento parcial"},
-    {"AY", "AY-Título deve estar em aberto e vencido para acatar protesto"},
-    {"BC", "BC-Análise gerencial-sacado inválido p/operação crédito"},
-    {"BD", "BD-Análise gerencial-sacado inadimplente"},
-    {"BE", "BE-Análise gerencial-sacado difere do exigido"},
-    {"BF", "BF-Análise gerencial-vencto excede vencto da operação de crédito"},
-    {"BG", "BG-Análise gerencial-sacado com baixa liquidez"},
-    {"BH", "BH-Análise gerencial-sacado excede concentração"},
-    {"CB", "CB-Título possui protesto efetivado/a efetivar hoje"},
-    {"CC", "CC-Valor de iof incompatível com a espécie documento"},
-    {"CD", "CD-Efetivação de protesto sem agenda válida"},
-    {"CE", "CE-Título não aceito - pessoa física"},
-    {"CF", "CF-Excede prazo máximo da entrada ao vencimento"},
-    {"CG", "CG-Título não aceito – por análise gerencial"},
-    {"CH", "CH-Título em espera – em análise pelo banco"},
-    {"CJ", "CJ-Análise gerencial-vencto do titulo abaixo przcurto"},
-    {"CK", "CK-Análise gerencial-vencto do titulo abaixo przlongo"},
-    {"CS", "CS-Título rejeitado pela checagem de duplicatas"},
-    {"CT", "CT-Título já baixado"},
-    {"DA", "DA-Análise gerencial – Entrada de Título Descontado com limite cancelado"},
-    {"DB", "DB-Análise gerencial – Entrada de Título Descontado com limite vencido"},
-    {"DC", "DC-Análise gerencial - cedente com limite cancelado"},
-    {"DD", "DD-Análise gerencial – cedente é sacado e teve seu limite cancelado"},
-    {"DE", "DE-Análise gerencial - apontamento no Serasa"},
-    {"DG", "DG-Endereço sacador/avalista não informado"},
-    {"DH", "DH-Cep do sacador/avalista não informado"},
-    {"DI", "DI-Cidade do sacador/avalista não informado"},
-    {"DJ", "DJ-Estado do sacador/avalista inválido ou n informado"},
-    {"DM", "DM-Cliente sem Código de Flash cadastrado no cobrador"},
-    {"DN", "DN-Título Descontado com Prazo ZERO – Recusado"},
-    {"DO", "DO-Título em Prejuízo"},
-    {"DP", "DP-Data de Referência menor que a Data de Emissão do Título"},
-    {"DT", "DT-Nosso Número do Correspondente não deve ser informado"},
-    {"EB", "EB-HSBC não aceita endereço de sacado com mais de 38 caracteres"},
-};
-// 3 códigos
-constexpr TMotivoDaycoval kMotivosBaixaRejeitadaDaycoval[] = {
-    {"05", "05-Solicitação de baixa para título já baixado ou liquidado"},
-    {"06", "06-Solicitação de baixa para título não registrado no sistema"},
-    {"08", "08-Solicitação de baixa para título em float"},
-};
-// 19 códigos
-constexpr TMotivoDaycoval kMotivosInstrucaoRejeitadaDaycoval[] = {
-    {"04", "04-Data de Vencimento não numérica ou inválida"},
-    {"05", "05-Data de vencimento inválida ou fora do prazo mínimo"},
-    {"14", "14-Registro em duplicidade"},
-    {"19", "19-Data de desconto inválida ou maior que a data de vencimento"},
-    {"20", "20-Campo livre informado"},
-    {"21", "21-Título não registrado no sistema"},
-    {"22", "22-Título baixada ou liquidado"},
-    {"26", "26-Espécie de documento inválida"},
-    {"27", "27-Instrução não aceita, pôr não ter sido emitida ordem de protesto ao cartório"},
-    {"28", "28-Título tem instrução de cartório ativa"},
-    {"29", "29-Título não tem instrução de cartório ativa"},
-    {"30", "30-Existe instrução de não protestar, ativa para o título"},
-    {"36", "36-Valor de permanência (mora) não numérico"},
-    {"37", "37-Título Descontado Instrução não permitida para a carteira"},
-    {"38", "38-Valor do abatimento não numérico ou maior que a soma do valor do título + permanência + multa"},
-    {"39", "39-Título em cartório"},
-    {"40", "40-Instrução recusada - cobrança vinculada / caucionada"},
-    {"44", "44-Título zerado ou em brancos ou não numérico na remessa"},
-    {"99", "99-Ocorrência desconhecida na remessa"},
-};
-
 template <std::size_t N>
-std::string motivo_daycoval(const TMotivoDaycoval (&lista)[N], const std::string& codigo) {
-  for (const TMotivoDaycoval& m : lista)
+std::string motivo_daycoval(const TTextoDoCodigo (&lista)[N], const std::string& codigo) {
+  for (const TTextoDoCodigo& m : lista)
     if (m.codigo == codigo) return std::string(m.texto);
   return codigo + "-Motivo desconhecido";
 }
@@ -277,7 +135,7 @@ std::string TOrvoBancoDaycoval::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcor
 
 std::string TOrvoBancoDaycoval::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const std::string codigo = TipoOcorrenciaToCod(TipoOcorrencia);
-  for (const TDescricaoDaycoval& d : kDescricoesDaycoval)
+  for (const TTextoDoCodigo& d : kDescricoesDaycoval)
     if (d.codigo == codigo) return std::string(d.texto);
   return {};
 }

@@ -8,6 +8,7 @@
 
 #include "boleto/bancos/banco_pefisa.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_fibra.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -23,18 +24,11 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_fibra;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
-
-constexpr auto kRemessaFibra = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaRegistrar, "01"},
-    {toRemessaBaixar, "02"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-});
 
 // The bank's texts of its return codes.
 constexpr std::pair<std::string_view, std::string_view> kDescricoesFibra[] = {

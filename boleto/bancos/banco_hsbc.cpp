@@ -1,6 +1,7 @@
 // boleto/bancos/banco_hsbc.cpp — HSBC: nosso número and check fields of the CSB and CNR
 // collections, barcode, CNAB 400 remittance, CNAB 400 and CNAB 240 returns.
 #include "boleto/bancos/banco_hsbc.h"
+#include "boleto/bancos/textos/banco_hsbc.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +22,8 @@
 namespace orvo::boleto {
 
 namespace {
+
+using namespace textos::banco_hsbc;
 
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
@@ -83,49 +86,6 @@ std::string EspecieHSBC400(const std::string& especie) {
 }
 
 // ---- occurrence table ----
-
-struct OcorrenciaHSBC {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;  // the value the code reads as
-  const char* descricao;
-};
-
-constexpr OcorrenciaHSBC kOcorrenciasHSBC[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {6, toRetornoLiquidado, "06-Liquidação normal"},
-    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
-    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
-    {11, toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos pendentes"},
-    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
-    {16, toRetornoLiquidado, "16-Titulo Pago em Cheque - Vinculado"},
-    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação após baixa ou Título não registrado"},
-    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
-    {22, toRetornoRecebimentoInstrucaoAlterarDados, "22-Titulo com Pagamento Cancelado"},
-    {23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
-    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
-    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
-    {28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
-    {29, toRetornoOcorrenciasDoSacado, "29-Ocorrências do Sacado"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
-    {31, toRetornoLiquidadoPorConta, "31-Liquidação normal em Cheque/Compensação/Banco Correspondente"},
-    {32, toRetornoComandoRecusado, "32-Instrução Rejeitada"},
-    {33, toRetornoRecebimentoInstrucaoAlterarDados, "33-Confirmação Pedido Alteração Outros Dados"},
-    {34, toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
-    {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
-    {38, toRetornoLiquidadoSemRegistro, "38-Liquidação de título não registrado - em dinheiro"},
-    {40, toTipoOcorrenciaNenhum, "40-Estorno de Pagamento"},
-    {55, toTipoOcorrenciaNenhum, "55-Sustado Judicial"},
-    {68, toTipoOcorrenciaNenhum, "68-Acerto dos dados do rateio de Crédito"},
-    {69, toTipoOcorrenciaNenhum, "69-Cancelamento dos dados do rateio"},
-    {99, toRetornoRegistroRecusado, ""},
-};
 
 // The code each value is written back as; a value not listed is "02".
 struct CodigoHSBC {
@@ -500,7 +460,7 @@ void TOrvoBancoHSBC::LerRetorno240(rtl::TStringList& ARetorno) {
 // ---- code tables ------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoHSBC::CodOcorrenciaToTipo(int CodOcorrencia) {
-  for (const OcorrenciaHSBC& o : kOcorrenciasHSBC)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasHSBC)
     if (o.codigo == CodOcorrencia && o.tipo != toTipoOcorrenciaNenhum) return o.tipo;
   return toRetornoOutrasOcorrencias;
 }
@@ -513,7 +473,7 @@ std::string TOrvoBancoHSBC::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrenc
 
 std::string TOrvoBancoHSBC::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const int codigo = InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia));
-  for (const OcorrenciaHSBC& o : kOcorrenciasHSBC)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasHSBC)
     if (o.codigo == codigo) return o.descricao;
   return {};
 }

@@ -5,6 +5,7 @@
 
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/motivos_familia_bradesco.h"
+#include "boleto/bancos/textos/banco_hsbc.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 
@@ -12,55 +13,30 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_hsbc;
 
-// the bank's own rows besides the family's list
-constexpr TMotivoBanco kComandoRecusadoHSBC[] = {
-    {28, "28-Código de desconto via Telebradesco inválido"},
-};
-
-// the bank's own rows besides the family's list
-constexpr TMotivoBanco kDebitoTarifasHSBC[] = {
-    {13, "13-Tarifa titulo pago no Bradesco"},
-    {110, "110-Tarifa reg/pagto Bradesco Expresso"},
-};
-
-// An occurrence's reasons: the bank's own rows, then the family's list they complete.
-struct GrupoHSBC {
-  TOrvoTipoOcorrencia tipo;
-  std::span<const TMotivoBanco> proprios;
-  std::span<const TMotivoBanco> familia;
-};
-
-constexpr GrupoHSBC grupo_hsbc(TOrvoTipoOcorrencia tipo, std::span<const TMotivoBanco> proprios,
-                               std::span<const TMotivoBanco> familia = {}) {
-  return {tipo, proprios, familia};
-}
-
-constexpr GrupoHSBC kGruposHSBC[] = {
-    grupo_hsbc(toRetornoAlteracaoOutrosDadosRejeitada, familia_bradesco::kOutrosDadosRejeitados),
-    grupo_hsbc(toRetornoBaixadoInstAgencia, familia_bradesco::kBaixadoInstAgencia),
-    grupo_hsbc(toRetornoBaixadoViaArquivo, familia_bradesco::kBaixadoViaArquivo),
-    grupo_hsbc(toRetornoBaixaRejeitada, familia_bradesco::kBaixaRejeitada),
-    grupo_hsbc(toRetornoComandoRecusado, kComandoRecusadoHSBC, familia_bradesco::kComandoRecusado),
-    grupo_hsbc(toRetornoDebitoTarifas, kDebitoTarifasHSBC, familia_bradesco::kDebitoTarifas),
-    grupo_hsbc(toRetornoDesagendamentoDebitoAutomatico, familia_bradesco::kDesagendamento),
-    grupo_hsbc(toRetornoEntradaRejeitaCEPIrregular, familia_bradesco::kCepIrregular),
-    grupo_hsbc(toRetornoLiquidado, familia_bradesco::kLiquidado),
-    grupo_hsbc(toRetornoLiquidadoAposBaixaOuNaoRegistro, familia_bradesco::kPagoDinheiroOuCheque),
-    grupo_hsbc(toRetornoLiquidadoEmCartorio, familia_bradesco::kPagoDinheiroOuCheque),
-    grupo_hsbc(toRetornoOcorrenciasDoSacado, familia_bradesco::kOcorrenciasDoSacado),
-    grupo_hsbc(toRetornoRegistroConfirmado, familia_bradesco::kRegistroConfirmado),
-    grupo_hsbc(toRetornoRegistroRecusado, familia_bradesco::kRegistroRecusado),
+// Each occurrence's reasons: the bank's own rows, then the family's list they complete.
+constexpr TMotivosDaOcorrencia kGruposHSBC[] = {
+    {toRetornoAlteracaoOutrosDadosRejeitada, familia_bradesco::kOutrosDadosRejeitados},
+    {toRetornoBaixadoInstAgencia, familia_bradesco::kBaixadoInstAgencia},
+    {toRetornoBaixadoViaArquivo, familia_bradesco::kBaixadoViaArquivo},
+    {toRetornoBaixaRejeitada, familia_bradesco::kBaixaRejeitada},
+    {toRetornoComandoRecusado, kComandoRecusadoHSBC, familia_bradesco::kComandoRecusado},
+    {toRetornoDebitoTarifas, kDebitoTarifasHSBC, familia_bradesco::kDebitoTarifas},
+    {toRetornoDesagendamentoDebitoAutomatico, familia_bradesco::kDesagendamento},
+    {toRetornoEntradaRejeitaCEPIrregular, familia_bradesco::kCepIrregular},
+    {toRetornoLiquidado, familia_bradesco::kLiquidado},
+    {toRetornoLiquidadoAposBaixaOuNaoRegistro, familia_bradesco::kPagoDinheiroOuCheque},
+    {toRetornoLiquidadoEmCartorio, familia_bradesco::kPagoDinheiroOuCheque},
+    {toRetornoOcorrenciasDoSacado, familia_bradesco::kOcorrenciasDoSacado},
+    {toRetornoRegistroConfirmado, familia_bradesco::kRegistroConfirmado},
+    {toRetornoRegistroRecusado, familia_bradesco::kRegistroRecusado},
 };
 
 }  // namespace
 
 std::string MotivoRejeicaoHSBC(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
-  for (const GrupoHSBC& g : kGruposHSBC) {
-    if (g.tipo != TipoOcorrencia) continue;
-    if (const char* texto = MotivoDaFamilia(g.proprios, g.familia, CodMotivo)) return texto;
-    break;
-  }
+  if (const char* texto = MotivoDaOcorrencia(kGruposHSBC, TipoOcorrencia, CodMotivo)) return texto;
   return foundation::InteiroComZeros(CodMotivo, 2) + " - Outros Motivos";
 }
 

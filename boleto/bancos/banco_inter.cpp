@@ -7,6 +7,7 @@
 
 #include "boleto/bancos/tabela_motivos_inter.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_inter.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -25,121 +26,12 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_inter;
+
 using foundation::AlfanumericoMaiusculo;
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
-
-// The two-digit code of each return occurrence; a value listed twice reads back as its last row.
-constexpr auto kOcorrenciasInter = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02"},
-    {toRetornoRegistroRecusado, "03"},
-    {toRetornoAlteracaoDadosNovaEntrada, "04"},
-    {toRetornoAlteracaoDadosBaixa, "05"},
-    {toRetornoLiquidado, "06"},
-    {toRetornoBaixaSimples, "07"},
-    {toRetornoLiquidadoParcialmente, "07"},
-    {toRetornoLiquidadoEmCartorio, "08"},
-    {toRetornoBaixaPorTerSidoLiquidado, "10"},
-    {toRetornoTituloEmSer, "11"},
-    {toRetornoAbatimentoConcedido, "12"},
-    {toRetornoAbatimentoCancelado, "13"},
-    {toRetornoVencimentoAlterado, "14"},
-    {toRetornoBaixaRejeitada, "15"},
-    {toRetornoInstrucaoRejeitada, "16"},
-    {toRetornoAlteracaoDadosRejeitados, "17"},
-    {toRetornoCobrancaContratual, "18"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20"},
-    {toRetornoRecebimentoInstrucaoNaoProtestar, "21"},
-    {toRetornoEncaminhadoACartorio, "23"},
-    {toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "24"},
-    {toRetornoAlegacaoDoSacado, "25"},
-    {toRetornoTarifaAvisoCobranca, "26"},
-    {toRetornoTarifaExtratoPosicao, "27"},
-    {toRetornoTarifaDeRelacaoDasLiquidacoes, "28"},
-    {toRetornoTarifaDeManutencaoDeTitulosVencidos, "29"},
-    {toRetornoDebitoTarifas, "30"},
-    {toRetornoBaixaPorProtesto, "32"},
-    {toRetornoCustasProtesto, "33"},
-    {toRetornoCustasSustacao, "34"},
-    {toRetornoCustasCartorioDistribuidor, "35"},
-    {toRetornoCustasEdital, "36"},
-    {toRetornoTarifaEmissaoBoletoEnvioDuplicata, "37"},
-    {toRetornoTarifaInstrucao, "38"},
-    {toRetornoTarifaOcorrencias, "39"},
-    {toRetornoTarifaMensalEmissaoBoletoEnvioDuplicata, "40"},
-    {toRetornoDebitoMensalTarifasExtradoPosicao, "41"},
-    {toRetornoDebitoMensalTarifasOutrasInstrucoes, "42"},
-    {toRetornoDebitoMensalTarifasManutencaoTitulosVencidos, "43"},
-    {toRetornoDebitoMensalTarifasOutrasOcorrencias, "44"},
-    {toRetornoDebitoMensalTarifasProtestos, "45"},
-    {toRetornoDebitoMensalTarifasSustacaoProtestos, "46"},
-    {toRetornoBaixaTransferenciaParaDesconto, "47"},
-    {toRetornoCustasSustacaoJudicial, "48"},
-    {toRetornoTarifaMensalRefEntradasBancosCorrespCarteira, "51"},
-    {toRetornoTarifaMensalBaixasCarteira, "52"},
-    {toRetornoTarifaMensalBaixasBancosCorrespCarteira, "53"},
-    {toRetornoTarifaMensalLiquidacoesCarteira, "54"},
-    {toRetornoTarifaMensalLiquidacoesBancosCorrespCarteira, "55"},
-    {toRetornoCustasIrregularidade, "56"},
-    {toRetornoInstrucaoCancelada, "57"},
-    {toRetornoBaixaCreditoCCAtravesSispag, "59"},
-    {toRetornoEntradaRejeitadaCarne, "60"},
-    {toRetornoTarifaEmissaoAvisoMovimentacaoTitulos, "61"},
-    {toRetornoDebitoMensalTarifaAvisoMovimentacaoTitulos, "62"},
-    {toRetornoTituloSustadoJudicialmente, "63"},
-    {toRetornoEntradaConfirmadaRateioCredito, "64"},
-    {toRetornoChequePendenteCompensacao, "65"},
-    {toRetornoChequeDevolvido, "69"},
-    {toRetornoEntradaRegistradaAguardandoAvaliacao, "71"},
-    {toRetornoBaixaCreditoCCAtravesSispagSemTituloCorresp, "72"},
-    {toRetornoConfirmacaoEntradaCobrancaSimples, "73"},
-    {toRetornoInstrucaoNegativacaoExpressaRejeitada, "74"},
-    {toRetornoConfRecebimentoInstEntradaNegativacaoExpressa, "75"},
-    {toRetornoChequeCompensado, "76"},
-    {toRetornoConfRecebimentoInstExclusaoEntradaNegativacaoExpressa, "77"},
-    {toRetornoConfRecebimentoInstCancelamentoNegativacaoExpressa, "78"},
-    {toRetornoNegativacaoExpressaInformacional, "79"},
-    {toRetornoConfEntradaNegativacaoExpressaTarifa, "80"},
-    {toRetornoConfCancelamentoNegativacaoExpressaTarifa, "82"},
-    {toRetornoConfExclusaoEntradaNegativacaoExpressaPorLiquidacaoTarifa, "83"},
-    {toRetornoTarifaPorBoletoAte03EnvioCobrancaAtivaEletronica, "85"},
-    {toRetornoTarifaEmailCobrancaAtivaEletronica, "86"},
-    {toRetornoTarifaSMSCobrancaAtivaEletronica, "87"},
-    {toRetornoTarifaMensalPorBoletoAte03EnvioCobrancaAtivaEletronica, "88"},
-    {toRetornoTarifaMensalEmailCobrancaAtivaEletronica, "89"},
-    {toRetornoTarifaMensalSMSCobrancaAtivaEletronica, "90"},
-    {toRetornoTarifaMensalExclusaoEntradaNegativacaoExpressa, "91"},
-    {toRetornoTarifaMensalCancelamentoNegativacaoExpressa, "92"},
-    {toRetornoTarifaMensalExclusaoNegativacaoExpressaPorLiquidacao, "93"},
-});
-
-// The instruction codes of a remittance, read back.
-constexpr auto kRemessaInter = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarUsoEmpresa, "07"},
-    {toRemessaAlterarSeuNumero, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtesto, "10"},
-    {toRemessaProtestoFinsFalimentares, "11"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaExcluirSacadorAvalista, "30"},
-    {toRemessaOutrasAlteracoes, "31"},
-    {toRemessaBaixaporPagtoDiretoCedente, "34"},
-    {toRemessaCancelarInstrucao, "35"},
-    {toRemessaAlterarVencimentoSustarProtesto, "37"},
-    {toRemessaCedenteDiscordaSacado, "38"},
-    {toRemessaCedenteSolicitaDispensaJuros, "47"},
-});
-
-// BS2's own row, read before the shared table.
-constexpr auto kOcorrenciasBS2 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoBaixaSimples, "09"},
-});
 
 constexpr const char* kCarteiraSemDigitoInter = "112";
 

@@ -1,6 +1,7 @@
 // boleto/bancos/banco_mercantil.cpp — Banco Mercantil: nosso número, barcode, CNAB 400 records and
 // occurrence tables.
 #include "boleto/bancos/banco_mercantil.h"
+#include "boleto/bancos/textos/banco_mercantil.h"
 
 #include <utility>
 
@@ -17,38 +18,11 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_mercantil;
+
 using foundation::CompletarADireita;
 using foundation::CompletarAEsquerda;
 using foundation::InteiroComZeros;
-
-struct LinhaOcorrenciaMercantil {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  const char* descricao;
-};
-
-constexpr LinhaOcorrenciaMercantil kOcorrenciasMercantil[] = {
-    {2, toRetornoRegistroConfirmado, "Entrada confirmada"},
-    {3, toRetornoRegistroRecusado, "Entrada rejeitada"},
-    {4, toRetornoBaixaTransferenciaParaDesconto, "Transferência de contrato"},
-    {6, toRetornoLiquidado, "Liquidado"},
-    {9, toRetornoBaixaAutomatica, "Baixa Automática"},
-    {10, toRetornoBaixadoViaArquivo, "Baixa pedido do cedente"},
-    {12, toRetornoAbatimentoConcedido, "Abatimento/Desconto concedido"},
-    {13, toRetornoAbatimentoCancelado, "Abatimento/Desconto cancelado"},
-    {14, toRetornoVencimentoAlterado, "Alteração de vencimento"},
-    {15, toRetornoLiquidadoEmCartorio, "Liquidado em cartório"},
-    {16, toRetornoChequePendenteCompensacao, "Liquidado com cheque a compensar"},
-    {19, toRetornoProtestado, "Alteração de instrução protesto"},
-    {22, toRetornoAlteracaoSeuNumero, "Alteração de seu número"},
-    {23, toRetornoDebitoEmConta, "Liquidado por débito em conta"},
-    {24, toRetornoLiquidadoPorConta, "Liquidado pelo Banco Correspondente"},
-    {31, toRetornoBaixadoFrancoPagamento, "Baixa franco de pagamento"},
-    {55, toRetornoAlteracaoInstrucao, "Instrução codificada"},
-    {56, toRetornoSustacaoSolicitada, "Sustar protesto e manter em carteira"},
-    {65, toRetornoSegundaViaInstrumentoProtesto, "Emissão de Segunda via de aviso"},
-    {83, toRetornoTarifaInstrucao, "Cobrança automática de tarifas"},
-    {85, toRetornoBaixaPorProtesto, "Baixa de título protestado"}};
 
 constexpr std::pair<int, TOrvoTipoOcorrencia> kRemessaMercantil[] = {
     {2, toRemessaBaixar},

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "boleto/bancos/banco_hsbc.h"
+#include "boleto/bancos/textos/banco_nordeste.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -20,6 +21,8 @@
 namespace orvo::boleto {
 
 namespace {
+
+using namespace textos::banco_nordeste;
 
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
@@ -40,33 +43,6 @@ constexpr std::pair<int, const char*> kColunasNordeste[] = {
     {334, "55-Falta Tipo de Pessoa P/ Alteração de CGC/ CPF."},
     {355, "76-Nosso número/ dígito com erro."},
     {356, "77-Dias vencidos superior ao prazo de devolução."},
-};
-
-struct OcorrenciaNordeste {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  const char* descricao;
-};
-
-constexpr OcorrenciaNordeste kOcorrenciasNordeste[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {4, toRetornoAlteracaoUsoCedente, "04-Alteraçao"},
-    {6, toRetornoLiquidado, "06-Liquidação normal"},
-    {7, toRetornoLiquidadoPorConta, "07-Pagamento por Conta"},
-    {8, toRetornoLiquidadoEmCartorio, "08-Liquidação em Cartório"},
-    {9, toRetornoBaixaSimples, "09-Baixa Simples"},
-    {10, toRetornoBaixaPorProtesto, "10-Devolvido/Protestado"},
-    {11, toRetornoTituloEmSer, "11-Titulo em Ser"},
-    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoBaixaAutomatica, "15-Baixa Automática"},
-    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmação de Sustar Protesto"},
-    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
-    {22, toRetornoAlteracaoSeuNumero, "22-Alteração de Seu Número"},
-    {51, toRetornoRegistroRecusado, "51-Entrada Rejeitada"},
 };
 
 }  // namespace
@@ -292,20 +268,20 @@ std::string TOrvoBancoNordeste::MotivoRejeicaoColuna(int Coluna) {
 }
 
 TOrvoTipoOcorrencia TOrvoBancoNordeste::CodOcorrenciaToTipo(int CodOcorrencia) {
-  for (const OcorrenciaNordeste& o : kOcorrenciasNordeste)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasNordeste)
     if (o.codigo == CodOcorrencia) return o.tipo;
   return toRetornoOutrasOcorrencias;
 }
 
 std::string TOrvoBancoNordeste::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  for (const OcorrenciaNordeste& o : kOcorrenciasNordeste)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasNordeste)
     if (o.tipo == TipoOcorrencia) return InteiroComZeros(o.codigo, 2);
   return "02";
 }
 
 std::string TOrvoBancoNordeste::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const int codigo = InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia));
-  for (const OcorrenciaNordeste& o : kOcorrenciasNordeste)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasNordeste)
     if (o.codigo == codigo) return o.descricao;
   return {};
 }

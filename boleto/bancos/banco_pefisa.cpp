@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_pefisa.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -19,32 +20,10 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_pefisa;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
-
-// The bank's rows, read before C6's table.
-constexpr auto kOcorrenciasPefisa = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoConfInstrucaoNaoProtestar, "21", "21-Confirma instrução de não protestar"},
-    {toRetornoSustadoJudicial, "38", "38-Título sustado judicialmente"},
-    {toRetornoEstornoProtesto, "71", "71-Protesto cancelado pelo Cartório"},
-    {toRetornoBaixaAutomatica, "72", ""},
-    {toRetornoConfirmacaoCancelamentoBaixaAutomatica, "74", ""},
-    {toRetornoCustasSustacao, "97", "97-Tarifa de sustação de protesto"},
-    {toRetornoTarifaInstrucao, "98", "98-Tarifa de protesto"},
-});
-
-constexpr auto kRemessaPefisa = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaRegistrar, "01"},
-    {toRemessaBaixar, "02"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarUsoEmpresa, "07"},
-    {toRemessaProtestar, "09"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaCancelarInstrucaoProtesto, "19"},
-    {toRemessaOutrasAlteracoes, "31"},
-});
 
 std::string ddmmyy_pefisa(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 

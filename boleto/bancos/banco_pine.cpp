@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boleto/bancos/registro_nfe_cnab400.h"
+#include "boleto/bancos/textos/banco_pine.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -21,118 +22,15 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_pine;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
-struct TOcorrenciaPine {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  std::string_view descricao;
-};
-
-// The return codes; 01 and 02 share a type, whose code back is 02.
-constexpr TOcorrenciaPine kOcorrenciasPine[] = {
-    {2, toRetornoRegistroConfirmado, "Entrada Confirmada"},
-    {1, toRetornoRegistroConfirmado, "Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "Entrada Rejeitada"},
-    {6, toRetornoLiquidado, "Liquidação Normal"},
-    {8, toRetornoLiquidadoEmCartorio, "Liquidação em Cartório"},
-    {9, toRetornoBaixaAutomatica, "Baixa Automática"},
-    {10, toRetornoBaixaPorTerSidoLiquidado, "Baixa por ter sido liquidado"},
-    {12, toRetornoAbatimentoConcedido, "Confirma Abatimento"},
-    {13, toRetornoAbatimentoCancelado, "Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "Vencimento Alterado"},
-    {15, toRetornoBaixaRejeitada, "Baixa Rejeitada"},
-    {16, toRetornoInstrucaoRejeitada, "Instrução Rejeitada"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "Confirma Recebimento de Ordem de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "Confirma Recebimento de Ordem de Sustação"},
-    {22, toRetornoAlteracaoSeuNumero, "Seu número alterado"},
-    {23, toRetornoEncaminhadoACartorio, "Título enviado para cartório"},
-    {24, toRetornoRecebimentoInstrucaoNaoProtestar, "Confirma recebimento de ordem de não protestar"},
-    {28, toRetornoTarifaMensalLiquidacoesBancosCorrespCarteira, "Débito de Tarifas/Custas – Correspondentes"},
-    {40, toRetornoTarifaDeRelacaoDasLiquidacoes, "Tarifa de Entrada (debitada na Liquidação)"},
-    {43, toRetornoBaixaPorProtesto, "Baixado por ter sido protestado"},
-    {96, toRetornoTarifaInstrucao, "Tarifa Sobre Instruções – Mês anterior"},
-    {97, toRetornoTarifaMensalBaixasCarteira, "Tarifa Sobre Baixas – Mês Anterior"}};
-
-struct TMotivoPine {
-  int codigo;
-  std::string_view texto;
-};
-
-// 3 códigos
-constexpr TMotivoPine kMotivosBaixaRejeitadaPine[] = {
-    {5, "05-Solicitação de baixa para título já baixado ou liquidado"},
-    {6, "06-Solicitação de baixa para título não registrado no sistema"},
-    {8, "08-Solicitação de baixa para título em float"},
-};
-// 21 códigos
-constexpr TMotivoPine kMotivosInstrucaoRejeitadaPine[] = {
-    {4, "04-Data de vencimento não numérica ou inválida"},
-    {5, "05-Data de Vencimento inválida ou fora do prazo mínimo s"},
-    {14, "14-Registro em duplicidade"},
-    {19, "19-Data de desconto inválida ou maior que a data de vencimento"},
-    {20, "20-Campo livre não informado"},
-    {21, "21-Título não registrado no sistema"},
-    {22, "22-Título baixado ou liquidado"},
-    {26, "26-Espécie de documento inválida "},
-    {27, "27-Instrução não aceita, por não ter sido emitida ordem de protesto ao cartório"},
-    {28, "28-Título tem instrução de cartório ativa"},
-    {29, "29-Título não tem instrução de carteira ativa"},
-    {36, "36-Valor de permanência (mora) não numérico"},
-    {37, "37-Título Descontado – Instrução não permitida para a carteira"},
-    {38, "38-Valor do abatimento não numérico ou maior que a soma do valor do título + permanência + multa"},
-    {39, "39-Título em cartório"},
-    {40, "40-Instrução recusada – Reprovado no Represamento para Análise"},
-    {44, "44-Título zerado ou em branco; ou não numérico na remessa"},
-    {51, "51-Tipo/Número de Inscrição Sacador/Avalista Inválido"},
-    {53, "53-Prazo de vencimento do título excede ao da contratação"},
-    {57, "57-Remessa contendo duas instruções incompatíveis – não protestar e dias de protesto ou prazo para protesto inválido."},
-    {99, "99-Ocorrência desconhecida na remessa."},
-};
-// 35 códigos
-constexpr TMotivoPine kMotivosEntradaRejeitadaPine[] = {
-    {3, "03-CEP inválido – Não temos cobrador – Cobrador não Localizado "},
-    {4, "04-Sigla do Estado inválida "},
-    {5, "05-Data de Vencimento inválida ou fora do prazo mínimo s"},
-    {6, "06-Código do Banco inválido "},
-    {8, "08-Nome do sacado não informado "},
-    {10, "10-Logradouro não informado"},
-    {14, "14-Registro em duplicidade"},
-    {19, "19-Data de desconto inválida ou maior que a data de vencimento"},
-    {20, "20-Valor de IOF não numérico"},
-    {21, "21-Movimento para título não cadastrado no sistema "},
-    {22, "22-Valor de desconto + abatimento maior que o valor do título "},
-    {25, "25-CNPJ ou CPF do sacado inválido (aceito com restrições) "},
-    {26, "26-Espécie de documento inválida "},
-    {27, "27-Data de emissão do título inválida"},
-    {28, "28-Seu número não informado"},
-    {29, "29-CEP é igual a espaço ou zeros; ou não numérico"},
-    {30, "30-Valor do título não numérico ou inválido "},
-    {36, "36-Valor de permanência (mora) não numérico"},
-    {37, "37-Valor de permanência inconsistente, pois, dentro de um mês, será maior que o valor do título "},
-    {38, "38-Valor de desconto/abatimento não numérico ou inválido"},
-    {39, "39-Valor de abatimento não numérico"},
-    {42, "42-Título já existente em nossos registros. Nosso número não aceito "},
-    {43, "43-Título enviado em duplicidade nesse movimento "},
-    {44, "44-Título zerado ou em branco; ou não numérico na remessa "},
-    {46, "46-Título enviado fora da faixa de Nosso Número, estipulada para o cliente"},
-    {51, "51-Tipo/Número de Inscrição Sacador/Avalista Inválido "},
-    {52, "52-Sacador/Avalista não informado"},
-    {53, "53-Prazo de vencimento do título excede ao da contratação"},
-    {54, "54-Banco informado não é nosso correspondente 140-142"},
-    {55, "55-Banco correspondente informado não cobra este CEP ou não possui faixas de CEP cadastradas"},
-    {56, "56-Nosso número no correspondente não foi informado"},
-    {57, "57-Remessa contendo duas instruções incompatíveis – não protestar e dias de protesto ou prazo para protesto inválido"},
-    {58, "58-Entradas Rejeitadas – Reprovado no Represamento para Análise"},
-    {60, "60-CNPJ/CPF do sacado inválido – título recusado"},
-    {87, "87-Excede Prazo máximo entre emissão e vencimento"},
-};
-
 template <std::size_t N>
-std::string motivo_pine(const TMotivoPine (&lista)[N], int codigo) {
-  for (const TMotivoPine& m : lista)
+std::string motivo_pine(const TMotivoBanco (&lista)[N], int codigo) {
+  for (const TMotivoBanco& m : lista)
     if (m.codigo == codigo) return std::string(m.texto);
   return InteiroComZeros(codigo, 2) + " - Outros Motivos";
 }
@@ -198,19 +96,19 @@ std::string TOrvoBancoPine::MontarCampoCodigoCedente(TOrvoTitulo&) {
 // ---- Code tables ----------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoPine::CodOcorrenciaToTipo(int CodOcorrencia) {
-  for (const TOcorrenciaPine& o : kOcorrenciasPine)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasPine)
     if (o.codigo == CodOcorrencia) return o.tipo;
   return toTipoOcorrenciaNenhum;
 }
 
 std::string TOrvoBancoPine::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  for (const TOcorrenciaPine& o : kOcorrenciasPine)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasPine)
     if (o.tipo == TipoOcorrencia) return InteiroComZeros(o.codigo, 2);
   return {};
 }
 
 std::string TOrvoBancoPine::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  for (const TOcorrenciaPine& o : kOcorrenciasPine)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasPine)
     if (o.tipo == TipoOcorrencia) return std::string(o.descricao);
   return {};
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_rendimento.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -24,121 +25,15 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_rendimento;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
-// The return occurrences: code, value and text (some codes have none).
-constexpr auto kOcorrenciasRendimento = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoLiquidado, "06", "06-Liquidacao Normal"},
-    {toRetornoLiquidadoParcialmente, "07", ""},
-    {toRetornoBaixaAutomatica, "09", "09-Baixa Automática"},
-    {toRetornoBaixadoInstAgencia, "10", "10-Baixa por ter sido liquidado"},
-    {toRetornoTituloEmSer, "11", ""},
-    {toRetornoAbatimentoConcedido, "12", "12-Confirma Abatimento"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Baixa Rejeitada"},
-    {toRetornoBaixadoFrancoPagamento, "16", "16-Instrução Rejeitada"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirma Recebimento de Ordem de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirma Recebimento de Ordem de Sustação"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Título enviado para cartório"},
-    {toRetornoBaixaPorProtesto, "40", "40-Tarifa de Entrada (debitada na Liquidação) "},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "41", ""},
-    {toRetornoRetiradoDeCartorio, "42", ""},
-    {toRetornoDespesasProtesto, "43", "43-Baixado por ter sido protestado"},
-});
-
-// The value a movement code of a remittance reads as (register for a code not listed).
-constexpr auto kMovimentosLidosRendimento = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaNaoProtestar, "10"},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
-    {toRemessaAlterarValorTitulo, "47"},
-});
-
 // The species codes, compared with the stored species trimmed.
 constexpr std::pair<std::string_view, std::string_view> kEspeciesRendimento[] = {
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
-
-// The rejection reasons of the three occurrences that carry them, by code.
-constexpr TMotivoBanco kMotivosEntradaRejeitadaRendimento[] = {
-    {3, "03-CEP inválido – Não temos cobrador – Cobrador não Localizado"},
-    {4, "04-Sigla do Estado inválida"},
-    {5, "05-Data de Vencimento inválida ou fora do prazo mínimo"},
-    {6, "06-Código do Banco inválido"},
-    {8, "08-Nome do sacado não informado"},
-    {10, "10-Logradouro não informado "},
-    {14, "14-Registro em duplicidade"},
-    {19, "19-Data de desconto inválida ou maior que a data de vencimento"},
-    {20, "20-Valor de IOF não numérico"},
-    {21, "21-Movimento para título não cadastrado no sistema"},
-    {22, "22-Valor de desconto + abatimento maior que o valor do título"},
-    {25, "25-CNPJ ou CPF do sacado inválido (aceito com restrições)"},
-    {26, "26-Espécie de documento inválida"},
-    {27, "27-Data de emissão do título inválida"},
-    {28, "28-Seu número não informado"},
-    {29, "29-CEP é igual a espaço ou zeros; ou não numérico"},
-    {30, "30-Valor do título não numérico ou inválido"},
-    {36, "36-Valor de permanência (mora) não numérico"},
-    {37, "37-Valor de permanência inconsistente, pois, dentro de um mês, será maior que o valor do título"},
-    {38, "38-Valor de desconto/abatimento não numérico ou inválido"},
-    {39, "39-Valor de abatimento não numérico"},
-    {42, "42-Título já existente em nossos registros. Nosso número não aceito"},
-    {43, "43-Título enviado em duplicidade nesse movimento"},
-    {44, "44-Título zerado ou em branco; ou não numérico na remessa"},
-    {46, "46-Título enviado fora da faixa de Nosso Número, estipulada para o cliente"},
-    {51, "51-Tipo/Número de Inscrição Sacador/Avalista Inválido"},
-    {52, "52-Sacador/Avalista não informado"},
-    {53, "53-Prazo de vencimento do título excede ao da contratação"},
-    {54, "54-Banco informado não é nosso correspondente 140-142"},
-    {55, "55-Banco correspondente informado não cobra este CEP ou não possui faixas de CEP cadastradas"},
-    {56, "56-Nosso número no correspondente não foi informado"},
-    {57, "57-Remessa contendo duas instruções incompatíveis – não protestar e dias de protesto ou prazo para protesto inválido"},
-    {58, "58-Entradas Rejeitadas – Reprovado no Represamento para Análise"},
-    {60, "60-CNPJ/CPF do sacado inválido – título recusado"},
-    {87, "87-Excede Prazo máximo entre emissão e vencimento"},
-};
-static_assert(std::size(kMotivosEntradaRejeitadaRendimento) == 35);
-constexpr TMotivoBanco kMotivosBaixaRejeitadaRendimento[] = {
-    {5, "05-Solicitação de baixa para título já baixado ou liquidado"},
-    {6, "06-Solicitação de baixa para título não registrado no sistema"},
-    {8, "08-Solicitação de baixa para título em float"},
-};
-static_assert(std::size(kMotivosBaixaRejeitadaRendimento) == 3);
-constexpr TMotivoBanco kMotivosInstrucaoRejeitadaRendimento[] = {
-    {4, "04-Data de vencimento não numérica ou inválida"},
-    {5, "05-Data de Vencimento inválida ou fora do prazo mínimo"},
-    {14, "14-Registro em duplicidade"},
-    {19, "19-Data de desconto inválida ou maior que a data de vencimento"},
-    {20, "20-Campo livre não informado"},
-    {21, "21-Título não registrado no sistema"},
-    {22, "22-Título baixado ou liquidado"},
-    {26, "26-Espécie de documento inválida "},
-    {27, "27-Instrução não aceita, por não ter sido emitida ordem de protesto ao cartório"},
-    {28, "28-Título tem instrução de cartório ativa"},
-    {29, "29-Título não tem instrução de carteira ativa"},
-    {30, "30-Existe instrução de não protestar, ativa para o título"},
-    {36, "36-Valor de permanência (mora) não numérico"},
-    {37, "37-Título Descontado – Instrução não permitida para a carteira"},
-    {38, "Valor do abatimento não numérico ou maior que a soma do valor do título + permanência + multa"},
-    {39, "39-Título em cartório"},
-    {40, "40-Instrução recusada – Reprovado no Represamento para Análise"},
-    {44, "44-Título zerado ou em branco; ou não numérico na remessa "},
-    {51, "51-Tipo/Número de Inscrição Sacador/Avalista Inválido"},
-    {53, "53-Prazo de vencimento do título excede ao da contratação"},
-    {57, "57-Remessa contendo duas instruções incompatíveis – não protestar e dias de protesto ou prazo para protesto inválido"},
-    {99, "99-Ocorrência desconhecida na remessa"},
-};
-static_assert(std::size(kMotivosInstrucaoRejeitadaRendimento) == 22);
 
 struct TMotivosDoTipoRendimento {
   TOrvoTipoOcorrencia tipo;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_safra.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -23,99 +24,14 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_safra;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::FiltrarLetrasEDigitos;
 using foundation::InteiroComZeros;
 
 constexpr std::string_view kSafra = "Banco Safra";
-
-constexpr auto kOcorrenciasSafra = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-ENTRADA CONFIRMADA"},
-    {toRetornoRegistroRecusado, "03", "03-ENTRADA REJEITADA"},
-    {toRetornoTransferenciaCarteiraEntrada, "04", "04-TRANSFERÊNCIA DE CARTEIRA (ENTRADA)"},
-    {toRetornoTransferenciaCarteiraBaixa, "05", "05-TRANSFERÊNCIA DE CARTEIRA (BAIXA)"},
-    {toRetornoLiquidado, "06", "06-LIQUIDAÇÃO NORMAL"},
-    {toRetornoLiquidadoParcialmente, "07", "07-LIQUIDAÇÃO PARCIAL"},
-    {toRetornoBaixaAutomatica, "09", "09-BAIXADO AUTOMATICAMENTE"},
-    {toRetornoBaixadoInstAgencia, "10", "10-BAIXADO CONFORME INSTRUÇÕES"},
-    {toRetornoTituloEmSer, "11", "11-TÍTULOS EM SER (PARA ARQUIVO MENSAL)"},
-    {toRetornoAbatimentoConcedido, "12", "12-ABATIMENTO CONCEDIDO"},
-    {toRetornoAbatimentoCancelado, "13", "13-ABATIMENTO CANCELADO"},
-    {toRetornoVencimentoAlterado, "14", "14-VENCIMENTO ALTERADO"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-LIQUIDAÇÃO EM CARTÓRIO"},
-    {toRetornoBaixadoFrancoPagamento, "16", "16-BAIXADO POR ENTREGA FRANCO DE PAGAMENTO"},
-    {toRetornoEntradaBorderoManual, "17", "17-ENTRADA POR BORDERO MANUAL"},
-    {toRetornoAlteracaoUsoCedente, "18", "18-ALTERACAO DE USO DO CEDENTE"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-CONFIRMAÇÃO DE INSTRUÇÃO DE PROTESTO"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-CONFIRMAÇÃO DE SUSTAR PROTESTO"},
-    {toRetornoTransferenciaCedente, "21", "21-TRANSFERÊNCIA DE CEDENTE"},
-    {toRetornoEncaminhadoACartorio, "23", "23-TÍTULO ENVIADO A CARTÓRIO"},
-    {toRetornoBaixaPorProtesto, "40", "40-BAIXA DE TÍTULO PROTESTADO"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "41", "41-LIQUIDAÇÃO DE TÍTULO BAIXADO"},
-    {toRetornoRetiradoDeCartorio, "42", "42-TÍTULO RETIRADO DO CARTÓRIO"},
-    {toRetornoDespesaCartorio, "43", "43-DESPESA DE CARTÓRIO"},
-    {toRetornoDebitoDiretoAutorizado, "44", "44-ACEITE DO TÍTULO DDA PELO SACADO"},
-    {toRetornoDebitoDiretoNaoAutorizado, "45", "45-NÃO ACEITE DO TÍTULO DDA PELO SACADO"},
-    {toRetornoRecebimentoInstrucaoAlterarValorTitulo, "51", "51-VALOR DO TÍTULO ALTERADO"},
-    {toRetornoAlteracaoDataEmissao, "52", "52-ACERTO DE DATA DE EMISSAO"},
-    {toRetornoAlteracaoEspecie, "53", "53-ACERTO DE COD ESPECIE DOCTO"},
-    {toRetornoAlteracaoSeuNumero, "54", "54-ALTERACAO DE SEU NUMERO"},
-    {toRetornoEqualizacaoVendor, "60", "60-EQUALIZACAO VENDOR"},
-    {toRetornoRecebimentoInstrucaoAlterarJuros, "77", "77-ALT. INSTR. COBR. - JUROS"},
-});
-
-// The movement codes of the CNAB 400 remittance, also read back.
-constexpr auto kMovimentos400Safra = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaAlterarExclusivoCliente, "07", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaNaoProtestar, "10", ""},
-    {toRemessaNaoCobrarJurosMora, "11", ""},
-    {toRemessaCobrarJurosMora, "16", ""},
-    {toRemessaAlterarValorTitulo, "31", ""},
-});
-
-// The movement codes of the CNAB 240 segments.
-constexpr auto kMovimentos240Safra = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaConcederDesconto, "10", ""},
-    {toRemessaCancelarDesconto, "11", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtesto, "18", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaAlterarControleParticipante, "07", ""},
-    {toRemessaNaoProtestar, "98", ""},
-    {toRemessaAlterarOutrosDados, "31", ""},
-});
-
-struct MotivoSafra {
-  int codigo;
-  const char* texto;
-};
-
-// The refusal reasons the bank's table words; any other code reads as its number and
-// " - Outros Motivos". (Code 100 carries the text the bank prints under 115.)
-constexpr MotivoSafra kMotivosRecusaSafra[] = {
-    {1, "001-MOEDA INVÁLIDA"},
-    {4, "004-TIPO DE IOF. INVÁLIDO PARA CPBRANÇA DE SEGUROS"},
-    {8, "008-VALOR JUROS AO DIA MAIOR QUE 5% DO VALOR DO TÍTULO"},
-    {13, "013 - CEP FORA DE FAIXA DA CIDADE"},
-    {28, "028 - NOSSO NÚMERO NÃO NUMÉRICO OU ZERADO"},
-    {29, "029 - NOSSO NÚMERO COM DÍGITO DE CONTROLE ERRADO"},
-    {63, "063 - Carteira inválida para Cobrança Direta"},
-    {74, "074 - TÍTULO FORA DE SEQÜÊNCIA"},
-    {80, "080 - TÍTULO JÁ Baixado"},
-    {99, "099 - INCLUSÃO DE TERCEIRA MOEDA INVÁLIDA"},
-    {100, "115 - ESPÉCIE DOC INVÁLIDO PARA MODAL/RAMO DE ATIVIDADE (RESERVADO CTO)"},
-};
 
 std::string ddmmyy_safra(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 std::string ddmmyy_ou_zeros_safra(TDateTime data) { return data > 0 ? ddmmyy_safra(data) : std::string("000000"); }
@@ -645,7 +561,7 @@ std::string TOrvoBancoSafra::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia Tipo
 
 std::string TOrvoBancoSafra::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
   if (TipoOcorrencia != toRetornoRegistroRecusado) return {};
-  for (const MotivoSafra& m : kMotivosRecusaSafra)
+  for (const TMotivoBanco& m : kMotivosRecusaSafra)
     if (m.codigo == CodMotivo) return m.texto;
   return InteiroComZeros(CodMotivo, 3) + " - Outros Motivos";
 }

@@ -1,6 +1,7 @@
 // boleto/bancos/banco_safra_bradesco.cpp — Banco Safra through Bradesco: nosso número, barcode,
 // CNAB 400 remittance and return, occurrence and reason tables.
 #include "boleto/bancos/banco_safra_bradesco.h"
+#include "boleto/bancos/textos/banco_safra_bradesco.h"
 
 #include <string_view>
 
@@ -18,39 +19,13 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_safra_bradesco;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarLetrasEDigitos;
 using foundation::InteiroComZeros;
 
 constexpr std::string_view kSafraBradesco = "Banco Safra";
-
-struct OcorrenciaSafraBradesco {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  const char* descricao;
-};
-
-constexpr OcorrenciaSafraBradesco kOcorrencias[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {6, toRetornoLiquidado, "06-Liquidacao Normal"},
-    {7, toRetornoLiquidadoParcialmente, "07-Liquidacao Parcial"},
-    {9, toRetornoBaixaAutomatica, "09-Baixado Automaticamente"},
-    {10, toRetornoBaixadoInstAgencia, "10-Baixado Conforme Instrucoes"},
-    {11, toRetornoTituloEmSer, "11-Titulos em Ser (Para Arquivo Mensal)"},
-    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoLiquidadoEmCartorio, "15-Liquidacao em Cartorio"},
-    {16, toRetornoBaixadoFrancoPagamento, "16-Baixado por Entrega Franco de Pagamento"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmacao de Instrucao de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmacao de Instrucao de Sustacao de Protesto"},
-    {23, toRetornoEncaminhadoACartorio, "23-Titulo Enviado a Cartorio"},
-    {40, toRetornoBaixaPorProtesto, "40-Baixa de Titulo Protestado"},
-    {41, toRetornoLiquidadoAposBaixaOuNaoRegistro, "41-Liquidacao de Titulo Baixado"},
-    {42, toRetornoRetiradoDeCartorio, "42-Titulo Retirado do Cartorio"},
-    {43, toRetornoDespesasProtesto, "43-Despesa de Cartorio"},
-};
 
 struct MovimentoSafraBradesco {
   int codigo;
@@ -63,26 +38,6 @@ constexpr MovimentoSafraBradesco kMovimentos[] = {
     {6, toRemessaAlterarVencimento}, {7, toRemessaAlterarUsoEmpresa}, {8, toRemessaAlterarSeuNumero},
     {9, toRemessaProtestar},        {10, toRemessaNaoProtestar},      {11, toRemessaDispensarJuros},
     {16, toRemessaCobrarJurosMora}, {31, toRemessaAlterarValorTitulo},
-};
-
-struct MotivoSafraBradesco {
-  int codigo;
-  const char* texto;
-};
-
-// The reasons the bank publishes with a text of their own; any other code reads as its number and
-// " - Outros Motivos".
-constexpr MotivoSafraBradesco kMotivos[] = {
-    {1, "001-Moeda Invalida"},
-    {11, "011-Nosso Numero Fora da Faixa"},
-    {16, "016-CEP Nao Consta na Tabela Safra"},
-    {17, "017-CEP Nao Consta na Tabela Banco Correspondente"},
-    {24, "024-Digito Verificador C1 Invalido"},
-    {50, "050-Abatimento Com Valor Para Operacao \"01\" (Entrada de Título)"},
-    {57, "057-Cliente Bloqueado (Quando Operacao de Desconto e Cliente Sem Numero de Bordero Disponivel)"},
-    {88, "088-Titulo Recusado Como Garantia (Sacado / Novo / Exclusivo Alcada Comite)"},
-    {99, "099-Inclusao de Terceira Moeda Invalida"},
-    {115, "115-Especie Doc Invalido Para Modal/Ramo de Atividade (Reservador Cto)"},
 };
 
 std::string ddmmyy_safra_bradesco(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
@@ -305,20 +260,20 @@ void TOrvoBancoSafraBradesco::LerRetorno400(rtl::TStringList& ARetorno) {
 // ---- Code tables -------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoSafraBradesco::CodOcorrenciaToTipo(int CodOcorrencia) {
-  for (const OcorrenciaSafraBradesco& o : kOcorrencias)
+  for (const TOcorrenciaDoNumero& o : kOcorrencias)
     if (o.codigo == CodOcorrencia) return o.tipo;
   return toRetornoOutrasOcorrencias;
 }
 
 std::string TOrvoBancoSafraBradesco::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  for (const OcorrenciaSafraBradesco& o : kOcorrencias)
+  for (const TOcorrenciaDoNumero& o : kOcorrencias)
     if (o.tipo == TipoOcorrencia) return InteiroComZeros(o.codigo, 2);
   return "02";
 }
 
 std::string TOrvoBancoSafraBradesco::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const int codigo = InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia));
-  for (const OcorrenciaSafraBradesco& o : kOcorrencias)
+  for (const TOcorrenciaDoNumero& o : kOcorrencias)
     if (o.codigo == codigo) return o.descricao;
   return {};
 }
@@ -330,7 +285,7 @@ TOrvoTipoOcorrencia TOrvoBancoSafraBradesco::CodOcorrenciaToTipoRemessa(int CodO
 }
 
 std::string TOrvoBancoSafraBradesco::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia, int CodMotivo) {
-  for (const MotivoSafraBradesco& m : kMotivos)
+  for (const TMotivoBanco& m : kMotivos)
     if (m.codigo == CodMotivo) return m.texto;
   return InteiroComZeros(CodMotivo, 3) + " - Outros Motivos";
 }

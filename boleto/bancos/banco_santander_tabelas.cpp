@@ -5,6 +5,7 @@
 
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_santander.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_texto.h"
 #include "dfe/tabela_codigos.h"
@@ -15,100 +16,7 @@ namespace orvo::boleto {
 
 namespace {
 
-constexpr auto kOcorrenciasSantander = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoTituloNaoExiste, "01", "01-Título Não Existe"},
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Tít.Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Tít.Rejeitada"},
-    {toRetornoTransferenciaCarteiraEntrada, "04", "04-Transf. de Carteira/Entrada"},
-    {toRetornoTransferenciaCarteiraBaixa, "05", "05-Transf. de Carteira/Baixa"},
-    {toRetornoLiquidado, "06", "06-Liquidação"},
-    {toRetornoLiquidadoPorConta, "07", "07-Liquidação por Conta"},
-    {toRetornoLiquidadoSaldoRestante, "08", "08-Liquidação por Saldo"},
-    {toRetornoBaixaAutomatica, "09", "09-Baixa Automática"},
-    {toRetornoBaixadoInstAgencia, "10", "10-Tít.Baix.Conf.Instrução"},
-    {toRetornoTituloEmSer, "11", "11-Em Ser"},
-    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoVencimentoAlterado, "14", "14-Prorrogação de Vencimento"},
-    {toRetornoProtestado, "15", "15-Confirmação de Protesto"},
-    {toRetornoTituloJaBaixado, "16", "16-Tít.Já Baixado/Liquidado"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Recebimento da Instrução Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Recebimento da Instrução Não Protestar"},
-    {toRetornoEncaminhadoACartorio, "21", "21-Tít. Enviado a Cartório"},
-    {toRetornoRetiradoDeCartorio, "22", "22-Tít. Retirado de Cartório"},
-    {toRetornoEntradaEmCartorio, "23", "23-Remessa a Cartório"},
-    {toRetornoAlteracaoUsoCedente, "27", "27-Confirmação alt.de outros dados"},
-    {toRetornoDebitoTarifas, "28", "28-Débito de tarifas e custas"},
-    {toRetornoOcorrenciasDoSacado, "29", "29-Ocorrência do sacado"},
-    {toRetornoAlteracaoDadosRejeitados, "30", "30-Alteração de dados rejeitada"},
-    {toRetornoIOFInvalido, "32", "32-Código IOF Inválido"},
-    {toRetornoRecebimentoInstrucaoNaoProtestar, "38", "38-Recebimento da Instrução Não Protestar"},
-    {toRetornoConfirmacaoAlteracaoValorNominal, "61", ""},
-});
-
-// The values each layout reads differently, tried before the shared table.
-constexpr auto kTiposSantander240 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liq. Após Baixa/Liq.Tít. não Registrado"},
-    {toRetornoRetiradoDeCartorio, "24", "24-Retirada de Cartório/Manutenção em Carteira"},
-    {toRetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
-    {toRetornoInstrucaoRejeitada, "26", "26-Instrução Rejeitada"},
-    {toRetornoTituloDDAReconhecidoPagador, "35", ""},
-    {toRetornoTituloDDANaoReconhecidoPagador, "36", ""},
-    {toRetornoTituloDDARecusadoCIP, "37", ""},
-    {toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, "91", ""},
-    {toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, "92", ""},
-});
-
-constexpr auto kTiposSantander400 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoLiquidadoEmCartorio, "17", "17-Liquidado em Cartório"},
-    {toRetornoCustasCartorio, "24", "24-Custas de Cartório"},
-    {toRetornoRecebimentoInstrucaoProtestar, "25", "25-Protestar Título"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "26", "26-Sustar Protesto"},
-    {toRetornoTituloDDAReconhecidoPagador, "51", ""},
-    {toRetornoTituloDDANaoReconhecidoPagador, "52", ""},
-    {toRetornoTituloDDARecusadoCIP, "53", ""},
-    {toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, "62", ""},
-    {toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, "63", ""},
-});
-
-// The texts of the codes each layout describes; the value of these rows is not read.
-constexpr auto kDescricoesSantander240 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liq. Após Baixa/Liq.Tít. não Registrado"},
-    {toRetornoRetiradoDeCartorio, "24", "24-Retirada de Cartório/Manutenção em Carteira"},
-    {toRetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
-    {toRetornoInstrucaoRejeitada, "26", "26-Instrução Rejeitada"},
-    {toRetornoTituloDDAReconhecidoPagador, "51", "51-Título DDA Reconhecido Pelo Sacado"},
-    {toRetornoTituloDDANaoReconhecidoPagador, "52", "52-Título DDA Não Reconhecido Pelo Sacado"},
-    {toRetornoTituloDDARecusadoCIP, "53", "53-Título DDA Recusado Pela CIP"},
-});
-
-constexpr auto kDescricoesSantander400 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoLiquidadoEmCartorio, "17", "17-Liquidado em Cartório"},
-    {toRetornoCustasCartorio, "24", "24-Custas de Cartório"},
-    {toRetornoRecebimentoInstrucaoProtestar, "25", "25-Protestar Título"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "26", "26-Sustar Protesto"},
-    {toRetornoTituloDDAReconhecidoPagador, "35", "35-Título DDA Reconhecido Pelo Sacado"},
-    {toRetornoTituloDDANaoReconhecidoPagador, "36", "36-Título DDA Não Reconhecido Pelo Sacado"},
-    {toRetornoTituloDDARecusadoCIP, "37", "37-Título DDA Recusado Pela CIP"},
-});
-
-constexpr auto kRemessaSantander = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaAlterarControleParticipante, "07"},
-    {toRemessaAlterarNumeroControle, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaConcederDesconto, "10"},
-    {toRemessaCancelarDesconto, "11"},
-    {toRemessaCancelarInstrucaoProtesto, "18"},
-    {toRemessaAlterarOutrosDados, "31"},
-    {toRemessaAlteracaoValorNominal, "47"},
-    {toRemessaAlterarValorMinimo, "48"},
-    {toRemessaAlterarValorMaximo, "49"},
-    {toRemessaNaoProtestar, "98"},
-});
+using namespace textos::banco_santander;
 
 // The movements CNAB 400 does not have: written there as an entry.
 bool SoNoCnab240Santander(TOrvoTipoOcorrencia tipo) {
@@ -185,17 +93,6 @@ constexpr const char* kRejeicoesSantander240[] = {
     "A espécie de título não permite a instrução",
 };
 
-struct MotivoSantander {
-  int codigo;
-  const char* texto;
-};
-
-constexpr MotivoSantander kRejeicoesSantander240Altas[] = {
-    {72, "Entrada de título Sem Registro"},
-    {90, "Identificador/Quantidade de Parcelas de carnê invalido"},
-    {92, "Data de Desconto Inválida"},
-};
-
 constexpr const char* kCanaisLiquidacaoSantander[] = {
     nullptr,
     "01-Por saldo",
@@ -209,23 +106,9 @@ constexpr const char* kCanaisLiquidacaoSantander[] = {
     "09-Pagamento Parcial",
 };
 
-// The CNAB 400 reasons known here, each text led by its code.
-constexpr MotivoSantander kMotivosSantander400[] = {
-    {1, "001-NOSSO NUMERO NAO NUMERICO"},
-    {15, "015-DATA EMISSAO NÃO NUMERICA"},
-    {30, "030-DT VENC MENOR DE 15 DIAS DA DT PROCES"},
-    {43, "043-NAO BAIXAR,  COMPL. INFORMADO INVALIDO"},
-    {92, "092-NOSSO NUMERO JA CADASTRADO"},
-    {99, "099-REGISTRO DUPLICADO NO MOVIMENTO DIÁRIO"},
-    {140, "140-COD. SEQUEC.DO REG. DETALHE INVALIDO"},
-    {218, "218-BCO COMPENSACAO NAO NUMERICO (D3Q)"},
-    {254, "254-COD.MSG.P.REC.SACADO INVALIDO(D3S)"},
-    {261, "261-VL.OUTROS INV.P.COD.MORA = 1(D3P)"},
-};
-
 template <std::size_t N>
-const char* TextoDoMotivoSantander(const MotivoSantander (&lista)[N], int codigo) {
-  for (const MotivoSantander& m : lista)
+const char* TextoDoMotivoSantander(const TMotivoBanco (&lista)[N], int codigo) {
+  for (const TMotivoBanco& m : lista)
     if (m.codigo == codigo) return m.texto;
   return nullptr;
 }

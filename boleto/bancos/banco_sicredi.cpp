@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_sicredi.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -24,6 +25,8 @@
 namespace orvo::boleto {
 
 namespace {
+
+using namespace textos::banco_sicredi;
 
 using foundation::CompletarADireita;
 using foundation::CompletarAEsquerda;
@@ -75,40 +78,6 @@ std::string par_dias_sicredi(TDateTime vencimento, TDateTime data) {
   if (data <= 0 || dias < 3) return "0000";
   return "06" + InteiroComZeros(dias, 2);
 }
-
-constexpr auto kRemessaSicredi = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18", ""},
-    {toRemessaCancelarInstrucaoProtesto, "19", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-    {toRemessaNegativacaoSerasa, "45", ""},
-    {toRemessaExcluirNegativacaoSerasa, "75", ""},
-    {toRemessaExcluirNegativacaoSerasaBaixar, "76", ""},
-});
-
-constexpr auto kRemessaSicredi240 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaConcederDesconto, "07", ""},
-    {toRemessaCancelarDesconto, "08", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "10", ""},
-    {toRemessaCancelarInstrucaoProtesto, "11", ""},
-    {toRemessaDispensarJuros, "13", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-    {toRemessaNegativacaoSerasa, "45", ""},
-    {toRemessaExcluirNegativacaoSerasa, "75", ""},
-    {toRemessaAlterarJurosMora, "12", ""},
-    {toRemessaAlterarDesconto, "16", ""},
-    {toRemessaNaoConcederDesconto, "17", ""},
-    {toRemessaExcluirNegativacaoSerasaBaixar, "76", ""},
-});
 
 std::string ddmmyyyy_sicredi(TDateTime data) { return rtl::FormatDateTime("ddmmyyyy", data); }
 

@@ -8,6 +8,7 @@
 
 #include "boleto/bancos/banco_sicredi.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_sicredi.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_texto.h"
 #include "dfe/tabela_codigos.h"
@@ -20,61 +21,7 @@ namespace orvo::boleto {
 
 namespace {
 
-constexpr auto kOcorrenciasSicredi240 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de desconto"},
-    {toRetornoRecebimentoInstrucaoCancelarDesconto, "08", "08-Confirmação do Recebimento do Cancelamento do desconto"},
-    {toRetornoRetiradoDeCartorio, "24", "24-Retirada de Cartório e Manutenção em Carteira"},
-    {toRetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
-    {toRetornoInstrucaoRejeitada, "26", "26-Instrução Rejeitada"},
-    {toRetornoAlteracaoUsoCedente, "27", "27-Confirmação do Pedido de Alteração de Outros Dados"},
-    {toRetornoBaixaRejeitada, "36", "36-Baixa Rejeitada"},
-    {toRetornoTituloDDAReconhecidoPagador, "51", "51-Título Dda Reconhecido Pelo Pagador"},
-    {toRetornoTituloDDANaoReconhecidoPagador, "52", "52-Título Dda não Reconhecido Pelo Pagador"},
-    {toRetornoIntensaoPagamento, "91", "07-Intenção de pagamento"},
-});
-
-constexpr auto kOcorrenciasSicredi400 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoIntensaoPagamento, "07", "07-Intenção de pagamento"},
-    // Code 10 is read in both layouts, but only CNAB 400 writes it back and describes it.
-    {toRetornoBaixadoInstAgencia, "10", "10-Baixado Conforme Instruções da Cooperativa de Crédito"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {toRetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada Rejeitada Por Cep Irregular"},
-    {toRetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
-    {toRetornoRejeicaoSacado, "29", "29-Rejeição do Pagador"},
-    {toRetornoInstrucaoRejeitada, "32", "32-Instrução Rejeitada"},
-    {toRetornoAlteracaoDadosNovaEntrada, "33", "33-Confirmação de Pedido de Alteração de Outros Dados"},
-    {toRetornoRetiradoDeCartorio, "34", "34-Retirado de Cartório e Manutenção em Carteira"},
-    {toRetornoAceiteSacado, "35", "35-Aceite do Pagador"},
-});
-
-constexpr auto kOcorrenciasSicrediComuns = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoLiquidado, "06", "06-Liquidação"},
-    {toRetornoBaixadoViaArquivo, "09", "09-Baixa"},
-    // Written back as 09 as well; read, 09 is the write-off by file above.
-    {toRetornoBaixado, "09", "09-Baixa"},
-    {toRetornoRecebimentoInstrucaoConcederAbatimento, "12", "12-Confirmação do Recebimento Instrução de Abatimento"},
-    {toRetornoRecebimentoInstrucaoCancelarAbatimento, "13",
-     "13-Confirmação do Recebimento Instrução de Cancelamento Abatimento"},
-    {toRetornoRecebimentoInstrucaoAlterarVencimento, "14",
-     "14-Confirmação do Recebimento Instrução Alteração de Vencimento"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após Baixa ou Liquidação Título não Registrado"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação do Recebimento Instrução de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20",
-     "20-Confirmação do Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {toRetornoEntradaEmCartorio, "23", "23-Entrada de Título em Cartório"},
-    {toRetornoDebitoTarifas, "28", "28-Débito de Tarifas Custas"},
-    {toRetornoAlteracaoDadosRejeitados, "30", "30-Alteração Rejeitada"},
-    {toRetornoConfRecPedidoNegativacao, "78", "78-Confirmação de Recebimento de Pedido de Negativação"},
-    {toRetornoConfRecPedidoExclusaoNegativacao, "79", "79-Confirmação de Recebimento de Pedido Exclusão de Negativação"},
-    {toRetornoConfEntradaNegativacao, "80", "80-Confirmação de Entrada de Negativação"},
-    {toRetornoEntradaNegativacaoRejeitada, "81", "81-Entrada de Negativação Rejeitada"},
-    {toRetornoConfExclusaoNegativacao, "82", "82-Confirmação de Exclusão de Negativação"},
-    {toRetornoExclusaoNegativacaoRejeitada, "83", "83-Exclusão de Negativação Rejeitada"},
-    {toRetornoExcusaoNegativacaoOutrosMotivos, "84", "84-Exclusão de Negativação por Outros Motivos"},
-    {toRetornoOcorrenciaInfOutrosMotivos, "85", "85-Ocorrência Informacional por Outros Motivos"},
-});
+using namespace textos::banco_sicredi;
 
 constexpr auto kComplementosSicredi = dfe::TabelaDeCodigos<TOrvoComplementoOcorrenciaOutrosDados>(
     "TOrvoComplementoOcorrenciaOutrosDados", {
@@ -86,7 +33,6 @@ constexpr auto kComplementosSicredi = dfe::TabelaDeCodigos<TOrvoComplementoOcorr
         {TCompCarteiraCobranca, "F", "Carteira de cobrança"},
         {TCompCancelaNegativacaoAutomatica, "G", "Cancelamento de negativação automática"},
     });
-
 
 // ---- Reasons of the CNAB 240 return ("NN - text") --------------------------------------------
 

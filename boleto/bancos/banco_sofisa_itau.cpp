@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "boleto/bancos/banco_original.h"
+#include "boleto/bancos/textos/banco_sofisa_itau.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -21,41 +22,10 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_sofisa_itau;
+
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
-
-struct TOcorrenciaSofisaItau {
-  int codigo;
-  TOrvoTipoOcorrencia tipo;
-  std::string_view descricao;
-};
-
-constexpr TOcorrenciaSofisaItau kOcorrenciasSofisaItau[] = {
-    {1, toRetornoEntradaConfirmadaNaCip, "01-Confirma Entrada Título na CIP"},
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {5, toRetornoDadosAlterados, "05-Campo Livre Alterado"},
-    {6, toRetornoLiquidado, "06-Liquidação Normal"},
-    {8, toRetornoLiquidadoEmCartorio, "08-Liquidação em Cartório"},
-    {9, toRetornoBaixaAutomatica, "09-Baixa Automática"},
-    {10, toRetornoBaixaPorTerSidoLiquidado, "10-Baixa por ter sido liquidado"},
-    {12, toRetornoAbatimentoConcedido, "12-Confirma Abatimento"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoBaixaRejeitada, "15-Baixa Rejeitada"},
-    {16, toRetornoInstrucaoRejeitada, "16-Instrução Rejeitada"},
-    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirma Recebimento de Ordem de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirma Recebimento de Ordem de Sustação"},
-    {22, toRetornoDadosAlterados, "22-Seu número alterado"},
-    {23, toRetornoEncaminhadoACartorio, "23-Título enviado para cartório"},
-    {24, toRetornoRecebimentoInstrucaoNaoProtestar, "24-Confirma recebimento de ordem de não protestar"},
-    {28, toRetornoDebitoTarifas, "28-Débito de Tarifas/Custas – Correspondentes"},
-    {40, toRetornoTarifaDeRelacaoDasLiquidacoes, "40-Tarifa de Entrada (debitada na Liquidação)"},
-    {43, toRetornoBaixaPorProtesto, "43-Baixado por ter sido protestado"},
-    {96, toRetornoDebitoMensalTarifasOutrasInstrucoes, "96-Tarifa Sobre Instruções – Mês anterior"},
-    {97, toRetornoTarifaMensalBaixasCarteira, "97-Tarifa Sobre Baixas – Mês Anterior"},
-    {98, toRetornoTarifaMensalRefEntradasBancosCorrespCarteira, "98-Tarifa Sobre Entradas – Mês Anterior"},
-    {99, toRetornoDebitoMensalTarifasSustacaoProtestos, "99-Tarifa Sobre Instruções de Protesto/Sustação – Mês Anterior"}};
 
 // Sofisa words some reasons of Original's lists its own way.
 struct TMotivoSofisaItau {
@@ -86,13 +56,13 @@ TOrvoBancoSofisaItau::TOrvoBancoSofisaItau(TOrvoBanco& AOwner) : TOrvoBancoItau(
 }
 
 TOrvoTipoOcorrencia TOrvoBancoSofisaItau::CodOcorrenciaToTipo(int CodOcorrencia) {
-  for (const TOcorrenciaSofisaItau& o : kOcorrenciasSofisaItau)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasSofisaItau)
     if (o.codigo == CodOcorrencia) return o.tipo;
   return toRetornoOutrasOcorrencias;
 }
 
 std::string TOrvoBancoSofisaItau::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  for (const TOcorrenciaSofisaItau& o : kOcorrenciasSofisaItau)
+  for (const TOcorrenciaDoNumero& o : kOcorrenciasSofisaItau)
     if (o.tipo == TipoOcorrencia) return std::string(o.descricao);
   return {};
 }

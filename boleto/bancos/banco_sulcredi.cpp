@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_sulcredi.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -24,84 +25,11 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_sulcredi;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
-
-// The return occurrences, the same for both layouts. 99 is also a rejected entry; the value is
-// written back as 03, the later row.
-constexpr auto kOcorrenciasSulcredi = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroRecusado, "99", ""},
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoLiquidado, "06", "06-Liquidação normal"},
-    {toRetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
-    {toRetornoBaixadoInstAgencia, "10", "10-Baixado conforme instruções da Agência"},
-    {toRetornoTituloEmSer, "11", "11-Em Ser - Arquivo de Títulos pendentes"},
-    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {toRetornoTituloPagoEmCheque, "16", "16-Titulo Pago em Cheque - Vinculado"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após baixa ou Título não registrado"},
-    {toRetornoAcertoDepositaria, "18", "18-Acerto de Depositária"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {toRetornoAcertoControleParticipante, "21", "21-Acerto do Controle do Participante"},
-    {toRetornoTituloPagamentoCancelado, "22", "22-Titulo com Pagamento Cancelado"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Entrada do Título em Cartório"},
-    {toRetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada rejeitada por CEP Irregular"},
-    {toRetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
-    {toRetornoDebitoTarifas, "28", "28-Débito de tarifas/custas"},
-    {toRetornoOcorrenciasDoSacado, "29", "29-Ocorrências do Sacado"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
-    {toRetornoComandoRecusado, "32", "32-Instrução Rejeitada"},
-    {toRetornoRecebimentoInstrucaoAlterarDados, "33", "33-Confirmação Pedido Alteração Outros Dados"},
-    {toRetornoRetiradoDeCartorio, "34", "34-Retirado de Cartório e Manutenção Carteira"},
-    {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
-});
-
-// The movement codes of the remittance, both ways; "01" and toRemessaRegistrar otherwise.
-constexpr auto kMovimentosSulcredi = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaProtestoFinsFalimentares, "03"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaCancelarAbatimento, "05"},
-    {toRemessaAlterarVencimento, "06"},
-    {toRemessaConcederDesconto, "07"},
-    {toRemessaCancelarDesconto, "08"},
-    {toRemessaProtestar, "09"},
-    {toRemessaSustarProtestoBaixarTitulo, "10"},
-    {toRemessaSustarProtestoManterCarteira, "11"},
-    {toRemessaAlterarJurosMora, "12"},
-    {toRemessaDispensarJuros, "13"},
-    {toRemessaAlterarMulta, "14"},
-    {toRemessaDispensarMulta, "15"},
-    {toRemessaAlterarDesconto, "16"},
-    {toRemessaNaoConcederDesconto, "17"},
-    {toRemessaAlterarValorAbatimento, "18"},
-    {toRemessaAlterarPrazoLimiteRecebimento, "19"},
-    {toRemessaDispensarPrazoLimiteRecebimento, "20"},
-    {toRemessaAlterarNumeroTituloBeneficiario, "21"},
-    {toRemessaAlterarNumeroControle, "22"},
-    {toRemessaAlterarDadosPagador, "23"},
-    {toRemessaAlterarDadosSacadorAvalista, "24"},
-    {toRemessaRecusaAlegacaoPagador, "30"},
-    {toRemessaAlterarOutrosDados, "31"},
-    {toRemessaAlterarDadosRateioCredito, "33"},
-    {toRemessaPedidoCancelamentoDadosRateioCredito, "34"},
-    {toRemessaPedidoDesagendamentoDebietoAutom, "35"},
-    {toRemessaAlterarProtestoDevolucao, "40"},
-    {toRemessaAlterarEspecieTitulo, "42"},
-    {toRemessaTransferenciaCarteira, "43"},
-    {toRemessaAlterarContratoCobran, "44"},
-    {toRemessaNegativacaoSemProtesto, "45"},
-    {toRemessaBaixaTituloNegativadoSemProtesto, "46"},
-    {toRemessaAlterarValorTitulo, "47"},
-    {toRemessaAlterarValorMinimo, "48"},
-    {toRemessaAlterarValorMaximo, "49"},
-    {toRemessaHibrido, "61"},
-});
 
 std::string ddmmyyyy_sulcredi(TDateTime data) { return DataCnab(data, "ddmmyyyy"); }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_unicred_es.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -24,178 +25,10 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_unicred_es;
+
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
-
-constexpr auto kOcorrenciasUnicredES = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoLiquidadoEmCartorio, "01", "01-Título Protestado Pago em Cartório"},
-    {toRetornoRegistroConfirmado, "02", "02-Instrução Confirmada"},
-    {toRetornoInstrucaoRejeitada, "03", "03-Instrução Rejeitada"},
-    {toRetornoSustadoJudicial, "04", "04-Título protestado sustado judicialmente"},
-    {toRetornoLiquidado, "06", "06-Liquidação Normal"},
-    {toRetornoLiquidadoEmCartorioEmCondicionalComChequeDoDevedor, "07",
-     "07-Título Liquidado em Cartório Com Cheque do Próprio Devedor"},
-    {toRetornoProtestoSustadoDefinitivo, "08", "08-Título Protestado Sustado Judicialmente em Definitivo"},
-    {toRetornoLiquidadoTituloDescontado, "09", "09-Liquidação de Título Descontado"},
-    {toRetornoProtestado, "10", "10-Protesto Solicitado"},
-    {toRetornoProtestadoEmCartorio, "11", "11-Protesto em Cartório"},
-    {toRetornoSustacaoSolicitada, "12", "12-Sustação Solicitada"},
-    {toRetornoTituloDescontado, "13", "13-Título Utilizado Como Garantia em Operação de Desconto"},
-    {toRetornoTituloDescontavel, "14", "14-Título Com Desistência de Garantia em Operação de Desconto"},
-});
-
-constexpr auto kMovimentos240UnicredES = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "25", ""},
-    {toRemessaCancelarInstrucaoProtesto, "11", ""},
-    {toRemessaAlterarControleParticipante, "22", ""},
-    {toRemessaAlterarDadosPagador, "23", ""},
-});
-
-// The CNAB 400 movement codes; read backwards they are the remittance values of both layouts.
-constexpr auto kMovimentos400UnicredES = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", "02-Pedido de Baixa"},
-    {toRemessaConcederAbatimento, "04", "04-Concessão de Abatimento"},
-    {toRemessaCancelarAbatimento, "05", "05-Cancelamento de Abatimento concedido"},
-    {toRemessaAlterarVencimento, "06", "06-Alteração de vencimento"},
-    {toRemessaProtestar, "09", "09-Pedido de protesto"},
-    {toRemessaSustarProtestoManterCarteira, "11", "11-Sustar protesto e manter em carteira"},
-    {toRemessaAlterarSeuNumero, "22", "22-Alteração do seu número"},
-    {toRemessaAlterarDadosPagador, "23", "23-Alteração de dados do pagador"},
-    {toRemessaSustarProtestoBaixarTitulo, "25", "25-Sustar protesto e baixar título"},
-    {toRemessaProtestoAutomatico, "26", "26-Protesto automático"},
-    {toRemessaAlterarStatusDesconto, "40", "40-Alteração de status desconto"},
-});
-
-const TMotivoBanco kMotivosUnicredES[] = {
-    {0, "00 – Sem Tipo de Instrução Origem a informar"}, {1, "01 - Remessa"}, {2, "02 - Pedido de Baixa"},
-    {4, "04 - Concessão de Abatimento"}, {5, "05 - Cancelamento de Abatimento"}, {6, "06 - Alteração de vencimento"},
-    {8, "08 - Alteração de Seu Número"}, {9, "09 – Protestar"},
-    {10, "10 - Baixa por Decurso de Prazo – Solicitação CIP"}, {11, "11 - Sustar Protesto e Manter em Carteira"},
-    {25, "25 - Sustar Protesto e Baixar Título"}, {26, "26 – Protesto automático"},
-    {31, "31 - Alteração de outros dados (Alteração de dados do pagador)"}, {40, "40 - Alteração de Carteira"},
-};
-
-// The numeric movement complements. Of the protest office's refusals (101 to 170) only the texts
-// below are known here; any other of them has no text.
-const TMotivoBanco kComplementosUnicredES[] = {
-    {1, "01 - Código do Banco Inválido"},
-    {4, "04 - Código de Movimento não permitido para a carteira"},
-    {5, "05 - Código de Movimento Inválido"},
-    {6, "06 - Número de Inscrição do Beneficiário Inválido"},
-    {7, "07 - Agência - Conta Inválida"},
-    {8, "08 - Nosso Número Inválido"},
-    {9, "09 - Nosso Número Duplicado"},
-    {10, "10 - Carteira inválida"},
-    {12, "12 - Tipo de Documento Inválido"},
-    {15, "15 - Data de Vencimento inferior a 5 dias uteis para remessa gráfica"},
-    {16, "16 - Data de Vencimento Inválida"},
-    {17, "17 - Data de Vencimento Anterior à Data de Emissão"},
-    {18, "18 - Vencimento fora do Prazo de Operação"},
-    {20, "20 - Valor do Título Inválido"},
-    {24, "24 - Data de Emissão Inválida"},
-    {25, "25 - Data de Emissão Posterior à data de Entrega"},
-    {26, "26 - Código de juros inválido"},
-    {27, "27 – Valor de juros inválido"},
-    {28, "28 – Código de Desconto inválido"},
-    {29, "29 – Valor de Desconto inválido"},
-    {30, "30 - Alteração de Dados Rejeitada"},
-    {33, "33 - Valor de Abatimento Inválido"},
-    {34, "34 - Valor do Abatimento Maior ou Igual ao Valor do título"},
-    {37, "37 - Código para Protesto Inválido; (Protesto via SGR, não é CRA)"},
-    {38, "38 - Prazo para Protesto Inválido; (Protesto via SGR, não é CRA)"},
-    {39, "39 - Pedido de Protesto Não Permitido para o Título"},
-    {40, "40 - Título com Ordem de Protesto Emitida"},
-    {41, "41 - Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto ou Instrução de Protesto não "
-         "confirmada pelo cartório"},
-    {45, "45 - Nome do Pagador não informado"},
-    {46, "46 - Número de Inscrição do Pagador Inválido"},
-    {47, "47 - Endereço do Pagador Não Informado"},
-    {48, "48 - CEP Inválido"},
-    {52, "52 - Unidade Federativa Inválida"},
-    {57, "57 – Código de Multa inválido"},
-    {58, "58 – Data de Multa inválido"},
-    {59, "59 – Valor / percentual de Multa inválido"},
-    {60, "60 - Movimento para Título não Cadastrado"},
-    {63, "63 - Entrada para Título já cadastrado"},
-    {79, "79 – Data de Juros inválida"},
-    {80, "80 – Data de Desconto inválida"},
-    {86, "86 - Seu Número Inválido"},
-    {101, "101 - Data da apresentação inferior à data de vencimento"},
-    {130, "130 - Aguardar um dia útil após o vencimento para protestar"},
-    {144, "144 - Protesto de cheque proibido – motivo 20/25/28/30 ou 35"},
-    {158, "158 - Ausência do Documento Físico"},
-    {170, "170 - Dados do Cedente em branco ou inválido"},
-};
-
-struct ComplementoLetra {
-  const char* codigo;
-  const char* texto;
-};
-
-const ComplementoLetra kComplementosLetraUnicredES[] = {
-    {"A5", "A5 - Título Liquidado"},
-    {"A8", "A8 - Valor do Abatimento Inválido para Cancelamento"},
-    {"C0", "C0 – Sistema Intermitente – Entre em contato com sua Cooperativa"},
-    {"C1", "C1 - Situação do título Aberto"},
-    {"C3", "C3 - Status do Borderô Inválido"},
-    {"C4", "C4 - Nome do Beneficiário Inválido"},
-    {"C5", "C5 - Documento Inválido"},
-    {"C6", "C6 - Instrução não Atualiza Cadastro do Título"},
-    {"C7", "C7 – Título não registrado na CIP"},
-    {"C8", "C8 – Situação do Borderô inválida"},
-    {"C9", "C9 – Título inválido conforme situação CIP"},
-    {"C10", "C10 - Protesto: Título precisa estar em Aberto"},
-    {"D0", "D0 – Beneficiário não autorizado a operar com produto Desconto"},
-    {"D1", "D1 – Alteração de status de desconto não permitido para título"},
-    {"D2", "D2 – Operação de desconto não permitida para título vencido"},
-    {"D3", "D3 - Alteração de status de desconto não permitido para situação do título"},
-    {"E0", "E0 - CEP indicado para o endereço do Pagador não compatível com os Correios"},
-    {"E1", "E1 - Logradouro para o endereço do Pagador não compatível com o CEP indicado"},
-    {"E2", "E2 – Tipo de logradouro para o endereço do Pagador não compatível o CEP indicado"},
-    {"E3", "E3 – Bairro para o endereço do Pagador não compatível com o CEP indicado"},
-    {"E4", "E4 – Cidade para o endereço do Pagador não compatível com o CEP indicado"},
-    {"E5", "E5 – UF para o endereço do Pagador não compatível com o CEP indicado"},
-    {"E6", "E6 – Dados do segmento/registro opcional de endereço do pagador, incompletos no arquivo remessa"},
-    {"E7", "E7 – Beneficiário não autorizado a enviar boleto por e-mail"},
-    {"E8", "E8 – Indicativo para pagador receber boleto por e-mail sinalizado, porém sem o endereço do e-mail"},
-    {"E9", "E9 – Beneficiário não autorizado a enviar títulos para protesto"},
-    {"E10", "E10 – Instrução \"09 – Protestar\", usada erroneamente para título a vencer ou ainda dentro do período de "
-            "Carência de \"1 dia\" do vencimento, referente a liquidação por Compensação"},
-    {"E11", "E11 - Instrução \"26 – Protesto Automático\", usada erroneamente para título vencido"},
-    {"E12", "E12 - Cancelamento de protesto automático não permitido, título não possui configuração de protesto "
-            "automático"},
-    {"E13", "E13 - Configuração de Número de Dias para Protesto, foi informado para cancelamento de protesto automático"},
-    {"E14", "E14 - Configuração de Número de Dias para Protesto, não foi informado para protesto automático"},
-    {"E15", "E15 - Cancelamento de protesto automático não permitido, para protesto já enviado a cartório"},
-    {"E16", "E16 - Código para Protesto inválido"},
-    {"E17", "E17 – Instrução não permitida para título descontado"},
-    {"E18", "E18 - Configuração de Número de Dias para Protesto, foi informado para opção de não protestar"},
-    {"E19", "E19 – Baixa por decurso de prazo foi encaminhada em duplicidade pela CIP"},
-    {"E20", "E20 – Títulos com múltiplos pagamentos devem ter permissão para receber qualquer valor de pagamento"},
-    {"E21", "E21 – Instrução não permitida para títulos com múltiplos pagamentos"},
-    {"E22", "E22 – Funcionalidade para títulos com múltiplos pagamentos não está habilitada"},
-    {"E23", "E23 – Quantidade de pagamentos parciais, deve ser 99"},
-    {"E24", "E24 – Quantidade de pagamentos parciais não deve ser informado"},
-    {"E25", "E25 - Modelo de calculo invalido para titulo com pagamentos parciais"},
-};
-
-const TMotivoBanco kCanaisLiquidacaoUnicredES[] = {
-    {0, "000 Sem informação relevante"}, {161, "161 Internet Banking"}, {162, "162 ATM"}, {163, "163 Caixa"},
-    {164, "164 Retaguarda"}, {165, "165 Monitor de TED"}, {166, "166 Compe"}, {167, "167 DDA"},
-    {168, "168 Banco Correspondente"}, {190, "190 Lotérica"}, {234, "234 Agendamento"}, {268, "268 Mobile"},
-    {308, "308 Cartório"}, {333, "333 Pix"},
-};
-
-const char* TextoDoCodigo(std::span<const TMotivoBanco> tabela, int codigo) {
-  for (const TMotivoBanco& m : tabela)
-    if (m.codigo == codigo) return m.texto;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -266,7 +99,7 @@ std::string TOrvoBancoUnicredES::CodComplementoMovimento(const std::string& Codi
     const char* texto = TextoDoCodigo(kComplementosUnicredES, InteiroOuZero(codigo));
     return texto ? texto : "";
   }
-  for (const ComplementoLetra& c : kComplementosLetraUnicredES)
+  for (const TTextoDoCodigo& c : kComplementosLetraUnicredES)
     if (codigo == c.codigo) return c.texto;
   return {};
 }

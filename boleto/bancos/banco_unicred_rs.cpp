@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_unicred_rs.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -22,138 +23,26 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_unicred_rs;
+
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
-
-constexpr auto kOcorrenciasUnicredRS = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoLiquidado, "06", "06-Liquidação Normal"},
-    {toRetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
-    {toRetornoBaixadoInstAgencia, "10", "10-Baixado conforme instruções da Agência"},
-    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
-    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
-    {toRetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
-    {toRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {toRetornoAcertoControleParticipante, "21", "21-Confirma Recebimento de Instrução de Não Protestar"},
-    {toRetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada rejeitada por CEP Irregular"},
-    {toRetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
-    {toRetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
-    {toRetornoInstrucaoRejeitada, "32", "32-Instrução Rejeitada"},
-    {toRetornoRecebimentoInstrucaoAlterarDados, "33", "33-Confirmação Pedido Alteração Outros Dados"},
-});
-
-// The movement codes of the remittance, one table per layout.
-constexpr auto kMovimentos240UnicredRS = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaCancelarInstrucaoProtesto, "11", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "25", ""},
-    {toRemessaAlterarControleParticipante, "22", ""},
-    {toRemessaAlterarDadosPagador, "23", ""},
-});
-
-constexpr auto kMovimentos400UnicredRS = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02", ""},
-    {toRemessaConcederAbatimento, "04", ""},
-    {toRemessaCancelarAbatimento, "05", ""},
-    {toRemessaAlterarVencimento, "06", ""},
-    {toRemessaAlterarNumeroControle, "08", ""},
-    {toRemessaProtestar, "09", ""},
-    {toRemessaNaoProtestar, "10", ""},
-    {toRemessaCancelarInstrucaoProtesto, "19", ""},
-    {toRemessaCancelarInstrucaoProtestoBaixa, "18", ""},
-    {toRemessaOutrasOcorrencias, "31", ""},
-    {toRemessaPedidoNegativacao, "45", ""},
-    {toRemessaExcluirNegativacaoBaixar, "46", ""},
-    {toRemessaExcluirNegativacaoManterEmCarteira, "47", ""},
-});
 
 // The groups of reasons. Under CNAB 240 only the entry's confirmation and refusal have reasons;
 // under CNAB 400 every occurrence has, an unlisted code getting the bank's "Outros Motivos".
 const TGrupoMotivosBanco kMotivosUnicredRS[] = {
-    {c240, {toRetornoRegistroConfirmado}, {{0, "00-Ocorrencia aceita"}}},
-    {c240, {toRetornoRegistroRecusado},
-     {{1, "01 - Código do Banco Inválido"}, {4, "04-Código de Movimento não permitido para a carteira"},
-      {5, "05-Código de Movimento Inválido"}, {6, "06-Número de Inscrição do Beneficiário Inválido"},
-      {7, "07-Agência - Conta Inválida"}, {8, "08-Nosso Número Inválido"}, {9, "09-Nosso Número Duplicado"},
-      {10, "10-Carteira inválida"}, {12, "12-Tipo de Documento Inválido"},
-      {15, "15-Data de Vencimento inferior a 5 dias uteis para remessa gráfica"},
-      {16, "16-Data de Vencimento Inválida"}, {17, "17-Data de Vencimento Anterior à Data de Emissão"},
-      {18, "18-Vencimento fora do Prazo de Operação"}, {20, "20-Valor do Título Inválido"},
-      {24, "24-Data de Emissão Inválida"}, {25, "25-Data de Emissão Posterior à data de Entrega"},
-      {26, "26-Código de juros inválido"}, {27, "27–Valor de juros inválido"}, {28, "28–Código de Desconto inválido"},
-      {29, "29–Valor de Desconto inválido"}, {30, "30-Alteração de Dados Rejeitada"},
-      {33, "33-Valor de Abatimento Inválido"}, {34, "34-Valor do Abatimento Maior ou Igual ao Valor do título"},
-      {37, "37-Código para Protesto Inválido"}, {38, "38-Prazo para Protesto Inválido"},
-      {39, "39-Pedido de Protesto Não Permitido para o Título"}, {40, "40-Título com Ordem de Protesto Emitida"},
-      {41, "41-Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto"},
-      {45, "45-Nome Sacado nao informado"}, {46, "46-Número de Inscrição do Pagador Inválido"},
-      {47, "47-Endereço do Pagador Não Informado"}, {48, "48-CEP Inválido"}, {52, "52-Unidade Federativa Inválida"},
-      {57, "57–Código de Multa inválido"}, {58, "58–Data de Multa inválido"},
-      {59, "59–Valor / percentual de Multa inválido"}, {60, "60-Movimento para Título não Cadastrado"},
-      {63, "63-Entrada para Título já cadastrado"}, {79, "79–Data de Juros inválida"},
-      {80, "80–Data de Desconto inválida"}, {86, "86-Seu Número Inválido"}}},
-    {c400, {toRetornoAlteracaoOutrosDadosRejeitada},
-     {{1, "01-Código do Banco inválido"}, {4, "04-Código de ocorrência não permitido para a carteira"},
-      {5, "05-Código da ocorrência não numérico"}, {8, "08-Nosso número inválido"},
-      {15, "15-Característica da cobrança incompatível"}, {16, "16-Data de vencimento inválido"},
-      {17, "17-Data de vencimento anterior a data de emissão"}, {18, "18-Vencimento fora do prazo de operação"},
-      {24, "24-Data de emissão Inválida"}, {29, "29-Valor do desconto maior/igual ao valor do Título"},
-      {30, "30-Desconto a conceder não confere"}, {31, "31-Concessão de desconto já existente ( Desconto anterior )"},
-      {33, "33-Valor do abatimento inválido"}, {34, "34-Valor do abatimento maior/igual ao valor do Título"},
-      {38, "38-Prazo para protesto inválido"}, {39, "39-Pedido de protesto não permitido para o Título"},
-      {40, "40-Título com ordem de protesto emitido"}, {42, "42-Código para baixa/devolução inválido"},
-      {60, "60-Movimento para Título não cadastrado"}, {85, "85-Título com Pagamento Vinculado."}}},
-    {c400, {toRetornoBaixadoInstAgencia}, {{0, "00-Baixado comandada"}}},
-    {c400, {toRetornoBaixadoViaArquivo}, {{0, "00-Ocorrencia aceita"}, {10, "10=Baixa comandada pelo cliente"}}},
-    {c400, {toRetornoBaixaRejeitada},
-     {{4, "04-Codigo de ocorrencia nao permitido para a carteira"}, {7, "07-Agencia\\Conta\\Digito invalidos"},
-      {8, "08-Nosso numero invalido"}, {10, "10-Carteira invalida"},
-      {15, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"}, {40, "40-Titulo com ordem de protesto emitido"},
-      {60, "60-Movimento para titulo nao cadastrado"},
-      // the bank sends this refusal under 77 with the text of its former code 70
-      {77, "70-Transferencia para desconto nao permitido para a carteira"},
-      {85, "85-Titulo com pagamento vinculado"}}},
-    {c400, {toRetornoEntradaRejeitaCEPIrregular}, {{0, "00-CEP invalido"}}},
-    {c400, {toRetornoInstrucaoRejeitada},
-     {{1, "01-Código do Banco inválido"}, {2, "02-Código do registro detalhe inválido"},
-      {4, "04-Código de ocorrência não permitido para a carteira"}, {5, "05-Código de ocorrência não numérico"},
-      {7, "07-Agência/Conta/dígito inválidos"}, {8, "08-Nosso número inválido"}, {10, "10-Carteira inválida"},
-      {15, "15-Características da cobrança incompatíveis"}, {16, "16-Data de vencimento inválida"},
-      {17, "17-Data de vencimento anterior a data de emissão"}, {18, "18-Vencimento fora do prazo de operação"},
-      {20, "20-Valor do título inválido"}, {21, "21-Espécie do Título inválida"},
-      {22, "22-Espécie não permitida para a carteira"}, {24, "24-Data de emissão inválida"},
-      {28, "28-Código de desconto inválido"}, {29, "29-Valor do desconto maior/igual ao valor do Título"},
-      {30, "30-Desconto a conceder não confere"}, {31, "31-Concessão de desconto - Já existe desconto anterior"},
-      {33, "33-Valor do abatimento inválido"}, {34, "34-Valor do abatimento maior/igual ao valor do Título"},
-      {36, "36-Concessão abatimento - Já existe abatimento anterior"}, {38, "38-Prazo para protesto inválido"},
-      {39, "39-Pedido de protesto não permitido para o Título"}, {40, "40-Título com ordem de protesto emitido"},
-      {41, "41-Pedido cancelamento/sustação para Título sem instrução de protesto"},
-      {42, "42-Código para baixa/devolução inválido"}, {45, "45-Nome do Sacado não informado"},
-      {46, "46-Tipo/número de inscrição do Sacado inválidos"}, {47, "47-Endereço do Sacado não informado"},
-      {48, "48-CEP Inválido"}, {60, "60-Movimento para Título não cadastrado"},
-      {85, "85-Título com pagamento vinculado"}, {86, "86-Seu número inválido"}}},
-    {c400, {toRetornoLiquidado},
-     {{0, "00-Titulo pago com dinheiro"}, {15, "15-Titulo pago com cheque"}, {42, "42-Rateio nao efetuado"}}},
-    {c400, {toRetornoLiquidadoEmCartorio}, {{0, "00-Pago com dinheiro"}, {15, "15-Pago com cheque"}}},
-    {c400, {toRetornoRegistroConfirmado}, {{0, "00-Ocorrencia aceita"}}},
-    {c400, {toRetornoRegistroRecusado},
-     {{2, "02-Codigo do registro detalhe invalido"}, {3, "03-Codigo da Ocorrencia Invalida"},
-      {4, "04-Codigo da Ocorrencia nao permitida para a carteira"}, {5, "05-Codigo de Ocorrencia nao numerico"},
-      {7, "07-Agencia\\Conta\\Digito invalido"}, {8, "08-Nosso numero invalido"}, {9, "09-Nosso numero duplicado"},
-      {10, "10-Carteira invalida"}, {16, "16-Data de vencimento invalida"},
-      {18, "18-Vencimento fora do prazo de operacao"}, {20, "20-Valor do titulo invalido"},
-      {21, "21-Especie do titulo invalida"}, {22, "22-Especie nao permitida para a carteira"},
-      {24, "24-Data de emissao invalida"}, {38, "38-Prazo para protesto invalido"},
-      {44, "44-Agencia cedente nao prevista"}, {45, "45-Nome Sacado nao informado"},
-      {46, "46-Tipo/numero inscricao sacado invalido"}, {47, "47-Endereco sacado nao informado"},
-      {48, "48-CEP invalido"}, {63, "63-Entrada para titulo ja cadastrado"}}},
+    {c240, {toRetornoRegistroConfirmado}, kMotivosUnicredRS240RegistroConfirmado},
+    {c240, {toRetornoRegistroRecusado}, kMotivosUnicredRS240RegistroRecusado},
+    {c400, {toRetornoAlteracaoOutrosDadosRejeitada}, kMotivosUnicredRS400AlteracaoOutrosDadosRejeitada},
+    {c400, {toRetornoBaixadoInstAgencia}, kMotivosUnicredRS400BaixadoInstAgencia},
+    {c400, {toRetornoBaixadoViaArquivo}, kMotivosUnicredRS400BaixadoViaArquivo},
+    {c400, {toRetornoBaixaRejeitada}, kMotivosUnicredRS400BaixaRejeitada},
+    {c400, {toRetornoEntradaRejeitaCEPIrregular}, kMotivosUnicredRS400EntradaRejeitaCEPIrregular},
+    {c400, {toRetornoInstrucaoRejeitada}, kMotivosUnicredRS400InstrucaoRejeitada},
+    {c400, {toRetornoLiquidado}, kMotivosUnicredRS400Liquidado},
+    {c400, {toRetornoLiquidadoEmCartorio}, kMotivosUnicredRS400LiquidadoEmCartorio},
+    {c400, {toRetornoRegistroConfirmado}, kMotivosUnicredRS400RegistroConfirmado},
+    {c400, {toRetornoRegistroRecusado}, kMotivosUnicredRS400RegistroRecusado},
 };
 
 }  // namespace

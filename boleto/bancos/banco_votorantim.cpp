@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/bancos/textos/banco_votorantim.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
@@ -21,140 +22,11 @@ namespace orvo::boleto {
 
 namespace {
 
+using namespace textos::banco_votorantim;
+
 using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
-
-// The return codes (30); code 18 reads as the value of 24, and the instruction to change the days
-// of automatic write-off is written back as 18.
-constexpr auto kOcorrenciasVotorantim = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-ENTRADA CONFIRMADA"},
-    {toRetornoRegistroRecusado, "03", "03-ENTRADA REJEITADA"},
-    {toRetornoLiquidado, "06", "06-LIQUIDAÇÃO NORMAL"},
-    {toRetornoLiquidadoParcialmente, "07", "07-LIQUIDAÇÃO PARCIAL"},
-    {toRetornoLiquidadoEmCartorio, "08", "08-LIQUIDAÇÃO EM CARTÓRIO"},
-    {toRetornoBaixaAutomatica, "09", "09-BAIXA SIMPLES"},
-    {toRetornoAbatimentoConcedido, "12", "12-ABATIMENTO CONCEDIDO"},
-    {toRetornoVencimentoAlterado, "14", "14-VENCIMENTO ALTERADO"},
-    {toRetornoInstrucaoRejeitada, "16", "16-INSTRUÇÕES REJEITADAS"},
-    {toRetornoConfAlteracaoDiasBaixaAutomatica, "18", "18-CONFIRMAÇÃO DA INSTRUÇÃO DE ALTERAÇÃO DE DIAS PARA BAIXA AUTOMATICA"},
-    {toRetornoConfInstrucaoProtesto, "19", "19-CONFIRMAÇÃO DA INSTRUÇÃO DE PROTESTO"},
-    {toRetornoConfInstrucaoSustacaoProtesto, "20", "20-CONFIRMAÇÃO DA INSTRUÇÃO DE SUSTAÇÃO DE PROTESTO"},
-    {toRetornoConfInstrucaoNaoProtestar, "21", "21-CONFIRMAÇÃO DA INSTRUÇÃO DE NÃO PROTESTAR"},
-    {toRetornoConfInstrucaoNaoBaixarAutomaticamente, "22", "22-CONFIRMAÇÃO DA INSTRUÇÃO DE NÃO BAIXAR AUTOMATICAMENTE"},
-    {toRetornoEncaminhadoACartorio, "23", "23-PROTESTO ENVIADO A CARTÓRIO"},
-    {toRetornoConfAlteracaoDiasBaixaAutomatica, "24", "24-CONFIRMAÇÃO DE ALTERAÇÃO DE DIAS PARA BAIXA AUTOMATICA"},
-    {toRetornoConfirmacaoCancelamentoBaixaAutomatica, "25", "25-CONFIRMAÇÃO DE CANCELAMENTO DE BAIXA AUTOMATICA"},
-    {toRetornoConfirmacaoAlteracaoValorNominal, "26", "26-CONFIRMAÇÃO DE ALTERAÇÃO DO VALOR NOMINAL"},
-    {toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, "27", "27-CONFIRMAÇÃO DE ALTERAÇÃO DE VALOR/PERCENTUAL MINIMO"},
-    {toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, "28", "28-CONFIRMAÇÃO DE ALTERAÇÃO DE VALOR/PERCENTUAL MAXIMO"},
-    {toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo, "29", "29-CONFIRMAÇÃO DE ALTERAÇÃO DE VALOR/PERCENTUAL MÍNIMO E MAXIMO"},
-    {toRetornoBaixaPorProtesto, "32", "32-BAIXA POR TER SIDO PROTESTADO"},
-    {toRetornoConfirmacaoProtesto, "33", "33-CONFIRMAÇÃO DE PROTESTO"},
-    {toRetornoConfirmacaoSustacao, "34", "34-CONFIRMAÇÃO DE SUSTAÇÃO"},
-    {toRetornoProtestoSustadoJudicialmente, "35", "35-PROTESTO SUSTADO JUDICIALMENTE"},
-    {toRetornoTransferenciaCarteira, "47", "47-TRANSFERÊNCIA DE CARTEIRA"},
-    {toRetornoAlteracaoPercentualMinimoMaximo, "48", "48-ALTERAÇÃO DE PERCENTUAL MÍNIMO/ MÁXIMO"},
-    {toRetornoAlteracaoPercentualMinimo, "49", "49-ALTERAÇÃO DE PERCENTUAL MÍNIMO"},
-    {toRetornoAlteracaoPercentualMaximo, "50", "50-ALTERAÇÃO DE PERCENTUAL MÁXIMO"},
-    {toRetornoAlteracaoQuantidadeParcela, "51", "51-ALTERAÇÃO DA QUANTIDADE DE PARCELAS"},
-    {toRetornoConfInstrucaoAlteracaoDiasBaixaAutomatica, "18"},
-});
-
-// The remittance codes written (any other value is "01").
-constexpr auto kRemessaVotorantim = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRemessaBaixar, "02"},
-    {toRemessaConcederAbatimento, "04"},
-    {toRemessaProrrogarVencimento, "06"},
-    {toRemessaAlteracaoValorNominal, "07"},
-    {toRemessaAlterarVencimento, "08"},
-    {toRemessaNaoBaixarAutomaticamente, "09"},
-    {toRemessaNaoProtestar, "10"},
-    {toRemessaAlterarNumeroDiasProtesto, "11"},
-    {toRemessaAlteracaoPercentualParaMinimo, "12"},
-    {toRemessaAlteracaoPercentualParaMaximo, "13"},
-    {toRemessaAlteracaoPercentualParaMinimoMaximo, "14"},
-    {toRemessaAlteracaoQuantidadeParcela, "15"},
-    {toRemessaSustarProtesto, "18"},
-    {toRemessaProtestarUrgente, "36"},
-    {toRemessaRegistrarDireta, "48"},
-});
-
-// The reasons of an instruction refused (16) and of an entry refused (54).
-const TMotivoBanco kMotivosInstrucaoVotorantim[] = {
-    {36, "036-ABATIMENTO: VALOR DE ABATIMENTO INVÁLIDO"},
-    {37, "037-ALTERAÇÃO DE VALOR: VALOR NOMINAL INVÁLIDO"},
-    {38, "038-PRORROGAÇÃO: DATA DE PRORROGAÇÃO INVÁLIDA"},
-    {39, "039-ALTERAÇÃO DE VENCIMENTO: DATA DE VENCIMENTO MENOR QUE A DATA ATUAL OU INVÁLIDA"},
-    {40, "040-ALTERAÇÃO DE VALOR MINIMO: VALOR MINIMO INVÁLIDO"},
-    {41, "041-ALTERAÇÃO DE VALOR MAXIMO: VALOR MAXIMO INVÁLIDO"},
-    {42, "042-ALTERAÇÃO DE VALOR MINIMO E MAXIMO: VALOR MINIMO E/O MAXIMO INVÁLIDO(S)"},
-    {43, "043-BAIXA: TITULO JÁ BAIXADO, LIQUIDADO, COM INSTRUÇAÕ DE PROTESTO OU RECUSADA PELO BANCO"},
-    {44, "044-ALTERAÇÃO DE BAIXA AUTOMATICA: NUMERO DE DIAS PARA BAIXA AUTOMÁTICA INVÁLIDO"},
-    {45, "045-NÃO PROTESTAR: TITULO SEM INSTRUÇÃO DE PROTESTO OU BAIXADO/LIQUIDADO"},
-    {46, "046-SUSTAR PROTESTO: SUSTAÇÃO DE PROTESTO NÃO PERMITIDA PARA O TITULO"},
-    {47, "047-NÃO BAIXAR AUTOMATICAMENTE: TITULO SEM INSTRUÇÃO E BAIXA AUTOMÁTICA OU JÁ BAIXADO/LIQUIDADO"},
-    {48, "048-RECUSADO CARTÓRIO: RECUSADO CARTÓRIO SEM CUSTAS"},
-    {49, "049-RECUSADO CARTÓRIO: RECUSADO CARTÓRIO COM CUSTAS"},
-    {51, "051-PROTESTO RECUSADO: PROTESTO RECUSADO PELO CARTÓRIO"},
-    {52, "052-QUANTIDADE DE PARCELAS INVÁLIDA: QUANTIDADE DE PARCELAS INVÁLIDA"},
-};
-const TMotivoBanco kMotivosEntradaVotorantim[] = {
-    {1, "001-VALOR DO ABATIMENTO INVÁLIDO"},
-    {2, "002-AGENCIA ENCARREGADA DA COBRANCA EM BRANCO OU INVÁLIDO"},
-    {3, "003-BAIRRO DO SACADO EM BRANCO OU INVÁLIDO"},
-    {4, "004-CARTEIRA INVÁLIDA"},
-    {5, "005-CEP NÃO NUMÉRICO OU INVALIDO"},
-    {6, "006-CIDADE DO SACADO EM BRANCO OU INVÁLIDO"},
-    {7, "007-INAPTO CNPJ DO CEDENTE INAPTO"},
-    {8, "008-CNPJ/CPF DO SACADO NÃO NUMÉRICO OU IGUAL A ZEROS"},
-    {9, "009-MENSAGEM DE COBRANÇA EM BRANCO OU INVÁLIDA PARA REGISTRO DO TIPO 7"},
-    {10, "010-DATA DE EMISSÃO DE TITULO EM BRANCO OU INVÁLIDO"},
-    {11, "011-DATA DE MORA EM BRANCO OU INVÁLIDO"},
-    {12, "012-DATA DE MULTA INVALIDA/INFERIOR AO VENCIMENTO DO TÍTULO"},
-    {13, "013-INVALIDA/FORA DE PRAZO DE OPERAÇÃO (MÍNIMO OU MÁXIMO)"},
-    {14, "014-DATA LIMITE PARA CONCESSÃO DE DESCONTO INVÁLIDO"},
-    {15, "015-SIGLA DO ESTADO INVÁLIDA"},
-    {16, "016-CEP INCOMPATÍVEL COM A SIGLA DO ESTADO"},
-    {17, "017-IDENTIFICA A ESPECIE DO TITULO EM BRANCO OU INVÁLIDO"},
-    {18, "018-IDENTIFICAÇÃO DO TIPO INSCRIÇÃO DO SACADO EM BRANCO OU INVÁLIDO"},
-    {19, "019-INSTRUÇÃO DE COBRANCA INVÁLIDA"},
-    {20, "020-JUROS DE MORA MAIOR QUE O PERMITIDO"},
-    {21, "021-LOGRADOURO NÃO INFORMADO OU DESLOCADO"},
-    {22, "022-NOME DO SACADO NÃO INFORMADO OU DESLOCADO"},
-    {23, "023-NOSSO NÚMERO JÁ REGISTRADO OU INVÁLIDO"},
-    {24, "024-NUMERO DA INSCRIÇÃO DO SACADO EM BRANCO OU INVÁLIDO"},
-    {25, "025-NUMERO DE INSCRIÇÃO DA EMPRESA EM BRANCO OU INVÁLIDO"},
-    {26, "026-OCORRÊNCIA INVÁLIDA"},
-    {27, "027-PRAZO PARA PROTESTO EM BRANCO OU INVÁLIDO"},
-    {28, "028-NOME NÃO INFORMADO OU DESLOCADO (BANCOS CORRESPONDENTES)"},
-    {29, "029-SEU NUMERO EM BRANCO"},
-    {30, "030-VALOR DE MULTA INVÁLIDO OU MAIOR QUE O PERMITIDO"},
-    {31, "031-VALOR DE MORA POR DIA DE ATRASO EM BRANCO OU INVÁLIDO"},
-    {32, "032-VALOR DO ABATIMENTO A SER CONCEDIDO INVÁLIDO"},
-    {33, "033-VALOR DE DESCONTO A SER CONCEDIDO INVÁLIDO"},
-    {34, "034-VALOR DO ABATIMENTO A SER CONCEDIDO INVÁLIDO"},
-    {35, "035-VALOR NOMINAL DO TITULO EM BRANCO OU INVÁLIDO"},
-    {36, "036-VALOR DE ABATIMENTO INVÁLIDO"},
-    {37, "037-VALOR NOMINAL INVÁLIDO"},
-    {38, "038-DATA DE PRORROGAÇÃO INVÁLIDA"},
-    {39, "039-DATA DE VENCIMENTO MENOR QUE A DATA ATUAL OU INVÁLIDA"},
-    {40, "040-VALOR MINIMO INVÁLIDO"},
-    {41, "041-VALOR MAXIMO INVÁLIDO"},
-    {42, "042-VALOR MINIMO E/O MAXIMO INVÁLIDO(S)"},
-    {43, "043-TITULO JÁ BAIXADO, LIQUIDADO, COM INSTRUÇÃO DE PROTESTO OU RECUSADA PELO BANCO"},
-    {44, "044-NUMERO DE DIAS PARA BAIXA AUTOMÁTICA INVÁLIDO"},
-    {45, "045-TITULO SEM INSTRUÇÃO DE PROTESTO OU BAIXADO/LIQUIDADO"},
-    {46, "046-SUSTAÇÃO DE PROTESTO NÃO PERMITIDA PARA O TITULO"},
-    {47, "047-TITULO SEM INSTRUÇÃO E BAIXA AUTOMÁTICA OU JÁ BAIXADO/LIQUIDADO"},
-    {48, "048-RECUSADO CARTÓRIO SEM CUSTAS"},
-    {49, "049-RECUSADO CARTÓRIO COM CUSTAS"},
-    {50, "050-CONVÊNIO SEM CÓDIGO DO BOLETO PERSONALIZADO CADASTRADO OU CÓDIGO INFORMADO DIFERENTE DO CADASTRADO"},
-    {51, "051-PROTESTO RECUSADO PELO CARTÓRIO"},
-    {52, "052-QUANTIDADE DE PARCELAS INVÁLIDA"},
-    {53, "053-ARQUIVO EXCEDEU A QUANTIDADE DE LINHAS PERMITIDAS"},
-    {54, "054-CONVENIO NÃO PERMITE MENSAGEM PERSONALIZADA"},
-};
 
 std::string ddmmyy_votorantim(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 

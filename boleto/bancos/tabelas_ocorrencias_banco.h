@@ -83,10 +83,30 @@ struct TMotivoBanco {
   const char* texto;
 };
 
+// A return code of a layout by number, the occurrence it reads as and the bank's description.
+struct TOcorrenciaDoNumero {
+  int codigo;
+  TOrvoTipoOcorrencia tipo;
+  const char* descricao;
+};
+
+// The text a list gives a code, or none when it does not list it.
+inline const char* TextoDoCodigo(std::span<const TMotivoBanco> lista, int codigo) {
+  for (const TMotivoBanco& m : lista)
+    if (m.codigo == codigo) return m.texto;
+  return nullptr;
+}
+
+// A reason text by a code of letters or digits, as the file carries it ("AA", "P5", "06").
+struct TTextoDoCodigo {
+  const char* codigo;
+  const char* texto;
+};
+
 struct TGrupoMotivosBanco {
   TOrvoLayoutRemessa layout;
   std::vector<TOrvoTipoOcorrencia> tipos;
-  std::vector<TMotivoBanco> motivos;
+  std::span<const TMotivoBanco> motivos;
   const char* outro = nullptr;
 };
 

@@ -2,13 +2,14 @@
 """Writes the C++ header of one file of bank texts (boleto/bancos/textos/*.txt) at build time.
 
 The banks' occurrence and reason texts are data: each file holds the tables of one bank or bank
-family, every text as the bank's layout gives it, letter for letter (a trailing blank included).
+family, every text as the bank's layout gives it, letter for letter (a trailing blank included,
+written "\\s" so that no editor takes it away).
 
   # a comment; blank lines are passed over
   @motivos NAME          a list of reasons by number: rows "code<TAB>text"
   @textos NAME          a list of reasons by a code of letters or digits ("AA", "P5", "06"): rows
                          "code<TAB>text"
-  @numeros NAME          the return codes of a layout by number: rows "code<TAB>value<TAB>text"
+  @numeros NAME          the return codes of a layout by number: rows "code<TAB>value[<TAB>text]"
   @ocorrencias NAME      a code table of TOrvoTipoOcorrencia: rows "value<TAB>code[<TAB>text]"
 
 A motivos, textos or ocorrencias table may name a base, a table of its bank family in this or
@@ -17,11 +18,11 @@ departs from the base, a row of a code the base has (in its other wording, or an
 lacks, a code alone taking the base's row of that code out; the header holds the table whole.
 
 A text runs from after its tab to the end of the line; a backslash starts one of the escapes
-"\\\\" (a backslash), "\\r", "\\n" and "\\t", and no other. The header defines each table in the
-namespace orvo::boleto::textos::<file name>: a motivos list as `constexpr TMotivoBanco NAME[]`, a
-textos list as `constexpr TTextoDoCodigo NAME[]`, a numeros list as
-`constexpr TOcorrenciaDoNumero NAME[]`,
-an ocorrencias table as `constexpr auto NAME = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>(...)`.
+"\\\\" (a backslash), "\\r", "\\n", "\\t" and "\\s" (a blank), and no other. No line ends in a
+blank or a tab: a text's last blank is written "\\s", and an empty text is left out with its tab.
+The header defines each table in the namespace orvo::boleto::textos::<file name>: a motivos list
+as `constexpr TMotivoBanco NAME[]`, a textos list as `constexpr TTextoDoCodigo NAME[]`, a numeros
+list as `constexpr TOcorrenciaDoNumero NAME[]`, an ocorrencias table as `constexpr auto NAME = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>(...)`.
 A row that is not of its table's form, a code that is no number in a list of reasons, a code
 given twice in one list or a table with no rows stops the build, naming the file and the line.
 
@@ -44,10 +45,11 @@ ESCAPE = re.compile(r"\\(.?)")
 def literal(texto, onde):
     """The C++ string literal of a text of the file (its escapes kept, UTF-8 bytes as they are)."""
     for m in ESCAPE.finditer(texto):
-        if m.group(1) not in ("\\", "r", "n", "t"):
+        if m.group(1) not in ("\\", "r", "n", "t", "s"):
             raise ErroDeTexto(onde + ": escape inválido \"\\" + m.group(1) + "\" no texto")
     partes = re.split(r"(\\.)", texto)
-    return '"' + "".join(p if p.startswith("\\") else p.replace('"', '\\"') for p in partes) + '"'
+    return '"' + "".join((" " if p == "\\s" else p) if p.startswith("\\") else p.replace('"', '\\"')
+                         for p in partes) + '"'
 
 
 def ler(caminho):
@@ -63,6 +65,8 @@ def ler(caminho):
             raise ErroDeTexto(onde + ": a linha termina em CR")
         if not linha.strip() or linha.startswith("#"):
             continue
+        if linha[-1] in " \t":
+            raise ErroDeTexto(onde + ": a linha termina em branco ou tabulação (um branco no fim do texto é escrito \\s)")
         if linha.startswith("@"):
             partes = linha[1:].split()
             base = None
@@ -100,9 +104,11 @@ def ler(caminho):
                 raise ErroDeTexto(onde + ": código repetido em " + nome + ": " + colunas[0])
         elif tipo == "numeros":
             colunas = linha.split("\t", 2)
-            if len(colunas) != 3 or not colunas[0].isdigit() or not NOME.match(colunas[1]) \
+            if len(colunas) < 2 or not colunas[0].isdigit() or not NOME.match(colunas[1]) \
                     or not colunas[1].startswith("to"):
-                raise ErroDeTexto(onde + ": esperado \"código<TAB>valor<TAB>texto\" com o código em algarismos")
+                raise ErroDeTexto(onde + ": esperado \"código<TAB>valor[<TAB>texto]\" com o código em algarismos")
+            if len(colunas) == 2:
+                colunas.append("")
         else:
             colunas = linha.split("\t", 2)
             if len(colunas) < 2 or not NOME.match(colunas[0]) or not colunas[0].startswith("to"):

@@ -32,18 +32,21 @@ def conferir(condicao, mensagem):
 
 
 # A file of each kind of table: the texts as written, quotes and backslashes escaped for C++, the
-# four escapes kept, a trailing blank and accented letters kept, an empty description allowed.
+# escapes kept, a trailing blank (written \s) and accented letters kept, an empty description
+# allowed.
 rc, erro, h = gerar(
     "# Banco de teste\n"
     "\n"
     "@motivos kMotivos\n"
-    "01\t01-Código \"inválido\" \n"
+    "01\t01-Código \"inválido\"\\s\n"
     "7\tAgencia\\\\Conta\\r\\n\tfim\n"
     "@textos kTextos\n"
     "P5\tP5-QR Code\n"
     "@ocorrencias kOcorrencias\n"
     "toRetornoRegistroConfirmado\t02\t02-Entrada Confirmada\n"
-    "toRemessaBaixar\t02\n")
+    "toRemessaBaixar\t02\n"
+    "@numeros kNumeros\n"
+    "99\ttoRetornoRegistroRecusado\n")
 conferir(rc == 0, "a valid file was refused: " + erro)
 if h is not None:
     for esperado in [
@@ -56,6 +59,7 @@ if h is not None:
         'constexpr auto kOcorrencias = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {',
         '    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},',
         '    {toRemessaBaixar, "02", ""},',
+        '    {99, toRetornoRegistroRecusado, ""},',
     ]:
         conferir(esperado in h.split("\n"), "missing from the header: " + esperado)
 
@@ -71,6 +75,8 @@ casos = [
     ("@motivos kA\n01\tA\n@motivos kA\n02\tB\n", ":3:", "a table name given twice"),
     ("@ocorrencias kA\nRegistroConfirmado\t02\n", ":2:", "a value that is no occurrence"),
     ("@motivos kA\r\n01\tTexto\r\n", ":1:", "lines ended by CR LF (a text would keep the CR)"),
+    ("@motivos kA\n01\tTexto \n", ":2:", "a raw trailing blank (an editor would take it away)"),
+    ("@ocorrencias kA\ntoRemessaBaixar\t02\t\n", ":2:", "a trailing tab"),
     ("@motivos kA\n@motivos kB\n01\tB\n", "kA", "a table with no rows"),
 ]
 for texto, onde, caso in casos:

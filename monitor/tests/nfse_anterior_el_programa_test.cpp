@@ -75,6 +75,21 @@ TEST_P(NFSeAnteriorELPrograma, TheSessionOfASendEndsAfterItsBatch) {
   EXPECT_NE(resposta.find(std::string("<mensagens>") + Cidade::kSessaoInvalida + " - "), std::string::npos) << resposta;
 }
 
+// EL has no synchronous send: with MetodoEnvio=0 the command answers so, before anything goes out
+// (no session is opened, nothing issued).
+TEST_P(NFSeAnteriorELPrograma, TheSynchronousRoadSaysELHasNone) {
+  Iniciar("0");
+  const std::string resposta = CriarEnviar(Exemplo(), "7");
+  EXPECT_TRUE(resposta.starts_with("Sucesso   = 0\r\n")) << resposta;
+  EXPECT_NE(Campo(resposta, "Mensagem").find("[Enviar Sincrono] não foi disponibilizada pelo provedor: EL"),
+            std::string::npos)
+      << resposta;
+  EXPECT_EQ(ArquivoDaNota(resposta), "") << resposta;
+  local.Parar();
+  Iniciar("1");
+  ConferirNota(CriarEnviar(Exemplo(), "8"), leiaute.primeiraNota);
+}
+
 const LeiauteAnterior kEL{
     "EL", &CidadeAnteriorEL::Linha, {"1"}, Cidade::kRpsJaInformado, "501",
     "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Empresa Teste\r\n[ide]\r\nUsuarioWeb=11222333000181\r\n"

@@ -54,25 +54,32 @@ TEST_P(NFSeAnteriorELPrograma, AWrongPasswordOpensNoSessionAndSendsNoBatch) {
   ConferirNota(CriarEnviar(Exemplo(), "8"), leiaute.primeiraNota);
 }
 
-// The session the send opened is ended once the batch went: its id, which the batch carried, no
-// longer takes a batch.
+// The session a send opened is ended once its batch went, whether the city took the batch or
+// refused it (a repeated RPS): its id, which the batch carried, no longer takes a batch.
 TEST_P(NFSeAnteriorELPrograma, TheSessionOfASendEndsAfterItsBatch) {
   Iniciar("1");
-  ASSERT_TRUE(CriarEnviar(Exemplo(), "7").starts_with("Sucesso   = 1\r\n"));
-  // The id as the city gave it, in the exchange the component saved.
-  std::string hash;
-  for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
-    if (e.is_regular_file() && e.path().filename().string().find("sesA") != std::string::npos)
-      hash = Conteudo(ReadFileBytes(e.path()), "return");
-  ASSERT_EQ(hash.size(), 40u) << hash;
   std::smatch m;
   const std::string lista = ReadFileBytes(monitor / "Cidades.ini");
   ASSERT_TRUE(std::regex_search(lista, m, std::regex("\r\n\\[2903201\\]\r\n[^\\[]*NomeURL_H=([^\r]*)"))) << lista;
-  const std::string resposta = PostarEL(m.str(1), "EnviarLoteRpsEnvio",
-                                        "<identificacaoPrestador>11222333000181</identificacaoPrestador>"
-                                        "<hashIdentificador>" + hash + "</hashIdentificador><arquivo>x</arquivo>",
-                                        monitor.Folder());
-  EXPECT_NE(resposta.find(std::string("<mensagens>") + Cidade::kSessaoInvalida + " - "), std::string::npos) << resposta;
+  const std::string url = m.str(1);
+  for (const char* lote : {"7", "8"}) {
+    SCOPED_TRACE(lote);
+    const std::string resposta = CriarEnviar(Exemplo(), lote);
+    EXPECT_TRUE(resposta.starts_with(std::string(lote) == "7" ? "Sucesso   = 1\r\n" : "Sucesso   = 0\r\n")) << resposta;
+    // The id as the city gave it, in the exchange the component saved for this batch.
+    std::string hash;
+    for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
+      if (e.is_regular_file() && e.path().filename().string().starts_with(std::string(lote) + "-sesA"))
+        hash = Conteudo(ReadFileBytes(e.path()), "return");
+    ASSERT_EQ(hash.size(), 40u) << hash;
+    const std::string lote_com_a_sessao =
+        PostarEL(url, "EnviarLoteRpsEnvio",
+                 "<identificacaoPrestador>11222333000181</identificacaoPrestador><hashIdentificador>" + hash +
+                     "</hashIdentificador><arquivo>x</arquivo>",
+                 monitor.Folder());
+    EXPECT_NE(lote_com_a_sessao.find(std::string("<mensagens>") + Cidade::kSessaoInvalida + " - "), std::string::npos)
+        << lote_com_a_sessao;
+  }
 }
 
 // EL has no synchronous send: with MetodoEnvio=0 the command answers so, before anything goes out

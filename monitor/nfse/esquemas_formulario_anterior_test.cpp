@@ -12,6 +12,7 @@
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/xml/xml_document.h"
+#include "monitor/nfse/cidade_anterior_el_test_support.h"
 #include "monitor/nfse/cidade_anterior_equiplano_test_support.h"
 #include "monitor/nfse/cidade_anterior_homologacao_test_support.h"
 #include "monitor/nfse/cidade_sao_paulo_homologacao_test_support.h"
@@ -119,10 +120,9 @@ std::vector<EsqAntLeiaute> EsqAntLeiautes() {
        "SmarAPD/WSEntradaNfd.xsd", nullptr,
        "SMARAPD's only published schema was inferred from one record: it lacks tppessoa, numeroendereco and "
        "fatorgerador, which the layout's record carries, types codigocidade as a byte and impostoretido as S/N"},
-      {"EL", "EL", "1100205", EsqAntProvedor("EL", "1.00", "http://www.el.com.br/nfse/xsd", "el-nfse.xsd"),
-       // EL's schema asks for the provider's and the taker's e-mail.
-       EsqAntCom(EsqAntCom(EsqAntFormularioEm("1100205"), "pre", "Email=nf@loja.com.br\r\n"), "tom",
-                 "Email=cliente@example.com\r\n"), "EL/el-nfse.xsd", nullptr, nullptr,
+      // The shipped "EL.ini" and the form of the service's Barreiras city (with the e-mails EL's
+      // schema asks of both parties).
+      {"EL", "EL", CidadeAnteriorEL::kMunicipio, "", CidadeAnteriorEL::kFormulario, "EL/el-nfse.xsd", nullptr, nullptr,
        "arquivo"},
       {"Infisc 1.00", "Infisc", "4303905", EsqAntProvedor("Infisc", "1.00", "http://ws.pc.gif.com.br", "NFSe-Infisc-v1.xsd"),
        EsqAntCom(EsqAntFormularioEm("4303905"), "pre", kEsqAntEnderecoPrestador), "Infisc/NFSe-Infisc-v1.xsd"},

@@ -531,6 +531,21 @@ TEST_F(ComponenteServicos, ElSendsInsideASessionWhoseHashGoesFromTheOpeningToThe
   ASSERT_EQ(depois.size(), 3u);
   EXPECT_NE(depois[2].body.find("<hashIdentificador>HASH43</hashIdentificador>"), std::string::npos);
 
+  // Raised, a refused batch still ends its session first: the failure is the batch's.
+  sefaz.ClearRequests();
+  nfse.OnGerarLog = [this](const std::string& linha, bool&) { log.push_back(linha); };
+  Respostas({"<ns2:autenticarContribuinteResponse " + ns + "><return>HASH45</return>"
+             "</ns2:autenticarContribuinteResponse>",
+             "<ns2:EnviarLoteRpsEnvioResponse " + ns + "><return><mensagens>E110 - RPS ja informado</mensagens>"
+             "</return></ns2:EnviarLoteRpsEnvioResponse>",
+             "<ns2:finalizarSessaoResponse " + ns + "><return>true</return></ns2:finalizarSessaoResponse>"});
+  EXPECT_NE(Rodar([&] { return nfse.Enviar(3, false); }).find("RPS ja informado"), std::string::npos);
+  const auto recusado = sefaz.Requests();
+  ASSERT_EQ(recusado.size(), 3u);
+  EXPECT_NE(recusado[2].body.find("<finalizarSessao><hashIdentificador>HASH45</hashIdentificador>"), std::string::npos)
+      << recusado[2].body;
+  EXPECT_EQ(nfse.WebServices().CodigoDaFalha(), "E110");
+
   // An opening answered with a warning fails after its hash was handed on: raised, nothing
   // else goes; taken as handled, the send and the closing carry that hash.
   const std::string aviso = "<ns2:autenticarContribuinteResponse " + ns + "><return>HASH44</return><mensagens>"

@@ -112,11 +112,13 @@ constexpr int kArqProvMunicipioThema = 9900004;
 constexpr int kArqProvMunicipioIPM = 9900005;
 // Nor has any Agili municipality.
 constexpr int kArqProvMunicipioAgili = 9900006;
+// The sources give EL municipalities production addresses only.
+constexpr int kArqProvMunicipioEL = 9900046;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
-         codigo == kArqProvMunicipioAgili;
+         codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioEL;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -155,6 +157,11 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // Agili: its document alone posted as XML (no SOAP), its published schema.
       {"Agili", kArqProvMunicipioAgili, "Agili/1.00-corrected", "", {"Recepcionar", "Gerar", "ConsLote", "ConsNFSeRps", "Cancelar"},
        false, false, nullptr, "1.00", "Agili"},
+      // EL: every operation an el: element of its service on one address, no SOAP action; the session
+      // opened before the batch and closed after it.
+      {"EL", kArqProvMunicipioEL, "EL", "1.1",
+       {"Recepcionar", "ConsSit", "ConsLote", "ConsNFSeRps", "ConsNFSe", "Cancelar", "AbrirSessao", "FecharSessao"},
+       false, false, nullptr, "1.00", "EL"},
       {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
        "SMARAPD", "WSEntrada"},  // Guarapari/ES
       {"SP", 3550308, "ISSSaoPaulo", "1.1", kArqProvAbrasf1, true, false, nullptr, "1.00", "SP"},  // São Paulo/SP
@@ -175,7 +182,9 @@ const char* kArqProvCidadesGenericas =
     "[9900005]\r\nProvedor=IPM\r\nNome=Municipio Cinco\r\nUF=PR\r\n"
     "NomeURL_H=https://h.exemplo.test/nfse5?eletron=1\r\nNomeURL_P=https://p.exemplo.test/nfse5?eletron=1\r\n"
     "[9900006]\r\nProvedor=Agili\r\nNome=Municipio Seis\r\nUF=MT\r\n"
-    "NomeURL_H=https://h.exemplo.test/nfse6\r\nNomeURL_P=https://p.exemplo.test/nfse6\r\n";
+    "NomeURL_H=https://h.exemplo.test/nfse6\r\nNomeURL_P=https://p.exemplo.test/nfse6\r\n"
+    "[9900046]\r\nProvedor=EL\r\nNome=Municipio Quarenta e Seis\r\nUF=BA\r\n"
+    "NomeURL_H=https://h.exemplo.test/RpsService\r\nNomeURL_P=https://p.exemplo.test/RpsService\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -221,8 +230,10 @@ std::string ArqProvEnvelopePreenchido(const TGeralConfNFSe& g, const TParamEnvel
   cabecalho = ArqProvTrocar(cabecalho, "%VersaoAtrib%", g.ConfigXML.VersaoAtrib);
   cabecalho = ArqProvTrocar(cabecalho, "%VersaoDados%", g.ConfigXML.VersaoDados);
 
-  std::string dados = "<" + p.TagGrupo + " xmlns=\"" + g.ConfigXML.NameSpace + "\"><Numero>1 &amp; 2</Numero></" +
-                      p.TagGrupo + ">";
+  // A session's message is the operation element itself (the group tags have none).
+  const std::string grupo = p.TagGrupo.empty() ? std::string("sessao") : p.TagGrupo;
+  std::string dados = "<" + grupo + " xmlns=\"" + g.ConfigXML.NameSpace + "\"><Numero>1 &amp; 2</Numero></" +
+                      grupo + ">";
   if (p.IncluiEncodingDados) dados = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + dados;
   if (p.DadosStr) dados = ArqProvComoTexto(dados);
 
@@ -316,7 +327,8 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
       const std::string& acao = g.ConfigSoapAction.*(s.acao);
       EXPECT_FALSE(acao.empty());
       EXPECT_EQ(acao == "*", !c.acoes_das_fontes) << acao;
-      EXPECT_FALSE(p.TagGrupo.empty());
+      const bool sessao = std::string(s.secao) == "AbrirSessao" || std::string(s.secao) == "FecharSessao";
+      EXPECT_EQ(p.TagGrupo.empty(), sessao);
       if (g.ConfigSchemas.Validar) {
         EXPECT_FALSE((g.ConfigSchemas.*(s.esquema)).empty());
       }
@@ -436,8 +448,9 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
       continue;
     }
     // SMARAPD's only published schema was inferred from one record and leaves out elements its
-    // service takes: its file ships with the check off, the schema it names still a published one.
-    EXPECT_EQ(e.Validar, std::string(c.arquivo) != "Smarapd");
+    // service takes, and EL's describes its batch alone, which travels as text inside the operation
+    // no schema describes: their files ship with the check off, the schema they name a published one.
+    EXPECT_EQ(e.Validar, std::string(c.arquivo) != "Smarapd" && std::string(c.arquivo) != "EL");
     std::vector<std::string> nomes = {e.DefTipos, e.Cabecalho};
     for (const ArqProvServico& s : kArqProvServicos) nomes.push_back(e.*(s.esquema));
     for (const std::string& nome : nomes) {

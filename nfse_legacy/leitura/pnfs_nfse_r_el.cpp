@@ -126,6 +126,13 @@ void ELServicos(const TCamposEL& c, TNFSe& nota) {
     s.Descricao = item.Descricao;
     s.Discriminacao = s.Descricao;
   }
+  // The layout's values carry no rate: the note's is its services' when they share one.
+  if (s.Valores.Aliquota == 0 && s.ItemServico.Count() > 0) {
+    const double aliquota = s.ItemServico[0]->Aliquota;
+    bool mesma = true;
+    for (int i = 1; i < s.ItemServico.Count(); ++i) mesma = mesma && s.ItemServico[i]->Aliquota == aliquota;
+    if (mesma) s.Valores.Aliquota = aliquota;
+  }
 }
 
 void ELValores(const TCamposEL& c, TValores& v) {
@@ -210,6 +217,9 @@ bool TNFSeR::LerNfseLayoutEL() {
   if (c.Grupo("IdentificacaoNfse", 2)) {
     NFSe.IdentificacaoRps.Numero = c.Str("Numero");
     NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
+    // The note the component keeps of a query names the NFS-e in "Numero" and its RPS in
+    // "NumeroRps": the RPS is that one.
+    if (const std::string rps = c.Str("NumeroRps"); !rps.empty()) NFSe.IdentificacaoRps.Numero = rps;
     NFSe.IdentificacaoRps.Serie = c.Str("Serie");
     NFSe.IdentificacaoRps.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
   }

@@ -316,6 +316,28 @@ TEST(LeitorEL, NfseFullFormReadsEveryService) {
   EXPECT_EQ(nota.Servico.ItemListaServico, "1701");
   EXPECT_EQ(nota.Servico.Discriminacao, "Consultoria");
 
+  // The layout's values carry no rate: the note's is the one its services share; services of
+  // different rates leave it none.
+  EXPECT_DOUBLE_EQ(nota.Servico.Valores.Aliquota, 2.5);
+  std::string outra_aliquota = ELNfseCompleta("<Nfse>");
+  outra_aliquota.replace(outra_aliquota.rfind("<Aliquota>2.5</Aliquota>"), 24, "<Aliquota>0.05</Aliquota>");
+  TNFSe mista;
+  ASSERT_TRUE(ELLer(mista, outra_aliquota));
+  EXPECT_DOUBLE_EQ(mista.Servico.ItemServico[2]->Aliquota, 5.0);
+  EXPECT_EQ(mista.Servico.Valores.Aliquota, 0.0);
+
+  // The note the component keeps of a query: the NFS-e's number in "Numero", its RPS in
+  // "NumeroRps".
+  TNFSe guardada;
+  ASSERT_TRUE(ELLer(guardada, "<tcListaNFse xmlns=\"http://www.el.com.br/nfse/xsd/el-nfse.xsd\"><Nfse><Id>EL501</Id>"
+                              "<IdentificacaoNfse><Numero>501</Numero><NumeroRps>41</NumeroRps><Serie>NFS-e</Serie>"
+                              "<Tipo>1</Tipo></IdentificacaoNfse>" + kELPartes + "<Servicos>" +
+                              ELServico("01.07", "1", "100.00", "Suporte") + "</Servicos>" + ELValores("") +
+                              "<Status>1</Status></Nfse></tcListaNFse>"));
+  EXPECT_EQ(guardada.IdentificacaoRps.Numero, "41");
+  EXPECT_DOUBLE_EQ(guardada.Servico.ItemServico[0]->Aliquota, 2.5);
+  EXPECT_DOUBLE_EQ(guardada.Servico.Valores.Aliquota, 2.5);
+
   // A note element with attributes is not this form, and no other marker is there.
   TNFSe comAtributos;
   EXPECT_FALSE(ELLer(comAtributos, ELNfseCompleta("<Nfse versao=\"1.00\">")));

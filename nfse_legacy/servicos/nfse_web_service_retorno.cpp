@@ -265,9 +265,10 @@ std::string TNFSeWebService::MontarXmlNFSeEL(const std::string& ARPS, const std:
   for (const char* nome : {"DadosPrestador", "DadosTomador", "Servicos", "Valores", "Status"})
     b += RetornoElemento(rps, nome);
   const std::string tipo = RetornoElemento(rps, "Tipo");
-  const std::string id = foundation::ConteudoDaTagXml(AXML, "idNota", false, false);
-  const std::string numero = foundation::ConteudoDaTagXml(AXML, "numero", false, false);
-  const std::string numero_rps = foundation::ConteudoDaTagXml(AXML, "rpsnumero", false, false);
+  // EL's listing names the RPS "rpsNumero": the reply's names are matched without regard to case.
+  const std::string id = foundation::ConteudoDaTagXml(AXML, "idNota", false, true);
+  const std::string numero = foundation::ConteudoDaTagXml(AXML, "numero", false, true);
+  const std::string numero_rps = foundation::ConteudoDaTagXml(AXML, "rpsnumero", false, true);
   return std::string("<tcListaNFse xmlns=\"") + kRetornoNsEL + "\"><Nfse><Id>" + id + "</Id>" + a +
          "<IdentificacaoNfse><Numero>" + numero + "</Numero><NumeroRps>" + numero_rps +
          "</NumeroRps><Serie>NFS-e</Serie>" + tipo + "</IdentificacaoNfse>" + b + "</Nfse></tcListaNFse>";

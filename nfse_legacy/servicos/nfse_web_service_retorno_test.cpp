@@ -380,6 +380,12 @@ TEST_F(RetornoServicoNFSe, NFSeDocumentsOfTheProvidersThatAssembleThem) {
             "<Tipo>RPS</Tipo></IdentificacaoNfse><DadosPrestador><x>p</x></DadosPrestador><DadosTomador><x>t</x>"
             "</DadosTomador><Servicos><x>s</x></Servicos><Valores><x>v</x></Valores><Status>1</Status></Nfse>"
             "</tcListaNFse>");
+  // EL's listing as its service writes it ("rpsNumero", "idNota"): the note keeps its RPS number.
+  const std::string nota = servico.MontarXmlNFSeEL(
+      rps, "<nfeRpsNotaFiscal><idNota>ID9</idNota><numero>9</numero><dataProcessamento>2022-08-01T10:05:00"
+           "</dataProcessamento><situacao>A</situacao><rpsNumero>3</rpsNumero><idRps>R1</idRps></nfeRpsNotaFiscal>");
+  EXPECT_NE(nota.find("<Nfse><Id>ID9</Id>"), std::string::npos) << nota;
+  EXPECT_NE(nota.find("<IdentificacaoNfse><Numero>9</Numero><NumeroRps>3</NumeroRps>"), std::string::npos) << nota;
 }
 
 }  // namespace

@@ -104,6 +104,19 @@ bool TNFSeAbrirSessao::TratarResposta() {
     FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
              crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
   }
+  // EL refuses a taxpayer or password it does not know with an empty session id and no message:
+  // the caller learns that, not merely that the reply held nothing.
+  const bool com_retorno = FPRetWS.find("<return>") != std::string::npos ||
+                           FPRetWS.find("<return/>") != std::string::npos ||
+                           FPRetWS.find("<return ") != std::string::npos;
+  if (FPMsg.empty() && FHashIdent.empty() && com_retorno) {
+    const std::string mensagem =
+        "A prefeitura não abriu a sessão: a resposta não traz o identificador da sessão (CNPJ do prestador ou "
+        "senha do webservice não reconhecidos)";
+    AcrescentarMsg("", mensagem, "");
+    FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + crlf + "Mensagem... : " + mensagem + crlf +
+             "Correção... : " + crlf + "Provedor... : " + geral.xProvedor() + crlf;
+  }
   // A session is open only with the hash the city gave for it.
   return FPMsg.empty() && !FHashIdent.empty();
 }

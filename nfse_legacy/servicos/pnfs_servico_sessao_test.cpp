@@ -84,12 +84,23 @@ TEST_F(SessaoNFSe, ElOpensASessionAndKeepsItsHash) {
   EXPECT_EQ(abrir.Msg(), "Senha vence amanha\r\n\r\n");
   EXPECT_NE(abrir.aMsg().find("Método..... : Abrir Sessão\r\nCódigo Erro : A001\r\n"), std::string::npos);
 
-  // No hash, no session: a reply without one is no success.
-  sefaz.ClearRequests();
-  Responder(EnvelopeResposta(RespostaSessaoEL("<return></return>")));
+  // No hash, no session: a reply without one is no success. EL answers a CNPJ or password it does
+  // not know so, with no message of its own: the failure says why.
+  for (const char* retorno : {"<return></return>", "<return/>"}) {
+    SCOPED_TRACE(retorno);
+    sefaz.ClearRequests();
+    Responder(EnvelopeResposta(RespostaSessaoEL(retorno)));
+    ASSERT_EQ(ExceptionMessage([&] { resultado = abrir.Executar(); }), "");
+    EXPECT_FALSE(resultado);
+    EXPECT_EQ(abrir.HashIdent(), "");
+    EXPECT_NE(abrir.Msg().find("A prefeitura não abriu a sessão"), std::string::npos) << abrir.Msg();
+    EXPECT_NE(abrir.aMsg().find("Método..... : Abrir Sessão\r\n"), std::string::npos) << abrir.aMsg();
+  }
+  // A reply that is no answer of the service at all keeps the general cause.
+  Responder("<html><body>502</body></html>");
   ASSERT_EQ(ExceptionMessage([&] { resultado = abrir.Executar(); }), "");
   EXPECT_FALSE(resultado);
-  EXPECT_EQ(abrir.HashIdent(), "");
+  EXPECT_NE(abrir.Msg().find("Nenhum retorno reconhecido"), std::string::npos) << abrir.Msg();
 }
 
 TEST_F(SessaoNFSe, ClosingSendsTheHashTheCallerSet) {

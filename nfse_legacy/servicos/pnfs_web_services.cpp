@@ -180,7 +180,24 @@ bool TWebServices::Envia(const std::string& ALote) {
 
   FEnviarLoteRPS->SetNumeroLote(ALote);
   FEnviarLoteRPS->SetqMaxRps(50);
-  bool resultado = FachadaExecutar(*FEnviarLoteRPS, FCodigoDaFalha);
+  bool resultado = false;
+  try {
+    resultado = FachadaExecutar(*FEnviarLoteRPS, FCodigoDaFalha);
+  } catch (...) {
+    // A batch the city refused, or a send that failed, ends its session too (an open login must
+    // not outlive the command); the send's failure stays the answer, whatever the closing gives.
+    if (sessao) {
+      const std::string codigo = FCodigoDaFalha;
+      try {
+        FFecharSessao->SetNumeroLote(ALote);
+        FFecharSessao->SetHashIdent(FEnviarLoteRPS->HashIdent());
+        FFecharSessao->Executar();
+      } catch (...) {
+      }
+      FCodigoDaFalha = codigo;
+    }
+    throw;
+  }
 
   if (sessao) {
     FFecharSessao->SetNumeroLote(ALote);

@@ -33,6 +33,8 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     {"CTAConsult", "1.00", "CTAConsult", ""},
     {"Desenvolve", "2.03", "Desenvolve", "nfse.xsd=nfsev203.xsd"},
     {"EL ISSNet SmarAPD", "2.04", "@", "nfse.xsd=nfse_v2-04.xsd"},
+    // EL's own layout 1.00: its batch's published schema (the older component's "EL").
+    {"EL", "1.00", "EL", ""},
     {"Equiplano", "1.00", "Equiplano", ""},
     {"eReceita SisPMJP", "2.02", "@", "nfse.xsd=nfse|v2|02.xsd"},
     {"Fiorilli", "2.00 2.01", "Fiorilli", "nfse.xsd=nfse_v201.xsd"},

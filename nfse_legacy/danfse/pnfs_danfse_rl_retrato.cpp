@@ -161,6 +161,8 @@ void TfrlDANFSeRLRetrato::SalvarPDF(TOrvoNFSeDANFSeRL& ADANFSe, TNFSe& ANFSe, co
 
 std::string TfrlDANFSeRLRetrato::Competencia(const std::string& ACompetencia) {
   const std::string& c = ACompetencia;
+  // A note without a competence (EL's has none) prints none, not a lone separator.
+  if (c.empty()) return {};
   if (c.size() == 6) return RetratoCopia(c, 5, 2) + "/" + RetratoCopia(c, 1, 4);
   if (c.size() == 7) return c;
   if (c.size() >= 10 && (c[2] == '/' || c[2] == '-')) return RetratoCopia(c, 4, 7);

@@ -226,7 +226,7 @@ TEST(DANFSeLegadoFormulario, CompetenceByItsLength) {
     const char* impressa;
   } casos[] = {{"202311", "11/2023"},     {"2023-11-30", "11/2023"}, {"30/11/2023", "11/2023"},
                {"11/2023", "11/2023"},    {"30-11-2023", "11-2023"}, {"2023-11-30T10:00:00", "11/2023"},
-               {"", "/"},                  {"2023", "/2023"}};
+               {"", ""},                    {"2023", "/2023"}};
   for (const auto& c : casos) EXPECT_EQ(TfrlDANFSeRLRetrato::Competencia(c.competencia), c.impressa) << c.competencia;
 }
 

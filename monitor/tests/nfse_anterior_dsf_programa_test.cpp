@@ -16,11 +16,8 @@ using NFSeAnteriorDSFPrograma = NFSeAnteriorLeiautePrograma;
 TEST_P(NFSeAnteriorDSFPrograma, TheBatchInHomologationIsValidatedOnlyAndIssuesNothing) {
   Iniciar("1");
   const std::string teste = CriarEnviar(Exemplo(), "7");
-  EXPECT_TRUE(teste.starts_with("Sucesso   = 0\r\n")) << teste;
-  EXPECT_EQ(ArquivoDaNota(teste), "") << teste;
+  ConferirSemNota(teste, "testeEnviar");
   EXPECT_EQ(Campo(teste, "Lote"), "7") << teste;
-  EXPECT_NE(Campo(teste, "Mensagem").find("testeEnviar"), std::string::npos) << teste;
-  EXPECT_EQ(Campo(teste, "Numero"), "") << teste;
   EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF"));
   local.Parar();
   Iniciar("0");

@@ -89,6 +89,14 @@ class NFSeAnteriorLeiautePrograma : public ::testing::TestWithParam<LeiauteAnter
     EXPECT_NE(nota.find(leiaute.elementoNumero + numero + "<"), std::string::npos) << nota;
     for (const std::string& dado : leiaute.naNota) EXPECT_NE(nota.find(dado), std::string::npos) << dado << "\n" << nota;
   }
+  // An answer that issued nothing: a failure saying why (`motivo` in its message), no note saved,
+  // no number.
+  void ConferirSemNota(const std::string& resposta, const std::string& motivo) {
+    EXPECT_TRUE(resposta.starts_with("Sucesso   = 0\r\n")) << resposta;
+    EXPECT_NE(Campo(resposta, "Mensagem").find(motivo), std::string::npos) << resposta;
+    EXPECT_EQ(ArquivoDaNota(resposta), "") << resposta;
+    EXPECT_EQ(Campo(resposta, "Numero"), "") << resposta;
+  }
   void TearDown() override { local.Parar(); }
 
   const LeiauteAnterior& leiaute = GetParam();

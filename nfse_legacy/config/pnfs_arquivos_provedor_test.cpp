@@ -150,6 +150,10 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // DSF: no SOAP action (rpc on one address, the WSDL's namespace being that address).
       {"IssDSF", 3552205, "ISSDSF", "1.1", {"Recepcionar", "RecSincrono", "ConsLote", "ConsNFSeRps", "ConsNFSe", "Cancelar"},
        false, false, nullptr, "1", "ISSDSF"},  // Sorocaba/SP
+      // Siat: DSF's layout on the operations Belem's WSDL publishes (no synchronous send, no test
+      // batch, no query by RPS), its namespace the WSDL's.
+      {"Siat", 1501402, "ISSDSF", "1.1", {"Recepcionar", "ConsLote", "ConsNFSe", "Cancelar"}, false, false, nullptr, "1",
+       "Siat"},  // Belem/PA
       // IPM: a form post (no SOAP, no namespace), no published schema.
       {"IPM", kArqProvMunicipioIPM, "", "", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, false, false, nullptr, "1.00", "IPM"},
 
@@ -298,7 +302,8 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     // whenever VersaoDados is set: the generic file leaves it empty; DSF's batch names its version
     // in its header's own "Versao" only.
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(),
-              std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF")
+              std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" ||
+                  std::string(c.arquivo) == "Siat")
         << g.ConfigXML.VersaoDados;
     // A layout posted as a form (IPM) has no namespace; one posted as its XML document alone (Agili,
     // no SOAP version either) has its document's.

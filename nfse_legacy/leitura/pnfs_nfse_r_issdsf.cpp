@@ -1,7 +1,7 @@
-// The DSF layout readers (ISSDSF and CTA) and Siat's, which differ only in the NFS-e totals:
-// municipalities as TOM codes turned into IBGE codes, the one-letter operation and taxation codes
-// turned into the model's codes, item and deduction lists counted over the whole document, and
-// the net value and base computed (the ISS too, for DSF's NFS-e).
+// The DSF layout readers (ISSDSF and CTA) and Siat's, the same ones: municipalities as TOM codes
+// turned into IBGE codes, the one-letter operation and taxation codes turned into the model's
+// codes, item and deduction lists counted over the whole document, and the net value and base
+// computed (the ISS too, for the NFS-e).
 #include <array>
 #include <string>
 
@@ -292,12 +292,8 @@ bool TNFSeR::LerNfseLayoutISSDSF() {
   return true;
 }
 
-bool TNFSeR::LerNfseLayoutSiat() {
-  LerNfseDSF(Leitor, NFSe, VersaoNFSe);
-  TValores& v = NFSe.Servico.Valores;
-  v.ValorLiquidoNfse = LiquidoNfseDSF(v);
-  v.BaseCalculo = v.ValorLiquidoNfse;
-  return true;
-}
+// Siat's note carries no ISS value either: its totals are DSF's, the ISS from the activity's rate,
+// never a DANFSe of a taxed service printing no ISS and a net value that ignores the ISS withheld.
+bool TNFSeR::LerNfseLayoutSiat() { return LerNfseLayoutISSDSF(); }
 
 }  // namespace orvo::nfse_legacy

@@ -201,25 +201,22 @@ TEST(TNFSeRDSF, NfseFieldsAndTotals) {
   // Op "A" with the service municipality different from the provider's (empty here): no2.
   EXPECT_EQ(dsf.NaturezaOperacao, no2);
 
+  // Siat's note has DSF's totals: the ISS from the rate, the ISS withheld out of the net value.
   TNFSe siat;
   ASSERT_TRUE(LerDSF(siat, proSiat, xml));
-  EXPECT_EQ(siat.Servico.Valores.ValorIss, 0.0);
-  EXPECT_EQ(siat.Servico.Valores.ValorIssRetido, 0.0);
-  EXPECT_EQ(siat.Servico.Valores.ValorLiquidoNfse, 500.0);
+  EXPECT_EQ(siat.Servico.Valores.ValorIss, 15.0);
+  EXPECT_EQ(siat.Servico.Valores.ValorIssRetido, 15.0);
+  EXPECT_EQ(siat.Servico.Valores.ValorLiquidoNfse, 485.0);
   EXPECT_EQ(siat.Servico.Valores.BaseCalculo, 500.0);
 
+  // The federal retentions come out of the net value, never out of the ISS base.
   TNFSe federais;
   ASSERT_TRUE(LerDSF(federais, proSiat,
                      ConsultaDSF(NotaDSF("6001", "A", "<ValorPIS>3.25</ValorPIS><ValorCOFINS>15.00</ValorCOFINS>"))));
+  EXPECT_EQ(federais.Servico.Valores.ValorIss, 15.0);
+  EXPECT_EQ(federais.Servico.Valores.ValorIssRetido, 0.0);
   EXPECT_EQ(federais.Servico.Valores.ValorLiquidoNfse, 481.75);
-  EXPECT_EQ(federais.Servico.Valores.BaseCalculo, 481.75);
-
-  // A withheld ISS the note already held is subtracted.
-  TNFSe retido;
-  retido.Servico.Valores.ValorIssRetido = 10.0;
-  ASSERT_TRUE(LerDSF(retido, proSiat, xml));
-  EXPECT_EQ(retido.Servico.Valores.ValorLiquidoNfse, 490.0);
-  EXPECT_EQ(retido.Servico.Valores.BaseCalculo, 490.0);
+  EXPECT_EQ(federais.Servico.Valores.BaseCalculo, 500.0);
 
   TNFSe mesmoMunicipio;
   mesmoMunicipio.PrestadorServico.Endereco.CodigoMunicipio = "3304557";

@@ -202,8 +202,9 @@ class TNFSeWebService : public dfe::TDFeWebService {
   std::string MontarXmlNFSeIPM(const std::string& ARPS, const TNFSe& ANota);
   void GuardarNFSeRetornada(NotaFiscal& ANotaFiscal, const TNFSe& ARetornada, const std::string& ADocumento);
   std::string MontarXmlNFSeEL(const std::string& ARPS, const std::string& AXML);
-  // DSF's note: a "Nota" of the number, verification code and batch the city gave, followed by the
-  // RPS sent (taker, items, values), as DSF's own note carries them; the batch query gives keys only.
+  // DSF's note (Siat's too): a "Nota" of the number, verification code and batch the city gave,
+  // followed by the RPS sent (taker, items, values), as DSF's own note carries them; the batch
+  // query gives keys only.
   std::string MontarXmlNFSeDSF(const std::string& ARPS, const TNFSe& ANota);
 
   TOrvoNFSeDono& Componente() const { return *static_cast<TOrvoNFSeDono*>(FPDFeOwner); }

@@ -381,7 +381,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       documento = MontarXmlNFSeEquiplano(nota_fiscal.XMLAssinado(), volta.XML);
     else if (FProvedor == proEL)
       documento = MontarXmlNFSeEL(nota_fiscal.XMLAssinado(), volta.XML);
-    else if (FProvedor == proIssDSF)
+    else if (FProvedor == proIssDSF || FProvedor == proSiat)
       documento = MontarXmlNFSeDSF(nota_fiscal.XMLAssinado(), nota);
     else
       documento = GerarRetornoNFSe(volta.XML);

@@ -344,6 +344,33 @@ TEST_F(RetornoServicoNFSe, SaoPauloAndDsfReplies) {
   EXPECT_FALSE(servico.Sucesso);
 }
 
+// The DSF family's batch query gives the note's keys only: the note kept is a "Nota" of the city's
+// number, verification code and batch followed by the RPS sent, for DSF as for Siat (never the
+// bare keys, which name neither taker nor service).
+TEST_F(RetornoServicoNFSe, TheDsfFamilysNoteIsTheCitysKeysWithTheRpsSent) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  const std::string lote =
+      "<RetornoConsultaLote><Cabecalho><Sucesso>true</Sucesso><NumeroLote>4</NumeroLote></Cabecalho><ListaNFSe>"
+      "<ConsultaNFSe><InscricaoPrestador>123456</InscricaoPrestador><NumeroNFe>31</NumeroNFe><CodigoVerificacao>"
+      "CV31</CodigoVerificacao><SerieRPS>NF</SerieRPS><NumeroRPS>5</NumeroRPS></ConsultaNFSe></ListaNFSe>"
+      "</RetornoConsultaLote>";
+  const std::string rps =
+      "<RPS Id=\"rps:5\"><Assinatura>ab</Assinatura><SerieRPS>NF</SerieRPS><NumeroRPS>5</NumeroRPS>"
+      "<RazaoSocialTomador>Cliente</RazaoSocialTomador><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/></RPS>";
+  for (const auto& [codigo, provedor] : {std::pair{3509502, "IssDSF"}, std::pair{1501402, "Siat"}}) {
+    SCOPED_TRACE(provedor);
+    nfse.NotasFiscais().Clear();
+    NotaFiscal& nota = NovaNota("5", "NF");
+    nota.SetXMLOriginal(rps);
+    Municipio(codigo, provedor);
+    ASSERT_EQ(Executar(EnvelopeResposta(lote)), "");
+    EXPECT_TRUE(nota.Confirmada);
+    EXPECT_EQ(nota.XMLNFSe.rfind("<Nota><NumeroNota>31</NumeroNota><CodigoVerificacao>CV31</CodigoVerificacao>", 0), 0u)
+        << nota.XMLNFSe;
+    EXPECT_NE(nota.XMLNFSe.find("<RazaoSocialTomador>Cliente</RazaoSocialTomador>"), std::string::npos) << nota.XMLNFSe;
+  }
+}
+
 // NFSeBrasil answers in Windows-1252, most providers in UTF-8: either reply reads right.
 TEST_F(RetornoServicoNFSe, RepliesInEitherCodePageReadRight) {
   Geral().RetirarAcentos = false;

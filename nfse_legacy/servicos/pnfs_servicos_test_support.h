@@ -52,6 +52,7 @@ inline constexpr const char* kCidadesServicos =
     "[4205407]\nProvedor=Ginfes\nNome=Florianopolis\nUF=SC\n"
     "[4202404]\nProvedor=IPM\nNome=Blumenau\nUF=SC\n"
     "[3509502]\nProvedor=IssDSF\nNome=Campinas\nUF=SP\n"
+    "[1501402]\nProvedor=Siat\nNome=Belem\nUF=PA\n"
     "[3170107]\nProvedor=Centi\nNome=Uberaba\nUF=MG\n"
     "[3303906]\nProvedor=SafeWeb\nNome=Petropolis\nUF=RJ\n"
     "[4314902]\nProvedor=TcheInfov2\nNome=Porto Alegre\nUF=RS\n"

@@ -51,35 +51,51 @@ class CidadeISSDSFDeTeste {
       : FMunicipio(std::move(AMunicipio)), FRegistros(std::move(ARegistros)), FPrefixo("lot"), FNameSpace(kNameSpace) {
     OferecerTodas();
   }
+  // The one-address form of a DSF-family service: the operations' prefix, their namespace (empty:
+  // the address itself, as each DSF city's WSDL names it) and whether DSF's synchronous send, its
+  // validation-only "testeEnviar" and its query by RPS are offered (Siat's service, Belem's, has the
+  // asynchronous batch, the batch query and the cancellation only, and a homologation server that
+  // issues).
+  struct EnderecoUnico {
+    std::string prefixo;
+    std::string nameSpace;
+    bool sincrono = true;
+  };
   // The service as DSF publishes it, one address for every operation ("/WsNFe2/LoteRps.jws", the
   // namespace of the operations "<prefixo>:<op>", as the WSDL of each city names its own address),
   // with the validation-only "testeEnviar": a batch checked as the send checks it, answered taken
   // with the batch number 0 and no note, nothing issued nor kept.
   CidadeISSDSFDeTeste(Municipio AMunicipio, std::filesystem::path ARegistros, std::string APrefixo)
-      : FMunicipio(std::move(AMunicipio)), FRegistros(std::move(ARegistros)), FPrefixo(std::move(APrefixo)) {
-    FNameSpace = FCidade.Url(kEnderecoUnico);
-    OferecerTodas();
-    Oferecer("TesteEnviar", "testeEnviar", "ReqEnvioLoteRPS.xsd", true,
-             [this](const std::string& m) { return Receber(m, false, true); });
-    FCidade.ServirNoMesmoEndereco(kEnderecoUnico,
-                                  {Caminho("Recepcionar"), Caminho("RecepcionarSincrono"), Caminho("TesteEnviar"),
-                                   Caminho("ConsultarLote"), Caminho("ConsultarNFSeRps"), Caminho("CancelarNFSe")});
+      : CidadeISSDSFDeTeste(std::move(AMunicipio), std::move(ARegistros), EnderecoUnico{std::move(APrefixo), ""}) {}
+  CidadeISSDSFDeTeste(Municipio AMunicipio, std::filesystem::path ARegistros, EnderecoUnico AForma)
+      : FMunicipio(std::move(AMunicipio)), FRegistros(std::move(ARegistros)), FPrefixo(std::move(AForma.prefixo)) {
+    FNameSpace = AForma.nameSpace.empty() ? FCidade.Url(kEnderecoUnico) : AForma.nameSpace;
+    OferecerTodas(AForma.sincrono);
+    std::vector<std::string> caminhos = {Caminho("Recepcionar"), Caminho("ConsultarLote"), Caminho("CancelarNFSe")};
+    if (AForma.sincrono) {
+      Oferecer("TesteEnviar", "testeEnviar", "ReqEnvioLoteRPS.xsd", true,
+               [this](const std::string& m) { return Receber(m, false, true); });
+      caminhos.insert(caminhos.end(), {Caminho("RecepcionarSincrono"), Caminho("TesteEnviar"), Caminho("ConsultarNFSeRps")});
+    }
+    FCidade.ServirNoMesmoEndereco(kEnderecoUnico, caminhos);
   }
   // The address of every operation of the one-address form.
   std::string Url() const { return FCidade.Url(kEnderecoUnico); }
 
  private:
   static constexpr const char* kEnderecoUnico = "/WsNFe2/LoteRps.jws";
-  void OferecerTodas() {
+  void OferecerTodas(bool sincrono = true) {
     Carregar();
     Oferecer("Recepcionar", "enviar", "ReqEnvioLoteRPS.xsd", true,
              [this](const std::string& m) { return Receber(m, false); });
-    Oferecer("RecepcionarSincrono", "enviarSincrono", "ReqEnvioLoteRPS.xsd", true,
-             [this](const std::string& m) { return Receber(m, true); });
+    if (sincrono)
+      Oferecer("RecepcionarSincrono", "enviarSincrono", "ReqEnvioLoteRPS.xsd", true,
+               [this](const std::string& m) { return Receber(m, true); });
     Oferecer("ConsultarLote", "consultarLote", "ReqConsultaLote.xsd", false,
              [this](const std::string& m) { return Lote(m); });
-    Oferecer("ConsultarNFSeRps", "consultarNFSeRps", "ReqConsultaNFSeRPS.xsd", true,
-             [this](const std::string& m) { return PorRps(m); });
+    if (sincrono)
+      Oferecer("ConsultarNFSeRps", "consultarNFSeRps", "ReqConsultaNFSeRPS.xsd", true,
+               [this](const std::string& m) { return PorRps(m); });
     Oferecer("CancelarNFSe", "cancelar", "ReqCancelamentoNFSe.xsd", true,
              [this](const std::string& m) { return Cancelar(m); });
   }

@@ -1,6 +1,6 @@
 // monitor/nfse/cidades_anteriores_proprias_layoutsg_test_support.h — rows of the older NFS-e
 // component's cities in the local homologation service (cidades_anteriores_homologacao_test_support.h):
-// the own layouts of CONAM and Infisc, one line each.
+// the own layout of CONAM, one line each.
 #pragma once
 
 #include <vector>

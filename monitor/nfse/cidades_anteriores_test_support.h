@@ -16,6 +16,7 @@
 #include "monitor/nfse/cidades_anteriores_proprias_c_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_layoutse_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsf_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_layoutsg_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -25,7 +26,8 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
     std::vector<LinhaCidadeAnterior> todas = {CidadeAnteriorDeTeste::Linha()};
     for (const auto* lista : {&LinhasCidadesAnterioresProprias(), &LinhasCidadesAnterioresPropriasB(),
                               &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC(),
-                              &LinhasCidadesAnterioresPropriasLayoutse(), &LinhasCidadesAnterioresPropriasLayoutsf()})
+                              &LinhasCidadesAnterioresPropriasLayoutse(), &LinhasCidadesAnterioresPropriasLayoutsf(),
+                              &LinhasCidadesAnterioresPropriasLayoutsg()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

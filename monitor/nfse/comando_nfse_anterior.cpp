@@ -190,6 +190,14 @@ void ResponderLoteProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mo
 }
 
 
+// Whether the batch situation says the city processed the batch, with or without errors: "3" and
+// "4" in the ABRASF numbering and in Equiplano's; CONAM numbers its batches "3" (errors), "4"
+// (warnings) and "5" (processed), so its processed batch is never taken for one still waiting.
+bool LoteProcessadoAnterior(pnfs::TOrvoNFSe& nfse, const std::string& situacao) {
+  if (situacao == "3" || situacao == "4") return true;
+  return situacao == "5" && nfse.Configuracoes().Geral().Provedor() == pnfs::proCONAM;
+}
+
 // The batch of that protocol (and number) asked after: by its situation first where the provider
 // has that query, else by the batch query alone, which tells the situation with the notes. A batch
 // not processed yet answers "OK: " (its protocol in the log); a processed one the success block; one
@@ -200,7 +208,7 @@ void ResponderConsultaDoLoteAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mo
   const pnfs::TNFSeConsultarSituacaoLoteRPS& situacao = nfse.WebServices().ConsSitLoteRPS();
   if (TemConsultaDeSituacaoAnterior(nfse)) {
     ExigirResultadoAnterior(nfse.ConsultarSituacao(protocolo, lote), situacao.Msg());
-    if (const std::string s = SituacaoDoLoteAnterior(situacao); s != "4" && s != "3") {
+    if (const std::string s = SituacaoDoLoteAnterior(situacao); !LoteProcessadoAnterior(nfse, s)) {
       LoteNaoProcessadoAnterior(cmd, monitor, SituacaoDoLoteAnterior(situacao), protocolo);
       return;
     }

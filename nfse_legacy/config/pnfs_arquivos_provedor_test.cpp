@@ -169,6 +169,9 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
        "SMARAPD", "WSEntrada"},  // Guarapari/ES
       {"SP", 3550308, "ISSSaoPaulo", "1.1", kArqProvAbrasf1, true, false, nullptr, "1.00", "SP"},  // São Paulo/SP
+      // CONAM 2.00: SOAP 1.1 on one address, the actions of its WSDL, no published schema.
+      {"CONAM", 3506102, "", "1.1", {"Recepcionar", "ConsSit", "ConsLote", "Cancelar"}, true, false, nullptr, "2.00",
+       "CONAM"},  // Bebedouro/SP
 
   };
 }
@@ -447,21 +450,21 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
     SCOPED_TRACE(c.arquivo);
     ASSERT_EQ(Carregar(c.municipio), "");
     const TConfigSchemas& e = geral().ConfigSchemas;
-    // A layout without a published schema validates nothing.
+    // A layout without a published schema validates nothing (its actions are still checked).
     if (std::string(c.pasta_esquemas).empty()) {
       EXPECT_FALSE(e.Validar);
-      continue;
-    }
-    // SMARAPD's only published schema was inferred from one record and leaves out elements its
-    // service takes, and EL's describes its batch alone, which travels as text inside the operation
-    // no schema describes: their files ship with the check off, the schema they name a published one.
-    EXPECT_EQ(e.Validar, std::string(c.arquivo) != "Smarapd" && std::string(c.arquivo) != "EL");
-    std::vector<std::string> nomes = {e.DefTipos, e.Cabecalho};
-    for (const ArqProvServico& s : kArqProvServicos) nomes.push_back(e.*(s.esquema));
-    for (const std::string& nome : nomes) {
-      if (nome.empty()) continue;
-      const std::string guardado = c.esquema_publicado != nullptr && nome == "nfse.xsd" ? c.esquema_publicado : nome;
-      EXPECT_TRUE(fs::is_regular_file(dados / "schemas" / "nfse-providers" / c.pasta_esquemas / guardado)) << nome;
+    } else {
+      // SMARAPD's only published schema was inferred from one record and leaves out elements its
+      // service takes, and EL's describes its batch alone, which travels as text inside the operation
+      // no schema describes: their files ship with the check off, the schema they name a published one.
+      EXPECT_EQ(e.Validar, std::string(c.arquivo) != "Smarapd" && std::string(c.arquivo) != "EL");
+      std::vector<std::string> nomes = {e.DefTipos, e.Cabecalho};
+      for (const ArqProvServico& s : kArqProvServicos) nomes.push_back(e.*(s.esquema));
+      for (const std::string& nome : nomes) {
+        if (nome.empty()) continue;
+        const std::string guardado = c.esquema_publicado != nullptr && nome == "nfse.xsd" ? c.esquema_publicado : nome;
+        EXPECT_TRUE(fs::is_regular_file(dados / "schemas" / "nfse-providers" / c.pasta_esquemas / guardado)) << nome;
+      }
     }
     if (std::string(c.arquivo) == "ABRASFv1") continue;
     for (const ArqProvServico& s : kArqProvServicos) {

@@ -1,6 +1,8 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_conam.h"
 
 #include "foundation/util_strings.h"
+#include "nfse_legacy/municipios/municipios_nfse.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
@@ -27,8 +29,16 @@ std::string ConamTrocarTodos(std::string texto, std::string_view de, std::string
   return texto;
 }
 
-// A city as the layout takes it: apostrophes as blanks, upper case ("D'Oeste" gives "D OESTE").
-std::string ConamCidade(const std::string& cidade) {
+// A city as the layout takes it, by its name: the address's own, else the name of its IBGE code
+// (the RPS form names the municipality by its code alone, and the layout asks for the name);
+// apostrophes as blanks, upper case ("D'Oeste" gives "D OESTE").
+std::string ConamCidade(const TEndereco& endereco) {
+  std::string cidade = endereco.xMunicipio;
+  int32_t codigo = 0;
+  if (cidade.empty() && rtl::TryStrToInt(endereco.CodigoMunicipio, codigo)) {
+    cidade = CodigoIBGEParaCidadeNFSe(codigo);
+    cidade = cidade.substr(0, cidade.rfind('/'));
+  }
   return rtl::Utf8UpperCase(ConamTrocarTodos(cidade, "'", " "));
 }
 
@@ -57,7 +67,7 @@ bool TNFSeW_CONAM::GerarXml() {
   const TDadosTomador& tomador = nota.Tomador;
   const TEndereco& prestador = nota.PrestadorServico.Endereco;
   const std::string documento = ConamDocumento(tomador.IdentificacaoTomador.CpfCnpj);
-  const std::string cidadePrestador = ConamCidade(prestador.xMunicipio);
+  const std::string cidadePrestador = ConamCidade(prestador);
   // An anonymous consumer takes the provider's city and state.
   const bool consumidor = documento == "CONSUMIDOR";
   const std::string fone = foundation::FiltrarDigitos(tomador.Contato.Telefone);
@@ -88,7 +98,7 @@ bool TNFSeW_CONAM::GerarXml() {
   Gerador.wCampo(tcStr, "", "NumEndTom", 1, 10, 1, tomador.Endereco.Numero, "");
   Gerador.wCampo(tcStr, "", "ComplEndTom", 1, 60, 0, tomador.Endereco.Complemento, "");
   Gerador.wCampo(tcStr, "", "BairroTom", 1, 60, 1, tomador.Endereco.Bairro, "");
-  Gerador.wCampo(tcStr, "", "MunTom", 1, 60, 1, consumidor ? cidadePrestador : ConamCidade(tomador.Endereco.xMunicipio),
+  Gerador.wCampo(tcStr, "", "MunTom", 1, 60, 1, consumidor ? cidadePrestador : ConamCidade(tomador.Endereco),
                  "");
   Gerador.wCampo(tcStr, "", "SiglaUFTom", 1, 2, 1, consumidor ? prestador.UF : tomador.Endereco.UF, "");
   Gerador.wCampo(tcStr, "", "CepTom", 1, 8, 1, foundation::FiltrarDigitos(tomador.Endereco.CEP), "");

@@ -75,6 +75,24 @@ TEST(TNFSeW_CONAM, TakerDocumentAndAnonymousConsumer) {
   EXPECT_TRUE(ConamContem(xml, "<MunTom>PAU D ALHO</MunTom><SiglaUFTom>PE</SiglaUFTom>"));
 }
 
+// A city the note names by its IBGE code alone (as the RPS form does) is written by that code's
+// name, the state left out: the layout takes the name and refuses an empty one.
+TEST(TNFSeW_CONAM, ACityGivenByItsCodeAloneIsWrittenByItsName) {
+  TEscritaConam e;
+  e.nota.Tomador.Endereco.xMunicipio.clear();
+  e.nota.Tomador.Endereco.CodigoMunicipio = "3506102";
+  e.nota.PrestadorServico.Endereco.xMunicipio.clear();
+  e.nota.PrestadorServico.Endereco.CodigoMunicipio = "3550308";
+  e.nota.LogradouLocalPrestacaoServico = llpPrestador;
+  const std::string xml = e.Gerar();
+  EXPECT_TRUE(ConamContem(xml, "<MunTom>BEBEDOURO</MunTom>"));
+  EXPECT_TRUE(ConamContem(xml, "<MunLocPre>SAO PAULO</MunLocPre>"));
+  // Neither a name nor a code: nothing to name it by, and the writer says the field is missing.
+  e.nota.Tomador.Endereco.CodigoMunicipio.clear();
+  EXPECT_FALSE(ConamContem(e.Gerar(), "BEBEDOURO"));
+  EXPECT_NE(e.Alertas().find("MunTom"), std::string::npos) << e.Alertas();
+}
+
 TEST(TNFSeW_CONAM, CityApostropheSeriesTypeAndWithheldIss) {
   TEscritaConam e;
   e.nota.Tomador.Endereco.xMunicipio = "Sao Jorge D'Oeste";

@@ -170,7 +170,13 @@ std::string TNFSeG::Gera_DadosMsgConsLote() {
       Gerador.wCampo(tcStr, "#1", "identificacaoPrestador", 11, 14, 1, CNPJ());
       Gerador.wCampo(tcStr, "#2", "numeroProtocolo", 1, 50, 1, Protocolo);
       break;
-    case proInfisc: case proInfiscv11: break;
+    // Infisc's batch is known by the issuer and the number the city gave it (its cLote, the send's
+    // protocol), as in the situation query: a query without them would ask for no batch at all.
+    case proInfisc: case proInfiscv11:
+      Gerador.Prefixo.clear();
+      Gerador.wCampo(tcStr, "#1", "CNPJ", 14, 14, 1, CNPJ());
+      Gerador.wCampo(tcStr, "#1", "cLote", 1, 15, 1, Protocolo);
+      break;
     case proNFSeBrasil: Gerador.wTexto(Protocolo); break;
     case proCONAM: GerarConsultaCONAM("Sdt_consultanotasprotocoloin"); break;
     case proSP: case proNotaBlu:

@@ -260,6 +260,25 @@ TEST(TNFSeG_Consultas, DsfBatchQueryNamesTheCitysBatchNumber) {
     }
 }
 
+// Infisc's batch query names the issuer and the batch the send's protocol is (its cLote), as its
+// situation query does, in both layout versions; without them it would ask for no batch.
+TEST(TNFSeG_Consultas, InfiscBatchQueryNamesTheIssuerAndTheBatch) {
+  for (const TnfseProvedor provedor : {proInfisc, proInfiscv11}) {
+    SCOPED_TRACE(static_cast<int>(provedor));
+    TNFSeG g;
+    MsgConsPreencher(g, provedor, provedor == proInfiscv11 ? ve110 : ve100);
+    const std::string esperado = "<CNPJ>11222333000181</CNPJ><cLote>987654</cLote>";
+    EXPECT_EQ(g.Gera_DadosMsgConsLote(), esperado);
+    EXPECT_EQ(g.Gera_DadosMsgConsSitLote(), esperado);
+    // A send that left no protocol: the missing batch is the generator's alert, never a silent query.
+    TNFSeG sem;
+    MsgConsPreencher(sem, provedor);
+    sem.Protocolo.clear();
+    sem.Gera_DadosMsgConsLote();
+    EXPECT_NE(sem.Gerador.ListaDeAlertas.Text().find("cLote"), std::string::npos) << sem.Gerador.ListaDeAlertas.Text();
+  }
+}
+
 TEST(TNFSeG_Consultas, ConamQueryValuesAreEscaped) {
   TNFSeG g;
   MsgConsPreencher(g, proCONAM);

@@ -63,14 +63,15 @@ inline std::string ConferirMensagemConam(const std::string& AMensagem, const std
   return "";
 }
 
-// The batch: the period holds every issue date and its month is the period's, the totals record
-// counts and sums the records it closes; empty when accepted, else the reason.
-inline std::string ConferirLoteConam(const dfe::TOrvoXmlNode* ARaiz) {
+// The batch of that layout version ("4.00", or the older "2.00", whose totals record counts no
+// Reg40 and Reg50 records): the period holds every issue date and its month is the period's, the
+// totals record counts and sums the records it closes; empty when accepted, else the reason.
+inline std::string ConferirLoteConam(const dfe::TOrvoXmlNode* ARaiz, const std::string& AVersao = "4.00") {
   using dfe::resposta::Filho;
   using dfe::resposta::Texto;
   const dfe::TOrvoXmlNode* sdt = Filho(ARaiz, "SDTRPS");
   if (!sdt) return "no SDTRPS";
-  if (Texto(sdt, "Versao") != "4.00") return "layout version " + Texto(sdt, "Versao");
+  if (Texto(sdt, "Versao") != AVersao) return "layout version " + Texto(sdt, "Versao");
   const rtl::TDateTime inicio = rtl::StrToDateDef(Texto(sdt, "DTIni"), -1, rtl::BrazilianFormatSettings());
   const rtl::TDateTime fim = rtl::StrToDateDef(Texto(sdt, "DTFin"), -1, rtl::BrazilianFormatSettings());
   if (inicio < 0 || fim < inicio) return "period " + Texto(sdt, "DTIni") + " to " + Texto(sdt, "DTFin");
@@ -106,8 +107,12 @@ inline std::string ConferirLoteConam(const dfe::TOrvoXmlNode* ARaiz) {
   if (std::fabs(ValorDoLeiauteConam(Texto(reg90, "ValorISS")) - iss) > 0.005)
     return "ValorISS " + Texto(reg90, "ValorISS");
   if (Texto(reg90, "QtdReg30") != std::to_string(qtd30)) return "QtdReg30 " + Texto(reg90, "QtdReg30");
-  if (Texto(reg90, "QtdReg40") != std::to_string(qtd40)) return "QtdReg40 " + Texto(reg90, "QtdReg40");
-  if (Texto(reg90, "QtdReg50") != std::to_string(qtd50)) return "QtdReg50 " + Texto(reg90, "QtdReg50");
+  if (AVersao != "2.00") {
+    if (Texto(reg90, "QtdReg40") != std::to_string(qtd40)) return "QtdReg40 " + Texto(reg90, "QtdReg40");
+    if (Texto(reg90, "QtdReg50") != std::to_string(qtd50)) return "QtdReg50 " + Texto(reg90, "QtdReg50");
+  } else if (qtd40 + qtd50 > 0 || Filho(reg90, "QtdReg40") || Filho(reg90, "QtdReg50")) {
+    return "Reg40 or Reg50 in a batch of layout 2.00";
+  }
   for (const char* campo : {"ValorDed", "ValorIssRetTom", "ValorTributos"})
     if (ValorDoLeiauteConam(Texto(reg90, campo)) < 0) return std::string(campo) + " " + Texto(reg90, campo);
   return "";

@@ -46,11 +46,25 @@ constexpr TChaveSecreta kChaves[] = {
 std::span<const TChaveSecreta> ChavesSecretas() { return kChaves; }
 
 bool ChaveSecreta(std::string_view chave) {
-  const std::string minuscula = rtl::Utf8LowerCase(rtl::Trim(chave));
+  // The key in lower case: a short ASCII one (every key an INI of the program uses) on the
+  // stack, for the masking asks this of each line of an answer of thousands of titles.
+  const std::string_view aparada = rtl::TrimView(chave);
+  char curta[64];
+  std::string longa;
+  std::string_view minuscula;
+  if (aparada.size() <= sizeof curta && rtl::IsAscii(aparada)) {
+    for (size_t i = 0; i < aparada.size(); ++i) {
+      const char c = aparada[i];
+      curta[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    minuscula = std::string_view(curta, aparada.size());
+  } else {
+    longa = rtl::Utf8LowerCase(aparada);
+    minuscula = longa;
+  }
   // A key under the component's own prefix ("CedenteWS.KeyUser") is the key after its last dot.
   const size_t ponto = minuscula.rfind('.');
-  const std::string_view propria = ponto == std::string::npos ? std::string_view(minuscula)
-                                                              : std::string_view(minuscula).substr(ponto + 1);
+  const std::string_view propria = ponto == std::string::npos ? minuscula : minuscula.substr(ponto + 1);
   return std::any_of(std::begin(kChaves), std::end(kChaves), [&](const TChaveSecreta& c) {
     switch (c.Forma) {
       case TChaveSecreta::Igual: return minuscula == c.Chave || propria == c.Chave;

@@ -393,6 +393,14 @@ std::string FiltrarPelaPaginaAnsi(std::string_view texto) {
   std::string out;
   out.reserve(texto.size());
   for (size_t pos = 0; pos < texto.size();) {
+    // A run of ASCII (a whole remittance but for its few accented names) goes through as it
+    // stands; only the other characters are decoded.
+    const auto alto = std::find_if(texto.begin() + static_cast<std::ptrdiff_t>(pos), texto.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const size_t ascii = static_cast<size_t>(alto - texto.begin()) - pos;
+    out.append(texto.substr(pos, ascii));
+    pos += ascii;
+    if (pos == texto.size()) break;
     size_t start = pos;
     char32_t cp = NextCodePoint(texto, pos);
     if (cp < 0x80 || rtl::CodePointToCp1252(cp) >= 0)

@@ -191,6 +191,21 @@ TEST(Acentos, GoThroughAnsiAndTheTable) {
   EXPECT_EQ(FiltrarPelaPaginaAnsi("Ação € Ω 😀"), "Ação € ? ?");
 }
 
+// A long text (a remittance of thousands of lines with one accented name) filters as its pieces
+// do, wherever in it the characters ANSI lacks, an accent or a byte that is no UTF-8 fall: the
+// plain stretches between them go through in blocks.
+TEST(Acentuacao, ALongTextFiltersAsItsPiecesDo) {
+  const std::string linha(37, 'x');
+  for (const std::string_view peca : {"Ω", "Brasília", "\xE9", "😀", "€"}) {
+    for (size_t antes = 0; antes < 18; ++antes) {
+      const std::string prefixo = linha.substr(0, antes), resto = linha + "\r\n" + linha;
+      EXPECT_EQ(FiltrarPelaPaginaAnsi(prefixo + std::string(peca) + resto + std::string(peca)),
+                prefixo + FiltrarPelaPaginaAnsi(peca) + resto + FiltrarPelaPaginaAnsi(peca))
+          << peca << " after " << antes;
+    }
+  }
+}
+
 TEST(QuebrasDeLinha, AreNormalised) {
   EXPECT_EQ(TrocarQuebrasDeLinha("a\r\nb\rc", "|"), "a|b|c");
   EXPECT_EQ(TrocarQuebrasDeLinha("a\nb\r\r\nc", "\r\n"), "a\r\nb\r\n\r\nc");

@@ -133,15 +133,19 @@ namespace {
 // Where the line that begins at `inicio` ends, and where the next begins: INI text travels in a
 // command with real line breaks or, in its one-line form, with the escapes "\x0D\x0A" / "\x0A".
 std::pair<size_t, size_t> FimDaLinha(std::string_view texto, size_t inicio) {
-  for (size_t p = inicio; p < texto.size(); ++p) {
-    if (texto[p] == '\n') return {p, p + 1};
-    if (texto[p] == '\\' && p + 1 < texto.size() && (texto[p + 1] == 'x' || texto[p + 1] == 'X')) {
+  // The next real break, then the escapes before it: a line is looked at through the library's
+  // searches, not byte by byte, as an answer of thousands of titles has a hundred thousand lines.
+  size_t lf = texto.find('\n', inicio);
+  if (lf == std::string_view::npos) lf = texto.size();
+  const std::string_view ate_a_quebra = texto.substr(0, lf);
+  for (size_t p = ate_a_quebra.find('\\', inicio); p != std::string_view::npos; p = ate_a_quebra.find('\\', p + 1)) {
+    if (p + 1 < texto.size() && (texto[p + 1] == 'x' || texto[p + 1] == 'X')) {
       const std::string_view resto = texto.substr(p);
       for (std::string_view quebra : {"\\x0D\\x0A", "\\x0d\\x0a", "\\x0D\\x0a", "\\x0d\\x0A", "\\x0A", "\\x0a", "\\x0D", "\\x0d"})
         if (resto.starts_with(quebra)) return {p, p + quebra.size()};
     }
   }
-  return {texto.size(), texto.size()};
+  return lf < texto.size() ? std::pair{lf, lf + 1} : std::pair{texto.size(), texto.size()};
 }
 
 }  // namespace
@@ -164,9 +168,11 @@ std::string MascararSenhas(const std::string& comando) {
       break;
     }
   }
-  // key=value lines of INI text carried inside a command
+  // key=value lines of INI text carried inside a command: the text is copied as it stands
+  // from one masked value to the next.
   std::string saida;
   saida.reserve(texto.size());
+  size_t copiado = 0;
   size_t inicio = 0;
   while (inicio < texto.size()) {
     const auto [fim_linha, proxima] = FimDaLinha(texto, inicio);
@@ -175,15 +181,15 @@ std::string MascararSenhas(const std::string& comando) {
     if (igual != std::string_view::npos && orvo::foundation::ChaveSecreta(linha.substr(0, igual))) {
       size_t corpo = linha.size();
       while (corpo > igual + 1 && linha[corpo - 1] == '\r') --corpo;
-      saida.append(linha.substr(0, igual + 1));
-      if (corpo > igual + 1) saida.append(kMascara);
-      saida.append(linha.substr(corpo));
-    } else {
-      saida.append(linha);
+      if (corpo > igual + 1) {
+        saida.append(texto, copiado, inicio + igual + 1 - copiado);
+        saida.append(kMascara);
+        copiado = inicio + corpo;
+      }
     }
-    saida.append(std::string_view(texto).substr(fim_linha, proxima - fim_linha));
     inicio = proxima;
   }
+  saida.append(texto, copiado);
   return saida;
 }
 

@@ -959,6 +959,13 @@ TEST(MascararSenhas, HidesThePasswordsACommandCarries) {
        "WSChaveAcessoAntiga=k4\r\n\")",
        "NFSE.LerIni(\"[NFSe]\r\nWSChaveAutoriz=********\r\nEmitente.WSChaveAcesso=********\r\n"
        "Emitente.WSFraseSecr=********\r\nWSChaveAcessoAntiga=k4\r\n\")"},
+      // A backslash that begins no break escape stays inside its line.
+      {"NFE.CriarNFe(\"Arquivo=C:\\x1\\nota.xml\\x0ASenha=abc\")", "NFE.CriarNFe(\"Arquivo=C:\\x1\\nota.xml\\x0ASenha=********"},
+      // Keys in capitals, with an accent, and longer than any the program names.
+      {"SAT.X(\"[SAT]\r\nC\xC3\x93" "DATIVACAO=1\r\nSENHA=2\r\nCODATIVACAO=3\r\n"
+       "UmaChaveMuitoLongaQueAindaAssimGuardaUmaSenhaNoFimDoSeuNomeComprido=4\r\n\")",
+       "SAT.X(\"[SAT]\r\nC\xC3\x93" "DATIVACAO=1\r\nSENHA=********\r\nCODATIVACAO=********\r\n"
+       "UmaChaveMuitoLongaQueAindaAssimGuardaUmaSenhaNoFimDoSeuNomeComprido=********\r\n\")"},
   };
   for (const auto& c : casos) EXPECT_EQ(MascararSenhas(c.comando), c.mostrado) << c.comando;
 }

@@ -42,15 +42,30 @@ int ReverseLookup(const std::array<char32_t, N>& table, char32_t cp, int first_b
   return -1;
 }
 
+// How many of the first bytes are below 0x80, looked at eight at a step: a run a conversion
+// copies as it stands.
+size_t AsciiRun(std::string_view s) {
+  size_t i = 0;
+  for (uint64_t word; s.size() - i >= 8; i += 8) {
+    std::memcpy(&word, s.data() + i, 8);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
 template <typename ToCp>
 std::string SingleByteToUtf8(std::string_view bytes, ToCp to_cp) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
-  for (unsigned char b : bytes) {
-    if (b < 0x80)
-      out.push_back(static_cast<char>(b));
-    else
-      AppendUtf8(out, to_cp(b));
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    // A run of ASCII, nearly the whole of an INI file, is the same in UTF-8: copied at once.
+    const size_t run = AsciiRun(bytes.substr(pos));
+    out.append(bytes, pos, run);
+    pos += run;
+    if (pos == bytes.size()) break;
+    AppendUtf8(out, to_cp(static_cast<unsigned char>(bytes[pos++])));
   }
   return out;
 }
@@ -62,8 +77,7 @@ std::string Utf8ToSingleByte(std::string_view utf8, FromCp from_cp) {
   size_t pos = 0;
   while (pos < utf8.size()) {
     // A run of ASCII, nearly the whole of most texts, is copied as it stands.
-    size_t ascii_end = pos;
-    while (ascii_end < utf8.size() && static_cast<unsigned char>(utf8[ascii_end]) < 0x80) ++ascii_end;
+    const size_t ascii_end = pos + AsciiRun(utf8.substr(pos));
     if (ascii_end > pos) {
       out.append(utf8, pos, ascii_end - pos);
       pos = ascii_end;

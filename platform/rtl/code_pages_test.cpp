@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace orvo::rtl;
 
 TEST(CodePages, Utf8ToCp1252MapsEuroAndMarksMissingCharacters) {
@@ -25,6 +28,29 @@ TEST(CodePages, EveryCp1252AndCp850ByteRoundTrips) {
     std::string byte(1, static_cast<char>(b));
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(byte)), byte) << b;
     EXPECT_EQ(Utf8ToCp850(Cp850ToUtf8(byte)), byte) << b;
+  }
+}
+
+// A text is the same as its bytes converted one by one wherever its accented bytes fall: ASCII
+// runs are copied in blocks, so a byte above 0x7F at each position of a block, one at the very
+// end, two in a row and a text of accents only are each checked.
+TEST(CodePages, LongTextsConvertAsTheirBytesOneByOne) {
+  const auto um_a_um = [](const std::string& texto, std::string (*converter)(std::string_view)) {
+    std::string r;
+    for (char c : texto) r += converter(std::string(1, c));
+    return r;
+  };
+  std::vector<std::string> textos = {"", "\xE7\xE3", std::string(40, '\xE9'), std::string(31, 'x') + "\xC9"};
+  for (size_t pos = 0; pos < 20; ++pos) {
+    std::string t(24, 'a');
+    t[pos] = '\xE7';
+    textos.push_back(t);
+    t[pos + 1] = '\x80';
+    textos.push_back(t);
+  }
+  for (const std::string& t : textos) {
+    EXPECT_EQ(Cp1252ToUtf8(t), um_a_um(t, Cp1252ToUtf8)) << t.size();
+    EXPECT_EQ(Cp850ToUtf8(t), um_a_um(t, Cp850ToUtf8)) << t.size();
   }
 }
 

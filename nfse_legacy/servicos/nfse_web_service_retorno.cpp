@@ -342,7 +342,9 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeIPM(nota_fiscal.XMLAssinado(), volta));
       } else if (!rtl::Trim(volta.Numero).empty()) {
         nota_fiscal.Confirmada = true;
-        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(nota_fiscal.XMLAssinado(), volta));
+        const std::string& enviada =
+            nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
+        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(enviada, volta));
       }
       break;
     }

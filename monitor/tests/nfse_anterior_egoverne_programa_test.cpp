@@ -46,6 +46,12 @@ class NFSeAnteriorEGovernePrograma : public NFSeAnteriorLeiautePrograma {
           std::string("<CPF>12345678909</CPF>"), std::string("<Nome>Cliente Teste</Nome>"),
           std::string("<InformacoesAdicionais>Suporte tecnico</InformacoesAdicionais>"), std::string("<Valor>100.00</Valor>")})
       EXPECT_NE(nota.find(dado), std::string::npos) << dado << "\n" << nota;
+    // No file the program keeps holds the issuer's access key in the clear.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(monitor / "NFs")) {
+      if (e.is_regular_file()) {
+        EXPECT_EQ(ReadFileBytes(e.path()).find(Cidade::kChaveAcesso), std::string::npos) << e.path();
+      }
+    }
     return arquivo;
   }
 };

@@ -15,7 +15,7 @@ constexpr const char* kNotaEGoverne =
     "<Nfse><Numero>3001</Numero><Autenticador>OSA3001EGV</Autenticador>"
     "<Link>https://nfe.example/nota?numero=3001&amp;c=OSA3001EGV</Link><DataEmissao>2026-12-30T14:05:09</DataEmissao>"
     "<NotaFiscal><Aliquota>2.0000</Aliquota><Atividade>0107</Atividade><CEPPrestacaoServico>06020010</CEPPrestacaoServico>"
-    "<ChaveAutenticacao>chave</ChaveAutenticacao><CidadePrestacaoServico>Osasco</CidadePrestacaoServico>"
+    "<CidadePrestacaoServico>Osasco</CidadePrestacaoServico>"
     "<EnderecoPrestacaoServico>Avenida dos Autonomistas</EnderecoPrestacaoServico><EstadoPrestacaoServico>SP</EstadoPrestacaoServico>"
     "<Homologacao>true</Homologacao><InformacoesAdicionais>Suporte tecnico</InformacoesAdicionais>"
     "<NotificarTomadorPorEmail>true</NotificarTomadorPorEmail><NumeroRecibo>41</NumeroRecibo>"

@@ -289,9 +289,14 @@ std::string TNFSeWebService::MontarXmlNFSeEGoverne(const std::string& ARPS, cons
                                     {"Link", ANota.Link},
                                     {"DataEmissao", rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", rtl::Now())}})
     if (!valor.empty()) cidade += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(valor) + "</" + nome + ">";
-  const std::string nota = RetirarPrefixosDosElementosNFSe(ARPS);
+  std::string nota = RetirarPrefixosDosElementosNFSe(ARPS);
   const size_t inicio = nota.find("<NotaFiscal");
-  return "<Nfse>" + cidade + (inicio == std::string::npos ? std::string() : nota.substr(inicio)) + "</Nfse>";
+  nota = inicio == std::string::npos ? std::string() : nota.substr(inicio);
+  // The issuer's access key never goes into the file kept.
+  const size_t chave = nota.find("<ChaveAutenticacao");
+  const size_t fim = chave == std::string::npos ? chave : nota.find("</ChaveAutenticacao>", chave);
+  if (fim != std::string::npos) nota.erase(chave, fim + std::string_view("</ChaveAutenticacao>").size() - chave);
+  return "<Nfse>" + cidade + nota + "</Nfse>";
 }
 
 bool TNFSeWebService::ExtrairNotasRetorno() {

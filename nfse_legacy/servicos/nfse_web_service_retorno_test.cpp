@@ -383,7 +383,8 @@ TEST_F(RetornoServicoNFSe, NFSeDocumentsOfTheProvidersThatAssembleThem) {
 }
 
 // e-Governe answers a note with its number, authenticator and link only: the note kept is those and
-// the note sent; an answer without a number issued nothing and keeps nothing.
+// the note sent, without the issuer's access key; an answer without a number issued nothing and
+// keeps nothing.
 TEST_F(RetornoServicoNFSe, AnEGoverneNoteIsKeptWithTheNoteSentOnlyWhenTheCityNumberedIt) {
   const auto resposta = [](const std::string& numero) {
     return EnvelopeResposta("<EmitirResponse xmlns=\"http://tempuri.org/\"><EmitirResult><a:Autenticador>A9</a:Autenticador>"
@@ -396,8 +397,8 @@ TEST_F(RetornoServicoNFSe, AnEGoverneNoteIsKeptWithTheNoteSentOnlyWhenTheCityNum
     nfse.NotasFiscais().Clear();
     Municipio(3205002, "EgoverneISS");
     NotaFiscal& enviada = NovaNota("41", "1");
-    enviada.SetXMLOriginal("<rgm:NotaFiscal><rgm1:Aliquota>2.0000</rgm1:Aliquota><rgm1:NumeroRecibo>41</rgm1:NumeroRecibo>"
-                           "</rgm:NotaFiscal>");
+    enviada.SetXMLOriginal("<rgm:NotaFiscal><rgm1:Aliquota>2.0000</rgm1:Aliquota><rgm1:ChaveAutenticacao>chave-secreta"
+                           "</rgm1:ChaveAutenticacao><rgm1:NumeroRecibo>41</rgm1:NumeroRecibo></rgm:NotaFiscal>");
     ASSERT_EQ(Executar(resposta(numerada ? "<a:Numero>9</a:Numero>" : "")), "");
     EXPECT_EQ(enviada.Confirmada, numerada);
     if (!numerada) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "dfe/xml/xml_document.h"
+#include "monitor/nfse/cidade_anterior_registrada_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_b_comum_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/servico_municipal.h"
@@ -36,7 +37,7 @@
 
 namespace orvo::monitor::teste {
 
-class CidadeAnteriorAgili {
+class CidadeAnteriorAgili : public CidadeAnteriorRegistrada {
  public:
   static constexpr const char* kMunicipio = "5107925";
   static constexpr const char* kNome = "Sorriso/MT";
@@ -61,15 +62,9 @@ class CidadeAnteriorAgili {
       "[ser]\r\nItemListaServico=01.07\r\nCodTribMun=0107\r\nDiscriminacao=Suporte tecnico\r\nCodMun=5107925\r\n"
       "ValorServicos=100,00\r\nBaseCalculo=100,00\r\nValorIss=2,00\r\nAliquota=2\r\nValorLiquidoNfse=100,00\r\n";
 
-  explicit CidadeAnteriorAgili(std::filesystem::path ARegistros) : FRegistros(std::move(ARegistros)) {
-    for (const auto& r : nfse::teste::LerRegistrosDaCidade(Arquivo())) FEmitidas.push_back(r);
-    sefaz.server().Route(kCaminho, [this](const orvo::testing::RecordedRequest& r) { return Atender(r); });
-  }
-  CidadeAnteriorAgili(const CidadeAnteriorAgili&) = delete;
-  CidadeAnteriorAgili& operator=(const CidadeAnteriorAgili&) = delete;
-
-  // The one address of every operation, on the TLS port without a client certificate.
-  std::string Url() { return sefaz.server().Url(orvo::testing::LoopbackPort::Https, kCaminho); }
+  explicit CidadeAnteriorAgili(std::filesystem::path ARegistros)
+      : CidadeAnteriorRegistrada(std::move(ARegistros), kCaminho,
+                                 [this](const orvo::testing::RecordedRequest& r) { return Atender(r); }) {}
 
   // The one RPS of a command goes alone, generated at once (MetodoEnvio=0): the layout's batch
   // takes two at least. The settings name the managing unit and the issuer's key.
@@ -79,19 +74,12 @@ class CidadeAnteriorAgili {
     return l;
   }
 
-  // The requests the city refused and why.
-  std::vector<std::string> Recusas() const {
-    const std::lock_guard<std::mutex> trava(FTrava);
-    return FRecusas;
-  }
-
  private:
   static constexpr const char* kCaminho = "/agili/sorriso/ws";
   static constexpr const char* kNs = "http://www.agili.com.br/nfse_v_1.00.xsd";
   // The provider as the city registered it.
   static constexpr const char* kRazao = "EMPRESA TESTE LTDA";
 
-  std::filesystem::path Arquivo() const { return FRegistros / "emitidas.xml"; }
   static std::filesystem::path Esquema() {
     return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Agili" / "1.00-corrected" /
            "nfse_v_1.00.xsd";
@@ -156,7 +144,7 @@ class CidadeAnteriorAgili {
                        {"emissao", AgoraNaCidade("%Y-%m-%dT%H:%M:%S")}, {"declaracao", declaracao}});
     }
     FEmitidas.insert(FEmitidas.end(), novas.begin(), novas.end());
-    GuardarEmitidasDaCidade(Arquivo(), FEmitidas);
+    Guardar();
     return novas;
   }
 
@@ -253,15 +241,6 @@ class CidadeAnteriorAgili {
       return Documento(raiz_nome + "Resposta", situacao + Mensagens(e));
     }
   }
-
-  std::filesystem::path FRegistros;
-  mutable std::mutex FTrava;
-  std::vector<std::map<std::string, std::string>> FEmitidas;
-  std::vector<std::string> FRecusas;
-
- public:
-  // Last, so it stops answering before anything its answers read goes.
-  orvo::testing::TaxServiceStandIn sefaz;
 };
 
 }  // namespace orvo::monitor::teste

@@ -17,6 +17,7 @@
 #include "monitor/nfse/cidades_anteriores_proprias_layoutse_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsf_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsg_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_layoutsi_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -27,7 +28,7 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
     for (const auto* lista : {&LinhasCidadesAnterioresProprias(), &LinhasCidadesAnterioresPropriasB(),
                               &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC(),
                               &LinhasCidadesAnterioresPropriasLayoutse(), &LinhasCidadesAnterioresPropriasLayoutsf(),
-                              &LinhasCidadesAnterioresPropriasLayoutsg()})
+                              &LinhasCidadesAnterioresPropriasLayoutsg(), &LinhasCidadesAnterioresPropriasLayoutsi()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

@@ -109,11 +109,13 @@ void LoteNaoProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor,
 }
 
 // Whether the synchronous send goes by the provider's generation service: a layout without a
-// synchronous batch whose provider file offers the generation of one NFS-e (Agili 1.00, whose
-// batch takes two RPS at least, so the one RPS of the command can only go alone).
+// synchronous batch, or a provider file offering none, whose provider file offers the generation of
+// one NFS-e (Agili 1.00, whose batch takes two RPS at least, so the one RPS of the command can only
+// go alone; e-Governe, whose one note goes by its emission, its file having no synchronous batch).
 bool GeraRpsSozinhoAnterior(pnfs::TOrvoNFSe& nfse) {
   const pnfs::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
-  return pnfs::mensagens::kSemEnviarSincrono.Contem(geral.Provedor()) &&
+  return (pnfs::mensagens::kSemEnviarSincrono.Contem(geral.Provedor()) ||
+          geral.ConfigEnvelope.RecSincrono.Envelope.empty()) &&
          !pnfs::mensagens::kSemGerarNFSe.Contem(geral.Provedor()) && !geral.ConfigEnvelope.Gerar.Envelope.empty();
 }
 

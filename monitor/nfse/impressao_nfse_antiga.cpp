@@ -65,7 +65,10 @@ constexpr std::string_view kValoresDoDANFSe[] = {
     "ValorServicos", "ValorDeducoes", "ValorPis",        "ValorCofins",          "ValorInss",
     "ValorIr",       "ValorCsll",     "ValorIss",        "ValorIssRetido",       "OutrasRetencoes",
     "BaseCalculo",   "Aliquota",      "ValorLiquidoNfse", "DescontoIncondicionado", "DescontoCondicionado",
-    "ValorCredito",  "ValorTotal",    "ValorUnitario",   "Quantidade"};
+    "ValorCredito",  "ValorTotal",    "ValorUnitario",   "Quantidade",
+    // e-Governe's (and São Paulo's) names of the amounts.
+    "Valor",         "ValorDeducao",  "ValorPisPasep",   "ValorCOFINS",          "ValorINSS",
+    "ValorIR",       "ValorCSLL",     "ValorOutrosImpostos"};
 constexpr std::string_view kDatasDoDANFSe[] = {"DataEmissao", "DataEmissaoRps", "Competencia", "DataEmissaoNFe"};
 constexpr std::string_view kCodigosDoDANFSe[] = {"CodigoMunicipio", "CidadeTomador", "CidadePrestador",
                                                  "MunicipioIncidencia"};

@@ -137,6 +137,8 @@ void LerEnderecoAnterior(const FormularioRpsAnterior& f, const char* secao, pnfs
   e.CodigoMunicipio = f.CodigoMunicipio(secao);
   e.UF = f.Texto(secao, "UF");
   e.CEP = f.Texto(secao, "CEP");
+  // The municipality's name, which layouts naming the city by its name (e-Governe) send.
+  e.xMunicipio = f.Texto(secao, "xMun");
   e.xPais = "BRASIL";
 }
 

@@ -166,6 +166,8 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"EL", kArqProvMunicipioEL, "EL", "1.1",
        {"Recepcionar", "ConsSit", "ConsLote", "ConsNFSeRps", "ConsNFSe", "Cancelar", "AbrirSessao", "FecharSessao"},
        false, false, nullptr, "1.00", "EL"},
+      // e-Governe: one note by the emission of its public WSDL (SOAP 1.1), no published schema.
+      {"EgoverneISS", 3534401, "", "1.1", {"Gerar"}, true, false, nullptr, "1", "EGoverneISS"},  // Osasco/SP
       {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
        "SMARAPD", "WSEntrada"},  // Guarapari/ES
       {"SP", 3550308, "ISSSaoPaulo", "1.1", kArqProvAbrasf1, true, false, nullptr, "1.00", "SP"},  // São Paulo/SP
@@ -303,10 +305,10 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     }
     // The ABRASF 1.00 model's batch carries no version attribute, which the component writes
     // whenever VersaoDados is set: the generic file leaves it empty; DSF's batch names its version
-    // in its header's own "Versao" only.
+    // in its header's own "Versao" only; e-Governe's note carries none.
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(),
               std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" ||
-                  std::string(c.arquivo) == "Siat")
+                  std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS")
         << g.ConfigXML.VersaoDados;
     // A layout posted as a form (IPM) has no namespace; one posted as its XML document alone (Agili,
     // no SOAP version either) has its document's.
@@ -572,14 +574,15 @@ TEST(ArquivosDeProvedorNaLista, EveryProviderOfTheCityListHasAFileOrIsListedAsHa
     sem_arquivo.insert((*it)[1].str());
   ASSERT_FALSE(sem_arquivo.empty());
 
-  // A file that can send has at least the batch reception's template.
+  // A file that can send has at least the batch reception's template, or the generation's of a
+  // layout whose note goes alone (e-Governe).
   auto tem_arquivo = [](const std::string& provedor) {
     const auto recurso = resources::FindResource("nfse_legacy/" + provedor + ".ini");
     if (!recurso) return false;
     rtl::TMemIniFile ini;
     rtl::TTextEncoding encontrada;
     ini.SetText(rtl::DecodeTextFile(*recurso, encontrada));
-    return !ini.ReadString("Recepcionar", "Texto1", "").empty();
+    return !ini.ReadString("Recepcionar", "Texto1", "").empty() || !ini.ReadString("Gerar", "Texto1", "").empty();
   };
 
   const auto cidades_texto = resources::FindResource("nfse_legacy/Cidades.ini");

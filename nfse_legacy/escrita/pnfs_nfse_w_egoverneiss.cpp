@@ -44,6 +44,9 @@ bool TNFSeW_EGoverneISS::GerarXml() {
   Gerador.wCampo(tcStr, "", "InformacoesAdicionais", 0, 2300, 0, nota.OutrasInformacoes, "");
   Gerador.wCampo(tcStr, "", "NotificarTomadorPorEmail", 4, 5, 1,
                  EGoverneBooleano(!nota.Tomador.Contato.Email.empty()), "");
+  // The RPS's number, by which the city knows a receipt it issued before: without it a resend
+  // would be issued a second time.
+  Gerador.wCampo(tcStr, "", "NumeroRecibo", 1, 15, 0, nota.IdentificacaoRps.Numero, "");
   Gerador.wCampo(tcStr, "", "SubstituicaoTributaria", 5, 5, 1, "false", "");
   if (!nota.Tomador.IdentificacaoTomador.CpfCnpj.empty()) GerarTomador();
   Gerador.Prefixo = "rgm1:";

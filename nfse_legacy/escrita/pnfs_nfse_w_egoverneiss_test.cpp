@@ -138,6 +138,17 @@ TEST(TNFSeW_EGoverneISS, TestNoteZeroAmountsAndIdentifier) {
   EXPECT_EQ(e.Escritor().ObterNomeArquivo(), "0042.xml");
 }
 
+// The RPS's number goes as the receipt number the city refuses a second time; a note without one
+// writes none.
+TEST(TNFSeW_EGoverneISS, TheRpsNumberIsTheReceiptNumber) {
+  TEscritaEGoverne e;
+  e.nota.IdentificacaoRps.Numero = "41";
+  EXPECT_TRUE(EGoverneContem(e.Gerar(), "</rgm1:NotificarTomadorPorEmail><rgm1:NumeroRecibo>41</rgm1:NumeroRecibo>"
+                                        "<rgm1:SubstituicaoTributaria>"));
+  e.nota.IdentificacaoRps.Numero.clear();
+  EXPECT_EQ(e.Gerar().find("NumeroRecibo"), std::string::npos);
+}
+
 TEST(TNFSeW_EGoverneISS, CallerTextsAreEscapedAndMissingOrLongValuesAreAlerts) {
   TEscritaEGoverne e;
   e.nota.Tomador.RazaoSocial = "Silva & Filhos <Ltda>";

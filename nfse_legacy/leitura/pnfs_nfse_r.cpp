@@ -69,7 +69,7 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresRps[11] = {
     {loSiat, &TNFSeR::LerRpsLayoutSiat},
 };
 
-const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[15] = {
+const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[16] = {
     {loABRASFv1, &TNFSeR::LerNfseLayoutABRASFv1},
     {loABRASFv2, &TNFSeR::LerNfseLayoutABRASFv2},
     {loEL, &TNFSeR::LerNfseLayoutEL},
@@ -85,6 +85,7 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[15] = {
     {loGiap, &TNFSeR::LerNfseLayoutGiap},
     {loSigIss, &TNFSeR::LerNfseLayoutSigIss},
     {loSiat, &TNFSeR::LerNfseLayoutSiat},
+    {loEGoverneISS, &TNFSeR::LerNfseLayoutEGoverneISS},
 };
 
 bool TNFSeR::LerXml() {

@@ -99,6 +99,7 @@ class TNFSeR {
   virtual bool LerNfseLayoutGiap();
   virtual bool LerNfseLayoutSigIss();
   virtual bool LerNfseLayoutSiat();
+  virtual bool LerNfseLayoutEGoverneISS();
 
   using TLeitorDeLayout = bool (TNFSeR::*)();
   struct TEntradaLayout {
@@ -106,7 +107,7 @@ class TNFSeR {
     TLeitorDeLayout leitor;
   };
   static const TEntradaLayout kLeitoresRps[11];
-  static const TEntradaLayout kLeitoresNfse[15];
+  static const TEntradaLayout kLeitoresNfse[16];
 };
 
 }  // namespace orvo::nfse_legacy

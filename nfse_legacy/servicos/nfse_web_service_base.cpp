@@ -498,7 +498,8 @@ void TNFSeWebService::CarregarDadosEmitente() {
 
   g.ChaveAcessoPrefeitura = emitente.WebChaveAcesso;
   if (g.ChaveAcessoPrefeitura.empty() &&
-      BaseWsProvedorEm(FProvedor, {proAgili, proGoverna, proAgiliv2, proCTA, proAsten, proGiap, proiiBrasilv2, proAEG}))
+      BaseWsProvedorEm(FProvedor,
+                       {proAgili, proGoverna, proAgiliv2, proCTA, proAsten, proGiap, proiiBrasilv2, proAEG, proEgoverneISS}))
     DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebChaveAcesso"));
 
   // The body carries these for some providers (IPM's and Centi's passwords among them): the

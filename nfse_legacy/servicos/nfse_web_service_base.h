@@ -206,6 +206,10 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // followed by the RPS sent (taker, items, values), as DSF's own note carries them; the batch
   // query gives keys only.
   std::string MontarXmlNFSeDSF(const std::string& ARPS, const TNFSe& ANota);
+  // e-Governe's note: an "Nfse" of the number, authenticator and link the city gave and the time
+  // its answer came (the answer carries no date), followed by the note sent, its prefixes and the
+  // issuer's access key dropped.
+  std::string MontarXmlNFSeEGoverne(const std::string& ARPS, const TNFSe& ANota);
 
   TOrvoNFSeDono& Componente() const { return *static_cast<TOrvoNFSeDono*>(FPDFeOwner); }
 

@@ -283,6 +283,23 @@ std::string TNFSeWebService::MontarXmlNFSeDSF(const std::string& ARPS, const TNF
   return "<Nota>" + cidade + foundation::ConteudoDaTagXml(ARPS, "RPS", false, false) + "</Nota>";
 }
 
+std::string TNFSeWebService::MontarXmlNFSeEGoverne(const std::string& ARPS, const TNFSe& ANota) {
+  std::string cidade;
+  for (const auto& [nome, valor] : {std::pair<const char*, std::string>{"Numero", ANota.Numero},
+                                    {"Autenticador", ANota.Autenticador},
+                                    {"Link", ANota.Link},
+                                    {"DataEmissao", rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", rtl::Now())}})
+    if (!valor.empty()) cidade += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(valor) + "</" + nome + ">";
+  std::string nota = RetirarPrefixosDosElementosNFSe(ARPS);
+  const size_t inicio = nota.find("<NotaFiscal");
+  nota = inicio == std::string::npos ? std::string() : nota.substr(inicio);
+  // The issuer's access key never goes into the file kept.
+  const size_t chave = nota.find("<ChaveAutenticacao");
+  const size_t fim = chave == std::string::npos ? chave : nota.find("</ChaveAutenticacao>", chave);
+  if (fim != std::string::npos) nota.erase(chave, fim + std::string_view("</ChaveAutenticacao>").size() - chave);
+  return "<Nfse>" + cidade + nota + "</Nfse>";
+}
+
 bool TNFSeWebService::ExtrairNotasRetorno() {
   TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
   TArquivosConfNFSe& arquivos = FPConfiguracoesNFSe->Arquivos();
@@ -323,11 +340,17 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         nota.Status = volta.Status;
         nota.XML = volta.XML;
       }
-      // An IPM note is kept as every other: the note sent with what the city gave it.
+      // Kept as every other note: the note sent with what the city gave it. An e-Governe answer
+      // without a number issued nothing.
+      NotaFiscal& nota_fiscal = notas.Items(0);
       if (FProvedor == proIPM) {
-        NotaFiscal& nota_fiscal = notas.Items(0);
         nota_fiscal.Confirmada = true;
         GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeIPM(nota_fiscal.XMLAssinado(), volta));
+      } else if (!rtl::Trim(volta.Numero).empty()) {
+        nota_fiscal.Confirmada = true;
+        const std::string& enviada =
+            nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
+        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(enviada, volta));
       }
       break;
     }

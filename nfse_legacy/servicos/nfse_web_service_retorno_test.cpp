@@ -415,5 +415,39 @@ TEST_F(RetornoServicoNFSe, NFSeDocumentsOfTheProvidersThatAssembleThem) {
   EXPECT_NE(nota.find("<IdentificacaoNfse><Numero>9</Numero><NumeroRps>3</NumeroRps>"), std::string::npos) << nota;
 }
 
+// e-Governe answers a note with its number, authenticator and link only: the note kept is those and
+// the note sent, without the issuer's access key; an answer without a number issued nothing and
+// keeps nothing.
+TEST_F(RetornoServicoNFSe, AnEGoverneNoteIsKeptWithTheNoteSentOnlyWhenTheCityNumberedIt) {
+  const auto resposta = [](const std::string& numero) {
+    return EnvelopeResposta("<EmitirResponse xmlns=\"http://tempuri.org/\"><EmitirResult><a:Autenticador>A9</a:Autenticador>"
+                            "<a:Erro>false</a:Erro><a:Link>https://e.example/n?a=1&amp;b=2</a:Link>" + numero +
+                            "</EmitirResult></EmitirResponse>");
+  };
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  for (const bool numerada : {true, false}) {
+    SCOPED_TRACE(numerada);
+    nfse.NotasFiscais().Clear();
+    Municipio(3205002, "EgoverneISS");
+    NotaFiscal& enviada = NovaNota("41", "1");
+    enviada.SetXMLOriginal("<rgm:NotaFiscal><rgm1:Aliquota>2.0000</rgm1:Aliquota><rgm1:ChaveAutenticacao>chave-secreta"
+                           "</rgm1:ChaveAutenticacao><rgm1:NumeroRecibo>41</rgm1:NumeroRecibo></rgm:NotaFiscal>");
+    ASSERT_EQ(Executar(resposta(numerada ? "<a:Numero>9</a:Numero>" : "")), "");
+    EXPECT_EQ(enviada.Confirmada, numerada);
+    if (!numerada) {
+      EXPECT_EQ(enviada.NomeArq, "");
+      continue;
+    }
+    EXPECT_EQ(ArquivosNFSe().size(), 1u);
+    const std::string nota = enviada.XMLNFSe;
+    EXPECT_TRUE(nota.starts_with("<Nfse><Numero>9</Numero><Autenticador>A9</Autenticador>"
+                                 "<Link>https://e.example/n?a=1&amp;b=2</Link><DataEmissao>"))
+        << nota;
+    EXPECT_TRUE(nota.ends_with("</DataEmissao><NotaFiscal><Aliquota>2.0000</Aliquota><NumeroRecibo>41</NumeroRecibo>"
+                               "</NotaFiscal></Nfse>"))
+        << nota;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::nfse_legacy

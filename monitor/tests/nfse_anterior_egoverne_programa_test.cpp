@@ -1,0 +1,163 @@
+// e-Governe ISS's own layout on the older NFS-e component through the program (UsarPadraoNac=0), as
+// a shop of Osasco tries it: `make sefaz-teste CONFIGURAR=1 MUNICIPIO=3534401`, then `make run` on
+// the settings it wrote (the city list naming the service's city, the shipped "EgoverneISS.ini",
+// the issuer's access key). The one note of a command goes by e-Governe's emission (MetodoEnvio=0):
+// the example issues as it stands, the note saved under NFs carrying what the city gave it and what
+// was sent; the same RPS again is refused by the city, also once both programs restarted; what the
+// city checks of the issuer and the note is refused; the DANFSe of the saved note prints the data
+// sent, and a saved note whose amount was made unreadable prints nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "monitor/tests/nfse_anterior_leiautes_programa_test_support.h"
+#include "monitor/tests/nfse_anterior_programa_test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+using Cidade = CidadeAnteriorEGoverne;
+
+class NFSeAnteriorEGovernePrograma : public NFSeAnteriorLeiautePrograma {
+ protected:
+  // The service set up for Osasco, then the monitor on what it wrote with another access key.
+  void IniciarComChave(const std::string& chave) {
+    local.servico.Municipio(linha.municipio);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    monitor.Set("NFSe", "MetodoEnvio", "0");
+    monitor.Set("NFSe", "WSChaveAcesso", chave);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  // The city's note of the answer (no protocol: a note emitted alone is in no batch), saved under
+  // NFs with the city's number, authenticator and link and the note sent.
+  std::string ConferirNotaEGoverne(const std::string& resposta, const std::string& numero, const std::string& rps) {
+    EXPECT_TRUE(resposta.starts_with("Sucesso   = 1\r\n")) << resposta;
+    EXPECT_EQ(Campo(resposta, "Numero"), numero) << resposta;
+    EXPECT_EQ(Campo(resposta, "Protocolo"), "") << resposta;
+    const std::string arquivo = ArquivoDaNota(resposta);
+    EXPECT_FALSE(arquivo.empty()) << resposta;
+    if (arquivo.empty()) return {};
+    const std::string nota = ReadFileBytes(monitor / arquivo);
+    for (const std::string& dado :
+         {"<Nfse><Numero>" + numero + "</Numero>", "<Autenticador>OSA" + numero + "EGV</Autenticador>",
+          "/nota?numero=" + numero + "&amp;autenticador=OSA" + numero + "EGV</Link>", "<NumeroRecibo>" + rps + "</NumeroRecibo>",
+          std::string("<CPF>12345678909</CPF>"), std::string("<Nome>Cliente Teste</Nome>"),
+          std::string("<InformacoesAdicionais>Suporte tecnico</InformacoesAdicionais>"), std::string("<Valor>100.00</Valor>")})
+      EXPECT_NE(nota.find(dado), std::string::npos) << dado << "\n" << nota;
+    // No file the program keeps holds the issuer's access key in the clear.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(monitor / "NFs")) {
+      if (e.is_regular_file()) {
+        EXPECT_EQ(ReadFileBytes(e.path()).find(Cidade::kChaveAcesso), std::string::npos) << e.path();
+      }
+    }
+    return arquivo;
+  }
+};
+
+// The example as the service wrote it issues the city's first note; the same RPS again, once both
+// programs restarted, is refused by the city and spends no number: the next RPS gets the next one.
+TEST_P(NFSeAnteriorEGovernePrograma, TheExampleIssuesAndARepeatIsRefusedByTheCity) {
+  Iniciar("0");
+  ConferirNotaEGoverne(CriarEnviar(Exemplo(), "7"), "3001", "41");
+  local.Parar();
+  Iniciar("0");
+  const std::string recusa = CriarEnviar(Exemplo(), "8");
+  EXPECT_TRUE(recusa.starts_with("Sucesso   = 0\r\n")) << recusa;
+  EXPECT_EQ(Campo(recusa, "Codigo"), "Erro") << recusa;
+  EXPECT_NE(Campo(recusa, "Mensagem").find(Cidade::kReciboJaEmitido), std::string::npos) << recusa;
+  EXPECT_EQ(ArquivoDaNota(recusa), "") << recusa;
+  ConferirNotaEGoverne(CriarEnviar(Exemplo(42), "9"), "3002", "42");
+}
+
+// What the city checks of the issuer and the note: a key it did not give, a production note in
+// homologation; and no key at all stops the send before anything goes out, naming the setting.
+// Each issues nothing, and the settings' key never reaches the log.
+TEST_P(NFSeAnteriorEGovernePrograma, AKeyTheCityDoesNotKnowOrAProductionNoteIsRefused) {
+  const struct {
+    const char* caso;
+    const char* chave;
+    const char* producao;
+    const char* mensagem;
+  } casos[] = {{"another key", "outra-chave-de-acesso", "0", "Chave de autenticacao invalida"},
+               {"a production note", Cidade::kChaveAcesso, "1", "Nota de producao nao aceita"},
+               {"no key", "", "0", "necessita que a propriedade: Configuracoes.Geral.Emitente.WebChaveAcesso"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    IniciarComChave(c.chave);
+    const std::string recusa =
+        CriarEnviar(std::regex_replace(Exemplo(), std::regex("\r\nProducao=0\r\n"), std::string("\r\nProducao=") + c.producao + "\r\n"), "7");
+    EXPECT_TRUE(recusa.starts_with("Sucesso   = 0\r\n")) << recusa;
+    EXPECT_NE(recusa.find(c.mensagem), std::string::npos) << recusa;
+    EXPECT_EQ(ArquivoDaNota(recusa), "") << recusa;
+    EXPECT_EQ(monitor.Log().find(Cidade::kChaveAcesso), std::string::npos);
+    local.Parar();
+  }
+  // Nothing was issued: the right settings get the first note.
+  Iniciar("0");
+  ConferirNotaEGoverne(CriarEnviar(Exemplo(), "7"), "3001", "41");
+}
+
+// e-Governe's note goes alone by the emission and is in no batch: the batch query has nothing to
+// ask after, and says so; the batch road has no template and sends nothing.
+TEST_P(NFSeAnteriorEGovernePrograma, ConsultarAndTheBatchRoadSayWhyThereIsNoBatch) {
+  Iniciar("0");
+  ASSERT_TRUE(CriarEnviar(Exemplo(), "9").starts_with("Sucesso   = 1\r\n"));
+  const std::string consulta =
+      Texto(monitor.Command("NFSE.Consultar(" + Aspas(leiaute.consulta) + ",1,9)").Answer);
+  EXPECT_TRUE(consulta.starts_with("Sucesso   = 0\r\n")) << consulta;
+  EXPECT_NE(consulta.find("[Consultar Lote] não foi disponibilizada pelo provedor: EgoverneISS"), std::string::npos)
+      << consulta;
+  local.Parar();
+  Iniciar("1");
+  const std::string lote = CriarEnviar(Exemplo(42), "10");
+  EXPECT_TRUE(lote.starts_with("Sucesso   = 0\r\n")) << lote;
+  EXPECT_NE(lote.find("[Enviar Lote] não foi disponibilizada pelo provedor: EgoverneISS"), std::string::npos) << lote;
+  EXPECT_EQ(ArquivoDaNota(lote), "") << lote;
+}
+
+// The DANFSe of the saved note prints what was sent and what the city gave it; the same note with
+// an amount made unreadable is refused naming the file and the element, and prints nothing.
+TEST_P(NFSeAnteriorEGovernePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataSent) {
+  Iniciar("0");
+  const std::string arquivo = ConferirNotaEGoverne(CriarEnviar(Exemplo(), "5"), "3001", "41");
+  ASSERT_FALSE(arquivo.empty());
+  const std::string ilegivel = (monitor / "ilegivel-nfse.xml").string();
+  orvo::testing::WriteFileBytes(ilegivel, std::regex_replace(ReadFileBytes(monitor / arquivo),
+                                                             std::regex("<Valor>100.00</Valor>"), "<Valor>abc</Valor>"));
+  const std::string recusa = Texto(monitor.Command("NFSE.Imprimir(" + Aspas(ilegivel) + ")").Answer);
+  EXPECT_TRUE(recusa.starts_with("ERRO: ")) << recusa;
+  EXPECT_NE(recusa.find(ilegivel), std::string::npos) << recusa;
+  EXPECT_NE(recusa.find("<Valor>"), std::string::npos) << recusa;
+  EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF"));
+
+  const orvo::testing::CommandExchange troca = monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")");
+  EXPECT_EQ(Texto(troca.Answer), "OK: ") << Texto(troca.Answer);
+  const std::string texto = TextoDoDanfseAnterior(monitor, leiaute.nome);
+  for (const std::string& dado : leiaute.noDanfse) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+}
+
+// The guide's worked example, as a shop types it on fresh records: the command with "<run>" the
+// program folder answers the block the guide shows ("<AAAAMM>" the note's month).
+TEST_P(NFSeAnteriorEGovernePrograma, TheGuidesWorkedExampleAnswersAsItSays) {
+  Iniciar("0");
+  ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame(leiaute.comandoDoGuia),
+                                FormularioDoLeiame(leiaute.respostaDoGuia));
+}
+
+const LeiauteAnterior kEGoverne{
+    "EGoverne", &Cidade::Linha, {"0"}, "Erro", "3001",
+    "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Empresa Teste\r\n",
+    "<Numero>",
+    {},
+    // The city's number and authenticator, and the taker, service and values sent.
+    {"3001", "OSA3001EGV", "Cliente Teste", "123.456.789-09", "Suporte tecnico", "100,00", "2,00"},
+    // The guide's worked example, read with FormularioDoLeiame(<name>).
+    "nfse-anterior-egoverne-comando", "nfse-anterior-egoverne-resposta"};
+
+INSTANTIATE_TEST_SUITE_P(EGoverne, NFSeAnteriorEGovernePrograma, ::testing::Values(kEGoverne),
+                         [](const ::testing::TestParamInfo<LeiauteAnterior>& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -2,7 +2,7 @@
 // in the local homologation service: Palmas on WebISS 2.02 first, then the rows of the own layouts,
 // each row one line of its list (cidades_anteriores_proprias_test_support.h,
 // cidades_anteriores_proprias_b_test_support.h, cidades_anteriores_proprias_agili_test_support.h,
-// cidades_anteriores_proprias_c_test_support.h).
+// cidades_anteriores_proprias_c_test_support.h, cidades_anteriores_proprias_layoutsh_test_support.h).
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "monitor/nfse/cidades_anteriores_proprias_agili_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_b_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_c_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_layoutsh_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -21,7 +22,8 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
   static const std::vector<LinhaCidadeAnterior> linhas = [] {
     std::vector<LinhaCidadeAnterior> todas = {CidadeAnteriorDeTeste::Linha()};
     for (const auto* lista : {&LinhasCidadesAnterioresProprias(), &LinhasCidadesAnterioresPropriasB(),
-                              &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC()})
+                              &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC(),
+                              &LinhasCidadesAnterioresPropriasLayoutsh()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

@@ -272,7 +272,8 @@ void TDFeWebService::TransmitirEnvelope() {
       }
     } codigos{ssl, http, interno};
     FPRetornoWS =
-        ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader, FPValidateReturnCode);
+        ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader, FPValidateReturnCode,
+                   FPCabecalhosHttp);
   };
   // A silent service ends as a time-out whatever the error handler answered; the answer names
   // the address and the time waited.

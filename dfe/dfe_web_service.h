@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvo::dfe {
 
@@ -234,6 +235,7 @@ class TDFeWebService {
   std::string FPSoapAction;         // SOAP action: DefinirServicoEAction ("*": none)
   std::string FPMimeType;           // request content type; empty: the facade chooses
   std::string FPAuthorizationHeader;  // HTTP Authorization header value, when a service needs one
+  std::vector<std::string> FPCabecalhosHttp;  // more request header lines ("Name: value"), when a service needs them
   bool FPValidateReturnCode = true;   // the facade treats an HTTP error status as a failure
   // Clear (at the start of every run, through PrepararServico) empties FPDadosMsg,
   // FPRetornoWS, FPRetWS and FPMsg; the other fields keep what the service set.

@@ -153,6 +153,23 @@ TEST_P(Transporte, ThreadModeReturnsTheReplyAndReportsTransportErrors) {
             0u);
 }
 
+// The authorization and the other header lines a service gives reach the server, on the facade's
+// own exchange and on the send thread's alike (the SOAP component's back end sends none of them).
+TEST_P(Transporte, TheHeaderLinesGoOutInEitherMode) {
+  if (GetParam() == httpIndy) GTEST_SKIP() << "httpIndy sends only its own header lines";
+  sefaz.ReplySoap("/ok", "<ok/>");
+  for (const bool thread : {false, true}) {
+    SCOPED_TRACE(thread ? "thread" : "facade");
+    sefaz.ClearRequests();
+    ssl.TimeOutPorThread = thread;
+    ssl.Enviar(kEnvelope, sefaz.Url("/ok"), "acao", "", "123-chave", true, {"postman-token: chave"});
+    const auto pedidos = sefaz.Requests();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].Header("Authorization"), "123-chave");
+    EXPECT_EQ(pedidos[0].Header("postman-token"), "chave");
+  }
+}
+
 TEST_P(Transporte, ServerCertificateIsCheckedUnlessTurnedOffWhichIsLogged) {
   sefaz.ReplySoap("/ws", "<ok/>");
   std::vector<std::string> log;

@@ -427,12 +427,13 @@ std::string TDFeSSL::HTTPPost(const std::string& ADataToSend, const std::string&
 
 std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                             const std::string& AMimeType, const std::string& AAuthorizationHeader,
-                            bool AValidateReturnCode) {
+                            bool AValidateReturnCode, const std::vector<std::string>& ACabecalhos) {
   if (UseCertificateHTTP) CarregarCertificadoSeNecessario();
   const std::string mime = AMimeType.empty() ? "application/soap+xml; charset=utf-8" : AMimeType;
   if (!TimeOutPorThread) {
     std::lock_guard<std::mutex> lock(*FHttpSendCriticalSection);
-    return FSSLHttpClass->Enviar(ConteudoXML, AURL, ASoapAction, mime, AAuthorizationHeader, AValidateReturnCode);
+    return FSSLHttpClass->Enviar(ConteudoXML, AURL, ASoapAction, mime, AAuthorizationHeader, AValidateReturnCode,
+                                 ACabecalhos);
   }
 
   // Threads given up earlier that have ended since are joined now.
@@ -440,7 +441,8 @@ std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& A
 
   // The wait counts whole seconds of TimeOut.
   const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(TimeOut / 1000);
-  auto envio = std::make_unique<TDFeSendThread>(this, *FSSLHttpClass, ConteudoXML, AURL, ASoapAction, mime);
+  auto envio = std::make_unique<TDFeSendThread>(this, *FSSLHttpClass, ConteudoXML, AURL, ASoapAction, mime,
+                                                AAuthorizationHeader, AValidateReturnCode, ACabecalhos);
   while (!envio->Done()) {
     if (std::chrono::steady_clock::now() > prazo) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -458,7 +460,8 @@ std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& A
 
 TDFeSendThread::TDFeSendThread(TDFeSSL* ADFeSSL, const TDFeSSLHttpClass& AClasse, const std::string& AConteudoXML,
                                const std::string& AURL, const std::string& ASoapAction,
-                               const std::string& AMimeType) {
+                               const std::string& AMimeType, const std::string& AAuthorizationHeader,
+                               bool AValidateReturnCode, const std::vector<std::string>& ACabecalhos) {
   if (!ADFeSSL || AConteudoXML.empty() || AURL.empty()) erro("TDFeSendThread, parâmetros inválidos");
   FSSLHttp = AClasse.NovaInstancia(ADFeSSL);
   FHttpSendCriticalSection = ADFeSSL->HttpSendCriticalSection();
@@ -466,6 +469,9 @@ TDFeSendThread::TDFeSendThread(TDFeSSL* ADFeSSL, const TDFeSSLHttpClass& AClasse
   FURL = AURL;
   FSoapAction = ASoapAction;
   FMimeType = AMimeType;
+  FAuthorizationHeader = AAuthorizationHeader;
+  FValidateReturnCode = AValidateReturnCode;
+  FCabecalhos = ACabecalhos;
   FThread = std::thread([this] { Execute(); });
 }
 
@@ -488,7 +494,8 @@ void TDFeSendThread::Execute() {
       abortado = FAbortado;
     }
     if (!abortado) {
-      std::string resposta = FSSLHttp->Enviar(FConteudoXML, FURL, FSoapAction, FMimeType, "", true);
+      std::string resposta = FSSLHttp->Enviar(FConteudoXML, FURL, FSoapAction, FMimeType, FAuthorizationHeader,
+                                                FValidateReturnCode, FCabecalhos);
       std::lock_guard<std::mutex> estado(FEstado);
       FResponse = resposta;
       FHttpDone = true;

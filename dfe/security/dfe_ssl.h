@@ -115,9 +115,10 @@ class TDFeSSL {
   // AMimeType means "application/soap+xml; charset=utf-8". With TimeOutPorThread the exchange
   // runs in a send thread and the caller waits at most TimeOut (in whole seconds): an abandoned
   // exchange is aborted and raises "Timeout - Não foi possível obter a resposta do servidor".
+  // ACabecalhos are more request header lines ("Name: value"), sent after the Authorization line.
   std::string Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                      const std::string& AMimeType = "", const std::string& AAuthorizationHeader = "",
-                     bool AValidateReturnCode = true);
+                     bool AValidateReturnCode = true, const std::vector<std::string>& ACabecalhos = {});
   // Check the server's certificate chain and name on https (on by default; an exchange without
   // the check is logged through OnGerarLog).
   bool VerificarServidor = true;
@@ -220,8 +221,12 @@ class TDFeSendThread {
  public:
   // A missing facade, an empty body or an empty URL raises "TDFeSendThread, parâmetros
   // inválidos". The thread starts at once.
+  // The exchange carries the authorization and the other header lines, and the status check, as
+  // the facade's own exchange does.
   TDFeSendThread(TDFeSSL* ADFeSSL, const TDFeSSLHttpClass& AClasse, const std::string& AConteudoXML,
-                 const std::string& AURL, const std::string& ASoapAction, const std::string& AMimeType);
+                 const std::string& AURL, const std::string& ASoapAction, const std::string& AMimeType,
+                 const std::string& AAuthorizationHeader = "", bool AValidateReturnCode = true,
+                 const std::vector<std::string>& ACabecalhos = {});
   // Waits for the thread to end.
   ~TDFeSendThread();
   TDFeSendThread(const TDFeSendThread&) = delete;
@@ -241,7 +246,9 @@ class TDFeSendThread {
 
   std::unique_ptr<TDFeSSLHttpClass> FSSLHttp;
   std::shared_ptr<std::mutex> FHttpSendCriticalSection;
-  std::string FConteudoXML, FURL, FSoapAction, FMimeType;
+  std::string FConteudoXML, FURL, FSoapAction, FMimeType, FAuthorizationHeader;
+  bool FValidateReturnCode = true;
+  std::vector<std::string> FCabecalhos;
   mutable std::mutex FEstado;
   std::string FResponse;
   bool FHttpDone = true;

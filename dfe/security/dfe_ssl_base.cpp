@@ -364,12 +364,14 @@ void TDFeSSLHttpClass::HTTPMethod(const std::string& AMethod, const std::string&
 
 std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::string& AURL,
                                      const std::string& ASoapAction, const std::string& AMimeType,
-                                     const std::string& AAuthorizationHeader, bool AValidateReturnCode) {
+                                     const std::string& AAuthorizationHeader, bool AValidateReturnCode,
+                                     const std::vector<std::string>& ACabecalhos) {
   // The request text carries its UTF-8 bytes as they are; the response comes back the same way.
   FDataReq = ConteudoXML;
   const std::string metodo = ConteudoXML.empty() ? "GET" : "POST";
   FHeaderReq.Clear();
   if (!AAuthorizationHeader.empty()) FHeaderReq.Add("Authorization: " + AAuthorizationHeader);
+  for (const std::string& linha : ACabecalhos) FHeaderReq.Add(linha);
   SoapAction = ASoapAction;
   MimeType = AMimeType;
   std::string resposta;

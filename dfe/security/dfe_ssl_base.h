@@ -198,10 +198,11 @@ class TDFeSSLHttpClass {
   void Clear();
   // Stores both, then Execute.
   void HTTPMethod(const std::string& AMethod, const std::string& AURL);
-  // One exchange as the facade asks for it; the response as text.
+  // One exchange as the facade asks for it; the response as text. ACabecalhos are more request
+  // header lines ("Name: value"), sent after the Authorization line.
   std::string Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                      const std::string& AMimeType, const std::string& AAuthorizationHeader = "",
-                     bool AValidateReturnCode = true);
+                     bool AValidateReturnCode = true, const std::vector<std::string>& ACabecalhos = {});
 
   std::string& DataReq() { return FDataReq; }
   std::string& DataResp() { return FDataResp; }

@@ -18,6 +18,7 @@
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsf_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsg_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsi_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_layoutsh_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -28,7 +29,8 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
     for (const auto* lista : {&LinhasCidadesAnterioresProprias(), &LinhasCidadesAnterioresPropriasB(),
                               &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC(),
                               &LinhasCidadesAnterioresPropriasLayoutse(), &LinhasCidadesAnterioresPropriasLayoutsf(),
-                              &LinhasCidadesAnterioresPropriasLayoutsg(), &LinhasCidadesAnterioresPropriasLayoutsi()})
+                              &LinhasCidadesAnterioresPropriasLayoutsg(), &LinhasCidadesAnterioresPropriasLayoutsi(),
+                              &LinhasCidadesAnterioresPropriasLayoutsh()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

@@ -256,6 +256,16 @@ void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& moni
                            "homologacao so o envio sincrono (MetodoEnvio=0) emite a nota")));
     return;
   }
+  // Giap has no batch to query: its send answers each note it issued (number, verification code
+  // and link) by the RPS it came from, so the answer is the send's own, with no protocol.
+  if (conf.Geral().Provedor() == pnfs::proGiap) {
+    try {
+      ResponderLoteProcessadoAnterior(cmd, monitor, nfse, "", AparadoAnterior(envio.NumeroLote()));
+    } catch (const std::exception& e) {
+      cmd.SetResposta(FalhaAnterior(AparadoAnterior(envio.NumeroLote()), "", CodigoDaFalhaAnterior(nfse, "999"), e));
+    }
+    return;
+  }
   const std::string protocolo = AparadoAnterior(envio.Protocolo());
   // Both queries name the batch as the send left it: a layout whose queries ask by the batch number
   // (Equiplano's) finds it by that, one asking by the protocol alone writes no number.

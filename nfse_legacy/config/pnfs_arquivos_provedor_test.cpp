@@ -114,11 +114,14 @@ constexpr int kArqProvMunicipioIPM = 9900005;
 constexpr int kArqProvMunicipioAgili = 9900006;
 // The sources give EL municipalities production addresses only.
 constexpr int kArqProvMunicipioEL = 9900046;
+// Nor any Giap municipality.
+constexpr int kArqProvMunicipioGiap = 9900107;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
-         codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioEL;
+         codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioEL ||
+         codigo == kArqProvMunicipioGiap;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -168,6 +171,8 @@ std::vector<ArqProvCaso> ArqProvCasos() {
        false, false, nullptr, "1.00", "EL"},
       // e-Governe: one note by the emission of its public WSDL (SOAP 1.1), no published schema.
       {"EgoverneISS", 3534401, "", "1.1", {"Gerar"}, true, false, nullptr, "1", "EGoverneISS"},  // Osasco/SP
+      // Giap: its document alone posted as XML, no namespace, no published schema.
+      {"Giap", kArqProvMunicipioGiap, "", "", {"Recepcionar", "ConsNFSeRps", "Cancelar"}, false, false, nullptr, "2.00", "Giap"},
       {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
        "SMARAPD", "WSEntrada"},  // Guarapari/ES
       {"SP", 3550308, "ISSSaoPaulo", "1.1", kArqProvAbrasf1, true, false, nullptr, "1.00", "SP"},  // São Paulo/SP
@@ -193,7 +198,9 @@ const char* kArqProvCidadesGenericas =
     "[9900006]\r\nProvedor=Agili\r\nNome=Municipio Seis\r\nUF=MT\r\n"
     "NomeURL_H=https://h.exemplo.test/nfse6\r\nNomeURL_P=https://p.exemplo.test/nfse6\r\n"
     "[9900046]\r\nProvedor=EL\r\nNome=Municipio Quarenta e Seis\r\nUF=BA\r\n"
-    "NomeURL_H=https://h.exemplo.test/RpsService\r\nNomeURL_P=https://p.exemplo.test/RpsService\r\n";
+    "NomeURL_H=https://h.exemplo.test/RpsService\r\nNomeURL_P=https://p.exemplo.test/RpsService\r\n"
+    "[9900107]\r\nProvedor=Giap\r\nNome=Municipio Sete\r\nUF=SP\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse7\r\nNomeURL_P=https://p.exemplo.test/nfse7\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -310,9 +317,9 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
               std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" ||
                   std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS")
         << g.ConfigXML.VersaoDados;
-    // A layout posted as a form (IPM) has no namespace; one posted as its XML document alone (Agili,
-    // no SOAP version either) has its document's.
-    const bool formulario = g.ConfigXML.Layout == "IPM";
+    // A layout posted as a form (IPM) has no namespace, nor has Giap's document; one posted as its XML
+    // document alone (Agili, no SOAP version either) has its document's.
+    const bool formulario = g.ConfigXML.Layout == "IPM" || g.ConfigXML.Layout == "Giap";
     EXPECT_EQ(g.ConfigXML.NameSpace.empty(), formulario);
     EXPECT_EQ(g.ConfigNameSpace.Producao.empty(), formulario);
     EXPECT_EQ(g.ConfigNameSpace.Homologacao.empty(), formulario);

@@ -104,7 +104,8 @@ void TNFSeW_Giap::GerarDadosTomador() {
   Gerador.wCampo(tcStr, "", "complemento", 1, 60, 1, e.Complemento, "");
   Gerador.wCampo(tcStr, "", "documento", 1, 14, 1, documento, "");
   Gerador.wCampo(tcStr, "", "email", 1, 60, 1, tomador.Contato.Email, "");
-  Gerador.wCampo(tcStr, "", "ie", 1, 14, 1, GiapDigitos(tomador.IdentificacaoTomador.InscricaoEstadual), "");
+  // Only a taker with a state registration has it: Giap's service refuses an empty one.
+  Gerador.wCampo(tcStr, "", "ie", 1, 14, 0, GiapDigitos(tomador.IdentificacaoTomador.InscricaoEstadual), "");
   Gerador.wCampo(tcStr, "", "logradouro", 1, 50, 1, e.Endereco, "");
   Gerador.wCampo(tcStr, "", "nomeTomador", 1, 120, 1, tomador.RazaoSocial, "");
   Gerador.wCampo(tcStr, "", "numero", 1, 50, 1, e.Numero, "");
@@ -125,7 +126,9 @@ void TNFSeW_Giap::GerarDetalheServico() {
                  GiapValor(v.DescontoIncondicionado), "");
   Gerador.wCampo(tcDe2, "", "inss", 1, kGiapTamanhoValor, 1, GiapValor(v.ValorInss), "");
   Gerador.wCampo(tcDe2, "", "ir", 1, kGiapTamanhoValor, 1, GiapValor(v.ValorIr), "");
-  Gerador.wCampo(tcDe2, "", "issRetido", 1, kGiapTamanhoValor, 1, GiapValor(v.ValorIssRetido), "");
+  // Whether the taker withholds the ISS, as Giap's one-character code ("1" withheld, "0" not): an
+  // amount here ("0.00") is refused by Giap's service, which reads the field as that code.
+  Gerador.wCampo(tcStr, "", "issRetido", 1, 1, 1, v.IssRetido == stRetencao ? "1" : "0", "");
   // One item, from the note's service (the item list is not written).
   Gerador.wGrupo("item");
   Gerador.wCampo(tcDe2, "", "aliquota", 1, 15, 1, rtl::Variant(v.Aliquota), "");

@@ -43,6 +43,7 @@ struct TEscritaGiap {
     nota.Tomador.IdentificacaoTomador.InscricaoEstadual = "123.456-7";
     nota.Servico.CodigoCnae = "6201-5/01";
     nota.Servico.Valores.ValorIssRetido = 2345.6;
+    nota.Servico.Valores.IssRetido = stRetencao;
     nota.OutrasInformacoes = "Pedido 77";
     facade.SetLayOutXML(loGiap);
   }
@@ -63,6 +64,23 @@ TEST(TNFSeW_Giap, FullNoteMatchesTheGolden) {
   EXPECT_EQ(teste::XmlMalFormado(e.Xml()), "");
   EXPECT_EQ(e.nota.InfID.ID, "31B");
   EXPECT_EQ(e.Escritor().ObterNomeArquivo(), "31.xml");
+}
+
+// Whether the ISS is withheld goes as Giap's one-character code, never as the amount withheld.
+TEST(TNFSeW_Giap, IssWithheldIsTheLayoutsCode) {
+  TEscritaGiap e;
+  EXPECT_TRUE(GiapContem(e.Gerar(), "<ir>15.00</ir><issRetido>1</issRetido><item>"));
+  e.nota.Servico.Valores.IssRetido = stNormal;
+  EXPECT_TRUE(GiapContem(e.Gerar(), "<ir>15.00</ir><issRetido>0</issRetido><item>"));
+  EXPECT_EQ(e.Alertas(), "");
+}
+
+// A taker without a state registration writes none (an empty one is refused by the service).
+TEST(TNFSeW_Giap, ATakerWithoutStateRegistrationWritesNone) {
+  TEscritaGiap e;
+  e.nota.Tomador.IdentificacaoTomador.InscricaoEstadual = "";
+  EXPECT_TRUE(GiapContem(e.Gerar(), "<email>maria@example.com</email><logradouro>"));
+  EXPECT_EQ(e.Alertas(), "");
 }
 
 TEST(TNFSeW_Giap, IssuedNoteCarriesItsNumberCodeAndLink) {

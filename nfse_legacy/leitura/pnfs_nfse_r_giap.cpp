@@ -7,6 +7,7 @@
 #include "foundation/util_strings.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
 
@@ -94,6 +95,7 @@ bool TNFSeR::LerNfseLayoutGiap() {
     t.Contato.Telefone.clear();
   }
 
+  std::string retido;
   if (c.Grupo("detalheServico", 2)) {
     v.Aliquota = c.Dbl("Aliquota");
     v.ValorPis = c.De("pisPasep");
@@ -101,10 +103,13 @@ bool TNFSeR::LerNfseLayoutGiap() {
     v.ValorInss = c.De("inss");
     v.ValorIr = c.De("ir");
     v.ValorCsll = c.De("csll");
-    v.ValorIssRetido = c.De("issRetido");
+    // Giap's layout carries the withholding as its code ("1" withheld, "0" not), the ISS itself
+    // being what is withheld; a note written with the amount there reads as before.
+    retido = rtl::Trim(c.Str("issRetido"));
+    if (retido != "0" && retido != "1") v.ValorIssRetido = c.De("issRetido");
     v.ValorDeducoes = c.De("deducaoMaterial");
     v.DescontoIncondicionado = c.De("descontoIncondicional");
-    v.IssRetido = v.ValorIssRetido > Currency(0) ? stRetencao : stNormal;
+    v.IssRetido = v.ValorIssRetido > Currency(0) || retido == "1" ? stRetencao : stNormal;
     v.AliquotaPis = 0;
     v.AliquotaCofins = 0;
     v.AliquotaInss = 0;
@@ -121,6 +126,7 @@ bool TNFSeR::LerNfseLayoutGiap() {
   }
 
   v.ValorIss = v.ValorServicos.ToDouble() * v.Aliquota / 100;
+  if (retido == "1") v.ValorIssRetido = v.ValorIss;
   v.ValorLiquidoNfse = v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado + v.ValorIssRetido);
   v.BaseCalculo = v.ValorLiquidoNfse;
   return true;

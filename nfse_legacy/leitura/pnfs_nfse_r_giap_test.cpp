@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "platform/rtl/date_time.h"
@@ -72,6 +73,15 @@ TEST(LeitorGiap, ReadsTheNoteAndWorksOutTheValues) {
   EXPECT_EQ(retida.Servico.Valores.IssRetido, stRetencao);
   EXPECT_EQ(retida.Servico.Valores.ValorLiquidoNfse, Currency(395.00));
   EXPECT_EQ(retida.Servico.Valores.BaseCalculo, Currency(395.00));
+
+  // The layout's code: "1" withholds the note's ISS, "0" nothing.
+  for (const auto& [codigo, situacao, liquido] :
+       {std::tuple{"1", stRetencao, Currency(392.00)}, std::tuple{"0", stNormal, Currency(400.00)}}) {
+    TNFSe nota_codigo;
+    ASSERT_TRUE(GiapLer(nota_codigo, GiapNota("", std::string("<issRetido>") + codigo + "</issRetido>", kGiapItem)));
+    EXPECT_EQ(nota_codigo.Servico.Valores.IssRetido, situacao) << codigo;
+    EXPECT_EQ(nota_codigo.Servico.Valores.ValorLiquidoNfse, liquido) << codigo;
+  }
 
   // Without "item" the service keeps its values and the ISS is worked out from them.
   TNFSe semItem;

@@ -425,8 +425,8 @@ bool TretEnvLote::LerXML_proGiap() {
     resultado = LerTextoRespostaNFSe(Leitor, "statusEmissao") == "200";
     InfRec.Sucesso = resultado ? "True" : "False";
     if (resultado) {
+      // Giap's batch has no protocol: "200" is the status of the note, which its own keys identify.
       InfRec.DataRecebimento = rtl::Now();
-      InfRec.Protocolo = LerTextoRespostaNFSe(Leitor, "statusEmissao");
       TChaveNFeRPS& chave = InfRec.ListaChaveNFeRPS.New()->ChaveNFeRPS;
       chave.CodigoVerificacao = LerTextoRespostaNFSe(Leitor, "codigoVerificacao");
       chave.Numero = LerTextoRespostaNFSe(Leitor, "numeroNota");
@@ -434,7 +434,16 @@ bool TretEnvLote::LerXML_proGiap() {
       chave.Link = LerTextoRespostaNFSe(Leitor, "link");
     } else {
       std::string codigo, mensagem, correcao;
-      if (MensagemGiapRespostaNFSe(Leitor.Grupo, codigo, mensagem, correcao)) {
+      const bool atributos = MensagemGiapRespostaNFSe(Leitor.Grupo, codigo, mensagem, correcao) &&
+                             !(codigo.empty() && mensagem.empty() && correcao.empty());
+      if (!atributos) {
+        // The refusal told as the text of "messages" (no code and message attributes): the
+        // status is its code, so a refused note always says why.
+        codigo = LerTextoRespostaNFSe(Leitor, "statusEmissao");
+        mensagem = LerTextoRespostaNFSe(Leitor, "messages");
+        correcao.clear();
+      }
+      if (!codigo.empty() || !mensagem.empty()) {
         TMsgRetornoEnvCollectionItem* item = InfRec.MsgRetorno.New();
         item->Codigo = codigo;
         item->Mensagem = mensagem;

@@ -394,9 +394,24 @@ TEST_F(EnvLoteProvedores, GiapFollowsItsLastNote) {
   EXPECT_EQ(l.msg(0).Codigo, "E7 ");
   EXPECT_EQ(l.msg(0).Mensagem, "Campo X");
   EXPECT_EQ(l.msg(0).Correcao, " vazio");
+  // "200" is the note's status, no protocol: Giap's batch has none.
+  EXPECT_EQ(l.rec().Protocolo, "");
+  EXPECT_GT(l.rec().DataRecebimento, 0);
   LeituraEnvLoteProv inversa("<nfeResposta>" + recusada + aceita + "</nfeResposta>", proGiap);
   EXPECT_TRUE(inversa.resultado);
   EXPECT_EQ(inversa.rec().Sucesso, "True");
+  // A refusal told as the text of "messages" (Giap's service writes it so) is one message whose
+  // code is the status; a status alone is one message with that code.
+  for (const auto& [notaFiscal, mensagem] :
+       {std::pair<std::string, std::string>{"<statusEmissao>406</statusEmissao><messages>RPS 41 ja informado</messages>",
+                                            "RPS 41 ja informado"},
+        {"<statusEmissao>401</statusEmissao>", ""}}) {
+    LeituraEnvLoteProv texto("<nfeResposta><notaFiscal>" + notaFiscal + "</notaFiscal></nfeResposta>", proGiap);
+    EXPECT_FALSE(texto.resultado);
+    ASSERT_EQ(texto.mensagens(), 1) << notaFiscal;
+    EXPECT_EQ(texto.msg(0).Codigo, notaFiscal.substr(15, 3));
+    EXPECT_EQ(texto.msg(0).Mensagem, mensagem);
+  }
   EXPECT_FALSE(LeituraEnvLoteProv("<Outra/>", proGiap).resultado);
 }
 

@@ -174,7 +174,20 @@ void TNFSeWebService::PrepararServico() {
   else
     FPMimeType = "text/xml";
   FPDFeOwner->SSL().UseCertificateHTTP = geral.ConfigGeral.UseCertificateHTTP;
-  if (FProvedor == proIPM || FProvedor == proGiap) FPAuthorizationHeader = geral.Emitente.WebChaveAcesso;
+  // The header lines belong to this run's provider: another provider's key never goes out.
+  FPAuthorizationHeader.clear();
+  FPCabecalhosHttp.clear();
+  const TEmitenteConfNFSe& emitente = geral.Emitente;
+  if (FProvedor == proIPM) {
+    FPAuthorizationHeader = emitente.WebChaveAcesso;
+  } else if (FProvedor == proGiap) {
+    // Giap knows the issuer by two lines: its registration joined to the key, and the key alone.
+    // A line break in either would split a header line, so it stops the run before anything goes.
+    if ((emitente.InscMun + emitente.WebChaveAcesso).find_first_of("\r\n") != std::string::npos)
+      DispararExcecao("Emitente.InscMun e Emitente.WebChaveAcesso não podem conter quebras de linha.");
+    FPAuthorizationHeader = emitente.InscMun + "-" + emitente.WebChaveAcesso;
+    FPCabecalhosHttp.push_back("postman-token: " + emitente.WebChaveAcesso);
+  }
   Componente().SetStatus(FPStatus);
 }
 

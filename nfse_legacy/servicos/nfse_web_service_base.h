@@ -126,7 +126,8 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // ---- Steps of the run ----
   // Provedor from the settings; the base preparation (Clear, DefinirURL, DefinirServicoEAction
   // and their checks); the content type by SOAP version; the facade's certificate-on-HTTP flag;
-  // IPM's and Giap's authorization header; the component's status := Status.
+  // IPM's authorization header, Giap's two header lines (none for another provider); the
+  // component's status := Status.
   void PrepararServico() override;
   // The provider's and city's substitutions in the SOAP action the service has set.
   void DefinirServicoEAction() override;

@@ -302,6 +302,42 @@ TEST_F(EnvelopeNFSe, IpmPostsTheLoginForm) {
   EXPECT_TRUE(sefaz.Requests().empty());
 }
 
+// Giap knows the issuer by two header lines, its registration joined to the key and the key alone;
+// a line break in either is refused before anything is sent; the next provider's request carries
+// neither line (nor the key).
+TEST_F(EnvelopeNFSe, GiapSendsItsTwoHeaderLinesAndTheNextProviderNone) {
+  provedor.Envelope = "%DadosMsg%";
+  provedor.VersaoSoap = "";
+  Emitente().InscMun = "12.345";
+  Emitente().WebChaveAcesso = "chave-giap";
+  Municipio(3505708, "Giap");
+  servico.Corpo = "<nfe><notaFiscal/></nfe>";
+  ASSERT_EQ(Executar(), "");
+  const RecordedRequest pedido = UnicoPedido();
+  EXPECT_EQ(pedido.Header("Authorization"), "12.345-chave-giap");
+  EXPECT_EQ(pedido.Header("postman-token"), "chave-giap");
+  for (const std::string& linha : log) EXPECT_EQ(linha.find("chave-giap"), std::string::npos) << linha;
+
+  for (const char* quebra : {"12345\r\nX-Outro: 1", "12345\n"}) {
+    sefaz.ClearRequests();
+    Emitente().InscMun = quebra;
+    Municipio(3505708, "Giap");
+    EXPECT_EQ(Executar(), "Emitente.InscMun e Emitente.WebChaveAcesso não podem conter quebras de linha.");
+    EXPECT_TRUE(sefaz.Requests().empty());
+  }
+
+  sefaz.ClearRequests();
+  Emitente().InscMun = "12345";
+  provedor.Envelope = "<s:Envelope><s:Body>%DadosMsg%</s:Body></s:Envelope>";
+  provedor.VersaoSoap = "1.1";
+  Municipio(5103403, "Abacov2");
+  servico.Corpo = kLoteAbrasf204Envelope;
+  ASSERT_EQ(Executar(), "");
+  const RecordedRequest outro = UnicoPedido();
+  EXPECT_EQ(outro.Header("Authorization"), "");
+  EXPECT_EQ(outro.Header("postman-token"), "");
+}
+
 // Centi takes a JSON object: the XML with single quotes and no line breaks, the credentials as
 // the host set them, every value escaped as JSON.
 TEST_F(EnvelopeNFSe, CentiPostsAJsonObject) {

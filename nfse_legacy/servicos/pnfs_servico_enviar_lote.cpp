@@ -3,6 +3,7 @@
 #include "nfse_legacy/servicos/pnfs_servico_enviar_lote.h"
 
 #include "foundation/util_filesio.h"
+#include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
@@ -313,7 +314,35 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   const std::string crlf = kLoteCrLf;
   const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
 
-  if (!FProtocolo.empty() || FDataRecebimento > 0) {
+  // Giap answers each note it issued with the RPS it came from: a note takes the key that names
+  // its RPS and carries a note number, never a key at its position, which may be another RPS's.
+  bool giap_emitida = false;
+  if (FProvedor == proGiap && FDataRecebimento > 0) {
+    TNotasFiscais& notas = *FNotasFiscais;
+    const TChaveNFeRPSCollection& chaves = rec.ListaChaveNFeRPS;
+    for (int i = 0; i < notas.Count(); ++i) {
+      NotaFiscal& nota = notas[i];
+      TNFSe& n = nota.NFSe();
+      const std::string rps = rtl::Trim(n.IdentificacaoRps.Numero);
+      for (int k = 0; k < chaves.Count(); ++k) {
+        const TChaveNFeRPS& chave = chaves.GetItem(k)->ChaveNFeRPS;
+        if (rps.empty() || rtl::Trim(chave.NumeroRPS) != rps || rtl::Trim(chave.Numero).empty()) continue;
+        n.dhRecebimento = FDataRecebimento;
+        n.Numero = chave.Numero;
+        n.CodigoVerificacao = chave.CodigoVerificacao;
+        n.Link = chave.Link;
+        nota.GerarXML();
+        nota.GravarXML();
+        // The RPS written again with what the city gave it is the issued note: filed as the NFS-e.
+        GuardarNFSeRetornada(nota, n, GerarRetornoNFSe(foundation::TirarPrologoXml(nota.XMLOriginal())));
+        giap_emitida = true;
+        break;
+      }
+    }
+    FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + rec.NumeroLote + crlf +
+            "Recebimento... : " + LoteDataHora(FDataRecebimento) + crlf + "Protocolo..... : " + crlf +
+            "Provedor...... : " + geral.xProvedor() + crlf;
+  } else if (!FProtocolo.empty() || FDataRecebimento > 0) {
     TNotasFiscais& notas = *FNotasFiscais;
     const TChaveNFeRPSCollection& chaves = rec.ListaChaveNFeRPS;
     for (int i = 0; i < notas.Count(); ++i) {
@@ -340,13 +369,6 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
           n.CodigoVerificacao = chave.CodigoVerificacao;
           n.Link = chave.Link;
           break;
-        case proGiap:
-          n.Numero = chave.Numero;
-          n.CodigoVerificacao = chave.CodigoVerificacao;
-          n.Link = chave.Link;
-          nota.GerarXML();
-          nota.GravarXML();
-          break;
         default:
           break;
       }
@@ -360,7 +382,7 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   if (kLoteSucessoMarca.Contem(FProvedor))
     resultado = rtl::SameText(rec.Sucesso, "true");
   else if (FProvedor == proGiap)
-    resultado = rec.ListaChaveNFeRPS.Count() > 0;
+    resultado = giap_emitida;
   else
     resultado = !rec.Protocolo.empty() || rec.DataRecebimento > 0;
 

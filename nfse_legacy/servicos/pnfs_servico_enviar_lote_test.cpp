@@ -498,9 +498,6 @@ TEST_F(EnviarLoteNFSe, AShortKeyListLeavesTheRemainingNotesUnchanged) {
        "<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem><numero_nfse>900</numero_nfse>"
        "<cod_verificador_autenticidade>CV9</cod_verificador_autenticidade><data_nfse>17/12/2026</data_nfse>"
        "<hora_nfse>10:00:00</hora_nfse><link_nfse>https://l</link_nfse></retorno>"},
-      {"Giap", 3505708,
-       "<nfeResposta><notaFiscal><statusEmissao>200</statusEmissao><numeroNota>900</numeroNota>"
-       "<codigoVerificacao>CV9</codigoVerificacao><link>https://l</link></notaFiscal></nfeResposta>"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome_provedor);
@@ -520,6 +517,53 @@ TEST_F(EnviarLoteNFSe, AShortKeyListLeavesTheRemainingNotesUnchanged) {
   EXPECT_FALSE(recibo.Ler(EnvelopeResposta(
       "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>false</Sucesso><InformacoesLote><NumeroLote>9</NumeroLote>"
       "</InformacoesLote></Cabecalho></RetornoEnvioLoteRPS>")));
+}
+
+// Giap answers each note it issued with the RPS it came from, and "200" as its status, no
+// protocol: a note takes the key naming its RPS (never the key at its position, another RPS's),
+// and the send succeeds only when a note of the list got its number.
+TEST_F(EnviarLoteNFSe, GiapNotesTakeTheKeyOfTheirOwnRps) {
+  const auto nota = [](const std::string& rps, const std::string& numero) {
+    return "<notaFiscal><statusEmissao>200</statusEmissao><numeroNota>" + numero +
+           "</numeroNota><codigoVerificacao>CV" + numero + "</codigoVerificacao><link>https://l/" + numero +
+           "</link><numeroRps>" + rps + "</numeroRps></notaFiscal>";
+  };
+  const struct {
+    const char* caso;
+    std::string resposta;
+    bool resultado;
+    const char* numeros[2];  // the notes of RPS 41 and 42 after the reply
+  } casos[] = {
+      {"the second RPS's note", "<nfeResposta>" + nota("42", "900") + "</nfeResposta>", true, {"", "900"}},
+      {"both, in another order", "<nfeResposta>" + nota("42", "901") + nota("41", "900") + "</nfeResposta>", true,
+       {"900", "901"}},
+      {"another RPS's note", "<nfeResposta>" + nota("77", "900") + "</nfeResposta>", false, {"", ""}},
+      {"no note number", "<nfeResposta>" + nota("41", "") + "</nfeResposta>", false, {"", ""}},
+      {"refused, its reason as text",
+       "<nfeResposta><notaFiscal><statusEmissao>406</statusEmissao><messages>RPS 41 ja informado</messages>"
+       "</notaFiscal></nfeResposta>",
+       false, {"", ""}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Municipio(3505708, "Giap");
+    nfse.NotasFiscais().Clear();
+    nfse.NotasFiscais().Add().NFSe().IdentificacaoRps.Numero = "41";
+    nfse.NotasFiscais().Add().NFSe().IdentificacaoRps.Numero = "42";
+    TNFSeEnviarLoteRecibo recibo{&nfse, nfse.NotasFiscais()};
+    EXPECT_EQ(recibo.Ler(EnvelopeResposta(c.resposta)), c.resultado);
+    EXPECT_EQ(recibo.Protocolo(), "");
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Numero, c.numeros[i]) << i;
+      EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Protocolo, "") << i;
+      if (*c.numeros[i] != '\0') {
+        EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().CodigoVerificacao, std::string("CV") + c.numeros[i]);
+      }
+    }
+    if (c.resposta.find("406") != std::string::npos) {
+      EXPECT_EQ(recibo.Msg(), "RPS 41 ja informado\r\n\r\n");
+    }
+  }
 }
 
 // The RPS of a batch as the providers take them.

@@ -11,7 +11,8 @@
 // namespaces, checked against Ginfes's published v03 schema and its signature verified. Each RPS of a
 // send is issued at once and answered as a "notaFiscal" with its number, verification code and link;
 // the query by verification code and the cancellation (once) answer from what the city issued, kept
-// in its records folder ("emitidas.json") and read back when it starts again.
+// in its records folder ("emitidas.json") and read back when it starts again. Each operation has
+// its address, and one more address serves them all by the request's root.
 #pragma once
 #include <cctype>
 #include <filesystem>
@@ -44,9 +45,20 @@ class CidadeGiapDeTeste {
       : FProvedor(std::move(AProvedor)), FVersao(std::move(AVersao)), FCodigo(std::move(ACodigo)),
         FNome(std::move(ANome)), FRegistros(std::move(ARegistros)) {
     if (!FRegistros.empty()) FEmitidas = LerRegistrosJsonDaCidade(FRegistros / "emitidas.json");
-    Oferecer("Recepcionar", [this](const std::string& m) { return Enviar(m); });
-    Oferecer("ConsultarNFSeRps", [this](const std::string& m) { return Consultar(m); });
-    Oferecer("CancelarNFSe", [this](const std::string& m) { return Cancelar(m); });
+    Oferecer(Caminho("Recepcionar"), [this](const std::string& m) { return Enviar(m); });
+    Oferecer(Caminho("ConsultarNFSeRps"), [this](const std::string& m) { return Consultar(m); });
+    Oferecer(Caminho("CancelarNFSe"), [this](const std::string& m) { return Cancelar(m); });
+    // One address for every operation, as a city list of one address per municipality names it:
+    // the request's root tells the operation ("consulta" the query, "nfe" holding "cancelaNota"
+    // the cancellation, any other the send).
+    Oferecer(CaminhoUnico(), [this](const std::string& m) {
+      Elementos raiz, nfe;
+      if (leiaute_proprio::Filhos(m, raiz) && raiz.size() == 1 && raiz[0].first == "consulta") return Consultar(m);
+      if (leiaute_proprio::Filhos(m, raiz) && raiz.size() == 1 && raiz[0].first == "nfe" &&
+          leiaute_proprio::Filhos(raiz[0].second, nfe) && nfe.size() == 1 && nfe[0].first == "cancelaNota")
+        return Cancelar(m);
+      return Enviar(m);
+    });
   }
 
   // Its section of the municipality table: the municipality naming the provider, the version and
@@ -65,6 +77,8 @@ class CidadeGiapDeTeste {
   }
   PrefeituraDeTeste& Prefeitura() { return FCidade; }
   std::string Caminho(const std::string& chave) const { return "/giap/" + FCodigo + "/" + chave; }
+  std::string CaminhoUnico() const { return "/giap/" + FCodigo + "/ws"; }
+  std::string UrlUnica() { return FCidade.UrlSemCertificado(CaminhoUnico()); }
 
  private:
   using Elementos = leiaute_proprio::Elementos;
@@ -88,8 +102,8 @@ class CidadeGiapDeTeste {
     return autorizacao == 1 && token == 1 ? "" : "Chave de autorizacao invalida";
   }
 
-  void Oferecer(const std::string& chave, std::function<std::string(const std::string&)> responder) {
-    FCidade.Servico.server().Route(Caminho(chave), [this, responder = std::move(responder)](const RecordedRequest& r) {
+  void Oferecer(const std::string& caminho, std::function<std::string(const std::string&)> responder) {
+    FCidade.Servico.server().Route(caminho, [this, responder = std::move(responder)](const RecordedRequest& r) {
       std::lock_guard<std::mutex> t(FTrava);
       const auto resposta = [](const std::string& corpo) {
         return orvo::testing::RespostaCrua("application/xml; charset=utf-8",

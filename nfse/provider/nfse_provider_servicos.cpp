@@ -306,13 +306,23 @@ void TOrvoNFSeXProvider::ConsultaNFSeporRps() {
   const std::string numeroPedido = rtl::Trim(R.NumeroRps);
   const bool idDps = numeroPedido.size() == 45 && numeroPedido.starts_with("DPS");
   const bool daConsulta = !numeroPedido.empty() && !idDps && rtl::Trim(R.idRps).empty();
+  // The RPS asked for by its number, with the series and type of the emission's RPS of that number
+  // when one is held: the query names the shop's own issuer, which the city answers for, and what a
+  // layout calls the query's series is not always the RPS's (ISSDSF asks by the series of the
+  // service).
   if (daConsulta) {
-    // The RPS by its number: the query names the shop's own issuer, which the city answers for,
-    // and what a layout calls the query's series is not always the RPS's (ISSDSF asks by the
-    // series of the service).
     TRpsEnviado pedido;
     pedido.Numero = numeroPedido;
     pedido.Tipo = TTipoRPS::trNone;
+    TNFSe pedida;
+    pedida.IdentificacaoRps.Numero = numeroPedido;
+    pedida.IdentificacaoRps.Tipo = TTipoRPS::trNone;
+    for (const TRpsEnviado& e : enviados)
+      if (OutroRpsDaNota(pedida, e).empty()) {
+        pedido.Serie = e.Serie;
+        pedido.Tipo = e.Tipo;
+        break;
+      }
     FAOwner->DefinirRpsEnviados({pedido});
   }
   const rtl::ScopeExit restaurar([&]() noexcept {

@@ -168,6 +168,20 @@ std::string SemZerosAEsquerda(const std::string& ATexto) {
 
 }  // namespace
 
+bool MesmoNumeroDeNota(std::string_view A, std::string_view B) {
+  const std::string a = rtl::Trim(A);
+  const std::string b = rtl::Trim(B);
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  const auto numero = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
+  if (!numero(a) || !numero(b)) return false;
+  const auto semZeros = [](const std::string& t) {
+    const size_t p = t.find_first_not_of('0');
+    return p == std::string::npos ? std::string("0") : t.substr(p);
+  };
+  return semZeros(a) == semZeros(b);
+}
+
 std::string DescreverRps(const std::string& ANumero, const std::string& ASerie, TTipoRPS ATipo) {
   std::string texto = "RPS " + ANumero;
   if (!ASerie.empty()) texto += ", série " + ASerie;

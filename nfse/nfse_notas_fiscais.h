@@ -17,6 +17,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/base.h"
@@ -54,6 +55,10 @@ TRpsEnviado RpsEnviadoDaNota(const TNFSe& ANFSe, const std::string& ACnpjEmitent
 // name (a city that returns no series, no issuer) is not held against it. Otherwise the RPS and
 // issuer the note names, for the caller's message ("RPS 9999, série 1, tipo 1").
 std::string OutroRpsDaNota(const TNFSe& ANFSe, const TRpsEnviado& AEnviado);
+
+// Two note numbers name one note when written alike (blanks around them aside) or when both are
+// numbers that differ only in leading zeros; an empty number names none.
+bool MesmoNumeroDeNota(std::string_view A, std::string_view B);
 
 // "RPS <número>, série <série>, tipo <tipo>" as the messages name an RPS.
 std::string DescreverRps(const std::string& ANumero, const std::string& ASerie, TTipoRPS ATipo);

@@ -27,20 +27,6 @@ void AdicionarErroAbrasf(TNFSeWebserviceResponse& Response, const char* ACodigo,
   m->Descricao = ADescricao;
 }
 
-bool MesmoNumeroDeNota(std::string_view A, std::string_view B) {
-  const std::string a = rtl::Trim(A);
-  const std::string b = rtl::Trim(B);
-  if (a.empty() || b.empty()) return false;
-  if (a == b) return true;
-  const auto numero = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
-  if (!numero(a) || !numero(b)) return false;
-  const auto semZeros = [](const std::string& t) {
-    const size_t p = t.find_first_not_of('0');
-    return p == std::string::npos ? std::string("0") : t.substr(p);
-  };
-  return semZeros(a) == semZeros(b);
-}
-
 void CancelamentoNaoConfirmado(TNFSeWebserviceResponse& Response, const std::string& ANumero,
                                std::string_view AFalta) {
   const std::string numero = rtl::Trim(ANumero);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "nfse/model/nfse_respostas.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::dfe {
@@ -26,10 +27,6 @@ class TNotaFiscal;
 
 // One error of this program's own (code and description) added to the response.
 void AdicionarErroAbrasf(TNFSeWebserviceResponse& Response, const char* ACodigo, const std::string& ADescricao);
-
-// Two note numbers name one note when written alike (blanks around them aside) or when both are
-// numbers that differ only in leading zeros; an empty number names none.
-bool MesmoNumeroDeNota(std::string_view A, std::string_view B);
 
 // A cancellation reply that holds no refusal and does not confirm the note asked for: "X204" naming
 // the note and what the reply lacks (a reply without a refusal is no cancellation).

@@ -631,6 +631,57 @@ TEST_F(ProvedorAbrasf1, AQueryByRpsGoesOutValidAndItsNfseBecomesTheOnlyNote) {
   EXPECT_TRUE(fs::exists(nota.NomeArq)) << nota.NomeArq;
 }
 
+// A query answers only with the note asked for: the NFS-e of the RPS asked (by its number), the
+// note of the number asked. A reply that brings only another one is no answer, and no file is
+// saved under a note's name for it.
+TEST_F(ProvedorAbrasf1, AQueryAnsweredWithAnotherNoteIsNoAnswer) {
+  const std::string outroRps = "Não foi retornado nenhuma NFSe. A resposta traz a NFS-e 16 do RPS 43, série B, tipo 1, "
+                               "não a do RPS 42 pedido.";
+  const struct {
+    const char* nome;
+    std::string notas;
+    std::string erro;
+  } porRps[] = {
+      {"the RPS asked for", CompNfse1("16", "42"), ""},
+      {"the RPS asked for with leading zeros", CompNfse1("16", "0042"), ""},
+      {"another RPS", CompNfse1("16", "43"), outroRps},
+  };
+  for (const auto& c : porRps) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    Responder("<ConsultarNfseRpsResposta xmlns=\"" + kNs + "\">" + c.notas + "</ConsultarNfseRpsResposta>");
+    nfse.ConsultarNFSePorRps("42", "B", "1");
+    const TNFSeConsultaNFSeporRpsResponse& r = nfse.WebService().ConsultaNFSeporRps();
+    EXPECT_EQ(r.Erros.Count() > 0 ? r.Erros.Items(0)->Codigo + " " + r.Erros.Items(0)->Descricao : "",
+              c.erro.empty() ? "" : "X203 " + c.erro);
+    EXPECT_EQ(r.Sucesso, c.erro.empty());
+    for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
+      const TNotaFiscal& nota = *nfse.NotasFiscais().Items(i);
+      EXPECT_EQ(nota.NomeArq.empty(), nota.NFSe().IdentificacaoRps.Numero == "43") << nota.NFSe().Numero;
+    }
+  }
+  EXPECT_TRUE(nfse.RpsEnviados().empty());
+
+  const struct {
+    const char* nome;
+    std::string notas;
+    std::string erro;
+  } porNumero[] = {
+      {"the note asked for", CompNfse1("16", "42"), ""},
+      {"another note", CompNfse1("17", "42"),
+       "X203 Não foi retornado nenhuma NFSe. A resposta traz a NFS-e 17, não a NFS-e 16 pedida."},
+  };
+  for (const auto& c : porNumero) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    Responder("<ConsultarNfseResposta xmlns=\"" + kNs + "\"><ListaNfse>" + c.notas + "</ListaNfse></ConsultarNfseResposta>");
+    nfse.ConsultarNFSePorNumero("16");
+    const TNFSeConsultaNFSeResponse& r = nfse.WebService().ConsultaNFSe();
+    EXPECT_EQ(r.Erros.Count() > 0 ? r.Erros.Items(0)->Codigo + " " + r.Erros.Items(0)->Descricao : "", c.erro);
+    EXPECT_EQ(r.Sucesso, c.erro.empty());
+  }
+}
+
 TEST_F(ProvedorAbrasf1, QueryByRpsRepliesEmptyTheNotesFirst) {
   const std::string erro = "<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>Falhou</Mensagem>"
                            "</MensagemRetorno></ListaMensagemRetorno>";

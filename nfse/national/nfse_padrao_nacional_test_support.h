@@ -73,6 +73,15 @@ inline std::string EventoRegistradoJson(const std::string& AChave, const std::st
          foundation::EncodeBase64(foundation::ComprimirTextoGZip(evento)) + "\"}";
 }
 
+// The same answer to the event request AXmlPedido (its infPedReg Id: "PRE" + key + event type +
+// request number); empty for a request without that Id.
+inline std::string EventoRegistradoDoPedidoJson(const std::string& AXmlPedido) {
+  std::smatch id;
+  if (!std::regex_search(AXmlPedido, id, std::regex("<infPedReg[^>]*\\sId=\"PRE([0-9]{50})([0-9]{6})([0-9]{3})\"")))
+    return "";
+  return EventoRegistradoJson(id.str(1), id.str(2), std::stoi(id.str(3)));
+}
+
 inline CannedResponse RespostaJson(const std::string& ACorpo, int AStatus = 200) {
   CannedResponse r = CannedResponse::Text(ACorpo, "application/json");
   r.status = AStatus;

@@ -577,42 +577,47 @@ void TOrvoNFSeProviderPadraoNacional::LerXmlEvento(const std::string& AXml, TNFS
   Response.PathNome = GravarArquivoEvento(Response.idEvento + "-procEveNFSe", AXml);
 }
 
+std::string TOrvoNFSeProviderPadraoNacional::EventoRegistradoDoPedido(TOrvoJSONObject& AResposta,
+                                                                  TNFSeEnviarEventoResponse& Response) {
+  // The event registered is the answer: a reply without a refusal and without it registers
+  // nothing.
+  if (AResposta.GetAsString("eventoXmlGZipB64").empty()) {
+    if (Response.Erros.Count() == 0) AdicionarErroNacional(Response, Cod211, Desc211);
+    return "";
+  }
+  const std::string xml = DesempacotarXmlNacional(AResposta.GetAsString("eventoXmlGZipB64"));
+  if (xml.empty()) {
+    AdicionarErroNacional(Response, Cod211, Desc211);
+    return "";
+  }
+  // Only the event asked for (its note's key and its type) is taken.
+  dfe::TOrvoXmlDocument documento;
+  documento.LoadFromXml(xml);
+  dfe::TOrvoXmlNode* inf = FilhoNacional(documento.Root(), "infEvento");
+  const dfe::TOrvoXmlAttribute* id = inf ? inf->Attributes().GetItem("Id") : nullptr;
+  const std::string idEvento = foundation::FiltrarDigitos(id ? id->Content() : std::string());
+  const std::string chave =
+      ConteudoNacional(FilhoNacional(FilhoNacional(FilhoNacional(inf, "pedRegEvento"), "infPedReg"), "chNFSe"));
+  const TpedRegEvento& pedido = Response.InfEvento.pedRegEvento;
+  const std::string tipo = idEvento.size() >= 56 ? idEvento.substr(50, 6) : std::string();
+  const std::string tipoPedido = DigitosDoEventoNacional(pedido.tpEvento);
+  if (chave != pedido.chNFSe || (!tipoPedido.empty() && tipo != tipoPedido)) {
+    AdicionarErroNacional(Response, Cod211,
+                          std::string(Desc211) + " A resposta traz o evento " + (tipo.empty() ? "?" : tipo) +
+                              " da NFS-e " + (chave.empty() ? "?" : chave) + ", não o evento " + tipoPedido +
+                              " pedido da NFS-e " + pedido.chNFSe + ".");
+    return "";
+  }
+  return xml;
+}
+
 void TOrvoNFSeProviderPadraoNacional::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) {
   if (!RespostaNaoVazia(Response)) return;
   try {
     auto json = AbrirRespostaJson(Response);
     Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
-    // The event registered is the answer: a reply without a refusal and without it registers
-    // nothing.
-    if (json->GetAsString("eventoXmlGZipB64").empty()) {
-      if (Response.Erros.Count() == 0) AdicionarErroNacional(Response, Cod211, Desc211);
-      return;
-    }
-    const std::string xml = DesempacotarXmlNacional(json->GetAsString("eventoXmlGZipB64"));
-    if (xml.empty()) {
-      AdicionarErroNacional(Response, Cod211, Desc211);
-      return;
-    }
-    // Only the event asked for (its note's key and its type) is taken, and saved.
-    {
-      dfe::TOrvoXmlDocument documento;
-      documento.LoadFromXml(xml);
-      dfe::TOrvoXmlNode* inf = FilhoNacional(documento.Root(), "infEvento");
-      const dfe::TOrvoXmlAttribute* id = inf ? inf->Attributes().GetItem("Id") : nullptr;
-      const std::string idEvento = foundation::FiltrarDigitos(id ? id->Content() : std::string());
-      const std::string chave = ConteudoNacional(
-          FilhoNacional(FilhoNacional(FilhoNacional(inf, "pedRegEvento"), "infPedReg"), "chNFSe"));
-      const TpedRegEvento& pedido = Response.InfEvento.pedRegEvento;
-      const std::string tipo = idEvento.size() >= 56 ? idEvento.substr(50, 6) : std::string();
-      const std::string tipoPedido = DigitosDoEventoNacional(pedido.tpEvento);
-      if (chave != pedido.chNFSe || (!tipoPedido.empty() && tipo != tipoPedido)) {
-        AdicionarErroNacional(Response, Cod211,
-                              std::string(Desc211) + " A resposta traz o evento " + (tipo.empty() ? "?" : tipo) +
-                                  " da NFS-e " + (chave.empty() ? "?" : chave) + ", não o evento " + tipoPedido +
-                                  " pedido da NFS-e " + pedido.chNFSe + ".");
-        return;
-      }
-    }
+    const std::string xml = EventoRegistradoDoPedido(*json, Response);
+    if (xml.empty()) return;
     LerXmlEvento(xml, Response);
     Response.SucessoCanc = Response.tpEvento == TtpEvento::teCancelamento;
     Response.DescSituacao = Response.SucessoCanc ? "Nota Cancelada" : "";

@@ -132,6 +132,10 @@ class TOrvoNFSeProviderPadraoNacional : public TOrvoNFSeProviderProprio {
   // "alertas" into Alertas; each an object or an array of objects.
   virtual void LerListaMensagensJson(foundation::TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response,
                                      const std::string& AListaErros = "Erros");
+  // The registered event a reply carries packed in "eventoXmlGZipB64", when it is the event asked
+  // (the request's note key and event type): its XML. Otherwise empty, with "X211" (naming the
+  // event and note the reply is about) unless the reply holds a refusal already.
+  std::string EventoRegistradoDoPedido(foundation::TOrvoJSONObject& AResposta, TNFSeEnviarEventoResponse& Response);
 
  protected:
   // The member names of one kind of message item: its code, its text and its correction.

@@ -1,8 +1,11 @@
 // nfse/provider/nfse_provider_servicos.cpp — the services of the provider base: every service
 // runs the same steps (reset, build, sign, schema check, send, read) over its response object; a
 // provider supplies only the phases.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "dfe/exceptions.h"
 #include "foundation/util_filesio.h"
@@ -15,6 +18,7 @@
 #include "nfse/webservice/nfse_webservice_base.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -252,6 +256,40 @@ void TOrvoNFSeXProvider::ConsultaLoteRps() {
   ExecutarServico(p);
 }
 
+namespace {
+
+// What each note of the list held before a reply was read: the notes the reply added, or whose
+// NFS-e it changed, are the notes it returned.
+struct TRetratoDasNotas {
+  std::vector<std::pair<const TNotaFiscal*, std::string>> Notas;
+
+  explicit TRetratoDasNotas(TNotasFiscais& ANotas) {
+    for (int i = 0; i < ANotas.Count(); ++i) Notas.emplace_back(ANotas.Items(i), ANotas.Items(i)->XmlNfse());
+  }
+  std::vector<const TNotaFiscal*> Devolvidas(TNotasFiscais& ANotas) const {
+    std::vector<const TNotaFiscal*> r;
+    for (int i = 0; i < ANotas.Count(); ++i) {
+      const TNotaFiscal* nota = ANotas.Items(i);
+      const auto antes = std::find_if(Notas.begin(), Notas.end(), [nota](const auto& n) { return n.first == nota; });
+      if (antes == Notas.end() || antes->second != nota->XmlNfse()) r.push_back(nota);
+    }
+    return r;
+  }
+};
+
+std::string NumeroDaNota(const TNFSe& ANFSe) { return rtl::Trim(ANFSe.Numero.empty() ? ANFSe.infNFSe.nNFSe : ANFSe.Numero); }
+
+// A reply that read without a refusal but returned, of the notes it brought, none of the one asked
+// for: "X203" naming what it brought instead.
+void NotaDeOutroPedido(TNFSeWebserviceResponse& Response, const std::string& AOutra, const std::string& APedida) {
+  auto* m = Response.Erros.New();
+  m->Codigo = Cod203;
+  m->Descricao = std::string(Desc203) + " A resposta traz " + AOutra + ", não " + APedida + ".";
+  Response.Sucesso = false;
+}
+
+}  // namespace
+
 void TOrvoNFSeXProvider::ConsultaNFSeporRps() {
   TNFSeConsultaNFSeporRpsResponse& R = ConsultaNFSeporRpsResponse();
   TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeConsulta, TMetodo::tmConsultarNFSePorRps,
@@ -259,7 +297,51 @@ void TOrvoNFSeXProvider::ConsultaNFSeporRps() {
                        c.Prefixo = PrefixoDeArquivoSeguro(R.NumeroRps + R.SerieRps);
                        return c.ConsultarNFSePorRps(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
                      }};
+  // A note the reply returns is the query's only when it is the NFS-e of the RPS asked for: while
+  // the reply is read, that RPS stands for the RPS sent (an emission's, when held, come back after),
+  // so no other RPS's note is saved under a note's name, and a reply that brings only another
+  // RPS's note is no answer. The same check as the send's.
+  const std::vector<TRpsEnviado> enviados = FAOwner->RpsEnviados();
+  // (A DPS asked for by its id, "DPS" and 42 digits, names no RPS number to compare.)
+  const std::string numeroPedido = rtl::Trim(R.NumeroRps);
+  const bool idDps = numeroPedido.size() == 45 && numeroPedido.starts_with("DPS");
+  const bool daConsulta = !numeroPedido.empty() && !idDps && rtl::Trim(R.idRps).empty();
+  // The RPS asked for by its number, with the series and type of the emission's RPS of that number
+  // when one is held: the query names the shop's own issuer, which the city answers for, and what a
+  // layout calls the query's series is not always the RPS's (ISSDSF asks by the series of the
+  // service).
+  if (daConsulta) {
+    TRpsEnviado pedido;
+    pedido.Numero = numeroPedido;
+    pedido.Tipo = TTipoRPS::trNone;
+    TNFSe pedida;
+    pedida.IdentificacaoRps.Numero = numeroPedido;
+    pedida.IdentificacaoRps.Tipo = TTipoRPS::trNone;
+    for (const TRpsEnviado& e : enviados)
+      if (OutroRpsDaNota(pedida, e).empty()) {
+        pedido.Serie = e.Serie;
+        pedido.Tipo = e.Tipo;
+        break;
+      }
+    FAOwner->DefinirRpsEnviados({pedido});
+  }
+  const rtl::ScopeExit restaurar([&]() noexcept {
+    if (daConsulta) FAOwner->DefinirRpsEnviados(enviados);
+  });
+  const TRetratoDasNotas antes(FAOwner->NotasFiscais());
   ExecutarServico(p);
+  if (R.Erros.Count() > 0 || !daConsulta) return;
+  std::string outra;
+  for (const TNotaFiscal* nota : antes.Devolvidas(FAOwner->NotasFiscais())) {
+    if (!NotaEmitida(nota->NFSe())) continue;
+    const std::string rps = FAOwner->OutroRpsDaEmissao(nota->NFSe());
+    if (rps.empty()) return;
+    if (outra.empty()) outra = "a NFS-e " + NumeroDaNota(nota->NFSe()) + " do " + rps;
+  }
+  if (!outra.empty()) {
+    const TRpsEnviado& pedido = FAOwner->RpsEnviados().front();
+    NotaDeOutroPedido(R, outra, "a do " + DescreverRps(pedido.Numero, pedido.Serie, pedido.Tipo) + " pedido");
+  }
 }
 
 void TOrvoNFSeXProvider::ConsultaNFSe() {
@@ -300,7 +382,24 @@ void TOrvoNFSeXProvider::ConsultaNFSe() {
     MontarPedidoConsultaNFSe(R);
     p.Metodo = R.Metodo;
   };
+  const TRetratoDasNotas antes(FAOwner->NotasFiscais());
   ExecutarServico(p);
+  // A query of one note by its number is answered only by that note: a reply that brings other
+  // notes and not it is no answer (their files are the city's notes, saved as such).
+  const TInfConsultaNFSe& inf = R.InfConsultaNFSe;
+  const std::string pedida = rtl::Trim(inf.NumeroIniNFSe);
+  const std::string final_ = rtl::Trim(inf.NumeroFinNFSe);
+  if (R.Erros.Count() > 0 || inf.tpConsulta != TtpConsulta::tcPorNumero || pedida.empty() ||
+      (!final_.empty() && !MesmoNumeroDeNota(final_, pedida)) || inf.DataInicial != 0 || inf.DataFinal != 0)
+    return;
+  std::string outra;
+  for (const TNotaFiscal* nota : antes.Devolvidas(FAOwner->NotasFiscais())) {
+    if (!NotaEmitida(nota->NFSe())) continue;
+    const std::string numero = NumeroDaNota(nota->NFSe());
+    if (MesmoNumeroDeNota(numero, pedida)) return;
+    if (outra.empty()) outra = "a NFS-e " + numero;
+  }
+  if (!outra.empty()) NotaDeOutroPedido(R, outra, "a NFS-e " + pedida + " pedida");
 }
 
 void TOrvoNFSeXProvider::ConsultaLinkNFSe() {

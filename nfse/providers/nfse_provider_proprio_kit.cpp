@@ -103,10 +103,15 @@ void LerRespostaEventoJsonNacional(TOrvoNFSeProviderPadraoNacional& AProvedor, T
         Response.Sucesso = Response.Erros.Count() == 0;
         const std::string data = json.GetAsString("dataHoraProcessamento");
         if (!data.empty()) Response.Data = foundation::IsoParaDataHora(data);
-        if (Response.Sucesso) {
-          Response.SucessoCanc = true;
-          Response.DescSituacao = "Nota Cancelada";
+        if (!Response.Sucesso) return;
+        // A reply without a refusal confirms nothing by itself: only the registered event of the
+        // note and kind asked for does.
+        if (AProvedor.EventoRegistradoDoPedido(json, Response).empty()) {
+          Response.Sucesso = false;
+          return;
         }
+        Response.SucessoCanc = Response.InfEvento.pedRegEvento.tpEvento == TtpEvento::teCancelamento;
+        Response.DescSituacao = Response.SucessoCanc ? "Nota Cancelada" : "";
       },
       true);
 }

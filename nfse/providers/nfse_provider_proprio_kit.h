@@ -116,8 +116,9 @@ void LerRespostaJsonProprio(TNFSeWebserviceResponse& Response,
                             const std::function<void(foundation::TOrvoJSONObject&)>& ALer, bool ACapturarNaoJson);
 
 // The JSON reply of a national-layout cancellation event of an own API (EL's, SimplISS's): the
-// provider's "Erros" list, "dataHoraProcessamento" as the date, and the note cancelled when no
-// error came. A reply that is not JSON is "X999".
+// provider's "Erros" list, "dataHoraProcessamento" as the date; a reply without a refusal holds
+// only with the registered event of the note and kind asked for (as the national API answers it;
+// else "X211"), a cancellation's marking the note cancelled. A reply that is not JSON is "X999".
 void LerRespostaEventoJsonNacional(TOrvoNFSeProviderPadraoNacional& AProvedor, TNFSeEnviarEventoResponse& Response);
 
 // Where a message element's fields are.

@@ -51,10 +51,12 @@ class ProvedorELAPIPropria : public ::testing::Test {
     nfse.Configuracoes().Geral().Emitente.WSChaveAcesso = "a b&c";
     nacional.Servidor.Route("/elapi/nfse/*", [this](const RecordedRequest& p) {
       std::lock_guard<std::mutex> t(trava);
-      if (respostas.empty()) return RespostaJson("{\"dataHoraProcessamento\":\"2026-12-14T10:12:00-03:00\"}");
+      // The registered event, as the national API answers it, unless the test chose the reply.
+      if (respostas.empty())
+        return RespostaJson(EventoRegistradoDoPedidoJson(
+            TServicoNacionalDeTeste::Desempacotar(p, "pedidoRegistroEventoXmlGZipB64")));
       CannedResponse r = respostas.front();
       respostas.pop_front();
-      (void)p;
       return r;
     });
   }
@@ -238,6 +240,41 @@ TEST_F(ProvedorELAPIPropria, Replies) {
   for (const TNFSeEventoCollectionItem* e : Resposta().Erros) {
     EXPECT_EQ(e->Descricao.find("a%20b%26c"), std::string::npos) << e->Descricao;
     EXPECT_EQ(e->Descricao.find("a b&c"), std::string::npos) << e->Descricao;
+  }
+}
+
+// A reply confirms the event only with the registered event of the note and kind asked for; one
+// without a refusal and without it (or about another note or event) confirms nothing.
+TEST_F(ProvedorELAPIPropria, OnlyTheRegisteredEventAskedForConfirmsTheCancellation) {
+  Preparar();
+  const std::string outraNota = "35503081211222333000181000000000009926120000000019";
+  const std::string semEvento = "X211 Não foi retornado nenhum Evento.";
+  const struct {
+    const char* nome;
+    std::string corpo;
+    std::string erro;  // "<code> <text>" of the first error; empty for a confirmation
+  } casos[] = {
+      {"the registered event", EventoRegistradoJson(kChaveNota, "101101"), ""},
+      {"no event, no refusal", "{\"dataHoraProcessamento\":\"2026-12-14T10:12:00-03:00\"}", semEvento},
+      {"an empty object", "{}", semEvento},
+      {"another note's event", EventoRegistradoJson(outraNota, "101101"),
+       semEvento + " A resposta traz o evento 101101 da NFS-e " + outraNota + ", não o evento 101101 pedido da NFS-e " +
+           kChaveNota + "."},
+      {"another kind of event", EventoRegistradoJson(kChaveNota, "105102"),
+       semEvento + " A resposta traz o evento 105102 da NFS-e " + std::string(kChaveNota) +
+           ", não o evento 101101 pedido da NFS-e " + kChaveNota + "."},
+      {"an event packed wrong", "{\"eventoXmlGZipB64\":\"bm90IGd6aXA=\"}", "X999 Erro de Conexão: incorrect header check"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Responder(RespostaJson(c.corpo));
+    nfse.EnviarEvento(Evento());
+    const std::string primeiro =
+        Resposta().Erros.Count() > 0 ? Resposta().Erros.Items(0)->Codigo + " " + Resposta().Erros.Items(0)->Descricao : "";
+    EXPECT_EQ(primeiro, c.erro);
+    EXPECT_EQ(Resposta().Sucesso, c.erro.empty());
+    EXPECT_EQ(Resposta().SucessoCanc, c.erro.empty());
+    EXPECT_EQ(Resposta().DescSituacao, c.erro.empty() ? "Nota Cancelada" : "");
   }
 }
 

@@ -5,6 +5,7 @@
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
@@ -303,6 +304,27 @@ void TOrvoNFSeProviderGeisWeb::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& 
     Response.NumeroLote = Texto(raiz, "NumeroLote");
     if (!GuardarNotasDaResposta(raiz, "Nfse", Response)) AdicionarErroProprio(Response, Cod203, Desc203);
     Response.Sucesso = Response.Erros.Count() == 0;
+    if (!Response.Sucesso) return;
+    // The confirmation is the note asked for, returned cancelled (its TipoLancamento "C"): a
+    // returned note of another number, or one still in force, confirms nothing.
+    const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+    std::string outra;
+    for (const TOrvoXmlNode* el : raiz->Childrens().FindAllAnyNs("Nfse")) {
+      const std::string numero = rtl::Trim(Texto(Filho(el, "IdentificacaoNfse"), "NumeroNfse"));
+      if (!MesmoNumeroDeNota(numero, pedida)) {
+        if (outra.empty()) outra = numero;
+        continue;
+      }
+      if (rtl::Trim(Texto(Filho(el, "Servico"), "TipoLancamento")) == "C") {
+        Response.NumeroNota = numero;
+        Response.SucessoCanc = true;
+        return;
+      }
+    }
+    CancelamentoNaoConfirmado(Response, pedida,
+                              outra.empty() ? std::string("o lançamento cancelado (TipoLancamento \"C\")")
+                                            : "o lançamento cancelado: a resposta é da NFS-e " + outra);
+    Response.Sucesso = false;
   });
 }
 

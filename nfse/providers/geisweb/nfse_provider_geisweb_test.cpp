@@ -334,15 +334,39 @@ TEST(GeisWebNaPrefeitura, TheReplies) {
     EXPECT_EQ(pedidos[0].soapAction, "urn:https://www.geisweb.com.br/homologacao/modelo/webservice/"
                                      "GeisWebServiceImpl.php#ConsultaLoteRps");
   }
-  {
+  // The cancellation is confirmed only by the note asked for, returned cancelled.
+  const auto cancelada = [](const std::string& numero) {
+    std::string nfse = Nfse(numero, "42", "x");
+    return nfse.replace(nfse.find("<TipoLancamento>N<"), 18, "<TipoLancamento>C<");
+  };
+  const std::string semCancelamento =
+      "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 15 com o lançamento cancelado";
+  const struct {
+    const char* nome;
+    std::string corpo;
+    Mensagens erros;
+  } cancelamentos[] = {
+      {"the note cancelled", "<NumeroLote>7</NumeroLote>" + cancelada("15"), {}},
+      {"the note still in force", "<NumeroLote>7</NumeroLote>" + Nfse("15", "42", "x"),
+       {{"X204", semCancelamento + " (TipoLancamento \"C\")."}}},
+      {"another note cancelled", "<NumeroLote>7</NumeroLote>" + cancelada("16"),
+       {{"X204", semCancelamento + ": a resposta é da NFS-e 16."}}},
+      {"no note", "<NumeroLote>7</NumeroLote>", {{"X203", "Não foi retornado nenhuma NFSe."}}},
+  };
+  for (const auto& c : cancelamentos) {
+    SCOPED_TRACE(c.nome);
     CidadeGeisWeb s;
-    s.Oferecer(kCancela, {[](const std::string&) { return std::string("<NumeroLote>7</NumeroLote>") + Nfse("15", "42", "x"); }});
+    const std::string corpo = c.corpo;
+    s.Oferecer(kCancela, {[corpo](const std::string&) { return corpo; }});
     TInfCancelamento inf;
     inf.NumeroNFSe = "15";
     s.nfse.CancelarNFSe(inf);
-    EXPECT_EQ(ErrosDaResposta(s.nfse.WebService().CancelaNFSe()), Mensagens{});
+    const TNFSeCancelaNFSeResponse& r = s.nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros);
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
+    EXPECT_EQ(r.SucessoCanc, c.erros.empty());
     EXPECT_EQ(s.cidade.Findings(), std::vector<std::string>{});
-    EXPECT_EQ(s.nfse.WebService().CancelaNFSe().NumeroLote, "7");
+    EXPECT_EQ(r.NumeroLote, "7");
   }
   {
     CidadeGeisWeb s;

@@ -22,6 +22,7 @@
 #include "nfse/providers/ipm/nfse_provider_ipm.h"
 #include "nfse/providers/nfse_provider_kit.h"
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 
@@ -339,6 +340,24 @@ void TOrvoNFSeProviderHM2203::LerRespostaConsultaNFSeServicoTomado(TNFSeConsulta
 }
 void TOrvoNFSeProviderHM2203::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   LerRespostaJsonHM2(Response);
+  if (Response.Erros.Count() > 0) return;
+  // The confirmation names the note cancelled: by the NFS-e it returns, else by its access key
+  // (the note's number is the key's characters 24 to 36). A reply without a refusal that names no
+  // note, or another, confirms nothing.
+  const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+  std::string nomeada = rtl::Trim(Response.NumeroNota);
+  const std::string chave = rtl::Trim(Response.Link);
+  if (nomeada.empty() && chave.size() == 50 && chave.find_first_not_of("0123456789") == std::string::npos)
+    nomeada = chave.substr(23, 13);
+  if (!MesmoNumeroDeNota(nomeada, pedida)) {
+    CancelamentoNaoConfirmado(Response, pedida,
+                              nomeada.empty() ? std::string("a sua chave de acesso (chaveAcesso)")
+                                              : "a sua chave de acesso: a resposta é da NFS-e " + nomeada);
+    Response.Sucesso = false;
+    return;
+  }
+  Response.SucessoCanc = true;
+  Response.DataCanc = Response.Data;
 }
 
 }  // namespace orvo::nfse

@@ -94,6 +94,12 @@ std::string ConferirPedidoHM2(const RecordedRequest& r) {
   return "";
 }
 
+// A national access key of Araripina naming the note ANumero (its characters 24 to 36).
+std::string ChaveHM2(const std::string& ANumero) {
+  return "2601102211222333000181" + std::string("2") + std::string(13 - ANumero.size(), '0') + ANumero +
+         "2612" + "000000012" + "3";
+}
+
 class HM2NaPrefeitura : public ::testing::Test {
  protected:
   HM2NaPrefeitura() {
@@ -293,9 +299,10 @@ TEST_F(HM2NaPrefeitura, TheNoteTheServiceReturnsIsStoredAndSaved) {
 // The JSON requests as the city decodes them: every value whole, a quote and a backslash too.
 TEST_F(HM2NaPrefeitura, TheJsonRequestsCarryEveryValueWhole) {
   const std::string ok = "{\"dataHoraProcessamento\":\"\"}";
-  for (const char* chave : {"ConsultarNFSeRps", "ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado",
-                            "CancelarNFSe"})
+  for (const char* chave : {"ConsultarNFSeRps", "ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado"})
     Oferecer(chave, {[ok](const std::string&) { return ok; }});
+  const std::string cancelada = "{\"chaveAcesso\":\"" + ChaveHM2("901") + "\"}";
+  Oferecer("CancelarNFSe", {[cancelada](const std::string&) { return cancelada; }});
 
   nfse.ConsultarNFSePorRps("42", "B", "1");
   EXPECT_TRUE(nfse.WebService().ConsultaNFSeporRps().Sucesso);
@@ -336,6 +343,42 @@ TEST_F(HM2NaPrefeitura, TheTemplateFormWhenTheSwitchAsksForIt) {
   const auto m = cidade.Mensagens(CaminhoHM2("ConsultarNFSeRps"));
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0], "{\"numeroRPS\": \"42\"}");
+}
+
+// A cancellation is confirmed only by a reply naming the note asked for (its access key, or the
+// NFS-e it returns); one without a refusal that names no note, or another, confirms nothing.
+TEST_F(HM2NaPrefeitura, OnlyAReplyNamingTheNoteAskedForConfirmsTheCancellation) {
+  const std::string semChave = "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 901 com a sua "
+                               "chave de acesso (chaveAcesso).";
+  const struct {
+    const char* nome;
+    std::string corpo;
+    Mensagens erros;
+  } casos[] = {
+      {"the note's key", "{\"dataHoraProcessamento\":\"2026-12-14T10:00:00-03:00\",\"chaveAcesso\":\"" +
+                             ChaveHM2("901") + "\"}",
+       {}},
+      {"no note named", "{\"dataHoraProcessamento\":\"2026-12-14T10:00:00-03:00\"}", {{"X204", semChave}}},
+      {"an empty object", "{}", {{"X204", semChave}}},
+      {"a key that is no key", "{\"chaveAcesso\":\"901\"}", {{"X204", semChave}}},
+      {"another note's key", "{\"chaveAcesso\":\"" + ChaveHM2("777") + "\"}",
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 901 com a sua chave de "
+                 "acesso: a resposta é da NFS-e 0000000000777."}}},
+      {"a page of the server", "<html><body>503</body></html>",
+       {{"X999", "Erro de Conexão: O serviço respondeu uma página HTML em vez da resposta do provedor (HTTP 200, "
+                 "Content-Type: application/json; charset=utf-8): \"503\""}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string corpo = c.corpo;
+    Oferecer("CancelarNFSe", {[corpo](const std::string&) { return corpo; }});
+    TInfCancelamento inf = Cancelamento();
+    nfse.CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros);
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
+    EXPECT_EQ(r.SucessoCanc, c.erros.empty());
+  }
 }
 
 // The first missing value is reported and nothing reaches the city.

@@ -15,6 +15,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/codes/nfse_codigo_tom.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -506,20 +507,49 @@ void TOrvoNFSeProviderIPM::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Resp
     const bool comNfse = ContemIpm(Response.ArquivoRetorno, "<nfse>");
     if (comNfse) LerMensagensIpm(Filho(container, "nfse"), Response, "mensagem");
     Response.Sucesso = Response.Erros.Count() == 0;
+    // The confirmation is the note asked for in the cancelled situation (code "2", or "C" in its
+    // "nf"): a reply without a refusal and without it, or about another note, confirms nothing.
+    const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+    std::string nomeada;
+    bool confirmada = false;
+    const auto conferir = [&](const TOrvoXmlNode* grupo) {
+      const std::string numero = rtl::Trim(Response.NumeroNota);
+      if (numero.empty()) return;
+      if (nomeada.empty()) nomeada = numero;
+      const bool cancelada = rtl::Trim(Response.Situacao) == "2" || rtl::Trim(Texto(grupo, "situacao")) == "C";
+      if (cancelada && MesmoNumeroDeNota(numero, pedida)) confirmada = true;
+    };
     if (!comNfse) {
       TNFSeResumoCollectionItem* resumo = LerGrupoIpm(container, Response);
+      conferir(container);
       CompletarNotaIpm(*this, Owner(), raiz, Response, resumo);
+    } else {
+      const auto notas = container->Childrens().FindAllAnyNs("nfse");
+      if (notas.empty() && Response.Sucesso) AdicionarErroProprio(Response, Cod203, Desc203);
+      for (const TOrvoXmlNode* e : notas) {
+        const std::string rps = NumeroRpsIpm(e);
+        if (const TOrvoXmlNode* nf = Filho(e, "nf")) {
+          LerGrupoIpm(nf, Response);
+          conferir(nf);
+        }
+        TNotaFiscal* nota = NotaDaRespostaIpm(Owner(), rps, Response.NumeroNota, false);
+        nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(e));
+        if (nota) GravarArquivoNfse(*nota);
+      }
+    }
+    if (Response.Erros.Count() > 0) {
+      Response.Sucesso = false;
       return;
     }
-    const auto notas = container->Childrens().FindAllAnyNs("nfse");
-    if (notas.empty() && Response.Sucesso) AdicionarErroProprio(Response, Cod203, Desc203);
-    for (const TOrvoXmlNode* e : notas) {
-      const std::string rps = NumeroRpsIpm(e);
-      if (const TOrvoXmlNode* nf = Filho(e, "nf")) LerGrupoIpm(nf, Response);
-      TNotaFiscal* nota = NotaDaRespostaIpm(Owner(), rps, Response.NumeroNota, false);
-      nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(e));
-      if (nota) GravarArquivoNfse(*nota);
+    if (!confirmada) {
+      CancelamentoNaoConfirmado(Response, pedida,
+                                nomeada.empty() || MesmoNumeroDeNota(nomeada, pedida)
+                                    ? std::string("a situação cancelada (situacao_codigo_nfse 2)")
+                                    : "a situação cancelada: a resposta é da NFS-e " + nomeada);
+      Response.Sucesso = false;
+      return;
     }
+    Response.SucessoCanc = true;
   });
 }
 

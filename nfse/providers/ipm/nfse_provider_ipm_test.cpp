@@ -274,7 +274,9 @@ TEST_F(IpmNaPrefeitura, MissingValuesSendNothing) {
 // The cancellation's caller values arrive XML-escaped and read back whole.
 TEST_F(IpmNaPrefeitura, CancellationValuesArriveEscaped) {
   Preparar("1.01");
-  Oferecer("<retorno><mensagem><codigo>00001 - Cancelada</codigo></mensagem></retorno>", "/ipm/ws", "");
+  Oferecer("<retorno><mensagem><codigo>00001 - Cancelada</codigo></mensagem><numero_nfse>321</numero_nfse>"
+           "<situacao_codigo_nfse>2</situacao_codigo_nfse></retorno>",
+           "/ipm/ws", "");
   TInfCancelamento canc;
   canc.NumeroNFSe = "321";
   canc.SerieNFSe = "1";
@@ -292,6 +294,49 @@ TEST_F(IpmNaPrefeitura, CancellationValuesArriveEscaped) {
   EXPECT_EQ(nf->Childrens().FindAnyNs("serie_nfse")->Content(), "1");
   EXPECT_EQ(nf->Childrens().FindAnyNs("situacao")->Content(), "C");
   EXPECT_TRUE(pn->WebService().CancelaNFSe().Sucesso);
+}
+
+// A cancellation is confirmed only by the note asked for in the cancelled situation, whether the
+// reply names it in its own group or in the NFS-e it returns; a reply without a refusal is no
+// confirmation.
+TEST_F(IpmNaPrefeitura, OnlyTheNoteAskedForInTheCancelledSituationConfirmsTheCancellation) {
+  Preparar("1.01");
+  const std::string semSituacao = "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 321 com a "
+                                  "situação cancelada (situacao_codigo_nfse 2).";
+  const auto grupo = [](const std::string& numero, const std::string& situacao) {
+    return "<numero_nfse>" + numero + "</numero_nfse><situacao_codigo_nfse>" + situacao + "</situacao_codigo_nfse>";
+  };
+  const std::string aviso = "<mensagem><codigo>00001 - Cancelada</codigo></mensagem>";
+  const struct {
+    const char* nome;
+    std::string corpo;
+    Mensagens erros;
+  } casos[] = {
+      {"the note cancelled", aviso + grupo("321", "2"), {}},
+      {"the note cancelled, leading zeros", grupo("000321", "2"), {}},
+      {"the returned NFS-e cancelled", "<nfse><nf><numero_nfse>321</numero_nfse><situacao>C</situacao></nf></nfse>", {}},
+      {"only the success message", aviso, {{"X204", semSituacao}}},
+      {"the note still issued", aviso + grupo("321", "1"), {{"X204", semSituacao}}},
+      {"another note cancelled", aviso + grupo("777", "2"),
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 321 com a situação "
+                 "cancelada: a resposta é da NFS-e 777."}}},
+      {"an empty answer", "", {{"X204", semSituacao}}},
+      {"a refusal", "<mensagem><codigo>00230 - NFS-e nao encontrada</codigo></mensagem>",
+       {{"00230", "NFS-e nao encontrada"}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Oferecer("<retorno>" + c.corpo + "</retorno>", "/ipm/ws", "");
+    TInfCancelamento canc;
+    canc.NumeroNFSe = "321";
+    canc.SerieNFSe = "1";
+    canc.MotCancelamento = "Erro";
+    pn->CancelarNFSe(canc);
+    const TNFSeCancelaNFSeResponse& r = pn->WebService().CancelaNFSe();
+    EXPECT_EQ(ListaIpm(r.Erros), c.erros);
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
+    EXPECT_EQ(r.SucessoCanc, c.erros.empty());
+  }
 }
 
 // Every branch of the message rule.

@@ -11,6 +11,7 @@
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/codes/nfse_codigo_tom.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -22,6 +23,7 @@
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -539,6 +541,29 @@ void TOrvoNFSeProviderISSDSF::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& R
       return Filho(nota, "NumeroNota") ? notas.FindByNFSe(Texto(nota, "NumeroNota"))
                                        : notas.FindByRps(Texto(nota, "NumeroRPS"));
     });
+    if (Response.Erros.Count() > 0 || !Response.Sucesso) {
+      Response.Sucesso = false;
+      return;
+    }
+    // The confirmation is the note asked for among the cancelled notes: a result without it (no
+    // list, or another note's number) confirms nothing.
+    const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+    std::string outra;
+    if (const TOrvoXmlNode* lista = Filho(resultado, "NotasCanceladas")) {
+      for (const TOrvoXmlNode* nota : lista->Childrens().FindAllAnyNs("Nota")) {
+        const std::string numero = rtl::Trim(Texto(nota, "NumeroNota"));
+        if (MesmoNumeroDeNota(numero, pedida)) {
+          Response.NumeroNota = numero;
+          Response.SucessoCanc = true;
+          return;
+        }
+        if (outra.empty()) outra = numero;
+      }
+    }
+    CancelamentoNaoConfirmado(Response, pedida,
+                              outra.empty() ? std::string("a lista das notas canceladas (NotasCanceladas)")
+                                            : "a lista das notas canceladas: a lista é da NFS-e " + outra);
+    Response.Sucesso = false;
   });
 }
 
@@ -559,12 +584,24 @@ void TOrvoNFSeProviderISSDSF::LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResp
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     // A reply without the city's result tells no number.
     const TOrvoXmlNode* resultado = ResultadoDaResposta(raiz, "RetornoConsultaSeqRps", true, Response, Cod203, Desc203);
+    if (!resultado) return;
+    // The number is the answer: a result without it, or with one that is no number, tells none
+    // (never "0", which would make the next RPS number 1).
     const TOrvoXmlNode* cabecalho = Filho(resultado, "Cabecalho");
-    if (!cabecalho) return;
+    const std::string ultimo = rtl::Trim(Texto(cabecalho, "NroUltimoRps"));
+    int32_t numero = 0;
+    if (!rtl::TryStrToInt(ultimo, numero) || numero < 0) {
+      AdicionarErroProprio(Response, Cod203,
+                           ultimo.empty() ? std::string("A resposta não traz o número do último RPS (NroUltimoRps).")
+                                          : "O número do último RPS (NroUltimoRps) da resposta não é um número: \"" +
+                                                ultimo + "\".");
+      Response.Sucesso = false;
+      return;
+    }
     Response.CodCid = Texto(cabecalho, "CodCid");
     Response.CPFCNPJRemetente = Texto(cabecalho, "CPFCNPJRemetente");
     Response.IMPrestador = Texto(cabecalho, "IMPrestador");
-    Response.NroUltimoRps = dfe::resposta::Inteiro(cabecalho, "NroUltimoRps");
+    Response.NroUltimoRps = numero;
   });
 }
 

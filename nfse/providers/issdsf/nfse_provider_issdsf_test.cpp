@@ -491,6 +491,66 @@ TEST_P(ISSDSFNaPrefeitura, TheCancellation) {
   EXPECT_FALSE(nfse.WebService().CancelaNFSe().Sucesso);
 }
 
+// The cancellation is confirmed only by the note asked for among the cancelled notes.
+TEST_P(ISSDSFNaPrefeitura, OnlyTheNoteAskedForAmongTheCancelledConfirmsTheCancellation) {
+  const std::string semLista = "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 901 com a lista "
+                               "das notas canceladas (NotasCanceladas).";
+  const struct {
+    const char* nome;
+    std::string corpo;
+    Mensagens erros;
+  } casos[] = {
+      {"the note asked for", "<NotasCanceladas>" + NotaDaCidade("901", "33", "C") + "</NotasCanceladas>", {}},
+      {"no list of cancelled notes", "", {{"X204", semLista}}},
+      {"another note cancelled", "<NotasCanceladas>" + NotaDaCidade("950", "90", "C") + "</NotasCanceladas>",
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 901 com a lista das notas "
+                 "canceladas: a lista é da NFS-e 950."}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string corpo = c.corpo;
+    Oferecer("CancelarNFSe", "cancelar", "ReqCancelamentoNFSe.xsd", true, [corpo](const std::string&) {
+      return Retorno("RetornoCancelamentoNFSe",
+                     "<Cabecalho><CodCidade>6291</CodCidade><Sucesso>true</Sucesso></Cabecalho>" + corpo);
+    });
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "901";
+    inf.CodVerificacao = "AB12CD";
+    inf.MotCancelamento = "Erro";
+    inf.CodCancelamento = "1";
+    nfse.CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros);
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
+    EXPECT_EQ(r.SucessoCanc, c.erros.empty());
+  }
+}
+
+// A last RPS number the reply does not give, or gives as no number, is no number (never 0).
+TEST_P(ISSDSFNaPrefeitura, ALastRpsNumberThatDoesNotReadIsAnError) {
+  const struct {
+    const char* nome;
+    std::string cabecalho;
+    Mensagens erros;
+  } casos[] = {
+      {"no header", "", {{"X203", "A resposta não traz o número do último RPS (NroUltimoRps)."}}},
+      {"no number", "<Cabecalho><CodCid>6291</CodCid></Cabecalho>",
+       {{"X203", "A resposta não traz o número do último RPS (NroUltimoRps)."}}},
+      {"not a number", "<Cabecalho><NroUltimoRps>5x</NroUltimoRps></Cabecalho>",
+       {{"X203", "O número do último RPS (NroUltimoRps) da resposta não é um número: \"5x\"."}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string cabecalho = c.cabecalho;
+    Oferecer("ConsultarSeqRps", "consultarSequencialRps", "ConsultaSeqRps.xsd", false,
+             [cabecalho](const std::string&) { return Retorno("RetornoConsultaSeqRps", cabecalho); });
+    nfse.ConsultarSeqRps();
+    const TNFSeConsultarSeqRpsResponse& r = nfse.WebService().ConsultarSeqRps();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros);
+    EXPECT_FALSE(r.Sucesso);
+  }
+}
+
 TEST_P(ISSDSFNaPrefeitura, TheLastRpsNumber) {
   Oferecer("ConsultarSeqRps", "consultarSequencialRps", "ConsultaSeqRps.xsd", false, [](const std::string& msg) {
     if (msg.find("<IMPrestador>999999</IMPrestador>") != std::string::npos) return Retorno("Outro", "");

@@ -7,6 +7,7 @@
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
@@ -136,8 +137,11 @@ void TOrvoNFSeProviderISSLencois::LerRespostaEmissao(TNFSeEmiteResponse& Respons
       AdicionarErroProprio(Response, Cod203, Desc203);
       return;
     }
+    // The note goes into the note of the RPS it names; a note of another RPS is a note of its own,
+    // never written over the RPS sent (the send's check then finds it is not that RPS's).
     TNotasFiscais& notas = Owner().NotasFiscais();
-    TNotaFiscal* guardada = GuardarXmlNfse(notas.Count() > 0 ? notas.Items(0) : nullptr, XmlDoNoComNameSpaces(nota));
+    const std::string rps = rtl::Trim(Texto(Filho(nota, "PAS"), "Numero"));
+    TNotaFiscal* guardada = GuardarXmlNfse(rps.empty() ? nullptr : notas.FindByRps(rps), XmlDoNoComNameSpaces(nota));
     const TNFSe& n = guardada->NFSe();
     Response.CodigoVerificacao = n.CodigoVerificacao;
     Response.NumeroNota = n.Numero;
@@ -190,18 +194,31 @@ void TOrvoNFSeProviderISSLencois::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespons
     TRetCancelamento& ret = Response.RetCancelamento();
     Response.CodigoVerificacao = Texto(nota, "CodigoValidacao");
     Response.NumeroNota = ret.NumeroNota = Texto(nota, "Numero");
-    if (const TOrvoXmlNode* cancelamento = Filho(nota, "Cancelamento")) {
-      if (const TOrvoXmlNode* pas = Filho(cancelamento, "PAS")) {
-        Response.Data = Response.DataCanc = dfe::resposta::DataHora(pas, "DataGeracao", TOrvoTipoCampo::tcDat);
-        ret.DataHora = dfe::resposta::DataHora(pas, "DataProcessamento");
-        ret.Situacao = "Nota Cancelada";
-        ret.Sucesso = ret.MsgCanc = "NFS-e Cancelada com Sucesso";
-      }
-    } else {
+    const TOrvoXmlNode* cancelamento = Filho(nota, "Cancelamento");
+    if (!cancelamento) {
       AdicionarErroProprio(Response, Cod209, Desc209);
+      Response.Sucesso = false;
+      return;
     }
-    TNotasFiscais& notas = Owner().NotasFiscais();
-    GuardarXmlNfse(notas.Count() > 0 ? notas.Items(0) : nullptr, XmlDoNoComNameSpaces(nota));
+    // The confirmation is the note asked for with its cancellation's processing (its PAS): a note
+    // of another number, or a cancellation without it, confirms nothing, and is kept in no note.
+    const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+    const TOrvoXmlNode* pas = Filho(cancelamento, "PAS");
+    if (!MesmoNumeroDeNota(Response.NumeroNota, pedida) || !pas) {
+      CancelamentoNaoConfirmado(Response, pedida,
+                                MesmoNumeroDeNota(Response.NumeroNota, pedida) || rtl::Trim(Response.NumeroNota).empty()
+                                    ? std::string("o processamento do cancelamento (Cancelamento/PAS)")
+                                    : "o processamento do cancelamento: a resposta é da NFS-e " +
+                                          rtl::Trim(Response.NumeroNota));
+      Response.Sucesso = false;
+      return;
+    }
+    Response.Data = Response.DataCanc = dfe::resposta::DataHora(pas, "DataGeracao", TOrvoTipoCampo::tcDat);
+    ret.DataHora = dfe::resposta::DataHora(pas, "DataProcessamento");
+    ret.Situacao = "Nota Cancelada";
+    ret.Sucesso = ret.MsgCanc = "NFS-e Cancelada com Sucesso";
+    Response.SucessoCanc = true;
+    GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(Response.NumeroNota), XmlDoNoComNameSpaces(nota));
   });
 }
 

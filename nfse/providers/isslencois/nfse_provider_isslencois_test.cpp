@@ -375,6 +375,25 @@ TEST_F(ISSLencoisNaPrefeitura, OneNoteIsIssuedAndSaved) {
   EXPECT_EQ(pedidosSalvos, 1);
 }
 
+// A reply that returns the note of another RPS: it is kept as a note of its own, never written
+// over the RPS sent, and no file is saved under a note's name.
+TEST_F(ISSLencoisNaPrefeitura, TheNoteOfAnotherRpsNeverTakesTheRpsSent) {
+  Preparar();
+  Oferecer("GerarNFSe", "GerarNotaFiscal", [](const std::string&) {
+    std::string nota = NfseLencois("1", "1", "3526803", "");
+    nota.replace(nota.find("<PAS><Numero>31</Numero>"), 24, "<PAS><Numero>9999</Numero>");
+    return "<Retorno><url>u</url>" + nota + "</Retorno>";
+  });
+  Emitir();
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().IdentificacaoRps.Numero, "31");
+  EXPECT_FALSE(NotaEmitida(nfse.NotasFiscais().Items(0)->NFSe()));
+  EXPECT_EQ(nfse.NotaEmitidaDoRpsEnviado(), nullptr);
+  EXPECT_EQ(nfse.NotaEmitidaDeOutroRps(), "a NFS-e 701 do RPS 9999, tipo 1");
+  EXPECT_TRUE(Salvos("701-nfse.xml").empty());
+}
+
 // A send with another password is refused by the city, and no note comes of it.
 TEST_F(ISSLencoisNaPrefeitura, AWrongPasswordIsRefused) {
   Preparar();
@@ -460,7 +479,13 @@ TEST_F(ISSLencoisNaPrefeitura, CancellationRepliesWithoutTheConfirmation) {
   };
   const Caso casos[] = {
       {"no Cancelamento", "<Nota><Numero>701</Numero></Nota>", {{"X209", "Retorno do Cancelamento não encontrado."}}},
-      {"Cancelamento without PAS", "<Nota><Numero>701</Numero><Cancelamento/></Nota>", {}},
+      {"Cancelamento without PAS", "<Nota><Numero>701</Numero><Cancelamento/></Nota>",
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 701 com o processamento do "
+                 "cancelamento (Cancelamento/PAS)."}}},
+      {"another note cancelled",
+       "<Nota><Numero>777</Numero><Cancelamento><PAS><DataGeracao>2026-12-15</DataGeracao></PAS></Cancelamento></Nota>",
+       {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 701 com o processamento do "
+                 "cancelamento: a resposta é da NFS-e 777."}}},
   };
   Preparar();
   for (const Caso& c : casos) {
@@ -470,8 +495,10 @@ TEST_F(ISSLencoisNaPrefeitura, CancellationRepliesWithoutTheConfirmation) {
     nfse.CancelarNFSe(inf);
     const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
     EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.nome;
+    EXPECT_FALSE(r.Sucesso) << c.nome;
     EXPECT_EQ(r.DataCanc, 0) << c.nome;
     EXPECT_EQ(r.RetCancelamento().Situacao, "") << c.nome;
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 0) << c.nome;
   }
 }
 

@@ -95,7 +95,13 @@ void LerResultadoNFEletronica(TNFSeWebserviceResponse& Response, const std::stri
     dfe::TOrvoXmlDocument documento;
     documento.LoadFromXml(Response.ArquivoRetorno);
     const std::string texto = Texto(documento.Root(), AResultado);
-    if (!PareceXmlNFEletronica(texto) && AErro(texto)) {
+    // A result the clean-up turned into elements is a document, never a message.
+    const TOrvoXmlNode* resultado = Filho(documento.Root(), AResultado);
+    bool documentoNoResultado = false;
+    if (resultado)
+      for (const TOrvoXmlNode* filho : resultado->Childrens())
+        documentoNoResultado = documentoNoResultado || filho->NodeType() == dfe::TOrvoXmlNodeType::ntElement;
+    if (!documentoNoResultado && !PareceXmlNFEletronica(texto) && AErro(texto)) {
       Response.ArquivoRetorno = "<" + AResultado + "><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
                                 EscaparValorAbrasf(texto) +
                                 "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></" +
@@ -244,8 +250,32 @@ void TOrvoNFSeProviderNFEletronica::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeR
 }
 
 void TOrvoNFSeProviderNFEletronica::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  // Every plain text of the result is a message of the city. What confirms the cancellation is the
+  // note itself in the result, its NF's Numero the note asked for; an empty result, or a document
+  // of another note, confirms nothing.
   LerResultadoNFEletronica(
       Response, "Cancela_NFeResult", [](const std::string&) { return true; }, [](const std::string&) {});
+  if (Response.Erros.Count() > 0) return;
+  const std::string& pedida = Response.InfCancelamento.NumeroNFSe;
+  std::string nomeada;
+  try {
+    dfe::TOrvoXmlDocument documento;
+    documento.LoadFromXml(Response.ArquivoRetorno);
+    const TOrvoXmlNode* resultado = Filho(documento.Root(), "Cancela_NFeResult");
+    const TOrvoXmlNode* nfse = Filho(resultado, "NFSE");
+    if (!nfse) nfse = Filho(Filho(resultado, "XML"), "NFSE");
+    nomeada = rtl::Trim(Texto(Filho(nfse, "NF"), "Numero"));
+  } catch (const std::exception& e) {
+    AdicionarErroAbrasf(Response, Cod999, std::string(Desc999) + e.what());
+    return;
+  }
+  if (!MesmoNumeroDeNota(nomeada, pedida)) {
+    CancelamentoNaoConfirmado(Response, pedida,
+                              nomeada.empty() ? std::string("o seu documento (NFSE com o número em NF)")
+                                              : "o seu documento: o documento devolvido é da NFS-e " + nomeada);
+    return;
+  }
+  Response.SucessoCanc = true;
 }
 
 }  // namespace orvo::nfse

@@ -320,6 +320,37 @@ TEST_F(NFEletronicaNaPrefeitura, EachRequestAsTheCityReadsIt) {
   EXPECT_EQ(salvos, 5);
 }
 
+const std::string kSemConfirmacao =
+    "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 5521";
+
+// A cancellation is confirmed only by the note asked for in the result: an empty result, a
+// document of no note or of another note confirms nothing.
+TEST_F(NFEletronicaNaPrefeitura, OnlyTheCancelledNoteItselfConfirmsTheCancellation) {
+  const std::string semDocumento = kSemConfirmacao + " com o seu documento (NFSE com o número em NF).";
+  const struct {
+    const char* nome;
+    std::string resultado;
+    Mensagens erros;
+  } casos[] = {
+      {"the note asked for", DocumentoNFEletronica("5521"), {}},
+      {"the note inside XML", "<XML>" + DocumentoNFEletronica("05521") + "</XML>", {}},
+      {"another note", DocumentoNFEletronica("777"),
+       {{"X204", kSemConfirmacao + " com o seu documento: o documento devolvido é da NFS-e 777."}}},
+      {"an element of no note", "<ok/>", {{"X204", semDocumento}}},
+      {"a note without its number", "<NFSE><Totais/></NFSE>", {{"X204", semDocumento}}},
+  };
+  Preparar();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    respostas["Cancela_NFe"] = c.resultado;
+    Cancelar("5521");
+    const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros);
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
+    EXPECT_EQ(r.SucessoCanc, c.erros.empty());
+  }
+}
+
 // The result texts of each service as the city answers them.
 TEST_F(NFEletronicaNaPrefeitura, TheResultTextsOfEachService) {
   struct Caso {
@@ -341,7 +372,7 @@ TEST_F(NFEletronicaNaPrefeitura, TheResultTextsOfEachService) {
       {"Consulta_Link", "Nota nao encontrada", {{"", "Nota nao encontrada"}}, "", "", "Nota nao encontrada"},
       {"Consulta_Link", "998877", {}, "", "", "998877"},
       {"Cancela_NFe", "Nota cancelada com sucesso", {{"", "Nota cancelada com sucesso"}}, "", "", ""},
-      {"Cancela_NFe", "", {}, "", "", ""},
+      {"Cancela_NFe", "", {{"X204", kSemConfirmacao + " com o seu documento (NFSE com o número em NF)."}}, "", "", ""},
   };
   Preparar();
   for (const Caso& c : casos) {

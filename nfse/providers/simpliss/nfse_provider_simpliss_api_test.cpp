@@ -49,7 +49,7 @@ class ProvedorSimplISSAPIPropria : public ::testing::Test {
       const std::string veredito = nacional.Conferir(evento, "pedRegEvento_v1.01.xsd", "infPedReg");
       if (!veredito.empty())
         return RespostaJson("{\"erros\":[{\"Codigo\":\"E1\",\"Descricao\":\"" + std::string("recusado") + "\"}]}", 400);
-      return RespostaJson("{\"dataHoraProcessamento\":\"2026-12-14T10:12:00-03:00\"}");
+      return RespostaJson(EventoRegistradoDoPedidoJson(evento));
     });
   }
   TOrvoNFSeProviderSimplISSAPIPropria& Provedor() {

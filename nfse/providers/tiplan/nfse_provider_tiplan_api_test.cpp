@@ -97,10 +97,9 @@ class TServicoTiplanDeTeste {
     if (Elemento(xml, "tpAmb") != "2") return Recusa("ambiente de producao");
     if (evento) {
       // The registered event, as the national API answers it.
-      std::smatch id;
-      if (!std::regex_search(xml, id, std::regex("<infPedReg[^>]*\\sId=\"PRE([0-9]{50})([0-9]{6})([0-9]{3})\"")))
-        return Recusa("pedido sem o Id de infPedReg");
-      return RespostaJson(EventoRegistradoJson(id.str(1), id.str(2), std::stoi(id.str(3))), 201);
+      const std::string registrado = EventoRegistradoDoPedidoJson(xml);
+      if (registrado.empty()) return Recusa("pedido sem o Id de infPedReg");
+      return RespostaJson(registrado, 201);
     }
     const std::string numero = Elemento(xml, "nDPS");
     std::lock_guard<std::mutex> t(FTrava);

@@ -57,7 +57,7 @@ class NotaJsonBauhaus : public ::testing::Test {
 TEST_F(NotaJsonBauhaus, TheRpsDocumentAsAJsonParserReadsIt) {
   TNFSe n;
   PreencherNotaBauhaus(n, "31");
-  n.IdentificacaoRps.Serie = "B";
+  n.IdentificacaoRps.Serie = "2";
   n.Servico.ItemServico.Clear();
   n.OutrasInformacoes = "Obra \"Norte\" \\ bloco 2";
   n.Servico.Valores.ValorLiquidoNfse = 1470.5;
@@ -77,7 +77,7 @@ TEST_F(NotaJsonBauhaus, TheRpsDocumentAsAJsonParserReadsIt) {
   EXPECT_EQ(d["Tomador"]["TipoPessoa"], "J");
   EXPECT_EQ(d["Tomador"]["Endereco"]["Municipio"], 1506138);
   EXPECT_EQ(d["Tomador"]["Endereco"]["Cep"], 68550000);
-  EXPECT_EQ(d["Rps"], (json{{"Numero", 31}, {"Serie", 0}, {"Tipo", 1}, {"DataEmissao", "2026-12-14"}}));
+  EXPECT_EQ(d["Rps"], (json{{"Numero", 31}, {"Serie", 2}, {"Tipo", 1}, {"DataEmissao", "2026-12-14"}}));
   EXPECT_EQ(d["Servicos"], json::array());
   EXPECT_EQ(d["Valores"]["ValorOutrasDeducoes"], 0);
   EXPECT_TRUE(d["Valores"]["ValorOutrasDeducoes"].is_number_integer());

@@ -265,14 +265,14 @@ void TOrvoNFSeProviderBauhaus::LerRespostaConsulta(TNFSeWebserviceResponse& Resp
 
 std::string TOrvoNFSeProviderBauhaus::DocumentoCancelamento(const TInfCancelamento& AInf, bool ASubstituicao) {
   auto dados = std::make_unique<TOrvoJSONObject>();
-  dados->AddPair("Numero", InteiroJsonOuZero(AInf.NumeroNFSe), true);
-  if (ASubstituicao) dados->AddPair("Substituta", InteiroJsonOuZero(AInf.NumeroNFSeSubst), true);
+  dados->AddPair("Numero", InteiroJson("Numero", AInf.NumeroNFSe), true);
+  if (ASubstituicao) dados->AddPair("Substituta", InteiroJson("Substituta", AInf.NumeroNFSeSubst), true);
   auto cancelamento = std::make_unique<TOrvoJSONObject>();
   cancelamento->AddPair("Motivo", AInf.MotCancelamento, true);
   dados->AddPair("Cancelamento", std::move(cancelamento));
   auto prestador = std::make_unique<TOrvoJSONObject>();
   prestador->AddPair("InscricaoMunicipal",
-                     InteiroJsonOuZero(foundation::FiltrarDigitos(Owner().Configuracoes().Geral().Emitente.InscMun)),
+                     InteiroJson("Prestador.InscricaoMunicipal", foundation::FiltrarDigitos(Owner().Configuracoes().Geral().Emitente.InscMun)),
                      true);
   dados->AddPair("Prestador", std::move(prestador));
   TOrvoJSONObject raiz;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -80,12 +81,14 @@ TEST_F(BauhausNaPrefeitura, TheProvidersSettings) {
   EXPECT_EQ(p->ConfigMsgDados().GerarNFSe.xmlns, "");
 }
 
-// RPS 31 of series "B" without items, its observations holding a quote and a backslash: the city
-// reads series 0, no services, the observations whole, the key in "Authorization", and issues 701.
+// RPS 31 of series "2" without items, its observations holding a quote and a backslash, the
+// taker's postal code with its hyphen: the city reads series 2, no services, the observations
+// whole, the postal code's digits, the key in "Authorization", and issues 701.
 TEST_F(BauhausNaPrefeitura, ASendAsTheCityReadsIt) {
   Preparar();
   const auto& r = Emitir("31", [](TNFSe& n) {
-    n.IdentificacaoRps.Serie = "B";
+    n.IdentificacaoRps.Serie = "2";
+    n.Tomador.Endereco.CEP = "68550-000";
     n.Servico.ItemServico.Clear();
     n.OutrasInformacoes = "Obra \"Norte\" \\ bloco 2";
   });
@@ -103,13 +106,41 @@ TEST_F(BauhausNaPrefeitura, ASendAsTheCityReadsIt) {
   const auto emitidas = cidade.Emitidas();
   ASSERT_EQ(emitidas.size(), 1u);
   const json& d = emitidas[0].dados;
-  EXPECT_EQ(d["Rps"]["Serie"], 0);
+  EXPECT_EQ(d["Rps"]["Serie"], 2);
+  EXPECT_EQ(d["Tomador"]["Endereco"]["Cep"], 68550000);
   EXPECT_EQ(d["Servicos"], json::array());
   EXPECT_EQ(d["Observacoes"], "Obra \"Norte\" \\ bloco 2");
   EXPECT_EQ(d["Valores"]["ValorOutrasDeducoes"], 0);
   EXPECT_EQ(d["Valores"]["ValorTotalNota"], d["Valores"]["ValorLiquidoNota"]);
   // The RPS is saved as JSON.
   EXPECT_EQ(Arquivos("-rps.json").size(), 1u);
+}
+
+// Bauhaus takes the RPS's number and series, the municipalities and the activity code as JSON
+// integers: a text that is no number stops the send naming the member, and nothing goes (it was
+// sent as 0, a series "B" as series 0).
+TEST_F(BauhausNaPrefeitura, AMemberThatIsNoNumberStopsTheSend) {
+  const struct {
+    const char* membro;
+    std::function<void(TNFSe&)> ajustar;
+  } casos[] = {{"Rps.Numero", [](TNFSe& n) { n.IdentificacaoRps.Numero = "31a"; }},
+               {"Rps.Serie", [](TNFSe& n) { n.IdentificacaoRps.Serie = "B"; }},
+               {"MunicipioPrestacao", [](TNFSe& n) { n.Servico.CodigoMunicipio = "15x6138"; }},
+               {"Tomador.Endereco.Municipio", [](TNFSe& n) { n.Tomador.Endereco.CodigoMunicipio = "Redencao"; }}};
+  Preparar();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.membro);
+    std::string erro;
+    try {
+      const auto& r = Emitir("31", c.ajustar);
+      EXPECT_FALSE(r.Sucesso);
+      for (const auto& [codigo, mensagem] : ErrosDaResposta(r)) erro += codigo + " " + mensagem + "\n";
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    EXPECT_NE(erro.find(std::string("O campo ") + c.membro + " deve ser um número"), std::string::npos) << erro;
+    EXPECT_EQ(cidade.Pedidos().size(), 0u);
+  }
 }
 
 // What the city refuses is reported as the failure it is: another key, an RPS already issued; a

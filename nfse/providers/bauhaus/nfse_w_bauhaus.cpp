@@ -2,19 +2,25 @@
 #include "nfse/providers/bauhaus/nfse_w_bauhaus.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "foundation/json.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 
 using foundation::TOrvoJSONArray;
 using foundation::TOrvoJSONObject;
 
-int64_t InteiroJsonOuZero(const std::string& ATexto) {
+int64_t InteiroJson(const char* ACampo, const std::string& ATexto, bool ACep) {
+  const std::string texto = ACep ? foundation::FiltrarDigitos(ATexto) : rtl::Trim(ATexto);
+  if (texto.empty()) return 0;
   int64_t v = 0;
-  return rtl::TryStrToInt64(ATexto, v) ? v : 0;
+  if (!rtl::TryStrToInt64(texto, v))
+    throw std::runtime_error(std::string("O campo ") + ACampo + " deve ser um número: \"" + ATexto + "\"");
+  return v;
 }
 
 bool TNFSeW_Bauhaus::GerarXml() {
@@ -27,13 +33,13 @@ bool TNFSeW_Bauhaus::GerarXml() {
   const TDadosTomador& t = n.Tomador;
 
   auto dados = std::make_unique<TOrvoJSONObject>();
-  dados->AddPair("MunicipioPrestacao", InteiroJsonOuZero(n.Servico.CodigoMunicipio), true);
-  dados->AddPair("NaturezaOperacao", InteiroJsonOuZero(NaturezaOperacaoParaStr(n.NaturezaOperacao)), true);
+  dados->AddPair("MunicipioPrestacao", InteiroJson("MunicipioPrestacao", n.Servico.CodigoMunicipio), true);
+  dados->AddPair("NaturezaOperacao", InteiroJson("NaturezaOperacao", NaturezaOperacaoParaStr(n.NaturezaOperacao)), true);
   dados->AddPair("IssRetido", v.IssRetido == TnfseSituacaoTributaria::stRetencao ? "S" : "N", true);
   dados->AddPair("Observacoes", n.OutrasInformacoes, true);
 
   auto atividade = std::make_unique<TOrvoJSONObject>();
-  atividade->AddPair("Codigo", InteiroJsonOuZero(n.Servico.CodigoTributacaoMunicipio), true);
+  atividade->AddPair("Codigo", InteiroJson("Atividade.Codigo", n.Servico.CodigoTributacaoMunicipio), true);
   atividade->AddPair("CodigoCnae", n.Servico.CodigoCnae, true);
   atividade->AddPair("CodigoLc116", n.Servico.ItemListaServico, true);
   dados->AddPair("Atividade", std::move(atividade));
@@ -53,8 +59,8 @@ bool TNFSeW_Bauhaus::GerarXml() {
   endereco->AddPair("Numero", t.Endereco.Numero, true);
   endereco->AddPair("Complemento", t.Endereco.Complemento, true);
   endereco->AddPair("Bairro", t.Endereco.Bairro, true);
-  endereco->AddPair("Municipio", InteiroJsonOuZero(t.Endereco.CodigoMunicipio), true);
-  endereco->AddPair("Cep", InteiroJsonOuZero(t.Endereco.CEP), true);
+  endereco->AddPair("Municipio", InteiroJson("Tomador.Endereco.Municipio", t.Endereco.CodigoMunicipio), true);
+  endereco->AddPair("Cep", InteiroJson("Tomador.Endereco.Cep", t.Endereco.CEP, true), true);
   tomador->AddPair("Endereco", std::move(endereco));
   auto contato = std::make_unique<TOrvoJSONObject>();
   contato->AddPair("Telefone", t.Contato.Telefone, true);
@@ -63,8 +69,8 @@ bool TNFSeW_Bauhaus::GerarXml() {
   dados->AddPair("Tomador", std::move(tomador));
 
   auto rps = std::make_unique<TOrvoJSONObject>();
-  rps->AddPair("Numero", InteiroJsonOuZero(n.IdentificacaoRps.Numero), true);
-  rps->AddPair("Serie", InteiroJsonOuZero(n.IdentificacaoRps.Serie), true);
+  rps->AddPair("Numero", InteiroJson("Rps.Numero", n.IdentificacaoRps.Numero), true);
+  rps->AddPair("Serie", InteiroJson("Rps.Serie", n.IdentificacaoRps.Serie), true);
   rps->AddPair("Tipo", int32_t{1}, true);
   rps->AddPairISODate("DataEmissao", n.DataEmissao, true);
   dados->AddPair("Rps", std::move(rps));

@@ -17,7 +17,9 @@ class TNFSeW_Bauhaus : public TNFSeWClass {
   bool GerarXml() override;
 };
 
-// The text as an integer, 0 when it is none (the JSON layouts' integer members).
-int64_t InteiroJsonOuZero(const std::string& ATexto);
+// The text as an integer for the JSON layouts' integer members: 0 when it is empty (a member the
+// note leaves out); a text that is no number stops the writing with an error naming the member
+// `ACampo` and the text, never sent as 0. A postal code goes by its digits (`ACep`).
+int64_t InteiroJson(const char* ACampo, const std::string& ATexto, bool ACep = false);
 
 }  // namespace orvo::nfse

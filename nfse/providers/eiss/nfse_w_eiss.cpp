@@ -28,7 +28,7 @@ bool TNFSeW_eISS::GerarXml() {
   nota->AddPair("MesPrestacao", int32_t{mes}, true);
   nota->AddPair("AnoPrestacao", int32_t{ano}, true);
   nota->AddPair("CodigoServico", n.Servico.ItemListaServico, true);
-  nota->AddPair("CodigoIbgeMunicipioPrestacao", InteiroJsonOuZero(n.Prestador.Endereco.CodigoMunicipio), true);
+  nota->AddPair("CodigoIbgeMunicipioPrestacao", InteiroJson("CodigoIbgeMunicipioPrestacao", n.Prestador.Endereco.CodigoMunicipio), true);
   nota->AddPair("Vencimento", n.DataEmissao > 0 ? foundation::DataParaTexto(n.DataEmissao, "DD/MM/YYYY") : "", true);
   nota->AddPair("ForaDoMunicipio", n.Prestador.Endereco.CodigoMunicipio != t.Endereco.CodigoMunicipio);
   for (const auto& [nome, valor] :
@@ -63,7 +63,7 @@ bool TNFSeW_eISS::GerarXml() {
   endereco->AddPair("Numero", t.Endereco.Numero, true);
   endereco->AddPair("Complemento", t.Endereco.Complemento, true);
   endereco->AddPair("Bairro", t.Endereco.Bairro, true);
-  endereco->AddPair("Cep", InteiroJsonOuZero(t.Endereco.CEP), true);
+  endereco->AddPair("Cep", InteiroJson("Tomador.Endereco.Cep", t.Endereco.CEP, true), true);
   endereco->AddPair("Cidade", t.Endereco.xMunicipio, true);
   endereco->AddPair("Estado", t.Endereco.UF, true);
   endereco->AddPair("Pais", t.Endereco.xPais, true);

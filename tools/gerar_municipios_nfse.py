@@ -225,6 +225,15 @@ CABECALHO_CIDADES = """\
 # provider file adds the name of each service.
 PASTA_DOS_SERVICOS = {"Smarapd": "WSEntrada"}
 
+# Municipalities whose older-component provider is not the one their system's name gives: the
+# provider file, and the comment that says why. Belém's Siat serves DSF's layout on the operations
+# its own WSDL publishes (the asynchronous batch only, with a homologation server), which
+# "IssDSF.ini" would not send there.
+ANTIGO_DO_MUNICIPIO = {
+    "1501402": ("Siat", ["; provedor: Siat, o leiaute DSF do sistema Siat de Belem (o WSDL da cidade: so o lote assincrono, com",
+                         ";   servidor de homologacao, espaco de nomes http://siat.nota.belem.pa.gov.br/WsNFe/LoteRps)"]),
+}
+
 # Providers of one municipality whose addresses the provider's section holds (the Recepcionar
 # address of each environment, the one every operation takes), the municipality naming only the
 # provider.
@@ -461,6 +470,9 @@ def main(dados, destino):
                 # The older component's city list: the same provider under its older name, the
                 # reception addresses whole (its provider files hold only the placeholders).
                 antigo = ANTIGOS.get((provedor, versao))
+                notas_do_antigo = []
+                if antigo and codigo in ANTIGO_DO_MUNICIPIO:
+                    antigo, notas_do_antigo = ANTIGO_DO_MUNICIPIO[codigo]
                 if antigo:
                     if provedor not in ENDERECOS_NA_SECAO:
                         comentario_enderecos = []
@@ -473,7 +485,7 @@ def main(dados, destino):
                                  for k, v in secao]
                     if versao and origem is not None:
                         secao.append(("VersaoDados", versao))
-                    cidades.append("\n".join(comentario + comentario_enderecos) + f"\n[{codigo}]\n" +
+                    cidades.append("\n".join(comentario + comentario_enderecos + notas_do_antigo) + f"\n[{codigo}]\n" +
                                    "".join(f"{k}={v}\n" for k, v in secao) + "\n")
         if codigo in nacionais:
             # The sheet is newer than every other source: the national standard, whatever an

@@ -1,7 +1,7 @@
 // monitor/nfse/cidade_anterior_conam_test_support.h — the older NFS-e component's CONAM city in the
 // local homologation service: Bebedouro/SP on CONAM's layout 2.00 (e-Transparência), reached through
 // the shipped city list and the shipped provider file "CONAM.ini" (its row in
-// cidades_anteriores_proprias_layoutsg_test_support.h).
+// cidades_anteriores_proprias_d_test_support.h).
 //
 // The city answers as CONAM's service does: SOAP 1.1 on one address for every operation, each the
 // operation element ws_nfe.<OPERATION> of the namespace "NFe" under the SOAP action

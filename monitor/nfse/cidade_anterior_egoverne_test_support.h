@@ -1,7 +1,7 @@
 // monitor/nfse/cidade_anterior_egoverne_test_support.h — the older NFS-e component's e-Governe ISS
 // city in the local homologation service: Osasco/SP on e-Governe's own layout, reached through the
 // shipped city list and the shipped provider file "EgoverneISS.ini" (its row in
-// cidades_anteriores_proprias_layoutsi_test_support.h).
+// cidades_anteriores_proprias_d_test_support.h).
 //
 // The city answers as e-Governe's service does: the SOAP 1.1 operation Emitir of the contract
 // "INotaFiscalEletronicaServico" (namespace http://tempuri.org/, SOAP action

@@ -1,6 +1,6 @@
 // monitor/nfse/cidade_anterior_el_test_support.h — the older NFS-e component's EL city in the local
 // homologation service: Barreiras/BA on EL's own layout 1.00, reached through the shipped city list
-// and the shipped provider file "EL.ini" (its row in cidades_anteriores_proprias_layoutsf_test_support.h).
+// and the shipped provider file "EL.ini" (its row in cidades_anteriores_proprias_d_test_support.h).
 //
 // The city answers as EL's RpsService does: every operation on one address (the plain TLS port, no
 // client certificate), SOAP 1.1 with an empty or absent SOAP action, the Body's element an

@@ -2,8 +2,7 @@
 // in the local homologation service: Palmas on WebISS 2.02 first, then the rows of the own layouts,
 // each row one line of its list (cidades_anteriores_proprias_test_support.h,
 // cidades_anteriores_proprias_b_test_support.h, cidades_anteriores_proprias_agili_test_support.h,
-// cidades_anteriores_proprias_c_test_support.h and one list per later set of layouts,
-// cidades_anteriores_proprias_layouts*_test_support.h).
+// cidades_anteriores_proprias_c_test_support.h, cidades_anteriores_proprias_d_test_support.h).
 #pragma once
 
 #include <string>
@@ -14,11 +13,7 @@
 #include "monitor/nfse/cidades_anteriores_proprias_agili_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_b_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_c_test_support.h"
-#include "monitor/nfse/cidades_anteriores_proprias_layoutse_test_support.h"
-#include "monitor/nfse/cidades_anteriores_proprias_layoutsf_test_support.h"
-#include "monitor/nfse/cidades_anteriores_proprias_layoutsg_test_support.h"
-#include "monitor/nfse/cidades_anteriores_proprias_layoutsi_test_support.h"
-#include "monitor/nfse/cidades_anteriores_proprias_layoutsh_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_d_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -28,9 +23,7 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
     std::vector<LinhaCidadeAnterior> todas = {CidadeAnteriorDeTeste::Linha()};
     for (const auto* lista : {&LinhasCidadesAnterioresProprias(), &LinhasCidadesAnterioresPropriasB(),
                               &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC(),
-                              &LinhasCidadesAnterioresPropriasLayoutse(), &LinhasCidadesAnterioresPropriasLayoutsf(),
-                              &LinhasCidadesAnterioresPropriasLayoutsg(), &LinhasCidadesAnterioresPropriasLayoutsi(),
-                              &LinhasCidadesAnterioresPropriasLayoutsh()})
+                              &LinhasCidadesAnterioresPropriasD()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

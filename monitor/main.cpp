@@ -163,7 +163,7 @@ std::string MotivoDaRecusa(const std::string& caminho) {
 void EsvaziarConsole() {
   constexpr std::chrono::seconds kPrazo{2};
   orvo::monitor::TSaidaDoConsole::Padrao().Esvaziar(kPrazo);
-  orvo::monitor::TSaidaDoConsole::Erros().Esvaziar(kPrazo);
+  if (orvo::monitor::TSaidaDoConsole::ErrosEmUso()) orvo::monitor::TSaidaDoConsole::Erros().Esvaziar(kPrazo);
 }
 
 }  // namespace

@@ -4,15 +4,23 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <system_error>
 
 namespace orvo::monitor {
 
 TSaidaDoConsole::TSaidaDoConsole(int fd, size_t limite) : FFd(fd), FLimite(limite) {
-  FThread = std::thread([this] { Escritor(); });
+  try {
+    FThread = std::thread([this] { Escritor(); });
+  } catch (const std::system_error&) {
+    // No thread to be had (the system's limit): the lines are written as they come.
+    FSemEscritor = true;
+  }
 }
 
 TSaidaDoConsole::~TSaidaDoConsole() {
+  if (FSemEscritor) return;
   {
     std::lock_guard<std::mutex> trava(FTrava);
     FFim = true;
@@ -31,6 +39,19 @@ TSaidaDoConsole::~TSaidaDoConsole() {
 }
 
 void TSaidaDoConsole::Escrever(const std::string& linha) {
+  if (FSemEscritor) {
+    const std::string texto = linha + "\n";
+    for (size_t feito = 0; feito < texto.size();) {
+      const ssize_t n = ::write(FFd, texto.data() + feito, texto.size() - feito);
+      if (n > 0)
+        feito += static_cast<size_t>(n);
+      else if (n < 0 && errno == EINTR)
+        continue;
+      else
+        break;
+    }
+    return;
+  }
   {
     std::lock_guard<std::mutex> trava(FTrava);
     if (FFechada) return;
@@ -54,6 +75,7 @@ void TSaidaDoConsole::Escrever(const std::string& linha) {
 }
 
 bool TSaidaDoConsole::Esvaziar(std::chrono::milliseconds prazo) {
+  if (FSemEscritor) return true;
   std::unique_lock<std::mutex> trava(FTrava);
   return FEscrito.wait_for(trava, prazo, [&] { return FFechada || (FFila.empty() && !FEscrevendo); });
 }
@@ -118,9 +140,18 @@ TSaidaDoConsole& TSaidaDoConsole::Padrao() {
   return *saida;
 }
 
+namespace {
+std::atomic<bool> gErrosEmUso{false};
+}  // namespace
+
 TSaidaDoConsole& TSaidaDoConsole::Erros() {
-  static TSaidaDoConsole* const saida = new TSaidaDoConsole(STDERR_FILENO);
+  static TSaidaDoConsole* const saida = [] {
+    gErrosEmUso = true;
+    return new TSaidaDoConsole(STDERR_FILENO);
+  }();
   return *saida;
 }
+
+bool TSaidaDoConsole::ErrosEmUso() { return gErrosEmUso; }
 
 }  // namespace orvo::monitor

@@ -35,6 +35,8 @@ class TSaidaDoConsole {
   // the process (a writer held by an unread output must outlive everything else).
   static TSaidaDoConsole& Padrao();
   static TSaidaDoConsole& Erros();
+  // Whether the standard error's writer was made (the end drains only what was written).
+  static bool ErrosEmUso();
 
  private:
   void Escritor();
@@ -49,6 +51,7 @@ class TSaidaDoConsole {
   bool FEscrevendo = false;  // a block is in the writer's hands
   bool FFim = false;
   bool FFechada = false;     // the reader has gone: lines are dropped
+  bool FSemEscritor = false; // no thread could be made: lines are written as they come
   std::thread FThread;
 };
 

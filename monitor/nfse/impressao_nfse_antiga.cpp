@@ -78,6 +78,12 @@ constexpr std::string_view kValoresDoDANFSeNacional[] = {
     "vDR",   "pDR",       "vRetCP",     "vRetIRRF", "vRetCSLL", "vPis",       "vCofins",     "vReceb",
     "pAliq", "vTotTribFed", "vTotTribEst", "vTotTribMun", "vIBSTot", "vCBS"};
 constexpr std::string_view kDatasDoDANFSeNacional[] = {"dhEmi", "dhProc", "dCompet"};
+// WebFisco's, whose short names only its notes use: the city's answer, then the RPS sent.
+constexpr std::string_view kValoresDoDANFSeWebFisco[] = {
+    "nfevalor", "nfevaltributavel", "nfevaliss", "nfevalissretido", "nfevaldescincondicional", "nfevaldescoutros",
+    "nfevalpis", "nfevalcofins", "nfevalcsll", "nfevalinss", "nfevalirrf", "val", "valtrib", "iss", "issret",
+    "desci", "desco", "inss", "pis", "cofins", "aliq1", "val1"};
+constexpr std::string_view kDatasDoDANFSeWebFisco[] = {"nfedata", "dat"};
 constexpr std::string_view kCodigosDoDANFSeNacional[] = {"cLocIncid", "cLocEmi", "cLocPrestacao", "cMun"};
 
 bool SoDigitosDanfse(std::string_view t) {
@@ -218,6 +224,17 @@ void ConferirValoresDoDANFSe(const std::string& ArquivoXML, const std::string& x
     CadaElementoDanfse(xml, nome, [&](const std::string& v) {
       if (!v.empty() && !SoDigitosDanfse(v))
         recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um código de município");
+    });
+  if (xml.find("<EnvNfe") == std::string::npos && xml.find("<nfenumero") == std::string::npos) return;
+  for (const std::string_view nome : kValoresDoDANFSeWebFisco)
+    CadaElementoDanfse(xml, nome, [&](const std::string& v) {
+      if (!v.empty() && !ValorLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um valor");
+    });
+  // The NFS-e's own date is "nfedata": also empty it is no date.
+  for (const std::string_view nome : kDatasDoDANFSeWebFisco)
+    CadaElementoDanfse(xml, nome, [&](const std::string& v) {
+      if ((!v.empty() || nome == "nfedata") && !DataLegivelDanfse(v))
+        recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é uma data");
     });
 }
 

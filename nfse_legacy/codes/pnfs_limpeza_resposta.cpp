@@ -1,6 +1,8 @@
 // nfse_legacy/codes/pnfs_limpeza_resposta.cpp — the text clean-up of provider replies.
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 
+#include <regex>
+
 #include <string>
 
 #include "foundation/util_strings.h"
@@ -106,6 +108,12 @@ std::string LimparRespostaNFSe(std::string_view xml, TnfseProvedor provedor, boo
   if (provedor == proIssCuritiba) return RetirarXmlnsNFSe(xml);
   std::string texto = RetirarPrefixosXmlNFSe(xml, provedor);
   if (comLang) texto = RetirarXmlLangNFSe(texto, provedor);
+  // WebFisco types every element of its answers (xsi:type="xsd:string", "tns:EnvNfe"): the types
+  // tell the reader nothing, and a field is found by its bare tag.
+  if (provedor == proWebFisco) {
+    static const std::regex tipo(R"( (?:xsi:)?type="[^"]*")");
+    texto = std::regex_replace(texto, tipo, "");
+  }
   return RetirarXmlnsNFSe(texto);
 }
 

@@ -179,6 +179,8 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // CONAM 2.00: SOAP 1.1 on one address, the actions of its WSDL, no published schema.
       {"CONAM", 3506102, "", "1.1", {"Recepcionar", "ConsSit", "ConsLote", "Cancelar"}, true, false, nullptr, "2.00",
        "CONAM"},  // Bebedouro/SP
+      // WebFisco: one RPS by the generation (EnvNfe) of its WSDL, bare in the SOAP 1.1 body, no schema.
+      {"WEBFISCO", 3505302, "", "1.1", {"Gerar"}, true, false, nullptr, "1.00", "WebFisco"},  // Barra Bonita/SP
 
   };
 }
@@ -315,11 +317,12 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     // in its header's own "Versao" only; e-Governe's note carries none.
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(),
               std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" ||
-                  std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS")
+                  std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS" ||
+                  std::string(c.arquivo) == "WEBFISCO")
         << g.ConfigXML.VersaoDados;
     // A layout posted as a form (IPM) has no namespace, nor has Giap's document; one posted as its XML
-    // document alone (Agili, no SOAP version either) has its document's.
-    const bool formulario = g.ConfigXML.Layout == "IPM" || g.ConfigXML.Layout == "Giap";
+    // document alone (Agili, no SOAP version either) has its document's; WebFisco's messages have none.
+    const bool formulario = g.ConfigXML.Layout == "IPM" || g.ConfigXML.Layout == "Giap" || g.ConfigXML.Layout == "WebFisco";
     EXPECT_EQ(g.ConfigXML.NameSpace.empty(), formulario);
     EXPECT_EQ(g.ConfigNameSpace.Producao.empty(), formulario);
     EXPECT_EQ(g.ConfigNameSpace.Homologacao.empty(), formulario);

@@ -55,32 +55,34 @@ void TNFSeW_WebFisco::CampoSecreto(std::string_view Tag, int Tamanho, int64_t Va
 
 void TNFSeW_WebFisco::GerarAcesso(bool optante) {
   const TIdentificacaoPrestador& prestador = Nota().Prestador;
-  const TConfigAcessoHomologacao& a = AcessoHomologacao;
-  const std::string& usuario_teste = optante ? a.UsuarioSimples : a.Usuario;
-  const std::string& cnpj_teste = optante ? a.CNPJSimples : a.CNPJ;
-  bool teste = Ambiente != dfe::TOrvoTipoAmbiente::taProducao;
-  if (teste && (rtl::Trim(usuario_teste).empty() || rtl::Trim(a.Senha).empty() || rtl::Trim(cnpj_teste).empty())) {
-    // No access data of the test environment: the provider's own, which that environment refuses.
-    Gerador.wAlerta("", "usuario", "Acesso de homologação",
-                    "Dados de acesso de homologação não informados no arquivo do provedor "
-                    "(seção AcessoHomologacao)");
-    teste = false;
-  }
-  if (teste) {
-    CampoSecreto("usuario", 6, WebFiscoNumero(usuario_teste, "usuario"));
-    CampoSecreto("pass", 6, WebFiscoNumero(a.Senha, "pass"));
-    Campo(tcStr, "prf", 18, kWebFiscoPrefeituraHomologacao);
-    Campo(tcStr, "usr", 18, cnpj_teste);
-  } else {
-    // The shop's city-hall login, else the one the note carries.
-    const std::string usuario =
-        !rtl::Trim(UsuarioWeb).empty() ? UsuarioWeb : (prestador.Usuario > 0 ? std::to_string(prestador.Usuario) : "");
-    const std::string& senha = !rtl::Trim(SenhaWeb).empty() ? SenhaWeb : prestador.Senha;
+  // The shop's city-hall login, else the one the note carries.
+  const std::string usuario =
+      !rtl::Trim(UsuarioWeb).empty() ? UsuarioWeb : (prestador.Usuario > 0 ? std::to_string(prestador.Usuario) : "");
+  const std::string& senha = !rtl::Trim(SenhaWeb).empty() ? SenhaWeb : prestador.Senha;
+  if (Ambiente == dfe::TOrvoTipoAmbiente::taProducao) {
     CampoSecreto("usuario", 6, WebFiscoNumero(usuario, "usuario"));
     CampoSecreto("pass", 6, WebFiscoNumero(senha, "pass"));
     Campo(tcStr, "prf", 18, prestador.CNPJ_Prefeitura);
     Campo(tcStr, "usr", 18, prestador.Cnpj);
+    return;
   }
+  // Homologation: the test environment's city hall; the shop's own login and CNPJ where it has
+  // them (a city that knows its taxpayers refuses another's), else the test environment's access
+  // data of the provider file, the set of a Simples Nacional optant or of the others.
+  const TConfigAcessoHomologacao& a = AcessoHomologacao;
+  const bool login_proprio = !rtl::Trim(usuario).empty() && !rtl::Trim(senha).empty();
+  const std::string& usuario_teste = optante ? a.UsuarioSimples : a.Usuario;
+  const std::string& cnpj_teste = optante ? a.CNPJSimples : a.CNPJ;
+  const bool cnpj_proprio = !rtl::Trim(prestador.Cnpj).empty();
+  if ((!login_proprio && (rtl::Trim(usuario_teste).empty() || rtl::Trim(a.Senha).empty())) ||
+      (!cnpj_proprio && rtl::Trim(cnpj_teste).empty()))
+    Gerador.wAlerta("", "usuario", "Acesso de homologação",
+                    "Dados de acesso de homologação não informados no arquivo do provedor "
+                    "(seção AcessoHomologacao)");
+  CampoSecreto("usuario", 6, WebFiscoNumero(login_proprio ? usuario : usuario_teste, "usuario"));
+  CampoSecreto("pass", 6, WebFiscoNumero(login_proprio ? senha : a.Senha, "pass"));
+  Campo(tcStr, "prf", 18, kWebFiscoPrefeituraHomologacao);
+  Campo(tcStr, "usr", 18, cnpj_proprio ? prestador.Cnpj : cnpj_teste);
 }
 
 bool TNFSeW_WebFisco::GerarXml() {

@@ -9,10 +9,11 @@
 // with the first item's fields empty or 0 and the alert "Nenhum serviço informado".
 //
 // Access data: in production the provider's own (user code, password, city hall and taxpayer
-// CNPJ from the note's provider); in homologation those of the provider's test environment, taken
-// from the provider file (AcessoHomologacao, set by the caller). Without them the production
-// values are written, with an alert. The user code and the password are whole numbers (a
-// password that is no number is written 0); as credentials they never appear in an alert line.
+// CNPJ from the note's provider); in homologation the test environment's city hall
+// "00.000.000/0000-00" with the shop's own login and CNPJ where it has them, else the test
+// environment's access data of the provider file (AcessoHomologacao, set by the caller), with an
+// alert when neither is there. The user code and the password are whole numbers (a login that is
+// absent or no number refuses the RPS); as credentials they never appear in an alert line.
 #pragma once
 #include <string>
 
@@ -32,8 +33,8 @@ class TNFSeW_WebFisco : public TNFSeWClass {
 
   // The test environment's access data, from the provider file.
   TConfigAcessoHomologacao AcessoHomologacao;
-  // The shop's city-hall login (whole numbers, as WebFisco gives them) for production; a login that
-  // is absent or no number refuses the RPS.
+  // The shop's city-hall login (whole numbers, as WebFisco gives them), before the note's own; a
+  // login that is absent or no number refuses the RPS.
   std::string UsuarioWeb, SenhaWeb;
 
  private:

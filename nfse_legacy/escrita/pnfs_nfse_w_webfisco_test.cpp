@@ -218,39 +218,51 @@ TEST(TNFSeW_WebFisco, ProductionCredentialsAreWholeNumbersKeptOutOfTheAlerts) {
   EXPECT_EQ(e.Alertas().find("7654321"), std::string::npos);
 }
 
-TEST(TNFSeW_WebFisco, HomologationTakesTheTestEnvironmentsAccessData) {
+// Homologation names the test environment's city hall and the shop's own login and CNPJ where it
+// has them (a city that knows its taxpayers refuses a test taxpayer's); the provider file's test
+// access data only stand in for what the shop has not, the set of an optant or of the others.
+TEST(TNFSeW_WebFisco, HomologationTakesTheShopsOwnAccessElseTheTestEnvironments) {
   const TConfigAcessoHomologacao acesso{"900001", "900002", "482913", "99.999.999/0001-00", "99.999.999/0002-00"};
   struct Caso {
+    const char* caso;
+    bool login_proprio, cnpj_proprio;
     TnfseSimNao optante;
-    const char* usuario;
-    const char* usr;
-  } casos[] = {{snNao, "900001", "99.999.999/0001-00"}, {snSim, "900002", "99.999.999/0002-00"}};
+    const char *usuario, *pass, *usr;
+  } casos[] = {
+      {"the shop's own", true, true, snNao, "123456", "654321", "11222333000181"},
+      {"no login of the shop", false, true, snNao, "900001", "482913", "11222333000181"},
+      {"an optant without login or CNPJ", false, false, snSim, "900002", "482913", "99.999.999/0002-00"},
+      {"no CNPJ of the shop", true, false, snNao, "123456", "654321", "99.999.999/0001-00"},
+  };
   for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
     TEscritaWebFisco e;
+    e.nota.Prestador.Cnpj = c.cnpj_proprio ? "11222333000181" : "";
+    if (!c.login_proprio) {
+      e.nota.Prestador.Usuario = 0;
+      e.nota.Prestador.Senha.clear();
+    }
     e.nota.OptanteSimplesNacional = c.optante;
     e.Escritor().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
     e.Escritor().AcessoHomologacao = acesso;
     const std::string xml = e.Gerar();
-    EXPECT_TRUE(WebFiscoContem(xml, WebFiscoCampo("usuario", c.usuario) + WebFiscoCampo("pass", "482913") +
-                                        WebFiscoCampo("prf", "00.000.000/0000-00") + WebFiscoCampo("usr", c.usr)))
-        << c.usuario;
+    EXPECT_TRUE(WebFiscoContem(xml, "<EnvNfe>" + WebFiscoCampo("usuario", c.usuario) + WebFiscoCampo("pass", c.pass) +
+                                        WebFiscoCampo("prf", "00.000.000/0000-00") + WebFiscoCampo("usr", c.usr)));
     EXPECT_EQ(e.Alertas().find("homologação"), std::string::npos);
   }
   // Production ignores them.
   TEscritaWebFisco producao;
   producao.Escritor().AcessoHomologacao = acesso;
-  EXPECT_TRUE(WebFiscoContem(producao.Gerar(), WebFiscoCampo("usuario", "123456") + WebFiscoCampo("pass", "654321")));
+  EXPECT_TRUE(WebFiscoContem(producao.Gerar(), WebFiscoCampo("usuario", "123456") + WebFiscoCampo("pass", "654321") +
+                                                   WebFiscoCampo("prf", "46.523.015/0001-35")));
 
-  // Homologation without them (or with a set left incomplete): the provider's own values and an alert.
-  for (const TConfigAcessoHomologacao& incompleto :
-       {TConfigAcessoHomologacao{}, TConfigAcessoHomologacao{"900001", "", "482913", "", "99.999.999/0002-00"}}) {
-    TEscritaWebFisco e;
-    e.Escritor().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
-    e.Escritor().AcessoHomologacao = incompleto;
-    EXPECT_TRUE(WebFiscoContem(e.Gerar(), WebFiscoCampo("usuario", "123456") + WebFiscoCampo("pass", "654321") +
-                                              WebFiscoCampo("prf", "46.523.015/0001-35")));
-    EXPECT_TRUE(WebFiscoContem(e.Alertas(), "Dados de acesso de homologação não informados no arquivo do provedor"));
-  }
+  // Neither the shop's login nor the file's: an alert, and the RPS is refused naming the field.
+  TEscritaWebFisco e;
+  e.nota.Prestador.Usuario = 0;
+  e.nota.Prestador.Senha.clear();
+  e.Escritor().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { e.Gerar(); }), "O acesso do WebFisco (usuario) não foi informado");
+  EXPECT_TRUE(WebFiscoContem(e.Alertas(), "Dados de acesso de homologação não informados no arquivo do provedor"));
 }
 
 TEST(TNFSeW_WebFisco, NoteWithoutItemsIsWrittenWholeWithAnAlert) {

@@ -36,8 +36,9 @@ constexpr std::array<std::string_view, 20> kMarcasLeituraNfse = {
     "<Nfse", "<Notas>", "<Nota>", "<NFS-e>", "<nfse", "NumNot", "<ConsultaNFSe>", "<Reg20Item>",
     "<CompNfse", "<NFe", "<notasFiscais>", "<nfeRpsNotaFiscal>", "<infNFSe ", "<nfs", "<nota>",
     "<nota_recebida>", "NotaFiscalRelatorioDTO", "</autenticidade>", "<nfdok", "<notaFiscal"};
-// "<NOTA>": Assessor Público's RPS, which carries no element of the other marks.
-constexpr std::array<std::string_view, 5> kMarcasLeituraRps = {"<Rps", "<rps", "<RPS", "<nfd", "<NOTA>"};
+// "<NOTA>": Assessor Público's RPS, which carries no element of the other marks; "<EnvNfe>":
+// WebFisco's.
+constexpr std::array<std::string_view, 6> kMarcasLeituraRps = {"<Rps", "<rps", "<RPS", "<nfd", "<NOTA>", "<EnvNfe>"};
 
 bool LeituraTemMarca(std::string_view texto, auto const& marcas) {
   return std::any_of(marcas.begin(), marcas.end(),
@@ -55,7 +56,7 @@ bool LeituraProvedorEm(TnfseProvedor p, const std::array<TnfseProvedor, N>& list
 
 }  // namespace
 
-const TNFSeR::TEntradaLayout TNFSeR::kLeitoresRps[11] = {
+const TNFSeR::TEntradaLayout TNFSeR::kLeitoresRps[12] = {
     {loABRASFv1, &TNFSeR::LerRpsLayoutABRASFv1},
     {loABRASFv2, &TNFSeR::LerRpsLayoutABRASFv2},
     {loEL, &TNFSeR::LerRpsLayoutEL},
@@ -67,9 +68,10 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresRps[11] = {
     {loSMARAPD, &TNFSeR::LerRpsLayoutSMARAPD},
     {loAssessorPublico, &TNFSeR::LerRpsLayoutAssessorPublico},
     {loSiat, &TNFSeR::LerRpsLayoutSiat},
+    {loWebFisco, &TNFSeR::LerRpsLayoutWebFisco},
 };
 
-const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[16] = {
+const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[17] = {
     {loABRASFv1, &TNFSeR::LerNfseLayoutABRASFv1},
     {loABRASFv2, &TNFSeR::LerNfseLayoutABRASFv2},
     {loEL, &TNFSeR::LerNfseLayoutEL},
@@ -86,6 +88,7 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[16] = {
     {loSigIss, &TNFSeR::LerNfseLayoutSigIss},
     {loSiat, &TNFSeR::LerNfseLayoutSiat},
     {loEGoverneISS, &TNFSeR::LerNfseLayoutEGoverneISS},
+    {loWebFisco, &TNFSeR::LerNfseLayoutWebFisco},
 };
 
 bool TNFSeR::LerXml() {

@@ -82,6 +82,7 @@ class TNFSeR {
   virtual bool LerRpsLayoutSMARAPD();
   virtual bool LerRpsLayoutAssessorPublico();
   virtual bool LerRpsLayoutSiat();
+  virtual bool LerRpsLayoutWebFisco();
   virtual bool LerNfseLayoutABRASFv1();
   virtual bool LerNfseLayoutABRASFv2();
   virtual bool LerNfseLayoutEL();
@@ -100,14 +101,15 @@ class TNFSeR {
   virtual bool LerNfseLayoutSigIss();
   virtual bool LerNfseLayoutSiat();
   virtual bool LerNfseLayoutEGoverneISS();
+  virtual bool LerNfseLayoutWebFisco();
 
   using TLeitorDeLayout = bool (TNFSeR::*)();
   struct TEntradaLayout {
     TLayOutXML layout;
     TLeitorDeLayout leitor;
   };
-  static const TEntradaLayout kLeitoresRps[11];
-  static const TEntradaLayout kLeitoresNfse[16];
+  static const TEntradaLayout kLeitoresRps[12];
+  static const TEntradaLayout kLeitoresNfse[17];
 };
 
 }  // namespace orvo::nfse_legacy

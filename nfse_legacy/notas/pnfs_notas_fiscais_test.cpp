@@ -316,9 +316,11 @@ TEST_F(NotasFiscaisNFSe, WebFiscoHomologationAccessDataComeFromTheShippedProvide
   conf().Geral().PathIniProvedor = "";
   conf().Geral().SetCodigoMunicipio(3505302);  // Barra Bonita/SP
   ASSERT_EQ(conf().Geral().Provedor(), proWebFisco);
+  // A shop that has no login and CNPJ of its own: the test environment's of the shipped file.
   NotaFiscal& n = NovaNota();
-  n.NFSe().Prestador.Usuario = 123456;
-  n.NFSe().Prestador.Senha = "654321";
+  n.NFSe().Prestador.Cnpj.clear();
+  n.NFSe().Prestador.Usuario = 0;
+  n.NFSe().Prestador.Senha.clear();
   n.NFSe().Servico.ItemServico.New()->Descricao = "Suporte";
   conf().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
   const std::string tipo = " xsi:type=\"xsd:string\">";
@@ -329,6 +331,8 @@ TEST_F(NotasFiscaisNFSe, WebFiscoHomologationAccessDataComeFromTheShippedProvide
   n.NFSe().OptanteSimplesNacional = snSim;
   EXPECT_NE(n.GerarXML().find("<usuario" + tipo + "900002</usuario>"), std::string::npos) << n.XMLOriginal();
   EXPECT_EQ(n.Alertas().find("482913"), std::string::npos);
+  n.NFSe().Prestador.Usuario = 123456;
+  n.NFSe().Prestador.Senha = "654321";
   conf().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
   EXPECT_NE(n.GerarXML().find("<usuario" + tipo + "123456</usuario><pass" + tipo + "654321</pass>"),
             std::string::npos)

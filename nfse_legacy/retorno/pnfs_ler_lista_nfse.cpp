@@ -12,6 +12,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_webfisco.h"
 #include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -645,12 +646,29 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
     nota.Link = campo("LinkNfse");
   }
 
-  // WebFisco writes its items with a type attribute ("<item xsi:type=...>"); they are found by
-  // their plain names so that its error items reach the caller.
+  // WebFisco answers with items ("<item xsi:type=...>", their types taken off by the clean-up),
+  // each with its status in "okk": "OK" with the note's number is the note the city issued, named
+  // by its RPS; any other status is the refusal's text (WebFisco gives no code).
   if (Provedor == proWebFisco) {
     for (int n = 1; grupo(1, "item", n); ++n) {
-      const std::string valor = campo("okk");
-      NovaMensagem(valor == "OK" ? "A0000" : "Erro", valor);
+      const std::string situacao = rtl::Trim(campo("okk"));
+      if (situacao != "OK") {
+        NovaMensagem("Erro", situacao.empty() ? std::string("Resposta do WebFisco sem a situação (okk)") : situacao);
+        continue;
+      }
+      if (rtl::Trim(campo("nfenumero")).empty()) continue;
+      TNFSe& nota = ListaNFSe.CompNFSe.New()->NFSe;
+      nota.Numero = rtl::Trim(campo("nfenumero"));
+      nota.IdentificacaoRps.Numero = rtl::Trim(campo("nfenumerorps"));
+      nota.CodigoVerificacao = rtl::Trim(campo("nfeautenticacao"));
+      nota.Link = foundation::SubstituirTextoRapido(rtl::Trim(campo("nfelink")), "&amp;", "&");
+      nota.PrestadorServico.IdentificacaoPrestador.Cnpj = rtl::Trim(campo("emitentecnpj"));
+      nota.Cancelada = rtl::Utf8UpperCase(rtl::Trim(campo("nfestatus"))) == "SIM" ? snSim : snNao;
+      nota.XML = Leitor.Grupo;
+      // A note whose issue date cannot be read is no note the program can keep.
+      if (!LerDataHoraWebFisco(campo("nfedata"), campo("nfehora"), nota.DataEmissao))
+        NovaMensagem("Erro", "A NFS-e " + nota.Numero + " do WebFisco traz a data '" + rtl::Trim(campo("nfedata")) +
+                                 " " + rtl::Trim(campo("nfehora")) + "', que não é uma data (nfedata, nfehora)");
     }
   }
 

@@ -337,16 +337,30 @@ TEST(TRetornoNFSe, GovernaAddsItsNoteEvenWithErrors) {
   EXPECT_EQ(l.nota(0).dhRecebimento, dia);
 }
 
+// WebFisco's items, typed as its service writes them: an "OK" naming a note is that note (number,
+// RPS, code, link, time), an "OK" alone is neither note nor message, any other status the
+// refusal's text; a note whose date cannot be read is refused naming the elements.
 TEST(TRetornoNFSe, WebFiscoItemsAreRead) {
-  LeituraListaNFSe l("<EnvNfeResponse><return><item xsi:type=\"tns:EnvNfe\"><okk xsi:type=\"xsd:string\">OK</okk>"
-                     "</item><item xsi:type=\"tns:EnvNfe\"><okk xsi:type=\"xsd:string\">CNPJ invalido</okk></item>"
-                     "</return></EnvNfeResponse>",
+  const std::string s = " xsi:type=\"xsd:string\">";
+  LeituraListaNFSe l("<EnvNfeResponse><return><item xsi:type=\"tns:EnvNfe\"><okk" + s + "OK</okk><nfenumero" + s +
+                         "1201</nfenumero><nfenumerorps" + s + "77</nfenumerorps><nfedata" + s +
+                         "2026-12-14</nfedata><nfehora" + s + "10:31:05</nfehora><nfeautenticacao" + s +
+                         "GU1201</nfeautenticacao><nfelink" + s + "https://x.test/n?a=1&amp;amp;b=2</nfelink>"
+                         "</item><item xsi:type=\"tns:EnvNfe\"><okk" + s + "CNPJ invalido</okk></item>"
+                         "<item><okk" + s + "OK</okk></item>"
+                         "<item><okk>OK</okk><nfenumero>1202</nfenumero><nfedata>31/02/2026</nfedata></item>"
+                         "</return></EnvNfeResponse>",
                      proWebFisco);
-  ASSERT_EQ(l.mensagens(), 2);
-  EXPECT_EQ(l.msg(0).Codigo, "A0000");
-  EXPECT_EQ(l.msg(0).Mensagem, "OK");
-  EXPECT_EQ(l.msg(1).Codigo, "Erro");
-  EXPECT_EQ(l.msg(1).Mensagem, "CNPJ invalido");
+  ASSERT_EQ(l.notas(), 2);
+  EXPECT_EQ(l.nota(0).Numero, "1201");
+  EXPECT_EQ(l.nota(0).IdentificacaoRps.Numero, "77");
+  EXPECT_EQ(l.nota(0).CodigoVerificacao, "GU1201");
+  EXPECT_EQ(l.nota(0).Link, "https://x.test/n?a=1&b=2");
+  EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", l.nota(0).DataEmissao), "14/12/2026 10:31:05");
+  ASSERT_EQ(l.mensagens(), 2) << l.msg(0).Mensagem;
+  EXPECT_EQ(l.msg(0).Codigo, "Erro");
+  EXPECT_EQ(l.msg(0).Mensagem, "CNPJ invalido");
+  EXPECT_EQ(l.msg(1).Mensagem, "A NFS-e 1202 do WebFisco traz a data '31/02/2026 ', que não é uma data (nfedata, nfehora)");
 }
 
 // Assigning the lists copies the items: both lists free their own (checked under ASan).

@@ -22,6 +22,10 @@ namespace {
 
 constexpr const char* kBaseWsDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr const char* kBaseWsMascara = "********";
+// The WebFisco send's published SOAP actions: the production service's, and its test service's.
+constexpr const char* kBaseWsAcaoWebFisco = "http://www.webfiscotecnologia.com.br/issqn/wservice/wsnfeenvia.php";
+constexpr const char* kBaseWsAcaoWebFiscoTeste =
+    "https://www2.webfiscotecnologia.com.br/issqn/wservice/wsnfe_teste_homologacao.php";
 
 // Every occurrence of `de` in `texto` becomes `para`.
 std::string BaseWsTrocar(std::string texto, const std::string& de, const std::string& para) {
@@ -217,6 +221,10 @@ void TNFSeWebService::DefinirServicoEAction() {
     case proActconv204:
       FPSoapAction = BaseWsTrocar(FPSoapAction, "%Ambiente%",
                                   homologacao ? "homologacao" : (municipio == 3167202 ? "nfse" : "nfseserv"));
+      break;
+    case proWebFisco:
+      // WebFisco's WSDLs publish one action per environment, its test service's on its own host.
+      if (homologacao) FPSoapAction = BaseWsTrocar(FPSoapAction, kBaseWsAcaoWebFisco, kBaseWsAcaoWebFiscoTeste);
       break;
     default:
       break;

@@ -211,6 +211,9 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // its answer came (the answer carries no date), followed by the note sent, its prefixes and the
   // issuer's access key dropped.
   std::string MontarXmlNFSeEGoverne(const std::string& ARPS, const TNFSe& ANota);
+  // WebFisco's note: an "Nfse" of what the city answered for it (its "nfe..." elements, the status
+  // left out) followed by the "EnvNfe" sent, its access data and element types left out.
+  std::string MontarXmlNFSeWebFisco(const std::string& ARPS, const std::string& AItem);
 
   TOrvoNFSeDono& Componente() const { return *static_cast<TOrvoNFSeDono*>(FPDFeOwner); }
 

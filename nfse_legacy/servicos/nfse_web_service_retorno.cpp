@@ -2,6 +2,7 @@
 // out of its wrappers, its NFS-e merged into the notes of their RPS and saved, and its result
 // written for the user.
 #include <cstdint>
+#include <regex>
 
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
@@ -32,7 +33,7 @@ constexpr TConjuntoProvedores kRetornoProtocoloDaNota{proGovDigital, proInfisc, 
 constexpr TConjuntoProvedores kRetornoProtocoloSeVazio{ProTecnos, proIPM, proTiplanv2};
 // Success rules.
 constexpr TConjuntoProvedores kRetornoSucessoCodigo203{proIssDSF, proSiat};
-constexpr TConjuntoProvedores kRetornoSucessoComNota{proEgoverneISS, proSigIss, proiiBrasilv2};
+constexpr TConjuntoProvedores kRetornoSucessoComNota{proEgoverneISS, proSigIss, proiiBrasilv2, proWebFisco};
 constexpr TConjuntoProvedores kRetornoSucessoMarca{proSP, proNotaBlu, proGiap};
 
 // Every occurrence replaced in one pass (a whole escaped reply holds thousands).
@@ -300,6 +301,21 @@ std::string TNFSeWebService::MontarXmlNFSeEGoverne(const std::string& ARPS, cons
   return "<Nfse>" + cidade + nota + "</Nfse>";
 }
 
+std::string TNFSeWebService::MontarXmlNFSeWebFisco(const std::string& ARPS, const std::string& AItem) {
+  static const std::regex tipo(R"( (?:xsi:)?type="[^"]*")");
+  static const std::regex acesso("<(usuario|pass)(\\s[^>]*)?>[^<]*</\\1>|<(usuario|pass)(\\s[^>]*)?/>");
+  static const std::regex situacao("<okk>[^<]*</okk>|<okk/>");
+  std::string cidade = std::regex_replace(foundation::ConteudoDaTagXml(AItem, "item", false, true, true), tipo, "");
+  cidade = std::regex_replace(cidade, situacao, "");
+  std::string rps = RetirarPrefixosDosElementosNFSe(ARPS);
+  const size_t inicio = rps.find("<EnvNfe");
+  const size_t fim = inicio == std::string::npos ? inicio : rps.find("</EnvNfe>", inicio);
+  rps = fim == std::string::npos ? std::string() : rps.substr(inicio, fim + std::string_view("</EnvNfe>").size() - inicio);
+  // The issuer's login never goes into the file kept.
+  rps = std::regex_replace(std::regex_replace(rps, tipo, ""), acesso, "");
+  return "<Nfse>" + cidade + rps + "</Nfse>";
+}
+
 bool TNFSeWebService::ExtrairNotasRetorno() {
   TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
   TArquivosConfNFSe& arquivos = FPConfiguracoesNFSe->Arquivos();
@@ -321,6 +337,10 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   const bool com_situacao_lote = FPLayout == LayNfseConsultaLote || FPLayout == LayNfseGerar ||
                                  (FPLayout == LayNfseConsultaNfseRps && FProvedor == proISSNet);
   FLoteNaoProc = com_situacao_lote && retorno.Situacao == "2";
+  // WebFisco: the refusal of a note of another RPS, and the messages read before its note (a note
+  // with an unreadable date).
+  std::string webfisco_outro_rps;
+  const int mensagens_antes = retorno.ListaNFSe.MsgRetorno.Count();
   for (int i = 0; i < compNFSe.Count(); ++i) {
     const TNFSe& volta = compNFSe.GetItem(i)->NFSe;
 
@@ -352,6 +372,32 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
             nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
         GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(enviada, volta));
       }
+      break;
+    }
+
+    if (FProvedor == proWebFisco) {
+      // WebFisco answers the one RPS sent: its note is kept only when it names that RPS.
+      if (notas.Count() == 0) break;
+      NotaFiscal& nota_fiscal = notas.Items(0);
+      TNFSe& nota = nota_fiscal.NFSe();
+      if (!RetornoMesmoNumeroRps(nota.IdentificacaoRps.Numero, volta.IdentificacaoRps.Numero)) {
+        webfisco_outro_rps = "A prefeitura devolveu a NFS-e " + volta.Numero + " do RPS '" +
+                             volta.IdentificacaoRps.Numero + "', não a do RPS " + nota.IdentificacaoRps.Numero +
+                             " enviado: nenhuma nota foi guardada";
+        break;
+      }
+      if (mensagens_antes > 0) break;
+      nota.Numero = volta.Numero;
+      nota.CodigoVerificacao = volta.CodigoVerificacao;
+      nota.Link = volta.Link;
+      nota.DataEmissao = volta.DataEmissao;
+      nota.Cancelada = volta.Cancelada;
+      nota_fiscal.Confirmada = true;
+      const std::string& enviada =
+          nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
+      TNFSe guardada = volta;
+      guardada.PrestadorServico.IdentificacaoPrestador.Cnpj = nota.Prestador.Cnpj;
+      GuardarNFSeRetornada(nota_fiscal, guardada, MontarXmlNFSeWebFisco(enviada, volta.XML));
       break;
     }
 
@@ -422,6 +468,19 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     if (kRetornoProtocoloDaNota.Contem(FProvedor) ||
         (FProtocolo.empty() && kRetornoProtocoloSeVazio.Contem(FProvedor)))
       FProtocolo = primeira.Protocolo;
+  }
+
+  if (FProvedor == proWebFisco) {
+    std::string falha = webfisco_outro_rps;
+    if (falha.empty() && compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
+      falha = "A prefeitura respondeu sem a NFS-e do RPS " +
+              (notas.Count() > 0 ? notas.Items(0).NFSe().IdentificacaoRps.Numero : std::string()) +
+              ": nenhuma nota foi emitida";
+    if (!falha.empty()) {
+      TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
+      m.Codigo = "Erro";
+      m.Mensagem = falha;
+    }
   }
 
   FPMsg.clear();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -446,6 +447,52 @@ TEST_F(RetornoServicoNFSe, AnEGoverneNoteIsKeptWithTheNoteSentOnlyWhenTheCityNum
     EXPECT_TRUE(nota.ends_with("</DataEmissao><NotaFiscal><Aliquota>2.0000</Aliquota><NumeroRecibo>41</NumeroRecibo>"
                                "</NotaFiscal></Nfse>"))
         << nota;
+  }
+}
+
+// WebFisco answers the one RPS sent: its note is kept (what the city answered, then the RPS sent
+// without the issuer's login) only when it names that RPS; a note of another RPS, a refusal and an
+// "OK" without a note keep nothing and say why.
+TEST_F(RetornoServicoNFSe, AWebFiscoNoteIsKeptOnlyWhenItNamesTheRpsSent) {
+  const auto resposta = [](const std::string& item) {
+    return EnvelopeResposta("<ns1:EnvNfeResponse xmlns:ns1=\"urn:x\"><return><item xsi:type=\"tns:EnvNfe\">" + item +
+                            "</item></return></ns1:EnvNfeResponse>");
+  };
+  const std::string ok = "<okk xsi:type=\"xsd:string\">OK</okk>";
+  const std::string nota_77 = "<nfenumero>1201</nfenumero><nfenumerorps>77</nfenumerorps><nfedata>2026-12-14</nfedata>"
+                              "<nfehora>10:31:05</nfehora><nfeautenticacao>GU1201</nfeautenticacao>";
+  const struct {
+    const char* caso;
+    std::string item;
+    const char* falha;  // empty: the note is kept
+  } casos[] = {
+      {"its note", ok + nota_77, ""},
+      {"another RPS's note", ok + std::regex_replace(nota_77, std::regex(">77<"), ">78<"),
+       "A prefeitura devolveu a NFS-e 1201 do RPS '78', não a do RPS 77 enviado: nenhuma nota foi guardada"},
+      {"a refusal", "<okk>RPS 77 ja enviado</okk>", "RPS 77 ja enviado"},
+      {"an OK alone", ok, "A prefeitura respondeu sem a NFS-e do RPS 77: nenhuma nota foi emitida"},
+  };
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    nfse.NotasFiscais().Clear();
+    Municipio(3505302, "WEBFISCO");
+    NotaFiscal& enviada = NovaNota("77", "1");
+    enviada.SetXMLOriginal("<EnvNfe><usuario xsi:type=\"xsd:string\">123456</usuario><pass xsi:type=\"xsd:string\">"
+                           "654321</pass><prf xsi:type=\"xsd:string\">00.000.000/0000-00</prf><ctr xsi:type=\"xsd:"
+                           "string\">77</ctr><val xsi:type=\"xsd:string\">100.00</val></EnvNfe>");
+    ASSERT_EQ(Executar(resposta(c.item)), "");
+    EXPECT_NE(servico.Msg().find(c.falha), std::string::npos) << servico.Msg();
+    EXPECT_EQ(servico.Sucesso, std::string(c.falha).empty());
+    EXPECT_EQ(enviada.Confirmada, std::string(c.falha).empty());
+    if (!enviada.Confirmada) {
+      EXPECT_EQ(enviada.NomeArq, "");
+      continue;
+    }
+    EXPECT_EQ(enviada.NFSe().Numero, "1201");
+    EXPECT_EQ(ArquivosNFSe().size(), 1u);
+    EXPECT_EQ(enviada.XMLNFSe, "<Nfse>" + nota_77 +
+                                   "<EnvNfe><prf>00.000.000/0000-00</prf><ctr>77</ctr><val>100.00</val></EnvNfe></Nfse>");
   }
 }
 

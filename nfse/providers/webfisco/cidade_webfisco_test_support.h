@@ -101,12 +101,7 @@ class CidadeWebFiscoDeTeste {
   static std::string Caminho(const std::string& chave) { return "/webfisco/issqn/wservice/" + chave; }
   PrefeituraDeTeste& Prefeitura() { return FCidade; }
 
- private:
-  struct Emitida {
-    std::string rps, numero, codigo;
-    bool cancelada = false;
-  };
-
+  // WebFisco's message read as the service reads it (the older component's city reads its RPS so).
   // The message's fields in order (name, text decoded, whether typed as a string); an element the
   // city cannot read gives `invalido`.
   static std::vector<std::tuple<std::string, std::string, bool>> Campos(const std::string& m, const std::string& raiz,
@@ -137,6 +132,12 @@ class CidadeWebFiscoDeTeste {
     return "";
   }
   static std::string Okk(const std::string& texto) { return "<okk>" + foundation::TraduzirEntidadesXml(texto) + "</okk>"; }
+
+ private:
+  struct Emitida {
+    std::string rps, numero, codigo;
+    bool cancelada = false;
+  };
 
   std::string Emitir(const std::string& m) {
     bool invalido = false;

@@ -1,11 +1,12 @@
 // monitor/nfse/cidades_anteriores_proprias_d_test_support.h — rows of the older NFS-e
 // component's cities in the local homologation service (cidades_anteriores_homologacao_test_support.h):
-// the own layouts Siat (DSF's family), EL, CONAM, e-Governe ISS and Giap, one line each.
+// the own layouts Siat and CTA (DSF's family), EL, CONAM, e-Governe ISS and Giap, one line each.
 #pragma once
 
 #include <vector>
 
 #include "monitor/nfse/cidade_anterior_conam_test_support.h"
+#include "monitor/nfse/cidade_anterior_cta_test_support.h"
 #include "monitor/nfse/cidade_anterior_egoverne_test_support.h"
 #include "monitor/nfse/cidade_anterior_el_test_support.h"
 #include "monitor/nfse/cidade_anterior_giap_test_support.h"
@@ -21,6 +22,7 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasD(
       CidadeAnteriorConam::Linha(),
       CidadeAnteriorEGoverne::Linha(),
       CidadeAnteriorGiap::Linha(),
+      CidadeAnteriorCTA::Linha(),
   };
   return linhas;
 }

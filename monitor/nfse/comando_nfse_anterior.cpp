@@ -248,7 +248,7 @@ void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& moni
   // which checks it and issues nothing. That is no note: the answer says so, with no query of a
   // batch the city never numbered.
   const pnfs::TConfiguracoesNFSe& conf = nfse.Configuracoes();
-  if (conf.Geral().Provedor() == pnfs::proIssDSF &&
+  if ((conf.Geral().Provedor() == pnfs::proIssDSF || conf.Geral().Provedor() == pnfs::proCTA) &&
       conf.WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao) {
     cmd.SetResposta(FalhaAnterior(
         AparadoAnterior(cmd.Params(1)), "", "",

@@ -116,12 +116,14 @@ constexpr int kArqProvMunicipioAgili = 9900006;
 constexpr int kArqProvMunicipioEL = 9900046;
 // Nor any Giap municipality.
 constexpr int kArqProvMunicipioGiap = 9900107;
+// No municipality of the shipped list is on CTA: a shop of it adds its own section.
+constexpr int kArqProvMunicipioCTA = 9900108;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
          codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioEL ||
-         codigo == kArqProvMunicipioGiap;
+         codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioCTA;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -157,6 +159,11 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // batch, no query by RPS), its namespace the WSDL's.
       {"Siat", 1501402, "ISSDSF", "1.1", {"Recepcionar", "ConsLote", "ConsNFSe", "Cancelar"}, false, false, nullptr, "1",
        "Siat"},  // Belem/PA
+      // CTA: DSF's layout and operations, checked against the revision of DSF's schemas with the
+      // TokenEnvio CTA's header carries.
+      {"CTA", kArqProvMunicipioCTA, "ISSDSF/vx1", "1.1",
+       {"Recepcionar", "RecSincrono", "ConsLote", "ConsNFSeRps", "ConsNFSe", "Cancelar"}, false, false, nullptr, "1",
+       "ISSDSF"},
       // IPM: a form post (no SOAP, no namespace), no published schema.
       {"IPM", kArqProvMunicipioIPM, "", "", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, false, false, nullptr, "1.00", "IPM"},
 
@@ -202,7 +209,9 @@ const char* kArqProvCidadesGenericas =
     "[9900046]\r\nProvedor=EL\r\nNome=Municipio Quarenta e Seis\r\nUF=BA\r\n"
     "NomeURL_H=https://h.exemplo.test/RpsService\r\nNomeURL_P=https://p.exemplo.test/RpsService\r\n"
     "[9900107]\r\nProvedor=Giap\r\nNome=Municipio Sete\r\nUF=SP\r\n"
-    "NomeURL_H=https://h.exemplo.test/nfse7\r\nNomeURL_P=https://p.exemplo.test/nfse7\r\n";
+    "NomeURL_H=https://h.exemplo.test/nfse7\r\nNomeURL_P=https://p.exemplo.test/nfse7\r\n"
+    "[9900108]\r\nProvedor=CTA\r\nNome=Municipio Oito\r\nUF=SP\r\n"
+    "NomeURL_H=https://h.exemplo.test/WsNFe2/LoteRps.jws\r\nNomeURL_P=https://p.exemplo.test/WsNFe2/LoteRps.jws\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -316,7 +325,7 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     // whenever VersaoDados is set: the generic file leaves it empty; DSF's batch names its version
     // in its header's own "Versao" only; e-Governe's note carries none.
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(),
-              std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" ||
+              std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" || std::string(c.arquivo) == "CTA" ||
                   std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS" ||
                   std::string(c.arquivo) == "WEBFISCO")
         << g.ConfigXML.VersaoDados;
@@ -412,8 +421,12 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
     }
     carregados.insert(provedor);
   }
-  // The generic files have no municipality in the shipped list.
-  EXPECT_EQ(carregados.size() + 2, com_arquivo.size());
+  // The generic files have no municipality in the shipped list, nor the layouts whose shops add
+  // their municipality's section to a city list of their own.
+  std::set<std::string> sem_municipio;
+  for (const std::string& arquivo : com_arquivo)
+    if (!carregados.count(arquivo)) sem_municipio.insert(arquivo);
+  EXPECT_EQ(sem_municipio, (std::set<std::string>{"ABRASFv1", "ABRASFv2", "CTA"}));
 }
 
 // The city list's version wins over the file's; a per-municipality namespace replaces the

@@ -58,7 +58,7 @@ std::vector<TNomeNotaListaNFSe> NomesNotaProvedorListaNFSe(TnfseProvedor p) {
   if (p == proEquiplano || p == proIPM) nomes.push_back({"nfse"});
   if (p == proNFSeBrasil || p == proISSJoinville) nomes.push_back({"nota"});
   if (p == proISSJoinville) nomes.push_back({"nota_recebida"});
-  if (p == proIssDSF || p == proSiat) {
+  if (p == proIssDSF || p == proSiat || p == proCTA) {
     nomes.push_back({"ConsultaNFSe"});
     nomes.push_back({"NotasConsultadas"});
   }
@@ -470,7 +470,7 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
     for (int n = 1; grupo(3, "Erro", n); ++n) {
       TMsgRetornoNFSeCollectionItem* msg = tresCampos("Codigo", "Descricao", "AvisoTecnico");
       if (msg->Mensagem.empty()) msg->Mensagem = campo("Erro");
-      if ((Provedor == proIssDSF || Provedor == proSiat) && grupo(3, "ChaveRPS")) {
+      if ((Provedor == proIssDSF || Provedor == proSiat || Provedor == proCTA) && grupo(3, "ChaveRPS")) {
         msg->ChaveNFeRPS.InscricaoPrestador = campo("InscricaoPrestador");
         msg->ChaveNFeRPS.SerieRPS = campo("SerieRPS");
         msg->ChaveNFeRPS.NumeroRPS = campo("NumeroRPS");
@@ -508,7 +508,7 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
     }
   }
 
-  if ((Provedor == proIssDSF || Provedor == proSP || Provedor == proNotaBlu || Provedor == proSiat) &&
+  if ((Provedor == proIssDSF || Provedor == proSP || Provedor == proNotaBlu || Provedor == proSiat || Provedor == proCTA) &&
       (grupo(1, "RetornoConsulta") || grupo(1, "RetornoConsultaLote") || grupo(1, "RetornoEnvioRPS") ||
        grupo(1, "EnvioRPSResult"))) {
     try {

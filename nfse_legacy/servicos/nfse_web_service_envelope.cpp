@@ -114,9 +114,10 @@ void TNFSeWebService::MontarEnvelopeSoap() {
     FPMimeType = dfe::MimeMultipart(bound);
   }
 
-  // DSF has no homologation server: its validation-only operation takes the asynchronous batch.
+  // DSF has no homologation server (nor CTA, on its layout): its validation-only operation takes the
+  // asynchronous batch.
   // The element "dsf:enviar" alone, never the synchronous "dsf:enviarSincrono" it begins.
-  if (FProvedor == proIssDSF && homologacao) {
+  if ((FProvedor == proIssDSF || FProvedor == proCTA) && homologacao) {
     for (const char* fim : {">", " ", "/", "\r", "\n", "\t"}) {
       envelope = EnvelopeTrocar(envelope, std::string("<dsf:enviar") + fim, std::string("<dsf:testeEnviar") + fim);
       envelope = EnvelopeTrocar(envelope, std::string("</dsf:enviar") + fim, std::string("</dsf:testeEnviar") + fim);

@@ -32,7 +32,7 @@ constexpr TConjuntoProvedores kRetornoProtocoloDaNota{proGovDigital, proInfisc, 
                                                      proInfiscv11};
 constexpr TConjuntoProvedores kRetornoProtocoloSeVazio{ProTecnos, proIPM, proTiplanv2};
 // Success rules.
-constexpr TConjuntoProvedores kRetornoSucessoCodigo203{proIssDSF, proSiat};
+constexpr TConjuntoProvedores kRetornoSucessoCodigo203{proIssDSF, proSiat, proCTA};
 constexpr TConjuntoProvedores kRetornoSucessoComNota{proEgoverneISS, proSigIss, proiiBrasilv2, proWebFisco};
 constexpr TConjuntoProvedores kRetornoSucessoMarca{proSP, proNotaBlu, proGiap};
 
@@ -450,7 +450,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       documento = MontarXmlNFSeEquiplano(nota_fiscal.XMLAssinado(), volta.XML);
     else if (FProvedor == proEL)
       documento = MontarXmlNFSeEL(nota_fiscal.XMLAssinado(), volta.XML);
-    else if (FProvedor == proIssDSF || FProvedor == proSiat)
+    else if (FProvedor == proIssDSF || FProvedor == proSiat || FProvedor == proCTA)
       documento = MontarXmlNFSeDSF(nota_fiscal.XMLAssinado(), nota);
     else
       documento = GerarRetornoNFSe(volta.XML);

@@ -31,7 +31,7 @@ namespace {
 // The provider that opens a session before the batch send and closes it after.
 constexpr TConjuntoProvedores kFachadaSessaoNoEnvio{proEL};
 // Version 1.00 providers that skip the situation query after a batch send.
-constexpr TConjuntoProvedores kFachadaEnvioSemSituacao{proIssDSF, proGoverna, proSMARAPD, proIPM, proSiat};
+constexpr TConjuntoProvedores kFachadaEnvioSemSituacao{proIssDSF, proGoverna, proSMARAPD, proIPM, proSiat, proCTA};
 // Providers whose batch send ends with success without querying the batch.
 constexpr TConjuntoProvedores kFachadaEnvioSemConsultaLote{proInfisc, proGoverna, proInfiscv11, proIPM, proGiap};
 // Providers whose synchronous send ends with success without querying the batch.
@@ -39,7 +39,7 @@ constexpr TConjuntoProvedores kFachadaSincronoSemConsultaLote{proInfisc, proInfi
 // Providers that skip the batch query after a synchronous send in the test environment only.
 constexpr TConjuntoProvedores kFachadaSincronoSemConsultaLoteHomologacao{pro4R};
 // Providers outside version 2.00 that ask the batch again after a synchronous send.
-constexpr TConjuntoProvedores kFachadaSincronoRepeteConsulta{proIssDSF, proSiat};
+constexpr TConjuntoProvedores kFachadaSincronoRepeteConsulta{proIssDSF, proSiat, proCTA};
 // Version 1.00 providers that skip the situation query after a test send.
 constexpr TConjuntoProvedores kFachadaTesteSemSituacao{proGoverna};
 // Providers whose test send ends with success without querying the batch.

@@ -31,6 +31,8 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     {"Betha", "1.00 2.02", "Betha", ""},
     {"BHISS CIGA DBSeller FISSLex GovBR ISSCuritiba ISSNatal MetropolisWeb Thema Pronim", "1.00", "@", ""},
     {"CTAConsult", "1.00", "CTAConsult", ""},
+    // CTA's messages: the revision of DSF's published 1.00 schemas whose header carries "TokenEnvio".
+    {"CTA", "1.00", "ISSDSF/vx1", ""},
     {"Desenvolve", "2.03", "Desenvolve", "nfse.xsd=nfsev203.xsd"},
     {"EL ISSNet SmarAPD", "2.04", "@", "nfse.xsd=nfse_v2-04.xsd"},
     // EL's own layout 1.00: its batch's published schema (the older component's "EL").

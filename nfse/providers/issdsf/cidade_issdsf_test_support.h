@@ -56,10 +56,14 @@ class CidadeISSDSFDeTeste {
   // validation-only "testeEnviar" and its query by RPS are offered (Siat's service, Belem's, has the
   // asynchronous batch, the batch query and the cancellation only, and a homologation server that
   // issues).
+  // CTA's service is DSF's with a token in every message's header: `esquemas` names the revision
+  // of DSF's schemas that has it (under ISSDSF's folder), `token` the one the city gave the issuer.
   struct EnderecoUnico {
     std::string prefixo;
     std::string nameSpace;
     bool sincrono = true;
+    std::string esquemas = {};
+    std::string token = {};
   };
   // The service as DSF publishes it, one address for every operation ("/WsNFe2/LoteRps.jws", the
   // namespace of the operations "<prefixo>:<op>", as the WSDL of each city names its own address),
@@ -68,7 +72,11 @@ class CidadeISSDSFDeTeste {
   CidadeISSDSFDeTeste(Municipio AMunicipio, std::filesystem::path ARegistros, std::string APrefixo)
       : CidadeISSDSFDeTeste(std::move(AMunicipio), std::move(ARegistros), EnderecoUnico{std::move(APrefixo), ""}) {}
   CidadeISSDSFDeTeste(Municipio AMunicipio, std::filesystem::path ARegistros, EnderecoUnico AForma)
-      : FMunicipio(std::move(AMunicipio)), FRegistros(std::move(ARegistros)), FPrefixo(std::move(AForma.prefixo)) {
+      : FMunicipio(std::move(AMunicipio)),
+        FRegistros(std::move(ARegistros)),
+        FPrefixo(std::move(AForma.prefixo)),
+        FEsquemas(std::move(AForma.esquemas)),
+        FToken(std::move(AForma.token)) {
     FNameSpace = AForma.nameSpace.empty() ? FCidade.Url(kEnderecoUnico) : AForma.nameSpace;
     OferecerTodas(AForma.sincrono);
     std::vector<std::string> caminhos = {Caminho("Recepcionar"), Caminho("ConsultarLote"), Caminho("CancelarNFSe")};
@@ -133,7 +141,7 @@ class CidadeISSDSFDeTeste {
     op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
     op.nameSpace = FNameSpace;
     op.carregador = {"mensagemXml", Embalagem::CDATA, ""};
-    op.esquema = EsquemasISSDSF() / esquema;
+    op.esquema = FEsquemas.empty() ? EsquemasISSDSF() / esquema : EsquemasISSDSF() / FEsquemas / esquema;
     op.assinada = assinada;
     op.elementoResposta = "ns1:" + operacao + "Response";
     op.declaracaoResposta = "xmlns:ns1=\"" + FNameSpace + "\"";
@@ -200,6 +208,7 @@ class CidadeISSDSFDeTeste {
   // What is wrong with the message's header for this city and issuer; empty when nothing.
   std::string ConferirCabecalho(No cabecalho) const {
     if (!cabecalho) return "Cabecalho nao informado.";
+    if (!FToken.empty() && T(cabecalho, "TokenEnvio") != FToken) return "Token de envio invalido.";
     if (T(cabecalho, "CodCidade") != FMunicipio.codigoTOM) return "Codigo da cidade " + T(cabecalho, "CodCidade") + " invalido.";
     if (T(cabecalho, "CPFCNPJRemetente") != kCnpj) return "Remetente nao autorizado.";
     return "";
@@ -327,7 +336,7 @@ class CidadeISSDSFDeTeste {
 
   Municipio FMunicipio;
   std::filesystem::path FRegistros;
-  std::string FPrefixo, FNameSpace;
+  std::string FPrefixo, FNameSpace, FEsquemas, FToken;
   mutable std::mutex FTrava;
   std::vector<Emitida> FEmitidas;
   int FLotes = 0;

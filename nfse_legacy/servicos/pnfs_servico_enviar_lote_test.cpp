@@ -658,6 +658,11 @@ TEST_F(EnviarLoteNFSe, RpsAccumulationByVersionAndProvider) {
       {proAgiliv2, ve200, false, "<InfDeclaracaoPrestacaoServico><x/></InfDeclaracaoPrestacaoServico>",
        "<DeclaracaoPrestacaoServico><x/></DeclaracaoPrestacaoServico>"},
       {proEL, ve100, false, "<Rps><x/></Rps>", "<Rps><x/></Rps>"},
+      // Governa's RPS comes as a batch of its own: its RPS alone goes, never a batch in the batch.
+      {proGoverna, ve100, false,
+       "<LoteRps><CodCadBic>1</CodCadBic><VrsArq>1</VrsArq><ChvAcs>k</ChvAcs><Rps><InfRps><NumRps>7</NumRps>"
+       "<ItensRps><ItemRps/></ItensRps></InfRps></Rps></LoteRps>",
+       "<Rps><InfRps><NumRps>7</NumRps><ItensRps><ItemRps/></ItensRps></InfRps></Rps>"},
       {proInfisc, ve100, false, "<envio><NFS-e><x/></NFS-e></envio>", "<NFS-e><x/></NFS-e>"},
       {proNFSeBrasil, ve100, false, "<Rps><InfRps><x/></InfRps></Rps>", "<Rps><x/></InfRps></Rps>"},
   };

@@ -675,17 +675,18 @@ static int Servir(int argc, char** argv) {
   // program folder with --configurar, else beside the service's files; the provider files are the
   // shipped ones.
   std::vector<std::unique_ptr<orvo::monitor::teste::CidadeAnteriorServida>> cidadesAnteriores;
-  std::vector<std::pair<std::string, std::string>> enderecosAnteriores;
+  std::vector<std::pair<std::string, std::string>> enderecosAnteriores, provedoresAnteriores;
   std::vector<std::string> secoesDaLoja;
   for (const orvo::monitor::teste::LinhaCidadeAnterior& l : orvo::monitor::teste::LinhasCidadesAnteriores()) {
     cidadesAnteriores.push_back(l.servir(pasta / l.registros));
     enderecosAnteriores.emplace_back(l.municipio, cidadesAnteriores.back()->Url());
     if (!l.secaoDaLoja.empty()) secoesDaLoja.push_back(l.secaoDaLoja);
+    if (!l.provedorDaSecao.empty()) provedoresAnteriores.emplace_back(l.municipio, l.provedorDaSecao);
     orvo::testing::WriteFileBytes(pasta / l.exemplo, l.formulario);
   }
   const fs::path listaAnterior = configurar ? programa : pasta;
   orvo::testing::WriteFileBytes(listaAnterior / "Cidades.ini",
-                                orvo::monitor::teste::ListaDeCidadesAnteriores(enderecosAnteriores, secoesDaLoja));
+                                orvo::monitor::teste::ListaDeCidadesAnteriores(enderecosAnteriores, secoesDaLoja, provedoresAnteriores));
   // End of the older NFS-e component's cities.
 
   Ajustes ajustes = {

@@ -63,6 +63,9 @@ struct LinhaCidadeAnterior {
   // The section a shop of a municipality the shipped list has none of adds to its city list (empty:
   // the shipped section).
   std::string secaoDaLoja = {};
+  // The provider a shop names in the municipality's section where the shipped list names another
+  // (a city hall on a later version of its layout); empty: the section as shipped.
+  std::string provedorDaSecao = {};
   // Starts its city, keeping what it issues in the folder given.
   std::function<std::unique_ptr<CidadeAnteriorServida>(const std::filesystem::path& registros)> servir;
 };
@@ -70,9 +73,12 @@ struct LinhaCidadeAnterior {
 // The city list a shop of the rows keeps in the folder `[NFSe] IniCfg` names: the shipped one with
 // each municipality's two addresses at its city (`enderecos`: municipality, address), its other
 // bytes as shipped, the shop's own sections (`secoes`) after them. A municipality with neither is an
-// error: a row is a city a shop of the shipped list, or of its own section, reaches.
+// error: a row is a city a shop of the shipped list, or of its own section, reaches. A municipality
+// of `provedores` (municipality, provider) has its section name that provider where the shipped
+// one names another (a city hall on a later version of its layout).
 inline std::string ListaDeCidadesAnteriores(const std::vector<std::pair<std::string, std::string>>& enderecos,
-                                            const std::vector<std::string>& secoes = {}) {
+                                            const std::vector<std::string>& secoes = {},
+                                            const std::vector<std::pair<std::string, std::string>>& provedores = {}) {
   const auto embutida = resources::FindResource("nfse_legacy/Cidades.ini");
   if (!embutida) throw std::runtime_error("no city list nfse_legacy/Cidades.ini among the program's resources");
   std::string lista(embutida->begin(), embutida->end());
@@ -96,6 +102,8 @@ inline std::string ListaDeCidadesAnteriores(const std::vector<std::pair<std::str
       while (ultima >= 2 && secao.compare(ultima - 2, 2, "\r\n") == 0) ultima -= 2;
       secao.insert(ultima, std::string("\r\n") + chave + "=" + url);
     }
+    for (const auto& [outro, provedor] : provedores)
+      if (outro == municipio) secao = std::regex_replace(secao, std::regex("\r\nProvedor=[^\r]*"), "\r\nProvedor=" + provedor);
     lista = lista.substr(0, inicio) + secao + lista.substr(fim);
   }
   return lista;

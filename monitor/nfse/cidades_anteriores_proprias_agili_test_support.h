@@ -13,6 +13,7 @@ namespace orvo::monitor::teste {
 inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasAgili() {
   static const std::vector<LinhaCidadeAnterior> linhas = {
       CidadeAnteriorAgili::Linha(),
+      CidadeAnteriorAgili2::Linha(),
   };
   return linhas;
 }

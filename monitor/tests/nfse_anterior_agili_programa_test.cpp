@@ -6,6 +6,11 @@
 // the example issues as it stands, the note saved under NFs carrying what was sent; the same RPS
 // again is refused with the city's E10, also once both programs restarted; a wrong key or managing
 // unit is refused by the city; the DANFSe of the saved note prints the data sent.
+//
+// Agili 2.00 the same way at Guarantã do Norte (`MUNICIPIO=5104104`, "Agiliv2.ini", the section of
+// the city list naming that provider): the suite of nfse_anterior_leiautes_programa_test_support.h
+// in the batch (MetodoEnvio=1, which 2.00 takes with one RPS), the one RPS generated alone
+// (MetodoEnvio=0), and the issuer's key every RPS of 2.00 carries.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +21,7 @@
 
 #include "monitor/nfse/cidades_anteriores_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/nfse_anterior_leiautes_programa_test_support.h"
 #include "monitor/tests/nfse_anterior_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 
@@ -154,6 +160,60 @@ TEST_F(NFSeAnteriorAgiliPrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame("nfse-anterior-agili-comando"),
                                 FormularioDoLeiame("nfse-anterior-agili-resposta"));
 }
+
+using NFSeAnteriorAgili2Programa = NFSeAnteriorLeiautePrograma;
+
+// The monitor started again with that access key (none when empty).
+void ChaveDeAcesso(MonitorProgram& monitor, const std::string& chave) {
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "WSChaveAcesso", chave);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+}
+
+// The one RPS alone (MetodoEnvio=0) goes to be generated: the city answers with its note and no
+// protocol; the RPS the batch issued before is refused with E10 on this road too. The key of
+// every 2.00 RPS is the settings': one the city did not give is refused with E2, none stops the send
+// naming it; the key never reaches the log. The right key then gets the next note.
+TEST_P(NFSeAnteriorAgili2Programa, TheOneRpsAloneIsGeneratedAndItsKeyIsChecked) {
+  Iniciar("1");
+  ConferirNota(CriarEnviar(Exemplo(), "7"), "2001");
+  local.Parar();
+  Iniciar("0");
+  const std::string repetida = CriarEnviar(Exemplo(), "8");
+  EXPECT_EQ(Campo(repetida, "Codigo"), CidadeAnteriorAgili2::kRpsJaInformado) << repetida;
+  ConferirSemNota(repetida, "RPS ja informado");
+  const struct {
+    const char* chave;
+    const char* motivo;
+  } casos[] = {{"outra-chave-de-acesso-0123456789", "Chave digital invalida"}, {"", "WebChaveAcesso"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    ChaveDeAcesso(monitor, c.chave);
+    ConferirSemNota(CriarEnviar(Exemplo(42), "9"), c.motivo);
+  }
+  ChaveDeAcesso(monitor, CidadeAnteriorAgili2::kChaveDigital);
+  const std::string gerada = CriarEnviar(Exemplo(42), "10");
+  EXPECT_TRUE(gerada.starts_with("Sucesso   = 1\r\nLote      = 10\r\nProtocolo = \r\nNumero    = 2002\r\n")) << gerada;
+  const std::string arquivo = ArquivoDaNota(gerada);
+  ASSERT_FALSE(arquivo.empty()) << gerada;
+  EXPECT_NE(ReadFileBytes(monitor / arquivo).find("<ExigibilidadeIss>1</ExigibilidadeIss>"), std::string::npos);
+  EXPECT_EQ(monitor.Log().find(CidadeAnteriorAgili2::kChaveDigital), std::string::npos);
+}
+
+const LeiauteAnterior kAgili2{
+    "Agili2", &CidadeAnteriorAgili2::Linha, {"1"}, CidadeAnteriorAgili2::kRpsJaInformado, "2001",
+    "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Empresa Teste\r\n", "<Numero>",
+    // The city's code, and the taker, service and values sent in layout 2.00's elements.
+    {"<CodigoAutenticidade>AGL", "<CodigoMunicipio>5104104</CodigoMunicipio>",
+     "<RazaoSocial>Cliente Teste</RazaoSocial>", "<Cpf>12345678909</Cpf>", "<Discriminacao>Suporte tecnico</Discriminacao>",
+     "<IssRetido>0</IssRetido>", "<ValorServicos>100.00</ValorServicos>", "<ValorIss>2.00</ValorIss>"},
+    {"2001", "AGL2001S", "EMPRESA TESTE LTDA", "Cliente Teste", "123.456.789-09", "Suporte tecnico", "100,00", "2,00"},
+    "nfse-anterior-agiliv2-comando", "nfse-anterior-agiliv2-resposta"};
+
+std::string NomeDoLeiaute(const ::testing::TestParamInfo<LeiauteAnterior>& i) { return i.param.nome; }
+
+INSTANTIATE_TEST_SUITE_P(Agili2, NFSeAnteriorLeiautePrograma, ::testing::Values(kAgili2), NomeDoLeiaute);
+INSTANTIATE_TEST_SUITE_P(Agili2, NFSeAnteriorAgili2Programa, ::testing::Values(kAgili2), NomeDoLeiaute);
 
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -112,6 +112,8 @@ constexpr int kArqProvMunicipioThema = 9900004;
 constexpr int kArqProvMunicipioIPM = 9900005;
 // Nor has any Agili municipality.
 constexpr int kArqProvMunicipioAgili = 9900006;
+// Nor any on Agili's layout 2.00 (the shipped list gives every Agili municipality 1.00).
+constexpr int kArqProvMunicipioAgili2 = 9900072;
 // The sources give EL municipalities production addresses only.
 constexpr int kArqProvMunicipioEL = 9900046;
 // Nor any Giap municipality.
@@ -122,7 +124,7 @@ constexpr int kArqProvMunicipioCTA = 9900108;
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
-         codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioEL ||
+         codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioAgili2 || codigo == kArqProvMunicipioEL ||
          codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioCTA;
 }
 
@@ -171,6 +173,9 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // Agili: its document alone posted as XML (no SOAP), its published schema.
       {"Agili", kArqProvMunicipioAgili, "Agili/1.00-corrected", "", {"Recepcionar", "Gerar", "ConsLote", "ConsNFSeRps", "Cancelar"},
        false, false, nullptr, "1.00", "Agili"},
+      // Agili 2.00: the same posts, no published schema.
+      {"Agiliv2", kArqProvMunicipioAgili2, "", "", {"Recepcionar", "Gerar", "ConsLote", "ConsNFSeRps", "Cancelar"},
+       false, false, nullptr, "2.00", "Agili"},
       // EL: every operation an el: element of its service on one address, no SOAP action; the session
       // opened before the batch and closed after it.
       {"EL", kArqProvMunicipioEL, "EL", "1.1",
@@ -206,6 +211,8 @@ const char* kArqProvCidadesGenericas =
     "NomeURL_H=https://h.exemplo.test/nfse5?eletron=1\r\nNomeURL_P=https://p.exemplo.test/nfse5?eletron=1\r\n"
     "[9900006]\r\nProvedor=Agili\r\nNome=Municipio Seis\r\nUF=MT\r\n"
     "NomeURL_H=https://h.exemplo.test/nfse6\r\nNomeURL_P=https://p.exemplo.test/nfse6\r\n"
+    "[9900072]\r\nProvedor=Agiliv2\r\nNome=Municipio Setenta e Dois\r\nUF=MT\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse72\r\nNomeURL_P=https://p.exemplo.test/nfse72\r\n"
     "[9900046]\r\nProvedor=EL\r\nNome=Municipio Quarenta e Seis\r\nUF=BA\r\n"
     "NomeURL_H=https://h.exemplo.test/RpsService\r\nNomeURL_P=https://p.exemplo.test/RpsService\r\n"
     "[9900107]\r\nProvedor=Giap\r\nNome=Municipio Sete\r\nUF=SP\r\n"
@@ -426,7 +433,7 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
   std::set<std::string> sem_municipio;
   for (const std::string& arquivo : com_arquivo)
     if (!carregados.count(arquivo)) sem_municipio.insert(arquivo);
-  EXPECT_EQ(sem_municipio, (std::set<std::string>{"ABRASFv1", "ABRASFv2", "CTA"}));
+  EXPECT_EQ(sem_municipio, (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA"}));
 }
 
 // The city list's version wins over the file's; a per-municipality namespace replaces the

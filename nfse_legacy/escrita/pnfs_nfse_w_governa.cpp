@@ -94,8 +94,9 @@ void TNFSeW_Governa::GerarInfRps() {
   }
   Gerador.wCampo(tcStr, "", "DatEmsRps", 8, 8, 1,
                  GovernaSemBarras(rtl::FormatDateTime("yyyymmdd", nota.DataEmissao)), "");
-  // The layout requires the NFS-e's emission date, which no RPS has yet.
-  Gerador.wCampo(tcStr, "", "DatEmsNFSe", 8, 8, 1, "", "");
+  // The NFS-e's emission date: the element is the layout's, but no RPS has that date yet, so it
+  // goes empty and is no missing value (as a required one, every note of the layout would fail).
+  Gerador.wCampo(tcStr, "", "DatEmsNFSe", 0, 8, 1, "", "");
   Gerador.wCampo(tcDe2, "", "VlrDed", 1, 16, 1, GovernaValor(v.ValorDeducoes), "");
   Gerador.wCampo(tcDe2, "", "VlrDsc", 1, 16, 1, GovernaValor(v.DescontoCondicionado), "");
   Gerador.wCampo(tcDe2, "", "VlrPIS", 1, 16, 1, GovernaValor(v.ValorPis), "");

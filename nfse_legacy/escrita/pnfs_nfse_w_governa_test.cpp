@@ -65,18 +65,27 @@ struct TEscritaGoverna {
 
 constexpr const char* kGovernaEnvolver = "xmlns:g3=\"urn:g3\" xmlns:g4=\"urn:g4\"";
 
-TEST(TNFSeW_Governa, FullNoteMatchesTheGoldenWithOnlyTheNfseDateAlert) {
+// A complete note is written without alerts: the NFS-e date no RPS has yet goes as the empty
+// element, never as a missing value that would refuse every note of the layout.
+TEST(TNFSeW_Governa, FullNoteMatchesTheGoldenWithoutAlerts) {
   TEscritaGoverna e;
-  EXPECT_FALSE(e.facade.GerarXml());
-  EXPECT_EQ(e.Alertas(), "TAG:<g4:LoteRps><g4:Rps><g4:InfRps> ID:/g3:DatEmsNFSe() - Nenhum valor informado.\r\n");
+  EXPECT_TRUE(e.facade.GerarXml()) << e.Alertas();
+  EXPECT_EQ(e.Alertas(), "");
+  EXPECT_TRUE(GovernaContem(e.Xml(), "<g3:DatEmsNFSe/>"));
   EXPECT_EQ(e.Xml(), teste::LerArquivoDeTeste("nfse_legacy/escrita/testdata/rps_governa.xml"));
   EXPECT_EQ(teste::XmlMalFormado(e.Xml(), kGovernaEnvolver), "");
 
   // A second run on the same writer gives the same document and alerts.
   const std::string primeiro = e.Xml();
-  EXPECT_FALSE(e.facade.GerarXml());
+  EXPECT_TRUE(e.facade.GerarXml());
   EXPECT_EQ(e.Xml(), primeiro);
-  EXPECT_EQ(e.Escritor().Gerador.ListaDeAlertas.Count(), 1);
+  EXPECT_EQ(e.Escritor().Gerador.ListaDeAlertas.Count(), 0);
+
+  // A value the layout requires and the note lacks is still a missing value.
+  TEscritaGoverna falta;
+  falta.nota.Tomador.RazaoSocial.clear();
+  EXPECT_FALSE(falta.facade.GerarXml());
+  EXPECT_NE(falta.Alertas().find("NomTmd() - Nenhum valor informado"), std::string::npos) << falta.Alertas();
 
   // The writer leaves the identifier as the note holds it.
   e.nota.InfID.ID = "R-77";
@@ -128,7 +137,7 @@ TEST(TNFSeW_Governa, RegimeOrTaxationFormFieldsInTheirPlaces) {
   for (const char* ausente : {"RegRec", "FrmRec", "AnoCpt", "MesCpt", "EstServ", "MunSvc", "VlrRep"}) {
     EXPECT_EQ(xml.find(std::string("<g3:") + ausente + ">"), std::string::npos) << ausente;
   }
-  EXPECT_EQ(e.Escritor().Gerador.ListaDeAlertas.Count(), 1);
+  EXPECT_EQ(e.Escritor().Gerador.ListaDeAlertas.Count(), 0) << e.Alertas();
 }
 
 TEST(TNFSeW_Governa, CompetenceAndPlaceOfServiceFallBacks) {
@@ -140,7 +149,7 @@ TEST(TNFSeW_Governa, CompetenceAndPlaceOfServiceFallBacks) {
   // The emission's year and month (15/03/2026), and the taker's state and municipality.
   EXPECT_TRUE(GovernaContem(xml, "<g3:AnoCpt>2026</g3:AnoCpt><g3:MesCpt>03</g3:MesCpt>"));
   EXPECT_TRUE(GovernaContem(xml, "<g3:EstServ>SP</g3:EstServ><g3:MunSvc>3550308</g3:MunSvc>"));
-  EXPECT_EQ(e.Escritor().Gerador.ListaDeAlertas.Count(), 1);
+  EXPECT_EQ(e.Escritor().Gerador.ListaDeAlertas.Count(), 0) << e.Alertas();
 }
 
 TEST(TNFSeW_Governa, ItemsNumberedInOrderAndAnEmptyList) {

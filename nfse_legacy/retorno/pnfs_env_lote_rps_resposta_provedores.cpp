@@ -306,7 +306,9 @@ bool TretEnvLote::LerXml_proGoverna() {
         TChaveNFeRPS& chave = InfRec.ListaChaveNFeRPS.New()->ChaveNFeRPS;
         chave.Numero = LerTextoRespostaNFSe(Leitor, "NumNot");
         chave.CodigoVerificacao = LerTextoRespostaNFSe(Leitor, "CodVer");
-        chave.NumeroRPS = LerTextoRespostaNFSe(Leitor, "NumRPS");
+        // The RPS as the layout's note names it ("NumRps"), or as older replies spell it.
+        chave.NumeroRPS = LerTextoRespostaNFSe(Leitor, "NumRps");
+        if (chave.NumeroRPS.empty()) chave.NumeroRPS = LerTextoRespostaNFSe(Leitor, "NumRPS");
       }
     }
     return true;

@@ -251,7 +251,9 @@ std::string XmlDaNotaListaNFSe(const std::string& grupo, TnfseProvedor p) {
   }
   if (xml.empty()) xml = foundation::ConteudoDaTagXml(grupo, "nota_recebida", true, true, true);
   if (xml.empty()) xml = foundation::ConteudoDaTagXml(grupo, "Nota", true, true, true);
-  if (p == proAgili || p == proSMARAPD) xml = grupo;
+  // Agili's note is its "Nfse" element whole, in either layout version: its content alone is no
+  // document (it has many roots), so the note saved could not be read back.
+  if (p == proAgili || p == proAgiliv2 || p == proSMARAPD) xml = grupo;
   if (p == proAssessorPublico && xml.empty()) xml = grupo;
   if (p == proEL) {
     xml = foundation::ConteudoDaTagXml(grupo, "notasFiscais", true, true, true);

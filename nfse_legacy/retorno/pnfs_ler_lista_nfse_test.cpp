@@ -198,6 +198,23 @@ TEST(TRetornoNFSe, AWrappedNoteKeepsTheWrapperContentAsXml) {
   EXPECT_EQ(l.nota(0).XML, comp);
 }
 
+// Agili's batch query lists each note as its "Nfse" element: in both layout versions the note's
+// XML is that element whole, one document that reads back as the note.
+TEST(TRetornoNFSe, AnAgiliNoteOfTheBatchQueryIsItsWholeElement) {
+  const std::string nfse =
+      "<Nfse><Numero>2001</Numero><CodigoAutenticidade>AGL2001S</CodigoAutenticidade><DeclaracaoPrestacaoServico>"
+      "<Rps><IdentificacaoRps><Numero>41</Numero><Serie>1</Serie></IdentificacaoRps></Rps>"
+      "</DeclaracaoPrestacaoServico></Nfse>";
+  for (const TnfseProvedor p : {proAgili, proAgiliv2}) {
+    SCOPED_TRACE(static_cast<int>(p));
+    LeituraListaNFSe l("<ConsultarLoteRpsResposta xmlns=\"http://www.agili.com.br/nfse_v_1.00.xsd\"><Situacao>-4</Situacao>"
+                       "<ListaNfse>" + nfse + "</ListaNfse></ConsultarLoteRpsResposta>",
+                       p);
+    ASSERT_EQ(l.notas(), 1);
+    EXPECT_EQ(l.nota(0).XML, nfse);
+  }
+}
+
 TEST(TRetornoNFSe, AnErrorInALaterNoteKeepsWhatWasRead) {
   LeituraListaNFSe l(
       "<ConsultarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>A1</Codigo>"

@@ -46,7 +46,7 @@ constexpr TConjuntoProvedores kRpsAssinadoRpsInteiro200{profintelISS, proSimplIS
 constexpr TConjuntoProvedores kRpsSoUltimoAssinado{proSMARAPD, proIPM, proGiap};
 constexpr TConjuntoProvedores kRpsNaoAssinadoComoVeio200{proCONAM, proGiap};
 constexpr TConjuntoProvedores kRpsNaoAssinadoSemDeclaracao{proIssDSF, proEquiplano, proAssessorPublico, proSiat};
-constexpr TConjuntoProvedores kRpsNaoAssinadoComoVeio{proEL, proGoverna, proGeisWeb, proCONAM};
+constexpr TConjuntoProvedores kRpsNaoAssinadoComoVeio{proEL, proGeisWeb, proCONAM};
 constexpr TConjuntoProvedores kRpsNaoAssinadoNFSeInfisc{proInfisc, proInfiscv11};
 constexpr TConjuntoProvedores kRpsNaoAssinadoRPSMaiusculo{proSP, proNotaBlu, proCTA};
 constexpr TConjuntoProvedores kRpsSoUltimoNaoAssinado{proSMARAPD, proIPM, proLencois, proSigIss, proWebFisco};
@@ -271,6 +271,10 @@ void TNFSeWebService::IncluirRpsNaoAssinado(const std::string& ARPS) {
     FvNotas += TagsSem(ARPS, kTagsDeclaracaoUtf8);
   } else if (FProvedor == proAgili) {
     FvNotas += declaracao();
+  } else if (FProvedor == proGoverna) {
+    // Governa's RPS is written as a batch of its own (the issuer's header and the RPS): the batch
+    // takes its RPS alone, the header once in the batch's opening.
+    FvNotas += "<" + p4 + "Rps>" + TrechoDoRps(ARPS, "<" + p4 + "Rps>", "</" + p4 + "Rps>") + "</" + p4 + "Rps>";
   } else if (kRpsNaoAssinadoComoVeio.Contem(FProvedor)) {
     FvNotas += ARPS;
   } else if (FProvedor == proEgoverneISS) {

@@ -142,7 +142,8 @@ void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
       g.Transacao = notas.Transacao;
       g.Notas = FvNotas;
     } else if (FProvedor == proGoverna) {
-      g.ChaveAcessoPrefeitura = notas[0].NFSe().Prestador.ChaveAcesso;
+      // The issuer's key is the settings' (masked in the saved copies), as in the batch: a note
+      // the form made carries none, so its key would go empty.
       g.CodVerificacaoRPS = notas[0].NFSe().CodigoVerificacao;
     } else if (FProvedor == proGiap) {
       g.CodVerificacaoRPS = notas[0].NFSe().CodigoVerificacao;

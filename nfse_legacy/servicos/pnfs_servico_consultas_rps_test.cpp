@@ -159,6 +159,20 @@ TEST_F(ConsultaRpsNFSe, DsfAsksByTheNfseOrByTheRpsOfTheList) {
   }
 }
 
+// Governa's query names the issuer by the settings' key, as its batch does, and the RPS by its
+// number and the code the city gave its note; a note the form made carries no key of its own.
+TEST_F(ConsultaRpsNFSe, GovernaAsksWithTheSettingsKeyAndTheNotesCode) {
+  Municipio(4108304, "Governa");
+  Emitente().WebChaveAcesso = "ABCDEFGHIJ0123456789abcdefghij";
+  Nota("7", "501");
+  ConsRpsSemTroca s{&nfse, nfse.NotasFiscais()};
+  s.SetNumeroRps("7");
+  std::string msg;
+  EXPECT_EQ(ExceptionMessage([&] { msg = s.Mensagem(); }), "");
+  EXPECT_NE(msg.find("<ChvAcs>ABCDEFGHIJ0123456789abcdefghij</ChvAcs>"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("<NumRPS>7</NumRPS><CodVer>CV501</CodVer>"), std::string::npos) << msg;
+}
+
 TEST_F(ConsultaRpsNFSe, DsfsRpsQueryFollowsItsSchema) {
   provedor.SchemasLinhas = "ServicoConRps=ReqConsultaNFSeRPS.xsd\n";
   provedor.NameSpaceXML = "http://localhost:8080/WsNFe2/lote";

@@ -314,6 +314,32 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   const std::string crlf = kLoteCrLf;
   const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
 
+  // Governa answers each RPS accepted with its note's number and code: a note takes the key that
+  // names its RPS and carries a number, never the key at its position, which may be another RPS's;
+  // the send succeeded only when a note of the list got its number.
+  bool governa_emitida = false;
+  if (FProvedor == proGoverna && FDataRecebimento > 0) {
+    TNotasFiscais& notas = *FNotasFiscais;
+    const TChaveNFeRPSCollection& chaves = rec.ListaChaveNFeRPS;
+    for (int i = 0; i < notas.Count(); ++i) {
+      TNFSe& n = notas[i].NFSe();
+      const std::string rps = rtl::Trim(n.IdentificacaoRps.Numero);
+      for (int k = 0; k < chaves.Count(); ++k) {
+        const TChaveNFeRPS& chave = chaves.GetItem(k)->ChaveNFeRPS;
+        if (rps.empty() || rtl::Trim(chave.NumeroRPS) != rps || rtl::Trim(chave.Numero).empty()) continue;
+        n.Protocolo = FProtocolo;
+        n.dhRecebimento = FDataRecebimento;
+        n.Numero = chave.Numero;
+        n.CodigoVerificacao = chave.CodigoVerificacao;
+        governa_emitida = true;
+        break;
+      }
+    }
+    FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + rec.NumeroLote + crlf +
+            "Recebimento... : " + LoteDataHora(FDataRecebimento) + crlf + "Protocolo..... : " + FProtocolo + crlf +
+            "Provedor...... : " + geral.xProvedor() + crlf;
+  }
+
   // Giap answers each note it issued with the RPS it came from: a note takes the key that names
   // its RPS and carries a note number, never a key at its position, which may be another RPS's.
   bool giap_emitida = false;
@@ -342,7 +368,7 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
     FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + rec.NumeroLote + crlf +
             "Recebimento... : " + LoteDataHora(FDataRecebimento) + crlf + "Protocolo..... : " + crlf +
             "Provedor...... : " + geral.xProvedor() + crlf;
-  } else if (!FProtocolo.empty() || FDataRecebimento > 0) {
+  } else if (FProvedor != proGoverna && (!FProtocolo.empty() || FDataRecebimento > 0)) {
     TNotasFiscais& notas = *FNotasFiscais;
     const TChaveNFeRPSCollection& chaves = rec.ListaChaveNFeRPS;
     for (int i = 0; i < notas.Count(); ++i) {
@@ -354,9 +380,6 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
       if (i >= chaves.Count()) continue;
       const TChaveNFeRPS& chave = chaves.GetItem(i)->ChaveNFeRPS;
       switch (FProvedor) {
-        case proGoverna:
-          n.Numero = chave.Numero;
-          break;
         case proCTA:
         case proSP:
         case proNotaBlu:
@@ -383,6 +406,8 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
     resultado = rtl::SameText(rec.Sucesso, "true");
   else if (FProvedor == proGiap)
     resultado = giap_emitida;
+  else if (FProvedor == proGoverna)
+    resultado = governa_emitida;
   else
     resultado = !rec.Protocolo.empty() || rec.DataRecebimento > 0;
 

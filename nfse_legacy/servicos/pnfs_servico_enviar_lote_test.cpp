@@ -487,9 +487,6 @@ TEST_F(EnviarLoteNFSe, AShortKeyListLeavesTheRemainingNotesUnchanged) {
        "<DataEnvioLote>2026-12-17T10:00:00</DataEnvioLote></InformacoesLote></Cabecalho><ChaveNFeRPS><ChaveNFe>"
        "<NumeroNFe>900</NumeroNFe><CodigoVerificacao>CV9</CodigoVerificacao></ChaveNFe></ChaveNFeRPS>"
        "</RetornoEnvioLoteRPS>"},
-      {"Governa", 4108304,
-       "<RetornoLoteRps><InfRetRps><FlgRet>V</FlgRet><NumNot>900</NumNot><CodVer>CV9</CodVer><NumRPS>1</NumRPS>"
-       "</InfRetRps></RetornoLoteRps>"},
       {"CTA", 3548500,
        "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>true</Sucesso><NumeroLote>9</NumeroLote>"
        "<DataEnvioLote>2026-12-17T10:00:00</DataEnvioLote></Cabecalho><ChaveNFSeRPS><NumeroNFe>900</NumeroNFe>"
@@ -517,6 +514,48 @@ TEST_F(EnviarLoteNFSe, AShortKeyListLeavesTheRemainingNotesUnchanged) {
   EXPECT_FALSE(recibo.Ler(EnvelopeResposta(
       "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>false</Sucesso><InformacoesLote><NumeroLote>9</NumeroLote>"
       "</InformacoesLote></Cabecalho></RetornoEnvioLoteRPS>")));
+}
+
+// Governa answers each RPS it accepted with its note's number and code: a note takes the key naming
+// its RPS (never the key at its position, another RPS's), and the send succeeds only when a note of
+// the list got its number.
+TEST_F(EnviarLoteNFSe, GovernaNotesTakeTheKeyOfTheirOwnRps) {
+  const auto ret = [](const std::string& rps, const std::string& flag, const std::string& numero) {
+    return "<tcInfRetRps><tsNumRps>" + rps + "</tsNumRps><tsNumNot>" + numero + "</tsNumNot><tsCodVer>CV" + numero +
+           "</tsCodVer><tsFlgRet>" + flag + "</tsFlgRet><tsDesOco>RPS convertido</tsDesOco></tcInfRetRps>";
+  };
+  const auto resposta = [](const std::string& retornos) {
+    return "<tcRetornoLoteRps><tcValidaLoteRps><tsFlgEtt>V</tsFlgEtt><tsDesOco>OK!</tsDesOco></tcValidaLoteRps>"
+           "<tcRetRps>" + retornos + "</tcRetRps></tcRetornoLoteRps>";
+  };
+  const struct {
+    const char* caso;
+    std::string resposta;
+    bool resultado;
+    const char* numeros[2];  // the notes of RPS 41 and 42 after the reply
+  } casos[] = {
+      {"the second RPS's note", resposta(ret("42", "V", "900")), true, {"", "900"}},
+      {"both, in another order", resposta(ret("42", "V", "901") + ret("41", "V", "900")), true, {"900", "901"}},
+      {"another RPS's note", resposta(ret("77", "V", "900")), false, {"", ""}},
+      {"no note number", resposta(ret("41", "V", "")), false, {"", ""}},
+      {"refused", resposta(ret("41", "E", "")), false, {"", ""}},
+      {"no entry", resposta(""), false, {"", ""}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Municipio(4108304, "Governa");
+    nfse.NotasFiscais().Clear();
+    nfse.NotasFiscais().Add().NFSe().IdentificacaoRps.Numero = "41";
+    nfse.NotasFiscais().Add().NFSe().IdentificacaoRps.Numero = "42";
+    TNFSeEnviarLoteRecibo recibo{&nfse, nfse.NotasFiscais()};
+    EXPECT_EQ(recibo.Ler(EnvelopeResposta(c.resposta)), c.resultado);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Numero, c.numeros[i]) << i;
+      if (*c.numeros[i] != '\0') {
+        EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().CodigoVerificacao, std::string("CV") + c.numeros[i]);
+      }
+    }
+  }
 }
 
 // Giap answers each note it issued with the RPS it came from, and "200" as its status, no
@@ -658,6 +697,11 @@ TEST_F(EnviarLoteNFSe, RpsAccumulationByVersionAndProvider) {
       {proAgiliv2, ve200, false, "<InfDeclaracaoPrestacaoServico><x/></InfDeclaracaoPrestacaoServico>",
        "<DeclaracaoPrestacaoServico><x/></DeclaracaoPrestacaoServico>"},
       {proEL, ve100, false, "<Rps><x/></Rps>", "<Rps><x/></Rps>"},
+      // Governa's RPS comes as a batch of its own: its RPS alone goes, never a batch in the batch.
+      {proGoverna, ve100, false,
+       "<LoteRps><CodCadBic>1</CodCadBic><VrsArq>1</VrsArq><ChvAcs>k</ChvAcs><Rps><InfRps><NumRps>7</NumRps>"
+       "<ItensRps><ItemRps/></ItensRps></InfRps></Rps></LoteRps>",
+       "<Rps><InfRps><NumRps>7</NumRps><ItensRps><ItemRps/></ItensRps></InfRps></Rps>"},
       {proInfisc, ve100, false, "<envio><NFS-e><x/></NFS-e></envio>", "<NFS-e><x/></NFS-e>"},
       {proNFSeBrasil, ve100, false, "<Rps><InfRps><x/></InfRps></Rps>", "<Rps><x/></InfRps></Rps>"},
   };

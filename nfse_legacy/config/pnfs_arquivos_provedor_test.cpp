@@ -179,6 +179,10 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // CONAM 2.00: SOAP 1.1 on one address, the actions of its WSDL, no published schema.
       {"CONAM", 3506102, "", "1.1", {"Recepcionar", "ConsSit", "ConsLote", "Cancelar"}, true, false, nullptr, "2.00",
        "CONAM"},  // Bebedouro/SP
+      // Assessor Publico: SOAP 1.1, the one operation of its WSDL for the batch and its query, no
+      // published schema.
+      {"AssessorPublico", 3502804, "", "1.1", {"Recepcionar", "ConsLote"}, true, false, nullptr, "1.00",
+       "AssessorPublico"},  // Aracatuba/SP
 
   };
 }

@@ -36,7 +36,8 @@ constexpr std::array<std::string_view, 20> kMarcasLeituraNfse = {
     "<Nfse", "<Notas>", "<Nota>", "<NFS-e>", "<nfse", "NumNot", "<ConsultaNFSe>", "<Reg20Item>",
     "<CompNfse", "<NFe", "<notasFiscais>", "<nfeRpsNotaFiscal>", "<infNFSe ", "<nfs", "<nota>",
     "<nota_recebida>", "NotaFiscalRelatorioDTO", "</autenticidade>", "<nfdok", "<notaFiscal"};
-// "<NOTA>": Assessor Público's RPS, which carries no element of the other marks.
+// "<NOTA>": Assessor Público's RPS, which carries no element of the other marks (its city's NFS-e is a
+// "NOTA" holding the note's number, "COD").
 constexpr std::array<std::string_view, 5> kMarcasLeituraRps = {"<Rps", "<rps", "<RPS", "<nfd", "<NOTA>"};
 
 bool LeituraTemMarca(std::string_view texto, auto const& marcas) {
@@ -69,7 +70,7 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresRps[11] = {
     {loSiat, &TNFSeR::LerRpsLayoutSiat},
 };
 
-const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[16] = {
+const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[17] = {
     {loABRASFv1, &TNFSeR::LerNfseLayoutABRASFv1},
     {loABRASFv2, &TNFSeR::LerNfseLayoutABRASFv2},
     {loEL, &TNFSeR::LerNfseLayoutEL},
@@ -86,6 +87,7 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[16] = {
     {loSigIss, &TNFSeR::LerNfseLayoutSigIss},
     {loSiat, &TNFSeR::LerNfseLayoutSiat},
     {loEGoverneISS, &TNFSeR::LerNfseLayoutEGoverneISS},
+    {loAssessorPublico, &TNFSeR::LerNfseLayoutAssessorPublico},
 };
 
 bool TNFSeR::LerXml() {
@@ -99,7 +101,7 @@ bool TNFSeR::LerXml() {
     Leitor.FloatIsIntString = escalado;
   }
   const std::string_view texto = Leitor.Arquivo;
-  if (LeituraTemMarca(texto, kMarcasLeituraNfse)) return LerDocumentoNfse();
+  if (LeituraTemMarca(texto, kMarcasLeituraNfse) || NotaDaCidadeAssessorPublico(texto)) return LerDocumentoNfse();
   if (LeituraTemMarca(texto, kMarcasLeituraRps)) return LerDocumentoRps();
   return false;
 }

@@ -3,7 +3,8 @@
 // each row one line of its list (cidades_anteriores_proprias_test_support.h,
 // cidades_anteriores_proprias_b_test_support.h, cidades_anteriores_proprias_agili_test_support.h,
 // cidades_anteriores_proprias_c_test_support.h, cidades_anteriores_proprias_d_test_support.h,
-// cidades_anteriores_proprias_layoutsj_test_support.h).
+// cidades_anteriores_proprias_layoutsj_test_support.h,
+// cidades_anteriores_proprias_layoutsn_test_support.h).
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "monitor/nfse/cidades_anteriores_proprias_c_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_d_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsj_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_layoutsn_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -25,7 +27,8 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
     std::vector<LinhaCidadeAnterior> todas = {CidadeAnteriorDeTeste::Linha()};
     for (const auto* lista : {&LinhasCidadesAnterioresProprias(), &LinhasCidadesAnterioresPropriasB(),
                               &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC(),
-                              &LinhasCidadesAnterioresPropriasD(), &LinhasCidadesAnterioresPropriasLayoutsj()})
+                              &LinhasCidadesAnterioresPropriasD(), &LinhasCidadesAnterioresPropriasLayoutsj(),
+                              &LinhasCidadesAnterioresPropriasLayoutsn()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

@@ -68,10 +68,14 @@ constexpr std::string_view kValoresDoDANFSe[] = {
     "ValorCredito",  "ValorTotal",    "ValorUnitario",   "Quantidade",
     // e-Governe's (and São Paulo's) names of the amounts.
     "Valor",         "ValorDeducao",  "ValorPisPasep",   "ValorCOFINS",          "ValorINSS",
-    "ValorIR",       "ValorCSLL",     "ValorOutrosImpostos"};
-constexpr std::string_view kDatasDoDANFSe[] = {"DataEmissao", "DataEmissaoRps", "Competencia", "DataEmissaoNFe"};
+    "ValorIR",       "ValorCSLL",     "ValorOutrosImpostos",
+    // Assessor Público's.
+    "VALORTOTALSERVICOS", "BASECALC", "IMPOSTO", "DEDUCAO", "RETENCAO", "ALIQUOTA", "PIS", "COFINS", "INSS", "IR",
+    "CSLL", "VALOR", "QUANTIDADE", "DESCONTO"};
+constexpr std::string_view kDatasDoDANFSe[] = {"DataEmissao", "DataEmissaoRps", "Competencia", "DataEmissaoNFe",
+                                               "DATA", "DATACANCEL"};
 constexpr std::string_view kCodigosDoDANFSe[] = {"CodigoMunicipio", "CidadeTomador", "CidadePrestador",
-                                                 "MunicipioIncidencia"};
+                                                 "MunicipioIncidencia", "TOMMUNICIPIOCOD", "PRESTMUNICIPIOCOD"};
 // The same in the national standard's NFS-e.
 constexpr std::string_view kValoresDoDANFSeNacional[] = {
     "vServ", "vBC",       "pAliqAplic", "vISSQN", "vTotalRet", "vLiq",        "vDescIncond", "vDescCond",

@@ -13,6 +13,7 @@
 
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "tests/support/relogio_brasilia.h"
 
 namespace orvo::monitor::teste {
 
@@ -31,11 +32,13 @@ inline std::string TextoDoDanfseAnterior(MonitorProgram& monitor, const std::str
 }
 
 // The guide's worked example as a shop types it: the command block's line (`comando`, "<run>" the
-// program folder) answers the answer block (`esperada`, "<AAAAMM>" the note's month).
+// program folder) answers the answer block (`esperada`, "<AAAAMM>" the note's month, "<AAAAMMDD>"
+// the day the city took it, on its clock).
 inline void ConferirExemploDoGuiaAnterior(MonitorProgram& monitor, std::string comando, std::string esperada) {
   ASSERT_FALSE(comando.empty());
   comando = std::regex_replace(comando.substr(0, comando.find("\r\n")), std::regex("<run>"), monitor.Folder().string());
   const std::string resposta = Texto(monitor.Command(comando).Answer);
+  esperada = std::regex_replace(esperada, std::regex("<AAAAMMDD>"), orvo::testing::HoraDeBrasilia("%Y%m%d"));
   std::smatch m;
   const std::string mes = std::regex_search(resposta, m, std::regex("NFs/([0-9]{6})/")) ? m.str(1) : std::string("?");
   esperada = std::regex_replace(esperada, std::regex("<AAAAMM>"), mes);

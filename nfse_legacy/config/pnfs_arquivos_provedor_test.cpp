@@ -193,6 +193,10 @@ std::vector<ArqProvCaso> ArqProvCasos() {
        "CONAM"},  // Bebedouro/SP
       // WebFisco: one RPS by the generation (EnvNfe) of its WSDL, bare in the SOAP 1.1 body, no schema.
       {"WEBFISCO", 3505302, "", "1.1", {"Gerar"}, true, false, nullptr, "1.00", "WebFisco"},  // Barra Bonita/SP
+      // Assessor Publico: SOAP 1.1, the one operation of its WSDL for the batch and its query, no
+      // published schema.
+      {"AssessorPublico", 3502804, "", "1.1", {"Recepcionar", "ConsLote"}, true, false, nullptr, "1.00",
+       "AssessorPublico"},  // Aracatuba/SP
 
   };
 }

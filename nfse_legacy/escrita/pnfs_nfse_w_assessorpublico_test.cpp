@@ -48,14 +48,20 @@ struct TEscritaAssessor {
   }
 };
 
-TEST(TNFSeW_AssesorPublico, FullNoteMatchesTheGoldenWithItsSizeAlertsKept) {
+// Each field within the size the layout gives it: a full note raises no alert but for what it
+// leaves empty (here the taker's state registration), a name beyond its 60 characters one; the
+// record is whole either way. The quantity goes with two decimals, as the service takes it.
+TEST(TNFSeW_AssesorPublico, FullNoteMatchesTheGoldenWithinTheLayoutsSizes) {
   TEscritaAssessor e;
-  // The layout's one-character sizes make nearly every value an alert; the record is whole.
   EXPECT_FALSE(e.facade.GerarXml());
   EXPECT_EQ(e.Xml(), teste::LerArquivoDeTeste("nfse_legacy/escrita/testdata/rps_assessorpublico.xml"));
   EXPECT_EQ(teste::XmlMalFormado(e.Xml()), "");
-  EXPECT_TRUE(AssessorContem(e.Alertas(), "ID:/DATAEMISSAO() - Tamanho maior que o máximo permitido [15/03/2026]."));
-  EXPECT_TRUE(AssessorContem(e.Alertas(), "ID:/RGIE() - Nenhum valor informado."));
+  EXPECT_EQ(e.Alertas(), "TAG:<NOTA> ID:/RGIE() - Nenhum valor informado.\r\n");
+  e.nota.Tomador.IdentificacaoTomador.InscricaoEstadual = "123";
+  EXPECT_TRUE(e.facade.GerarXml()) << e.Alertas();
+  e.nota.Tomador.RazaoSocial = std::string(61, 'A');
+  EXPECT_FALSE(e.facade.GerarXml());
+  EXPECT_TRUE(AssessorContem(e.Alertas(), "NOMERAZAO() - Tamanho maior que o máximo permitido"));
   e.nota.InfID.ID = "R-9";
   EXPECT_EQ(e.Escritor().ObterNomeArquivo(), "9.xml");
 }
@@ -68,6 +74,15 @@ TEST(TNFSeW_AssesorPublico, PlaceOfTaxation) {
   const std::string xml = e.Gerar();
   EXPECT_TRUE(AssessorContem(xml, "<LOCAL>D</LOCAL><SITUACAO>"));
   EXPECT_EQ(xml.find("FORA"), std::string::npos);
+}
+
+// The RPS's situation is a number the service requires: a note that states none is a normal one.
+TEST(TNFSeW_AssesorPublico, ANoteWithoutSituationIsANormalOne) {
+  TEscritaAssessor e;
+  e.nota.Situacao = "";
+  EXPECT_TRUE(AssessorContem(e.Gerar(), "<SITUACAO>0</SITUACAO>"));
+  e.nota.Situacao = "2";
+  EXPECT_TRUE(AssessorContem(e.Gerar(), "<SITUACAO>2</SITUACAO>"));
 }
 
 TEST(TNFSeW_AssesorPublico, WithheldFlags) {

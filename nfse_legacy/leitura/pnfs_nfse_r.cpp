@@ -36,8 +36,8 @@ constexpr std::array<std::string_view, 20> kMarcasLeituraNfse = {
     "<Nfse", "<Notas>", "<Nota>", "<NFS-e>", "<nfse", "NumNot", "<ConsultaNFSe>", "<Reg20Item>",
     "<CompNfse", "<NFe", "<notasFiscais>", "<nfeRpsNotaFiscal>", "<infNFSe ", "<nfs", "<nota>",
     "<nota_recebida>", "NotaFiscalRelatorioDTO", "</autenticidade>", "<nfdok", "<notaFiscal"};
-// "<NOTA>": Assessor Público's RPS, which carries no element of the other marks; "<EnvNfe>":
-// WebFisco's.
+// "<NOTA>": Assessor Público's RPS, which carries no element of the other marks (its city's NFS-e is a
+// "NOTA" holding the note's number, "COD"); "<EnvNfe>": WebFisco's.
 constexpr std::array<std::string_view, 6> kMarcasLeituraRps = {"<Rps", "<rps", "<RPS", "<nfd", "<NOTA>", "<EnvNfe>"};
 
 bool LeituraTemMarca(std::string_view texto, auto const& marcas) {
@@ -71,7 +71,7 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresRps[12] = {
     {loWebFisco, &TNFSeR::LerRpsLayoutWebFisco},
 };
 
-const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[17] = {
+const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[18] = {
     {loABRASFv1, &TNFSeR::LerNfseLayoutABRASFv1},
     {loABRASFv2, &TNFSeR::LerNfseLayoutABRASFv2},
     {loEL, &TNFSeR::LerNfseLayoutEL},
@@ -89,6 +89,7 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[17] = {
     {loSiat, &TNFSeR::LerNfseLayoutSiat},
     {loEGoverneISS, &TNFSeR::LerNfseLayoutEGoverneISS},
     {loWebFisco, &TNFSeR::LerNfseLayoutWebFisco},
+    {loAssessorPublico, &TNFSeR::LerNfseLayoutAssessorPublico},
 };
 
 bool TNFSeR::LerXml() {
@@ -102,7 +103,7 @@ bool TNFSeR::LerXml() {
     Leitor.FloatIsIntString = escalado;
   }
   const std::string_view texto = Leitor.Arquivo;
-  if (LeituraTemMarca(texto, kMarcasLeituraNfse)) return LerDocumentoNfse();
+  if (LeituraTemMarca(texto, kMarcasLeituraNfse) || NotaDaCidadeAssessorPublico(texto)) return LerDocumentoNfse();
   if (LeituraTemMarca(texto, kMarcasLeituraRps)) return LerDocumentoRps();
   return false;
 }

@@ -9,6 +9,7 @@
 // expanded and no DTD is loaded, whatever a remote reply carries.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "dfe/xml/qzd_leitor.h"
 #include "nfse_legacy/codes/pnfs_tipos.h"
@@ -102,6 +103,7 @@ class TNFSeR {
   virtual bool LerNfseLayoutSiat();
   virtual bool LerNfseLayoutEGoverneISS();
   virtual bool LerNfseLayoutWebFisco();
+  virtual bool LerNfseLayoutAssessorPublico();
 
   using TLeitorDeLayout = bool (TNFSeR::*)();
   struct TEntradaLayout {
@@ -109,7 +111,11 @@ class TNFSeR {
     TLeitorDeLayout leitor;
   };
   static const TEntradaLayout kLeitoresRps[12];
-  static const TEntradaLayout kLeitoresNfse[17];
+  static const TEntradaLayout kLeitoresNfse[18];
 };
+
+// Whether the text holds an Assessor Público NFS-e: a "NOTA" carrying the note's number ("COD"),
+// where the RPS sent has none.
+bool NotaDaCidadeAssessorPublico(std::string_view texto);
 
 }  // namespace orvo::nfse_legacy

@@ -1,8 +1,11 @@
-// The AssessorPublico reader: one "NOTA" with upper-case names (identification, values,
-// provider, taker) and its "SERVICO" list. It reaches the RPS path through its "RPS" element.
+// The AssessorPublico readers: one "NOTA" with upper-case names and its "SERVICO" list. The city's
+// NFS-e (its number in "COD", the verification code in "RPS", the provider's and the taker's data
+// in prefixed elements) and the RPS sent (the names this component's writer writes).
 #include <string>
+#include <string_view>
 
 #include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
@@ -72,38 +75,45 @@ void LerRpsEnviadoAssessor(TNFSe& NFSe, const TCamposAssessor& c) {
   }
 }
 
-}  // namespace
-
-bool TNFSeR::LerRpsLayoutAssessorPublico() {
-  dfe::TLeitor& l = Leitor;
-  const TCamposAssessor c{l};
+// The city's NFS-e: its number, the RPS it was issued from ("SEQUENCIA", of the batch "LOTE"),
+// the verification code, the moment, the competence, the values, the provider, the taker, the
+// services and, once cancelled, the cancellation.
+void LerNotaDaCidadeAssessor(TNFSe& NFSe, const TCamposAssessor& c) {
+  dfe::TLeitor& l = c.l;
   TValores& v = NFSe.Servico.Valores;
-
-  // Without a "NOTA" there is nothing to read from: every field below is written empty or 0.
-  l.Grupo = l.rExtrai(1, "NOTA");
-  // The city's note carries its verification code ("RPS") and the provider's prefixed elements; a
-  // "NOTA" without them is the RPS sent.
-  if (l.Grupo.find("<RPS>") == std::string::npos && l.Grupo.find("<PRESTCPFCNPJ>") == std::string::npos &&
-      !l.Grupo.empty()) {
-    LerRpsEnviadoAssessor(NFSe, c);
-    return true;
-  }
-
-  NFSe.Link = c.Str("LINK");
+  NFSe.Link = foundation::SubstituirTextoRapido(c.Str("LINK"), "&amp;", "&");
   NFSe.NumeroLote = c.Str("LOTE");
   NFSe.Numero = c.Str("COD");
-  NFSe.IdentificacaoRps.Numero = c.Str("RPS");
-  NFSe.IdentificacaoRps.Serie = c.Str("SEQUENCIA");
-  NFSe.Competencia = c.Str("MESCOMP") + "/" + c.Str("ANOCOMP");
+  NFSe.InfID.ID = NFSe.Numero;
+  NFSe.Situacao = c.Str("SITCOD");
+  NFSe.IdentificacaoRps.Numero = c.Str("SEQUENCIA");
   NFSe.CodigoVerificacao = c.Str("RPS");
-  NFSe.DataEmissao = foundation::TextoParaDataHora(c.Str("DATA") + c.Str("HORA"), "DD/MM/YYYY hh:nn:ss");
+  const std::string mes = c.Str("MESCOMP"), ano = c.Str("ANOCOMP");
+  if (!mes.empty() && !ano.empty()) NFSe.Competencia = (mes.size() == 1 ? "0" + mes : mes) + "/" + ano;
+  // The moment: the day, and its time when the city gives one. A text that is no date stops the
+  // reading, naming it.
+  const std::string data = c.Str("DATA"), hora = c.Str("HORA");
+  if (!data.empty()) {
+    const std::string momento = data + " " + (hora.empty() ? std::string("00:00:00") : hora);
+    try {
+      NFSe.DataEmissao = foundation::TextoParaDataHora(momento, "DD/MM/YYYY hh:nn:ss");
+    } catch (const std::exception&) {
+      throw rtl::EConvertError("<DATA>/<HORA> da NFS-e: '" + momento + "' não é uma data");
+    }
+  }
+  NFSe.DataEmissaoRps = NFSe.DataEmissao;
+  NFSe.OptanteSimplesNacional = c.Str("PRESTSUPERSIMP") == "S" ? snSim : snNao;
+  // The note's description of the service (its RPS's "OBSERVACAO").
   NFSe.Servico.Discriminacao = c.Str("OBSSERVICO");
-  // "S" is what this layout writes for an ISS withheld by the taker, "N" for one that is not.
+  NFSe.Servico.ItemListaServico = c.Str("ATIVCOD");
+  NFSe.Servico.xItemListaServico = c.Str("ATIVDESC");
+  const std::string municipio = c.Str("TOMMUNICIPIOCOD");
+  NFSe.Servico.CodigoMunicipio = municipio;
+  NFSe.Servico.MunicipioIncidencia = static_cast<int32_t>(rtl::VarToDouble(l.rCampo(tcInt, "TOMMUNICIPIOCOD")));
+  // "N" the ISS is the provider's, "S" the taker withholds it.
   const std::string retido = c.Str("RETIDO");
   if (retido == "N") v.IssRetido = stNormal;
   if (retido == "S") v.IssRetido = stRetencao;
-  NFSe.Servico.ItemListaServico = c.Str("ATIVCOD");
-  NFSe.Servico.xItemListaServico = c.Str("ATIVDESC");
   v.BaseCalculo = c.De(tcDe2, "BASECALC");
   v.ValorServicos = c.De(tcDe2, "VALORTOTALSERVICOS");
   v.ValorIss = c.De(tcDe2, "IMPOSTO");
@@ -120,41 +130,62 @@ bool TNFSeR::LerRpsLayoutAssessorPublico() {
     v.OutrasRetencoes += c.De(tcDe2, tributo);
   }
   v.Aliquota = rtl::VarToDouble(l.rCampo(tcDe4, "ALIQUOTA"));
-  NFSe.Servico.CodigoMunicipio = c.Str("TOMMUNICIPIOCOD");
-  NFSe.Servico.MunicipioIncidencia = static_cast<int32_t>(rtl::VarToDouble(l.rCampo(tcInt, "TOMMUNICIPIOCOD")));
 
-  NFSe.Prestador.InscricaoMunicipal = c.Str("PRESTCODMOBILIARIO");
+  // The provider, by its registration: "PRESTINSCRICAOMUN" (older notes "PRESTCODMOBILIARIO").
+  std::string inscricao = c.Str("PRESTINSCRICAOMUN");
+  if (inscricao.empty()) inscricao = c.Str("PRESTCODMOBILIARIO");
+  NFSe.Prestador.InscricaoMunicipal = inscricao;
   NFSe.Prestador.Cnpj = c.Str("PRESTCPFCNPJ");
   TDadosPrestador& p = NFSe.PrestadorServico;
-  p.IdentificacaoPrestador.InscricaoMunicipal = NFSe.Prestador.InscricaoMunicipal;
+  p.IdentificacaoPrestador.InscricaoMunicipal = inscricao;
   p.IdentificacaoPrestador.Cnpj = NFSe.Prestador.Cnpj;
   p.RazaoSocial = c.Str("PRESTNOMERAZAO");
   p.NomeFantasia = p.RazaoSocial;
-  p.Endereco.Endereco = c.Str("PRESTPREFIXODESC") + " " + c.Str("PRESTLOGDESC") + ", " + c.Str("PRESTNUMERO");
+  p.Endereco.Endereco = rtl::Trim(c.Str("PRESTPREFIXODESC") + " " + c.Str("PRESTLOGDESC"));
+  p.Endereco.Numero = c.Str("PRESTNUMERO");
   p.Endereco.Bairro = c.Str("PRESTBAIRRODESC");
   p.Endereco.CodigoMunicipio = c.Str("PRESTMUNICIPIOCOD");
   p.Endereco.xMunicipio = c.Str("PRESTMUNICIPIODESC");
   p.Endereco.UF = c.Str("PRESTMUNICIPIOUF");
   p.Endereco.CEP = c.Str("PRESTCEP");
-  NFSe.OptanteSimplesNacional = c.Str("PRESTSUPERSIMP") == "S" ? snSim : snNao;
 
   TDadosTomador& t = NFSe.Tomador;
   t.IdentificacaoTomador.CpfCnpj = c.Str("TOMCPFCNPJ");
   t.IdentificacaoTomador.InscricaoMunicipal = c.Str("TOMINSCRICAOMUN");
   t.RazaoSocial = c.Str("TOMNOMERAZAO");
-  t.Endereco.Endereco = c.Str("TOMLOGDESC");
+  t.Endereco.Endereco = rtl::Trim(c.Str("TOMPREFIXODESC") + " " + c.Str("TOMLOGDESC"));
   t.Endereco.Numero = c.Str("TOMNUMERO");
-  t.Endereco.Complemento.clear();
   t.Endereco.Bairro = c.Str("TOMBAIRRODESC");
-  t.Endereco.CodigoMunicipio = c.Str("TOMMUNICIPIOCOD");
+  t.Endereco.CodigoMunicipio = municipio;
+  t.Endereco.xMunicipio = c.Str("TOMMUNICIPIODESC");
   t.Endereco.UF = c.Str("TOMMUNICIPIOUF");
   t.Endereco.CEP = c.Str("TOMCEP");
+  // The note gives no complement, telephone nor e-mail of the taker: none is kept from elsewhere.
+  t.Endereco.Complemento.clear();
   t.Contato.Telefone.clear();
   t.Contato.Email.clear();
 
-  // The services, counted over the whole text.
+  // The cancellation: its moment, reason or justification.
+  const std::string dia = c.Str("DATACANCEL"), horario = c.Str("HORACANCEL");
+  if (!dia.empty()) {
+    const std::string momento = dia + " " + (horario.empty() ? std::string("00:00:00") : horario);
+    try {
+      NFSe.NfseCancelamento.DataHora = foundation::TextoParaDataHora(momento, "DD/MM/YYYY hh:nn:ss");
+    } catch (const std::exception&) {
+      throw rtl::EConvertError("<DATACANCEL>/<HORACANCEL> da NFS-e: '" + momento + "' não é uma data");
+    }
+  }
+  NFSe.MotivoCancelamento = c.Str("MOTIVOCANCEL");
+  if (NFSe.MotivoCancelamento.empty()) NFSe.MotivoCancelamento = c.Str("JUSTCANCEL");
+  if (NFSe.NfseCancelamento.DataHora > 0 || !NFSe.MotivoCancelamento.empty()) {
+    NFSe.Cancelada = snSim;
+    NFSe.Status = srCancelado;
+  }
+
+  // The services.
   if (!l.rExtrai(1, "SERVICOS").empty()) {
-    for (int i = 1; !l.rExtrai(1, "SERVICO", "", i).empty(); ++i) {
+    NFSe.Servico.ItemServico.Clear();
+    for (int i = 1; !l.rExtrai(2, "SERVICO", "", i).empty(); ++i) {
       TItemServicoCollectionItem& item = *NFSe.Servico.ItemServico.New();
       item.Codigo = c.Str("CODIGO");
       item.Descricao = c.Str("DESCRICAO");
@@ -168,6 +199,37 @@ bool TNFSeR::LerRpsLayoutAssessorPublico() {
 
   v.ValorLiquidoNfse =
       v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado + v.ValorIssRetido);
+}
+
+}  // namespace
+
+bool NotaDaCidadeAssessorPublico(std::string_view texto) {
+  return texto.find("<NOTA>") != std::string_view::npos && texto.find("<COD>") != std::string_view::npos;
+}
+
+bool TNFSeR::LerRpsLayoutAssessorPublico() {
+  dfe::TLeitor& l = Leitor;
+  const TCamposAssessor c{l};
+  // Without a "NOTA" there is nothing to read: no note.
+  l.Grupo = l.rExtrai(1, "NOTA");
+  if (l.Grupo.empty()) return false;
+  // The city's note carries its verification code ("RPS") and the provider's prefixed elements; a
+  // "NOTA" without them is the RPS sent.
+  if (l.Grupo.find("<RPS>") == std::string::npos && l.Grupo.find("<PRESTCPFCNPJ>") == std::string::npos) {
+    LerRpsEnviadoAssessor(NFSe, c);
+  } else {
+    LerNotaDaCidadeAssessor(NFSe, c);
+  }
+  return true;
+}
+
+bool TNFSeR::LerNfseLayoutAssessorPublico() {
+  dfe::TLeitor& l = Leitor;
+  const TCamposAssessor c{l};
+  // A note the city issued has its number.
+  l.Grupo = l.rExtrai(1, "NOTA");
+  if (l.Grupo.empty() || c.Str("COD").empty()) return false;
+  LerNotaDaCidadeAssessor(NFSe, c);
   return true;
 }
 

@@ -1,6 +1,7 @@
-// nfse_legacy/leitura/pnfs_nfse_r_assessorpublico_test.cpp — the AssessorPublico reader: the
-// joined date, period and street, the summed other taxes, the withheld ISS as the layout writes
-// it, the services of the whole text and a text without its note.
+// nfse_legacy/leitura/pnfs_nfse_r_assessorpublico_test.cpp — the AssessorPublico readers: the
+// city's NFS-e (its number, the RPS it names, the joined date, period and street, the summed other
+// taxes, the withheld ISS as the layout writes it, its own services, its cancellation), read as an
+// NFS-e wherever it stands, and a text without its note.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,8 +53,9 @@ TEST(LeitorAssessorPublico, ReadsTheNote) {
   EXPECT_EQ(nota.Link, "http://nota/1");
   EXPECT_EQ(nota.NumeroLote, "7");
   EXPECT_EQ(nota.Numero, "321");
-  EXPECT_EQ(nota.IdentificacaoRps.Numero, "45");
-  EXPECT_EQ(nota.IdentificacaoRps.Serie, "A");
+  // The RPS the note was issued from is its "SEQUENCIA" (the RPS's own element in the batch); the
+  // element "RPS" is the city's verification code.
+  EXPECT_EQ(nota.IdentificacaoRps.Numero, "A");
   EXPECT_EQ(nota.CodigoVerificacao, "45");
   EXPECT_EQ(nota.Competencia, "11/2022");
   EXPECT_EQ(nota.DataEmissao, EncodeDateTime(2022, 11, 2, 8, 30, 0, 0));
@@ -84,7 +86,8 @@ TEST(LeitorAssessorPublico, ReadsTheNote) {
   EXPECT_EQ(p.IdentificacaoPrestador.Cnpj, "11222333000181");
   EXPECT_EQ(p.RazaoSocial, "Auto Center");
   EXPECT_EQ(p.NomeFantasia, "Auto Center");
-  EXPECT_EQ(p.Endereco.Endereco, "RUA DAS FLORES, 10");
+  EXPECT_EQ(p.Endereco.Endereco, "RUA DAS FLORES");
+  EXPECT_EQ(p.Endereco.Numero, "10");
   EXPECT_EQ(p.Endereco.xMunicipio, "Florianopolis");
   EXPECT_EQ(p.Endereco.CEP, "88000000");
   EXPECT_EQ(nota.OptanteSimplesNacional, snSim);
@@ -123,8 +126,9 @@ TEST(LeitorAssessorPublico, WithheldIssAndSimplesFlag) {
   }
 }
 
+// Each note its own services; a text without a note reads nothing; a date that does not read
+// stops the reading, naming it.
 TEST(LeitorAssessorPublico, TwoNotesAndNoNote) {
-  // The fields come from the first note, the services from the whole text.
   std::string duas = AssessorNota("", kAssessorServicos);
   duas.insert(duas.rfind("</NOTAS>"),
               "<NOTA><COD>999</COD><SERVICOS><SERVICO><CODIGO>0701</CODIGO><QUANTIDADE>1</QUANTIDADE><VALOR>9.00</VALOR>"
@@ -132,28 +136,51 @@ TEST(LeitorAssessorPublico, TwoNotesAndNoNote) {
   TNFSe nota;
   ASSERT_TRUE(AssessorLer(nota, duas));
   EXPECT_EQ(nota.Numero, "321");
-  ASSERT_EQ(nota.Servico.ItemServico.Count(), 3);
-  EXPECT_EQ(nota.Servico.ItemServico[2]->Codigo, "0701");
+  ASSERT_EQ(nota.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(nota.Servico.ItemServico[1]->Codigo, "1402");
 
-  // No "NOTA": still true, with the fields written empty or 0.
   TNFSe vazia;
   vazia.Numero = "antes";
-  vazia.Servico.Valores.ValorServicos = 50;
-  vazia.Servico.Valores.OutrasRetencoes = 1;
-  ASSERT_TRUE(AssessorLer(vazia, "<RPS>12</RPS>"));
-  EXPECT_TRUE(vazia.Numero.empty());
-  EXPECT_EQ(vazia.Competencia, "/");
-  EXPECT_EQ(vazia.DataEmissao, 0);
-  EXPECT_EQ(vazia.Servico.Valores.ValorServicos, Currency(0));
-  EXPECT_EQ(vazia.Servico.Valores.OutrasRetencoes, Currency(1));
-  EXPECT_EQ(vazia.PrestadorServico.Endereco.Endereco, " , ");
-  EXPECT_EQ(vazia.OptanteSimplesNacional, snNao);
+  EXPECT_FALSE(AssessorLer(vazia, "<RPS>12</RPS>"));
+  EXPECT_EQ(vazia.Numero, "antes");
 
-  // A date that does not read.
-  TNFSe dataRuim;
-  std::string texto = AssessorNota("", "");
-  texto.replace(texto.find("02/11/2022"), 10, "32/11/2022");
-  EXPECT_THROW(AssessorLer(dataRuim, texto), rtl::EConvertError);
+  for (const char* data : {"32/11/2022", "02/11/22xx"}) {
+    SCOPED_TRACE(data);
+    TNFSe dataRuim;
+    std::string texto = AssessorNota("", "");
+    texto.replace(texto.find("02/11/2022"), 10, data);
+    try {
+      AssessorLer(dataRuim, texto);
+      ADD_FAILURE() << "read";
+    } catch (const rtl::EConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find("<DATA>"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The city's note is an NFS-e, read as one also alone (the mark is its number), with no
+// competence when it gives none and its cancellation; the RPS sent, without a number, is not.
+TEST(LeitorAssessorPublico, TheCitysNoteIsAnNfseAndItsCancellationIsRead) {
+  EXPECT_TRUE(NotaDaCidadeAssessorPublico(AssessorNota("", "")));
+  EXPECT_FALSE(NotaDaCidadeAssessorPublico("<NOTA><LOTE>7</LOTE><SEQUENCIA>41</SEQUENCIA></NOTA>"));
+  TNFSe nota;
+  TNFSeR leitor(nota);
+  leitor.Provedor = proAssessorPublico;
+  leitor.Leitor.Arquivo =
+      "<NOTA><COD>501</COD><LOTE>7</LOTE><SEQUENCIA>41</SEQUENCIA><RPS>AP501X</RPS><DATA>20/05/2024</DATA>"
+      "<HORA></HORA><PRESTCPFCNPJ>11222333000181</PRESTCPFCNPJ><PRESTINSCRICAOMUN>123456</PRESTINSCRICAOMUN>"
+      "<DATACANCEL>21/05/2024</DATACANCEL><HORACANCEL>10:00:00</HORACANCEL><MOTIVOCANCEL>Erro</MOTIVOCANCEL></NOTA>";
+  ASSERT_TRUE(leitor.LerXml());
+  EXPECT_EQ(nota.Numero, "501");
+  EXPECT_EQ(nota.IdentificacaoRps.Numero, "41");
+  EXPECT_EQ(nota.CodigoVerificacao, "AP501X");
+  EXPECT_EQ(nota.Competencia, "");
+  EXPECT_EQ(nota.DataEmissao, EncodeDateTime(2024, 5, 20, 0, 0, 0, 0));
+  EXPECT_EQ(nota.Prestador.InscricaoMunicipal, "123456");
+  EXPECT_EQ(nota.NfseCancelamento.DataHora, EncodeDateTime(2024, 5, 21, 10, 0, 0, 0));
+  EXPECT_EQ(nota.MotivoCancelamento, "Erro");
+  EXPECT_EQ(nota.Cancelada, snSim);
+  EXPECT_EQ(nota.Status, srCancelado);
 }
 
 }  // namespace

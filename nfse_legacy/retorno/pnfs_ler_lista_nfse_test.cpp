@@ -308,6 +308,41 @@ TEST(TRetornoNFSe, ProviderReplies) {
   EXPECT_EQ(governa.nota(0).dhRecebimento, dia);
 }
 
+// Assessor Público's batch query answers its notes in "Mensagem" (the SOAP body's content as the
+// service hands it over): each "NOTA" an NFS-e of its own, read with its own services, kept whole;
+// an answer of "INCONSISTENCIA" gives its messages and no note.
+TEST(TRetornoNFSe, AssessorPublicoBatchGivesEachNote) {
+  const std::string nota = [](const char* cod, const char* sequencia, const char* descricao) {
+    return std::string("<NOTA><COD>") + cod + "</COD><LOTE>7</LOTE><SEQUENCIA>" + sequencia +
+           "</SEQUENCIA><RPS>AP" + cod + "X</RPS><DATA>20/05/2024</DATA><HORA>10:00:00</HORA>"
+           "<PRESTCPFCNPJ>11222333000181</PRESTCPFCNPJ><VALORTOTALSERVICOS>100.00</VALORTOTALSERVICOS>"
+           "<SERVICOS><SERVICO><DESCRICAO>" + descricao +
+           "</DESCRICAO><QUANTIDADE>1.00</QUANTIDADE><VALOR>100.00</VALOR></SERVICO></SERVICOS></NOTA>";
+  }("501", "41", "Suporte") + std::string("<NOTA><COD>502</COD><LOTE>7</LOTE><SEQUENCIA>42</SEQUENCIA><RPS>AP502X</RPS>"
+                                          "<SERVICOS><SERVICO><DESCRICAO>Outro</DESCRICAO></SERVICO></SERVICOS></NOTA>");
+  LeituraListaNFSe lote("<Nfse.ExecuteResponse xmlns=\"nfse\"><Mensagem><NFSE>" + nota +
+                            "</NFSE></Mensagem></Nfse.ExecuteResponse>",
+                        proAssessorPublico);
+  EXPECT_TRUE(lote.resultado);
+  ASSERT_EQ(lote.notas(), 2);
+  EXPECT_EQ(lote.nota(0).Numero, "501");
+  EXPECT_EQ(lote.nota(0).IdentificacaoRps.Numero, "41");
+  EXPECT_EQ(lote.nota(0).CodigoVerificacao, "AP501X");
+  EXPECT_TRUE(lote.nota(0).XML.starts_with("<NOTA><COD>501</COD>")) << lote.nota(0).XML;
+  EXPECT_EQ(lote.nota(0).XML.find("Outro"), std::string::npos) << lote.nota(0).XML;
+  EXPECT_EQ(lote.nota(1).Numero, "502");
+  EXPECT_EQ(lote.nota(1).IdentificacaoRps.Numero, "42");
+  EXPECT_TRUE(lote.nota(1).XML.starts_with("<NOTA><COD>502</COD>")) << lote.nota(1).XML;
+  EXPECT_EQ(lote.nota(1).XML.find("Suporte"), std::string::npos) << lote.nota(1).XML;
+
+  LeituraListaNFSe recusa("<Nfse.ExecuteResponse xmlns=\"nfse\"><Mensagem><NFSE><INCONSISTENCIA><ERRO>Lote 7 nao "
+                          "encontrado</ERRO></INCONSISTENCIA></NFSE></Mensagem></Nfse.ExecuteResponse>",
+                          proAssessorPublico);
+  EXPECT_EQ(recusa.notas(), 0);
+  ASSERT_EQ(recusa.mensagens(), 1);
+  EXPECT_EQ(recusa.msg(0).Mensagem, "Lote 7 nao encontrado");
+}
+
 TEST(TRetornoNFSe, IpmSuccessFillsTheFirstNote) {
   LeituraListaNFSe l("<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem><numero_nfse>123</numero_nfse>"
                      "<serie_nfse>1</serie_nfse><data_nfse>05/04/2023</data_nfse><hora_nfse>10:11:12</hora_nfse>"

@@ -506,12 +506,20 @@ void TNFSeWebService::CarregarDadosEmitente() {
 
   g.UserWeb = rtl::Trim(emitente.WebUser);
   if (g.UserWeb.empty()) g.UserWeb = rtl::Trim(geral.UserWeb);
-  if (g.UserWeb.empty() && FProvedor == proCONAM) DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebUser"));
+  if (g.UserWeb.empty() && BaseWsProvedorEm(FProvedor, {proCONAM, proAssessorPublico}))
+    DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebUser"));
 
   g.SenhaWeb = rtl::Trim(emitente.WebSenha);
   if (g.SenhaWeb.empty()) g.SenhaWeb = rtl::Trim(geral.SenhaWeb);
-  if (g.SenhaWeb.empty() && BaseWsProvedorEm(FProvedor, {proISSDigital, proEL, proCONAM}))
+  if (g.SenhaWeb.empty() && BaseWsProvedorEm(FProvedor, {proISSDigital, proEL, proCONAM, proAssessorPublico}))
     DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebSenha"));
+  // Assessor Público's service takes the MD5 digest of the password (32 lower-case hexadecimal
+  // digits of its Windows-1252 bytes), never the password itself; both stay out of saved copies.
+  if (FProvedor == proAssessorPublico) {
+    FSegredosDadosSenha.push_back(g.SenhaWeb);
+    g.SenhaWeb = rtl::Utf8LowerCase(
+        FPDFeOwner->SSL().CalcHash(rtl::Utf8ToCp1252(g.SenhaWeb), dfe::dgstMD5, dfe::outHexa, false));
+  }
 
   g.FraseSecreta = rtl::Trim(emitente.WebFraseSecr);
   if (g.FraseSecreta.empty() && FProvedor == proISSDigital)

@@ -43,6 +43,8 @@ class TNFSeServicoTeste : public TNFSeWebService {
   using TNFSeWebService::PrepararServico;
   using TNFSeWebService::IncluirEncodingDados;
   void SetDadosMsg(const std::string& AValue) { FPDadosMsg = AValue; }
+  // The password the message generator was given for the last message.
+  std::string SenhaDoGerador;
 
   void Clear() override {
     TNFSeWebService::Clear();
@@ -73,6 +75,7 @@ class TNFSeServicoTeste : public TNFSeWebService {
     InicializarDadosMsg(false);
     FGerarDadosMsg = std::make_unique<TNFSeG>();
     CarregarDadosEmitente();
+    SenhaDoGerador = FGerarDadosMsg->SenhaWeb;
     FGerarDadosMsg.reset();
     // Like IPM's body, which carries the password outside the credential block too.
     FPDadosMsg = "<EnviarLoteRpsEnvio" + FNameSpaceDad + ">" + FDadosSenha + "<senha>" +
@@ -108,7 +111,8 @@ const char* kBaseWsCidades =
     "[3170206]\nProvedor=Actcon\nNome=Uberlandia\nUF=MG\n"
     "[3167202]\nProvedor=Actconv202\nNome=Sete Lagoas\nUF=MG\n"
     "[3106705]\nProvedor=Actconv202\nNome=Betim\nUF=MG\n"
-    "[1302603]\nProvedor=ABRASFv2\nNome=Manaus\nUF=AM\n";
+    "[1302603]\nProvedor=ABRASFv2\nNome=Manaus\nUF=AM\n"
+    "[3502804]\nProvedor=AssessorPublico\nNome=Aracatuba\nUF=SP\n";
 
 struct TBaseWsProvedorArquivo {
   std::string VersaoSoap = "1.1";
@@ -308,6 +312,10 @@ TEST_F(BaseServicosNFSe, IssuerChecksRefuseBeforeAnyRequest) {
        "O provedor ISSDigital " + falta + "WebFraseSecr seja informada."},
       {"sem chave no Giap", 3550308, "Giap", [](auto& e) { e.WebChaveAcesso = ""; },
        "O provedor Giap " + falta + "WebChaveAcesso seja informada."},
+      {"sem usuário no AssessorPublico", 3502804, "AssessorPublico", [](auto& e) { e.WebUser = ""; },
+       "O provedor AssessorPublico " + falta + "WebUser seja informada."},
+      {"sem senha no AssessorPublico", 3502804, "AssessorPublico", [](auto& e) { e.WebSenha = ""; },
+       "O provedor AssessorPublico " + falta + "WebSenha seja informada."},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -352,6 +360,29 @@ TEST_F(BaseServicosNFSe, CredentialBlockFromTheIssuersSettings) {
   EXPECT_NE(bloco(3303302, "DataSmart").find("<m>BANCO-H</m>"), std::string::npos);
   nfse.Configuracoes().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
   EXPECT_NE(bloco(3303302, "DataSmart").find("<m>BANCO-P</m>"), std::string::npos);
+}
+
+// Assessor Público's service takes the MD5 digest of the password (lower-case hexadecimal of its
+// Windows-1252 bytes; the digests by Python's hashlib), never the password; other providers get
+// the password as set.
+TEST_F(BaseServicosNFSe, AssessorPublicoGetsTheDigestOfThePassword) {
+  const struct {
+    const char* senha;
+    int municipio;
+    const char* provedor;
+    const char* no_gerador;
+  } casos[] = {
+      {"segredo", 3502804, "AssessorPublico", "40847951488f9395f242f30ed27cdc47"},
+      {"senhã", 3502804, "AssessorPublico", "0279d76f36f87a5e49c7916d4ed86be9"},
+      {"segredo", 3543402, "CONAM", "segredo"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.provedor) + " " + c.senha);
+    Emitente().WebSenha = c.senha;
+    Municipio(c.municipio, c.provedor);
+    ASSERT_EQ(Executar(), "");
+    EXPECT_EQ(servico.SenhaDoGerador, c.no_gerador);
+  }
 }
 
 TEST_F(BaseServicosNFSe, CredentialValuesAreEscapedUnlessInsideCData) {

@@ -25,8 +25,9 @@ constexpr const char* kRetornoCrLf = "\r\n";
 constexpr const char* kRetornoNsEquiplano = "http://www.equiplano.com.br/esnfs";
 constexpr const char* kRetornoNsEL = "http://www.el.com.br/nfse/xsd/el-nfse.xsd";
 
-// Providers whose NFS-e is matched to its RPS by the number alone.
-constexpr TConjuntoProvedores kRetornoCasaSoNumero{proEquiplano, proEL, proNFSeBrasil, proSMARAPD};
+// Providers whose NFS-e is matched to its RPS by the number alone (Assessor Público's layout names
+// the RPS by its sequence only, with no series nor type).
+constexpr TConjuntoProvedores kRetornoCasaSoNumero{proEquiplano, proEL, proNFSeBrasil, proSMARAPD, proAssessorPublico};
 // Providers whose first NFS-e gives the service its protocol; the second set only while none is known.
 constexpr TConjuntoProvedores kRetornoProtocoloDaNota{proGovDigital, proInfisc, proNFSeBrasil, proVersaTecnologia,
                                                      proInfiscv11};

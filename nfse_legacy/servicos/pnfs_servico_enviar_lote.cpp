@@ -167,6 +167,14 @@ void TNFSeEnviarLoteRPS::MontarLote(const TParamEnvelope& AParam, const std::str
     const TConjuntoProvedores& sem_prefixo = Teste ? kLoteTesteElementoSemPrefixo : kLoteElementoSemPrefixo;
     if (!FTagElemento.empty() && !sem_prefixo.Contem(FProvedor)) FTagElemento = FPrefixo3 + FTagElemento;
 
+    // Assessor Público's RPS names the batch it goes in ("LOTE"), which only the send knows: each
+    // is written again with it.
+    if (FProvedor == proAssessorPublico) {
+      for (int i = 0; i < quantidade; ++i) {
+        notas[i].NFSe().NumeroLote = FNumeroLote;
+        notas[i].GerarXML();
+      }
+    }
     if (geral.ConfigAssinar.RPS) AssinarRpsNoContextoDaMensagem(notas, quantidade);
     for (int i = 0; i < quantidade; ++i) {
       if (geral.ConfigAssinar.RPS)

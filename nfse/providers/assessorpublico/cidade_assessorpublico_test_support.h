@@ -1,6 +1,7 @@
 // nfse/providers/assessorpublico/cidade_assessorpublico_test_support.h — an AssessorPublico city as
 // strict as the service, on the plain TLS port (no client certificate): its one SOAP 1.1 operation
-// "Nfse.Execute" (action "nfseaction/ANFSE.Execute", prefix "nfse" bound to "nfse") carrying the
+// "Nfse.Execute" (action "nfseaction/ANFSE.Execute", in the namespace "nfse", by the prefix "nfse" or
+// as the default namespace) carrying the
 // operation number (1 send, 2 cancellation, 3 batch query, 4 NFS-e query), the web-service user, the
 // lower-case hex MD5 of the password's Windows-1252 bytes and the request escaped in "Webxml". A wrong
 // login, an issuer it does not know, a request whose kind is not the operation's number, a note out of
@@ -11,7 +12,8 @@
 // empty, as the writer leaves it), one to ten services. A batch is taken whole (its protocol answered) and
 // its notes are issued at once, numbered after the city's last; the batch query (by the batch number
 // of the issuer's last batch of that number) and the NFS-e query answer them as "NOTA" documents, the
-// cancellation cancels an NFS-e of the issuer once. What it issued is kept in its records folder
+// cancellation cancels an NFS-e of the issuer once; each note carries the data of the RPS it was
+// issued from (taker, service, values). What it issued is kept in its records folder
 // ("emitidas.json") and read back when it starts again.
 #pragma once
 #include <cstdio>
@@ -202,9 +204,41 @@ class CidadeAssessorPublicoDeTeste {
     return r + "</NFSE>";
   }
 
+  // The data of the RPS the note was issued from, as the NFS-e names them: the activity and the
+  // values (the base the services' total less the deduction, the ISS the base at the rate), the
+  // description, the taker and the services. Empty for a note kept before the city kept them.
+  static std::string DadosEnviados(const json& e) {
+    if (!e.contains("enviada")) return {};
+    const json& n = e["enviada"];
+    const auto texto = [&n](const char* nome) { return foundation::TraduzirEntidadesXml(n.value(nome, std::string())); };
+    const auto elemento = [](const char* nome, const std::string& valor) {
+      return std::string("<") + nome + ">" + valor + "</" + nome + ">";
+    };
+    const double aliquota = std::stod(n.value("ALIQUOTAAPLICADA", std::string("0")));
+    const double base = std::stod(e["total"].get<std::string>()) - std::stod(n.value("DEDUCAO", std::string("0")));
+    char base_texto[32], imposto[32];
+    std::snprintf(base_texto, sizeof base_texto, "%.2f", base);
+    std::snprintf(imposto, sizeof imposto, "%.2f", base * aliquota / 100.0);
+    std::string r = elemento("ATIVCOD", texto("ATIVIDADE")) + elemento("ALIQUOTA", texto("ALIQUOTAAPLICADA")) +
+                    elemento("BASECALC", base_texto) + elemento("IMPOSTO", imposto) + elemento("DEDUCAO", texto("DEDUCAO")) +
+                    elemento("RETENCAO", texto("RETENCAO"));
+    for (const char* tributo : {"PIS", "COFINS", "INSS", "IR", "CSLL"}) r += elemento(tributo, texto(tributo));
+    r += elemento("OBSSERVICO", texto("OBSERVACAO")) + elemento("TOMCPFCNPJ", texto("CPFCNPJ")) +
+         elemento("TOMNOMERAZAO", texto("NOMERAZAO")) + elemento("TOMPREFIXODESC", texto("PREFIXO")) +
+         elemento("TOMLOGDESC", texto("LOGRADOURO")) + elemento("TOMNUMERO", texto("NUMERO")) +
+         elemento("TOMBAIRRODESC", texto("BAIRRO")) + elemento("TOMMUNICIPIOCOD", texto("MUNICIPIO")) +
+         elemento("TOMCEP", texto("CEP")) + "<SERVICOS>";
+    for (const json& s : n.value("servicos", json::array()))
+      r += "<SERVICO>" + elemento("DESCRICAO", foundation::TraduzirEntidadesXml(s["DESCRICAO"].get<std::string>())) +
+           elemento("QUANTIDADE", s["QUANTIDADE"].get<std::string>()) +
+           elemento("VALOR", s["VALORUNIT"].get<std::string>()) + elemento("DESCONTO", s["DESCONTO"].get<std::string>()) +
+           "</SERVICO>";
+    return r + "</SERVICOS>";
+  }
+
   // The NFS-e as the city returns it: its number, the RPS's batch and sequence, the verification
-  // code, the RPS's date and time, the competence, the issuer, the services' total and, once
-  // cancelled, the cancellation.
+  // code, the RPS's date and time, the competence, the issuer, the services' total, the data of the
+  // RPS and, once cancelled, the cancellation.
   static std::string NotaDaCidade(const json& e) {
     std::string cancelamento;
     if (e.value("cancelada", false))
@@ -216,8 +250,9 @@ class CidadeAssessorPublicoDeTeste {
            e["codigo"].get<std::string>() + "</RPS><DATA>" + e["data"].get<std::string>() + "</DATA><HORA>" +
            e["hora"].get<std::string>() + "</HORA><MESCOMP>" + e["mescomp"].get<std::string>() +
            "</MESCOMP><ANOCOMP>" + e["anocomp"].get<std::string>() + "</ANOCOMP><PRESTCPFCNPJ>" + kCnpj +
-           "</PRESTCPFCNPJ><VALORTOTALSERVICOS>" + e["total"].get<std::string>() + "</VALORTOTALSERVICOS><RETIDO>" +
-           e["retido"].get<std::string>() + "</RETIDO>" + cancelamento + "</NOTA>";
+           "</PRESTCPFCNPJ><PRESTINSCRICAOMUN>" + kInscricao + "</PRESTINSCRICAOMUN><VALORTOTALSERVICOS>" +
+           e["total"].get<std::string>() + "</VALORTOTALSERVICOS><RETIDO>" + e["retido"].get<std::string>() +
+           "</RETIDO>" + DadosEnviados(e) + cancelamento + "</NOTA>";
   }
 
   // Brasília time, whatever the zone of the machine running the city.
@@ -264,11 +299,19 @@ class CidadeAssessorPublicoDeTeste {
       double total = 0;
       Elementos servicos;
       Filhos(Valor(n, "SERVICOS"), servicos);
+      std::string motivo;
+      json enviada = json::object(), lista = json::array();
+      for (const auto& [nome, conteudo] : n)
+        if (nome != "SERVICOS") enviada[nome] = Texto(conteudo, motivo);
       for (const auto& [nome, conteudo] : servicos) {
         Elementos s;
         Filhos(conteudo, s);
         total += std::stod(Valor(s, "VALORUNIT")) * std::stod(Valor(s, "QUANTIDADE")) - std::stod(Valor(s, "DESCONTO"));
+        json servico = json::object();
+        for (const auto& [campo, valor] : s) servico[campo] = Texto(valor, motivo);
+        lista.push_back(servico);
       }
+      enviada["servicos"] = lista;
       char valor[32];
       std::snprintf(valor, sizeof valor, "%.2f", total);
       const std::string cod = std::to_string(501 + FEmitidas.size());
@@ -283,7 +326,8 @@ class CidadeAssessorPublicoDeTeste {
                                {"total", valor},
                                {"retido", Valor(n, "RETIDO")},
                                {"protocolo", protocolo},
-                               {"cancelada", false}});
+                               {"cancelada", false},
+                               {"enviada", enviada}});
     }
     if (!FRegistros.empty()) GravarRegistrosJsonDaCidade(FRegistros / "emitidas.json", FEmitidas);
     return protocolo;
@@ -340,16 +384,21 @@ class CidadeAssessorPublicoDeTeste {
     const auto falha = [](const std::string& texto) {
       return orvo::testing::FalhaSoap(11, "soap:Client", texto, true);
     };
-    if (r.method != "POST" || g.versaoSoap != 11 || g.elemento != "nfse:Nfse.Execute" ||
-        r.body.find("xmlns:nfse=\"nfse\"") == std::string::npos)
+    // The operation in the namespace "nfse", by a prefix or as the default namespace.
+    const bool prefixada = g.elemento == "nfse:Nfse.Execute" && r.body.find("xmlns:nfse=\"nfse\"") != std::string::npos;
+    const bool padrao = g.elemento == "Nfse.Execute" && r.body.find("<Nfse.Execute xmlns=\"nfse\">") != std::string::npos;
+    if (r.method != "POST" || g.versaoSoap != 11 || (!prefixada && !padrao))
       return falha("Requisicao fora do servico Nfse.Execute");
     if (!g.soapAction || (*g.soapAction != "nfseaction/ANFSE.Execute" && *g.soapAction != "\"nfseaction/ANFSE.Execute\""))
       return falha("SOAPAction invalida");
-    static const std::regex credenciais(
+    static const std::regex credenciais_prefixadas(
         "<nfse:Operacao>([1-4])</nfse:Operacao><nfse:Usuario>([^<]*)</nfse:Usuario><nfse:Senha>([^<]*)</nfse:Senha>"
         "<nfse:Webxml>");
+    static const std::regex credenciais_padrao(
+        "<Operacao>([1-4])</Operacao><Usuario>([^<]*)</Usuario><Senha>([^<]*)</Senha><Webxml>");
     std::smatch m;
-    if (!std::regex_search(r.body, m, credenciais)) return falha("Operacao, Usuario, Senha e Webxml esperados");
+    if (!std::regex_search(r.body, m, prefixada ? credenciais_prefixadas : credenciais_padrao))
+      return falha("Operacao, Usuario, Senha e Webxml esperados");
     std::string motivo;
     const std::string usuario = orvo::testing::DecodificarTextoXml(m[2].str(), motivo);
     const std::string digesto = orvo::testing::ResumoPeloOpenssl(

@@ -199,6 +199,24 @@ size_t PlacesFor(size_t names, size_t places = 16) {
   return places;
 }
 
+// Puts the key line at the position into its section's index, unless an earlier line of its
+// name is there: of two lines of one name the first is found.
+template <class Section>
+void PlaceKey(Section& section, size_t position) {
+  const auto& line = section.lines[position];
+  const size_t mask = section.keys.size() - 1;
+  for (size_t i = line.hash & mask;; i = (i + 1) & mask) {
+    auto& slot = section.keys[i];
+    if (slot.position == 0) {
+      slot.hash = line.hash;
+      slot.position = static_cast<uint32_t>(position + 1);
+      ++section.indexed;
+      return;
+    }
+    if (slot.hash == line.hash && SameName(section.lines[slot.position - 1].name, line.name)) return;
+  }
+}
+
 }  // namespace
 
 uint32_t HashIniName(std::string_view name) { return HashName(name); }
@@ -296,24 +314,15 @@ void TMemIniFile::IndexKeys(Section& section) {
                                                        [](const Line& line) { return line.kind == Line::Key; }));
   if (names <= kKeysLookedThrough) return;
   section.keys.resize(PlacesFor(names));
-  // Of two lines of one name the first is found: a later one is left out of the index.
-  for (size_t i = 0; i < section.lines.size(); ++i) {
-    const Line& line = section.lines[i];
-    if (line.kind == Line::Key && FindLine(section, line.name, line.hash) == nullptr) {
-      Place(section.keys, line.hash, static_cast<uint32_t>(i + 1));
-      ++section.indexed;
-    }
-  }
+  for (size_t i = 0; i < section.lines.size(); ++i)
+    if (section.lines[i].kind == Line::Key) PlaceKey(section, i);
 }
 
 void TMemIniFile::IndexKey(Section& section, size_t position) {
-  if (section.keys.empty() || 2 * (section.indexed + 1) > section.keys.size()) {
+  if (section.keys.empty() || 2 * (section.indexed + 1) > section.keys.size())
     IndexKeys(section);  // the first index of the section, or a larger one
-    return;
-  }
-  const Line& line = section.lines[position];
-  Place(section.keys, line.hash, static_cast<uint32_t>(position + 1));
-  ++section.indexed;
+  else
+    PlaceKey(section, position);
 }
 
 const TMemIniFile::Line* TMemIniFile::FindKey(std::string_view section, std::string_view ident) const {

@@ -86,16 +86,7 @@ std::string TOrvoOcorrencia::CodigoBanco() const { return fpAOwner.OrvoBoleto().
 
 TOrvoTitulo::TOrvoTitulo(TOrvoBoleto& AOwner)
     : FOrvoBoleto(AOwner),
-      FOcorrenciaOriginal(std::make_unique<TOrvoOcorrencia>(*this)),
-      FMensagem(std::make_unique<rtl::TStringList>()),
-      FInformativo(std::make_unique<rtl::TStringList>()),
-      FInstrucoes(std::make_unique<rtl::TStringList>()),
-      FDetalhamento(std::make_unique<rtl::TStringList>()),
-      FMotivoRejeicaoComando(std::make_unique<rtl::TStringList>()),
-      FDescricaoMotivoRejeicaoComando(std::make_unique<rtl::TStringList>()),
-      FSacado(std::make_unique<TOrvoSacado>()),
-      FLiquidacao(std::make_unique<TOrvoTituloLiquidacao>()),
-      FListaDadosNFe(std::make_unique<TOrvoListadeNFes>()),
+      FOcorrenciaOriginal(*this),
       FQrCode(std::make_unique<TOrvoBoletoPIXQRCode>()) {
   LocalPagamento = AOwner.Banco().LocalPagamento();
   CarteiraEnvio = AOwner.Cedente().ResponEmissao != tbCliEmite ? tceBanco : tceCedente;
@@ -116,7 +107,7 @@ const TOrvoBoletoRetornoWS& TOrvoTitulo::RetornoWeb() const {
 }
 
 TOrvoDadosNFe* TOrvoTitulo::CriarNFeNaLista() {
-  return FListaDadosNFe->Criar();
+  return FListaDadosNFe.Criar();
 }
 
 void TOrvoTitulo::SetNossoNumero(const std::string& Valor) {

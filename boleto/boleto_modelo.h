@@ -48,18 +48,17 @@ struct TOrvoSacadoAvalista {
 // The payer of a title.
 class TOrvoSacado {
  public:
-  TOrvoSacado() : FSacadoAvalista(std::make_unique<TOrvoSacadoAvalista>()) {}
-  TOrvoSacadoAvalista& SacadoAvalista() { return *FSacadoAvalista; }
+  TOrvoSacadoAvalista& SacadoAvalista() { return FSacadoAvalista; }
   TOrvoPessoa Pessoa = pFisica;
   std::string NomeSacado, CNPJCPF, Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP, Email, Fone, Mensagem;
   // The guarantor's name.
-  const std::string& Avalista() const { return FSacadoAvalista->NomeAvalista; }
+  const std::string& Avalista() const { return FSacadoAvalista.NomeAvalista; }
   void SetAvalista(const std::string& Valor) {
-    if (Valor != FSacadoAvalista->NomeAvalista) FSacadoAvalista->NomeAvalista = Valor;
+    if (Valor != FSacadoAvalista.NomeAvalista) FSacadoAvalista.NomeAvalista = Valor;
   }
 
  private:
-  std::unique_ptr<TOrvoSacadoAvalista> FSacadoAvalista;
+  TOrvoSacadoAvalista FSacadoAvalista;
 };
 
 // Where and how a title was paid (filled by the return readers).
@@ -94,7 +93,7 @@ class TOrvoTitulo {
 
   std::string Instrucao1, Instrucao2, Instrucao3, Instrucao4, Instrucao5;
   std::string LocalPagamento;
-  TOrvoOcorrencia& OcorrenciaOriginal() { return *FOcorrenciaOriginal; }
+  TOrvoOcorrencia& OcorrenciaOriginal() { return FOcorrenciaOriginal; }
   TOrvoTipoDesconto TipoDesconto = tdNaoConcederDesconto;
   TOrvoTipoDesconto TipoDesconto2 = tdNaoConcederDesconto;
   TOrvoTipoDesconto TipoDesconto3 = tdNaoConcederDesconto;
@@ -116,17 +115,17 @@ class TOrvoTitulo {
   std::string NossoNumeroCorrespondente;
   std::string UsoBanco;
   std::string EspecieMod;
-  rtl::TStringList& Mensagem() { return *FMensagem; }
-  rtl::TStringList& Informativo() { return *FInformativo; }
-  rtl::TStringList& Instrucoes() { return *FInstrucoes; }
-  TOrvoSacado& Sacado() { return *FSacado; }
-  TOrvoTituloLiquidacao& Liquidacao() { return *FLiquidacao; }
-  rtl::TStringList& Detalhamento() { return *FDetalhamento; }
+  rtl::TStringList& Mensagem() { return FMensagem; }
+  rtl::TStringList& Informativo() { return FInformativo; }
+  rtl::TStringList& Instrucoes() { return FInstrucoes; }
+  TOrvoSacado& Sacado() { return FSacado; }
+  TOrvoTituloLiquidacao& Liquidacao() { return FLiquidacao; }
+  rtl::TStringList& Detalhamento() { return FDetalhamento; }
   bool Verso = false;
   std::string ArquivoLogoEmp;
   std::string Competencia;
-  rtl::TStringList& MotivoRejeicaoComando() { return *FMotivoRejeicaoComando; }
-  rtl::TStringList& DescricaoMotivoRejeicaoComando() { return *FDescricaoMotivoRejeicaoComando; }
+  rtl::TStringList& MotivoRejeicaoComando() { return FMotivoRejeicaoComando; }
+  rtl::TStringList& DescricaoMotivoRejeicaoComando() { return FDescricaoMotivoRejeicaoComando; }
   TDateTime DataOcorrencia = 0, DataCredito = 0, DataAbatimento = 0, DataDesconto = 0, DataDesconto2 = 0,
             DataDesconto3 = 0, DataMoraJuros = 0, DataMulta = 0;
   TDateTime DataBaixa = 0;
@@ -148,7 +147,7 @@ class TOrvoTitulo {
   TOrvoCodigoMulta CodigoMulta = cmValorFixo;
   Currency ValorPago;
   TOrvoCaracTitulo CaracTitulo = tcSimples;
-  TOrvoListadeNFes& ListaDadosNFe() { return *FListaDadosNFe; }
+  TOrvoListadeNFes& ListaDadosNFe() { return FListaDadosNFe; }
   // A new empty NF-e item, appended and returned.
   TOrvoDadosNFe* CriarNFeNaLista();
   TTipo_Pagamento TipoPagamento = tpNao_Aceita_Valor_Divergente;
@@ -205,12 +204,14 @@ class TOrvoTitulo {
 
  private:
   TOrvoBoleto& FOrvoBoleto;
-  std::unique_ptr<TOrvoOcorrencia> FOcorrenciaOriginal;
-  std::unique_ptr<rtl::TStringList> FMensagem, FInformativo, FInstrucoes, FDetalhamento;
-  std::unique_ptr<rtl::TStringList> FMotivoRejeicaoComando, FDescricaoMotivoRejeicaoComando;
-  std::unique_ptr<TOrvoSacado> FSacado;
-  std::unique_ptr<TOrvoTituloLiquidacao> FLiquidacao;
-  std::unique_ptr<TOrvoListadeNFes> FListaDadosNFe;
+  // The parts every title has are held in it: a remittance of thousands of titles makes one
+  // allocation per title for them, not one per part.
+  TOrvoOcorrencia FOcorrenciaOriginal;
+  rtl::TStringList FMensagem, FInformativo, FInstrucoes, FDetalhamento;
+  rtl::TStringList FMotivoRejeicaoComando, FDescricaoMotivoRejeicaoComando;
+  TOrvoSacado FSacado;
+  TOrvoTituloLiquidacao FLiquidacao;
+  TOrvoListadeNFes FListaDadosNFe;
   std::unique_ptr<TOrvoBoletoPIXQRCode> FQrCode;
   std::unique_ptr<TOrvoBoletoRetornoWS> FRetornoWeb;  // none until RetornoWeb() is written
   std::string FNossoNumero, FCarteira, FCodigoMora, FCodigoGeracao = "2", FLinhaDigitada;

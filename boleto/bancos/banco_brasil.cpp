@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "boleto/boleto.h"
@@ -50,9 +51,9 @@ int TOrvoBancoBrasil::CalcularTamMaximoNossoNumero(const std::string& Carteira, 
     throw foundation::EOrvoException(fpNome + " requer que o Convênio do Cedente " + "seja informado.");
   if (Carteira.empty())
     throw foundation::EOrvoException(fpNome + " requer que a carteira seja " + "informada antes do Nosso Número.");
-  const int c = rtl::Utf8Length(rtl::Trim(convenio));
-  const int n = rtl::Utf8Length(rtl::Trim(NossoNumero));
-  const std::string k = rtl::Trim(Carteira);
+  const int c = rtl::Utf8Length(rtl::TrimView(convenio));
+  const int n = rtl::Utf8Length(rtl::TrimView(NossoNumero));
+  const std::string_view k = rtl::TrimView(Carteira);
   if (n >= 11 && ((c == 6 && (k == "16" || k == "18")) || (c == 7 && (k == "17" || k == "18")))) return 17;
   if (c <= 4) return 7;
   if (c == 5) return 5;

@@ -26,68 +26,74 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace orvo::boleto;
+using orvo::rtl::TIniKey;
 using orvo::rtl::TMemIniFile;
 
 const char* const kBancoNaoDefinido = "Banco não definido ou não implementado!";
 const char* const kCRLF = "\r\n";
 
-// Reads of one section, a missing key giving the default. A key that is there with a value that
+// Reads of one section, a missing key giving the default. The keys' names are hashed when this
+// is compiled: the same names are asked of every title. A key that is there with a value that
 // is not what it should be (a number, a date of the calendar) is refused naming the section and
 // the key: a default in its place would issue a slip of another amount or due date.
 class TSecao {
  public:
   // The section is found once, its keys then read one by one.
   TSecao(const TMemIniFile& ini, std::string nome) : FChaves(ini.FindSectionKeys(nome)), FNome(std::move(nome)) {}
-  std::string Texto(std::string_view chave, const std::string& padrao) const {
-    const std::string* v = FChaves.FindValue(chave);
+  std::string Texto(const TIniKey& chave, const std::string& padrao) const {
+    const std::string* v = FChaves.ValueOf(chave);
     return v != nullptr ? *v : padrao;
   }
   // Text keys whose absence empties their field.
-  void Textos(std::initializer_list<std::pair<const char*, std::string*>> campos) const {
+  struct Campo {
+    TIniKey chave;
+    std::string* campo;
+  };
+  void Textos(std::initializer_list<Campo> campos) const {
     for (const auto& [chave, campo] : campos) {
-      const std::string* v = FChaves.FindValue(chave);
+      const std::string* v = FChaves.ValueOf(chave);
       if (v != nullptr)
         *campo = *v;
       else
         campo->clear();
     }
   }
-  int Inteiro(std::string_view chave, int padrao) const {
+  int Inteiro(const TIniKey& chave, int padrao) const {
     const std::string* v = Preenchido(chave);
     if (v == nullptr) return padrao;
     int32_t valor = 0;
     const std::string texto = orvo::rtl::Trim(*v);
     const bool digitos = texto.find_first_not_of("0123456789", texto[0] == '-' ? 1 : 0) == std::string::npos;
-    if (!digitos || !orvo::rtl::TryStrToInt(texto, valor)) Recusar(chave, *v, "não é um número inteiro");
+    if (!digitos || !orvo::rtl::TryStrToInt(texto, valor)) Recusar(chave.Name(), *v, "não é um número inteiro");
     return valor;
   }
   // 0 is false, any other integer true; a value that is no integer ("Sim") is refused, never
   // read as the default (a fixed fine would become a percentage).
-  bool Booleano(std::string_view chave, bool padrao) const {
+  bool Booleano(const TIniKey& chave, bool padrao) const {
     const std::string* v = Preenchido(chave);
     if (v == nullptr) return padrao;
     int32_t valor = 0;
-    if (!orvo::rtl::TryStrToInt(orvo::rtl::Trim(*v), valor)) Recusar(chave, *v, "não é 0 nem 1");
+    if (!orvo::rtl::TryStrToInt(orvo::rtl::Trim(*v), valor)) Recusar(chave.Name(), *v, "não é 0 nem 1");
     return valor != 0;
   }
   // Decimal comma, whatever the process locale ("1.234,56" with thousands marks too); never
   // negative: no amount or rate of a slip is.
-  double Decimal(std::string_view chave, double padrao) const {
+  double Decimal(const TIniKey& chave, double padrao) const {
     const std::string* v = Preenchido(chave);
     if (v == nullptr) return padrao;
     double valor = 0;
     try {
       valor = orvo::foundation::ConverterTextoEmFloat(orvo::rtl::Trim(*v));
     } catch (const std::exception&) {
-      Recusar(chave, *v, "não é um número");
+      Recusar(chave.Name(), *v, "não é um número");
     }
-    if (!std::isfinite(valor)) Recusar(chave, *v, "não é um número");
-    if (valor < 0) Recusar(chave, *v, "valor negativo");
+    if (!std::isfinite(valor)) Recusar(chave.Name(), *v, "não é um número");
+    if (valor < 0) Recusar(chave.Name(), *v, "valor negativo");
     return valor;
   }
-  Currency Valor(std::string_view chave, Currency padrao) const { return Decimal(chave, padrao.ToDouble()); }
+  Currency Valor(const TIniKey& chave, Currency padrao) const { return Decimal(chave, padrao.ToDouble()); }
   // "dd/mm/yyyy" after trimming.
-  TDateTime Data(std::string_view chave, TDateTime padrao) const {
+  TDateTime Data(const TIniKey& chave, TDateTime padrao) const {
     const std::string* v = Preenchido(chave);
     if (v == nullptr) return padrao;
     TDateTime data = 0;
@@ -96,7 +102,7 @@ class TSecao {
     try {
       data = orvo::foundation::TextoParaDataHora(texto, "dd/mm/yyyy");
     } catch (const std::exception&) {
-      Recusar(chave, *v, "não é uma data (dd/mm/aaaa)");
+      Recusar(chave.Name(), *v, "não é uma data (dd/mm/aaaa)");
     }
     return data;
   }
@@ -107,8 +113,8 @@ class TSecao {
 
  private:
   // The key's value when it is there and not blank.
-  const std::string* Preenchido(std::string_view chave) const {
-    const std::string* v = FChaves.FindValue(chave);
+  const std::string* Preenchido(const TIniKey& chave) const {
+    const std::string* v = FChaves.ValueOf(chave);
     return v == nullptr || orvo::rtl::TrimView(*v).empty() ? nullptr : v;
   }
   // "dd/mm/yyyy" exactly, a day of the calendar: read here without the general date reader, which
@@ -255,7 +261,8 @@ void ExigirDatasDoTitulo(const TSecao& s, const TOrvoTitulo& t) {
               "anterior a DataDocumento (" + s.Texto("DataDocumento", "") + ")");
 }
 
-void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumento) {
+// `hoje`: the command's day, the one date a title without its own dates takes.
+void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumento, TDateTime hoje) {
   t.NumeroDocumento = numeroDocumento;
   MensagemEmLinhas(s.Texto("Mensagem", ""), t.Mensagem());
   t.Aceite = Enum<TOrvoAceiteTitulo>(s.Inteiro("Aceite", 1));
@@ -267,7 +274,6 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   t.MultaValorFixo = s.Booleano("MultaValorFixo", false);
   const std::string local = s.Texto("LocalPagamento", "");
   if (!orvo::rtl::Trim(local).empty()) t.LocalPagamento = local;
-  const TDateTime hoje = orvo::rtl::Date();
   t.SetVencimento(s.Data("Vencimento", hoje));
   t.DataDocumento = s.Data("DataDocumento", hoje);
   t.DataProcessamento = s.Data("DataProcessamento", hoje);
@@ -397,17 +403,18 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     d.Impresso.SetNomeArquivo(CaminhoNaPasta(d.Pasta, ini.ReadString("PDF", "NomeArquivo", "")));
   if (!ini.SectionExists("Titulo") && !ini.SectionExists("Titulo1")) return resposta;
   if (BancoNaoDefinido(b)) throw orvo::foundation::EOrvoException(kBancoNaoDefinido);
+  const TDateTime hoje = orvo::rtl::Date();
   for (int i = 1;; ++i) {
-    std::string secao = "Titulo" + std::to_string(i);
-    std::string numero = ini.ReadString(secao, "NumeroDocumento", "FIM");
+    TSecao secao(ini, "Titulo" + std::to_string(i));
+    std::string numero = secao.Texto("NumeroDocumento", "FIM");
     if (numero == "FIM" && i == 1) {
-      secao = "Titulo";
-      numero = ini.ReadString(secao, "NumeroDocumento", "FIM");
+      secao = TSecao(ini, "Titulo");
+      numero = secao.Texto("NumeroDocumento", "FIM");
     }
     if (numero == "FIM") break;
     TOrvoTitulo& titulo = *b.CriarTituloNaLista();
-    LerTitulo(TSecao(ini, secao), titulo, numero);
-    AcrescentarRespostaDoTitulo(resposta, b.Banco(), titulo, secao);
+    LerTitulo(secao, titulo, numero, hoje);
+    AcrescentarRespostaDoTitulo(resposta, b.Banco(), titulo, secao.Nome());
   }
   return resposta;
 }

@@ -148,6 +148,23 @@ std::pair<size_t, size_t> FimDaLinha(std::string_view texto, size_t inicio) {
   return lf < texto.size() ? std::pair{lf, lf + 1} : std::pair{texto.size(), texto.size()};
 }
 
+// The opening parenthesis of the first call of `metodo` (ASCII, lower case) in the text, the
+// method in any case and blanks at most between it and the parenthesis; npos when there is
+// none. Looked for from the parentheses, few in a long answer, not from every letter.
+size_t ParenteseDoMetodo(std::string_view texto, std::string_view metodo) {
+  for (size_t abre = texto.find('('); abre != std::string_view::npos; abre = texto.find('(', abre + 1)) {
+    size_t fim = abre;
+    while (fim > 0 && static_cast<unsigned char>(texto[fim - 1]) <= ' ') --fim;
+    if (fim < metodo.size()) continue;
+    const std::string_view antes = texto.substr(fim - metodo.size(), metodo.size());
+    if (std::equal(antes.begin(), antes.end(), metodo.begin(), [](char a, char b) {
+          return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+        }))
+      return abre;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string MascararSenhas(const std::string& comando) {
@@ -156,20 +173,31 @@ std::string MascararSenhas(const std::string& comando) {
   // Object.SetCertificado(serial number, password), also where an error message repeats
   // the command: everything after the first comma of its parameters is hidden; every
   // parameter of Object.SetToken (the CSC) is hidden.
-  const std::string minusculo = orvo::rtl::Utf8LowerCase(texto);
   for (std::string_view metodo : {"setcertificado", "settoken"}) {
-    for (size_t p = minusculo.find(metodo); p != std::string::npos; p = minusculo.find(metodo, p + 1)) {
-      size_t abre = p + metodo.size();
-      while (abre < texto.size() && static_cast<unsigned char>(texto[abre]) <= ' ') ++abre;
-      if (abre >= texto.size() || texto[abre] != '(') continue;
-      const size_t corte = metodo == "settoken" ? abre : texto.find(',', abre);
-      if (corte == std::string::npos) continue;
-      texto = texto.substr(0, corte + 1) + std::string(kMascara) + ")";
-      break;
-    }
+    const size_t abre = ParenteseDoMetodo(texto, metodo);
+    if (abre == std::string::npos) continue;
+    const size_t corte = metodo == "settoken" ? abre : texto.find(',', abre);
+    if (corte == std::string::npos) continue;
+    texto = texto.substr(0, corte + 1) + std::string(kMascara) + ")";
   }
   // key=value lines of INI text carried inside a command: the text is copied as it stands
-  // from one masked value to the next.
+  // from one masked value to the next. An answer of thousands of titles repeats a few keys:
+  // the verdict on the last keys seen is kept.
+  struct Vista {
+    std::string_view chave;
+    bool secreta;
+  };
+  Vista vistas[8];
+  size_t vistas_usadas = 0, proxima_vista = 0;
+  const auto secreta = [&](std::string_view chave) {
+    for (size_t i = 0; i < vistas_usadas; ++i)
+      if (vistas[i].chave == chave) return vistas[i].secreta;
+    const bool resposta = orvo::foundation::ChaveSecreta(chave);
+    vistas[proxima_vista] = Vista{chave, resposta};
+    proxima_vista = (proxima_vista + 1) % std::size(vistas);
+    if (vistas_usadas < std::size(vistas)) ++vistas_usadas;
+    return resposta;
+  };
   std::string saida;
   saida.reserve(texto.size());
   size_t copiado = 0;
@@ -178,7 +206,7 @@ std::string MascararSenhas(const std::string& comando) {
     const auto [fim_linha, proxima] = FimDaLinha(texto, inicio);
     std::string_view linha = std::string_view(texto).substr(inicio, fim_linha - inicio);
     const size_t igual = linha.find('=');
-    if (igual != std::string_view::npos && orvo::foundation::ChaveSecreta(linha.substr(0, igual))) {
+    if (igual != std::string_view::npos && secreta(linha.substr(0, igual))) {
       size_t corpo = linha.size();
       while (corpo > igual + 1 && linha[corpo - 1] == '\r') --corpo;
       if (corpo > igual + 1) {

@@ -937,6 +937,9 @@ TEST(MascararSenhas, HidesThePasswordsACommandCarries) {
       {"NFE.SetCertificado(12345,segredo)", "NFE.SetCertificado(12345,********)"},
       {"cte.setcertificado ( 1 , \"a,b\" )", "cte.setcertificado ( 1 ,********)"},
       {"NFE.SetCertificado(12345)", "NFE.SetCertificado(12345)"},
+      {"NFE.SETTOKEN \t (000001,\"A1\")", "NFE.SETTOKEN \t (********)"},
+      {"NFE.Reset(1) NFE.ResetToken(2,3)", "NFE.Reset(1) NFE.ResetToken(********)"},
+      {"NFE.SetTokenX(1,2)", "NFE.SetTokenX(1,2)"},
       {"NFE.ConfigGravarValor(\"[Email]\r\nSenha=abc\r\nUsuario=eu\r\n\")",
        "NFE.ConfigGravarValor(\"[Email]\r\nSenha=********\r\nUsuario=eu\r\n\")"},
       {"NFSE.Ler(\"WSSenha = x1\nProxyPassword=\nClientSecret=s\")",
@@ -968,6 +971,27 @@ TEST(MascararSenhas, HidesThePasswordsACommandCarries) {
        "UmaChaveMuitoLongaQueAindaAssimGuardaUmaSenhaNoFimDoSeuNomeComprido=********\r\n\")"},
   };
   for (const auto& c : casos) EXPECT_EQ(MascararSenhas(c.comando), c.mostrado) << c.comando;
+}
+
+// An answer of many sections, each with more keys than the masking keeps a verdict for, a
+// secret among them in every section and in other spellings: every secret value is hidden,
+// every other line stays as it was.
+TEST(MascararSenhas, EveryLineOfALongAnswerIsJudgedByItsOwnKey) {
+  const char* const chaves[] = {"NossoNumero", "CodigoBarras", "LinhaDigitavel", "Senha",  "A1", "A2", "A3",
+                                "A4",          "A5",           "A6",             "A7",     "SENHA", " Senha ", "Senhas"};
+  std::string texto, esperado;
+  for (int secao = 0; secao < 30; ++secao) {
+    texto += "[Titulo" + std::to_string(secao) + "]\r\n";
+    esperado += "[Titulo" + std::to_string(secao) + "]\r\n";
+    for (int i = 0; i < 14; ++i) {
+      const char* chave = chaves[(i + secao) % 14];
+      const bool secreta = std::string_view(chave).find("enha") != std::string_view::npos ||
+                           std::string_view(chave).find("ENHA") != std::string_view::npos;
+      texto += std::string(chave) + "=v" + std::to_string(i) + "\r\n";
+      esperado += std::string(chave) + "=" + (secreta ? "********" : "v" + std::to_string(i)) + "\r\n";
+    }
+  }
+  EXPECT_EQ(MascararSenhas(texto), esperado);
 }
 
 // A file that can never be taken (a folder under a command name, a name too long for the

@@ -115,9 +115,8 @@ std::string FloatToText(double value, char decimal_separator) {
 
 // The hash of a name with its letters folded as SameName folds them, so that two names
 // SameName calls equal always hash alike. A name of ASCII bytes, as nearly every name is, is
-// taken eight bytes at a time with its letters folded by setting the case bit (which also
-// puts a few signs together: the hash only sorts, SameName decides); a name with other
-// bytes goes code point by code point, and never equals an ASCII name.
+// hashed by ini_detail::HashAsciiName; a name with other bytes goes code point by code point
+// here, and never equals an ASCII name.
 uint64_t HashFoldedCodePoints(std::string_view name) {
   uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folded code points
   for (size_t pos = 0; pos < name.size();) {
@@ -134,41 +133,10 @@ uint64_t HashFoldedCodePoints(std::string_view name) {
   return hash;
 }
 
-inline uint64_t MixWord(uint64_t hash, uint64_t word) {
-  hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-  return hash ^ (hash >> 29);
-}
-
 uint32_t HashName(std::string_view name) {
-  constexpr uint64_t kHighBits = 0x8080808080808080ull, kCaseBits = 0x2020202020202020ull;
-  const char* p = name.data();
-  size_t n = name.size();
-  uint64_t hash = n;
-  for (; n >= 8; p += 8, n -= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    if ((word & kHighBits) != 0) return static_cast<uint32_t>(HashFoldedCodePoints(name));
-    hash = MixWord(hash, word | kCaseBits);
-  }
-  if (n > 0) {
-    uint64_t word = 0;
-    if (std::endian::native == std::endian::little && name.size() >= 8) {
-      std::memcpy(&word, p + n - 8, 8);  // the last eight bytes, the tail in the upper ones
-      word >>= 8 * (8 - n);
-    } else {
-      for (size_t i = 0; i < n; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-    }
-    if ((word & kHighBits) != 0) return static_cast<uint32_t>(HashFoldedCodePoints(name));
-    hash = MixWord(hash, word | (kCaseBits >> (8 * (8 - n))));
-  }
-  // Every bit of the state moved into the low bits the index uses: names of a form differ
-  // mostly in their last bytes (ICMS001, ICMS002), which the words carry in their high bits.
-  hash ^= hash >> 33;
-  hash *= 0xFF51AFD7ED558CCDull;
-  hash ^= hash >> 33;
-  hash *= 0xC4CEB9FE1A85EC53ull;
-  hash ^= hash >> 33;
-  return static_cast<uint32_t>(hash);
+  uint32_t hash = 0;
+  if (ini_detail::HashAsciiName(name, hash)) return hash;
+  return static_cast<uint32_t>(HashFoldedCodePoints(name));
 }
 
 // Drops blanks and control characters at both ends; most names and values have none and
@@ -216,7 +184,42 @@ void ForEachLineOf(std::string_view text, Each each) {
   }
 }
 
+// Puts the position under the hash at the first free place from the hash's own.
+template <class Slot>
+void Place(std::vector<Slot>& index, uint32_t hash, uint32_t position) {
+  const size_t mask = index.size() - 1;
+  size_t i = hash & mask;
+  while (index[i].position != 0) i = (i + 1) & mask;
+  index[i] = Slot{hash, position};
+}
+
+// The number of places for `names` names, at most half of them taken.
+size_t PlacesFor(size_t names, size_t places = 16) {
+  while (places < 2 * names) places *= 2;
+  return places;
+}
+
+// Puts the key line at the position into its section's index, unless an earlier line of its
+// name is there: of two lines of one name the first is found.
+template <class Section>
+void PlaceKey(Section& section, size_t position) {
+  const auto& line = section.lines[position];
+  const size_t mask = section.keys.size() - 1;
+  for (size_t i = line.hash & mask;; i = (i + 1) & mask) {
+    auto& slot = section.keys[i];
+    if (slot.position == 0) {
+      slot.hash = line.hash;
+      slot.position = static_cast<uint32_t>(position + 1);
+      ++section.indexed;
+      return;
+    }
+    if (slot.hash == line.hash && SameName(section.lines[slot.position - 1].name, line.name)) return;
+  }
+}
+
 }  // namespace
+
+uint32_t HashIniName(std::string_view name) { return HashName(name); }
 
 TMemIniFile::TMemIniFile(std::string file_name, TTextEncoding encoding)
     : Encoding(encoding), FFileName(std::move(file_name)) {
@@ -250,18 +253,12 @@ TMemIniFile::Section* TMemIniFile::FindSection(std::string_view section) {
 // Room in the index for the names it holds and `names` more, at most half of its places
 // taken.
 void TMemIniFile::ReserveIndex(size_t names) {
-  size_t places = FSectionIndex.empty() ? 16 : FSectionIndex.size();
-  while (places < 2 * (FIndexed + names)) places *= 2;
+  const size_t places = PlacesFor(FIndexed + names, FSectionIndex.empty() ? 16 : FSectionIndex.size());
   if (places == FSectionIndex.size()) return;
   std::vector<IndexSlot> old(places);
   old.swap(FSectionIndex);
-  const size_t mask = places - 1;
-  for (const IndexSlot& slot : old) {
-    if (slot.position == 0) continue;
-    size_t i = slot.hash & mask;
-    while (FSectionIndex[i].position != 0) i = (i + 1) & mask;
-    FSectionIndex[i] = slot;
-  }
+  for (const IndexSlot& slot : old)
+    if (slot.position != 0) Place(FSectionIndex, slot.hash, slot.position);
 }
 
 // Puts the section at the position into the index, unless an earlier section of its name is
@@ -284,7 +281,7 @@ void TMemIniFile::IndexSection(size_t position) {
 
 // A new section goes at the end; the index keeps the first section of a name.
 void TMemIniFile::AddSection(std::string name) {
-  FSections.push_back(Section{std::move(name), {}});
+  FSections.push_back(Section{std::move(name), {}, {}, 0});
   IndexSection(FSections.size() - 1);
 }
 
@@ -295,16 +292,42 @@ void TMemIniFile::RebuildIndex() {
   for (size_t i = 0; i < FSections.size(); ++i) IndexSection(i);
 }
 
-const TMemIniFile::Line* TMemIniFile::FindLine(const std::vector<Line>& lines, std::string_view ident) {
-  const uint32_t hash = HashName(ident);
-  for (const Line& line : lines)
-    if (line.hash == hash && line.kind == Line::Key && SameName(line.name, ident)) return &line;
-  return nullptr;
+const TMemIniFile::Line* TMemIniFile::FindLine(const Section& section, std::string_view ident, uint32_t hash) {
+  if (section.keys.empty()) {
+    for (const Line& line : section.lines)
+      if (line.hash == hash && line.kind == Line::Key && SameName(line.name, ident)) return &line;
+    return nullptr;
+  }
+  const size_t mask = section.keys.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const IndexSlot& slot = section.keys[i];
+    if (slot.position == 0) return nullptr;
+    const Line& line = section.lines[slot.position - 1];
+    if (slot.hash == hash && SameName(line.name, ident)) return &line;
+  }
+}
+
+void TMemIniFile::IndexKeys(Section& section) {
+  section.keys.clear();
+  section.indexed = 0;
+  const auto names = static_cast<size_t>(std::count_if(section.lines.begin(), section.lines.end(),
+                                                       [](const Line& line) { return line.kind == Line::Key; }));
+  if (names <= kKeysLookedThrough) return;
+  section.keys.resize(PlacesFor(names));
+  for (size_t i = 0; i < section.lines.size(); ++i)
+    if (section.lines[i].kind == Line::Key) PlaceKey(section, i);
+}
+
+void TMemIniFile::IndexKey(Section& section, size_t position) {
+  if (section.keys.empty() || 2 * (section.indexed + 1) > section.keys.size())
+    IndexKeys(section);  // the first index of the section, or a larger one
+  else
+    PlaceKey(section, position);
 }
 
 const TMemIniFile::Line* TMemIniFile::FindKey(std::string_view section, std::string_view ident) const {
   const Section* s = FindSection(section);
-  return s != nullptr ? FindLine(s->lines, ident) : nullptr;
+  return s != nullptr ? FindLine(*s, ident, HashName(ident)) : nullptr;
 }
 
 bool TMemIniFile::SectionExists(std::string_view section) const {
@@ -326,7 +349,13 @@ TMemIniFile::TSectionKeys TMemIniFile::FindSectionKeys(std::string_view section)
 
 const std::string* TMemIniFile::TSectionKeys::FindValue(std::string_view ident) const {
   if (FSection == nullptr) return nullptr;
-  const Line* line = FindLine(FSection->lines, ident);
+  const Line* line = FindLine(*FSection, ident, HashName(ident));
+  return line != nullptr ? &line->value : nullptr;
+}
+
+const std::string* TMemIniFile::TSectionKeys::ValueOf(const TIniKey& key) const {
+  if (FSection == nullptr) return nullptr;
+  const Line* line = FindLine(*FSection, key.Name(), key.Hash());
   return line != nullptr ? &line->value : nullptr;
 }
 
@@ -346,14 +375,15 @@ void TMemIniFile::WriteString(std::string_view section, std::string_view ident, 
     AddSection(std::string(section));
     s = &FSections.back();
   }
-  Line* line = const_cast<Line*>(FindLine(s->lines, ident));
+  const uint32_t hash = HashName(ident);
+  Line* line = const_cast<Line*>(FindLine(*s, ident, hash));
   if (line == nullptr) {
-    s->lines.push_back(Line{Line::Key, HashName(ident), std::string(ident), std::string(value)});
+    s->lines.push_back(Line{Line::Key, hash, std::string(ident), std::string(value)});
+    IndexKey(*s, s->lines.size() - 1);
   } else if (line->name == ident && line->value == value) {
     return;  // nothing changes, so nothing is written
   } else {
-    line->name = ident;
-    line->hash = HashName(ident);
+    line->name = ident;  // the same name as folded: its hash and its place in the index stay
     line->value = value;
   }
   Changed();
@@ -437,7 +467,9 @@ void TMemIniFile::DeleteKey(std::string_view section, std::string_view ident) {
   size_t erased = std::erase_if(s->lines, [&](const Line& line) {
     return line.hash == hash && line.kind == Line::Key && SameName(line.name, ident);
   });
-  if (erased > 0) Changed();
+  if (erased == 0) return;
+  IndexKeys(*s);  // the lines after the erased ones moved
+  Changed();
 }
 
 void TMemIniFile::Clear() {
@@ -495,6 +527,7 @@ class TMemIniFile::Loader {
       line.value.assign(each.value);
     }
     pending_.clear();
+    IndexKeys(*current_);
   }
 
  private:

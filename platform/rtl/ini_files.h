@@ -10,17 +10,22 @@
 //   the one read and written (the other stays in the file untouched);
 // - a key present with an empty value reads as the empty text, not as the default.
 //
-// Sections are found through an index of their names, so a form of thousands of sections
-// reads and writes in time proportional to its size.
+// Sections are found through an index of their names, and the keys of a section of many keys
+// through an index of its own, so a form of thousands of sections, or a section of hundreds of
+// keys, reads and writes in time proportional to its size.
 //
 // File coding: a byte order mark is honoured (UTF-8, UTF-16); without one, a file holding
 // non-ASCII bytes that are well-formed UTF-8 is read and written back as UTF-8, any other
 // file as Windows-1252. A file that does not exist yet, or holds plain ASCII, is written in
 // the coding given when the object is made (Windows-1252 unless told otherwise).
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -28,6 +33,77 @@
 #include "platform/rtl/string_list.h"
 
 namespace orvo::rtl {
+
+namespace ini_detail {
+
+// Up to eight bytes of the text from `p` as one little-endian word.
+constexpr uint64_t Word(const char* p, size_t n) {
+  if (!std::is_constant_evaluated() && n == 8 && std::endian::native == std::endian::little) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, 8);
+    return word;
+  }
+  uint64_t word = 0;
+  for (size_t i = 0; i < n; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  return word;
+}
+
+constexpr uint64_t MixWord(uint64_t hash, uint64_t word) {
+  hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+  return hash ^ (hash >> 29);
+}
+
+// The hash of a name of ASCII bytes with its letters folded by setting the case bit (which
+// also puts a few signs together: the hash only sorts, the comparison of names decides), taken
+// eight bytes at a time; false for a name with other bytes, which is hashed otherwise.
+constexpr bool HashAsciiName(std::string_view name, uint32_t& out) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull, kCaseBits = 0x2020202020202020ull;
+  const char* p = name.data();
+  size_t n = name.size();
+  uint64_t hash = n;
+  for (; n >= 8; p += 8, n -= 8) {
+    const uint64_t word = Word(p, 8);
+    if ((word & kHighBits) != 0) return false;
+    hash = MixWord(hash, word | kCaseBits);
+  }
+  if (n > 0) {
+    const uint64_t word = Word(p, n);
+    if ((word & kHighBits) != 0) return false;
+    hash = MixWord(hash, word | (kCaseBits >> (8 * (8 - n))));
+  }
+  // Every bit of the state moved into the low bits the indexes use: names of a form differ
+  // mostly in their last bytes (ICMS001, ICMS002), which the words carry in their high bits.
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53ull;
+  hash ^= hash >> 33;
+  out = static_cast<uint32_t>(hash);
+  return true;
+}
+
+}  // namespace ini_detail
+
+// The hash of a section's or key's name by which the INI file finds it: names equal under the
+// file's rule of names hash alike.
+uint32_t HashIniName(std::string_view name);
+
+// A key's name with its hash worked out once, at compile time for a name written in the code:
+// a reader that asks section after section for the same keys does not hash them each time. A
+// name written in the code must be ASCII (another does not compile); at run time any name.
+class TIniKey {
+ public:
+  consteval TIniKey(const char* name) : FName(name) {  // NOLINT(google-explicit-constructor)
+    if (!ini_detail::HashAsciiName(FName, FHash)) throw std::logic_error("a key's name in the code is ASCII");
+  }
+  explicit TIniKey(std::string_view name) : FName(name), FHash(HashIniName(name)) {}
+  std::string_view Name() const { return FName; }
+  uint32_t Hash() const { return FHash; }
+
+ private:
+  std::string_view FName;
+  uint32_t FHash = 0;
+};
 
 class TMemIniFile {
  public:
@@ -59,6 +135,8 @@ class TMemIniFile {
   class TSectionKeys {
    public:
     const std::string* FindValue(std::string_view ident) const;
+    // The same, the name's hash given with it.
+    const std::string* ValueOf(const TIniKey& key) const;
     // Calls visit(name, value) for every key line of the section in the order of the text,
     // repeated names included (comments and lines without "=" are no keys). For readers that
     // index a section's keys once.
@@ -122,17 +200,23 @@ class TMemIniFile {
     std::string name;   // the key, or the whole line
     std::string value;  // the key's value
   };
-  struct Section {
-    std::string name;
-    std::vector<Line> lines;
-  };
-
-  // One place of the index of section names: the hash of the name (folded as names
-  // compare) and the position of the section in FSections plus one; 0 marks a free place.
+  // One place of an index of names: the hash of the name (folded as names compare) and the
+  // position of the section in FSections, or of the key line in its section, plus one; 0
+  // marks a free place.
   struct IndexSlot {
     uint32_t hash = 0;
     uint32_t position = 0;
   };
+  struct Section {
+    std::string name;
+    std::vector<Line> lines;
+    // The position of the first key line of each name, for a section of more keys than
+    // kKeysLookedThrough (a section of fewer keys has none: its lines are looked through):
+    // open addressing over a power-of-two number of places, at most half of them taken.
+    std::vector<IndexSlot> keys;
+    size_t indexed = 0;  // the names in `keys`
+  };
+  static constexpr size_t kKeysLookedThrough = 8;
 
   class Loader;  // reads lines of INI text into the object
 
@@ -145,8 +229,12 @@ class TMemIniFile {
   Section* FindSection(std::string_view section);
   const Section* FindSection(std::string_view section) const;
   const Line* FindKey(std::string_view section, std::string_view ident) const;
-  // The first key line of the name among the lines, or nullptr.
-  static const Line* FindLine(const std::vector<Line>& lines, std::string_view ident);
+  // The first key line of the name (of the hash) in the section, or nullptr.
+  static const Line* FindLine(const Section& section, std::string_view ident, uint32_t hash);
+  // The section's index of keys made again from its lines (none for a few keys).
+  static void IndexKeys(Section& section);
+  // The key line at the position, just added at the end of the section, put into its index.
+  static void IndexKey(Section& section, size_t position);
 
   std::string FFileName;
   std::vector<std::string> FLeadingComments;  // comments before the first section

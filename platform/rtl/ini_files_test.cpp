@@ -316,6 +316,88 @@ TEST(TMemIniFile, SectionNamesOfEveryLengthFoundOnlyByEqualNames) {
   EXPECT_EQ(ini.ReadString("grupo`fim", "k", "-"), "crase");
 }
 
+// A section of a few keys is looked through, one of many keys has an index of its own: both
+// answer alike, for the first line of a name in any case (ASCII and Latin-1 letters), for a key
+// written in the code (TIniKey, hashed when compiled) as for one named at run time, and after
+// keys are added past the size of the index, renamed in another case, deleted and found again.
+// The lines keep the order they were written in.
+TEST(TMemIniFile, KeysOfSmallAndLargeSectionsFoundAlike) {
+  for (const int extra : {0, 5, 6, 7, 40, 300}) {  // 3 + extra keys of their own
+    std::string text = "[Titulo]\r\nNumeroDocumento=DOC1\r\n;Vencimento=comentario\r\nlinha sem igual\r\n"
+                       "Ação=1\r\nNUMERODOCUMENTO=repetida\r\nVazio=\r\n";
+    for (int i = 0; i < extra; ++i) text += "Chave" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    text += "[Outra]\r\nVencimento=fora\r\n";
+    TMemIniFile ini;
+    ini.SetText(text);
+    const TMemIniFile::TSectionKeys keys = ini.FindSectionKeys("TITULO");
+    const struct {
+      const char* ident;
+      const char* value;  // nullptr: no such key
+    } cases[] = {
+        {"numerodocumento", "DOC1"}, {"AÇÃO", "1"},         {"ação", "1"},          {"Acao", nullptr},
+        {"Vazio", ""},               {"Vencimento", nullptr}, {"linha sem igual", nullptr},
+        {"Chave", nullptr},          {"Chave0 ", nullptr},    {"", nullptr},
+    };
+    for (const auto& c : cases) {
+      const std::string* found = ini.FindValue("Titulo", c.ident);
+      EXPECT_EQ(keys.FindValue(c.ident), found) << extra << " " << c.ident;
+      EXPECT_EQ(keys.ValueOf(TIniKey(std::string_view(c.ident))), found) << extra << " " << c.ident;
+      if (c.value == nullptr) {
+        EXPECT_EQ(found, nullptr) << extra << " " << c.ident;
+      } else {
+        EXPECT_TRUE(found != nullptr && *found == c.value) << extra << " " << c.ident;
+      }
+    }
+    EXPECT_EQ(keys.ValueOf("NumeroDocumento"), ini.FindValue("Titulo", "NumeroDocumento"));
+    EXPECT_EQ(keys.ValueOf("CHAVE0"), ini.FindValue("Titulo", "chave0")) << extra;
+    for (int i = 0; i < extra; ++i)
+      ASSERT_EQ(ini.ReadInteger("titulo", "CHAVE" + std::to_string(i), -1), i) << extra;
+
+    // Added past any size the index had, renamed in another case, deleted.
+    for (int i = 0; i < 20; ++i) ini.WriteString("Titulo", "Nova" + std::to_string(i), std::to_string(i));
+    ini.WriteString("Titulo", "numeroDOCUMENTO", "DOC2");
+    ini.DeleteKey("Titulo", "AÇÃO");
+    if (extra > 0) ini.DeleteKey("Titulo", "chave0");
+    EXPECT_FALSE(ini.ValueExists("Titulo", "Ação"));
+    EXPECT_FALSE(ini.ValueExists("Titulo", "Chave0"));
+    EXPECT_EQ(ini.ReadString("Titulo", "NumeroDocumento", "-"), "DOC2");
+    for (int i = 1; i < extra; ++i) ASSERT_EQ(ini.ReadInteger("Titulo", "Chave" + std::to_string(i), -1), i) << extra;
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(ini.ReadInteger("Titulo", "NOVA" + std::to_string(i), -1), i) << extra;
+    EXPECT_EQ(ini.ReadString("Outra", "Vencimento", "-"), "fora");
+    ini.WriteString("Titulo", "Ação", "de volta");  // a deleted key written again goes at the end
+    EXPECT_EQ(ini.ReadString("Titulo", "AÇÃO", "-"), "de volta");
+
+    TStringList names, values;
+    ini.ReadSection("Titulo", names);
+    ini.ReadSectionValues("Titulo", values);
+    std::vector<std::string> expected_names = {"numeroDOCUMENTO", "NUMERODOCUMENTO", "Vazio"};
+    std::vector<std::string> expected_values = {"numeroDOCUMENTO=DOC2", "linha sem igual", "NUMERODOCUMENTO=repetida",
+                                                "Vazio="};
+    for (int i = 1; i < extra; ++i) {
+      expected_names.push_back("Chave" + std::to_string(i));
+      expected_values.push_back("Chave" + std::to_string(i) + "=" + std::to_string(i));
+    }
+    for (int i = 0; i < 20; ++i) {
+      expected_names.push_back("Nova" + std::to_string(i));
+      expected_values.push_back("Nova" + std::to_string(i) + "=" + std::to_string(i));
+    }
+    expected_names.push_back("Ação");
+    expected_values.push_back("Ação=de volta");
+    EXPECT_EQ(Lines(names), expected_names) << extra;
+    EXPECT_EQ(Lines(values), expected_values) << extra;
+
+    // Erasing a section moves the ones after it; their keys are still found.
+    ini.SetText("[A]\r\nk=1\r\n" + text);
+    ini.EraseSection("a");
+    EXPECT_EQ(ini.FindSectionKeys("Titulo").ValueOf(TIniKey(std::string_view("Ação"))),
+              ini.FindValue("titulo", "AÇÃO"));
+    EXPECT_EQ(ini.ReadString("Titulo", "NumeroDocumento", "-"), "DOC1") << extra;
+    if (extra > 0) {
+      EXPECT_EQ(ini.ReadInteger("Titulo", "Chave" + std::to_string(extra - 1), -1), extra - 1);
+    }
+  }
+}
+
 // Text read in place gives what the same text split into lines gives, whatever ends the
 // lines, and tells a change as loading lines does.
 TEST(TMemIniFile, SetTextReadsAsSetStrings) {

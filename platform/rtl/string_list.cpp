@@ -159,22 +159,29 @@ std::string LoadFileBytes(const std::string& file_name) {
   int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   int error = errno;
   std::string bytes;
-  if (struct stat st {}; fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     ::close(fd);
     throw EFOpenError("Cannot open file \"" + file_name + "\". Not a regular file");
   }
   if (fd >= 0) {
-    char buffer[65536];
+    // Read straight into the text, sized by the file's length and one byte more, so the end
+    // shows in the first read of a file that did not grow; a file that grows meanwhile is read
+    // to its new end.
+    size_t lidos = 0;
+    bytes.resize(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1);
     for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (lidos == bytes.size()) bytes.resize(bytes.size() < 32768 ? 65536 : 2 * bytes.size());
+      ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
       if (n > 0) {
-        bytes.append(buffer, static_cast<size_t>(n));
+        lidos += static_cast<size_t>(n);
       } else if (n == 0 || errno != EINTR) {
         error = errno;
         if (n == 0) error = 0;
         break;
       }
     }
+    bytes.resize(lidos);
     ::close(fd);
   }
   if (fd < 0 || error != 0)

@@ -267,6 +267,25 @@ TEST(TextFiles, LoadAndSave) {
   EXPECT_THROW(list.SaveToFile((dir / "falta" / "x.txt").string()), EFCreateError);
 }
 
+
+// Every byte comes back, whatever the size: empty, one byte, around and past the sizes the
+// reader grows by; and a file whose length the system gives as 0 while it has content.
+TEST(TextFiles, LoadFileBytesReadsTheWholeFile) {
+  orvo::testing::TempDir dir;
+  const std::string file = (dir / "dados.bin").string();
+  for (size_t tamanho : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{200001}}) {
+    std::string bytes(tamanho, '\0');
+    for (size_t i = 0; i < tamanho; ++i) bytes[i] = static_cast<char>('a' + i % 23);
+    orvo::testing::WriteFileBytes(file, bytes);
+    EXPECT_EQ(LoadFileBytes(file), bytes) << tamanho;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat("/proc/self/status", &st), 0);
+  ASSERT_EQ(st.st_size, 0);
+  const std::string status = LoadFileBytes("/proc/self/status");
+  EXPECT_TRUE(status.starts_with("Name:")) << status.substr(0, 40);
+  EXPECT_NE(status.find("\nPid:"), std::string::npos);
+}
 // The mode a file had when the code under test narrowed it with fchmod: this test program's
 // own fchmod looks at the file first, then does the real work.
 namespace {

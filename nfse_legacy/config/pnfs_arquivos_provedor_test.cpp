@@ -116,12 +116,14 @@ constexpr int kArqProvMunicipioAgili = 9900006;
 constexpr int kArqProvMunicipioEL = 9900046;
 // Nor any Giap municipality.
 constexpr int kArqProvMunicipioGiap = 9900107;
+// Nor any Infisc municipality of its own layout (Garibaldi's is a homologation address only).
+constexpr int kArqProvMunicipioInfisc = 9900120;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
          codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioEL ||
-         codigo == kArqProvMunicipioGiap;
+         codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioInfisc;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -179,6 +181,9 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // CONAM 2.00: SOAP 1.1 on one address, the actions of its WSDL, no published schema.
       {"CONAM", 3506102, "", "1.1", {"Recepcionar", "ConsSit", "ConsLote", "Cancelar"}, true, false, nullptr, "2.00",
        "CONAM"},  // Bebedouro/SP
+      // Infisc 1.00: SOAP 1.1 without SOAP action, the batch and its situation, its published schema.
+      {"Infisc", kArqProvMunicipioInfisc, "Infisc", "1.1", {"Recepcionar", "ConsSit"}, false, false, nullptr, "1.00",
+       "Infisc"},
 
   };
 }
@@ -200,7 +205,10 @@ const char* kArqProvCidadesGenericas =
     "[9900046]\r\nProvedor=EL\r\nNome=Municipio Quarenta e Seis\r\nUF=BA\r\n"
     "NomeURL_H=https://h.exemplo.test/RpsService\r\nNomeURL_P=https://p.exemplo.test/RpsService\r\n"
     "[9900107]\r\nProvedor=Giap\r\nNome=Municipio Sete\r\nUF=SP\r\n"
-    "NomeURL_H=https://h.exemplo.test/nfse7\r\nNomeURL_P=https://p.exemplo.test/nfse7\r\n";
+    "NomeURL_H=https://h.exemplo.test/nfse7\r\nNomeURL_P=https://p.exemplo.test/nfse7\r\n"
+    "[9900120]\r\nProvedor=Infisc\r\nNome=Municipio Vinte\r\nUF=RS\r\n"
+    "NomeURL_H=https://h.exemplo.test/services/nfse/ws/Servicos\r\n"
+    "NomeURL_P=https://p.exemplo.test/services/nfse/ws/Servicos\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -317,9 +325,10 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
               std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" ||
                   std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS")
         << g.ConfigXML.VersaoDados;
-    // A layout posted as a form (IPM) has no namespace, nor has Giap's document; one posted as its XML
+    // A layout posted as a form (IPM) has no namespace, nor has Giap's document, nor Infisc's messages
+    // (its schema declares none and no service namespace is published); one posted as its XML
     // document alone (Agili, no SOAP version either) has its document's.
-    const bool formulario = g.ConfigXML.Layout == "IPM" || g.ConfigXML.Layout == "Giap";
+    const bool formulario = g.ConfigXML.Layout == "IPM" || g.ConfigXML.Layout == "Giap" || g.ConfigXML.Layout == "Infisc";
     EXPECT_EQ(g.ConfigXML.NameSpace.empty(), formulario);
     EXPECT_EQ(g.ConfigNameSpace.Producao.empty(), formulario);
     EXPECT_EQ(g.ConfigNameSpace.Homologacao.empty(), formulario);

@@ -4,7 +4,8 @@
 // cidades_anteriores_proprias_b_test_support.h, cidades_anteriores_proprias_agili_test_support.h,
 // cidades_anteriores_proprias_c_test_support.h, cidades_anteriores_proprias_d_test_support.h,
 // cidades_anteriores_proprias_layoutsj_test_support.h,
-// cidades_anteriores_proprias_layoutsn_test_support.h).
+// cidades_anteriores_proprias_layoutsn_test_support.h,
+// cidades_anteriores_proprias_layoutsk_test_support.h).
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "monitor/nfse/cidades_anteriores_proprias_d_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsj_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsn_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_layoutsk_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -28,7 +30,8 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
     for (const auto* lista : {&LinhasCidadesAnterioresProprias(), &LinhasCidadesAnterioresPropriasB(),
                               &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC(),
                               &LinhasCidadesAnterioresPropriasD(), &LinhasCidadesAnterioresPropriasLayoutsj(),
-                              &LinhasCidadesAnterioresPropriasLayoutsn()})
+                              &LinhasCidadesAnterioresPropriasLayoutsn(),
+                              &LinhasCidadesAnterioresPropriasLayoutsk()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

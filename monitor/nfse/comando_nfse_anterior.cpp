@@ -73,13 +73,24 @@ void ExigirResultadoAnterior(bool resultado, const std::string& mensagem) {
     throw orvo::foundation::EOrvoException(mensagem.empty() ? std::string(kServicoNaoConcluidoAnterior) : mensagem);
 }
 
+bool InfiscAnterior(pnfs::TOrvoNFSe& nfse) {
+  const pnfs::TnfseProvedor p = nfse.Configuracoes().Geral().Provedor();
+  return p == pnfs::proInfisc || p == pnfs::proInfiscv11;
+}
+
 // The note the answer names: the first of the list (the list's index error when there is none),
 // and only once the city has returned its NFS-e (its number): an RPS without it was not issued.
+// Infisc's note is numbered by the issuer, so its number tells nothing: it is issued only once the
+// city's situation named its access key as accepted (the note then kept as the NFS-e).
 pnfs::NotaFiscal& PrimeiraNotaEmitidaAnterior(pnfs::TOrvoNFSe& nfse) {
   pnfs::NotaFiscal& nota = nfse.NotasFiscais().Items(0);
   if (AparadoAnterior(nota.NFSe().Numero).empty())
     throw orvo::foundation::EOrvoException("A prefeitura não devolveu a NFS-e do RPS " +
                                            nota.NFSe().IdentificacaoRps.Numero + ": nenhuma nota foi emitida");
+  if (InfiscAnterior(nfse) && nota.XMLNFSe.empty())
+    throw orvo::foundation::EOrvoException("A prefeitura não confirmou a NFS-e " + nota.NFSe().Numero + " (chave " +
+                                           AparadoAnterior(nota.NFSe().ChaveNFSe) +
+                                           "): nenhuma nota foi emitida");
   return nota;
 }
 
@@ -214,7 +225,16 @@ void ResponderConsultaDoLoteAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mo
       LoteNaoProcessadoAnterior(cmd, monitor, SituacaoDoLoteAnterior(situacao), protocolo);
       return;
     }
-    ExigirResultadoAnterior(nfse.ConsultarLoteRps(lote, protocolo), nfse.WebServices().ConsLote().Msg());
+    // Infisc has no query of a batch's notes: the situation that names each note's key is the
+    // answer of the send; asked alone, the batch's notes cannot be had from the city.
+    if (InfiscAnterior(nfse)) {
+      if (nfse.NotasFiscais().Count() == 0)
+        throw orvo::foundation::EOrvoException(
+            "O leiaute Infisc não tem consulta das notas de um lote: o lote do protocolo " + protocolo +
+            " foi processado; cada NFS-e emitida é a enviada, guardada pelo NFSE.CriarEnviar que enviou o lote");
+    } else {
+      ExigirResultadoAnterior(nfse.ConsultarLoteRps(lote, protocolo), nfse.WebServices().ConsLote().Msg());
+    }
     ResponderLoteProcessadoAnterior(cmd, monitor, nfse, protocolo, lote);
     return;
   }

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/qzd_conversao.h"
 #include "foundation/util_math.h"
+#include "foundation/util_strings.h"
 #include "monitor/nfse/formulario_ini_nfse.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
@@ -233,6 +235,22 @@ void LerServicoAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
                        v.OutrasRetencoes - v.ValorIssRetido - v.DescontoIncondicionado - v.DescontoCondicionado;
 }
 
+// Infisc's note is the NFS-e itself, numbered by the issuer: its number and series are the RPS's,
+// and its access key (the provider's state, CNPJ, model, series, number and a code of the issuer's)
+// is composed from them, the code being the number, so the city's replies name the note sent. A
+// state the form does not give leaves the key empty, which the city refuses.
+void LerNotaInfiscAnterior(pnfs::TNFSe& n) {
+  n.Numero = n.IdentificacaoRps.Numero;
+  n.SeriePrestacao = orvo::rtl::Trim(n.IdentificacaoRps.Serie);
+  const int uf = orvo::dfe::CodigoUFPorSigla(orvo::rtl::Utf8UpperCase(orvo::rtl::Trim(n.PrestadorServico.Endereco.UF)));
+  if (uf <= 0) return;
+  const std::string numero = orvo::foundation::PreencherComZeros(n.Numero, 9);
+  n.ChaveNFSe = orvo::foundation::PreencherComZeros(std::to_string(uf), 2) +
+                orvo::foundation::PreencherComZeros(orvo::foundation::FiltrarDigitos(n.Prestador.Cnpj), 14) +
+                n.ModeloNFSe + orvo::foundation::PreencherComZeros(orvo::rtl::Utf8UpperCase(n.SeriePrestacao), 3) +
+                numero + numero;
+}
+
 }  // namespace
 
 void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, const std::string& NumeroLote) {
@@ -259,6 +277,8 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
     // Thema numbers the natures of operation from 50 on (its schema takes no other code): a
     // service taxed in the municipality is its 51.
     n.NaturezaOperacao = nfse.Configuracoes().Geral().Provedor() == pnfs::proThema ? pnfs::no51 : pnfs::no1;
+    if (const pnfs::TnfseProvedor p = nfse.Configuracoes().Geral().Provedor(); p == pnfs::proInfisc || p == pnfs::proInfiscv11)
+      LerNotaInfiscAnterior(n);
   } catch (...) {
     // A refused form leaves no RPS behind for a later send.
     notas.Clear();

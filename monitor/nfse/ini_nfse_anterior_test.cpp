@@ -186,6 +186,37 @@ TEST_F(IniNFSeAnteriorTest, ThemasRpsTakesItsOwnNatureOfOperation) {
   EXPECT_EQ(Ler("[ide]\r\nNumero=1\r\n").NaturezaOperacao, pnfs::no51);
 }
 
+// Infisc's note is the NFS-e the issuer numbers: the RPS number and series are the note's, its
+// access key composed from the provider's state, CNPJ, model, series, number and code (the number);
+// a state the form does not give leaves the key empty. Other layouts' notes get no number.
+TEST_F(IniNFSeAnteriorTest, InfiscsNoteIsNumberedByTheRpsAndKeyedByItsIssuer) {
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(4304606);  // Canoas/RS, Infisc in the shipped list
+  ASSERT_EQ(nfse.Configuracoes().Geral().Provedor(), pnfs::proInfisc);
+  const struct {
+    const char* formulario;
+    const char* numero;
+    const char* serie;
+    const char* chave;
+  } casos[] = {
+      {"[ide]\r\nNumero=41\r\nSerie=1\r\n[pre]\r\nCnpj=11.222.333/0001-81\r\nUF=RS\r\n", "41", "1",
+       "431122233300018155001000000041000000041"},
+      {"[ide]\r\nNumero=7\r\nSerie=a1\r\n[pre]\r\nCnpj=11222333000181\r\nUF=sp\r\n", "7", "a1",
+       "351122233300018155" "0A1000000007000000007"},
+      {"[ide]\r\nNumero=41\r\nSerie=1\r\n[pre]\r\nCnpj=11222333000181\r\n", "41", "1", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.formulario);
+    const pnfs::TNFSe& n = Ler(c.formulario);
+    EXPECT_EQ(n.Numero, c.numero);
+    EXPECT_EQ(n.SeriePrestacao, c.serie);
+    EXPECT_EQ(n.ChaveNFSe, c.chave);
+  }
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(4311403);  // Thema
+  const pnfs::TNFSe& outra = Ler("[ide]\r\nNumero=41\r\nSerie=1\r\n[pre]\r\nUF=RS\r\n");
+  EXPECT_EQ(outra.Numero, "");
+  EXPECT_EQ(outra.ChaveNFSe, "");
+}
+
 TEST_F(IniNFSeAnteriorTest, TheIssRateAndTheWithholdingFollowTheIssValues) {
   struct Caso {
     const char* ser;

@@ -120,12 +120,14 @@ constexpr int kArqProvMunicipioEL = 9900046;
 constexpr int kArqProvMunicipioGiap = 9900107;
 // No municipality of the shipped list is on CTA: a shop of it adds its own section.
 constexpr int kArqProvMunicipioCTA = 9900108;
+// Nor any Infisc municipality of its own layout (Garibaldi's is a homologation address only).
+constexpr int kArqProvMunicipioInfisc = 9900120;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
          codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioAgili2 || codigo == kArqProvMunicipioEL ||
-         codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioCTA;
+         codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioCTA || codigo == kArqProvMunicipioInfisc;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -197,6 +199,9 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // published schema.
       {"AssessorPublico", 3502804, "", "1.1", {"Recepcionar", "ConsLote"}, true, false, nullptr, "1.00",
        "AssessorPublico"},  // Aracatuba/SP
+      // Infisc 1.00: SOAP 1.1 without SOAP action, the batch and its situation, its published schema.
+      {"Infisc", kArqProvMunicipioInfisc, "Infisc", "1.1", {"Recepcionar", "ConsSit"}, false, false, nullptr, "1.00",
+       "Infisc"},
 
   };
 }
@@ -223,6 +228,9 @@ const char* kArqProvCidadesGenericas =
     "NomeURL_H=https://h.exemplo.test/nfse7\r\nNomeURL_P=https://p.exemplo.test/nfse7\r\n"
     "[9900108]\r\nProvedor=CTA\r\nNome=Municipio Oito\r\nUF=SP\r\n"
     "NomeURL_H=https://h.exemplo.test/WsNFe2/LoteRps.jws\r\nNomeURL_P=https://p.exemplo.test/WsNFe2/LoteRps.jws\r\n";
+    "[9900120]\r\nProvedor=Infisc\r\nNome=Municipio Vinte\r\nUF=RS\r\n"
+    "NomeURL_H=https://h.exemplo.test/services/nfse/ws/Servicos\r\n"
+    "NomeURL_P=https://p.exemplo.test/services/nfse/ws/Servicos\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -343,6 +351,10 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     // A layout posted as a form (IPM) has no namespace, nor has Giap's document; one posted as its XML
     // document alone (Agili, no SOAP version either) has its document's; WebFisco's messages have none.
     const bool formulario = g.ConfigXML.Layout == "IPM" || g.ConfigXML.Layout == "Giap" || g.ConfigXML.Layout == "WebFisco";
+    // A layout posted as a form (IPM) has no namespace, nor has Giap's document, nor Infisc's messages
+    // (its schema declares none and no service namespace is published); one posted as its XML
+    // document alone (Agili, no SOAP version either) has its document's.
+    const bool formulario = g.ConfigXML.Layout == "IPM" || g.ConfigXML.Layout == "Giap" || g.ConfigXML.Layout == "Infisc";
     EXPECT_EQ(g.ConfigXML.NameSpace.empty(), formulario);
     EXPECT_EQ(g.ConfigNameSpace.Producao.empty(), formulario);
     EXPECT_EQ(g.ConfigNameSpace.Homologacao.empty(), formulario);

@@ -1,6 +1,7 @@
 // The Infisc NFS-e readers: a note "NFS-e" / "infNFSe" with short tags in the manner of the NF-e
 // ("Id", "emit" or "prest", "TomS", "det"/"serv", "total"), read as layout version 1.0 or 1.1
 // according to the provider alone. Date and time of issue come in two tags and are joined.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -156,6 +157,31 @@ TItemServicoCollectionItem& InfiscItem(const TCamposInfisc& c, TNFSe& nota, bool
   return item;
 }
 
+// What the note's service block shows and the layout carries only in its items: the description
+// of the service (the items' descriptions, one per line) and the ISS rate (the items' one rate; the
+// total ISS over its base where the taxed items differ).
+void InfiscCompletarServico(TNFSe& nota) {
+  TDadosServico& s = nota.Servico;
+  std::string descricao;
+  double aliquota = -1;
+  bool varias = false;
+  for (int i = 0; i < s.ItemServico.Count(); ++i) {
+    const TItemServicoCollectionItem& item = *s.ItemServico.GetItem(i);
+    if (!item.Descricao.empty()) descricao += (descricao.empty() ? "" : ";") + item.Descricao;
+    if (item.ValorIss <= Currency(0)) continue;
+    if (aliquota < 0) aliquota = item.Aliquota;
+    varias = varias || item.Aliquota != aliquota;
+  }
+  if (s.Discriminacao.empty()) s.Discriminacao = descricao;
+  TValores& v = s.Valores;
+  if (v.Aliquota != 0 || aliquota < 0) return;
+  if (!varias) {
+    v.Aliquota = aliquota;
+  } else if (v.BaseCalculo > Currency(0)) {
+    v.Aliquota = std::round(v.ValorIss.ToDouble() / v.BaseCalculo.ToDouble() * 10000) / 100;
+  }
+}
+
 }  // namespace
 
 bool TNFSeR::LerNfseLayoutInfisc() {
@@ -230,6 +256,7 @@ bool TNFSeR::LerNfseLayoutInfiscv10() {
   }
 
   if (c.Grupo("Observacoes", 1)) NFSe.OutrasInformacoes = c.Str("xInf");
+  InfiscCompletarServico(NFSe);
   return true;
 }
 
@@ -374,6 +401,7 @@ bool TNFSeR::LerNfseLayoutInfiscv11() {
   // The free-text pieces joined in document order; none leaves the field empty.
   NFSe.OutrasInformacoes.clear();
   for (int i = 1; c.Grupo("infAdic", 1, i); ++i) NFSe.OutrasInformacoes += c.Str("infAdic");
+  InfiscCompletarServico(NFSe);
   return true;
 }
 

@@ -187,6 +187,40 @@ TEST(LeitorInfisc, Version10ReadsTheNote) {
   EXPECT_EQ(semRetencao.Servico.MunicipioIncidencia, 4314902);
 }
 
+// The service block the DANFSe prints: the items' descriptions as the note's description and
+// their one ISS rate as the note's (the total ISS over its base where the taxed items differ), in
+// both versions; a description or rate of the note's own is kept.
+TEST(LeitorInfisc, TheNoteTakesTheDescriptionAndRateOfItsItems) {
+  const struct {
+    const char* caso;
+    TnfseProvedor provedor;
+    std::string xml;
+    const char* descricao;
+    double aliquota;
+  } casos[] = {
+      {"1.0, one item", proInfisc, kInfiscNota10, "Suporte", 5},
+      {"1.1, three items of one rate", proInfiscv11, kInfiscNota11, "Suporte;Conserto;Consultoria", 5},
+      {"1.1, rates that differ", proInfiscv11,
+       InfiscTroca(InfiscTroca(kInfiscNota11, "<pISS>5.00</pISS><vISS>5.00</vISS><vRetIR>1.50</vRetIR></serv></det><total>",
+                               "<pISS>2.00</pISS><vISS>2.00</vISS><vRetIR>1.50</vRetIR></serv></det><total>"),
+                   "<vISS>15.00</vISS>", "<vISS>12.00</vISS>"),
+       "Suporte;Conserto;Consultoria", 4},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TNFSe nota;
+    ASSERT_TRUE(InfiscLer(nota, c.provedor, c.xml));
+    EXPECT_EQ(nota.Servico.Discriminacao, c.descricao);
+    EXPECT_DOUBLE_EQ(nota.Servico.Valores.Aliquota, c.aliquota);
+  }
+  TNFSe propria;
+  propria.Servico.Discriminacao = "Do chamador";
+  propria.Servico.Valores.Aliquota = 3;
+  ASSERT_TRUE(InfiscLer(propria, proInfisc, kInfiscNota10));
+  EXPECT_EQ(propria.Servico.Discriminacao, "Do chamador");
+  EXPECT_DOUBLE_EQ(propria.Servico.Valores.Aliquota, 3);
+}
+
 TEST(LeitorInfisc, VersionComesFromTheProvider) {
   const std::string texto =
       "<NFS-e><infNFSe versao=\"1.00\"><Id><cNFS-e>77</cNFS-e><nNFS-e>9</nNFS-e><dEmi>2021-08-09</dEmi>"

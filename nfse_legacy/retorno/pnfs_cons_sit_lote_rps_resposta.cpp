@@ -168,6 +168,7 @@ bool TretSitLote::LerXML_proInfisc() {
       for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "NFSe", i); ++i) {
         const std::string chave = LerTextoRespostaNFSe(Leitor, "chvAcessoNFSe");
         const std::string sitNota = LerTextoRespostaNFSe(Leitor, "sit");
+        InfSit.Notas.push_back({rtl::Trim(chave), rtl::Trim(sitNota.empty() ? sitResposta : sitNota)});
         if (!sitNota.empty()) {
           InfSit.Situacao = sitNota;
           if (InfSit.Situacao == "100")

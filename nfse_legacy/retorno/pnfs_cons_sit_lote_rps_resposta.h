@@ -6,6 +6,7 @@
 // One reader per reply, as the batch receipt's; LerXml never throws.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "dfe/xml/qzd_leitor.h"
 #include "nfse_legacy/codes/pnfs_tipos.h"
@@ -26,12 +27,20 @@ struct TMsgRetornoSitCollectionItem {
 // Owning list; assigning one copies the items (no item has two owners).
 using TMsgRetornoSitCollection = TColecaoNFSe<TMsgRetornoSitCollectionItem>;
 
+// A note the situation names by its access key, with its own situation code as the reply gave it
+// (Infisc's "NFSe" groups).
+struct TNotaSitLote {
+  std::string chvAcessoNFSe;
+  std::string sit;
+};
+
 struct TInfSit {
   std::string NumeroLote;
   std::string Situacao;
   std::string Sucesso;  // CONAM's and São Paulo's success mark
   TMsgRetornoSitCollection MsgRetorno;
   TInformacoesLote InformacoesLote;  // São Paulo's layout only
+  std::vector<TNotaSitLote> Notas;   // Infisc's layout only
 };
 
 class TretSitLote {

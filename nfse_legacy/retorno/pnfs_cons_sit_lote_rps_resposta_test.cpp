@@ -161,6 +161,20 @@ TEST(TretSitLote, Infisc) {
   EXPECT_EQ(duas.msg(2).chvAcessoNFSe, "K2");
   EXPECT_EQ(duas.msg(3).chvAcessoNFSe, "K2");
   EXPECT_EQ(duas.msg(3).sit, "100");
+  // Each note the reply names, with its own situation (the reply's where it gives none), so the
+  // note sent is taken as issued only by its own key.
+  LeituraSitLote chaves(
+      "<resultadoLote><cLote>8</cLote><sit>100</sit>"
+      "<NFSe><chvAcessoNFSe> K1 </chvAcessoNFSe><sit>100</sit></NFSe>"
+      "<NFSe><chvAcessoNFSe>K2</chvAcessoNFSe><sit>217</sit></NFSe>"
+      "<NFSe><chvAcessoNFSe>K3</chvAcessoNFSe></NFSe></resultadoLote>",
+      proInfisc);
+  ASSERT_EQ(chaves.sit().Notas.size(), 3u);
+  EXPECT_EQ(chaves.sit().Notas[0].chvAcessoNFSe, "K1");
+  EXPECT_EQ(chaves.sit().Notas[0].sit, "100");
+  EXPECT_EQ(chaves.sit().Notas[1].sit, "217");
+  EXPECT_EQ(chaves.sit().Notas[2].sit, "100");
+  EXPECT_TRUE(recebido.sit().Notas.empty());
 }
 
 TEST(TretSitLote, SaoPaulo) {

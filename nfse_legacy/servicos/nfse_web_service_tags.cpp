@@ -67,6 +67,7 @@ enum class TFormaTagI {
   NotaBlu,     // Blumenau's namespace with XSI
   DBSellerRps, // Fd inside "ConsultarNfsePorRps"
   Substituir,  // Fd and the substitution group
+  Infisc,      // F1 with the version attribute every Infisc request carries
 };
 
 struct TRegraTagI {
@@ -114,7 +115,8 @@ constexpr TRegraTagI kTagIConsultaNfseRps[] = {
 constexpr TRegraTagI kTagIConsultaSitLote[] = {
     {{proAbaco}, TFormaTagI::FM},
     {{proEquiplano}, TFormaTagI::Equiplano},
-    {{proSimplISS, proEL, proInfisc, proTinus, proInfiscv11}, TFormaTagI::F1},
+    {{proInfisc, proInfiscv11}, TFormaTagI::Infisc},
+    {{proSimplISS, proEL, proTinus}, TFormaTagI::F1},
     {{proFISSLex, proSMARAPD, proIPM, proGiap, proAssessorPublico}, TFormaTagI::F0},
     {{proSJP}, TFormaTagI::SJP},
     {{proSP}, TFormaTagI::SP},
@@ -309,6 +311,7 @@ void TNFSeWebService::DefinirTagIeTagF() {
       case TFormaTagI::Fd: return fd;
       case TFormaTagI::F1: return f1;
       case TFormaTagI::F0: return "";
+      case TFormaTagI::Infisc: return "<" + g + " versao=\"1.0\">";
       case TFormaTagI::FM: return manaus ? f1 : fd;
       case TFormaTagI::Equiplano: return equiplano(xsd_equiplano);
       case TFormaTagI::Saatri:

@@ -4,12 +4,14 @@
 
 #include "dfe/dfe_web_service.h"
 #include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
 
@@ -223,6 +225,23 @@ bool TNFSeConsultarSituacaoLoteRPS::AvaliarSituacao() {
   static const TInfSit kSemResposta;
   const TInfSit& sit = FRetSitLote ? FRetSitLote->InfSit : kSemResposta;
 
+  // Infisc's note is the NFS-e the issuer wrote: the city issues it when its situation names the
+  // note's own access key as accepted ("100"), and the note sent is then kept as the NFS-e. A note
+  // the reply does not name so is not issued, whatever the batch's situation.
+  if ((FProvedor == proInfisc || FProvedor == proInfiscv11) && FSituacao == "4") {
+    TNotasFiscais& notas = *FNotasFiscais;
+    for (int i = 0; i < notas.Count(); ++i) {
+      NotaFiscal& nota = notas[i];
+      TNFSe& n = nota.NFSe();
+      const std::string chave = rtl::Trim(n.ChaveNFSe);
+      for (const TNotaSitLote& s : sit.Notas) {
+        if (chave.empty() || s.chvAcessoNFSe != chave || s.sit != "100" || nota.XMLOriginal().empty()) continue;
+        n.Situacao = FSituacao;
+        GuardarNFSeRetornada(nota, n, GerarRetornoNFSe(foundation::TirarPrologoXml(nota.XMLOriginal())));
+        break;
+      }
+    }
+  }
   if (sit.MsgRetorno.Count() == 0 && FSituacao.empty()) {
     // Neither a situation nor a message: the reply told nothing of the batch (empty, a web page,
     // cut short). The notes keep their situation and the failure says what came.

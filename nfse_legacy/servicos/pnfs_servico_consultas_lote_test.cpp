@@ -405,6 +405,33 @@ TEST_F(SituacaoLoteNFSe, ASigningFailureIsReportedWithItsCause) {
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
 }
 
+// Infisc's note is the one sent: a processed batch makes issued only the notes whose own access key
+// the city's situation names as accepted ("100"), each kept as its NFS-e; a note of a key named
+// otherwise, of no key, or not named stays unissued.
+TEST_F(SituacaoLoteNFSe, InfiscIssuesOnlyTheNotesItsSituationNamesByTheirKeys) {
+  Municipio(2401008, "Infisc-v11");
+  nfse.NotasFiscais().Clear();
+  const char* chaves[] = {"K1", "K2", "", "K4"};
+  for (const char* chave : chaves) {
+    NotaFiscal& nota = nfse.NotasFiscais().Add();
+    nota.NFSe().Numero = "4" + std::to_string(nfse.NotasFiscais().Count());
+    nota.NFSe().ChaveNFSe = chave;
+    nota.SetXMLOriginal("<NFS-e><infNFSe versao=\"1.1\"><Id><nNFS-e>" + nota.NFSe().Numero +
+                        "</nNFS-e></Id></infNFSe></NFS-e>");
+  }
+  Respostas({"<resultadoLote><cLote>7</cLote><sit>100</sit>"
+             "<NFSe><chvAcessoNFSe>K2</chvAcessoNFSe><sit>217</sit></NFSe>"
+             "<NFSe><chvAcessoNFSe></chvAcessoNFSe><sit>100</sit></NFSe>"
+             "<NFSe><chvAcessoNFSe>K1</chvAcessoNFSe><sit>100</sit></NFSe></resultadoLote>"});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(resultado) << servico.Msg();
+  EXPECT_EQ(servico.Situacao(), "4");
+  EXPECT_NE(nfse.NotasFiscais().Items(0).XMLNFSe.find("<nNFS-e>41</nNFS-e>"), std::string::npos)
+      << nfse.NotasFiscais().Items(0).XMLNFSe;
+  EXPECT_NE(nfse.NotasFiscais().Items(0).NomeArq.find("-nfse.xml"), std::string::npos);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(nfse.NotasFiscais().Items(i).XMLNFSe, "") << i;
+}
+
 TEST_F(SituacaoLoteNFSe, InfiscElevenKeepsTheMunicipalitysErrorsInTheLogOnly) {
   struct Caso {
     int municipio;

@@ -38,6 +38,8 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     // EL's own layout 1.00: its batch's published schema (the older component's "EL").
     {"EL", "1.00", "EL", ""},
     {"Equiplano", "1.00", "Equiplano", ""},
+    // Infisc's own layout 1.00: its published schema (the older component's "Infisc").
+    {"Infisc", "1.00", "Infisc", ""},
     {"eReceita SisPMJP", "2.02", "@", "nfse.xsd=nfse|v2|02.xsd"},
     {"Fiorilli", "2.00 2.01", "Fiorilli", "nfse.xsd=nfse_v201.xsd"},
     {"GeisWeb", "1.00", "GeisWeb", ""},

@@ -2,7 +2,8 @@
 // in the local homologation service: Palmas on WebISS 2.02 first, then the rows of the own layouts,
 // each row one line of its list (cidades_anteriores_proprias_test_support.h,
 // cidades_anteriores_proprias_b_test_support.h, cidades_anteriores_proprias_agili_test_support.h,
-// cidades_anteriores_proprias_c_test_support.h, cidades_anteriores_proprias_d_test_support.h).
+// cidades_anteriores_proprias_c_test_support.h, cidades_anteriores_proprias_d_test_support.h,
+// cidades_anteriores_proprias_layoutsm_test_support.h).
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "monitor/nfse/cidades_anteriores_proprias_b_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_c_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_d_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_layoutsm_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -23,7 +25,7 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
     std::vector<LinhaCidadeAnterior> todas = {CidadeAnteriorDeTeste::Linha()};
     for (const auto* lista : {&LinhasCidadesAnterioresProprias(), &LinhasCidadesAnterioresPropriasB(),
                               &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC(),
-                              &LinhasCidadesAnterioresPropriasD()})
+                              &LinhasCidadesAnterioresPropriasD(), &LinhasCidadesAnterioresPropriasLayoutsm()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

@@ -68,8 +68,11 @@ constexpr std::string_view kValoresDoDANFSe[] = {
     "ValorCredito",  "ValorTotal",    "ValorUnitario",   "Quantidade",
     // e-Governe's (and São Paulo's) names of the amounts.
     "Valor",         "ValorDeducao",  "ValorPisPasep",   "ValorCOFINS",          "ValorINSS",
-    "ValorIR",       "ValorCSLL",     "ValorOutrosImpostos"};
-constexpr std::string_view kDatasDoDANFSe[] = {"DataEmissao", "DataEmissaoRps", "Competencia", "DataEmissaoNFe"};
+    "ValorIR",       "ValorCSLL",     "ValorOutrosImpostos",
+    // SigISS's (IPM's and Giap's "valor" too).
+    "valor",         "iss",           "aliquota_atividade"};
+constexpr std::string_view kDatasDoDANFSe[] = {"DataEmissao", "DataEmissaoRps", "Competencia", "DataEmissaoNFe",
+                                               "dt_conversao", "emissao_rps"};
 constexpr std::string_view kCodigosDoDANFSe[] = {"CodigoMunicipio", "CidadeTomador", "CidadePrestador",
                                                  "MunicipioIncidencia"};
 // The same in the national standard's NFS-e.

@@ -171,6 +171,9 @@ std::vector<ArqProvCaso> ArqProvCasos() {
        false, false, nullptr, "1.00", "EL"},
       // e-Governe: one note by the emission of its public WSDL (SOAP 1.1), no published schema.
       {"EgoverneISS", 3534401, "", "1.1", {"Gerar"}, true, false, nullptr, "1", "EGoverneISS"},  // Osasco/SP
+      // SigISS: one note by the rpc GerarNota of its public WSDLs (SOAP 1.1); its published schema,
+      // taken from one message, judges nothing.
+      {"SigIss", 3109006, "", "1.1", {"Gerar"}, true, false, nullptr, "1", "SigIss"},  // Brumadinho/MG
       // Giap: its document alone posted as XML, no namespace, no published schema.
       {"Giap", kArqProvMunicipioGiap, "", "", {"Recepcionar", "ConsNFSeRps", "Cancelar"}, false, false, nullptr, "2.00", "Giap"},
       {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
@@ -312,10 +315,11 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     }
     // The ABRASF 1.00 model's batch carries no version attribute, which the component writes
     // whenever VersaoDados is set: the generic file leaves it empty; DSF's batch names its version
-    // in its header's own "Versao" only; e-Governe's note carries none.
+    // in its header's own "Versao" only; e-Governe's and SigISS's notes carry none.
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(),
               std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" ||
-                  std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS")
+                  std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS" ||
+                  std::string(c.arquivo) == "SigIss")
         << g.ConfigXML.VersaoDados;
     // A layout posted as a form (IPM) has no namespace, nor has Giap's document; one posted as its XML
     // document alone (Agili, no SOAP version either) has its document's.

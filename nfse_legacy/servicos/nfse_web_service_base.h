@@ -211,6 +211,10 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // its answer came (the answer carries no date), followed by the note sent, its prefixes and the
   // issuer's access key dropped.
   std::string MontarXmlNFSeEGoverne(const std::string& ARPS, const TNFSe& ANota);
+  // SigISS's note: its "DadosNota" (the group its note query answers with) of the number,
+  // authenticity code and link the city gave and the data of the note sent (the answer carries no
+  // date: the time it came), never the login the RPS carries.
+  std::string MontarXmlNFSeSigIss(const TNFSe& ANota, const TNFSe& AVolta);
 
   TOrvoNFSeDono& Componente() const { return *static_cast<TOrvoNFSeDono*>(FPDFeOwner); }
 

@@ -676,14 +676,16 @@ static int Servir(int argc, char** argv) {
   // shipped ones.
   std::vector<std::unique_ptr<orvo::monitor::teste::CidadeAnteriorServida>> cidadesAnteriores;
   std::vector<std::pair<std::string, std::string>> enderecosAnteriores;
+  std::vector<std::string> secoesDaLoja;
   for (const orvo::monitor::teste::LinhaCidadeAnterior& l : orvo::monitor::teste::LinhasCidadesAnteriores()) {
     cidadesAnteriores.push_back(l.servir(pasta / l.registros));
     enderecosAnteriores.emplace_back(l.municipio, cidadesAnteriores.back()->Url());
+    if (!l.secaoDaLoja.empty()) secoesDaLoja.push_back(l.secaoDaLoja);
     orvo::testing::WriteFileBytes(pasta / l.exemplo, l.formulario);
   }
   const fs::path listaAnterior = configurar ? programa : pasta;
   orvo::testing::WriteFileBytes(listaAnterior / "Cidades.ini",
-                                orvo::monitor::teste::ListaDeCidadesAnteriores(enderecosAnteriores));
+                                orvo::monitor::teste::ListaDeCidadesAnteriores(enderecosAnteriores, secoesDaLoja));
   // End of the older NFS-e component's cities.
 
   Ajustes ajustes = {

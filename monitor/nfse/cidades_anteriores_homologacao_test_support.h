@@ -60,18 +60,23 @@ struct LinhaCidadeAnterior {
   std::string formulario;   // the example RPS in the NFS-e INI form
   // The other [NFSe] keys a shop of the layout sets (the city hall's CNPJ, the issuer's access key).
   std::vector<std::pair<std::string, std::string>> ajustes = {};
+  // The section a shop of a municipality the shipped list has none of adds to its city list (empty:
+  // the shipped section).
+  std::string secaoDaLoja = {};
   // Starts its city, keeping what it issues in the folder given.
   std::function<std::unique_ptr<CidadeAnteriorServida>(const std::filesystem::path& registros)> servir;
 };
 
 // The city list a shop of the rows keeps in the folder `[NFSe] IniCfg` names: the shipped one with
 // each municipality's two addresses at its city (`enderecos`: municipality, address), its other
-// bytes as shipped. A municipality the shipped list has no section of is an error: a row is a
-// city a shop of the shipped list reaches.
-inline std::string ListaDeCidadesAnteriores(const std::vector<std::pair<std::string, std::string>>& enderecos) {
+// bytes as shipped, the shop's own sections (`secoes`) after them. A municipality with neither is an
+// error: a row is a city a shop of the shipped list, or of its own section, reaches.
+inline std::string ListaDeCidadesAnteriores(const std::vector<std::pair<std::string, std::string>>& enderecos,
+                                            const std::vector<std::string>& secoes = {}) {
   const auto embutida = resources::FindResource("nfse_legacy/Cidades.ini");
   if (!embutida) throw std::runtime_error("no city list nfse_legacy/Cidades.ini among the program's resources");
   std::string lista(embutida->begin(), embutida->end());
+  for (const std::string& secao : secoes) lista += "\r\n" + secao;
   for (const auto& [municipio, url] : enderecos) {
     const std::string cabecalho = "\r\n[" + municipio + "]\r\n";
     const size_t inicio = lista.find(cabecalho);

@@ -116,6 +116,8 @@ std::vector<EsqAntLeiaute> EsqAntLeiautes() {
        "Equiplano/esRecepcionarLoteRpsEnvio_v01.xsd"},
       {"Sao Paulo 1", "SP", CidadeSaoPauloDeTeste::kMunicipio, "", CidadeSaoPauloDeTeste::kFormulario,
        "ISSSaoPaulo/PedidoEnvioLoteRPS_v01.xsd"},
+      {"NotaBlu 1", "NotaBlu", CidadeNotaBluDeTeste::kMunicipio, "", CidadeNotaBluDeTeste::kFormulario,
+       "_other/BLUMENAU_SC/PedidoEnvioLoteRPS_v01.xsd"},
       {"SMARAPD 1.00", "Smarapd", CidadeSmarapdDeTeste::kMunicipio, "", CidadeSmarapdDeTeste::kFormulario,
        "SmarAPD/WSEntradaNfd.xsd", nullptr,
        "SMARAPD's only published schema was inferred from one record: it lacks tppessoa, numeroendereco and "

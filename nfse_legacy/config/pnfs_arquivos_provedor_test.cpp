@@ -116,12 +116,14 @@ constexpr int kArqProvMunicipioAgili = 9900006;
 constexpr int kArqProvMunicipioEL = 9900046;
 // Nor any Giap municipality.
 constexpr int kArqProvMunicipioGiap = 9900107;
+// Nor any NotaBlu municipality (the shipped list has none: a shop's own section names it).
+constexpr int kArqProvMunicipioNotaBlu = 9900108;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
          codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioEL ||
-         codigo == kArqProvMunicipioGiap;
+         codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioNotaBlu;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -179,6 +181,8 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
        "SMARAPD", "WSEntrada"},  // Guarapari/ES
       {"SP", 3550308, "ISSSaoPaulo", "1.1", kArqProvAbrasf1, true, false, nullptr, "1.00", "SP"},  // São Paulo/SP
+      // NotaBlu: São Paulo's operations in Blumenau's namespace and schemas; no source gives its actions.
+      {"NotaBlu", kArqProvMunicipioNotaBlu, "_other/BLUMENAU_SC", "1.1", kArqProvAbrasf1, false, false, nullptr, "1.00", "SP"},
       // CONAM 2.00: SOAP 1.1 on one address, the actions of its WSDL, no published schema.
       {"CONAM", 3506102, "", "1.1", {"Recepcionar", "ConsSit", "ConsLote", "Cancelar"}, true, false, nullptr, "2.00",
        "CONAM"},  // Bebedouro/SP
@@ -203,7 +207,9 @@ const char* kArqProvCidadesGenericas =
     "[9900046]\r\nProvedor=EL\r\nNome=Municipio Quarenta e Seis\r\nUF=BA\r\n"
     "NomeURL_H=https://h.exemplo.test/RpsService\r\nNomeURL_P=https://p.exemplo.test/RpsService\r\n"
     "[9900107]\r\nProvedor=Giap\r\nNome=Municipio Sete\r\nUF=SP\r\n"
-    "NomeURL_H=https://h.exemplo.test/nfse7\r\nNomeURL_P=https://p.exemplo.test/nfse7\r\n";
+    "NomeURL_H=https://h.exemplo.test/nfse7\r\nNomeURL_P=https://p.exemplo.test/nfse7\r\n"
+    "[9900108]\r\nProvedor=NotaBlu\r\nNome=Municipio Oito\r\nUF=SP\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse8\r\nNomeURL_P=https://p.exemplo.test/nfse8\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -413,8 +419,8 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
     }
     carregados.insert(provedor);
   }
-  // The generic files have no municipality in the shipped list.
-  EXPECT_EQ(carregados.size() + 2, com_arquivo.size());
+  // The generic files and NotaBlu have no municipality in the shipped list.
+  EXPECT_EQ(carregados.size() + 3, com_arquivo.size());
 }
 
 // The city list's version wins over the file's; a per-municipality namespace replaces the

@@ -234,6 +234,21 @@ ANTIGO_DO_MUNICIPIO = {
                          ";   servidor de homologacao, espaco de nomes http://siat.nota.belem.pa.gov.br/WsNFe/LoteRps)"]),
 }
 
+# SigCorp's own SigISS service ("/ws/sigiss_ws.php", SOAP namespace urn:sigiss_ws) names no layout
+# version, so the table gives its municipalities no provider; the older component writes that
+# layout as its own provider "SigIss", which its city list gives them, with the addresses of the
+# source that documents that service. A municipality on SigCorp's ABRASF service (a version known)
+# stays SigCorp.
+SERVICO_SIGISS = "/ws/sigiss_ws.php"
+NOTA_SIGISS = ["; provedor: SigIss, o leiaute proprio do SigISS (sigiss_ws.php, espaco de nomes urn:sigiss_ws)"]
+
+
+def servico_sigiss(provedor, versao, mesmas):
+    """Whether the municipality's SigCorp is the SigISS own-layout service."""
+    return provedor == "SigCorp" and not versao and any(
+        SERVICO_SIGISS in l["url_producao"] + l["url_homologacao"] for l in mesmas)
+
+
 # Providers of one municipality whose addresses the provider's section holds (the Recepcionar
 # address of each environment, the one every operation takes), the municipality naming only the
 # provider.
@@ -442,6 +457,14 @@ def main(dados, destino):
                 comentario.append(f"; versao: {origem['source']} {origem['source_date']}")
             if motivo:
                 comentario.append(f"; sem Provedor: {motivo}")
+                if servico_sigiss(provedor, versao, mesmas):
+                    secao_sigiss = [l for l in mesmas if SERVICO_SIGISS in l["url_producao"] + l["url_homologacao"]]
+                    comentario_enderecos = []
+                    recepcao = {} if REMOVIDO in atual["extra"] else {
+                        k: v for k, v in enderecos(codigo, secao_sigiss, por_servico, operacoes, comentario_enderecos)
+                        if k in ("ProRecepcionar", "HomRecepcionar")}
+                    cidades.append(secao_antiga("SigIss", codigo, m["nome"], estados[m["codigo_uf"]], recepcao,
+                                                comentario + comentario_enderecos + NOTA_SIGISS))
                 provedor = ""
             if provedor:
                 chaves.append(("Provedor", provedor))
@@ -476,17 +499,9 @@ def main(dados, destino):
                 if antigo:
                     if provedor not in ENDERECOS_NA_SECAO:
                         comentario_enderecos = []
-                    secao = [("Provedor", antigo), ("Nome", m["nome"]), ("UF", estados[m["codigo_uf"]])]
-                    secao += [(chave, recepcao[fonte]) for chave, fonte in
-                              (("NomeURL_H", "HomRecepcionar"), ("NomeURL_P", "ProRecepcionar")) if fonte in recepcao]
-                    servico = PASTA_DOS_SERVICOS.get(antigo)
-                    if servico:
-                        secao = [(k, v[:-len(servico)] if k.startswith("NomeURL") and v.endswith("/" + servico) else v)
-                                 for k, v in secao]
-                    if versao and origem is not None:
-                        secao.append(("VersaoDados", versao))
-                    cidades.append("\n".join(comentario + comentario_enderecos + notas_do_antigo) + f"\n[{codigo}]\n" +
-                                   "".join(f"{k}={v}\n" for k, v in secao) + "\n")
+                    cidades.append(secao_antiga(antigo, codigo, m["nome"], estados[m["codigo_uf"]], recepcao,
+                                                comentario + comentario_enderecos + notas_do_antigo,
+                                                versao if origem is not None else ""))
         if codigo in nacionais:
             # The sheet is newer than every other source: the national standard, whatever an
             # older source named (said in the comment).
@@ -514,6 +529,22 @@ def main(dados, destino):
     with open(os.path.join(destino, "nfse", "MunicipiosTOM.txt"), "w", encoding="ascii",
               newline="\n") as saida:
         saida.write("".join(tom))
+
+
+def secao_antiga(antigo, codigo, nome, uf, recepcao, comentario, versao=""):
+    """The older component's city list section of a municipality: its provider file, name and UF,
+    the reception addresses whole (its provider files hold only the placeholders) and the layout
+    version a source named."""
+    secao = [("Provedor", antigo), ("Nome", nome), ("UF", uf)]
+    secao += [(chave, recepcao[fonte]) for chave, fonte in
+              (("NomeURL_H", "HomRecepcionar"), ("NomeURL_P", "ProRecepcionar")) if fonte in recepcao]
+    servico = PASTA_DOS_SERVICOS.get(antigo)
+    if servico:
+        secao = [(k, v[:-len(servico)] if k.startswith("NomeURL") and v.endswith("/" + servico) else v)
+                 for k, v in secao]
+    if versao:
+        secao.append(("VersaoDados", versao))
+    return "\n".join(comentario) + f"\n[{codigo}]\n" + "".join(f"{k}={v}\n" for k, v in secao) + "\n"
 
 
 def enderecos(codigo, mesmas, por_servico, operacoes, comentario):

@@ -1,11 +1,14 @@
 // monitor/nfse/cidade_sao_paulo_homologacao_test_support.h — São Paulo/SP on its own layout
 // (version 1) as a city of the older NFS-e component in the local homologation service (`make
 // sefaz-teste`), as the shipped city list names it ("SP") and the shipped provider file "SP.ini"
-// reaches it (its row in cidades_anteriores_proprias_b_test_support.h).
+// reaches it (its row in cidades_anteriores_proprias_b_test_support.h); and Conchal/SP on the same
+// layout as Blumenau's NotaBlu speaks it (its own namespace and schemas, the rate in percent), a
+// section of the shop's own city list naming it, reached by the shipped "NotaBlu.ini" (its row in
+// cidades_anteriores_proprias_layoutsm_test_support.h).
 //
 // The city answers the operations of São Paulo's lotenfe.asmx as they are published (SOAP 1.1,
-// each operation's SOAP action, the request as text in MensagemXML with VersaoSchema 1, the answer
-// as text in RetornoXML): the batch (EnvioLoteRPS, its RPS converted into NFS-e at its reception),
+// each operation's SOAP action — NotaBlu's sources give none, so none is asked there —, the request
+// as text in MensagemXML with VersaoSchema 1, the answer as text in RetornoXML): the batch (EnvioLoteRPS, its RPS converted into NFS-e at its reception),
 // the batch's information (ConsultaInformacoesLote) and the batch query (ConsultaLote). Before
 // reading a request it checks what the city checks: the SOAP action, the client certificate of the
 // connection (its CNPJ the sender's, CPFCNPJRemetente), the request against the city's published
@@ -40,40 +43,62 @@
 
 namespace orvo::monitor::teste {
 
-class CidadeSaoPauloDeTeste {
+// What tells apart the cities of São Paulo's layout.
+struct LeiauteSPDaCidade {
+  const char* municipio;
+  const char* nome;
+  const char* provedor;
+  const char* exemplo;
+  const char* registros;
+  const char* formulario;
+  // The row's layout name and the folder of the schemas under the program folder's "schemas".
+  const char* leiaute;
+  const char* esquemasDoPrograma;
+  // The service's namespace, its SOAP actions' start (empty: the layout's sources give none, and
+  // none is asked) and its schemas' folder under the shared schemas of the providers.
+  const char* ns;
+  const char* acoes;
+  const char* esquemas;
+  // The start of the verification codes it gives.
+  const char* prefixoCodigo;
+  // The rate as sent: a fraction (0.02) or a percentage (2.00).
+  bool aliquotaEmPercentual;
+  // The provider as the city registered it.
+  const char* enderecoPrestador;
+  // The section a shop adds to its city list (empty: the shipped one names the city).
+  const char* secaoDaLoja;
+};
+
+template <const LeiauteSPDaCidade& L>
+class CidadeLeiauteSPDeTeste {
  public:
-  static constexpr const char* kMunicipio = "3550308";
-  static constexpr const char* kNome = "São Paulo/SP";
-  static constexpr const char* kProvedor = "SP";
-  static constexpr const char* kExemplo = "nfse-sp-exemplo.ini";
-  static constexpr const char* kRegistros = "nfse-sp";
+  static constexpr const char* kMunicipio = L.municipio;
+  static constexpr const char* kNome = L.nome;
+  static constexpr const char* kProvedor = L.provedor;
+  static constexpr const char* kExemplo = L.exemplo;
+  static constexpr const char* kRegistros = L.registros;
   // The registration (inscricao municipal, eight digits) the city gave the test company.
   static constexpr const char* kInscricao = "12345678";
   // The event code and the start of the text with which the city refuses an RPS it converted before.
   static constexpr const char* kRpsJaConvertido = "1305";
   static constexpr const char* kMensagemRpsJaConvertido = "RPS ja convertido em NFS-e";
-  // An RPS of the test company (the certificate's CNPJ) in São Paulo, in the NFS-e INI form: its
-  // service code is of the city's list (five digits).
-  static constexpr const char* kFormulario =
-      "[ide]\r\nNumero=41\r\nSerie=A\r\nSimplesNacional=2\r\nRegimeTributario=3\r\n"
-      "[pre]\r\nCnpj=11222333000181\r\nIM=12345678\r\nRazao=Empresa Teste\r\nCodMun=3550308\r\nUF=SP\r\n"
-      "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Cliente Teste\r\nEnder=Rua B\r\nNumero=5\r\nBairro=Centro\r\n"
-      "CodMun=3550308\r\nUF=SP\r\nCEP=01001000\r\nEmail=cliente@example.com\r\n"
-      "[ser]\r\nItemListaServico=02660\r\nCodTribMun=02660\r\nDiscriminacao=Suporte tecnico\r\nCodMun=3550308\r\n"
-      "ValorServicos=100,00\r\nBaseCalculo=100,00\r\nValorIss=2,00\r\nAliquota=2\r\n";
+  // An RPS of the test company (the certificate's CNPJ) in the city, in the NFS-e INI form.
+  static constexpr const char* kFormulario = L.formulario;
 
-  explicit CidadeSaoPauloDeTeste(std::filesystem::path ARegistros) : FRegistros(std::move(ARegistros)) {
+  explicit CidadeLeiauteSPDeTeste(std::filesystem::path ARegistros) : FRegistros(std::move(ARegistros)) {
     for (const auto& r : nfse::teste::LerRegistrosDaCidade(Arquivo())) FEmitidas.push_back(r);
     sefaz.server().Route(kCaminho, [this](const orvo::testing::RecordedRequest& r) { return Atender(r); });
   }
-  CidadeSaoPauloDeTeste(const CidadeSaoPauloDeTeste&) = delete;
-  CidadeSaoPauloDeTeste& operator=(const CidadeSaoPauloDeTeste&) = delete;
+  CidadeLeiauteSPDeTeste(const CidadeLeiauteSPDeTeste&) = delete;
+  CidadeLeiauteSPDeTeste& operator=(const CidadeLeiauteSPDeTeste&) = delete;
 
   std::string Url() const { return sefaz.Url(kCaminho); }
 
   // Its only send: the batch, answered by its information and its query.
   static LinhaCidadeAnterior Linha() {
-    return LinhaDaCidadeAnterior<CidadeSaoPauloDeTeste>("São Paulo 1", "ISSSaoPaulo/1.00", "1");
+    LinhaCidadeAnterior l = LinhaDaCidadeAnterior<CidadeLeiauteSPDeTeste>(L.leiaute, L.esquemasDoPrograma, "1");
+    l.secaoDaLoja = L.secaoDaLoja;
+    return l;
   }
 
   // The requests the city refused and why.
@@ -84,13 +109,7 @@ class CidadeSaoPauloDeTeste {
 
  private:
   static constexpr const char* kCaminho = "/ws/lotenfe.asmx";
-  static constexpr const char* kNs = "http://www.prefeitura.sp.gov.br/nfe";
-  static constexpr const char* kAcoes = "http://www.prefeitura.sp.gov.br/nfe/ws/";
-  // The provider as the city registered it.
-  static constexpr const char* kEnderecoPrestador =
-      "<EnderecoPrestador><TipoLogradouro>R</TipoLogradouro><Logradouro>LIBERO BADARO</Logradouro>"
-      "<NumeroEndereco>100</NumeroEndereco><Bairro>CENTRO</Bairro><Cidade>3550308</Cidade><UF>SP</UF>"
-      "<CEP>1002000</CEP></EnderecoPrestador>";
+  static constexpr const char* kNs = L.ns;
 
   struct Ilegivel {
     std::string motivo;
@@ -141,7 +160,7 @@ class CidadeSaoPauloDeTeste {
                                                 const std::string& esquema, std::filesystem::path& certificado) {
     if (r.Header("Content-Type").rfind("text/xml", 0) != 0)
       throw Ilegivel{"content type " + r.Header("Content-Type") + ", not SOAP 1.1"};
-    if (r.Header("SOAPAction") != "\"" + std::string(kAcoes) + acao + "\"")
+    if (*L.acoes != 0 && r.Header("SOAPAction") != "\"" + std::string(L.acoes) + acao + "\"")
       throw Ilegivel{"SOAP action " + r.Header("SOAPAction") + " for " + operacao};
     dfe::TOrvoXmlDocument envelope;
     try {
@@ -157,7 +176,7 @@ class CidadeSaoPauloDeTeste {
     const std::filesystem::path arquivo = Rascunho(raiz + ".xml", mensagem);
     const auto validacao = orvo::testing::RunCommand(
         "xmllint --noout --nonet --schema '" +
-            (orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSSaoPaulo" / esquema).string() + "' '" +
+            (orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / L.esquemas / esquema).string() + "' '" +
             arquivo.string() + "'",
         true);
     if (validacao.status != 0) throw Recusa{"1001", "Erro de schema: " + validacao.output.substr(0, 400)};
@@ -264,9 +283,9 @@ class CidadeSaoPauloDeTeste {
                            " ja gerou a NFS-e " + e.at("numero"),
                        chave_rps};
       const std::string numero = std::to_string(++ultima);
-      const std::string codigo = "SP" + std::string(6 - std::min<size_t>(6, numero.size()), '0') + numero;
+      const std::string codigo = L.prefixoCodigo + std::string(6 - std::min<size_t>(6, numero.size()), '0') + numero;
       const double servicos = std::stod(Texto(rps, "ValorServicos")), deducoes = std::stod(Texto(rps, "ValorDeducoes"));
-      const double aliquota = std::stod(Texto(rps, "AliquotaServicos"));
+      const double aliquota = std::stod(Texto(rps, "AliquotaServicos")) / (L.aliquotaEmPercentual ? 100 : 1);
       const dfe::TOrvoXmlNode* tomador = Filho(rps, "CPFCNPJTomador");
       const std::string documento = Texto(tomador, "CPF").empty() ? "<CNPJ>" + Texto(tomador, "CNPJ") + "</CNPJ>"
                                                                    : "<CPF>" + Texto(tomador, "CPF") + "</CPF>";
@@ -280,7 +299,7 @@ class CidadeSaoPauloDeTeste {
                         AgoraNaCidade("%Y-%m-%dT%H:%M:%S") + "</DataEmissaoNFe><NumeroLote>" + lote + "</NumeroLote>" + chave_rps +
                         "<TipoRPS>" + Texto(rps, "TipoRPS") + "</TipoRPS><DataEmissaoRPS>" + Texto(rps, "DataEmissao") +
                         "</DataEmissaoRPS><CPFCNPJPrestador><CNPJ>" + remetente + "</CNPJ></CPFCNPJPrestador>"
-                        "<RazaoSocialPrestador>" + EscaparTextoDaCidade(titular) + "</RazaoSocialPrestador>" + kEnderecoPrestador +
+                        "<RazaoSocialPrestador>" + EscaparTextoDaCidade(titular) + "</RazaoSocialPrestador>" + L.enderecoPrestador +
                         "<StatusNFe>N</StatusNFe><TributacaoNFe>" + Texto(rps, "TributacaoRPS") +
                         "</TributacaoNFe><OpcaoSimples>0</OpcaoSimples><ValorServicos>" + Valor(servicos) +
                         "</ValorServicos><ValorDeducoes>" + Valor(deducoes) + "</ValorDeducoes><CodigoServico>" +
@@ -419,5 +438,43 @@ class CidadeSaoPauloDeTeste {
   // Last, so it stops answering before anything its answers read goes.
   orvo::testing::TaxServiceStandIn sefaz;
 };
+
+// São Paulo: the shipped city list's section, the city's actions and version 1 schemas.
+inline constexpr LeiauteSPDaCidade kLeiauteSaoPaulo = {
+    "3550308", "São Paulo/SP", "SP", "nfse-sp-exemplo.ini", "nfse-sp",
+    // An RPS of the test company (the certificate's CNPJ) in São Paulo: its service code is of the
+    // city's list (five digits).
+      "[ide]\r\nNumero=41\r\nSerie=A\r\nSimplesNacional=2\r\nRegimeTributario=3\r\n"
+      "[pre]\r\nCnpj=11222333000181\r\nIM=12345678\r\nRazao=Empresa Teste\r\nCodMun=3550308\r\nUF=SP\r\n"
+      "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Cliente Teste\r\nEnder=Rua B\r\nNumero=5\r\nBairro=Centro\r\n"
+      "CodMun=3550308\r\nUF=SP\r\nCEP=01001000\r\nEmail=cliente@example.com\r\n"
+      "[ser]\r\nItemListaServico=02660\r\nCodTribMun=02660\r\nDiscriminacao=Suporte tecnico\r\nCodMun=3550308\r\n"
+      "ValorServicos=100,00\r\nBaseCalculo=100,00\r\nValorIss=2,00\r\nAliquota=2\r\n",
+    "São Paulo 1", "ISSSaoPaulo/1.00", "http://www.prefeitura.sp.gov.br/nfe", "http://www.prefeitura.sp.gov.br/nfe/ws/",
+    "ISSSaoPaulo", "SP", false,
+    "<EnderecoPrestador><TipoLogradouro>R</TipoLogradouro><Logradouro>LIBERO BADARO</Logradouro>"
+    "<NumeroEndereco>100</NumeroEndereco><Bairro>CENTRO</Bairro><Cidade>3550308</Cidade><UF>SP</UF>"
+    "<CEP>1002000</CEP></EnderecoPrestador>",
+    ""};
+using CidadeSaoPauloDeTeste = CidadeLeiauteSPDeTeste<kLeiauteSaoPaulo>;
+
+// NotaBlu in Conchal/SP, a municipality the shipped list has no section of (nor any of NotaBlu's):
+// the shop's own section names the provider; Blumenau's namespace and schemas, no SOAP action.
+inline constexpr LeiauteSPDaCidade kLeiauteNotaBlu = {
+    "3512209", "Conchal/SP", "NotaBlu", "nfse-notablu-exemplo.ini", "nfse-notablu",
+    // An RPS of the test company in Conchal: the rate in percent, as NotaBlu sends it; no e-mail of
+    // the taker, which Blumenau's published schema lets no address pass.
+    "[ide]\r\nNumero=41\r\nSerie=A\r\nSimplesNacional=2\r\nRegimeTributario=3\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=12345678\r\nRazao=Empresa Teste\r\nCodMun=3512209\r\nUF=SP\r\n"
+    "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Cliente Teste\r\nEnder=Rua B\r\nNumero=5\r\nBairro=Centro\r\n"
+    "CodMun=3512209\r\nUF=SP\r\nCEP=13835000\r\n"
+    "[ser]\r\nItemListaServico=0107\r\nCodTribMun=0107\r\nDiscriminacao=Suporte tecnico\r\nCodMun=3512209\r\n"
+    "ValorServicos=100,00\r\nBaseCalculo=100,00\r\nValorIss=2,00\r\nAliquota=2\r\n",
+    "NotaBlu 1", "NotaBlu/1.00", "http://nfse.blumenau.sc.gov.br", "", "_other/BLUMENAU_SC", "NB", true,
+    "<EnderecoPrestador><TipoLogradouro>R</TipoLogradouro><Logradouro>FRANCISCO GLICERIO</Logradouro>"
+    "<NumeroEndereco>200</NumeroEndereco><Bairro>CENTRO</Bairro><Cidade>3512209</Cidade><UF>SP</UF>"
+    "<CEP>13835000</CEP></EnderecoPrestador>",
+    "[3512209]\r\nProvedor=NotaBlu\r\nNome=Conchal\r\nUF=SP\r\n"};
+using CidadeNotaBluDeTeste = CidadeLeiauteSPDeTeste<kLeiauteNotaBlu>;
 
 }  // namespace orvo::monitor::teste

@@ -5,7 +5,8 @@
 // cidades_anteriores_proprias_c_test_support.h, cidades_anteriores_proprias_d_test_support.h,
 // cidades_anteriores_proprias_layoutsj_test_support.h,
 // cidades_anteriores_proprias_layoutsn_test_support.h,
-// cidades_anteriores_proprias_layoutsk_test_support.h).
+// cidades_anteriores_proprias_layoutsk_test_support.h,
+// cidades_anteriores_proprias_layoutsm_test_support.h).
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsj_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsn_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_layoutsk_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_layoutsm_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -31,7 +33,8 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
                               &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC(),
                               &LinhasCidadesAnterioresPropriasD(), &LinhasCidadesAnterioresPropriasLayoutsj(),
                               &LinhasCidadesAnterioresPropriasLayoutsn(),
-                              &LinhasCidadesAnterioresPropriasLayoutsk()})
+                              &LinhasCidadesAnterioresPropriasLayoutsk(),
+                              &LinhasCidadesAnterioresPropriasLayoutsm()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

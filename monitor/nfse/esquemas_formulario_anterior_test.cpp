@@ -116,6 +116,8 @@ std::vector<EsqAntLeiaute> EsqAntLeiautes() {
        "Equiplano/esRecepcionarLoteRpsEnvio_v01.xsd"},
       {"Sao Paulo 1", "SP", CidadeSaoPauloDeTeste::kMunicipio, "", CidadeSaoPauloDeTeste::kFormulario,
        "ISSSaoPaulo/PedidoEnvioLoteRPS_v01.xsd"},
+      {"NotaBlu 1", "NotaBlu", CidadeNotaBluDeTeste::kMunicipio, "", CidadeNotaBluDeTeste::kFormulario,
+       "_other/BLUMENAU_SC/PedidoEnvioLoteRPS_v01.xsd"},
       {"SMARAPD 1.00", "Smarapd", CidadeSmarapdDeTeste::kMunicipio, "", CidadeSmarapdDeTeste::kFormulario,
        "SmarAPD/WSEntradaNfd.xsd", nullptr,
        "SMARAPD's only published schema was inferred from one record: it lacks tppessoa, numeroendereco and "
@@ -168,9 +170,9 @@ std::vector<EsqAntLeiaute> EsqAntLeiautes() {
        EsqAntFormularioEm("3548906"), "GeisWeb/envio_lote_rps.xsd"},
       {"SigISS", "SigIss", "3541406", EsqAntProvedor("SigIss", "1.00", "urn:sigiss_ws", "GerarNota.xsd"), EsqAntFormularioEm("3541406"),
        "SigISS/GerarNota.xsd", nullptr,
-       "SigISS's published schema was generated from one message (its own note says the 45 items come in any "
-       "order): it takes DescricaoRps as the root with the provider's fields inside, where the layout writes "
-       "GerarNota with DadosPrestador and DescricaoRps"},
+       "SigISS's published schema was generated from one message: it asks for its 45 elements, all of them, in "
+       "one order, where its own note says they come in any order; the layout writes the ones the note has, and "
+       "the local service's SigISS city checks them by the schema's names"},
   };
   return l;
 }

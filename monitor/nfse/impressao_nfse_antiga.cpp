@@ -71,9 +71,12 @@ constexpr std::string_view kValoresDoDANFSe[] = {
     "ValorIR",       "ValorCSLL",     "ValorOutrosImpostos",
     // Assessor Público's.
     "VALORTOTALSERVICOS", "BASECALC", "IMPOSTO", "DEDUCAO", "RETENCAO", "ALIQUOTA", "PIS", "COFINS", "INSS", "IR",
-    "CSLL", "VALOR", "QUANTIDADE", "DESCONTO"};
+    "CSLL", "VALOR", "QUANTIDADE", "DESCONTO",
+    // SigISS's (IPM's and Giap's "valor" too).
+    "valor",         "iss",           "aliquota_atividade"};
 constexpr std::string_view kDatasDoDANFSe[] = {"DataEmissao", "DataEmissaoRps", "Competencia", "DataEmissaoNFe",
-                                               "DATA", "DATACANCEL"};
+                                               "DATA", "DATACANCEL",
+                                               "dt_conversao", "emissao_rps"};
 constexpr std::string_view kCodigosDoDANFSe[] = {"CodigoMunicipio", "CidadeTomador", "CidadePrestador",
                                                  "MunicipioIncidencia", "TOMMUNICIPIOCOD", "PRESTMUNICIPIOCOD"};
 // The same in the national standard's NFS-e.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,16 @@ class FormularioRpsAnterior {
     if (!std::isfinite(numero) || numero < 0) Recusar(secao, chave, valor, "não é um valor aceito (negativo)");
     if (numero > kMaiorValorRpsAnterior) Recusar(secao, chave, valor, "é maior que o maior valor aceito");
     return numero;
+  }
+
+  // One of the codes given; `padrao` when the form leaves it out.
+  std::string Codigo(const char* secao, const char* chave, std::initializer_list<const char*> codigos,
+                     const char* padrao) const {
+    const std::string valor = Valor(secao, chave);
+    if (valor.empty()) return padrao;
+    for (const char* c : codigos)
+      if (valor == c) return valor;
+    Recusar(secao, chave, valor, "não é um dos códigos aceitos");
   }
 
   // A municipality's IBGE code: seven digits; empty when absent.
@@ -270,6 +281,16 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
     n.Prestador.ChaveAcesso = nfse.Configuracoes().Geral().Emitente.WebChaveAcesso;
     // Nor the city hall's CNPJ, which WebFisco's RPS names: the settings' ([NFSe] CNPJPrefeitura).
     n.Prestador.CNPJ_Prefeitura = nfse.Configuracoes().Geral().CNPJPrefeitura;
+    // SigISS's login travels in its RPS: the issuer's number at the city (ccm) and its password, the
+    // form's city-hall login ([ide] UsuarioWeb, a number, and SenhaWeb); its municipality, which tells
+    // a taker of the same city, is the provider's address's; the note's tax situation is SigISS's
+    // code, the multi-provider form's [ide] SituacaoTrib (taxed at the provider's when left out).
+    if (nfse.Configuracoes().Geral().Provedor() == pnfs::proSigIss) {
+      n.Prestador.Usuario = rps.Inteiro("ide", "UsuarioWeb", 0);
+      n.Prestador.Senha = nfse.Configuracoes().Geral().SenhaWeb;
+      n.Prestador.Endereco.CodigoMunicipio = n.PrestadorServico.Endereco.CodigoMunicipio;
+      n.Situacao = rps.Codigo("ide", "SituacaoTrib", {"tp", "tt", "is", "im", "nt"}, "tp");
+    }
     LerServicoAnterior(rps, n);
     // IPM writes the municipal taxation field as its "tributa no município" flag, which it works
     // out from the municipalities when empty: the form's taxation code is no such flag.

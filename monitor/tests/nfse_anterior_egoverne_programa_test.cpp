@@ -104,17 +104,7 @@ TEST_P(NFSeAnteriorEGovernePrograma, AKeyTheCityDoesNotKnowOrAProductionNoteIsRe
 TEST_P(NFSeAnteriorEGovernePrograma, ConsultarAndTheBatchRoadSayWhyThereIsNoBatch) {
   Iniciar("0");
   ASSERT_TRUE(CriarEnviar(Exemplo(), "9").starts_with("Sucesso   = 1\r\n"));
-  const std::string consulta =
-      Texto(monitor.Command("NFSE.Consultar(" + Aspas(leiaute.consulta) + ",1,9)").Answer);
-  EXPECT_TRUE(consulta.starts_with("Sucesso   = 0\r\n")) << consulta;
-  EXPECT_NE(consulta.find("[Consultar Lote] não foi disponibilizada pelo provedor: EgoverneISS"), std::string::npos)
-      << consulta;
-  local.Parar();
-  Iniciar("1");
-  const std::string lote = CriarEnviar(Exemplo(42), "10");
-  EXPECT_TRUE(lote.starts_with("Sucesso   = 0\r\n")) << lote;
-  EXPECT_NE(lote.find("[Enviar Lote] não foi disponibilizada pelo provedor: EgoverneISS"), std::string::npos) << lote;
-  EXPECT_EQ(ArquivoDaNota(lote), "") << lote;
+  ConferirSemLote("1");
 }
 
 // The DANFSe of the saved note prints what was sent and what the city gave it; the same note with
@@ -123,19 +113,7 @@ TEST_P(NFSeAnteriorEGovernePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheData
   Iniciar("0");
   const std::string arquivo = ConferirNotaEGoverne(CriarEnviar(Exemplo(), "5"), "3001", "41");
   ASSERT_FALSE(arquivo.empty());
-  const std::string ilegivel = (monitor / "ilegivel-nfse.xml").string();
-  orvo::testing::WriteFileBytes(ilegivel, std::regex_replace(ReadFileBytes(monitor / arquivo),
-                                                             std::regex("<Valor>100.00</Valor>"), "<Valor>abc</Valor>"));
-  const std::string recusa = Texto(monitor.Command("NFSE.Imprimir(" + Aspas(ilegivel) + ")").Answer);
-  EXPECT_TRUE(recusa.starts_with("ERRO: ")) << recusa;
-  EXPECT_NE(recusa.find(ilegivel), std::string::npos) << recusa;
-  EXPECT_NE(recusa.find("<Valor>"), std::string::npos) << recusa;
-  EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF"));
-
-  const orvo::testing::CommandExchange troca = monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")");
-  EXPECT_EQ(Texto(troca.Answer), "OK: ") << Texto(troca.Answer);
-  const std::string texto = TextoDoDanfseAnterior(monitor, leiaute.nome);
-  for (const std::string& dado : leiaute.noDanfse) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+  ConferirImpressao(arquivo, "<Valor>100.00</Valor>", "<Valor>abc</Valor>", "<Valor>");
 }
 
 // The guide's worked example, as a shop types it on fresh records: the command with "<run>" the

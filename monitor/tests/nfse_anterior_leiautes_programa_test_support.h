@@ -18,6 +18,7 @@
 
 #include "monitor/nfse/cidades_anteriores_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/nfse_anterior_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -96,6 +97,40 @@ class NFSeAnteriorLeiautePrograma : public ::testing::TestWithParam<LeiauteAnter
     EXPECT_NE(Campo(resposta, "Mensagem").find(motivo), std::string::npos) << resposta;
     EXPECT_EQ(ArquivoDaNota(resposta), "") << resposta;
     EXPECT_EQ(Campo(resposta, "Numero"), "") << resposta;
+  }
+  // A layout whose note goes alone and is in no batch (MetodoEnvio=0 issued it): the batch query
+  // has nothing to ask after and says the provider offers none; the batch road (MetodoEnvio=1) has
+  // no template and sends nothing.
+  void ConferirSemLote(const std::string& protocolo) {
+    const std::string consulta =
+        Texto(monitor.Command("NFSE.Consultar(" + Aspas(leiaute.consulta) + "," + protocolo + ",9)").Answer);
+    EXPECT_TRUE(consulta.starts_with("Sucesso   = 0\r\n")) << consulta;
+    EXPECT_NE(consulta.find("[Consultar Lote] não foi disponibilizada pelo provedor: " + linha.provedor), std::string::npos)
+        << consulta;
+    local.Parar();
+    Iniciar("1");
+    const std::string lote = CriarEnviar(Exemplo(42), "10");
+    EXPECT_TRUE(lote.starts_with("Sucesso   = 0\r\n")) << lote;
+    EXPECT_NE(lote.find("[Enviar Lote] não foi disponibilizada pelo provedor: " + linha.provedor), std::string::npos) << lote;
+    EXPECT_EQ(ArquivoDaNota(lote), "") << lote;
+  }
+  // NFSE.Imprimir of the saved note (`arquivo`, under the program folder) with an amount made
+  // unreadable (`legivel` become `ilegivel`) is refused naming the file and the element, and prints
+  // nothing; of the note itself it prints the DANFSe with what the layout's first note shows.
+  void ConferirImpressao(const std::string& arquivo, const std::string& legivel, const std::string& ilegivel,
+                         const std::string& elemento) {
+    const std::string copia = (monitor / "ilegivel-nfse.xml").string();
+    orvo::testing::WriteFileBytes(copia, std::regex_replace(ReadFileBytes(monitor / arquivo), std::regex(legivel), ilegivel));
+    const std::string recusa = Texto(monitor.Command("NFSE.Imprimir(" + Aspas(copia) + ")").Answer);
+    EXPECT_TRUE(recusa.starts_with("ERRO: ")) << recusa;
+    EXPECT_NE(recusa.find(copia), std::string::npos) << recusa;
+    EXPECT_NE(recusa.find(elemento), std::string::npos) << recusa;
+    EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF"));
+
+    const orvo::testing::CommandExchange troca = monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")");
+    EXPECT_EQ(Texto(troca.Answer), "OK: ") << Texto(troca.Answer);
+    const std::string texto = TextoDoDanfseAnterior(monitor, leiaute.nome);
+    for (const std::string& dado : leiaute.noDanfse) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
   }
   void TearDown() override { local.Parar(); }
 

@@ -122,12 +122,15 @@ constexpr int kArqProvMunicipioGiap = 9900107;
 constexpr int kArqProvMunicipioCTA = 9900108;
 // Nor any Infisc municipality of its own layout (Garibaldi's is a homologation address only).
 constexpr int kArqProvMunicipioInfisc = 9900120;
+// Nor any NotaBlu municipality (the shipped list has none: a shop's own section names it).
+constexpr int kArqProvMunicipioNotaBlu = 9900109;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
          codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioAgili2 || codigo == kArqProvMunicipioEL ||
-         codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioCTA || codigo == kArqProvMunicipioInfisc;
+         codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioCTA || codigo == kArqProvMunicipioInfisc ||
+         codigo == kArqProvMunicipioNotaBlu;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -185,11 +188,16 @@ std::vector<ArqProvCaso> ArqProvCasos() {
        false, false, nullptr, "1.00", "EL"},
       // e-Governe: one note by the emission of its public WSDL (SOAP 1.1), no published schema.
       {"EgoverneISS", 3534401, "", "1.1", {"Gerar"}, true, false, nullptr, "1", "EGoverneISS"},  // Osasco/SP
+      // SigISS: one note by the rpc GerarNota of its public WSDLs (SOAP 1.1); its published schema,
+      // taken from one message, judges nothing.
+      {"SigIss", 3109006, "", "1.1", {"Gerar"}, true, false, nullptr, "1", "SigIss"},  // Brumadinho/MG
       // Giap: its document alone posted as XML, no namespace, no published schema.
       {"Giap", kArqProvMunicipioGiap, "", "", {"Recepcionar", "ConsNFSeRps", "Cancelar"}, false, false, nullptr, "2.00", "Giap"},
       {"Smarapd", 3202405, "SmarAPD", "1.1", {"Recepcionar", "ConsLote", "Cancelar"}, false, true, nullptr, "1.00",
        "SMARAPD", "WSEntrada"},  // Guarapari/ES
       {"SP", 3550308, "ISSSaoPaulo", "1.1", kArqProvAbrasf1, true, false, nullptr, "1.00", "SP"},  // São Paulo/SP
+      // NotaBlu: São Paulo's operations in Blumenau's namespace and schemas; no source gives its actions.
+      {"NotaBlu", kArqProvMunicipioNotaBlu, "_other/BLUMENAU_SC", "1.1", kArqProvAbrasf1, false, false, nullptr, "1.00", "SP"},
       // CONAM 2.00: SOAP 1.1 on one address, the actions of its WSDL, no published schema.
       {"CONAM", 3506102, "", "1.1", {"Recepcionar", "ConsSit", "ConsLote", "Cancelar"}, true, false, nullptr, "2.00",
        "CONAM"},  // Bebedouro/SP
@@ -230,7 +238,9 @@ const char* kArqProvCidadesGenericas =
     "NomeURL_H=https://h.exemplo.test/WsNFe2/LoteRps.jws\r\nNomeURL_P=https://p.exemplo.test/WsNFe2/LoteRps.jws\r\n";
     "[9900120]\r\nProvedor=Infisc\r\nNome=Municipio Vinte\r\nUF=RS\r\n"
     "NomeURL_H=https://h.exemplo.test/services/nfse/ws/Servicos\r\n"
-    "NomeURL_P=https://p.exemplo.test/services/nfse/ws/Servicos\r\n";
+    "NomeURL_P=https://p.exemplo.test/services/nfse/ws/Servicos\r\n"
+    "[9900109]\r\nProvedor=NotaBlu\r\nNome=Municipio Nove\r\nUF=SP\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse8\r\nNomeURL_P=https://p.exemplo.test/nfse8\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -342,11 +352,11 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     }
     // The ABRASF 1.00 model's batch carries no version attribute, which the component writes
     // whenever VersaoDados is set: the generic file leaves it empty; DSF's batch names its version
-    // in its header's own "Versao" only; e-Governe's note carries none.
+    // in its header's own "Versao" only; e-Governe's and SigISS's notes carry none.
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(),
               std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" || std::string(c.arquivo) == "CTA" ||
                   std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS" ||
-                  std::string(c.arquivo) == "WEBFISCO")
+                  std::string(c.arquivo) == "WEBFISCO" || std::string(c.arquivo) == "SigIss")
         << g.ConfigXML.VersaoDados;
     // A layout posted as a form (IPM) has no namespace, nor has Giap's document; one posted as its XML
     // document alone (Agili, no SOAP version either) has its document's; WebFisco's messages have none.
@@ -449,7 +459,7 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
   std::set<std::string> sem_municipio;
   for (const std::string& arquivo : com_arquivo)
     if (!carregados.count(arquivo)) sem_municipio.insert(arquivo);
-  EXPECT_EQ(sem_municipio, (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA"}));
+  EXPECT_EQ(sem_municipio, (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA", "NotaBlu"}));
 }
 
 // The city list's version wins over the file's; a per-municipality namespace replaces the

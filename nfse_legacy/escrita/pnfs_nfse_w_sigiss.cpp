@@ -11,8 +11,8 @@ namespace {
 
 using enum dfe::TOrvoTipoCampo;
 
-// The municipality whose provider fields open DescricaoRps and whose line breaks are CR LF.
-constexpr std::string_view kSigIssMunicipioSemGrupo = "3127701";
+// The municipality whose line breaks inside values are CR LF.
+constexpr std::string_view kSigIssMunicipioCrLf = "3127701";
 constexpr size_t kSigIssTamanhoId = 15;
 
 rtl::Variant SigIssValor(Currency valor) { return rtl::Variant(valor.ToDouble()); }
@@ -34,11 +34,11 @@ std::string TNFSeW_SigISS::ObterNomeArquivo() { return SigIssDigitos(Nota().InfI
 
 bool TNFSeW_SigISS::GerarXml() {
   TNFSe& nota = Nota();
-  const bool semGrupo = nota.Prestador.Endereco.CodigoMunicipio == kSigIssMunicipioSemGrupo;
+  const bool crLf = nota.Prestador.Endereco.CodigoMunicipio == kSigIssMunicipioCrLf;
   Gerador.ListaDeAlertas.Clear();
   Gerador.ArquivoFormatoXML.clear();
   Gerador.Prefixo = Prefixo4;
-  Gerador.Opcoes.QuebraLinha = semGrupo ? "\r\n" : QuebradeLinha;
+  Gerador.Opcoes.QuebraLinha = crLf ? "\r\n" : QuebradeLinha;
   Gerador.Opcoes.DecimalChar = U',';
 
   // The root attribute is kept for the callers that read it; this layout writes none.
@@ -55,12 +55,10 @@ bool TNFSeW_SigISS::GerarXml() {
   const std::string id =
       std::string(kSigIssTamanhoId, '0') + SigIssDigitos(nota.IdentificacaoRps.Numero) + nota.IdentificacaoRps.Serie;
   nota.InfID.ID = id.substr(id.size() - kSigIssTamanhoId);
-  if (!semGrupo) {
-    Gerador.wGrupo("DadosPrestador");
-    GerarCamposPrestador();
-    Gerador.wGrupo("/DadosPrestador");
-  }
-  GerarDescricaoRps(semGrupo);
+  // GerarNota's one part is DescricaoRps, the provider's login and data its first fields (as the
+  // service's published schema has them): a DadosPrestador group beside it is no part of the
+  // operation, and the service would read a note without its issuer.
+  GerarDescricaoRps();
   Gerador.wGrupo("/GerarNota");
 
   Gerador.gtAjustarRegistros(nota.InfID.ID);
@@ -99,12 +97,12 @@ std::string TNFSeW_SigISS::TipoTomador() const {
   return std::string();
 }
 
-void TNFSeW_SigISS::GerarDescricaoRps(bool comCamposPrestador) {
+void TNFSeW_SigISS::GerarDescricaoRps() {
   const TNFSe& nota = *NFSe;
   const TValores& v = nota.Servico.Valores;
   const TDadosTomador& tomador = nota.Tomador;
   Gerador.wGrupo("DescricaoRps");
-  if (comCamposPrestador) GerarCamposPrestador();
+  GerarCamposPrestador();
   if (nota.id_sis_legado != 0) {
     Gerador.wCampo(tcStr, "#1", "id_sis_legado", 1, 15, 0, std::to_string(nota.id_sis_legado), "");
   }

@@ -2,10 +2,10 @@
 // "GerarNota" element with the provider's access data and the flat "DescricaoRps" group, amounts
 // with a decimal comma.
 //
-// The municipality 3127701 takes the provider's fields at the start of DescricaoRps, without their
-// group, and CR LF for the line breaks inside values; every other one takes DadosPrestador first and
-// the provider's line-break marker. The provider's password travels in the RPS as the layout
-// requires, but never in an alert line.
+// The provider's fields open DescricaoRps, the operation's one part, in every municipality; the
+// municipality 3127701 takes CR LF for the line breaks inside values, every other one the
+// provider's line-break marker. The provider's password travels in the RPS as the layout requires,
+// but never in an alert line.
 #pragma once
 #include <string>
 #include <string_view>
@@ -25,7 +25,7 @@ class TNFSeW_SigISS : public TNFSeWClass {
 
  private:
   void GerarCamposPrestador();
-  void GerarDescricaoRps(bool comCamposPrestador);
+  void GerarDescricaoRps();
   std::string TipoTomador() const;
 };
 

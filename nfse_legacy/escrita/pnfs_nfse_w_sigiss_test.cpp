@@ -63,23 +63,25 @@ TEST(TNFSeW_SigISS, FullNoteMatchesTheGolden) {
   e.Escritor().DefTipos = "tipos.xsd";
   e.facade.GerarXml();
   EXPECT_EQ(e.Escritor().Atributo, " xmlns:ns1=\"http://sigiss/ws/tipos.xsd\"");
-  EXPECT_EQ(e.Xml().rfind("<ns1:GerarNota><ns1:DadosPrestador><ns1:ccm>", 0), 0u);
+  EXPECT_EQ(e.Xml().rfind("<ns1:GerarNota><ns1:DescricaoRps><ns1:ccm>", 0), 0u);
 }
 
-TEST(TNFSeW_SigISS, MunicipalityWithoutProviderGroupAndWithCrLfBreaks) {
-  TEscritaSigIss e;
-  e.nota.Servico.Discriminacao = "Linha 1\nLinha 2";
-  std::string xml = e.Gerar();
-  EXPECT_EQ(xml.rfind("<GerarNota><DadosPrestador><ccm>4455</ccm>", 0), 0u);
-  EXPECT_TRUE(SigIssContem(xml, "</DadosPrestador><DescricaoRps><id_sis_legado>"));
-  EXPECT_TRUE(SigIssContem(xml, "<descricaoNF>Linha 1\\nLinha 2</descricaoNF>"));
-
-  e.nota.Prestador.Endereco.CodigoMunicipio = "3127701";
-  xml = e.Gerar();
-  EXPECT_EQ(xml.find("DadosPrestador"), std::string::npos);
-  EXPECT_TRUE(SigIssContem(xml, "<GerarNota><DescricaoRps><ccm>4455</ccm><cnpj>11222333000181</cnpj>"));
-  EXPECT_TRUE(SigIssContem(xml, "<aliquota_simples>2,50</aliquota_simples><id_sis_legado>901</id_sis_legado>"));
-  EXPECT_TRUE(SigIssContem(xml, "<descricaoNF>Linha 1\r\nLinha 2</descricaoNF>"));
+// GerarNota's one part is DescricaoRps: the provider's login and data open it in every
+// municipality (no DadosPrestador group beside it); only 3127701 breaks lines with CR LF.
+TEST(TNFSeW_SigISS, TheProviderFieldsOpenDescricaoRpsAndOneMunicipalityBreaksWithCrLf) {
+  for (const char* municipio : {"4118204", "3127701"}) {
+    SCOPED_TRACE(municipio);
+    TEscritaSigIss e;
+    e.nota.Servico.Discriminacao = "Linha 1\nLinha 2";
+    e.nota.Prestador.Endereco.CodigoMunicipio = municipio;
+    const std::string xml = e.Gerar();
+    EXPECT_EQ(xml.find("DadosPrestador"), std::string::npos) << xml;
+    EXPECT_EQ(xml.rfind("<GerarNota><DescricaoRps><ccm>4455</ccm><cnpj>11222333000181</cnpj><senha>s3cr3t</senha>", 0), 0u)
+        << xml;
+    EXPECT_TRUE(SigIssContem(xml, "<aliquota_simples>2,50</aliquota_simples><id_sis_legado>901</id_sis_legado>"));
+    EXPECT_TRUE(SigIssContem(xml, std::string("<descricaoNF>Linha 1") +
+                                      (std::string(municipio) == "3127701" ? "\r\n" : "\\n") + "Linha 2</descricaoNF>"));
+  }
 }
 
 TEST(TNFSeW_SigISS, TakerKind) {
@@ -118,7 +120,7 @@ TEST(TNFSeW_SigISS, ZeroAmountsLegacyIdAndDate) {
   e.nota.id_sis_legado = 0;
   const std::string xml = e.Gerar();
   EXPECT_TRUE(SigIssContem(xml, "<valor>0,0000</valor><base>0,0000</base>"));
-  EXPECT_TRUE(SigIssContem(xml, "<crc_estado>PR</crc_estado></DadosPrestador><DescricaoRps><servico>"));
+  EXPECT_TRUE(SigIssContem(xml, "<crc_estado>PR</crc_estado><servico>"));
   EXPECT_TRUE(SigIssContem(xml, "<rps_dia>05</rps_dia><rps_mes>03</rps_mes><rps_ano>2024</rps_ano></DescricaoRps>"));
 }
 
@@ -128,7 +130,7 @@ TEST(TNFSeW_SigISS, PasswordNeverInAnAlertLine) {
   EXPECT_FALSE(e.facade.GerarXml());
   EXPECT_TRUE(SigIssContem(e.Xml(), "<senha>senha-longa-demais</senha>"));
   EXPECT_EQ(e.Alertas(),
-            "TAG:<GerarNota><DadosPrestador> ID:#03/senha() - Tamanho maior que o máximo permitido [***].\r\n");
+            "TAG:<GerarNota><DescricaoRps> ID:#03/senha() - Tamanho maior que o máximo permitido [***].\r\n");
 }
 
 TEST(TNFSeW_SigISS, CallerTextsAreEscaped) {

@@ -82,6 +82,11 @@ bool TNFSeR::LerNfseLayoutSigIss() {
   t.Endereco.CEP = c.Str("cep_tomador");
   t.Contato.Email = c.Str("email_tomador");
   NFSe.Link = c.Str("LinkImpressao");
+  // The RPS the note came from and the provider's CNPJ, where the note names them (the note this
+  // component keeps of a GerarNota does).
+  NFSe.IdentificacaoRps.Numero = c.Str("rps_num");
+  NFSe.IdentificacaoRps.Serie = c.Str("rps_serie");
+  p.IdentificacaoPrestador.Cnpj = c.Str("prestador_cnpj");
   return true;
 }
 

@@ -95,5 +95,20 @@ TEST(LeitorSigIss, WithheldIssStatusAndSimples) {
   EXPECT_EQ(semNota.dhRecebimento, 0);
 }
 
+// The note this component keeps of a GerarNota names its RPS and the provider's CNPJ; a note
+// without them reads them empty.
+TEST(LeitorSigIss, TheRpsAndTheProvidersCnpjWhereTheNoteNamesThem) {
+  TNFSe nota;
+  ASSERT_TRUE(SigIssLer(nota, SigIssNota("<rps_num>41</rps_num><rps_serie>1</rps_serie>"
+                                         "<prestador_cnpj>11222333000181</prestador_cnpj>")));
+  EXPECT_EQ(nota.IdentificacaoRps.Numero, "41");
+  EXPECT_EQ(nota.IdentificacaoRps.Serie, "1");
+  EXPECT_EQ(nota.PrestadorServico.IdentificacaoPrestador.Cnpj, "11222333000181");
+  TNFSe sem;
+  ASSERT_TRUE(SigIssLer(sem, SigIssNota("")));
+  EXPECT_EQ(sem.IdentificacaoRps.Numero, "");
+  EXPECT_EQ(sem.PrestadorServico.IdentificacaoPrestador.Cnpj, "");
+}
+
 }  // namespace
 }  // namespace orvo::nfse_legacy

@@ -48,7 +48,7 @@ void NotasTrocarTodos(std::string& texto, const std::string& de, const std::stri
 // The closing tags of an NFS-e document, in the order they are tried.
 constexpr std::string_view kNotasFimNFSe[] = {"</CompNfse>", "</ComplNfse>", "</NFS-e>", "</Nfse>", "</nfse>",
                                               "</Nota>",     "</NFe>",       "</tbnfd>", "</nfs>",  "</nfeRpsNotaFiscal>",
-                                              "</notasFiscais>", "</notaFiscal>", "</NOTA>"};
+                                              "</notasFiscais>", "</notaFiscal>", "</NOTA>", "</DadosNota>"};
 
 // The text without blanks and line breaks at either end.
 std::string_view NotasAparar(std::string_view texto) {
@@ -88,6 +88,21 @@ void NotasProtegerArquivo(const std::string& arquivo) {
   std::error_code erro;
   std::filesystem::permissions(arquivo, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::replace, erro);
+}
+
+// The RPS as its file keeps it: a password the layout carries in the RPS (SigISS's login) goes to
+// the provider, never into the file, where it shows masked.
+std::string NotasRpsSemSenha(const std::string& xml, const TNFSe& nota) {
+  const std::string& senha = nota.Prestador.Senha;
+  if (rtl::Trim(senha).empty()) return xml;
+  std::string texto = xml;
+  for (const std::string& segredo : {foundation::TraduzirEntidadesXml(senha), senha}) {
+    for (size_t pos = 0; (pos = texto.find(segredo, pos)) != std::string::npos;) {
+      texto.replace(pos, segredo.size(), "********");
+      pos += 8;
+    }
+  }
+  return texto;
 }
 
 // The element the RPS is signed in when declarations surround it in its batch.
@@ -290,11 +305,11 @@ void NotaFiscal::Assinar(bool Assina, const std::string& DeclaracoesEmVolta) {
   TArquivosConfNFSe& arquivos = conf.Arquivos();
   if (!arquivos.Salvar || arquivos.SalvarApenasNFSeProcessadas) return;
   if (!NomeArqRps.empty()) {
-    if (componente.Gravar(NomeArqRps, FXMLAssinado, "", true)) NotasProtegerArquivo(NomeArqRps);
+    if (componente.Gravar(NomeArqRps, NotasRpsSemSenha(FXMLAssinado, *FNFSe), "", true)) NotasProtegerArquivo(NomeArqRps);
     return;
   }
   NomeArqRps = CalcularNomeArquivoCompleto();
-  if (componente.Gravar(NomeArqRps, Assina ? FXMLAssinado : FXMLOriginal, "", true))
+  if (componente.Gravar(NomeArqRps, NotasRpsSemSenha(Assina ? FXMLAssinado : FXMLOriginal, *FNFSe), "", true))
     NotasProtegerArquivo(NomeArqRps);
 }
 
@@ -348,7 +363,7 @@ std::string NotaFiscal::CalcularNomeArquivoCompleto(std::string NomeArquivo, std
 bool NotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
   if (FXMLOriginal.empty()) GerarXML();
   NomeArqRps = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
-  const bool gravou = Componente().Gravar(NomeArqRps, FXMLOriginal, "", true);
+  const bool gravou = Componente().Gravar(NomeArqRps, NotasRpsSemSenha(FXMLOriginal, *FNFSe), "", true);
   if (gravou) NotasProtegerArquivo(NomeArqRps);
   return gravou;
 }

@@ -679,6 +679,8 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
       TNFSe& nota = ListaNFSe.CompNFSe.New()->NFSe;
       nota.Numero = campo("Nota");
       nota.Link = campo("LinkImpressao");
+      // The note's authenticity code, where the answer gives it (the code a taker checks it by).
+      nota.CodigoVerificacao = campo("autenticidade");
     } else if (grupo(1, "DescricaoErros")) {
       Resultado = false;
       if (!campo("DescricaoErro").empty())

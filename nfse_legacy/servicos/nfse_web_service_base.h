@@ -214,6 +214,10 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // WebFisco's note: an "Nfse" of what the city answered for it (its "nfe..." elements, the status
   // left out) followed by the "EnvNfe" sent, its access data and element types left out.
   std::string MontarXmlNFSeWebFisco(const std::string& ARPS, const std::string& AItem);
+  // SigISS's note: its "DadosNota" (the group its note query answers with) of the number,
+  // authenticity code and link the city gave and the data of the note sent (the answer carries no
+  // date: the time it came), never the login the RPS carries.
+  std::string MontarXmlNFSeSigIss(const TNFSe& ANota, const TNFSe& AVolta);
 
   TOrvoNFSeDono& Componente() const { return *static_cast<TOrvoNFSeDono*>(FPDFeOwner); }
 

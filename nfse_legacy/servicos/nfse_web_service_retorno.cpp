@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "foundation/util_filesio.h"
+#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
@@ -317,6 +318,54 @@ std::string TNFSeWebService::MontarXmlNFSeWebFisco(const std::string& ARPS, cons
   return "<Nfse>" + cidade + rps + "</Nfse>";
 }
 
+std::string TNFSeWebService::MontarXmlNFSeSigIss(const TNFSe& ANota, const TNFSe& AVolta) {
+  const auto valor = [](Currency v) { return foundation::FloatParaTextoComSeparador(v.ToDouble(), U'.', "0.00"); };
+  const auto data = [](TDateTime d) { return d > 0 ? rtl::FormatDateTime("yyyy-mm-dd", d) : std::string(); };
+  const TValores& v = ANota.Servico.Valores;
+  const TDadosPrestador& p = ANota.PrestadorServico;
+  const TDadosTomador& t = ANota.Tomador;
+  const std::pair<const char*, std::string> campos[] = {
+      {"nota", AVolta.Numero},
+      {"autenticidade", AVolta.CodigoVerificacao},
+      {"dt_conversao", rtl::FormatDateTime("yyyy-mm-dd", rtl::Now())},
+      {"emissao_rps", data(ANota.DataEmissaoRps)},
+      {"rps_num", ANota.IdentificacaoRps.Numero},
+      {"rps_serie", ANota.IdentificacaoRps.Serie},
+      {"StatusNFe", "Normal"},
+      {"OpcaoSimples", ANota.OptanteSimplesNacional == snSim ? "SIM" : "NAO"},
+      {"valor", valor(v.ValorServicos)},
+      {"aliquota_atividade", foundation::FloatParaTextoComSeparador(v.Aliquota, U'.', "0.00")},
+      {"iss", valor(v.ValorIss)},
+      {"servico", ANota.Servico.CodigoTributacaoMunicipio},
+      {"descricao", ANota.Servico.Discriminacao},
+      {"ISSRetido", v.IssRetido == stRetencao ? valor(v.ValorIssRetido) : std::string("NAO")},
+      {"prestador_razao", p.RazaoSocial},
+      {"prestador_cnpj", ANota.Prestador.Cnpj},
+      {"prestador_endereco", p.Endereco.Endereco},
+      {"prestador_numero", p.Endereco.Numero},
+      {"prestador_complemento", p.Endereco.Complemento},
+      {"prestador_bairro", p.Endereco.Bairro},
+      {"prestador_cidade", p.Endereco.xMunicipio},
+      {"prestador_estado", p.Endereco.UF},
+      {"prestador_cep", p.Endereco.CEP},
+      {"prestador_email", p.Contato.Email},
+      {"cnpj_tomador", t.IdentificacaoTomador.CpfCnpj},
+      {"razao_tomador", t.RazaoSocial},
+      {"endereco_tomador", t.Endereco.Endereco},
+      {"numero_tomador", t.Endereco.Numero},
+      {"complemento_tomador", t.Endereco.Complemento},
+      {"bairro_tomador", t.Endereco.Bairro},
+      {"cidade_tomador", t.Endereco.xMunicipio},
+      {"estado_tomador", t.Endereco.UF},
+      {"cep_tomador", t.Endereco.CEP},
+      {"email_tomador", t.Contato.Email},
+      {"LinkImpressao", AVolta.Link}};
+  std::string nota;
+  for (const auto& [nome, texto] : campos)
+    nota += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(texto) + "</" + nome + ">";
+  return "<DadosNota>" + nota + "</DadosNota>";
+}
+
 bool TNFSeWebService::ExtrairNotasRetorno() {
   TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
   TArquivosConfNFSe& arquivos = FPConfiguracoesNFSe->Arquivos();
@@ -344,6 +393,23 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   const int mensagens_antes = retorno.ListaNFSe.MsgRetorno.Count();
   for (int i = 0; i < compNFSe.Count(); ++i) {
     const TNFSe& volta = compNFSe.GetItem(i)->NFSe;
+
+    if (FProvedor == proSigIss) {
+      // SigISS generates one note per call and its answer names only the note it issued (number,
+      // authenticity code, link): the note sent takes them, and is kept as SigISS's note (its
+      // DadosNota) of the data sent and what the city gave. An answer without a number issued
+      // nothing, and the login sent with the RPS never goes into the file kept.
+      if (notas.Count() == 0 || rtl::Trim(volta.Numero).empty()) break;
+      NotaFiscal& nota_fiscal = notas.Items(0);
+      TNFSe& nota = nota_fiscal.NFSe();
+      nota.Numero = volta.Numero;
+      nota.CodigoVerificacao = volta.CodigoVerificacao;
+      nota.Link = volta.Link;
+      nota.DataEmissao = rtl::Now();
+      nota_fiscal.Confirmada = true;
+      GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeSigIss(nota, volta));
+      break;
+    }
 
     if (FProvedor == proEgoverneISS || FProvedor == proIPM) {
       // These answer for one note only: the first of the list, added when the list is empty.
@@ -536,7 +602,9 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   if (kRetornoSucessoCodigo203.Contem(FProvedor)) return codigo203 || FDataRecebimento != 0;
   // These layouts tell success by returning the note (their reader takes one only from the reply's
   // own success status): no messages alone, an empty reply included, is none.
-  if (kRetornoSucessoComNota.Contem(FProvedor)) return mensagens.Count() == 0 && compNFSe.Count() > 0;
+  if (kRetornoSucessoComNota.Contem(FProvedor))
+    return mensagens.Count() == 0 && compNFSe.Count() > 0 &&
+           (FProvedor != proSigIss || !rtl::Trim(compNFSe.GetItem(0)->NFSe.Numero).empty());
   if (kRetornoSucessoMarca.Contem(FProvedor)) return rtl::SameText(retorno.ListaNFSe.Sucesso, "true");
   return FDataRecebimento != 0;
 }

@@ -496,5 +496,69 @@ TEST_F(RetornoServicoNFSe, AWebFiscoNoteIsKeptOnlyWhenItNamesTheRpsSent) {
   }
 }
 
+// SigISS answers GerarNota in its rpc shape (every value typed with xsi:type) with the note's
+// number, authenticity code and link only: the note sent takes them and is kept as SigISS's
+// DadosNota of those and the data sent, never the password its RPS carried; an answer with
+// Resultado 1 but no number, or a refusal, issued nothing and keeps nothing.
+TEST_F(RetornoServicoNFSe, ASigIssNoteIsKeptAsItsDadosNotaOnlyWhenTheCityNumberedIt) {
+  const auto resposta = [](const std::string& resultado, const std::string& numero, const std::string& erros) {
+    const auto t = [](const char* nome, const char* tipo, const std::string& v) {
+      return std::string("<") + nome + " xsi:type=\"xsd:" + tipo + "\">" + v + "</" + nome + ">";
+    };
+    return EnvelopeResposta("<ns1:GerarNotaResponse xmlns:ns1=\"urn:sigiss_ws\" "
+                            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><RetornoNota xsi:type=\"tns:tcRetornoNota\">" +
+                            t("Resultado", "int", resultado) + t("Nota", "int", numero) +
+                            t("autenticidade", "string", numero.empty() ? "" : "BRU" + numero) +
+                            t("LinkImpressao", "string", "https://s.example/n?a=1&amp;b=2") + "</RetornoNota>" + erros +
+                            "</ns1:GerarNotaResponse>");
+  };
+  const struct {
+    const char* caso;
+    std::string resposta;
+    bool emitida;
+  } casos[] = {
+      {"no number", resposta("1", "", ""), false},
+      {"refused", resposta("0", "", "<DescricaoErros><item><id xsi:type=\"xsd:string\">112</id><DescricaoProcesso>GerarNota"
+                                     "</DescricaoProcesso><DescricaoErro>RPS ja convertido</DescricaoErro></item></DescricaoErros>"),
+       false},
+      {"issued", resposta("1", "5001", ""), true},
+  };
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    nfse.NotasFiscais().Clear();
+    Municipio(3109006, "SigIss");
+    NotaFiscal& enviada = NovaNota("41", "1");
+    TNFSe& n = enviada.NFSe();
+    n.Prestador.Senha = "senha&1";
+    n.Tomador.RazaoSocial = "Cliente & Filhos";
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "12345678909";
+    n.Servico.Discriminacao = "Suporte";
+    n.Servico.CodigoTributacaoMunicipio = "0107";
+    n.Servico.Valores.ValorServicos = 100;
+    n.Servico.Valores.ValorIss = 2;
+    n.Servico.Valores.Aliquota = 2;
+    ASSERT_EQ(Executar(c.resposta), "");
+    EXPECT_EQ(servico.Sucesso, c.emitida);
+    EXPECT_EQ(enviada.Confirmada, c.emitida);
+    if (!c.emitida) {
+      EXPECT_EQ(enviada.NomeArq, "");
+      EXPECT_TRUE(ArquivosNFSe().empty());
+      continue;
+    }
+    EXPECT_EQ(n.Numero, "5001");
+    EXPECT_EQ(n.CodigoVerificacao, "BRU5001");
+    EXPECT_EQ(ArquivosNFSe().size(), 1u);
+    const std::string nota = enviada.XMLNFSe;
+    EXPECT_TRUE(nota.starts_with("<DadosNota><nota>5001</nota><autenticidade>BRU5001</autenticidade><dt_conversao>")) << nota;
+    for (const char* dado : {"<rps_num>41</rps_num><rps_serie>1</rps_serie>", "<valor>100.00</valor>",
+                             "<aliquota_atividade>2.00</aliquota_atividade><iss>2.00</iss><servico>0107</servico>",
+                             "<razao_tomador>Cliente &amp; Filhos</razao_tomador>",
+                             "<LinkImpressao>https://s.example/n?a=1&amp;b=2</LinkImpressao></DadosNota>"})
+      EXPECT_NE(nota.find(dado), std::string::npos) << dado << "\n" << nota;
+    EXPECT_EQ(nota.find("senha"), std::string::npos) << nota;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::nfse_legacy

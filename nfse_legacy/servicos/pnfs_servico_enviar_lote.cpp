@@ -77,6 +77,19 @@ std::string LoteDataHora(rtl::TDateTime data) {
   return data == 0 ? std::string() : rtl::DateTimeToStr(data, rtl::BrazilianFormatSettings());
 }
 
+// Whether a receipt's key names the RPS of a note: its number (leading zeros aside) and, where
+// the key gives one, its series.
+bool LoteChaveDoRps(const TChaveNFeRPS& chave, const TNFSe& nota) {
+  const auto sem_zeros = [](const std::string& v) {
+    const std::string t = rtl::Trim(v);
+    const size_t p = t.find_first_not_of('0');
+    return p == std::string::npos ? std::string(t.empty() ? "" : "0") : t.substr(p);
+  };
+  const std::string numero = sem_zeros(nota.IdentificacaoRps.Numero);
+  if (numero.empty() || sem_zeros(chave.NumeroRPS) != numero) return false;
+  return rtl::Trim(chave.SerieRPS).empty() || rtl::Trim(chave.SerieRPS) == rtl::Trim(nota.IdentificacaoRps.Serie);
+}
+
 }  // namespace
 
 // ---- TNFSeEnviarLoteRPS ---------------------------------------------------------------------------
@@ -384,9 +397,18 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
       TNFSe& n = nota.NFSe();
       n.Protocolo = FProtocolo;
       n.dhRecebimento = FDataRecebimento;
+      const TChaveNFeRPS* achada = i < chaves.Count() ? &chaves.GetItem(i)->ChaveNFeRPS : nullptr;
+      // São Paulo's layout names the RPS each key came from: a note takes the key naming its RPS,
+      // never one at its position naming another RPS; none naming it leaves the note as it was.
+      if ((FProvedor == proSP || FProvedor == proNotaBlu) &&
+          (achada == nullptr || (!rtl::Trim(achada->NumeroRPS).empty() && !LoteChaveDoRps(*achada, n)))) {
+        achada = nullptr;
+        for (int k = 0; k < chaves.Count() && achada == nullptr; ++k)
+          if (LoteChaveDoRps(chaves.GetItem(k)->ChaveNFeRPS, n)) achada = &chaves.GetItem(k)->ChaveNFeRPS;
+      }
       // A key list shorter than the batch leaves the notes past its end as they were.
-      if (i >= chaves.Count()) continue;
-      const TChaveNFeRPS& chave = chaves.GetItem(i)->ChaveNFeRPS;
+      if (achada == nullptr) continue;
+      const TChaveNFeRPS& chave = *achada;
       switch (FProvedor) {
         case proCTA:
         case proSP:

@@ -880,5 +880,51 @@ TEST_F(EnviarLoteNFSe, SignaturePlacesOfTheBatch) {
   EXPECT_EQ(a.xIdSignature(), " Id=\"AssLote_123");
 }
 
+// São Paulo's layout (and NotaBlu's) names the RPS each key of its receipt came from: a note takes
+// the key naming its RPS (number and series), never one at its position naming another RPS.
+TEST_F(EnviarLoteNFSe, SaoPauloLayoutNotesTakeTheKeyOfTheirOwnRps) {
+  const auto chave = [](const std::string& rps, const std::string& serie, const std::string& numero) {
+    return "<ChaveNFeRPS><ChaveNFe><InscricaoPrestador>12345678</InscricaoPrestador><NumeroNFe>" + numero +
+           "</NumeroNFe><CodigoVerificacao>CV" + numero + "</CodigoVerificacao></ChaveNFe><ChaveRPS>"
+           "<InscricaoPrestador>12345678</InscricaoPrestador><SerieRPS>" + serie + "</SerieRPS><NumeroRPS>" + rps +
+           "</NumeroRPS></ChaveRPS></ChaveNFeRPS>";
+  };
+  const struct {
+    const char* caso;
+    std::string chaves;
+    const char* numeros[2];  // the notes of RPS 41 and 42 (series A) after the receipt
+  } casos[] = {
+      {"in the batch's order", chave("41", "A", "900") + chave("42", "A", "901"), {"900", "901"}},
+      {"in another order", chave("42", "A", "901") + chave("41", "A", "900"), {"900", "901"}},
+      {"the second RPS's key alone", chave("42", "A", "901"), {"", "901"}},
+      {"another RPS's key", chave("77", "A", "900"), {"", ""}},
+      {"the RPS's number in another series", chave("041", "B", "900"), {"", ""}},
+      {"the number with leading zeros", chave("00041", "A", "900"), {"900", ""}},
+  };
+  orvo::testing::WriteFileBytes(dir / "Cidades.ini", kCidadesDosLeiautes);
+  for (const char* provedor : {"SP", "NotaBlu"}) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(provedor) + ": " + c.caso);
+      Municipio(std::string(provedor) == "SP" ? 3550308 : 4202404, provedor);
+      nfse.NotasFiscais().Clear();
+      for (const char* rps : {"41", "42"}) {
+        TNFSe& n = nfse.NotasFiscais().Add().NFSe();
+        n.IdentificacaoRps.Numero = rps;
+        n.IdentificacaoRps.Serie = "A";
+      }
+      TNFSeEnviarLoteRecibo recibo{&nfse, nfse.NotasFiscais()};
+      EXPECT_TRUE(recibo.Ler(EnvelopeResposta(
+          "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>true</Sucesso><InformacoesLote><NumeroLote>9</NumeroLote>"
+          "<DataEnvioLote>2026-12-17T10:00:00</DataEnvioLote></InformacoesLote></Cabecalho>" + c.chaves +
+          "</RetornoEnvioLoteRPS>")));
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Numero, c.numeros[i]) << i;
+        EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().CodigoVerificacao, *c.numeros[i] ? std::string("CV") + c.numeros[i] : "")
+            << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvo::nfse_legacy

@@ -55,6 +55,8 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     {"ISSSJP", "1.00", "ISSSJP", ""},
     // São Paulo's own layout, its version 1 requests and replies (the older component's "SP").
     {"ISSSaoPaulo", "1.00", "ISSSaoPaulo", ""},
+    // Blumenau's NotaBlu: São Paulo's layout in Blumenau's namespace, its version 1 schemas.
+    {"NotaBlu", "1.00", "_other/BLUMENAU_SC", ""},
     // Vitória's table entry names version 2.00; its published schema is of the 2.01 layout.
     {"ISSVitoria", "2.00", "ISSVitoria", "nfse.xsd=nfse|v2|01.xsd"},
     {"Lexsom", "1.00", "Lexsom", "nfse.xsd=NFSE.xsd"},

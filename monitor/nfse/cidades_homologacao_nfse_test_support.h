@@ -381,6 +381,17 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve204, false, "2805703", "Propria/SE",
        "nfse-versa204-exemplo.ini", "nfse-versa204", "01", "E10"},
       // End of the ABRASF 2.0x cities of Sergipe.
+      // ABRASF 2.0x cities of schemas published for one municipality, and of provider-versions the
+      // built-in table gives none (nfse/providers/cidades_abrasf2_linhas_h_test_support.h).
+      {TnfseProvedor::proISSJoinville, TVersaoNFSe::ve204, false, "4209102", "Joinville/SC",
+       "nfse-issjoinville-exemplo.ini", "nfse-issjoinville", "1", "E10"},
+      {TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve201, false, "3169901", "Uba/MG", "nfse-versa201-exemplo.ini",
+       "nfse-versa201", "01", "E10"},
+      {TnfseProvedor::profintelISS, TVersaoNFSe::ve202, false, "2700508", "Barra de Santo Antonio/AL",
+       "nfse-finteliss202-exemplo.ini", "nfse-finteliss202", "01", "E10"},
+      {TnfseProvedor::proDBSeller, TVersaoNFSe::ve204, false, "4300455", "Alegria/RS", "nfse-dbseller204-exemplo.ini",
+       "nfse-dbseller204", "1", "E10"},
+      // End of the cities of schemas published for one municipality.
   };
   // Own APIs cities: the rows of the generic own-API city
   // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time (and

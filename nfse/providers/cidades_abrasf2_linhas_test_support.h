@@ -19,6 +19,7 @@
 #include "nfse/providers/cidades_abrasf2_linhas_f_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_g_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_se_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_h_test_support.h"
 #include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 #include "nfse/providers/nfse_provider_kit.h"
 #include "tests/support/test_support.h"
@@ -70,6 +71,51 @@ inline LinhaCidadeAbrasf2 LinhaGiss() {
                        },
                        base + "/tipos-v2_04.xsd"},
   };
+}
+
+// DBSeller on ABRASF 2.04 (Alegria/RS, which the built-in table serves with no provider; no
+// municipality of the table is on DBSeller 2.04): GISS 2.04's messages, DBSeller's published ones,
+// each operation on its GISS schema and answered in GISS's namespaces as Giss's city does; DBSeller's
+// client ("e:<Operation>" bound on the envelope to the namespace the table gives, no header, an empty
+// SOAP action, the message escaped in "xml", the answer escaped in "return"), which offers the
+// asynchronous batch alone, its queries by protocol, by RPS and by range, and the cancellation (the
+// queries of services provided and taken and the substitution below, as Giss's city).
+inline constexpr const char* kNameSpaceDBSeller204 = "http://nfse.dbseller.sefaz-teste.local/webservice/index";
+inline LinhaCidadeAbrasf2 LinhaDBSeller204() {
+  LinhaCidadeAbrasf2 l = LinhaGiss();
+  l.provedor = "DBSeller";
+  l.codigoIBGE = "4300455";
+  l.nome = "Alegria";
+  l.uf = "RS";
+  l.registros = "nfse-dbseller204";
+  l.codigo = "DBSELLER";
+  l.caminho = "/dbseller204/";
+  l.operacoes = {"Recepcionar", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa", "CancelarNFSe"};
+  l.carregador = [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+    static const std::map<std::string, std::string> nomes = {
+        {"Recepcionar", "RecepcionarLoteRps"},     {"ConsultarLote", "ConsultarLoteRps"},
+        {"ConsultarNFSeRps", "ConsultarNfsePorRps"}, {"ConsultarNFSePorFaixa", "ConsultarNfsePorFaixa"},
+        {"CancelarNFSe", "CancelarNfse"},          {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestado"},
+        {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomado"}, {"SubstituirNFSe", "SubstituirNfse"}};
+    const std::string nome = "e:" + nomes.at(o.chave);
+    OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
+    op.elemento = nome;
+    op.nameSpace = kNameSpaceDBSeller204;
+    op.filhoCabecalho = "";
+    op.carregador = {"xml", Embalagem::Escapado, ""};
+    // DBSeller's client sends an empty SOAP action.
+    op.conferencias = {[](const RecordedRequest& r) {
+      return orvo::testing::LerPedido(r).soapAction == std::optional<std::string>("") ? std::string()
+                                                                                      : "a SOAP action that is not empty";
+    }};
+    op.elementoResposta = nome + "Response";
+    op.declaracaoResposta = std::string("xmlns:e=\"") + kNameSpaceDBSeller204 + "\"";
+    op.elementoResultado = "return";
+    return op;
+  };
+  l.extras = {{"HomNameSpace", kNameSpaceDBSeller204}, {"ProNameSpace", kNameSpaceDBSeller204}};
+  l.provedorNoMunicipio = l.noMunicipio = true;
+  return l;
 }
 
 // ISSNet on ABRASF 2.04 (Campo Grande/MS, ISSNet's own homologation city): "nfse:<Operation>"
@@ -303,6 +349,7 @@ inline const std::map<std::string, std::vector<std::string>>& OperacoesAlemDasDa
       {"Tiplan 2.03", kTodas},
       {"Tributus 2.04", kTodas},
       {"VersaTecnologia 2.00", kTodas},
+      {"VersaTecnologia 2.01", kTodas},
       {"VersaTecnologia 2.02", kTodas},
       {"VersaTecnologia 2.04", kTodas},
       {"Virtual 2.02", kTodas},
@@ -330,6 +377,8 @@ inline const std::map<std::string, std::vector<std::string>>& OperacoesAlemDasDa
       {"PublicSoft 2.03", kTodas},
       {"Citta 2.03", kTodas},
       {"fintelISS 2.00", kTodas},
+      {"fintelISS 2.02", kTodas},
+      {"DBSeller 2.04", kTodas},
       {"fintelISS 2.04", kTodas},
       {"Etherium 2.03", {"SubstituirNFSe"}},
   };
@@ -340,6 +389,7 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
   static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
     std::vector<LinhaCidadeAbrasf2> l = {
         LinhaGiss(),
+        LinhaDBSeller204(),
         LinhaISSNet204(),
         LinhaProdata201(),
         LinhaTiplan203(),
@@ -360,6 +410,7 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
     grupo(LinhasCidadesAbrasf2F());  // ABRASF 2.0x F cities
     grupo(LinhasCidadesAbrasf2G());  // ABRASF 2.0x G cities
     grupo(LinhasCidadesAbrasf2SE());  // ABRASF 2.0x cities of Sergipe
+    grupo(LinhasCidadesAbrasf2H());  // ABRASF 2.0x cities of schemas published for one municipality
     for (LinhaCidadeAbrasf2& linha : l)
       if (const auto a = OperacoesAlemDasDaLinha().find(std::string(linha.provedor) + " " + linha.versao);
           a != OperacoesAlemDasDaLinha().end())

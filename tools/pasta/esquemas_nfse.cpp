@@ -111,8 +111,9 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     // per municipality: the one of the homologation city. A shop of another municipality links the
     // same file as "<IBGE>/nfseV202.xsd" under "schemas/fintelISS/2.00".
     {"fintelISS", "2.00/2700102", "fintelISS", "nfseV202.xsd=nfse|v2|02.xsd"},
-    // Its 2.02 messages: the published 2.02 revision with the IBS/CBS groups, in the same city's folder.
-    {"fintelISS", "2.02/2700102", "fintelISS/2.02-IBSCBS", "nfseV202.xsd=nfse|v2|02.xsd"},
+    // Its 2.02 messages: the published 2.02 revision with the IBS/CBS groups, in the same city's folder
+    // and in that of the 2.02 homologation city.
+    {"fintelISS", "2.02/2700102 2.02/2700508", "fintelISS/2.02-IBSCBS", "nfseV202.xsd=nfse|v2|02.xsd"},
     // fintelISS's 2.04 messages are the plain ABRASF 2.04 ones: the model under fintelISS's name.
     {"fintelISS", "2.04", "abrasf-2.04", "nfseV204.xsd=nfse_v2-04.xsd"},
 };

@@ -13,7 +13,9 @@ namespace orvo::nfse {
 
 namespace {
 
-// The message escaped inside "xml"; the answer escaped in "return".
+// The message escaped inside "xml"; the answer escaped in "return", read from GISS's answer element
+// of the operation (the range query, the services taken and the substitution too: "return" itself
+// is no answer, and a reader given it finds neither the notes nor the messages).
 const TOperacaoCliente kOperacoesDBSeller204[] = {
     {TMetodo::tmRecepcionar, "e:RecepcionarLoteRps", TLocalNameSpace::Envelope, "", "", "xml",
      TEmpacotamento::Escapado, {"return", "EnviarLoteRpsResposta"}},
@@ -22,15 +24,15 @@ const TOperacaoCliente kOperacoesDBSeller204[] = {
     {TMetodo::tmConsultarNFSePorRps, "e:ConsultarNfsePorRps", TLocalNameSpace::Envelope, "", "", "xml",
      TEmpacotamento::Escapado, {"return", "ConsultarNfseRpsResposta"}},
     {TMetodo::tmConsultarNFSePorFaixa, "e:ConsultarNfsePorFaixa", TLocalNameSpace::Envelope, "", "", "xml",
-     TEmpacotamento::Escapado, {"return"}},
+     TEmpacotamento::Escapado, {"return", "ConsultarNfseFaixaResposta"}},
     {TMetodo::tmConsultarNFSeServicoPrestado, "e:ConsultarNfseServicoPrestado", TLocalNameSpace::Envelope, "", "",
      "xml", TEmpacotamento::Escapado, {"return", "ConsultarNfseServicoPrestadoResposta"}},
     {TMetodo::tmConsultarNFSeServicoTomado, "e:ConsultarNfseServicoTomado", TLocalNameSpace::Envelope, "", "", "xml",
-     TEmpacotamento::Escapado, {"return"}},
+     TEmpacotamento::Escapado, {"return", "ConsultarNfseServicoTomadoResposta"}},
     {TMetodo::tmCancelarNFSe, "e:CancelarNfse", TLocalNameSpace::Envelope, "", "", "xml", TEmpacotamento::Escapado,
      {"return", "CancelarNfseResposta"}},
     {TMetodo::tmSubstituirNFSe, "e:SubstituirNfse", TLocalNameSpace::Envelope, "", "", "xml",
-     TEmpacotamento::Escapado, {"return"}},
+     TEmpacotamento::Escapado, {"return", "SubstituirNfseResposta"}},
 };
 
 const TTabelaCliente& TabelaClienteDBSeller204() {

@@ -209,6 +209,28 @@ TEST_F(DBSeller204NaPrefeitura, TheQueriesAndTheCancellationPassGisssSchemas) {
     EXPECT_EQ(cidade.Mensagens(Caminho(chave)).size(), 1u) << chave;
 }
 
+// The range query and the query of services taken are read from GISS's answer element inside
+// "return", as the other queries are: the city's refusal reaches the shop with its code.
+TEST_F(DBSeller204NaPrefeitura, TheRangeAndServicesTakenAnswersAreRead) {
+  PrepararDBSeller204();
+  const auto resposta = [](const char* raiz) {
+    const std::string texto = std::string("<") + raiz + " xmlns=\"" + kNsGiss +
+                              "\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E78</Codigo><Mensagem>Nenhuma"
+                              "</Mensagem></MensagemRetorno></ListaMensagemRetorno></" + raiz + ">";
+    return std::vector<PrefeituraDeTeste::Resposta>{[texto](const std::string&) { return texto; }};
+  };
+  Oferecer(kOperacoesDBSeller204[3], true, "consultar-nfse-faixa-envio-v2_04.xsd",
+           resposta("ConsultarNfseFaixaResposta"));
+  Oferecer(kOperacoesDBSeller204[5], false, "consultar-nfse-servico-tomado-envio-v2_04.xsd",
+           resposta("ConsultarNfseServicoTomadoResposta"));
+  nfse().ConsultarNFSePorFaixa("1", "2");
+  EXPECT_EQ(Erros(nfse().WebService().ConsultaNFSe()), (Mensagens{{"E78", "Nenhuma"}}));
+  const rtl::TDateTime dia = rtl::EncodeDate(2026, 12, 14);
+  nfse().ConsultarNFSeServicoTomadoPorPrestador("11222333000181", "123456", 1, dia, dia);
+  EXPECT_EQ(Erros(nfse().WebService().ConsultaNFSe()), (Mensagens{{"E78", "Nenhuma"}}));
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
 // DBSeller's own refusal without the layout's list: one error from "ErroWebServiceResposta" (the
 // layout's reading then misses the NFS-e list).
 TEST_F(DBSeller204NaPrefeitura, DBSellersOwnRefusal) {

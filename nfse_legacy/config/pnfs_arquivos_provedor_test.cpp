@@ -235,7 +235,7 @@ const char* kArqProvCidadesGenericas =
     "[9900107]\r\nProvedor=Giap\r\nNome=Municipio Sete\r\nUF=SP\r\n"
     "NomeURL_H=https://h.exemplo.test/nfse7\r\nNomeURL_P=https://p.exemplo.test/nfse7\r\n"
     "[9900108]\r\nProvedor=CTA\r\nNome=Municipio Oito\r\nUF=SP\r\n"
-    "NomeURL_H=https://h.exemplo.test/WsNFe2/LoteRps.jws\r\nNomeURL_P=https://p.exemplo.test/WsNFe2/LoteRps.jws\r\n";
+    "NomeURL_H=https://h.exemplo.test/WsNFe2/LoteRps.jws\r\nNomeURL_P=https://p.exemplo.test/WsNFe2/LoteRps.jws\r\n"
     "[9900120]\r\nProvedor=Infisc\r\nNome=Municipio Vinte\r\nUF=RS\r\n"
     "NomeURL_H=https://h.exemplo.test/services/nfse/ws/Servicos\r\n"
     "NomeURL_P=https://p.exemplo.test/services/nfse/ws/Servicos\r\n"
@@ -358,13 +358,11 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
                   std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS" ||
                   std::string(c.arquivo) == "WEBFISCO" || std::string(c.arquivo) == "SigIss")
         << g.ConfigXML.VersaoDados;
-    // A layout posted as a form (IPM) has no namespace, nor has Giap's document; one posted as its XML
-    // document alone (Agili, no SOAP version either) has its document's; WebFisco's messages have none.
-    const bool formulario = g.ConfigXML.Layout == "IPM" || g.ConfigXML.Layout == "Giap" || g.ConfigXML.Layout == "WebFisco";
     // A layout posted as a form (IPM) has no namespace, nor has Giap's document, nor Infisc's messages
     // (its schema declares none and no service namespace is published); one posted as its XML
-    // document alone (Agili, no SOAP version either) has its document's.
-    const bool formulario = g.ConfigXML.Layout == "IPM" || g.ConfigXML.Layout == "Giap" || g.ConfigXML.Layout == "Infisc";
+    // document alone (Agili, no SOAP version either) has its document's; WebFisco's messages have none.
+    const bool formulario = g.ConfigXML.Layout == "IPM" || g.ConfigXML.Layout == "Giap" ||
+                            g.ConfigXML.Layout == "Infisc" || g.ConfigXML.Layout == "WebFisco";
     EXPECT_EQ(g.ConfigXML.NameSpace.empty(), formulario);
     EXPECT_EQ(g.ConfigNameSpace.Producao.empty(), formulario);
     EXPECT_EQ(g.ConfigNameSpace.Homologacao.empty(), formulario);

@@ -116,12 +116,14 @@ constexpr int kArqProvMunicipioAgili = 9900006;
 constexpr int kArqProvMunicipioEL = 9900046;
 // Nor any Giap municipality.
 constexpr int kArqProvMunicipioGiap = 9900107;
+// The shipped list has no GeisWeb municipality: a shop writes its own section with its addresses.
+constexpr int kArqProvMunicipioGeisWeb = 9900117;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
          codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioEL ||
-         codigo == kArqProvMunicipioGiap;
+         codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioGeisWeb;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -181,6 +183,9 @@ std::vector<ArqProvCaso> ArqProvCasos() {
        "CONAM"},  // Bebedouro/SP
       // WebFisco: one RPS by the generation (EnvNfe) of its WSDL, bare in the SOAP 1.1 body, no schema.
       {"WEBFISCO", 3505302, "", "1.1", {"Gerar"}, true, false, nullptr, "1.00", "WebFisco"},  // Barra Bonita/SP
+      // GeisWeb: rpc/encoded SOAP 1.1 on one address, the message as text, its published schemas.
+      {"GeisWeb", kArqProvMunicipioGeisWeb, "GeisWeb", "1.1", {"RecSincrono", "ConsLote", "ConsNFSe", "Cancelar"}, true,
+       false, nullptr, "1.00", "GeisWeb"},
 
   };
 }
@@ -202,7 +207,10 @@ const char* kArqProvCidadesGenericas =
     "[9900046]\r\nProvedor=EL\r\nNome=Municipio Quarenta e Seis\r\nUF=BA\r\n"
     "NomeURL_H=https://h.exemplo.test/RpsService\r\nNomeURL_P=https://p.exemplo.test/RpsService\r\n"
     "[9900107]\r\nProvedor=Giap\r\nNome=Municipio Sete\r\nUF=SP\r\n"
-    "NomeURL_H=https://h.exemplo.test/nfse7\r\nNomeURL_P=https://p.exemplo.test/nfse7\r\n";
+    "NomeURL_H=https://h.exemplo.test/nfse7\r\nNomeURL_P=https://p.exemplo.test/nfse7\r\n"
+    "[9900117]\r\nProvedor=GeisWeb\r\nNome=Municipio Dezessete\r\nUF=SP\r\n"
+    "NomeURL_H=https://h.exemplo.test/webservice/GeisWebServiceImpl.php\r\n"
+    "NomeURL_P=https://p.exemplo.test/webservice/GeisWebServiceImpl.php\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -318,7 +326,7 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(),
               std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" ||
                   std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS" ||
-                  std::string(c.arquivo) == "WEBFISCO")
+                  std::string(c.arquivo) == "WEBFISCO" || std::string(c.arquivo) == "GeisWeb")
         << g.ConfigXML.VersaoDados;
     // A layout posted as a form (IPM) has no namespace, nor has Giap's document; one posted as its XML
     // document alone (Agili, no SOAP version either) has its document's; WebFisco's messages have none.
@@ -412,8 +420,8 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
     }
     carregados.insert(provedor);
   }
-  // The generic files have no municipality in the shipped list.
-  EXPECT_EQ(carregados.size() + 2, com_arquivo.size());
+  // The generic files and GeisWeb's have no municipality in the shipped list.
+  EXPECT_EQ(carregados.size() + 3, com_arquivo.size());
 }
 
 // The city list's version wins over the file's; a per-municipality namespace replaces the
@@ -482,7 +490,9 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
     for (const ArqProvServico& s : kArqProvServicos) {
       if ((geral().ConfigEnvelope.*(s.envelope)).Envelope.empty()) continue;
       const std::string& acao = geral().ConfigSoapAction.*(s.acao);
-      if (acao != "*") {
+      // An action made of the municipality's address (GeisWeb's "urn:<address>#<operation>") is in
+      // no WSDL of the sources: the layout's description gives its form.
+      if (acao != "*" && acao.find("%NomeURL_HP%") == std::string::npos) {
         EXPECT_TRUE(acoes.count(acao)) << s.secao << ": " << acao;
       }
     }

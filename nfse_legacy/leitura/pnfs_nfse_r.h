@@ -102,6 +102,7 @@ class TNFSeR {
   virtual bool LerNfseLayoutSiat();
   virtual bool LerNfseLayoutEGoverneISS();
   virtual bool LerNfseLayoutWebFisco();
+  virtual bool LerNfseLayoutGeisWeb();
 
   using TLeitorDeLayout = bool (TNFSeR::*)();
   struct TEntradaLayout {
@@ -109,7 +110,7 @@ class TNFSeR {
     TLeitorDeLayout leitor;
   };
   static const TEntradaLayout kLeitoresRps[12];
-  static const TEntradaLayout kLeitoresNfse[17];
+  static const TEntradaLayout kLeitoresNfse[18];
 };
 
 }  // namespace orvo::nfse_legacy

@@ -26,7 +26,7 @@ constexpr const char* kRetornoNsEquiplano = "http://www.equiplano.com.br/esnfs";
 constexpr const char* kRetornoNsEL = "http://www.el.com.br/nfse/xsd/el-nfse.xsd";
 
 // Providers whose NFS-e is matched to its RPS by the number alone.
-constexpr TConjuntoProvedores kRetornoCasaSoNumero{proEquiplano, proEL, proNFSeBrasil, proSMARAPD};
+constexpr TConjuntoProvedores kRetornoCasaSoNumero{proEquiplano, proEL, proNFSeBrasil, proSMARAPD, proGeisWeb};
 // Providers whose first NFS-e gives the service its protocol; the second set only while none is known.
 constexpr TConjuntoProvedores kRetornoProtocoloDaNota{proGovDigital, proInfisc, proNFSeBrasil, proVersaTecnologia,
                                                      proInfiscv11};
@@ -340,6 +340,9 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   // WebFisco: the refusal of a note of another RPS, and the messages read before its note (a note
   // with an unreadable date).
   std::string webfisco_outro_rps;
+  // GeisWeb: the notes of RPS not sent, and the notes kept.
+  std::string geisweb_outro_rps;
+  int guardadas = 0;
   const int mensagens_antes = retorno.ListaNFSe.MsgRetorno.Count();
   for (int i = 0; i < compNFSe.Count(); ++i) {
     const TNFSe& volta = compNFSe.GetItem(i)->NFSe;
@@ -419,8 +422,16 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         break;
       }
     }
+    // GeisWeb answers the RPS sent: a note of an RPS not sent is no note of this command.
+    if (FProvedor == proGeisWeb && encontrada == nullptr && notas.Count() > 0) {
+      geisweb_outro_rps += (geisweb_outro_rps.empty() ? "" : "; ") + std::string("A prefeitura devolveu a NFS-e ") +
+                           volta.Numero + " do RPS '" + volta.IdentificacaoRps.Numero +
+                           "', que não foi enviado: essa nota não foi guardada";
+      continue;
+    }
     if (encontrada == nullptr) encontrada = &notas.Add();
     NotaFiscal& nota_fiscal = *encontrada;
+    ++guardadas;
     TNFSe& nota = nota_fiscal.NFSe();
 
     nota_fiscal.Confirmada = true;
@@ -468,6 +479,19 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     if (kRetornoProtocoloDaNota.Contem(FProvedor) ||
         (FProtocolo.empty() && kRetornoProtocoloSeVazio.Contem(FProvedor)))
       FProtocolo = primeira.Protocolo;
+  }
+
+  if (FProvedor == proGeisWeb) {
+    std::string falha = geisweb_outro_rps;
+    if (falha.empty() && guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0 && !retorno.Falha.empty())
+      falha = retorno.Falha;
+    if (falha.empty() && guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
+      falha = "A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota foi emitida";
+    if (!falha.empty()) {
+      TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
+      m.Codigo = "Erro";
+      m.Mensagem = falha;
+    }
   }
 
   if (FProvedor == proWebFisco) {
@@ -536,6 +560,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   // These layouts tell success by returning the note (their reader takes one only from the reply's
   // own success status): no messages alone, an empty reply included, is none.
   if (kRetornoSucessoComNota.Contem(FProvedor)) return mensagens.Count() == 0 && compNFSe.Count() > 0;
+  if (FProvedor == proGeisWeb) return mensagens.Count() == 0 && guardadas > 0;
   if (kRetornoSucessoMarca.Contem(FProvedor)) return rtl::SameText(retorno.ListaNFSe.Sucesso, "true");
   return FDataRecebimento != 0;
 }

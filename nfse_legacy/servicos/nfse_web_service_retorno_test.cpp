@@ -526,11 +526,12 @@ TEST_F(RetornoServicoNFSe, AGeisWebNoteIsKeptOnlyWhenItNamesAnRpsSent) {
     nfse.NotasFiscais().Clear();
     Municipio(3512407, "GeisWeb");
     NotaFiscal& enviada = NovaNota("61", "1");
+    const size_t antes = ArquivosNFSe().size();
     ASSERT_EQ(Executar(resposta(c.conteudo)), "");
     EXPECT_NE(servico.Msg().find(c.falha), std::string::npos) << servico.Msg();
     EXPECT_EQ(servico.Sucesso, std::string(c.falha).empty()) << servico.Msg();
     EXPECT_EQ(enviada.Confirmada, std::string(c.falha).empty());
-    EXPECT_EQ(ArquivosNFSe().size(), std::string(c.falha).empty() ? 1u : 0u);
+    EXPECT_EQ(ArquivosNFSe().size(), antes + (std::string(c.falha).empty() ? 1u : 0u));
     if (enviada.Confirmada) {
       EXPECT_EQ(enviada.NFSe().Numero, "501");
     }

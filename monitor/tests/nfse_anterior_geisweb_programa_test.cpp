@@ -77,6 +77,7 @@ TEST_P(NFSeAnteriorGeisWebPrograma, WhatTheCityOrTheLayoutRefusesIssuesNothing) 
   Iniciar("1");
   const std::string lote = CriarEnviar(Exemplo(), "10");
   EXPECT_TRUE(lote.starts_with("Sucesso   = 0\r\n")) << lote;
+  EXPECT_NE(lote.find("[Enviar Lote] não foi disponibilizada pelo provedor: GeisWeb"), std::string::npos) << lote;
   EXPECT_EQ(ArquivoDaNota(lote), "") << lote;
   local.Parar();
   // Nothing was issued: the first note is still to come.

@@ -28,6 +28,7 @@ class NFSeAnteriorGeisWebPrograma : public NFSeAnteriorLeiautePrograma {
   std::string ConferirNotaGeisWeb(const std::string& resposta, const std::string& numero, const std::string& rps) {
     EXPECT_TRUE(resposta.starts_with("Sucesso   = 1\r\n")) << resposta;
     EXPECT_EQ(Campo(resposta, "Numero"), numero) << resposta;
+    EXPECT_EQ(Campo(resposta, "Protocolo"), "") << resposta;
     const std::string arquivo = ArquivoDaNota(resposta);
     EXPECT_FALSE(arquivo.empty()) << resposta;
     if (arquivo.empty()) return {};

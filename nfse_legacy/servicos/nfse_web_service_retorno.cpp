@@ -482,6 +482,10 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   }
 
   if (FProvedor == proGeisWeb) {
+    // GeisWeb gives its batches no protocol: the reader's "0" is none.
+    if (FProtocolo == "0") FProtocolo.clear();
+    for (int j = 0; j < notas.Count(); ++j)
+      if (notas.Items(j).NFSe().Protocolo == "0") notas.Items(j).NFSe().Protocolo.clear();
     std::string falha = geisweb_outro_rps;
     if (falha.empty() && guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0 && !retorno.Falha.empty())
       falha = retorno.Falha;

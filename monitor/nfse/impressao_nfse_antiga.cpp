@@ -91,6 +91,8 @@ constexpr std::string_view kValoresDoDANFSeWebFisco[] = {
     "nfevalpis", "nfevalcofins", "nfevalcsll", "nfevalinss", "nfevalirrf", "val", "valtrib", "iss", "issret",
     "desci", "desco", "inss", "pis", "cofins", "aliq1", "val1"};
 constexpr std::string_view kDatasDoDANFSeWebFisco[] = {"nfedata", "dat"};
+// GeisWeb's, the federal taxes of its "OutrosImpostos" and the note's date "DataLancamento".
+constexpr std::string_view kValoresDoDANFSeGeisWeb[] = {"Pis", "Cofins", "Csll", "Irrf", "Inss"};
 constexpr std::string_view kCodigosDoDANFSeNacional[] = {"cLocIncid", "cLocEmi", "cLocPrestacao", "cMun"};
 
 bool SoDigitosDanfse(std::string_view t) {
@@ -232,6 +234,15 @@ void ConferirValoresDoDANFSe(const std::string& ArquivoXML, const std::string& x
       if (!v.empty() && !SoDigitosDanfse(v))
         recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um código de município");
     });
+  if (xml.find("<OrgaoGerador>") != std::string::npos && xml.find("<IdentificacaoNfse>") != std::string::npos) {
+    for (const std::string_view nome : kValoresDoDANFSeGeisWeb)
+      CadaElementoDanfse(xml, nome, [&](const std::string& v) {
+        if (!v.empty() && !ValorLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um valor");
+      });
+    CadaElementoDanfse(xml, "DataLancamento", [&](const std::string& v) {
+      if (!DataLegivelDanfse(v)) recusar("o elemento <DataLancamento> traz '" + v + "', que não é uma data");
+    });
+  }
   if (xml.find("<EnvNfe") == std::string::npos && xml.find("<nfenumero") == std::string::npos) return;
   for (const std::string_view nome : kValoresDoDANFSeWebFisco)
     CadaElementoDanfse(xml, nome, [&](const std::string& v) {

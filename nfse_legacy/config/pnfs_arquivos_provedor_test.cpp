@@ -124,13 +124,15 @@ constexpr int kArqProvMunicipioCTA = 9900108;
 constexpr int kArqProvMunicipioInfisc = 9900120;
 // Nor any NotaBlu municipality (the shipped list has none: a shop's own section names it).
 constexpr int kArqProvMunicipioNotaBlu = 9900109;
+// The shipped list has no GeisWeb municipality: a shop writes its own section with its addresses.
+constexpr int kArqProvMunicipioGeisWeb = 9900117;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
          codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioAgili2 || codigo == kArqProvMunicipioEL ||
          codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioCTA || codigo == kArqProvMunicipioInfisc ||
-         codigo == kArqProvMunicipioNotaBlu;
+         codigo == kArqProvMunicipioNotaBlu || codigo == kArqProvMunicipioGeisWeb;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -210,6 +212,9 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // Infisc 1.00: SOAP 1.1 without SOAP action, the batch and its situation, its published schema.
       {"Infisc", kArqProvMunicipioInfisc, "Infisc", "1.1", {"Recepcionar", "ConsSit"}, false, false, nullptr, "1.00",
        "Infisc"},
+      // GeisWeb: rpc/encoded SOAP 1.1 on one address, the message as text, its published schemas.
+      {"GeisWeb", kArqProvMunicipioGeisWeb, "GeisWeb", "1.1", {"RecSincrono", "ConsLote", "ConsNFSe", "Cancelar"}, true,
+       false, nullptr, "1.00", "GeisWeb"},
 
   };
 }
@@ -240,7 +245,10 @@ const char* kArqProvCidadesGenericas =
     "NomeURL_H=https://h.exemplo.test/services/nfse/ws/Servicos\r\n"
     "NomeURL_P=https://p.exemplo.test/services/nfse/ws/Servicos\r\n"
     "[9900109]\r\nProvedor=NotaBlu\r\nNome=Municipio Nove\r\nUF=SP\r\n"
-    "NomeURL_H=https://h.exemplo.test/nfse8\r\nNomeURL_P=https://p.exemplo.test/nfse8\r\n";
+    "NomeURL_H=https://h.exemplo.test/nfse8\r\nNomeURL_P=https://p.exemplo.test/nfse8\r\n"
+    "[9900117]\r\nProvedor=GeisWeb\r\nNome=Municipio Dezessete\r\nUF=SP\r\n"
+    "NomeURL_H=https://h.exemplo.test/webservice/GeisWebServiceImpl.php\r\n"
+    "NomeURL_P=https://p.exemplo.test/webservice/GeisWebServiceImpl.php\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -356,7 +364,8 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     EXPECT_EQ(g.ConfigXML.VersaoDados.empty(),
               std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" || std::string(c.arquivo) == "CTA" ||
                   std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS" ||
-                  std::string(c.arquivo) == "WEBFISCO" || std::string(c.arquivo) == "SigIss")
+                  std::string(c.arquivo) == "WEBFISCO" || std::string(c.arquivo) == "SigIss" ||
+                  std::string(c.arquivo) == "GeisWeb")
         << g.ConfigXML.VersaoDados;
     // A layout posted as a form (IPM) has no namespace, nor has Giap's document, nor Infisc's messages
     // (its schema declares none and no service namespace is published); one posted as its XML
@@ -457,7 +466,7 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
   std::set<std::string> sem_municipio;
   for (const std::string& arquivo : com_arquivo)
     if (!carregados.count(arquivo)) sem_municipio.insert(arquivo);
-  EXPECT_EQ(sem_municipio, (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA", "NotaBlu"}));
+  EXPECT_EQ(sem_municipio, (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA", "GeisWeb", "NotaBlu"}));
 }
 
 // The city list's version wins over the file's; a per-municipality namespace replaces the
@@ -526,7 +535,9 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
     for (const ArqProvServico& s : kArqProvServicos) {
       if ((geral().ConfigEnvelope.*(s.envelope)).Envelope.empty()) continue;
       const std::string& acao = geral().ConfigSoapAction.*(s.acao);
-      if (acao != "*") {
+      // An action made of the municipality's address (GeisWeb's "urn:<address>#<operation>") is in
+      // no WSDL of the sources: the layout's description gives its form.
+      if (acao != "*" && acao.find("%NomeURL_HP%") == std::string::npos) {
         EXPECT_TRUE(acoes.count(acao)) << s.secao << ": " << acao;
       }
     }

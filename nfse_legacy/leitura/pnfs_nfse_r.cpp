@@ -71,7 +71,7 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresRps[12] = {
     {loWebFisco, &TNFSeR::LerRpsLayoutWebFisco},
 };
 
-const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[18] = {
+const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[19] = {
     {loABRASFv1, &TNFSeR::LerNfseLayoutABRASFv1},
     {loABRASFv2, &TNFSeR::LerNfseLayoutABRASFv2},
     {loEL, &TNFSeR::LerNfseLayoutEL},
@@ -90,6 +90,7 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[18] = {
     {loEGoverneISS, &TNFSeR::LerNfseLayoutEGoverneISS},
     {loWebFisco, &TNFSeR::LerNfseLayoutWebFisco},
     {loAssessorPublico, &TNFSeR::LerNfseLayoutAssessorPublico},
+    {loGeisWeb, &TNFSeR::LerNfseLayoutGeisWeb},
 };
 
 bool TNFSeR::LerXml() {
@@ -169,7 +170,9 @@ bool TNFSeR::LerDocumentoNfse() {
   LayoutXML = ProvedorParaLayOutXMLNFSe(Provedor);
 
   FNivel = 0;
-  if (!Leitor.rExtrai(1, "Nfse").empty() || Leitor.Arquivo.find("Nfse versao=\"2.01\"") != std::string::npos) {
+  // GeisWeb's "Nfse" is its own layout, its dates "dd/mm/aaaa": its reader reads it whole.
+  if (Provedor != proGeisWeb &&
+      (!Leitor.rExtrai(1, "Nfse").empty() || Leitor.Arquivo.find("Nfse versao=\"2.01\"") != std::string::npos)) {
     LerCabecalhoNfse();
   }
   NFSe.Cancelada = snNao;

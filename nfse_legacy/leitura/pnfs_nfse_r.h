@@ -104,6 +104,7 @@ class TNFSeR {
   virtual bool LerNfseLayoutEGoverneISS();
   virtual bool LerNfseLayoutWebFisco();
   virtual bool LerNfseLayoutAssessorPublico();
+  virtual bool LerNfseLayoutGeisWeb();
 
   using TLeitorDeLayout = bool (TNFSeR::*)();
   struct TEntradaLayout {
@@ -111,7 +112,7 @@ class TNFSeR {
     TLeitorDeLayout leitor;
   };
   static const TEntradaLayout kLeitoresRps[12];
-  static const TEntradaLayout kLeitoresNfse[18];
+  static const TEntradaLayout kLeitoresNfse[19];
 };
 
 // Whether the text holds an Assessor Público NFS-e: a "NOTA" carrying the note's number ("COD"),

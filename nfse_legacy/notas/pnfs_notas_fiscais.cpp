@@ -154,6 +154,8 @@ TNomesAssinaturaRps NomesAssinaturaRps(const TConfiguracoesNFSe& AConfiguracoes)
     case ProTecnos: n.docElement = "tcDeclaracaoPrestacaoServico"; break;
     case proInfiscv11: n.docElement = "infNFSe"; break;
     case pro4R: n.infElement = "Rps"; break;
+    // GeisWeb signs the whole "Rps", which carries no identifier.
+    case proGeisWeb: n.infElement = "Rps"; break;
     case proEgoverneISS: n.infElement = geral.ConfigGeral.Prefixo4 + "NotaFiscal"; break;
     case proCTA: n.infElement = "RPS"; break;
     case proSP:

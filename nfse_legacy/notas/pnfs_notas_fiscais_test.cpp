@@ -183,6 +183,7 @@ TEST_F(NotasFiscaisNFSe, ElementNamesFollowTheProvider) {
       {"Smarapd", "", "tbnfd", "nfd", "ID"},
       {"IPM", "", "nfse", "nfse", "ID"},
       {"Giap", "", "nfe", "notaFiscal", "ID"},
+      {"GeisWeb", "[XML]\nVersaoXML=1.00\n", "Rps", "Rps", "ID"},
   };
   for (const Caso& c : casos) {
     UsarProvedor(c.provedor, c.ini);

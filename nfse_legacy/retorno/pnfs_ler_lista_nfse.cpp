@@ -56,6 +56,11 @@ std::vector<TNomeNotaListaNFSe> NomesNotaProvedorListaNFSe(TnfseProvedor p) {
   if (p == proActcon) nomes.push_back({"Nfse", 1});
   if (p == proAgili || p == proAgiliv2 || p == proDataSmart) nomes.push_back({"Nfse"});
   if (p == proEquiplano || p == proIPM) nomes.push_back({"nfse"});
+  // GeisWeb answers its send with each RPS's "Nfse", its batch query with each "Rps" and its note.
+  if (p == proGeisWeb) {
+    nomes.push_back({"Nfse"});
+    nomes.push_back({"Rps"});
+  }
   if (p == proNFSeBrasil || p == proISSJoinville) nomes.push_back({"nota"});
   if (p == proISSJoinville) nomes.push_back({"nota_recebida"});
   if (p == proIssDSF || p == proSiat || p == proCTA) {
@@ -300,8 +305,11 @@ void TRetornoNFSe::LerNotas(bool& Resultado) {
   const std::string indicador = IndicadorTagCidadeNFSe(Leitor.Arquivo);
 
   bool raiz = false;
-  for (std::string_view nome : kRaizesListaNFSe)
-    if ((raiz = ExtrairGrupoRespostaNFSe(Leitor, 1, nome))) break;
+  // GeisWeb's answers are named by their operation, their notes inside ("Nfse", "Rps").
+  if (Provedor == proGeisWeb)
+    raiz = ExtrairGrupoRespostaNFSe(Leitor, 1, "EnviaLoteRpsResposta") ||
+           ExtrairGrupoRespostaNFSe(Leitor, 1, "ConsultaLoteRpsResposta");
+  for (size_t i = 0; !raiz && i < kRaizesListaNFSe.size(); ++i) raiz = ExtrairGrupoRespostaNFSe(Leitor, 1, kRaizesListaNFSe[i]);
   if (!raiz && Provedor == proDataSmart) raiz = ExtrairGrupoRespostaNFSe(Leitor, 1, "CompNfse");
   if (!raiz && Provedor == proISSJoinville) raiz = ExtrairGrupoRespostaNFSe(Leitor, 1, "lote");
   if (!raiz && Provedor == proInfisc) raiz = ExtrairGrupoRespostaNFSe(Leitor, 1, "NFS-e");
@@ -361,6 +369,9 @@ void TRetornoNFSe::LerNotas(bool& Resultado) {
     for (size_t i = 0; !achou && i < proprios.size(); ++i)
       achou = ExtrairGrupoRespostaNFSe(Leitor, nivel + proprios[i].NivelExtra, proprios[i].Nome, n);
     if (!achou) break;
+    // A GeisWeb batch's "Rps" holds the note issued for it: read and kept as that "Nfse".
+    if (Provedor == proGeisWeb && Leitor.Grupo.starts_with("<Rps>") && Leitor.Grupo.ends_with("</Rps>"))
+      Leitor.Grupo = "<Nfse>" + Leitor.Grupo.substr(5, Leitor.Grupo.size() - 11) + "</Nfse>";
     const std::string grupoNota = Leitor.Grupo;
     LerNota(nivel, grupoNota, indicador, lote, Resultado);
   }
@@ -691,9 +702,10 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
     }
   }
 
+  // GeisWeb's refusals, in its send's answer as in its queries'.
   if (Provedor == proGeisWeb &&
-      (grupo(1, "ConsultaLoteRpsResposta") || grupo(1, "ConsultaNfseResposta")) &&
-      (grupo(2, "ConsultaLoteRpsResposta") || grupo(2, "ConsultaNfseResposta"))) {
+      (grupo(1, "ConsultaLoteRpsResposta") || grupo(1, "ConsultaNfseResposta") || grupo(1, "EnviaLoteRpsResposta")) &&
+      (grupo(2, "ConsultaLoteRpsResposta") || grupo(2, "ConsultaNfseResposta") || grupo(2, "EnviaLoteRpsResposta"))) {
     for (int n = 1; grupo(3, "Msg", n); ++n) NovaMensagem(campo("Erro"), campo("Status"));
   }
 

@@ -28,7 +28,8 @@ constexpr const char* kRetornoNsEL = "http://www.el.com.br/nfse/xsd/el-nfse.xsd"
 
 // Providers whose NFS-e is matched to its RPS by the number alone (Assessor Público's layout names
 // the RPS by its sequence only, with no series nor type).
-constexpr TConjuntoProvedores kRetornoCasaSoNumero{proEquiplano, proEL, proNFSeBrasil, proSMARAPD, proAssessorPublico};
+constexpr TConjuntoProvedores kRetornoCasaSoNumero{proEquiplano, proEL, proNFSeBrasil, proSMARAPD, proAssessorPublico,
+                                                 proGeisWeb};
 // Providers whose first NFS-e gives the service its protocol; the second set only while none is known.
 constexpr TConjuntoProvedores kRetornoProtocoloDaNota{proGovDigital, proInfisc, proNFSeBrasil, proVersaTecnologia,
                                                      proInfiscv11};
@@ -390,6 +391,9 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   // WebFisco: the refusal of a note of another RPS, and the messages read before its note (a note
   // with an unreadable date).
   std::string webfisco_outro_rps;
+  // GeisWeb: the notes of RPS not sent, and the notes kept.
+  std::string geisweb_outro_rps;
+  int guardadas = 0;
   const int mensagens_antes = retorno.ListaNFSe.MsgRetorno.Count();
   for (int i = 0; i < compNFSe.Count(); ++i) {
     const TNFSe& volta = compNFSe.GetItem(i)->NFSe;
@@ -486,8 +490,16 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         break;
       }
     }
+    // GeisWeb answers the RPS sent: a note of an RPS not sent is no note of this command.
+    if (FProvedor == proGeisWeb && encontrada == nullptr && notas.Count() > 0) {
+      geisweb_outro_rps += (geisweb_outro_rps.empty() ? "" : "; ") + std::string("A prefeitura devolveu a NFS-e ") +
+                           volta.Numero + " do RPS '" + volta.IdentificacaoRps.Numero +
+                           "', que não foi enviado: essa nota não foi guardada";
+      continue;
+    }
     if (encontrada == nullptr) encontrada = &notas.Add();
     NotaFiscal& nota_fiscal = *encontrada;
+    ++guardadas;
     TNFSe& nota = nota_fiscal.NFSe();
 
     nota_fiscal.Confirmada = true;
@@ -535,6 +547,23 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     if (kRetornoProtocoloDaNota.Contem(FProvedor) ||
         (FProtocolo.empty() && kRetornoProtocoloSeVazio.Contem(FProvedor)))
       FProtocolo = primeira.Protocolo;
+  }
+
+  if (FProvedor == proGeisWeb) {
+    // GeisWeb gives its batches no protocol: the reader's "0" is none.
+    if (FProtocolo == "0") FProtocolo.clear();
+    for (int j = 0; j < notas.Count(); ++j)
+      if (notas.Items(j).NFSe().Protocolo == "0") notas.Items(j).NFSe().Protocolo.clear();
+    std::string falha = geisweb_outro_rps;
+    if (falha.empty() && guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0 && !retorno.Falha.empty())
+      falha = retorno.Falha;
+    if (falha.empty() && guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
+      falha = "A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota foi emitida";
+    if (!falha.empty()) {
+      TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
+      m.Codigo = "Erro";
+      m.Mensagem = falha;
+    }
   }
 
   if (FProvedor == proWebFisco) {
@@ -605,6 +634,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   if (kRetornoSucessoComNota.Contem(FProvedor))
     return mensagens.Count() == 0 && compNFSe.Count() > 0 &&
            (FProvedor != proSigIss || !rtl::Trim(compNFSe.GetItem(0)->NFSe.Numero).empty());
+  if (FProvedor == proGeisWeb) return mensagens.Count() == 0 && guardadas > 0;
   if (kRetornoSucessoMarca.Contem(FProvedor)) return rtl::SameText(retorno.ListaNFSe.Sucesso, "true");
   return FDataRecebimento != 0;
 }

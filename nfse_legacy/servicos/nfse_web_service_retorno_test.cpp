@@ -560,5 +560,47 @@ TEST_F(RetornoServicoNFSe, ASigIssNoteIsKeptAsItsDadosNotaOnlyWhenTheCityNumbere
   }
 }
 
+// GeisWeb answers each RPS of the batch with its "Nfse": a note is kept only when it names an RPS
+// sent; a note of another RPS, a refusal and an answer without a note keep nothing and say why.
+TEST_F(RetornoServicoNFSe, AGeisWebNoteIsKeptOnlyWhenItNamesAnRpsSent) {
+  const auto resposta = [](const std::string& conteudo) {
+    return EnvelopeResposta("<ns1:EnviaLoteRpsResposta xmlns:ns1=\"urn:x\"><EnviaLoteRpsResposta>" +
+                            EscaparRetornoWs(conteudo) + "</EnviaLoteRpsResposta></ns1:EnviaLoteRpsResposta>");
+  };
+  const auto nota = [](const std::string& rps) {
+    return "<Nfse><IdentificacaoNfse><NumeroNfse>501</NumeroNfse><CodigoVerificacao>GW501</CodigoVerificacao>"
+           "<NumeroRps>" + rps + "</NumeroRps></IdentificacaoNfse><DataEmissao>13/12/2026</DataEmissao>"
+           "<DataLancamento>14/12/2026</DataLancamento><Servico><Valores><ValorServicos>100.00</ValorServicos>"
+           "</Valores></Servico><OrgaoGerador><CodigoMunicipio>3512407</CodigoMunicipio><Uf>SP</Uf></OrgaoGerador>"
+           "</Nfse>";
+  };
+  const struct {
+    const char* caso;
+    std::string conteudo;
+    const char* falha;  // empty: the note is kept
+  } casos[] = {
+      {"its note", nota("61"), ""},
+      {"another RPS's note", nota("62"), "A prefeitura devolveu a NFS-e 501 do RPS '62', que não foi enviado"},
+      {"a refusal", "<Msg><Erro>E05</Erro><Status>RPS 61 ja informado</Status></Msg>", "RPS 61 ja informado"},
+      {"nothing", "", "A prefeitura respondeu sem a NFS-e do RPS enviado"},
+  };
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    nfse.NotasFiscais().Clear();
+    Municipio(3512407, "GeisWeb");
+    NotaFiscal& enviada = NovaNota("61", "1");
+    const size_t antes = ArquivosNFSe().size();
+    ASSERT_EQ(Executar(resposta(c.conteudo)), "");
+    EXPECT_NE(servico.Msg().find(c.falha), std::string::npos) << servico.Msg();
+    EXPECT_EQ(servico.Sucesso, std::string(c.falha).empty()) << servico.Msg();
+    EXPECT_EQ(enviada.Confirmada, std::string(c.falha).empty());
+    EXPECT_EQ(ArquivosNFSe().size(), antes + (std::string(c.falha).empty() ? 1u : 0u));
+    if (enviada.Confirmada) {
+      EXPECT_EQ(enviada.NFSe().Numero, "501");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvo::nfse_legacy

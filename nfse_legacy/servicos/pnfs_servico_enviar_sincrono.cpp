@@ -188,7 +188,8 @@ bool TNFSeEnviarSincrono::TratarResposta() {
   FaMsg.clear();
   FPRetWS = ExtrairRetorno(geral.ConfigGrupoMsgRet.GrupoMsg, geral.ConfigGrupoMsgRet.RecSincrono);
 
-  FNotaRetornada = FPRetWS.find("CompNfse") != std::string::npos;
+  // GeisWeb's send answers each RPS's note, or its refusals, and nothing else.
+  FNotaRetornada = FPRetWS.find("CompNfse") != std::string::npos || FProvedor == proGeisWeb;
   if (FNotaRetornada) return ExtrairNotasRetorno();
 
   FRetEnvLote = std::make_unique<TretEnvLote>();

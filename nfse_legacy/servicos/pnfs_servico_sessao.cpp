@@ -2,9 +2,11 @@
 #include "nfse_legacy/servicos/pnfs_servico_sessao.h"
 
 #include "foundation/util_filesio.h"
+#include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/retorno/pnfs_abrir_sessao_resposta.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
 

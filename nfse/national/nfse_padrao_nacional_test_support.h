@@ -314,11 +314,13 @@ class TServicoNacionalDeTeste {
   // its signature and certificate chain, the homologation environment and its Id; refused when it
   // was converted before; otherwise issued with the issuer's next number, kept in the records.
   // Without AAssinaturaExigida (a municipal carrier whose batch takes its DPS unsigned) a DPS may
-  // come without a signature; one it carries is still verified.
-  Emissao EmitirDps(const std::string& ADps, bool AAssinaturaExigida = true) {
+  // come without a signature; one it carries is still verified. A provider whose own API publishes
+  // a narrower DPS schema (ISSNet's) has its DPS checked against that one, AEsquema, instead.
+  Emissao EmitirDps(const std::string& ADps, bool AAssinaturaExigida = true, const fs::path& AEsquema = {}) {
     Emissao r;
     r.idDps = Atributo(ADps, "infDPS", "Id");
-    if (const std::string e = ConferirEsquema(ADps, "DPS_v1.01.xsd"); !e.empty())
+    if (const std::string e = ConferirEsquema(ADps, AEsquema.empty() ? PastaSchemasNacional() / "DPS_v1.01.xsd" : AEsquema);
+        !e.empty())
       return Recusada(std::move(r), 400, codigo::kEsquema, "DPS fora do leiaute: " + e);
     const bool assinada = ADps.find(":Signature") != std::string::npos || ADps.find("<Signature") != std::string::npos;
     if (AAssinaturaExigida || assinada)
@@ -331,11 +333,14 @@ class TServicoNacionalDeTeste {
   // the DPS): checked as it came against the national NFS-e schema, which requires the document's
   // signature, and that signature and its certificate chain verified on "infNFSe"; then the DPS it
   // holds (covered by that signature) is converted as a posted DPS is, the city numbering the note
-  // itself whatever number the document carried.
-  Emissao EmitirNfseDoContribuinte(const std::string& ANfse) {
+  // itself whatever number the document carried. AEsquema, when given, is the form of the national
+  // NFS-e schema the provider's layout is published with (SilTecnologia's placeholder number 0).
+  Emissao EmitirNfseDoContribuinte(const std::string& ANfse, const fs::path& AEsquema = {}) {
     Emissao r;
     r.idDps = Atributo(ANfse, "infDPS", "Id");
-    if (const std::string e = ConferirEsquema(ANfse, "NFSe_v1.01.xsd"); !e.empty())
+    if (const std::string e =
+            ConferirEsquema(ANfse, AEsquema.empty() ? PastaSchemasNacional() / "NFSe_v1.01.xsd" : AEsquema);
+        !e.empty())
       return Recusada(std::move(r), 400, codigo::kEsquema, "NFS-e fora do leiaute: " + e);
     if (const std::string e = ConferirAssinatura(ANfse, "infNFSe"); !e.empty())
       return Recusada(std::move(r), 400, codigo::kAssinatura, "Assinatura da NFS-e inválida", e);
@@ -485,11 +490,14 @@ class TServicoNacionalDeTeste {
   static std::string Agora() { return orvo::testing::dfe::Agora(); }
 
   std::string ConferirEsquema(const std::string& AXml, const char* ASchema) {
+    return ConferirEsquema(AXml, PastaSchemasNacional() / ASchema);
+  }
+  std::string ConferirEsquema(const std::string& AXml, const fs::path& ASchema) {
     std::lock_guard<std::mutex> trava(FTrava);
     dfe::TDFeSSL ssl;
     ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
     std::string msg;
-    if (!ssl.Validar(AXml, (PastaSchemasNacional() / ASchema).string(), msg) || !msg.empty())
+    if (!ssl.Validar(AXml, ASchema.string(), msg) || !msg.empty())
       return msg.empty() ? std::string("inválido") : msg;
     return {};
   }

@@ -60,7 +60,6 @@ struct Pendente {
   const char* motivo;
 };
 const Pendente kPendentes[] = {
-    {"Betha 1.00 API", "its DPS message now passes Betha's published DPS schema (Betha/1.00-API, linked into the program folder as \"SchemaDPS.xsd\"; the provider's test checks the request it sends), but the local homologation service has no city of it"},
     {"BWSistemas 2.00", "no published schema describes its requests (the component checks none): they go in no namespace, carry the issuer's \"Credenciais\" (user name and password) inside the message, write BWSistemas's own \"Servico\" group (the PIS/COFINS codes first), none of which any ABRASF model takes, and the shared data holds no BWSistemas schema"},
     {"CTA 2.00", "no published schema describes its requests (the component checks none): they are CTA's own layout (an \"Rps\" root with numbered \"Servico1\"... groups and the \"ChaveSeguranca\" key, sent as a multipart form), which no ABRASF model takes, and the shared data holds no CTA schema"},
     {"CTAConsult 1.00", "the local homologation service has no city of it yet; its RPS from the monitor's form (the issuer's telephone split into telefoneDdd and telefoneNumero, the activity from [ser] CodigoCnae, the state of the place of service from [ser] CodMun, the kind of collection from [ser] ValorIssRetido) passes CTAConsult's published schema (RecepcaoNFSe_v1.00.xsd) in the form reader's test"},

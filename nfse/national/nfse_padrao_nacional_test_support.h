@@ -354,6 +354,29 @@ class TServicoNacionalDeTeste {
     return Converter(dps, std::move(r));
   }
 
+  // A DPS whose message a municipal carrier checked against its provider's own published schema
+  // (Betha's DPS differs from the national one, so the national schema is not asked): ADpsAssinada
+  // is the DPS in the national namespace as the provider signed it, its identifier attribute named
+  // AAtributoId, whose signature and certificate chain are verified on infDPS; ADps is the same DPS
+  // as the environment reads it (no prefix, "Id"), then converted as a posted DPS is.
+  Emissao EmitirDpsDoEsquemaDoProvedor(const std::string& ADpsAssinada, const std::string& ADps,
+                                       const std::string& AAtributoId) {
+    Emissao r;
+    r.idDps = Atributo(ADps, "infDPS", "Id");
+    {
+      std::lock_guard<std::mutex> trava(FTrava);
+      const fs::path arquivo = FPasta.path() / "conferir.xml";
+      std::ofstream(arquivo, std::ios::binary) << ADpsAssinada;
+      const auto v = orvo::testing::RunCommand("xmlsec1 --verify --id-attr:" + AAtributoId + " " + kNsNacional +
+                                                   ":infDPS --trusted-pem " +
+                                                   (orvo::testing::TestPkiDir() / "ca.pem").string() + " " +
+                                                   arquivo.string(),
+                                               true);
+      if (v.status != 0) return Recusada(std::move(r), 400, codigo::kAssinatura, "Assinatura da DPS inválida", v.output);
+    }
+    return Converter(ADps, std::move(r));
+  }
+
  private:
   static Emissao Recusada(Emissao r, int AStatus, const char* ACodigo, std::string ADescricao,
                           std::string AComplemento = "") {

@@ -316,7 +316,10 @@ class TServicoNacionalDeTeste {
   // Without AAssinaturaExigida (a municipal carrier whose batch takes its DPS unsigned) a DPS may
   // come without a signature; one it carries is still verified. A provider whose own API publishes
   // a narrower DPS schema (ISSNet's) has its DPS checked against that one, AEsquema, instead.
-  Emissao EmitirDps(const std::string& ADps, bool AAssinaturaExigida = true, const fs::path& AEsquema = {}) {
+  // AMunicipioDoId, when given, is the municipality the provider's homologation composes every DPS
+  // Id with (ISSNet's test city), in place of the DPS's cLocEmi.
+  Emissao EmitirDps(const std::string& ADps, bool AAssinaturaExigida = true, const fs::path& AEsquema = {},
+                    const std::string& AMunicipioDoId = {}) {
     Emissao r;
     r.idDps = Atributo(ADps, "infDPS", "Id");
     if (const std::string e = ConferirEsquema(ADps, AEsquema.empty() ? PastaSchemasNacional() / "DPS_v1.01.xsd" : AEsquema);
@@ -326,7 +329,7 @@ class TServicoNacionalDeTeste {
     if (AAssinaturaExigida || assinada)
       if (const std::string e = ConferirAssinatura(ADps, "infDPS"); !e.empty())
         return Recusada(std::move(r), 400, codigo::kAssinatura, "Assinatura da DPS inválida", e);
-    return Converter(ADps, std::move(r));
+    return Converter(ADps, std::move(r), AMunicipioDoId);
   }
 
   // A whole NFS-e document the taxpayer wrote (a municipal own API that takes the note instead of
@@ -390,7 +393,7 @@ class TServicoNacionalDeTeste {
   // A DPS whose schema and signature were checked, as the environment converts it: the
   // homologation environment and its Id checked, refused when it was converted before; otherwise
   // issued with the issuer's next number, kept in the records.
-  Emissao Converter(const std::string& ADps, Emissao r) {
+  Emissao Converter(const std::string& ADps, Emissao r, const std::string& AMunicipioDoId = {}) {
     const auto recusa = [&](int AStatus, const char* ACodigo, std::string ADescricao, std::string AComplemento = "") {
       return Recusada(std::move(r), AStatus, ACodigo, std::move(ADescricao), std::move(AComplemento));
     };
@@ -399,7 +402,7 @@ class TServicoNacionalDeTeste {
     if (Elemento(dps, "tpAmb") != "2")
       return recusa(400, codigo::kAmbiente, "DPS de produção enviada ao ambiente de homologação");
     const std::string emitente = Documento(dps, "prest");
-    const std::string composto = "DPS" + Elemento(dps, "cLocEmi") + (emitente.size() == 11 ? "1" : "2") +
+    const std::string composto = "DPS" + (AMunicipioDoId.empty() ? Elemento(dps, "cLocEmi") : AMunicipioDoId) + (emitente.size() == 11 ? "1" : "2") +
                                  Zeros(emitente, 14) + Zeros(Elemento(dps, "serie"), 5) +
                                  Zeros(Elemento(dps, "nDPS"), 15);
     if (idDps != composto)

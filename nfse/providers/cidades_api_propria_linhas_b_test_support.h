@@ -15,6 +15,7 @@
 
 #include "foundation/util_xmlhtml.h"
 #include "nfse/providers/cidade_api_propria_generica_test_support.h"
+#include "nfse/providers/issnet/nfse_provider_issnet204.h"
 #include "tests/support/servico_municipal.h"
 
 namespace orvo::nfse::teste {
@@ -190,6 +191,60 @@ inline void RotasBethaApi(CidadeApiPropria& ACidade) {
   });
 }
 
+// ISSNet's carrier: SOAP 1.1, "nfse:RecepcionarLoteDpsSincrono" (the national namespace on the
+// envelope) holding the header and, in "nfseDadosMsg", "EnviarLoteDpsSincronoEnvio" with the batch
+// of signed DPS, the whole message checked against ISSNet's published schema; each DPS, in the
+// national namespace the message declares, verified and converted as the national environment
+// does, its Id composed with ISSNet's homologation test city, Campo Grande/MS, as ISSNet's
+// homologation composes every test DPS's. The answer "EnviarLoteDpsSincronoResposta": the batch's
+// number, the reception time and the protocol, then the notes ("ListaNfse", a "CompNfse" each, its
+// NFS-e under "Nfse" as the schema names it) or the refusal ("ListaMensagemRetorno").
+inline void RotasISSNetApi(CidadeApiPropria& ACidade) {
+  ACidade.Rota("/issnetapi", [&ACidade](const RecordedRequest& APedido) {
+    static const std::string kNs = kNsNacional;
+    const fs::path esquema = PastaEsquemasDoProvedor("ISSNet/1.00-API-libxml2") / "schema_v101.xsd";
+    const auto resposta = [](const std::string& AConteudo) {
+      return CannedResponse::Text(
+          orvo::testing::RespostaSoap(1, "nfse:RecepcionarLoteDpsSincronoResponse", "xmlns:nfse=\"" + kNs + "\"", "",
+                                      "<EnviarLoteDpsSincronoResposta xmlns=\"" + kNs + "\">" + AConteudo +
+                                          "</EnviarLoteDpsSincronoResposta>",
+                                      orvo::testing::Carga::Inline),
+          "text/xml; charset=utf-8");
+    };
+    const auto recusa = [&](const std::string& ACodigo, const std::string& ATexto) {
+      return resposta("<ListaMensagemRetorno><MensagemRetorno><Codigo>" + foundation::TraduzirEntidadesXml(ACodigo) +
+                      "</Codigo><Mensagem>" + foundation::TraduzirEntidadesXml(ATexto.substr(0, 2000)) +
+                      "</Mensagem></MensagemRetorno></ListaMensagemRetorno>");
+    };
+    std::string acao = APedido.Header("SOAPAction");
+    if (acao.size() >= 2 && acao.front() == '"' && acao.back() == '"') acao = acao.substr(1, acao.size() - 2);
+    if (APedido.method != "POST" || !acao.ends_with("RecepcionarLoteDpsSincrono"))
+      return orvo::testing::FalhaSoap(1, "soap:Client", "Operacao desconhecida (SOAPAction " + acao + ")", true);
+    const std::string m = DocumentoDoPedido(APedido.body, "EnviarLoteDpsSincronoEnvio");
+    if (m.empty() || m.find("xmlns=\"" + kNs + "\"") == std::string::npos)
+      return recusa(codigo::kCorpo, "Mensagem fora do leiaute: EnviarLoteDpsSincronoEnvio no namespace " + kNs);
+    if (const std::string e = orvo::testing::ConferirEsquema(m, esquema); !e.empty())
+      return recusa(codigo::kEsquema, "Lote fora do leiaute: " + e);
+    std::string notas;
+    static const std::regex kDps("<DPS[ >][\\s\\S]*?</DPS>");
+    for (auto it = std::sregex_iterator(m.begin(), m.end(), kDps); it != std::sregex_iterator(); ++it) {
+      std::string dps = it->str();
+      dps.insert(4, " xmlns=\"" + kNs + "\"");
+      const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(dps, true, {}, kMunicipioHomologacaoISSNet);
+      if (!r.Emitida()) return recusa(r.codigo, r.descricao + (r.complemento.empty() ? "" : ": " + r.complemento));
+      // The national NFS-e under the name ISSNet's schema gives it in the list.
+      std::string nfse = r.nfse.substr(r.nfse.find("<NFSe"));
+      nfse.replace(0, 5, "<Nfse");
+      nfse.replace(nfse.rfind("</NFSe>"), 7, "</Nfse>");
+      notas += "<CompNfse>" + nfse + "</CompNfse>";
+    }
+    if (notas.empty()) return recusa(codigo::kCorpo, "Lote sem DPS");
+    return resposta("<NumeroLote>" + ElementoDoXml(m, "NumeroLote") + "</NumeroLote><DataRecebimento>" +
+                    orvo::testing::dfe::Agora() + "</DataRecebimento><Protocolo>ISSNET-" +
+                    ElementoDoXml(m, "NumeroLote") + "</Protocolo><ListaNfse>" + notas + "</ListaNfse>");
+  });
+}
+
 // The rows of these cities.
 inline std::vector<LinhaCidadeApiPropria> LinhasCidadesApiPropriaB() {
   std::vector<LinhaCidadeApiPropria> l;
@@ -219,6 +274,18 @@ inline std::vector<LinhaCidadeApiPropria> LinhasCidadesApiPropriaB() {
                .enderecos = {{"Recepcionar", "/betha"}, {"GerarNFSe", "/betha"}, {"ConsultarSituacao", "/betha"}},
                .semDocumentoNoEnvio = true,
                .rotas = RotasBethaApi});
+  // ISSNet: its batch of DPS in its SOAP service, answered with the notes (no municipality of the
+  // built-in table is on ISSNet's own API: Sidrolandia/MS has no provider there).
+  l.push_back({.provedor = TnfseProvedor::proISSNet,
+               .versao = TVersaoNFSe::ve100,
+               .secao = "ISSNet",
+               .versaoTabela = "1.01",
+               .codigoIBGE = "5007901",
+               .nome = "Sidrolandia",
+               .uf = "MS",
+               .registros = "nfse-issnet-api",
+               .enderecos = {{"Recepcionar", "/issnetapi"}, {"RecepcionarSincrono", "/issnetapi"}, {"GerarNFSe", "/issnetapi"}},
+               .rotas = RotasISSNetApi});
   return l;
 }
 

@@ -300,7 +300,10 @@ bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, T
   const auto& servicos = provedor->ConfigGeral().ServicosDisponibilizados;
   const std::string protocolo = Aparado(emissao.Protocolo);
   const bool porLote = servicos.ConsultarLote && !protocolo.empty();
-  if (!porLote && !servicos.ConsultarRps) return false;
+  // A provider without the batch query whose status query of the receipt's protocol names the
+  // note it issued (Betha's own API answers the DPS with a receipt alone).
+  const bool porSituacao = !porLote && servicos.ConsultarSituacao && !protocolo.empty();
+  if (!porLote && !porSituacao && !servicos.ConsultarRps) return false;
   const std::string lote = emissao.NumeroLote;
   const orvo::nfse::TIdentificacaoRps rps = nfse.NotasFiscais().Items(0)->NFSe().IdentificacaoRps;
   const std::string recebido = "O RPS " + rps.Numero + " foi recebido pelo provedor" +
@@ -327,6 +330,42 @@ bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, T
     if (porLote) {
       nfse.ConsultarLoteRps(protocolo, "");
       if (respondida(nfse.WebService().ConsultaLoteRps(), "do lote")) return true;
+    }
+    if (porSituacao) {
+      nfse.ConsultarSituacao(protocolo, "");
+      const orvo::nfse::TNFSeConsultaSituacaoResponse& s = nfse.WebService().ConsultaSituacao();
+      const std::string numero = Aparado(s.NumeroNota);
+      const std::string chave = Aparado(s.idNota);
+      if (s.Erros.Count() == 0 && !numero.empty() && (!chave.empty() || !Aparado(s.CodigoVerificacao).empty())) {
+        // The note it names is the send's only when it names the RPS sent.
+        if (Aparado(s.NumeroRps).empty()) {
+          falhar("999", "a consulta da situação devolveu a NFS-e " + numero + " sem o RPS de que ela é: nenhuma nota "
+                        "foi registrada");
+          return true;
+        }
+        if (const std::string outro = FalhaDeOutroRpsNomeado(nfse, numero, s.NumeroRps, s.SerieRps); !outro.empty()) {
+          falhar("999", "a consulta da situação respondeu: " + outro);
+          return true;
+        }
+        cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                           {"Lote", lote},
+                                           {"Protocolo", protocolo},
+                                           {"Numero", numero},
+                                           {"CodigoVerificacao", Aparado(s.CodigoVerificacao)},
+                                           {"Chave", chave},
+                                           {"Arquivo", ""}}));
+        return true;
+      }
+      if (!servicos.ConsultarRps) {
+        if (s.Erros.Count() > 0) {
+          const orvo::nfse::TNFSeEventoCollectionItem& erro = *s.Erros.Items(0);
+          falhar(CodigoDaFalha(erro), "a consulta da situação respondeu: " + MensagemDaFalha(erro));
+        } else {
+          falhar("999", "a consulta da situação (" + Aparado(s.Situacao) +
+                            ") não devolveu a NFS-e emitida: consulte-a mais tarde");
+        }
+        return true;
+      }
     }
     if (!servicos.ConsultarRps) {
       falhar("999", "a consulta do lote não devolveu a NFS-e emitida");

@@ -314,28 +314,36 @@ class TServicoNacionalDeTeste {
   // its signature and certificate chain, the homologation environment and its Id; refused when it
   // was converted before; otherwise issued with the issuer's next number, kept in the records.
   // Without AAssinaturaExigida (a municipal carrier whose batch takes its DPS unsigned) a DPS may
-  // come without a signature; one it carries is still verified.
-  Emissao EmitirDps(const std::string& ADps, bool AAssinaturaExigida = true) {
+  // come without a signature; one it carries is still verified. A provider whose own API publishes
+  // a narrower DPS schema (ISSNet's) has its DPS checked against that one, AEsquema, instead.
+  // AMunicipioDoId, when given, is the municipality the provider's homologation composes every DPS
+  // Id with (ISSNet's test city), in place of the DPS's cLocEmi.
+  Emissao EmitirDps(const std::string& ADps, bool AAssinaturaExigida = true, const fs::path& AEsquema = {},
+                    const std::string& AMunicipioDoId = {}) {
     Emissao r;
     r.idDps = Atributo(ADps, "infDPS", "Id");
-    if (const std::string e = ConferirEsquema(ADps, "DPS_v1.01.xsd"); !e.empty())
+    if (const std::string e = ConferirEsquema(ADps, AEsquema.empty() ? PastaSchemasNacional() / "DPS_v1.01.xsd" : AEsquema);
+        !e.empty())
       return Recusada(std::move(r), 400, codigo::kEsquema, "DPS fora do leiaute: " + e);
     const bool assinada = ADps.find(":Signature") != std::string::npos || ADps.find("<Signature") != std::string::npos;
     if (AAssinaturaExigida || assinada)
       if (const std::string e = ConferirAssinatura(ADps, "infDPS"); !e.empty())
         return Recusada(std::move(r), 400, codigo::kAssinatura, "Assinatura da DPS inválida", e);
-    return Converter(ADps, std::move(r));
+    return Converter(ADps, std::move(r), AMunicipioDoId);
   }
 
   // A whole NFS-e document the taxpayer wrote (a municipal own API that takes the note instead of
   // the DPS): checked as it came against the national NFS-e schema, which requires the document's
   // signature, and that signature and its certificate chain verified on "infNFSe"; then the DPS it
   // holds (covered by that signature) is converted as a posted DPS is, the city numbering the note
-  // itself whatever number the document carried.
-  Emissao EmitirNfseDoContribuinte(const std::string& ANfse) {
+  // itself whatever number the document carried. AEsquema, when given, is the form of the national
+  // NFS-e schema the provider's layout is published with (SilTecnologia's placeholder number 0).
+  Emissao EmitirNfseDoContribuinte(const std::string& ANfse, const fs::path& AEsquema = {}) {
     Emissao r;
     r.idDps = Atributo(ANfse, "infDPS", "Id");
-    if (const std::string e = ConferirEsquema(ANfse, "NFSe_v1.01.xsd"); !e.empty())
+    if (const std::string e =
+            ConferirEsquema(ANfse, AEsquema.empty() ? PastaSchemasNacional() / "NFSe_v1.01.xsd" : AEsquema);
+        !e.empty())
       return Recusada(std::move(r), 400, codigo::kEsquema, "NFS-e fora do leiaute: " + e);
     if (const std::string e = ConferirAssinatura(ANfse, "infNFSe"); !e.empty())
       return Recusada(std::move(r), 400, codigo::kAssinatura, "Assinatura da NFS-e inválida", e);
@@ -347,6 +355,29 @@ class TServicoNacionalDeTeste {
     if (dps.find("xmlns=", 0) == std::string::npos || dps.find("xmlns=") > dps.find('>'))
       dps.insert(4, std::string(" xmlns=\"") + kNsNacional + "\"");
     return Converter(dps, std::move(r));
+  }
+
+  // A DPS whose message a municipal carrier checked against its provider's own published schema
+  // (Betha's DPS differs from the national one, so the national schema is not asked): ADpsAssinada
+  // is the DPS in the national namespace as the provider signed it, its identifier attribute named
+  // AAtributoId, whose signature and certificate chain are verified on infDPS; ADps is the same DPS
+  // as the environment reads it (no prefix, "Id"), then converted as a posted DPS is.
+  Emissao EmitirDpsDoEsquemaDoProvedor(const std::string& ADpsAssinada, const std::string& ADps,
+                                       const std::string& AAtributoId) {
+    Emissao r;
+    r.idDps = Atributo(ADps, "infDPS", "Id");
+    {
+      std::lock_guard<std::mutex> trava(FTrava);
+      const fs::path arquivo = FPasta.path() / "conferir.xml";
+      std::ofstream(arquivo, std::ios::binary) << ADpsAssinada;
+      const auto v = orvo::testing::RunCommand("xmlsec1 --verify --id-attr:" + AAtributoId + " " + kNsNacional +
+                                                   ":infDPS --trusted-pem " +
+                                                   (orvo::testing::TestPkiDir() / "ca.pem").string() + " " +
+                                                   arquivo.string(),
+                                               true);
+      if (v.status != 0) return Recusada(std::move(r), 400, codigo::kAssinatura, "Assinatura da DPS inválida", v.output);
+    }
+    return Converter(ADps, std::move(r));
   }
 
  private:
@@ -362,7 +393,7 @@ class TServicoNacionalDeTeste {
   // A DPS whose schema and signature were checked, as the environment converts it: the
   // homologation environment and its Id checked, refused when it was converted before; otherwise
   // issued with the issuer's next number, kept in the records.
-  Emissao Converter(const std::string& ADps, Emissao r) {
+  Emissao Converter(const std::string& ADps, Emissao r, const std::string& AMunicipioDoId = {}) {
     const auto recusa = [&](int AStatus, const char* ACodigo, std::string ADescricao, std::string AComplemento = "") {
       return Recusada(std::move(r), AStatus, ACodigo, std::move(ADescricao), std::move(AComplemento));
     };
@@ -371,7 +402,7 @@ class TServicoNacionalDeTeste {
     if (Elemento(dps, "tpAmb") != "2")
       return recusa(400, codigo::kAmbiente, "DPS de produção enviada ao ambiente de homologação");
     const std::string emitente = Documento(dps, "prest");
-    const std::string composto = "DPS" + Elemento(dps, "cLocEmi") + (emitente.size() == 11 ? "1" : "2") +
+    const std::string composto = "DPS" + (AMunicipioDoId.empty() ? Elemento(dps, "cLocEmi") : AMunicipioDoId) + (emitente.size() == 11 ? "1" : "2") +
                                  Zeros(emitente, 14) + Zeros(Elemento(dps, "serie"), 5) +
                                  Zeros(Elemento(dps, "nDPS"), 15);
     if (idDps != composto)
@@ -485,11 +516,14 @@ class TServicoNacionalDeTeste {
   static std::string Agora() { return orvo::testing::dfe::Agora(); }
 
   std::string ConferirEsquema(const std::string& AXml, const char* ASchema) {
+    return ConferirEsquema(AXml, PastaSchemasNacional() / ASchema);
+  }
+  std::string ConferirEsquema(const std::string& AXml, const fs::path& ASchema) {
     std::lock_guard<std::mutex> trava(FTrava);
     dfe::TDFeSSL ssl;
     ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
     std::string msg;
-    if (!ssl.Validar(AXml, (PastaSchemasNacional() / ASchema).string(), msg) || !msg.empty())
+    if (!ssl.Validar(AXml, ASchema.string(), msg) || !msg.empty())
       return msg.empty() ? std::string("inválido") : msg;
     return {};
   }

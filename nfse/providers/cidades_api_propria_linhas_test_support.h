@@ -21,6 +21,7 @@
 #include "foundation/util_xmlhtml.h"
 
 #include "nfse/providers/cidade_api_propria_generica_test_support.h"
+#include "nfse/providers/cidades_api_propria_linhas_b_test_support.h"
 #include "nfse/providers/cidades_api_propria_nfse_test_support.h"
 #include "nfse/providers/cidades_estradas_test_support.h"
 #include "tests/support/servico_municipal.h"
@@ -487,6 +488,8 @@ inline const std::vector<LinhaCidadeApiPropria>& LinhasCidadesApiPropria() {
     for (LinhaCidadeApiPropria& r : LinhasCidadesEstradasApiPropria()) l.push_back(std::move(r));
     // Cities taking the taxpayer's whole NFS-e (nfse/providers/cidades_api_propria_nfse_test_support.h).
     for (LinhaCidadeApiPropria& r : LinhasCidadesApiPropriaNfse()) l.push_back(std::move(r));
+    // Cities checking a schema the provider publishes (nfse/providers/cidades_api_propria_linhas_b_test_support.h).
+    for (LinhaCidadeApiPropria& r : LinhasCidadesApiPropriaB()) l.push_back(std::move(r));
     return l;
   }();
   return linhas;

@@ -366,12 +366,13 @@ void TOrvoNFSeProviderBethaAPIPropria::MontarPedidoConsultaSituacao(TNFSeConsult
   ConfigMsgDados().Prefixo.clear();
   TConfiguracoesNFSe& conf = Owner().Configuracoes();
   const char* integracao = Response.tpEvento == TtpEvento::teCancelamento                ? "CANCELAMENTO"
-                           : Response.tpEvento == TtpEvento::teCancelamentoSubstituicao ? "CANCELAMENTO_POR_SUBSTICAO"
+                           : Response.tpEvento == TtpEvento::teCancelamentoSubstituicao ? "CANCELAMENTO_POR_SUBSTITUICAO"
                                                                                         : "EMISSAO";
   const auto e = [](const std::string& v) { return foundation::TraduzirEntidadesXml(v); };
   Response.ArquivoEnvio = std::string("<dps:tpAmb>") + (conf.WebServices().AmbienteCodigo() == 2 ? "2" : "1") +
                           "</dps:tpAmb><dps:codigoIbge>" + std::to_string(conf.Geral().CodigoMunicipio()) +
-                          "</dps:codigoIbge><dps:cpfCnpjPrestador>" + e(conf.Geral().Emitente.CNPJ) +
+                          "</dps:codigoIbge><dps:cpfCnpjPrestador>" +
+                          e(foundation::FiltrarDigitos(conf.Geral().Emitente.CNPJ)) +
                           "</dps:cpfCnpjPrestador><dps:protocolo>" + e(Response.Protocolo) +
                           "</dps:protocolo><dps:tipoIntegracao>" + integracao + "</dps:tipoIntegracao>";
   Path.clear();

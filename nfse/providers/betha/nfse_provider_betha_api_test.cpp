@@ -273,16 +273,24 @@ TEST_F(ProvedorBetha, TheStatusQueryNamesTheIntegrationAndReadsEitherAnswerEleme
     TtpEvento tipo;
     const char* integracao;
   };
+  // The issuer's document by its digits and the integration as Betha's schema spells them: the
+  // request passes that schema.
   for (const Caso& c : {Caso{TtpEvento::teNenhum, "EMISSAO"}, Caso{TtpEvento::teCancelamento, "CANCELAMENTO"},
-                        Caso{TtpEvento::teCancelamentoSubstituicao, "CANCELAMENTO_POR_SUBSTICAO"}}) {
+                        Caso{TtpEvento::teCancelamentoSubstituicao, "CANCELAMENTO_POR_SUBSTITUICAO"}}) {
     TNFSeConsultaSituacaoResponse r;
     r.Protocolo = "PRT-9";
     r.tpEvento = c.tipo;
     Provedor().MontarPedidoConsultaSituacao(r);
     EXPECT_EQ(r.ArquivoEnvio, std::string("<dps:tpAmb>2</dps:tpAmb><dps:codigoIbge>3550308</dps:codigoIbge>"
-                                          "<dps:cpfCnpjPrestador>11.222.333/0001-81</dps:cpfCnpjPrestador>"
+                                          "<dps:cpfCnpjPrestador>11222333000181</dps:cpfCnpjPrestador>"
                                           "<dps:protocolo>PRT-9</dps:protocolo><dps:tipoIntegracao>") +
                                   c.integracao + "</dps:tipoIntegracao>");
+    EXPECT_EQ(orvo::testing::ConferirEsquema("<dps:ConsultarStatusDpsEnvio xmlns:dps=\"" + kNsBetha + "\">" +
+                                                 r.ArquivoEnvio + "</dps:ConsultarStatusDpsEnvio>",
+                                             orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Betha" /
+                                                 "1.00-API" / "nfse_dps_v01.xsd"),
+              "")
+        << c.integracao;
   }
   struct Resposta {
     const char* corpo;

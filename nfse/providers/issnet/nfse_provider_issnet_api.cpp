@@ -60,6 +60,13 @@ bool OperacaoNacionalISSNet(TMetodo AMetodo) {
          AMetodo == TMetodo::tmObterDANFSE;
 }
 
+// The note of a "CompNfse": "Nfse", as ISSNet's published schema names it, or "NFSe", the
+// national document's own name.
+const dfe::TOrvoXmlNode* NfseDoComp(const dfe::TOrvoXmlNode* AComp) {
+  const dfe::TOrvoXmlNode* nfse = Filho(AComp, "Nfse");
+  return nfse ? nfse : Filho(AComp, "NFSe");
+}
+
 }  // namespace
 
 // ---- Writer and reader -------------------------------------------------------------------------------
@@ -303,10 +310,16 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& R
     if (Response.ModoEnvio != TmodoEnvio::meLoteSincrono && Response.ModoEnvio != TmodoEnvio::meUnitario) return;
     // Without the list, "X202" only when the city gave no error of its own.
     const dfe::TOrvoXmlNodeArray comps = CompNfseDaLista(raiz, Response, Response.Erros.Count() == 0);
+    bool lida = false;
     for (const dfe::TOrvoXmlNode* comp : comps) {
-      const dfe::TOrvoXmlNode* nfse = Filho(comp, "NFSe");
+      const dfe::TOrvoXmlNode* nfse = NfseDoComp(comp);
       const dfe::TOrvoXmlNode* inf = Filho(nfse, "infNFSe");
-      if (!inf) return;
+      // An item without a note the reader knows ends the list; before any note, no note was issued.
+      if (!inf) {
+        if (!lida) AdicionarErroProprio(Response, Cod203, Desc203);
+        break;
+      }
+      lida = true;
       std::string codigo = Texto(inf, "nDFSe");
       if (codigo.empty()) codigo = Texto(inf, "cVerif");
       const dfe::TOrvoXmlNode* infDps = Filho(Filho(inf, "DPS"), "infDPS");
@@ -363,7 +376,7 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaConsultaLoteRps(TNFSeConsulta
     if (const std::string situacao = Texto(raiz, "Situacao"); !situacao.empty()) Response.Situacao = situacao;
     const dfe::TOrvoXmlNodeArray comps = CompNfseDaLista(raiz, Response, true);
     for (const dfe::TOrvoXmlNode* comp : comps) {
-      if (!LerIdentificacaoNfse(Filho(comp, "NFSe"), Response, false)) {
+      if (!LerIdentificacaoNfse(NfseDoComp(comp), Response, false)) {
         AdicionarErroProprio(Response, Cod203, Desc203);
         return;
       }
@@ -386,7 +399,7 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaConsultaNFSePorRps(TNFSeConsu
     LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
     const dfe::TOrvoXmlNode* lista = Filho(raiz, "ListaNfse");
     const dfe::TOrvoXmlNode* comp = Filho(lista ? lista : raiz, "CompNfse");
-    const dfe::TOrvoXmlNode* nfse = Filho(comp, "NFSe");
+    const dfe::TOrvoXmlNode* nfse = NfseDoComp(comp);
     if (!nfse) {
       AdicionarErroProprio(Response, Cod203, Desc203);
       return;
@@ -456,7 +469,7 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaDaLista(TNFSeConsultaNFSeResp
     LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
     const dfe::TOrvoXmlNodeArray comps = CompNfseDaLista(raiz, Response, true);
     for (const dfe::TOrvoXmlNode* comp : comps) {
-      const dfe::TOrvoXmlNode* nfse = Filho(comp, "NFSe");
+      const dfe::TOrvoXmlNode* nfse = NfseDoComp(comp);
       if (!nfse) break;
       if (!LerIdentificacaoNfse(nfse, Response, true)) {
         AdicionarErroProprio(Response, Cod203, Desc203);

@@ -287,6 +287,40 @@ TEST_F(ISSNetAPINaPrefeitura, TheSynchronousBatchAndTheMinimum) {
   EXPECT_EQ(ErrosDaResposta(nfse().WebService().Emite()), Mensagens{});
 }
 
+// The note of a synchronous batch's reply: "Nfse" in its "CompNfse", as ISSNet's published schema
+// names it, read as the national NFS-e it is; a list whose first item holds no note the reader
+// knows brings no note.
+TEST_F(ISSNetAPINaPrefeitura, TheSynchronousReplyNamesTheNoteInThePublishedShape) {
+  const struct {
+    const char* nome;
+    const char* elemento;
+    const char* numero;
+    Mensagens erros;
+  } casos[] = {
+      {"published", "Nfse", "701", {}},
+      {"national", "NFSe", "701", {}},
+      {"unknown", "Nota", "", {{"X203", "Não foi retornado nenhuma NFSe."}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Preparar();
+    const std::string elemento = c.elemento;
+    Oferecer("RecepcionarSincrono", {[elemento](const std::string&) {
+               const std::string nota =
+                   std::regex_replace(NfseApi("701", "11", "ND-1"), std::regex("(</?)NFSe([ >])"), "$1" + elemento + "$2");
+               return RespostaApi("EnviarLoteDpsSincronoResposta",
+                                  "<Protocolo>P-7</Protocolo><ListaNfse><CompNfse>" + nota + "</CompNfse></ListaNfse>");
+             }},
+             true, ConferirDpsDaMensagem);
+    NovaNota("11");
+    nfse().Emitir("7", TmodoEnvio::meLoteSincrono, false);
+    const TNFSeEmiteResponse& r = nfse().WebService().Emite();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros);
+    EXPECT_EQ(r.NumeroNota, c.numero);
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
+  }
+}
+
 // The messages of a reply: "L000" with a text an alert, another code an error, neither text nor
 // correction nothing; an alert list's lone message an alert.
 TEST_F(ISSNetAPINaPrefeitura, TheReplyMessagesAreSortedByTheirCodes) {

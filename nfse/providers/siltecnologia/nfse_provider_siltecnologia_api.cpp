@@ -232,6 +232,13 @@ void TOrvoNFSeProviderSilTecnologiaAPIPropria::LerRespostaEmissao(TNFSeEmiteResp
     Response.Situacao = Texto(raiz, "Status");
     Response.NumeroNota = Texto(raiz, "nNFSe");
     Response.Link = Texto(raiz, "chaveAcesso");
+    Response.idNota = Response.Link;
+    // The reply is the note only when it names it: a receipt without the number or the key the
+    // city gave is no note issued, whatever it lacks in errors.
+    if (Response.Erros.Count() == 0 && (Response.NumeroNota.empty() || Response.idNota.empty()))
+      AdicionarErroProprio(Response, Cod203,
+                           std::string(Desc203) + " A resposta não traz o número (nNFSe) e a chave de acesso "
+                                                  "(chaveAcesso) da nota.");
     Response.Sucesso = Response.Erros.Count() == 0;
   });
 }

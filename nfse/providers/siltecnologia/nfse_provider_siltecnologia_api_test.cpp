@@ -99,6 +99,7 @@ TEST_F(ProvedorSilTecnologiaAPIPropria, TheNoteGoesAsASignedNationalNfse) {
   EXPECT_EQ(r.Protocolo, "P-1");
   EXPECT_EQ(r.NumeroNota, "77");
   EXPECT_EQ(r.Link, kChaveSil);
+  EXPECT_EQ(r.idNota, kChaveSil);
   const auto mensagens = cidade.Mensagens("/sil/gerar");
   ASSERT_EQ(mensagens.size(), 1u);
   EXPECT_EQ(mensagens[0].rfind("<NFSe ", 0), 0u) << mensagens[0];
@@ -149,8 +150,11 @@ TEST_F(ProvedorSilTecnologiaAPIPropria, TheEventsOperationAndId) {
 }
 
 // The reply messages: "L000" with a text an alert, another code with a text an error, a code alone
-// nothing; a filled "MensagemErro" an error; a plain "return" text "X201".
+// nothing; a filled "MensagemErro" an error; a plain "return" text "X201"; a reply without errors
+// that does not name the note (its number and key) "X203".
 TEST_F(ProvedorSilTecnologiaAPIPropria, TheReplyMessages) {
+  static constexpr const char* kSemNota =
+      "Não foi retornado nenhuma NFSe. A resposta não traz o número (nNFSe) e a chave de acesso (chaveAcesso) da nota.";
   const struct {
     const char* resposta;
     Mensagens erros;
@@ -163,6 +167,14 @@ TEST_F(ProvedorSilTecnologiaAPIPropria, TheReplyMessages) {
        {{"L000", "Aviso"}}},
       {"<Retorno><codigo>E9</codigo><MensagemErro>Recusado</MensagemErro></Retorno>", {{"E9", "Recusado"}}, {}},
       {"<return>texto</return>", {{"X201", "texto"}}, {}},
+      // A receipt is the note only when it names the note: its number and its key.
+      {"<Retorno><protocolo>P-1</protocolo><nNFSe>77</nNFSe><chaveAcesso>K-77</chaveAcesso></Retorno>", {}, {}},
+      {"<Retorno><protocolo>P-1</protocolo><chaveAcesso>K-77</chaveAcesso></Retorno>", {{"X203", kSemNota}}, {}},
+      {"<Retorno><protocolo>P-1</protocolo><nNFSe>77</nNFSe></Retorno>", {{"X203", kSemNota}}, {}},
+      {"<Retorno><listaMensagens><mensagem><codigo>L000</codigo><mensagem>Aviso</mensagem></mensagem>"
+       "</listaMensagens></Retorno>",
+       {{"X203", kSemNota}},
+       {{"L000", "Aviso"}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.resposta);

@@ -1,7 +1,7 @@
 // monitor/nfse/cidade_anterior_geisweb_test_support.h — the older NFS-e component's GeisWeb city in
 // the local homologation service: Cordeirópolis/SP on GeisWeb's own layout 1.00, reached through
 // the shop's own section of its city list (the shipped list has no GeisWeb municipality) and the
-// shipped provider file "GeisWeb.ini" (its row in cidades_anteriores_proprias_layoutsj_test_support.h).
+// shipped provider file "GeisWeb.ini" (its row in cidades_anteriores_proprias_f_test_support.h).
 //
 // The city answers as GeisWeb's service does: SOAP 1.1 in rpc/encoded style on one address, each
 // operation "geis:<Pedido>" of the namespace "urn:<its address>" with the raw SOAP action

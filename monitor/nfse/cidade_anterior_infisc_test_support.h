@@ -1,7 +1,7 @@
 // monitor/nfse/cidade_anterior_infisc_test_support.h — the older NFS-e component's Infisc city in the
 // local homologation service: Canoas/RS on Infisc's own layout 1.00, reached through the shipped city
 // list and the shipped provider file "Infisc.ini" (its row in
-// cidades_anteriores_proprias_layoutsk_test_support.h).
+// cidades_anteriores_proprias_e_test_support.h).
 //
 // The city answers as Infisc's service does: SOAP 1.1 on one address, an empty SOAP action, the
 // operation element (enviarLoteNotasRequest, obterCriticaLoteRequest) holding the layout's message,

@@ -1,7 +1,7 @@
 // monitor/nfse/cidade_anterior_sigiss_test_support.h — the older NFS-e component's SigISS city in
 // the local homologation service: Brumadinho/MG on SigISS's own layout, reached through the shipped
 // city list and the shipped provider file "SigIss.ini" (its row in
-// cidades_anteriores_proprias_layoutsm_test_support.h).
+// cidades_anteriores_proprias_h_test_support.h).
 //
 // The city answers as SigISS's service (sigiss_ws.php) does: the SOAP 1.1 rpc operation GerarNota
 // (SOAP action "urn:sigiss_ws#GerarNota"), its one part DescricaoRps holding the issuer's login and

@@ -1,7 +1,7 @@
 // monitor/nfse/cidade_anterior_webfisco_test_support.h — the older NFS-e component's WebFisco city
 // in the local homologation service: Guariba/SP on WebFisco's own layout ("EnvNfe" of the older
 // component), reached through the shop's city list and the shipped provider file "WEBFISCO.ini"
-// (its row in cidades_anteriores_proprias_layoutsj_test_support.h).
+// (its row in cidades_anteriores_proprias_f_test_support.h).
 //
 // Guariba is the WebFisco municipality of the municipality table that no other city of the service
 // takes (Barra Bonita and Igaraçu do Tietê are the multi-provider component's WebFisco cities); the

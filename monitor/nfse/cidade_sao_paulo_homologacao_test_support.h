@@ -4,7 +4,7 @@
 // reaches it (its row in cidades_anteriores_proprias_b_test_support.h); and Conchal/SP on the same
 // layout as Blumenau's NotaBlu speaks it (its own namespace and schemas, the rate in percent), a
 // section of the shop's own city list naming it, reached by the shipped "NotaBlu.ini" (its row in
-// cidades_anteriores_proprias_layoutsm_test_support.h).
+// cidades_anteriores_proprias_h_test_support.h).
 //
 // The city answers the operations of São Paulo's lotenfe.asmx as they are published (SOAP 1.1,
 // each operation's SOAP action — NotaBlu's sources give none, so none is asked there —, the request

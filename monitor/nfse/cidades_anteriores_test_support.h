@@ -3,10 +3,7 @@
 // each row one line of its list (cidades_anteriores_proprias_test_support.h,
 // cidades_anteriores_proprias_b_test_support.h, cidades_anteriores_proprias_agili_test_support.h,
 // cidades_anteriores_proprias_c_test_support.h, cidades_anteriores_proprias_d_test_support.h,
-// cidades_anteriores_proprias_layoutsj_test_support.h,
-// cidades_anteriores_proprias_layoutsn_test_support.h,
-// cidades_anteriores_proprias_layoutsk_test_support.h,
-// cidades_anteriores_proprias_layoutsm_test_support.h).
+// cidades_anteriores_proprias_e_test_support.h to cidades_anteriores_proprias_h_test_support.h).
 #pragma once
 
 #include <string>
@@ -18,10 +15,10 @@
 #include "monitor/nfse/cidades_anteriores_proprias_b_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_c_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_d_test_support.h"
-#include "monitor/nfse/cidades_anteriores_proprias_layoutsj_test_support.h"
-#include "monitor/nfse/cidades_anteriores_proprias_layoutsn_test_support.h"
-#include "monitor/nfse/cidades_anteriores_proprias_layoutsk_test_support.h"
-#include "monitor/nfse/cidades_anteriores_proprias_layoutsm_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_e_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_f_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_g_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_h_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -31,10 +28,10 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
     std::vector<LinhaCidadeAnterior> todas = {CidadeAnteriorDeTeste::Linha()};
     for (const auto* lista : {&LinhasCidadesAnterioresProprias(), &LinhasCidadesAnterioresPropriasB(),
                               &LinhasCidadesAnterioresPropriasAgili(), &LinhasCidadesAnterioresPropriasC(),
-                              &LinhasCidadesAnterioresPropriasD(), &LinhasCidadesAnterioresPropriasLayoutsj(),
-                              &LinhasCidadesAnterioresPropriasLayoutsn(),
-                              &LinhasCidadesAnterioresPropriasLayoutsk(),
-                              &LinhasCidadesAnterioresPropriasLayoutsm()})
+                              &LinhasCidadesAnterioresPropriasD(), &LinhasCidadesAnterioresPropriasF(),
+                              &LinhasCidadesAnterioresPropriasG(),
+                              &LinhasCidadesAnterioresPropriasE(),
+                              &LinhasCidadesAnterioresPropriasH()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

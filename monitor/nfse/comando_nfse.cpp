@@ -300,9 +300,11 @@ bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, T
   const auto& servicos = provedor->ConfigGeral().ServicosDisponibilizados;
   const std::string protocolo = Aparado(emissao.Protocolo);
   const bool porLote = servicos.ConsultarLote && !protocolo.empty();
-  // A provider without the batch query whose status query of the receipt's protocol names the
-  // note it issued (Betha's own API answers the DPS with a receipt alone).
-  const bool porSituacao = !porLote && servicos.ConsultarSituacao && !protocolo.empty();
+  // An own API of the national layout without the batch query, whose status query of the receipt's
+  // protocol names the note it issued (Betha's own API answers the DPS with a receipt alone); the
+  // ABRASF situation query names no note.
+  const bool porSituacao = !porLote && servicos.ConsultarSituacao && !protocolo.empty() &&
+                           provedor->ConfigGeral().Layout == orvo::nfse::TLayout::loPadraoNacional;
   if (!porLote && !porSituacao && !servicos.ConsultarRps) return false;
   const std::string lote = emissao.NumeroLote;
   const orvo::nfse::TIdentificacaoRps rps = nfse.NotasFiscais().Items(0)->NFSe().IdentificacaoRps;

@@ -119,6 +119,15 @@ const std::map<std::string, std::string>& LinhasPendentes() {
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
        "(standing in for the geNFe schema the shared data lacks) has no Signature there"},
       // Own-API rows.
+      {"Betha 1.00 API",
+       "its send answers a receipt alone and its only query, the status of that receipt, names the note's number and "
+       "key but gives no NFS-e document back"},
+      {"ISSNet 1.00 API",
+       "this journey sends in the automatic mode, the single note (GerarNfse), and ISSNet's city serves the "
+       "synchronous batch only (the program test sends that)"},
+      {"SilTecnologia 1.00 API",
+       "its emission answers the note's number and key without the NFS-e document, and its city serves no query by "
+       "RPS to give the document back"},
       {"ISSDigital 1.00 API",
        "its service gives no NFS-e document back: the send answers the note's number and key, and its only queries "
        "(the DPS's status and the DPS) answer the situation alone"},
@@ -223,7 +232,10 @@ std::string IdaEVolta(const CidadeDaViagem& ACidade, const fs::path& APasta) {
     // A send that gives back a receipt alone: its batch queried by the protocol, then the NFS-e by
     // the RPS, as a shop does.
     const TIdentificacaoRps rps = n.IdentificacaoRps;
-    if (ACidade.modo != TmodoEnvio::meLoteAssincrono) {
+    const auto& servicos = nfse.Provider()->ConfigGeral().ServicosDisponibilizados;
+    if (!servicos.ConsultarLote && !servicos.ConsultarRps)
+      return "the send gave back a receipt alone, and the provider offers no query that gives the NFS-e back";
+    if (ACidade.modo != TmodoEnvio::meLoteAssincrono && servicos.ConsultarLote) {
       nfse.ConsultarLoteRps(protocolo);
       for (const auto& [codigo, texto] : ErrosDe(nfse.WebService().ConsultaLoteRps()))
         falhas += "batch query: " + codigo + " " + texto + "\n";

@@ -1,4 +1,4 @@
-// monitor/nfse/cidades_anteriores_proprias_layoutsn_test_support.h — rows of the older NFS-e
+// monitor/nfse/cidades_anteriores_proprias_g_test_support.h — rows of the older NFS-e
 // component's cities in the local homologation service (cidades_anteriores_homologacao_test_support.h):
 // the own layout Assessor Público, one line.
 #pragma once
@@ -10,7 +10,7 @@
 
 namespace orvo::monitor::teste {
 
-inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasLayoutsn() {
+inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasG() {
   static const std::vector<LinhaCidadeAnterior> linhas = {
       CidadeAnteriorAssessorPublico::Linha(),
   };

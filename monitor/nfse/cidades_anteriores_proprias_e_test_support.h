@@ -1,4 +1,4 @@
-// monitor/nfse/cidades_anteriores_proprias_layoutsk_test_support.h — rows of the older NFS-e component's
+// monitor/nfse/cidades_anteriores_proprias_e_test_support.h — rows of the older NFS-e component's
 // cities in the local homologation service (cidades_anteriores_homologacao_test_support.h): the own
 // layout Infisc 1.00, one line.
 #pragma once
@@ -10,7 +10,7 @@
 
 namespace orvo::monitor::teste {
 
-inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasLayoutsk() {
+inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasE() {
   static const std::vector<LinhaCidadeAnterior> linhas = {
       CidadeAnteriorInfisc::Linha(),
   };

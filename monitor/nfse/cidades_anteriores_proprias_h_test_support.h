@@ -1,4 +1,4 @@
-// monitor/nfse/cidades_anteriores_proprias_layoutsm_test_support.h — rows of the older NFS-e
+// monitor/nfse/cidades_anteriores_proprias_h_test_support.h — rows of the older NFS-e
 // component's cities in the local homologation service (cidades_anteriores_homologacao_test_support.h):
 // the own layouts SigISS and NotaBlu, one line each.
 #pragma once
@@ -11,7 +11,7 @@
 
 namespace orvo::monitor::teste {
 
-inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasLayoutsm() {
+inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasH() {
   static const std::vector<LinhaCidadeAnterior> linhas = {
       CidadeAnteriorSigIss::Linha(),
       CidadeNotaBluDeTeste::Linha(),

@@ -1,4 +1,4 @@
-// monitor/nfse/cidades_anteriores_proprias_layoutsj_test_support.h — rows of the older NFS-e
+// monitor/nfse/cidades_anteriores_proprias_f_test_support.h — rows of the older NFS-e
 // component's cities in the local homologation service (cidades_anteriores_homologacao_test_support.h):
 // the own layouts WebFisco and GeisWeb, one line each.
 #pragma once
@@ -11,7 +11,7 @@
 
 namespace orvo::monitor::teste {
 
-inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasLayoutsj() {
+inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnterioresPropriasF() {
   static const std::vector<LinhaCidadeAnterior> linhas = {
       CidadeAnteriorWebFisco::Linha(),
       CidadeAnteriorGeisWeb::Linha(),

@@ -105,27 +105,10 @@ TEST_P(NFSeAnteriorGeisWebPrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataS
   Iniciar("0");
   const std::string arquivo = ConferirNotaGeisWeb(CriarEnviar(Exemplo(), "5"), "501", "61");
   ASSERT_FALSE(arquivo.empty());
-  const std::string nota = ReadFileBytes(monitor / arquivo);
-  const struct {
-    const char *de, *para, *elemento;
-  } ilegiveis[] = {{"<ValorServicos>100.00</ValorServicos>", "<ValorServicos>abc</ValorServicos>", "<ValorServicos>"},
-                   {"<Pis>[^<]*</Pis>", "<Pis>x</Pis>", "<Pis>"},
-                   {"<DataLancamento>[^<]*</DataLancamento>", "<DataLancamento></DataLancamento>", "<DataLancamento>"}};
-  for (const auto& i : ilegiveis) {
-    SCOPED_TRACE(i.elemento);
-    const std::string ilegivel = (monitor / "ilegivel-nfse.xml").string();
-    orvo::testing::WriteFileBytes(ilegivel, std::regex_replace(nota, std::regex(i.de), i.para));
-    const std::string recusa = Texto(monitor.Command("NFSE.Imprimir(" + Aspas(ilegivel) + ")").Answer);
-    EXPECT_TRUE(recusa.starts_with("ERRO: ")) << recusa;
-    EXPECT_NE(recusa.find(ilegivel), std::string::npos) << recusa;
-    EXPECT_NE(recusa.find(i.elemento), std::string::npos) << recusa;
-    EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF"));
-  }
-
-  const orvo::testing::CommandExchange troca = monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")");
-  EXPECT_EQ(Texto(troca.Answer), "OK: ") << Texto(troca.Answer);
-  const std::string texto = TextoDoDanfseAnterior(monitor, leiaute.nome);
-  for (const std::string& dado : leiaute.noDanfse) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+  ConferirImpressao(arquivo,
+                    {{"<ValorServicos>100.00</ValorServicos>", "<ValorServicos>abc</ValorServicos>", "<ValorServicos>"},
+                     {"<Pis>[^<]*</Pis>", "<Pis>x</Pis>", "<Pis>"},
+                     {"<DataLancamento>[^<]*</DataLancamento>", "<DataLancamento></DataLancamento>", "<DataLancamento>"}});
 }
 
 // The guide's worked example, as a shop types it on fresh records: the command with "<run>" the

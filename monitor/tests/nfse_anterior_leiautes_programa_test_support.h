@@ -114,18 +114,31 @@ class NFSeAnteriorLeiautePrograma : public ::testing::TestWithParam<LeiauteAnter
     EXPECT_NE(lote.find("[Enviar Lote] não foi disponibilizada pelo provedor: " + linha.provedor), std::string::npos) << lote;
     EXPECT_EQ(ArquivoDaNota(lote), "") << lote;
   }
+  // A value of the saved note made unreadable: `legivel` (a pattern) become `ilegivel`, which
+  // NFSE.Imprimir refuses naming `elemento`.
+  struct ValorIlegivel {
+    std::string legivel, ilegivel, elemento;
+  };
   // NFSE.Imprimir of the saved note (`arquivo`, under the program folder) with an amount made
   // unreadable (`legivel` become `ilegivel`) is refused naming the file and the element, and prints
   // nothing; of the note itself it prints the DANFSe with what the layout's first note shows.
   void ConferirImpressao(const std::string& arquivo, const std::string& legivel, const std::string& ilegivel,
                          const std::string& elemento) {
-    const std::string copia = (monitor / "ilegivel-nfse.xml").string();
-    orvo::testing::WriteFileBytes(copia, std::regex_replace(ReadFileBytes(monitor / arquivo), std::regex(legivel), ilegivel));
-    const std::string recusa = Texto(monitor.Command("NFSE.Imprimir(" + Aspas(copia) + ")").Answer);
-    EXPECT_TRUE(recusa.starts_with("ERRO: ")) << recusa;
-    EXPECT_NE(recusa.find(copia), std::string::npos) << recusa;
-    EXPECT_NE(recusa.find(elemento), std::string::npos) << recusa;
-    EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF"));
+    ConferirImpressao(arquivo, {{legivel, ilegivel, elemento}});
+  }
+  // The same for each value of `ilegiveis` in turn.
+  void ConferirImpressao(const std::string& arquivo, const std::vector<ValorIlegivel>& ilegiveis) {
+    const std::string nota = ReadFileBytes(monitor / arquivo);
+    for (const ValorIlegivel& i : ilegiveis) {
+      SCOPED_TRACE(i.elemento);
+      const std::string copia = (monitor / "ilegivel-nfse.xml").string();
+      orvo::testing::WriteFileBytes(copia, std::regex_replace(nota, std::regex(i.legivel), i.ilegivel));
+      const std::string recusa = Texto(monitor.Command("NFSE.Imprimir(" + Aspas(copia) + ")").Answer);
+      EXPECT_TRUE(recusa.starts_with("ERRO: ")) << recusa;
+      EXPECT_NE(recusa.find(copia), std::string::npos) << recusa;
+      EXPECT_NE(recusa.find(i.elemento), std::string::npos) << recusa;
+      EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF"));
+    }
 
     const orvo::testing::CommandExchange troca = monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")");
     EXPECT_EQ(Texto(troca.Answer), "OK: ") << Texto(troca.Answer);

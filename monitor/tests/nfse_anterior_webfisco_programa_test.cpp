@@ -113,26 +113,9 @@ TEST_P(NFSeAnteriorWebFiscoPrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheData
   Iniciar("0");
   const std::string arquivo = ConferirNotaWebFisco(CriarEnviar(Exemplo(), "5"), "1201", "77");
   ASSERT_FALSE(arquivo.empty());
-  const std::string nota = ReadFileBytes(monitor / arquivo);
-  const struct {
-    const char *de, *para, *elemento;
-  } ilegiveis[] = {{"<val>100.00</val>", "<val>abc</val>", "<val>"},
-                   {"<nfedata>[^<]*</nfedata>", "<nfedata></nfedata>", "<nfedata>"}};
-  for (const auto& i : ilegiveis) {
-    SCOPED_TRACE(i.elemento);
-    const std::string ilegivel = (monitor / "ilegivel-nfse.xml").string();
-    orvo::testing::WriteFileBytes(ilegivel, std::regex_replace(nota, std::regex(i.de), i.para));
-    const std::string recusa = Texto(monitor.Command("NFSE.Imprimir(" + Aspas(ilegivel) + ")").Answer);
-    EXPECT_TRUE(recusa.starts_with("ERRO: ")) << recusa;
-    EXPECT_NE(recusa.find(ilegivel), std::string::npos) << recusa;
-    EXPECT_NE(recusa.find(i.elemento), std::string::npos) << recusa;
-    EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF"));
-  }
-
-  const orvo::testing::CommandExchange troca = monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")");
-  EXPECT_EQ(Texto(troca.Answer), "OK: ") << Texto(troca.Answer);
-  const std::string texto = TextoDoDanfseAnterior(monitor, leiaute.nome);
-  for (const std::string& dado : leiaute.noDanfse) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+  ConferirImpressao(arquivo,
+                    {{"<val>100.00</val>", "<val>abc</val>", "<val>"},
+                     {"<nfedata>[^<]*</nfedata>", "<nfedata></nfedata>", "<nfedata>"}});
 }
 
 // The guide's worked example, as a shop types it on fresh records: the command with "<run>" the

@@ -781,8 +781,9 @@ void TCTeConsulta::AtualizarDocumento(Conhecimento& doc, const TRetConsSitCTe& r
   if (ret.cUF == 51 && ret.cStat == 101) atualizar = true;
 
   TCTe& cte = doc.CTe();
+  // The digest is base64, whose letters differ by case: compared as written.
   if (conf.Geral().ValidarDigest && !ret.protCTe.digVal.empty() && !cte.signature.DigestValue.empty() &&
-      rtl::Utf8UpperCase(ret.protCTe.digVal) != rtl::Utf8UpperCase(cte.signature.DigestValue))
+      ret.protCTe.digVal != cte.signature.DigestValue)
     throw EOrvoCTeException("DigestValue do documento " + doc.NumID() + " não confere.");
 
   TProcCTe& p = cte.procCTe;

@@ -631,9 +631,10 @@ bool TMDFeConsulta::TratarResposta() {
   if (!m) return true;
   const bool atualizar = !ret.XMLprotMDFe.empty() && !TOrvoMDFe::cStatCancelado(cStat);
   TMDFe& mdfe = m->MDFe();
+  // The digest is base64, whose letters differ by case: compared as written.
   if (ConfiguracoesMDFe().Geral().ValidarDigest && !ret.protMDFe.digVal.empty() &&
       !mdfe.signature.DigestValue.empty() &&
-      rtl::Utf8UpperCase(ret.protMDFe.digVal) != rtl::Utf8UpperCase(mdfe.signature.DigestValue))
+      ret.protMDFe.digVal != mdfe.signature.DigestValue)
     throw EOrvoMDFeException("DigestValue do documento " + m->NumID() + " não confere.");
   mdfe.procMDFe.cStat = cStat;
   if (!atualizar) return true;

@@ -912,8 +912,9 @@ void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& re
   if (!atualizar && TOrvoNFe::CstatProcessado(ret.protNFe.cStat)) atualizar = true;
 
   TNFe& nfe = nota.NFe();
+  // The digest is base64, whose letters differ by case: compared as written.
   if (conf.Geral().ValidarDigest && !ret.protNFe.digVal.empty() && !nfe.signature.DigestValue.empty() &&
-      rtl::Utf8UpperCase(ret.protNFe.digVal) != rtl::Utf8UpperCase(nfe.signature.DigestValue))
+      ret.protNFe.digVal != nfe.signature.DigestValue)
     throw EOrvoNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
 
   TProcNFe& p = nfe.procNFe;

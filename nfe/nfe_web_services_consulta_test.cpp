@@ -373,13 +373,17 @@ TEST_F(ConsultaNFe, OtherDocumentsAndOtherAnswersLeaveTheListAlone) {
   }
 }
 
-TEST_F(ConsultaNFe, DigestsAreComparedWithoutRegardToCase) {
+// The digest is base64: the same letters in another case are another digest.
+TEST_F(ConsultaNFe, DigestsAreComparedAsWritten) {
   NotaFiscal& nota = NotaAssinada();
   const std::string digest = nota.NFe().signature.DigestValue;
+  const bool temLetras = rtl::Utf8LowerCase(digest) != rtl::Utf8UpperCase(digest);
   struct {
     std::string digVal;
     bool confere;
-  } casos[] = {{rtl::Utf8LowerCase(digest), true}, {"AAAAAAAAAAAAAAAAAAAAAAAAAAA=", false}};
+  } casos[] = {{digest, true},
+               {rtl::Utf8LowerCase(digest) == digest ? rtl::Utf8UpperCase(digest) : rtl::Utf8LowerCase(digest), !temLetras},
+               {"AAAAAAAAAAAAAAAAAAAAAAAAAAA=", false}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.digVal);
     nota.NFe().procNFe = TProcNFe();

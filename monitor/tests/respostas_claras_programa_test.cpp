@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <regex>
 #include <string>
 #include <vector>
@@ -144,8 +145,9 @@ TEST_F(RespostasClarasPrograma, ANumberOrAFileNameThatIsWrongIsNamed) {
   for (const Caso& c : casos) EXPECT_EQ(ExecutarEConferir(c.comando), c.resposta) << c.comando;
 }
 
-// The query of an authorised manifest whose file carries another digest: the cause first, then
-// the service's reason; never the authorisation's text alone.
+// The query of an authorised manifest whose file carries another digest (one letter's case changed:
+// base64 tells them apart): the cause first, then the service's reason; never the authorisation's
+// text alone.
 TEST_F(RespostasClarasPrograma, AQueryWhoseDigestDiffersSaysSo) {
   const std::string enviado =
       Executar("MDFE.CriarEnviarMDFe(" + Formulario(FormularioDoLeiame("mdfe.ini"), "mdfe.ini") + ",1)");
@@ -154,7 +156,12 @@ TEST_F(RespostasClarasPrograma, AQueryWhoseDigestDiffersSaysSo) {
   const std::string xml = ReadFileBytes(arquivo);
   std::smatch digest;
   ASSERT_TRUE(std::regex_search(xml, digest, std::regex("<DigestValue>([^<]+)</DigestValue>"))) << xml;
-  const std::string outro = (digest.str(1)[0] == 'A' ? "B" : "A") + digest.str(1).substr(1);
+  // Another digest by the case of one letter alone: base64 letters differ by case.
+  std::string outro = digest.str(1);
+  const size_t letra = outro.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  ASSERT_NE(letra, std::string::npos) << outro;
+  outro[letra] = std::isupper(static_cast<unsigned char>(outro[letra])) ? static_cast<char>(std::tolower(outro[letra]))
+                                                                         : static_cast<char>(std::toupper(outro[letra]));
   // The signature's digest replaced as text (it holds "+" and "/"), the protocol's left as authorised.
   std::string alterado = xml;
   const std::string antes = "<DigestValue>" + digest.str(1) + "</DigestValue>";

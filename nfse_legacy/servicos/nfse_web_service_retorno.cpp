@@ -610,7 +610,11 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     const TMsgRetornoNFSeCollectionItem& m = *mensagens.GetItem(i);
     const bool informativa = m.Codigo == "L000" || m.Codigo == "A0000";
     if (FProvedor == proSP || FProvedor == proNotaBlu) {
-      if (notas.Count() > 0) {
+      // The key goes to the note only when it names that note's RPS (another RPS's key is no note
+      // of this send).
+      if (notas.Count() > 0 &&
+          RetornoMesmoNumeroRps(m.ChaveNFeRPS.NumeroRPS, notas.Items(0).NFSe().IdentificacaoRps.Numero) &&
+          !rtl::Trim(m.ChaveNFeRPS.NumeroRPS).empty()) {
         NotaFiscal& primeira = notas.Items(0);
         primeira.NFSe().Numero = m.ChaveNFeRPS.Numero;
         primeira.NFSe().CodigoVerificacao = m.ChaveNFeRPS.CodigoVerificacao;

@@ -314,15 +314,25 @@ TEST_F(RetornoServicoNFSe, ProtocolAndMatchingByProvider) {
   }
 }
 
-// São Paulo's key goes to the first note and its mark decides; DSF succeeds on its code 203.
+// São Paulo's key goes to the first note when it names that note's RPS (a key of another RPS, or
+// of none, leaves it unconfirmed) and its mark decides; DSF succeeds on its code 203.
 TEST_F(RetornoServicoNFSe, SaoPauloAndDsfReplies) {
-  const auto sp = [](const std::string& sucesso) {
+  const auto sp = [](const std::string& sucesso, const std::string& rps = "1") {
     return "<RetornoConsulta><Cabecalho><Sucesso>" + sucesso + "</Sucesso></Cabecalho><ChaveNFeRPS><ChaveNFe>"
            "<NumeroNFe>900</NumeroNFe><CodigoVerificacao>CV9</CodigoVerificacao></ChaveNFe><ChaveRPS><SerieRPS>A"
-           "</SerieRPS><NumeroRPS>1</NumeroRPS></ChaveRPS></ChaveNFeRPS></RetornoConsulta>";
+           "</SerieRPS><NumeroRPS>" + rps + "</NumeroRPS></ChaveRPS></ChaveNFeRPS></RetornoConsulta>";
   };
-  NotaFiscal& nota = NovaNota("1", "A");
   Municipio(3550308, "SP");
+  for (const char* outro : {"9998", ""}) {
+    SCOPED_TRACE(outro);
+    nfse.NotasFiscais().Clear();
+    NotaFiscal& alheia = NovaNota("1", "A");
+    ASSERT_EQ(Executar(EnvelopeResposta(sp("true", outro))), "");
+    EXPECT_FALSE(alheia.Confirmada);
+    EXPECT_EQ(alheia.NFSe().Numero, "");
+  }
+  nfse.NotasFiscais().Clear();
+  NotaFiscal& nota = NovaNota("1", "A");
   ASSERT_EQ(Executar(EnvelopeResposta(sp("true"))), "");
   EXPECT_TRUE(servico.Sucesso);
   EXPECT_TRUE(nota.Confirmada);

@@ -120,8 +120,7 @@ TEST_P(NFSeAnteriorEGovernePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheData
 // program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorEGovernePrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   Iniciar("0");
-  ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame(leiaute.comandoDoGuia),
-                                FormularioDoLeiame(leiaute.respostaDoGuia));
+  ConferirExemploDoGuia();
 }
 
 const LeiauteAnterior kEGoverne{

@@ -115,8 +115,7 @@ TEST_P(NFSeAnteriorGeisWebPrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataS
 // program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorGeisWebPrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   Iniciar("0");
-  ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame(leiaute.comandoDoGuia),
-                                FormularioDoLeiame(leiaute.respostaDoGuia));
+  ConferirExemploDoGuia();
 }
 
 const LeiauteAnterior kGeisWeb{

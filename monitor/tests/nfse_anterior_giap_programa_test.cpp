@@ -107,8 +107,7 @@ TEST_P(NFSeAnteriorGiapPrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataSent
 // The guide's worked example, as a shop types it on fresh records.
 TEST_P(NFSeAnteriorGiapPrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   Iniciar("1");
-  ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame(leiaute.comandoDoGuia),
-                                FormularioDoLeiame(leiaute.respostaDoGuia));
+  ConferirExemploDoGuia();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
          "<nomeTomador>Cliente Teste</nomeTomador>", "<documento>12345678909</documento><email>c@exemplo.com</email>",
          "<descricao>Suporte tecnico</descricao><valor>100.00</valor>", "<aliquota>2.00</aliquota>"},
         {"4001", "GP4001", "Cliente Teste", "123.456.789-09", "Suporte tecnico", "100,00"},
+        // The guide's worked example, read with FormularioDoLeiame(<name>).
         "nfse-anterior-giap-comando", "nfse-anterior-giap-resposta"}),
     [](const ::testing::TestParamInfo<LeiauteAnterior>& i) { return std::string(i.param.nome); });
 

@@ -109,8 +109,7 @@ TEST_P(NFSeAnteriorInfiscPrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataSe
 // The guide's worked example, as a shop types it on fresh records.
 TEST_P(NFSeAnteriorInfiscPrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   Iniciar("1");
-  ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame(leiaute.comandoDoGuia),
-                                FormularioDoLeiame(leiaute.respostaDoGuia));
+  ConferirExemploDoGuia();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
          "<CPF>12345678909</CPF>", "<xServ>Suporte tecnico (Class.: 01.07)</xServ>", "<vServ>100.00</vServ>",
          "<vISS>2.00</vISS>"},
         {"41", "Empresa Teste", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"},
+        // The guide's worked example, read with FormularioDoLeiame(<name>).
         "nfse-anterior-infisc-comando", "nfse-anterior-infisc-resposta"}),
     [](const ::testing::TestParamInfo<LeiauteAnterior>& i) { return std::string(i.param.nome); });
 

@@ -59,8 +59,8 @@ TEST_P(NFSeAnteriorLeiautePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataS
 // "<run>" the program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorLeiautePrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   Iniciar(linha.metodoEnvio);
-  ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame(leiaute.comandoDoGuia),
-                                FormularioDoLeiame(leiaute.respostaDoGuia));
+  // The forms the rows name below, read with FormularioDoLeiame(<name>).
+  ConferirExemploDoGuia();
 }
 
 INSTANTIATE_TEST_SUITE_P(

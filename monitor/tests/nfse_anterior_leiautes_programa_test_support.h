@@ -145,6 +145,12 @@ class NFSeAnteriorLeiautePrograma : public ::testing::TestWithParam<LeiauteAnter
     const std::string texto = TextoDoDanfseAnterior(monitor, leiaute.nome);
     for (const std::string& dado : leiaute.noDanfse) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
   }
+  // The guide's worked example of the layout, as a shop types it on fresh records: the command
+  // with "<run>" the program folder answers the block the guide shows ("<AAAAMM>" the note's month).
+  void ConferirExemploDoGuia() {
+    ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame(leiaute.comandoDoGuia),
+                                  FormularioDoLeiame(leiaute.respostaDoGuia));
+  }
   void TearDown() override { local.Parar(); }
 
   const LeiauteAnterior& leiaute = GetParam();

@@ -116,8 +116,7 @@ TEST_P(NFSeAnteriorSigIssPrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataSe
 // program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorSigIssPrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   Iniciar("0");
-  ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame(leiaute.comandoDoGuia),
-                                FormularioDoLeiame(leiaute.respostaDoGuia));
+  ConferirExemploDoGuia();
 }
 
 const LeiauteAnterior kSigIss{

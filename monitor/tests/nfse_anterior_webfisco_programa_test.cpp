@@ -122,8 +122,7 @@ TEST_P(NFSeAnteriorWebFiscoPrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheData
 // program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorWebFiscoPrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   Iniciar("0");
-  ConferirExemploDoGuiaAnterior(monitor, FormularioDoLeiame(leiaute.comandoDoGuia),
-                                FormularioDoLeiame(leiaute.respostaDoGuia));
+  ConferirExemploDoGuia();
 }
 
 const LeiauteAnterior kWebFisco{

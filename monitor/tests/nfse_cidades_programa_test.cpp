@@ -555,36 +555,46 @@ TEST(NFSeCidadesDaHomologacao, SitInAMunicipalityTheTableGivesTheirProviderWhere
 }
 
 
-// CTAConsult's layout writes the telephone's area code apart and requires the issuer's: from the
-// folder `make run` makes to the service's CTAConsult city, a telephone that is not 10 or 11 digits
-// with its area code (or an empty issuer's one) is refused naming its key and section before
-// anything reaches the city, never cut or left out to fit; the example RPS then issues the city's
-// first note, no number spent by the refusals.
-TEST(NFSeCidadeCTAConsult, ATelephoneWithoutItsAreaCodeIsRefusedNamingItsKey) {
-  const CidadeNFSeDaHomologacao* cidade =
-      CidadeNFSeDoProvedor(nfse::TnfseProvedor::proCTAConsult, nfse::TVersaoNFSe::ve100, false);
-  ASSERT_NE(cidade, nullptr);
-  ServicoEMonitor local;
-  MonitorProgram& monitor = local.monitor;
-  local.servico.Municipio(cidade->codigoIBGE);
-  ASSERT_FALSE(local.servico.Iniciar().empty());
-  monitor.Set("NFSe", "MetodoEnvio", std::string(1, cidade->metodosEnvio[0]));
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  const std::string exemplo = ReadFileBytes(local.servico.Exemplo(cidade->exemplo));
-  const auto enviar = [&](const std::string& formulario) {
+// The service's CTAConsult city and the monitor started on its settings, from the folder `make run`
+// makes; the city's example RPS.
+class NFSeCidadeCTAConsult : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cidade = CidadeNFSeDoProvedor(nfse::TnfseProvedor::proCTAConsult, nfse::TVersaoNFSe::ve100, false);
+    ASSERT_NE(cidade, nullptr);
+    local.servico.Municipio(cidade->codigoIBGE);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    monitor.Set("NFSe", "MetodoEnvio", std::string(1, cidade->metodosEnvio[0]));
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    exemplo = ReadFileBytes(local.servico.Exemplo(cidade->exemplo));
+  }
+  // The form sent: the answer, its " = " made "=".
+  std::string Enviar(const std::string& formulario) {
     WriteFileBytes(monitor / "rps.ini", formulario);
     return std::regex_replace(
         Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer),
         std::regex(" *= "), "=");
-  };
+  }
+
+  const CidadeNFSeDaHomologacao* cidade = nullptr;
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  std::string exemplo;
+};
+
+// CTAConsult's layout writes the telephone's area code apart and requires the issuer's: a
+// telephone that is not 10 or 11 digits with its area code (or an empty issuer's one) is refused
+// naming its key and section before anything reaches the city, never cut or left out to fit; the
+// example RPS then issues the city's first note, no number spent by the refusals.
+TEST_F(NFSeCidadeCTAConsult, ATelephoneWithoutItsAreaCodeIsRefusedNamingItsKey) {
   const struct {
     const char* secao;
     const char* fone;
   } casos[] = {
-      {"pre", "3333-4444"},          // no area code
-      {"pre", "(96) 3333-444455"},   // 12 digits
-      {"pre", ""},                   // the issuer's, which the layout requires
-      {"tom", "988887777"},          // the taker's without its area code
+      {"pre", "3333-4444"},            // no area code
+      {"pre", "(96) 3333-444455"},     // 12 digits
+      {"pre", ""},                     // the issuer's, which the layout requires
+      {"tom", "988887777"},            // the taker's without its area code
       {"tom", "(96) 9 8888-7777 r2"},  // no telephone
   };
   for (const auto& c : casos) {
@@ -596,17 +606,35 @@ TEST(NFSeCidadeCTAConsult, ATelephoneWithoutItsAreaCodeIsRefusedNamingItsKey) {
     ASSERT_NE(fone, std::string::npos);
     std::string formulario = exemplo;
     formulario.replace(fone, exemplo.find("\r\n", fone + 2) - fone, std::string("\r\nFone=") + c.fone);
-    const std::string resposta = enviar(formulario);
+    const std::string resposta = Enviar(formulario);
     EXPECT_NE(resposta.find(std::string("Valor inválido na chave Fone da seção [") + c.secao + "]: '" + c.fone +
                             "' não é um telefone com DDD (10 ou 11 dígitos)"),
               std::string::npos)
         << resposta;
     EXPECT_EQ(resposta.find("Sucesso=1"), std::string::npos) << resposta;
   }
-  const std::string resposta = enviar(exemplo);
+  const std::string resposta = Enviar(exemplo);
   EXPECT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
   EXPECT_EQ(Valor(resposta, "Numero"), "2026000001") << resposta;
 }
 
+// A token of the layout's size that the city did not give reaches the city (the schema takes it)
+// and is refused there with the city's status and reason, no note issued; the right one again
+// issues the city's first note.
+TEST_F(NFSeCidadeCTAConsult, ATokenTheCityDidNotGiveIsRefusedByTheCity) {
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "WSChaveAutoriz", std::string(32, 'f'));
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string recusada = Enviar(exemplo);
+  EXPECT_EQ(Valor(recusada, "Sucesso"), "0") << recusada;
+  EXPECT_NE(recusada.find("401"), std::string::npos) << recusada;
+  EXPECT_NE(recusada.find("Token invalido"), std::string::npos) << recusada;
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "WSChaveAutoriz", cidade->chaveAutoriz);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta = Enviar(exemplo);
+  EXPECT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
+  EXPECT_EQ(Valor(resposta, "Numero"), "2026000001") << resposta;
+}
 }  // namespace
 }  // namespace orvo::monitor::teste

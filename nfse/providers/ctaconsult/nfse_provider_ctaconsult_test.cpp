@@ -385,7 +385,8 @@ TEST_F(CTAConsultNaPrefeitura, InProductionTheHeaderSaysSo) {
   EXPECT_NE(Cabecalho(0).find("<ambiente>1</ambiente>"), std::string::npos) << Cabecalho(0);
 }
 
-// The replies of the send that are failures: the city's errors in order, an empty answer.
+// The replies of the send that are failures: the city's errors in order, an empty answer, an answer
+// without errors that does not name the note by its number and key.
 TEST_F(CTAConsultNaPrefeitura, TheCitysErrorsAreFailures) {
   Preparar();
   nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz = "ffffffffffffffffffffffffffffffff";
@@ -400,6 +401,13 @@ TEST_F(CTAConsultNaPrefeitura, TheCitysErrorsAreFailures) {
     std::string resposta;
     Mensagens erros;
   };
+  // The city's answer of a note taken, with what follows its status.
+  const auto Aceita = [](const std::string& nota) {
+    return "<retornoNfseLote><codigoMunicipio>8105</codigoMunicipio><protocolo>445566</protocolo><autenticacao>"
+           "<token>1</token></autenticacao><codigoStatus>100</codigoStatus>" + nota + "</retornoNfseLote>";
+  };
+  const Mensagens semNota{{"X203", "Não foi retornado nenhuma NFSe. A resposta não traz o número (numeroNota) e a "
+                                   "chave de segurança (chaveSeguranca) da nota emitida."}};
   const Caso casos[] = {
       {"two errors, in order",
        "<retornoNfseLote><protocolo>1</protocolo><codigoStatus>500</codigoStatus><erros><erro><codigo>10</codigo>"
@@ -410,6 +418,10 @@ TEST_F(CTAConsultNaPrefeitura, TheCitysErrorsAreFailures) {
       {"no answer in the reply", "", {{"X201", "WebService retornou um XML vazio."}}},
       {"an answer of another operation", "<retornoCancelamentoNfseLote><codigoStatus>100</codigoStatus>"
        "</retornoCancelamentoNfseLote>", {{"X201", "WebService retornou um XML vazio."}}},
+      // A note taken but not named (its number and key are what the shop keeps of it).
+      {"no error and no number", Aceita("<chaveSeguranca>AB12CD34</chaveSeguranca>"), semNota},
+      {"no error and no key", Aceita("<numeroNota>2026000077</numeroNota>"), semNota},
+      {"both empty", Aceita("<numeroNota> </numeroNota><chaveSeguranca/>"), semNota},
   };
   nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz = kToken;
   for (const Caso& c : casos) {

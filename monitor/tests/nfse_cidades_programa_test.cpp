@@ -585,7 +585,8 @@ class NFSeCidadeCTAConsult : public ::testing::Test {
 // CTAConsult's layout writes the telephone's area code apart and requires the issuer's: a
 // telephone that is not 10 or 11 digits with its area code (or an empty issuer's one) is refused
 // naming its key and section before anything reaches the city, never cut or left out to fit; the
-// example RPS then issues the city's first note, no number spent by the refusals.
+// example RPS then issues the city's first note, no number spent by the refusals, answered with its
+// number and key.
 TEST_F(NFSeCidadeCTAConsult, ATelephoneWithoutItsAreaCodeIsRefusedNamingItsKey) {
   const struct {
     const char* secao;
@@ -613,9 +614,11 @@ TEST_F(NFSeCidadeCTAConsult, ATelephoneWithoutItsAreaCodeIsRefusedNamingItsKey) 
         << resposta;
     EXPECT_EQ(resposta.find("Sucesso=1"), std::string::npos) << resposta;
   }
+  // The note as the city named it: its number and its security key, which its cancellation asks for.
   const std::string resposta = Enviar(exemplo);
   EXPECT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
   EXPECT_EQ(Valor(resposta, "Numero"), "2026000001") << resposta;
+  EXPECT_EQ(Valor(resposta, "Chave"), "CTA1K") << resposta;
 }
 
 // A token of the layout's size that the city did not give reaches the city (the schema takes it)

@@ -623,7 +623,8 @@ static int Servir(int argc, char** argv) {
   // municipality of Amapa, each with its records and an RPS ("<records folder>-exemplo.ini") under
   // sefaz-teste/: AssessorPublico's (Serra do Navio, nfse-assessorpublico/), eGoverneISS's
   // (Amapa, nfse-egoverneiss/), GeisWeb's (Pedra Branca do Amapari, nfse-geisweb/) and those of
-  // Giap's system (Giap 1.00 in Calcoene, Giap 1.01 in Cutias, Intertec in Ferreira Gomes).
+  // Giap's system (Giap 1.00 in Calcoene, Giap 1.01 in Cutias, Intertec in Ferreira Gomes), and
+  // CTAConsult's (Tartarugalzinho, nfse-ctaconsult/).
   orvo::monitor::teste::CidadesLeiautesPropriosBDeTeste leiautesPropriosB(pasta, tabela);
   // ISSDSF's own layout (ISSDSF and ISSCampinas 1.00, municipalities of Sergipe, signed batches
   // checked against ISSDSF's schemas, the client certificate), each keeping what it issued in

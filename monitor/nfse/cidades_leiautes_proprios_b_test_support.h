@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "nfse/providers/assessorpublico/cidade_assessorpublico_test_support.h"
+#include "nfse/providers/ctaconsult/cidade_ctaconsult_test_support.h"
 #include "nfse/providers/egoverneiss/cidade_egoverneiss_test_support.h"
 #include "nfse/providers/geisweb/cidade_geisweb_test_support.h"
 #include "nfse/providers/giap/cidade_giap_test_support.h"
@@ -91,6 +92,24 @@ inline std::string FormularioHM2() {
   return std::regex_replace(f, std::regex("\\[ser\\]\r\n"), "[ser]\r\ncTribNac=010701\r\n");
 }
 
+// An RPS of the test company in the CTAConsult city of the service (Tartarugalzinho/AP): the issuer
+// the city knows, its telephone with the area code (the layout writes the two apart and requires
+// them of the issuer), a person taker with hers, the service's nine-digit activity, the service
+// and both parties in Tartarugalzinho, the ISS at 2 %.
+inline std::string FormularioCTAConsult() {
+  using C = nfse::teste::CidadeCTAConsultDeTeste;
+  const std::string codigo = C::kCodigoMunicipio;
+  return std::string("[ide]\r\nNumero=446\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n") +
+         "[pre]\r\nCnpj=" + C::kCnpj + "\r\nIM=" + C::kInscricao +
+         "\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\nBairro=Centro\r\nCodMun=" + codigo +
+         "\r\nxMun=Tartarugalzinho\r\nUF=AP\r\nCEP=68990000\r\nFone=(96) 3333-4444\r\nEmail=loja@teste.com.br\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nBairro=Centro\r\n"
+         "CodMun=" + codigo + "\r\nxMun=Tartarugalzinho\r\nUF=AP\r\nCEP=68990100\r\nFone=96988887777\r\n"
+         "Email=maria@teste.com.br\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodigoCnae=620150100\r\n"
+         "CodMun=" + codigo + "\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
+
 // The cities of Giap's system: Giap's own layout 1.00, its ABRASF 1.00 layout 1.01, and Intertec
 // (Giap's system under another name), each in a municipality of its own.
 struct CidadeGiapDaHomologacao {
@@ -166,7 +185,19 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesPropriosB() {
   CidadeNFSeDaHomologacao hm2{TnfseProvedor::proHM2, TVersaoNFSe::ve100, false,
                               nfse::teste::CidadeHM2DeTeste::kCodigoMunicipio, "Araripina/PE", "nfse-hm2-exemplo.ini",
                               "nfse-hm2", "1", nfse::teste::CidadeHM2DeTeste::kRpsJaInformado};
-  std::vector<CidadeNFSeDaHomologacao> cidades{assessor, egoverne, geisweb, rlz, hm2};
+  // CTAConsult: one note per call, answered at once with its number and security key (no NFS-e
+  // document), checked against CTAConsult's published schema; the issuer's token in the settings,
+  // in every note. The layout carries no RPS number: each send is a new note. The layout gives the
+  // descriptions no size: an issuer the token is not of is refused instead.
+  CidadeNFSeDaHomologacao ctaconsult{TnfseProvedor::proCTAConsult, TVersaoNFSe::ve100, false,
+                                     nfse::teste::CidadeCTAConsultDeTeste::kCodigoMunicipio, "Tartarugalzinho/AP",
+                                     "nfse-ctaconsult-exemplo.ini", "nfse-ctaconsult", "0", ""};
+  ctaconsult.chaveAutoriz = nfse::teste::CidadeCTAConsultDeTeste::kToken;
+  ctaconsult.semDocumentoNoEnvio = true;
+  ctaconsult.semNumeroDoRps = true;
+  ctaconsult.chaveAlemDoLeiaute = "IM";
+  ctaconsult.valorRecusado = "654321";
+  std::vector<CidadeNFSeDaHomologacao> cidades{assessor, egoverne, geisweb, rlz, hm2, ctaconsult};
   // Giap's system: the asynchronous batch, each RPS answered at once with its note (Giap offers
   // no batch query); the issuer's authorisation key in the settings, in the two headers of every
   // request. The 1.00 layout has no published schema: the city checks its elements, sizes and
@@ -193,7 +224,8 @@ class CidadesLeiautesPropriosBDeTeste {
  public:
   CidadesLeiautesPropriosBDeTeste(const std::filesystem::path& APasta, const std::filesystem::path& ATabela)
       : FAssessor(APasta / "nfse-assessorpublico"), FeGoverne(APasta / "nfse-egoverneiss"),
-        FGeisWeb(APasta / "nfse-geisweb"), FRLZ(APasta / "nfse-rlz100"), FHM2(APasta / "nfse-hm2") {
+        FGeisWeb(APasta / "nfse-geisweb"), FRLZ(APasta / "nfse-rlz100"), FHM2(APasta / "nfse-hm2"),
+        FCTAConsult(APasta / "nfse-ctaconsult") {
     // A city kept to its last requests, its section appended to the table, its example RPS beside.
     const auto acrescentar = [&](nfse::teste::PrefeituraDeTeste& prefeitura, const nfse::teste::TabelaMunicipal& tabela,
                                  const std::string& exemplo, const std::string& formulario) {
@@ -208,6 +240,7 @@ class CidadesLeiautesPropriosBDeTeste {
     acrescentar(FGeisWeb.Prefeitura(), FGeisWeb.Tabela(), "nfse-geisweb-exemplo.ini", FormularioGeisWeb());
     acrescentar(FRLZ.Prefeitura(), FRLZ.Tabela(), "nfse-rlz100-exemplo.ini", FormularioRLZ());
     acrescentar(FHM2.Prefeitura(), FHM2.Tabela(), "nfse-hm2-exemplo.ini", FormularioHM2());
+    acrescentar(FCTAConsult.Prefeitura(), FCTAConsult.Tabela(), "nfse-ctaconsult-exemplo.ini", FormularioCTAConsult());
     for (const CidadeGiapDaHomologacao& c : kCidadesGiap) {
       auto& cidade = FGiap.emplace_back(c.provedor, c.versao, c.codigo, c.nome, APasta / c.registros);
       acrescentar(cidade.Prefeitura(), cidade.Tabela(), std::string(c.registros) + "-exemplo.ini", FormularioGiap(c));
@@ -220,6 +253,7 @@ class CidadesLeiautesPropriosBDeTeste {
   nfse::teste::CidadeGeisWebDeTeste FGeisWeb;
   nfse::teste::CidadeRLZDeTeste FRLZ;
   nfse::teste::CidadeHM2DeTeste FHM2;
+  nfse::teste::CidadeCTAConsultDeTeste FCTAConsult;
   std::deque<nfse::teste::CidadeGiapDeTeste> FGiap;
 };
 

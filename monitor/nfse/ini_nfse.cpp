@@ -108,13 +108,14 @@ class Leitura {
   }
   // A layout that writes the area code apart (CTAConsult's "telefoneDdd" and "telefoneNumero"):
   // the form's telephone with its area code, 10 or 11 digits once its separators are taken out,
-  // split into the two; an empty key gives neither. Anything else is no telephone the layout can
-  // carry: an error naming the key, never a number cut to fit.
-  void FoneComDDD(std::string_view secao, TContato& contato) const {
+  // split into the two; an empty key gives neither where the layout takes a party without one (the
+  // taker), and is refused where it requires one (the issuer). Anything else is no telephone the
+  // layout can carry: an error naming the key, never a number cut to fit.
+  void FoneComDDD(std::string_view secao, TContato& contato, bool obrigatorio) const {
     const std::string fone = orvo::rtl::Trim(S(secao, "Fone"));
     contato.DDD.clear();
     contato.Telefone.clear();
-    if (fone.empty()) return;
+    if (fone.empty() && !obrigatorio) return;
     const std::string digitos = SemCaracteres(fone, ".-() ");
     if (!SoDigitos(digitos) || digitos.size() < 10 || digitos.size() > 11)
       ValorInvalido(secao, "Fone", fone, "não é um telefone com DDD (10 ou 11 dígitos)");
@@ -213,7 +214,7 @@ void Leitura::Prestador(TNFSe& n) const {
   const std::string nome_fixo = NomeFixoDoMunicipio(municipio);
   p.Endereco.xMunicipio = nome_fixo.empty() ? S("pre", "xMun") : nome_fixo;
   p.Contato.Telefone = Fone("pre");
-  if (ctaconsult) FoneComDDD("pre", p.Contato);
+  if (ctaconsult) FoneComDDD("pre", p.Contato, true);
   p.Contato.Email = S("pre", "Email");
   p.cUF = 35;  // São Paulo's IBGE code, whatever the form's state
 }
@@ -250,7 +251,7 @@ void Leitura::Tomador(TNFSe& n) const {
   t.Endereco.xPais = "BRASIL";
   t.Contato.DDD.clear();
   t.Contato.Telefone = Fone("tom");
-  if (ctaconsult) FoneComDDD("tom", t.Contato);
+  if (ctaconsult) FoneComDDD("tom", t.Contato, false);
   t.Contato.Email = S("tom", "Email");
 }
 

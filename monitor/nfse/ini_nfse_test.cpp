@@ -328,7 +328,9 @@ TEST_F(IniNFSeXTest, TheRpsCarriesWhatTheLayoutAsksWhereTheFormHasItOrImpliesIt)
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::to_string(c.municipio) + " " + c.ser);
     Municipio(c.municipio);
-    const TNFSe& n = Ler("[ide]\r\nNumero=31\r\nSerie=1\r\n[ser]\r\nDiscriminacao=Sistema\r\nItemListaServico=0107\r\n"
+    // (CTAConsult's layout requires the issuer's telephone with its area code.)
+    const TNFSe& n = Ler("[ide]\r\nNumero=31\r\nSerie=1\r\n[pre]\r\nFone=(62) 3333-4444\r\n"
+                         "[ser]\r\nDiscriminacao=Sistema\r\nItemListaServico=0107\r\n"
                          "CodigoCnae=6201501\r\nCodMun=" + std::to_string(c.municipio) +
                          "\r\nBaseCalculo=100\r\nValorServicos=100\r\nValorIss=2\r\n" + c.ser);
     EXPECT_EQ(n.IdentificacaoRps.Numero, "31");
@@ -342,14 +344,15 @@ TEST_F(IniNFSeXTest, TheRpsCarriesWhatTheLayoutAsksWhereTheFormHasItOrImpliesIt)
   EXPECT_EQ(Ler("[ide]\r\nNumero=31\r\n").Numero, "");
   // A service municipality that is no IBGE code gives CTAConsult no state.
   Municipio(kMunicipioCTAConsult);
-  EXPECT_EQ(Ler("[ser]\r\nCodMun=52087\r\n").Servico.UFPrestacao, "");
+  EXPECT_EQ(Ler("[pre]\r\nFone=(62) 3333-4444\r\n[ser]\r\nCodMun=52087\r\n").Servico.UFPrestacao, "");
 }
 
 // CTAConsult's layout writes the telephone's area code apart ("telefoneDdd", which its schema
 // requires of the issuer, beside a number of up to nine digits): the form's telephone with its
 // area code is split into the two, for the issuer and the taker, and the parties pass CTAConsult's
-// published schema; a telephone without its area code, or one no telephone is, names its key, and
-// an empty one (the taker's is optional) leaves both out. Elsewhere the telephone is as written.
+// published schema; a telephone without its area code, or one no telephone is, names its key, as
+// does an empty issuer's telephone (the layout requires it), and an empty taker's one (optional)
+// leaves both out. Elsewhere the telephone is as written.
 TEST_F(IniNFSeXTest, CTAConsultSplitsTheTelephoneIntoItsAreaCodeAndNumber) {
   const std::string ser = "[ser]\r\nDiscriminacao=Sistema\r\nItemListaServico=0107\r\nCodigoCnae=620150100\r\n"
                           "CodMun=5208707\r\nBaseCalculo=100\r\nValorServicos=100\r\nValorIss=2\r\n";
@@ -392,7 +395,8 @@ TEST_F(IniNFSeXTest, CTAConsultSplitsTheTelephoneIntoItsAreaCodeAndNumber) {
       }
     }
   }
-  for (const char* fone : {"3333-4444", "(62) 3333-44445555", "sem telefone"}) {
+  // The issuer's telephone is required by the layout: an empty one is refused as well.
+  for (const char* fone : {"3333-4444", "(62) 3333-44445555", "sem telefone", ""}) {
     SCOPED_TRACE(fone);
     EXPECT_EQ(testing::ExceptionMessage([&] { Ler(pre + "Fone=" + fone + "\r\n" + tom + ser); }),
               std::string("Valor inválido na chave Fone da seção [pre]: '") + fone +

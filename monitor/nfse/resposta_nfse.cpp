@@ -157,10 +157,13 @@ void Relatorio::LinhasChave(const TNFSeWebserviceResponse& R, bool com_falha) {
     // number keeps the note it returned as a note of its own, after the RPS sent), else the first.
     const TNotaFiscal* nota = notas.Items(0);
     if (const TNotaFiscal* emitida = nfse.NotaEmitidaDoRpsEnviado()) nota = emitida;
-    // IPM answers with no note identifier: its protocol is the key.
-    const std::string chave = nfse.Configuracoes().Geral().Provedor == TnfseProvedor::proIPM
-                                  ? R.Protocolo
-                                  : nota->NFSe().infNFSe.ID;
+    // IPM answers with no note identifier: its protocol is the key. CTAConsult returns no NFS-e
+    // document: its note is named by its number and the security key of the reply, which its
+    // cancellation asks for and which nothing else keeps.
+    const TnfseProvedor provedor = nfse.Configuracoes().Geral().Provedor;
+    const std::string chave = provedor == TnfseProvedor::proIPM          ? R.Protocolo
+                              : provedor == TnfseProvedor::proCTAConsult ? R.CodigoVerificacao
+                                                                         : nota->NFSe().infNFSe.ID;
     const std::string& arquivo = nota->NomeArq;
     Chave("Sucesso", "1");
     Chave("Lote", R.NumeroLote);

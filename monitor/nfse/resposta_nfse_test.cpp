@@ -108,9 +108,13 @@ TEST_F(RespostaNFSeXTest, ASuccessfulGenerationGivesTheKeyLinesWithTheFileBelowT
   nfse.NotasFiscais().Items(0)->NomeArq = "/opt/monitor//opt/monitor/x/OPT/MONITOR/a.xml";
   EXPECT_NE(MontarRespostaNFSeX(nfse, TMetodo::tmGerar, false).find("Arquivo   = x/OPT/MONITOR/a.xml\r\n"),
             std::string::npos);
-  // IPM's key is the protocol.
+  // IPM's key is the protocol; CTAConsult's, with no NFS-e document, the security key of its reply.
   Municipio(kMunicipioIPM);
   EXPECT_NE(MontarRespostaNFSeX(nfse, TMetodo::tmGerar, false).find("Chave     = P-77\r\n"), std::string::npos);
+  Municipio(kMunicipioCTAConsult);
+  emite.CodigoVerificacao = "AB12CD34";
+  EXPECT_NE(MontarRespostaNFSeX(nfse, TMetodo::tmGerar, false).find("Numero    = 123\r\nChave     = AB12CD34\r\n"),
+            std::string::npos);
 }
 
 // A reply whose note the provider's reader kept as a note of its own, after the RPS sent (it finds

@@ -62,7 +62,6 @@ struct Pendente {
 const Pendente kPendentes[] = {
     {"BWSistemas 2.00", "no published schema describes its requests (the component checks none): they go in no namespace, carry the issuer's \"Credenciais\" (user name and password) inside the message, write BWSistemas's own \"Servico\" group (the PIS/COFINS codes first), none of which any ABRASF model takes, and the shared data holds no BWSistemas schema"},
     {"CTA 2.00", "no published schema describes its requests (the component checks none): they are CTA's own layout (an \"Rps\" root with numbered \"Servico1\"... groups and the \"ChaveSeguranca\" key, sent as a multipart form), which no ABRASF model takes, and the shared data holds no CTA schema"},
-    {"CTAConsult 1.00", "the local homologation service has no city of it yet; its RPS from the monitor's form (the issuer's telephone split into telefoneDdd and telefoneNumero, the activity from [ser] CodigoCnae, the state of the place of service from [ser] CodMun, the kind of collection from [ser] ValorIssRetido) passes CTAConsult's published schema (RecepcaoNFSe_v1.00.xsd) in the form reader's test"},
     {"DBSeller 1.00 API", "no send through the program reaches a city: the monitor's synchronous road sends one note at a time, and DBSeller's own-API client offers no unit send (\"Erro de Conexão: Serviço Gerar NFSe não implementado para este provedor.\", its layout leaving that operation unsettled) nor an asynchronous batch, whose reply it would read for the messages only (no protocol, no number); its document besides is the national NFS-e unsigned, which the national NFS-e schema, the only published one of that document, refuses (Signature required)"},
     {"Digifred 1.00 API", "the national NFS-e schema in the form the shared data documents for Digifred (unsigned document, no tpAmb, empty Ids) still refuses the DPS its layout writes inside the NFS-e: its versao is \"1.00\", where that schema takes only \"1.01\" (\"DPS', attribute 'versao'\")"},
     {"Fiorilli 1.00 API", "Fiorilli 1.00 writes the DPS root in Fiorilli's own namespace, which no published schema declares, so no city can check the request against the schema"},
@@ -555,5 +554,90 @@ TEST(NFSeCidadesDaHomologacao, SitInAMunicipalityTheTableGivesTheirProviderWhere
   }
 }
 
+
+// The service's CTAConsult city and the monitor started on its settings, from the folder `make run`
+// makes; the city's example RPS.
+class NFSeCidadeCTAConsult : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cidade = CidadeNFSeDoProvedor(nfse::TnfseProvedor::proCTAConsult, nfse::TVersaoNFSe::ve100, false);
+    ASSERT_NE(cidade, nullptr);
+    local.servico.Municipio(cidade->codigoIBGE);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    monitor.Set("NFSe", "MetodoEnvio", std::string(1, cidade->metodosEnvio[0]));
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    exemplo = ReadFileBytes(local.servico.Exemplo(cidade->exemplo));
+  }
+  // The form sent: the answer, its " = " made "=".
+  std::string Enviar(const std::string& formulario) {
+    WriteFileBytes(monitor / "rps.ini", formulario);
+    return std::regex_replace(
+        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer),
+        std::regex(" *= "), "=");
+  }
+
+  const CidadeNFSeDaHomologacao* cidade = nullptr;
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  std::string exemplo;
+};
+
+// CTAConsult's layout writes the telephone's area code apart and requires the issuer's: a
+// telephone that is not 10 or 11 digits with its area code (or an empty issuer's one) is refused
+// naming its key and section before anything reaches the city, never cut or left out to fit; the
+// example RPS then issues the city's first note, no number spent by the refusals, answered with its
+// number and key.
+TEST_F(NFSeCidadeCTAConsult, ATelephoneWithoutItsAreaCodeIsRefusedNamingItsKey) {
+  const struct {
+    const char* secao;
+    const char* fone;
+  } casos[] = {
+      {"pre", "3333-4444"},            // no area code
+      {"pre", "(96) 3333-444455"},     // 12 digits
+      {"pre", ""},                     // the issuer's, which the layout requires
+      {"tom", "988887777"},            // the taker's without its area code
+      {"tom", "(96) 9 8888-7777 r2"},  // no telephone
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string("[") + c.secao + "] Fone=" + c.fone);
+    // The section's telephone replaced (the issuer's section comes first, the taker's after it).
+    const size_t secao = exemplo.find(std::string("[") + c.secao + "]");
+    ASSERT_NE(secao, std::string::npos);
+    const size_t fone = exemplo.find("\r\nFone=", secao);
+    ASSERT_NE(fone, std::string::npos);
+    std::string formulario = exemplo;
+    formulario.replace(fone, exemplo.find("\r\n", fone + 2) - fone, std::string("\r\nFone=") + c.fone);
+    const std::string resposta = Enviar(formulario);
+    EXPECT_NE(resposta.find(std::string("Valor inválido na chave Fone da seção [") + c.secao + "]: '" + c.fone +
+                            "' não é um telefone com DDD (10 ou 11 dígitos)"),
+              std::string::npos)
+        << resposta;
+    EXPECT_EQ(resposta.find("Sucesso=1"), std::string::npos) << resposta;
+  }
+  // The note as the city named it: its number and its security key, which its cancellation asks for.
+  const std::string resposta = Enviar(exemplo);
+  EXPECT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
+  EXPECT_EQ(Valor(resposta, "Numero"), "2026000001") << resposta;
+  EXPECT_EQ(Valor(resposta, "Chave"), "CTA1K") << resposta;
+}
+
+// A token of the layout's size that the city did not give reaches the city (the schema takes it)
+// and is refused there with the city's status and reason, no note issued; the right one again
+// issues the city's first note.
+TEST_F(NFSeCidadeCTAConsult, ATokenTheCityDidNotGiveIsRefusedByTheCity) {
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "WSChaveAutoriz", std::string(32, 'f'));
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string recusada = Enviar(exemplo);
+  EXPECT_EQ(Valor(recusada, "Sucesso"), "0") << recusada;
+  EXPECT_NE(recusada.find("401"), std::string::npos) << recusada;
+  EXPECT_NE(recusada.find("Token invalido"), std::string::npos) << recusada;
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "WSChaveAutoriz", cidade->chaveAutoriz);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta = Enviar(exemplo);
+  EXPECT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
+  EXPECT_EQ(Valor(resposta, "Numero"), "2026000001") << resposta;
+}
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -13,6 +13,7 @@
 #include "nfse/providers/ctaconsult/nfse_r_ctaconsult.h"
 #include "nfse/providers/ctaconsult/nfse_w_ctaconsult.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 namespace {
@@ -148,7 +149,9 @@ void TOrvoNFSeProviderCTAConsult::EnveloparPedidoEmissao(TNFSeEmiteResponse& Res
 }
 
 // Protocol, status, note number, PDF link and security key of the note issued, then the city's
-// errors; no NFS-e document comes back.
+// errors; no NFS-e document comes back. The number and the key are what identify the note (the
+// cancellation needs both): an answer without errors that lacks either issued nothing the shop
+// can name, "X203" and never a success.
 void TOrvoNFSeProviderCTAConsult::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     Response.Protocolo = Texto(raiz, "protocolo");
@@ -158,6 +161,11 @@ void TOrvoNFSeProviderCTAConsult::LerRespostaEmissao(TNFSeEmiteResponse& Respons
     Response.CodigoVerificacao = Texto(raiz, "chaveSeguranca");
     LerListaMensagens(raiz, Response, "erros", "erro");
     SemRespostaDaCidadeCTAConsult(raiz, "retornoNfseLote", Response);
+    if (Response.Erros.Count() == 0 && (rtl::Trim(Response.NumeroNota).empty() ||
+                                        rtl::Trim(Response.CodigoVerificacao).empty()))
+      AdicionarErroProprio(Response, Cod203,
+                           std::string(Desc203) + " A resposta não traz o número (numeroNota) e a chave de "
+                                                  "segurança (chaveSeguranca) da nota emitida.");
     Response.Sucesso = Response.Erros.Count() == 0;
   });
 }

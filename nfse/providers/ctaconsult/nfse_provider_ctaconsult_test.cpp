@@ -2,7 +2,8 @@
 // totals, federal taxes), and the provider against a CTAConsult city on the loopback service
 // (SOAP 1.1, "wsn:executar" with the header in "arg0" and the message in "arg1", the plain TLS
 // port): the send and the cancellation as the city reads them and checks them against its
-// published schemas, its answers, the city refusing a wrong token, and the checks that send nothing.
+// published schemas, its answers, the city refusing a wrong token, and the checks that send nothing;
+// the local homologation service's CTAConsult city through the provider.
 #include "nfse/providers/ctaconsult/nfse_provider_ctaconsult.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <regex>
 
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/ctaconsult/cidade_ctaconsult_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -383,7 +385,8 @@ TEST_F(CTAConsultNaPrefeitura, InProductionTheHeaderSaysSo) {
   EXPECT_NE(Cabecalho(0).find("<ambiente>1</ambiente>"), std::string::npos) << Cabecalho(0);
 }
 
-// The replies of the send that are failures: the city's errors in order, an empty answer.
+// The replies of the send that are failures: the city's errors in order, an empty answer, an answer
+// without errors that does not name the note by its number and key.
 TEST_F(CTAConsultNaPrefeitura, TheCitysErrorsAreFailures) {
   Preparar();
   nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz = "ffffffffffffffffffffffffffffffff";
@@ -398,6 +401,13 @@ TEST_F(CTAConsultNaPrefeitura, TheCitysErrorsAreFailures) {
     std::string resposta;
     Mensagens erros;
   };
+  // The city's answer of a note taken, with what follows its status.
+  const auto Aceita = [](const std::string& nota) {
+    return "<retornoNfseLote><codigoMunicipio>8105</codigoMunicipio><protocolo>445566</protocolo><autenticacao>"
+           "<token>1</token></autenticacao><codigoStatus>100</codigoStatus>" + nota + "</retornoNfseLote>";
+  };
+  const Mensagens semNota{{"X203", "Não foi retornado nenhuma NFSe. A resposta não traz o número (numeroNota) e a "
+                                   "chave de segurança (chaveSeguranca) da nota emitida."}};
   const Caso casos[] = {
       {"two errors, in order",
        "<retornoNfseLote><protocolo>1</protocolo><codigoStatus>500</codigoStatus><erros><erro><codigo>10</codigo>"
@@ -408,6 +418,10 @@ TEST_F(CTAConsultNaPrefeitura, TheCitysErrorsAreFailures) {
       {"no answer in the reply", "", {{"X201", "WebService retornou um XML vazio."}}},
       {"an answer of another operation", "<retornoCancelamentoNfseLote><codigoStatus>100</codigoStatus>"
        "</retornoCancelamentoNfseLote>", {{"X201", "WebService retornou um XML vazio."}}},
+      // A note taken but not named (its number and key are what the shop keeps of it).
+      {"no error and no number", Aceita("<chaveSeguranca>AB12CD34</chaveSeguranca>"), semNota},
+      {"no error and no key", Aceita("<numeroNota>2026000077</numeroNota>"), semNota},
+      {"both empty", Aceita("<numeroNota> </numeroNota><chaveSeguranca/>"), semNota},
   };
   nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz = kToken;
   for (const Caso& c : casos) {
@@ -528,6 +542,61 @@ TEST_F(CTAConsultNaPrefeitura, AnIncompleteCancellationSendsNothing) {
     EXPECT_EQ(ErrosDaResposta(nfse.WebService().CancelaNFSe()), c.erros);
   }
   EXPECT_TRUE(cidade.NadaRecebido());
+}
+
+// The local homologation service's CTAConsult city through the provider: it issues only to the
+// issuer its token was given for, answers in the published reply's order with the municipality
+// sent, refuses a token of the layout's size it did not give and another issuer of the right
+// token, each with its own status and no note, and numbers on from what it kept after a restart.
+TEST(CTAConsultDaHomologacao, IssuesToTheTokensIssuerOnlyAndNumbersOnAcrossRestarts) {
+  using C = CidadeCTAConsultDeTeste;
+  orvo::testing::TempDir registros;
+  const struct {
+    const char* caso;
+    std::string token, inscricao;
+    Mensagens erros;
+    const char* numero;  // the note issued; empty: none
+  } casos[] = {
+      {"the issuer the token was given for", C::kToken, C::kInscricao, {}, "2026000001"},
+      {"a token it did not give", "ffffffffffffffffffffffffffffffff", C::kInscricao, {{"401", "Token invalido"}}, ""},
+      {"another issuer with the token", C::kToken, "4455", {{"403", "Prestador nao corresponde ao token"}}, ""},
+      {"the issuer again, a new note", C::kToken, C::kInscricao, {}, "2026000002"},
+  };
+  const auto emitir = [](C& cidade, const orvo::testing::TempDir& pasta, const std::string& token,
+                         const std::string& inscricao, TOrvoNFSeX& nfse) {
+    PrepararComponenteDaCidade(nfse, pasta.path(), cidade.Tabela(), dfe::TOrvoTipoAmbiente::taHomologacao);
+    nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz = token;
+    nfse.Configuracoes().Arquivos().SetPathSchemas(kEsquemasCTAConsult.string() + "/");
+    nfse.Configuracoes().Geral().MontarPathSchema = false;
+    nfse.NotasFiscais().Clear();
+    TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+    PreencherNotaCTAConsult(n);
+    n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = inscricao;
+    nfse.Emitir("1", TmodoEnvio::meUnitario, false);
+    return &nfse.WebService().Emite();
+  };
+  {
+    C cidade(registros.path());
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.caso);
+      orvo::testing::TempDir pasta;
+      TOrvoNFSeX nfse;
+      const TNFSeEmiteResponse& r = *emitir(cidade, pasta, c.token, c.inscricao, nfse);
+      EXPECT_EQ(cidade.Prefeitura().Findings(), std::vector<std::string>{});
+      EXPECT_EQ(ErrosDaResposta(r), c.erros);
+      EXPECT_EQ(r.Sucesso, c.erros.empty());
+      EXPECT_EQ(r.NumeroNota, c.numero);
+      EXPECT_EQ(r.CodigoVerificacao.empty(), !c.erros.empty());
+    }
+  }
+  C reiniciada(registros.path());
+  orvo::testing::TempDir pasta;
+  TOrvoNFSeX nfse;
+  const TNFSeEmiteResponse& r = *emitir(reiniciada, pasta, C::kToken, C::kInscricao, nfse);
+  EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
+  EXPECT_TRUE(r.Sucesso);
+  EXPECT_EQ(r.NumeroNota, "2026000003");
+  EXPECT_EQ(r.CodigoVerificacao, "CTA3K");
 }
 
 }  // namespace ctaconsult

@@ -157,7 +157,8 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
   ASSERT_FALSE(exemplo.empty()) << cidade->exemplo;
 
   long long ultima = -1;
-  int rps = 701;
+  const int primeiroRps = 701;
+  int rps = primeiroRps;
   // A send answered without a note: the RPS the component saved in the program folder's "Docs"
   // (the file written since the send began: every send of the row saves there) is the
   // document the city keeps of what it received.
@@ -233,6 +234,10 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
       if (HasFatalFailure()) return;
     } else {
       recusada(ComNumero(exemplo, rps), cidade->rpsJaInformado, "the same RPS again, MetodoEnvio=" + modo);
+      // The RPS the first mode issued, sent in this one: the city knows it whatever road it came by.
+      if (i > 0)
+        recusada(ComNumero(exemplo, primeiroRps), cidade->rpsJaInformado,
+                 "the RPS MetodoEnvio=" + std::string(1, modos[0]) + " issued, sent with MetodoEnvio=" + modo);
     }
     ++rps;
   }
@@ -307,7 +312,7 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
   Iniciar(modos[0]);
   // (A city that cannot tell an RPS sent again shows what it kept by the next number alone.)
   if (!cidade->semNumeroDoRps)
-    recusada(ComNumero(exemplo, 701), cidade->rpsJaInformado, "an RPS issued before the restart");
+    recusada(ComNumero(exemplo, primeiroRps), cidade->rpsJaInformado, "an RPS issued before the restart");
   emitir(rps + 1, modos.substr(0, 1));
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
+#include "monitor/nfse/modo_envio_nfse.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_funcoes.h"
@@ -89,23 +90,39 @@ std::string Juntar(const std::vector<std::string>& partes) {
   return texto.empty() ? "—" : texto;
 }
 
-// The send modes the program test tries the city with, one per "MetodoEnvio" value of its row:
-// "1" the asynchronous batch; "0" what the monitor's synchronous send takes for the provider (the
-// single RPS where the provider or the municipality takes one note per request or the provider has
-// no synchronous batch, else the synchronous batch).
+// A send mode as the catalogue names it.
+std::string NomeDoModo(TmodoEnvio AModo) {
+  switch (AModo) {
+    case TmodoEnvio::meLoteAssincrono:
+      return "batch";
+    case TmodoEnvio::meLoteSincrono:
+      return "synchronous";
+    case TmodoEnvio::meUnitario:
+      return "single";
+    default:
+      return "?";
+  }
+}
+
+// The send modes of the row: those `NFSE.CriarEnviar` sends its RPS in (monitor/nfse/modo_envio_nfse.h),
+// in the municipalities of the table that reach it or any other.
+std::vector<std::string> ModosDaLinha(const TConfigGeral& g, TnfseProvedor AProvedor,
+                                      const std::vector<std::string>& AMunicipios) {
+  std::vector<std::string> modos;
+  const auto oferecidos = orvo::monitor::ModosEnvioCriarEnviarNFSe(AProvedor, g.ServicosDisponibilizados, AMunicipios);
+  for (const TmodoEnvio m : {TmodoEnvio::meLoteAssincrono, TmodoEnvio::meLoteSincrono, TmodoEnvio::meUnitario})
+    if (oferecidos.contains(m)) modos.push_back(NomeDoModo(m));
+  return modos;
+}
+
+// The send modes the program test tries the city with, one per "MetodoEnvio" value of its row, as
+// the monitor sends them in the city's municipality.
 std::vector<std::string> ModosTentados(const std::string& AMetodos, const TConfigGeral& g, TnfseProvedor AProvedor,
                                        const std::string& AMunicipio) {
   std::vector<std::string> modos;
   for (const char m : AMetodos) {
-    if (m == '1') {
-      modos.push_back("batch");
-      continue;
-    }
-    const bool unitario = AProvedor == TnfseProvedor::proPadraoNacional || AProvedor == TnfseProvedor::proFiorilli ||
-                          AProvedor == TnfseProvedor::proPronim || AMunicipio == "4118402" ||
-                          AMunicipio == "3547304" || AMunicipio == "3537602" || AMunicipio == "3546405" ||
-                          (!g.ServicosDisponibilizados.EnviarLoteSincrono && g.ServicosDisponibilizados.EnviarUnitario);
-    modos.push_back(unitario ? "single" : "synchronous");
+    const auto modo = orvo::monitor::ModoEnvioCriarEnviarNFSe(m - '0', AProvedor, g.ServicosDisponibilizados, AMunicipio);
+    modos.push_back(modo ? NomeDoModo(*modo) : "none");
   }
   return modos;
 }
@@ -117,8 +134,12 @@ std::string Catalogo(const std::set<std::string>& APendentes) {
   md << "# NFS-e: the providers and versions the program serves\n\n"
      << "Generated from the provider catalogue and the built-in municipality table by `make docs` "
         "(tests/catalogo_nfse.cpp); a test fails when this file is stale. Do not edit by hand.\n\n"
-     << "- **Send modes**: what `NFSE.CriarEnviar` can use with the provider — batch (asynchronous "
-        "batch), synchronous (synchronous batch), single (one RPS at a time).\n"
+     << "- **Send modes**: what `NFSE.CriarEnviar` sends the provider's RPS in — batch (asynchronous "
+        "batch, `MetodoEnvio=1`), synchronous (synchronous batch) or single (one RPS at a time), whichever "
+        "`MetodoEnvio=0` takes for the provider (single for the national standard, Fiorilli, Pronim, a "
+        "provider without the synchronous batch and the municipalities 4118402, 3547304, 3537602 and "
+        "3546405, else the synchronous batch). A mode the provider's layout has that the program never "
+        "sends is not listed.\n"
      << "- **Credentials**: what the provider needs besides the certificate, set in the settings' "
         "`[NFSe]` section: login (`WSUsuario`, `WSSenha`), access key (`WSChaveAcesso`), authorisation "
         "key (`WSChaveAutoriz`), secret phrase (`WSFraseSecr`); \"no certificate\" when it signs nothing "
@@ -146,17 +167,16 @@ std::string Catalogo(const std::set<std::string>& APendentes) {
     nfse.SetProvedor(pv.Provedor, pv.Versao);
     if (!nfse.Provider()) continue;
     const TConfigGeral& g = nfse.Provider()->ConfigGeral();
-    std::vector<std::string> modos, credenciais;
-    if (g.ServicosDisponibilizados.EnviarLoteAssincrono) modos.push_back("batch");
-    if (g.ServicosDisponibilizados.EnviarLoteSincrono) modos.push_back("synchronous");
-    if (g.ServicosDisponibilizados.EnviarUnitario) modos.push_back("single");
+    const auto it = municipios.find(pv.Classe);
+    const size_t quantos = it == municipios.end() ? 0 : it->second.size();
+    const std::vector<std::string> modos =
+        ModosDaLinha(g, pv.Provedor, it == municipios.end() ? std::vector<std::string>{} : it->second);
+    std::vector<std::string> credenciais;
     if (!g.Autenticacao.RequerCertificado) credenciais.push_back("no certificate");
     if (g.Autenticacao.RequerLogin) credenciais.push_back("login");
     if (g.Autenticacao.RequerChaveAcesso) credenciais.push_back("access key");
     if (g.Autenticacao.RequerChaveAutorizacao) credenciais.push_back("authorisation key");
     if (g.Autenticacao.RequerFraseSecreta) credenciais.push_back("secret phrase");
-    const auto it = municipios.find(pv.Classe);
-    const size_t quantos = it == municipios.end() ? 0 : it->second.size();
     md << "| " << NomeDoProvedor(pv.Provedor) << " | " << VersaoNFSeParaStr(pv.Versao)
        << (pv.TodasAsVersoes ? " (any)" : "") << " | " << (pv.APIPropria ? "yes" : "no") << " | " << Juntar(modos)
        << " | " << Juntar(credenciais) << " | " << quantos << " | "

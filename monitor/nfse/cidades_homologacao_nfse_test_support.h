@@ -136,7 +136,7 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proTiplan, TVersaoNFSe::ve100, false, "3302403", "Macae/RJ", "nfse-tiplan100-exemplo.ini",
        "nfse-tiplan100", "1", "E10"},
       {TnfseProvedor::proISSRio, TVersaoNFSe::ve100, false, "3304557", "Rio de Janeiro/RJ", "nfse-rio-exemplo.ini",
-       "nfse-rio", "0", "E10"},
+       "nfse-rio", "01", "E10"},
       {TnfseProvedor::proISSNatal, TVersaoNFSe::ve100, false, "2408102", "Natal/RN", "nfse-natal-exemplo.ini",
        "nfse-natal", "1", "E10"},
       // Provider-versions the built-in table gives no municipality: a municipality of Tocantins it
@@ -180,7 +180,7 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-contass", "1", "E10"},
       // SH3 (one class for every version, on ABRASF 2.00): a row of the ABRASF 2.0x cities.
       {TnfseProvedor::proSH3, TVersaoNFSe::ve100, false, "3105905", "Barroso/MG", "nfse-sh3-exemplo.ini", "nfse-sh3",
-       "1", "E10"},
+       "10", "E10"},
       // End of the ABRASF 1.00 cities (group "ABRASF 1.00").
       // ABRASF 2.0x cities: the rows of one generic city on one loopback server
       // (nfse/providers/cidades_abrasf2_linhas_test_support.h), the example RPS of each written by
@@ -260,7 +260,7 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proPronim, TVersaoNFSe::ve203, false, "2205607", "Landri Sales/PI",
        "nfse-pronim203-exemplo.ini", "nfse-pronim203", "01", "E10"},
       {TnfseProvedor::proSimplISS, TVersaoNFSe::ve203, false, "2205854", "Madeiro/PI",
-       "nfse-simpliss203-exemplo.ini", "nfse-simpliss203", "1", "E10"},
+       "nfse-simpliss203-exemplo.ini", "nfse-simpliss203", "10", "E10"},
       {TnfseProvedor::proRLZ, TVersaoNFSe::ve203, false, "2206001", "Marcos Parente/PI", "nfse-rlz203-exemplo.ini",
        "nfse-rlz203", "01", "E10"},
       {TnfseProvedor::proSilTecnologia, TVersaoNFSe::ve203, false, "2206209", "Miguel Alves/PI",

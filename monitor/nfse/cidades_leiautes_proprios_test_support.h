@@ -171,15 +171,15 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
     cidades.push_back(extra);
   }
   // ISSDSF's own layout (ISSDSF and ISSCampinas 1.00): the synchronous batch, whose reply names the
-  // NFS-e by its keys (number, verification code) without its document; the city refuses an issuer
-  // it does not know by its municipal registration. (The asynchronous road asks for the batch by
-  // the reception's protocol alone, and ISSDSF's batch query wants the batch number besides.)
+  // NFS-e by its keys (number, verification code) without its document, and the asynchronous batch,
+  // asked for by its protocol and its number; the city refuses an issuer it does not know by its
+  // municipal registration.
   static std::deque<std::string> textos;  // the names composed here, kept as long as the rows
   for (const nfse::teste::CidadeISSDSFDeTeste::Municipio& m : MunicipiosISSDSF()) {
     CidadeNFSeDaHomologacao c{nfse::ProvedorPorNome(m.provedor), TVersaoNFSe::ve100, false, m.codigoIBGE.c_str(),
                               textos.emplace_back(m.nome + "/" + m.uf).c_str(),
                               textos.emplace_back(RegistrosISSDSF(m) + "-exemplo.ini").c_str(),
-                              textos.emplace_back(RegistrosISSDSF(m)).c_str(), "0",
+                              textos.emplace_back(RegistrosISSDSF(m)).c_str(), "01",
                               nfse::teste::CidadeISSDSFDeTeste::kRpsJaInformado};
     c.semDocumentoNoEnvio = true;
     c.chaveAlemDoLeiaute = "IM";

@@ -125,14 +125,13 @@ void ExplicarFaltaDeEsquema(TOrvoNFSeX& nfse, orvo::nfse::TNFSeWebserviceRespons
 void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
                          const TAjustesNFSe& ajustes) {
   try {
-    TmodoEnvio modo = ModoEnvioSincronoNFSe(nfse.Configuracoes().Geral().Provedor, ajustes.CodMunicipio);
-    // A provider that takes one note per request and no synchronous batch (IPM's own layout, the JSON
-    // providers) gets the note by the unit send: the batch would be refused before anything reached
-    // the city.
-    if (const auto provedor = nfse.Provider(); provedor && modo == TmodoEnvio::meLoteSincrono) {
-      const auto& servicos = provedor->ConfigGeral().ServicosDisponibilizados;
-      if (!servicos.EnviarLoteSincrono && servicos.EnviarUnitario) modo = TmodoEnvio::meUnitario;
-    }
+    const TnfseProvedor provedor = nfse.Configuracoes().Geral().Provedor;
+    TmodoEnvio modo = ModoEnvioSincronoNFSe(provedor, ajustes.CodMunicipio);
+    // A provider that takes one note per request and no synchronous batch gets the note by the unit
+    // send (modo_envio_nfse.h); one that offers neither is refused by the component in the mode above.
+    if (const auto p = nfse.Provider(); p)
+      modo = ModoEnvioCriarEnviarNFSe(0, provedor, p->ConfigGeral().ServicosDisponibilizados, ajustes.CodMunicipio)
+                 .value_or(modo);
     nfse.Emitir(cmd.Params(1), modo, false);
     ExplicarFaltaDeEsquema(nfse, nfse.WebService().Emite());
     if (const std::string outro = FalhaDeOutroRps(nfse); !outro.empty()) {
@@ -713,18 +712,6 @@ void EnviarEmailNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 }
 
 }  // namespace
-
-TmodoEnvio ModoEnvioSincronoNFSe(TnfseProvedor provedor, const std::string& CodMunicipio) {
-  if (provedor == TnfseProvedor::proPadraoNacional || provedor == TnfseProvedor::proFiorilli ||
-      provedor == TnfseProvedor::proPronim) {
-    return TmodoEnvio::meUnitario;
-  }
-  const std::string municipio = orvo::rtl::Trim(CodMunicipio);
-  for (const char* unitario : {"4118402", "3547304", "3537602", "3546405"}) {
-    if (municipio == unitario) return TmodoEnvio::meUnitario;
-  }
-  return TmodoEnvio::meLoteSincrono;
-}
 
 std::string NomeArquivoRelativoNFSe(const std::string& NomeArq) {
   std::string nome = orvo::rtl::Trim(NomeArq);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "monitor/core/cmd_unit_nfe.h"
+#include "monitor/nfse/modo_envio_nfse.h"
 #include "nfse/codes/nfse_conversao.h"
 
 namespace orvo::nfse {
@@ -26,10 +27,6 @@ class TfrmOrvoNfeMonitor;
 // "OK: ". The settings of section NFSe are read from "Vestrel_DFe.ini" itself at every command.
 // The working folder is the same afterwards.
 void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
-
-// The send mode of a synchronous emission: the provider's row first, then the municipality's
-// (its code trimmed); anything else sends a synchronous batch.
-orvo::nfse::TmodoEnvio ModoEnvioSincronoNFSe(orvo::nfse::TnfseProvedor provedor, const std::string& CodMunicipio);
 
 // A note's file name as the answer gives it: trimmed, with the first occurrence of the program
 // folder (in any case of letters) removed.

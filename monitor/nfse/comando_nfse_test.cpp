@@ -1,9 +1,11 @@
-// The NFSE handler's pieces: the send mode of a synchronous emission, a note's file name as the
+// The NFSE handler's pieces: the send mode of a synchronous emission and of each MetodoEnvio, a note's file name as the
 // answer gives it, and the answer block's layout.
 #include "monitor/nfse/comando_nfse.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,51 @@ TEST(ComandoNFSe, SendModeProviderRowsFirstThenTheTrimmedMunicipality) {
     SCOPED_TRACE(std::to_string(static_cast<int>(caso.provedor)) + " [" + caso.municipio + "]");
     EXPECT_EQ(ModoEnvioSincronoNFSe(caso.provedor, caso.municipio), caso.modo);
   }
+}
+
+// The mode each MetodoEnvio sends in, by what the provider offers: a mode the provider lacks is no
+// mode (the catalogue lists none such), the synchronous send of a provider with the unit send alone
+// is the unit send, and the modes of a provider-version are those of its municipalities and any other.
+TEST(ComandoNFSe, EachMetodoEnvioSendsInAModeTheProviderOffers) {
+  using orvo::nfse::TOrvoNFSeXServicosDispobilizados;
+  const auto Servicos = [](bool lote, bool sincrono, bool unitario) {
+    TOrvoNFSeXServicosDispobilizados s;
+    s.EnviarLoteAssincrono = lote;
+    s.EnviarLoteSincrono = sincrono;
+    s.EnviarUnitario = unitario;
+    return s;
+  };
+  struct Caso {
+    int metodo;
+    TnfseProvedor provedor;
+    TOrvoNFSeXServicosDispobilizados servicos;
+    std::string municipio;
+    std::optional<TmodoEnvio> modo;
+  };
+  for (const Caso& caso : {
+           Caso{1, TnfseProvedor::proBetha, Servicos(true, true, true), "3550308", TmodoEnvio::meLoteAssincrono},
+           Caso{2, TnfseProvedor::proBetha, Servicos(true, true, true), "3550308", TmodoEnvio::meLoteAssincrono},
+           Caso{1, TnfseProvedor::proPadraoNacional, Servicos(false, false, true), "", std::nullopt},
+           Caso{0, TnfseProvedor::proBetha, Servicos(true, true, true), "3550308", TmodoEnvio::meLoteSincrono},
+           Caso{0, TnfseProvedor::proBetha, Servicos(true, true, true), "3547304", TmodoEnvio::meUnitario},
+           Caso{0, TnfseProvedor::proBetha, Servicos(true, true, false), "3547304", std::nullopt},
+           Caso{0, TnfseProvedor::proIPM, Servicos(false, false, true), "3550308", TmodoEnvio::meUnitario},
+           Caso{0, TnfseProvedor::proFiorilli, Servicos(true, true, true), "3550308", TmodoEnvio::meUnitario},
+           Caso{0, TnfseProvedor::proHM2, Servicos(true, false, false), "2601102", std::nullopt},
+       }) {
+    SCOPED_TRACE(std::to_string(caso.metodo) + " " + std::to_string(static_cast<int>(caso.provedor)) + " [" +
+                 caso.municipio + "]");
+    EXPECT_EQ(ModoEnvioCriarEnviarNFSe(caso.metodo, caso.provedor, caso.servicos, caso.municipio), caso.modo);
+  }
+  using Modos = std::set<TmodoEnvio>;
+  EXPECT_EQ(ModosEnvioCriarEnviarNFSe(TnfseProvedor::proBetha, Servicos(true, true, true), {"3550308"}),
+            (Modos{TmodoEnvio::meLoteAssincrono, TmodoEnvio::meLoteSincrono}));
+  EXPECT_EQ(ModosEnvioCriarEnviarNFSe(TnfseProvedor::proBetha, Servicos(true, true, true), {"3550308", "3537602"}),
+            (Modos{TmodoEnvio::meLoteAssincrono, TmodoEnvio::meLoteSincrono, TmodoEnvio::meUnitario}));
+  EXPECT_EQ(ModosEnvioCriarEnviarNFSe(TnfseProvedor::proPronim, Servicos(true, true, true), {}),
+            (Modos{TmodoEnvio::meLoteAssincrono, TmodoEnvio::meUnitario}));
+  EXPECT_EQ(ModosEnvioCriarEnviarNFSe(TnfseProvedor::proHM2, Servicos(true, false, false), {}),
+            (Modos{TmodoEnvio::meLoteAssincrono}));
 }
 
 TEST(ComandoNFSe, RelativeNameDropsTheFirstProgramFolderInAnyCase) {

@@ -29,16 +29,19 @@
 #include <vector>
 
 #include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
+#include "monitor/nfse/modo_envio_nfse.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_provedores_sem_esquema.h"
 #include "nfse/nfse_provider_manager.h"
 #include "nfse/orvo_nfsex.h"
+#include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
 #include "nfse/webservice/nfse_requisicao_bem_formada.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
+#include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "resources/resources.h"
 
 namespace orvo::monitor::teste {
@@ -83,6 +86,18 @@ const char* MotivoPendente(const TProvedorVersaoNFSe& l) {
   return nullptr;
 }
 
+// The services the row's provider offers, as the component set to it has them.
+nfse::TOrvoNFSeXServicosDispobilizados ServicosDaLinha(const TProvedorVersaoNFSe& l) {
+  nfse::RegistrarProvedoresNFSe();
+  nfse::TOrvoNFSeX componente;
+  rtl::TMemIniFile ini;
+  ini.WriteBool("NFSe", "APIPropria", l.APIPropria);
+  componente.Configuracoes().Geral().LerIni(ini);
+  componente.SetProvedor(l.Provedor, l.Versao);
+  if (!componente.Provider()) return {};
+  return componente.Provider()->ConfigGeral().ServicosDisponibilizados;
+}
+
 // The example RPS under another RPS number (the number of its [ide] section).
 std::string ComNumero(const std::string& formulario, int numero) {
   return std::regex_replace(formulario, std::regex("^\\[ide\\]\r\nNumero=[0-9]+\r\n"),
@@ -122,13 +137,27 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
   SCOPED_TRACE(std::string(cidade->nome) + " (" + cidade->codigoIBGE + ")");
   local.servico.Municipio(cidade->codigoIBGE);
   const std::string modos = cidade->metodosEnvio;
+  // The city is tried in every mode `NFSE.CriarEnviar` sends the row's RPS in (what
+  // docs/nfse-cities.md lists for it), each mode once.
+  {
+    const nfse::TOrvoNFSeXServicosDispobilizados servicos = ServicosDaLinha(linha);
+    std::set<nfse::TmodoEnvio> tentados;
+    for (const char m : modos) {
+      const auto modo = ModoEnvioCriarEnviarNFSe(m - '0', linha.Provedor, servicos, cidade->codigoIBGE);
+      ASSERT_TRUE(modo.has_value()) << "MetodoEnvio=" << m << " sends nothing to this provider";
+      EXPECT_TRUE(tentados.insert(*modo).second) << "MetodoEnvio=" << m << " tries a mode a second time";
+    }
+    EXPECT_EQ(tentados, ModosEnvioCriarEnviarNFSe(linha.Provedor, servicos, {cidade->codigoIBGE}))
+        << "MetodoEnvio values tried: " << modos;
+  }
   const fs::file_time_type inicio = fs::file_time_type::clock::now() - std::chrono::seconds(1);
   Iniciar(modos[0]);
   const std::string exemplo = ReadFileBytes(local.servico.Exemplo(cidade->exemplo));
   ASSERT_FALSE(exemplo.empty()) << cidade->exemplo;
 
   long long ultima = -1;
-  int rps = 701;
+  const int primeiroRps = 701;
+  int rps = primeiroRps;
   // A send answered without a note: the RPS the component saved in the program folder's "Docs"
   // (the file written since the send began: every send of the row saves there) is the
   // document the city keeps of what it received.
@@ -204,6 +233,10 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
       if (HasFatalFailure()) return;
     } else {
       recusada(ComNumero(exemplo, rps), cidade->rpsJaInformado, "the same RPS again, MetodoEnvio=" + modo);
+      // The RPS the first mode issued, sent in this one: the city knows it whatever road it came by.
+      if (i > 0)
+        recusada(ComNumero(exemplo, primeiroRps), cidade->rpsJaInformado,
+                 "the RPS MetodoEnvio=" + std::string(1, modos[0]) + " issued, sent with MetodoEnvio=" + modo);
     }
     ++rps;
   }
@@ -278,7 +311,7 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
   Iniciar(modos[0]);
   // (A city that cannot tell an RPS sent again shows what it kept by the next number alone.)
   if (!cidade->semNumeroDoRps)
-    recusada(ComNumero(exemplo, 701), cidade->rpsJaInformado, "an RPS issued before the restart");
+    recusada(ComNumero(exemplo, primeiroRps), cidade->rpsJaInformado, "an RPS issued before the restart");
   emitir(rps + 1, modos.substr(0, 1));
 }
 
@@ -297,6 +330,33 @@ INSTANTIATE_TEST_SUITE_P(Provedores, NFSeCidadePrograma, ::testing::ValuesIn(Lin
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return nome;
                          });
+
+// The city catalogue's rows tried through the program name, in brackets, every send mode the row
+// lists, and never a MetodoEnvio that sends nothing.
+TEST(NFSeCatalogoDeCidades, ATriedRowIsTriedInEverySendModeItLists) {
+  const std::string catalogo = ReadFileBytes(orvo::testing::SourceDir() / "docs" / "nfse-cities.md");
+  ASSERT_FALSE(catalogo.empty());
+  const auto Modos = [](const std::string& lista) {
+    std::set<std::string> modos;
+    for (size_t a = 0; a <= lista.size();) {
+      size_t b = lista.find(", ", a);
+      if (b == std::string::npos) b = lista.size();
+      modos.insert(lista.substr(a, b - a));
+      a = b + 2;
+    }
+    return modos;
+  };
+  const std::regex linha("\\| ([^|]+) \\| ([^|]+) \\| (yes|no) \\| ([^|]+) \\|[^\n]*\\| yes: [^|\n]*\\(([^()|]*)\\) \\|");
+  int tentadas = 0;
+  for (auto it = std::sregex_iterator(catalogo.begin(), catalogo.end(), linha); it != std::sregex_iterator(); ++it) {
+    SCOPED_TRACE((*it)[1].str() + " " + (*it)[2].str() + ((*it)[3] == "yes" ? " API" : ""));
+    const std::set<std::string> tentados = Modos((*it)[5]);
+    EXPECT_EQ(tentados, Modos((*it)[4]));
+    EXPECT_FALSE(tentados.contains("none"));
+    ++tentadas;
+  }
+  EXPECT_GT(tentadas, 100);
+}
 
 // Every row of the pending list is a provider-version of the registry, and none of them has a city
 // that works (a city that starts working leaves the list).

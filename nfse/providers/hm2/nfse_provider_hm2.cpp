@@ -147,6 +147,9 @@ void TOrvoNFSeProviderHM2203::ConfigurarProvedor() {
   g.ConsultaLote = false;
   g.ServicosDisponibilizados.ConsultarLote = false;
   g.ServicosDisponibilizados.ConsultarSituacao = false;
+  // Its one reception takes the batch: the REST client has no synchronous batch nor unit send.
+  g.ServicosDisponibilizados.EnviarLoteSincrono = false;
+  g.ServicosDisponibilizados.EnviarUnitario = false;
   g.FormatoArqRetorno = TFormatoArq::tfaJson;
   g.FormatoArqRetornoSoap = TFormatoArq::tfaJson;
   TConfigWebServices& ws = ConfigWebServices();

@@ -162,6 +162,10 @@ class HM2NaPrefeitura : public ::testing::Test {
 TEST_F(HM2NaPrefeitura, TheProvidersSettings) {
   const TConfigGeral& g = Provedor().ConfigGeral();
   EXPECT_EQ(g.ModoEnvio, TmodoEnvio::meLoteAssincrono);
+  // The asynchronous batch is its only send: the city has no other reception.
+  EXPECT_TRUE(g.ServicosDisponibilizados.EnviarLoteAssincrono);
+  EXPECT_FALSE(g.ServicosDisponibilizados.EnviarLoteSincrono);
+  EXPECT_FALSE(g.ServicosDisponibilizados.EnviarUnitario);
   EXPECT_EQ(g.FormatoArqRetorno, TFormatoArq::tfaJson);
   EXPECT_TRUE(Provedor().ConfigAssinar().Rps);
   EXPECT_FALSE(Provedor().ConfigAssinar().LoteRps);

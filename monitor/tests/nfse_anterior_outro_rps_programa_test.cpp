@@ -223,6 +223,35 @@ TEST_P(NFSeAnteriorOutroRpsPrograma, AReplyAboutAnotherRpsIsAFailureThatKeepsThe
   EXPECT_EQ(NotasEDanfses(monitor.Folder()), guardados);
 }
 
+// The city's note of the RPS sent under the number of a note the shop holds (another RPS, another
+// verification code): a note, saved beside the one held under a name of its own RPS, its DANFSe
+// beside that one's; the note held keeps its files byte for byte.
+TEST_P(NFSeAnteriorOutroRpsPrograma, ANoteUnderTheNumberOfANoteHeldIsSavedBesideIt) {
+  const std::string primeira = CriarEnviar(5041, "21");
+  ASSERT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira << monitor.Log();
+  const std::string numero = Campo(primeira, "Numero");
+  const auto guardados = NotasEDanfses(monitor.Folder());
+  ASSERT_EQ(guardados.size(), 2u) << ::testing::PrintToString(guardados);
+
+  const std::string seguinte = std::to_string(std::stoll(numero) + 1);
+  frente->Trocar(GetParam().operacao,
+                 [&](const std::string& resposta) { return TrocarNumero(resposta, seguinte, numero); });
+  const std::string resposta = CriarEnviar(5042, "22");
+  EXPECT_GE(frente->Trocadas(), 1) << monitor.Log();
+  ASSERT_TRUE(resposta.starts_with("Sucesso   = 1\r\n")) << resposta;
+  EXPECT_EQ(Campo(resposta, "Numero"), numero) << resposta;
+  const std::string arquivo = ArquivoDaNota(resposta);
+  EXPECT_NE(arquivo.find("-rps5042"), std::string::npos) << resposta;
+  const auto depois = NotasEDanfses(monitor.Folder());
+  EXPECT_EQ(depois.size(), 4u) << ::testing::PrintToString(depois);
+  for (const auto& [nome, bytes] : guardados) {
+    SCOPED_TRACE(nome);
+    ASSERT_EQ(depois.count(nome), 1u);
+    EXPECT_TRUE(depois.at(nome) == bytes);
+  }
+  EXPECT_NE(orvo::testing::ReadFileBytes(monitor / arquivo).find("5042"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Leiautes, NFSeAnteriorOutroRpsPrograma,
     ::testing::Values(RoadOutroRps{"WebISS 2.02, synchronous batch", &CidadeAnteriorDeTeste::Linha, "0",

@@ -2,6 +2,7 @@
 // out of its wrappers, its NFS-e merged into the notes of their RPS and saved, and its result
 // written for the user.
 #include <cstdint>
+#include <filesystem>
 #include <regex>
 
 #include "foundation/util_filesio.h"
@@ -9,6 +10,7 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
+#include "nfse_legacy/config/pnfs_dono.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
@@ -80,6 +82,25 @@ std::string RetornoRpsNomeado(const TNFSe& volta) {
   std::string rps = "do RPS '" + rtl::Trim(volta.IdentificacaoRps.Numero) + "'";
   if (!rtl::Trim(volta.IdentificacaoRps.Serie).empty()) rps += " série '" + rtl::Trim(volta.IdentificacaoRps.Serie) + "'";
   return rps;
+}
+
+// Whether the note kept in the file is `nota`: the same NFS-e number, and the same verification
+// code, RPS and issuer where both name them. A file the component cannot read as a note is none.
+bool RetornoMesmaNotaNoArquivo(TOrvoNFSeDono& dono, const std::string& arquivo, const TNFSe& nota) {
+  try {
+    TNotasFiscais guardadas(&dono);
+    if (!guardadas.LoadFromFile(arquivo) || guardadas.Count() == 0) return false;
+    const TNFSe& g = guardadas.Items(0).NFSe();
+    const auto mesmo = [](const std::string& a, const std::string& b) {
+      return rtl::Trim(a).empty() || rtl::Trim(b).empty() || rtl::Trim(a) == rtl::Trim(b);
+    };
+    const bool rps = rtl::Trim(g.IdentificacaoRps.Numero).empty() || rtl::Trim(nota.IdentificacaoRps.Numero).empty() ||
+                     RetornoMesmoNumeroRps(g.IdentificacaoRps.Numero, nota.IdentificacaoRps.Numero);
+    return !rtl::Trim(g.Numero).empty() && RetornoMesmoNumeroRps(g.Numero, nota.Numero) &&
+           mesmo(g.CodigoVerificacao, nota.CodigoVerificacao) && rps && RetornoMesmoEmissor(g, nota);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 // A date-time in the program's short format; empty for none.
@@ -261,8 +282,23 @@ void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe&
     nome = ComporNumIDNFSe(FPConfiguracoesNFSe->WebServices().UFCodigo(), cnpj, 56, volta.DataEmissao, numero_nfse);
   else
     nome = volta.Numero + volta.IdentificacaoRps.Serie;
-  nome = foundation::NomeArquivoSeguro(nome) + "-nfse.xml";
+  nome = foundation::NomeArquivoSeguro(nome);
   const std::string pasta = foundation::PastaComBarra(arquivos.GetPathNFSe(data, cnpj, ie));
+  // A note kept under that name is replaced only by itself: another note of that number (another
+  // code, RPS or issuer) goes beside it, named by its own RPS too.
+  const auto livre = [&](const std::string& candidato) {
+    std::error_code erro;
+    return !std::filesystem::exists(pasta + candidato, erro) ||
+           RetornoMesmaNotaNoArquivo(Componente(), pasta + candidato, nota_fiscal.NFSe());
+  };
+  std::string escolhido = nome + "-nfse.xml";
+  if (!livre(escolhido)) {
+    const TIdentificacaoRps& rps = nota_fiscal.NFSe().IdentificacaoRps;
+    const std::string ao_lado = nome + "-rps" + foundation::NomeArquivoSeguro(rtl::Trim(rps.Numero) + rtl::Trim(rps.Serie));
+    escolhido = ao_lado + "-nfse.xml";
+    for (int n = 2; !livre(escolhido); ++n) escolhido = ao_lado + "-" + std::to_string(n) + "-nfse.xml";
+  }
+  nome = escolhido;
   nota_fiscal.NomeArq = pasta + nome;
   nota_fiscal.XMLNFSe = documento;
   if (arquivos.Salvar) FPDFeOwner->Gravar(nome, documento, pasta);

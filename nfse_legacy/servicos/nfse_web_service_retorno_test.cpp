@@ -229,6 +229,39 @@ TEST_F(RetornoServicoNFSe, WithSavingOffTheNoteIsNamedButNothingIsWritten) {
   EXPECT_TRUE(ArquivosNFSe().empty());
 }
 
+// A note saved is replaced only by itself (its number, code, RPS and issuer): a later note of the
+// same number, of another RPS or with another code, is saved beside it under a name of its own RPS,
+// the note saved before left byte for byte.
+TEST_F(RetornoServicoNFSe, ASavedNoteIsReplacedOnlyByItself) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  Municipio(4106902, "ABRASFv2");
+  const std::string pasta = foundation::PastaComBarra(nfse.Configuracoes().Arquivos().GetPathNFSe());
+  const auto enviar = [&](const std::string& rps, const std::string& nota) {
+    nfse.NotasFiscais().Clear();
+    NotaFiscal& enviada = NovaNota(rps, "A");
+    EXPECT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(nota))), "");
+    EXPECT_TRUE(enviada.Confirmada) << servico.Msg();
+    return enviada.NomeArq;
+  };
+  ASSERT_EQ(enviar("41", NfseRetornoWs("501", "41")), pasta + "501A-nfse.xml");
+  const std::string primeira = foundation::LerArquivoInteiro(pasta + "501A-nfse.xml");
+  const struct {
+    const char* caso;
+    std::string rps, nota, arquivo;
+  } casos[] = {
+      {"another RPS", "42", NfseRetornoWs("501", "42"), "501A-rps42A-nfse.xml"},
+      {"another code", "41", std::regex_replace(NfseRetornoWs("501", "41"), std::regex("CV501"), "CVOUTRO"),
+       "501A-rps41A-nfse.xml"},
+      {"itself again", "41", NfseRetornoWs("501", "41"), "501A-nfse.xml"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_EQ(enviar(c.rps, c.nota), pasta + c.arquivo);
+    EXPECT_EQ(foundation::LerArquivoInteiro(pasta + "501A-nfse.xml"), primeira);
+  }
+  EXPECT_EQ(ArquivosNFSe().size(), 3u);
+}
+
 // The number and series name the file but come from the remote server: they never lead out of
 // the NFS-e folder.
 TEST_F(RetornoServicoNFSe, ANumberWithPathPartsStaysInTheNFSeFolder) {

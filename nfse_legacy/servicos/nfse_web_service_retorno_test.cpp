@@ -467,6 +467,19 @@ TEST_F(RetornoServicoNFSe, ANoteIsKeptOnlyForTheRpsSentThatItNames) {
           << servico.Msg();
     }
   }
+
+  // An IPM reply without its "rps" names no RPS: its one note is the RPS sent's.
+  fs::remove_all(nfse.Configuracoes().Arquivos().GetPathNFSe());
+  nfse.NotasFiscais().Clear();
+  NotaFiscal& enviada = NovaNota("41", "1");
+  Municipio(4202404, "IPM");
+  ASSERT_STREQ(leiautes[4].nome, "IPM");
+  const std::string ipm = leiautes[4].resposta({{"501", "41"}});
+  ASSERT_EQ(Executar(std::regex_replace(ipm, std::regex("<rps>.*</rps>"), "")), "");
+  EXPECT_TRUE(servico.Sucesso) << servico.Msg();
+  EXPECT_TRUE(enviada.Confirmada);
+  EXPECT_EQ(enviada.NFSe().Numero, "501");
+  EXPECT_EQ(ArquivosNFSe().size(), 1u);
 }
 
 // What else tells a note of the RPS sent from another: its series and type, its issuer, and the

@@ -670,15 +670,13 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     if (FProtocolo == "0") FProtocolo.clear();
     for (int j = 0; j < notas.Count(); ++j)
       if (notas.Items(j).NFSe().Protocolo == "0") notas.Items(j).NFSe().Protocolo.clear();
-    std::string falha;
-    if (falha.empty() && guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0 && !retorno.Falha.empty())
-      falha = retorno.Falha;
-    if (falha.empty() && guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
-      falha = "A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota foi emitida";
-    if (!falha.empty()) {
+    // A reply without a note and without a message (the notes of other RPS were reported above).
+    if (guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0) {
       TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
       m.Codigo = "Erro";
-      m.Mensagem = falha;
+      m.Mensagem = !retorno.Falha.empty() ? retorno.Falha
+                                          : std::string("A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota "
+                                                        "foi emitida");
     }
   }
 

@@ -751,11 +751,12 @@ TEST_F(ComponenteServicos, CancellationIsFollowedByTheQueryTheProviderNeeds) {
     int notas;
     std::vector<std::string> respostas;
     std::vector<std::string> operacoes;
+    bool rps_da_amostra = false;  // the note is the RPS the city's example answers (1, "ABC", its issuer)
   };
   const std::vector<Caso> casos = {
       {"GINFES without notes", 4205407, "Ginfes", 0, {ginfes}, {"CancelarNfseEnvio"}},
       {"GINFES with a note", 4205407, "Ginfes", 1, {ginfes, SaidaComponente(nota_carioca)},
-       {"CancelarNfseEnvio", "ConsultarNfseRpsEnvio"}},
+       {"CancelarNfseEnvio", "ConsultarNfseRpsEnvio"}, true},
       {"WebISS 2 with a note", 3304904, "WebISSv2", 1, {CancelamentoComponente()}, {"CancelarNfseEnvio"}},
       {"SystemPro", 4300022, "SystemPro", 1, {CancelamentoComponente(), consulta_abrasf2},
        {"CancelarNfseEnvio", "ConsultarNfseEnvio"}},
@@ -767,6 +768,13 @@ TEST_F(ComponenteServicos, CancellationIsFollowedByTheQueryTheProviderNeeds) {
     nfse.NotasFiscais().Clear();
     Cidade(c.municipio, c.provedor);
     Notas(c.notas);
+    if (c.rps_da_amostra) {
+      TNFSe& n = nfse.NotasFiscais()[0].NFSe();
+      n.IdentificacaoRps.Numero = "1";
+      n.IdentificacaoRps.Serie = "ABC";
+      n.IdentificacaoRps.Tipo = trRPS;
+      n.Prestador.Cnpj = "04642554000143";
+    }
     Respostas(c.respostas);
     ASSERT_EQ(Rodar([&] { return nfse.CancelarNFSe("2", "15", "Erro na emissao"); }), "");
     EXPECT_TRUE(resultado);

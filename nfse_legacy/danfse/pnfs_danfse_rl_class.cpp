@@ -1,6 +1,9 @@
 // nfse_legacy/danfse/pnfs_danfse_rl_class.cpp
 #include "nfse_legacy/danfse/pnfs_danfse_rl_class.h"
 
+#include <filesystem>
+#include <string_view>
+
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/config/pnfs_dono.h"
@@ -40,7 +43,17 @@ std::string TOrvoNFSeDANFSeRL::NomeArquivoPDF(const std::string& APasta, const T
   if (documento.empty()) {
     // The identifier comes from the note (a number a city hall or a file gave): it stays a plain
     // name inside the PDF folder.
-    return pasta + foundation::NomeArquivoSeguro(Componente().GetNumID(&ANFSe)) + "-nfse.pdf";
+    const std::string id = foundation::NomeArquivoSeguro(Componente().GetNumID(&ANFSe));
+    // A note saved beside another of its number (its file named by its RPS too) has its DANFSe
+    // named as its file, never over the other note's.
+    const TNotasFiscais& lista = Componente().NotasFiscais();
+    for (int i = 0; i < lista.Count(); ++i) {
+      if (&lista.Items(i).NFSe() != &ANFSe) continue;
+      const std::string nome = std::filesystem::path(lista.Items(i).NomeArq).filename().string();
+      if (nome.starts_with(id + "-rps") && nome.ends_with("-nfse.xml"))
+        return pasta + nome.substr(0, nome.size() - std::string_view("-nfse.xml").size()) + "-nfse.pdf";
+    }
+    return pasta + id + "-nfse.pdf";
   }
   // The name is kept with ".pdf" (given or added when it was set); the suffix follows its stem.
   std::string nome = documento;

@@ -152,6 +152,17 @@ TEST_F(DANFSeLegado, NamedDocumentOfSeveralNotesKeepsEachNote) {
   EXPECT_EQ(report::testing::InfoField(report::testing::PdfInfo(segundo), "Title"), "NFSe - 89");
 }
 
+// Two notes of one number, the second saved beside the first under a name of its RPS: each DANFSe
+// is named as its note's file, the second never over the first.
+TEST_F(DANFSeLegado, ANoteSavedBesideAnotherOfItsNumberHasItsOwnPdf) {
+  for (int i = 0; i < 2; ++i) Ler();
+  nfse.NotasFiscais().Items(1).NomeArq = (pasta / "88K-rps7K-nfse.xml").string();
+  danfse.ImprimirDANFSePDF();
+  EXPECT_TRUE(fs::exists(pasta / "88K-nfse.pdf"));
+  EXPECT_TRUE(fs::exists(pasta / "88K-rps7K-nfse.pdf"));
+  EXPECT_EQ(danfse.ArquivoPDF(), foundation::PastaComBarra(pasta.path().string()) + "88K-rps7K-nfse.pdf");
+}
+
 // A number from outside that names a path stays a plain name inside the PDF folder.
 TEST_F(DANFSeLegado, NoteIdentifierStaysInsideThePdfFolder) {
   NotaDoDANFSe n;

@@ -2,6 +2,7 @@
 // out of its wrappers, its NFS-e merged into the notes of their RPS and saved, and its result
 // written for the user.
 #include <cstdint>
+#include <filesystem>
 #include <regex>
 
 #include "foundation/util_filesio.h"
@@ -9,6 +10,7 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
+#include "nfse_legacy/config/pnfs_dono.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
@@ -27,9 +29,10 @@ constexpr const char* kRetornoNsEquiplano = "http://www.equiplano.com.br/esnfs";
 constexpr const char* kRetornoNsEL = "http://www.el.com.br/nfse/xsd/el-nfse.xsd";
 
 // Providers whose NFS-e is matched to its RPS by the number alone (Assessor Público's layout names
-// the RPS by its sequence only, with no series nor type).
-constexpr TConjuntoProvedores kRetornoCasaSoNumero{proEquiplano, proEL, proNFSeBrasil, proSMARAPD, proAssessorPublico,
-                                                 proGeisWeb};
+// the RPS by its sequence only, with no series nor type; iiBrasil's note information by its
+// "NumeroRps").
+constexpr TConjuntoProvedores kRetornoCasaSoNumero{proEquiplano, proEL,        proNFSeBrasil, proSMARAPD,
+                                                 proAssessorPublico, proGeisWeb, proiiBrasilv2};
 // Providers whose first NFS-e gives the service its protocol; the second set only while none is known.
 constexpr TConjuntoProvedores kRetornoProtocoloDaNota{proGovDigital, proInfisc, proNFSeBrasil, proVersaTecnologia,
                                                      proInfiscv11};
@@ -56,6 +59,48 @@ bool RetornoMesmoNumeroRps(const std::string& a, const std::string& b) {
   int64_t x = 0, y = 0;
   if (RetornoNumeroInteiro(a, x) && RetornoNumeroInteiro(b, y)) return x == y;
   return rtl::Trim(a) == rtl::Trim(b);
+}
+
+// The issuer's document of a note by its digits, leading zeros aside (a CPF written in fourteen
+// digits is that CPF): the RPS's provider, else the NFS-e's; empty when the note names none.
+std::string RetornoDocumentoEmissor(const TNFSe& nota, bool como_escrito = false) {
+  std::string doc = foundation::FiltrarDigitos(nota.Prestador.Cnpj);
+  if (doc.empty()) doc = foundation::FiltrarDigitos(nota.PrestadorServico.IdentificacaoPrestador.Cnpj);
+  if (como_escrito) return doc;
+  const size_t inicio = doc.find_first_not_of('0');
+  return inicio == std::string::npos ? std::string() : doc.substr(inicio);
+}
+
+// Whether a returned note is of the sent note's issuer: the same document where both name one.
+bool RetornoMesmoEmissor(const TNFSe& enviada, const TNFSe& volta) {
+  const std::string a = RetornoDocumentoEmissor(enviada), b = RetornoDocumentoEmissor(volta);
+  return a.empty() || b.empty() || a == b;
+}
+
+// The RPS a returned note names, as the answer names it to the user.
+std::string RetornoRpsNomeado(const TNFSe& volta) {
+  std::string rps = "do RPS '" + rtl::Trim(volta.IdentificacaoRps.Numero) + "'";
+  if (!rtl::Trim(volta.IdentificacaoRps.Serie).empty()) rps += " série '" + rtl::Trim(volta.IdentificacaoRps.Serie) + "'";
+  return rps;
+}
+
+// Whether the note kept in the file is `nota`: the same NFS-e number, and the same verification
+// code, RPS and issuer where both name them. A file the component cannot read as a note is none.
+bool RetornoMesmaNotaNoArquivo(TOrvoNFSeDono& dono, const std::string& arquivo, const TNFSe& nota) {
+  try {
+    TNotasFiscais guardadas(&dono);
+    if (!guardadas.LoadFromFile(arquivo) || guardadas.Count() == 0) return false;
+    const TNFSe& g = guardadas.Items(0).NFSe();
+    const auto mesmo = [](const std::string& a, const std::string& b) {
+      return rtl::Trim(a).empty() || rtl::Trim(b).empty() || rtl::Trim(a) == rtl::Trim(b);
+    };
+    const bool rps = rtl::Trim(g.IdentificacaoRps.Numero).empty() || rtl::Trim(nota.IdentificacaoRps.Numero).empty() ||
+                     RetornoMesmoNumeroRps(g.IdentificacaoRps.Numero, nota.IdentificacaoRps.Numero);
+    return !rtl::Trim(g.Numero).empty() && RetornoMesmoNumeroRps(g.Numero, nota.Numero) &&
+           mesmo(g.CodigoVerificacao, nota.CodigoVerificacao) && rps && RetornoMesmoEmissor(g, nota);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 // A date-time in the program's short format; empty for none.
@@ -237,8 +282,23 @@ void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe&
     nome = ComporNumIDNFSe(FPConfiguracoesNFSe->WebServices().UFCodigo(), cnpj, 56, volta.DataEmissao, numero_nfse);
   else
     nome = volta.Numero + volta.IdentificacaoRps.Serie;
-  nome = foundation::NomeArquivoSeguro(nome) + "-nfse.xml";
+  nome = foundation::NomeArquivoSeguro(nome);
   const std::string pasta = foundation::PastaComBarra(arquivos.GetPathNFSe(data, cnpj, ie));
+  // A note kept under that name is replaced only by itself: another note of that number (another
+  // code, RPS or issuer) goes beside it, named by its own RPS too.
+  const auto livre = [&](const std::string& candidato) {
+    std::error_code erro;
+    return !std::filesystem::exists(pasta + candidato, erro) ||
+           RetornoMesmaNotaNoArquivo(Componente(), pasta + candidato, nota_fiscal.NFSe());
+  };
+  std::string escolhido = nome + "-nfse.xml";
+  if (!livre(escolhido)) {
+    const TIdentificacaoRps& rps = nota_fiscal.NFSe().IdentificacaoRps;
+    const std::string ao_lado = nome + "-rps" + foundation::NomeArquivoSeguro(rtl::Trim(rps.Numero) + rtl::Trim(rps.Serie));
+    escolhido = ao_lado + "-nfse.xml";
+    for (int n = 2; !livre(escolhido); ++n) escolhido = ao_lado + "-" + std::to_string(n) + "-nfse.xml";
+  }
+  nome = escolhido;
   nota_fiscal.NomeArq = pasta + nome;
   nota_fiscal.XMLNFSe = documento;
   if (arquivos.Salvar) FPDFeOwner->Gravar(nome, documento, pasta);
@@ -388,12 +448,22 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   const bool com_situacao_lote = FPLayout == LayNfseConsultaLote || FPLayout == LayNfseGerar ||
                                  (FPLayout == LayNfseConsultaNfseRps && FProvedor == proISSNet);
   FLoteNaoProc = com_situacao_lote && retorno.Situacao == "2";
+  // The command sent or loaded its RPS: a returned NFS-e is kept only for one of them (its RPS
+  // identification and issuer), never added as a note of its own. Without any (a query by protocol
+  // or period) the reply's notes are the list.
+  const bool com_rps = notas.Count() > 0;
+  // The reply's notes of RPS not sent (and of RPS sent that came back without a number), each
+  // reported and none kept.
+  std::string outros_rps;
+  const auto relatar = [&outros_rps](const std::string& texto) {
+    outros_rps += (outros_rps.empty() ? "" : "; ") + texto;
+  };
   // WebFisco: the refusal of a note of another RPS, and the messages read before its note (a note
   // with an unreadable date).
   std::string webfisco_outro_rps;
-  // GeisWeb: the notes of RPS not sent, and the notes kept.
-  std::string geisweb_outro_rps;
+  // The notes kept, and the first of them (whose receipt and protocol the service takes).
   int guardadas = 0;
+  const TNFSe* primeira_guardada = nullptr;
   const int mensagens_antes = retorno.ListaNFSe.MsgRetorno.Count();
   for (int i = 0; i < compNFSe.Count(); ++i) {
     const TNFSe& volta = compNFSe.GetItem(i)->NFSe;
@@ -411,12 +481,24 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       nota.Link = volta.Link;
       nota.DataEmissao = rtl::Now();
       nota_fiscal.Confirmada = true;
+      ++guardadas;
+      primeira_guardada = &volta;
       GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeSigIss(nota, volta));
       break;
     }
 
     if (FProvedor == proEgoverneISS || FProvedor == proIPM) {
       // These answer for one note only: the first of the list, added when the list is empty.
+      // e-Governe's answer names no RPS (its number, authenticator and link only); IPM's names the
+      // RPS in its "rps" where it gives one, and a note of another RPS or issuer is none of this
+      // command's.
+      if (com_rps && FProvedor == proIPM && !rtl::Trim(volta.IdentificacaoRps.Numero).empty() &&
+          (!RetornoMesmoNumeroRps(notas.Items(0).NFSe().IdentificacaoRps.Numero, volta.IdentificacaoRps.Numero) ||
+           !RetornoMesmoEmissor(notas.Items(0).NFSe(), volta))) {
+        relatar("A prefeitura devolveu a NFS-e " + volta.Numero + " " + RetornoRpsNomeado(volta) +
+                ", que não foi enviado: essa nota não foi guardada");
+        break;
+      }
       if (notas.Count() == 0) notas.Add();
       TNFSe& nota = notas.Items(0).NFSe();
       nota.Autenticador = volta.Autenticador;
@@ -431,13 +513,16 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         nota.Status = volta.Status;
         nota.XML = volta.XML;
       }
-      // Kept as every other note: the note sent with what the city gave it. An e-Governe answer
-      // without a number issued nothing.
+      // Kept as every other note: the note sent with what the city gave it. An answer without a
+      // number issued nothing.
       NotaFiscal& nota_fiscal = notas.Items(0);
+      if (rtl::Trim(volta.Numero).empty()) break;
+      ++guardadas;
+      primeira_guardada = &volta;
       if (FProvedor == proIPM) {
         nota_fiscal.Confirmada = true;
         GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeIPM(nota_fiscal.XMLAssinado(), volta));
-      } else if (!rtl::Trim(volta.Numero).empty()) {
+      } else {
         nota_fiscal.Confirmada = true;
         const std::string& enviada =
             nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
@@ -464,6 +549,8 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       nota.DataEmissao = volta.DataEmissao;
       nota.Cancelada = volta.Cancelada;
       nota_fiscal.Confirmada = true;
+      ++guardadas;
+      primeira_guardada = &volta;
       const std::string& enviada =
           nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
       TNFSe guardada = volta;
@@ -473,6 +560,8 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     }
 
     NotaFiscal* encontrada = nullptr;
+    // A sent RPS of that identification, but of another issuer than the note's.
+    bool outro_emissor = false;
     for (int j = 0; j < notas.Count(); ++j) {
       TNFSe& candidata = notas.Items(j).NFSe();
       if (FProvedor == proGoiania && homologacao) {
@@ -485,21 +574,37 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         casa = candidata.IdentificacaoRps.Serie == volta.IdentificacaoRps.Serie &&
                (candidata.IdentificacaoRps.Tipo == volta.IdentificacaoRps.Tipo ||
                 candidata.InfID.ID == volta.InfID.ID);
+      if (casa && !RetornoMesmoEmissor(candidata, volta)) {
+        outro_emissor = true;
+        casa = false;
+      }
       if (casa) {
         encontrada = &notas.Items(j);
         break;
       }
     }
-    // GeisWeb answers the RPS sent: a note of an RPS not sent is no note of this command.
-    if (FProvedor == proGeisWeb && encontrada == nullptr && notas.Count() > 0) {
-      geisweb_outro_rps += (geisweb_outro_rps.empty() ? "" : "; ") + std::string("A prefeitura devolveu a NFS-e ") +
-                           volta.Numero + " do RPS '" + volta.IdentificacaoRps.Numero +
-                           "', que não foi enviado: essa nota não foi guardada";
+    if (encontrada == nullptr && com_rps) {
+      // A note of an RPS not sent (or naming none) is no note of this command.
+      if (rtl::Trim(volta.IdentificacaoRps.Numero).empty())
+        relatar("A prefeitura devolveu a NFS-e " + volta.Numero +
+                " sem o RPS a que se refere: essa nota não foi guardada");
+      else
+        relatar("A prefeitura devolveu a NFS-e " + volta.Numero + " " + RetornoRpsNomeado(volta) +
+                (outro_emissor ? " do prestador " + RetornoDocumentoEmissor(volta, true) : std::string()) +
+                ", que não foi enviado: essa nota não foi guardada");
+      continue;
+    }
+    // A returned RPS without the NFS-e's number is no note issued: nothing is kept under its name.
+    if (rtl::Trim(volta.Numero).empty()) {
+      if (com_rps)
+        relatar("A prefeitura devolveu o " + RetornoRpsNomeado(volta).substr(3) +
+                " sem o número da NFS-e: a nota não foi emitida");
       continue;
     }
     if (encontrada == nullptr) encontrada = &notas.Add();
     NotaFiscal& nota_fiscal = *encontrada;
     ++guardadas;
+    if (primeira_guardada == nullptr) primeira_guardada = &volta;
     TNFSe& nota = nota_fiscal.NFSe();
 
     nota_fiscal.Confirmada = true;
@@ -537,10 +642,14 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     GuardarNFSeRetornada(nota_fiscal, volta, documento);
   }
 
-  if (compNFSe.Count() == 0) {
+  // The receipt and protocol of the reply's first note, of the command's own where it sent RPS.
+  const TNFSe* da_recepcao = com_rps                   ? primeira_guardada
+                             : compNFSe.Count() > 0 ? &compNFSe.GetItem(0)->NFSe
+                                                    : nullptr;
+  if (da_recepcao == nullptr) {
     FDataRecebimento = 0;
   } else {
-    const TNFSe& primeira = compNFSe.GetItem(0)->NFSe;
+    const TNFSe& primeira = *da_recepcao;
     FDataRecebimento = primeira.dhRecebimento != 0 ? primeira.dhRecebimento : primeira.DataEmissao;
     if (FProvedor == ProTecnos && rtl::DateToStr(FDataRecebimento, rtl::BrazilianFormatSettings()) == "01/01/0001")
       FDataRecebimento = 0;
@@ -549,20 +658,25 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       FProtocolo = primeira.Protocolo;
   }
 
+  // The notes of RPS not sent: reported, never taken.
+  if (!outros_rps.empty()) {
+    TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
+    m.Codigo = "Erro";
+    m.Mensagem = outros_rps;
+  }
+
   if (FProvedor == proGeisWeb) {
     // GeisWeb gives its batches no protocol: the reader's "0" is none.
     if (FProtocolo == "0") FProtocolo.clear();
     for (int j = 0; j < notas.Count(); ++j)
       if (notas.Items(j).NFSe().Protocolo == "0") notas.Items(j).NFSe().Protocolo.clear();
-    std::string falha = geisweb_outro_rps;
-    if (falha.empty() && guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0 && !retorno.Falha.empty())
-      falha = retorno.Falha;
-    if (falha.empty() && guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
-      falha = "A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota foi emitida";
-    if (!falha.empty()) {
+    // A reply without a note and without a message (the notes of other RPS were reported above).
+    if (guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0) {
       TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
       m.Codigo = "Erro";
-      m.Mensagem = falha;
+      m.Mensagem = !retorno.Falha.empty() ? retorno.Falha
+                                          : std::string("A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota "
+                                                        "foi emitida");
     }
   }
 
@@ -632,6 +746,8 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     if (!informativa) codigo203 = m.Codigo == "203";
   }
 
+  // A reply about other RPS than the command's issued none of its notes, whatever else it says.
+  if (com_rps && guardadas == 0 && !outros_rps.empty()) return false;
   if (kRetornoSucessoCodigo203.Contem(FProvedor)) return codigo203 || FDataRecebimento != 0;
   // These layouts tell success by returning the note (their reader takes one only from the reply's
   // own success status): no messages alone, an empty reply included, is none.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -182,23 +183,21 @@ TEST_F(RetornoServicoNFSe, EveryWrappingGivesTheSameResult) {
 TEST_F(RetornoServicoNFSe, NotesMatchByNumberSeriesAndType) {
   nfse.Configuracoes().Arquivos().Salvar = true;
   NotaFiscal& primeira = NovaNota("0001", "A");
-  NovaNota("2", "a");
+  NovaNota("2", "A");
   Municipio(4106902, "ABRASFv2");
-  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("501", "1") + NfseRetornoWs("502", "2", "A")))), "");
+  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("502", "2", "A") + NfseRetornoWs("501", "1")))), "");
   EXPECT_TRUE(servico.Sucesso);
 
-  // "0001" is RPS 1; series "a" is not "A", so a note is added for the second NFS-e.
+  // "0001" is RPS 1: each NFS-e goes to the note of its RPS, whatever their order in the reply.
   TNotasFiscais& notas = nfse.NotasFiscais();
-  ASSERT_EQ(notas.Count(), 3);
+  ASSERT_EQ(notas.Count(), 2);
   EXPECT_TRUE(primeira.Confirmada);
   EXPECT_EQ(primeira.NFSe().Numero, "501");
   EXPECT_EQ(primeira.NFSe().CodigoVerificacao, "CV501");
   EXPECT_EQ(primeira.NFSe().IdentificacaoRps.Numero, "1");
   EXPECT_EQ(primeira.NFSe().Tomador.RazaoSocial, "Cliente 501");
-  EXPECT_FALSE(notas[1].Confirmada);
-  EXPECT_EQ(notas[1].NFSe().Numero, "");
-  EXPECT_TRUE(notas[2].Confirmada);
-  EXPECT_EQ(notas[2].NFSe().Numero, "502");
+  EXPECT_TRUE(notas[1].Confirmada);
+  EXPECT_EQ(notas[1].NFSe().Numero, "502");
 
   // Each NFS-e named after its number and RPS series, in the NFS-e folder, with the provider's
   // template around it and the UTF-8 declaration in front.
@@ -220,6 +219,7 @@ TEST_F(RetornoServicoNFSe, NotesMatchByNumberSeriesAndType) {
 
 TEST_F(RetornoServicoNFSe, WithSavingOffTheNoteIsNamedButNothingIsWritten) {
   NotaFiscal& nota = NovaNota("7", "A");
+  NovaNota("99", "A");
   Municipio(4106902, "ABRASFv2");
   ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("70", "7") + NfseRetornoWs("71", "99")))), "");
   EXPECT_NE(nota.NomeArq.find("70A-nfse.xml"), std::string::npos);
@@ -227,6 +227,39 @@ TEST_F(RetornoServicoNFSe, WithSavingOffTheNoteIsNamedButNothingIsWritten) {
   ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
   EXPECT_NE(nfse.NotasFiscais()[1].NomeArq.find("71A-nfse.xml"), std::string::npos);
   EXPECT_TRUE(ArquivosNFSe().empty());
+}
+
+// A note saved is replaced only by itself (its number, code, RPS and issuer): a later note of the
+// same number, of another RPS or with another code, is saved beside it under a name of its own RPS,
+// the note saved before left byte for byte.
+TEST_F(RetornoServicoNFSe, ASavedNoteIsReplacedOnlyByItself) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  Municipio(4106902, "ABRASFv2");
+  const std::string pasta = foundation::PastaComBarra(nfse.Configuracoes().Arquivos().GetPathNFSe());
+  const auto enviar = [&](const std::string& rps, const std::string& nota) {
+    nfse.NotasFiscais().Clear();
+    NotaFiscal& enviada = NovaNota(rps, "A");
+    EXPECT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(nota))), "");
+    EXPECT_TRUE(enviada.Confirmada) << servico.Msg();
+    return enviada.NomeArq;
+  };
+  ASSERT_EQ(enviar("41", NfseRetornoWs("501", "41")), pasta + "501A-nfse.xml");
+  const std::string primeira = foundation::LerArquivoInteiro(pasta + "501A-nfse.xml");
+  const struct {
+    const char* caso;
+    std::string rps, nota, arquivo;
+  } casos[] = {
+      {"another RPS", "42", NfseRetornoWs("501", "42"), "501A-rps42A-nfse.xml"},
+      {"another code", "41", std::regex_replace(NfseRetornoWs("501", "41"), std::regex("CV501"), "CVOUTRO"),
+       "501A-rps41A-nfse.xml"},
+      {"itself again", "41", NfseRetornoWs("501", "41"), "501A-nfse.xml"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_EQ(enviar(c.rps, c.nota), pasta + c.arquivo);
+    EXPECT_EQ(foundation::LerArquivoInteiro(pasta + "501A-nfse.xml"), primeira);
+  }
+  EXPECT_EQ(ArquivosNFSe().size(), 3u);
 }
 
 // The number and series name the file but come from the remote server: they never lead out of
@@ -289,29 +322,212 @@ TEST_F(RetornoServicoNFSe, ResultTextAndSuccessByProvider) {
                             "Provedor...... : ABRASFv2\r\n");
 }
 
-// Which providers take the protocol from the first NFS-e, and which match by number alone.
+// Which providers take the protocol from the first NFS-e, and whose note of RPS 1 "A" is that of
+// RPS 1 "B" too.
 TEST_F(RetornoServicoNFSe, ProtocolAndMatchingByProvider) {
   struct Caso {
     const char* nome_provedor;
     int municipio;
-    std::string protocolo;  // the service's protocol after the merge
-    int notas;              // notes after merging RPS 1 "A" into a note RPS 1 "B"
+    std::string protocolo;  // the service's protocol after merging RPS 1 "A" into its note
+    bool le_a, le_b;        // the note sent as RPS 1 "A", as RPS 1 "B", takes the NFS-e
   };
   const std::vector<Caso> casos = {
-      {"ABRASFv2", 4106902, "", 2},
-      {"VersaTecnologia", 3115300, "PR9", 2},
-      {"Tiplanv2", 3303500, "PR9", 2},
-      {"NFSeBrasil", 3201209, "PR9", 1},
+      {"ABRASFv2", 4106902, "", true, false},
+      {"VersaTecnologia", 3115300, "PR9", true, false},
+      {"Tiplanv2", 3303500, "PR9", true, false},
+      // NFSeBrasil's reader takes no note of the ABRASF 2.04 shape: the protocol only.
+      {"NFSeBrasil", 3201209, "PR9", false, false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome_provedor);
-    nfse.NotasFiscais().Clear();
-    NovaNota("1", "B");
-    Municipio(c.municipio, c.nome_provedor);
-    ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("5", "1"), "<Protocolo>PR9</Protocolo>"))), "");
-    EXPECT_EQ(servico.Protocolo(), c.protocolo);
-    EXPECT_EQ(nfse.NotasFiscais().Count(), c.notas);
+    for (const char* serie : {"A", "B"}) {
+      SCOPED_TRACE(serie);
+      nfse.NotasFiscais().Clear();
+      NotaFiscal& nota = NovaNota("1", serie);
+      Municipio(c.municipio, c.nome_provedor);
+      ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("5", "1"), "<Protocolo>PR9</Protocolo>"))), "");
+      const bool sua = std::string(serie) == "A" ? c.le_a : c.le_b;
+      EXPECT_EQ(nota.Confirmada, sua) << servico.Msg();
+      if (std::string(serie) == "A") {
+        EXPECT_EQ(servico.Protocolo(), c.protocolo);
+      }
+      // Another RPS's note is reported, never added.
+      EXPECT_EQ(servico.Msg().find("A prefeitura devolveu a NFS-e 5 do RPS '1' série 'A'") != std::string::npos,
+                c.le_a && !sua)
+          << servico.Msg();
+      EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
+    }
   }
+}
+
+// A returned NFS-e is kept only for the RPS sent that it names, in each layout's reply: the note
+// of the RPS sent is kept; a note of another RPS is reported naming that RPS, never added, kept or
+// saved, and the reply is no success; of two notes, only the one of the RPS sent is kept.
+TEST_F(RetornoServicoNFSe, ANoteIsKeptOnlyForTheRpsSentThatItNames) {
+  // A returned note: its NFS-e number and the RPS it names.
+  using Notas = std::vector<std::pair<std::string, std::string>>;
+  const auto data = [] { return std::string("2026-12-17T09:00:00"); };
+  const struct Leiaute {
+    const char* nome;
+    int municipio;
+    const char* serie;  // the series of the RPS sent
+    std::function<std::string(const Notas&)> resposta;
+    bool uma_nota;  // the layout answers one note only
+    // The note decides the success (DSF's batch query is a success by its code 203 or its date).
+    bool sucesso_da_nota = true;
+  } leiautes[] = {
+      {"ABRASFv2", 4106902, "A",
+       [](const Notas& notas) {
+         std::string lista;
+         for (const auto& [numero, rps] : notas) lista += NfseRetornoWs(numero, rps);
+         return EnvelopeResposta(ListaRetornoWs(lista));
+       },
+       false},
+      {"Equiplano", 3147105, "1",
+       [&data](const Notas& notas) {
+         std::string lista;
+         for (const auto& [numero, rps] : notas)
+           lista += "<nfse><nfse><nrNfs>" + numero + "</nrNfs><cdAutenticacao>CV" + numero +
+                    "</cdAutenticacao><dtEmissaoNfs>" + data() + "</dtEmissaoNfs><nrRps>" + rps +
+                    "</nrRps><nrEmissorRps>1</nrEmissorRps></nfse></nfse>";
+         return EnvelopeResposta("<esConsultarLoteRpsResposta><listaNfse>" + lista +
+                                 "</listaNfse></esConsultarLoteRpsResposta>");
+       },
+       // Its reader takes the first note of a list only.
+       true},
+      {"EL", 3201308, "1",
+       [&data](const Notas& notas) {
+         std::string lista;
+         for (const auto& [numero, rps] : notas)
+           lista += "<nfeRpsNotaFiscal><idNota>ID" + numero + "</idNota><numero>" + numero +
+                    "</numero><dataProcessamento>" + data() + "</dataProcessamento><situacao>A</situacao><rpsNumero>" +
+                    rps + "</rpsNumero><idRps>R" + rps + "</idRps></nfeRpsNotaFiscal>";
+         return EnvelopeResposta("<ns2:ConsultarLoteRpsEnvioResponse xmlns:ns2=\"http://www.el.com.br/nfse/xsd/el-nfse.xsd\">"
+                                 "<return><notasFiscais>" + lista + "</notasFiscais></return>"
+                                 "</ns2:ConsultarLoteRpsEnvioResponse>");
+       },
+       false},
+      {"IssDSF", 3509502, "NF",
+       [](const Notas& notas) {
+         std::string lista;
+         for (const auto& [numero, rps] : notas)
+           lista += "<ConsultaNFSe><InscricaoPrestador>123456</InscricaoPrestador><NumeroNFe>" + numero +
+                    "</NumeroNFe><CodigoVerificacao>CV" + numero + "</CodigoVerificacao><SerieRPS>NF</SerieRPS>"
+                    "<NumeroRPS>" + rps + "</NumeroRPS></ConsultaNFSe>";
+         return EnvelopeResposta("<RetornoConsultaLote><Cabecalho><Sucesso>true</Sucesso><NumeroLote>4</NumeroLote>"
+                                 "</Cabecalho><ListaNFSe>" + lista + "</ListaNFSe></RetornoConsultaLote>");
+       },
+       false, false},
+      {"IPM", 4202404, "1",
+       [](const Notas& notas) {
+         return EnvelopeResposta("<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem><numero_nfse>" +
+                                 notas[0].first + "</numero_nfse><serie_nfse>1</serie_nfse><data_nfse>17/12/2026"
+                                 "</data_nfse><hora_nfse>09:00:00</hora_nfse><cod_verificador_autenticidade>CV" +
+                                 notas[0].first + "</cod_verificador_autenticidade><codigo_autenticidade>P" +
+                                 notas[0].first + "</codigo_autenticidade><rps><nro_recibo_provisorio>" +
+                                 notas[0].second + "</nro_recibo_provisorio><serie_recibo_provisorio>1"
+                                 "</serie_recibo_provisorio></rps></retorno>");
+       },
+       true},
+  };
+  const struct {
+    const char* caso;
+    Notas notas;
+    bool guardada;  // the note of RPS 41 kept as NFS-e 501
+    bool outra;     // the answer reports NFS-e 777 of RPS 9999
+  } casos[] = {
+      {"its note", {{"501", "41"}}, true, false},
+      {"another RPS's note", {{"777", "9999"}}, false, true},
+      {"another's note, then its own", {{"777", "9999"}, {"501", "41"}}, true, true},
+  };
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  for (const Leiaute& l : leiautes) {
+    SCOPED_TRACE(l.nome);
+    for (const auto& c : casos) {
+      if (l.uma_nota && c.notas.size() > 1) continue;
+      SCOPED_TRACE(c.caso);
+      fs::remove_all(nfse.Configuracoes().Arquivos().GetPathNFSe());
+      nfse.NotasFiscais().Clear();
+      NotaFiscal& enviada = NovaNota("41", l.serie);
+      Municipio(l.municipio, l.nome);
+      ASSERT_EQ(Executar(l.resposta(c.notas)), "");
+      EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
+      EXPECT_EQ(enviada.Confirmada, c.guardada);
+      EXPECT_EQ(enviada.NFSe().Numero, c.guardada ? "501" : "");
+      if (l.sucesso_da_nota || !c.guardada) {
+        EXPECT_EQ(servico.Sucesso, c.guardada) << servico.Msg();
+      }
+      const auto arquivos = ArquivosNFSe();
+      ASSERT_EQ(arquivos.size(), c.guardada ? 1u : 0u);
+      if (c.guardada) {
+        EXPECT_EQ(arquivos[0].string(), enviada.NomeArq);
+        EXPECT_EQ(arquivos[0].filename().string().find("777"), std::string::npos) << arquivos[0];
+      }
+      EXPECT_EQ(servico.Msg().find("A prefeitura devolveu a NFS-e 777 do RPS '9999'") != std::string::npos, c.outra)
+          << servico.Msg();
+    }
+  }
+
+  // An IPM reply without its "rps" names no RPS: its one note is the RPS sent's.
+  fs::remove_all(nfse.Configuracoes().Arquivos().GetPathNFSe());
+  nfse.NotasFiscais().Clear();
+  NotaFiscal& enviada = NovaNota("41", "1");
+  Municipio(4202404, "IPM");
+  ASSERT_STREQ(leiautes[4].nome, "IPM");
+  const std::string ipm = leiautes[4].resposta({{"501", "41"}});
+  ASSERT_EQ(Executar(std::regex_replace(ipm, std::regex("<rps>.*</rps>"), "")), "");
+  EXPECT_TRUE(servico.Sucesso) << servico.Msg();
+  EXPECT_TRUE(enviada.Confirmada);
+  EXPECT_EQ(enviada.NFSe().Numero, "501");
+  EXPECT_EQ(ArquivosNFSe().size(), 1u);
+}
+
+// What else tells a note of the RPS sent from another: its series and type, its issuer, and the
+// city's number (an RPS returned without it was not issued, and nothing is saved under its name).
+// With no RPS sent (a query by protocol), the reply's notes are the list.
+TEST_F(RetornoServicoNFSe, TheSeriesTheIssuerAndTheNumberDecideTooAndAQueryListsEveryNote) {
+  const struct {
+    const char* caso;
+    std::string nota;   // the reply's one note
+    const char* falha;  // empty: the note of RPS 41 "A" is kept
+  } casos[] = {
+      {"another series", NfseRetornoWs("501", "41", "a"), "A prefeitura devolveu a NFS-e 501 do RPS '41' série 'a', que não foi enviado"},
+      {"another issuer",
+       std::regex_replace(NfseRetornoWs("501", "41"), std::regex("11222333000181"), "99999999000191"),
+       "A prefeitura devolveu a NFS-e 501 do RPS '41' série 'A' do prestador 99999999000191, que não foi enviado"},
+      {"the issuer in other digits", std::regex_replace(NfseRetornoWs("501", "41"), std::regex("11222333000181"), "011222333000181"), ""},
+      {"no number", std::regex_replace(NfseRetornoWs("501", "41"), std::regex("<Numero>501</Numero>"), "<Numero></Numero>"),
+       "A prefeitura devolveu o RPS '41' série 'A' sem o número da NFS-e: a nota não foi emitida"},
+  };
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    fs::remove_all(nfse.Configuracoes().Arquivos().GetPathNFSe());
+    nfse.NotasFiscais().Clear();
+    NotaFiscal& enviada = NovaNota("41", "A");
+    enviada.NFSe().Prestador.Cnpj = "11.222.333/0001-81";
+    Municipio(4106902, "ABRASFv2");
+    ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(c.nota))), "");
+    const bool guardada = std::string(c.falha).empty();
+    EXPECT_EQ(servico.Sucesso, guardada) << servico.Msg();
+    EXPECT_EQ(enviada.Confirmada, guardada);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
+    EXPECT_EQ(ArquivosNFSe().size(), guardada ? 1u : 0u);
+    EXPECT_NE(servico.Msg().find(c.falha), std::string::npos) << servico.Msg();
+  }
+
+  // No RPS: every note of the reply, a note without a number aside.
+  fs::remove_all(nfse.Configuracoes().Arquivos().GetPathNFSe());
+  nfse.NotasFiscais().Clear();
+  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(
+                NfseRetornoWs("501", "41") + NfseRetornoWs("777", "9999", "B") +
+                std::regex_replace(NfseRetornoWs("778", "9998"), std::regex("<Numero>778</Numero>"), "<Numero></Numero>")))),
+            "");
+  EXPECT_TRUE(servico.Sucesso);
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "501");
+  EXPECT_EQ(nfse.NotasFiscais()[1].NFSe().Numero, "777");
+  EXPECT_EQ(ArquivosNFSe().size(), 2u);
 }
 
 // São Paulo's key goes to the first note when it names that note's RPS (a key of another RPS, or

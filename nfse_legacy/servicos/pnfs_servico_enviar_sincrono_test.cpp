@@ -380,6 +380,8 @@ TEST_F(GerarNFSeTeste, TheNotaCariocaReplyIsMergedIntoTheNoteThatSentIt) {
   teste::PreencherNotaCompletaAbrasf2(n.NFSe());
   n.NFSe().IdentificacaoRps.Numero = "1";
   n.NFSe().IdentificacaoRps.Serie = "ABC";
+  // The issuer the city's example names.
+  n.NFSe().Prestador.Cnpj = "04642554000143";
   n.Assinar(false);
   const std::string resposta = foundation::LerArquivoInteiro(
       (orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSRio" / "exemplos-nota-carioca" /

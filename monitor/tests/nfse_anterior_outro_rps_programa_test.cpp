@@ -1,0 +1,269 @@
+// The older NFS-e component through the program when a city answers with a well-formed reply about
+// another RPS than the one sent: the city's own reply, its RPS identification changed to 9999 and
+// its NFS-e to the number of a note the shop holds already. The program runs from the folder the
+// local homologation service set up for the city (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`),
+// the shop's city list naming, for the municipality, a loopback city hall in front of the
+// service's city: every request goes on to that city as it came, with the test company's
+// certificate, and its answer comes back as it was, but for the operation the test changes.
+//
+// Whatever the road (ABRASF's synchronous batch and its batch query, EL's and Equiplano's batch
+// queries), the answer is a failure naming the RPS the reply was about; no note file and no DANFSe
+// is written, and the note the shop held keeps its files byte for byte.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "monitor/nfse/cidade_anterior_el_test_support.h"
+#include "monitor/nfse/cidade_anterior_equiplano_test_support.h"
+#include "monitor/nfse/cidade_anterior_homologacao_test_support.h"
+#include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/nfse_anterior_leiautes_programa_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "tests/support/loopback_http.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::CannedResponse;
+using orvo::testing::LoopbackPort;
+using orvo::testing::RecordedRequest;
+
+// A city hall in front of another: each request is posted on to the same path at `destino` (its
+// scheme, host and port) with the test company's certificate, and the answer comes back with its
+// status, type and body; the body of a request holding the text `Trocar` names is answered changed.
+class PrefeituraNaFrente {
+ public:
+  using Troca = std::function<std::string(const std::string& resposta)>;
+
+  explicit PrefeituraNaFrente(std::string destino) : FDestino(std::move(destino)) {
+    FServidor.Route("/*", [this](const RecordedRequest& r) { return Encaminhar(r); });
+  }
+  ~PrefeituraNaFrente() { FServidor.Stop(); }
+
+  // The address of the front for that of the city behind it: the same path on the front's port.
+  std::string Url(const std::string& da_cidade) const {
+    std::smatch m;
+    if (!std::regex_match(da_cidade, m, std::regex("(https?)://[^/]+(/.*)?"))) return "";
+    return FServidor.Url(m.str(1) == "https" ? LoopbackPort::Https : LoopbackPort::Http, m.str(2));
+  }
+  // From now on the answers of requests holding `operacao` are changed by `troca`.
+  void Trocar(const std::string& operacao, Troca troca) {
+    const std::lock_guard<std::mutex> trava(FTrava);
+    FOperacao = operacao;
+    FTroca = std::move(troca);
+  }
+  // The answers changed so far.
+  int Trocadas() const {
+    const std::lock_guard<std::mutex> trava(FTrava);
+    return FTrocadas;
+  }
+
+ private:
+  CannedResponse Encaminhar(const RecordedRequest& r) {
+    const std::lock_guard<std::mutex> trava(FTrava);
+    const std::string n = std::to_string(++FPedidos);
+    const fs::path corpo = FPasta.path() / ("pedido-" + n), cabecalhos = FPasta.path() / ("cabecalhos-" + n);
+    const fs::path resposta = FPasta.path() / ("resposta-" + n), cabecalhos_resposta = FPasta.path() / ("recebidos-" + n);
+    orvo::testing::WriteFileBytes(corpo, r.body);
+    std::string linhas;
+    for (const std::string& linha : r.header_lines) {
+      std::string nome = linha.substr(0, linha.find(':'));
+      for (char& c : nome) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      bool passa = true;
+      for (const char* fora : {"host", "content-length", "connection", "expect", "transfer-encoding", "accept-encoding"})
+        passa = passa && nome != fora;
+      if (passa) linhas += linha + "\n";
+    }
+    orvo::testing::WriteFileBytes(cabecalhos, linhas);
+    const fs::path pki = orvo::testing::TestPkiDir();
+    const auto envio = orvo::testing::RunCommand(
+        "curl -s -S --max-time 60 --cacert '" + (pki / "ca.pem").string() + "' --cert '" + (pki / "company.pem").string() +
+            "' --key '" + (pki / "company.key").string() + "' -X " + r.method + " -H @'" + cabecalhos.string() + "'" +
+            (r.body.empty() ? std::string() : " --data-binary @'" + corpo.string() + "'") + " -D '" +
+            cabecalhos_resposta.string() + "' -o '" + resposta.string() + "' '" + FDestino + r.target + "'",
+        true);
+    if (envio.status != 0) {
+      CannedResponse falha = CannedResponse::Text("front: " + envio.output);
+      falha.status = 502;
+      falha.reason = "Bad Gateway";
+      return falha;
+    }
+    // The last block of headers (after any "100 Continue"): its status and type.
+    const std::string recebidos = orvo::testing::ReadFileBytes(cabecalhos_resposta);
+    const size_t bloco = recebidos.rfind("HTTP/");
+    std::smatch m;
+    CannedResponse volta;
+    const std::string cabeca = recebidos.substr(bloco == std::string::npos ? 0 : bloco);
+    if (std::regex_search(cabeca, m, std::regex("^HTTP/[0-9.]+ ([0-9]+) ?([^\r\n]*)"))) {
+      volta.status = std::stoi(m.str(1));
+      volta.reason = m.str(2);
+    }
+    if (std::regex_search(cabeca, m, std::regex("\r\n[Cc]ontent-[Tt]ype: *([^\r\n]*)")))
+      volta.headers.push_back("Content-Type: " + m.str(1));
+    volta.body = orvo::testing::ReadFileBytes(resposta);
+    if (FTroca && !FOperacao.empty() && r.body.find(FOperacao) != std::string::npos) {
+      volta.body = FTroca(volta.body);
+      ++FTrocadas;
+    }
+    return volta;
+  }
+
+  const std::string FDestino;
+  orvo::testing::TempDir FPasta;
+  mutable std::mutex FTrava;
+  std::string FOperacao;
+  Troca FTroca;
+  int FPedidos = 0, FTrocadas = 0;
+  // Last, so it stops answering before what its answers use goes.
+  orvo::testing::LoopbackHttpServer FServidor;
+};
+
+// A road of a layout's city: the send mode and the request text of the operation whose answer
+// names the note.
+struct RoadOutroRps {
+  const char* nome;
+  LinhaCidadeAnterior (*linha)();
+  const char* modo;
+  const char* operacao;
+};
+
+void PrintTo(const RoadOutroRps& e, std::ostream* os) { *os << e.nome; }
+
+// The note files and DANFSe under the program's NFs folder, with their bytes.
+std::map<std::string, std::string> NotasEDanfses(const fs::path& pasta) {
+  std::map<std::string, std::string> arquivos;
+  if (!fs::exists(pasta / "NFs")) return arquivos;
+  for (const auto& e : fs::recursive_directory_iterator(pasta / "NFs")) {
+    const std::string nome = e.path().filename().string();
+    if (e.is_regular_file() && (nome.ends_with("-nfse.xml") || e.path().extension() == ".pdf"))
+      arquivos[e.path().string()] = orvo::testing::ReadFileBytes(e.path());
+  }
+  return arquivos;
+}
+
+class NFSeAnteriorOutroRpsPrograma : public ::testing::TestWithParam<RoadOutroRps> {
+ protected:
+  // The service set up for the row's city; the shop's city list naming the front for its
+  // municipality; the monitor in the road's send mode, writing the DANFSe of each note it issues.
+  void SetUp() override {
+    local.servico.Municipio(linha.municipio);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    const fs::path lista = monitor / "Cidades.ini";
+    std::string cidades = orvo::testing::ReadFileBytes(lista);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(cidades, m, std::regex("\r\n\\[" + linha.municipio + "\\]\r\n([^\\[]*)"))) << lista;
+    const std::string secao = m.str(1);
+    const size_t inicio = static_cast<size_t>(m.position(1));
+    std::smatch url;
+    ASSERT_TRUE(std::regex_search(secao, url, std::regex("NomeURL_H=((https?://[^/\r]+)[^\r]*)"))) << secao;
+    frente = std::make_unique<PrefeituraNaFrente>(url.str(2));
+    std::string nova = secao;
+    for (const char* chave : {"NomeURL_H=", "NomeURL_P="}) {
+      std::smatch e;
+      if (std::regex_search(nova, e, std::regex(std::string(chave) + "([^\r]*)")))
+        nova = std::regex_replace(nova, std::regex(std::string(chave) + "[^\r]*"), chave + frente->Url(e.str(1)),
+                                  std::regex_constants::format_first_only);
+    }
+    cidades.replace(inicio, secao.size(), nova);
+    orvo::testing::WriteFileBytes(lista, cidades);
+    monitor.Set("NFSe", "MetodoEnvio", GetParam().modo);
+    monitor.Set("DANFE", "MostraPreview", "1");
+    monitor.Set("DANFE", "Modelo", "1");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  void TearDown() override { local.Parar(); }
+
+  std::string CriarEnviar(int rps, const std::string& lote) {
+    orvo::testing::WriteFileBytes(monitor / "rps.ini", RpsNumero(ReadFileBytes(local.servico.Exemplo(linha.exemplo)), rps));
+    return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
+  }
+
+  const LinhaCidadeAnterior linha = GetParam().linha();
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  std::unique_ptr<PrefeituraNaFrente> frente;
+};
+
+// A number as the city's reply writes it, as an element's whole text (plain or escaped).
+std::string TrocarNumero(const std::string& texto, const std::string& de, const std::string& para) {
+  return std::regex_replace(texto, std::regex("(>|&gt;)" + de + "(<|&lt;)"), "$01" + para + "$02");
+}
+
+TEST_P(NFSeAnteriorOutroRpsPrograma, AReplyAboutAnotherRpsIsAFailureThatKeepsTheNotesTheShopHolds) {
+  // A note the city issued for RPS 5041, with its file and its DANFSe.
+  const std::string primeira = CriarEnviar(5041, "21");
+  ASSERT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira << monitor.Log();
+  const std::string numero = Campo(primeira, "Numero");
+  ASSERT_FALSE(numero.empty()) << primeira;
+  const auto guardados = NotasEDanfses(monitor.Folder());
+  ASSERT_EQ(guardados.size(), 2u) << ::testing::PrintToString(guardados);
+
+  // The next RPS, 5042: the city's reply names RPS 9999 and the number of the note held.
+  const std::string seguinte = std::to_string(std::stoll(numero) + 1);
+  frente->Trocar(GetParam().operacao, [&](const std::string& resposta) {
+    return TrocarNumero(TrocarNumero(resposta, "5042", "9999"), seguinte, numero);
+  });
+  const std::string resposta = CriarEnviar(5042, "22");
+  EXPECT_GE(frente->Trocadas(), 1) << monitor.Log();
+  EXPECT_TRUE(resposta.starts_with("Sucesso   = 0\r\n")) << resposta;
+  EXPECT_NE(Campo(resposta, "Mensagem").find("RPS '9999'"), std::string::npos) << resposta;
+  EXPECT_EQ(resposta.find("Numero    = "), std::string::npos) << resposta;
+  EXPECT_EQ(ArquivoDaNota(resposta), "") << resposta;
+  // No note file, no DANFSe; the note held as it was.
+  EXPECT_EQ(NotasEDanfses(monitor.Folder()), guardados);
+}
+
+// The city's note of the RPS sent under the number of a note the shop holds (another RPS, another
+// verification code): a note, saved beside the one held under a name of its own RPS, its DANFSe
+// beside that one's; the note held keeps its files byte for byte.
+TEST_P(NFSeAnteriorOutroRpsPrograma, ANoteUnderTheNumberOfANoteHeldIsSavedBesideIt) {
+  const std::string primeira = CriarEnviar(5041, "21");
+  ASSERT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira << monitor.Log();
+  const std::string numero = Campo(primeira, "Numero");
+  const auto guardados = NotasEDanfses(monitor.Folder());
+  ASSERT_EQ(guardados.size(), 2u) << ::testing::PrintToString(guardados);
+
+  const std::string seguinte = std::to_string(std::stoll(numero) + 1);
+  frente->Trocar(GetParam().operacao,
+                 [&](const std::string& resposta) { return TrocarNumero(resposta, seguinte, numero); });
+  const std::string resposta = CriarEnviar(5042, "22");
+  EXPECT_GE(frente->Trocadas(), 1) << monitor.Log();
+  ASSERT_TRUE(resposta.starts_with("Sucesso   = 1\r\n")) << resposta;
+  EXPECT_EQ(Campo(resposta, "Numero"), numero) << resposta;
+  const std::string arquivo = ArquivoDaNota(resposta);
+  EXPECT_NE(arquivo.find("-rps5042"), std::string::npos) << resposta;
+  const auto depois = NotasEDanfses(monitor.Folder());
+  EXPECT_EQ(depois.size(), 4u) << ::testing::PrintToString(depois);
+  for (const auto& [nome, bytes] : guardados) {
+    SCOPED_TRACE(nome);
+    ASSERT_EQ(depois.count(nome), 1u);
+    EXPECT_TRUE(depois.at(nome) == bytes);
+  }
+  EXPECT_NE(orvo::testing::ReadFileBytes(monitor / arquivo).find("5042"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leiautes, NFSeAnteriorOutroRpsPrograma,
+    ::testing::Values(RoadOutroRps{"WebISS 2.02, synchronous batch", &CidadeAnteriorDeTeste::Linha, "0",
+                                   "RecepcionarLoteRpsSincronoRequest"},
+                      RoadOutroRps{"WebISS 2.02, batch query", &CidadeAnteriorDeTeste::Linha, "1",
+                                   "ConsultarLoteRpsRequest"},
+                      RoadOutroRps{"EL, batch query", &CidadeAnteriorEL::Linha, "1", "ConsultarLoteRpsEnvio"},
+                      RoadOutroRps{"Equiplano, batch query", &CidadeAnteriorEquiplano::Linha, "1",
+                                   "esConsultarLoteRpsEnvio"}),
+    [](const ::testing::TestParamInfo<RoadOutroRps>& i) {
+      return std::string(i.index == 0 ? "WebIssSincrono" : i.index == 1 ? "WebIssLote" : i.index == 2 ? "EL" : "Equiplano");
+    });
+
+}  // namespace
+}  // namespace orvo::monitor::teste

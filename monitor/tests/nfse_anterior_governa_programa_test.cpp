@@ -10,8 +10,10 @@
 // sent, and a saved note whose amount or date was made unreadable prints nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "monitor/tests/nfse_anterior_leiautes_programa_test_support.h"
 #include "monitor/tests/nfse_anterior_programa_test_support.h"
@@ -54,6 +56,20 @@ TEST_P(NFSeAnteriorGovernaPrograma, TheExampleIssuesAndARepeatIsRefusedWithTheCi
   ConferirSemNota(recusa, "RPS 81 ja informado na NFS-e 701");
   ConferirNotaGoverna(CriarEnviar(Exemplo(82), "9"), "702", "9", "82");
   EXPECT_EQ(monitor.Log().find(Cidade::kChave), std::string::npos);
+  // Nor does any file the monitor keeps (the RPS and exchanges saved under Docs, the notes) hold
+  // the key: only the settings (as the service wrote them) and the service's own folder.
+  std::vector<std::string> com_chave;
+  for (auto it = std::filesystem::recursive_directory_iterator(monitor.Folder());
+       it != std::filesystem::recursive_directory_iterator(); ++it) {
+    if (it->path() == monitor.Folder() / "Vestrel_DFe.ini") continue;
+    if (it->is_symlink() || it->path() == monitor.Folder() / "sefaz-teste") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file() && ReadFileBytes(it->path()).find(Cidade::kChave) != std::string::npos)
+      com_chave.push_back(it->path().lexically_relative(monitor.Folder()).string());
+  }
+  EXPECT_EQ(com_chave, std::vector<std::string>{});
 }
 
 // What the city or the form refuses issues nothing, each with its cause, and the settings' key never

@@ -276,9 +276,10 @@ void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& moni
                            "homologacao so o envio sincrono (MetodoEnvio=0) emite a nota")));
     return;
   }
-  // Giap has no batch to query: its send answers each note it issued (number, verification code
-  // and link) by the RPS it came from, so the answer is the send's own, with no protocol.
-  if (conf.Geral().Provedor() == pnfs::proGiap) {
+  // Giap and Governa have no batch to query: their send answers each note issued (number and
+  // verification code, Giap's link) by the RPS it came from, so the answer is the send's own, with
+  // no protocol (Governa's reply has none either).
+  if (conf.Geral().Provedor() == pnfs::proGiap || conf.Geral().Provedor() == pnfs::proGoverna) {
     try {
       ResponderLoteProcessadoAnterior(cmd, monitor, nfse, "", AparadoAnterior(envio.NumeroLote()));
     } catch (const std::exception& e) {

@@ -93,6 +93,8 @@ constexpr std::string_view kValoresDoDANFSeWebFisco[] = {
 constexpr std::string_view kDatasDoDANFSeWebFisco[] = {"nfedata", "dat"};
 // GeisWeb's, the federal taxes of its "OutrosImpostos" and the note's date "DataLancamento".
 constexpr std::string_view kValoresDoDANFSeGeisWeb[] = {"Pis", "Cofins", "Csll", "Irrf", "Inss"};
+// Governa's, its amounts (the note's, then each item's quantity and unit value).
+constexpr std::string_view kValoresDoDANFSeGoverna[] = {"VlrUnt", "VlrPIS", "VlrCofins", "VlrINSS", "VlrIR", "QdeSvc"};
 constexpr std::string_view kCodigosDoDANFSeNacional[] = {"cLocIncid", "cLocEmi", "cLocPrestacao", "cMun"};
 
 bool SoDigitosDanfse(std::string_view t) {
@@ -241,6 +243,19 @@ void ConferirValoresDoDANFSe(const std::string& ArquivoXML, const std::string& x
       });
     CadaElementoDanfse(xml, "DataLancamento", [&](const std::string& v) {
       if (!DataLegivelDanfse(v)) recusar("o elemento <DataLancamento> traz '" + v + "', que não é uma data");
+    });
+  }
+  // Governa's note: its amounts, and its date "DtemiNfse", which its reader takes as "aaaa-mm-dd"
+  // alone (also empty it is no date).
+  if (xml.find("<NumNot>") != std::string::npos && xml.find("<RzSocialPr") != std::string::npos) {
+    for (const std::string_view nome : kValoresDoDANFSeGoverna)
+      CadaElementoDanfse(xml, nome, [&](const std::string& v) {
+        if (!ValorLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um valor");
+      });
+    static const std::regex iso("[0-9]{4}-[0-9]{2}-[0-9]{2}");
+    CadaElementoDanfse(xml, "DtemiNfse", [&](const std::string& v) {
+      if (!std::regex_match(v, iso) || !DataLegivelDanfse(v))
+        recusar("o elemento <DtemiNfse> traz '" + v + "', que não é uma data");
     });
   }
   if (xml.find("<EnvNfe") == std::string::npos && xml.find("<nfenumero") == std::string::npos) return;

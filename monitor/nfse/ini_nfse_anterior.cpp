@@ -79,6 +79,18 @@ class FormularioRpsAnterior {
     Recusar(secao, chave, valor, "não é um dos códigos aceitos");
   }
 
+  // A text the layout requires, of at most `maximo` characters: its absence refuses the RPS, as
+  // the city would, instead of sending it empty.
+  std::string TextoExigido(const char* secao, const char* chave, size_t maximo, const char* provedor) const {
+    const std::string valor = Valor(secao, chave);
+    if (valor.empty())
+      throw orvo::rtl::EConvertError("A chave " + std::string(chave) + " da seção [" + secao + "] é exigida pelo provedor " +
+                                     provedor + "; o RPS não foi enviado");
+    if (static_cast<size_t>(orvo::rtl::Utf8Length(valor)) > maximo)
+      Recusar(secao, chave, valor, ("tem mais de " + std::to_string(maximo) + " caracteres").c_str());
+    return valor;
+  }
+
   // A municipality's IBGE code: seven digits; empty when absent.
   std::string CodigoMunicipio(const char* secao) const {
     const std::string valor = Valor(secao, "CodMun");
@@ -291,6 +303,10 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
       n.Prestador.Endereco.CodigoMunicipio = n.PrestadorServico.Endereco.CodigoMunicipio;
       n.Situacao = rps.Codigo("ide", "SituacaoTrib", {"tp", "tt", "is", "im", "nt"}, "tp");
     }
+    // Governa's RPS carries the check code its issuer gives it, which the layout requires and the
+    // city's RPS query asks for with the number: the form's [ide] CodigoVerificacao.
+    if (nfse.Configuracoes().Geral().Provedor() == pnfs::proGoverna)
+      n.CodigoVerificacao = rps.TextoExigido("ide", "CodigoVerificacao", 10, "Governa");
     LerServicoAnterior(rps, n);
     // IPM writes the municipal taxation field as its "tributa no município" flag, which it works
     // out from the municipalities when empty: the form's taxation code is no such flag.

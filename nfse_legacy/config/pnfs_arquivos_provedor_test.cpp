@@ -126,13 +126,16 @@ constexpr int kArqProvMunicipioInfisc = 9900120;
 constexpr int kArqProvMunicipioNotaBlu = 9900109;
 // The shipped list has no GeisWeb municipality: a shop writes its own section with its addresses.
 constexpr int kArqProvMunicipioGeisWeb = 9900117;
+// Nor any Governa municipality.
+constexpr int kArqProvMunicipioGoverna = 9900161;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
          codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioAgili2 || codigo == kArqProvMunicipioEL ||
          codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioCTA || codigo == kArqProvMunicipioInfisc ||
-         codigo == kArqProvMunicipioNotaBlu || codigo == kArqProvMunicipioGeisWeb;
+         codigo == kArqProvMunicipioNotaBlu || codigo == kArqProvMunicipioGeisWeb ||
+         codigo == kArqProvMunicipioGoverna;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -215,6 +218,10 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // GeisWeb: rpc/encoded SOAP 1.1 on one address, the message as text, its published schemas.
       {"GeisWeb", kArqProvMunicipioGeisWeb, "GeisWeb", "1.1", {"RecSincrono", "ConsLote", "ConsNFSe", "Cancelar"}, true,
        false, nullptr, "1.00", "GeisWeb"},
+      // Governa: SOAP 1.1 on one address, the message as text, no published schema; the actions
+      // its service namespace followed by the operation, as the layout's description gives them.
+      {"Governa", kArqProvMunicipioGoverna, "", "1.1", {"Recepcionar", "ConsNFSeRps", "Cancelar"}, true, false, nullptr,
+       "1.00", "Governa"},
 
   };
 }
@@ -248,7 +255,9 @@ const char* kArqProvCidadesGenericas =
     "NomeURL_H=https://h.exemplo.test/nfse8\r\nNomeURL_P=https://p.exemplo.test/nfse8\r\n"
     "[9900117]\r\nProvedor=GeisWeb\r\nNome=Municipio Dezessete\r\nUF=SP\r\n"
     "NomeURL_H=https://h.exemplo.test/webservice/GeisWebServiceImpl.php\r\n"
-    "NomeURL_P=https://p.exemplo.test/webservice/GeisWebServiceImpl.php\r\n";
+    "NomeURL_P=https://p.exemplo.test/webservice/GeisWebServiceImpl.php\r\n"
+    "[9900161]\r\nProvedor=Governa\r\nNome=Municipio Sessenta e Um\r\nUF=SP\r\n"
+    "NomeURL_H=https://h.exemplo.test/governa/nfse.asmx\r\nNomeURL_P=https://p.exemplo.test/governa/nfse.asmx\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -365,14 +374,15 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
               std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" || std::string(c.arquivo) == "CTA" ||
                   std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS" ||
                   std::string(c.arquivo) == "WEBFISCO" || std::string(c.arquivo) == "SigIss" ||
-                  std::string(c.arquivo) == "GeisWeb")
+                  std::string(c.arquivo) == "GeisWeb" || std::string(c.arquivo) == "Governa")
         << g.ConfigXML.VersaoDados;
     // A layout posted as a form (IPM) has no namespace, nor has Giap's document, nor Infisc's messages
     // (its schema declares none and no service namespace is published); one posted as its XML
     // document alone (Agili, no SOAP version either) has its document's; WebFisco's messages have none.
     const bool formulario = g.ConfigXML.Layout == "IPM" || g.ConfigXML.Layout == "Giap" ||
                             g.ConfigXML.Layout == "Infisc" || g.ConfigXML.Layout == "WebFisco";
-    EXPECT_EQ(g.ConfigXML.NameSpace.empty(), formulario);
+    // Governa's messages carry no namespace either, inside its service's own.
+    EXPECT_EQ(g.ConfigXML.NameSpace.empty(), formulario || g.ConfigXML.Layout == "Governa");
     EXPECT_EQ(g.ConfigNameSpace.Producao.empty(), formulario);
     EXPECT_EQ(g.ConfigNameSpace.Homologacao.empty(), formulario);
 
@@ -466,7 +476,8 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
   std::set<std::string> sem_municipio;
   for (const std::string& arquivo : com_arquivo)
     if (!carregados.count(arquivo)) sem_municipio.insert(arquivo);
-  EXPECT_EQ(sem_municipio, (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA", "GeisWeb", "NotaBlu"}));
+  EXPECT_EQ(sem_municipio,
+            (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA", "GeisWeb", "Governa", "NotaBlu"}));
 }
 
 // The city list's version wins over the file's; a per-municipality namespace replaces the
@@ -536,8 +547,12 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
       if ((geral().ConfigEnvelope.*(s.envelope)).Envelope.empty()) continue;
       const std::string& acao = geral().ConfigSoapAction.*(s.acao);
       // An action made of the municipality's address (GeisWeb's "urn:<address>#<operation>") is in
-      // no WSDL of the sources: the layout's description gives its form.
-      if (acao != "*" && acao.find("%NomeURL_HP%") == std::string::npos) {
+      // no WSDL of the sources: the layout's description gives its form; so does Governa's, its
+      // service namespace followed by the operation.
+      const std::string& ns = geral().ConfigNameSpace.Producao;
+      const bool do_espaco_de_nomes = std::string(c.arquivo) == "Governa" && !ns.empty() && acao.starts_with(ns) &&
+                                      acao.size() > ns.size() && acao.find('/', ns.size()) == std::string::npos;
+      if (acao != "*" && acao.find("%NomeURL_HP%") == std::string::npos && !do_espaco_de_nomes) {
         EXPECT_TRUE(acoes.count(acao)) << s.secao << ": " << acao;
       }
     }

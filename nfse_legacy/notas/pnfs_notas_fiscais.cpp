@@ -90,16 +90,18 @@ void NotasProtegerArquivo(const std::string& arquivo) {
                                std::filesystem::perm_options::replace, erro);
 }
 
-// The RPS as its file keeps it: a password the layout carries in the RPS (SigISS's login) goes to
-// the provider, never into the file, where it shows masked.
+// The RPS as its file keeps it: a password or access key the layout carries in the RPS (SigISS's
+// login, Agili's and Governa's key) goes to the provider, never into the file, where it shows
+// masked.
 std::string NotasRpsSemSenha(const std::string& xml, const TNFSe& nota) {
-  const std::string& senha = nota.Prestador.Senha;
-  if (rtl::Trim(senha).empty()) return xml;
   std::string texto = xml;
-  for (const std::string& segredo : {foundation::TraduzirEntidadesXml(senha), senha}) {
-    for (size_t pos = 0; (pos = texto.find(segredo, pos)) != std::string::npos;) {
-      texto.replace(pos, segredo.size(), "********");
-      pos += 8;
+  for (const std::string* credencial : {&nota.Prestador.Senha, &nota.Prestador.ChaveAcesso}) {
+    if (rtl::Trim(*credencial).empty()) continue;
+    for (const std::string& segredo : {foundation::TraduzirEntidadesXml(*credencial), *credencial}) {
+      for (size_t pos = 0; (pos = texto.find(segredo, pos)) != std::string::npos;) {
+        texto.replace(pos, segredo.size(), "********");
+        pos += 8;
+      }
     }
   }
   return texto;

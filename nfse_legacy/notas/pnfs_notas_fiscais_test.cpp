@@ -732,6 +732,34 @@ TEST_F(LotesNFSe, LoadingSplitsTheTextIntoNotes) {
   EXPECT_FALSE(notas().LoadFromString("isto não é XML"));
 }
 
+// The access key Agili's and Governa's RPS carry goes to the city only: the RPS file kept shows it
+// masked, also where the key holds characters XML escapes.
+TEST_F(NotasFiscaisNFSe, TheRpsFileKeepsNoCredentialOfTheRps) {
+  const struct {
+    const char* provedor;
+    const char* ini;
+    const char* segredo;
+  } casos[] = {
+      {"Governa", "[Geral]\nPrefixo3=ts\nPrefixo4=tc\n[XML]\nVersaoXML=1.00\n", "chave&governa<0123456789abcdef>"},
+      {"Agili", "[XML]\nVersaoXML=1.00\n", "chave-agili-0123456789"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.provedor);
+    notas().Clear();
+    UsarProvedor(c.provedor, c.ini);
+    NotaFiscal& n = NovaNota();
+    n.NFSe().Prestador.ChaveAcesso = c.segredo;
+    const std::string escapado = foundation::TraduzirEntidadesXml(c.segredo);
+    ASSERT_NE(n.GerarXML().find(escapado), std::string::npos) << n.XMLOriginal();
+    const fs::path arquivo = dir / "saida" / (std::string(c.provedor) + "-rps.xml");
+    ASSERT_TRUE(n.GravarXML(arquivo.filename().string(), arquivo.parent_path().string()));
+    const std::string gravado = ReadFileBytes(arquivo);
+    EXPECT_EQ(gravado.find(escapado), std::string::npos) << gravado;
+    EXPECT_EQ(gravado.find(c.segredo), std::string::npos) << gravado;
+    EXPECT_NE(gravado.find("********"), std::string::npos) << gravado;
+  }
+}
+
 // Agili's RPS is its declaration element: one in a GerarNfseEnvio is one note, two in a batch are
 // two, and the RPS the component writes ("Rps" around the declaration) split at their own ends.
 TEST_F(LotesNFSe, AgiliRpsAreFoundByTheirDeclarationElement) {

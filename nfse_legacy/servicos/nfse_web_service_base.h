@@ -218,6 +218,10 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // authenticity code and link the city gave and the data of the note sent (the answer carries no
   // date: the time it came), never the login the RPS carries.
   std::string MontarXmlNFSeSigIss(const TNFSe& ANota, const TNFSe& AVolta);
+  // Governa's note: an "Nfse" of the elements its note carries, of the number and verification
+  // code the city gave the RPS and the data of the note sent (amounts with the layout's comma, the
+  // date of the RPS), never the issuer's access key.
+  std::string MontarXmlNFSeGoverna(const TNFSe& ANota);
 
   TOrvoNFSeDono& Componente() const { return *static_cast<TOrvoNFSeDono*>(FPDFeOwner); }
 

@@ -18,6 +18,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
 
@@ -425,6 +426,40 @@ std::string TNFSeWebService::MontarXmlNFSeSigIss(const TNFSe& ANota, const TNFSe
   for (const auto& [nome, texto] : campos)
     nota += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(texto) + "</" + nome + ">";
   return "<DadosNota>" + nota + "</DadosNota>";
+}
+
+std::string TNFSeWebService::MontarXmlNFSeGoverna(const TNFSe& ANota) {
+  const auto valor = [](double v) { return foundation::FloatParaTextoComSeparador(v, U',', "0.00"); };
+  const auto moeda = [&](Currency v) { return valor(v.ToDouble()); };
+  const auto e = [](const char* nome, const std::string& texto) {
+    return std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(texto) + "</" + nome + ">";
+  };
+  const TValores& v = ANota.Servico.Valores;
+  const TDadosPrestador& p = ANota.PrestadorServico;
+  const TDadosTomador& t = ANota.Tomador;
+  std::string nota = e("NumNot", ANota.Numero) + e("NumRps", ANota.IdentificacaoRps.Numero) +
+                     e("CodVer", ANota.CodigoVerificacao) + e("RzSocialPr", p.RazaoSocial) +
+                     e("CNPJPr", ANota.Prestador.Cnpj) + e("IEPr", p.IdentificacaoPrestador.InscricaoEstadual) +
+                     e("CodCadBic", ANota.Prestador.InscricaoMunicipal) + e("EndLogradouroPr", p.Endereco.Endereco) +
+                     e("EndNumeroPr", p.Endereco.Numero) + e("EndBairroPr", p.Endereco.Bairro) +
+                     e("EndComplPr", p.Endereco.Complemento) + e("EndCidadePr", p.Endereco.xMunicipio) +
+                     e("EndCEPPr", p.Endereco.CEP) + e("EndUFPr", p.Endereco.UF);
+  // The note's first "VlrUnt" is its services' value, its first "DesSvc" its description: both
+  // before the items, whose own follow.
+  nota += e("VlrUnt", moeda(v.ValorServicos)) + e("VlrPIS", moeda(v.ValorPis)) + e("VlrCofins", moeda(v.ValorCofins)) +
+          e("VlrINSS", moeda(v.ValorInss)) + e("VlrIR", moeda(v.ValorIr)) +
+          e("DtemiNfse", ANota.DataEmissao > 0 ? rtl::FormatDateTime("yyyy-mm-dd", ANota.DataEmissao) : std::string()) +
+          e("NomTmd", t.RazaoSocial) + e("NumDocTmd", t.IdentificacaoTomador.CpfCnpj) +
+          e("TipRec", ANota.TipoRecolhimento) + e("InscricaoEstadual", t.IdentificacaoTomador.InscricaoEstadual) +
+          e("Obs", ANota.OutrasInformacoes) + e("DesEndTmd", t.Endereco.Endereco) + e("NomBaiTmd", t.Endereco.Bairro) +
+          e("NomCidTmd", t.Endereco.xMunicipio) + e("CodEstTmd", t.Endereco.UF) + e("CEPTmd", t.Endereco.CEP) +
+          e("CodAti", ANota.Servico.CodigoTributacaoMunicipio) + e("DesSvc", ANota.Servico.Discriminacao);
+  for (int i = 0; i < ANota.Servico.ItemServico.Count(); ++i) {
+    const TItemServicoCollectionItem& item = *ANota.Servico.ItemServico.GetItem(i);
+    nota += "<ItemNfse>" + e("DesSvc", item.Descricao) + e("QdeSvc", moeda(item.Quantidade)) +
+            e("VlrUnt", moeda(item.ValorUnitario)) + "</ItemNfse>";
+  }
+  return "<Nfse>" + nota + "</Nfse>";
 }
 
 bool TNFSeWebService::ExtrairNotasRetorno() {

@@ -352,6 +352,9 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
         n.dhRecebimento = FDataRecebimento;
         n.Numero = chave.Numero;
         n.CodigoVerificacao = chave.CodigoVerificacao;
+        // The reply names the note by its RPS alone: the note kept is the RPS sent with what the
+        // city gave it, in the shape of Governa's note.
+        GuardarNFSeRetornada(notas[i], n, GerarRetornoNFSe(MontarXmlNFSeGoverna(n)));
         governa_emitida = true;
         break;
       }

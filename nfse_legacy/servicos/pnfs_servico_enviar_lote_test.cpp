@@ -551,11 +551,72 @@ TEST_F(EnviarLoteNFSe, GovernaNotesTakeTheKeyOfTheirOwnRps) {
     EXPECT_EQ(recibo.Ler(EnvelopeResposta(c.resposta)), c.resultado);
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Numero, c.numeros[i]) << i;
+      // Only a note the city numbered is kept, as Governa's note of its number and RPS.
+      const std::string& guardada = nfse.NotasFiscais()[i].XMLNFSe;
+      EXPECT_EQ(guardada.empty(), *c.numeros[i] == '\0') << i << guardada;
+      EXPECT_EQ(nfse.NotasFiscais()[i].NomeArq.empty(), *c.numeros[i] == '\0') << i;
       if (*c.numeros[i] != '\0') {
         EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().CodigoVerificacao, std::string("CV") + c.numeros[i]);
+        EXPECT_NE(guardada.find(std::string("<Nfse><NumNot>") + c.numeros[i] + "</NumNot><NumRps>" +
+                                (i == 0 ? "41" : "42") + "</NumRps><CodVer>CV" + c.numeros[i] + "</CodVer>"),
+                  std::string::npos)
+            << guardada;
       }
     }
   }
+}
+
+// The note Governa's send keeps is the note sent with the city's number and code, in the shape
+// Governa's note reader takes: read back, it gives the data sent (the amounts in the layout's
+// comma), and the issuer's access key is nowhere in it.
+TEST_F(EnviarLoteNFSe, AGovernaNoteKeptReadsBackWithTheDataSent) {
+  Municipio(4108304, "Governa");
+  nfse.NotasFiscais().Clear();
+  TNFSe& n = nfse.NotasFiscais().Add().NFSe();
+  n.IdentificacaoRps.Numero = "41";
+  n.Prestador.ChaveAcesso = "chave-secreta-0123456789abcdef";
+  n.Prestador.Cnpj = "11222333000181";
+  n.Prestador.InscricaoMunicipal = "987654";
+  n.PrestadorServico.RazaoSocial = "Loja & Cia";
+  n.Tomador.RazaoSocial = "Cliente <Teste>";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "12345678909";
+  n.Servico.Discriminacao = "Suporte tecnico";
+  n.Servico.Valores.ValorServicos = 1234.5;
+  n.Servico.Valores.ValorPis = 1.25;
+  n.DataEmissao = rtl::EncodeDateTime(2027, 3, 5, 10, 0, 0, 0);
+  TItemServicoCollectionItem& item = *n.Servico.ItemServico.Add();
+  item.Descricao = "Suporte tecnico";
+  item.Quantidade = 2;
+  item.ValorUnitario = 617.25;
+  TNFSeEnviarLoteRecibo recibo{&nfse, nfse.NotasFiscais()};
+  ASSERT_TRUE(recibo.Ler(EnvelopeResposta(
+      "<tcRetornoLoteRps><tcRetRps><tcInfRetRps><tsNumRps>41</tsNumRps><tsNumNot>900</tsNumNot><tsCodVer>CV900"
+      "</tsCodVer><tsFlgRet>V</tsFlgRet><tsDesOco>RPS convertido</tsDesOco></tcInfRetRps></tcRetRps>"
+      "</tcRetornoLoteRps>")));
+  const std::string guardada = nfse.NotasFiscais()[0].XMLNFSe;
+  EXPECT_EQ(guardada.find("chave-secreta"), std::string::npos) << guardada;
+  for (const char* dado : {"<VlrUnt>1234,50</VlrUnt><VlrPIS>1,25</VlrPIS>", "<DtemiNfse>2027-03-05</DtemiNfse>",
+                           "<RzSocialPr>Loja &amp; Cia</RzSocialPr>",
+                           "<ItemNfse><DesSvc>Suporte tecnico</DesSvc><QdeSvc>2,00</QdeSvc><VlrUnt>617,25</VlrUnt>"})
+    EXPECT_NE(guardada.find(dado), std::string::npos) << dado << "\n" << guardada;
+
+  TOrvoNFSe leitura;
+  leitura.Configuracoes().Geral().PathIniCidades = nfse.Configuracoes().Geral().PathIniCidades;
+  leitura.Configuracoes().Geral().PathIniProvedor = nfse.Configuracoes().Geral().PathIniProvedor;
+  leitura.Configuracoes().Geral().SetCodigoMunicipio(4108304);
+  ASSERT_TRUE(leitura.NotasFiscais().LoadFromString(guardada));
+  const TNFSe& lida = leitura.NotasFiscais()[0].NFSe();
+  EXPECT_EQ(lida.Numero, "900");
+  EXPECT_EQ(lida.IdentificacaoRps.Numero, "41");
+  EXPECT_EQ(lida.CodigoVerificacao, "CV900");
+  EXPECT_EQ(lida.PrestadorServico.RazaoSocial, "Loja & Cia");
+  EXPECT_EQ(lida.Tomador.RazaoSocial, "Cliente <Teste>");
+  EXPECT_EQ(lida.Servico.Valores.ValorServicos, Currency(1234.5));
+  EXPECT_EQ(lida.Servico.Valores.ValorPis, Currency(1.25));
+  EXPECT_EQ(lida.Servico.Discriminacao, "Suporte tecnico");
+  ASSERT_EQ(lida.Servico.ItemServico.Count(), 1);
+  EXPECT_EQ(lida.Servico.ItemServico.GetItem(0)->ValorTotal, Currency(1234.5));
+  EXPECT_EQ(rtl::FormatDateTime("yyyy-mm-dd", lida.DataEmissao), "2027-03-05");
 }
 
 // Giap answers each note it issued with the RPS it came from, and "200" as its status, no

@@ -126,13 +126,15 @@ constexpr int kArqProvMunicipioInfisc = 9900120;
 constexpr int kArqProvMunicipioNotaBlu = 9900109;
 // The shipped list has no GeisWeb municipality: a shop writes its own section with its addresses.
 constexpr int kArqProvMunicipioGeisWeb = 9900117;
+// Nor any Lencois municipality, and no source gives Lencois an address.
+constexpr int kArqProvMunicipioLencois = 9900118;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
          codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioAgili2 || codigo == kArqProvMunicipioEL ||
          codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioCTA || codigo == kArqProvMunicipioInfisc ||
-         codigo == kArqProvMunicipioNotaBlu || codigo == kArqProvMunicipioGeisWeb;
+         codigo == kArqProvMunicipioNotaBlu || codigo == kArqProvMunicipioGeisWeb || codigo == kArqProvMunicipioLencois;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -215,6 +217,8 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // GeisWeb: rpc/encoded SOAP 1.1 on one address, the message as text, its published schemas.
       {"GeisWeb", kArqProvMunicipioGeisWeb, "GeisWeb", "1.1", {"RecSincrono", "ConsLote", "ConsNFSe", "Cancelar"}, true,
        false, nullptr, "1.00", "GeisWeb"},
+      // Lencois: one note per call by the generation (SOAP 1.2, the document as text), no published schema.
+      {"Lencois", kArqProvMunicipioLencois, "", "1.2", {"Gerar"}, true, false, nullptr, "1.1", "Lencois"},
 
   };
 }
@@ -248,7 +252,9 @@ const char* kArqProvCidadesGenericas =
     "NomeURL_H=https://h.exemplo.test/nfse8\r\nNomeURL_P=https://p.exemplo.test/nfse8\r\n"
     "[9900117]\r\nProvedor=GeisWeb\r\nNome=Municipio Dezessete\r\nUF=SP\r\n"
     "NomeURL_H=https://h.exemplo.test/webservice/GeisWebServiceImpl.php\r\n"
-    "NomeURL_P=https://p.exemplo.test/webservice/GeisWebServiceImpl.php\r\n";
+    "NomeURL_P=https://p.exemplo.test/webservice/GeisWebServiceImpl.php\r\n"
+    "[9900118]\r\nProvedor=Lencois\r\nNome=Municipio Dezoito\r\nUF=SP\r\n"
+    "NomeURL_H=https://h.exemplo.test/lencois/ws.asmx\r\nNomeURL_P=https://p.exemplo.test/lencois/ws.asmx\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -365,7 +371,7 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
               std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" || std::string(c.arquivo) == "CTA" ||
                   std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS" ||
                   std::string(c.arquivo) == "WEBFISCO" || std::string(c.arquivo) == "SigIss" ||
-                  std::string(c.arquivo) == "GeisWeb")
+                  std::string(c.arquivo) == "GeisWeb" || std::string(c.arquivo) == "Lencois")
         << g.ConfigXML.VersaoDados;
     // A layout posted as a form (IPM) has no namespace, nor has Giap's document, nor Infisc's messages
     // (its schema declares none and no service namespace is published); one posted as its XML
@@ -466,7 +472,8 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
   std::set<std::string> sem_municipio;
   for (const std::string& arquivo : com_arquivo)
     if (!carregados.count(arquivo)) sem_municipio.insert(arquivo);
-  EXPECT_EQ(sem_municipio, (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA", "GeisWeb", "NotaBlu"}));
+  EXPECT_EQ(sem_municipio,
+            (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA", "GeisWeb", "Lencois", "NotaBlu"}));
 }
 
 // The city list's version wins over the file's; a per-municipality namespace replaces the
@@ -536,8 +543,9 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
       if ((geral().ConfigEnvelope.*(s.envelope)).Envelope.empty()) continue;
       const std::string& acao = geral().ConfigSoapAction.*(s.acao);
       // An action made of the municipality's address (GeisWeb's "urn:<address>#<operation>") is in
-      // no WSDL of the sources: the layout's description gives its form.
-      if (acao != "*" && acao.find("%NomeURL_HP%") == std::string::npos) {
+      // no WSDL of the sources, nor is Lencois's (its service namespace followed by the operation):
+      // the layout's description gives its form.
+      if (acao != "*" && acao.find("%NomeURL_HP%") == std::string::npos && std::string(c.arquivo) != "Lencois") {
         EXPECT_TRUE(acoes.count(acao)) << s.secao << ": " << acao;
       }
     }

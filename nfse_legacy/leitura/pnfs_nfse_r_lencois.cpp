@@ -35,6 +35,12 @@ bool LencoisFilhos(std::string_view conteudo, TFilhosLencois& filhos) {
   while (true) {
     const size_t abre = conteudo.find('<', p);
     if (abre == std::string_view::npos) return true;
+    if (conteudo.compare(abre, 9, "<![CDATA[") == 0) {
+      const size_t fim = conteudo.find("]]>", abre);
+      if (fim == std::string_view::npos) return false;
+      p = fim + 3;
+      continue;
+    }
     if (conteudo.compare(abre, 2, "<?") == 0 || conteudo.compare(abre, 4, "<!--") == 0) {
       const size_t fim = conteudo.find(conteudo[abre + 1] == '?' ? "?>" : "-->", abre);
       if (fim == std::string_view::npos) return false;
@@ -57,6 +63,13 @@ bool LencoisFilhos(std::string_view conteudo, TFilhosLencois& filhos) {
     while (profundidade > 0) {
       const size_t t = conteudo.find('<', q);
       if (t == std::string_view::npos) return false;
+      // A CDATA section's text is no markup.
+      if (conteudo.compare(t, 9, "<![CDATA[") == 0) {
+        const size_t fim_cdata = conteudo.find("]]>", t);
+        if (fim_cdata == std::string_view::npos) return false;
+        q = fim_cdata + 3;
+        continue;
+      }
       const bool fim = conteudo.compare(t, 2, "</") == 0;
       const size_t inicio_nome = t + (fim ? 2 : 1);
       const size_t fim_nome_t = conteudo.find_first_of(" \t\r\n/>", inicio_nome);
@@ -86,9 +99,15 @@ struct TGrupoLencois {
       if (n == nome) return &c;
     return nullptr;
   }
+  // The element's text: its entities decoded, or the content of its CDATA section as written.
   std::string Texto(std::string_view nome) const {
     const std::string* c = Bruto(nome);
-    return c == nullptr ? std::string() : rtl::Trim(foundation::DecodificarTextoXml(*c));
+    if (c == nullptr) return {};
+    const std::string t = rtl::Trim(*c);
+    constexpr std::string_view abre = "<![CDATA[", fecha = "]]>";
+    if (t.starts_with(abre) && t.ends_with(fecha) && t.size() >= abre.size() + fecha.size())
+      return rtl::Trim(t.substr(abre.size(), t.size() - abre.size() - fecha.size()));
+    return rtl::Trim(foundation::DecodificarTextoXml(*c));
   }
   TGrupoLencois Grupo(std::string_view nome) const {
     TGrupoLencois g;

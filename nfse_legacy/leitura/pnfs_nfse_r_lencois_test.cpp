@@ -69,6 +69,17 @@ TEST(LeitorLencois, TheCitysNoteReadsWhole) {
   EXPECT_EQ(v.ValorLiquidoNfse, Currency(100 - 0.65 - 3 - 1.5 - 1));
 }
 
+// A description the city wrote as a CDATA section is its text as written.
+TEST(LeitorLencois, ACdataDescriptionIsItsText) {
+  TNFSe nota;
+  ASSERT_EQ(LerNfseLencois(Trocar(NotaLencois(), "<Descricao>Suporte tecnico &amp; rede</Descricao>",
+                                  "<Descricao><![CDATA[Suporte <tecnico> & rede]]></Descricao>"),
+                           nota),
+            "");
+  EXPECT_EQ(nota.Servico.Discriminacao, "Suporte <tecnico> & rede");
+  EXPECT_EQ(nota.Numero, "7");
+}
+
 TEST(LeitorLencois, ACancelledNoteIsRead) {
   TNFSe nota;
   ASSERT_EQ(LerNfseLencois(Trocar(NotaLencois(), "<Situacao>1<", "<Situacao>0<"), nota), "");

@@ -164,8 +164,15 @@ class CidadeAnteriorLencois : public CidadeAnteriorRegistrada {
            E("CodigoValidacao", e.at("codigo")) + "<Prestador>" + E("Inscricao", kCnpj) +
            E("InscricaoMunicipal", kInscricao) + E("RazaoSocial", "Empresa Teste") +
            // Not opting for the Simples Nacional: the RPS carries the PIS and COFINS it owes.
-           E("SuperSimples", dfe::resposta::Filho(nota, "ValorPIS") != nullptr ? "0" : "1") + "<Endereco>" +
-           E("CidadeIBGE", kMunicipio) + E("Cidade", "Divinolandia") + E("Estado", "SP") + "</Endereco></Prestador>" +
+           E("SuperSimples", dfe::resposta::Filho(nota, "ValorPIS") != nullptr ? "0" : "1") +
+           // The issuer's address as the city registered it.
+           "<Endereco>" + E("Logradouro", "Rua Sete de Setembro") + E("Numero", "100") + E("Bairro", "Centro") +
+           E("CidadeIBGE", kMunicipio) + E("Cidade", "Divinolandia") + E("Estado", "SP") + E("Cep", "13780000") +
+           "</Endereco>" +
+           // Where the service was done, as the RPS said.
+           (T(nota, "CidadeExecucao").empty() ? std::string()
+                                              : "<Atividade>" + E("CidadeExecucao", T(nota, "CidadeExecucao")) + "</Atividade>") +
+           "</Prestador>" +
            "<PAS>" + E("Numero", e.at("pas")) + E("DataGeracao", e.at("datapas")) +
            E("DataProcessamento", e.at("data") + "T" + e.at("hora")) + "</PAS>" + E("Descricao", T(nota, "Descricao")) +
            "<Tomador>" + E("Inscricao", T(tomador, "CPF_CNPJ")) + E("Nome", T(tomador, "Nome")) +

@@ -3,7 +3,8 @@
 // each row one line of its list (cidades_anteriores_proprias_test_support.h,
 // cidades_anteriores_proprias_b_test_support.h, cidades_anteriores_proprias_agili_test_support.h,
 // cidades_anteriores_proprias_c_test_support.h, cidades_anteriores_proprias_d_test_support.h,
-// cidades_anteriores_proprias_e_test_support.h to cidades_anteriores_proprias_i_test_support.h).
+// cidades_anteriores_proprias_e_test_support.h to cidades_anteriores_proprias_i_test_support.h,
+// cidades_anteriores_proprias_lencois_test_support.h).
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "monitor/nfse/cidades_anteriores_proprias_g_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_h_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_i_test_support.h"
+#include "monitor/nfse/cidades_anteriores_proprias_lencois_test_support.h"
 #include "monitor/nfse/cidades_anteriores_proprias_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -32,7 +34,8 @@ inline const std::vector<LinhaCidadeAnterior>& LinhasCidadesAnteriores() {
                               &LinhasCidadesAnterioresPropriasD(), &LinhasCidadesAnterioresPropriasF(),
                               &LinhasCidadesAnterioresPropriasG(),
                               &LinhasCidadesAnterioresPropriasE(),
-                              &LinhasCidadesAnterioresPropriasH(), &LinhasCidadesAnterioresPropriasI()})
+                              &LinhasCidadesAnterioresPropriasH(), &LinhasCidadesAnterioresPropriasI(),
+                              &LinhasCidadesAnterioresPropriasLencois()})
       todas.insert(todas.end(), lista->begin(), lista->end());
     return todas;
   }();

@@ -95,6 +95,9 @@ constexpr std::string_view kDatasDoDANFSeWebFisco[] = {"nfedata", "dat"};
 constexpr std::string_view kValoresDoDANFSeGeisWeb[] = {"Pis", "Cofins", "Csll", "Irrf", "Inss"};
 // Governa's, its amounts (the note's, then each item's quantity and unit value).
 constexpr std::string_view kValoresDoDANFSeGoverna[] = {"VlrUnt", "VlrPIS", "VlrCofins", "VlrINSS", "VlrIR", "QdeSvc"};
+// Lencois's, the withheld amounts and the base and ISS of its note.
+constexpr std::string_view kValoresDoDANFSeLencois[] = {"BaseDeCalculo", "ValorISS", "ValorPIS", "RetencaoIRRF",
+                                                        "RetencaoINSS", "RetencaoPIS", "RetencaoCOFINS", "RetencaoCSLL"};
 constexpr std::string_view kCodigosDoDANFSeNacional[] = {"cLocIncid", "cLocEmi", "cLocPrestacao", "cMun"};
 
 bool SoDigitosDanfse(std::string_view t) {
@@ -209,7 +212,9 @@ void ConferirNFSeParaDANFSe(const std::string& ArquivoXML, const std::string& te
                   "[NFSe] UsarPadraoNac=1 e o município configurado ([NFSe] CodMunicipio) no padrão nacional");
   // SMARAPD's batch shares its root ("tbnfd") with the city's NFS-e, which is its "nfdok" record.
   const bool lote_smarapd = xml.find("<tbnfd") != std::string::npos && xml.find("<nfdok") == std::string::npos;
-  if (!orvo::nfse_legacy::TNotasFiscais::PosicaoFimNFSe(xml).Achou() || lote_smarapd)
+  // Lencois's RPS is a "Nota" like its city's NFS-e, told apart by its "PASNF".
+  const bool rps_lencois = xml.find("<Nota") != std::string::npos && xml.find("<PASNF>") != std::string::npos;
+  if (!orvo::nfse_legacy::TNotasFiscais::PosicaoFimNFSe(xml).Achou() || lote_smarapd || rps_lencois)
     RecusarDANFSe(ArquivoXML, "não traz NFS-e emitida pela prefeitura (um RPS ou lote de RPS não é uma NFS-e)");
   ConferirValoresDoDANFSe(ArquivoXML, xml);
 }
@@ -257,6 +262,19 @@ void ConferirValoresDoDANFSe(const std::string& ArquivoXML, const std::string& x
       if (!std::regex_match(v, iso) || !DataLegivelDanfse(v))
         recusar("o elemento <DtemiNfse> traz '" + v + "', que não é uma data");
     });
+  }
+  // Lencois's, the withheld amounts and the base and ISS of its note, and the note's date
+  // "EmissaoData".
+  if (xml.find("<Nota>") != std::string::npos && xml.find("<CodigoValidacao>") != std::string::npos) {
+    for (const std::string_view nome : kValoresDoDANFSeLencois)
+      CadaElementoDanfse(xml, nome, [&](const std::string& v) {
+        if (!v.empty() && !ValorLegivelDanfse(v)) recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é um valor");
+      });
+    for (const std::string_view nome : {"EmissaoData", "DataGeracao", "DataProcessamento"})
+      CadaElementoDanfse(xml, nome, [&](const std::string& v) {
+        if ((!v.empty() || nome == "EmissaoData") && !DataLegivelDanfse(v))
+          recusar("o elemento <" + std::string(nome) + "> traz '" + v + "', que não é uma data");
+      });
   }
   if (xml.find("<EnvNfe") == std::string::npos && xml.find("<nfenumero") == std::string::npos) return;
   for (const std::string_view nome : kValoresDoDANFSeWebFisco)

@@ -316,6 +316,13 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
     n.NaturezaOperacao = nfse.Configuracoes().Geral().Provedor() == pnfs::proThema ? pnfs::no51 : pnfs::no1;
     if (const pnfs::TnfseProvedor p = nfse.Configuracoes().Geral().Provedor(); p == pnfs::proInfisc || p == pnfs::proInfiscv11)
       LerNotaInfiscAnterior(n);
+    // Lencois's RPS is its PAS, numbered by the issuer in the note's number ("PASNF"): the form's
+    // [ide] Numero, as the multi-provider form fills it; its one text of the service ("Descricao")
+    // is the form's [ser] Discriminacao.
+    if (nfse.Configuracoes().Geral().Provedor() == pnfs::proLencois) {
+      n.Numero = n.IdentificacaoRps.Numero;
+      n.Servico.Descricao = n.Servico.Discriminacao;
+    }
   } catch (...) {
     // A refused form leaves no RPS behind for a later send.
     notas.Clear();

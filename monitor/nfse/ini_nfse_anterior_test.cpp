@@ -254,6 +254,28 @@ TEST_F(IniNFSeAnteriorTest, GovernasRpsCarriesTheIssuersCheckCode) {
   EXPECT_EQ(Ler("[ide]\r\nNumero=5\r\nCodigoVerificacao=AB12\r\n").CodigoVerificacao, "");
 }
 
+// Lencois's RPS is its PAS, numbered by the issuer in the note's number: the form's [ide] Numero
+// fills it, and the PAS written carries it (never an empty number the city refuses); its
+// description is the form's [ser] Discriminacao.
+TEST_F(IniNFSeAnteriorTest, LencoisPasIsNumberedByTheFormsNumber) {
+  orvo::testing::TempDir pasta;
+  orvo::testing::WriteFileBytes(pasta / "Cidades.ini", "[3513900]\nProvedor=Lencois\nNome=Divinolandia\nUF=SP\n");
+  orvo::testing::WriteFileBytes(pasta / "Lencois.ini", "[XML]\nVersaoXML=1.1\n");
+  nfse.Configuracoes().Geral().PathIniCidades = pasta.path().string();
+  nfse.Configuracoes().Geral().PathIniProvedor = pasta.path().string();
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(3513900);
+  ASSERT_EQ(nfse.Configuracoes().Geral().Provedor(), pnfs::proLencois);
+  const pnfs::TNFSe& n = Ler("[ide]\r\nNumero=31\r\nSerie=1\r\n[pre]\r\nIM=4455\r\n[ser]\r\nDiscriminacao=Suporte\r\n");
+  EXPECT_EQ(n.Numero, "31");
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "31");
+  pnfs::TNFSeW escritor(&nfse.NotasFiscais().Items(0).NFSe());
+  escritor.SetLayOutXML(pnfs::loLencois);
+  escritor.GerarXml();
+  const std::string xml = escritor.NFSeWClass().Gerador.ArquivoFormatoXML;
+  EXPECT_NE(xml.find("<PASNF><Numero>31</Numero><Data>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<Descricao>Suporte</Descricao>"), std::string::npos) << xml;
+}
+
 TEST_F(IniNFSeAnteriorTest, TheIssRateAndTheWithholdingFollowTheIssValues) {
   struct Caso {
     const char* ser;

@@ -128,6 +128,8 @@ constexpr int kArqProvMunicipioNotaBlu = 9900109;
 constexpr int kArqProvMunicipioGeisWeb = 9900117;
 // Nor any Governa municipality.
 constexpr int kArqProvMunicipioGoverna = 9900161;
+// Nor any Lencois municipality, and no source gives Lencois an address.
+constexpr int kArqProvMunicipioLencois = 9900118;
 
 bool ArqProvDaListaDoTeste(int codigo) {
   return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
@@ -135,7 +137,7 @@ bool ArqProvDaListaDoTeste(int codigo) {
          codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioAgili2 || codigo == kArqProvMunicipioEL ||
          codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioCTA || codigo == kArqProvMunicipioInfisc ||
          codigo == kArqProvMunicipioNotaBlu || codigo == kArqProvMunicipioGeisWeb ||
-         codigo == kArqProvMunicipioGoverna;
+         codigo == kArqProvMunicipioGoverna || codigo == kArqProvMunicipioLencois;
 }
 
 std::vector<ArqProvCaso> ArqProvCasos() {
@@ -222,6 +224,8 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // its service namespace followed by the operation, as the layout's description gives them.
       {"Governa", kArqProvMunicipioGoverna, "", "1.1", {"Recepcionar", "ConsNFSeRps", "Cancelar"}, true, false, nullptr,
        "1.00", "Governa"},
+      // Lencois: one note per call by the generation (SOAP 1.2, the document as text), no published schema.
+      {"Lencois", kArqProvMunicipioLencois, "", "1.2", {"Gerar"}, true, false, nullptr, "1.1", "Lencois"},
 
   };
 }
@@ -257,7 +261,9 @@ const char* kArqProvCidadesGenericas =
     "NomeURL_H=https://h.exemplo.test/webservice/GeisWebServiceImpl.php\r\n"
     "NomeURL_P=https://p.exemplo.test/webservice/GeisWebServiceImpl.php\r\n"
     "[9900161]\r\nProvedor=Governa\r\nNome=Municipio Sessenta e Um\r\nUF=SP\r\n"
-    "NomeURL_H=https://h.exemplo.test/governa/nfse.asmx\r\nNomeURL_P=https://p.exemplo.test/governa/nfse.asmx\r\n";
+    "NomeURL_H=https://h.exemplo.test/governa/nfse.asmx\r\nNomeURL_P=https://p.exemplo.test/governa/nfse.asmx\r\n"
+    "[9900118]\r\nProvedor=Lencois\r\nNome=Municipio Dezoito\r\nUF=SP\r\n"
+    "NomeURL_H=https://h.exemplo.test/lencois/ws.asmx\r\nNomeURL_P=https://p.exemplo.test/lencois/ws.asmx\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -374,7 +380,8 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
               std::string(c.arquivo) == "ABRASFv1" || std::string(c.arquivo) == "IssDSF" || std::string(c.arquivo) == "CTA" ||
                   std::string(c.arquivo) == "Siat" || std::string(c.arquivo) == "EgoverneISS" ||
                   std::string(c.arquivo) == "WEBFISCO" || std::string(c.arquivo) == "SigIss" ||
-                  std::string(c.arquivo) == "GeisWeb" || std::string(c.arquivo) == "Governa")
+                  std::string(c.arquivo) == "GeisWeb" || std::string(c.arquivo) == "Governa" ||
+                  std::string(c.arquivo) == "Lencois")
         << g.ConfigXML.VersaoDados;
     // A layout posted as a form (IPM) has no namespace, nor has Giap's document, nor Infisc's messages
     // (its schema declares none and no service namespace is published); one posted as its XML
@@ -477,7 +484,7 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
   for (const std::string& arquivo : com_arquivo)
     if (!carregados.count(arquivo)) sem_municipio.insert(arquivo);
   EXPECT_EQ(sem_municipio,
-            (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA", "GeisWeb", "Governa", "NotaBlu"}));
+            (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA", "GeisWeb", "Governa", "Lencois", "NotaBlu"}));
 }
 
 // The city list's version wins over the file's; a per-municipality namespace replaces the
@@ -547,12 +554,13 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
       if ((geral().ConfigEnvelope.*(s.envelope)).Envelope.empty()) continue;
       const std::string& acao = geral().ConfigSoapAction.*(s.acao);
       // An action made of the municipality's address (GeisWeb's "urn:<address>#<operation>") is in
-      // no WSDL of the sources: the layout's description gives its form; so does Governa's, its
+      // no WSDL of the sources: the layout's description gives its form; so does Governa's and Lencois's, their
       // service namespace followed by the operation.
       const std::string& ns = geral().ConfigNameSpace.Producao;
       const bool do_espaco_de_nomes = std::string(c.arquivo) == "Governa" && !ns.empty() && acao.starts_with(ns) &&
                                       acao.size() > ns.size() && acao.find('/', ns.size()) == std::string::npos;
-      if (acao != "*" && acao.find("%NomeURL_HP%") == std::string::npos && !do_espaco_de_nomes) {
+      if (acao != "*" && acao.find("%NomeURL_HP%") == std::string::npos && !do_espaco_de_nomes &&
+          std::string(c.arquivo) != "Lencois") {
         EXPECT_TRUE(acoes.count(acao)) << s.secao << ": " << acao;
       }
     }

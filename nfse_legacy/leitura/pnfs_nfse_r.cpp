@@ -71,7 +71,7 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresRps[12] = {
     {loWebFisco, &TNFSeR::LerRpsLayoutWebFisco},
 };
 
-const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[19] = {
+const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[20] = {
     {loABRASFv1, &TNFSeR::LerNfseLayoutABRASFv1},
     {loABRASFv2, &TNFSeR::LerNfseLayoutABRASFv2},
     {loEL, &TNFSeR::LerNfseLayoutEL},
@@ -91,6 +91,7 @@ const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[19] = {
     {loWebFisco, &TNFSeR::LerNfseLayoutWebFisco},
     {loAssessorPublico, &TNFSeR::LerNfseLayoutAssessorPublico},
     {loGeisWeb, &TNFSeR::LerNfseLayoutGeisWeb},
+    {loLencois, &TNFSeR::LerNfseLayoutLencois},
 };
 
 bool TNFSeR::LerXml() {

@@ -105,6 +105,7 @@ class TNFSeR {
   virtual bool LerNfseLayoutWebFisco();
   virtual bool LerNfseLayoutAssessorPublico();
   virtual bool LerNfseLayoutGeisWeb();
+  virtual bool LerNfseLayoutLencois();
 
   using TLeitorDeLayout = bool (TNFSeR::*)();
   struct TEntradaLayout {
@@ -112,7 +113,7 @@ class TNFSeR {
     TLeitorDeLayout leitor;
   };
   static const TEntradaLayout kLeitoresRps[12];
-  static const TEntradaLayout kLeitoresNfse[19];
+  static const TEntradaLayout kLeitoresNfse[20];
 };
 
 // Whether the text holds an Assessor Público NFS-e: a "NOTA" carrying the note's number ("COD"),

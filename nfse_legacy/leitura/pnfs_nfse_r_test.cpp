@@ -65,6 +65,7 @@ class TNFSeRGravador : public TNFSeR {
   GRAVADOR_LAYOUT(LerNfseLayoutIPM)
   GRAVADOR_LAYOUT(LerNfseLayoutGiap)
   GRAVADOR_LAYOUT(LerNfseLayoutSigIss)
+  GRAVADOR_LAYOUT(LerNfseLayoutLencois)
   GRAVADOR_LAYOUT(LerNfseLayoutSiat)
 #undef GRAVADOR_LAYOUT
 };
@@ -170,7 +171,7 @@ TEST_F(LeitorNFSeFrame, DispatchFollowsTheProviderLayout) {
       {proSigIss, nullptr, "LerNfseLayoutSigIss"},
       {proEgoverneISS, nullptr, nullptr},
       {proWebFisco, nullptr, nullptr},
-      {proLencois, nullptr, nullptr},
+      {proLencois, nullptr, "LerNfseLayoutLencois"},
       {proGeisWeb, nullptr, nullptr},
       {proProdam, nullptr, nullptr},
   };

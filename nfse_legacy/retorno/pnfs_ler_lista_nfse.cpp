@@ -12,6 +12,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_lencois.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_webfisco.h"
 #include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
 #include "platform/rtl/utf8_text.h"
@@ -304,6 +305,8 @@ bool TRetornoNFSe::LerXml() {
 void TRetornoNFSe::LerNotas(bool& Resultado) {
   const std::string indicador = IndicadorTagCidadeNFSe(Leitor.Arquivo);
 
+  // Lencois's one note is read with its refusals (LerMensagens).
+  if (Provedor == proLencois) return;
   bool raiz = false;
   // GeisWeb's answers are named by their operation, their notes inside ("Nfse", "Rps").
   if (Provedor == proGeisWeb)
@@ -472,14 +475,14 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
   // An "Erro" list of "Erro" items. A single "Erro" group (São Paulo's) is found again at the
   // level below by its own name; it holds none of these fields, so it gives no empty message here
   // and is read by its provider's block.
-  if (grupo(2, "Erro")) {
+  if (Provedor != proLencois && grupo(2, "Erro")) {
     for (int n = 1; grupo(3, "Erro", n); ++n) {
       std::string codigo = campo("ErroID"), mensagem = campo("ErroMensagem"), correcao = campo("ErroSolucao");
       if (!codigo.empty() || !mensagem.empty() || !correcao.empty())
         NovaMensagem(std::move(codigo), std::move(mensagem), std::move(correcao));
     }
   }
-  if (grupo(2, "Erros")) {
+  if (Provedor != proLencois && grupo(2, "Erros")) {
     for (int n = 1; grupo(3, "Erro", n); ++n) {
       TMsgRetornoNFSeCollectionItem* msg = tresCampos("Codigo", "Descricao", "AvisoTecnico");
       if (msg->Mensagem.empty()) msg->Mensagem = campo("Erro");
@@ -682,6 +685,40 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
       if (!LerDataHoraWebFisco(campo("nfedata"), campo("nfehora"), nota.DataEmissao))
         NovaMensagem("Erro", "A NFS-e " + nota.Numero + " do WebFisco traz a data '" + rtl::Trim(campo("nfedata")) +
                                  " " + rtl::Trim(campo("nfehora")) + "', que não é uma data (nfedata, nfehora)");
+    }
+  }
+
+  // Lencois answers the one note sent: every "Erro" of its "Erros" is a refusal (an empty one
+  // too, never a success); without one, "Retorno" holds the link ("url") and the NFS-e issued
+  // ("Nota"), read whole. A note that cannot be read is a refusal naming the element.
+  if (Provedor == proLencois) {
+    Leitor.Grupo = Leitor.Arquivo;
+    if (grupo(1, "Erros")) {
+      const std::string erros = Leitor.Grupo;
+      int n = 1;
+      for (; grupo(2, "Erro", n); ++n) {
+        std::string codigo = rtl::Trim(campo("Codigo")), texto = rtl::Trim(campo("Descricao"));
+        if (codigo.empty() && texto.empty()) texto = "O Lencois recusou a nota sem dizer por quê (Erro vazio)";
+        NovaMensagem(codigo.empty() ? std::string("Erro") : std::move(codigo), std::move(texto));
+      }
+      // An "Erro" written empty ("<Erro/>") is a refusal too.
+      if (n == 1 && erros.find("<Erro") != std::string::npos)
+        NovaMensagem("Erro", "O Lencois recusou a nota sem dizer por quê (Erro vazio)");
+    }
+    Leitor.Grupo = Leitor.Arquivo;
+    if (ListaNFSe.MsgRetorno.Count() == 0 && grupo(1, "Retorno")) {
+      const std::string link = foundation::SubstituirTextoRapido(rtl::Trim(campo("url")), "&amp;", "&");
+      if (grupo(2, "Nota")) {
+        TNFSe lida;
+        const std::string xml = Leitor.Grupo;
+        if (const std::string falha = LerNfseLencois(xml, lida); !falha.empty()) {
+          NovaMensagem("Erro", "A NFS-e devolvida pelo Lencois não pode ser lida: " + falha);
+        } else {
+          lida.Link = link;
+          lida.XML = xml;
+          ListaNFSe.CompNFSe.New()->NFSe = std::move(lida);
+        }
+      }
     }
   }
 

@@ -177,6 +177,10 @@ void TNFSeWebService::PrepararServico() {
     FPMimeType = "application/soap+xml";
   else
     FPMimeType = "text/xml";
+  // Lencois's SOAP 1.2 service takes the action where SOAP 1.2 puts it, in the content type.
+  if (FProvedor == proLencois && versao_soap == "1.2" && !FPSoapAction.empty() &&
+      FPSoapAction.find_first_of("\"\r\n") == std::string::npos)
+    FPMimeType = "application/soap+xml; charset=utf-8; action=\"" + FPSoapAction + "\"";
   FPDFeOwner->SSL().UseCertificateHTTP = geral.ConfigGeral.UseCertificateHTTP;
   // The header lines belong to this run's provider: another provider's key never goes out.
   FPAuthorizationHeader.clear();
@@ -434,8 +438,9 @@ std::string TNFSeWebService::MontarDadosSenha(const std::string& CabMsgModelo) {
   };
   texto = BaseWsTrocar(texto, "%Usuario%", valor_xml("%Usuario%", usuario));
 
-  if (senha.empty() &&
-      BaseWsProvedorEm(FProvedor, {proSimplISS, proSaatri, proFiorilli, proEL, proCONAM, proSMARAPD, proIPM}))
+  // Lencois checks every call by the web-service password ("validacao"): a call without it never goes.
+  if (senha.empty() && BaseWsProvedorEm(FProvedor, {proSimplISS, proSaatri, proFiorilli, proEL, proCONAM, proSMARAPD,
+                                                    proIPM, proLencois}))
     DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebSenha"));
   std::string senha_no_bloco;
   if (FProvedor == proSimplISS || FProvedor == proIPM)

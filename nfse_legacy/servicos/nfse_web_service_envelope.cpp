@@ -94,7 +94,8 @@ void TNFSeWebService::MontarEnvelopeSoap() {
     envelope = EnvelopeTrocar(envelope, "%NameSpace%", ns);
     envelope = EnvelopeTrocar(envelope, "%CabMsg%", cabecalho);
     envelope = EnvelopeTrocar(envelope, "%DadosMsg%", dados);
-    envelope = EnvelopeTrocar(envelope, "%inscricaoMunicipal%", geral.Emitente.InscMun);
+    // The registration is the shop's text: as XML text, so no character of it changes the request.
+    envelope = EnvelopeTrocar(envelope, "%inscricaoMunicipal%", EnvelopeEscaparComoTexto(geral.Emitente.InscMun));
   } else {
     const std::string bound = dfe::HexAleatorioMultipart() + "_Synapse_boundary";
     std::string usuario = rtl::Trim(geral.Emitente.WebUser);

@@ -176,6 +176,16 @@ TEST_F(EnvelopeNFSe, HeaderPlaceholdersAndTheCredentialBlock) {
   }
 }
 
+// The shop's registration goes into the envelope as XML text: markup in it changes no element of
+// the request.
+TEST_F(EnvelopeNFSe, TheRegistrationGoesIntoTheEnvelopeAsText) {
+  provedor.Envelope = "<Envelope><im>%inscricaoMunicipal%</im><d>%DadosMsg%</d></Envelope>";
+  Municipio(4106902, "ABRASFv2");
+  Emitente().InscMun = "12</im><x>&3";
+  ASSERT_EQ(Executar(), "");
+  EXPECT_EQ(Enviado(), "<Envelope><im>12&lt;/im&gt;&lt;x&gt;&amp;3</im><d>" + servico.Corpo + "</d></Envelope>");
+}
+
 // A body travelling as text is escaped once, "&" first: the service unescapes it into exactly
 // the XML built, which follows the schema, also with an "&" in the taker's name.
 TEST_F(EnvelopeNFSe, DataAsTextIsEscapedOnceAndUnescapesToTheBatch) {

@@ -40,7 +40,7 @@ constexpr TConjuntoProvedores kRetornoProtocoloDaNota{proGovDigital, proInfisc, 
 constexpr TConjuntoProvedores kRetornoProtocoloSeVazio{ProTecnos, proIPM, proTiplanv2};
 // Success rules.
 constexpr TConjuntoProvedores kRetornoSucessoCodigo203{proIssDSF, proSiat, proCTA};
-constexpr TConjuntoProvedores kRetornoSucessoComNota{proEgoverneISS, proSigIss, proiiBrasilv2, proWebFisco};
+constexpr TConjuntoProvedores kRetornoSucessoComNota{proEgoverneISS, proSigIss, proiiBrasilv2, proWebFisco, proLencois};
 constexpr TConjuntoProvedores kRetornoSucessoMarca{proSP, proNotaBlu, proGiap};
 
 // Every occurrence replaced in one pass (a whole escaped reply holds thousands).
@@ -496,6 +496,8 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   // WebFisco: the refusal of a note of another RPS, and the messages read before its note (a note
   // with an unreadable date).
   std::string webfisco_outro_rps;
+  // Lencois: the refusal of a note of another PAS or issuer.
+  std::string lencois_outra_nota;
   // The notes kept, and the first of them (whose receipt and protocol the service takes).
   int guardadas = 0;
   const TNFSe* primeira_guardada = nullptr;
@@ -591,6 +593,40 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       TNFSe guardada = volta;
       guardada.PrestadorServico.IdentificacaoPrestador.Cnpj = nota.Prestador.Cnpj;
       GuardarNFSeRetornada(nota_fiscal, guardada, MontarXmlNFSeWebFisco(enviada, volta.XML));
+      break;
+    }
+
+    if (FProvedor == proLencois) {
+      // Lencois answers the one note sent: its NFS-e is kept only when the PAS it converted is the
+      // one sent (the number of the RPS's "PASNF") of the issuer sent.
+      if (notas.Count() == 0) break;
+      NotaFiscal& nota_fiscal = notas.Items(0);
+      TNFSe& nota = nota_fiscal.NFSe();
+      const std::string& enviada =
+          nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
+      const std::string pas = rtl::Trim(foundation::ConteudoDaTagXml(foundation::ConteudoDaTagXml(enviada, "PASNF"), "Numero"));
+      const std::string inscricao = rtl::Trim(volta.Prestador.InscricaoMunicipal);
+      if (!RetornoMesmoNumeroRps(pas, volta.IdentificacaoRps.Numero)) {
+        lencois_outra_nota = "A prefeitura devolveu a NFS-e " + volta.Numero + " do PAS '" + volta.IdentificacaoRps.Numero +
+                             "', não a do PAS " + pas + " enviado: nenhuma nota foi guardada";
+        break;
+      }
+      if (!inscricao.empty() && inscricao != rtl::Trim(nota.Prestador.InscricaoMunicipal)) {
+        lencois_outra_nota = "A prefeitura devolveu a NFS-e " + volta.Numero + " do prestador de inscrição '" +
+                             inscricao + "', não do prestador " + rtl::Trim(nota.Prestador.InscricaoMunicipal) +
+                             " que enviou o PAS " + pas + ": nenhuma nota foi guardada";
+        break;
+      }
+      nota.Numero = volta.Numero;
+      nota.CodigoVerificacao = volta.CodigoVerificacao;
+      nota.Link = volta.Link;
+      nota.DataEmissao = volta.DataEmissao;
+      nota.Cancelada = volta.Cancelada;
+      nota.XML = volta.XML;
+      nota_fiscal.Confirmada = true;
+      ++guardadas;
+      primeira_guardada = &volta;
+      GuardarNFSeRetornada(nota_fiscal, volta, GerarRetornoNFSe(volta.XML));
       break;
     }
 
@@ -712,6 +748,19 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       m.Mensagem = !retorno.Falha.empty() ? retorno.Falha
                                           : std::string("A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota "
                                                         "foi emitida");
+    }
+  }
+
+  if (FProvedor == proLencois) {
+    std::string falha = lencois_outra_nota;
+    if (falha.empty() && compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
+      falha = retorno.Falha.empty() ? "A prefeitura respondeu sem a NFS-e do PAS enviado: nenhuma nota foi emitida"
+                                    : "A resposta do Lencois não pode ser lida (" + retorno.Falha +
+                                          "): nenhuma nota foi emitida";
+    if (!falha.empty()) {
+      TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
+      m.Codigo = "Erro";
+      m.Mensagem = falha;
     }
   }
 

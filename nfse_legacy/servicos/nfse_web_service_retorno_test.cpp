@@ -828,5 +828,69 @@ TEST_F(RetornoServicoNFSe, AGeisWebNoteIsKeptOnlyWhenItNamesAnRpsSent) {
   }
 }
 
+// Lencois answers the one note sent with its NFS-e: it is kept (the city's "Nota" as returned) only
+// when the PAS it converted is the one sent, of the issuer sent; a note of another PAS or issuer, a
+// refusal (an empty one too), a note that cannot be read, a reply without a note, an HTML page and
+// a cut reply keep nothing and say why.
+TEST_F(RetornoServicoNFSe, ALencoisNoteIsKeptOnlyWhenItNamesThePasSent) {
+  const auto resposta = [](const std::string& conteudo) {
+    return EnvelopeResposta("<GerarNotaFiscalResponse xmlns=\"http://tempuri.org/\"><GerarNotaFiscalResult>" +
+                            EscaparRetornoWs(conteudo) + "</GerarNotaFiscalResult></GerarNotaFiscalResponse>");
+  };
+  const auto nota = [](const std::string& pas, const std::string& inscricao, const std::string& data) {
+    return "<Retorno><url>https://l.example/n?n=301</url><Nota><Situacao>1</Situacao><Numero>301</Numero>"
+           "<EmissaoData>" + data + "</EmissaoData><CodigoValidacao>LD301V</CodigoValidacao><Prestador>"
+           "<Inscricao>11222333000181</Inscricao><InscricaoMunicipal>" + inscricao + "</InscricaoMunicipal></Prestador>"
+           "<PAS><Numero>" + pas + "</Numero></PAS><Descricao>Suporte</Descricao><ValorTotal>100.00</ValorTotal>"
+           "</Nota></Retorno>";
+  };
+  const struct {
+    const char* caso;
+    std::string resposta;
+    const char* falha;  // empty: the note is kept
+  } casos[] = {
+      {"its note", resposta(nota("31", "4455", "2026-12-14")), ""},
+      {"another PAS's note", resposta(nota("32", "4455", "2026-12-14")),
+       "A prefeitura devolveu a NFS-e 301 do PAS '32', não a do PAS 31 enviado: nenhuma nota foi guardada"},
+      {"another issuer's note", resposta(nota("31", "9999", "2026-12-14")), "do prestador de inscrição '9999'"},
+      {"a note whose date is none", resposta(nota("31", "4455", "2026-02-31")), "<EmissaoData> traz '2026-02-31'"},
+      {"a refusal", resposta("<Retorno><Erros><Erro><Codigo>E41</Codigo><Descricao>PAS 31 ja convertido</Descricao>"
+                             "</Erro></Erros></Retorno>"),
+       "PAS 31 ja convertido"},
+      {"an empty refusal", resposta("<Retorno><Erros><Erro/></Erros>" + nota("31", "4455", "2026-12-14").substr(9)),
+       "Erro vazio"},
+      {"a Retorno without a note", resposta("<Retorno><url>x</url></Retorno>"),
+       "A prefeitura respondeu sem a NFS-e do PAS enviado"},
+      {"an HTML page", "<html><body>Servico indisponivel</body></html>", "A prefeitura respondeu sem a NFS-e"},
+      {"a cut reply", resposta(nota("31", "4455", "2026-12-14")).substr(0, 260), "nenhuma nota"},
+  };
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    nfse.NotasFiscais().Clear();
+    Municipio(3513900, "Lencois");
+    NotaFiscal& enviada = NovaNota("31", "1");
+    enviada.NFSe().Prestador.InscricaoMunicipal = "4455";
+    enviada.SetXMLOriginal("<Nota xmlns=\"NotaFiscal-Geracao.xsd\"><Versao>1.1</Versao><InscricaoMunicipal>4455"
+                           "</InscricaoMunicipal><PASNF><Numero>31</Numero><Data>2026-12-14</Data></PASNF></Nota>");
+    const size_t antes = ArquivosNFSe().size();
+    ASSERT_EQ(Executar(c.resposta), "");
+    EXPECT_NE(servico.Msg().find(c.falha), std::string::npos) << servico.Msg();
+    EXPECT_EQ(servico.Sucesso, std::string(c.falha).empty()) << servico.Msg();
+    EXPECT_EQ(enviada.Confirmada, std::string(c.falha).empty());
+    EXPECT_EQ(ArquivosNFSe().size(), antes + (std::string(c.falha).empty() ? 1u : 0u));
+    if (!enviada.Confirmada) {
+      EXPECT_EQ(enviada.NomeArq, "");
+      continue;
+    }
+    EXPECT_EQ(enviada.NFSe().Numero, "301");
+    EXPECT_EQ(enviada.NFSe().CodigoVerificacao, "LD301V");
+    EXPECT_EQ(enviada.NFSe().Link, "https://l.example/n?n=301");
+    // The city's note as it returned it, in the provider file's template.
+    EXPECT_NE(enviada.XMLNFSe.find("<Nota><Situacao>1</Situacao><Numero>301</Numero>"), std::string::npos)
+        << enviada.XMLNFSe;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::nfse_legacy

@@ -162,7 +162,8 @@ constexpr TConjuntoProvedores kTagFVazioConsultaNfse{proFISSLex, proSMARAPD, pro
                                                      proSigIss};
 constexpr TConjuntoProvedores kTagFVazioCancelar{proBetha, proGoverna, proSMARAPD, proIPM, proGiap, proAssessorPublico,
                                                  proSigIss};
-constexpr TConjuntoProvedores kTagFVazioGerar{proIPM, proAssessorPublico, proSigIss, proWebFisco};
+// Lencois's message is its "Nota" alone, opened by nothing: closed by nothing either.
+constexpr TConjuntoProvedores kTagFVazioGerar{proIPM, proAssessorPublico, proSigIss, proWebFisco, proLencois};
 constexpr TConjuntoProvedores kTagFVazioSubstituir{proSMARAPD, proIPM, proGiap, proAssessorPublico};
 
 // ---- Signature places ---------------------------------------------------------------------

@@ -841,6 +841,8 @@ TEST_F(EnviarLoteNFSe, GroupTagsByServiceAndProvider) {
        "xmlns:ts=\"http://www.issnetonline.com.br/webserviceabrasf/vsd/tipos_simples.xsd\">",
        "</p1:G>"},
       {proSMARAPD, LayNfseGerar, "G", "", "</G>"},
+      // Lencois's message is its "Nota" alone: opened by nothing, closed by nothing.
+      {proLencois, LayNfseGerar, "G", "", ""},
       {proDSFv2, LayNfseSubstituiNfse, "G", "<G>", "</SubstituicaoNfse></G>"},
       {proABRASFv2, LayNfseSubstituiNfse, "G", "<G" + nsd + "><SubstituicaoNfse>", "</SubstituicaoNfse></G>"},
       {proSJP, LayNfseConsultaLote, "G", "<G" + nsd + " Id=\"consultar\">", "</G>"},

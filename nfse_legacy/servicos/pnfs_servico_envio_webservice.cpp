@@ -6,6 +6,7 @@
 #include "dfe/exceptions.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
 

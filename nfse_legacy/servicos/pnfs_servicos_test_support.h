@@ -60,6 +60,7 @@ inline constexpr const char* kCidadesServicos =
     "[3505302]\nProvedor=WEBFISCO\nNome=Barra Bonita\nUF=SP\n"
     "[3109006]\nProvedor=SigIss\nNome=Brumadinho\nUF=MG\n"
     "[3512407]\nProvedor=GeisWeb\nNome=Cordeiropolis\nUF=SP\n"
+    "[3513900]\nProvedor=Lencois\nNome=Divinolandia\nUF=SP\n"
     "[3132404]\nProvedor=MegaSoft\nNome=Itajuba\nUF=MG\n"
     "[2607208]\nProvedor=Tinus\nNome=Ipojuca\nUF=PE\n"
     "[5208707]\nProvedor=Goiania\nNome=Goiania\nUF=GO\n"

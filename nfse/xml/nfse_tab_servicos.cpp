@@ -62,8 +62,10 @@ std::shared_ptr<const rtl::TMemIniFile> TabServicosCompartilhada(std::string_vie
   return entrada.tabela;
 }
 
-void TConsultaTabServicos::Carregar(const rtl::TStringList& ALinhas, const TConfigGeral& AConfig) {
-  if (ALinhas.Count() == 0) FCompartilhada = TabServicosCompartilhada(AConfig.IniTabServicos);
+void TConsultaTabServicos::Carregar() {
+  // Most documents read or written never look a description up: the table (and the look at its
+  // file) waits for the first that does.
+  FCompartilhada.reset();
 }
 
 std::string TConsultaTabServicos::Descricao(std::string_view ACodigo, const rtl::TStringList& ALinhas,

@@ -26,8 +26,9 @@ std::shared_ptr<const rtl::TMemIniFile> TabServicosCompartilhada(std::string_vie
 // when it has one (parsed again only when their text changed), else the shared table.
 class TConsultaTabServicos {
  public:
-  // Takes the shared table when ALinhas is empty.
-  void Carregar(const rtl::TStringList& ALinhas, const TConfigGeral& AConfig);
+  // The shared table taken again (as it then stands) by the next description looked up without
+  // lines of its own.
+  void Carregar();
   // The description of the code's digits: from "TabServicos.txt" with TabServicosExt, else the
   // key "Descricao" of the section named by the digits; empty when absent.
   std::string Descricao(std::string_view ACodigo, const rtl::TStringList& ALinhas, const TConfigGeral& AConfig);

@@ -126,7 +126,7 @@ void TNFSeRClass::LerCampoLink() {
 
 void TNFSeRClass::CarregarIniParamsTab(bool ASomenteUmaVez) {
   if (ASomenteUmaVez && FIniParamsTabCarregado) return;
-  FTabServicos.Carregar(ParamsTab, Owner().ConfigGeral());
+  FTabServicos.Carregar();
   FIniParamsTabCarregado = true;
 }
 

@@ -287,7 +287,7 @@ void TNFSeWClass::LerMunicipioIbge(int ACodigo, std::string& AUF, std::string& A
 
 void TNFSeWClass::CarregarIniParamsTab(bool ASomenteUmaVez) {
   if (ASomenteUmaVez && FIniParamsTabCarregado) return;
-  FTabServicos.Carregar(ParamsTabW, Owner().ConfigGeral());
+  FTabServicos.Carregar();
   FIniParamsTabCarregado = true;
 }
 

@@ -312,9 +312,9 @@ class TIniView {
     uint32_t first_slot = 0, slots = 0;
     bool has_lines = false;  // a key or a line of text (comments are not counted)
   };
-  static constexpr size_t kKeysLookedThrough = 32;
+  static constexpr size_t kKeysLookedThrough = 8;
 
-  std::string_view Text(Span span) const { return std::string_view(FText).substr(span.start, span.size); }
+  std::string_view Text(Span span) const { return std::string_view(FText.data() + span.start, span.size); }
   Span SpanOf(std::string_view part) const;
   void Load();
   void IndexKeys(Section& section);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvo::boleto;
 using orvo::rtl::TIniKey;
-using orvo::rtl::TMemIniFile;
+using orvo::rtl::TIniView;
 
 const char* const kBancoNaoDefinido = "Banco não definido ou não implementado!";
 const char* const kCRLF = "\r\n";
@@ -39,10 +40,10 @@ const char* const kCRLF = "\r\n";
 class TSecao {
  public:
   // The section is found once, its keys then read one by one.
-  TSecao(const TMemIniFile& ini, std::string nome) : FChaves(ini.FindSectionKeys(nome)), FNome(std::move(nome)) {}
+  TSecao(const TIniView& ini, std::string nome) : FChaves(ini.FindSectionKeys(nome)), FNome(std::move(nome)) {}
   std::string Texto(const TIniKey& chave, const std::string& padrao) const {
-    const std::string* v = FChaves.ValueOf(chave);
-    return v != nullptr ? *v : padrao;
+    const std::optional<std::string_view> v = FChaves.ValueOf(chave);
+    return v ? std::string(*v) : padrao;
   }
   // Text keys whose absence empties their field.
   struct Campo {
@@ -51,16 +52,16 @@ class TSecao {
   };
   void Textos(std::initializer_list<Campo> campos) const {
     for (const auto& [chave, campo] : campos) {
-      const std::string* v = FChaves.ValueOf(chave);
-      if (v != nullptr)
+      const std::optional<std::string_view> v = FChaves.ValueOf(chave);
+      if (v)
         *campo = *v;
       else
         campo->clear();
     }
   }
   int Inteiro(const TIniKey& chave, int padrao) const {
-    const std::string* v = Preenchido(chave);
-    if (v == nullptr) return padrao;
+    const std::optional<std::string_view> v = Preenchido(chave);
+    if (!v) return padrao;
     int32_t valor = 0;
     const std::string texto = orvo::rtl::Trim(*v);
     const bool digitos = texto.find_first_not_of("0123456789", texto[0] == '-' ? 1 : 0) == std::string::npos;
@@ -70,8 +71,8 @@ class TSecao {
   // 0 is false, any other integer true; a value that is no integer ("Sim") is refused, never
   // read as the default (a fixed fine would become a percentage).
   bool Booleano(const TIniKey& chave, bool padrao) const {
-    const std::string* v = Preenchido(chave);
-    if (v == nullptr) return padrao;
+    const std::optional<std::string_view> v = Preenchido(chave);
+    if (!v) return padrao;
     int32_t valor = 0;
     if (!orvo::rtl::TryStrToInt(orvo::rtl::Trim(*v), valor)) Recusar(chave.Name(), *v, "não é 0 nem 1");
     return valor != 0;
@@ -79,8 +80,8 @@ class TSecao {
   // Decimal comma, whatever the process locale ("1.234,56" with thousands marks too); never
   // negative: no amount or rate of a slip is.
   double Decimal(const TIniKey& chave, double padrao) const {
-    const std::string* v = Preenchido(chave);
-    if (v == nullptr) return padrao;
+    const std::optional<std::string_view> v = Preenchido(chave);
+    if (!v) return padrao;
     double valor = 0;
     try {
       valor = orvo::foundation::ConverterTextoEmFloat(orvo::rtl::Trim(*v));
@@ -94,8 +95,8 @@ class TSecao {
   Currency Valor(const TIniKey& chave, Currency padrao) const { return Decimal(chave, padrao.ToDouble()); }
   // "dd/mm/yyyy" after trimming.
   TDateTime Data(const TIniKey& chave, TDateTime padrao) const {
-    const std::string* v = Preenchido(chave);
-    if (v == nullptr) return padrao;
+    const std::optional<std::string_view> v = Preenchido(chave);
+    if (!v) return padrao;
     TDateTime data = 0;
     const std::string_view texto = orvo::rtl::TrimView(*v);
     if (DataDoCalendario(texto, data)) return data;
@@ -106,16 +107,16 @@ class TSecao {
     }
     return data;
   }
-  [[noreturn]] void Recusar(std::string_view chave, const std::string& valor, const std::string& motivo) const {
-    throw orvo::foundation::EOrvoException("[" + FNome + "] " + std::string(chave) + "=\"" + valor + "\": " + motivo);
+  [[noreturn]] void Recusar(std::string_view chave, std::string_view valor, const std::string& motivo) const {
+    throw orvo::foundation::EOrvoException("[" + FNome + "] " + std::string(chave) + "=\"" + std::string(valor) + "\": " + motivo);
   }
   const std::string& Nome() const { return FNome; }
 
  private:
   // The key's value when it is there and not blank.
-  const std::string* Preenchido(const TIniKey& chave) const {
-    const std::string* v = FChaves.ValueOf(chave);
-    return v == nullptr || orvo::rtl::TrimView(*v).empty() ? nullptr : v;
+  std::optional<std::string_view> Preenchido(const TIniKey& chave) const {
+    const std::optional<std::string_view> v = FChaves.ValueOf(chave);
+    return !v || orvo::rtl::TrimView(*v).empty() ? std::nullopt : v;
   }
   // "dd/mm/yyyy" exactly, a day of the calendar: read here without the general date reader, which
   // gives the same day (any other form goes to it).
@@ -131,7 +132,7 @@ class TSecao {
     return orvo::rtl::TryEncodeDate(static_cast<uint16_t>(partes[2]), static_cast<uint16_t>(partes[1]),
                                     static_cast<uint16_t>(partes[0]), data);
   }
-  TMemIniFile::TSectionKeys FChaves;
+  TIniView::TSectionKeys FChaves;
   std::string FNome;
 };
 
@@ -383,7 +384,7 @@ std::string CaminhoNaPasta(const std::string& pasta, const std::string& nome) {
 
 std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& arquivo) {
   std::string resposta;
-  const TMemIniFile ini(CaminhoNaPasta(d.Pasta, arquivo));
+  const TIniView ini(CaminhoNaPasta(d.Pasta, arquivo));
   TOrvoBoleto& b = d.Boleto;
   b.ListadeBoletos().Clear();
   // The bank first: what the beneficiary's sections lack depends on whether it changed.

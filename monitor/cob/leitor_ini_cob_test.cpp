@@ -182,6 +182,14 @@ TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
        "[Titulo1] CodigoMulta=\"3\": tipo de multa inexistente (0 a 2)"},
       {"a yes or no that is no number", kBB + "[Titulo1]\n" + kTitulo + "MultaValorFixo=Sim\n",
        "[Titulo1] MultaValorFixo=\"Sim\": n\xC3\xA3o \xC3\xA9 0 nem 1"},
+      {"an amount that is no number",
+       kBB + "[Titulo1]\nNumeroDocumento=1\nCarteira=17\nNossoNumero=12\nValorDocumento=15O,00\nSacadoNome=Cliente\n",
+       "[Titulo1] ValorDocumento=\"15O,00\": n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero"},
+      {"a count that is no integer", kBB + "[Titulo1]\n" + kTitulo + "TotalParcelas=2a\n",
+       "[Titulo1] TotalParcelas=\"2a\": n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro"},
+      // A file cut inside its last title: the title is refused for what it lacks, never sent short.
+      {"cut inside the last title", kBB + "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=2\nCarteira=17\nNossoNum",
+       "[Titulo2] SacadoNome=\"\": o nome do pagador \xC3\xA9 obrigat\xC3\xB3rio"},
   };
   for (const auto& c : casos) {
     std::string r;

@@ -574,4 +574,179 @@ void TMemIniFile::UpdateFile() {
   SaveFileBytesAtomically(FFileName, EncodeTextFile(lines.Text(), Encoding));
 }
 
+
+TIniView::TIniView(const std::string& file_name) {
+  std::error_code ec;
+  if (file_name.empty() || !std::filesystem::exists(file_name, ec)) return;
+  std::string bytes = LoadFileBytes(file_name);
+  // DecodeTextFile's result, without its copy of a text that is UTF-8 already.
+  const std::string_view text(bytes);
+  const bool bom = text.starts_with("\xEF\xBB\xBF") || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+  if (bom) {
+    TTextEncoding found = TTextEncoding::Cp1252;
+    FText = DecodeTextFile(bytes, found);
+  } else if (IsValidUtf8(text)) {
+    FText = std::move(bytes);
+  } else {
+    FText = Cp1252ToUtf8(text);
+  }
+  Load();
+}
+
+void TIniView::SetText(std::string text) {
+  FText = std::move(text);
+  Load();
+}
+
+TIniView::Span TIniView::SpanOf(std::string_view part) const {
+  return Span{static_cast<uint32_t>(part.data() - FText.data()), static_cast<uint32_t>(part.size())};
+}
+
+// The lines read where they stand: a key is the places of its name and value and its name's
+// hash, a section the range of its keys; nothing of the text is copied.
+void TIniView::Load() {
+  FKeys.clear();
+  FKeyHashes.clear();
+  FSections.clear();
+  FKeySlots.clear();
+  FSectionIndex.clear();
+  // Places in the text are 32-bit.
+  if (FText.size() > UINT32_MAX) {
+    FText.clear();
+    throw EFOpenError("Texto INI maior que 4 GiB");
+  }
+  const std::string_view text(FText);
+  // At most one key a line: the keys' room taken at once.
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  FKeys.reserve(lines);
+  FKeyHashes.reserve(lines);
+  Section* current = nullptr;
+  ForEachLineOf(text, [&](std::string_view raw) {
+    const ParsedLine line = ParseLine(raw);
+    switch (line.kind) {
+      case ParsedLine::Nothing:
+        break;
+      case ParsedLine::SectionName:
+        if (current != nullptr) IndexKeys(*current);
+        current = &FSections.emplace_back();
+        current->name = SpanOf(line.name);
+        current->first_key = static_cast<uint32_t>(FKeys.size());
+        break;
+      case ParsedLine::Key:
+        // (a key before the first section belongs to none and is dropped)
+        if (current == nullptr) break;
+        FKeys.push_back(Key{SpanOf(line.name), SpanOf(line.value)});
+        FKeyHashes.push_back(HashName(line.name));
+        ++current->keys;
+        current->has_lines = true;
+        break;
+      case ParsedLine::Text:
+        if (current != nullptr) current->has_lines = true;
+        break;
+      case ParsedLine::Comment:
+        break;
+    }
+  });
+  if (current != nullptr) IndexKeys(*current);
+  FSectionIndex.resize(PlacesFor(FSections.size()));
+  const size_t mask = FSectionIndex.size() - 1;
+  for (size_t position = 0; position < FSections.size(); ++position) {
+    const std::string_view name = Text(FSections[position].name);
+    const uint32_t hash = HashName(name);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = FSectionIndex[i];
+      if (slot.position == 0) {
+        slot = Slot{hash, static_cast<uint32_t>(position + 1)};
+        break;
+      }
+      // The first section of a name is the one read.
+      if (slot.hash == hash && SameName(Text(FSections[slot.position - 1].name), name)) break;
+    }
+  }
+}
+
+// The index of a section of many keys, keeping the first key of each name.
+void TIniView::IndexKeys(Section& section) {
+  if (section.keys <= kKeysLookedThrough) return;
+  const size_t places = PlacesFor(section.keys);
+  section.first_slot = static_cast<uint32_t>(FKeySlots.size());
+  section.slots = static_cast<uint32_t>(places);
+  FKeySlots.resize(FKeySlots.size() + places);
+  Slot* const slots = FKeySlots.data() + section.first_slot;
+  const Key* const keys = FKeys.data() + section.first_key;
+  const uint32_t* const hashes = FKeyHashes.data() + section.first_key;
+  const size_t mask = places - 1;
+  for (uint32_t k = 0; k < section.keys; ++k) {
+    for (size_t i = hashes[k] & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots[i];
+      if (slot.position == 0) {
+        slot = Slot{hashes[k], k + 1};
+        break;
+      }
+      if (slot.hash == hashes[k] && SameName(Text(keys[slot.position - 1].name), Text(keys[k].name))) break;
+    }
+  }
+}
+
+const TIniView::Section* TIniView::FindSection(std::string_view section) const {
+  if (FSections.empty()) return nullptr;
+  const uint32_t hash = HashName(section);
+  const size_t mask = FSectionIndex.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = FSectionIndex[i];
+    if (slot.position == 0) return nullptr;
+    if (slot.hash == hash && SameName(Text(FSections[slot.position - 1].name), section))
+      return &FSections[slot.position - 1];
+  }
+}
+
+std::optional<std::string_view> TIniView::FindLine(const Section& section, std::string_view ident,
+                                                   uint32_t hash) const {
+  const Key* const keys = FKeys.data() + section.first_key;
+  if (section.slots == 0) {
+    const uint32_t* const hashes = FKeyHashes.data() + section.first_key;
+    for (uint32_t k = 0; k < section.keys; ++k)
+      if (hashes[k] == hash && SameName(Text(keys[k].name), ident)) return Text(keys[k].value);
+    return std::nullopt;
+  }
+  const Slot* const slots = FKeySlots.data() + section.first_slot;
+  const size_t mask = section.slots - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots[i];
+    if (slot.position == 0) return std::nullopt;
+    if (slot.hash == hash && SameName(Text(keys[slot.position - 1].name), ident)) return Text(keys[slot.position - 1].value);
+  }
+}
+
+TIniView::TSectionKeys TIniView::FindSectionKeys(std::string_view section) const {
+  TSectionKeys keys;
+  keys.FIni = this;
+  keys.FSection = FindSection(section);
+  return keys;
+}
+
+std::optional<std::string_view> TIniView::TSectionKeys::FindValue(std::string_view ident) const {
+  if (FSection == nullptr) return std::nullopt;
+  return FIni->FindLine(*FSection, ident, HashName(ident));
+}
+
+std::optional<std::string_view> TIniView::TSectionKeys::ValueOf(const TIniKey& key) const {
+  if (FSection == nullptr) return std::nullopt;
+  return FIni->FindLine(*FSection, key.Name(), key.Hash());
+}
+
+bool TIniView::SectionExists(std::string_view section) const {
+  const Section* s = FindSection(section);
+  return s != nullptr && s->has_lines;
+}
+
+std::optional<std::string_view> TIniView::FindValue(std::string_view section, std::string_view ident) const {
+  return FindSectionKeys(section).FindValue(ident);
+}
+
+std::string TIniView::ReadString(std::string_view section, std::string_view ident,
+                                 std::string_view default_value) const {
+  return std::string(FindValue(section, ident).value_or(default_value));
+}
+
 }  // namespace orvo::rtl

@@ -22,6 +22,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -251,6 +252,82 @@ void TMemIniFile::TSectionKeys::ForEachKey(F&& visit) const {
   for (const Line& line : FSection->lines)
     if (line.kind == Line::Key) visit(std::string_view(line.name), line.value);
 }
+
+// An INI file read once and never changed: its text is kept whole, decoded as TMemIniFile
+// decodes it, and its names and values are places in that text, so a file of a hundred thousand
+// keys is read without a string for each line. Sections, keys and values are found by the rules
+// of TMemIniFile (see the top of this file) and give the same values.
+class TIniView {
+ private:
+  struct Section;
+
+ public:
+  TIniView() = default;
+  // Loads the file when it exists (EFOpenError when it exists but cannot be read).
+  explicit TIniView(const std::string& file_name);
+
+  // Replaces the content with INI text (UTF-8), its lines ended by CR LF, LF or CR.
+  void SetText(std::string text);
+
+  // The keys of one section, found once and then read key by key: the value of the first key
+  // line of the name, or nothing when the key or the section is missing (a key present with an
+  // empty value gives the empty text). The values are views into the object's text, valid while
+  // the object lives and keeps its text.
+  class TSectionKeys {
+   public:
+    std::optional<std::string_view> FindValue(std::string_view ident) const;
+    // The same, the name's hash given with it.
+    std::optional<std::string_view> ValueOf(const TIniKey& key) const;
+
+   private:
+    friend class TIniView;
+    const TIniView* FIni = nullptr;
+    const Section* FSection = nullptr;
+  };
+  TSectionKeys FindSectionKeys(std::string_view section) const;
+
+  bool SectionExists(std::string_view section) const;  // a section with at least one line
+  std::optional<std::string_view> FindValue(std::string_view section, std::string_view ident) const;
+  std::string ReadString(std::string_view section, std::string_view ident, std::string_view default_value) const;
+
+ private:
+  // A part of FText.
+  struct Span {
+    uint32_t start = 0, size = 0;
+  };
+  struct Key {
+    Span name, value;
+  };
+  // One place of an index of names: the name's hash and the position of the section, or of the
+  // key in the section, plus one; 0 marks a free place.
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t position = 0;
+  };
+  struct Section {
+    Span name;
+    uint32_t first_key = 0, keys = 0;  // its keys in FKeys and their hashes in FKeyHashes
+    // Its index of keys in FKeySlots, for a section of more keys than kKeysLookedThrough; the
+    // hashes of a section of fewer are looked through.
+    uint32_t first_slot = 0, slots = 0;
+    bool has_lines = false;  // a key or a line of text (comments are not counted)
+  };
+  static constexpr size_t kKeysLookedThrough = 8;
+
+  std::string_view Text(Span span) const { return std::string_view(FText.data() + span.start, span.size); }
+  Span SpanOf(std::string_view part) const;
+  void Load();
+  void IndexKeys(Section& section);
+  const Section* FindSection(std::string_view section) const;
+  std::optional<std::string_view> FindLine(const Section& section, std::string_view ident, uint32_t hash) const;
+
+  std::string FText;
+  std::vector<Key> FKeys;
+  std::vector<uint32_t> FKeyHashes;
+  std::vector<Section> FSections;
+  std::vector<Slot> FKeySlots;
+  std::vector<Slot> FSectionIndex;  // the first section of each name
+};
 
 // The INI file written through: every change reaches the file at once, as with the
 // Windows profile routines, so a program that stops never loses a setting it wrote.

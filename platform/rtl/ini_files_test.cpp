@@ -510,3 +510,138 @@ TEST_F(IniFileOnDisk, TIniFileWritesAtOnceAndTMemIniFileOnUpdate) {
   TMemIniFile nameless;
   EXPECT_THROW(nameless.UpdateFile(), EFCreateError);
 }
+
+namespace {
+
+// The differences between what the read-only view and TMemIniFile find in the same text: every
+// section TMemIniFile holds and every key of it, each asked in the case written and in capitals,
+// and names that are not there. Empty when they agree.
+std::string DiferencasDaVista(const TMemIniFile& ini, const TIniView& view) {
+  std::string erros;
+  const auto upper = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const auto value_of = [](const auto& v) { return !v ? std::string("<none>") : "\"" + std::string(*v) + "\""; };
+  TStringList sections;
+  ini.ReadSections(sections);
+  std::vector<std::string> section_names(sections.begin(), sections.end());
+  section_names.insert(section_names.end(), {"", "Nenhuma", "Titulo", "Titulo1", "Titulo2", "Titulo3"});
+  for (const std::string& section : section_names) {
+    for (const std::string& s : {section, upper(section)}) {
+      if (ini.SectionExists(s) != view.SectionExists(s)) erros += "SectionExists [" + s + "]\n";
+      TStringList keys;
+      ini.ReadSection(s, keys);
+      std::vector<std::string> key_names(keys.begin(), keys.end());
+      key_names.insert(key_names.end(), {"", "Nenhuma", "NumeroDocumento", "ValorDocumento", "SacadoNome"});
+      const TIniView::TSectionKeys found = view.FindSectionKeys(s);
+      for (const std::string& key : key_names) {
+        for (const std::string& k : {key, upper(key)}) {
+          const std::string expected = value_of(ini.FindValue(s, k));
+          for (const std::string& got : {value_of(view.FindValue(s, k)), value_of(found.FindValue(k)),
+                                         value_of(found.ValueOf(TIniKey(std::string_view(k))))})
+            if (got != expected) erros += "[" + s + "] " + k + ": " + got + " instead of " + expected + "\n";
+          if (view.ReadString(s, k, "-") != ini.ReadString(s, k, "-")) erros += "ReadString [" + s + "] " + k + "\n";
+        }
+      }
+    }
+  }
+  return erros;
+}
+
+// A slip INI of three titles, as a point-of-sale program writes one.
+const std::string kIniDeBoletos =
+    "[Cedente]\r\nNome=Empresa x\r\nCNPJCPF=11222333000181\r\n[Banco]\r\nNumero=1\r\nCNAB=1\r\n"
+    "[Titulo1]\r\nNumeroDocumento=DOC1\r\nCarteira=17\r\nNossoNumero=1\r\nVencimento=05/03/2025\r\n"
+    "ValorDocumento=150,50\r\nSacadoNome=Cliente Ltda\r\nSacadoCNPJCPF=11.444.777/0001-61\r\nSacadoCidade=Bras\xC3\xADlia\r\n"
+    "Mensagem=Linha 1|Linha 2\r\nSacadoUF=DF\r\n"
+    "[Titulo2]\r\nNumeroDocumento=DOC2\r\nValorDocumento=10,00\r\nSacadoNome=Outro\r\n"
+    "[Titulo3]\r\nNumeroDocumento=DOC3\r\nValorDocumento=1,00\r\nSacadoNome=Mais um\r\n";
+
+}  // namespace
+
+// The view finds what TMemIniFile finds, by the same rules of names, blanks, comments, repeated
+// sections and keys and line ends, in sections of few keys (looked through) and of many (indexed).
+TEST(TIniView, FindsWhatTMemIniFileFinds) {
+  std::string many = "[Muitas]\r\n";
+  for (int i = 0; i < 40; ++i) many += "Chave" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  many += "chave7=repetida\r\nCHAVE39 = tambem\r\n; Chave40=comentario\r\nChave41=\r\n";
+  const struct {
+    const char* nome;
+    std::string texto;
+  } casos[] = {
+      {"repeated sections and keys", "[A]\r\nk=1\r\nK=2\r\n[a]\r\nk=3\r\nj=4\r\n[B]\r\nk=5\r\n"},
+      {"blanks and case", "  [ Se\xC3\xA7\xC3\xA3o ]  \r\n  Ac\xC3\xA7\xC3\xA3o  =  valor com espa\xC3\xA7o  \r\n"
+                          "[SE\xC3\x87\xC3\x83O]\r\nAC\xC3\x87\xC3\x83O=segunda\r\n"},
+      {"comments, text lines, empty values", "; topo\r\n[A]\r\n;k=comentario\r\nlinha sem igual\r\nk=\r\n=sem nome\r\n"},
+      {"a section of comments only", "[A]\r\n; so isto\r\n[B]\r\n\r\n[C]\r\nlinha\r\n"},
+      {"keys before any section", "k=fora\r\n[A]\r\nk=dentro\r\n"},
+      {"line ends LF, CR, mixed", "[A]\nk=1\n[B]\rk=2\r[C]\r\n\nk=3\n\r"},
+      {"brackets and equal signs", "[]\r\nk=vazia\r\n[[A]]\r\nk=a=b\r\n[B\r\nk=2\r\n"},
+      {"a section of many keys", many + kIniDeBoletos},
+      {"no section", "k=1\r\nlinha\r\n"},
+      {"empty", ""},
+  };
+  for (const auto& c : casos) {
+    TMemIniFile ini;
+    ini.SetText(c.texto);
+    TIniView view;
+    view.SetText(c.texto);
+    EXPECT_EQ(DiferencasDaVista(ini, view), "") << c.nome;
+  }
+}
+
+// A file cut anywhere (a key without its value, a value cut short, a section's name without its
+// bracket) reads in the view as it reads in TMemIniFile: what is there, no more.
+TEST(TIniView, CutTextReadsAsTMemIniFile) {
+  for (size_t tamanho = 0; tamanho <= kIniDeBoletos.size(); ++tamanho) {
+    const std::string texto = kIniDeBoletos.substr(0, tamanho);
+    TMemIniFile ini;
+    ini.SetText(texto);
+    TIniView view;
+    view.SetText(texto);
+    ASSERT_EQ(DiferencasDaVista(ini, view), "") << tamanho << ": " << texto;
+  }
+}
+
+// The files of the program's folder and the other systems' samples, and slip INIs in each coding
+// a file may come in, read from disk alike by both.
+TEST_F(IniFileOnDisk, TIniViewReadsFilesAsTMemIniFile) {
+  std::vector<std::filesystem::path> arquivos;
+  for (const auto& raiz : {orvo::testing::SourceDir() / "resources", orvo::testing::SourceDir() / ".." / "shared" / "data"}) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(raiz, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      std::string ext = it->path().extension().string();
+      for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (it->is_regular_file() && ext == ".ini") arquivos.push_back(it->path());
+    }
+  }
+  ASSERT_FALSE(arquivos.empty());
+  const struct {
+    const char* nome;
+    std::string bytes;
+  } codificados[] = {
+      {"cp1252.ini", "[Cedente]\r\nCidade=Bras\xEDlia\r\n[Titulo1]\r\nSacadoNome=Jo\xE3o\r\n"},
+      {"utf8.ini", "[Cedente]\r\nCidade=Bras\xC3\xADlia\r\n"},
+      {"utf8bom.ini", "\xEF\xBB\xBF[Cedente]\r\nCidade=Bras\xC3\xADlia\r\n"},
+      {"utf16.ini", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\xED\0\r\0\n\0", 22)},
+      {"boletos.ini", kIniDeBoletos},
+  };
+  for (const auto& c : codificados) {
+    orvo::testing::WriteFileBytes(Path(c.nome), c.bytes);
+    arquivos.emplace_back(Path(c.nome));
+  }
+  for (const auto& arquivo : arquivos) {
+    const TMemIniFile ini(arquivo.string());
+    const TIniView view(arquivo.string());
+    EXPECT_EQ(DiferencasDaVista(ini, view), "") << arquivo;
+  }
+  EXPECT_EQ(TIniView(Path("utf16.ini")).ReadString("A", "k", "-"), "\xC3\xAD");
+  EXPECT_EQ(TIniView(Path("cp1252.ini")).ReadString("Titulo1", "SacadoNome", "-"), "Jo\xC3\xA3o");
+  // No file: nothing in it, as TMemIniFile; a file that cannot be read raises.
+  EXPECT_FALSE(TIniView(Path("nenhum.ini")).SectionExists("Cedente"));
+  std::filesystem::create_directory(Path("pasta.ini"));
+  EXPECT_THROW(TIniView(Path("pasta.ini")), EFOpenError);
+  EXPECT_THROW(TMemIniFile(Path("pasta.ini")), EFOpenError);
+}

@@ -226,6 +226,56 @@ TEST_F(Tinus203NaPrefeitura, TheAsynchronousBatchDeclaresNoNfsePrefix) {
   EXPECT_EQ(nfse().WebService().Emite().Protocolo, "T203-A6");
 }
 
+// The batch query's NFS-e are the national layout's, as the send's reply carries them: each note
+// summarised (the Id's digits its code and key), kept in the note of its RPS; a batch the city has
+// not processed names no note and answers the city's message; an "Nfse" without "infNFSe" is
+// unreadable.
+TEST_F(Tinus203NaPrefeitura, TheBatchQueryReadsTheNationalNfse) {
+  const struct {
+    const char* caso;
+    std::string conteudo;
+    std::vector<std::string> erros;  // the codes answered
+    const char* numero;              // the note kept in the RPS's note; empty: none
+  } casos[] = {
+      {"processed", "<Situacao>4</Situacao><ListaNfse><CompNfse>" + NfseNacional("NFS3550308ABC99", "701", "15") +
+                        "</CompNfse></ListaNfse>",
+       {}, "701"},
+      {"not processed yet",
+       "<ListaMensagemRetorno><MensagemRetorno><Codigo>E92</Codigo><Mensagem>Lote em processamento</Mensagem>"
+       "</MensagemRetorno></ListaMensagemRetorno>",
+       {"E92"}, ""},
+      {"an Nfse without infNFSe", "<ListaNfse><CompNfse><Nfse><outro/></Nfse></CompNfse></ListaNfse>",
+       {"X999"}, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    OferecerOperacao("ConsultarLote", "ConsultarLoteRpsEnvio", false,
+                     "<ConsultarLoteRpsResposta xmlns=\"" + kNsAbrasf2 + "\">" + c.conteudo +
+                         "</ConsultarLoteRpsResposta>");
+    NovaNota("15");
+    nfse().ConsultarLoteRps("T203-A6", "6");
+    const TNFSeConsultaLoteRpsResponse& r = nfse().WebService().ConsultaLoteRps();
+    std::vector<std::string> codigos;
+    for (const auto& [codigo, texto] : Erros(r)) codigos.push_back(codigo);
+    EXPECT_EQ(codigos, c.erros) << ::testing::PrintToString(Erros(r));
+    TNotaFiscal* nota = nfse().NotasFiscais().FindByRps("15");
+    ASSERT_NE(nota, nullptr);
+    if (!*c.numero) {
+      EXPECT_EQ(r.Resumos.Count(), 0);
+      EXPECT_EQ(nota->XmlNfse(), "");
+      continue;
+    }
+    ASSERT_EQ(r.Resumos.Count(), 1);
+    EXPECT_EQ(r.Resumos.Items(0)->NumeroNota, c.numero);
+    EXPECT_EQ(r.Resumos.Items(0)->CodigoVerificacao, "355030899");
+    EXPECT_EQ(r.Resumos.Items(0)->ChaveDFe, "355030899");
+    EXPECT_EQ(r.Resumos.Items(0)->NumeroRps, "15");
+    EXPECT_EQ(r.Situacao, "4");
+    EXPECT_NE(nota->XmlNfse().find("NFS3550308ABC99"), std::string::npos) << nota->XmlNfse();
+  }
+}
+
 // An "Nfse" without "infNFSe" or a "DPS" without "infDPS" makes the reply unreadable: "X999", the
 // items read before it kept.
 TEST_F(Tinus203NaPrefeitura, AnNfseWithoutItsInformationIsX999) {

@@ -212,6 +212,33 @@ TEST_F(Tinus203NaPrefeitura, TheSendReplyReadsTheNationalNfse) {
   EXPECT_EQ(mensagens[0].rfind("<EnviarLoteRpsSincronoEnvio xmlns=\"" + kNsAbrasf2 + "\"", 0), 0u) << mensagens[0];
 }
 
+// A reply whose NFS-e names another RPS (its DPS's number or series) issues nothing for the RPS
+// sent: no note of the emission is taken and no note file is written.
+TEST_F(Tinus203NaPrefeitura, AReplyAboutAnotherRpsIssuesNothing) {
+  const struct {
+    const char* caso;
+    std::string dps;
+  } casos[] = {
+      {"another number", "<DPS><infDPS Id=\"DPS1\"><serie>B</serie><nDPS>99</nDPS></infDPS></DPS>"},
+      {"another series", "<DPS><infDPS Id=\"DPS1\"><serie>7</serie><nDPS>15</nDPS></infDPS></DPS>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    OferecerOperacao("RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio", true,
+                     "<EnviarLoteRpsSincronoResposta xmlns=\"" + kNsAbrasf2 +
+                         "\"><ListaNfse><CompNfse><Nfse><infNFSe Id=\"NFS3550308ABC99\"><nNFSe>701</nNFSe>"
+                         "<dhProc>2026-12-15T09:00:00-03:00</dhProc><cStat>100</cStat>" + c.dps +
+                         "</infNFSe></Nfse></CompNfse></ListaNfse></EnviarLoteRpsSincronoResposta>");
+    NovaNota("15");
+    nfse().Emitir("6", TmodoEnvio::meLoteSincrono, false);
+    EXPECT_EQ(nfse().NotaEmitidaDoRpsEnviado(), nullptr);
+    EXPECT_NE(nfse().NotaEmitidaDeOutroRps(), "");
+    for (const auto& e : std::filesystem::recursive_directory_iterator(pasta.path()))
+      EXPECT_FALSE(e.path().filename().string().ends_with("-nfse.xml")) << e.path();
+  }
+}
+
 // The asynchronous batch: no "xmlns:nfse" on the envelope; the protocol read, no NFS-e list asked.
 TEST_F(Tinus203NaPrefeitura, TheAsynchronousBatchDeclaresNoNfsePrefix) {
   OferecerOperacao("Recepcionar", "EnviarLoteRpsEnvio", true,

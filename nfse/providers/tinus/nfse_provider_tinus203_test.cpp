@@ -9,6 +9,8 @@
 
 #include <regex>
 
+#include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -392,6 +394,48 @@ TEST_F(Tinus203NaPrefeitura, TheIniReading) {
     const int esperado = c.localidadeTinus < 0 ? nacional.infNFSe.IBSCBS.cLocalidadeIncid : c.localidadeTinus;
     EXPECT_EQ(tinus.infNFSe.IBSCBS.cLocalidadeIncid, esperado);
     EXPECT_DOUBLE_EQ(tinus.infNFSe.IBSCBS.pRedutor, esperado ? 40 : 0);
+  }
+}
+
+// Every send mode the provider offers, to the local homologation service's Tinus city: each RPS
+// issued once as the national standard's NFS-e that names it (the batch's through its query), its
+// key with the city's municipality, numbered after the last; the same RPS again refused with E10.
+TEST(Tinus203NaCidadeDoServico, EverySendModeIssuesTheRpsOnce) {
+  orvo::testing::TempDir pasta;
+  const LinhaCidadeAbrasf2 linha = LinhaTinus203();  // the city keeps a reference to its row
+  ComponenteNaCidadeAbrasf2 c(linha, pasta.path());
+  c.nfse.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+  int rps = 31, numero = 0;
+  for (const TmodoEnvio modo : {TmodoEnvio::meLoteSincrono, TmodoEnvio::meLoteAssincrono, TmodoEnvio::meUnitario}) {
+    SCOPED_TRACE(static_cast<int>(modo));
+    for (const bool repetido : {false, true}) {
+      c.nfse.NotasFiscais().Clear();
+      TNFSe& n = c.nfse.NotasFiscais().New()->NFSe();
+      PreencherNotaAbrasf2(n);
+      n.RpsSubstituido = TIdentificacaoRps{};
+      n.Servico.CodigoNBS.clear();
+      n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+      n.IdentificacaoRps.Numero = std::to_string(rps);
+      c.nfse.Emitir("1", modo, false);
+      const TNFSeEmiteResponse& envio = c.nfse.WebService().Emite();
+      if (repetido) {
+        ASSERT_FALSE(envio.Erros.Count() == 0);
+        EXPECT_EQ(envio.Erros.Items(0)->Codigo, "E10");
+        continue;
+      }
+      ASSERT_EQ(envio.Erros.Count(), 0) << envio.Erros.Items(0)->Descricao;
+      if (modo == TmodoEnvio::meLoteAssincrono) {
+        c.nfse.ConsultarLoteRps(envio.Protocolo);
+        ASSERT_EQ(c.nfse.WebService().ConsultaLoteRps().Erros.Count(), 0);
+      }
+      const TNotaFiscal* nota = c.nfse.NotaEmitidaDoRpsEnviado();
+      ASSERT_NE(nota, nullptr);
+      EXPECT_EQ(nota->NFSe().infNFSe.nNFSe, std::to_string(++numero));
+      EXPECT_NE(nota->XmlNfse().find("<nDPS>" + std::to_string(rps) + "</nDPS>"), std::string::npos);
+      EXPECT_NE(nota->XmlNfse().find("<infNFSe Id=\"NFS2402600"), std::string::npos) << nota->XmlNfse();
+    }
+    EXPECT_EQ(c.cidade.Prefeitura().Findings(), std::vector<std::string>{});
+    ++rps;
   }
 }
 

@@ -391,6 +391,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-finteliss202-exemplo.ini", "nfse-finteliss202", "01", "E10"},
       {TnfseProvedor::proDBSeller, TVersaoNFSe::ve204, false, "4300455", "Alegria/RS", "nfse-dbseller204-exemplo.ini",
        "nfse-dbseller204", "1", "E10"},
+      {TnfseProvedor::proTinus, TVersaoNFSe::ve203, false, "2402600", "Ceara-Mirim/RN", "nfse-tinus203-exemplo.ini",
+       "nfse-tinus203", "01", "E10"},
       // End of the cities of schemas published for one municipality.
   };
   // Own APIs cities: the rows of the generic own-API city

@@ -26,6 +26,8 @@
 #include "monitor/nfse/ini_nfse.h"
 #include "monitor/nfse/resposta_nfse.h"
 #include "nfse/danfse/nfse_danfse_rl.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
+#include "nfse/provider/nfse_provider_base.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/nfse_provedores_sem_esquema.h"
@@ -626,6 +628,17 @@ void EmailAvulso(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 // dates and codes; then every note goes to PDF in NFs/PDF. The PDF written; empty when the
 // provider reads no note from the file, which the older component prints then (a note of another
 // municipality's layout). The component's list is left empty, as a later command expects it.
+// Whether the configured provider's notes are the national standard's NFS-e document, read by the
+// national reader: the national provider's, and those of a municipal provider whose city answers
+// with that document (Tinus 2.03).
+bool NotasDoProvedorNoPadraoNacional(TOrvoNFSeX& nfse) {
+  if (nfse.Configuracoes().Geral().Provedor == TnfseProvedor::proPadraoNacional) return true;
+  auto* provedor = dynamic_cast<orvo::nfse::TOrvoNFSeXProvider*>(nfse.Provider().get());
+  if (provedor == nullptr) return false;
+  orvo::nfse::TNFSe nota;
+  return dynamic_cast<orvo::nfse::TNFSeR_PadraoNacional*>(provedor->InstanciarLeitorXml(nota).get()) != nullptr;
+}
+
 std::string ImprimirDANFSeMultiProvedor(TfrmOrvoNfeMonitor& monitor, const std::string& ArquivoXML) {
   if (!monitor.Controles.UsarPadraoNac) return "";
   TOrvoNFSeX& nfse = ComponenteNFSeX(monitor);
@@ -638,11 +651,12 @@ std::string ImprimirDANFSeMultiProvedor(TfrmOrvoNfeMonitor& monitor, const std::
   } catch (const std::exception&) {
     return "";  // the older component's reading names the missing file
   }
-  // A national-standard document is this component's alone: read by the national provider, its
-  // reading's failure is the answer. Under another provider it is left to the refusal that says
-  // which setting prints it.
+  // A national-standard document is this component's alone: read by the national reader (the
+  // national provider's, or a municipal provider's whose notes are that document), its reading's
+  // failure is the answer. Under another provider it is left to the refusal that says which setting
+  // prints it.
   const bool nacional = NFSeDoPadraoNacional(xml);
-  if (nacional && nfse.Configuracoes().Geral().Provedor != TnfseProvedor::proPadraoNacional) return "";
+  if (nacional && !NotasDoProvedorNoPadraoNacional(nfse)) return "";
   try {
     if (!notas.LoadFromString(xml) || notas.Count() == 0) return "";
   } catch (const std::exception& e) {

@@ -74,7 +74,6 @@ const Pendente kPendentes[] = {
     {"SiapSistemas 2.03", "its messages are SiapSistemas's own (\"nfse:Enviarloterpsenvio\", \"nfse:Gerarnfseenvio\"...), which no schema of the shared data describes (the component sends them unvalidated), so no city can check them against a published schema"},
     {"SigCorp 2.04", "its city refuses every RPS against the ABRASF 2.04 schema (the shared data holds no SigCorp 2.04 schema, and the component checks none): the writer, as SigCorp's 2.04 layout asks, writes PisRetido in the service and ends the declaration with the tax-reform group IBSCBS, which that schema does not take"},
     {"Sudoeste 3.02", "the shared data holds no schema of Sudoeste's 3.02 layout (the component sends it unvalidated), so no city can check its requests against a published schema"},
-    {"Tinus 2.03", "its RPS now passes Tinus's published 2.03 schema (the program folder links it; EsquemasNFSeDaPasta checks the request), but the local homologation service has no city of it yet: its replies carry the NFS-e in the national standard's form, which the generic ABRASF 2.0x city does not answer"},
 };
 
 const char* MotivoPendente(const TProvedorVersaoNFSe& l) {

@@ -276,6 +276,11 @@ class TServicoNacionalDeTeste {
   std::string NfseDoDps(const std::string& ADps, const std::string& ANumero) {
     return EscreverNfse(ADps, ANumero, ANumero, Agora());
   }
+  // The same processed at AProcessamento ("2026-12-14T10:31:00-03:00"): a municipal city that
+  // issued the note at that moment and composes it later.
+  std::string NfseDoDps(const std::string& ADps, const std::string& ANumero, const std::string& AProcessamento) {
+    return EscreverNfse(ADps, ANumero, ANumero, AProcessamento);
+  }
 
   // Every service of the national API, as the environment answers it: POST "/nfse" (a DPS into
   // its NFS-e, or the refusal with the error list; without the NFS-e member when AComNfse is

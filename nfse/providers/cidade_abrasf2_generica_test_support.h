@@ -136,6 +136,10 @@ struct LinhaCidadeAbrasf2 {
   // "tcRetCancelamento"), given the request's "Pedido" as it came and the moment; none: the layout's.
   std::function<std::string(const RespostasAbrasf2&, const std::string& pedido, const std::string& dataHora)>
       cancelamento = {};
+  // The "Nfse" element of each issued RPS, where the provider's NFS-e is not the layout's (Tinus
+  // 2.03's national-standard NFS-e), given the RPS as the city keeps it and its records folder;
+  // none: the layout's.
+  std::function<std::string(const NotasDaCidadeAbrasf2::Emitida&, const fs::path& registros)> nfse = {};
 };
 
 // The city of a row on a loopback service shared with other rows (each on its own path).
@@ -144,6 +148,7 @@ class CidadeAbrasf2Generica {
   CidadeAbrasf2Generica(const LinhaCidadeAbrasf2& ALinha, PrefeituraDeTeste& APrefeitura,
                         std::filesystem::path ARegistros)
       : FLinha(ALinha), FPrefeitura(APrefeitura), FNotas(std::move(ARegistros), ALinha.codigo) {
+    FNotas.ComporNfse = FLinha.nfse;
     const LinhaCidadeAbrasf2::OperacoesProprias proprias =
         FLinha.carregadorProprio ? FLinha.carregadorProprio(FPrefeitura, FLinha.caminho)
                                  : LinhaCidadeAbrasf2::OperacoesProprias{};

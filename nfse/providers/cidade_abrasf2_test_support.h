@@ -9,6 +9,7 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -77,8 +78,18 @@ class NotasDaCidadeAbrasf2 {
     return "<ListaNfse>" + lista + "</ListaNfse>";
   }
 
+  // The "Nfse" element a city of a layout of its own composes for an issued RPS (given the RPS and
+  // the records folder, where it may keep what it composed); unset: the layout's ABRASF NFS-e below.
+  std::function<std::string(const Emitida&, const std::filesystem::path&)> ComporNfse;
+
   // The NFS-e of an issued RPS, its declaration as it came, its cancellation when cancelled.
   std::string CompNfse(const Emitida& e) const {
+    if (ComporNfse)
+      return "<ns4:CompNfse>" + ComporNfse(e, FRegistros) +
+             (e.cancelada ? "<ns4:NfseCancelamento versao=\"2.03\"><ns4:Confirmacao><ns4:Pedido/><ns4:DataHora>"
+                            "2026-12-15T09:00:00</ns4:DataHora></ns4:Confirmacao></ns4:NfseCancelamento>"
+                          : "") +
+             "</ns4:CompNfse>";
     const std::string valor = Primeiro(e.declaracao, "ValorServicos");
     return "<ns4:CompNfse><ns4:Nfse versao=\"2.04\"><ns4:InfNfse Id=\"nfse" + e.numero + "\"><ns4:Numero>" + e.numero +
            "</ns4:Numero><ns4:CodigoVerificacao>" + FCodigo + e.numero +

@@ -13,6 +13,7 @@
 #include "nfse/providers/cidades_abrasf2_linhas_g_test_support.h"   // LinhafintelISS200
 #include "nfse/providers/cidades_abrasf2_linhas_se_test_support.h"  // LinhaVersaTecnologia
 #include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
+#include "nfse/providers/tinus/cidade_tinus203_test_support.h"
 
 namespace orvo::nfse::teste {
 
@@ -119,9 +120,57 @@ inline LinhaCidadeAbrasf2 LinhafintelISS202() {
   return l;
 }
 
+// Tinus on its 2.03 layout (Ceara-Mirim/RN, which the built-in table serves with no provider; no
+// municipality of the table is on Tinus 2.03): each message itself the SOAP Body's content in the
+// layout's namespace, "xmlns:nfse" declared on the envelope for every operation but the
+// asynchronous batch, the action the ABRASF 2.0x service base + "/WSNFSE203.Service2.nfseSOAP." +
+// the message's root; every message on Tinus's published 2.03 schema, the sends and the
+// cancellation signed; the answer element as that schema has it, escaped in "outputXML" of
+// "<root>Response" in the service namespace; each NFS-e the national standard's, composed from the
+// RPS received.
+inline constexpr const char* kServicoTinus203 = "http://nfse.abrasf.org.br";
+inline LinhaCidadeAbrasf2 LinhaTinus203() {
+  LinhaCidadeAbrasf2 l{
+      "Tinus", "2.03", "2402600", "Ceara-Mirim", "RN", "nfse-tinus203", "TINUS", "/tinus203/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "CancelarNFSe"},
+      [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+        const std::string& raiz = RaizDaMensagemAbrasf2(o.chave);
+        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
+        op.elemento = raiz;
+        op.localNameSpace = orvo::testing::LocalDoNameSpace::NoElemento;
+        op.nameSpace = kNameSpaceAbrasf2;
+        op.filhoCabecalho = "";
+        op.carregador = {"", Embalagem::SemRaiz, raiz + " xmlns=\"" + kNameSpaceAbrasf2 + "\""};
+        const bool comNfse = o.chave != std::string("Recepcionar");
+        op.conferencias = {[acao = std::string(kServicoTinus203) + "/WSNFSE203.Service2.nfseSOAP." + raiz,
+                            comNfse](const RecordedRequest& r) {
+          if (orvo::testing::LerPedido(r).soapAction != acao) return "the SOAP action is not " + acao;
+          const bool temNfse = r.body.find(std::string("xmlns:nfse=\"") + kServicoTinus203 + "\"") != std::string::npos;
+          if (temNfse != comNfse) return std::string(comNfse ? "no" : "an") + " xmlns:nfse on the envelope";
+          return std::string();
+        }};
+        op.elementoResposta = raiz + "Response";
+        op.declaracaoResposta = std::string("xmlns=\"") + kServicoTinus203 + "\"";
+        op.elementoResultado = "outputXML";
+        return op;
+      },
+      EsquemaUnicoAbrasf2("Tinus/2.03", "WSNFSE203.IBSCBS.Service.Tinus.xsd"),
+      EnvioECancelamentoAssinados,
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  // Without its declaration: the client decodes the answer's entities in the whole Body.
+  l.respostaSemDeclaracao = true;
+  l.provedorNoMunicipio = l.noMunicipio = true;
+  auto nacional = std::make_shared<NfseNacionalDaCidadeTinus203>(l.codigoIBGE);
+  l.nfse = [nacional](const NotasDaCidadeAbrasf2::Emitida& e, const fs::path& registros) {
+    return nacional->Nfse(e, registros);
+  };
+  return l;
+}
+
 // Every ABRASF 2.0x city of the group.
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2H() {
-  return {LinhaISSJoinville204(), LinhaVersaTecnologia201(), LinhafintelISS202()};
+  return {LinhaISSJoinville204(), LinhaVersaTecnologia201(), LinhafintelISS202(), LinhaTinus203()};
 }
 
 }  // namespace orvo::nfse::teste

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,10 @@ const std::map<std::string, std::string>& PedidosPendentes() {
        "its cancellation (and the substitution's), given the NFS-e's series it asks (X112), writes it as Serie in "
        "IdentificacaoNfse, which the ABRASF 2.03 model refuses; the model stands in for the Infisc 2.03 schema the "
        "shared data lacks"},
+      {"Tinus 2.03",
+       "its cancellation is refused by Tinus's published 2.03 schema as the shared data transcribes it: ADNChave is "
+       "written empty when the cancellation names no NFS-e key (the schema takes 50 digits), and ADNMotivo's pattern "
+       "holds \"%uFFFD\" where the published file has a byte the transcription lost, so no reason in words passes"},
       // ABRASF 1.00 rows.
       {"geNFe 1.00",
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
@@ -256,7 +261,15 @@ std::string PedidosDaLinha(const LinhaCidadeAbrasf2& ALinha, const fs::path& APa
   const CidadeDosPedidos cidade{NomeAbrasf2(ALinha), ALinha.operacoes, "ConsultarNFSePorFaixa",
                                 std::stoi(ALinha.codigoIBGE), ALinha.nfseJaCancelada, [&](int i) {
                                   const std::string n = std::to_string(i + 1);
-                                  return std::pair<std::string, std::string>{n, std::string(ALinha.codigo) + n};
+                                  if (!ALinha.nfse)
+                                    return std::pair<std::string, std::string>{n, std::string(ALinha.codigo) + n};
+                                  // A national-standard NFS-e: its code is its key, as the city
+                                  // composed and kept it.
+                                  std::smatch id;
+                                  const std::string nota = orvo::testing::ReadFileBytes(
+                                      APasta / "registros" / ("nfse-" + n + ".xml"));
+                                  std::regex_search(nota, id, std::regex("<infNFSe Id=\"NFS([0-9]+)\""));
+                                  return std::pair<std::string, std::string>{n, id.str(1)};
                                 }};
   return PedidosNaCidade(c.nfse, c.cidade.Prefeitura(), cidade);
 }

@@ -239,6 +239,42 @@ void TOrvoNFSeProviderTinus203::LerRespostaEmissao(TNFSeEmiteResponse& Response)
   });
 }
 
+void TOrvoNFSeProviderTinus203::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
+  if (!Response.ArquivoRetorno.empty()) Response.Situacao = "3";
+  LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
+    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    Response.Situacao = dfe::resposta::Texto(raiz, "Situacao");
+    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
+    if (!lista) {
+      // A batch not processed yet, or refused, names no note: its messages say why.
+      if (Response.Erros.Count() == 0) AdicionarErroAbrasf(Response, Cod202, Desc202);
+      return;
+    }
+    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
+    if (comps.empty()) {
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
+      return;
+    }
+    for (const TOrvoXmlNode* comp : comps) {
+      LerConfirmacaoCancelamento(comp, Response);
+      const TOrvoXmlNode* inf = FilhoExigidoTinus203(FilhoExigidoTinus203(comp, "Nfse"), "infNFSe");
+      TNfseRetornadaAbrasf nota;
+      nota.NumeroNota = dfe::resposta::Texto(inf, "nNFSe");
+      nota.CodigoVerificacao = ChaveDoInfNFSeTinus203(inf);
+      nota.Data = dfe::resposta::DataHora(inf, "dhProc", FpFormatoDataEmissao);
+      if (const TOrvoXmlNode* dps = dfe::resposta::Filho(inf, "DPS")) {
+        const TOrvoXmlNode* infDps = FilhoExigidoTinus203(dps, "infDPS");
+        nota.NumeroRps = dfe::resposta::Texto(infDps, "nDPS");
+        nota.SerieRps = dfe::resposta::Texto(infDps, "serie");
+      }
+      GuardarNfseRetornadaAbrasf(*this, Owner().NotasFiscais(), nota, comp, Response).second->ChaveDFe =
+          nota.CodigoVerificacao;
+      Response.Situacao = "4";
+    }
+  });
+}
+
 void TOrvoNFSeProviderTinus203::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
   LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");

@@ -63,6 +63,9 @@ class TOrvoNFSeProviderTinus203
   // "infNFSe" Id as verification code and key, the note found by its RPS ("nDPS") else by its
   // number.
   void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
+  // The NFS-e of the batch query, each "CompNfse" the national standard's NFS-e as the send's
+  // reply carries it: summarised, kept in the note of its RPS ("nDPS"), else of its number.
+  void LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) override;
   // The NFS-e of the query by RPS, under "ListaNfse" or right under the root; the "Nfse" element
   // stored.
   void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;

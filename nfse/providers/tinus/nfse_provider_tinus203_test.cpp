@@ -9,6 +9,8 @@
 
 #include <regex>
 
+#include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -212,6 +214,33 @@ TEST_F(Tinus203NaPrefeitura, TheSendReplyReadsTheNationalNfse) {
   EXPECT_EQ(mensagens[0].rfind("<EnviarLoteRpsSincronoEnvio xmlns=\"" + kNsAbrasf2 + "\"", 0), 0u) << mensagens[0];
 }
 
+// A reply whose NFS-e names another RPS (its DPS's number or series) issues nothing for the RPS
+// sent: no note of the emission is taken and no note file is written.
+TEST_F(Tinus203NaPrefeitura, AReplyAboutAnotherRpsIssuesNothing) {
+  const struct {
+    const char* caso;
+    std::string dps;
+  } casos[] = {
+      {"another number", "<DPS><infDPS Id=\"DPS1\"><serie>B</serie><nDPS>99</nDPS></infDPS></DPS>"},
+      {"another series", "<DPS><infDPS Id=\"DPS1\"><serie>7</serie><nDPS>15</nDPS></infDPS></DPS>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    OferecerOperacao("RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio", true,
+                     "<EnviarLoteRpsSincronoResposta xmlns=\"" + kNsAbrasf2 +
+                         "\"><ListaNfse><CompNfse><Nfse><infNFSe Id=\"NFS3550308ABC99\"><nNFSe>701</nNFSe>"
+                         "<dhProc>2026-12-15T09:00:00-03:00</dhProc><cStat>100</cStat>" + c.dps +
+                         "</infNFSe></Nfse></CompNfse></ListaNfse></EnviarLoteRpsSincronoResposta>");
+    NovaNota("15");
+    nfse().Emitir("6", TmodoEnvio::meLoteSincrono, false);
+    EXPECT_EQ(nfse().NotaEmitidaDoRpsEnviado(), nullptr);
+    EXPECT_NE(nfse().NotaEmitidaDeOutroRps(), "");
+    for (const auto& e : std::filesystem::recursive_directory_iterator(pasta.path()))
+      EXPECT_FALSE(e.path().filename().string().ends_with("-nfse.xml")) << e.path();
+  }
+}
+
 // The asynchronous batch: no "xmlns:nfse" on the envelope; the protocol read, no NFS-e list asked.
 TEST_F(Tinus203NaPrefeitura, TheAsynchronousBatchDeclaresNoNfsePrefix) {
   OferecerOperacao("Recepcionar", "EnviarLoteRpsEnvio", true,
@@ -224,6 +253,56 @@ TEST_F(Tinus203NaPrefeitura, TheAsynchronousBatchDeclaresNoNfsePrefix) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(Erros(nfse().WebService().Emite()), Mensagens{});
   EXPECT_EQ(nfse().WebService().Emite().Protocolo, "T203-A6");
+}
+
+// The batch query's NFS-e are the national layout's, as the send's reply carries them: each note
+// summarised (the Id's digits its code and key), kept in the note of its RPS; a batch the city has
+// not processed names no note and answers the city's message; an "Nfse" without "infNFSe" is
+// unreadable.
+TEST_F(Tinus203NaPrefeitura, TheBatchQueryReadsTheNationalNfse) {
+  const struct {
+    const char* caso;
+    std::string conteudo;
+    std::vector<std::string> erros;  // the codes answered
+    const char* numero;              // the note kept in the RPS's note; empty: none
+  } casos[] = {
+      {"processed", "<Situacao>4</Situacao><ListaNfse><CompNfse>" + NfseNacional("NFS3550308ABC99", "701", "15") +
+                        "</CompNfse></ListaNfse>",
+       {}, "701"},
+      {"not processed yet",
+       "<ListaMensagemRetorno><MensagemRetorno><Codigo>E92</Codigo><Mensagem>Lote em processamento</Mensagem>"
+       "</MensagemRetorno></ListaMensagemRetorno>",
+       {"E92"}, ""},
+      {"an Nfse without infNFSe", "<ListaNfse><CompNfse><Nfse><outro/></Nfse></CompNfse></ListaNfse>",
+       {"X999"}, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    OferecerOperacao("ConsultarLote", "ConsultarLoteRpsEnvio", false,
+                     "<ConsultarLoteRpsResposta xmlns=\"" + kNsAbrasf2 + "\">" + c.conteudo +
+                         "</ConsultarLoteRpsResposta>");
+    NovaNota("15");
+    nfse().ConsultarLoteRps("T203-A6", "6");
+    const TNFSeConsultaLoteRpsResponse& r = nfse().WebService().ConsultaLoteRps();
+    std::vector<std::string> codigos;
+    for (const auto& [codigo, texto] : Erros(r)) codigos.push_back(codigo);
+    EXPECT_EQ(codigos, c.erros) << ::testing::PrintToString(Erros(r));
+    TNotaFiscal* nota = nfse().NotasFiscais().FindByRps("15");
+    ASSERT_NE(nota, nullptr);
+    if (!*c.numero) {
+      EXPECT_EQ(r.Resumos.Count(), 0);
+      EXPECT_EQ(nota->XmlNfse(), "");
+      continue;
+    }
+    ASSERT_EQ(r.Resumos.Count(), 1);
+    EXPECT_EQ(r.Resumos.Items(0)->NumeroNota, c.numero);
+    EXPECT_EQ(r.Resumos.Items(0)->CodigoVerificacao, "355030899");
+    EXPECT_EQ(r.Resumos.Items(0)->ChaveDFe, "355030899");
+    EXPECT_EQ(r.Resumos.Items(0)->NumeroRps, "15");
+    EXPECT_EQ(r.Situacao, "4");
+    EXPECT_NE(nota->XmlNfse().find("NFS3550308ABC99"), std::string::npos) << nota->XmlNfse();
+  }
 }
 
 // An "Nfse" without "infNFSe" or a "DPS" without "infDPS" makes the reply unreadable: "X999", the
@@ -315,6 +394,48 @@ TEST_F(Tinus203NaPrefeitura, TheIniReading) {
     const int esperado = c.localidadeTinus < 0 ? nacional.infNFSe.IBSCBS.cLocalidadeIncid : c.localidadeTinus;
     EXPECT_EQ(tinus.infNFSe.IBSCBS.cLocalidadeIncid, esperado);
     EXPECT_DOUBLE_EQ(tinus.infNFSe.IBSCBS.pRedutor, esperado ? 40 : 0);
+  }
+}
+
+// Every send mode the provider offers, to the local homologation service's Tinus city: each RPS
+// issued once as the national standard's NFS-e that names it (the batch's through its query), its
+// key with the city's municipality, numbered after the last; the same RPS again refused with E10.
+TEST(Tinus203NaCidadeDoServico, EverySendModeIssuesTheRpsOnce) {
+  orvo::testing::TempDir pasta;
+  const LinhaCidadeAbrasf2 linha = LinhaTinus203();  // the city keeps a reference to its row
+  ComponenteNaCidadeAbrasf2 c(linha, pasta.path());
+  c.nfse.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+  int rps = 31, numero = 0;
+  for (const TmodoEnvio modo : {TmodoEnvio::meLoteSincrono, TmodoEnvio::meLoteAssincrono, TmodoEnvio::meUnitario}) {
+    SCOPED_TRACE(static_cast<int>(modo));
+    for (const bool repetido : {false, true}) {
+      c.nfse.NotasFiscais().Clear();
+      TNFSe& n = c.nfse.NotasFiscais().New()->NFSe();
+      PreencherNotaAbrasf2(n);
+      n.RpsSubstituido = TIdentificacaoRps{};
+      n.Servico.CodigoNBS.clear();
+      n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+      n.IdentificacaoRps.Numero = std::to_string(rps);
+      c.nfse.Emitir("1", modo, false);
+      const TNFSeEmiteResponse& envio = c.nfse.WebService().Emite();
+      if (repetido) {
+        ASSERT_FALSE(envio.Erros.Count() == 0);
+        EXPECT_EQ(envio.Erros.Items(0)->Codigo, "E10");
+        continue;
+      }
+      ASSERT_EQ(envio.Erros.Count(), 0) << envio.Erros.Items(0)->Descricao;
+      if (modo == TmodoEnvio::meLoteAssincrono) {
+        c.nfse.ConsultarLoteRps(envio.Protocolo);
+        ASSERT_EQ(c.nfse.WebService().ConsultaLoteRps().Erros.Count(), 0);
+      }
+      const TNotaFiscal* nota = c.nfse.NotaEmitidaDoRpsEnviado();
+      ASSERT_NE(nota, nullptr);
+      EXPECT_EQ(nota->NFSe().infNFSe.nNFSe, std::to_string(++numero));
+      EXPECT_NE(nota->XmlNfse().find("<nDPS>" + std::to_string(rps) + "</nDPS>"), std::string::npos);
+      EXPECT_NE(nota->XmlNfse().find("<infNFSe Id=\"NFS2402600"), std::string::npos) << nota->XmlNfse();
+    }
+    EXPECT_EQ(c.cidade.Prefeitura().Findings(), std::vector<std::string>{});
+    ++rps;
   }
 }
 

@@ -393,8 +393,7 @@ TEST_F(RetornoServicoNFSe, ANoteIsKeptOnlyForTheRpsSentThatItNames) {
          return EnvelopeResposta("<esConsultarLoteRpsResposta><listaNfse>" + lista +
                                  "</listaNfse></esConsultarLoteRpsResposta>");
        },
-       // Its reader takes the first note of a list only.
-       true},
+       false},
       {"EL", 3201308, "1",
        [&data](const Notas& notas) {
          std::string lista;

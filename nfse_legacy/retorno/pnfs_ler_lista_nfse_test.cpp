@@ -328,6 +328,7 @@ TEST(TRetornoNFSe, EquiplanoListGivesEveryNote) {
     std::vector<std::pair<std::string, bool>> notas;  // number, cancelled
   } casos[] = {
       {"one note", nota("501", "41", ""), {{"501", false}}},
+      {"one cancelled note", nota("501", "41", cancelada), {{"501", true}}},
       {"two notes", nota("501", "41", "") + nota("502", "42", ""), {{"501", false}, {"502", false}}},
       {"the first cancelled", nota("501", "41", cancelada) + nota("502", "42", ""), {{"501", true}, {"502", false}}},
       {"three, the last cancelled", nota("501", "41", "") + nota("502", "42", "") + nota("503", "43", cancelada),

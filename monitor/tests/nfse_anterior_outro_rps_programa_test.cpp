@@ -8,7 +8,8 @@
 //
 // Whatever the road (ABRASF's synchronous batch and its batch query, EL's and Equiplano's batch
 // queries), the answer is a failure naming the RPS the reply was about; no note file and no DANFSe
-// is written, and the note the shop held keeps its files byte for byte.
+// is written, and the note the shop held keeps its files byte for byte. With another RPS's note
+// before its own, the note sent is issued and saved, the other never.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -135,6 +136,7 @@ struct RoadOutroRps {
   LinhaCidadeAnterior (*linha)();
   const char* modo;
   const char* operacao;
+  const char* nota;  // the element of a note in that answer
 };
 
 void PrintTo(const RoadOutroRps& e, std::ostream* os) { *os << e.nome; }
@@ -223,6 +225,73 @@ TEST_P(NFSeAnteriorOutroRpsPrograma, AReplyAboutAnotherRpsIsAFailureThatKeepsThe
   EXPECT_EQ(NotasEDanfses(monitor.Folder()), guardados);
 }
 
+// The reply with a copy of its first `elemento` (plain or escaped, its end found by counting the
+// elements of that name inside it) changed by `troca` and put before it; the reply as it was when
+// it holds no such element.
+std::string OutraNotaAntes(const std::string& resposta, const std::string& elemento,
+                           const std::function<std::string(const std::string&)>& troca) {
+  for (const auto& [abre, fecha] : {std::pair<std::string, std::string>{"<", ">"}, {"&lt;", "&gt;"}}) {
+    const std::string abertura = abre + elemento, fechamento = abre + "/" + elemento + fecha;
+    const auto inicio_de = [&](size_t de) {
+      for (size_t p = resposta.find(abertura, de); p != std::string::npos; p = resposta.find(abertura, p + 1)) {
+        const size_t depois = p + abertura.size();
+        if (resposta.compare(depois, fecha.size(), fecha) == 0 || resposta.compare(depois, 1, " ") == 0) return p;
+      }
+      return std::string::npos;
+    };
+    const size_t inicio = inicio_de(0);
+    if (inicio == std::string::npos) continue;
+    int profundidade = 1;
+    size_t p = inicio + abertura.size();
+    while (profundidade > 0) {
+      const size_t proxima = inicio_de(p), fim = resposta.find(fechamento, p);
+      if (fim == std::string::npos) return resposta;
+      if (proxima != std::string::npos && proxima < fim) {
+        ++profundidade;
+        p = proxima + abertura.size();
+      } else {
+        --profundidade;
+        p = fim + fechamento.size();
+      }
+    }
+    const std::string nota = resposta.substr(inicio, p - inicio);
+    return resposta.substr(0, inicio) + troca(nota) + resposta.substr(inicio);
+  }
+  return resposta;
+}
+
+// A reply holding another RPS's note before the note of the RPS sent: the note sent is issued
+// and saved, the other reported and never saved.
+TEST_P(NFSeAnteriorOutroRpsPrograma, AnotherRpsNoteBeforeItsOwnLeavesItsOwnIssued) {
+  const std::string primeira = CriarEnviar(5041, "21");
+  ASSERT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira << monitor.Log();
+  const std::string numero = Campo(primeira, "Numero");
+  const auto guardados = NotasEDanfses(monitor.Folder());
+  ASSERT_EQ(guardados.size(), 2u) << ::testing::PrintToString(guardados);
+
+  const std::string seguinte = std::to_string(std::stoll(numero) + 1);
+  const std::string outra = std::to_string(std::stoll(numero) + 500);
+  std::string trocada;  // the last answer changed
+  frente->Trocar(GetParam().operacao, [&](const std::string& resposta) {
+    return trocada = OutraNotaAntes(resposta, GetParam().nota, [&](const std::string& nota) {
+             return TrocarNumero(TrocarNumero(nota, "5042", "9999"), seguinte, outra);
+           });
+  });
+  const std::string resposta = CriarEnviar(5042, "22");
+  EXPECT_GE(frente->Trocadas(), 1) << monitor.Log();
+  EXPECT_NE(TrocarNumero(trocada, "9999", "").size(), trocada.size()) << trocada;
+  ASSERT_TRUE(resposta.starts_with("Sucesso   = 1\r\n")) << resposta << monitor.Log();
+  EXPECT_EQ(Campo(resposta, "Numero"), seguinte) << resposta;
+  const auto depois = NotasEDanfses(monitor.Folder());
+  EXPECT_EQ(depois.size(), 4u) << ::testing::PrintToString(depois);
+  for (const auto& [nome, bytes] : depois) {
+    EXPECT_EQ(fs::path(nome).filename().string().find(outra), std::string::npos) << nome;
+    if (guardados.count(nome) == 1) {
+      EXPECT_TRUE(bytes == guardados.at(nome)) << nome;
+    }
+  }
+}
+
 // The city's note of the RPS sent under the number of a note the shop holds (another RPS, another
 // verification code): a note, saved beside the one held under a name of its own RPS, its DANFSe
 // beside that one's; the note held keeps its files byte for byte.
@@ -255,12 +324,12 @@ TEST_P(NFSeAnteriorOutroRpsPrograma, ANoteUnderTheNumberOfANoteHeldIsSavedBeside
 INSTANTIATE_TEST_SUITE_P(
     Leiautes, NFSeAnteriorOutroRpsPrograma,
     ::testing::Values(RoadOutroRps{"WebISS 2.02, synchronous batch", &CidadeAnteriorDeTeste::Linha, "0",
-                                   "RecepcionarLoteRpsSincronoRequest"},
+                                   "RecepcionarLoteRpsSincronoRequest", "CompNfse"},
                       RoadOutroRps{"WebISS 2.02, batch query", &CidadeAnteriorDeTeste::Linha, "1",
-                                   "ConsultarLoteRpsRequest"},
-                      RoadOutroRps{"EL, batch query", &CidadeAnteriorEL::Linha, "1", "ConsultarLoteRpsEnvio"},
+                                   "ConsultarLoteRpsRequest", "CompNfse"},
+                      RoadOutroRps{"EL, batch query", &CidadeAnteriorEL::Linha, "1", "ConsultarLoteRpsEnvio", "nfeRpsNotaFiscal"},
                       RoadOutroRps{"Equiplano, batch query", &CidadeAnteriorEquiplano::Linha, "1",
-                                   "esConsultarLoteRpsEnvio"}),
+                                   "esConsultarLoteRpsEnvio", "nfse"}),
     [](const ::testing::TestParamInfo<RoadOutroRps>& i) {
       return std::string(i.index == 0 ? "WebIssSincrono" : i.index == 1 ? "WebIssLote" : i.index == 2 ? "EL" : "Equiplano");
     });

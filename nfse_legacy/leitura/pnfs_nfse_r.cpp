@@ -216,18 +216,27 @@ void TNFSeR::LerCabecalhoNfse() {
   if (l.rExtrai(2, "InfNfse").empty() && l.rExtrai(1, "InfNfse").empty()) l.Grupo = l.Arquivo;
   FNivel = 0;
   if (!l.rExtrai(2, "InfNfse").empty()) FNivel = 2;
-  if (!l.rExtrai(1, "InfNfse").empty() || !l.rExtrai(1, "Nfse").empty()) FNivel = 1;
+  const bool comInfNfse = !l.rExtrai(1, "InfNfse").empty();
+  if (comInfNfse || !l.rExtrai(1, "Nfse").empty()) FNivel = 1;
   if (FNivel == 0) return;
 
   const auto texto = [&l](const char* tag) { return VarToStr(l.rCampo(tcStr, tag)); };
   const auto data = [&l](dfe::TOrvoTipoCampo tipo, const char* tag) { return VarToDateTime(l.rCampo(tipo, tag)); };
   const rtl::TFormatSettings& formato = rtl::BrazilianFormatSettings();
 
+  // The note's own number, code and dates are elements of "InfNfse" itself: every ABRASF schema
+  // puts them there. The groups inside it carry elements of the same names (the RPS's "Numero"
+  // and "DataEmissao", the address's "Numero"), which must never stand in for the note's: a note
+  // the city did not number has no number.
+  const std::string grupoNota = l.Grupo;
+  const std::string elementosDaNota = comInfNfse ? leitura::ElementosProprios(grupoNota) : grupoNota;
+
   if (Provedor == proPublica) NFSe.Link = texto("LinkVisualizacaoNfse");
   if (Provedor == ProTecnos || Provedor == proSigCorp) NFSe.Link = texto("LinkNota");
   if (Provedor == proSigep) NFSe.Link = texto("UrlNfse");
-  NFSe.Numero = texto("Numero");
   NFSe.SeriePrestacao = texto("Serie");
+  l.Grupo = elementosDaNota;
+  NFSe.Numero = texto("Numero");
   NFSe.CodigoVerificacao = texto("CodigoVerificacao");
   if (Provedor == proVersaTecnologia) NFSe.dhRecebimento = data(tcDatHor, "DataEmissao");
 
@@ -259,6 +268,7 @@ void TNFSeR::LerCabecalhoNfse() {
   } else {
     NFSe.DataEmissao = data(tcDatHor, "DataEmissao");
   }
+  l.Grupo = grupoNota;
 
   const std::string emissaoRps = texto("DataEmissaoRps");
   if (emissaoRps != "0000-00-00") {
@@ -279,6 +289,16 @@ void TNFSeR::LerCabecalhoNfse() {
     if (!rtl::Trim(valor).empty()) campo = TextoParaSimNaoNFSe(ok, valor);
   };
   simNaoPresente(NFSe.OptanteSimplesNacional, texto("OptanteSimplesNacional"));
+  // The competence is the note's own (1.00) or its declaration's (2.0x), never a nested group's.
+  if (comInfNfse) {
+    l.Grupo = elementosDaNota;
+    if (texto("Competencia").empty()) {
+      dfe::TLeitor declaracao;
+      declaracao.Arquivo = grupoNota;
+      declaracao.rExtrai(1, "InfDeclaracaoPrestacaoServico");
+      l.Grupo = leitura::ElementosProprios(declaracao.Grupo);
+    }
+  }
   if (Provedor == ProTecnos) {
     NFSe.Competencia = rtl::DateTimeToStr(data(tcDatHor, "Competencia"), formato);
   } else if (Provedor == proSimplISSv2) {
@@ -286,6 +306,7 @@ void TNFSeR::LerCabecalhoNfse() {
   } else {
     NFSe.Competencia = texto("Competencia");
   }
+  l.Grupo = grupoNota;
   NFSe.OutrasInformacoes = texto("OutrasInformacoes");
   NFSe.ValorCredito = rtl::VarToDouble(l.rCampo(tcDe2, "ValorCredito"));
   NFSe.InformacoesComplementares = texto("InformacoesComplementares");
@@ -358,6 +379,53 @@ void TNFSeR::AjustarItemListaServico() {
 }
 
 namespace leitura {
+
+std::string ElementosProprios(std::string_view grupo) {
+  const size_t fimAbertura = grupo.find('>');
+  const size_t fechamento = grupo.rfind("</");
+  if (fimAbertura == std::string_view::npos || fimAbertura == 0 || fechamento == std::string_view::npos || fechamento <= fimAbertura ||
+      grupo[fimAbertura - 1] == '/') {
+    return std::string(grupo);
+  }
+  const std::string_view dentro = grupo.substr(fimAbertura + 1, fechamento - fimAbertura - 1);
+  std::string resultado(grupo.substr(0, fimAbertura + 1));
+  int profundidade = 0;
+  size_t inicioFilho = 0;
+  bool filhoComElementos = false;
+  size_t i = 0;
+  const auto pular = [&](size_t de, std::string_view ate) {
+    const size_t p = dentro.find(ate, de);
+    return p == std::string_view::npos ? dentro.size() : p + ate.size();
+  };
+  while ((i = dentro.find('<', i)) != std::string_view::npos) {
+    const std::string_view resto = dentro.substr(i);
+    if (resto.starts_with("<!--")) {
+      i = pular(i, "-->");
+    } else if (resto.starts_with("<![CDATA[")) {
+      i = pular(i, "]]>");
+    } else if (resto.starts_with("<?") || resto.starts_with("<!")) {
+      i = pular(i, ">");
+    } else if (resto.starts_with("</")) {
+      i = pular(i, ">");
+      if (--profundidade == 0 && !filhoComElementos) resultado.append(dentro.substr(inicioFilho, i - inicioFilho));
+      if (profundidade < 0) break;  // more end tags than start tags: nothing more is the group's own
+    } else {
+      const size_t fim = pular(i, ">");
+      const bool vazio = fim >= 2 && dentro[fim - 2] == '/';
+      if (profundidade == 0) {
+        inicioFilho = i;
+        filhoComElementos = false;
+        if (vazio) resultado.append(dentro.substr(i, fim - i));
+      } else {
+        filhoComElementos = true;
+      }
+      if (!vazio) ++profundidade;
+      i = fim;
+    }
+  }
+  resultado.append(grupo.substr(fechamento));
+  return resultado;
+}
 
 std::string CompletarCodigoMunicipio(const std::string& codigo) {
   if (codigo.size() >= 7) return codigo;

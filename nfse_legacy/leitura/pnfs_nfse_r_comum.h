@@ -3,6 +3,7 @@
 // when a document leaves them at zero.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "nfse_legacy/model/pnfs_nfse.h"
 
@@ -12,6 +13,11 @@ namespace orvo::nfse_legacy::leitura {
 // in characters 3 to 7 (0 when not a number) written with five digits: "431490" gives
 // "4301490", "" gives "00000". Longer codes are returned as they are.
 std::string CompletarCodigoMunicipio(const std::string& codigo);
+
+// A group ("<G ...>...</G>") cut down to the elements that are its own: those of its children
+// that hold no element themselves. Nested groups, comments and processing instructions are
+// dropped, so a field read from the result is the group's and never a nested group's.
+std::string ElementosProprios(std::string_view grupo);
 
 // A street read from an address group whose street element has the group's own name arrives
 // as "<Endereco>..." : the marker is dropped and 125 characters at most are kept.

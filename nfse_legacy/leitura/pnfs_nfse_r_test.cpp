@@ -491,6 +491,63 @@ TEST_F(LeitorNFSeFrame, HeaderFieldsByProvider) {
 
 // A note that does not carry the Simples Nacional option or the cultural incentive declares
 // neither: their absence is "no", as a new note has it, never the first value of the code list.
+// The note's number, code, emission date and competence are the note's own elements: a note the
+// city did not number takes neither its RPS's number nor the address's, in either schema family.
+TEST_F(LeitorNFSeFrame, TheNoteHeaderIsReadOnlyFromTheNoteItself) {
+  const std::string rps1 =
+      "<IdentificacaoRps><Numero>41</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+      "<DataEmissaoRps>2026-12-01</DataEmissaoRps>";
+  const std::string prestador =
+      "<PrestadorServico><Endereco><Endereco>Rua A</Endereco><Numero>77</Numero></Endereco></PrestadorServico>";
+  const std::string declaracao2 =
+      "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>41</Numero>"
+      "<Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2026-12-01</DataEmissao></Rps>"
+      "<Competencia>2026-11-01</Competencia><Servico><Valores><ValorServicos>10.00</ValorServicos></Valores>"
+      "</Servico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>";
+  struct Caso {
+    const char* caso;
+    TnfseProvedor provedor;
+    std::string xml;
+    std::string numero, codigo, competencia;
+    rtl::TDateTime emissao;
+  };
+  const Caso casos[] = {
+      {"1.00, numbered", proGINFES,
+       "<CompNfse><Nfse><InfNfse><Numero>501</Numero><CodigoVerificacao>CV1</CodigoVerificacao>"
+       "<DataEmissao>2026-12-02T10:00:00</DataEmissao>" + rps1 + "<Competencia>2026-12-01</Competencia>" + prestador +
+           "</InfNfse></Nfse></CompNfse>",
+       "501", "CV1", "2026-12-01", EncodeDateTime(2026, 12, 2, 10, 0, 0, 0)},
+      {"1.00, not numbered", proGINFES,
+       "<CompNfse><Nfse><InfNfse>" + rps1 + "<Competencia>2026-12-01</Competencia>" + prestador +
+           "</InfNfse></Nfse></CompNfse>",
+       "", "", "2026-12-01", 0},
+      {"1.00, the address before the RPS", proGINFES,
+       "<CompNfse><Nfse><InfNfse>" + prestador + rps1 + "</InfNfse></Nfse></CompNfse>", "", "", "", 0},
+      {"2.0x, numbered", proWebISSv2,
+       "<CompNfse><Nfse versao=\"2.02\"><InfNfse Id=\"N1\"><Numero>502</Numero><CodigoVerificacao>CV2"
+       "</CodigoVerificacao><DataEmissao>2026-12-03T11:00:00</DataEmissao>" + prestador + declaracao2 +
+           "</InfNfse></Nfse></CompNfse>",
+       "502", "CV2", "2026-11-01", EncodeDateTime(2026, 12, 3, 11, 0, 0, 0)},
+      {"2.0x, not numbered", proWebISSv2,
+       "<CompNfse><Nfse versao=\"2.02\"><InfNfse Id=\"N1\">" + prestador + declaracao2 + "</InfNfse></Nfse></CompNfse>",
+       "", "", "2026-11-01", 0},
+      {"a nested group's code is not the note's", proWebISSv2,
+       "<CompNfse><Nfse><InfNfse><NfseSubstituicao><CodigoVerificacao>OUTRA</CodigoVerificacao>"
+       "</NfseSubstituicao><!-- <Numero>1</Numero> --><Numero>503</Numero></InfNfse></Nfse></CompNfse>",
+       "503", "", "", 0},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    leitor.Provedor = caso.provedor;
+    nota = TNFSe();
+    EXPECT_TRUE(Ler(caso.xml));
+    EXPECT_EQ(nota.Numero, caso.numero);
+    EXPECT_EQ(nota.CodigoVerificacao, caso.codigo);
+    EXPECT_EQ(nota.DataEmissao, caso.emissao);
+    EXPECT_EQ(nota.Competencia, caso.competencia);
+  }
+}
+
 TEST_F(LeitorNFSeFrame, AYesOrNoTheNoteDoesNotCarryIsNo) {
   leitor.Provedor = proWebISSv2;
   Ler("<Nfse><InfNfse><Numero>1</Numero><DataEmissao>2022-08-01T10:20:30</DataEmissao></InfNfse></Nfse>");

@@ -4,6 +4,7 @@
 #include "nfse_legacy/retorno/pnfs_ler_lista_nfse.h"
 
 #include <array>
+#include <cctype>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -268,6 +269,37 @@ std::string XmlDaNotaListaNFSe(const std::string& grupo, TnfseProvedor p) {
   return xml;
 }
 
+// The item-th (1-based) outermost `tag` element of the text, whole, its end found by counting the
+// elements of that name inside it; empty when there is none. Equiplano's list holds one "nfse" per
+// note, and each holds the note's own "nfse" beside its "cancelamento".
+std::string ElementoExternoListaNFSe(std::string_view texto, std::string_view tag, int item) {
+  const std::string abertura = "<" + std::string(tag);
+  const std::string fechamento = "</" + std::string(tag);
+  const auto fimDoNome = [&texto](size_t p) {
+    return p >= texto.size() || texto[p] == '>' || texto[p] == '/' || std::isspace(static_cast<unsigned char>(texto[p]));
+  };
+  int profundidade = 0;
+  int achados = 0;
+  size_t inicio = 0;
+  for (size_t p = texto.find('<'); p != std::string_view::npos; p = texto.find('<', p + 1)) {
+    const size_t fimTag = texto.find('>', p);
+    if (fimTag == std::string_view::npos) break;
+    if (texto.compare(p, fechamento.size(), fechamento) == 0 && fimDoNome(p + fechamento.size())) {
+      if (profundidade == 0) continue;
+      if (--profundidade == 0 && ++achados == item) return std::string(texto.substr(inicio, fimTag + 1 - inicio));
+    } else if (texto.compare(p, abertura.size(), abertura) == 0 && fimDoNome(p + abertura.size())) {
+      const bool vazio = texto[fimTag - 1] == '/';
+      if (profundidade == 0) inicio = p;
+      if (!vazio) {
+        ++profundidade;
+      } else if (profundidade == 0 && ++achados == item) {
+        return std::string(texto.substr(p, fimTag + 1 - p));
+      }
+    }
+  }
+  return {};
+}
+
 bool ComecaComListaNFSe(std::string_view texto, std::string_view inicio) {
   return texto.substr(0, inicio.size()) == inicio;
 }
@@ -369,8 +401,16 @@ void TRetornoNFSe::LerNotas(bool& Resultado) {
     bool achou = false;
     for (std::string_view nome : kNotasComunsListaNFSe)
       if ((achou = ExtrairGrupoRespostaNFSe(Leitor, nivel, nome, n))) break;
-    for (size_t i = 0; !achou && i < proprios.size(); ++i)
-      achou = ExtrairGrupoRespostaNFSe(Leitor, nivel + proprios[i].NivelExtra, proprios[i].Nome, n);
+    for (size_t i = 0; !achou && i < proprios.size(); ++i) {
+      if (Provedor == proEquiplano && proprios[i].Nome == "nfse") {
+        // Each note's "nfse" holds another: a cut at the first end tag would end the list at
+        // the first note and leave its cancellation out.
+        Leitor.Grupo = ElementoExternoListaNFSe(Leitor.Arquivo, proprios[i].Nome, n);
+        achou = !Leitor.Grupo.empty();
+      } else {
+        achou = ExtrairGrupoRespostaNFSe(Leitor, nivel + proprios[i].NivelExtra, proprios[i].Nome, n);
+      }
+    }
     if (!achou) break;
     // A GeisWeb batch's "Rps" holds the note issued for it: read and kept as that "Nfse".
     if (Provedor == proGeisWeb && Leitor.Grupo.starts_with("<Rps>") && Leitor.Grupo.ends_with("</Rps>"))

@@ -311,6 +311,49 @@ TEST(TRetornoNFSe, ProviderReplies) {
 // Assessor Público's batch query answers its notes in "Mensagem" (the SOAP body's content as the
 // service hands it over): each "NOTA" an NFS-e of its own, read with its own services, kept whole;
 // an answer of "INCONSISTENCIA" gives its messages and no note.
+// Equiplano's list holds one "nfse" per note, each holding the note's own "nfse" and its
+// cancellation: every note of the list is read, each with its own cancellation and XML.
+TEST(TRetornoNFSe, EquiplanoListGivesEveryNote) {
+  const auto nota = [](const std::string& numero, const std::string& rps, const std::string& cancelamento) {
+    return "<nfse><nfse><nrNfse>" + numero + "</nrNfse><cdAutenticacao>CV" + numero +
+           "</cdAutenticacao><dtEmissaoNfs>2026-12-17T09:00:00</dtEmissaoNfs><nrRps>" + rps +
+           "</nrRps><nrEmissorRps>1</nrEmissorRps></nfse>" + cancelamento + "</nfse>";
+  };
+  const std::string cancelada =
+      "<cancelamento><dtCancelamento>2026-12-18T10:00:00</dtCancelamento><dsCancelamento>Erro de digitacao"
+      "</dsCancelamento></cancelamento>";
+  const struct {
+    const char* caso;
+    std::string lista;
+    std::vector<std::pair<std::string, bool>> notas;  // number, cancelled
+  } casos[] = {
+      {"one note", nota("501", "41", ""), {{"501", false}}},
+      {"one cancelled note", nota("501", "41", cancelada), {{"501", true}}},
+      {"two notes", nota("501", "41", "") + nota("502", "42", ""), {{"501", false}, {"502", false}}},
+      {"the first cancelled", nota("501", "41", cancelada) + nota("502", "42", ""), {{"501", true}, {"502", false}}},
+      {"three, the last cancelled", nota("501", "41", "") + nota("502", "42", "") + nota("503", "43", cancelada),
+       {{"501", false}, {"502", false}, {"503", true}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    LeituraListaNFSe l("<es:esConsultarLoteRpsResposta xmlns:es=\"http://www.equiplano.com.br/esnfs\"><listaNfse>" +
+                           c.lista + "</listaNfse></es:esConsultarLoteRpsResposta>",
+                       proEquiplano);
+    EXPECT_TRUE(l.resultado);
+    ASSERT_EQ(l.notas(), static_cast<int>(c.notas.size()));
+    for (int i = 0; i < l.notas(); ++i) {
+      const auto& [numero, cancelada_] = c.notas[static_cast<size_t>(i)];
+      EXPECT_EQ(l.nota(i).Numero, numero);
+      EXPECT_EQ(l.nota(i).CodigoVerificacao, "CV" + numero);
+      EXPECT_EQ(l.nota(i).IdentificacaoRps.Numero, "4" + numero.substr(2));
+      EXPECT_EQ(l.nota(i).Cancelada, cancelada_ ? snSim : snNao) << numero;
+      EXPECT_NE(l.nota(i).XML.find("<nrNfse>" + numero + "</nrNfse>"), std::string::npos) << l.nota(i).XML;
+      EXPECT_EQ(l.nota(i).XML.find("<nrNfse>", l.nota(i).XML.find("<nrNfse>") + 1), std::string::npos)
+          << l.nota(i).XML;
+    }
+  }
+}
+
 TEST(TRetornoNFSe, AssessorPublicoBatchGivesEachNote) {
   const std::string nota = [](const char* cod, const char* sequencia, const char* descricao) {
     return std::string("<NOTA><COD>") + cod + "</COD><LOTE>7</LOTE><SEQUENCIA>" + sequencia +

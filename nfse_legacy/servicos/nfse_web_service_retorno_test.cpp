@@ -393,8 +393,7 @@ TEST_F(RetornoServicoNFSe, ANoteIsKeptOnlyForTheRpsSentThatItNames) {
          return EnvelopeResposta("<esConsultarLoteRpsResposta><listaNfse>" + lista +
                                  "</listaNfse></esConsultarLoteRpsResposta>");
        },
-       // Its reader takes the first note of a list only.
-       true},
+       false},
       {"EL", 3201308, "1",
        [&data](const Notas& notas) {
          std::string lista;
@@ -498,6 +497,14 @@ TEST_F(RetornoServicoNFSe, TheSeriesTheIssuerAndTheNumberDecideTooAndAQueryLists
       {"the issuer in other digits", std::regex_replace(NfseRetornoWs("501", "41"), std::regex("11222333000181"), "011222333000181"), ""},
       {"no number", std::regex_replace(NfseRetornoWs("501", "41"), std::regex("<Numero>501</Numero>"), "<Numero></Numero>"),
        "A prefeitura devolveu o RPS '41' série 'A' sem o número da NFS-e: a nota não foi emitida"},
+      // Without the note's own number, the RPS's number inside the note is no NFS-e number.
+      {"no number element", std::regex_replace(NfseRetornoWs("501", "41"), std::regex("<Numero>501</Numero>"), ""),
+       "A prefeitura devolveu o RPS '41' série 'A' sem o número da NFS-e: a nota não foi emitida"},
+      {"neither number nor code",
+       std::regex_replace(NfseRetornoWs("501", "41"), std::regex("<Numero>501</Numero><CodigoVerificacao>CV501"
+                                                                 "</CodigoVerificacao>"),
+                          ""),
+       "A prefeitura devolveu o RPS '41' série 'A' sem o número da NFS-e: a nota não foi emitida"},
   };
   nfse.Configuracoes().Arquivos().Salvar = true;
   for (const auto& c : casos) {
@@ -521,7 +528,8 @@ TEST_F(RetornoServicoNFSe, TheSeriesTheIssuerAndTheNumberDecideTooAndAQueryLists
   nfse.NotasFiscais().Clear();
   ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(
                 NfseRetornoWs("501", "41") + NfseRetornoWs("777", "9999", "B") +
-                std::regex_replace(NfseRetornoWs("778", "9998"), std::regex("<Numero>778</Numero>"), "<Numero></Numero>")))),
+                std::regex_replace(NfseRetornoWs("778", "9998"), std::regex("<Numero>778</Numero>"), "<Numero></Numero>") +
+                std::regex_replace(NfseRetornoWs("779", "9997"), std::regex("<Numero>779</Numero>"), "")))),
             "");
   EXPECT_TRUE(servico.Sucesso);
   ASSERT_EQ(nfse.NotasFiscais().Count(), 2);

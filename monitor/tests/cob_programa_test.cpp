@@ -319,7 +319,7 @@ TEST_F(CobPrograma, ASectionNameCutIsRefusedNamingTheLineAndNothingIsWritten) {
     for (const char* comando : {"COB.remessa(cortado.ini)", "COB.pdf(cortado.ini)", "COB.boleto(cortado.ini)"}) {
       const std::string r = Executar(comando).Answer;
       EXPECT_EQ(r, "[Erro]\r\nMensagem=cortado.ini, linha " + linha +
-                       ": \"[Titulo2\" n\xE3o \xE9 um nome de se\xE7\xE3o (falta o \"]\" no fim)")
+                       ": \"[Titulo2\" n\xE3o \xE9 um nome de se\xE7\xE3o (falta o \"]\" no fim)\r\n")
           << c.nome << ", " << comando;
     }
     EXPECT_FALSE(fs::exists(monitor / "remessas") && !fs::is_empty(monitor / "remessas")) << c.nome;

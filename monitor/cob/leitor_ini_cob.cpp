@@ -366,6 +366,37 @@ void AcrescentarRespostaDoTitulo(std::string& resposta, TOrvoBanco& banco, TOrvo
 
 bool BancoNaoDefinido(TOrvoBoleto& b) { return orvo::rtl::Trim(b.Banco().Nome()) == "Não definido"; }
 
+// "Titulo" or "Titulo" and a number, in any case: the sections the titles are read from.
+bool SecaoDeTitulo(std::string_view nome) {
+  constexpr std::string_view kTitulo = "titulo";
+  if (nome.size() < kTitulo.size()) return false;
+  for (size_t i = 0; i < kTitulo.size(); ++i)
+    if ((nome[i] | 0x20) != kTitulo[i]) return false;
+  return nome.find_first_not_of("0123456789", kTitulo.size()) == std::string_view::npos;
+}
+
+// A line as the error shows it: at most 80 bytes, never cut inside a character.
+std::string LinhaMostrada(std::string_view linha) {
+  if (linha.size() <= 80) return std::string(linha);
+  size_t fim = 80;
+  while (fim > 0 && (static_cast<unsigned char>(linha[fim]) & 0xC0) == 0x80) --fim;
+  return std::string(linha.substr(0, fim)) + "...";
+}
+
+// A file cut or broken inside a section's name ("[Titulo2" without its "]") would put the keys
+// after it in the section before, where the first of each name wins: that title would drop out of
+// the answer, the remittance and the PDF unseen. A line of a title that is no key is a value lost
+// the same way. Either refuses the file, naming it and the line, before anything of it is read.
+void ExigirLinhasLegiveis(const TIniView& ini, const std::string& arquivo) {
+  for (const TIniView::LooseLine& l : ini.LooseLines()) {
+    const std::string onde = arquivo + ", linha " + std::to_string(l.number) + ": \"" + LinhaMostrada(l.text) + "\" ";
+    if (l.text.front() == '[')
+      throw orvo::foundation::EOrvoException(onde + "não é um nome de seção (falta o \"]\" no fim)");
+    if (SecaoDeTitulo(l.section))
+      throw orvo::foundation::EOrvoException(onde + "em [" + std::string(l.section) + "] não é chave=valor");
+  }
+}
+
 }  // namespace
 
 std::string CaminhoNaPasta(const std::string& pasta, const std::string& nome) {
@@ -385,6 +416,7 @@ std::string CaminhoNaPasta(const std::string& pasta, const std::string& nome) {
 std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& arquivo) {
   std::string resposta;
   const TIniView ini(CaminhoNaPasta(d.Pasta, arquivo));
+  ExigirLinhasLegiveis(ini, arquivo);
   TOrvoBoleto& b = d.Boleto;
   b.ListadeBoletos().Clear();
   // The bank first: what the beneficiary's sections lack depends on whether it changed.

@@ -187,8 +187,10 @@ TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
        "[Titulo1] ValorDocumento=\"15O,00\": n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero"},
       {"a count that is no integer", kBB + "[Titulo1]\n" + kTitulo + "TotalParcelas=2a\n",
        "[Titulo1] TotalParcelas=\"2a\": n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro"},
-      // A file cut inside its last title: the title is refused for what it lacks, never sent short.
+      // A file cut inside its last title: the title is refused, never sent short.
       {"cut inside the last title", kBB + "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=2\nCarteira=17\nNossoNum",
+       "b.ini, linha 21: \"NossoNum\" em [Titulo2] n\xC3\xA3o \xC3\xA9 chave=valor"},
+      {"cut after the last title's number", kBB + "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=2\nCarteira=17\n",
        "[Titulo2] SacadoNome=\"\": o nome do pagador \xC3\xA9 obrigat\xC3\xB3rio"},
   };
   for (const auto& c : casos) {
@@ -199,6 +201,52 @@ TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
       r = Ler(c.ini);
     EXPECT_EQ(r, "[Erro]\r\nMensagem=" + c.mensagem) << c.nome;
   }
+}
+
+// A file cut or broken inside a section's name, or a title's line that is no key, is refused naming
+// the file and the line before anything of it is read: such a title would otherwise drop out of
+// the answer, the remittance and the PDF, its keys taken as the title's before.
+TEST_F(LeitorIniCob, LinesNoRuleReadsRefuseTheFile) {
+  const std::string secao = "\" n\xC3\xA3o \xC3\xA9 um nome de se\xC3\xA7\xC3\xA3o (falta o \"]\" no fim)";
+  const std::string t1 = kBB + "[Titulo1]\n" + kTitulo;  // 17 lines
+  const struct {
+    const char* nome;
+    std::string ini;
+    std::string mensagem;  // empty: read, titles in `secoes`
+    std::string secoes = "";
+  } casos[] = {
+      {"cut at the next title's name", t1 + "[Titulo2", "b.ini, linha 18: \"[Titulo2" + secao},
+      {"the next title's name cut, its keys after it", t1 + "[Titulo2\n" + kTitulo, "b.ini, linha 18: \"[Titulo2" + secao},
+      {"a name cut and joined to the next key", t1 + "[Titulo2NumeroDocumento=2\n" + kTitulo,
+       "b.ini, linha 18: \"[Titulo2NumeroDocumento=2" + secao},
+      {"text after the bracket", t1 + "[Titulo2] segundo\n" + kTitulo, "b.ini, linha 18: \"[Titulo2] segundo" + secao},
+      {"the account's name cut", "[Cedente]\nNome=Outra\n[Banco]\nNumero=1\n[Conta\nConta=1\n[Titulo1]\n" + kTitulo,
+       "b.ini, linha 5: \"[Conta" + secao},
+      {"lines ended by CR LF", "[Cedente]\r\nNome=Outra\r\n\r\n[Banco\r\n", "b.ini, linha 4: \"[Banco" + secao},
+      {"a title's line without =", t1 + "Vencimento 10/01/2030\n",
+       "b.ini, linha 18: \"Vencimento 10/01/2030\" em [Titulo1] n\xC3\xA3o \xC3\xA9 chave=valor"},
+      {"in a title named in another case", kBB + "[TITULO]\n" + kTitulo + "SacadoNome\n",
+       "b.ini, linha 18: \"SacadoNome\" em [TITULO] n\xC3\xA3o \xC3\xA9 chave=valor"},
+      {"well formed, with comments and blank lines", kBB + "; titulos\n\n[Titulo1]\n" + kTitulo + "\n[Titulo2]\n" + kTitulo, "",
+       "[Titulo1][Titulo2]"},
+      // Outside the titles a line that is no key is passed over, as the INI rules read it.
+      {"a loose line outside the titles", kBB + "linha solta\n[Titulo1]\n" + kTitulo, "", "[Titulo1]"},
+  };
+  for (const auto& c : casos) {
+    boleto.Cedente().Nome = "Antes";
+    const std::string r = Ler(c.ini);
+    if (!c.mensagem.empty()) {
+      EXPECT_EQ(r, "[Erro]\r\nMensagem=" + c.mensagem) << c.nome;
+      EXPECT_EQ(boleto.Cedente().Nome, "Antes") << c.nome << ": nothing of the file read";
+      continue;
+    }
+    std::string secoes;
+    for (size_t p = r.find('['); p != std::string::npos; p = r.find('[', p + 1)) secoes += r.substr(p, r.find(']', p) - p + 1);
+    EXPECT_EQ(secoes, c.secoes) << c.nome << "\n" << r;
+  }
+  // A line too long to show whole is cut at a character's end.
+  const std::string longa = "[" + std::string(78, 'a') + "\xC3\xA7" + std::string(30, 'b');
+  EXPECT_EQ(Ler(t1 + longa + "\n"), "[Erro]\r\nMensagem=b.ini, linha 18: \"[" + std::string(78, 'a') + "..." + secao);
 }
 
 // A date is a day of the calendar written dd/mm/yyyy: every other text is refused naming its key,

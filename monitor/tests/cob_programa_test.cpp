@@ -299,6 +299,37 @@ TEST_F(CobPrograma, InvalidValuesAreRefusedNamingTheKeyAndNothingIsWritten) {
   }
 }
 
+// An INI cut or broken at a title's section name ("[Titulo2" without its "]") is refused naming
+// the file and the line, and neither the remittance nor the PDF is written: read as it stands,
+// the second title's keys would count as the first's and the second slip would be missing.
+TEST_F(CobPrograma, ASectionNameCutIsRefusedNamingTheLineAndNothingIsWritten) {
+  Iniciar();
+  const std::string antes = kCedente + kBanco + "[PDF]\r\nNomeArquivo=cortado.pdf\r\n" + Titulo("Titulo1", "12");
+  const std::string linha = std::to_string(std::count(antes.begin(), antes.end(), '\n') + 1);
+  const std::string segundo = Titulo("Titulo2", "13");
+  const struct {
+    const char* nome;
+    std::string corte;
+  } casos[] = {
+      {"the file ends there", "[Titulo2"},
+      {"the title's keys after it", "[Titulo2" + segundo.substr(segundo.find("\r\n"))},
+  };
+  for (const auto& c : casos) {
+    Ini("cortado.ini", antes + c.corte);
+    for (const char* comando : {"COB.remessa(cortado.ini)", "COB.pdf(cortado.ini)", "COB.boleto(cortado.ini)"}) {
+      const std::string r = Executar(comando).Answer;
+      EXPECT_EQ(r, "[Erro]\r\nMensagem=cortado.ini, linha " + linha +
+                       ": \"[Titulo2\" n\xE3o \xE9 um nome de se\xE7\xE3o (falta o \"]\" no fim)\r\n")
+          << c.nome << ", " << comando;
+    }
+    EXPECT_FALSE(fs::exists(monitor / "remessas") && !fs::is_empty(monitor / "remessas")) << c.nome;
+    EXPECT_FALSE(fs::exists(monitor / "cortado.pdf")) << c.nome;
+  }
+  // The same file whole gives both titles.
+  Ini("cortado.ini", antes + segundo);
+  EXPECT_EQ(Secoes(Executar("COB.remessa(cortado.ini)").Answer, {"Titulo1", "Titulo2"}).size(), 2u);
+}
+
 // A beneficiary who is a person (TipoPessoa=0, a CPF) is one in the CNAB 240 header (inscription
 // kind 1 at position 18, as the Febraban CNAB 240 layout codes a CPF) and on the slip.
 TEST_F(CobPrograma, PersonBeneficiaryKeepsItsCpf) {

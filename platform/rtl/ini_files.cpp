@@ -610,6 +610,7 @@ void TIniView::Load() {
   FSections.clear();
   FKeySlots.clear();
   FSectionIndex.clear();
+  FLoose.clear();
   // Places in the text are 32-bit.
   if (FText.size() > UINT32_MAX) {
     FText.clear();
@@ -621,7 +622,12 @@ void TIniView::Load() {
   FKeys.reserve(lines);
   FKeyHashes.reserve(lines);
   Section* current = nullptr;
+  uint32_t number = 0;
+  const auto loose = [&](std::string_view line) {
+    FLoose.push_back(Loose{number, SpanOf(line), static_cast<uint32_t>(current == nullptr ? 0 : FSections.size())});
+  };
   ForEachLineOf(text, [&](std::string_view raw) {
+    ++number;
     const ParsedLine line = ParseLine(raw);
     switch (line.kind) {
       case ParsedLine::Nothing:
@@ -633,6 +639,7 @@ void TIniView::Load() {
         current->first_key = static_cast<uint32_t>(FKeys.size());
         break;
       case ParsedLine::Key:
+        if (!line.name.empty() && line.name.front() == '[') loose(Trimmed(raw));
         // (a key before the first section belongs to none and is dropped)
         if (current == nullptr) break;
         FKeys.push_back(Key{SpanOf(line.name), SpanOf(line.value)});
@@ -641,6 +648,7 @@ void TIniView::Load() {
         current->has_lines = true;
         break;
       case ParsedLine::Text:
+        loose(line.name);
         if (current != nullptr) current->has_lines = true;
         break;
       case ParsedLine::Comment:
@@ -747,6 +755,14 @@ std::optional<std::string_view> TIniView::FindValue(std::string_view section, st
 std::string TIniView::ReadString(std::string_view section, std::string_view ident,
                                  std::string_view default_value) const {
   return std::string(FindValue(section, ident).value_or(default_value));
+}
+
+std::vector<TIniView::LooseLine> TIniView::LooseLines() const {
+  std::vector<LooseLine> lines;
+  lines.reserve(FLoose.size());
+  for (const Loose& l : FLoose)
+    lines.push_back(LooseLine{l.number, Text(l.text), l.section == 0 ? std::string_view() : Text(FSections[l.section - 1].name)});
+  return lines;
 }
 
 }  // namespace orvo::rtl

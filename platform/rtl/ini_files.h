@@ -290,6 +290,19 @@ class TIniView {
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view ident) const;
   std::string ReadString(std::string_view section, std::string_view ident, std::string_view default_value) const;
 
+  // The lines that are neither blank, a comment, a section's name nor a key ("[Titulo2" of a
+  // file cut there, a value that lost its name), and the keys whose names start with "[", as a
+  // section's name cut before its "]" and joined to the line after it reads: read by the rules
+  // above as they are (a text line ignored, a key of the section before), they are listed here
+  // for a reader that must not take such a file. In the order of the text; the views are valid
+  // as the values are.
+  struct LooseLine {
+    uint32_t number = 0;       // counted from 1, lines ended as SetText ends them
+    std::string_view text;     // without the blanks around it
+    std::string_view section;  // the section it stands in, empty before the first
+  };
+  std::vector<LooseLine> LooseLines() const;
+
  private:
   // A part of FText.
   struct Span {
@@ -327,6 +340,12 @@ class TIniView {
   std::vector<Section> FSections;
   std::vector<Slot> FKeySlots;
   std::vector<Slot> FSectionIndex;  // the first section of each name
+  struct Loose {
+    uint32_t number = 0;
+    Span text;
+    uint32_t section = 0;  // its position in FSections plus one; 0 before the first
+  };
+  std::vector<Loose> FLoose;
 };
 
 // The INI file written through: every change reaches the file at once, as with the

@@ -604,6 +604,36 @@ TEST(TIniView, CutTextReadsAsTMemIniFile) {
   }
 }
 
+// The lines no rule reads as a name or a key, and the keys that start like a section's name, are
+// listed with their numbers (CR LF, LF and CR each end one) and the section they stand in.
+TEST(TIniView, LooseLinesNamedWithTheirNumberAndSection) {
+  const struct {
+    const char* nome;
+    std::string texto;
+    std::string soltas;  // "number|text|section;" for each
+  } casos[] = {
+      {"a well-formed file", "; c\n[A]\nx=1\n\n[B]\ny=\n", ""},
+      {"a name cut at the end", "[A]\nx=1\n[B", "3|[B|A;"},
+      {"a name cut with keys after it", "[A]\r\nx=1\r\n  [B  \r\ny=2\r\n", "3|[B|A;"},
+      {"text after the bracket", "[A]\rx=1\r[B] velho\ry=2", "3|[B] velho|A;"},
+      {"a name joined to the next key", "[A]\nx=1\n[By=2\n", "3|[By=2|A;"},
+      {"a line without =", "[A]\nx=1\nvalor solto\n", "3|valor solto|A;"},
+      {"before the first section", "solto\n[A]\n", "1|solto|;"},
+  };
+  for (const auto& c : casos) {
+    TIniView view;
+    view.SetText(c.texto);
+    std::string soltas;
+    for (const auto& l : view.LooseLines())
+      soltas += std::to_string(l.number) + "|" + std::string(l.text) + "|" + std::string(l.section) + ";";
+    EXPECT_EQ(soltas, c.soltas) << c.nome;
+  }
+  TIniView view;
+  view.SetText("[A]\n[B\n");
+  view.SetText("[A]\n");
+  EXPECT_TRUE(view.LooseLines().empty()) << "new text, new list";
+}
+
 // The files of the program's folder and the other systems' samples, and slip INIs in each coding
 // a file may come in, read from disk alike by both.
 TEST_F(IniFileOnDisk, TIniViewReadsFilesAsTMemIniFile) {

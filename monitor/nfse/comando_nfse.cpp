@@ -600,6 +600,12 @@ void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   } else {
     CriarEnviarAssincrono(cmd, monitor, nfse);
   }
+  std::vector<std::string> avisos;
+  for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
+    const orvo::nfse::TNotaFiscal& nota = *nfse.NotasFiscais().Items(i);
+    avisos.push_back(AvisoDeRpsDeNotaEmitidaNFSe(nota.NomeArqRpsDeNotaEmitida, nota.NomeArqRps));
+  }
+  AcrescentarAvisosNFSe(cmd, avisos);
 }
 
 // The free e-mails go out with the window's mail settings, the login as sender, the one file
@@ -784,6 +790,28 @@ std::string AvisoDeOutraNotaNFSe(const orvo::nfse::TNotaFiscal& nota) {
   return "O arquivo " + Aparado(NomeArquivoRelativoNFSe(nota.NomeArqDeOutraNota)) +
          " guarda outra nota com o mesmo nome: esta foi gravada ao lado, em " +
          Aparado(NomeArquivoRelativoNFSe(nota.NomeArq));
+}
+
+std::string AvisoDeRpsDeNotaEmitidaNFSe(const std::string& emitido, const std::string& enviado) {
+  if (emitido.empty()) return "";
+  return "O arquivo " + Aparado(NomeArquivoRelativoNFSe(emitido)) +
+         " guarda o RPS da nota já emitida: o RPS deste envio foi gravado ao lado, em " +
+         Aparado(NomeArquivoRelativoNFSe(enviado));
+}
+
+void AcrescentarAvisosNFSe(TOrvoNFeCTeCmd& cmd, const std::vector<std::string>& avisos) {
+  std::string texto;
+  for (const std::string& aviso : avisos)
+    if (!aviso.empty()) texto += (texto.empty() ? "" : "; ") + aviso;
+  if (texto.empty()) return;
+  const std::string& resposta = cmd.Resposta();
+  // The block's warning is its last line.
+  const size_t inicio = resposta.rfind('\n') == std::string::npos ? 0 : resposta.rfind('\n') + 1;
+  if (resposta.compare(inicio, 10, "Aviso     ") == 0) {
+    cmd.SetResposta(resposta + "; " + texto);
+  } else {
+    cmd.SetResposta(resposta.empty() ? BlocoRespostaNFSe({}, texto) : resposta + "\r\n" + BlocoRespostaNFSe({}, texto));
+  }
 }
 
 void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor) {

@@ -325,6 +325,12 @@ void CriarEnviarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   } else {
     CriarEnviarAssincronoAnterior(cmd, monitor, nfse);
   }
+  std::vector<std::string> avisos;
+  for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
+    const pnfs::NotaFiscal& nota = nfse.NotasFiscais()[i];
+    avisos.push_back(AvisoDeRpsDeNotaEmitidaNFSe(nota.NomeArqRpsDeNotaEmitida, nota.NomeArqRps));
+  }
+  AcrescentarAvisosNFSe(cmd, avisos);
 }
 
 }  // namespace orvo::monitor

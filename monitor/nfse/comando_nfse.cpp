@@ -600,9 +600,13 @@ void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   } else {
     CriarEnviarAssincrono(cmd, monitor, nfse);
   }
+  // An answered success is the city's note for the RPS sent, whatever road brought it (a note
+  // file, or only its number and code): the RPS files of this send are an issued note's.
+  const bool emitida = RespostaDeNotaEmitidaNFSe(cmd.Resposta());
   std::vector<std::string> avisos;
   for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
     const orvo::nfse::TNotaFiscal& nota = *nfse.NotasFiscais().Items(i);
+    if (emitida) orvo::foundation::MarcarArquivoDeDocumentoEmitido(nota.NomeArqRps);
     avisos.push_back(AvisoDeRpsDeNotaEmitidaNFSe(nota.NomeArqRpsDeNotaEmitida, nota.NomeArqRps));
   }
   AcrescentarAvisosNFSe(cmd, avisos);
@@ -797,6 +801,11 @@ std::string AvisoDeRpsDeNotaEmitidaNFSe(const std::string& emitido, const std::s
   return "O arquivo " + Aparado(NomeArquivoRelativoNFSe(emitido)) +
          " guarda o RPS da nota já emitida: o RPS deste envio foi gravado ao lado, em " +
          Aparado(NomeArquivoRelativoNFSe(enviado));
+}
+
+bool RespostaDeNotaEmitidaNFSe(const std::string& resposta) {
+  const std::string linha = "Sucesso   = 1";
+  return (resposta + "\r\n").starts_with(linha + "\r\n") || (resposta + "\r\n").find("\r\n" + linha + "\r\n") != std::string::npos;
 }
 
 void AcrescentarAvisosNFSe(TOrvoNFeCTeCmd& cmd, const std::vector<std::string>& avisos) {

@@ -105,11 +105,12 @@ std::pair<std::string, ino_t> Gravado(const fs::path& arquivo) {
   return {ReadFileBytes(arquivo), ::stat(arquivo.c_str(), &st) == 0 ? st.st_ino : ino_t{0}};
 }
 
-// The RPS files ("<id>-rps.xml", or the receipt format's extension) the component wrote under the
-// folder since the moment given, as they are.
-std::map<fs::path, std::pair<std::string, ino_t>> RpsGravadosDesde(const fs::path& pasta, fs::file_time_type desde) {
+// The files of that RPS number ("<number><series>-rps.xml", or the receipt format's extension) the
+// component wrote under the folder since the moment given, as they are.
+std::map<fs::path, std::pair<std::string, ino_t>> RpsGravadosDesde(const fs::path& pasta, int numero,
+                                                                   fs::file_time_type desde) {
   std::map<fs::path, std::pair<std::string, ino_t>> rps;
-  const std::regex nome("^[0-9A-Za-z_.]+-rps\\.(xml|json|txt)$");
+  const std::regex nome("^" + std::to_string(numero) + "[0-9A-Za-z_.]*-rps\\.(xml|json|txt)$");
   for (const auto& e : fs::recursive_directory_iterator(pasta))
     if (e.is_regular_file() && e.last_write_time() >= desde && std::regex_match(e.path().filename().string(), nome))
       rps[e.path()] = Gravado(e.path());
@@ -230,7 +231,10 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     // The RPS file of the note issued: the shop's record of what was sent for it.
     const auto emitidos = cidade->semNotaNaResposta || cidade->semNumeroDoRps
                               ? std::map<fs::path, std::pair<std::string, ino_t>>()
-                              : RpsGravadosDesde(monitor / "Docs", antes);
+                              : RpsGravadosDesde(monitor / "Docs", rps, antes);
+    if (!cidade->semNotaNaResposta && !cidade->semNumeroDoRps) {
+      EXPECT_FALSE(emitidos.empty()) << "no RPS file saved in " << monitor / "Docs";
+    }
     if (cidade->semNumeroDoRps) {
       // Nothing in the layout tells it from a new RPS: the city issues it again, as a new note.
       SCOPED_TRACE("the same RPS again, a new note");

@@ -207,6 +207,42 @@ void ApagarArquivoComEspera(std::string_view arquivo, int limiteMs) {
   }
 }
 
+void MarcarArquivoDeDocumentoEmitido(std::string_view arquivo) {
+  namespace fs = std::filesystem;
+  std::error_code erro;
+  const fs::path caminho{std::string(arquivo)};
+  if (arquivo.empty() || !fs::is_regular_file(caminho, erro)) return;
+  fs::permissions(caminho, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove, erro);
+}
+
+bool ArquivoDeDocumentoEmitido(std::string_view arquivo) {
+  namespace fs = std::filesystem;
+  std::error_code erro;
+  if (arquivo.empty()) return false;
+  const fs::file_status estado = fs::status(fs::path{std::string(arquivo)}, erro);
+  if (erro || !fs::is_regular_file(estado)) return false;
+  // The permission bits, not an attempt to open the file: a process run as root may write any file.
+  const fs::perms escrita = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  return (estado.permissions() & escrita) == fs::perms::none;
+}
+
+std::string NomeDoRpsReenviado(std::string_view arquivo) {
+  const std::string original(arquivo);
+  if (!ArquivoDeDocumentoEmitido(original)) return original;
+  std::string pasta, nome, extensao;
+  SepararCaminhoDoArquivo(original, pasta, nome, extensao);
+  std::string base = nome, sufixo = extensao;
+  if (const size_t rps = nome.rfind("-rps"); rps != std::string::npos && rps > 0) {
+    base = nome.substr(0, rps);
+    sufixo = nome.substr(rps) + extensao;
+  }
+  for (int n = 2;; ++n) {
+    std::string candidato = pasta + base + "-reenvio-" + std::to_string(n) + sufixo;
+    if (!ArquivoDeDocumentoEmitido(candidato)) return candidato;
+  }
+}
+
 bool CopiarArquivo(std::string_view origem, std::string_view destino, bool falharSeExiste) {
   std::error_code ec;
   return fs::copy_file(fs::path(origem), fs::path(destino),

@@ -80,6 +80,20 @@ void ApagarArquivoComEspera(std::string_view arquivo, int limiteMs);
 // the copy fails. True on success.
 bool CopiarArquivo(std::string_view origem, std::string_view destino, bool falharSeExiste);
 
+// ---- Files of issued documents ------------------------------------------------------------
+
+// An issued document's saved file (the RPS a city issued a note for) is left without write
+// permission: the mark that tells a later writer the file is the shop's record of an issued
+// document and is never replaced. Nothing when the file does not exist.
+void MarcarArquivoDeDocumentoEmitido(std::string_view arquivo);
+// Whether the file exists and carries that mark (no one may write it).
+bool ArquivoDeDocumentoEmitido(std::string_view arquivo);
+// Where a new send of an RPS is saved: `arquivo` itself unless it holds an issued note's RPS;
+// then beside it, "<nome>-reenvio-2-rps.xml" (the "-reenvio-N" before the last "-rps", else
+// before the extension), the next number while that one too holds an issued note's RPS. A
+// beside file of a send never issued is taken again by the next send, as the RPS's own name is.
+std::string NomeDoRpsReenviado(std::string_view arquivo);
+
 // ---- Writing and reading files ---------------------------------------------------------
 
 // Writes the bytes to the file (appending when `adicionar` and the file exists,

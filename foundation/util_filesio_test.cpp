@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "foundation/base.h"
 #include "platform/rtl/exceptions.h"
@@ -195,6 +197,56 @@ TEST(CopiarArquivo, OverwritesUnlessToldToFail) {
   EXPECT_TRUE(CopiarArquivo((dir / "a").string(), (dir / "b").string(), false));
   EXPECT_EQ(ReadFileBytes(dir / "b"), "novo");
   EXPECT_FALSE(CopiarArquivo((dir / "falta").string(), (dir / "c").string(), false));
+}
+
+// Where a send of an RPS is saved, by what the folder already holds: the RPS's own name unless that
+// file holds an issued note's RPS (marked), then the first "-reenvio-N" beside it not so marked.
+TEST(NomeDoRpsReenviado, TakesTheOwnNameUnlessAnIssuedNotesRpsHoldsIt) {
+  struct Caso {
+    const char* oque;
+    std::vector<std::pair<const char*, bool>> existentes;  // name, marked as issued
+    const char* nome;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"nothing there", {}, "701-rps.xml", "701-rps.xml"},
+      {"a send never issued", {{"701-rps.xml", false}}, "701-rps.xml", "701-rps.xml"},
+      {"an issued note's RPS", {{"701-rps.xml", true}}, "701-rps.xml", "701-reenvio-2-rps.xml"},
+      {"an earlier refused resend", {{"701-rps.xml", true}, {"701-reenvio-2-rps.xml", false}}, "701-rps.xml",
+       "701-reenvio-2-rps.xml"},
+      {"a resend issued too", {{"701-rps.xml", true}, {"701-reenvio-2-rps.xml", true}}, "701-rps.xml",
+       "701-reenvio-3-rps.xml"},
+      {"another format", {{"7011-rps.json", true}}, "7011-rps.json", "7011-reenvio-2-rps.json"},
+      {"a name of the caller's", {{"nota.xml", true}}, "nota.xml", "nota-reenvio-2.xml"},
+      {"another RPS's issued file", {{"702-rps.xml", true}}, "701-rps.xml", "701-rps.xml"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oque);
+    TempDir dir;
+    for (const auto& [nome, marcado] : c.existentes) {
+      WriteFileBytes(dir / nome, "<Rps/>");
+      if (marcado) MarcarArquivoDeDocumentoEmitido((dir / nome).string());
+    }
+    EXPECT_EQ(NomeDoRpsReenviado((dir / c.nome).string()), (dir / c.esperado).string());
+    for (const auto& [nome, marcado] : c.existentes) EXPECT_EQ(ReadFileBytes(dir / nome), "<Rps/>") << nome;
+  }
+}
+
+TEST(MarcarArquivoDeDocumentoEmitido, LeavesTheFileReadOnlyAndCreatesNothing) {
+  TempDir dir;
+  WriteFileBytes(dir / "701-rps.xml", "<Rps/>");
+  EXPECT_FALSE(ArquivoDeDocumentoEmitido((dir / "701-rps.xml").string()));
+  MarcarArquivoDeDocumentoEmitido((dir / "701-rps.xml").string());
+  EXPECT_TRUE(ArquivoDeDocumentoEmitido((dir / "701-rps.xml").string()));
+  EXPECT_EQ(fs::status(dir / "701-rps.xml").permissions() & fs::perms::owner_read, fs::perms::owner_read);
+  EXPECT_EQ(ReadFileBytes(dir / "701-rps.xml"), "<Rps/>");
+  // A missing file, an empty name or a folder: nothing marked, nothing made.
+  MarcarArquivoDeDocumentoEmitido((dir / "falta-rps.xml").string());
+  MarcarArquivoDeDocumentoEmitido("");
+  EXPECT_FALSE(fs::exists(dir / "falta-rps.xml"));
+  EXPECT_FALSE(ArquivoDeDocumentoEmitido((dir / "falta-rps.xml").string()));
+  MarcarArquivoDeDocumentoEmitido(dir.path().string());
+  EXPECT_FALSE(ArquivoDeDocumentoEmitido(dir.path().string()));
 }
 
 TEST(GravarDadosEmArquivo, AppendReplaceFoldersAndEmptyBytes) {

@@ -92,6 +92,9 @@ class TNotaFiscal {
   // The file the note's name already held for another note when it was saved (it went beside
   // it); empty when it took its own name.
   std::string NomeArqDeOutraNota;
+  // The RPS file of the note already issued for this RPS when this send's RPS went beside it
+  // (into NomeArqRps); empty when the RPS took its own name.
+  std::string NomeArqRpsDeNotaEmitida;
   // The municipality confirmed the note.
   bool Confirmada = false;
   // The alerts of the last XML generation, one a line.

@@ -620,6 +620,66 @@ TEST(OutroRpsDaNota, NamesTheRpsAndIssuerOfANoteAboutAnotherRps) {
   }
 }
 
+// The RPS file of a note the city issued is the shop's record of what was sent for it: a later send
+// of that RPS (a repeat the city refuses) is saved beside it and the note names the file it left
+// alone; the RPS of a send never issued is replaced by the next send, as before. The emission marks
+// the file whether the issued note is the note sent or a note the reader kept apart from it.
+TEST_F(NotasNFSe, AnIssuedNotesRpsFileIsNeverReplacedByALaterSendOfThatRps) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  provedor->ConfigGeral().FormatoArqRecibo = TFormatoArq::tfaXml;
+  provedor->ConfigGeral().FormatoArqNota = TFormatoArq::tfaXml;
+  struct Caso {
+    const char* oque;
+    bool emitida;   // the city issued the first send
+    bool separada;  // the reply's note kept as a note of its own, after the RPS sent
+  } casos[] = {
+      {"issued, the note sent filled in", true, false},
+      {"issued, the reply's note kept apart", true, true},
+      {"refused", false, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oque);
+    fs::remove_all(nfse.Configuracoes().Arquivos().GetPathRPS());
+    fs::remove_all(nfse.Configuracoes().Arquivos().GetPathNFSe());
+    const auto enviar = [&](const std::string& texto) -> TNotaFiscal& {
+      nfse.NotasFiscais().Clear();
+      TNotaFiscal& nota = NovaNota("5001");
+      nfse.DefinirRpsEnviados({RpsEnviadoDaNota(nota.NFSe(), "12345678000195", "")});
+      nota.XmlRps = "<Rps><Numero>5001</Numero><Discriminacao>" + texto + "</Discriminacao></Rps>";
+      provedor->GravarArquivoRps(nota);
+      return nota;
+    };
+    TNotaFiscal& primeira = enviar("primeiro envio");
+    const std::string arquivo = primeira.NomeArqRps;
+    ASSERT_TRUE(fs::exists(arquivo));
+    if (c.emitida) {
+      TNotaFiscal& emitida = c.separada ? NovaNota("5001") : primeira;
+      emitida.SetXmlNfse(CompNfseDeTeste("1", "5001"));
+      provedor->GravarArquivoNfse(emitida);
+      ASSERT_TRUE(emitida.Confirmada);
+    }
+    const std::string bytes = ReadFileBytes(arquivo);
+
+    TNotaFiscal& repetida = enviar("segundo envio");
+    if (c.emitida) {
+      EXPECT_EQ(ReadFileBytes(arquivo), bytes);
+      EXPECT_EQ(fs::path(repetida.NomeArqRps).filename(), "50011-reenvio-2-rps.xml");
+      EXPECT_EQ(repetida.NomeArqRpsDeNotaEmitida, arquivo);
+      EXPECT_NE(ReadFileBytes(repetida.NomeArqRps).find("segundo envio"), std::string::npos);
+      // Refused again: the beside file is taken again, the issued one still left alone.
+      TNotaFiscal& terceira = enviar("terceiro envio");
+      EXPECT_EQ(fs::path(terceira.NomeArqRps).filename(), "50011-reenvio-2-rps.xml");
+      EXPECT_NE(ReadFileBytes(terceira.NomeArqRps).find("terceiro envio"), std::string::npos);
+      EXPECT_EQ(ReadFileBytes(arquivo), bytes);
+    } else {
+      EXPECT_EQ(repetida.NomeArqRps, arquivo);
+      EXPECT_TRUE(repetida.NomeArqRpsDeNotaEmitida.empty());
+      EXPECT_NE(ReadFileBytes(arquivo).find("segundo envio"), std::string::npos);
+    }
+  }
+  nfse.EsquecerRpsEnviados();
+}
+
 TEST_F(NotasNFSe, TheRpsSaverWritesInTheReceiptFormatOnlyWithSavingOn) {
   struct Caso {
     bool salvar;

@@ -601,6 +601,16 @@ void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   } else {
     CriarEnviarAssincrono(cmd, monitor, nfse);
   }
+  // An answered success is the city's note for the RPS sent, whatever road brought it (a note
+  // file, or only its number and code): the RPS files of this send are an issued note's.
+  const bool emitida = RespostaDeNotaEmitidaNFSe(cmd.Resposta());
+  std::vector<std::string> avisos;
+  for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
+    const orvo::nfse::TNotaFiscal& nota = *nfse.NotasFiscais().Items(i);
+    if (emitida) orvo::foundation::MarcarArquivoDeDocumentoEmitido(nota.NomeArqRps);
+    avisos.push_back(AvisoDeRpsDeNotaEmitidaNFSe(nota.NomeArqRpsDeNotaEmitida, nota.NomeArqRps));
+  }
+  AcrescentarAvisosNFSe(cmd, avisos);
 }
 
 // The free e-mails go out with the window's mail settings, the login as sender, the one file
@@ -785,6 +795,33 @@ std::string AvisoDeOutraNotaNFSe(const orvo::nfse::TNotaFiscal& nota) {
   return "O arquivo " + Aparado(NomeArquivoRelativoNFSe(nota.NomeArqDeOutraNota)) +
          " guarda outra nota com o mesmo nome: esta foi gravada ao lado, em " +
          Aparado(NomeArquivoRelativoNFSe(nota.NomeArq));
+}
+
+std::string AvisoDeRpsDeNotaEmitidaNFSe(const std::string& emitido, const std::string& enviado) {
+  if (emitido.empty()) return "";
+  return "O arquivo " + Aparado(NomeArquivoRelativoNFSe(emitido)) +
+         " guarda o RPS da nota já emitida: o RPS deste envio foi gravado ao lado, em " +
+         Aparado(NomeArquivoRelativoNFSe(enviado));
+}
+
+bool RespostaDeNotaEmitidaNFSe(const std::string& resposta) {
+  const std::string linha = "Sucesso   = 1";
+  return (resposta + "\r\n").starts_with(linha + "\r\n") || (resposta + "\r\n").find("\r\n" + linha + "\r\n") != std::string::npos;
+}
+
+void AcrescentarAvisosNFSe(TOrvoNFeCTeCmd& cmd, const std::vector<std::string>& avisos) {
+  std::string texto;
+  for (const std::string& aviso : avisos)
+    if (!aviso.empty()) texto += (texto.empty() ? "" : "; ") + aviso;
+  if (texto.empty()) return;
+  const std::string& resposta = cmd.Resposta();
+  // The block's warning is its last line.
+  const size_t inicio = resposta.rfind('\n') == std::string::npos ? 0 : resposta.rfind('\n') + 1;
+  if (resposta.compare(inicio, 10, "Aviso     ") == 0) {
+    cmd.SetResposta(resposta + "; " + texto);
+  } else {
+    cmd.SetResposta(resposta.empty() ? BlocoRespostaNFSe({}, texto) : resposta + "\r\n" + BlocoRespostaNFSe({}, texto));
+  }
 }
 
 void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor) {

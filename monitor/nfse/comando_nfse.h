@@ -46,6 +46,16 @@ bool NotaEmitidaNFSe(const orvo::nfse::TNFSe& nota);
 // names as the answer gives them); empty for a note saved under its own name.
 std::string AvisoDeOutraNotaNFSe(const orvo::nfse::TNotaFiscal& nota);
 
+// For an RPS saved beside the file of the note already issued for it: the answer's line saying so
+// ("O arquivo <a> guarda o RPS da nota já emitida: o RPS deste envio foi gravado ao lado, em <b>");
+// empty when `emitido` is empty.
+std::string AvisoDeRpsDeNotaEmitidaNFSe(const std::string& emitido, const std::string& enviado);
+// The answer block of a send is the success of a note the city issued ("Sucesso   = 1").
+bool RespostaDeNotaEmitidaNFSe(const std::string& resposta);
+// Adds the warnings to the answer block in the command: to its "Aviso" line when it has one, else
+// as that line. Nothing when there are none.
+void AcrescentarAvisosNFSe(TOrvoNFeCTeCmd& cmd, const std::vector<std::string>& avisos);
+
 // The program's one call (monitor/main.cpp): registers ProcessarComandoNFSe for "NFSE".
 void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor);
 

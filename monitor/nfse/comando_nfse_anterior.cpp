@@ -326,6 +326,16 @@ void CriarEnviarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   } else {
     CriarEnviarAssincronoAnterior(cmd, monitor, nfse);
   }
+  // An answered success is the city's note for the RPS sent: the RPS files of this send are an
+  // issued note's.
+  const bool emitida = RespostaDeNotaEmitidaNFSe(cmd.Resposta());
+  std::vector<std::string> avisos;
+  for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
+    const pnfs::NotaFiscal& nota = nfse.NotasFiscais()[i];
+    if (emitida) orvo::foundation::MarcarArquivoDeDocumentoEmitido(nota.NomeArqRps);
+    avisos.push_back(AvisoDeRpsDeNotaEmitidaNFSe(nota.NomeArqRpsDeNotaEmitida, nota.NomeArqRps));
+  }
+  AcrescentarAvisosNFSe(cmd, avisos);
 }
 
 }  // namespace orvo::monitor

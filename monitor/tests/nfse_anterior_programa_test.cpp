@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -243,6 +244,56 @@ TEST_F(NFSeAnteriorPrograma, ARepeatedRpsIsRefusedWithTheCitysCode) {
   EXPECT_TRUE(longa.starts_with("Sucesso   = 0\r\n")) << longa;
   const std::string seguinte = Texto(CriarEnviar(Rps(42), "4").Answer);
   EXPECT_NE(seguinte.find("Numero    = 1002\r\n"), std::string::npos) << seguinte;
+}
+
+// The RPS files the component saved under the folder for that RPS number ("<n><série>-rps.xml" and
+// the files beside it), by name.
+std::vector<fs::path> ArquivosDoRps(const fs::path& pasta, int numero) {
+  std::vector<fs::path> achados;
+  const std::regex nome("^" + std::to_string(numero) + "[0-9A-Za-z]*(-reenvio-[0-9]+)?-rps\\.xml$");
+  for (const auto& e : fs::recursive_directory_iterator(pasta))
+    if (e.is_regular_file() && std::regex_match(e.path().filename().string(), nome)) achados.push_back(e.path());
+  std::sort(achados.begin(), achados.end());
+  return achados;
+}
+
+// The RPS file of the note the city issued is the shop's record of what was sent for it: the same
+// RPS sent again with another description, refused as a repeat in each send mode, leaves that file
+// as it was; the repeat's RPS goes beside it, and the answer says where. An RPS the city refused is
+// replaced by its next send, as no note holds it.
+TEST_F(NFSeAnteriorPrograma, ARefusedRepeatLeavesTheIssuedNotesRpsFileAsItWas) {
+  Iniciar();
+  const auto comDescricao = [](const std::string& formulario, const std::string& texto) {
+    return std::regex_replace(formulario, std::regex("\r\nDiscriminacao=[^\r]*"), "\r\nDiscriminacao=" + texto);
+  };
+  ASSERT_NE(Texto(CriarEnviar(Rps(41), "1").Answer).find("Numero    = 1001\r\n"), std::string::npos);
+  const std::vector<fs::path> emitidos = ArquivosDoRps(monitor.Folder(), 41);
+  ASSERT_EQ(emitidos.size(), 1u);
+  const fs::path emitido = emitidos[0];
+  const std::string bytes = ReadFileBytes(emitido);
+  const std::string nome = emitido.stem().string();
+  const fs::path ao_lado = emitido.parent_path() / (nome.substr(0, nome.size() - 4) + "-reenvio-2-rps.xml");
+  for (const char* modo : {"0", "1"}) {
+    SCOPED_TRACE(std::string("MetodoEnvio=") + modo);
+    if (std::string(modo) == "1") Reiniciar(modo);
+    const std::string texto = std::string("Reenvio no modo ") + modo;
+    const std::string recusa = Texto(CriarEnviar(comDescricao(Rps(41), texto), "2").Answer);
+    EXPECT_TRUE(recusa.starts_with("Sucesso   = 0\r\n")) << recusa;
+    EXPECT_EQ(ReadFileBytes(emitido), bytes);
+    ASSERT_TRUE(fs::exists(ao_lado)) << ao_lado;
+    EXPECT_NE(ReadFileBytes(ao_lado).find(texto), std::string::npos);
+    EXPECT_NE(recusa.find("\r\nAviso     = O arquivo "), std::string::npos) << recusa;
+    EXPECT_NE(recusa.find(ao_lado.filename().string()), std::string::npos) << recusa;
+  }
+  // An RPS never issued (its description longer than the layout takes): the next send takes its name.
+  const std::string longa = std::string(2100, 'x');
+  for (const std::string& texto : {longa, longa + "y"}) {
+    const std::string recusa = Texto(CriarEnviar(comDescricao(Rps(43), texto), "3").Answer);
+    EXPECT_TRUE(recusa.starts_with("Sucesso   = 0\r\n")) << recusa;
+    EXPECT_EQ(recusa.find("Aviso"), std::string::npos) << recusa;
+    for (const fs::path& arquivo : ArquivosDoRps(monitor.Folder(), 43))
+      EXPECT_EQ(arquivo.filename().string().find("reenvio"), std::string::npos) << arquivo;
+  }
 }
 
 // The example form with one key of a section given another value.

@@ -17,12 +17,15 @@
 // passed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -106,6 +109,31 @@ std::string ComNumero(const std::string& formulario, int numero) {
 
 long long NumeroDaNota(const std::string& numero) {
   return !numero.empty() && numero.find_first_not_of("0123456789") == std::string::npos ? std::stoll(numero) : -1;
+}
+
+// A file as it is on disk: its bytes and its inode (a file replaced by another, even one with the
+// same bytes, has another).
+std::pair<std::string, ino_t> Gravado(const fs::path& arquivo) {
+  struct stat st {};
+  return {ReadFileBytes(arquivo), ::stat(arquivo.c_str(), &st) == 0 ? st.st_ino : ino_t{0}};
+}
+
+// The files of that RPS number ("<number><series>-rps.xml", or the receipt format's extension) the
+// component wrote under the folder since the moment given, as they are.
+std::map<fs::path, std::pair<std::string, ino_t>> RpsGravadosDesde(const fs::path& pasta, int numero,
+                                                                   fs::file_time_type desde) {
+  std::map<fs::path, std::pair<std::string, ino_t>> rps;
+  const std::regex nome("^" + std::to_string(numero) + "[0-9A-Za-z_.]*-rps\\.(xml|json|txt)$");
+  for (const auto& e : fs::recursive_directory_iterator(pasta))
+    if (e.is_regular_file() && e.last_write_time() >= desde && std::regex_match(e.path().filename().string(), nome))
+      rps[e.path()] = Gravado(e.path());
+  return rps;
+}
+
+// The file beside an issued note's RPS file where a later send of that RPS is saved.
+fs::path RpsReenviado(const fs::path& emitido) {
+  const std::string nome = emitido.stem().string();
+  return emitido.parent_path() / (nome.substr(0, nome.size() - 4) + "-reenvio-2-rps" + emitido.extension().string());
 }
 
 class NFSeCidadePrograma : public ::testing::TestWithParam<TProvedorVersaoNFSe> {
@@ -214,6 +242,7 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     if (!codigo.empty()) {
       EXPECT_NE(resposta.find(codigo), std::string::npos) << resposta;
     }
+    return resposta;
   };
 
   for (size_t i = 0; i < modos.size(); ++i) {
@@ -223,15 +252,32 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
       monitor.Set("NFSe", "MetodoEnvio", modo);
       ASSERT_TRUE(monitor.Start()) << monitor.Output();
     }
+    const fs::file_time_type antes = fs::file_time_type::clock::now() - std::chrono::seconds(1);
     emitir(rps, modo);
     if (HasFatalFailure()) return;
+    // The RPS file of the note issued: the shop's record of what was sent for it.
+    const auto emitidos = cidade->semNotaNaResposta || cidade->semNumeroDoRps
+                              ? std::map<fs::path, std::pair<std::string, ino_t>>()
+                              : RpsGravadosDesde(monitor / "Docs", rps, antes);
+    if (!cidade->semNotaNaResposta && !cidade->semNumeroDoRps) {
+      EXPECT_FALSE(emitidos.empty()) << "no RPS file saved in " << monitor / "Docs";
+    }
     if (cidade->semNumeroDoRps) {
       // Nothing in the layout tells it from a new RPS: the city issues it again, as a new note.
       SCOPED_TRACE("the same RPS again, a new note");
       emitir(rps, modo);
       if (HasFatalFailure()) return;
     } else {
-      recusada(ComNumero(exemplo, rps), cidade->rpsJaInformado, "the same RPS again, MetodoEnvio=" + modo);
+      const std::string resposta =
+          recusada(ComNumero(exemplo, rps), cidade->rpsJaInformado, "the same RPS again, MetodoEnvio=" + modo);
+      // The repeat the city refused leaves the issued note's RPS file as it was: its own RPS went
+      // beside it, and the answer says where.
+      for (const auto& [arquivo, como] : emitidos) {
+        SCOPED_TRACE(arquivo.string());
+        EXPECT_EQ(Gravado(arquivo), como);
+        EXPECT_TRUE(fs::exists(RpsReenviado(arquivo))) << RpsReenviado(arquivo);
+        EXPECT_NE(resposta.find(RpsReenviado(arquivo).filename().string()), std::string::npos) << resposta;
+      }
       // The RPS the first mode issued, sent in this one: the city knows it whatever road it came by.
       if (i > 0)
         recusada(ComNumero(exemplo, primeiroRps), cidade->rpsJaInformado,

@@ -848,6 +848,15 @@ void TOrvoNFSeXProvider::GravarArquivoRps(TNotaFiscal& ANota) {
   const TFormatoArq formato = ConfigGeral().FormatoArqRecibo;
   if (formato != TFormatoArq::tfaXml) ANota.XmlRps = foundation::TirarPrologoXml(ANota.XmlRps);
   if (ANota.NomeArqRps.empty()) ANota.NomeArqRps = ANota.CalcularNomeArquivoCompleto();
+  // The RPS of a note the city issued is the shop's record of what was sent for it: a later send
+  // of that RPS (a repeat the city refuses) goes beside it, never over it.
+  std::string gravado = ANota.NomeArqRps;
+  if (formato != TFormatoArq::tfaXml)
+    for (size_t p; (p = gravado.find(".xml")) != std::string::npos;) gravado.replace(p, 4, ExtensaoDoFormato(formato));
+  if (const std::string destino = foundation::NomeDoRpsReenviado(gravado); destino != gravado) {
+    ANota.NomeArqRpsDeNotaEmitida = gravado;
+    ANota.NomeArqRps = destino;
+  }
   // The saved copy without the issuer's credentials a layout may carry in the RPS.
   ANota.NomeArqRps = GravarNoFormato(
       ANota.NomeArqRps, SemCredenciais(ANota.XmlRps, FAOwner->Configuracoes().Geral().Emitente), formato, true);
@@ -947,6 +956,19 @@ void TOrvoNFSeXProvider::GravarArquivoNfse(TNotaFiscal& ANota) {
     if (n == 1) ANota.NomeArqDeOutraNota = gravado;
   }
   ANota.Confirmada = true;
+  // The RPS this emission sent was issued: its file is marked so that no later send replaces it.
+  // A reply's note the reader kept as a note of its own marks the file of the RPS it names.
+  if (daEmissao) {
+    const TEmitenteConfNFSe& dono = conf.Geral().Emitente;
+    TNotasFiscais& notas = FAOwner->NotasFiscais();
+    for (int i = 0; i < notas.Count(); ++i) {
+      const TNotaFiscal& enviada = *notas.Items(i);
+      if (enviada.NomeArqRps.empty()) continue;
+      if (&enviada == &ANota ||
+          OutroRpsDaNota(ANota.NFSe(), RpsEnviadoDaNota(enviada.NFSe(), dono.CNPJ, dono.InscMun)).empty())
+        foundation::MarcarArquivoDeDocumentoEmitido(enviada.NomeArqRps);
+    }
+  }
   if (!conf.Arquivos().Salvar) return;
   ANota.NomeArq = GravarNoFormato(ANota.NomeArq, conteudo, formato, true);
 }

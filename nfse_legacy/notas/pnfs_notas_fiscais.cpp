@@ -309,10 +309,12 @@ void NotaFiscal::Assinar(bool Assina, const std::string& DeclaracoesEmVolta) {
   TArquivosConfNFSe& arquivos = conf.Arquivos();
   if (!arquivos.Salvar || arquivos.SalvarApenasNFSeProcessadas) return;
   if (!NomeArqRps.empty()) {
+    DesviarRpsDeNotaEmitida();
     if (componente.Gravar(NomeArqRps, NotasRpsSemSenha(FXMLAssinado, *FNFSe), "", true)) NotasProtegerArquivo(NomeArqRps);
     return;
   }
   NomeArqRps = CalcularNomeArquivoCompleto();
+  DesviarRpsDeNotaEmitida();
   if (componente.Gravar(NomeArqRps, NotasRpsSemSenha(Assina ? FXMLAssinado : FXMLOriginal, *FNFSe), "", true))
     NotasProtegerArquivo(NomeArqRps);
 }
@@ -364,9 +366,19 @@ std::string NotaFiscal::CalcularNomeArquivoCompleto(std::string NomeArquivo, std
   return PathArquivo + NomeArquivo;
 }
 
+// The RPS of a note the city issued is the shop's record of what was sent for it: a later send of
+// that RPS (a repeat the city refuses) goes beside it, never over it.
+void NotaFiscal::DesviarRpsDeNotaEmitida() {
+  const std::string destino = foundation::NomeDoRpsReenviado(NomeArqRps);
+  if (destino == NomeArqRps) return;
+  NomeArqRpsDeNotaEmitida = NomeArqRps;
+  NomeArqRps = destino;
+}
+
 bool NotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
   if (FXMLOriginal.empty()) GerarXML();
   NomeArqRps = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+  DesviarRpsDeNotaEmitida();
   const bool gravou = Componente().Gravar(NomeArqRps, NotasRpsSemSenha(FXMLOriginal, *FNFSe), "", true);
   if (gravou) NotasProtegerArquivo(NomeArqRps);
   return gravou;

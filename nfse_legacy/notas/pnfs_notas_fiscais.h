@@ -113,11 +113,16 @@ class NotaFiscal {
   std::string XMLNFSe;
   std::string NomeArq;
   std::string NomeArqRps;
+  // The RPS file of the note already issued for this RPS when this send's RPS went beside it
+  // (into NomeArqRps); empty when the RPS took its own name.
+  std::string NomeArqRpsDeNotaEmitida;
   bool Confirmada = false;
 
  private:
   TOrvoNFSeDono& Componente() const;
   void ImprimirComo(bool pdf);
+  // NomeArqRps moved beside the file when that holds the RPS of a note already issued.
+  void DesviarRpsDeNotaEmitida();
 
   TNotasFiscais& FOwner;
   std::unique_ptr<TNFSe> FNFSe;

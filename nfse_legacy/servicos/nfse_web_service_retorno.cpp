@@ -303,6 +303,9 @@ void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe&
   nota_fiscal.NomeArq = pasta + nome;
   nota_fiscal.XMLNFSe = documento;
   if (arquivos.Salvar) FPDFeOwner->Gravar(nome, documento, pasta);
+  // The RPS the city gave its number to was issued: its file is marked so that no later send
+  // replaces it.
+  if (!rtl::Trim(volta.Numero).empty()) foundation::MarcarArquivoDeDocumentoEmitido(nota_fiscal.NomeArqRps);
 }
 
 std::string TNFSeWebService::MontarXmlNFSeIPM(const std::string& ARPS, const TNFSe& ANota) {

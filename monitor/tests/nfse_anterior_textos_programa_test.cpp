@@ -104,11 +104,16 @@ TEST_P(NFSeAnteriorTextosPrograma, TheSavedNoteIsWellFormedAndKeepsTheTextsSent)
 
 // A city of each reply shape: the message escaped as the text of a SOAP string (WebISS 2.02), an own
 // layout whose note joins the reply's fields to the RPS sent (Equiplano's batch query, where each
-// note is an "nfse" within an "nfse"), and the own layouts whose note is the RPS sent with the
-// city's number (IPM, DSF, EL). Each of these provider files takes the accents out.
+// note is an "nfse" within an "nfse"), the own layouts whose note is the RPS sent with the city's
+// number (IPM, DSF, EL), and the other own layouts whose city takes these texts as they are.
 INSTANTIATE_TEST_SUITE_P(CadaForma, NFSeAnteriorTextosPrograma,
-                         ::testing::Values(Caso{"WebISS 2.02", true}, Caso{"Equiplano 1", true},
-                                           Caso{"IPM 1.00", true}, Caso{"DSF 1", true}, Caso{"EL 1.00", true}),
+                         ::testing::Values(Caso{"WebISS 2.02", true}, Caso{"Equiplano 1", true}, Caso{"IPM 1.00", true},
+                                           Caso{"DSF 1", true}, Caso{"EL 1.00", true}, Caso{"Agili 1.00", true},
+                                           Caso{"Agili 2.00", true}, Caso{"CONAM 2.00", true},
+                                           Caso{"GeisWeb 1.00", true}, Caso{"Governa 1.00", false},
+                                           Caso{"WebFisco", true}, Caso{"SMARAPD 1.00", true},
+                                           Caso{"CTA (DSF 1 with its token)", true}, Caso{"Siat (DSF 1)", true},
+                                           Caso{"Giap 1.00", true}),
                          [](const ::testing::TestParamInfo<Caso>& i) {
                            std::string nome;
                            for (char c : std::string(i.param.leiaute))

@@ -1,10 +1,13 @@
 // nfse_legacy/servicos/nfse_web_service_retorno.cpp — the municipality's reply: cleaned and taken
 // out of its wrappers, its NFS-e merged into the notes of their RPS and saved, and its result
 // written for the user.
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <regex>
 
+#include "foundation/net/http_client.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -15,6 +18,7 @@
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "nfse_legacy/servicos/nfse_web_service_base.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/integer_text.h"
@@ -38,6 +42,82 @@ constexpr TConjuntoProvedores kRetornoCasaSoNumero{proEquiplano, proEL,        p
 constexpr TConjuntoProvedores kRetornoProtocoloDaNota{proGovDigital, proInfisc, proNFSeBrasil, proVersaTecnologia,
                                                      proInfiscv11};
 constexpr TConjuntoProvedores kRetornoProtocoloSeVazio{ProTecnos, proIPM, proTiplanv2};
+
+// A text of the reply that is a whole message escaped as text (the "outputXML" or "return" string
+// of a SOAP reply): after its blanks, an escaped "<" (escaped once or more) opening a tag, a
+// declaration or a comment.
+bool RetornoMensagemEscapada(std::string_view texto) {
+  size_t p = texto.find_first_not_of(" \t\r\n");
+  if (p == std::string_view::npos || texto[p] != '&') return false;
+  for (++p; texto.compare(p, 4, "amp;") == 0;) p += 4;
+  if (texto.compare(p, 3, "lt;") != 0 || p + 3 >= texto.size()) return false;
+  const unsigned char c = static_cast<unsigned char>(texto[p + 3]);
+  return std::isalpha(c) || c == '_' || c == '?' || c == '!' || c == '/';
+}
+
+// A text of the reply as XML text: the five escapes of XML and the numeric ones kept, any other
+// named one (which XML does not know) as its character, escaped again where it is markup.
+std::string RetornoTextoXml(std::string_view texto) {
+  std::string saida;
+  saida.reserve(texto.size());
+  for (size_t i = 0; i < texto.size();) {
+    const size_t amp = texto.find('&', i);
+    saida.append(texto.substr(i, (amp == std::string_view::npos ? texto.size() : amp) - i));
+    if (amp == std::string_view::npos) break;
+    const size_t fim = texto.find(';', amp);
+    const std::string_view nome =
+        fim == std::string_view::npos || fim - amp > 12 ? std::string_view() : texto.substr(amp + 1, fim - amp - 1);
+    const bool xml = nome == "amp" || nome == "lt" || nome == "gt" || nome == "quot" || nome == "apos" ||
+                     (!nome.empty() && nome[0] == '#');
+    if (nome.empty() || xml) {
+      // A bare "&" is no escape: it goes as one.
+      saida += nome.empty() ? "&amp;" : "&";
+      i = amp + 1;
+      continue;
+    }
+    const std::string letra = foundation::DecodificarEntidadesHtml(texto.substr(amp, fim - amp + 1));
+    saida += letra.starts_with('&') ? std::string("&amp;") + letra.substr(1) : foundation::TraduzirEntidadesXml(letra);
+    i = fim + 1;
+  }
+  return saida;
+}
+
+// The reply with each message the city sent as text (escaped, or in a CDATA section) put back as
+// the XML it is, one level each: the texts of the note itself stay escaped as XML, so that what is
+// read and saved of it is the city's note, not its texts unescaped once more. A message escaped
+// twice is opened twice; a CDATA section of plain text becomes escaped text.
+std::string RetornoAbrirMensagens(std::string_view xml, int nivel = 0) {
+  std::string saida;
+  saida.reserve(xml.size());
+  for (size_t i = 0; i < xml.size();) {
+    if (xml.compare(i, 9, "<![CDATA[") == 0) {
+      const size_t fim = xml.find("]]>", i + 9);
+      const std::string_view conteudo = xml.substr(i + 9, (fim == std::string_view::npos ? xml.size() : fim) - i - 9);
+      const size_t p = conteudo.find_first_not_of(" \t\r\n");
+      if (p != std::string_view::npos && conteudo[p] == '<' && nivel < 4)
+        saida += RetornoAbrirMensagens(conteudo, nivel + 1);
+      else
+        saida += foundation::TraduzirEntidadesXml(conteudo);
+      i = fim == std::string_view::npos ? xml.size() : fim + 3;
+    } else if (xml[i] == '<') {
+      const bool comentario = xml.compare(i, 4, "<!--") == 0;
+      const size_t fim = comentario ? xml.find("-->", i) : xml.find('>', i);
+      const size_t ate = fim == std::string_view::npos ? xml.size() : fim + (comentario ? 3 : 1);
+      saida.append(xml.substr(i, ate - i));
+      i = ate;
+    } else {
+      const size_t fim = std::min(xml.find('<', i), xml.size());
+      const std::string_view texto = xml.substr(i, fim - i);
+      if (nivel < 4 && RetornoMensagemEscapada(texto))
+        saida += RetornoAbrirMensagens(foundation::TraduzirEntidadesXml(texto, true, true), nivel + 1);
+      else
+        saida += RetornoTextoXml(texto);
+      i = fim;
+    }
+  }
+  return saida;
+}
+
 // Success rules.
 constexpr TConjuntoProvedores kRetornoSucessoCodigo203{proIssDSF, proSiat, proCTA};
 constexpr TConjuntoProvedores kRetornoSucessoComNota{proEgoverneISS, proSigIss, proiiBrasilv2, proWebFisco, proLencois};
@@ -222,19 +302,16 @@ std::string TNFSeWebService::RemoverCaracteresRetorno(const std::string& ATexto)
 }
 
 std::string TNFSeWebService::ExtrairRetorno(const std::string& GrupoMsg, const std::string& GrupoRet) {
-  std::string retorno = FPRetornoWS;
-  retorno = RetornoTrocar(retorno, "&lt;", "<");
-  retorno = RetornoTrocar(retorno, "&gt;", ">");
-  retorno = RetornoTrocar(retorno, "lt;", "<");
-  retorno = RetornoTrocar(retorno, "gt;", ">");
+  std::string retorno = RetornoAbrirMensagens(FPRetornoWS);
   retorno = RemoverCaracteresRetorno(retorno);
   retorno = foundation::TirarPrologoXml(retorno);
   retorno = CompactarXmlNFSe(retorno);
   FPRetornoWS = retorno;
 
   // NFSeBrasil and IPM answer in Windows-1252, the others in UTF-8: the program's rule for outside
-  // text (well-formed UTF-8 kept, anything else read as Windows-1252) reads both right.
-  std::string texto = foundation::TraduzirEntidadesXml(retorno, true, true);
+  // text (well-formed UTF-8 kept, anything else read as Windows-1252) reads both right. The texts
+  // stay escaped: the readers take each value unescaped, and the note is saved as XML.
+  std::string texto = rtl::InputToUtf8(retorno);
   if (FPConfiguracoesNFSe->Geral().RetirarAcentos) texto = foundation::RemoverAcentuacao(texto);
 
   std::string resultado;
@@ -267,7 +344,14 @@ std::string TNFSeWebService::GerarRetornoNFSe(const std::string& ARetNFSe) {
 
 std::string TNFSeWebService::MontarXmlNFSeEquiplano(const std::string& ARPS, const std::string& AXML) {
   const std::string rps = foundation::ConteudoDaTagXml(ARPS, "rps", false, false);
-  return std::string("<compNfse xmlns=\"") + kRetornoNsEquiplano + "\"><nfse>" + AXML + rps + "</nfse></compNfse>";
+  // The batch query lists each note as an "nfse" within an "nfse": the content taken of the outer
+  // one ends at the inner one's end, which leaves the inner one opened. Its fields are what is kept.
+  std::string cidade = AXML;
+  if (cidade.starts_with("<nfse>")) {
+    cidade.erase(0, std::string_view("<nfse>").size());
+    if (cidade.ends_with("</nfse>")) cidade.resize(cidade.size() - std::string_view("</nfse>").size());
+  }
+  return std::string("<compNfse xmlns=\"") + kRetornoNsEquiplano + "\"><nfse>" + cidade + rps + "</nfse></compNfse>";
 }
 
 // The NFS-e document of a note the city returned, named and filed by what the city returned: only

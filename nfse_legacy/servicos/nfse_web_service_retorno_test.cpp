@@ -614,8 +614,67 @@ TEST_F(RetornoServicoNFSe, RepliesInEitherCodePageReadRight) {
     Municipio(municipio, nome_provedor);
     for (const char* nome : {"S\xC3\xA3o &amp; Cia", "S\xE3o &amp; Cia"}) {
       ASSERT_EQ(Executar(EnvelopeResposta(std::string("<return><Nome>") + nome + "</Nome></return>")), "");
-      EXPECT_EQ(servico.RetWS(), "<Nome>São & Cia</Nome>");
+      EXPECT_EQ(servico.RetWS(), "<Nome>São &amp; Cia</Nome>");
     }
+  }
+}
+
+// The texts of the city's note stay XML text however the message came: the message sent as text
+// (escaped once or twice, or in a CDATA section) is opened once per level, never the note's own
+// texts, so a "&", "<" or ">" they hold is still escaped in what is read and saved.
+TEST_F(RetornoServicoNFSe, TheNotesTextsStayEscapedHoweverTheMessageCame) {
+  Geral().RetirarAcentos = false;
+  const std::string nome = "<Nome>A &amp; B &lt;Filial&gt; &quot;Sul&quot; Ação</Nome>";
+  struct Caso {
+    const char* como;
+    std::string retorno, esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"as XML", "<return>" + nome + "</return>", nome},
+      {"escaped once", "<return>&lt;Nome&gt;A &amp;amp; B &amp;lt;Filial&amp;gt; &amp;quot;Sul&amp;quot; Ação&lt;/Nome&gt;"
+                       "</return>", nome},
+      {"escaped twice", "<return>&amp;lt;Nome&amp;gt;A &amp;amp;amp; B &amp;amp;lt;Filial&amp;amp;gt; "
+                        "&amp;amp;quot;Sul&amp;amp;quot; Ação&amp;lt;/Nome&amp;gt;</return>", nome},
+      {"in CDATA", "<outputXML><![CDATA[" + nome + "]]></outputXML>", nome},
+      // A city that escapes only the markup of its message: a bare "&" is text.
+      {"escaped without its ampersands", "<return>&lt;Nome&gt;A & B&lt;/Nome&gt;</return>", "<Nome>A &amp; B</Nome>"},
+      {"a text in CDATA", "<return><Nome><![CDATA[A & B <Filial>]]></Nome></return>", "<Nome>A &amp; B &lt;Filial&gt;</Nome>"},
+      {"an HTML entity", "<return><Nome>Jo&atilde;o &amp; Cia</Nome></return>", "<Nome>João &amp; Cia</Nome>"},
+      // Text that merely ends in "lt;" or "gt;" is no escape.
+      {"words ending in lt; and gt;", "<return><Nome>Consult; Salt; Bigt;</Nome></return>",
+       "<Nome>Consult; Salt; Bigt;</Nome>"},
+  };
+  Municipio(4106902, "ABRASFv2");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.como);
+    ASSERT_EQ(Executar(EnvelopeResposta(c.retorno)), "");
+    EXPECT_EQ(servico.RetWS(), c.esperado);
+  }
+}
+
+// The NFS-e a city returns with texts that need escaping is saved as the city wrote it: the file
+// is XML whose texts read back as the city's.
+TEST_F(RetornoServicoNFSe, ASavedNoteKeepsItsTextsEscaped) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  Geral().RetirarAcentos = false;
+  NovaNota("1", "A");
+  std::string nota = NfseRetornoWs("51", "1");
+  nota = std::regex_replace(nota, std::regex("<Discriminacao>Suporte</Discriminacao>"),
+                            "<Discriminacao>A &amp; B &lt;manutenção&gt; 5 &gt; 3</Discriminacao>");
+  for (const bool escapada : {false, true}) {
+    SCOPED_TRACE(escapada ? "the message escaped as text" : "the message as XML");
+    for (const fs::path& p : ArquivosNFSe()) fs::remove(p);
+    Municipio(4106902, "ABRASFv2");
+    const std::string lista = ListaRetornoWs(nota);
+    std::string texto;
+    for (const char c : lista) texto += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+    ASSERT_EQ(Executar(EnvelopeResposta("<return>" + (escapada ? texto : lista) + "</return>")), "");
+    EXPECT_TRUE(servico.Sucesso);
+    const std::vector<fs::path> arquivos = ArquivosNFSe();
+    ASSERT_EQ(arquivos.size(), 1u);
+    const std::string salvo = orvo::testing::ReadFileBytes(arquivos[0]);
+    EXPECT_NE(salvo.find("<Discriminacao>A &amp; B &lt;manutenção&gt; 5 &gt; 3</Discriminacao>"), std::string::npos) << salvo;
+    EXPECT_EQ(nfse.NotasFiscais().Items(0).NFSe().Servico.Discriminacao, "A & B <manutenção> 5 > 3");
   }
 }
 
@@ -630,6 +689,13 @@ TEST_F(RetornoServicoNFSe, NFSeDocumentsOfTheProvidersThatAssembleThem) {
   EXPECT_EQ(servico.MontarXmlNFSeEquiplano("<?xml version=\"1.0\"?><rps><nrRps>3</nrRps></rps>", "<nrNfse>9</nrNfse>"),
             "<compNfse xmlns=\"http://www.equiplano.com.br/esnfs\"><nfse><nrNfse>9</nrNfse><nrRps>3</nrRps></nfse>"
             "</compNfse>");
+  // The note of a batch query, an "nfse" within the listing's "nfse", whose content was taken up to
+  // the inner one's end (or whole): one "nfse" with the city's fields and the RPS's.
+  for (const char* cidade : {"<nfse><nrNfse>9</nrNfse>", "<nfse><nrNfse>9</nrNfse></nfse>"})
+    EXPECT_EQ(servico.MontarXmlNFSeEquiplano("<rps><nrRps>3</nrRps></rps>", cidade),
+              "<compNfse xmlns=\"http://www.equiplano.com.br/esnfs\"><nfse><nrNfse>9</nrNfse><nrRps>3</nrRps></nfse>"
+              "</compNfse>")
+        << cidade;
   const std::string rps =
       "<Rps><Id>R1</Id><LocalPrestacao>1</LocalPrestacao><IssRetido>false</IssRetido>"
       "<DataEmissao>2022-08-01T10:00:00</DataEmissao><Identificacao><Tipo>RPS</Tipo></Identificacao>"

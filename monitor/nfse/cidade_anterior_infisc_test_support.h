@@ -13,12 +13,18 @@
 // the batch then issuing nothing. An accepted batch gets its number (from 9001) and is processed at
 // once: the situation query by that number answers "100" with each note's access key. What it
 // issued is kept in the records folder across restarts. A request it cannot read is a SOAP fault.
+//
+// Garibaldi/RS on layout 1.1 (CidadeAnteriorInfisc11) answers the same way: its messages checked
+// against the one published schema of 1.1 (Parobé's nfse-parobe-v1-1.xsd), the note's issuer in its
+// "prest" group. The shipped list gives Garibaldi to 1.00: a shop of a city hall on 1.1 names
+// "Infisc-v11" in the municipality's section of its own city list.
 #pragma once
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,12 +62,18 @@ class CidadeAnteriorInfisc : public CidadeAnteriorRegistrada {
       "[ser]\r\nItemListaServico=01.07\r\nCodTribMun=07\r\nDiscriminacao=Suporte tecnico\r\nCodMun=4304606\r\n"
       "ValorServicos=100,00\r\nBaseCalculo=100,00\r\nValorIss=2,00\r\nAliquota=2\r\n";
 
-  explicit CidadeAnteriorInfisc(std::filesystem::path ARegistros)
-      : CidadeAnteriorRegistrada(std::move(ARegistros), kCaminho,
-                                 [this](const orvo::testing::RecordedRequest& r) { return Atender(r); }) {}
+  explicit CidadeAnteriorInfisc(std::filesystem::path ARegistros) : CidadeAnteriorInfisc(std::move(ARegistros), kCaminho, false) {}
 
   // The layout's batch is asynchronous only: the send, then the situation by the batch's number.
   static LinhaCidadeAnterior Linha() { return LinhaDaCidadeAnterior<CidadeAnteriorInfisc>("Infisc 1.00", "Infisc/1.00", "1"); }
+
+ protected:
+  // The city on that path, of layout 1.1 or 1.00.
+  CidadeAnteriorInfisc(std::filesystem::path ARegistros, const char* caminho, bool v11)
+      : CidadeAnteriorRegistrada(std::move(ARegistros), caminho,
+                                 [this](const orvo::testing::RecordedRequest& r) { return Atender(r); }),
+        FEsquema(v11 ? "nfse-parobe-v1-1.xsd" : "NFSe-Infisc-v1.xsd"),
+        FGrupoEmitente(v11 ? "prest" : "emit") {}
 
  private:
   static constexpr const char* kCaminho = "/canoas/services/nfse/ws/Servicos";
@@ -76,8 +88,12 @@ class CidadeAnteriorInfisc : public CidadeAnteriorRegistrada {
     std::string motivo;
   };
 
-  static std::filesystem::path Esquema() {
-    return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Infisc" / "NFSe-Infisc-v1.xsd";
+  // The layout's published schema and the group of the note's issuer.
+  const std::string FEsquema;
+  const std::string FGrupoEmitente;
+
+  std::filesystem::path Esquema() const {
+    return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Infisc" / FEsquema;
   }
   static std::string T(No no, const char* nome) { return dfe::resposta::Texto(no, nome); }
   static No F(No no, const char* nome) { return dfe::resposta::Filho(no, nome); }
@@ -118,7 +134,7 @@ class CidadeAnteriorInfisc : public CidadeAnteriorRegistrada {
       const No inf = F(nota, "infNFSe");
       const No id = F(inf, "Id");
       const std::string numero = T(id, "nNFS-e"), serie = T(id, "serie");
-      if (T(F(inf, "emit"), "CNPJ") != kCnpj) throw Recusa{"531 Error: emitente da NFS-e " + numero + " nao e o do lote"};
+      if (T(F(inf, FGrupoEmitente.c_str()), "CNPJ") != kCnpj) throw Recusa{"531 Error: emitente da NFS-e " + numero + " nao e o do lote"};
       if (numero.empty()) throw Recusa{"532 Error: NFS-e sem numero (nNFS-e)"};
       if (T(id, "refNF") != Chave(id, kCnpj))
         throw Recusa{"533 Error: chave de acesso da NFS-e " + numero + " nao confere: " + T(id, "refNF")};
@@ -188,7 +204,7 @@ class CidadeAnteriorInfisc : public CidadeAnteriorRegistrada {
       std::string conteudo;
       try {
         if (const std::string e = orvo::testing::ConferirEsquema(mensagem->OuterXml(), Esquema()); !e.empty())
-          throw Recusa{"501 Error: mensagem fora do esquema NFSe-Infisc-v1.xsd: " + e};
+          throw Recusa{"501 Error: mensagem fora do esquema " + FEsquema + ": " + e};
         if (T(mensagem, "CNPJ") != kCnpj) throw Recusa{"502 Error: CNPJ " + T(mensagem, "CNPJ") + " nao autorizado"};
         conteudo = std::string(raiz) == "envioLote" ? Lote(mensagem) : Situacao(mensagem);
       } catch (const Recusa& e) {
@@ -202,6 +218,30 @@ class CidadeAnteriorInfisc : public CidadeAnteriorRegistrada {
       FRecusas.push_back(operacao + ": " + i.motivo);
       return FalhaSoap11DaCidade(i.motivo);
     }
+  }
+};
+
+// Garibaldi/RS on layout 1.1, reached through the shipped provider file "Infisc-v11.ini" named in
+// the municipality's section of the shop's city list.
+class CidadeAnteriorInfisc11 : public CidadeAnteriorInfisc {
+ public:
+  static constexpr const char* kMunicipio = "4308607";
+  static constexpr const char* kNome = "Garibaldi/RS";
+  static constexpr const char* kProvedor = "Infisc-v11";
+  static constexpr const char* kExemplo = "nfse-anterior-infisc11-exemplo.ini";
+  static constexpr const char* kRegistros = "nfse-anterior-infisc11";
+  // Canoas's example, the provider, the taker and the service in Garibaldi.
+  static inline const std::string kFormulario = std::regex_replace(
+      std::regex_replace(CidadeAnteriorInfisc::kFormulario, std::regex("CodMun=4304606"), "CodMun=4308607"),
+      std::regex("CEP=920[12]0000"), "CEP=95720000");
+
+  explicit CidadeAnteriorInfisc11(std::filesystem::path ARegistros)
+      : CidadeAnteriorInfisc(std::move(ARegistros), "/garibaldi/services/nfse/ws/Servicos", true) {}
+
+  static LinhaCidadeAnterior Linha() {
+    LinhaCidadeAnterior l = LinhaDaCidadeAnterior<CidadeAnteriorInfisc11>("Infisc 1.1", "Infisc/1.1", "1");
+    l.provedorDaSecao = kProvedor;
+    return l;
   }
 };
 

@@ -6,6 +6,9 @@
 // it issued. The same note again is refused with the city's code, also once both programs restarted;
 // the layout has no query of a batch's notes, which NFSE.Consultar answers; the DANFSe of the saved
 // note prints the data sent.
+//
+// Infisc 1.1 the same way at Garibaldi (`MUNICIPIO=4308607`, "Infisc-v11.ini" named in the
+// municipality's section of the shop's city list, Parobé's published schema of 1.1).
 #include "monitor/tests/nfse_anterior_leiautes_programa_test_support.h"
 #include "monitor/tests/nfse_anterior_programa_test_support.h"
 
@@ -67,7 +70,7 @@ TEST_P(NFSeAnteriorInfiscPrograma, WhatTheCityOrTheLayoutRefusesIssuesNothing) {
     const char* mensagem;
   } casos[] = {
       {"another issuer", "1", "Cnpj=11222333000181", "Cnpj=11444777000161", "502", "CNPJ 11444777000161 nao autorizado"},
-      {"a postal code the schema refuses", "1", "CEP=92010000", "CEP=92010-000", "", "CEP"},
+      {"a postal code the schema refuses", "1", "CEP=([0-9]{5})([0-9]{3})", "CEP=$1-$2", "", "CEP"},
       {"synchronous", "0", "", "", "", "não foi disponibilizada pelo provedor: Infisc"},
   };
   for (const auto& c : casos) {
@@ -124,6 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
         {"41", "Empresa Teste", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"},
         // The guide's worked example, read with FormularioDoLeiame(<name>).
         "nfse-anterior-infisc-comando", "nfse-anterior-infisc-resposta"}),
+    [](const ::testing::TestParamInfo<LeiauteAnterior>& i) { return std::string(i.param.nome); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Infisc11, NFSeAnteriorInfiscPrograma,
+    ::testing::Values(LeiauteAnterior{
+        "Infisc11", &CidadeAnteriorInfisc11::Linha, {"1"}, CidadeAnteriorInfisc11::kNotaJaEmitida, "41",
+        "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Empresa Teste\r\n", "<nNFS-e>",
+        // The provider, the taker, the service and the values sent, in layout 1.1's groups.
+        {"<infNFSe versao=\"1.1\">", "<prest><CNPJ>11222333000181</CNPJ><xNome>Empresa Teste</xNome>",
+         "<xLgr>Rua das Palmeiras</xLgr>", "<cMun>4308607</cMun>", "<xNome>Cliente Teste</xNome>",
+         "<CPF>12345678909</CPF>", "<vServ>100.00</vServ>", "<vISS>2.00</vISS>"},
+        {"41", "Empresa Teste", "Cliente Teste", "Suporte tecnico", "100,00", "2,00"},
+        "nfse-anterior-infisc11-comando", "nfse-anterior-infisc11-resposta"}),
     [](const ::testing::TestParamInfo<LeiauteAnterior>& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -122,6 +122,8 @@ constexpr int kArqProvMunicipioGiap = 9900107;
 constexpr int kArqProvMunicipioCTA = 9900108;
 // Nor any Infisc municipality of its own layout (Garibaldi's is a homologation address only).
 constexpr int kArqProvMunicipioInfisc = 9900120;
+// Nor any on Infisc's layout 1.1 (the shipped list gives every Infisc municipality 1.00).
+constexpr int kArqProvMunicipioInfisc11 = 9900121;
 // Nor any NotaBlu municipality (the shipped list has none: a shop's own section names it).
 constexpr int kArqProvMunicipioNotaBlu = 9900109;
 // The shipped list has no GeisWeb municipality: a shop writes its own section with its addresses.
@@ -136,6 +138,7 @@ bool ArqProvDaListaDoTeste(int codigo) {
          codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema || codigo == kArqProvMunicipioIPM ||
          codigo == kArqProvMunicipioAgili || codigo == kArqProvMunicipioAgili2 || codigo == kArqProvMunicipioEL ||
          codigo == kArqProvMunicipioGiap || codigo == kArqProvMunicipioCTA || codigo == kArqProvMunicipioInfisc ||
+         codigo == kArqProvMunicipioInfisc11 ||
          codigo == kArqProvMunicipioNotaBlu || codigo == kArqProvMunicipioGeisWeb ||
          codigo == kArqProvMunicipioGoverna || codigo == kArqProvMunicipioLencois;
 }
@@ -217,6 +220,9 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       // Infisc 1.00: SOAP 1.1 without SOAP action, the batch and its situation, its published schema.
       {"Infisc", kArqProvMunicipioInfisc, "Infisc", "1.1", {"Recepcionar", "ConsSit"}, false, false, nullptr, "1.00",
        "Infisc"},
+      // Infisc 1.1: the same services, Parobé's published schema of 1.1.
+      {"Infisc-v11", kArqProvMunicipioInfisc11, "Infisc", "1.1", {"Recepcionar", "ConsSit"}, false, false, nullptr,
+       "1.10", "Infisc"},
       // GeisWeb: rpc/encoded SOAP 1.1 on one address, the message as text, its published schemas.
       {"GeisWeb", kArqProvMunicipioGeisWeb, "GeisWeb", "1.1", {"RecSincrono", "ConsLote", "ConsNFSe", "Cancelar"}, true,
        false, nullptr, "1.00", "GeisWeb"},
@@ -255,6 +261,9 @@ const char* kArqProvCidadesGenericas =
     "[9900120]\r\nProvedor=Infisc\r\nNome=Municipio Vinte\r\nUF=RS\r\n"
     "NomeURL_H=https://h.exemplo.test/services/nfse/ws/Servicos\r\n"
     "NomeURL_P=https://p.exemplo.test/services/nfse/ws/Servicos\r\n"
+    "[9900121]\r\nProvedor=Infisc-v11\r\nNome=Municipio Vinte e Um\r\nUF=RS\r\n"
+    "NomeURL_H=https://h.exemplo.test/services/nfse/ws/Servicos21\r\n"
+    "NomeURL_P=https://p.exemplo.test/services/nfse/ws/Servicos21\r\n"
     "[9900109]\r\nProvedor=NotaBlu\r\nNome=Municipio Nove\r\nUF=SP\r\n"
     "NomeURL_H=https://h.exemplo.test/nfse8\r\nNomeURL_P=https://p.exemplo.test/nfse8\r\n"
     "[9900117]\r\nProvedor=GeisWeb\r\nNome=Municipio Dezessete\r\nUF=SP\r\n"
@@ -484,7 +493,8 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
   for (const std::string& arquivo : com_arquivo)
     if (!carregados.count(arquivo)) sem_municipio.insert(arquivo);
   EXPECT_EQ(sem_municipio,
-            (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA", "GeisWeb", "Governa", "Lencois", "NotaBlu"}));
+            (std::set<std::string>{"ABRASFv1", "ABRASFv2", "Agiliv2", "CTA", "GeisWeb", "Governa", "Infisc-v11", "Lencois",
+                                     "NotaBlu"}));
 }
 
 // The city list's version wins over the file's; a per-municipality namespace replaces the

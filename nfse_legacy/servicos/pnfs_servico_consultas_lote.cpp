@@ -24,8 +24,6 @@ constexpr const char* kSitLoteHostTinusTeste = "www2.tinus.com.br";
 
 // Number their situations from "1" (waiting) and name them their own way.
 constexpr TConjuntoProvedores kSitLoteCodigosProprios{proEquiplano, proEL};
-// Their municipality's errors only reach the log text.
-constexpr TConjuntoProvedores kSitLoteErrosSoNoLog{proInfiscv11};
 // Tinus's municipalities that keep the ABRASF root name.
 bool SitLoteTinusMantemRaiz(int municipio) { return municipio == 2403251 || municipio == 2607208; }
 
@@ -252,7 +250,8 @@ bool TNFSeConsultarSituacaoLoteRPS::AvaliarSituacao() {
     FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + sit.NumeroLote + crlf +
             "Situação...... : " + FSituacao + "-" + TextoSituacaoLoteNFSe(FProvedor, FSituacao) + crlf;
   } else {
-    const bool so_no_log = kSitLoteErrosSoNoLog.Contem(FProvedor) || sit.Situacao == "4";
+    // A processed batch's messages are notes of the log; any other situation's are the failure.
+    const bool so_no_log = sit.Situacao == "4";
     for (int i = 0; i < sit.MsgRetorno.Count(); ++i) {
       const TMsgRetornoSitCollectionItem& m = *sit.MsgRetorno.GetItem(i);
       if (!so_no_log) AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);

@@ -432,13 +432,15 @@ TEST_F(SituacaoLoteNFSe, InfiscIssuesOnlyTheNotesItsSituationNamesByTheirKeys) {
   for (int i = 1; i < 4; ++i) EXPECT_EQ(nfse.NotasFiscais().Items(i).XMLNFSe, "") << i;
 }
 
-TEST_F(SituacaoLoteNFSe, InfiscElevenKeepsTheMunicipalitysErrorsInTheLogOnly) {
+// A batch the city refused is a failure carrying the city's messages, Infisc 1.1's as any other's
+// (they once reached the log only, and the query answered success).
+TEST_F(SituacaoLoteNFSe, TheMunicipalitysErrorsAreTheFailureInfiscElevensToo) {
   struct Caso {
     int municipio;
     const char* provedor;
     bool resultado;
   };
-  for (const Caso c : {Caso{2401008, "Infisc-v11", true}, Caso{5103403, "Abacov2", false}}) {
+  for (const Caso c : {Caso{2401008, "Infisc-v11", false}, Caso{5103403, "Abacov2", false}}) {
     SCOPED_TRACE(c.provedor);
     Municipio(c.municipio, c.provedor);
     SitLoteSemTroca s{&nfse, nfse.NotasFiscais()};

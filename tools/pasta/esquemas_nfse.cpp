@@ -40,6 +40,8 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     {"Equiplano", "1.00", "Equiplano", ""},
     // Infisc's own layout 1.00: its published schema (the older component's "Infisc").
     {"Infisc", "1.00", "Infisc", ""},
+    // Its layout 1.1: the one published schema of 1.1, Parobé's (the older component's "Infisc-v11").
+    {"Infisc", "1.1", "Infisc", ""},
     {"eReceita SisPMJP", "2.02", "@", "nfse.xsd=nfse|v2|02.xsd"},
     {"Fiorilli", "2.00 2.01", "Fiorilli", "nfse.xsd=nfse_v201.xsd"},
     {"GeisWeb", "1.00", "GeisWeb", ""},

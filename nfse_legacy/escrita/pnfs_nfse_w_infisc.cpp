@@ -44,13 +44,16 @@ std::string InfiscWCidade(const std::string& codigo) {
   return cidade.substr(0, cidade.find('/'));
 }
 
-// "regimeTrib": 2 for micro and small companies, 3 for real or presumed profit, 1 for the Simples
-// Nacional and every other regime.
-const char* InfiscWRegime(TnfseRegimeEspecialTributacao regime) {
+// "regimeTrib": 2 for micro and small companies, 3 for real or presumed profit (the normal regime),
+// 1 for the Simples Nacional and the other special regimes. A company with no special regime is in
+// the normal regime unless it opts for the Simples Nacional: it is never declared Simples Nacional
+// to the city for want of a special regime.
+const char* InfiscWRegime(TnfseRegimeEspecialTributacao regime, TnfseSimNao optante_simples) {
   switch (regime) {
     case retMicroempresarioEmpresaPP: return "2";
     case retLucroReal:
     case retLucroPresumido: return "3";
+    case retNenhum: return optante_simples == snSim ? "1" : "3";
     default: return "1";
   }
 }
@@ -422,7 +425,7 @@ void TNFSeW_Infisc::GerarPrestadorV11() {
   Gerador.wGrupo("/end");
   Gerador.wCampo(tcStr, "", "fone", 1, 100, 1, p.Contato.Telefone, "");
   Gerador.wCampo(tcStr, "", "IE", 1, 15, 1, nota.Prestador.InscricaoEstadual, "");
-  Gerador.wCampo(tcStr, "", "regimeTrib", 1, 1, 1, InfiscWRegime(nota.RegimeEspecialTributacao), "");
+  Gerador.wCampo(tcStr, "", "regimeTrib", 1, 1, 1, InfiscWRegime(nota.RegimeEspecialTributacao, nota.OptanteSimplesNacional), "");
   Gerador.wGrupo("/prest");
 }
 

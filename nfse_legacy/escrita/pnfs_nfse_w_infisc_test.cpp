@@ -230,20 +230,26 @@ TEST(TNFSeW_Infisc, Layout11CodeWithoutAKeyIsTheRpsNumber) {
   }
 }
 
+// A company with no special regime is in the normal regime ("3") unless it opts for the Simples
+// Nacional ("1"): one that does not opt is never declared Simples Nacional to the city.
 TEST(TNFSeW_Infisc, RegimeCodeForEveryRegimeInLayout11Only) {
-  for (int r = retNenhum; r <= retOutros; ++r) {
-    const auto regime = static_cast<TnfseRegimeEspecialTributacao>(r);
-    const char* esperado = "1";
-    if (regime == retMicroempresarioEmpresaPP) esperado = "2";
-    if (regime == retLucroReal || regime == retLucroPresumido) esperado = "3";
-    SCOPED_TRACE(r);
-    TEscritaInfisc e(ve110);
-    e.nota.RegimeEspecialTributacao = regime;
-    EXPECT_TRUE(InfiscContem(e.Gerar(), std::string("<regimeTrib>") + esperado + "</regimeTrib>"));
-    // Layout 1.00's issuer has no regime code (its published schema refuses one).
-    TEscritaInfisc v100(ve100);
-    v100.nota.RegimeEspecialTributacao = regime;
-    EXPECT_EQ(v100.Gerar().find("regimeTrib"), std::string::npos);
+  for (const TnfseSimNao optante : {snNao, snSim}) {
+    for (int r = retNenhum; r <= retOutros; ++r) {
+      const auto regime = static_cast<TnfseRegimeEspecialTributacao>(r);
+      const char* esperado = "1";
+      if (regime == retMicroempresarioEmpresaPP) esperado = "2";
+      if (regime == retLucroReal || regime == retLucroPresumido) esperado = "3";
+      if (regime == retNenhum) esperado = optante == snSim ? "1" : "3";
+      SCOPED_TRACE(std::to_string(r) + (optante == snSim ? " optante" : " não optante"));
+      TEscritaInfisc e(ve110);
+      e.nota.RegimeEspecialTributacao = regime;
+      e.nota.OptanteSimplesNacional = optante;
+      EXPECT_TRUE(InfiscContem(e.Gerar(), std::string("<regimeTrib>") + esperado + "</regimeTrib>"));
+      // Layout 1.00's issuer has no regime code (its published schema refuses one).
+      TEscritaInfisc v100(ve100);
+      v100.nota.RegimeEspecialTributacao = regime;
+      EXPECT_EQ(v100.Gerar().find("regimeTrib"), std::string::npos);
+    }
   }
 }
 

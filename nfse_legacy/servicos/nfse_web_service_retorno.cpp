@@ -816,12 +816,15 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       FProtocolo = primeira.Protocolo;
   }
 
-  // The notes of RPS not sent: reported, never taken.
-  if (!outros_rps.empty()) {
+  // A failure the reply itself does not state, added to its messages (nothing for an empty text).
+  const auto relatar_falha = [&retorno](const std::string& falha) {
+    if (falha.empty()) return;
     TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
     m.Codigo = "Erro";
-    m.Mensagem = outros_rps;
-  }
+    m.Mensagem = falha;
+  };
+  // The notes of RPS not sent: reported, never taken.
+  relatar_falha(outros_rps);
 
   if (FProvedor == proGeisWeb) {
     // GeisWeb gives its batches no protocol: the reader's "0" is none.
@@ -829,13 +832,10 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     for (int j = 0; j < notas.Count(); ++j)
       if (notas.Items(j).NFSe().Protocolo == "0") notas.Items(j).NFSe().Protocolo.clear();
     // A reply without a note and without a message (the notes of other RPS were reported above).
-    if (guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0) {
-      TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
-      m.Codigo = "Erro";
-      m.Mensagem = !retorno.Falha.empty() ? retorno.Falha
-                                          : std::string("A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota "
-                                                        "foi emitida");
-    }
+    if (guardadas == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
+      relatar_falha(!retorno.Falha.empty() ? retorno.Falha
+                                           : std::string("A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota "
+                                                         "foi emitida"));
   }
 
   if (FProvedor == proLencois) {
@@ -844,11 +844,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       falha = retorno.Falha.empty() ? "A prefeitura respondeu sem a NFS-e do PAS enviado: nenhuma nota foi emitida"
                                     : "A resposta do Lencois não pode ser lida (" + retorno.Falha +
                                           "): nenhuma nota foi emitida";
-    if (!falha.empty()) {
-      TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
-      m.Codigo = "Erro";
-      m.Mensagem = falha;
-    }
+    relatar_falha(falha);
   }
 
   if (FProvedor == proWebFisco) {
@@ -857,11 +853,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       falha = "A prefeitura respondeu sem a NFS-e do RPS " +
               (notas.Count() > 0 ? notas.Items(0).NFSe().IdentificacaoRps.Numero : std::string()) +
               ": nenhuma nota foi emitida";
-    if (!falha.empty()) {
-      TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.New();
-      m.Codigo = "Erro";
-      m.Mensagem = falha;
-    }
+    relatar_falha(falha);
   }
 
   FPMsg.clear();

@@ -790,11 +790,15 @@ void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 
 bool NotaEmitidaNFSe(const orvo::nfse::TNFSe& nota) { return orvo::nfse::NotaEmitida(nota); }
 
-std::string AvisoDeOutraNotaNFSe(const orvo::nfse::TNotaFiscal& nota) {
-  if (nota.NomeArqDeOutraNota.empty() || nota.NomeArq.empty()) return "";
-  return "O arquivo " + Aparado(NomeArquivoRelativoNFSe(nota.NomeArqDeOutraNota)) +
+std::string AvisoDeOutraNotaNFSe(const std::string& outra, const std::string& gravada) {
+  if (outra.empty() || gravada.empty()) return "";
+  return "O arquivo " + Aparado(NomeArquivoRelativoNFSe(outra)) +
          " guarda outra nota com o mesmo nome: esta foi gravada ao lado, em " +
-         Aparado(NomeArquivoRelativoNFSe(nota.NomeArq));
+         Aparado(NomeArquivoRelativoNFSe(gravada));
+}
+
+std::string AvisoDeOutraNotaNFSe(const orvo::nfse::TNotaFiscal& nota) {
+  return AvisoDeOutraNotaNFSe(nota.NomeArqDeOutraNota, nota.NomeArq);
 }
 
 std::string AvisoDeRpsDeNotaEmitidaNFSe(const std::string& emitido, const std::string& enviado) {

@@ -45,6 +45,8 @@ bool NotaEmitidaNFSe(const orvo::nfse::TNFSe& nota);
 // so ("O arquivo <a> guarda outra nota com o mesmo nome: esta foi gravada ao lado, em <b>", the
 // names as the answer gives them); empty for a note saved under its own name.
 std::string AvisoDeOutraNotaNFSe(const orvo::nfse::TNotaFiscal& nota);
+// The same for the note saved as `gravada` beside `outra` (either component's note).
+std::string AvisoDeOutraNotaNFSe(const std::string& outra, const std::string& gravada);
 
 // For an RPS saved beside the file of the note already issued for it: the answer's line saying so
 // ("O arquivo <a> guarda o RPS da nota já emitida: o RPS deste envio foi gravado ao lado, em <b>");

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
@@ -298,6 +299,16 @@ void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& moni
   }
 }
 
+// The answer's warnings, then one for each note whose NFS-e went beside another note's file of
+// the same name (the answer's file is not the one that name held).
+void AcrescentarAvisosDeNotasAoLadoAnterior(TOrvoNFeCTeCmd& cmd, pnfs::TOrvoNFSe& nfse, std::vector<std::string> avisos) {
+  for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
+    const pnfs::NotaFiscal& nota = nfse.NotasFiscais()[i];
+    avisos.push_back(AvisoDeOutraNotaNFSe(nota.NomeArqDeOutraNota, nota.NomeArq));
+  }
+  AcrescentarAvisosNFSe(cmd, avisos);
+}
+
 }  // namespace
 
 void ConsultarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
@@ -316,6 +327,7 @@ void ConsultarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   } catch (const std::exception& e) {
     cmd.SetResposta(FalhaAnterior(LoteRespondidoAnterior(nfse, lote), protocolo, CodigoDaFalhaAnterior(nfse, "999"), e));
   }
+  AcrescentarAvisosDeNotasAoLadoAnterior(cmd, nfse, {});
 }
 
 void CriarEnviarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
@@ -335,7 +347,7 @@ void CriarEnviarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     if (emitida) orvo::foundation::MarcarArquivoDeDocumentoEmitido(nota.NomeArqRps);
     avisos.push_back(AvisoDeRpsDeNotaEmitidaNFSe(nota.NomeArqRpsDeNotaEmitida, nota.NomeArqRps));
   }
-  AcrescentarAvisosNFSe(cmd, avisos);
+  AcrescentarAvisosDeNotasAoLadoAnterior(cmd, nfse, avisos);
 }
 
 }  // namespace orvo::monitor

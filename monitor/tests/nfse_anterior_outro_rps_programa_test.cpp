@@ -311,6 +311,11 @@ TEST_P(NFSeAnteriorOutroRpsPrograma, ANoteUnderTheNumberOfANoteHeldIsSavedBeside
   EXPECT_EQ(Campo(resposta, "Numero"), numero) << resposta;
   const std::string arquivo = ArquivoDaNota(resposta);
   EXPECT_NE(arquivo.find("-rps5042"), std::string::npos) << resposta;
+  // The answer says the note went beside the held one, naming both files.
+  EXPECT_EQ(Campo(primeira, "Aviso"), "") << primeira;
+  EXPECT_EQ(Campo(resposta, "Aviso"), "O arquivo " + ArquivoDaNota(primeira) +
+                                          " guarda outra nota com o mesmo nome: esta foi gravada ao lado, em " + arquivo)
+      << resposta;
   const auto depois = NotasEDanfses(monitor.Folder());
   EXPECT_EQ(depois.size(), 4u) << ::testing::PrintToString(depois);
   for (const auto& [nome, bytes] : guardados) {

@@ -116,6 +116,9 @@ class NotaFiscal {
   // The RPS file of the note already issued for this RPS when this send's RPS went beside it
   // (into NomeArqRps); empty when the RPS took its own name.
   std::string NomeArqRpsDeNotaEmitida;
+  // The file of another note of the same name when this note's NFS-e went beside it (into
+  // NomeArq); empty when it took its own name.
+  std::string NomeArqDeOutraNota;
   bool Confirmada = false;
 
  private:

@@ -538,11 +538,15 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
     for (int n = 1; grupo(3, "erro", n); ++n) NovaMensagem({}, campo("erro"));
 
   if (Provedor == proGoverna) {
+    // An occurrence other than the city's success words is its refusal.
+    bool recusada = false;
     for (int n = 1; grupo(2, "DesOco", n); ++n) {
       const std::string texto = campo("DesOco");
       if (texto.find("OK!") == std::string::npos && texto.find("RPS já Importado") == std::string::npos &&
-          texto.find("Sucesso") == std::string::npos)
+          texto.find("Sucesso") == std::string::npos) {
         NovaMensagem({}, texto);
+        recusada = true;
+      }
     }
     for (int n = 1; grupo(1, "InfRetConsultaNotCan", n); ++n) {
       NovaMensagem({}, campo("SitCan") == "N" ? "Nota não cancelada!" : "Nota cancelada!");
@@ -550,7 +554,9 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
       if (!dataCancelamento.empty()) NovaMensagem({}, "Data de Cancelamento: " + dataCancelamento);
     }
     Resultado = true;
-    ListaNFSe.CompNFSe.New()->NFSe.dhRecebimento = Hoje();
+    // The receipt of a reply the city accepted that carries no note of its own; a refusal received
+    // nothing and gives no note.
+    if (!recusada && ListaNFSe.CompNFSe.Count() == 0) ListaNFSe.CompNFSe.New()->NFSe.dhRecebimento = Hoje();
   }
 
   if (Provedor == proEgoverneISS && grupo(1, "EmitirResponse")) {

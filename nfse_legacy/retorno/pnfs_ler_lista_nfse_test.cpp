@@ -420,7 +420,9 @@ TEST(TRetornoNFSe, IpmSuccessFillsTheFirstNote) {
   EXPECT_EQ(erro.notas(), 0);
 }
 
-TEST(TRetornoNFSe, GovernaAddsItsNoteEvenWithErrors) {
+// A Governa refusal is its occurrence's text and no note: nothing was received that a note could
+// stand for.
+TEST(TRetornoNFSe, AGovernaRefusalGivesItsReasonAndNoNote) {
   const rtl::TDateTime dia = rtl::EncodeDate(2026, 3, 4);
   LeituraListaNFSe l("<RetornoConsultaRPS><InfRetRps><DesOco>RPS com valor invalido</DesOco></InfRetRps>"
                      "</RetornoConsultaRPS>",
@@ -428,8 +430,7 @@ TEST(TRetornoNFSe, GovernaAddsItsNoteEvenWithErrors) {
   EXPECT_TRUE(l.resultado);
   ASSERT_EQ(l.mensagens(), 1);
   EXPECT_EQ(l.msg(0).Mensagem, "RPS com valor invalido");
-  ASSERT_EQ(l.notas(), 1);
-  EXPECT_EQ(l.nota(0).dhRecebimento, dia);
+  EXPECT_EQ(l.notas(), 0);
 }
 
 // WebFisco's items, typed as its service writes them: an "OK" naming a note is that note (number,

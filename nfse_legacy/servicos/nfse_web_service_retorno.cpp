@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <regex>
+#include <vector>
 
 #include "foundation/net/http_client.h"
 #include "foundation/util_filesio.h"
@@ -158,11 +159,11 @@ bool RetornoMesmoEmissor(const TNFSe& enviada, const TNFSe& volta) {
   return a.empty() || b.empty() || a == b;
 }
 
-// The RPS a returned note names, as the answer names it to the user.
-std::string RetornoRpsNomeado(const TNFSe& volta) {
-  std::string rps = "do RPS '" + rtl::Trim(volta.IdentificacaoRps.Numero) + "'";
-  if (!rtl::Trim(volta.IdentificacaoRps.Serie).empty()) rps += " série '" + rtl::Trim(volta.IdentificacaoRps.Serie) + "'";
-  return rps;
+// An RPS as the answer names it to the user: "do RPS '41' série 'A'" (the series where it has one).
+std::string RetornoRpsNomeado(const TIdentificacaoRps& rps, const std::string& termo = "RPS") {
+  std::string texto = "do " + termo + " '" + rtl::Trim(rps.Numero) + "'";
+  if (!rtl::Trim(rps.Serie).empty()) texto += " série '" + rtl::Trim(rps.Serie) + "'";
+  return texto;
 }
 
 // Whether the note kept in the file is `nota`: the same NFS-e number, and the same verification
@@ -282,6 +283,103 @@ void RetornoCopiarNFSe(TNFSe& nota, const TNFSe& volta) {
   nota.NfseSubstituidora = volta.NfseSubstituidora;
 }
 
+// Layouts whose reply names no RPS: SigISS's GerarNota and e-Governe's Emitir answer the one RPS of
+// the call with the note's number, code and link only (IPM too, when its reply has no "rps").
+constexpr TConjuntoProvedores kRetornoSemRps{proSigIss, proEgoverneISS};
+// Layouts whose note document is the RPS sent with what the city gave it: with no RPS sent there
+// is no document to keep.
+constexpr TConjuntoProvedores kRetornoDocumentoDoEnviado{proSigIss, proWebFisco, proLencois};
+
+// What a note names of the RPS it was issued for and of its issuer, as its layout gives them.
+struct TRpsDaNota {
+  bool nomeado = true;  // false: the layout's reply names no RPS
+  std::string numero;
+  std::string serie;
+  TnfseTipoRPS tipo = trRPS;
+  std::string id;
+  std::string documento;  // the issuer's CNPJ/CPF, leading zeros aside
+  std::string inscricao;  // the issuer's municipal registration, where the layout names it by that
+};
+
+// How much of the RPS a layout's reply names: the number alone, the number and series (São
+// Paulo's key has no type), or number, series and type.
+enum class TComparacaoRps { Numero, NumeroESerie, Completa };
+
+// `chave`: the note is a key of São Paulo's family (NFS-e and RPS numbers, the issuer's
+// registration), not a note the reader took.
+TComparacaoRps ComparacaoRpsRetorno(TnfseProvedor provedor, bool chave) {
+  if (chave) return TComparacaoRps::NumeroESerie;
+  if (kRetornoCasaSoNumero.Contem(provedor) || provedor == proIPM || provedor == proWebFisco || provedor == proLencois)
+    return TComparacaoRps::Numero;
+  return TComparacaoRps::Completa;
+}
+
+// What a layout calls its RPS in the answer: Lencois converts a PAS.
+std::string TermoRpsRetorno(TnfseProvedor provedor) { return provedor == proLencois ? "PAS" : "RPS"; }
+
+std::string RetornoSemZerosAEsquerda(const std::string& texto) {
+  const std::string digitos = foundation::FiltrarDigitos(texto);
+  const size_t inicio = digitos.find_first_not_of('0');
+  return inicio == std::string::npos ? std::string() : digitos.substr(inicio);
+}
+
+bool RetornoIdentificadoPorInscricao(TnfseProvedor provedor, bool chave) { return chave || provedor == proLencois; }
+
+TRpsDaNota RpsRetornado(TnfseProvedor provedor, const TNFSe& volta, bool chave) {
+  TRpsDaNota r;
+  r.numero = rtl::Trim(volta.IdentificacaoRps.Numero);
+  r.nomeado = !kRetornoSemRps.Contem(provedor) && !(provedor == proIPM && r.numero.empty());
+  r.serie = volta.IdentificacaoRps.Serie;
+  r.tipo = volta.IdentificacaoRps.Tipo;
+  r.id = volta.InfID.ID;
+  if (RetornoIdentificadoPorInscricao(provedor, chave))
+    r.inscricao = RetornoSemZerosAEsquerda(volta.Prestador.InscricaoMunicipal);
+  else
+    r.documento = RetornoDocumentoEmissor(volta);
+  return r;
+}
+
+// The RPS sent as its layout's reply names it: Lencois's by the PAS of the note sent.
+TRpsDaNota RpsEnviado(TnfseProvedor provedor, const NotaFiscal& enviada, bool chave) {
+  const TNFSe& nota = enviada.NFSe();
+  TRpsDaNota r;
+  r.numero = rtl::Trim(nota.IdentificacaoRps.Numero);
+  if (provedor == proLencois) {
+    const std::string& xml = enviada.XMLAssinado().empty() ? enviada.XMLOriginal() : enviada.XMLAssinado();
+    r.numero = rtl::Trim(foundation::ConteudoDaTagXml(foundation::ConteudoDaTagXml(xml, "PASNF"), "Numero"));
+  }
+  r.serie = nota.IdentificacaoRps.Serie;
+  r.tipo = nota.IdentificacaoRps.Tipo;
+  r.id = nota.InfID.ID;
+  if (RetornoIdentificadoPorInscricao(provedor, chave))
+    r.inscricao = RetornoSemZerosAEsquerda(nota.Prestador.InscricaoMunicipal);
+  else
+    r.documento = RetornoDocumentoEmissor(nota);
+  return r;
+}
+
+enum class TCasamentoRps { Casa, OutroRps, OutroEmissor };
+
+// Whether a returned note is the RPS sent's: the RPS it names (as far as its layout names it),
+// then the issuer wherever both name one.
+TCasamentoRps CasarRps(const TRpsDaNota& enviado, const TRpsDaNota& volta, TComparacaoRps comparacao) {
+  bool casa = !volta.nomeado || RetornoMesmoNumeroRps(enviado.numero, volta.numero);
+  if (casa && volta.nomeado && comparacao != TComparacaoRps::Numero) casa = enviado.serie == volta.serie;
+  if (casa && volta.nomeado && comparacao == TComparacaoRps::Completa)
+    casa = enviado.tipo == volta.tipo || enviado.id == volta.id;
+  if (!casa) return TCasamentoRps::OutroRps;
+  const auto mesmo = [](const std::string& a, const std::string& b) { return a.empty() || b.empty() || a == b; };
+  return mesmo(enviado.documento, volta.documento) && mesmo(enviado.inscricao, volta.inscricao)
+             ? TCasamentoRps::Casa
+             : TCasamentoRps::OutroEmissor;
+}
+
+// The issuer a returned note names, as the answer names it.
+std::string EmissorNomeado(const TNFSe& volta, bool por_inscricao) {
+  if (por_inscricao) return " do prestador de inscrição municipal '" + rtl::Trim(volta.Prestador.InscricaoMunicipal) + "'";
+  return " do prestador " + RetornoDocumentoEmissor(volta, true);
+}
+
 }  // namespace
 
 std::string TNFSeWebService::RemoverCaracteresRetorno(const std::string& ATexto) {
@@ -377,7 +475,9 @@ void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe&
            RetornoMesmaNotaNoArquivo(Componente(), pasta + candidato, nota_fiscal.NFSe());
   };
   std::string escolhido = nome + "-nfse.xml";
+  nota_fiscal.NomeArqDeOutraNota.clear();
   if (!livre(escolhido)) {
+    nota_fiscal.NomeArqDeOutraNota = pasta + escolhido;
     const TIdentificacaoRps& rps = nota_fiscal.NFSe().IdentificacaoRps;
     const std::string ao_lado = nome + "-rps" + foundation::NomeArquivoSeguro(rtl::Trim(rps.Numero) + rtl::Trim(rps.Serie));
     escolhido = ao_lado + "-nfse.xml";
@@ -580,55 +680,107 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   const auto relatar = [&outros_rps](const std::string& texto) {
     outros_rps += (outros_rps.empty() ? "" : "; ") + texto;
   };
-  // WebFisco: the refusal of a note of another RPS, and the messages read before its note (a note
-  // with an unreadable date).
-  std::string webfisco_outro_rps;
-  // Lencois: the refusal of a note of another PAS or issuer.
-  std::string lencois_outra_nota;
   // The notes kept, and the first of them (whose receipt and protocol the service takes).
   int guardadas = 0;
   const TNFSe* primeira_guardada = nullptr;
   const int mensagens_antes = retorno.ListaNFSe.MsgRetorno.Count();
-  for (int i = 0; i < compNFSe.Count(); ++i) {
-    const TNFSe& volta = compNFSe.GetItem(i)->NFSe;
+  const std::string termo = TermoRpsRetorno(FProvedor);
+  // Whether the one RPS sent already took a note of a reply that names no RPS.
+  bool tomada_sem_rps = false;
 
-    if (FProvedor == proSigIss) {
-      // SigISS generates one note per call and its answer names only the note it issued (number,
-      // authenticity code, link): the note sent takes them, and is kept as SigISS's note (its
-      // DadosNota) of the data sent and what the city gave. An answer without a number issued
-      // nothing, and the login sent with the RPS never goes into the file kept.
-      if (notas.Count() == 0 || rtl::Trim(volta.Numero).empty()) break;
-      NotaFiscal& nota_fiscal = notas.Items(0);
-      TNFSe& nota = nota_fiscal.NFSe();
-      nota.Numero = volta.Numero;
-      nota.CodigoVerificacao = volta.CodigoVerificacao;
-      nota.Link = volta.Link;
-      nota.DataEmissao = rtl::Now();
-      nota_fiscal.Confirmada = true;
-      ++guardadas;
-      primeira_guardada = &volta;
-      GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeSigIss(nota, volta));
-      break;
-    }
-
-    if (FProvedor == proEgoverneISS || FProvedor == proIPM) {
-      // These answer for one note only: the first of the list, added when the list is empty.
-      // e-Governe's answer names no RPS (its number, authenticator and link only); IPM's names the
-      // RPS in its "rps" where it gives one, and a note of another RPS or issuer is none of this
-      // command's.
-      if (com_rps && FProvedor == proIPM && !rtl::Trim(volta.IdentificacaoRps.Numero).empty() &&
-          (!RetornoMesmoNumeroRps(notas.Items(0).NFSe().IdentificacaoRps.Numero, volta.IdentificacaoRps.Numero) ||
-           !RetornoMesmoEmissor(notas.Items(0).NFSe(), volta))) {
-        relatar("A prefeitura devolveu a NFS-e " + volta.Numero + " " + RetornoRpsNomeado(volta) +
-                ", que não foi enviado: essa nota não foi guardada");
-        break;
+  // The one rule of every layout: the sent note a returned note is for, or none (the note reported
+  // and never kept). The layout gives what the note names of its RPS and issuer (RpsRetornado,
+  // RpsEnviado); `chave`: a key of São Paulo's family.
+  const auto nota_do_rps = [&](const TNFSe& volta, bool chave) -> NotaFiscal* {
+    const TRpsDaNota rps = RpsRetornado(FProvedor, volta, chave);
+    const TComparacaoRps comparacao = ComparacaoRpsRetorno(FProvedor, chave);
+    NotaFiscal* encontrada = nullptr;
+    // A sent RPS of that identification, but of another issuer than the note's.
+    bool outro_emissor = false;
+    if (!rps.nomeado) {
+      // A reply that names no RPS answers the one RPS of its call: its note is that RPS's when the
+      // command sent one RPS, and only its first; with several RPS sent it can be told to none.
+      if (notas.Count() == 1 && !tomada_sem_rps) {
+        const TCasamentoRps casamento = CasarRps(RpsEnviado(FProvedor, notas.Items(0), chave), rps, comparacao);
+        if (casamento == TCasamentoRps::Casa) encontrada = &notas.Items(0);
+        outro_emissor = casamento == TCasamentoRps::OutroEmissor;
       }
-      if (notas.Count() == 0) notas.Add();
-      TNFSe& nota = notas.Items(0).NFSe();
-      nota.Autenticador = volta.Autenticador;
-      nota.Link = volta.Link;
-      nota.Numero = volta.Numero;
-      if (FProvedor == proIPM) {
+    } else {
+      for (int j = 0; j < notas.Count(); ++j) {
+        TNFSe& candidata = notas.Items(j).NFSe();
+        if (FProvedor == proGoiania && homologacao) {
+          // Goiânia's test service answers every RPS as number 14 of series "UNICA".
+          candidata.IdentificacaoRps.Numero = "14";
+          candidata.IdentificacaoRps.Serie = "UNICA";
+        }
+        const TCasamentoRps casamento = CasarRps(RpsEnviado(FProvedor, notas.Items(j), chave), rps, comparacao);
+        if (casamento == TCasamentoRps::OutroEmissor) outro_emissor = true;
+        if (casamento == TCasamentoRps::Casa) {
+          encontrada = &notas.Items(j);
+          break;
+        }
+      }
+    }
+    const std::string numero = rtl::Trim(volta.Numero);
+    if (numero.empty() && rps.nomeado && rps.numero.empty()) {
+      // Neither the NFS-e's number nor an RPS: no note at all (a receipt without one).
+      if (com_rps) relatar("A prefeitura respondeu sem a NFS-e do " + termo + " enviado: nenhuma nota foi emitida");
+      return nullptr;
+    }
+    if (encontrada == nullptr && com_rps) {
+      // A note of an RPS not sent (or naming none) is no note of this command.
+      const std::string emissor =
+          outro_emissor ? EmissorNomeado(volta, RetornoIdentificadoPorInscricao(FProvedor, chave)) : std::string();
+      if (!rps.nomeado || rps.numero.empty())
+        relatar("A prefeitura devolveu a NFS-e " + numero + emissor + " sem o " + termo +
+                " a que se refere: essa nota não foi guardada");
+      else
+        relatar("A prefeitura devolveu a NFS-e " + numero + " " + RetornoRpsNomeado(volta.IdentificacaoRps, termo) +
+                emissor + ", que não foi enviado: essa nota não foi guardada");
+      return nullptr;
+    }
+    // A returned RPS without the NFS-e's number is no note issued: nothing is kept under its name.
+    if (numero.empty()) {
+      if (com_rps) {
+        const TIdentificacaoRps& nomeado = rps.nomeado ? volta.IdentificacaoRps : encontrada->NFSe().IdentificacaoRps;
+        relatar("A prefeitura devolveu o " + RetornoRpsNomeado(nomeado, termo).substr(3) +
+                " sem o número da NFS-e: a nota não foi emitida");
+      }
+      return nullptr;
+    }
+    // WebFisco's messages refuse the note they came with (a note whose date cannot be read).
+    if (FProvedor == proWebFisco && mensagens_antes > 0) return nullptr;
+    if (!rps.nomeado) tomada_sem_rps = true;
+    if (encontrada != nullptr) return encontrada;
+    // No RPS sent (a query): the reply's notes are the list, but for the layouts whose note is
+    // made of the RPS sent.
+    return kRetornoDocumentoDoEnviado.Contem(FProvedor) ? nullptr : &notas.Add();
+  };
+
+  // The returned note merged into the note of its RPS, and kept as its layout's document.
+  const auto tomar = [&](NotaFiscal& nota_fiscal, const TNFSe& volta) {
+    TNFSe& nota = nota_fiscal.NFSe();
+    const std::string& enviada =
+        nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
+    nota_fiscal.Confirmada = true;
+    switch (FProvedor) {
+      case proSigIss:
+        // The login sent with the RPS never goes into the file kept.
+        nota.Numero = volta.Numero;
+        nota.CodigoVerificacao = volta.CodigoVerificacao;
+        nota.Link = volta.Link;
+        nota.DataEmissao = rtl::Now();
+        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeSigIss(nota, volta));
+        return;
+      case proEgoverneISS:
+      case proIPM:
+        nota.Autenticador = volta.Autenticador;
+        nota.Link = volta.Link;
+        nota.Numero = volta.Numero;
+        if (FProvedor == proEgoverneISS) {
+          GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(enviada, volta));
+          return;
+        }
         nota.CodigoVerificacao = volta.CodigoVerificacao;
         nota.dhRecebimento = volta.dhRecebimento;
         nota.Protocolo = volta.Protocolo;
@@ -636,136 +788,32 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         nota.Cancelada = volta.Cancelada;
         nota.Status = volta.Status;
         nota.XML = volta.XML;
-      }
-      // Kept as every other note: the note sent with what the city gave it. An answer without a
-      // number issued nothing.
-      NotaFiscal& nota_fiscal = notas.Items(0);
-      if (rtl::Trim(volta.Numero).empty()) break;
-      ++guardadas;
-      primeira_guardada = &volta;
-      if (FProvedor == proIPM) {
-        nota_fiscal.Confirmada = true;
         GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeIPM(nota_fiscal.XMLAssinado(), volta));
-      } else {
-        nota_fiscal.Confirmada = true;
-        const std::string& enviada =
-            nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
-        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(enviada, volta));
+        return;
+      case proWebFisco: {
+        nota.Numero = volta.Numero;
+        nota.CodigoVerificacao = volta.CodigoVerificacao;
+        nota.Link = volta.Link;
+        nota.DataEmissao = volta.DataEmissao;
+        nota.Cancelada = volta.Cancelada;
+        // Filed under the issuer sent: WebFisco's answer names none.
+        TNFSe guardada = volta;
+        guardada.PrestadorServico.IdentificacaoPrestador.Cnpj = nota.Prestador.Cnpj;
+        GuardarNFSeRetornada(nota_fiscal, guardada, MontarXmlNFSeWebFisco(enviada, volta.XML));
+        return;
       }
-      break;
+      case proLencois:
+        nota.Numero = volta.Numero;
+        nota.CodigoVerificacao = volta.CodigoVerificacao;
+        nota.Link = volta.Link;
+        nota.DataEmissao = volta.DataEmissao;
+        nota.Cancelada = volta.Cancelada;
+        nota.XML = volta.XML;
+        GuardarNFSeRetornada(nota_fiscal, volta, GerarRetornoNFSe(volta.XML));
+        return;
+      default: break;
     }
 
-    if (FProvedor == proWebFisco) {
-      // WebFisco answers the one RPS sent: its note is kept only when it names that RPS.
-      if (notas.Count() == 0) break;
-      NotaFiscal& nota_fiscal = notas.Items(0);
-      TNFSe& nota = nota_fiscal.NFSe();
-      if (!RetornoMesmoNumeroRps(nota.IdentificacaoRps.Numero, volta.IdentificacaoRps.Numero)) {
-        webfisco_outro_rps = "A prefeitura devolveu a NFS-e " + volta.Numero + " do RPS '" +
-                             volta.IdentificacaoRps.Numero + "', não a do RPS " + nota.IdentificacaoRps.Numero +
-                             " enviado: nenhuma nota foi guardada";
-        break;
-      }
-      if (mensagens_antes > 0) break;
-      nota.Numero = volta.Numero;
-      nota.CodigoVerificacao = volta.CodigoVerificacao;
-      nota.Link = volta.Link;
-      nota.DataEmissao = volta.DataEmissao;
-      nota.Cancelada = volta.Cancelada;
-      nota_fiscal.Confirmada = true;
-      ++guardadas;
-      primeira_guardada = &volta;
-      const std::string& enviada =
-          nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
-      TNFSe guardada = volta;
-      guardada.PrestadorServico.IdentificacaoPrestador.Cnpj = nota.Prestador.Cnpj;
-      GuardarNFSeRetornada(nota_fiscal, guardada, MontarXmlNFSeWebFisco(enviada, volta.XML));
-      break;
-    }
-
-    if (FProvedor == proLencois) {
-      // Lencois answers the one note sent: its NFS-e is kept only when the PAS it converted is the
-      // one sent (the number of the RPS's "PASNF") of the issuer sent.
-      if (notas.Count() == 0) break;
-      NotaFiscal& nota_fiscal = notas.Items(0);
-      TNFSe& nota = nota_fiscal.NFSe();
-      const std::string& enviada =
-          nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
-      const std::string pas = rtl::Trim(foundation::ConteudoDaTagXml(foundation::ConteudoDaTagXml(enviada, "PASNF"), "Numero"));
-      const std::string inscricao = rtl::Trim(volta.Prestador.InscricaoMunicipal);
-      if (!RetornoMesmoNumeroRps(pas, volta.IdentificacaoRps.Numero)) {
-        lencois_outra_nota = "A prefeitura devolveu a NFS-e " + volta.Numero + " do PAS '" + volta.IdentificacaoRps.Numero +
-                             "', não a do PAS " + pas + " enviado: nenhuma nota foi guardada";
-        break;
-      }
-      if (!inscricao.empty() && inscricao != rtl::Trim(nota.Prestador.InscricaoMunicipal)) {
-        lencois_outra_nota = "A prefeitura devolveu a NFS-e " + volta.Numero + " do prestador de inscrição '" +
-                             inscricao + "', não do prestador " + rtl::Trim(nota.Prestador.InscricaoMunicipal) +
-                             " que enviou o PAS " + pas + ": nenhuma nota foi guardada";
-        break;
-      }
-      nota.Numero = volta.Numero;
-      nota.CodigoVerificacao = volta.CodigoVerificacao;
-      nota.Link = volta.Link;
-      nota.DataEmissao = volta.DataEmissao;
-      nota.Cancelada = volta.Cancelada;
-      nota.XML = volta.XML;
-      nota_fiscal.Confirmada = true;
-      ++guardadas;
-      primeira_guardada = &volta;
-      GuardarNFSeRetornada(nota_fiscal, volta, GerarRetornoNFSe(volta.XML));
-      break;
-    }
-
-    NotaFiscal* encontrada = nullptr;
-    // A sent RPS of that identification, but of another issuer than the note's.
-    bool outro_emissor = false;
-    for (int j = 0; j < notas.Count(); ++j) {
-      TNFSe& candidata = notas.Items(j).NFSe();
-      if (FProvedor == proGoiania && homologacao) {
-        // Goiânia's test service answers every RPS as number 14 of series "UNICA".
-        candidata.IdentificacaoRps.Numero = "14";
-        candidata.IdentificacaoRps.Serie = "UNICA";
-      }
-      bool casa = RetornoMesmoNumeroRps(candidata.IdentificacaoRps.Numero, volta.IdentificacaoRps.Numero);
-      if (casa && !kRetornoCasaSoNumero.Contem(FProvedor))
-        casa = candidata.IdentificacaoRps.Serie == volta.IdentificacaoRps.Serie &&
-               (candidata.IdentificacaoRps.Tipo == volta.IdentificacaoRps.Tipo ||
-                candidata.InfID.ID == volta.InfID.ID);
-      if (casa && !RetornoMesmoEmissor(candidata, volta)) {
-        outro_emissor = true;
-        casa = false;
-      }
-      if (casa) {
-        encontrada = &notas.Items(j);
-        break;
-      }
-    }
-    if (encontrada == nullptr && com_rps) {
-      // A note of an RPS not sent (or naming none) is no note of this command.
-      if (rtl::Trim(volta.IdentificacaoRps.Numero).empty())
-        relatar("A prefeitura devolveu a NFS-e " + volta.Numero +
-                " sem o RPS a que se refere: essa nota não foi guardada");
-      else
-        relatar("A prefeitura devolveu a NFS-e " + volta.Numero + " " + RetornoRpsNomeado(volta) +
-                (outro_emissor ? " do prestador " + RetornoDocumentoEmissor(volta, true) : std::string()) +
-                ", que não foi enviado: essa nota não foi guardada");
-      continue;
-    }
-    // A returned RPS without the NFS-e's number is no note issued: nothing is kept under its name.
-    if (rtl::Trim(volta.Numero).empty()) {
-      if (com_rps)
-        relatar("A prefeitura devolveu o " + RetornoRpsNomeado(volta).substr(3) +
-                " sem o número da NFS-e: a nota não foi emitida");
-      continue;
-    }
-    if (encontrada == nullptr) encontrada = &notas.Add();
-    NotaFiscal& nota_fiscal = *encontrada;
-    ++guardadas;
-    if (primeira_guardada == nullptr) primeira_guardada = &volta;
-    TNFSe& nota = nota_fiscal.NFSe();
-
-    nota_fiscal.Confirmada = true;
     nota.XML = volta.XML;
     nota.InfID.ID = volta.InfID.ID;
     if (FPLayout == LayNfseGerar || FPLayout == LayNfseRecepcaoLoteSincrono) {
@@ -786,9 +834,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     RetornoCopiarNFSe(nota, volta);
 
     std::string documento;
-    if (FProvedor == proSigIss)
-      documento = volta.XML;
-    else if (FProvedor == proEquiplano)
+    if (FProvedor == proEquiplano)
       documento = MontarXmlNFSeEquiplano(nota_fiscal.XMLAssinado(), volta.XML);
     else if (FProvedor == proEL)
       documento = MontarXmlNFSeEL(nota_fiscal.XMLAssinado(), volta.XML);
@@ -796,8 +842,50 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       documento = MontarXmlNFSeDSF(nota_fiscal.XMLAssinado(), nota);
     else
       documento = GerarRetornoNFSe(volta.XML);
-
     GuardarNFSeRetornada(nota_fiscal, volta, documento);
+  };
+
+  for (int i = 0; i < compNFSe.Count(); ++i) {
+    const TNFSe& volta = compNFSe.GetItem(i)->NFSe;
+    // A reply that names no RPS answers for one note only: its first.
+    if (kRetornoSemRps.Contem(FProvedor) && i > 0) break;
+    NotaFiscal* nota_fiscal = nota_do_rps(volta, false);
+    if (nota_fiscal == nullptr) continue;
+    ++guardadas;
+    if (primeira_guardada == nullptr) primeira_guardada = &volta;
+    tomar(*nota_fiscal, volta);
+  }
+
+  // São Paulo's and NotaBlu's reply gives each note as a key (the NFS-e's number and code, the RPS
+  // and the issuer's registration): the key goes to the note of its RPS by the same rule, and is
+  // its number and code (the key is no document to keep).
+  std::vector<TNFSe> chaves;
+  if (FProvedor == proSP || FProvedor == proNotaBlu) {
+    for (int i = 0; i < retorno.ListaNFSe.MsgRetorno.Count(); ++i) {
+      const TMsgRetornoNFSeCollectionItem& m = *retorno.ListaNFSe.MsgRetorno.GetItem(i);
+      const TChaveNFeRPS& chave = m.ChaveNFeRPS;
+      // A key is a message of no text of its own; an alert or error naming an RPS is the city's
+      // word about that RPS.
+      if (!m.Codigo.empty() || !m.Mensagem.empty() ||
+          (rtl::Trim(chave.Numero).empty() && rtl::Trim(chave.NumeroRPS).empty()))
+        continue;
+      TNFSe& volta = chaves.emplace_back();
+      volta.Numero = chave.Numero;
+      volta.CodigoVerificacao = chave.CodigoVerificacao;
+      volta.IdentificacaoRps.Numero = chave.NumeroRPS;
+      volta.IdentificacaoRps.Serie = chave.SerieRPS;
+      volta.Prestador.InscricaoMunicipal = chave.InscricaoPrestador;
+    }
+    for (const TNFSe& volta : chaves) {
+      NotaFiscal* nota_fiscal = com_rps ? nota_do_rps(volta, true) : nullptr;
+      if (nota_fiscal == nullptr) continue;
+      ++guardadas;
+      nota_fiscal->NFSe().Numero = volta.Numero;
+      nota_fiscal->NFSe().CodigoVerificacao = volta.CodigoVerificacao;
+      nota_fiscal->NFSe().SeriePrestacao = volta.IdentificacaoRps.Serie;
+      nota_fiscal->NFSe().NumeroLote = volta.IdentificacaoRps.Numero;
+      nota_fiscal->Confirmada = true;
+    }
   }
 
   // The receipt and protocol of the reply's first note, of the command's own where it sent RPS.
@@ -839,8 +927,8 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   }
 
   if (FProvedor == proLencois) {
-    std::string falha = lencois_outra_nota;
-    if (falha.empty() && compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
+    std::string falha;
+    if (compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
       falha = retorno.Falha.empty() ? "A prefeitura respondeu sem a NFS-e do PAS enviado: nenhuma nota foi emitida"
                                     : "A resposta do Lencois não pode ser lida (" + retorno.Falha +
                                           "): nenhuma nota foi emitida";
@@ -848,8 +936,8 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   }
 
   if (FProvedor == proWebFisco) {
-    std::string falha = webfisco_outro_rps;
-    if (falha.empty() && compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
+    std::string falha;
+    if (compNFSe.Count() == 0 && retorno.ListaNFSe.MsgRetorno.Count() == 0)
       falha = "A prefeitura respondeu sem a NFS-e do RPS " +
               (notas.Count() > 0 ? notas.Items(0).NFSe().IdentificacaoRps.Numero : std::string()) +
               ": nenhuma nota foi emitida";
@@ -886,21 +974,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   for (int i = 0; i < mensagens.Count(); ++i) {
     const TMsgRetornoNFSeCollectionItem& m = *mensagens.GetItem(i);
     const bool informativa = m.Codigo == "L000" || m.Codigo == "A0000";
-    if (FProvedor == proSP || FProvedor == proNotaBlu) {
-      // The key goes to the note only when it names that note's RPS (another RPS's key is no note
-      // of this send).
-      if (notas.Count() > 0 &&
-          RetornoMesmoNumeroRps(m.ChaveNFeRPS.NumeroRPS, notas.Items(0).NFSe().IdentificacaoRps.Numero) &&
-          !rtl::Trim(m.ChaveNFeRPS.NumeroRPS).empty()) {
-        NotaFiscal& primeira = notas.Items(0);
-        primeira.NFSe().Numero = m.ChaveNFeRPS.Numero;
-        primeira.NFSe().CodigoVerificacao = m.ChaveNFeRPS.CodigoVerificacao;
-        primeira.NFSe().SeriePrestacao = m.ChaveNFeRPS.SerieRPS;
-        primeira.NFSe().NumeroLote = m.ChaveNFeRPS.NumeroRPS;
-        primeira.Confirmada = true;
-      }
-      FProtocolo = m.ChaveNFeRPS.CodigoVerificacao;
-    }
+    if (FProvedor == proSP || FProvedor == proNotaBlu) FProtocolo = m.ChaveNFeRPS.CodigoVerificacao;
     if (FProvedor == proMegaSoft || !informativa) {
       AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
       FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
@@ -915,9 +989,10 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   // These layouts tell success by returning the note (their reader takes one only from the reply's
   // own success status): no messages alone, an empty reply included, is none.
   if (kRetornoSucessoComNota.Contem(FProvedor))
-    return mensagens.Count() == 0 && compNFSe.Count() > 0 &&
-           (FProvedor != proSigIss || !rtl::Trim(compNFSe.GetItem(0)->NFSe.Numero).empty());
+    return mensagens.Count() == 0 && guardadas > 0;
   if (FProvedor == proGeisWeb) return mensagens.Count() == 0 && guardadas > 0;
+  // São Paulo's mark is no success for a send whose RPS took no key.
+  if ((FProvedor == proSP || FProvedor == proNotaBlu) && com_rps && guardadas == 0) return false;
   if (kRetornoSucessoMarca.Contem(FProvedor)) return rtl::SameText(retorno.ListaNFSe.Sucesso, "true");
   return FDataRecebimento != 0;
 }

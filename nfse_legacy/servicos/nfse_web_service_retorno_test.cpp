@@ -768,7 +768,7 @@ TEST_F(RetornoServicoNFSe, AWebFiscoNoteIsKeptOnlyWhenItNamesTheRpsSent) {
   } casos[] = {
       {"its note", ok + nota_77, ""},
       {"another RPS's note", ok + std::regex_replace(nota_77, std::regex(">77<"), ">78<"),
-       "A prefeitura devolveu a NFS-e 1201 do RPS '78', não a do RPS 77 enviado: nenhuma nota foi guardada"},
+       "A prefeitura devolveu a NFS-e 1201 do RPS '78', que não foi enviado: essa nota não foi guardada"},
       {"a refusal", "<okk>RPS 77 ja enviado</okk>", "RPS 77 ja enviado"},
       {"an OK alone", ok, "A prefeitura respondeu sem a NFS-e do RPS 77: nenhuma nota foi emitida"},
   };
@@ -925,8 +925,9 @@ TEST_F(RetornoServicoNFSe, ALencoisNoteIsKeptOnlyWhenItNamesThePasSent) {
   } casos[] = {
       {"its note", resposta(nota("31", "4455", "2026-12-14")), ""},
       {"another PAS's note", resposta(nota("32", "4455", "2026-12-14")),
-       "A prefeitura devolveu a NFS-e 301 do PAS '32', não a do PAS 31 enviado: nenhuma nota foi guardada"},
-      {"another issuer's note", resposta(nota("31", "9999", "2026-12-14")), "do prestador de inscrição '9999'"},
+       "A prefeitura devolveu a NFS-e 301 do PAS '32', que não foi enviado: essa nota não foi guardada"},
+      {"another issuer's note", resposta(nota("31", "9999", "2026-12-14")), "A prefeitura devolveu a NFS-e 301 do PAS '31' do prestador de inscrição municipal '9999', que não foi "
+       "enviado"},
       {"a note whose date is none", resposta(nota("31", "4455", "2026-02-31")), "<EmissaoData> traz '2026-02-31'"},
       {"a refusal", resposta("<Retorno><Erros><Erro><Codigo>E41</Codigo><Descricao>PAS 31 ja convertido</Descricao>"
                              "</Erro></Erros></Retorno>"),
@@ -963,6 +964,197 @@ TEST_F(RetornoServicoNFSe, ALencoisNoteIsKeptOnlyWhenItNamesThePasSent) {
     // The city's note as it returned it, in the provider file's template.
     EXPECT_NE(enviada.XMLNFSe.find("<Nota><Situacao>1</Situacao><Numero>301</Numero>"), std::string::npos)
         << enviada.XMLNFSe;
+  }
+}
+
+// Every layout's note goes through the one rule: its note is kept for the RPS sent that it names
+// (the layout's own word for it, its issuer where the reply names one); another RPS's note, another
+// issuer's and a note without the city's number are a failure that names them and keeps nothing.
+// SigISS and e-Governe name no RPS: their one note answers the call's one RPS.
+TEST_F(RetornoServicoNFSe, EveryLayoutsNoteGoesToTheRpsItNamesByTheOneRule) {
+  const char* kSemNumero = "sem o número da NFS-e: a nota não foi emitida";
+  const struct Leiaute {
+    const char* nome;
+    int municipio;
+    const char* termo;  // what the layout's answer calls the RPS
+    bool nomeia_rps;
+    bool nomeia_emissor;  // by the issuer's municipal registration
+    bool guarda_arquivo;  // São Paulo's key is no document to keep
+    // What the answer says of a note without the city's number (the layout's reader may refuse it).
+    const char* sem_numero;
+    std::function<void(NotaFiscal&)> preparar;
+    // The reply of the NFS-e `numero` (none when empty) for RPS `rps` of the issuer `inscricao`.
+    std::function<std::string(const std::string& numero, const std::string& rps, const std::string& inscricao)> resposta;
+  } leiautes[] = {
+      {"SigIss", 3109006, "RPS", false, false, true, kSemNumero, [](NotaFiscal&) {},
+       [](const std::string& numero, const std::string&, const std::string&) {
+         return EnvelopeResposta("<ns1:GerarNotaResponse xmlns:ns1=\"urn:sigiss_ws\"><RetornoNota><Resultado>1</Resultado>"
+                                 "<Nota>" + numero + "</Nota><autenticidade>BRU" + numero + "</autenticidade>"
+                                 "<LinkImpressao>https://s.example/n</LinkImpressao></RetornoNota></ns1:GerarNotaResponse>");
+       }},
+      {"EgoverneISS", 3205002, "RPS", false, false, true, kSemNumero,
+       [](NotaFiscal& n) {
+         n.SetXMLOriginal("<rgm:NotaFiscal><rgm1:NumeroRecibo>41</rgm1:NumeroRecibo></rgm:NotaFiscal>");
+       },
+       [](const std::string& numero, const std::string&, const std::string&) {
+         return EnvelopeResposta("<EmitirResponse xmlns=\"http://tempuri.org/\"><EmitirResult><a:Autenticador>A9"
+                                 "</a:Autenticador><a:Erro>false</a:Erro><a:Link>https://e.example/n</a:Link><a:Numero>" +
+                                 numero + "</a:Numero></EmitirResult></EmitirResponse>");
+       }},
+      {"IPM", 4202404, "RPS", true, false, true, kSemNumero, [](NotaFiscal&) {},
+       [](const std::string& numero, const std::string& rps, const std::string&) {
+         return EnvelopeResposta("<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem><numero_nfse>" + numero +
+                                 "</numero_nfse><serie_nfse>1</serie_nfse><data_nfse>17/12/2026</data_nfse><hora_nfse>"
+                                 "09:00:00</hora_nfse><cod_verificador_autenticidade>CV" + numero +
+                                 "</cod_verificador_autenticidade><rps><nro_recibo_provisorio>" + rps +
+                                 "</nro_recibo_provisorio><serie_recibo_provisorio>A</serie_recibo_provisorio></rps>"
+                                 "</retorno>");
+       }},
+      {"WEBFISCO", 3505302, "RPS", true, false, true, "A prefeitura respondeu sem a NFS-e do RPS 41: nenhuma nota foi emitida",
+       [](NotaFiscal& n) { n.SetXMLOriginal("<EnvNfe><ctr>41</ctr><val>100.00</val></EnvNfe>"); },
+       [](const std::string& numero, const std::string& rps, const std::string&) {
+         return EnvelopeResposta("<ns1:EnvNfeResponse xmlns:ns1=\"urn:x\"><return><item><okk>OK</okk><nfenumero>" + numero +
+                                 "</nfenumero><nfenumerorps>" + rps + "</nfenumerorps><nfedata>2026-12-14</nfedata>"
+                                 "<nfehora>10:31:05</nfehora><nfeautenticacao>GU" + numero +
+                                 "</nfeautenticacao></item></return></ns1:EnvNfeResponse>");
+       }},
+      {"Lencois", 3513900, "PAS", true, true, true, "o elemento <Numero> da NFS-e traz ''",
+       [](NotaFiscal& n) {
+         n.SetXMLOriginal("<Nota xmlns=\"NotaFiscal-Geracao.xsd\"><Versao>1.1</Versao><InscricaoMunicipal>4455"
+                          "</InscricaoMunicipal><PASNF><Numero>41</Numero><Data>2026-12-14</Data></PASNF></Nota>");
+       },
+       [](const std::string& numero, const std::string& rps, const std::string& inscricao) {
+         return EnvelopeResposta("<GerarNotaFiscalResponse xmlns=\"http://tempuri.org/\"><GerarNotaFiscalResult>" +
+                                 EscaparRetornoWs("<Retorno><url>https://l.example/n</url><Nota><Situacao>1</Situacao>"
+                                                  "<Numero>" + numero + "</Numero><EmissaoData>2026-12-14</EmissaoData>"
+                                                  "<CodigoValidacao>LD" + numero + "</CodigoValidacao><Prestador>"
+                                                  "<Inscricao>11222333000181</Inscricao><InscricaoMunicipal>" + inscricao +
+                                                  "</InscricaoMunicipal></Prestador><PAS><Numero>" + rps +
+                                                  "</Numero></PAS><ValorTotal>100.00</ValorTotal></Nota></Retorno>") +
+                                 "</GerarNotaFiscalResult></GerarNotaFiscalResponse>");
+       }},
+      {"SP", 3550308, "RPS", true, true, false, kSemNumero, [](NotaFiscal&) {},
+       [](const std::string& numero, const std::string& rps, const std::string& inscricao) {
+         return EnvelopeResposta("<RetornoEnvioRPS><Cabecalho><Sucesso>true</Sucesso></Cabecalho><ChaveNFeRPS><ChaveNFe>"
+                                 "<InscricaoPrestador>" + inscricao + "</InscricaoPrestador><NumeroNFe>" + numero +
+                                 "</NumeroNFe><CodigoVerificacao>CV" + numero + "</CodigoVerificacao></ChaveNFe><ChaveRPS>"
+                                 "<InscricaoPrestador>" + inscricao + "</InscricaoPrestador><SerieRPS>A</SerieRPS>"
+                                 "<NumeroRPS>" + rps + "</NumeroRPS></ChaveRPS></ChaveNFeRPS></RetornoEnvioRPS>");
+       }},
+  };
+  const struct {
+    const char* caso;
+    const char* numero;
+    const char* rps;
+    const char* inscricao;
+    // Empty: the note of RPS 41 is kept as NFS-e 501; "%": the layout's word for the RPS; "$": the
+    // layout's words for a note without a number.
+    std::string falha;
+    bool precisa_rps, precisa_emissor;
+  } casos[] = {
+      {"its note", "501", "41", "4455", "", false, false},
+      {"another RPS's note", "777", "9999", "4455", "A prefeitura devolveu a NFS-e 777 do % '9999'", true, false},
+      {"another issuer's note", "777", "41", "99999", "do prestador de inscrição municipal '99999'", false, true},
+      {"no number", "", "41", "4455", "$", false, false},
+  };
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  for (const Leiaute& l : leiautes) {
+    SCOPED_TRACE(l.nome);
+    for (const auto& c : casos) {
+      if ((c.precisa_rps && !l.nomeia_rps) || (c.precisa_emissor && !l.nomeia_emissor)) continue;
+      SCOPED_TRACE(c.caso);
+      fs::remove_all(nfse.Configuracoes().Arquivos().GetPathNFSe());
+      nfse.NotasFiscais().Clear();
+      Municipio(l.municipio, l.nome);
+      NotaFiscal& enviada = NovaNota("41", "A");
+      enviada.NFSe().Prestador.InscricaoMunicipal = "4455";
+      l.preparar(enviada);
+      ASSERT_EQ(Executar(l.resposta(c.numero, c.rps, c.inscricao)), "");
+      const bool guardada = c.falha.empty();
+      EXPECT_EQ(servico.Sucesso, guardada) << servico.Msg();
+      EXPECT_EQ(enviada.Confirmada, guardada);
+      EXPECT_EQ(enviada.NFSe().Numero, guardada ? "501" : "");
+      EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
+      EXPECT_EQ(ArquivosNFSe().size(), guardada && l.guarda_arquivo ? 1u : 0u);
+      const std::string falha = c.falha == "$" ? std::string(l.sem_numero) : std::regex_replace(c.falha, std::regex("%"), l.termo);
+      EXPECT_NE(servico.Msg().find(falha), std::string::npos) << servico.Msg();
+    }
+    if (l.nomeia_rps) continue;
+    // A reply that names no RPS, with two RPS sent: it can be told to neither.
+    SCOPED_TRACE("two RPS sent");
+    fs::remove_all(nfse.Configuracoes().Arquivos().GetPathNFSe());
+    nfse.NotasFiscais().Clear();
+    Municipio(l.municipio, l.nome);
+    l.preparar(NovaNota("41", "A"));
+    l.preparar(NovaNota("42", "A"));
+    ASSERT_EQ(Executar(l.resposta("501", "", "")), "");
+    EXPECT_FALSE(servico.Sucesso);
+    EXPECT_FALSE(nfse.NotasFiscais()[0].Confirmada);
+    EXPECT_FALSE(nfse.NotasFiscais()[1].Confirmada);
+    EXPECT_TRUE(ArquivosNFSe().empty());
+    EXPECT_NE(servico.Msg().find("A prefeitura devolveu a NFS-e 501 sem o RPS a que se refere: essa nota não foi guardada"),
+              std::string::npos)
+        << servico.Msg();
+  }
+}
+
+// A note saved beside a held note of its number says which file it went beside, and the next
+// note saved under its own name says nothing of the last one.
+TEST_F(RetornoServicoNFSe, ANoteSavedBesideAnotherNamesTheFileItWentBeside) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  Municipio(4106902, "ABRASFv2");
+  NotaFiscal& primeira = NovaNota("41", "A");
+  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("501", "41")))), "");
+  ASSERT_TRUE(primeira.Confirmada);
+  EXPECT_EQ(primeira.NomeArqDeOutraNota, "");
+  const std::string guardada = primeira.NomeArq;
+
+  nfse.NotasFiscais().Clear();
+  NotaFiscal& outra = NovaNota("42", "A");
+  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("501", "42")))), "");
+  ASSERT_TRUE(outra.Confirmada);
+  EXPECT_EQ(outra.NomeArqDeOutraNota, guardada);
+  EXPECT_NE(outra.NomeArq, guardada);
+
+  // The same note again replaces its own file, naming no other.
+  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("502", "42")))), "");
+  EXPECT_EQ(outra.NomeArqDeOutraNota, "");
+}
+
+// Governa's RPS query: its note is kept for the RPS it names; a refusal is a failure with the
+// city's reason that keeps nothing (no note stands for it), and so is an "OK" without a note.
+TEST_F(RetornoServicoNFSe, AGovernaRpsQueryKeepsItsNoteAndARefusalKeepsNothing) {
+  const auto resposta = [](const std::string& conteudo) {
+    return EnvelopeResposta("<RetornoConsultaRPS>" + conteudo + "</RetornoConsultaRPS>");
+  };
+  const struct {
+    const char* caso;
+    std::string resposta;
+    const char* falha;  // empty: the note is kept
+  } casos[] = {
+      {"its note", resposta("<InfRetConsultaRPS><NumRps>41</NumRps><NumNot>501</NumNot><CodVer>CV501</CodVer><DesOco>OK!"
+                            "</DesOco></InfRetConsultaRPS>"),
+       ""},
+      {"a refusal", resposta("<InfRetRps><DesOco>RPS nao encontrado</DesOco></InfRetRps>"), "RPS nao encontrado"},
+      {"an OK without a note", resposta("<InfRetRps><DesOco>OK!</DesOco></InfRetRps>"),
+       "A prefeitura respondeu sem a NFS-e do RPS enviado: nenhuma nota foi emitida"},
+  };
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  servico.LayoutTeste = LayNfseConsultaNfseRps;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    fs::remove_all(nfse.Configuracoes().Arquivos().GetPathNFSe());
+    nfse.NotasFiscais().Clear();
+    Municipio(4108304, "Governa");
+    NotaFiscal& enviada = NovaNota("41", "");
+    ASSERT_EQ(Executar(c.resposta), "");
+    const bool guardada = std::string(c.falha).empty();
+    EXPECT_EQ(servico.Sucesso, guardada) << servico.Msg();
+    EXPECT_EQ(enviada.Confirmada, guardada);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
+    EXPECT_EQ(ArquivosNFSe().size(), guardada ? 1u : 0u);
+    EXPECT_NE(servico.Msg().find(c.falha), std::string::npos) << servico.Msg();
+    EXPECT_EQ(servico.Msg().find("sem o RPS"), std::string::npos) << servico.Msg();
   }
 }
 

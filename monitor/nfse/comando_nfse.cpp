@@ -130,7 +130,7 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
     const TnfseProvedor provedor = nfse.Configuracoes().Geral().Provedor;
     TmodoEnvio modo = ModoEnvioSincronoNFSe(provedor, ajustes.CodMunicipio);
     // A provider that takes one note per request and no synchronous batch gets the note by the unit
-    // send (modo_envio_nfse.h); one that offers neither is refused by the component in the mode above.
+    // send (modo_envio_nfse.h); one that offers neither was refused before (RecusarMetodoEnvio).
     if (const auto p = nfse.Provider(); p)
       modo = ModoEnvioCriarEnviarNFSe(0, provedor, p->ConfigGeral().ServicosDisponibilizados, ajustes.CodMunicipio)
                  .value_or(modo);
@@ -409,15 +409,6 @@ bool RecebidoSemNotaNemConsulta(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor
 // the note) is a failure naming its cause, with the protocol whenever there is one, so the batch
 // can be queried again.
 void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
-  // A provider without the asynchronous batch (the national standard sends one DPS at a time)
-  // is told before anything is sent, never hidden behind the situation query it lacks too.
-  if (const auto provedor = nfse.Provider();
-      provedor && !provedor->ConfigGeral().ServicosDisponibilizados.EnviarLoteAssincrono) {
-    cmd.SetResposta(Falha("", "", "999",
-                          EOrvoException("O provedor " + nfse.Configuracoes().Geral().xProvedor() +
-                                         " não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)")));
-    return;
-  }
   std::string protocolo, numeroDoLote;
   try {
     nfse.Emitir(cmd.Params(1), TmodoEnvio::meLoteAssincrono, false);
@@ -577,6 +568,25 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   }
 }
 
+// A send mode the provider has no service for (the asynchronous batch of the national standard,
+// which sends one DPS at a time; the synchronous send of a provider with the asynchronous batch
+// alone, HM2 1.00 and the ABRASF 1.00 layouts) is refused before anything goes out, a token request
+// included, saying which mode the provider sends in and the setting that chooses it: never the
+// component's refusal of a service it lacks, nor a situation query the provider lacks too. The
+// failure block of the mode's road: no code on the synchronous one, "999" on the asynchronous.
+bool RecusarMetodoEnvio(TOrvoNFeCTeCmd& cmd, const TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
+                        const TAjustesNFSe& ajustes) {
+  const auto provedor = nfse.Provider();
+  if (!provedor) return false;
+  const int metodo = monitor.Controles.MetodoEnvio;
+  const orvo::nfse::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
+  const std::string recusa = RecusaDoMetodoEnvioNFSe(metodo, geral.Provedor, provedor->ConfigGeral().ServicosDisponibilizados,
+                                                     ajustes.CodMunicipio, geral.xProvedor());
+  if (recusa.empty()) return false;
+  cmd.SetResposta(Falha("", "", metodo == 0 ? "" : "999", EOrvoException(recusa)));
+  return true;
+}
+
 void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   monitor.ConfiguraComponenteNFSe();
   const TAjustesNFSe ajustes = LerAjustesNFSe(monitor);
@@ -595,6 +605,7 @@ void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   nfse.WebService().ConsultaNFSeporRps().CodigoVerificacao.clear();
   nfse.WebService().ConsultaSituacao().CodigoVerificacao.clear();
   LerIniNFSeX(nfse, cmd.Params(0), cmd.Params(1), ajustes.Reforma);
+  if (RecusarMetodoEnvio(cmd, monitor, nfse, ajustes)) return;
   if (!TokenAntesDoEnvio(cmd, nfse)) return;
   if (monitor.Controles.MetodoEnvio == 0) {
     CriarEnviarSincrono(cmd, monitor, nfse, ajustes);

@@ -271,17 +271,20 @@ bool TokenAntesDoEnvio(TOrvoNFeCTeCmd& cmd, TOrvoNFSeX& nfse) {
   return true;
 }
 
-// The success block of a note the city issued, as the road that reached it read it.
+// The success block of a note the city issued on the synchronous road, as the query that reached it
+// read it: "Chave" the note's key as the synchronous road's report gives it, the file in "Arquivo".
 void ResponderNotaEmitida(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
                           orvo::nfse::TNotaFiscal& nota, const std::string& lote, const std::string& protocolo) {
   const std::string arquivo = Aparado(NomeArquivoRelativoNFSe(nota.NomeArq));
   const orvo::nfse::TNFSe& n = nota.NFSe();
+  const std::string chave =
+      ChaveDaNotaNFSeX(nfse.Configuracoes().Geral().Provedor, nota, protocolo, Aparado(n.CodigoVerificacao));
   cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
                                      {"Lote", lote},
                                      {"Protocolo", protocolo},
                                      {"Numero", n.Numero.empty() ? n.infNFSe.nNFSe : n.Numero},
                                      {"CodigoVerificacao", Aparado(n.CodigoVerificacao)},
-                                     {"Chave", arquivo},
+                                     {"Chave", Aparado(chave)},
                                      {"Arquivo", arquivo}},
                                     AvisoDeOutraNotaNFSe(nota)));
   ImprimirAposEnvio(nfse, monitor);

@@ -54,6 +54,9 @@ TEST_F(NFSeWebFiscoHomologacaoPrograma, TheExampleIsSentOnceToTheCity) {
   EXPECT_EQ(Valor(enviada, "Numero"), std::to_string(nfse::teste::CidadeWebFiscoDeTeste::kPrimeiraNfse)) << enviada;
   EXPECT_EQ(Valor(enviada, "CodigoVerificacao"), "WF" + Valor(enviada, "Numero")) << enviada;
   EXPECT_TRUE(fs::exists(monitor / Valor(enviada, "Arquivo"))) << enviada;
+  // "Chave" is the note's identifier, as the synchronous answer gives it: WebFisco's note has none,
+  // and the line never repeats the file.
+  EXPECT_EQ(Valor(enviada, "Chave"), "") << enviada;
 
   // The city keeps what it issued: the same RPS is refused with its text.
   const std::string repetida = Enviar();

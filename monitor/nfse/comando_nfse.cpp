@@ -105,7 +105,7 @@ void ImprimirAposEnvio(TOrvoNFSeX& nfse, TfrmOrvoNfeMonitor& monitor) {
   }
 }
 
-bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse);
+bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse, bool RetCompleto);
 std::string FalhaDeOutroRps(TOrvoNFSeX& nfse);
 
 // A provider-version no published schema takes its requests of, stopped at the component's schema
@@ -141,7 +141,7 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
       cmd.SetResposta(Falha(emissao.NumeroLote, Aparado(emissao.Protocolo), "999", EOrvoException(outro)));
       return;
     }
-    if (NotaConsultadaAposEnvio(cmd, monitor, nfse)) return;
+    if (NotaConsultadaAposEnvio(cmd, monitor, nfse, ajustes.RetCompleto)) return;
     cmd.SetResposta(MontarRespostaNFSeX(nfse, orvo::nfse::TMetodo::tmGerar, ajustes.RetCompleto));
     ImprimirAposEnvio(nfse, monitor);
   } catch (const std::exception& e) {
@@ -272,10 +272,12 @@ bool TokenAntesDoEnvio(TOrvoNFeCTeCmd& cmd, TOrvoNFSeX& nfse) {
 }
 
 // The success block of a note the city issued on the synchronous road, as the query that reached it
-// read it: "Chave" the note's key as the synchronous road's report gives it, the file in "Arquivo".
+// read it: "Chave" the note's key and "Arquivo" its file as the synchronous road's report gives them
+// (the whole path with RetCompleto).
 void ResponderNotaEmitida(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
-                          orvo::nfse::TNotaFiscal& nota, const std::string& lote, const std::string& protocolo) {
-  const std::string arquivo = Aparado(NomeArquivoRelativoNFSe(nota.NomeArq));
+                          orvo::nfse::TNotaFiscal& nota, const std::string& lote, const std::string& protocolo,
+                          bool RetCompleto) {
+  const std::string arquivo = Aparado(RetCompleto ? nota.NomeArq : NomeArquivoRelativoNFSe(nota.NomeArq));
   const orvo::nfse::TNFSe& n = nota.NFSe();
   const std::string chave =
       ChaveDaNotaNFSeX(nfse.Configuracoes().Geral().Provedor, nota, protocolo, Aparado(n.CodigoVerificacao));
@@ -295,7 +297,7 @@ void ResponderNotaEmitida(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrv
 // the city gives its reasons for a refused RPS), then the NFS-e by the RPS sent. The answer is the
 // note the city returned, or a failure that says the RPS reached the city and why the note did not
 // come back. False when the send returned the note (or was refused): the caller answers it.
-bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
+bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse, bool RetCompleto) {
   const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
   const auto provedor = nfse.Provider();
   if (!provedor || emissao.Erros.Count() > 0 || PrimeiraNotaEmitida(nfse) != nullptr ||
@@ -329,7 +331,7 @@ bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, T
       return true;
     }
     orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
-    if (nota != nullptr) ResponderNotaEmitida(cmd, monitor, nfse, *nota, lote, protocolo);
+    if (nota != nullptr) ResponderNotaEmitida(cmd, monitor, nfse, *nota, lote, protocolo, RetCompleto);
     return nota != nullptr;
   };
   try {

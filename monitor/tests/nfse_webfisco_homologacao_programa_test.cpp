@@ -76,5 +76,19 @@ TEST_F(NFSeWebFiscoHomologacaoPrograma, TheExampleIsSentOnceToTheCity) {
       << errada;
 }
 
+// With "[NFSe] RetCompleto=1" the note the query brought is answered with its file's whole path, as
+// the synchronous answer gives it with that setting.
+TEST_F(NFSeWebFiscoHomologacaoPrograma, RetCompletoAnswersTheWholePathOfTheNoteTheQueryBrought) {
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "RetCompleto", "1");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string enviada = Enviar();
+  ASSERT_EQ(Valor(enviada, "Sucesso"), "1") << enviada;
+  const fs::path arquivo = Valor(enviada, "Arquivo");
+  EXPECT_TRUE(arquivo.is_absolute()) << enviada;
+  EXPECT_TRUE(arquivo.string().starts_with(monitor.Folder().string())) << enviada;
+  EXPECT_TRUE(fs::exists(arquivo)) << enviada;
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

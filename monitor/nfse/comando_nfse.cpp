@@ -105,7 +105,7 @@ void ImprimirAposEnvio(TOrvoNFSeX& nfse, TfrmOrvoNfeMonitor& monitor) {
   }
 }
 
-bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse);
+bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse, bool RetCompleto);
 std::string FalhaDeOutroRps(TOrvoNFSeX& nfse);
 
 // A provider-version no published schema takes its requests of, stopped at the component's schema
@@ -130,7 +130,7 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
     const TnfseProvedor provedor = nfse.Configuracoes().Geral().Provedor;
     TmodoEnvio modo = ModoEnvioSincronoNFSe(provedor, ajustes.CodMunicipio);
     // A provider that takes one note per request and no synchronous batch gets the note by the unit
-    // send (modo_envio_nfse.h); one that offers neither is refused by the component in the mode above.
+    // send (modo_envio_nfse.h); one that offers neither was refused before (RecusarMetodoEnvio).
     if (const auto p = nfse.Provider(); p)
       modo = ModoEnvioCriarEnviarNFSe(0, provedor, p->ConfigGeral().ServicosDisponibilizados, ajustes.CodMunicipio)
                  .value_or(modo);
@@ -141,7 +141,7 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
       cmd.SetResposta(Falha(emissao.NumeroLote, Aparado(emissao.Protocolo), "999", EOrvoException(outro)));
       return;
     }
-    if (NotaConsultadaAposEnvio(cmd, monitor, nfse)) return;
+    if (NotaConsultadaAposEnvio(cmd, monitor, nfse, ajustes.RetCompleto)) return;
     cmd.SetResposta(MontarRespostaNFSeX(nfse, orvo::nfse::TMetodo::tmGerar, ajustes.RetCompleto));
     ImprimirAposEnvio(nfse, monitor);
   } catch (const std::exception& e) {
@@ -271,17 +271,22 @@ bool TokenAntesDoEnvio(TOrvoNFeCTeCmd& cmd, TOrvoNFSeX& nfse) {
   return true;
 }
 
-// The success block of a note the city issued, as the road that reached it read it.
+// The success block of a note the city issued on the synchronous road, as the query that reached it
+// read it: "Chave" the note's key and "Arquivo" its file as the synchronous road's report gives them
+// (the whole path with RetCompleto).
 void ResponderNotaEmitida(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
-                          orvo::nfse::TNotaFiscal& nota, const std::string& lote, const std::string& protocolo) {
-  const std::string arquivo = Aparado(NomeArquivoRelativoNFSe(nota.NomeArq));
+                          orvo::nfse::TNotaFiscal& nota, const std::string& lote, const std::string& protocolo,
+                          bool RetCompleto) {
+  const std::string arquivo = Aparado(RetCompleto ? nota.NomeArq : NomeArquivoRelativoNFSe(nota.NomeArq));
   const orvo::nfse::TNFSe& n = nota.NFSe();
+  const std::string chave =
+      ChaveDaNotaNFSeX(nfse.Configuracoes().Geral().Provedor, nota, protocolo, Aparado(n.CodigoVerificacao));
   cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
                                      {"Lote", lote},
                                      {"Protocolo", protocolo},
                                      {"Numero", n.Numero.empty() ? n.infNFSe.nNFSe : n.Numero},
                                      {"CodigoVerificacao", Aparado(n.CodigoVerificacao)},
-                                     {"Chave", arquivo},
+                                     {"Chave", Aparado(chave)},
                                      {"Arquivo", arquivo}},
                                     AvisoDeOutraNotaNFSe(nota)));
   ImprimirAposEnvio(nfse, monitor);
@@ -292,7 +297,7 @@ void ResponderNotaEmitida(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrv
 // the city gives its reasons for a refused RPS), then the NFS-e by the RPS sent. The answer is the
 // note the city returned, or a failure that says the RPS reached the city and why the note did not
 // come back. False when the send returned the note (or was refused): the caller answers it.
-bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
+bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse, bool RetCompleto) {
   const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
   const auto provedor = nfse.Provider();
   if (!provedor || emissao.Erros.Count() > 0 || PrimeiraNotaEmitida(nfse) != nullptr ||
@@ -326,7 +331,7 @@ bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, T
       return true;
     }
     orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
-    if (nota != nullptr) ResponderNotaEmitida(cmd, monitor, nfse, *nota, lote, protocolo);
+    if (nota != nullptr) ResponderNotaEmitida(cmd, monitor, nfse, *nota, lote, protocolo, RetCompleto);
     return nota != nullptr;
   };
   try {
@@ -409,15 +414,6 @@ bool RecebidoSemNotaNemConsulta(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor
 // the note) is a failure naming its cause, with the protocol whenever there is one, so the batch
 // can be queried again.
 void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
-  // A provider without the asynchronous batch (the national standard sends one DPS at a time)
-  // is told before anything is sent, never hidden behind the situation query it lacks too.
-  if (const auto provedor = nfse.Provider();
-      provedor && !provedor->ConfigGeral().ServicosDisponibilizados.EnviarLoteAssincrono) {
-    cmd.SetResposta(Falha("", "", "999",
-                          EOrvoException("O provedor " + nfse.Configuracoes().Geral().xProvedor() +
-                                         " não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)")));
-    return;
-  }
   std::string protocolo, numeroDoLote;
   try {
     nfse.Emitir(cmd.Params(1), TmodoEnvio::meLoteAssincrono, false);
@@ -577,6 +573,25 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   }
 }
 
+// A send mode the provider has no service for (the asynchronous batch of the national standard,
+// which sends one DPS at a time; the synchronous send of a provider with the asynchronous batch
+// alone, HM2 1.00 and the ABRASF 1.00 layouts) is refused before anything goes out, a token request
+// included, saying which mode the provider sends in and the setting that chooses it: never the
+// component's refusal of a service it lacks, nor a situation query the provider lacks too. The
+// failure block of the mode's road: no code on the synchronous one, "999" on the asynchronous.
+bool RecusarMetodoEnvio(TOrvoNFeCTeCmd& cmd, const TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
+                        const TAjustesNFSe& ajustes) {
+  const auto provedor = nfse.Provider();
+  if (!provedor) return false;
+  const int metodo = monitor.Controles.MetodoEnvio;
+  const orvo::nfse::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
+  const std::string recusa = RecusaDoMetodoEnvioNFSe(metodo, geral.Provedor, provedor->ConfigGeral().ServicosDisponibilizados,
+                                                     ajustes.CodMunicipio, geral.xProvedor());
+  if (recusa.empty()) return false;
+  cmd.SetResposta(Falha("", "", metodo == 0 ? "" : "999", EOrvoException(recusa)));
+  return true;
+}
+
 void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   monitor.ConfiguraComponenteNFSe();
   const TAjustesNFSe ajustes = LerAjustesNFSe(monitor);
@@ -595,6 +610,7 @@ void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   nfse.WebService().ConsultaNFSeporRps().CodigoVerificacao.clear();
   nfse.WebService().ConsultaSituacao().CodigoVerificacao.clear();
   LerIniNFSeX(nfse, cmd.Params(0), cmd.Params(1), ajustes.Reforma);
+  if (RecusarMetodoEnvio(cmd, monitor, nfse, ajustes)) return;
   if (!TokenAntesDoEnvio(cmd, nfse)) return;
   if (monitor.Controles.MetodoEnvio == 0) {
     CriarEnviarSincrono(cmd, monitor, nfse, ajustes);

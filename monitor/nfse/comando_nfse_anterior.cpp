@@ -2,12 +2,15 @@
 #include "monitor/nfse/comando_nfse_anterior.h"
 
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/nfse/comando_nfse.h"
 #include "monitor/nfse/componente_nfse_anterior.h"
@@ -309,6 +312,59 @@ void AcrescentarAvisosDeNotasAoLadoAnterior(TOrvoNFeCTeCmd& cmd, pnfs::TOrvoNFSe
   AcrescentarAvisosNFSe(cmd, avisos);
 }
 
+// The RPS file an earlier send saved for the RPS of a note the city returned to a query, where the
+// component names it: "<the RPS's number and series>-rps.xml" (the long name where the settings ask
+// for it) in the RPS folder of the RPS's date, of the note's or of today (a send names the folder by
+// its day, or by the RPS's date with the settings' EmissaoPathNFSe). Only a file of the note's
+// issuer: one that does not hold the issuer's CNPJ is another issuer's RPS of that number. Empty
+// when there is none.
+std::string ArquivoDoRpsDaNotaAnterior(pnfs::TOrvoNFSe& nfse, const pnfs::TNFSe& nota) {
+  if (AparadoAnterior(nota.IdentificacaoRps.Numero).empty()) return "";
+  const pnfs::TIdentificacaoPrestador& prestador = nota.PrestadorServico.IdentificacaoPrestador;
+  std::string cnpj = !nota.Prestador.Cnpj.empty() ? nota.Prestador.Cnpj : prestador.Cnpj;
+  if (cnpj.empty()) cnpj = nfse.Configuracoes().Geral().Emitente.CNPJ;
+  const std::string ie = !nota.Prestador.InscricaoEstadual.empty() ? nota.Prestador.InscricaoEstadual
+                                                                     : prestador.InscricaoEstadual;
+  pnfs::TNFSe rps;
+  rps.IdentificacaoRps = nota.IdentificacaoRps;
+  rps.Prestador.Cnpj = cnpj;
+  rps.DataEmissao = nota.DataEmissaoRps > 0 ? nota.DataEmissaoRps : nota.DataEmissao;
+  std::string nome;
+  try {
+    nome = orvo::foundation::NomeArquivoSeguro(nfse.GetNumID(&rps)) + "-rps.xml";
+  } catch (const std::exception&) {
+    return "";
+  }
+  const std::string digitos = orvo::foundation::FiltrarDigitos(cnpj);
+  pnfs::TArquivosConfNFSe& arquivos = nfse.Configuracoes().Arquivos();
+  for (const orvo::rtl::TDateTime data : {nota.DataEmissaoRps, nota.DataEmissao, orvo::rtl::Now()}) {
+    if (data <= 0) continue;
+    const std::string arquivo =
+        orvo::foundation::PastaComBarra(AparadoAnterior(arquivos.GetPathRPS(data, cnpj, ie))) + nome;
+    std::error_code erro;
+    if (!std::filesystem::is_regular_file(arquivo, erro)) continue;
+    try {
+      if (!digitos.empty() && orvo::foundation::LerArquivoInteiro(arquivo).find(digitos) == std::string::npos) continue;
+    } catch (const std::exception&) {
+      continue;  // a file that cannot be read is not known to be the note's RPS
+    }
+    return arquivo;
+  }
+  return "";
+}
+
+// The RPS files of the notes a query answered as issued: marked as an issued note's, as a send
+// answered with its note marks them, so that a later send of that RPS goes beside its file instead
+// of replacing the record of what the city issued the note for.
+void MarcarRpsDasNotasConsultadasAnterior(pnfs::TOrvoNFSe& nfse) {
+  for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
+    const pnfs::NotaFiscal& nota = nfse.NotasFiscais()[i];
+    if (AparadoAnterior(nota.NFSe().Numero).empty()) continue;
+    orvo::foundation::MarcarArquivoDeDocumentoEmitido(
+        !nota.NomeArqRps.empty() ? nota.NomeArqRps : ArquivoDoRpsDaNotaAnterior(nfse, nota.NFSe()));
+  }
+}
+
 }  // namespace
 
 void ConsultarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
@@ -327,6 +383,8 @@ void ConsultarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   } catch (const std::exception& e) {
     cmd.SetResposta(FalhaAnterior(LoteRespondidoAnterior(nfse, lote), protocolo, CodigoDaFalhaAnterior(nfse, "999"), e));
   }
+  // A batch sent before (its send answered while the city had not processed it) confirmed here.
+  if (RespostaDeNotaEmitidaNFSe(cmd.Resposta())) MarcarRpsDasNotasConsultadasAnterior(nfse);
   AcrescentarAvisosDeNotasAoLadoAnterior(cmd, nfse, {});
 }
 

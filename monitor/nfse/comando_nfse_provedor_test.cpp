@@ -70,8 +70,11 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
     ConfigSchemas().Validar = false;
     ConfigGeral().ConsultaSitLote = false;
     ConfigGeral().ConsultaLote = false;
-    // A provider of the asynchronous batch with its situation query.
+    // A provider of the asynchronous batch with its situation query, and of the synchronous batch
+    // and the unit send, as the providers it stands for.
     ConfigGeral().ServicosDisponibilizados.EnviarLoteAssincrono = true;
+    ConfigGeral().ServicosDisponibilizados.EnviarLoteSincrono = true;
+    ConfigGeral().ServicosDisponibilizados.EnviarUnitario = true;
     ConfigGeral().ServicosDisponibilizados.ConsultarSituacao = !Gravacao().LotePeloNumero;
     ConfigGeral().ServicosDisponibilizados.ConsultarLote = Gravacao().LotePeloNumero;
     ConfigMsgDados().UsarNumLoteConsLote = Gravacao().LotePeloNumero;

@@ -88,6 +88,49 @@ TEST(ComandoNFSe, EachMetodoEnvioSendsInAModeTheProviderOffers) {
             (Modos{TmodoEnvio::meLoteAssincrono}));
 }
 
+// A MetodoEnvio that has no mode is refused naming the mode the provider sends in and the setting
+// that chooses it; one that has a mode is not refused.
+TEST(ComandoNFSe, AMetodoEnvioWithoutAModeIsRefusedNamingTheOneThatSends) {
+  using orvo::nfse::TOrvoNFSeXServicosDispobilizados;
+  const auto Servicos = [](bool lote, bool sincrono, bool unitario) {
+    TOrvoNFSeXServicosDispobilizados s;
+    s.EnviarLoteAssincrono = lote;
+    s.EnviarLoteSincrono = sincrono;
+    s.EnviarUnitario = unitario;
+    return s;
+  };
+  struct Caso {
+    int metodo;
+    TnfseProvedor provedor;
+    TOrvoNFSeXServicosDispobilizados servicos;
+    std::string municipio;
+    std::string recusa;
+  };
+  for (const Caso& caso : {
+           Caso{0, TnfseProvedor::proHM2, Servicos(true, false, false), "2601102",
+                "O provedor X envia só pelo lote assíncrono, sem envio síncrono: use o envio assíncrono em lote "
+                "(MetodoEnvio=1)"},
+           Caso{1, TnfseProvedor::proHM2, Servicos(true, false, false), "2601102", ""},
+           Caso{1, TnfseProvedor::proPadraoNacional, Servicos(false, false, true), "",
+                "O provedor X não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)"},
+           Caso{-1, TnfseProvedor::proPadraoNacional, Servicos(false, false, true), "",
+                "O provedor X não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)"},
+           Caso{0, TnfseProvedor::proPadraoNacional, Servicos(false, false, true), "", ""},
+           Caso{0, TnfseProvedor::proBetha, Servicos(true, true, false), " 3547304 ",
+                "O provedor X não tem o envio unitário que o envio síncrono usa no município 3547304: use o envio "
+                "assíncrono em lote (MetodoEnvio=1)"},
+           Caso{0, TnfseProvedor::proBetha, Servicos(true, true, false), "3550308", ""},
+           Caso{0, TnfseProvedor::proBetha, Servicos(false, false, false), "3550308",
+                "O provedor X não tem envio síncrono nem envio assíncrono em lote: o RPS não pode ser enviado a ele"},
+           Caso{1, TnfseProvedor::proBetha, Servicos(false, false, false), "3550308",
+                "O provedor X não tem envio síncrono nem envio assíncrono em lote: o RPS não pode ser enviado a ele"},
+       }) {
+    SCOPED_TRACE(std::to_string(caso.metodo) + " " + std::to_string(static_cast<int>(caso.provedor)) + " [" +
+                 caso.municipio + "]");
+    EXPECT_EQ(RecusaDoMetodoEnvioNFSe(caso.metodo, caso.provedor, caso.servicos, caso.municipio, "X"), caso.recusa);
+  }
+}
+
 TEST(ComandoNFSe, RelativeNameDropsTheFirstProgramFolderInAnyCase) {
   const std::string anterior = PastaDoPrograma();
   DefinirPastaDoPrograma("/opt/Orvo/");

@@ -54,6 +54,28 @@ inline std::optional<orvo::nfse::TmodoEnvio> ModoEnvioCriarEnviarNFSe(
   return modo;
 }
 
+// Why the send of the given MetodoEnvio cannot go to the provider (named `xProvedor`) in this
+// municipality, naming the mode it does send in and the setting that chooses it; empty where the
+// send has a mode (ModoEnvioCriarEnviarNFSe). The handler answers it before anything is sent, in
+// place of the component's refusal of a service the provider lacks, which names neither.
+inline std::string RecusaDoMetodoEnvioNFSe(int MetodoEnvio, orvo::nfse::TnfseProvedor provedor,
+                                           const orvo::nfse::TOrvoNFSeXServicosDispobilizados& servicos,
+                                           const std::string& CodMunicipio, const std::string& xProvedor) {
+  if (ModoEnvioCriarEnviarNFSe(MetodoEnvio, provedor, servicos, CodMunicipio)) return "";
+  const std::string nome = "O provedor " + xProvedor;
+  const bool sincrono = ModoEnvioCriarEnviarNFSe(0, provedor, servicos, CodMunicipio).has_value();
+  const bool assincrono = ModoEnvioCriarEnviarNFSe(1, provedor, servicos, CodMunicipio).has_value();
+  if (!sincrono && !assincrono)
+    return nome + " não tem envio síncrono nem envio assíncrono em lote: o RPS não pode ser enviado a ele";
+  if (MetodoEnvio != 0) return nome + " não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)";
+  // The synchronous send of a municipality the send-mode table gives the unit send, to a provider
+  // with the synchronous batch alone.
+  if (servicos.EnviarLoteSincrono)
+    return nome + " não tem o envio unitário que o envio síncrono usa no município " + orvo::rtl::Trim(CodMunicipio) +
+           ": use o envio assíncrono em lote (MetodoEnvio=1)";
+  return nome + " envia só pelo lote assíncrono, sem envio síncrono: use o envio assíncrono em lote (MetodoEnvio=1)";
+}
+
 // Every mode a shop sends the provider-version's RPS in through `NFSE.CriarEnviar`, in the
 // municipalities given (those of the municipality table that reach it) and in any municipality
 // outside the synchronous send's own list (one a shop's table may give it).

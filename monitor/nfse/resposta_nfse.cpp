@@ -157,13 +157,8 @@ void Relatorio::LinhasChave(const TNFSeWebserviceResponse& R, bool com_falha) {
     // number keeps the note it returned as a note of its own, after the RPS sent), else the first.
     const TNotaFiscal* nota = notas.Items(0);
     if (const TNotaFiscal* emitida = nfse.NotaEmitidaDoRpsEnviado()) nota = emitida;
-    // IPM answers with no note identifier: its protocol is the key. CTAConsult returns no NFS-e
-    // document: its note is named by its number and the security key of the reply, which its
-    // cancellation asks for and which nothing else keeps.
-    const TnfseProvedor provedor = nfse.Configuracoes().Geral().Provedor;
-    const std::string chave = provedor == TnfseProvedor::proIPM          ? R.Protocolo
-                              : provedor == TnfseProvedor::proCTAConsult ? R.CodigoVerificacao
-                                                                         : nota->NFSe().infNFSe.ID;
+    const std::string chave =
+        ChaveDaNotaNFSeX(nfse.Configuracoes().Geral().Provedor, *nota, R.Protocolo, R.CodigoVerificacao);
     const std::string& arquivo = nota->NomeArq;
     Chave("Sucesso", "1");
     Chave("Lote", R.NumeroLote);
@@ -452,6 +447,17 @@ void Relatorio::ResumoNotas() {
 }
 
 }  // namespace
+
+// IPM answers with no note identifier: its protocol is the key. CTAConsult returns no NFS-e
+// document: its note is named by its number and the security key of the reply, which its
+// cancellation asks for and which nothing else keeps.
+std::string ChaveDaNotaNFSeX(orvo::nfse::TnfseProvedor Provedor, const orvo::nfse::TNotaFiscal& Nota,
+                             const std::string& Protocolo, const std::string& CodigoVerificacao) {
+  using orvo::nfse::TnfseProvedor;
+  if (Provedor == TnfseProvedor::proIPM) return Protocolo;
+  if (Provedor == TnfseProvedor::proCTAConsult) return CodigoVerificacao;
+  return Nota.NFSe().infNFSe.ID;
+}
 
 std::string MontarRespostaNFSeX(orvo::nfse::TOrvoNFSeX& nfse, orvo::nfse::TMetodo Metodo, bool RetCompleto) {
   Relatorio relatorio(nfse, RetCompleto);

@@ -9,6 +9,7 @@
 #include "nfse/codes/nfse_conversao.h"
 
 namespace orvo::nfse {
+class TNotaFiscal;
 class TOrvoNFSeX;
 }
 
@@ -20,5 +21,11 @@ namespace orvo::monitor {
 // note's file with every occurrence of the program folder removed, unless `RetCompleto`.
 // Dates are written "dd/mm/yyyy"; the token's expiry and the parameters' date with the time.
 std::string MontarRespostaNFSeX(orvo::nfse::TOrvoNFSeX& nfse, orvo::nfse::TMetodo Metodo, bool RetCompleto);
+
+// The key an answer gives the note the provider issued (its "Chave" line on the synchronous road):
+// the note's identifier; IPM's protocol, its notes having none; CTAConsult's security key of the
+// reply (`CodigoVerificacao`), as it returns no NFS-e document.
+std::string ChaveDaNotaNFSeX(orvo::nfse::TnfseProvedor Provedor, const orvo::nfse::TNotaFiscal& Nota,
+                             const std::string& Protocolo, const std::string& CodigoVerificacao);
 
 }  // namespace orvo::monitor

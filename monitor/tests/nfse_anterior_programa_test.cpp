@@ -515,6 +515,56 @@ TEST(NFSeAnteriorProgramaLotePendente, AnAsynchronousSendAnswersOnceTheBatchIsPr
   EXPECT_EQ(monitor.Stop(), "");
 }
 
+// Whether the file is marked as an issued note's: writable by no one.
+bool SoLeitura(const fs::path& arquivo) {
+  const fs::perms escrita = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  return (fs::status(arquivo).permissions() & escrita) == fs::perms::none;
+}
+
+// A batch the city had not processed when its send was answered, confirmed later by
+// `NFSE.Consultar`: the RPS file of the note the query answered becomes the issued note's record, as
+// after a send answered with its note. The same RPS sent again, with another description, leaves
+// that file as it was; its own RPS goes beside it, and the answer says where.
+TEST(NFSeAnteriorProgramaLotePendente, ABatchConfirmedByTheQueryKeepsItsRpsFile) {
+  PrefeituraAbrasf2Anterior prefeitura;
+  MonitorProgram monitor;
+  for (const auto& [secao, chaves] : prefeitura.AjustesDoMonitor("1"))
+    for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const auto enviar = [&](const std::string& formulario, const std::string& lote) {
+    orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
+    return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
+  };
+  prefeitura.Situacao("2");
+  ASSERT_EQ(enviar(kRpsAnteriorPrograma, "7"), "OK: ");
+  const std::vector<fs::path> enviados = ArquivosDoRps(monitor.Folder(), 41);
+  ASSERT_EQ(enviados.size(), 1u);
+  const fs::path rps = enviados[0];
+  EXPECT_FALSE(SoLeitura(rps)) << rps;
+
+  prefeitura.Situacao("4");
+  const std::string consulta = Texto(
+      monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARazao=Empresa "
+                      "Teste\",778899,7)")
+          .Answer);
+  ASSERT_TRUE(consulta.starts_with("Sucesso   = 1\r\n")) << consulta;
+  EXPECT_NE(consulta.find("\r\nNumero    = 501\r\n"), std::string::npos) << consulta;
+  EXPECT_TRUE(SoLeitura(rps)) << rps;
+
+  const std::string bytes = ReadFileBytes(rps);
+  const std::string reenvio =
+      enviar(std::regex_replace(std::string(kRpsAnteriorPrograma), std::regex("Suporte tecnico"), "Reenvio do RPS"), "8");
+  EXPECT_EQ(ReadFileBytes(rps), bytes);
+  const std::string nome = rps.stem().string();
+  const fs::path ao_lado = rps.parent_path() / (nome.substr(0, nome.size() - 4) + "-reenvio-2-rps.xml");
+  ASSERT_TRUE(fs::exists(ao_lado)) << ao_lado;
+  EXPECT_NE(ReadFileBytes(ao_lado).find("Reenvio do RPS"), std::string::npos);
+  EXPECT_NE(reenvio.find("\r\nAviso     = O arquivo "), std::string::npos) << reenvio;
+  EXPECT_NE(reenvio.find(ao_lado.filename().string()), std::string::npos) << reenvio;
+  EXPECT_TRUE(prefeitura.sefaz.Findings().empty()) << ::testing::PrintToString(prefeitura.sefaz.Findings());
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 // A city hall answering every request with a reply that holds nothing of it — a well-formed
 // document without receipt, situation or note, a web server's page, a reply cut short — on the
 // synchronous and the asynchronous send and the batch query: each answer is a failure that says

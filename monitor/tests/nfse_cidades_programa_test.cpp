@@ -376,6 +376,70 @@ INSTANTIATE_TEST_SUITE_P(Provedores, NFSeCidadePrograma, ::testing::ValuesIn(Lin
                            return nome;
                          });
 
+// A row and a MetodoEnvio that sends nothing to it (the asynchronous batch of a provider that sends
+// one note at a time, the synchronous send of one with the asynchronous batch alone).
+struct LinhaSemModo {
+  TProvedorVersaoNFSe linha;
+  char metodo;
+};
+
+std::vector<LinhaSemModo> LinhasSemModo() {
+  std::vector<LinhaSemModo> linhas;
+  for (const TProvedorVersaoNFSe& l : LinhasComCidade()) {
+    const CidadeNFSeDaHomologacao* cidade = CidadeNFSeDoProvedor(l.Provedor, l.Versao, l.APIPropria);
+    if (cidade == nullptr) continue;
+    const nfse::TOrvoNFSeXServicosDispobilizados servicos = ServicosDaLinha(l);
+    for (const char m : {'0', '1'})
+      if (!ModoEnvioCriarEnviarNFSe(m - '0', l.Provedor, servicos, cidade->codigoIBGE)) linhas.push_back({l, m});
+  }
+  return linhas;
+}
+
+class NFSeCidadeSemModo : public ::testing::TestWithParam<LinhaSemModo> {
+ protected:
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+};
+
+// The city's example RPS sent from the folder `make run` makes in a MetodoEnvio its provider has
+// no send for: refused before anything reached the city (no exchange saved in "Docs"), the answer
+// saying the mode the provider sends in and the MetodoEnvio that chooses it, never the component's
+// words about a service it lacks.
+TEST_P(NFSeCidadeSemModo, IsRefusedBeforeTheSendNamingTheModeThatSends) {
+  const auto& [linha, metodo] = GetParam();
+  const CidadeNFSeDaHomologacao* cidade = CidadeNFSeDoProvedor(linha.Provedor, linha.Versao, linha.APIPropria);
+  ASSERT_NE(cidade, nullptr);
+  SCOPED_TRACE(std::string(cidade->nome) + " (" + cidade->codigoIBGE + "), MetodoEnvio=" + metodo);
+  local.servico.Municipio(cidade->codigoIBGE);
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  monitor.Set("NFSe", "MetodoEnvio", std::string(1, metodo));
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const fs::file_time_type antes = fs::file_time_type::clock::now() - std::chrono::seconds(1);
+  WriteFileBytes(monitor / "rps.ini", ReadFileBytes(local.servico.Exemplo(cidade->exemplo)));
+  const std::string resposta =
+      Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer);
+  const std::string outro = metodo == '0' ? "1" : "0";
+  EXPECT_TRUE(resposta.starts_with(std::string("Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\nCodigo    = ") +
+                                   (metodo == '0' ? "" : "999") + "\r\nMensagem  = O provedor "))
+      << resposta;
+  EXPECT_NE(resposta.find("(MetodoEnvio=" + outro + ")"), std::string::npos) << resposta;
+  EXPECT_EQ(resposta.find("não implementado"), std::string::npos) << resposta;
+  if (fs::exists(monitor / "Docs")) {
+    for (const auto& e : fs::recursive_directory_iterator(monitor / "Docs")) {
+      EXPECT_FALSE(e.is_regular_file() && e.last_write_time() >= antes) << "sent: " << e.path();
+    }
+  }
+  EXPECT_EQ(Texto(monitor.Command("NFE.Ativo").Answer), "OK: Ativo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Provedores, NFSeCidadeSemModo, ::testing::ValuesIn(LinhasSemModo()),
+                         [](const ::testing::TestParamInfo<LinhaSemModo>& i) {
+                           std::string nome = NomeDaLinha(i.param.linha) + " MetodoEnvio" + i.param.metodo;
+                           for (char& c : nome)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return nome;
+                         });
+
 // The city catalogue's rows tried through the program name, in brackets, every send mode the row
 // lists, and never a MetodoEnvio that sends nothing.
 TEST(NFSeCatalogoDeCidades, ATriedRowIsTriedInEverySendModeItLists) {

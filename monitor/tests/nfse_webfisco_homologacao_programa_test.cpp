@@ -54,6 +54,9 @@ TEST_F(NFSeWebFiscoHomologacaoPrograma, TheExampleIsSentOnceToTheCity) {
   EXPECT_EQ(Valor(enviada, "Numero"), std::to_string(nfse::teste::CidadeWebFiscoDeTeste::kPrimeiraNfse)) << enviada;
   EXPECT_EQ(Valor(enviada, "CodigoVerificacao"), "WF" + Valor(enviada, "Numero")) << enviada;
   EXPECT_TRUE(fs::exists(monitor / Valor(enviada, "Arquivo"))) << enviada;
+  // "Chave" is the note's identifier, as the synchronous answer gives it: WebFisco's note has none,
+  // and the line never repeats the file.
+  EXPECT_EQ(Valor(enviada, "Chave"), "") << enviada;
 
   // The city keeps what it issued: the same RPS is refused with its text.
   const std::string repetida = Enviar();
@@ -71,6 +74,20 @@ TEST_F(NFSeWebFiscoHomologacaoPrograma, TheExampleIsSentOnceToTheCity) {
                         " - Usuario ou senha invalidos"),
             std::string::npos)
       << errada;
+}
+
+// With "[NFSe] RetCompleto=1" the note the query brought is answered with its file's whole path, as
+// the synchronous answer gives it with that setting.
+TEST_F(NFSeWebFiscoHomologacaoPrograma, RetCompletoAnswersTheWholePathOfTheNoteTheQueryBrought) {
+  EXPECT_EQ(monitor.Stop(), "");
+  monitor.Set("NFSe", "RetCompleto", "1");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string enviada = Enviar();
+  ASSERT_EQ(Valor(enviada, "Sucesso"), "1") << enviada;
+  const fs::path arquivo = Valor(enviada, "Arquivo");
+  EXPECT_TRUE(arquivo.is_absolute()) << enviada;
+  EXPECT_TRUE(arquivo.string().starts_with(monitor.Folder().string())) << enviada;
+  EXPECT_TRUE(fs::exists(arquivo)) << enviada;
 }
 
 }  // namespace

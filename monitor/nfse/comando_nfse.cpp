@@ -132,7 +132,8 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
     // A provider that takes one note per request and no synchronous batch gets the note by the unit
     // send (modo_envio_nfse.h); one that offers neither is refused by the component in the mode above.
     if (const auto p = nfse.Provider(); p)
-      modo = ModoEnvioCriarEnviarNFSe(0, provedor, p->ConfigGeral().ServicosDisponibilizados, ajustes.CodMunicipio)
+      modo = ModoEnvioCriarEnviarNFSe(0, provedor, p->ConfigGeral().ServicosDisponibilizados, ajustes.CodMunicipio,
+                                      p->ConfigGeral().NumMinRpsEnviar)
                  .value_or(modo);
     nfse.Emitir(cmd.Params(1), modo, false);
     ExplicarFaltaDeEsquema(nfse, nfse.WebService().Emite());
@@ -416,6 +417,15 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     cmd.SetResposta(Falha("", "", "999",
                           EOrvoException("O provedor " + nfse.Configuracoes().Geral().xProvedor() +
                                          " não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)")));
+    return;
+  }
+  // The command sends one RPS: a provider whose batch takes more (Agili's two) can never take it.
+  if (const auto provedor = nfse.Provider(); provedor && provedor->ConfigGeral().NumMinRpsEnviar > 1) {
+    cmd.SetResposta(Falha("", "", "999",
+                          EOrvoException("O provedor " + nfse.Configuracoes().Geral().xProvedor() +
+                                         " só recebe lotes de " +
+                                         std::to_string(provedor->ConfigGeral().NumMinRpsEnviar) +
+                                         " RPS ou mais, e o comando envia um: use o envio síncrono (MetodoEnvio=0)")));
     return;
   }
   std::string protocolo, numeroDoLote;

@@ -86,6 +86,11 @@ TEST(ComandoNFSe, EachMetodoEnvioSendsInAModeTheProviderOffers) {
             (Modos{TmodoEnvio::meLoteAssincrono, TmodoEnvio::meUnitario}));
   EXPECT_EQ(ModosEnvioCriarEnviarNFSe(TnfseProvedor::proHM2, Servicos(true, false, false), {}),
             (Modos{TmodoEnvio::meLoteAssincrono}));
+  // Agili's batch takes two RPS at least: the one RPS of the command goes alone, never as a batch.
+  EXPECT_EQ(ModoEnvioCriarEnviarNFSe(1, TnfseProvedor::proAgili, Servicos(true, false, true), "5108956", 2),
+            std::nullopt);
+  EXPECT_EQ(ModosEnvioCriarEnviarNFSe(TnfseProvedor::proAgili, Servicos(true, false, true), {}, 2),
+            (Modos{TmodoEnvio::meUnitario}));
 }
 
 TEST(ComandoNFSe, RelativeNameDropsTheFirstProgramFolderInAnyCase) {

@@ -37,13 +37,16 @@ inline orvo::nfse::TmodoEnvio ModoEnvioSincronoNFSe(orvo::nfse::TnfseProvedor pr
 // this municipality: the asynchronous batch for any MetodoEnvio but 0; for 0 the synchronous
 // mode above, where a provider that takes one note per request and no synchronous batch (IPM's
 // own layout, the JSON providers) gets the unit send, the batch being refused before anything
-// reached the city. None where the provider offers no such send (the handler refuses it).
+// reached the city. None where the provider offers no such send (the handler refuses it). The
+// command sends one RPS: a provider whose batch takes more (`NumMinRpsEnviar`, Agili's two) gets
+// no asynchronous batch from it.
 inline std::optional<orvo::nfse::TmodoEnvio> ModoEnvioCriarEnviarNFSe(
     int MetodoEnvio, orvo::nfse::TnfseProvedor provedor,
-    const orvo::nfse::TOrvoNFSeXServicosDispobilizados& servicos, const std::string& CodMunicipio) {
+    const orvo::nfse::TOrvoNFSeXServicosDispobilizados& servicos, const std::string& CodMunicipio,
+    int NumMinRpsEnviar = 1) {
   using orvo::nfse::TmodoEnvio;
   if (MetodoEnvio != 0) {
-    if (!servicos.EnviarLoteAssincrono) return std::nullopt;
+    if (!servicos.EnviarLoteAssincrono || NumMinRpsEnviar > 1) return std::nullopt;
     return TmodoEnvio::meLoteAssincrono;
   }
   TmodoEnvio modo = ModoEnvioSincronoNFSe(provedor, CodMunicipio);
@@ -59,13 +62,14 @@ inline std::optional<orvo::nfse::TmodoEnvio> ModoEnvioCriarEnviarNFSe(
 // outside the synchronous send's own list (one a shop's table may give it).
 inline std::set<orvo::nfse::TmodoEnvio> ModosEnvioCriarEnviarNFSe(
     orvo::nfse::TnfseProvedor provedor, const orvo::nfse::TOrvoNFSeXServicosDispobilizados& servicos,
-    const std::vector<std::string>& municipios) {
+    const std::vector<std::string>& municipios, int NumMinRpsEnviar = 1) {
   std::set<orvo::nfse::TmodoEnvio> modos;
   std::vector<std::string> onde = municipios;
   onde.emplace_back();
   for (const int metodo : {0, 1})
     for (const std::string& municipio : onde)
-      if (const auto modo = ModoEnvioCriarEnviarNFSe(metodo, provedor, servicos, municipio)) modos.insert(*modo);
+      if (const auto modo = ModoEnvioCriarEnviarNFSe(metodo, provedor, servicos, municipio, NumMinRpsEnviar))
+        modos.insert(*modo);
   return modos;
 }
 

@@ -559,6 +559,23 @@ TEST(AgiliNaCidadeDaHomologacao, IssuesOnceRefusesWhatItDoesNotKnowAndKeepsItAcr
       EXPECT_EQ(codigo(e), r.codigo) << (e.erros.empty() ? "" : e.erros[0].second);
       for (const std::string& numero : e.numeros) EXPECT_EQ(numero, "");
     }
+    // A declaration Agili's schema refuses (the component's own check off): refused before the
+    // city's rules, with the schema's reason, and nothing issued.
+    {
+      TOrvoNFSeX nfse;
+      preparar(nfse, cidade);
+      nfse.Provider()->ConfigSchemas().Validar = false;
+      TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+      PreencherNotaAgili(n, "705");
+      n.Servico.ItemServico.Items(0)->Descricao = std::string(2001, 'x');
+      nfse.Emitir("9", TmodoEnvio::meUnitario, false);
+      const Mensagens erros = ErrosDaResposta(nfse.WebService().Emite());
+      ASSERT_EQ(erros.size(), 1u);
+      EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: A resposta do serviço não é XML (HTTP 400, ", 0), 0u)
+          << erros[0].second;
+      EXPECT_NE(erros[0].second.find("Discriminacao"), std::string::npos) << erros[0].second;
+      EXPECT_EQ(n.Numero, "");
+    }
     EXPECT_EQ(cidade.RpsEmitidos(), (std::vector<std::string>{"701", "702", "703"}));
     // The refusals spent no number.
     EXPECT_EQ(enviar(cidade, {"705"}, TmodoEnvio::meUnitario).numeros, std::vector<std::string>{"4"});

@@ -8,7 +8,6 @@ namespace orvo::nfse {
 namespace {
 
 constexpr TProvedorSemEsquemaNFSe kSemEsquema[] = {
-    {"Agili 1.00", "o schema publicado da Agili não aceita o elemento ValorIBS (os valores do IBS e da CBS que o leiaute escreve)"},
     {"DataSmart 2.02", "a DataSmart não publica schema, e o modelo ABRASF 2.02 não aceita o elemento OutrasInformacoes na declaração"},
     {"Digifred 2.00", "a Digifred não publica schema, e os modelos ABRASF 2.0x não aceitam data e hora em DataEmissao e Competencia"},
     {"Etherium 2.04", "a Etherium não publica o schema da versão 2.04, e o modelo ABRASF 2.04 não aceita o grupo IBSCBS que fecha a declaração"},

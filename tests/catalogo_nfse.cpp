@@ -109,7 +109,8 @@ std::string NomeDoModo(TmodoEnvio AModo) {
 std::vector<std::string> ModosDaLinha(const TConfigGeral& g, TnfseProvedor AProvedor,
                                       const std::vector<std::string>& AMunicipios) {
   std::vector<std::string> modos;
-  const auto oferecidos = orvo::monitor::ModosEnvioCriarEnviarNFSe(AProvedor, g.ServicosDisponibilizados, AMunicipios);
+  const auto oferecidos = orvo::monitor::ModosEnvioCriarEnviarNFSe(AProvedor, g.ServicosDisponibilizados, AMunicipios,
+                                                                   g.NumMinRpsEnviar);
   for (const TmodoEnvio m : {TmodoEnvio::meLoteAssincrono, TmodoEnvio::meLoteSincrono, TmodoEnvio::meUnitario})
     if (oferecidos.contains(m)) modos.push_back(NomeDoModo(m));
   return modos;
@@ -121,7 +122,8 @@ std::vector<std::string> ModosTentados(const std::string& AMetodos, const TConfi
                                        const std::string& AMunicipio) {
   std::vector<std::string> modos;
   for (const char m : AMetodos) {
-    const auto modo = orvo::monitor::ModoEnvioCriarEnviarNFSe(m - '0', AProvedor, g.ServicosDisponibilizados, AMunicipio);
+    const auto modo = orvo::monitor::ModoEnvioCriarEnviarNFSe(m - '0', AProvedor, g.ServicosDisponibilizados, AMunicipio,
+                                                              g.NumMinRpsEnviar);
     modos.push_back(modo ? NomeDoModo(*modo) : "none");
   }
   return modos;

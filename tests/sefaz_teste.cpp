@@ -619,6 +619,13 @@ static int Servir(int argc, char** argv) {
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(equiplano.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-equiplano-exemplo.ini", orvo::monitor::teste::kFormularioEquiplano);
+  // An Agili city (Nova Monte Verde, requests checked against Agili's published schema, the managing
+  // unit and the issuer's digital key), what it issued kept in sefaz-teste/nfse-agili/.
+  orvo::nfse::teste::CidadeAgiliDeTeste agili(pasta / "nfse-agili");
+  agili.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(agili.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-agili-exemplo.ini", orvo::monitor::teste::FormularioAgili());
   // More own layouts cities (monitor/nfse/cidades_leiautes_proprios_b_test_support.h), each in a
   // municipality of Amapa, each with its records and an RPS ("<records folder>-exemplo.ini") under
   // sefaz-teste/: AssessorPublico's (Serra do Navio, nfse-assessorpublico/), eGoverneISS's

@@ -12,6 +12,7 @@
 
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "nfse/nfse_funcoes.h"
+#include "nfse/providers/agili/cidade_agili_test_support.h"
 #include "nfse/providers/aspec/cidade_aspec_test_support.h"
 #include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
@@ -50,6 +51,22 @@ inline constexpr const char* kFormularioEquiplano =
     "Email=cliente@teste.com.br\r\n"
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=01.07\r\n"
     "CodMun=4100806\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
+// An RPS of the Agili city of the service (Nova Monte Verde/MT): the issuer the city registered, a
+// person taker, the service and both parties in Nova Monte Verde, the ISS at 2 %, the remarks the
+// layout carries.
+inline std::string FormularioAgili() {
+  using C = nfse::teste::CidadeAgiliDeTeste;
+  const std::string mun = std::string("CodMun=") + C::kCodigoMunicipio + "\r\nxMun=" + C::kNome + "\r\nUF=MT\r\n";
+  return std::string("[ide]\r\nNumero=447\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n") +
+         "OutrasInformacoes=Pedido 64\r\n[pre]\r\nCnpj=" + C::kCnpj + "\r\nIM=" + C::kInscricao +
+         "\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\nBairro=Centro\r\n" + mun +
+         "CEP=78593-000\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nBairro=Centro\r\n" +
+         mun + "CEP=78593100\r\nEmail=maria@teste.com.br\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=" + C::kCodigoMunicipio +
+         "\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
 
 // The municipality of the IPM 1.00 city: Maripa/PR (TOM 5487).
 inline constexpr nfse::teste::CidadeIpmDeTeste::Municipio kMunicipioIpm100 = {"4115358", "5487", "Maripa", "PR"};
@@ -201,6 +218,16 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
                                 "nfse-isscambe", "0", nfse::teste::CidadeISSCambeDeTeste::kRpsJaInformado};
   cambe.tamanhoAlemDoLeiaute = 1401;
   cidades.push_back(cambe);
+  // Agili: one RPS alone, issued at once and answered with its note (the layout's batch takes two
+  // RPS at least, which a command never holds), checked against Agili's published schema; the
+  // managing unit and the issuer's digital key in the settings.
+  CidadeNFSeDaHomologacao agili{TnfseProvedor::proAgili, TVersaoNFSe::ve100, false,
+                                nfse::teste::CidadeAgiliDeTeste::kCodigoMunicipio, "Nova Monte Verde/MT",
+                                "nfse-agili-exemplo.ini", "nfse-agili", "0",
+                                nfse::teste::CidadeAgiliDeTeste::kRpsJaInformado};
+  agili.chaveAcesso = nfse::teste::CidadeAgiliDeTeste::kChaveDigital;
+  agili.cnpjPrefeitura = nfse::teste::CidadeAgiliDeTeste::kUnidadeGestora;
+  cidades.push_back(agili);
   for (CidadeNFSeDaHomologacao& c : std::vector<CidadeNFSeDaHomologacao>{
       barueri,
       bauhaus,

@@ -132,7 +132,8 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
     // A provider that takes one note per request and no synchronous batch gets the note by the unit
     // send (modo_envio_nfse.h); one that offers neither was refused before (RecusarMetodoEnvio).
     if (const auto p = nfse.Provider(); p)
-      modo = ModoEnvioCriarEnviarNFSe(0, provedor, p->ConfigGeral().ServicosDisponibilizados, ajustes.CodMunicipio)
+      modo = ModoEnvioCriarEnviarNFSe(0, provedor, p->ConfigGeral().ServicosDisponibilizados, ajustes.CodMunicipio,
+                                      p->ConfigGeral().NumMinRpsEnviar)
                  .value_or(modo);
     nfse.Emitir(cmd.Params(1), modo, false);
     ExplicarFaltaDeEsquema(nfse, nfse.WebService().Emite());
@@ -585,8 +586,9 @@ bool RecusarMetodoEnvio(TOrvoNFeCTeCmd& cmd, const TfrmOrvoNfeMonitor& monitor, 
   if (!provedor) return false;
   const int metodo = monitor.Controles.MetodoEnvio;
   const orvo::nfse::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
-  const std::string recusa = RecusaDoMetodoEnvioNFSe(metodo, geral.Provedor, provedor->ConfigGeral().ServicosDisponibilizados,
-                                                     ajustes.CodMunicipio, geral.xProvedor());
+  const std::string recusa =
+      RecusaDoMetodoEnvioNFSe(metodo, geral.Provedor, provedor->ConfigGeral().ServicosDisponibilizados,
+                              ajustes.CodMunicipio, geral.xProvedor(), provedor->ConfigGeral().NumMinRpsEnviar);
   if (recusa.empty()) return false;
   cmd.SetResposta(Falha("", "", metodo == 0 ? "" : "999", EOrvoException(recusa)));
   return true;

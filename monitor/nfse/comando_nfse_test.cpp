@@ -86,6 +86,11 @@ TEST(ComandoNFSe, EachMetodoEnvioSendsInAModeTheProviderOffers) {
             (Modos{TmodoEnvio::meLoteAssincrono, TmodoEnvio::meUnitario}));
   EXPECT_EQ(ModosEnvioCriarEnviarNFSe(TnfseProvedor::proHM2, Servicos(true, false, false), {}),
             (Modos{TmodoEnvio::meLoteAssincrono}));
+  // Agili's batch takes two RPS at least: the one RPS of the command goes alone, never as a batch.
+  EXPECT_EQ(ModoEnvioCriarEnviarNFSe(1, TnfseProvedor::proAgili, Servicos(true, false, true), "5108956", 2),
+            std::nullopt);
+  EXPECT_EQ(ModosEnvioCriarEnviarNFSe(TnfseProvedor::proAgili, Servicos(true, false, true), {}, 2),
+            (Modos{TmodoEnvio::meUnitario}));
 }
 
 // A MetodoEnvio that has no mode is refused naming the mode the provider sends in and the setting
@@ -129,6 +134,10 @@ TEST(ComandoNFSe, AMetodoEnvioWithoutAModeIsRefusedNamingTheOneThatSends) {
                  caso.municipio + "]");
     EXPECT_EQ(RecusaDoMetodoEnvioNFSe(caso.metodo, caso.provedor, caso.servicos, caso.municipio, "X"), caso.recusa);
   }
+  // A batch that takes two RPS or more never takes the command's one; its single send does.
+  EXPECT_EQ(RecusaDoMetodoEnvioNFSe(1, TnfseProvedor::proAgili, Servicos(true, false, true), "5108956", "Agili", 2),
+            "O provedor Agili só recebe lotes de 2 RPS ou mais, e o comando envia um: use o envio síncrono (MetodoEnvio=0)");
+  EXPECT_EQ(RecusaDoMetodoEnvioNFSe(0, TnfseProvedor::proAgili, Servicos(true, false, true), "5108956", "Agili", 2), "");
 }
 
 TEST(ComandoNFSe, RelativeNameDropsTheFirstProgramFolderInAnyCase) {

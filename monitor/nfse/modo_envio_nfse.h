@@ -37,13 +37,16 @@ inline orvo::nfse::TmodoEnvio ModoEnvioSincronoNFSe(orvo::nfse::TnfseProvedor pr
 // this municipality: the asynchronous batch for any MetodoEnvio but 0; for 0 the synchronous
 // mode above, where a provider that takes one note per request and no synchronous batch (IPM's
 // own layout, the JSON providers) gets the unit send, the batch being refused before anything
-// reached the city. None where the provider offers no such send (the handler refuses it).
+// reached the city. None where the provider offers no such send (the handler refuses it). The
+// command sends one RPS: a provider whose batch takes more (`NumMinRpsEnviar`, Agili's two) gets
+// no asynchronous batch from it.
 inline std::optional<orvo::nfse::TmodoEnvio> ModoEnvioCriarEnviarNFSe(
     int MetodoEnvio, orvo::nfse::TnfseProvedor provedor,
-    const orvo::nfse::TOrvoNFSeXServicosDispobilizados& servicos, const std::string& CodMunicipio) {
+    const orvo::nfse::TOrvoNFSeXServicosDispobilizados& servicos, const std::string& CodMunicipio,
+    int NumMinRpsEnviar = 1) {
   using orvo::nfse::TmodoEnvio;
   if (MetodoEnvio != 0) {
-    if (!servicos.EnviarLoteAssincrono) return std::nullopt;
+    if (!servicos.EnviarLoteAssincrono || NumMinRpsEnviar > 1) return std::nullopt;
     return TmodoEnvio::meLoteAssincrono;
   }
   TmodoEnvio modo = ModoEnvioSincronoNFSe(provedor, CodMunicipio);
@@ -60,13 +63,18 @@ inline std::optional<orvo::nfse::TmodoEnvio> ModoEnvioCriarEnviarNFSe(
 // place of the component's refusal of a service the provider lacks, which names neither.
 inline std::string RecusaDoMetodoEnvioNFSe(int MetodoEnvio, orvo::nfse::TnfseProvedor provedor,
                                            const orvo::nfse::TOrvoNFSeXServicosDispobilizados& servicos,
-                                           const std::string& CodMunicipio, const std::string& xProvedor) {
-  if (ModoEnvioCriarEnviarNFSe(MetodoEnvio, provedor, servicos, CodMunicipio)) return "";
+                                           const std::string& CodMunicipio, const std::string& xProvedor,
+                                           int NumMinRpsEnviar = 1) {
+  if (ModoEnvioCriarEnviarNFSe(MetodoEnvio, provedor, servicos, CodMunicipio, NumMinRpsEnviar)) return "";
   const std::string nome = "O provedor " + xProvedor;
-  const bool sincrono = ModoEnvioCriarEnviarNFSe(0, provedor, servicos, CodMunicipio).has_value();
-  const bool assincrono = ModoEnvioCriarEnviarNFSe(1, provedor, servicos, CodMunicipio).has_value();
+  const bool sincrono = ModoEnvioCriarEnviarNFSe(0, provedor, servicos, CodMunicipio, NumMinRpsEnviar).has_value();
+  const bool assincrono = ModoEnvioCriarEnviarNFSe(1, provedor, servicos, CodMunicipio, NumMinRpsEnviar).has_value();
   if (!sincrono && !assincrono)
     return nome + " não tem envio síncrono nem envio assíncrono em lote: o RPS não pode ser enviado a ele";
+  // The command sends one RPS: a batch that takes more can never take it.
+  if (MetodoEnvio != 0 && servicos.EnviarLoteAssincrono && NumMinRpsEnviar > 1)
+    return nome + " só recebe lotes de " + std::to_string(NumMinRpsEnviar) +
+           " RPS ou mais, e o comando envia um: use o envio síncrono (MetodoEnvio=0)";
   if (MetodoEnvio != 0) return nome + " não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)";
   // The synchronous send of a municipality the send-mode table gives the unit send, to a provider
   // with the synchronous batch alone.
@@ -81,13 +89,14 @@ inline std::string RecusaDoMetodoEnvioNFSe(int MetodoEnvio, orvo::nfse::TnfsePro
 // outside the synchronous send's own list (one a shop's table may give it).
 inline std::set<orvo::nfse::TmodoEnvio> ModosEnvioCriarEnviarNFSe(
     orvo::nfse::TnfseProvedor provedor, const orvo::nfse::TOrvoNFSeXServicosDispobilizados& servicos,
-    const std::vector<std::string>& municipios) {
+    const std::vector<std::string>& municipios, int NumMinRpsEnviar = 1) {
   std::set<orvo::nfse::TmodoEnvio> modos;
   std::vector<std::string> onde = municipios;
   onde.emplace_back();
   for (const int metodo : {0, 1})
     for (const std::string& municipio : onde)
-      if (const auto modo = ModoEnvioCriarEnviarNFSe(metodo, provedor, servicos, municipio)) modos.insert(*modo);
+      if (const auto modo = ModoEnvioCriarEnviarNFSe(metodo, provedor, servicos, municipio, NumMinRpsEnviar))
+        modos.insert(*modo);
   return modos;
 }
 

@@ -88,8 +88,13 @@ const char* MotivoPendente(const TProvedorVersaoNFSe& l) {
   return nullptr;
 }
 
-// The services the row's provider offers, as the component set to it has them.
-nfse::TOrvoNFSeXServicosDispobilizados ServicosDaLinha(const TProvedorVersaoNFSe& l) {
+// The services the row's provider offers, as the component set to it has them, and the fewest RPS
+// its batch takes.
+struct ServicosDaLinhaNFSe {
+  nfse::TOrvoNFSeXServicosDispobilizados servicos;
+  int minimoRps = 1;
+};
+ServicosDaLinhaNFSe ServicosDaLinha(const TProvedorVersaoNFSe& l) {
   nfse::RegistrarProvedoresNFSe();
   nfse::TOrvoNFSeX componente;
   rtl::TMemIniFile ini;
@@ -97,7 +102,8 @@ nfse::TOrvoNFSeXServicosDispobilizados ServicosDaLinha(const TProvedorVersaoNFSe
   componente.Configuracoes().Geral().LerIni(ini);
   componente.SetProvedor(l.Provedor, l.Versao);
   if (!componente.Provider()) return {};
-  return componente.Provider()->ConfigGeral().ServicosDisponibilizados;
+  const nfse::TConfigGeral& g = componente.Provider()->ConfigGeral();
+  return {g.ServicosDisponibilizados, g.NumMinRpsEnviar};
 }
 
 // The example RPS under another RPS number (the number of its [ide] section).
@@ -167,14 +173,16 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
   // The city is tried in every mode `NFSE.CriarEnviar` sends the row's RPS in (what
   // docs/nfse-cities.md lists for it), each mode once.
   {
-    const nfse::TOrvoNFSeXServicosDispobilizados servicos = ServicosDaLinha(linha);
+    const ServicosDaLinhaNFSe servicos = ServicosDaLinha(linha);
     std::set<nfse::TmodoEnvio> tentados;
     for (const char m : modos) {
-      const auto modo = ModoEnvioCriarEnviarNFSe(m - '0', linha.Provedor, servicos, cidade->codigoIBGE);
+      const auto modo =
+          ModoEnvioCriarEnviarNFSe(m - '0', linha.Provedor, servicos.servicos, cidade->codigoIBGE, servicos.minimoRps);
       ASSERT_TRUE(modo.has_value()) << "MetodoEnvio=" << m << " sends nothing to this provider";
       EXPECT_TRUE(tentados.insert(*modo).second) << "MetodoEnvio=" << m << " tries a mode a second time";
     }
-    EXPECT_EQ(tentados, ModosEnvioCriarEnviarNFSe(linha.Provedor, servicos, {cidade->codigoIBGE}))
+    EXPECT_EQ(tentados,
+              ModosEnvioCriarEnviarNFSe(linha.Provedor, servicos.servicos, {cidade->codigoIBGE}, servicos.minimoRps))
         << "MetodoEnvio values tried: " << modos;
   }
   const fs::file_time_type inicio = fs::file_time_type::clock::now() - std::chrono::seconds(1);
@@ -388,9 +396,10 @@ std::vector<LinhaSemModo> LinhasSemModo() {
   for (const TProvedorVersaoNFSe& l : LinhasComCidade()) {
     const CidadeNFSeDaHomologacao* cidade = CidadeNFSeDoProvedor(l.Provedor, l.Versao, l.APIPropria);
     if (cidade == nullptr) continue;
-    const nfse::TOrvoNFSeXServicosDispobilizados servicos = ServicosDaLinha(l);
+    const ServicosDaLinhaNFSe servicos = ServicosDaLinha(l);
     for (const char m : {'0', '1'})
-      if (!ModoEnvioCriarEnviarNFSe(m - '0', l.Provedor, servicos, cidade->codigoIBGE)) linhas.push_back({l, m});
+      if (!ModoEnvioCriarEnviarNFSe(m - '0', l.Provedor, servicos.servicos, cidade->codigoIBGE, servicos.minimoRps))
+        linhas.push_back({l, m});
   }
   return linhas;
 }
@@ -465,6 +474,38 @@ TEST(NFSeCatalogoDeCidades, ATriedRowIsTriedInEverySendModeItLists) {
     ++tentadas;
   }
   EXPECT_GT(tentadas, 100);
+}
+
+// Agili's batch takes two RPS at least and `NFSE.CriarEnviar` sends one: the asynchronous mode is
+// refused before anything reaches the city, saying why and what to use, and the same RPS then goes
+// alone and is issued.
+TEST(NFSeAgiliPrograma, TheBatchModeIsRefusedBeforeSendingSayingWhy) {
+  using C = nfse::teste::CidadeAgiliDeTeste;
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  local.servico.Municipio(C::kCodigoMunicipio);
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  const std::string exemplo = ReadFileBytes(local.servico.Exemplo("nfse-agili-exemplo.ini"));
+  ASSERT_FALSE(exemplo.empty());
+  const auto enviar = [&](const std::string& metodo) {
+    monitor.Set("NFSe", "MetodoEnvio", metodo);
+    EXPECT_TRUE(monitor.Start()) << monitor.Output();
+    WriteFileBytes(monitor / "rps.ini", exemplo);
+    const std::string resposta =
+        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer);
+    EXPECT_EQ(monitor.Stop(), "");
+    return std::regex_replace(resposta, std::regex(" *= "), "=");
+  };
+  const std::string lote = enviar("1");
+  EXPECT_NE(lote.find("Sucesso=0"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("Mensagem=O provedor Agili só recebe lotes de 2 RPS ou mais, e o comando envia um: use o "
+                      "envio síncrono (MetodoEnvio=0)"),
+            std::string::npos)
+      << lote;
+  EXPECT_FALSE(fs::exists(local.servico.Exemplo("nfse-agili") / "emitidas.xml")) << "the city issued a note";
+  const std::string unico = enviar("0");
+  EXPECT_EQ(Valor(unico, "Sucesso"), "1") << unico;
+  EXPECT_TRUE(fs::exists(local.servico.Exemplo("nfse-agili") / "emitidas.xml"));
 }
 
 // Every row of the pending list is a provider-version of the registry, and none of them has a city

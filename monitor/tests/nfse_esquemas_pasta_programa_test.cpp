@@ -181,9 +181,9 @@ const LinhaDeEsquemaPublicado kLinhasDeEsquemaPublicado[] = {
     {"ISSJoinville", "2.04", false, "", "", "", ""},
     {"GovBR", "1.00", false, "", "", "", ""},
     {"fintelISS", "2.02", false, "2700102", "", "", ""},
+    {"Agili", "1.00", false, "", "", "", ""},
     // Still refused: each names the element its published schema does not take.
     {"Tecnos", "2.01", false, "", "", "", "RegimeEspecialTributacao': This element is not expected"},
-    {"Agili", "1.00", false, "", "", "", "ValorIBS': This element is not expected"},
     {"Digifred", "1.00", true, "", "", "Digifred/1.00-API-corrected/NFSe_v1.01.xsd",
      "DPS', attribute 'versao': [facet 'pattern'] The value '1.00'"},
     // DBSeller's 2.04 messages are Giss's, validated from the folder as Giss's are.
@@ -209,10 +209,20 @@ TEST(EsquemasNFSeDaPasta, TheRequestsOfTheRowsWhosePublishedSchemasCameMeetThem)
     nfse::teste::PrepararComponenteDaCidade(nfse, pasta, tabela, dfe::TOrvoTipoAmbiente::taHomologacao);
     nfse.Configuracoes().Certificados().SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
     nfse.Configuracoes().Arquivos().SetPathSchemas((t / "run" / "schemas").string() + "/");
+    // Agili's requests open with the managing unit and carry the issuer's digital key (32 characters).
+    const bool agili = nome == "Agili 1.00";
+    if (agili) {
+      nfse.Configuracoes().Geral().CNPJPrefeitura = "99888777000100";
+      nfse.Configuracoes().Geral().Emitente.WSChaveAcesso = std::string(32, 'k');
+    }
     LerIniNFSeX(nfse, l.api ? kFormularioNacional : kFormularioGiss, "1", false);
-    // GovBR and DBSeller 2.04 have the asynchronous batch alone.
+    // GovBR and DBSeller 2.04 have the asynchronous batch alone; Agili's one RPS goes alone (its
+    // batch takes two at least).
     const bool soAssincrono = nome == "GovBR 1.00" || nome == "DBSeller 2.04";
-    nfse.GerarLote("1", 0, soAssincrono ? TmodoEnvio::meLoteAssincrono : TmodoEnvio::meLoteSincrono);
+    nfse.GerarLote("1", 0,
+                   agili          ? TmodoEnvio::meUnitario
+                   : soAssincrono ? TmodoEnvio::meLoteAssincrono
+                                  : TmodoEnvio::meLoteSincrono);
     const nfse::TNFSeEmiteResponse& lote = nfse.WebService().Gerar();
     std::string erro;
     for (const auto& [codigo, texto] : nfse::teste::ErrosDaResposta(lote)) erro += codigo + " " + texto + "\n";

@@ -1,17 +1,12 @@
 // nfse/providers/agili/nfse_agili_test_support.h — what the Agili tests share: a filled note and
-// the layout's schema made loadable.
+// the layout's schema.
 //
 // The published schema does not compile in libxml2: one element's type names its QName padded with
-// blanks (" tcIdentificacaoProfissionalParceiro "). It also predates the IBS/CBS amounts the layout
-// now carries in every declaration ("ValorIBS", "AliquotaIBS", "ValorCBS", "AliquotaCBS",
-// "ValorBaseIBSeCBS", after "ValorOutrasRetencoes"). The tests validate against a copy made at test
-// time from the shared file with exactly these two changes: the QName trimmed and the five amounts
-// declared (type tsValor, optional) in their place. Nothing else of the schema changes.
+// blanks (" tcIdentificacaoProfissionalParceiro "). The shared data holds the corrected set beside it
+// ("1.00-corrected", that one name trimmed, nothing else changed), which the program folder links
+// and the tests validate against.
 #pragma once
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "nfse/model/nfse_classes.h"
@@ -24,34 +19,14 @@ inline std::filesystem::path EsquemaAgiliPublicado() {
   return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Agili" / "nfse_v_1.00.xsd";
 }
 
-// The published schema's text with one occurrence of ADe replaced by APara (a failure when absent).
-inline void TrocarNoEsquemaAgili(std::string& ATexto, const std::string& ADe, const std::string& APara) {
-  const size_t p = ATexto.find(ADe);
-  if (p == std::string::npos) throw std::runtime_error("Agili schema without: " + ADe);
-  ATexto.replace(p, ADe.size(), APara);
-}
-
-// The loadable copy of the schema written as APasta/"nfse_v_1.00.xsd" (the folder made); its path.
-inline std::filesystem::path EsquemaAgiliCorrigido(const std::filesystem::path& APasta) {
-  std::ifstream in(EsquemaAgiliPublicado(), std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string texto = ss.str();
-  TrocarNoEsquemaAgili(texto, "type=\" tcIdentificacaoProfissionalParceiro \"",
-                       "type=\"tcIdentificacaoProfissionalParceiro\"");
-  const std::string outras = "<xsd:element name=\"ValorOutrasRetencoes\" type=\"tsValor\" minOccurs=\"0\" maxOccurs=\"1\" />";
-  std::string ibscbs = outras;
-  for (const char* nome : {"ValorIBS", "AliquotaIBS", "ValorCBS", "AliquotaCBS", "ValorBaseIBSeCBS"})
-    ibscbs += std::string("<xsd:element name=\"") + nome + "\" type=\"tsValor\" minOccurs=\"0\" maxOccurs=\"1\" />";
-  TrocarNoEsquemaAgili(texto, outras, ibscbs);
-  std::filesystem::create_directories(APasta);
-  const std::filesystem::path destino = APasta / "nfse_v_1.00.xsd";
-  std::ofstream(destino, std::ios::binary) << texto;
-  return destino;
+// The published schema with its one blank-padded type name mended.
+inline std::filesystem::path EsquemaAgiliCorrigido() {
+  return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Agili" / "1.00-corrected" /
+         "nfse_v_1.00.xsd";
 }
 
 // A note of RPS `rps`: a company issuer and taker in Cuiabá, withheld ISS, two items with their
-// CNAE and service codes, the IBS/CBS rates on the first.
+// CNAE and service codes, the IBS/CBS rates on the first (which Agili's schema has no place for).
 inline void PreencherNotaAgili(TNFSe& n, const std::string& rps = "NF-0031", const std::string& serie = "B") {
   n.IdentificacaoRps.Numero = rps;
   n.IdentificacaoRps.Serie = serie;

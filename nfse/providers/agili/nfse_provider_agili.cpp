@@ -2,6 +2,7 @@
 // readers and client.
 #include "nfse/providers/agili/nfse_provider_agili.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -16,6 +17,7 @@
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/agili/nfse_r_agili.h"
 #include "nfse/providers/agili/nfse_w_agili.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -66,7 +68,21 @@ constexpr std::array<std::string_view, 2> kCodigosSimNaoAgili{"0", "1"};
 
 std::string TOrvoNFSeXWebserviceAgili::Enviar(const std::string& AMSG) {
   MsgOrig = AMSG;
-  return EnviarRequisicao("", AMSG, {}, {});
+  const std::string resposta = EnviarRequisicao("", AMSG, {}, {});
+  // Agili answers every operation with an XML document: anything else (the text of a request its
+  // server refused) is told with its status and its words, not as a document that does not parse.
+  if (resposta.find('<') == std::string::npos) {
+    std::string texto = rtl::InputToUtf8(resposta);
+    size_t fim = std::min<size_t>(texto.size(), 300);
+    while (fim > 0 && fim < texto.size() && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) --fim;
+    const bool cortado = fim < texto.size();
+    texto.resize(fim);
+    for (char& c : texto)
+      if (static_cast<unsigned char>(c) < 32) c = ' ';
+    throw dfe::EOrvoDFeException("A resposta do serviço não é XML (" + DescricaoDaResposta() + "): \"" +
+                                 rtl::Trim(texto) + (cortado ? "..." : "") + "\"");
+  }
+  return resposta;
 }
 
 std::string TOrvoNFSeXWebserviceAgili::Recepcionar(const std::string&, const std::string& AMSG) { return Enviar(AMSG); }

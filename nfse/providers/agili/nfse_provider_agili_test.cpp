@@ -12,6 +12,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/providers/agili/cidade_agili_test_support.h"
 #include "nfse/providers/agili/nfse_agili_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/servico_municipal.h"
@@ -69,12 +70,9 @@ class AgiliNaPrefeitura : public ::testing::Test {
     for (const auto& [chave, caminho] : kCaminhosAgili) t.homologacao[chave] = cidade.UrlSemCertificado(caminho);
     auto& c = nfse.Configuracoes();
     const std::filesystem::path esquemas = pasta.path() / "esquemas";
-    if (esquemaCorrigido) {
-      esquema = EsquemaAgiliCorrigido(esquemas);
-    } else {
-      std::filesystem::create_directories(esquemas);
-      std::filesystem::create_symlink(EsquemaAgiliPublicado(), esquemas / "nfse_v_1.00.xsd");
-    }
+    esquema = esquemaCorrigido ? EsquemaAgiliCorrigido() : EsquemaAgiliPublicado();
+    std::filesystem::create_directories(esquemas);
+    std::filesystem::create_symlink(esquema, esquemas / "nfse_v_1.00.xsd");
     c.Arquivos().SetPathSchemas(esquemas.string() + "/");
     c.Geral().MontarPathSchema = false;
     PrepararComponenteDaCidade(nfse, pasta.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
@@ -481,6 +479,115 @@ TEST(AgiliSemEnderecos, HomologationWithoutAddressesSendsNothing) {
   EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()),
             (Mensagens{{"X999", "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com a "
                                 "Prefeitura ou Provedor."}}));
+}
+
+// The service's Agili city through the component: one RPS issued alone, a batch of two issued at
+// its reception and queried by its protocol, the query by RPS; an RPS issued before, a key it did
+// not give, another managing unit and an issuer it does not know refused with its codes and nothing
+// issued; every reply one Agili's schema takes; what it issued kept across restarts.
+TEST(AgiliNaCidadeDaHomologacao, IssuesOnceRefusesWhatItDoesNotKnowAndKeepsItAcrossRestarts) {
+  using C = CidadeAgiliDeTeste;
+  orvo::testing::TempDir registros;
+  orvo::testing::TempDir pasta;
+  const std::filesystem::path esquemas = pasta.path() / "esquemas";
+  std::filesystem::create_directories(esquemas);
+  std::filesystem::create_symlink(EsquemaAgiliCorrigido(), esquemas / "nfse_v_1.00.xsd");
+  const auto preparar = [&](TOrvoNFSeX& nfse, C& cidade) {
+    PrepararComponenteDaCidade(nfse, pasta.path(), cidade.Tabela(), dfe::TOrvoTipoAmbiente::taHomologacao);
+    auto& c = nfse.Configuracoes();
+    c.Arquivos().SetPathSchemas(esquemas.string() + "/");
+    c.Geral().MontarPathSchema = false;
+    c.Geral().Emitente.WSChaveAcesso = C::kChaveDigital;
+    c.Geral().CNPJPrefeitura = C::kUnidadeGestora;
+  };
+  // The RPS given sent in the mode, the settings adjusted first: the errors, the note numbers the
+  // component took, and the reply as the city wrote it (checked against the schema).
+  struct Envio {
+    Mensagens erros;
+    std::vector<std::string> numeros;
+  };
+  const auto enviar = [&](C& cidade, const std::vector<std::string>& rps, TmodoEnvio modo,
+                          const std::function<void(TOrvoNFSeX&)>& ajuste = {}) {
+    TOrvoNFSeX nfse;
+    preparar(nfse, cidade);
+    if (ajuste) ajuste(nfse);
+    for (const std::string& numero : rps) PreencherNotaAgili(nfse.NotasFiscais().New()->NFSe(), numero);
+    nfse.Emitir("9", modo, false);
+    const TNFSeEmiteResponse& r = nfse.WebService().Emite();
+    EXPECT_EQ(orvo::testing::ConferirEsquema(r.ArquivoRetorno, C::Esquema()), "") << r.ArquivoRetorno;
+    Envio e{ErrosDaResposta(r), {}};
+    if (modo == TmodoEnvio::meLoteAssincrono && e.erros.empty()) {
+      EXPECT_FALSE(r.Protocolo.empty());
+      nfse.ConsultarLoteRps(r.Protocolo, "9");
+      const TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
+      EXPECT_EQ(orvo::testing::ConferirEsquema(lote.ArquivoRetorno, C::Esquema()), "") << lote.ArquivoRetorno;
+      e.erros = ErrosDaResposta(lote);
+    }
+    for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) e.numeros.push_back(nfse.NotasFiscais().Items(i)->NFSe().Numero);
+    return e;
+  };
+  const auto codigo = [](const Envio& e) { return e.erros.size() == 1 ? e.erros[0].first : "?"; };
+  {
+    C cidade(registros.path());
+    const Envio unico = enviar(cidade, {"701"}, TmodoEnvio::meUnitario);
+    EXPECT_EQ(unico.erros, Mensagens{});
+    EXPECT_EQ(unico.numeros, std::vector<std::string>{"1"});
+    const Envio lote = enviar(cidade, {"702", "703"}, TmodoEnvio::meLoteAssincrono);
+    EXPECT_EQ(lote.erros, Mensagens{});
+    EXPECT_EQ(lote.numeros, (std::vector<std::string>{"2", "3"}));
+    const struct {
+      const char* caso;
+      std::vector<std::string> rps;
+      TmodoEnvio modo;
+      std::function<void(TOrvoNFSeX&)> ajuste;
+      const char* codigo;
+    } recusados[] = {
+        {"the RPS issued alone, again", {"701"}, TmodoEnvio::meUnitario, {}, C::kRpsJaInformado},
+        {"an RPS of the batch, again in a batch", {"704", "703"}, TmodoEnvio::meLoteAssincrono, {}, C::kRpsJaInformado},
+        {"another key", {"705"}, TmodoEnvio::meUnitario,
+         [](TOrvoNFSeX& n) { n.Configuracoes().Geral().Emitente.WSChaveAcesso = std::string(32, 'x'); },
+         C::kChaveInvalida},
+        {"another managing unit", {"705"}, TmodoEnvio::meUnitario,
+         [](TOrvoNFSeX& n) { n.Configuracoes().Geral().CNPJPrefeitura = "11111111000191"; },
+         C::kUnidadeGestoraInvalida},
+        {"an issuer the city does not know", {"705", "706"}, TmodoEnvio::meLoteAssincrono,
+         [](TOrvoNFSeX& n) { n.Configuracoes().Geral().Emitente.InscMun = "654321"; }, C::kPrestadorDesconhecido},
+    };
+    for (const auto& r : recusados) {
+      SCOPED_TRACE(r.caso);
+      const Envio e = enviar(cidade, r.rps, r.modo, r.ajuste);
+      EXPECT_EQ(codigo(e), r.codigo) << (e.erros.empty() ? "" : e.erros[0].second);
+      for (const std::string& numero : e.numeros) EXPECT_EQ(numero, "");
+    }
+    // A declaration Agili's schema refuses (the component's own check off): refused before the
+    // city's rules, with the schema's reason, and nothing issued.
+    {
+      TOrvoNFSeX nfse;
+      preparar(nfse, cidade);
+      nfse.Provider()->ConfigSchemas().Validar = false;
+      TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+      PreencherNotaAgili(n, "705");
+      n.Servico.ItemServico.Items(0)->Descricao = std::string(2001, 'x');
+      nfse.Emitir("9", TmodoEnvio::meUnitario, false);
+      const Mensagens erros = ErrosDaResposta(nfse.WebService().Emite());
+      ASSERT_EQ(erros.size(), 1u);
+      EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: A resposta do serviço não é XML (HTTP 400, ", 0), 0u)
+          << erros[0].second;
+      EXPECT_NE(erros[0].second.find("Discriminacao"), std::string::npos) << erros[0].second;
+      EXPECT_EQ(n.Numero, "");
+    }
+    EXPECT_EQ(cidade.RpsEmitidos(), (std::vector<std::string>{"701", "702", "703"}));
+    // The refusals spent no number.
+    EXPECT_EQ(enviar(cidade, {"705"}, TmodoEnvio::meUnitario).numeros, std::vector<std::string>{"4"});
+  }
+  C cidade(registros.path());
+  TOrvoNFSeX nfse;
+  preparar(nfse, cidade);
+  nfse.ConsultarNFSePorRps("702", "B", "-2");
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSeporRps()), Mensagens{});
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Numero, "2");
+  EXPECT_EQ(codigo(enviar(cidade, {"701"}, TmodoEnvio::meUnitario)), C::kRpsJaInformado);
+  EXPECT_EQ(enviar(cidade, {"706"}, TmodoEnvio::meUnitario).numeros, std::vector<std::string>{"5"});
 }
 
 }  // namespace agili_provedor

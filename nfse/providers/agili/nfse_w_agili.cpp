@@ -3,7 +3,6 @@
 
 #include <charconv>
 
-#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "platform/rtl/date_time.h"
@@ -44,6 +43,11 @@ void TNFSeW_Agili::AjustarOpcoesGravacao() {
   FpNrOcorrItemLei116 = params.ParamTemValor("NaoGerarTag", "ItemLei116") ? -1 : 1;
 }
 
+// Agili's published schema (nfse_v_1.00.xsd) is the contract of every declaration: what it has no
+// place for is not written, for the city refuses the whole batch over one element it does not take.
+// So the IBS/CBS amounts and rates, the NBS code, the construction work ("DadosMaterialUsado" there
+// asks for the invoices of the materials, which the note does not hold) and the partner's share of
+// the service are left out; the intermediary goes in "DadosIntermediario", as the schema names it.
 bool TNFSeW_Agili::GerarXml() {
   AjustarOpcoes();
   ListaDeAlertas.Clear();
@@ -74,7 +78,6 @@ TNFSeWClass::TNode TNFSeW_Agili::GravarDeclaracao() {
   no->AppendChild(GravarTomador());
   if (!n.Intermediario.RazaoSocial.empty() || !n.Intermediario.Identificacao.CpfCnpj.empty())
     no->AppendChild(GravarIntermediario());
-  if (!n.ConstrucaoCivil.CodigoObra.empty()) no->AppendChild(GravarConstrucaoCivil());
   if (const std::string regime = p.RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao); !regime.empty())
     no->AppendChild(GravarCodigo("RegimeEspecialTributacao", regime));
   campo(tcStr, "OptanteSimplesNacional", 1, 1, 1, p.SimNaoToStr(n.OptanteSimplesNacional));
@@ -84,7 +87,6 @@ TNFSeWClass::TNode TNFSeW_Agili::GravarDeclaracao() {
   if (v.IssRetido != TnfseSituacaoTributaria::stNormal)
     no->AppendChild(GravarCodigo("ResponsavelISSQN", p.ResponsavelRetencaoToStr(s.ResponsavelRetencao)));
   GravarAtividade(*no);
-  if (!s.CodigoNBS.empty()) campo(tcStr, "CodigoNBS", 4, 12, 0, s.CodigoNBS);
   no->AppendChild(GravarCodigo("ExigibilidadeISSQN", p.ExigibilidadeISSToStr(s.ExigibilidadeISS)));
   campo(tcStr, "BeneficioProcesso", 1, 30, 0, s.NumeroProcesso);
   if (n.OptanteMEISimei == TnfseSimNao::snNao && s.ExigibilidadeISS != TnfseExigibilidadeISS::exiIsencao) {
@@ -101,17 +103,6 @@ TNFSeWClass::TNode TNFSeW_Agili::GravarDeclaracao() {
   campo(tcDe2, "ValorIrrf", 1, 15, 1, v.ValorIr);
   campo(tcDe2, "ValorCsll", 1, 15, 1, v.ValorCsll);
   campo(tcDe2, "ValorOutrasRetencoes", 1, 15, 1, v.OutrasRetencoes);
-  // The IBS and CBS rates are those of the first item; a note without items has none (rates and
-  // values 0).
-  const double base = v.ValorServicos - v.ValorIss - v.DescontoIncondicionado - v.ValorPis - v.ValorCofins;
-  const TItemServicoCollectionItem* primeiro = s.ItemServico.Count() > 0 ? s.ItemServico.Items(0) : nullptr;
-  const double aliqIBS = primeiro ? primeiro->AliqIBS : 0;
-  const double aliqCBS = primeiro ? primeiro->AliqCBS : 0;
-  campo(tcDe2, "ValorIBS", 1, 15, 1, foundation::ArredondarSimples(base * aliqIBS / 100, -2));
-  campo(tcDe2, "AliquotaIBS", 1, 15, 1, aliqIBS);
-  campo(tcDe2, "ValorCBS", 1, 15, 1, foundation::ArredondarSimples(base * aliqCBS / 100, -2));
-  campo(tcDe2, "AliquotaCBS", 1, 15, 1, aliqCBS);
-  campo(tcDe2, "ValorBaseIBSeCBS", 1, 15, 1, base);
   campo(tcDe2, "ValorBaseCalculoISSQN", 1, 15, 0, v.BaseCalculo);
   campo(tcDe2, "AliquotaISSQN", 1, 5, 0, v.Aliquota);
   campo(tcDe2, "ValorISSQNCalculado", 1, 15, 0, v.ValorIss);
@@ -213,20 +204,12 @@ TNFSeWClass::TNode TNFSeW_Agili::GravarPais() {
 
 TNFSeWClass::TNode TNFSeW_Agili::GravarIntermediario() {
   const TDadosIntermediario& i = NFSe->Intermediario;
-  TNode no = NovoElemento("Intermediario");
+  TNode no = NovoElemento("DadosIntermediario");
   TNode ident = NovoElemento("IdentificacaoIntermediario");
   ident->AppendChild(GravarCpfCnpj(i.Identificacao.CpfCnpj));
   ident->AppendChild(GerarCampo(tcStr, "#1", "InscricaoMunicipal", 1, 15, 0, i.Identificacao.InscricaoMunicipal, ""));
   no->AppendChild(std::move(ident));
   no->AppendChild(GerarCampo(tcStr, "#1", "RazaoSocial", 1, 115, 0, i.RazaoSocial, ""));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_Agili::GravarConstrucaoCivil() {
-  const TDadosConstrucaoCivil& c = NFSe->ConstrucaoCivil;
-  TNode no = NovoElemento("ConstrucaoCivil");
-  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoObra", 1, 15, 1, c.CodigoObra, ""));
-  no->AppendChild(GerarCampo(tcStr, "#1", "Art", 1, 15, 1, c.Art, ""));
   return no;
 }
 
@@ -265,10 +248,12 @@ TNFSeWClass::TNode TNFSeW_Agili::GravarListaServico() {
       descricao =
           foundation::SubstituirTextoRapido(descricao, Opcoes().QuebraLinha, Owner().ConfigGeral().QuebradeLinha);
     no->AppendChild(GerarCampo(tcStr, "#1", "Discriminacao", 1, 2000, 1, descricao, ""));
-    no->AppendChild(GerarCampo(tcStr, "#1", "CodigoCnae", 1, 15, static_cast<int16_t>(FpNrOcorrCodigoCnae),
-                               FormatarCnaeAgili(item.CodigoCnae), ""));
-    no->AppendChild(GerarCampo(tcStr, "#1", "ItemLei116", 1, 140, static_cast<int16_t>(FpNrOcorrItemLei116),
-                               FormatarItemLei116Agili(item.CodServ), ""));
+    // An item without its CNAE or its service code leaves that element out: the schema refuses it
+    // empty, and "0" is no item of the service list.
+    if (FpNrOcorrCodigoCnae != -1)
+      no->AppendChild(GerarCampo(tcStr, "#1", "CodigoCnae", 1, 15, 0, FormatarCnaeAgili(item.CodigoCnae), ""));
+    if (FpNrOcorrItemLei116 != -1 && !foundation::FiltrarDigitos(item.CodServ).empty())
+      no->AppendChild(GerarCampo(tcStr, "#1", "ItemLei116", 1, 140, 0, FormatarItemLei116Agili(item.CodServ), ""));
     no->AppendChild(GerarCampo(tcDe4, "#1", "Quantidade", 1, 17, 1, item.Quantidade, ""));
     no->AppendChild(GerarCampo(tcDe2, "#1", "ValorServico", 1, 15, 1, item.ValorUnitario, ""));
     no->AppendChild(GerarCampo(tcDe2, "#1", "ValorDesconto", 1, 15, 1, item.DescontoIncondicionado, ""));
@@ -281,8 +266,6 @@ TNFSeWClass::TNode TNFSeW_Agili::GravarListaServico() {
                                     parceiro.IdentificacaoParceiro.InscricaoMunicipal, ""));
       dados->AppendChild(std::move(ident));
       dados->AppendChild(GerarCampo(tcStr, "#1", "RazaoSocial", 1, 120, 1, parceiro.RazaoSocial, ""));
-      dados->AppendChild(
-          GerarCampo(tcDe2, "#1", "PercentualProfissionalParceiro", 1, 5, 1, parceiro.PercentualProfissionalParceiro, ""));
       no->AppendChild(std::move(dados));
     }
     lista->AppendChild(std::move(no));

@@ -1,8 +1,8 @@
 // nfse/providers/agili/nfse_w_agili.h — the Agili RPS: the document "Rps" holding the declaration
 // "InfDeclaracaoPrestacaoServico" (layout version "1.00"): the issuer with its digital key, the RPS,
 // the taker (a taker abroad by its street text and country), the coded groups in Agili's negative
-// codes, the amounts with the IBS/CBS base worked out from the services, the activity code the
-// municipality names, and one "DadosServico" per service item. Nothing of it is signed.
+// codes, the amounts Agili's schema has a place for, the activity code the municipality names, and
+// one "DadosServico" per service item. Nothing of it is signed.
 #pragma once
 #include <string>
 
@@ -37,7 +37,6 @@ class TNFSeW_Agili : public TNFSeWClass {
   TNode GravarEnderecoExterior();
   TNode GravarPais();
   TNode GravarIntermediario();
-  TNode GravarConstrucaoCivil();
   // A group holding the one "Codigo" (its "Descricao" is never written).
   TNode GravarCodigo(const char* AGrupo, const std::string& ACodigo);
   void GravarAtividade(dfe::TOrvoXmlNode& ADeclaracao);

@@ -1,9 +1,10 @@
 // The Agili RPS as the writer writes it (the golden declaration, valid inside a batch of two, the
-// activity element by version and municipality, the code tables, the IBS/CBS amounts, the taker
-// abroad, the ISS situations) and the RPS, the NFS-e and the INI form read back.
+// activity element by version and municipality, the code tables, only what the schema takes, the
+// taker abroad, the ISS situations) and the RPS, the NFS-e and the INI form read back.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -40,8 +41,7 @@ const std::string kDeclaracaoAgili =
     "</CodigoMunicipioIBGE></MunicipioIncidencia><ValorServicos>2000.00</ValorServicos><ValorDescontos>10.00"
     "</ValorDescontos><ValorPis>13.00</ValorPis><ValorCofins>60.00</ValorCofins><ValorInss>0.00</ValorInss>"
     "<ValorIrrf>0.00</ValorIrrf><ValorCsll>0.00</ValorCsll><ValorOutrasRetencoes>0.00</ValorOutrasRetencoes>"
-    "<ValorIBS>1.82</ValorIBS><AliquotaIBS>0.10</AliquotaIBS><ValorCBS>16.35</ValorCBS><AliquotaCBS>0.90"
-    "</AliquotaCBS><ValorBaseIBSeCBS>1817.00</ValorBaseIBSeCBS><ValorBaseCalculoISSQN>1990.00"
+    "<ValorBaseCalculoISSQN>1990.00"
     "</ValorBaseCalculoISSQN><AliquotaISSQN>5.00</AliquotaISSQN><ValorISSQNCalculado>100.00</ValorISSQNCalculado>"
     "<ValorISSQNRecolher>100.00</ValorISSQNRecolher><ValorDeducaoConstCivil>0.00</ValorDeducaoConstCivil>"
     "<ValorLiquido>1817.00</ValorLiquido><Observacao>Pedido 55</Observacao><ListaServico><DadosServico>"
@@ -119,8 +119,7 @@ TEST_F(LeiauteAgili, TheGoldenDeclarationIsValidInsideABatchOfTwo) {
       "</ChaveDigital><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj></IdentificacaoPrestador><QuantidadeRps>2"
       "</QuantidadeRps><ListaRps>" +
       declaracao(rps) + declaracao(segunda) + "</ListaRps></LoteRps><Versao>1.00</Versao></EnviarLoteRpsEnvio>";
-  orvo::testing::TempDir pasta;
-  EXPECT_EQ(orvo::testing::ConferirEsquema(lote, EsquemaAgiliCorrigido(pasta.path())), "") << lote;
+  EXPECT_EQ(orvo::testing::ConferirEsquema(lote, EsquemaAgiliCorrigido()), "") << lote;
 }
 
 TEST_F(LeiauteAgili, TheActivityElementByVersionAndMunicipality) {
@@ -172,36 +171,71 @@ TEST_F(LeiauteAgili, TheCnaeAndServiceListForms) {
   for (const auto& [codigo, forma] : itens) EXPECT_EQ(FormatarItemLei116Agili(codigo), forma) << codigo;
 }
 
-TEST_F(LeiauteAgili, TheIbsCbsAmountsFromTheFirstItem) {
+// What the note holds and Agili's schema has no place for is not written, and the declaration stays
+// one the schema takes (a single element it does not know refuses the whole batch); the
+// intermediary goes where the schema puts it.
+TEST_F(LeiauteAgili, OnlyWhatTheSchemaTakesIsWritten) {
   const struct Caso {
     const char* nome;
     std::function<void(TNFSe&)> ajustar;
-    const char* esperado;
+    std::vector<const char*> ausentes;
+    const char* presente;
   } casos[] = {
-      {"the filled note", [](TNFSe&) {},
-       "<ValorIBS>1.82</ValorIBS><AliquotaIBS>0.10</AliquotaIBS><ValorCBS>16.35</ValorCBS><AliquotaCBS>0.90"
-       "</AliquotaCBS><ValorBaseIBSeCBS>1817.00</ValorBaseIBSeCBS>"},
-      {"services 1000, ISS 50, PIS 6.50, COFINS 30",
+      {"IBS and CBS rates on the items",
        [](TNFSe& n) {
-         TValores& v = n.Servico.Valores;
-         v.ValorServicos = 1000;
-         v.ValorIss = 50;
-         v.DescontoIncondicionado = 0;
-         v.ValorPis = 6.5;
-         v.ValorCofins = 30;
+         n.Servico.ItemServico.Items(1)->AliqIBS = 5;
+         n.Servico.ItemServico.Items(1)->AliqCBS = 3;
        },
-       "<ValorIBS>0.91</ValorIBS><AliquotaIBS>0.10</AliquotaIBS><ValorCBS>8.22</ValorCBS><AliquotaCBS>0.90"
-       "</AliquotaCBS><ValorBaseIBSeCBS>913.50</ValorBaseIBSeCBS>"},
-      {"the second item's rates are not read", [](TNFSe& n) { n.Servico.ItemServico.Items(1)->AliqIBS = 5; },
-       "<ValorIBS>1.82</ValorIBS><AliquotaIBS>0.10</AliquotaIBS>"},
-      // A note without items has no rates: zero, and the note is still written.
-      {"no item", [](TNFSe& n) { n.Servico.ItemServico.Clear(); },
-       "<ValorIBS>0.00</ValorIBS><AliquotaIBS>0.00</AliquotaIBS><ValorCBS>0.00</ValorCBS><AliquotaCBS>0.00"
-       "</AliquotaCBS><ValorBaseIBSeCBS>1817.00</ValorBaseIBSeCBS>"},
+       {"IBS", "CBS"}, nullptr},
+      {"an NBS code", [](TNFSe& n) { n.Servico.CodigoNBS = "115021000"; }, {"NBS", "115021000"}, nullptr},
+      {"a construction work",
+       [](TNFSe& n) {
+         n.ConstrucaoCivil.CodigoObra = "OBRA-77";
+         n.ConstrucaoCivil.Art = "ART-12";
+       },
+       {"ConstrucaoCivil", "OBRA-77", "ART-12"}, nullptr},
+      {"a partner's share of a service",
+       [](TNFSe& n) {
+         TDadosProfissionalParceiro& p = n.Servico.ItemServico.Items(0)->DadosProfissionalParceiro;
+         p.IdentificacaoParceiro.CpfCnpj = "12345678909";
+         p.IdentificacaoParceiro.InscricaoMunicipal = "778";
+         p.RazaoSocial = "Parceiro Silva";
+         p.PercentualProfissionalParceiro = 12.5;
+       },
+       {"Percentual", "12.50"},
+       "<DadosProfissionalParceiro><IdentificacaoProfissionalParceiro><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"
+       "<InscricaoMunicipal>778</InscricaoMunicipal></IdentificacaoProfissionalParceiro><RazaoSocial>Parceiro Silva"
+       "</RazaoSocial></DadosProfissionalParceiro>"},
+      {"an item without its CNAE or its service code",
+       [](TNFSe& n) {
+         n.Servico.ItemServico.Items(1)->CodigoCnae.clear();
+         n.Servico.ItemServico.Items(1)->CodServ.clear();
+       },
+       {"<CodigoCnae></CodigoCnae>", "<ItemLei116>0</ItemLei116>"},
+       "<Discriminacao>Treinamento</Discriminacao><Quantidade>"},
+      {"an intermediary",
+       [](TNFSe& n) {
+         n.Intermediario.Identificacao.CpfCnpj = "33444555000172";
+         n.Intermediario.Identificacao.InscricaoMunicipal = "9911";
+         n.Intermediario.RazaoSocial = "Agencia Intermediaria Ltda";
+       },
+       {"<Intermediario>"},
+       "</DadosTomador><DadosIntermediario><IdentificacaoIntermediario><CpfCnpj><Cnpj>33444555000172</Cnpj></CpfCnpj>"
+       "<InscricaoMunicipal>9911</InscricaoMunicipal></IdentificacaoIntermediario><RazaoSocial>Agencia Intermediaria "
+       "Ltda</RazaoSocial></DadosIntermediario><RegimeEspecialTributacao>"},
   };
   for (const Caso& c : casos) {
-    const std::string xml = Rps(c.ajustar);
-    EXPECT_NE(xml.find(c.esperado), std::string::npos) << c.nome << "\n" << xml;
+    SCOPED_TRACE(c.nome);
+    const std::string rps = Rps(c.ajustar);
+    for (const char* ausente : c.ausentes) EXPECT_EQ(rps.find(ausente), std::string::npos) << ausente << "\n" << rps;
+    if (c.presente) {
+      EXPECT_NE(rps.find(c.presente), std::string::npos) << rps;
+    }
+    const std::string envio = "<GerarNfseEnvio xmlns=\"http://www.agili.com.br/nfse_v_1.00.xsd\"><UnidadeGestora>"
+                              "03533064000146</UnidadeGestora><DeclaracaoPrestacaoServico>" +
+                              foundation::ConteudoDaTagXmlComPrefixo(rps, "InfDeclaracaoPrestacaoServico") +
+                              "</DeclaracaoPrestacaoServico></GerarNfseEnvio>";
+    EXPECT_EQ(orvo::testing::ConferirEsquema(envio, EsquemaAgiliCorrigido()), "") << envio;
   }
 }
 

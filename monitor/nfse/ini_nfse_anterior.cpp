@@ -305,8 +305,12 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
     }
     // Governa's RPS carries the check code its issuer gives it, which the layout requires and the
     // city's RPS query asks for with the number: the form's [ide] CodigoVerificacao.
-    if (nfse.Configuracoes().Geral().Provedor() == pnfs::proGoverna)
+    // Its collection type (TipRec, one character), which the layout requires too and Governa
+    // publishes no list of: the form's [ide] TipoRecolhimento, as the issuer's city hall gives it.
+    if (nfse.Configuracoes().Geral().Provedor() == pnfs::proGoverna) {
       n.CodigoVerificacao = rps.TextoExigido("ide", "CodigoVerificacao", 10, "Governa");
+      n.TipoRecolhimento = rps.TextoExigido("ide", "TipoRecolhimento", 1, "Governa");
+    }
     LerServicoAnterior(rps, n);
     // IPM writes the municipal taxation field as its "tributa no município" flag, which it works
     // out from the municipalities when empty: the form's taxation code is no such flag.

@@ -264,6 +264,33 @@ TEST_F(IniNFSeAnteriorTest, GovernasRpsCarriesTheIssuersCheckCodeAndCollectionTy
   EXPECT_EQ(outro.TipoRecolhimento, "");
 }
 
+// e-Governe's note has one free text and no description of the service: the form's description
+// goes in it, before the other information the form gives, never lost; other layouts keep the two
+// apart.
+TEST_F(IniNFSeAnteriorTest, EGovernesNoteCarriesTheServicesDescription) {
+  const struct {
+    const char* formulario;
+    const char* texto;
+  } casos[] = {
+      {"[ser]\r\nDiscriminacao=Manutencao de rede\r\n", "Manutencao de rede"},
+      {"[ide]\r\nOutrasInformacoes=Pedido 7\r\n[ser]\r\nDiscriminacao= Manutencao de rede \r\n",
+       "Manutencao de rede - Pedido 7"},
+      {"[ide]\r\nOutrasInformacoes=Suporte tecnico\r\n[ser]\r\nDiscriminacao=Suporte tecnico\r\n", "Suporte tecnico"},
+      {"[ide]\r\nOutrasInformacoes=Pedido 7\r\n", "Pedido 7"},
+      {"[ide]\r\nNumero=1\r\n", ""},
+  };
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(3534401);  // Osasco/SP, e-Governe in the shipped list
+  ASSERT_EQ(nfse.Configuracoes().Geral().Provedor(), pnfs::proEgoverneISS);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.formulario);
+    EXPECT_EQ(Ler(c.formulario).OutrasInformacoes, c.texto);
+  }
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(4311403);  // Thema
+  const pnfs::TNFSe& outro = Ler("[ide]\r\nOutrasInformacoes=Pedido 7\r\n[ser]\r\nDiscriminacao=Manutencao\r\n");
+  EXPECT_EQ(outro.OutrasInformacoes, "Pedido 7");
+  EXPECT_EQ(outro.Servico.Discriminacao, "Manutencao");
+}
+
 // Lencois's RPS is its PAS, numbered by the issuer in the note's number: the form's [ide] Numero
 // fills it, and the PAS written carries it (never an empty number the city refuses); its
 // description is the form's [ser] Discriminacao.

@@ -52,9 +52,10 @@ class CidadeAnteriorGoverna : public CidadeAnteriorRegistrada {
   // service writes the address of its city into it.
   static constexpr const char* kSecaoDaLoja = "[3514106]\r\nProvedor=Governa\r\nNome=Dois Corregos\r\nUF=SP\r\n";
   // An RPS of the test company in Dois Córregos, in the NFS-e INI form, with the verification code
-  // the issuer gives it.
+  // the issuer gives it and its collection type.
   static constexpr const char* kFormulario =
-      "[ide]\r\nNumero=81\r\nSerie=1\r\nCodigoVerificacao=DC81A\r\nSimplesNacional=2\r\nRegimeTributario=3\r\n"
+      "[ide]\r\nNumero=81\r\nSerie=1\r\nCodigoVerificacao=DC81A\r\nTipoRecolhimento=1\r\nSimplesNacional=2\r\n"
+      "RegimeTributario=3\r\n"
       "OutrasInformacoes=Pedido 81\r\n"
       "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Empresa Teste\r\nEnder=Rua Sete de Setembro\r\n"
       "Numero=100\r\nBairro=Centro\r\nCodMun=3514106\r\nxMun=Dois Corregos\r\nUF=SP\r\nCEP=17300000\r\n"
@@ -131,6 +132,8 @@ class CidadeAnteriorGoverna : public CidadeAnteriorRegistrada {
     const int codigo = rtl::Utf8Length(T(inf, "tsCodVer"));
     if (codigo < 1 || codigo > 10) return "Código de verificação do RPS inválido.";
     if (T(inf, "tsVrsImp") != "3") return "Versão de impressão " + T(inf, "tsVrsImp") + " inválida.";
+    // Without a collection regime the RPS names its collection type, one character.
+    if (!comRegime && rtl::Utf8Length(T(inf, "tsTipRec")) != 1) return "Tipo de recolhimento do RPS inválido.";
     static const std::regex data("20[0-9]{2}(0[1-9]|1[0-2])(0[1-9]|[12][0-9]|3[01])");
     if (!std::regex_match(T(inf, "tsDatEmsRps"), data)) return "Data de emissão do RPS inválida.";
     static const std::regex valor("[0-9]{1,13},[0-9]{2}");

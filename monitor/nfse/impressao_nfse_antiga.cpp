@@ -318,9 +318,15 @@ void CompletarNotaComDanfseIni(orvo::nfse_legacy::TNFSe& nota, const orvo::rtl::
   acrescentar("CPG", 3);
   acrescentar("OBS", 9);
 
-  nota.Servico.ItemServico.Clear();
-  for (const orvo::nfse_legacy::TItemServicoCollectionItem& linha : linhas) *nota.Servico.ItemServico.Add() = linha;
-  nota.OutrasInformacoes = outras;
+  // What the file gives completes the note: a file that gives no lines leaves the note's own, and
+  // the note's own other information stays before the file's, never lost on the print.
+  if (!linhas.empty()) {
+    nota.Servico.ItemServico.Clear();
+    for (const orvo::nfse_legacy::TItemServicoCollectionItem& linha : linhas) *nota.Servico.ItemServico.Add() = linha;
+  }
+  if (outras.empty()) return;
+  const std::string propria = orvo::rtl::Trim(nota.OutrasInformacoes);
+  nota.OutrasInformacoes = propria.empty() ? outras : propria + (propria.ends_with(";") ? "" : ";") + outras;
 }
 
 std::string PrefeituraDoDANFSe(const std::string& CodigoMunicipio) {

@@ -37,10 +37,11 @@ inline constexpr const char* kLogoPrestador = "logo_nfse.bmp";
 // "012", "999"); from 1000 on the number whole.
 std::string SecaoDaLinhaDeServico(int i);
 
-// Completes the note from the file's text: its service lines replaced by the file's (none when
-// the file gives none, whatever the XML held), each with Codigo = its section's name; its other
-// information replaced by the CPG lines 1 to 3 and then the OBS lines 1 to 9 that are not blank,
-// each as read and followed by ";". A Qtd or VUnit that is no number raises rtl::EConvertError
+// Completes the note from the file's text: its service lines replaced by the file's when the file
+// gives any (each with Codigo = its section's name; the XML's kept otherwise); the CPG lines 1 to 3
+// and then the OBS lines 1 to 9 that are not blank, each as read and followed by ";", added after
+// the note's own other information (";" between), which stays when the file gives none. A Qtd or
+// VUnit that is no number raises rtl::EConvertError
 // naming the file, the section and the key before the conversion's own text; the note is then left
 // as it was.
 void CompletarNotaComDanfseIni(orvo::nfse_legacy::TNFSe& nota, const orvo::rtl::TMemIniFile& ini);

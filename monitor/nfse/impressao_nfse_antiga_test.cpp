@@ -55,9 +55,11 @@ TEST(ImpressaoNFSeAntiga, SectionOfAServiceLine) {
     EXPECT_EQ(SecaoDaLinhaDeServico(i), secao) << i;
 }
 
-// The file's lines replace whatever the XML gave, in order, and only the lines it counts; the
-// payment lines come before the observation lines, blank ones left out, each ending in ";".
-TEST(ImpressaoNFSeAntiga, DanfseIniReplacesTheServiceLinesAndTheOtherInformation) {
+// The file's lines replace the service lines the XML gave, in order, and only the lines it counts;
+// its payment lines come before its observation lines, blank ones left out, each ending in ";",
+// after the note's own other information. What the file does not give, the note keeps: a file
+// without lines, or none at all, prints the note as the city issued it.
+TEST(ImpressaoNFSeAntiga, DanfseIniCompletesTheServiceLinesAndTheOtherInformation) {
   std::string doze = "[SERVICOS]\r\nQuantidade=12\r\n";
   std::vector<LinhaEsperada> dozeLinhas;
   for (int i = 1; i <= 13; ++i) {
@@ -70,28 +72,30 @@ TEST(ImpressaoNFSeAntiga, DanfseIniReplacesTheServiceLinesAndTheOtherInformation
     std::vector<LinhaEsperada> linhas;
     std::string outras;
   };
+  // The note's own: its item and its other information, kept where the file gives none.
+  const std::vector<LinhaEsperada> doXml = {{"X", "Item do XML", 3, 0}};
   const std::vector<Caso> casos = {
-      {"no file", "", {}, ""},
+      {"no file", "", doXml, "Texto do XML"},
       {"two lines, payment and observation",
        "[SERVICOS]\r\nQuantidade=2\r\n001=ignored\r\n[001]\r\nDescr=Revisão\r\nQtd=1,5\r\nVUnit=10,00\r\n"
        "[002]\r\nDescr=Peças\r\nQtd=2\r\nVUnit=0,125\r\n"
        "[CPG]\r\nLinha1=A vista\r\nLinha2=\r\n[OBS]\r\nLinha1=Obra 7\r\n",
        {{"001", "Revisão", 1.5, 10}, {"002", "Peças", 2, 0.125}},
-       "A vista;Obra 7;"},
-      {"none counted", "[SERVICOS]\r\nQuantidade=0\r\n[001]\r\nDescr=Nao\r\nQtd=1\r\n", {}, ""},
-      {"a negative count", "[SERVICOS]\r\nQuantidade=-3\r\n[001]\r\nDescr=Nao\r\n", {}, ""},
-      {"a count that is no number", "[SERVICOS]\r\nQuantidade=dois\r\n[001]\r\nDescr=Nao\r\n", {}, ""},
-      {"twelve sections", doze, dozeLinhas, ""},
-      {"absent numbers are zero", "[SERVICOS]\r\nQuantidade=1\r\n", {{"001", "", 0, 0}}, ""},
+       "Texto do XML;A vista;Obra 7;"},
+      {"none counted", "[SERVICOS]\r\nQuantidade=0\r\n[001]\r\nDescr=Nao\r\nQtd=1\r\n", doXml, "Texto do XML"},
+      {"a negative count", "[SERVICOS]\r\nQuantidade=-3\r\n[001]\r\nDescr=Nao\r\n", doXml, "Texto do XML"},
+      {"a count that is no number", "[SERVICOS]\r\nQuantidade=dois\r\n[001]\r\nDescr=Nao\r\n", doXml, "Texto do XML"},
+      {"twelve sections", doze, dozeLinhas, "Texto do XML"},
+      {"absent numbers are zero", "[SERVICOS]\r\nQuantidade=1\r\n", {{"001", "", 0, 0}}, "Texto do XML"},
       {"four decimals, rounded",
        "[SERVICOS]\r\nQuantidade=1\r\n[001]\r\nQtd=0,00004\r\nVUnit=10,123456\r\n",
        {{"001", "", 0, 10.1235}},
-       ""},
+       "Texto do XML"},
       {"every kept line in order",
        "[OBS]\r\nLinha9=O9\r\nLinha1=O1\r\nLinha10=fora\r\n[CPG]\r\nLinha3=C3\r\nLinha2=   \r\nLinha4=fora\r\n"
        "Linha1=C1\r\n",
-       {},
-       "C1;C3;O1;O9;"},
+       doXml,
+       "Texto do XML;C1;C3;O1;O9;"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -106,6 +110,15 @@ TEST(ImpressaoNFSeAntiga, DanfseIniReplacesTheServiceLinesAndTheOtherInformation
       EXPECT_EQ(item.ValorUnitario, orvo::rtl::Currency(c.linhas[i].unitario)) << i;
     }
     EXPECT_EQ(nota.OutrasInformacoes, c.outras);
+  }
+  // The note's own text: none, or one already ending in the line break.
+  for (const auto& [propria, esperada] : std::vector<std::pair<std::string, std::string>>{
+           {"", "Obra 7;"}, {"  ", "Obra 7;"}, {"Texto;", "Texto;Obra 7;"}}) {
+    SCOPED_TRACE("'" + propria + "'");
+    orvo::nfse_legacy::TNFSe nota = NotaDoXml();
+    nota.OutrasInformacoes = propria;
+    CompletarNotaComDanfseIni(nota, IniDanfse("[OBS]\r\nLinha1=Obra 7\r\n"));
+    EXPECT_EQ(nota.OutrasInformacoes, esperada);
   }
 }
 
@@ -203,8 +216,9 @@ class ImpressaoNFSeAntigaPDF : public ::testing::Test {
   orvo::nfse_legacy::TOrvoNFSeDANFSeRL danfse;
 };
 
-// The file's two lines print as the table of items, with the other information; the printer's
-// own choice of the table is back afterwards. The PDF is the printer's name for the note.
+// The file's two lines print as the table of items, with its other information after the note's;
+// the printer's own choice of the table is back afterwards. The PDF is the printer's name for the
+// note.
 TEST_F(ImpressaoNFSeAntigaPDF, TheLinesOfTheFilePrintAsItemsWithTheOtherInformation) {
   danfse.MostraPreview = true;
   const std::string pdf = ImprimirNFSeAntigaEmPDF(
@@ -218,29 +232,27 @@ TEST_F(ImpressaoNFSeAntigaPDF, TheLinesOfTheFilePrintAsItemsWithTheOtherInformat
   EXPECT_FALSE(danfse.MostraPreview);
   EXPECT_FALSE(danfse.DetalharServico);
   ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
-  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().OutrasInformacoes, "A vista;Obra 7;");
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().OutrasInformacoes, "Texto do XML;A vista;Obra 7;");
   EXPECT_EQ(danfse.Prefeitura, "Prefeitura Municipal de Palmital/SP");
   const std::string texto = orvo::report::testing::PageText(pdf, 1);
-  for (const char* esperado : {"Prefeitura Municipal de Palmital/SP", "A vista", "Obra 7", "Revisao do forno",
-                               "1,50", "10,00", "15,00", "Troca de resistencia", "3,25", "6,50"})
+  for (const char* esperado : {"Prefeitura Municipal de Palmital/SP", "Texto do XML", "A vista", "Obra 7",
+                               "Revisao do forno", "1,50", "10,00", "15,00", "Troca de resistencia", "3,25", "6,50"})
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
-  EXPECT_EQ(texto.find("Texto do XML"), std::string::npos) << texto;
 }
 
-// Without the file the note prints with no lines and no other information, even when its XML
-// carried some; the caption of a municipality outside the table is the fixed one; the picture
+// Without the file the note prints as the city issued it, with its own lines and other
+// information; the caption of a municipality outside the table is the fixed one; the picture
 // beside the program is the city hall logo in the PDF.
-TEST_F(ImpressaoNFSeAntigaPDF, WithoutTheFileNoOtherInformationAndTheLogoBesideTheProgram) {
+TEST_F(ImpressaoNFSeAntigaPDF, WithoutTheFileTheNotesOwnTextsAndTheLogoBesideTheProgram) {
   danfse.DetalharServico = true;
   WriteFileBytes(fs::path(Programa()) / "prefeitura.bmp", teste::BmpDeTeste(7, 5));
   const std::string pdf = ImprimirNFSeAntigaEmPDF(nfse, Xml("4209102"), (dir / "nao-existe.ini").string(), Programa());
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_TRUE(danfse.DetalharServico);
-  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Servico.ItemServico.Count(), 0);
-  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().OutrasInformacoes, "");
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().OutrasInformacoes, "Texto do XML");
   const std::string texto = orvo::report::testing::PageText(pdf, 1);
   EXPECT_NE(texto.find("Prefeitura Municipal de Joinville/SC"), std::string::npos) << texto;
-  EXPECT_EQ(texto.find("Texto do XML"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Texto do XML"), std::string::npos) << texto;
   EXPECT_TRUE(teste::TemImagem(teste::ImagensDoPDF(pdf), 7, 5)) << teste::ImagensDoPDF(pdf);
 }
 

@@ -258,6 +258,15 @@ void LerServicoAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
                        v.OutrasRetencoes - v.ValorIssRetido - v.DescontoIncondicionado - v.DescontoCondicionado;
 }
 
+// The one text of an e-Governe note: the service's description, then the other information after
+// " - "; either alone when the other is empty or says the same.
+std::string TextoDaNotaEGoverne(const std::string& discriminacao, const std::string& outras) {
+  const std::string d = orvo::rtl::Trim(discriminacao), o = orvo::rtl::Trim(outras);
+  if (d.empty() || d == o) return outras;
+  if (o.empty()) return d;
+  return d + " - " + outras;
+}
+
 // Infisc's note is the NFS-e itself, numbered by the issuer: its number and series are the RPS's,
 // and its access key (the provider's state, CNPJ, model, series, number and a code of the issuer's)
 // is composed from them, the code being the number, so the city's replies name the note sent. A
@@ -305,9 +314,17 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
     }
     // Governa's RPS carries the check code its issuer gives it, which the layout requires and the
     // city's RPS query asks for with the number: the form's [ide] CodigoVerificacao.
-    if (nfse.Configuracoes().Geral().Provedor() == pnfs::proGoverna)
+    // Its collection type (TipRec, one character), which the layout requires too and Governa
+    // publishes no list of: the form's [ide] TipoRecolhimento, as the issuer's city hall gives it.
+    if (nfse.Configuracoes().Geral().Provedor() == pnfs::proGoverna) {
       n.CodigoVerificacao = rps.TextoExigido("ide", "CodigoVerificacao", 10, "Governa");
+      n.TipoRecolhimento = rps.TextoExigido("ide", "TipoRecolhimento", 1, "Governa");
+    }
     LerServicoAnterior(rps, n);
+    // e-Governe's note has one free text, which is all it says of the service: the form's
+    // description goes in it, before the other information when the form gives both.
+    if (nfse.Configuracoes().Geral().Provedor() == pnfs::proEgoverneISS)
+      n.OutrasInformacoes = TextoDaNotaEGoverne(n.Servico.Discriminacao, n.OutrasInformacoes);
     // IPM writes the municipal taxation field as its "tributa no município" flag, which it works
     // out from the municipalities when empty: the form's taxation code is no such flag.
     if (nfse.Configuracoes().Geral().Provedor() == pnfs::proIPM) n.Servico.CodigoTributacaoMunicipio.clear();

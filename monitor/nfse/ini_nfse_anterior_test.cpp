@@ -217,10 +217,11 @@ TEST_F(IniNFSeAnteriorTest, InfiscsNoteIsNumberedByTheRpsAndKeyedByItsIssuer) {
   EXPECT_EQ(outra.ChaveNFSe, "");
 }
 
-// Governa's RPS carries the check code the issuer gives it ([ide] CodigoVerificacao), which its
-// layout requires: an RPS without one, or with one longer than the layout's ten characters, is
-// refused and leaves no RPS behind. Other layouts' RPS carry no code before the city issues one.
-TEST_F(IniNFSeAnteriorTest, GovernasRpsCarriesTheIssuersCheckCode) {
+// Governa's RPS carries the check code the issuer gives it ([ide] CodigoVerificacao) and its
+// collection type ([ide] TipoRecolhimento, one character), which its layout requires: an RPS
+// without either, or with one longer than the layout takes, is refused naming the key and leaves
+// no RPS behind. Other layouts' RPS carry no code before the city issues one, nor that type.
+TEST_F(IniNFSeAnteriorTest, GovernasRpsCarriesTheIssuersCheckCodeAndCollectionType) {
   orvo::testing::TempDir pasta;
   orvo::testing::WriteFileBytes(pasta / "Cidades.ini", "[3514106]\nProvedor=Governa\nNome=Dois Corregos\nUF=SP\n");
   orvo::testing::WriteFileBytes(pasta / "Governa.ini", "[XML]\nVersaoXML=1.00\n");
@@ -228,30 +229,66 @@ TEST_F(IniNFSeAnteriorTest, GovernasRpsCarriesTheIssuersCheckCode) {
   nfse.Configuracoes().Geral().PathIniProvedor = pasta.path().string();
   nfse.Configuracoes().Geral().SetCodigoMunicipio(3514106);
   ASSERT_EQ(nfse.Configuracoes().Geral().Provedor(), pnfs::proGoverna);
-  EXPECT_EQ(Ler("[ide]\r\nNumero=5\r\nCodigoVerificacao= AB12-9 \r\n").CodigoVerificacao, "AB12-9");
-  EXPECT_EQ(Ler("[ide]\r\nNumero=5\r\nCodigoVerificacao=ÁÉÍÓÚ12345\r\n").CodigoVerificacao, "ÁÉÍÓÚ12345");
+  const pnfs::TNFSe& lido = Ler("[ide]\r\nNumero=5\r\nCodigoVerificacao= AB12-9 \r\nTipoRecolhimento= A \r\n");
+  EXPECT_EQ(lido.CodigoVerificacao, "AB12-9");
+  EXPECT_EQ(lido.TipoRecolhimento, "A");
+  EXPECT_EQ(Ler("[ide]\r\nNumero=5\r\nCodigoVerificacao=ÁÉÍÓÚ12345\r\nTipoRecolhimento=Ê\r\n").CodigoVerificacao,
+            "ÁÉÍÓÚ12345");
   const struct {
     const char* formulario;
     const char* mensagem;
   } recusados[] = {
-      {"[ide]\r\nNumero=5\r\n",
+      {"[ide]\r\nNumero=5\r\nTipoRecolhimento=1\r\n",
        "A chave CodigoVerificacao da seção [ide] é exigida pelo provedor Governa; o RPS não foi enviado"},
-      {"[ide]\r\nNumero=5\r\nCodigoVerificacao=  \r\n",
+      {"[ide]\r\nNumero=5\r\nCodigoVerificacao=  \r\nTipoRecolhimento=1\r\n",
        "A chave CodigoVerificacao da seção [ide] é exigida pelo provedor Governa; o RPS não foi enviado"},
-      {"[ide]\r\nNumero=5\r\nCodigoVerificacao=12345678901\r\n",
+      {"[ide]\r\nNumero=5\r\nCodigoVerificacao=12345678901\r\nTipoRecolhimento=1\r\n",
        "Valor inválido na chave CodigoVerificacao da seção [ide]: '12345678901' tem mais de 10 caracteres; o RPS não "
        "foi enviado"},
+      {"[ide]\r\nNumero=5\r\nCodigoVerificacao=AB12\r\n",
+       "A chave TipoRecolhimento da seção [ide] é exigida pelo provedor Governa; o RPS não foi enviado"},
+      {"[ide]\r\nNumero=5\r\nCodigoVerificacao=AB12\r\nTipoRecolhimento=12\r\n",
+       "Valor inválido na chave TipoRecolhimento da seção [ide]: '12' tem mais de 1 caracteres; o RPS não foi enviado"},
   };
   for (const auto& c : recusados) {
     SCOPED_TRACE(c.formulario);
-    Ler("[ide]\r\nNumero=1\r\nCodigoVerificacao=X1\r\n");
+    Ler("[ide]\r\nNumero=1\r\nCodigoVerificacao=X1\r\nTipoRecolhimento=1\r\n");
     EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIniNFSe(nfse, c.formulario, "1"); }), c.mensagem);
     EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
   }
   nfse.Configuracoes().Geral().PathIniCidades.clear();
   nfse.Configuracoes().Geral().PathIniProvedor.clear();
   nfse.Configuracoes().Geral().SetCodigoMunicipio(4311403);  // Thema
-  EXPECT_EQ(Ler("[ide]\r\nNumero=5\r\nCodigoVerificacao=AB12\r\n").CodigoVerificacao, "");
+  const pnfs::TNFSe& outro = Ler("[ide]\r\nNumero=5\r\nCodigoVerificacao=AB12\r\nTipoRecolhimento=1\r\n");
+  EXPECT_EQ(outro.CodigoVerificacao, "");
+  EXPECT_EQ(outro.TipoRecolhimento, "");
+}
+
+// e-Governe's note has one free text and no description of the service: the form's description
+// goes in it, before the other information the form gives, never lost; other layouts keep the two
+// apart.
+TEST_F(IniNFSeAnteriorTest, EGovernesNoteCarriesTheServicesDescription) {
+  const struct {
+    const char* formulario;
+    const char* texto;
+  } casos[] = {
+      {"[ser]\r\nDiscriminacao=Manutencao de rede\r\n", "Manutencao de rede"},
+      {"[ide]\r\nOutrasInformacoes=Pedido 7\r\n[ser]\r\nDiscriminacao= Manutencao de rede \r\n",
+       "Manutencao de rede - Pedido 7"},
+      {"[ide]\r\nOutrasInformacoes=Suporte tecnico\r\n[ser]\r\nDiscriminacao=Suporte tecnico\r\n", "Suporte tecnico"},
+      {"[ide]\r\nOutrasInformacoes=Pedido 7\r\n", "Pedido 7"},
+      {"[ide]\r\nNumero=1\r\n", ""},
+  };
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(3534401);  // Osasco/SP, e-Governe in the shipped list
+  ASSERT_EQ(nfse.Configuracoes().Geral().Provedor(), pnfs::proEgoverneISS);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.formulario);
+    EXPECT_EQ(Ler(c.formulario).OutrasInformacoes, c.texto);
+  }
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(4311403);  // Thema
+  const pnfs::TNFSe& outro = Ler("[ide]\r\nOutrasInformacoes=Pedido 7\r\n[ser]\r\nDiscriminacao=Manutencao\r\n");
+  EXPECT_EQ(outro.OutrasInformacoes, "Pedido 7");
+  EXPECT_EQ(outro.Servico.Discriminacao, "Manutencao");
 }
 
 // Lencois's RPS is its PAS, numbered by the issuer in the note's number: the form's [ide] Numero

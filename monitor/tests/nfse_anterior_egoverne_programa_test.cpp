@@ -116,6 +116,39 @@ TEST_P(NFSeAnteriorEGovernePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheData
   ConferirImpressao(arquivo, "<Valor>100.00</Valor>", "<Valor>abc</Valor>", "<Valor>");
 }
 
+// e-Governe's note has one free text and no description of the service: what the form describes
+// the service as goes to the city in it, before the other information, so the note saved and its
+// DANFSe carry it also when the form's other information says something else, or nothing.
+TEST_P(NFSeAnteriorEGovernePrograma, TheNoteSavedCarriesTheDescriptionOfTheService) {
+  const struct {
+    const char* caso;
+    const char* outras;  // the form's [ide] OutrasInformacoes line
+    const char* texto;   // the note's one text as the city took it
+  } casos[] = {{"another text", "OutrasInformacoes=Pedido 41\r\n", "Manutencao de rede - Pedido 41"},
+               {"no other text", "", "Manutencao de rede"}};
+  Iniciar("0");
+  int rps = 41;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    std::string formulario = std::regex_replace(Exemplo(rps), std::regex("OutrasInformacoes=Suporte tecnico\r\n"), c.outras);
+    formulario = std::regex_replace(formulario, std::regex("Discriminacao=Suporte tecnico"), "Discriminacao=Manutencao de rede");
+    const std::string resposta = CriarEnviar(formulario, std::to_string(rps));
+    const std::string arquivo = ArquivoDaNota(resposta);
+    ASSERT_FALSE(arquivo.empty()) << resposta;
+    const std::string nota = ReadFileBytes(monitor / arquivo);
+    EXPECT_NE(nota.find(std::string("<InformacoesAdicionais>") + c.texto + "</InformacoesAdicionais>"), std::string::npos)
+        << nota;
+    std::filesystem::remove_all(monitor / "NFs" / "PDF");
+    EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")").Answer), "OK: ");
+    const std::string danfse = TextoDoDanfseAnterior(monitor, std::string("EGoverne-") + std::to_string(rps));
+    EXPECT_NE(danfse.find("Manutencao de rede"), std::string::npos) << danfse;
+    if (*c.outras) {
+      EXPECT_NE(danfse.find("Pedido 41"), std::string::npos) << danfse;
+    }
+    ++rps;
+  }
+}
+
 // The guide's worked example, as a shop types it on fresh records: the command with "<run>" the
 // program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorEGovernePrograma, TheGuidesWorkedExampleAnswersAsItSays) {

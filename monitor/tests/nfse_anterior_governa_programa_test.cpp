@@ -74,7 +74,8 @@ TEST_P(NFSeAnteriorGovernaPrograma, TheExampleIssuesAndARepeatIsRefusedWithTheCi
 
 // What the city or the form refuses issues nothing, each with its cause, and the settings' key never
 // reaches the log: a key the city did not give, a registration it does not know, an RPS without the
-// verification code the layout requires (refused before anything goes out). The synchronous send,
+// verification code or the collection type the layout requires, or with a collection type longer
+// than its one character (refused before anything goes out). The synchronous send,
 // which Governa has not, stops before sending; the batch query answers that Governa has none.
 TEST_P(NFSeAnteriorGovernaPrograma, WhatTheCityOrTheLayoutRefusesIssuesNothing) {
   const struct {
@@ -89,6 +90,11 @@ TEST_P(NFSeAnteriorGovernaPrograma, WhatTheCityOrTheLayoutRefusesIssuesNothing) 
       {"another registration", "1", nullptr, "IM=123456", "IM=654321", "Cadastro 654321 nao encontrado"},
       {"no verification code", "1", nullptr, "CodigoVerificacao=DC81A\r\n", "",
        "ERRO: A chave CodigoVerificacao da seção [ide] é exigida pelo provedor Governa; o RPS não foi enviado"},
+      {"no collection type", "1", nullptr, "TipoRecolhimento=1\r\n", "",
+       "ERRO: A chave TipoRecolhimento da seção [ide] é exigida pelo provedor Governa; o RPS não foi enviado"},
+      {"a collection type of two characters", "1", nullptr, "TipoRecolhimento=1\r\n", "TipoRecolhimento=12\r\n",
+       "ERRO: Valor inválido na chave TipoRecolhimento da seção [ide]: '12' tem mais de 1 caracteres; o RPS não foi "
+       "enviado"},
       {"synchronous", "0", nullptr, nullptr, nullptr, "[Enviar Sincrono] não foi disponibilizada pelo provedor: Governa"},
   };
   for (const auto& c : casos) {
@@ -145,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The provider, the taker, the service and the values sent.
         {"<RzSocialPr>Empresa Teste</RzSocialPr><CNPJPr>11222333000181</CNPJPr>",
          "<EndLogradouroPr>Rua Sete de Setembro</EndLogradouroPr>", "<VlrUnt>100,00</VlrUnt>",
-         "<NomTmd>Cliente Teste</NomTmd><NumDocTmd>12345678909</NumDocTmd>", "<Obs>Pedido 81</Obs>",
+         "<NomTmd>Cliente Teste</NomTmd><NumDocTmd>12345678909</NumDocTmd>", "<TipRec>1</TipRec>", "<Obs>Pedido 81</Obs>",
          "<DesSvc>Suporte tecnico</DesSvc><ItemNfse>"},
         {"701", "GV701DC", "Cliente Teste", "123.456.789-09", "Suporte tecnico", "100,00"},
         // The guide's worked example, read with FormularioDoLeiame(<name>).

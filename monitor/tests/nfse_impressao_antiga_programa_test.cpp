@@ -67,7 +67,8 @@ struct ProgramaNFSeAntiga {
 };
 
 // "danfse.ini" of the folder C gives the first note its two lines (printed as the table of
-// items, quantity 1,50 times 10,00 is 15,00) and its other information, in place of the XML's;
+// items, quantity 1,50 times 10,00 is 15,00) in place of the XML's, and its other information
+// after the XML's;
 // the caption is Palmital's, the city hall logo beside the program is in the PDF. The answer is
 // "OK: " alone; nothing goes to a printer.
 TEST(NFSeImpressaoAntigaPrograma, ImprimirCompletesTheNoteFromDanfseIniWithCaptionAndLogo) {
@@ -81,15 +82,14 @@ TEST(NFSeImpressaoAntigaPrograma, ImprimirCompletesTheNoteFromDanfseIniWithCapti
   EXPECT_TRUE(troca.Jobs.empty());
   ASSERT_TRUE(fs::exists(p.Pdf())) << Texto(troca.Log);
   const std::string texto = orvo::report::testing::PageText(p.Pdf(), 1);
-  for (const char* esperado : {"Prefeitura Municipal de Palmital/SP", "A vista", "Obra 7", "Revisao do forno", "1,50",
-                               "15,00", "Troca de resistencia", "6,50"})
+  for (const char* esperado : {"Prefeitura Municipal de Palmital/SP", "Texto do XML", "A vista", "Obra 7",
+                               "Revisao do forno", "1,50", "15,00", "Troca de resistencia", "6,50"})
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
-  EXPECT_EQ(texto.find("Texto do XML"), std::string::npos) << texto;
   EXPECT_TRUE(TemImagem(ImagensDoPDF(p.Pdf()), 7, 5)) << ImagensDoPDF(p.Pdf());
   EXPECT_EQ(p.monitor.Stop(), "");
 }
 
-// Without "danfse.ini" the note prints without lines and without the XML's other information,
+// Without "danfse.ini" the note prints as the city issued it, with the XML's other information,
 // under the caption of its own municipality (Joinville: not one of the three named); the file is found in the folder
 // TEFPasta names, whatever the case of its name; a line that is no number is the error with the
 // conversion's text, and no PDF; a missing XML is the file's error.
@@ -104,7 +104,7 @@ TEST(NFSeImpressaoAntigaPrograma, WithoutDanfseIniAndItsFailures) {
   std::string texto = orvo::report::testing::PageText(p.Pdf(), 1);
   EXPECT_NE(texto.find("Prefeitura Municipal de Joinville/SC"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("Presidente Prudente"), std::string::npos) << texto;
-  EXPECT_EQ(texto.find("Texto do XML"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Texto do XML"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("A vista"), std::string::npos) << texto;
 
   WriteFileBytes(troca / "DANFSE.INI", kDanfseIniDuasLinhas);

@@ -5,6 +5,7 @@
 // (`make golden` remakes the pictures).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "nfse_legacy/danfse/pnfs_danfse_test_support.h"
@@ -85,13 +86,19 @@ namespace {
 class ImpressoraDePaginas : public report::PrintSink {
  public:
   std::vector<std::string> Textos, TextosFora, Pngs;
+  std::vector<std::map<std::string, std::string>> Elementos;  // each page's texts by element
   bool QueueExists(const std::string& fila) override { return fila == "Padrao"; }
   std::string DefaultQueue() override { return "Padrao"; }
   void Print(const report::Document& documento, const std::string&, int, const report::DocumentInfo&) override {
     for (int p = 0; p < documento.PageCount(); ++p) {
       std::string textos;
-      for (const report::TextRun& t : documento.TextRuns(p)) textos += t.Text + "\n";
+      std::map<std::string, std::string> elementos;
+      for (const report::TextRun& t : documento.TextRuns(p)) {
+        textos += t.Text + "\n";
+        elementos[t.Element] += t.Text;
+      }
       Textos.push_back(textos);
+      Elementos.push_back(elementos);
       TextosFora.push_back(reports::testing::TextosForaDaCaixa(documento, p));
       Pngs.push_back(documento.PageToPng(p, reports::testing::kResolucaoDasImagens));
     }
@@ -139,6 +146,48 @@ TEST_F(FormularioDANFSeLegado, ScaledFormKeepsItsTextsInsideTheirBoxes) {
     for (size_t p = 0; p < paginas.Pngs.size(); ++p) EXPECT_EQ(paginas.TextosFora[p], "") << "page " << p + 1;
     EXPECT_EQ(reports::testing::CodigosDeBarras(paginas.Pngs[0]), "QR-Code:http://nfse.joinville.sc.gov.br/consulta?n=88\n");
   }
+}
+
+// An Infisc 1.1 NFS-e as Garibaldi's service returns it, of a company in the normal regime
+// ("regimeTrib" 3) that does not opt for the Simples Nacional. The layout's note is numbered by its
+// issuer and names no RPS.
+const char kNFSeInfisc11[] =
+    "<NFS-e><infNFSe versao=\"1.1\"><Id><cNFS-e>000000041</cNFS-e><mod>98</mod><serie>1</serie>"
+    "<nNFS-e>41</nNFS-e><dEmi>2023-11-30</dEmi><hEmi>14:35</hEmi><tpNF>1</tpNF>"
+    "<refNF>431122233300018198001000000041000000041</refNF><tpEmis>N</tpEmis><cancelada>N</cancelada>"
+    "<canhoto>0</canhoto></Id><prest><CNPJ>11222333000181</CNPJ><xNome>Oficina Vestrel Servicos Ltda</xNome>"
+    "<xFant>Oficina Vestrel</xFant><IM>123456</IM><xEmail>nf@vestrel.com.br</xEmail><end>"
+    "<xLgr>Rua das Palmeiras</xLgr><nro>100</nro><xBairro>Centro</xBairro><cMun>4308607</cMun>"
+    "<xMun>Garibaldi</xMun><UF>RS</UF><CEP>95720000</CEP><cPais>1058</cPais><xPais>Brasil</xPais></end>"
+    "<fone>5133334444</fone><IE>0961234567</IE><regimeTrib>3</regimeTrib></prest>"
+    "<TomS><CPF>12345678909</CPF><xNome>Cliente Teste</xNome><ender><xLgr>Rua B</xLgr><nro>5</nro>"
+    "<xBairro>Centro</xBairro><cMun>4308607</cMun><xMun>Garibaldi</xMun><UF>RS</UF><CEP>95720000</CEP>"
+    "<cPais>1058</cPais><xPais>Brasil</xPais></ender><xEmail>cliente@example.com</xEmail>"
+    "<fone>5133335555</fone></TomS><det><nItem>1</nItem><serv><cServ>0107</cServ><cLCServ>0107</cLCServ>"
+    "<xServ>Suporte tecnico</xServ><localTributacao>4308607</localTributacao><uTrib>UN</uTrib>"
+    "<qTrib>1.0000</qTrib><vUnit>100.000</vUnit><vServ>100.00</vServ><vBCISS>100.00</vBCISS>"
+    "<pISS>2.00</pISS><vISS>2.00</vISS></serv></det><total><vServ>100.00</vServ><vDesc>0.00</vDesc>"
+    "<vtNF>100.00</vtNF><vtLiq>100.00</vtLiq><ISS><vBCISS>100.00</vBCISS><vISS>2.00</vISS></ISS></total>"
+    "<infAdicLT>4308607</infAdicLT><infAdic>Suporte tecnico</infAdic></infNFSe></NFS-e>";
+
+// The DANFSe of an Infisc 1.1 note prints the regime the note carries, the normal regime being no
+// special one and no Simples Nacional, and leaves the RPS it does not carry empty.
+TEST_F(FormularioDANFSeLegado, InfiscElevenNoteMatchesGoldenImage) {
+  ImpressoraDePaginas paginas;
+  report::ScopedPrintSink vigente{paginas};
+  danfse.Prefeitura = "PREFEITURA MUNICIPAL DE GARIBALDI;Secretaria da Fazenda";
+  danfse.Atividade.clear();
+  TNFSe& nota = LerXml(kNFSeInfisc11, snSim, proInfiscv11);
+  danfse.ImprimirDANFSe(&nota);
+  ASSERT_EQ(paginas.Pngs.size(), 1u);
+  EXPECT_TRUE(reports::testing::ConfereComImagemDeReferencia(paginas.Pngs[0],
+                                                             "nfse_legacy/danfse/testdata/danfse_legado_infisc11.png"));
+  EXPECT_EQ(paginas.TextosFora[0], "");
+  std::map<std::string, std::string>& elementos = paginas.Elementos[0];
+  EXPECT_NE(paginas.Textos[0].find("00000000041\n"), std::string::npos);
+  EXPECT_EQ(elementos["rllRegimeEspecial"], "0 - Nenhum");
+  EXPECT_EQ(elementos["rllOpcaoSimples"], "Não");
+  EXPECT_EQ(elementos["rllNumeroRps"], "");
 }
 
 }  // namespace

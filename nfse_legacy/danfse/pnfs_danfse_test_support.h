@@ -97,11 +97,11 @@ class DANFSeLegadoTeste : public ::testing::Test {
     sink.Queues = {"Padrao"};
   }
 
-  // The NFS-e read by the ABRASF 2.0x reader into a new note of the list.
-  TNFSe& LerXml(const std::string& xml, TnfseSimNao producao = snSim) {
+  // The NFS-e read by the provider's reader (ABRASF 2.0x unless said) into a new note of the list.
+  TNFSe& LerXml(const std::string& xml, TnfseSimNao producao = snSim, TnfseProvedor provedor = proWebISSv2) {
     NotaFiscal& nota = nfse.NotasFiscais().Add();
     TNFSeR leitor(nota.NFSe());
-    leitor.Provedor = proWebISSv2;
+    leitor.Provedor = provedor;
     leitor.Producao = producao;
     leitor.Leitor.Arquivo = xml;
     EXPECT_TRUE(leitor.LerXml());

@@ -45,16 +45,17 @@ std::string InfiscWCidade(const std::string& codigo) {
 }
 
 // "regimeTrib": 2 for micro and small companies, 3 for real or presumed profit (the normal regime),
-// 1 for the Simples Nacional and the other special regimes. A company with no special regime is in
-// the normal regime unless it opts for the Simples Nacional: it is never declared Simples Nacional
-// to the city for want of a special regime.
+// 1 for the Simples Nacional. The layout has no code for the other special regimes nor for none: a
+// company in one of them, or in none, is in the Simples Nacional when it opts for it and in the
+// normal regime when it does not. It is never declared Simples Nacional to the city without
+// opting for it.
 const char* InfiscWRegime(TnfseRegimeEspecialTributacao regime, TnfseSimNao optante_simples) {
   switch (regime) {
     case retMicroempresarioEmpresaPP: return "2";
     case retLucroReal:
     case retLucroPresumido: return "3";
-    case retNenhum: return optante_simples == snSim ? "1" : "3";
-    default: return "1";
+    case retSimplesNacional: return "1";
+    default: return optante_simples == snSim ? "1" : "3";
   }
 }
 

@@ -230,16 +230,17 @@ TEST(TNFSeW_Infisc, Layout11CodeWithoutAKeyIsTheRpsNumber) {
   }
 }
 
-// A company with no special regime is in the normal regime ("3") unless it opts for the Simples
-// Nacional ("1"): one that does not opt is never declared Simples Nacional to the city.
+// A company with no special regime, or one the layout has no code for, is in the normal regime
+// ("3") unless it opts for the Simples Nacional ("1"): one that does not opt is never declared
+// Simples Nacional to the city.
 TEST(TNFSeW_Infisc, RegimeCodeForEveryRegimeInLayout11Only) {
   for (const TnfseSimNao optante : {snNao, snSim}) {
     for (int r = retNenhum; r <= retOutros; ++r) {
       const auto regime = static_cast<TnfseRegimeEspecialTributacao>(r);
-      const char* esperado = "1";
+      const char* esperado = optante == snSim ? "1" : "3";
       if (regime == retMicroempresarioEmpresaPP) esperado = "2";
       if (regime == retLucroReal || regime == retLucroPresumido) esperado = "3";
-      if (regime == retNenhum) esperado = optante == snSim ? "1" : "3";
+      if (regime == retSimplesNacional) esperado = "1";
       SCOPED_TRACE(std::to_string(r) + (optante == snSim ? " optante" : " não optante"));
       TEscritaInfisc e(ve110);
       e.nota.RegimeEspecialTributacao = regime;
@@ -806,7 +807,10 @@ TEST(TNFSeW_Infisc, WrittenNotesReadBackEqual) {
     EXPECT_EQ(lida.Despesa.Count(), c.versao == ve100 ? 0 : n.Despesa.Count());
     if (c.versao == ve110) {
       EXPECT_EQ(lida.Tomador.IdentificacaoTomador.InscricaoEstadual, "123");
-      EXPECT_EQ(lida.RegimeEspecialTributacao, retLucroReal);  // "3" reads back as the first of its regimes
+      // "3", the normal regime, names neither profit: it reads back as no special regime, not opting
+      // for the Simples Nacional.
+      EXPECT_EQ(lida.RegimeEspecialTributacao, retNenhum);
+      EXPECT_EQ(lida.OptanteSimplesNacional, snNao);
       EXPECT_EQ(lida.OutrasInformacoes, n.OutrasInformacoes);
       EXPECT_EQ(v.ValorIr, n.Servico.Valores.ValorIr);
       EXPECT_EQ(v.ValorPis, n.Servico.Valores.ValorPis);

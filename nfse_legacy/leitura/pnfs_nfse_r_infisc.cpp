@@ -25,13 +25,21 @@ using enum dfe::TOrvoTipoCampo;
 inline constexpr auto kInfiscAnulada =
     dfe::TabelaDeCodigos<TnfseStatusRPS>("TnfseStatusRPS", {{srNormal, "N"}, {srCancelado, "S"}});
 
-// "regimeTrib" of version 1.1, compared as written; other texts leave the regime as it was.
+// "regimeTrib" of version 1.1, compared as written; other texts leave the regime as it was. The
+// layout has three regimes: the Simples Nacional ("1"), micro and small companies ("2") and the
+// normal regime of real or presumed profit ("3"). The normal regime is no special regime and
+// names neither profit, so "3" is read as none: a company the form sent with no special regime
+// is not printed as one of real profit. "1" and "3" also say whether the company opts for the
+// Simples Nacional; "2" does not.
 struct TInfiscRegime {
   std::string_view codigo;
   TnfseRegimeEspecialTributacao regime;
+  bool diz_optante;
+  TnfseSimNao optante;
 };
-inline constexpr TInfiscRegime kInfiscRegimes[] = {
-    {"1", retSimplesNacional}, {"2", retMicroempresarioEmpresaPP}, {"3", retLucroReal}};
+inline constexpr TInfiscRegime kInfiscRegimes[] = {{"1", retSimplesNacional, true, snSim},
+                                                   {"2", retMicroempresarioEmpresaPP, false, snNao},
+                                                   {"3", retNenhum, true, snNao}};
 
 // Typed reads of the current group.
 struct TCamposInfisc {
@@ -298,7 +306,9 @@ bool TNFSeR::LerNfseLayoutInfiscv11() {
     p.Contato.Email = c.Str("xEmail");
     const std::string regime = c.Str("regimeTrib");
     for (const TInfiscRegime& r : kInfiscRegimes) {
-      if (r.codigo == regime) NFSe.RegimeEspecialTributacao = r.regime;
+      if (r.codigo != regime) continue;
+      NFSe.RegimeEspecialTributacao = r.regime;
+      if (r.diz_optante) NFSe.OptanteSimplesNacional = r.optante;
     }
     if (c.Grupo("end", 2)) InfiscEndereco(c, p.Endereco, p.Contato, true);
   }

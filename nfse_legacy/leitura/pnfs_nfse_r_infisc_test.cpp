@@ -294,17 +294,26 @@ TEST(LeitorInfisc, CodeTables) {
   ASSERT_TRUE(InfiscLer(semAmbiente, proInfiscv11, kInfiscNota11));
   EXPECT_EQ(semAmbiente.Producao, snSim);
 
+  // The normal regime ("3") is no special regime and names no profit: it is read as none, and as
+  // not opting for the Simples Nacional, which "1" is; "2" says nothing of the option.
   struct Regime {
     const char* texto;  // "" leaves the element out
     TnfseRegimeEspecialTributacao regime;
+    TnfseSimNao optante;  // `antes`: what the note held before
   };
-  for (const Regime& caso : {Regime{"1", retSimplesNacional}, Regime{"2", retMicroempresarioEmpresaPP},
-                             Regime{"3", retLucroReal}, Regime{"4", retCooperativa}, Regime{"", retCooperativa}}) {
-    TNFSe nota;
-    nota.RegimeEspecialTributacao = retCooperativa;
-    const std::string regime = *caso.texto ? std::string("<regimeTrib>") + caso.texto + "</regimeTrib>" : std::string();
-    ASSERT_TRUE(InfiscLer(nota, proInfiscv11, InfiscTroca(kInfiscNota11, "<regimeTrib>3</regimeTrib>", regime)));
-    EXPECT_EQ(nota.RegimeEspecialTributacao, caso.regime) << caso.texto;
+  for (const TnfseSimNao antes : {snSim, snNao}) {
+    for (const Regime& caso : {Regime{"1", retSimplesNacional, snSim}, Regime{"2", retMicroempresarioEmpresaPP, antes},
+                               Regime{"3", retNenhum, snNao}, Regime{"4", retCooperativa, antes},
+                               Regime{"", retCooperativa, antes}}) {
+      SCOPED_TRACE(std::string(caso.texto) + (antes == snSim ? " (optante antes)" : " (não optante antes)"));
+      TNFSe nota;
+      nota.RegimeEspecialTributacao = retCooperativa;
+      nota.OptanteSimplesNacional = antes;
+      const std::string regime = *caso.texto ? std::string("<regimeTrib>") + caso.texto + "</regimeTrib>" : std::string();
+      ASSERT_TRUE(InfiscLer(nota, proInfiscv11, InfiscTroca(kInfiscNota11, "<regimeTrib>3</regimeTrib>", regime)));
+      EXPECT_EQ(nota.RegimeEspecialTributacao, caso.regime);
+      EXPECT_EQ(nota.OptanteSimplesNacional, caso.optante);
+    }
   }
 }
 
@@ -329,7 +338,7 @@ TEST(LeitorInfisc, Version11ReadsTheNote) {
   EXPECT_EQ(nota.PrestadorServico.Contato.Telefone, "5133334444");
   EXPECT_EQ(nota.PrestadorServico.Endereco.CodigoPais, 1058);
   EXPECT_EQ(nota.PrestadorServico.Endereco.xPais, "Brasil");
-  EXPECT_EQ(nota.RegimeEspecialTributacao, retLucroReal);
+  EXPECT_EQ(nota.RegimeEspecialTributacao, retNenhum);
   EXPECT_EQ(nota.Tomador.IdentificacaoTomador.CpfCnpj, "99888777000166");
   EXPECT_EQ(nota.Tomador.IdentificacaoTomador.InscricaoEstadual, "123");
   EXPECT_EQ(nota.Tomador.Contato.Email, "norte@exemplo.com.br");

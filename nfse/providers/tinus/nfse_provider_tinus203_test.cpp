@@ -182,6 +182,31 @@ TEST_F(Tinus203NaPrefeitura, TheCancellationCarriesTheNationalFields) {
   EXPECT_EQ(mensagens[0].rfind("<CancelarNfseEnvio xmlns=\"" + kNsAbrasf2 + "\"", 0), 0u) << mensagens[0];
 }
 
+// A 2.03 note is the national NFS-e with its access key, which the layout's cancellation names: a
+// cancellation without it (none, or blanks) is refused naming the missing key and nothing reaches
+// the city, never an empty "ADNChave".
+TEST_F(Tinus203NaPrefeitura, ACancellationWithoutTheNotesKeyIsRefusedBeforeSending) {
+  OferecerOperacao("CancelarNFSe", "CancelarNfseEnvio", true,
+                   "<CancelarNfseResposta xmlns=\"" + kNsAbrasf2 +
+                       "\"><RetCancelamento><NfseCancelamento><Confirmacao><Pedido/><DataHora>2026-12-15T10:00:00"
+                       "</DataHora></Confirmacao></NfseCancelamento></RetCancelamento></CancelarNfseResposta>");
+  for (const char* chave : {"", "   "}) {
+    SCOPED_TRACE(std::string("key \"") + chave + "\"");
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "321";
+    inf.CodCancelamento = "2";
+    inf.ChaveNFSe = chave;
+    inf.MotCancelamento = "Emitida em duplicidade";
+    inf.CodMunicipio = 3550308;
+    nfse().CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse().WebService().CancelaNFSe();
+    EXPECT_EQ(Erros(r), (Mensagens{{"X118", "Chave da NFSe não informada."}}));
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_EQ(r.ArquivoEnvio.find("ADNChave"), std::string::npos) << r.ArquivoEnvio;
+  }
+  EXPECT_EQ(cidade.Mensagens(Caminho("CancelarNFSe")).size(), 0u);
+}
+
 // A synchronous batch: the NFS-e of the reply read from the national layout; the verification
 // code and key are the digits of the Id; an item without "nDPS" is matched by its number.
 TEST_F(Tinus203NaPrefeitura, TheSendReplyReadsTheNationalNfse) {

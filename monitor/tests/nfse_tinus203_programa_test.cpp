@@ -78,6 +78,15 @@ TEST(NFSeTinus203Programa, TheNoteIsTheNationalNfseOfTheRpsSentAndPrintsWhatWasS
       EXPECT_TRUE(valor.ends_with("-03:00")) << momento << " " << valor;
       EXPECT_EQ(valor.find("T00:00:00"), std::string::npos) << momento << " " << valor;
     }
+    // The issuer as the national register holds it in the city's municipality: the place of issue
+    // (as the service names it) and the issuer's state are Ceara-Mirim's, and no postal code of
+    // another city is invented.
+    EXPECT_EQ(Elemento(nota, "xLocEmi"), "Ceara-Mirim") << nota;
+    std::smatch emit;
+    ASSERT_TRUE(std::regex_search(nota, emit, std::regex("<(\\w+:)?emit>[\\s\\S]*?</(\\w+:)?emit>"))) << nota;
+    EXPECT_EQ(Elemento(emit.str(0), "cMun"), "2402600") << emit.str(0);
+    EXPECT_EQ(Elemento(emit.str(0), "UF"), "RN") << emit.str(0);
+    EXPECT_EQ(emit.str(0).find("01001000"), std::string::npos) << emit.str(0);
     EXPECT_EQ(Elemento(nota, "xNome").empty(), false) << nota;
     EXPECT_NE(nota.find("Desenvolvimento de sistema"), std::string::npos) << nota;
     EXPECT_NE(nota.find("Maria &amp; Filhos"), std::string::npos) << nota;
@@ -92,6 +101,7 @@ TEST(NFSeTinus203Programa, TheNoteIsTheNationalNfseOfTheRpsSentAndPrintsWhatWasS
                                         std::string("1.000,00"), std::string("Loja de Teste Ltda"),
                                         std::string("11.222.333/0001-81")})
       EXPECT_NE(danfse.find(esperado), std::string::npos) << esperado << "\n" << danfse;
+    EXPECT_EQ(danfse.find("01001-000"), std::string::npos) << danfse;
     EXPECT_EQ(monitor.Stop(), "");
     ++rps;
   }

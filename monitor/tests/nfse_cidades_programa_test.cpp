@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -849,5 +850,51 @@ TEST_F(NFSeCidadeCTAConsult, ATokenTheCityDidNotGiveIsRefusedByTheCity) {
   EXPECT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
   EXPECT_EQ(Valor(resposta, "Numero"), "2026000001") << resposta;
 }
+
+// The moment CTAConsult's send carries ("dtEmissao") is on the UTC clock its schema names, with the
+// program run in Brasília's zone, in one east of UTC and in UTC: the request the monitor kept of
+// each send says the UTC time of that send.
+TEST_F(NFSeCidadeCTAConsult, TheSendCarriesItsMomentInUtcWhateverTheProgramsZone) {
+  const auto utc = [] {
+    char texto[32];
+    const std::time_t agora = std::time(nullptr);
+    std::tm partes{};
+    gmtime_r(&agora, &partes);
+    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &partes);
+    return std::string(texto);
+  };
+  // The requests the monitor kept under Docs: each "dtEmissao" they carry, escaped or not; with
+  // AApagar, the files are removed once read, so that the next send's stand alone.
+  const auto momentos = [&](bool AApagar) {
+    std::vector<std::string> r;
+    std::vector<fs::path> lidos;
+    static const std::regex dt("(?:<|&lt;)dtEmissao(?:>|&gt;)([0-9T:-]{19})(?:<|&lt;)/dtEmissao");
+    for (const auto& f : fs::recursive_directory_iterator(monitor / "Docs"))
+      if (f.is_regular_file() && f.path().extension() == ".xml") {
+        const std::string xml = ReadFileBytes(f.path());
+        for (std::sregex_iterator m(xml.begin(), xml.end(), dt), fim; m != fim; ++m) r.push_back(m->str(1));
+        if (xml.find("dtEmissao") != std::string::npos) lidos.push_back(f.path());
+      }
+    if (AApagar)
+      for (const fs::path& p : lidos) fs::remove(p);
+    return r;
+  };
+  for (const char* fuso : {"America/Sao_Paulo", "Asia/Tokyo", "UTC"}) {
+    SCOPED_TRACE(fuso);
+    EXPECT_EQ(monitor.Stop(), "");
+    monitor.SetEnvironment("TZ", fuso);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    if (fs::exists(monitor / "Docs")) momentos(true);
+    const std::string inicio = utc();
+    const std::string resposta = Enviar(exemplo);
+    const std::string fim = utc();
+    EXPECT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
+    const std::vector<std::string> enviados = momentos(false);
+    ASSERT_FALSE(enviados.empty()) << "no request kept with its dtEmissao";
+    for (const std::string& m : enviados)
+      EXPECT_TRUE(m >= inicio && m <= fim) << m << " not between " << inicio << " and " << fim;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -2,7 +2,8 @@
 // of an RPS sent is the national standard's NFS-e the city composed from that RPS (the DPS names
 // the RPS's number and series and the issuer; the key opens with the city's municipality; the
 // processing time is the moment of issue, not midnight), saved as the shop's record, and printed
-// again by NFSE.Imprimir with the data sent; in both send modes the monitor takes with Tinus.
+// again by NFSE.Imprimir with the data sent; in both send modes the monitor takes with Tinus,
+// also from a city answering inline in the operation's wrapper the published schema declares.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,8 +12,11 @@
 
 #include "dfe/xml/xml_document.h"
 #include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
+#include "monitor/nfse/servico_nacional_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "nfse/providers/cidade_abrasf2_generica_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "tests/support/relogio_brasilia.h"
 
 namespace orvo::monitor::teste {
@@ -78,6 +82,15 @@ TEST(NFSeTinus203Programa, TheNoteIsTheNationalNfseOfTheRpsSentAndPrintsWhatWasS
       EXPECT_TRUE(valor.ends_with("-03:00")) << momento << " " << valor;
       EXPECT_EQ(valor.find("T00:00:00"), std::string::npos) << momento << " " << valor;
     }
+    // The issuer as the national register holds it in the city's municipality: the place of issue
+    // (as the service names it) and the issuer's state are Ceara-Mirim's, and no postal code of
+    // another city is invented.
+    EXPECT_EQ(Elemento(nota, "xLocEmi"), "Ceara-Mirim") << nota;
+    std::smatch emit;
+    ASSERT_TRUE(std::regex_search(nota, emit, std::regex("<(\\w+:)?emit>[\\s\\S]*?</(\\w+:)?emit>"))) << nota;
+    EXPECT_EQ(Elemento(emit.str(0), "cMun"), "2402600") << emit.str(0);
+    EXPECT_EQ(Elemento(emit.str(0), "UF"), "RN") << emit.str(0);
+    EXPECT_EQ(emit.str(0).find("01001000"), std::string::npos) << emit.str(0);
     EXPECT_EQ(Elemento(nota, "xNome").empty(), false) << nota;
     EXPECT_NE(nota.find("Desenvolvimento de sistema"), std::string::npos) << nota;
     EXPECT_NE(nota.find("Maria &amp; Filhos"), std::string::npos) << nota;
@@ -92,6 +105,57 @@ TEST(NFSeTinus203Programa, TheNoteIsTheNationalNfseOfTheRpsSentAndPrintsWhatWasS
                                         std::string("1.000,00"), std::string("Loja de Teste Ltda"),
                                         std::string("11.222.333/0001-81")})
       EXPECT_NE(danfse.find(esperado), std::string::npos) << esperado << "\n" << danfse;
+    EXPECT_EQ(danfse.find("01001-000"), std::string::npos) << danfse;
+    EXPECT_EQ(monitor.Stop(), "");
+    ++rps;
+  }
+}
+
+// Tinus's published schema also declares each answer held inline in the operation's wrapper
+// ("EnviarLoteRpsSincronoEnvioResponse" holding "EnviarLoteRpsSincronoResposta"), where the
+// service's city escapes it in "outputXML": a Tinus city answering so (its send, and its batch
+// query on the asynchronous road) issues the RPS through the program all the same, the note named
+// and saved, never "X202".
+TEST(NFSeTinus203Programa, ACityAnsweringInsideThePublishedWrapperIssuesTheRps) {
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  local.servico.Municipio("2402600");
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  const std::string exemplo = ReadFileBytes(local.servico.Exemplo("nfse-tinus203-exemplo.ini"));
+  ASSERT_FALSE(exemplo.empty());
+  // The service's Tinus city, answering each answer element inline in "<message>Response".
+  nfse::teste::LinhaCidadeAbrasf2 linha = nfse::teste::LinhaTinus203();
+  linha.carregador = [carregador = linha.carregador](const nfse::teste::OperacaoAbrasf2& o, const std::string& caminho,
+                                                     const fs::path& esquema, bool assinada) {
+    nfse::teste::OperacaoDaCidade op = carregador(o, caminho, esquema, assinada);
+    op.declaracaoResposta = std::string("xmlns=\"") + nfse::teste::kNameSpaceAbrasf2 + "\"";
+    op.elementoResultado = "";
+    return op;
+  };
+  linha.carga = orvo::testing::Carga::Inline;
+  orvo::testing::TempDir registros;
+  nfse::teste::CidadeAbrasf2Propria cidade(linha, registros.path());
+  WriteFileBytes(monitor / ServicoNacionalNFSe::kTabelaDeMunicipios, cidade.TextoDaTabela());
+
+  int rps = 901;
+  for (const char* modo : {"0", "1"}) {
+    SCOPED_TRACE(std::string("MetodoEnvio=") + modo);
+    monitor.Set("NFSe", "MetodoEnvio", modo);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    WriteFileBytes(monitor / "rps.ini",
+                   std::regex_replace(exemplo, std::regex("^\\[ide\\]\r\nNumero=[0-9]+\r\n"),
+                                      "[ide]\r\nNumero=" + std::to_string(rps) + "\r\n",
+                                      std::regex_constants::format_first_only));
+    const std::string resposta = std::regex_replace(
+        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer),
+        std::regex(" *= "), "=");
+    EXPECT_EQ(cidade.Prefeitura().Findings(), std::vector<std::string>{});
+    ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
+    EXPECT_EQ(resposta.find("X202"), std::string::npos) << resposta;
+    const std::string nota = ReadFileBytes(monitor / Valor(resposta, "Arquivo"));
+    dfe::TOrvoXmlDocument documento;
+    EXPECT_NO_THROW(documento.LoadFromXml(nota)) << nota.substr(0, 400);
+    EXPECT_EQ(Elemento(nota, "nDPS"), std::to_string(rps)) << nota;
     EXPECT_EQ(monitor.Stop(), "");
     ++rps;
   }

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <stdexcept>
@@ -35,7 +36,12 @@
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/xml/nfse_tab_servicos.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
+#include "resources/resources.h"
 #include "tests/support/conferencia_dfe.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
@@ -582,21 +588,38 @@ class TServicoNacionalDeTeste {
     int municipio = 3550308;
     if (nota.cLocEmi.size() == 7 && nota.cLocEmi.find_first_not_of("0123456789") == std::string::npos)
       municipio = std::stoi(nota.cLocEmi);
+    // The municipalities the environment knows by name and state: the component's table, and for
+    // one it does not name (a municipal city standing for its own municipality) the built-in table's
+    // section of it, so that the place of issue and the issuer's state are that municipality's.
+    rtl::TMemIniFile tabela = FNFSe.Configuracoes().Geral().PIniParams();
+    if (const std::string secao = std::to_string(municipio); tabela.ReadString(secao, "Nome", "").empty()) {
+      std::string uf, nome;
+      LerMunicipioDaTabela(&TabelaEmbutida(), municipio, uf, nome);
+      if (!nome.empty()) {
+        tabela.WriteString(secao, "Nome", nome);
+        tabela.WriteString(secao, "UF", uf);
+      }
+    }
+    leitor.IniParams = &tabela;
     // A DPS issued by the provider carries no name or address of its own: the environment takes
     // them from its register. Here the register holds the test company as its example RPS has it,
-    // in the municipality issuing.
+    // in the municipality issuing: its street in São Paulo's example, and elsewhere only what the
+    // DPS gave of its address (no postal code invented for another municipality).
     if (nota.Prestador.RazaoSocial.empty()) {
       nota.Prestador.RazaoSocial = "Loja de Teste Ltda";
       TEndereco& e = nota.Prestador.Endereco;
-      e.Endereco = "Rua A";
-      e.Numero = "10";
-      e.Bairro = "Centro";
-      e.CodigoMunicipio = "3550308";
-      e.xMunicipio = "Sao Paulo";
-      e.UF = "SP";
-      e.CEP = "01001000";
-      if (municipio != 3550308) {
-        e.CodigoMunicipio = std::to_string(municipio);
+      const auto dado = [](std::string& ACampo, const char* AValor) {
+        if (rtl::Trim(ACampo).empty()) ACampo = AValor;
+      };
+      dado(e.Endereco, "Rua A");
+      dado(e.Numero, "10");
+      dado(e.Bairro, "Centro");
+      e.CodigoMunicipio = std::to_string(municipio);
+      if (municipio == 3550308) {
+        e.xMunicipio = "Sao Paulo";
+        e.UF = "SP";
+        dado(e.CEP, "01001000");
+      } else {
         leitor.LerMunicipioIbge(municipio, e.UF, e.xMunicipio);
       }
     }
@@ -614,7 +637,7 @@ class TServicoNacionalDeTeste {
     nota.infNFSe.dhProcFuso = AProcessamento.size() > 19 ? AProcessamento.substr(19) : std::string();
     auto escritor = TNFSeWClass::Criar<TEscritorNFSe>(*FNFSe.Provider());
     escritor->NFSe = &nota;
-    escritor->IniParams = &FNFSe.Configuracoes().Geral().PIniParams();
+    escritor->IniParams = &tabela;
     escritor->VersaoNFSe = TVersaoNFSe::ve101;
     escritor->CodMunEmit = municipio;
     escritor->Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
@@ -631,6 +654,19 @@ class TServicoNacionalDeTeste {
       xml.replace(inicio, fim + 6 - inicio, SemPrologo(ADps));
     const std::string id = "NFS" + Atributo(xml, "infNFSe", "Id").substr(3);
     return AssinarComoAmbiente(xml, "infNFSe", id);
+  }
+
+  // The built-in municipality table, read once.
+  static const rtl::TMemIniFile& TabelaEmbutida() {
+    static const std::unique_ptr<rtl::TMemIniFile> tabela = [] {
+      auto ini = std::make_unique<rtl::TMemIniFile>();
+      if (const auto bytes = resources::FindResource("ORVONFSEXSERVICOS.ini")) {
+        rtl::TTextEncoding codificacao;
+        ini->SetText(rtl::DecodeTextFile(*bytes, codificacao));
+      }
+      return ini;
+    }();
+    return *tabela;
   }
 
   // The description of a national tax code ("cTribNac"): the environment's table holds the

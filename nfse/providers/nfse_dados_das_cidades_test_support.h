@@ -69,6 +69,9 @@ inline const std::map<std::string, DaCidade>& DadosDasCidades() {
       // the year), as a shop's cancellation gives them.
       {"Infisc 2.03",
        {"", "", {}, {}, [](TInfCancelamento& c, const TNFSe& n) { c.SerieNFSe = n.IdentificacaoRps.Serie; }}},
+      // Tinus 2.03's cancellation names the note's access key, as the national NFS-e the city
+      // answered carries it.
+      {"Tinus 2.03", {"", "", {}, {}, [](TInfCancelamento& c, const TNFSe& n) { c.ChaveNFSe = n.infNFSe.ID; }}},
       {"Publica 1.00",
        {"", "", {}, {}, [](TInfCancelamento& c, const TNFSe& n) { c.DataEmissaoNFSe = n.DataEmissao; }}},
       // Thema's schema takes its own natures of the operation (50 to 79).

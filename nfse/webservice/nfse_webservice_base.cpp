@@ -472,6 +472,9 @@ std::string TOrvoNFSeXWebservice::LocalizarRespostaXml(const std::string& ARetor
       if (!no) break;
     }
     if (!no) no = raiz->Childrens().FindAnyNs(ATags.front());
+    // A service that holds the answer element inline in its operation's wrapper (the Body's
+    // child), where the path expects it under the first tag: the answer is that child.
+    if (!no && ATags.size() > 1) no = raiz->Childrens().FindAnyNs(ATags.back());
     if (!no) no = raiz;
   }
   return UseOuterXml ? no->OuterXml() : no->Content();

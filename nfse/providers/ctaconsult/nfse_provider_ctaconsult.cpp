@@ -13,6 +13,7 @@
 #include "nfse/providers/ctaconsult/nfse_r_ctaconsult.h"
 #include "nfse/providers/ctaconsult/nfse_w_ctaconsult.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/date_time_chrono.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -69,6 +70,12 @@ constexpr std::string_view kTributacaoDescricoesCTAConsult[] = {
 
 // "yyyy-mm-ddThh:nn:ss" of a moment.
 std::string DataHoraCTAConsult(double AMomento) { return rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", AMomento); }
+
+// The moment of the send on the UTC clock the layout's "dtEmissao" is written in, whatever the
+// machine's zone.
+std::string AgoraUtcCTAConsult() {
+  return DataHoraCTAConsult(rtl::TimePointToDateTime(std::chrono::system_clock::now(), true));
+}
 
 // The header document of the configured environment.
 std::string CabecalhoCTAConsult(dfe::TOrvoTipoAmbiente AAmbiente) {
@@ -143,7 +150,7 @@ void TOrvoNFSeProviderCTAConsult::EnveloparPedidoEmissao(TNFSeEmiteResponse& Res
   const std::string token = Owner().Configuracoes().Geral().Emitente.WSChaveAutoriz;
   Response.ArquivoEnvio = std::string("<nfseLote xmlns=\"") + kCTAConsultNameSpace + "\">" +
                           ElementoComValor("codigoMunicipio", MunicipioTOM()) +
-                          ElementoComValor("dtEmissao", DataHoraCTAConsult(rtl::Now())) +
+                          ElementoComValor("dtEmissao", AgoraUtcCTAConsult()) +
                           "<notaIntermediada>2</notaIntermediada><autenticacao>" + ElementoComValor("token", token) +
                           "</autenticacao>" + Params.Xml + "</nfseLote>";
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <regex>
 
@@ -375,6 +376,37 @@ TEST_F(CTAConsultNaPrefeitura, OneNoteIsSentAndItsNumberKeyAndLinkRead) {
       "<autenticacao><token>0123456789abcdef0123456789ABCDEF</token></autenticacao><prestador><tipoPessoa>2"
       "</tipoPessoa>.*</detalhamentoNota></nfseLote>$");
   EXPECT_TRUE(std::regex_match(mensagens[0], inicio)) << mensagens[0];
+}
+
+// The layout writes the moment of the send in UTC: the same instant whatever zone the machine is
+// set to (Brasília's, one east of UTC, UTC itself), never the machine's wall clock.
+TEST_F(CTAConsultNaPrefeitura, TheMomentOfTheSendIsWrittenInUtcWhateverTheMachinesZone) {
+  Preparar();
+  Oferecer("GerarNFSe", "RecepcaoNFSe_v1.00.xsd", RespostaEmissaoCTAConsult);
+  const auto utc = [] {
+    char texto[32];
+    const std::time_t agora = std::time(nullptr);
+    std::tm partes{};
+    gmtime_r(&agora, &partes);
+    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &partes);
+    return std::string(texto);
+  };
+  std::size_t enviadas = 0;
+  for (const char* fuso : {"America/Sao_Paulo", "Asia/Tokyo", "UTC"}) {
+    SCOPED_TRACE(fuso);
+    std::string antes, depois;
+    orvo::testing::WithTimeZone(fuso, [&] {
+      antes = utc();
+      Emitir();
+      depois = utc();
+    });
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+    const auto mensagens = cidade.Mensagens(CaminhoCTAConsult("GerarNFSe"));
+    ASSERT_EQ(mensagens.size(), ++enviadas);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(mensagens.back(), m, std::regex("<dtEmissao>([^<]*)</dtEmissao>"))) << mensagens.back();
+    EXPECT_TRUE(m.str(1) >= antes && m.str(1) <= depois) << m.str(1) << " not between " << antes << " and " << depois;
+  }
 }
 
 TEST_F(CTAConsultNaPrefeitura, InProductionTheHeaderSaysSo) {

@@ -119,7 +119,7 @@ const TOrvoXmlNode* FilhoExigidoTinus203(const TOrvoXmlNode* APai, const char* A
 }
 
 // The cancellation carries the NFS-e's key, the code and the reason again after
-// "CodigoCancelamento", always written.
+// "CodigoCancelamento" (the key checked before the message is built).
 constexpr TAjustePedido kAjustesTinus203[] = {
     {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "CodigoCancelamento", TLugarNoPedido::Depois, "ADNChave",
      TValorDoPedido::ChaveNFSe},
@@ -192,6 +192,14 @@ void TOrvoNFSeProviderTinus203::ConfigurarProvedor() {
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
   ConfigWebServices().VersaoDados = "2.03";
   ConfigWebServices().VersaoAtrib = "2.03";
+}
+
+void TOrvoNFSeProviderTinus203::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  if (rtl::Trim(Response.InfCancelamento.ChaveNFSe).empty()) {
+    AdicionarErroAbrasf(Response, Cod118, Desc118);
+    return;
+  }
+  TOrvoNFSeProviderABRASFv2::MontarPedidoCancelaNFSe(Response);
 }
 
 void TOrvoNFSeProviderTinus203::AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {

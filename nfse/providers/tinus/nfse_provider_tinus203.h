@@ -69,8 +69,11 @@ class TOrvoNFSeProviderTinus203
   // The NFS-e of the query by RPS, under "ListaNfse" or right under the root; the "Nfse" element
   // stored.
   void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
+  // A 2.03 note is the national standard's NFS-e: its cancellation names the note's access key
+  // ("ADNChave"), and one without it is "X118" with nothing built, never an empty key.
+  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
   // The layout's cancellation with "ADNChave", "ADNCodMotivo" and "ADNMotivo" after
-  // "CodigoCancelamento", always written, escaped (the table of the .cpp).
+  // "CodigoCancelamento", escaped (the table of the .cpp).
   void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
 

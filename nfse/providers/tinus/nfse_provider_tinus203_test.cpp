@@ -56,8 +56,10 @@ class Tinus203NaPrefeitura : public MembroAbrasf1NaPrefeitura {
   // The city's operation at the table's key: the message as the Body's child (its namespace on
   // it, "xmlns:nfse" on the envelope unless ASemNfse), the SOAP action, the signatures when
   // AAssinada; AResposta escaped in "outputXML".
+  // With AEmLinha, AResposta comes inline in "<AAcao>Response", the wrapper the published schema
+  // declares, not escaped in "outputXML".
   void OferecerOperacao(const std::string& AChave, const std::string& AAcao, bool AAssinada,
-                        const std::string& AResposta, bool ASemNfse = false) {
+                        const std::string& AResposta, bool ASemNfse = false, bool AEmLinha = false) {
     OperacaoPropria op;
     op.caminho = Caminho(AChave);
     op.desempacotar = FilhoDoBody;
@@ -71,7 +73,10 @@ class Tinus203NaPrefeitura : public MembroAbrasf1NaPrefeitura {
       return "";
     });
     op.contentType = "text/xml; charset=utf-8";
-    cidade.OferecerProprio(op, {[AResposta](const std::string&) {
+    cidade.OferecerProprio(op, {[AResposta, AAcao, AEmLinha](const std::string&) {
+                             if (AEmLinha)
+                               return orvo::testing::RespostaSoap(11, AAcao + "Response", "xmlns=\"" + kNsAbrasf2 + "\"",
+                                                                  "", AResposta, orvo::testing::Carga::Inline);
                              return orvo::testing::RespostaSoap(11, "Resposta", "xmlns=\"" + kServicoAbrasf2 + "\"",
                                                                 "outputXML", AResposta,
                                                                 orvo::testing::Carga::Escapada);
@@ -182,6 +187,31 @@ TEST_F(Tinus203NaPrefeitura, TheCancellationCarriesTheNationalFields) {
   EXPECT_EQ(mensagens[0].rfind("<CancelarNfseEnvio xmlns=\"" + kNsAbrasf2 + "\"", 0), 0u) << mensagens[0];
 }
 
+// A 2.03 note is the national NFS-e with its access key, which the layout's cancellation names: a
+// cancellation without it (none, or blanks) is refused naming the missing key and nothing reaches
+// the city, never an empty "ADNChave".
+TEST_F(Tinus203NaPrefeitura, ACancellationWithoutTheNotesKeyIsRefusedBeforeSending) {
+  OferecerOperacao("CancelarNFSe", "CancelarNfseEnvio", true,
+                   "<CancelarNfseResposta xmlns=\"" + kNsAbrasf2 +
+                       "\"><RetCancelamento><NfseCancelamento><Confirmacao><Pedido/><DataHora>2026-12-15T10:00:00"
+                       "</DataHora></Confirmacao></NfseCancelamento></RetCancelamento></CancelarNfseResposta>");
+  for (const char* chave : {"", "   "}) {
+    SCOPED_TRACE(std::string("key \"") + chave + "\"");
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "321";
+    inf.CodCancelamento = "2";
+    inf.ChaveNFSe = chave;
+    inf.MotCancelamento = "Emitida em duplicidade";
+    inf.CodMunicipio = 3550308;
+    nfse().CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse().WebService().CancelaNFSe();
+    EXPECT_EQ(Erros(r), (Mensagens{{"X118", "Chave da NFSe não informada."}}));
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_EQ(r.ArquivoEnvio.find("ADNChave"), std::string::npos) << r.ArquivoEnvio;
+  }
+  EXPECT_EQ(cidade.Mensagens(Caminho("CancelarNFSe")).size(), 0u);
+}
+
 // A synchronous batch: the NFS-e of the reply read from the national layout; the verification
 // code and key are the digits of the Id; an item without "nDPS" is matched by its number.
 TEST_F(Tinus203NaPrefeitura, TheSendReplyReadsTheNationalNfse) {
@@ -212,6 +242,68 @@ TEST_F(Tinus203NaPrefeitura, TheSendReplyReadsTheNationalNfse) {
   const auto mensagens = cidade.Mensagens(Caminho("RecepcionarSincrono"));
   ASSERT_EQ(mensagens.size(), 1u);
   EXPECT_EQ(mensagens[0].rfind("<EnviarLoteRpsSincronoEnvio xmlns=\"" + kNsAbrasf2 + "\"", 0), 0u) << mensagens[0];
+}
+
+// The published schema also declares each answer held inline in the operation's wrapper
+// ("<message>Response"): a city answering so is read as one answering in "outputXML" — the
+// synchronous batch's note, the batch query's, the query by RPS's and the cancellation's
+// confirmation — never "X202" for want of the list.
+TEST_F(Tinus203NaPrefeitura, AnAnswerInlineInThePublishedWrapperIsRead) {
+  const std::string nfse701 = "<ListaNfse><CompNfse>" + NfseNacional("NFS3550308ABC99", "701", "15") + "</CompNfse></ListaNfse>";
+  const struct {
+    const char* chave;
+    const char* acao;
+    bool assinada;
+    std::string resposta;
+  } casos[] = {
+      {"RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio", true,
+       "<EnviarLoteRpsSincronoResposta><NumeroLote>6</NumeroLote><Protocolo>T203-6</Protocolo>" + nfse701 +
+           "</EnviarLoteRpsSincronoResposta>"},
+      {"ConsultarLote", "ConsultarLoteRpsEnvio", false,
+       "<ConsultarLoteRpsResposta><Situacao>4</Situacao>" + nfse701 + "</ConsultarLoteRpsResposta>"},
+      {"ConsultarNFSeRps", "ConsultarNfseRpsEnvio", false,
+       "<ConsultarNfseRpsResposta><CompNfse>" + NfseNacional("NFS3550308ABC99", "701", "15") +
+           "</CompNfse></ConsultarNfseRpsResposta>"},
+      {"CancelarNFSe", "CancelarNfseEnvio", true,
+       "<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento>"
+       "<IdentificacaoNfse><Numero>701</Numero></IdentificacaoNfse><CodigoCancelamento>2</CodigoCancelamento>"
+       "</InfPedidoCancelamento></Pedido><DataHora>2026-12-15T10:00:00</DataHora></Confirmacao></NfseCancelamento>"
+       "</RetCancelamento></CancelarNfseResposta>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    SetUp();
+    OferecerOperacao(c.chave, c.acao, c.assinada, c.resposta, false, true);
+    NovaNota("15");
+    const TNFSeWebserviceResponse* r = nullptr;
+    const std::string chave = c.chave;
+    if (chave == "RecepcionarSincrono") {
+      nfse().Emitir("6", TmodoEnvio::meLoteSincrono, false);
+      r = &nfse().WebService().Emite();
+    } else if (chave == "ConsultarLote") {
+      nfse().ConsultarLoteRps("T203-A6", "6");
+      r = &nfse().WebService().ConsultaLoteRps();
+    } else if (chave == "ConsultarNFSeRps") {
+      nfse().ConsultarNFSePorRps("15", "B", "1");
+      r = &nfse().WebService().ConsultaNFSeporRps();
+    } else {
+      TInfCancelamento inf;
+      inf.NumeroNFSe = "701";
+      inf.CodCancelamento = "2";
+      inf.ChaveNFSe = "35503082212345678000199000000000070126121234567890";
+      inf.MotCancelamento = "Emitida em duplicidade";
+      inf.CodMunicipio = 3550308;
+      nfse().CancelarNFSe(inf);
+      r = &nfse().WebService().CancelaNFSe();
+    }
+    EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+    EXPECT_EQ(Erros(*r), Mensagens{});
+    EXPECT_TRUE(r->Sucesso);
+    if (chave == "CancelarNFSe") continue;
+    TNotaFiscal* nota = nfse().NotasFiscais().FindByRps("15");
+    ASSERT_NE(nota, nullptr);
+    EXPECT_NE(nota->XmlNfse().find("NFS3550308ABC99"), std::string::npos) << nota->XmlNfse();
+  }
 }
 
 // A reply whose NFS-e names another RPS (its DPS's number or series) issues nothing for the RPS

@@ -415,10 +415,12 @@ std::string CaminhoNaPasta(const std::string& pasta, const std::string& nome) {
 
 std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& arquivo) {
   std::string resposta;
+  TOrvoBoleto& b = d.Boleto;
+  // The titles of the command before go first: a file refused below (a name outside the folder,
+  // a cut section) leaves no title of another command for the PDF or remittance step to take.
+  b.ListadeBoletos().Clear();
   const TIniView ini(CaminhoNaPasta(d.Pasta, arquivo));
   ExigirLinhasLegiveis(ini, arquivo);
-  TOrvoBoleto& b = d.Boleto;
-  b.ListadeBoletos().Clear();
   // The bank first: what the beneficiary's sections lack depends on whether it changed.
   const TOrvoTipoCobranca anterior = b.Banco().TipoCobranca();
   if (ini.SectionExists("Banco")) LerBanco(TSecao(ini, "Banco"), d);

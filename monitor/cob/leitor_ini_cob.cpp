@@ -1,11 +1,15 @@
 // monitor/cob/leitor_ini_cob.cpp
 #include "monitor/cob/leitor_ini_cob.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,39 +31,98 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace orvo::boleto;
-using orvo::rtl::TIniKey;
 using orvo::rtl::TIniView;
 
 const char* const kBancoNaoDefinido = "Banco não definido ou não implementado!";
 const char* const kCRLF = "\r\n";
 
-// Reads of one section, a missing key giving the default. The keys' names are hashed when this
-// is compiled: the same names are asked of every title. A key that is there with a value that
-// is not what it should be (a number, a date of the calendar) is refused naming the section and
-// the key: a default in its place would issue a slip of another amount or due date.
+// Every key the reader asks of a section ([Cedente], [Banco], [Conta] and the titles), in one list:
+// a section's keys are matched against it in one pass over the section, and each read then takes
+// its value by its place in the list, found when this is compiled.
+constexpr std::string_view kChaves[] = {
+    // [Cedente]
+    "Nome", "CNPJCPF", "TipoPessoa", "Logradouro", "Numero", "Bairro", "Cidade", "CEP", "Complemento", "UF",
+    "CodigoCedente", "Modalidade", "Convenio", "CodTransmissao", "CaracTitulo", "TipoCarteira", "TipoDocumento",
+    "LayoutBol", "RespEmis",
+    // [Banco]
+    "Indice", "CNAB", "NumeroCorrespondente", "VersaoArquivo", "VersaoLote", "NumeroRemessa", "DirLogo", "DirRemessa",
+    // [Conta]
+    "Conta", "DigitoConta", "Agencia", "DigitoAgencia", "DigitoVerificadorAgenciaConta",
+    // the titles
+    "NumeroDocumento", "Mensagem", "Aceite", "OcorrenciaOriginal.TipoOcorrencia", "TipoDiasProtesto", "TipoImpressao",
+    "TipoDesconto", "TipoDesconto2", "MultaValorFixo", "LocalPagamento", "Vencimento", "DataDocumento",
+    "DataProcessamento", "DataAbatimento", "DataDesconto", "DataMoraJuros", "DataMulta", "DiasDeProtesto",
+    "DataProtesto", "DataBaixa", "DataLimitePagto", "Especie", "Carteira", "NossoNumero", "ValorDocumento",
+    "SacadoNome", "SacadoPessoa", "SacadoCNPJCPF", "SacadoLogradouro", "SacadoNumero", "SacadoBairro",
+    "SacadoComplemento", "SacadoCidade", "SacadoUF", "SacadoCEP", "SacadoEmail", "EspecieMod", "Instrucao1",
+    "Instrucao2", "TotalParcelas", "Parcela", "ValorAbatimento", "ValorDesconto", "ValorMoraJuros", "ValorIOF",
+    "ValorOutrasDespesas", "SeuNumero", "PercentualMulta", "CodigoMora", "CodigoMoraJuros", "CodigoMulta",
+    "CodigoGeracao", "SacadoAvalistaNomeAvalista", "SacadoAvalistaCNPJCPF", "SacadoAvalistaLogradouro",
+    "SacadoAvalistaNumero", "SacadoAvalistaComplemento", "SacadoAvalistaBairro", "SacadoAvalistaCidade",
+    "SacadoAvalistaUF", "SacadoAvalistaCEP", "SacadoAvalistaEmail", "SacadoAvalistaFone",
+    "SacadoAvalistaInscricaoNr"};
+constexpr size_t kTotalDeChaves = std::size(kChaves);
+
+const orvo::rtl::TIniKeySet& ConjuntoDeChaves() {
+  static const orvo::rtl::TIniKeySet conjunto{std::span<const std::string_view>(kChaves)};
+  return conjunto;
+}
+
+// A key of the list, named in the code: a name that is not in it does not compile.
+class TChave {
+ public:
+  consteval TChave(const char* nome) : FPosicao(PosicaoDe(nome)) {}  // NOLINT(google-explicit-constructor)
+  size_t Posicao() const { return FPosicao; }
+  std::string_view Name() const { return kChaves[FPosicao]; }
+
+ private:
+  static consteval size_t PosicaoDe(std::string_view nome) {
+    for (size_t i = 0; i < kTotalDeChaves; ++i)
+      if (kChaves[i] == nome) return i;
+    throw std::logic_error("a key the slip INI's reader does not list");
+  }
+  size_t FPosicao;
+};
+
+// Reads of one section, a missing key giving the default. The section's keys are matched against
+// the list once, when it is opened. A key that is there with a value that is not what it should be
+// (a number, a date of the calendar) is refused naming the section and the key: a default in its
+// place would issue a slip of another amount or due date.
 class TSecao {
  public:
-  // The section is found once, its keys then read one by one.
-  TSecao(const TIniView& ini, std::string nome) : FChaves(ini.FindSectionKeys(nome)), FNome(std::move(nome)) {}
-  std::string Texto(const TIniKey& chave, const std::string& padrao) const {
-    const std::optional<std::string_view> v = FChaves.ValueOf(chave);
-    return v ? std::string(*v) : padrao;
+  explicit TSecao(const TIniView& ini) : FIni(ini) {}
+  TSecao(const TIniView& ini, std::string nome) : FIni(ini) { Abrir(std::move(nome)); }
+  TSecao(const TSecao&) = delete;
+  TSecao& operator=(const TSecao&) = delete;
+  // Reads the section of this name (a missing one has no keys), in place of the one read before.
+  void Abrir(std::string nome) {
+    FNome = std::move(nome);
+    FIni.FindSectionKeys(FNome).ValuesOf(ConjuntoDeChaves(), FValores.data(), FPresentes);
+  }
+  std::optional<std::string_view> Valor(const TChave& chave) const {
+    const size_t p = chave.Posicao();
+    if ((FPresentes[p / 64] & (uint64_t{1} << (p % 64))) == 0) return std::nullopt;
+    return FValores[p];
+  }
+  std::string Texto(const TChave& chave, std::string_view padrao) const { return std::string(Valor(chave).value_or(padrao)); }
+  // A text key whose absence keeps the field as it is.
+  void Manter(const TChave& chave, std::string& campo) const {
+    if (const std::optional<std::string_view> v = Valor(chave)) campo.assign(*v);
   }
   // Text keys whose absence empties their field.
   struct Campo {
-    TIniKey chave;
+    TChave chave;
     std::string* campo;
   };
   void Textos(std::initializer_list<Campo> campos) const {
     for (const auto& [chave, campo] : campos) {
-      const std::optional<std::string_view> v = FChaves.ValueOf(chave);
-      if (v)
-        *campo = *v;
+      if (const std::optional<std::string_view> v = Valor(chave))
+        campo->assign(*v);
       else
         campo->clear();
     }
   }
-  int Inteiro(const TIniKey& chave, int padrao) const {
+  int Inteiro(const TChave& chave, int padrao) const {
     const std::optional<std::string_view> v = Preenchido(chave);
     if (!v) return padrao;
     int32_t valor = 0;
@@ -70,7 +133,7 @@ class TSecao {
   }
   // 0 is false, any other integer true; a value that is no integer ("Sim") is refused, never
   // read as the default (a fixed fine would become a percentage).
-  bool Booleano(const TIniKey& chave, bool padrao) const {
+  bool Booleano(const TChave& chave, bool padrao) const {
     const std::optional<std::string_view> v = Preenchido(chave);
     if (!v) return padrao;
     int32_t valor = 0;
@@ -79,7 +142,7 @@ class TSecao {
   }
   // Decimal comma, whatever the process locale ("1.234,56" with thousands marks too); never
   // negative: no amount or rate of a slip is.
-  double Decimal(const TIniKey& chave, double padrao) const {
+  double Decimal(const TChave& chave, double padrao) const {
     const std::optional<std::string_view> v = Preenchido(chave);
     if (!v) return padrao;
     double valor = 0;
@@ -92,9 +155,9 @@ class TSecao {
     if (valor < 0) Recusar(chave.Name(), *v, "valor negativo");
     return valor;
   }
-  Currency Valor(const TIniKey& chave, Currency padrao) const { return Decimal(chave, padrao.ToDouble()); }
+  Currency Valor(const TChave& chave, Currency padrao) const { return Decimal(chave, padrao.ToDouble()); }
   // "dd/mm/yyyy" after trimming.
-  TDateTime Data(const TIniKey& chave, TDateTime padrao) const {
+  TDateTime Data(const TChave& chave, TDateTime padrao) const {
     const std::optional<std::string_view> v = Preenchido(chave);
     if (!v) return padrao;
     TDateTime data = 0;
@@ -114,8 +177,8 @@ class TSecao {
 
  private:
   // The key's value when it is there and not blank.
-  std::optional<std::string_view> Preenchido(const TIniKey& chave) const {
-    const std::optional<std::string_view> v = FChaves.ValueOf(chave);
+  std::optional<std::string_view> Preenchido(const TChave& chave) const {
+    const std::optional<std::string_view> v = Valor(chave);
     return !v || orvo::rtl::TrimView(*v).empty() ? std::nullopt : v;
   }
   // "dd/mm/yyyy" exactly, a day of the calendar: read here without the general date reader, which
@@ -132,8 +195,12 @@ class TSecao {
     return orvo::rtl::TryEncodeDate(static_cast<uint16_t>(partes[2]), static_cast<uint16_t>(partes[1]),
                                     static_cast<uint16_t>(partes[0]), data);
   }
-  TIniView::TSectionKeys FChaves;
+  const TIniView& FIni;
   std::string FNome;
+  // The values of the list's keys the section has, by their places in the list; a bit of
+  // FPresentes for each place says whether the section has the key.
+  std::array<std::string_view, kTotalDeChaves> FValores;
+  std::array<uint64_t, (kTotalDeChaves + 63) / 64> FPresentes{};
 };
 
 template <class E>
@@ -154,13 +221,13 @@ std::string CodigoInstrucao(const std::string& texto) {
 }
 
 // Every vertical bar of the message starts a new line.
-void MensagemEmLinhas(const std::string& texto, orvo::rtl::TStringList& linhas) {
+void MensagemEmLinhas(std::string_view texto, orvo::rtl::TStringList& linhas) {
   linhas.Clear();
   if (texto.empty()) return;
   size_t inicio = 0;
-  for (size_t barra; (barra = texto.find('|', inicio)) != std::string::npos; inicio = barra + 1)
-    linhas.Add(texto.substr(inicio, barra - inicio));
-  linhas.Add(texto.substr(inicio));
+  for (size_t barra; (barra = texto.find('|', inicio)) != std::string_view::npos; inicio = barra + 1)
+    linhas.Add(std::string(texto.substr(inicio, barra - inicio)));
+  linhas.Add(std::string(texto.substr(inicio)));
 }
 
 // The codes, the kind of portfolio and the account a beneficiary has at one bank are not its own at
@@ -169,20 +236,20 @@ void MensagemEmLinhas(const std::string& texto, orvo::rtl::TStringList& linhas) 
 // a modality of another bank would reach this bank's slip and remittance). With the same bank they
 // stay as they were, as every other key does; a section that is not there changes nothing.
 void LerCedente(const TSecao& s, TOrvoCedente& c, const TOrvoCedente& padrao, TOrvoBoletoFCClass& impresso) {
-  c.Nome = s.Texto("Nome", c.Nome);
+  s.Manter("Nome", c.Nome);
   const std::string documento = s.Texto("CNPJCPF", c.CNPJCPF());
   // The beneficiary's kind as the INI gives it (0 a person), else as its document tells (11
   // digits, a CPF): a person's slip and remittance name a CPF, never a company.
   const bool pessoa = s.Inteiro("TipoPessoa", orvo::foundation::FiltrarDigitos(documento).size() == 11 ? 0 : 2) == 0;
   c.TipoInscricao = pessoa ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   c.SetCNPJCPF(documento);
-  c.Logradouro = s.Texto("Logradouro", c.Logradouro);
-  c.NumeroRes = s.Texto("Numero", c.NumeroRes);
+  s.Manter("Logradouro", c.Logradouro);
+  s.Manter("Numero", c.NumeroRes);
   c.Bairro = s.Texto("Bairro", "");
-  c.Cidade = s.Texto("Cidade", c.Cidade);
-  c.CEP = s.Texto("CEP", c.CEP);
-  c.Complemento = s.Texto("Complemento", c.Complemento);
-  c.UF = s.Texto("UF", c.UF);
+  s.Manter("Cidade", c.Cidade);
+  s.Manter("CEP", c.CEP);
+  s.Manter("Complemento", c.Complemento);
+  s.Manter("UF", c.UF);
   c.CodigoCedente = s.Texto("CodigoCedente", padrao.CodigoCedente);
   c.Modalidade = s.Texto("Modalidade", padrao.Modalidade);
   c.Convenio = s.Texto("Convenio", padrao.Convenio);
@@ -256,7 +323,7 @@ void LerValorDocumento(const TSecao& s, TOrvoTitulo& t) {
 
 // A due date before the document's own date (both given) is no schedule a bank registers.
 void ExigirDatasDoTitulo(const TSecao& s, const TOrvoTitulo& t) {
-  if (s.Texto("Vencimento", "").empty() || s.Texto("DataDocumento", "").empty()) return;
+  if (s.Valor("Vencimento").value_or("").empty() || s.Valor("DataDocumento").value_or("").empty()) return;
   if (DiaCivil(t.Vencimento()) < DiaCivil(t.DataDocumento))
     s.Recusar("Vencimento", s.Texto("Vencimento", ""),
               "anterior a DataDocumento (" + s.Texto("DataDocumento", "") + ")");
@@ -265,7 +332,7 @@ void ExigirDatasDoTitulo(const TSecao& s, const TOrvoTitulo& t) {
 // `hoje`: the command's day, the one date a title without its own dates takes.
 void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumento, TDateTime hoje) {
   t.NumeroDocumento = numeroDocumento;
-  MensagemEmLinhas(s.Texto("Mensagem", ""), t.Mensagem());
+  MensagemEmLinhas(s.Valor("Mensagem").value_or(""), t.Mensagem());
   t.Aceite = Enum<TOrvoAceiteTitulo>(s.Inteiro("Aceite", 1));
   t.OcorrenciaOriginal().Tipo = Enum<TOrvoTipoOcorrencia>(s.Inteiro("OcorrenciaOriginal.TipoOcorrencia", 0));
   t.SetTipoDiasProtesto(Enum<TOrvoTipoDiasIntrucao>(s.Inteiro("TipoDiasProtesto", 0)));
@@ -273,8 +340,8 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   t.TipoDesconto = Enum<TOrvoTipoDesconto>(s.Inteiro("TipoDesconto", 0));
   t.TipoDesconto2 = Enum<TOrvoTipoDesconto>(s.Inteiro("TipoDesconto2", 0));
   t.MultaValorFixo = s.Booleano("MultaValorFixo", false);
-  const std::string local = s.Texto("LocalPagamento", "");
-  if (!orvo::rtl::Trim(local).empty()) t.LocalPagamento = local;
+  const std::string_view local = s.Valor("LocalPagamento").value_or("");
+  if (!orvo::rtl::TrimView(local).empty()) t.LocalPagamento = local;
   t.SetVencimento(s.Data("Vencimento", hoje));
   t.DataDocumento = s.Data("DataDocumento", hoje);
   t.DataProcessamento = s.Data("DataProcessamento", hoje);
@@ -286,8 +353,8 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   if (t.DiasDeProtesto() == 0) t.SetDataProtesto(s.Data("DataProtesto", 0));
   t.DataBaixa = s.Data("DataBaixa", 0);
   t.DataLimitePagto = s.Data("DataLimitePagto", 0);
-  t.EspecieDoc = s.Texto("Especie", t.EspecieDoc);
-  t.SetCarteira(orvo::rtl::Trim(s.Texto("Carteira", "")));
+  s.Manter("Especie", t.EspecieDoc);
+  t.SetCarteira(orvo::rtl::Trim(s.Valor("Carteira").value_or("")));
   t.SetNossoNumero(s.Texto("NossoNumero", ""));
   LerValorDocumento(s, t);
   ExigirDatasDoTitulo(s, t);
@@ -295,7 +362,7 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   sac.NomeSacado = s.Texto("SacadoNome", "");
   if (orvo::rtl::Trim(sac.NomeSacado).empty()) s.Recusar("SacadoNome", sac.NomeSacado, "o nome do pagador é obrigatório");
   sac.Pessoa = s.Inteiro("SacadoPessoa", 2) == 1 ? pFisica : pJuridica;
-  sac.CNPJCPF = orvo::foundation::FiltrarDigitos(s.Texto("SacadoCNPJCPF", ""));
+  sac.CNPJCPF = orvo::foundation::FiltrarDigitos(s.Valor("SacadoCNPJCPF").value_or(""));
   if (!sac.CNPJCPF.empty()) {
     const std::string erro = orvo::foundation::ErroDoCNPJouCPF(sac.CNPJCPF);
     if (!erro.empty()) s.Recusar("SacadoCNPJCPF", s.Texto("SacadoCNPJCPF", ""), erro);
@@ -306,9 +373,9 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
             {"SacadoComplemento", &sac.Complemento},
             {"SacadoCidade", &sac.Cidade},
             {"SacadoUF", &sac.UF}});
-  sac.CEP = orvo::foundation::FiltrarDigitos(s.Texto("SacadoCEP", ""));
-  sac.Email = s.Texto("SacadoEmail", sac.Email);
-  t.EspecieMod = s.Texto("EspecieMod", t.EspecieMod);
+  sac.CEP = orvo::foundation::FiltrarDigitos(s.Valor("SacadoCEP").value_or(""));
+  s.Manter("SacadoEmail", sac.Email);
+  s.Manter("EspecieMod", t.EspecieMod);
   t.Instrucao1 = CodigoInstrucao(s.Texto("Instrucao1", t.Instrucao1));
   t.Instrucao2 = CodigoInstrucao(s.Texto("Instrucao2", t.Instrucao2));
   t.TotalParcelas = s.Inteiro("TotalParcelas", t.TotalParcelas);
@@ -318,7 +385,7 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   t.ValorMoraJuros = s.Decimal("ValorMoraJuros", t.ValorMoraJuros);
   t.ValorIOF = s.Valor("ValorIOF", t.ValorIOF);
   t.ValorOutrasDespesas = s.Valor("ValorOutrasDespesas", t.ValorOutrasDespesas);
-  t.SeuNumero = s.Texto("SeuNumero", t.SeuNumero);
+  s.Manter("SeuNumero", t.SeuNumero);
   t.PercentualMulta = s.Decimal("PercentualMulta", t.PercentualMulta);
   t.SetCodigoMora(s.Texto("CodigoMora", "1"));
   // The interest kind as the slip component's own INI gives it (0 per day, 1 monthly rate, 2 none,
@@ -415,10 +482,12 @@ std::string CaminhoNaPasta(const std::string& pasta, const std::string& nome) {
 
 std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& arquivo) {
   std::string resposta;
+  TOrvoBoleto& b = d.Boleto;
+  // The titles of the command before go first: a file refused below (a name outside the folder,
+  // a cut section) leaves no title of another command for the PDF or remittance step to take.
+  b.ListadeBoletos().Clear();
   const TIniView ini(CaminhoNaPasta(d.Pasta, arquivo));
   ExigirLinhasLegiveis(ini, arquivo);
-  TOrvoBoleto& b = d.Boleto;
-  b.ListadeBoletos().Clear();
   // The bank first: what the beneficiary's sections lack depends on whether it changed.
   const TOrvoTipoCobranca anterior = b.Banco().TipoCobranca();
   if (ini.SectionExists("Banco")) LerBanco(TSecao(ini, "Banco"), d);
@@ -437,11 +506,12 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
   if (!ini.SectionExists("Titulo") && !ini.SectionExists("Titulo1")) return resposta;
   if (BancoNaoDefinido(b)) throw orvo::foundation::EOrvoException(kBancoNaoDefinido);
   const TDateTime hoje = orvo::rtl::Date();
+  TSecao secao(ini);
   for (int i = 1;; ++i) {
-    TSecao secao(ini, "Titulo" + std::to_string(i));
+    secao.Abrir("Titulo" + std::to_string(i));
     std::string numero = secao.Texto("NumeroDocumento", "FIM");
     if (numero == "FIM" && i == 1) {
-      secao = TSecao(ini, "Titulo");
+      secao.Abrir("Titulo");
       numero = secao.Texto("NumeroDocumento", "FIM");
     }
     if (numero == "FIM") break;

@@ -249,6 +249,29 @@ TEST_F(LeitorIniCob, LinesNoRuleReadsRefuseTheFile) {
   EXPECT_EQ(Ler(t1 + longa + "\n"), "[Erro]\r\nMensagem=b.ini, linha 18: \"[" + std::string(78, 'a') + "..." + secao);
 }
 
+// A file refused before its titles are read leaves none of the titles the command before read:
+// the PDF or remittance step of a later caller must never take them for this file's.
+TEST_F(LeitorIniCob, ARefusedFileLeavesNoTitleOfTheReadBefore) {
+  const std::string dois = kBB + "[Titulo1]\n" + kTitulo + "[Titulo2]\n" + kTitulo;
+  const struct {
+    const char* nome;
+    std::string arquivo, ini;
+  } casos[] = {
+      {"a title's section name cut", "b.ini", kBB + "[Titulo1]\n" + kTitulo + "[Titulo2"},
+      {"a title's line that is no key", "b.ini", kBB + "[Titulo1]\n" + kTitulo + "NossoNum\n"},
+      {"a name outside the folder", "../b.ini", dois},
+      {"a section name cut before the titles", "b.ini", "[Banco\nNumero=1\n[Titulo1]\n" + kTitulo},
+  };
+  for (const auto& c : casos) {
+    ASSERT_EQ(Ler(dois).find("[Erro]"), std::string::npos) << c.nome;
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 2) << c.nome;
+    WriteFileBytes(pasta / "b.ini", c.ini);
+    const std::string r = LerIniBoleto(destino, c.arquivo);
+    EXPECT_EQ(r.rfind("[Erro]\r\nMensagem=", 0), 0u) << c.nome << ": " << r;
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << c.nome;
+  }
+}
+
 // A date is a day of the calendar written dd/mm/yyyy: every other text is refused naming its key,
 // never read as another day nor as today.
 TEST_F(LeitorIniCob, DatesAreDaysOfTheCalendar) {

@@ -819,6 +819,11 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
       orvo::rtl::DescarregarPendentes();
       ReterResposta(comando, resposta, false, e);
     }
+    // The answer's folder is flushed once, after the answer took its name (EntregarResposta):
+    // that one flush also takes the names of the files the command made or replaced there,
+    // renamed before it, to the disk.
+    if (orvo::rtl::TDescargasPendentes* descargas = orvo::rtl::DescargasAtivas())
+      descargas->PastaDescarregadaDepois(PastaDe(ArqSaiTXT));
   }
   // What the answer reports is on disk before anyone can read the answer. A flush that fails
   // makes the answer an error, never a success the disk may not keep.

@@ -471,6 +471,14 @@ TEST_F(CobPrograma, TheSlipPdfReachesTheDiskBeforeItsAnswer) {
       EXPECT_LT(descarregado, renomeado) << passos;
       EXPECT_LT(renomeado, posta) << passos;
     }
+    // The PDF's name, in the answer's folder, reaches the disk with the answer's: the folder is
+    // flushed once, after the answer took its name (and the PDF its name before it).
+    const std::string pasta = fs::canonical(monitor.Folder()).string();
+    std::vector<size_t> da_pasta;
+    for (size_t i = 0; i < ordem.size(); ++i)
+      if (ordem[i] == "inicio " + pasta || ordem[i] == "inicio " + pasta + "/") da_pasta.push_back(i);
+    ASSERT_EQ(da_pasta.size(), 1u) << passos;
+    EXPECT_GT(da_pasta[0], posta) << passos;
   }
 }
 

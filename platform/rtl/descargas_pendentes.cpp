@@ -160,6 +160,13 @@ std::string PastaDoArquivo(const std::string& caminho) {
   return pasta.empty() ? "." : pasta;
 }
 
+// A folder's name in one form, whether it was given with a final "/" or not.
+std::string MesmaForma(const std::string& pasta) {
+  std::string forma = std::filesystem::path(pasta.empty() ? "." : pasta).lexically_normal().string();
+  while (forma.size() > 1 && forma.back() == '/') forma.pop_back();
+  return forma;
+}
+
 }  // namespace
 
 TDescargasPendentes::TDescargasPendentes() : FAnterior(descargas_ativas) { descargas_ativas = this; }
@@ -229,6 +236,8 @@ void TDescargasPendentes::AdiarPasta(const std::string& pasta) {
   if (std::find(FPastas.begin(), FPastas.end(), nome) == FPastas.end()) FPastas.push_back(nome);
 }
 
+void TDescargasPendentes::PastaDescarregadaDepois(const std::string& pasta) { FPastaDepois = MesmaForma(pasta); }
+
 bool TDescargasPendentes::Pendente(const std::string& caminho) const {
   return std::any_of(FArquivos.begin(), FArquivos.end(),
                      [&](const TArquivo& a) { return a.caminho == caminho && a.temporario.empty(); });
@@ -247,6 +256,11 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
   }
   std::vector<std::string> pastas = std::move(FPastas);
   FPastas.clear();
+  // The folder the caller flushes after its own rename there.
+  const std::string depois = std::move(FPastaDepois);
+  FPastaDepois.clear();
+  const auto flush_do_chamador = [&depois](const std::string& pasta) { return !depois.empty() && MesmaForma(pasta) == depois; };
+  std::erase_if(pastas, flush_do_chamador);
   // The folders that receive a replacement are flushed after its rename; every other file and
   // folder at once.
   std::vector<std::string> pastas_depois;
@@ -303,7 +317,8 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
         continue;
       }
       const std::string pasta = PastaDoArquivo(a.caminho);
-      if (std::find(renomeadas.begin(), renomeadas.end(), pasta) == renomeadas.end()) renomeadas.push_back(pasta);
+      if (!flush_do_chamador(pasta) && std::find(renomeadas.begin(), renomeadas.end(), pasta) == renomeadas.end())
+        renomeadas.push_back(pasta);
     }
     erros_depois.assign(renomeadas.size(), 0);
     descarregadores.TodosAoMesmoTempo(renomeadas.size(),

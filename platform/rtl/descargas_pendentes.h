@@ -38,6 +38,13 @@ class TDescargasPendentes {
   void DescartarSubstituicao(const std::string& destino);
   // The folder's entries will be flushed by Descarregar (once).
   void AdiarPasta(const std::string& pasta);
+  // The caller flushes `pasta` itself after the next Descarregar, once it has renamed an entry
+  // of its own into it (a command's answer put in place): that Descarregar leaves the folder's
+  // flush to the caller's, for the files it created there and the replacements it renames into
+  // it. Their contents are flushed first as always; a journalled file system keeps the renames
+  // and creations of a folder in their order, so the one flush after the caller's rename takes
+  // them to disk before, or with, the caller's entry, never after it. For that one Descarregar.
+  void PastaDescarregadaDepois(const std::string& pasta);
   // Whether the file was registered and not flushed yet: a file this unit of work created,
   // whose earlier content nobody relies on yet.
   bool Pendente(const std::string& caminho) const;
@@ -70,6 +77,7 @@ class TDescargasPendentes {
   void SoltarSubstituidos();
   std::vector<TArquivo> FArquivos;
   std::vector<std::string> FPastas;
+  std::string FPastaDepois;  // see PastaDescarregadaDepois; empty: none
   std::vector<int> FSubstituidos;
   TDescargasPendentes* FAnterior;
   int FSubstituicoesNoFim = 0;

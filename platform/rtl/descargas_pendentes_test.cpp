@@ -202,6 +202,26 @@ TEST(DescargasPendentes, AFailedFlushIsToldAndNothingStaysPending) {
   EXPECT_EQ(descargas.Descarregar(), "");
 }
 
+// The folder the caller flushes itself after the flush (the answer's, once the answer took its
+// name there) is left to it by that one flush, whatever form its name is given in; every other
+// folder is flushed as before, and the next flush flushes that folder again. (A folder removed
+// before the flush fails by its name: what is flushed is what is told.)
+TEST(DescargasPendentes, TheFolderTheCallerFlushesAfterIsLeftToItOnce) {
+  orvo::testing::TempDir dir;
+  for (const char* pasta : {"resposta", "outra"}) fs::create_directories(dir / pasta);
+  TDescargasPendentes descargas;
+  SaveFileBytesAtomically((dir / "resposta" / "a.pdf").string(), "a");
+  SaveFileBytesAtomically((dir / "outra" / "b.xml").string(), "b");
+  fs::remove_all(dir / "resposta");
+  fs::remove_all(dir / "outra");
+  descargas.PastaDescarregadaDepois((dir / "resposta").string() + "/");
+  EXPECT_EQ(descargas.Descarregar(), "Erro ao gravar: " + (dir / "outra").string() + " (arquivo ou pasta não encontrado)");
+  fs::create_directories(dir / "resposta");
+  SaveFileBytesAtomically((dir / "resposta" / "c.pdf").string(), "c");
+  fs::remove_all(dir / "resposta");
+  EXPECT_EQ(descargas.Descarregar(), "Erro ao gravar: " + (dir / "resposta").string() + " (arquivo ou pasta não encontrado)");
+}
+
 // Units of work of several threads flush at the same time through the threads they share: each
 // hears of its own failures only, none returns before its own files are flushed, and a unit
 // that flushes again at once (the next command) is served as well.

@@ -608,7 +608,6 @@ void TIniView::Load() {
   FKeys.clear();
   FKeyHashes.clear();
   FSections.clear();
-  FKeySlots.clear();
   FSectionIndex.clear();
   FLoose.clear();
   // Places in the text are 32-bit.
@@ -633,7 +632,6 @@ void TIniView::Load() {
       case ParsedLine::Nothing:
         break;
       case ParsedLine::SectionName:
-        if (current != nullptr) IndexKeys(*current);
         current = &FSections.emplace_back();
         current->name = SpanOf(line.name);
         current->first_key = static_cast<uint32_t>(FKeys.size());
@@ -655,7 +653,6 @@ void TIniView::Load() {
         break;
     }
   });
-  if (current != nullptr) IndexKeys(*current);
   FSectionIndex.resize(PlacesFor(FSections.size()));
   const size_t mask = FSectionIndex.size() - 1;
   for (size_t position = 0; position < FSections.size(); ++position) {
@@ -669,29 +666,6 @@ void TIniView::Load() {
       }
       // The first section of a name is the one read.
       if (slot.hash == hash && SameName(Text(FSections[slot.position - 1].name), name)) break;
-    }
-  }
-}
-
-// The index of a section of many keys, keeping the first key of each name.
-void TIniView::IndexKeys(Section& section) {
-  if (section.keys <= kKeysLookedThrough) return;
-  const size_t places = PlacesFor(section.keys);
-  section.first_slot = static_cast<uint32_t>(FKeySlots.size());
-  section.slots = static_cast<uint32_t>(places);
-  FKeySlots.resize(FKeySlots.size() + places);
-  Slot* const slots = FKeySlots.data() + section.first_slot;
-  const Key* const keys = FKeys.data() + section.first_key;
-  const uint32_t* const hashes = FKeyHashes.data() + section.first_key;
-  const size_t mask = places - 1;
-  for (uint32_t k = 0; k < section.keys; ++k) {
-    for (size_t i = hashes[k] & mask;; i = (i + 1) & mask) {
-      Slot& slot = slots[i];
-      if (slot.position == 0) {
-        slot = Slot{hashes[k], k + 1};
-        break;
-      }
-      if (slot.hash == hashes[k] && SameName(Text(keys[slot.position - 1].name), Text(keys[k].name))) break;
     }
   }
 }
@@ -710,20 +684,12 @@ const TIniView::Section* TIniView::FindSection(std::string_view section) const {
 
 std::optional<std::string_view> TIniView::FindLine(const Section& section, std::string_view ident,
                                                    uint32_t hash) const {
+  // The first key line of the name is the one read.
   const Key* const keys = FKeys.data() + section.first_key;
-  if (section.slots == 0) {
-    const uint32_t* const hashes = FKeyHashes.data() + section.first_key;
-    for (uint32_t k = 0; k < section.keys; ++k)
-      if (hashes[k] == hash && SameName(Text(keys[k].name), ident)) return Text(keys[k].value);
-    return std::nullopt;
-  }
-  const Slot* const slots = FKeySlots.data() + section.first_slot;
-  const size_t mask = section.slots - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots[i];
-    if (slot.position == 0) return std::nullopt;
-    if (slot.hash == hash && SameName(Text(keys[slot.position - 1].name), ident)) return Text(keys[slot.position - 1].value);
-  }
+  const uint32_t* const hashes = FKeyHashes.data() + section.first_key;
+  for (uint32_t k = 0; k < section.keys; ++k)
+    if (hashes[k] == hash && SameName(Text(keys[k].name), ident)) return Text(keys[k].value);
+  return std::nullopt;
 }
 
 TIniView::TSectionKeys TIniView::FindSectionKeys(std::string_view section) const {
@@ -741,6 +707,51 @@ std::optional<std::string_view> TIniView::TSectionKeys::FindValue(std::string_vi
 std::optional<std::string_view> TIniView::TSectionKeys::ValueOf(const TIniKey& key) const {
   if (FSection == nullptr) return std::nullopt;
   return FIni->FindLine(*FSection, key.Name(), key.Hash());
+}
+
+void TIniView::TSectionKeys::ValuesOf(const TIniKeySet& set, std::string_view* values, std::span<uint64_t> present) const {
+  std::fill(present.begin(), present.end(), 0);
+  if (FSection == nullptr) return;
+  const Key* const keys = FIni->FKeys.data() + FSection->first_key;
+  const uint32_t* const hashes = FIni->FKeyHashes.data() + FSection->first_key;
+  for (uint32_t k = 0; k < FSection->keys; ++k) {
+    const std::string_view name = FIni->Text(keys[k].name);
+    const int position = set.Position(name, hashes[k]);
+    if (position < 0) continue;
+    uint64_t& bits = present[static_cast<size_t>(position) / 64];
+    const uint64_t bit = uint64_t{1} << (position % 64);
+    // The first key line of a name is the one read.
+    if ((bits & bit) != 0) continue;
+    bits |= bit;
+    values[position] = FIni->Text(keys[k].value);
+  }
+}
+
+TIniKeySet::TIniKeySet(std::span<const std::string_view> names) : FNames(names.begin(), names.end()) {
+  FSlots.resize(PlacesFor(FNames.size()));
+  const size_t mask = FSlots.size() - 1;
+  for (size_t position = 0; position < FNames.size(); ++position) {
+    const uint32_t hash = HashName(FNames[position]);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = FSlots[i];
+      if (slot.position == 0) {
+        slot = Slot{hash, static_cast<uint32_t>(position + 1)};
+        break;
+      }
+      // (a name given twice keeps its first place)
+      if (slot.hash == hash && SameName(FNames[slot.position - 1], FNames[position])) break;
+    }
+  }
+}
+
+int TIniKeySet::Position(std::string_view name, uint32_t hash) const {
+  if (FSlots.empty()) return -1;
+  const size_t mask = FSlots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = FSlots[i];
+    if (slot.position == 0) return -1;
+    if (slot.hash == hash && SameName(FNames[slot.position - 1], name)) return static_cast<int>(slot.position - 1);
+  }
 }
 
 bool TIniView::SectionExists(std::string_view section) const {

@@ -25,6 +25,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -253,6 +254,26 @@ void TMemIniFile::TSectionKeys::ForEachKey(F&& visit) const {
     if (line.kind == Line::Key) visit(std::string_view(line.name), line.value);
 }
 
+// The names of the keys a reader asks of every section of one kind, indexed once: a section's
+// keys are then matched against them in one pass over the section (TIniView::TSectionKeys::
+// ValuesOf) instead of the section being searched name by name. Names compare as the file's
+// names do. The names are kept as views: they live as long as the set (names written in the code).
+class TIniKeySet {
+ public:
+  explicit TIniKeySet(std::span<const std::string_view> names);
+  size_t Size() const { return FNames.size(); }
+  // The position of the name in the list given, or -1; `hash` is the name's HashIniName.
+  int Position(std::string_view name, uint32_t hash) const;
+
+ private:
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t position = 0;  // plus one; 0 marks a free place
+  };
+  std::vector<std::string_view> FNames;
+  std::vector<Slot> FSlots;
+};
+
 // An INI file read once and never changed: its text is kept whole, decoded as TMemIniFile
 // decodes it, and its names and values are places in that text, so a file of a hundred thousand
 // keys is read without a string for each line. Sections, keys and values are found by the rules
@@ -278,6 +299,11 @@ class TIniView {
     std::optional<std::string_view> FindValue(std::string_view ident) const;
     // The same, the name's hash given with it.
     std::optional<std::string_view> ValueOf(const TIniKey& key) const;
+    // The values of the set's keys, in one pass over the section's keys: `values[p]` is the
+    // value of the first key line named as the set's name p, and bit p of `present` says it is
+    // there (both have the set's size; bits of names not in the section are cleared, their
+    // values left as they were). A key of another name is passed over.
+    void ValuesOf(const TIniKeySet& set, std::string_view* values, std::span<uint64_t> present) const;
 
    private:
     friend class TIniView;
@@ -311,26 +337,23 @@ class TIniView {
   struct Key {
     Span name, value;
   };
-  // One place of an index of names: the name's hash and the position of the section, or of the
-  // key in the section, plus one; 0 marks a free place.
+  // One place of the index of sections' names: the name's hash and the position of the section
+  // plus one; 0 marks a free place.
   struct Slot {
     uint32_t hash = 0;
     uint32_t position = 0;
   };
   struct Section {
     Span name;
-    uint32_t first_key = 0, keys = 0;  // its keys in FKeys and their hashes in FKeyHashes
-    // Its index of keys in FKeySlots, for a section of more keys than kKeysLookedThrough; the
-    // hashes of a section of fewer are looked through.
-    uint32_t first_slot = 0, slots = 0;
+    // Its keys in FKeys and their hashes in FKeyHashes, looked through in the order of the text
+    // (a section's keys are few, and a reader of many takes them in one pass: ValuesOf).
+    uint32_t first_key = 0, keys = 0;
     bool has_lines = false;  // a key or a line of text (comments are not counted)
   };
-  static constexpr size_t kKeysLookedThrough = 8;
 
   std::string_view Text(Span span) const { return std::string_view(FText.data() + span.start, span.size); }
   Span SpanOf(std::string_view part) const;
   void Load();
-  void IndexKeys(Section& section);
   const Section* FindSection(std::string_view section) const;
   std::optional<std::string_view> FindLine(const Section& section, std::string_view ident, uint32_t hash) const;
 
@@ -338,7 +361,6 @@ class TIniView {
   std::vector<Key> FKeys;
   std::vector<uint32_t> FKeyHashes;
   std::vector<Section> FSections;
-  std::vector<Slot> FKeySlots;
   std::vector<Slot> FSectionIndex;  // the first section of each name
   struct Loose {
     uint32_t number = 0;

@@ -544,6 +544,32 @@ std::string DiferencasDaVista(const TMemIniFile& ini, const TIniView& view) {
           if (view.ReadString(s, k, "-") != ini.ReadString(s, k, "-")) erros += "ReadString [" + s + "] " + k + "\n";
         }
       }
+      // The same names (all of them, then every other one, so that keys of the section that the
+      // set lacks are passed over) found in one pass over the section. The bits of `present`
+      // start set: the pass must clear those of names the section lacks.
+      for (const bool capitals : {false, true}) {
+        for (const size_t step : {1, 2}) {
+          std::vector<std::string> asked;
+          for (size_t i = 0; i < key_names.size(); i += step) asked.push_back(capitals ? upper(key_names[i]) : key_names[i]);
+          const std::vector<std::string_view> names(asked.begin(), asked.end());
+          const TIniKeySet set(names);
+          std::vector<std::string_view> values(set.Size());
+          std::vector<uint64_t> present((set.Size() + 63) / 64, ~uint64_t{0});
+          found.ValuesOf(set, values.data(), present);
+          for (const std::string& k : asked) {
+            // (a name given twice has the place of its first)
+            const int p = set.Position(k, HashIniName(k));
+            if (p < 0) {
+              erros += "not in its set: " + k + "\n";
+              continue;
+            }
+            const bool there = (present[static_cast<size_t>(p) / 64] >> (p % 64) & 1) != 0;
+            const std::string got = there ? "\"" + std::string(values[static_cast<size_t>(p)]) + "\"" : "<none>";
+            const std::string expected = value_of(ini.FindValue(s, k));
+            if (got != expected) erros += "ValuesOf [" + s + "] " + k + ": " + got + " instead of " + expected + "\n";
+          }
+        }
+      }
     }
   }
   return erros;
@@ -561,7 +587,7 @@ const std::string kIniDeBoletos =
 }  // namespace
 
 // The view finds what TMemIniFile finds, by the same rules of names, blanks, comments, repeated
-// sections and keys and line ends, in sections of few keys (looked through) and of many (indexed).
+// sections and keys and line ends, in sections of few keys and of many.
 TEST(TIniView, FindsWhatTMemIniFileFinds) {
   std::string many = "[Muitas]\r\n";
   for (int i = 0; i < 40; ++i) many += "Chave" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";

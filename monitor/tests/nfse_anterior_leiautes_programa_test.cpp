@@ -1,5 +1,6 @@
-// The older NFS-e component's own layouts through the program: the suite of
-// nfse_anterior_leiautes_programa_test_support.h, for Equiplano and IPM.
+// The older NFS-e component's own layouts through the program: the suites of
+// nfse_anterior_leiautes_programa_test_support.h, instantiated here for Equiplano and IPM and by
+// each other layout's test file for its own row.
 #include "monitor/tests/nfse_anterior_leiautes_programa_test_support.h"
 #include "monitor/tests/nfse_anterior_programa_test_support.h"
 

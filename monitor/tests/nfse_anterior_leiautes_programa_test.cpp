@@ -1,5 +1,6 @@
-// The older NFS-e component's own layouts through the program: the suite of
-// nfse_anterior_leiautes_programa_test_support.h, for Equiplano and IPM.
+// The older NFS-e component's own layouts through the program: the suites of
+// nfse_anterior_leiautes_programa_test_support.h, instantiated here for Equiplano and IPM and by
+// each other layout's test file for its own row.
 #include "monitor/tests/nfse_anterior_leiautes_programa_test_support.h"
 #include "monitor/tests/nfse_anterior_programa_test_support.h"
 
@@ -15,8 +16,9 @@ TEST_P(NFSeAnteriorLeiautePrograma, TheExampleIssuesAndARepeatIsRefusedWithTheCi
   for (const std::string& modo : leiaute.modos) {
     SCOPED_TRACE("MetodoEnvio=" + modo);
     Iniciar(modo);
-    const std::string formulario = rps == 0 ? Exemplo() : Exemplo(41 + rps);
-    ConferirNota(CriarEnviar(formulario, std::to_string(7 + rps)), std::to_string(numero++));
+    const std::string formulario = rps == 0 ? Exemplo() : Exemplo(leiaute.rpsDoExemplo + rps);
+    const std::string lote = std::to_string(7 + rps);
+    ConferirNota(CriarEnviar(formulario, lote), std::to_string(numero++), leiaute.rpsDoExemplo + rps, lote);
     ++rps;
     local.Parar();
   }
@@ -25,34 +27,48 @@ TEST_P(NFSeAnteriorLeiautePrograma, TheExampleIssuesAndARepeatIsRefusedWithTheCi
   EXPECT_TRUE(recusa.starts_with("Sucesso   = 0\r\n")) << recusa;
   EXPECT_EQ(Campo(recusa, "Codigo"), leiaute.codigoRepetido) << recusa;
   EXPECT_EQ(ArquivoDaNota(recusa), "") << recusa;
-  ConferirNota(CriarEnviar(Exemplo(41 + rps), "21"), std::to_string(numero));
+  if (leiaute.motivoRepetido != nullptr) ConferirSemNota(recusa, leiaute.motivoRepetido);
+  ConferirNota(CriarEnviar(Exemplo(leiaute.rpsDoExemplo + rps), "21"), std::to_string(numero), leiaute.rpsDoExemplo + rps,
+               "21");
 }
 
-// The batch sent is found by its protocol and number: the answer names the city's note.
-TEST_P(NFSeAnteriorLeiautePrograma, ConsultarFindsTheBatchSent) {
+// The batch sent is found by its protocol and number: the answer names the city's note; a batch
+// the city never took is no success. A layout whose note goes alone is in no batch: the query has
+// nothing to ask after and says the provider offers none.
+TEST_P(NFSeAnteriorLeiautePrograma, ConsultarFindsTheBatchSentOrSaysThereIsNone) {
   Iniciar(linha.metodoEnvio);
   const std::string envio = CriarEnviar(Exemplo(), "9");
   ASSERT_TRUE(envio.starts_with("Sucesso   = 1\r\n")) << envio;
+  const std::string protocolo =
+      leiaute.protocoloDaConsulta != nullptr ? leiaute.protocoloDaConsulta : Campo(envio, "Protocolo");
   const std::string consulta =
-      Texto(monitor.Command("NFSE.Consultar(" + Aspas(leiaute.consulta) + "," + Campo(envio, "Protocolo") + ",9)").Answer);
-  EXPECT_TRUE(consulta.starts_with("Sucesso   = 1\r\nLote      = 9\r\nProtocolo = " + Campo(envio, "Protocolo") +
+      Texto(monitor.Command("NFSE.Consultar(" + Aspas(leiaute.consulta) + "," + protocolo + ",9)").Answer);
+  if (leiaute.semLote) {
+    EXPECT_TRUE(consulta.starts_with("Sucesso   = 0\r\n")) << consulta;
+    EXPECT_NE(consulta.find("[Consultar Lote] não foi disponibilizada pelo provedor: " + linha.provedor), std::string::npos)
+        << consulta;
+    return;
+  }
+  EXPECT_TRUE(consulta.starts_with("Sucesso   = 1\r\nLote      = 9\r\nProtocolo = " + protocolo +
                                    "\r\nNumero    = " + leiaute.primeiraNota + "\r\n"))
       << consulta;
-  // A batch the city never took is no success.
-  const std::string outro = Texto(monitor.Command("NFSE.Consultar(" + Aspas(leiaute.consulta) + ",777777,77)").Answer);
+  const std::string outro =
+      Texto(monitor.Command("NFSE.Consultar(" + Aspas(leiaute.consulta) + "," +
+                            (leiaute.protocoloDaConsulta != nullptr ? leiaute.protocoloDaConsulta : "777777") + ",77)")
+                .Answer);
   EXPECT_TRUE(outro.starts_with("Sucesso   = 0\r\n")) << outro;
 }
 
-// The DANFSe of the saved note prints what was sent and what the city gave it.
+// The DANFSe of the saved note prints what was sent and what the city gave it; the same note with
+// a value the row names made unreadable is refused naming the file and the element, and prints
+// nothing.
 TEST_P(NFSeAnteriorLeiautePrograma, ImprimirPrintsTheDanfseOfTheNoteWithTheDataSent) {
   Iniciar(linha.metodoEnvio);
   const std::string envio = CriarEnviar(Exemplo(), "5");
   const std::string arquivo = ArquivoDaNota(envio);
   ASSERT_FALSE(arquivo.empty()) << envio;
-  const orvo::testing::CommandExchange troca = monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")");
-  EXPECT_EQ(Texto(troca.Answer), "OK: ") << Texto(troca.Answer);
-  const std::string texto = TextoDoDanfseAnterior(monitor, leiaute.nome);
-  for (const std::string& dado : leiaute.noDanfse) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
+  ConferirNota(envio, leiaute.primeiraNota, leiaute.rpsDoExemplo, "5");
+  ConferirImpressao(arquivo, leiaute.ilegiveis);
 }
 
 // The guide's worked example of the layout, as a shop types it on fresh records: the command with
@@ -61,6 +77,57 @@ TEST_P(NFSeAnteriorLeiautePrograma, TheGuidesWorkedExampleAnswersAsItSays) {
   Iniciar(linha.metodoEnvio);
   // The forms the rows name below, read with FormularioDoLeiame(<name>).
   ConferirExemploDoGuia();
+}
+
+// What the city or the layout refuses of a form issues nothing, each with its cause, and nothing
+// the row keeps from the log reaches it. Nothing was issued: the example then gets the first note.
+TEST_P(NFSeAnteriorLeiauteRecusas, WhatTheCityOrTheFormRefusesIssuesNothing) {
+  ASSERT_FALSE(leiaute.recusas.empty());
+  bool iniciado = false;
+  for (const RecusaDoLeiaute& c : leiaute.recusas) {
+    SCOPED_TRACE(c.caso);
+    // A form under its own access key goes from programs started for it alone.
+    if (!iniciado || c.chave != nullptr) {
+      local.Parar();
+      Iniciar(linha.metodoEnvio, c.chave);
+      iniciado = c.chave == nullptr;
+    }
+    const std::string recusa = CriarEnviar(Trocado(c.trocas), "7");
+    if (c.erro) {
+      EXPECT_TRUE(recusa.starts_with("ERRO: ")) << recusa;
+      EXPECT_NE(recusa.find(c.motivo), std::string::npos) << recusa;
+    } else {
+      ConferirSemNota(recusa, c.motivo);
+    }
+    EXPECT_EQ(ArquivoDaNota(recusa), "") << recusa;
+    EXPECT_EQ(Campo(recusa, "Numero"), "") << recusa;
+    if (*c.codigo != '\0') {
+      EXPECT_EQ(Campo(recusa, "Codigo"), c.codigo) << recusa;
+    }
+    ConferirLog();
+  }
+  local.Parar();
+  Iniciar(linha.metodoEnvio);
+  ConferirNota(CriarEnviar(Exemplo(), "8"), leiaute.primeiraNota, leiaute.rpsDoExemplo, "8");
+}
+
+// The send mode the layout has not sends nothing and says the provider offers it not; the mode it
+// has then issues the city's first note.
+TEST_P(NFSeAnteriorLeiauteRecusas, TheSendModeTheLayoutLacksSendsNothing) {
+  ASSERT_NE(leiaute.modoQueFalta, nullptr);
+  const std::string modo = leiaute.modoQueFalta;
+  Iniciar(modo);
+  const std::string envio = CriarEnviar(Exemplo(leiaute.rpsDoExemplo + 1), "10");
+  EXPECT_TRUE(envio.starts_with("Sucesso   = 0\r\n")) << envio;
+  EXPECT_NE(envio.find((modo == "1" ? "[Enviar Lote]" : "[Enviar Sincrono]") +
+                       std::string(" não foi disponibilizada pelo provedor: ") + linha.provedor),
+            std::string::npos)
+      << envio;
+  EXPECT_EQ(ArquivoDaNota(envio), "") << envio;
+  ConferirLog();
+  local.Parar();
+  Iniciar(linha.metodoEnvio);
+  ConferirNota(CriarEnviar(Exemplo(), "7"), leiaute.primeiraNota, leiaute.rpsDoExemplo, "7");
 }
 
 INSTANTIATE_TEST_SUITE_P(

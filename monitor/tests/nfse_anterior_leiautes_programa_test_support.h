@@ -5,7 +5,9 @@
 // program folder). The example RPS the service wrote issues as it stands in every send mode of the
 // layout, the note saved under NFs carrying what was sent; the same RPS again is refused with the
 // city's own code, also once both programs restarted; the batch query finds the batch; the DANFSe
-// of the saved note prints the data sent. Each test file instantiates the suite for its layouts.
+// of the saved note prints the data sent. A layout whose city or form refuses what its row names, or
+// which lacks a send mode, also runs NFSeAnteriorLeiauteRecusas. Each test file instantiates the
+// suites for its layouts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "monitor/nfse/cidades_anteriores_test_support.h"
@@ -22,6 +25,25 @@
 #include "monitor/tests/programa_test_support.h"
 
 namespace orvo::monitor::teste {
+
+// A value of a saved note made unreadable: `legivel` (a pattern) become `ilegivel`, which
+// NFSE.Imprimir refuses naming `elemento`.
+struct ValorIlegivel {
+  std::string legivel, ilegivel, elemento;
+};
+
+// A form the city or the layout refuses: the example with whole lines replaced (`trocas`, each
+// `de` standing in it), perhaps under another access key of the settings. It issues nothing, and
+// says why: `motivo` in the message of a failure, or in the ERRO: line when the program stops it
+// before anything is sent (`erro`), with the city's code where it answered one.
+struct RecusaDoLeiaute {
+  const char* caso;
+  std::vector<std::pair<std::string, std::string>> trocas;
+  const char* motivo;
+  const char* codigo = "";
+  bool erro = false;
+  const char* chave = nullptr;  // [NFSe] WSChaveAcesso for this form only
+};
 
 // A layout as its city answers it.
 struct LeiauteAnterior {
@@ -34,11 +56,38 @@ struct LeiauteAnterior {
   const char* consulta;
   // The element of the note's number in the saved note ("<nrNfs>").
   std::string elementoNumero;
-  // What the saved note carries of the RPS sent, and what the DANFSe of the city's first note shows.
+  // What the saved note carries of the RPS sent ("{numero}" the note's number, "{rps}" the RPS's),
+  // and what the DANFSe of the city's first note shows.
   std::vector<std::string> naNota, noDanfse;
   // The guide's worked example of the layout: the blocks of its command and of its answer.
   const char* comandoDoGuia;
   const char* respostaDoGuia;
+
+  // The RPS number of the example the service writes.
+  int rpsDoExemplo = 41;
+  // Whether the send's answer names a protocol (a note sent alone is in no batch and has none).
+  bool comProtocolo = true;
+  // What the refusal of an RPS issued before says in its message.
+  const char* motivoRepetido = nullptr;
+  // The send's whole answer, "{lote}", "{numero}" and "{arquivo}" standing for the batch, the note
+  // and the saved file, where the layout answers no more than that.
+  const char* respostaDoEnvio = nullptr;
+  // The issuer's password of the form: no file the program keeps below `semSenha` (its folder,
+  // when "") holds it, nor does its log.
+  const char* senha = nullptr;
+  const char* semSenha = "";
+  // What never reaches the log, whatever form was sent.
+  std::vector<std::string> foraDoLog = {};
+  // The note goes alone and is in no batch: the batch query has nothing to ask after.
+  bool semLote = false;
+  // The protocol the batch query names, where it is not the one the send answered.
+  const char* protocoloDaConsulta = nullptr;
+  // Values of the saved note that NFSE.Imprimir refuses once made unreadable.
+  std::vector<ValorIlegivel> ilegiveis = {};
+  // What the city or the layout refuses of a form.
+  std::vector<RecusaDoLeiaute> recusas = {};
+  // The send mode the layout has not ("0" or "1"): it sends nothing.
+  const char* modoQueFalta = nullptr;
 };
 
 inline void PrintTo(const LeiauteAnterior& l, std::ostream* os) { *os << l.nome; }
@@ -61,13 +110,25 @@ inline std::string RpsNumero(const std::string& formulario, int numero) {
                             std::regex_constants::format_first_only);
 }
 
+// `texto` with each name of `valores` replaced by its value.
+inline std::string Preenchido(std::string texto, const std::vector<std::pair<std::string, std::string>>& valores) {
+  for (const auto& [nome, valor] : valores) {
+    for (size_t p = texto.find(nome); p != std::string::npos; p = texto.find(nome, p + valor.size())) {
+      texto.replace(p, nome.size(), valor);
+    }
+  }
+  return texto;
+}
+
 class NFSeAnteriorLeiautePrograma : public ::testing::TestWithParam<LeiauteAnterior> {
  protected:
   // The service set up for the layout's city, then the monitor on what it wrote, in that send mode.
-  void Iniciar(const std::string& modo) {
+  // Under another access key of the settings when `chave` is given.
+  void Iniciar(const std::string& modo, const char* chave = nullptr) {
     local.servico.Municipio(linha.municipio);
     ASSERT_FALSE(local.servico.Iniciar().empty());
     monitor.Set("NFSe", "MetodoEnvio", modo);
+    if (chave != nullptr) monitor.Set("NFSe", "WSChaveAcesso", chave);
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
   }
   // The example RPS the service wrote, under another RPS number when given.
@@ -75,20 +136,57 @@ class NFSeAnteriorLeiautePrograma : public ::testing::TestWithParam<LeiauteAnter
     const std::string exemplo = ReadFileBytes(local.servico.Exemplo(linha.exemplo));
     return numero == 0 ? exemplo : RpsNumero(exemplo, numero);
   }
+  // The example with each whole line `de` of `trocas` replaced by its `para`.
+  std::string Trocado(const std::vector<std::pair<std::string, std::string>>& trocas) {
+    std::string formulario = Exemplo();
+    for (const auto& [de, para] : trocas) {
+      const std::string linhaDe = "\r\n" + de + "\r\n";
+      EXPECT_NE(formulario.find(linhaDe), std::string::npos) << de;
+      for (size_t p = formulario.find(linhaDe); p != std::string::npos; p = formulario.find(linhaDe, p + para.size() + 2)) {
+        formulario.replace(p + 2, de.size(), para);
+      }
+    }
+    return formulario;
+  }
   std::string CriarEnviar(const std::string& formulario, const std::string& lote) {
     orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
     return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
   }
-  // The city's note of the answer, saved under NFs and carrying what was sent.
-  void ConferirNota(const std::string& resposta, const std::string& numero) {
+  // The city's note of the answer, saved under NFs and carrying what was sent (RPS `rps`, the
+  // example's when none is given, in batch `lote`).
+  void ConferirNota(const std::string& resposta, const std::string& numero, int rps = -1, const std::string& lote = "") {
+    if (rps < 0) rps = leiaute.rpsDoExemplo;
     EXPECT_TRUE(resposta.starts_with("Sucesso   = 1\r\n")) << resposta;
     EXPECT_EQ(Campo(resposta, "Numero"), numero) << resposta;
-    EXPECT_FALSE(Campo(resposta, "Protocolo").empty()) << resposta;
+    EXPECT_EQ(Campo(resposta, "Protocolo").empty(), !leiaute.comProtocolo) << resposta;
     const std::string arquivo = ArquivoDaNota(resposta);
     ASSERT_FALSE(arquivo.empty()) << resposta;
+    if (leiaute.respostaDoEnvio != nullptr) {
+      EXPECT_EQ(resposta, Preenchido(leiaute.respostaDoEnvio, {{"{lote}", lote}, {"{numero}", numero}, {"{arquivo}", arquivo}}));
+    }
     const std::string nota = ReadFileBytes(monitor / arquivo);
     EXPECT_NE(nota.find(leiaute.elementoNumero + numero + "<"), std::string::npos) << nota;
-    for (const std::string& dado : leiaute.naNota) EXPECT_NE(nota.find(dado), std::string::npos) << dado << "\n" << nota;
+    for (const std::string& modelo : leiaute.naNota) {
+      const std::string dado = Preenchido(modelo, {{"{numero}", numero}, {"{rps}", std::to_string(rps)}});
+      EXPECT_NE(nota.find(dado), std::string::npos) << dado << "\n" << nota;
+    }
+    if (leiaute.senha != nullptr) ConferirSemSenha();
+  }
+  // No file of the program below the row's folder holds the form's password (the shop's form and
+  // the service's example do), nor does its log.
+  void ConferirSemSenha() {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(monitor / leiaute.semSenha)) {
+      if (e.is_regular_file() && e.path().filename() != "rps.ini" &&
+          e.path().string().find("/sefaz-teste/") == std::string::npos) {
+        EXPECT_EQ(ReadFileBytes(e.path()).find(leiaute.senha), std::string::npos) << e.path();
+      }
+    }
+    EXPECT_EQ(monitor.Log().find(leiaute.senha), std::string::npos);
+  }
+  // Nothing of what never reaches the log did.
+  void ConferirLog() {
+    const std::string log = monitor.Log();
+    for (const std::string& segredo : leiaute.foraDoLog) EXPECT_EQ(log.find(segredo), std::string::npos) << segredo;
   }
   // An answer that issued nothing: a failure saying why (`motivo` in its message), no note saved,
   // no number.
@@ -114,11 +212,6 @@ class NFSeAnteriorLeiautePrograma : public ::testing::TestWithParam<LeiauteAnter
     EXPECT_NE(lote.find("[Enviar Lote] não foi disponibilizada pelo provedor: " + linha.provedor), std::string::npos) << lote;
     EXPECT_EQ(ArquivoDaNota(lote), "") << lote;
   }
-  // A value of the saved note made unreadable: `legivel` (a pattern) become `ilegivel`, which
-  // NFSE.Imprimir refuses naming `elemento`.
-  struct ValorIlegivel {
-    std::string legivel, ilegivel, elemento;
-  };
   // NFSE.Imprimir of the saved note (`arquivo`, under the program folder) with an amount made
   // unreadable (`legivel` become `ilegivel`) is refused naming the file and the element, and prints
   // nothing; of the note itself it prints the DANFSe with what the layout's first note shows.
@@ -158,5 +251,8 @@ class NFSeAnteriorLeiautePrograma : public ::testing::TestWithParam<LeiauteAnter
   ServicoEMonitor local;
   MonitorProgram& monitor = local.monitor;
 };
+
+// The layouts whose city or form refuses what the rows name, and which lack a send mode.
+class NFSeAnteriorLeiauteRecusas : public NFSeAnteriorLeiautePrograma {};
 
 }  // namespace orvo::monitor::teste

@@ -34,8 +34,6 @@ LeiauteAnterior WebFisco() {
   l.comProtocolo = false;
   l.motivoRepetido = Cidade::kRpsJaEnviado;
   l.senha = Cidade::kSenha;
-  // The request kept under Docs carries the login the layout sends.
-  l.semSenha = "NFs";
   l.foraDoLog = {"440023", "44x022"};
   l.semLote = true;
   l.protocoloDaConsulta = "1";

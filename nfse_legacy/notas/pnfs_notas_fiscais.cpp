@@ -91,10 +91,25 @@ void NotasProtegerArquivo(const std::string& arquivo) {
 }
 
 // The RPS as its file keeps it: a password or access key the layout carries in the RPS (SigISS's
-// login, Agili's and Governa's key) goes to the provider, never into the file, where it shows
-// masked.
+// login, Agili's and Governa's key, WebFisco's city-hall password in its "pass" element, which may
+// come from the settings) goes to the provider, never into the file, where it shows masked.
 std::string NotasRpsSemSenha(const std::string& xml, const TNFSe& nota) {
   std::string texto = xml;
+  // WebFisco's password: the whole text of each "pass" element, whatever it holds (a short number
+  // sought as text could match another value of the RPS).
+  for (size_t pos = 0; (pos = texto.find("<pass", pos)) != std::string::npos;) {
+    const size_t fimDaMarca = texto.find('>', pos);
+    if (fimDaMarca == std::string::npos) break;
+    const char depois = texto[pos + 5];
+    if ((depois != '>' && depois != ' ') || texto[fimDaMarca - 1] == '/') {
+      pos = fimDaMarca;
+      continue;
+    }
+    const size_t fecho = texto.find("</pass>", fimDaMarca);
+    if (fecho == std::string::npos) break;
+    texto.replace(fimDaMarca + 1, fecho - fimDaMarca - 1, "********");
+    pos = fimDaMarca + 1 + 8 + 7;
+  }
   for (const std::string* credencial : {&nota.Prestador.Senha, &nota.Prestador.ChaveAcesso}) {
     if (rtl::Trim(*credencial).empty()) continue;
     for (const std::string& segredo : {foundation::TraduzirEntidadesXml(*credencial), *credencial}) {

@@ -760,6 +760,40 @@ TEST_F(NotasFiscaisNFSe, TheRpsFileKeepsNoCredentialOfTheRps) {
   }
 }
 
+// WebFisco's city-hall password goes in the RPS's "pass" element, also where it comes from the
+// settings or the provider file and not from the note: the RPS file kept shows that element masked,
+// and only that element (a value of the RPS equal to the password stays as it is).
+TEST_F(NotasFiscaisNFSe, TheWebFiscoRpsFileKeepsNoPassword) {
+  conf().Geral().PathIniCidades = "";
+  conf().Geral().PathIniProvedor = "";
+  conf().Geral().SetCodigoMunicipio(3505302);  // Barra Bonita/SP
+  ASSERT_EQ(conf().Geral().Provedor(), proWebFisco);
+  conf().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
+  const std::string tipo = " xsi:type=\"xsd:string\">";
+  const struct {
+    const char* caso;
+    const char* senha;  // the settings' password ("": the provider file's test one, 482913)
+  } casos[] = {{"the provider file's", ""}, {"the settings'", "440022"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    notas().Clear();
+    conf().Geral().Emitente.WebUser = *c.senha != 0 ? "123456" : "";
+    conf().Geral().Emitente.WebSenha = c.senha;
+    const std::string senha = *c.senha != 0 ? c.senha : "482913";
+    NotaFiscal& n = NovaNota();
+    n.NFSe().Prestador.Usuario = 0;
+    n.NFSe().Prestador.Senha.clear();
+    n.NFSe().Servico.ItemServico.New()->Descricao = "Pedido " + senha;
+    ASSERT_NE(n.GerarXML().find("<pass" + tipo + senha + "</pass>"), std::string::npos) << n.XMLOriginal();
+    const fs::path arquivo = dir / "saida" / "WebFisco-rps.xml";
+    ASSERT_TRUE(n.GravarXML(arquivo.filename().string(), arquivo.parent_path().string()));
+    const std::string gravado = ReadFileBytes(arquivo);
+    EXPECT_NE(gravado.find("<pass" + tipo + "********</pass>"), std::string::npos) << gravado;
+    EXPECT_EQ(gravado.find(senha), gravado.find("Pedido " + senha) + 7) << gravado;
+    EXPECT_EQ(gravado.find(senha, gravado.find("Pedido " + senha) + 8), std::string::npos) << gravado;
+  }
+}
+
 // Agili's RPS is its declaration element: one in a GerarNfseEnvio is one note, two in a batch are
 // two, and the RPS the component writes ("Rps" around the declaration) split at their own ends.
 TEST_F(LotesNFSe, AgiliRpsAreFoundByTheirDeclarationElement) {

@@ -9,7 +9,9 @@
 // Whatever the road (ABRASF's synchronous batch and its batch query, EL's and Equiplano's batch
 // queries), the answer is a failure naming the RPS the reply was about; no note file and no DANFSe
 // is written, and the note the shop held keeps its files byte for byte. With another RPS's note
-// before its own, the note sent is issued and saved, the other never.
+// before its own, the note sent is issued and saved, the other never. A note under the number of
+// a note held goes beside it, and the answer says so, whether the send or a later NFSE.Consultar
+// brought it.
 #include <gtest/gtest.h>
 
 #include <filesystem>

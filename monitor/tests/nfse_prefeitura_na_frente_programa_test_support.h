@@ -34,7 +34,8 @@ class PrefeituraNaFrente {
   std::string Url(const std::string& da_cidade) const {
     std::smatch m;
     if (!std::regex_match(da_cidade, m, std::regex("(https?)://[^/]+(/.*)?"))) return "";
-    return FServidor.Url(m.str(1) == "https" ? orvo::testing::LoopbackPort::Https : orvo::testing::LoopbackPort::Http, m.str(2));
+    using orvo::testing::LoopbackPort;
+    return FServidor.Url(m.str(1) == "https" ? LoopbackPort::Https : LoopbackPort::Http, m.str(2));
   }
   // From now on the answers of requests holding `operacao` are changed by `troca`.
   void Trocar(const std::string& operacao, Troca troca) {
@@ -52,8 +53,9 @@ class PrefeituraNaFrente {
   orvo::testing::CannedResponse Encaminhar(const orvo::testing::RecordedRequest& r) {
     const std::lock_guard<std::mutex> trava(FTrava);
     const std::string n = std::to_string(++FPedidos);
-    const std::filesystem::path corpo = FPasta.path() / ("pedido-" + n), cabecalhos = FPasta.path() / ("cabecalhos-" + n);
-    const std::filesystem::path resposta = FPasta.path() / ("resposta-" + n), cabecalhos_resposta = FPasta.path() / ("recebidos-" + n);
+    const std::filesystem::path& pasta = FPasta.path();
+    const std::filesystem::path corpo = pasta / ("pedido-" + n), cabecalhos = pasta / ("cabecalhos-" + n);
+    const std::filesystem::path resposta = pasta / ("resposta-" + n), cabecalhos_resposta = pasta / ("recebidos-" + n);
     orvo::testing::WriteFileBytes(corpo, r.body);
     std::string linhas;
     for (const std::string& linha : r.header_lines) {

@@ -9,15 +9,15 @@
 // Whatever the road (ABRASF's synchronous batch and its batch query, EL's and Equiplano's batch
 // queries), the answer is a failure naming the RPS the reply was about; no note file and no DANFSe
 // is written, and the note the shop held keeps its files byte for byte. With another RPS's note
-// before its own, the note sent is issued and saved, the other never.
+// before its own, the note sent is issued and saved, the other never. A note under the number of
+// a note held goes beside it, and the answer says so, whether the send or a later NFSE.Consultar
+// brought it.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
@@ -27,107 +27,14 @@
 #include "monitor/nfse/cidade_anterior_homologacao_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/nfse_anterior_leiautes_programa_test_support.h"
+#include "monitor/tests/nfse_prefeitura_na_frente_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
-#include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
 namespace {
 
 namespace fs = std::filesystem;
-using orvo::testing::CannedResponse;
-using orvo::testing::LoopbackPort;
-using orvo::testing::RecordedRequest;
-
-// A city hall in front of another: each request is posted on to the same path at `destino` (its
-// scheme, host and port) with the test company's certificate, and the answer comes back with its
-// status, type and body; the body of a request holding the text `Trocar` names is answered changed.
-class PrefeituraNaFrente {
- public:
-  using Troca = std::function<std::string(const std::string& resposta)>;
-
-  explicit PrefeituraNaFrente(std::string destino) : FDestino(std::move(destino)) {
-    FServidor.Route("/*", [this](const RecordedRequest& r) { return Encaminhar(r); });
-  }
-  ~PrefeituraNaFrente() { FServidor.Stop(); }
-
-  // The address of the front for that of the city behind it: the same path on the front's port.
-  std::string Url(const std::string& da_cidade) const {
-    std::smatch m;
-    if (!std::regex_match(da_cidade, m, std::regex("(https?)://[^/]+(/.*)?"))) return "";
-    return FServidor.Url(m.str(1) == "https" ? LoopbackPort::Https : LoopbackPort::Http, m.str(2));
-  }
-  // From now on the answers of requests holding `operacao` are changed by `troca`.
-  void Trocar(const std::string& operacao, Troca troca) {
-    const std::lock_guard<std::mutex> trava(FTrava);
-    FOperacao = operacao;
-    FTroca = std::move(troca);
-  }
-  // The answers changed so far.
-  int Trocadas() const {
-    const std::lock_guard<std::mutex> trava(FTrava);
-    return FTrocadas;
-  }
-
- private:
-  CannedResponse Encaminhar(const RecordedRequest& r) {
-    const std::lock_guard<std::mutex> trava(FTrava);
-    const std::string n = std::to_string(++FPedidos);
-    const fs::path corpo = FPasta.path() / ("pedido-" + n), cabecalhos = FPasta.path() / ("cabecalhos-" + n);
-    const fs::path resposta = FPasta.path() / ("resposta-" + n), cabecalhos_resposta = FPasta.path() / ("recebidos-" + n);
-    orvo::testing::WriteFileBytes(corpo, r.body);
-    std::string linhas;
-    for (const std::string& linha : r.header_lines) {
-      std::string nome = linha.substr(0, linha.find(':'));
-      for (char& c : nome) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      bool passa = true;
-      for (const char* fora : {"host", "content-length", "connection", "expect", "transfer-encoding", "accept-encoding"})
-        passa = passa && nome != fora;
-      if (passa) linhas += linha + "\n";
-    }
-    orvo::testing::WriteFileBytes(cabecalhos, linhas);
-    const fs::path pki = orvo::testing::TestPkiDir();
-    const auto envio = orvo::testing::RunCommand(
-        "curl -s -S --max-time 60 --cacert '" + (pki / "ca.pem").string() + "' --cert '" + (pki / "company.pem").string() +
-            "' --key '" + (pki / "company.key").string() + "' -X " + r.method + " -H @'" + cabecalhos.string() + "'" +
-            (r.body.empty() ? std::string() : " --data-binary @'" + corpo.string() + "'") + " -D '" +
-            cabecalhos_resposta.string() + "' -o '" + resposta.string() + "' '" + FDestino + r.target + "'",
-        true);
-    if (envio.status != 0) {
-      CannedResponse falha = CannedResponse::Text("front: " + envio.output);
-      falha.status = 502;
-      falha.reason = "Bad Gateway";
-      return falha;
-    }
-    // The last block of headers (after any "100 Continue"): its status and type.
-    const std::string recebidos = orvo::testing::ReadFileBytes(cabecalhos_resposta);
-    const size_t bloco = recebidos.rfind("HTTP/");
-    std::smatch m;
-    CannedResponse volta;
-    const std::string cabeca = recebidos.substr(bloco == std::string::npos ? 0 : bloco);
-    if (std::regex_search(cabeca, m, std::regex("^HTTP/[0-9.]+ ([0-9]+) ?([^\r\n]*)"))) {
-      volta.status = std::stoi(m.str(1));
-      volta.reason = m.str(2);
-    }
-    if (std::regex_search(cabeca, m, std::regex("\r\n[Cc]ontent-[Tt]ype: *([^\r\n]*)")))
-      volta.headers.push_back("Content-Type: " + m.str(1));
-    volta.body = orvo::testing::ReadFileBytes(resposta);
-    if (FTroca && !FOperacao.empty() && r.body.find(FOperacao) != std::string::npos) {
-      volta.body = FTroca(volta.body);
-      ++FTrocadas;
-    }
-    return volta;
-  }
-
-  const std::string FDestino;
-  orvo::testing::TempDir FPasta;
-  mutable std::mutex FTrava;
-  std::string FOperacao;
-  Troca FTroca;
-  int FPedidos = 0, FTrocadas = 0;
-  // Last, so it stops answering before what its answers use goes.
-  orvo::testing::LoopbackHttpServer FServidor;
-};
 
 // A road of a layout's city: the send mode and the request text of the operation whose answer
 // names the note.
@@ -160,24 +67,8 @@ class NFSeAnteriorOutroRpsPrograma : public ::testing::TestWithParam<RoadOutroRp
   void SetUp() override {
     local.servico.Municipio(linha.municipio);
     ASSERT_FALSE(local.servico.Iniciar().empty());
-    const fs::path lista = monitor / "Cidades.ini";
-    std::string cidades = orvo::testing::ReadFileBytes(lista);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(cidades, m, std::regex("\r\n\\[" + linha.municipio + "\\]\r\n([^\\[]*)"))) << lista;
-    const std::string secao = m.str(1);
-    const size_t inicio = static_cast<size_t>(m.position(1));
-    std::smatch url;
-    ASSERT_TRUE(std::regex_search(secao, url, std::regex("NomeURL_H=((https?://[^/\r]+)[^\r]*)"))) << secao;
-    frente = std::make_unique<PrefeituraNaFrente>(url.str(2));
-    std::string nova = secao;
-    for (const char* chave : {"NomeURL_H=", "NomeURL_P="}) {
-      std::smatch e;
-      if (std::regex_search(nova, e, std::regex(std::string(chave) + "([^\r]*)")))
-        nova = std::regex_replace(nova, std::regex(std::string(chave) + "[^\r]*"), chave + frente->Url(e.str(1)),
-                                  std::regex_constants::format_first_only);
-    }
-    cidades.replace(inicio, secao.size(), nova);
-    orvo::testing::WriteFileBytes(lista, cidades);
+    frente = FrenteDaCidadeNaLista(monitor / "Cidades.ini", linha.municipio);
+    ASSERT_NE(frente, nullptr) << ReadFileBytes(monitor / "Cidades.ini");
     monitor.Set("NFSe", "MetodoEnvio", GetParam().modo);
     monitor.Set("DANFE", "MostraPreview", "1");
     monitor.Set("DANFE", "Modelo", "1");
@@ -338,6 +229,71 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RoadOutroRps>& i) {
       return std::string(i.index == 0 ? "WebIssSincrono" : i.index == 1 ? "WebIssLote" : i.index == 2 ? "EL" : "Equiplano");
     });
+
+// The queries after a send: NFSE.Consultar of a batch asked by its protocol.
+class NFSeAnteriorConsultaOutroRpsPrograma : public NFSeAnteriorOutroRpsPrograma {
+ protected:
+  std::string Consultar(const std::string& protocolo, const std::string& lote) {
+    return Texto(monitor
+                     .Command("NFSE.Consultar(" + Aspas((monitor / "rps.ini").string()) + "," + protocolo + "," + lote +
+                              ")")
+                     .Answer);
+  }
+};
+
+// A send answered with another RPS's note leaves its RPS without a note; its batch asked after
+// later brings the city's note of that RPS under the number of a note the shop holds: the note is
+// saved beside the one held, whose files stay byte for byte, and the answer says so, naming both
+// files. The next query, of the held note's own batch, says nothing of the other.
+TEST_P(NFSeAnteriorConsultaOutroRpsPrograma, AQueriedNoteUnderTheNumberOfANoteHeldIsSavedBesideItAndTheAnswerSaysSo) {
+  const std::string primeira = CriarEnviar(5041, "21");
+  ASSERT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira << monitor.Log();
+  const std::string numero = Campo(primeira, "Numero");
+  const auto guardados = NotasEDanfses(monitor.Folder());
+  ASSERT_EQ(guardados.size(), 2u) << ::testing::PrintToString(guardados);
+
+  frente->Trocar(GetParam().operacao,
+                 [&](const std::string& resposta) { return TrocarNumero(resposta, "5042", "9999"); });
+  const std::string envio = CriarEnviar(5042, "22");
+  ASSERT_TRUE(envio.starts_with("Sucesso   = 0\r\n")) << envio;
+  const std::string protocolo = Campo(envio, "Protocolo");
+  ASSERT_FALSE(protocolo.empty()) << envio;
+  ASSERT_EQ(NotasEDanfses(monitor.Folder()), guardados);
+
+  const std::string seguinte = std::to_string(std::stoll(numero) + 1);
+  frente->Trocar(GetParam().operacao,
+                 [&](const std::string& resposta) { return TrocarNumero(resposta, seguinte, numero); });
+  const int trocadas = frente->Trocadas();
+  const std::string consulta = Consultar(protocolo, "22");
+  EXPECT_GT(frente->Trocadas(), trocadas) << monitor.Log();
+  ASSERT_TRUE(consulta.starts_with("Sucesso   = 1\r\n")) << consulta << monitor.Log();
+  EXPECT_EQ(Campo(consulta, "Numero"), numero) << consulta;
+  const std::string arquivo = ArquivoDaNota(consulta);
+  EXPECT_NE(arquivo.find("-rps5042"), std::string::npos) << consulta;
+  EXPECT_EQ(Campo(consulta, "Aviso"), "O arquivo " + ArquivoDaNota(primeira) +
+                                          " guarda outra nota com o mesmo nome: esta foi gravada ao lado, em " + arquivo)
+      << consulta;
+  EXPECT_NE(orvo::testing::ReadFileBytes(monitor / arquivo).find("5042"), std::string::npos);
+  const auto depois = NotasEDanfses(monitor.Folder());
+  EXPECT_EQ(depois.size(), 4u) << ::testing::PrintToString(depois);
+  for (const auto& [nome, bytes] : guardados) {
+    SCOPED_TRACE(nome);
+    ASSERT_EQ(depois.count(nome), 1u);
+    EXPECT_TRUE(depois.at(nome) == bytes);
+  }
+
+  // The held note's own batch, as the city answers it: its note, and no word of the other.
+  frente->Trocar("", nullptr);
+  const std::string propria = Consultar(Campo(primeira, "Protocolo"), "21");
+  ASSERT_TRUE(propria.starts_with("Sucesso   = 1\r\n")) << propria << monitor.Log();
+  EXPECT_EQ(ArquivoDaNota(propria), ArquivoDaNota(primeira)) << propria;
+  EXPECT_EQ(Campo(propria, "Aviso"), "") << propria;
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, NFSeAnteriorConsultaOutroRpsPrograma,
+                         ::testing::Values(RoadOutroRps{"WebISS 2.02, batch query", &CidadeAnteriorDeTeste::Linha, "1",
+                                                        "ConsultarLoteRpsRequest", "CompNfse"}),
+                         [](const ::testing::TestParamInfo<RoadOutroRps>&) { return std::string("WebIssLote"); });
 
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -7,10 +7,13 @@
 // only send: its receipt gives the city's batch number (the protocol), its information and its
 // query by that number bring the city's NFS-e, saved under NFs in the shape of the city's published
 // schema and printed by NFSE.Imprimir with the data sent; NFSE.Consultar finds the batch again; an
-// RPS converted before is refused with the city's code, also after both programs restarted.
+// RPS converted before is refused with the city's code, also after both programs restarted. An
+// alert the city adds to its batch query, in front of it a loopback city hall that changes its
+// answer, leaves the batch's protocol to the answer and to the reply kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <type_traits>
@@ -18,6 +21,7 @@
 
 #include "monitor/nfse/cidade_sao_paulo_homologacao_test_support.h"
 #include "monitor/tests/nfse_cidades_proprias_programa_test_support.h"
+#include "monitor/tests/nfse_prefeitura_na_frente_programa_test_support.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -183,6 +187,58 @@ TYPED_TEST(NFSeLeiauteSPPrograma, TheSavedNotePrintsWithTheDataSent) {
     dados.emplace_back(dado);
   for (const std::string& dado : dados) EXPECT_NE(texto.find(dado), std::string::npos) << dado << "\n" << texto;
   EXPECT_EQ(texto.find("<"), std::string::npos) << texto;
+}
+
+// The exchanges the program kept under its Docs folder whose name ends in `fim`, with their bytes.
+std::map<std::string, std::string> TrocasGuardadas(const fs::path& pasta, const std::string& fim) {
+  std::map<std::string, std::string> arquivos;
+  if (!fs::exists(pasta / "Docs")) return arquivos;
+  for (const auto& e : fs::recursive_directory_iterator(pasta / "Docs"))
+    if (e.is_regular_file() && e.path().filename().string().ends_with(fim))
+      arquivos[e.path().filename().string()] = ReadFileBytes(e.path());
+  return arquivos;
+}
+
+// The batch query answered with an alert of the city's besides the batch's note: the note is
+// issued, the answer names the batch's protocol, and the query's reply is kept under that
+// protocol's name, as its request was (an alert has no key to give a protocol, and takes none
+// away). The same batch asked after by NFSE.Consultar answers as much.
+TYPED_TEST(NFSeLeiauteSPPrograma, AnAlertOfTheBatchQueryLeavesTheBatchsProtocol) {
+  auto& monitor = this->monitor;
+  this->local.servico.MunicipioDaCidadeAnterior(TypeParam::kMunicipio);
+  ASSERT_FALSE(this->local.servico.Iniciar().empty());
+  const auto frente = FrenteDaCidadeNaLista(monitor / "Cidades.ini", TypeParam::kMunicipio);
+  ASSERT_NE(frente, nullptr) << ReadFileBytes(monitor / "Cidades.ini");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string alerta =
+      "<Alerta xmlns=\"\"><Codigo>224</Codigo><Descricao>Alerta de teste da prefeitura</Descricao></Alerta>";
+  frente->Trocar("ConsultaLoteRequest", [&](const std::string& resposta) {
+    std::string escapado = std::regex_replace(alerta, std::regex("<"), "&lt;");
+    escapado = std::regex_replace(escapado, std::regex(">"), "&gt;");
+    escapado = std::regex_replace(escapado, std::regex("\""), "&quot;");
+    return std::regex_replace(std::regex_replace(resposta, std::regex("</Cabecalho>"), "</Cabecalho>" + alerta),
+                              std::regex("&lt;/Cabecalho&gt;"), "&lt;/Cabecalho&gt;" + escapado);
+  });
+
+  const std::string resposta = this->CriarEnviar(this->Rps(41), "7");
+  EXPECT_GE(frente->Trocadas(), 1) << monitor.Log();
+  const std::string arquivo = ArquivoDaNotaDaCidade(resposta);
+  ASSERT_FALSE(arquivo.empty()) << resposta << monitor.Log();
+  EXPECT_TRUE(resposta.starts_with("Sucesso   = 1\r\nLote      = 1\r\nProtocolo = 1\r\nNumero    = 1001\r\n"))
+      << resposta;
+  const auto respostas = TrocasGuardadas(monitor.Folder(), "-lista-nfse.xml");
+  ASSERT_EQ(respostas.size(), 1u) << ::testing::PrintToString(respostas);
+  EXPECT_EQ(respostas.begin()->first, "1-lista-nfse.xml");
+  EXPECT_NE(respostas.begin()->second.find("Alerta de teste da prefeitura"), std::string::npos)
+      << respostas.begin()->second;
+  EXPECT_EQ(TrocasGuardadas(monitor.Folder(), "-con-lot.xml").count("1-con-lot.xml"), 1u);
+
+  const int trocadas = frente->Trocadas();
+  const std::string consulta = this->Consultar("1", "7");
+  EXPECT_GT(frente->Trocadas(), trocadas) << monitor.Log();
+  EXPECT_TRUE(consulta.starts_with("Sucesso   = 1\r\nLote      = 7\r\nProtocolo = 1\r\nNumero    = 1001\r\n"))
+      << consulta;
+  EXPECT_EQ(TrocasGuardadas(monitor.Folder(), "-lista-nfse.xml").size(), 1u);
 }
 
 using NFSeSaoPauloPrograma = NFSeLeiauteSPPrograma<CidadeSaoPauloDeTeste>;

@@ -859,6 +859,15 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   // São Paulo's and NotaBlu's reply gives each note as a key (the NFS-e's number and code, the RPS
   // and the issuer's registration): the key goes to the note of its RPS by the same rule, and is
   // its number and code (the key is no document to keep).
+  const auto nota_da_chave = [](const TChaveNFeRPS& chave) {
+    TNFSe volta;
+    volta.Numero = chave.Numero;
+    volta.CodigoVerificacao = chave.CodigoVerificacao;
+    volta.IdentificacaoRps.Numero = chave.NumeroRPS;
+    volta.IdentificacaoRps.Serie = chave.SerieRPS;
+    volta.Prestador.InscricaoMunicipal = chave.InscricaoPrestador;
+    return volta;
+  };
   std::vector<TNFSe> chaves;
   if (FProvedor == proSP || FProvedor == proNotaBlu) {
     for (int i = 0; i < retorno.ListaNFSe.MsgRetorno.Count(); ++i) {
@@ -869,12 +878,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       if (!m.Codigo.empty() || !m.Mensagem.empty() ||
           (rtl::Trim(chave.Numero).empty() && rtl::Trim(chave.NumeroRPS).empty()))
         continue;
-      TNFSe& volta = chaves.emplace_back();
-      volta.Numero = chave.Numero;
-      volta.CodigoVerificacao = chave.CodigoVerificacao;
-      volta.IdentificacaoRps.Numero = chave.NumeroRPS;
-      volta.IdentificacaoRps.Serie = chave.SerieRPS;
-      volta.Prestador.InscricaoMunicipal = chave.InscricaoPrestador;
+      chaves.push_back(nota_da_chave(chave));
     }
     for (const TNFSe& volta : chaves) {
       NotaFiscal* nota_fiscal = com_rps ? nota_do_rps(volta, true) : nullptr;
@@ -970,11 +974,27 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     }
   }
 
+  // São Paulo's and NotaBlu's protocol is the verification code a message's key gives: the key of an
+  // RPS sent (any key where the command sent none). A message without a code (an alert or error of
+  // its own, the failures added above) or the key of an RPS not sent leaves the protocol as it was.
+  const auto protocolo_da_chave = [&](const TChaveNFeRPS& chave) {
+    if (rtl::Trim(chave.CodigoVerificacao).empty()) return false;
+    if (!com_rps) return true;
+    const TNFSe volta = nota_da_chave(chave);
+    const TRpsDaNota rps = RpsRetornado(FProvedor, volta, true);
+    if (!rps.nomeado || rps.numero.empty()) return false;
+    for (int j = 0; j < notas.Count(); ++j)
+      if (CasarRps(RpsEnviado(FProvedor, notas.Items(j), true), rps, ComparacaoRpsRetorno(FProvedor, true)) ==
+          TCasamentoRps::Casa)
+        return true;
+    return false;
+  };
   bool codigo203 = false;
   for (int i = 0; i < mensagens.Count(); ++i) {
     const TMsgRetornoNFSeCollectionItem& m = *mensagens.GetItem(i);
     const bool informativa = m.Codigo == "L000" || m.Codigo == "A0000";
-    if (FProvedor == proSP || FProvedor == proNotaBlu) FProtocolo = m.ChaveNFeRPS.CodigoVerificacao;
+    if ((FProvedor == proSP || FProvedor == proNotaBlu) && protocolo_da_chave(m.ChaveNFeRPS))
+      FProtocolo = m.ChaveNFeRPS.CodigoVerificacao;
     if (FProvedor == proMegaSoft || !informativa) {
       AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
       FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class TNFSeServicoRetorno : public TNFSeWebService {
   using TNFSeWebService::MontarXmlNFSeEquiplano;
   TLayOutNFSe LayoutTeste = LayNfseConsultaLote;
   bool Sucesso = false;
+  // The protocol the request asks by, as a batch query sets it before sending (none: left as is).
+  std::optional<std::string> ProtocoloPedido;
 
  protected:
   std::string NomeDaClasse() const override { return "TNFSeServicoRetorno"; }
@@ -57,6 +60,7 @@ class TNFSeServicoRetorno : public TNFSeWebService {
     FxsdServico = "nfse_v2-04.xsd";
     InicializarDadosMsg(false);
     FPDadosMsg = "<ConsultarLoteRpsEnvio/>";
+    if (ProtocoloPedido) FProtocolo = *ProtocoloPedido;
     FDadosEnvelope = FPConfiguracoesNFSe->Geral().ConfigEnvelope.Recepcionar.Envelope;
   }
   bool TratarResposta() override {
@@ -577,6 +581,54 @@ TEST_F(RetornoServicoNFSe, SaoPauloAndDsfReplies) {
   EXPECT_NE(servico.Msg().find("Lote em processamento"), std::string::npos);
   ASSERT_EQ(Executar(EnvelopeResposta(dsf("204"))), "");
   EXPECT_FALSE(servico.Sucesso);
+}
+
+// São Paulo's protocol is the code of the key of the RPS sent, whatever follows it in the reply: an
+// alert, an error of its own or the key of another RPS leaves it; a reply without such a key leaves
+// the protocol the batch was asked by.
+TEST_F(RetornoServicoNFSe, SaoPaulosProtocolIsTheCodeOfTheKeyOfTheRpsSent) {
+  const auto chave = [](const std::string& nfse, const std::string& codigo, const std::string& rps) {
+    return "<ChaveNFeRPS><ChaveNFe><InscricaoPrestador>12345678</InscricaoPrestador><NumeroNFe>" + nfse +
+           "</NumeroNFe><CodigoVerificacao>" + codigo + "</CodigoVerificacao></ChaveNFe><ChaveRPS><InscricaoPrestador>"
+           "12345678</InscricaoPrestador><SerieRPS>A</SerieRPS><NumeroRPS>" + rps + "</NumeroRPS></ChaveRPS>"
+           "</ChaveNFeRPS>";
+  };
+  const std::string alerta_sem_chave = "<Alerta><Codigo>208</Codigo><Descricao>Alerta do lote</Descricao></Alerta>";
+  const std::string alerta_do_rps =
+      "<Alerta><Codigo>209</Codigo><Descricao>Alerta do RPS</Descricao><ChaveRPS><InscricaoPrestador>12345678"
+      "</InscricaoPrestador><SerieRPS>A</SerieRPS><NumeroRPS>1</NumeroRPS></ChaveRPS></Alerta>";
+  struct Caso {
+    const char* nome;
+    std::string corpo;
+    const char* protocolo;
+  } casos[] = {
+      {"its key, then an alert without a key", chave("900", "CV9", "1") + alerta_sem_chave, "CV9"},
+      {"its key, then an alert naming its RPS without a code", chave("900", "CV9", "1") + alerta_do_rps, "CV9"},
+      {"its key, then another RPS's key", chave("900", "CV9", "1") + chave("901", "CV8", "9998"), "CV9"},
+      {"another RPS's key, then its own", chave("901", "CV8", "9998") + chave("900", "CV9", "1"), "CV9"},
+      {"an alert alone", alerta_sem_chave, "7"},
+      {"another RPS's key alone", chave("901", "CV8", "9998"), "7"},
+  };
+  Municipio(3550308, "SP");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    NotaFiscal& nota = NovaNota("1", "A");
+    nota.NFSe().Prestador.InscricaoMunicipal = "12345678";
+    servico.ProtocoloPedido = "7";
+    ASSERT_EQ(Executar(EnvelopeResposta("<RetornoConsulta><Cabecalho><Sucesso>true</Sucesso></Cabecalho>" + c.corpo +
+                                        "</RetornoConsulta>")),
+              "");
+    EXPECT_EQ(servico.Protocolo(), c.protocolo);
+    EXPECT_EQ(nota.NFSe().Numero, std::string(c.protocolo) == "CV9" ? "900" : "");
+  }
+  // With no RPS sent (a query by the batch alone), the reply's keys give it.
+  nfse.NotasFiscais().Clear();
+  ASSERT_EQ(Executar(EnvelopeResposta("<RetornoConsulta><Cabecalho><Sucesso>true</Sucesso></Cabecalho>" +
+                                      chave("901", "CV8", "9998") + alerta_sem_chave + "</RetornoConsulta>")),
+            "");
+  EXPECT_EQ(servico.Protocolo(), "CV8");
+  servico.ProtocoloPedido.reset();
 }
 
 // The DSF family's batch query gives the note's keys only: the note kept is a "Nota" of the city's

@@ -182,7 +182,7 @@ TNFSeWClass::TNode TNFSeW_Agili::GravarEndereco() {
   municipio->AppendChild(GerarCampo(tcStr, "#1", "Descricao", 1, 300, 0, e.xMunicipio, ""));
   municipio->AppendChild(GerarCampo(tcStr, "#1", "Uf", 2, 2, 0, e.UF, ""));
   no->AppendChild(std::move(municipio));
-  no->AppendChild(GravarPais());
+  no->AppendChild(GravarPais(true));
   no->AppendChild(GerarCampo(tcStr, "#1", "Cep", 8, 8, 0, foundation::FiltrarDigitos(e.CEP), ""));
   return no;
 }
@@ -190,14 +190,17 @@ TNFSeWClass::TNode TNFSeW_Agili::GravarEndereco() {
 TNFSeWClass::TNode TNFSeW_Agili::GravarEnderecoExterior() {
   TNode no = NovoElemento("EnderecoExterior");
   no->AppendChild(GerarCampo(tcStr, "#1", "Descricao", 1, 125, 0, NFSe->Tomador.Endereco.Endereco, ""));
-  no->AppendChild(GravarPais());
+  no->AppendChild(GravarPais(false));
   return no;
 }
 
-TNFSeWClass::TNode TNFSeW_Agili::GravarPais() {
+// The taker's country: a national address is in Brazil (1058) when the note names no country, as
+// the monitor's RPS form, which has no key for it, leaves it; an address abroad by its own code.
+TNFSeWClass::TNode TNFSeW_Agili::GravarPais(bool nacional) {
   const TEndereco& e = NFSe->Tomador.Endereco;
   TNode no = NovoElemento("Pais");
-  no->AppendChild(GerarCampo(tcInt, "#1", "CodigoPaisBacen", 4, 4, 1, e.CodigoPais, ""));
+  const int pais = nacional && e.CodigoPais == 0 ? 1058 : e.CodigoPais;
+  no->AppendChild(GerarCampo(tcInt, "#1", "CodigoPaisBacen", 4, 4, 1, pais, ""));
   no->AppendChild(GerarCampo(tcStr, "#1", "Descricao", 1, 300, 0, e.xPais, ""));
   return no;
 }

@@ -35,7 +35,7 @@ class TNFSeW_Agili : public TNFSeWClass {
   TNode GravarTomador();
   TNode GravarEndereco();
   TNode GravarEnderecoExterior();
-  TNode GravarPais();
+  TNode GravarPais(bool nacional);
   TNode GravarIntermediario();
   // A group holding the one "Codigo" (its "Descricao" is never written).
   TNode GravarCodigo(const char* AGrupo, const std::string& ACodigo);

@@ -213,6 +213,9 @@ TEST_F(LeiauteAgili, OnlyWhatTheSchemaTakesIsWritten) {
        },
        {"<CodigoCnae></CodigoCnae>", "<ItemLei116>0</ItemLei116>"},
        "<Discriminacao>Treinamento</Discriminacao><Quantidade>"},
+      {"a taker in Brazil whose form names no country (the RPS form has no key for it)",
+       [](TNFSe& n) { n.Tomador.Endereco.CodigoPais = 0; }, {"<CodigoPaisBacen>0000</CodigoPaisBacen>"},
+       "<Uf>MT</Uf></Municipio><Pais><CodigoPaisBacen>1058</CodigoPaisBacen>"},
       {"an intermediary",
        [](TNFSe& n) {
          n.Intermediario.Identificacao.CpfCnpj = "33444555000172";

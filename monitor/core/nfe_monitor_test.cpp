@@ -261,8 +261,8 @@ TEST_F(MonitorFixture, CommandHeldByAnInterruptedRunIsAnsweredTimeoutAndLogged) 
   EXPECT_FALSE(Existe("ENTNFE_5.TXT.processando"));
 }
 
-// The held commands are answered once, ahead of the configuration's other steps; a start whose
-// settings stop reading before that step still answers them, once.
+// The held commands are answered once, by the configuration's first read; a start whose
+// settings do not read (reported, the commands refused until they do) answers them once too.
 TEST_F(MonitorFixture, HeldCommandIsAnsweredOnceWhetherOrNotTheSettingsRead) {
   for (const char* ini : {"[VestrelNFe]\r\nIntervalo=50\r\n", "[VestrelNFe]\r\nIntervalo=abc\r\n"}) {
     SCOPED_TRACE(ini);

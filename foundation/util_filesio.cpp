@@ -62,16 +62,25 @@ struct Entry {
   int64_t mtime;
 };
 
-// The entries of the mask's folder whose names match its last part, without regard to
-// case ("*.*" matches every name, as on the hosts whose masks the callers write); their
-// modification times only when `comData` asks for them.
-std::vector<Entry> MatchingEntries(std::string_view mascara, bool comData = false) {
-  std::string folder(FolderOf(mascara));
+// The mask's last part as the names are matched against it, without regard to case ("*.*"
+// matches every name, as on the hosts whose masks the callers write).
+std::string PadraoDaMascara(std::string_view mascara, std::string_view folder) {
   std::string pattern(mascara.substr(folder.size()));
   if (pattern == "*.*") pattern = "*";
+  return pattern;
+}
+bool NomeNaMascara(const std::string& pattern, const std::string& name) {
+  return ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+}
+
+// The entries of the mask's folder whose names match its last part; their modification times
+// only when `comData` asks for them.
+std::vector<Entry> MatchingEntries(std::string_view mascara, bool comData = false) {
+  std::string folder(FolderOf(mascara));
+  const std::string pattern = PadraoDaMascara(mascara, folder);
   std::vector<Entry> out;
   for (std::string& name : NomesNaPasta(folder)) {
-    if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+    if (!NomeNaMascara(pattern, name)) continue;
     struct stat st;
     const int64_t mtime =
         comData && ::stat((folder + name).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtime) : 0;
@@ -186,6 +195,16 @@ void ListarArquivosDaMascara(std::string_view mascara, rtl::TStringList& lista, 
 }
 
 bool ExisteArquivoNaMascara(std::string_view mascara) { return !MatchingEntries(mascara).empty(); }
+
+void TListagensDePastas::Listar(std::string_view mascara, rtl::TStringList& lista, bool comPasta) {
+  lista.Clear();
+  const std::string folder(FolderOf(mascara));
+  auto pasta = std::find_if(FPastas.begin(), FPastas.end(), [&](const auto& p) { return p.first == folder; });
+  if (pasta == FPastas.end()) pasta = FPastas.insert(FPastas.end(), {folder, NomesNaPasta(folder)});
+  const std::string pattern = PadraoDaMascara(mascara, folder);
+  for (const std::string& name : pasta->second)
+    if (NomeNaMascara(pattern, name)) lista.Add(comPasta ? folder + name : name);
+}
 
 void ApagarArquivosDaMascara(std::string_view mascara, bool gerarErro) {
   const std::string folder(FolderOf(mascara));

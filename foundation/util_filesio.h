@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/compress.h"
@@ -69,6 +70,19 @@ void ListarArquivosDaMascara(std::string_view mascara, rtl::TStringList& lista, 
                              DirecaoOrdenacao direcao = DirecaoOrdenacao::Crescente);
 // Whether at least one entry (files and folders) matches the mask.
 bool ExisteArquivoNaMascara(std::string_view mascara);
+
+// The folders' listings taken once: each folder a mask names is read the first time one of its
+// masks is listed, and the later masks of that folder are matched against the same names, as
+// ListarArquivosDaMascara matches them (no sorting). For a run of steps that look at one folder
+// for several masks (the start-up's look at what an earlier run left); an entry removed since
+// the listing is still named, one made since is not.
+class TListagensDePastas {
+ public:
+  void Listar(std::string_view mascara, rtl::TStringList& lista, bool comPasta);
+
+ private:
+  std::vector<std::pair<std::string, std::vector<std::string>>> FPastas;
+};
 // Deletes every file matching the mask; with `gerarErro` the first one that cannot be
 // deleted raises "Erro ao apagar: " and its full name, without it failures are skipped.
 void ApagarArquivosDaMascara(std::string_view mascara, bool gerarErro);

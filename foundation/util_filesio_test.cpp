@@ -114,6 +114,50 @@ TEST(ListarArquivosDaMascara, MixedCaseMaskSortedByDateAndName) {
   EXPECT_FALSE(ExisteArquivoNaMascara((dir.path() / "*.pdf").string()));
 }
 
+// Several masks of one folder are matched against one listing of it, as ListarArquivosDaMascara
+// matches them; another folder is listed on its own. What changes in the folder after its
+// listing does not reach the later masks: the listings serve one run of steps.
+TEST(TListagensDePastas, MasksOfAFolderAreMatchedAgainstItsOneListing) {
+  TempDir dir;
+  fs::create_directory(dir / "logs");
+  for (const char* nome : {"ENTNFE.TXT.processando", "entnfe_2.txt.PROCESSANDO", "ENTNFE_3.TXT.respondido",
+                           "SAINFE.tmp.tmp42-1", "Vestrel_DFe.ini.tmp7", "outro.txt"})
+    WriteFileBytes(dir / nome, "x");
+  WriteFileBytes(dir / "logs" / "LOG.TXT.ajuste", "x");
+  const std::string p = dir.path().string() + "/";
+  TListagensDePastas listagens;
+  TStringList l;
+  listagens.Listar(p + "*.processando", l, false);
+  // (a file made after the folder's listing)
+  WriteFileBytes(dir / "ENTNFE_9.TXT.respondido", "x");
+  struct Caso {
+    std::string mascara;
+    bool com_pasta;
+    std::vector<std::string> esperados;
+  };
+  const Caso casos[] = {
+      {p + "*.processando", false, {"ENTNFE.TXT.processando", "entnfe_2.txt.PROCESSANDO"}},
+      {p + "*.respondido", false, {"ENTNFE_3.TXT.respondido"}},
+      {p + "SAINFE*.tmp.tmp*", true, {p + "SAINFE.tmp.tmp42-1"}},
+      {p + "Vestrel_DFe.ini.tmp*", true, {p + "Vestrel_DFe.ini.tmp7"}},
+      {p + "*.pdf", false, {}},
+      {p + "logs/LOG.TXT.ajuste", true, {p + "logs/LOG.TXT.ajuste"}},
+  };
+  for (const Caso& c : casos) {
+    l.Add("de antes");
+    listagens.Listar(c.mascara, l, c.com_pasta);
+    std::vector<std::string> obtidos = Lines(l);
+    std::sort(obtidos.begin(), obtidos.end());
+    EXPECT_EQ(obtidos, c.esperados) << c.mascara;
+  }
+  // A new set of listings reads the folder again.
+  TListagensDePastas outras;
+  outras.Listar(p + "*.respondido", l, false);
+  std::vector<std::string> obtidos = Lines(l);
+  std::sort(obtidos.begin(), obtidos.end());
+  EXPECT_EQ(obtidos, (std::vector<std::string>{"ENTNFE_3.TXT.respondido", "ENTNFE_9.TXT.respondido"}));
+}
+
 // A folder of another account is listed as any reader lists it: the system refuses to leave
 // its access time alone for a user who does not own it, and the listing then opens it as usual.
 // Only a user without root meets that refusal, so the listings are made by one; its own folder

@@ -1,5 +1,7 @@
 #include "foundation/net/tcp_server.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -23,11 +25,15 @@ std::string NumeroInexistente(int32_t numero) {
 
 }  // namespace
 
-// The listening thread: lives from the server's creation to its destruction, sleeping while
-// the server is inactive. The listening socket is shared with the thread so that Ativar can
-// put a new one in place while the thread still returns from a wait on the old one.
+// The listening thread: lives from the server's first activation to its destruction, sleeping
+// while the server is inactive (a server never activated runs no thread). The listening socket
+// is shared with the thread so that Ativar can put a new one in place while the thread still
+// returns from a wait on the old one.
 struct TOrvoTCPServer::Daemon {
-  explicit Daemon(TOrvoTCPServer& s) : server(s) { thread = std::thread([this] { Run(); }); }
+  explicit Daemon(TOrvoTCPServer& s) : server(s) {
+    thread = std::thread([this] { Run(); });
+    pthread_setname_np(thread.native_handle(), "tcp-escuta");
+  }
 
   ~Daemon() { Stop(); }
 
@@ -203,15 +209,13 @@ void TOrvoTCPServerThread::Execute() {
 
 // ---- Server ---------------------------------------------------------------------------
 
-TOrvoTCPServer::TOrvoTCPServer(TOrvoComponent* AOwner) : TOrvoComponent(AOwner) {
-  FDaemon = std::make_unique<Daemon>(*this);
-}
+TOrvoTCPServer::TOrvoTCPServer(TOrvoComponent* AOwner) : TOrvoComponent(AOwner) {}
 
 TOrvoTCPServer::~TOrvoTCPServer() {
   FDestroying = true;
   Desativar();
   Terminar(-1);
-  FDaemon->Stop();
+  if (FDaemon) FDaemon->Stop();
   // Connection threads still finishing may be waiting for the main thread to run an event.
   for (;;) {
     {
@@ -275,6 +279,7 @@ void TOrvoTCPServer::Ativar() {
   std::string desc = net::SocketErrorDescription(error);
   if (portOk) {
     if (listening->Bind(FIP, port)) {
+      if (!FDaemon) FDaemon = std::make_unique<Daemon>(*this);
       FDaemon->Enable(std::move(listening));
       FAtivo = true;
       return;
@@ -282,7 +287,7 @@ void TOrvoTCPServer::Ativar() {
     error = listening->LastError();
     desc = listening->LastErrorDesc();
   }
-  FDaemon->Disable();
+  if (FDaemon) FDaemon->Disable();
   throw std::runtime_error("Erro: " + std::to_string(error) + " - " + desc + "\r\n" +
                            "Não foi possível criar serviço na porta: " + FPort);
 }
@@ -296,7 +301,7 @@ void TOrvoTCPServer::Desativar() {
     // "the server stopped listening"); holding the list keeps its report behind the server's.
     std::lock_guard lock(FListLock);
     for (auto* t : FThreadList) t->Terminate();
-    FDaemon->Disable();
+    if (FDaemon) FDaemon->Disable();
     FAtivo = false;
     if (events)
       for (auto it = FThreadList.rbegin(); it != FThreadList.rend(); ++it)
@@ -338,6 +343,7 @@ int32_t TOrvoTCPServer::ConnectionCount() {
 }
 
 net::TcpSocket* TOrvoTCPServer::TCPBlockSocket() {
+  if (!FDaemon) return nullptr;
   std::lock_guard lock(FDaemon->mutex);
   return FDaemon->socket.get();
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -145,6 +147,41 @@ TEST(TOrvoTCPServer, PortInUseRaisesAndStaysInactive) {
     EXPECT_TRUE(msg.ends_with(fim)) << msg;
   }
   EXPECT_FALSE(server.Ativo());
+}
+
+// The listening threads of this process (by their name, "/proc/self/task/<tid>/comm").
+int ThreadsDeEscuta() {
+  int n = 0;
+  for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(t.path() / "comm");
+    std::string nome;
+    if (std::getline(comm, nome) && nome == "tcp-escuta") ++n;
+  }
+  return n;
+}
+
+// A server that is never switched on (a monitor in file mode) runs no thread; its listener comes
+// with the first activation, a port in use makes none, and a server switched off and on again
+// keeps the one it has.
+TEST(TOrvoTCPServer, ListensOnAThreadOfItsOwnOnlyOnceSwitchedOn) {
+  const int antes = ThreadsDeEscuta();
+  TOrvoTCPServer server;
+  server.SetIP("127.0.0.1");
+  EXPECT_EQ(ThreadsDeEscuta(), antes);
+  net::TcpSocket taken;
+  ASSERT_TRUE(taken.Bind("127.0.0.1", 0));
+  server.SetPort(std::to_string(taken.LocalPort()));
+  EXPECT_THROW(server.Ativar(), std::runtime_error);
+  EXPECT_EQ(ThreadsDeEscuta(), antes);
+  EXPECT_EQ(server.TCPBlockSocket(), nullptr);
+  server.SetPort("0");
+  for (int vez = 0; vez < 2; ++vez) {
+    server.Ativar();
+    EXPECT_TRUE(server.Ativo());
+    EXPECT_NE(server.TCPBlockSocket(), nullptr);
+    EXPECT_EQ(ThreadsDeEscuta(), antes + 1);
+    server.Desativar();
+  }
 }
 
 TEST(TOrvoTCPServer, GreetingCommandsAndAnswers) {

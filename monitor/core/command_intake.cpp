@@ -1062,7 +1062,7 @@ bool TfrmOrvoNfeMonitor::DescartarComandoPendente() {
   std::string pendente;
   {
     orvo::rtl::TStringList achados;
-    orvo::foundation::ListarArquivosDaMascara(ArqEntTXT, achados, true);
+    ListarDaPartida(ArqEntTXT, achados, true);
     for (const std::string& caminho : achados) {
       struct stat st {};
       if (lstat(caminho.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {

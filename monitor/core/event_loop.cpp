@@ -189,6 +189,10 @@ void TEventLoop::RunMainThreadCalls() {
 
 void TEventLoop::Run() {
   const bool main_thread = orvo::rtl::IsMainThread();
+  // The first pass runs what is due at once (the monitor's start: its first tick reads the
+  // settings and sets the intake up) before the bridge's thread is made, and never waits; calls
+  // other threads make meanwhile are waiting when the bridge starts, and it hands them on.
+  if (!Terminated()) RunOnce(main_thread, 0);
   std::jthread bridge;
   if (main_thread) bridge = std::jthread([this](std::stop_token stop) { BridgeMainThreadCalls(stop); });
   while (!Terminated()) RunOnce(main_thread, -1);

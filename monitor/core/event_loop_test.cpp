@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -72,6 +73,28 @@ TEST(TEventLoop, RunsTheCallsOtherThreadsMakeOnTheMainThread) {
   loop.Run();
   outra.join();
   EXPECT_EQ(onde, std::this_thread::get_id());
+}
+
+// A call made before the loop runs (its first pass runs what is due at once and makes the bridge
+// afterwards) is run on the main thread all the same, and the timers due at the start run too.
+TEST(TEventLoop, ACallMadeBeforeTheLoopRunsIsRunOnTheMainThread) {
+  TEventLoop loop;
+  std::vector<std::string> ordem;
+  const TEventLoop::TimerId partida = loop.AddTimer([&] { ordem.push_back("partida"); });
+  loop.ArmTimer(partida, std::chrono::milliseconds(0));
+  std::thread outra([&] {
+    orvo::rtl::RunOnMainThread([&] {
+      EXPECT_TRUE(orvo::rtl::IsMainThread());
+      ordem.push_back("chamada");
+    });
+    loop.Terminate();
+  });
+  // (the other thread's call waiting before the loop runs)
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  loop.Run();
+  outra.join();
+  std::sort(ordem.begin(), ordem.end());
+  EXPECT_EQ(ordem, (std::vector<std::string>{"chamada", "partida"}));
 }
 
 }  // namespace

@@ -222,6 +222,10 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
     }
   };
 
+  // What an earlier run left (commands held, answers waiting, temporaries) is looked for with
+  // one listing of each folder for all the start's steps.
+  FListagensDaPartida.emplace();
+  const orvo::rtl::ScopeExit fim_das_listagens([this]() noexcept { FListagensDaPartida.reset(); });
   // An answer not taken when an earlier run ended stays where it is, in the default
   // terminal's file as in the others': its point-of-sale program may still be waiting for it.
   bloco([this] { LerIni(); });
@@ -234,10 +238,13 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
                                 "e reinicie o monitor.";
       RegistrarAviso(aviso);
     });
-  bloco([this] { RecuperarComandosInterrompidos(); });
+  // The commands an earlier run held are answered once: by the configuration's first read, ahead
+  // of a command file left behind, or here when that read stopped short of them.
+  if (!FInterrompidosRecuperados) bloco([this] { RecuperarComandosInterrompidos(); });
   // NF-e queued in contingency by an earlier run are resent once the emission form is normal.
   bloco([this] { HabilitarContingencia(); });
   bloco([this] { RemoverTemporariosOrfaos(); });
+  FListagensDaPartida.reset();
   bloco([this] { AjustarLogs(); });
   bloco([this] {
     if (Controles.rbTXT) {
@@ -297,7 +304,7 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
   const std::string ent = ArqEntTXT, sai = ArqSaiTXT, tmp = ArqSaiTMP;
   for (std::string_view sufixo : {kSufixoRespondido, kSufixoEmProcessamento}) {
     orvo::rtl::TStringList retidos;
-    orvo::foundation::ListarArquivosDaMascara(pasta + "*" + std::string(sufixo), retidos, false);
+    ListarDaPartida(pasta + "*" + std::string(sufixo), retidos, false);
     retidos.Sort();
     for (const std::string& retido : retidos) {
       const std::string caminho = pasta + retido;
@@ -335,7 +342,7 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
   // A waiting answer whose command was answered (the monitor stopped before it was removed)
   // belongs to no command: a later command of the same terminal must never be answered with it.
   orvo::rtl::TStringList aguardando;
-  orvo::foundation::ListarArquivosDaMascara(pasta + "*" + std::string(kSufixoRespostaAguardando), aguardando, false);
+  ListarDaPartida(pasta + "*" + std::string(kSufixoRespostaAguardando), aguardando, false);
   for (const std::string& nome : aguardando) {
     const std::string comando = pasta + nome.substr(0, nome.size() - kSufixoRespostaAguardando.size());
     if (!ExisteEntrada(comando + std::string(kSufixoEmProcessamento)) && !ExisteEntrada(comando + std::string(kSufixoRespondido)))
@@ -344,6 +351,14 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
   ArqEntTXT = ent;
   ArqSaiTXT = sai;
   ArqSaiTMP = tmp;
+  FInterrompidosRecuperados = true;
+}
+
+void TfrmOrvoNfeMonitor::ListarDaPartida(const std::string& mascara, orvo::rtl::TStringList& lista, bool com_pasta) {
+  if (FListagensDaPartida)
+    FListagensDaPartida->Listar(mascara, lista, com_pasta);
+  else
+    orvo::foundation::ListarArquivosDaMascara(mascara, lista, com_pasta);
 }
 
 // Temporary files of answers written by older versions ("SAINFE.tmp.tmp<pid>-<n>"), of a log
@@ -355,10 +370,14 @@ void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
   if (const std::string ext = ExtensaoDe(ArqSaiOrig); !ext.empty() && base.ends_with(ext))
     base.resize(base.size() - ext.size());
   orvo::rtl::TStringList orfaos, ajuste;
-  orvo::foundation::ListarArquivosDaMascara(pasta_saida + base + "*.tmp.tmp*", orfaos, true);
-  if (!ArqLogTXT.empty()) orvo::foundation::ListarArquivosDaMascara(ArqLogTXT + ".ajuste", ajuste, true);
+  ListarDaPartida(pasta_saida + base + "*.tmp.tmp*", orfaos, true);
+  if (!ArqLogTXT.empty()) ListarDaPartida(ArqLogTXT + ".ajuste", ajuste, true);
   // Copies a configuration save was writing when the monitor stopped (they hold passwords).
-  if (!OrvoNFeMonitorINI.empty()) orvo::foundation::ListarArquivosDaMascara(OrvoNFeMonitorINI + ".tmp*", ajuste, true);
+  if (!OrvoNFeMonitorINI.empty()) {
+    orvo::rtl::TStringList copias;
+    ListarDaPartida(OrvoNFeMonitorINI + ".tmp*", copias, true);
+    for (const std::string& copia : copias) ajuste.Add(copia);
+  }
   for (const std::string& orfao : orfaos) RemoverEntrada(orfao);
   for (const std::string& orfao : ajuste) RemoverEntrada(orfao);
   // Files a stop cut short while they were written under their temporary names, wherever the

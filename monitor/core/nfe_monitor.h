@@ -36,6 +36,7 @@
 #include "monitor/core/espera_dispositivo.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/parte_monitor.h"
+#include "foundation/util_filesio.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/trabalhos_adiados.h"
 
@@ -465,6 +466,9 @@ class TfrmOrvoNfeMonitor {
   void AvisarUmaVez(const std::string& chave, const std::string& aviso);
   void DefinirArquivosDeResposta(const std::string& nome_encontrado);
   void RecuperarComandosInterrompidos();
+  // The names matching the mask, for the start-up's look at what an earlier run left: while the
+  // start lasts, each folder is read once for all its masks; afterwards, read at every call.
+  void ListarDaPartida(const std::string& mascara, orvo::rtl::TStringList& lista, bool com_pasta);
   void GravarNoLog(const std::string& texto);
   void EnviarParaConexao(const std::string& bytes);
   void AdicionarEnderecosTCP();
@@ -506,6 +510,9 @@ class TfrmOrvoNfeMonitor {
   };
   std::optional<TModoMonitoramento> FModoEmVigor;
   bool FComandosAnterioresVistos = false;  // commands of an earlier run looked at (first read)
+  bool FInterrompidosRecuperados = false;  // commands an earlier run held answered (at the start)
+  // The folders' listings of the start-up's steps, while they run.
+  std::optional<orvo::foundation::TListagensDePastas> FListagensDaPartida;
   bool FVisivel = true;
   // The library choice (SSLLib, CryptLib, HttpLib, XmlSignLib) ConfiguraComponenteNFSe last set
   // on the multi-provider NFS-e component; empty when another step set its libraries since.

@@ -261,6 +261,42 @@ TEST_F(MonitorFixture, CommandHeldByAnInterruptedRunIsAnsweredTimeoutAndLogged) 
   EXPECT_FALSE(Existe("ENTNFE_5.TXT.processando"));
 }
 
+// The held commands are answered once, by the configuration's first read; a start whose
+// settings do not read (reported, the commands refused until they do) answers them once too.
+TEST_F(MonitorFixture, HeldCommandIsAnsweredOnceWhetherOrNotTheSettingsRead) {
+  for (const char* ini : {"[VestrelNFe]\r\nIntervalo=50\r\n", "[VestrelNFe]\r\nIntervalo=abc\r\n"}) {
+    SCOPED_TRACE(ini);
+    TfrmOrvoNfeMonitor outro(loop);
+    outro.VigiarPasta = false;
+    Configurar(ini);
+    WriteFileBytes(dir / "ENTNFE_5.TXT.processando", "NFE.CriarEnviarNFe(1)\r\n");
+    WriteFileBytes(dir / "ENTNFE_6.TXT.respondido", "NFE.Ativo\r\n");
+    WriteFileBytes(dir / "SAINFE_6.tmp", "OK: Ativo\r\n");
+    outro.FormCreate();
+    try {
+      outro.DoOrvoTimer();
+    } catch (const std::exception&) {
+      // (the settings that do not read are reported)
+    }
+    outro.DoOrvoTimer();
+    EXPECT_EQ(Ler("SAINFE_5.TXT"), "Erro: Timeout\r\n");
+    EXPECT_EQ(Ler("SAINFE_6.TXT"), "OK: Ativo\r\n");
+    EXPECT_EQ(Ler("LOG.TXT"), "05/03/2024 14:07:09 - NFE.CriarEnviarNFe(1)\r\nErro: Timeout\r\n");
+    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE_5.TXT", "SAINFE_6.TXT", "Vestrel_DFe.ini"}));
+    for (const char* nome : {"LOG.TXT", "SAINFE_5.TXT", "SAINFE_6.TXT"}) fs::remove(dir / nome);
+  }
+}
+
+// What a stop cut short in the program folder is removed at start-up, all of it: the answers'
+// temporaries, the command log's trimming and a copy of the settings being saved.
+TEST_F(MonitorFixture, InterruptedWritesOfTheProgramFolderAreAllRemovedAtStartUp) {
+  Configurar();
+  for (const char* nome : {"SAINFE.tmp.tmp4242-0", "LOG.TXT.ajuste", "Vestrel_DFe.ini.tmp4242-3"})
+    WriteFileBytes(dir / nome, "x");
+  Iniciar();
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"Vestrel_DFe.ini"}));
+}
+
 TEST_F(MonitorFixture, CommandOfAProcessKilledMidwayIsAnsweredAtTheNextStart) {
   Configurar();
   WriteFileBytes(dir / "ENTNFE.TXT", "NFE.CriarEnviarNFe(\"[infNFe]\")");

@@ -325,29 +325,11 @@ std::string RetornoSemZerosAEsquerda(const std::string& texto) {
 
 bool RetornoIdentificadoPorInscricao(TnfseProvedor provedor, bool chave) { return chave || provedor == proLencois; }
 
-TRpsDaNota RpsRetornado(TnfseProvedor provedor, const TNFSe& volta, bool chave) {
-  TRpsDaNota r;
-  r.numero = rtl::Trim(volta.IdentificacaoRps.Numero);
-  r.nomeado = !kRetornoSemRps.Contem(provedor) && !(provedor == proIPM && r.numero.empty());
-  r.serie = volta.IdentificacaoRps.Serie;
-  r.tipo = volta.IdentificacaoRps.Tipo;
-  r.id = volta.InfID.ID;
-  if (RetornoIdentificadoPorInscricao(provedor, chave))
-    r.inscricao = RetornoSemZerosAEsquerda(volta.Prestador.InscricaoMunicipal);
-  else
-    r.documento = RetornoDocumentoEmissor(volta);
-  return r;
-}
-
-// The RPS sent as its layout's reply names it: Lencois's by the PAS of the note sent.
-TRpsDaNota RpsEnviado(TnfseProvedor provedor, const NotaFiscal& enviada, bool chave) {
-  const TNFSe& nota = enviada.NFSe();
+// What a note or an RPS names of its RPS: number, series, type, ID and the issuer (by its municipal
+// registration where the layout's reply names it so, else by its CNPJ or CPF).
+TRpsDaNota RpsDaNota(TnfseProvedor provedor, const TNFSe& nota, bool chave) {
   TRpsDaNota r;
   r.numero = rtl::Trim(nota.IdentificacaoRps.Numero);
-  if (provedor == proLencois) {
-    const std::string& xml = enviada.XMLAssinado().empty() ? enviada.XMLOriginal() : enviada.XMLAssinado();
-    r.numero = rtl::Trim(foundation::ConteudoDaTagXml(foundation::ConteudoDaTagXml(xml, "PASNF"), "Numero"));
-  }
   r.serie = nota.IdentificacaoRps.Serie;
   r.tipo = nota.IdentificacaoRps.Tipo;
   r.id = nota.InfID.ID;
@@ -355,6 +337,22 @@ TRpsDaNota RpsEnviado(TnfseProvedor provedor, const NotaFiscal& enviada, bool ch
     r.inscricao = RetornoSemZerosAEsquerda(nota.Prestador.InscricaoMunicipal);
   else
     r.documento = RetornoDocumentoEmissor(nota);
+  return r;
+}
+
+TRpsDaNota RpsRetornado(TnfseProvedor provedor, const TNFSe& volta, bool chave) {
+  TRpsDaNota r = RpsDaNota(provedor, volta, chave);
+  r.nomeado = !kRetornoSemRps.Contem(provedor) && !(provedor == proIPM && r.numero.empty());
+  return r;
+}
+
+// The RPS sent as its layout's reply names it: Lencois's by the PAS of the note sent.
+TRpsDaNota RpsEnviado(TnfseProvedor provedor, const NotaFiscal& enviada, bool chave) {
+  TRpsDaNota r = RpsDaNota(provedor, enviada.NFSe(), chave);
+  if (provedor == proLencois) {
+    const std::string& xml = enviada.XMLAssinado().empty() ? enviada.XMLOriginal() : enviada.XMLAssinado();
+    r.numero = rtl::Trim(foundation::ConteudoDaTagXml(foundation::ConteudoDaTagXml(xml, "PASNF"), "Numero"));
+  }
   return r;
 }
 

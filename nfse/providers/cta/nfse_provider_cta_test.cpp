@@ -182,6 +182,11 @@ TEST_F(LeiauteCTA, ItemsBeyondFiveAndAZeroNetValue) {
        {"<Tomador><Tipo>2</Tipo>"},
        {},
        false},
+      {"a taker whose form names no country (the RPS form has no key for it) is in Brazil",
+       [](TNFSe& n) { n.Tomador.Endereco.CodigoPais = 0; },
+       {"<Uf>SP</Uf><CodigoPais>1058</CodigoPais>"},
+       {"<CodigoPais>0"},
+       false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -130,7 +130,9 @@ bool TNFSeW_CTA200::GerarXml() {
   campo(endereco, tcStr, "#1", "CodigoMunicipio", 7, 7, 1, foundation::FiltrarDigitos(e.CodigoMunicipio),
         "Código IBGE do município");
   campo(endereco, tcStr, "#1", "Uf", 2, 2, 1, e.UF, "Sigla da UF");
-  campo(endereco, tcInt, "#1", "CodigoPais", 4, 4, 1, e.CodigoPais, "Código do País");
+  // The address of the layout is Brazil's (its municipality's IBGE code): a note naming no country,
+  // as the monitor's RPS form leaves it, is in Brazil.
+  campo(endereco, tcInt, "#1", "CodigoPais", 4, 4, 1, e.CodigoPais == 0 ? 1058 : e.CodigoPais, "Código do País");
   campo(endereco, tcStr, "#1", "Cep", 8, 8, 1, foundation::FiltrarDigitos(e.CEP), "CEP");
   campo(endereco, tcStr, "#1", "TelefoneContatoTomador", 1, 11, 1, foundation::FiltrarDigitos(t.Contato.Telefone),
         "Telefone");

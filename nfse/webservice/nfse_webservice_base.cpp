@@ -81,8 +81,8 @@ std::string TextoDaPagina(const std::string& pagina) {
 }
 
 // The first characters of a reply that is no XML, as readable text (never cut inside a character).
-std::string Amostra(const std::string& texto) {
-  size_t fim = std::min<size_t>(texto.size(), 80);
+std::string Amostra(const std::string& texto, size_t limite = 80) {
+  size_t fim = std::min<size_t>(texto.size(), limite);
   while (fim > 0 && fim < texto.size() && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) --fim;
   std::string amostra = rtl::InputToUtf8(texto.substr(0, fim));
   for (char& c : amostra)
@@ -435,6 +435,11 @@ void TOrvoNFSeXWebservice::ConferirFaultSoap(const dfe::TOrvoXmlDocument& ADoc) 
   throw dfe::EOrvoDFeException(texto("Code") + " - " + texto("Reason") + " - " + texto("Detail"));
 }
 
+void TOrvoNFSeXWebservice::FalharRespostaSemXml(const std::string& ATexto, size_t AAmostra) const {
+  throw dfe::EOrvoDFeException("A resposta do serviço não é XML (" + DescricaoDaResposta() + "): \"" +
+                               Amostra(ATexto, AAmostra) + "\"");
+}
+
 std::string TOrvoNFSeXWebservice::LocalizarRespostaXml(const std::string& ARetorno,
                                                        const std::vector<std::string>& ATags) {
   std::string xml = TratarXmlRetornado(ARetorno);
@@ -444,8 +449,7 @@ std::string TOrvoNFSeXWebservice::LocalizarRespostaXml(const std::string& ARetor
     // The operation answers XML: text without a tag (a JSON body aside) is no answer.
     const std::string_view inicio = SemEspacosIniciais(xml);
     if (inicio.starts_with("{") || inicio.starts_with("[")) return xml;
-    throw dfe::EOrvoDFeException("A resposta do serviço não é XML (" + DescricaoDaResposta() + "): \"" +
-                                 Amostra(xml) + "\"");
+    FalharRespostaSemXml(xml);
   }
   // Older services answer in Windows-1252 without a declaration saying so: such bytes are not
   // UTF-8, the parser's default, and are read as what they are.

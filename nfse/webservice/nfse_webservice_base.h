@@ -163,6 +163,9 @@ class TOrvoNFSeXWebservice {
   virtual void LevantarExcecaoHttp();
   // "HTTP <status>, Content-Type: <type>" of the last reply, to name it in a failure.
   std::string DescricaoDaResposta() const;
+  // Raises "A resposta do serviço não é XML (<status>): \"<the start of the text>\"" for a reply that
+  // is no XML, its first `AAmostra` bytes shown.
+  [[noreturn]] void FalharRespostaSemXml(const std::string& ATexto, size_t AAmostra = 80) const;
 
   // ---- What the operation overrides call ---------------------------------------------------
   std::string EnviarRequisicao(const std::string& ASoapAction, const std::string& AMessage,

@@ -2,7 +2,6 @@
 // readers and client.
 #include "nfse/providers/agili/nfse_provider_agili.h"
 
-#include <algorithm>
 #include <array>
 #include <span>
 
@@ -17,7 +16,6 @@
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/agili/nfse_r_agili.h"
 #include "nfse/providers/agili/nfse_w_agili.h"
-#include "platform/rtl/code_pages.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -71,17 +69,7 @@ std::string TOrvoNFSeXWebserviceAgili::Enviar(const std::string& AMSG) {
   const std::string resposta = EnviarRequisicao("", AMSG, {}, {});
   // Agili answers every operation with an XML document: anything else (the text of a request its
   // server refused) is told with its status and its words, not as a document that does not parse.
-  if (resposta.find('<') == std::string::npos) {
-    std::string texto = rtl::InputToUtf8(resposta);
-    size_t fim = std::min<size_t>(texto.size(), 300);
-    while (fim > 0 && fim < texto.size() && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) --fim;
-    const bool cortado = fim < texto.size();
-    texto.resize(fim);
-    for (char& c : texto)
-      if (static_cast<unsigned char>(c) < 32) c = ' ';
-    throw dfe::EOrvoDFeException("A resposta do serviço não é XML (" + DescricaoDaResposta() + "): \"" +
-                                 rtl::Trim(texto) + (cortado ? "..." : "") + "\"");
-  }
+  if (resposta.find('<') == std::string::npos) FalharRespostaSemXml(resposta, 300);
   return resposta;
 }
 

@@ -321,13 +321,23 @@ std::string TOrvoBoleto::GerarRemessaStream(int NumeroRemessa, std::string& Stre
     }
     passo("o registro trailer", [&] { FBanco->GerarRegistroTrailler400(linhas); });
   }
+  // Joined into one text sized once: a remittance of thousands of titles is megabytes long.
+  size_t tamanho = 0;
+  for (int i = 0; i < linhas.Count(); ++i) tamanho += linhas[i].size() + 2;
   std::string texto;
+  texto.reserve(tamanho);
   for (int i = 0; i < linhas.Count(); ++i) {
     texto += linhas[i];
     texto += "\r\n";
   }
-  texto = RemoveAcentosArqRemessa ? foundation::RemoverAcentuacao(texto) : foundation::FiltrarPelaPaginaAnsi(texto);
-  Stream = rtl::Utf8ToCp1252(texto);
+  // Each character outside Windows-1252 becomes "?". Without accents removed, the conversion itself
+  // does that, in one pass; plain ASCII is already its own Windows-1252 text.
+  if (RemoveAcentosArqRemessa)
+    Stream = rtl::Utf8ToCp1252(foundation::RemoverAcentuacao(texto));
+  else if (rtl::IsAscii(texto))
+    Stream = std::move(texto);
+  else
+    Stream = rtl::Utf8ToCp1252(texto);
   // Free at the moment the text is whole, however long the titles took.
   return NomeLivreDeRemessa(nome);
 }

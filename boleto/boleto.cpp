@@ -321,13 +321,26 @@ std::string TOrvoBoleto::GerarRemessaStream(int NumeroRemessa, std::string& Stre
     }
     passo("o registro trailer", [&] { FBanco->GerarRegistroTrailler400(linhas); });
   }
-  std::string texto;
+  // The records go into the file's bytes one by one, each line ended by CR LF, in a buffer sized
+  // once (a remittance of thousands of titles is megabytes long; a Windows-1252 character is never
+  // longer than its UTF-8 form). Each character outside Windows-1252 becomes "?"; a record of plain
+  // ASCII is already its own Windows-1252 text. No character spans two records, so converting them
+  // one by one gives the bytes of the whole text converted at once.
+  size_t tamanho = 0;
+  for (int i = 0; i < linhas.Count(); ++i) tamanho += linhas[i].size() + 2;
+  std::string bytes;
+  bytes.reserve(tamanho);
   for (int i = 0; i < linhas.Count(); ++i) {
-    texto += linhas[i];
-    texto += "\r\n";
+    const std::string& registro = linhas[i];
+    if (RemoveAcentosArqRemessa)
+      bytes += rtl::Utf8ToCp1252(foundation::RemoverAcentuacao(registro));
+    else if (rtl::IsAscii(registro))
+      bytes += registro;
+    else
+      bytes += rtl::Utf8ToCp1252(registro);
+    bytes += "\r\n";
   }
-  texto = RemoveAcentosArqRemessa ? foundation::RemoverAcentuacao(texto) : foundation::FiltrarPelaPaginaAnsi(texto);
-  Stream = rtl::Utf8ToCp1252(texto);
+  Stream = std::move(bytes);
   // Free at the moment the text is whole, however long the titles took.
   return NomeLivreDeRemessa(nome);
 }

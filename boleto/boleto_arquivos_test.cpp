@@ -81,7 +81,7 @@ foundation::TRegistroDeDrivers<FabricaBanco>& BancosComRegistros() {
         return std::make_unique<TBancoComRegistros>(owner, numero);
       });
     for (const auto& [tipo, escreve] : {std::pair{cobBancoCora, "HT"}, std::pair{cobBancoAsaas, "DT"},
-                                        std::pair{cobBancoVortx, "HD"}})
+                                        std::pair{cobBancoVortx, "HD"}, std::pair{cobBancoSofisa, "HDT"}})
       registro.Registrar(NomeTipoCobranca(tipo), [escreve](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
         return std::make_unique<TBancoIncompleto>(owner, escreve);
       });
@@ -139,6 +139,46 @@ TEST(Remessa, Cnab400LinesInWindows1252EachEndedByCrLf) {
         semAcentos ? "01REMESSA 7 Acao\r\n1101 Joao Nandu\r\n1102 Joao Nandu\r\n94\r\n"
                    : "01REMESSA 7 A\xE7\xE3o\r\n1101 Jo\xE3o \xD1" "and\xFA\r\n1102 Jo\xE3o \xD1" "and\xFA\r\n94\r\n";
     EXPECT_EQ(LerBytes(nome), esperado) << (semAcentos ? "without accents" : "Windows-1252");
+  }
+}
+
+// What a record holds outside Windows-1252 (a letter of another alphabet, a symbol, a byte that is
+// no UTF-8) is written as "?", the rest as its Windows-1252 byte, with accents kept or removed; a
+// file of plain ASCII goes as it is.
+TEST(Remessa, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+  struct Caso {
+    const char* nome;
+    const char* com_acentos;
+    const char* sem_acentos;
+  };
+  const Caso casos[] = {
+      {"Joao Silva", "Joao Silva", "Joao Silva"},
+      {"Łódź Straße", "?\xF3" "d? Stra\xDF" "e", "?od? StraBe"},
+      {"€ 5 “aspas”", "\x80 5 \x93" "aspas\x94", "  5  aspas "},
+      {"emoji 😀 fim", "emoji ? fim", "emoji ? fim"},
+      {"corte \xC3", "corte ?", "corte ?"},
+      {"solto \xA9\xFF x", "solto ?? x", "solto ?? x"},
+      {"longo \xC0\xAF x", "longo ?? x", "longo ?? x"},
+  };
+  for (const Caso& caso : casos) {
+    for (const bool sem_acentos : {false, true}) {
+      // (the records of this bank: the remittance's number, the title's document number, a "9")
+      for (const TOrvoLayoutRemessa layout : {c400, c240}) {
+        TOrvoBoleto boleto(&BancosComRegistros());
+        boleto.Banco().SetTipoCobranca(cobBancoSofisa);
+        PreencherCedente(boleto);
+        boleto.LayoutRemessa = layout;
+        boleto.NomeArqRemessa = "R.TXT";
+        boleto.RemoveAcentosArqRemessa = sem_acentos;
+        TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+        t.NumeroDocumento = caso.nome;
+        std::string bytes;
+        boleto.GerarRemessaStream(3, bytes);
+        const std::string esperado = sem_acentos ? caso.sem_acentos : caso.com_acentos;
+        EXPECT_EQ(bytes, (layout == c400 ? "03\r\n1" : "03\r\n3P") + esperado + "\r\n9\r\n")
+            << caso.nome << (sem_acentos ? ", accents removed" : ", accents kept") << (layout == c400 ? ", CNAB 400" : ", CNAB 240");
+      }
+    }
   }
 }
 

@@ -85,8 +85,11 @@ std::string TOrvoBancoBrasil::FormatarNossoNumero(TOrvoTitulo& ATitulo) {
 }
 
 std::string TOrvoBancoBrasil::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
+  return DigitoDoNossoNumero(FormatarNossoNumero(ATitulo));
+}
+
+std::string TOrvoBancoBrasil::DigitoDoNossoNumero(const std::string& numero) {
   // Weights 9, 8, ..., 2 from the rightmost digit, again from 9; the remainder itself is the digit.
-  const std::string numero = FormatarNossoNumero(ATitulo);
   int soma = 0, peso = 9;
   for (auto it = numero.rbegin(); it != numero.rend(); ++it) {
     if (*it >= '0' && *it <= '9') soma += (*it - '0') * peso;
@@ -102,7 +105,7 @@ std::string TOrvoBancoBrasil::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
   if ((l == 6 && CalcularTamMaximoNossoNumero(ATitulo.Carteira(), foundation::FiltrarDigitos(ATitulo.NossoNumero())) == 17) ||
       l == 7 || fpAOwner.TipoCobranca() == cobBancoDoBrasilAPI)
     return completo;
-  return completo + "-" + CalcularDigitoVerificador(ATitulo);
+  return completo + "-" + DigitoDoNossoNumero(completo);
 }
 
 std::string TOrvoBancoBrasil::MontarCampoCodigoCedente(TOrvoTitulo&) {
@@ -337,7 +340,7 @@ void TOrvoBancoBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
     digito = " ";
   } else {
     nosso_numero = FormatarNossoNumero(ATitulo);
-    digito = CalcularDigitoVerificador(ATitulo);
+    digito = DigitoDoNossoNumero(nosso_numero);
   }
   // 2-5. Occurrence, species, carteira kind and instructions.
   const std::string ocorrencia = ocorrencia_remessa_400(ATitulo.OcorrenciaOriginal().Tipo);
@@ -586,7 +589,7 @@ std::string TOrvoBancoBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
     const bool sem_digito =
         tamanho_convenio == 7 ||
         (tamanho_convenio == 6 && CalcularTamMaximoNossoNumero(ATitulo.Carteira(), ATitulo.NossoNumero()) == 17);
-    if (!sem_digito) digito = CalcularDigitoVerificador(ATitulo);
+    if (!sem_digito) digito = DigitoDoNossoNumero(nosso_numero);
   }
   // 2. Protest or negativation.
   std::string codigo_protesto;

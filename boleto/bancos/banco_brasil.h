@@ -37,6 +37,8 @@ class TOrvoBancoBrasil : public TOrvoBancoClass {
 
   // The whole nosso número as the bank prints and encodes it: convênio prefix and number.
   std::string FormatarNossoNumero(TOrvoTitulo& ATitulo);
+  // The check digit of a nosso número as FormatarNossoNumero gives it (modulo 11, "X" for 10).
+  static std::string DigitoDoNossoNumero(const std::string& numero);
   // The nosso número of a CNAB 240 segment T, at the positions of the convênio's form.
   std::string LerNossoNumeroSegmentoT(const std::string& Convenio, const std::string& Carteira,
                                       const std::string& ALinha);

@@ -24,23 +24,83 @@ constexpr int kPassosParaFecharCupom = 30;
 
 // ---- Construction, managers and settings ---------------------------------------------------------
 
-TOrvoTEFD::TOrvoTEFD() {
-  RegistrarGerenciadoresTEF();
-  // The managers in the component's order; one this build lacks is simply absent.
-  using T = TOrvoTEFDTipo;
-  for (T tipo : {T::gpPayGo, T::gpPayGoWeb, T::gpTefDial, T::gpTefAuttar, T::gpTefDisc, T::gpHiperTef, T::gpCliSiTef,
-                 T::gpVeSPague, T::gpTefGpu, T::gpBanese, T::gpGoodCard, T::gpFoxWin, T::gpCliDTEF, T::gpPetrocard,
-                 T::gpCrediShop, T::gpTicketCar, T::gpConvCard, T::gpCappta, T::gpCliSiTefModular, T::gpTefDirecao,
-                 T::gpTefDialScopeGetcard, T::gpTefElgin})
-    if (auto fabrica = RegistroGerenciadoresTEF().Procurar(NomeDoTipo(tipo))) FTEFList.push_back((*fabrica)(*this));
+namespace {
+using T = TOrvoTEFDTipo;
+// The managers in the component's order.
+constexpr T kOrdemDosGerenciadores[] = {
+    T::gpPayGo,     T::gpPayGoWeb, T::gpTefDial,   T::gpTefAuttar,   T::gpTefDisc,         T::gpHiperTef,
+    T::gpCliSiTef,  T::gpVeSPague, T::gpTefGpu,    T::gpBanese,      T::gpGoodCard,        T::gpFoxWin,
+    T::gpCliDTEF,   T::gpPetrocard, T::gpCrediShop, T::gpTicketCar,  T::gpConvCard,        T::gpCappta,
+    T::gpCliSiTefModular, T::gpTefDirecao, T::gpTefDialScopeGetcard, T::gpTefElgin};
+static_assert(std::size(kOrdemDosGerenciadores) == TOrvoTEFD::kQuantidadeGerenciadores);
+
+constexpr std::size_t kSemPosicao = TOrvoTEFD::kQuantidadeGerenciadores;
+std::size_t PosicaoDoGerenciador(T tipo) {
+  for (std::size_t i = 0; i < std::size(kOrdemDosGerenciadores); ++i)
+    if (kOrdemDosGerenciadores[i] == tipo) return i;
+  return kSemPosicao;
 }
+}  // namespace
+
+TOrvoTEFD::TOrvoTEFD() { RegistrarGerenciadoresTEF(); }
 
 TOrvoTEFD::~TOrvoTEFD() = default;
 
+std::unique_ptr<TOrvoTEFDClass> TOrvoTEFD::FazerGerenciador(TOrvoTEFDTipo ATipo) {
+  auto fabrica = RegistroGerenciadoresTEF().Procurar(NomeDoTipo(ATipo));
+  if (!fabrica) return nullptr;
+  // A manager sets the request and reply states to none as it is made, as they are when the
+  // component is made; one made later leaves the states of what is in progress, and their
+  // events, as they are.
+  const TOrvoTEFDReqEstado estadoReq = FEstadoReq;
+  const TOrvoTEFDRespEstado estadoResp = FEstadoResp;
+  auto avisoReq = std::move(OnMudaEstadoReq);
+  auto avisoResp = std::move(OnMudaEstadoResp);
+  OnMudaEstadoReq = nullptr;
+  OnMudaEstadoResp = nullptr;
+  auto restaurar = [&] {
+    FEstadoReq = estadoReq;
+    FEstadoResp = estadoResp;
+    OnMudaEstadoReq = std::move(avisoReq);
+    OnMudaEstadoResp = std::move(avisoResp);
+  };
+  std::unique_ptr<TOrvoTEFDClass> g;
+  try {
+    g = (*fabrica)(*this);
+  } catch (...) {
+    restaurar();
+    throw;
+  }
+  restaurar();
+  // The settings given to the component so far. Every manager starts with the component's own
+  // first values (two copies, a status wait of 7 s, no log, the manager started when needed), and
+  // each setter below hands its new value to the managers still holding the component's old one,
+  // so a manager made now takes the component's current value, as one made at the start would
+  // hold it by now.
+  g->AutoAtivarGP = FAutoAtivarGP;
+  if (g->NumVias() != FNumVias) g->SetNumVias(FNumVias);
+  if (dynamic_cast<TOrvoTEFDClassTXT*>(g.get())) g->EsperaSTS = FEsperaSTS;
+  g->ArqLOG = FArqLOG;
+  return g;
+}
+
+TOrvoTEFDClass* TOrvoTEFD::GerenciadorFeito(TOrvoTEFDTipo ATipo) const {
+  const std::size_t i = PosicaoDoGerenciador(ATipo);
+  return i == kSemPosicao ? nullptr : FTEFList[i].get();
+}
+
 TOrvoTEFDClass* TOrvoTEFD::Gerenciador(TOrvoTEFDTipo ATipo) const {
-  for (const auto& g : FTEFList)
-    if (g->Tipo() == ATipo) return g.get();
-  return nullptr;
+  const std::size_t i = PosicaoDoGerenciador(ATipo);
+  if (i == kSemPosicao) return nullptr;
+  if (!FTEFList[i]) FTEFList[i] = const_cast<TOrvoTEFD&>(*this).FazerGerenciador(ATipo);
+  return FTEFList[i].get();
+}
+
+std::vector<TOrvoTEFDClass*> TOrvoTEFD::Gerenciadores() const {
+  std::vector<TOrvoTEFDClass*> todos;
+  for (T tipo : kOrdemDosGerenciadores)
+    if (TOrvoTEFDClass* g = Gerenciador(tipo)) todos.push_back(g);
+  return todos;
 }
 
 TOrvoTEFDClass& TOrvoTEFD::TEF() const {
@@ -59,7 +119,7 @@ void TOrvoTEFD::Selecionar(TOrvoTEFDTipo GP) {
 }
 
 bool TOrvoTEFD::AguardandoResposta() const {
-  const TOrvoTEFDClass* g = Gerenciador(FGPEmUso);
+  const TOrvoTEFDClass* g = GerenciadorFeito(FGPEmUso);
   return g && g->AguardandoResposta();
 }
 
@@ -110,18 +170,19 @@ void TOrvoTEFD::SetAutoFinalizarCupom(bool AValor) {
 
 void TOrvoTEFD::SetAutoAtivarGP(bool AValor) {
   FAutoAtivarGP = AValor;
-  for (auto& g : FTEFList) g->AutoAtivarGP = AValor;
+  for (auto& g : FTEFList)
+    if (g) g->AutoAtivarGP = AValor;
 }
 
 void TOrvoTEFD::SetNumVias(int32_t AValor) {
   for (auto& g : FTEFList)
-    if (g->NumVias() == FNumVias) g->SetNumVias(AValor);
+    if (g && g->NumVias() == FNumVias) g->SetNumVias(AValor);
   FNumVias = AValor;
 }
 
 void TOrvoTEFD::SetEsperaSTS(int32_t AValor) {
   for (auto& g : FTEFList)
-    if (dynamic_cast<TOrvoTEFDClassTXT*>(g.get()) && g->EsperaSTS == FEsperaSTS) g->EsperaSTS = AValor;
+    if (g && dynamic_cast<TOrvoTEFDClassTXT*>(g.get()) && g->EsperaSTS == FEsperaSTS) g->EsperaSTS = AValor;
   FEsperaSTS = AValor;
 }
 
@@ -133,7 +194,7 @@ void TOrvoTEFD::SetEsperaSleep(int32_t AValor) {
 
 void TOrvoTEFD::SetArqLOG(std::string_view AValor) {
   for (auto& g : FTEFList)
-    if (g->ArqLOG == FArqLOG) g->ArqLOG = std::string(AValor);
+    if (g && g->ArqLOG == FArqLOG) g->ArqLOG = std::string(AValor);
   FArqLOG = std::string(AValor);
 }
 
@@ -142,7 +203,7 @@ std::string TOrvoTEFD::PathBackup() const {
 }
 
 void TOrvoTEFD::SetPathBackup(std::string_view AValor) {
-  const TOrvoTEFDClass* g = Gerenciador(FGPEmUso);
+  const TOrvoTEFDClass* g = GerenciadorFeito(FGPEmUso);
   if (g && g->Inicializado())
     throw EOrvoTEFDErro("PathBackup não pode ser modificado com o OrvoTEFD Inicializado");
   std::string valor = rtl::Trim(AValor);
@@ -187,8 +248,9 @@ void TOrvoTEFD::Inicializar(TOrvoTEFDTipo GP) {
     return;
   }
   std::string erros;
+  // A manager not made yet is not enabled.
   for (auto& g : FTEFList) {
-    if (!g->Habilitado) continue;
+    if (!g || !g->Habilitado) continue;
     try {
       SetGPAtual(g->Tipo());
       g->SetInicializado(true);
@@ -207,12 +269,12 @@ void TOrvoTEFD::DesInicializar(TOrvoTEFDTipo GP) {
     return;
   }
   for (auto& g : FTEFList)
-    if (g->Habilitado) g->DesInicializar();
+    if (g && g->Habilitado) g->DesInicializar();
 }
 
 bool TOrvoTEFD::Inicializado(TOrvoTEFDTipo GP) {
   Selecionar(GP);
-  const TOrvoTEFDClass* g = Gerenciador(FGPEmUso);
+  const TOrvoTEFDClass* g = GerenciadorFeito(FGPEmUso);
   return g && g->Inicializado();
 }
 
@@ -223,7 +285,7 @@ void TOrvoTEFD::AtivarGP(TOrvoTEFDTipo GP) {
     return;
   }
   for (auto& g : FTEFList)
-    if (g->Habilitado) g->AtivarGP();
+    if (g && g->Habilitado) g->AtivarGP();
 }
 
 void TOrvoTEFD::ATV(TOrvoTEFDTipo GP) {
@@ -745,7 +807,7 @@ void TOrvoTEFD::CancelarTransacoesPendentes() {
   };
   try {
     for (auto& g : FTEFList)
-      if (g->Habilitado) {
+      if (g && g->Habilitado) {
         SetGPAtual(g->Tipo());
         g->CancelarTransacoesPendentesClass();
       }

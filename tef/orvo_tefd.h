@@ -5,6 +5,8 @@
 // linked receipts or, after a printing failure, as one managerial report, confirms the payments
 // to their managers, and cancels them when printing is given up or after a crash.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,9 +85,14 @@ class TOrvoTEFD {
   void SetGPAtual(TOrvoTEFDTipo AValor);
   // The current manager; one this build lacks raises EOrvoTEFDErro naming it.
   TOrvoTEFDClass& TEF() const;
-  // The manager of a type, or nullptr when this build lacks it.
+  // The manager of a type, or nullptr when this build lacks it. Each manager is made the first
+  // time it is asked for, with the settings the component was given so far, as they reach the
+  // managers already made.
   TOrvoTEFDClass* Gerenciador(TOrvoTEFDTipo ATipo) const;
-  const std::vector<std::unique_ptr<TOrvoTEFDClass>>& Gerenciadores() const { return FTEFList; }
+  // Every manager this build has, in the component's order (all of them made).
+  std::vector<TOrvoTEFDClass*> Gerenciadores() const;
+  // The kinds of manager, in the component's order.
+  static constexpr std::size_t kQuantidadeGerenciadores = 22;
   bool TecladoBloqueado() const { return FTecladoBloqueado; }
   bool AguardandoResposta() const;
   TOrvoTEFDReq& Req() const { return TEF().Req(); }
@@ -187,6 +194,10 @@ class TOrvoTEFD {
   void ExigirSemPendentes(const char* APropriedade) const;
   // The current manager when it is a file manager, else nullptr.
   const TOrvoTEFDClass* GerenciadorDeArquivos() const;
+  // The manager of a type when it was already made, else nullptr: one not made yet is in a new
+  // manager's state (not initialised, not enabled, waiting for nothing).
+  TOrvoTEFDClass* GerenciadorFeito(TOrvoTEFDTipo ATipo) const;
+  std::unique_ptr<TOrvoTEFDClass> FazerGerenciador(TOrvoTEFDTipo ATipo);
   void Selecionar(TOrvoTEFDTipo GP);
   void GravaLog(const std::string& ALinha);
   // One attempt of ImprimirTransacoesPendentes; true when every voucher was printed.
@@ -208,7 +219,9 @@ class TOrvoTEFD {
   TOrvoTEFDTipo FGPEmUso = TOrvoTEFDTipo::gpPayGo;
   bool FTecladoBloqueado = false;
   TOrvoTEFDRespostasPendentes FRespostasPendentes;
-  std::vector<std::unique_ptr<TOrvoTEFDClass>> FTEFList;
+  // The managers in the component's order (kOrdemDosGerenciadores), each made when first asked
+  // for; a kind this build lacks stays empty.
+  mutable std::array<std::unique_ptr<TOrvoTEFDClass>, kQuantidadeGerenciadores> FTEFList;
   TOrvoTEFDReqEstado FEstadoReq = TOrvoTEFDReqEstado::reqNenhum;
   TOrvoTEFDRespEstado FEstadoResp = TOrvoTEFDRespEstado::respNenhum;
   rtl::TDateTime FInicioMsgOperador = 0;

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
@@ -434,7 +436,7 @@ class GerenciadorDeArquivos : public orvo::testing::TesteDeDriver {};
 bool TrocaArquivosDeTexto(const std::string& nome) {
   TOrvoTEFD tef;
   for (const auto& m : tef.Gerenciadores())
-    if (NomeDoTipo(m->Tipo()) == nome) return dynamic_cast<TOrvoTEFDClassTXT*>(m.get()) != nullptr;
+    if (NomeDoTipo(m->Tipo()) == nome) return dynamic_cast<TOrvoTEFDClassTXT*>(m) != nullptr;
   return false;
 }
 
@@ -450,7 +452,7 @@ TEST_P(GerenciadorDeArquivos, RequestLandsInItsFolderAndTheReplyIsRead) {
   TOrvoTEFD tef;
   TOrvoTEFDClass* g = nullptr;
   for (const auto& m : tef.Gerenciadores())
-    if (NomeDoTipo(m->Tipo()) == GetParam()) g = m.get();
+    if (NomeDoTipo(m->Tipo()) == GetParam()) g = m;
   ASSERT_NE(g, nullptr);
   Gerenciador::Roteiro r;
   r.arquivos = {AbaixoDaRaiz(g->ArqReq()), AbaixoDaRaiz(g->ArqResp()), AbaixoDaRaiz(g->ArqSTS())};
@@ -495,6 +497,69 @@ TEST(TOrvoTEFD, ManagersRefuseToStartWithoutTheirEvents) {
   } catch (const EOrvoTEFErro& e) {
     EXPECT_EQ(std::string(e.what()), "Evento OnObtemCampo não atribuido");
   }
+}
+
+// The managers are made when first asked for. One made after the component's settings changed
+// holds what a manager made with the component holds after the same changes; and one made in the
+// middle of a request leaves the component's states, and their events, alone.
+TEST(TOrvoTEFD, AManagerMadeAtItsFirstUseHoldsWhatOneMadeWithTheComponentWould) {
+  struct Ajuste {
+    const char* nome;
+    std::function<void(TOrvoTEFD&)> aplicar;
+  };
+  const Ajuste ajustes[] = {
+      {"no setting changed", [](TOrvoTEFD&) {}},
+      {"three copies, then four", [](TOrvoTEFD& t) { t.SetNumVias(3); t.SetNumVias(4); }},
+      {"one copy, then back to two", [](TOrvoTEFD& t) { t.SetNumVias(1); t.SetNumVias(2); }},
+      {"status wait of 9 s", [](TOrvoTEFD& t) { t.SetEsperaSTS(9); }},
+      {"a log, then another", [](TOrvoTEFD& t) { t.SetArqLOG("/tmp/a.log"); t.SetArqLOG("/tmp/b.log"); }},
+      {"the manager never started by the component", [](TOrvoTEFD& t) { t.SetAutoAtivarGP(false); }},
+      {"all of them", [](TOrvoTEFD& t) {
+         t.SetNumVias(3);
+         t.SetEsperaSTS(12);
+         t.SetArqLOG("/tmp/c.log");
+         t.SetAutoAtivarGP(false);
+       }},
+  };
+  for (const Ajuste& ajuste : ajustes) {
+    SCOPED_TRACE(ajuste.nome);
+    // Every manager made before the settings change, as a component that made them all at once.
+    TOrvoTEFD antes;
+    const std::vector<TOrvoTEFDClass*> feitos = antes.Gerenciadores();
+    ajuste.aplicar(antes);
+    TOrvoTEFD depois;
+    ajuste.aplicar(depois);
+    ASSERT_EQ(feitos.size(), TOrvoTEFD::kQuantidadeGerenciadores);
+    for (TOrvoTEFDClass* feito : feitos) {
+      SCOPED_TRACE(NomeDoTipo(feito->Tipo()));
+      TOrvoTEFDClass* novo = depois.Gerenciador(feito->Tipo());
+      ASSERT_NE(novo, nullptr);
+      EXPECT_EQ(novo->NumVias(), feito->NumVias());
+      EXPECT_EQ(novo->EsperaSTS, feito->EsperaSTS);
+      EXPECT_EQ(novo->ArqLOG, feito->ArqLOG);
+      EXPECT_EQ(novo->AutoAtivarGP, feito->AutoAtivarGP);
+      EXPECT_EQ(novo->Habilitado, feito->Habilitado);
+      EXPECT_EQ(novo->Inicializado(), feito->Inicializado());
+    }
+    // The same managers, in the same order.
+    const std::vector<TOrvoTEFDClass*> todos = depois.Gerenciadores();
+    ASSERT_EQ(todos.size(), feitos.size());
+    for (std::size_t i = 0; i < todos.size(); ++i) EXPECT_EQ(todos[i]->Tipo(), feitos[i]->Tipo());
+  }
+
+  TOrvoTEFD tef;
+  int avisos = 0;
+  tef.OnMudaEstadoReq = [&](TOrvoTEFDReqEstado) { ++avisos; };
+  tef.OnMudaEstadoResp = [&](TOrvoTEFDRespEstado) { ++avisos; };
+  tef.SetEstadoReq(TOrvoTEFDReqEstado::reqAguardandoResposta);
+  tef.SetEstadoResp(TOrvoTEFDRespEstado::respAguardandoResposta);
+  ASSERT_EQ(avisos, 2);
+  ASSERT_NE(tef.Gerenciador(TOrvoTEFDTipo::gpCliSiTef), nullptr);
+  EXPECT_EQ(tef.EstadoReq(), TOrvoTEFDReqEstado::reqAguardandoResposta);
+  EXPECT_EQ(tef.EstadoResp(), TOrvoTEFDRespEstado::respAguardandoResposta);
+  EXPECT_EQ(avisos, 2);
+  tef.SetEstadoReq(TOrvoTEFDReqEstado::reqFinalizada);
+  EXPECT_EQ(avisos, 3);
 }
 
 TEST(TOrvoTEFD, PrinterStateAndAnswers) {

@@ -59,7 +59,11 @@ TComponenteECF::TComponenteECF(std::map<std::string, std::string> mapa_portas, c
 }
 
 void TComponenteECF::SetModelo(int32_t modelo) {
-  FECF.SetModelo(ecf::ModeloECFDoIndice(modelo));
+  // The makers' drivers are registered when a model is first chosen: a monitor whose settings
+  // name no fiscal printer never builds their registry.
+  const ecf::TOrvoECFModelo escolhido = ecf::ModeloECFDoIndice(modelo);
+  if (escolhido != ecf::ecfNenhum) ecf::RegistrarModelosECF();
+  FECF.SetModelo(escolhido);
   AplicarBibliotecaBematech();
 }
 
@@ -118,7 +122,6 @@ bool TComponenteECF::TemFormaPagamento(const std::string& CodFormaPagto) {
 }
 
 void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
-  ecf::RegistrarModelosECF();
   std::map<std::string, std::string> mapa;
   const std::string arquivo = PastaDoPrograma() + kArquivoConfiguracao;
   std::error_code ec;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <typeinfo>
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
 #include "ecf/ecf_test_support.h"
@@ -145,6 +146,40 @@ TEST(ComponenteECFMonitor, TheBematechLibrarySettingsReachItsDriverAndTheKeysAre
   EXPECT_NE(salvo.find("ArquivoBemafi32=/opt/bematech/libbemafi32.so"), std::string::npos);
   monitor.LerIni();
   conferir("read back");
+}
+
+// A monitor started without a fiscal printer builds no maker's driver; a model its settings name
+// later (the file changed and read again, or the console's choice) gets its maker's driver all the
+// same, as it would have at start.
+TEST(ComponenteECFMonitor, AModelNamedAfterAStartWithoutAPrinterGetsItsMakersDriver) {
+  struct Caso {
+    const char* nome;
+    ecf::TOrvoECFModelo modelo;
+    bool pela_leitura;  // the settings file read again; else the model chosen on the component
+  };
+  for (const Caso& caso : {Caso{"Bematech read from the settings", ecf::ecfBematech, true},
+                           Caso{"Daruma chosen on the component", ecf::ecfDaruma, false}}) {
+    SCOPED_TRACE(caso.nome);
+    MonitorComECF janela("Modelo=0\r\nPorta=-1\r\n");
+    TfrmOrvoNfeMonitor& monitor = janela.Monitor();
+    auto& componente = static_cast<TComponenteECF&>(*monitor.OrvoECF1).ECF();
+    ASSERT_EQ(componente.Modelo(), ecf::ecfNenhum);
+    if (caso.pela_leitura) {
+      orvo::testing::WriteFileBytes(janela.Pasta() / tools::kArquivoDeConfiguracao,
+                                    tools::ConfiguracaoInicial() + "[ECF]\r\nModelo=" +
+                                        std::to_string(static_cast<int>(caso.modelo)) + "\r\nPorta=-1\r\n");
+      monitor.LerIni();
+    } else {
+      monitor.OrvoECF1->SetModelo(static_cast<int>(caso.modelo));
+    }
+    EXPECT_EQ(componente.Modelo(), caso.modelo);
+    EXPECT_TRUE(ecf::ModeloTemDriver(caso.modelo));
+    EXPECT_NE(componente.ModeloStr(), "Não Definido");
+    if (caso.modelo == ecf::ecfBematech) {
+      EXPECT_NE(dynamic_cast<ecf::TOrvoECFBematech*>(&componente.ECF()), nullptr);
+    }
+    EXPECT_NE(typeid(componente.ECF()), typeid(ecf::TOrvoECFClass));
+  }
 }
 
 // Settings that name no fiscal printer model open no serial port at start: the port's index is

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
@@ -528,6 +529,61 @@ TEST(Tinus203NaCidadeDoServico, EverySendModeIssuesTheRpsOnce) {
     }
     EXPECT_EQ(c.cidade.Prefeitura().Findings(), std::vector<std::string>{});
     ++rps;
+  }
+}
+
+// The service's Tinus city reads the published schema with the free-text pattern the transcription
+// broke read as the model has it, and nothing else changed: the file's lines and the city's are the
+// same but for those patterns. Read as written, the file refuses a cancellation's reason in words
+// ("Emitida em duplicidade"); read by the city, it takes it, and still refuses what the model
+// refuses (a reason opening with a blank, one with a character beyond "ÿ").
+TEST(Tinus203NaCidadeDoServico, TheCityReadsThePublishedSchemaWithOnlyTheTranscribedPatternMended) {
+  const std::string arquivo = orvo::testing::ReadFileBytes(ArquivoEsquemaTinus203());
+  const std::string& lido = EsquemaTinus203DaCidade();
+  const auto linhas = [](const std::string& t) {
+    std::vector<std::string> r;
+    std::istringstream in(t);
+    for (std::string l; std::getline(in, l);) r.push_back(l);
+    return r;
+  };
+  const std::vector<std::string> doArquivo = linhas(arquivo), daCidade = linhas(lido);
+  ASSERT_EQ(doArquivo.size(), daCidade.size());
+  int mudadas = 0;
+  for (size_t i = 0; i < doArquivo.size(); ++i) {
+    if (doArquivo[i] == daCidade[i]) continue;
+    ++mudadas;
+    EXPECT_EQ(foundation::SubstituirTextoRapido(doArquivo[i], kPadraoTextoTinus203Transcrito, kPadraoTextoAbrasf2),
+              daCidade[i])
+        << "line " << i + 1;
+    EXPECT_NE(doArquivo[i].find("<pattern value=\""), std::string::npos) << "line " << i + 1;
+  }
+  // TSMotivo, TSDesc150, TSLogradouro, TSDesc255, TSDesc600.
+  EXPECT_EQ(mudadas, 5);
+  EXPECT_EQ(lido.find("%uFFFD"), std::string::npos);
+
+  // A cancellation's identification and reason as the layout writes them, the reason varied.
+  const auto pedido = [](const std::string& motivo) {
+    return "<CancelarNfseEnvio xmlns=\"" + kNsAbrasf2 +
+           "\"><Pedido><InfPedidoCancelamento Id=\"C1\"><IdentificacaoNfse><Numero>1</Numero><CpfCnpj><Cnpj>"
+           "11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>123456</InscricaoMunicipal><CodigoMunicipio>2402600"
+           "</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>2</CodigoCancelamento><ADNChave>" +
+           std::string(50, '1') + "</ADNChave><ADNCodMotivo>2</ADNCodMotivo><ADNMotivo>" + motivo +
+           "</ADNMotivo></InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
+  };
+  EXPECT_NE(orvo::testing::ConferirEsquema(pedido("Emitida em duplicidade"), ArquivoEsquemaTinus203()), "");
+  const struct {
+    const char* motivo;
+    bool aceito;
+  } casos[] = {
+      {"Emitida em duplicidade", true},
+      {"Servi\u00e7o n\u00e3o prestado", true},
+      {" Emitida em duplicidade", false},
+      {"Emitida em duplicidade \u20ac", false},
+  };
+  for (const auto& caso : casos) {
+    const std::string r =
+        orvo::testing::ConferirEsquemaDoTexto(pedido(caso.motivo), lido, ArquivoEsquemaTinus203());
+    EXPECT_EQ(r.empty(), caso.aceito) << caso.motivo << ": " << r;
   }
 }
 

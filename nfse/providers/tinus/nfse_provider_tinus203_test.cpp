@@ -215,6 +215,57 @@ TEST_F(Tinus203NaPrefeitura, ACancellationWithoutTheNotesKeyIsRefusedBeforeSendi
 
 // A synchronous batch: the NFS-e of the reply read from the national layout; the verification
 // code and key are the digits of the Id; an item without "nDPS" is matched by its number.
+// "ADNChave" is the national key's 50 digits: a key given as a note's "infNFSe" Id (with its "NFS")
+// goes without the prefix; a key that is not 50 digits after that is refused naming it, and nothing
+// reaches the city.
+TEST_F(Tinus203NaPrefeitura, TheKeyIsWrittenAsItsFiftyDigitsOrRefusedNamingIt) {
+  OferecerOperacao("CancelarNFSe", "CancelarNfseEnvio", true,
+                   "<CancelarNfseResposta xmlns=\"" + kNsAbrasf2 +
+                       "\"><RetCancelamento><NfseCancelamento><Confirmacao><Pedido/><DataHora>2026-12-15T10:00:00"
+                       "</DataHora></Confirmacao></NfseCancelamento></RetCancelamento></CancelarNfseResposta>");
+  const std::string digitos = "24026002211222333000181000000000001261212345678901";
+  ASSERT_EQ(digitos.size(), 50u);
+  const struct {
+    std::string dada;
+    std::string escrita;  // empty: refused
+  } casos[] = {
+      {digitos, digitos},
+      {"NFS" + digitos, digitos},
+      {" NFS" + digitos + " ", digitos},
+      {"NFS" + digitos.substr(1), ""},
+      {digitos + "1", ""},
+      {"NFS" + digitos + "1", ""},
+      {"NFSe" + digitos, ""},
+      {"nfs" + digitos, ""},
+      {"DPS" + digitos, ""},
+      {digitos.substr(0, 49) + "A", ""},
+  };
+  size_t enviadas = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE("key \"" + caso.dada + "\"");
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "1";
+    inf.CodCancelamento = "2";
+    inf.ChaveNFSe = caso.dada;
+    inf.MotCancelamento = "Emitida em duplicidade";
+    inf.CodMunicipio = 2402600;
+    nfse().CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse().WebService().CancelaNFSe();
+    const auto mensagens = cidade.Mensagens(Caminho("CancelarNFSe"));
+    if (caso.escrita.empty()) {
+      EXPECT_EQ(Erros(r), (Mensagens{{"X999", "Chave da NFSe inválida: " + rtl::Trim(caso.dada)}}));
+      EXPECT_FALSE(r.Sucesso);
+      EXPECT_EQ(mensagens.size(), enviadas);
+      continue;
+    }
+    EXPECT_EQ(Erros(r), Mensagens{});
+    ASSERT_EQ(mensagens.size(), ++enviadas);
+    EXPECT_NE(mensagens.back().find("<ADNChave>" + caso.escrita + "</ADNChave>"), std::string::npos)
+        << mensagens.back();
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
 TEST_F(Tinus203NaPrefeitura, TheSendReplyReadsTheNationalNfse) {
   OferecerOperacao("RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio", true,
                    "<EnviarLoteRpsSincronoResposta xmlns=\"" + kNsAbrasf2 +

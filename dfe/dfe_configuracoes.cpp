@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "dfe/dfe.h"
+#include "dfe/dfe_pastas_sem_criar.h"
 #include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/security/dfe_ssl.h"
@@ -610,6 +611,14 @@ void TArquivosConf::LerIni(const rtl::TMemIniFile& AIni) {
   DownloadDFe.SepararPorNome = AIni.ReadBool(s, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
 }
 
+namespace {
+thread_local bool tPastasSemCriar = false;
+}  // namespace
+
+TPastasSemCriar::TPastasSemCriar() : FAntes(tPastasSemCriar) { tPastasSemCriar = true; }
+TPastasSemCriar::~TPastasSemCriar() { tPastasSemCriar = FAntes; }
+bool TPastasSemCriar::Ativo() { return tPastasSemCriar; }
+
 std::string TArquivosConf::GetPath(const std::string& APath, const std::string& ALiteral, const std::string& CNPJ,
                                    const std::string& IE, rtl::TDateTime Data, const std::string& ModeloDescr) {
   std::string dir = APath.empty() ? PathSalvar() : APath;
@@ -669,6 +678,7 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
       case opNenhum: break;
     }
   }
+  if (TPastasSemCriar::Ativo()) return dir;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;

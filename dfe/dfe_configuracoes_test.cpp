@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "dfe/dfe.h"
+#include "dfe/dfe_pastas_sem_criar.h"
 #include "dfe/exceptions.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/date_time.h"
@@ -315,6 +316,32 @@ TEST(Configuracoes, FoldersOfSavedDocuments) {
   TConfiguracoes conf2(nullptr);
   conf2.Arquivos().AdicionarLiteral = true;
   EXPECT_EQ(conf2.Arquivos().GetPath(base, "Down"), base + "/");
+}
+
+// While a TPastasSemCriar lives, a folder is given as GetPath gives it and not made; once the
+// last one ends, folders are made again.
+TEST(Configuracoes, FoldersLookedAtWithoutMakingThem) {
+  orvo::testing::TempDir dir;
+  TConfiguracoes conf(nullptr);
+  auto& a = conf.Arquivos();
+  a.SetSepararPorMes(true);
+  a.AdicionarLiteral = true;
+  const std::string base = dir.path().string();
+  std::string olhada;
+  {
+    const TPastasSemCriar fora;
+    {
+      const TPastasSemCriar dentro;
+      EXPECT_TRUE(TPastasSemCriar::Ativo());
+    }
+    EXPECT_TRUE(TPastasSemCriar::Ativo());
+    olhada = a.GetPath(base, "Recibos", "", "", rtl::EncodeDate(2019, 8, 7));
+  }
+  EXPECT_FALSE(TPastasSemCriar::Ativo());
+  EXPECT_EQ(olhada, base + "/201908/Recibos");
+  EXPECT_FALSE(std::filesystem::exists(base + "/201908")) << olhada;
+  EXPECT_EQ(a.GetPath(base, "Recibos", "", "", rtl::EncodeDate(2019, 8, 7)), olhada);
+  EXPECT_TRUE(std::filesystem::is_directory(olhada));
 }
 
 }  // namespace

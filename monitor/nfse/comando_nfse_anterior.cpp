@@ -1,13 +1,16 @@
 // monitor/nfse/comando_nfse_anterior.cpp — the NFSE commands on the older NFS-e component.
 #include "monitor/nfse/comando_nfse_anterior.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "dfe/dfe_pastas_sem_criar.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
@@ -312,12 +315,49 @@ void AcrescentarAvisosDeNotasAoLadoAnterior(TOrvoNFeCTeCmd& cmd, pnfs::TOrvoNFSe
   AcrescentarAvisosNFSe(cmd, avisos);
 }
 
+// Every RPS folder there is of the settings' dated folders, whatever its date, earliest first: the
+// folders the settings give two dates apart in year, month and day differ only in the date's
+// levels, and the existing folders at those levels are the dates something was saved on. None when
+// the settings name no dated folder. Looked at without making any folder.
+std::vector<std::string> PastasRpsDeCadaDataAnterior(pnfs::TArquivosConfNFSe& arquivos, const std::string& cnpj,
+                                                     const std::string& ie) {
+  namespace fs = std::filesystem;
+  const orvo::dfe::TPastasSemCriar semCriar;
+  const fs::path a(AparadoAnterior(arquivos.GetPathRPS(orvo::rtl::EncodeDate(2001, 2, 3), cnpj, ie)));
+  const fs::path b(AparadoAnterior(arquivos.GetPathRPS(orvo::rtl::EncodeDate(2012, 11, 24), cnpj, ie)));
+  const std::vector<fs::path> pa(a.begin(), a.end()), pb(b.begin(), b.end());
+  if (pa == pb || pa.size() != pb.size()) return {};
+  size_t inicio = 0, fim = pa.size();
+  while (inicio < fim && pa[inicio] == pb[inicio]) ++inicio;
+  while (fim > inicio && pa[fim - 1] == pb[fim - 1]) --fim;
+  fs::path base, resto;
+  for (size_t i = 0; i < inicio; ++i) base /= pa[i];
+  for (size_t i = fim; i < pa.size(); ++i) resto /= pa[i];
+  // The folders at the date's levels below the base.
+  std::vector<fs::path> nivel{base};
+  for (size_t i = inicio; i < fim; ++i) {
+    std::vector<fs::path> abaixo;
+    for (const fs::path& pasta : nivel) {
+      std::error_code erro;
+      for (fs::directory_iterator it(pasta, erro), fimDaLista; !erro && it != fimDaLista; it.increment(erro))
+        if (it->is_directory(erro)) abaixo.push_back(it->path());
+    }
+    nivel = std::move(abaixo);
+  }
+  std::sort(nivel.begin(), nivel.end());
+  std::vector<std::string> pastas;
+  for (const fs::path& pasta : nivel) pastas.push_back((pasta / resto).string());
+  return pastas;
+}
+
 // The RPS file an earlier send saved for the RPS of a note the city returned to a query, where the
 // component names it: "<the RPS's number and series>-rps.xml" (the long name where the settings ask
 // for it) in the RPS folder of the RPS's date, of the note's or of today (a send names the folder by
-// its day, or by the RPS's date with the settings' EmissaoPathNFSe). Only a file of the note's
-// issuer: one that does not hold the issuer's CNPJ is another issuer's RPS of that number. Empty
-// when there is none.
+// its day, or by the RPS's date with the settings' EmissaoPathNFSe), else in the RPS folder of any
+// other date, earliest first (a batch sent on one day and confirmed on another, its note naming
+// neither: with folders by month, a batch sent last month). Only a file of the note's issuer: one
+// that does not hold the issuer's CNPJ is another issuer's RPS of that number. Empty when there is
+// none.
 std::string ArquivoDoRpsDaNotaAnterior(pnfs::TOrvoNFSe& nfse, const pnfs::TNFSe& nota) {
   if (AparadoAnterior(nota.IdentificacaoRps.Numero).empty()) return "";
   const pnfs::TIdentificacaoPrestador& prestador = nota.PrestadorServico.IdentificacaoPrestador;
@@ -337,19 +377,26 @@ std::string ArquivoDoRpsDaNotaAnterior(pnfs::TOrvoNFSe& nfse, const pnfs::TNFSe&
   }
   const std::string digitos = orvo::foundation::FiltrarDigitos(cnpj);
   pnfs::TArquivosConfNFSe& arquivos = nfse.Configuracoes().Arquivos();
-  for (const orvo::rtl::TDateTime data : {nota.DataEmissaoRps, nota.DataEmissao, orvo::rtl::Now()}) {
-    if (data <= 0) continue;
-    const std::string arquivo =
-        orvo::foundation::PastaComBarra(AparadoAnterior(arquivos.GetPathRPS(data, cnpj, ie))) + nome;
+  std::set<std::string> vistas;
+  // The file in that folder when it is the issuer's.
+  const auto naPasta = [&](const std::string& pasta) -> std::string {
+    const std::string arquivo = orvo::foundation::PastaComBarra(AparadoAnterior(pasta)) + nome;
+    if (!vistas.insert(arquivo).second) return "";
     std::error_code erro;
-    if (!std::filesystem::is_regular_file(arquivo, erro)) continue;
+    if (!std::filesystem::is_regular_file(arquivo, erro)) return "";
     try {
-      if (!digitos.empty() && orvo::foundation::LerArquivoInteiro(arquivo).find(digitos) == std::string::npos) continue;
+      if (!digitos.empty() && orvo::foundation::LerArquivoInteiro(arquivo).find(digitos) == std::string::npos) return "";
     } catch (const std::exception&) {
-      continue;  // a file that cannot be read is not known to be the note's RPS
+      return "";  // a file that cannot be read is not known to be the note's RPS
     }
     return arquivo;
+  };
+  for (const orvo::rtl::TDateTime data : {nota.DataEmissaoRps, nota.DataEmissao, orvo::rtl::Now()}) {
+    if (data <= 0) continue;
+    if (std::string arquivo = naPasta(arquivos.GetPathRPS(data, cnpj, ie)); !arquivo.empty()) return arquivo;
   }
+  for (const std::string& pasta : PastasRpsDeCadaDataAnterior(arquivos, cnpj, ie))
+    if (std::string arquivo = naPasta(pasta); !arquivo.empty()) return arquivo;
   return "";
 }
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -561,6 +562,88 @@ TEST(NFSeAnteriorProgramaLotePendente, ABatchConfirmedByTheQueryKeepsItsRpsFile)
   EXPECT_NE(ReadFileBytes(ao_lado).find("Reenvio do RPS"), std::string::npos);
   EXPECT_NE(reenvio.find("\r\nAviso     = O arquivo "), std::string::npos) << reenvio;
   EXPECT_NE(reenvio.find(ao_lado.filename().string()), std::string::npos) << reenvio;
+  EXPECT_TRUE(prefeitura.sefaz.Findings().empty()) << ::testing::PrintToString(prefeitura.sefaz.Findings());
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The month folder ("%Y%m") of the moment that many days before now, on this machine's clock (the
+// program's).
+std::string MesDeDiasAtras(int dias) {
+  const std::time_t quando = std::time(nullptr) - static_cast<std::time_t>(dias) * 24 * 3600;
+  std::tm partes{};
+  localtime_r(&quando, &partes);
+  char texto[8];
+  std::strftime(texto, sizeof texto, "%Y%m", &partes);
+  return texto;
+}
+
+// A batch sent in another month than the one `NFSE.Consultar` confirms it in, the note naming
+// neither: its RPS file, in the RPS folder of the month it was sent in (here moved there from
+// today's, as a send forty days ago left it), is found there and marked as the issued note's. The
+// same RPS sent again today leaves that file as it was, and its own RPS goes to today's folder.
+TEST(NFSeAnteriorProgramaLotePendente, ABatchSentInAnotherMonthAndConfirmedByTheQueryKeepsItsRpsFile) {
+  PrefeituraAbrasf2Anterior prefeitura;
+  MonitorProgram monitor;
+  for (const auto& [secao, chaves] : prefeitura.AjustesDoMonitor("1"))
+    for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const auto enviar = [&](const std::string& formulario, const std::string& lote) {
+    orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
+    return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
+  };
+  prefeitura.Situacao("2");
+  ASSERT_EQ(enviar(kRpsAnteriorPrograma, "7"), "OK: ");
+  const std::vector<fs::path> enviados = ArquivosDoRps(monitor.Folder(), 41);
+  ASSERT_EQ(enviados.size(), 1u);
+  // The same path with the month folder of forty days ago in place of today's.
+  const std::string hoje = MesDeDiasAtras(0), antes = MesDeDiasAtras(40);
+  ASSERT_NE(hoje, antes);
+  const auto noMes = [&](const std::string& mes) {
+    fs::path p;
+    bool trocado = false;
+    for (const fs::path& parte : enviados[0]) {
+      p /= !trocado && parte == hoje ? fs::path(mes) : parte;
+      trocado = trocado || parte == hoje;
+    }
+    return p;
+  };
+  const fs::path rps = noMes(antes);
+  ASSERT_NE(rps, enviados[0]) << enviados[0] << " has no month folder " << hoje;
+  fs::create_directories(rps.parent_path());
+  fs::rename(enviados[0], rps);
+  const std::string bytes = ReadFileBytes(rps);
+
+  prefeitura.Situacao("4");
+  const std::string consulta = Texto(
+      monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARazao=Empresa "
+                      "Teste\",778899,7)")
+          .Answer);
+  ASSERT_TRUE(consulta.starts_with("Sucesso   = 1\r\n")) << consulta;
+  EXPECT_NE(consulta.find("\r\nNumero    = 501\r\n"), std::string::npos) << consulta;
+  EXPECT_TRUE(SoLeitura(rps)) << rps;
+  // No other file, and the look made no month folder of its own.
+  EXPECT_EQ(ArquivosDoRps(monitor.Folder(), 41), std::vector<fs::path>{rps});
+  fs::path pastaDosMeses;
+  for (const fs::path& parte : enviados[0]) {
+    if (parte == hoje) break;
+    pastaDosMeses /= parte;
+  }
+  std::vector<std::string> meses;
+  for (const auto& e : fs::directory_iterator(pastaDosMeses))
+    if (std::regex_match(e.path().filename().string(), std::regex("[0-9]{6}")))
+      meses.push_back(e.path().filename().string());
+  std::sort(meses.begin(), meses.end());
+  EXPECT_EQ(meses, (std::vector<std::string>{antes, hoje})) << "beside " << rps;
+
+  const std::string reenvio =
+      enviar(std::regex_replace(std::string(kRpsAnteriorPrograma), std::regex("Suporte tecnico"), "Reenvio do RPS"), "8");
+  EXPECT_EQ(ReadFileBytes(rps), bytes);
+  EXPECT_TRUE(SoLeitura(rps)) << rps;
+  const std::vector<fs::path> depois = ArquivosDoRps(monitor.Folder(), 41);
+  ASSERT_EQ(depois.size(), 2u) << ::testing::PrintToString(depois);
+  const fs::path novo = depois[0] == rps ? depois[1] : depois[0];
+  EXPECT_EQ(novo, enviados[0]);
+  EXPECT_NE(ReadFileBytes(novo).find("Reenvio do RPS"), std::string::npos);
   EXPECT_TRUE(prefeitura.sefaz.Findings().empty()) << ::testing::PrintToString(prefeitura.sefaz.Findings());
   EXPECT_EQ(monitor.Stop(), "");
 }

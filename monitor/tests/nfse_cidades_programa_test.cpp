@@ -626,6 +626,12 @@ TEST(NFSeQuatroCidadesNacionais, FourCitiesInOneFolderKeepFourNotesWithFourKeys)
     ASSERT_TRUE(std::regex_search(nota, chave, std::regex("<infNFSe Id=\"NFS([0-9]{50})\""))) << nota.substr(0, 400);
     EXPECT_EQ(chave[1].str().substr(0, 7), cidade->codigoIBGE) << chave[1];
     chaves.insert(chave[1].str());
+    // The note its city returned is the national NFS-e, whole: the issuer's address included, in
+    // each municipality.
+    EXPECT_EQ(orvo::testing::ConferirEsquema(nota, orvo::testing::SharedDataDir() / "schemas" / "nfse-nacional" /
+                                                       "v1.01-libxml2" / "NFSe_v1.01.xsd"),
+              "")
+        << arquivo;
   }
   EXPECT_EQ(arquivos.size(), 4u);
   EXPECT_EQ(chaves.size(), 4u);

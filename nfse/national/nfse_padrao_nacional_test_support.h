@@ -603,8 +603,9 @@ class TServicoNacionalDeTeste {
     leitor.IniParams = &tabela;
     // A DPS issued by the provider carries no name or address of its own: the environment takes
     // them from its register. Here the register holds the test company as its example RPS has it,
-    // in the municipality issuing: its street in São Paulo's example, and elsewhere only what the
-    // DPS gave of its address (no postal code invented for another municipality).
+    // in the municipality issuing: its street in São Paulo's example; elsewhere what the DPS gave
+    // of its address, and where it gave no postal code the register's (CepDoCadastro), which the
+    // national NFS-e requires of the issuer's address.
     if (nota.Prestador.RazaoSocial.empty()) {
       nota.Prestador.RazaoSocial = "Loja de Teste Ltda";
       TEndereco& e = nota.Prestador.Endereco;
@@ -621,6 +622,7 @@ class TServicoNacionalDeTeste {
         dado(e.CEP, "01001000");
       } else {
         leitor.LerMunicipioIbge(municipio, e.UF, e.xMunicipio);
+        dado(e.CEP, CepDoCadastro(municipio));
       }
     }
     CalcularValoresDaNfse(nota);
@@ -654,6 +656,21 @@ class TServicoNacionalDeTeste {
       xml.replace(inicio, fim + 6 - inicio, SemPrologo(ADps));
     const std::string id = "NFS" + Atributo(xml, "infNFSe", "Id").substr(3);
     return AssinarComoAmbiente(xml, "infNFSe", id);
+  }
+
+  // The postal code the stand-in's register gives an issuer it registered in a municipality other
+  // than São Paulo: the first code of the range the Correios give the municipality's state (the
+  // state by the first two digits of its IBGE code). It is the stand-in's own register, not the
+  // municipality's postal code; empty for a code of no state.
+  static const char* CepDoCadastro(int AMunicipio) {
+    static const std::map<int, const char*> primeiroDaUF = {
+        {11, "76800000"}, {12, "69900000"}, {13, "69000000"}, {14, "69300000"}, {15, "66000000"}, {16, "68900000"},
+        {17, "77000000"}, {21, "65000000"}, {22, "64000000"}, {23, "60000000"}, {24, "59000000"}, {25, "58000000"},
+        {26, "50000000"}, {27, "57000000"}, {28, "49000000"}, {29, "40000000"}, {31, "30000000"}, {32, "29000000"},
+        {33, "20000000"}, {35, "01000000"}, {41, "80000000"}, {42, "88000000"}, {43, "90000000"}, {50, "79000000"},
+        {51, "78000000"}, {52, "72800000"}, {53, "70000000"}};
+    const auto it = primeiroDaUF.find(AMunicipio / 100000);
+    return it != primeiroDaUF.end() ? it->second : "";
   }
 
   // The built-in municipality table, read once.

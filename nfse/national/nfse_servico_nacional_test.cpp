@@ -231,6 +231,48 @@ TEST_F(ServicoNacional, NotesAreNumberedValidSignedAndADpsIsConvertedOnce) {
   EXPECT_EQ(Emitir("125").NumeroNota, "3");
 }
 
+// A DPS whose issuer gave neither name nor address gets them from the stand-in's register: in
+// any municipality the NFS-e it returns names the issuer's municipality, state and a postal code,
+// and is valid by the national NFS-e schema (which requires the issuer's postal code).
+TEST_F(ServicoNacional, AnIssuerWithoutAnAddressGetsTheRegistersAndTheNoteIsValid) {
+  ASSERT_EQ(Codigos(Emitir("123").Erros), "");
+  // The provider issuing: its DPS names the issuer by its documents alone.
+  const std::string semEndereco = UltimaDps();
+  std::smatch prest;
+  ASSERT_TRUE(std::regex_search(semEndereco, prest, std::regex("<prest>.*?</prest>"))) << semEndereco;
+  ASSERT_EQ(prest.str().find("<end>"), std::string::npos) << prest.str();
+  ASSERT_EQ(prest.str().find("<xNome>"), std::string::npos) << prest.str();
+  const struct {
+    const char* municipio;
+    const char* uf;
+    const char* cep;
+  } casos[] = {
+      {"3550308", "SP", "01001000"},  // the register's street in São Paulo
+      {"2402600", "RN", "59000000"},
+      {"4303905", "RS", "90000000"},
+      {"1502400", "PA", "66000000"},
+      {"5300108", "DF", "70000000"},
+      {"3509502", "SP", "01000000"},
+  };
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  int numero = 10;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.municipio);
+    const std::string dps =
+        Trocar(semEndereco, "<cLocEmi>3550308</cLocEmi>", std::string("<cLocEmi>") + caso.municipio + "</cLocEmi>");
+    const std::string nota = servico->NfseDoDps(dps, std::to_string(++numero));
+    std::smatch emit;
+    ASSERT_TRUE(std::regex_search(nota, emit, std::regex("<emit>.*?</emit>"))) << nota;
+    EXPECT_NE(emit.str().find(std::string("<cMun>") + caso.municipio + "</cMun><UF>" + caso.uf + "</UF><CEP>" +
+                              caso.cep + "</CEP>"),
+              std::string::npos)
+        << emit.str();
+    std::string erro;
+    EXPECT_TRUE(ssl.Validar(nota, (PastaSchemasNacional() / "NFSe_v1.01.xsd").string(), erro)) << erro;
+  }
+}
+
 // What the environment refuses, posted as a client posts it: each refusal with its code, status
 // 400, and nothing issued for the DPS.
 TEST_F(ServicoNacional, RefusesWhatTheEnvironmentRefuses) {

@@ -129,6 +129,25 @@ inline LinhaCidadeAbrasf2 LinhafintelISS202() {
 // "<root>Response" in the service namespace; each NFS-e the national standard's, composed from the
 // RPS received.
 inline constexpr const char* kServicoTinus203 = "http://nfse.abrasf.org.br";
+
+// Tinus's published 2.03 schema in the shared data, and its text as the city reads it. That copy
+// is a transcription that lost one byte: the pattern of its free-text types (TSMotivo, TSDesc150,
+// TSDesc255, TSDesc600, TSLogradouro) reads "[!-%uFFFD]..." where the same types of every other
+// schema of the model in the shared data (the national one, fintelISS 2.02, Giss 2.04, Digifred)
+// read "[!-ÿ]...", any character from "!" to "ÿ". Taken as written, the class admits only "!" to
+// "%", "u", "F" and "D", so no text in words (a cancellation's reason) could pass. The city reads
+// that one pattern as the other schemas have it and the rest of the file as it is; the shared file
+// itself is left untouched.
+inline constexpr const char* kPadraoTextoTinus203Transcrito = "[!-%uFFFD]{1}[ -%uFFFD]{0,}[!-%uFFFD]{1}|[!-%uFFFD]{1}";
+inline constexpr const char* kPadraoTextoAbrasf2 = "[!-\u00ff]{1}[ -\u00ff]{0,}[!-\u00ff]{1}|[!-\u00ff]{1}";
+inline fs::path ArquivoEsquemaTinus203() {
+  return EsquemasDeProvedoresNFSe() / "Tinus" / "2.03" / "WSNFSE203.IBSCBS.Service.Tinus.xsd";
+}
+inline const std::string& EsquemaTinus203DaCidade() {
+  static const std::string texto = foundation::SubstituirTextoRapido(
+      orvo::testing::ReadFileBytes(ArquivoEsquemaTinus203()), kPadraoTextoTinus203Transcrito, kPadraoTextoAbrasf2);
+  return texto;
+}
 inline LinhaCidadeAbrasf2 LinhaTinus203() {
   LinhaCidadeAbrasf2 l{
       "Tinus", "2.03", "2402600", "Ceara-Mirim", "RN", "nfse-tinus203", "TINUS", "/tinus203/",
@@ -152,9 +171,14 @@ inline LinhaCidadeAbrasf2 LinhaTinus203() {
         op.elementoResposta = raiz + "Response";
         op.declaracaoResposta = std::string("xmlns=\"") + kServicoTinus203 + "\"";
         op.elementoResultado = "outputXML";
+        // The schema's text as the city reads it (above), its import found beside the file.
+        op.conferirMensagem = [arquivo = esquema](std::string& paraEsquema) {
+          return orvo::testing::ConferirEsquemaDoTexto(paraEsquema, EsquemaTinus203DaCidade(), arquivo);
+        };
+        op.esquema.clear();
         return op;
       },
-      EsquemaUnicoAbrasf2("Tinus/2.03", "WSNFSE203.IBSCBS.Service.Tinus.xsd"),
+      [](const std::string&) { return ArquivoEsquemaTinus203(); },
       EnvioECancelamentoAssinados,
       RespostasNoNameSpace(kNameSpaceAbrasf2),
   };

@@ -62,10 +62,6 @@ const std::map<std::string, std::string>& PedidosPendentes() {
        "its cancellation (and the substitution's), given the NFS-e's series it asks (X112), writes it as Serie in "
        "IdentificacaoNfse, which the ABRASF 2.03 model refuses; the model stands in for the Infisc 2.03 schema the "
        "shared data lacks"},
-      {"Tinus 2.03",
-       "its cancellation's ADNMotivo is refused by Tinus's published 2.03 schema as the shared data transcribes it: "
-       "the pattern of TSMotivo holds the text \"%uFFFD\" where the published file has a byte the transcription lost "
-       "(the shared data documents no corrected copy), so no reason in words passes"},
       // ABRASF 1.00 rows.
       {"geNFe 1.00",
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "dfe/dfe_pastas_sem_criar.h"
+
 namespace orvo::nfse_legacy {
 
 // ---- TEmitenteConfNFSe -------------------------------------------------------------------------
@@ -55,6 +57,7 @@ std::string TArquivosConfNFSe::PastaDoServico(const std::string& APropria, const
   if (!APropria.empty()) return GetPath(APropria, ALiteral, CNPJ, IE, Data, "");
   // Below the general folder the sub-folder is always there, whatever AdicionarLiteral says.
   std::string pasta = (std::filesystem::path(GetPathGer(Data, CNPJ, IE)) / ALiteral).string();
+  if (dfe::TPastasSemCriar::Ativo()) return pasta;
   std::error_code ec;
   std::filesystem::create_directories(pasta, ec);  // a folder that cannot be made shows when a file is saved
   return pasta;

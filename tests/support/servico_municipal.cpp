@@ -2,6 +2,9 @@
 // requests (see the header).
 #include "tests/support/servico_municipal.h"
 
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
@@ -493,6 +496,50 @@ std::string ConferirEsquema(const std::string& mensagem, const std::filesystem::
                                          xsd.string() + "' '" + arquivo + "'",
                                      true);
   return r.status == 0 ? "" : "schema: " + r.output;
+}
+
+namespace {
+// libxml2's findings of one parse or validation, as xmllint prints them.
+void JuntarAchado(void* AAchados, xmlErrorPtr AErro) {
+  if (AErro == nullptr || AErro->message == nullptr) return;
+  std::string& achados = *static_cast<std::string*>(AAchados);
+  if (!achados.empty() && achados.back() != '\n') achados += '\n';
+  achados += std::string(AErro->file != nullptr ? AErro->file : "mensagem.xml") + ":" + std::to_string(AErro->line) +
+             ": " + (AErro->domain == XML_FROM_SCHEMASV ? "Schemas validity error : " : "Schemas parser error : ") +
+             AErro->message;
+}
+}  // namespace
+
+std::string ConferirEsquemaDoTexto(const std::string& mensagem, const std::string& textoXsd,
+                                   const std::filesystem::path& lugar) {
+  std::string achados;
+  xmlDocPtr xsd = xmlReadMemory(textoXsd.data(), static_cast<int>(textoXsd.size()), lugar.string().c_str(), nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (xsd == nullptr) return "schema: the schema's text is not well-formed XML (" + lugar.string() + ")";
+  xmlSchemaParserCtxtPtr leitor = xmlSchemaNewDocParserCtxt(xsd);
+  xmlSchemaSetParserStructuredErrors(leitor, &JuntarAchado, &achados);
+  xmlSchemaPtr esquema = xmlSchemaParse(leitor);
+  xmlSchemaFreeParserCtxt(leitor);
+  if (esquema == nullptr) {
+    xmlFreeDoc(xsd);
+    return "schema: " + lugar.string() + " does not compile\n" + achados;
+  }
+  xmlDocPtr doc = xmlReadMemory(mensagem.data(), static_cast<int>(mensagem.size()), "mensagem.xml", nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  int resultado = -1;
+  if (doc == nullptr) {
+    achados = "mensagem.xml: not well-formed XML";
+  } else {
+    xmlSchemaValidCtxtPtr validador = xmlSchemaNewValidCtxt(esquema);
+    xmlSchemaSetValidStructuredErrors(validador, &JuntarAchado, &achados);
+    resultado = xmlSchemaValidateDoc(validador, doc);
+    xmlSchemaFreeValidCtxt(validador);
+    xmlFreeDoc(doc);
+  }
+  xmlSchemaFree(esquema);
+  xmlFreeDoc(xsd);
+  if (resultado == 0) return "";
+  return "schema: " + (achados.empty() ? std::string("mensagem.xml fails to validate") : achados);
 }
 
 // ---- Answers --------------------------------------------------------------------------------------

@@ -94,6 +94,11 @@ std::string DecodificarTextoXml(const std::string& texto, std::string& motivo);
 std::string ConferirAssinaturas(const std::string& mensagem);
 // The message against the schema by xmllint --nonet with the providers' catalog; empty when valid.
 std::string ConferirEsquema(const std::string& mensagem, const std::filesystem::path& xsd);
+// The message against a schema given as its text, read as the file at `lugar` would be (its
+// includes and imports found beside that file, none over the network); empty when valid, else
+// "schema: " and libxml2's findings, one a line, in xmllint's words.
+std::string ConferirEsquemaDoTexto(const std::string& mensagem, const std::string& textoXsd,
+                                   const std::filesystem::path& lugar);
 
 // ---- Answers -----------------------------------------------------------------------------------
 

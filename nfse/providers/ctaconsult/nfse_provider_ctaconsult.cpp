@@ -77,6 +77,12 @@ std::string AgoraUtcCTAConsult() {
   return DataHoraCTAConsult(rtl::TimePointToDateTime(std::chrono::system_clock::now(), true));
 }
 
+// A moment the caller gives (on the machine's clock, as every date of a command) on the UTC clock
+// of "dtEmissao", as the send writes it.
+std::string DataHoraUtcCTAConsult(double AMomento) {
+  return DataHoraCTAConsult(rtl::TimePointToDateTime(rtl::DateTimeToTimePoint(AMomento, false), true));
+}
+
 // The header document of the configured environment.
 std::string CabecalhoCTAConsult(dfe::TOrvoTipoAmbiente AAmbiente) {
   return std::string("<cabecalhoNfseLote xmlns=\"") + kCTAConsultNameSpace + "\"><versao>1.00</versao><ambiente>" +
@@ -186,7 +192,7 @@ void TOrvoNFSeProviderCTAConsult::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeRespon
   const std::string token = Owner().Configuracoes().Geral().Emitente.WSChaveAutoriz;
   Response.ArquivoEnvio = std::string("<cancelamentoNfseLote xmlns=\"") + kCTAConsultNameSpace + "\">" +
                           ElementoComValor("codigoMunicipio", MunicipioTOM()) +
-                          ElementoComValor("dtEmissao", DataHoraCTAConsult(inf.DataEmissaoNFSe)) + "<autenticacao>" +
+                          ElementoComValor("dtEmissao", DataHoraUtcCTAConsult(inf.DataEmissaoNFSe)) + "<autenticacao>" +
                           ElementoComValor("token", token) + "</autenticacao>" +
                           ElementoComValor("numeroNota", inf.NumeroNFSe) +
                           ElementoComValor("chaveSeguranca", inf.ChaveNFSe) + "</cancelamentoNfseLote>";

@@ -494,7 +494,8 @@ TEST_F(CTAConsultNaPrefeitura, TheCancellationAsTheCityReadsIt) {
            "</chaveSeguranca></retornoCancelamentoNfseLote>";
   });
   TInfCancelamento inf = Cancelamento();
-  nfse.CancelarNFSe(inf);
+  // The note's issue moment on a machine on Brasília's clock, written on the UTC clock.
+  orvo::testing::WithTimeZone("America/Sao_Paulo", [&] { nfse.CancelarNFSe(inf); });
   const TNFSeCancelaNFSeResponse& r = nfse.WebService().CancelaNFSe();
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
@@ -508,9 +509,45 @@ TEST_F(CTAConsultNaPrefeitura, TheCancellationAsTheCityReadsIt) {
   ASSERT_EQ(mensagens.size(), 1u);
   EXPECT_EQ(mensagens[0],
             "<cancelamentoNfseLote xmlns=\"http://www.ctaconsult.com/nfse\"><codigoMunicipio>8105</codigoMunicipio>"
-            "<dtEmissao>2026-12-14T09:08:07</dtEmissao><autenticacao><token>" + kToken +
+            "<dtEmissao>2026-12-14T12:08:07</dtEmissao><autenticacao><token>" + kToken +
                 "</token></autenticacao><numeroNota>2026000077</numeroNota><chaveSeguranca>AB12CD34"
                 "</chaveSeguranca></cancelamentoNfseLote>");
+}
+
+// The cancellation's "dtEmissao" is on the UTC clock, as the send's: the note's issue moment the
+// caller gives, read on the machine's clock, the same instant whatever zone the machine is set to.
+TEST_F(CTAConsultNaPrefeitura, TheCancellationWritesTheNotesIssueMomentInUtc) {
+  Preparar();
+  Oferecer("CancelarNFSe", "CancelamentoNFSe_v1.00.xsd", [](const std::string&) {
+    return "<retornoCancelamentoNfseLote xmlns=\"http://www.ctaconsult.com/nfse\"><codigoMunicipio>8105"
+           "</codigoMunicipio><protocolo>778899</protocolo><autenticacao><token>t</token></autenticacao>"
+           "<codigoStatus>100</codigoStatus><numeroNota>2026000077</numeroNota><chaveSeguranca>AB12CD34"
+           "</chaveSeguranca></retornoCancelamentoNfseLote>";
+  });
+  const struct {
+    const char* fuso;
+    rtl::TDateTime dada;  // on the machine's clock
+    const char* escrita;
+  } casos[] = {
+      {"America/Sao_Paulo", rtl::EncodeDateTime(2026, 12, 14, 9, 8, 7, 0), "2026-12-14T12:08:07"},
+      {"America/Sao_Paulo", rtl::EncodeDateTime(2026, 12, 31, 22, 30, 0, 0), "2027-01-01T01:30:00"},
+      {"Asia/Tokyo", rtl::EncodeDateTime(2026, 12, 14, 9, 8, 7, 0), "2026-12-14T00:08:07"},
+      {"Asia/Tokyo", rtl::EncodeDateTime(2026, 12, 1, 3, 0, 0, 0), "2026-11-30T18:00:00"},
+      {"UTC", rtl::EncodeDateTime(2026, 12, 14, 9, 8, 7, 0), "2026-12-14T09:08:07"},
+  };
+  std::size_t enviadas = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.fuso) + " " + caso.escrita);
+    TInfCancelamento inf = Cancelamento();
+    inf.DataEmissaoNFSe = caso.dada;
+    orvo::testing::WithTimeZone(caso.fuso, [&] { nfse.CancelarNFSe(inf); });
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().CancelaNFSe()), Mensagens{});
+    const auto mensagens = cidade.Mensagens(CaminhoCTAConsult("CancelarNFSe"));
+    ASSERT_EQ(mensagens.size(), ++enviadas);
+    EXPECT_NE(mensagens.back().find(std::string("<dtEmissao>") + caso.escrita + "</dtEmissao>"), std::string::npos)
+        << mensagens.back();
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
 // An answer without a refusal confirms the cancellation only when it names the note asked for.

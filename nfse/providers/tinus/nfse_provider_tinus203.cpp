@@ -195,10 +195,19 @@ void TOrvoNFSeProviderTinus203::ConfigurarProvedor() {
 }
 
 void TOrvoNFSeProviderTinus203::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
-  if (rtl::Trim(Response.InfCancelamento.ChaveNFSe).empty()) {
+  const std::string dada = rtl::Trim(Response.InfCancelamento.ChaveNFSe);
+  if (dada.empty()) {
     AdicionarErroAbrasf(Response, Cod118, Desc118);
     return;
   }
+  // "ADNChave" takes the national key's 50 digits; a note's "infNFSe" Id carries them after "NFS",
+  // and a key given as the Id is the same key. Anything else is refused before a message is built.
+  const std::string chave = dada.starts_with("NFS") ? dada.substr(3) : dada;
+  if (chave.size() != 50 || foundation::FiltrarDigitos(chave) != chave) {
+    AdicionarErroAbrasf(Response, Cod999, "Chave da NFSe inválida: " + dada);
+    return;
+  }
+  Response.InfCancelamento.ChaveNFSe = chave;
   TOrvoNFSeProviderABRASFv2::MontarPedidoCancelaNFSe(Response);
 }
 

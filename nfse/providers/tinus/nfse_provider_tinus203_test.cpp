@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
@@ -214,6 +215,57 @@ TEST_F(Tinus203NaPrefeitura, ACancellationWithoutTheNotesKeyIsRefusedBeforeSendi
 
 // A synchronous batch: the NFS-e of the reply read from the national layout; the verification
 // code and key are the digits of the Id; an item without "nDPS" is matched by its number.
+// "ADNChave" is the national key's 50 digits: a key given as a note's "infNFSe" Id (with its "NFS")
+// goes without the prefix; a key that is not 50 digits after that is refused naming it, and nothing
+// reaches the city.
+TEST_F(Tinus203NaPrefeitura, TheKeyIsWrittenAsItsFiftyDigitsOrRefusedNamingIt) {
+  OferecerOperacao("CancelarNFSe", "CancelarNfseEnvio", true,
+                   "<CancelarNfseResposta xmlns=\"" + kNsAbrasf2 +
+                       "\"><RetCancelamento><NfseCancelamento><Confirmacao><Pedido/><DataHora>2026-12-15T10:00:00"
+                       "</DataHora></Confirmacao></NfseCancelamento></RetCancelamento></CancelarNfseResposta>");
+  const std::string digitos = "24026002211222333000181000000000001261212345678901";
+  ASSERT_EQ(digitos.size(), 50u);
+  const struct {
+    std::string dada;
+    std::string escrita;  // empty: refused
+  } casos[] = {
+      {digitos, digitos},
+      {"NFS" + digitos, digitos},
+      {" NFS" + digitos + " ", digitos},
+      {"NFS" + digitos.substr(1), ""},
+      {digitos + "1", ""},
+      {"NFS" + digitos + "1", ""},
+      {"NFSe" + digitos, ""},
+      {"nfs" + digitos, ""},
+      {"DPS" + digitos, ""},
+      {digitos.substr(0, 49) + "A", ""},
+  };
+  size_t enviadas = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE("key \"" + caso.dada + "\"");
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "1";
+    inf.CodCancelamento = "2";
+    inf.ChaveNFSe = caso.dada;
+    inf.MotCancelamento = "Emitida em duplicidade";
+    inf.CodMunicipio = 2402600;
+    nfse().CancelarNFSe(inf);
+    const TNFSeCancelaNFSeResponse& r = nfse().WebService().CancelaNFSe();
+    const auto mensagens = cidade.Mensagens(Caminho("CancelarNFSe"));
+    if (caso.escrita.empty()) {
+      EXPECT_EQ(Erros(r), (Mensagens{{"X999", "Chave da NFSe inválida: " + rtl::Trim(caso.dada)}}));
+      EXPECT_FALSE(r.Sucesso);
+      EXPECT_EQ(mensagens.size(), enviadas);
+      continue;
+    }
+    EXPECT_EQ(Erros(r), Mensagens{});
+    ASSERT_EQ(mensagens.size(), ++enviadas);
+    EXPECT_NE(mensagens.back().find("<ADNChave>" + caso.escrita + "</ADNChave>"), std::string::npos)
+        << mensagens.back();
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
 TEST_F(Tinus203NaPrefeitura, TheSendReplyReadsTheNationalNfse) {
   OferecerOperacao("RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio", true,
                    "<EnviarLoteRpsSincronoResposta xmlns=\"" + kNsAbrasf2 +
@@ -528,6 +580,61 @@ TEST(Tinus203NaCidadeDoServico, EverySendModeIssuesTheRpsOnce) {
     }
     EXPECT_EQ(c.cidade.Prefeitura().Findings(), std::vector<std::string>{});
     ++rps;
+  }
+}
+
+// The service's Tinus city reads the published schema with the free-text pattern the transcription
+// broke read as the model has it, and nothing else changed: the file's lines and the city's are the
+// same but for those patterns. Read as written, the file refuses a cancellation's reason in words
+// ("Emitida em duplicidade"); read by the city, it takes it, and still refuses what the model
+// refuses (a reason opening with a blank, one with a character beyond "ÿ").
+TEST(Tinus203NaCidadeDoServico, TheCityReadsThePublishedSchemaWithOnlyTheTranscribedPatternMended) {
+  const std::string arquivo = orvo::testing::ReadFileBytes(ArquivoEsquemaTinus203());
+  const std::string& lido = EsquemaTinus203DaCidade();
+  const auto linhas = [](const std::string& t) {
+    std::vector<std::string> r;
+    std::istringstream in(t);
+    for (std::string l; std::getline(in, l);) r.push_back(l);
+    return r;
+  };
+  const std::vector<std::string> doArquivo = linhas(arquivo), daCidade = linhas(lido);
+  ASSERT_EQ(doArquivo.size(), daCidade.size());
+  int mudadas = 0;
+  for (size_t i = 0; i < doArquivo.size(); ++i) {
+    if (doArquivo[i] == daCidade[i]) continue;
+    ++mudadas;
+    EXPECT_EQ(foundation::SubstituirTextoRapido(doArquivo[i], kPadraoTextoTinus203Transcrito, kPadraoTextoAbrasf2),
+              daCidade[i])
+        << "line " << i + 1;
+    EXPECT_NE(doArquivo[i].find("<pattern value=\""), std::string::npos) << "line " << i + 1;
+  }
+  // TSMotivo, TSDesc150, TSLogradouro, TSDesc255, TSDesc600.
+  EXPECT_EQ(mudadas, 5);
+  EXPECT_EQ(lido.find("%uFFFD"), std::string::npos);
+
+  // A cancellation's identification and reason as the layout writes them, the reason varied.
+  const auto pedido = [](const std::string& motivo) {
+    return "<CancelarNfseEnvio xmlns=\"" + kNsAbrasf2 +
+           "\"><Pedido><InfPedidoCancelamento Id=\"C1\"><IdentificacaoNfse><Numero>1</Numero><CpfCnpj><Cnpj>"
+           "11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>123456</InscricaoMunicipal><CodigoMunicipio>2402600"
+           "</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>2</CodigoCancelamento><ADNChave>" +
+           std::string(50, '1') + "</ADNChave><ADNCodMotivo>2</ADNCodMotivo><ADNMotivo>" + motivo +
+           "</ADNMotivo></InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
+  };
+  EXPECT_NE(orvo::testing::ConferirEsquema(pedido("Emitida em duplicidade"), ArquivoEsquemaTinus203()), "");
+  const struct {
+    const char* motivo;
+    bool aceito;
+  } casos[] = {
+      {"Emitida em duplicidade", true},
+      {"Servi\u00e7o n\u00e3o prestado", true},
+      {" Emitida em duplicidade", false},
+      {"Emitida em duplicidade \u20ac", false},
+  };
+  for (const auto& caso : casos) {
+    const std::string r =
+        orvo::testing::ConferirEsquemaDoTexto(pedido(caso.motivo), lido, ArquivoEsquemaTinus203());
+    EXPECT_EQ(r.empty(), caso.aceito) << caso.motivo << ": " << r;
   }
 }
 

@@ -311,6 +311,16 @@ void AcrescentarCidadeAbrasf1(orvo::nfse::teste::CidadeAbrasf1& cidade, const ch
   orvo::testing::WriteFileBytes(arquivo, formulario);
 }
 
+// A city on the municipality table: the last requests it heard kept, its section after the
+// table's others, its example RPS as the file given.
+template <class Cidade>
+void AcrescentarCidade(Cidade& cidade, const fs::path& tabela, const fs::path& arquivo, const std::string& exemplo) {
+  cidade.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(cidade.Tabela()));
+  orvo::testing::WriteFileBytes(arquivo, exemplo);
+}
+
 // One service to a program folder: it holds a lock on "sefaz-teste/servico.lock" (which names its
 // process) from before it reads its records until its last record is written, so two services
 // never number records in one folder. A second service on a folder where one serves is refused;
@@ -513,79 +523,50 @@ static int Servir(int argc, char** argv) {
   // A Governa city (Uberlândia, its own layout, plain TLS without a client certificate) on the
   // same table, what it issued kept in sefaz-teste/nfse-governa/, with an RPS of the issuer it knows.
   orvo::nfse::teste::CidadeGovernaDeTeste governa("1.00", pasta / "nfse-governa");
-  governa.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(governa.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-governa-exemplo.ini", orvo::monitor::teste::kFormularioGoverna);
+  AcrescentarCidade(governa, tabela, pasta / "nfse-governa-exemplo.ini", orvo::monitor::teste::kFormularioGoverna);
 
   // A Barueri city (its remittance files over SOAP 1.2, the client certificate, layout "PMB004")
   // on the same table, with an RPS of the issuer it knows.
   orvo::nfse::teste::CidadeBarueriDeTeste barueri(pasta / "nfse-barueri");
-  barueri.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(barueri.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-barueri-exemplo.ini", orvo::monitor::teste::kFormularioBarueri);
+  AcrescentarCidade(barueri, tabela, pasta / "nfse-barueri-exemplo.ini", orvo::monitor::teste::kFormularioBarueri);
 
   // An IPM city (Arapongas, IPM's own layout 1.01, signed notes, plain TLS without a client
   // certificate) on the same table, what it issued kept in sefaz-teste/nfse-ipm/.
   orvo::nfse::teste::CidadeIpmDeTeste ipm("1.01", true, pasta / "nfse-ipm");
-  ipm.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(ipm.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-ipm-exemplo.ini", orvo::monitor::teste::kFormularioIpm);
+  AcrescentarCidade(ipm, tabela, pasta / "nfse-ipm-exemplo.ini", orvo::monitor::teste::kFormularioIpm);
   // A Bauhaus city (Redenção/PA, JSON over REST, plain TLS without a client certificate) on the
   // same table, with an RPS of the issuer it knows.
   orvo::nfse::teste::CidadeBauhausDeTeste bauhaus(pasta / "nfse-bauhaus");
-  bauhaus.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(bauhaus.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-bauhaus-exemplo.ini", orvo::monitor::teste::kFormularioBauhaus);
+  AcrescentarCidade(bauhaus, tabela, pasta / "nfse-bauhaus-exemplo.ini", orvo::monitor::teste::kFormularioBauhaus);
 
   // An Aspec city (Rondonópolis/MT) and an eISS city (Presidente Prudente/SP), both JSON over REST
   // on the plain TLS port, on the same table, each with an RPS of the issuer it knows.
   orvo::nfse::teste::CidadeAspecDeTeste aspec(pasta / "nfse-aspec");
-  aspec.Prefeitura().GuardarUltimas(100);
+  AcrescentarCidade(aspec, tabela, pasta / "nfse-aspec-exemplo.ini", orvo::monitor::teste::kFormularioAspec);
   orvo::nfse::teste::CidadeeISSDeTeste eiss(pasta / "nfse-eiss");
-  eiss.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(aspec.Tabela()) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(eiss.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-aspec-exemplo.ini", orvo::monitor::teste::kFormularioAspec);
-  orvo::testing::WriteFileBytes(pasta / "nfse-eiss-exemplo.ini", orvo::monitor::teste::kFormularioeISS);
+  AcrescentarCidade(eiss, tabela, pasta / "nfse-eiss-exemplo.ini", orvo::monitor::teste::kFormularioeISS);
 
   // An EL city (Porto Velho, EL's own layout, a login around each batch, plain TLS without a client
   // certificate) on the same table, with an RPS of the taxpayer it knows.
   orvo::nfse::teste::CidadeELDeTeste el(pasta / "nfse-el");
-  el.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(el.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-el-exemplo.ini", orvo::monitor::teste::kFormularioEL);
+  AcrescentarCidade(el, tabela, pasta / "nfse-el-exemplo.ini", orvo::monitor::teste::kFormularioEL);
 
   // A WebFisco city (Barra Bonita, SOAP 1.1 with bare messages, plain TLS without a client
   // certificate) on the same table, with an RPS of the issuer it knows.
   orvo::nfse::teste::CidadeWebFiscoDeTeste webfisco("1.00", pasta / "nfse-webfisco");
-  webfisco.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(webfisco.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-webfisco-exemplo.ini", orvo::monitor::teste::kFormularioWebFisco);
+  AcrescentarCidade(webfisco, tabela, pasta / "nfse-webfisco-exemplo.ini", orvo::monitor::teste::kFormularioWebFisco);
   // The same service for WebFisco's 1.01 list and for Facundo's and FGMaiss's municipalities, each
   // city in a municipality of its own, with the same issuer.
   std::deque<orvo::nfse::teste::CidadeWebFiscoDeTeste> webfiscoExtras;
   for (const auto& c : orvo::monitor::teste::kCidadesWebFiscoExtras) {
     auto& cidade = webfiscoExtras.emplace_back(c.versao, pasta / c.pasta, c.codigo, c.nome, c.provedor);
-    cidade.Prefeitura().GuardarUltimas(100);
-    orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                              orvo::nfse::teste::TextoDaTabelaMunicipal(cidade.Tabela()));
-    orvo::testing::WriteFileBytes(pasta / c.exemplo, orvo::monitor::teste::FormularioWebFiscoEm(c));
+    AcrescentarCidade(cidade, tabela, pasta / c.exemplo, orvo::monitor::teste::FormularioWebFiscoEm(c));
   }
   // A Conam city (Itirapina, its records under the login inside every message, plain TLS without a
   // client certificate) on the same table, what it issued kept in sefaz-teste/nfse-conam/, with an
   // RPS carrying the login it knows.
   orvo::nfse::teste::CidadeConamDeTeste conam(pasta / "nfse-conam");
-  conam.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(conam.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-conam-exemplo.ini", orvo::monitor::teste::kFormularioConam);
+  AcrescentarCidade(conam, tabela, pasta / "nfse-conam-exemplo.ini", orvo::monitor::teste::kFormularioConam);
 
   // Own APIs cities: one city of every own-API provider-version of the rows
   // (nfse/providers/cidades_api_propria_linhas_test_support.h), each the national stand-in on a
@@ -615,17 +596,11 @@ static int Servir(int argc, char** argv) {
   // An Equiplano city (Alvorada do Sul, signed batches checked against Equiplano's schemas, the
   // client certificate), what it issued kept in sefaz-teste/nfse-equiplano/.
   orvo::nfse::teste::CidadeEquiplanoDeTeste equiplano(pasta / "nfse-equiplano");
-  equiplano.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(equiplano.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-equiplano-exemplo.ini", orvo::monitor::teste::kFormularioEquiplano);
+  AcrescentarCidade(equiplano, tabela, pasta / "nfse-equiplano-exemplo.ini", orvo::monitor::teste::kFormularioEquiplano);
   // An Agili city (Nova Monte Verde, requests checked against Agili's published schema, the managing
   // unit and the issuer's digital key), what it issued kept in sefaz-teste/nfse-agili/.
   orvo::nfse::teste::CidadeAgiliDeTeste agili(pasta / "nfse-agili");
-  agili.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(agili.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-agili-exemplo.ini", orvo::monitor::teste::FormularioAgili());
+  AcrescentarCidade(agili, tabela, pasta / "nfse-agili-exemplo.ini", orvo::monitor::teste::FormularioAgili());
   // More own layouts cities (monitor/nfse/cidades_leiautes_proprios_b_test_support.h), each in a
   // municipality of Amapa, each with its records and an RPS ("<records folder>-exemplo.ini") under
   // sefaz-teste/: AssessorPublico's (Serra do Navio, nfse-assessorpublico/), eGoverneISS's
@@ -640,28 +615,19 @@ static int Servir(int argc, char** argv) {
   for (const auto& m : orvo::monitor::teste::MunicipiosISSDSF()) {
     const std::string registros = orvo::monitor::teste::RegistrosISSDSF(m);
     auto& cidade = cidadesISSDSF.emplace_back(m, pasta / registros);
-    cidade.Prefeitura().GuardarUltimas(100);
-    orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                              orvo::nfse::teste::TextoDaTabelaMunicipal(cidade.Tabela()));
-    orvo::testing::WriteFileBytes(pasta / (registros + "-exemplo.ini"), orvo::monitor::teste::FormularioISSDSF(m));
+    AcrescentarCidade(cidade, tabela, pasta / (registros + "-exemplo.ini"), orvo::monitor::teste::FormularioISSDSF(m));
   }
   // An ISSLencois city (Boquim/SE, one note per call over SOAP 1.2, the registration and password the
   // city gave the issuer, plain TLS without a client certificate), what it issued kept in
   // sefaz-teste/nfse-isslencois/.
   orvo::nfse::teste::CidadeISSLencoisDeTeste lencois(orvo::monitor::teste::kMunicipioISSLencois,
                                                       pasta / "nfse-isslencois");
-  lencois.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(lencois.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-isslencois-exemplo.ini", orvo::monitor::teste::FormularioISSLencois());
+  AcrescentarCidade(lencois, tabela, pasta / "nfse-isslencois-exemplo.ini", orvo::monitor::teste::FormularioISSLencois());
   // An ISSCambe city (Barra dos Coqueiros/SE, one note per call over SOAP 1.1, the login it gave the
   // issuer in the SOAP header, plain TLS without a client certificate), what it issued kept in
   // sefaz-teste/nfse-isscambe/.
   orvo::nfse::teste::CidadeISSCambeDeTeste cambe(orvo::monitor::teste::kMunicipioISSCambe, pasta / "nfse-isscambe");
-  cambe.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(cambe.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-isscambe-exemplo.ini", orvo::monitor::teste::FormularioISSCambe());
+  AcrescentarCidade(cambe, tabela, pasta / "nfse-isscambe-exemplo.ini", orvo::monitor::teste::FormularioISSCambe());
   // End of the own layouts cities.
 
   // Monitor-road cities (nfse/providers/cidades_estradas_test_support.h; ABase's own API is among
@@ -669,10 +635,7 @@ static int Servir(int argc, char** argv) {
   // with the company's login, plain TLS without a client certificate), what it issued kept in
   // sefaz-teste/nfse-centi/, with an RPS there ("nfse-centi-exemplo.ini").
   orvo::nfse::teste::CidadeCentiDeTeste centi(pasta / "nfse-centi");
-  centi.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(centi.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-centi-exemplo.ini", orvo::monitor::teste::FormularioCenti());
+  AcrescentarCidade(centi, tabela, pasta / "nfse-centi-exemplo.ini", orvo::monitor::teste::FormularioCenti());
   // End of the monitor-road cities.
 
   // The older NFS-e component's cities (monitor/nfse/cidades_anteriores_test_support.h), one of

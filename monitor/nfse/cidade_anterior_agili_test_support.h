@@ -100,9 +100,6 @@ class CidadeAnteriorAgili : public CidadeAnteriorRegistrada {
            "nfse_v_1.00.xsd";
   }
 
-  struct Ilegivel {
-    std::string motivo;
-  };
   struct Recusa {
     std::string codigo, mensagem;
   };
@@ -292,11 +289,7 @@ class CidadeAnteriorAgili : public CidadeAnteriorRegistrada {
       if (r.method != "POST" || r.Header("Content-Type").rfind("application/xml", 0) != 0)
         throw Ilegivel{"not an XML document posted as application/xml: " + r.method + " " + r.Header("Content-Type")};
       dfe::TOrvoXmlDocument doc;
-      try {
-        doc.LoadFromXml(r.body);
-      } catch (const std::exception& e) {
-        throw Ilegivel{std::string("the request does not parse: ") + e.what()};
-      }
+      LerDocumento(r.body, doc);
       const dfe::TOrvoXmlNode* raiz = doc.Root();
       if (raiz == nullptr || !raiz->Name().ends_with("Envio")) throw Ilegivel{"no request of the layout"};
       raiz_nome = raiz->Name().substr(0, raiz->Name().size() - 5);

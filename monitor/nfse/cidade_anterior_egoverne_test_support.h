@@ -78,14 +78,6 @@ class CidadeAnteriorEGoverne : public CidadeAnteriorRegistrada {
   using Campo = nfse::teste::leiaute_proprio::Campo;
   using Forma = nfse::teste::leiaute_proprio::Forma;
 
-  struct Ilegivel {
-    std::string motivo;
-  };
-
-  static std::string Ns(const dfe::TOrvoXmlNode* no) {
-    const xmlNode* h = no->Handle();
-    return h->ns != nullptr && h->ns->href != nullptr ? reinterpret_cast<const char*>(h->ns->href) : std::string();
-  }
   // The one child element of that name and namespace; a request without it cannot be read.
   static const dfe::TOrvoXmlNode* Filho(const dfe::TOrvoXmlNode* no, const char* nome, const char* ns) {
     for (const dfe::TOrvoXmlNode* f : no->Childrens())
@@ -185,17 +177,8 @@ class CidadeAnteriorEGoverne : public CidadeAnteriorRegistrada {
   orvo::testing::CannedResponse Atender(const orvo::testing::RecordedRequest& r) {
     const std::lock_guard<std::mutex> trava(FTrava);
     try {
-      if (r.method != "POST" || r.Header("Content-Type").rfind("text/xml", 0) != 0)
-        throw Ilegivel{"not SOAP 1.1: " + r.method + " " + r.Header("Content-Type")};
-      if (r.Header("SOAPAction") != kAcao) throw Ilegivel{"SOAP action " + r.Header("SOAPAction") + " not served"};
       dfe::TOrvoXmlDocument doc;
-      try {
-        doc.LoadFromXml(r.body);
-      } catch (const std::exception& e) {
-        throw Ilegivel{std::string("the request does not parse: ") + e.what()};
-      }
-      const dfe::TOrvoXmlNode* raiz = doc.Root();
-      if (raiz == nullptr || raiz->LocalName() != "Envelope" || Ns(raiz) != kNsSoap) throw Ilegivel{"no SOAP 1.1 envelope"};
+      const dfe::TOrvoXmlNode* raiz = EnvelopeSoap11(r, kAcao, false, kNsSoap, doc);
       const dfe::TOrvoXmlNode* pedido = Filho(Filho(Filho(raiz, "Body", kNsSoap), "Emitir", kNsServico), "request", kNsServico);
       const dfe::TOrvoXmlNode* nota = Filho(pedido, "NotaFiscal", kNsMensagem);
       ConferirNamespaces(nota, kNsPrestador);
@@ -205,8 +188,7 @@ class CidadeAnteriorEGoverne : public CidadeAnteriorRegistrada {
       if (resposta.body.find("<a:Erro>true") != std::string::npos) FRecusas.push_back(resposta.body);
       return resposta;
     } catch (const Ilegivel& i) {
-      FRecusas.push_back(i.motivo);
-      return FalhaSoap11DaCidade(i.motivo);
+      return RecusarSoap11(i.motivo);
     }
   }
 };

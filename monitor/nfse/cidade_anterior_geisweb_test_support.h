@@ -69,9 +69,6 @@ class CidadeAnteriorGeisWeb : public CidadeAnteriorRegistrada {
   static constexpr const char* kCaminho = "/geisweb/webservice/GeisWebServiceImpl.php";
   using Elementos = nfse::teste::leiaute_proprio::Elementos;
 
-  struct Ilegivel {
-    std::string motivo;
-  };
 
   static std::string Valor(const Elementos& e, const std::string& nome) {
     return nfse::teste::leiaute_proprio::Valor(e, nome);
@@ -187,9 +184,7 @@ class CidadeAnteriorGeisWeb : public CidadeAnteriorRegistrada {
         if (p.elemento == std::string("geis:") + o.pedido) op = &o;
       if (op == nullptr) throw Ilegivel{"operacao " + p.elemento + " nao servida"};
       // The action as SOAP 1.1 sends it, quoted, or bare.
-      std::string acao = p.soapAction.value_or("");
-      if (acao.size() >= 2 && acao.front() == '"' && acao.back() == '"') acao = acao.substr(1, acao.size() - 2);
-      if (acao != Urn() + "#" + op->acao) throw Ilegivel{"SOAPAction " + p.soapAction.value_or("(nenhuma)")};
+      if (AcaoSemAspas(p.soapAction.value_or("")) != Urn() + "#" + op->acao) throw Ilegivel{"SOAPAction " + p.soapAction.value_or("(nenhuma)")};
       bool estilo = false, ns = false;
       for (const auto& d : p.declaracoesEnvelope) {
         estilo = estilo || d == "soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"";
@@ -213,8 +208,7 @@ class CidadeAnteriorGeisWeb : public CidadeAnteriorRegistrada {
                                       orvo::testing::Carga::Escapada),
           "text/xml; charset=utf-8");
     } catch (const Ilegivel& i) {
-      FRecusas.push_back(i.motivo);
-      return FalhaSoap11DaCidade(i.motivo);
+      return RecusarSoap11(i.motivo);
     }
   }
 };

@@ -82,9 +82,6 @@ class CidadeAnteriorGoverna : public CidadeAnteriorRegistrada {
   static constexpr const char* kCaminho = "/governa/nfse.asmx";
   using No = const dfe::TOrvoXmlNode*;
 
-  struct Ilegivel {
-    std::string motivo;
-  };
 
   static std::string T(No no, const char* nome) { return dfe::resposta::Texto(no, nome); }
   static std::string E(const std::string& nome, const std::string& valor) {
@@ -220,9 +217,7 @@ class CidadeAnteriorGoverna : public CidadeAnteriorRegistrada {
       if (r.method != "POST" || p.versaoSoap != 11) throw Ilegivel{"SOAP 1.1 esperado"};
       const std::string operacao = "RecepcionarLoteRps";
       if (p.elemento != "tem:" + operacao) throw Ilegivel{"operacao " + p.elemento + " nao servida"};
-      std::string acao = p.soapAction.value_or("");
-      if (acao.size() >= 2 && acao.front() == '"' && acao.back() == '"') acao = acao.substr(1, acao.size() - 2);
-      if (acao != kNameSpace + operacao) throw Ilegivel{"SOAPAction " + p.soapAction.value_or("(nenhuma)")};
+      if (AcaoSemAspas(p.soapAction.value_or("")) != kNameSpace + operacao) throw Ilegivel{"SOAPAction " + p.soapAction.value_or("(nenhuma)")};
       const bool ns = std::find(p.declaracoesEnvelope.begin(), p.declaracoesEnvelope.end(),
                                 std::string("xmlns:tem=\"") + kNameSpace + "\"") != p.declaracoesEnvelope.end();
       if (!ns) throw Ilegivel{std::string("tem nao declarado como ") + kNameSpace};
@@ -237,8 +232,7 @@ class CidadeAnteriorGoverna : public CidadeAnteriorRegistrada {
                                       operacao + "Result", resposta, orvo::testing::Carga::Escapada),
           "text/xml; charset=utf-8");
     } catch (const Ilegivel& i) {
-      FRecusas.push_back(i.motivo);
-      return FalhaSoap11DaCidade(i.motivo);
+      return RecusarSoap11(i.motivo);
     }
   }
 };

@@ -80,9 +80,6 @@ class CidadeAnteriorInfisc : public CidadeAnteriorRegistrada {
   static constexpr int kPrimeiroLote = 9001;
 
   using No = const dfe::TOrvoXmlNode*;
-  struct Ilegivel {
-    std::string motivo;
-  };
   // A refusal in the layout's reply: situation "200" and its reason.
   struct Recusa {
     std::string motivo;

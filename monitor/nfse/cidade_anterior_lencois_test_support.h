@@ -77,9 +77,6 @@ class CidadeAnteriorLencois : public CidadeAnteriorRegistrada {
   static constexpr const char* kNameSpace = "http://tempuri.org/";
   using No = const dfe::TOrvoXmlNode*;
 
-  struct Ilegivel {
-    std::string motivo;
-  };
 
   static std::string T(No no, const char* nome) { return dfe::resposta::Texto(no, nome); }
   static std::string E(const std::string& nome, const std::string& valor) {

@@ -73,10 +73,6 @@ class CidadeAnteriorSigIss : public CidadeAnteriorRegistrada {
 
   using Elementos = nfse::teste::leiaute_proprio::Elementos;
 
-  struct Ilegivel {
-    std::string motivo;
-  };
-
   // The elements SigISS's published schema names in DescricaoRps.
   static std::set<std::string> NomesDoEsquema() {
     const std::string xsd = orvo::testing::ReadFileBytes(orvo::testing::SharedDataDir() / "schemas" /
@@ -87,10 +83,6 @@ class CidadeAnteriorSigIss : public CidadeAnteriorRegistrada {
     return nomes;
   }
 
-  static std::string Ns(const dfe::TOrvoXmlNode* no) {
-    const xmlNode* h = no->Handle();
-    return h->ns != nullptr && h->ns->href != nullptr ? reinterpret_cast<const char*>(h->ns->href) : std::string();
-  }
   static std::vector<const dfe::TOrvoXmlNode*> FilhosElementos(const dfe::TOrvoXmlNode* no) {
     std::vector<const dfe::TOrvoXmlNode*> filhos;
     for (const dfe::TOrvoXmlNode* f : no->Childrens())
@@ -200,17 +192,8 @@ class CidadeAnteriorSigIss : public CidadeAnteriorRegistrada {
   orvo::testing::CannedResponse Atender(const orvo::testing::RecordedRequest& r) {
     const std::lock_guard<std::mutex> trava(FTrava);
     try {
-      if (r.method != "POST" || r.Header("Content-Type").rfind("text/xml", 0) != 0)
-        throw Ilegivel{"not SOAP 1.1: " + r.method + " " + r.Header("Content-Type")};
-      if (r.Header("SOAPAction") != kAcao) throw Ilegivel{"SOAP action " + r.Header("SOAPAction") + " not served"};
       dfe::TOrvoXmlDocument doc;
-      try {
-        doc.LoadFromXml(r.body);
-      } catch (const std::exception& e) {
-        throw Ilegivel{std::string("the request does not parse: ") + e.what()};
-      }
-      const dfe::TOrvoXmlNode* raiz = doc.Root();
-      if (raiz == nullptr || raiz->LocalName() != "Envelope" || Ns(raiz) != kNsSoap) throw Ilegivel{"no SOAP 1.1 envelope"};
+      const dfe::TOrvoXmlNode* raiz = EnvelopeSoap11(r, kAcao, false, kNsSoap, doc);
       const dfe::TOrvoXmlNode* corpo = nullptr;
       for (const dfe::TOrvoXmlNode* f : FilhosElementos(raiz))
         if (f->LocalName() == "Body" && Ns(f) == kNsSoap) corpo = f;
@@ -235,8 +218,7 @@ class CidadeAnteriorSigIss : public CidadeAnteriorRegistrada {
       if (resposta.body.find(">0</Resultado>") != std::string::npos) FRecusas.push_back(resposta.body);
       return resposta;
     } catch (const Ilegivel& i) {
-      FRecusas.push_back(i.motivo);
-      return FalhaSoap11DaCidade(i.motivo);
+      return RecusarSoap11(i.motivo);
     }
   }
 

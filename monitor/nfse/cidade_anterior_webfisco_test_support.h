@@ -82,9 +82,6 @@ class CidadeAnteriorWebFisco : public CidadeAnteriorRegistrada {
   using Campos = std::vector<std::tuple<std::string, std::string, bool>>;
   using Leitura = nfse::teste::CidadeWebFiscoDeTeste;
 
-  struct Ilegivel {
-    std::string motivo;
-  };
 
   // The layout's 129 fields in their order.
   static const std::vector<std::string>& Leiaute() {
@@ -185,19 +182,9 @@ class CidadeAnteriorWebFisco : public CidadeAnteriorRegistrada {
   orvo::testing::CannedResponse Atender(const orvo::testing::RecordedRequest& r) {
     const std::lock_guard<std::mutex> trava(FTrava);
     try {
-      if (r.method != "POST" || r.Header("Content-Type").rfind("text/xml", 0) != 0)
-        throw Ilegivel{"not SOAP 1.1: " + r.method + " " + r.Header("Content-Type")};
-      std::string acao = r.Header("SOAPAction");
-      if (acao.size() >= 2 && acao.front() == '"' && acao.back() == '"') acao = acao.substr(1, acao.size() - 2);
-      if (acao != kAcao) throw Ilegivel{"SOAP action " + r.Header("SOAPAction") + " not served"};
+      // The envelope in any namespace: the message below is taken from the text.
       dfe::TOrvoXmlDocument doc;
-      try {
-        doc.LoadFromXml(r.body);
-      } catch (const std::exception& e) {
-        throw Ilegivel{std::string("the request does not parse: ") + e.what()};
-      }
-      const dfe::TOrvoXmlNode* raiz = doc.Root();
-      if (raiz == nullptr || raiz->LocalName() != "Envelope") throw Ilegivel{"no SOAP 1.1 envelope"};
+      EnvelopeSoap11(r, kAcao, true, nullptr, doc);
       // The message bare in the Body: its one element, in no namespace.
       static const std::regex corpo("<(?:[A-Za-z0-9_]+:)?Body>\\s*(<EnvNfe>.*</EnvNfe>)\\s*</(?:[A-Za-z0-9_]+:)?Body>");
       std::smatch m;
@@ -210,8 +197,7 @@ class CidadeAnteriorWebFisco : public CidadeAnteriorRegistrada {
       if (resposta.body.find(">OK</okk>") == std::string::npos) FRecusas.push_back(resposta.body);
       return resposta;
     } catch (const Ilegivel& i) {
-      FRecusas.push_back(i.motivo);
-      return FalhaSoap11DaCidade(i.motivo);
+      return RecusarSoap11(i.motivo);
     }
   }
 };

@@ -1,6 +1,11 @@
 // monitor/nfse/formulario_ini_nfse.cpp — the NFS-e INI forms loaded and their value kinds.
 #include "monitor/nfse/formulario_ini_nfse.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "monitor/core/util_unit.h"
 
@@ -18,6 +23,22 @@ int32_t FormularioIniNFSe::Inteiro(std::string_view secao, std::string_view chav
 
 double FormularioIniNFSe::Decimal(std::string_view secao, std::string_view chave, double padrao) const {
   return orvo::foundation::TextoParaFloatOuPadrao(Texto(secao, chave), padrao);
+}
+
+int32_t CodigoUFDoFormulario(std::string_view uf, std::string_view municipio) {
+  const auto espaco = [](unsigned char c) { return std::isspace(c) != 0; };
+  while (!uf.empty() && espaco(uf.front())) uf.remove_prefix(1);
+  while (!uf.empty() && espaco(uf.back())) uf.remove_suffix(1);
+  std::string sigla(uf);
+  for (char& c : sigla) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (const int codigo = orvo::foundation::SiglaUFParaCodigo(sigla); codigo != 0) return codigo;
+  while (!municipio.empty() && espaco(municipio.front())) municipio.remove_prefix(1);
+  while (!municipio.empty() && espaco(municipio.back())) municipio.remove_suffix(1);
+  if (municipio.size() != 7 || !std::all_of(municipio.begin(), municipio.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+    return 0;
+  const int codigo = (municipio[0] - '0') * 10 + (municipio[1] - '0');
+  // 90 and 91 name no municipality's state, though the table reads them as DF.
+  return codigo < 90 && !orvo::foundation::CodigoParaSiglaUF(codigo).empty() ? codigo : 0;
 }
 
 }  // namespace orvo::monitor

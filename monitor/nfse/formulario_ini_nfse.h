@@ -30,4 +30,8 @@ class FormularioIniNFSe {
   orvo::rtl::TMemIniFile FIni{"nfse.ini"};
 };
 
+// The IBGE code of the state a form's party is in: its UF (blanks and case aside), else the state
+// its 7-digit municipality code opens with; 0 when the form names neither.
+int32_t CodigoUFDoFormulario(std::string_view uf, std::string_view municipio);
+
 }  // namespace orvo::monitor

@@ -209,14 +209,15 @@ void Leitura::Prestador(TNFSe& n) const {
   p.Endereco.CodigoMunicipio = municipio;
   p.Endereco.UF = S("pre", "UF");
   p.Endereco.CEP = CEP("pre");
-  p.Endereco.CodigoPais = 0;
+  // The form names no provider's country: the provider is in Brazil.
+  p.Endereco.CodigoPais = 1058;
   p.Endereco.xPais = "BRASIL";
   const std::string nome_fixo = NomeFixoDoMunicipio(municipio);
   p.Endereco.xMunicipio = nome_fixo.empty() ? S("pre", "xMun") : nome_fixo;
   p.Contato.Telefone = Fone("pre");
   if (ctaconsult) FoneComDDD("pre", p.Contato, true);
   p.Contato.Email = S("pre", "Email");
-  p.cUF = 35;  // São Paulo's IBGE code, whatever the form's state
+  p.cUF = CodigoUFDoFormulario(p.Endereco.UF, municipio);
 }
 
 void Leitura::Tomador(TNFSe& n) const {

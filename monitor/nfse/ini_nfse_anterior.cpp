@@ -178,8 +178,7 @@ void LerPartesAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
   LerEnderecoAnterior(f, "pre", n.PrestadorServico.Endereco);
   n.PrestadorServico.Contato.Telefone = f.Texto("pre", "Fone");
   n.PrestadorServico.Contato.Email = f.Texto("pre", "Email");
-  // Rio de Janeiro's IBGE code, whatever the form's state.
-  n.Prestador.cUF = 33;
+  n.Prestador.cUF = CodigoUFDoFormulario(n.PrestadorServico.Endereco.UF, n.PrestadorServico.Endereco.CodigoMunicipio);
 
   n.Tomador.RazaoSocial = f.Texto("tom", "Razao");
   n.Tomador.IdentificacaoTomador.CpfCnpj = f.Texto("tom", "CnpjCpf");

@@ -109,7 +109,8 @@ TEST_F(IniNFSeAnteriorTest, TheFormFillsOneRpsOfATransactionBatch) {
   EXPECT_EQ(n.PrestadorServico.IdentificacaoPrestador.Cnpj, "11222333000181");
   EXPECT_EQ(n.PrestadorServico.IdentificacaoPrestador.InscricaoMunicipal, "4321");
   EXPECT_EQ(n.Prestador.CNPJ_Prefeitura, "01234567000195");
-  EXPECT_EQ(n.Prestador.cUF, 33);
+  // São Paulo's, the state the form puts the provider in.
+  EXPECT_EQ(n.Prestador.cUF, 35);
   // A nature of operation 1 for every provider but Thema, whose codes start at 50.
   EXPECT_EQ(n.NaturezaOperacao, pnfs::no1);
   const pnfs::TEndereco& pre = n.PrestadorServico.Endereco;
@@ -435,6 +436,25 @@ TEST_F(IniNFSeAnteriorTest, AKeyPresentAndUnreadableRefusesTheRps) {
 
 // What the form leaves out, or gives empty, keeps its documented default; no cultural incentive
 // is declared unless the form says so.
+// The provider's state code is the state its form names, never one state's for every form.
+TEST_F(IniNFSeAnteriorTest, TheProvidersStateCodeIsTheFormsState) {
+  const struct {
+    const char* pre;
+    int32_t cUF;
+  } casos[] = {
+      {"UF=MG\r\nCodMun=3106200\r\n", 31},
+      {"UF=RJ\r\nCodMun=3304557\r\n", 33},
+      {"UF=pr\r\n", 41},
+      {"CodMun=5103403\r\n", 51},
+      {"UF=XX\r\n", 0},
+      {"", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pre);
+    EXPECT_EQ(Ler(std::string("[ide]\r\nNumero=1\r\n[pre]\r\n") + c.pre).Prestador.cUF, c.cUF);
+  }
+}
+
 TEST_F(IniNFSeAnteriorTest, AbsentOrEmptyKeysKeepTheirDefaults) {
   const pnfs::TNFSe& n = Ler("[ide]\r\nNumero=\r\n[ser]\r\nCodMun=\r\nValorServicos=\r\nValorIss=1\r\n");
   EXPECT_EQ(n.IdentificacaoRps.Numero, "0");

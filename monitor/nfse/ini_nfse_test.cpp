@@ -71,7 +71,9 @@ TEST_F(IniNFSeXTest, AnEmptyFormGivesOneNoteWithTheDefaultsOfItsProvider) {
     EXPECT_EQ(v.ValorLiquidoNfse, 0);
     EXPECT_EQ(n.Servico.CodigoPais, 1058);
     EXPECT_EQ(n.Servico.MunicipioIncidencia, 0);
-    EXPECT_EQ(n.Prestador.cUF, 35);
+    // A form naming no state gives the provider none.
+    EXPECT_EQ(n.Prestador.cUF, 0);
+    EXPECT_EQ(n.Prestador.Endereco.CodigoPais, 1058);
     EXPECT_EQ(n.Prestador.Endereco.xPais, "BRASIL");
     EXPECT_EQ(n.verAplic, caso.municipio == kMunicipioNacional ? "OrvoNFSeX-1.00" : "");
   }
@@ -509,8 +511,39 @@ TEST_F(IniNFSeXTest, FourMunicipalitiesHaveAFixedProviderCityName) {
     EXPECT_EQ(n.Prestador.Endereco.xMunicipio, caso.nome);
     EXPECT_EQ(n.Prestador.Endereco.CodigoMunicipio, caso.codigo);
     EXPECT_EQ(n.OutrasInformacoes, caso.outras_informacoes ? "Pedido 55" : "");
-    // The state code is São Paulo's whatever the form's state.
-    EXPECT_EQ(n.Prestador.cUF, 35);
+  }
+}
+
+// The provider's state code is the state the form puts it in, never São Paulo's for every state;
+// its country is Brazil's.
+TEST_F(IniNFSeXTest, TheProvidersStateCodeIsTheFormsStateAndItsCountryBrazil) {
+  Municipio(kMunicipioAbrasf);
+  const struct {
+    const char* pre;
+    int32_t cUF;
+  } casos[] = {
+      {"UF=MG\r\nCodMun=3106200\r\n", 31},
+      {"UF=SP\r\nCodMun=3550308\r\n", 35},
+      {"UF=rs\r\nCodMun=4314902\r\n", 43},
+      {"UF= ba \r\n", 29},
+      {"UF=DF\r\nCodMun=5300108\r\n", 53},
+      // Without the state, the one the municipality's code opens with.
+      {"CodMun=4106902\r\n", 41},
+      {"UF=\r\nCodMun=1302603\r\n", 13},
+      // The state the form writes over the municipality's.
+      {"UF=SC\r\nCodMun=3550308\r\n", 42},
+      // Neither a state nor a municipality's code that names one: no state.
+      {"UF=XX\r\nCodMun=abc\r\n", 0},
+      {"CodMun=9999999\r\n", 0},
+      {"CodMun=310620\r\n", 0},
+      {"", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pre);
+    const TNFSe& n = Ler(std::string("[ide]\r\nNumero=1\r\n[pre]\r\nCnpj=11222333000181\r\n") + c.pre);
+    EXPECT_EQ(n.Prestador.cUF, c.cUF);
+    EXPECT_EQ(n.Prestador.Endereco.CodigoPais, 1058);
+    EXPECT_EQ(n.Prestador.Endereco.xPais, "BRASIL");
   }
 }
 

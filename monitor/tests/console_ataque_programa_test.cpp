@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -119,9 +121,11 @@ class AtaqueAoConsole : public ::testing::Test {
       kill(atacante, SIGKILL);
       waitpid(atacante, nullptr, 0);
     }
+    if (do_atacante >= 0) close(do_atacante);
   }
   // Starts the attack in a child of another account; `pronto` is written to once the attack
-  // is under way. The child ends by itself within its own bound.
+  // is under way (and may be written to again at each of the attack's rounds, see Rodada). The
+  // child ends by itself within its own bound.
   void Atacar(const std::function<void(int pronto)>& ataque) {
     int canal[2];
     ASSERT_EQ(pipe(canal), 0);
@@ -136,13 +140,33 @@ class AtaqueAoConsole : public ::testing::Test {
       _exit(0);
     }
     close(canal[1]);
-    char c;
-    ASSERT_EQ(read(canal[0], &c, 1), 1) << "the attack did not start";
-    close(canal[0]);
+    do_atacante = canal[0];
+    ASSERT_TRUE(DoAtacante(kAtaqueComecaEm)) << "the attack did not get under way within "
+                                             << std::chrono::duration_cast<std::chrono::seconds>(kAtaqueComecaEm).count()
+                                             << " s";
   }
-  int FimDoAtaque() {
+  // Whether the attacker wrote its next byte (it is under way, or it ended one more round of its
+  // attack) within `limite`.
+  bool DoAtacante(std::chrono::milliseconds limite) {
+    pollfd p{do_atacante, POLLIN, 0};
+    char c;
+    return poll(&p, 1, static_cast<int>(limite.count())) == 1 && read(do_atacante, &c, 1) == 1;
+  }
+  // The attacker's exit code once it ended by itself, within its own bound and the machine's
+  // margin; -1 (and the child killed) when it did not.
+  int FimDoAtaque(std::chrono::seconds limite = 60s) {
     int status = 0;
-    waitpid(atacante, &status, 0);
+    const auto fim = std::chrono::steady_clock::now() + limite;
+    pid_t terminou = 0;
+    while ((terminou = waitpid(atacante, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < fim)
+      std::this_thread::sleep_for(20ms);
+    if (terminou != atacante) {
+      ADD_FAILURE() << "the attack did not end within " << limite.count() << " s";
+      kill(atacante, SIGKILL);
+      waitpid(atacante, nullptr, 0);
+      atacante = -1;
+      return -1;
+    }
     atacante = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -175,9 +199,13 @@ class AtaqueAoConsole : public ::testing::Test {
     return ::testing::AssertionSuccess() << ms.count() << " ms";
   }
 
+  // How long an attack may take to be under way on a loaded machine.
+  static constexpr std::chrono::milliseconds kAtaqueComecaEm{15000};
+
   orvo::testing::MonitorProgram monitor;
   int porta = 0;
   pid_t atacante = -1;
+  int do_atacante = -1;  // what the attacker writes: under way, then its rounds
   uid_t uid_hostil = 0;
   gid_t gid_hostil = 0;
 };
@@ -291,16 +319,22 @@ TEST_F(AtaqueAoConsole, SlowBodiesAndAFloodOfWrongCodesNeverKeepTheOwnerOut) {
                                 std::to_string(errado.size()) + "\r\n\r\n" + errado;
     std::atomic<bool> parar{false};
     std::atomic<int> recusados{0};
+    // The guessers whose first guess went out: the attack is under way once all have.
+    std::atomic<int> lancados{0};
     const auto comeco = std::chrono::steady_clock::now();
     std::vector<std::thread> palpiteiros;
     for (int i = 0; i < 40; ++i)
       palpiteiros.emplace_back([&] {
+        bool primeiro = true;
         while (!parar) {
           const int s = Conectar(p);
           if (s < 0) continue;
           timeval limite{30, 0};
           setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
-          send(s, palpite.data(), palpite.size(), MSG_NOSIGNAL);
+          if (send(s, palpite.data(), palpite.size(), MSG_NOSIGNAL) > 0 && primeiro) {
+            primeiro = false;
+            ++lancados;
+          }
           std::string resposta;
           char buf[4096];
           for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) resposta.append(buf, static_cast<size_t>(n));
@@ -309,19 +343,30 @@ TEST_F(AtaqueAoConsole, SlowBodiesAndAFloodOfWrongCodesNeverKeepTheOwnerOut) {
         }
       });
     std::vector<int> lentas(40, -1);
+    std::vector<bool> com_cabecalho(lentas.size(), false);
     bool avisado = false;
     while (std::chrono::steady_clock::now() < fim) {
-      for (int& s : lentas) {
-        if (s < 0 && (s = Conectar(p)) >= 0 && send(s, lento.data(), lento.size(), MSG_NOSIGNAL) <= 0) {
-          close(s);
-          s = -1;
+      for (size_t i = 0; i < lentas.size(); ++i) {
+        int& s = lentas[i];
+        if (s < 0 && (s = Conectar(p)) >= 0) {
+          if (send(s, lento.data(), lento.size(), MSG_NOSIGNAL) <= 0) {
+            close(s);
+            s = -1;
+          } else {
+            com_cabecalho[i] = true;
+          }
         } else if (s >= 0 && send(s, "a", 1, MSG_NOSIGNAL | MSG_DONTWAIT) <= 0) {
           close(s);
           s = -1;
         }
       }
-      if (!avisado) (void)!write(pronto, "x", 1);
-      avisado = true;
+      // Under way once every slow client sent its head and every guesser its first guess; then a
+      // byte at the end of each round, which the owner's tries are paced by.
+      const bool todas = std::all_of(com_cabecalho.begin(), com_cabecalho.end(), [](bool c) { return c; });
+      if (avisado || (todas && lancados == 40)) {
+        (void)!write(pronto, "x", 1);
+        avisado = true;
+      }
       std::this_thread::sleep_for(500ms);
     }
     parar = true;
@@ -330,8 +375,11 @@ TEST_F(AtaqueAoConsole, SlowBodiesAndAFloodOfWrongCodesNeverKeepTheOwnerOut) {
     if (recusados == 0) _exit(2);
     if (recusados > 8.5 * segundos) _exit(3);
   });
+  // A try every two of the attack's rounds (about a second), while the attack goes on however
+  // slowly the machine runs it.
   for (int vez = 0; vez < 10; ++vez) {
-    std::this_thread::sleep_for(1s);
+    for (int rodada = 0; rodada < 2; ++rodada)
+      ASSERT_TRUE(DoAtacante(10s)) << "the attack ended no round within 10 s before try " << vez;
     EXPECT_TRUE(DonoEntra()) << "try " << vez;
   }
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");

@@ -149,6 +149,40 @@ TEST_P(NFSeAnteriorEGovernePrograma, TheNoteSavedCarriesTheDescriptionOfTheServi
   }
 }
 
+// e-Governe's RPS names its provider by the access key alone and the city answers with no provider:
+// the DANFSe of the saved note prints the provider of the RPS sent for it (its name, CNPJ and
+// registration as the form gave them), whichever provider the form names.
+TEST_P(NFSeAnteriorEGovernePrograma, TheDanfsePrintsTheProviderOfTheRpsSent) {
+  const struct {
+    const char* caso;
+    const char* pre;  // the form's provider lines ("": the example's)
+    const char* nome;
+    const char* cnpj;
+    const char* inscricao;
+  } casos[] = {{"the example's provider", "", "Empresa Teste", "11.222.333/0001-81", "123456"},
+               {"another provider", "[pre]\r\nCnpj=11444777000161\r\nIM=654321\r\nRazao=Outra Loja Ltda\r\n",
+                "Outra Loja Ltda", "11.444.777/0001-61", "654321"}};
+  Iniciar("0");
+  int rps = 41;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    std::string formulario = Exemplo(rps);
+    if (*c.pre) {
+      formulario = std::regex_replace(formulario, std::regex("\\[pre\\]\r\nCnpj=[^\r]*\r\nIM=[^\r]*\r\nRazao=[^\r]*\r\n"),
+                                      c.pre);
+      ASSERT_NE(formulario.find(c.pre), std::string::npos) << formulario;
+    }
+    const std::string resposta = CriarEnviar(formulario, std::to_string(rps));
+    const std::string arquivo = ArquivoDaNota(resposta);
+    ASSERT_FALSE(arquivo.empty()) << resposta;
+    std::filesystem::remove_all(monitor / "NFs" / "PDF");
+    EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + Aspas((monitor / arquivo).string()) + ")").Answer), "OK: ");
+    const std::string danfse = TextoDoDanfseAnterior(monitor, std::string("EGoverne-prestador-") + std::to_string(rps));
+    for (const char* dado : {c.nome, c.cnpj, c.inscricao}) EXPECT_NE(danfse.find(dado), std::string::npos) << dado << "\n" << danfse;
+    ++rps;
+  }
+}
+
 // The guide's worked example, as a shop types it on fresh records: the command with "<run>" the
 // program folder answers the block the guide shows ("<AAAAMM>" the note's month).
 TEST_P(NFSeAnteriorEGovernePrograma, TheGuidesWorkedExampleAnswersAsItSays) {

@@ -587,6 +587,16 @@ TEST(NFSeCidadeReiniciada, AnswersAQueryOfANoteIssuedBeforeTheRestart) {
   EXPECT_EQ(componente.NotasFiscais().Items(0)->NFSe().Numero, Valor(resposta, "Numero"));
 }
 
+// The city's example RPS sent by NFSE.CriarEnviar from a file of the program folder: the answer,
+// its " = " made "=".
+std::string CriarEnviarOExemplo(ServicoEMonitor& local, const CidadeNFSeDaHomologacao& cidade) {
+  MonitorProgram& monitor = local.monitor;
+  WriteFileBytes(monitor / "rps.ini", ReadFileBytes(local.servico.Exemplo(cidade.exemplo)));
+  return std::regex_replace(
+      Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer),
+      std::regex(" *= "), "=");
+}
+
 // A shop that issues in the national city and in three cities of their own APIs from one program
 // folder keeps four notes: each numbered 1 by its city, each with its own key (the issuing
 // municipality opens it), each in its own file, none replacing another.
@@ -613,10 +623,7 @@ TEST(NFSeQuatroCidadesNacionais, FourCitiesInOneFolderKeepFourNotesWithFourKeys)
     ASSERT_FALSE(local.servico.Iniciar().empty());
     monitor.Set("NFSe", "MetodoEnvio", "0");
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
-    WriteFileBytes(monitor / "rps.ini", ReadFileBytes(local.servico.Exemplo(cidade->exemplo)));
-    const std::string resposta = std::regex_replace(
-        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer),
-        std::regex(" *= "), "=");
+    const std::string resposta = CriarEnviarOExemplo(local, *cidade);
     ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
     const std::string arquivo = Valor(resposta, "Arquivo");
     ASSERT_FALSE(arquivo.empty()) << resposta;
@@ -771,6 +778,30 @@ TEST(NFSeCidadesDaHomologacao, SitInAMunicipalityTheTableGivesTheirProviderWhere
   }
 }
 
+
+// The form names no provider's country: the provider is in Brazil, so where the layout writes the
+// provider's country (Publica's service) the RPS the city received names 1058, never 0.
+TEST(NFSePaisDoPrestador, PublicasRpsNamesBrazilAsTheProvidersCountry) {
+  const CidadeNFSeDaHomologacao* cidade =
+      CidadeNFSeDoProvedor(nfse::TnfseProvedor::proPublica, nfse::TVersaoNFSe::ve100, false);
+  ASSERT_NE(cidade, nullptr);
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  local.servico.Municipio(cidade->codigoIBGE);
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  monitor.Set("NFSe", "MetodoEnvio", std::string(1, cidade->metodosEnvio[0]));
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta = CriarEnviarOExemplo(local, *cidade);
+  ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log();
+  // The note the city issued from the RPS, as it keeps it.
+  std::string recebido;
+  for (const auto& e : fs::directory_iterator(local.servico.Exemplo(cidade->registros)))
+    if (e.path().filename().string().starts_with("nfse-")) recebido += ReadFileBytes(e.path());
+  std::smatch pais;
+  ASSERT_TRUE(std::regex_search(recebido, pais, std::regex("<(?:\\w+:)?Servico>.*?<(?:\\w+:)?CodigoPais>([^<]*)</")))
+      << recebido.substr(0, 3000);
+  EXPECT_EQ(pais[1].str(), "1058");
+}
 
 // The service's CTAConsult city and the monitor started on its settings, from the folder `make run`
 // makes; the city's example RPS.

@@ -26,6 +26,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -65,6 +66,20 @@ struct TabelaMunicipal {
   // on different versions then share one table without their provider sections clashing.
   bool provedorNoMunicipio = false;
 };
+
+// The municipality's own section of a city on that provider and version (its IBGE code, name and
+// state), no provider section written: the city adds its addresses and further keys.
+inline TabelaMunicipal TabelaDoMunicipio(std::string provedor, std::string versao, std::string codigoIBGE,
+                                         std::string nome, std::string uf) {
+  TabelaMunicipal t;
+  t.provedor = std::move(provedor);
+  t.versao = std::move(versao);
+  t.codigoIBGE = std::move(codigoIBGE);
+  t.nome = std::move(nome);
+  t.uf = std::move(uf);
+  t.provedorNoMunicipio = true;
+  return t;
+}
 
 // Brasília time now in the strftime form AFormato ("%Y-%m-%d"), as a city stamps what it issues,
 // whatever the zone of the machine running it (the one clock of the local services).

@@ -1,6 +1,6 @@
 // The e-Governe ISS reader: the city answers a note with its number, authenticator and link only,
-// so the note kept is an "Nfse" of those (and the time the answer came) followed by the
-// "NotaFiscal" sent, whose flat fields are the service's values, the place of the service and the
+// so the note kept is an "Nfse" of those (and the time the answer came), the provider of the RPS
+// sent, then the "NotaFiscal" sent, whose flat fields are the service's values, the place of the service and the
 // taker, its additional information the description of the service. The base is the service's less its deduction and the ISS the base at the note's rate,
 // which the layout leaves to the city.
 #include <string>
@@ -33,6 +33,19 @@ bool TNFSeR::LerNfseLayoutEGoverneISS() {
   NFSe.Autenticador = c.Str("Autenticador");
   NFSe.CodigoVerificacao = NFSe.Autenticador;
   NFSe.Link = c.Str("Link");
+  // The provider of the RPS sent, which the program keeps beside the city's fields: the layout
+  // names the provider by its access key alone.
+  if (c.Grupo("Prestador", 2)) {
+    TDadosPrestador& p = NFSe.PrestadorServico;
+    p.IdentificacaoPrestador.Cnpj = c.Str("CNPJ");
+    p.IdentificacaoPrestador.InscricaoMunicipal = c.Str("InscricaoMunicipal");
+    NFSe.Prestador.Cnpj = p.IdentificacaoPrestador.Cnpj;
+    NFSe.Prestador.InscricaoMunicipal = p.IdentificacaoPrestador.InscricaoMunicipal;
+    p.RazaoSocial = c.Str("RazaoSocial");
+    p.NomeFantasia = c.Str("NomeFantasia");
+    p.Contato.Telefone = c.Str("Telefone");
+    p.Contato.Email = c.Str("Email");
+  }
   // The note sent.
   if (!c.Grupo("NotaFiscal", 2)) return false;
   NFSe.IdentificacaoRps.Numero = c.Str("NumeroRecibo");

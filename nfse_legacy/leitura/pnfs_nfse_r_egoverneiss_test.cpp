@@ -3,6 +3,7 @@
 // whole, the base and ISS worked out from the rate; a document without the note sent reads nothing.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
@@ -14,7 +15,9 @@ namespace {
 constexpr const char* kNotaEGoverne =
     "<Nfse><Numero>3001</Numero><Autenticador>OSA3001EGV</Autenticador>"
     "<Link>https://nfe.example/nota?numero=3001&amp;c=OSA3001EGV</Link><DataEmissao>2026-12-30T14:05:09</DataEmissao>"
-    "<NotaFiscal><Aliquota>2.0000</Aliquota><Atividade>0107</Atividade><CEPPrestacaoServico>06020010</CEPPrestacaoServico>"
+    "<Prestador><CNPJ>11222333000181</CNPJ><InscricaoMunicipal>4321</InscricaoMunicipal><RazaoSocial>Loja &amp; Cia"
+    "</RazaoSocial><NomeFantasia>Loja</NomeFantasia><Telefone>1134610000</Telefone><Email>nf@loja.com.br</Email>"
+    "</Prestador><NotaFiscal><Aliquota>2.0000</Aliquota><Atividade>0107</Atividade><CEPPrestacaoServico>06020010</CEPPrestacaoServico>"
     "<CidadePrestacaoServico>Osasco</CidadePrestacaoServico>"
     "<EnderecoPrestacaoServico>Avenida dos Autonomistas</EnderecoPrestacaoServico><EstadoPrestacaoServico>SP</EstadoPrestacaoServico>"
     "<Homologacao>true</Homologacao><InformacoesAdicionais>Suporte tecnico</InformacoesAdicionais>"
@@ -46,6 +49,15 @@ TEST(LeitorEGoverne, TheNoteKeptAfterTheEmissionReadsWhole) {
   EXPECT_EQ(nota.OutrasInformacoes, "Suporte tecnico");
   EXPECT_EQ(nota.Servico.Discriminacao, "Suporte tecnico");
   EXPECT_EQ(nota.Servico.CodigoTributacaoMunicipio, "0107");
+  // The provider of the RPS sent, kept beside the city's fields; never the taker's document.
+  const TDadosPrestador& p = nota.PrestadorServico;
+  EXPECT_EQ(p.IdentificacaoPrestador.Cnpj, "11222333000181");
+  EXPECT_EQ(p.IdentificacaoPrestador.InscricaoMunicipal, "4321");
+  EXPECT_EQ(nota.Prestador.Cnpj, "11222333000181");
+  EXPECT_EQ(p.RazaoSocial, "Loja & Cia");
+  EXPECT_EQ(p.NomeFantasia, "Loja");
+  EXPECT_EQ(p.Contato.Telefone, "1134610000");
+  EXPECT_EQ(p.Contato.Email, "nf@loja.com.br");
   EXPECT_EQ(nota.PrestadorServico.Endereco.Endereco, "Avenida dos Autonomistas");
   EXPECT_EQ(nota.PrestadorServico.Endereco.xMunicipio, "Osasco");
   EXPECT_EQ(nota.PrestadorServico.Endereco.UF, "SP");
@@ -68,6 +80,19 @@ TEST(LeitorEGoverne, TheNoteKeptAfterTheEmissionReadsWhole) {
   EXPECT_EQ(v.ValorIss, Currency(1.8));
   EXPECT_EQ(v.IssRetido, stNormal);
   EXPECT_EQ(v.ValorLiquidoNfse, Currency(95.5));
+}
+
+// A note kept without its provider (as the program kept them before) still reads, the taker's
+// document never standing in for the provider's.
+TEST(LeitorEGoverne, ANoteKeptWithoutItsProviderStillReads) {
+  const std::string antiga = std::regex_replace(kNotaEGoverne, std::regex("<Prestador>.*</Prestador>"), "");
+  ASSERT_EQ(antiga.find("<Prestador>"), std::string::npos);
+  TNFSe nota;
+  ASSERT_TRUE(EGoverneLer(nota, antiga));
+  EXPECT_EQ(nota.Numero, "3001");
+  EXPECT_EQ(nota.PrestadorServico.IdentificacaoPrestador.Cnpj, "");
+  EXPECT_EQ(nota.PrestadorServico.RazaoSocial, "");
+  EXPECT_EQ(nota.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
 }
 
 // The city's part alone is no note of this layout: nothing of the note sent is there to read.

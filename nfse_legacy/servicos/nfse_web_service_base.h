@@ -208,9 +208,10 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // query gives keys only.
   std::string MontarXmlNFSeDSF(const std::string& ARPS, const TNFSe& ANota);
   // e-Governe's note: an "Nfse" of the number, authenticator and link the city gave and the time
-  // its answer came (the answer carries no date), followed by the note sent, its prefixes and the
-  // issuer's access key dropped.
-  std::string MontarXmlNFSeEGoverne(const std::string& ARPS, const TNFSe& ANota);
+  // its answer came (the answer carries no date), the provider of the RPS sent (`AEnviada`: the
+  // layout names it by its access key alone, so neither the note sent nor the answer carries it),
+  // followed by the note sent, its prefixes and the issuer's access key dropped.
+  std::string MontarXmlNFSeEGoverne(const std::string& ARPS, const TNFSe& AEnviada, const TNFSe& ANota);
   // WebFisco's note: an "Nfse" of what the city answered for it (its "nfe..." elements, the status
   // left out) followed by the "EnvNfe" sent, its access data and element types left out.
   std::string MontarXmlNFSeWebFisco(const std::string& ARPS, const std::string& AItem);

@@ -5,7 +5,10 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <regex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/net/http_client.h"
@@ -533,13 +536,28 @@ std::string TNFSeWebService::MontarXmlNFSeDSF(const std::string& ARPS, const TNF
   return "<Nota>" + cidade + foundation::ConteudoDaTagXml(ARPS, "RPS", false, false) + "</Nota>";
 }
 
-std::string TNFSeWebService::MontarXmlNFSeEGoverne(const std::string& ARPS, const TNFSe& ANota) {
-  std::string cidade;
-  for (const auto& [nome, valor] : {std::pair<const char*, std::string>{"Numero", ANota.Numero},
-                                    {"Autenticador", ANota.Autenticador},
-                                    {"Link", ANota.Link},
-                                    {"DataEmissao", rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", rtl::Now())}})
-    if (!valor.empty()) cidade += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(valor) + "</" + nome + ">";
+std::string TNFSeWebService::MontarXmlNFSeEGoverne(const std::string& ARPS, const TNFSe& AEnviada,
+                                                     const TNFSe& ANota) {
+  const auto campos = [](std::initializer_list<std::pair<const char*, std::string>> lista) {
+    std::string xml;
+    for (const auto& [nome, valor] : lista)
+      if (!valor.empty()) xml += std::string("<") + nome + ">" + foundation::TraduzirEntidadesXml(valor) + "</" + nome + ">";
+    return xml;
+  };
+  std::string cidade = campos({{"Numero", ANota.Numero},
+                               {"Autenticador", ANota.Autenticador},
+                               {"Link", ANota.Link},
+                               {"DataEmissao", rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", rtl::Now())}});
+  const TDadosPrestador& p = AEnviada.PrestadorServico;
+  const auto ou = [](const std::string& a, const std::string& b) { return a.empty() ? b : a; };
+  const std::string prestador =
+      campos({{"CNPJ", ou(AEnviada.Prestador.Cnpj, p.IdentificacaoPrestador.Cnpj)},
+              {"InscricaoMunicipal", ou(AEnviada.Prestador.InscricaoMunicipal, p.IdentificacaoPrestador.InscricaoMunicipal)},
+              {"RazaoSocial", p.RazaoSocial},
+              {"NomeFantasia", p.NomeFantasia},
+              {"Telefone", p.Contato.Telefone},
+              {"Email", p.Contato.Email}});
+  if (!prestador.empty()) cidade += "<Prestador>" + prestador + "</Prestador>";
   std::string nota = RetirarPrefixosDosElementosNFSe(ARPS);
   const size_t inicio = nota.find("<NotaFiscal");
   nota = inicio == std::string::npos ? std::string() : nota.substr(inicio);
@@ -776,7 +794,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         nota.Link = volta.Link;
         nota.Numero = volta.Numero;
         if (FProvedor == proEgoverneISS) {
-          GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(enviada, volta));
+          GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(enviada, nota, volta));
           return;
         }
         nota.CodigoVerificacao = volta.CodigoVerificacao;

@@ -768,8 +768,8 @@ TEST_F(RetornoServicoNFSe, NFSeDocumentsOfTheProvidersThatAssembleThem) {
   EXPECT_NE(nota.find("<IdentificacaoNfse><Numero>9</Numero><NumeroRps>3</NumeroRps>"), std::string::npos) << nota;
 }
 
-// e-Governe answers a note with its number, authenticator and link only: the note kept is those and
-// the note sent, without the issuer's access key; an answer without a number issued nothing and
+// e-Governe answers a note with its number, authenticator and link only: the note kept is those, the
+// provider of the RPS sent and the note sent, without the issuer's access key; an answer without a number issued nothing and
 // keeps nothing.
 TEST_F(RetornoServicoNFSe, AnEGoverneNoteIsKeptWithTheNoteSentOnlyWhenTheCityNumberedIt) {
   const auto resposta = [](const std::string& numero) {
@@ -783,6 +783,12 @@ TEST_F(RetornoServicoNFSe, AnEGoverneNoteIsKeptWithTheNoteSentOnlyWhenTheCityNum
     nfse.NotasFiscais().Clear();
     Municipio(3205002, "EgoverneISS");
     NotaFiscal& enviada = NovaNota("41", "1");
+    // The provider as the form gave it to the RPS sent (the layout's RPS names it by its key alone).
+    enviada.NFSe().Prestador.Cnpj = "11222333000181";
+    enviada.NFSe().Prestador.InscricaoMunicipal = "4321";
+    enviada.NFSe().PrestadorServico.RazaoSocial = "Loja & Cia Ltda";
+    enviada.NFSe().PrestadorServico.NomeFantasia = "Loja";
+    enviada.NFSe().PrestadorServico.Contato.Email = "nf@loja.com.br";
     enviada.SetXMLOriginal("<rgm:NotaFiscal><rgm1:Aliquota>2.0000</rgm1:Aliquota><rgm1:ChaveAutenticacao>chave-secreta"
                            "</rgm1:ChaveAutenticacao><rgm1:NumeroRecibo>41</rgm1:NumeroRecibo></rgm:NotaFiscal>");
     ASSERT_EQ(Executar(resposta(numerada ? "<a:Numero>9</a:Numero>" : "")), "");
@@ -796,8 +802,10 @@ TEST_F(RetornoServicoNFSe, AnEGoverneNoteIsKeptWithTheNoteSentOnlyWhenTheCityNum
     EXPECT_TRUE(nota.starts_with("<Nfse><Numero>9</Numero><Autenticador>A9</Autenticador>"
                                  "<Link>https://e.example/n?a=1&amp;b=2</Link><DataEmissao>"))
         << nota;
-    EXPECT_TRUE(nota.ends_with("</DataEmissao><NotaFiscal><Aliquota>2.0000</Aliquota><NumeroRecibo>41</NumeroRecibo>"
-                               "</NotaFiscal></Nfse>"))
+    EXPECT_TRUE(nota.ends_with("</DataEmissao><Prestador><CNPJ>11222333000181</CNPJ><InscricaoMunicipal>4321"
+                               "</InscricaoMunicipal><RazaoSocial>Loja &amp; Cia Ltda</RazaoSocial><NomeFantasia>Loja"
+                               "</NomeFantasia><Email>nf@loja.com.br</Email></Prestador><NotaFiscal><Aliquota>2.0000"
+                               "</Aliquota><NumeroRecibo>41</NumeroRecibo></NotaFiscal></Nfse>"))
         << nota;
   }
 }

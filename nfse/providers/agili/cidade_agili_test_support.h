@@ -77,17 +77,11 @@ class CidadeAgiliDeTeste {
   // operation the city offers (the table's default of the others is the batch's address), and the
 // activity element its municipality names.
   TabelaMunicipal Tabela() {
-    TabelaMunicipal t;
-    t.provedor = "Agili";
-    t.versao = "1.00";
-    t.codigoIBGE = kCodigoMunicipio;
-    t.nome = kNome;
-    t.uf = "MT";
+    TabelaMunicipal t = TabelaDoMunicipio("Agili", "1.00", kCodigoMunicipio, kNome, "MT");
     for (const auto& [chave, operacao] : Operacoes()) t.homologacao[chave] = FCidade.UrlSemCertificado(Caminho(chave));
     // As most of Agili's municipalities have it: the service's item of the list as the activity,
     // neither CNAE nor item code in the services.
     t.extras["Params"] = "NomeTagAtividadeEconomica:ItemLei116AtividadeEconomica|NaoGerarTag:ItemLei116,CodigoCnae";
-    t.provedorNoMunicipio = true;
     return t;
   }
   PrefeituraDeTeste& Prefeitura() { return FCidade; }

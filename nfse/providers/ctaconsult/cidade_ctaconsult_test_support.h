@@ -71,14 +71,8 @@ class CidadeCTAConsultDeTeste {
   // The municipality's section naming the provider, its version 1.00 and the address of the send
   // (also as "Recepcionar", the table's default of the services it does not name).
   TabelaMunicipal Tabela() {
-    TabelaMunicipal t;
-    t.provedor = "CTAConsult";
-    t.versao = "1.00";
-    t.codigoIBGE = kCodigoMunicipio;
-    t.nome = kNome;
-    t.uf = "AP";
+    TabelaMunicipal t = TabelaDoMunicipio("CTAConsult", "1.00", kCodigoMunicipio, kNome, "AP");
     t.homologacao["Recepcionar"] = t.homologacao["GerarNFSe"] = FCidade.UrlSemCertificado(Caminho("GerarNFSe"));
-    t.provedorNoMunicipio = true;
     return t;
   }
   PrefeituraDeTeste& Prefeitura() { return FCidade; }

@@ -59,15 +59,9 @@ class CidadeHM2DeTeste {
 
   // The municipality's section naming the provider, its version 2.03 and the addresses.
   TabelaMunicipal Tabela() {
-    TabelaMunicipal t;
-    t.provedor = "HM2";
-    t.versao = "2.03";
-    t.codigoIBGE = kCodigoMunicipio;
-    t.nome = kNome;
-    t.uf = "PE";
+    TabelaMunicipal t = TabelaDoMunicipio("HM2", "2.03", kCodigoMunicipio, kNome, "PE");
     t.homologacao["Recepcionar"] = FCidade.Url(Caminho("Recepcionar"));
     t.homologacao["ConsultarNFSeRps"] = FCidade.Url(Caminho("ConsultarNFSeRps"));
-    t.provedorNoMunicipio = true;
     return t;
   }
   PrefeituraDeTeste& Prefeitura() { return FCidade; }

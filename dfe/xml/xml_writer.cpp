@@ -230,6 +230,66 @@ void TOrvoXmlWriter::AnexarCampo(TOrvoXmlNode& AGrupo, TOrvoTipoCampo Tipo, std:
   AGrupo.AnexarFilho(ElementoDoCampo(FCampo, ""));
 }
 
+bool TOrvoXmlWriter::AnexarCampoAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID,
+                                        std::string_view TAG, int16_t min, int16_t max, int16_t ocorrencias,
+                                        const rtl::Variant& valor, std::string_view Descricao) {
+  if (!PrepararCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, true, FCampo)) return true;
+  if (!CabeComoMarcacao(FCampo)) return false;
+  ATexto.append(MontarMarcacao(FCampo));
+  return true;
+}
+
+bool TOrvoXmlWriter::AnexarTextoAoTexto(std::string& ATexto, std::string_view ID, std::string_view TAG, int16_t min,
+                                        int16_t max, int16_t ocorrencias, std::string_view valor,
+                                        std::string_view Descricao) {
+  if (ocorrencias < 0) return true;
+  // What PrepararCampo would make of it without a change or an alert: the text as it stands,
+  // written (it is not empty), and plain; no "<" so that no CDATA section can be in it.
+  const int tamanho = static_cast<int>(valor.size());
+  if (Opcoes().SomenteValidar || tamanho > max || (tamanho < min && tamanho > 1) || !TextoXmlJaTratado(valor) ||
+      std::memchr(valor.data(), '<', valor.size()) != nullptr) {
+    return AnexarCampoAoTexto(ATexto, TOrvoTipoCampo::tcStr, ID, TAG, min, max, ocorrencias,
+                              rtl::Variant(std::string(valor)), Descricao);
+  }
+  const std::string_view tag = Aparado(TAG);
+  const std::string_view prefixo = PrefixoPadrao;
+  const std::size_t nome = (prefixo.empty() ? 0 : prefixo.size() + 1) + tag.size();
+  const std::size_t inicio = ATexto.size();
+  ATexto.resize(inicio + 2 * nome + 5 + TamanhoEscapadoMaximo(valor.size()));
+  char* p = ATexto.data() + inicio;
+  const auto escreverNome = [&] {
+    if (!prefixo.empty()) {
+      std::memcpy(p, prefixo.data(), prefixo.size());
+      p += prefixo.size();
+      *p++ = ':';
+    }
+    std::memcpy(p, tag.data(), tag.size());
+    p += tag.size();
+  };
+  *p++ = '<';
+  escreverNome();
+  *p++ = '>';
+  p = EscreverTextoEscapado(p, valor);
+  *p++ = '<';
+  *p++ = '/';
+  escreverNome();
+  *p++ = '>';
+  ATexto.resize(static_cast<std::size_t>(p - ATexto.data()));
+  return true;
+}
+
+void TOrvoXmlWriter::AbrirGrupoNoTexto(std::string& ATexto, std::string_view ANome) const {
+  ATexto += '<';
+  if (!PrefixoPadrao.empty()) ATexto.append(PrefixoPadrao).append(1, ':');
+  ATexto.append(ANome).append(1, '>');
+}
+
+void TOrvoXmlWriter::FecharGrupoNoTexto(std::string& ATexto, std::string_view ANome) const {
+  ATexto.append("</", 2);
+  if (!PrefixoPadrao.empty()) ATexto.append(PrefixoPadrao).append(1, ':');
+  ATexto.append(ANome).append(1, '>');
+}
+
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::IncluirCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF,
                                                              std::string_view documento, bool obrigatorio,
                                                              bool completarComZeros) {

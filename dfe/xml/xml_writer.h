@@ -84,6 +84,21 @@ class TOrvoXmlWriter {
   // elements as one tag, and every field of a document to be indented (its save options as they
   // stand when the field is written) stay elements.
   bool CamposEmTexto = false;
+  // For a writer that writes its groups as text (CamposEmTexto, the document not indented): the
+  // field AnexarCampo would append, its markup appended to ATexto instead, its alerts recorded;
+  // nothing appended when the field is left out. False, ATexto as it was, when the field cannot
+  // be markup (see CabeComoMarcacao): the writer then makes the document as a tree.
+  bool AnexarCampoAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
+                          int16_t min, int16_t max, int16_t ocorrencias, const rtl::Variant& valor,
+                          std::string_view Descricao = "");
+  // A text field (tcStr) as AnexarCampoAoTexto writes it: a value that needs no treatment and
+  // raises no alert (printable ASCII, single-spaced, trimmed, within its sizes) has its markup
+  // written at once; any other goes through AnexarCampoAoTexto.
+  bool AnexarTextoAoTexto(std::string& ATexto, std::string_view ID, std::string_view TAG, int16_t min, int16_t max,
+                          int16_t ocorrencias, std::string_view valor, std::string_view Descricao = "");
+  // "<prefix:name>" / "</prefix:name>" of a group written as text, the name as NovoElemento makes it.
+  void AbrirGrupoNoTexto(std::string& ATexto, std::string_view ANome) const;
+  void FecharGrupoNoTexto(std::string& ATexto, std::string_view ANome) const;
   virtual std::unique_ptr<TOrvoXmlWriterOptions> CriarOpcoes() = 0;
   // The line-break text a field's text has its line breaks made (TratarTextoXml): the option's.
   virtual std::string_view QuebraLinhaDosCampos();

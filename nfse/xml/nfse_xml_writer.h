@@ -159,6 +159,8 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
   virtual void AjustarOpcoesGravacao();
   // The layout's AjustarOpcoesGravacao, then the row's options when the writer was made with them.
   void AjustarOpcoes();
+  // Whether the writer was made with a row's options (CriarComAjuste).
+  bool TemAjusteDaLinha() const { return static_cast<bool>(FAjusteDaLinha); }
   // NFSe.InfID.ID := the identifier of the shape FormaIdRps / FormaIdDeclaracao.
   virtual void DefinirIdRps();
   virtual void DefinirIdDeclaracao();

@@ -246,16 +246,47 @@ bool TOrvoXmlWriter::AnexarTextoAoTexto(std::string& ATexto, std::string_view ID
   // What PrepararCampo would make of it without a change or an alert: the text as it stands,
   // written (it is not empty), and plain; no "<" so that no CDATA section can be in it.
   const int tamanho = static_cast<int>(valor.size());
-  if (Opcoes().SomenteValidar || tamanho > max || (tamanho < min && tamanho > 1) || !TextoXmlJaTratado(valor) ||
+  if (!CamposEmTexto || (Document().SaveOptions & xsoFormat) != 0 || Opcoes().SomenteValidar || tamanho > max ||
+      (tamanho < min && tamanho > 1) || !TextoXmlJaTratado(valor) ||
       std::memchr(valor.data(), '<', valor.size()) != nullptr) {
     return AnexarCampoAoTexto(ATexto, TOrvoTipoCampo::tcStr, ID, TAG, min, max, ocorrencias,
                               rtl::Variant(std::string(valor)), Descricao);
   }
-  const std::string_view tag = Aparado(TAG);
+  AnexarMarcacaoAoTexto(ATexto, Aparado(TAG), valor);
+  return true;
+}
+
+bool TOrvoXmlWriter::AnexarDecimalAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID,
+                                          std::string_view TAG, int16_t min, int16_t max, int16_t ocorrencias,
+                                          double valor, std::string_view Descricao) {
+  if (ocorrencias < 0) return true;
+  // What PrepararCampo would make of it without an alert: the number's exact text (so within the
+  // field's decimals), the room for the separator counted, no zeros to fill in.
+  TOrvoXmlWriterOptions& opcoes = Opcoes();
+  std::string& texto = FCampo.texto;
+  const int casas = casas_decimais(Tipo);
+  if (!CamposEmTexto || (Document().SaveOptions & xsoFormat) != 0 || opcoes.SomenteValidar ||
+      opcoes.SuprimirDecimais || opcoes.DecimalChar <= 0x20 || opcoes.DecimalChar >= 0x7F ||
+      !texto_decimal_exato(valor, casas, opcoes.DecimalChar, texto)) {
+    return AnexarCampoAoTexto(ATexto, Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao);
+  }
+  const int tamanho = static_cast<int>(texto.size());
+  const int minimo = min + 1;
+  const int maximo = max + 1;
+  if (tamanho < minimo || tamanho > maximo) {
+    return AnexarCampoAoTexto(ATexto, Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao);
+  }
+  // A zero of an optional field is left out.
+  if (valor == 0 && ocorrencias == 0) return true;
+  AnexarMarcacaoAoTexto(ATexto, Aparado(TAG), texto);
+  return true;
+}
+
+void TOrvoXmlWriter::AnexarMarcacaoAoTexto(std::string& ATexto, std::string_view ATag, std::string_view AValor) const {
   const std::string_view prefixo = PrefixoPadrao;
-  const std::size_t nome = (prefixo.empty() ? 0 : prefixo.size() + 1) + tag.size();
+  const std::size_t nome = (prefixo.empty() ? 0 : prefixo.size() + 1) + ATag.size();
   const std::size_t inicio = ATexto.size();
-  ATexto.resize(inicio + 2 * nome + 5 + TamanhoEscapadoMaximo(valor.size()));
+  ATexto.resize(inicio + 2 * nome + 5 + TamanhoEscapadoMaximo(AValor.size()));
   char* p = ATexto.data() + inicio;
   const auto escreverNome = [&] {
     if (!prefixo.empty()) {
@@ -263,19 +294,18 @@ bool TOrvoXmlWriter::AnexarTextoAoTexto(std::string& ATexto, std::string_view ID
       p += prefixo.size();
       *p++ = ':';
     }
-    std::memcpy(p, tag.data(), tag.size());
-    p += tag.size();
+    std::memcpy(p, ATag.data(), ATag.size());
+    p += ATag.size();
   };
   *p++ = '<';
   escreverNome();
   *p++ = '>';
-  p = EscreverTextoEscapado(p, valor);
+  p = EscreverTextoEscapado(p, AValor);
   *p++ = '<';
   *p++ = '/';
   escreverNome();
   *p++ = '>';
   ATexto.resize(static_cast<std::size_t>(p - ATexto.data()));
-  return true;
 }
 
 void TOrvoXmlWriter::AbrirGrupoNoTexto(std::string& ATexto, std::string_view ANome) const {

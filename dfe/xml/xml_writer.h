@@ -96,6 +96,12 @@ class TOrvoXmlWriter {
   // written at once; any other goes through AnexarCampoAoTexto.
   bool AnexarTextoAoTexto(std::string& ATexto, std::string_view ID, std::string_view TAG, int16_t min, int16_t max,
                           int16_t ocorrencias, std::string_view valor, std::string_view Descricao = "");
+  // A decimal field (tcDe2 ... tcDe10) of a number as AnexarCampoAoTexto writes it: a number
+  // with no more decimals than the field takes and within its sizes has its markup written at
+  // once; any other goes through AnexarCampoAoTexto.
+  bool AnexarDecimalAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
+                            int16_t min, int16_t max, int16_t ocorrencias, double valor,
+                            std::string_view Descricao = "");
   // "<prefix:name>" / "</prefix:name>" of a group written as text, the name as NovoElemento makes it.
   void AbrirGrupoNoTexto(std::string& ATexto, std::string_view ANome) const;
   void FecharGrupoNoTexto(std::string& ATexto, std::string_view ANome) const;
@@ -163,6 +169,8 @@ class TOrvoXmlWriter {
   // "<tag>value</tag>", the name as NovoElemento makes it, the value escaped as a text is; valid
   // until the next field.
   std::string_view MontarMarcacao(const TCampoPreparado& ACampo);
+  // The same markup appended to ATexto.
+  void AnexarMarcacaoAoTexto(std::string& ATexto, std::string_view ATag, std::string_view AValor) const;
   // The field's element: its text, and the attribute ("name=value") when not empty.
   std::unique_ptr<TOrvoXmlNode> ElementoDoCampo(const TCampoPreparado& ACampo, std::string_view Atributo);
 

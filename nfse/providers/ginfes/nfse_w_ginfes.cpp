@@ -222,6 +222,13 @@ void TNFSeW_Ginfes::Texto(std::string_view AId, std::string_view ATag, int16_t A
 
 void TNFSeW_Ginfes::Campo(TOrvoTipoCampo ATipo, std::string_view AId, std::string_view ATag, int16_t AMin,
                           int16_t AMax, int32_t AOcorrencia, const rtl::Variant& AValor, std::string_view ADescricao) {
+  if (AValor.Kind() == rtl::TVarKind::varDouble && dfe::casas_decimais(ATipo) > 0) {
+    if (!AnexarDecimalAoTexto(FTexto, ATipo, AId, ATag, AMin, AMax, static_cast<int16_t>(AOcorrencia), AValor.Double(),
+                              ADescricao)) {
+      FTextoFalhou = true;
+    }
+    return;
+  }
   if (!AnexarCampoAoTexto(FTexto, ATipo, AId, ATag, AMin, AMax, static_cast<int16_t>(AOcorrencia), AValor,
                           ADescricao)) {
     FTextoFalhou = true;
@@ -230,8 +237,17 @@ void TNFSeW_Ginfes::Campo(TOrvoTipoCampo ATipo, std::string_view AId, std::strin
 
 void TNFSeW_Ginfes::Dinheiro(std::string_view ATag, std::string_view AId, int32_t AOcorrencia, double AValor,
                              std::string_view ADescricao) {
-  if (static_cast<int16_t>(AOcorrencia) < 0) return;
-  Campo(tcDe2, AId, ATag, 1, 15, AOcorrencia, AValor, ADescricao);
+  if (!AnexarDecimalAoTexto(FTexto, tcDe2, AId, ATag, 1, 15, static_cast<int16_t>(AOcorrencia), AValor, ADescricao)) {
+    FTextoFalhou = true;
+  }
+}
+
+void TNFSeW_Ginfes::Decimal(std::string_view ATag, int16_t AMax, int32_t AOcorrencia, double AValor,
+                            std::string_view ADescricao) {
+  if (!AnexarDecimalAoTexto(FTexto, tcDe2, "#1", ATag, 1, AMax, static_cast<int16_t>(AOcorrencia), AValor,
+                            ADescricao)) {
+    FTextoFalhou = true;
+  }
 }
 
 void TNFSeW_Ginfes::DescarregarTexto(dfe::TOrvoXmlNode& ANo) {
@@ -313,8 +329,10 @@ void TNFSeW_Ginfes::RpsEmTexto(std::string_view AGrupo, const TIdentificacaoRps&
 void TNFSeW_Ginfes::ServicoEmTexto(dfe::TOrvoXmlNode& AInfRps) {
   const TNFSe& n = *NFSe;
   const TDadosServico& s = n.Servico;
-  // The IBS/CBS group is the family's to write, as elements: its parents are elements too.
-  const bool ibscbs = TemIBSCBS(n);
+  // An IBS/CBS group with a recipient, a property or documents is the family's to write, as
+  // elements: its parents are elements too.
+  const bool ibscbsNoTexto = TemIBSCBS(n) && IBSCBSCabeNoTexto();
+  const bool ibscbs = TemIBSCBS(n) && !ibscbsNoTexto;
   TNode servico;
   TNode valores;
   if (ibscbs) {
@@ -327,6 +345,7 @@ void TNFSeW_Ginfes::ServicoEmTexto(dfe::TOrvoXmlNode& AInfRps) {
   }
   ValoresEmTexto();
   TribEmTexto();
+  if (ibscbsNoTexto) IBSCBSEmTexto();
   if (ibscbs) {
     DescarregarTexto(*valores);
     valores->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
@@ -426,6 +445,70 @@ void TNFSeW_Ginfes::TribEmTexto() {
   }
   FecharGrupoNoTexto(FTexto, "totTrib");
   FecharGrupoNoTexto(FTexto, "trib");
+}
+
+bool TNFSeW_Ginfes::IBSCBSCabeNoTexto() const {
+  const TIBSCBSDPS& g = NFSe->IBSCBS;
+  const bool destinatario = !g.dest.xNome.empty() && GerarDest;
+  const bool imovel = GerarImovel && (!g.imovel.cCIB.empty() || !g.imovel.ender.xLgr.empty());
+  const bool documentos = g.valores.gReeRepRes.documentos.Count() > 0 && GerargReeRepRes;
+  return !destinatario && !imovel && !documentos;
+}
+
+// The family's IBS/CBS group (GravarIBSCBS, GravarTrib, GravarGIBSCBS) closed by Ginfes's NFS-e
+// values (GravarValoresIBSCBS), for a group IBSCBSCabeNoTexto takes.
+void TNFSeW_Ginfes::IBSCBSEmTexto() {
+  const TIBSCBSDPS& g = NFSe->IBSCBS;
+  AbrirGrupoNoTexto(FTexto, TagIBSCBS);
+  Texto("#1", "finNFSe", 1, 1, NrOcorrfinNFSe, finNFSeParaStr(g.finNFSe), "");
+  Texto("#1", "indFinal", 1, 1, NrOcorrindFinal, indFinalParaStr(g.indFinal), "");
+  Texto("#1", "cIndOp", 6, 6, NrOcorrcIndOp, g.cIndOp, "");
+  Texto("#1", "tpOper", 1, 1, NrOcorrtpOper, tpOperGovNFSeParaStr(g.tpOper), "");
+  if (g.gRefNFSe.Count() > 0) {
+    static constexpr std::string_view kDescricaoRefNFSe = "Chave da NFS-e referenciada";
+    if (g.gRefNFSe.Count() > 99) {
+      RegistrarAlerta("BB02", "gRefNFSe", kDescricaoRefNFSe,
+                      "Número de ocorrências maior que o máximo permitido - Máximo 99");
+    }
+    // The group never takes the writer's default prefix.
+    FTexto += "<gRefNFSe>";
+    for (int i = 0; i < g.gRefNFSe.Count(); ++i) {
+      Texto("#1", "refNFSe", 50, 50, 1, g.gRefNFSe.Items(i)->refNFSe, kDescricaoRefNFSe);
+    }
+    FTexto += "</gRefNFSe>";
+  }
+  Texto("#1", "tpEnteGov", 1, 1, 0, dfe::TpEnteGovParaTexto(g.tpEnteGov), "");
+  Texto("#1", "indDest", 1, 1, NrOcorrindDest, indDestParaStr(g.indDest), "");
+  AbrirGrupoNoTexto(FTexto, "valores");
+  AbrirGrupoNoTexto(FTexto, "trib");
+  const TgIBSCBS& ibscbs = g.valores.trib.gIBSCBS;
+  AbrirGrupoNoTexto(FTexto, "gIBSCBS");
+  Texto("#1", TagCST, 3, 3, NrOcorrCST, dfe::CSTIBSCBSParaTexto(ibscbs.CST), "");
+  Texto("#1", "cClassTrib", 6, 6, 1, ibscbs.cClassTrib, "");
+  Texto("#1", "cCredPres", 2, 2, NrOcorrcCredPres, dfe::CCredPresParaTexto(ibscbs.cCredPres), "");
+  const TgTribRegular& regular = ibscbs.gTribRegular;
+  if (regular.CSTReg != TCSTIBSCBS::cstNenhum && !regular.cClassTribReg.empty() && GerarTribRegular) {
+    AbrirGrupoNoTexto(FTexto, "gTribRegular");
+    Texto("#1", TagCSTReg, 3, 3, NrOcorrCSTReg, dfe::CSTIBSCBSParaTexto(regular.CSTReg), "");
+    Texto("#1", "cClassTribReg", 6, 6, 1, regular.cClassTribReg, "");
+    FecharGrupoNoTexto(FTexto, "gTribRegular");
+  }
+  const TgDif& dif = ibscbs.gDif;
+  if ((dif.pDifUF > 0 || dif.pDifMun > 0 || dif.pDifCBS > 0) && GerargDif) {
+    AbrirGrupoNoTexto(FTexto, "gDif");
+    Decimal("pDifUF", 15, 1, dif.pDifUF, "");
+    Decimal("pDifMun", 15, 1, dif.pDifMun, "");
+    Decimal("pDifCBS", 15, 1, dif.pDifCBS, "");
+    FecharGrupoNoTexto(FTexto, "gDif");
+  }
+  FecharGrupoNoTexto(FTexto, "gIBSCBS");
+  FecharGrupoNoTexto(FTexto, "trib");
+  const TIBSCBSNfse& nfse = NFSe->infNFSe.IBSCBS;
+  Campo(tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, nfse.cLocalidadeIncid, "Código da localidade de incidência");
+  Decimal("pRedutor", 7, 1, nfse.pRedutor, "Percentual de redução");
+  Decimal("vBC", 15, 0, nfse.valores.vBC, "Base de cálculo do IBS/CBS");
+  FecharGrupoNoTexto(FTexto, "valores");
+  FecharGrupoNoTexto(FTexto, TagIBSCBS);
 }
 
 void TNFSeW_Ginfes::CnpjEmTexto(std::string_view ACnpj) {

@@ -47,6 +47,10 @@ class TNFSeW_Ginfes : public TNFSeW_ABRASFv1 {
   bool GerarXmlEmTexto();
   void ServicoEmTexto(dfe::TOrvoXmlNode& AInfRps);
   void ValoresEmTexto();
+  // Whether the IBS/CBS group holds only what is written as text here: no recipient, property or
+  // reimbursement documents (those go as the family's elements).
+  bool IBSCBSCabeNoTexto() const;
+  void IBSCBSEmTexto();
   void TribEmTexto();
   void PrestadorEmTexto();
   void TomadorEmTexto();
@@ -63,6 +67,7 @@ class TNFSeW_Ginfes : public TNFSeW_ABRASFv1 {
              int32_t AOcorrencia, const rtl::Variant& AValor, std::string_view ADescricao);
   void Dinheiro(std::string_view ATag, std::string_view AId, int32_t AOcorrencia, double AValor,
                 std::string_view ADescricao);
+  void Decimal(std::string_view ATag, int16_t AMax, int32_t AOcorrencia, double AValor, std::string_view ADescricao);
   // The text written so far appended to the element as its markup, and emptied.
   void DescarregarTexto(dfe::TOrvoXmlNode& ANo);
 

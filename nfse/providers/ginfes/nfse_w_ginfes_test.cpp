@@ -425,6 +425,42 @@ const CasoDeTexto kCasosDeTexto[] = {
        n.IBSCBS.imovel.cCIB = "12345678";
      },
      nullptr},
+    {"IBS/CBS with referenced notes, a regular regime, deferrals and a presumed credit", "",
+     [](TNFSe& n) {
+       TIBSCBSDPS& g = n.IBSCBS;
+       for (int i = 0; i < 100; ++i) g.gRefNFSe.New()->refNFSe = i == 3 ? "curta" : std::string(50, '1');
+       g.cIndOp = "020101";
+       g.tpOper = TtpOperGovNFSe{1};
+       g.tpEnteGov = TtpEnteGov{2};
+       g.finNFSe = TfinNFSe{1};
+       TgIBSCBS& t = g.valores.trib.gIBSCBS;
+       t.cCredPres = TcCredPres{1};
+       t.gTribRegular.CSTReg = TCSTIBSCBS::cst000;
+       t.gTribRegular.cClassTribReg = "000001";
+       t.gDif = {.pDifUF = 1.5, .pDifMun = 0, .pDifCBS = 2.125};
+       n.infNFSe.IBSCBS.pRedutor = 0;
+       n.infNFSe.IBSCBS.valores.vBC = 0;
+     },
+     nullptr},
+    {"IBS/CBS with reimbursement documents", "",
+     [](TNFSe& n) {
+       TdocumentosCollectionItem* d = n.IBSCBS.valores.gReeRepRes.documentos.New();
+       d->dFeNacional.ChaveDFe = std::string(44, '3');
+       d->vlrReeRepRes = 10;
+     },
+     nullptr},
+    {"IBS/CBS groups the options leave out, and its tags renamed", "",
+     [](TNFSe& n) {
+       n.IBSCBS.dest.xNome = "Destino";
+       n.IBSCBS.valores.trib.gIBSCBS.gDif.pDifUF = 3;
+     },
+     [](TNFSeW_ABRASFv1& e) {
+       e.GerarDest = false;
+       e.GerargDif = false;
+       e.TagCST = "CSTIBS";
+       e.NrOcorrcIndOp = 0;
+       e.NrOcorrtpOper = 1;
+     }},
     {"accents and markup characters in the texts", "",
      [](TNFSe& n) {
        SemIBSCBS(n);

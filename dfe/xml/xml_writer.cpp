@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 #include "dfe/xml/xml_serializacao.h"
 #include "foundation/documents/validador.h"
@@ -278,6 +279,32 @@ bool TOrvoXmlWriter::AnexarDecimalAoTexto(std::string& ATexto, TOrvoTipoCampo Ti
   }
   // A zero of an optional field is left out.
   if (valor == 0 && ocorrencias == 0) return true;
+  AnexarMarcacaoAoTexto(ATexto, Aparado(TAG), texto);
+  return true;
+}
+
+bool TOrvoXmlWriter::AnexarInteiroAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID,
+                                          std::string_view TAG, int16_t min, int16_t max, int16_t ocorrencias,
+                                          int64_t valor, std::string_view Descricao) {
+  if (ocorrencias < 0) return true;
+  // What PrepararCampo would make of it without an alert: its digits, zeros in front up to the
+  // least size, no more than the most.
+  const bool tipoInteiro = Tipo == TOrvoTipoCampo::tcInt || Tipo == TOrvoTipoCampo::tcInt64;
+  if (!tipoInteiro || !CamposEmTexto || (Document().SaveOptions & xsoFormat) != 0 || Opcoes().SomenteValidar ||
+      valor < 0 || valor > std::numeric_limits<int32_t>::max()) {
+    return AnexarCampoAoTexto(ATexto, Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao);
+  }
+  // A zero of an optional field is left out.
+  if (valor == 0 && ocorrencias == 0) return true;
+  char digitos[16];
+  const auto fim = std::to_chars(digitos, digitos + sizeof digitos, valor).ptr;
+  const int tamanho = static_cast<int>(fim - digitos);
+  if (std::max<int>(tamanho, min) > max) {
+    return AnexarCampoAoTexto(ATexto, Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao);
+  }
+  std::string& texto = FCampo.texto;
+  texto.assign(static_cast<std::size_t>(std::max(0, min - tamanho)), '0');
+  texto.append(digitos, fim);
   AnexarMarcacaoAoTexto(ATexto, Aparado(TAG), texto);
   return true;
 }

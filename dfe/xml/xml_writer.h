@@ -102,6 +102,12 @@ class TOrvoXmlWriter {
   bool AnexarDecimalAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
                             int16_t min, int16_t max, int16_t ocorrencias, double valor,
                             std::string_view Descricao = "");
+  // An integer field (tcInt, tcInt64) of a number as AnexarCampoAoTexto writes it: a number from
+  // 0 to 2^31 - 1 that fits its size, zeros filled in up to the least, has its markup written at
+  // once; any other goes through AnexarCampoAoTexto.
+  bool AnexarInteiroAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
+                            int16_t min, int16_t max, int16_t ocorrencias, int64_t valor,
+                            std::string_view Descricao = "");
   // "<prefix:name>" / "</prefix:name>" of a group written as text, the name as NovoElemento makes it.
   void AbrirGrupoNoTexto(std::string& ATexto, std::string_view ANome) const;
   void FecharGrupoNoTexto(std::string& ATexto, std::string_view ANome) const;

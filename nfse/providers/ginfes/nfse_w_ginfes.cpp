@@ -229,6 +229,17 @@ void TNFSeW_Ginfes::Campo(TOrvoTipoCampo ATipo, std::string_view AId, std::strin
     }
     return;
   }
+  if (AValor.Kind() == rtl::TVarKind::varInteger) {
+    if (!AnexarInteiroAoTexto(FTexto, ATipo, AId, ATag, AMin, AMax, static_cast<int16_t>(AOcorrencia), AValor.Integer(),
+                              ADescricao)) {
+      FTextoFalhou = true;
+    }
+    return;
+  }
+  if (AValor.Kind() == rtl::TVarKind::varString && ATipo == tcStr) {
+    Texto(AId, ATag, AMin, AMax, AOcorrencia, AValor.String(), ADescricao);
+    return;
+  }
   if (!AnexarCampoAoTexto(FTexto, ATipo, AId, ATag, AMin, AMax, static_cast<int16_t>(AOcorrencia), AValor,
                           ADescricao)) {
     FTextoFalhou = true;

@@ -565,6 +565,22 @@ const CasoDeTexto kCasosDeTexto[] = {
        n.Servico.Valores.totTrib.pTotTribFed = 123456.789;
      },
      [](TNFSeW_ABRASFv1& e) { e.NrOcorrValorDeducoes = 1; }},
+    {"integers padded, zero and negative", "",
+     [](TNFSe& n) {
+       n.Servico.comExt.tpMoeda = 12;
+       n.Servico.comExt.mdic = -1;
+       n.infNFSe.IBSCBS.cLocalidadeIncid = 0;
+       n.Tomador.Endereco.CodigoPais = 1600;
+     },
+     nullptr},
+    {"an integer over its size, a zero currency, the country of a taker abroad in Brazil", "",
+     [](TNFSe& n) {
+       n.Servico.comExt.tpMoeda = 0;
+       n.infNFSe.IBSCBS.cLocalidadeIncid = 12345678;
+       n.Tomador.Endereco.CodigoMunicipio = "9999999";
+       n.Tomador.Endereco.CodigoPais = 1058;
+     },
+     [](TNFSeW_ABRASFv1& e) { e.NrOcorrCodigoPaisTomador = 1; }},
     {"the rate's format and its division", "Aliquota2Casas\nDividir100",
      [](TNFSe& n) { n.Servico.Valores.Aliquota = 0.05; }, [](TNFSeW_ABRASFv1& e) { e.NrOcorrAliquota = 1; }},
     {"not divided by 100", "NaoDividir100", [](TNFSe& n) { n.Servico.Valores.Aliquota = 5; },

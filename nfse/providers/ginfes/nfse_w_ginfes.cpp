@@ -197,6 +197,7 @@ bool TNFSeW_Ginfes::GerarXml() {
   const int32_t aliquota = NrOcorrAliquota;
   if (NFSe->OptanteSimplesNacional == TnfseSimNao::snSim) NrOcorrAliquota = 1;
   FEscritaEmTexto = false;
+  FSemDocumento = false;
   const bool r = EscreveEmTexto() ? GerarXmlEmTexto() : TNFSeW_ABRASFv1::GerarXml();
   NrOcorrAliquota = aliquota;
   return r;
@@ -268,16 +269,18 @@ void TNFSeW_Ginfes::DescarregarTexto(dfe::TOrvoXmlNode& ANo) {
 
 bool TNFSeW_Ginfes::GerarXmlEmTexto() {
   ListaDeAlertas.Clear();
-  dfe::TOrvoXmlNode* rps = IniciarRps();
+  const TNFSe& n = *NFSe;
+  // Without a document when the caller wants the text alone and no group is an element.
+  const bool comDocumento = !SomenteTexto || (TemIBSCBS(n) && !IBSCBSCabeNoTexto());
+  dfe::TOrvoXmlNode* rps = comDocumento ? IniciarRps() : nullptr;
   if (FormatoDiscriminacao != TFormatoDiscriminacao::fdNenhum) MontarDiscriminacao();
   FTextoFalhou = false;
   FTexto.clear();
 
-  const TNFSe& n = *NFSe;
-  TNode inf = NovoElemento("InfRps");
+  TNode inf = comDocumento ? NovoElemento("InfRps") : nullptr;
   DefinirIdRps();
   const std::string& identificador = Owner().ConfigGeral().Identificador;
-  if (!identificador.empty()) inf->SetAttribute(identificador, NFSe->InfID.ID);
+  if (inf && !identificador.empty()) inf->SetAttribute(identificador, NFSe->InfID.ID);
 
   RpsEmTexto("IdentificacaoRps", n.IdentificacaoRps, "");
   Campo(FormatoEmissao, "#4", "DataEmissao", 19, 19, 1, rtl::VarFromDateTime(n.DataEmissao),
@@ -307,13 +310,12 @@ bool TNFSeW_Ginfes::GerarXmlEmTexto() {
           "Outras Informações");
   }
   if (!n.RpsSubstituido.Numero.empty()) RpsEmTexto("RpsSubstituido", n.RpsSubstituido, " Substituido");
-  ServicoEmTexto(*inf);
+  ServicoEmTexto(inf.get());
   PrestadorEmTexto();
   TomadorEmTexto();
   IntermediarioEmTexto();
   // The recipient, property, payment, event and export groups have no writer in this layout.
   ConstrucaoCivilEmTexto();
-  DescarregarTexto(*inf);
 
   if (FTextoFalhou) {
     // A field the markup cannot hold: the note as a tree, its alerts recorded again.
@@ -323,8 +325,61 @@ bool TNFSeW_Ginfes::GerarXmlEmTexto() {
     rps->AppendChild(GravarInfRps());
     return true;
   }
-  rps->AppendChild(std::move(inf));
   FEscritaEmTexto = true;
+  if (!comDocumento && MontarTextoDaNota(identificador)) return true;
+  if (!inf) {
+    rps = IniciarRps();
+    inf = NovoElemento("InfRps");
+    if (!identificador.empty()) inf->SetAttribute(identificador, NFSe->InfID.ID);
+  }
+  DescarregarTexto(*inf);
+  rps->AppendChild(std::move(inf));
+  return true;
+}
+
+namespace {
+
+// A name or value the serialiser writes as it stands in a tag (no blank, quote or markup
+// character, printable ASCII).
+bool SemEscape(std::string_view ATexto) {
+  for (const char c : ATexto) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TNFSeW_Ginfes::MontarTextoDaNota(const std::string& AIdentificador) {
+  const std::string& ns = Owner().ConfigMsgDados().XmlRps.xmlns;
+  const std::string& id = NFSe->InfID.ID;
+  // The root's prefixed namespace alone, nothing in the tags to escape, no line feed in the texts
+  // (the document writes those as references): anything else is left to the document.
+  if (PrefixoPadrao.empty() || !NameSpaceDaMensagem.empty() || !SemEscape(PrefixoPadrao) || !SemEscape(ns) ||
+      !SemEscape(AIdentificador) || !SemEscape(id) || FTexto.find('\n') != std::string::npos) {
+    return false;
+  }
+  std::string& t = FTextoDaNota;
+  t.clear();
+  t.reserve(FTexto.size() + 2 * PrefixoPadrao.size() + ns.size() + AIdentificador.size() + id.size() + 48);
+  t.append("<").append(PrefixoPadrao).append(":Rps");
+  if (!ns.empty()) t.append(" xmlns:").append(PrefixoPadrao).append("=\"").append(ns).append("\"");
+  t.append("><").append(PrefixoPadrao).append(":InfRps");
+  if (!AIdentificador.empty()) t.append(" ").append(AIdentificador).append("=\"").append(id).append("\"");
+  t.append(">").append(FTexto);
+  t.append("</").append(PrefixoPadrao).append(":InfRps></").append(PrefixoPadrao).append(":Rps>\n");
+  // The document of a note before is not left to be taken for this one.
+  if (Document().Root()) Document().Clear();
+  FSemDocumento = true;
+  return true;
+}
+
+bool TNFSeW_Ginfes::TextoEscrito(std::string& AXml) {
+  if (!FSemDocumento) return false;
+  AXml = std::move(FTextoDaNota);
+  FTextoDaNota.clear();
+  FSemDocumento = false;
   return true;
 }
 
@@ -337,7 +392,7 @@ void TNFSeW_Ginfes::RpsEmTexto(std::string_view AGrupo, const TIdentificacaoRps&
   FecharGrupoNoTexto(FTexto, AGrupo);
 }
 
-void TNFSeW_Ginfes::ServicoEmTexto(dfe::TOrvoXmlNode& AInfRps) {
+void TNFSeW_Ginfes::ServicoEmTexto(dfe::TOrvoXmlNode* AInfRps) {
   const TNFSe& n = *NFSe;
   const TDadosServico& s = n.Servico;
   // An IBS/CBS group with a recipient, a property or documents is the family's to write, as
@@ -347,7 +402,7 @@ void TNFSeW_Ginfes::ServicoEmTexto(dfe::TOrvoXmlNode& AInfRps) {
   TNode servico;
   TNode valores;
   if (ibscbs) {
-    DescarregarTexto(AInfRps);
+    DescarregarTexto(*AInfRps);
     servico = NovoElemento("Servico");
     valores = NovoElemento("Valores");
   } else {
@@ -392,7 +447,7 @@ void TNFSeW_Ginfes::ServicoEmTexto(dfe::TOrvoXmlNode& AInfRps) {
   }
   if (ibscbs) {
     DescarregarTexto(*servico);
-    AInfRps.AppendChild(std::move(servico));
+    AInfRps->AppendChild(std::move(servico));
   } else {
     FecharGrupoNoTexto(FTexto, "Servico");
   }

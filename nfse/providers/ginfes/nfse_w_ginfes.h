@@ -36,6 +36,8 @@ class TNFSeW_Ginfes : public TNFSeW_ABRASFv1 {
   static bool TemIBSCBS(const TNFSe& ANota);
   // Whether the last note was written with its groups as text (see below).
   bool EscritaEmTexto() const { return FEscritaEmTexto; }
+  // With SomenteTexto, a note none of whose groups is an element comes as its text alone.
+  bool TextoEscrito(std::string& AXml) override;
 
  private:
   // The RPS written with its groups as text (GerarXml, when EscreveEmTexto): the same document
@@ -45,7 +47,11 @@ class TNFSeW_Ginfes : public TNFSeW_ABRASFv1 {
   // markup has the note written again as a tree.
   bool EscreveEmTexto();
   bool GerarXmlEmTexto();
-  void ServicoEmTexto(dfe::TOrvoXmlNode& AInfRps);
+  // AInfRps null when the note is written without a document (no group of it an element).
+  void ServicoEmTexto(dfe::TOrvoXmlNode* AInfRps);
+  // The note's whole text, as the document would serialise it, into FTextoDaNota; false when
+  // something in the root's or "InfRps"'s tags would need the serialiser's escaping.
+  bool MontarTextoDaNota(const std::string& AIdentificador);
   void ValoresEmTexto();
   // Whether the IBS/CBS group holds only what is written as text here: no recipient, property or
   // reimbursement documents (those go as the family's elements).
@@ -74,6 +80,8 @@ class TNFSeW_Ginfes : public TNFSeW_ABRASFv1 {
   std::string FTexto;          // the markup being written, its room kept from note to note
   bool FTextoFalhou = false;   // a field of this note could not be markup
   bool FEscritaEmTexto = false;
+  std::string FTextoDaNota;    // the last note's text when written without a document
+  bool FSemDocumento = false;
 };
 
 }  // namespace orvo::nfse

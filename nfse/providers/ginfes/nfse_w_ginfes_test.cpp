@@ -715,8 +715,11 @@ const CasoDeTexto kCasosDeTexto[] = {
 TEST_F(RpsGinfes, TheRpsWrittenAsTextIsTheOneItsElementsMake) {
   const TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
   // As the provider writes a note for a message (TOrvoNFSeXProvider::GerarXml).
-  const auto escrever = [&](TNFSeW_Ginfes& e, TNFSe& n, void (*opcoes)(TNFSeW_ABRASFv1&), std::string& alertas) {
+  // With `somenteTexto`, as the provider asks: the text alone when the writer gives it.
+  const auto escrever = [&](TNFSeW_Ginfes& e, TNFSe& n, void (*opcoes)(TNFSeW_ABRASFv1&), std::string& alertas,
+                            bool somenteTexto = false, bool* semDocumento = nullptr) {
     e.NFSe = &n;
+    e.SomenteTexto = somenteTexto;
     e.IniParams = &geral.PIniParams();
     e.FormatoDiscriminacao = geral.FormatoDiscriminacao;
     dfe::TOrvoXmlWriterOptions& o = e.Opcoes();
@@ -728,6 +731,10 @@ TEST_F(RpsGinfes, TheRpsWrittenAsTextIsTheOneItsElementsMake) {
     if (opcoes) opcoes(e);
     e.GerarXml();
     alertas = e.ListaDeAlertas.Text();
+    std::string xml;
+    const bool texto = e.TextoEscrito(xml);
+    if (semDocumento) *semDocumento = texto;
+    if (texto) return xml;
     e.Document().SaveOptions |= dfe::kSalvarQuebrasComoReferencia;
     return e.Document().Xml();
   };
@@ -750,6 +757,19 @@ TEST_F(RpsGinfes, TheRpsWrittenAsTextIsTheOneItsElementsMake) {
     EXPECT_EQ(paraTexto.InfID.ID, paraElementos.InfID.ID);
     EXPECT_EQ(paraTexto.Servico.Discriminacao, paraElementos.Servico.Discriminacao);
     EXPECT_NE(texto.find("InfRps"), std::string::npos);
+    // The text alone, as the provider takes it, with the document of the case before still in
+    // the writer (the same writer writes the next note of a batch).
+    TNFSe paraSoTexto = nota;
+    caso.nota(paraSoTexto);
+    std::string alertasSoTexto;
+    bool semDocumento = false;
+    EXPECT_EQ(escrever(*emTexto, paraSoTexto, caso.opcoes, alertasSoTexto, true, &semDocumento), elementos);
+    EXPECT_EQ(alertasSoTexto, alertasElementos);
+    if (&caso == &kCasosDeTexto[0] || &caso == &kCasosDeTexto[1]) {
+      EXPECT_TRUE(semDocumento);
+    }
+    std::string nada;
+    EXPECT_FALSE(emTexto->TextoEscrito(nada)) << "the text is taken once";
   }
 }
 

@@ -602,6 +602,10 @@ bool texto_decimal_campo(const rtl::Variant& valor, int casas, char32_t separado
   return TextoDecimal(valor, casas, separador, texto, numero, dentroDasCasas);
 }
 
+bool texto_decimal_exato(double numero, int casas, char32_t separador, std::string& texto) {
+  return casas > 0 && TextoDecimalCurto(numero, casas, separador, texto);
+}
+
 std::string completar_zeros_ate(std::string_view texto, int minimo) {
   const int falta = minimo - rtl::Utf8Length(texto);
   std::string out;

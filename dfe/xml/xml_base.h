@@ -122,6 +122,10 @@ std::string texto_inteiro_campo(const rtl::Variant& valor, bool bits64);
 // decimal character; false, the text "0.00" and the number 0 when it is no number.
 bool texto_decimal_campo(const rtl::Variant& valor, int casas, char32_t separador, std::string& texto,
                          double& numero);
+// The shortest exact form of texto_decimal_campo's text for a number that has no more decimals
+// than `casas` (at most 15 significant digits, finite): false, `texto` left in no known state,
+// for any other number, which texto_decimal_campo writes by its mask.
+bool texto_decimal_exato(double numero, int casas, char32_t separador, std::string& texto);
 // The text left-filled with "0" up to `minimo` characters (never cut).
 std::string completar_zeros_ate(std::string_view texto, int minimo);
 // The value as a Boolean: a Boolean as it is, a number true when not 0, a text true when it

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 #include "dfe/xml/xml_serializacao.h"
 #include "foundation/documents/validador.h"
@@ -228,6 +229,122 @@ void TOrvoXmlWriter::AnexarCampo(TOrvoXmlNode& AGrupo, TOrvoTipoCampo Tipo, std:
     return;
   }
   AGrupo.AnexarFilho(ElementoDoCampo(FCampo, ""));
+}
+
+bool TOrvoXmlWriter::AnexarCampoAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID,
+                                        std::string_view TAG, int16_t min, int16_t max, int16_t ocorrencias,
+                                        const rtl::Variant& valor, std::string_view Descricao) {
+  if (!PrepararCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, true, FCampo)) return true;
+  if (!CabeComoMarcacao(FCampo)) return false;
+  ATexto.append(MontarMarcacao(FCampo));
+  return true;
+}
+
+bool TOrvoXmlWriter::AnexarTextoAoTexto(std::string& ATexto, std::string_view ID, std::string_view TAG, int16_t min,
+                                        int16_t max, int16_t ocorrencias, std::string_view valor,
+                                        std::string_view Descricao) {
+  if (ocorrencias < 0) return true;
+  // What PrepararCampo would make of it without a change or an alert: the text as it stands,
+  // written (it is not empty), and plain; no "<" so that no CDATA section can be in it.
+  const int tamanho = static_cast<int>(valor.size());
+  if (!CamposEmTexto || (Document().SaveOptions & xsoFormat) != 0 || Opcoes().SomenteValidar || tamanho > max ||
+      (tamanho < min && tamanho > 1) || !TextoXmlJaTratado(valor) ||
+      std::memchr(valor.data(), '<', valor.size()) != nullptr) {
+    return AnexarCampoAoTexto(ATexto, TOrvoTipoCampo::tcStr, ID, TAG, min, max, ocorrencias,
+                              rtl::Variant(std::string(valor)), Descricao);
+  }
+  AnexarMarcacaoAoTexto(ATexto, Aparado(TAG), valor);
+  return true;
+}
+
+bool TOrvoXmlWriter::AnexarDecimalAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID,
+                                          std::string_view TAG, int16_t min, int16_t max, int16_t ocorrencias,
+                                          double valor, std::string_view Descricao) {
+  if (ocorrencias < 0) return true;
+  // What PrepararCampo would make of it without an alert: the number's exact text (so within the
+  // field's decimals), the room for the separator counted, no zeros to fill in.
+  TOrvoXmlWriterOptions& opcoes = Opcoes();
+  std::string& texto = FCampo.texto;
+  const int casas = casas_decimais(Tipo);
+  if (!CamposEmTexto || (Document().SaveOptions & xsoFormat) != 0 || opcoes.SomenteValidar ||
+      opcoes.SuprimirDecimais || opcoes.DecimalChar <= 0x20 || opcoes.DecimalChar >= 0x7F ||
+      !texto_decimal_exato(valor, casas, opcoes.DecimalChar, texto)) {
+    return AnexarCampoAoTexto(ATexto, Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao);
+  }
+  const int tamanho = static_cast<int>(texto.size());
+  const int minimo = min + 1;
+  const int maximo = max + 1;
+  if (tamanho < minimo || tamanho > maximo) {
+    return AnexarCampoAoTexto(ATexto, Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao);
+  }
+  // A zero of an optional field is left out.
+  if (valor == 0 && ocorrencias == 0) return true;
+  AnexarMarcacaoAoTexto(ATexto, Aparado(TAG), texto);
+  return true;
+}
+
+bool TOrvoXmlWriter::AnexarInteiroAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID,
+                                          std::string_view TAG, int16_t min, int16_t max, int16_t ocorrencias,
+                                          int64_t valor, std::string_view Descricao) {
+  if (ocorrencias < 0) return true;
+  // What PrepararCampo would make of it without an alert: its digits, zeros in front up to the
+  // least size, no more than the most.
+  const bool tipoInteiro = Tipo == TOrvoTipoCampo::tcInt || Tipo == TOrvoTipoCampo::tcInt64;
+  if (!tipoInteiro || !CamposEmTexto || (Document().SaveOptions & xsoFormat) != 0 || Opcoes().SomenteValidar ||
+      valor < 0 || valor > std::numeric_limits<int32_t>::max()) {
+    return AnexarCampoAoTexto(ATexto, Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao);
+  }
+  // A zero of an optional field is left out.
+  if (valor == 0 && ocorrencias == 0) return true;
+  char digitos[16];
+  const auto fim = std::to_chars(digitos, digitos + sizeof digitos, valor).ptr;
+  const int tamanho = static_cast<int>(fim - digitos);
+  if (std::max<int>(tamanho, min) > max) {
+    return AnexarCampoAoTexto(ATexto, Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao);
+  }
+  std::string& texto = FCampo.texto;
+  texto.assign(static_cast<std::size_t>(std::max(0, min - tamanho)), '0');
+  texto.append(digitos, fim);
+  AnexarMarcacaoAoTexto(ATexto, Aparado(TAG), texto);
+  return true;
+}
+
+void TOrvoXmlWriter::AnexarMarcacaoAoTexto(std::string& ATexto, std::string_view ATag, std::string_view AValor) const {
+  const std::string_view prefixo = PrefixoPadrao;
+  const std::size_t nome = (prefixo.empty() ? 0 : prefixo.size() + 1) + ATag.size();
+  const std::size_t inicio = ATexto.size();
+  ATexto.resize(inicio + 2 * nome + 5 + TamanhoEscapadoMaximo(AValor.size()));
+  char* p = ATexto.data() + inicio;
+  const auto escreverNome = [&] {
+    if (!prefixo.empty()) {
+      std::memcpy(p, prefixo.data(), prefixo.size());
+      p += prefixo.size();
+      *p++ = ':';
+    }
+    std::memcpy(p, ATag.data(), ATag.size());
+    p += ATag.size();
+  };
+  *p++ = '<';
+  escreverNome();
+  *p++ = '>';
+  p = EscreverTextoEscapado(p, AValor);
+  *p++ = '<';
+  *p++ = '/';
+  escreverNome();
+  *p++ = '>';
+  ATexto.resize(static_cast<std::size_t>(p - ATexto.data()));
+}
+
+void TOrvoXmlWriter::AbrirGrupoNoTexto(std::string& ATexto, std::string_view ANome) const {
+  ATexto += '<';
+  if (!PrefixoPadrao.empty()) ATexto.append(PrefixoPadrao).append(1, ':');
+  ATexto.append(ANome).append(1, '>');
+}
+
+void TOrvoXmlWriter::FecharGrupoNoTexto(std::string& ATexto, std::string_view ANome) const {
+  ATexto.append("</", 2);
+  if (!PrefixoPadrao.empty()) ATexto.append(PrefixoPadrao).append(1, ':');
+  ATexto.append(ANome).append(1, '>');
 }
 
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::IncluirCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF,

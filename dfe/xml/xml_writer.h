@@ -84,6 +84,33 @@ class TOrvoXmlWriter {
   // elements as one tag, and every field of a document to be indented (its save options as they
   // stand when the field is written) stay elements.
   bool CamposEmTexto = false;
+  // For a writer that writes its groups as text (CamposEmTexto, the document not indented): the
+  // field AnexarCampo would append, its markup appended to ATexto instead, its alerts recorded;
+  // nothing appended when the field is left out. False, ATexto as it was, when the field cannot
+  // be markup (see CabeComoMarcacao): the writer then makes the document as a tree.
+  bool AnexarCampoAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
+                          int16_t min, int16_t max, int16_t ocorrencias, const rtl::Variant& valor,
+                          std::string_view Descricao = "");
+  // A text field (tcStr) as AnexarCampoAoTexto writes it: a value that needs no treatment and
+  // raises no alert (printable ASCII, single-spaced, trimmed, within its sizes) has its markup
+  // written at once; any other goes through AnexarCampoAoTexto.
+  bool AnexarTextoAoTexto(std::string& ATexto, std::string_view ID, std::string_view TAG, int16_t min, int16_t max,
+                          int16_t ocorrencias, std::string_view valor, std::string_view Descricao = "");
+  // A decimal field (tcDe2 ... tcDe10) of a number as AnexarCampoAoTexto writes it: a number
+  // with no more decimals than the field takes and within its sizes has its markup written at
+  // once; any other goes through AnexarCampoAoTexto.
+  bool AnexarDecimalAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
+                            int16_t min, int16_t max, int16_t ocorrencias, double valor,
+                            std::string_view Descricao = "");
+  // An integer field (tcInt, tcInt64) of a number as AnexarCampoAoTexto writes it: a number from
+  // 0 to 2^31 - 1 that fits its size, zeros filled in up to the least, has its markup written at
+  // once; any other goes through AnexarCampoAoTexto.
+  bool AnexarInteiroAoTexto(std::string& ATexto, TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
+                            int16_t min, int16_t max, int16_t ocorrencias, int64_t valor,
+                            std::string_view Descricao = "");
+  // "<prefix:name>" / "</prefix:name>" of a group written as text, the name as NovoElemento makes it.
+  void AbrirGrupoNoTexto(std::string& ATexto, std::string_view ANome) const;
+  void FecharGrupoNoTexto(std::string& ATexto, std::string_view ANome) const;
   virtual std::unique_ptr<TOrvoXmlWriterOptions> CriarOpcoes() = 0;
   // The line-break text a field's text has its line breaks made (TratarTextoXml): the option's.
   virtual std::string_view QuebraLinhaDosCampos();
@@ -148,6 +175,8 @@ class TOrvoXmlWriter {
   // "<tag>value</tag>", the name as NovoElemento makes it, the value escaped as a text is; valid
   // until the next field.
   std::string_view MontarMarcacao(const TCampoPreparado& ACampo);
+  // The same markup appended to ATexto.
+  void AnexarMarcacaoAoTexto(std::string& ATexto, std::string_view ATag, std::string_view AValor) const;
   // The field's element: its text, and the attribute ("name=value") when not empty.
   std::unique_ptr<TOrvoXmlNode> ElementoDoCampo(const TCampoPreparado& ACampo, std::string_view Atributo);
 

@@ -164,6 +164,13 @@ const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaValores() {
 bool TNFSeW_ABRASFv1::GerarXml() {
   if (OpcoesDaNota) OpcoesDaNota(*this);
   ListaDeAlertas.Clear();
+  dfe::TOrvoXmlNode* rps = IniciarRps();
+  if (FormatoDiscriminacao != TFormatoDiscriminacao::fdNenhum) MontarDiscriminacao();
+  Anexar(*rps, GravarInfRps());
+  return true;
+}
+
+dfe::TOrvoXmlNode* TNFSeW_ABRASFv1::IniciarRps() {
   Document().Clear();
   TNode raiz = NovoElemento("Rps");
   // An empty namespace is not declared at all: the RPS then has none.
@@ -172,10 +179,7 @@ bool TNFSeW_ABRASFv1::GerarXml() {
   if (!NameSpaceDaMensagem.empty()) raiz->SetNamespace(NameSpaceDaMensagem);
   dfe::TOrvoXmlNode* rps = raiz.get();
   Document().SetRoot(std::move(raiz));
-
-  if (FormatoDiscriminacao != TFormatoDiscriminacao::fdNenhum) MontarDiscriminacao();
-  Anexar(*rps, GravarInfRps());
-  return true;
+  return rps;
 }
 
 std::string TNFSeW_ABRASFv1::ComQuebraDoProvedor(const std::string& ATexto) {

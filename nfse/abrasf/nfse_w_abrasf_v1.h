@@ -84,6 +84,10 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   TCampos CamposIntermediario = ListaIntermediario();
   TCampos CamposConstrucaoCivil = ListaConstrucaoCivil();
 
+  // The document cleared and given its root, the "Rps" element with the namespaces it declares;
+  // answers the root.
+  dfe::TOrvoXmlNode* IniciarRps();
+
   // The model's text with the configured line-break text made the provider's.
   std::string ComQuebraDoProvedor(const std::string& ATexto);
 

@@ -264,10 +264,11 @@ bool TOrvoNFSeXProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& 
   // The document is only serialised here: its fields go as text, unless the layout's writer
   // reads them back.
   escritor->CamposEmTexto = !escritor->EditaOsCamposEscritos();
+  escritor->SomenteTexto = true;
 
   const bool resultado = escritor->GerarXml();
   aXml = escritor->ConteudoTxt();
-  if (aXml.empty()) {
+  if (aXml.empty() && !escritor->TextoEscrito(aXml)) {
     // A text's line break goes as references: the steps that take the line breaks out of the
     // serialised request (layout, batch, unit message) then keep it.
     escritor->Document().SaveOptions |= dfe::kSalvarQuebrasComoReferencia;

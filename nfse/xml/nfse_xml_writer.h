@@ -159,6 +159,18 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
   virtual void AjustarOpcoesGravacao();
   // The layout's AjustarOpcoesGravacao, then the row's options when the writer was made with them.
   void AjustarOpcoes();
+  // Set by a caller that wants the note only as its serialised text, the line feeds of its texts
+  // as references (TOrvoNFSeXProvider::GerarXml): a writer that writes the note as text may then
+  // answer it through TextoEscrito and leave its document empty.
+  bool SomenteTexto = false;
+  // The note's serialised text, taken, when the last GerarXml wrote it without a document (see
+  // SomenteTexto); false, AXml untouched, when the document holds it.
+  virtual bool TextoEscrito(std::string& AXml) {
+    static_cast<void>(AXml);
+    return false;
+  }
+  // Whether the writer was made with a row's options (CriarComAjuste).
+  bool TemAjusteDaLinha() const { return static_cast<bool>(FAjusteDaLinha); }
   // NFSe.InfID.ID := the identifier of the shape FormaIdRps / FormaIdDeclaracao.
   virtual void DefinirIdRps();
   virtual void DefinirIdDeclaracao();

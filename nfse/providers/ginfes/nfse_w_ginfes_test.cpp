@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <regex>
+#include <string>
+#include <vector>
 
+#include "dfe/xml/xml_serializacao.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -392,6 +396,410 @@ TEST_F(RpsGinfes, EachRpsOfABatchIsTheOneItsNoteWritesAlone) {
   EXPECT_NE(nfse.NotasFiscais().Items(2)->Alertas().find("Discriminacao"), std::string::npos);
   EXPECT_TRUE(Tem(nfse.NotasFiscais().Items(0)->XmlRps, "Aliquota"));
   EXPECT_FALSE(Tem(nfse.NotasFiscais().Items(1)->XmlRps, "Aliquota"));
+}
+
+
+// The RPS the program writes, its groups as text, is the one the same writer makes with every
+// group an element, byte for byte and alert for alert, for each group and option; a field the
+// markup cannot hold has the note made as a tree.
+struct CasoDeTexto {
+  const char* nome;
+  const char* params;
+  void (*nota)(TNFSe&);
+  void (*opcoes)(TNFSeW_ABRASFv1&);
+  bool emTexto = true;
+};
+
+void SemIBSCBS(TNFSe& n) {
+  n.IBSCBS = {};
+  n.infNFSe.IBSCBS = {};
+}
+
+const CasoDeTexto kCasosDeTexto[] = {
+    {"every Ginfes group, IBS/CBS among them", "", [](TNFSe&) {}, nullptr},
+    {"every group but IBS/CBS", "", &SemIBSCBS, nullptr},
+    {"IBS/CBS with a recipient and a property", "",
+     [](TNFSe& n) {
+       n.IBSCBS.dest.xNome = "Destino & Cia";
+       n.IBSCBS.dest.CNPJCPF = "11444777000161";
+       n.IBSCBS.imovel.cCIB = "12345678";
+     },
+     nullptr},
+    {"IBS/CBS with referenced notes, a regular regime, deferrals and a presumed credit", "",
+     [](TNFSe& n) {
+       TIBSCBSDPS& g = n.IBSCBS;
+       for (int i = 0; i < 100; ++i) g.gRefNFSe.New()->refNFSe = i == 3 ? "curta" : std::string(50, '1');
+       g.cIndOp = "020101";
+       g.tpOper = TtpOperGovNFSe{1};
+       g.tpEnteGov = TtpEnteGov{2};
+       g.finNFSe = TfinNFSe{1};
+       TgIBSCBS& t = g.valores.trib.gIBSCBS;
+       t.cCredPres = TcCredPres{1};
+       t.gTribRegular.CSTReg = TCSTIBSCBS::cst000;
+       t.gTribRegular.cClassTribReg = "000001";
+       t.gDif = {.pDifUF = 1.5, .pDifMun = 0, .pDifCBS = 2.125};
+       n.infNFSe.IBSCBS.pRedutor = 0;
+       n.infNFSe.IBSCBS.valores.vBC = 0;
+     },
+     nullptr},
+    {"IBS/CBS with reimbursement documents", "",
+     [](TNFSe& n) {
+       TdocumentosCollectionItem* d = n.IBSCBS.valores.gReeRepRes.documentos.New();
+       d->dFeNacional.ChaveDFe = std::string(44, '3');
+       d->vlrReeRepRes = 10;
+     },
+     nullptr},
+    {"IBS/CBS groups the options leave out, and its tags renamed", "",
+     [](TNFSe& n) {
+       n.IBSCBS.dest.xNome = "Destino";
+       n.IBSCBS.valores.trib.gIBSCBS.gDif.pDifUF = 3;
+     },
+     [](TNFSeW_ABRASFv1& e) {
+       e.GerarDest = false;
+       e.GerargDif = false;
+       e.TagCST = "CSTIBS";
+       e.NrOcorrcIndOp = 0;
+       e.NrOcorrtpOper = 1;
+     }},
+    {"accents and markup characters in the texts", "",
+     [](TNFSe& n) {
+       SemIBSCBS(n);
+       n.Servico.Discriminacao = "Manutenção & reparo > 2 \"já\" 'ok' de ações";
+       n.Tomador.RazaoSocial = "João & Filhos <Ltda>";
+       n.Tomador.Endereco.Endereco = "Rua São João, 5 & 7";
+       n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12&34";
+     },
+     nullptr},
+    {"accents kept", "",
+     [](TNFSe& n) { n.Servico.Discriminacao = "Serviço técnico"; },
+     [](TNFSeW_ABRASFv1& e) { e.Opcoes().RetirarAcentos = false; }},
+    {"blanks at the ends and doubled, tabs", "",
+     [](TNFSe& n) {
+       n.Servico.Discriminacao = "  Suporte   tecnico\tmensal  ";
+       n.Tomador.RazaoSocial = " Maria  da Silva ";
+       n.IdentificacaoRps.Serie = " B ";
+     },
+     nullptr},
+    {"line breaks and the line-break marker in the texts", "",
+     [](TNFSe& n) {
+       n.Servico.Discriminacao = "linha 1\nlinha 2\r\nlinha 3;linha 4";
+       n.OutrasInformacoes = "a\nb";
+     },
+     [](TNFSeW_ABRASFv1& e) { e.NrOcorrOutrasInformacoes = 0; }},
+    {"a text holding a CDATA section goes as a tree", "",
+     [](TNFSe& n) { n.Servico.Discriminacao = "antes <![CDATA[x < y]]> depois"; }, nullptr, false},
+    {"a text holding a byte zero goes as a tree", "",
+     [](TNFSe& n) { n.Tomador.RazaoSocial = std::string("Maria\0Silva", 11); },
+     [](TNFSeW_ABRASFv1& e) { e.Opcoes().RetirarAcentos = false; }, false},
+    {"a byte zero taken out with the accents", "",
+     [](TNFSe& n) { n.Tomador.RazaoSocial = std::string("Maria\0Silva", 11); }, nullptr},
+    {"an intermediary with a CNPJ", "",
+     [](TNFSe& n) {
+       n.Intermediario.RazaoSocial = "Intermediadora Ltda";
+       n.Intermediario.Identificacao.CpfCnpj = "11.444.777/0001-61";
+       n.Intermediario.Identificacao.InscricaoMunicipal = "5555";
+     },
+     nullptr},
+    {"an intermediary with a CPF", "",
+     [](TNFSe& n) {
+       SemIBSCBS(n);
+       n.Intermediario.RazaoSocial = "Jose";
+       n.Intermediario.Identificacao.CpfCnpj = "111.444.777-35";
+     },
+     nullptr},
+    {"an intermediary with a name alone", "", [](TNFSe& n) { n.Intermediario.RazaoSocial = "Sem Documento"; },
+     nullptr},
+    {"an intermediary with a document alone", "",
+     [](TNFSe& n) { n.Intermediario.Identificacao.CpfCnpj = "123"; }, nullptr},
+    {"construction work, its ART missing", "",
+     [](TNFSe& n) { n.ConstrucaoCivil.CodigoObra = "OBRA-1"; }, nullptr},
+    {"construction work under the model's spelling", "",
+     [](TNFSe& n) {
+       n.ConstrucaoCivil.CodigoObra = "OBRA-1";
+       n.ConstrucaoCivil.Art = "ART-2";
+     },
+     [](TNFSeW_ABRASFv1& e) { e.TagConstrucaoCivil = "ContrucaoCivil"; }},
+    {"a replaced RPS", "",
+     [](TNFSe& n) {
+       n.RpsSubstituido.Numero = "A-77";
+       n.RpsSubstituido.Serie = "";
+       n.RpsSubstituido.Tipo = n.IdentificacaoRps.Tipo;
+     },
+     nullptr},
+    {"deductions and every value, with many decimals", "",
+     [](TNFSe& n) {
+       TValores& v = n.Servico.Valores;
+       v.ValorServicos = 1234.5678;
+       v.ValorDeducoes = 0.005;
+       v.ValorPis = 0.1 + 0.2;
+       v.ValorCofins = 3.14159;
+       v.ValorInss = 1e14;
+       v.ValorIr = -2.5;
+       v.DescontoIncondicionado = 1.999;
+       v.DescontoCondicionado = 7;
+       v.Aliquota = 2.5555;
+       v.ValorIssRetido = 12.345;
+       n.Servico.comExt.vServMoeda = 0.1234;
+       n.Servico.Valores.tribFed.pAliqPis = 0.655;
+     },
+     [](TNFSeW_ABRASFv1& e) {
+       e.NrOcorrValorDeducoes = 1;
+       e.NrOcorrDescIncond = 0;
+       e.NrOcorrDescCond = 1;
+       e.NrOcorrValorISSRetido_2 = 1;
+       e.NrOcorrValorTotalRecebido = 0;
+       e.NrOcorrBaseCalc = 1;
+       e.NrOcorrValLiq = 1;
+       e.NrOcorrOutrasRet = 1;
+       e.NrOcorrValorISSRetido_1 = 1;
+     }},
+    {"values that are no plain numbers", "",
+     [](TNFSe& n) {
+       TValores& v = n.Servico.Valores;
+       v.ValorServicos = std::numeric_limits<double>::quiet_NaN();
+       v.ValorDeducoes = std::numeric_limits<double>::infinity();
+       v.ValorPis = -0.0;
+       v.ValorCofins = 1e300;
+       v.ValorInss = 5e-324;
+       v.ValorIr = 0.004999999;
+       n.Servico.Valores.totTrib.pTotTribFed = 123456.789;
+     },
+     [](TNFSeW_ABRASFv1& e) { e.NrOcorrValorDeducoes = 1; }},
+    {"integers padded, zero and negative", "",
+     [](TNFSe& n) {
+       n.Servico.comExt.tpMoeda = 12;
+       n.Servico.comExt.mdic = -1;
+       n.infNFSe.IBSCBS.cLocalidadeIncid = 0;
+       n.Tomador.Endereco.CodigoPais = 1600;
+     },
+     nullptr},
+    {"an integer over its size, a zero currency, the country of a taker abroad in Brazil", "",
+     [](TNFSe& n) {
+       n.Servico.comExt.tpMoeda = 0;
+       n.infNFSe.IBSCBS.cLocalidadeIncid = 12345678;
+       n.Tomador.Endereco.CodigoMunicipio = "9999999";
+       n.Tomador.Endereco.CodigoPais = 1058;
+     },
+     [](TNFSeW_ABRASFv1& e) { e.NrOcorrCodigoPaisTomador = 1; }},
+    {"the rate's format and its division", "Aliquota2Casas\nDividir100",
+     [](TNFSe& n) { n.Servico.Valores.Aliquota = 0.05; }, [](TNFSeW_ABRASFv1& e) { e.NrOcorrAliquota = 1; }},
+    {"not divided by 100", "NaoDividir100", [](TNFSe& n) { n.Servico.Valores.Aliquota = 5; },
+     [](TNFSeW_ABRASFv1& e) { e.NrOcorrAliquota = 1; }},
+    {"Simples Nacional, its rate zero", "",
+     [](TNFSe& n) {
+       n.OptanteSimplesNacional = TnfseSimNao::snSim;
+       n.Servico.Valores.Aliquota = 0;
+     },
+     nullptr},
+    {"a special regime, and the options that leave fields out", "",
+     [](TNFSe& n) { n.RegimeEspecialTributacao = TnfseRegimeEspecialTributacao{1}; },
+     [](TNFSeW_ABRASFv1& e) {
+       e.NrOcorrNaturezaOperacao = -1;
+       e.NrOcorrStatus = -1;
+       e.NrOcorrItemListaServico = -1;
+       e.NrOcorrRegimeEspecialTributacao = 1;
+       e.NrOcorrCodigoCnae = 1;
+       e.NrOcorrCodTribMun = -1;
+     }},
+    {"the service item unformatted, a date-only emission", "NaoFormatarItemServico",
+     [](TNFSe& n) { n.Servico.ItemListaServico = "1.05"; },
+     [](TNFSeW_ABRASFv1& e) { e.FormatoEmissao = TOrvoTipoCampo::tcDat; }},
+    {"a taker in Brazil with address and contact", "",
+     [](TNFSe& n) {
+       n.Tomador.Endereco = {};
+       TEndereco& e = n.Tomador.Endereco;
+       e.Endereco = "Avenida Paulista";
+       e.Numero = "1000";
+       e.Complemento = "Sala 5";
+       e.Bairro = "Bela Vista";
+       e.CodigoMunicipio = "3550308";
+       e.UF = "SP";
+       e.CEP = "01310-100";
+       e.CodigoPais = 1058;
+       n.Tomador.Contato.Telefone = "(11) 3333-4444";
+       n.Tomador.Contato.Email = "maria@exemplo.com.br";
+     },
+     [](TNFSeW_ABRASFv1& e) {
+       e.NrOcorrComplTomador = 1;
+       e.NrOcorrInscEstTomador = 0;
+       e.NrOcorrFoneTomador = 1;
+       e.NrOcorrEmailTomador = -1;
+     }},
+    {"a taker in Brazil whose country is always written", "",
+     [](TNFSe& n) {
+       TEndereco& e = n.Tomador.Endereco;
+       e.CodigoPais = 0;
+       e.CodigoMunicipio = "9999999";
+       e.UF = "EX";
+       e.CEP = "123";
+     },
+     [](TNFSeW_ABRASFv1& e) { e.NrOcorrCodigoPaisTomador = 0; }},
+    {"a taker in Brazil, the country option on", "", [](TNFSe& n) { n.Tomador.Endereco.CodigoPais = 1058; },
+     [](TNFSeW_ABRASFv1& e) { e.NrOcorrCodigoPaisTomador = 1; }},
+    {"a taker abroad without a street", "", [](TNFSe& n) { n.Tomador.Endereco.Endereco.clear(); }, nullptr},
+    {"a taker abroad without its postal code", "", [](TNFSe& n) { n.Tomador.Endereco.CEP.clear(); }, nullptr},
+    {"a taker with a CNPJ, no registration", "",
+     [](TNFSe& n) {
+       n.Tomador.IdentificacaoTomador.CpfCnpj = "11444777000161";
+       n.Tomador.IdentificacaoTomador.InscricaoMunicipal.clear();
+       n.Tomador.IdentificacaoTomador.Nif = "NIF-1";
+     },
+     nullptr},
+    {"a taker with a registration alone", "",
+     [](TNFSe& n) {
+       n.Tomador = {};
+       n.Tomador.IdentificacaoTomador.InscricaoMunicipal = "998877";
+     },
+     nullptr},
+    {"no taker", "", [](TNFSe& n) { n.Tomador = {}; }, nullptr},
+    {"no taker and no empty group", "", [](TNFSe& n) { n.Tomador = {}; },
+     [](TNFSeW_ABRASFv1& e) { e.GerarTagTomadorMesmoVazia = false; }},
+    {"fields over their sizes and under", "",
+     [](TNFSe& n) {
+       n.IdentificacaoRps.Numero = std::string(20, '9');
+       n.IdentificacaoRps.Serie = "SERIE1";
+       n.Tomador.RazaoSocial = std::string(200, 'a');
+       n.Servico.Discriminacao = std::string(2100, 'x');
+       n.Servico.CodigoNBS = "1234567890";
+       n.Servico.CodigoMunicipio = "123";
+       n.Servico.comExt.tpMoeda = 9781;
+       n.Servico.comExt.nDI = "DI-0123456789-X";
+       n.Prestador.IdentificacaoPrestador.CpfCnpj = "123";
+       n.Servico.Valores.ValorServicos = 12345678901234.5;
+     },
+     nullptr},
+    {"mandatory fields empty", "",
+     [](TNFSe& n) {
+       n.IdentificacaoRps.Serie.clear();
+       n.Servico.Discriminacao.clear();
+       n.Servico.CodigoMunicipio.clear();
+       n.Prestador.IdentificacaoPrestador.CpfCnpj.clear();
+       n.DataEmissao = 0;
+     },
+     nullptr},
+    {"CST 04: the rates mandatory at zero", "",
+     [](TNFSe& n) {
+       TtribFed& f = n.Servico.Valores.tribFed;
+       f = {};
+       f.CST = TCST::cst04;
+     },
+     nullptr},
+    {"no federal situation, the Simples Nacional percentage alone", "",
+     [](TNFSe& n) {
+       n.Servico.Valores.tribFed = {};
+       n.Servico.Valores.totTrib = {};
+       n.Servico.Valores.totTrib.pTotTribSN = 4.5;
+     },
+     nullptr},
+    {"no approximate taxes, no foreign trade", "",
+     [](TNFSe& n) {
+       n.Servico.Valores.totTrib = {};
+       n.Servico.comExt = {};
+       n.Servico.CodigoNBS.clear();
+     },
+     nullptr},
+    {"only checked, nothing written", "", [](TNFSe& n) { n.IdentificacaoRps.Serie.clear(); },
+     [](TNFSeW_ABRASFv1& e) { e.Opcoes().SomenteValidar = true; }},
+    {"the description made from the items", "",
+     [](TNFSe& n) {
+       TItemServicoCollectionItem* i = n.Servico.ItemServico.New();
+       i->Descricao = "Item & um";
+       i->Quantidade = 2;
+       i->ValorUnitario = 10.5;
+       i->ValorTotal = 21;
+       n.Servico.Valores.ValorServicos = 0;
+     },
+     [](TNFSeW_ABRASFv1& e) { e.FormatoDiscriminacao = TFormatoDiscriminacao::fdConsolidado; }},
+};
+
+TEST_F(RpsGinfes, TheRpsWrittenAsTextIsTheOneItsElementsMake) {
+  const TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
+  // As the provider writes a note for a message (TOrvoNFSeXProvider::GerarXml).
+  // With `somenteTexto`, as the provider asks: the text alone when the writer gives it.
+  const auto escrever = [&](TNFSeW_Ginfes& e, TNFSe& n, void (*opcoes)(TNFSeW_ABRASFv1&), std::string& alertas,
+                            bool somenteTexto = false, bool* semDocumento = nullptr) {
+    e.NFSe = &n;
+    e.SomenteTexto = somenteTexto;
+    e.IniParams = &geral.PIniParams();
+    e.FormatoDiscriminacao = geral.FormatoDiscriminacao;
+    dfe::TOrvoXmlWriterOptions& o = e.Opcoes();
+    o.FormatoAlerta = geral.FormatoAlerta();
+    o.RetirarAcentos = geral.RetirarAcentos;
+    o.RetirarEspacos = geral.RetirarEspacos;
+    o.QuebraLinha = nfse.Configuracoes().WebServices().QuebradeLinha;
+    e.CamposEmTexto = true;
+    if (opcoes) opcoes(e);
+    e.GerarXml();
+    alertas = e.ListaDeAlertas.Text();
+    std::string xml;
+    const bool texto = e.TextoEscrito(xml);
+    if (semDocumento) *semDocumento = texto;
+    if (texto) return xml;
+    e.Document().SaveOptions |= dfe::kSalvarQuebrasComoReferencia;
+    return e.Document().Xml();
+  };
+  for (const CasoDeTexto& caso : kCasosDeTexto) {
+    SCOPED_TRACE(caso.nome);
+    Provedor().ConfigGeral().Params.Clear();
+    Provedor().ConfigGeral().Params.SetAsString(caso.params);
+    TNFSe paraTexto = nota;
+    caso.nota(paraTexto);
+    TNFSe paraElementos = paraTexto;
+    auto emTexto = TNFSeWClass::Criar<TNFSeW_Ginfes>(Provedor());
+    auto emElementos = TNFSeWClass::Criar<TNFSeW_GinfesEmElementos>(Provedor());
+    std::string alertasTexto, alertasElementos;
+    const std::string texto = escrever(*emTexto, paraTexto, caso.opcoes, alertasTexto);
+    const std::string elementos = escrever(*emElementos, paraElementos, caso.opcoes, alertasElementos);
+    EXPECT_EQ(emTexto->EscritaEmTexto(), caso.emTexto);
+    EXPECT_FALSE(emElementos->EscritaEmTexto());
+    EXPECT_EQ(texto, elementos);
+    EXPECT_EQ(alertasTexto, alertasElementos);
+    EXPECT_EQ(paraTexto.InfID.ID, paraElementos.InfID.ID);
+    EXPECT_EQ(paraTexto.Servico.Discriminacao, paraElementos.Servico.Discriminacao);
+    EXPECT_NE(texto.find("InfRps"), std::string::npos);
+    // The text alone, as the provider takes it, with the document of the case before still in
+    // the writer (the same writer writes the next note of a batch).
+    TNFSe paraSoTexto = nota;
+    caso.nota(paraSoTexto);
+    std::string alertasSoTexto;
+    bool semDocumento = false;
+    EXPECT_EQ(escrever(*emTexto, paraSoTexto, caso.opcoes, alertasSoTexto, true, &semDocumento), elementos);
+    EXPECT_EQ(alertasSoTexto, alertasElementos);
+    if (&caso == &kCasosDeTexto[0] || &caso == &kCasosDeTexto[1]) {
+      EXPECT_TRUE(semDocumento);
+    }
+    std::string nada;
+    EXPECT_FALSE(emTexto->TextoEscrito(nada)) << "the text is taken once";
+  }
+}
+
+// In a batch, one writer writes a note again as a tree when the markup cannot hold one of its
+// fields, and the notes after it as text: each RPS is the one its note writes alone.
+TEST_F(RpsGinfes, ANoteWrittenAsATreeLeavesNothingForTheNextOfTheBatch) {
+  nfse.Configuracoes().Arquivos().Salvar = false;
+  std::vector<TNFSe> notas(3, nota);
+  notas[1].Servico.Discriminacao = "antes <![CDATA[x]]> depois";
+  notas[1].IdentificacaoRps.Serie.clear();  // an alert of its own
+  for (size_t i = 0; i < notas.size(); ++i) {
+    notas[i].IdentificacaoRps.Numero = std::to_string(i + 1);
+    nfse.NotasFiscais().New()->NFSe() = notas[i];
+  }
+  TNFSeEmiteResponse r;
+  r.NumeroLote = "8";
+  r.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  r.MinRps = 1;
+  r.MaxRps = 50;
+  Provedor().MontarPedidoEmissao(r);
+  ASSERT_EQ(r.Erros.Count(), 0);
+  for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
+    TNotaFiscal& n = *nfse.NotasFiscais().Items(i);
+    std::string sozinho, alertas;
+    Provedor().GerarXml(n.NFSe(), sozinho, alertas);
+    EXPECT_EQ(n.XmlRps, foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(sozinho), "")) << "RPS " << i + 1;
+    EXPECT_EQ(n.Alertas(), alertas) << "RPS " << i + 1;
+  }
+  EXPECT_NE(nfse.NotasFiscais().Items(1)->XmlRps.find("<![CDATA[x]]>"), std::string::npos);
+  EXPECT_EQ(nfse.NotasFiscais().Items(2)->Alertas(), nfse.NotasFiscais().Items(0)->Alertas());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
+#include "nfse/providers/ginfes/nfse_w_ginfes.h"
 
 namespace orvo::nfse::teste {
 
@@ -50,5 +51,12 @@ inline void PreencherNotaGinfes(TNFSe& n) {
   n.infNFSe.IBSCBS.pRedutor = 10;
   n.infNFSe.IBSCBS.valores.vBC = 1000;
 }
+
+// The Ginfes writer with every group made as an element, as the family's hooks make them: the
+// reference the RPS written as text is held to.
+class TNFSeW_GinfesEmElementos : public TNFSeW_Ginfes {
+ public:
+  using TNFSeW_Ginfes::TNFSeW_Ginfes;
+};
 
 }  // namespace orvo::nfse::teste

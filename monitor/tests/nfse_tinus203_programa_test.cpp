@@ -106,6 +106,11 @@ TEST(NFSeTinus203Programa, TheNoteIsTheNationalNfseOfTheRpsSentAndPrintsWhatWasS
                                         std::string("11.222.333/0001-81")})
       EXPECT_NE(danfse.find(esperado), std::string::npos) << esperado << "\n" << danfse;
     EXPECT_EQ(danfse.find("01001-000"), std::string::npos) << danfse;
+    // The note's verification code is its access key, printed whole in the heading's cell.
+    std::string semBrancos = danfse;
+    std::erase_if(semBrancos, [](char c) { return c == ' ' || c == '\n'; });
+    EXPECT_NE(semBrancos.find("CódigodeVerificação:"), std::string::npos) << danfse;
+    EXPECT_NE(semBrancos.find(chave), std::string::npos) << chave << "\n" << danfse;
     EXPECT_EQ(monitor.Stop(), "");
     ++rps;
   }

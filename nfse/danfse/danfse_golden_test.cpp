@@ -148,6 +148,63 @@ TEST_F(FormulariosNFSe, NationalDANFSeMatchesGoldenImage) {
                      std::string("QR-Code:") + teste_danfse::kLink + "\n");
 }
 
+// A note whose verification code is its 50-digit access key (a city answering in the national
+// form) prints the whole key inside the portrait heading's cell, in two lines.
+TEST_F(FormulariosNFSe, PortraitDANFSeWithAnAccessKeyAsCodeMatchesGoldenImage) {
+  TNFSe& nota = Carregar(NotaCompleta("126"));
+  nota.CodigoVerificacao = "24026002211222333000181000000000012612601000000126";
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse/danfse/testdata/danfse_retrato_chave.png",
+                     std::string("QR-Code:") + teste_danfse::kLink + "\n");
+}
+
+// The portrait heading's code as the PDF's text holds it: an ordinary code on one line as the
+// heading always printed it; codes too long for one line whole, in two lines; each inside its cell.
+TEST_F(FormulariosNFSe, PortraitDANFSePrintsTheWholeVerificationCode) {
+  struct {
+    const char* codigo;
+    bool umaLinha;
+  } casos[] = {{"AB12CD34", true},
+               {"24026002211222333000181000000000012612601000000126", false},
+               {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0", false},
+               {"9A8B7C6D5E4F3G2H1I0J9A8B7C6D5E4F3G2H1I0J9A8B7C6D5E4F3G2H1I0J", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    componente.NotasFiscais().Clear();
+    impressora.Trabalhos.clear();
+    TNFSe& nota = Carregar(NotaCompleta("127"));
+    nota.CodigoVerificacao = c.codigo;
+    danfse.ImprimirDANFSe(&nota);
+    ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+    EXPECT_EQ(impressora.Trabalhos[0].TextosFora, "");
+    const std::string texto = TextoDoPDF(nota);
+    EXPECT_NE(teste_danfse::SemBrancos(texto).find(c.codigo), std::string::npos) << texto;
+    EXPECT_EQ(texto.find(c.codigo) != std::string::npos, c.umaLinha) << texto;
+  }
+}
+
+// The heading of every page fits the code from the cell's own size: a code that needs two lines
+// on the first page keeps them on the next.
+TEST_F(FormulariosNFSe, PortraitDANFSeHeadingOfEveryPageHoldsTheCodeAlike) {
+  provedor->ConfigGeral().DetalharServico = true;
+  TNFSe& nota = Carregar(NotaCompleta("129"));
+  // Too wide for one line at the cell's size, though not at the smaller size its two lines take.
+  nota.CodigoVerificacao = "12345678901234567890123456";
+  for (int i = 0; i < 90; ++i) AdicionarItem(nota, "Revisão do forno " + std::to_string(i + 1), 1, 10);
+  std::string pdf;
+  danfse.ImprimirDANFSePDF(pdf, &nota);
+  const std::string arquivo = EmArquivo(pdf, "paginas.pdf");
+  for (int pagina : {1, 2}) {
+    SCOPED_TRACE(pagina);
+    const std::string texto = report::testing::PageText(arquivo, pagina);
+    EXPECT_NE(texto.find("Revisão do forno"), std::string::npos) << "a page of items";
+    EXPECT_NE(texto.find("1234567890123\n"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("4567890123456\n"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find(nota.CodigoVerificacao), std::string::npos) << texto;
+  }
+}
+
 // A national note with a recipient of the operation and the stub, as the built-in municipality
 // table leaves it: one page, and the QR code of the national public consultation by its key.
 TEST_F(FormulariosNFSe, NationalDANFSeWithARecipientOnOnePage) {

@@ -42,6 +42,10 @@ class TfrlXDANFSeRLRetrato : public TfrlXDANFSeRLMunicipal {
   bool rbCodServicoBeforePrint();
   void rlbISSQNBeforePrint() override;
   void rbOutrasInformacoesBeforePrint() override;
+
+  // The verification code's own size (the form's scale applied), taken before the first heading:
+  // every page's heading fits the code from it alike.
+  double FTamanhoDoCodigo = 0;
 };
 
 }  // namespace orvo::nfse

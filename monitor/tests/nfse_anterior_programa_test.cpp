@@ -522,39 +522,61 @@ bool SoLeitura(const fs::path& arquivo) {
   return (fs::status(arquivo).permissions() & escrita) == fs::perms::none;
 }
 
+// A batch the city had not processed when its send (batch 7 of RPS 41) was answered "OK: ", in
+// a monitor started against that city; `ConfirmarPelaConsulta` has `NFSE.Consultar` find its note
+// 501 once the city processed it, `Reenviar` sends the same RPS again with another description.
+class NFSeAnteriorProgramaRpsConfirmado : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& [secao, chaves] : prefeitura.AjustesDoMonitor("1"))
+      for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    prefeitura.Situacao("2");
+    ASSERT_EQ(Enviar(kRpsAnteriorPrograma, "7"), "OK: ");
+    enviados = ArquivosDoRps(monitor.Folder(), 41);
+    ASSERT_EQ(enviados.size(), 1u);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(prefeitura.sefaz.Findings().empty()) << ::testing::PrintToString(prefeitura.sefaz.Findings());
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+  std::string Enviar(const std::string& formulario, const std::string& lote) {
+    orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
+    return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
+  }
+  void ConfirmarPelaConsulta() {
+    prefeitura.Situacao("4");
+    const std::string consulta = Texto(
+        monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARazao=Empresa "
+                        "Teste\",778899,7)")
+            .Answer);
+    ASSERT_TRUE(consulta.starts_with("Sucesso   = 1\r\n")) << consulta;
+    EXPECT_NE(consulta.find("\r\nNumero    = 501\r\n"), std::string::npos) << consulta;
+  }
+  std::string Reenviar() {
+    return Enviar(std::regex_replace(std::string(kRpsAnteriorPrograma), std::regex("Suporte tecnico"), "Reenvio do RPS"),
+                  "8");
+  }
+
+  PrefeituraAbrasf2Anterior prefeitura;
+  MonitorProgram monitor;
+  std::vector<fs::path> enviados;  // the RPS file the send saved
+};
+
 // A batch the city had not processed when its send was answered, confirmed later by
 // `NFSE.Consultar`: the RPS file of the note the query answered becomes the issued note's record, as
 // after a send answered with its note. The same RPS sent again, with another description, leaves
 // that file as it was; its own RPS goes beside it, and the answer says where.
-TEST(NFSeAnteriorProgramaLotePendente, ABatchConfirmedByTheQueryKeepsItsRpsFile) {
-  PrefeituraAbrasf2Anterior prefeitura;
-  MonitorProgram monitor;
-  for (const auto& [secao, chaves] : prefeitura.AjustesDoMonitor("1"))
-    for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  const auto enviar = [&](const std::string& formulario, const std::string& lote) {
-    orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
-    return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
-  };
-  prefeitura.Situacao("2");
-  ASSERT_EQ(enviar(kRpsAnteriorPrograma, "7"), "OK: ");
-  const std::vector<fs::path> enviados = ArquivosDoRps(monitor.Folder(), 41);
-  ASSERT_EQ(enviados.size(), 1u);
+TEST_F(NFSeAnteriorProgramaRpsConfirmado, ABatchConfirmedByTheQueryKeepsItsRpsFile) {
   const fs::path rps = enviados[0];
   EXPECT_FALSE(SoLeitura(rps)) << rps;
 
-  prefeitura.Situacao("4");
-  const std::string consulta = Texto(
-      monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARazao=Empresa "
-                      "Teste\",778899,7)")
-          .Answer);
-  ASSERT_TRUE(consulta.starts_with("Sucesso   = 1\r\n")) << consulta;
-  EXPECT_NE(consulta.find("\r\nNumero    = 501\r\n"), std::string::npos) << consulta;
+  ConfirmarPelaConsulta();
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(SoLeitura(rps)) << rps;
 
   const std::string bytes = ReadFileBytes(rps);
-  const std::string reenvio =
-      enviar(std::regex_replace(std::string(kRpsAnteriorPrograma), std::regex("Suporte tecnico"), "Reenvio do RPS"), "8");
+  const std::string reenvio = Reenviar();
   EXPECT_EQ(ReadFileBytes(rps), bytes);
   const std::string nome = rps.stem().string();
   const fs::path ao_lado = rps.parent_path() / (nome.substr(0, nome.size() - 4) + "-reenvio-2-rps.xml");
@@ -562,8 +584,6 @@ TEST(NFSeAnteriorProgramaLotePendente, ABatchConfirmedByTheQueryKeepsItsRpsFile)
   EXPECT_NE(ReadFileBytes(ao_lado).find("Reenvio do RPS"), std::string::npos);
   EXPECT_NE(reenvio.find("\r\nAviso     = O arquivo "), std::string::npos) << reenvio;
   EXPECT_NE(reenvio.find(ao_lado.filename().string()), std::string::npos) << reenvio;
-  EXPECT_TRUE(prefeitura.sefaz.Findings().empty()) << ::testing::PrintToString(prefeitura.sefaz.Findings());
-  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // The month folder ("%Y%m") of the moment that many days before now, on this machine's clock (the
@@ -581,20 +601,7 @@ std::string MesDeDiasAtras(int dias) {
 // neither: its RPS file, in the RPS folder of the month it was sent in (here moved there from
 // today's, as a send forty days ago left it), is found there and marked as the issued note's. The
 // same RPS sent again today leaves that file as it was, and its own RPS goes to today's folder.
-TEST(NFSeAnteriorProgramaLotePendente, ABatchSentInAnotherMonthAndConfirmedByTheQueryKeepsItsRpsFile) {
-  PrefeituraAbrasf2Anterior prefeitura;
-  MonitorProgram monitor;
-  for (const auto& [secao, chaves] : prefeitura.AjustesDoMonitor("1"))
-    for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  const auto enviar = [&](const std::string& formulario, const std::string& lote) {
-    orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
-    return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
-  };
-  prefeitura.Situacao("2");
-  ASSERT_EQ(enviar(kRpsAnteriorPrograma, "7"), "OK: ");
-  const std::vector<fs::path> enviados = ArquivosDoRps(monitor.Folder(), 41);
-  ASSERT_EQ(enviados.size(), 1u);
+TEST_F(NFSeAnteriorProgramaRpsConfirmado, ABatchSentInAnotherMonthAndConfirmedByTheQueryKeepsItsRpsFile) {
   // The same path with the month folder of forty days ago in place of today's.
   const std::string hoje = MesDeDiasAtras(0), antes = MesDeDiasAtras(40);
   ASSERT_NE(hoje, antes);
@@ -613,13 +620,8 @@ TEST(NFSeAnteriorProgramaLotePendente, ABatchSentInAnotherMonthAndConfirmedByThe
   fs::rename(enviados[0], rps);
   const std::string bytes = ReadFileBytes(rps);
 
-  prefeitura.Situacao("4");
-  const std::string consulta = Texto(
-      monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARazao=Empresa "
-                      "Teste\",778899,7)")
-          .Answer);
-  ASSERT_TRUE(consulta.starts_with("Sucesso   = 1\r\n")) << consulta;
-  EXPECT_NE(consulta.find("\r\nNumero    = 501\r\n"), std::string::npos) << consulta;
+  ConfirmarPelaConsulta();
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(SoLeitura(rps)) << rps;
   // No other file, and the look made no month folder of its own.
   EXPECT_EQ(ArquivosDoRps(monitor.Folder(), 41), std::vector<fs::path>{rps});
@@ -635,8 +637,7 @@ TEST(NFSeAnteriorProgramaLotePendente, ABatchSentInAnotherMonthAndConfirmedByThe
   std::sort(meses.begin(), meses.end());
   EXPECT_EQ(meses, (std::vector<std::string>{antes, hoje})) << "beside " << rps;
 
-  const std::string reenvio =
-      enviar(std::regex_replace(std::string(kRpsAnteriorPrograma), std::regex("Suporte tecnico"), "Reenvio do RPS"), "8");
+  Reenviar();
   EXPECT_EQ(ReadFileBytes(rps), bytes);
   EXPECT_TRUE(SoLeitura(rps)) << rps;
   const std::vector<fs::path> depois = ArquivosDoRps(monitor.Folder(), 41);
@@ -644,8 +645,6 @@ TEST(NFSeAnteriorProgramaLotePendente, ABatchSentInAnotherMonthAndConfirmedByThe
   const fs::path novo = depois[0] == rps ? depois[1] : depois[0];
   EXPECT_EQ(novo, enviados[0]);
   EXPECT_NE(ReadFileBytes(novo).find("Reenvio do RPS"), std::string::npos);
-  EXPECT_TRUE(prefeitura.sefaz.Findings().empty()) << ::testing::PrintToString(prefeitura.sefaz.Findings());
-  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // A city hall answering every request with a reply that holds nothing of it — a well-formed

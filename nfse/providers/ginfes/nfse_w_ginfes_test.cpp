@@ -62,6 +62,31 @@ class RpsGinfes : public ::testing::Test {
     return lida;
   }
 
+  // The notes sent as one asynchronous batch (numbered 1, 2, ... in their order): each RPS of the
+  // batch must be the one the note writes alone, with the same alerts.
+  void LoteDeRpsComoCadaNotaSozinha(std::vector<TNFSe> notas, const std::string& lote) {
+    nfse.Configuracoes().Arquivos().Salvar = false;
+    for (size_t i = 0; i < notas.size(); ++i) {
+      notas[i].IdentificacaoRps.Numero = std::to_string(i + 1);
+      nfse.NotasFiscais().New()->NFSe() = notas[i];
+    }
+    TNFSeEmiteResponse r;
+    r.NumeroLote = lote;
+    r.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+    r.MinRps = 1;
+    r.MaxRps = 50;
+    Provedor().MontarPedidoEmissao(r);
+    ASSERT_EQ(r.Erros.Count(), 0);
+    for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
+      TNotaFiscal& n = *nfse.NotasFiscais().Items(i);
+      std::string sozinho, alertas;
+      Provedor().GerarXml(n.NFSe(), sozinho, alertas);
+      // As the message carries it: in UTF-8, without line breaks.
+      EXPECT_EQ(n.XmlRps, foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(sozinho), "")) << "RPS " << i + 1;
+      EXPECT_EQ(n.Alertas(), alertas) << "RPS " << i + 1;
+    }
+  }
+
   rtl::TLocalClock relogio;
   TOrvoNFSeX nfse;
   TNFSe nota;
@@ -365,7 +390,6 @@ TEST_F(RpsGinfes, FindingsAreAlertsAndTheRpsIsStillWritten) {
 // alone writes, with its own alerts, whatever the notes before it held (a Simples Nacional rate at
 // zero, a taker abroad, a long description).
 TEST_F(RpsGinfes, EachRpsOfABatchIsTheOneItsNoteWritesAlone) {
-  nfse.Configuracoes().Arquivos().Salvar = false;
   std::vector<TNFSe> notas(4, nota);
   notas[0].OptanteSimplesNacional = TnfseSimNao::snSim;
   notas[0].Servico.Valores.Aliquota = 0;
@@ -374,25 +398,8 @@ TEST_F(RpsGinfes, EachRpsOfABatchIsTheOneItsNoteWritesAlone) {
   notas[2].Tomador.Endereco.CodigoPais = 1600;
   notas[2].Servico.Discriminacao = std::string(2100, 'x');  // longer than the layout takes: an alert
   notas[3].Tomador.Endereco.CodigoPais = 1058;
-  for (size_t i = 0; i < notas.size(); ++i) {
-    notas[i].IdentificacaoRps.Numero = std::to_string(i + 1);
-    nfse.NotasFiscais().New()->NFSe() = notas[i];
-  }
-  TNFSeEmiteResponse r;
-  r.NumeroLote = "7";
-  r.ModoEnvio = TmodoEnvio::meLoteAssincrono;
-  r.MinRps = 1;
-  r.MaxRps = 50;
-  Provedor().MontarPedidoEmissao(r);
-  ASSERT_EQ(r.Erros.Count(), 0);
-  for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
-    TNotaFiscal& n = *nfse.NotasFiscais().Items(i);
-    std::string sozinho, alertas;
-    Provedor().GerarXml(n.NFSe(), sozinho, alertas);
-    // As the message carries it: in UTF-8, without line breaks.
-    EXPECT_EQ(n.XmlRps, foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(sozinho), "")) << "RPS " << i + 1;
-    EXPECT_EQ(n.Alertas(), alertas) << "RPS " << i + 1;
-  }
+  LoteDeRpsComoCadaNotaSozinha(notas, "7");
+  if (HasFatalFailure()) return;
   EXPECT_NE(nfse.NotasFiscais().Items(2)->Alertas().find("Discriminacao"), std::string::npos);
   EXPECT_TRUE(Tem(nfse.NotasFiscais().Items(0)->XmlRps, "Aliquota"));
   EXPECT_FALSE(Tem(nfse.NotasFiscais().Items(1)->XmlRps, "Aliquota"));
@@ -776,28 +783,11 @@ TEST_F(RpsGinfes, TheRpsWrittenAsTextIsTheOneItsElementsMake) {
 // In a batch, one writer writes a note again as a tree when the markup cannot hold one of its
 // fields, and the notes after it as text: each RPS is the one its note writes alone.
 TEST_F(RpsGinfes, ANoteWrittenAsATreeLeavesNothingForTheNextOfTheBatch) {
-  nfse.Configuracoes().Arquivos().Salvar = false;
   std::vector<TNFSe> notas(3, nota);
   notas[1].Servico.Discriminacao = "antes <![CDATA[x]]> depois";
   notas[1].IdentificacaoRps.Serie.clear();  // an alert of its own
-  for (size_t i = 0; i < notas.size(); ++i) {
-    notas[i].IdentificacaoRps.Numero = std::to_string(i + 1);
-    nfse.NotasFiscais().New()->NFSe() = notas[i];
-  }
-  TNFSeEmiteResponse r;
-  r.NumeroLote = "8";
-  r.ModoEnvio = TmodoEnvio::meLoteAssincrono;
-  r.MinRps = 1;
-  r.MaxRps = 50;
-  Provedor().MontarPedidoEmissao(r);
-  ASSERT_EQ(r.Erros.Count(), 0);
-  for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
-    TNotaFiscal& n = *nfse.NotasFiscais().Items(i);
-    std::string sozinho, alertas;
-    Provedor().GerarXml(n.NFSe(), sozinho, alertas);
-    EXPECT_EQ(n.XmlRps, foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(sozinho), "")) << "RPS " << i + 1;
-    EXPECT_EQ(n.Alertas(), alertas) << "RPS " << i + 1;
-  }
+  LoteDeRpsComoCadaNotaSozinha(notas, "8");
+  if (HasFatalFailure()) return;
   EXPECT_NE(nfse.NotasFiscais().Items(1)->XmlRps.find("<![CDATA[x]]>"), std::string::npos);
   EXPECT_EQ(nfse.NotasFiscais().Items(2)->Alertas(), nfse.NotasFiscais().Items(0)->Alertas());
 }

@@ -483,16 +483,18 @@ TEST_F(CTAConsultNaPrefeitura, ANoteTheSchemaRefusesIsNotSent) {
   EXPECT_TRUE(cidade.NadaRecebido());
 }
 
+// The city's answer to a cancellation it took: its protocol, status 100, the note's number and key.
+constexpr const char* kCancelamentoAceito =
+    "<retornoCancelamentoNfseLote xmlns=\"http://www.ctaconsult.com/nfse\"><codigoMunicipio>8105"
+    "</codigoMunicipio><protocolo>778899</protocolo><autenticacao><token>t</token></autenticacao>"
+    "<codigoStatus>100</codigoStatus><numeroNota>2026000077</numeroNota><chaveSeguranca>AB12CD34"
+    "</chaveSeguranca></retornoCancelamentoNfseLote>";
+
 // The cancellation: the header with its own element name, "cancelamentoNfseLote" with the note's
 // issue moment, number and key (valid by the city's schema), the protocol read back.
 TEST_F(CTAConsultNaPrefeitura, TheCancellationAsTheCityReadsIt) {
   Preparar();
-  Oferecer("CancelarNFSe", "CancelamentoNFSe_v1.00.xsd", [](const std::string&) {
-    return "<retornoCancelamentoNfseLote xmlns=\"http://www.ctaconsult.com/nfse\"><codigoMunicipio>8105"
-           "</codigoMunicipio><protocolo>778899</protocolo><autenticacao><token>t</token></autenticacao>"
-           "<codigoStatus>100</codigoStatus><numeroNota>2026000077</numeroNota><chaveSeguranca>AB12CD34"
-           "</chaveSeguranca></retornoCancelamentoNfseLote>";
-  });
+  Oferecer("CancelarNFSe", "CancelamentoNFSe_v1.00.xsd", [](const std::string&) { return kCancelamentoAceito; });
   TInfCancelamento inf = Cancelamento();
   // The note's issue moment on a machine on Brasília's clock, written on the UTC clock.
   orvo::testing::WithTimeZone("America/Sao_Paulo", [&] { nfse.CancelarNFSe(inf); });
@@ -518,12 +520,7 @@ TEST_F(CTAConsultNaPrefeitura, TheCancellationAsTheCityReadsIt) {
 // caller gives, read on the machine's clock, the same instant whatever zone the machine is set to.
 TEST_F(CTAConsultNaPrefeitura, TheCancellationWritesTheNotesIssueMomentInUtc) {
   Preparar();
-  Oferecer("CancelarNFSe", "CancelamentoNFSe_v1.00.xsd", [](const std::string&) {
-    return "<retornoCancelamentoNfseLote xmlns=\"http://www.ctaconsult.com/nfse\"><codigoMunicipio>8105"
-           "</codigoMunicipio><protocolo>778899</protocolo><autenticacao><token>t</token></autenticacao>"
-           "<codigoStatus>100</codigoStatus><numeroNota>2026000077</numeroNota><chaveSeguranca>AB12CD34"
-           "</chaveSeguranca></retornoCancelamentoNfseLote>";
-  });
+  Oferecer("CancelarNFSe", "CancelamentoNFSe_v1.00.xsd", [](const std::string&) { return kCancelamentoAceito; });
   const struct {
     const char* fuso;
     rtl::TDateTime dada;  // on the machine's clock

@@ -159,9 +159,29 @@ TEST_F(FormulariosNFSe, PortraitDANFSeWithAnAccessKeyAsCodeMatchesGoldenImage) {
                      std::string("QR-Code:") + teste_danfse::kLink + "\n");
 }
 
-// The portrait heading's code as the PDF's text holds it: an ordinary code on one line as the
-// heading always printed it; codes too long for one line whole, in two lines; each inside its cell.
-TEST_F(FormulariosNFSe, PortraitDANFSePrintsTheWholeVerificationCode) {
+// Each layout's verification code as the PDF's text holds it: an ordinary code on one line as the
+// layout always printed it; codes too long for one line whole, in two lines; each inside its box.
+// SimplISS prints the code twice, in its heading and in its stub.
+size_t Ocorrencias(const std::string& texto, const std::string& parte) {
+  size_t n = 0;
+  for (size_t i = texto.find(parte); i != std::string::npos; i = texto.find(parte, i + parte.size())) ++n;
+  return n;
+}
+
+TEST_F(FormulariosNFSe, EachLayoutPrintsTheWholeVerificationCode) {
+  const TnfseProvedor semLayoutProprio = componente.Configuracoes().Geral().Provedor;
+  const std::string prefeitura = danfse.Prefeitura;
+  // ISSnet's heading takes the city hall in three shorter lines.
+  const std::string prefeituraISSnet =
+      "Estado de Santa Catarina;Prefeitura Municipal de Joinville;Secretaria da Fazenda";
+  const struct {
+    const char* nome;
+    TnfseProvedor provedor;
+    size_t copias;
+    const std::string& prefeitura;
+  } layouts[] = {{"portrait", semLayoutProprio, 1, prefeitura},
+                 {"SimplISS", TnfseProvedor::proSimplISS, 2, prefeitura},
+                 {"ISSnet", TnfseProvedor::proISSNet, 1, prefeituraISSnet}};
   struct {
     const char* codigo;
     bool umaLinha;
@@ -169,18 +189,52 @@ TEST_F(FormulariosNFSe, PortraitDANFSePrintsTheWholeVerificationCode) {
                {"24026002211222333000181000000000012612601000000126", false},
                {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0", false},
                {"9A8B7C6D5E4F3G2H1I0J9A8B7C6D5E4F3G2H1I0J9A8B7C6D5E4F3G2H1I0J", false}};
+  for (const auto& l : layouts) {
+    componente.Configuracoes().Geral().Provedor = l.provedor;
+    danfse.Prefeitura = l.prefeitura;
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(l.nome) + ": " + c.codigo);
+      componente.NotasFiscais().Clear();
+      impressora.Trabalhos.clear();
+      TNFSe& nota = Carregar(NotaCompleta("127"));
+      nota.CodigoVerificacao = c.codigo;
+      danfse.ImprimirDANFSe(&nota);
+      ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+      EXPECT_EQ(impressora.Trabalhos[0].TextosFora, "");
+      const std::string texto = TextoDoPDF(nota);
+      EXPECT_GE(reports::testing::VezesDoCodigo(texto, c.codigo), l.copias) << texto;
+      if (c.umaLinha)
+        EXPECT_GE(Ocorrencias(texto, c.codigo), l.copias) << texto;
+      else
+        EXPECT_EQ(Ocorrencias(texto, c.codigo), 0u) << texto;
+    }
+  }
+}
+
+// The 50-digit access key as the code of a SimplISS note (heading and stub) and of an ISSnet note:
+// in two lines inside each box.
+TEST_F(FormulariosNFSe, SimplISSAndISSnetDANFSeWithAnAccessKeyAsCodeMatchGoldenImages) {
+  const struct {
+    TnfseProvedor provedor;
+    const char* prefeitura;
+    const char* golden;
+  } casos[] = {{TnfseProvedor::proSimplISS, "PREFEITURA MUNICIPAL DE JOINVILLE;Secretaria da Fazenda",
+                "nfse/danfse/testdata/danfse_simpliss_chave.png"},
+               {TnfseProvedor::proISSNet,
+                "Estado de Santa Catarina;Prefeitura Municipal de Joinville;Secretaria da Fazenda",
+                "nfse/danfse/testdata/danfse_issnet_chave.png"}};
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.codigo);
+    SCOPED_TRACE(c.golden);
+    componente.Configuracoes().Geral().Provedor = c.provedor;
+    danfse.Prefeitura = c.prefeitura;
     componente.NotasFiscais().Clear();
     impressora.Trabalhos.clear();
-    TNFSe& nota = Carregar(NotaCompleta("127"));
-    nota.CodigoVerificacao = c.codigo;
+    TNFSe& nota = Carregar(NotaCompleta("128"));
+    nota.CodigoVerificacao = "24026002211222333000181000000000012812601000000128";
+    nota.DataEmissaoRps = rtl::EncodeDate(2026, 12, 9);
     danfse.ImprimirDANFSe(&nota);
     ASSERT_EQ(impressora.Trabalhos.size(), 1u);
-    EXPECT_EQ(impressora.Trabalhos[0].TextosFora, "");
-    const std::string texto = TextoDoPDF(nota);
-    EXPECT_NE(teste_danfse::SemBrancos(texto).find(c.codigo), std::string::npos) << texto;
-    EXPECT_EQ(texto.find(c.codigo) != std::string::npos, c.umaLinha) << texto;
+    ConferirFormulario(impressora.Trabalhos[0], c.golden, std::string("QR-Code:") + teste_danfse::kLink + "\n");
   }
 }
 

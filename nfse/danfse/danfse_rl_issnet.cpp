@@ -88,7 +88,9 @@ void TfrlXDANFSeRLISSnet::CriarPrestador() {
   Linha(b, "", Shape::Kind::VerticalLine, 494, 16, 120);
   Celula(b, "rllDataGeracao", "Data de Geração da NFS-e", 494, 16, 130);
   Celula(b, "rllCompetencia", "Data de Competência/Emissão", 494, 46, 130);
-  Celula(b, "rllCodVerificacao", "Cód de Autenticidade", 494, 76, 130);
+  // The code takes the cell's whole height under its caption: one too long for a line goes on two.
+  Rotulo(b, "rllCodVerificacao_Titulo", "Cód de Autenticidade", 497, 78, 124, 10, 0, 6, true);
+  Memorando(b, "rllCodVerificacao", 497, 89, 124, 17, 0, 8, true).WordWrap = false;
   Celula(b, "rllResponsavelRetencao", "Responsável pela Retenção", 494, 106, 130);
   NovoQRCode(b);
 }
@@ -286,7 +288,9 @@ void TfrlXDANFSeRLISSnet::rlbPrestadorBeforePrint() {
 
   FBandas.L("rllDataGeracao").Caption = DataBR(nota.DataEmissao, "dd/mm/yyyy hh:nn:ss");
   FBandas.L("rllCompetencia").Caption = nota.Competencia > 0 ? DataBR(nota.Competencia, "dd/mm/yyyy") : "";
-  FBandas.L("rllCodVerificacao").Caption = nota.CodigoVerificacao;
+  Memo& codigo = FBandas.M("rllCodVerificacao");
+  if (FTamanhoDoCodigo == 0) FTamanhoDoCodigo = codigo.Font.Size;
+  reports::CodigoNaCaixa(codigo, nota.CodigoVerificacao, FTamanhoDoCodigo);
   FBandas.L("rllResponsavelRetencao").Caption =
       FProvider ? FProvider->ResponsavelRetencaoDescricao(nota.Servico.ResponsavelRetencao) : "";
 

@@ -47,6 +47,7 @@ class TfrlXDANFSeRLISSnet : public TfrlXDANFSeRLMunicipal {
   void rbOutrasInformacoesBeforePrint() override;
 
   IOrvoNFSeXProvider* FProvider = nullptr;  // taken when the report starts
+  double FTamanhoDoCodigo = 0;  // the verification code's own size, the form's scale applied
 };
 
 }  // namespace orvo::nfse

@@ -3,7 +3,6 @@
 
 #include "nfse/danfse/danfse_rl_campos.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "foundation/documents/mascaras.h"
@@ -12,7 +11,6 @@
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_provider.h"
-#include "platform/report/graphics.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/integer_text.h"
@@ -28,24 +26,6 @@ namespace {
 constexpr double kLargura = 751;
 constexpr double kMeio = 370;    // the left half ends here
 constexpr double kDireita = 378;  // the right half starts here
-
-// The code on one line at the box's own size when it fits; otherwise in two even lines at the
-// largest size (never above the box's own) at which both fit the box. Never cut off.
-void CodigoNaCaixa(Memo& caixa, const std::string& codigo, double tamanho) {
-  caixa.Font.Size = tamanho;
-  caixa.Lines = codigo;
-  if (report::TextWidth(caixa.Font, codigo) <= caixa.Width) return;
-  size_t meio = (codigo.size() + 1) / 2;
-  while (meio > 0 && (static_cast<unsigned char>(codigo[meio]) & 0xC0) == 0x80) --meio;  // not inside a character
-  const std::string primeira = codigo.substr(0, meio), segunda = codigo.substr(meio);
-  caixa.Lines = primeira + "\n" + segunda;
-  const std::string& maior =
-      report::TextWidth(caixa.Font, primeira) >= report::TextWidth(caixa.Font, segunda) ? primeira : segunda;
-  report::Font& f = caixa.Font;
-  while (f.Size > 1 &&
-         (report::TextWidth(f, maior) > caixa.Width || report::TextHeight(f, caixa.Lines, 0) > caixa.Height))
-    f.Size = std::max(f.Size - 0.5, 1.0);
-}
 }  // namespace
 
 TfrlXDANFSeRLRetrato::TfrlXDANFSeRLRetrato() {
@@ -251,7 +231,7 @@ void TfrlXDANFSeRLRetrato::rlbCabecalhoBeforePrint() {
   FBandas.L("rllNFSeSubstituida").Caption = nota.NfseSubstituida;
   FBandas.L("rllCodigoChave").Caption = "Código de Verificação:";
   if (FTamanhoDoCodigo == 0) FTamanhoDoCodigo = FBandas.M("rllCodVerificacao").Font.Size;
-  CodigoNaCaixa(FBandas.M("rllCodVerificacao"), nota.CodigoVerificacao, FTamanhoDoCodigo);
+  reports::CodigoNaCaixa(FBandas.M("rllCodVerificacao"), nota.CodigoVerificacao, FTamanhoDoCodigo);
   FBandas.L("rllCompetencia").Caption =
       nota.Competencia > 0 ? Data(nota.Competencia, danfse.DataCompetenciaCompleta ? "dd/mm/yyyy" : "mm/yyyy") : "";
   FBandas.L("rllNumeroRps").Caption =

@@ -54,7 +54,9 @@ void TfrlXDANFSeRLSimplISS::CriarCabecalho() {
   Linha(b, "", Shape::Kind::HorizontalLine, 562, 30, L - 562);
   Campo(b, "rllSerie", "Série:", 566, 33, 64, L - 634);
   Campo(b, "rllEmissao", "Data Emissão:", 566, 47, 64, L - 634);
-  Campo(b, "rllCodVerificacao", "Certificação:", 566, 61, 64, L - 634);
+  // The code has the room down to the line under it: one too long for a line goes on two.
+  Rotulo(b, "rllCodVerificacao_Titulo", "Certificação:", 566, 61, 64, 12, 0, 7, true);
+  Memorando(b, "rllCodVerificacao", 630, 61, L - 634, 30, 0, 8).WordWrap = false;
   Linha(b, "", Shape::Kind::HorizontalLine, 0, 92, L);
   Rotulo(b, "rllTituloPrestador", "DADOS DO PRESTADOR", 0, 95, L, 13, 0, 9, true, Alignment::Center);
 }
@@ -211,7 +213,9 @@ void TfrlXDANFSeRLSimplISS::CriarCanhoto() {
   Rotulo(b, "", "NÚMERO DA NOTA FISCAL", 614, 4, L - 618, 12, 0, 7, true, Alignment::Center);
   Rotulo(b, "rllNumNF0Ent", "", 614, 18, L - 618, 16, 0, 10, true, Alignment::Center);
   Rotulo(b, "", "Certificação", 614, 36, L - 618, 12, 0, 7, true, Alignment::Center);
-  Rotulo(b, "rllCodVerificacaoEnt", "", 614, 49, L - 618, 14, 0, 8, false, Alignment::Center);
+  Memo& codigo = Memorando(b, "rllCodVerificacaoEnt", 614, 49, L - 618, 16, 0, 8);
+  codigo.WordWrap = false;
+  codigo.Alignment = Alignment::Center;
 }
 
 // ---- Filling ---------------------------------------------------------------------------
@@ -230,7 +234,9 @@ void TfrlXDANFSeRLSimplISS::rlbCabecalhoBeforePrint() {
   FBandas.L("rllNumNF0").Caption = NumeroOnzeDigitos(nota.Numero);
   FBandas.L("rllSerie").Caption = "E";
   FBandas.L("rllEmissao").Caption = DataBR(nota.DataEmissao, "dd/mm/yyyy hh:nn");
-  FBandas.L("rllCodVerificacao").Caption = nota.CodigoVerificacao;
+  Memo& codigo = FBandas.M("rllCodVerificacao");
+  if (FTamanhoDoCodigo == 0) FTamanhoDoCodigo = codigo.Font.Size;  // every page's heading alike
+  reports::CodigoNaCaixa(codigo, nota.CodigoVerificacao, FTamanhoDoCodigo);
   // Fields of the values block, printed later.
   FBandas.L("rllCompetencia").Caption =
       nota.Competencia > 0 ? DataBR(nota.Competencia, danfse.DataCompetenciaCompleta ? "dd/mm/yyyy" : "mm/yyyy") : "";
@@ -259,7 +265,9 @@ void TfrlXDANFSeRLSimplISS::rlbPrestadorBeforePrint() {
 
   // The stub.
   PreencherCanhoto(p.RazaoSocial);
-  FBandas.L("rllCodVerificacaoEnt").Caption = nota.CodigoVerificacao;
+  Memo& codigoEnt = FBandas.M("rllCodVerificacaoEnt");
+  if (FTamanhoDoCodigoEnt == 0) FTamanhoDoCodigoEnt = codigoEnt.Font.Size;
+  reports::CodigoNaCaixa(codigoEnt, nota.CodigoVerificacao, FTamanhoDoCodigoEnt);
 }
 
 void TfrlXDANFSeRLSimplISS::rlbTomadorBeforePrint() {

@@ -32,6 +32,10 @@ class TfrlXDANFSeRLSimplISS : public TfrlXDANFSeRLMunicipal {
   void rlbItensServicoBeforePrint() override;
   void rlbISSQNBeforePrint() override;
   void rbOutrasInformacoesBeforePrint() override;
+
+  // The verification code's own size in the heading and in the stub, the form's scale applied.
+  double FTamanhoDoCodigo = 0;
+  double FTamanhoDoCodigoEnt = 0;
 };
 
 }  // namespace orvo::nfse

@@ -76,6 +76,46 @@ TEST_F(FormularioDANFSeLegado, CancelledHomologationNoteMatchesGoldenImage) {
                      "QR-Code:http://nfse.joinville.sc.gov.br/v?n=124\n");
 }
 
+// A note whose verification code is its 50-digit access key prints the whole key inside the
+// heading's cell, in two lines.
+TEST_F(FormularioDANFSeLegado, NoteWithAnAccessKeyAsCodeMatchesGoldenImage) {
+  TNFSe& nota = Ler();
+  nota.CodigoVerificacao = "42091022211222333000181000000000008823111000000088";
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse_legacy/danfse/testdata/danfse_legado_chave.png", "");
+}
+
+// The code as the PDF's text holds it: an ordinary code on one line as the form always printed it;
+// codes too long for one line whole, in two lines; inside its cell at the form's own scale and at
+// the printer's.
+TEST_F(FormularioDANFSeLegado, HeadingPrintsTheWholeVerificationCode) {
+  struct {
+    const char* codigo;
+    bool umaLinha;
+  } casos[] = {{"AB12CD34", true},
+               {"42091022211222333000181000000000008823111000000088", false},
+               {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD", false},
+               {"9A8B7C6D5E4F3G2H1I0J9A8B7C6D5E4F3G2H1I0J9A8B7C6D5E4F3G2H1I0J", false}};
+  TNFSe& nota = Ler();
+  for (int escala : {0, 80, 110}) {
+    danfse.AlterarEscalaPadrao = escala != 0;
+    danfse.NovaEscala = escala;
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::to_string(escala) + ": " + c.codigo);
+      impressora.Trabalhos.clear();
+      nota.CodigoVerificacao = c.codigo;
+      danfse.ImprimirDANFSe(&nota);
+      ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+      EXPECT_EQ(impressora.Trabalhos[0].TextosFora, "");
+      danfse.ImprimirDANFSePDF(&nota);
+      const std::string texto = TextoDoPDF(danfse.ArquivoPDF());
+      EXPECT_EQ(reports::testing::VezesDoCodigo(texto, c.codigo), 1u) << texto;
+      EXPECT_EQ(texto.find(c.codigo) != std::string::npos, c.umaLinha) << texto;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvo::nfse_legacy
 
@@ -128,6 +168,25 @@ TEST_F(FormularioDANFSeLegado, LongDetailedNoteRunsOverPages) {
   // The last item and the values at the end.
   EXPECT_NE(paginas.Textos[n - 1].find("Peça de reposição número 60\n"), std::string::npos);
   EXPECT_NE(paginas.Textos[n - 1].find("VALOR TOTAL DA NOTA"), std::string::npos);
+}
+
+// The heading of every page fits the code from the cell's own size: a code that needs two lines on
+// the first page keeps them on the next, though one line at their smaller size would fit.
+TEST_F(FormularioDANFSeLegado, HeadingOfEveryPageHoldsTheCodeAlike) {
+  ImpressoraDePaginas paginas;
+  report::ScopedPrintSink vigente{paginas};
+  danfse.DetalharServico = true;
+  TNFSe& nota = Ler();
+  nota.CodigoVerificacao = "1234567890123456789012345678901234567890";
+  for (int i = 0; i < 60; ++i) Item(nota, "Peça de reposição número " + std::to_string(i + 1), i + 1, 12.5, 0);
+  danfse.ImprimirDANFSe(&nota);
+  ASSERT_GE(paginas.Pngs.size(), 2u);
+  for (size_t p = 0; p < paginas.Pngs.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    EXPECT_EQ(paginas.TextosFora[p], "");
+    EXPECT_NE(paginas.Textos[p].find("\n12345678901234567890\n12345678901234567890\n"), std::string::npos)
+        << paginas.Textos[p];
+  }
 }
 
 // A form scaled by the printer's NovaEscala still fills the width between the margins, with every

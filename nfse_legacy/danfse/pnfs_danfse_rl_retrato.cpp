@@ -254,6 +254,10 @@ void TfrlDANFSeRLRetrato::CriarCabecalho() {
       pagina.Font.Size = 8;
       pagina.Font.Bold = true;
       pagina.Alignment = Alignment::Center;
+    } else if (std::string(c.nome) == "rllCodVerificacao") {
+      // The code takes the cell's whole height under its caption: one too long for a line goes on two.
+      Rotulo(linha, "rllCodVerificacao_Titulo", c.titulo, c.esquerda + 3, 2, c.largura - 6, kRetratoLinha, 0, 8);
+      Memorando(linha, c.nome, c.esquerda + 3, 15, c.largura - 6, 17, 0, 8, true).WordWrap = false;
     } else {
       RetratoCelula(linha, c.nome, c.titulo, c.esquerda, 0, c.largura);
     }
@@ -486,7 +490,9 @@ void TfrlDANFSeRLRetrato::rlbCabecalhoBeforePrint() {
   int32_t municipio = 0;
   if (!rtl::TryStrToInt(rtl::Trim(nota.Servico.CodigoMunicipio), municipio)) municipio = 0;
   FBandas.L("rllMunicipioPrestacaoServico").Caption = CodigoIBGEParaCidadeNFSe(municipio);
-  FBandas.L("rllCodVerificacao").Caption = nota.CodigoVerificacao;
+  Memo& codigo = FBandas.M("rllCodVerificacao");
+  if (FTamanhoDoCodigo == 0) FTamanhoDoCodigo = codigo.Font.Size;  // every page's heading alike
+  reports::CodigoNaCaixa(codigo, nota.CodigoVerificacao, FTamanhoDoCodigo);
 }
 
 void TfrlDANFSeRLRetrato::rlbPrestadorBeforePrint() {

@@ -73,6 +73,7 @@ class TfrlDANFSeRLRetrato : public TfrlDANFSeRL {
   int FNumItem = 0;     // the service item printing
   double FLargura = 0;  // the width the controls are laid out for
   double FEscala = 1;   // the scale the form was made at (NovaEscala / 96)
+  double FTamanhoDoCodigo = 0;  // the verification code's own size, the form's scale applied
 };
 
 }  // namespace orvo::nfse_legacy

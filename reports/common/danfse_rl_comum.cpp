@@ -1,11 +1,13 @@
 // reports/common/danfse_rl_comum.cpp
 #include "reports/common/danfse_rl_comum.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "foundation/documents/mascaras.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
+#include "platform/report/graphics.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
@@ -63,6 +65,21 @@ report::DocumentInfo InfoPDFDaNFSe(const std::string& ANumero, rtl::TDateTime AD
                   "; Tomador: " + ATomador + "; CNPJ: " + ACpfCnpjTomador +
                   "; Valor total: " + foundation::FormatarNumeroBrasil(AValorServicos);
   return info;
+}
+
+void CodigoNaCaixa(report::Memo& caixa, const std::string& codigo, double tamanho) {
+  report::Font& f = caixa.Font;
+  f.Size = tamanho;
+  caixa.Lines = codigo;
+  if (report::TextWidth(f, codigo) <= caixa.Width) return;
+  size_t meio = (codigo.size() + 1) / 2;
+  while (meio > 0 && (static_cast<unsigned char>(codigo[meio]) & 0xC0) == 0x80) --meio;  // not inside a character
+  const std::string primeira = codigo.substr(0, meio), segunda = codigo.substr(meio);
+  caixa.Lines = primeira + "\n" + segunda;
+  const std::string& maior = report::TextWidth(f, primeira) >= report::TextWidth(f, segunda) ? primeira : segunda;
+  while (f.Size > 1 &&
+         (report::TextWidth(f, maior) > caixa.Width || report::TextHeight(f, caixa.Lines, 0) > caixa.Height))
+    f.Size = std::max(f.Size - 0.5, 1.0);
 }
 
 }  // namespace orvo::reports

@@ -1,7 +1,8 @@
 // reports/common/danfse_rl_comum.h — what the portrait DANFSe forms of both NFS-e components draw
 // the same way, although each reads its own note model: the note's number in eleven digits, an
-// address line closed by its masked CEP, the receipt stub with its summary line, and the PDF
-// document information of a note (title, keywords, creator).
+// address line closed by its masked CEP, the receipt stub with its summary line, the PDF
+// document information of a note (title, keywords, creator), and a verification code fitted into
+// its box.
 #pragma once
 #include <string>
 
@@ -39,5 +40,12 @@ report::Band& NovoCanhoto(BandasDoFormulario& bandas, double L);
 // format whatever the program's settings; the creator kCriadorPDFNFSe.
 report::DocumentInfo InfoPDFDaNFSe(const std::string& ANumero, rtl::TDateTime ADataEmissao, const std::string& ATomador,
                                    const std::string& ACpfCnpjTomador, double AValorServicos);
+
+// A verification code in its box: `caixa` is a memo without word wrap, as wide as the box and as
+// tall as the room under its caption. The code prints on one line at `tamanho` (the box's own
+// size, the form's scale applied) when it fits; otherwise in two even lines, never split inside a
+// character, at the largest size no larger than `tamanho` at which both fit the box. Never cut off
+// (a city answering in the national form gives its 50-digit access key as the code).
+void CodigoNaCaixa(report::Memo& caixa, const std::string& codigo, double tamanho);
 
 }  // namespace orvo::reports

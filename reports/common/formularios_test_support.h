@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,19 @@ inline void ConferirFormulario(const FormularioImpresso& impresso, const std::st
   EXPECT_TRUE(ConfereComImagemDeReferencia(impresso.Png, golden));
   EXPECT_EQ(impresso.TextosFora, "") << golden << ": texts outside their boxes";
   EXPECT_EQ(CodigosDeBarras(impresso.Png), codigos) << golden;
+}
+
+// How many times a PDF's text holds the whole `codigo`, though a form prints it in pieces that
+// pdftotext may set apart with the texts of the next column between them: the words that are
+// pieces of the code (6 characters or more), in reading order, joined.
+inline size_t VezesDoCodigo(const std::string& texto, const std::string& codigo) {
+  std::istringstream palavras(texto);
+  std::string palavra, pedacos;
+  while (palavras >> palavra)
+    if (palavra.size() >= 6 && codigo.find(palavra) != std::string::npos) pedacos += palavra;
+  size_t n = 0;
+  for (size_t i = pedacos.find(codigo); i != std::string::npos; i = pedacos.find(codigo, i + codigo.size())) ++n;
+  return n;
 }
 
 }  // namespace orvo::reports::testing

@@ -170,18 +170,17 @@ size_t Ocorrencias(const std::string& texto, const std::string& parte) {
 
 TEST_F(FormulariosNFSe, EachLayoutPrintsTheWholeVerificationCode) {
   const TnfseProvedor semLayoutProprio = componente.Configuracoes().Geral().Provedor;
+  // The city hall's first line in capitals, wider than ISSnet's heading holds at its size: printed
+  // smaller there, whole, inside its place.
   const std::string prefeitura = danfse.Prefeitura;
-  // ISSnet's heading takes the city hall in three shorter lines.
-  const std::string prefeituraISSnet =
-      "Estado de Santa Catarina;Prefeitura Municipal de Joinville;Secretaria da Fazenda";
+  ASSERT_TRUE(prefeitura.starts_with("PREFEITURA MUNICIPAL DE JOINVILLE;")) << prefeitura;
   const struct {
     const char* nome;
     TnfseProvedor provedor;
     size_t copias;
-    const std::string& prefeitura;
-  } layouts[] = {{"portrait", semLayoutProprio, 1, prefeitura},
-                 {"SimplISS", TnfseProvedor::proSimplISS, 2, prefeitura},
-                 {"ISSnet", TnfseProvedor::proISSNet, 1, prefeituraISSnet}};
+  } layouts[] = {{"portrait", semLayoutProprio, 1},
+                 {"SimplISS", TnfseProvedor::proSimplISS, 2},
+                 {"ISSnet", TnfseProvedor::proISSNet, 1}};
   struct {
     const char* codigo;
     bool umaLinha;
@@ -191,7 +190,6 @@ TEST_F(FormulariosNFSe, EachLayoutPrintsTheWholeVerificationCode) {
                {"9A8B7C6D5E4F3G2H1I0J9A8B7C6D5E4F3G2H1I0J9A8B7C6D5E4F3G2H1I0J", false}};
   for (const auto& l : layouts) {
     componente.Configuracoes().Geral().Provedor = l.provedor;
-    danfse.Prefeitura = l.prefeitura;
     for (const auto& c : casos) {
       SCOPED_TRACE(std::string(l.nome) + ": " + c.codigo);
       componente.NotasFiscais().Clear();
@@ -203,6 +201,7 @@ TEST_F(FormulariosNFSe, EachLayoutPrintsTheWholeVerificationCode) {
       EXPECT_EQ(impressora.Trabalhos[0].TextosFora, "");
       const std::string texto = TextoDoPDF(nota);
       EXPECT_GE(reports::testing::VezesDoCodigo(texto, c.codigo), l.copias) << texto;
+      EXPECT_NE(texto.find("PREFEITURA MUNICIPAL DE JOINVILLE"), std::string::npos) << texto;
       if (c.umaLinha)
         EXPECT_GE(Ocorrencias(texto, c.codigo), l.copias) << texto;
       else

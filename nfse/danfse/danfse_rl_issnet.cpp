@@ -12,6 +12,7 @@
 #include "nfse/danfse/danfse_rl_campos.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_provider.h"
+#include "platform/report/graphics.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -240,10 +241,16 @@ void TfrlXDANFSeRLISSnet::rlbCabecalhoBeforePrint() {
     partes[i] = ComQuebras(resto.substr(0, fim));
     resto = fim == std::string::npos ? "" : resto.substr(fim + 1);
   }
+  // A line too wide for its place (a city hall's name in capitals) is printed smaller, down to
+  // 6 pt, instead of being cut at the place's edges.
+  constexpr double kTamanhos[3] = {11, 9, 9};
   for (int i = 0; i < 3; ++i) {
     Label& rotulo = FBandas.L("rlmPrefeitura" + std::to_string(i + 1));
     rotulo.Caption = partes[i];
     rotulo.Visible = titulos;
+    rotulo.Font.Size = kTamanhos[i];
+    while (rotulo.Font.Size > 6 && report::TextWidth(rotulo.Font, rotulo.Caption) > rotulo.Width)
+      rotulo.Font.Size -= 0.5;
   }
   FBandas.L("rllNumNF0").Caption = fpNFSe->Numero;
 }

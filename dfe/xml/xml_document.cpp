@@ -52,6 +52,15 @@ std::string_view View(const xmlChar* s) {
   return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
 }
 
+// Whether the library's text (NUL-ended, or none) is `nome`, without measuring it first: a look
+// for a child by its name compares many names that differ from the first characters.
+bool MesmoNome(const xmlChar* s, std::string_view nome) {
+  if (!s) return nome.empty();
+  for (std::size_t i = 0; i < nome.size(); ++i)
+    if (s[i] == '\0' || static_cast<char>(s[i]) != nome[i]) return false;
+  return s[nome.size()] == '\0';
+}
+
 // Text the library handed out (and that must be freed with xmlFree), read as UTF-8.
 std::string TomarTextoDaBiblioteca(xmlChar* s) {
   if (!s) return {};
@@ -759,7 +768,7 @@ template class TOrvoXmlList<TOrvoXmlNamespace>;
 TOrvoXmlNode* TOrvoXMLNodeList::Find(std::string_view name) const {
   Completar();
   for (const auto& n : FItems) {
-    if (View(n->Handle()->name) == name) return n.get();
+    if (MesmoNome(n->Handle()->name, name)) return n.get();
   }
   return nullptr;
 }
@@ -768,7 +777,7 @@ TOrvoXmlNodeArray TOrvoXMLNodeList::FindAll(std::string_view name) const {
   Completar();
   TOrvoXmlNodeArray out;
   for (const auto& n : FItems) {
-    if (View(n->Handle()->name) == name) out.push_back(n.get());
+    if (MesmoNome(n->Handle()->name, name)) out.push_back(n.get());
   }
   return out;
 }

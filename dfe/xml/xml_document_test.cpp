@@ -139,6 +139,12 @@ TEST(TOrvoXMLNodeList, FindByExactAndLocalName) {
   EXPECT_EQ(filhos.Find("ns2:infProt")->LocalName(), "infProt");
   EXPECT_EQ(filhos.Find("nada"), nullptr);
   EXPECT_EQ(filhos.FindAnyNs("nada"), nullptr);
+  // A name is found whole: neither the start of a child's name nor a longer one is that child.
+  EXPECT_EQ(filhos.Find("infProtX"), filhos.Item(2));
+  for (const char* parte : {"infPro", "infProtXY", "", "ns2:infPro", "ns2:infProtX"}) {
+    EXPECT_EQ(filhos.Find(parte), nullptr) << parte;
+    EXPECT_TRUE(filhos.FindAll(parte).empty()) << parte;
+  }
 
   TOrvoXmlDocument lido;
   lido.LoadFromXml(

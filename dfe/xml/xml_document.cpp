@@ -801,7 +801,7 @@ TOrvoXmlNodeArray TOrvoXMLNodeList::FindAllAnyNs(std::string_view name) const {
 
 TOrvoXmlAttribute* TOrvoXMLAttributeList::GetItem(std::string_view name) const {
   for (const auto& a : FItems) {
-    if (View(a->Handle()->name) == name) return a.get();
+    if (MesmoNome(a->Handle()->name, name)) return a.get();
   }
   return nullptr;
 }

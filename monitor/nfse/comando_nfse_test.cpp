@@ -43,18 +43,21 @@ TEST(ComandoNFSe, SendModeProviderRowsFirstThenTheTrimmedMunicipality) {
   }
 }
 
+using orvo::nfse::TOrvoNFSeXServicosDispobilizados;
+
+// The sends a provider offers: the asynchronous batch, the synchronous batch, the unit send.
+TOrvoNFSeXServicosDispobilizados Servicos(bool lote, bool sincrono, bool unitario) {
+  TOrvoNFSeXServicosDispobilizados s;
+  s.EnviarLoteAssincrono = lote;
+  s.EnviarLoteSincrono = sincrono;
+  s.EnviarUnitario = unitario;
+  return s;
+}
+
 // The mode each MetodoEnvio sends in, by what the provider offers: a mode the provider lacks is no
 // mode (the catalogue lists none such), the synchronous send of a provider with the unit send alone
 // is the unit send, and the modes of a provider-version are those of its municipalities and any other.
 TEST(ComandoNFSe, EachMetodoEnvioSendsInAModeTheProviderOffers) {
-  using orvo::nfse::TOrvoNFSeXServicosDispobilizados;
-  const auto Servicos = [](bool lote, bool sincrono, bool unitario) {
-    TOrvoNFSeXServicosDispobilizados s;
-    s.EnviarLoteAssincrono = lote;
-    s.EnviarLoteSincrono = sincrono;
-    s.EnviarUnitario = unitario;
-    return s;
-  };
   struct Caso {
     int metodo;
     TnfseProvedor provedor;
@@ -96,14 +99,6 @@ TEST(ComandoNFSe, EachMetodoEnvioSendsInAModeTheProviderOffers) {
 // A MetodoEnvio that has no mode is refused naming the mode the provider sends in and the setting
 // that chooses it; one that has a mode is not refused.
 TEST(ComandoNFSe, AMetodoEnvioWithoutAModeIsRefusedNamingTheOneThatSends) {
-  using orvo::nfse::TOrvoNFSeXServicosDispobilizados;
-  const auto Servicos = [](bool lote, bool sincrono, bool unitario) {
-    TOrvoNFSeXServicosDispobilizados s;
-    s.EnviarLoteAssincrono = lote;
-    s.EnviarLoteSincrono = sincrono;
-    s.EnviarUnitario = unitario;
-    return s;
-  };
   struct Caso {
     int metodo;
     TnfseProvedor provedor;

@@ -80,11 +80,23 @@ class NFSeAnteriorOutroRpsPrograma : public ::testing::TestWithParam<RoadOutroRp
     orvo::testing::WriteFileBytes(monitor / "rps.ini", RpsNumero(ReadFileBytes(local.servico.Exemplo(linha.exemplo)), rps));
     return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")").Answer);
   }
+  // The note the city issues for RPS 5041 (batch 21): its answer in `primeira`, its number in
+  // `numero`, its file and DANFSe, the only two in the folder, in `guardados`.
+  void EmitirAPrimeira() {
+    primeira = CriarEnviar(5041, "21");
+    ASSERT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira << monitor.Log();
+    numero = Campo(primeira, "Numero");
+    ASSERT_FALSE(numero.empty()) << primeira;
+    guardados = NotasEDanfses(monitor.Folder());
+    ASSERT_EQ(guardados.size(), 2u) << ::testing::PrintToString(guardados);
+  }
 
   const LinhaCidadeAnterior linha = GetParam().linha();
   ServicoEMonitor local;
   MonitorProgram& monitor = local.monitor;
   std::unique_ptr<PrefeituraNaFrente> frente;
+  std::string primeira, numero;
+  std::map<std::string, std::string> guardados;
 };
 
 // A number as the city's reply writes it, as an element's whole text (plain or escaped).
@@ -94,12 +106,8 @@ std::string TrocarNumero(const std::string& texto, const std::string& de, const 
 
 TEST_P(NFSeAnteriorOutroRpsPrograma, AReplyAboutAnotherRpsIsAFailureThatKeepsTheNotesTheShopHolds) {
   // A note the city issued for RPS 5041, with its file and its DANFSe.
-  const std::string primeira = CriarEnviar(5041, "21");
-  ASSERT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira << monitor.Log();
-  const std::string numero = Campo(primeira, "Numero");
-  ASSERT_FALSE(numero.empty()) << primeira;
-  const auto guardados = NotasEDanfses(monitor.Folder());
-  ASSERT_EQ(guardados.size(), 2u) << ::testing::PrintToString(guardados);
+  EmitirAPrimeira();
+  if (HasFatalFailure()) return;
 
   // The next RPS, 5042: the city's reply names RPS 9999 and the number of the note held.
   const std::string seguinte = std::to_string(std::stoll(numero) + 1);
@@ -154,11 +162,8 @@ std::string OutraNotaAntes(const std::string& resposta, const std::string& eleme
 // A reply holding another RPS's note before the note of the RPS sent: the note sent is issued
 // and saved, the other reported and never saved.
 TEST_P(NFSeAnteriorOutroRpsPrograma, AnotherRpsNoteBeforeItsOwnLeavesItsOwnIssued) {
-  const std::string primeira = CriarEnviar(5041, "21");
-  ASSERT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira << monitor.Log();
-  const std::string numero = Campo(primeira, "Numero");
-  const auto guardados = NotasEDanfses(monitor.Folder());
-  ASSERT_EQ(guardados.size(), 2u) << ::testing::PrintToString(guardados);
+  EmitirAPrimeira();
+  if (HasFatalFailure()) return;
 
   const std::string seguinte = std::to_string(std::stoll(numero) + 1);
   const std::string outra = std::to_string(std::stoll(numero) + 500);
@@ -187,11 +192,8 @@ TEST_P(NFSeAnteriorOutroRpsPrograma, AnotherRpsNoteBeforeItsOwnLeavesItsOwnIssue
 // verification code): a note, saved beside the one held under a name of its own RPS, its DANFSe
 // beside that one's; the note held keeps its files byte for byte.
 TEST_P(NFSeAnteriorOutroRpsPrograma, ANoteUnderTheNumberOfANoteHeldIsSavedBesideIt) {
-  const std::string primeira = CriarEnviar(5041, "21");
-  ASSERT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira << monitor.Log();
-  const std::string numero = Campo(primeira, "Numero");
-  const auto guardados = NotasEDanfses(monitor.Folder());
-  ASSERT_EQ(guardados.size(), 2u) << ::testing::PrintToString(guardados);
+  EmitirAPrimeira();
+  if (HasFatalFailure()) return;
 
   const std::string seguinte = std::to_string(std::stoll(numero) + 1);
   frente->Trocar(GetParam().operacao,
@@ -246,11 +248,8 @@ class NFSeAnteriorConsultaOutroRpsPrograma : public NFSeAnteriorOutroRpsPrograma
 // saved beside the one held, whose files stay byte for byte, and the answer says so, naming both
 // files. The next query, of the held note's own batch, says nothing of the other.
 TEST_P(NFSeAnteriorConsultaOutroRpsPrograma, AQueriedNoteUnderTheNumberOfANoteHeldIsSavedBesideItAndTheAnswerSaysSo) {
-  const std::string primeira = CriarEnviar(5041, "21");
-  ASSERT_TRUE(primeira.starts_with("Sucesso   = 1\r\n")) << primeira << monitor.Log();
-  const std::string numero = Campo(primeira, "Numero");
-  const auto guardados = NotasEDanfses(monitor.Folder());
-  ASSERT_EQ(guardados.size(), 2u) << ::testing::PrintToString(guardados);
+  EmitirAPrimeira();
+  if (HasFatalFailure()) return;
 
   frente->Trocar(GetParam().operacao,
                  [&](const std::string& resposta) { return TrocarNumero(resposta, "5042", "9999"); });

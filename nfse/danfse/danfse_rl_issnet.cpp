@@ -50,6 +50,9 @@ std::string TfrlXDANFSeRLISSnet::Moeda(double valor) {
   return foundation::FormatarNumeroBrasil(std::round(valor * 10000) / 10000, "R$ ,0.00");
 }
 
+// The sizes of the heading's three lines of the city hall.
+constexpr double kTamanhosDaPrefeitura[3] = {11, 9, 9};
+
 // ---- The bands ---------------------------------------------------------------------------
 
 void TfrlXDANFSeRLISSnet::CriarCabecalho() {
@@ -57,9 +60,9 @@ void TfrlXDANFSeRLISSnet::CriarCabecalho() {
   Band& b = *(rlbCabecalho = &FBandas.Nova(BandType::Header, "rlbCabecalho", 70));
   b.Borders.SetAll(true);
   NovaImagem(b, "rliLogo", 4, 4, 150, 62);
-  Rotulo(b, "rlmPrefeitura1", "", 160, 6, 270, 18, 0, 11, true, Alignment::Center);
-  Rotulo(b, "rlmPrefeitura2", "", 160, 26, 270, 16, 0, 9, true, Alignment::Center);
-  Rotulo(b, "rlmPrefeitura3", "", 160, 44, 270, 16, 0, 9, false, Alignment::Center);
+  Rotulo(b, "rlmPrefeitura1", "", 160, 6, 270, 18, 0, kTamanhosDaPrefeitura[0], true, Alignment::Center);
+  Rotulo(b, "rlmPrefeitura2", "", 160, 26, 270, 16, 0, kTamanhosDaPrefeitura[1], true, Alignment::Center);
+  Rotulo(b, "rlmPrefeitura3", "", 160, 44, 270, 16, 0, kTamanhosDaPrefeitura[2], false, Alignment::Center);
   Linha(b, "", Shape::Kind::VerticalLine, 436, 0, 70);
   Memo& titulo = Memorando(b, "rlmTitulo", 440, 14, 170, 40, 0, 11, true);
   titulo.Lines = "Nota FIscal de Serviço\nEletrônica - NFS-e";
@@ -243,12 +246,11 @@ void TfrlXDANFSeRLISSnet::rlbCabecalhoBeforePrint() {
   }
   // A line too wide for its place (a city hall's name in capitals) is printed smaller, down to
   // 6 pt, instead of being cut at the place's edges.
-  constexpr double kTamanhos[3] = {11, 9, 9};
   for (int i = 0; i < 3; ++i) {
     Label& rotulo = FBandas.L("rlmPrefeitura" + std::to_string(i + 1));
     rotulo.Caption = partes[i];
     rotulo.Visible = titulos;
-    rotulo.Font.Size = kTamanhos[i];
+    rotulo.Font.Size = kTamanhosDaPrefeitura[i];
     while (rotulo.Font.Size > 6 && report::TextWidth(rotulo.Font, rotulo.Caption) > rotulo.Width)
       rotulo.Font.Size -= 0.5;
   }

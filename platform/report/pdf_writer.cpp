@@ -265,15 +265,20 @@ struct Writer::FontUse {
   std::string resource;      // "F1"
   int object = 0;        // of the Type0 font
   std::vector<bool> used, mapped;
+  std::vector<double> widths;  // per glyph, as Width1000 gives it; NaN until asked
   std::map<uint32_t, std::string> unicode;  // glyph -> UTF-16BE hex of the text it shows
   // Per size: the font matrix in units and the underline's place.
   double xx = 0, yx = 0, xy = 0, yy = 0;
   double underline_position = 0, underline_thickness = 0;
   bool underline_known = false;
 
-  // Advance in thousandths of the em, as the PDF's widths give it.
-  double Width1000(uint32_t glyph) const {
-    return std::round(face->file->Advance(glyph) * 100000.0 / face->file->UnitsPerEm()) / 100.0;
+  // Advance in thousandths of the em, as the PDF's widths give it; worked out once a document for
+  // each glyph of the face's first use, which every glyph shown passes through.
+  double Width1000(uint32_t glyph) {
+    if (glyph < widths.size() && !std::isnan(widths[glyph])) return widths[glyph];
+    const double width = std::round(face->file->Advance(glyph) * 100000.0 / face->file->UnitsPerEm()) / 100.0;
+    if (glyph < widths.size()) widths[glyph] = width;
+    return width;
   }
 };
 
@@ -374,6 +379,7 @@ Writer::FontUse& Writer::FontOf(PangoFont* font) {
     use->object = NewObject();
     use->used.assign(static_cast<size_t>(face.file->GlyphCount()), false);
     use->mapped = use->used;
+    use->widths.assign(use->used.size(), std::nan(""));
   }
   cairo_matrix_t m;
   cairo_scaled_font_get_font_matrix(pango_cairo_font_get_scaled_font(reinterpret_cast<PangoCairoFont*>(font)), &m);

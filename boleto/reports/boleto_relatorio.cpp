@@ -583,22 +583,24 @@ void TOrvoBoletoFCFortesFr::LayoutBoleto() {
   // Every slip starts a page of its own: the first band a title prints asks for it.
   auto primeira = [this] { NovaPaginaPorTitulo(); };
   Band& entrega2 = fBandas.Nova(report::BandType::Detail, "rlbndComprovanteEntrega2", 258);
+  // The bands of the other layouts are there, hidden, and never print: only those shown are
+  // drawn up.
   entrega2.Visible = layout == lPadraoEntrega2;
-  ComprovanteEntrega(entrega2, true);
+  if (entrega2.Visible) ComprovanteEntrega(entrega2, true);
   entrega2.BeforePrint = [this, primeira](Band& b, bool&) {
     primeira();
     PreencherComprovanteEntrega(b, true);
   };
   Band& pix = fBandas.Nova(report::BandType::Detail, "RLBandPix", 180);
   pix.Visible = layout == lPadraoPIX;
-  BandaPix(pix);
+  if (pix.Visible) BandaPix(pix);
   pix.BeforePrint = [this, primeira](Band& b, bool&) {
     primeira();
     PreencherBandaPix(b);
   };
   Band& entrega = fBandas.Nova(report::BandType::Detail, "RLBand4", 258);
   entrega.Visible = layout == lPadraoEntrega;
-  ComprovanteEntrega(entrega, false);
+  if (entrega.Visible) ComprovanteEntrega(entrega, false);
   entrega.BeforePrint = [this, primeira](Band& b, bool&) {
     primeira();
     PreencherComprovanteEntrega(b, false);

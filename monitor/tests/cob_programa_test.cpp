@@ -482,5 +482,33 @@ TEST_F(CobPrograma, TheSlipPdfReachesTheDiskBeforeItsAnswer) {
   }
 }
 
+// What the monitor keeps from one slip for the next (the fonts' subsets among them) never shows
+// in the next: each slip's PDF in a run of different slips is the file a fresh monitor makes of
+// it alone. The payers' names differ in letters and accents, so the fonts show other glyphs.
+TEST_F(CobPrograma, ASlipAfterAnotherIsThePdfItIsAlone) {
+  const auto ini = [](const std::string& pdf, const std::string& sacado) {
+    std::string titulo = Titulo("Titulo1", "12") + "DataProcessamento=01/02/2025\r\n";
+    titulo.replace(titulo.find("Cliente Ltda"), 12, sacado);
+    return kCedente + kBanco + "[PDF]\r\nNomeArquivo=" + pdf + "\r\n" + titulo;
+  };
+  const std::string a = ini("a.pdf", "Cliente Ltda"), b = ini("b.pdf", "Jo\xE3o Qu\xE9zia & Filhos");
+  MonitorProgram sozinho;
+  ASSERT_TRUE(sozinho.Start()) << sozinho.Output();
+  WriteFileBytes(sozinho / "b.ini", b);
+  ASSERT_EQ(sozinho.Command("COB.pdf(b.ini)").Answer.rfind("[Titulo1]\r\n", 0), 0u);
+  const std::string so_b = ReadFileBytes(sozinho / "b.pdf");
+  Iniciar();
+  Ini("a.ini", a);
+  Ini("b.ini", b);
+  ASSERT_EQ(Executar("COB.pdf(a.ini)").Answer.rfind("[Titulo1]\r\n", 0), 0u);
+  const std::string so_a = ReadFileBytes(monitor / "a.pdf");
+  ASSERT_NE(so_a, so_b);
+  for (const std::string nome : {"b", "a", "b", "a"}) {
+    SCOPED_TRACE(nome + ".ini after the others");
+    ASSERT_EQ(Executar("COB.pdf(" + nome + ".ini)").Answer.rfind("[Titulo1]\r\n", 0), 0u);
+    EXPECT_TRUE(ReadFileBytes(monitor / (nome + ".pdf")) == (nome == "a" ? so_a : so_b));
+  }
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -536,20 +536,22 @@ BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab400_fresco, 1, true)->UseManua
 // it: `state.range(0)` titles (1 and 10) into one PDF file. Reported: the median command time
 // ("mediana_ms"); the program's own processor time for it, all its threads ("cpu_ms"); the round
 // trip every command pays, an "NFE.Ativo" sent in each round ("ativo_ms": the command file noticed,
-// the answer written and flushed to the disk, which on a busy disk is most of the time); and, for
-// ten, the time each slip past the first adds ("por_boleto_a_mais_ms", from the one-title median of
-// the same run).
+// the answer written and flushed to the disk, which on a busy disk is most of the time); the floor
+// of any durable answer on this disk, the small C program's "NFE.Ativo" in a folder beside it in
+// each round ("referencia_ms"); and, for ten, the time each slip past the first adds
+// ("por_boleto_a_mais_ms", from the one-title median of the same run).
 void CobPdfPeloComando(benchmark::State& state, const std::string& comando) {
   if (!ProgramasPresentes(state)) return;
-  ProgramaEmPasta p(Programa());
+  ProgramaEmPasta p(Programa()), r(Referencia());
   p.Ativo();
+  r.Ativo();
   const int titulos = static_cast<int>(state.range(0));
   IniDeBoletos(p.Pasta() / "um.ini", 1, "um.pdf");
   IniDeBoletos(p.Pasta() / "varios.ini", titulos, "varios.pdf");
   std::string resposta;
   // The first slip of a run loads the slip component, its fonts and the bank's logo: not measured.
   p.Comando(comando + "(um.ini)", resposta);
-  std::vector<double> um, varios, cpu, ativo;
+  std::vector<double> um, varios, cpu, ativo, referencia;
   for (auto _ : state) {
     const double cpu_antes = CpuDoProcessoMs(p.Pid());
     auto inicio = Relogio::now();
@@ -569,14 +571,15 @@ void CobPdfPeloComando(benchmark::State& state, const std::string& comando) {
     inicio = Relogio::now();
     p.Ativo();
     ativo.push_back(Ms(Relogio::now() - inicio));
+    inicio = Relogio::now();
+    r.Ativo();
+    referencia.push_back(Ms(Relogio::now() - inicio));
   }
-  if (!p.Erro().empty()) {
-    state.SkipWithError(p.Erro().c_str());
-    return;
-  }
+  if (!SemErro(state, {&p, &r})) return;
   state.counters["mediana_ms"] = Mediana(varios);
   state.counters["cpu_ms"] = Mediana(cpu);
   state.counters["ativo_ms"] = Mediana(ativo);
+  state.counters["referencia_ms"] = Mediana(referencia);
   if (titulos > 1) state.counters["por_boleto_a_mais_ms"] = (Mediana(varios) - Mediana(um)) / (titulos - 1);
 }
 BENCHMARK_CAPTURE(CobPdfPeloComando, pdf, std::string("COB.pdf"))

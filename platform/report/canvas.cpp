@@ -138,8 +138,9 @@ class LayoutCache {
   // A new reference to the layout of these arguments.
   PangoLayout* Get(const Font& font, std::string_view text, double wrap_width, Alignment align, bool single_line) {
     if (text.size() > kLongestKeptText) return new_layout(font, text, wrap_width, align, single_line);
-    std::string key = KeyOf(font, text, wrap_width, align, single_line);
-    if (const auto found = index_.find(key); found != index_.end()) {
+    // (the key is made in the same buffer each time: a text found costs no allocation)
+    KeyOf(key_, font, text, wrap_width, align, single_line);
+    if (const auto found = index_.find(key_); found != index_.end()) {
       entries_.splice(entries_.begin(), entries_, found->second);
       return static_cast<PangoLayout*>(g_object_ref(found->second->layout));
     }
@@ -149,7 +150,7 @@ class LayoutCache {
       g_object_unref(entries_.back().layout);
       entries_.pop_back();
     }
-    entries_.push_front(Entry{std::move(key), layout});
+    entries_.push_front(Entry{key_, layout});
     index_.emplace(entries_.front().key, entries_.begin());
     return static_cast<PangoLayout*>(g_object_ref(layout));
   }
@@ -161,9 +162,9 @@ class LayoutCache {
   };
 
   // Everything the layout is made from; the font's colour is not part of it (drawing sets it).
-  static std::string KeyOf(const Font& font, std::string_view text, double wrap_width, Alignment align,
-                           bool single_line) {
-    std::string key;
+  static void KeyOf(std::string& key, const Font& font, std::string_view text, double wrap_width, Alignment align,
+                    bool single_line) {
+    key.clear();
     key.reserve(font.Name.size() + text.size() + 2 * sizeof(double) + 8);
     const auto add = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
     add(font.Size);
@@ -173,10 +174,10 @@ class LayoutCache {
     key += font.Name;
     key += '\0';
     key += text;
-    return key;
   }
 
   std::list<Entry> entries_;
+  std::string key_;
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
 };
 

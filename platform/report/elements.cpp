@@ -162,11 +162,11 @@ void Label::Draw(Canvas& canvas, const PageInfo& page, double x, double y) const
   // Rotated text is laid out in a box whose width runs along the text.
   double box_w = Width, box_h = Height;
   if (Angle == 90 || Angle == 270) std::swap(box_w, box_h);
-  const double tx = aligned(box_w, layout.Width(), Alignment), ty = aligned(box_h, layout.Height(), Layout);
+  const double text_w = layout.Width(), text_h = layout.Height();
+  const double tx = aligned(box_w, text_w, Alignment), ty = aligned(box_h, text_h, Layout);
   // Clipping and turning cost PDF operations: only for text that reaches outside its box or
   // runs up or down.
-  const bool clip =
-      Clipped && (tx < 0 || ty < 0 || tx + layout.Width() > box_w || ty + layout.Height() > box_h);
+  const bool clip = Clipped && (tx < 0 || ty < 0 || tx + text_w > box_w || ty + text_h > box_h);
   if (!clip && Angle != 90 && Angle != 270) {
     canvas.Text(layout, bx + tx, by + ty, Font.Color);
   } else {

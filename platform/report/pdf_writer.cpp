@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <list>
+#include <map>
+#include <memory>
 
 #include "platform/report/bitmap.h"
 #include "platform/report/document.h"
@@ -191,6 +194,36 @@ std::shared_ptr<const EncodedImage> encoded(const Bitmap& bitmap) {
   return image;
 }
 
+// The parts of a font's objects that follow from its face and the glyphs it shows alone: the
+// subset file, the widths' array and the character map. A run's slips of the same beneficiary show
+// mostly the same glyphs, so the last few are kept per thread and written again as they were made;
+// one that shows another glyph, or the same glyph for another text, is made anew.
+struct FontParts {
+  const void* face = nullptr;
+  std::vector<uint32_t> glyphs;
+  std::map<uint32_t, std::string> unicode;
+  std::string subset, widths, cmap;
+};
+
+std::shared_ptr<const FontParts> kept_font_parts(const void* face, const std::vector<uint32_t>& glyphs,
+                                                 const std::map<uint32_t, std::string>& unicode,
+                                                 const std::function<void(FontParts&)>& make) {
+  thread_local std::list<std::shared_ptr<const FontParts>> kept;
+  for (auto it = kept.begin(); it != kept.end(); ++it)
+    if ((*it)->face == face && (*it)->glyphs == glyphs && (*it)->unicode == unicode) {
+      kept.splice(kept.begin(), kept, it);
+      return kept.front();
+    }
+  auto parts = std::make_shared<FontParts>();
+  parts->face = face;
+  parts->glyphs = glyphs;
+  parts->unicode = unicode;
+  make(*parts);
+  kept.push_front(parts);
+  if (kept.size() > 8) kept.pop_back();
+  return parts;
+}
+
 }  // namespace
 
 void AppendNumber(std::string& out, double value, int decimals) {
@@ -232,15 +265,20 @@ struct Writer::FontUse {
   std::string resource;      // "F1"
   int object = 0;        // of the Type0 font
   std::vector<bool> used, mapped;
+  std::vector<double> widths;  // per glyph, as Width1000 gives it; NaN until asked
   std::map<uint32_t, std::string> unicode;  // glyph -> UTF-16BE hex of the text it shows
   // Per size: the font matrix in units and the underline's place.
   double xx = 0, yx = 0, xy = 0, yy = 0;
   double underline_position = 0, underline_thickness = 0;
   bool underline_known = false;
 
-  // Advance in thousandths of the em, as the PDF's widths give it.
-  double Width1000(uint32_t glyph) const {
-    return std::round(face->file->Advance(glyph) * 100000.0 / face->file->UnitsPerEm()) / 100.0;
+  // Advance in thousandths of the em, as the PDF's widths give it; worked out once a document for
+  // each glyph of the face's first use, which every glyph shown passes through.
+  double Width1000(uint32_t glyph) {
+    if (glyph < widths.size() && !std::isnan(widths[glyph])) return widths[glyph];
+    const double width = std::round(face->file->Advance(glyph) * 100000.0 / face->file->UnitsPerEm()) / 100.0;
+    if (glyph < widths.size()) widths[glyph] = width;
+    return width;
   }
 };
 
@@ -341,6 +379,7 @@ Writer::FontUse& Writer::FontOf(PangoFont* font) {
     use->object = NewObject();
     use->used.assign(static_cast<size_t>(face.file->GlyphCount()), false);
     use->mapped = use->used;
+    use->widths.assign(use->used.size(), std::nan(""));
   }
   cairo_matrix_t m;
   cairo_scaled_font_get_font_matrix(pango_cairo_font_get_scaled_font(reinterpret_cast<PangoCairoFont*>(font)), &m);
@@ -407,12 +446,44 @@ void Writer::WriteFont(FontUse& font) {
 
   const double em = 1000.0 / file.UnitsPerEm();
   const int font_file = NewObject(), descriptor = NewObject(), cid = NewObject(), to_unicode = NewObject();
-  const std::string subset = file.Subset(glyphs);
+  const auto parts = kept_font_parts(font.face, glyphs, font.unicode, [&](FontParts& p) {
+    p.subset = file.Subset(glyphs);
+    for (size_t i = 0; i < glyphs.size();) {
+      size_t j = i;
+      while (j + 1 < glyphs.size() && glyphs[j + 1] == glyphs[j] + 1) ++j;
+      append_int(p.widths, glyphs[i]);
+      p.widths += '[';
+      for (size_t k = i; k <= j; ++k) {
+        AppendNumber(p.widths, font.Width1000(glyphs[k]), 2);
+        if (k < j) p.widths += ' ';
+      }
+      p.widths += ']';
+      i = j + 1;
+    }
+    p.cmap =
+        "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/"
+        "Supplement 0>>def\n/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000><FFFF>\n"
+        "endcodespacerange\n";
+    for (auto it = font.unicode.begin(); it != font.unicode.end();) {
+      size_t n = 0;
+      std::string block;
+      for (; it != font.unicode.end() && n < 100; ++it, ++n) {
+        block += '<';
+        append_hex4(block, it->first);
+        block += "><";
+        block += it->second;
+        block += ">\n";
+      }
+      append_int(p.cmap, n);
+      p.cmap += " beginbfchar\n" + block + "endbfchar\n";
+    }
+    p.cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+  });
   std::string dict = "/Length1 ";
-  append_int(dict, subset.size());
+  append_int(dict, parts->subset.size());
   // Left plain, as the character map below: a subset is small and deflates to only about 60%
   // of itself, at a quarter of a slip's whole time.
-  Stream(font_file, dict, subset, false);
+  Stream(font_file, dict, parts->subset, false);
 
   BeginObject(descriptor);
   out_ += "<</Type/FontDescriptor/FontName/" + name + "/Flags 4/FontBBox[";
@@ -437,39 +508,10 @@ void Writer::WriteFont(FontUse& font) {
           "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
   append_int(out_, static_cast<uint64_t>(descriptor));
   out_ += " 0 R/CIDToGIDMap/Identity/W[";
-  for (size_t i = 0; i < glyphs.size();) {
-    size_t j = i;
-    while (j + 1 < glyphs.size() && glyphs[j + 1] == glyphs[j] + 1) ++j;
-    append_int(out_, glyphs[i]);
-    out_ += '[';
-    for (size_t k = i; k <= j; ++k) {
-      AppendNumber(out_, font.Width1000(glyphs[k]), 2);
-      if (k < j) out_ += ' ';
-    }
-    out_ += ']';
-    i = j + 1;
-  }
+  out_ += parts->widths;
   out_ += "]>>\nendobj\n";
 
-  std::string cmap =
-      "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/"
-      "Supplement 0>>def\n/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000><FFFF>\n"
-      "endcodespacerange\n";
-  for (auto it = font.unicode.begin(); it != font.unicode.end();) {
-    size_t n = 0;
-    std::string block;
-    for (; it != font.unicode.end() && n < 100; ++it, ++n) {
-      block += '<';
-      append_hex4(block, it->first);
-      block += "><";
-      block += it->second;
-      block += ">\n";
-    }
-    append_int(cmap, n);
-    cmap += " beginbfchar\n" + block + "endbfchar\n";
-  }
-  cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
-  Stream(to_unicode, "", cmap, false);
+  Stream(to_unicode, "", parts->cmap, false);
 
   BeginObject(font.object);
   out_ += "<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[";

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <regex>
+#include <thread>
 
 #include "platform/report/bitmap.h"
 #include "platform/report/document.h"
@@ -266,6 +267,33 @@ TEST(PdfWriter, FontsAndPicturesOncePerDocument) {
     const std::string text = testing::PageText(dir / "p.pdf", p);
     EXPECT_NE(text.find(std::string("página ") + words[p - 1]), std::string::npos) << text;
     EXPECT_NE(text.find(std::string("NEGRITO ") + words[p - 1]), std::string::npos) << text;
+  }
+}
+
+// What a thread keeps from one document for the next (the faces read, the font subsets made)
+// never shows in the next: each document written after others, in any order, is the same file
+// as the one a fresh thread writes of it alone. The texts differ in a glyph (an accent, a letter
+// more) or not at all, in two faces.
+TEST(PdfWriter, ADocumentAfterOthersIsTheFileItIsAlone) {
+  const auto pdf_of = [](const std::string& texto) {
+    return OnePage([&](Band& band) {
+             AddLabel(band, texto, 0, 0);
+             AddLabel(band, "Vencimento " + texto, 0, 40).Font.Bold = true;
+           })
+        .ToPdf({"Boleto", "", "", "", ""});
+  };
+  const std::vector<std::string> textos = {"Maria 150,50", "Jo\xC3\xA3o 99,00", "Marias 150,50", "Maria 150,50"};
+  std::vector<std::string> sozinho(textos.size());
+  for (size_t i = 0; i < textos.size(); ++i) std::thread([&, i] { sozinho[i] = pdf_of(textos[i]); }).join();
+  ASSERT_NE(sozinho[0], sozinho[1]);
+  ASSERT_NE(sozinho[0], sozinho[2]);
+  for (const std::vector<size_t>& ordem : {std::vector<size_t>{0, 1, 2, 3}, {2, 0, 1, 0}, {1, 1, 3, 2}}) {
+    std::vector<std::string> seguidos;
+    std::thread([&] {
+      for (size_t i : ordem) seguidos.push_back(pdf_of(textos[i]));
+    }).join();
+    for (size_t k = 0; k < ordem.size(); ++k)
+      EXPECT_TRUE(seguidos[k] == sozinho[ordem[k]]) << textos[ordem[k]] << ", document " << k + 1 << " of the run";
   }
 }
 

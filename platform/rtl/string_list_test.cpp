@@ -342,3 +342,61 @@ TEST(TextFiles, ReplacingKeepsModeAndLinkAndLeavesNoTemporaryFile) {
     EXPECT_EQ(orvo::testing::ReadFileBytes(somente_leitura), "new");
   });
 }
+
+// A file saved in pieces holds every piece in order, whatever their sizes against the writer's
+// buffer (pieces that fill it across their boundaries, one larger than it between small ones,
+// none at all), and leaves no temporary file.
+TEST(TextFiles, SavedInPiecesHoldsEveryPieceInOrder) {
+  const std::string grande(600 * 1024, 'g');
+  std::string cem(100, 'c');
+  std::vector<std::string> muitas;
+  for (int i = 0; i < 5000; ++i) muitas.push_back(cem + std::to_string(i) + "\r\n");
+  const struct {
+    const char* caso;
+    std::vector<std::string> pecas;
+  } casos[] = {
+      {"no piece", {}},
+      {"one small piece", {"abc"}},
+      {"many small pieces past the buffer", muitas},
+      {"a piece larger than the buffer between small ones", {"inicio", grande, "", "fim"}},
+      {"the buffer full, then a large piece", {std::string(256 * 1024 - 1, 'a'), "b", grande}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    orvo::testing::TempDir dir;
+    const std::string file = (dir / "cb010101.rem").string();
+    SaveFileAtomicallyInPieces(file, [&](TFilePieces& arquivo) {
+      for (const std::string& p : c.pecas) arquivo.Write(p);
+    });
+    std::string esperado;
+    for (const std::string& p : c.pecas) esperado += p;
+    EXPECT_EQ(orvo::testing::ReadFileBytes(file), esperado);
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.exists() ? 1 : 0;
+    EXPECT_EQ(entries, 1);
+  }
+}
+
+// A writer that fails part way, after pieces already went to the disk, leaves nothing under a
+// new name, the old content under an existing one, and no temporary file; the failure goes on.
+TEST(TextFiles, SavedInPiecesAFailingWriterLeavesNoHalfFile) {
+  for (const bool existia : {false, true}) {
+    SCOPED_TRACE(existia ? "replacing a file" : "a new file");
+    orvo::testing::TempDir dir;
+    const std::string file = (dir / "cb010101.rem").string();
+    if (existia) orvo::testing::WriteFileBytes(file, "antes");
+    EXPECT_THROW(SaveFileAtomicallyInPieces(file,
+                                            [](TFilePieces& arquivo) {
+                                              arquivo.Write(std::string(700 * 1024, 'x'));
+                                              throw EFCreateError("falhou no meio");
+                                            }),
+                 EFCreateError);
+    EXPECT_EQ(std::filesystem::exists(file), existia);
+    if (existia) {
+      EXPECT_EQ(orvo::testing::ReadFileBytes(file), "antes");
+    }
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.exists() ? 1 : 0;
+    EXPECT_EQ(entries, existia ? 1 : 0);
+  }
+}

@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/rtl/exceptions.h"
@@ -377,26 +379,57 @@ TEST(TextFiles, SavedInPiecesHoldsEveryPieceInOrder) {
   }
 }
 
-// A writer that fails part way, after pieces already went to the disk, leaves nothing under a
-// new name, the old content under an existing one, and no temporary file; the failure goes on.
-TEST(TextFiles, SavedInPiecesAFailingWriterLeavesNoHalfFile) {
-  for (const bool existia : {false, true}) {
-    SCOPED_TRACE(existia ? "replacing a file" : "a new file");
-    orvo::testing::TempDir dir;
-    const std::string file = (dir / "cb010101.rem").string();
-    if (existia) orvo::testing::WriteFileBytes(file, "antes");
-    EXPECT_THROW(SaveFileAtomicallyInPieces(file,
-                                            [](TFilePieces& arquivo) {
-                                              arquivo.Write(std::string(700 * 1024, 'x'));
-                                              throw EFCreateError("falhou no meio");
-                                            }),
-                 EFCreateError);
-    EXPECT_EQ(std::filesystem::exists(file), existia);
-    if (existia) {
-      EXPECT_EQ(orvo::testing::ReadFileBytes(file), "antes");
+// A save in pieces that fails part way, after pieces already went to the disk (the writer raises,
+// or the disk refuses a piece: here the process's file size limit), is told as a failure and
+// leaves nothing under a new name, the old content under an existing one, and no temporary file.
+TEST(TextFiles, SavedInPiecesAFailureLeavesNoHalfFile) {
+  const std::string parte(300 * 1024, 'x');
+  const struct {
+    const char* caso;
+    bool limite;  // the disk refuses what passes 400 KiB
+    void (*escrever)(TFilePieces&, const std::string&);
+  } falhas[] = {
+      {"the writer raises", false,
+       [](TFilePieces& arquivo, const std::string& p) {
+         arquivo.Write(p);
+         arquivo.Write(p);
+         throw EFCreateError("falhou no meio");
+       }},
+      {"a piece the disk refuses", true,
+       [](TFilePieces& arquivo, const std::string& p) {
+         for (int i = 0; i < 4; ++i) arquivo.Write(p);
+       }},
+  };
+  for (const auto& f : falhas) {
+    for (const bool existia : {false, true}) {
+      SCOPED_TRACE(std::string(f.caso) + (existia ? ", replacing a file" : ", a new file"));
+      orvo::testing::TempDir dir;
+      const std::string file = (dir / "cb010101.rem").string();
+      if (existia) orvo::testing::WriteFileBytes(file, "antes");
+      struct rlimit antes {};
+      ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+      void (*sinal)(int) = ::signal(SIGXFSZ, SIG_IGN);
+      if (f.limite) {
+        struct rlimit menor = antes;
+        menor.rlim_cur = 400 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &menor), 0);
+      }
+      bool falhou = false;
+      try {
+        SaveFileAtomicallyInPieces(file, [&](TFilePieces& arquivo) { f.escrever(arquivo, parte); });
+      } catch (const EFCreateError&) {
+        falhou = true;
+      }
+      ::setrlimit(RLIMIT_FSIZE, &antes);
+      ::signal(SIGXFSZ, sinal);
+      EXPECT_TRUE(falhou);
+      EXPECT_EQ(std::filesystem::exists(file), existia);
+      if (existia) {
+        EXPECT_EQ(orvo::testing::ReadFileBytes(file), "antes");
+      }
+      int entries = 0;
+      for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.exists() ? 1 : 0;
+      EXPECT_EQ(entries, existia ? 1 : 0);
     }
-    int entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.exists() ? 1 : 0;
-    EXPECT_EQ(entries, existia ? 1 : 0);
   }
 }

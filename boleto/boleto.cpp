@@ -263,6 +263,28 @@ TOrvoTipoCobranca TOrvoBoleto::GetTipoCobranca(int NumeroBanco, const std::strin
   return padrao->Tipo;
 }
 
+namespace {
+
+// The remittance's records as the file's bytes, record after record, each line ended by CR LF.
+// Each character outside Windows-1252 becomes "?"; a record of plain ASCII is already its own
+// Windows-1252 text. No character spans two records, so converting them one by one gives the
+// bytes of the whole text converted at once.
+template <class Saida>
+void EscreverRegistros(const rtl::TStringList& linhas, bool sem_acentos, Saida saida) {
+  for (int i = 0; i < linhas.Count(); ++i) {
+    const std::string& registro = linhas[i];
+    if (sem_acentos)
+      saida(rtl::Utf8ToCp1252(foundation::RemoverAcentuacao(registro)));
+    else if (rtl::IsAscii(registro))
+      saida(registro);
+    else
+      saida(rtl::Utf8ToCp1252(registro));
+    saida(std::string_view("\r\n"));
+  }
+}
+
+}  // namespace
+
 std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa) {
   if (FListadeBoletos->Count() == 0) throw EOrvoBoleto("Lista de Boletos está vazia");
   ChecarDadosObrigatorios();
@@ -272,15 +294,30 @@ std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa) {
     if (DirArqRemessa.empty() || !std::filesystem::is_directory(DirArqRemessa, erro))
       throw EOrvoBoleto("Diretório inválido:\r\n" + DirArqRemessa);
   }
-  std::string bytes;
-  const std::string nome = GerarRemessaStream(NumeroRemessa, bytes);
+  rtl::TStringList linhas;
+  const std::string nome = MontarRegistrosDaRemessa(NumeroRemessa, linhas);
   // Written whole under a temporary name and then renamed: a failure never leaves half a
-  // remittance under the real name.
-  if (!nome.empty()) rtl::SaveFileBytesAtomically(nome, bytes);
+  // remittance under the real name. The bytes go to the file as they are made, never held whole.
+  if (!nome.empty())
+    rtl::SaveFileAtomicallyInPieces(nome, [&](rtl::TFilePieces& arquivo) {
+      EscreverRegistros(linhas, RemoveAcentosArqRemessa, [&arquivo](std::string_view bytes) { arquivo.Write(bytes); });
+    });
   return nome;
 }
 
 std::string TOrvoBoleto::GerarRemessaStream(int NumeroRemessa, std::string& Stream) {
+  rtl::TStringList linhas;
+  const std::string nome = MontarRegistrosDaRemessa(NumeroRemessa, linhas);
+  size_t tamanho = 0;
+  for (int i = 0; i < linhas.Count(); ++i) tamanho += linhas[i].size() + 2;
+  std::string bytes;
+  bytes.reserve(tamanho);
+  EscreverRegistros(linhas, RemoveAcentosArqRemessa, [&bytes](std::string_view parte) { bytes += parte; });
+  Stream = std::move(bytes);
+  return nome;
+}
+
+std::string TOrvoBoleto::MontarRegistrosDaRemessa(int NumeroRemessa, rtl::TStringList& linhas) {
   if (FListadeBoletos->Count() == 0) throw EOrvoBoleto("Lista de Boletos está vazia");
   ChecarDadosObrigatorios();
   // Inter names its file by the remittance number and takes no given name. The name is this
@@ -292,56 +329,36 @@ std::string TOrvoBoleto::GerarRemessaStream(int NumeroRemessa, std::string& Stre
                                ? foundation::PastaComBarra(DirArqRemessa) + foundation::NomeArquivoSeguro(NomeArqRemessa)
                                : FBanco->CalcularNomeArquivoRemessa();
   for (int i = 0; i < FListadeBoletos->Count(); ++i) exigir_valores_da_remessa(*FListadeBoletos->GetObject(i));
-  rtl::TStringList linhas;
   const bool cnab240 = LayoutRemessa == c240;
   // Every step writes at least one record: a header, a title or a trailer the bank's layout has
   // no writer for would leave a file the bank reads as holding fewer titles (or none) than were
   // sent, and it is refused before any file is made.
-  const auto passo = [&](const std::string& registro, auto escrever) {
+  const auto passo = [&](std::string_view registro, const TOrvoTitulo* titulo, auto escrever) {
     const int antes = linhas.Count();
     escrever();
     if (linhas.Count() == antes)
       throw EOrvoBoleto("Remessa não gerada: o layout CNAB" + std::string(cnab240 ? "240" : "400") + " do banco " +
-                        FBanco->Nome() + " não escreveu " + registro + ".");
+                        FBanco->Nome() + " não escreveu " + std::string(registro) +
+                        (titulo ? " \"" + titulo->NumeroDocumento + "\"" : std::string()) + ".");
   };
   if (cnab240) {
-    passo("o registro header", [&] { adicionar_registros(linhas, FBanco->GerarRegistroHeader240(NumeroRemessa)); });
+    passo("o registro header", nullptr, [&] { adicionar_registros(linhas, FBanco->GerarRegistroHeader240(NumeroRemessa)); });
     for (int i = 0; i < FListadeBoletos->Count(); ++i) {
       TOrvoTitulo& titulo = *FListadeBoletos->GetObject(i);
-      passo("o registro de detalhe do título \"" + titulo.NumeroDocumento + "\"",
+      passo("o registro de detalhe do título", &titulo,
             [&] { adicionar_registros(linhas, FBanco->GerarRegistroTransacao240(titulo)); });
     }
-    passo("o registro trailer", [&] { adicionar_registros(linhas, FBanco->GerarRegistroTrailler240(linhas)); });
+    passo("o registro trailer", nullptr, [&] { adicionar_registros(linhas, FBanco->GerarRegistroTrailler240(linhas)); });
   } else {
-    passo("o registro header", [&] { FBanco->GerarRegistroHeader400(NumeroRemessa, linhas); });
+    passo("o registro header", nullptr, [&] { FBanco->GerarRegistroHeader400(NumeroRemessa, linhas); });
     for (int i = 0; i < FListadeBoletos->Count(); ++i) {
       TOrvoTitulo& titulo = *FListadeBoletos->GetObject(i);
-      passo("o registro de detalhe do título \"" + titulo.NumeroDocumento + "\"",
+      passo("o registro de detalhe do título", &titulo,
             [&] { FBanco->GerarRegistroTransacao400(titulo, linhas); });
     }
-    passo("o registro trailer", [&] { FBanco->GerarRegistroTrailler400(linhas); });
+    passo("o registro trailer", nullptr, [&] { FBanco->GerarRegistroTrailler400(linhas); });
   }
-  // The records go into the file's bytes one by one, each line ended by CR LF, in a buffer sized
-  // once (a remittance of thousands of titles is megabytes long; a Windows-1252 character is never
-  // longer than its UTF-8 form). Each character outside Windows-1252 becomes "?"; a record of plain
-  // ASCII is already its own Windows-1252 text. No character spans two records, so converting them
-  // one by one gives the bytes of the whole text converted at once.
-  size_t tamanho = 0;
-  for (int i = 0; i < linhas.Count(); ++i) tamanho += linhas[i].size() + 2;
-  std::string bytes;
-  bytes.reserve(tamanho);
-  for (int i = 0; i < linhas.Count(); ++i) {
-    const std::string& registro = linhas[i];
-    if (RemoveAcentosArqRemessa)
-      bytes += rtl::Utf8ToCp1252(foundation::RemoverAcentuacao(registro));
-    else if (rtl::IsAscii(registro))
-      bytes += registro;
-    else
-      bytes += rtl::Utf8ToCp1252(registro);
-    bytes += "\r\n";
-  }
-  Stream = std::move(bytes);
-  // Free at the moment the text is whole, however long the titles took.
+  // Free at the moment the records are whole, however long the titles took.
   return NomeLivreDeRemessa(nome);
 }
 

@@ -170,6 +170,10 @@ class TOrvoBoleto {
   TOrvoOcorrenciasRetorno GetOcorrenciasRetorno() { return ListarOcorrenciasRetorno(); }
 
  private:
+  // The remittance's records (UTF-8, one line each) of the header, the titles and the trailer, and
+  // the file's name, free when they are whole; shared by the file and the text forms.
+  std::string MontarRegistrosDaRemessa(int NumeroRemessa, rtl::TStringList& linhas);
+
   std::unique_ptr<TOrvoCedente> FCedente;
   std::unique_ptr<TOrvoBanco> FBanco;
   std::unique_ptr<TListadeBoletos> FListadeBoletos;

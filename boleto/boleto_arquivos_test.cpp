@@ -195,6 +195,33 @@ TEST(Remessa, Cnab240RecordTextsWithSeveralLines) {
   EXPECT_EQ(bytes, "0ARQUIVO 3\r\n1LOTE\r\n3P7\r\n3Q\x80\r\n9TRAILER 4\r\n");
 }
 
+// The file is written as its records are turned into bytes, piece by piece: a remittance much
+// larger than one piece, its records of plain ASCII and accented ones mixed, holds in the file
+// exactly the text the remittance gives in memory, in both layouts, with accents kept or removed.
+TEST(Remessa, TheFileHoldsTheTextOfTheRemittanceWhateverItsSize) {
+  orvo::testing::TempDir pasta;
+  for (const TOrvoLayoutRemessa layout : {c400, c240}) {
+    for (const bool sem_acentos : {false, true}) {
+      SCOPED_TRACE(std::string(layout == c400 ? "CNAB 400" : "CNAB 240") + (sem_acentos ? ", accents removed" : ""));
+      TOrvoBoleto boleto(&BancosComRegistros());
+      boleto.Banco().SetTipoCobranca(cobBradesco);
+      PreencherCedente(boleto);
+      boleto.LayoutRemessa = layout;
+      boleto.RemoveAcentosArqRemessa = sem_acentos;
+      boleto.DirArqRemessa = (pasta / (std::string(layout == c400 ? "400" : "240") + (sem_acentos ? "s" : "c"))).string();
+      boleto.NomeArqRemessa = "GRANDE.REM";
+      for (int i = 0; i < 3000; ++i)
+        boleto.CriarTituloNaLista()->NumeroDocumento =
+            std::to_string(i) + (i % 7 == 0 ? " Conceição " : " Conceicao ") + std::string(200, 'x');
+      std::string texto;
+      boleto.GerarRemessaStream(9, texto);
+      ASSERT_GT(texto.size(), 600'000u);
+      const std::string nome = boleto.GerarRemessa(9);
+      EXPECT_EQ(LerBytes(nome), texto);
+    }
+  }
+}
+
 TEST(Remessa, NameStaysInTheFolderAndInterUsesTheBanksName) {
   orvo::testing::TempDir pasta;
   TOrvoBoleto boleto(&BancosComRegistros());

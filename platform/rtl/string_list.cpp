@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/descritor_io.h"
@@ -199,7 +200,54 @@ void AppendFileBytes(const std::string& file_name, std::string_view bytes) {
   if (!ok) RaiseCreateError(file_name, error);
 }
 
-int TrySaveFileBytesAtomically(const std::string& file_name, std::string_view bytes, bool follow_link) {
+namespace {
+
+// Writes a file's pieces to its descriptor through a buffer of a few hundred kilobytes, starting
+// the disk's write-back of each full buffer as it goes, so the flush at the end waits only for the
+// tail. The write-back started is only a start: the file still reaches the disk by its fsync.
+class TPiecesToDescriptor final : public TFilePieces {
+ public:
+  explicit TPiecesToDescriptor(int fd) : FFd(fd) { FBuffer.reserve(kBuffer); }
+  void Write(std::string_view bytes) override {
+    if (!FOk) return;
+    if (FBuffer.size() + bytes.size() > kBuffer) Drain();
+    if (bytes.size() >= kBuffer)
+      Put(bytes);
+    else
+      FBuffer.append(bytes);
+  }
+  // The buffer's rest written; false, errno the failed write's, when any write failed.
+  bool Finish() {
+    Drain();
+    if (!FOk) errno = FError;
+    return FOk;
+  }
+
+ private:
+  static constexpr size_t kBuffer = 256 * 1024;
+  void Drain() {
+    if (FBuffer.empty()) return;
+    Put(FBuffer);
+    FBuffer.clear();
+  }
+  void Put(std::string_view bytes) {
+    if (!FOk) return;
+    if (!WriteAll(FFd, bytes)) {
+      FOk = false;
+      FError = errno;
+      return;
+    }
+    ::sync_file_range(FFd, FWritten, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    FWritten += static_cast<off_t>(bytes.size());
+  }
+  int FFd;
+  std::string FBuffer;
+  off_t FWritten = 0;
+  bool FOk = true;
+  int FError = 0;
+};
+
+int TrySaveFileAtomically(const std::string& file_name, bool follow_link, const std::function<bool(int)>& write_content) {
   namespace fs = std::filesystem;
   if (file_name.empty()) return ENOENT;
   std::error_code ec;
@@ -238,8 +286,16 @@ int TrySaveFileBytesAtomically(const std::string& file_name, std::string_view by
   const bool adiar = descargas != nullptr && (!exists || descargas->Pendente(target));
   const bool substituir_no_fim = descargas != nullptr && !adiar && descargas->SubstituicoesNoFim();
   if (descargas != nullptr && !substituir_no_fim) descargas->DescartarSubstituicao(target);
-  bool ok = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) &&
-            (adiar || substituir_no_fim || ::fsync(fd) == 0);
+  bool ok = !exists || ::fchmod(fd, old.st_mode & 07777) == 0;
+  try {
+    ok = ok && write_content(fd);
+  } catch (...) {
+    // (a writer that fails leaves nothing under either name)
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  ok = ok && (adiar || substituir_no_fim || ::fsync(fd) == 0);
   int error = errno;
   if (ok && substituir_no_fim) {
     if (descargas->AdiarSubstituicao(fd, temp, target)) {
@@ -274,6 +330,21 @@ int TrySaveFileBytesAtomically(const std::string& file_name, std::string_view by
   // The new name reaches the disk with the folder's own entry.
   SincronizarPasta(fs::path(target).parent_path().string());
   return 0;
+}
+
+}  // namespace
+
+int TrySaveFileBytesAtomically(const std::string& file_name, std::string_view bytes, bool follow_link) {
+  return TrySaveFileAtomically(file_name, follow_link, [bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
+void SaveFileAtomicallyInPieces(const std::string& file_name, const std::function<void(TFilePieces&)>& write) {
+  const int error = TrySaveFileAtomically(file_name, true, [&write](int fd) {
+    TPiecesToDescriptor pieces(fd);
+    write(pieces);
+    return pieces.Finish();
+  });
+  if (error != 0) RaiseCreateError(file_name, error);
 }
 
 void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes) {

@@ -2,6 +2,7 @@
 // lines joined and split by CR LF, "name=value" lines, delimited and quoted lists, sorting
 // with or without duplicates, and loading and saving text files in their code page.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,19 @@ void SaveFileBytesAtomically(const std::string& file_name, std::string_view byte
 // false a symbolic link under the name is replaced by the file instead of writing where it points
 // (for outputs written into folders others may write to).
 int TrySaveFileBytesAtomically(const std::string& file_name, std::string_view bytes, bool follow_link);
+
+// Where a file saved in pieces receives them, in order.
+class TFilePieces {
+ public:
+  virtual void Write(std::string_view bytes) = 0;
+
+ protected:
+  ~TFilePieces() = default;
+};
+// SaveFileBytesAtomically of a content `write` hands over in pieces as it makes it: a file of
+// megabytes is never held whole in memory, and the disk starts writing its first pieces while the
+// later ones are made. An exception from `write` leaves nothing under either name and goes on.
+void SaveFileAtomicallyInPieces(const std::string& file_name, const std::function<void(TFilePieces&)>& write);
 
 // Appends the bytes to the file (created when missing) in one write under an exclusive
 // lock, so the lines of two writers never mix. Raises EFCreateError on failure.

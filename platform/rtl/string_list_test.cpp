@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/rtl/exceptions.h"
@@ -341,4 +343,93 @@ TEST(TextFiles, ReplacingKeepsModeAndLinkAndLeavesNoTemporaryFile) {
     EXPECT_THROW(SaveFileBytesAtomically(somente_leitura, "refused"), EFCreateError);
     EXPECT_EQ(orvo::testing::ReadFileBytes(somente_leitura), "new");
   });
+}
+
+// A file saved in pieces holds every piece in order, whatever their sizes against the writer's
+// buffer (pieces that fill it across their boundaries, one larger than it between small ones,
+// none at all), and leaves no temporary file.
+TEST(TextFiles, SavedInPiecesHoldsEveryPieceInOrder) {
+  const std::string grande(600 * 1024, 'g');
+  std::string cem(100, 'c');
+  std::vector<std::string> muitas;
+  for (int i = 0; i < 5000; ++i) muitas.push_back(cem + std::to_string(i) + "\r\n");
+  const struct {
+    const char* caso;
+    std::vector<std::string> pecas;
+  } casos[] = {
+      {"no piece", {}},
+      {"one small piece", {"abc"}},
+      {"many small pieces past the buffer", muitas},
+      {"a piece larger than the buffer between small ones", {"inicio", grande, "", "fim"}},
+      {"the buffer full, then a large piece", {std::string(256 * 1024 - 1, 'a'), "b", grande}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    orvo::testing::TempDir dir;
+    const std::string file = (dir / "cb010101.rem").string();
+    SaveFileAtomicallyInPieces(file, [&](TFilePieces& arquivo) {
+      for (const std::string& p : c.pecas) arquivo.Write(p);
+    });
+    std::string esperado;
+    for (const std::string& p : c.pecas) esperado += p;
+    EXPECT_EQ(orvo::testing::ReadFileBytes(file), esperado);
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.exists() ? 1 : 0;
+    EXPECT_EQ(entries, 1);
+  }
+}
+
+// A save in pieces that fails part way, after pieces already went to the disk (the writer raises,
+// or the disk refuses a piece: here the process's file size limit), is told as a failure and
+// leaves nothing under a new name, the old content under an existing one, and no temporary file.
+TEST(TextFiles, SavedInPiecesAFailureLeavesNoHalfFile) {
+  const std::string parte(300 * 1024, 'x');
+  const struct {
+    const char* caso;
+    bool limite;  // the disk refuses what passes 400 KiB
+    void (*escrever)(TFilePieces&, const std::string&);
+  } falhas[] = {
+      {"the writer raises", false,
+       [](TFilePieces& arquivo, const std::string& p) {
+         arquivo.Write(p);
+         arquivo.Write(p);
+         throw EFCreateError("falhou no meio");
+       }},
+      {"a piece the disk refuses", true,
+       [](TFilePieces& arquivo, const std::string& p) {
+         for (int i = 0; i < 4; ++i) arquivo.Write(p);
+       }},
+  };
+  for (const auto& f : falhas) {
+    for (const bool existia : {false, true}) {
+      SCOPED_TRACE(std::string(f.caso) + (existia ? ", replacing a file" : ", a new file"));
+      orvo::testing::TempDir dir;
+      const std::string file = (dir / "cb010101.rem").string();
+      if (existia) orvo::testing::WriteFileBytes(file, "antes");
+      struct rlimit antes {};
+      ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+      void (*sinal)(int) = ::signal(SIGXFSZ, SIG_IGN);
+      if (f.limite) {
+        struct rlimit menor = antes;
+        menor.rlim_cur = 400 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &menor), 0);
+      }
+      bool falhou = false;
+      try {
+        SaveFileAtomicallyInPieces(file, [&](TFilePieces& arquivo) { f.escrever(arquivo, parte); });
+      } catch (const EFCreateError&) {
+        falhou = true;
+      }
+      ::setrlimit(RLIMIT_FSIZE, &antes);
+      ::signal(SIGXFSZ, sinal);
+      EXPECT_TRUE(falhou);
+      EXPECT_EQ(std::filesystem::exists(file), existia);
+      if (existia) {
+        EXPECT_EQ(orvo::testing::ReadFileBytes(file), "antes");
+      }
+      int entries = 0;
+      for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.exists() ? 1 : 0;
+      EXPECT_EQ(entries, existia ? 1 : 0);
+    }
+  }
 }

@@ -294,6 +294,9 @@ struct TAjustesDANFSe {
 class IComponenteNFSe {
  public:
   virtual ~IComponenteNFSe() = default;
+  // A component made at its first use is made now (with every setting given so far); the steps
+  // whose errors a settings read reports (the municipality's) then act on it directly.
+  virtual void Construir() {}
   virtual void SetCertificados(const TCertificadoNFSe& certificado) = 0;
   virtual void SetSSLLib(orvo::dfe::TSSLLib valor) = 0;
   virtual void SetSSLCryptLib(orvo::dfe::TSSLCryptLib valor) = 0;

@@ -219,6 +219,7 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
   if (Controles.UsarPadraoNac) {
     if (!OrvoNFSeX1) return;
     IComponenteNFSeX& nfse = *OrvoNFSeX1;
+    nfse.Construir();
     nfse.SetCertificados(CertificadoNFSe(Controles));
     nfse.SetTempoLimite(TempoLimiteWebService(Controles));
     nfse.DescarregarCertificado();
@@ -250,6 +251,7 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
 
   if (!OrvoNFSe1) return;
   IComponenteNFSeAntigo& nfse = *OrvoNFSe1;
+  nfse.Construir();
   nfse.SetCertificados(CertificadoNFSe(Controles));
   nfse.SetTempoLimite(TempoLimiteWebService(Controles));
   for (TEscolhaBiblioteca escolha : kBibliotecasNFSe) AplicarBibliotecaNFSe(Controles, nfse, escolha);

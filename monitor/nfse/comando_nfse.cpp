@@ -847,9 +847,13 @@ void AcrescentarAvisosNFSe(TOrvoNFeCTeCmd& cmd, const std::vector<std::string>& 
 }
 
 void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor) {
-  // The DANFSe printer of the window's multi-provider component, for the printing after a send.
-  auto danfse = std::make_shared<orvo::nfse::TOrvoNFSeXDANFSeRL>();
-  ComponenteNFSeX(monitor).SetDANFSE(danfse.get());
+  // The DANFSe printer of the window's multi-provider component, for the printing after a send:
+  // made and linked with the component, kept as long as the commands are.
+  auto danfse = std::make_shared<std::unique_ptr<orvo::nfse::TOrvoNFSeXDANFSeRL>>();
+  InterfaceNFSeX(monitor).AoCriar([danfse](TComponenteNFSeX& nfse) {
+    *danfse = std::make_unique<orvo::nfse::TOrvoNFSeXDANFSeRL>();
+    nfse.Componente().SetDANFSE(danfse->get());
+  });
   // The console's test action of the NFS-e components.
   AdicionarAcoesTeste(monitor, {{"Button2", "pComandos", "Imprimir NFSe",
                                  {PerguntaArquivo("Selecione a NFSE", "*-nfse.XML", "Arquivos NFSe (*-nfse.XML)|*-nfse.XML",

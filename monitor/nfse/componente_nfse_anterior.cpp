@@ -80,14 +80,15 @@ void TComponenteNFSeAntigo::ConfigurarDANFSe(const TAjustesDANFSe& ajustes) {
 }
 
 void RegistrarComponenteNFSeAntigo(TfrmOrvoNfeMonitor& monitor) {
-  monitor.OrvoNFSe1 = std::make_unique<TComponenteNFSeAntigo>();
+  monitor.OrvoNFSe1 =
+      std::make_unique<TComponenteNFSeAntigoAdiado>([] { return std::make_unique<TComponenteNFSeAntigo>(); });
 }
 
 orvo::nfse_legacy::TOrvoNFSe& ComponenteNFSeAntigo(const TfrmOrvoNfeMonitor& monitor) {
-  auto* componente = dynamic_cast<TComponenteNFSeAntigo*>(monitor.OrvoNFSe1.get());
+  auto* componente = dynamic_cast<TComponenteNFSeAntigoAdiado*>(monitor.OrvoNFSe1.get());
   if (componente == nullptr)
     throw orvo::foundation::EOrvoException("Componente NFS-e anterior não registrado no monitor");
-  return componente->Componente();
+  return componente->Adaptador().Componente();
 }
 
 }  // namespace orvo::monitor

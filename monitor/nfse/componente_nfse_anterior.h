@@ -8,6 +8,7 @@
 #include <string>
 
 #include "monitor/core/componentes_monitor.h"
+#include "monitor/nfse/componente_nfse_adiado.h"
 #include "monitor/nfse/componente_nfse_comum.h"
 
 namespace orvo::nfse_legacy {
@@ -54,11 +55,28 @@ class TComponenteNFSeAntigo : public TComponenteNFSeComum<IComponenteNFSeAntigo>
   int32_t FCodigoMunicipio = 0;
 };
 
-// The program's one call (monitor/main.cpp): the window's older NFS-e component.
+// The window's interface over it, the component made at its first use.
+class TComponenteNFSeAntigoAdiado : public TComponenteNFSeAdiado<IComponenteNFSeAntigo, TComponenteNFSeAntigo> {
+ public:
+  using TComponenteNFSeAdiado::TComponenteNFSeAdiado;
+  void SetConfigMunicipio() override { Adaptador().SetConfigMunicipio(); }
+  void SetChaveAcesso(const std::string& chave) override {
+    Dar([chave](TComponenteNFSeAntigo& a) { a.SetChaveAcesso(chave); });
+  }
+  void SetCNPJPrefeitura(const std::string& cnpj) override {
+    Dar([cnpj](TComponenteNFSeAntigo& a) { a.SetCNPJPrefeitura(cnpj); });
+  }
+  void SetRetirarAcentos(bool retirar) override {
+    Dar([retirar](TComponenteNFSeAntigo& a) { a.SetRetirarAcentos(retirar); });
+  }
+};
+
+// The program's one call (monitor/main.cpp): the window's older NFS-e component, made the first
+// time it is needed.
 void RegistrarComponenteNFSeAntigo(TfrmOrvoNfeMonitor& monitor);
 
-// The window's older NFS-e component; raises when RegistrarComponenteNFSeAntigo has not
-// installed it.
+// The window's older NFS-e component, made now when it was not yet; raises when
+// RegistrarComponenteNFSeAntigo has not installed it.
 orvo::nfse_legacy::TOrvoNFSe& ComponenteNFSeAntigo(const TfrmOrvoNfeMonitor& monitor);
 
 }  // namespace orvo::monitor

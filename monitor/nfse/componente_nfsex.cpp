@@ -86,12 +86,18 @@ void TComponenteNFSeX::SetLayoutProvedor() {
   FNFSe->Configuracoes().Geral().LayoutNFSe = orvo::nfse::TLayoutNFSe::lnfsProvedor;
 }
 
-void RegistrarComponenteNFSeX(TfrmOrvoNfeMonitor& monitor) { monitor.OrvoNFSeX1 = std::make_unique<TComponenteNFSeX>(); }
+void RegistrarComponenteNFSeX(TfrmOrvoNfeMonitor& monitor) {
+  monitor.OrvoNFSeX1 = std::make_unique<TComponenteNFSeXAdiado>([] { return std::make_unique<TComponenteNFSeX>(); });
+}
+
+TComponenteNFSeXAdiado& InterfaceNFSeX(const TfrmOrvoNfeMonitor& monitor) {
+  auto* componente = dynamic_cast<TComponenteNFSeXAdiado*>(monitor.OrvoNFSeX1.get());
+  if (componente == nullptr) throw orvo::foundation::EOrvoException("Componente NFS-e não registrado no monitor");
+  return *componente;
+}
 
 orvo::nfse::TOrvoNFSeX& ComponenteNFSeX(const TfrmOrvoNfeMonitor& monitor) {
-  auto* componente = dynamic_cast<TComponenteNFSeX*>(monitor.OrvoNFSeX1.get());
-  if (componente == nullptr) throw orvo::foundation::EOrvoException("Componente NFS-e não registrado no monitor");
-  return componente->Componente();
+  return InterfaceNFSeX(monitor).Adaptador().Componente();
 }
 
 }  // namespace orvo::monitor

@@ -124,6 +124,16 @@ TEST_F(ListaDeNotas, SplittingTexts) {
     EXPECT_EQ(chaves, c.chaves) << c.nome;
     EXPECT_EQ(cStats, c.cStats) << c.nome;
   }
+  // The tags found wherever they fall in the text, the last one at its very end included.
+  const std::string nfceAteOFim = nfce.substr(0, nfce.rfind('>') + 1);
+  for (size_t deslocamento = 0; deslocamento <= 17; ++deslocamento) {
+    nfe.NotasFiscais().Clear();
+    const std::string branco(deslocamento, ' ');
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(branco + proc2 + branco + nfceAteOFim)) << deslocamento;
+    ASSERT_EQ(nfe.NotasFiscais().Count(), 2) << deslocamento;
+    EXPECT_EQ(nfe.NotasFiscais()[0]->NumID(), chave2) << deslocamento;
+    EXPECT_EQ(nfe.NotasFiscais()[1]->NumID(), chaveNFCe) << deslocamento;
+  }
 }
 
 // Without a declaration a file is UTF-8; with one, it is read as it says.

@@ -792,8 +792,18 @@ template class TOrvoXmlList<TOrvoXmlNamespace>;
 
 TOrvoXmlNode* TOrvoXMLNodeList::Find(std::string_view name) const {
   Completar();
+  if (name.empty()) {
+    for (const auto& n : FItems)
+      if (MesmoNome(n->Handle()->name, name)) return n.get();
+    return nullptr;
+  }
+  // A reader asks each group for every field its layout has, most of them absent: a child whose
+  // first character differs is passed over with one comparison.
+  const auto primeiro = static_cast<xmlChar>(name.front());
+  const std::string_view resto = name.substr(1);
   for (const auto& n : FItems) {
-    if (MesmoNome(n->Handle()->name, name)) return n.get();
+    const xmlChar* s = n->Handle()->name;
+    if (s && s[0] == primeiro && MesmoNome(s + 1, resto)) return n.get();
   }
   return nullptr;
 }
@@ -939,13 +949,23 @@ void TOrvoXmlNode::WrapSubtree() {
   // Each list gets its size once, so wrapping a large document does not regrow them.
   size_t filhos = 0;
   size_t atributos = 0;
-  for (xmlNodePtr c = FXmlNode->children; c; c = c->next) ++filhos;
-  for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) ++atributos;
-  FNodeList.FItems.reserve(filhos);
-  FAttributeList.FItems.reserve(atributos);
+  bool soTextos = true;
   for (xmlNodePtr c = FXmlNode->children; c; c = c->next) {
-    FNodeList.FItems.push_back(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, c));
+    ++filhos;
+    soTextos = soTextos && (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE);
   }
+  for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) ++atributos;
+  if (filhos > 0 && soTextos) {
+    // A field: its text is read from the element (Content), so the text node gets its wrapper
+    // only when the element's children are first asked for, as a text a writer set does.
+    FTextosSemEnvoltorio = true;
+  } else {
+    FNodeList.FItems.reserve(filhos);
+    for (xmlNodePtr c = FXmlNode->children; c; c = c->next) {
+      FNodeList.FItems.push_back(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, c));
+    }
+  }
+  FAttributeList.FItems.reserve(atributos);
   for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) {
     FAttributeList.FItems.push_back(NoDaMemoria<TOrvoXmlAttribute>(FXmlDoc, this, a));
   }

@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -494,27 +495,49 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe
                                                            : foundation::Utf8ParaTexto(semBom);
   trabalho = foundation::TirarPrologoXml(trabalho);
 
-  static constexpr std::string_view kFimNFe = "</NFe>";
-  for (size_t fimNFe; (fimNFe = Procurar(trabalho, kFimNFe)) != std::string::npos;) {
+  // Each document is cut from what is left of the text after the one before. The closing tags
+  // are looked for once through the whole text: where one was found (or that there is none) still
+  // holds for what is left, until the documents taken reach past it, so a text of many documents is
+  // not searched again from each one's end to its own end.
+  struct TMarca {
+    std::string_view texto;
+    size_t posicao = std::string::npos;  // in `trabalho`
+    bool procurada = false;
+  };
+  TMarca fimNFe{"</NFe>"};
+  TMarca fimNfeProc{"</nfeProc>"};
+  TMarca fimProcNFe{"</procNFe>"};
+  std::string_view resto = trabalho;
+  const auto onde = [&](TMarca& marca) {
+    const size_t base = static_cast<size_t>(resto.data() - trabalho.data());
+    if (!marca.procurada || (marca.posicao != std::string::npos && marca.posicao < base)) {
+      const size_t achada = Procurar(resto, marca.texto);
+      marca.posicao = achada == std::string::npos ? achada : base + achada;
+      marca.procurada = true;
+    }
+    return marca.posicao == std::string::npos ? marca.posicao : marca.posicao - base;
+  };
+  for (size_t fimDaNFe; (fimDaNFe = onde(fimNFe)) != std::string::npos;) {
     std::string_view abertura = "<nfeProc";
-    std::string_view fechamento = "</nfeProc>";
-    size_t fim = Procurar(trabalho, fechamento);
+    std::string_view fechamento = fimNfeProc.texto;
+    size_t fim = onde(fimNfeProc);
     if (fim == std::string::npos) {
       abertura = "<procNFe";
-      fechamento = "</procNFe>";
-      fim = Procurar(trabalho, fechamento);
+      fechamento = fimProcNFe.texto;
+      fim = onde(fimProcNFe);
     }
     if (fim == std::string::npos) {
       abertura = "<NFe";
-      fechamento = kFimNFe;
-      fim = fimNFe;
+      fechamento = fimNFe.texto;
+      fim = fimDaNFe;
     }
-    // A piece whose opening tag is missing runs from the start of the text.
-    size_t inicio = Procurar(trabalho, abertura);
+    // A piece whose opening tag is missing, or stands only after its end, runs from the start of
+    // what is left.
+    size_t inicio = Procurar(resto.substr(0, std::min(resto.size(), fim + abertura.size())), abertura);
     if (inicio == std::string::npos || inicio > fim) inicio = 0;
     const size_t depois = fim + fechamento.size();
-    const std::string parte = trabalho.substr(inicio, depois - inicio);
-    trabalho = rtl::Trim(std::string_view(trabalho).substr(depois));
+    const std::string parte(resto.substr(inicio, depois - inicio));
+    resto = rtl::TrimView(resto.substr(depois));
 
     NotaFiscal* nota = Add();
     nota->LerXML(parte);

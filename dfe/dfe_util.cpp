@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -509,11 +510,22 @@ rtl::TDateTime AgoraNoFusoDoDFe(TOrvoDFe& componente) {
 }
 
 bool XmlContemAssinatura(std::string_view xml) {
-  static constexpr std::string_view kMarca = "<signature";
-  auto it = std::search(xml.begin(), xml.end(), kMarca.begin(), kMarca.end(), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b;
-  });
-  return it != xml.end();
+  // Each "<" found by memchr's wide steps, then the name after it compared in either case.
+  static constexpr std::string_view kNome = "signature";
+  const char* p = xml.data();
+  const char* const fim = p + xml.size();
+  while (static_cast<std::size_t>(fim - p) > kNome.size()) {
+    p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(fim - p - kNome.size())));
+    if (!p) return false;
+    ++p;
+    bool igual = true;
+    for (std::size_t i = 0; igual && i < kNome.size(); ++i) {
+      const char c = p[i];
+      igual = (c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) == kNome[i];
+    }
+    if (igual) return true;
+  }
+  return false;
 }
 
 std::string MontarElementoAssinatura(std::string_view URI, bool comX509, std::string_view idSignature,

@@ -242,6 +242,15 @@ TEST(XmlEHash, SignatureUriNamespaceGroupAndCsrtHash) {
   EXPECT_TRUE(XmlContemAssinatura("<NFe><Signature xmlns=\"x\"/></NFe>"));
   EXPECT_TRUE(XmlContemAssinatura("<SIGNATURE>"));
   EXPECT_FALSE(XmlContemAssinatura("<ds:Signature/>"));
+  // The name right at the end, after another "<", or cut short.
+  std::string muitasMarcas;
+  for (int i = 0; i < 200; ++i) muitasMarcas += "<a><sig>";
+  for (const auto& [texto, tem] : std::vector<std::pair<std::string, bool>>{
+           {"<signature", true}, {"<<Signature/>", true}, {muitasMarcas + "<Signature", true},
+           {"<signatur", false}, {"", false}, {"x<", false}, {muitasMarcas + "<Signatur", false},
+           {"&lt;Signature", false}}) {
+    EXPECT_EQ(XmlContemAssinatura(texto), tem) << texto.substr(texto.size() > 20 ? texto.size() - 20 : 0);
+  }
 
   const std::string nfe = "<NFe><infNFe versao=\"4.00\" Id=\"NFe" + kChave + "\"><ide/></infNFe></NFe>";
   EXPECT_EQ(LerURIDoElemento(nfe, "infNFe"), "NFe" + kChave);

@@ -332,7 +332,14 @@ TDateTime TextoLivreParaData(std::string_view texto, std::string_view mascara) {
         {"AGO", "08"}, {"SET", "09"}, {"OUT", "10"}, {"NOV", "11"}, {"DEZ", "12"}, {"FEB", "02"}, {"APR", "04"},
         {"MAY", "05"}, {"AUG", "08"}, {"SEP", "09"}, {"OCT", "10"}, {"DEC", "12"},
     }};
-    for (const auto& [name, number] : kMonths) s = SubstituirTextoRapido(s, name, number);
+    // A month's name is three letters in a row; the letters of a date-time ("T", "Z") stand alone.
+    bool tresLetras = false;
+    for (size_t i = 0, seguidas = 0; !tresLetras && i < s.size(); ++i) {
+      seguidas = (s[i] >= 'A' && s[i] <= 'Z') ? seguidas + 1 : 0;
+      tresLetras = seguidas >= 3;
+    }
+    if (tresLetras)
+      for (const auto& [name, number] : kMonths) s = SubstituirTextoRapido(s, name, number);
     s = RemoverOcorrencias("Z", s);
   }
   size_t split = s.find('T');

@@ -1,5 +1,11 @@
 #include "nfe/notas_fiscais.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
@@ -447,37 +453,91 @@ std::string TNotasFiscais::GerarJSON() const { return Count() == 0 ? std::string
 
 std::string TNotasFiscais::GerarIni() const { return Count() == 0 ? std::string() : Items(0)->GerarNFeIni(); }
 
+namespace {
+
+// Where a tag (`marca`, two characters at least) first stands in `texto`. A document holds
+// hundreds of "<", each of which a search by the first character would stop at: sixteen places
+// at a time are tested for the tag's first and last characters together, and only the places
+// holding both are compared whole.
+size_t Procurar(std::string_view texto, std::string_view marca) {
+  const size_t n = marca.size();
+  if (n < 2 || texto.size() < n) return texto.find(marca);
+  const char* p = texto.data();
+  const size_t ultimo = texto.size() - n;  // the last place the tag can start at
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i primeiro = _mm_set1_epi8(marca.front());
+  const __m128i final = _mm_set1_epi8(marca.back());
+  for (; i + 16 <= ultimo + 1; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + n - 1));
+    auto bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, final))));
+    for (; bits != 0; bits &= bits - 1) {
+      const size_t j = i + static_cast<size_t>(__builtin_ctz(bits));
+      if (std::memcmp(p + j + 1, marca.data() + 1, n - 2) == 0) return j;
+    }
+  }
+#endif
+  for (; i <= ultimo; ++i)
+    if (p[i] == marca.front() && std::memcmp(p + i + 1, marca.data() + 1, n - 1) == 0) return i;
+  return std::string::npos;
+}
+
+}  // namespace
+
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {
   // The text as text: bytes of a document declaring UTF-8 read as UTF-8, any other text as it
   // stands when it is UTF-8, else as Windows-1252; then without its declaration.
-  std::string trabalho = foundation::RemoverBomUtf8(AXMLString);
-  if (foundation::XmlDeclaraUtf8(trabalho))
-    trabalho = foundation::DecodificarXmlUtf8(trabalho);
-  else
-    trabalho = foundation::Utf8ParaTexto(trabalho);
+  std::string_view semBom = AXMLString;
+  if (foundation::ComecaComBomUtf8(semBom)) semBom.remove_prefix(3);
+  std::string trabalho = foundation::XmlDeclaraUtf8(semBom) ? foundation::DecodificarXmlUtf8(semBom)
+                                                           : foundation::Utf8ParaTexto(semBom);
   trabalho = foundation::TirarPrologoXml(trabalho);
 
-  static constexpr std::string_view kFimNFe = "</NFe>";
-  for (size_t fimNFe; (fimNFe = trabalho.find(kFimNFe)) != std::string::npos;) {
+  // Each document is cut from what is left of the text after the one before. The closing tags
+  // are looked for once through the whole text: where one was found (or that there is none) still
+  // holds for what is left, until the documents taken reach past it, so a text of many documents is
+  // not searched again from each one's end to its own end.
+  struct TMarca {
+    std::string_view texto;
+    size_t posicao = std::string::npos;  // in `trabalho`
+    bool procurada = false;
+  };
+  TMarca fimNFe{"</NFe>"};
+  TMarca fimNfeProc{"</nfeProc>"};
+  TMarca fimProcNFe{"</procNFe>"};
+  std::string_view resto = trabalho;
+  const auto onde = [&](TMarca& marca) {
+    const size_t base = static_cast<size_t>(resto.data() - trabalho.data());
+    if (!marca.procurada || (marca.posicao != std::string::npos && marca.posicao < base)) {
+      const size_t achada = Procurar(resto, marca.texto);
+      marca.posicao = achada == std::string::npos ? achada : base + achada;
+      marca.procurada = true;
+    }
+    return marca.posicao == std::string::npos ? marca.posicao : marca.posicao - base;
+  };
+  for (size_t fimDaNFe; (fimDaNFe = onde(fimNFe)) != std::string::npos;) {
     std::string_view abertura = "<nfeProc";
-    std::string_view fechamento = "</nfeProc>";
-    size_t fim = trabalho.find(fechamento);
+    std::string_view fechamento = fimNfeProc.texto;
+    size_t fim = onde(fimNfeProc);
     if (fim == std::string::npos) {
       abertura = "<procNFe";
-      fechamento = "</procNFe>";
-      fim = trabalho.find(fechamento);
+      fechamento = fimProcNFe.texto;
+      fim = onde(fimProcNFe);
     }
     if (fim == std::string::npos) {
       abertura = "<NFe";
-      fechamento = kFimNFe;
-      fim = fimNFe;
+      fechamento = fimNFe.texto;
+      fim = fimDaNFe;
     }
-    // A piece whose opening tag is missing runs from the start of the text.
-    size_t inicio = trabalho.find(abertura);
+    // A piece whose opening tag is missing, or stands only after its end, runs from the start of
+    // what is left.
+    size_t inicio = Procurar(resto.substr(0, std::min(resto.size(), fim + abertura.size())), abertura);
     if (inicio == std::string::npos || inicio > fim) inicio = 0;
     const size_t depois = fim + fechamento.size();
-    const std::string parte = trabalho.substr(inicio, depois - inicio);
-    trabalho = rtl::Trim(std::string_view(trabalho).substr(depois));
+    const std::string parte(resto.substr(inicio, depois - inicio));
+    resto = rtl::TrimView(resto.substr(depois));
 
     NotaFiscal* nota = Add();
     nota->LerXML(parte);

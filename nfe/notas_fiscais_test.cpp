@@ -124,6 +124,32 @@ TEST_F(ListaDeNotas, SplittingTexts) {
     EXPECT_EQ(chaves, c.chaves) << c.nome;
     EXPECT_EQ(cStats, c.cStats) << c.nome;
   }
+  // Many documents in one text, each taken once and in order.
+  std::string processados, avulsos;
+  std::vector<std::string> chavesProcessados, chavesAvulsos;
+  for (int i = 0; i < 30; ++i) {
+    processados += (i % 2 ? proc2 : proc1) + "\n";
+    chavesProcessados.push_back(i % 2 ? chave2 : chave1);
+    avulsos += nfce + (i % 3 ? "" : "\r\n");
+    chavesAvulsos.push_back(chaveNFCe);
+  }
+  for (const auto& [texto, esperadas] : {std::pair{processados, chavesProcessados}, std::pair{avulsos, chavesAvulsos}}) {
+    nfe.NotasFiscais().Clear();
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(texto));
+    std::vector<std::string> chaves;
+    for (int i = 0; i < nfe.NotasFiscais().Count(); ++i) chaves.push_back(nfe.NotasFiscais()[i]->NumID());
+    EXPECT_EQ(chaves, esperadas);
+  }
+  // The tags found wherever they fall in the text, the last one at its very end included.
+  const std::string nfceAteOFim = nfce.substr(0, nfce.rfind('>') + 1);
+  for (size_t deslocamento = 0; deslocamento <= 17; ++deslocamento) {
+    nfe.NotasFiscais().Clear();
+    const std::string branco(deslocamento, ' ');
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(branco + proc2 + branco + nfceAteOFim)) << deslocamento;
+    ASSERT_EQ(nfe.NotasFiscais().Count(), 2) << deslocamento;
+    EXPECT_EQ(nfe.NotasFiscais()[0]->NumID(), chave2) << deslocamento;
+    EXPECT_EQ(nfe.NotasFiscais()[1]->NumID(), chaveNFCe) << deslocamento;
+  }
 }
 
 // Without a declaration a file is UTF-8; with one, it is read as it says.

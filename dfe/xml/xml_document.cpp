@@ -91,9 +91,27 @@ void PrepararLeituraSegura(_xmlParserCtxt* ctxt) {
 
 namespace {
 
+// The blanks the parser finds between two tags of a tree that is only read: a run that follows
+// the parent's start tag or a child element's end, and comes before an element's start or end tag,
+// makes no node; any other run (after text, a CDATA section, a comment or an instruction, or
+// before one of these) is kept as text, as every run is in a tree parsed to be edited or written.
+// The parser passes here only runs of blanks it found between markup, its cursor just past them.
+void BrancosEntreMarcas(void* contexto, const xmlChar* texto, int tamanho) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(contexto);
+  const xmlChar* seguinte = ctxt->input ? ctxt->input->cur : nullptr;
+  const xmlNodePtr pai = ctxt->node;
+  const xmlNodePtr ultimo = pai ? pai->last : nullptr;
+  const bool antesDeMarca = seguinte && seguinte[0] == '<' && seguinte[1] != '!' && seguinte[1] != '?';
+  const bool depoisDeMarca = pai && pai->type == XML_ELEMENT_NODE && (!ultimo || ultimo->type == XML_ELEMENT_NODE);
+  if (antesDeMarca && depoisDeMarca) return;
+  xmlSAX2Characters(contexto, texto, tamanho);
+}
+
 // Parses a document from memory under the safe options; blanks are kept whatever the
-// library's process-wide default for them says.
-xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro) {
+// library's process-wide default for them says, unless the tree is only to be read
+// (BrancosEntreMarcas). A tree only read keeps its short texts inside their nodes, as the
+// writer's own text nodes do.
+xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro, bool soLeitura = false) {
   IniciarBiblioteca();
   xmlResetLastError();
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
@@ -106,9 +124,16 @@ xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro) {
     return nullptr;
   }
   PrepararLeituraSegura(ctxt);
-  ctxt->options &= ~XML_PARSE_NOBLANKS;
-  ctxt->keepBlanks = 1;
-  ctxt->sax->ignorableWhitespace = xmlSAX2Characters;
+  if (soLeitura) {
+    // The parser hands blank runs to ignorableWhitespace only when blanks are not kept.
+    ctxt->options |= XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
+    ctxt->keepBlanks = 0;
+    ctxt->sax->ignorableWhitespace = BrancosEntreMarcas;
+  } else {
+    ctxt->options &= ~XML_PARSE_NOBLANKS;
+    ctxt->keepBlanks = 1;
+    ctxt->sax->ignorableWhitespace = xmlSAX2Characters;
+  }
   xmlParseDocument(ctxt);
   xmlDocPtr doc = nullptr;
   if (ctxt->wellFormed && ctxt->myDoc) {
@@ -767,8 +792,18 @@ template class TOrvoXmlList<TOrvoXmlNamespace>;
 
 TOrvoXmlNode* TOrvoXMLNodeList::Find(std::string_view name) const {
   Completar();
+  if (name.empty()) {
+    for (const auto& n : FItems)
+      if (MesmoNome(n->Handle()->name, name)) return n.get();
+    return nullptr;
+  }
+  // A reader asks each group for every field its layout has, most of them absent: a child whose
+  // first character differs is passed over with one comparison.
+  const auto primeiro = static_cast<xmlChar>(name.front());
+  const std::string_view resto = name.substr(1);
   for (const auto& n : FItems) {
-    if (MesmoNome(n->Handle()->name, name)) return n.get();
+    const xmlChar* s = n->Handle()->name;
+    if (s && s[0] == primeiro && MesmoNome(s + 1, resto)) return n.get();
   }
   return nullptr;
 }
@@ -914,13 +949,23 @@ void TOrvoXmlNode::WrapSubtree() {
   // Each list gets its size once, so wrapping a large document does not regrow them.
   size_t filhos = 0;
   size_t atributos = 0;
-  for (xmlNodePtr c = FXmlNode->children; c; c = c->next) ++filhos;
-  for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) ++atributos;
-  FNodeList.FItems.reserve(filhos);
-  FAttributeList.FItems.reserve(atributos);
+  bool soTextos = true;
   for (xmlNodePtr c = FXmlNode->children; c; c = c->next) {
-    FNodeList.FItems.push_back(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, c));
+    ++filhos;
+    soTextos = soTextos && (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE);
   }
+  for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) ++atributos;
+  if (filhos > 0 && soTextos) {
+    // A field: its text is read from the element (Content), so the text node gets its wrapper
+    // only when the element's children are first asked for, as a text a writer set does.
+    FTextosSemEnvoltorio = true;
+  } else {
+    FNodeList.FItems.reserve(filhos);
+    for (xmlNodePtr c = FXmlNode->children; c; c = c->next) {
+      FNodeList.FItems.push_back(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, c));
+    }
+  }
+  FAttributeList.FItems.reserve(atributos);
   for (xmlAttrPtr a = FXmlNode->properties; a; a = a->next) {
     FAttributeList.FItems.push_back(NoDaMemoria<TOrvoXmlAttribute>(FXmlDoc, this, a));
   }
@@ -1015,7 +1060,15 @@ std::string_view TOrvoXmlNode::LocalNameView() const {
 
 std::string TOrvoXmlNode::LocalName() const { return std::string(LocalNameView()); }
 
-std::string TOrvoXmlNode::Content() const { return TomarTextoDaBiblioteca(xmlNodeGetContent(FXmlNode)); }
+std::string TOrvoXmlNode::Content() const {
+  // A field, an element holding one text or CDATA section, is its text as it stands: the library
+  // would copy it into a buffer of its own first.
+  const xmlNodePtr filho = FXmlNode->type == XML_ELEMENT_NODE ? FXmlNode->children : nullptr;
+  if (filho && !filho->next && (filho->type == XML_TEXT_NODE || filho->type == XML_CDATA_SECTION_NODE) &&
+      filho->content)
+    return foundation::Utf8ParaTexto(View(filho->content));
+  return TomarTextoDaBiblioteca(xmlNodeGetContent(FXmlNode));
+}
 
 void TOrvoXmlNode::SetContent(std::string_view value) {
   xmlDocPtr doc = FXmlDoc->Handle();
@@ -1521,9 +1574,13 @@ void TOrvoXmlDocument::ReplaceDocument(_xmlDoc* parsed) {
   xmlRootElement = NoDaMemoria<TOrvoXmlNode>(this, this, root);
 }
 
-void TOrvoXmlDocument::LoadFromXml(std::string_view AXmlDocument) {
+void TOrvoXmlDocument::LoadFromXml(std::string_view AXmlDocument) { LoadFromXml(AXmlDocument, false); }
+
+void TOrvoXmlDocument::LoadFromXmlParaLeitura(std::string_view AXmlDocument) { LoadFromXml(AXmlDocument, true); }
+
+void TOrvoXmlDocument::LoadFromXml(std::string_view AXmlDocument, bool soLeitura) {
   std::string erro;
-  xmlDocPtr parsed = LerDocumentoSeguro(AXmlDocument, erro);
+  xmlDocPtr parsed = LerDocumentoSeguro(AXmlDocument, erro, soLeitura);
   if (!parsed) throw EOrvoXmlException(erro);
   ReplaceDocument(parsed);
 }

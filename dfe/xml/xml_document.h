@@ -437,11 +437,18 @@ class TOrvoXmlDocument {
   // Parses a document (bytes) and replaces the tree; on failure the document stays as it
   // was and EOrvoXmlException carries the parser's message.
   void LoadFromXml(std::string_view AXmlDocument);
+  // The same for a tree that is only read, never edited, written or signed: the blanks between
+  // two tags (an element's start or end tag on both sides, such as the indentation of a document)
+  // make no text nodes, so a group's children are its elements and the texts of other content;
+  // every element's text and every text beside other text, a CDATA section or a comment is kept
+  // as LoadFromXml keeps it.
+  void LoadFromXmlParaLeitura(std::string_view AXmlDocument);
   void LoadFromFile(const std::string& AFilename);
   void LoadFromStream(std::istream& AStream);
 
  private:
   void ReplaceDocument(_xmlDoc* parsed);
+  void LoadFromXml(std::string_view AXmlDocument, bool soLeitura);
   // The pool of the wrappers. Small blocks are cut from large chunks and, when given back,
   // kept in a list of free blocks of their size for the next wrapper or list of that size;
   // larger blocks come from a general pool. While the document itself is going, blocks are

@@ -75,12 +75,15 @@ TEST(TOrvoXmlNode, ContentAppendsCDataAndEscapes) {
   b->SetContent("<![CDATA[abc]]>");
   EXPECT_EQ(b->OuterXml(), "<b><![CDATA[abc]]></b>");
   EXPECT_EQ(b->Childrens().Item(0)->NodeType(), TOrvoXmlNodeType::ntCData);
+  EXPECT_EQ(b->Content(), "abc");
+  b->AddChild("d")->SetContent("def");
+  EXPECT_EQ(b->Content(), "abcdef");  // every text under it
 
   TOrvoXmlNode* c = doc.Root()->AddChild("c");
   c->SetContent("x & y < z > w");
   EXPECT_EQ(c->OuterXml(), "<c>x &amp; y &lt; z &gt; w</c>");
   EXPECT_EQ(c->Content(), "x & y < z > w");
-  EXPECT_EQ(doc.Root()->InnerXml(), "<a>umdois</a><b><![CDATA[abc]]></b><c>x &amp; y &lt; z &gt; w</c>");
+  EXPECT_EQ(doc.Root()->InnerXml(), "<a>umdois</a><b><![CDATA[abc]]><d>def</d></b><c>x &amp; y &lt; z &gt; w</c>");
 
   c->SetText("novo");
   EXPECT_EQ(c->OuterXml(), "<c>novo</c>");
@@ -569,20 +572,6 @@ TEST(TOrvoXmlDocument, OutsideInputIsParsedSafely) {
   xmlLoadExtDtdDefaultValue = XML_DETECT_IDS | XML_COMPLETE_ATTRS;
   const int brancos = xmlKeepBlanksDefault(0);
 
-  TOrvoXmlDocument doc;
-  doc.LoadFromXml("<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + segredo + "\">]><a>&x;</a>");
-  EXPECT_EQ(doc.Root()->Content().find("SEGREDO"), std::string::npos);
-  EXPECT_NE(doc.Xml().find("&x;"), std::string::npos);
-
-  const std::string comDtd = "<!DOCTYPE a SYSTEM \"file://" + dtd + "\"><a>&y;</a>";
-  std::string erro = MensagemDe([&] { doc.LoadFromXml(comDtd); });
-  if (erro == "sem erro") {
-    EXPECT_EQ(doc.Root()->Content().find("DO-DTD"), std::string::npos);
-  }
-
-  doc.LoadFromXml("<a>\n  <b/>\n</a>");
-  EXPECT_EQ(doc.Root()->Childrens().Count(), 3);  // blanks kept
-
   std::string risos = "<!DOCTYPE r [<!ENTITY l0 \"risos\">";
   for (int i = 1; i <= 9; ++i) {
     risos += "<!ENTITY l" + std::to_string(i) + " \"";
@@ -590,11 +579,80 @@ TEST(TOrvoXmlDocument, OutsideInputIsParsedSafely) {
     risos += "\">";
   }
   risos += "]><r>&l9;</r>";
-  EXPECT_NE(MensagemDe([&] { doc.LoadFromXml(risos); }), "sem erro");
+
+  // The same for a tree parsed to be edited and for one only read.
+  for (const bool soLeitura : {false, true}) {
+    SCOPED_TRACE(soLeitura ? "LoadFromXmlParaLeitura" : "LoadFromXml");
+    TOrvoXmlDocument doc;
+    const auto ler = [&](const std::string& xml) {
+      soLeitura ? doc.LoadFromXmlParaLeitura(xml) : doc.LoadFromXml(xml);
+    };
+    ler("<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + segredo + "\">]><a>&x;</a>");
+    EXPECT_EQ(doc.Root()->Content().find("SEGREDO"), std::string::npos);
+    EXPECT_NE(doc.Xml().find("&x;"), std::string::npos);
+
+    const std::string comDtd = "<!DOCTYPE a SYSTEM \"file://" + dtd + "\"><a>&y;</a>";
+    std::string erro = MensagemDe([&] { ler(comDtd); });
+    if (erro == "sem erro") {
+      EXPECT_EQ(doc.Root()->Content().find("DO-DTD"), std::string::npos);
+    }
+
+    ler("<a>\n  <b/>\n</a>");
+    // Blanks kept, whatever the library's default says; only a tree that is only read leaves
+    // out those between two tags.
+    EXPECT_EQ(doc.Root()->Childrens().Count(), soLeitura ? 1 : 3);
+
+    EXPECT_NE(MensagemDe([&] { ler(risos); }), "sem erro");
+  }
 
   xmlSubstituteEntitiesDefault(substituicao);
   xmlLoadExtDtdDefaultValue = dtdPadrao;
   xmlKeepBlanksDefault(brancos);
+}
+
+// A tree only read has no text nodes for the blanks between two tags (the indentation of a
+// document); every other text, blanks beside text, CDATA, comments or instructions included, is
+// as a tree parsed to be edited has it, and so is each element's content.
+TEST(TOrvoXmlDocument, ATreeOnlyReadLeavesOutOnlyTheBlanksBetweenTags) {
+  struct Caso {
+    const char* xml;
+    std::vector<std::string> filhos;  // the root's children in the tree only read
+    bool mesmoConteudo;               // the root's Content as in the tree to be edited
+  };
+  const Caso casos[] = {
+      {"<a>\n  <b>1</b>\n  <c> 2 </c>\n</a>", {"b", "c"}, false},
+      {"<a>\r\n\t<b>  </b>\r\n</a>", {"b"}, false},
+      {"<a>   </a>", {"text"}, true},
+      {"<a><![CDATA[x]]>  <![CDATA[y]]></a>", {"", "text", ""}, true},
+      {"<a>  <!--c-->1</a>", {"text", "comment", "text"}, true},
+      {"<a>\n <?p?>\n <b/>\n</a>", {"text", "p", "text", "b", "text"}, true},
+      {"<a>x <b/> </a>", {"text", "b", "text"}, true},
+      {"<a xml:space=\"preserve\">  <b/>  </a>", {"text", "b", "text"}, true},
+      {"<a>&amp; <b/></a>", {"text", "b"}, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.xml);
+    TOrvoXmlDocument lido;
+    TOrvoXmlDocument editavel;
+    lido.LoadFromXmlParaLeitura(c.xml);
+    editavel.LoadFromXml(c.xml);
+    EXPECT_EQ(NomesDosFilhos(lido.Root()), c.filhos);
+    if (c.mesmoConteudo) {
+      EXPECT_EQ(lido.Root()->Content(), editavel.Root()->Content());
+    }
+    // Each child element's content is the same in both trees.
+    for (TOrvoXmlNode* filho : lido.Root()->Childrens()) {
+      if (filho->NodeType() != TOrvoXmlNodeType::ntElement) continue;
+      TOrvoXmlNode* outro = editavel.Root()->Childrens().Find(filho->Name());
+      ASSERT_NE(outro, nullptr);
+      EXPECT_EQ(filho->Content(), outro->Content());
+    }
+  }
+  // The blank-only field keeps its blanks; the indented group holds its fields alone.
+  TOrvoXmlDocument doc;
+  doc.LoadFromXmlParaLeitura("<a>\r\n\t<b>  </b>\r\n</a>");
+  EXPECT_EQ(doc.Root()->Childrens().Find("b")->Content(), "  ");
+  EXPECT_EQ(doc.Root()->Content(), "  ");
 }
 
 namespace {

@@ -54,7 +54,11 @@ std::string_view TOrvoXmlReader::TextoParaOAnalisador(const std::string& texto, 
 void TOrvoXmlReader::AnalisarArquivo() {
   FDocument->Clear();
   std::string ajustado;
-  FDocument->LoadFromXml(TextoParaOAnalisador(Arquivo, ajustado));
+  const std::string_view texto = TextoParaOAnalisador(Arquivo, ajustado);
+  if (FSoLeitura)
+    FDocument->LoadFromXmlParaLeitura(texto);
+  else
+    FDocument->LoadFromXml(texto);
 }
 
 }  // namespace orvo::dfe

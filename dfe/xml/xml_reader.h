@@ -45,8 +45,13 @@ class TOrvoXmlReader {
 
  protected:
   // Empties Document() and parses Arquivo into it (TextoParaOAnalisador, then the safe
-  // parser set-up of LoadFromXml); parse errors propagate.
+  // parser set-up of LoadFromXml, or of LoadFromXmlParaLeitura for a reader that says so);
+  // parse errors propagate.
   void AnalisarArquivo();
+  // The family's reader only looks its fields up by name and reads their texts, never walking a
+  // group's children by position, serialising a part of the tree or changing it: the tree is
+  // parsed without the blanks between tags (LoadFromXmlParaLeitura).
+  bool FSoLeitura = false;
 
  private:
   std::unique_ptr<TOrvoXmlDocument> FDocument;

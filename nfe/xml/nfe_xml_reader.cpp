@@ -21,7 +21,7 @@ namespace orvo::nfe {
 
 using dfe::TOrvoTipoCampo;
 
-TNFeXmlReader::TNFeXmlReader(TNFe* AOwner) : NFe(AOwner) {}
+TNFeXmlReader::TNFeXmlReader(TNFe* AOwner) : NFe(AOwner) { FSoLeitura = true; }
 
 // ---- Field helpers ---------------------------------------------------------------------
 

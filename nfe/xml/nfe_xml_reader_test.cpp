@@ -1152,5 +1152,39 @@ TEST(LeitorNFeExemplos, EveryNFeSampleReadAndWrittenAgainKeepsItsData) {
   }
 }
 
+// The reader's tree leaves out the blanks between tags; a tree that keeps them, as one parsed to be
+// edited does, gives every sample the same note, written back to the same text.
+TEST(LeitorNFeExemplos, EverySampleReadsTheSameAsFromATreeThatKeepsItsBlanks) {
+  struct LeitorComBrancos : TNFeXmlReader {
+    explicit LeitorComBrancos(TNFe* nfe) : TNFeXmlReader(nfe) { FSoLeitura = false; }
+  };
+  const auto escrito = [](TNFe& nfe) {
+    TNFeXmlWriter writer(nfe);
+    writer.Opcoes().RetirarAcentos = false;
+    writer.Opcoes().RetirarEspacos = false;
+    writer.Opcoes().QuebraLinha = "\n";
+    writer.GerarXml();
+    return writer.Document().Xml();
+  };
+  const std::vector<std::string> arquivos = DocumentosDeExemplo();
+  ASSERT_GE(arquivos.size(), 20u);
+  for (const std::string& arquivo : arquivos) {
+    SCOPED_TRACE(arquivo);
+    const std::string xml = testing::ReadFileBytes(testing::SharedDataDir() / arquivo);
+    TNFe lida;
+    Ler(lida, xml);
+    TNFe comBrancos;
+    LeitorComBrancos leitor(&comBrancos);
+    leitor.Arquivo = xml;
+    ASSERT_TRUE(leitor.LerXml());
+    EXPECT_EQ(escrito(lida), escrito(comBrancos));
+    EXPECT_EQ(lida.procNFe.nProt, comBrancos.procNFe.nProt);
+    EXPECT_EQ(lida.procNFe.xMotivo, comBrancos.procNFe.xMotivo);
+    EXPECT_EQ(lida.signature.DigestValue, comBrancos.signature.DigestValue);
+    EXPECT_EQ(lida.signature.X509Certificate, comBrancos.signature.X509Certificate);
+    EXPECT_EQ(lida.infNFeSupl.qrCode, comBrancos.infNFeSupl.qrCode);
+  }
+}
+
 }  // namespace
 }  // namespace orvo::nfe

@@ -271,7 +271,15 @@ TEST_F(ExemplosDosGuiasPrograma, TheCTeGuideAnswersAsItsTableSays) {
   valores["<full path of run/sefaz-teste/cte-exemplo.ini>"] = exemplo;
   valores["…cte-exemplo.ini…"] = Aspas(exemplo);
   Percorrer(
-      "cte.md", [](const Exemplo&) {},
+      "cte.md",
+      [&](const Exemplo& e) {
+        // The letter is of the CT-e sent above: its key holds the month of the send (the guide says
+        // to put the answer's key there).
+        if (e.comando.starts_with("CTE.CartaDeCorrecao(") && valores.contains("<key>"))
+          orvo::testing::WriteFileBytes(monitor / "cce-cte.ini",
+                                        std::regex_replace(FormularioDoLeiame("cce-cte.ini"), std::regex("chCTe=\\d{44}"),
+                                                           "chCTe=" + valores["<key>"]));
+      },
       [&](const Exemplo& e, const std::string& resposta) {
         if (e.comando.starts_with("CTE.CriarEnviarCTe(") && e.resto.empty()) {
           valores["<key>"] = Valor(resposta, "ChaveCTe");

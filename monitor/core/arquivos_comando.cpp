@@ -171,7 +171,44 @@ void RegravarArquivo(const std::string& caminho, std::string_view bytes, bool co
   GravarArquivoCriado(RecriarArquivo(caminho), caminho, bytes, com_o_comando);
 }
 
+namespace {
+
+// Gives the unnamed file `fd` the name `caminho`, never through an existing entry: one left
+// under the name (a file of an earlier try, a symbolic link: the entry itself, never its
+// target) is removed first, as RecriarArquivo does. Whether the file took the name.
+bool NomearArquivoSemNome(int fd, const std::string& caminho) {
+  const std::string proprio = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, proprio.c_str(), AT_FDCWD, caminho.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != EEXIST) return false;
+  unlink(caminho.c_str());
+  return linkat(AT_FDCWD, proprio.c_str(), AT_FDCWD, caminho.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+}  // namespace
+
 std::string RegravarArquivoDescarregado(const std::string& caminho, std::string_view bytes) {
+  // Written and flushed with no name in its folder, then linked under its name: the flush then
+  // carries the file alone, not the folder's entries changed since the last one (a file system
+  // without a journal writes each changed block of the folder at a new file's flush, one by
+  // one, and a folder of thousands of files has many), and the folder's own flush after the
+  // answer is put in place takes the name to the disk with the renames around it. Until it is
+  // linked nothing of it is in the folder: a crash leaves the name as absent as a crash before
+  // the write. Where the folder cannot hold an unnamed file (a file system without them, no
+  // /proc to link it from), the file is created under its name as before.
+  const std::string pasta = PastaDe(caminho);
+  Descritor f(open(pasta.empty() ? "." : pasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (f.fd >= 0) {
+    if (!rtl::WriteAll(f.fd, bytes)) {
+      const int erro = errno;
+      // As the file written under its name: nothing is left under the name.
+      unlink(caminho.c_str());
+      throw std::runtime_error(ErroAoGravar(caminho, erro));
+    }
+    // A flush that fails is answered, the file kept under its name.
+    const std::string falha = fsync(f.fd) == 0 ? std::string() : ErroAoGravar(caminho, errno);
+    if (NomearArquivoSemNome(f.fd, caminho)) return falha;
+    // Not linked: written again under its name below, which names the cause if it fails too.
+  }
   std::string falha;
   GravarArquivoCriado(RecriarArquivo(caminho), caminho, bytes, false, &falha);
   return falha;

@@ -46,7 +46,9 @@ void GravarArquivoNovo(const std::string& caminho, std::string_view bytes, bool 
 void RegravarArquivo(const std::string& caminho, std::string_view bytes, bool com_o_comando = false);
 // RegravarArquivo flushing the file at once, whose flush failing is not raised but answered
 // as the flush collector reports it ("Erro ao gravar: <path> (<system message>)"; empty when
-// the bytes reached the disk), the file left under its name.
+// the bytes reached the disk), the file left under its name. The name appears only once the
+// file is written and flushed; the folder's entry itself reaches the disk with the folder's
+// next flush.
 std::string RegravarArquivoDescarregado(const std::string& caminho, std::string_view bytes);
 // Appends the bytes to a regular file, created readable and writable by its owner only
 // when missing; a symbolic link or anything else that is not a regular file is refused.

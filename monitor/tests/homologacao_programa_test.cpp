@@ -794,7 +794,11 @@ TEST(FlushesDeComandoSemDocumento, TheStatusCommandFlushesTheAnswerAndItsFolderO
   std::string lista;
   for (const std::string& f : feitos) lista += "\n  " + f;
   ASSERT_EQ(feitos.size(), 2u) << lista;
-  EXPECT_NE(feitos[0].find("SAINFE.tmp>"), std::string::npos) << lista;
+  // The answer's own file, flushed before it takes its name (unnamed in the program folder) or
+  // under its ".tmp" name where the folder cannot hold an unnamed file.
+  EXPECT_TRUE(feitos[0].find("<" + monitor.Folder().string() + "/#") != std::string::npos ||
+              feitos[0].find("SAINFE.tmp>") != std::string::npos)
+      << lista;
   EXPECT_NE(feitos[1].find("<" + monitor.Folder().string() + ">"), std::string::npos) << lista;
   const std::vector<std::string>& renomeadas = flushes.Renomeacoes();
   std::string renomes;

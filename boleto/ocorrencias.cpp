@@ -10,7 +10,7 @@ namespace orvo::boleto {
 
 namespace {
 
-constexpr auto kTabelaOcorrencias = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+constexpr auto kTabelaOcorrencias = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRemessaRegistrar, "toRemessaRegistrar", "Remessa Registrar"},
     {toRemessaBaixar, "toRemessaBaixar", "Remessa Baixar"},
     {toRemessaDebitarEmConta, "toRemessaDebitarEmConta", "Remessa Debitar Em Conta"},
@@ -356,7 +356,7 @@ constexpr auto kTabelaOcorrencias = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("T
     {toRetornoConfInstrucaoSustarProtesto, "toRetornoConfInstrucaoSustarProtesto", "Retorno Confirmação Instrucao Sustar Protesto"},
     {toRetornoConfInstrucaoAlteracaoDiasBaixaAutomatica, "toRetornoConfInstrucaoAlteracaoDiasBaixaAutomatica", "Retorno Confirmação Instrucao Alteracao Dias Baixa Automatica"},
     {toRetornoAlteracaoQuantidadeParcela, "toRetornoAlteracaoQuantidadeParcela", "Retorno Alteracao Quantidade Parcela"},
-    {toRetornoConfirmacaoInstrucaoAnuencia, "toRetornoConfirmacaoInstrucaoAnuencia", "Retorno Confirmação Instrução Anuência"},});
+    {toRetornoConfirmacaoInstrucaoAnuencia, "toRetornoConfirmacaoInstrucaoAnuencia", "Retorno Confirmação Instrução Anuência"},}); });
 static_assert(kTabelaOcorrencias.EmOrdem(), "one row per occurrence, in ordinal order");
 
 template <class Registro>
@@ -369,8 +369,9 @@ std::vector<Registro> listar_com_prefixo(std::string_view prefixo) {
 
 }  // namespace
 
-const dfe::TTabelaCodigos<TOrvoTipoOcorrencia, kQuantidadeTiposOcorrencia>& TabelaTiposOcorrencia() {
-  return kTabelaOcorrencias;
+dfe::TVistaTabelaCodigos<TOrvoTipoOcorrencia> TabelaTiposOcorrencia() {
+  static_assert(kTabelaOcorrencias.Linhas().size() == kQuantidadeTiposOcorrencia);
+  return kTabelaOcorrencias.Vista();
 }
 
 std::string NomeTipoOcorrencia(TOrvoTipoOcorrencia tipo) { return kTabelaOcorrencias.Codigo(tipo); }

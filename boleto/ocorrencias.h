@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 
 namespace orvo::boleto {
 
@@ -145,7 +145,7 @@ using TOrvoOcorrenciasRetorno = std::vector<TOrvoOcorrenciaRetorno>;
 
 // The table of every occurrence, in ordinal order: its code is the value's name (the text the
 // INI form writes) and its description the text shown to the user.
-const dfe::TTabelaCodigos<TOrvoTipoOcorrencia, kQuantidadeTiposOcorrencia>& TabelaTiposOcorrencia();
+dfe::TVistaTabelaCodigos<TOrvoTipoOcorrencia> TabelaTiposOcorrencia();
 
 // The value's name ("toRemessaRegistrar") and its description ("Remessa Registrar").
 std::string NomeTipoOcorrencia(TOrvoTipoOcorrencia tipo);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 
 namespace orvo::boleto {
 
@@ -127,7 +128,7 @@ TOrvoBoletoRejeicao* TOrvoBoletoRetornoWS::CriarRejeicaoLista() {
 
 namespace {
 
-constexpr auto kOperacao = dfe::TabelaDeCodigos<TOperacao>("TOperacao", {
+constexpr auto kOperacao = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOperacao>("TOperacao", {
     {tpInclui, "INCLUI_BOLETO"},
     {tpAltera, "ALTERA_BOLETO"},
     {tpBaixa, "BAIXA_BOLETO"},
@@ -138,17 +139,17 @@ constexpr auto kOperacao = dfe::TabelaDeCodigos<TOperacao>("TOperacao", {
     {tpPIXCancelar, "PIX_CANCELAR"},
     {tpPIXConsultar, "PIX_CONSULTAR"},
     {tpCancelar, "CANCELAR_BOLETO"},
-});
+}); });
 
-constexpr auto kCodigoJuros = dfe::TabelaDeCodigos<TOrvoCodigoJuros>("TOrvoCodigoJuros", {
+constexpr auto kCodigoJuros = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoCodigoJuros>("TOrvoCodigoJuros", {
     {cjValorDia, "VALOR_POR_DIA"},
     {cjTaxaMensal, "TAXA_MENSAL"},
     {cjIsento, "ISENTO"},
     {cjValorMensal, "VALOR_MENSAL"},
     {cjTaxaDiaria, "TAXA_DIARIA"},
-});
+}); });
 
-constexpr auto kCodigoNegativacao = dfe::TabelaDeCodigos<TOrvoCodigoNegativacao>("TOrvoCodigoNegativacao", {
+constexpr auto kCodigoNegativacao = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoCodigoNegativacao>("TOrvoCodigoNegativacao", {
     {cnNenhum, "NENHUM"},
     {cnProtestarCorrido, "PROTESTAR"},
     {cnProtestarUteis, "PROTESTAR_UTEIS"},
@@ -157,33 +158,33 @@ constexpr auto kCodigoNegativacao = dfe::TabelaDeCodigos<TOrvoCodigoNegativacao>
     {cnNaoNegativar, "NAO_NEGATIVAR"},
     {cnCancelamento, "CANCELAMENTO"},
     {cnNegativarUteis, "NEGATIVAR_UTEIS"},
-});
+}); });
 
-constexpr auto kTipoPagamento = dfe::TabelaDeCodigos<TTipo_Pagamento>("TTipo_Pagamento", {
+constexpr auto kTipoPagamento = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TTipo_Pagamento>("TTipo_Pagamento", {
     {tpAceita_Qualquer_Valor, "ACEITA_QUALQUER_VALOR"},
     {tpAceita_Valores_entre_Minimo_Maximo, "ACEITA_VALORES_ENTRE_MINIMO_MAXIMO"},
     {tpNao_Aceita_Valor_Divergente, "NAO_ACEITA_VALOR_DIVERGENTE"},
     {tpSomente_Valor_Minimo, "SOMENTE_VALOR_MINIMO"},
-});
+}); });
 
-constexpr auto kAceite = dfe::TabelaDeCodigos<TOrvoAceiteTitulo>("TOrvoAceiteTitulo", {
+constexpr auto kAceite = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoAceiteTitulo>("TOrvoAceiteTitulo", {
     {atSim, "S"},
     {atNao, "N"},
-});
+}); });
 
-constexpr auto kMetodoHTTP = dfe::TabelaDeCodigos<TMetodoHTTP>("TMetodoHTTP", {
+constexpr auto kMetodoHTTP = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TMetodoHTTP>("TMetodoHTTP", {
     {htPOST, "POST"},
     {htGET, "GET"},
     {htPATCH, "PATCH"},
     {htPUT, "PUT"},
     {htDELETE, "DELETE"},
-});
+}); });
 
-constexpr auto kAmbienteWS = dfe::TabelaDeCodigos<TTipoAmbienteWS>("TTipoAmbienteWS", {
+constexpr auto kAmbienteWS = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TTipoAmbienteWS>("TTipoAmbienteWS", {
     {tawsProducao, "Produção"},
     {tawsHomologacao, "Homologação"},
     {tawsSandBox, "SandBox"},
-});
+}); });
 
 }  // namespace
 

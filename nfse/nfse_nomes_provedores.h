@@ -2,13 +2,14 @@
 // the settings write it.
 #pragma once
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "nfse/codes/nfse_conversao.h"
 
 namespace orvo::nfse {
 
 // Every provider by the name the municipality table and the settings write for it, in the
 // enumeration's order. The provider catalogue's rows are checked against it when they are compiled.
-inline constexpr auto kNomesProvedoresNFSe = [] {
+inline constexpr auto kNomesProvedoresNFSe = dfe::TabelaCompacta([] {
   using enum TnfseProvedor;
   return dfe::TabelaDeCodigos<TnfseProvedor>("TnfseProvedor", {
       {proNenhum, "Nenhum"},
@@ -49,6 +50,6 @@ inline constexpr auto kNomesProvedoresNFSe = [] {
       {proTributus, "Tributus"}, {proVersaTecnologia, "VersaTecnologia"}, {proVirtual, "Virtual"}, {proWebFisco, "WebFisco"},
       {proWebISS, "WebISS"}, {proXTRTecnologia, "XTRTecnologia"},
   });
-}();
+});
 
 }  // namespace orvo::nfse

@@ -7,6 +7,7 @@
 
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/format.h"
@@ -18,27 +19,27 @@ namespace orvo::sat {
 
 namespace {
 
-inline constexpr auto kModelos = dfe::TabelaDeCodigos<TOrvoSATModelo>(
+inline constexpr auto kModelos = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoSATModelo>(
     "TOrvoSATModelo", {{TOrvoSATModelo::satNenhum, "satNenhum"},
                        {TOrvoSATModelo::satDinamico_cdecl, "satDinamico_cdecl"},
                        {TOrvoSATModelo::satDinamico_stdcall, "satDinamico_stdcall"},
-                       {TOrvoSATModelo::mfe_Integrador_XML, "mfe_Integrador_XML"}});
+                       {TOrvoSATModelo::mfe_Integrador_XML, "mfe_Integrador_XML"}}); });
 
-inline constexpr auto kStatusLan = dfe::TabelaDeCodigos<TOrvoSATStatusLan>(
+inline constexpr auto kStatusLan = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoSATStatusLan>(
     "TOrvoSATStatusLan",
-    {{TOrvoSATStatusLan::lanCONECTADO, "CONECTADO"}, {TOrvoSATStatusLan::lanNAO_CONECTADO, "NAO_CONECTADO"}});
+    {{TOrvoSATStatusLan::lanCONECTADO, "CONECTADO"}, {TOrvoSATStatusLan::lanNAO_CONECTADO, "NAO_CONECTADO"}}); });
 
-inline constexpr auto kNivelBateria = dfe::TabelaDeCodigos<TOrvoSATNivelBateria>(
+inline constexpr auto kNivelBateria = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoSATNivelBateria>(
     "TOrvoSATNivelBateria", {{TOrvoSATNivelBateria::batALTO, "ALTO"},
                              {TOrvoSATNivelBateria::batMEDIO, "MEDIO"},
-                             {TOrvoSATNivelBateria::batBAIXO, "BAIXO"}});
+                             {TOrvoSATNivelBateria::batBAIXO, "BAIXO"}}); });
 
-inline constexpr auto kEstadoOperacao = dfe::TabelaDeCodigos<TOrvoSATEstadoOperacao>(
+inline constexpr auto kEstadoOperacao = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoSATEstadoOperacao>(
     "TOrvoSATEstadoOperacao", {{TOrvoSATEstadoOperacao::opDESBLOQUEADO, "DESBLOQUEADO"},
                                {TOrvoSATEstadoOperacao::opBLOQUEIO_SEFAZ, "BLOQUEIO_SEFAZ"},
                                {TOrvoSATEstadoOperacao::opBLOQUEIO_CONTRIBUINTE, "BLOQUEIO_CONTRIBUINTE"},
                                {TOrvoSATEstadoOperacao::opBLOQUEIO_AUTONOMO, "BLOQUEIO_AUTONOMO"},
-                               {TOrvoSATEstadoOperacao::opBLOQUEIO_DESATIVACAO, "BLOQUEIO_DESATIVACAO"}});
+                               {TOrvoSATEstadoOperacao::opBLOQUEIO_DESATIVACAO, "BLOQUEIO_DESATIVACAO"}}); });
 
 // The address of the project's forum, at the end of the not-implemented text.
 constexpr std::string_view kEnderecoForum = "https://www.vestrel.com.br/forum";

@@ -22,7 +22,8 @@ A text runs from after its tab to the end of the line; a backslash starts one of
 blank or a tab: a text's last blank is written "\\s", and an empty text is left out with its tab.
 The header defines each table in the namespace orvo::boleto::textos::<file name>: a motivos list
 as `constexpr TMotivoBanco NAME[]`, a textos list as `constexpr TTextoDoCodigo NAME[]`, a numeros
-list as `constexpr TOcorrenciaDoNumero NAME[]`, an ocorrencias table as `constexpr auto NAME = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>(...)`.
+list as `constexpr TOcorrenciaDoNumero NAME[]`, an ocorrencias table as `constexpr auto NAME = dfe::TabelaCompacta(...)`, a code table kept
+without pointers (dfe/tabela_codigos_compacta.h).
 A row that is not of its table's form, a code that is no number in a list of reasons, a code
 given twice in one list or a table with no rows stops the build, naming the file and the line.
 
@@ -187,6 +188,7 @@ def cabecalho(caminho, tabelas):
         "#pragma once",
         '#include "boleto/bancos/tabelas_ocorrencias_banco.h"',
         '#include "dfe/tabela_codigos.h"',
+        '#include "dfe/tabela_codigos_compacta.h"',
         "",
         "namespace orvo::boleto::textos::%s {" % espaco,
         "",
@@ -206,9 +208,10 @@ def cabecalho(caminho, tabelas):
             saida.append("};")
         else:
             saida.append(
-                'constexpr auto %s = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {' % nome)
+                'constexpr auto %s = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {'
+                % nome)
             saida += ["    {%s, %s, %s}," % (v, literal(c, caminho), literal(t, caminho)) for v, c, t in linhas]
-            saida.append("});")
+            saida.append("}); });")
         saida.append("")
     saida.append("}  // namespace orvo::boleto::textos::%s" % espaco)
     return "\n".join(saida) + "\n"

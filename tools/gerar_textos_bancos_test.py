@@ -56,7 +56,7 @@ if h is not None:
         '    {7, "Agencia\\\\Conta\\r\\n\tfim"},',
         "constexpr TTextoDoCodigo kTextos[] = {",
         '    {"P5", "P5-QR Code"},',
-        'constexpr auto kOcorrencias = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {',
+        'constexpr auto kOcorrencias = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {',
         '    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},',
         '    {toRemessaBaixar, "02", ""},',
         '    {99, toRetornoRegistroRecusado, ""},',
@@ -112,10 +112,10 @@ if h is not None:
     inicio = linhas.index("constexpr TMotivoBanco kDoLocal[] = {")
     conferir(linhas[inicio + 1:inicio + 4] == ['    {5, "Cinco"},', '    {6, "Seis"},', "};"],
              "a base in the same file: %r" % linhas[inicio + 1:inicio + 4])
-    inicio = linhas.index('constexpr auto kBancoCodigos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {')
+    inicio = linhas.index('constexpr auto kBancoCodigos = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {')
     conferir(linhas[inicio + 1:inicio + 5] == ['    {toRetornoRegistroConfirmado, "02", "02-Entrada"},',
                                                 '    {toRetornoLiquidadoPorConta, "06", "06-Por conta"},',
-                                                '    {toRetornoTituloEmSer, "11", "11-Em ser"},', "});"],
+                                                '    {toRetornoTituloEmSer, "11", "11-Em ser"},', "}); });"],
              "a code table on its family's: %r" % linhas[inicio + 1:inicio + 5])
 
 # A bank's list states only where it departs, from a base that is there and is a plain list of

@@ -11,6 +11,7 @@
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "foundation/util_strings.h"
 
 namespace orvo::boleto {
@@ -23,7 +24,7 @@ using namespace textos::banco_abc_brasil;
 enum class TGrupoMotivoABC : uint8_t { Rejeicao, Tarifa, Liquidacao };
 
 // 157 reasons.
-constexpr auto kMotivosRejeicaoABC = dfe::TabelaDeCodigos<TGrupoMotivoABC>("TGrupoMotivoABC", {
+constexpr auto kMotivosRejeicaoABC = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TGrupoMotivoABC>("TGrupoMotivoABC", {
     {TGrupoMotivoABC::Rejeicao, "01", "BANCO INVÁLIDO"},
     {TGrupoMotivoABC::Rejeicao, "02", "CÓDIGO DO REGISTRO DETALHE INVÁLIDO"},
     {TGrupoMotivoABC::Rejeicao, "03", "CÓDIGO DO SEGMENTO INVÁLIDO"},
@@ -181,9 +182,9 @@ constexpr auto kMotivosRejeicaoABC = dfe::TabelaDeCodigos<TGrupoMotivoABC>("TGru
     {TGrupoMotivoABC::Rejeicao, "HB", "INCONSISTÊNCIAS ENTRE REGISTROS TÍTULO E SACADOR"},
     {TGrupoMotivoABC::Rejeicao, "HC", "OCORRÊNCIA NÃO DISPONÍVEL"},
     {TGrupoMotivoABC::Rejeicao, "HD", "TÍTULO COM ACEITE"},
-});
+}); });
 // 22 reasons.
-constexpr auto kMotivosTarifaABC = dfe::TabelaDeCodigos<TGrupoMotivoABC>("TGrupoMotivoABC", {
+constexpr auto kMotivosTarifaABC = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TGrupoMotivoABC>("TGrupoMotivoABC", {
     {TGrupoMotivoABC::Tarifa, "01", "Tarifa de Extrato de Posição"},
     {TGrupoMotivoABC::Tarifa, "02", "Tarifa de Manutenção de Título Vencido"},
     {TGrupoMotivoABC::Tarifa, "03", "Tarifa de Sustação"},
@@ -206,9 +207,9 @@ constexpr auto kMotivosTarifaABC = dfe::TabelaDeCodigos<TGrupoMotivoABC>("TGrupo
     {TGrupoMotivoABC::Tarifa, "97", "Tarifa Sobre Baixas – Mês anterior"},
     {TGrupoMotivoABC::Tarifa, "98", "Tarifa Sobre Entradas – Mês anterior"},
     {TGrupoMotivoABC::Tarifa, "99", "Tarifa Sobre Instruções de Protesto/Sustação – Mês anterior"},
-});
+}); });
 // 15 reasons.
-constexpr auto kMotivosLiquidacaoABC = dfe::TabelaDeCodigos<TGrupoMotivoABC>("TGrupoMotivoABC", {
+constexpr auto kMotivosLiquidacaoABC = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TGrupoMotivoABC>("TGrupoMotivoABC", {
     {TGrupoMotivoABC::Liquidacao, "01", "Por Saldo"},
     {TGrupoMotivoABC::Liquidacao, "02", "Por Conta"},
     {TGrupoMotivoABC::Liquidacao, "03", "No Próprio Banco"},
@@ -224,27 +225,27 @@ constexpr auto kMotivosLiquidacaoABC = dfe::TabelaDeCodigos<TGrupoMotivoABC>("TG
     {TGrupoMotivoABC::Liquidacao, "13", "Decurso Prazo - Banco"},
     {TGrupoMotivoABC::Liquidacao, "14", "Protestado"},
     {TGrupoMotivoABC::Liquidacao, "15", "Título Excluído"},
-});
+}); });
 // clang-format on
 
 // The group of an occurrence code, or none.
-const dfe::TLinhaCodigo<TGrupoMotivoABC>* MotivoDoGrupoABC(const std::string& ocorrencia, const std::string& motivo) {
-  const auto procurar = [&motivo](const auto& tabela) -> const dfe::TLinhaCodigo<TGrupoMotivoABC>* {
+std::optional<dfe::TLinhaCodigo<TGrupoMotivoABC>> MotivoDoGrupoABC(const std::string& ocorrencia, const std::string& motivo) {
+  const auto procurar = [&motivo](const auto& tabela) -> std::optional<dfe::TLinhaCodigo<TGrupoMotivoABC>> {
     for (const auto& linha : tabela.Linhas())
-      if (linha.codigo == motivo) return &linha;
-    return nullptr;
+      if (linha.codigo == motivo) return linha;
+    return std::nullopt;
   };
   if (ocorrencia == "02" || ocorrencia == "03" || ocorrencia == "26" || ocorrencia == "30")
     return procurar(kMotivosRejeicaoABC);
   if (ocorrencia == "28") return procurar(kMotivosTarifaABC);
   if (ocorrencia == "06" || ocorrencia == "09" || ocorrencia == "17") return procurar(kMotivosLiquidacaoABC);
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace
 
 TOrvoTipoOcorrencia TOrvoBancoABCBrasil::CodOcorrenciaToTipo(int CodOcorrencia) {
-  const TLinhaOcorrencia* linha = Boleto().LayoutRemessa == c240 ? LinhaDoCodigoOcorrencia(kTipos240ABC, CodOcorrencia)
+  std::optional<TLinhaOcorrencia> linha = Boleto().LayoutRemessa == c240 ? LinhaDoCodigoOcorrencia(kTipos240ABC, CodOcorrencia)
                                                                  : LinhaDoCodigoOcorrencia(kTipos400ABC, CodOcorrencia);
   return linha ? linha->valor : toRetornoOutrasOcorrencias;
 }
@@ -269,7 +270,7 @@ std::string TOrvoBancoABCBrasil::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia T
 
 std::string TOrvoBancoABCBrasil::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia,
                                                               const std::string& CodMotivo) {
-  if (const auto* linha = MotivoDoGrupoABC(CodigoDoTipo(TipoOcorrencia), CodMotivo))
+  if (const auto linha = MotivoDoGrupoABC(CodigoDoTipo(TipoOcorrencia), CodMotivo))
     return foundation::TextoNativo(linha->descricao);
   return foundation::TextoNativo(CodMotivo + " - Outros Motivos");
 }

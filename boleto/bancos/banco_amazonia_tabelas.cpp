@@ -41,7 +41,7 @@ TOrvoTipoOcorrencia TOrvoBancoAmazonia::CodOcorrenciaToTipo(int CodOcorrencia) {
 std::string TOrvoBancoAmazonia::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const int codigo = InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia));
   const bool cnab240 = Boleto().LayoutRemessa == c240;
-  const TLinhaOcorrencia* linha = cnab240 ? LinhaDoCodigoOcorrencia(kOcorrenciasAmazonia240, codigo)
+  std::optional<TLinhaOcorrencia> linha = cnab240 ? LinhaDoCodigoOcorrencia(kOcorrenciasAmazonia240, codigo)
                                         : LinhaDoCodigoOcorrencia(kOcorrenciasAmazonia400, codigo);
   if (linha && !linha->descricao.empty()) return foundation::TextoNativo(linha->descricao);
   return cnab240 ? texto_amazonia(kTextosAmazonia240, codigo) : texto_amazonia(kTextosAmazonia400, codigo);

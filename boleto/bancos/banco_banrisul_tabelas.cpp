@@ -32,7 +32,7 @@ const char* TextoDoGrupo(const TTextoDoCodigo (&grupo)[N], const std::string& co
 
 TOrvoTipoOcorrencia TipoBanrisul(const TOrvoBoleto& boleto, int codigo) {
   if (boleto.LayoutRemessa == c240) {
-    if (const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kSoLeituraBanrisul240, codigo)) return linha->valor;
+    if (const auto linha = LinhaDoCodigoOcorrencia(kSoLeituraBanrisul240, codigo)) return linha->valor;
     return TipoDoCodigoOcorrencia(kOcorrenciasBanrisul240, kOcorrenciasBanrisul240, codigo);
   }
   return TipoDoCodigoOcorrencia(kOcorrenciasBanrisul400, kOcorrenciasBanrisul400, codigo);

@@ -67,7 +67,7 @@ int64_t TOrvoBancoBocomBBM::CalcularPercentualMulta(TOrvoTitulo& ATitulo) {
 // ---- code tables ---------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoBocomBBM::CodOcorrenciaToTipo(int CodOcorrencia) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasBocomBBM, CodOcorrencia);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kOcorrenciasBocomBBM, CodOcorrencia);
   return linha ? linha->valor : toRetornoOutrasOcorrencias;
 }
 

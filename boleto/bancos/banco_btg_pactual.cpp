@@ -297,7 +297,7 @@ std::string TOrvoBancoBTGPactual::GerarRegistroTrailler240(rtl::TStringList&) {
 
 TOrvoTipoOcorrencia TOrvoBancoBTGPactual::CodOcorrenciaToTipo(int CodOcorrencia) {
   if (CodOcorrencia <= 0) return toTipoOcorrenciaNenhum;
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasBTG, CodOcorrencia);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kOcorrenciasBTG, CodOcorrencia);
   return linha ? linha->valor : toRetornoOutrasOcorrencias;
 }
 
@@ -308,7 +308,7 @@ std::string TOrvoBancoBTGPactual::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOc
 std::string TOrvoBancoBTGPactual::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const std::string codigo = fpAOwner.TipoOcorrenciaToCod(TipoOcorrencia);
   if (codigo.empty()) return {};
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasBTG, InteiroOuZero(codigo));
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kOcorrenciasBTG, InteiroOuZero(codigo));
   return linha ? foundation::TextoNativo(linha->descricao) : std::string();
 }
 

@@ -34,7 +34,7 @@ const char* TextoMotivoC6(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo);
 
 // The C6 return code table, read by the layouts that add their rows to it: the row of a code, the
 // code of a value (empty for a value outside it).
-const TLinhaOcorrencia* LinhaOcorrenciaC6(int CodOcorrencia);
+std::optional<TLinhaOcorrencia> LinhaOcorrenciaC6(int CodOcorrencia);
 std::string CodigoOcorrenciaC6(TOrvoTipoOcorrencia TipoOcorrencia);
 
 // Replaces the rows of a record that lie within the new field's positions by that field, in place.

@@ -39,7 +39,7 @@ constexpr TGrupoMotivosC6 kGruposMotivosC6[] = {
 
 }  // namespace
 
-const TLinhaOcorrencia* LinhaOcorrenciaC6(int CodOcorrencia) {
+std::optional<TLinhaOcorrencia> LinhaOcorrenciaC6(int CodOcorrencia) {
   return LinhaDoCodigoOcorrencia(kOcorrenciasC6, CodOcorrencia);
 }
 
@@ -69,7 +69,7 @@ std::string TOrvoBancoC6::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoO
 }
 
 TOrvoTipoOcorrencia TOrvoBancoC6::CodOcorrenciaToTipo(int CodOcorrencia) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasC6, CodOcorrencia);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kOcorrenciasC6, CodOcorrencia);
   return linha ? linha->valor : toRetornoOutrasOcorrencias;
 }
 
@@ -79,7 +79,7 @@ std::string TOrvoBancoC6::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia
 }
 
 std::string TOrvoBancoC6::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasC6, InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia)));
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kOcorrenciasC6, InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia)));
   return linha ? foundation::TextoNativo(linha->descricao) : std::string();
 }
 

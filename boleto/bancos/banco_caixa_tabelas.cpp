@@ -29,7 +29,7 @@ std::string TextoDoMotivo(const TMotivoBanco (&grupo)[N], int codigo, bool com_p
 
 template <class Tabela>
 TOrvoTipoOcorrencia TipoDaTabela(const Tabela& tabela, int codigo) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(tabela, codigo);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(tabela, codigo);
   return linha ? linha->valor : toTipoOcorrenciaNenhum;
 }
 
@@ -40,7 +40,7 @@ std::string CodigoDaTabela(const Tabela& tabela, TOrvoTipoOcorrencia tipo) {
 
 template <class Tabela>
 std::string DescricaoDaTabela(const Tabela& tabela, int codigo) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(tabela, codigo);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(tabela, codigo);
   return linha ? foundation::TextoNativo(linha->descricao) : std::string();
 }
 

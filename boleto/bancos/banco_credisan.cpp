@@ -98,7 +98,7 @@ std::string TOrvoBancoCredisan::MontarCampoCodigoCedente(TOrvoTitulo&) {
 // ---- code tables ---------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoCredisan::CodOcorrenciaToTipo(int CodOcorrencia) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasCredisan, CodOcorrencia);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kOcorrenciasCredisan, CodOcorrencia);
   return linha ? linha->valor : toTipoOcorrenciaNenhum;
 }
 

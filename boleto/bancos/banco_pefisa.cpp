@@ -44,7 +44,7 @@ std::string sem_zeros_pefisa(const std::string& codigo) {
 }  // namespace
 
 TOrvoTipoOcorrencia TipoOcorrenciaPefisa(int CodOcorrencia) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasPefisa, CodOcorrencia);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kOcorrenciasPefisa, CodOcorrencia);
   if (!linha) linha = LinhaOcorrenciaC6(CodOcorrencia);
   return linha ? linha->valor : toRetornoOutrasOcorrencias;
 }
@@ -58,7 +58,7 @@ std::string CodigoOcorrenciaPefisa(TOrvoTipoOcorrencia TipoOcorrencia) {
 }
 
 std::string DescricaoOcorrenciaPefisa(int CodOcorrencia) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasPefisa, CodOcorrencia);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kOcorrenciasPefisa, CodOcorrencia);
   if (!linha) linha = LinhaOcorrenciaC6(CodOcorrencia);
   return linha ? foundation::TextoNativo(linha->descricao) : std::string();
 }

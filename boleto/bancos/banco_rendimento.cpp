@@ -79,7 +79,7 @@ std::string TOrvoBancoRendimento::MontarCampoCodigoCedente(TOrvoTitulo&) {
 // ---- code tables ---------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoRendimento::CodOcorrenciaToTipo(int CodOcorrencia) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasRendimento, CodOcorrencia);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kOcorrenciasRendimento, CodOcorrencia);
   return linha ? linha->valor : toRetornoOutrasOcorrencias;
 }
 
@@ -89,7 +89,7 @@ std::string TOrvoBancoRendimento::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOc
 }
 
 std::string TOrvoBancoRendimento::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const TLinhaOcorrencia* linha =
+  std::optional<TLinhaOcorrencia> linha =
       LinhaDoCodigoOcorrencia(kOcorrenciasRendimento, InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia)));
   return linha ? foundation::TextoNativo(linha->descricao) : std::string();
 }

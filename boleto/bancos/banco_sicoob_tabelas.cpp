@@ -28,7 +28,7 @@ std::string TextoDoGrupoSicoob(const TMotivoBanco (&grupo)[N], int codigo) {
 }  // namespace
 
 TOrvoTipoOcorrencia TOrvoBancoSicoob::CodOcorrenciaToTipo(int CodOcorrencia) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kLeituraSicoob, CodOcorrencia);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kLeituraSicoob, CodOcorrencia);
   return linha ? linha->valor : toRetornoOutrasOcorrencias;
 }
 

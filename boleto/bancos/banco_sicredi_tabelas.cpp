@@ -12,6 +12,7 @@
 #include "boleto/boleto.h"
 #include "boleto/boleto_texto.h"
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/integer_text.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace textos::banco_sicredi;
 
-constexpr auto kComplementosSicredi = dfe::TabelaDeCodigos<TOrvoComplementoOcorrenciaOutrosDados>(
+constexpr auto kComplementosSicredi = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoComplementoOcorrenciaOutrosDados>(
     "TOrvoComplementoOcorrenciaOutrosDados", {
         {TCompDesconto, "A", "Desconto"},
         {TCompJurosDia, "B", "Juros por dia"},
@@ -32,7 +33,7 @@ constexpr auto kComplementosSicredi = dfe::TabelaDeCodigos<TOrvoComplementoOcorr
         {TCompCancelaProtestoAutomatico, "E", "Cancelamento de protesto automático "},
         {TCompCarteiraCobranca, "F", "Carteira de cobrança"},
         {TCompCancelaNegativacaoAutomatica, "G", "Cancelamento de negativação automática"},
-    });
+    }); });
 
 // ---- Reasons of the CNAB 240 return ("NN - text") --------------------------------------------
 

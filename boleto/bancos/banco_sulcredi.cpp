@@ -81,7 +81,7 @@ std::string TOrvoBancoSulcredi::DefineTipoCarteira(TOrvoTitulo&) {
 // ---- code tables ---------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoSulcredi::CodOcorrenciaToTipo(int CodOcorrencia) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasSulcredi, CodOcorrencia);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kOcorrenciasSulcredi, CodOcorrencia);
   return linha ? linha->valor : toRetornoOutrasOcorrencias;
 }
 
@@ -91,7 +91,7 @@ std::string TOrvoBancoSulcredi::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcor
 }
 
 std::string TOrvoBancoSulcredi::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const TLinhaOcorrencia* linha =
+  std::optional<TLinhaOcorrencia> linha =
       LinhaDoCodigoOcorrencia(kOcorrenciasSulcredi, InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia)));
   return linha ? foundation::TextoNativo(linha->descricao) : std::string();
 }

@@ -406,7 +406,7 @@ std::string TOrvoBancoUnicredES::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOco
 
 std::string TOrvoBancoUnicredES::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const int remessa = InteiroOuZero(TipoOcorrenciaToCodRemessa(TipoOcorrencia));
-  if (const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kMovimentos400UnicredES, remessa))
+  if (const auto linha = LinhaDoCodigoOcorrencia(kMovimentos400UnicredES, remessa))
     return foundation::TextoNativo(linha->descricao);
   return DescricaoDoCodigoOcorrencia(kOcorrenciasUnicredES, kOcorrenciasUnicredES,
                                      InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia)));

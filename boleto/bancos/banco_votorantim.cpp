@@ -91,7 +91,7 @@ std::string TOrvoBancoVotorantim::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
 // ---- tables --------------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoVotorantim::CodOcorrenciaToTipo(int CodOcorrencia) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasVotorantim, CodOcorrencia);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(kOcorrenciasVotorantim, CodOcorrencia);
   return linha ? linha->valor : toRetornoOutrasOcorrencias;
 }
 
@@ -101,7 +101,7 @@ std::string TOrvoBancoVotorantim::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOc
 }
 
 std::string TOrvoBancoVotorantim::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const TLinhaOcorrencia* linha =
+  std::optional<TLinhaOcorrencia> linha =
       LinhaDoCodigoOcorrencia(kOcorrenciasVotorantim, InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia)));
   return linha ? foundation::TextoNativo(linha->descricao) : std::string();
 }

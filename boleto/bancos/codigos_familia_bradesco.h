@@ -6,11 +6,12 @@
 #include "boleto/boleto_conversao.h"
 #include "boleto/ocorrencias.h"
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 
 namespace orvo::boleto::familia_bradesco {
 
 // The movement code of a CNAB 400 detail ("01", register, for an occurrence not listed).
-inline constexpr auto kMovimentos400 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+inline constexpr auto kMovimentos400 = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRemessaBaixar, "02"},
     {toRemessaConcederAbatimento, "04"},
     {toRemessaCancelarAbatimento, "05"},
@@ -25,10 +26,10 @@ inline constexpr auto kMovimentos400 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>
     {toRemessaDevTransferenciaCarteira, "24"},
     {toRemessaProtestoFinsFalimentares, "03"},
     {toRemessaAlterarValorTitulo, "20"},
-});
+}); });
 
 // The movement code of a CNAB 240 segment ("01", register, for an occurrence not listed).
-inline constexpr auto kMovimentos240 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+inline constexpr auto kMovimentos240 = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRemessaBaixar, "02"},
     {toRemessaConcederAbatimento, "04"},
     {toRemessaCancelarAbatimento, "05"},
@@ -43,10 +44,10 @@ inline constexpr auto kMovimentos240 = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>
     {toRemessaDispensarMulta, "15"},
     {toRemessaNegativacaoSemProtesto, "45"},
     {toRemessaBaixaTituloNegativadoSemProtesto, "46"},
-});
+}); });
 
 // The value a movement code of a remittance reads back as (register for a code not listed).
-inline constexpr auto kMovimentosLidos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+inline constexpr auto kMovimentosLidos = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRemessaBaixar, "02"},
     {toRemessaProtestoFinsFalimentares, "03"},
     {toRemessaConcederAbatimento, "04"},
@@ -63,6 +64,6 @@ inline constexpr auto kMovimentosLidos = dfe::TabelaDeCodigos<TOrvoTipoOcorrenci
     {toRemessaOutrasOcorrencias, "31"},
     {toRemessaAcertarRateioCredito, "68"},
     {toRemessaCancelarRateioCredito, "69"},
-});
+}); });
 
 }  // namespace orvo::boleto::familia_bradesco

@@ -7,11 +7,12 @@
 #include "boleto/boleto_texto.h"
 #include "boleto/ocorrencias.h"
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {
 
-inline constexpr auto kOcorrenciasBaneseBanestes = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+inline constexpr auto kOcorrenciasBaneseBanestes = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
     {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
     {toRetornoTransferenciaCarteiraEntrada, "04", "04-Transferência de Carteira - Entrada"},
@@ -45,15 +46,15 @@ inline constexpr auto kOcorrenciasBaneseBanestes = dfe::TabelaDeCodigos<TOrvoTip
     {toRetornoTituloDDARecusadoCIP, "53", "53-Título DDA Recusado pela CIP"},
     {toRetornoProtestado, "98", "98-Instrução de Protesto Processada"},
     {toRetornoRemessaRejeitada, "99", "99-Remessa Rejeitada"},
-});
+}); });
 
 // Rows of the CNAB 240 returns (Banestes reads them in both layouts).
-inline constexpr auto kOcorrencias240BaneseBanestes = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+inline constexpr auto kOcorrencias240BaneseBanestes = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRetornoOcorrenciasDoSacado, "29", "29-Ocorrência do Sacado"},
     {toRetornoAcertoDadosRateioCredito, "33", "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
     {toRetornoCancelamentoDadosRateio, "34", "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
     {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Confirmação do Cancelamento do Débito Automático Agendado"},
-});
+}); });
 
 // The species of a CNAB 400 return detail from its two-character code: blanks "99", an unknown
 // code "DV".

@@ -3,6 +3,7 @@
 // reading a code, writing a value back and describing it, the same way for every such bank.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "boleto/boleto_texto.h"
 #include "boleto/ocorrencias.h"
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "foundation/util_strings.h"
 
 namespace orvo::boleto {
@@ -19,17 +21,17 @@ using TLinhaOcorrencia = dfe::TLinhaCodigo<TOrvoTipoOcorrencia>;
 
 // The row of a table whose code reads as the integer given ("06" for 6), or none.
 template <class Tabela>
-const TLinhaOcorrencia* LinhaDoCodigoOcorrencia(const Tabela& tabela, int codigo) {
+std::optional<TLinhaOcorrencia> LinhaDoCodigoOcorrencia(const Tabela& tabela, int codigo) {
   for (const auto& linha : tabela.Linhas())
-    if (InteiroOuZero(linha.codigo) == codigo) return &linha;
-  return nullptr;
+    if (InteiroOuZero(linha.codigo) == codigo) return linha;
+  return std::nullopt;
 }
 
 // The value of a return code: the layout's table, then the shared one; a code in neither is
 // toRetornoOutrasOcorrencias.
 template <class Layout, class Comum>
 TOrvoTipoOcorrencia TipoDoCodigoOcorrencia(const Layout& layout, const Comum& comum, int codigo) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(layout, codigo);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(layout, codigo);
   if (!linha) linha = LinhaDoCodigoOcorrencia(comum, codigo);
   return linha ? linha->valor : toRetornoOutrasOcorrencias;
 }
@@ -46,7 +48,7 @@ std::string CodigoDoTipoOcorrencia(const Layout& layout, const Comum& comum, TOr
 // when neither has one.
 template <class Layout, class Comum>
 std::string DescricaoDoCodigoOcorrencia(const Layout& layout, const Comum& comum, int codigo) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(layout, codigo);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(layout, codigo);
   if (!linha || linha->descricao.empty()) linha = LinhaDoCodigoOcorrencia(comum, codigo);
   return linha ? foundation::TextoNativo(linha->descricao) : std::string();
 }
@@ -61,7 +63,7 @@ std::string CodigoRemessaOuRegistrar(const Tabela& tabela, TOrvoTipoOcorrencia t
 // The remittance value of an instruction code, toRemessaRegistrar for a code the table lacks.
 template <class Tabela>
 TOrvoTipoOcorrencia TipoRemessaOuRegistrar(const Tabela& tabela, int codigo) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(tabela, codigo);
+  std::optional<TLinhaOcorrencia> linha = LinhaDoCodigoOcorrencia(tabela, codigo);
   return linha ? linha->valor : toRemessaRegistrar;
 }
 

@@ -12,7 +12,7 @@ namespace orvo::boleto {
 
 namespace {
 
-using TLinhasSisprime = std::span<const TLinhaOcorrencia>;
+using TLinhasSisprime = dfe::TLinhasDeCodigos<TOrvoTipoOcorrencia>;
 
 // The rows the language adds to the family's lists, one list per occurrence value.
 const TLinhasSisprime kGruposMotivosSisprime[] = {
@@ -43,10 +43,10 @@ constexpr TMotivosDaFamiliaSisprime kFamiliaSisprime[] = {
 };
 
 // The text of a reason in one list, or none when the list has no row of that value and code.
-const TLinhaOcorrencia* motivo_na_lista_sisprime(TLinhasSisprime linhas, TOrvoTipoOcorrencia tipo, int codigo) {
-  for (const TLinhaOcorrencia& linha : linhas)
-    if (linha.valor == tipo && InteiroOuZero(linha.codigo) == codigo) return &linha;
-  return nullptr;
+std::optional<TLinhaOcorrencia> motivo_na_lista_sisprime(TLinhasSisprime linhas, TOrvoTipoOcorrencia tipo, int codigo) {
+  for (const TLinhaOcorrencia linha : linhas)
+    if (linha.valor == tipo && InteiroOuZero(linha.codigo) == codigo) return linha;
+  return std::nullopt;
 }
 
 TLinhasSisprime proprios_do_banco_sisprime(TBancoTabelasSisprime banco) {
@@ -60,7 +60,7 @@ TLinhasSisprime proprios_do_banco_sisprime(TBancoTabelasSisprime banco) {
 }
 
 // The row of a code in the layout's column, or none.
-const TLinhaOcorrencia* linha_da_ocorrencia_sisprime(TOrvoLayoutRemessa layout, int codigo) {
+std::optional<TLinhaOcorrencia> linha_da_ocorrencia_sisprime(TOrvoLayoutRemessa layout, int codigo) {
   return layout == c240 ? LinhaDoCodigoOcorrencia(kOcorrencias240Sisprime, codigo)
                         : LinhaDoCodigoOcorrencia(kOcorrencias400Sisprime, codigo);
 }
@@ -70,7 +70,7 @@ const TLinhaOcorrencia* linha_da_ocorrencia_sisprime(TOrvoLayoutRemessa layout, 
 TTabelasSisprime::TTabelasSisprime(TBancoTabelasSisprime ABanco) : FProprios(proprios_do_banco_sisprime(ABanco)) {}
 
 TOrvoTipoOcorrencia TTabelasSisprime::CodOcorrenciaToTipo(TOrvoLayoutRemessa ALayout, int CodOcorrencia) const {
-  const TLinhaOcorrencia* linha = linha_da_ocorrencia_sisprime(ALayout, CodOcorrencia);
+  std::optional<TLinhaOcorrencia> linha = linha_da_ocorrencia_sisprime(ALayout, CodOcorrencia);
   return linha ? linha->valor : toRetornoOutrasOcorrencias;
 }
 
@@ -82,7 +82,7 @@ std::string TTabelasSisprime::TipoOcorrenciaToCod(TOrvoLayoutRemessa ALayout, TO
 
 std::string TTabelasSisprime::TipoOcorrenciaToDescricao(TOrvoLayoutRemessa ALayout,
                                                          TOrvoTipoOcorrencia TipoOcorrencia) const {
-  const TLinhaOcorrencia* linha = linha_da_ocorrencia_sisprime(ALayout, InteiroOuZero(TipoOcorrenciaToCod(ALayout, TipoOcorrencia)));
+  std::optional<TLinhaOcorrencia> linha = linha_da_ocorrencia_sisprime(ALayout, InteiroOuZero(TipoOcorrenciaToCod(ALayout, TipoOcorrencia)));
   return linha ? foundation::TextoNativo(std::string(linha->descricao)) : std::string();
 }
 
@@ -91,7 +91,7 @@ TOrvoTipoOcorrencia TTabelasSisprime::CodOcorrenciaToTipoRemessa(int CodOcorrenc
 }
 
 std::string TTabelasSisprime::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) const {
-  const TLinhaOcorrencia* linha = motivo_na_lista_sisprime(FProprios, TipoOcorrencia, CodMotivo);
+  std::optional<TLinhaOcorrencia> linha = motivo_na_lista_sisprime(FProprios, TipoOcorrencia, CodMotivo);
   for (const TLinhasSisprime& grupo : kGruposMotivosSisprime) {
     if (linha) break;
     linha = motivo_na_lista_sisprime(grupo, TipoOcorrencia, CodMotivo);

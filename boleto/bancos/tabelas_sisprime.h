@@ -16,6 +16,7 @@
 #include "boleto/boleto_conversao.h"
 #include "boleto/ocorrencias.h"
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 
 namespace orvo::boleto {
 
@@ -59,7 +60,7 @@ class TTabelasSisprime {
   std::string CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) const;
 
  private:
-  std::span<const dfe::TLinhaCodigo<TOrvoTipoOcorrencia>> FProprios;
+  dfe::TLinhasDeCodigos<TOrvoTipoOcorrencia> FProprios;
 };
 
 }  // namespace orvo::boleto

@@ -7,6 +7,7 @@
 
 #include "dfe/conversores_evento.h"
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 
 namespace orvo::cte {
 
@@ -14,19 +15,19 @@ namespace {
 
 // ---- Documents carried, identification and parties -----------------------------------
 
-constexpr auto kModeloNF = [] {
+constexpr auto kModeloNF = dfe::TabelaCompacta([] {
   using enum TqzteModeloNF;
   return dfe::TabelaDeCodigos<TqzteModeloNF>("TqzteModeloNF", {{moNF011AAvulsa, "01"}, {moNFProdutor, "04"}});
-}();
+});
 
-constexpr auto kFormaPagamento = [] {
+constexpr auto kFormaPagamento = dfe::TabelaCompacta([] {
   using enum TqzteFormaPagamento;
   return dfe::TabelaDeCodigos<TqzteFormaPagamento>("TqzteFormaPagamento", {
       {fpPago, "0", "PAGO"}, {fpAPagar, "1", "A PAGAR"}, {fpOutros, "2", "OUTROS"},
   });
-}();
+});
 
-constexpr auto kTipoCTe = [] {
+constexpr auto kTipoCTe = dfe::TabelaCompacta([] {
   using enum TqzteTipoCTe;
   return dfe::TabelaDeCodigos<TqzteTipoCTe>("TqzteTipoCTe", {
       {tcNormal, "0", "NORMAL"},
@@ -37,9 +38,9 @@ constexpr auto kTipoCTe = [] {
       {tcCTeSimp, "5", "CTe Simplificado"},
       {tcSubstCTeSimpl, "6", "CTe Simplificado Substituto"},
   });
-}();
+});
 
-constexpr auto kTipoServico = [] {
+constexpr auto kTipoServico = dfe::TabelaCompacta([] {
   using enum TqzteTipoServico;
   return dfe::TabelaDeCodigos<TqzteTipoServico>("TqzteTipoServico", {
       {tsNormal, "0", "NORMAL"},
@@ -52,9 +53,9 @@ constexpr auto kTipoServico = [] {
       {tsExcessoBagagem, "8", "EXCESSO BAGAGEM"},
       {tsGTV, "9", "GTV"},
   });
-}();
+});
 
-constexpr auto kTomador = [] {
+constexpr auto kTomador = dfe::TabelaCompacta([] {
   using enum TqzteTomador;
   return dfe::TabelaDeCodigos<TqzteTomador>("TqzteTomador", {
       {tmRemetente, "0", "REMETENTE"},
@@ -63,9 +64,9 @@ constexpr auto kTomador = [] {
       {tmDestinatario, "3", "DESTINATARIO"},
       {tmOutros, "4", "OUTROS"},
   });
-}();
+});
 
-constexpr auto kRspSeg = [] {
+constexpr auto kRspSeg = dfe::TabelaCompacta([] {
   using enum TqzteRspSeg;
   return dfe::TabelaDeCodigos<TqzteRspSeg>("TqzteRspSeg", {
       {rsRemetente, "0", "REMETENTE"},
@@ -75,9 +76,9 @@ constexpr auto kRspSeg = [] {
       {rsEmitenteCTe, "4", "EMITENTE"},
       {rsTomadorServico, "5", "TOMADOR SERVICO"},
   });
-}();
+});
 
-constexpr auto kMotivo = [] {
+constexpr auto kMotivo = dfe::TabelaCompacta([] {
   using enum TtpMotivo;
   return dfe::TabelaDeCodigos<TtpMotivo>("TtpMotivo", {
       {tmNaoEncontrado, "1", "Não Encontrado"},
@@ -85,139 +86,139 @@ constexpr auto kMotivo = [] {
       {tmInexistente, "3", "Inexistente"},
       {tmOutro, "4", "Outro"},
   });
-}();
+});
 
-constexpr auto kRetira = [] {
+constexpr auto kRetira = dfe::TabelaCompacta([] {
   using enum TqzteRetira;
   return dfe::TabelaDeCodigos<TqzteRetira>("TqzteRetira", {{rtSim, "0"}, {rtNao, "1"}});
-}();
+});
 
-constexpr auto kLotacao = [] {
+constexpr auto kLotacao = dfe::TabelaCompacta([] {
   using enum TqzteLotacao;
   return dfe::TabelaDeCodigos<TqzteLotacao>("TqzteLotacao", {{ltNao, "0"}, {ltSim, "1"}});
-}();
+});
 
-constexpr auto kDirecao = [] {
+constexpr auto kDirecao = dfe::TabelaCompacta([] {
   using enum TqzteDirecao;
   return dfe::TabelaDeCodigos<TqzteDirecao>("TqzteDirecao", {
       {drNorte, "N"}, {drLeste, "L"}, {drSul, "S"}, {drOeste, "O"},
   });
-}();
+});
 
-constexpr auto kTipoTrafego = [] {
+constexpr auto kTipoTrafego = dfe::TabelaCompacta([] {
   using enum TqzteTipoTrafego;
   return dfe::TabelaDeCodigos<TqzteTipoTrafego>("TqzteTipoTrafego", {
       {ttProprio, "0"}, {ttMutuo, "1"}, {ttRodoferroviario, "2"}, {ttRodoviario, "3"},
   });
-}();
+});
 
-constexpr auto kTipoDataPeriodo = [] {
+constexpr auto kTipoDataPeriodo = dfe::TabelaCompacta([] {
   using enum TqzteTipoDataPeriodo;
   return dfe::TabelaDeCodigos<TqzteTipoDataPeriodo>("TqzteTipoDataPeriodo", {
       {tdSemData, "0"}, {tdNaData, "1"}, {tdAteData, "2"}, {tdApartirData, "3"}, {tdNoPeriodo, "4"},
       {tdNaoInformado, "-1"},
   });
-}();
+});
 
-constexpr auto kTipoHorarioIntervalo = [] {
+constexpr auto kTipoHorarioIntervalo = dfe::TabelaCompacta([] {
   using enum TqzteTipoHorarioIntervalo;
   return dfe::TabelaDeCodigos<TqzteTipoHorarioIntervalo>("TqzteTipoHorarioIntervalo", {
       {thSemHorario, "0"}, {thNoHorario, "1"}, {thAteHorario, "2"}, {thApartirHorario, "3"},
       {thNoIntervalo, "4"}, {thNaoInformado, "-1"},
   });
-}();
+});
 
-constexpr auto kTipoDocumento = [] {
+constexpr auto kTipoDocumento = dfe::TabelaCompacta([] {
   using enum TqzteTipoDocumento;
   return dfe::TabelaDeCodigos<TqzteTipoDocumento>("TqzteTipoDocumento", {
       {tdDeclaracao, "00"}, {tdDutoviario, "10"}, {tdCFeSAT, "59"}, {tdNFCe, "65"}, {tdOutros, "99"},
   });
-}();
+});
 
-constexpr auto kTipoDocumentoAnterior = [] {
+constexpr auto kTipoDocumentoAnterior = dfe::TabelaCompacta([] {
   using enum TqzteTipoDocumentoAnterior;
   return dfe::TabelaDeCodigos<TqzteTipoDocumentoAnterior>("TqzteTipoDocumentoAnterior", {
       {daCTRC, "00"}, {daCTAC, "01"}, {daACT, "02"}, {daNF7, "03"}, {daNF27, "04"}, {daCAN, "05"},
       {daCTMC, "06"}, {daATRE, "07"}, {daDTA, "08"}, {daCAI, "09"}, {daCCPI, "10"}, {daCA, "11"},
       {daTIF, "12"}, {daBL, "13"}, {daOutros, "99"},
   });
-}();
+});
 
-constexpr auto kTipoPropriedade = [] {
+constexpr auto kTipoPropriedade = dfe::TabelaCompacta([] {
   using enum TqzteTipoPropriedade;
   return dfe::TabelaDeCodigos<TqzteTipoPropriedade>("TqzteTipoPropriedade", {{tpProprio, "P"}, {tpTerceiro, "T"}});
-}();
+});
 
-constexpr auto kTrafegoMutuo = [] {
+constexpr auto kTrafegoMutuo = dfe::TabelaCompacta([] {
   using enum TqzteTrafegoMutuo;
   return dfe::TabelaDeCodigos<TqzteTrafegoMutuo>("TqzteTrafegoMutuo", {{tmOrigem, "1"}, {tmDestino, "2"}});
-}();
+});
 
-constexpr auto kIndNegociavel = [] {
+constexpr auto kIndNegociavel = dfe::TabelaCompacta([] {
   using enum TqzdindNegociavel;
   return dfe::TabelaDeCodigos<TqzdindNegociavel>("TqzdindNegociavel", {
       {inNaoNegociavel, "0"}, {inNegociavel, "1"},
   });
-}();
+});
 
-constexpr auto kTipoVeiculo = [] {
+constexpr auto kTipoVeiculo = dfe::TabelaCompacta([] {
   using enum TqzteTipoVeiculo;
   return dfe::TabelaDeCodigos<TqzteTipoVeiculo>("TqzteTipoVeiculo", {{tvTracao, "0"}, {tvReboque, "1"}});
-}();
+});
 
-constexpr auto kEspecie = [] {
+constexpr auto kEspecie = dfe::TabelaCompacta([] {
   using enum TEspecie;
   return dfe::TabelaDeCodigos<TEspecie>("TEspecie", {
       {teNumerario, "1"}, {teCheque, "2"}, {teMoeda, "3"}, {teOutros, "4"},
   });
-}();
+});
 
-constexpr auto kUniMed = [] {
+constexpr auto kUniMed = dfe::TabelaCompacta([] {
   using enum TpUniMed;
   return dfe::TabelaDeCodigos<TpUniMed>("TpUniMed", {
       {umKG, "1"}, {umKGG, "2"}, {umLitros, "3"}, {umTI, "4"}, {umUnidades, "5"},
   });
-}();
+});
 
-constexpr auto kTipoFretamento = [] {
+constexpr auto kTipoFretamento = dfe::TabelaCompacta([] {
   using enum TtpFretamento;
   return dfe::TabelaDeCodigos<TtpFretamento>("TtpFretamento", {{tfNenhum, ""}, {tfEventual, "1"}, {tpContinuo, "2"}});
-}();
+});
 
-constexpr auto kComponenteGTVe = [] {
+constexpr auto kComponenteGTVe = dfe::TabelaCompacta([] {
   using enum TtpComp;
   return dfe::TabelaDeCodigos<TtpComp>("TtpComp", {
       {tcCustodia, "1"}, {tcEmbarque, "2"}, {tcTempodeespera, "3"}, {tcMalote, "4"}, {tcAdValorem, "5"},
       {tcOutros, "6"},
   });
-}();
+});
 
-constexpr auto kTipoNumerario = [] {
+constexpr auto kTipoNumerario = dfe::TabelaCompacta([] {
   using enum TtpNumerario;
   return dfe::TabelaDeCodigos<TtpNumerario>("TtpNumerario", {{tnNacional, "1"}, {tnEstrangeiro, "2"}});
-}();
+});
 
-constexpr auto kCRT = [] {
+constexpr auto kCRT = dfe::TabelaCompacta([] {
   using enum TCRT;
   return dfe::TabelaDeCodigos<TCRT>("TCRT", {
       {crtNenhum, ""}, {crtSimplesNacional, "1"}, {crtSimplesExcessoReceita, "2"}, {crtRegimeNormal, "3"},
       {crtSimplesNacionalMEI, "4"},
   });
-}();
+});
 
-constexpr auto kTipoPrestacao = [] {
+constexpr auto kTipoPrestacao = dfe::TabelaCompacta([] {
   using enum TtpPrest;
   return dfe::TabelaDeCodigos<TtpPrest>("TtpPrest", {{tpTotal, "1"}, {tpParcial, "2"}});
-}();
+});
 
-constexpr auto kClassDuto = [] {
+constexpr auto kClassDuto = dfe::TabelaCompacta([] {
   using enum TclassDuto;
   return dfe::TabelaDeCodigos<TclassDuto>("TclassDuto", {
       {tcdNenhum, ""}, {tcdGasoduto, "1"}, {tcdMineroduto, "2"}, {tcdOleoduto, "3"},
   });
-}();
+});
 
-constexpr auto kTipoContratacao = [] {
+constexpr auto kTipoContratacao = dfe::TabelaCompacta([] {
   using enum TtpContratacao;
   return dfe::TabelaDeCodigos<TtpContratacao>("TtpContratacao", {
       // The layout's codes of a gas-pipeline contract: 0 point to point, 1 entry capacity, 2 exit
@@ -225,12 +226,12 @@ constexpr auto kTipoContratacao = [] {
       // as a code the layout refuses).
       {tcNenhum, ""}, {tcPontaPonto, "0"}, {tcCapacidadeEntrada, "1"}, {tcCapacidadeSaida, "2"},
   });
-}();
+});
 
 // The strict pairs read in value order and write by ordinal: their rows are in value order.
 static_assert(kModeloNF.EmOrdem() && kClassDuto.EmOrdem() && kTipoContratacao.EmOrdem());
 
-constexpr auto kInfManu = [] {
+constexpr auto kInfManu = dfe::TabelaCompacta([] {
   using enum TpInfManu;
   return dfe::TabelaDeCodigos<TpInfManu>("TpInfManu", {
       {imCEEAV, "01"}, {imAPCDEA, "02"}, {imSAC, "03"}, {imAPDENR, "04"}, {imAPQI, "05"},
@@ -238,44 +239,44 @@ constexpr auto kInfManu = [] {
       {imPI966, "11"}, {imPI967, "12"}, {imPI968, "13"}, {imPI969, "14"}, {imPI970, "15"},
       {imOUTRO, "99"},
   });
-}();
+});
 
 // Layout 2.00 knows the first nine handling codes and "other" only.
-constexpr auto kInfManuCurto = [] {
+constexpr auto kInfManuCurto = dfe::TabelaCompacta([] {
   using enum TpInfManu;
   return dfe::TabelaDeCodigos<TpInfManu>("TpInfManu", {
       {imCEEAV, "1"}, {imAPCDEA, "2"}, {imSAC, "3"}, {imAPDENR, "4"}, {imAPQI, "5"},
       {imGSR, "6"}, {imNR, "7"}, {imAPCC, "8"}, {imAAGA, "9"}, {imOUTRO, "99"},
   });
-}();
+});
 
 // ---- Versions and models -------------------------------------------------------------
 
-constexpr auto kVersao = [] {
+constexpr auto kVersao = dfe::TabelaCompacta([] {
   using enum TVersaoCTe;
   return dfe::TabelaDeCodigos<TVersaoCTe>("TVersaoCTe", {{ve200, "2.00"}, {ve300, "3.00"}, {ve400, "4.00"}});
-}();
+});
 
 constexpr std::array<double, 3> kVersaoNumero{2.0, 3.0, 4.0};
 
 // Writing: the simplified CT-e has the CT-e's code.
-constexpr auto kModeloParaCodigo = [] {
+constexpr auto kModeloParaCodigo = dfe::TabelaCompacta([] {
   using enum TModeloCTe;
   return dfe::TabelaDeCodigos<TModeloCTe>("TModeloCTe", {
       {moCTe, "57"}, {moGTVe, "64"}, {moCTeOS, "67"}, {moCTeSimp, "57"},
   });
-}();
+});
 
 // Reading: a code names the model, never the simplified layout.
-constexpr auto kCodigoParaModelo = [] {
+constexpr auto kCodigoParaModelo = dfe::TabelaCompacta([] {
   using enum TModeloCTe;
   return dfe::TabelaDeCodigos<TModeloCTe>("TModeloCTe", {{moCTe, "57"}, {moGTVe, "64"}, {moCTeOS, "67"}});
-}();
+});
 
 // ---- Services and schemas ------------------------------------------------------------
 
 // The two addresses (QR code, public query) have no service name.
-constexpr auto kServico = [] {
+constexpr auto kServico = dfe::TabelaCompacta([] {
   using enum TLayOutCTe;
   return dfe::TabelaDeCodigos<TLayOutCTe>("TLayOutCTe", {
       {LayCTeRecepcao, "CTeRecepcao"},
@@ -293,7 +294,7 @@ constexpr auto kServico = [] {
       {LayCTeRecepcaoGTVe, "CTeRecepcaoGTVe"},
       {LayCTeRecepcaoSimp, "CTeRecepcaoSimp"},
   });
-}();
+});
 
 // The schema of each web service, in service order.
 constexpr auto kSchemaDoServico = [] {

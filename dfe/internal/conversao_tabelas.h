@@ -8,28 +8,29 @@
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 
 namespace orvo::dfe::tabelas {
 
 // ---- Tables --------------------------------------------------------------------------
 
-inline constexpr auto kTipoImpressao = TabelaDeCodigos<TOrvoTipoImpressao>("TOrvoTipoImpressao", {
+inline constexpr auto kTipoImpressao = TabelaCompacta([] { return TabelaDeCodigos<TOrvoTipoImpressao>("TOrvoTipoImpressao", {
     {TOrvoTipoImpressao::tiSemGeracao, "0"},
     {TOrvoTipoImpressao::tiRetrato, "1"},
     {TOrvoTipoImpressao::tiPaisagem, "2"},
     {TOrvoTipoImpressao::tiSimplificado, "3"},
     {TOrvoTipoImpressao::tiNFCe, "4"},
     {TOrvoTipoImpressao::tiMsgEletronica, "5"},
-});
+}); });
 static_assert(kTipoImpressao.EmOrdem());
 
-inline constexpr auto kTipoAmbiente = TabelaDeCodigos<TOrvoTipoAmbiente>("TOrvoTipoAmbiente", {
+inline constexpr auto kTipoAmbiente = TabelaCompacta([] { return TabelaDeCodigos<TOrvoTipoAmbiente>("TOrvoTipoAmbiente", {
     {TOrvoTipoAmbiente::taProducao, "1"},
     {TOrvoTipoAmbiente::taHomologacao, "2"},
-});
+}); });
 static_assert(kTipoAmbiente.EmOrdem());
 
-inline constexpr auto kTipoEmissao = TabelaDeCodigos<TOrvoTipoEmissao>("TOrvoTipoEmissao", {
+inline constexpr auto kTipoEmissao = TabelaCompacta([] { return TabelaDeCodigos<TOrvoTipoEmissao>("TOrvoTipoEmissao", {
     {TOrvoTipoEmissao::teNormal, "1"},
     {TOrvoTipoEmissao::teContingencia, "2"},
     {TOrvoTipoEmissao::teSCAN, "3"},
@@ -39,48 +40,48 @@ inline constexpr auto kTipoEmissao = TabelaDeCodigos<TOrvoTipoEmissao>("TOrvoTip
     {TOrvoTipoEmissao::teSVCRS, "7"},
     {TOrvoTipoEmissao::teSVCSP, "8"},
     {TOrvoTipoEmissao::teOffLine, "9"},
-});
+}); });
 static_assert(kTipoEmissao.EmOrdem());
 
-inline constexpr auto kProcessoEmissao = TabelaDeCodigos<TOrvoProcessoEmissao>("TOrvoProcessoEmissao", {
+inline constexpr auto kProcessoEmissao = TabelaCompacta([] { return TabelaDeCodigos<TOrvoProcessoEmissao>("TOrvoProcessoEmissao", {
     {TOrvoProcessoEmissao::peAplicativoContribuinte, "0"},
     {TOrvoProcessoEmissao::peAvulsaFisco, "1"},
     {TOrvoProcessoEmissao::peAvulsaContribuinte, "2"},
     {TOrvoProcessoEmissao::peContribuinteAplicativoFisco, "3"},
     {TOrvoProcessoEmissao::peProvedorAssinaturaAutorizacao, "4"},
-});
+}); });
 static_assert(kProcessoEmissao.EmOrdem());
 
-inline constexpr auto kModal = TabelaDeCodigos<TModal>("TModal", {
+inline constexpr auto kModal = TabelaCompacta([] { return TabelaDeCodigos<TModal>("TModal", {
     {TModal::mdRodoviario, "01", "RODOVIÁRIO"},
     {TModal::mdAereo, "02", "AÉREO"},
     {TModal::mdAquaviario, "03", "AQUAVIÁRIO"},
     {TModal::mdFerroviario, "04", "FERROVIÁRIO"},
     {TModal::mdDutoviario, "05", "DUTOVIÁRIO"},
     {TModal::mdMultimodal, "06", "MULTIMODAL"},
-});
+}); });
 static_assert(kModal.EmOrdem());
 
-inline constexpr auto kIndicador = TabelaDeCodigos<TIndicador>("TIndicador", {
+inline constexpr auto kIndicador = TabelaCompacta([] { return TabelaDeCodigos<TIndicador>("TIndicador", {
     {TIndicador::tiSim, "1"},
     {TIndicador::tiNao, "0"},
-});
+}); });
 static_assert(kIndicador.EmOrdem());
 
-inline constexpr auto kIndicadorEx = TabelaDeCodigos<TIndicadorEx>("TIndicadorEx", {
+inline constexpr auto kIndicadorEx = TabelaCompacta([] { return TabelaDeCodigos<TIndicadorEx>("TIndicadorEx", {
     {TIndicadorEx::tieNenhum, ""},
     {TIndicadorEx::tieSim, "1"},
     {TIndicadorEx::tieNao, "0"},
-});
+}); });
 static_assert(kIndicadorEx.EmOrdem());
 
-inline constexpr auto kTipoNFe = TabelaDeCodigos<TTipoNFe>("TTipoNFe", {
+inline constexpr auto kTipoNFe = TabelaCompacta([] { return TabelaDeCodigos<TTipoNFe>("TTipoNFe", {
     {TTipoNFe::tnEntrada, "0"},
     {TTipoNFe::tnSaida, "1"},
-});
+}); });
 static_assert(kTipoNFe.EmOrdem());
 
-inline constexpr auto kOrigemMercadoria = TabelaDeCodigos<TOrigemMercadoria>("TOrigemMercadoria", {
+inline constexpr auto kOrigemMercadoria = TabelaCompacta([] { return TabelaDeCodigos<TOrigemMercadoria>("TOrigemMercadoria", {
     {TOrigemMercadoria::oeNacional, "0"},
     {TOrigemMercadoria::oeEstrangeiraImportacaoDireta, "1"},
     {TOrigemMercadoria::oeEstrangeiraAdquiridaBrasil, "2"},
@@ -92,10 +93,10 @@ inline constexpr auto kOrigemMercadoria = TabelaDeCodigos<TOrigemMercadoria>("TO
     {TOrigemMercadoria::oeNacionalConteudoImportacaoSuperior70, "8"},
     {TOrigemMercadoria::oeReservadoParaUsoFuturo, "9"},
     {TOrigemMercadoria::oeVazio, ""},
-});
+}); });
 static_assert(kOrigemMercadoria.EmOrdem());
 
-inline constexpr auto kCSOSNIcms = TabelaDeCodigos<TCSOSNIcms>("TCSOSNIcms", {
+inline constexpr auto kCSOSNIcms = TabelaCompacta([] { return TabelaDeCodigos<TCSOSNIcms>("TCSOSNIcms", {
     {TCSOSNIcms::csosnVazio, ""},
     {TCSOSNIcms::csosn101, "101"},
     {TCSOSNIcms::csosn102, "102"},
@@ -107,10 +108,10 @@ inline constexpr auto kCSOSNIcms = TabelaDeCodigos<TCSOSNIcms>("TCSOSNIcms", {
     {TCSOSNIcms::csosn400, "400"},
     {TCSOSNIcms::csosn500, "500"},
     {TCSOSNIcms::csosn900, "900"},
-});
+}); });
 static_assert(kCSOSNIcms.EmOrdem());
 
-inline constexpr auto kCSTPis = TabelaDeCodigos<TCSTPis>("TCSTPis", {
+inline constexpr auto kCSTPis = TabelaCompacta([] { return TabelaDeCodigos<TCSTPis>("TCSTPis", {
     {TCSTPis::pis01, "01"}, {TCSTPis::pis02, "02"}, {TCSTPis::pis03, "03"}, {TCSTPis::pis04, "04"},
     {TCSTPis::pis05, "05"}, {TCSTPis::pis06, "06"}, {TCSTPis::pis07, "07"}, {TCSTPis::pis08, "08"},
     {TCSTPis::pis09, "09"}, {TCSTPis::pis49, "49"}, {TCSTPis::pis50, "50"}, {TCSTPis::pis51, "51"},
@@ -120,10 +121,10 @@ inline constexpr auto kCSTPis = TabelaDeCodigos<TCSTPis>("TCSTPis", {
     {TCSTPis::pis67, "67"}, {TCSTPis::pis70, "70"}, {TCSTPis::pis71, "71"}, {TCSTPis::pis72, "72"},
     {TCSTPis::pis73, "73"}, {TCSTPis::pis74, "74"}, {TCSTPis::pis75, "75"}, {TCSTPis::pis98, "98"},
     {TCSTPis::pis99, "99"},
-});
+}); });
 static_assert(kCSTPis.EmOrdem());
 
-inline constexpr auto kCSTCofins = TabelaDeCodigos<TCSTCofins>("TCSTCofins", {
+inline constexpr auto kCSTCofins = TabelaCompacta([] { return TabelaDeCodigos<TCSTCofins>("TCSTCofins", {
     {TCSTCofins::cof01, "01"}, {TCSTCofins::cof02, "02"}, {TCSTCofins::cof03, "03"},
     {TCSTCofins::cof04, "04"}, {TCSTCofins::cof05, "05"}, {TCSTCofins::cof06, "06"},
     {TCSTCofins::cof07, "07"}, {TCSTCofins::cof08, "08"}, {TCSTCofins::cof09, "09"},
@@ -135,10 +136,10 @@ inline constexpr auto kCSTCofins = TabelaDeCodigos<TCSTCofins>("TCSTCofins", {
     {TCSTCofins::cof67, "67"}, {TCSTCofins::cof70, "70"}, {TCSTCofins::cof71, "71"},
     {TCSTCofins::cof72, "72"}, {TCSTCofins::cof73, "73"}, {TCSTCofins::cof74, "74"},
     {TCSTCofins::cof75, "75"}, {TCSTCofins::cof98, "98"}, {TCSTCofins::cof99, "99"},
-});
+}); });
 static_assert(kCSTCofins.EmOrdem());
 
-inline constexpr auto kTipoRodado = TabelaDeCodigos<TTipoRodado>("TTipoRodado", {
+inline constexpr auto kTipoRodado = TabelaCompacta([] { return TabelaDeCodigos<TTipoRodado>("TTipoRodado", {
     {TTipoRodado::trNaoAplicavel, "00"},
     {TTipoRodado::trTruck, "01"},
     {TTipoRodado::trToco, "02"},
@@ -146,27 +147,27 @@ inline constexpr auto kTipoRodado = TabelaDeCodigos<TTipoRodado>("TTipoRodado", 
     {TTipoRodado::trVAN, "04"},
     {TTipoRodado::trUtilitario, "05"},
     {TTipoRodado::trOutros, "06"},
-});
+}); });
 static_assert(kTipoRodado.EmOrdem());
 
-inline constexpr auto kTipoCarroceria = TabelaDeCodigos<TTipoCarroceria>("TTipoCarroceria", {
+inline constexpr auto kTipoCarroceria = TabelaCompacta([] { return TabelaDeCodigos<TTipoCarroceria>("TTipoCarroceria", {
     {TTipoCarroceria::tcNaoAplicavel, "00"},
     {TTipoCarroceria::tcAberta, "01"},
     {TTipoCarroceria::tcFechada, "02"},
     {TTipoCarroceria::tcGraneleira, "03"},
     {TTipoCarroceria::tcPortaContainer, "04"},
     {TTipoCarroceria::tcSider, "05"},
-});
+}); });
 static_assert(kTipoCarroceria.EmOrdem());
 
-inline constexpr auto kTpIntegra = TabelaDeCodigos<TtpIntegra>("TtpIntegra", {
+inline constexpr auto kTpIntegra = TabelaCompacta([] { return TabelaDeCodigos<TtpIntegra>("TtpIntegra", {
     {TtpIntegra::tiNaoInformado, ""},
     {TtpIntegra::tiPagIntegrado, "1"},
     {TtpIntegra::tiPagNaoIntegrado, "2"},
-});
+}); });
 static_assert(kTpIntegra.EmOrdem());
 
-inline constexpr auto kUnidTransp = TabelaDeCodigos<TUnidTransp>("TUnidTransp", {
+inline constexpr auto kUnidTransp = TabelaCompacta([] { return TabelaDeCodigos<TUnidTransp>("TUnidTransp", {
     {TUnidTransp::utRodoTracao, "1"},
     {TUnidTransp::utRodoReboque, "2"},
     {TUnidTransp::utNavio, "3"},
@@ -174,49 +175,49 @@ inline constexpr auto kUnidTransp = TabelaDeCodigos<TUnidTransp>("TUnidTransp", 
     {TUnidTransp::utAeronave, "5"},
     {TUnidTransp::utVagao, "6"},
     {TUnidTransp::utOutros, "7"},
-});
+}); });
 static_assert(kUnidTransp.EmOrdem());
 
-inline constexpr auto kUnidCarga = TabelaDeCodigos<TUnidCarga>("TUnidCarga", {
+inline constexpr auto kUnidCarga = TabelaCompacta([] { return TabelaDeCodigos<TUnidCarga>("TUnidCarga", {
     {TUnidCarga::ucContainer, "1"},
     {TUnidCarga::ucULD, "2"},
     {TUnidCarga::ucPallet, "3"},
     {TUnidCarga::ucOutros, "4"},
-});
+}); });
 static_assert(kUnidCarga.EmOrdem());
 
-inline constexpr auto kTpProp = TabelaDeCodigos<TtpProp>("TtpProp", {
+inline constexpr auto kTpProp = TabelaCompacta([] { return TabelaDeCodigos<TtpProp>("TtpProp", {
     {TtpProp::tpTACAgregado, "0"},
     {TtpProp::tpTACIndependente, "1"},
     {TtpProp::tpOutros, "2"},
-});
+}); });
 static_assert(kTpProp.EmOrdem());
 
 // The description of a unit is its printed abbreviation.
-inline constexpr auto kUnidMed = TabelaDeCodigos<TUnidMed>("TUnidMed", {
+inline constexpr auto kUnidMed = TabelaCompacta([] { return TabelaDeCodigos<TUnidMed>("TUnidMed", {
     {TUnidMed::uM3, "00", "M3"},
     {TUnidMed::uKG, "01", "KG"},
     {TUnidMed::uTON, "02", "TON"},
     {TUnidMed::uUNIDADE, "03", "UND"},
     {TUnidMed::uLITROS, "04", "LT"},
     {TUnidMed::uMMBTU, "05", "MMBTU"},
-});
+}); });
 static_assert(kUnidMed.EmOrdem());
 
-inline constexpr auto kTipoNavegacao = TabelaDeCodigos<TTipoNavegacao>("TTipoNavegacao", {
+inline constexpr auto kTipoNavegacao = TabelaCompacta([] { return TabelaDeCodigos<TTipoNavegacao>("TTipoNavegacao", {
     {TTipoNavegacao::tnInterior, "0"},
     {TTipoNavegacao::tnCabotagem, "1"},
-});
+}); });
 static_assert(kTipoNavegacao.EmOrdem());
 
-inline constexpr auto kIndIEDest = TabelaDeCodigos<TindIEDest>("TindIEDest", {
+inline constexpr auto kIndIEDest = TabelaCompacta([] { return TabelaDeCodigos<TindIEDest>("TindIEDest", {
     {TindIEDest::inContribuinte, "1"},
     {TindIEDest::inIsento, "2"},
     {TindIEDest::inNaoContribuinte, "9"},
-});
+}); });
 static_assert(kIndIEDest.EmOrdem());
 
-inline constexpr auto kRegTribISSQN = TabelaDeCodigos<TRegTribISSQN>("TRegTribISSQN", {
+inline constexpr auto kRegTribISSQN = TabelaCompacta([] { return TabelaDeCodigos<TRegTribISSQN>("TRegTribISSQN", {
     {TRegTribISSQN::RTISSMicroempresaMunicipal, "1"},
     {TRegTribISSQN::RTISSEstimativa, "2"},
     {TRegTribISSQN::RTISSSociedadeProfissionais, "3"},
@@ -224,16 +225,16 @@ inline constexpr auto kRegTribISSQN = TabelaDeCodigos<TRegTribISSQN>("TRegTribIS
     {TRegTribISSQN::RTISSMEI, "5"},
     {TRegTribISSQN::RTISSMEEPP, "6"},
     {TRegTribISSQN::RTISSNenhum, "0"},
-});
+}); });
 static_assert(kRegTribISSQN.EmOrdem());
 
-inline constexpr auto kIndIncentivo = TabelaDeCodigos<TindIncentivo>("TindIncentivo", {
+inline constexpr auto kIndIncentivo = TabelaCompacta([] { return TabelaDeCodigos<TindIncentivo>("TindIncentivo", {
     {TindIncentivo::iiSim, "1"},
     {TindIncentivo::iiNao, "2"},
-});
+}); });
 static_assert(kIndIncentivo.EmOrdem());
 
-inline constexpr auto kTpEnteGov = TabelaDeCodigos<TtpEnteGov>("TtpEnteGov", {
+inline constexpr auto kTpEnteGov = TabelaCompacta([] { return TabelaDeCodigos<TtpEnteGov>("TtpEnteGov", {
     {TtpEnteGov::tcgNenhum, ""},
     {TtpEnteGov::tcgUniao, "1"},
     {TtpEnteGov::tcgEstados, "2"},
@@ -241,19 +242,19 @@ inline constexpr auto kTpEnteGov = TabelaDeCodigos<TtpEnteGov>("TtpEnteGov", {
     {TtpEnteGov::tcgMunicipios, "4"},
     {TtpEnteGov::tcConsorcioPublico, "5"},
     {TtpEnteGov::tcComiteGestorIBS, "6"},
-});
+}); });
 static_assert(kTpEnteGov.EmOrdem());
 
-inline constexpr auto kTpOperGov = TabelaDeCodigos<TtpOperGov>("TtpOperGov", {
+inline constexpr auto kTpOperGov = TabelaCompacta([] { return TabelaDeCodigos<TtpOperGov>("TtpOperGov", {
     {TtpOperGov::togNenhum, ""},
     {TtpOperGov::togFornecimento, "1"},
     {TtpOperGov::togRecebimentoPag, "2"},
     {TtpOperGov::togFornecimentoPagRealizado, "3"},
     {TtpOperGov::togRecebimentoPagFornecPosterior, "4"},
-});
+}); });
 static_assert(kTpOperGov.EmOrdem());
 
-inline constexpr auto kCSTIBSCBS = TabelaDeCodigos<TCSTIBSCBS>("TCSTIBSCBS", {
+inline constexpr auto kCSTIBSCBS = TabelaCompacta([] { return TabelaDeCodigos<TCSTIBSCBS>("TCSTIBSCBS", {
     {TCSTIBSCBS::cstNenhum, ""}, {TCSTIBSCBS::cst000, "000"}, {TCSTIBSCBS::cst010, "010"},
     {TCSTIBSCBS::cst011, "011"}, {TCSTIBSCBS::cst200, "200"}, {TCSTIBSCBS::cst220, "220"},
     {TCSTIBSCBS::cst221, "221"}, {TCSTIBSCBS::cst222, "222"}, {TCSTIBSCBS::cst400, "400"},
@@ -261,10 +262,10 @@ inline constexpr auto kCSTIBSCBS = TabelaDeCodigos<TCSTIBSCBS>("TCSTIBSCBS", {
     {TCSTIBSCBS::cst550, "550"}, {TCSTIBSCBS::cst620, "620"}, {TCSTIBSCBS::cst800, "800"},
     {TCSTIBSCBS::cst810, "810"}, {TCSTIBSCBS::cst811, "811"}, {TCSTIBSCBS::cst820, "820"},
     {TCSTIBSCBS::cst830, "830"},
-});
+}); });
 static_assert(kCSTIBSCBS.EmOrdem());
 
-inline constexpr auto kCCredPres = TabelaDeCodigos<TcCredPres>("TcCredPres", {
+inline constexpr auto kCCredPres = TabelaCompacta([] { return TabelaDeCodigos<TcCredPres>("TcCredPres", {
     {TcCredPres::cpNenhum, ""},
     {TcCredPres::cp01, "01"},
     {TcCredPres::cp02, "02"},
@@ -279,36 +280,36 @@ inline constexpr auto kCCredPres = TabelaDeCodigos<TcCredPres>("TcCredPres", {
     {TcCredPres::cp11, "11"},
     {TcCredPres::cp12, "12"},
     {TcCredPres::cp13, "13"},
-});
+}); });
 static_assert(kCCredPres.EmOrdem());
 
-inline constexpr auto kIndAceitacao = TabelaDeCodigos<TIndAceitacao>("TIndAceitacao", {
+inline constexpr auto kIndAceitacao = TabelaCompacta([] { return TabelaDeCodigos<TIndAceitacao>("TIndAceitacao", {
     {TIndAceitacao::iaNaoAceite, "0"},
     {TIndAceitacao::iaAceite, "1"},
-});
+}); });
 static_assert(kIndAceitacao.EmOrdem());
 
-inline constexpr auto kIndRatISSQN = TabelaDeCodigos<TindRatISSQN>("TindRatISSQN", {
+inline constexpr auto kIndRatISSQN = TabelaCompacta([] { return TabelaDeCodigos<TindRatISSQN>("TindRatISSQN", {
     {TindRatISSQN::irSim, "S"},
     {TindRatISSQN::irNao, "N"},
-});
+}); });
 static_assert(kIndRatISSQN.EmOrdem());
 
-inline constexpr auto kIndRegra = TabelaDeCodigos<TindRegra>("TindRegra", {
+inline constexpr auto kIndRegra = TabelaCompacta([] { return TabelaDeCodigos<TindRegra>("TindRegra", {
     {TindRegra::irArredondamento, "A"},
     {TindRegra::irTruncamento, "T"},
-});
+}); });
 static_assert(kIndRegra.EmOrdem());
 
-inline constexpr auto kSituacaoDFe = TabelaDeCodigos<TSituacaoDFe>("TSituacaoDFe", {
+inline constexpr auto kSituacaoDFe = TabelaCompacta([] { return TabelaDeCodigos<TSituacaoDFe>("TSituacaoDFe", {
     {TSituacaoDFe::snAutorizado, "1"},
     {TSituacaoDFe::snDenegado, "2"},
     {TSituacaoDFe::snCancelado, "3"},
     {TSituacaoDFe::snEncerrado, "4"},
-});
+}); });
 static_assert(kSituacaoDFe.EmOrdem());
 
-inline constexpr auto kCodigoMP = TabelaDeCodigos<TCodigoMP>("TCodigoMP", {
+inline constexpr auto kCodigoMP = TabelaCompacta([] { return TabelaDeCodigos<TCodigoMP>("TCodigoMP", {
     {TCodigoMP::mpDinheiro, "01", "Dinheiro"},
     {TCodigoMP::mpCheque, "02", "Cheque"},
     {TCodigoMP::mpCartaodeCredito, "03", "Cartão de Crédito"},
@@ -325,16 +326,16 @@ inline constexpr auto kCodigoMP = TabelaDeCodigos<TCodigoMP>("TCodigoMP", {
     {TCodigoMP::mpProgramaFidelidade, "19", "Programa de Fidelidade"},
     {TCodigoMP::mpSemPagamento, "90", "Sem Pagamento"},
     {TCodigoMP::mpOutros, "99", "Outros"},
-});
+}); });
 static_assert(kCodigoMP.EmOrdem());
 
 // The regime codes: "3" (normal regime, older code) reads as the normal regime too, and is the
 // code the normal regime is written with.
-inline constexpr auto kRegTrib = TabelaDeCodigos<TRegTrib>("TRegTrib", {
+inline constexpr auto kRegTrib = TabelaCompacta([] { return TabelaDeCodigos<TRegTrib>("TRegTrib", {
     {TRegTrib::RTRegimeNormal, "0"},
     {TRegTrib::RTSimplesNacional, "1"},
     {TRegTrib::RTRegimeNormal, "3"},
-});
+}); });
 
 // A CST of ICMS has a code to write and a code to read: the sharing (Part) and passing-on
 // (Rep) situations and the tax due to another state write their plain code but read from a
@@ -407,18 +408,18 @@ constexpr auto TabelaCSTIcms() {
 }
 
 // Read with the own codes ("91", "10part"...); written with the plain codes.
-inline constexpr auto kCSTIcms = TabelaCSTIcms<&TEntradaCSTIcms::texto>();
-inline constexpr auto kCSTIcmsTag = TabelaCSTIcms<&TEntradaCSTIcms::tag>();
+inline constexpr auto kCSTIcms = TabelaCompacta([] { return TabelaCSTIcms<&TEntradaCSTIcms::texto>(); });
+inline constexpr auto kCSTIcmsTag = TabelaCompacta([] { return TabelaCSTIcms<&TEntradaCSTIcms::tag>(); });
 static_assert(kCSTIcms.EmOrdem() && kCSTIcmsTag.EmOrdem());
 
 // The older tables: only the situations marked as known to the older conversions.
 constexpr bool CSTIcmsAntigo(TCSTIcms valor) { return kCSTIcmsLinhas[detail::Ordinal(valor)].antiga; }
-inline constexpr auto kCSTIcmsAntiga = kCSTIcms.Selecao<26>(CSTIcmsAntigo);
-inline constexpr auto kCSTIcmsTagAntiga = kCSTIcmsTag.Selecao<26>(CSTIcmsAntigo);
+inline constexpr auto kCSTIcmsAntiga = TabelaCompacta([] { return kCSTIcms.Expandida().Selecao<26>(CSTIcmsAntigo); });
+inline constexpr auto kCSTIcmsTagAntiga = TabelaCompacta([] { return kCSTIcmsTag.Expandida().Selecao<26>(CSTIcmsAntigo); });
 
 // The event codes (tpEvento) in value order, with the name that stands for an event type in
 // words (folder names of downloaded events); an empty name where the type has none.
-inline constexpr auto kTipoEvento = TabelaDeCodigos<TOrvoTipoEvento>("TOrvoTipoEvento", {
+inline constexpr auto kTipoEvento = TabelaCompacta([] { return TabelaDeCodigos<TOrvoTipoEvento>("TOrvoTipoEvento", {
     {TOrvoTipoEvento::teNaoMapeado, "-99999", "NaoMapeado"},
     {TOrvoTipoEvento::teCCe, "110110", "CCe"},
     {TOrvoTipoEvento::teCancelamento, "110111", "Cancelamento"},
@@ -518,7 +519,7 @@ inline constexpr auto kTipoEvento = TabelaDeCodigos<TOrvoTipoEvento>("TOrvoTipoE
     {TOrvoTipoEvento::teAtualizacaoDataPrevisaoEntrega, "112150", "AtualizacaoDataPrevisaoEntrega"},
     {TOrvoTipoEvento::teVinculoPgto, "110300", "VinculoPagamento"},
     {TOrvoTipoEvento::teCancVinculoPgto, "110301", "CancVinculoPgto"},
-});
+}); });
 static_assert(kTipoEvento.EmOrdem());
 
 // The federative units: abbreviation and IBGE state code.

@@ -7,40 +7,41 @@
 
 #include "dfe/conversores_evento.h"
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 
 namespace orvo::mdfe {
 
 namespace {
 
-constexpr auto kTpEmitente = [] {
+constexpr auto kTpEmitente = dfe::TabelaCompacta([] {
   using enum TTpEmitenteMDFe;
   return dfe::TabelaDeCodigos<TTpEmitenteMDFe>("TTpEmitenteMDFe", {
       {teTransportadora, "1"}, {teTranspCargaPropria, "2"}, {teTranspCTeGlobalizado, "3"},
   });
-}();
+});
 
-constexpr auto kModal = [] {
+constexpr auto kModal = dfe::TabelaCompacta([] {
   using enum TModalMDFe;
   return dfe::TabelaDeCodigos<TModalMDFe>("TModalMDFe", {
       {moRodoviario, "1"}, {moAereo, "2"}, {moAquaviario, "3"}, {moFerroviario, "4"},
   });
-}();
+});
 
-constexpr auto kTransportador = [] {
+constexpr auto kTransportador = dfe::TabelaCompacta([] {
   using enum TTransportadorMDFe;
   return dfe::TabelaDeCodigos<TTransportadorMDFe>("TTransportadorMDFe", {
       {ttNenhum, "0"}, {ttETC, "1"}, {ttTAC, "2"}, {ttCTC, "3"},
   });
-}();
+});
 
-constexpr auto kRspSeg = [] {
+constexpr auto kRspSeg = dfe::TabelaCompacta([] {
   using enum TRspSegMDFe;
   return dfe::TabelaDeCodigos<TRspSegMDFe>("TRspSegMDFe", {
       {rsEmitente, "1", "EMITENTE"}, {rsTomadorServico, "2", "TOMADOR SERVICO"},
   });
-}();
+});
 
-constexpr auto kCarga = [] {
+constexpr auto kCarga = dfe::TabelaCompacta([] {
   using enum TCarga;
   return dfe::TabelaDeCodigos<TCarga>("TCarga", {
       {tcGranelSolido, "01"}, {tcGranelLiquido, "02"}, {tcFrigorificada, "03"}, {tcConteinerizada, "04"},
@@ -48,57 +49,57 @@ constexpr auto kCarga = [] {
       {tcPerigosaGranelLiquido, "08"}, {tcPerigosaCargaFrigorificada, "09"},
       {tcPerigosaConteinerizada, "10"}, {tcPerigosaCargaGeral, "11"}, {tcGranelPressurizada, "12"},
   });
-}();
+});
 
-constexpr auto kIndPag = [] {
+constexpr auto kIndPag = dfe::TabelaCompacta([] {
   using enum TIndPag;
   return dfe::TabelaDeCodigos<TIndPag>("TIndPag", {{ipVista, "0"}, {ipPrazo, "1"}});
-}();
+});
 
-constexpr auto kComp = [] {
+constexpr auto kComp = dfe::TabelaCompacta([] {
   using enum TComp;
   return dfe::TabelaDeCodigos<TComp>("TComp", {
       {tcValePedagio, "01"}, {tcImpostos, "02"}, {tcDespesas, "03"}, {tcFrete, "04"}, {tcOutros, "99"},
   });
-}();
+});
 
 // The high-performance indicator is written only when set.
-constexpr auto kIndAltoDesemp = [] {
+constexpr auto kIndAltoDesemp = dfe::TabelaCompacta([] {
   using enum TIndicador;
   return dfe::TabelaDeCodigos<TIndicador>("TIndicador", {{tiSim, "1"}, {tiNao, ""}});
-}();
+});
 
-constexpr auto kTpValePed = [] {
+constexpr auto kTpValePed = dfe::TabelaCompacta([] {
   using enum TtpValePed;
   return dfe::TabelaDeCodigos<TtpValePed>("TtpValePed", {
       {tvpNenhum, ""}, {tvpTAG, "01"}, {tvpCupom, "02"}, {tvpCartao, "03"}, {tvpLeituraPlaca, "04"},
   });
-}();
+});
 
 // The axle categories skip the codes of the categories the toll rules no longer use.
-constexpr auto kCategCombVeic = [] {
+constexpr auto kCategCombVeic = dfe::TabelaCompacta([] {
   using enum TcategCombVeic;
   return dfe::TabelaDeCodigos<TcategCombVeic>("TcategCombVeic", {
       {tcNenhum, ""}, {tcVeicCom2Eixos, "02"}, {tcVeicCom3Eixos, "04"}, {tcVeicCom4Eixos, "06"},
       {tcVeicCom5Eixos, "07"}, {tcVeicCom6Eixos, "08"}, {tcVeicCom7Eixos, "10"}, {tcVeicCom8Eixos, "11"},
       {tcVeicCom9Eixos, "12"}, {tcVeicCom10Eixos, "13"}, {tcVeicComAcima10Eixos, "14"},
   });
-}();
+});
 
-constexpr auto kTpAntecip = [] {
+constexpr auto kTpAntecip = dfe::TabelaCompacta([] {
   using enum TtpAntecip;
   return dfe::TabelaDeCodigos<TtpAntecip>("TtpAntecip", {
       {taNenhum, ""}, {taNaoPermiteAntecipar, "0"}, {taPermiteAntecipar, "1"},
       {taPermiteAnteciparComConfirmacao, "2"},
   });
-}();
+});
 
-constexpr auto kVersao = [] {
+constexpr auto kVersao = dfe::TabelaCompacta([] {
   using enum TVersaoMDFe;
   return dfe::TabelaDeCodigos<TVersaoMDFe>("TVersaoMDFe", {{ve100, "1.00"}, {ve300, "3.00"}});
-}();
+});
 
-constexpr auto kServico = [] {
+constexpr auto kServico = dfe::TabelaCompacta([] {
   using enum TLayOutMDFe;
   return dfe::TabelaDeCodigos<TLayOutMDFe>("TLayOutMDFe", {
       {LayMDFeRecepcao, "MDFeRecepcao"}, {LayMDFeRetRecepcao, "MDFeRetRecepcao"},
@@ -107,7 +108,7 @@ constexpr auto kServico = [] {
       {LayMDFeDistDFeInt, "MDFeDistDFeInt"}, {LayMDFeRecepcaoSinc, "MDFeRecepcaoSinc"},
       {LayMDFeURLQRCode, ""}, {LayURLConsultaMDFe, ""},
   });
-}();
+});
 
 static_assert(kTpEmitente.EmOrdem() && kModal.EmOrdem() && kTransportador.EmOrdem() && kRspSeg.EmOrdem() &&
               kCarga.EmOrdem() && kIndPag.EmOrdem() && kComp.EmOrdem() && kIndAltoDesemp.EmOrdem() &&

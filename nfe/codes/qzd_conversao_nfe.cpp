@@ -11,6 +11,7 @@
 #include "dfe/evento_nfe.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 
 namespace orvo::nfe {
 
@@ -24,132 +25,132 @@ constexpr E Ausente() {
 
 // ---- Identification and references ---------------------------------------------------
 
-constexpr auto kFinNFe = [] {
+constexpr auto kFinNFe = dfe::TabelaCompacta([] {
   using enum TqzdFinalidadeNFe;
   return dfe::TabelaDeCodigos<TqzdFinalidadeNFe>("TqzdFinalidadeNFe", {
       {fnNormal, "1"}, {fnComplementar, "2"}, {fnAjuste, "3"}, {fnDevolucao, "4"}, {fnCredito, "5"},
       {fnDebito, "6"},
   });
-}();
+});
 
-constexpr auto kIdDest = [] {
+constexpr auto kIdDest = dfe::TabelaCompacta([] {
   using enum TqzdDestinoOperacao;
   return dfe::TabelaDeCodigos<TqzdDestinoOperacao>("TqzdDestinoOperacao", {
       {doInterna, "1"}, {doInterestadual, "2"}, {doExterior, "3"},
   });
-}();
+});
 
-constexpr auto kIndFinal = [] {
+constexpr auto kIndFinal = dfe::TabelaCompacta([] {
   using enum TqzdConsumidorFinal;
   return dfe::TabelaDeCodigos<TqzdConsumidorFinal>("TqzdConsumidorFinal", {
       {cfNao, "0"}, {cfConsumidorFinal, "1"},
   });
-}();
+});
 
-constexpr auto kIndPres = [] {
+constexpr auto kIndPres = dfe::TabelaCompacta([] {
   using enum TqzdPresencaComprador;
   return dfe::TabelaDeCodigos<TqzdPresencaComprador>("TqzdPresencaComprador", {
       {pcNao, "0"}, {pcPresencial, "1"}, {pcInternet, "2"}, {pcTeleatendimento, "3"},
       {pcEntregaDomicilio, "4"}, {pcPresencialForaEstabelecimento, "5"}, {pcOutros, "9"},
   });
-}();
+});
 
-constexpr auto kIndIntermed = [] {
+constexpr auto kIndIntermed = dfe::TabelaCompacta([] {
   using enum TindIntermed;
   return dfe::TabelaDeCodigos<TindIntermed>("TindIntermed", {
       {iiSemOperacao, ""}, {iiOperacaoSemIntermediador, "0"}, {iiOperacaoComIntermediador, "1"},
   });
-}();
+});
 
 // One table serves both forms of the payment indicator.
-constexpr auto kIndPag = [] {
+constexpr auto kIndPag = dfe::TabelaCompacta([] {
   using enum TqzdIndicadorPagamento;
   return dfe::TabelaDeCodigos<TqzdIndicadorPagamento>("TqzdIndicadorPagamento", {
       {ipVista, "0"}, {ipPrazo, "1"}, {ipOutras, "2"}, {ipNenhum, ""},
   });
-}();
+});
 
-constexpr auto kTpNFDebito = [] {
+constexpr auto kTpNFDebito = dfe::TabelaCompacta([] {
   using enum TtpNFDebito;
   return dfe::TabelaDeCodigos<TtpNFDebito>("TtpNFDebito", {
       {tdNenhum, ""}, {tdTransferenciaCreditoCooperativa, "01"}, {tdAnulacao, "02"},
       {tdDebitosNaoProcessadas, "03"}, {tdMultaJuros, "04"}, {tdTransferenciaCreditoSucessao, "05"},
       {tdPagamentoAntecipado, "06"}, {tdPerdaEmEstoque, "07"}, {tdDesenquadramentodoSN, "08"},
   });
-}();
+});
 
-constexpr auto kTpNFCredito = [] {
+constexpr auto kTpNFCredito = dfe::TabelaCompacta([] {
   using enum TtpNFCredito;
   return dfe::TabelaDeCodigos<TtpNFCredito>("TtpNFCredito", {
       {tcNenhum, ""}, {tcMultaJuros, "01"}, {tcApropriacaoCreditoPresumido, "02"},
       {tcRetorno, "03"}, {tcReducaoValores, "04"}, {tcTransferenciaCreditoSucessao, "05"},
       {tcRetornoRecusaParcial, "06"},
   });
-}();
+});
 
 // The strict forms write by ordinal: their rows are in value order.
 static_assert(kIndPag.EmOrdem() && kTpNFDebito.EmOrdem() && kTpNFCredito.EmOrdem());
 
-constexpr auto kModRefECF = [] {
+constexpr auto kModRefECF = dfe::TabelaCompacta([] {
   using enum TqzdECFModRef;
   return dfe::TabelaDeCodigos<TqzdECFModRef>("TqzdECFModRef", {
       {ECFModRefVazio, ""}, {ECFModRef2B, "2B"}, {ECFModRef2C, "2C"}, {ECFModRef2D, "2D"},
   });
-}();
+});
 
 // ---- Issuer --------------------------------------------------------------------------
 
 // The empty code comes first: an absent CRT reads as the normal regime, which is also the
 // value of an unknown code.
-constexpr auto kCRT = [] {
+constexpr auto kCRT = dfe::TabelaCompacta([] {
   using enum TqzdCRT;
   return dfe::TabelaDeCodigos<TqzdCRT>("TqzdCRT", {
       {crtRegimeNormal, ""}, {crtSimplesNacional, "1"}, {crtSimplesExcessoReceita, "2"},
       {crtRegimeNormal, "3"}, {crtMEI, "4"},
   });
-}();
+});
 
 // ---- Items and products --------------------------------------------------------------
 
-constexpr auto kIndTot = [] {
+constexpr auto kIndTot = dfe::TabelaCompacta([] {
   using enum TqzdIndicadorTotal;
   return dfe::TabelaDeCodigos<TqzdIndicadorTotal>("TqzdIndicadorTotal", {
       {itNaoSomaTotalNFe, "0"}, {itSomaTotalNFe, "1"},
   });
-}();
+});
 
-constexpr auto kIndEscala = [] {
+constexpr auto kIndEscala = dfe::TabelaCompacta([] {
   using enum TqzdIndEscala;
   return dfe::TabelaDeCodigos<TqzdIndEscala>("TqzdIndEscala", {
       {ieRelevante, "S"}, {ieNaoRelevante, "N"}, {ieNenhum, ""},
   });
-}();
+});
 
-constexpr auto kTpCredPresIBSZFM = [] {
+constexpr auto kTpCredPresIBSZFM = dfe::TabelaCompacta([] {
   using enum TTpCredPresIBSZFM;
   return dfe::TabelaDeCodigos<TTpCredPresIBSZFM>("TTpCredPresIBSZFM", {
       {tcpNenhum, ""}, {tcpSemCredito, "0"}, {tcpBensConsumoFinal, "1"}, {tcpBensCapital, "2"},
       {tcpBensIntermediarios, "3"}, {tcpBensInformaticaOutros, "4"},
   });
-}();
+});
 
-constexpr auto kTpViaTransp = [] {
+constexpr auto kTpViaTransp = dfe::TabelaCompacta([] {
   using enum TqzdTipoViaTransp;
   return dfe::TabelaDeCodigos<TqzdTipoViaTransp>("TqzdTipoViaTransp", {
       {tvMaritima, "1"}, {tvFluvial, "2"}, {tvLacustre, "3"}, {tvAerea, "4"}, {tvPostal, "5"},
       {tvFerroviaria, "6"}, {tvRodoviaria, "7"}, {tvConduto, "8"}, {tvMeiosProprios, "9"},
       {tvEntradaSaidaFicta, "10"}, {tvCourier, "11"}, {tvEmMaos, "12"}, {tvPorReboque, "13"},
   });
-}();
+});
 
-constexpr auto kTpIntermedio = [] {
+constexpr auto kTpIntermedio = dfe::TabelaCompacta([] {
   using enum TqzdTipoIntermedio;
   return dfe::TabelaDeCodigos<TqzdTipoIntermedio>("TqzdTipoIntermedio", {
       {tiContaPropria, "1"}, {tiContaOrdem, "2"}, {tiEncomenda, "3"},
   });
-}();
+});
 
-constexpr auto kTpOP = [] {
+constexpr auto kTpOP = dfe::TabelaCompacta([] {
   using enum TqzdTipoOperacao;
   return dfe::TabelaDeCodigos<TqzdTipoOperacao>("TqzdTipoOperacao", {
       {toVendaConcessionaria, "1", "1-VENDA CONCESSIONÁRIA"},
@@ -157,97 +158,97 @@ constexpr auto kTpOP = [] {
       {toVendaDireta, "3", "3-VENDA DIRETA"},
       {toOutros, "0", "0-OUTROS"},
   });
-}();
+});
 
-constexpr auto kCondVeic = [] {
+constexpr auto kCondVeic = dfe::TabelaCompacta([] {
   using enum TqzdCondicaoVeiculo;
   return dfe::TabelaDeCodigos<TqzdCondicaoVeiculo>("TqzdCondicaoVeiculo", {
       {cvAcabado, "1", "1-ACABADO"},
       {cvInacabado, "2", "2-INACABADO"},
       {cvSemiAcabado, "3", "3-SEMI-ACABADO"},
   });
-}();
+});
 
-constexpr auto kTpArma = [] {
+constexpr auto kTpArma = dfe::TabelaCompacta([] {
   using enum TqzdTipoArma;
   return dfe::TabelaDeCodigos<TqzdTipoArma>("TqzdTipoArma", {
       {taUsoPermitido, "0", "0-USO PERMITIDO"},
       {taUsoRestrito, "1", "1-USO RESTRITO"},
   });
-}();
+});
 
-constexpr auto kIndImport = [] {
+constexpr auto kIndImport = dfe::TabelaCompacta([] {
   using enum TindImport;
   return dfe::TabelaDeCodigos<TindImport>("TindImport", {{iiNacional, "0"}, {iiImportado, "1"}});
-}();
+});
 
-constexpr auto kTpGuia = [] {
+constexpr auto kTpGuia = dfe::TabelaCompacta([] {
   using enum TtpGuia;
   return dfe::TabelaDeCodigos<TtpGuia>("TtpGuia", {
       {tpgNenhum, ""}, {tpgGTA, "1"}, {tpgTTA, "2"}, {tpgDTA, "3"}, {tpgATV, "4"}, {tpgPTV, "5"},
       {tpgGTV, "6"}, {tpgGuiaFlorestal, "7"},
   });
-}();
+});
 
 static_assert(kTpCredPresIBSZFM.EmOrdem() && kTpGuia.EmOrdem());
 
 // ---- Item taxes ----------------------------------------------------------------------
 
-constexpr auto kModBC = [] {
+constexpr auto kModBC = dfe::TabelaCompacta([] {
   using enum TqzdDeterminacaoBaseIcms;
   return dfe::TabelaDeCodigos<TqzdDeterminacaoBaseIcms>("TqzdDeterminacaoBaseIcms", {
       {dbiMargemValorAgregado, "0"}, {dbiPauta, "1"}, {dbiPrecoTabelado, "2"},
       {dbiValorOperacao, "3"}, {dbiNenhum, ""},
   });
-}();
+});
 
-constexpr auto kModBCST = [] {
+constexpr auto kModBCST = dfe::TabelaCompacta([] {
   using enum TqzdDeterminacaoBaseIcmsST;
   return dfe::TabelaDeCodigos<TqzdDeterminacaoBaseIcmsST>("TqzdDeterminacaoBaseIcmsST", {
       {dbisPrecoTabelado, "0"}, {dbisListaNegativa, "1"}, {dbisListaPositiva, "2"},
       {dbisListaNeutra, "3"}, {dbisMargemValorAgregado, "4"}, {dbisPauta, "5"},
       {dbisValordaOperacao, "6"}, {Ausente<TqzdDeterminacaoBaseIcmsST>(), ""},
   });
-}();
+});
 
-constexpr auto kMotRedAdRem = [] {
+constexpr auto kMotRedAdRem = dfe::TabelaCompacta([] {
   using enum TmotRedAdRem;
   return dfe::TabelaDeCodigos<TmotRedAdRem>("TmotRedAdRem", {
       {motTranspColetivo, "1"}, {motOutros, "9"},
   });
-}();
+});
 
-constexpr auto kIndSomaPISST = [] {
+constexpr auto kIndSomaPISST = dfe::TabelaCompacta([] {
   using enum TIndSomaPISST;
   return dfe::TabelaDeCodigos<TIndSomaPISST>("TIndSomaPISST", {
       {ispNenhum, ""}, {ispPISSTNaoCompoe, "0"}, {ispPISSTCompoe, "1"},
   });
-}();
+});
 
-constexpr auto kIndSomaCOFINSST = [] {
+constexpr auto kIndSomaCOFINSST = dfe::TabelaCompacta([] {
   using enum TIndSomaCOFINSST;
   return dfe::TabelaDeCodigos<TIndSomaCOFINSST>("TIndSomaCOFINSST", {
       {iscNenhum, ""}, {iscCOFINSSTNaoCompoe, "0"}, {iscCOFINSSTCompoe, "1"},
   });
-}();
+});
 
-constexpr auto kCSitTribISSQN = [] {
+constexpr auto kCSitTribISSQN = dfe::TabelaCompacta([] {
   using enum TqzdISSQNcSitTrib;
   return dfe::TabelaDeCodigos<TqzdISSQNcSitTrib>("TqzdISSQNcSitTrib", {
       {ISSQNcSitTribVazio, ""}, {ISSQNcSitTribNORMAL, "N"}, {ISSQNcSitTribRETIDA, "R"},
       {ISSQNcSitTribSUBSTITUTA, "S"}, {ISSQNcSitTribISENTA, "I"},
   });
-}();
+});
 
-constexpr auto kIndISS = [] {
+constexpr auto kIndISS = dfe::TabelaCompacta([] {
   using enum TqzdindISS;
   return dfe::TabelaDeCodigos<TqzdindISS>("TqzdindISS", {
       {iiExigivel, "1"}, {iiNaoIncidencia, "2"}, {iiIsencao, "3"}, {iiExportacao, "4"},
       {iiImunidade, "5"}, {iiExigSuspDecisaoJudicial, "6"}, {iiExigSuspProcessoAdm, "7"},
   });
-}();
+});
 
-constexpr auto kMotDesICMS = [] {
+constexpr auto kMotDesICMS = dfe::TabelaCompacta([] {
   using enum TqzdMotivoDesoneracaoICMS;
   return dfe::TabelaDeCodigos<TqzdMotivoDesoneracaoICMS>("TqzdMotivoDesoneracaoICMS", {
       {mdiTaxi, "1"}, {mdiDeficienteFisico, "2"}, {mdiProdutorAgropecuario, "3"},
@@ -257,20 +258,20 @@ constexpr auto kMotDesICMS = [] {
       {mdiOlimpiadaRio2016, "16"}, {mdiSolicitadoFisco, "90"},
       {Ausente<TqzdMotivoDesoneracaoICMS>(), ""},
   });
-}();
+});
 
-constexpr auto kCSTIPI = [] {
+constexpr auto kCSTIPI = dfe::TabelaCompacta([] {
   using enum TqzdCstIpi;
   return dfe::TabelaDeCodigos<TqzdCstIpi>("TqzdCstIpi", {
       {ipi00, "00"}, {ipi49, "49"}, {ipi50, "50"}, {ipi99, "99"}, {ipi01, "01"}, {ipi02, "02"},
       {ipi03, "03"}, {ipi04, "04"}, {ipi05, "05"}, {ipi51, "51"}, {ipi52, "52"}, {ipi53, "53"},
       {ipi54, "54"}, {ipi55, "55"},
   });
-}();
+});
 
 // ---- Transport, payment and additional information -----------------------------------
 
-constexpr auto kModFrete = [] {
+constexpr auto kModFrete = dfe::TabelaCompacta([] {
   using enum TqzdModalidadeFrete;
   return dfe::TabelaDeCodigos<TqzdModalidadeFrete>("TqzdModalidadeFrete", {
       {mfContaEmitente, "0", "0 - REMETENTE"},
@@ -280,9 +281,9 @@ constexpr auto kModFrete = [] {
       {mfProprioDestinatario, "4", "4 - PROP/DEST"},
       {mfSemFrete, "9", "9 - SEM FRETE"},
   });
-}();
+});
 
-constexpr auto kIndProc = [] {
+constexpr auto kIndProc = dfe::TabelaCompacta([] {
   using enum TqzdIndicadorProcesso;
   return dfe::TabelaDeCodigos<TqzdIndicadorProcesso>("TqzdIndicadorProcesso", {
       {ipSEFAZ, "0", "SEFAZ"},
@@ -292,17 +293,17 @@ constexpr auto kIndProc = [] {
       {ipCONFAZ, "4", "CONFAZ"},
       {ipOutros, "9", "OUTROS"},
   });
-}();
+});
 
-constexpr auto kTpAto = [] {
+constexpr auto kTpAto = dfe::TabelaCompacta([] {
   using enum TtpAto;
   return dfe::TabelaDeCodigos<TtpAto>("TtpAto", {
       {taNenhum, ""}, {taTermoAcordo, "08"}, {taRegimeEspecial, "10"},
       {taAutorizacaoEspecifica, "12"}, {taAjusteSNIEF, "14"}, {taConvenioICMS, "15"},
   });
-}();
+});
 
-constexpr auto kTPag = [] {
+constexpr auto kTPag = dfe::TabelaCompacta([] {
   using enum TqzdFormaPagamento;
   return dfe::TabelaDeCodigos<TqzdFormaPagamento>("TqzdFormaPagamento", {
       {fpDinheiro, "01", "Dinheiro"},
@@ -330,9 +331,9 @@ constexpr auto kTPag = [] {
       {fpPagInstantaneoPIXAutomatico, "23", "PIX - Automatico"},
       {fpTEFBookTransfer, "24", "TEF - Book Transfer"},
   });
-}();
+});
 
-constexpr auto kTBand = [] {
+constexpr auto kTBand = dfe::TabelaCompacta([] {
   using enum TqzdBandeiraCartao;
   return dfe::TabelaDeCodigos<TqzdBandeiraCartao>("TqzdBandeiraCartao", {
       {bcVisa, "01", "Visa"},
@@ -365,61 +366,61 @@ constexpr auto kTBand = [] {
       {bcOutros, "99", "Outros"},
       {Ausente<TqzdBandeiraCartao>(), ""},
   });
-}();
+});
 
 // ---- Events and the CSC administration message ---------------------------------------
 
-constexpr auto kTpAutor = [] {
+constexpr auto kTpAutor = dfe::TabelaCompacta([] {
   using enum TqzdTipoAutor;
   return dfe::TabelaDeCodigos<TqzdTipoAutor>("TqzdTipoAutor", {
       {taEmpresaEmitente, "1"}, {taEmpresaDestinataria, "2"}, {taEmpresa, "3"}, {taFisco, "5"},
       {taRFB, "6"}, {taOutros, "9"}, {taEmpresaSucessora, "8"},
   });
-}();
+});
 
-constexpr auto kTpAutorizacao = [] {
+constexpr auto kTpAutorizacao = dfe::TabelaCompacta([] {
   using enum TAutorizacao;
   return dfe::TabelaDeCodigos<TAutorizacao>("TAutorizacao", {
       {taNaoPermite, "0"}, {taPermite, "1"}, {taNaoInformar, ""},
   });
-}();
+});
 
-constexpr auto kTpMotivo = [] {
+constexpr auto kTpMotivo = dfe::TabelaCompacta([] {
   using enum TtpMotivo;
   return dfe::TabelaDeCodigos<TtpMotivo>("TtpMotivo", {
       {tmNaoEncontrado, "1"}, {tmRecusa, "2"}, {tmInexistente, "3"}, {tmOutro, "4"},
   });
-}();
+});
 
-constexpr auto kIndOp = [] {
+constexpr auto kIndOp = dfe::TabelaCompacta([] {
   using enum TqzdIndOperacao;
   return dfe::TabelaDeCodigos<TqzdIndOperacao>("TqzdIndOperacao", {
       {ioConsultaCSC, "1"}, {ioNovoCSC, "2"}, {ioRevogaCSC, "3"},
   });
-}();
+});
 
 // ---- Document model and layout version -----------------------------------------------
 
-constexpr auto kModeloDF = [] {
+constexpr auto kModeloDF = dfe::TabelaCompacta([] {
   using enum TqzdModeloDF;
   return dfe::TabelaDeCodigos<TqzdModeloDF>("TqzdModeloDF", {{moNFe, "55"}, {moNFCe, "65"}});
-}();
+});
 
-constexpr auto kVersaoDF = [] {
+constexpr auto kVersaoDF = dfe::TabelaCompacta([] {
   using enum TqzdVersaoDF;
   return dfe::TabelaDeCodigos<TqzdVersaoDF>("TqzdVersaoDF", {
       {ve200, "2.00"}, {ve300, "3.00"}, {ve310, "3.10"}, {ve400, "4.00"},
   });
-}();
+});
 
 constexpr std::array<double, 4> kVersaoDFNumero{2.0, 3.0, 3.1, 4.0};
 
-constexpr auto kVersaoQrCode = [] {
+constexpr auto kVersaoQrCode = dfe::TabelaCompacta([] {
   using enum TqzdVersaoQrCode;
   return dfe::TabelaDeCodigos<TqzdVersaoQrCode>("TqzdVersaoQrCode", {
       {veqr000, "0"}, {veqr100, "1"}, {veqr200, "2"}, {veqr300, "3"},
   });
-}();
+});
 
 }  // namespace
 
@@ -691,7 +692,7 @@ std::string TpCombToDescription(std::string_view valor) {
 namespace {
 
 // The first 17 layouts have a service name; three of them share the event service.
-constexpr auto kLayOut = [] {
+constexpr auto kLayOut = dfe::TabelaCompacta([] {
   using enum TLayOut;
   return dfe::TabelaDeCodigos<TLayOut>("TLayOut", {
       {LayNfeRecepcao, "NfeRecepcao"}, {LayNfeRetRecepcao, "NfeRetRecepcao"},
@@ -704,7 +705,7 @@ constexpr auto kLayOut = [] {
       {LayAdministrarCSCNFCe, "AdministrarCSCNFCe"}, {LayDistDFeInt, "NFeDistribuicaoDFe"},
       {LayNFCeEPEC, "EventoEPEC"},
   });
-}();
+});
 
 // The schema of each layout, in layout order.
 constexpr auto kLayOutSchema = [] {
@@ -771,7 +772,7 @@ constexpr std::array<std::string_view, 50> kNomesSchema{
 static_assert(kNomesSchema.size() ==
               static_cast<std::size_t>(TSchemaNFe::schAtualizacaoDataPrevisaoEntrega) + 1);
 
-constexpr auto kSchemaEvento = [] {
+constexpr auto kSchemaEvento = dfe::TabelaCompacta([] {
   using enum TSchemaNFe;
   return dfe::TabelaDeCodigos<TSchemaNFe>("TSchemaNFe", {
       {schCancGenerico, "e110001"}, {schEnvCCe, "e110110"}, {schcancNFe, "e110111"},
@@ -791,7 +792,7 @@ constexpr auto kSchemaEvento = [] {
       {schManifPedTransfCredIBSSucessao, "e212110"}, {schManifPedTransfCredCBSSucessao, "e212120"},
       {schAtualizacaoDataPrevisaoEntrega, "e112150"},
   });
-}();
+});
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "nfse/codes/nfse_conversao.h"
 
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -10,152 +11,152 @@ namespace {
 
 // ---- Note, RPS and their older municipal codes ------------------------------------------
 
-constexpr auto kStatusNFSe = [] {
+constexpr auto kStatusNFSe = dfe::TabelaCompacta([] {
   using enum TStatusNFSe;
   return dfe::TabelaDeCodigos<TStatusNFSe>("TStatusNFSe", {{snNormal, "1"}, {snCancelado, "2"}, {snSubstituido, "3"}});
-}();
+});
 
-constexpr auto kTipoEmissao = [] {
+constexpr auto kTipoEmissao = dfe::TabelaCompacta([] {
   using enum TTipoEmissao;
   return dfe::TabelaDeCodigos<TTipoEmissao>("TTipoEmissao", {{teNormalNFSe, "N"}, {teContigenciaNFSe, "C"}});
-}();
+});
 
-constexpr auto kEmpreitadaGlobal = [] {
+constexpr auto kEmpreitadaGlobal = dfe::TabelaCompacta([] {
   using enum TEmpreitadaGlobal;
   return dfe::TabelaDeCodigos<TEmpreitadaGlobal>("TEmpreitadaGlobal", {{EgConstrucaoCivil, "1"}, {EgOutros, "2"}});
-}();
+});
 
-constexpr auto kVersaoNFSe = [] {
+constexpr auto kVersaoNFSe = dfe::TabelaCompacta([] {
   using enum TVersaoNFSe;
   return dfe::TabelaDeCodigos<TVersaoNFSe>("TVersaoNFSe", {
       {ve100, "1.00"}, {ve101, "1.01"}, {ve102, "1.02"}, {ve103, "1.03"}, {ve200, "2.00"},
       {ve201, "2.01"}, {ve202, "2.02"}, {ve203, "2.03"}, {ve204, "2.04"}, {ve302, "3.02"},
   });
-}();
+});
 
-constexpr auto kFrete = [] {
+constexpr auto kFrete = dfe::TabelaCompacta([] {
   using enum TnfseFrete;
   return dfe::TabelaDeCodigos<TnfseFrete>("TnfseFrete", {{tfPrestador, "0"}, {tfTomador, "1"}});
-}();
+});
 
-constexpr auto kCanhoto = [] {
+constexpr auto kCanhoto = dfe::TabelaCompacta([] {
   using enum TnfseCanhoto;
   return dfe::TabelaDeCodigos<TnfseCanhoto>("TnfseCanhoto", {{tcNenhum, "0"}, {tcCabecalho, "1"}, {tcRodape, "2"}});
-}();
+});
 
-constexpr auto kRegRec = [] {
+constexpr auto kRegRec = dfe::TabelaCompacta([] {
   using enum TRegRec;
   return dfe::TabelaDeCodigos<TRegRec>("TRegRec", {
       {regNenhum, ""}, {regMovimento, "00"}, {regCancelado, "02"}, {regIsento, "03"}, {regImune, "04"},
       {regNaoIncidencia, "07"}, {regEstimativa, "08"}, {regSocLiberal, "09"}, {regSimplesNacional, "11"},
       {regMEI, "12"},
   });
-}();
+});
 
-constexpr auto kFrmRec = [] {
+constexpr auto kFrmRec = dfe::TabelaCompacta([] {
   using enum TFrmRec;
   return dfe::TabelaDeCodigos<TFrmRec>("TFrmRec", {
       {frmNenhum, ""}, {frmNormal, "00"}, {frmRetidoNaFonte, "01"}, {frmSimplesNacional, "03"},
       {frmFixoAnual, "04"}, {frmSemRecolhimento, "05"}, {frmDevidoOutroMunicipio, "06"}, {frmFixoMensal, "07"},
   });
-}();
+});
 
-constexpr auto kOperacao = [] {
+constexpr auto kOperacao = dfe::TabelaCompacta([] {
   using enum TOperacao;
   return dfe::TabelaDeCodigos<TOperacao>("TOperacao", {
       {toSemDeducao, "A"}, {toComDeducaoMateriais, "B"}, {toImuneIsenta, "C"},
       {toDevolucaoSimplesRemessa, "D"}, {toIntermediacao, "J"},
   });
-}();
+});
 
-constexpr auto kUnidade = [] {
+constexpr auto kUnidade = dfe::TabelaCompacta([] {
   using enum TUnidade;
   return dfe::TabelaDeCodigos<TUnidade>("TUnidade", {
       {tuHora, "1"}, {tuQtde, "2"}, {tuMetroQuadrado, "3"}, {tuMetro, "4"}, {tuUnidadeMigrada5, "5"},
       {tuMetroCubico, "6"}, {tuQuilo, "7"},
   });
-}();
+});
 
-constexpr auto kTpConsulta = [] {
+constexpr auto kTpConsulta = dfe::TabelaCompacta([] {
   using enum TtpConsulta;
   return dfe::TabelaDeCodigos<TtpConsulta>("TtpConsulta", {
       {tcPorNumero, "1"}, {tcPorFaixa, "2"}, {tcPorPeriodo, "3"}, {tcServicoPrestado, "4"},
       {tcServicoTomado, "5"}, {tcPorCodigoVerificacao, "6"}, {tcPorChave, "7"},
   });
-}();
+});
 
-constexpr auto kTpPeriodo = [] {
+constexpr auto kTpPeriodo = dfe::TabelaCompacta([] {
   using enum TtpPeriodo;
   return dfe::TabelaDeCodigos<TtpPeriodo>("TtpPeriodo", {{tpEmissao, "1"}, {tpCompetencia, "2"}});
-}();
+});
 
-constexpr auto kTpRetorno = [] {
+constexpr auto kTpRetorno = dfe::TabelaCompacta([] {
   using enum TtpRetorno;
   return dfe::TabelaDeCodigos<TtpRetorno>("TtpRetorno", {{trXml, "XML"}, {trPDF, "PDF"}});
-}();
+});
 
-constexpr auto kTipoLancamento = [] {
+constexpr auto kTipoLancamento = dfe::TabelaCompacta([] {
   using enum TTipoLancamento;
   return dfe::TabelaDeCodigos<TTipoLancamento>("TTipoLancamento", {
       {tlDevidoNoMunicPrestador, "N"}, {tlDevidoNoMunicTomador, "T"}, {tlSimplesNacional, "P"},
       {tlIsentoImune, "R"}, {tlCancelado, "C"},
   });
-}();
+});
 
 // ---- National layout: parties, foreign trade, leases, tolls ------------------------------
 
-constexpr auto kTpEmit = [] {
+constexpr auto kTpEmit = dfe::TabelaCompacta([] {
   using enum TtpEmit;
   return dfe::TabelaDeCodigos<TtpEmit>("TtpEmit", {{tePrestador, "1"}, {teTomador, "2"}, {teIntermediario, "3"}});
-}();
+});
 
-constexpr auto kOptanteSN = [] {
+constexpr auto kOptanteSN = dfe::TabelaCompacta([] {
   using enum TOptanteSN;
   return dfe::TabelaDeCodigos<TOptanteSN>("TOptanteSN", {
       {osnNaoOptante, "1", "Não"}, {osnOptanteMEI, "2", "MEI"}, {osnOptanteMEEPP, "3", "ME/EPP"},
   });
-}();
+});
 
-constexpr auto kRegimeApuracaoSN = [] {
+constexpr auto kRegimeApuracaoSN = dfe::TabelaCompacta([] {
   using enum TRegimeApuracaoSN;
   return dfe::TabelaDeCodigos<TRegimeApuracaoSN>("TRegimeApuracaoSN", {
       {raFederaisMunicipalpeloSN, "1"}, {raFederaisSN, "2"}, {raFederaisMunicipalforaSN, "3"},
   });
-}();
+});
 
-constexpr auto kCMotivo = [] {
+constexpr auto kCMotivo = dfe::TabelaCompacta([] {
   using enum TcMotivo;
   return dfe::TabelaDeCodigos<TcMotivo>("TcMotivo", {
       {cmDesenquadramento, "01"}, {cmEnquadramento, "02"}, {cmInclusao, "03"}, {cmExclusao, "04"},
       {cmRejeicao, "05"}, {cmOutros, "99"},
   });
-}();
+});
 
-constexpr auto kMdPrestacao = [] {
+constexpr auto kMdPrestacao = dfe::TabelaCompacta([] {
   using enum TmdPrestacao;
   return dfe::TabelaDeCodigos<TmdPrestacao>("TmdPrestacao", {
       {mpDesconhecido, "0"}, {mpTransfronteirico, "1"}, {mpConsumoBrasil, "2"},
       {mpMovimentoTempPessoasFisicas, "3"}, {mpConsumoExterior, "4"}, {mpNenhum, ""},
   });
-}();
+});
 
-constexpr auto kVincPrest = [] {
+constexpr auto kVincPrest = dfe::TabelaCompacta([] {
   using enum TvincPrest;
   return dfe::TabelaDeCodigos<TvincPrest>("TvincPrest", {
       {vpSemVinculo, "0"}, {vpControlada, "1"}, {vpControladora, "2"}, {vpColigada, "3"}, {vpMatriz, "4"},
       {vpFilial, "5"}, {vpOutro, "6"}, {vpDesconhecido, "9"},
   });
-}();
+});
 
-constexpr auto kMecAFComexP = [] {
+constexpr auto kMecAFComexP = dfe::TabelaCompacta([] {
   using enum TmecAFComexP;
   return dfe::TabelaDeCodigos<TmecAFComexP>("TmecAFComexP", {
       {mapsDesconhecido, "00"}, {mapsNenhum, "01"}, {mapsACC, "02"}, {mapsACE, "03"}, {mapsBNDESPos,
       "04"}, {mapsBNDESPre, "05"}, {mapsFGE, "06"}, {mapsPROEXEqual, "07"}, {mapsPROEXFinanc, "08"},
   });
-}();
+});
 
-constexpr auto kMecAFComexT = [] {
+constexpr auto kMecAFComexT = dfe::TabelaCompacta([] {
   using enum TmecAFComexT;
   return dfe::TabelaDeCodigos<TmecAFComexT>("TmecAFComexT", {
       {matsDesconhecido, "00"}, {matsNenhum, "01"}, {matsAdmPublica, "02"}, {matsAlugueis, "03"},
@@ -167,30 +168,30 @@ constexpr auto kMecAFComexT = [] {
       {matsREPENEC, "20"}, {matsREPES, "21"}, {matsRETAERO, "22"}, {matsRETID, "23"},
       {matsRoyalties, "24"}, {matsServicosAvaliacao, "25"}, {matsZPE, "26"},
   });
-}();
+});
 
-constexpr auto kMovTempBens = [] {
+constexpr auto kMovTempBens = dfe::TabelaCompacta([] {
   using enum TMovTempBens;
   return dfe::TabelaDeCodigos<TMovTempBens>("TMovTempBens", {
       {mtDesconhecido, "0"}, {mtNao, "1"}, {mtVincDeclImport, "2"}, {mtVincDeclExport, "3"},
   });
-}();
+});
 
-constexpr auto kCateg = [] {
+constexpr auto kCateg = dfe::TabelaCompacta([] {
   using enum Tcateg;
   return dfe::TabelaDeCodigos<Tcateg>("Tcateg", {
       {cLocacao, "1"}, {cSubLocacao, "2"}, {cArrendamento, "3"}, {cDireitoPassagem, "4"}, {cPermissao, "5"},
   });
-}();
+});
 
-constexpr auto kObjeto = [] {
+constexpr auto kObjeto = dfe::TabelaCompacta([] {
   using enum Tobjeto;
   return dfe::TabelaDeCodigos<Tobjeto>("Tobjeto", {
       {oFerrovia, "1"}, {oRodovia, "2"}, {oPostes, "3"}, {oCabos, "4"}, {oDutos, "5"}, {oCondutos, "6"},
   });
-}();
+});
 
-constexpr auto kCategVeic = [] {
+constexpr auto kCategVeic = dfe::TabelaCompacta([] {
   using enum TcategVeic;
   return dfe::TabelaDeCodigos<TcategVeic>("TcategVeic", {
       {cvDesconhecido, "00"}, {cvAutomovel, "01"}, {cvCaminhao, "02"}, {cvAutomovelComSemiReboque,
@@ -198,50 +199,50 @@ constexpr auto kCategVeic = [] {
       "06"}, {cvCaminhaoTratorComSemiReboque, "07"}, {cvMotocicleta, "08"}, {cvVeiculoEspecial,
       "09"}, {cvVeiculoIsento, "10"},
   });
-}();
+});
 
-constexpr auto kRodagem = [] {
+constexpr auto kRodagem = dfe::TabelaCompacta([] {
   using enum Trodagem;
   return dfe::TabelaDeCodigos<Trodagem>("Trodagem", {{trSimples, "1"}, {trDupla, "2"}});
-}();
+});
 
 // ---- National layout: ISSQN and federal taxes --------------------------------------------
 
-constexpr auto kTribISSQN = [] {
+constexpr auto kTribISSQN = dfe::TabelaCompacta([] {
   using enum TtribISSQN;
   return dfe::TabelaDeCodigos<TtribISSQN>("TtribISSQN", {
       {tiOperacaoTributavel, "1"}, {tiImunidade, "2"}, {tiExportacao, "3"}, {tiNaoIncidencia, "4"},
   });
-}();
+});
 
-constexpr auto kTpImunidade = [] {
+constexpr auto kTpImunidade = dfe::TabelaCompacta([] {
   using enum TtpImunidade;
   return dfe::TabelaDeCodigos<TtpImunidade>("TtpImunidade", {
       {timNenhum, ""}, {timImunidade, "0"}, {timPatrimonio, "1"}, {timTemplos, "2"},
       {timPatrimonioPartidos, "3"}, {timLivros, "4"}, {timFonogramas, "5"},
   });
-}();
+});
 
-constexpr auto kTpRetISSQN = [] {
+constexpr auto kTpRetISSQN = dfe::TabelaCompacta([] {
   using enum TtpRetISSQN;
   return dfe::TabelaDeCodigos<TtpRetISSQN>("TtpRetISSQN", {
       {trNaoRetido, "1"}, {trRetidoPeloTomador, "2"}, {trRetidoPeloIntermediario, "3"},
   });
-}();
+});
 
-constexpr auto kTpBM = [] {
+constexpr auto kTpBM = dfe::TabelaCompacta([] {
   using enum TtpBM;
   return dfe::TabelaDeCodigos<TtpBM>("TtpBM", {
       {tbIsencao, "1"}, {tbReducaoBCperc, "2"}, {tbReducaoBCvalor, "3"}, {tbAliquota, "4"}, {tbNenhum, ""},
   });
-}();
+});
 
-constexpr auto kTpSusp = [] {
+constexpr auto kTpSusp = dfe::TabelaCompacta([] {
   using enum TtpSusp;
   return dfe::TabelaDeCodigos<TtpSusp>("TtpSusp", {{tsNenhum, ""}, {tsDecisaoJudicial, "1"}, {tsProcessoAdm, "2"}});
-}();
+});
 
-constexpr auto kCST = [] {
+constexpr auto kCST = dfe::TabelaCompacta([] {
   using enum TCST;
   return dfe::TabelaDeCodigos<TCST>("TCST", {
       {cstVazio, ""},
@@ -252,9 +253,9 @@ constexpr auto kCST = [] {
       {cst66, "66"}, {cst67, "67"}, {cst70, "70"}, {cst71, "71"}, {cst72, "72"}, {cst73, "73"},
       {cst74, "74"}, {cst75, "75"}, {cst98, "98"}, {cst99, "99"},
   });
-}();
+});
 
-constexpr auto kCSTPis = [] {
+constexpr auto kCSTPis = dfe::TabelaCompacta([] {
   using enum TCSTPis;
   return dfe::TabelaDeCodigos<TCSTPis>("TCSTPis", {
       {cstPisVazio, ""},
@@ -262,9 +263,9 @@ constexpr auto kCSTPis = [] {
       {cstPis05, "05"}, {cstPis06, "06"}, {cstPis07, "07"}, {cstPis08, "08"}, {cstPis09, "09"},
       {cstPis49, "49"},
   });
-}();
+});
 
-constexpr auto kTpRetPisCofins = [] {
+constexpr auto kTpRetPisCofins = dfe::TabelaCompacta([] {
   using enum TtpRetPisCofins;
   return dfe::TabelaDeCodigos<TtpRetPisCofins>("TtpRetPisCofins", {
       {trpiscofinscsllNaoRetido, "0", "PIS/COFINS/CSLL Não Retidos"},
@@ -278,34 +279,34 @@ constexpr auto kTpRetPisCofins = [] {
       {trCsllRetidoPisCofinsNaoRetido, "8", "PIS/COFINS Não Retidos, CSLL Retido"},
       {trPisCsllRetidoCofinsNaoRetido, "9", "COFINS Não Retido, PIS/CSLL Retidos"},
   });
-}();
+});
 
-constexpr auto kIndTotTrib = [] {
+constexpr auto kIndTotTrib = dfe::TabelaCompacta([] {
   using enum TindTotTrib;
   return dfe::TabelaDeCodigos<TindTotTrib>("TindTotTrib", {{indNao, "0"}, {indSim, "1"}});
-}();
+});
 
 // ---- National layout: environment, emission, events, municipal parameters ----------------
 
-constexpr auto kAmbGer = [] {
+constexpr auto kAmbGer = dfe::TabelaCompacta([] {
   using enum TambGer;
   return dfe::TabelaDeCodigos<TambGer>("TambGer", {
       {agPrefeitura, "1", "Prefeitura"}, {agSistemaNacional, "2", "Sistema Nacional"},
   });
-}();
+});
 
-constexpr auto kTpEmis = [] {
+constexpr auto kTpEmis = dfe::TabelaCompacta([] {
   using enum TtpEmis;
   return dfe::TabelaDeCodigos<TtpEmis>("TtpEmis", {{tePadraoNacional, "1"}, {teProprio, "2"}});
-}();
+});
 
-constexpr auto kProcEmi = [] {
+constexpr auto kProcEmi = dfe::TabelaCompacta([] {
   using enum TprocEmi;
   return dfe::TabelaDeCodigos<TprocEmi>("TprocEmi", {{peWebService, "1"}, {peWebFisco, "2"}, {peAppFisco, "3"}});
-}();
+});
 
 // teNenhum has no row: no code and no caption.
-constexpr auto kTpEvento = [] {
+constexpr auto kTpEvento = dfe::TabelaCompacta([] {
   using enum TtpEvento;
   return dfe::TabelaDeCodigos<TtpEvento>("TtpEvento", {
       {teCancelamento, "e101101", "Cancelamento de NFS-e"},
@@ -325,29 +326,29 @@ constexpr auto kTpEvento = [] {
       {teBloqueioPorOficio, "e305102", "Bloqueio de NFS-e por Ofício"},
       {teDesbloqueioPorOficio, "e305103", "Desbloqueio de NFS-e por Ofício"},
   });
-}();
+});
 
-constexpr auto kParamMunic = [] {
+constexpr auto kParamMunic = dfe::TabelaCompacta([] {
   using enum TParamMunic;
   return dfe::TabelaDeCodigos<TParamMunic>("TParamMunic", {
       {pmAliquota, "Aliquota"}, {pmHistoricoAliquota, "HistoricoAliquota"}, {pmConvenio, "Convenio"},
       {pmRegimesEspeciais, "RegimesEspeciais"}, {pmRetencoes, "Retencoes"}, {pmBeneficios, "Beneficios"},
   });
-}();
+});
 
-constexpr auto kNaoNIF = [] {
+constexpr auto kNaoNIF = dfe::TabelaCompacta([] {
   using enum TNaoNIF;
   return dfe::TabelaDeCodigos<TNaoNIF>("TNaoNIF", {{tnnNaoInformado, "0"}, {tnnDispensado, "1"}, {tnnNaoExigencia, "2"}});
-}();
+});
 
-constexpr auto kLocalPrestacao = [] {
+constexpr auto kLocalPrestacao = dfe::TabelaCompacta([] {
   using enum TLocalPrestacao;
   return dfe::TabelaDeCodigos<TLocalPrestacao>("TLocalPrestacao", {{lpMunicipio, "1"}, {lpForaMunicipio, "2"}});
-}();
+});
 
 // ---- Captions only ----------------------------------------------------------------------------
 
-constexpr auto kMetodo = [] {
+constexpr auto kMetodo = dfe::TabelaCompacta([] {
   using enum TMetodo;
   return dfe::TabelaDeCodigos<TMetodo>("TMetodo", {
       {tmRecepcionar, "", "Recepcionar Lote Assíncrono"},
@@ -377,9 +378,9 @@ constexpr auto kMetodo = [] {
       {tmConsultarNFSePorChave, "", "Consultar NFSe Por Chave"},
       {tmObterDANFSE, "", "Obter DANFSE"},
   });
-}();
+});
 
-constexpr auto kModoEnvio = [] {
+constexpr auto kModoEnvio = dfe::TabelaCompacta([] {
   using enum TmodoEnvio;
   return dfe::TabelaDeCodigos<TmodoEnvio>("TmodoEnvio", {
       {meAutomatico, "", "Automatico"},
@@ -388,11 +389,11 @@ constexpr auto kModoEnvio = [] {
       {meUnitario, "", "Gerar NFSe"},
       {meTeste, "", "Teste de Envio de Lote"},
   });
-}();
+});
 
 // ---- Fixed arrays -----------------------------------------------------------------------------
 
-constexpr auto kNaturezaOperacao = [] {
+constexpr auto kNaturezaOperacao = dfe::TabelaCompacta([] {
   using enum TnfseNaturezaOperacao;
   return dfe::TabelaDeCodigos<TnfseNaturezaOperacao>("TnfseNaturezaOperacao", {
       {no0, "0"}, {no1, "1"}, {no2, "2"}, {no3, "3"}, {no4, "4"}, {no5, "5"}, {no6, "6"}, {no7,
@@ -416,23 +417,23 @@ constexpr auto kNaturezaOperacao = [] {
       "931"}, {no951, "951"}, {no952, "952"}, {no971, "971"}, {no981, "981"}, {no991, "991"},
       {noNenhum, ""},
   });
-}();
+});
 
-constexpr auto kLogradouroLocalPrestacaoServico = [] {
+constexpr auto kLogradouroLocalPrestacaoServico = dfe::TabelaCompacta([] {
   using enum TLogradouroLocalPrestacaoServico;
   return dfe::TabelaDeCodigos<TLogradouroLocalPrestacaoServico>("TLogradouroLocalPrestacaoServico",
                                                                {{llpTomador, "1"}, {llpPrestador, "2"}});
-}();
+});
 
-constexpr auto kCMotivoEmisTI = [] {
+constexpr auto kCMotivoEmisTI = dfe::TabelaCompacta([] {
   using enum TcMotivoEmisTI;
   return dfe::TabelaDeCodigos<TcMotivoEmisTI>("TcMotivoEmisTI", {
       {meNenhum, ""}, {meImportacao, "1"}, {meObrigadoEmitir, "2"}, {meEmitidoPorRecusa, "3"},
       {meEmitidoPorRejeitar, "4"},
   });
-}();
+});
 
-constexpr auto kServicoAPIPadraoNacional = [] {
+constexpr auto kServicoAPIPadraoNacional = dfe::TabelaCompacta([] {
   using enum TServicoAPIPadraoNacional;
   return dfe::TabelaDeCodigos<TServicoAPIPadraoNacional>("TServicoAPIPadraoNacional", {
       {sapnConsultarNFSeRPS, "ConsultarNFSeRPS"}, {sapnConsultarNFSePorChave, "ConsultarNFSePorChave"},
@@ -440,54 +441,54 @@ constexpr auto kServicoAPIPadraoNacional = [] {
       {sapnConsultarDFe, "ConsultarDFe"}, {sapnConsultarParam, "ConsultarParam"},
       {sapnObterDANFSE, "ObterDANFSE"},
   });
-}();
+});
 
-constexpr auto kIdLocalIncidencia = [] {
+constexpr auto kIdLocalIncidencia = dfe::TabelaCompacta([] {
   using enum TIdLocalIncidencia;
   return dfe::TabelaDeCodigos<TIdLocalIncidencia>("TIdLocalIncidencia", {
       {liMunicipio, "0"}, {liMunicipioAdquirente, "1"}, {liLocalEntrega, "2"}, {liLocalPrestacao, "3"},
       {liLocalEvento, "4"}, {liLocalImovel, "5"}, {liLocalIncidenciaIBS, "6"}, {liViaExplorada, "7"},
   });
-}();
+});
 
-constexpr auto kFinNFSe = [] {
+constexpr auto kFinNFSe = dfe::TabelaCompacta([] {
   using enum TfinNFSe;
   return dfe::TabelaDeCodigos<TfinNFSe>("TfinNFSe", {
       {fnfsRegular, "0", "Regular"}, {fnfsCredito, "1", "Crédito"}, {fnfsDebito, "2", "Débito"},
   });
-}();
+});
 
-constexpr auto kIndFinal = [] {
+constexpr auto kIndFinal = dfe::TabelaCompacta([] {
   using enum TindFinal;
   return dfe::TabelaDeCodigos<TindFinal>("TindFinal", {{ifSim, "1"}, {ifNao, "0"}});
-}();
+});
 
-constexpr auto kIndDest = [] {
+constexpr auto kIndDest = dfe::TabelaCompacta([] {
   using enum TindDest;
   return dfe::TabelaDeCodigos<TindDest>("TindDest", {
       {idTomadorAdquirenteDestinatarioIguais, "0"}, {idTomadorAdquirenteIguais, "1"},
   });
-}();
+});
 
-constexpr auto kTipoChaveDFe = [] {
+constexpr auto kTipoChaveDFe = dfe::TabelaCompacta([] {
   using enum TtipoChaveDFe;
   return dfe::TabelaDeCodigos<TtipoChaveDFe>("TtipoChaveDFe", {{tcNFSe, "1"}, {tcNFe, "2"}, {tcCTe, "3"}, {tcOutro, "9"}});
-}();
+});
 
-constexpr auto kTpReeRepRes = [] {
+constexpr auto kTpReeRepRes = dfe::TabelaCompacta([] {
   using enum TtpReeRepRes;
   return dfe::TabelaDeCodigos<TtpReeRepRes>("TtpReeRepRes", {
       {trrr01, "01"}, {trrr02, "02"}, {trrr03, "03"}, {trrr04, "04"}, {trrr99, "99"},
   });
-}();
+});
 
-constexpr auto kTpOperGovNFSe = [] {
+constexpr auto kTpOperGovNFSe = dfe::TabelaCompacta([] {
   using enum TtpOperGovNFSe;
   return dfe::TabelaDeCodigos<TtpOperGovNFSe>("TtpOperGovNFSe", {
       {togNenhum, ""}, {togFornecimento, "1"}, {togRecebimentoPag, "2"}, {togFornecimentoRealizado, "3"},
       {togRecebimentoPagPosterior, "4"}, {togFornecimentoRecebimento, "5"},
   });
-}();
+});
 
 }  // namespace
 

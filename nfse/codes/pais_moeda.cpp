@@ -9,7 +9,7 @@ namespace {
 
 struct PaisIso {
   int bacen;
-  std::string_view sigla;
+  char sigla[3];  // the two letters, kept in the row (no pointer for the loader to relocate)
   int iso;
 };
 
@@ -62,7 +62,7 @@ constexpr PaisIso kPaises[] = {
 
 struct PaisSigla {
   int bacen;
-  std::string_view sigla;
+  char sigla[3];  // the two letters, kept in the row (no pointer for the loader to relocate)
 };
 
 // The two-letter code of a BACEN code, as the municipal layouts expect it: some older BACEN
@@ -144,7 +144,7 @@ std::string CodigoBacenParaSiglaPais(int codigoBacen) {
 }
 
 int SiglaPaisParaCodigoBacen(std::string_view sigla) {
-  const auto* linha = PrimeiraLinha(kPaises, [&](const PaisIso& l) { return l.sigla == sigla; });
+  const auto* linha = PrimeiraLinha(kPaises, [&](const PaisIso& l) { return std::string_view(l.sigla) == sigla; });
   return linha ? linha->bacen : 0;
 }
 

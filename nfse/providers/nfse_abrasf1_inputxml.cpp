@@ -6,7 +6,9 @@ namespace orvo::nfse {
 
 namespace {
 
-const TOperacaoCliente kOperacoesInputXml[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteInputXml() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "RecepcionarLoteRpsRequest", TLocalNameSpace::Elemento, "RecepcionarLoteRps", "",
      "inputXML", TEmpacotamento::Escapado, {"outputXML", "EnviarLoteRpsResposta"}},
     {TMetodo::tmGerar, "GerarNfseRequest", TLocalNameSpace::Elemento, "GerarNfse", "", "inputXML",
@@ -22,7 +24,9 @@ const TOperacaoCliente kOperacoesInputXml[] = {
      TEmpacotamento::Escapado, {"outputXML", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "CancelarNfseRequest", TLocalNameSpace::Elemento, "CancelarNfse", "", "inputXML",
      TEmpacotamento::Escapado, {"outputXML", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 constexpr TPassoLimpeza kLimpezaInputXml[] = {
     {TTipoPassoLimpeza::ConteudoBody},
@@ -31,7 +35,7 @@ constexpr TPassoLimpeza kLimpezaInputXml[] = {
 
 }  // namespace
 
-std::span<const TOperacaoCliente> OperacoesInputXml() { return kOperacoesInputXml; }
+std::span<const TOperacaoCliente> OperacoesInputXml() { return OperacoesDoClienteInputXml(); }
 std::span<const TPassoLimpeza> LimpezaInputXml() { return kLimpezaInputXml; }
 
 std::string MensagemUnitariaNoNameSpaceDaCidade(std::string AMensagem, const std::string& ALayout,

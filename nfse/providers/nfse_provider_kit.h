@@ -174,9 +174,34 @@ struct TCredencialDoEnvelope {
 std::string CopiaComCredencialMascarada(const std::string& AEnvelope, const std::string& AEnviado,
                                         const std::string& AMascarado);
 
+// The operations of a city's client: a list given as it is, or a function that makes the list at
+// its first call. A city's rows hold their reply paths as vectors, so a table written at namespace
+// scope would be built (and its vectors allocated) before `main` in every start; made by its
+// function, it is built the first time a note goes to that city.
+class TOperacoesCliente {
+ public:
+  constexpr TOperacoesCliente() = default;
+  constexpr TOperacoesCliente(std::span<const TOperacaoCliente> ALinhas) : FLinhas(ALinhas) {}
+  template <std::size_t N>
+  constexpr TOperacoesCliente(const TOperacaoCliente (&ALinhas)[N]) : FLinhas(ALinhas) {}
+  TOperacoesCliente(const std::vector<TOperacaoCliente>& ALinhas) : FLinhas(ALinhas) {}
+  constexpr TOperacoesCliente(std::span<const TOperacaoCliente> (*AFazer)()) : FFazer(AFazer) {}
+
+  std::span<const TOperacaoCliente> Linhas() const { return FFazer ? FFazer() : FLinhas; }
+  auto begin() const { return Linhas().begin(); }
+  auto end() const { return Linhas().end(); }
+  std::size_t size() const { return Linhas().size(); }
+  bool empty() const { return Linhas().empty(); }
+  const TOperacaoCliente& operator[](std::size_t i) const { return Linhas()[i]; }
+
+ private:
+  std::span<const TOperacaoCliente> FLinhas;
+  std::span<const TOperacaoCliente> (*FFazer)() = nullptr;
+};
+
 // What one city's client is: its operations, its action base, its clean-up.
 struct TTabelaCliente {
-  std::span<const TOperacaoCliente> Operacoes;
+  TOperacoesCliente Operacoes;
   std::string_view AcaoBase;  // put in front of each operation's action
   std::span<const TPassoLimpeza> Limpeza;
   // The operation element where the city builds it otherwise (a header renamed, the message given

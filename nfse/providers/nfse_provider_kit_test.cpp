@@ -727,5 +727,38 @@ TEST(PedidoCompletado, TheRowsOfTheOperationSentInOrderWithTheComponentsSettings
   EXPECT_EQ(rps.ArquivoEnvio, "<ConsultarNfseRpsEnvio><Prestador/></ConsultarNfseRpsEnvio>");
 }
 
+// A client's operations made by their function are made at the first look, once, and read as the
+// same rows given as a list.
+int gLinhasFeitas = 0;
+std::span<const TOperacaoCliente> OperacoesFeitasNoTeste() {
+  static const TOperacaoCliente linhas[] = {
+      [] {
+        ++gLinhasFeitas;
+        return TOperacaoCliente{TMetodo::tmGerar, "GerarNfse", TLocalNameSpace::Nenhum, "g", "", "",
+                                TEmpacotamento::Elementos, {"GerarNfseResposta", "Nfse"}};
+      }(),
+      {TMetodo::tmCancelarNFSe, "CancelarNfse", TLocalNameSpace::Nenhum, "c", "", "", TEmpacotamento::Elementos,
+       {"CancelarNfseResposta"}},
+  };
+  return linhas;
+}
+
+TEST(OperacoesDoCliente, RowsMadeByTheirFunctionAreMadeAtTheFirstLookOnceAndReadAsAList) {
+  const TTabelaCliente feita{OperacoesFeitasNoTeste, "", {}};
+  EXPECT_EQ(gLinhasFeitas, 0);
+  const TOperacaoCliente* gerar = OperacaoDaTabela(feita, TMetodo::tmGerar);
+  ASSERT_NE(gerar, nullptr);
+  EXPECT_EQ(gLinhasFeitas, 1);
+  EXPECT_EQ(OperacaoDaTabela(feita, TMetodo::tmGerar), gerar);
+  EXPECT_EQ(gLinhasFeitas, 1);
+
+  const TTabelaCliente lista{OperacoesFeitasNoTeste(), "", {}};
+  for (TMetodo m : {TMetodo::tmGerar, TMetodo::tmCancelarNFSe, TMetodo::tmConsultarLote})
+    EXPECT_EQ(OperacaoDaTabela(feita, m), OperacaoDaTabela(lista, m)) << static_cast<int>(m);
+  ASSERT_EQ(feita.Operacoes.size(), 2u);
+  EXPECT_EQ(feita.Operacoes[1].Elemento, "CancelarNfse");
+  EXPECT_EQ(gerar->TagsResposta, (std::vector<std::string_view>{"GerarNfseResposta", "Nfse"}));
+}
+
 }  // namespace
 }  // namespace orvo::nfse::teste

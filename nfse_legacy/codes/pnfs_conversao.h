@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "nfse_legacy/codes/pnfs_tipos.h"
 
 namespace orvo::nfse_legacy {
@@ -127,14 +128,14 @@ enum TnfseLogradouroLocalPrestacaoServico { llpTomador, llpPrestador };
 // ---- Code tables -------------------------------------------------------------------------
 // Row order matters: a code no row holds reads as the first row's value.
 
-inline constexpr auto kStatusRPSNFSe = dfe::TabelaDeCodigos<TnfseStatusRPS>(
-    "TnfseStatusRPS", {{srNormal, "1"}, {srCancelado, "2"}});
+inline constexpr auto kStatusRPSNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseStatusRPS>(
+    "TnfseStatusRPS", {{srNormal, "1"}, {srCancelado, "2"}}); });
 
 // The code of each nature is the number ending its name; the text is the DANFSe caption (empty
 // where the DANFSe prints none; a few providers print other texts, see
 // NaturezaOperacaoNFSeParaDescricao). A caption's leading number is part of the printed text
 // and is not always the code.
-inline constexpr auto kNaturezaOperacaoNFSe = dfe::TabelaDeCodigos<TnfseNaturezaOperacao>(
+inline constexpr auto kNaturezaOperacaoNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseNaturezaOperacao>(
     "TnfseNaturezaOperacao",
     {
         {no0, "0"},
@@ -239,7 +240,7 @@ inline constexpr auto kNaturezaOperacaoNFSe = dfe::TabelaDeCodigos<TnfseNatureza
         {no971, "971", "971 - ISS a ser recolhido pelo prestador do serviço (prestador optante pelo Simples Nacional)"},
         {no981, "981", "981 - Serviço imune, isento ou não tributado (prestador optante pelo Simples Nacional)"},
         {no991, "991", "991 - Nota Fiscal de Serviços Avulsa (ISS pago antecipadamente pelo prestador)"},
-    });
+    }); });
 
 // The providers whose DANFSe prints another text for a nature of the operation.
 struct TNaturezaDescricaoProvedor {
@@ -253,13 +254,13 @@ inline constexpr TNaturezaDescricaoProvedor kNaturezaDescricaoPorProvedor[] = {
     {proPublica, no511, "511 - ISS devido para outro município (Simples Nacional)"},
 };
 
-inline constexpr auto kExigibilidadeISSNFSe = dfe::TabelaDeCodigos<TnfseExigibilidadeISS>(
+inline constexpr auto kExigibilidadeISSNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseExigibilidadeISS>(
     "TnfseExigibilidadeISS",
     {{exiExigivel, "1"}, {exiNaoIncidencia, "2"}, {exiIsencao, "3"}, {exiExportacao, "4"},
      {exiImunidade, "5"}, {exiSuspensaDecisaoJudicial, "6"}, {exiSuspensaProcessoAdministrativo, "7"},
-     {exiISSFixo, "8"}});
+     {exiISSFixo, "8"}}); });
 
-inline constexpr auto kRegimeEspecialNFSe = dfe::TabelaDeCodigos<TnfseRegimeEspecialTributacao>(
+inline constexpr auto kRegimeEspecialNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseRegimeEspecialTributacao>(
     "TnfseRegimeEspecialTributacao",
     {
         {retNenhum, "0", "0 - Nenhum"},
@@ -277,98 +278,98 @@ inline constexpr auto kRegimeEspecialNFSe = dfe::TabelaDeCodigos<TnfseRegimeEspe
         {retEmpresaPP, "12", "12 - Empresa de Pequeno Porte (EPP)"},
         {retMicroEmpresario, "13", "13 - Microempresário"},
         {retOutros, "14", "14 - Outros/Sem Vinculo"},
-    });
+    }); });
 
 // Yes/no as "1"/"2" (a miss reads as yes) and as "S"/"N" (a miss reads as no).
-inline constexpr auto kSimNaoNFSe = dfe::TabelaDeCodigos<TnfseSimNao>(
-    "TnfseSimNao", {{snSim, "1", "Sim"}, {snNao, "2", "Não"}});
-inline constexpr auto kSimNaoLetraNFSe = dfe::TabelaDeCodigos<TnfseSimNao>(
-    "TnfseSimNao", {{snNao, "N"}, {snSim, "S"}});
+inline constexpr auto kSimNaoNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseSimNao>(
+    "TnfseSimNao", {{snSim, "1", "Sim"}, {snNao, "2", "Não"}}); });
+inline constexpr auto kSimNaoLetraNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseSimNao>(
+    "TnfseSimNao", {{snNao, "N"}, {snSim, "S"}}); });
 
 // A missing or unknown type reads as an RPS, not as trNone.
-inline constexpr auto kTipoRPSNFSe = dfe::TabelaDeCodigos<TnfseTipoRPS>(
-    "TnfseTipoRPS", {{trRPS, "1"}, {trNFConjugada, "2"}, {trCupom, "3"}, {trNone, "0"}});
+inline constexpr auto kTipoRPSNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseTipoRPS>(
+    "TnfseTipoRPS", {{trRPS, "1"}, {trNFConjugada, "2"}, {trCupom, "3"}, {trNone, "0"}}); });
 
 // Both payment-condition tables put the debit card before the credit card, so the debit card's
 // number code is "4" and the credit card's "5".
-inline constexpr auto kCondicaoPagamentoNFSe = dfe::TabelaDeCodigos<TnfseCondicaoPagamento>(
+inline constexpr auto kCondicaoPagamentoNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseCondicaoPagamento>(
     "TnfseCondicaoPagamento",
     {{cpAVista, "A_VISTA"}, {cpNaApresentacao, "NA_APRESENTACAO"}, {cpAPrazo, "A_PRAZO"},
-     {cpCartaoDebito, "CARTAO_DEBITO"}, {cpCartaoCredito, "CARTAO_CREDITO"}});
-inline constexpr auto kCondicaoPagamentoNumeroNFSe = dfe::TabelaDeCodigos<TnfseCondicaoPagamento>(
+     {cpCartaoDebito, "CARTAO_DEBITO"}, {cpCartaoCredito, "CARTAO_CREDITO"}}); });
+inline constexpr auto kCondicaoPagamentoNumeroNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseCondicaoPagamento>(
     "TnfseCondicaoPagamento",
-    {{cpAVista, "1"}, {cpNaApresentacao, "2"}, {cpAPrazo, "3"}, {cpCartaoDebito, "4"}, {cpCartaoCredito, "5"}});
+    {{cpAVista, "1"}, {cpNaApresentacao, "2"}, {cpAPrazo, "3"}, {cpCartaoDebito, "4"}, {cpCartaoCredito, "5"}}); });
 
-inline constexpr auto kSituacaoLoteNFSe = dfe::TabelaDeCodigos<TnfseSituacaoLote>(
+inline constexpr auto kSituacaoLoteNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseSituacaoLote>(
     "TnfseSituacaoLote",
-    {{slNaoRecebido, "1"}, {slNaoProcessado, "2"}, {slProcessadoComErro, "3"}, {slProcessadoComSucesso, "4"}});
+    {{slNaoRecebido, "1"}, {slNaoProcessado, "2"}, {slProcessadoComErro, "3"}, {slProcessadoComSucesso, "4"}}); });
 
 // The ISS withholding of every provider but Centi (reading) and Adm; the text is the DANFSe's.
-inline constexpr auto kSituacaoTributariaNFSe = dfe::TabelaDeCodigos<TnfseSituacaoTributaria>(
+inline constexpr auto kSituacaoTributariaNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseSituacaoTributaria>(
     "TnfseSituacaoTributaria",
-    {{stRetencao, "1", "1 - Sim"}, {stNormal, "2", "2 - Não"}, {stSubstituicao, "3", "3 - Substituição"}});
+    {{stRetencao, "1", "1 - Sim"}, {stNormal, "2", "2 - Não"}, {stSubstituicao, "3", "3 - Substituição"}}); });
 // Centi's notes carry "0" for not withheld; a miss reads as not withheld. Centi is written with
 // the common codes.
-inline constexpr auto kSituacaoTributariaCentiLeituraNFSe = dfe::TabelaDeCodigos<TnfseSituacaoTributaria>(
-    "TnfseSituacaoTributaria", {{stNormal, "0"}, {stRetencao, "1"}, {stSubstituicao, "2"}});
+inline constexpr auto kSituacaoTributariaCentiLeituraNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseSituacaoTributaria>(
+    "TnfseSituacaoTributaria", {{stNormal, "0"}, {stRetencao, "1"}, {stSubstituicao, "2"}}); });
 // Adm's "IssRetido" is a yes/no field that admits only "1" (withheld) and "2" (not withheld);
 // a substitution is written as not withheld, and a miss reads as not withheld.
-inline constexpr auto kSituacaoTributariaAdmEscritaNFSe = dfe::TabelaDeCodigos<TnfseSituacaoTributaria>(
-    "TnfseSituacaoTributaria", {{stRetencao, "1"}, {stNormal, "2"}, {stSubstituicao, "2"}});
-inline constexpr auto kSituacaoTributariaAdmLeituraNFSe = dfe::TabelaDeCodigos<TnfseSituacaoTributaria>(
-    "TnfseSituacaoTributaria", {{stNormal, "2"}, {stRetencao, "1"}});
+inline constexpr auto kSituacaoTributariaAdmEscritaNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseSituacaoTributaria>(
+    "TnfseSituacaoTributaria", {{stRetencao, "1"}, {stNormal, "2"}, {stSubstituicao, "2"}}); });
+inline constexpr auto kSituacaoTributariaAdmLeituraNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseSituacaoTributaria>(
+    "TnfseSituacaoTributaria", {{stNormal, "2"}, {stRetencao, "1"}}); });
 
 // The intermediary has no code. Reading has one row more: an empty element reads as the
 // provider withholding (kept out of the writing table, where it would make the provider's code
 // empty).
-inline constexpr auto kResponsavelRetencaoNFSe = dfe::TabelaDeCodigos<TnfseResponsavelRetencao>(
-    "TnfseResponsavelRetencao", {{ptTomador, "1"}, {rtPrestador, "2"}});
-inline constexpr auto kResponsavelRetencaoLeituraNFSe = dfe::TabelaDeCodigos<TnfseResponsavelRetencao>(
-    "TnfseResponsavelRetencao", {{ptTomador, "1"}, {rtPrestador, "2"}, {rtPrestador, ""}});
+inline constexpr auto kResponsavelRetencaoNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseResponsavelRetencao>(
+    "TnfseResponsavelRetencao", {{ptTomador, "1"}, {rtPrestador, "2"}}); });
+inline constexpr auto kResponsavelRetencaoLeituraNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseResponsavelRetencao>(
+    "TnfseResponsavelRetencao", {{ptTomador, "1"}, {rtPrestador, "2"}, {rtPrestador, ""}}); });
 
-inline constexpr auto kTipoEmissaoNFSe = dfe::TabelaDeCodigos<TnfseTEmissao>(
-    "TnfseTEmissao", {{teNormalNFSe, "N"}, {teContigenciaNFSe, "C"}});
+inline constexpr auto kTipoEmissaoNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseTEmissao>(
+    "TnfseTEmissao", {{teNormalNFSe, "N"}, {teContigenciaNFSe, "C"}}); });
 
-inline constexpr auto kEmpreitadaGlobalNFSe = dfe::TabelaDeCodigos<TnfseTEmpreitadaGlobal>(
-    "TnfseTEmpreitadaGlobal", {{EgConstrucaoCivil, "1"}, {EgOutros, "2"}});
+inline constexpr auto kEmpreitadaGlobalNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseTEmpreitadaGlobal>(
+    "TnfseTEmpreitadaGlobal", {{EgConstrucaoCivil, "1"}, {EgOutros, "2"}}); });
 
-inline constexpr auto kFreteNFSe = dfe::TabelaDeCodigos<TnfseFrete>(
-    "TnfseFrete", {{tfPrestador, "0"}, {tfTomador, "1"}});
+inline constexpr auto kFreteNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseFrete>(
+    "TnfseFrete", {{tfPrestador, "0"}, {tfTomador, "1"}}); });
 
-inline constexpr auto kTributacaoRPSNFSe = dfe::TabelaDeCodigos<TnfseTTributacaoRPS>(
+inline constexpr auto kTributacaoRPSNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseTTributacaoRPS>(
     "TnfseTTributacaoRPS",
     {{ttTribnoMun, "T"}, {ttTribforaMun, "F"}, {ttTribnoMunIsento, "A"}, {ttTribforaMunIsento, "B"},
      {ttTribnoMunImune, "M"}, {ttTribforaMunImune, "N"}, {ttTribnoMunSuspensa, "X"},
-     {ttTribforaMunSuspensa, "V"}, {ttExpServicos, "P"}});
+     {ttTribforaMunSuspensa, "V"}, {ttExpServicos, "P"}}); });
 
-inline constexpr auto kCanhotoNFSe = dfe::TabelaDeCodigos<TnfseCanhoto>(
-    "TnfseCanhoto", {{tcNenhum, "0"}, {tcCabecalho, "1"}, {tcRodape, "2"}});
+inline constexpr auto kCanhotoNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseCanhoto>(
+    "TnfseCanhoto", {{tcNenhum, "0"}, {tcCabecalho, "1"}, {tcRodape, "2"}}); });
 
 // "01", "05", "06" and "10" are no collection regime.
-inline constexpr auto kRegRecNFSe = dfe::TabelaDeCodigos<TnfseRegRec>(
+inline constexpr auto kRegRecNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseRegRec>(
     "TnfseRegRec",
     {{regNenhum, ""}, {regMovimento, "00"}, {regCancelado, "02"}, {regIsento, "03"}, {regImune, "04"},
      {regNaoIncidencia, "07"}, {regEstimativa, "08"}, {regSocLiberal, "09"}, {regSimplesNacional, "11"},
-     {regMEI, "12"}});
+     {regMEI, "12"}}); });
 
 // "02" is no collection form.
-inline constexpr auto kFrmRecNFSe = dfe::TabelaDeCodigos<TnfseFrmRec>(
+inline constexpr auto kFrmRecNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseFrmRec>(
     "TnfseFrmRec",
     {{frmNenhum, ""}, {frmNormal, "00"}, {frmRetidoNaFonte, "01"}, {frmSimplesNacional, "03"},
-     {frmFixoAnual, "04"}, {frmSemRecolhimento, "05"}, {frmDevidoOutroMunicipio, "06"}, {frmFixoMensal, "07"}});
+     {frmFixoAnual, "04"}, {frmSemRecolhimento, "05"}, {frmDevidoOutroMunicipio, "06"}, {frmFixoMensal, "07"}}); });
 
-inline constexpr auto kOperacaoNFSe = dfe::TabelaDeCodigos<TOperacao>(
+inline constexpr auto kOperacaoNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOperacao>(
     "TOperacao",
     {{toSemDeducao, "A"}, {toComDeducaoMateriais, "B"}, {toImuneIsenta, "C"},
-     {toDevolucaoSimplesRemessa, "D"}, {toIntermediacao, "J"}});
+     {toDevolucaoSimplesRemessa, "D"}, {toIntermediacao, "J"}}); });
 
-inline constexpr auto kTributacaoNFSe = dfe::TabelaDeCodigos<TTributacao>(
+inline constexpr auto kTributacaoNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TTributacao>(
     "TTributacao",
     {{ttIsentaISS, "C"}, {ttNaoIncidencianoMunic, "E"}, {ttImune, "F"}, {ttExigibilidadeSusp, "K"},
      {ttNaoTributavel, "N"}, {ttTributavel, "T"}, {ttTributavelFixo, "G"}, {ttTributavelSN, "H"},
-     {ttMEI, "M"}});
+     {ttMEI, "M"}}); });
 
-inline constexpr auto kUnidadeNFSe = dfe::TabelaDeCodigos<TUnidade>("TUnidade", {{tuHora, "1"}, {tuQtde, "2"}});
+inline constexpr auto kUnidadeNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TUnidade>("TUnidade", {{tuHora, "1"}, {tuQtde, "2"}}); });
 
 // ---- Conversions -------------------------------------------------------------------------
 

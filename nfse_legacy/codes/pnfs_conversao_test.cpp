@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -88,9 +89,10 @@ TEST(PnfsConversaoCodigos, NatureCodesAreTheNumbersEndingTheNames) {
 // Value -> code -> value gives the value back with ok set, and code -> value -> code the code,
 // for every pair; `naoVoltam` lists the codes that do not come back (a value written as the empty
 // text, which reads as another value).
-template <class E, std::size_t N, class Para, class De>
-void ConfereIdaEVoltaConversao(const char* par, int quantidade, const dfe::TTabelaCodigos<E, N>& leitura, Para para, De de,
+template <class Tabela, class Para, class De>
+void ConfereIdaEVoltaConversao(const char* par, int quantidade, const Tabela& leitura, Para para, De de,
                       const std::set<std::string>& naoVoltam = {}) {
+  using E = std::remove_cvref_t<decltype(leitura.Linhas()[0].valor)>;
   for (int i = 0; i < quantidade; ++i) {
     const auto valor = static_cast<E>(i);
     const std::string codigo = para(valor);

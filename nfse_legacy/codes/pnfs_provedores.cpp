@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 
 namespace orvo::nfse_legacy {
 
@@ -153,13 +154,13 @@ constexpr dfe::TTabelaCodigos<TnfseProvedor, kQuantidadeProvedores> nomes_proved
     linhas[i] = {kProvedoresNFSe[i].provedor, kProvedoresNFSe[i].nome};
   return dfe::TTabelaCodigos<TnfseProvedor, kQuantidadeProvedores>("TnfseProvedor", linhas);
 }
-constexpr auto kNomesProvedoresNFSe = nomes_provedores_nfse();
+constexpr auto kNomesProvedoresNFSe = dfe::TabelaCompacta([] { return nomes_provedores_nfse(); });
 
-constexpr auto kVersoesProvedorNFSe = dfe::TabelaDeCodigos<TVersaoNFSe>("TVersaoNFSe", {
+constexpr auto kVersoesProvedorNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TVersaoNFSe>("TVersaoNFSe", {
     {ve100, "1.00"},
     {ve110, "1.10"},
     {ve200, "2.00"},
-});
+}); });
 
 // The row of the provider; a value outside the enumeration reads the row of proNenhum.
 const TLinhaProvedorNFSe& linha_do_provedor_nfse(TnfseProvedor provedor) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "foundation/util_math.h"
 
 namespace orvo::nfse_legacy {
@@ -50,10 +51,10 @@ constexpr dfe::TTabelaCodigos<TLayOutNFSe, kServicosNFSe.size()> tabela_servicos
     linhas[i] = {kServicosNFSe[i].layout, kServicosNFSe[i].servico, kServicosNFSe[i].descricao};
   return dfe::TTabelaCodigos<TLayOutNFSe, kServicosNFSe.size()>("TLayOutNFSe", linhas);
 }
-constexpr auto kTabelaServicosNFSe = tabela_servicos_nfse();
+constexpr auto kTabelaServicosNFSe = dfe::TabelaCompacta([] { return tabela_servicos_nfse(); });
 
 // A schema's name is its identifier without the "sch".
-constexpr auto kNomesSchemasNFSe = dfe::TabelaDeCodigos<TSchemaNFSe>("TSchemaNFSe", {
+constexpr auto kNomesSchemasNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TSchemaNFSe>("TSchemaNFSe", {
     {schErro, "Erro"},
     {schNFSe, "NFSe"},
     {schConsNFSe, "ConsNFSe"},
@@ -61,7 +62,7 @@ constexpr auto kNomesSchemasNFSe = dfe::TabelaDeCodigos<TSchemaNFSe>("TSchemaNFS
     {schSubNFSe, "SubNFSe"},
     {schAbrirSessao, "AbrirSessao"},
     {schFecharSessao, "FecharSessao"},
-});
+}); });
 
 }  // namespace
 

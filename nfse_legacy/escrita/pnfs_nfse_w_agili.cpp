@@ -1,6 +1,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_agili.h"
 
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
@@ -16,16 +17,16 @@ using enum dfe::TOrvoTipoCampo;
 
 // Agili's codes of layout 1.00. A value without a row has no code and is written as the empty
 // text (so the regimes without a row write no regime group).
-inline constexpr auto kAgiliTipoRps = dfe::TabelaDeCodigos<TnfseTipoRPS>(
-    "TnfseTipoRPS", {{trRPS, "-2"}, {trNFConjugada, "-4"}, {trCupom, "-5"}});
-inline constexpr auto kAgiliRegimeEspecial = dfe::TabelaDeCodigos<TnfseRegimeEspecialTributacao>(
+inline constexpr auto kAgiliTipoRps = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseTipoRPS>(
+    "TnfseTipoRPS", {{trRPS, "-2"}, {trNFConjugada, "-4"}, {trCupom, "-5"}}); });
+inline constexpr auto kAgiliRegimeEspecial = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseRegimeEspecialTributacao>(
     "TnfseRegimeEspecialTributacao", {{retEstimativa, "-2"},
                                       {retCooperativa, "-4"},
                                       {retMicroempresarioIndividual, "-5"},
-                                      {retMicroempresarioEmpresaPP, "-6"}});
-inline constexpr auto kAgiliResponsavelRetencao = dfe::TabelaDeCodigos<TnfseResponsavelRetencao>(
-    "TnfseResponsavelRetencao", {{ptTomador, "-1"}, {rtIntermediario, "-2"}, {rtPrestador, "-3"}});
-inline constexpr auto kAgiliExigibilidadeISS = dfe::TabelaDeCodigos<TnfseExigibilidadeISS>(
+                                      {retMicroempresarioEmpresaPP, "-6"}}); });
+inline constexpr auto kAgiliResponsavelRetencao = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseResponsavelRetencao>(
+    "TnfseResponsavelRetencao", {{ptTomador, "-1"}, {rtIntermediario, "-2"}, {rtPrestador, "-3"}}); });
+inline constexpr auto kAgiliExigibilidadeISS = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseExigibilidadeISS>(
     "TnfseExigibilidadeISS", {{exiExigivel, "-1"},
                               {exiNaoIncidencia, "-2"},
                               {exiIsencao, "-3"},
@@ -33,9 +34,9 @@ inline constexpr auto kAgiliExigibilidadeISS = dfe::TabelaDeCodigos<TnfseExigibi
                               {exiImunidade, "-5"},
                               {exiSuspensaDecisaoJudicial, "-6"},
                               {exiSuspensaProcessoAdministrativo, "-7"},
-                              {exiISSFixo, "-8"}});
+                              {exiISSFixo, "-8"}}); });
 // Yes/no of both layouts.
-inline constexpr auto kAgiliSimNao = dfe::TabelaDeCodigos<TnfseSimNao>("TnfseSimNao", {{snSim, "1"}, {snNao, "0"}});
+inline constexpr auto kAgiliSimNao = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseSimNao>("TnfseSimNao", {{snSim, "1"}, {snNao, "0"}}); });
 
 // The provider municipalities that change the document.
 constexpr int32_t kAgiliMunicipioCnae1 = 1505031;

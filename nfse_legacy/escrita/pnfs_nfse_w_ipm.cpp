@@ -1,6 +1,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_ipm.h"
 
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
@@ -17,12 +18,12 @@ namespace {
 using enum dfe::TOrvoTipoCampo;
 
 // IPM's payment codes (its own order: the term payment before the payment on presentation).
-inline constexpr auto kIpmCondicaoPagamento = dfe::TabelaDeCodigos<TnfseCondicaoPagamento>(
+inline constexpr auto kIpmCondicaoPagamento = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseCondicaoPagamento>(
     "TnfseCondicaoPagamento", {{cpAVista, "1"},
                                {cpAPrazo, "2"},
                                {cpNaApresentacao, "3"},
                                {cpCartaoDebito, "4"},
-                               {cpCartaoCredito, "5"}});
+                               {cpCartaoCredito, "5"}}); });
 
 rtl::Variant IpmValor(Currency valor) { return rtl::Variant(valor.ToDouble()); }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dfe/tabela_codigos.h"
+#include "dfe/tabela_codigos_compacta.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
@@ -23,7 +24,7 @@ using enum dfe::TOrvoTipoCampo;
 // "anulada": "S" is an annulled note; any other text, or none, a note in force. Compared
 // without regard to case.
 inline constexpr auto kInfiscAnulada =
-    dfe::TabelaDeCodigos<TnfseStatusRPS>("TnfseStatusRPS", {{srNormal, "N"}, {srCancelado, "S"}});
+    dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseStatusRPS>("TnfseStatusRPS", {{srNormal, "N"}, {srCancelado, "S"}}); });
 
 // "regimeTrib" of version 1.1, compared as written; other texts leave the regime as it was. The
 // layout has three regimes: the Simples Nacional ("1"), micro and small companies ("2") and the

@@ -17,7 +17,9 @@ constexpr const char* kNameSpaceAbaco204 = "http://www.abrasf.org.br/nfse.xsd";
 const std::string kDeclaracaoAbaco = " xmlns:e=\"" + std::string(kAbacoBaseNameSpace) + "\"";
 
 // "e" on the envelope, header and message escaped, the answer escaped in "Outputxml".
-const TOperacaoCliente kOperacoesAbaco[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteAbaco() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "e:RecepcionarLoteRPS.Execute", TLocalNameSpace::Envelope,
      "action/ARECEPCIONARLOTERPS.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
      {"Outputxml", "EnviarLoteRpsResposta"}},
@@ -34,9 +36,13 @@ const TOperacaoCliente kOperacoesAbaco[] = {
      "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado, {"Outputxml", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "e:CancelarNfse.Execute", TLocalNameSpace::Envelope, "action/ACANCELARNFSE.Execute",
      "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado, {"Outputxml", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
-const TOperacaoCliente kOperacoesAbaco204[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteAbaco204() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "e:A24_RecepcionarLoteRPS.Execute", TLocalNameSpace::Envelope,
      "action/AA24_RECEPCIONARLOTERPS.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
      {"Outputxml", "EnviarLoteRpsResposta"}},
@@ -61,7 +67,9 @@ const TOperacaoCliente kOperacoesAbaco204[] = {
     {TMetodo::tmSubstituirNFSe, "e:A24_SubstituirNfse.Execute", TLocalNameSpace::Envelope,
      "action/AA24_SUBSTITUIRNFSE.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
      {"Outputxml", "SubstituirNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 constexpr TPassoLimpeza kLimpezaAbaco[] = {
     {TTipoPassoLimpeza::ConteudoBody},
@@ -75,8 +83,8 @@ constexpr TPassoLimpeza kLimpezaAbaco204[] = {
     {TTipoPassoLimpeza::CompactarEspacos},
 };
 
-const TTabelaCliente kClienteAbaco{kOperacoesAbaco, kAbacoBaseNameSpace, kLimpezaAbaco};
-const TTabelaCliente kClienteAbaco204{kOperacoesAbaco204, kAbacoBaseNameSpace, kLimpezaAbaco204};
+const TTabelaCliente kClienteAbaco{OperacoesDoClienteAbaco, kAbacoBaseNameSpace, kLimpezaAbaco};
+const TTabelaCliente kClienteAbaco204{OperacoesDoClienteAbaco204, kAbacoBaseNameSpace, kLimpezaAbaco204};
 
 }  // namespace
 

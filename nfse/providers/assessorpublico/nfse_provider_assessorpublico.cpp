@@ -26,7 +26,9 @@ using dfe::TOrvoXmlNode;
 using dfe::resposta::Filho;
 
 // The four services are the one operation; the reply is the whole Body's content.
-const TOperacaoCliente kOperacoesAssessorPublico[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteAssessorPublico() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "nfse:Nfse.Execute", TLocalNameSpace::Envelope, "", "", "nfse:Webxml",
      TEmpacotamento::Escapado, {}},
     {TMetodo::tmCancelarNFSe, "nfse:Nfse.Execute", TLocalNameSpace::Envelope, "", "", "nfse:Webxml",
@@ -35,7 +37,9 @@ const TOperacaoCliente kOperacoesAssessorPublico[] = {
      TEmpacotamento::Escapado, {}},
     {TMetodo::tmConsultarNFSe, "nfse:Nfse.Execute", TLocalNameSpace::Envelope, "", "", "nfse:Webxml",
      TEmpacotamento::Escapado, {}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, the escaped reply decoded, its declaration, line breaks and markers out.
 constexpr TPassoLimpeza kLimpezaAssessorPublico[] = {
@@ -76,7 +80,7 @@ TCredencialDoEnvelope CredencialAssessorPublico(TOrvoNFSeX& AOwner) {
   return {ElementoComValor("nfse:Senha", SenhaAssessorPublico(AOwner)), "<nfse:Senha>********</nfse:Senha>"};
 }
 
-const TTabelaCliente kClienteAssessorPublico{kOperacoesAssessorPublico, kAssessorPublicoAcao, kLimpezaAssessorPublico,
+const TTabelaCliente kClienteAssessorPublico{OperacoesDoClienteAssessorPublico, kAssessorPublicoAcao, kLimpezaAssessorPublico,
                                              &ElementoAssessorPublico, nullptr, &CredencialAssessorPublico};
 
 // The content of the first element named ANome (any case, any prefix); empty without one.

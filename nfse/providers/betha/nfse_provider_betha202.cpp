@@ -12,7 +12,9 @@ namespace {
 
 const std::string kNameSpaceBetha202 = std::string(kBethaBaseNameSpace) + "/e-nota-contribuinte-ws";
 
-const TOperacaoCliente kOperacoesBetha202[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteBetha202() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "tns:RecepcionarLoteRps", TLocalNameSpace::Envelope, "RecepcionarLoteRpsEnvio",
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"return", "EnviarLoteRpsResposta"}},
     {TMetodo::tmRecepcionarSincrono, "tns:RecepcionarLoteRpsSincrono", TLocalNameSpace::Envelope,
@@ -37,7 +39,9 @@ const TOperacaoCliente kOperacoesBetha202[] = {
     // The substitution's answer is read under either spelling (see the clean-up below).
     {TMetodo::tmSubstituirNFSe, "tns:SubstituirNfse", TLocalNameSpace::Envelope, "SubstituirNfseEnvio",
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"return", "SubstituirNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The reply's body, line breaks and marks out, the escaped answer unpacked (an "&amp;" of a text
 // stays the "&" it stands for), the declaration and the blanks between tags out.
@@ -53,7 +57,7 @@ constexpr TPassoLimpeza kLimpezaBetha202[] = {
     {TTipoPassoLimpeza::RenomearTags, "SubstutuirNfseResposta", "SubstituirNfseResposta"},
 };
 
-const TTabelaCliente kClienteBetha202{kOperacoesBetha202, "", kLimpezaBetha202};
+const TTabelaCliente kClienteBetha202{OperacoesDoClienteBetha202, "", kLimpezaBetha202};
 
 void AjustarEscritaBetha202(TNFSeW_ABRASFv2& w) {
   w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;

@@ -19,7 +19,9 @@ using dfe::TOrvoXmlNode;
 constexpr const char* kNameSpaceAbrasf2BHISS = "http://www.abrasf.org.br/nfse.xsd";
 
 // Header and message each in CDATA; the answer escaped in "outputXML".
-const TOperacaoCliente kOperacoesBHISS[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteBHISS() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "ws:RecepcionarLoteRpsRequest", TLocalNameSpace::Envelope, "/RecepcionarLoteRps",
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::CDATA, {"outputXML", "EnviarLoteRpsResposta"}},
     {TMetodo::tmGerar, "ws:GerarNfseRequest", TLocalNameSpace::Envelope, "/GerarNfse", "nfseCabecMsg",
@@ -36,7 +38,9 @@ const TOperacaoCliente kOperacoesBHISS[] = {
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::CDATA, {"outputXML", "ConsultarNfseFaixaResposta"}},
     {TMetodo::tmCancelarNFSe, "ws:CancelarNfseRequest", TLocalNameSpace::Envelope, "/CancelarNfse", "nfseCabecMsg",
      "nfseDadosMsg", TEmpacotamento::CDATA, {"outputXML", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The reply made UTF-8 and freed of its declaration, the Body's content, line breaks and markers
 // out, the escaped answer decoded and freed of its own declaration; the prefixes stay.
@@ -46,7 +50,7 @@ constexpr TPassoLimpeza kLimpezaBHISS[] = {
     {TTipoPassoLimpeza::TraduzirEntidades},    {TTipoPassoLimpeza::TirarPrologo},
 };
 
-const TTabelaCliente kClienteBHISS{kOperacoesBHISS, kBHISSNameSpace, kLimpezaBHISS};
+const TTabelaCliente kClienteBHISS{OperacoesDoClienteBHISS, kBHISSNameSpace, kLimpezaBHISS};
 const std::string kDeclaracaoBHISS = std::string(" xmlns:ws=\"") + kBHISSNameSpace + "\"";
 
 // The messages of one list of the reply into Erros, a message already there (same code, text and

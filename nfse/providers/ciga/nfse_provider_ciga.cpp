@@ -13,7 +13,9 @@ using dfe::TOrvoXmlNode;
 
 constexpr const char* kNameSpaceAbrasf2CIGA = "http://www.abrasf.org.br/nfse.xsd";
 
-const TOperacaoCliente kOperacoesCIGA[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteCIGA() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRpsRequest", TLocalNameSpace::Envelope, "/RecepcionarLoteRps",
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::CDATA, {"outputXML", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "nfse:ConsultarLoteRpsRequest", TLocalNameSpace::Envelope, "/ConsultarLoteRps",
@@ -28,7 +30,9 @@ const TOperacaoCliente kOperacoesCIGA[] = {
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::CDATA, {"outputXML", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "nfse:CancelarNfseRequest", TLocalNameSpace::Envelope, "/CancelarNfse",
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::CDATA, {"outputXML", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content and the escaped answer decoded, then freed of its own declaration (left in
 // the middle of the reply, it would make a good answer unreadable).
@@ -38,7 +42,7 @@ constexpr TPassoLimpeza kLimpezaCIGA[] = {
     {TTipoPassoLimpeza::TirarPrologo},
 };
 
-const TTabelaCliente kClienteCIGA{kOperacoesCIGA, kBaseServicoAbrasf2, kLimpezaCIGA};
+const TTabelaCliente kClienteCIGA{OperacoesDoClienteCIGA, kBaseServicoAbrasf2, kLimpezaCIGA};
 
 }  // namespace
 

@@ -27,7 +27,9 @@ using dfe::resposta::Texto;
 
 // One operation per service; each message goes as it is inside its operation element (the link
 // query's, escaped, has its own call).
-const TOperacaoCliente kOperacoesConam[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteConam() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "nfe:ws_nfe.PROCESSARPS", TLocalNameSpace::Envelope, "PROCESSARPS", "", "",
      TEmpacotamento::Elementos, {"Sdt_processarpsout"}},
     {TMetodo::tmConsultarSituacao, "nfe:ws_nfe.CONSULTAPROTOCOLO", TLocalNameSpace::Envelope, "CONSULTAPROTOCOLO", "",
@@ -36,7 +38,9 @@ const TOperacaoCliente kOperacoesConam[] = {
      "CONSULTANOTASPROTOCOLO", "", "", TEmpacotamento::Elementos, {"Sdt_consultanotasprotocoloout"}},
     {TMetodo::tmCancelarNFSe, "nfe:ws_nfe.CANCELANOTAELETRONICA", TLocalNameSpace::Envelope, "CANCELANOTAELETRONICA",
      "", "", TEmpacotamento::Elementos, {"Sdt_retornocancelanfe"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, the escaped answers decoded, the declaration, blanks, line breaks and the
 // usual prefixes out, and a bare "&" escaped again.
@@ -47,7 +51,7 @@ constexpr TPassoLimpeza kLimpezaConam[] = {
     {TTipoPassoLimpeza::EscaparEComercial},
 };
 
-const TTabelaCliente kClienteConam{kOperacoesConam, kConamAcaoBase, kLimpezaConam};
+const TTabelaCliente kClienteConam{OperacoesDoClienteConam, kConamAcaoBase, kLimpezaConam};
 
 constexpr const char* kSenhaMascaradaConam = "********";
 

@@ -17,7 +17,9 @@ namespace {
         "trib1:nfseDadosMsg", TEmpacotamento::CDATA, {"outputXML", RESPOSTA}, "trib:" R  \
   }
 
-const TOperacaoCliente kOperacoesCoplan[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteCoplan() {
+  static const TOperacaoCliente linhas[] = {
     COPLAN_OPERACAO(tmRecepcionar, "RECEPCIONARLOTERPS", "Recepcionarloterpsrequest", "EnviarLoteRpsResposta"),
     COPLAN_OPERACAO(tmRecepcionarSincrono, "RECEPCIONARLOTERPSSINCRONO", "Recepcionarloterpssincronorequest",
                     "EnviarLoteRpsSincronoResposta"),
@@ -33,7 +35,9 @@ const TOperacaoCliente kOperacoesCoplan[] = {
                     "ConsultarNfseServicoTomadoResposta"),
     COPLAN_OPERACAO(tmCancelarNFSe, "CANCELARNFSE", "Cancelarnfserequest", "CancelarNfseResposta"),
     COPLAN_OPERACAO(tmSubstituirNFSe, "SUBSTITUIRNFSE", "Substituirnfserequest", "SubstituirNfseResposta"),
-};
+  };
+  return linhas;
+}
 #undef COPLAN_OPERACAO
 
 // The reply: the Body's content without its declaration, the CDATA marks out (an answer in CDATA
@@ -45,7 +49,7 @@ constexpr TPassoLimpeza kLimpezaCoplan[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
 };
 
-const TTabelaCliente kTabelaCoplan{kOperacoesCoplan, "Tributarioaction/ANFSE_WEB_SERVICE.", kLimpezaCoplan};
+const TTabelaCliente kTabelaCoplan{OperacoesDoClienteCoplan, "Tributarioaction/ANFSE_WEB_SERVICE.", kLimpezaCoplan};
 
 std::string DeclaracoesCoplan(bool AProducao) {
   return std::string(" xmlns:trib=\"Tributario\" xmlns:trib1=\"") +

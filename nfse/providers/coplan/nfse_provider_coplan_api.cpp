@@ -34,7 +34,9 @@ namespace resp = dfe::resposta;
         TEmpacotamento::CDATA, {"outputXML", RESPOSTA}, "trib:" R                                           \
   }
 
-const TOperacaoCliente kOperacoesCoplanAPI[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteCoplanAPI() {
+  static const TOperacaoCliente linhas[] = {
     COPLAN_API_OPERACAO(tmRecepcionar, "trib:nfse_web.RECEPCIONARLOTEDPS", "Recepcionarlotedpsrequest",
                         "ANFSE_WEB.RECEPCIONARLOTEDPS", "EnviarLoteDpsResposta"),
     COPLAN_API_OPERACAO(tmRecepcionarSincrono, "trib:nfse_web.RECEPCIONARLOTEDPSSINCRONO",
@@ -58,10 +60,12 @@ const TOperacaoCliente kOperacoesCoplanAPI[] = {
                         "CancelarNfseResposta"),
     COPLAN_API_OPERACAO(tmSubstituirNFSe, "trib:nfse_ws.SUBSTITUIRNFSE", "Substituirnfserequest",
                         "ANFSE_WEB.SUBSTITUIRNFSE", "SubstituirNfseResposta"),
-};
+  };
+  return linhas;
+}
 #undef COPLAN_API_OPERACAO
 
-const TTabelaCliente kTabelaCoplanAPI{kOperacoesCoplanAPI, "Tributarioaction/", {}};
+const TTabelaCliente kTabelaCoplanAPI{OperacoesDoClienteCoplanAPI, "Tributarioaction/", {}};
 
 const char* AmbienteTrib1CoplanAPI(bool AProducao) {
   return AProducao ? "Tributario_PRODUCAO_FULL" : "Tributario_HOMOLOGACAO_FULL";

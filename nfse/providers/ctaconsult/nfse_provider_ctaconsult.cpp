@@ -24,12 +24,16 @@ using dfe::resposta::Texto;
 
 // Both operations are "wsn:executar" with the header in "arg0" and the message in "arg1", both
 // escaped, and no SOAP action; the answer is escaped in "return".
-const TOperacaoCliente kOperacoesCTAConsult[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteCTAConsult() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmGerar, "wsn:executar", TLocalNameSpace::Envelope, "", "arg0", "arg1", TEmpacotamento::Escapado,
      {"return", "retornoNfseLote"}},
     {TMetodo::tmCancelarNFSe, "wsn:executar", TLocalNameSpace::Envelope, "", "arg0", "arg1", TEmpacotamento::Escapado,
      {"return", "retornoCancelamentoNfseLote"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, the escaped answer decoded, its declaration, line breaks and the usual
 // prefixes out.
@@ -49,7 +53,7 @@ std::string ElementoCTAConsult(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, c
   return MontarElementoOperacao(AOperacao, ADeclaracao, cabecalho, AMensagem);
 }
 
-const TTabelaCliente kClienteCTAConsult{kOperacoesCTAConsult, "", kLimpezaCTAConsult, &ElementoCTAConsult};
+const TTabelaCliente kClienteCTAConsult{OperacoesDoClienteCTAConsult, "", kLimpezaCTAConsult, &ElementoCTAConsult};
 
 // The city's taxation codes and the texts shown for them.
 constexpr std::string_view kTributacaoCodigosCTAConsult[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};

@@ -12,7 +12,9 @@ namespace orvo::nfse {
 namespace {
 
 // The message in CDATA inside "xml"; the answer escaped in "return".
-const TOperacaoCliente kOperacoesDBSeller[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteDBSeller() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "e:RecepcionarLoteRps", TLocalNameSpace::Envelope, "", "", "xml", TEmpacotamento::CDATA,
      {"return", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "e:ConsultarLoteRps", TLocalNameSpace::Envelope, "", "", "xml", TEmpacotamento::CDATA,
@@ -25,7 +27,9 @@ const TOperacaoCliente kOperacoesDBSeller[] = {
      {"return", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "e:CancelarNfse", TLocalNameSpace::Envelope, "", "", "xml", TEmpacotamento::CDATA,
      {"return", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The escaped answer in "return" decoded, its declaration and the usual prefixes out.
 constexpr TPassoLimpeza kLimpezaDBSeller[] = {
@@ -35,7 +39,7 @@ constexpr TPassoLimpeza kLimpezaDBSeller[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kClienteDBSeller{kOperacoesDBSeller, "", kLimpezaDBSeller};
+const TTabelaCliente kClienteDBSeller{OperacoesDoClienteDBSeller, "", kLimpezaDBSeller};
 
 }  // namespace
 

@@ -16,7 +16,9 @@ namespace {
 // The message escaped inside "xml"; the answer escaped in "return", read from GISS's answer element
 // of the operation (the range query, the services taken and the substitution too: "return" itself
 // is no answer, and a reader given it finds neither the notes nor the messages).
-const TOperacaoCliente kOperacoesDBSeller204[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteDBSeller204() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "e:RecepcionarLoteRps", TLocalNameSpace::Envelope, "", "", "xml",
      TEmpacotamento::Escapado, {"return", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "e:ConsultarLoteRps", TLocalNameSpace::Envelope, "", "", "xml",
@@ -33,10 +35,12 @@ const TOperacaoCliente kOperacoesDBSeller204[] = {
      {"return", "CancelarNfseResposta"}},
     {TMetodo::tmSubstituirNFSe, "e:SubstituirNfse", TLocalNameSpace::Envelope, "", "", "xml",
      TEmpacotamento::Escapado, {"return", "SubstituirNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 const TTabelaCliente& TabelaClienteDBSeller204() {
-  static const TTabelaCliente tabela{kOperacoesDBSeller204, "", LimpezaDBSeller()};
+  static const TTabelaCliente tabela{OperacoesDoClienteDBSeller204, "", LimpezaDBSeller()};
   return tabela;
 }
 

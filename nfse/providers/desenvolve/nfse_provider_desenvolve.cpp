@@ -30,14 +30,18 @@ namespace {
     }                                                                                                         \
   }
 
-const TOperacaoCliente kOperacoesDesenvolve[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteDesenvolve() {
+  static const TOperacaoCliente linhas[] = {
     DESENVOLVE_OPERACAO(tmRecepcionar, "enviarLoteRpsEnvio", "EnviarLoteRpsResposta"),
     DESENVOLVE_OPERACAO(tmRecepcionarSincrono, "enviarLoteRpsSincronoEnvio", "EnviarLoteRpsSincronoResposta"),
     DESENVOLVE_OPERACAO(tmGerar, "gerarNfseEnvio", "GerarNfseResposta"),
     DESENVOLVE_OPERACAO(tmConsultarLote, "consultarLoteRpsEnvio", "ConsultarLoteRpsResposta"),
     DESENVOLVE_OPERACAO(tmConsultarNFSePorRps, "consultarNfseRpsEnvio", "ConsultarNfseRpsResposta"),
     DESENVOLVE_OPERACAO(tmCancelarNFSe, "cancelarNfseEnvio", "CancelarNfseResposta"),
-};
+  };
+  return linhas;
+}
 #undef DESENVOLVE_OPERACAO
 
 // The reply: the Body's content, the escaped answer decoded, its declaration out.
@@ -47,7 +51,7 @@ constexpr TPassoLimpeza kLimpezaDesenvolve[] = {
     {TTipoPassoLimpeza::TirarPrologo},
 };
 
-const TTabelaCliente kTabelaDesenvolve{kOperacoesDesenvolve, "", kLimpezaDesenvolve};
+const TTabelaCliente kTabelaDesenvolve{OperacoesDoClienteDesenvolve, "", kLimpezaDesenvolve};
 
 }  // namespace
 

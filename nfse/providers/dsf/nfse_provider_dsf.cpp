@@ -15,14 +15,18 @@ namespace {
     }                                                                                                 \
   }
 
-const TOperacaoCliente kOperacoesDSF[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteDSF() {
+  static const TOperacaoCliente linhas[] = {
     DSF_OPERACAO_V3(tmRecepcionar, "RecepcionarLoteRpsV3", "EnviarLoteRpsResposta"),
     DSF_OPERACAO_V3(tmConsultarLote, "ConsultarLoteRpsV3", "ConsultarLoteRpsResposta"),
     DSF_OPERACAO_V3(tmConsultarSituacao, "ConsultarSituacaoLoteRpsV3", "ConsultarSituacaoLoteRpsResposta"),
     DSF_OPERACAO_V3(tmConsultarNFSePorRps, "ConsultarNfsePorRpsV3", "ConsultarNfseRpsResposta"),
     DSF_OPERACAO_V3(tmConsultarNFSe, "ConsultarNfseV3", "ConsultarNfseResposta"),
     DSF_OPERACAO_V3(tmCancelarNFSe, "CancelarNfseV3", "CancelarNfseResposta"),
-};
+  };
+  return linhas;
+}
 #undef DSF_OPERACAO_V3
 
 // The reply: UTF-8 declaration, declaration out, the Body's content, the escaped answer decoded.
@@ -39,7 +43,7 @@ std::string ElementoDSF(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, const st
   return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AlterarNameSpace(AMensagem));
 }
 
-const TTabelaCliente kTabelaDSF{kOperacoesDSF, "", kLimpezaDSF, &ElementoDSF};
+const TTabelaCliente kTabelaDSF{OperacoesDoClienteDSF, "", kLimpezaDSF, &ElementoDSF};
 
 #define DSF_OPERACAO(METODO, ELEMENTO, RESPOSTA)                                                     \
   TOperacaoCliente {                                                                                 \
@@ -48,7 +52,9 @@ const TTabelaCliente kTabelaDSF{kOperacoesDSF, "", kLimpezaDSF, &ElementoDSF};
     }                                                                                                \
   }
 
-const TOperacaoCliente kOperacoesDSF200[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteDSF200() {
+  static const TOperacaoCliente linhas[] = {
     DSF_OPERACAO(tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"),
     DSF_OPERACAO(tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"),
     DSF_OPERACAO(tmGerar, "GerarNfse", "GerarNfseResposta"),
@@ -60,7 +66,9 @@ const TOperacaoCliente kOperacoesDSF200[] = {
     DSF_OPERACAO(tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"),
     DSF_OPERACAO(tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"),
     DSF_OPERACAO(tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"),
-};
+  };
+  return linhas;
+}
 #undef DSF_OPERACAO
 
 // The reply: the Body's content, the entities decoded, a bare "&" escaped again so the answer
@@ -78,8 +86,8 @@ constexpr TPassoLimpeza kLimpezaDSF203[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
 };
 
-const TTabelaCliente kTabelaDSF200{kOperacoesDSF200, "", kLimpezaDSF200};
-const TTabelaCliente kTabelaDSF203{kOperacoesDSF200, "", kLimpezaDSF203};
+const TTabelaCliente kTabelaDSF200{OperacoesDoClienteDSF200, "", kLimpezaDSF200};
+const TTabelaCliente kTabelaDSF203{OperacoesDoClienteDSF200, "", kLimpezaDSF203};
 
 std::string DeclaracaoNfse(const std::string& ANameSpace) { return " xmlns:nfse=\"" + ANameSpace + "\""; }
 

@@ -19,7 +19,9 @@ using dfe::resposta::Texto;
 // Every operation: "tem:<Operation>" holding "tem:request" with the message as elements; the
 // SOAP action the service namespace + "INotaFiscalEletronicaServico/<Operation>"; the whole
 // cleaned reply read.
-const TOperacaoCliente kOperacoesEGoverneISS[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteEGoverneISS() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "tem:RTC_EmitirNFELote", TLocalNameSpace::Envelope,
      "INotaFiscalEletronicaServico/RTC_EmitirNFELote", "", "tem:request", TEmpacotamento::Elementos, {}},
     {TMetodo::tmGerar, "tem:RTC_EmitirNFE", TLocalNameSpace::Envelope, "INotaFiscalEletronicaServico/RTC_EmitirNFE", "",
@@ -30,7 +32,9 @@ const TOperacaoCliente kOperacoesEGoverneISS[] = {
      "INotaFiscalEletronicaServico/RTC_ConsultarNFE", "", "tem:request", TEmpacotamento::Elementos, {}},
     {TMetodo::tmCancelarNFSe, "tem:Cancelar", TLocalNameSpace::Envelope, "INotaFiscalEletronicaServico/Cancelar", "",
      "tem:request", TEmpacotamento::Elementos, {}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content with the usual prefixes out of the tags.
 constexpr TPassoLimpeza kLimpezaEGoverneISS[] = {
@@ -38,7 +42,7 @@ constexpr TPassoLimpeza kLimpezaEGoverneISS[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kClienteEGoverneISS{kOperacoesEGoverneISS, kEGoverneISSNameSpace, kLimpezaEGoverneISS};
+const TTabelaCliente kClienteEGoverneISS{OperacoesDoClienteEGoverneISS, kEGoverneISSNameSpace, kLimpezaEGoverneISS};
 
 constexpr const char* kSemRetornoEGoverneISS = "Ocorreu um erro, sem retorno do provedor";
 

@@ -19,7 +19,9 @@ constexpr const char* kAcaoBaseElmar = "http://nfse.abrasf.org.br";
 // Each ABRASF operation: its request wrapper with the header and the message escaped, declaring
 // "nfse" on itself (the wrapper is the whole body, with no envelope to declare it, and a prefix
 // bound to nothing is no XML a city can read).
-const TOperacaoCliente kOperacoesElmar[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteElmar() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionarSincrono, "nfse:RecepcionarLoteRpsSincronoRequest", TLocalNameSpace::Elemento,
      "/RecepcionarLoteRpsSincrono", "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado,
      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
@@ -41,7 +43,9 @@ const TOperacaoCliente kOperacoesElmar[] = {
      "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "CancelarNfseResposta"}},
     {TMetodo::tmSubstituirNFSe, "nfse:SubstituirNfseRequest", TLocalNameSpace::Elemento, "/SubstituirNfse",
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "SubstituirNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The reply as the transport gives it, its entities decoded before it is located.
 const TPassoLimpeza kLimpezaElmar[] = {
@@ -49,7 +53,7 @@ const TPassoLimpeza kLimpezaElmar[] = {
     {TTipoPassoLimpeza::TraduzirEntidades},
 };
 
-const TTabelaCliente kClienteElmar{kOperacoesElmar, kAcaoBaseElmar, kLimpezaElmar};
+const TTabelaCliente kClienteElmar{OperacoesDoClienteElmar, kAcaoBaseElmar, kLimpezaElmar};
 
 }  // namespace
 

@@ -26,7 +26,9 @@ using dfe::resposta::Texto;
 // Each operation: "ser:<operation>" holding the layout version in "ser:nrVersaoXml" and the
 // message escaped in "ser:xml", "ser" declared on the envelope, the action "urn:<operation>", the
 // answer escaped in "return".
-const TOperacaoCliente kOperacoesEquiplano[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteEquiplano() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "ser:esRecepcionarLoteRps", TLocalNameSpace::Envelope, "esRecepcionarLoteRps",
      "ser:nrVersaoXml", "ser:xml", TEmpacotamento::Escapado, {"return", "esEnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarSituacao, "ser:esConsultarSituacaoLoteRps", TLocalNameSpace::Envelope,
@@ -41,7 +43,9 @@ const TOperacaoCliente kOperacoesEquiplano[] = {
      "ser:nrVersaoXml", "ser:xml", TEmpacotamento::Escapado, {"return", "esConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "ser:esCancelarNfse", TLocalNameSpace::Envelope, "esCancelarNfse", "ser:nrVersaoXml",
      "ser:xml", TEmpacotamento::Escapado, {"return", "esCancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, line breaks and marks out, the escaped answer decoded (a bare "&" escaped
 // again), the declaration out, blanks between tags and the usual prefixes out.
@@ -52,7 +56,7 @@ constexpr TPassoLimpeza kLimpezaEquiplano[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kClienteEquiplano{kOperacoesEquiplano, "urn:", kLimpezaEquiplano};
+const TTabelaCliente kClienteEquiplano{OperacoesDoClienteEquiplano, "urn:", kLimpezaEquiplano};
 
 // The batch states: code and description in the order of the layout.
 struct SituacaoEquiplano {

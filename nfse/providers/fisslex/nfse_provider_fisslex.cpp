@@ -17,7 +17,9 @@ namespace {
 
 using dfe::TOrvoXmlNode;
 
-const TOperacaoCliente kOperacoesFISSLex[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteFISSLex() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "fiss:WS_RecepcionarLoteRps.Execute", TLocalNameSpace::Envelope,
      "AWS_RECEPCIONARLOTERPS.Execute", "", "fiss:Enviarloterpsenvio", TEmpacotamento::Escapado,
      {"Enviarloterpsresposta", "EnviarLoteRpsResposta"}},
@@ -32,7 +34,9 @@ const TOperacaoCliente kOperacoesFISSLex[] = {
      "", "fiss:Consultarnfseenvio", TEmpacotamento::Elementos, {}},
     {TMetodo::tmCancelarNFSe, "fiss:WS_CancelarNfse.Execute", TLocalNameSpace::Envelope, "AWS_CANCELARNFSE.Execute",
      "", "fiss:Cancelarnfseenvio", TEmpacotamento::Escapado, {"Cancelarnfseresposta", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The answers escaped in their response element decoded; the blanks between tags out.
 constexpr TPassoLimpeza kLimpezaFISSLex[] = {
@@ -41,7 +45,7 @@ constexpr TPassoLimpeza kLimpezaFISSLex[] = {
     {TTipoPassoLimpeza::CompactarEspacos},
 };
 
-const TTabelaCliente kClienteFISSLex{kOperacoesFISSLex, "FISS-LEXaction/", kLimpezaFISSLex};
+const TTabelaCliente kClienteFISSLex{OperacoesDoClienteFISSLex, "FISS-LEXaction/", kLimpezaFISSLex};
 
 // The root of each query that travels without it.
 const char* RaizDaConsulta(TMetodo AMetodo) {

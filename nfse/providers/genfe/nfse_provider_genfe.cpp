@@ -11,7 +11,9 @@
 namespace orvo::nfse {
 namespace {
 
-const TOperacaoCliente kOperacoesGeNFe[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteGeNFe() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "ns1:RecepcionarLoteRPSRequest", TLocalNameSpace::Elemento, "RecepcionarLoteRPS", "",
      "inputXML", TEmpacotamento::Escapado, {"outputXML", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "ns1:ConsultarLoteRpsRequest", TLocalNameSpace::Elemento, "ConsultarLoteRps", "",
@@ -25,10 +27,12 @@ const TOperacaoCliente kOperacoesGeNFe[] = {
      TEmpacotamento::Escapado, {"outputXML", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "ns1:CancelarNfseRequest", TLocalNameSpace::Elemento, "CancelarNfse", "", "inputXML",
      TEmpacotamento::Escapado, {"outputXML", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The replies are read as they come: the base step only.
-const TTabelaCliente kClienteGeNFe{kOperacoesGeNFe, "urn:NFSE#", {}};
+const TTabelaCliente kClienteGeNFe{OperacoesDoClienteGeNFe, "urn:NFSE#", {}};
 
 void ConfigurargeNFe(TOrvoNFSeProviderABRASFv1& p) {
   p.ConfigGeral().Identificador = "id";

@@ -24,7 +24,9 @@ constexpr const char* kHostHomologacao = "http://homologacao.ginfes.com.br";
 const std::string kBase = kGinfesBaseEsquemas;
 
 // The replies carry the answer escaped in "return".
-const TOperacaoCliente kOperacoes[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoCliente() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "ns1:RecepcionarLoteRpsV3", TLocalNameSpace::Elemento, "", "arg0", "arg1",
      TEmpacotamento::Escapado, {"return", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "ns1:ConsultarLoteRpsV3", TLocalNameSpace::Elemento, "", "arg0", "arg1",
@@ -37,7 +39,9 @@ const TOperacaoCliente kOperacoes[] = {
      TEmpacotamento::Escapado, {"return", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "ns1:CancelarNfseV3", TLocalNameSpace::Envelope, "", "arg0", "arg1",
      TEmpacotamento::Escapado, {"return", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The answer embedded in "return" decoded and freed of its declaration; the answer to the query by
 // RPS renamed after its reply tag; the usual prefixes out.
@@ -51,7 +55,7 @@ constexpr TPassoLimpeza kLimpeza[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kCliente{kOperacoes, "", kLimpeza};
+const TTabelaCliente kCliente{OperacoesDoCliente, "", kLimpeza};
 
 std::string DeclaracaoNs1(TOrvoNFSeX& AOwner) {
   const bool homologacao = AOwner.Configuracoes().WebServices().AmbienteCodigo() == 2;

@@ -18,7 +18,9 @@
 namespace orvo::nfse {
 namespace {
 
-const TOperacaoCliente kOperacoesGovBr[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteGovBr() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "tem:RecepcionarLoteRps", TLocalNameSpace::Envelope, "INFSEGeracao/RecepcionarLoteRps",
      "", "tem:xmlEnvio", TEmpacotamento::CDATA, {"outputXML", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "tem:ConsultarLoteRps", TLocalNameSpace::Envelope, "INFSEConsultas/ConsultarLoteRps",
@@ -33,10 +35,12 @@ const TOperacaoCliente kOperacoesGovBr[] = {
      "tem:xmlEnvio", TEmpacotamento::CDATA, {"outputXML", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "tem:CancelarNfse", TLocalNameSpace::Envelope, "INFSEGeracao/CancelarNfse", "",
      "tem:xmlEnvio", TEmpacotamento::CDATA, {"outputXML", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The replies are read as they come: the base step only.
-const TTabelaCliente kClienteGovBr{kOperacoesGovBr, kNameSpaceGovBr, {}};
+const TTabelaCliente kClienteGovBr{OperacoesDoClienteGovBr, kNameSpaceGovBr, {}};
 
 const std::string kDeclaracaoGovBr = std::string(" xmlns:tem=\"") + kNameSpaceGovBr + "\"";
 

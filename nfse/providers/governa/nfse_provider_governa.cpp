@@ -27,7 +27,9 @@ using Nos = std::vector<const TOrvoXmlNode*>;
 // Each operation: "tem:<Operation>" holding the message escaped in "tem:pArquivoXML", "tem"
 // declared on the envelope, the action the namespace + the operation, the answer document in
 // "<Operation>Result".
-const TOperacaoCliente kOperacoesGoverna[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteGoverna() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "tem:RecepcionarLoteRps", TLocalNameSpace::Envelope, "RecepcionarLoteRps", "",
      "tem:pArquivoXML", TEmpacotamento::Escapado, {"RecepcionarLoteRpsResult", "tcRetornoLoteRps"}},
     {TMetodo::tmConsultarNFSePorRps, "tem:RecepcionarConsultaRPS", TLocalNameSpace::Envelope,
@@ -36,7 +38,9 @@ const TOperacaoCliente kOperacoesGoverna[] = {
     {TMetodo::tmCancelarNFSe, "tem:RecepcionarLoteNotasCanceladas", TLocalNameSpace::Envelope,
      "RecepcionarLoteNotasCanceladas", "", "tem:pArquivoXML", TEmpacotamento::Escapado,
      {"RecepcionarLoteNotasCanceladasResult", "tcRetornoLoteCancelamento"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, then the escaped answer document decoded.
 constexpr TPassoLimpeza kLimpezaGoverna[] = {
@@ -44,7 +48,7 @@ constexpr TPassoLimpeza kLimpezaGoverna[] = {
     {TTipoPassoLimpeza::TraduzirEntidades},
 };
 
-const TTabelaCliente kClienteGoverna{kOperacoesGoverna, kGovernaNameSpace, kLimpezaGoverna};
+const TTabelaCliente kClienteGoverna{OperacoesDoClienteGoverna, kGovernaNameSpace, kLimpezaGoverna};
 
 // The flag of an accepted entry.
 constexpr const char* kAceito = "V";

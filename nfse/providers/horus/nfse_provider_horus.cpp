@@ -12,7 +12,9 @@ namespace {
 // The namespace of the ABRASF 2.0x layout, which Horus puts on its 1.00 messages.
 constexpr const char* kNameSpaceHorus = "http://www.abrasf.org.br/nfse.xsd";
 
-const TOperacaoCliente kOperacoesHorus[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteHorus() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "ser:EnviarLoteRpsEnvio", TLocalNameSpace::Envelope, "EnviarLoteRpsEnvio", "", "xml",
      TEmpacotamento::Escapado, {"return", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "ser:ConsultarLoteRpsEnvio", TLocalNameSpace::Envelope, "ConsultarLoteRpsEnvio", "",
@@ -26,7 +28,9 @@ const TOperacaoCliente kOperacoesHorus[] = {
      TEmpacotamento::Escapado, {"return", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "ser:CancelarNfseEnvio", TLocalNameSpace::Envelope, "CancelarNfseEnvio", "", "xml",
      TEmpacotamento::Escapado, {"return", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The escaped answer decoded, the blanks between tags and the declaration out.
 constexpr TPassoLimpeza kLimpezaHorus[] = {
@@ -50,7 +54,7 @@ TEnderecoHorus::TEnderecoHorus(const std::string& AAlias)
     : FAlias(AAlias),
       FNamespace(" xmlns:ser=\"http://" + AAlias + "." + kDominioHorus + "/service?wsdl\""),
       FSoapAction("http://" + AAlias + "." + kDominioHorus + "/service?wsdl#"),
-      FTabelaHorus{kOperacoesHorus, FSoapAction, kLimpezaHorus} {}
+      FTabelaHorus{OperacoesDoClienteHorus, FSoapAction, kLimpezaHorus} {}
 
 namespace {
 

@@ -23,7 +23,9 @@ namespace {
 
 // Each operation: its request element holding the message as it is, the namespace declared on
 // the envelope as the default one, no SOAP action, the answer under the reply element.
-const TOperacaoCliente kOperacoesInfisc[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteInfisc() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "enviarLoteNotasRequest", TLocalNameSpace::Envelope, "", "", "",
      TEmpacotamento::Elementos, {"confirmaLote"}},
     {TMetodo::tmConsultarLote, "obterCriticaLoteRequest", TLocalNameSpace::Envelope, "", "", "",
@@ -34,7 +36,9 @@ const TOperacaoCliente kOperacoesInfisc[] = {
      TEmpacotamento::Elementos, {"resPedidoNFSe"}},
     {TMetodo::tmCancelarNFSe, "cancelarNotaFiscalRequest", TLocalNameSpace::Envelope, "", "", "",
      TEmpacotamento::Elementos, {"resCancelaNFSe"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, an answer sent as escaped text decoded, its declaration and the blanks
 // between tags out.
@@ -45,7 +49,7 @@ constexpr TPassoLimpeza kLimpezaInfisc[] = {
     {TTipoPassoLimpeza::CompactarEspacos},
 };
 
-const TTabelaCliente kClienteInfisc{kOperacoesInfisc, "", kLimpezaInfisc};
+const TTabelaCliente kClienteInfisc{OperacoesDoClienteInfisc, "", kLimpezaInfisc};
 
 using dfe::TOrvoXmlNode;
 using dfe::resposta::Filho;

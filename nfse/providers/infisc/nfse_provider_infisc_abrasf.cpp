@@ -17,7 +17,9 @@ TOperacaoCliente OperacaoInfiscAbrasf2(TMetodo AMetodo, std::string_view AOperac
           {AResposta}};
 }
 
-const TOperacaoCliente kOperacoesInfiscAbrasf2[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteInfiscAbrasf2() {
+  static const TOperacaoCliente linhas[] = {
     OperacaoInfiscAbrasf2(tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"),
     OperacaoInfiscAbrasf2(tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"),
     OperacaoInfiscAbrasf2(tmGerar, "GerarNfse", "GerarNfseResposta"),
@@ -30,7 +32,9 @@ const TOperacaoCliente kOperacoesInfiscAbrasf2[] = {
                           "ConsultarNfseServicoTomadoResposta"),
     OperacaoInfiscAbrasf2(tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"),
     OperacaoInfiscAbrasf2(tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"),
-};
+  };
+  return linhas;
+}
 
 // The Body's content, the escaped answer decoded, its declaration, line breaks and markers out; a
 // signature marker kept from being read as an element; the range and services-taken answers that
@@ -49,7 +53,7 @@ constexpr TPassoLimpeza kLimpezaInfiscAbrasf2[] = {
      "</ConsultarNfseServicoTomadoResposta></ConsultarNfseServicoTomadoResponse>"},
 };
 
-const TTabelaCliente kClienteInfiscAbrasf2{kOperacoesInfiscAbrasf2, "", kLimpezaInfiscAbrasf2};
+const TTabelaCliente kClienteInfiscAbrasf2{OperacoesDoClienteInfiscAbrasf2, "", kLimpezaInfiscAbrasf2};
 
 // The signed messages of both versions: the RPS, the batch and the cancellation; the queries go
 // unsigned, as the ABRASF 2.0x schemas have no signature in them.

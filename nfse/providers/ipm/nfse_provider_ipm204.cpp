@@ -20,7 +20,9 @@ constexpr const char* kMarcaTesteIpm204 = "<EnvioTeste>1</EnvioTeste>";
 
 // Each operation: the ABRASF element re-wrapped under "net" (also the end of the SOAP action), its
 // content without the element, no header; the answer under "return".
-const TOperacaoCliente kOperacoesIpm204[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteIpm204() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "net:EnviarLoteRpsEnvio", TLocalNameSpace::Envelope, "EnviarLoteRpsEnvio", "", "",
      TEmpacotamento::SemRaiz, {"return", "EnviarLoteRpsResposta"}},
     {TMetodo::tmRecepcionarSincrono, "net:EnviarLoteRpsSincronoEnvio", TLocalNameSpace::Envelope,
@@ -41,9 +43,11 @@ const TOperacaoCliente kOperacoesIpm204[] = {
      TEmpacotamento::SemRaiz, {"return", "CancelarNfseResposta"}},
     {TMetodo::tmSubstituirNFSe, "net:SubstituirNfseEnvio", TLocalNameSpace::Envelope, "SubstituirNfseEnvio", "", "",
      TEmpacotamento::SemRaiz, {"return", "SubstituirNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
-const TTabelaCliente kClienteIpm204{kOperacoesIpm204, kAcaoBaseIpm204, {}};
+const TTabelaCliente kClienteIpm204{OperacoesDoClienteIpm204, kAcaoBaseIpm204, {}};
 
 // The sends a homologation city takes as a test only with the marker.
 bool LevaMarcaDeTesteIpm204(TMetodo AMetodo) {

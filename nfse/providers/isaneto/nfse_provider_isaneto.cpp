@@ -14,7 +14,9 @@ TOperacaoCliente LinhaIsaneto(TMetodo AMetodo, std::string_view AElemento) {
 
 // The request element of each operation, holding the children of the message's root; the whole
 // cleaned reply is the answer (no path).
-const TOperacaoCliente kOperacoesIsaneto[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteIsaneto() {
+  static const TOperacaoCliente linhas[] = {
     LinhaIsaneto(TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRpsRequest"),
     LinhaIsaneto(TMetodo::tmRecepcionarSincrono, "nfse:RecepcionarLoteRpsSincronoRequest"),
     LinhaIsaneto(TMetodo::tmGerar, "nfse:GerarNfseRequest"),
@@ -25,7 +27,9 @@ const TOperacaoCliente kOperacoesIsaneto[] = {
     LinhaIsaneto(TMetodo::tmConsultarNFSeServicoTomado, "nfse:ConsultarNfseServicoTomadoRequest"),
     LinhaIsaneto(TMetodo::tmCancelarNFSe, "nfse:CancelarNfseRequest"),
     LinhaIsaneto(TMetodo::tmSubstituirNFSe, "nfse:SubstituirNfseRequest"),
-};
+  };
+  return linhas;
+}
 
 // The Body's content, line breaks and markers out, the escaped answer decoded, the blanks between
 // tags out, accented letters made plain.
@@ -64,7 +68,7 @@ std::string ElementoIsaneto(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, cons
   return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
 }
 
-const TTabelaCliente kClienteIsaneto{kOperacoesIsaneto, "", kLimpezaIsaneto, &ElementoIsaneto};
+const TTabelaCliente kClienteIsaneto{OperacoesDoClienteIsaneto, "", kLimpezaIsaneto, &ElementoIsaneto};
 
 }  // namespace
 

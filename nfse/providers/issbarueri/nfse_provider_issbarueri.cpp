@@ -31,7 +31,9 @@ using dfe::resposta::Texto;
 
 // Each operation: "nfe:<Op>" with the namespace of "nfe" on the envelope, the action the
 // namespace + "/" + the operation, the result in "<Op>Result".
-const TOperacaoCliente kOperacoesBarueri[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteBarueri() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "nfe:NFeLoteEnviarArquivo", TLocalNameSpace::Envelope, "NFeLoteEnviarArquivo", "",
      "nfe:MensagemXML", TEmpacotamento::CDATA, {"NFeLoteEnviarArquivoResult"}},
     {TMetodo::tmConsultarSituacao, "nfe:NFeLoteStatusArquivo", TLocalNameSpace::Envelope, "NFeLoteStatusArquivo", "",
@@ -43,7 +45,9 @@ const TOperacaoCliente kOperacoesBarueri[] = {
      {"ConsultaNFeRecebidaPeriodoResult"}},
     {TMetodo::tmCancelarNFSe, "nfe:NFeLoteEnviarArquivo", TLocalNameSpace::Envelope, "NFeLoteEnviarArquivo", "",
      "nfe:MensagemXML", TEmpacotamento::CDATA, {"NFeLoteEnviarArquivoResult"}},
-};
+  };
+  return linhas;
+}
 
 // The results are XML as they are: the Body's content only.
 constexpr TPassoLimpeza kLimpezaBarueri[] = {{TTipoPassoLimpeza::ConteudoBody}};
@@ -59,7 +63,7 @@ std::string ElementoBarueri(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, cons
          "</nfe:MensagemXML></" + op + ">";
 }
 
-const TTabelaCliente kClienteBarueri{kOperacoesBarueri, kAcaoBaseBarueri, kLimpezaBarueri, &ElementoBarueri};
+const TTabelaCliente kClienteBarueri{OperacoesDoClienteBarueri, kAcaoBaseBarueri, kLimpezaBarueri, &ElementoBarueri};
 
 // The CR LF lines of a text.
 std::vector<std::string> LinhasBarueri(const std::string& ATexto) {

@@ -44,12 +44,16 @@ std::string RespostaComUmaNota(const std::string& AResposta, size_t AIndice) {
 
 // The send and the range query: the body element with the message schema as its default
 // namespace, the message inside it, no SOAP action, the login in the SOAP header.
-const TOperacaoCliente kOperacoesISSCambe[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteISSCambe() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmGerar, "GeracaoNFSeRequest", TLocalNameSpace::Elemento, "", "", "", TEmpacotamento::Elementos, {}, {},
      true},
     {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNFSeRequest", TLocalNameSpace::Elemento, "", "", "",
      TEmpacotamento::Elementos, {}, {}, true},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, an escaped answer unpacked, the usual prefixes out, and a bare "&" (one that
 // starts no reference) written "&amp;".
@@ -60,7 +64,7 @@ constexpr TPassoLimpeza kLimpezaISSCambe[] = {
     {TTipoPassoLimpeza::EscaparEComercial},
 };
 
-const TTabelaCliente kClienteISSCambe{kOperacoesISSCambe, "", kLimpezaISSCambe};
+const TTabelaCliente kClienteISSCambe{OperacoesDoClienteISSCambe, "", kLimpezaISSCambe};
 
 constexpr const char* kSenhaMascaradaCambe = "********";
 

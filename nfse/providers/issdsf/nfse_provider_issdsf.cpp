@@ -51,7 +51,9 @@ constexpr TTipoDeducao kTipoDeducaoValoresISSDSF[] = {
 
 // Each operation: "lot:<op>" (declared on the envelope) with the message in CDATA inside
 // "mensagemXml", no action; the answer under "<op>Return".
-const TOperacaoCliente kOperacoesISSDSF[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteISSDSF() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "lot:enviar", TLocalNameSpace::Envelope, "", "", "mensagemXml", TEmpacotamento::CDATA,
      {"enviarReturn", "RetornoEnvioLoteRPS"}},
     {TMetodo::tmRecepcionarSincrono, "lot:enviarSincrono", TLocalNameSpace::Envelope, "", "", "mensagemXml",
@@ -68,7 +70,9 @@ const TOperacaoCliente kOperacoesISSDSF[] = {
      TEmpacotamento::CDATA, {"consultarNotaReturn"}},
     {TMetodo::tmCancelarNFSe, "lot:cancelar", TLocalNameSpace::Envelope, "", "", "mensagemXml", TEmpacotamento::CDATA,
      {"cancelarReturn"}},
-};
+  };
+  return linhas;
+}
 
 constexpr TPassoLimpeza kLimpezaISSDSF[] = {
     {TTipoPassoLimpeza::ConteudoBody},
@@ -81,7 +85,7 @@ constexpr TPassoLimpeza kLimpezaISSDSF[] = {
     {TTipoPassoLimpeza::Aparar},
 };
 
-const TTabelaCliente kClienteISSDSF{kOperacoesISSDSF, "", kLimpezaISSDSF};
+const TTabelaCliente kClienteISSDSF{OperacoesDoClienteISSDSF, "", kLimpezaISSDSF};
 
 // "#0.00" with "." whatever the program's settings, then the first ".00" out: 150 for 150.00,
 // 150.50 as it is.

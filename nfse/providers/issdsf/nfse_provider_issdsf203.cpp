@@ -7,7 +7,9 @@
 namespace orvo::nfse {
 namespace {
 
-const TOperacaoCliente kOperacoesISSDSF203[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteISSDSF203() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRps", TLocalNameSpace::Envelope, "", "", "", TEmpacotamento::Elementos,
      {"EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "nfse:ConsultarLoteRps", TLocalNameSpace::Envelope, "", "", "",
@@ -28,7 +30,9 @@ const TOperacaoCliente kOperacoesISSDSF203[] = {
      TEmpacotamento::Elementos, {"EnviarLoteRpsSincronoResposta"}},
     {TMetodo::tmSubstituirNFSe, "nfse:SubstituirNfse", TLocalNameSpace::Envelope, "", "", "", TEmpacotamento::Elementos,
      {"SubstituirNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The reply cleaned by LimparXML, as UTF-8 without its declaration, the Body's content, an escaped
 // answer unpacked, a bare "&" (one that starts no reference) written "&amp;", the usual prefixes out.
@@ -47,7 +51,7 @@ const TTabelaCliente kClienteISSDSF203 = TabelaClienteISSDSF203(kLimpezaISSDSF20
 }  // namespace
 
 TTabelaCliente TabelaClienteISSDSF203(std::span<const TPassoLimpeza> ALimpeza) {
-  return TTabelaCliente{kOperacoesISSDSF203, "", ALimpeza};
+  return TTabelaCliente{OperacoesDoClienteISSDSF203, "", ALimpeza};
 }
 
 const TTabelaCliente& TabelaISSDSF203(TOrvoNFSeX&) { return kClienteISSDSF203; }

@@ -17,7 +17,9 @@ namespace {
 
 // Each operation element holds the header and the message, named after the message; the
 // cancellation takes no header.
-const TOperacaoCliente kOperacoesFortaleza[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteFortaleza() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "ns1:RecepcionarLoteRpsV4", TLocalNameSpace::Elemento, "", "Cabecalho",
      "EnviarLoteRpsEnvio", TEmpacotamento::Escapado, {"EnviarLoteRpsResposta", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarSituacao, "ns1:ConsultarSituacaoLoteRpsV3", TLocalNameSpace::Elemento, "", "Cabecalho",
@@ -31,7 +33,9 @@ const TOperacaoCliente kOperacoesFortaleza[] = {
      "ConsultarNfseEnvio", TEmpacotamento::Escapado, {"ConsultarNfseResposta", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "ns1:CancelarNfse", TLocalNameSpace::Elemento, "", "", "CancelarNfseEnvio",
      TEmpacotamento::Escapado, {"CancelarNfseResposta", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The answer comes escaped in the SOAP body: it is unpacked once, so a text's own "<" or ">"
 // (escaped twice in the body) stays escaped for the reader, which decodes it once.
@@ -45,7 +49,7 @@ constexpr TPassoLimpeza kLimpezaFortaleza[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kClienteFortaleza{kOperacoesFortaleza, "", kLimpezaFortaleza};
+const TTabelaCliente kClienteFortaleza{OperacoesDoClienteFortaleza, "", kLimpezaFortaleza};
 
 const std::string kBaseFortaleza = kGinfesBaseEsquemas;
 

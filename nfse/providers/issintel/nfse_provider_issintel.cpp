@@ -21,7 +21,9 @@ using dfe::TOrvoXmlNode;
 constexpr const char* kNameSpaceAbrasf2ISSIntel = "http://www.abrasf.org.br/nfse.xsd";
 
 // The message as elements of "urn:<Operation>"; the action the table's base + the operation.
-const TOperacaoCliente kOperacoesISSIntel[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteISSIntel() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "urn:RecepcionarLoteRps", TLocalNameSpace::Envelope, "RecepcionarLoteRps", "", "",
      TEmpacotamento::Elementos, {"EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "urn:ConsultarLoteRps", TLocalNameSpace::Envelope, "ConsultarLoteRps", "", "",
@@ -34,7 +36,9 @@ const TOperacaoCliente kOperacoesISSIntel[] = {
      TEmpacotamento::Elementos, {"ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "urn:CancelarNfse", TLocalNameSpace::Envelope, "CancelarNfse", "", "",
      TEmpacotamento::Elementos, {"CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content decoded, compacted, without the usual prefixes, line breaks and markers, a
 // bare "&" escaped.
@@ -117,7 +121,7 @@ TOrvoNFSeXWebserviceISSIntel::TOrvoNFSeXWebserviceISSIntel(TOrvoNFSeX& AOwner, T
                                                            const std::string& AMimeType)
     : TAcaoISSIntel(AcaoISSIntel(AOwner)),
       TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType,
-                                   (Tabela = TTabelaCliente{kOperacoesISSIntel, Base, kLimpezaISSIntel}),
+                                   (Tabela = TTabelaCliente{OperacoesDoClienteISSIntel, Base, kLimpezaISSIntel}),
                                    " xmlns:urn=\"" + NameSpaceExigidoDaTabela(AOwner) + "\"") {}
 
 std::string TOrvoNFSeXWebserviceISSIntel::TratarXmlRetornado(const std::string& AXml) {

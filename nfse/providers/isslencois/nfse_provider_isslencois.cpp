@@ -26,12 +26,16 @@ using dfe::resposta::Texto;
 
 // The send and the cancellation: the operation element holding the registration, the password
 // and the escaped document in "apl2:xml"; the answer under "<Operation>Result".
-const TOperacaoCliente kOperacoesISSLencois[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteISSLencois() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmGerar, "apl2:GerarNotaFiscal", TLocalNameSpace::Envelope, "GerarNotaFiscal", "", "apl2:xml",
      TEmpacotamento::Escapado, {"GerarNotaFiscalResult"}},
     {TMetodo::tmCancelarNFSe, "apl2:CancelarNotaFiscal", TLocalNameSpace::Envelope, "CancelarNotaFiscal", "",
      "apl2:xml", TEmpacotamento::Escapado, {"CancelarNotaFiscalResult"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, the escaped result decoded, its declaration, blanks and line breaks out,
 // and the send namespace's default declaration dropped.
@@ -69,7 +73,7 @@ TCredencialDoEnvelope CredencialISSLencois(TOrvoNFSeX& AOwner) {
   return {ElementoValidacao(senha), ElementoValidacao(kSenhaMascaradaLencois)};
 }
 
-const TTabelaCliente kClienteISSLencois{kOperacoesISSLencois, kISSLencoisNameSpace, kLimpezaISSLencois,
+const TTabelaCliente kClienteISSLencois{OperacoesDoClienteISSLencois, kISSLencoisNameSpace, kLimpezaISSLencois,
                                         &ElementoISSLencois, nullptr, &CredencialISSLencois};
 
 }  // namespace

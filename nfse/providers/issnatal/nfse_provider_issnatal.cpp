@@ -13,7 +13,9 @@ using enum TOrvoTipoCampo;
 
 namespace {
 
-const TOperacaoCliente kOperacoesISSNatal[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteISSNatal() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "wsn:RecepcionarLoteRpsRequest", TLocalNameSpace::Envelope, "", "nfseCabecMsg",
      "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "wsn:ConsultarLoteRpsRequest", TLocalNameSpace::Envelope, "", "nfseCabecMsg",
@@ -26,7 +28,9 @@ const TOperacaoCliente kOperacoesISSNatal[] = {
      "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "wsn:CancelarNfseRequest", TLocalNameSpace::Envelope, "", "nfseCabecMsg",
      "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content and the escaped answer decoded, then freed of its own declaration (left in
 // the middle of the reply, it would make a good answer unreadable).
@@ -36,7 +40,7 @@ constexpr TPassoLimpeza kLimpezaISSNatal[] = {
     {TTipoPassoLimpeza::TirarPrologo},
 };
 
-const TTabelaCliente kClienteISSNatal{kOperacoesISSNatal, "", kLimpezaISSNatal};
+const TTabelaCliente kClienteISSNatal{OperacoesDoClienteISSNatal, "", kLimpezaISSNatal};
 
 std::string DeclaracaoISSNatal(TOrvoNFSeX& AOwner) {
   const bool homologacao = AOwner.Configuracoes().WebServices().AmbienteCodigo() == 2;

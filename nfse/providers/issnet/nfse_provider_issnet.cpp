@@ -14,7 +14,9 @@ const std::string kVsdISSNet = std::string(kBaseISSNet) + "/webserviceabrasf/vsd
 const std::string kServicoISSNet = std::string(kBaseISSNet) + "/webservice/nfd";
 const std::string kAcaoBaseISSNet = kServicoISSNet + "/";
 
-const TOperacaoCliente kOperacoesISSNet[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteISSNet() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "RecepcionarLoteRps", TLocalNameSpace::Elemento, "RecepcionarLoteRps", "", "xml",
      TEmpacotamento::Escapado, {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "ConsultarLoteRps", TLocalNameSpace::Elemento, "ConsultarLoteRps", "", "xml",
@@ -27,7 +29,9 @@ const TOperacaoCliente kOperacoesISSNet[] = {
      TEmpacotamento::Escapado, {"ConsultarNfseResult", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "CancelarNfse", TLocalNameSpace::Elemento, "CancelarNfse", "", "xml",
      TEmpacotamento::Escapado, {"CancelarNfseResult", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 constexpr TPassoLimpeza kLimpezaISSNet[] = {
     {TTipoPassoLimpeza::ConteudoBody},    {TTipoPassoLimpeza::TraduzirEntidades},
@@ -43,7 +47,7 @@ std::string ElementoISSNet(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, const
   return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, kDeclaracaoUtf8ISSNet + AMensagem);
 }
 
-const TTabelaCliente kClienteISSNet{kOperacoesISSNet, kAcaoBaseISSNet, kLimpezaISSNet, &ElementoISSNet};
+const TTabelaCliente kClienteISSNet{OperacoesDoClienteISSNet, kAcaoBaseISSNet, kLimpezaISSNet, &ElementoISSNet};
 
 using enum TOrvoTipoCampo;
 

@@ -16,7 +16,9 @@ namespace {
 
 const std::string kAcaoBaseISSNet204 = std::string(kBaseServicoAbrasf2) + "/";
 
-const TOperacaoCliente kOperacoesISSNet204[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteISSNet204() {
+  static const TOperacaoCliente linhas[] = {
     ORVO_OPERACAO_ISSNET(tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"),
     ORVO_OPERACAO_ISSNET(tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"),
     ORVO_OPERACAO_ISSNET(tmGerar, "GerarNfse", "GerarNfseResposta"),
@@ -30,7 +32,9 @@ const TOperacaoCliente kOperacoesISSNet204[] = {
     ORVO_OPERACAO_ISSNET(tmConsultarLinkNFSe, "ConsultarUrlNfse", "ConsultarUrlNfseResposta"),
     ORVO_OPERACAO_ISSNET(tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"),
     ORVO_OPERACAO_ISSNET(tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResult"),
-};
+  };
+  return linhas;
+}
 
 // The answer decoded, then any ampersand left bare escaped again (a text the city sends with a
 // plain "&" would not load), blanks between tags and line breaks out.
@@ -40,7 +44,7 @@ constexpr TPassoLimpeza kLimpezaISSNet204[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
 };
 
-const TTabelaCliente kClienteISSNet204{kOperacoesISSNet204, kAcaoBaseISSNet204, kLimpezaISSNet204};
+const TTabelaCliente kClienteISSNet204{OperacoesDoClienteISSNet204, kAcaoBaseISSNet204, kLimpezaISSNet204};
 
 }  // namespace
 

@@ -26,7 +26,9 @@ using dfe::resposta::Texto;
 
 const std::string kAcaoBaseISSNetAPI = std::string(kNameSpaceNacionalISSNet) + "/";
 
-const TOperacaoCliente kOperacoesISSNetAPI[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteISSNetAPI() {
+  static const TOperacaoCliente linhas[] = {
     ORVO_OPERACAO_ISSNET(tmRecepcionar, "RecepcionarLoteDps", "EnviarLoteDpsResposta"),
     ORVO_OPERACAO_ISSNET(tmRecepcionarSincrono, "RecepcionarLoteDpsSincrono", "EnviarLoteDpsSincronoResposta"),
     ORVO_OPERACAO_ISSNET(tmGerar, "GerarNfse", "GerarNfseResposta"),
@@ -39,7 +41,9 @@ const TOperacaoCliente kOperacoesISSNetAPI[] = {
                             "ConsultarNfseServicoTomadoResposta"),
     ORVO_OPERACAO_ISSNET(tmConsultarLinkNFSe, "ConsultarUrlNfse", "ConsultarUrlNfseResposta"),
     ORVO_OPERACAO_ISSNET(tmEnviarEvento, "CancelarNfse", "CancelarNfseResposta"),
-};
+  };
+  return linhas;
+}
 
 // The answer decoded, then any ampersand it leaves bare (a link's query string) escaped again, so
 // the reply still loads.
@@ -51,7 +55,7 @@ constexpr TPassoLimpeza kLimpezaISSNetAPI[] = {
     {TTipoPassoLimpeza::Renomear, "<br>", " "},
 };
 
-const TTabelaCliente kClienteISSNetAPI{kOperacoesISSNetAPI, kAcaoBaseISSNetAPI, kLimpezaISSNetAPI};
+const TTabelaCliente kClienteISSNetAPI{OperacoesDoClienteISSNetAPI, kAcaoBaseISSNetAPI, kLimpezaISSNetAPI};
 
 // The operations the national API serves with the national provider's requests.
 bool OperacaoNacionalISSNet(TMetodo AMetodo) {

@@ -20,7 +20,7 @@ std::string ElementoRecife(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao
   return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, enviada);
 }
 
-const TTabelaCliente kClienteRecife{OperacoesInputXml(), kNameSpaceServicoRecife, LimpezaInputXml(), &ElementoRecife};
+const TTabelaCliente kClienteRecife{OperacoesInputXml, kNameSpaceServicoRecife, LimpezaInputXml(), &ElementoRecife};
 
 }  // namespace
 

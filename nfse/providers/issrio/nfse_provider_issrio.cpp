@@ -9,7 +9,7 @@
 namespace orvo::nfse {
 
 namespace {
-const TTabelaCliente kClienteRio{OperacoesInputXml(), kNameSpaceServicoRio, LimpezaInputXml()};
+const TTabelaCliente kClienteRio{OperacoesInputXml, kNameSpaceServicoRio, LimpezaInputXml()};
 }  // namespace
 
 const TTabelaCliente& TabelaISSRio(TOrvoNFSeX&) { return kClienteRio; }

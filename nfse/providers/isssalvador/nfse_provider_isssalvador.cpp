@@ -13,7 +13,9 @@
 namespace orvo::nfse {
 namespace {
 
-const TOperacaoCliente kOperacoesISSSalvador[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteISSSalvador() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "tem:EnviarLoteRPS", TLocalNameSpace::Envelope, "IEnvioLoteRPS/EnviarLoteRPS", "",
      "tem:loteXML", TEmpacotamento::CDATA, {"EnviarLoteRPSResult", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "tem:ConsultarLoteRPS", TLocalNameSpace::Envelope, "IConsultaLoteRPS/ConsultarLoteRPS",
@@ -26,14 +28,16 @@ const TOperacaoCliente kOperacoesISSSalvador[] = {
      {"ConsultarNfseRPSResult", "ConsultarNfseRpsResposta"}},
     {TMetodo::tmConsultarNFSe, "tem:ConsultarNfse", TLocalNameSpace::Envelope, "IConsultaNfse/ConsultarNfse", "",
      "tem:consultaxml", TEmpacotamento::CDATA, {"ConsultarNfseResult", "ConsultarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 constexpr TPassoLimpeza kLimpezaISSSalvador[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::TraduzirEntidades},
 };
 
-const TTabelaCliente kClienteISSSalvador{kOperacoesISSSalvador, kNameSpaceISSSalvador, kLimpezaISSSalvador};
+const TTabelaCliente kClienteISSSalvador{OperacoesDoClienteISSSalvador, kNameSpaceISSSalvador, kLimpezaISSSalvador};
 
 using enum TOrvoTipoCampo;
 

@@ -10,7 +10,9 @@
 namespace orvo::nfse {
 namespace {
 
-const TOperacaoCliente kOperacoesISSSJP[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteISSSJP() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "nfse:nfse_RecepcionarLoteRpsV3", TLocalNameSpace::Envelope, "RecepcionarLoteRpsV3",
      "arg0", "arg1", TEmpacotamento::CDATA, {"return", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "nfse:nfse_ConsultarLoteRpsV3", TLocalNameSpace::Envelope, "ConsultarLoteRpsV3", "arg0",
@@ -24,7 +26,9 @@ const TOperacaoCliente kOperacoesISSSJP[] = {
      TEmpacotamento::CDATA, {"return", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "nfse:nfse_CancelarNfseV3", TLocalNameSpace::Envelope, "CancelarNfseV3", "arg0", "arg1",
      TEmpacotamento::Escapado, {"return", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 constexpr TPassoLimpeza kLimpezaISSSJP[] = {
     {TTipoPassoLimpeza::ConteudoBody},     {TTipoPassoLimpeza::TraduzirEntidades},
@@ -32,7 +36,7 @@ constexpr TPassoLimpeza kLimpezaISSSJP[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kClienteISSSJP{kOperacoesISSSJP, "", kLimpezaISSSJP};
+const TTabelaCliente kClienteISSSJP{OperacoesDoClienteISSSJP, "", kLimpezaISSSJP};
 
 const std::string kBaseSJP = kBaseEsquemasISSSJP;
 

@@ -11,7 +11,9 @@ namespace {
 
 // The key rows carry the root's content right inside the request element; the key goes in front
 // (ElementoDaOperacao), or last in the situation query.
-const TOperacaoCliente kOperacoesKalana[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteKalana() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "wsn:EnviarLoteRpsEnvio", TLocalNameSpace::Envelope, "", "", "", TEmpacotamento::SemRaiz,
      {"EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "wsn:ConsultarLoteRpsEnvio", TLocalNameSpace::Envelope, "", "", "",
@@ -24,7 +26,9 @@ const TOperacaoCliente kOperacoesKalana[] = {
      "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "wsn:CancelarNfseRequest", TLocalNameSpace::Envelope, "", "nfseCabecMsg", "nfseDadosMsg",
      TEmpacotamento::Escapado, {"outputXML", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 constexpr TPassoLimpeza kLimpezaKalana[] = {
     {TTipoPassoLimpeza::ConteudoBody},
@@ -55,7 +59,7 @@ TCredencialDoEnvelope CredencialKalana(TOrvoNFSeX& AOwner) {
   return {ElementoChave(EscaparValorAbrasf(chave)), ElementoChave(kChaveMascaradaKalana)};
 }
 
-const TTabelaCliente kClienteKalana{kOperacoesKalana, "", kLimpezaKalana, &ElementoKalana, nullptr, &CredencialKalana};
+const TTabelaCliente kClienteKalana{OperacoesDoClienteKalana, "", kLimpezaKalana, &ElementoKalana, nullptr, &CredencialKalana};
 
 }  // namespace
 

@@ -12,7 +12,9 @@
 namespace orvo::nfse {
 namespace {
 
-const TOperacaoCliente kOperacoesLexsom[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteLexsom() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "RecebeLoteRPS", TLocalNameSpace::Elemento, "RecebeLoteRPS", "", "xml",
      TEmpacotamento::Elementos, {"RecebeLoteRPSResult", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "ConsultarLoteRPS", TLocalNameSpace::Elemento, "ConsultarLoteRPS", "", "xml",
@@ -25,10 +27,12 @@ const TOperacaoCliente kOperacoesLexsom[] = {
      TEmpacotamento::Elementos, {"ConsultaNFSEResult", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "CancelamentoNFSE", TLocalNameSpace::Elemento, "CancelamentoNFSE", "", "xml",
      TEmpacotamento::Elementos, {"CancelamentoNFSEResult", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The base clean-up only.
-const TTabelaCliente kClienteLexsom{kOperacoesLexsom, kNameSpaceLexsom, {}};
+const TTabelaCliente kClienteLexsom{OperacoesDoClienteLexsom, kNameSpaceLexsom, {}};
 
 // The wrappers' declaration: the service namespace as default.
 constexpr const char* kDeclaracaoLexsom = " xmlns=\"http://tempuri.org/\"";

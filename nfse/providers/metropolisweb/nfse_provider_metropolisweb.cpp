@@ -20,7 +20,9 @@
 namespace orvo::nfse {
 namespace {
 
-const TOperacaoCliente kOperacoesMetropolisWeb[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteMetropolisWeb() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "end:RecepcionarLoteRps", TLocalNameSpace::Envelope, "", "nfseCabecMsg", "nfseDadosMsg",
      TEmpacotamento::Escapado, {"RecepcionarLoteRpsResponse", "outputXML", "EnviarLoteRpsResposta"},
      "RecepcionarLoteRpsRequest"},
@@ -38,7 +40,9 @@ const TOperacaoCliente kOperacoesMetropolisWeb[] = {
      TEmpacotamento::Escapado, {"ConsultarNfseResponse", "outputXML", "ConsultarNfseResposta"}, "ConsultarNfseRequest"},
     {TMetodo::tmCancelarNFSe, "end:CancelarNfse", TLocalNameSpace::Envelope, "", "nfseCabecMsg", "nfseDadosMsg",
      TEmpacotamento::Escapado, {"CancelarNfseResponse", "outputXML", "CancelarNfseResposta"}, "CancelarNfseRequest"},
-};
+  };
+  return linhas;
+}
 
 // The escaped answer decoded and its declaration out.
 constexpr TPassoLimpeza kLimpezaMetropolisWeb[] = {
@@ -47,7 +51,7 @@ constexpr TPassoLimpeza kLimpezaMetropolisWeb[] = {
     {TTipoPassoLimpeza::TirarPrologo},
 };
 
-const TTabelaCliente kClienteMetropolisWeb{kOperacoesMetropolisWeb, "", kLimpezaMetropolisWeb};
+const TTabelaCliente kClienteMetropolisWeb{OperacoesDoClienteMetropolisWeb, "", kLimpezaMetropolisWeb};
 
 using enum TOrvoTipoCampo;
 

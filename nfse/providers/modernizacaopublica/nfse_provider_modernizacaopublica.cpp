@@ -19,7 +19,7 @@ constexpr TPassoLimpeza kLimpezaModernizacaoPublica[] = {
 };
 
 // The operations of the "def" service shared with Sudoeste; the answer cleaned without its marks.
-const TTabelaCliente kTabelaModernizacaoPublica{OperacoesDefAbrasf2(), "", kLimpezaModernizacaoPublica};
+const TTabelaCliente kTabelaModernizacaoPublica{OperacoesDefAbrasf2, "", kLimpezaModernizacaoPublica};
 
 }  // namespace
 

@@ -24,7 +24,9 @@ using dfe::resposta::Filho;
 using dfe::resposta::Texto;
 
 // Each operation: its element (the end of its action), the reply read whole.
-const TOperacaoCliente kOperacoesNFEletronica[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteNFEletronica() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "ws:UploadArquivo", TLocalNameSpace::Envelope, "UploadArquivo", "", "",
      TEmpacotamento::Elementos, {}},
     {TMetodo::tmConsultarNFSePorRps, "ws:Consulta_Ref_Detalhe", TLocalNameSpace::Envelope, "Consulta_Ref_Detalhe", "",
@@ -35,7 +37,9 @@ const TOperacaoCliente kOperacoesNFEletronica[] = {
      TEmpacotamento::Elementos, {}},
     {TMetodo::tmCancelarNFSe, "ws:Cancela_NFe", TLocalNameSpace::Envelope, "Cancela_NFe", "", "",
      TEmpacotamento::Elementos, {}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content with the escaped result decoded.
 constexpr TPassoLimpeza kLimpezaNFEletronica[] = {
@@ -74,7 +78,7 @@ TCredencialDoEnvelope CredencialNFEletronica(TOrvoNFSeX& AOwner) {
   return {TokenNFEletronica(AOwner), TokenNFEletronica(kMascaraNFEletronica, kMascaraNFEletronica)};
 }
 
-const TTabelaCliente kClienteNFEletronica{kOperacoesNFEletronica, kAcaoBaseNFEletronica, kLimpezaNFEletronica,
+const TTabelaCliente kClienteNFEletronica{OperacoesDoClienteNFEletronica, kAcaoBaseNFEletronica, kLimpezaNFEletronica,
                                           &ElementoNFEletronica, nullptr, &CredencialNFEletronica};
 
 bool PareceXmlNFEletronica(const std::string& ATexto) {

@@ -29,7 +29,9 @@ constexpr const char* kTipadoNFSeBrasil = " xsi:type=\"xsd:string\"";
 constexpr const char* kChaveMascaradaNFSeBrasil = "********";
 
 // Each operation: the wrapper, its raw action, the data child with its packing, the reply tags.
-const TOperacaoCliente kOperacoesNFSeBrasil[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteNFSeBrasil() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "urn:tm_lote_rps_service.importarLoteRPS", TLocalNameSpace::Envelope,
      "urn:loterpswsdl#tm_lote_rps_service.importarLoteRPS", "", "xml", TEmpacotamento::CDATA,
      {"return", "RespostaLoteRps"}},
@@ -46,7 +48,9 @@ const TOperacaoCliente kOperacoesNFSeBrasil[] = {
     {TMetodo::tmTeste, "urn:tm_lote_rps_service.testarLoteRPSRequest", TLocalNameSpace::Envelope,
      "urn:loterpswsdl#tm_lote_rps_service.testarLoteRPS", "", "xml", TEmpacotamento::Escapado,
      {"return", "RespostaLoteRps"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content with the escaped answer decoded, declarations, CDATA marks, blanks, prefixes
 // and line breaks out, and every ampersand that starts no reference escaped. Two text rules bounded
@@ -94,7 +98,7 @@ TCredencialDoEnvelope CredencialNFSeBrasil(TOrvoNFSeX& AOwner) {
           ElementoTipadoNFSeBrasil("hashValidador", kChaveMascaradaNFSeBrasil)};
 }
 
-const TTabelaCliente kClienteNFSeBrasil{kOperacoesNFSeBrasil, "", kLimpezaNFSeBrasil, &ElementoNFSeBrasil, nullptr,
+const TTabelaCliente kClienteNFSeBrasil{OperacoesDoClienteNFSeBrasil, "", kLimpezaNFSeBrasil, &ElementoNFSeBrasil, nullptr,
                                         &CredencialNFSeBrasil};
 
 }  // namespace

@@ -25,7 +25,9 @@ TOperacaoCliente OperacaoPronimAbrasf(TMetodo AMetodo, std::string_view AElement
 constexpr auto kEscPronim = TEmpacotamento::Escapado;
 constexpr auto kCDataPronim = TEmpacotamento::CDATA;
 
-const TOperacaoCliente kOperacoesPronim100[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClientePronim100() {
+  static const TOperacaoCliente linhas[] = {
     OperacaoPronimAbrasf(TMetodo::tmRecepcionar, "tem:RecepcionarLoteRps", "/INFSEGeracao/RecepcionarLoteRps",
                          "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", kEscPronim),
     OperacaoPronimAbrasf(TMetodo::tmConsultarSituacao, "tem:ConsultarSituacaoLoteRps",
@@ -40,9 +42,13 @@ const TOperacaoCliente kOperacoesPronim100[] = {
                          "ConsultarNfseResult", "ConsultarNfseResposta", kEscPronim),
     OperacaoPronimAbrasf(TMetodo::tmCancelarNFSe, "tem:CancelarNfse", "/INFSEGeracao/CancelarNfse",
                          "CancelarNfseResult", "CancelarNfseResposta", kEscPronim),
-};
+  };
+  return linhas;
+}
 
-const TOperacaoCliente kOperacoesPronim202[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClientePronim202() {
+  static const TOperacaoCliente linhas[] = {
     OperacaoPronimAbrasf(TMetodo::tmRecepcionar, "tem:RecepcionarLoteRps", "/INFSEGeracao/RecepcionarLoteRps",
                          "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta", kCDataPronim),
     OperacaoPronimAbrasf(TMetodo::tmRecepcionarSincrono, "tem:EnviarLoteRpsSincrono",
@@ -69,7 +75,9 @@ const TOperacaoCliente kOperacoesPronim202[] = {
                          "CancelarNfseResult", "CancelarNfseResposta", kCDataPronim),
     OperacaoPronimAbrasf(TMetodo::tmSubstituirNFSe, "tem:SubstituirNfse", "/INFSEGeracao/SubstituirNfse",
                          "SubstituirNfseResult", "SubstituirNfseResposta", kCDataPronim),
-};
+  };
+  return linhas;
+}
 
 constexpr TPassoLimpeza kLimpezaPronim100[] = {
     {TTipoPassoLimpeza::ConteudoBody},
@@ -83,8 +91,8 @@ constexpr TPassoLimpeza kLimpezaPronim202[] = {
     {TTipoPassoLimpeza::CompactarEspacos},
 };
 
-const TTabelaCliente kClientePronim100{kOperacoesPronim100, kPronimBaseSoap, kLimpezaPronim100};
-const TTabelaCliente kClientePronim202{kOperacoesPronim202, kPronimBaseSoap, kLimpezaPronim202};
+const TTabelaCliente kClientePronim100{OperacoesDoClientePronim100, kPronimBaseSoap, kLimpezaPronim100};
+const TTabelaCliente kClientePronim202{OperacoesDoClientePronim202, kPronimBaseSoap, kLimpezaPronim202};
 
 std::string CabecalhoPronim(const std::string& AVersaoAtrib, const std::string& AVersaoDados) {
   return "<tem:cabecalho versao=\"" + AVersaoAtrib + "\"><tem:versaoDados>" + AVersaoDados +

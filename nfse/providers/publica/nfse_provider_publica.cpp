@@ -24,7 +24,9 @@ using dfe::resposta::Texto;
 
 // Every operation "ns2:<Operation>" holding "XML" with the message in CDATA, no SOAP action, the
 // answer escaped in "return".
-const TOperacaoCliente kOperacoesPublica[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClientePublica() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "ns2:RecepcionarLoteRps", TLocalNameSpace::Envelope, "", "", "XML", TEmpacotamento::CDATA,
      {"return", "EnviarLoteRpsResposta"}},
     {TMetodo::tmGerar, "ns2:GerarNfse", TLocalNameSpace::Envelope, "", "", "XML", TEmpacotamento::CDATA,
@@ -39,7 +41,9 @@ const TOperacaoCliente kOperacoesPublica[] = {
      TEmpacotamento::CDATA, {"return", "ConsultarNfseFaixaResposta"}},
     {TMetodo::tmCancelarNFSe, "ns2:CancelarNfse", TLocalNameSpace::Envelope, "", "", "XML", TEmpacotamento::CDATA,
      {"return", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, line breaks and markers out, the escaped answer decoded, its declaration and
 // the blanks between tags out, the usual prefixes out.
@@ -58,7 +62,7 @@ std::string ElementoPublica(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, cons
   return MontarElementoOperacao(AOperacao, ADeclaracao, "", mensagem);
 }
 
-const TTabelaCliente kClientePublica{kOperacoesPublica, "", kLimpezaPublica, &ElementoPublica};
+const TTabelaCliente kClientePublica{OperacoesDoClientePublica, "", kLimpezaPublica, &ElementoPublica};
 
 constexpr size_t kDigitosNumeroPublica = 15;
 

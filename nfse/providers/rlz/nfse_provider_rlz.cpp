@@ -32,14 +32,18 @@ constexpr TPassoLimpeza kLimpezaRLZ[] = {
 };
 
 // The send and the month query: the message escaped in "params", the answer in "return".
-const TOperacaoCliente kOperacoesRLZ[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteRLZ() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmGerar, "urn:gravaNotaXML", TLocalNameSpace::Envelope, "gravaNotaXML", "", "params",
      TEmpacotamento::Escapado, {"return"}},
     {TMetodo::tmConsultarNFSe, "urn:listarNotasXML", TLocalNameSpace::Envelope, "listarNotasXML", "", "params",
      TEmpacotamento::Escapado, {"return"}},
-};
+  };
+  return linhas;
+}
 
-const TTabelaCliente kClienteRLZ{kOperacoesRLZ, "urn:server.issqn#", kLimpezaRLZ};
+const TTabelaCliente kClienteRLZ{OperacoesDoClienteRLZ, "urn:server.issqn#", kLimpezaRLZ};
 
 // The 2.03 form: "nfse:<Operation>Request" in the layout's service namespace.
 TFormaAbrasf2 FormaRLZ203() {

@@ -15,7 +15,9 @@ using enum TOrvoTipoCampo;
 namespace {
 
 // "nfse:<Operation>.Execute"; the action's name after the alias's action base; the answer element.
-const TOperacaoCliente kOperacoesSiapSistemas[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteSiapSistemas() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRps.Execute", TLocalNameSpace::Envelope,
      "ARECEPCIONARLOTERPS.Execute", "", "", TEmpacotamento::Elementos, {"Enviarloterpsresposta"}},
     {TMetodo::tmRecepcionarSincrono, "nfse:RecepcionarLoteRpsSincrono.Execute", TLocalNameSpace::Envelope,
@@ -26,7 +28,9 @@ const TOperacaoCliente kOperacoesSiapSistemas[] = {
      "ACONSULTARLOTERPS.Execute", "", "", TEmpacotamento::Elementos, {"Consultarloterpsresposta"}},
     {TMetodo::tmCancelarNFSe, "nfse:CancelarNfse.Execute", TLocalNameSpace::Envelope, "ACANCELARNFSE.Execute", "",
      "", TEmpacotamento::Elementos, {"Cancelarnfseresposta"}},
-};
+  };
+  return linhas;
+}
 
 // The Param "AliasCidade" of the component's municipality; empty without one.
 std::string AliasDaCidadeSiapSistemas(TOrvoNFSeX& AOwner) {
@@ -52,7 +56,7 @@ detalhe::TAliasSiapSistemas::TAliasSiapSistemas(TOrvoNFSeX& AOwner) {
   const std::string alias = AliasConferidoSiapSistemas(AOwner);
   FNamespace = " xmlns:nfse=\"" + alias + "RPS\"";
   FSoapAction = alias + "RPSaction/";
-  FTabelaDaCidade = TTabelaCliente{kOperacoesSiapSistemas, FSoapAction, {}};
+  FTabelaDaCidade = TTabelaCliente{OperacoesDoClienteSiapSistemas, FSoapAction, {}};
 }
 
 TOrvoNFSeXWebserviceSiapSistemas203::TOrvoNFSeXWebserviceSiapSistemas203(TOrvoNFSeX& AOwner, TMetodo AMetodo,

@@ -16,7 +16,9 @@ namespace {
 
 // "ws:<operation>" holding the message escaped in an element of the message's name; the answer in
 // the reply element, whose batch query answer carries the synchronous batch's element.
-const TOperacaoCliente kOperacoesSigep[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteSigep() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionarSincrono, "ws:enviarLoteRpsSincrono", TLocalNameSpace::Envelope, "", "",
      "EnviarLoteRpsSincronoEnvio", TEmpacotamento::Escapado,
      {"EnviarLoteRpsSincronoResposta", "EnviarLoteRpsSincronoResposta"}},
@@ -28,7 +30,9 @@ const TOperacaoCliente kOperacoesSigep[] = {
      "ConsultarNfseRpsEnvio", TEmpacotamento::Escapado, {"ConsultarNfseRpsResposta", "ConsultarNfseRpsResposta"}},
     {TMetodo::tmCancelarNFSe, "ws:cancelarNfse", TLocalNameSpace::Envelope, "", "", "CancelarNfseEnvio",
      TEmpacotamento::Escapado, {"CancelarNfseResposta", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 constexpr TPassoLimpeza kLimpezaSigep[] = {
     {TTipoPassoLimpeza::ConteudoBody},     {TTipoPassoLimpeza::TraduzirEntidades},
@@ -47,7 +51,7 @@ TCredencialDoEnvelope CredencialSigep(TOrvoNFSeX& AOwner) {
   return {EscaparMensagem(enviada), EscaparMensagem(mascarada), enviada, mascarada};
 }
 
-const TTabelaCliente kTabelaSigep{kOperacoesSigep, "", kLimpezaSigep, nullptr, nullptr, &CredencialSigep};
+const TTabelaCliente kTabelaSigep{OperacoesDoClienteSigep, "", kLimpezaSigep, nullptr, nullptr, &CredencialSigep};
 
 const TTabelaCodigosMembro<TTipoRPS, 4> kTipoRpsSigep{
     {TTipoRPS::trRPS, TTipoRPS::trNFConjugada, TTipoRPS::trCupom, TTipoRPS::trNone},

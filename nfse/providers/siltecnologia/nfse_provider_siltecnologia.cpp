@@ -17,15 +17,21 @@ namespace {
   TOperacaoCliente {                                                                                          \
     metodo, elemento, TLocalNameSpace::Envelope, "", "", "xml", TEmpacotamento::CDATA, { "return", __VA_ARGS__ } \
   }
-const TOperacaoCliente kOperacoesSilTecnologia[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteSilTecnologia() {
+  static const TOperacaoCliente linhas[] = {
     SILTEC_LINHA(TMetodo::tmRecepcionar, "ns2:recepcionarLoteRps", "EnviarLoteRpsResposta"),
     SILTEC_LINHA(TMetodo::tmConsultarSituacao, "ns2:consultarSituacaoLoteRPS", "ConsultarSituacaoLoteRpsResposta"),
     SILTEC_LINHA(TMetodo::tmConsultarLote, "ns2:consultarLoteRps", "ConsultarLoteRpsResposta"),
     SILTEC_LINHA(TMetodo::tmConsultarNFSePorRps, "ns2:consultarNFSePorRPS", "ConsultarNfseRpsResposta"),
     SILTEC_LINHA(TMetodo::tmConsultarNFSe, "ns2:consultarNfse", "ConsultarNfseResposta"),
     SILTEC_LINHA(TMetodo::tmCancelarNFSe, "ns2:cancelarNfse", "CancelarNfseResposta"),
-};
-const TOperacaoCliente kOperacoesSilTecnologia203[] = {
+  };
+  return linhas;
+}
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteSilTecnologia203() {
+  static const TOperacaoCliente linhas[] = {
     SILTEC_LINHA(TMetodo::tmRecepcionar, "nfse:recepcionarLoteRps", "EnviarLoteRpsResposta"),
     SILTEC_LINHA(TMetodo::tmRecepcionarSincrono, "nfse:recepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"),
     SILTEC_LINHA(TMetodo::tmGerar, "nfse:gerarNfse", "GerarNfseResposta"),
@@ -36,7 +42,9 @@ const TOperacaoCliente kOperacoesSilTecnologia203[] = {
     SILTEC_LINHA(TMetodo::tmConsultarNFSeServicoTomado, "nfse:consultarNfseServicoTomado", "ConsultarNfseResposta"),
     SILTEC_LINHA(TMetodo::tmCancelarNFSe, "nfse:cancelarNfse", "CancelarNfseResposta"),
     SILTEC_LINHA(TMetodo::tmSubstituirNFSe, "nfse:substituirNfse", "SubstituirNfseResposta"),
-};
+  };
+  return linhas;
+}
 #undef SILTEC_LINHA
 
 constexpr TPassoLimpeza kLimpezaSilTecnologia[] = {
@@ -50,8 +58,8 @@ constexpr TPassoLimpeza kLimpezaSilTecnologia203[] = {
     {TTipoPassoLimpeza::CompactarEspacos},
 };
 
-const TTabelaCliente kClienteSilTecnologia{kOperacoesSilTecnologia, "", kLimpezaSilTecnologia};
-const TTabelaCliente kClienteSilTecnologia203{kOperacoesSilTecnologia203, "", kLimpezaSilTecnologia203};
+const TTabelaCliente kClienteSilTecnologia{OperacoesDoClienteSilTecnologia, "", kLimpezaSilTecnologia};
+const TTabelaCliente kClienteSilTecnologia203{OperacoesDoClienteSilTecnologia203, "", kLimpezaSilTecnologia203};
 
 }  // namespace
 

@@ -17,7 +17,9 @@ namespace {
 const std::string kNameSpaceSimplISS = std::string(kBaseSimplISS) + "/Nfse/arquivos/nfse_3.xsd";
 const std::string kAcaoBaseSimplISS = std::string(kBaseSimplISS) + "/Sistema.Ws.Nfse/INfseService/";
 
-const TOperacaoCliente kOperacoesSimplISS[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteSimplISS() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "sis:RecepcionarLoteRps", TLocalNameSpace::Envelope, "RecepcionarLoteRps", "", "",
      TEmpacotamento::Elementos, {"RecepcionarLoteRpsResult"}},
     {TMetodo::tmConsultarSituacao, "sis:ConsultarSituacaoLoteRps", TLocalNameSpace::Envelope, "ConsultarSituacaoLoteRps",
@@ -30,7 +32,9 @@ const TOperacaoCliente kOperacoesSimplISS[] = {
      TEmpacotamento::Elementos, {"ConsultarNfseResult"}},
     {TMetodo::tmCancelarNFSe, "sis:CancelarNfse", TLocalNameSpace::Envelope, "CancelarNfse", "", "",
      TEmpacotamento::Elementos, {"CancelarNfseResult"}},
-};
+  };
+  return linhas;
+}
 
 constexpr TPassoLimpeza kLimpezaSimplISS[] = {
     {TTipoPassoLimpeza::ConteudoBody},
@@ -59,7 +63,7 @@ TCredencialDoEnvelope CredencialSimplISS(TOrvoNFSeX& AOwner) {
   return {ElementoComValor("sis1:P2", senha), ElementoComValor("sis1:P2", kSenhaMascaradaSimplISS)};
 }
 
-const TTabelaCliente kClienteSimplISS{kOperacoesSimplISS, kAcaoBaseSimplISS, kLimpezaSimplISS, &ElementoSimplISS,
+const TTabelaCliente kClienteSimplISS{OperacoesDoClienteSimplISS, kAcaoBaseSimplISS, kLimpezaSimplISS, &ElementoSimplISS,
                                       nullptr, &CredencialSimplISS};
 
 // The message element of each request the outer element of which is renamed.
@@ -94,7 +98,9 @@ constexpr int kMaximoItensSimplISS = 999;
 
 const std::string kAcaoBaseSimplISS203 = std::string(kBaseServicoAbrasf2) + "/INfseService/";
 
-const TOperacaoCliente kOperacoesSimplISS203[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteSimplISS203() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRpsRequest", TLocalNameSpace::Envelope, "RecepcionarLoteRps",
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "EnviarLoteRpsResposta"}},
     {TMetodo::tmGerar, "nfse:GerarNfseRequest", TLocalNameSpace::Envelope, "GerarNfse", "nfseCabecMsg", "nfseDadosMsg",
@@ -116,7 +122,9 @@ const TOperacaoCliente kOperacoesSimplISS203[] = {
      "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "CancelarNfseResposta"}},
     {TMetodo::tmSubstituirNFSe, "nfse:SubstituirNfseRequest", TLocalNameSpace::Envelope, "SubstituirNfse",
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "SubstituirNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The decoded answer made loadable again: a bare "&" escaped (every "&", as the city's own
 // clean-up does, would also break the references that stayed).
@@ -127,7 +135,7 @@ constexpr TPassoLimpeza kLimpezaSimplISS203[] = {
     {TTipoPassoLimpeza::EscaparEComercial},
 };
 
-const TTabelaCliente kClienteSimplISS203{kOperacoesSimplISS203, kAcaoBaseSimplISS203, kLimpezaSimplISS203};
+const TTabelaCliente kClienteSimplISS203{OperacoesDoClienteSimplISS203, kAcaoBaseSimplISS203, kLimpezaSimplISS203};
 
 using enum TOrvoTipoCampo;
 

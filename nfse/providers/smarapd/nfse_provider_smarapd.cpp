@@ -28,16 +28,20 @@ using dfe::resposta::Texto;
 
 // The four operations: each its own element declaring "sil", an empty action, the reply as the
 // Body holds it.
-const TOperacaoCliente kOperacoesSmarAPD[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteSmarAPD() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "sil:nfdEntrada", TLocalNameSpace::Elemento, "", "", "nfd", TEmpacotamento::Escapado, {}},
     {TMetodo::tmConsultarLote, "sil:nfdSaida", TLocalNameSpace::Elemento, "", "", "recibo", TEmpacotamento::Escapado,
      {}},
     {TMetodo::tmConsultarLinkNFSe, "sil:urlNfd", TLocalNameSpace::Elemento, "", "", "", TEmpacotamento::Elementos, {}},
     {TMetodo::tmCancelarNFSe, "sil:nfdEntradaCancelar", TLocalNameSpace::Elemento, "", "", "nfd",
      TEmpacotamento::Escapado, {}},
-};
+  };
+  return linhas;
+}
 
-const TTabelaCliente kClienteSmarAPD{kOperacoesSmarAPD, "", {}};
+const TTabelaCliente kClienteSmarAPD{OperacoesDoClienteSmarAPD, "", {}};
 
 constexpr const char* kHashMascaradoSmarAPD = "********";
 

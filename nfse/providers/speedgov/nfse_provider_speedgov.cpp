@@ -24,7 +24,9 @@ std::string DeclaracaoTiposSpeedGov() { return " xmlns:tipos=\"" + kBaseSpeedGov
 
 // Header and message each in CDATA; the answer escaped in "return" (the batch's answer is
 // "EnviarLoteRpsResposta", as the city's reply schema names it).
-const TOperacaoCliente kOperacoesSpeedGov[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteSpeedGov() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRps", TLocalNameSpace::Envelope, "", "header", "parameters",
      TEmpacotamento::CDATA, {"return", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "nfse:ConsultarLoteRps", TLocalNameSpace::Envelope, "", "header", "parameters",
@@ -37,7 +39,9 @@ const TOperacaoCliente kOperacoesSpeedGov[] = {
      TEmpacotamento::CDATA, {"return", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "nfse:CancelarNfse", TLocalNameSpace::Envelope, "", "header", "parameters",
      TEmpacotamento::CDATA, {"return", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, the escaped answer decoded, its declaration and the usual prefixes out.
 constexpr TPassoLimpeza kLimpezaSpeedGov[] = {
@@ -47,7 +51,7 @@ constexpr TPassoLimpeza kLimpezaSpeedGov[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kClienteSpeedGov{kOperacoesSpeedGov, "", kLimpezaSpeedGov};
+const TTabelaCliente kClienteSpeedGov{OperacoesDoClienteSpeedGov, "", kLimpezaSpeedGov};
 
 std::string ElementoSpeedGov(const std::string& APrefixo, const char* ANome, const std::string& AAtributos,
                              const std::string& AConteudo) {

@@ -24,7 +24,9 @@ namespace {
         TEmpacotamento::Escapado, { nome "Return", resposta }                                    \
   }
 
-const TOperacaoCliente kOperacoesSudoeste[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteSudoeste() {
+  static const TOperacaoCliente linhas[] = {
     SUDOESTE_OPERACAO(tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"),
     SUDOESTE_OPERACAO(tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"),
     SUDOESTE_OPERACAO(tmGerar, "GerarNfse", "GerarNfseResposta"),
@@ -37,7 +39,9 @@ const TOperacaoCliente kOperacoesSudoeste[] = {
                       "ConsultarNfseServicoTomadoResposta"),
     SUDOESTE_OPERACAO(tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"),
     SUDOESTE_OPERACAO(tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"),
-};
+  };
+  return linhas;
+}
 
 #undef SUDOESTE_OPERACAO
 
@@ -54,7 +58,7 @@ constexpr TPassoLimpeza kLimpezaSudoeste[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kTabelaSudoeste{kOperacoesSudoeste, "", kLimpezaSudoeste};
+const TTabelaCliente kTabelaSudoeste{OperacoesDoClienteSudoeste, "", kLimpezaSudoeste};
 
 // The first of the two children's trimmed texts that is not empty.
 std::string TextoDeUmSudoeste(const dfe::TOrvoXmlNode* ANo, std::string_view AUm, std::string_view AOutro) {
@@ -64,7 +68,7 @@ std::string TextoDeUmSudoeste(const dfe::TOrvoXmlNode* ANo, std::string_view AUm
 
 }  // namespace
 
-std::span<const TOperacaoCliente> OperacoesDefAbrasf2() { return kOperacoesSudoeste; }
+std::span<const TOperacaoCliente> OperacoesDefAbrasf2() { return OperacoesDoClienteSudoeste(); }
 
 // ---- The writers ---------------------------------------------------------------------------------
 

@@ -28,7 +28,9 @@ TOperacaoCliente OperacaoThema(TMetodo AMetodo, std::string_view AElemento, std:
           {"return", AResposta}};
 }
 
-const TOperacaoCliente kOperacoesThema[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteThema() {
+  static const TOperacaoCliente linhas[] = {
     OperacaoThema(TMetodo::tmRecepcionar, "recepcionarLoteRps", "EnviarLoteRpsResposta"),
     OperacaoThema(TMetodo::tmRecepcionarSincrono, "recepcionarLoteRps", "EnviarLoteRpsResposta"),
     OperacaoThema(TMetodo::tmConsultarLote, "consultarLoteRps", "ConsultarLoteRpsResposta"),
@@ -36,15 +38,21 @@ const TOperacaoCliente kOperacoesThema[] = {
     OperacaoThema(TMetodo::tmConsultarNFSePorRps, "consultarNfsePorRps", "ConsultarNfseRpsResposta"),
     OperacaoThema(TMetodo::tmConsultarNFSe, "consultarNfse", "ConsultarNfseResposta"),
     OperacaoThema(TMetodo::tmCancelarNFSe, "cancelarNfse", "CancelarNfseResposta"),
-};
-// The same operations with the two sends limited.
-const std::vector<TOperacaoCliente> kOperacoesThemaLimitado = [] {
-  std::vector<TOperacaoCliente> linhas(std::begin(kOperacoesThema), std::end(kOperacoesThema));
-  for (TOperacaoCliente& linha : linhas)
-    if (linha.Metodo == TMetodo::tmRecepcionar || linha.Metodo == TMetodo::tmRecepcionarSincrono)
-      linha = OperacaoThema(linha.Metodo, "recepcionarLoteRpsLimitado", "EnviarLoteRpsResposta");
+  };
   return linhas;
-}();
+}
+
+// The same operations with the two sends limited, made at the first call too.
+std::span<const TOperacaoCliente> OperacoesDoClienteThemaLimitado() {
+  static const std::vector<TOperacaoCliente> linhas = [] {
+    std::vector<TOperacaoCliente> r(OperacoesDoClienteThema().begin(), OperacoesDoClienteThema().end());
+    for (TOperacaoCliente& linha : r)
+      if (linha.Metodo == TMetodo::tmRecepcionar || linha.Metodo == TMetodo::tmRecepcionarSincrono)
+        linha = OperacaoThema(linha.Metodo, "recepcionarLoteRpsLimitado", "EnviarLoteRpsResposta");
+    return r;
+  }();
+  return linhas;
+}
 
 // The Body's content, the answer escaped in "return" decoded, its declaration, the blanks between
 // tags and the usual prefixes out.
@@ -54,8 +62,8 @@ constexpr TPassoLimpeza kLimpezaThema[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kClienteThema{kOperacoesThema, "urn:", kLimpezaThema};
-const TTabelaCliente kClienteThemaLimitado{kOperacoesThemaLimitado, "urn:", kLimpezaThema};
+const TTabelaCliente kClienteThema{OperacoesDoClienteThema, "urn:", kLimpezaThema};
+const TTabelaCliente kClienteThemaLimitado{OperacoesDoClienteThemaLimitado, "urn:", kLimpezaThema};
 
 // Thema's texts of the natures of operation 5.0 to 7.9.
 const std::pair<TnfseNaturezaOperacao, const char*> kNaturezasThema[] = {

@@ -12,7 +12,9 @@ namespace {
 
 // The message as elements inside "tin:<Operation>", no header; the action after the base is
 // "<Operation>.<Operation>"; the answer is the layout's answer element under "<Operation>Result".
-const TOperacaoCliente kOperacoesTinus[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteTinus() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "tin:RecepcionarLoteRps", TLocalNameSpace::Envelope,
      "RecepcionarLoteRps.RecepcionarLoteRps", "", "", TEmpacotamento::Elementos, {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarLote, "tin:ConsultarLoteRps", TLocalNameSpace::Envelope, "ConsultarLoteRps.ConsultarLoteRps",
@@ -26,7 +28,9 @@ const TOperacaoCliente kOperacoesTinus[] = {
      TEmpacotamento::Elementos, {"ConsultarNfseResult", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "tin:CancelarNfse", TLocalNameSpace::Envelope, "CancelarNfse.CancelarNfse", "", "",
      TEmpacotamento::Elementos, {"CancelarNfseResult", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, the entities decoded, the usual prefixes out.
 constexpr TPassoLimpeza kLimpezaTinus[] = {
@@ -36,8 +40,8 @@ constexpr TPassoLimpeza kLimpezaTinus[] = {
 };
 
 // The action bases: the production namespace (both environments), the ABRASF 2.0x one at 1.02.
-const TTabelaCliente kClienteTinus{kOperacoesTinus, "http://www.tinus.com.br/WSNFSE.", kLimpezaTinus};
-const TTabelaCliente kClienteTinus102{kOperacoesTinus, "http://www.abrasf.org.br/nfse.xsd/WSNFSE.", kLimpezaTinus};
+const TTabelaCliente kClienteTinus{OperacoesDoClienteTinus, "http://www.tinus.com.br/WSNFSE.", kLimpezaTinus};
+const TTabelaCliente kClienteTinus102{OperacoesDoClienteTinus, "http://www.abrasf.org.br/nfse.xsd/WSNFSE.", kLimpezaTinus};
 
 struct RaizTinus {
   TMetodo metodo;

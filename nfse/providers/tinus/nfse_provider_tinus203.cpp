@@ -75,7 +75,9 @@ void AnexarTinus203(dfe::TOrvoXmlNode& APai, TNFSeWClass::TNode AFilho) {
 // ---- Client ----------------------------------------------------------------------------------
 
 // The message itself as the Body's child; the action after the base is the message's name.
-const TOperacaoCliente kOperacoesTinus203[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteTinus203() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "", TLocalNameSpace::Nenhum, "EnviarLoteRpsEnvio", "", "", TEmpacotamento::Elementos,
      {"outputXML", "EnviarLoteRpsResposta"}},
     {TMetodo::tmRecepcionarSincrono, "", TLocalNameSpace::Envelope, "EnviarLoteRpsSincronoEnvio", "", "",
@@ -88,7 +90,9 @@ const TOperacaoCliente kOperacoesTinus203[] = {
      TEmpacotamento::Elementos, {"outputXML", "ConsultarNfseRpsResposta"}},
     {TMetodo::tmCancelarNFSe, "", TLocalNameSpace::Envelope, "CancelarNfseEnvio", "", "", TEmpacotamento::Elementos,
      {"outputXML", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // The Body's content, the entities decoded, the usual prefixes out.
 constexpr TPassoLimpeza kLimpezaTinus203[] = {
@@ -103,7 +107,7 @@ std::string ElementoTinus203(TOrvoNFSeX&, const TOperacaoCliente&, const std::st
   return AMensagem;
 }
 
-const TTabelaCliente kClienteTinus203{kOperacoesTinus203, "http://nfse.abrasf.org.br/WSNFSE203.Service2.nfseSOAP.",
+const TTabelaCliente kClienteTinus203{OperacoesDoClienteTinus203, "http://nfse.abrasf.org.br/WSNFSE203.Service2.nfseSOAP.",
                                       kLimpezaTinus203, &ElementoTinus203};
 
 // The verification code and key of a national NFS-e: the digits of its "infNFSe" Id.

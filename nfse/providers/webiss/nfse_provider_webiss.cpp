@@ -13,7 +13,9 @@ namespace {
 
 constexpr const char* kAcaoBaseWebISS = "http://tempuri.org/INfseServices/";
 
-const TOperacaoCliente kOperacoesWebISS[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteWebISS() {
+  static const TOperacaoCliente linhas[] = {
     {TMetodo::tmRecepcionar, "RecepcionarLoteRps", TLocalNameSpace::Elemento, "RecepcionarLoteRps", "cabec", "msg",
      TEmpacotamento::Escapado, {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}},
     {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps", TLocalNameSpace::Elemento, "ConsultarSituacaoLoteRps",
@@ -26,7 +28,9 @@ const TOperacaoCliente kOperacoesWebISS[] = {
      TEmpacotamento::Escapado, {"ConsultarNfseResult", "ConsultarNfseResposta"}},
     {TMetodo::tmCancelarNFSe, "CancelarNfse", TLocalNameSpace::Elemento, "CancelarNfse", "cabec", "msg",
      TEmpacotamento::Escapado, {"CancelarNfseResult", "CancelarNfseResposta"}},
-};
+  };
+  return linhas;
+}
 
 // Both layouts clean their replies alike; prefixes stay.
 constexpr TPassoLimpeza kLimpezaWebISS[] = {
@@ -35,7 +39,7 @@ constexpr TPassoLimpeza kLimpezaWebISS[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
 };
 
-const TTabelaCliente kClienteWebISS{kOperacoesWebISS, kAcaoBaseWebISS, kLimpezaWebISS};
+const TTabelaCliente kClienteWebISS{OperacoesDoClienteWebISS, kAcaoBaseWebISS, kLimpezaWebISS};
 
 // ---- 2.02 ----
 
@@ -47,7 +51,9 @@ constexpr const char* kAcaoBaseWebISS202 = "http://nfse.abrasf.org.br/";
     metodo, "nfse:" operacao "Request", TLocalNameSpace::Envelope, operacao, "nfseCabecMsg", "nfseDadosMsg", \
         TEmpacotamento::empacotamento, { "outputXML", resposta }                                             \
   }
-const TOperacaoCliente kOperacoesWebISS202[] = {
+// Made at the first call, not before `main` (see TOperacoesCliente).
+std::span<const TOperacaoCliente> OperacoesDoClienteWebISS202() {
+  static const TOperacaoCliente linhas[] = {
     WEBISS202_LINHA(TMetodo::tmRecepcionar, "RecepcionarLoteRps", CDATA, "EnviarLoteRpsResposta"),
     WEBISS202_LINHA(TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", CDATA,
                     "EnviarLoteRpsSincronoResposta"),
@@ -61,10 +67,12 @@ const TOperacaoCliente kOperacoesWebISS202[] = {
                     "ConsultarNfseServicoTomadoResposta"),
     WEBISS202_LINHA(TMetodo::tmCancelarNFSe, "CancelarNfse", Escapado, "CancelarNfseResposta"),
     WEBISS202_LINHA(TMetodo::tmSubstituirNFSe, "SubstituirNfse", Escapado, "SubstituirNfseResposta"),
-};
+  };
+  return linhas;
+}
 #undef WEBISS202_LINHA
 
-const TTabelaCliente kClienteWebISS202{kOperacoesWebISS202, kAcaoBaseWebISS202, kLimpezaWebISS};
+const TTabelaCliente kClienteWebISS202{OperacoesDoClienteWebISS202, kAcaoBaseWebISS202, kLimpezaWebISS};
 
 }  // namespace
 

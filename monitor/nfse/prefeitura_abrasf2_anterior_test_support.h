@@ -9,6 +9,7 @@
 // send that fails a check is refused, never answered.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <regex>
@@ -150,18 +151,32 @@ class PrefeituraAbrasf2Anterior {
                    resposta.substr(resposta.find('>') + 1)) +
            "</outputXML></ws:" + operacao + "Response>";
   }
-  // The NFS-e the city issues for the RPS of a request.
+  // The city's clock, as it writes a moment.
+  static std::string Agora() {
+    const std::time_t t = std::time(nullptr);
+    std::tm partes{};
+    localtime_r(&t, &partes);
+    char texto[24];
+    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &partes);
+    return texto;
+  }
+  // The NFS-e the city issues for the RPS of a request: issued now, the RPS's date and competence
+  // as the request gave them.
   static std::string Nfse(const std::string& pedido) {
     const std::string rps = Valor(pedido, "Numero");
     const std::string serie = Valor(pedido, "Serie");
+    const std::string data = Valor(pedido, "DataEmissao").substr(0, 10), competencia = Valor(pedido, "Competencia");
     return "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"N501\"><Numero>501</Numero><CodigoVerificacao>CV501"
-           "</CodigoVerificacao><DataEmissao>2026-12-17T09:00:00</DataEmissao><ValoresNfse><BaseCalculo>100.00"
+           "</CodigoVerificacao><DataEmissao>" +
+           Agora() +
+           "</DataEmissao><ValoresNfse><BaseCalculo>100.00"
            "</BaseCalculo><Aliquota>2.00</Aliquota><ValorIss>2.00</ValorIss><ValorLiquidoNfse>100.00"
            "</ValorLiquidoNfse></ValoresNfse><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico Id=\"D501\">"
            "<Rps><IdentificacaoRps><Numero>" +
            rps + "</Numero><Serie>" + serie +
-           "</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2026-12-17</DataEmissao><Status>1</Status></Rps>"
-           "<Competencia>2026-12-17</Competencia></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>"
+           "</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>" +
+           data + "</DataEmissao><Status>1</Status></Rps><Competencia>" + competencia +
+           "</Competencia></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>"
            "</InfNfse></Nfse></CompNfse>";
   }
 
@@ -180,7 +195,7 @@ class PrefeituraAbrasf2Anterior {
       FUltimoRps = p;
       FUltimoLote = Valor(p, "NumeroLote");
       return Saida("RecepcionarLoteRps", "<EnviarLoteRpsResposta><NumeroLote>" + FUltimoLote +
-                                             "</NumeroLote><DataRecebimento>2026-12-17T09:00:00</DataRecebimento>"
+                                             "</NumeroLote><DataRecebimento>" + Agora() + "</DataRecebimento>"
                                              "<Protocolo>" +
                                              std::string(kProtocoloLote) + "</Protocolo></EnviarLoteRpsResposta>");
     }

@@ -218,10 +218,13 @@ std::string PedidosNaCidade(TOrvoNFSeX& nfse, PrefeituraDeTeste& prefeitura, con
     if (lida() != esperada) return "query by number: read " + lida() + " where the city gave " + esperada;
   }
   if (oferece("CancelarNFSe")) {
+    // Both cancellations name the same note: the one the city answered, else the one sent (a
+    // first cancellation may leave the component's list empty).
+    TNFSe cancelada;
+    cancelada = nfse.NotasFiscais().Count() > 0 ? nfse.NotasFiscais().Items(0)->NFSe() : enviada;
     const auto cancelar = [&] {
       TInfCancelamento inf =
-          pedidoDeCancelamento(numeroCancelado, codigoCancelado, "2", "Emitida em duplicidade",
-                               nfse.NotasFiscais().Count() > 0 ? nfse.NotasFiscais().Items(0)->NFSe() : enviada);
+          pedidoDeCancelamento(numeroCancelado, codigoCancelado, "2", "Emitida em duplicidade", cancelada);
       nfse.CancelarNFSe(inf);
       return &nfse.WebService().CancelaNFSe();
     };

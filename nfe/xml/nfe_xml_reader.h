@@ -2,11 +2,11 @@
 // (root NFe, or any root holding infNFe) or the processed file (root nfeProc or procNFe) with
 // its authorisation protocol.
 //
-// Reading is lenient: within a group that is present every element the reader knows is
-// assigned (a missing one gives the empty text, 0 or the null date), codes outside their
-// tables give the table's first value, and nothing is validated. Only the frame errors, the
-// codes read by the strict converters and malformed times raise; what was read before the
-// failure stays in the model.
+// Reading is lenient about what is missing: within a group that is present every element the
+// reader knows is assigned (a missing or empty one gives the empty text, 0 or the null date),
+// codes outside their tables give the table's first value, and nothing is validated. The
+// frame errors, the codes read by the strict converters, and a number, date or time field
+// holding text that is not one raise; what was read before the failure stays in the model.
 //
 // The model is not cleared first: reading into a TNFe overwrites its groups and appends to
 // most of its lists (items, referenced documents, authorised parties...), while some lists
@@ -110,6 +110,8 @@ class TNFeXmlReader : public dfe::TOrvoXmlReader {
   std::string Texto(TNode ANode, std::string_view Nome);
   // A name that may still hold character references after parsing: decoded once more.
   std::string Nome(TNode ANode, std::string_view Nome);
+  // Numbers, dates and times: a field whose text is not a value of its type raises
+  // EOrvoNFeException naming the group, the field and the text.
   int Inteiro(TNode ANode, std::string_view Nome);
   double Decimal(TNode ANode, std::string_view Nome);
   rtl::TDateTime Data(TNode ANode, std::string_view Nome);
@@ -117,6 +119,10 @@ class TNFeXmlReader : public dfe::TOrvoXmlReader {
   std::string Fuso(TNode ANode, std::string_view Nome);
   rtl::TDateTime Hora(TNode ANode, std::string_view Nome);
   double Versao() const;
+  // The same readers over a field already found (`ACampo`, which may be null) of the group.
+  [[noreturn]] static void CampoInvalido(TNode ANode, std::string_view Nome, TNode ACampo);
+  static int InteiroDoCampo(TNode ANode, std::string_view Nome, TNode ACampo);
+  double DecimalDoCampo(TNode ANode, std::string_view Nome, TNode ACampo, dfe::TOrvoTipoCampo Tipo);
 };
 
 }  // namespace orvo::nfe

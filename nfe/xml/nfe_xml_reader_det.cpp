@@ -62,8 +62,10 @@ void TNFeXmlReader::LerProd(TNode ANode, TProd& Prod) {
     for (TNode cred : ANode->Childrens().FindAll("gCred")) {
       TCredPresumidoCollectionItem& item = *Prod.CredPresumido.New();
       item.cCredPresumido = rtl::VarToStr(ObterConteudo(FilhoAnyNs(cred, "cCredPresumido"), dfe::TOrvoTipoCampo::tcStr));
-      item.pCredPresumido = rtl::VarToDouble(ObterConteudo(FilhoAnyNs(cred, "pCredPresumido"), dfe::TOrvoTipoCampo::tcDe4));
-      item.vCredPresumido = rtl::VarToDouble(ObterConteudo(FilhoAnyNs(cred, "vCredPresumido"), dfe::TOrvoTipoCampo::tcDe2));
+      item.pCredPresumido =
+          DecimalDoCampo(cred, "pCredPresumido", FilhoAnyNs(cred, "pCredPresumido"), dfe::TOrvoTipoCampo::tcDe4);
+      item.vCredPresumido =
+          DecimalDoCampo(cred, "vCredPresumido", FilhoAnyNs(cred, "vCredPresumido"), dfe::TOrvoTipoCampo::tcDe2);
     }
   }
   Prod.tpCredPresIBSZFM = TextToTpCredPresIBSZFM(Texto(ANode, "tpCredPresIBSZFM"));

@@ -234,7 +234,7 @@ void TNFeXmlReader::LerAgropecuario(TNode ANode) {
   agro.guiaTransito.tpGuia = TextToTpGuia(textoAnyNs(guia, "tpGuia"));
   agro.guiaTransito.serieGuia = textoAnyNs(guia, "serieGuia");
   agro.guiaTransito.nGuia =
-      std::to_string(rtl::VarToInt64(ObterConteudo(FilhoAnyNs(guia, "nGuia"), dfe::TOrvoTipoCampo::tcInt)));
+      std::to_string(InteiroDoCampo(guia, "nGuia", FilhoAnyNs(guia, "nGuia")));
 }
 
 }  // namespace orvo::nfe

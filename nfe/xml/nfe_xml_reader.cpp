@@ -165,8 +165,7 @@ void TNFeXmlReader::LerProtNFe(TNode ANode) {
   TProcNFe& proc = NFe->procNFe;
   const dfe::TOrvoXmlAttribute* id = infProt->Attributes().GetItem("Id");
   proc.IdProt = id ? dfe::ConteudoDoAtributo(id) : std::string();
-  bool ok = false;
-  proc.tpAmb = dfe::CodigoParaTipoAmbiente(ok, Texto(infProt, "tpAmb"));
+  proc.tpAmb = Codigo(infProt, "tpAmb", dfe::CodigoParaTipoAmbiente);
   proc.verAplic = Texto(infProt, "verAplic");
   proc.chNFe = Texto(infProt, "chNFe");
   proc.dhRecbto = Data(infProt, "dhRecbto");

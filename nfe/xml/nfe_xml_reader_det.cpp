@@ -48,7 +48,6 @@ void TNFeXmlReader::LerDFeReferenciado(TNode ANode, TDetCollectionItem& Item) {
 
 void TNFeXmlReader::LerProd(TNode ANode, TProd& Prod) {
   if (!ANode) return;
-  bool ok = false;
   Prod.cProd = Texto(ANode, "cProd");
   Prod.cEAN = Texto(ANode, "cEAN");
   Prod.cBarra = Texto(ANode, "cBarra");
@@ -56,7 +55,7 @@ void TNFeXmlReader::LerProd(TNode ANode, TProd& Prod) {
   Prod.NCM = Texto(ANode, "NCM");
   Prod.CEST = Texto(ANode, "CEST");
   if (Versao() >= 4.00) {
-    Prod.indEscala = TextToIndEscala(ok, Texto(ANode, "indEscala"));
+    Prod.indEscala = Codigo(ANode, "indEscala", TextToIndEscala);
     Prod.CNPJFab = Texto(ANode, "CNPJFab");
     Prod.cBenef = Texto(ANode, "cBenef");
     for (TNode cred : ANode->Childrens().FindAll("gCred")) {
@@ -84,12 +83,12 @@ void TNFeXmlReader::LerProd(TNode ANode, TProd& Prod) {
   Prod.vSeg = Decimal(ANode, "vSeg");
   Prod.vDesc = Decimal(ANode, "vDesc");
   Prod.vOutro = Decimal(ANode, "vOutro");
-  Prod.IndTot = TextToIndTot(ok, Texto(ANode, "indTot"));
+  Prod.IndTot = Codigo(ANode, "indTot", TextToIndTot);
   Prod.xPed = Texto(ANode, "xPed");
   Prod.nItemPed = Texto(ANode, "nItemPed");
   Prod.nRECOPI = Texto(ANode, "nRECOPI");
   Prod.nFCI = Texto(ANode, "nFCI");
-  Prod.indBemMovelUsado = dfe::CodigoParaIndicadorEx(ok, Texto(ANode, "indBemMovelUsado"));
+  Prod.indBemMovelUsado = Codigo(ANode, "indBemMovelUsado", dfe::CodigoParaIndicadorEx);
 
   for (TNode nve : ANode->Childrens().FindAll("NVE"))
     Prod.NVE.New()->NVE = rtl::VarToStr(ObterConteudo(nve, dfe::TOrvoTipoCampo::tcStr));
@@ -156,8 +155,7 @@ void TNFeXmlReader::LerRastro(TNode ANode, TProd& Prod) {
 void TNFeXmlReader::LerVeicProd(TNode ANode, TProd& Prod) {
   if (!ANode) return;
   TveicProd& veic = Prod.veicProd;
-  bool ok = false;
-  veic.tpOP = TextToTpOP(ok, Texto(ANode, "tpOp"));
+  veic.tpOP = Codigo(ANode, "tpOp", TextToTpOP);
   veic.chassi = Texto(ANode, "chassi");
   veic.cCor = Texto(ANode, "cCor");
   veic.xCor = Texto(ANode, "xCor");
@@ -176,7 +174,7 @@ void TNFeXmlReader::LerVeicProd(TNode ANode, TProd& Prod) {
   veic.tpVeic = Inteiro(ANode, "tpVeic");
   veic.espVeic = Inteiro(ANode, "espVeic");
   veic.VIN = Texto(ANode, "VIN");
-  veic.condVeic = TextToCondVeic(ok, Texto(ANode, "condVeic"));
+  veic.condVeic = Codigo(ANode, "condVeic", TextToCondVeic);
   veic.cMod = Texto(ANode, "cMod");
   veic.cCorDENATRAN = Texto(ANode, "cCorDENATRAN");
   veic.lota = Inteiro(ANode, "lota");
@@ -196,8 +194,7 @@ void TNFeXmlReader::LerMed(TNode ANode, TProd& Prod) {
 
 void TNFeXmlReader::LerArma(TNode ANode, TProd& Prod) {
   TArmaCollectionItem& item = *Prod.arma.New();
-  bool ok = false;
-  item.tpArma = TextToTpArma(ok, Texto(ANode, "tpArma"));
+  item.tpArma = Codigo(ANode, "tpArma", TextToTpArma);
   item.nSerie = Texto(ANode, "nSerie");
   item.nCano = Texto(ANode, "nCano");
   item.descr = Texto(ANode, "descr");
@@ -233,8 +230,7 @@ void TNFeXmlReader::LerComb(TNode ANode, TProd& Prod) {
   comb.pBio = Decimal(ANode, "pBio");
   for (TNode orig : ANode->Childrens().FindAll("origComb")) {
     TorigCombCollectionItem& item = *comb.origComb.New();
-    bool ok = false;
-    item.indImport = TextToIndImport(ok, Texto(orig, "indImport"));
+    item.indImport = Codigo(orig, "indImport", TextToIndImport);
     item.cUFOrig = Inteiro(orig, "cUFOrig");
     item.pOrig = Decimal(orig, "pOrig");
   }

@@ -334,6 +334,12 @@ TEST(LeitorNFeCampos, TextThatIsNoValueOfItsTypeRaisesNamingTheField) {
        "Campo <guiaTransito/nGuia> com conteúdo inválido: \"x1\""},
       {"<cobr><dup><nDup>001</nDup><dVenc>32/01/2024</dVenc></dup></cobr>",
        "Campo <dup/dVenc> com conteúdo inválido: \"32/01/2024\""},
+      // A code its table lacks.
+      {"<ide><tpNF>7</tpNF></ide>", "Campo <ide/tpNF> com conteúdo inválido: \"7\""},
+      {"<ide><tpAmb>produção</tpAmb></ide>", "Campo <ide/tpAmb> com conteúdo inválido: \"produção\""},
+      {"<emit><CRT>9</CRT></emit>", "Campo <emit/CRT> com conteúdo inválido: \"9\""},
+      {"<det nItem=\"1\"><prod><indTot>2</indTot></prod></det>", "Campo <prod/indTot> com conteúdo inválido: \"2\""},
+      {"<transp><modFrete>5</modFrete></transp>", "Campo <transp/modFrete> com conteúdo inválido: \"5\""},
   };
   for (const auto& c : casos) {
     TNFe nfe;
@@ -352,16 +358,21 @@ TEST(LeitorNFeCampos, TextThatIsNoValueOfItsTypeRaisesNamingTheField) {
   EXPECT_EQ(ExceptionMessage([&] { leitor.LerXml(); }), "Campo <ide/hSaiEnt> com conteúdo inválido: \"1x:00:00\"");
 }
 
-// What reads today keeps reading the same: empty and missing fields are the empty value, blanks
-// around a value and a sign are allowed, and a decimal may be written with a comma.
+// What reads today keeps reading the same: empty and missing fields are the empty value (a code
+// its converter's value for no text), blanks around a value and a sign are allowed, and a
+// decimal may be written with a comma.
 TEST(LeitorNFeCampos, EmptyFieldsAndValidTextsReadAsBefore) {
   TNFe nfe;
-  Ler(nfe, Documento("<ide><cUF> 35 </cUF><nNF></nNF><dhEmi> </dhEmi></ide>"
+  TNFe vazia;
+  Ler(vazia, Documento("<ide/>"));
+  Ler(nfe, Documento("<ide><cUF> 35 </cUF><nNF></nNF><dhEmi> </dhEmi><tpNF></tpNF><tpAmb> 2 </tpAmb></ide>"
                      "<det nItem=\"1\"><prod><qCom>0.0000</qCom><vUnCom> 12.50 </vUnCom><vProd>1,5</vProd>"
                      "<vDesc/></prod></det><total><ICMSTot><vNF>-0.01</vNF></ICMSTot></total>"));
   EXPECT_EQ(nfe.Ide.cUF, 35);
   EXPECT_EQ(nfe.Ide.nNF, 0);
   EXPECT_EQ(nfe.Ide.dEmi, 0);
+  EXPECT_EQ(nfe.Ide.tpNF, vazia.Ide.tpNF);
+  EXPECT_EQ(nfe.Ide.tpAmb, TOrvoTipoAmbiente::taHomologacao);
   ASSERT_EQ(nfe.Det.Count(), 1);
   EXPECT_EQ(nfe.Det[0]->Prod.qCom, 0);
   EXPECT_DOUBLE_EQ(nfe.Det[0]->Prod.vUnCom, 12.5);

@@ -109,16 +109,22 @@ void TNFeXmlReader::LerProd(TNode ANode, TProd& Prod) {
 
 void TNFeXmlReader::LerDI(TNode ANode, TProd& Prod) {
   TDICollectionItem& di = *Prod.DI.New();
-  bool ok = false;
   di.nDi = Texto(ANode, "nDI");
   di.dDi = Data(ANode, "dDI");
   di.xLocDesemb = Texto(ANode, "xLocDesemb");
   di.UFDesemb = Texto(ANode, "UFDesemb");
   di.dDesemb = Data(ANode, "dDesemb");
   // Read as numbers, so a code written with a leading zero still finds its row.
-  di.tpViaTransp = TextToTpViaTransp(ok, std::to_string(Inteiro(ANode, "tpViaTransp")));
+  // A missing code reads as the code 0 did.
+  const auto comoNumero = [&](std::string_view nome, auto converter) {
+    return Codigo(ANode, nome, [&](bool& ok, const std::string& texto) {
+      return converter(ok, std::to_string(texto.empty() ? 0 : Inteiro(ANode, nome)));
+    });
+  };
+  di.tpViaTransp = comoNumero("tpViaTransp", [](bool& ok, const std::string& t) { return TextToTpViaTransp(ok, t); });
   di.vAFRMM = Decimal(ANode, "vAFRMM");
-  di.tpIntermedio = TextToTpIntermedio(ok, std::to_string(Inteiro(ANode, "tpIntermedio")));
+  di.tpIntermedio =
+      comoNumero("tpIntermedio", [](bool& ok, const std::string& t) { return TextToTpIntermedio(ok, t); });
   di.CNPJ = ObterCNPJCPF(ANode);
   di.UFTerceiro = Texto(ANode, "UFTerceiro");
   di.cExportador = Texto(ANode, "cExportador");

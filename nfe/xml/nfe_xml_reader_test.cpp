@@ -340,6 +340,11 @@ TEST(LeitorNFeCampos, TextThatIsNoValueOfItsTypeRaisesNamingTheField) {
       {"<emit><CRT>9</CRT></emit>", "Campo <emit/CRT> com conteúdo inválido: \"9\""},
       {"<det nItem=\"1\"><prod><indTot>2</indTot></prod></det>", "Campo <prod/indTot> com conteúdo inválido: \"2\""},
       {"<transp><modFrete>5</modFrete></transp>", "Campo <transp/modFrete> com conteúdo inválido: \"5\""},
+      {"<det nItem=\"1\"><prod><DI><tpViaTransp>99</tpViaTransp></DI></prod></det>",
+       "Campo <DI/tpViaTransp> com conteúdo inválido: \"99\""},
+      {"<det nItem=\"1\"><prod><DI><tpViaTransp>1</tpViaTransp><tpIntermedio>x</tpIntermedio></DI></prod></det>",
+       "Campo <DI/tpIntermedio> com conteúdo inválido: \"x\""},
+      {"<total><ISSQNtot><cRegTrib>9</cRegTrib></ISSQNtot></total>", "Campo <ISSQNtot/cRegTrib> com conteúdo inválido: \"9\""},
   };
   for (const auto& c : casos) {
     TNFe nfe;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 #include "dfe/dfe_util.h"
 #include "dfe/dfe_web_service.h"
@@ -495,53 +497,103 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe
                                                            : foundation::Utf8ParaTexto(semBom);
   trabalho = foundation::TirarPrologoXml(trabalho);
 
-  // Each document is cut from what is left of the text after the one before. The closing tags
-  // are looked for once through the whole text: where one was found (or that there is none) still
-  // holds for what is left, until the documents taken reach past it, so a text of many documents is
-  // not searched again from each one's end to its own end.
+  // The documents, in order: a processed file (nfeProc or procNFe) from its opening tag to its
+  // closing one, a bare document from its opening tag to its "</NFe>". The tags are looked for
+  // once through the whole text: where one was found (or that there is none) still holds until
+  // the documents taken reach past it, so a text of many documents is not searched again from
+  // each one's end to its own end. What stands between documents (a lot's or an event's tags)
+  // is no document and is passed over.
   struct TMarca {
     std::string_view texto;
     size_t posicao = std::string::npos;  // in `trabalho`
     bool procurada = false;
   };
+  const std::string_view texto = trabalho;
+  constexpr size_t npos = std::string::npos;
+  const auto procurar = [&](TMarca& marca, size_t desde) {
+    if (!marca.procurada || (marca.posicao != npos && marca.posicao < desde)) {
+      const size_t achada = Procurar(texto.substr(desde), marca.texto);
+      marca.posicao = achada == npos ? npos : desde + achada;
+      marca.procurada = true;
+    }
+    return marca.posicao;
+  };
+  // An opening tag is its name followed by a blank, ">" or "/" ("<NFe" is not "<NFeX").
+  const auto abertura = [&](TMarca& marca, size_t desde) {
+    for (size_t p; (p = procurar(marca, desde)) != npos; desde = p + 1) {
+      const size_t depois = p + marca.texto.size();
+      if (depois == texto.size() || std::string_view(" \t\r\n>/").find(texto[depois]) != npos) return p;
+    }
+    return npos;
+  };
+  const auto incompleto = [](std::string_view tag) {
+    return EOrvoNFeException("Documento <" + std::string(tag) + "> sem o seu fim </" + std::string(tag) +
+                             "> no texto: arquivo incompleto");
+  };
   TMarca fimNFe{"</NFe>"};
   TMarca fimNfeProc{"</nfeProc>"};
   TMarca fimProcNFe{"</procNFe>"};
-  std::string_view resto = trabalho;
-  const auto onde = [&](TMarca& marca) {
-    const size_t base = static_cast<size_t>(resto.data() - trabalho.data());
-    if (!marca.procurada || (marca.posicao != std::string::npos && marca.posicao < base)) {
-      const size_t achada = Procurar(resto, marca.texto);
-      marca.posicao = achada == std::string::npos ? achada : base + achada;
-      marca.procurada = true;
-    }
-    return marca.posicao == std::string::npos ? marca.posicao : marca.posicao - base;
+  TMarca inicioNFe{"<NFe"};
+  TMarca inicioNfeProc{"<nfeProc"};
+  TMarca inicioProcNFe{"<procNFe"};
+  struct TParte {
+    std::string_view texto;
+    bool processada;
   };
-  for (size_t fimDaNFe; (fimDaNFe = onde(fimNFe)) != std::string::npos;) {
-    std::string_view abertura = "<nfeProc";
-    std::string_view fechamento = fimNfeProc.texto;
-    size_t fim = onde(fimNfeProc);
-    if (fim == std::string::npos) {
-      abertura = "<procNFe";
-      fechamento = fimProcNFe.texto;
-      fim = onde(fimProcNFe);
+  std::vector<TParte> partes;
+  for (size_t pos = 0;;) {
+    const size_t fimDaNFe = procurar(fimNFe, pos);
+    const size_t nfe = abertura(inicioNFe, pos);
+    const size_t nfeProc = abertura(inicioNfeProc, pos);
+    const size_t procNFe = abertura(inicioProcNFe, pos);
+    const size_t inicio = std::min({nfe, nfeProc, procNFe});
+    if (inicio != npos && inicio != nfe && (fimDaNFe == npos || inicio < fimDaNFe)) {
+      // A processed file: to its own closing tag, which must be there.
+      const bool ehNfeProc = inicio == nfeProc;
+      TMarca& fim = ehNfeProc ? fimNfeProc : fimProcNFe;
+      const size_t achado = procurar(fim, inicio);
+      if (achado == npos) throw incompleto(ehNfeProc ? "nfeProc" : "procNFe");
+      const size_t depois = achado + fim.texto.size();
+      // One without a document inside (a protocol alone) holds no note.
+      if (fimDaNFe != npos && fimDaNFe < achado) partes.push_back({texto.substr(inicio, depois - inicio), true});
+      pos = depois;
+    } else if (fimDaNFe != npos) {
+      // A bare document; one whose opening tag is missing, or stands only after its end, runs
+      // from where the document before it ended (and will not read).
+      const size_t de = inicio != npos && inicio < fimDaNFe ? inicio : pos;
+      const size_t depois = fimDaNFe + fimNFe.texto.size();
+      partes.push_back({texto.substr(de, depois - de), false});
+      pos = depois;
+    } else {
+      // No document ends further on: one that begins there was cut short.
+      if (nfe != npos) throw incompleto("NFe");
+      break;
     }
-    if (fim == std::string::npos) {
-      abertura = "<NFe";
-      fechamento = fimNFe.texto;
-      fim = fimDaNFe;
-    }
-    // A piece whose opening tag is missing, or stands only after its end, runs from the start of
-    // what is left.
-    size_t inicio = Procurar(resto.substr(0, std::min(resto.size(), fim + abertura.size())), abertura);
-    if (inicio == std::string::npos || inicio > fim) inicio = 0;
-    const size_t depois = fim + fechamento.size();
-    const std::string parte(resto.substr(inicio, depois - inicio));
-    resto = rtl::TrimView(resto.substr(depois));
+  }
 
-    NotaFiscal* nota = Add();
-    nota->LerXML(parte);
-    if (AGerarNFe) nota->GerarXML();
+  // The documents are all read or none is: a document that does not read takes out of the list
+  // every one this text added, and the error names it when the text holds more than one.
+  const int antes = Count();
+  try {
+    for (size_t i = 0; i < partes.size(); ++i) {
+      NotaFiscal* nota = Add();
+      try {
+        nota->LerXML(std::string(partes[i].texto));
+      } catch (const std::exception& e) {
+        if (partes.size() == 1) throw;
+        throw EOrvoNFeException("Documento " + std::to_string(i + 1) + " de " + std::to_string(partes.size()) +
+                                " do texto: " + e.what());
+      }
+      // A bare document followed by its own processed file is that one document, once.
+      if (partes[i].processada && i > 0 && !partes[i - 1].processada && Count() - antes >= 2 &&
+          Items(Count() - 2)->NumID() == nota->NumID())
+        Delete(Count() - 2);
+    }
+    if (AGerarNFe)
+      for (int i = antes; i < Count(); ++i) Items(i)->GerarXML();
+  } catch (...) {
+    while (Count() > antes) Delete(Count() - 1);
+    throw;
   }
   return Count() > 0;
 }

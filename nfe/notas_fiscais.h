@@ -159,8 +159,10 @@ class TNotasFiscais : public dfe::TListaDocumentosDFe<NotaFiscal, TNotasFiscais>
   void ImprimirResumidoPDF();
   bool ImprimirResumidoPDF(std::string& AStream);
 
-  // Loading: the file's or stream's bytes, or a text, split into its documents; true when the
-  // list is not empty afterwards.
+  // Loading: the file's or stream's bytes, or a text, split into its documents, each added in
+  // the order it stands (a bare document followed by its own processed file once, as the
+  // processed one); true when the list is not empty afterwards. A document cut short or that
+  // does not read raises EOrvoNFeException, and then none of the text's documents is added.
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
   bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFe = false);

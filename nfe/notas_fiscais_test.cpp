@@ -108,6 +108,14 @@ TEST_F(ListaDeNotas, SplittingTexts) {
       {"three processed documents", proc1 + "\n" + proc2 + proc1, {chave1, chave2, chave1}, {100, 100, 100}},
       {"a document and then its processed wrapper: the wrapper only", nfeDoProc1 + proc1, {chave1}, {100}},
       {"bare documents", nfce + " \r\n" + nfce, {chaveNFCe, chaveNFCe}, {0, 0}},
+      {"a bare document and then another's processed file: both", nfce + proc1, {chaveNFCe, chave1}, {0, 100}},
+      {"a processed file and then a bare document", proc1 + "\n" + nfce, {chave1, chaveNFCe}, {100, 0}},
+      {"an event and an unknown element between documents are passed over",
+       proc2 + "<procEventoNFe versao=\"1.00\"><evento><infEvento><chNFe>" + chave2 +
+           "</chNFe></infEvento></evento><retEvento/></procEventoNFe><outro><NFeX/></outro>" + nfce,
+       {chave2, chaveNFCe}, {100, 0}},
+      {"documents inside a lot's tags", "<enviNFe><idLote>1</idLote>" + nfce + nfce + "</enviNFe>",
+       {chaveNFCe, chaveNFCe}, {0, 0}},
       {"byte-order mark and declaration", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + proc2, {chave2},
        {100}},
       {"no document", "<nfeProc><protNFe/></nfeProc>", {}, {}},
@@ -123,6 +131,31 @@ TEST_F(ListaDeNotas, SplittingTexts) {
     }
     EXPECT_EQ(chaves, c.chaves) << c.nome;
     EXPECT_EQ(cStats, c.cStats) << c.nome;
+  }
+  // A document cut short or that does not read fails the whole load, naming it, and leaves the
+  // list as it was.
+  std::string nfceIlegivel = nfce;
+  nfceIlegivel.replace(nfceIlegivel.find("<vProd>"), 7, "<vProd>x");
+  const struct {
+    const char* nome;
+    std::string texto;
+    std::string inicioDaMensagem;
+  } falhas[] = {
+      {"the last document cut", proc1 + nfce.substr(0, nfce.size() / 2),
+       "Documento <NFe> sem o seu fim </NFe> no texto: arquivo incompleto"},
+      {"a processed file cut", proc1.substr(0, proc1.rfind("</nfeProc>")),
+       "Documento <nfeProc> sem o seu fim </nfeProc> no texto: arquivo incompleto"},
+      {"the second of two does not read", proc1 + nfceIlegivel,
+       "Documento 2 de 2 do texto: Campo <prod/vProd> com conteúdo inválido: \"x"},
+      {"a single document that does not read", nfceIlegivel, "Campo <prod/vProd> com conteúdo inválido: \"x"},
+  };
+  for (const auto& f : falhas) {
+    nfe.NotasFiscais().Clear();
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(proc2));
+    const std::string mensagem = ExceptionMessage([&] { nfe.NotasFiscais().LoadFromString(f.texto); });
+    EXPECT_EQ(mensagem.rfind(f.inicioDaMensagem, 0), 0u) << f.nome << ": " << mensagem;
+    ASSERT_EQ(nfe.NotasFiscais().Count(), 1) << f.nome;
+    EXPECT_EQ(nfe.NotasFiscais()[0]->NumID(), chave2) << f.nome;
   }
   // Many documents in one text, each taken once and in order.
   std::string processados, avulsos;

@@ -237,6 +237,37 @@ TEST_F(ImpressaoPrograma, MissingFilesAndFilesWithoutAnNFeAreRefused) {
   EXPECT_EQ(r.Jobs.size(), 1u);
 }
 
+// A file whose number field holds text that is no number is refused naming the field and the
+// text, never printed with 0 in its place; a text holding two notes prints both.
+TEST_F(ImpressaoPrograma, AFieldThatIsNoNumberIsRefusedNamingItAndEveryNoteOfATextPrints) {
+  Iniciar();
+  std::string ilegivel = ReadFileBytes(kNFe);
+  ilegivel.replace(ilegivel.find("<vUnCom>50<"), 11, "<vUnCom>5O<");
+  WriteFileBytes(monitor / "ilegivel.xml", ilegivel);
+  const CommandExchange r = Executar("NFE.ImprimirDANFe(\"ilegivel.xml\")");
+  EXPECT_EQ(Texto(r.Answer), "ERRO: Campo <prod/vUnCom> com conteúdo inválido: \"5O\"");
+  EXPECT_TRUE(r.Jobs.empty());
+
+  // A bare NF-e standing before the processed file of another note: the DANFE holds both.
+  const std::string outra = AmostraNFe("sped-nfe/2017protocoled.xml");
+  std::string bare = ReadFileBytes(outra);
+  bare = bare.substr(bare.find("<NFe"), bare.find("</NFe>") + 6 - bare.find("<NFe"));
+  WriteFileBytes(monitor / "bare.xml", bare);
+  std::string processado = ReadFileBytes(kNFe);
+  processado.erase(0, processado.find("<nfeProc"));
+  WriteFileBytes(monitor / "duas.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + bare + processado);
+  int paginas = 0;
+  for (const std::string& arquivo : {std::string("bare.xml"), kNFe}) {
+    const CommandExchange uma = Executar("NFE.ImprimirDANFe(" + Aspas(arquivo) + ")");
+    ASSERT_EQ(uma.Jobs.size(), 1u) << arquivo;
+    paginas += uma.Jobs[0].Pages;
+  }
+  const CommandExchange duas = Executar("NFE.ImprimirDANFe(\"duas.xml\")");
+  EXPECT_EQ(Texto(duas.Answer), "OK: Danfe Impresso com sucesso");
+  ASSERT_EQ(duas.Jobs.size(), 1u);
+  EXPECT_EQ(duas.Jobs[0].Pages, paginas);
+}
+
 // The folder given stays for later PDF commands; nothing is printed; a folder that cannot be
 // made fails with the short message, its cause in the command log.
 TEST_F(ImpressaoPrograma, DANFePDFWritesIntoTheFolderGivenAndKeepsIt) {

@@ -4,6 +4,10 @@
 // helpers every group reader uses.
 #include "nfe/xml/nfe_xml_reader.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "dfe/qzd_conversao.h"
@@ -12,6 +16,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfe/model/nfe_classes.h"
+#include "nfe/nfe_exceptions.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8_text.h"
@@ -44,20 +49,62 @@ std::string TNFeXmlReader::Nome(TNode ANode, std::string_view NomeDoCampo) {
   return foundation::TraduzirEntidadesXml(Texto(ANode, NomeDoCampo), true, true);
 }
 
-int TNFeXmlReader::Inteiro(TNode ANode, std::string_view Nome) {
-  return static_cast<int>(rtl::VarToInt64(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcInt)));
+// A field holding text that is not a value of its type stops the read, naming the field in its
+// group and the text found; only an empty or missing field reads as the empty value.
+void TNFeXmlReader::CampoInvalido(TNode ANode, std::string_view Nome, TNode ACampo) {
+  std::string campo = ANode ? ANode->Name() + "/" : std::string();
+  campo.append(Nome);
+  throw EOrvoNFeException("Campo <" + campo + "> com conteúdo inválido: \"" + rtl::Trim(ACampo->Content()) + "\"");
 }
+
+int TNFeXmlReader::InteiroDoCampo(TNode ANode, std::string_view Nome, TNode ACampo) {
+  if (!ACampo) return 0;
+  const std::string c = rtl::Trim(ACampo->Content());
+  if (c.empty()) return 0;
+  // A sign and digits, in the range of a 32-bit integer.
+  std::string_view digitos = c;
+  const bool negativo = digitos.front() == '-';
+  if (negativo || digitos.front() == '+') digitos.remove_prefix(1);
+  int64_t valor = 0;
+  const auto [fim, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor);
+  if (digitos.empty() || digitos.front() < '0' || digitos.front() > '9' || erro != std::errc() ||
+      fim != digitos.data() + digitos.size())
+    CampoInvalido(ANode, Nome, ACampo);
+  if (negativo) valor = -valor;
+  if (valor < std::numeric_limits<int32_t>::min() || valor > std::numeric_limits<int32_t>::max())
+    CampoInvalido(ANode, Nome, ACampo);
+  return static_cast<int>(valor);
+}
+
+double TNFeXmlReader::DecimalDoCampo(TNode ANode, std::string_view Nome, TNode ACampo, TOrvoTipoCampo Tipo) {
+  const double valor = rtl::VarToDouble(ObterConteudo(ACampo, Tipo));
+  // Zero is also what a text that is no number reads as: that text is looked at again.
+  if (valor == 0 && ACampo) {
+    const std::string c = rtl::Trim(ACampo->Content());
+    if (c.empty()) return 0;
+    try {
+      if (!std::isfinite(foundation::ConverterTextoEmFloat(c))) CampoInvalido(ANode, Nome, ACampo);
+    } catch (const rtl::EConvertError&) {
+      CampoInvalido(ANode, Nome, ACampo);
+    }
+  } else if (!std::isfinite(valor)) {
+    CampoInvalido(ANode, Nome, ACampo);
+  }
+  return valor;
+}
+
+int TNFeXmlReader::Inteiro(TNode ANode, std::string_view Nome) { return InteiroDoCampo(ANode, Nome, Filho(ANode, Nome)); }
 
 double TNFeXmlReader::Decimal(TNode ANode, std::string_view Nome) {
-  return rtl::VarToDouble(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcDe2));
+  return DecimalDoCampo(ANode, Nome, Filho(ANode, Nome), TOrvoTipoCampo::tcDe2);
 }
 
-// A date that does not read is no date, as an empty one: reading goes on.
 rtl::TDateTime TNFeXmlReader::Data(TNode ANode, std::string_view Nome) {
+  TNode campo = Filho(ANode, Nome);
   try {
-    return rtl::VarToDateTime(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcDatHor));
+    return rtl::VarToDateTime(ObterConteudo(campo, TOrvoTipoCampo::tcDatHor));
   } catch (const rtl::EConvertError&) {
-    return 0;
+    CampoInvalido(ANode, Nome, campo);
   }
 }
 
@@ -66,7 +113,12 @@ std::string TNFeXmlReader::Fuso(TNode ANode, std::string_view Nome) {
 }
 
 rtl::TDateTime TNFeXmlReader::Hora(TNode ANode, std::string_view Nome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcHor));
+  TNode campo = Filho(ANode, Nome);
+  try {
+    return rtl::VarToDateTime(ObterConteudo(campo, TOrvoTipoCampo::tcHor));
+  } catch (const rtl::EConvertError&) {
+    CampoInvalido(ANode, Nome, campo);
+  }
 }
 
 double TNFeXmlReader::Versao() const { return NFe->infNFe.Versao; }
@@ -113,8 +165,7 @@ void TNFeXmlReader::LerProtNFe(TNode ANode) {
   TProcNFe& proc = NFe->procNFe;
   const dfe::TOrvoXmlAttribute* id = infProt->Attributes().GetItem("Id");
   proc.IdProt = id ? dfe::ConteudoDoAtributo(id) : std::string();
-  bool ok = false;
-  proc.tpAmb = dfe::CodigoParaTipoAmbiente(ok, Texto(infProt, "tpAmb"));
+  proc.tpAmb = Codigo(infProt, "tpAmb", dfe::CodigoParaTipoAmbiente);
   proc.verAplic = Texto(infProt, "verAplic");
   proc.chNFe = Texto(infProt, "chNFe");
   proc.dhRecbto = Data(infProt, "dhRecbto");

@@ -2,11 +2,11 @@
 // (root NFe, or any root holding infNFe) or the processed file (root nfeProc or procNFe) with
 // its authorisation protocol.
 //
-// Reading is lenient: within a group that is present every element the reader knows is
-// assigned (a missing one gives the empty text, 0 or the null date), codes outside their
-// tables give the table's first value, and nothing is validated. Only the frame errors, the
-// codes read by the strict converters and malformed times raise; what was read before the
-// failure stays in the model.
+// Reading is lenient about what is missing: within a group that is present every element the
+// reader knows is assigned (a missing or empty one gives the empty text, 0, the null date or the
+// code its table gives for no text), and nothing is validated. The frame errors, and a number,
+// date, time or code field holding text that is not one of its type or table raise; what was
+// read before the failure stays in the model.
 //
 // The model is not cleared first: reading into a TNFe overwrites its groups and appends to
 // most of its lists (items, referenced documents, authorised parties...), while some lists
@@ -110,6 +110,8 @@ class TNFeXmlReader : public dfe::TOrvoXmlReader {
   std::string Texto(TNode ANode, std::string_view Nome);
   // A name that may still hold character references after parsing: decoded once more.
   std::string Nome(TNode ANode, std::string_view Nome);
+  // Numbers, dates and times: a field whose text is not a value of its type raises
+  // EOrvoNFeException naming the group, the field and the text.
   int Inteiro(TNode ANode, std::string_view Nome);
   double Decimal(TNode ANode, std::string_view Nome);
   rtl::TDateTime Data(TNode ANode, std::string_view Nome);
@@ -117,6 +119,21 @@ class TNFeXmlReader : public dfe::TOrvoXmlReader {
   std::string Fuso(TNode ANode, std::string_view Nome);
   rtl::TDateTime Hora(TNode ANode, std::string_view Nome);
   double Versao() const;
+  // A code through its table's converter (`bool& ok, text`): an empty or missing field gives
+  // what the converter gives for no text; a text the table lacks raises EOrvoNFeException
+  // naming the group, the field and the text.
+  template <class TConversor>
+  auto Codigo(TNode ANode, std::string_view Nome, TConversor&& Converter) {
+    bool ok = false;
+    const std::string texto = Texto(ANode, Nome);
+    auto valor = Converter(ok, texto);
+    if (!ok && !texto.empty()) CampoInvalido(ANode, Nome, Filho(ANode, Nome));
+    return valor;
+  }
+  // The same readers over a field already found (`ACampo`, which may be null) of the group.
+  [[noreturn]] static void CampoInvalido(TNode ANode, std::string_view Nome, TNode ACampo);
+  static int InteiroDoCampo(TNode ANode, std::string_view Nome, TNode ACampo);
+  double DecimalDoCampo(TNode ANode, std::string_view Nome, TNode ACampo, dfe::TOrvoTipoCampo Tipo);
 };
 
 }  // namespace orvo::nfe

@@ -48,7 +48,6 @@ void TNFeXmlReader::LerDFeReferenciado(TNode ANode, TDetCollectionItem& Item) {
 
 void TNFeXmlReader::LerProd(TNode ANode, TProd& Prod) {
   if (!ANode) return;
-  bool ok = false;
   Prod.cProd = Texto(ANode, "cProd");
   Prod.cEAN = Texto(ANode, "cEAN");
   Prod.cBarra = Texto(ANode, "cBarra");
@@ -56,14 +55,16 @@ void TNFeXmlReader::LerProd(TNode ANode, TProd& Prod) {
   Prod.NCM = Texto(ANode, "NCM");
   Prod.CEST = Texto(ANode, "CEST");
   if (Versao() >= 4.00) {
-    Prod.indEscala = TextToIndEscala(ok, Texto(ANode, "indEscala"));
+    Prod.indEscala = Codigo(ANode, "indEscala", TextToIndEscala);
     Prod.CNPJFab = Texto(ANode, "CNPJFab");
     Prod.cBenef = Texto(ANode, "cBenef");
     for (TNode cred : ANode->Childrens().FindAll("gCred")) {
       TCredPresumidoCollectionItem& item = *Prod.CredPresumido.New();
       item.cCredPresumido = rtl::VarToStr(ObterConteudo(FilhoAnyNs(cred, "cCredPresumido"), dfe::TOrvoTipoCampo::tcStr));
-      item.pCredPresumido = rtl::VarToDouble(ObterConteudo(FilhoAnyNs(cred, "pCredPresumido"), dfe::TOrvoTipoCampo::tcDe4));
-      item.vCredPresumido = rtl::VarToDouble(ObterConteudo(FilhoAnyNs(cred, "vCredPresumido"), dfe::TOrvoTipoCampo::tcDe2));
+      item.pCredPresumido =
+          DecimalDoCampo(cred, "pCredPresumido", FilhoAnyNs(cred, "pCredPresumido"), dfe::TOrvoTipoCampo::tcDe4);
+      item.vCredPresumido =
+          DecimalDoCampo(cred, "vCredPresumido", FilhoAnyNs(cred, "vCredPresumido"), dfe::TOrvoTipoCampo::tcDe2);
     }
   }
   Prod.tpCredPresIBSZFM = TextToTpCredPresIBSZFM(Texto(ANode, "tpCredPresIBSZFM"));
@@ -82,12 +83,12 @@ void TNFeXmlReader::LerProd(TNode ANode, TProd& Prod) {
   Prod.vSeg = Decimal(ANode, "vSeg");
   Prod.vDesc = Decimal(ANode, "vDesc");
   Prod.vOutro = Decimal(ANode, "vOutro");
-  Prod.IndTot = TextToIndTot(ok, Texto(ANode, "indTot"));
+  Prod.IndTot = Codigo(ANode, "indTot", TextToIndTot);
   Prod.xPed = Texto(ANode, "xPed");
   Prod.nItemPed = Texto(ANode, "nItemPed");
   Prod.nRECOPI = Texto(ANode, "nRECOPI");
   Prod.nFCI = Texto(ANode, "nFCI");
-  Prod.indBemMovelUsado = dfe::CodigoParaIndicadorEx(ok, Texto(ANode, "indBemMovelUsado"));
+  Prod.indBemMovelUsado = Codigo(ANode, "indBemMovelUsado", dfe::CodigoParaIndicadorEx);
 
   for (TNode nve : ANode->Childrens().FindAll("NVE"))
     Prod.NVE.New()->NVE = rtl::VarToStr(ObterConteudo(nve, dfe::TOrvoTipoCampo::tcStr));
@@ -108,16 +109,22 @@ void TNFeXmlReader::LerProd(TNode ANode, TProd& Prod) {
 
 void TNFeXmlReader::LerDI(TNode ANode, TProd& Prod) {
   TDICollectionItem& di = *Prod.DI.New();
-  bool ok = false;
   di.nDi = Texto(ANode, "nDI");
   di.dDi = Data(ANode, "dDI");
   di.xLocDesemb = Texto(ANode, "xLocDesemb");
   di.UFDesemb = Texto(ANode, "UFDesemb");
   di.dDesemb = Data(ANode, "dDesemb");
   // Read as numbers, so a code written with a leading zero still finds its row.
-  di.tpViaTransp = TextToTpViaTransp(ok, std::to_string(Inteiro(ANode, "tpViaTransp")));
+  // A missing code reads as the code 0 did.
+  const auto comoNumero = [&](std::string_view nome, auto converter) {
+    return Codigo(ANode, nome, [&](bool& ok, const std::string& texto) {
+      return converter(ok, std::to_string(texto.empty() ? 0 : Inteiro(ANode, nome)));
+    });
+  };
+  di.tpViaTransp = comoNumero("tpViaTransp", [](bool& ok, const std::string& t) { return TextToTpViaTransp(ok, t); });
   di.vAFRMM = Decimal(ANode, "vAFRMM");
-  di.tpIntermedio = TextToTpIntermedio(ok, std::to_string(Inteiro(ANode, "tpIntermedio")));
+  di.tpIntermedio =
+      comoNumero("tpIntermedio", [](bool& ok, const std::string& t) { return TextToTpIntermedio(ok, t); });
   di.CNPJ = ObterCNPJCPF(ANode);
   di.UFTerceiro = Texto(ANode, "UFTerceiro");
   di.cExportador = Texto(ANode, "cExportador");
@@ -154,8 +161,7 @@ void TNFeXmlReader::LerRastro(TNode ANode, TProd& Prod) {
 void TNFeXmlReader::LerVeicProd(TNode ANode, TProd& Prod) {
   if (!ANode) return;
   TveicProd& veic = Prod.veicProd;
-  bool ok = false;
-  veic.tpOP = TextToTpOP(ok, Texto(ANode, "tpOp"));
+  veic.tpOP = Codigo(ANode, "tpOp", TextToTpOP);
   veic.chassi = Texto(ANode, "chassi");
   veic.cCor = Texto(ANode, "cCor");
   veic.xCor = Texto(ANode, "xCor");
@@ -174,7 +180,7 @@ void TNFeXmlReader::LerVeicProd(TNode ANode, TProd& Prod) {
   veic.tpVeic = Inteiro(ANode, "tpVeic");
   veic.espVeic = Inteiro(ANode, "espVeic");
   veic.VIN = Texto(ANode, "VIN");
-  veic.condVeic = TextToCondVeic(ok, Texto(ANode, "condVeic"));
+  veic.condVeic = Codigo(ANode, "condVeic", TextToCondVeic);
   veic.cMod = Texto(ANode, "cMod");
   veic.cCorDENATRAN = Texto(ANode, "cCorDENATRAN");
   veic.lota = Inteiro(ANode, "lota");
@@ -194,8 +200,7 @@ void TNFeXmlReader::LerMed(TNode ANode, TProd& Prod) {
 
 void TNFeXmlReader::LerArma(TNode ANode, TProd& Prod) {
   TArmaCollectionItem& item = *Prod.arma.New();
-  bool ok = false;
-  item.tpArma = TextToTpArma(ok, Texto(ANode, "tpArma"));
+  item.tpArma = Codigo(ANode, "tpArma", TextToTpArma);
   item.nSerie = Texto(ANode, "nSerie");
   item.nCano = Texto(ANode, "nCano");
   item.descr = Texto(ANode, "descr");
@@ -231,8 +236,7 @@ void TNFeXmlReader::LerComb(TNode ANode, TProd& Prod) {
   comb.pBio = Decimal(ANode, "pBio");
   for (TNode orig : ANode->Childrens().FindAll("origComb")) {
     TorigCombCollectionItem& item = *comb.origComb.New();
-    bool ok = false;
-    item.indImport = TextToIndImport(ok, Texto(orig, "indImport"));
+    item.indImport = Codigo(orig, "indImport", TextToIndImport);
     item.cUFOrig = Inteiro(orig, "cUFOrig");
     item.pOrig = Decimal(orig, "pOrig");
   }

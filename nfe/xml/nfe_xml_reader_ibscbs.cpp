@@ -15,10 +15,9 @@ namespace orvo::nfe {
 
 void TNFeXmlReader::LerIBSCBS(TNode ANode, TIBSCBS& IBSCBS) {
   if (!ANode) return;
-  bool ok = false;
   IBSCBS.CST = dfe::TextoParaCSTIBSCBS(Texto(ANode, "CST"));
   IBSCBS.cClassTrib = Texto(ANode, "cClassTrib");
-  IBSCBS.indDoacao = dfe::CodigoParaIndicadorEx(ok, Texto(ANode, "indDoacao"));
+  IBSCBS.indDoacao = Codigo(ANode, "indDoacao", dfe::CodigoParaIndicadorEx);
 
   // The month of competence is written "YYYY-MM": it reads as the first day of that month.
   const auto competencia = [this](TNode no) {

@@ -23,7 +23,6 @@ constexpr const char* kNomeBrasil = "BRASIL";
 void TNFeXmlReader::LerIde(TNode ANode) {
   if (!ANode) return;
   TIde& ide = NFe->Ide;
-  bool ok = false;
   ide.cUF = Inteiro(ANode, "cUF");
   ide.cNF = Inteiro(ANode, "cNF");
   if (ide.cNF == 0) ide.cNF = kCodigoNumericoZero;
@@ -45,25 +44,25 @@ void TNFeXmlReader::LerIde(TNode ANode) {
     ide.hSaiEnt = Hora(ANode, "hSaiEnt");
   }
   ide.dPrevEntrega = Data(ANode, "dPrevEntrega");
-  ide.tpNF = dfe::CodigoParaTipoNFe(ok, Texto(ANode, "tpNF"));
-  if (Versao() >= 3.00) ide.idDest = TextToIdDest(ok, Texto(ANode, "idDest"));
+  ide.tpNF = Codigo(ANode, "tpNF", dfe::CodigoParaTipoNFe);
+  if (Versao() >= 3.00) ide.idDest = Codigo(ANode, "idDest", TextToIdDest);
   ide.cMunFG = Inteiro(ANode, "cMunFG");
   ide.cMunFGIBS = Inteiro(ANode, "cMunFGIBS");
-  ide.tpImp = dfe::CodigoParaTipoImpressao(ok, Texto(ANode, "tpImp"));
-  ide.tpEmis = dfe::CodigoParaTipoEmissao(ok, Texto(ANode, "tpEmis"));
+  ide.tpImp = Codigo(ANode, "tpImp", dfe::CodigoParaTipoImpressao);
+  ide.tpEmis = Codigo(ANode, "tpEmis", dfe::CodigoParaTipoEmissao);
   ide.cDV = Inteiro(ANode, "cDV");
-  ide.tpAmb = dfe::CodigoParaTipoAmbiente(ok, Texto(ANode, "tpAmb"));
-  ide.finNFe = TextToFinNFe(ok, Texto(ANode, "finNFe"));
+  ide.tpAmb = Codigo(ANode, "tpAmb", dfe::CodigoParaTipoAmbiente);
+  ide.finNFe = Codigo(ANode, "finNFe", TextToFinNFe);
   if (Versao() >= 4.00) {
     ide.tpNFDebito = TextToTpNFDebito(Texto(ANode, "tpNFDebito"));
     ide.tpNFCredito = TextToTpNFCredito(Texto(ANode, "tpNFCredito"));
   }
   if (Versao() >= 3.00) {
-    ide.indFinal = TextToIndFinal(ok, Texto(ANode, "indFinal"));
-    ide.indPres = TextToIndPres(ok, Texto(ANode, "indPres"));
+    ide.indFinal = Codigo(ANode, "indFinal", TextToIndFinal);
+    ide.indPres = Codigo(ANode, "indPres", TextToIndPres);
   }
-  if (Versao() >= 4.00) ide.indIntermed = TextToIndIntermed(ok, Texto(ANode, "indIntermed"));
-  ide.procEmi = dfe::CodigoParaProcessoEmissao(ok, Texto(ANode, "procEmi"));
+  if (Versao() >= 4.00) ide.indIntermed = Codigo(ANode, "indIntermed", TextToIndIntermed);
+  ide.procEmi = Codigo(ANode, "procEmi", dfe::CodigoParaProcessoEmissao);
   ide.verProc = Texto(ANode, "verProc");
   ide.dhCont = Data(ANode, "dhCont");
   ide.dhContFuso = Fuso(ANode, "dhCont");
@@ -99,8 +98,7 @@ void TNFeXmlReader::LerNFref(TNode ANode) {
     ref.RefNFP.nNF = Inteiro(nfp, "nNF");
   }
   if (TNode ecf = Filho(ANode, "refECF")) {
-    bool ok = false;
-    ref.RefECF.modelo = TextToModRefECF(ok, Texto(ecf, "mod"));
+    ref.RefECF.modelo = Codigo(ecf, "mod", TextToModRefECF);
     ref.RefECF.nECF = Texto(ecf, "nECF");
     ref.RefECF.nCOO = Texto(ecf, "nCOO");
   }
@@ -123,7 +121,6 @@ void TNFeXmlReader::LerGPagAntecipado(TNode ANode) {
 void TNFeXmlReader::LerEmit(TNode ANode) {
   if (!ANode) return;
   TEmit& emit = NFe->Emit;
-  bool ok = false;
   emit.CNPJCPF = ObterCNPJCPF(ANode);
   emit.xNome = Nome(ANode, "xNome");
   emit.xFant = Nome(ANode, "xFant");
@@ -131,7 +128,7 @@ void TNFeXmlReader::LerEmit(TNode ANode) {
   emit.IEST = Texto(ANode, "IEST");
   emit.IM = Texto(ANode, "IM");
   emit.CNAE = Texto(ANode, "CNAE");
-  emit.CRT = TextToCRTNFe(ok, Texto(ANode, "CRT"));
+  emit.CRT = Codigo(ANode, "CRT", TextToCRTNFe);
   LerEnderEmit(Filho(ANode, "enderEmit"));
 }
 
@@ -181,11 +178,10 @@ void TNFeXmlReader::LerDest(TNode ANode) {
     dest.indIEDest = TindIEDest::inNaoContribuinte;
     return;
   }
-  bool ok = false;
   dest.CNPJCPF = ObterCNPJCPF(ANode);
   if (Versao() >= 3.00) dest.idEstrangeiro = Texto(ANode, "idEstrangeiro");
   dest.xNome = Nome(ANode, "xNome");
-  if (Versao() >= 3.00) dest.indIEDest = dfe::CodigoParaIndIEDest(ok, Texto(ANode, "indIEDest"));
+  if (Versao() >= 3.00) dest.indIEDest = Codigo(ANode, "indIEDest", dfe::CodigoParaIndIEDest);
   dest.IE = Texto(ANode, "IE");
   dest.ISUF = Texto(ANode, "ISUF");
   if (Versao() >= 3.00) dest.IM = Texto(ANode, "IM");
@@ -234,7 +230,7 @@ void TNFeXmlReader::LerAgropecuario(TNode ANode) {
   agro.guiaTransito.tpGuia = TextToTpGuia(textoAnyNs(guia, "tpGuia"));
   agro.guiaTransito.serieGuia = textoAnyNs(guia, "serieGuia");
   agro.guiaTransito.nGuia =
-      std::to_string(rtl::VarToInt64(ObterConteudo(FilhoAnyNs(guia, "nGuia"), dfe::TOrvoTipoCampo::tcInt)));
+      std::to_string(InteiroDoCampo(guia, "nGuia", FilhoAnyNs(guia, "nGuia")));
 }
 
 }  // namespace orvo::nfe

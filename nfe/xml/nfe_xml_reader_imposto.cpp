@@ -83,7 +83,6 @@ constexpr std::array<CampoICMS, 51> kDecimaisICMS{{
 void TNFeXmlReader::LerImposto(TNode ANode, TDetCollectionItem* Item) {
   if (!ANode || !Item) return;
   TImposto& imposto = Item->Imposto;
-  bool ok = false;
   imposto.vTotTrib = Decimal(ANode, "vTotTrib");
 
   if (TNode icms = Filho(ANode, "ICMS")) {
@@ -125,14 +124,14 @@ void TNFeXmlReader::LerImposto(TNode ANode, TDetCollectionItem* Item) {
     // Without a sub-group the situation is the untaxed one of the document's direction.
     ipi.CST = NFe->Ide.tpNF == TTipoNFe::tnEntrada ? TqzdCstIpi::ipi53 : TqzdCstIpi::ipi03;
     if (TNode trib = Filho(no, "IPITrib")) {
-      ipi.CST = TextToCSTIPI(ok, Texto(trib, "CST"));
+      ipi.CST = Codigo(trib, "CST", TextToCSTIPI);
       ipi.vBC = Decimal(trib, "vBC");
       ipi.qUnid = Decimal(trib, "qUnid");
       ipi.vUnid = Decimal(trib, "vUnid");
       ipi.pIPI = Decimal(trib, "pIPI");
       ipi.vIPI = Decimal(trib, "vIPI");
     }
-    if (TNode nt = Filho(no, "IPINT")) ipi.CST = TextToCSTIPI(ok, Texto(nt, "CST"));
+    if (TNode nt = Filho(no, "IPINT")) ipi.CST = Codigo(nt, "CST", TextToCSTIPI);
   }
 
   if (TNode no = Filho(ANode, "II")) {
@@ -146,20 +145,20 @@ void TNFeXmlReader::LerImposto(TNode ANode, TDetCollectionItem* Item) {
   // with the rate and the value named after the tax.
   auto lerPisCofins = [&](TNode no, const std::string& imposto, auto& g, auto cst, auto aliquota, auto valor) {
     if (TNode x = Filho(no, imposto + "Aliq")) {
-      g.CST = cst(ok, Texto(x, "CST"));
+      g.CST = Codigo(x, "CST", cst);
       g.vBC = Decimal(x, "vBC");
       g.*aliquota = Decimal(x, "p" + imposto);
       g.*valor = Decimal(x, "v" + imposto);
     }
     if (TNode x = Filho(no, imposto + "Qtde")) {
-      g.CST = cst(ok, Texto(x, "CST"));
+      g.CST = Codigo(x, "CST", cst);
       g.qBCProd = Decimal(x, "qBCProd");
       g.vAliqProd = Decimal(x, "vAliqProd");
       g.*valor = Decimal(x, "v" + imposto);
     }
-    if (TNode x = Filho(no, imposto + "NT")) g.CST = cst(ok, Texto(x, "CST"));
+    if (TNode x = Filho(no, imposto + "NT")) g.CST = Codigo(x, "CST", cst);
     if (TNode x = Filho(no, imposto + "Outr")) {
-      g.CST = cst(ok, Texto(x, "CST"));
+      g.CST = Codigo(x, "CST", cst);
       g.vBC = Decimal(x, "vBC");
       g.*aliquota = Decimal(x, "p" + imposto);
       g.qBCProd = Decimal(x, "qBCProd");
@@ -177,7 +176,7 @@ void TNFeXmlReader::LerImposto(TNode ANode, TDetCollectionItem* Item) {
     st.qBCProd = Decimal(no, "qBCProd");
     st.vAliqProd = Decimal(no, "vAliqProd");
     st.vPIS = Decimal(no, "vPIS");
-    st.indSomaPISST = TextToIndSomaPISST(ok, Texto(no, "indSomaPISST"));
+    st.indSomaPISST = Codigo(no, "indSomaPISST", TextToIndSomaPISST);
   }
 
   if (TNode no = Filho(ANode, "COFINS"))
@@ -190,7 +189,7 @@ void TNFeXmlReader::LerImposto(TNode ANode, TDetCollectionItem* Item) {
     st.qBCProd = Decimal(no, "qBCProd");
     st.vAliqProd = Decimal(no, "vAliqProd");
     st.vCOFINS = Decimal(no, "vCOFINS");
-    st.indSomaCOFINSST = TextToIndSomaCOFINSST(ok, Texto(no, "indSomaCOFINSST"));
+    st.indSomaCOFINSST = Codigo(no, "indSomaCOFINSST", TextToIndSomaCOFINSST);
   }
 
   if (TNode no = Filho(ANode, "ISSQN")) {
@@ -200,19 +199,19 @@ void TNFeXmlReader::LerImposto(TNode ANode, TDetCollectionItem* Item) {
     iss.vISSQN = Decimal(no, "vISSQN");
     iss.cMunFG = Inteiro(no, "cMunFG");
     iss.cListServ = Texto(no, "cListServ");
-    iss.cSitTrib = TextToCSitTribISSQN(ok, Texto(no, "cSitTrib"));
+    iss.cSitTrib = Codigo(no, "cSitTrib", TextToCSitTribISSQN);
     iss.vDeducao = Decimal(no, "vDeducao");
     iss.vOutro = Decimal(no, "vOutro");
     iss.vDescIncond = Decimal(no, "vDescIncond");
     iss.vDescCond = Decimal(no, "vDescCond");
     // indISSRet is a field of the model only: the layout has no such element.
     iss.vISSRet = Decimal(no, "vISSRet");
-    iss.indISS = TextToIndISS(ok, Texto(no, "indISS"));
+    iss.indISS = Codigo(no, "indISS", TextToIndISS);
     iss.cServico = Texto(no, "cServico");
     iss.cMun = Inteiro(no, "cMun");
     iss.cPais = Inteiro(no, "cPais");
     iss.nProcesso = Texto(no, "nProcesso");
-    iss.indIncentivo = dfe::CodigoParaIndIncentivo(ok, Texto(no, "indIncentivo"));
+    iss.indIncentivo = Codigo(no, "indIncentivo", dfe::CodigoParaIndIncentivo);
   }
 
   LerIS(Filho(ANode, "IS"), imposto.ISel);
@@ -222,18 +221,17 @@ void TNFeXmlReader::LerImposto(TNode ANode, TDetCollectionItem* Item) {
 // Every ICMS field is assigned from the group: what the group does not carry becomes empty,
 // 0 or the code table's value for the empty code.
 void TNFeXmlReader::LerGrupoICMS(TNode ANode, TICMS& ICMS) {
-  bool ok = false;
-  ICMS.orig = dfe::CodigoParaOrigemMercadoria(ok, Texto(ANode, "orig"));
-  ICMS.CST = dfe::CodigoParaCSTIcms(ok, Texto(ANode, "CST"));
-  ICMS.CSOSN = dfe::CodigoParaCSOSNIcms(ok, Texto(ANode, "CSOSN"));
-  ICMS.modBC = TextToModBC(ok, Texto(ANode, "modBC"));
-  ICMS.modBCST = TextToModBCST(ok, Texto(ANode, "modBCST"));
-  ICMS.motDesICMS = TextToMotDesICMS(ok, Texto(ANode, "motDesICMS"));
-  ICMS.motDesICMSST = TextToMotDesICMS(ok, Texto(ANode, "motDesICMSST"));
+  ICMS.orig = Codigo(ANode, "orig", dfe::CodigoParaOrigemMercadoria);
+  ICMS.CST = Codigo(ANode, "CST", dfe::CodigoParaCSTIcms);
+  ICMS.CSOSN = Codigo(ANode, "CSOSN", dfe::CodigoParaCSOSNIcms);
+  ICMS.modBC = Codigo(ANode, "modBC", TextToModBC);
+  ICMS.modBCST = Codigo(ANode, "modBCST", TextToModBCST);
+  ICMS.motDesICMS = Codigo(ANode, "motDesICMS", TextToMotDesICMS);
+  ICMS.motDesICMSST = Codigo(ANode, "motDesICMSST", TextToMotDesICMS);
   ICMS.UFST = Texto(ANode, "UFST");
   ICMS.cBenefRBC = Texto(ANode, "cBenefRBC");
   for (const auto& [nome, campo] : kDecimaisICMS) ICMS.*campo = Decimal(ANode, nome);
-  if (ICMS.pRedAdRem != Currency()) ICMS.motRedAdRem = TextToMotRedAdRem(ok, Texto(ANode, "motRedAdRem"));
+  if (ICMS.pRedAdRem != Currency()) ICMS.motRedAdRem = Codigo(ANode, "motRedAdRem", TextToMotRedAdRem);
   const std::string deduz = Texto(ANode, "indDeduzDeson");
   ICMS.indDeduzDeson = deduz == "1"   ? TIndicadorEx::tieSim
                        : deduz == "0" ? TIndicadorEx::tieNao

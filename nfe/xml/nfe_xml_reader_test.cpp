@@ -309,6 +309,83 @@ TEST(LeitorNFeIde, StrictCodesRaiseTheirMessage) {
   }
 }
 
+// A number, date or time field holding text that is not one is an error naming the group, the
+// field and the text; it never reads as 0 or as no date.
+TEST(LeitorNFeCampos, TextThatIsNoValueOfItsTypeRaisesNamingTheField) {
+  struct Caso {
+    std::string conteudo;
+    std::string mensagem;
+  } casos[] = {
+      {"<ide><cUF>SP</cUF></ide>", "Campo <ide/cUF> com conteúdo inválido: \"SP\""},
+      {"<ide><nNF>12a</nNF></ide>", "Campo <ide/nNF> com conteúdo inválido: \"12a\""},
+      {"<ide><nNF>1.5</nNF></ide>", "Campo <ide/nNF> com conteúdo inválido: \"1.5\""},
+      {"<ide><nNF>99999999999</nNF></ide>", "Campo <ide/nNF> com conteúdo inválido: \"99999999999\""},
+      {"<ide><nNF>-</nNF></ide>", "Campo <ide/nNF> com conteúdo inválido: \"-\""},
+      {"<ide><dhEmi>ontem</dhEmi></ide>", "Campo <ide/dhEmi> com conteúdo inválido: \"ontem\""},
+      {"<ide><dhEmi>2024-13-45T10:00:00-03:00</dhEmi></ide>",
+       "Campo <ide/dhEmi> com conteúdo inválido: \"2024-13-45T10:00:00-03:00\""},
+      {"<det nItem=\"1\"><prod><vUnCom>dez</vUnCom></prod></det>", "Campo <prod/vUnCom> com conteúdo inválido: \"dez\""},
+      {"<det nItem=\"1\"><prod><qCom>1,2,x</qCom></prod></det>", "Campo <prod/qCom> com conteúdo inválido: \"1,2,x\""},
+      {"<det nItem=\"1\"><prod><vProd>nan</vProd></prod></det>", "Campo <prod/vProd> com conteúdo inválido: \"nan\""},
+      {"<det nItem=\"1\"><prod><gCred><pCredPresumido>%</pCredPresumido></gCred></prod></det>",
+       "Campo <gCred/pCredPresumido> com conteúdo inválido: \"%\""},
+      {"<total><ICMSTot><vNF>R$ 10,00</vNF></ICMSTot></total>", "Campo <ICMSTot/vNF> com conteúdo inválido: \"R$ 10,00\""},
+      {"<agropecuario><guiaTransito><tpGuia>1</tpGuia><nGuia>x1</nGuia></guiaTransito></agropecuario>",
+       "Campo <guiaTransito/nGuia> com conteúdo inválido: \"x1\""},
+      {"<cobr><dup><nDup>001</nDup><dVenc>32/01/2024</dVenc></dup></cobr>",
+       "Campo <dup/dVenc> com conteúdo inválido: \"32/01/2024\""},
+      // A code its table lacks.
+      {"<ide><tpNF>7</tpNF></ide>", "Campo <ide/tpNF> com conteúdo inválido: \"7\""},
+      {"<ide><tpAmb>produção</tpAmb></ide>", "Campo <ide/tpAmb> com conteúdo inválido: \"produção\""},
+      {"<emit><CRT>9</CRT></emit>", "Campo <emit/CRT> com conteúdo inválido: \"9\""},
+      {"<det nItem=\"1\"><prod><indTot>2</indTot></prod></det>", "Campo <prod/indTot> com conteúdo inválido: \"2\""},
+      {"<transp><modFrete>5</modFrete></transp>", "Campo <transp/modFrete> com conteúdo inválido: \"5\""},
+      {"<det nItem=\"1\"><prod><DI><tpViaTransp>99</tpViaTransp></DI></prod></det>",
+       "Campo <DI/tpViaTransp> com conteúdo inválido: \"99\""},
+      {"<det nItem=\"1\"><prod><DI><tpViaTransp>1</tpViaTransp><tpIntermedio>x</tpIntermedio></DI></prod></det>",
+       "Campo <DI/tpIntermedio> com conteúdo inválido: \"x\""},
+      {"<total><ISSQNtot><cRegTrib>9</cRegTrib></ISSQNtot></total>", "Campo <ISSQNtot/cRegTrib> com conteúdo inválido: \"9\""},
+  };
+  for (const auto& c : casos) {
+    TNFe nfe;
+    TNFeXmlReader leitor(&nfe);
+    leitor.Arquivo = Documento(c.conteudo);
+    EXPECT_EQ(ExceptionMessage([&] { leitor.LerXml(); }), c.mensagem) << c.conteudo;
+  }
+  // The protocol of a processed file and a time of the older layout read the same way.
+  TNFe nfe;
+  TNFeXmlReader leitor(&nfe);
+  std::string processado = Processado(Documento(kIde));
+  processado.replace(processado.find("<cStat>100"), 10, "<cStat>1O0");
+  leitor.Arquivo = processado;
+  EXPECT_EQ(ExceptionMessage([&] { leitor.LerXml(); }), "Campo <infProt/cStat> com conteúdo inválido: \"1O0\"");
+  leitor.Arquivo = Documento("<ide><dSaiEnt>2010-05-10</dSaiEnt><hSaiEnt>1x:00:00</hSaiEnt></ide>", "2.00");
+  EXPECT_EQ(ExceptionMessage([&] { leitor.LerXml(); }), "Campo <ide/hSaiEnt> com conteúdo inválido: \"1x:00:00\"");
+}
+
+// What reads today keeps reading the same: empty and missing fields are the empty value (a code
+// its converter's value for no text), blanks around a value and a sign are allowed, and a
+// decimal may be written with a comma.
+TEST(LeitorNFeCampos, EmptyFieldsAndValidTextsReadAsBefore) {
+  TNFe nfe;
+  TNFe vazia;
+  Ler(vazia, Documento("<ide/>"));
+  Ler(nfe, Documento("<ide><cUF> 35 </cUF><nNF></nNF><dhEmi> </dhEmi><tpNF></tpNF><tpAmb> 2 </tpAmb></ide>"
+                     "<det nItem=\"1\"><prod><qCom>0.0000</qCom><vUnCom> 12.50 </vUnCom><vProd>1,5</vProd>"
+                     "<vDesc/></prod></det><total><ICMSTot><vNF>-0.01</vNF></ICMSTot></total>"));
+  EXPECT_EQ(nfe.Ide.cUF, 35);
+  EXPECT_EQ(nfe.Ide.nNF, 0);
+  EXPECT_EQ(nfe.Ide.dEmi, 0);
+  EXPECT_EQ(nfe.Ide.tpNF, vazia.Ide.tpNF);
+  EXPECT_EQ(nfe.Ide.tpAmb, TOrvoTipoAmbiente::taHomologacao);
+  ASSERT_EQ(nfe.Det.Count(), 1);
+  EXPECT_EQ(nfe.Det[0]->Prod.qCom, 0);
+  EXPECT_DOUBLE_EQ(nfe.Det[0]->Prod.vUnCom, 12.5);
+  EXPECT_DOUBLE_EQ(nfe.Det[0]->Prod.vProd.ToDouble(), 1.5);
+  EXPECT_EQ(nfe.Det[0]->Prod.vDesc, 0);
+  EXPECT_DOUBLE_EQ(nfe.Total.ICMSTot.vNF.ToDouble(), -0.01);
+}
+
 TEST(LeitorNFeIde, NamesKeepAccentsAndDecodeAmpersandsEscapedTwice) {
   TNFe nfe;
   Ler(nfe, Documento("<emit><CNPJ>12345678000195</CNPJ><xNome>Caf&amp;amp; Ação Łódź 漢字</xNome>"

@@ -72,9 +72,9 @@ void TNFeXmlReader::LerTotal(TNode ANode) {
       iss.vDescCond = Decimal(no, "vDescCond");
       iss.vISSRet = Decimal(no, "vISSRet");
       // No regime written is the code "0", no special regime.
-      const std::string regime = Texto(no, "cRegTrib");
-      bool ok = false;
-      iss.cRegTrib = dfe::CodigoParaRegTribISSQN(ok, regime.empty() ? std::string_view("0") : std::string_view(regime));
+      iss.cRegTrib = Codigo(no, "cRegTrib", [](bool& ok, const std::string& regime) {
+        return dfe::CodigoParaRegTribISSQN(ok, regime.empty() ? std::string_view("0") : std::string_view(regime));
+      });
     }
   }
 

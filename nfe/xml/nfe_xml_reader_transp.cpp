@@ -26,8 +26,7 @@ int DiaDoFornecimento(const dfe::TOrvoXmlAttribute* atributo) {
 void TNFeXmlReader::LerTransp(TNode ANode) {
   if (!ANode) return;
   TTransp& transp = NFe->Transp;
-  bool ok = false;
-  transp.modFrete = TextToModFrete(ok, Texto(ANode, "modFrete"));
+  transp.modFrete = Codigo(ANode, "modFrete", TextToModFrete);
   transp.vagao = Texto(ANode, "vagao");
   transp.balsa = Texto(ANode, "balsa");
 
@@ -109,18 +108,17 @@ void TNFeXmlReader::LerCobrPag(TNode ANode) {
 
   for (TNode entrada : entradas) {
     TpagCollectionItem& p = *NFe->pag.New();
-    bool ok = false;
     p.indPag = TextToIndicadorPagamento(Texto(entrada, "indPag"));
-    p.tPag = TextToTPag(ok, Texto(entrada, "tPag"));
+    p.tPag = Codigo(entrada, "tPag", TextToTPag);
     p.xPag = Texto(entrada, "xPag");
     p.vPag = Decimal(entrada, "vPag");
     p.dPag = Data(entrada, "dPag");
     p.CNPJPag = Texto(entrada, "CNPJPag");
     p.UFPag = Texto(entrada, "UFPag");
     if (TNode card = Filho(entrada, "card")) {
-      p.tpIntegra = dfe::CodigoParaTpIntegra(ok, Texto(card, "tpIntegra"));
+      p.tpIntegra = Codigo(card, "tpIntegra", dfe::CodigoParaTpIntegra);
       p.CNPJ = Texto(card, "CNPJ");
-      p.tBand = TextToTBand(ok, Texto(card, "tBand"));
+      p.tBand = Codigo(card, "tBand", TextToTBand);
       p.cAut = Texto(card, "cAut");
       p.CNPJReceb = Texto(card, "CNPJReceb");
       p.idTermPag = Texto(card, "idTermPag");
@@ -154,10 +152,9 @@ void TNFeXmlReader::LerInfAdic(TNode ANode) {
   inf.procRef.Clear();
   for (TNode proc : ANode->Childrens().FindAll("procRef")) {
     TprocRefCollectionItem& item = *inf.procRef.New();
-    bool ok = false;
     item.nProc = Texto(proc, "nProc");
-    item.indProc = TextToIndProc(ok, Texto(proc, "indProc"));
-    item.tpAto = TextToTpAto(ok, Texto(proc, "tpAto"));
+    item.indProc = Codigo(proc, "indProc", TextToIndProc);
+    item.tpAto = Codigo(proc, "tpAto", TextToTpAto);
   }
 }
 

@@ -9,7 +9,6 @@
 // send that fails a check is refused, never answered.
 #pragma once
 
-#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <regex>
@@ -152,14 +151,7 @@ class PrefeituraAbrasf2Anterior {
            "</outputXML></ws:" + operacao + "Response>";
   }
   // The city's clock, as it writes a moment.
-  static std::string Agora() {
-    const std::time_t t = std::time(nullptr);
-    std::tm partes{};
-    localtime_r(&t, &partes);
-    char texto[24];
-    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &partes);
-    return texto;
-  }
+  static std::string Agora() { return orvo::testing::HoraLocal("%Y-%m-%dT%H:%M:%S"); }
   // The NFS-e the city issues for the RPS of a request: issued now, the RPS's date and competence
   // as the request gave them.
   static std::string Nfse(const std::string& pedido) {

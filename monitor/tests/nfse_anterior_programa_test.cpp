@@ -30,6 +30,7 @@
 #include "monitor/nfse/cidades_anteriores_test_support.h"
 #include "monitor/nfse/prefeitura_abrasf2_anterior_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
+#include "tests/support/test_support.h"
 #include "monitor/tests/programa_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -589,12 +590,7 @@ TEST_F(NFSeAnteriorProgramaRpsConfirmado, ABatchConfirmedByTheQueryKeepsItsRpsFi
 // The month folder ("%Y%m") of the moment that many days before now, on this machine's clock (the
 // program's).
 std::string MesDeDiasAtras(int dias) {
-  const std::time_t quando = std::time(nullptr) - static_cast<std::time_t>(dias) * 24 * 3600;
-  std::tm partes{};
-  localtime_r(&quando, &partes);
-  char texto[8];
-  std::strftime(texto, sizeof texto, "%Y%m", &partes);
-  return texto;
+  return orvo::testing::HoraLocal("%Y%m", std::time(nullptr) - static_cast<std::time_t>(dias) * 24 * 3600);
 }
 
 // A batch sent in another month than the one `NFSE.Consultar` confirms it in, the note naming

@@ -12,6 +12,7 @@
 
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
 
@@ -23,14 +24,7 @@ inline std::string ArquivoDaNotaDaCidade(const std::string& resposta) {
 }
 
 // The year and month of today ("202612"), as the notes' folder names them.
-inline std::string MesDeHojeDaNota() {
-  const std::time_t agora = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&agora, &tm);
-  char mes[8];
-  std::strftime(mes, sizeof mes, "%Y%m", &tm);
-  return mes;
-}
+inline std::string MesDeHojeDaNota() { return orvo::testing::HoraLocal("%Y%m"); }
 
 template <class C>
 class NFSeCidadePropriaPrograma : public ::testing::Test {

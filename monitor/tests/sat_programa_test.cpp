@@ -16,6 +16,7 @@
 #include "monitor/sat/respostas_sat_test_support.h"
 #include "monitor/tests/console_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "tests/support/test_support.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
 
 namespace orvo::monitor::teste {
@@ -28,14 +29,7 @@ using orvo::testing::SatStubPasta;
 using orvo::testing::WriteFileBytes;
 
 // The month's folder part "YYYYMM" by the local clock, as the program names it.
-std::string AnoMes() {
-  const std::time_t agora = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&agora, &local);
-  char texto[8];
-  std::strftime(texto, sizeof texto, "%Y%m", &local);
-  return texto;
-}
+std::string AnoMes() { return orvo::testing::HoraLocal("%Y%m"); }
 
 // The monitor with the SAT library of the tests, the receipt printer "Cupons", two copies.
 class SATPrograma : public ::testing::Test {

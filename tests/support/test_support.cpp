@@ -73,6 +73,13 @@ fs::path SharedDataDir() {
   throw std::runtime_error("shared test data not found; looked in: " + looked);
 }
 
+std::string HoraLocal(const char* formato, std::time_t instante) {
+  std::tm partes{};
+  localtime_r(&instante, &partes);
+  char texto[64];
+  return std::string(texto, std::strftime(texto, sizeof texto, formato, &partes));
+}
+
 TempDir::TempDir() {
   std::random_device rd;
   for (int attempt = 0; attempt < 100; ++attempt) {

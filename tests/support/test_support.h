@@ -25,6 +25,10 @@ std::filesystem::path SharedDataDir();
 // of the clone it was built from.
 std::vector<std::filesystem::path> SharedDataPlaces();
 
+// A moment on this machine's clock, the program's, written by strftime's `formato`
+// ("%Y%m" the month folder of the notes, "%Y-%m-%dT%H:%M:%S" a moment as a city writes it).
+std::string HoraLocal(const char* formato, std::time_t instante = std::time(nullptr));
+
 // A fresh, empty folder under the system temporary folder, removed when the object goes.
 class TempDir {
  public:

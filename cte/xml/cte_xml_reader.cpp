@@ -37,21 +37,30 @@ std::string TCTeXmlReader::Texto(TNode ANode, std::string_view nome, bool exato)
 }
 
 int TCTeXmlReader::Inteiro(TNode ANode, std::string_view nome) {
-  return static_cast<int>(rtl::VarToInt64(ObterConteudo(Filho(ANode, nome), TOrvoTipoCampo::tcInt)));
+  return Campos::Inteiro(ANode, nome, Filho(ANode, nome));
 }
 
-int TCTeXmlReader::TextoInteiro(TNode ANode, std::string_view nome) { return rtl::StrToInt(Texto(ANode, nome)); }
+int TCTeXmlReader::TextoInteiro(TNode ANode, std::string_view nome) {
+  TNode campo = Filho(ANode, nome);
+  if (Texto(ANode, nome).empty()) Campos::Invalido(ANode, nome, campo);
+  return Campos::Inteiro(ANode, nome, campo);
+}
 
 double TCTeXmlReader::Decimal(TNode ANode, std::string_view nome, bool exato) {
-  return rtl::VarToDouble(ObterConteudo(Filho(ANode, nome, exato), TOrvoTipoCampo::tcDe2));
+  TNode campo = Filho(ANode, nome, exato);
+  return Campos::Decimal(ANode, nome, campo, rtl::VarToDouble(ObterConteudo(campo, TOrvoTipoCampo::tcDe2)));
 }
 
 TDateTime TCTeXmlReader::Data(TNode ANode, std::string_view nome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, nome), TOrvoTipoCampo::tcDat));
+  TNode campo = Filho(ANode, nome);
+  return Campos::DataHora(ANode, nome, campo,
+                          [&] { return rtl::VarToDateTime(ObterConteudo(campo, TOrvoTipoCampo::tcDat)); });
 }
 
 TDateTime TCTeXmlReader::DataHora(TNode ANode, std::string_view nome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, nome), TOrvoTipoCampo::tcDatHor));
+  TNode campo = Filho(ANode, nome);
+  return Campos::DataHora(ANode, nome, campo,
+                          [&] { return rtl::VarToDateTime(ObterConteudo(campo, TOrvoTipoCampo::tcDatHor)); });
 }
 
 std::string TCTeXmlReader::Fuso(TNode ANode, std::string_view nome) {
@@ -59,7 +68,9 @@ std::string TCTeXmlReader::Fuso(TNode ANode, std::string_view nome) {
 }
 
 TDateTime TCTeXmlReader::Hora(TNode ANode, std::string_view nome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, nome), TOrvoTipoCampo::tcHor));
+  TNode campo = Filho(ANode, nome);
+  return Campos::DataHora(ANode, nome, campo,
+                          [&] { return rtl::VarToDateTime(ObterConteudo(campo, TOrvoTipoCampo::tcHor)); });
 }
 
 // ---- Frame -----------------------------------------------------------------------------------

@@ -6,17 +6,18 @@
 // Elements are found by their local name whatever their namespace prefix, except in the
 // groups read by their exact name (gCompraGov, IBSCBS, pgtoVinc). A group that is absent leaves
 // its part of the model as it was; inside a group that is present every element the reader
-// knows is assigned, an absent one giving the empty text, 0 or no date (a few codes are kept
+// knows is assigned, an absent or empty one giving the empty text, 0 or no date (a few codes are kept
 // when absent: retira, indIEToma, indAlteraToma, tpNav). Lists are emptied before they are read,
 // so reading the same document twice gives the same lists. The model is never cleared as a
 // whole.
 //
-// Codes of the CT-e tables are lenient (an unknown code gives the table's first value); the
-// shared codes of the fiscal core raise EOrvoException "Valor string inválido para <type>:
-// <code>". CFOP, mod and serie of ide and the nPag of a payment are whole numbers and raise
-// rtl::EConvertError when they are none; so do dates and times that do not read and a cUnid
-// outside "00".."05". Date-times keep the wall-clock time written; the zone offset is dropped
-// without converting. What was read before an exception stays in the model.
+// A number, date, time or code field holding text that is not a value of its type, or a code its
+// CT-e table lacks, raises EOrvoCTeException "Campo <group/tag> com conteúdo inválido: "<text>""
+// (CFOP, mod and serie of ide raise so when empty too); an empty or absent one gives 0, no date
+// or what its table gives for no text. The shared codes of the fiscal core raise EOrvoException
+// "Valor string inválido para <type>: <code>"; the nPag of a payment and a cUnid outside
+// "00".."05" raise rtl::EConvertError. Date-times keep the wall-clock time written; the zone
+// offset is dropped without converting. What was read before an exception stays in the model.
 //
 // The text goes to the XML parser as its UTF-8 bytes, through the one safe parser set-up (no
 // DTD, no entity, no network).
@@ -34,7 +35,9 @@
 #include <string>
 #include <string_view>
 
+#include "cte/cte_exceptions.h"
 #include "cte/model/cte_classes.h"
+#include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/xml_reader.h"
 
 namespace orvo::cte {
@@ -116,7 +119,7 @@ class TCTeXmlReader : public dfe::TOrvoXmlReader {
   static dfe::TOrvoXmlNodeArray Filhos(TNode ANode, std::string_view nome, bool exato = false);
   std::string Texto(TNode ANode, std::string_view nome, bool exato = false);
   int Inteiro(TNode ANode, std::string_view nome);
-  // The trimmed text read whole as an integer: rtl::EConvertError when it is none (empty too).
+  // The trimmed text read whole as an integer: an empty or absent field raises too.
   int TextoInteiro(TNode ANode, std::string_view nome);
   double Decimal(TNode ANode, std::string_view nome, bool exato = false);
   TDateTime Data(TNode ANode, std::string_view nome);
@@ -124,12 +127,19 @@ class TCTeXmlReader : public dfe::TOrvoXmlReader {
   // The zone offset that closes a date-time field ("-03:00"); empty without one.
   std::string Fuso(TNode ANode, std::string_view nome);
   TDateTime Hora(TNode ANode, std::string_view nome);
-  // A code of a lenient table: the table's first value for a code it does not hold.
+  // A code through its table's converter (`bool& ok, text`): an empty or absent field gives what
+  // the converter gives for no text; a text the table lacks raises (see the header comment).
   template <class F>
-  static auto Codigo(F converter, const std::string& texto) {
-    bool ok = false;
-    return converter(ok, texto);
+  auto Codigo(F converter, TNode ANode, std::string_view nome) {
+    TNode campo = Filho(ANode, nome);
+    return Campos::Codigo(ANode, nome, campo, Texto(ANode, nome), converter);
   }
+  // The same over a field already found and its text.
+  template <class F>
+  static auto CodigoDoCampo(F converter, TNode ANode, std::string_view nome, TNode campo, const std::string& texto) {
+    return Campos::Codigo(ANode, nome, campo, texto, converter);
+  }
+  using Campos = dfe::TCamposEstritos<EOrvoCTeException>;
 };
 
 }  // namespace orvo::cte

@@ -56,7 +56,7 @@ void TCTeXmlReader::LerInfCTeNorm(TNode ANode) {
   norm.seg.Clear();
   for (TNode seg : Filhos(ANode, "seg")) {
     TSegCollectionItem& item = *norm.seg.New();
-    item.respSeg = Codigo(TextoParaRespSeguroCTe, Texto(seg, "respSeg"));
+    item.respSeg = Codigo(TextoParaRespSeguroCTe, seg, "respSeg");
     item.xSeg = Texto(seg, "xSeg");
     item.nApol = Texto(seg, "nApol");
     item.nAver = Texto(seg, "nAver");
@@ -92,7 +92,7 @@ void TCTeXmlReader::LerInfCTeNorm(TNode ANode) {
     item.chCTe = Texto(gtve, "chCTe");
     for (TNode comp : Filhos(gtve, "Comp")) {
       TinfGTVeCompCollectionItem& c = *item.Comp.New();
-      c.tpComp = Codigo(TextoParaComponenteGTVe, Texto(comp, "tpComp"));
+      c.tpComp = Codigo(TextoParaComponenteGTVe, comp, "tpComp");
       c.vComp = Decimal(comp, "vComp");
       c.xComp = Texto(comp, "xComp");
     }
@@ -158,7 +158,7 @@ void TCTeXmlReader::LerInfDoc(TNode ANode) {
   doc.infOutros.Clear();
   for (TNode no : Filhos(ANode, "infOutros")) {
     TInfOutrosCollectionItem& outro = *doc.infOutros.New();
-    outro.tpDoc = Codigo(TextoParaTipoDocumentoCTe, Texto(no, "tpDoc"));
+    outro.tpDoc = Codigo(TextoParaTipoDocumentoCTe, no, "tpDoc");
     outro.descOutros = Texto(no, "descOutros");
     outro.nDoc = Texto(no, "nDoc");
     outro.dEmi = Data(no, "dEmi");
@@ -226,7 +226,7 @@ void TCTeXmlReader::LerDocAnt(TNode ANode) {
       TIdDocAntCollectionItem& id = *emi.idDocAnt.New();
       for (TNode pap : Filhos(idNo, "idDocAntPap")) {
         TIdDocAntPapCollectionItem& p = *id.idDocAntPap.New();
-        p.tpDoc = Codigo(TextoParaTipoDocumentoAnteriorCTe, Texto(pap, "tpDoc"));
+        p.tpDoc = Codigo(TextoParaTipoDocumentoAnteriorCTe, pap, "tpDoc");
         p.serie = Texto(pap, "serie");
         p.subser = Texto(pap, "subser");
         p.nDoc = Texto(pap, "nDoc");

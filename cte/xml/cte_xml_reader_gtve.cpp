@@ -14,9 +14,9 @@ void TCTeXmlReader::LerDetGTV(TNode ANode) {
   det.infEspecie.Clear();
   for (TNode no : Filhos(ANode, "infEspecie")) {
     TinfEspecieCollectionItem& e = *det.infEspecie.New();
-    e.tpEspecie = Codigo(TextoParaEspecieCTe, Texto(no, "tpEspecie"));
+    e.tpEspecie = Codigo(TextoParaEspecieCTe, no, "tpEspecie");
     e.vEspecie = Decimal(no, "vEspecie");
-    e.tpNumerario = Codigo(TextoParaTipoNumerarioCTe, Texto(no, "tpNumerario"));
+    e.tpNumerario = Codigo(TextoParaTipoNumerarioCTe, no, "tpNumerario");
     e.xMoedaEstr = Texto(no, "xMoedaEstr");
   }
   det.infVeiculo.Clear();
@@ -45,7 +45,7 @@ void TCTeXmlReader::LerDet(TNode infCte) {
     for (TNode ant : Filhos(no, "infDocAnt")) {
       TinfDocAntCollectionItem& doc = *det.infdocAnt.New();
       doc.chCTe = Texto(ant, "chCTe");
-      doc.tpPrest = Codigo(TextoParaTipoPrestacaoCTe, Texto(ant, "tpPrest"));
+      doc.tpPrest = Codigo(TextoParaTipoPrestacaoCTe, ant, "tpPrest");
       for (TNode parcial : Filhos(ant, "infNFeTranspParcial")) {
         doc.infNFeTranspParcial.New()->chNFe = Texto(parcial, "chNFe");
       }

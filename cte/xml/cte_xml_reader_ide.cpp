@@ -25,7 +25,7 @@ void TCTeXmlReader::LerIde(TNode ANode) {
   ide.tpEmis = dfe::TextoParaTipoEmissao(Texto(ANode, "tpEmis"));
   ide.cDV = Inteiro(ANode, "cDV");
   ide.tpAmb = dfe::TextoParaTipoAmbiente(Texto(ANode, "tpAmb"));
-  ide.tpCTe = Codigo(TextoParaTipoCTe, Texto(ANode, "tpCTe"));
+  ide.tpCTe = Codigo(TextoParaTipoCTe, ANode, "tpCTe");
   // The GTV-e has no emission process: an absent one keeps the model's.
   if (const std::string procEmi = Texto(ANode, "procEmi"); !procEmi.empty()) {
     ide.procEmi = dfe::TextoParaProcessoEmissao(procEmi);
@@ -37,7 +37,7 @@ void TCTeXmlReader::LerIde(TNode ANode) {
   ide.xMunEnv = Texto(ANode, "xMunEnv");
   ide.UFEnv = Texto(ANode, "UFEnv");
   ide.modal = dfe::TextoParaModal(Texto(ANode, "modal"));
-  ide.tpServ = Codigo(TextoParaTipoServicoCTe, Texto(ANode, "tpServ"));
+  ide.tpServ = Codigo(TextoParaTipoServicoCTe, ANode, "tpServ");
   ide.cMunIni = Inteiro(ANode, "cMunIni");
   ide.xMunIni = Texto(ANode, "xMunIni");
   ide.UFIni = Texto(ANode, "UFIni");
@@ -45,7 +45,7 @@ void TCTeXmlReader::LerIde(TNode ANode) {
   ide.xMunFim = Texto(ANode, "xMunFim");
   ide.UFFim = Texto(ANode, "UFFim");
   if (const std::string retira = Texto(ANode, "retira"); !retira.empty()) {
-    ide.retira = Codigo(TextoParaRetiraCTe, retira);
+    ide.retira = Codigo(TextoParaRetiraCTe, ANode, "retira");
   }
   ide.xDetRetira = Texto(ANode, "xDetRetira");
   ide.dhCont = DataHora(ANode, "dhCont");
@@ -72,13 +72,13 @@ void TCTeXmlReader::LerTomadores(TNode ide) {
   TNode toma3 = Filho(ide, "toma03");
   if (!toma3) toma3 = Filho(ide, "toma3");
   if (!toma3) toma3 = Filho(ide, "toma");
-  if (toma3) m.toma03.Toma = Codigo(TextoParaTomadorCTe, Texto(toma3, "toma"));
+  if (toma3) m.toma03.Toma = Codigo(TextoParaTomadorCTe, toma3, "toma");
 
   TNode toma4 = Filho(ide, "toma4");
   if (!toma4) toma4 = Filho(ide, "tomaTerceiro");
   if (!toma4) return;
   TToma4& t = m.toma4;
-  t.toma = Codigo(TextoParaTomadorCTe, Texto(toma4, "toma"));
+  t.toma = Codigo(TextoParaTomadorCTe, toma4, "toma");
   m.toma03.Toma = t.toma;
   t.CNPJCPF = ObterCNPJCPF(toma4);
   t.IE = Texto(toma4, "IE");
@@ -133,8 +133,8 @@ void TCTeXmlReader::LerEntrega(TNode ANode) {
   TEntrega& e = CTe->compl_.Entrega;
   e.TipoData = TqzteTipoDataPeriodo::tdNaoInformado;
   e.TipoHora = TqzteTipoHorarioIntervalo::thNaoInformado;
-  auto periodo = [&](TNode g) { return Codigo(TextoParaTipoDataPeriodoCTe, Texto(g, "tpPer")); };
-  auto horario = [&](TNode g) { return Codigo(TextoParaTipoHorarioIntervaloCTe, Texto(g, "tpHor")); };
+  auto periodo = [&](TNode g) { return Codigo(TextoParaTipoDataPeriodoCTe, g, "tpPer"); };
+  auto horario = [&](TNode g) { return Codigo(TextoParaTipoHorarioIntervaloCTe, g, "tpHor"); };
 
   if (TNode g = Filho(ANode, "semData")) {
     e.TipoData = TqzteTipoDataPeriodo::tdSemData;
@@ -188,7 +188,7 @@ void TCTeXmlReader::LerEmit(TNode ANode) {
   e.IEST = Texto(ANode, "IEST");
   e.xNome = Texto(ANode, "xNome");
   e.xFant = Texto(ANode, "xFant");
-  e.CRT = Codigo(TextoParaCRTCTe, Texto(ANode, "CRT"));
+  e.CRT = Codigo(TextoParaCRTCTe, ANode, "CRT");
   LerEnderEmit(Filho(ANode, "enderEmit"), e.enderEmit);
 }
 
@@ -249,7 +249,7 @@ void TCTeXmlReader::LerToma(TNode ANode) {
   t.xFant = Texto(ANode, "xFant");
   t.fone = Texto(ANode, "fone");
   t.email = Texto(ANode, "email");
-  if (Filho(ANode, "toma")) t.Toma = Codigo(TextoParaTomadorCTe, Texto(ANode, "toma"));
+  if (Filho(ANode, "toma")) t.Toma = Codigo(TextoParaTomadorCTe, ANode, "toma");
   if (const std::string indIEToma = Texto(ANode, "indIEToma"); !indIEToma.empty()) {
     t.indIEToma = dfe::TextoParaIndIEDest(indIEToma);
   }
@@ -266,7 +266,7 @@ void TCTeXmlReader::LerEndereco(TNode ANode, TEndereco& ender) {
   ender.xBairro = Texto(ANode, "xBairro");
   ender.cMun = Inteiro(ANode, "cMun");
   ender.xMun = Texto(ANode, "xMun");
-  ender.CEP = Inteiro(ANode, "CEP");
+  ender.CEP = Campos::Cep(ANode, "CEP", Filho(ANode, "CEP"));
   ender.UF = Texto(ANode, "UF");
   ender.cPais = Inteiro(ANode, "cPais");
   ender.xPais = Texto(ANode, "xPais");
@@ -280,7 +280,7 @@ void TCTeXmlReader::LerEnderEmit(TNode ANode, TEnderEmit& ender) {
   ender.xBairro = Texto(ANode, "xBairro");
   ender.cMun = Inteiro(ANode, "cMun");
   ender.xMun = Texto(ANode, "xMun");
-  ender.CEP = Inteiro(ANode, "CEP");
+  ender.CEP = Campos::Cep(ANode, "CEP", Filho(ANode, "CEP"));
   ender.UF = Texto(ANode, "UF");
   ender.fone = Texto(ANode, "fone");
 }

@@ -15,7 +15,7 @@ void TCTeXmlReader::LerRodo(TNode ANode, TRodo& rodo) {
   if (!ANode) return;
   rodo.RNTRC = Texto(ANode, "RNTRC");
   rodo.dPrev = Data(ANode, "dPrev");
-  rodo.lota = Codigo(TextoParaLotacaoCTe, Texto(ANode, "lota"));
+  rodo.lota = Codigo(TextoParaLotacaoCTe, ANode, "lota");
   rodo.CIOT = Texto(ANode, "CIOT");
 
   rodo.occ.Clear();
@@ -53,8 +53,8 @@ void TCTeXmlReader::LerRodo(TNode ANode, TRodo& rodo) {
     veic.tara = Inteiro(no, "tara");
     veic.capKG = Inteiro(no, "capKG");
     veic.capM3 = Inteiro(no, "capM3");
-    veic.tpProp = Codigo(TextoParaTipoPropriedadeCTe, Texto(no, "tpProp"));
-    veic.tpVeic = Codigo(TextoParaTipoVeiculoCTe, Texto(no, "tpVeic"));
+    veic.tpProp = Codigo(TextoParaTipoPropriedadeCTe, no, "tpProp");
+    veic.tpVeic = Codigo(TextoParaTipoVeiculoCTe, no, "tpVeic");
     veic.tpRod = dfe::TextoParaTipoRodado(Texto(no, "tpRod"));
     veic.tpCar = dfe::TextoParaTipoCarroceria(Texto(no, "tpCar"));
     if (TNode prop = Filho(no, "prop")) {
@@ -100,7 +100,7 @@ void TCTeXmlReader::LerRodoOS(TNode ANode) {
     }
   }
   if (TNode fret = Filho(ANode, "infFretamento")) {
-    r.infFretamento.tpFretamento = Codigo(TextoParaTipoFretamentoCTe, Texto(fret, "tpFretamento"));
+    r.infFretamento.tpFretamento = Codigo(TextoParaTipoFretamentoCTe, fret, "tpFretamento");
     r.infFretamento.dhViagem = DataHora(fret, "dhViagem");
     r.infFretamento.dhViagemFuso = Fuso(fret, "dhViagem");
   }
@@ -127,7 +127,8 @@ void TCTeXmlReader::LerAereo(TNode ANode, TAereo& aereo) {
     n.cinfManu.Clear();
     for (TNode manu : Filhos(nat, "cInfManu", true)) {
       n.cinfManu.New()->nInfManu =
-          Codigo(TextoParaInfManuCTe, rtl::VarToStr(ObterConteudo(manu, dfe::TOrvoTipoCampo::tcStr)));
+          CodigoDoCampo(TextoParaInfManuCTe, nat, "cInfManu", manu,
+                        rtl::VarToStr(ObterConteudo(manu, dfe::TOrvoTipoCampo::tcStr)));
     }
   }
   aereo.peri.Clear();
@@ -137,7 +138,7 @@ void TCTeXmlReader::LerAereo(TNode ANode, TAereo& aereo) {
     p.qTotEmb = Texto(no, "qTotEmb");
     if (TNode tot = Filho(no, "infTotAP")) {
       p.qTotProd = Texto(tot, "qTotProd");
-      p.uniAP = Codigo(TextoParaUniMedCTe, Texto(tot, "uniAP"));
+      p.uniAP = Codigo(TextoParaUniMedCTe, tot, "uniAP");
     }
   }
 }
@@ -152,7 +153,7 @@ void TCTeXmlReader::LerAquav(TNode ANode, TAquav& aquav) {
   aquav.nCtrl = Texto(ANode, "nCtrl");
   aquav.xNavio = Texto(ANode, "xNavio");
   aquav.nViag = Texto(ANode, "nViag");
-  aquav.direc = Codigo(TextoParaDirecaoCTe, Texto(ANode, "direc"));
+  aquav.direc = Codigo(TextoParaDirecaoCTe, ANode, "direc");
   aquav.prtEmb = Texto(ANode, "prtEmb");
   aquav.prtTrans = Texto(ANode, "prtTrans");
   aquav.prtDest = Texto(ANode, "prtDest");
@@ -190,14 +191,14 @@ void TCTeXmlReader::LerAquav(TNode ANode, TAquav& aquav) {
 void TCTeXmlReader::LerFerrov(TNode ANode) {
   if (!ANode) return;
   TFerrov& f = CTe->infCTeNorm.ferrov;
-  f.tpTraf = Codigo(TextoParaTipoTrafegoCTe, Texto(ANode, "tpTraf"));
+  f.tpTraf = Codigo(TextoParaTipoTrafegoCTe, ANode, "tpTraf");
   f.fluxo = Texto(ANode, "fluxo");
   f.idTrem = Texto(ANode, "idTrem");
   f.vFrete = Decimal(ANode, "vFrete");
   TNode mut = Filho(ANode, "trafMut");
   if (!mut) return;
-  f.trafMut.respFat = Codigo(TextoParaTrafegoMutuoCTe, Texto(mut, "respFat"));
-  f.trafMut.ferrEmi = Codigo(TextoParaTrafegoMutuoCTe, Texto(mut, "ferrEmi"));
+  f.trafMut.respFat = Codigo(TextoParaTrafegoMutuoCTe, mut, "respFat");
+  f.trafMut.ferrEmi = Codigo(TextoParaTrafegoMutuoCTe, mut, "ferrEmi");
   f.trafMut.vFrete = Decimal(mut, "vFrete");
   f.trafMut.chCTeFerroOrigem = Texto(mut, "chCTeFerroOrigem");
   f.ferroEnv.Clear();
@@ -215,7 +216,7 @@ void TCTeXmlReader::LerFerrov(TNode ANode) {
       e.xBairro = Texto(ender, "xBairro");
       e.cMun = Inteiro(ender, "cMun");
       e.xMun = Texto(ender, "xMun");
-      e.CEP = Inteiro(ender, "CEP");
+      e.CEP = Campos::Cep(ender, "CEP", Filho(ender, "CEP"));
       e.UF = Texto(ender, "UF");
     }
   }
@@ -240,7 +241,7 @@ void TCTeXmlReader::LerMultimodal(TNode ANode) {
   if (!ANode) return;
   TMultimodal& m = CTe->infCTeNorm.multimodal;
   m.COTM = Texto(ANode, "COTM");
-  m.indNegociavel = Codigo(TextoParaIndNegociavelCTe, Texto(ANode, "indNegociavel"));
+  m.indNegociavel = Codigo(TextoParaIndNegociavelCTe, ANode, "indNegociavel");
   TNode seg = Filho(ANode, "seg");
   if (!seg) return;
   m.nApol = Texto(seg, "nApol");

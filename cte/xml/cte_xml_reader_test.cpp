@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cte/cte_exceptions.h"
 #include "cte/xml/cte_xml_test_documentos.h"
 #include "cte/xml/cte_xml_writer.h"
 #include "dfe/xml/xml_document.h"
@@ -282,13 +283,9 @@ TEST(CTeXmlReader, FrameAndCodeErrorsKeepTheProtocolReadBefore) {
       {"cUnid 07",
        Processado(Documento("<infCTeNorm><infCarga><infQ><cUnid>07</cUnid></infQ></infCarga></infCTeNorm>")),
        Tipo::Rtl, nullptr},
-      {"CFOP vazio", Processado(Documento("", " Id=\"CTe1\" versao=\"4.00\"", Trocar(kIde, "<CFOP>5353", "<CFOP>"))),
-       Tipo::Rtl, nullptr},
       {"nPag sem número",
        Processado(Documento("<pgtoVinc><pgto nPag=\"x\"><tpMeioPgto>17</tpMeioPgto></pgto></pgtoVinc>")), Tipo::Rtl,
        nullptr},
-      {"data inválida", Processado(Documento("<infCteAnu><chCte>1</chCte><dEmi>2024-13-45</dEmi></infCteAnu>")),
-       Tipo::Rtl, nullptr},
   };
   for (const Caso& c : casos) {
     TCTe cte;
@@ -339,8 +336,7 @@ TEST(CTeXmlReader, DatesCodesAndNumbersAsWritten) {
   cte.infCTeNorm.aquav.tpNav = TTipoNavegacao::tnCabotagem;
   cte.infCTeNorm.ferrov.ferroEnv.New()->CNPJ = "anterior";
   cte.infCteComp10.New()->chCTe = "anterior";
-  const std::string ide = Trocar(Trocar(kIde, "2024-05-10T14:30:00-03:00", "2024-11-03T23:59:58-02:00"),
-                                 "<tpServ>0</tpServ>", "<tpServ>5</tpServ>") ;
+  const std::string ide = Trocar(kIde, "2024-05-10T14:30:00-03:00", "2024-11-03T23:59:58-02:00");
   Ler(cte, Documento(
                "<compl><xObs>OBS</xObs><Entrega><comData><tpPer>1</tpPer><dProg>2024-05-12</dProg></comData>"
                "<comHora><tpHor>1</tpHor><hProg>08:30:15</hProg></comHora></Entrega></compl>"
@@ -390,6 +386,76 @@ TEST(CTeXmlReader, DatesCodesAndNumbersAsWritten) {
   EXPECT_EQ(toma.ide.toma4.toma, TqzteTomador::tmOutros);
   EXPECT_EQ(toma.ide.toma03.Toma, TqzteTomador::tmOutros);
   EXPECT_EQ(toma.ide.toma4.CNPJCPF, "22545265000108");
+}
+
+// A number, date, time or code field holding text that is not a value of its type or table
+// stops the read with the family's error naming the group, the field and the text; the protocol
+// read before stays. Empty fields and values written loosely read as they always did.
+TEST(CTeXmlReader, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
+  const std::string versao = " Id=\"CTe1\" versao=\"4.00\"";
+  const struct {
+    const char* campo;
+    std::string xml;
+    const char* erro;
+  } casos[] = {
+      {"ide tpServ", Documento("", versao, Trocar(kIde, "<tpServ>0", "<tpServ>5")),
+       "Campo <ide/tpServ> com conteúdo inválido: \"5\""},
+      {"ide tpCTe", Documento("", versao, Trocar(kIde, "<tpCTe>0", "<tpCTe>x")),
+       "Campo <ide/tpCTe> com conteúdo inválido: \"x\""},
+      {"ide CFOP empty", Documento("", versao, Trocar(kIde, "<CFOP>5353", "<CFOP>")),
+       "Campo <ide/CFOP> com conteúdo inválido: \"\""},
+      {"ide CFOP", Documento("", versao, Trocar(kIde, "<CFOP>5353", "<CFOP>5.353")),
+       "Campo <ide/CFOP> com conteúdo inválido: \"5.353\""},
+      {"ide cMunEnv", Documento("", versao, Trocar(kIde, "<cMunEnv>3550308", "<cMunEnv>355O308")),
+       "Campo <ide/cMunEnv> com conteúdo inválido: \"355O308\""},
+      {"ide nCT out of range", Documento("", versao, Trocar(kIde, "<nCT>10", "<nCT>99999999999")),
+       "Campo <ide/nCT> com conteúdo inválido: \"99999999999\""},
+      {"ide dhEmi", Documento("", versao, Trocar(kIde, "2024-05-10T14:30:00-03:00", "10/05/2024 14h")),
+       "Campo <ide/dhEmi> com conteúdo inválido: \"10/05/2024 14h\""},
+      {"protocol cStat", Processado(Documento("")) , "Campo <infProt/cStat> com conteúdo inválido: \"1OO\""},
+      {"vPrest vTPrest", Documento("<vPrest><vTPrest>1,2,x</vTPrest></vPrest>"),
+       "Campo <vPrest/vTPrest> com conteúdo inválido: \"1,2,x\""},
+      {"Comp vComp", Documento("<vPrest><Comp><xNome>F</xNome><vComp>inf</vComp></Comp></vPrest>"),
+       "Campo <Comp/vComp> com conteúdo inválido: \"inf\""},
+      {"sender CEP", Documento("<rem><CPF>1</CPF><enderReme><CEP>0100-1000</CEP></enderReme></rem>"),
+       "Campo <enderReme/CEP> com conteúdo inválido: \"0100-1000\""},
+      {"delivery dProg",
+       Documento("<compl><Entrega><comData><tpPer>1</tpPer><dProg>2024-02-30</dProg></comData></Entrega></compl>"),
+       "Campo <comData/dProg> com conteúdo inválido: \"2024-02-30\""},
+      {"delivery hProg",
+       Documento("<compl><Entrega><comHora><tpHor>1</tpHor><hProg>25:00:00</hProg></comHora></Entrega></compl>"),
+       "Campo <comHora/hProg> com conteúdo inválido: \"25:00:00\""},
+      {"delivery tpPer", Documento("<compl><Entrega><comData><tpPer>7</tpPer></comData></Entrega></compl>"),
+       "Campo <comData/tpPer> com conteúdo inválido: \"7\""},
+      {"road lota", Documento("<infCTeNorm><infModal><rodo><RNTRC>1</RNTRC><lota>s</lota></rodo></infModal></infCTeNorm>"),
+       "Campo <rodo/lota> com conteúdo inválido: \"s\""},
+      {"cancelled dEmi", Documento("<infCteAnu><chCte>1</chCte><dEmi>2024-13-45</dEmi></infCteAnu>"),
+       "Campo <infCteAnu/dEmi> com conteúdo inválido: \"2024-13-45\""},
+  };
+  for (const auto& c : casos) {
+    TCTe cte;
+    TCTeXmlReader leitor(&cte);
+    leitor.Arquivo = std::string(c.campo) == "protocol cStat" ? Trocar(c.xml, "<cStat>100", "<cStat>1OO") : c.xml;
+    try {
+      leitor.LerXml();
+      ADD_FAILURE() << c.campo << ": read";
+    } catch (const EOrvoCTeException& e) {
+      EXPECT_STREQ(e.what(), c.erro) << c.campo;
+    }
+  }
+
+  TCTe cte;
+  Ler(cte, Documento("<vPrest><vTPrest> 12,50 </vTPrest><vRec></vRec><Comp><xNome>F</xNome><vComp>-1.5</vComp>"
+                     "</Comp></vPrest><rem><CPF>1</CPF><enderReme><CEP></CEP></enderReme></rem>"
+                     "<compl><Entrega><comData><tpPer></tpPer><dProg></dProg></comData></Entrega></compl>",
+                     versao, Trocar(kIde, "<cMunEnv>3550308", "<cMunEnv> 3550308 ")));
+  EXPECT_EQ(cte.vPrest.vTPrest, 12.5);
+  EXPECT_EQ(cte.vPrest.vRec, 0);
+  ASSERT_EQ(cte.vPrest.Comp.Count(), 1);
+  EXPECT_EQ(cte.vPrest.Comp[0]->vComp, -1.5);
+  EXPECT_EQ(cte.rem.enderReme.CEP, 0);
+  EXPECT_EQ(cte.compl_.Entrega.comData.dProg, 0);
+  EXPECT_EQ(cte.ide.cMunEnv, 3550308);
 }
 
 TEST(CTeXmlReader, ICMS45TakesOnlyItsOwnSituations) {

@@ -7,9 +7,11 @@
 #include <stdexcept>
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/xml_base.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
+#include "mdfe/mdfe_exceptions.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
@@ -21,16 +23,7 @@ namespace orvo::mdfe {
 
 using dfe::TOrvoTipoCampo;
 
-namespace {
-
-// The lenient code converters take the code and give the table's first value for an unknown one.
-template <class F>
-auto Codigo(F converter, const std::string& texto) {
-  bool ok = false;
-  return converter(ok, texto);
-}
-
-}  // namespace
+using CamposDoMDFe = dfe::TCamposEstritos<EOrvoMDFeException>;
 
 TMDFeXmlReader::TMDFeXmlReader(TMDFe* AOwner) : MDFe(AOwner) {}
 
@@ -45,24 +38,27 @@ std::string TMDFeXmlReader::Texto(TNode ANode, std::string_view Nome) {
 }
 
 int32_t TMDFeXmlReader::Inteiro(TNode ANode, std::string_view Nome) {
-  return static_cast<int32_t>(rtl::VarToInt64(ObterConteudo(Filho(ANode, Nome), TOrvoTipoCampo::tcInt)));
+  return CamposDoMDFe::Inteiro(ANode, Nome, Filho(ANode, Nome));
+}
+
+int32_t TMDFeXmlReader::InteiroExigido(TNode ANode, std::string_view Nome) {
+  TNode campo = Filho(ANode, Nome);
+  if (Texto(ANode, Nome).empty()) CamposDoMDFe::Invalido(ANode, Nome, campo);
+  return CamposDoMDFe::Inteiro(ANode, Nome, campo);
 }
 
 double TMDFeXmlReader::Decimal(TNode ANode, std::string_view Nome, TOrvoTipoCampo Tipo) {
-  return rtl::VarToDouble(ObterConteudo(Filho(ANode, Nome), Tipo));
+  TNode campo = Filho(ANode, Nome);
+  return CamposDoMDFe::Decimal(ANode, Nome, campo, rtl::VarToDouble(ObterConteudo(campo, Tipo)));
 }
 
-// A date that does not read is no date, as an empty one: reading goes on.
 std::string TMDFeXmlReader::Fuso(TNode ANode, std::string_view Nome) {
   return foundation::FusoHorarioDoTexto(Texto(ANode, Nome));
 }
 
 TDateTime TMDFeXmlReader::DataHora(TNode ANode, std::string_view Nome, TOrvoTipoCampo Tipo) {
-  try {
-    return rtl::VarToDateTime(ObterConteudo(Filho(ANode, Nome), Tipo));
-  } catch (const rtl::EConvertError&) {
-    return 0;
-  }
+  TNode campo = Filho(ANode, Nome);
+  return CamposDoMDFe::DataHora(ANode, Nome, campo, [&] { return rtl::VarToDateTime(ObterConteudo(campo, Tipo)); });
 }
 
 // ---- Frame -----------------------------------------------------------------------------
@@ -158,19 +154,19 @@ void TMDFeXmlReader::LerIde(TNode ANode) {
   if (!ANode) return;
   TIde& ide = MDFe->Ide;
   ide.cUF = Inteiro(ANode, "cUF");
-  ide.tpAmb = Codigo(dfe::CodigoParaTipoAmbiente, Texto(ANode, "tpAmb"));
-  ide.tpEmit = Codigo(TextoParaTipoEmitenteMDFe, Texto(ANode, "tpEmit"));
-  ide.tpTransp = Codigo(TextoParaTransportadorMDFe, Texto(ANode, "tpTransp"));
+  ide.tpAmb = Codigo(dfe::CodigoParaTipoAmbiente, ANode, "tpAmb");
+  ide.tpEmit = Codigo(TextoParaTipoEmitenteMDFe, ANode, "tpEmit");
+  ide.tpTransp = Codigo(TextoParaTransportadorMDFe, ANode, "tpTransp");
   ide.modelo = std::to_string(Inteiro(ANode, "mod"));
   ide.serie = Inteiro(ANode, "serie");
   ide.nMDF = Inteiro(ANode, "nMDF");
   ide.cMDF = Inteiro(ANode, "cMDF");
   ide.cDV = Inteiro(ANode, "cDV");
-  ide.modal = Codigo(TextoParaModalMDFe, Texto(ANode, "modal"));
+  ide.modal = Codigo(TextoParaModalMDFe, ANode, "modal");
   ide.dhEmi = DataHora(ANode, "dhEmi", TOrvoTipoCampo::tcDatHor);
   ide.dhEmiFuso = Fuso(ANode, "dhEmi");
-  ide.tpEmis = Codigo(dfe::CodigoParaTipoEmissao, Texto(ANode, "tpEmis"));
-  ide.procEmi = Codigo(dfe::CodigoParaProcessoEmissao, Texto(ANode, "procEmi"));
+  ide.tpEmis = Codigo(dfe::CodigoParaTipoEmissao, ANode, "tpEmis");
+  ide.procEmi = Codigo(dfe::CodigoParaProcessoEmissao, ANode, "procEmi");
   ide.verProc = Texto(ANode, "verProc");
   ide.UFIni = Texto(ANode, "UFIni");
   ide.UFFim = Texto(ANode, "UFFim");
@@ -208,7 +204,7 @@ void TMDFeXmlReader::LerEmit(TNode ANode) {
   e.xBairro = Texto(ender, "xBairro");
   e.cMun = Inteiro(ender, "cMun");
   e.xMun = Texto(ender, "xMun");
-  e.CEP = Inteiro(ender, "CEP");
+  e.CEP = CamposDoMDFe::Cep(ender, "CEP", Filho(ender, "CEP"));
   e.UF = Texto(ender, "UF");
   e.fone = Texto(ender, "fone");
   e.email = Texto(ender, "email");
@@ -246,7 +242,7 @@ void TMDFeXmlReader::LerRodo(TNode ANode) {
     reboque->capKG = Inteiro(no, "capKG");
     reboque->capM3 = Inteiro(no, "capM3");
     LerProp(Filho(no, "prop"), reboque->prop);
-    reboque->tpCar = Codigo(dfe::CodigoParaTipoCarroceria, Texto(no, "tpCar"));
+    reboque->tpCar = Codigo(dfe::CodigoParaTipoCarroceria, no, "tpCar");
     reboque->UF = Texto(no, "UF");
   }
   rodo.codAgPorto = Texto(ANode, "codAgPorto");
@@ -277,7 +273,7 @@ void TMDFeXmlReader::LerInfANTT(TNode ANode) {
   }
 
   if (TNode vale = Filho(ANode, "valePed")) {
-    antt.valePed.categCombVeic = Codigo(TextoParaCategCombVeic, Texto(vale, "categCombVeic"));
+    antt.valePed.categCombVeic = Codigo(TextoParaCategCombVeic, vale, "categCombVeic");
     antt.valePed.disp.Clear();
     for (TNode no : vale->Childrens().FindAll("disp")) {
       TdispCollectionItem* disp = antt.valePed.disp.New();
@@ -286,7 +282,7 @@ void TMDFeXmlReader::LerInfANTT(TNode ANode) {
       if (disp->CNPJPg.empty()) disp->CNPJPg = Texto(no, "CPFPg");
       disp->nCompra = Texto(no, "nCompra");
       disp->vValePed = Decimal(no, "vValePed", TOrvoTipoCampo::tcDe2);
-      disp->tpValePed = Codigo(TextoParaTpValePed, Texto(no, "tpValePed"));
+      disp->tpValePed = Codigo(TextoParaTpValePed, no, "tpValePed");
     }
   }
 
@@ -313,16 +309,16 @@ void TMDFeXmlReader::LerInfPag(TNode ANode, TinfPagCollectionItem& pag) {
   pag.Comp.Clear();
   for (TNode no : ANode->Childrens().FindAll("Comp")) {
     TCompCollectionItem* comp = pag.Comp.New();
-    comp->tpComp = Codigo(TextoParaComp, Texto(no, "tpComp"));
+    comp->tpComp = Codigo(TextoParaComp, no, "tpComp");
     comp->vComp = Decimal(no, "vComp", TOrvoTipoCampo::tcDe2);
     comp->xComp = Texto(no, "xComp");
   }
   pag.vContrato = Decimal(ANode, "vContrato", TOrvoTipoCampo::tcDe2);
-  pag.indAltoDesemp = Codigo(TextoParaIndAltoDesemp, Texto(ANode, "indAltoDesemp"));
-  pag.indPag = Codigo(TextoParaIndPag, Texto(ANode, "indPag"));
+  pag.indAltoDesemp = Codigo(TextoParaIndAltoDesemp, ANode, "indAltoDesemp");
+  pag.indPag = Codigo(TextoParaIndPag, ANode, "indPag");
   pag.vAdiant = Decimal(ANode, "vAdiant", TOrvoTipoCampo::tcDe2);
   const std::string antecipa = Texto(ANode, "indAntecipaAdiant");
-  if (!antecipa.empty()) pag.indAntecipaAdiant = Codigo(dfe::CodigoParaIndicador, antecipa);
+  if (!antecipa.empty()) pag.indAntecipaAdiant = Codigo(dfe::CodigoParaIndicador, ANode, "indAntecipaAdiant");
   pag.infPrazo.Clear();
   for (TNode no : ANode->Childrens().FindAll("infPrazo")) {
     TInfPrazoCollectionItem* prazo = pag.infPrazo.New();
@@ -330,7 +326,7 @@ void TMDFeXmlReader::LerInfPag(TNode ANode, TinfPagCollectionItem& pag) {
     prazo->dVenc = DataHora(no, "dVenc", TOrvoTipoCampo::tcDat);
     prazo->vParcela = Decimal(no, "vParcela", TOrvoTipoCampo::tcDe2);
   }
-  pag.tpAntecip = Codigo(TextoParaTpAntecip, Texto(ANode, "tpAntecip"));
+  pag.tpAntecip = Codigo(TextoParaTpAntecip, ANode, "tpAntecip");
   if (TNode banc = Filho(ANode, "infBanc")) {
     pag.infBanc.codBanco = Texto(banc, "codBanco");
     pag.infBanc.codAgencia = Texto(banc, "codAgencia");
@@ -346,7 +342,13 @@ void TMDFeXmlReader::LerProp(TNode ANode, Tprop& prop) {
   prop.xNome = Texto(ANode, "xNome");
   prop.IE = Texto(ANode, "IE");
   prop.UF = Texto(ANode, "UF");
-  prop.tpProp = Codigo(dfe::CodigoParaTpProp, Texto(ANode, "tpProp"));
+  // Other systems write "-1" for an owner type left unset; their files read as they always did,
+  // as the table's first type. Any other text outside the table is refused.
+  if (Texto(ANode, "tpProp") == "-1") {
+    prop.tpProp = TtpProp::tpTACAgregado;
+  } else {
+    prop.tpProp = Codigo(dfe::CodigoParaTpProp, ANode, "tpProp");
+  }
 }
 
 void TMDFeXmlReader::LerVeicTracao(TNode ANode) {
@@ -365,8 +367,8 @@ void TMDFeXmlReader::LerVeicTracao(TNode ANode) {
     condutor->xNome = Texto(no, "xNome");
     condutor->CPF = Texto(no, "CPF");
   }
-  veic.tpRod = Codigo(dfe::CodigoParaTipoRodado, Texto(ANode, "tpRod"));
-  veic.tpCar = Codigo(dfe::CodigoParaTipoCarroceria, Texto(ANode, "tpCar"));
+  veic.tpRod = Codigo(dfe::CodigoParaTipoRodado, ANode, "tpRod");
+  veic.tpCar = Codigo(dfe::CodigoParaTipoCarroceria, ANode, "tpCar");
   veic.UF = Texto(ANode, "UF");
 }
 
@@ -393,7 +395,7 @@ void TMDFeXmlReader::LerAquav(TNode ANode) {
   aquav.cPrtEmb = Texto(ANode, "cPrtEmb");
   aquav.cPrtDest = Texto(ANode, "cPrtDest");
   aquav.prtTrans = Texto(ANode, "prtTrans");
-  aquav.tpNav = Codigo(dfe::CodigoParaTipoNavegacao, Texto(ANode, "tpNav"));
+  aquav.tpNav = Codigo(dfe::CodigoParaTipoNavegacao, ANode, "tpNav");
 
   aquav.infTermCarreg.Clear();
   for (TNode no : ANode->Childrens().FindAll("infTermCarreg")) {
@@ -417,13 +419,13 @@ void TMDFeXmlReader::LerAquav(TNode ANode) {
   for (TNode no : ANode->Childrens().FindAll("infUnidCargaVazia")) {
     TinfUnidCargaVaziaCollectionItem* u = aquav.infUnidCargaVazia.New();
     u->idUnidCargaVazia = Texto(no, "idUnidCargaVazia");
-    u->tpUnidCargaVazia = Codigo(dfe::CodigoParaUnidCarga, Texto(no, "tpUnidCargaVazia"));
+    u->tpUnidCargaVazia = Codigo(dfe::CodigoParaUnidCarga, no, "tpUnidCargaVazia");
   }
   aquav.infUnidTranspVazia.Clear();
   for (TNode no : ANode->Childrens().FindAll("infUnidTranspVazia")) {
     TinfUnidTranspVaziaCollectionItem* u = aquav.infUnidTranspVazia.New();
     u->idUnidTranspVazia = Texto(no, "idUnidTranspVazia");
-    u->tpUnidTranspVazia = Codigo(dfe::CodigoParaUnidTransp, Texto(no, "tpUnidTranspVazia"));
+    u->tpUnidTranspVazia = Codigo(dfe::CodigoParaUnidTransp, no, "tpUnidTranspVazia");
   }
   aquav.MMSI = Texto(ANode, "MMSI");
 }
@@ -458,12 +460,12 @@ void TMDFeXmlReader::LerInfUnidTransp(TNode ANode, TinfUnidTranspCTeCollection& 
   unidades.Clear();
   for (TNode no : ANode->Childrens().FindAll("infUnidTransp")) {
     TinfUnidTranspCollectionItem* u = unidades.New();
-    u->tpUnidTransp = Codigo(dfe::CodigoParaUnidTransp, Texto(no, "tpUnidTransp"));
+    u->tpUnidTransp = Codigo(dfe::CodigoParaUnidTransp, no, "tpUnidTransp");
     u->idUnidTransp = Texto(no, "idUnidTransp");
     for (TNode lacre : no->Childrens().FindAll("lacUnidTransp")) u->lacUnidTransp.New()->nLacre = Texto(lacre, "nLacre");
     for (TNode carga : no->Childrens().FindAll("infUnidCarga")) {
       TinfUnidCargaCollectionItem* c = u->infUnidCarga.New();
-      c->tpUnidCarga = Codigo(dfe::CodigoParaUnidCarga, Texto(carga, "tpUnidCarga"));
+      c->tpUnidCarga = Codigo(dfe::CodigoParaUnidCarga, carga, "tpUnidCarga");
       c->idUnidCarga = Texto(carga, "idUnidCarga");
       for (TNode lacre : carga->Childrens().FindAll("lacUnidCarga")) c->lacUnidCarga.New()->nLacre = Texto(lacre, "nLacre");
       c->qtdRat = Decimal(carga, "qtdRat", TOrvoTipoCampo::tcDe2);
@@ -507,7 +509,7 @@ void TMDFeXmlReader::LerInfDoc(TNode ANode) {
       }
       const std::string prestacao = Texto(no, "indPrestacaoParcial");
       cte->indPrestacaoParcial =
-          prestacao.empty() ? TIndicadorEx::tieNenhum : Codigo(dfe::CodigoParaIndicadorEx, prestacao);
+          prestacao.empty() ? TIndicadorEx::tieNenhum : Codigo(dfe::CodigoParaIndicadorEx, no, "indPrestacaoParcial");
       for (TNode nfe : no->Childrens().FindAll("infNFePrestParcial"))
         cte->infNFePrestParcial.New()->chNFe = Texto(nfe, "chNFe");
     }
@@ -532,8 +534,8 @@ void TMDFeXmlReader::LerInfDoc(TNode ANode) {
       TinfNFCollectionItem* nf = mun->infNF.New();
       nf->CNPJ = Texto(no, "CNPJ");
       nf->UF = Texto(no, "UF");
-      // The invoice number is required: a text that is no whole number is an error.
-      nf->nNF = rtl::StrToInt(Texto(no, "nNF"));
+      // The invoice number is required: an empty one is an error too.
+      nf->nNF = InteiroExigido(no, "nNF");
       nf->serie = Inteiro(no, "serie");
       nf->dEmi = DataHora(no, "dEmi", TOrvoTipoCampo::tcDat);
       nf->vNF = Decimal(no, "vNF", TOrvoTipoCampo::tcDe2);
@@ -557,7 +559,7 @@ void TMDFeXmlReader::LerSeg(TNode ANode) {
   for (TNode no : ANode->Childrens().FindAll("seg")) {
     TSegCollectionItem* seg = MDFe->seg.New();
     if (TNode resp = Filho(no, "infResp")) {
-      seg->respSeg = Codigo(TextoParaRspSegMDFe, Texto(resp, "respSeg"));
+      seg->respSeg = Codigo(TextoParaRspSegMDFe, resp, "respSeg");
       seg->CNPJCPF = ObterCNPJCPF(resp);
     }
     if (TNode inf = Filho(no, "infSeg")) {
@@ -573,7 +575,7 @@ void TMDFeXmlReader::LerSeg(TNode ANode) {
 void TMDFeXmlReader::LerProdPred(TNode ANode) {
   if (!ANode) return;
   TprodPred& prod = MDFe->prodPred;
-  prod.tpCarga = Codigo(TextoParaCarga, Texto(ANode, "tpCarga"));
+  prod.tpCarga = Codigo(TextoParaCarga, ANode, "tpCarga");
   prod.xProd = Texto(ANode, "xProd");
   prod.cEAN = Texto(ANode, "cEAN");
   prod.NCM = Texto(ANode, "NCM");
@@ -581,7 +583,7 @@ void TMDFeXmlReader::LerProdPred(TNode ANode) {
   if (!lotacao) return;
   auto lerLocal = [this](TNode no, TinfLocal& local) {
     if (!no) return;
-    local.CEP = Inteiro(no, "CEP");
+    local.CEP = CamposDoMDFe::Cep(no, "CEP", Filho(no, "CEP"));
     local.latitude = Decimal(no, "latitude", TOrvoTipoCampo::tcDe6);
     local.longitude = Decimal(no, "longitude", TOrvoTipoCampo::tcDe6);
   };
@@ -598,7 +600,7 @@ void TMDFeXmlReader::LerTot(TNode ANode) {
   tot.qNF = Inteiro(ANode, "qNF");
   tot.qMDFe = Inteiro(ANode, "qMDFe");
   tot.vCarga = Decimal(ANode, "vCarga", TOrvoTipoCampo::tcDe2);
-  tot.cUnid = Codigo(dfe::CodigoParaUnidMed, Texto(ANode, "cUnid"));
+  tot.cUnid = Codigo(dfe::CodigoParaUnidMed, ANode, "cUnid");
   tot.qCarga = Decimal(ANode, "qCarga", TOrvoTipoCampo::tcDe4);
 }
 

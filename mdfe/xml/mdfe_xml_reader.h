@@ -2,11 +2,13 @@
 // (root MDFe, or any root holding infMDFe) or the processed file (root mdfeProc or MDFeProc)
 // with its authorisation protocol.
 //
-// Reading is lenient: an absent element gives the empty text, 0 or no date, codes outside
-// their tables give the table's first value, and an absent single group leaves its model group
+// Reading is lenient about what is missing: an absent or empty element gives the empty text, 0,
+// no date or what its table gives for no text, and an absent single group leaves its model group
 // as it was. Repeated groups empty their model list before they are read, so reading the same
-// text twice gives the same lists. Only the frame errors, the protocol's tpAmb and the number
-// of a paper invoice raise; what was read before the failure stays in the model.
+// text twice gives the same lists. The frame errors, the protocol's tpAmb, an empty number of a
+// paper invoice, and a number, date, time or code field holding text that is not a value of its
+// type or table raise; the last two raise EOrvoMDFeException "Campo <group/tag> com conteúdo
+// inválido: "<text>"". What was read before the failure stays in the model.
 //
 // The text goes to the XML parser as its UTF-8 bytes; date-times are read as the wall-clock
 // time written, the zone offset dropped.
@@ -14,7 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/xml_reader.h"
+#include "mdfe/mdfe_exceptions.h"
 #include "mdfe/model/mdfe_classes.h"
 
 namespace orvo::mdfe {
@@ -55,10 +59,19 @@ class TMDFeXmlReader : public dfe::TOrvoXmlReader {
   static TNode Filho(TNode ANode, std::string_view Nome);
   std::string Texto(TNode ANode, std::string_view Nome);
   int32_t Inteiro(TNode ANode, std::string_view Nome);
+  // A whole number the document requires: an empty or absent field raises too.
+  int32_t InteiroExigido(TNode ANode, std::string_view Nome);
   double Decimal(TNode ANode, std::string_view Nome, dfe::TOrvoTipoCampo Tipo);
   TDateTime DataHora(TNode ANode, std::string_view Nome, dfe::TOrvoTipoCampo Tipo);
   // The zone offset that closes a date-time field ("-03:00"); empty without one.
   std::string Fuso(TNode ANode, std::string_view Nome);
+  // A code through its table's converter (`bool& ok, text`): an empty or absent field gives what
+  // the converter gives for no text; a text the table lacks raises.
+  template <class F>
+  auto Codigo(F converter, TNode ANode, std::string_view Nome) {
+    return dfe::TCamposEstritos<EOrvoMDFeException>::Codigo(ANode, Nome, Filho(ANode, Nome), Texto(ANode, Nome),
+                                                            converter);
+  }
 };
 
 }  // namespace orvo::mdfe

@@ -1,6 +1,7 @@
 // mdfe/xml/mdfe_xml_reader_test.cpp — the MDF-e reader: documents of every transport mode written
 // and read back, the other systems' samples read, written and read again, and one table for the
 // roots, the protocol and the reader's own rules.
+#include "mdfe/mdfe_exceptions.h"
 #include "mdfe/xml/mdfe_xml_reader.h"
 
 #include <gtest/gtest.h>
@@ -422,13 +423,20 @@ TEST(MDFeXmlReader, FieldRules) {
          EXPECT_EQ(ctes[0]->indPrestacaoParcial, TIndicadorEx::tieNenhum);
          EXPECT_EQ(ctes[1]->indPrestacaoParcial, TIndicadorEx::tieSim);
        }},
-      {"unknown codes give the first value",
-       Montagem{.resto = "<tot><cUnid>99</cUnid><qCarga>1.5</qCarga></tot>"},
+      {"empty fields and values written loosely",
+       Montagem{.resto = "<emit><enderEmit><CEP>01001-000</CEP></enderEmit></emit>"
+                         "<tot><qCTe></qCTe><cUnid></cUnid><qCarga> 1,5 </qCarga></tot>"},
        [](TMDFe& d) { d.tot.cUnid = TUnidMed::uTON; },
        [](const TMDFe& d) {
+         EXPECT_EQ(d.emit.enderEmit.CEP, 1001000);
+         EXPECT_EQ(d.tot.qCTe, 0);
          EXPECT_EQ(d.tot.cUnid, TUnidMed::uM3);
          EXPECT_EQ(d.tot.qCarga, 1.5);
        }},
+      {"another system's unset owner type reads as before",
+       Montagem{.modo = "<rodo><veicTracao><placa>AAA1111</placa><prop><xNome>DONO</xNome><tpProp>-1</tpProp>"
+                        "</prop></veicTracao></rodo>"},
+       nullptr, [](const TMDFe& d) { EXPECT_EQ(d.rodo.veicTracao.prop.tpProp, TtpProp::tpTACAgregado); }},
   };
   for (const auto& c : casos) {
     TMDFe doc;
@@ -441,18 +449,66 @@ TEST(MDFeXmlReader, FieldRules) {
   }
 }
 
-TEST(MDFeXmlReader, APaperInvoiceNumberMustBeANumber) {
-  for (const char* nNF : {"", "<nNF>12A</nNF>"}) {
+// A number, date or code field holding text that is not a value of its type stops the read,
+// naming the group, the field and the text; what was read before stays.
+TEST(MDFeXmlReader, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
+  const std::string nf = "<infDoc><infMunDescarga><infNF><CNPJ>1</CNPJ>{NF}</infNF></infMunDescarga></infDoc>";
+  const struct {
+    const char* campo;
+    std::string xml;
+    const char* erro;
+  } casos[] = {
+      {"ide tpAmb", Substituir(Montagem{}.Xml(), "<tpAmb>2</tpAmb>", "<tpAmb>9</tpAmb>"),
+       "Campo <ide/tpAmb> com conteúdo inválido: \"9\""},
+      {"ide modal", Montagem{.modal = "rodo"}.Xml(), "Campo <ide/modal> com conteúdo inválido: \"rodo\""},
+      {"ide dhEmi", Substituir(Montagem{}.Xml(), "2021-10-09T13:42:27-03:00", "ontem"),
+       "Campo <ide/dhEmi> com conteúdo inválido: \"ontem\""},
+      {"protocol dhRecbto", Substituir(Montagem{.raiz = "mdfeProc"}.Xml(), "2021-10-09T13:42:31", "2021-13-09T13:42:31"),
+       "Campo <infProt/dhRecbto> com conteúdo inválido: \"2021-13-09T13:42:31-03:00\""},
+      {"protocol cStat", Substituir(Montagem{.raiz = "mdfeProc"}.Xml(), "<cStat>100", "<cStat>1OO"),
+       "Campo <infProt/cStat> com conteúdo inválido: \"1OO\""},
+      {"tot cUnid", Montagem{.resto = "<tot><cUnid>99</cUnid></tot>"}.Xml(),
+       "Campo <tot/cUnid> com conteúdo inválido: \"99\""},
+      {"tot qCTe", Montagem{.resto = "<tot><qCTe>3a</qCTe></tot>"}.Xml(),
+       "Campo <tot/qCTe> com conteúdo inválido: \"3a\""},
+      {"tot qCTe out of range", Montagem{.resto = "<tot><qCTe>4294967296</qCTe></tot>"}.Xml(),
+       "Campo <tot/qCTe> com conteúdo inválido: \"4294967296\""},
+      {"tot vCarga", Montagem{.resto = "<tot><vCarga>R$ 10,00</vCarga></tot>"}.Xml(),
+       "Campo <tot/vCarga> com conteúdo inválido: \"R$ 10,00\""},
+      {"tot qCarga", Montagem{.resto = "<tot><qCarga>nan</qCarga></tot>"}.Xml(),
+       "Campo <tot/qCarga> com conteúdo inválido: \"nan\""},
+      {"issuer CEP", Montagem{.resto = "<emit><enderEmit><CEP>01001-00a</CEP></enderEmit></emit>"}.Xml(),
+       "Campo <enderEmit/CEP> com conteúdo inválido: \"01001-00a\""},
+      {"owner tpProp", Montagem{.modo = "<rodo><veicTracao><prop><tpProp>3</tpProp></prop></veicTracao></rodo>"}.Xml(),
+       "Campo <prop/tpProp> com conteúdo inválido: \"3\""},
+      {"CT-e indPrestacaoParcial",
+       Montagem{.resto = "<infDoc><infMunDescarga><infCTe><chCTe>K</chCTe><indPrestacaoParcial>2"
+                         "</indPrestacaoParcial></infCTe></infMunDescarga></infDoc>"}
+           .Xml(),
+       "Campo <infCTe/indPrestacaoParcial> com conteúdo inválido: \"2\""},
+      {"paper invoice without nNF", Montagem{.resto = Substituir(nf, "{NF}", "")}.Xml(),
+       "Campo <infNF/nNF> com conteúdo inválido: \"\""},
+      {"paper invoice nNF", Montagem{.resto = Substituir(nf, "{NF}", "<nNF>12A</nNF>")}.Xml(),
+       "Campo <infNF/nNF> com conteúdo inválido: \"12A\""},
+      {"paper invoice dEmi", Montagem{.resto = Substituir(nf, "{NF}", "<nNF>1</nNF><dEmi>2021-02-30</dEmi>")}.Xml(),
+       "Campo <infNF/dEmi> com conteúdo inválido: \"2021-02-30\""},
+  };
+  for (const auto& c : casos) {
     TMDFe doc;
     TMDFeXmlReader r(&doc);
-    r.Arquivo = Montagem{.resto = std::string("<infDoc><infMunDescarga><infNF><CNPJ>1</CNPJ>") + nNF +
-                                  "</infNF></infMunDescarga></infDoc>"}
-                    .Xml();
-    EXPECT_THROW(r.LerXml(), rtl::EConvertError) << nNF;
-    EXPECT_EQ(doc.infMDFe.Id, "MDFe1") << "what was read before stays";
+    r.Arquivo = c.xml;
+    try {
+      r.LerXml();
+      ADD_FAILURE() << c.campo << ": read";
+    } catch (const EOrvoMDFeException& e) {
+      EXPECT_STREQ(e.what(), c.erro) << c.campo;
+    }
+    // The protocol is read before the document.
+    const bool doProtocolo = std::string_view(c.campo).starts_with("protocol");
+    EXPECT_EQ(doc.infMDFe.Id, doProtocolo ? "" : "MDFe1") << c.campo << ": what was read before stays";
   }
   TMDFe doc;
-  Ler(doc, Montagem{.resto = "<infDoc><infMunDescarga><infNF><nNF>123</nNF></infNF></infMunDescarga></infDoc>"}.Xml());
+  Ler(doc, Montagem{.resto = "<infDoc><infMunDescarga><infNF><nNF> 123 </nNF></infNF></infMunDescarga></infDoc>"}.Xml());
   EXPECT_EQ(doc.infDoc.infMunDescarga[0]->infNF[0]->nNF, 123);
 }
 

@@ -250,10 +250,17 @@ void ComandoCTe::AjustarCopiasDoDACTE() {
 void ComandoCTe::ImprimirDACTe() {
   lista.Clear();
   CarregarPar(P(0), TDFeCarregar::tDFeCTe);
-  // Nothing loaded, nothing printed: the caller learns which file failed.
-  if (lista.Count() == 0)
+  // Nothing loaded, nothing printed: the caller learns which file failed, and why when the file
+  // is there (loaded alone again, its reading error is the answer; a failed load adds nothing).
+  if (lista.Count() == 0) {
+    if (ArquivoExiste(P(0))) {
+      std::string arquivo;
+      monitor.CarregarDFe(P(0), arquivo, TDFeCarregar::tDFeCTe);
+      lista.Clear();
+    }
     throw EOrvoException(ArquivoExiste(P(0)) ? MensagemErroArquivo(TDFeCarregar::tDFeCTe, P(0))
                                              : MensagemArquivoAusente(TDFeCarregar::tDFeCTe, P(0)));
+  }
   // Printed for the screen: the preview forced on, then set back from the settings however the
   // print ends; the window shown while it prints.
   AjustarCopiasDoDACTE();

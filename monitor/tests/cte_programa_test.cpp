@@ -466,6 +466,19 @@ TEST_F(CTeProgramaNaHomologacao, PrintTheDACTeAsAPreview) {
   EXPECT_TRUE(sem_copias.Jobs.empty());
 }
 
+// A CT-e file with a field that is not a value of its type is refused naming the field, and
+// nothing is printed.
+TEST_F(CTePrograma, AFieldThatIsNoValueOfItsTypeIsRefusedNamingIt) {
+  Iniciar();
+  const std::string criado = ReadFileBytes(XmlCTe());
+  const std::string arquivo = (monitor / "cte-vtprest.xml").string();
+  WriteFileBytes(arquivo, std::regex_replace(criado, std::regex("<vTPrest>[^<]*</vTPrest>"), "<vTPrest>15O,00</vTPrest>"));
+  const auto r = monitor.Command("CTE.ImprimirDACTe(" + Aspas(arquivo) + ")");
+  EXPECT_EQ(Texto(r.Answer), "ERRO: Campo <vPrest/vTPrest> com conteúdo inválido: \"15O,00\"");
+  EXPECT_TRUE(r.Jobs.empty());
+  EXPECT_TRUE(r.Previews.empty());
+}
+
 TEST_F(CTePrograma, SaveAsTextAnswersTheName) {
   Iniciar();
   const std::string xml = XmlCTe();

@@ -567,6 +567,20 @@ TEST_F(MDFePrograma, SignAnswersAVerifiableFile) {
 // Printing a file (or the same name under the save folder): printer and copies of the
 // parameters or the settings, a protocol kept for the next print that gives none; with the
 // preview on, a preview and no job.
+// A manifest file with a field that is not a value of its type is refused naming the field, and
+// nothing is printed.
+TEST_F(MDFePrograma, AFieldThatIsNoValueOfItsTypeIsRefusedNamingIt) {
+  Homologacao();
+  Iniciar();
+  const std::string criado = ReadFileBytes(Criar(43));
+  const std::string arquivo = (monitor / "mdfe-qcarga.xml").string();
+  WriteFileBytes(arquivo, std::regex_replace(criado, std::regex("<qCarga>[^<]*</qCarga>"), "<qCarga>1O,5</qCarga>"));
+  const CommandExchange r = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ")");
+  EXPECT_EQ(Texto(r.Answer), "ERRO: Campo <tot/qCarga> com conteúdo inválido: \"1O,5\"");
+  EXPECT_TRUE(r.Jobs.empty());
+  EXPECT_TRUE(r.Previews.empty());
+}
+
 TEST_F(MDFePrograma, PrintTheDAMDFE) {
   Homologacao();
   monitor.SetQueues({"Padrao", "Fila2"});

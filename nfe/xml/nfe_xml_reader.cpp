@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/xml_base.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
@@ -51,46 +52,18 @@ std::string TNFeXmlReader::Nome(TNode ANode, std::string_view NomeDoCampo) {
 
 // A field holding text that is not a value of its type stops the read, naming the field in its
 // group and the text found; only an empty or missing field reads as the empty value.
+using CamposDaNFe = dfe::TCamposEstritos<EOrvoNFeException>;
+
 void TNFeXmlReader::CampoInvalido(TNode ANode, std::string_view Nome, TNode ACampo) {
-  std::string campo = ANode ? ANode->Name() + "/" : std::string();
-  campo.append(Nome);
-  throw EOrvoNFeException("Campo <" + campo + "> com conteúdo inválido: \"" + rtl::Trim(ACampo->Content()) + "\"");
+  CamposDaNFe::Invalido(ANode, Nome, ACampo);
 }
 
 int TNFeXmlReader::InteiroDoCampo(TNode ANode, std::string_view Nome, TNode ACampo) {
-  if (!ACampo) return 0;
-  const std::string c = rtl::Trim(ACampo->Content());
-  if (c.empty()) return 0;
-  // A sign and digits, in the range of a 32-bit integer.
-  std::string_view digitos = c;
-  const bool negativo = digitos.front() == '-';
-  if (negativo || digitos.front() == '+') digitos.remove_prefix(1);
-  int64_t valor = 0;
-  const auto [fim, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor);
-  if (digitos.empty() || digitos.front() < '0' || digitos.front() > '9' || erro != std::errc() ||
-      fim != digitos.data() + digitos.size())
-    CampoInvalido(ANode, Nome, ACampo);
-  if (negativo) valor = -valor;
-  if (valor < std::numeric_limits<int32_t>::min() || valor > std::numeric_limits<int32_t>::max())
-    CampoInvalido(ANode, Nome, ACampo);
-  return static_cast<int>(valor);
+  return CamposDaNFe::Inteiro(ANode, Nome, ACampo);
 }
 
 double TNFeXmlReader::DecimalDoCampo(TNode ANode, std::string_view Nome, TNode ACampo, TOrvoTipoCampo Tipo) {
-  const double valor = rtl::VarToDouble(ObterConteudo(ACampo, Tipo));
-  // Zero is also what a text that is no number reads as: that text is looked at again.
-  if (valor == 0 && ACampo) {
-    const std::string c = rtl::Trim(ACampo->Content());
-    if (c.empty()) return 0;
-    try {
-      if (!std::isfinite(foundation::ConverterTextoEmFloat(c))) CampoInvalido(ANode, Nome, ACampo);
-    } catch (const rtl::EConvertError&) {
-      CampoInvalido(ANode, Nome, ACampo);
-    }
-  } else if (!std::isfinite(valor)) {
-    CampoInvalido(ANode, Nome, ACampo);
-  }
-  return valor;
+  return CamposDaNFe::Decimal(ANode, Nome, ACampo, rtl::VarToDouble(ObterConteudo(ACampo, Tipo)));
 }
 
 int TNFeXmlReader::Inteiro(TNode ANode, std::string_view Nome) { return InteiroDoCampo(ANode, Nome, Filho(ANode, Nome)); }

@@ -1,0 +1,67 @@
+// dfe/xml/campos_da_leitura.cpp — the checks behind the strict field readers of the documents.
+#include "dfe/xml/campos_da_leitura.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "foundation/util_math.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::dfe {
+
+std::string MensagemDeCampoInvalido(const TOrvoXmlNode* AGrupo, std::string_view Nome, const TOrvoXmlNode* ACampo) {
+  std::string campo = AGrupo ? AGrupo->Name() + "/" : std::string();
+  campo.append(Nome);
+  const std::string texto = ACampo ? rtl::Trim(ACampo->Content()) : std::string();
+  return "Campo <" + campo + "> com conteúdo inválido: \"" + texto + "\"";
+}
+
+std::optional<int> InteiroEstritoDoCampo(const TOrvoXmlNode* ACampo) {
+  if (!ACampo) return 0;
+  const std::string c = rtl::Trim(ACampo->Content());
+  if (c.empty()) return 0;
+  std::string_view digitos = c;
+  const bool negativo = digitos.front() == '-';
+  if (negativo || digitos.front() == '+') digitos.remove_prefix(1);
+  int64_t valor = 0;
+  const auto [fim, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor);
+  if (digitos.empty() || digitos.front() < '0' || digitos.front() > '9' || erro != std::errc() ||
+      fim != digitos.data() + digitos.size())
+    return std::nullopt;
+  if (negativo) valor = -valor;
+  if (valor < std::numeric_limits<int32_t>::min() || valor > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int>(valor);
+}
+
+std::optional<int> CepEstritoDoCampo(const TOrvoXmlNode* ACampo) {
+  if (!ACampo) return 0;
+  const std::string c = rtl::Trim(ACampo->Content());
+  if (c.size() == 9 && c[5] == '-') {
+    int valor = 0;
+    for (size_t i = 0; i < c.size(); ++i) {
+      if (i == 5) continue;
+      if (c[i] < '0' || c[i] > '9') return std::nullopt;
+      valor = valor * 10 + (c[i] - '0');
+    }
+    return valor;
+  }
+  return InteiroEstritoDoCampo(ACampo);
+}
+
+bool DecimalDoCampoValido(const TOrvoXmlNode* ACampo, double valor) {
+  if (!std::isfinite(valor)) return false;
+  if (valor != 0 || !ACampo) return true;
+  // Zero is also what a text that is no number reads as: that text is looked at again.
+  const std::string c = rtl::Trim(ACampo->Content());
+  if (c.empty()) return true;
+  try {
+    return std::isfinite(foundation::ConverterTextoEmFloat(c));
+  } catch (const rtl::EConvertError&) {
+    return false;
+  }
+}
+
+}  // namespace orvo::dfe

@@ -1,0 +1,79 @@
+// dfe/xml/campos_da_leitura.h — the strict reading of a document's number, date, time and code
+// fields, shared by the readers of the fiscal documents. An empty or missing field reads as the
+// empty value of its type; a field holding text that is not a value of its type (or a code its
+// table lacks) raises the reader's own exception naming the group, the field and the text:
+//   Campo <grupo/tag> com conteúdo inválido: "<text>"
+// The services' replies keep the lenient ConteudoTipadoDoNo.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dfe/xml/xml_document.h"
+#include "platform/rtl/exceptions.h"
+
+namespace orvo::dfe {
+
+// The message above; the group is named by its element's name when there is one.
+std::string MensagemDeCampoInvalido(const TOrvoXmlNode* AGrupo, std::string_view Nome, const TOrvoXmlNode* ACampo);
+
+// The field's trimmed text as a sign and digits in the range of a 32-bit integer: 0 for an
+// empty or missing field, nothing for any other text.
+std::optional<int> InteiroEstritoDoCampo(const TOrvoXmlNode* ACampo);
+
+// A postal code: the integer above, or its eight digits written with the dash ("01001-000").
+std::optional<int> CepEstritoDoCampo(const TOrvoXmlNode* ACampo);
+
+// Whether `valor`, what the lenient conversion read from the field, is the field's value: a
+// text that is no number reads as 0 there, and NaN or an infinity is no amount either.
+bool DecimalDoCampoValido(const TOrvoXmlNode* ACampo, double valor);
+
+// The strict readers over a field already found (which may be null), raising EExcecao.
+template <class EExcecao>
+struct TCamposEstritos {
+  using TNode = const TOrvoXmlNode*;
+
+  [[noreturn]] static void Invalido(TNode AGrupo, std::string_view Nome, TNode ACampo) {
+    throw EExcecao(MensagemDeCampoInvalido(AGrupo, Nome, ACampo));
+  }
+
+  static int Inteiro(TNode AGrupo, std::string_view Nome, TNode ACampo) {
+    const std::optional<int> valor = InteiroEstritoDoCampo(ACampo);
+    if (!valor) Invalido(AGrupo, Nome, ACampo);
+    return *valor;
+  }
+
+  static int Cep(TNode AGrupo, std::string_view Nome, TNode ACampo) {
+    const std::optional<int> valor = CepEstritoDoCampo(ACampo);
+    if (!valor) Invalido(AGrupo, Nome, ACampo);
+    return *valor;
+  }
+
+  static double Decimal(TNode AGrupo, std::string_view Nome, TNode ACampo, double valorLido) {
+    if (!DecimalDoCampoValido(ACampo, valorLido)) Invalido(AGrupo, Nome, ACampo);
+    return valorLido;
+  }
+
+  // A date or time: `Ler()` converts the field and raises rtl::EConvertError when it does not read.
+  template <class FLer>
+  static auto DataHora(TNode AGrupo, std::string_view Nome, TNode ACampo, FLer&& Ler) {
+    try {
+      return Ler();
+    } catch (const rtl::EConvertError&) {
+      Invalido(AGrupo, Nome, ACampo);
+    }
+  }
+
+  // A code through its table's converter (`bool& ok, text`): an empty text gives what the
+  // converter gives for no text; a text the table lacks raises.
+  template <class FConverter>
+  static auto Codigo(TNode AGrupo, std::string_view Nome, TNode ACampo, const std::string& texto,
+                     FConverter&& Converter) {
+    bool ok = false;
+    auto valor = Converter(ok, texto);
+    if (!ok && !texto.empty()) Invalido(AGrupo, Nome, ACampo);
+    return valor;
+  }
+};
+
+}  // namespace orvo::dfe

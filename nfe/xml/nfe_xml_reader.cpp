@@ -4,10 +4,6 @@
 // helpers every group reader uses.
 #include "nfe/xml/nfe_xml_reader.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <stdexcept>
 
 #include "dfe/qzd_conversao.h"
@@ -74,11 +70,8 @@ double TNFeXmlReader::Decimal(TNode ANode, std::string_view Nome) {
 
 rtl::TDateTime TNFeXmlReader::Data(TNode ANode, std::string_view Nome) {
   TNode campo = Filho(ANode, Nome);
-  try {
-    return rtl::VarToDateTime(ObterConteudo(campo, TOrvoTipoCampo::tcDatHor));
-  } catch (const rtl::EConvertError&) {
-    CampoInvalido(ANode, Nome, campo);
-  }
+  return CamposDaNFe::DataHora(ANode, Nome, campo,
+                               [&] { return rtl::VarToDateTime(ObterConteudo(campo, TOrvoTipoCampo::tcDatHor)); });
 }
 
 std::string TNFeXmlReader::Fuso(TNode ANode, std::string_view Nome) {
@@ -87,11 +80,8 @@ std::string TNFeXmlReader::Fuso(TNode ANode, std::string_view Nome) {
 
 rtl::TDateTime TNFeXmlReader::Hora(TNode ANode, std::string_view Nome) {
   TNode campo = Filho(ANode, Nome);
-  try {
-    return rtl::VarToDateTime(ObterConteudo(campo, TOrvoTipoCampo::tcHor));
-  } catch (const rtl::EConvertError&) {
-    CampoInvalido(ANode, Nome, campo);
-  }
+  return CamposDaNFe::DataHora(ANode, Nome, campo,
+                               [&] { return rtl::VarToDateTime(ObterConteudo(campo, TOrvoTipoCampo::tcHor)); });
 }
 
 double TNFeXmlReader::Versao() const { return NFe->infNFe.Versao; }

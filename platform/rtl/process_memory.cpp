@@ -9,11 +9,38 @@
 
 namespace orvo::rtl {
 
+namespace {
+
+// The C library's own trim threshold and top pad (128 KiB each), and whether KeepFreedMemoryForReuse
+// raised the threshold.
+constexpr int kLimiarDaBiblioteca = 128 * 1024, kFolgaDaBiblioteca = 128 * 1024;
+constexpr int kLimiarMantido = 64 * 1024 * 1024;
+std::atomic<bool> mantendo{false};
+
+}  // namespace
+
 void KeepFreedMemoryForReuse() {
   // The largest map threshold the C library takes on 64-bit systems; setting the thresholds
   // also stops the library from moving them by itself.
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, kLimiarMantido);
+  mantendo.store(true);
+}
+
+void* ReserveArenaEnd() {
+  // Above the size whose free merges the arena's small free blocks (64 KiB), under the map
+  // threshold the program sets.
+  return std::malloc(80 * 1024);
+}
+
+void HandBackArenaEnds(std::span<void* const> fins) {
+  // With no threshold and no pad, a free that reaches an arena's end gives it back (for a
+  // thread's arena the library tries this at each such free, whatever the end's size).
+  mallopt(M_TOP_PAD, 0);
+  mallopt(M_TRIM_THRESHOLD, 0);
+  for (void* fim : fins) std::free(fim);
+  mallopt(M_TRIM_THRESHOLD, mantendo.load() ? kLimiarMantido : kLimiarDaBiblioteca);
+  mallopt(M_TOP_PAD, kFolgaDaBiblioteca);
 }
 
 size_t MemoriaResidente() {

@@ -1,6 +1,7 @@
 // platform/rtl/process_memory.h — how the process hands freed memory back to the system.
 #pragma once
 #include <cstddef>
+#include <span>
 
 namespace orvo::rtl {
 
@@ -11,6 +12,17 @@ namespace orvo::rtl {
 // blocks below 32 MiB come from the program's heap rather than from maps of their own. Called
 // once by a program at start; a second call changes nothing.
 void KeepFreedMemoryForReuse();
+
+// A block at the end of the allocator arena the calling thread allocates from, for
+// HandBackArenaEnds: a thread that made a large job's objects takes one when it is done.
+void* ReserveArenaEnd();
+
+// Frees the blocks of ReserveArenaEnd, once the objects made before them are freed: each arena's
+// free end goes back to the system, its small free blocks merged first. The library gives the end
+// of another thread's arena back only at a free that reaches it, and DevolverMemoriaAposTrabalhoGrande
+// reaches only the main arena's end: the objects of a large job made on several threads would
+// otherwise leave each of those arenas' ends held.
+void HandBackArenaEnds(std::span<void* const> fins);
 
 // The memory the process holds (resident), in bytes; 0 where it cannot be read.
 size_t MemoriaResidente();

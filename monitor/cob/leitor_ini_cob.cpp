@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -561,36 +560,6 @@ void SoltarMuitos(size_t total, const Soltar& soltar) noexcept {
   EmParalelo(total, FiosParaTitulos(total), soltar);
 }
 
-// The ends of the arenas the titles of a large read were made in, one block each (taken by each
-// thread when it had made its titles), kept until those titles are freed (SoltarTitulos).
-class TFinsDasArenas {
- public:
-  void Guardar() noexcept {
-    void* fim = orvo::rtl::ReserveArenaEnd();
-    if (fim == nullptr) return;
-    const std::lock_guard<std::mutex> trava(FTrava);
-    try {
-      FFins.push_back(fim);
-    } catch (const std::exception&) {
-      std::free(fim);
-    }
-  }
-  void Devolver() noexcept {
-    const std::lock_guard<std::mutex> trava(FTrava);
-    orvo::rtl::HandBackArenaEnds(FFins);
-    FFins.clear();
-  }
-
- private:
-  std::mutex FTrava;
-  std::vector<void*> FFins;
-};
-
-TFinsDasArenas& FinsDasArenas() {
-  static TFinsDasArenas fins;
-  return fins;
-}
-
 }  // namespace
 
 std::string CaminhoNaPasta(const std::string& pasta, const std::string& nome) {
@@ -656,11 +625,11 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
   const TDateTime hoje = orvo::rtl::Date();
   const std::string local_pagamento = b.Banco().LocalPagamento();
   const TDateTime agora = orvo::rtl::Now();
-  // Each other thread marks the end of its arena (the calling thread's is the main one's, which
-  // the idle program hands back).
+  // Each other thread marks the end of its arena, for the idle program to hand back once the
+  // titles are freed (the calling thread's is the main one, which it hands back anyway).
   const size_t fios = FiosParaTitulos(lidos.size());
   const auto guardar_o_fim = [fios, chamador = std::this_thread::get_id()]() noexcept {
-    if (fios > 1 && std::this_thread::get_id() != chamador) FinsDasArenas().Guardar();
+    if (fios > 1 && std::this_thread::get_id() != chamador) orvo::rtl::MarkThisThreadsArenaEnd();
   };
   EmParalelo(lidos.size(), fios, [&](size_t i) noexcept {
     TTituloLido& l = lidos[i];
@@ -687,7 +656,6 @@ void SoltarTitulos(TOrvoBoleto& boleto) noexcept {
   TListadeBoletos& lista = boleto.ListadeBoletos();
   SoltarMuitos(static_cast<size_t>(lista.Count()), [&lista](size_t i) noexcept { lista.SetObject(static_cast<int>(i), nullptr); });
   lista.Clear();
-  FinsDasArenas().Devolver();
 }
 
 std::string RespostaDeErroBoleto(const std::string& mensagem) { return std::string("[Erro]") + kCRLF + "Mensagem=" + mensagem; }

@@ -1,7 +1,6 @@
 // platform/rtl/process_memory.h — how the process hands freed memory back to the system.
 #pragma once
 #include <cstddef>
-#include <span>
 
 namespace orvo::rtl {
 
@@ -13,16 +12,13 @@ namespace orvo::rtl {
 // once by a program at start; a second call changes nothing.
 void KeepFreedMemoryForReuse();
 
-// A block at the end of the allocator arena the calling thread allocates from, for
-// HandBackArenaEnds: a thread that made a large job's objects takes one when it is done.
-void* ReserveArenaEnd();
-
-// Frees the blocks of ReserveArenaEnd, once the objects made before them are freed: each arena's
-// free end goes back to the system, its small free blocks merged first. The library gives the end
-// of another thread's arena back only at a free that reaches it, and DevolverMemoriaAposTrabalhoGrande
-// reaches only the main arena's end: the objects of a large job made on several threads would
-// otherwise leave each of those arenas' ends held.
-void HandBackArenaEnds(std::span<void* const> fins);
+// Marks the end of the allocator arena the calling thread allocates from: a thread that made a
+// large job's objects marks it when it is done. Freed, those objects would merge into the arena's
+// free end, which the library gives back only at a free that reaches it, and which the hand-back of
+// free pages below reaches for the main arena alone; under the mark they stay free blocks, which it
+// gives back. The next DevolverMemoriaAposTrabalhoGrande frees the marks, each arena's end going
+// back with its mark.
+void MarkThisThreadsArenaEnd();
 
 // The memory the process holds (resident), in bytes; 0 where it cannot be read.
 size_t MemoriaResidente();
@@ -30,7 +26,8 @@ size_t MemoriaResidente();
 // After a large job (a remittance of ten thousand slips, an invoice of a thousand items): when the
 // process holds more than `folga` bytes above what it held after the last call that gave memory
 // back, the pages the allocator keeps free go back to the system, so an idle program does not
-// hold the peak of its largest job. Whether it gave memory back.
+// hold the peak of its largest job (the ends of the arenas marked by MarkThisThreadsArenaEnd go back
+// whatever the process holds). Whether it gave memory back.
 bool DevolverMemoriaAposTrabalhoGrande(size_t folga = size_t{8} << 20);
 
 }  // namespace orvo::rtl

@@ -503,54 +503,88 @@ size_t FiosParaTitulos(size_t titulos) {
   return std::clamp<size_t>(titulos / kTitulosPorFio, 1, std::min(processadores, kMaximoDeFios));
 }
 
-// `trabalho(i)` for every `i` below `total`, on `fios` threads (the calling one among them), each
-// taking the next block of indexes as it gets free. `trabalho` raises nothing. A thread the system
-// refuses leaves its share to the others. Each thread runs on a stack of its own, given back when
-// it ends (the C library would keep the stacks of ended threads, and their pages, for later ones).
-// `fim_do_fio()` runs on each thread once it finds no more work.
-template <class Trabalho, class FimDoFio = void (*)()>
-void EmParalelo(size_t total, size_t fios, const Trabalho& trabalho, FimDoFio fim_do_fio = [] {}) {
-  constexpr size_t kBloco = 32, kPilha = size_t{1} << 20;
-  std::atomic<size_t> proximo{0};
-  auto trabalhar = [&]() noexcept {
-    for (size_t inicio; (inicio = proximo.fetch_add(kBloco, std::memory_order_relaxed)) < total;)
-      for (size_t i = inicio, fim = std::min(total, inicio + kBloco); i < fim; ++i) trabalho(i);
-    fim_do_fio();
-  };
-  using Trabalhar = decltype(trabalhar);
+// Up to `quantos` threads running `trabalhar()` beside the calling thread, joined when this ends;
+// a thread the system refuses is not started (its share is left to the others). Each runs on a
+// stack of its own, given back when it ends (the C library would keep the stacks of ended threads,
+// and their pages, for later ones).
+template <class Trabalhar>
+class TFios {
+ public:
+  TFios(size_t quantos, Trabalhar& trabalhar) {
+    FFios.reserve(quantos);
+    const size_t guarda = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    for (size_t f = 0; f < quantos; ++f) {
+      void* pilha = ::mmap(nullptr, kPilha, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_NORESERVE, -1, 0);
+      if (pilha == MAP_FAILED) break;
+      pthread_attr_t atributos;
+      pthread_t id{};
+      bool iniciado = false;
+      if (::mprotect(pilha, guarda, PROT_NONE) == 0 && ::pthread_attr_init(&atributos) == 0) {
+        iniciado = ::pthread_attr_setstack(&atributos, pilha, kPilha) == 0 &&
+                   ::pthread_create(&id, &atributos,
+                                    [](void* t) -> void* {
+                                      (*static_cast<Trabalhar*>(t))();
+                                      return nullptr;
+                                    },
+                                    static_cast<void*>(&trabalhar)) == 0;
+        ::pthread_attr_destroy(&atributos);
+      }
+      if (!iniciado) {
+        ::munmap(pilha, kPilha);
+        break;
+      }
+      FFios.push_back(TFio{pilha, id});  // (room reserved above: raises nothing)
+    }
+  }
+  ~TFios() {
+    for (const TFio& fio : FFios) {
+      ::pthread_join(fio.id, nullptr);
+      ::munmap(fio.pilha, kPilha);
+    }
+  }
+  TFios(const TFios&) = delete;
+  TFios& operator=(const TFios&) = delete;
+
+ private:
+  static constexpr size_t kPilha = size_t{1} << 20;
   struct TFio {
     void* pilha;
     pthread_t id;
   };
-  std::vector<TFio> outros;
-  outros.reserve(fios > 1 ? fios - 1 : 0);
-  const size_t guarda = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  for (size_t f = 1; f < fios; ++f) {
-    void* pilha = ::mmap(nullptr, kPilha, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_NORESERVE, -1, 0);
-    if (pilha == MAP_FAILED) break;
-    pthread_attr_t atributos;
-    pthread_t id{};
-    bool iniciado = false;
-    if (::mprotect(pilha, guarda, PROT_NONE) == 0 && ::pthread_attr_init(&atributos) == 0) {
-      iniciado = ::pthread_attr_setstack(&atributos, pilha, kPilha) == 0 &&
-                 ::pthread_create(&id, &atributos,
-                                  [](void* t) -> void* {
-                                    (*static_cast<Trabalhar*>(t))();
-                                    return nullptr;
-                                  },
-                                  static_cast<void*>(&trabalhar)) == 0;
-      ::pthread_attr_destroy(&atributos);
-    }
-    if (!iniciado) {
-      ::munmap(pilha, kPilha);
-      break;
-    }
-    outros.push_back(TFio{pilha, id});  // (room reserved above: raises nothing)
+  std::vector<TFio> FFios;
+};
+
+// The indexes below a total, handed out a block at a time to the threads that share them.
+class TBlocos {
+ public:
+  explicit TBlocos(size_t total) : FTotal(total) {}
+  // `trabalho(i)` for each index of the next block; false when none is left.
+  template <class Trabalho>
+  bool Fazer(const Trabalho& trabalho) noexcept {
+    const size_t inicio = FProximo.fetch_add(kBloco, std::memory_order_relaxed);
+    if (inicio >= FTotal) return false;
+    for (size_t i = inicio, fim = std::min(FTotal, inicio + kBloco); i < fim; ++i) trabalho(i);
+    return true;
   }
-  trabalhar();
-  for (const TFio& fio : outros) {
-    ::pthread_join(fio.id, nullptr);
-    ::munmap(fio.pilha, kPilha);
+
+ private:
+  static constexpr size_t kBloco = 32;
+  const size_t FTotal;
+  std::atomic<size_t> FProximo{0};
+};
+
+// `trabalho(i)` for every `i` below `total`, on `fios` threads (the calling one among them), each
+// taking the next block of indexes as it gets free. `trabalho` raises nothing.
+template <class Trabalho>
+void EmParalelo(size_t total, size_t fios, const Trabalho& trabalho) {
+  TBlocos blocos(total);
+  auto trabalhar = [&]() noexcept {
+    while (blocos.Fazer(trabalho)) {
+    }
+  };
+  {
+    const TFios<decltype(trabalhar)> outros(fios - 1, trabalhar);
+    trabalhar();
   }
 }
 
@@ -619,28 +653,44 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     lidos.push_back(TTituloLido{std::move(nome), std::move(numero), {}, {}, {}});
   }
   // Each title made and read from its section into its own place, many at once; a failure stays
-  // with its title. What asks the bank's layout (the nosso número's check, the answer) comes after,
-  // title by title in order, as does the first failure: the same titles, answer and error as one
-  // title read after the other.
+  // with its title. What asks the bank's layout (the nosso número's check, the answer) is done by
+  // this thread, title by title in order as each is read (it reads titles itself while the next
+  // one is not ready), as is the first failure: the same titles, answer and error as one title
+  // read after the other. The other threads touch nothing of the bank that this one changes.
   const TDateTime hoje = orvo::rtl::Date();
   const std::string local_pagamento = b.Banco().LocalPagamento();
   const TDateTime agora = orvo::rtl::Now();
-  // Each other thread marks the end of its arena, for the idle program to hand back once the
-  // titles are freed (the calling thread's is the main one, which it hands back anyway).
-  const size_t fios = FiosParaTitulos(lidos.size());
-  const auto guardar_o_fim = [fios, chamador = std::this_thread::get_id()]() noexcept {
-    if (fios > 1 && std::this_thread::get_id() != chamador) orvo::rtl::MarkThisThreadsArenaEnd();
-  };
-  EmParalelo(lidos.size(), fios, [&](size_t i) noexcept {
+  const size_t total = lidos.size();
+  std::vector<std::atomic<bool>> prontos(total);
+  std::atomic<bool> parar{false};
+  const auto ler = [&](size_t i) noexcept {
     TTituloLido& l = lidos[i];
-    try {
-      l.titulo = std::make_unique<TOrvoTitulo>(b, local_pagamento, agora);
-      LerTitulo(TSecao(ini, l.secao), *l.titulo, l.numero, hoje, l.nosso_numero);
-    } catch (...) {
-      l.erro = std::current_exception();
+    if (!parar.load(std::memory_order_relaxed)) {
+      try {
+        l.titulo = std::make_unique<TOrvoTitulo>(b, local_pagamento, agora);
+        LerTitulo(TSecao(ini, l.secao), *l.titulo, l.numero, hoje, l.nosso_numero);
+      } catch (...) {
+        l.erro = std::current_exception();
+      }
     }
-  }, guardar_o_fim);
-  for (TTituloLido& l : lidos) {
+    prontos[i].store(true, std::memory_order_release);
+    prontos[i].notify_one();
+  };
+  TBlocos blocos(total);
+  // Each other thread marks the end of its arena when it is done, for the idle program to hand
+  // back once the titles are freed (this thread's arena is the main one, handed back anyway).
+  auto trabalhar = [&]() noexcept {
+    while (blocos.Fazer(ler)) {
+    }
+    orvo::rtl::MarkThisThreadsArenaEnd();
+  };
+  const TFios<decltype(trabalhar)> outros(FiosParaTitulos(total) - 1, trabalhar);
+  // (a failure below: the other threads make no more titles, and are joined before `lidos` goes)
+  const orvo::rtl::ScopeExit parar_os_outros([&parar]() noexcept { parar.store(true, std::memory_order_relaxed); });
+  for (size_t i = 0; i < total; ++i) {
+    while (!prontos[i].load(std::memory_order_acquire))
+      if (!blocos.Fazer(ler)) prontos[i].wait(false, std::memory_order_acquire);
+    TTituloLido& l = lidos[i];
     if (!l.titulo) std::rethrow_exception(l.erro);
     TOrvoTitulo& titulo = *l.titulo;
     b.ListadeBoletos().Add(std::move(l.titulo));

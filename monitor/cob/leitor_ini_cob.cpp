@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -510,8 +511,12 @@ size_t FiosParaTitulos(size_t titulos) {
 template <class Trabalhar>
 class TFios {
  public:
-  TFios(size_t quantos, Trabalhar& trabalhar) {
-    FFios.reserve(quantos);
+  TFios(size_t quantos, Trabalhar& trabalhar) noexcept {
+    try {
+      FFios.reserve(quantos);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
     const size_t guarda = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     for (size_t f = 0; f < quantos; ++f) {
       void* pilha = ::mmap(nullptr, kPilha, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_NORESERVE, -1, 0);

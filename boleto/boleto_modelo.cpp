@@ -84,14 +84,16 @@ std::string TOrvoOcorrencia::CodigoBanco() const { return fpAOwner.OrvoBoleto().
 
 // ---- Title -------------------------------------------------------------------------------------
 
-TOrvoTitulo::TOrvoTitulo(TOrvoBoleto& AOwner)
+TOrvoTitulo::TOrvoTitulo(TOrvoBoleto& AOwner) : TOrvoTitulo(AOwner, AOwner.Banco().LocalPagamento(), rtl::Now()) {}
+
+TOrvoTitulo::TOrvoTitulo(TOrvoBoleto& AOwner, std::string ALocalPagamento, TDateTime ADataProcessamento)
     : FOrvoBoleto(AOwner),
       FOcorrenciaOriginal(*this),
       FQrCode(std::make_unique<TOrvoBoletoPIXQRCode>()) {
-  LocalPagamento = AOwner.Banco().LocalPagamento();
+  LocalPagamento = std::move(ALocalPagamento);
   CarteiraEnvio = AOwner.Cedente().ResponEmissao != tbCliEmite ? tceBanco : tceCedente;
   CaracTitulo = AOwner.Cedente().CaracTitulo;
-  DataProcessamento = rtl::Now();
+  DataProcessamento = ADataProcessamento;
 }
 
 TOrvoTitulo::~TOrvoTitulo() = default;

@@ -85,6 +85,10 @@ struct TOrvoBoletoPIXQRCode {
 class TOrvoTitulo {
  public:
   explicit TOrvoTitulo(TOrvoBoleto& AOwner);
+  // A title whose place of payment and processing date are given rather than asked of the bank
+  // and of the clock: titles made on several threads at once read nothing that another writes
+  // (the bank keeps its place of payment once first asked).
+  TOrvoTitulo(TOrvoBoleto& AOwner, std::string ALocalPagamento, TDateTime ADataProcessamento);
   ~TOrvoTitulo();
   TOrvoTitulo(const TOrvoTitulo&) = delete;
   TOrvoTitulo& operator=(const TOrvoTitulo&) = delete;

@@ -77,7 +77,7 @@ void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const TDestinoIniBoleto destino{boleto, impresso, PastaDoPrograma()};
   // The titles of a command serve that command alone (the next one reads its own INI): a
   // remittance of ten thousand titles does not stay in memory until the next slip command.
-  orvo::rtl::ScopeExit soltar_titulos([&boleto]() noexcept { boleto.ListadeBoletos().Clear(); });
+  orvo::rtl::ScopeExit soltar_titulos([&boleto]() noexcept { SoltarTitulos(boleto); });
   const std::string& metodo = cmd.Metodo();
   if (metodo == "boleto") {
     ComGuarda(cmd, destino, [&] {

@@ -1,18 +1,28 @@
 // monitor/cob/leitor_ini_cob.cpp
 #include "monitor/cob/leitor_ini_cob.h"
 
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "boleto/boleto_texto.h"
 #include "foundation/base.h"
@@ -23,6 +33,8 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/process_memory.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
@@ -329,8 +341,18 @@ void ExigirDatasDoTitulo(const TSecao& s, const TOrvoTitulo& t) {
               "anterior a DataDocumento (" + s.Texto("DataDocumento", "") + ")");
 }
 
-// `hoje`: the command's day, the one date a title without its own dates takes.
-void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumento, TDateTime hoje) {
+// What the reading of a title leaves to the thread that owns the bank: its nosso número, whose
+// width some layouts work out in fields of their own as they check it. `lido`: the reading reached
+// it, so a failure of the title's reading came after that check (and the check's own failure first).
+struct TNossoNumeroAdiado {
+  std::string texto;
+  bool lido = false;
+};
+
+// `hoje`: the command's day, the one date a title without its own dates takes. Reads nothing that
+// another title's reading writes: the titles are read on several threads at once.
+void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumento, TDateTime hoje,
+               TNossoNumeroAdiado& nosso_numero) {
   t.NumeroDocumento = numeroDocumento;
   MensagemEmLinhas(s.Valor("Mensagem").value_or(""), t.Mensagem());
   t.Aceite = Enum<TOrvoAceiteTitulo>(s.Inteiro("Aceite", 1));
@@ -355,7 +377,8 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   t.DataLimitePagto = s.Data("DataLimitePagto", 0);
   s.Manter("Especie", t.EspecieDoc);
   t.SetCarteira(orvo::rtl::Trim(s.Valor("Carteira").value_or("")));
-  t.SetNossoNumero(s.Texto("NossoNumero", ""));
+  nosso_numero.texto = s.Texto("NossoNumero", "");
+  nosso_numero.lido = true;
   LerValorDocumento(s, t);
   ExigirDatasDoTitulo(s, t);
   TOrvoSacado& sac = t.Sacado();
@@ -464,6 +487,118 @@ void ExigirLinhasLegiveis(const TIniView& ini, const std::string& arquivo) {
   }
 }
 
+// A title of the INI as read on its own: the section, its document number, the title made from it
+// (none when making it failed), what is left of it for the bank, and its reading's failure.
+struct TTituloLido {
+  std::string secao, numero;
+  std::unique_ptr<TOrvoTitulo> titulo;
+  TNossoNumeroAdiado nosso_numero;
+  std::exception_ptr erro;
+};
+
+// The threads that read `titulos` titles: one for a few hundred (a thread costs more than such a
+// file's titles), up to eight for a large remittance, never more than the processors.
+size_t FiosParaTitulos(size_t titulos) {
+  constexpr size_t kTitulosPorFio = 256, kMaximoDeFios = 8;
+  const size_t processadores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+  return std::clamp<size_t>(titulos / kTitulosPorFio, 1, std::min(processadores, kMaximoDeFios));
+}
+
+// Up to `quantos` threads running `trabalhar()` beside the calling thread, joined when this ends;
+// a thread the system refuses is not started (its share is left to the others). Each runs on a
+// stack of its own, given back when it ends (the C library would keep the stacks of ended threads,
+// and their pages, for later ones).
+template <class Trabalhar>
+class TFios {
+ public:
+  TFios(size_t quantos, Trabalhar& trabalhar) noexcept {
+    try {
+      FFios.reserve(quantos);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    const size_t guarda = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    for (size_t f = 0; f < quantos; ++f) {
+      void* pilha = ::mmap(nullptr, kPilha, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_NORESERVE, -1, 0);
+      if (pilha == MAP_FAILED) break;
+      pthread_attr_t atributos;
+      pthread_t id{};
+      bool iniciado = false;
+      if (::mprotect(pilha, guarda, PROT_NONE) == 0 && ::pthread_attr_init(&atributos) == 0) {
+        iniciado = ::pthread_attr_setstack(&atributos, pilha, kPilha) == 0 &&
+                   ::pthread_create(&id, &atributos,
+                                    [](void* t) -> void* {
+                                      (*static_cast<Trabalhar*>(t))();
+                                      return nullptr;
+                                    },
+                                    static_cast<void*>(&trabalhar)) == 0;
+        ::pthread_attr_destroy(&atributos);
+      }
+      if (!iniciado) {
+        ::munmap(pilha, kPilha);
+        break;
+      }
+      FFios.push_back(TFio{pilha, id});  // (room reserved above: raises nothing)
+    }
+  }
+  ~TFios() {
+    for (const TFio& fio : FFios) {
+      ::pthread_join(fio.id, nullptr);
+      ::munmap(fio.pilha, kPilha);
+    }
+  }
+  TFios(const TFios&) = delete;
+  TFios& operator=(const TFios&) = delete;
+
+ private:
+  static constexpr size_t kPilha = size_t{1} << 20;
+  struct TFio {
+    void* pilha;
+    pthread_t id;
+  };
+  std::vector<TFio> FFios;
+};
+
+// The indexes below a total, handed out a block at a time to the threads that share them.
+class TBlocos {
+ public:
+  explicit TBlocos(size_t total) : FTotal(total) {}
+  // `trabalho(i)` for each index of the next block; false when none is left.
+  template <class Trabalho>
+  bool Fazer(const Trabalho& trabalho) noexcept {
+    const size_t inicio = FProximo.fetch_add(kBloco, std::memory_order_relaxed);
+    if (inicio >= FTotal) return false;
+    for (size_t i = inicio, fim = std::min(FTotal, inicio + kBloco); i < fim; ++i) trabalho(i);
+    return true;
+  }
+
+ private:
+  static constexpr size_t kBloco = 32;
+  const size_t FTotal;
+  std::atomic<size_t> FProximo{0};
+};
+
+// `trabalho(i)` for every `i` below `total`, on `fios` threads (the calling one among them), each
+// taking the next block of indexes as it gets free. `trabalho` raises nothing.
+template <class Trabalho>
+void EmParalelo(size_t total, size_t fios, const Trabalho& trabalho) {
+  TBlocos blocos(total);
+  auto trabalhar = [&]() noexcept {
+    while (blocos.Fazer(trabalho)) {
+    }
+  };
+  {
+    const TFios<decltype(trabalhar)> outros(fios - 1, trabalhar);
+    trabalhar();
+  }
+}
+
+// `soltar(i)` frees the i-th of `total` titles: many at once when they are many.
+template <class Soltar>
+void SoltarMuitos(size_t total, const Soltar& soltar) noexcept {
+  EmParalelo(total, FiosParaTitulos(total), soltar);
+}
+
 }  // namespace
 
 std::string CaminhoNaPasta(const std::string& pasta, const std::string& nome) {
@@ -505,21 +640,77 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     d.Impresso.SetNomeArquivo(CaminhoNaPasta(d.Pasta, ini.ReadString("PDF", "NomeArquivo", "")));
   if (!ini.SectionExists("Titulo") && !ini.SectionExists("Titulo1")) return resposta;
   if (BancoNaoDefinido(b)) throw orvo::foundation::EOrvoException(kBancoNaoDefinido);
-  const TDateTime hoje = orvo::rtl::Date();
-  TSecao secao(ini);
+  // The titles' sections in their numbers' order, up to the first without a document number.
+  std::vector<TTituloLido> lidos;
+  // The titles after a failure, made but never taken into the list, go as the list's do.
+  const orvo::rtl::ScopeExit soltar_os_de_fora([&lidos]() noexcept {
+    if (std::any_of(lidos.begin(), lidos.end(), [](const TTituloLido& l) { return l.titulo != nullptr; }))
+      SoltarMuitos(lidos.size(), [&lidos](size_t i) noexcept { lidos[i].titulo.reset(); });
+  });
   for (int i = 1;; ++i) {
-    secao.Abrir("Titulo" + std::to_string(i));
-    std::string numero = secao.Texto("NumeroDocumento", "FIM");
+    std::string nome = "Titulo" + std::to_string(i);
+    std::string numero(ini.FindValue(nome, "NumeroDocumento").value_or("FIM"));
     if (numero == "FIM" && i == 1) {
-      secao.Abrir("Titulo");
-      numero = secao.Texto("NumeroDocumento", "FIM");
+      nome = "Titulo";
+      numero = ini.FindValue(nome, "NumeroDocumento").value_or("FIM");
     }
     if (numero == "FIM") break;
-    TOrvoTitulo& titulo = *b.CriarTituloNaLista();
-    LerTitulo(secao, titulo, numero, hoje);
-    AcrescentarRespostaDoTitulo(resposta, b.Banco(), titulo, secao.Nome());
+    lidos.push_back(TTituloLido{std::move(nome), std::move(numero), {}, {}, {}});
+  }
+  // Each title made and read from its section into its own place, many at once; a failure stays
+  // with its title. What asks the bank's layout (the nosso número's check, the answer) is done by
+  // this thread, title by title in order as each is read (it reads titles itself while the next
+  // one is not ready), as is the first failure: the same titles, answer and error as one title
+  // read after the other. The other threads touch nothing of the bank that this one changes.
+  const TDateTime hoje = orvo::rtl::Date();
+  const std::string local_pagamento = b.Banco().LocalPagamento();
+  const TDateTime agora = orvo::rtl::Now();
+  const size_t total = lidos.size();
+  std::vector<std::atomic<bool>> prontos(total);
+  std::atomic<bool> parar{false};
+  const auto ler = [&](size_t i) noexcept {
+    TTituloLido& l = lidos[i];
+    if (!parar.load(std::memory_order_relaxed)) {
+      try {
+        l.titulo = std::make_unique<TOrvoTitulo>(b, local_pagamento, agora);
+        LerTitulo(TSecao(ini, l.secao), *l.titulo, l.numero, hoje, l.nosso_numero);
+      } catch (...) {
+        l.erro = std::current_exception();
+      }
+    }
+    prontos[i].store(true, std::memory_order_release);
+    prontos[i].notify_one();
+  };
+  TBlocos blocos(total);
+  // Each other thread marks the end of its arena when it is done, for the idle program to hand
+  // back once the titles are freed (this thread's arena is the main one, handed back anyway).
+  auto trabalhar = [&]() noexcept {
+    while (blocos.Fazer(ler)) {
+    }
+    orvo::rtl::MarkThisThreadsArenaEnd();
+  };
+  const TFios<decltype(trabalhar)> outros(FiosParaTitulos(total) - 1, trabalhar);
+  // (a failure below: the other threads make no more titles, and are joined before `lidos` goes)
+  const orvo::rtl::ScopeExit parar_os_outros([&parar]() noexcept { parar.store(true, std::memory_order_relaxed); });
+  for (size_t i = 0; i < total; ++i) {
+    while (!prontos[i].load(std::memory_order_acquire))
+      if (!blocos.Fazer(ler)) prontos[i].wait(false, std::memory_order_acquire);
+    TTituloLido& l = lidos[i];
+    if (!l.titulo) std::rethrow_exception(l.erro);
+    TOrvoTitulo& titulo = *l.titulo;
+    b.ListadeBoletos().Add(std::move(l.titulo));
+    if (l.erro && !l.nosso_numero.lido) std::rethrow_exception(l.erro);
+    titulo.SetNossoNumero(l.nosso_numero.texto);
+    if (l.erro) std::rethrow_exception(l.erro);
+    AcrescentarRespostaDoTitulo(resposta, b.Banco(), titulo, l.secao);
   }
   return resposta;
+}
+
+void SoltarTitulos(TOrvoBoleto& boleto) noexcept {
+  TListadeBoletos& lista = boleto.ListadeBoletos();
+  SoltarMuitos(static_cast<size_t>(lista.Count()), [&lista](size_t i) noexcept { lista.SetObject(static_cast<int>(i), nullptr); });
+  lista.Clear();
 }
 
 std::string RespostaDeErroBoleto(const std::string& mensagem) { return std::string("[Erro]") + kCRLF + "Mensagem=" + mensagem; }

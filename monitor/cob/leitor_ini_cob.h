@@ -31,6 +31,10 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& destino, const std::st
 // The same, a failure answered as "[Erro]" CR LF "Mensagem=" + message instead of raised.
 std::string LerIniBoleto(const TDestinoIniBoleto& destino, const std::string& arquivo);
 
+// Empties the slip component's list of titles; the titles of a large one are freed on several
+// threads.
+void SoltarTitulos(orvo::boleto::TOrvoBoleto& boleto) noexcept;
+
 // The error answer of the COB commands.
 std::string RespostaDeErroBoleto(const std::string& mensagem);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "boleto/reports/boleto_relatorio.h"
 #include "tests/support/test_support.h"
@@ -295,6 +296,116 @@ TEST_F(LeitorIniCob, DatesAreDaysOfTheCalendar) {
       ASSERT_EQ(r.find("[Erro]"), std::string::npos) << r;
       EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->Vencimento(), rtl::EncodeDate(c.ano, c.mes, c.dia));
     }
+  }
+}
+
+// A file of many titles, read many at once, gives each title what a file of that title alone
+// gives it: its answer and its remittance record, the sections written in any order, a section or
+// a key repeated (the first one read), and the first failure in the titles' order, naming its
+// title and key, with no title after it left in the list.
+class LeitorIniCobMuitosTitulos : public LeitorIniCob {
+ protected:
+  static constexpr int kTitulos = 1500;
+  // Title `i`'s keys, each title's values its own.
+  static std::string Chaves(int i) {
+    const std::string n = std::to_string(i);
+    return "NumeroDocumento=D" + n + "\nSeuNumero=S" + n + "\nCarteira=17\nNossoNumero=" + n +
+           "\nVencimento=" + std::to_string(1 + i % 28) + "/0" + std::to_string(1 + i % 9) +
+           "/2030\nDataDocumento=01/01/2025\nValorDocumento=" + std::to_string(10 + i) + "," +
+           std::to_string(10 + i % 90) + "\nSacadoNome=Cliente " + n + "\nSacadoCNPJCPF=11.444.777/0001-61\n" +
+           "SacadoCidade=" + (i % 3 == 0 ? "Bras\xC3\xADlia" : "Recife") + "\nSacadoLogradouro=Rua " + n +
+           "\nMensagem=Linha " + n + "|fim\nPercentualMulta=" + std::to_string(i % 4) + "\n";
+  }
+  // The sections of titles 1..kTitulos, last first, with `mudar(i, keys)` applied to each.
+  static std::string Ini(const std::function<void(int, std::string&)>& mudar = nullptr) {
+    std::string ini = kBB;
+    for (int i = kTitulos; i >= 1; --i) {
+      std::string chaves = Chaves(i);
+      if (mudar) mudar(i, chaves);
+      ini += "[Titulo" + std::to_string(i) + "]\n" + chaves;
+    }
+    return ini;
+  }
+  // The remittance's records of the list, the sequence number (columns 395-400) left out.
+  std::vector<std::string> Registros() {
+    std::string bytes;
+    boleto.GerarRemessaStream(1, bytes);
+    std::vector<std::string> linhas;
+    for (size_t p = 0, fim; (fim = bytes.find("\r\n", p)) != std::string::npos; p = fim + 2)
+      linhas.push_back(bytes.substr(p, std::min<size_t>(fim - p, 394)));
+    return linhas;
+  }
+};
+
+TEST_F(LeitorIniCobMuitosTitulos, EachTitleAsReadAlone) {
+  // A section repeated after its first one and a key repeated inside one: the first is read.
+  std::string ini = Ini([](int i, std::string& chaves) {
+    if (i == 700) chaves = "ValorDocumento=1,23\n" + chaves;
+  });
+  ini += "[Titulo9]\n" + Chaves(9999);
+  const std::string resposta = Ler(ini);
+  ASSERT_EQ(resposta.find("[Erro]"), std::string::npos) << resposta.substr(0, 300);
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), kTitulos);
+  const std::vector<std::string> registros = Registros();
+  std::string esperada;
+  std::vector<std::string> esperados;
+  for (int i = 1; i <= kTitulos; ++i) {
+    std::string chaves = Chaves(i);
+    if (i == 700) chaves = "ValorDocumento=1,23\n" + chaves;
+    std::string so = Ler(kBB + "[Titulo1]\n" + chaves);
+    ASSERT_EQ(so.rfind("[Titulo1]\r\n", 0), 0u) << so;
+    esperada += "[Titulo" + std::to_string(i) + "]" + so.substr(9);
+    std::vector<std::string> dele = Registros();
+    ASSERT_GE(dele.size(), 3u);
+    if (i == 1) esperados.push_back(dele.front());
+    esperados.insert(esperados.end(), dele.begin() + 1, dele.end() - 1);
+    if (i == kTitulos) esperados.push_back(dele.back());
+  }
+  EXPECT_EQ(resposta, esperada);
+  ASSERT_EQ(registros.size(), esperados.size());
+  for (size_t i = 0; i < registros.size(); ++i) ASSERT_EQ(registros[i], esperados[i]) << "record " << i + 1;
+}
+
+TEST_F(LeitorIniCobMuitosTitulos, TheFirstFailureInTheTitlesOrder) {
+  const std::string tamanho = "Tamanho M\xC3\xA1ximo do Nosso N\xC3\xBAmero \xC3\xA9: 5";
+  const struct {
+    const char* nome;
+    std::function<void(int, std::string&)> mudar;
+    std::string mensagem;
+    int lidos;  // the titles in the list after it: those before the failing one and itself
+  } casos[] = {
+      {"a late title's CNPJ", [](int i, std::string& c) {
+         if (i == 1400) c += "SacadoCNPJCPF=1\n";
+         if (i == 1499) c = "ValorDocumento=x\n" + c;
+       }, "", 0},
+      {"an earlier title fails after a later one", [](int i, std::string& c) {
+         if (i == 1499) c = "ValorDocumento=x\n" + c;
+         if (i == 1200) c = "Vencimento=32/01/2030\n" + c;
+       }, "[Titulo1200] Vencimento=\"32/01/2030\": n\xC3\xA3o \xC3\xA9 uma data (dd/mm/aaaa)", 1200},
+      {"the nosso número's check before a key read after it", [](int i, std::string& c) {
+         if (i == 900) c = "NossoNumero=123456\nSacadoNome=\n" + c;
+       }, tamanho, 900},
+      {"a key read before the nosso número before its check", [](int i, std::string& c) {
+         if (i == 900) c = "NossoNumero=123456\nDataDocumento=31/02/2025\n" + c;
+       }, "[Titulo900] DataDocumento=\"31/02/2025\": n\xC3\xA3o \xC3\xA9 uma data (dd/mm/aaaa)", 900},
+      {"the last title", [](int i, std::string& c) {
+         if (i == kTitulos) c = "CodigoMulta=9\n" + c;
+       }, "[Titulo1500] CodigoMulta=\"9\": tipo de multa inexistente (0 a 2)", kTitulos},
+      {"the first title", [](int i, std::string& c) {
+         if (i == 1) c = "SacadoNome= \n" + c;
+         if (i == 2) c = "TotalParcelas=x\n" + c;
+       }, "[Titulo1] SacadoNome=\"\": o nome do pagador \xC3\xA9 obrigat\xC3\xB3rio", 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.mensagem.empty()) {
+      // (the CNPJ of title 1400 repeats a key: the first, valid one is read; title 1499 fails)
+      EXPECT_EQ(Ler(Ini(c.mudar)), "[Erro]\r\nMensagem=[Titulo1499] ValorDocumento=\"x\": n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero");
+      EXPECT_EQ(boleto.ListadeBoletos().Count(), 1499);
+      continue;
+    }
+    EXPECT_EQ(Ler(Ini(c.mudar)), "[Erro]\r\nMensagem=" + c.mensagem);
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), c.lidos);
   }
 }
 

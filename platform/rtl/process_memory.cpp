@@ -4,16 +4,63 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
 namespace orvo::rtl {
+
+namespace {
+
+// The C library's own trim threshold and top pad (128 KiB each), and whether KeepFreedMemoryForReuse
+// raised the threshold.
+constexpr int kLimiarDaBiblioteca = 128 * 1024, kFolgaDaBiblioteca = 128 * 1024;
+constexpr int kLimiarMantido = 64 * 1024 * 1024;
+std::atomic<bool> mantendo{false};
+
+}  // namespace
 
 void KeepFreedMemoryForReuse() {
   // The largest map threshold the C library takes on 64-bit systems; setting the thresholds
   // also stops the library from moving them by itself.
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, kLimiarMantido);
+  mantendo.store(true);
+}
+
+namespace {
+
+// The marks of MarkThisThreadsArenaEnd not yet freed, in room of their own: a mark's bookkeeping
+// made in the marking thread's arena would lie past the mark, at the end it is to give back.
+std::mutex trava_dos_fins;
+std::array<void*, 64> fins_das_arenas{};
+size_t total_de_fins = 0;
+
+// Frees the marks: with no threshold and no pad, a free that reaches an arena's end gives it back
+// (for a thread's arena the library tries this at each such free, whatever the end's size).
+void DevolverFinsDasArenas() {
+  const std::lock_guard<std::mutex> trava(trava_dos_fins);
+  if (total_de_fins == 0) return;
+  mallopt(M_TOP_PAD, 0);
+  mallopt(M_TRIM_THRESHOLD, 0);
+  for (size_t i = 0; i < total_de_fins; ++i) std::free(std::exchange(fins_das_arenas[i], nullptr));
+  total_de_fins = 0;
+  mallopt(M_TRIM_THRESHOLD, mantendo.load() ? kLimiarMantido : kLimiarDaBiblioteca);
+  mallopt(M_TOP_PAD, kFolgaDaBiblioteca);
+}
+
+}  // namespace
+
+void MarkThisThreadsArenaEnd() {
+  const std::lock_guard<std::mutex> trava(trava_dos_fins);
+  // (with no room left, the arenas marked already go back at the next hand-back, this one at a
+  // later one)
+  if (total_de_fins == fins_das_arenas.size()) return;
+  // A block above the size whose free merges the arena's small free blocks (64 KiB), under the
+  // map threshold the program sets: taken from the arena's end.
+  if (void* fim = std::malloc(80 * 1024)) fins_das_arenas[total_de_fins++] = fim;
 }
 
 size_t MemoriaResidente() {
@@ -32,6 +79,7 @@ size_t MemoriaResidente() {
 }
 
 bool DevolverMemoriaAposTrabalhoGrande(size_t folga) {
+  DevolverFinsDasArenas();
   // What the process held after the last hand-back; nothing before the first, which gives back
   // whatever the first job left.
   static std::atomic<size_t> base{0};

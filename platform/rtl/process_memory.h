@@ -12,13 +12,22 @@ namespace orvo::rtl {
 // once by a program at start; a second call changes nothing.
 void KeepFreedMemoryForReuse();
 
+// Marks the end of the allocator arena the calling thread allocates from: a thread that made a
+// large job's objects marks it when it is done. Freed, those objects would merge into the arena's
+// free end, which the library gives back only at a free that reaches it, and which the hand-back of
+// free pages below reaches for the main arena alone; under the mark they stay free blocks, which it
+// gives back. The next DevolverMemoriaAposTrabalhoGrande frees the marks, each arena's end going
+// back with its mark.
+void MarkThisThreadsArenaEnd();
+
 // The memory the process holds (resident), in bytes; 0 where it cannot be read.
 size_t MemoriaResidente();
 
 // After a large job (a remittance of ten thousand slips, an invoice of a thousand items): when the
 // process holds more than `folga` bytes above what it held after the last call that gave memory
 // back, the pages the allocator keeps free go back to the system, so an idle program does not
-// hold the peak of its largest job. Whether it gave memory back.
+// hold the peak of its largest job (the ends of the arenas marked by MarkThisThreadsArenaEnd go back
+// whatever the process holds). Whether it gave memory back.
 bool DevolverMemoriaAposTrabalhoGrande(size_t folga = size_t{8} << 20);
 
 }  // namespace orvo::rtl

@@ -82,16 +82,22 @@ class TGuardaDaPartida {
  public:
   TGuardaDaPartida() : FAcordar(eventfd(0, EFD_CLOEXEC)), FVigia([this] { Vigiar(); }) {}
   ~TGuardaDaPartida() {
-    Concluir();
+    Encerrar();
     if (FAcordar >= 0) close(FAcordar);
   }
   TGuardaDaPartida(const TGuardaDaPartida&) = delete;
   TGuardaDaPartida& operator=(const TGuardaDaPartida&) = delete;
-  // The start is over: a stop request waits for the event loop. The guard hears it at once.
+  // The start is over: a stop request waits for the event loop. The guard hears it at once and
+  // ends on its own (a request it took meanwhile is made pending again, for the loop), so the
+  // first command never waits for its thread to end; it is joined when the monitor ends.
   void Concluir() {
-    FConcluida = true;
+    if (FConcluida.exchange(true)) return;
     const uint64_t um = 1;
     if (FAcordar >= 0) (void)!write(FAcordar, &um, sizeof um);
+  }
+  // Concluded, and its thread gone.
+  void Encerrar() {
+    Concluir();
     if (FVigia.joinable()) FVigia.join();
   }
 
@@ -316,7 +322,7 @@ int main(int argc, char** argv) {
     });
     loop.ArmTimer(fim_da_partida, std::chrono::milliseconds(0));
     loop.Run();
-    guarda.Concluir();
+    guarda.Encerrar();
     console.Parar();
     // A mail still being sent (the monthly archive's) ends before the components it reports
     // to are freed; a server that does not answer holds the exit for a minute at most.

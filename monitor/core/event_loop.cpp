@@ -165,36 +165,30 @@ void TEventLoop::RunDueTimers() {
   }
 }
 
-// Calls posted with RunOnMainThread wait on their own queue; a helper thread watches it and
-// wakes the loop, then waits until the loop has run them.
-void TEventLoop::BridgeMainThreadCalls(const std::stop_token& stop) {
-  // Both waits end at once on the stop request, so the loop's end never waits on this thread.
-  while (!stop.stop_requested()) {
-    if (!orvo::rtl::WaitForMainThreadCalls(stop)) continue;
-    Wake();
-    std::unique_lock lock(FBridgeMutex);
-    FBridgeCv.wait(lock, stop, [&] { return FBridgeServed; });
-    FBridgeServed = false;
-  }
-}
-
 void TEventLoop::RunMainThreadCalls() {
   Call([] { orvo::rtl::ProcessMainThreadCalls(); });
-  {
-    std::lock_guard lock(FBridgeMutex);
-    FBridgeServed = true;
-  }
-  FBridgeCv.notify_all();
 }
+
+void TEventLoop::WakeForMainThreadCalls(void* loop) { static_cast<TEventLoop*>(loop)->Wake(); }
 
 void TEventLoop::Run() {
   const bool main_thread = orvo::rtl::IsMainThread();
+  // On the main thread, a call another thread posts wakes the loop through its own descriptor
+  // (no thread of its own stands between them); the loop that ran before gets its waker back.
+  struct TDespertadorDaVez {
+    bool posto = false;
+    orvo::rtl::MainThreadWaker anterior;
+    ~TDespertadorDaVez() {
+      if (posto) orvo::rtl::SetMainThreadWaker(anterior);
+    }
+  } despertador;
+  if (main_thread) {
+    despertador.anterior = orvo::rtl::SetMainThreadWaker({&TEventLoop::WakeForMainThreadCalls, this});
+    despertador.posto = true;
+  }
   // The first pass runs what is due at once (the monitor's start: its first tick reads the
-  // settings and sets the intake up) before the bridge's thread is made, and never waits; calls
-  // other threads make meanwhile are waiting when the bridge starts, and it hands them on.
+  // settings and sets the intake up) and never waits.
   if (!Terminated()) RunOnce(main_thread, 0);
-  std::jthread bridge;
-  if (main_thread) bridge = std::jthread([this](std::stop_token stop) { BridgeMainThreadCalls(stop); });
   while (!Terminated()) RunOnce(main_thread, -1);
 }
 

@@ -68,7 +68,7 @@ class TEventLoop {
   // runs what is due.
   void RunOnce(bool main_thread, int max_wait_ms);
   void RunMainThreadCalls();
-  void BridgeMainThreadCalls(const std::stop_token& stop);
+  static void WakeForMainThreadCalls(void* loop);
   void Wake();
   void RunDueTimers();
   void RunPosted();
@@ -88,9 +88,6 @@ class TEventLoop {
   mutable std::mutex FMutex;  // guards FPosted and FTerminated
   std::deque<Handler> FPosted;
   bool FTerminated = false;
-  std::mutex FBridgeMutex;  // guards FBridgeServed
-  std::condition_variable_any FBridgeCv;
-  bool FBridgeServed = false;
 };
 
 }  // namespace orvo::monitor

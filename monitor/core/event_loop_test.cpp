@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -95,6 +96,31 @@ TEST(TEventLoop, ACallMadeBeforeTheLoopRunsIsRunOnTheMainThread) {
   outra.join();
   std::sort(ordem.begin(), ordem.end());
   EXPECT_EQ(ordem, (std::vector<std::string>{"chamada", "partida"}));
+}
+
+// A loop that ended leaves nothing of itself to wake: a call posted while no loop runs waits
+// for the next one (run here by the next loop, and by a pass of the main thread's own).
+TEST(TEventLoop, ACallMadeAfterALoopEndedWaitsForTheNextOne) {
+  {
+    TEventLoop primeiro;
+    primeiro.Terminate();
+    primeiro.Run();
+  }
+  std::atomic<int> feitas{0};
+  std::thread outra([&] { orvo::rtl::RunOnMainThread([&] { ++feitas; }); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(feitas.load(), 0);
+  {
+    TEventLoop segundo;
+    std::thread fim([&] {
+      while (feitas.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      segundo.Terminate();
+    });
+    segundo.Run();
+    fim.join();
+  }
+  outra.join();
+  EXPECT_EQ(feitas.load(), 1);
 }
 
 }  // namespace

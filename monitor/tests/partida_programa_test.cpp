@@ -125,9 +125,9 @@ std::vector<std::string> NomesDasThreads(pid_t pid) {
 
 bool ThreadDoConsole(const std::string& nome) { return nome.starts_with("web-"); }
 
-// Threads of an idle monitor just started with its console listening: the main loop, the
-// thread that hands other threads' calls to it and the writer of the console's lines, asleep
-// while none waits. The TCP command server listens only once it is switched on, and the
+// Threads of an idle monitor just started with its console listening: the main loop (which
+// other threads' calls wake through its own descriptor) and the writer of the console's lines,
+// asleep while none waits. The TCP command server listens only once it is switched on, and the
 // console's server starts with its first client (and runs on after it), so an idle monitor in
 // file mode whose page nobody opens runs neither's threads.
 TEST(PartidaDoPrograma, AnIdleMonitorRunsNoConsoleThreadsUntilThePageIsOpened) {
@@ -141,12 +141,12 @@ TEST(PartidaDoPrograma, AnIdleMonitorRunsNoConsoleThreadsUntilThePageIsOpened) {
   // be counted when the wait runs out).
   std::vector<std::string> ociosas = NomesDasThreads(monitor.Pid());
   for (const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-       ociosas.size() > 3u && std::chrono::steady_clock::now() < limite;
+       ociosas.size() > 2u && std::chrono::steady_clock::now() < limite;
        ociosas = NomesDasThreads(monitor.Pid()))
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string lista;
   for (const std::string& n : ociosas) lista += " " + n;
-  EXPECT_EQ(ociosas.size(), 3u) << lista;
+  EXPECT_EQ(ociosas.size(), 2u) << lista;
   EXPECT_EQ(std::count(ociosas.begin(), ociosas.end(), "saida-console"), 1) << lista;
   EXPECT_EQ(std::count_if(ociosas.begin(), ociosas.end(), ThreadDoConsole), 0) << lista;
 

@@ -21,9 +21,10 @@ struct PostedCall {
 
 struct Queue {
   std::mutex mutex;
-  std::condition_variable_any posted;  // wakes the main thread (or its helper)
+  std::condition_variable_any posted;  // wakes a thread waiting in WaitForMainThreadCalls
   std::condition_variable finished;  // wakes the threads waiting for their calls
   std::deque<std::shared_ptr<PostedCall>> calls;
+  MainThreadWaker waker;
 };
 
 // Never destroyed: a background thread (a mail being sent, a connection) may still be waiting
@@ -49,6 +50,7 @@ void RunOnMainThread(const std::function<void()>& call) {
   std::unique_lock lock(q.mutex);
   q.calls.push_back(entry);
   q.posted.notify_all();
+  if (q.waker.wake != nullptr) q.waker.wake(q.waker.context);
   q.finished.wait(lock, [&] { return entry->done; });
   if (entry->error) std::rethrow_exception(entry->error);
 }
@@ -83,6 +85,15 @@ bool WaitForMainThreadCalls(std::stop_token stop) {
   Queue& q = TheQueue();
   std::unique_lock lock(q.mutex);
   return q.posted.wait(lock, stop, [&] { return !q.calls.empty(); });
+}
+
+MainThreadWaker SetMainThreadWaker(MainThreadWaker waker) {
+  Queue& q = TheQueue();
+  std::lock_guard lock(q.mutex);
+  const MainThreadWaker before = q.waker;
+  q.waker = waker;
+  if (q.waker.wake != nullptr && !q.calls.empty()) q.waker.wake(q.waker.context);
+  return before;
 }
 
 }  // namespace orvo::rtl

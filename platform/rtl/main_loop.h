@@ -2,8 +2,8 @@
 //
 // The main thread is the one that starts the program. Another thread posts a call with
 // RunOnMainThread and waits for it; the main thread's event loop runs the posted calls
-// with ProcessMainThreadCalls (and may sleep in WaitForMainThreadCalls until one
-// arrives). Calls run in the order they were posted.
+// with ProcessMainThreadCalls, woken by the waker it sets (SetMainThreadWaker) or asleep in
+// WaitForMainThreadCalls until one arrives. Calls run in the order they were posted.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -26,5 +26,15 @@ int ProcessMainThreadCalls();
 bool WaitForMainThreadCalls(std::chrono::milliseconds timeout);
 // Waits until a call is posted or a stop is requested; true when a call is waiting.
 bool WaitForMainThreadCalls(std::stop_token stop);
+
+// What wakes the main thread's loop when a call is posted: `wake(context)`, called by the
+// posting thread (with the queue locked, so it must only signal, never wait or post). Set
+// while calls are waiting, it is called at once.
+struct MainThreadWaker {
+  void (*wake)(void* context) = nullptr;
+  void* context = nullptr;
+};
+// Sets the waker (an empty one: none) and returns the one it replaces.
+MainThreadWaker SetMainThreadWaker(MainThreadWaker waker);
 
 }  // namespace orvo::rtl

@@ -63,3 +63,32 @@ TEST(RunOnMainThreadDeathTest, AWaitingThreadDoesNotHoldTheExit) {
       },
       testing::ExitedWithCode(3), "");
 }
+
+// The waker is called for every call posted while it is set, and at once when it is set while a
+// call waits; the one it replaced comes back from the next setting.
+TEST(RunOnMainThread, TheWakerHearsEveryPostedCall) {
+  std::atomic<int> acordado{0};
+  const MainThreadWaker contar{[](void* n) { ++*static_cast<std::atomic<int>*>(n); }, &acordado};
+  std::atomic<int> feitas{0};
+  std::thread antes([&] { RunOnMainThread([&] { ++feitas; }); });
+  while (!WaitForMainThreadCalls(std::chrono::milliseconds(5))) {
+  }
+  const MainThreadWaker anterior = SetMainThreadWaker(contar);
+  EXPECT_EQ(anterior.wake, nullptr);
+  EXPECT_EQ(acordado.load(), 1);  // a call was waiting
+  ProcessMainThreadCalls();
+  antes.join();
+  std::thread depois([&] {
+    RunOnMainThread([&] { ++feitas; });
+    RunOnMainThread([&] { ++feitas; });
+  });
+  while (feitas.load() < 3) {
+    WaitForMainThreadCalls(std::chrono::milliseconds(5));
+    ProcessMainThreadCalls();
+  }
+  depois.join();
+  EXPECT_EQ(acordado.load(), 3);
+  const MainThreadWaker devolvido = SetMainThreadWaker(anterior);
+  EXPECT_EQ(devolvido.wake, contar.wake);
+  EXPECT_EQ(devolvido.context, contar.context);
+}

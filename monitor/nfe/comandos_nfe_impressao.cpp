@@ -131,12 +131,17 @@ void CarregarNFeOpcional(const std::string& parametro, TfrmOrvoNfeMonitor& monit
     CarregarNFe(parametro, monitor);
 }
 
-// Empties the event batch and loads the event file the parameter names; its path.
+// Empties the event batch and loads the event file the parameter names; its path. A file
+// that does not read is refused (a field that does not read, by its reading error), never
+// printed or mailed half read.
 std::string CarregarEvento(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfe::TEventoNFe& lote = Componente(monitor).EventoNFe();
   lote.Evento.Clear();
   const std::string arquivo = ResolverArquivoDocumento(parametro, monitor);
-  lote.LerXML(arquivo);
+  if (!lote.LerXML(arquivo)) {
+    lote.Evento.Clear();
+    throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeEventoNFe, arquivo));
+  }
   return arquivo;
 }
 

@@ -268,6 +268,30 @@ TEST_F(ImpressaoPrograma, AFieldThatIsNoNumberIsRefusedNamingItAndEveryNoteOfATe
   EXPECT_EQ(duas.Jobs[0].Pages, paginas);
 }
 
+// An event file whose field is no value of its type is refused naming the field, never
+// printed, written as PDF or mailed half read.
+TEST_F(ImpressaoPrograma, AnEventFieldThatIsNoValueOfItsTypeIsRefusedNamingIt) {
+  Iniciar();
+  std::string ilegivel = ReadFileBytes(kEvento);
+  ilegivel.replace(ilegivel.find("<dhEvento>2011-06-06T"), 21, "<dhEvento>2011-16-06T");
+  WriteFileBytes(monitor / "evento-ilegivel.xml", ilegivel);
+  const std::string erro = "ERRO: Campo <infEvento/dhEvento> com conteúdo inválido: \"2011-16-06T11:48:20-03:00\"";
+  for (const std::string& comando :
+       {std::string("NFE.ImprimirEvento(\"evento-ilegivel.xml\")"), std::string("NFE.ImprimirEventoPDF(\"evento-ilegivel.xml\")"),
+        "NFE.ImprimirEventoPDF(\"evento-ilegivel.xml\"," + Aspas(kNFe) + ")",
+        std::string("NFE.EnviarEmailEvento(\"cliente@orvo.test\",\"evento-ilegivel.xml\",,\"1\")")}) {
+    const CommandExchange r = Executar(comando);
+    EXPECT_EQ(Texto(r.Answer), erro) << comando;
+    EXPECT_TRUE(r.Jobs.empty()) << comando;
+    EXPECT_TRUE(r.Previews.empty()) << comando;
+  }
+  EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF" / (kIdEvento + "-procEventoNFe.pdf")));
+  // The same file as written reads and prints.
+  const CommandExchange r = Executar("NFE.ImprimirEvento(" + Aspas(kEvento) + ")");
+  EXPECT_EQ(Texto(r.Answer), "OK: Evento Impresso com sucesso");
+  EXPECT_EQ(r.Jobs.size(), 1u);
+}
+
 // The folder given stays for later PDF commands; nothing is printed; a folder that cannot be
 // made fails with the short message, its cause in the command log.
 TEST_F(ImpressaoPrograma, DANFePDFWritesIntoTheFolderGivenAndKeepsIt) {

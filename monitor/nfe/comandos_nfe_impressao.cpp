@@ -132,8 +132,9 @@ void CarregarNFeOpcional(const std::string& parametro, TfrmOrvoNfeMonitor& monit
 }
 
 // Empties the event batch and loads the event file the parameter names; its path. A file
-// that does not read is refused (a field that does not read, by its reading error), never
-// printed or mailed half read.
+// that does not read is refused (a field that does not read, by its reading error), and so is
+// one that names no NF-e's event (an NF-e, another kind of document): never printed or mailed
+// half read or blank.
 std::string CarregarEvento(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfe::TEventoNFe& lote = Componente(monitor).EventoNFe();
   lote.Evento.Clear();
@@ -141,6 +142,11 @@ std::string CarregarEvento(const std::string& parametro, TfrmOrvoNfeMonitor& mon
   if (!lote.LerXML(arquivo)) {
     lote.Evento.Clear();
     throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeEventoNFe, arquivo));
+  }
+  const orvo::nfe::TInfEventoCollectionItem& lido = *lote.Evento.Items(0);
+  if (lido.InfEvento.chNFe.empty() && lido.RetInfEvento.chNFe.empty()) {
+    lote.Evento.Clear();
+    throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeEventoNFe, arquivo));
   }
   return arquivo;
 }

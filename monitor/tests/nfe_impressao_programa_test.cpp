@@ -224,6 +224,11 @@ TEST_F(ImpressaoPrograma, MissingFilesAndFilesWithoutAnNFeAreRefused) {
       {"NFE.ImprimirDANFePDF(" + Aspas(cte) + ")", "ERRO: Erro ao abrir o arquivo " + cte},
       {"NFE.EnviarEmail(\"cliente@orvo.test\"," + Aspas(cte) + ")", "ERRO: Erro ao abrir o arquivo " + cte},
       {"NFE.ImprimirEventoPDF(" + Aspas(kEvento) + ",\"nada.xml\")", "ERRO: Arquivo nada.xml não encontrado."},
+      // A file that holds no event prints no blank event form.
+      {"NFE.ImprimirEvento(" + Aspas(kNFe) + ")",
+       "ERRO: Erro ao abrir o arquivo " + kNFe + " (nenhum evento da NFe no arquivo: o elemento raiz é nfeProc)"},
+      {"NFE.ImprimirEventoPDF(" + Aspas(cte) + ")",
+       "ERRO: Erro ao abrir o arquivo " + cte + " (nenhum evento da NFe no arquivo: o elemento raiz é cteProc)"},
   };
   for (const auto& c : casos) {
     const CommandExchange r = Executar(c.comando);

@@ -170,11 +170,10 @@ void ComandoCTe::Executar() {
 }
 
 // The parameter, else the file of that name under the save folder: the first that loads. The
-// file it came from; empty for XML text. Nothing loaded, the command goes no further: a text
-// that does not read fails with the text's message; the file that is there is loaded alone
-// once more, so its reading error is the answer (a field that does not read names itself),
-// else the file's message; without either file, that the file is missing. What a failed
-// load left is emptied.
+// file it came from; empty for XML text. Nothing loaded, the command goes no further: the text,
+// or the file that is there, is loaded alone once more, so its reading error is the answer (a
+// field that does not read names itself), else the text's or the file's message; without
+// either file, that the file is missing. What a failed load left is emptied.
 std::string ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar tipo) {
   orvo::rtl::TStringList entradas;
   entradas.Add(parametro);
@@ -194,8 +193,8 @@ std::string ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar t
     // The cause is looked for below.
   }
   esvaziar();
-  if (StringIsXML(parametro)) throw EOrvoException(MensagemErroTexto(tipo));
-  const std::string existente = ArquivoExiste(parametro)                 ? parametro
+  const bool texto = StringIsXML(parametro);
+  const std::string existente = texto || ArquivoExiste(parametro)          ? parametro
                                 : ArquivoExiste(PastaSalvar() + parametro) ? PastaSalvar() + parametro
                                                                            : std::string();
   if (existente.empty()) throw EOrvoException(MensagemArquivoAusente(tipo, parametro));
@@ -207,7 +206,7 @@ std::string ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar t
     throw;
   }
   esvaziar();
-  throw EOrvoException(MensagemErroArquivo(tipo, existente));
+  throw EOrvoException(texto ? MensagemErroTexto(tipo) : MensagemErroArquivo(tipo, existente));
 }
 
 void ComandoCTe::StatusServico() {

@@ -749,6 +749,10 @@ TEST_F(CTePrograma, TheEmailCommandsAnswerTheReadingErrorOfTheirFiles) {
   std::string carta = ReadFileBytes(AmostraCTe("proccce.xml"));
   carta.replace(carta.find("<nSeqEvento>1<"), 14, "<nSeqEvento>l<");
   WriteFileBytes(evento, carta);
+  // The same event as one line of text.
+  std::string cartaEmTexto = carta.substr(carta.find("<procEventoCTe"));
+  std::erase(cartaEmTexto, '\n');
+  std::erase(cartaEmTexto, '\r');
   const std::string erroCTe = "ERRO: Campo <vPrest/vTPrest> com conteúdo inválido: \"15O,00\"";
   const std::string erroEvento = "ERRO: Campo <infEvento/nSeqEvento> com conteúdo inválido: \"l\"";
   const std::string ausente = (monitor / "nao-existe.xml").string();
@@ -763,6 +767,9 @@ TEST_F(CTePrograma, TheEmailCommandsAnswerTheReadingErrorOfTheirFiles) {
       {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(AmostraCTe("proccce.xml")) + "," + Aspas(cte) + ")",
        erroCTe},
       {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(ausente) + ")", "ERRO: Arquivo " + ausente + " não encontrado."},
+      // The event given as its text.
+      {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(cartaEmTexto) + ")",
+       erroEvento},
       {"CTE.ImprimirDACTe(" + Aspas(cte) + ")", erroCTe},
   };
   for (const auto& c : casos) {

@@ -73,28 +73,28 @@ void LerCreditoPresumido(const TOrvoXmlNode* det, TDetEvento& d) {
   }
 }
 
+// A code whose empty field leaves the value as it is.
+template <class T, class FConverter>
+void CodigoSeHouver(const TOrvoXmlNode* g, std::string_view tag, T& valor, FConverter&& Converter) {
+  valor = C::Codigo(g, tag, [&](bool& ok, const std::string& t) { return t.empty() ? valor : Converter(ok, t); });
+}
+
 void LerPagamentos(const TOrvoXmlNode* det, TDetEvento& d) {
   for (const TOrvoXmlNode* g : det->Childrens().FindAll("detPag")) {
     TdetPagCollectionItem* pag = d.detPag.New();
     pag->indPag = TextToIndicadorPagamento(C::Texto(g, "indPag"));
-    pag->tPag = C::Codigo(g, "tPag", [&](bool& ok, const std::string& t) { return t.empty() ? pag->tPag : TextToTPag(ok, t); });
+    CodigoSeHouver(g, "tPag", pag->tPag, TextToTPag);
     pag->xPag = C::Texto(g, "xPag");
     pag->vPag = C::Decimal(g, "vPag");
     pag->dPag = C::DataHora(g, "dPag", tcDat);
     pag->CNPJPag = C::Texto(g, "CNPJPag");
     pag->UFPag = C::Texto(g, "UFPag");
     pag->CNPJIF = C::Texto(g, "CNPJIF");
-    pag->tBand = C::Codigo(g, "tBand", [&](bool& ok, const std::string& t) { return t.empty() ? pag->tBand : TextToTBand(ok, t); });
+    CodigoSeHouver(g, "tBand", pag->tBand, TextToTBand);
     pag->cAut = C::Texto(g, "cAut");
     pag->CNPJReceb = C::Texto(g, "CNPJReceb");
     pag->UFReceb = C::Texto(g, "UFReceb");
   }
-}
-
-// A code whose empty field leaves the value as it is.
-template <class T, class FConverter>
-void CodigoSeHouver(const TOrvoXmlNode* g, std::string_view tag, T& valor, FConverter&& Converter) {
-  valor = C::Codigo(g, tag, [&](bool& ok, const std::string& t) { return t.empty() ? valor : Converter(ok, t); });
 }
 
 void LerDetEvento(const TOrvoXmlNode* det, TOrvoTipoEvento tipo, TDetEvento& d) {

@@ -173,7 +173,8 @@ void ComandoCTe::Executar() {
 // file it came from; empty for XML text. Nothing loaded, the command goes no further: the text,
 // or the file that is there, is loaded alone once more, so its reading error is the answer (a
 // field that does not read names itself), else the text's or the file's message; without
-// either file, that the file is missing. What a failed load left is emptied.
+// either file, that the file is missing. An event text that names no CT-e's event fails as a
+// file without one. What a failed load left is emptied.
 std::string ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar tipo) {
   orvo::rtl::TStringList entradas;
   entradas.Add(parametro);
@@ -186,11 +187,20 @@ std::string ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar t
       lista.Clear();
   };
   std::string arquivo;
+  bool carregou = false;
   try {
     monitor.CarregarDFe(entradas, arquivo, tipo);
-    if ((evento ? cte.EventoCTe().Evento.Count() : lista.Count()) > 0) return arquivo;
+    carregou = true;
   } catch (const std::exception&) {
     // The cause is looked for below.
+  }
+  if (carregou && !evento && lista.Count() > 0) return arquivo;
+  if (carregou && evento && cte.EventoCTe().Evento.Count() > 0) {
+    // A text that names no CT-e's event (a CT-e, another document) is no event to mail.
+    const TInfEventoCollectionItem& lido = *cte.EventoCTe().Evento.Items(0);
+    if (!lido.InfEvento.chCTe.empty() || !lido.RetInfEvento.chCTe.empty()) return arquivo;
+    esvaziar();
+    throw EOrvoException(StringIsXML(parametro) ? MensagemErroTexto(tipo) : MensagemErroArquivoComMotivo(tipo, arquivo));
   }
   esvaziar();
   const bool texto = StringIsXML(parametro);

@@ -771,6 +771,9 @@ TEST_F(CTePrograma, TheEmailCommandsAnswerTheReadingErrorOfTheirFiles) {
       {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(cartaEmTexto) + ")",
        erroEvento},
       {"CTE.ImprimirDACTe(" + Aspas(cte) + ")", erroCTe},
+      // A CT-e given where the event goes is no event to mail.
+      {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(XmlCTe()) + ")",
+       "ERRO: Erro ao abrir o arquivo de Evento do CTe " + XmlCTe() + " (nenhum evento do CTe no arquivo: o elemento raiz é CTe)"},
   };
   for (const auto& c : casos) {
     const auto r = monitor.Command(c.comando);

@@ -732,9 +732,9 @@ TEST_F(CTePrograma, EmailOfAnEventWithItsPDF) {
   EXPECT_EQ(smtp.Messages().size(), 1u);
 }
 
-// A file that exists but does not read stops the e-mail commands with its reading error, the
-// field named; nothing is mailed, nor mailed without the document.
-TEST_F(CTePrograma, TheEmailCommandsAnswerTheReadingErrorOfTheirFiles) {
+// A file that exists but does not read stops the commands that load it with its reading error,
+// the field named; nothing is sent or mailed, nor mailed without the document.
+TEST_F(CTePrograma, TheCommandsThatLoadAFileAnswerItsReadingError) {
   orvo::testing::SmtpServerOptions opcoes;
   opcoes.starttls = true;
   opcoes.user = "loja@orvo.test";
@@ -771,6 +771,9 @@ TEST_F(CTePrograma, TheEmailCommandsAnswerTheReadingErrorOfTheirFiles) {
       {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(cartaEmTexto) + ")",
        erroEvento},
       {"CTE.ImprimirDACTe(" + Aspas(cte) + ")", erroCTe},
+      // The send, the text form and the copy stop there too, before anything goes.
+      {"CTE.EnviarCTe(" + Aspas(cte) + ")", erroCTe},
+      {"CTE.CTeToTxt(" + Aspas(cte) + "," + Aspas((monitor / "copia.xml").string()) + ")", erroCTe},
       // A CT-e given where the event goes is no event to mail.
       {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(XmlCTe()) + ")",
        "ERRO: Erro ao abrir o arquivo de Evento do CTe " + XmlCTe() + " (nenhum evento do CTe no arquivo: o elemento raiz é CTe)"},
@@ -781,6 +784,7 @@ TEST_F(CTePrograma, TheEmailCommandsAnswerTheReadingErrorOfTheirFiles) {
     EXPECT_TRUE(r.Jobs.empty()) << c.comando;
   }
   EXPECT_TRUE(smtp.Messages().empty());
+  EXPECT_FALSE(std::filesystem::exists(monitor / "copia.xml"));
   // The same event as written goes.
   EXPECT_EQ(Executar("CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(AmostraCTe("proccce.xml")) + ")"),
             "OK: Email enviado com sucesso");

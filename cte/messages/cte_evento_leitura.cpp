@@ -182,7 +182,7 @@ void LerInfEventoCTe(const TOrvoXmlNode* inf, TInfEvento& e) {
   e.CNPJ = CNPJouCPF(inf);
   e.chCTe = C::Texto(inf, "chCTe");
   e.dhEvento = C::DataHora(inf, "dhEvento");
-  e.tpEvento = C::Codigo(inf, "tpEvento", TextoParaTipoEventoCTe);
+  e.tpEvento = C::CodigoDeEvento(inf, "tpEvento", teNaoMapeado, TextoParaTipoEventoCTe);
   e.nSeqEvento = C::Inteiro(inf, "nSeqEvento");
   const TOrvoXmlNode* det = Filho(inf, "detEvento");
   if (!det) return;

@@ -63,8 +63,8 @@ TEST(LeituraDoEventoCTe, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
       {"tpAmb fora da tabela", Com(&C::tpAmb, "3"), "Campo <infEvento/tpAmb> com conteúdo inválido: \"3\""},
       {"dhEvento", Com(&C::dhEvento, "2025-02-30T10:00:00-03:00"),
        "Campo <infEvento/dhEvento> com conteúdo inválido: \"2025-02-30T10:00:00-03:00\""},
-      {"tpEvento fora da tabela", Com(&C::tpEvento, "999999"),
-       "Campo <infEvento/tpEvento> com conteúdo inválido: \"999999\""},
+      {"tpEvento que não é código", Com(&C::tpEvento, "11O111"),
+       "Campo <infEvento/tpEvento> com conteúdo inválido: \"11O111\""},
       {"nSeqEvento", Com(&C::nSeqEvento, "l"), "Campo <infEvento/nSeqEvento> com conteúdo inválido: \"l\""},
       {"nroItemAlterado",
        DoTipo("110110", "<evCCeCTe><infCorrecao><grupoAlterado>rem</grupoAlterado><nroItemAlterado>2a"

@@ -94,7 +94,7 @@ TEST(RetEventoCTe, TextsThatAreNoEvent) {
   }
 }
 
-// A bare event of no known type ("-99999") reads no details; the statement of a
+// A bare event of a code the CT-e does not know reads no details; the statement of a
 // disagreement falls back to xObs; the payment link reads its numbers as attributes or
 // elements; the EPEC gives its taker back.
 TEST(RetEventoCTe, BareEventsAndTheirDetails) {
@@ -109,7 +109,7 @@ TEST(RetEventoCTe, BareEventsAndTheirDetails) {
     EXPECT_TRUE(r.LerXml()) << codigo;
     return r.InfEvento;
   };
-  const TInfEvento desconhecido = evento("-99999", "<evCancCTe><descEvento>Cancelamento</descEvento></evCancCTe>");
+  const TInfEvento desconhecido = evento("999999", "<evCancCTe><descEvento>Cancelamento</descEvento></evCancCTe>");
   EXPECT_EQ(desconhecido.tpEvento, teNaoMapeado);
   EXPECT_EQ(desconhecido.detEvento.descEvento, "");
   EXPECT_EQ(desconhecido.CNPJ, "11144477735");

@@ -57,6 +57,20 @@ struct TCamposDoGrupo {
                           [&](bool& ok, const std::string& t) { return Converter(ok, t); });
   }
 
+  // An event type through its family's converter: a code of the shape of one (digits) that the
+  // family's table lacks is an event type newer than the table and reads as `naoMapeado`, as
+  // the services add types the readers have not met; only a text that is no code raises.
+  template <class T, class FConverter>
+  static T CodigoDeEvento(TNode AGrupo, std::string_view tag, T naoMapeado, FConverter&& Converter) {
+    const std::string texto = Texto(AGrupo, tag);
+    bool ok = false;
+    const T valor = Converter(ok, texto);
+    if (ok || texto.empty()) return valor;
+    const bool digitos = texto.find_first_not_of("0123456789") == std::string::npos;
+    if (!digitos) Campos::Invalido(AGrupo, tag, resposta::Filho(AGrupo, tag));
+    return naoMapeado;
+  }
+
   // A code through a converter that raises on a text its table lacks (called only for a
   // non-empty text); `vazio` for an empty or missing field.
   template <class T, class FConverter>

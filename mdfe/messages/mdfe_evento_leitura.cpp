@@ -114,7 +114,7 @@ void LerInfEventoMDFe(const TOrvoXmlNode* inf, TInfEvento& e) {
   e.chMDFe = C::Texto(inf, "chMDFe");
   e.dhEvento = C::DataHora(inf, "dhEvento");
   e.dhEventoFuso = foundation::FusoHorarioDoTexto(C::Texto(inf, "dhEvento"));
-  e.tpEvento = C::Codigo(inf, "tpEvento", TextoParaTipoEventoMDFe);
+  e.tpEvento = C::CodigoDeEvento(inf, "tpEvento", teNaoMapeado, TextoParaTipoEventoMDFe);
   e.nSeqEvento = C::Inteiro(inf, "nSeqEvento");
   e.versaoEvento = C::Texto(inf, "verEvento");
   const TOrvoXmlNode* det = Filho(inf, "detEvento");

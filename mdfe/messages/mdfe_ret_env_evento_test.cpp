@@ -231,7 +231,7 @@ TEST_F(LeituraDeEventos, DetailsOfTheGroups) {
       {"group of another type", evento("110111", "<detEvento versaoEvento=\"3.00\"><evEncMDFe><cUF>42</cUF>"
                                                  "</evEncMDFe></detEvento>"),
        true, [](const TInfEvento& e) { EXPECT_EQ(e.detEvento.cUF, 0); }},
-      {"event of another family", evento("210200", "<detEvento versaoEvento=\"1.00\"/>"), false,
+      {"event of another family", evento("210200", "<detEvento versaoEvento=\"1.00\"/>"), true,
        [](const TInfEvento& e) { EXPECT_EQ(e.tpEvento, TOrvoTipoEvento::teNaoMapeado); }},
   };
   for (const auto& c : casos) {

@@ -193,7 +193,7 @@ void LerInfEventoNFe(const TOrvoXmlNode* inf, TInfEvento& e) {
   e.chNFe = C::Texto(inf, "chNFe");
   e.dhEvento = C::DataHora(inf, "dhEvento");
   e.dhEventoFuso = Fuso(inf, "dhEvento");
-  e.tpEvento = C::Codigo(inf, "tpEvento", TextToTpEventoNFe);
+  e.tpEvento = C::CodigoDeEvento(inf, "tpEvento", teNaoMapeado, TextToTpEventoNFe);
   e.nSeqEvento = C::Inteiro(inf, "nSeqEvento");
   e.versaoEvento = C::Texto(inf, "verEvento");
   LerDetEvento(Filho(inf, "detEvento"), e.tpEvento, e.detEvento);

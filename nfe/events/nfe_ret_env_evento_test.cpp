@@ -116,6 +116,7 @@ TEST(TRetEventoNFe, StoredEventDetails) {
       {"sem condições de uso", Evento("110110", "<descEvento>Carta de Correcao</descEvento>"), true},
       {"aceite sem indicador", Evento("211128", "<tpAutor>2</tpAutor>"), false},
       {"aceite", Evento("211128", "<tpAutor>2</tpAutor><indAceitacao>1</indAceitacao>"), true},
+      {"tipo desconhecido", Evento("999999", "<xCorrecao>qualquer</xCorrecao>"), true},
       {"crédito fora da tabela", Evento("211110", "<gCredPres nItem=\"1\"><gIBS><cCredPres>14</cCredPres></gIBS>"
                                                   "</gCredPres>"),
        false},
@@ -137,9 +138,14 @@ TEST(TRetEventoNFe, StoredEventDetails) {
   EXPECT_EQ(aceite.InfEvento.detEvento.indAceitacao, dfe::TIndAceitacao::iaAceite);
   EXPECT_EQ(aceite.InfEvento.detEvento.tpAutor, TqzdTipoAutor::taEmpresaDestinataria);
 
+  TRetEventoNFe desconhecido;
+  desconhecido.XmlRetorno = casos[6].xml;
+  ASSERT_TRUE(desconhecido.LerXml());
+  EXPECT_EQ(desconhecido.InfEvento.tpEvento, teNaoMapeado);
+
   // A failed read keeps what came before the failure.
   TRetEventoNFe credito;
-  credito.XmlRetorno = casos[6].xml;
+  credito.XmlRetorno = casos[7].xml;
   EXPECT_FALSE(credito.LerXml());
   EXPECT_EQ(credito.InfEvento.tpEvento, teSolicApropCredPres);
   ASSERT_EQ(credito.InfEvento.detEvento.gCredPres.Count(), 1);

@@ -151,6 +151,20 @@ std::string CarregarEvento(const std::string& parametro, TfrmOrvoNfeMonitor& mon
   return arquivo;
 }
 
+// Loads the voided-range file the parameter names into a request emptied first, so nothing of
+// an earlier command's range is printed. A file that does not read, or holds no voiding (an
+// NF-e, an event), is refused naming why: no blank or half-read form is printed.
+void CarregarInutilizacao(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TinutNFe& inutilizacao = Componente(monitor).InutNFe();
+  inutilizacao = orvo::nfe::TinutNFe{};
+  const std::string arquivo = ResolverArquivoDocumento(parametro, monitor);
+  const bool lido = inutilizacao.LerXML(arquivo);
+  if (!lido || (inutilizacao.ID.empty() && inutilizacao.RetInutNFe.cStat == 0)) {
+    inutilizacao = orvo::nfe::TinutNFe{};
+    throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeInutNFe, arquivo));
+  }
+}
+
 // The 44 digits of the first document of the list; the list's index error when it is empty.
 std::string DigitosDaNFe(TfrmOrvoNfeMonitor& monitor) {
   return orvo::foundation::FiltrarDigitos(Componente(monitor).NotasFiscais().Items(0)->NFe().infNFe.ID);
@@ -338,7 +352,7 @@ bool ComandoImprimirDANFePDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 
 bool ComandoImprimirInutilizacao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   AdiarImpressoesDoComando();
-  Componente(monitor).InutNFe().LerXML(ResolverArquivoDocumento(cmd.Params(0), monitor));
+  CarregarInutilizacao(cmd.Params(0), monitor);
   ParteNFe(monitor).ConfiguraDANFe();
   // The voided-range form is the NF-e DANFE component's, for both models.
   TDANFEDoComando danfe(monitor, DANFEDoModelo(monitor, 55));

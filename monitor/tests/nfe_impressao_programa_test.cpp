@@ -297,6 +297,39 @@ TEST_F(ImpressaoPrograma, AnEventFieldThatIsNoValueOfItsTypeIsRefusedNamingIt) {
   EXPECT_EQ(r.Jobs.size(), 1u);
 }
 
+// A voided-range file that does not read, or holds another document, answers why and prints
+// nothing, even right after a range that printed: no blank form, no earlier range.
+TEST_F(ImpressaoPrograma, AVoidedRangeFileThatDoesNotReadIsRefusedAndPrintsNothing) {
+  Iniciar();
+  const std::string inut = (monitor / "inut.xml").string();
+  const std::string cortado = (monitor / "inut-cortado.xml").string();
+  WriteFileBytes(inut, kInutilizacao);
+  const std::string texto = kInutilizacao;
+  WriteFileBytes(cortado, texto.substr(0, texto.find("<nNFIni>")));
+  const CommandExchange bom = Executar("NFE.ImprimirInutilizacao(" + Aspas(inut) + ")");
+  ASSERT_EQ(Texto(bom.Answer), "OK: Evento Impresso com sucesso");
+  ASSERT_EQ(bom.Jobs.size(), 1u);
+  struct {
+    std::string arquivo;
+    std::string resposta;  // the whole answer, or its start when it ends in "("
+  } casos[] = {
+      {cortado, "ERRO: Erro ao abrir o arquivo " + cortado + " ("},
+      {kNFe, "ERRO: Erro ao abrir o arquivo " + kNFe +
+                 " (nenhum inutilização da NFe no arquivo: o elemento raiz é nfeProc)"},
+      {kEvento, "ERRO: Erro ao abrir o arquivo " + kEvento +
+                    " (nenhum inutilização da NFe no arquivo: o elemento raiz é procEventoNFe)"},
+  };
+  for (const auto& c : casos) {
+    const CommandExchange r = Executar("NFE.ImprimirInutilizacao(" + Aspas(c.arquivo) + ")");
+    if (c.resposta.ends_with("("))
+      EXPECT_TRUE(Texto(r.Answer).starts_with(c.resposta)) << Texto(r.Answer);
+    else
+      EXPECT_EQ(Texto(r.Answer), c.resposta);
+    EXPECT_TRUE(r.Jobs.empty()) << c.arquivo;
+    EXPECT_TRUE(r.Previews.empty()) << c.arquivo;
+  }
+}
+
 // The folder given stays for later PDF commands; nothing is printed; a folder that cannot be
 // made fails with the short message, its cause in the command log.
 TEST_F(ImpressaoPrograma, DANFePDFWritesIntoTheFolderGivenAndKeepsIt) {

@@ -38,8 +38,10 @@ class TEventoCTe : public dfe::TOrvoXmlWriter {
   // ---- Other forms of an event ---------------------------------------------------------
 
   // Appends one element read from an event, a processed event or a reply; its XML is the
-  // whole text. The element is appended also when the text does not read (then false). LerXML
-  // raises "Arquivo: <path> não encontrado." for a missing file.
+  // whole text. The element is appended also when the text does not read (then false); an
+  // event field whose text is no value of its type or table raises EOrvoCTeException naming
+  // it, and nothing is appended. LerXML raises "Arquivo: <path> não encontrado." for a
+  // missing file.
   bool LerXML(const std::string& CaminhoArquivo);
   bool LerXMLFromString(const std::string& AXML);
   // Replaces the events with those of the INI text (or file): one event per section

@@ -1,8 +1,10 @@
 // The other forms of a CT-e event read into the message: a stored event in XML and the INI
 // text form.
 #include "cte/messages/cte_env_evento.h"
+#include "cte/messages/cte_evento_leitura.h"
 #include "cte/messages/cte_ret_env_evento.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -208,6 +210,19 @@ void CopiarDetalhe(const TDetEvento& de, TDetEvento& para) {
     texto->clear();
 }
 
+// Raises the reading error of the event the text carries, when one of its fields is why the
+// text did not read; nothing for a text that does not parse or holds no event.
+void ConferirCamposDoEvento(const std::string& xml) {
+  dfe::TOrvoXmlDocument documento;
+  try {
+    documento.LoadFromXml(xml);
+  } catch (const std::exception&) {
+    return;
+  }
+  TInfEvento lido;
+  LerInfEventoCTe(InfEventoDoDocumentoCTe(documento.Root()), lido);
+}
+
 }  // namespace
 
 // ---- XML form -----------------------------------------------------------------------------
@@ -221,6 +236,8 @@ bool TEventoCTe::LerXMLFromString(const std::string& AXML) {
   TRetEventoCTe leitor;
   leitor.XmlRetorno = AXML.starts_with(kBOM) ? AXML.substr(kBOM.size()) : AXML;
   const bool lido = leitor.LerXml();
+  // An event whose field does not read is refused naming that field, never kept half read.
+  if (!lido) ConferirCamposDoEvento(leitor.XmlRetorno);
   TInfEventoCollectionItem& item = *Evento.New();
   item.XML = AXML;
   TInfEvento& e = item.InfEvento;

@@ -39,7 +39,8 @@ class TEventoMDFe : public dfe::TOrvoXmlWriter {
 
   // Appends one element read from an event, a processed event or a reply; its XML is the
   // whole text. The element is appended also when the text does not read (then false), with
-  // what was read. LerXML lets the file's errors pass.
+  // what was read; an event field whose text is no value of its type or table raises
+  // EOrvoMDFeException naming it, and nothing is appended. LerXML lets the file's errors pass.
   bool LerXML(const std::string& CaminhoArquivo);
   bool LerXMLFromString(const std::string& AXML);
   // Replaces the events with those of the INI text (or file): one event per section EVENTO001,

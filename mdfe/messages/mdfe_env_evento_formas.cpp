@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "dfe/dfe_conversao.h"
+#include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "mdfe/messages/mdfe_env_evento.h"
+#include "mdfe/messages/mdfe_evento_leitura.h"
 #include "mdfe/messages/mdfe_ret_env_evento.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
@@ -136,6 +138,19 @@ class LeitorIni {
   TDetEvento& d;
 };
 
+// Raises the reading error of the event the text carries, when one of its fields is why the
+// text did not read; nothing for a text that does not parse or holds no event.
+void ConferirCamposDoEvento(const std::string& xml) {
+  dfe::TOrvoXmlDocument documento;
+  try {
+    documento.LoadFromXml(xml);
+  } catch (const std::exception&) {
+    return;
+  }
+  TInfEvento lido;
+  LerInfEventoMDFe(InfEventoDoDocumentoMDFe(documento.Root()), lido);
+}
+
 }  // namespace
 
 // ---- XML form -----------------------------------------------------------------------------
@@ -150,6 +165,8 @@ bool TEventoMDFe::LerXMLFromString(const std::string& AXML) {
   TRetEventoMDFe leitor;
   leitor.XmlRetorno = AXML;
   const bool lido = leitor.LerXml();
+  // An event whose field does not read is refused naming that field, never kept half read.
+  if (!lido) ConferirCamposDoEvento(AXML);
   TInfEventoCollectionItem& item = *Evento.New();
   item.XML = AXML;
   // The event, its signature and the first reply as read; a stored cOrgao of 0 becomes the

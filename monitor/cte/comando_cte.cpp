@@ -170,18 +170,53 @@ void ComandoCTe::Executar() {
 }
 
 // The parameter, else the file of that name under the save folder: the first that loads. The
-// file it came from; empty for XML text.
+// file it came from; empty for XML text. Nothing loaded, the command goes no further: the text,
+// or the file that is there, is loaded alone once more, so its reading error is the answer (a
+// field that does not read names itself), else the text's or the file's message; without
+// either file, that the file is missing. An event text that names no CT-e's event fails as a
+// file without one. What a failed load left is emptied.
 std::string ComandoCTe::CarregarPar(const std::string& parametro, TDFeCarregar tipo) {
   orvo::rtl::TStringList entradas;
   entradas.Add(parametro);
   entradas.Add(PastaSalvar() + parametro);
+  const bool evento = tipo == TDFeCarregar::tDFeEventoCTe;
+  const auto esvaziar = [&] {
+    if (evento)
+      cte.EventoCTe().Evento.Clear();
+    else
+      lista.Clear();
+  };
   std::string arquivo;
+  bool carregou = false;
   try {
     monitor.CarregarDFe(entradas, arquivo, tipo);
+    carregou = true;
   } catch (const std::exception&) {
-    // A document that does not load leaves the list empty; the command goes on without it.
+    // The cause is looked for below.
   }
-  return arquivo;
+  if (carregou && !evento && lista.Count() > 0) return arquivo;
+  if (carregou && evento && cte.EventoCTe().Evento.Count() > 0) {
+    // A text that names no CT-e's event (a CT-e, another document) is no event to mail.
+    const TInfEventoCollectionItem& lido = *cte.EventoCTe().Evento.Items(0);
+    if (!lido.InfEvento.chCTe.empty() || !lido.RetInfEvento.chCTe.empty()) return arquivo;
+    esvaziar();
+    throw EOrvoException(StringIsXML(parametro) ? MensagemErroTexto(tipo) : MensagemErroArquivoComMotivo(tipo, arquivo));
+  }
+  esvaziar();
+  const bool texto = StringIsXML(parametro);
+  const std::string existente = texto || ArquivoExiste(parametro)          ? parametro
+                                : ArquivoExiste(PastaSalvar() + parametro) ? PastaSalvar() + parametro
+                                                                           : std::string();
+  if (existente.empty()) throw EOrvoException(MensagemArquivoAusente(tipo, parametro));
+  try {
+    std::string lido;
+    monitor.CarregarDFe(existente, lido, tipo);
+  } catch (...) {
+    esvaziar();
+    throw;
+  }
+  esvaziar();
+  throw EOrvoException(texto ? MensagemErroTexto(tipo) : MensagemErroArquivo(tipo, existente));
 }
 
 void ComandoCTe::StatusServico() {
@@ -249,18 +284,8 @@ void ComandoCTe::AjustarCopiasDoDACTE() {
 
 void ComandoCTe::ImprimirDACTe() {
   lista.Clear();
+  // Nothing loaded, nothing printed: the caller learns which file failed, and why.
   CarregarPar(P(0), TDFeCarregar::tDFeCTe);
-  // Nothing loaded, nothing printed: the caller learns which file failed, and why when the file
-  // is there (loaded alone again, its reading error is the answer; a failed load adds nothing).
-  if (lista.Count() == 0) {
-    if (ArquivoExiste(P(0))) {
-      std::string arquivo;
-      monitor.CarregarDFe(P(0), arquivo, TDFeCarregar::tDFeCTe);
-      lista.Clear();
-    }
-    throw EOrvoException(ArquivoExiste(P(0)) ? MensagemErroArquivo(TDFeCarregar::tDFeCTe, P(0))
-                                             : MensagemArquivoAusente(TDFeCarregar::tDFeCTe, P(0)));
-  }
   // Printed for the screen: the preview forced on, then set back from the settings however the
   // print ends; the window shown while it prints.
   AjustarCopiasDoDACTE();
@@ -468,7 +493,6 @@ void ComandoCTe::EnviarEmailEvento() {
   TEventoCTe& envelope = cte.EventoCTe();
   envelope.Evento.Clear();
   std::string arquivo_evento = CarregarPar(P(1), TDFeCarregar::tDFeEventoCTe);
-  if (!StringIsXML(P(1)) && arquivo_evento.empty()) arquivo_evento = P(1);
   lista.Clear();
   if (!P(2).empty()) CarregarPar(P(2), TDFeCarregar::tDFeCTe);
 

@@ -10,6 +10,7 @@
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
+#include "monitor/core/carregar_dfe.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/leitor_ini_evento.h"
@@ -131,8 +132,11 @@ bool ComandoConsultarNFeXML(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
       throw EOrvoException("Chave " + parametro + " inválida.");
     consulta.SetNFeChave(parametro);
   } else {
-    notas.LoadFromFile(existeSalvo ? salvo : parametro);
-    consulta.SetNFeChave(notas.Count() > 0 ? notas.Items(0)->NumID() : std::string());
+    // A file that holds no NF-e (an event, a CT-e) is refused naming its root: nothing is asked
+    // of the service about no key.
+    const std::string arquivo = existeSalvo ? salvo : parametro;
+    if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeNFe, arquivo));
+    consulta.SetNFeChave(notas.Items(0)->NumID());
   }
   ComPrefixoNaFalha([&] { return consulta.Msg(); }, [&] { Consultar(cmd, consulta); });
   return true;

@@ -11,6 +11,7 @@
 #include "foundation/base.h"
 #include "foundation/util_strings.h"
 #include "legacy_readers/qzd_nfe_rtxt.h"
+#include "monitor/core/carregar_dfe.h"
 #include "monitor/core/lotes.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/resposta_secoes.h"
@@ -303,7 +304,9 @@ bool ExecutarCriarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     std::error_code erro;
     if (!fs::is_directory(pasta, erro)) throw EOrvoException("Diretório não encontrado:" + pasta);
     notas.Clear();
-    for (const std::string& arquivo : ArquivosDoLote(pasta, "-nfe.xml")) notas.LoadFromFile(arquivo);
+    // A file of the batch that holds no NF-e stops the batch naming it: none is sent without it.
+    for (const std::string& arquivo : ArquivosDoLote(pasta, "-nfe.xml"))
+      if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeNFe, arquivo));
     if (notas.Count() == 0) throw EOrvoException("Não foi encontrada nenhuma nota para o Lote: " + cmd.Params(0));
     for (int i = 0; i < notas.Count(); ++i) ConferirFormaDeEmissao(notas.Items(i)->NFe());
     notas.Assinar();
@@ -324,7 +327,8 @@ bool ExecutarEnviarNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   notas.Clear();
   const std::string arquivo = cmd.Params(0);
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo " + arquivo + " não encontrado.");
-  notas.LoadFromFile(arquivo);
+  // A file that holds no NF-e is refused naming its root: an empty batch is never sent.
+  if (!notas.LoadFromFile(arquivo)) throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeNFe, arquivo));
   notas.GerarNFe();
 
   orvo::nfe::TNFeRecepcao& envio = componente.WebServices().Enviar();

@@ -131,13 +131,38 @@ void CarregarNFeOpcional(const std::string& parametro, TfrmOrvoNfeMonitor& monit
     CarregarNFe(parametro, monitor);
 }
 
-// Empties the event batch and loads the event file the parameter names; its path.
+// Empties the event batch and loads the event file the parameter names; its path. A file
+// that does not read is refused (a field that does not read, by its reading error), and so is
+// one that names no NF-e's event (an NF-e, another kind of document): never printed or mailed
+// half read or blank.
 std::string CarregarEvento(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   orvo::nfe::TEventoNFe& lote = Componente(monitor).EventoNFe();
   lote.Evento.Clear();
   const std::string arquivo = ResolverArquivoDocumento(parametro, monitor);
-  lote.LerXML(arquivo);
+  if (!lote.LerXML(arquivo)) {
+    lote.Evento.Clear();
+    throw EOrvoException(MensagemErroArquivo(TDFeCarregar::tDFeEventoNFe, arquivo));
+  }
+  const orvo::nfe::TInfEventoCollectionItem& lido = *lote.Evento.Items(0);
+  if (lido.InfEvento.chNFe.empty() && lido.RetInfEvento.chNFe.empty()) {
+    lote.Evento.Clear();
+    throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeEventoNFe, arquivo));
+  }
   return arquivo;
+}
+
+// Loads the voided-range file the parameter names into a request emptied first, so nothing of
+// an earlier command's range is printed. A file that does not read, or holds no voiding (an
+// NF-e, an event), is refused naming why: no blank or half-read form is printed.
+void CarregarInutilizacao(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
+  orvo::nfe::TinutNFe& inutilizacao = Componente(monitor).InutNFe();
+  inutilizacao = orvo::nfe::TinutNFe{};
+  const std::string arquivo = ResolverArquivoDocumento(parametro, monitor);
+  const bool lido = inutilizacao.LerXML(arquivo);
+  if (!lido || (inutilizacao.ID.empty() && inutilizacao.RetInutNFe.cStat == 0)) {
+    inutilizacao = orvo::nfe::TinutNFe{};
+    throw EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeInutNFe, arquivo));
+  }
 }
 
 // The 44 digits of the first document of the list; the list's index error when it is empty.
@@ -327,7 +352,7 @@ bool ComandoImprimirDANFePDF(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 
 bool ComandoImprimirInutilizacao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   AdiarImpressoesDoComando();
-  Componente(monitor).InutNFe().LerXML(ResolverArquivoDocumento(cmd.Params(0), monitor));
+  CarregarInutilizacao(cmd.Params(0), monitor);
   ParteNFe(monitor).ConfiguraDANFe();
   // The voided-range form is the NF-e DANFE component's, for both models.
   TDANFEDoComando danfe(monitor, DANFEDoModelo(monitor, 55));

@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "dfe/qzd_conversao.h"
+#include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "legacy_readers/qzd_nfe_r.h"
+#include "monitor/core/carregar_dfe.h"
 #include "monitor/core/comandos_texto.h"
 #include "monitor/nfe/internal/leitura_ini_nfe.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
@@ -404,7 +406,7 @@ std::string ConverterNFeParaIni(const std::string& parametro, TOrvoNFe& componen
   TNotasFiscais& notas = componente.NotasFiscais();
   notas.Clear();
   if (foundation::ExisteArquivoNaMascara(parametro)) {
-    notas.LoadFromFile(parametro, false);
+    if (!notas.LoadFromFile(parametro, false)) throw foundation::EOrvoException(MensagemErroArquivoComMotivo(TDFeCarregar::tDFeNFe, parametro));
   } else {
     NotaFiscal& nota = *notas.Add();
     const std::string xml = ConverterEscapesHex(parametro);

@@ -732,5 +732,64 @@ TEST_F(CTePrograma, EmailOfAnEventWithItsPDF) {
   EXPECT_EQ(smtp.Messages().size(), 1u);
 }
 
+// A file that exists but does not read stops the commands that load it with its reading error,
+// the field named; nothing is sent or mailed, nor mailed without the document.
+TEST_F(CTePrograma, TheCommandsThatLoadAFileAnswerItsReadingError) {
+  orvo::testing::SmtpServerOptions opcoes;
+  opcoes.starttls = true;
+  opcoes.user = "loja@orvo.test";
+  opcoes.password = "s3nh@-da-loja";
+  orvo::testing::SmtpTestServer smtp(opcoes);
+  UsarServidorDeEmail(monitor, smtp.port(), "loja@orvo.test", "s3nh@-da-loja");
+  Iniciar();
+  const std::string cte = (monitor / "cte-vtprest.xml").string();
+  WriteFileBytes(cte, std::regex_replace(ReadFileBytes(XmlCTe()), std::regex("<vTPrest>[^<]*</vTPrest>"),
+                                         "<vTPrest>15O,00</vTPrest>"));
+  const std::string evento = (monitor / "evento-cce.xml").string();
+  std::string carta = ReadFileBytes(AmostraCTe("proccce.xml"));
+  carta.replace(carta.find("<nSeqEvento>1<"), 14, "<nSeqEvento>l<");
+  WriteFileBytes(evento, carta);
+  // The same event as one line of text.
+  std::string cartaEmTexto = carta.substr(carta.find("<procEventoCTe"));
+  std::erase(cartaEmTexto, '\n');
+  std::erase(cartaEmTexto, '\r');
+  const std::string erroCTe = "ERRO: Campo <vPrest/vTPrest> com conteúdo inválido: \"15O,00\"";
+  const std::string erroEvento = "ERRO: Campo <infEvento/nSeqEvento> com conteúdo inválido: \"l\"";
+  const std::string ausente = (monitor / "nao-existe.xml").string();
+  struct {
+    std::string comando;
+    std::string resposta;
+  } casos[] = {
+      {"CTE.EnviarEmail(," + Aspas(cte) + ")", erroCTe},
+      {"CTE.EnviarEmail(," + Aspas(ausente) + ")", "ERRO: Arquivo do CTe " + ausente + " não encontrado."},
+      {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(evento) + ")", erroEvento},
+      {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(evento) + ",," + "1)", erroEvento},
+      {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(AmostraCTe("proccce.xml")) + "," + Aspas(cte) + ")",
+       erroCTe},
+      {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(ausente) + ")", "ERRO: Arquivo " + ausente + " não encontrado."},
+      // The event given as its text.
+      {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(cartaEmTexto) + ")",
+       erroEvento},
+      {"CTE.ImprimirDACTe(" + Aspas(cte) + ")", erroCTe},
+      // The send, the text form and the copy stop there too, before anything goes.
+      {"CTE.EnviarCTe(" + Aspas(cte) + ")", erroCTe},
+      {"CTE.CTeToTxt(" + Aspas(cte) + "," + Aspas((monitor / "copia.xml").string()) + ")", erroCTe},
+      // A CT-e given where the event goes is no event to mail.
+      {"CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(XmlCTe()) + ")",
+       "ERRO: Erro ao abrir o arquivo de Evento do CTe " + XmlCTe() + " (nenhum evento do CTe no arquivo: o elemento raiz é CTe)"},
+  };
+  for (const auto& c : casos) {
+    const auto r = monitor.Command(c.comando);
+    EXPECT_EQ(Texto(r.Answer), c.resposta) << c.comando;
+    EXPECT_TRUE(r.Jobs.empty()) << c.comando;
+  }
+  EXPECT_TRUE(smtp.Messages().empty());
+  EXPECT_FALSE(std::filesystem::exists(monitor / "copia.xml"));
+  // The same event as written goes.
+  EXPECT_EQ(Executar("CTE.EnviarEmailEvento(\"cliente@orvo.test\"," + Aspas(AmostraCTe("proccce.xml")) + ")"),
+            "OK: Email enviado com sucesso");
+  EXPECT_EQ(smtp.WaitForMessages(1).size(), 1u);
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

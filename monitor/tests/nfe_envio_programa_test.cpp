@@ -189,6 +189,37 @@ TEST_F(EnvioPrograma, MissingFormFileIsSaidToBeMissing) {
   EXPECT_TRUE(sefaz.Requests().empty());
 }
 
+// A file that holds no NF-e (a CT-e, an NF-e's event) given to a command that sends or asks
+// about the NF-e it holds is refused naming its root: nothing is sent, never an empty batch or
+// a query of no key; a batch with such a file among its NF-e sends none of them.
+TEST_F(EnvioPrograma, AFileThatHoldsNoNFeIsRefusedNamingItsRootAndNothingIsSent) {
+  Iniciar();
+  const std::string cte = (orvo::testing::SharedDataDir() / "samples" / "cte" / "sped-da" / "cte_hom_com_prot.xml").string();
+  const std::string evento = AmostraNFe("sped-da/proccce.xml");
+  const auto semNFe = [](const std::string& arquivo, const std::string& raiz) {
+    return "Erro ao abrir o arquivo " + arquivo + " (nenhum NFe no arquivo: o elemento raiz é " + raiz + ")";
+  };
+  const std::filesystem::path pasta = monitor / "Lotes" / "Lote7";
+  std::filesystem::create_directories(pasta);
+  std::filesystem::copy_file(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml"), pasta / "nota-nfe.xml");
+  std::filesystem::copy_file(evento, pasta / "evento-nfe.xml");
+  struct {
+    std::string comando;
+    std::string resposta;
+  } casos[] = {
+      {"NFE.EnviarNFe(" + Aspas(cte) + ")", "ERRO: " + semNFe(cte, "cteProc")},
+      {"NFE.EnviarNFe(" + Aspas(evento) + ",1,1)", "ERRO: " + semNFe(evento, "procEventoNFe")},
+      {"NFE.ConsultarNFeXML(" + Aspas(cte) + ")", "ERRO: " + semNFe(cte, "cteProc")},
+      {"NFE.ConsultarNFeXML(" + Aspas(evento) + ")", "ERRO: " + semNFe(evento, "procEventoNFe")},
+      {"NFE.EnviarLoteNFe(7)", "ERRO: " + semNFe((pasta / "evento-nfe.xml").string(), "procEventoNFe")},
+      {"NFE.LerNFe(" + Aspas(cte) + ")", "ERRO: Erro ao gerar INI da NFe.\r\n" + semNFe(cte, "cteProc")},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
+    EXPECT_TRUE(sefaz.Requests().empty()) << c.comando;
+  }
+}
+
 // ---- Contingency while the service is down ---------------------------------------------------
 
 // An NFC-e issued offline while the service is out of reach: the answer keeps the error and

@@ -224,6 +224,11 @@ TEST_F(ImpressaoPrograma, MissingFilesAndFilesWithoutAnNFeAreRefused) {
       {"NFE.ImprimirDANFePDF(" + Aspas(cte) + ")", "ERRO: Erro ao abrir o arquivo " + cte},
       {"NFE.EnviarEmail(\"cliente@orvo.test\"," + Aspas(cte) + ")", "ERRO: Erro ao abrir o arquivo " + cte},
       {"NFE.ImprimirEventoPDF(" + Aspas(kEvento) + ",\"nada.xml\")", "ERRO: Arquivo nada.xml não encontrado."},
+      // A file that holds no event prints no blank event form.
+      {"NFE.ImprimirEvento(" + Aspas(kNFe) + ")",
+       "ERRO: Erro ao abrir o arquivo " + kNFe + " (nenhum evento da NFe no arquivo: o elemento raiz é nfeProc)"},
+      {"NFE.ImprimirEventoPDF(" + Aspas(cte) + ")",
+       "ERRO: Erro ao abrir o arquivo " + cte + " (nenhum evento da NFe no arquivo: o elemento raiz é cteProc)"},
   };
   for (const auto& c : casos) {
     const CommandExchange r = Executar(c.comando);
@@ -266,6 +271,63 @@ TEST_F(ImpressaoPrograma, AFieldThatIsNoNumberIsRefusedNamingItAndEveryNoteOfATe
   EXPECT_EQ(Texto(duas.Answer), "OK: Danfe Impresso com sucesso");
   ASSERT_EQ(duas.Jobs.size(), 1u);
   EXPECT_EQ(duas.Jobs[0].Pages, paginas);
+}
+
+// An event file whose field is no value of its type is refused naming the field, never
+// printed, written as PDF or mailed half read.
+TEST_F(ImpressaoPrograma, AnEventFieldThatIsNoValueOfItsTypeIsRefusedNamingIt) {
+  Iniciar();
+  std::string ilegivel = ReadFileBytes(kEvento);
+  ilegivel.replace(ilegivel.find("<dhEvento>2011-06-06T"), 21, "<dhEvento>2011-16-06T");
+  WriteFileBytes(monitor / "evento-ilegivel.xml", ilegivel);
+  const std::string erro = "ERRO: Campo <infEvento/dhEvento> com conteúdo inválido: \"2011-16-06T11:48:20-03:00\"";
+  for (const std::string& comando :
+       {std::string("NFE.ImprimirEvento(\"evento-ilegivel.xml\")"), std::string("NFE.ImprimirEventoPDF(\"evento-ilegivel.xml\")"),
+        "NFE.ImprimirEventoPDF(\"evento-ilegivel.xml\"," + Aspas(kNFe) + ")",
+        std::string("NFE.EnviarEmailEvento(\"cliente@orvo.test\",\"evento-ilegivel.xml\",,\"1\")")}) {
+    const CommandExchange r = Executar(comando);
+    EXPECT_EQ(Texto(r.Answer), erro) << comando;
+    EXPECT_TRUE(r.Jobs.empty()) << comando;
+    EXPECT_TRUE(r.Previews.empty()) << comando;
+  }
+  EXPECT_FALSE(std::filesystem::exists(monitor / "NFs" / "PDF" / (kIdEvento + "-procEventoNFe.pdf")));
+  // The same file as written reads and prints.
+  const CommandExchange r = Executar("NFE.ImprimirEvento(" + Aspas(kEvento) + ")");
+  EXPECT_EQ(Texto(r.Answer), "OK: Evento Impresso com sucesso");
+  EXPECT_EQ(r.Jobs.size(), 1u);
+}
+
+// A voided-range file that does not read, or holds another document, answers why and prints
+// nothing, even right after a range that printed: no blank form, no earlier range.
+TEST_F(ImpressaoPrograma, AVoidedRangeFileThatDoesNotReadIsRefusedAndPrintsNothing) {
+  Iniciar();
+  const std::string inut = (monitor / "inut.xml").string();
+  const std::string cortado = (monitor / "inut-cortado.xml").string();
+  WriteFileBytes(inut, kInutilizacao);
+  const std::string texto = kInutilizacao;
+  WriteFileBytes(cortado, texto.substr(0, texto.find("<nNFIni>")));
+  const CommandExchange bom = Executar("NFE.ImprimirInutilizacao(" + Aspas(inut) + ")");
+  ASSERT_EQ(Texto(bom.Answer), "OK: Evento Impresso com sucesso");
+  ASSERT_EQ(bom.Jobs.size(), 1u);
+  struct {
+    std::string arquivo;
+    std::string resposta;  // the whole answer, or its start when it ends in "("
+  } casos[] = {
+      {cortado, "ERRO: Erro ao abrir o arquivo " + cortado + " ("},
+      {kNFe, "ERRO: Erro ao abrir o arquivo " + kNFe +
+                 " (nenhum inutilização da NFe no arquivo: o elemento raiz é nfeProc)"},
+      {kEvento, "ERRO: Erro ao abrir o arquivo " + kEvento +
+                    " (nenhum inutilização da NFe no arquivo: o elemento raiz é procEventoNFe)"},
+  };
+  for (const auto& c : casos) {
+    const CommandExchange r = Executar("NFE.ImprimirInutilizacao(" + Aspas(c.arquivo) + ")");
+    if (c.resposta.ends_with("("))
+      EXPECT_TRUE(Texto(r.Answer).starts_with(c.resposta)) << Texto(r.Answer);
+    else
+      EXPECT_EQ(Texto(r.Answer), c.resposta);
+    EXPECT_TRUE(r.Jobs.empty()) << c.arquivo;
+    EXPECT_TRUE(r.Previews.empty()) << c.arquivo;
+  }
 }
 
 // The folder given stays for later PDF commands; nothing is printed; a folder that cannot be

@@ -40,7 +40,8 @@ class TEventoNFe : public dfe::TOrvoXmlWriter {
 
   // Appends one event read from a stored event, a batch request, a processed event, a
   // distribution wrapper or a batch reply; false when the text does not read (the event is
-  // appended all the same, with what was read).
+  // appended all the same, with what was read). An event field whose text is no value of its
+  // type or table raises EventoException naming it, and nothing is appended.
   bool LerXML(const std::string& CaminhoArquivo);
   bool LerXMLFromString(const std::string& AXML);
   // Replaces the events with those of the INI text (or file): one event per section EVENTO001,

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/xml_document.h"
 #include "foundation/json.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
@@ -13,6 +14,7 @@
 #include "foundation/util_strings.h"
 #include "nfe/events/nfe_env_evento.h"
 #include "nfe/events/nfe_evento_grupos.h"
+#include "nfe/events/nfe_evento_leitura.h"
 #include "nfe/events/nfe_ret_env_evento.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
@@ -506,6 +508,19 @@ class LeitorJson {
   TDetEvento& d;
 };
 
+// Raises the reading error of the event the text carries, when one of its fields is why the
+// text did not read; nothing for a text that does not parse or holds no event.
+void ConferirCamposDoEvento(const std::string& xml) {
+  dfe::TOrvoXmlDocument documento;
+  try {
+    documento.LoadFromXml(xml);
+  } catch (const std::exception&) {
+    return;
+  }
+  TInfEvento lido;
+  LerInfEventoNFe(InfEventoDoDocumentoNFe(documento.Root()), lido);
+}
+
 }  // namespace
 
 // ---- XML form -----------------------------------------------------------------------------
@@ -520,6 +535,8 @@ bool TEventoNFe::LerXMLFromString(const std::string& AXML) {
   TRetEventoNFe leitor;
   leitor.XmlRetorno = AXML;
   const bool lido = leitor.LerXml();
+  // An event whose field does not read is refused naming that field, never kept half read.
+  if (!lido) ConferirCamposDoEvento(AXML);
 
   TInfEventoCollectionItem* item = Evento.New();
   item->XML = AXML;

@@ -86,6 +86,32 @@ TEST(TRetConsSitNFe, AuthorisedWithTwoEvents) {
   EXPECT_EQ(canc.retEvento.Items(0)->RetInfEvento.nProt, "135250000000011");
 }
 
+// The service lists every event of the note, types newer than our table among them: such an
+// event is kept, read as an event of no known type with its reply, and the others read as usual.
+TEST(TRetConsSitNFe, AnEventOfATypeNewerThanTheTableIsKept) {
+  TRetConsSitNFe ret("4.00");
+  ret.XmlRetorno = Resposta("100", Protocolo("100") + ProcEvento("110199", "<descEvento>Evento novo</descEvento>",
+                                                                 "135250000000020") +
+                                        ProcEvento("110110", "<descEvento>Carta de Correcao</descEvento>"
+                                                             "<xCorrecao>Endereco corrigido</xCorrecao>",
+                                                   "135250000000021"));
+  ASSERT_TRUE(ret.LerXml());
+  ASSERT_TRUE(ret.procEventoNFe);
+  ASSERT_EQ(ret.procEventoNFe->Count(), 2);
+  const TRetEventoNFe& novo = ret.procEventoNFe->Items(0)->RetEventoNFe;
+  EXPECT_EQ(novo.InfEvento.tpEvento, teNaoMapeado);
+  EXPECT_EQ(novo.InfEvento.chNFe, kChave);
+  EXPECT_EQ(novo.InfEvento.nSeqEvento, 1);
+  ASSERT_EQ(novo.retEvento.Count(), 1);
+  EXPECT_EQ(novo.retEvento.Items(0)->RetInfEvento.cStat, 135);
+  EXPECT_EQ(novo.retEvento.Items(0)->RetInfEvento.nProt, "135250000000020");
+  EXPECT_NE(novo.XmlRetorno.find("<tpEvento>110199</tpEvento>"), std::string::npos);
+  const TRetEventoNFe& cce = ret.procEventoNFe->Items(1)->RetEventoNFe;
+  EXPECT_EQ(cce.InfEvento.tpEvento, teCCe);
+  EXPECT_EQ(cce.InfEvento.detEvento.xCorrecao, "Endereco corrigido");
+  EXPECT_EQ(cce.retEvento.Items(0)->RetInfEvento.nProt, "135250000000021");
+}
+
 TEST(TRetConsSitNFe, CancelledFillsProtocolAndCancellation) {
   TRetConsSitNFe ret("4.00");
   ret.XmlRetorno = Resposta("101", Protocolo("101") +

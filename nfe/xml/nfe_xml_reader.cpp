@@ -64,6 +64,8 @@ double TNFeXmlReader::DecimalDoCampo(TNode ANode, std::string_view Nome, TNode A
 
 int TNFeXmlReader::Inteiro(TNode ANode, std::string_view Nome) { return InteiroDoCampo(ANode, Nome, Filho(ANode, Nome)); }
 
+int TNFeXmlReader::Cep(TNode ANode, std::string_view Nome) { return CamposDaNFe::Cep(ANode, Nome, Filho(ANode, Nome)); }
+
 double TNFeXmlReader::Decimal(TNode ANode, std::string_view Nome) {
   return DecimalDoCampo(ANode, Nome, Filho(ANode, Nome), TOrvoTipoCampo::tcDe2);
 }

@@ -113,6 +113,8 @@ class TNFeXmlReader : public dfe::TOrvoXmlReader {
   // Numbers, dates and times: a field whose text is not a value of its type raises
   // EOrvoNFeException naming the group, the field and the text.
   int Inteiro(TNode ANode, std::string_view Nome);
+  // A postal code: an integer, or its eight digits written with the dash ("01001-000").
+  int Cep(TNode ANode, std::string_view Nome);
   double Decimal(TNode ANode, std::string_view Nome);
   rtl::TDateTime Data(TNode ANode, std::string_view Nome);
   // The zone offset that closes a date-time field ("-03:00", or "Z"); empty without one.

@@ -19,9 +19,17 @@ void TNFeXmlReader::LerIBSCBS(TNode ANode, TIBSCBS& IBSCBS) {
   IBSCBS.cClassTrib = Texto(ANode, "cClassTrib");
   IBSCBS.indDoacao = Codigo(ANode, "indDoacao", dfe::CodigoParaIndicadorEx);
 
-  // The month of competence is written "YYYY-MM": it reads as the first day of that month.
+  // The month of competence is written "YYYY-MM": it reads as the first day of that month; an
+  // empty or missing one is no date, any other text raises naming the field.
   const auto competencia = [this](TNode no) {
-    return foundation::TextoParaDataHora(Texto(no, "competApur") + "-01", "YYYY-MM-DD");
+    const std::string mes = Texto(no, "competApur");
+    if (mes.empty()) return rtl::TDateTime(0);
+    if (mes.size() != 7 || mes[4] != '-') CampoInvalido(no, "competApur", Filho(no, "competApur"));
+    try {
+      return foundation::TextoParaDataHora(mes + "-01", "YYYY-MM-DD");
+    } catch (const std::exception&) {
+      CampoInvalido(no, "competApur", Filho(no, "competApur"));
+    }
   };
   // The state, municipal and federal shares have the same shape under different names.
   const auto lerParcela = [this](TNode no, std::string_view aliquota, double& pAliquota, TgDif& gDif,

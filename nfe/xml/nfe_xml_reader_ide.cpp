@@ -146,7 +146,7 @@ void TNFeXmlReader::LerEndereco(TNode ANode, TEndereco& Endereco) {
   Endereco.cMun = Inteiro(ANode, "cMun");
   Endereco.xMun = Texto(ANode, "xMun");
   Endereco.UF = Texto(ANode, "UF");
-  Endereco.CEP = Inteiro(ANode, "CEP");
+  Endereco.CEP = Cep(ANode, "CEP");
   Endereco.cPais = Inteiro(ANode, "cPais");
   if (Endereco.cPais == 0) Endereco.cPais = kCodigoBrasil;
   Endereco.xPais = Texto(ANode, "xPais");
@@ -205,7 +205,7 @@ void TNFeXmlReader::LerLocal(TNode ANode, TLocal& Local) {
   Local.cMun = Inteiro(ANode, "cMun");
   Local.xMun = Texto(ANode, "xMun");
   Local.UF = Texto(ANode, "UF");
-  Local.CEP = Inteiro(ANode, "CEP");
+  Local.CEP = Cep(ANode, "CEP");
   Local.cPais = Inteiro(ANode, "cPais");
   Local.xPais = Texto(ANode, "xPais");
   Local.fone = Texto(ANode, "fone");

@@ -345,6 +345,18 @@ TEST(LeitorNFeCampos, TextThatIsNoValueOfItsTypeRaisesNamingTheField) {
       {"<det nItem=\"1\"><prod><DI><tpViaTransp>1</tpViaTransp><tpIntermedio>x</tpIntermedio></DI></prod></det>",
        "Campo <DI/tpIntermedio> com conteúdo inválido: \"x\""},
       {"<total><ISSQNtot><cRegTrib>9</cRegTrib></ISSQNtot></total>", "Campo <ISSQNtot/cRegTrib> com conteúdo inválido: \"9\""},
+      // The day attribute of a daily supply, the month of competence and a postal code.
+      {"<cana><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>", "Campo <forDia/dia> com conteúdo inválido: \"x\""},
+      {"<cana><forDia dia=\"3.5\"><qtde>1</qtde></forDia></cana>", "Campo <forDia/dia> com conteúdo inválido: \"3.5\""},
+      {"<det><imposto><IBSCBS><gAjusteCompet><competApur>2026-13</competApur></gAjusteCompet></IBSCBS></imposto></det>",
+       "Campo <gAjusteCompet/competApur> com conteúdo inválido: \"2026-13\""},
+      {"<det><imposto><IBSCBS><gCredPresIBSZFM><competApur>2026-03-01</competApur></gCredPresIBSZFM></IBSCBS>"
+       "</imposto></det>",
+       "Campo <gCredPresIBSZFM/competApur> com conteúdo inválido: \"2026-03-01\""},
+      {"<det><imposto><IBSCBS><gAjusteCompet><competApur>março</competApur></gAjusteCompet></IBSCBS></imposto></det>",
+       "Campo <gAjusteCompet/competApur> com conteúdo inválido: \"março\""},
+      {"<emit><enderEmit><CEP>01001-00O</CEP></enderEmit></emit>", "Campo <enderEmit/CEP> com conteúdo inválido: \"01001-00O\""},
+      {"<emit><enderEmit><CEP>010-01000</CEP></enderEmit></emit>", "Campo <enderEmit/CEP> com conteúdo inválido: \"010-01000\""},
   };
   for (const auto& c : casos) {
     TNFe nfe;
@@ -384,6 +396,20 @@ TEST(LeitorNFeCampos, EmptyFieldsAndValidTextsReadAsBefore) {
   EXPECT_DOUBLE_EQ(nfe.Det[0]->Prod.vProd.ToDouble(), 1.5);
   EXPECT_EQ(nfe.Det[0]->Prod.vDesc, 0);
   EXPECT_DOUBLE_EQ(nfe.Total.ICMSTot.vNF.ToDouble(), -0.01);
+
+  // A postal code written with its dash reads as its digits, as the CT-e and MDF-e readers take
+  // it; an empty day and an empty month of competence are no day and no date.
+  TNFe outra;
+  Ler(outra, Documento("<emit><enderEmit><CEP>01001-000</CEP></enderEmit></emit>"
+                       "<retirada><CNPJ>12345678000195</CNPJ><CEP> 20040-020 </CEP></retirada>"
+                       "<det><imposto><IBSCBS><gAjusteCompet><competApur></competApur></gAjusteCompet></IBSCBS>"
+                       "</imposto></det><cana><forDia dia=\"\"><qtde>1</qtde></forDia></cana>"));
+  EXPECT_EQ(outra.Emit.EnderEmit.CEP, 1001000);
+  EXPECT_EQ(outra.Retirada.CEP, 20040020);
+  ASSERT_EQ(outra.Det.Count(), 1);
+  EXPECT_EQ(outra.Det[0]->Imposto.IBSCBS.gAjusteCompet.competApur, 0);
+  ASSERT_EQ(outra.cana.fordia.Count(), 1);
+  EXPECT_EQ(outra.cana.fordia[0]->dia, 0);
 }
 
 TEST(LeitorNFeIde, NamesKeepAccentsAndDecodeAmpersandsEscapedTwice) {
@@ -780,10 +806,6 @@ TEST(LeitorNFeTransporte, ClosingGroups) {
   EXPECT_EQ(nfe.infRespTec.idCSRT, 1);
   EXPECT_EQ(nfe.infRespTec.hashCSRT, "aGFzaA==");
 
-  TNFe diaRuim;
-  TNFeXmlReader leitor(&diaRuim);
-  leitor.Arquivo = Documento("<cana><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>");
-  EXPECT_THROW(leitor.LerXml(), rtl::EConvertError);
 }
 
 // ---- Round trip through the writer ---------------------------------------------------

@@ -5,20 +5,20 @@
 #include <string>
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/campos_do_grupo.h"
 #include "dfe/xml/xml_base.h"
 #include "nfe/model/nfe_classes.h"
+#include "nfe/nfe_exceptions.h"
 #include "nfe/xml/nfe_xml_reader.h"
-#include "platform/rtl/exceptions.h"
-#include "platform/rtl/integer_text.h"
 
 namespace orvo::nfe {
 
 namespace {
 
-// The day of a daily supply: an absent attribute is day 0; one that is no integer raises.
-int DiaDoFornecimento(const dfe::TOrvoXmlAttribute* atributo) {
-  if (!atributo) return 0;
-  return rtl::StrToInt(atributo->Content());
+// The day of a daily supply, its element's attribute: an absent or empty attribute is day 0;
+// one that is no integer raises naming it.
+int DiaDoFornecimento(const dfe::TOrvoXmlNode* dia) {
+  return dfe::TCamposDoGrupo<EOrvoNFeException>::AtributoInteiro(dia, "dia", 0);
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ void TNFeXmlReader::LerCana(TNode ANode) {
   cana.fordia.Clear();
   for (TNode dia : ANode->Childrens().FindAll("forDia")) {
     TForDiaCollectionItem& item = *cana.fordia.New();
-    item.dia = DiaDoFornecimento(dia->Attributes().GetItem("dia"));
+    item.dia = DiaDoFornecimento(dia);
     item.qtde = Decimal(dia, "qtde");
   }
   cana.deduc.Clear();

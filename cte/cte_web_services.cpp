@@ -29,6 +29,7 @@
 #include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_envio.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_cons_reci_dfe.h"
 #include "dfe/xml/qzd_gerador.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
@@ -273,7 +274,7 @@ bool TCTeStatusServico::TratarResposta() {
   FPRetWS = foundation::SubstituirTextoRapido(FPRetWS, "retConsStatServCte", "retConsStatServCTe");
   dfe::TRetConsStatServ ret("CTe");
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   TomarStatus(ret);
   ConcluirStatus();
   return cStat == 107 || cStat == 113;
@@ -435,7 +436,7 @@ bool TCTeRecepcao::TratarResposta() {
   if (EhLote()) {
     dfe::TretEnvDFe& ret = *FCTeRetorno;
     ret.XmlRetorno = FPRetWS;
-    ret.LerXml();
+    dfe::resposta::ExigirLeitura(ret.LerXml());
     versao = ret.versao;
     TpAmb = ret.tpAmb;
     verAplic = ret.verAplic;
@@ -465,7 +466,7 @@ bool TCTeRecepcao::TratarResposta() {
   }
   TRetConsSitCTe& ret = *FCTeRetornoSincrono;
   ret.XmlRetorno = texto;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -712,7 +713,7 @@ bool TCTeConsulta::TratarResposta() {
   FRetorno = std::make_unique<TRetConsSitCTe>(FPVersaoServico);
   TRetConsSitCTe& ret = *FRetorno;
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -1046,7 +1047,7 @@ bool TCTeEnvEvento::TratarResposta() {
   FEvento.idLote = idLote;
   TRetEventoCTe& ret = *FEventoRetorno;
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   cStat = ret.cStat;
   xMotivo = ret.xMotivo;
   TpAmb = ret.tpAmb;
@@ -1190,7 +1191,7 @@ bool TCTeInutilizacao::TratarResposta() {
   ExigirResposta();
   TRetInutCTe ret;
   ret.Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(FPRetWS, true, true));
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;

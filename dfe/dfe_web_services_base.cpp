@@ -2,6 +2,7 @@
 #include "dfe/dfe_web_services_base.h"
 
 #include "dfe/xml/dfe_comum_cons_cad.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_leitor.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_bytes.h"
@@ -42,7 +43,7 @@ std::string DigitosDaChave(const std::string& chave) { return foundation::Filtra
 
 void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta) {
   ret.Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(AResposta, true, true));
-  ret.LerXML();
+  resposta::ExigirLeitura(ret.LerXML());
 }
 
 std::string MensagemConsultaCadastro(const std::string& AUF, const std::string& AIE, const std::string& ACNPJ,

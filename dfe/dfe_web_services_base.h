@@ -21,6 +21,7 @@
 #include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_dist_dfe_int.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/scope_exit.h"
@@ -384,7 +385,7 @@ class TConsultaCadastroComum : public TBase {
     this->FPRetWS = ConteudoDoRetorno(tags, this->FPRetornoWS);
     this->ExigirResposta();
     FRetConsCad->XmlRetorno = this->FPRetWS;
-    FRetConsCad->LerXML();
+    resposta::ExigirLeitura(FRetConsCad->LerXML());
     versao = FRetConsCad->versao;
     verAplic = FRetConsCad->verAplic;
     cStat = FRetConsCad->cStat;
@@ -438,7 +439,7 @@ class TDistribuicaoDFeComum : public TBase {
   bool LerDistribuicao(const std::function<bool(const TdocZipCollectionItem&)>& Salvar) {
     TRetDistDFeInt& ret = *FretDistDFeInt;
     ret.XmlRetorno = this->FPRetWS;
-    ret.LerXml();
+    resposta::ExigirLeitura(ret.LerXml());
     for (int i = 0; i < ret.docZip().Count(); ++i) {
       const TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
       FNomeArq.clear();

@@ -17,6 +17,7 @@
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_dist_dfe_int.h"
 #include "dfe/xml/dfe_comum_ret_envio.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_cons_reci_dfe.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 #include "foundation/compress.h"
@@ -232,7 +233,7 @@ bool TMDFeStatusServico::TratarResposta() {
   ExigirResposta();
   dfe::TRetConsStatServ ret("MDFe");
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   TomarStatus(ret);
   ConcluirStatus();
   return cStat == 107;
@@ -344,7 +345,7 @@ bool TMDFeRecepcao::TratarResposta() {
   ExigirResposta();
   if (!Sincrono) {
     FRetorno->XmlRetorno = FPRetWS;
-    FRetorno->LerXml();
+    dfe::resposta::ExigirLeitura(FRetorno->LerXml());
     versao = FRetorno->versao;
     TpAmb = FRetorno->tpAmb;
     verAplic = FRetorno->verAplic;
@@ -361,7 +362,7 @@ bool TMDFeRecepcao::TratarResposta() {
   // The synchronous reply (retMDFe) has the shape of a situation reply.
   TRetConsSitMDFe& ret = *FRetornoSincrono;
   ret.XmlRetorno = TrocarSemCaixa(FPRetWS, "retMDFe", "retConsSitMDFe");
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -582,7 +583,7 @@ bool TMDFeConsulta::TratarResposta() {
   ExigirResposta();
   TRetConsSitMDFe ret(FPVersaoServico);
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -881,7 +882,7 @@ bool TMDFeEnvEvento::TratarResposta() {
   ExigirResposta();
   TRetEventoMDFe& ret = *FEventoRetorno;
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   cStat = ret.cStat;
   xMotivo = ret.xMotivo;
   FPMsg = xMotivo;
@@ -977,7 +978,7 @@ bool TMDFeConsultaMDFeNaoEnc::TratarResposta() {
   ExigirResposta();
   TRetConsMDFeNaoEnc ret;
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   versao = ret.versao;
   tpAmb = ret.tpAmb;
   verAplic = ret.verAplic;

@@ -16,6 +16,7 @@
 #include "dfe/xml/dfe_comum_ret_cons_cad.h"
 #include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
 #include "dfe/xml/dfe_comum_ret_envio.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_cons_reci_dfe.h"
 #include "dfe/xml/qzd_gerador.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
@@ -48,9 +49,7 @@ namespace {
 constexpr size_t kTamanhoMaximoDados = 512000;
 
 using dfe::ConteudoDoRetorno;
-using dfe::ContemSemCaixa;
 using dfe::DocumentoDaChave;
-using dfe::TrocarSemCaixa;
 using dfe::VersaoComPonto;
 
 std::string NamespaceNFe() { return "xmlns=\"" + std::string(mensagens::kNamespaceNFe) + "\""; }
@@ -315,7 +314,7 @@ bool TNFeStatusServico::TratarResposta() {
   ExigirResposta();
   dfe::TRetConsStatServ ret;
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   TomarStatus(ret);
   // The virtual authority of RS answered for a while with its clock an hour ahead outside the
   // former daylight-saving period: such a time is brought back by the hour. The reply's time is
@@ -480,7 +479,7 @@ bool TNFeRecepcao::TratarResposta() {
   ExigirResposta();
   if (LeituraAssincrona()) {
     FNFeRetorno->XmlRetorno = FPRetWS;
-    FNFeRetorno->LerXml();
+    dfe::resposta::ExigirLeitura(FNFeRetorno->LerXml());
     versao = FNFeRetorno->versao;
     TpAmb = FNFeRetorno->tpAmb;
     verAplic = FNFeRetorno->verAplic;
@@ -494,14 +493,11 @@ bool TNFeRecepcao::TratarResposta() {
     return cStat == 103;
   }
 
-  std::string texto = FPRetWS;
-  if (ContemSemCaixa(texto, "retEnviNFe"))
-    texto = TrocarSemCaixa(texto, "retEnviNFe", "retConsSitNFe");
-  else if (ContemSemCaixa(texto, "retConsReciNFe"))
-    texto = TrocarSemCaixa(texto, "retConsReciNFe", "retConsSitNFe");
+  // The synchronous reply (retEnviNFe, or retConsReciNFe) is read as a situation reply: the
+  // same fields under its own root, which its errors name.
   TRetConsSitNFe& ret = *FNFeRetornoSincrono;
-  ret.XmlRetorno = texto;
-  ret.LerXml();
+  ret.XmlRetorno = FPRetWS;
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -516,7 +512,7 @@ bool TNFeRecepcao::TratarResposta() {
   // Its receipt stands in infRec, as in an asynchronous reply.
   if (ret.cStat == 103) {
     FNFeRetorno->XmlRetorno = FPRetWS;
-    FNFeRetorno->LerXml();
+    dfe::resposta::ExigirLeitura(FNFeRetorno->LerXml());
     if (FRecibo.empty()) FRecibo = FNFeRetorno->infRec.nRec;
     FTMed = FNFeRetorno->infRec.tMed;
     if (!rtl::Trim(FRecibo).empty()) return true;
@@ -823,7 +819,7 @@ bool TNFeConsulta::TratarResposta() {
   ExigirResposta();
   TRetConsSitNFe ret(FPVersaoServico);
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -1110,7 +1106,7 @@ bool TNFeInutilizacao::TratarResposta() {
   ExigirResposta();
   TRetInutNFe ret;
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;

@@ -9,6 +9,7 @@
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/dfe_comum_dist_dfe_int.h"
 #include "dfe/xml/dfe_comum_ret_dist_dfe_int.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -294,7 +295,7 @@ bool TNFeEnvEvento::TratarResposta() {
   FEvento.idLote = idLote;
   TRetEventoNFe& ret = *FEventoRetorno;
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   cStat = ret.cStat;
   xMotivo = ret.xMotivo;
   FPMsg = xMotivo;
@@ -408,7 +409,7 @@ bool TAdministrarCSCNFCe::TratarResposta() {
   ExigirResposta();
   TRetAdmCSCNFCe& ret = *FretAdmCSCNFCe;
   ret.XmlRetorno = FPRetWS;
-  ret.LerXml();
+  dfe::resposta::ExigirLeitura(ret.LerXml());
   FPMsg = ret.xMotivo;
   return ret.cStat >= 150 && ret.cStat <= 153;
 }

@@ -54,6 +54,11 @@
 // reached through the city list "Cidades.ini" the service writes as it writes the municipality
 // table.
 //
+// While PROGRAM_FOLDER/sefaz-teste/respostas-alteradas.txt exists, each of its lines
+// "<path> <tag> <text>" (e.g. "/NfeStatusServico cStat 1O0") writes <text> into the first element
+// <tag> of every answer of that service path, as an authority that writes a field wrongly: the
+// monitor's answer to an unreadable reply can be tried; the file is read at each request.
+//
 // One service serves a program folder at a time: a second one on the same folder is refused (exit
 // status 3) naming the process that serves it; one started while the last is still ending waits for
 // it to end first.
@@ -453,6 +458,7 @@ static int Servir(int argc, char** argv) {
   TaxServiceStandIn sefaz;
   // It runs until stopped: it keeps no more than the last requests it had.
   sefaz.KeepLastRequests(100);
+  sefaz.AlterFieldsFrom(pasta / "respostas-alteradas.txt");
   HomologacaoNFe autoridade(sefaz, pasta / "autoridade");
   orvo::testing::HomologacaoCTe autoridade_cte(sefaz, pasta / "autoridade-cte");
   HomologacaoMDFe autoridade_mdfe(sefaz, pasta / "autoridade-mdfe");

@@ -22,7 +22,7 @@ bool StatusComProtocolo(int32_t cStat) {
 bool StatusDeCancelamento(int32_t cStat) { return cStat == 101 || cStat == 151 || cStat == 155; }
 
 void LerProtocolo(const TOrvoXmlNode* inf, dfe::TProcDFe& p) {
-  p.tpAmb = dfe::TextoParaTipoAmbiente(Texto(inf, "tpAmb"));
+  p.tpAmb = AmbienteExigido(inf);
   p.verAplic = Texto(inf, "verAplic");
   p.chDFe = Texto(inf, "chCTe");
   p.dhRecbto = DataHora(inf, "dhRecbto");

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "cte/messages/cte_evento_test_support.h"
+#include "cte/messages/cte_ret_env_evento.h"
+#include "dfe/xml/leitura_de_resposta.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
@@ -123,6 +125,53 @@ TEST_F(RetConsSitCTeTest, StatusDecidesWhatIsRead) {
     TRetConsSitCTe r("4.00");
     r.XmlRetorno = texto;
     EXPECT_FALSE(r.LerXml()) << texto;
+  }
+}
+
+// The reply with the content of its first element `tag` replaced by `texto`.
+std::string ComCampo(std::string xml, const std::string& tag, const std::string& texto) {
+  const size_t inicio = xml.find("<" + tag + ">");
+  const size_t fim = xml.find("</" + tag + ">", inicio);
+  if (inicio == std::string::npos || fim == std::string::npos) return "sem <" + tag + ">";
+  return xml.replace(inicio + tag.size() + 2, fim - inicio - tag.size() - 2, texto);
+}
+
+// The query's and the event's replies with one field that is no value of its type: the read
+// fails and its cause names the group, the field and the text.
+TEST(RespostasDoCTe, AFieldThatDoesNotReadFailsTheReadNamingIt) {
+  const std::string consulta = Resposta(100, Protocolo());
+  const std::string evento = RetEvento(InfEventoDaResposta({}));
+  const auto lerConsulta = [](const std::string& xml) {
+    TRetConsSitCTe r("4.00");
+    r.XmlRetorno = xml;
+    return r.LerXml();
+  };
+  const auto lerEvento = [](const std::string& xml) {
+    TRetEventoCTe r;
+    r.XmlRetorno = xml;
+    return r.LerXml();
+  };
+  const struct {
+    bool consulta;
+    const char* tag;
+    const char* texto;
+    const char* causa;
+  } casos[] = {
+      {true, "cStat", "1OO", R"(Campo <retConsSitCTe/cStat> com conteúdo inválido: "1OO")"},
+      {true, "cUF", "3S", R"(Campo <retConsSitCTe/cUF> com conteúdo inválido: "3S")"},
+      {true, "dhRecbto", "2025-03-07T10", R"(Campo <infProt/dhRecbto> com conteúdo inválido: "2025-03-07T10")"},
+      {true, "cMsg", "5a", R"(Campo <infFisco/cMsg> com conteúdo inválido: "5a")"},
+      {false, "cStat", "13S", R"(Campo <infEvento/cStat> com conteúdo inválido: "13S")"},
+      {false, "nSeqEvento", "1.0", R"(Campo <infEvento/nSeqEvento> com conteúdo inválido: "1.0")"},
+      {false, "tpEvento", "999999", R"(Campo <infEvento/tpEvento> com conteúdo inválido: "999999")"},
+      {false, "dhRegEvento", "ontem", R"(Campo <infEvento/dhRegEvento> com conteúdo inválido: "ontem")"},
+  };
+  EXPECT_TRUE(lerConsulta(consulta)) << dfe::resposta::CausaDaFalha();
+  EXPECT_TRUE(lerEvento(evento)) << dfe::resposta::CausaDaFalha();
+  for (const auto& c : casos) {
+    const std::string xml = ComCampo(c.consulta ? consulta : evento, c.tag, c.texto);
+    EXPECT_FALSE(c.consulta ? lerConsulta(xml) : lerEvento(xml)) << c.tag;
+    EXPECT_EQ(dfe::resposta::CausaDaFalha(), c.causa) << c.tag;
   }
 }
 

@@ -17,14 +17,13 @@ using namespace dfe::resposta;
 
 // The environment code of the element's tpAmb: "1" or "2", anything else (an absent code
 // included) raises.
-TOrvoTipoAmbiente AmbienteEstrito(const TOrvoXmlNode* no) { return dfe::TextoParaTipoAmbiente(Texto(no, "tpAmb")); }
+TOrvoTipoAmbiente AmbienteEstrito(const TOrvoXmlNode* no) { return AmbienteExigido(no); }
 
 }  // namespace
 
 bool TRetEventoCTe::LerXml() {
   return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {
     if (!raiz) return true;
-    bool ok = false;
     // One reply element; the envelope keeps the status of the last one read.
     const auto lerResposta = [&](const TOrvoXmlNode* inf) {
       TRetInfEvento& r = retEvento.New()->RetInfEvento;
@@ -36,7 +35,8 @@ bool TRetEventoCTe::LerXml() {
       r.cStat = Inteiro(inf, "cStat");
       r.xMotivo = Texto(inf, "xMotivo");
       r.chCTe = Texto(inf, "chCTe");
-      r.tpEvento = TextoParaTipoEventoCTe(ok, Texto(inf, "tpEvento"));
+      r.tpEvento = Codigo(inf, "tpEvento",
+                          [](bool& certo, const std::string& t) { return TextoParaTipoEventoCTe(certo, t); });
       r.xEvento = Texto(inf, "xEvento");
       r.nSeqEvento = Inteiro(inf, "nSeqEvento");
       r.CNPJDest = Texto(inf, "CNPJDest");

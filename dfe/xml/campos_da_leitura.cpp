@@ -19,6 +19,13 @@ std::string MensagemDeCampoInvalido(const TOrvoXmlNode* AGrupo, std::string_view
   return "Campo <" + campo + "> com conteúdo inválido: \"" + texto + "\"";
 }
 
+std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nome, std::string_view Texto) {
+  std::string campo(Grupo);
+  if (!campo.empty()) campo += "/";
+  campo.append(Nome);
+  return "Campo <" + campo + "> com conteúdo inválido: \"" + rtl::Trim(Texto) + "\"";
+}
+
 std::optional<int> InteiroEstritoDoCampo(const TOrvoXmlNode* ACampo) {
   if (!ACampo) return 0;
   const std::string c = rtl::Trim(ACampo->Content());

@@ -3,7 +3,7 @@
 // empty value of its type; a field holding text that is not a value of its type (or a code its
 // table lacks) raises the reader's own exception naming the group, the field and the text:
 //   Campo <grupo/tag> com conteúdo inválido: "<text>"
-// The services' replies keep the lenient ConteudoTipadoDoNo.
+// The services' replies are read the same way (dfe/xml/leitura_de_resposta).
 #pragma once
 #include <optional>
 #include <string>
@@ -16,6 +16,8 @@ namespace orvo::dfe {
 
 // The message above; the group is named by its element's name when there is one.
 std::string MensagemDeCampoInvalido(const TOrvoXmlNode* AGrupo, std::string_view Nome, const TOrvoXmlNode* ACampo);
+// The same message from the group's name (empty: no group), the field's name and its text.
+std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nome, std::string_view Texto);
 
 // The field's trimmed text as a sign and digits in the range of a 32-bit integer: 0 for an
 // empty or missing field, nothing for any other text.

@@ -9,7 +9,7 @@ using namespace resposta;
 bool TRetConsStatServ::LerXml() {
   return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {
     versao = Atributo(raiz, "versao");
-    tpAmb = TextoParaTipoAmbiente(Texto(raiz, "tpAmb"));
+    tpAmb = AmbienteExigido(raiz);
     verAplic = Texto(raiz, "verAplic");
     cStat = Inteiro(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");

@@ -40,7 +40,7 @@ TOrvoTipoEvento TRetDistDFeInt::tipo_evento(std::string_view codigo) const {
 }
 
 bool TRetDistDFeInt::LerXml() {
-  if (XmlRetorno.empty()) return false;
+  if (XmlRetorno.empty()) return LerResposta(XmlRetorno, [](const TOrvoXmlNode*) { return false; });
   // XML holds the reply even when it does not parse; each decoded item replaces it in turn.
   XML = XmlRetorno;
   return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {
@@ -107,18 +107,18 @@ void TRetDistDFeInt::LerResumo(const TOrvoXmlNode* ANode, int Index) {
   TdocZipCollectionItem& item = *FdocZip->GetItem(Index);
   item.XML = documento_com_declaracao(ANode);
   TresDFe& r = item.resDFe;
-  bool ok = false;
   r.chDFe = Texto(ANode, "ch" + FptpDFe);
   r.CNPJCPF = CNPJouCPFDoNo(ANode);
   r.xNome = Texto(ANode, "xNome");
   r.IE = Texto(ANode, "IE");
   r.dhEmi = DataHora(ANode, "dhEmi");
-  r.tpNF = CodigoParaTipoNFe(ok, Texto(ANode, "tpNF"));
+  r.tpNF = Codigo(ANode, "tpNF", [](bool& certo, const std::string& t) { return CodigoParaTipoNFe(certo, t); });
   r.vNF = Decimal(ANode, "vNF", TOrvoTipoCampo::tcDe2);
   r.digVal = Texto(ANode, "digVal");
   r.dhRecbto = DataHora(ANode, "dhRecbto");
   r.nProt = Texto(ANode, "nProt");
-  r.cSitDFe = CodigoParaSituacaoDFe(ok, Texto(ANode, "cSitNFe"));
+  r.cSitDFe =
+      Codigo(ANode, "cSitNFe", [](bool& certo, const std::string& t) { return CodigoParaSituacaoDFe(certo, t); });
 }
 
 void TRetDistDFeInt::LerResumoEvento(const TOrvoXmlNode* ANode, int Index) {

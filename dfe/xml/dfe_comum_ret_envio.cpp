@@ -9,7 +9,7 @@ using namespace resposta;
 bool TretEnvDFe::LerXml() {
   return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {
     versao = Atributo(raiz, "versao");
-    tpAmb = TextoParaTipoAmbiente(Texto(raiz, "tpAmb"));
+    tpAmb = AmbienteExigido(raiz);
     cUF = Inteiro(raiz, "cUF");
     verAplic = Texto(raiz, "verAplic");
     cStat = Inteiro(raiz, "cStat");

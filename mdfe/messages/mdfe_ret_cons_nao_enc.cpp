@@ -14,7 +14,7 @@ bool TRetConsMDFeNaoEnc::LerXml() {
     if (!raiz) return true;
     versao = Atributo(raiz, "versao");
     verAplic = Texto(raiz, "verAplic");
-    tpAmb = dfe::TextoParaTipoAmbiente(Texto(raiz, "tpAmb"));
+    tpAmb = AmbienteExigido(raiz);
     cUF = Inteiro(raiz, "cUF");
     cStat = Inteiro(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");

@@ -18,7 +18,7 @@ namespace {
 bool StatusComProtocolo(int32_t cStat) { return cStat == 100 || cStat == 101 || cStat == 132; }
 
 void LerProtocolo(const TOrvoXmlNode* inf, dfe::TProcDFe& p) {
-  p.tpAmb = dfe::TextoParaTipoAmbiente(Texto(inf, "tpAmb"));
+  p.tpAmb = AmbienteExigido(inf);
   p.verAplic = Texto(inf, "verAplic");
   p.chDFe = Texto(inf, "chMDFe");
   p.dhRecbto = DataHora(inf, "dhRecbto");
@@ -44,7 +44,7 @@ bool TRetConsSitMDFe::LerXml() {
     if (!raiz) return false;
     versao = Atributo(raiz, "versao");
     verAplic = Texto(raiz, "verAplic");
-    tpAmb = dfe::TextoParaTipoAmbiente(Texto(raiz, "tpAmb"));
+    tpAmb = AmbienteExigido(raiz);
     cUF = Inteiro(raiz, "cUF");
     cStat = Inteiro(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");

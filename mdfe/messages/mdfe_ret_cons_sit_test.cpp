@@ -7,7 +7,9 @@
 
 #include <vector>
 
+#include "dfe/xml/leitura_de_resposta.h"
 #include "mdfe/messages/mdfe_evento_test_support.h"
+#include "mdfe/messages/mdfe_ret_env_evento.h"
 
 namespace orvo::mdfe {
 namespace {
@@ -192,6 +194,53 @@ TEST_F(SituacaoDoMDFe, RepliesThatDoNotRead) {
     TRetConsSitMDFe ret("3.00");
     ret.XmlRetorno = c.xml;
     EXPECT_FALSE(ret.LerXml()) << c.caso;
+  }
+}
+
+// The reply with the content of its first element `tag` replaced by `texto`.
+std::string ComCampo(std::string xml, const std::string& tag, const std::string& texto) {
+  const size_t inicio = xml.find("<" + tag + ">");
+  const size_t fim = xml.find("</" + tag + ">", inicio);
+  if (inicio == std::string::npos || fim == std::string::npos) return "sem <" + tag + ">";
+  return xml.replace(inicio + tag.size() + 2, fim - inicio - tag.size() - 2, texto);
+}
+
+// The query's and the event's replies with one field that is no value of its type: the read
+// fails and its cause names the group, the field and the text.
+TEST(RespostasDoMDFe, AFieldThatDoesNotReadFailsTheReadNamingIt) {
+  const std::string consulta = Situacao(100, "Autorizado o uso do MDF-e", true);
+  const std::string evento = RetEvento(InfEventoDaResposta({}));
+  const auto lerConsulta = [](const std::string& xml) {
+    TRetConsSitMDFe r("3.00");
+    r.XmlRetorno = xml;
+    return r.LerXml();
+  };
+  const auto lerEvento = [](const std::string& xml) {
+    TRetEventoMDFe r;
+    r.XmlRetorno = xml;
+    return r.LerXml();
+  };
+  const struct {
+    bool consulta;
+    const char* tag;
+    const char* texto;
+    const char* causa;
+  } casos[] = {
+      {true, "cStat", "1OO", R"(Campo <retConsSitMDFe/cStat> com conteúdo inválido: "1OO")"},
+      {true, "cUF", "4l", R"(Campo <retConsSitMDFe/cUF> com conteúdo inválido: "4l")"},
+      {true, "dhRecbto", "2025-03-01T10:15:3x", R"(Campo <infProt/dhRecbto> com conteúdo inválido: "2025-03-01T10:15:3x")"},
+      {false, "cStat", "13S", R"(Campo <infEvento/cStat> com conteúdo inválido: "13S")"},
+      {false, "cOrgao", "", ""},
+      {false, "tpEvento", "110199", R"(Campo <infEvento/tpEvento> com conteúdo inválido: "110199")"},
+      {false, "dhRegEvento", "2025-02-30T14:06:01-03:00",
+       R"(Campo <infEvento/dhRegEvento> com conteúdo inválido: "2025-02-30T14:06:01-03:00")"},
+  };
+  EXPECT_TRUE(lerConsulta(consulta)) << dfe::resposta::CausaDaFalha();
+  EXPECT_TRUE(lerEvento(evento)) << dfe::resposta::CausaDaFalha();
+  for (const auto& c : casos) {
+    const std::string xml = ComCampo(c.consulta ? consulta : evento, c.tag, c.texto);
+    EXPECT_EQ(c.consulta ? lerConsulta(xml) : lerEvento(xml), *c.causa == 0) << c.tag;
+    EXPECT_EQ(dfe::resposta::CausaDaFalha(), c.causa) << c.tag;
   }
 }
 

@@ -46,13 +46,15 @@ TOrvoNFe& Componente(TfrmOrvoNfeMonitor& monitor) { return *ParteNFe(monitor).Co
 TWebServices& Clientes(TfrmOrvoNfeMonitor& monitor) { return Componente(monitor).WebServices(); }
 
 // Runs the step; a failure leaves as one message: what `prefixo` gives once the step has
-// failed (a client's message or reason), a line break and the failure's own message.
+// failed (a client's message or reason), a line break and the failure's own message; the
+// failure's message alone when there is no prefix (no reply came, or it did not read).
 template <class Prefixo, class Passo>
 void ComPrefixoNaFalha(Prefixo prefixo, Passo passo) {
   try {
     passo();
   } catch (const std::exception& e) {
-    throw EOrvoException(prefixo() + kQuebra + e.what());
+    const std::string antes = prefixo();
+    throw EOrvoException(antes.empty() ? std::string(e.what()) : antes + kQuebra + e.what());
   }
 }
 

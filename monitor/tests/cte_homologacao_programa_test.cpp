@@ -199,6 +199,22 @@ TEST_F(CTeNaHomologacao, TheReadmeExampleTravelsTheWholeRoad) {
 // or, where the answer is the reason alone ("ERRO: Rejeicao: ..."), in the reply the monitor saved.
 // The component sends events only for the CT-e it holds (the last one sent), so the cases follow
 // the order of a day's work.
+// An authority's reply with a field that is no value of its type is a failure naming the field:
+// the status, and a send whose authorisation reply does not read, answered as no success.
+TEST_F(CTeNaHomologacao, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  const std::string ilegivel = "ERRO: Resposta do serviço ilegível: ";
+  WriteFileBytes(alteradas, "/CTeStatusServico cStat 1O7\n");
+  EXPECT_EQ(Executar("CTE.StatusServico"), ilegivel + R"(Campo <retConsStatServCTe/cStat> com conteúdo inválido: "1O7")");
+  WriteFileBytes(alteradas, "/CTeRecepcaoSinc cStat 1O0\n");
+  const std::string envio = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
+  EXPECT_TRUE(envio.starts_with(ilegivel)) << envio;
+  EXPECT_NE(envio.find(R"(/cStat> com conteúdo inválido: "1O0")"), std::string::npos) << envio;
+  EXPECT_EQ(Valor(envio, "NProt"), "") << envio;
+  fs::remove(alteradas);
+  EXPECT_EQ(Valor(Executar("CTE.StatusServico"), "CStat"), "107");
+}
+
 TEST_F(CTeNaHomologacao, RefusalsThroughTheMonitorCarryTheAuthorityCodes) {
   EXPECT_EQ(monitor.Stop(), "");
   monitor.Set("Geral", "Salvar", "1");

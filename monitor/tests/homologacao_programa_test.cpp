@@ -634,6 +634,47 @@ TEST_F(HomologacaoPrograma, ARecordItCannotWriteIsAFailureAndTheServiceServesOn)
   EXPECT_EQ(waitpid(servico.Pid(), nullptr, WNOHANG), 0) << "the service stays up";
 }
 
+// An authority's reply with a field that is no value of its type is a failure naming the field,
+// never read as 0 or no date: the status; an NF-e sent for later processing whose receipt's
+// reply does not read, and an NFC-e sent at once whose reply's date is cut, are not marked
+// authorised, and a query once the replies read finds them authorised; a query's reply likewise.
+TEST_F(HomologacaoPrograma, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  const auto alterar = [&](const std::string& linha) { WriteFileBytes(alteradas, linha + "\n"); };
+  const std::string ilegivel = "ERRO: Resposta do serviço ilegível: ";
+
+  alterar("/NfeStatusServico cStat 1O7");
+  EXPECT_EQ(Executar("NFE.StatusServico"), ilegivel + R"(Campo <retConsStatServ/cStat> com conteúdo inválido: "1O7")");
+  alterar("/NfeStatusServico tpAmb 7");
+  EXPECT_EQ(Executar("NFE.StatusServico"), ilegivel + R"(Campo <retConsStatServ/tpAmb> com conteúdo inválido: "7")");
+  fs::remove(alteradas);
+  EXPECT_EQ(Valor(Executar("NFE.StatusServico"), "CStat"), "107");
+
+  // For later processing: the receipt's reply says 1O4 for 104.
+  const std::string criada = Executar("NFE.CriarNFe(" + Formulario(FormularioDoLeiame("nfe.ini"), "nfe.ini") + ")");
+  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  const std::string arquivo = criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos
+                                                                                        : criada.find("\r\n") - 4);
+  const std::string chave = fs::path(arquivo).filename().string().substr(0, 44);
+  alterar("/NfeRetAutorizacao cStat 1O4");
+  EXPECT_EQ(Executar("NFE.EnviarNFe(" + Aspas(arquivo) + ",5)"),
+            ilegivel + R"(Campo <retConsReciNFe/cStat> com conteúdo inválido: "1O4")");
+  EXPECT_EQ(ReadFileBytes(arquivo).find("<protNFe"), std::string::npos);
+  EXPECT_TRUE(Procurar(monitor.Folder(), chave + "-procNFe.xml").empty());
+  alterar("/NfeConsultaProtocolo cStat 1OO");
+  EXPECT_EQ(Executar("NFE.ConsultarNFe(" + chave + ")"),
+            ilegivel + R"(Campo <retConsSitNFe/cStat> com conteúdo inválido: "1OO")");
+  fs::remove(alteradas);
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave + ")"), "CStat"), "100");
+
+  // At once: the reply's date of receipt is cut.
+  alterar("/NfeAutorizacao dhRecbto 2026-12-3");
+  const std::string nfce = Executar("NFE.CriarEnviarNFe(" + Formulario(FormularioDoLeiame("nfce.ini"), "nfce.ini") + ",1)");
+  EXPECT_EQ(nfce, ilegivel + R"(Campo <retEnviNFe/dhRecbto> com conteúdo inválido: "2026-12-3")");
+  EXPECT_EQ(Valor(nfce, "NProt"), "");
+  fs::remove(alteradas);
+}
+
 // One service to a program folder: a second service on another folder serves beside the first, a
 // second on the first's folder is refused naming the process that serves it, and one started while
 // the first is still ending (held there) waits for it to end and then serves: the NFC-e sent to it

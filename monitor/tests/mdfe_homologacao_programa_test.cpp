@@ -212,6 +212,24 @@ TEST_F(MDFeHomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
 }
 
 // The service's refusals of what the monitor sends, each with the authority's code.
+// An authority's reply with a field that is no value of its type is a failure naming the field:
+// the status, and the query of a manifest whose reply's date of receipt is cut.
+TEST_F(MDFeHomologacaoPrograma, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  const std::string ilegivel = "ERRO: Resposta do serviço ilegível: ";
+  WriteFileBytes(alteradas, "/MDFeStatusServico cStat 1O7\n");
+  EXPECT_EQ(Executar("MDFE.StatusServico"), ilegivel + R"(Campo <retConsStatServMDFe/cStat> com conteúdo inválido: "1O7")");
+  fs::remove(alteradas);
+  const std::string enviado = Enviar(FormularioDoLeiame("mdfe.ini"));
+  ASSERT_EQ(Valor(enviado, "CStat"), "100") << enviado;
+  const std::string chave = ChaveDaResposta(enviado);
+  WriteFileBytes(alteradas, "/MDFeConsulta dhRecbto 2026-12-31T1\n");
+  EXPECT_EQ(Executar("MDFE.ConsultarMDFe(" + chave + ")"),
+            ilegivel + R"(Campo <infProt/dhRecbto> com conteúdo inválido: "2026-12-31T1")");
+  fs::remove(alteradas);
+  EXPECT_EQ(Valor(Executar("MDFE.ConsultarMDFe(" + chave + ")"), "CStat"), "100");
+}
+
 TEST_F(MDFeHomologacaoPrograma, RefusalsAreAnsweredWithTheAuthorityCodes) {
   const std::string primeiro = Enviar(ManifestoDoLeiame(10));
   ASSERT_EQ(Valor(primeiro, "CStat"), "100") << primeiro;

@@ -20,7 +20,6 @@ using enum TOrvoTipoEvento;
 using namespace dfe::resposta;
 
 void LerRespostaDoEvento(const TOrvoXmlNode* inf, TRetInfEvento& r) {
-  bool ok = false;
   r.XML = inf->OuterXml();
   r.Id = Atributo(inf, "Id");
   r.tpAmb = Ambiente(inf);
@@ -29,7 +28,7 @@ void LerRespostaDoEvento(const TOrvoXmlNode* inf, TRetInfEvento& r) {
   r.cStat = Inteiro(inf, "cStat");
   r.xMotivo = Texto(inf, "xMotivo");
   r.chNFe = Texto(inf, "chNFe");
-  r.tpEvento = TextToTpEventoNFe(ok, Texto(inf, "tpEvento"));
+  r.tpEvento = Codigo(inf, "tpEvento", [](bool& certo, const std::string& t) { return TextToTpEventoNFe(certo, t); });
   r.xEvento = Texto(inf, "xEvento");
   r.nSeqEvento = Inteiro(inf, "nSeqEvento");
   r.CNPJDest = Texto(inf, "CNPJDest");
@@ -57,10 +56,9 @@ bool TRetEventoNFe::LerXml() {
 
     // The batch head: the batch's own data and every reply item.
     const auto lerCabecalho = [&](const TOrvoXmlNode* no) {
-      bool ok = false;
       versao = Atributo(no, "versao");
       idLote = rtl::VarToInt64(Conteudo(no, "idLote", tcInt64));
-      if (const std::string t = Texto(no, "tpAmb"); !t.empty()) tpAmb = dfe::CodigoParaTipoAmbiente(ok, t);
+      if (!Texto(no, "tpAmb").empty()) tpAmb = Ambiente(no);
       verAplic = Texto(no, "verAplic");
       cOrgao = Inteiro(no, "cOrgao");
       cStat = Inteiro(no, "cStat");

@@ -11,10 +11,9 @@ using namespace dfe::resposta;
 bool TRetAdmCSCNFCe::LerXml() {
   return LerResposta(XmlRetorno, [this](const TOrvoXmlNode* raiz) {
     if (!raiz) return true;
-    bool ok = false;
     versao = Atributo(raiz, "versao");
     tpAmb = Ambiente(raiz);
-    indOP = TextToIndOp(ok, Texto(raiz, "indOp"));
+    indOP = Codigo(raiz, "indOp", [](bool& certo, const std::string& t) { return TextToIndOp(certo, t); });
     cStat = Inteiro(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");
     dadosCsc.Clear();

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "dfe/xml/dfe_comum_ret_cons_stat_serv.h"
+#include "dfe/xml/leitura_de_resposta.h"
+#include "dfe/xml/qzd_ret_cons_reci_dfe.h"
+#include "nfe/events/nfe_ret_env_evento.h"
+#include "nfe/messages/nfe_ret_inut.h"
+
 namespace orvo::nfe {
 namespace {
 
@@ -188,6 +196,106 @@ TEST(TRetConsSitNFe, UnreadableRepliesGiveFalse) {
   ret.XmlRetorno = "<retConsSitNFe versao=\"4.00\"><cStat>100</cStat><dhRecbto>ontem</dhRecbto></retConsSitNFe>";
   EXPECT_FALSE(ret.LerXml());
   EXPECT_EQ(ret.cStat, 100);
+}
+
+// The reply with the content of its first element `tag` replaced by `texto`.
+std::string ComCampo(std::string xml, const std::string& tag, const std::string& texto) {
+  const size_t inicio = xml.find("<" + tag + ">");
+  const size_t fim = xml.find("</" + tag + ">", inicio);
+  if (inicio == std::string::npos || fim == std::string::npos) return "sem <" + tag + ">";
+  return xml.replace(inicio + tag.size() + 2, fim - inicio - tag.size() - 2, texto);
+}
+
+// Each reply of the NF-e services with one field that is no value of its type: the read fails
+// and its cause names the group, the field and the text; the same reply as the service writes
+// it reads, with no cause.
+TEST(RespostasDaNFe, AFieldThatDoesNotReadFailsTheReadNamingIt) {
+  const std::string status =
+      "<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+      "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF>"
+      "<dhRecbto>2025-03-07T14:05:09-03:00</dhRecbto><tMed>1</tMed></retConsStatServ>";
+  const std::string envio =
+      "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+      "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+      "<dhRecbto>2025-03-01T10:20:30-03:00</dhRecbto>" + Protocolo("100") + "</retEnviNFe>";
+  const std::string recibo =
+      "<retConsReciNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+      "<verAplic>SP_NFE_PL009_V4</verAplic><nRec>351000000000001</nRec><cStat>104</cStat><xMotivo>Lote processado"
+      "</xMotivo><cUF>35</cUF><dhRecbto>2025-03-01T10:20:30-03:00</dhRecbto>" + Protocolo("100") + "</retConsReciNFe>";
+  const std::string consulta = Resposta("100", Protocolo("100"));
+  const std::string evento =
+      std::string("<retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>1</idLote>"
+                  "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de "
+                  "evento processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP"
+                  "</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>") +
+      kChave + "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
+               "<dhRegEvento>2025-03-02T09:00:05-03:00</dhRegEvento><nProt>135250000000002</nProt></infEvento>"
+               "</retEvento></retEnvEvento>";
+  const std::string inutilizacao =
+      "<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut><tpAmb>2</tpAmb>"
+      "<verAplic>SP</verAplic><cStat>102</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>35</cUF>"
+      "<ano>25</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>20</nNFFin>"
+      "<dhRecbto>2025-03-02T09:00:05-03:00</dhRecbto><nProt>135250000000003</nProt></infInut></retInutNFe>";
+
+  using FLer = std::function<bool(const std::string&)>;
+  const FLer lerStatus = [](const std::string& xml) {
+    dfe::TRetConsStatServ r;
+    r.XmlRetorno = xml;
+    return r.LerXml();
+  };
+  const FLer lerSituacao = [](const std::string& xml) {
+    TRetConsSitNFe r("4.00");
+    r.XmlRetorno = xml;
+    return r.LerXml();
+  };
+  const FLer lerRecibo = [](const std::string& xml) {
+    dfe::TRetConsReciDFe r("NFe");
+    r.Leitor.Arquivo = xml;
+    return r.LerXML();
+  };
+  const FLer lerEvento = [](const std::string& xml) {
+    TRetEventoNFe r;
+    r.XmlRetorno = xml;
+    return r.LerXml();
+  };
+  const FLer lerInutilizacao = [](const std::string& xml) {
+    TRetInutNFe r;
+    r.XmlRetorno = xml;
+    return r.LerXml();
+  };
+  const struct {
+    const char* servico;
+    const std::string& resposta;
+    const FLer& ler;
+    const char* tag;
+    const char* texto;
+    const char* causa;
+  } casos[] = {
+      {"status", status, lerStatus, "cStat", "1O7", R"(Campo <retConsStatServ/cStat> com conteúdo inválido: "1O7")"},
+      {"status", status, lerStatus, "dhRecbto", "2025-03-07T14:0",
+       R"(Campo <retConsStatServ/dhRecbto> com conteúdo inválido: "2025-03-07T14:0")"},
+      {"status", status, lerStatus, "tMed", "1s", R"(Campo <retConsStatServ/tMed> com conteúdo inválido: "1s")"},
+      {"send", envio, lerSituacao, "cStat", "1O4", R"(Campo <retEnviNFe/cStat> com conteúdo inválido: "1O4")"},
+      {"send", envio, lerSituacao, "dhRecbto", "2025-03-0",
+       R"(Campo <retEnviNFe/dhRecbto> com conteúdo inválido: "2025-03-0")"},
+      {"receipt", recibo, lerRecibo, "cStat", "1O4", R"(Campo <retConsReciNFe/cStat> com conteúdo inválido: "1O4")"},
+      {"receipt", recibo, lerRecibo, "tpAmb", "3", R"(Campo <retConsReciNFe/tpAmb> com conteúdo inválido: "3")"},
+      {"query", consulta, lerSituacao, "cStat", "10O", R"(Campo <retConsSitNFe/cStat> com conteúdo inválido: "10O")"},
+      {"query", consulta, lerSituacao, "cUF", "SP", R"(Campo <retConsSitNFe/cUF> com conteúdo inválido: "SP")"},
+      {"event", evento, lerEvento, "cStat", "12 8", R"(Campo <retEnvEvento/cStat> com conteúdo inválido: "12 8")"},
+      {"event", evento, lerEvento, "tpAmb", "0", R"(Campo <retEnvEvento/tpAmb> com conteúdo inválido: "0")"},
+      {"event", evento, lerEvento, "tpEvento", "110199", R"(Campo <infEvento/tpEvento> com conteúdo inválido: "110199")"},
+      {"event", evento, lerEvento, "dhRegEvento", "02/03/2025",
+       R"(Campo <infEvento/dhRegEvento> com conteúdo inválido: "02/03/2025")"},
+      {"voiding", inutilizacao, lerInutilizacao, "nNFIni", "1O", R"(Campo <infInut/nNFIni> com conteúdo inválido: "1O")"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_TRUE(c.ler(c.resposta)) << c.servico << ": " << dfe::resposta::CausaDaFalha();
+    EXPECT_EQ(dfe::resposta::CausaDaFalha(), "") << c.servico;
+    const bool lida = c.ler(ComCampo(c.resposta, c.tag, c.texto));
+    EXPECT_EQ(lida, *c.causa == 0) << c.servico << " " << c.tag;
+    EXPECT_EQ(dfe::resposta::CausaDaFalha(), c.causa) << c.servico << " " << c.tag;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include <algorithm>
+#include <sstream>
+#include <string_view>
 
 #include "tests/support/test_support.h"
 
@@ -52,6 +54,35 @@ void TaxServiceStandIn::Answer(const std::string& path, CannedResponse response)
   });
 }
 
+std::string TaxServiceStandIn::AlteredFields(const std::filesystem::path& file, const std::string& path,
+                                             std::string body) {
+  std::error_code erro;
+  if (!std::filesystem::exists(file, erro)) return body;
+  std::istringstream linhas(ReadFileBytes(file));
+  for (std::string linha; std::getline(linhas, linha);) {
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    std::istringstream campos(linha);
+    std::string caminho, tag;
+    if (!(campos >> caminho >> tag) || caminho != path) continue;
+    std::string texto;
+    std::getline(campos, texto);
+    if (!texto.empty() && texto.front() == ' ') texto.erase(0, 1);
+    // The element under any prefix: "<tag>" or "<p:tag>".
+    for (size_t p = body.find('<'); p != std::string::npos; p = body.find('<', p + 1)) {
+      const size_t fim_nome = body.find_first_of(" >/", p + 1);
+      if (fim_nome == std::string::npos || body[fim_nome] != '>') continue;
+      std::string_view nome(body.data() + p + 1, fim_nome - p - 1);
+      if (const size_t dois = nome.find(':'); dois != std::string_view::npos) nome.remove_prefix(dois + 1);
+      if (nome != tag) continue;
+      const size_t fecha = body.find("</", fim_nome);
+      if (fecha == std::string::npos) break;
+      body.replace(fim_nome + 1, fecha - fim_nome - 1, texto);
+      break;
+    }
+  }
+  return body;
+}
+
 void TaxServiceStandIn::ReplyScripted(const std::string& path, std::vector<ScriptedReply> replies) {
   auto script = std::make_shared<Script>();
   script->replies = std::move(replies);
@@ -62,8 +93,10 @@ void TaxServiceStandIn::ReplyScripted(const std::string& path, std::vector<Scrip
   server_.Route(path, [this, script, path](const RecordedRequest& request) {
     ScriptedReply reply;
     std::vector<RequestCheck> checks;
+    std::filesystem::path alterations;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      alterations = alterations_;
       const size_t n = script->arrivals.size();
       script->arrivals.push_back(std::chrono::steady_clock::now());
       if (!script->replies.empty()) reply = script->replies[std::min(n, script->replies.size() - 1)];
@@ -83,6 +116,7 @@ void TaxServiceStandIn::ReplyScripted(const std::string& path, std::vector<Scrip
     std::string body;
     try {
       body = reply ? reply(request) : std::string();
+      if (!alterations.empty()) body = AlteredFields(alterations, path, std::move(body));
     } catch (const std::exception& e) {
       // The authority could not do what was asked (a record it cannot write): a fault of the
       // receiver, as a service answers its own failure; the next request is served as ever.

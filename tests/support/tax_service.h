@@ -59,6 +59,16 @@ class TaxServiceStandIn {
   // that gives an empty text answers with an empty body.
   using ScriptedReply = std::function<std::string(const RecordedRequest&)>;
   void ReplyScripted(const std::string& path, std::vector<ScriptedReply> replies);
+  // From now on the text of `file`, read at each request while it exists, changes the answers
+  // of the scripted paths: each line "<path> <tag> <text>" (e.g. "/NfeStatusServico cStat 1O0")
+  // puts <text> (to the end of the line) in place of the content of the first element <tag> of
+  // that path's answer, as a service that writes a field wrongly; the answer keeps its shape.
+  void AlterFieldsFrom(std::filesystem::path file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    alterations_ = std::move(file);
+  }
+  // The answer `body` of `path` with the fields the alterations file names changed.
+  static std::string AlteredFields(const std::filesystem::path& file, const std::string& path, std::string body);
   // When each request to a scripted path arrived, in order.
   std::vector<std::chrono::steady_clock::time_point> Arrivals(const std::string& path) const;
 
@@ -112,6 +122,7 @@ class TaxServiceStandIn {
   std::map<std::string, std::shared_ptr<Script>> scripts_;
   std::map<std::string, std::vector<RequestCheck>> checks_;
   std::vector<std::string> findings_;
+  std::filesystem::path alterations_;
   int scratch_files_ = 0;
   std::atomic<bool> keep_alive_{false};
   TempDir scratch_;

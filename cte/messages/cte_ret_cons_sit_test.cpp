@@ -163,7 +163,7 @@ TEST(RespostasDoCTe, AFieldThatDoesNotReadFailsTheReadNamingIt) {
       {true, "cMsg", "5a", R"(Campo <infFisco/cMsg> com conteúdo inválido: "5a")"},
       {false, "cStat", "13S", R"(Campo <infEvento/cStat> com conteúdo inválido: "13S")"},
       {false, "nSeqEvento", "1.0", R"(Campo <infEvento/nSeqEvento> com conteúdo inválido: "1.0")"},
-      {false, "tpEvento", "999999", R"(Campo <infEvento/tpEvento> com conteúdo inválido: "999999")"},
+      {false, "tpEvento", "99999X", R"(Campo <infEvento/tpEvento> com conteúdo inválido: "99999X")"},
       {false, "dhRegEvento", "ontem", R"(Campo <infEvento/dhRegEvento> com conteúdo inválido: "ontem")"},
   };
   EXPECT_TRUE(lerConsulta(consulta)) << dfe::resposta::CausaDaFalha();

@@ -35,8 +35,8 @@ bool TRetEventoCTe::LerXml() {
       r.cStat = Inteiro(inf, "cStat");
       r.xMotivo = Texto(inf, "xMotivo");
       r.chCTe = Texto(inf, "chCTe");
-      r.tpEvento = Codigo(inf, "tpEvento",
-                          [](bool& certo, const std::string& t) { return TextoParaTipoEventoCTe(certo, t); });
+      r.tpEvento = CodigoDeEvento(inf, "tpEvento", teNaoMapeado,
+                                  [](bool& certo, const std::string& t) { return TextoParaTipoEventoCTe(certo, t); });
       r.xEvento = Texto(inf, "xEvento");
       r.nSeqEvento = Inteiro(inf, "nSeqEvento");
       r.CNPJDest = Texto(inf, "CNPJDest");

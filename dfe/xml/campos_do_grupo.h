@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/exceptions.h"
 #include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_base.h"
@@ -33,6 +34,19 @@ struct TCamposDoGrupo {
   using TNode = const TOrvoXmlNode*;
   using Campos = TCamposEstritos<EExcecao>;
 
+  // The reply helpers raise the DF-e exception for a field they cannot read; a reader of a
+  // stored document raises its own, with the same message.
+  template <class F>
+  static auto NaExcecaoDoLeitor(F&& ler) {
+    try {
+      return ler();
+    } catch (const EExcecao&) {
+      throw;
+    } catch (const EOrvoDFeException& e) {
+      throw EExcecao(e.what());
+    }
+  }
+
   static std::string Texto(TNode AGrupo, std::string_view tag) { return resposta::Texto(AGrupo, tag); }
 
   static int32_t Inteiro(TNode AGrupo, std::string_view tag) {
@@ -40,12 +54,16 @@ struct TCamposDoGrupo {
   }
 
   static double Decimal(TNode AGrupo, std::string_view tag, TOrvoTipoCampo tipo = TOrvoTipoCampo::tcDe2) {
-    return Campos::Decimal(AGrupo, tag, resposta::Filho(AGrupo, tag), resposta::Decimal(AGrupo, tag, tipo));
+    return NaExcecaoDoLeitor([&] {
+      return Campos::Decimal(AGrupo, tag, resposta::Filho(AGrupo, tag), resposta::Decimal(AGrupo, tag, tipo));
+    });
   }
 
   static rtl::TDateTime DataHora(TNode AGrupo, std::string_view tag, TOrvoTipoCampo tipo = TOrvoTipoCampo::tcDatHor) {
-    return Campos::DataHora(AGrupo, tag, resposta::Filho(AGrupo, tag),
-                            [&] { return resposta::DataHora(AGrupo, tag, tipo); });
+    return NaExcecaoDoLeitor([&] {
+      return Campos::DataHora(AGrupo, tag, resposta::Filho(AGrupo, tag),
+                              [&] { return resposta::DataHora(AGrupo, tag, tipo); });
+    });
   }
 
   // A code through its table's lenient converter (`bool& ok, text`): the converter's value for
@@ -62,13 +80,7 @@ struct TCamposDoGrupo {
   // the services add types the readers have not met; only a text that is no code raises.
   template <class T, class FConverter>
   static T CodigoDeEvento(TNode AGrupo, std::string_view tag, T naoMapeado, FConverter&& Converter) {
-    const std::string texto = Texto(AGrupo, tag);
-    bool ok = false;
-    const T valor = Converter(ok, texto);
-    if (ok || texto.empty()) return valor;
-    const bool digitos = texto.find_first_not_of("0123456789") == std::string::npos;
-    if (!digitos) Campos::Invalido(AGrupo, tag, resposta::Filho(AGrupo, tag));
-    return naoMapeado;
+    return NaExcecaoDoLeitor([&] { return resposta::CodigoDeEvento(AGrupo, tag, naoMapeado, Converter); });
   }
 
   // A code through a converter that raises on a text its table lacks (called only for a

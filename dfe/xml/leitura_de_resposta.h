@@ -76,6 +76,18 @@ auto Codigo(const TOrvoXmlNode* pai, std::string_view tag, FConverter&& converte
   if (!ok && !texto.empty()) CampoInvalido(pai, tag, texto);
   return valor;
 }
+// An event type through its family's converter: a code of the shape of one (digits) that the
+// family's table lacks is a type newer than the table (the services add types; a note's consult
+// lists all its events) and reads as `naoMapeado`; only a text that is no code raises.
+template <class T, class FConverter>
+T CodigoDeEvento(const TOrvoXmlNode* pai, std::string_view tag, T naoMapeado, FConverter&& converter) {
+  const std::string texto = Texto(pai, tag);
+  bool ok = false;
+  const T valor = converter(ok, texto);
+  if (ok || texto.empty()) return valor;
+  if (texto.find_first_not_of("0123456789") != std::string::npos) CampoInvalido(pai, tag, texto);
+  return naoMapeado;
+}
 // The environment code of the child "tpAmb", which the reply must carry: a missing or empty
 // code, or one outside the table, raises naming the field.
 TOrvoTipoAmbiente AmbienteExigido(const TOrvoXmlNode* pai);

@@ -231,7 +231,7 @@ TEST(RespostasDoMDFe, AFieldThatDoesNotReadFailsTheReadNamingIt) {
       {true, "dhRecbto", "2025-03-01T10:15:3x", R"(Campo <infProt/dhRecbto> com conteúdo inválido: "2025-03-01T10:15:3x")"},
       {false, "cStat", "13S", R"(Campo <infEvento/cStat> com conteúdo inválido: "13S")"},
       {false, "cOrgao", "", ""},
-      {false, "tpEvento", "110199", R"(Campo <infEvento/tpEvento> com conteúdo inválido: "110199")"},
+      {false, "tpEvento", "11O199", R"(Campo <infEvento/tpEvento> com conteúdo inválido: "11O199")"},
       {false, "dhRegEvento", "2025-02-30T14:06:01-03:00",
        R"(Campo <infEvento/dhRegEvento> com conteúdo inválido: "2025-02-30T14:06:01-03:00")"},
   };

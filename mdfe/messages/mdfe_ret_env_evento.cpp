@@ -34,8 +34,8 @@ bool TRetEventoMDFe::LerXml() {
       r.cStat = Inteiro(inf, "cStat");
       r.xMotivo = Texto(inf, "xMotivo");
       r.chMDFe = Texto(inf, "chMDFe");
-      r.tpEvento = Codigo(inf, "tpEvento",
-                          [](bool& certo, const std::string& t) { return TextoParaTipoEventoMDFe(certo, t); });
+      r.tpEvento = CodigoDeEvento(inf, "tpEvento", teNaoMapeado,
+                                  [](bool& certo, const std::string& t) { return TextoParaTipoEventoMDFe(certo, t); });
       r.xEvento = Texto(inf, "xEvento");
       r.nSeqEvento = Inteiro(inf, "nSeqEvento");
       r.dhRegEvento = DataHora(inf, "dhRegEvento");

@@ -28,7 +28,8 @@ void LerRespostaDoEvento(const TOrvoXmlNode* inf, TRetInfEvento& r) {
   r.cStat = Inteiro(inf, "cStat");
   r.xMotivo = Texto(inf, "xMotivo");
   r.chNFe = Texto(inf, "chNFe");
-  r.tpEvento = Codigo(inf, "tpEvento", [](bool& certo, const std::string& t) { return TextToTpEventoNFe(certo, t); });
+  r.tpEvento = CodigoDeEvento(inf, "tpEvento", teNaoMapeado,
+                              [](bool& certo, const std::string& t) { return TextToTpEventoNFe(certo, t); });
   r.xEvento = Texto(inf, "xEvento");
   r.nSeqEvento = Inteiro(inf, "nSeqEvento");
   r.CNPJDest = Texto(inf, "CNPJDest");

@@ -284,7 +284,7 @@ TEST(RespostasDaNFe, AFieldThatDoesNotReadFailsTheReadNamingIt) {
       {"query", consulta, lerSituacao, "cUF", "SP", R"(Campo <retConsSitNFe/cUF> com conteúdo inválido: "SP")"},
       {"event", evento, lerEvento, "cStat", "12 8", R"(Campo <retEnvEvento/cStat> com conteúdo inválido: "12 8")"},
       {"event", evento, lerEvento, "tpAmb", "0", R"(Campo <retEnvEvento/tpAmb> com conteúdo inválido: "0")"},
-      {"event", evento, lerEvento, "tpEvento", "110199", R"(Campo <infEvento/tpEvento> com conteúdo inválido: "110199")"},
+      {"event", evento, lerEvento, "tpEvento", "11O199", R"(Campo <infEvento/tpEvento> com conteúdo inválido: "11O199")"},
       {"event", evento, lerEvento, "dhRegEvento", "02/03/2025",
        R"(Campo <infEvento/dhRegEvento> com conteúdo inválido: "02/03/2025")"},
       {"voiding", inutilizacao, lerInutilizacao, "nNFIni", "1O", R"(Campo <infInut/nNFIni> com conteúdo inválido: "1O")"},

@@ -8,6 +8,7 @@
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 
@@ -21,8 +22,8 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposEL {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
-  TDateTime DataHora(const char* tag) const { return rtl::VarToDateTime(l.rCampo(tcDatHor, tag)); }
+  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DecimalDaLeitura(l, tipo, tag); }
+  TDateTime DataHora(const char* tag) const { return leitura::DataDaLeitura(l, tcDatHor, tag); }
   bool Grupo(const char* tag, int n, int item = 1) const { return !l.rExtrai(n, tag, "", item).empty(); }
 };
 
@@ -117,7 +118,7 @@ void ELServicos(const TCamposEL& c, TNFSe& nota) {
     item.Discriminacao = item.Descricao;
     // The layout's writer writes the rate as a fraction (0.0500 for 5 %); a rate below 1 is no ISS
     // rate (the law's floor is 2 %), so it is that fraction, and a percentage stays as written.
-    item.Aliquota = rtl::VarToDouble(c.l.rCampo(tcDe4, "Aliquota"));
+    item.Aliquota = leitura::DecimalDaLeitura(c.l, tcDe4, "Aliquota");
     if (item.Aliquota > 0 && item.Aliquota < 1) item.Aliquota *= 100;
     item.ValorServicos = item.ValorUnitario;
     item.ValorIss = c.De(tcDe4, "ValorIssqn");

@@ -9,6 +9,7 @@
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
 
@@ -44,7 +45,7 @@ std::string IpmCodigo(const std::array<std::string_view, N>& lista, const std::s
 struct TCamposIpm {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
+  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DecimalDaLeitura(l, tipo, tag); }
   bool Grupo(const char* tag, int n, int item = 1) const { return !l.rExtrai(n, tag, "", item).empty(); }
 };
 
@@ -136,7 +137,7 @@ bool TNFSeR::LerNfseLayoutIPM() {
       item.Quantidade = c.De(tcDe3, "unidade_quantidade");
       item.ValorUnitario = c.De(tcDe2, "unidade_valor_unitario");
       item.Descricao = c.Str("descritivo");
-      item.Aliquota = rtl::VarToDouble(l.rCampo(tcDe2, "aliquota_item_lista_servico"));
+      item.Aliquota = leitura::DecimalDaLeitura(l, tcDe2, "aliquota_item_lista_servico");
       item.ValorServicos = c.De(tcDe2, "valor_tributavel");
       item.ValorDeducoes = c.De(tcDe2, "valor_deducao");
       item.BaseCalculo = c.De(tcDe2, "valor_tributavel");

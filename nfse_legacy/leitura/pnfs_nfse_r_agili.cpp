@@ -199,15 +199,16 @@ bool TNFSeR::LerRpsLayoutAgili() {
   if (v1) LerCodigosVersao1Agili(c, NFSe, false, true);
 
   if (!c.GrupoOuAcima("InfDeclaracaoPrestacaoServico", 2)) return true;
-  bool ok = false;
   NFSe.OptanteSimplesNacional = CodigoAgiliParaSimNao(c.Str("OptanteSimplesNacional"));
   if (v1) {
     NFSe.NfseSubstituida = c.Str("NfseSubstituida");
     NFSe.IncentivadorCultural = CodigoAgiliParaSimNao(c.Str("IncentivoFiscal"));
   } else {
-    NFSe.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, c.Str("RegimeEspecialTributacao"));
-    NFSe.Servico.ResponsavelRetencao = TextoParaResponsavelRetencaoNFSe(ok, c.Str("ResponsavelRetencao"));
-    NFSe.Servico.ExigibilidadeISS = TextoParaExigibilidadeISSNFSe(ok, c.Str("ExigibilidadeIss"));
+    NFSe.RegimeEspecialTributacao =
+        leitura::CodigoDaLeitura(c.l, "RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
+    NFSe.Servico.ResponsavelRetencao =
+        leitura::CodigoDaLeitura(c.l, "ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
+    NFSe.Servico.ExigibilidadeISS = leitura::CodigoDaLeitura(c.l, "ExigibilidadeIss", TextoParaExigibilidadeISSNFSe);
     const int32_t incidencia = c.Int("MunicipioIncidencia");
     NFSe.Servico.CodigoMunicipio = std::to_string(incidencia);
     NFSe.Servico.MunicipioIncidencia = incidencia;
@@ -358,12 +359,13 @@ bool TNFSeR::LerNfseLayoutAgili() {
   if (v1) LerCodigosVersao1Agili(c, NFSe, true, false);
 
   if (c.Grupo("InfDeclaracaoPrestacaoServico", 1) || c.Grupo("DeclaracaoPrestacaoServico", 1)) {
-    bool ok = false;
     if (v1) {
       NFSe.NfseSubstituida = c.Str("NfseSubstituida");
     } else {
-      NFSe.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, c.Str("RegimeEspecialTributacao"));
-      NFSe.Servico.ResponsavelRetencao = TextoParaResponsavelRetencaoNFSe(ok, c.Str("ResponsavelRetencao"));
+      NFSe.RegimeEspecialTributacao =
+          leitura::CodigoDaLeitura(c.l, "RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
+      NFSe.Servico.ResponsavelRetencao =
+          leitura::CodigoDaLeitura(c.l, "ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
       NFSe.Servico.ExigibilidadeISS = CodigoAgiliParaExigibilidadeISS(c.Str("ExigibilidadeIss"));
       const int32_t incidencia = c.Int("MunicipioIncidencia");
       NFSe.Servico.MunicipioIncidencia = incidencia;

@@ -58,12 +58,12 @@ void ELEndereco(const TCamposEL& c, TEndereco& e) {
 
 // The provider and the taker, each in its group with identification, address and contact.
 void ELPartes(const TCamposEL& c, TNFSe& nota) {
-  bool ok = false;
   if (c.Grupo("DadosPrestador", 2)) {
-    nota.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("NaturezaOperacao"));
-    nota.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, c.Str("RegimeEspecialTributacao"));
-    nota.OptanteSimplesNacional = TextoParaSimNaoNFSe(ok, c.Str("OptanteSimplesNacional"));
-    nota.IncentivadorCultural = TextoParaSimNaoNFSe(ok, c.Str("IncentivadorCultural"));
+    nota.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "NaturezaOperacao", TextoParaNaturezaOperacaoNFSe);
+    nota.RegimeEspecialTributacao =
+        leitura::CodigoDaLeitura(c.l, "RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
+    nota.OptanteSimplesNacional = leitura::CodigoDaLeitura(c.l, "OptanteSimplesNacional", TextoParaSimNaoNFSe);
+    nota.IncentivadorCultural = leitura::CodigoDaLeitura(c.l, "IncentivadorCultural", TextoParaSimNaoNFSe);
     TDadosPrestador& p = nota.PrestadorServico;
     p.RazaoSocial = c.Str("RazaoSocial");
     p.NomeFantasia = c.Str("NomeFantasia");
@@ -163,24 +163,23 @@ void ELObservacao(const TCamposEL& c, TNFSe& nota) {
 
 bool TNFSeR::LerRpsLayoutEL() {
   const TCamposEL c{Leitor};
-  bool ok = false;
   if (!c.Grupo("Rps", 1)) return true;
 
   NFSe.InfID.ID = c.Str("Id");
   NFSe.ChaveNFSe = NFSe.InfID.ID;
   NFSe.DataEmissao = c.DataHora("DataEmissao");
-  NFSe.Status = TextoParaStatusRPSNFSe(ok, c.Str("Status"));
+  NFSe.Status = leitura::CodigoDaLeitura(c.l, "Status", TextoParaStatusRPSNFSe);
   NFSe.CodigoVerificacao = NFSe.ChaveNFSe;
 
   if (c.Grupo("IdentificacaoRps", 2)) {
     NFSe.Numero = c.Str("NumeroNfse");
     NFSe.IdentificacaoRps.Numero = c.Str("Numero");
     NFSe.IdentificacaoRps.Serie = c.Str("Serie");
-    NFSe.IdentificacaoRps.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.IdentificacaoRps.Tipo = leitura::CodigoDaLeitura(c.l, "Tipo", TextoParaTipoRPSNFSe);
   } else if (c.Grupo("IdentificacaoNfse", 2)) {
     NFSe.Numero = c.Str("Numero");
     NFSe.IdentificacaoRps.Numero = c.Str("NumeroRps");
-    NFSe.IdentificacaoRps.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.IdentificacaoRps.Tipo = leitura::CodigoDaLeitura(c.l, "Tipo", TextoParaTipoRPSNFSe);
   }
 
   ELPartes(c, NFSe);
@@ -193,7 +192,6 @@ bool TNFSeR::LerRpsLayoutEL() {
 bool TNFSeR::LerNfseLayoutEL() {
   dfe::TLeitor& l = Leitor;
   const TCamposEL c{l};
-  bool ok = false;
   l.Grupo = l.Arquivo;
 
   if (l.Arquivo.find("<notasFiscais>") != std::string::npos ||
@@ -222,7 +220,7 @@ bool TNFSeR::LerNfseLayoutEL() {
     // "NumeroRps": the RPS is that one.
     if (const std::string rps = c.Str("NumeroRps"); !rps.empty()) NFSe.IdentificacaoRps.Numero = rps;
     NFSe.IdentificacaoRps.Serie = c.Str("Serie");
-    NFSe.IdentificacaoRps.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.IdentificacaoRps.Tipo = leitura::CodigoDaLeitura(c.l, "Tipo", TextoParaTipoRPSNFSe);
   }
   ELPartes(c, NFSe);
   ELServicos(c, NFSe);

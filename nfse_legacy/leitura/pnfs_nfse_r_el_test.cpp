@@ -202,8 +202,8 @@ TEST(LeitorEL, RpsCodesIdentificationAndMissingGroups) {
     TnfseRegimeEspecialTributacao esperadoRegime;
   };
   for (const Caso& caso : {Caso{"2", "0", "14", srCancelado, trNone, retOutros},
-                           Caso{"", "", "99", srNormal, trRPS, retNenhum},
-                           Caso{"9", "3", "0", srNormal, trCupom, retNenhum}}) {
+                           Caso{"", "", "0", srNormal, trRPS, retNenhum},
+                           Caso{"1", "3", "0", srNormal, trCupom, retNenhum}}) {
     TELRps rps;
     rps.status = *caso.status ? std::string("<Status>") + caso.status + "</Status>" : std::string();
     rps.identificacao = std::string("<IdentificacaoRps><Numero>41</Numero>") +
@@ -216,6 +216,17 @@ TEST(LeitorEL, RpsCodesIdentificationAndMissingGroups) {
     EXPECT_EQ(nota.IdentificacaoRps.Tipo, caso.esperadoTipo) << caso.tipo;
     EXPECT_EQ(nota.RegimeEspecialTributacao, caso.esperadoRegime) << caso.regime;
   }
+  // A code the layout's table lacks is refused naming it, where it once read as the first code.
+  TELRps regime;
+  regime.regime = "99";
+  TNFSe semRegime;
+  EXPECT_EQ(testing::ExceptionMessage([&] { ELLer(semRegime, regime.Texto()); }),
+            "Campo <DadosPrestador/RegimeEspecialTributacao> com conteúdo inválido: \"99\"");
+  TELRps status;
+  status.status = "<Status>9</Status>";
+  TNFSe semStatus;
+  EXPECT_EQ(testing::ExceptionMessage([&] { ELLer(semStatus, status.Texto()); }),
+            "Campo <Rps/Status> com conteúdo inválido: \"9\"");
 
   // "IdentificacaoRps" wins over "IdentificacaoNfse"; the note number comes from "NumeroNfse".
   TELRps ambas;

@@ -287,11 +287,11 @@ bool TNFSeR::LerNfseLayoutInfiscv11() {
     NFSe.ModeloNFSe = c.Str("mod");
     NFSe.DataEmissao = InfiscDataHora(dia, c.Str("hEmi"));
     NFSe.Status = kInfiscAnulada.Valor(ok, c.Str("anulada"));
-    NFSe.Cancelada = LetraParaSimNaoNFSe(ok, c.Str("cancelada"));
+    NFSe.Cancelada = leitura::CodigoDaLeitura(c.l, "cancelada", LetraParaSimNaoNFSe);
     NFSe.MotivoCancelamento = c.Str("motCanc");
     NFSe.InfID.ID = foundation::FiltrarDigitos(NFSe.CodigoVerificacao);
     NFSe.ChaveNFSe = c.Str("refNF");
-    NFSe.Producao = TextoParaSimNaoNFSe(ok, c.Str("ambienteEmi"));
+    NFSe.Producao = leitura::CodigoDaLeitura(c.l, "ambienteEmi", TextoParaSimNaoNFSe);
   }
 
   if (c.Grupo("prest", 1)) {

@@ -65,7 +65,6 @@ void SmarapdTotais(TValores& v) {
 bool TNFSeR::LerRpsLayoutSMARAPD() {
   dfe::TLeitor& l = Leitor;
   const TCamposSmarapd c{l};
-  bool ok = false;
   TValores& v = NFSe.Servico.Valores;
   l.Grupo = l.Arquivo;
   VersaoXML = "1";
@@ -73,7 +72,7 @@ bool TNFSeR::LerRpsLayoutSMARAPD() {
   NFSe.IdentificacaoRps.Serie = c.Str("codseriedocumento");
   NFSe.IdentificacaoRps.Numero = c.Str("numerort");
   NFSe.DataEmissaoRps = c.Data(tcDatVcto, "dataemissaort");
-  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("codnaturezaoperacao"));
+  NFSe.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "codnaturezaoperacao", TextoParaNaturezaOperacaoNFSe);
   NFSe.DataEmissao = c.Data(tcDatVcto, "dataemissao");
   NFSe.Competencia = c.Str("fatorgerador");
   NFSe.OutrasInformacoes = c.Str("observacao");
@@ -159,7 +158,6 @@ bool TNFSeR::LerRpsLayoutSMARAPD() {
 bool TNFSeR::LerNfseLayoutSMARAPD() {
   dfe::TLeitor& l = Leitor;
   const TCamposSmarapd c{l};
-  bool ok = false;
   TValores& v = NFSe.Servico.Valores;
   l.Grupo = l.Arquivo;
   VersaoXML = "1";
@@ -172,7 +170,7 @@ bool TNFSeR::LerNfseLayoutSMARAPD() {
   NFSe.DataEmissao = emissao;
   NFSe.dhRecebimento = emissao;
   NFSe.Competencia = c.Str("DataEmissao");
-  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("NaturezaOperacao"));
+  NFSe.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "NaturezaOperacao", TextoParaNaturezaOperacaoNFSe);
   NFSe.OutrasInformacoes = c.Str("Observacao");
   if (c.Str("SituacaoNf") == "Cancelada") {
     NFSe.Status = srCancelado;

@@ -131,8 +131,7 @@ bool TNFSeR::LerNfseLayoutSP() {
   const bool cancelada = c.Str("StatusNFe") == "C";
   NFSe.Status = cancelada ? srCancelado : srNormal;
   NFSe.Cancelada = cancelada ? snSim : snNao;
-  bool ok = false;
-  NFSe.TipoTributacaoRPS = LetraParaTributacaoRPSNFSe(ok, c.Str("TributacaoNFe"));
+  NFSe.TipoTributacaoRPS = leitura::CodigoDaLeitura(c.l, "TributacaoNFe", LetraParaTributacaoRPSNFSe);
   NFSe.OptanteSimplesNacional = c.Str("OpcaoSimples") == "0" ? snNao : snSim;
   NFSe.ValoresNfse.ValorLiquidoNfse = c.De2("ValorServicos");
   NFSe.ValoresNfse.BaseCalculo = c.De2("ValorServicos");

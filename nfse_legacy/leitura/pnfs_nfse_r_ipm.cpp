@@ -127,13 +127,15 @@ bool TNFSeR::LerNfseLayoutIPM() {
     v.ValorIss = 0;
     for (int i = 1; c.Grupo("lista", 3, i); ++i) {
       TItemServicoCollectionItem& item = *NFSe.Servico.ItemServico.New();
-      NFSe.NaturezaOperacao =
-          TextoParaNaturezaOperacaoNFSe(ok, IpmCodigo(kIpmTributaMunicipio, c.Str("tributa_municipio_prestador")));
+      const std::string tributa = c.Str("tributa_municipio_prestador");
+      if (!tributa.empty() && IpmCodigo(kIpmTributaMunicipio, tributa) == "0")
+        leitura::CampoInvalidoDaLeitura(l, "tributa_municipio_prestador", tributa);
+      NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, IpmCodigo(kIpmTributaMunicipio, tributa));
       NFSe.Servico.CodigoMunicipio = IpmMunicipio(c.Str("codigo_local_prestacao_servico"));
       const std::string situacao = c.Str("situacao_tributaria");
       NFSe.Servico.CodigoTributacaoMunicipio = situacao;
       item.ItemListaServico = foundation::CompletarAEsquerda(c.Str("codigo_item_lista_servico"), 4, U'0');
-      item.TipoUnidade = TextoParaUnidadeNFSe(ok, c.Str("unidade_codigo"));
+      item.TipoUnidade = leitura::CodigoDaLeitura(l, "unidade_codigo", TextoParaUnidadeNFSe);
       item.Quantidade = c.De(tcDe3, "unidade_quantidade");
       item.ValorUnitario = c.De(tcDe2, "unidade_valor_unitario");
       item.Descricao = c.Str("descritivo");

@@ -71,4 +71,22 @@ bool DecimalDoCampoValido(const TOrvoXmlNode* ACampo, double valor) {
   }
 }
 
+std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nome, std::string_view Texto) {
+  std::string campo = Grupo.empty() ? std::string() : std::string(Grupo) + "/";
+  campo.append(Nome);
+  return "Campo <" + campo + "> com conteúdo inválido: \"" + rtl::Trim(Texto) + "\"";
+}
+
+bool DecimalDoTextoValido(std::string_view Texto, double valor) {
+  if (!std::isfinite(valor)) return false;
+  if (valor != 0) return true;
+  const std::string c = rtl::Trim(Texto);
+  if (c.empty()) return true;
+  try {
+    return std::isfinite(foundation::ConverterTextoEmFloat(c));
+  } catch (const rtl::EConvertError&) {
+    return false;
+  }
+}
+
 }  // namespace orvo::dfe

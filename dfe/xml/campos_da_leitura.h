@@ -30,6 +30,13 @@ std::optional<int> CepEstritoDoCampo(const TOrvoXmlNode* ACampo);
 // text that is no number reads as 0 there, and NaN or an infinity is no amount either.
 bool DecimalDoCampoValido(const TOrvoXmlNode* ACampo, double valor);
 
+// The same message for readers that walk a document as text: the group and the field by name,
+// the text as the field holds it (trimmed).
+std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nome, std::string_view Texto);
+
+// DecimalDoCampoValido over the field's text.
+bool DecimalDoTextoValido(std::string_view Texto, double valor);
+
 // The strict readers over a field already found (which may be null), raising EExcecao.
 template <class EExcecao>
 struct TCamposEstritos {

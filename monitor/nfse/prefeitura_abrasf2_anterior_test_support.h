@@ -91,6 +91,13 @@ class PrefeituraAbrasf2Anterior {
     FRespostaFixa = texto;
   }
 
+  // The number the city writes on the NFS-e it issues from now on ("501" at first): a number a
+  // city's system got wrong, as the reply carries it.
+  void NumeroDaNfse(const std::string& numero) {
+    const std::lock_guard<std::mutex> trava(FTrava);
+    FNumeroNfse = numero;
+  }
+
   // The requests of one operation ("EnviarLoteRpsSincronoEnvio", "ConsultarSituacaoLoteRpsEnvio"...),
   // their payloads in order.
   std::vector<std::string> Pedidos(const std::string& raiz) const {
@@ -154,12 +161,12 @@ class PrefeituraAbrasf2Anterior {
   static std::string Agora() { return orvo::testing::HoraLocal("%Y-%m-%dT%H:%M:%S"); }
   // The NFS-e the city issues for the RPS of a request: issued now, the RPS's date and competence
   // as the request gave them.
-  static std::string Nfse(const std::string& pedido) {
+  std::string Nfse(const std::string& pedido) const {
     const std::string rps = Valor(pedido, "Numero");
     const std::string serie = Valor(pedido, "Serie");
     const std::string data = Valor(pedido, "DataEmissao").substr(0, 10), competencia = Valor(pedido, "Competencia");
-    return "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"N501\"><Numero>501</Numero><CodigoVerificacao>CV501"
-           "</CodigoVerificacao><DataEmissao>" +
+    return "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"N501\"><Numero>" + FNumeroNfse +
+           "</Numero><CodigoVerificacao>CV501</CodigoVerificacao><DataEmissao>" +
            Agora() +
            "</DataEmissao><ValoresNfse><BaseCalculo>100.00"
            "</BaseCalculo><Aliquota>2.00</Aliquota><ValorIss>2.00</ValorIss><ValorLiquidoNfse>100.00"
@@ -250,6 +257,7 @@ class PrefeituraAbrasf2Anterior {
   std::string FErroSituacao;
   std::string FUltimoRps, FUltimoLote;
   std::string FRespostaFixa;
+  std::string FNumeroNfse = "501";
   int FVerificados = 0;
 
  public:

@@ -683,6 +683,42 @@ TEST(NFSeAnteriorProgramaRespostas, AReplyThatHoldsNothingOfTheRequestAnswersWhy
   }
 }
 
+// A city's NFS-e whose number does not read (a letter O for a zero) is no note issued: the send
+// answers the failure naming the field, and no note is saved nor taken for the RPS; the next
+// reply, with its number right, gives the note.
+TEST(NFSeAnteriorProgramaRespostas, ANoteWhoseNumberDoesNotReadIsNoNoteIssued) {
+  PrefeituraAbrasf2Anterior prefeitura;
+  MonitorProgram monitor;
+  for (const auto& [secao, chaves] : prefeitura.AjustesDoMonitor("0"))
+    for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
+  orvo::testing::WriteFileBytes(monitor / "rps.ini", kRpsAnteriorPrograma);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const auto enviar = [&] {
+    return Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",7)").Answer);
+  };
+  const auto notas = [&] {
+    std::vector<fs::path> achadas;
+    if (fs::exists(monitor / "NFs"))
+      for (const auto& e : fs::recursive_directory_iterator(monitor / "NFs"))
+        if (e.path().string().ends_with("-nfse.xml")) achadas.push_back(e.path());
+    return achadas;
+  };
+
+  prefeitura.NumeroDaNfse("5O1");
+  const std::string recusada = enviar();
+  EXPECT_TRUE(recusada.starts_with("Sucesso   = 0\r\n")) << recusada;
+  EXPECT_NE(recusada.find("Campo <InfNfse/Numero> com conteúdo inválido: \"5O1\""), std::string::npos) << recusada;
+  EXPECT_EQ(recusada.find("Numero    = 5"), std::string::npos) << recusada;
+  EXPECT_TRUE(notas().empty()) << ::testing::PrintToString(notas());
+
+  prefeitura.NumeroDaNfse("501");
+  const std::string emitida = enviar();
+  EXPECT_TRUE(emitida.starts_with("Sucesso   = 1\r\n")) << emitida;
+  EXPECT_NE(emitida.find("\r\nNumero    = 501\r\n"), std::string::npos) << emitida;
+  EXPECT_EQ(notas().size(), 1u) << ::testing::PrintToString(notas());
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 // The access key of a layout that sends one (Agili 1.00: the ChaveDigital of its batch and RPS) comes from the
 // settings' [NFSe] WSChaveAcesso: without it the send stops before anything goes out, naming the
 // key; with it the batch carries it, and the log never shows it. The provider file and city list

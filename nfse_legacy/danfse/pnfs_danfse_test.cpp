@@ -165,9 +165,9 @@ TEST_F(DANFSeLegado, ANoteSavedBesideAnotherOfItsNumberHasItsOwnPdf) {
 
 // A number from outside that names a path stays a plain name inside the PDF folder.
 TEST_F(DANFSeLegado, NoteIdentifierStaysInsideThePdfFolder) {
-  NotaDoDANFSe n;
-  n.numero = "../../fora";
-  TNFSe& nota = Ler(n);
+  // A number no ABRASF note can carry (the reader refuses it) held by a note of another layout.
+  TNFSe& nota = Ler();
+  nota.Numero = "../../fora";
   danfse.ImprimirDANFSePDF(&nota);
   EXPECT_EQ(fs::path(danfse.ArquivoPDF()).parent_path(), fs::path(foundation::PastaSemBarra(pasta.path().string())));
   EXPECT_TRUE(fs::exists(danfse.ArquivoPDF())) << danfse.ArquivoPDF();
@@ -302,9 +302,10 @@ TEST_F(DANFSeLegadoCampos, NoticeOfEnvironmentAndCancellation) {
 
 TEST_F(DANFSeLegadoCampos, NumberHeadingAndCompetenceOfTheNote) {
   NotaDoDANFSe n;
-  n.numero = "12A";
   n.competencia = "202311";
   TNFSe& nota = Ler(n);
+  // A number with a letter, as other layouts may hold (the ABRASF reader refuses it).
+  nota.Numero = "12A";
   Preparar(nota);
   EXPECT_EQ(Texto("rllNumNF0"), "00000000000");
   EXPECT_EQ(Texto("rllNumNF0Ent"), "00000000000");

@@ -1,4 +1,5 @@
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_abrasf2.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_comum.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "nfse_legacy/codes/pnfs_tab_servicos.h"
 #include "nfse_legacy/config/pnfs_arquivos_parametro.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/ini_files.h"
@@ -52,6 +54,13 @@ constexpr std::array kLeituraDataEmissaoSoData = {proFreire,   proSpeedGov,  pro
 template <size_t N>
 bool LeituraProvedorEm(TnfseProvedor p, const std::array<TnfseProvedor, N>& lista) {
   return std::find(lista.begin(), lista.end(), p) != lista.end();
+}
+
+// SigCorp's cancellation moment, written "DD/MM/YYYY hh:nn:ss".
+TDateTime DataHoraCancelamentoSigCorp(dfe::TLeitor& l) {
+  const std::string texto = rtl::VarToStr(l.rCampo(tcStr, "DataHoraCancelamento"));
+  return leitura::ConversaoDaLeitura(l, "DataHoraCancelamento", texto,
+                                     [&] { return foundation::TextoParaDataHora(texto, "DD/MM/YYYY hh:nn:ss"); });
 }
 
 }  // namespace
@@ -193,8 +202,7 @@ bool TNFSeR::LerDocumentoNfse() {
   // Whatever the layout reader did, the shared groups are read from the whole text.
   Leitor.Grupo = Leitor.Arquivo;
   if (Provedor == proABase) {
-    bool ok = false;
-    NFSe.Status = TextoParaStatusRPSNFSe(ok, rtl::VarToStr(Leitor.rCampo(tcStr, "Status")));
+    NFSe.Status = leitura::CodigoDaLeitura(Leitor, "Status", TextoParaStatusRPSNFSe);
     NFSe.Cancelada = NFSe.Status == srCancelado ? snSim : snNao;
   }
   LerCancelamentoESubstituicao();
@@ -202,10 +210,8 @@ bool TNFSeR::LerDocumentoNfse() {
 }
 
 void TNFSeR::LerCabecalhoNfse() {
-  using rtl::VarToDateTime;
   using rtl::VarToStr;
   dfe::TLeitor& l = Leitor;
-  bool ok = false;
 
   NFSe.InfID.ID = VarToStr(l.rAtributo("Id=", "InfNfse"));
   if (NFSe.InfID.ID.empty()) NFSe.InfID.ID = VarToStr(l.rAtributo("id=", "InfNfse"));
@@ -221,8 +227,15 @@ void TNFSeR::LerCabecalhoNfse() {
   if (FNivel == 0) return;
 
   const auto texto = [&l](const char* tag) { return VarToStr(l.rCampo(tcStr, tag)); };
-  const auto data = [&l](dfe::TOrvoTipoCampo tipo, const char* tag) { return VarToDateTime(l.rCampo(tipo, tag)); };
+  const auto data = [&l](dfe::TOrvoTipoCampo tipo, const char* tag) { return leitura::DataDaLeitura(l, tipo, tag); };
   const rtl::TFormatSettings& formato = rtl::BrazilianFormatSettings();
+  // The header's codes are the ABRASF layouts' own; the other layouts' readers read theirs after.
+  const bool abrasf = LayoutXML == loABRASFv1 || LayoutXML == loABRASFv2;
+  const auto codigo = [&](const char* tag, auto converter) {
+    if (abrasf) return leitura::CodigoDaLeitura(l, tag, converter);
+    bool ok = false;
+    return converter(ok, std::string_view(texto(tag)));
+  };
 
   // The note's own number, code and dates are elements of "InfNfse" itself: every ABRASF schema
   // puts them there. The groups inside it carry elements of the same names (the RPS's "Numero"
@@ -236,24 +249,29 @@ void TNFSeR::LerCabecalhoNfse() {
   if (Provedor == proSigep) NFSe.Link = texto("UrlNfse");
   NFSe.SeriePrestacao = texto("Serie");
   l.Grupo = elementosDaNota;
-  NFSe.Numero = texto("Numero");
+  // The ABRASF layouts number a note with digits: a number that is none is no note's.
+  NFSe.Numero = abrasf ? leitura::NumeroDaLeitura(l, "Numero") : texto("Numero");
   NFSe.CodigoVerificacao = texto("CodigoVerificacao");
   if (Provedor == proVersaTecnologia) NFSe.dhRecebimento = data(tcDatHor, "DataEmissao");
 
   if (LeituraProvedorEm(Provedor, kLeituraDataEmissaoSoData)) {
     NFSe.DataEmissao = data(tcDat, "DataEmissao");
   } else if (Provedor == proNFSeBrasil || Provedor == proSilTecnologia) {
-    NFSe.DataEmissao = foundation::TextoParaDataHora(texto("DataEmissao"), "DD/MM/YYYY hh:nn:ss");
+    const std::string emissao = texto("DataEmissao");
+    NFSe.DataEmissao = leitura::ConversaoDaLeitura(
+        l, "DataEmissao", emissao, [&] { return foundation::TextoParaDataHora(emissao, "DD/MM/YYYY hh:nn:ss"); });
   } else if (Provedor == proELv2 || Provedor == proSigCorp) {
     const std::string emissao = texto("DataEmissao");
     if (emissao.find('M') != std::string::npos) {
-      NFSe.DataEmissao = leitura::DataHoraMesPrimeiro(emissao);
+      NFSe.DataEmissao =
+          leitura::ConversaoDaLeitura(l, "DataEmissao", emissao, [&] { return leitura::DataHoraMesPrimeiro(emissao); });
     } else if (emissao.find('T') != std::string::npos) {
       NFSe.DataEmissao = data(tcDatHor, "DataEmissao");
     } else if (emissao.find('-') != std::string::npos) {
       NFSe.DataEmissao = data(tcDat, "DataEmissao");
     } else {
-      NFSe.DataEmissao = rtl::StrToDate(emissao, formato);
+      NFSe.DataEmissao =
+          leitura::ConversaoDaLeitura(l, "DataEmissao", emissao, [&] { return rtl::StrToDate(emissao, formato); });
     }
   } else if (Provedor == proAdm) {
     // Written "yyyy-mm-dd - hh:nn:ss": turned into day/month/year before the time.
@@ -263,8 +281,10 @@ void TNFSeR::LerCabecalhoNfse() {
     }
     const std::string dia = emissao.substr(0, std::min<size_t>(10, emissao.size()));
     const auto parte = [&dia](size_t de, size_t n) { return de < dia.size() ? dia.substr(de, n) : std::string(); };
+    const std::string lida = texto("DataEmissao");
     emissao = parte(8, 2) + "/" + parte(5, 2) + "/" + parte(0, 4) + emissao.substr(dia.size());
-    NFSe.DataEmissao = foundation::TextoParaDataHora(emissao, "DD/MM/YYYY hh:nn:ss");
+    NFSe.DataEmissao = leitura::ConversaoDaLeitura(
+        l, "DataEmissao", lida, [&] { return foundation::TextoParaDataHora(emissao, "DD/MM/YYYY hh:nn:ss"); });
   } else {
     NFSe.DataEmissao = data(tcDatHor, "DataEmissao");
   }
@@ -273,22 +293,29 @@ void TNFSeR::LerCabecalhoNfse() {
   const std::string emissaoRps = texto("DataEmissaoRps");
   if (emissaoRps != "0000-00-00") {
     if (Provedor == proNFSeBrasil) {
-      NFSe.DataEmissaoRps = foundation::TextoParaDataHora(emissaoRps, "DD/MM/YYYY");
+      NFSe.DataEmissaoRps = leitura::ConversaoDaLeitura(
+          l, "DataEmissaoRps", emissaoRps, [&] { return foundation::TextoParaDataHora(emissaoRps, "DD/MM/YYYY"); });
     } else if (Provedor == proSigCorp) {
-      if (!rtl::Trim(emissaoRps).empty()) NFSe.DataEmissaoRps = rtl::StrToDate(emissaoRps, formato);
+      if (!rtl::Trim(emissaoRps).empty())
+        NFSe.DataEmissaoRps = leitura::ConversaoDaLeitura(l, "DataEmissaoRps", emissaoRps,
+                                                          [&] { return rtl::StrToDate(emissaoRps, formato); });
     } else {
       NFSe.DataEmissaoRps = data(tcDat, "DataEmissaoRps");
     }
   }
 
-  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, texto("NaturezaOperacao"));
-  NFSe.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, texto("RegimeEspecialTributacao"));
+  NFSe.NaturezaOperacao = codigo("NaturezaOperacao", TextoParaNaturezaOperacaoNFSe);
+  NFSe.RegimeEspecialTributacao = codigo("RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
   // A yes/no the note does not carry keeps the note's "no": its absence read as "yes" would print
-  // an option or an incentive the note never declared.
-  const auto simNaoPresente = [&](TnfseSimNao& campo, const std::string& valor) {
-    if (!rtl::Trim(valor).empty()) campo = TextoParaSimNaoNFSe(ok, valor);
+  // an option or an incentive the note never declared. Adm writes yes and no as texts of its own,
+  // which its layout reader reads.
+  const bool simNaoProprio = leitura::Abrasf2ProvedorEm(Provedor, leitura::kAbrasf2NfseSimNaoPorTexto);
+  const auto simNaoPresente = [&](TnfseSimNao& campo, const char* tag) {
+    if (texto(tag).empty()) return;
+    bool ok = false;
+    campo = simNaoProprio ? TextoParaSimNaoNFSe(ok, texto(tag)) : codigo(tag, TextoParaSimNaoNFSe);
   };
-  simNaoPresente(NFSe.OptanteSimplesNacional, texto("OptanteSimplesNacional"));
+  simNaoPresente(NFSe.OptanteSimplesNacional, "OptanteSimplesNacional");
   // The competence is the note's own (1.00) or its declaration's (2.0x), never a nested group's.
   if (comInfNfse) {
     l.Grupo = elementosDaNota;
@@ -308,9 +335,9 @@ void TNFSeR::LerCabecalhoNfse() {
   }
   l.Grupo = grupoNota;
   NFSe.OutrasInformacoes = texto("OutrasInformacoes");
-  NFSe.ValorCredito = rtl::VarToDouble(l.rCampo(tcDe2, "ValorCredito"));
+  NFSe.ValorCredito = leitura::DecimalDaLeitura(l, tcDe2, "ValorCredito");
   NFSe.InformacoesComplementares = texto("InformacoesComplementares");
-  simNaoPresente(NFSe.IncentivadorCultural, texto(Provedor == proVitoria ? "IncentivoFiscal" : "IncentivadorCultural"));
+  simNaoPresente(NFSe.IncentivadorCultural, Provedor == proVitoria ? "IncentivoFiscal" : "IncentivadorCultural");
   if (Provedor == proISSNet) {
     NFSe.NfseSubstituida.clear();
   } else {
@@ -323,13 +350,12 @@ void TNFSeR::LerCancelamentoESubstituicao() {
   dfe::TLeitor& l = Leitor;
   if (!l.rExtrai(1, "NfseCancelamento").empty() || !l.rExtrai(1, "CancelamentoNfse").empty()) {
     TConfirmacaoCancelamento& cancelamento = NFSe.NfseCancelamento;
-    cancelamento.DataHora = rtl::VarToDateTime(l.rCampo(tcDatHor, "DataHora"));
+    cancelamento.DataHora = leitura::DataDaLeitura(l, tcDatHor, "DataHora");
     if (cancelamento.DataHora == 0) {
       cancelamento.DataHora =
           Provedor == proSigCorp
-              ? foundation::TextoParaDataHora(rtl::VarToStr(l.rCampo(tcStr, "DataHoraCancelamento")),
-                                              "DD/MM/YYYY hh:nn:ss")
-              : rtl::VarToDateTime(l.rCampo(tcDatHor, "DataHoraCancelamento"));
+              ? DataHoraCancelamentoSigCorp(l)
+              : leitura::DataDaLeitura(l, tcDatHor, "DataHoraCancelamento");
     }
     cancelamento.Pedido.CodigoCancelamento = rtl::VarToStr(l.rCampo(tcStr, "CodigoCancelamento"));
     // These two providers send the group also for a request still pending: only a date tells

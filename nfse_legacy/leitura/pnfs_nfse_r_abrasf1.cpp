@@ -8,6 +8,7 @@
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_abrasf1.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_comum.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse_legacy {
@@ -22,16 +23,18 @@ struct TCamposAbrasf1 {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
   std::string Digitos(const char* tag) const { return foundation::FiltrarDigitos(Str(tag)); }
-  Currency De(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  double Aliq(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe3, tag)); }
-  int32_t Int(const char* tag) const { return static_cast<int32_t>(rtl::VarToDouble(l.rCampo(tcInt, tag))); }
-  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDateTime(l.rCampo(tipo, tag)); }
+  Currency De(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  double Aliq(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe3, tag); }
+  int32_t Int(const char* tag) const { return leitura::InteiroDaLeitura(l, tag); }
+  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DataDaLeitura(l, tipo, tag); }
+  // A code of its table; a text the table lacks raises.
+  template <class FConverter>
+  auto Cod(const char* tag, FConverter&& converter) const { return leitura::CodigoDaLeitura(l, tag, converter); }
   bool Grupo(const char* tag, int n, int item = 1) const { return !l.rExtrai(n, tag, "", item).empty(); }
 };
 
-TnfseSituacaoTributaria Abrasf1IssRetido(const std::string& s) {
-  bool ok = false;
-  return TextoParaSituacaoTributariaNFSe(ok, s);
+TnfseSituacaoTributaria Abrasf1IssRetido(const TCamposAbrasf1& c) {
+  return c.Cod("IssRetido", [](bool& ok, std::string_view s) { return TextoParaSituacaoTributariaNFSe(ok, s); });
 }
 
 // Quantity times unit value, at the four decimals of money.
@@ -44,28 +47,27 @@ Currency Abrasf1Produto(Currency quantidade, Currency unitario) {
 bool TNFSeR::LerRpsLayoutABRASFv1() {
   dfe::TLeitor& l = Leitor;
   const TCamposAbrasf1 c{l};
-  bool ok = false;
   if (!c.Grupo("Rps", 1) || !c.Grupo("InfRps", 2)) return true;
 
   NFSe.DataEmissaoRps = c.Data(tcDat, "DataEmissao");
   NFSe.DataEmissao = c.Data(tcDatHor, "DataEmissao");
-  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("NaturezaOperacao"));
-  NFSe.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, c.Str("RegimeEspecialTributacao"));
-  NFSe.OptanteSimplesNacional = TextoParaSimNaoNFSe(ok, c.Str("OptanteSimplesNacional"));
-  NFSe.IncentivadorCultural = TextoParaSimNaoNFSe(ok, c.Str("IncentivadorCultural"));
-  NFSe.Status = TextoParaStatusRPSNFSe(ok, c.Str("Status"));
+  NFSe.NaturezaOperacao = c.Cod("NaturezaOperacao", TextoParaNaturezaOperacaoNFSe);
+  NFSe.RegimeEspecialTributacao = c.Cod("RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
+  NFSe.OptanteSimplesNacional = c.Cod("OptanteSimplesNacional", TextoParaSimNaoNFSe);
+  NFSe.IncentivadorCultural = c.Cod("IncentivadorCultural", TextoParaSimNaoNFSe);
+  NFSe.Status = c.Cod("Status", TextoParaStatusRPSNFSe);
   NFSe.OutrasInformacoes = c.Str("OutrasInformacoes");
 
   if (c.Grupo("IdentificacaoRps", 3)) {
     NFSe.IdentificacaoRps.Numero = c.Str("Numero");
     NFSe.IdentificacaoRps.Serie = c.Str("Serie");
-    NFSe.IdentificacaoRps.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.IdentificacaoRps.Tipo = c.Cod("Tipo", TextoParaTipoRPSNFSe);
     NFSe.InfID.ID = foundation::FiltrarDigitos(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
   }
   if (c.Grupo("RpsSubstituido", 3)) {
     NFSe.RpsSubstituido.Numero = c.Str("Numero");
     NFSe.RpsSubstituido.Serie = c.Str("Serie");
-    NFSe.RpsSubstituido.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.RpsSubstituido.Tipo = c.Cod("Tipo", TextoParaTipoRPSNFSe);
   }
 
   if (c.Grupo("Servico", 3)) {
@@ -89,7 +91,7 @@ bool TNFSeR::LerRpsLayoutABRASFv1() {
       v.ValorInss = c.De("ValorInss");
       v.ValorIr = c.De("ValorIr");
       v.ValorCsll = c.De("ValorCsll");
-      v.IssRetido = Abrasf1IssRetido(c.Str("IssRetido"));
+      v.IssRetido = Abrasf1IssRetido(c);
       v.ValorIss = c.De("ValorIss");
       v.OutrasRetencoes = c.De("OutrasRetencoes");
       v.BaseCalculo = c.De("BaseCalculo");
@@ -168,7 +170,6 @@ bool TNFSeR::LerRpsLayoutABRASFv1() {
 bool TNFSeR::LerNfseLayoutABRASFv1() {
   dfe::TLeitor& l = Leitor;
   const TCamposAbrasf1 c{l};
-  bool ok = false;
   const int L = FNivel;
 
   // RPS identification.
@@ -180,7 +181,7 @@ bool TNFSeR::LerNfseLayoutABRASFv1() {
   } else if (c.Grupo("IdentificacaoRps", L + 1)) {
     NFSe.IdentificacaoRps.Numero = c.Str("Numero");
     NFSe.IdentificacaoRps.Serie = c.Str("Serie");
-    NFSe.IdentificacaoRps.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.IdentificacaoRps.Tipo = c.Cod("Tipo", TextoParaTipoRPSNFSe);
     if (NFSe.InfID.ID.empty()) {
       NFSe.InfID.ID = foundation::FiltrarDigitos(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
     }
@@ -206,7 +207,7 @@ bool TNFSeR::LerNfseLayoutABRASFv1() {
       v.ValorInss = c.De("ValorInss");
       v.ValorIr = c.De("ValorIr");
       v.ValorCsll = c.De("ValorCsll");
-      v.IssRetido = Abrasf1IssRetido(c.Str("IssRetido"));
+      v.IssRetido = Abrasf1IssRetido(c);
       v.ValorIss = c.De("ValorIss");
       v.OutrasRetencoes = c.De("OutrasRetencoes");
       v.BaseCalculo = c.De("BaseCalculo");
@@ -228,7 +229,7 @@ bool TNFSeR::LerNfseLayoutABRASFv1() {
       for (int n = 1; !l.rExtrai(L + 2, "ItensServico", "ItensServico", n).empty(); ++n) {
         TItemServicoCollectionItem* item = s.ItemServico.New();
         item->Descricao = c.Str("Descricao");
-        item->Quantidade = rtl::VarToDouble(l.rCampo(tcDe4, "Quantidade"));
+        item->Quantidade = leitura::DecimalDaLeitura(l, tcDe4, "Quantidade");
         item->ValorUnitario = c.De("ValorUnitario");
         item->ValorTotal = Abrasf1Produto(item->Quantidade, item->ValorUnitario);
       }
@@ -319,7 +320,7 @@ bool TNFSeR::LerNfseLayoutABRASFv1() {
   }
   if (Abrasf1ProvedorEm(Provedor, leitura::kAbrasf1NfseParcelas) && c.Grupo("CondicaoPagamento", L + 1)) {
     TCondicaoPagamento& pagamento = NFSe.CondicaoPagamento;
-    pagamento.Condicao = TextoParaCondicaoPagamentoNFSe(ok, c.Str("Condicao"));
+    pagamento.Condicao = c.Cod("Condicao", TextoParaCondicaoPagamentoNFSe);
     pagamento.QtdParcela = c.Int("QtdParcela");
     pagamento.Parcelas.Clear();
     for (int n = 1; c.Grupo("Parcelas", L + 2, n); ++n) {

@@ -9,6 +9,7 @@
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_abrasf2.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_comum.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
@@ -24,18 +25,21 @@ using leitura::Abrasf2ProvedorEm;
 struct TCamposAbrasf2 {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  double Aliq(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe3, tag)); }
-  int32_t Int(const char* tag) const { return static_cast<int32_t>(rtl::VarToDouble(l.rCampo(tcInt, tag))); }
-  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDateTime(l.rCampo(tipo, tag)); }
+  Currency De(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  double Aliq(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe3, tag); }
+  int32_t Int(const char* tag) const { return leitura::InteiroDaLeitura(l, tag); }
+  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DataDaLeitura(l, tipo, tag); }
+  // A code of its table; a text the table lacks raises.
+  template <class FConverter>
+  auto Cod(const char* tag, FConverter&& converter) const { return leitura::CodigoDaLeitura(l, tag, converter); }
   // G at level a, else at level b.
   bool Grupo(const char* tag, int a, int b) const { return !l.rExtrai(a, tag).empty() || !l.rExtrai(b, tag).empty(); }
   bool Grupo(const char* tag, int n) const { return !l.rExtrai(n, tag).empty(); }
 };
 
-TnfseSituacaoTributaria Abrasf2IssRetido(const std::string& s, TnfseProvedor provedor = proNenhum) {
-  bool ok = false;
-  return TextoParaSituacaoTributariaNFSe(ok, s, provedor);
+TnfseSituacaoTributaria Abrasf2IssRetido(const TCamposAbrasf2& c, TnfseProvedor provedor = proNenhum) {
+  return c.Cod("IssRetido",
+               [provedor](bool& ok, std::string_view s) { return TextoParaSituacaoTributariaNFSe(ok, s, provedor); });
 }
 
 // The competence of an RPS declaration by provider.
@@ -60,12 +64,12 @@ std::string Abrasf2Competencia(const TCamposAbrasf2& c, TnfseProvedor provedor) 
   return c.Str("Competencia");
 }
 
-// The exigibility as written: the layouts' "ExigibilidadeISS"; a provider with a name of its own
+// The exigibility: the layouts' "ExigibilidadeISS"; a provider with a name of its own
 // ("Exigibilidade") where the schema's element is absent.
-std::string Abrasf2Exigibilidade(const TCamposAbrasf2& c, bool nomeProprio) {
-  std::string texto = c.Str("ExigibilidadeISS");
-  if (texto.empty() && nomeProprio) texto = c.Str("Exigibilidade");
-  return texto;
+TnfseExigibilidadeISS Abrasf2Exigibilidade(const TCamposAbrasf2& c, bool nomeProprio) {
+  const char* tag = "ExigibilidadeISS";
+  if (nomeProprio && c.Str(tag).empty()) tag = "Exigibilidade";
+  return c.Cod(tag, TextoParaExigibilidadeISSNFSe);
 }
 
 // The taker's address after its reads: the code completed, the UF of the provider when absent,
@@ -83,7 +87,6 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
   dfe::TLeitor& l = Leitor;
   const TCamposAbrasf2 c{l};
   TValores& valores = NFSe.Servico.Valores;
-  bool ok = false;
 
   // The declaration decides where the totals and the list of services are looked for: the
   // writers put both inside it.
@@ -112,12 +115,12 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
   if (nivelDeclaracao != 0) l.Grupo = declaracao;
   const bool lista = c.Grupo("ListaServicos", nivelLista);
   if (lista) {
-    valores.IssRetido = Abrasf2IssRetido(c.Str("IssRetido"));
-    NFSe.Servico.ResponsavelRetencao = TextoParaResponsavelRetencaoNFSe(ok, c.Str("ResponsavelRetencao"));
+    valores.IssRetido = Abrasf2IssRetido(c);
+    NFSe.Servico.ResponsavelRetencao = c.Cod("ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
     AjustarItemListaServico();
     NFSe.Servico.CodigoMunicipio = c.Str("CodigoMunicipio");
     NFSe.Servico.CodigoPais = c.Int("CodigoPais");
-    NFSe.Servico.ExigibilidadeISS = TextoParaExigibilidadeISSNFSe(ok, c.Str("ExigibilidadeISS"));
+    NFSe.Servico.ExigibilidadeISS = c.Cod("ExigibilidadeISS", TextoParaExigibilidadeISSNFSe);
     NFSe.Servico.MunicipioIncidencia = c.Int("MunicipioIncidencia");
     valores.Aliquota = c.Aliq("Aliquota");
     for (int n = 1; n <= 10; ++n) {
@@ -145,28 +148,28 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
 
   NFSe.Competencia = Abrasf2Competencia(c, Provedor);
   const bool adm = Abrasf2ProvedorEm(Provedor, leitura::kAbrasf2RpsCompetenciaMesPorExtenso);
-  if (adm) NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("NaturezaOperacao"));
-  NFSe.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, c.Str("RegimeEspecialTributacao"));
-  NFSe.OptanteSimplesNacional = TextoParaSimNaoNFSe(ok, c.Str("OptanteSimplesNacional"));
-  NFSe.IncentivadorCultural = TextoParaSimNaoNFSe(ok, c.Str(adm ? "IncentivadorCultural" : "IncentivoFiscal"));
+  if (adm) NFSe.NaturezaOperacao = c.Cod("NaturezaOperacao", TextoParaNaturezaOperacaoNFSe);
+  NFSe.RegimeEspecialTributacao = c.Cod("RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
+  NFSe.OptanteSimplesNacional = c.Cod("OptanteSimplesNacional", TextoParaSimNaoNFSe);
+  NFSe.IncentivadorCultural = c.Cod(adm ? "IncentivadorCultural" : "IncentivoFiscal", TextoParaSimNaoNFSe);
 
   // Identification of the RPS.
   if (c.Grupo("Rps", 3, 2)) {
     NFSe.DataEmissaoRps = c.Data(tcDat, "DataEmissao");
     NFSe.DataEmissao = NFSe.DataEmissaoRps;
-    NFSe.Status = TextoParaStatusRPSNFSe(ok, c.Str("Status"));
+    NFSe.Status = c.Cod("Status", TextoParaStatusRPSNFSe);
   }
   if (c.Grupo("IdentificacaoRps", 3)) {
     NFSe.IdentificacaoRps.Numero = c.Str("Numero");
     NFSe.IdentificacaoRps.Serie = c.Str("Serie");
-    NFSe.IdentificacaoRps.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.IdentificacaoRps.Tipo = c.Cod("Tipo", TextoParaTipoRPSNFSe);
     NFSe.InfID.ID = foundation::FiltrarDigitos(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
   }
 
   // Service.
   if (c.Grupo("Servico", 3, 2)) {
-    valores.IssRetido = Abrasf2IssRetido(c.Str("IssRetido"));
-    NFSe.Servico.ResponsavelRetencao = TextoParaResponsavelRetencaoNFSe(ok, c.Str("ResponsavelRetencao"));
+    valores.IssRetido = Abrasf2IssRetido(c);
+    NFSe.Servico.ResponsavelRetencao = c.Cod("ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
     NFSe.Servico.CodigoCnae = c.Str("CodigoCnae");
     AjustarItemListaServico();
     NFSe.Servico.Discriminacao = c.Str("Discriminacao");
@@ -174,7 +177,7 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
     NFSe.Servico.CodigoMunicipio = c.Str("CodigoMunicipio");
     NFSe.Servico.CodigoPais = c.Int("CodigoPais");
     NFSe.Servico.ExigibilidadeISS =
-        TextoParaExigibilidadeISSNFSe(ok, Abrasf2Exigibilidade(c, Abrasf2ProvedorEm(Provedor, leitura::kAbrasf2Exigibilidade)));
+        Abrasf2Exigibilidade(c, Abrasf2ProvedorEm(Provedor, leitura::kAbrasf2Exigibilidade));
     NFSe.Servico.MunicipioIncidencia = c.Int("MunicipioIncidencia");
     NFSe.Servico.CodigoTributacaoMunicipio = c.Str("CodigoTributacaoMunicipio");
 
@@ -257,7 +260,6 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
   const TCamposAbrasf2 c{l};
   TValores& valores = NFSe.Servico.Valores;
   const rtl::TFormatSettings& formato = rtl::BrazilianFormatSettings();
-  bool ok = false;
   const auto em = [this](const auto& conjunto) { return Abrasf2ProvedorEm(Provedor, conjunto); };
 
   // NFS-e values.
@@ -354,13 +356,13 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
 
   if (em(leitura::kAbrasf2NfseSimNaoPorTexto)) {
     const auto simNao = [](const std::string& s) { return s == "0" || rtl::Utf8UpperCase(s) == "SIM" ? snSim : snNao; };
-    NFSe.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, c.Str("RegimeEspecialTributacao"));
+    NFSe.RegimeEspecialTributacao = c.Cod("RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
     NFSe.OptanteSimplesNacional = simNao(c.Str("OptanteSimplesNacional"));
     NFSe.IncentivadorCultural = simNao(c.Str("IncentivoFiscal"));
   } else {
-    NFSe.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, c.Str("RegimeEspecialTributacao"));
-    NFSe.OptanteSimplesNacional = TextoParaSimNaoNFSe(ok, c.Str("OptanteSimplesNacional"));
-    NFSe.IncentivadorCultural = TextoParaSimNaoNFSe(ok, c.Str("IncentivoFiscal"));
+    NFSe.RegimeEspecialTributacao = c.Cod("RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
+    NFSe.OptanteSimplesNacional = c.Cod("OptanteSimplesNacional", TextoParaSimNaoNFSe);
+    NFSe.IncentivadorCultural = c.Cod("IncentivoFiscal", TextoParaSimNaoNFSe);
   }
 
   // RPS identification.
@@ -368,7 +370,7 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
   const auto lerIdentificacao = [&](bool tipoFixo) {
     NFSe.IdentificacaoRps.Numero = c.Str("Numero");
     NFSe.IdentificacaoRps.Serie = c.Str("Serie");
-    NFSe.IdentificacaoRps.Tipo = tipoFixo ? trRPS : TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.IdentificacaoRps.Tipo = tipoFixo ? trRPS : c.Cod("Tipo", TextoParaTipoRPSNFSe);
     if (NFSe.InfID.ID.empty()) {
       NFSe.InfID.ID = foundation::FiltrarDigitos(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
     }
@@ -376,7 +378,7 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
   const auto lerSubstituido = [&] {
     NFSe.RpsSubstituido.Numero = c.Str("Numero");
     NFSe.RpsSubstituido.Serie = c.Str("Serie");
-    NFSe.RpsSubstituido.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.RpsSubstituido.Tipo = c.Cod("Tipo", TextoParaTipoRPSNFSe);
   };
   if (!em(leitura::kAbrasf2Exigibilidade) && c.Grupo("Rps", D)) {
     const std::string emissao = c.Str("DataEmissao");
@@ -395,7 +397,7 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
     } else {
       NFSe.DataEmissaoRps = c.Data(emissao.size() <= 10 ? tcDat : tcDatHor, "DataEmissao");
     }
-    NFSe.Status = TextoParaStatusRPSNFSe(ok, c.Str("Status"));
+    NFSe.Status = c.Cod("Status", TextoParaStatusRPSNFSe);
     const std::string rps = l.Grupo;
     if (c.Grupo("IdentificacaoRps", D + 1)) lerIdentificacao(sigCorp);
     l.Grupo = rps;
@@ -403,7 +405,7 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
   } else {
     if (!em(leitura::kAbrasf2Exigibilidade)) l.Grupo.clear();  // the missed "Rps" left it empty
     NFSe.DataEmissaoRps = c.Data(tcDat, "DataEmissao");
-    NFSe.Status = TextoParaStatusRPSNFSe(ok, c.Str("Status"));
+    NFSe.Status = c.Cod("Status", TextoParaStatusRPSNFSe);
     if (em(leitura::kAbrasf2NfseNumeroRpsNaNota)) {
       if (c.Grupo("InfNfse", D)) NFSe.IdentificacaoRps.Numero = c.Str("NumeroRps");
     } else if (c.Grupo("IdentificacaoRps", D)) {
@@ -418,10 +420,10 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
   if (em(leitura::kAbrasf2NfseIssRetidoCenti)) {
     const int nivel = FNivel > 0 ? FNivel : 1;
     if (c.Grupo("IssRetido", nivel)) {
-      valores.IssRetido = Abrasf2IssRetido(c.Str("IssRetido"), proCenti);
+      valores.IssRetido = Abrasf2IssRetido(c, proCenti);
       const std::string servico = c.Grupo("Servico", D) ? l.Grupo : std::string();
       l.Grupo = servico;
-      NFSe.Servico.ResponsavelRetencao = TextoParaResponsavelRetencaoNFSe(ok, c.Str("ResponsavelRetencao"));
+      NFSe.Servico.ResponsavelRetencao = c.Cod("ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
     }
   }
 
@@ -430,16 +432,16 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
     for (int n = 1; !l.rExtrai(D, "Servico", "", n).empty(); ++n) {
       AjustarItemListaServico();
       TItemServicoCollectionItem* item = NFSe.Servico.ItemServico.New();
-      valores.IssRetido = Abrasf2IssRetido(c.Str("IssRetido"), Provedor);
+      valores.IssRetido = Abrasf2IssRetido(c, Provedor);
       item->Descricao = c.Str("Discriminacao");
       NFSe.Servico.CodigoMunicipio = c.Str("CodigoMunicipio");
-      NFSe.Servico.ExigibilidadeISS = TextoParaExigibilidadeISSNFSe(ok, c.Str("ExigibilidadeISS"));
+      NFSe.Servico.ExigibilidadeISS = c.Cod("ExigibilidadeISS", TextoParaExigibilidadeISSNFSe);
       NFSe.Servico.MunicipioIncidencia = c.Int("MunicipioIncidencia");
       NFSe.Servico.CodigoCnae = c.Str("CodigoCnae");
       NFSe.Servico.CodigoTributacaoMunicipio = c.Str("CodigoTributacaoMunicipio");
       NFSe.Servico.CodigoPais = c.Int("CodigoPais");
       NFSe.Servico.NumeroProcesso = c.Str("NumeroProcesso");
-      NFSe.Servico.ResponsavelRetencao = TextoParaResponsavelRetencaoNFSe(ok, c.Str("ResponsavelRetencao"));
+      NFSe.Servico.ResponsavelRetencao = c.Cod("ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
       if (!c.Grupo("Valores", D + 1)) continue;
       item->Quantidade = 1;
       item->ValorUnitario = c.De("ValorServicos");
@@ -471,8 +473,8 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
     l.Grupo = declaracao;
     if (c.Grupo("Servico", D)) {
       if (!em(leitura::kAbrasf2NfseSemRetencaoNoServico)) {
-        valores.IssRetido = Abrasf2IssRetido(c.Str("IssRetido"));
-        NFSe.Servico.ResponsavelRetencao = TextoParaResponsavelRetencaoNFSe(ok, c.Str("ResponsavelRetencao"));
+        valores.IssRetido = Abrasf2IssRetido(c);
+        NFSe.Servico.ResponsavelRetencao = c.Cod("ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
       }
       if (em(leitura::kAbrasf2NfseSimNaoPorTexto)) {
         NFSe.Servico.ResponsavelRetencao = valores.IssRetido == stRetencao ? ptTomador : rtPrestador;
@@ -485,7 +487,7 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
       NFSe.Servico.CodigoMunicipio = c.Str("CodigoMunicipio");
       NFSe.Servico.CodigoPais = c.Int("CodigoPais");
       NFSe.Servico.ExigibilidadeISS =
-          TextoParaExigibilidadeISSNFSe(ok, Abrasf2Exigibilidade(c, em(leitura::kAbrasf2Exigibilidade)));
+          Abrasf2Exigibilidade(c, em(leitura::kAbrasf2Exigibilidade));
       NFSe.Servico.MunicipioIncidencia = c.Int("MunicipioIncidencia");
       if (NFSe.Servico.MunicipioIncidencia == 0) NFSe.Servico.MunicipioIncidencia = c.Int("CodigoMunicipio");
 

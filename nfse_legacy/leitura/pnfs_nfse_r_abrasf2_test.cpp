@@ -715,9 +715,12 @@ std::vector<TRegraAbrasf2> Abrasf2Regras() {
        }},
       {"kAbrasf2NfseIssRetidoCenti",
        [=](TnfseProvedor p) { return nfseServico(p, "", "<IssRetido>0</IssRetido>").Valores.IssRetido == stNormal; }},
+      // Centi reads its own codes from anywhere: its "0", which the service's codes lack, reads only
+      // when the service's withholding is not read.
       {"kAbrasf2NfseSemRetencaoNoServico",
        [=](TnfseProvedor p) {
-         return nfseServico(p, "", "<IssRetido>3</IssRetido>").Valores.IssRetido != stSubstituicao;
+         const std::string retido = p == proCenti ? "0" : "3";
+         return nfseServico(p, "", "<IssRetido>" + retido + "</IssRetido>").Valores.IssRetido != stSubstituicao;
        }},
       {"kAbrasf2NfseAliquotaVezesCem",
        [=](TnfseProvedor p) { return nfseServico(p, "<Aliquota>0.03</Aliquota>", "").Valores.Aliquota == 3.0; }},

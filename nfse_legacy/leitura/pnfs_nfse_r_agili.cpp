@@ -12,6 +12,7 @@
 #include "nfse_legacy/codes/pnfs_tab_servicos.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_comum.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
 
@@ -25,10 +26,10 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposAgili {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency Cur(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
-  double Dbl(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
-  int32_t Int(const char* tag) const { return static_cast<int32_t>(rtl::VarToDouble(l.rCampo(tcInt, tag))); }
-  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDateTime(l.rCampo(tipo, tag)); }
+  Currency Cur(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DecimalDaLeitura(l, tipo, tag); }
+  double Dbl(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DecimalDaLeitura(l, tipo, tag); }
+  int32_t Int(const char* tag) const { return leitura::InteiroDaLeitura(l, tag); }
+  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DataDaLeitura(l, tipo, tag); }
   bool Grupo(const char* tag, int n) const { return !l.rExtrai(n, tag).empty(); }
   // The group at level n, else at level n - 1.
   bool GrupoOuAcima(const char* tag, int n) const { return Grupo(tag, n) || Grupo(tag, n - 1); }
@@ -198,15 +199,16 @@ bool TNFSeR::LerRpsLayoutAgili() {
   if (v1) LerCodigosVersao1Agili(c, NFSe, false, true);
 
   if (!c.GrupoOuAcima("InfDeclaracaoPrestacaoServico", 2)) return true;
-  bool ok = false;
   NFSe.OptanteSimplesNacional = CodigoAgiliParaSimNao(c.Str("OptanteSimplesNacional"));
   if (v1) {
     NFSe.NfseSubstituida = c.Str("NfseSubstituida");
     NFSe.IncentivadorCultural = CodigoAgiliParaSimNao(c.Str("IncentivoFiscal"));
   } else {
-    NFSe.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, c.Str("RegimeEspecialTributacao"));
-    NFSe.Servico.ResponsavelRetencao = TextoParaResponsavelRetencaoNFSe(ok, c.Str("ResponsavelRetencao"));
-    NFSe.Servico.ExigibilidadeISS = TextoParaExigibilidadeISSNFSe(ok, c.Str("ExigibilidadeIss"));
+    NFSe.RegimeEspecialTributacao =
+        leitura::CodigoDaLeitura(c.l, "RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
+    NFSe.Servico.ResponsavelRetencao =
+        leitura::CodigoDaLeitura(c.l, "ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
+    NFSe.Servico.ExigibilidadeISS = leitura::CodigoDaLeitura(c.l, "ExigibilidadeIss", TextoParaExigibilidadeISSNFSe);
     const int32_t incidencia = c.Int("MunicipioIncidencia");
     NFSe.Servico.CodigoMunicipio = std::to_string(incidencia);
     NFSe.Servico.MunicipioIncidencia = incidencia;
@@ -357,12 +359,13 @@ bool TNFSeR::LerNfseLayoutAgili() {
   if (v1) LerCodigosVersao1Agili(c, NFSe, true, false);
 
   if (c.Grupo("InfDeclaracaoPrestacaoServico", 1) || c.Grupo("DeclaracaoPrestacaoServico", 1)) {
-    bool ok = false;
     if (v1) {
       NFSe.NfseSubstituida = c.Str("NfseSubstituida");
     } else {
-      NFSe.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, c.Str("RegimeEspecialTributacao"));
-      NFSe.Servico.ResponsavelRetencao = TextoParaResponsavelRetencaoNFSe(ok, c.Str("ResponsavelRetencao"));
+      NFSe.RegimeEspecialTributacao =
+          leitura::CodigoDaLeitura(c.l, "RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
+      NFSe.Servico.ResponsavelRetencao =
+          leitura::CodigoDaLeitura(c.l, "ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
       NFSe.Servico.ExigibilidadeISS = CodigoAgiliParaExigibilidadeISS(c.Str("ExigibilidadeIss"));
       const int32_t incidencia = c.Int("MunicipioIncidencia");
       NFSe.Servico.MunicipioIncidencia = incidencia;

@@ -7,6 +7,7 @@
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -20,7 +21,7 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposAssessor {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::Trim(rtl::VarToStr(l.rCampo(tcStr, tag))); }
-  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
+  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DecimalDaLeitura(l, tipo, tag); }
 };
 
 // The RPS the layout sends (this component's writer writes it): its own names, the withheld ISS
@@ -35,12 +36,12 @@ void LerRpsEnviadoAssessor(TNFSe& NFSe, const TCamposAssessor& c) {
   NFSe.DataEmissaoRps = NFSe.DataEmissao;
   if (c.Str("LOCAL") == "F") {
     NFSe.Servico.UFPrestacao = c.Str("UFFORA");
-    NFSe.Servico.MunicipioIncidencia = static_cast<int32_t>(rtl::VarToDouble(l.rCampo(tcInt, "MUNICIPIOFORA")));
+    NFSe.Servico.MunicipioIncidencia = leitura::InteiroDaLeitura(l, "MUNICIPIOFORA");
   }
   NFSe.Situacao = c.Str("SITUACAO");
   v.IssRetido = c.Str("RETIDO") == "S" ? stRetencao : stNormal;
   NFSe.Servico.ItemListaServico = c.Str("ATIVIDADE");
-  v.Aliquota = rtl::VarToDouble(l.rCampo(tcDe4, "ALIQUOTAAPLICADA"));
+  v.Aliquota = leitura::DecimalDaLeitura(l, tcDe4, "ALIQUOTAAPLICADA");
   v.ValorDeducoes = c.De(tcDe2, "DEDUCAO");
   v.valorOutrasRetencoes = c.De(tcDe2, "IMPOSTO");
   v.ValorIssRetido = c.De(tcDe2, "RETENCAO");
@@ -109,7 +110,7 @@ void LerNotaDaCidadeAssessor(TNFSe& NFSe, const TCamposAssessor& c) {
   NFSe.Servico.xItemListaServico = c.Str("ATIVDESC");
   const std::string municipio = c.Str("TOMMUNICIPIOCOD");
   NFSe.Servico.CodigoMunicipio = municipio;
-  NFSe.Servico.MunicipioIncidencia = static_cast<int32_t>(rtl::VarToDouble(l.rCampo(tcInt, "TOMMUNICIPIOCOD")));
+  NFSe.Servico.MunicipioIncidencia = leitura::InteiroDaLeitura(l, "TOMMUNICIPIOCOD");
   // "N" the ISS is the provider's, "S" the taker withholds it.
   const std::string retido = c.Str("RETIDO");
   if (retido == "N") v.IssRetido = stNormal;
@@ -129,7 +130,7 @@ void LerNotaDaCidadeAssessor(TNFSe& NFSe, const TCamposAssessor& c) {
   for (const char* tributo : {"ICMS", "IOF", "CIDE", "OUTROSTRIBUTOS", "OUTRASRETENCOES", "IPI"}) {
     v.OutrasRetencoes += c.De(tcDe2, tributo);
   }
-  v.Aliquota = rtl::VarToDouble(l.rCampo(tcDe4, "ALIQUOTA"));
+  v.Aliquota = leitura::DecimalDaLeitura(l, tcDe4, "ALIQUOTA");
 
   // The provider, by its registration: "PRESTINSCRICAOMUN" (older notes "PRESTCODMOBILIARIO").
   std::string inscricao = c.Str("PRESTINSCRICAOMUN");

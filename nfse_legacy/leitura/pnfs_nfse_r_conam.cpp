@@ -9,6 +9,7 @@
 #include "nfse_legacy/codes/pnfs_item_lista_servico.h"
 #include "nfse_legacy/codes/pnfs_tab_servicos.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
 
@@ -22,8 +23,8 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposConam {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  double Dbl(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
+  Currency De(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  double Dbl(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
 };
 
 // The federal taxes of the "Reg30Item" list, by their code.

@@ -8,6 +8,7 @@
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_comum.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 
 namespace orvo::nfse_legacy {
 
@@ -18,7 +19,7 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposEGoverne {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De2(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
+  Currency De2(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
   bool Grupo(const char* tag, int n) const { return !l.rExtrai(n, tag).empty(); }
 };
 
@@ -56,7 +57,7 @@ bool TNFSeR::LerNfseLayoutEGoverneISS() {
   NFSe.Servico.Discriminacao = NFSe.OutrasInformacoes;
   NFSe.Servico.CodigoTributacaoMunicipio = c.Str("Atividade");
   TValores& v = NFSe.Servico.Valores;
-  v.Aliquota = rtl::VarToDouble(l.rCampo(tcDe4, "Aliquota"));
+  v.Aliquota = leitura::DecimalDaLeitura(l, tcDe4, "Aliquota");
   v.ValorServicos = c.De2("Valor");
   v.ValorDeducoes = c.De2("ValorDeducao");
   v.ValorPis = c.De2("ValorPisPasep");

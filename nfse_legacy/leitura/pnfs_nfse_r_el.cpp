@@ -8,6 +8,7 @@
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 
@@ -21,8 +22,8 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposEL {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
-  TDateTime DataHora(const char* tag) const { return rtl::VarToDateTime(l.rCampo(tcDatHor, tag)); }
+  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DecimalDaLeitura(l, tipo, tag); }
+  TDateTime DataHora(const char* tag) const { return leitura::DataDaLeitura(l, tcDatHor, tag); }
   bool Grupo(const char* tag, int n, int item = 1) const { return !l.rExtrai(n, tag, "", item).empty(); }
 };
 
@@ -57,12 +58,12 @@ void ELEndereco(const TCamposEL& c, TEndereco& e) {
 
 // The provider and the taker, each in its group with identification, address and contact.
 void ELPartes(const TCamposEL& c, TNFSe& nota) {
-  bool ok = false;
   if (c.Grupo("DadosPrestador", 2)) {
-    nota.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("NaturezaOperacao"));
-    nota.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, c.Str("RegimeEspecialTributacao"));
-    nota.OptanteSimplesNacional = TextoParaSimNaoNFSe(ok, c.Str("OptanteSimplesNacional"));
-    nota.IncentivadorCultural = TextoParaSimNaoNFSe(ok, c.Str("IncentivadorCultural"));
+    nota.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "NaturezaOperacao", TextoParaNaturezaOperacaoNFSe);
+    nota.RegimeEspecialTributacao =
+        leitura::CodigoDaLeitura(c.l, "RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
+    nota.OptanteSimplesNacional = leitura::CodigoDaLeitura(c.l, "OptanteSimplesNacional", TextoParaSimNaoNFSe);
+    nota.IncentivadorCultural = leitura::CodigoDaLeitura(c.l, "IncentivadorCultural", TextoParaSimNaoNFSe);
     TDadosPrestador& p = nota.PrestadorServico;
     p.RazaoSocial = c.Str("RazaoSocial");
     p.NomeFantasia = c.Str("NomeFantasia");
@@ -117,7 +118,7 @@ void ELServicos(const TCamposEL& c, TNFSe& nota) {
     item.Discriminacao = item.Descricao;
     // The layout's writer writes the rate as a fraction (0.0500 for 5 %); a rate below 1 is no ISS
     // rate (the law's floor is 2 %), so it is that fraction, and a percentage stays as written.
-    item.Aliquota = rtl::VarToDouble(c.l.rCampo(tcDe4, "Aliquota"));
+    item.Aliquota = leitura::DecimalDaLeitura(c.l, tcDe4, "Aliquota");
     if (item.Aliquota > 0 && item.Aliquota < 1) item.Aliquota *= 100;
     item.ValorServicos = item.ValorUnitario;
     item.ValorIss = c.De(tcDe4, "ValorIssqn");
@@ -162,24 +163,23 @@ void ELObservacao(const TCamposEL& c, TNFSe& nota) {
 
 bool TNFSeR::LerRpsLayoutEL() {
   const TCamposEL c{Leitor};
-  bool ok = false;
   if (!c.Grupo("Rps", 1)) return true;
 
   NFSe.InfID.ID = c.Str("Id");
   NFSe.ChaveNFSe = NFSe.InfID.ID;
   NFSe.DataEmissao = c.DataHora("DataEmissao");
-  NFSe.Status = TextoParaStatusRPSNFSe(ok, c.Str("Status"));
+  NFSe.Status = leitura::CodigoDaLeitura(c.l, "Status", TextoParaStatusRPSNFSe);
   NFSe.CodigoVerificacao = NFSe.ChaveNFSe;
 
   if (c.Grupo("IdentificacaoRps", 2)) {
     NFSe.Numero = c.Str("NumeroNfse");
     NFSe.IdentificacaoRps.Numero = c.Str("Numero");
     NFSe.IdentificacaoRps.Serie = c.Str("Serie");
-    NFSe.IdentificacaoRps.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.IdentificacaoRps.Tipo = leitura::CodigoDaLeitura(c.l, "Tipo", TextoParaTipoRPSNFSe);
   } else if (c.Grupo("IdentificacaoNfse", 2)) {
     NFSe.Numero = c.Str("Numero");
     NFSe.IdentificacaoRps.Numero = c.Str("NumeroRps");
-    NFSe.IdentificacaoRps.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.IdentificacaoRps.Tipo = leitura::CodigoDaLeitura(c.l, "Tipo", TextoParaTipoRPSNFSe);
   }
 
   ELPartes(c, NFSe);
@@ -192,7 +192,6 @@ bool TNFSeR::LerRpsLayoutEL() {
 bool TNFSeR::LerNfseLayoutEL() {
   dfe::TLeitor& l = Leitor;
   const TCamposEL c{l};
-  bool ok = false;
   l.Grupo = l.Arquivo;
 
   if (l.Arquivo.find("<notasFiscais>") != std::string::npos ||
@@ -221,7 +220,7 @@ bool TNFSeR::LerNfseLayoutEL() {
     // "NumeroRps": the RPS is that one.
     if (const std::string rps = c.Str("NumeroRps"); !rps.empty()) NFSe.IdentificacaoRps.Numero = rps;
     NFSe.IdentificacaoRps.Serie = c.Str("Serie");
-    NFSe.IdentificacaoRps.Tipo = TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+    NFSe.IdentificacaoRps.Tipo = leitura::CodigoDaLeitura(c.l, "Tipo", TextoParaTipoRPSNFSe);
   }
   ELPartes(c, NFSe);
   ELServicos(c, NFSe);

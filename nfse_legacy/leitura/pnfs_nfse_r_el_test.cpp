@@ -63,6 +63,13 @@ const std::string kELPartes =
     "<Cep>29100000</Cep></Endereco><Contato><Telefone>2799998888</Telefone><Email>ana@exemplo.com.br</Email></Contato>"
     "</DadosTomador>";
 
+// The parties with that special regime code in place of the marker.
+std::string ELPartesComRegime(const std::string& regime) {
+  std::string partes = kELPartes;
+  partes.replace(partes.find("REGIME"), 6, regime);
+  return partes;
+}
+
 std::string ELValores(const std::string& deducoes) {
   return "<Valores><ValorServicos>800.00</ValorServicos>" + deducoes +
          "<ValorPis>5.20</ValorPis><ValorCofins>24.00</ValorCofins><ValorInss>88.00</ValorInss><ValorIr>12.00</ValorIr>"
@@ -78,8 +85,7 @@ struct TELRps {
   std::string regime = "3";
 
   std::string Texto() const {
-    std::string partes = kELPartes;
-    partes.replace(partes.find("REGIME"), 6, regime);
+    const std::string partes = ELPartesComRegime(regime);
     return "<LoteRps xmlns=\"http://www.el.com.br/nfse/xsd/el-nfse.xsd\"><Id>LOTE0000000001</Id>"
            "<NumeroLote>1</NumeroLote><QuantidadeRps>1</QuantidadeRps><IdentificacaoPrestador>"
            "<CpfCnpj>11222333000181</CpfCnpj><IndicacaoCpfCnpj>2</IndicacaoCpfCnpj>"
@@ -196,8 +202,8 @@ TEST(LeitorEL, RpsCodesIdentificationAndMissingGroups) {
     TnfseRegimeEspecialTributacao esperadoRegime;
   };
   for (const Caso& caso : {Caso{"2", "0", "14", srCancelado, trNone, retOutros},
-                           Caso{"", "", "99", srNormal, trRPS, retNenhum},
-                           Caso{"9", "3", "0", srNormal, trCupom, retNenhum}}) {
+                           Caso{"", "", "0", srNormal, trRPS, retNenhum},
+                           Caso{"1", "3", "0", srNormal, trCupom, retNenhum}}) {
     TELRps rps;
     rps.status = *caso.status ? std::string("<Status>") + caso.status + "</Status>" : std::string();
     rps.identificacao = std::string("<IdentificacaoRps><Numero>41</Numero>") +
@@ -210,6 +216,17 @@ TEST(LeitorEL, RpsCodesIdentificationAndMissingGroups) {
     EXPECT_EQ(nota.IdentificacaoRps.Tipo, caso.esperadoTipo) << caso.tipo;
     EXPECT_EQ(nota.RegimeEspecialTributacao, caso.esperadoRegime) << caso.regime;
   }
+  // A code the layout's table lacks is refused naming it, where it once read as the first code.
+  TELRps regime;
+  regime.regime = "99";
+  TNFSe semRegime;
+  EXPECT_EQ(testing::ExceptionMessage([&] { ELLer(semRegime, regime.Texto()); }),
+            "Campo <DadosPrestador/RegimeEspecialTributacao> com conteúdo inválido: \"99\"");
+  TELRps status;
+  status.status = "<Status>9</Status>";
+  TNFSe semStatus;
+  EXPECT_EQ(testing::ExceptionMessage([&] { ELLer(semStatus, status.Texto()); }),
+            "Campo <Rps/Status> com conteúdo inválido: \"9\"");
 
   // "IdentificacaoRps" wins over "IdentificacaoNfse"; the note number comes from "NumeroNfse".
   TELRps ambas;
@@ -282,10 +299,11 @@ TEST(LeitorEL, NfseListingForm) {
 }
 
 std::string ELNfseCompleta(const std::string& abertura) {
+  const std::string partes = ELPartesComRegime("3");
   return abertura +
          "<Id>CHAVE0000000000777</Id><Numero>501</Numero><DataEmissao>2021-08-10T09:00:00</DataEmissao>"
          "<IdentificacaoNfse><Numero>41</Numero><Serie>A1</Serie><Tipo>2</Tipo></IdentificacaoNfse>" +
-         kELPartes +
+         partes +
          "<Servicos>" + ELServico("01.07", "1", "10.00", "Suporte") + ELServico("14.05", "2", "20.00", "Pintura") +
          ELServico("17.01", "3", "30.00", "Consultoria") + "</Servicos>" + ELValores("") +
          "<Observacao>Obs</Observacao><Status>1</Status></Nfse>";
@@ -331,7 +349,7 @@ TEST(LeitorEL, NfseFullFormReadsEveryService) {
   TNFSe guardada;
   ASSERT_TRUE(ELLer(guardada, "<tcListaNFse xmlns=\"http://www.el.com.br/nfse/xsd/el-nfse.xsd\"><Nfse><Id>EL501</Id>"
                               "<IdentificacaoNfse><Numero>501</Numero><NumeroRps>41</NumeroRps><Serie>NFS-e</Serie>"
-                              "<Tipo>1</Tipo></IdentificacaoNfse>" + kELPartes + "<Servicos>" +
+                              "<Tipo>1</Tipo></IdentificacaoNfse>" + ELPartesComRegime("3") + "<Servicos>" +
                               ELServico("01.07", "1", "100.00", "Suporte") + "</Servicos>" + ELValores("") +
                               "<Status>1</Status></Nfse></tcListaNFse>"));
   EXPECT_EQ(guardada.IdentificacaoRps.Numero, "41");

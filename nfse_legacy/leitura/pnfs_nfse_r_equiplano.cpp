@@ -9,6 +9,7 @@
 #include "nfse_legacy/codes/pnfs_item_lista_servico.h"
 #include "nfse_legacy/codes/pnfs_tab_servicos.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse_legacy {
@@ -21,9 +22,9 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposEquiplano {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  double Dbl(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDateTime(l.rCampo(tipo, tag)); }
+  Currency De(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  double Dbl(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DataDaLeitura(l, tipo, tag); }
   bool Grupo(const char* tag, int n) const { return !l.rExtrai(n, tag).empty(); }
 };
 
@@ -107,12 +108,17 @@ void LerGruposDoRpsEquiplano(const TCamposEquiplano& c, TNFSe& NFSe, bool TabSer
   }
 }
 
+// The withholding in the ABRASF codes; a code outside them raises.
+TnfseSituacaoTributaria EquiplanoIssRetido(const TCamposEquiplano& c) {
+  return leitura::CodigoDaLeitura(
+      c.l, "isIssRetido", [](bool& ok, std::string_view s) { return TextoParaSituacaoTributariaNFSe(ok, s, proNenhum); });
+}
+
 }  // namespace
 
 bool TNFSeR::LerRpsLayoutEquiplano() {
   dfe::TLeitor& l = Leitor;
   const TCamposEquiplano c{l};
-  bool ok = false;
   TValores& v = NFSe.Servico.Valores;
 
   NFSe.IdentificacaoRps.Numero = c.Str("nrRps");
@@ -121,8 +127,8 @@ bool TNFSeR::LerRpsLayoutEquiplano() {
   // The RPS's date and time as the layout writes it; an RPS without the note's date is dated by it.
   NFSe.DataEmissaoRps = c.Data(tcDatHor, "dtEmissaoRps");
   if (NFSe.DataEmissao == 0) NFSe.DataEmissao = NFSe.DataEmissaoRps;
-  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("tpTributacao"));
-  v.IssRetido = TextoParaSituacaoTributariaNFSe(ok, c.Str("isIssRetido"), proNenhum);
+  NFSe.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "tpTributacao", TextoParaNaturezaOperacaoNFSe);
+  v.IssRetido = EquiplanoIssRetido(c);
   v.ValorLiquidoNfse = c.De("vlLiquidoRps");
 
   LerGruposDoRpsEquiplano(c, NFSe, TabServicosExt);
@@ -152,12 +158,11 @@ bool TNFSeR::LerNfseLayoutEquiplano() {
     // The note as the component keeps it: the city's identification followed by the RPS it was
     // sent, whose taker, service and values are the note's.
     if (l.Arquivo.find("<listaServicos>") != std::string::npos) {
-      bool ok = false;
       l.Grupo = l.Arquivo;
       NFSe.IdentificacaoRps.Serie = c.Str("nrEmissorRps");
       NFSe.DataEmissaoRps = c.Data(tcDatHor, "dtEmissaoRps");
-      NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("tpTributacao"));
-      NFSe.Servico.Valores.IssRetido = TextoParaSituacaoTributariaNFSe(ok, c.Str("isIssRetido"), proNenhum);
+      NFSe.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "tpTributacao", TextoParaNaturezaOperacaoNFSe);
+      NFSe.Servico.Valores.IssRetido = EquiplanoIssRetido(c);
       NFSe.Servico.Valores.ValorLiquidoNfse = c.De("vlLiquidoRps");
       LerGruposDoRpsEquiplano(c, NFSe, TabServicosExt);
       l.Grupo = l.Arquivo;

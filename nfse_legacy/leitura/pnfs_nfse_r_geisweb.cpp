@@ -9,6 +9,7 @@
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_comum.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_webfisco.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
@@ -20,8 +21,8 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposGeisWeb {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::Trim(rtl::VarToStr(l.rCampo(tcStr, tag))); }
-  Currency De2(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  double Dbl(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe4, tag)); }
+  Currency De2(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  double Dbl(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe4, tag); }
   bool Grupo(const char* tag, int n) const { return !l.rExtrai(n, tag).empty(); }
 };
 

@@ -6,6 +6,7 @@
 
 #include "foundation/util_strings.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -19,8 +20,8 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposGiap {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  double Dbl(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe3, tag)); }
+  Currency De(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  double Dbl(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe3, tag); }
   bool Grupo(const char* tag, int n) const { return !l.rExtrai(n, tag).empty(); }
 };
 
@@ -44,7 +45,7 @@ bool TNFSeR::LerNfseLayoutGiap() {
   if (!c.Grupo("notaFiscal", 1)) return false;
 
   if (c.Grupo("dadosPrestador", 2)) {
-    const TDateTime emissao = rtl::VarToDateTime(l.rCampo(tcDatVcto, "dataEmissao"));
+    const TDateTime emissao = leitura::DataDaLeitura(l, tcDatVcto, "dataEmissao");
     NFSe.DataEmissao = emissao;
     NFSe.DataEmissaoRps = emissao;
     NFSe.Competencia = GiapMesAno(emissao);

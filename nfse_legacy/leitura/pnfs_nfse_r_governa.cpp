@@ -4,6 +4,7 @@
 
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_conversoes.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse_legacy {
@@ -70,7 +71,7 @@ bool TNFSeR::LerNfseLayoutGoverna() {
   v.ValorCofins = c.Moeda("VlrCofins");
   v.ValorInss = c.Moeda("VlrINSS");
   v.ValorIr = c.Moeda("VlrIR");
-  NFSe.DataEmissao = rtl::VarToDateTime(l.rCampo(tcDat, "DtemiNfse"));
+  NFSe.DataEmissao = leitura::DataDaLeitura(l, tcDat, "DtemiNfse");
   t.RazaoSocial = c.Str("NomTmd");
   t.IdentificacaoTomador.CpfCnpj = c.Str("NumDocTmd");
   NFSe.TipoRecolhimento = c.Str("TipRec");

@@ -12,6 +12,7 @@
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 
@@ -46,8 +47,8 @@ inline constexpr TInfiscRegime kInfiscRegimes[] = {{"1", retSimplesNacional, tru
 struct TCamposInfisc {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
-  double Dbl(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
+  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DecimalDaLeitura(l, tipo, tag); }
+  double Dbl(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
   bool Grupo(const char* tag, int n, int item = 1) const { return !l.rExtrai(n, tag, "", item).empty(); }
 };
 
@@ -120,7 +121,7 @@ void InfiscEndereco(const TCamposInfisc& c, TEndereco& e, TContato& contato, boo
   e.UF = c.Str("UF");
   e.CEP = c.Str("CEP");
   if (v11) {
-    e.CodigoPais = static_cast<int32_t>(rtl::VarToDouble(c.l.rCampo(tcInt, "cPais")));
+    e.CodigoPais = leitura::InteiroDaLeitura(c.l, "cPais");
     e.xPais = c.Str("xPais");
   } else {
     contato.Telefone = c.Str("fone");
@@ -286,11 +287,11 @@ bool TNFSeR::LerNfseLayoutInfiscv11() {
     NFSe.ModeloNFSe = c.Str("mod");
     NFSe.DataEmissao = InfiscDataHora(dia, c.Str("hEmi"));
     NFSe.Status = kInfiscAnulada.Valor(ok, c.Str("anulada"));
-    NFSe.Cancelada = LetraParaSimNaoNFSe(ok, c.Str("cancelada"));
+    NFSe.Cancelada = leitura::CodigoDaLeitura(c.l, "cancelada", LetraParaSimNaoNFSe);
     NFSe.MotivoCancelamento = c.Str("motCanc");
     NFSe.InfID.ID = foundation::FiltrarDigitos(NFSe.CodigoVerificacao);
     NFSe.ChaveNFSe = c.Str("refNF");
-    NFSe.Producao = TextoParaSimNaoNFSe(ok, c.Str("ambienteEmi"));
+    NFSe.Producao = leitura::CodigoDaLeitura(c.l, "ambienteEmi", TextoParaSimNaoNFSe);
   }
 
   if (c.Grupo("prest", 1)) {
@@ -344,7 +345,7 @@ bool TNFSeR::LerNfseLayoutInfiscv11() {
     TDespesaCollectionItem& despesa = *NFSe.Despesa.New();
     despesa.nItemDesp = c.Str("nItemDesp");
     despesa.xDesp = c.Str("xDesp");
-    despesa.dDesp = rtl::VarToDateTime(Leitor.rCampo(tcDat, "dDesp"));
+    despesa.dDesp = leitura::DataDaLeitura(Leitor, tcDat, "dDesp");
     despesa.vDesp = c.De(tcDe2, "vDesp");
   };
   for (int i = 1;; ++i) {
@@ -404,7 +405,7 @@ bool TNFSeR::LerNfseLayoutInfiscv11() {
     for (int i = 1; c.Grupo("fat", 2, i); ++i) {
       TParcelasCollectionItem& parcela = *NFSe.CondicaoPagamento.Parcelas.New();
       parcela.Parcela = InfiscInteiro("nFat", c.Str("nFat"));
-      parcela.DataVencimento = rtl::VarToDateTime(Leitor.rCampo(tcDat, "dVenc"));
+      parcela.DataVencimento = leitura::DataDaLeitura(Leitor, tcDat, "dVenc");
       parcela.Valor = c.De(tcDe2, "vFat");
     }
   }

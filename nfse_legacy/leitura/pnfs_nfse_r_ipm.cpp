@@ -9,6 +9,7 @@
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
 
@@ -44,7 +45,7 @@ std::string IpmCodigo(const std::array<std::string_view, N>& lista, const std::s
 struct TCamposIpm {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
+  Currency De(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DecimalDaLeitura(l, tipo, tag); }
   bool Grupo(const char* tag, int n, int item = 1) const { return !l.rExtrai(n, tag, "", item).empty(); }
 };
 
@@ -126,17 +127,19 @@ bool TNFSeR::LerNfseLayoutIPM() {
     v.ValorIss = 0;
     for (int i = 1; c.Grupo("lista", 3, i); ++i) {
       TItemServicoCollectionItem& item = *NFSe.Servico.ItemServico.New();
-      NFSe.NaturezaOperacao =
-          TextoParaNaturezaOperacaoNFSe(ok, IpmCodigo(kIpmTributaMunicipio, c.Str("tributa_municipio_prestador")));
+      const std::string tributa = c.Str("tributa_municipio_prestador");
+      if (!tributa.empty() && IpmCodigo(kIpmTributaMunicipio, tributa) == "0")
+        leitura::CampoInvalidoDaLeitura(l, "tributa_municipio_prestador", tributa);
+      NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, IpmCodigo(kIpmTributaMunicipio, tributa));
       NFSe.Servico.CodigoMunicipio = IpmMunicipio(c.Str("codigo_local_prestacao_servico"));
       const std::string situacao = c.Str("situacao_tributaria");
       NFSe.Servico.CodigoTributacaoMunicipio = situacao;
       item.ItemListaServico = foundation::CompletarAEsquerda(c.Str("codigo_item_lista_servico"), 4, U'0');
-      item.TipoUnidade = TextoParaUnidadeNFSe(ok, c.Str("unidade_codigo"));
+      item.TipoUnidade = leitura::CodigoDaLeitura(l, "unidade_codigo", TextoParaUnidadeNFSe);
       item.Quantidade = c.De(tcDe3, "unidade_quantidade");
       item.ValorUnitario = c.De(tcDe2, "unidade_valor_unitario");
       item.Descricao = c.Str("descritivo");
-      item.Aliquota = rtl::VarToDouble(l.rCampo(tcDe2, "aliquota_item_lista_servico"));
+      item.Aliquota = leitura::DecimalDaLeitura(l, tcDe2, "aliquota_item_lista_servico");
       item.ValorServicos = c.De(tcDe2, "valor_tributavel");
       item.ValorDeducoes = c.De(tcDe2, "valor_deducao");
       item.BaseCalculo = c.De(tcDe2, "valor_tributavel");

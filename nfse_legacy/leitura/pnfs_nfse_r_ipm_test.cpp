@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::nfse_legacy {
 namespace {
@@ -78,6 +81,22 @@ TEST(LeitorIpm, ReadsTheNoteAndSumsTheItems) {
   EXPECT_EQ(nota.Servico.CodigoTributacaoMunicipio, "0");
   // Net: total less PIS and COFINS, whatever the items withheld.
   EXPECT_EQ(v.ValorLiquidoNfse, Currency(289.00));
+}
+
+// An item whose code or amount is none of the layout's is refused naming it, where it once read as
+// the first code or 0.
+TEST(LeitorIpm, AnItemFieldThatDoesNotReadIsRefusedNamingIt) {
+  for (const auto& [de, para, erro] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"<tributa_municipio_prestador>1", "<tributa_municipio_prestador>S",
+            "Campo <lista/tributa_municipio_prestador> com conteúdo inválido: \"S\""},
+           {"<unidade_codigo>2", "<unidade_codigo>UN", "Campo <lista/unidade_codigo> com conteúdo inválido: \"UN\""},
+           {"<valor_tributavel>200.00", "<valor_tributavel>2OO.00",
+            "Campo <lista/valor_tributavel> com conteúdo inválido: \"2OO.00\""}}) {
+    std::string lista = IpmLista("905", "200.00", "3.00", "0", "");
+    lista.replace(lista.find(de), de.size(), para);
+    TNFSe nota;
+    EXPECT_EQ(testing::ExceptionMessage([&] { IpmLer(nota, IpmNota("<numero>31</numero>", "", lista)); }), erro);
+  }
 }
 
 TEST(LeitorIpm, NumberDocumentsAndWithholdingCodes) {

@@ -11,6 +11,7 @@
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -24,23 +25,28 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposDSF {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency Cur(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  double Dbl(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
-  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDateTime(l.rCampo(tipo, tag)); }
+  Currency Cur(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  double Dbl(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DecimalDaLeitura(l, tipo, tag); }
+  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DataDaLeitura(l, tipo, tag); }
   bool Grupo(const char* tag, int item = 1) const { return !l.rExtrai(1, tag, "", item).empty(); }
   // An area code and a number joined with nothing between them.
   std::string Telefone(const char* ddd, const char* numero) const { return Str(ddd) + Str(numero); }
 };
 
+// A code of the layout's own table; a text the table lacks raises.
 template <class T, size_t N>
-T CodigoDSF(const std::string& texto, const std::array<const char*, N>& codigos, const std::array<T, N>& valores) {
-  bool ok = false;
-  return dfe::ProcurarEnumeradoPorCodigo(ok, texto, codigos, valores);
+T CodigoDSF(const TCamposDSF& c, const char* tag, const std::array<const char*, N>& codigos,
+            const std::array<T, N>& valores) {
+  return leitura::CodigoDaLeitura(c.l, tag, [&](bool& ok, std::string_view texto) {
+    return dfe::ProcurarEnumeradoPorCodigo(ok, std::string(texto), codigos, valores);
+  });
 }
 
-TnfseStatusRPS StatusDSF(const std::string& s) { return CodigoDSF<TnfseStatusRPS, 2>(s, {"N", "C"}, {srNormal, srCancelado}); }
-TnfseSituacaoTributaria RecolhimentoDSF(const std::string& s) {
-  return CodigoDSF<TnfseSituacaoTributaria, 2>(s, {"A", "R"}, {stNormal, stRetencao});
+TnfseStatusRPS StatusDSF(const TCamposDSF& c, const char* tag) {
+  return CodigoDSF<TnfseStatusRPS, 2>(c, tag, {"N", "C"}, {srNormal, srCancelado});
+}
+TnfseSituacaoTributaria RecolhimentoDSF(const TCamposDSF& c) {
+  return CodigoDSF<TnfseSituacaoTributaria, 2>(c, "TipoRecolhimento", {"A", "R"}, {stNormal, stRetencao});
 }
 
 // A TOM code text as its IBGE code ("-1" without a municipality). An empty text (a foreign taker
@@ -70,9 +76,8 @@ void OperacaoTributacaoDSF(const TCamposDSF& c, TNFSe& nota, bool nfse) {
   } else if (op == "C" && trib == "F") {
     nota.NaturezaOperacao = no4;
   }
-  bool ok = false;
-  nota.Servico.Operacao = LetraParaOperacaoNFSe(ok, op);
-  nota.Servico.Tributacao = LetraParaTributacaoNFSe(ok, trib);
+  nota.Servico.Operacao = leitura::CodigoDaLeitura(c.l, "Operacao", LetraParaOperacaoNFSe);
+  nota.Servico.Tributacao = leitura::CodigoDaLeitura(c.l, "Tributacao", LetraParaTributacaoNFSe);
   if (trib == "K") nota.NaturezaOperacao = no5;
   nota.OptanteSimplesNacional = trib == "H" ? snSim : snNao;
   nota.DeducaoMateriais = op == "B" ? snSim : snNao;
@@ -103,7 +108,7 @@ void ItensDSF(const TCamposDSF& c, TNFSe& nota) {
     item->Quantidade = c.Cur("Quantidade");
     item->ValorUnitario = c.Cur("ValorUnitario");
     item->ValorTotal = c.Cur("ValorTotal");
-    item->Tributavel = CodigoDSF<TnfseSimNao, 2>(c.Str("Tributavel"), {"N", "S"}, {snNao, snSim});
+    item->Tributavel = CodigoDSF<TnfseSimNao, 2>(c, "Tributavel", {"N", "S"}, {snNao, snSim});
     nota.Servico.Valores.ValorServicos = nota.Servico.Valores.ValorServicos + item->ValorTotal;
   }
 }
@@ -112,10 +117,9 @@ void DeducoesDSF(const TCamposDSF& c, TNFSe& nota) {
   if (!c.Grupo("Deducoes")) return;
   for (int i = 1; c.Grupo("Deducao", i); ++i) {
     TDeducaoCollectionItem* d = nota.Servico.Deducao.New();
-    d->DeducaoPor = CodigoDSF<TnfseDeducaoPor, 3>(c.Str("DeducaoPor"), {"", "Percentual", "Valor"},
+    d->DeducaoPor = CodigoDSF<TnfseDeducaoPor, 3>(c, "DeducaoPor", {"", "Percentual", "Valor"},
                                                   {dpNenhum, dpPercentual, dpValor});
-    d->TipoDeducao = CodigoDSF<TnfseTipoDeducao, 3>(
-        c.Str("TipoDeducao"), {"", "Despesas com Materiais", "Despesas com Sub-empreitada"},
+    d->TipoDeducao = CodigoDSF<TnfseTipoDeducao, 3>(c, "TipoDeducao", {"", "Despesas com Materiais", "Despesas com Sub-empreitada"},
         {tdNenhum, tdMateriais, tdSubEmpreitada});
     d->CpfCnpjReferencia = c.Str("CPFCNPJReferencia");
     d->NumeroNFReferencia = c.Str("NumeroNFReferencia");
@@ -145,7 +149,7 @@ bool LerRpsDSF(dfe::TLeitor& leitor, TNFSe& nota) {
   // Each RPS names its provider: an RPS read apart from its batch's header keeps it.
   if (const std::string razao = c.Str("RazaoSocialPrestador"); !razao.empty()) nota.PrestadorServico.RazaoSocial = razao;
   nota.DataEmissaoRps = c.Data(tcDatHor, "DataEmissaoRPS");
-  nota.Status = StatusDSF(c.Str("Status"));
+  nota.Status = StatusDSF(c, "Status");
   IdentificacaoRpsDSF(c, nota, true);
   nota.SeriePrestacao = c.Str("SeriePrestacao");
   nota.Prestador.InscricaoMunicipal = c.Str("InscricaoMunicipalPrestador");
@@ -169,7 +173,7 @@ bool LerRpsDSF(dfe::TLeitor& leitor, TNFSe& nota) {
   nota.Tomador.Contato.Telefone = c.Telefone("DDDTomador", "TelefoneTomador");
   nota.Servico.CodigoCnae = c.Str("CodigoAtividade");
   nota.Servico.Valores.Aliquota = c.Dbl(tcDe3, "AliquotaAtividade");
-  nota.Servico.Valores.IssRetido = RecolhimentoDSF(c.Str("TipoRecolhimento"));
+  nota.Servico.Valores.IssRetido = RecolhimentoDSF(c);
   MunicipioDSF(c.Str("MunicipioPrestacao"), nota.Servico.CodigoMunicipio);
   OperacaoTributacaoDSF(c, nota, false);
   TributosFederaisDSF(c, nota.Servico.Valores);
@@ -212,7 +216,7 @@ bool LerNfseDSF(dfe::TLeitor& leitor, TNFSe& nota, TVersaoNFSe& versao) {
   nota.Competencia = CompetenciaDSF(c.Data(tcDat, "DataEmissaoRPS"));
   nota.DataEmissao = c.Data(tcDatHor, "DataProcessamento");
   if (nota.DataEmissao == 0) nota.DataEmissao = nota.DataEmissaoRps;
-  nota.Status = StatusDSF(c.Str("SituacaoRPS"));
+  nota.Status = StatusDSF(c, "SituacaoRPS");
   IdentificacaoRpsDSF(c, nota, false);
   nota.SeriePrestacao = c.Str("SeriePrestacao");
   nota.Tomador.IdentificacaoTomador.InscricaoMunicipal = c.Str("InscricaoMunicipalTomador");
@@ -236,7 +240,7 @@ bool LerNfseDSF(dfe::TLeitor& leitor, TNFSe& nota, TVersaoNFSe& versao) {
   nota.Tomador.Contato.Email = c.Str("EmailTomador");
   nota.Servico.CodigoCnae = c.Str("CodigoAtividade");
   nota.Servico.Valores.Aliquota = c.Dbl(tcDe3, "AliquotaAtividade");
-  nota.Servico.Valores.IssRetido = RecolhimentoDSF(c.Str("TipoRecolhimento"));
+  nota.Servico.Valores.IssRetido = RecolhimentoDSF(c);
   MunicipioDSF(c.Str("MunicipioPrestacao"), nota.Servico.CodigoMunicipio);
   OperacaoTributacaoDSF(c, nota, true);
   TributosFederaisDSF(c, nota.Servico.Valores);

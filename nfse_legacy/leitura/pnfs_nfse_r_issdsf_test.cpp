@@ -148,13 +148,23 @@ TEST(TNFSeRDSF, LetterCodes) {
   EXPECT_EQ(optante.TipoRecolhimento, "R");
   TCampoDSF m;
   m.tributacao = "M";
-  m.recolhimento = "X";
+  m.recolhimento = "A";
   TNFSe mei;
   LerDSF(mei, proIssDSF, LoteDSF(RpsDSF(m, "")));
   EXPECT_EQ(mei.RegimeEspecialTributacao, retMicroempresarioIndividual);
   EXPECT_EQ(mei.Servico.Tributacao, ttMEI);
   EXPECT_EQ(mei.Servico.Valores.IssRetido, stNormal);
-  EXPECT_EQ(mei.TipoRecolhimento, "X");
+  EXPECT_EQ(mei.TipoRecolhimento, "A");
+  // A letter the layout lacks is refused naming it, where it once read as the table's first code.
+  TCampoDSF x;
+  x.recolhimento = "X";
+  TNFSe outra;
+  EXPECT_EQ(testing::ExceptionMessage([&] { LerDSF(outra, proIssDSF, LoteDSF(RpsDSF(x, ""))); }),
+            "Campo <RPS/TipoRecolhimento> com conteúdo inválido: \"X\"");
+  TCampoDSF y;
+  y.tributacao = "Y";
+  EXPECT_EQ(testing::ExceptionMessage([&] { LerDSF(outra, proIssDSF, LoteDSF(RpsDSF(y, ""))); }),
+            "Campo <RPS/Tributacao> com conteúdo inválido: \"Y\"");
 }
 
 std::string NotaDSF(const std::string& cidadeTomador, const std::string& recolhimento, const std::string& extra,
@@ -233,12 +243,12 @@ TEST(TNFSeRDSF, NfseDeductions) {
   TNFSe nota;
   ASSERT_TRUE(LerDSF(nota, proIssDSF,
                      ConsultaDSF(NotaDSF("6001", "A",
-                                         "<Deducoes><Deducao><DeducaoPor>valor</DeducaoPor><TipoDeducao>Outra"
-                                         "</TipoDeducao><PercentualDeduzir>0</PercentualDeduzir><ValorDeduzir>10"
+                                         "<Deducoes><Deducao><DeducaoPor>valor</DeducaoPor><TipoDeducao>Despesas com "
+                                         "Materiais</TipoDeducao><PercentualDeduzir>0</PercentualDeduzir><ValorDeduzir>10"
                                          "</ValorDeduzir></Deducao></Deducoes>"))));
   ASSERT_EQ(nota.Servico.Deducao.Count(), 1);
   EXPECT_EQ(nota.Servico.Deducao[0]->DeducaoPor, dpValor);
-  EXPECT_EQ(nota.Servico.Deducao[0]->TipoDeducao, tdNenhum);
+  EXPECT_EQ(nota.Servico.Deducao[0]->TipoDeducao, tdMateriais);
   EXPECT_EQ(nota.Servico.Deducao[0]->ValorDeduzir, 10.0);
 }
 

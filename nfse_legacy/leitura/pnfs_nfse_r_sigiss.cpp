@@ -3,6 +3,7 @@
 #include <string>
 
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -16,9 +17,9 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposSigIss {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::Trim(rtl::VarToStr(l.rCampo(tcStr, tag))); }
-  Currency De(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  double Dbl(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  TDateTime Data(const char* tag) const { return rtl::VarToDateTime(l.rCampo(tcDat, tag)); }
+  Currency De(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  double Dbl(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  TDateTime Data(const char* tag) const { return leitura::DataDaLeitura(l, tcDat, tag); }
 };
 
 }  // namespace
@@ -30,7 +31,7 @@ bool TNFSeR::LerNfseLayoutSigIss() {
   TValores& v = NFSe.Servico.Valores;
   NFSe.dhRecebimento = rtl::Now();
 
-  NFSe.id_sis_legado = static_cast<int32_t>(rtl::VarToDouble(l.rCampo(tcInt, "id_sis_legado")));
+  NFSe.id_sis_legado = leitura::InteiroDaLeitura(l, "id_sis_legado");
   NFSe.CodigoVerificacao = c.Str("autenticidade");
   NFSe.Numero = c.Str("nota");
   NFSe.DataEmissao = c.Data("dt_conversao");
@@ -49,12 +50,13 @@ bool TNFSeR::LerNfseLayoutSigIss() {
   v.BaseCalculo = c.De("valor");
   v.Aliquota = c.Dbl("aliquota_atividade");
   v.ValorIss = c.De("iss");
-  // "NAO", or the withheld amount ("SIM" and other non-numbers: withheld, amount 0).
-  if (c.Str("ISSRetido") == "NAO") {
+  // "NAO", "SIM" (withheld, amount 0) or the withheld amount.
+  const std::string retido = c.Str("ISSRetido");
+  if (retido == "NAO") {
     v.IssRetido = stNormal;
   } else {
     v.IssRetido = stRetencao;
-    v.ValorIssRetido = c.De("ISSRetido");
+    v.ValorIssRetido = retido == "SIM" ? Currency() : c.De("ISSRetido");
   }
   v.ValorLiquidoNfse = v.ValorServicos - (v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll +
                                           v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado +

@@ -8,6 +8,7 @@
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8_text.h"
@@ -22,9 +23,9 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposSmarapd {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  double Dbl(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
-  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDateTime(l.rCampo(tipo, tag)); }
+  Currency De(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  double Dbl(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DecimalDaLeitura(l, tipo, tag); }
+  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DataDaLeitura(l, tipo, tag); }
   bool Grupo(const char* tag, int item = 1) const { return !l.rExtrai(1, tag, "", item).empty(); }
 };
 
@@ -64,7 +65,6 @@ void SmarapdTotais(TValores& v) {
 bool TNFSeR::LerRpsLayoutSMARAPD() {
   dfe::TLeitor& l = Leitor;
   const TCamposSmarapd c{l};
-  bool ok = false;
   TValores& v = NFSe.Servico.Valores;
   l.Grupo = l.Arquivo;
   VersaoXML = "1";
@@ -72,7 +72,7 @@ bool TNFSeR::LerRpsLayoutSMARAPD() {
   NFSe.IdentificacaoRps.Serie = c.Str("codseriedocumento");
   NFSe.IdentificacaoRps.Numero = c.Str("numerort");
   NFSe.DataEmissaoRps = c.Data(tcDatVcto, "dataemissaort");
-  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("codnaturezaoperacao"));
+  NFSe.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "codnaturezaoperacao", TextoParaNaturezaOperacaoNFSe);
   NFSe.DataEmissao = c.Data(tcDatVcto, "dataemissao");
   NFSe.Competencia = c.Str("fatorgerador");
   NFSe.OutrasInformacoes = c.Str("observacao");
@@ -158,7 +158,6 @@ bool TNFSeR::LerRpsLayoutSMARAPD() {
 bool TNFSeR::LerNfseLayoutSMARAPD() {
   dfe::TLeitor& l = Leitor;
   const TCamposSmarapd c{l};
-  bool ok = false;
   TValores& v = NFSe.Servico.Valores;
   l.Grupo = l.Arquivo;
   VersaoXML = "1";
@@ -171,7 +170,7 @@ bool TNFSeR::LerNfseLayoutSMARAPD() {
   NFSe.DataEmissao = emissao;
   NFSe.dhRecebimento = emissao;
   NFSe.Competencia = c.Str("DataEmissao");
-  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("NaturezaOperacao"));
+  NFSe.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "NaturezaOperacao", TextoParaNaturezaOperacaoNFSe);
   NFSe.OutrasInformacoes = c.Str("Observacao");
   if (c.Str("SituacaoNf") == "Cancelada") {
     NFSe.Status = srCancelado;

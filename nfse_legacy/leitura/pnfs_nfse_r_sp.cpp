@@ -10,6 +10,7 @@
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_comum.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse_legacy {
@@ -22,9 +23,9 @@ using enum dfe::TOrvoTipoCampo;
 struct TCamposSP {
   dfe::TLeitor& l;
   std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De2(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
-  double Dbl(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
-  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDateTime(l.rCampo(tipo, tag)); }
+  Currency De2(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
+  double Dbl(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DecimalDaLeitura(l, tipo, tag); }
+  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DataDaLeitura(l, tipo, tag); }
   bool Grupo(const char* tag, int n) const { return !l.rExtrai(n, tag).empty(); }
 };
 
@@ -130,8 +131,7 @@ bool TNFSeR::LerNfseLayoutSP() {
   const bool cancelada = c.Str("StatusNFe") == "C";
   NFSe.Status = cancelada ? srCancelado : srNormal;
   NFSe.Cancelada = cancelada ? snSim : snNao;
-  bool ok = false;
-  NFSe.TipoTributacaoRPS = LetraParaTributacaoRPSNFSe(ok, c.Str("TributacaoNFe"));
+  NFSe.TipoTributacaoRPS = leitura::CodigoDaLeitura(c.l, "TributacaoNFe", LetraParaTributacaoRPSNFSe);
   NFSe.OptanteSimplesNacional = c.Str("OpcaoSimples") == "0" ? snNao : snSim;
   NFSe.ValoresNfse.ValorLiquidoNfse = c.De2("ValorServicos");
   NFSe.ValoresNfse.BaseCalculo = c.De2("ValorServicos");

@@ -2,6 +2,7 @@
 // providers with a layout of their own: protocol, keys and messages as each layout writes them.
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "nfse_legacy/retorno/pnfs_env_lote_rps_resposta.h"
 #include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
 #include "platform/rtl/date_time.h"
@@ -383,10 +384,15 @@ bool TretEnvLote::LerXML_proIPM() {
     // below), and the batch keeps the number it was sent with.
     InfRec.Protocolo = LerTextoRespostaNFSe(Leitor, "cod_verificador_autenticidade");
     const rtl::TFormatSettings& formato = rtl::BrazilianFormatSettings();
-    rtl::TDateTime data = 0, hora = 0;
-    if (!rtl::TryStrToDate(LerTextoRespostaNFSe(Leitor, "data_nfse"), data, formato)) data = 0;
-    if (!rtl::TryStrToTime(LerTextoRespostaNFSe(Leitor, "hora_nfse"), hora, formato)) hora = 0;
-    InfRec.DataRecebimento = data + hora;
+    // A moment it writes that is none is no moment of the note: the reply does not read.
+    const auto momento = [&](const char* tag, auto converter) -> rtl::TDateTime {
+      const std::string texto = LerTextoRespostaNFSe(Leitor, tag);
+      if (texto.empty()) return 0;
+      return leitura::ConversaoDaLeitura(Leitor, tag, texto, [&] { return converter(texto, formato); });
+    };
+    InfRec.DataRecebimento =
+        momento("data_nfse", [](const std::string& t, const rtl::TFormatSettings& f) { return rtl::StrToDate(t, f); }) +
+        momento("hora_nfse", [](const std::string& t, const rtl::TFormatSettings& f) { return rtl::StrToTime(t, f); });
     const std::string numero = LerTextoRespostaNFSe(Leitor, "numero_nfse");
     TChaveNFeRPS& chave = InfRec.ListaChaveNFeRPS.New()->ChaveNFeRPS;
     chave.Numero = numero;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "dfe/xml/qzd_leitor.h"
 #include "nfse_legacy/retorno/pnfs_env_lote_rps_resposta.h"
@@ -332,6 +334,18 @@ TEST_F(EnvLoteProvedores, IpmGeisWebSigIss) {
   EXPECT_EQ(ipm.chave(0).Numero, "120");
   EXPECT_EQ(ipm.chave(0).CodigoVerificacao, "XYZ");
   EXPECT_EQ(ipm.chave(0).Link, "https://x/y?a=1&b=2");
+  // A moment of the note that is none fails the reply naming it, where it once read as no date
+  // (or as the hour alone).
+  for (const auto& [de, para, falha] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"06/05/2023", "31/02/2023", "Campo <retorno/data_nfse> com conteúdo inválido: \"31/02/2023\""},
+           {"07:08:09", "7h08", "Campo <retorno/hora_nfse> com conteúdo inválido: \"7h08\""}}) {
+    std::string xml = "<retorno><mensagem><codigo>00001 - Lote recebido</codigo></mensagem><numero_nfse>120"
+                      "</numero_nfse><data_nfse>06/05/2023</data_nfse><hora_nfse>07:08:09</hora_nfse></retorno>";
+    xml.replace(xml.find(de), de.size(), para);
+    LeituraEnvLoteProv errada(xml, proIPM);
+    EXPECT_FALSE(errada.resultado) << para;
+    EXPECT_EQ(errada.leitor.Falha, falha);
+  }
   LeituraEnvLoteProv recusa("<retorno><mensagem><codigo>00099 - CNPJ inv\xC3\xA1lido</codigo>"
                             "<codigo>00098 - Data</codigo></mensagem></retorno>",
                             proIPM);

@@ -248,6 +248,7 @@ TEST(TretEnvLote, ReaderStoppedByAnErrorKeepsWhatItRead) {
   bool resultado = true;
   EXPECT_NO_THROW(resultado = leitor.LerXml());
   EXPECT_FALSE(resultado);
+  EXPECT_EQ(leitor.Falha, "Campo <EnviarLoteRpsResposta/DataRecebimento> com conteúdo inválido: \"2023-13-45T99:00:00\"");
   EXPECT_EQ(leitor.InfRec.NumeroLote, "9");
   EXPECT_EQ(leitor.InfRec.Protocolo, "P9");
   EXPECT_EQ(leitor.InfRec.MsgRetorno.Count(), 1);  // the fault is still reported

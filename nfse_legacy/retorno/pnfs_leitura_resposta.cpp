@@ -7,6 +7,7 @@
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
 
@@ -72,7 +73,7 @@ std::string LerTextoRespostaNFSe(dfe::TLeitor& Leitor, std::string_view Tag) {
 }
 
 rtl::TDateTime LerDataRespostaNFSe(dfe::TLeitor& Leitor, dfe::TOrvoTipoCampo Tipo, std::string_view Tag) {
-  return rtl::VarToDateTime(Leitor.rCampo(Tipo, Tag));
+  return leitura::DataDaLeitura(Leitor, Tipo, Tag);
 }
 
 bool ExtrairGrupoRespostaNFSe(dfe::TLeitor& Leitor, int Nivel, std::string_view Tag, int Item) {
@@ -129,10 +130,10 @@ void LerInformacoesLoteSPRespostaNFSe(dfe::TLeitor& Leitor, TInformacoesLote& Lo
   Lote.CPFCNPJRemetente = LerTextoRespostaNFSe(Leitor, "CNPJ");
   if (Lote.CPFCNPJRemetente.empty()) Lote.CPFCNPJRemetente = LerTextoRespostaNFSe(Leitor, "CPF");
   Lote.DataEnvioLote = LerDataRespostaNFSe(Leitor, dfe::TOrvoTipoCampo::tcDatHor, "DataEnvioLote");
-  Lote.QtdNotasProcessadas = static_cast<int32_t>(rtl::VarToInt64(Leitor.rCampo(dfe::TOrvoTipoCampo::tcInt, TagQuantidade)));
+  Lote.QtdNotasProcessadas = leitura::InteiroDaLeitura(Leitor, TagQuantidade);
   Lote.TempoProcessamento =
-      static_cast<int32_t>(rtl::VarToInt64(Leitor.rCampo(dfe::TOrvoTipoCampo::tcInt, "TempoProcessamento")));
-  Lote.ValorTotalServico = rtl::VarToDouble(Leitor.rCampo(dfe::TOrvoTipoCampo::tcDe2, "ValorTotalServicos"));
+      leitura::InteiroDaLeitura(Leitor, "TempoProcessamento");
+  Lote.ValorTotalServico = leitura::DecimalDaLeitura(Leitor, dfe::TOrvoTipoCampo::tcDe2, "ValorTotalServicos");
 }
 
 std::vector<std::string> ElementosRespostaNFSe(std::string_view Texto, std::string_view Nome) {

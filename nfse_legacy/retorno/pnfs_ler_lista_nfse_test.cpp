@@ -228,6 +228,35 @@ TEST(TRetornoNFSe, AnErrorInALaterNoteKeepsWhatWasRead) {
   EXPECT_EQ(l.nota(0).Numero, "5");
 }
 
+// A note of the reply whose number, date or amount does not read is no note: the reply fails
+// naming the field, and the notes before it stay.
+TEST(TRetornoNFSe, ANoteWithAFieldThatDoesNotReadIsNoNoteAndTheReplyFailsNamingIt) {
+  struct Caso {
+    std::string de, para, falha;
+  };
+  const std::vector<Caso> casos = {
+      {"<Numero>6</Numero><CodigoVerificacao>", "<Numero>6O1</Numero><CodigoVerificacao>",
+       "Campo <InfNfse/Numero> com conteúdo inválido: \"6O1\""},
+      {"2022-08-02T09:00:00", "2022-08-02T25:00:00",
+       "Campo <InfNfse/DataEmissao> com conteúdo inválido: \"2022-08-02T25:00:00\""},
+      {"<ValorIss>2.00", "<ValorIss>2,0O", "Campo <ValoresNfse/ValorIss> com conteúdo inválido: \"2,0O\""},
+      {"<ExigibilidadeISS>1", "<ExigibilidadeISS>X",
+       "Campo <Servico/ExigibilidadeISS> com conteúdo inválido: \"X\""},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.para);
+    std::string segunda = NfseAbrasf204ListaNFSe("6");
+    segunda.replace(segunda.find(caso.de), caso.de.size(), caso.para);
+    LeituraListaNFSe l(LoteAbrasf204ListaNFSe("", CompAbrasf204ListaNFSe(NfseAbrasf204ListaNFSe("5")) +
+                                                      CompAbrasf204ListaNFSe(segunda)),
+                       proWebISSv2);
+    EXPECT_FALSE(l.resultado);
+    EXPECT_EQ(l.leitor.Falha, caso.falha);
+    ASSERT_EQ(l.notas(), 1);
+    EXPECT_EQ(l.nota(0).Numero, "5");
+  }
+}
+
 // ---- Messages -----------------------------------------------------------------------------
 
 TEST(TRetornoNFSe, MessageListsAndFaultsInOrder) {

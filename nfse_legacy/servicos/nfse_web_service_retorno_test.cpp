@@ -267,11 +267,15 @@ TEST_F(RetornoServicoNFSe, ASavedNoteIsReplacedOnlyByItself) {
 }
 
 // The number and series name the file but come from the remote server: they never lead out of
-// the NFS-e folder.
+// the NFS-e folder. A number with path parts is no ABRASF note's: that reply is refused.
 TEST_F(RetornoServicoNFSe, ANumberWithPathPartsStaysInTheNFSeFolder) {
   nfse.Configuracoes().Arquivos().Salvar = true;
   Municipio(4106902, "ABRASFv2");
-  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("../../x", "1", "/..")))), "");
+  Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("../../x", "1", "/.."))));
+  EXPECT_EQ(servico.FalhaLeitura(), "Campo <InfNfse/Numero> com conteúdo inválido: \"../../x\"");
+  EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
+  EXPECT_TRUE(ArquivosNFSe().empty());
+  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("77", "1", "/..")))), "");
   const std::string pasta = foundation::PastaComBarra(nfse.Configuracoes().Arquivos().GetPathNFSe());
   ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
   const std::string& nome = nfse.NotasFiscais()[0].NomeArq;

@@ -233,7 +233,11 @@ std::string TNotaFiscal::XmlNfse() const {
 void TNotaFiscal::SetXmlNfse(const std::string& AValue) {
   TtpXML tipo = TtpXML::txmlRPS;
   std::string tratado;
-  Provedor().LerXML(AValue, *FNFSe, tipo, tratado);
+  // Read over a copy: a note that stops half way (a field that is no value) leaves this one as it
+  // was, never carrying the city's number over the rest of what was sent.
+  TNFSe lida = *FNFSe;
+  Provedor().LerXML(AValue, lida, tipo, tratado);
+  *FNFSe = std::move(lida);
   FXmlNfse = AValue;
 }
 

@@ -653,7 +653,8 @@ void EmailAvulso(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 // own DANFSe: the file is read with the configured municipality's provider, and when that reads a
 // note from it, the file must hold NFS-e the city issued (its number and its verification code or
 // key; an RPS, a DPS or a note without them is refused naming the file), with readable amounts,
-// dates and codes; then every note goes to PDF in NFs/PDF. The PDF written; empty when the
+// dates and codes (a field the reader finds is none of its type is refused naming the field and
+// the file); then every note goes to PDF in NFs/PDF. The PDF written; empty when the
 // provider reads no note from the file, which the older component prints then (a note of another
 // municipality's layout). The component's list is left empty, as a later command expects it.
 // Whether the configured provider's notes are the national standard's NFS-e document, read by the
@@ -687,6 +688,10 @@ std::string ImprimirDANFSeMultiProvedor(TfrmOrvoNfeMonitor& monitor, const std::
   if (nacional && !NotasDoProvedorNoPadraoNacional(nfse)) return "";
   try {
     if (!notas.LoadFromString(xml) || notas.Count() == 0) return "";
+  } catch (const orvo::nfse::EOrvoNFSeCampoInvalido& e) {
+    // The provider's reader knew the document and stopped at a field that is no value: printed
+    // by the older component it would show that field as 0, no date or another code.
+    RecusarDANFSe(ArquivoXML, e.what());
   } catch (const std::exception& e) {
     // Not a document of the configured provider: the older component's reading says what it is.
     if (!nacional) return "";

@@ -162,6 +162,25 @@ TEST_F(NFSeGinfesHomologacaoPrograma, TheSavedNoteIsPrintedAgainWithItsData) {
   const std::string rps = Texto(monitor.Command("NFSE.Imprimir(lote-rps.xml)").Answer);
   EXPECT_TRUE(rps.starts_with("ERRO: ")) << rps;
   EXPECT_NE(rps.find("lote-rps.xml"), std::string::npos) << rps;
+
+  // A copy of the note with an amount or a code that is none is refused naming the field, and
+  // nothing is printed (the code used to print as the table's first: an optant of the Simples).
+  const struct {
+    const char* campo;
+    const char* texto;
+    const char* grupo;
+  } ruins[] = {{"ValorServicos", "1.OOO,00", "Valores"}, {"OptanteSimplesNacional", "9", "InfNfse"}};
+  for (const auto& r : ruins) {
+    SCOPED_TRACE(r.campo);
+    const std::string campo = r.campo;
+    WriteFileBytes(monitor / "nota-ruim.xml",
+                   std::regex_replace(nota, std::regex("<((?:\\w+:)?" + campo + ")>[^<]*<"), "<$1>" + std::string(r.texto) + "<"));
+    EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(nota-ruim.xml)").Answer),
+              "ERRO: Arquivo nota-ruim.xml: Campo <" + std::string(r.grupo) + "/" + campo + "> com conteúdo inválido: \"" +
+                  r.texto + "\"; nenhum DANFSe foi impresso");
+    for (const auto& e : fs::recursive_directory_iterator(monitor / "NFs" / "PDF"))
+      EXPECT_NE(e.path().extension(), ".pdf") << e.path();
+  }
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ std::span<const TCampos::TCampo> CamposDeRps() {
       {.Chave = "Numero", .Tag = "Numero", .Texto = &CampoDaNota<AIdentificacao, &TIdentificacaoRps::Numero>},
       {.Chave = "Serie", .Tag = "Serie", .Texto = &CampoDaNota<AIdentificacao, &TIdentificacaoRps::Serie>},
       {.Chave = "Tipo", .Ler = [](TLeitor& l, TNode g) {
-         bool ok = false;
-         CampoDaNota<AIdentificacao, &TIdentificacaoRps::Tipo>(*l.NFSe) = l.Owner().StrToTipoRPS(ok, l.Texto(g, "Tipo"));
+         CampoDaNota<AIdentificacao, &TIdentificacaoRps::Tipo>(*l.NFSe) =
+             l.LerCodigoDoProvedor(g, "Tipo", &IOrvoNFSeXProvider::StrToTipoRPS);
        }},
   };
   return kCampos;
@@ -126,7 +126,7 @@ const TCamposAbrasfComuns& TNFSeR_ABRASF::CamposDoModelo() {
 TNFSeR_ABRASF::TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner) : TNFSeRClass(AOwner), TCamposAbrasfComuns(CamposDoModelo()) {}
 
 rtl::Variant TNFSeR_ABRASF::ConteudoDe(TNode AGrupo, std::string_view ANome, dfe::TOrvoTipoCampo ATipo) {
-  return ObterConteudo(Filho(AGrupo, ANome), ATipo);
+  return Conteudo(AGrupo, ANome, ATipo);
 }
 
 std::string TNFSeR_ABRASF::TextoTratado(std::string ATexto, TTratamentoTexto ATratamento) const {
@@ -151,7 +151,7 @@ std::string TNFSeR_ABRASF::IdentificadorDe(TNode ANode) {
 }
 
 double TNFSeR_ABRASF::Aliquota(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDouble(ObterConteudo(Filho(ANode, ANome), dfe::TOrvoTipoCampo::tcDe4));
+  return rtl::VarToDouble(Conteudo(ANode, ANome, dfe::TOrvoTipoCampo::tcDe4));
 }
 
 std::string TNFSeR_ABRASF::CpfCnpjDoGrupo(TNode ANode) {

@@ -62,7 +62,8 @@ class TNFSeR_ABRASF : public TNFSeRClass, public TCamposAbrasfComuns {
   virtual void LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec);
 
   // ---- What the groups' field lists read with (and the readings a row's edits use) ---------------
-  // The content of the child ANome of AGrupo read as ATipo (nothing found: empty).
+  // The content of the child ANome of AGrupo read as ATipo (nothing found: empty), strictly:
+  // a text that is no value of the type raises naming the field.
   rtl::Variant ConteudoDe(TNode AGrupo, std::string_view ANome, dfe::TOrvoTipoCampo ATipo);
   std::string TextoTratado(std::string ATexto, TTratamentoTexto ATratamento) const;
   // The "Cpf" of a "CpfCnpj" child, else its "Cnpj", as written; empty without one.
@@ -72,6 +73,9 @@ class TNFSeR_ABRASF : public TNFSeRClass, public TCamposAbrasfComuns {
   // "Nome/UF" of the municipality in the table; empty when the table lacks it.
   std::string NomeComUF(int ACodigo) const;
   using TNFSeRClass::BuscarDescricaoServico;
+  using TNFSeRClass::LerCodigo;
+  using TNFSeRClass::LerCodigoDoProvedor;
+  using TNFSeRClass::Conteudo;
   using TNFSeRClass::Decimal;
   using TNFSeRClass::ExtrairIBSCBSNfse;
   using TNFSeRClass::Filho;

@@ -22,16 +22,14 @@ void LerNaturezaOperacao(TLeitorV1& l, TNode g) {
   l.NFSe->NaturezaOperacao = StrParaNaturezaOperacao(l.Texto(g, "NaturezaOperacao"));
 }
 void LerRegimeEspecialTributacao(TLeitorV1& l, TNode g) {
-  bool ok = false;
-  l.NFSe->RegimeEspecialTributacao = l.Owner().StrToRegimeEspecialTributacao(ok, l.Texto(g, "RegimeEspecialTributacao"));
+  l.NFSe->RegimeEspecialTributacao =
+      l.LerCodigoDoProvedor(g, "RegimeEspecialTributacao", &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao);
 }
 void LerOptanteSimplesNacional(TLeitorV1& l, TNode g) {
-  bool ok = false;
-  l.NFSe->OptanteSimplesNacional = l.Owner().StrToSimNao(ok, l.Texto(g, "OptanteSimplesNacional"));
+  l.NFSe->OptanteSimplesNacional = l.LerCodigoDoProvedor(g, "OptanteSimplesNacional", &IOrvoNFSeXProvider::StrToSimNao);
 }
 void LerIncentivadorCultural(TLeitorV1& l, TNode g) {
-  bool ok = false;
-  l.NFSe->IncentivadorCultural = l.Owner().StrToSimNao(ok, l.Texto(g, "IncentivadorCultural"));
+  l.NFSe->IncentivadorCultural = l.LerCodigoDoProvedor(g, "IncentivadorCultural", &IOrvoNFSeXProvider::StrToSimNao);
 }
 
 // The fields of an address element of the party AParte (its member AEndereco), the country too
@@ -76,8 +74,7 @@ const TCamposAbrasf1& TNFSeR_ABRASFv1::CamposDoModelo() {
               {.Chave = "OptanteSimplesNacional", .Ler = &LerOptanteSimplesNacional},
               {.Chave = "IncentivadorCultural", .Ler = &LerIncentivadorCultural},
               {.Chave = "Status", .Ler = [](TLeitorV1& l, TNode g) {
-                 bool ok = false;
-                 l.NFSe->StatusRps = l.Owner().StrToStatusRPS(ok, l.Texto(g, "Status"));
+                 l.NFSe->StatusRps = l.LerCodigoDoProvedor(g, "Status", &IOrvoNFSeXProvider::StrToStatusRPS);
                }},
               {.Chave = "RpsSubstituido", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairRpsSubstituido(g); }},
               {.Chave = "Servico", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairServico(g); }},
@@ -173,8 +170,8 @@ const TCamposAbrasf1& TNFSeR_ABRASFv1::CamposDoModelo() {
               {.Chave = "DescontoIncondicionado", .Tag = "DescontoIncondicionado",
                .Numero = kValores<&TValores::DescontoIncondicionado>},
               {.Chave = "IssRetido", .Ler = [](TLeitorV1& l, TNode g) {
-                 bool ok = false;
-                 l.NFSe->Servico.Valores.IssRetido = l.Owner().StrToSituacaoTributaria(ok, l.Texto(g, "IssRetido"));
+                 l.NFSe->Servico.Valores.IssRetido =
+                     l.LerCodigoDoProvedor(g, "IssRetido", &IOrvoNFSeXProvider::StrToSituacaoTributaria);
                }},
               {.Chave = "Aliquota", .Tag = "Aliquota", .Tipo = TOrvoTipoCampo::tcDe4, .Numero = kValores<&TValores::Aliquota>},
               {.Chave = "AliquotaPercentual", .Ler = [](TLeitorV1& l, TNode) {

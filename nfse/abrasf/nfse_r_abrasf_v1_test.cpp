@@ -323,6 +323,40 @@ TEST_F(LeitorAbrasf1, ErrorsOfTheInput) {
             "Valor string inválido para TnfseNaturezaOperacao: 77");
 }
 
+// A number, date or code whose text is none of its type or of the provider's table stops the
+// reading naming the field, where it used to read as 0, no date or the table's first code.
+TEST_F(LeitorAbrasf1, AFieldThatIsNoValueOfItsTypeStopsTheReadingNamingIt) {
+  const struct {
+    const char* de;
+    const char* para;
+    const char* erro;
+  } casos[] = {
+      {"<ValorServicos>300.00<", "<ValorServicos>3OO<", "Campo <Valores/ValorServicos> com conteúdo inválido: \"3OO\""},
+      {"<Aliquota>0.03<", "<Aliquota>3%<", "Campo <Valores/Aliquota> com conteúdo inválido: \"3%\""},
+      {"<ValorCredito>2.50<", "<ValorCredito>inf<", "Campo <InfNfse/ValorCredito> com conteúdo inválido: \"inf\""},
+      {"<DataEmissaoRps>2026-12-14T09:00:00<", "<DataEmissaoRps>2026-02-30T09:00:00<",
+       "Campo <InfNfse/DataEmissaoRps> com conteúdo inválido: \"2026-02-30T09:00:00\""},
+      {"<Tipo>1<", "<Tipo>RPS<", "Campo <IdentificacaoRps/Tipo> com conteúdo inválido: \"RPS\""},
+      {"<IssRetido>1<", "<IssRetido>sim<", "Campo <Valores/IssRetido> com conteúdo inválido: \"sim\""},
+      {"<OptanteSimplesNacional>2<", "<OptanteSimplesNacional>0<",
+       "Campo <InfNfse/OptanteSimplesNacional> com conteúdo inválido: \"0\""},
+      {"<IncentivadorCultural>2<", "<IncentivadorCultural>N<",
+       "Campo <InfNfse/IncentivadorCultural> com conteúdo inválido: \"N\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.para);
+    std::string xml = CompNfse();
+    const size_t p = xml.find(c.de);
+    ASSERT_NE(p, std::string::npos);
+    xml.replace(p, std::string(c.de).size(), c.para);
+    EXPECT_EQ(ExceptionMessage([&] { Ler(xml); }), c.erro);
+  }
+  // Written loosely, the same values read as written tidily.
+  std::string folgada = CompNfse();
+  folgada.replace(folgada.find("<ValorServicos>300.00<"), 22, "<ValorServicos> 300,00 <");
+  EXPECT_DOUBLE_EQ(Ler(folgada).Servico.Valores.ValorServicos, 300);
+}
+
 // ---- INI form --------------------------------------------------------------------------------------
 
 TEST_F(LeitorAbrasf1, IniOfAnNfseAndOfAnRps) {

@@ -22,8 +22,7 @@ constexpr auto kValores = &CampoDaNota<&TNFSe::Servico, &TDadosServico::Valores,
 // A yes/no flag of the values ("RetidoPis" ...) as the provider writes it.
 template <TnfseSimNao TValores::* ACampo>
 void LerSimNaoDosValores(TLeitorV2& l, TNode g, std::string_view ATag) {
-  bool ok = false;
-  l.NFSe->Servico.Valores.*ACampo = l.Owner().StrToSimNao(ok, l.Texto(g, ATag));
+  l.NFSe->Servico.Valores.*ACampo = l.LerCodigoDoProvedor(g, ATag, &IOrvoNFSeXProvider::StrToSimNao);
 }
 
 // The fields of an address element of the party AParte (its member AEndereco): the street, or
@@ -78,8 +77,8 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
               {.Chave = "Competencia", .Tag = "Competencia", .Tipo = TOrvoTipoCampo::tcDat,
                .Data = &CampoDaNota<&TNFSe::Competencia>},
               {.Chave = "IssRetido", .Ler = [](TLeitorV2& l, TNode g) {
-                 bool ok = false;
-                 l.NFSe->Servico.Valores.IssRetido = l.Owner().StrToSituacaoTributaria(ok, l.Texto(g, "IssRetido"));
+                 l.NFSe->Servico.Valores.IssRetido =
+                     l.LerCodigoDoProvedor(g, "IssRetido", &IOrvoNFSeXProvider::StrToSituacaoTributaria);
                }},
               {.Chave = "ValoresNfse", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairValoresNfse(g); }},
               {.Chave = "DescricaoCodigoTributacaoMunicipio", .Tag = "DescricaoCodigoTributacaoMunicípio",
@@ -117,9 +116,8 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
               {.Chave = "Intermediario", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairIntermediario(g); }},
               {.Chave = "ConstrucaoCivil", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairConstrucaoCivil(g); }},
               {.Chave = "RegimeEspecialTributacao", .Ler = [](TLeitorV2& l, TNode g) {
-                 bool ok = false;
                  l.NFSe->RegimeEspecialTributacao =
-                     l.Owner().StrToRegimeEspecialTributacao(ok, l.Texto(g, "RegimeEspecialTributacao"));
+                     l.LerCodigoDoProvedor(g, "RegimeEspecialTributacao", &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao);
                }},
               {.Chave = "NaturezaOperacao", .Ler = [](TLeitorV2& l, TNode g) {
                  const std::string natureza = l.Texto(g, "NaturezaOperacao");
@@ -127,12 +125,12 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
                      natureza.empty() ? TnfseNaturezaOperacao::noNenhum : StrParaNaturezaOperacao(natureza);
                }},
               {.Chave = "OptanteSimplesNacional", .Ler = [](TLeitorV2& l, TNode g) {
-                 bool ok = false;
-                 l.NFSe->OptanteSimplesNacional = l.Owner().StrToSimNao(ok, l.Texto(g, "OptanteSimplesNacional"));
+                 l.NFSe->OptanteSimplesNacional =
+                     l.LerCodigoDoProvedor(g, "OptanteSimplesNacional", &IOrvoNFSeXProvider::StrToSimNao);
                }},
               {.Chave = "IncentivoFiscal", .Ler = [](TLeitorV2& l, TNode g) {
-                 bool ok = false;
-                 l.NFSe->IncentivadorCultural = l.Owner().StrToSimNao(ok, l.Texto(g, "IncentivoFiscal"));
+                 l.NFSe->IncentivadorCultural =
+                     l.LerCodigoDoProvedor(g, "IncentivoFiscal", &IOrvoNFSeXProvider::StrToSimNao);
                }},
               {.Chave = "DataPagamento", .Tag = "DataPagamento", .Tipo = TOrvoTipoCampo::tcDat,
                .Data = &CampoDaNota<&TNFSe::DataPagamento>},
@@ -150,8 +148,7 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
                      .Data = &CampoDaNota<&TNFSe::DataEmissaoRps>},
                     {.Chave = "Status", .Ler = [](TLeitorV2& l, TNode g) {
                        TNFSe& n = *l.NFSe;
-                       bool ok = false;
-                       n.StatusRps = l.Owner().StrToStatusRPS(ok, l.Texto(g, "Status"));
+                       n.StatusRps = l.LerCodigoDoProvedor(g, "Status", &IOrvoNFSeXProvider::StrToStatusRPS);
                        if (n.StatusRps == TStatusRPS::srCancelado) n.SituacaoNfse = TStatusNFSe::snCancelado;
                      }},
                     {.Chave = "RpsSubstituido", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairRpsSubstituido(g); }},
@@ -173,11 +170,11 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
           {
               {.Chave = "Valores", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairValores(g); }},
               {.Chave = "ResponsavelRetencao", .Ler = [](TLeitorV2& l, TNode g) {
-                 bool ok = false;
                  const std::string responsavel = l.Texto(g, "ResponsavelRetencao");
-                 l.NFSe->Servico.ResponsavelRetencao = responsavel.empty()
-                                                           ? TnfseResponsavelRetencao::rtNenhum
-                                                           : l.Owner().StrToResponsavelRetencao(ok, responsavel);
+                 l.NFSe->Servico.ResponsavelRetencao =
+                     responsavel.empty() ? TnfseResponsavelRetencao::rtNenhum
+                                         : l.LerCodigoDoProvedor(g, "ResponsavelRetencao",
+                                                              &IOrvoNFSeXProvider::StrToResponsavelRetencao);
                }},
               // The list item, or the digits of the municipal tax code without one; and its description.
               {.Chave = "ItemListaServico", .Ler = [](TLeitorV2& l, TNode g) {
@@ -206,8 +203,8 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
                }},
               {.Chave = "CodigoPais", .Tag = "CodigoPais", .Inteiro = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoPais>},
               {.Chave = "ExigibilidadeISS", .Ler = [](TLeitorV2& l, TNode g) {
-                 bool ok = false;
-                 l.NFSe->Servico.ExigibilidadeISS = l.Owner().StrToExigibilidadeISS(ok, l.Texto(g, "ExigibilidadeISS"));
+                 l.NFSe->Servico.ExigibilidadeISS =
+                     l.LerCodigoDoProvedor(g, "ExigibilidadeISS", &IOrvoNFSeXProvider::StrToExigibilidadeISS);
                }},
               {.Chave = "IdentifNaoExigibilidade", .Tag = "IdentifNaoExigibilidade",
                .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::IdentifNaoExigibilidade>},
@@ -223,9 +220,8 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
               // The values' retained flag, when the values did not say.
               {.Chave = "IssRetido", .Ler = [](TLeitorV2& l, TNode g) {
                  TValores& v = l.NFSe->Servico.Valores;
-                 bool ok = false;
                  if (v.IssRetido == TnfseSituacaoTributaria::stNenhum)
-                   v.IssRetido = l.Owner().StrToSituacaoTributaria(ok, l.Texto(g, "IssRetido"));
+                   v.IssRetido = l.LerCodigoDoProvedor(g, "IssRetido", &IOrvoNFSeXProvider::StrToSituacaoTributaria);
                }},
               {.Chave = "Totais", .Ler = [](TLeitorV2& l, TNode) {
                  l.CalcularValoresDerivados(true);
@@ -367,9 +363,8 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
                .Numero = kValores<&TValores::DescontoIncondicionado>},
               {.Chave = "IssRetido", .Ler = [](TLeitorV2& l, TNode g) {
                  TValores& v = l.NFSe->Servico.Valores;
-                 bool ok = false;
                  if (v.IssRetido == TnfseSituacaoTributaria::stNenhum)
-                   v.IssRetido = l.Owner().StrToSituacaoTributaria(ok, l.Texto(g, "IssRetido"));
+                   v.IssRetido = l.LerCodigoDoProvedor(g, "IssRetido", &IOrvoNFSeXProvider::StrToSituacaoTributaria);
                }},
               {.Chave = "ValorTTS", .Tag = "ValorTTS", .Ocorrencia = TOcorrenciaLida::SeVazio,
                .Numero = kValores<&TValores::ValorTaxaTurismo>},
@@ -573,8 +568,6 @@ void TNFSeR_ABRASFv2::ExtrairListaServicos(TNode ANode) {
 void TNFSeR_ABRASFv2::ExtrairItemServico(TNode ANode) {
   if (!ANode) return;
   TDadosServico& servico = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
   for (TNode s : ANode->Childrens().FindAllAnyNs("Servico")) {
     TItemServicoCollectionItem& item = *servico.ItemServico.New();
     item.Quantidade = 1;
@@ -597,11 +590,11 @@ void TNFSeR_ABRASFv2::ExtrairItemServico(TNode ANode) {
     servico.CodigoNBS = Texto(s, "CodigoNbs");
     servico.CodigoMunicipio = Texto(s, "CodigoMunicipio");
     servico.CodigoPais = Inteiro(s, "CodigoPais");
-    servico.ExigibilidadeISS = p.StrToExigibilidadeISS(ok, Texto(s, "ExigibilidadeISS"));
+    servico.ExigibilidadeISS = LerCodigoDoProvedor(s, "ExigibilidadeISS", &IOrvoNFSeXProvider::StrToExigibilidadeISS);
     servico.MunicipioIncidencia = Inteiro(s, "MunicipioIncidencia");
     servico.NumeroProcesso = Texto(s, "NumeroProcesso");
     servico.InfAdicional = Texto(s, "InfAdicional");
-    servico.Valores.IssRetido = p.StrToSituacaoTributaria(ok, Texto(s, "IssRetido"));
+    servico.Valores.IssRetido = LerCodigoDoProvedor(s, "IssRetido", &IOrvoNFSeXProvider::StrToSituacaoTributaria);
     CalcularValoresDerivados(false);
   }
 }

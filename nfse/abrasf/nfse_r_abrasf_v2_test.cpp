@@ -333,6 +333,54 @@ TEST_F(LeitorAbrasf2, ErrorsKeepWhatWasRead) {
   EXPECT_EQ(Ler(Declaracao("<ValorServicos>10</ValorServicos>")).NaturezaOperacao, TnfseNaturezaOperacao::noNenhum);
 }
 
+// A number, date or code whose text is none of its type or of the provider's table stops the
+// reading naming the field, where it used to read as 0, no date or the table's first code.
+TEST_F(LeitorAbrasf2, AFieldThatIsNoValueOfItsTypeStopsTheReadingNamingIt) {
+  const std::string nota =
+      CompNfse(kCancelamento, "<BaseCalculo>1000.00</BaseCalculo><Aliquota>0.02</Aliquota><ValorIss>20.00</ValorIss>");
+  const struct {
+    const char* de;
+    const char* para;
+    const char* erro;
+  } casos[] = {
+      {"<ValorServicos>1000.00<", "<ValorServicos>1O00.00<", "Campo <Valores/ValorServicos> com conteúdo inválido: \"1O00.00\""},
+      {"<ValorIss>20.00<", "<ValorIss>R$ 20<", "Campo <ValoresNfse/ValorIss> com conteúdo inválido: \"R$ 20\""},
+      {"<Aliquota>0.02<", "<Aliquota>nan<", "Campo <ValoresNfse/Aliquota> com conteúdo inválido: \"nan\""},
+      {"<DataEmissao>2026-12-14T10:31:05<", "<DataEmissao>14 de dezembro<",
+       "Campo <InfNfse/DataEmissao> com conteúdo inválido: \"14 de dezembro\""},
+      {"<Competencia>2026-12-01<", "<Competencia>2026-13-01<",
+       "Campo <InfDeclaracaoPrestacaoServico/Competencia> com conteúdo inválido: \"2026-13-01\""},
+      {"<DataHora>2026-12-15T08:00:00<", "<DataHora>ontem<", "Campo <Confirmacao/DataHora> com conteúdo inválido: \"ontem\""},
+      {"<MunicipioIncidencia>3550308<", "<MunicipioIncidencia>355O308<",
+       "Campo <Servico/MunicipioIncidencia> com conteúdo inválido: \"355O308\""},
+      {"<Tipo>1<", "<Tipo>9<", "Campo <IdentificacaoRps/Tipo> com conteúdo inválido: \"9\""},
+      {"<Status>1<", "<Status>3<", "Campo <Rps/Status> com conteúdo inválido: \"3\""},
+      {"<IssRetido>2<", "<IssRetido>N<", "Campo <Servico/IssRetido> com conteúdo inválido: \"N\""},
+      {"<ExigibilidadeISS>1<", "<ExigibilidadeISS>0<", "Campo <Servico/ExigibilidadeISS> com conteúdo inválido: \"0\""},
+      {"<OptanteSimplesNacional>2<", "<OptanteSimplesNacional>S<",
+       "Campo <InfDeclaracaoPrestacaoServico/OptanteSimplesNacional> com conteúdo inválido: \"S\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.para);
+    std::string xml = nota;
+    const size_t p = xml.find(c.de);
+    ASSERT_NE(p, std::string::npos);
+    xml.replace(p, std::string(c.de).size(), c.para);
+    TNFSe n;
+    EXPECT_EQ(ExceptionMessage([&] { Leitor(n, xml)->LerXml(); }), c.erro);
+  }
+
+  // Written loosely, the same values read as written tidily; empty fields are no value.
+  const TNFSe folgada = Ler(CompNfse("", "<BaseCalculo> 1000,00 </BaseCalculo><Aliquota>0,02</Aliquota><ValorIss/>",
+                                     "<ValorServicos> 1000,50 </ValorServicos><ValorDeducoes></ValorDeducoes>"));
+  EXPECT_DOUBLE_EQ(folgada.Servico.Valores.ValorServicos, 1000.5);
+  EXPECT_DOUBLE_EQ(folgada.Servico.Valores.BaseCalculo, 1000);
+  EXPECT_DOUBLE_EQ(folgada.Servico.Valores.ValorDeducoes, 0);
+  std::string comFuso = CompNfse();
+  comFuso.replace(comFuso.find("2026-12-14T10:31:05"), 19, "2026-12-14T10:31:05-03:00");
+  EXPECT_EQ(Ler(comFuso).DataEmissao, Ler(CompNfse()).DataEmissao);
+}
+
 TEST_F(LeitorAbrasf2, WrittenRpsReadsBack) {
   TNFSe escrita;
   PreencherNotaAbrasf2(escrita);

@@ -848,14 +848,22 @@ TEST_F(NotaNacional, ReaderCodesSubstitutionAndErrors) {
   const Caso casos[] = {
       {"<tpEmit>1</tpEmit>", "<tpEmit>1</tpEmit><cMotivoEmisTI>7</cMotivoEmisTI>",
        "Valor string inválido para TcMotivoEmisTI: 7"},
-      {"<tpEmit>1</tpEmit>", "<tpEmit>9</tpEmit>", ""},  // an unknown code reads its first value
+      // A number, date or code whose text is none of its type or table is refused naming it.
+      {"<tpEmit>1</tpEmit>", "<tpEmit>9</tpEmit>", "Campo <infDPS/tpEmit> com conteúdo inválido: \"9\""},
+      {"<tpAmb>2</tpAmb>", "<tpAmb>3</tpAmb>", "Campo <infDPS/tpAmb> com conteúdo inválido: \"3\""},
+      {"<dCompet>", "<dCompet>x", "Campo <infDPS/dCompet> com conteúdo inválido: \"x"},
+      {"<vServ>", "<vServ>1O", "Campo <vServPrest/vServ> com conteúdo inválido: \"1O"},
+      {"<opSimpNac>", "<opSimpNac>7", "Campo <regTrib/opSimpNac> com conteúdo inválido: \"7"},
+      {"<tribISSQN>", "<tribISSQN>x", "Campo <tribMun/tribISSQN> com conteúdo inválido: \"x"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.para);
     std::string xml = base;
-    xml.replace(xml.find(c.de), std::string(c.de).size(), c.para);
+    const size_t p = xml.find(c.de);
+    ASSERT_NE(p, std::string::npos);
+    xml.replace(p, std::string(c.de).size(), c.para);
     TNFSe n;
-    EXPECT_EQ(ExceptionMessage([&] { Ler(xml, n); }), c.erro);
+    EXPECT_EQ(ExceptionMessage([&] { Ler(xml, n); }).substr(0, std::string(c.erro).size()), c.erro);
   }
   TNFSe vazia;
   EXPECT_EQ(ExceptionMessage([&] { Ler("", vazia); }), "Arquivo xml não carregado.");

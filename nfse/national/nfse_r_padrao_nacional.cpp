@@ -112,9 +112,9 @@ void TNFSeR_PadraoNacional::LerNFSe(TNode ARaiz) {
   inf.xTribMun = Texto(no, "xTribMun");
   inf.xNBS = Texto(no, "xNBS");
   inf.verAplic = Texto(no, "verAplic");
-  inf.ambGer = CodigoLeniente(StrParaambGer, Texto(no, "ambGer"));
-  inf.tpEmis = CodigoLeniente(StrParatpEmis, Texto(no, "tpEmis"));
-  inf.procEmi = CodigoLeniente(StrParaprocEmi, Texto(no, "procEmi"));
+  inf.ambGer = LerCodigo(no, "ambGer", StrParaambGer);
+  inf.tpEmis = LerCodigo(no, "tpEmis", StrParatpEmis);
+  inf.procEmi = LerCodigo(no, "procEmi", StrParaprocEmi);
   inf.cStat = Inteiro(no, "cStat");
   inf.dhProc = DataHora(no, "dhProc");
   inf.dhProcFuso = Fuso(no, "dhProc");
@@ -263,11 +263,10 @@ void TNFSeR_PadraoNacional::LerDPS(TNode APai) {
   NFSe->IdentificacaoRps.Serie = Texto(no, "serie");
   NFSe->IdentificacaoRps.Numero = Texto(no, "nDPS");
   NFSe->Competencia = Data(no, "dCompet");
-  NFSe->tpEmit = CodigoLeniente(StrParatpEmit, Texto(no, "tpEmit"));
+  NFSe->tpEmit = LerCodigo(no, "tpEmit", StrParatpEmit);
   NFSe->cMotivoEmisTI = StrParacMotivoEmisTI(Texto(no, "cMotivoEmisTI"));
   NFSe->cLocEmi = Texto(no, "cLocEmi");
-  bool ok = false;
-  NFSe->Producao = Owner().StrToSimNao(ok, Texto(no, "tpAmb"));
+  NFSe->Producao = LerCodigoDoProvedor(no, "tpAmb", &IOrvoNFSeXProvider::StrToSimNao);
 
   LerSubst(Filho(no, "subst"));
   LerPrest(Filho(no, "prest"));
@@ -288,7 +287,7 @@ void TNFSeR_PadraoNacional::LerSubst(TNode ANode) {
   if (!ANode) return;
   TSubstituicao& s = NFSe->subst;
   s.chSubstda = Texto(ANode, "chSubstda");
-  s.cMotivo = CodigoLeniente(StrParacMotivo, Texto(ANode, "cMotivo"));
+  s.cMotivo = LerCodigo(ANode, "cMotivo", StrParacMotivo);
   s.xMotivo = Texto(ANode, "xMotivo");
   NFSe->NfseSubstituida = s.chSubstda.size() > 23 ? s.chSubstda.substr(23, 13) : std::string();
   NFSe->OutrasInformacoes += "\r\nChave da NFSe Substituida: " + s.chSubstda;
@@ -301,7 +300,7 @@ void TNFSeR_PadraoNacional::LerPrest(TNode ANode) {
   TIdentificacao& id = p.IdentificacaoPrestador;
   SeVazio(id.CpfCnpj, ObterCNPJCPF(ANode));
   if (id.CpfCnpj.empty()) SeVazio(id.Nif, Texto(ANode, "NIF"));
-  if (id.Nif.empty()) id.cNaoNIF = CodigoLeniente(StrParaNaoNIF, Texto(ANode, "cNaoNIF"));
+  if (id.Nif.empty()) id.cNaoNIF = LerCodigo(ANode, "cNaoNIF", StrParaNaoNIF);
   id.CAEPF = Texto(ANode, "CAEPF");
   SeVazio(id.InscricaoMunicipal, Texto(ANode, "IM"));
   SeVazio(p.RazaoSocial, Texto(ANode, "xNome"));
@@ -331,10 +330,13 @@ void TNFSeR_PadraoNacional::LerPrest(TNode ANode) {
   SeVazio(p.Contato.Email, Texto(ANode, "email"));
 
   if (TNode reg = Filho(ANode, "regTrib")) {
-    NFSe->OptanteSN = CodigoLeniente(StrParaOptanteSN, Texto(reg, "opSimpNac"));
-    NFSe->RegimeApuracaoSN = CodigoLeniente(StrParaRegimeApuracaoSN, Texto(reg, "regApTribSN"));
-    bool ok = false;
-    NFSe->RegimeEspecialTributacao = Owner().StrToRegimeEspecialTributacao(ok, Texto(reg, "regEspTrib"));
+    NFSe->OptanteSN = LerCodigo(reg, "opSimpNac", StrParaOptanteSN);
+    NFSe->RegimeApuracaoSN = LerCodigo(reg, "regApTribSN", StrParaRegimeApuracaoSN);
+    // The layout's "0" is no special regime, which a provider's table may hold as the empty code.
+    NFSe->RegimeEspecialTributacao =
+        Texto(reg, "regEspTrib") == "0"
+            ? TnfseRegimeEspecialTributacao::retNenhum
+            : LerCodigoDoProvedor(reg, "regEspTrib", &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao);
   }
 }
 
@@ -342,7 +344,7 @@ void TNFSeR_PadraoNacional::LerParte(TNode ANode, TIdentificacao& AId, std::stri
                                      TEndereco& AEndereco, TContato& AContato, bool ABuscarNome) {
   AId.CpfCnpj = ObterCNPJCPF(ANode);
   if (AId.CpfCnpj.empty()) AId.Nif = Texto(ANode, "NIF");
-  if (AId.Nif.empty()) AId.cNaoNIF = CodigoLeniente(StrParaNaoNIF, Texto(ANode, "cNaoNIF"));
+  if (AId.Nif.empty()) AId.cNaoNIF = LerCodigo(ANode, "cNaoNIF", StrParaNaoNIF);
   AId.CAEPF = Texto(ANode, "CAEPF");
   AId.InscricaoMunicipal = Texto(ANode, "IM");
   ARazaoSocial = Texto(ANode, "xNome");
@@ -415,13 +417,13 @@ void TNFSeR_PadraoNacional::LerServ(TNode ANode) {
 
   if (TNode ce = Filho(ANode, "comExt")) {
     TComExterior& c = s.comExt;
-    c.mdPrestacao = CodigoLeniente(StrParamdPrestacao, Texto(ce, "mdPrestacao"));
-    c.vincPrest = CodigoLeniente(StrParavincPrest, Texto(ce, "vincPrest"));
+    c.mdPrestacao = LerCodigo(ce, "mdPrestacao", StrParamdPrestacao);
+    c.vincPrest = LerCodigo(ce, "vincPrest", StrParavincPrest);
     c.tpMoeda = Inteiro(ce, "tpMoeda");
     c.vServMoeda = Decimal(ce, "vServMoeda");
-    c.mecAFComexP = CodigoLeniente(StrParamecAFComexP, Texto(ce, "mecAFComexP"));
-    c.mecAFComexT = CodigoLeniente(StrParamecAFComexT, Texto(ce, "mecAFComexT"));
-    c.movTempBens = CodigoLeniente(StrParaMovTempBens, Texto(ce, "movTempBens"));
+    c.mecAFComexP = LerCodigo(ce, "mecAFComexP", StrParamecAFComexP);
+    c.mecAFComexT = LerCodigo(ce, "mecAFComexT", StrParamecAFComexT);
+    c.movTempBens = LerCodigo(ce, "movTempBens", StrParaMovTempBens);
     c.nDI = Texto(ce, "nDI");
     c.nRE = Texto(ce, "nRE");
     c.mdic = Inteiro(ce, "mdic");
@@ -429,8 +431,8 @@ void TNFSeR_PadraoNacional::LerServ(TNode ANode) {
 
   if (TNode loc = Filho(ANode, "lsadppu")) {
     TLocacao& l = s.Locacao;
-    l.categ = CodigoLeniente(StrParacateg, Texto(loc, "categ"));
-    l.objeto = CodigoLeniente(StrParaobjeto, Texto(loc, "objeto"));
+    l.categ = LerCodigo(loc, "categ", StrParacateg);
+    l.objeto = LerCodigo(loc, "objeto", StrParaobjeto);
     l.extensao = Texto(loc, "extensao");
     l.nPostes = Inteiro(loc, "nPostes");
   }
@@ -455,9 +457,9 @@ void TNFSeR_PadraoNacional::LerServ(TNode ANode) {
 
   if (TNode rod = Filho(ANode, "explRod")) {
     TExplRod& r = s.ExplRod;
-    r.categVeic = CodigoLeniente(StrParacategVeic, Texto(rod, "categVeic"));
+    r.categVeic = LerCodigo(rod, "categVeic", StrParacategVeic);
     r.nEixos = Inteiro(rod, "nEixos");
-    r.rodagem = CodigoLeniente(StrPararodagem, Texto(rod, "rodagem"));
+    r.rodagem = LerCodigo(rod, "rodagem", StrPararodagem);
     r.sentido = Texto(rod, "sentido");
     r.placa = Texto(rod, "placa");
     r.codAcessoPed = Texto(rod, "codAcessoPed");
@@ -526,8 +528,7 @@ void TNFSeR_PadraoNacional::LerDocDedRed(TNode ANode) {
     }
     d.nDocFisc = Texto(doc, "nDocFisc");
     d.nDoc = Texto(doc, "nDoc");
-    bool ok = false;
-    d.tpDedRed = Owner().StrTotpDedRed(ok, Texto(doc, "tpDedRed"));
+    d.tpDedRed = LerCodigoDoProvedor(doc, "tpDedRed", &IOrvoNFSeXProvider::StrTotpDedRed);
     d.xDescOutDed = Texto(doc, "xDescOutDed");
     d.dtEmiDoc = Data(doc, "dtEmiDoc");
     d.vDedutivelRedutivel = Decimal(doc, "vDedutivelRedutivel");

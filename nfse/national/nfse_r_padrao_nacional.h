@@ -3,8 +3,9 @@
 // read into a note with the values the document leaves to be derived (net amount, federal
 // withholdings, totals); and the note's INI form in the national-standard keys.
 //
-// Codes fall back to the first value of their enumeration when the text is not one of them,
-// except the reason a taker or intermediary issues ("cMotivoEmisTI"), which raises.
+// A number, date or code whose text is no value of its type or table raises naming the field
+// ("Campo <grupo/tag> com conteúdo inválido: ..."); the reason a taker or intermediary issues
+// ("cMotivoEmisTI") raises the conversion's own error.
 #pragma once
 #include <memory>
 #include <string>

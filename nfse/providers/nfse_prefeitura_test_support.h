@@ -748,6 +748,9 @@ inline OperacaoDaCidade OperacaoDefDaCidade(const OperacaoAbrasf2& o, const std:
 struct RespostasAbrasf2 {
   std::function<std::string(const std::string& elemento)> nsDaResposta;
   std::string nsTipos;
+  // The RPS type and status in the city's own codes.
+  std::string tipoRps = "1";
+  std::string statusRps = "1";
 
   // The answer element holding `conteudo`, in its namespace, the types under "ns4".
   std::string Raiz(const std::string& elemento, const std::string& conteudo) const {
@@ -769,8 +772,8 @@ struct RespostasAbrasf2 {
     };
     const std::string declaracao =
         "<ns4:InfDeclaracaoPrestacaoServico Id=\"dec" + rps + "\">" +
-        e("Rps", e("IdentificacaoRps", e("Numero", rps) + e("Serie", "A") + e("Tipo", "1")) +
-                     e("DataEmissao", "2026-12-14") + e("Status", "1")) +
+        e("Rps", e("IdentificacaoRps", e("Numero", rps) + e("Serie", "A") + e("Tipo", tipoRps)) +
+                     e("DataEmissao", "2026-12-14") + e("Status", statusRps)) +
         e("Competencia", "2026-12-01") +
         e("Servico", e("Valores", e("ValorServicos", "1000.00") + valoresExtra) + e("IssRetido", "2") +
                          e("ItemListaServico", "01.07") + e("Discriminacao", "Suporte A &amp; B") +

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "dfe/exceptions.h"
+#include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/xml_base.h"
 #include "foundation/json.h"
 #include "foundation/util_datetime.h"
@@ -312,19 +313,58 @@ std::string TNFSeRClass::Texto(TNode ANode, std::string_view ANome) {
 }
 
 int TNFSeRClass::Inteiro(TNode ANode, std::string_view ANome) {
-  return static_cast<int>(rtl::VarToInt64(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcInt)));
+  return static_cast<int>(rtl::VarToInt64(Conteudo(ANode, ANome, TOrvoTipoCampo::tcInt)));
 }
 
 double TNFSeRClass::Decimal(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDouble(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDe2));
+  return rtl::VarToDouble(Conteudo(ANode, ANome, TOrvoTipoCampo::tcDe2));
 }
 
 rtl::TDateTime TNFSeRClass::Data(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDat));
+  return rtl::VarToDateTime(Conteudo(ANode, ANome, TOrvoTipoCampo::tcDat));
 }
 
 rtl::TDateTime TNFSeRClass::DataHora(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDatHor));
+  return rtl::VarToDateTime(Conteudo(ANode, ANome, TOrvoTipoCampo::tcDatHor));
+}
+
+rtl::Variant TNFSeRClass::Conteudo(TNode ANode, std::string_view ANome, TOrvoTipoCampo ATipo) {
+  return ConteudoDoCampo(ANode, ANome, Filho(ANode, ANome), ATipo);
+}
+
+void TNFSeRClass::CampoInvalido(TNode AGrupo, std::string_view ANome, TNode ACampo) {
+  dfe::TCamposEstritos<EOrvoNFSeCampoInvalido>::Invalido(AGrupo, ANome, ACampo);
+}
+
+namespace {
+
+// A sign and digits only: the lenient conversion keeps the digits of any text ("12a" is 12,
+// "1.5" is 15).
+bool SoSinalEDigitos(std::string_view texto) {
+  if (!texto.empty() && (texto.front() == '-' || texto.front() == '+')) texto.remove_prefix(1);
+  return !texto.empty() && std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+rtl::Variant TNFSeRClass::ConteudoDoCampo(TNode AGrupo, std::string_view ANome, TNode ACampo, TOrvoTipoCampo ATipo) {
+  using Campos = dfe::TCamposEstritos<EOrvoNFSeCampoInvalido>;
+  // What the lenient conversion reads is the value; the checks only refuse the texts it read as
+  // a default.
+  if (dfe::eh_tipo_data_hora(ATipo))
+    return Campos::DataHora(AGrupo, ANome, ACampo, [&] { return dfe::ConteudoTipadoDoNo(ACampo, ATipo); });
+  rtl::Variant valor = dfe::ConteudoTipadoDoNo(ACampo, ATipo);
+  if (dfe::casas_decimais(ATipo) > 0) {
+    Campos::Decimal(AGrupo, ANome, ACampo, rtl::VarToDouble(valor));
+  } else if (ATipo == TOrvoTipoCampo::tcInt) {
+    Campos::Inteiro(AGrupo, ANome, ACampo);
+  } else if (ATipo == TOrvoTipoCampo::tcInt64 && ACampo) {
+    const std::string texto = rtl::Trim(ACampo->Content());
+    bool ok = texto.empty();
+    if (!ok && SoSinalEDigitos(texto)) dfe::inteiro_dos_digitos(texto, true, ok);
+    if (!ok) Campos::Invalido(AGrupo, ANome, ACampo);
+  }
+  return valor;
 }
 
 std::string TNFSeRClass::Fuso(TNode ANode, std::string_view ANome) {

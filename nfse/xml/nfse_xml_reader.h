@@ -11,6 +11,7 @@
 
 #include "dfe/xml/xml_reader.h"
 #include "nfse/codes/nfse_conversao.h"
+#include "nfse/config/nfse_configuracoes.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_provider.h"
 #include "nfse/xml/nfse_limpeza.h"
@@ -20,6 +21,13 @@
 #include "platform/rtl/string_list.h"
 
 namespace orvo::nfse {
+
+// A field of a note or RPS whose text is no value of its type or table: the reader knew the
+// document and stopped at that field ("Campo <grupo/tag> com conteúdo inválido: ...").
+class EOrvoNFSeCampoInvalido : public EOrvoNFSeException {
+ public:
+  using EOrvoNFSeException::EOrvoNFSeException;
+};
 
 class TNFSeRClass : public dfe::TOrvoXmlReader {
  public:
@@ -130,7 +138,8 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   // The writer's deduction documents with their suppliers.
   void LerDocumentosDeducao(const rtl::IniFormLookup& AForm);
 
-  // The parallel-table conversions: a text that is no code gives the enumeration's first value.
+  // The parallel-table conversions: a text that is no code gives the enumeration's first value
+  // (left to the providers' own readers; the shared readers read codes with LerCodigo).
   template <class F>
   static auto CodigoLeniente(F AConverter, const std::string& ATexto) {
     bool ok = false;
@@ -154,13 +163,39 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
     const T valor = AConverter(ok, ACodigo);
     return ok && !ACodigo.empty() ? valor : T{};
   }
-  // Typed reads of a child found by its local name (nothing found: empty, zero).
+  // Typed reads of a child found by its local name (nothing found or an empty text: empty, zero,
+  // no date). A child whose text is no value of its type (letters in a number, a date that is
+  // none, an integer beyond its range, NaN) raises EOrvoNFSeCampoInvalido
+  // "Campo <grupo/tag> com conteúdo inválido: "<text>"". Texts written loosely read as their
+  // value: blanks around it, a decimal comma, a date-time with or without its zone.
   static TNode Filho(TNode ANode, std::string_view ANome);
   std::string Texto(TNode ANode, std::string_view ANome);
   int Inteiro(TNode ANode, std::string_view ANome);
   double Decimal(TNode ANode, std::string_view ANome);
   rtl::TDateTime Data(TNode ANode, std::string_view ANome);
   rtl::TDateTime DataHora(TNode ANode, std::string_view ANome);
+  // The child's content read as ATipo, strictly as above.
+  rtl::Variant Conteudo(TNode ANode, std::string_view ANome, dfe::TOrvoTipoCampo ATipo);
+  // The content of ACampo, a child of AGrupo named ANome (the names the message gives), strictly.
+  static rtl::Variant ConteudoDoCampo(TNode AGrupo, std::string_view ANome, TNode ACampo, dfe::TOrvoTipoCampo ATipo);
+  [[noreturn]] static void CampoInvalido(TNode AGrupo, std::string_view ANome, TNode ACampo);
+  // A code through its table's converter (ok, text): an empty or missing child gives what the
+  // converter gives for no text; a text the table lacks raises as above.
+  template <class F>
+  auto LerCodigo(TNode ANode, std::string_view ANome, F AConverter) {
+    TNode campo = Filho(ANode, ANome);
+    const std::string texto = Texto(ANode, ANome);
+    bool ok = false;
+    auto valor = AConverter(ok, texto);
+    if (!ok && !texto.empty()) CampoInvalido(ANode, ANome, campo);
+    return valor;
+  }
+  // The same through the provider's own table (Owner().StrTo...).
+  template <class T>
+  T LerCodigoDoProvedor(TNode ANode, std::string_view ANome,
+                        T (IOrvoNFSeXProvider::*AConverter)(bool&, std::string_view)) {
+    return LerCodigo(ANode, ANome, [&](bool& ok, const std::string& s) { return (Owner().*AConverter)(ok, s); });
+  }
   // The zone offset ("-03:00") the child's date-time carries; empty when it has none.
   std::string Fuso(TNode ANode, std::string_view ANome);
   // The child's text with the provider's line-break text made CR LF.

@@ -6,17 +6,6 @@
 
 namespace orvo::nfse {
 
-namespace {
-
-// The reason of a missing NIF: an empty text or one that is no code reads as "not informed".
-TNaoNIF LerNaoNIF(const std::string& texto) {
-  bool ok = false;
-  const TNaoNIF valor = StrParaNaoNIF(ok, texto);
-  return ok ? valor : TNaoNIF::tnnNaoInformado;
-}
-
-}  // namespace
-
 void TNFSeRClass::ExtrairIBSCBS(TNode ANode, TIBSCBSDPS& IBSCBS) {
   if (!ANode) return;
   if (const std::string fin = Texto(ANode, "finNFSe"); !fin.empty()) IBSCBS.finNFSe = StrParafinNFSe(fin);
@@ -48,7 +37,9 @@ void TNFSeRClass::ExtrairDest(TNode ANode, TDadosdaPessoa& Dest) {
   if (!ANode) return;
   Dest.CNPJCPF = ObterCNPJCPF(ANode);
   Dest.NIF = Texto(ANode, "NIF");
-  Dest.cNaoNIF = LerNaoNIF(Texto(ANode, "cNaoNIF"));
+  // The reason of a missing NIF: none written is "not informed".
+  Dest.cNaoNIF =
+      Texto(ANode, "cNaoNIF").empty() ? TNaoNIF::tnnNaoInformado : LerCodigo(ANode, "cNaoNIF", StrParaNaoNIF);
   Dest.xNome = Texto(ANode, "xNome");
   ExtrairEnderecoDest(Filho(ANode, "end"), Dest.ender);
   Dest.fone = Texto(ANode, "fone");
@@ -141,7 +132,8 @@ void TNFSeRClass::ExtrairFornec(TNode ANode, Tfornec& Fornec) {
   if (!ANode) return;
   Fornec.CNPJCPF = ObterCNPJCPF(ANode);
   Fornec.NIF = Texto(ANode, "NIF");
-  Fornec.cNaoNIF = LerNaoNIF(Texto(ANode, "cNaoNIF"));
+  Fornec.cNaoNIF =
+      Texto(ANode, "cNaoNIF").empty() ? TNaoNIF::tnnNaoInformado : LerCodigo(ANode, "cNaoNIF", StrParaNaoNIF);
   Fornec.xNome = Texto(ANode, "xNome");
 }
 

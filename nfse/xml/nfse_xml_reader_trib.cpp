@@ -9,7 +9,7 @@ void TNFSeRClass::LerGrupoTribMun(TNode ANode, double AValorIss) {
   if (!ANode) return;
   TValores& v = NFSe->Servico.Valores;
   TtribMun& t = v.tribMun;
-  t.tribISSQN = CodigoLeniente(StrParatribISSQN, Texto(ANode, "tribISSQN"));
+  t.tribISSQN = LerCodigo(ANode, "tribISSQN", StrParatribISSQN);
   t.cPaisResult = SiglaPaisParaCodigoBacen(Texto(ANode, "cPaisResult"));
   if (TNode bm = Filho(ANode, "BM")) {
     t.nBM = Texto(bm, "nBM");
@@ -17,11 +17,11 @@ void TNFSeRClass::LerGrupoTribMun(TNode ANode, double AValorIss) {
     t.pRedBCBM = Decimal(bm, "pRedBCBM");
   }
   if (TNode susp = Filho(ANode, "exigSusp")) {
-    t.tpSusp = CodigoLeniente(StrParatpSusp, Texto(susp, "tpSusp"));
+    t.tpSusp = LerCodigo(susp, "tpSusp", StrParatpSusp);
     t.nProcesso = Texto(susp, "nProcesso");
   }
-  t.tpImunidade = CodigoLeniente(StrParatpImunidade, Texto(ANode, "tpImunidade"));
-  t.tpRetISSQN = CodigoLeniente(StrParatpRetISSQN, Texto(ANode, "tpRetISSQN"));
+  t.tpImunidade = LerCodigo(ANode, "tpImunidade", StrParatpImunidade);
+  t.tpRetISSQN = LerCodigo(ANode, "tpRetISSQN", StrParatpRetISSQN);
   t.pAliq = Decimal(ANode, "pAliq");
   const bool retido = t.tpRetISSQN != TtpRetISSQN::trNaoRetido;
   v.IssRetido = retido ? TnfseSituacaoTributaria::stRetencao : TnfseSituacaoTributaria::stNormal;
@@ -33,13 +33,13 @@ void TNFSeRClass::LerGrupoTribFed(TNode ANode, bool ASoAcimaDeZero) {
   TValores& v = NFSe->Servico.Valores;
   TtribFed& t = v.tribFed;
   if (TNode pis = Filho(ANode, "piscofins")) {
-    t.CST = CodigoLeniente(StrParaCST, Texto(pis, "CST"));
+    t.CST = LerCodigo(pis, "CST", StrParaCST);
     t.vBCPisCofins = Decimal(pis, "vBCPisCofins");
     t.pAliqPis = Decimal(pis, "pAliqPis");
     t.pAliqCofins = Decimal(pis, "pAliqCofins");
     t.vPis = Decimal(pis, "vPis");
     t.vCofins = Decimal(pis, "vCofins");
-    t.tpRetPisCofins = CodigoLeniente(StrParatpRetPisCofins, Texto(pis, "tpRetPisCofins"));
+    t.tpRetPisCofins = LerCodigo(pis, "tpRetPisCofins", StrParatpRetPisCofins);
     v.ValorPis = t.vPis;
     v.ValorCofins = t.vCofins;
   }
@@ -70,8 +70,8 @@ void TNFSeRClass::LerGrupoTotTrib(TNode ANode) {
     t.pTotTribEst = Decimal(per, "pTotTribEst");
     t.pTotTribMun = Decimal(per, "pTotTribMun");
   }
-  const std::string indicador = Texto(ANode, "indTotTrib");
-  t.indTotTrib = CodigoLeniente(StrParaindTotTrib, indicador.empty() ? std::string("1") : indicador);
+  t.indTotTrib = Texto(ANode, "indTotTrib").empty() ? CodigoLeniente(StrParaindTotTrib, std::string("1"))
+                                                    : LerCodigo(ANode, "indTotTrib", StrParaindTotTrib);
   t.pTotTribSN = Decimal(ANode, "pTotTribSN");
 }
 

@@ -509,11 +509,6 @@ TEST_F(LeiauteConam, TheNfseAsEachCaseSays) {
          EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIr, 15);
          EXPECT_DOUBLE_EQ(n.Servico.Valores.RetencoesFederais, 15);
        }},
-      {"numbers that are not numbers", datas + "<VlNFS>cem</VlNFS><VlIss>x</VlIss>",
-       [](const TNFSe& n) {
-         EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 0);
-         EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIss, 0);
-       }},
       // A record without its RPS date reads whole, with the zero date.
       {"no RPS date", "<DtEmi>22/08/2023</DtEmi><VlNFS>100,00</VlNFS><RazSocTom>Cliente</RazSocTom>",
        [](const TNFSe& n) {
@@ -537,6 +532,9 @@ TEST_F(LeiauteConam, TheNfseAsEachCaseSays) {
     EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
     c.conferir(n);
   }
+  // An amount that is no number stops the reading naming it, where it read as 0.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(NfseConam(datas + "<VlNFS>cem</VlNFS>")); }),
+            "Campo <Reg20Item/VlNFS> com conteúdo inválido: \"cem\"");
 }
 
 TEST_F(LeiauteConam, AnNfseUnderItsOwnRoot) {

@@ -31,7 +31,7 @@ bool TNFSeR_GeisWeb::LerXml() {
 }
 
 rtl::TDateTime TNFSeR_GeisWeb::DataGeisWeb(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), dfe::TOrvoTipoCampo::tcDatVcto));
+  return rtl::VarToDateTime(Conteudo(ANode, ANome, dfe::TOrvoTipoCampo::tcDatVcto));
 }
 
 void TNFSeR_GeisWeb::LerXmlNfse(TNode ANode) {

@@ -108,7 +108,7 @@ TEST_F(LeiauteInfisc, TheReaderTable) {
                              Det("<cServ>2</cServ><localTributacao>4304606</localTributacao>")),
        [](const TNFSe& n) { EXPECT_EQ(n.Servico.MunicipioIncidencia, 4303905); }},
       {"integers by their digits or 0",
-       Documento("<cNFS-e>A1-2</cNFS-e>", "", Det("<localTributacao>abc</localTributacao>"), "",
+       Documento("<cNFS-e>12</cNFS-e>", "", Det("<localTributacao>abc</localTributacao>"), "",
                  "<transportadora><cMunTrans></cMunTrans><cPaisTrans>x</cPaisTrans></transportadora>"),
        [](const TNFSe& n) {
          EXPECT_EQ(n.cNFSe, 12);
@@ -178,6 +178,8 @@ TEST_F(LeiauteInfisc, BadInputRaisesTheReadersTexts) {
       {"<?xml version=\"1.0\"?>", "Arquivo xml vazio."},
       {"<NFS-e><infNFSe><Id><natOp>999</natOp></Id></infNFSe></NFS-e>",
        "Valor string inválido para TnfseNaturezaOperacao: 999"},
+      {"<NFS-e><infNFSe><Id><cNFS-e>A1-2</cNFS-e></Id></infNFSe></NFS-e>",
+       "Campo <Id/cNFS-e> com conteúdo inválido: \"A1-2\""},
   };
   for (const auto& c : casos) {
     TNFSe n;

@@ -65,11 +65,11 @@ rtl::TDateTime TNFSeR_IPM::DataEHora(TNode ANode, const char* AData, const char*
 }
 
 double TNFSeR_IPM::Decimal10(TNode ANode, const char* ANome) {
-  return rtl::VarToDouble(ObterConteudo(Filho(ANode, ANome), dfe::TOrvoTipoCampo::tcDe10));
+  return rtl::VarToDouble(Conteudo(ANode, ANome, dfe::TOrvoTipoCampo::tcDe10));
 }
 
 rtl::TDateTime TNFSeR_IPM::DataIpm(TNode ANode, const char* ANome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), dfe::TOrvoTipoCampo::tcDatVcto));
+  return rtl::VarToDateTime(Conteudo(ANode, ANome, dfe::TOrvoTipoCampo::tcDatVcto));
 }
 
 void TNFSeR_IPM::LerRps(TNode ANode) {

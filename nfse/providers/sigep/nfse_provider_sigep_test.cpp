@@ -56,7 +56,7 @@ struct CidadeSigep {
   orvo::testing::TempDir pasta;
   PrefeituraDeTeste cidade;
   TOrvoNFSeX nfse;
-  const RespostasAbrasf2 respostas{[](const std::string&) { return std::string(kNsAbrasf2); }, kNsAbrasf2};
+  const RespostasAbrasf2 respostas{[](const std::string&) { return std::string(kNsAbrasf2); }, kNsAbrasf2, "R1", "CO"};
 
   explicit CidadeSigep(const std::string& usuario = "usuario<1>", const std::string& senha = kSenha,
                        bool validar = false) {
@@ -216,6 +216,27 @@ TEST(SigepNaPrefeitura, TheUnitSendAndTheBatchQueryReadTheirAnswers) {
   for (int i = 0; i < s.nfse.NotasFiscais().Count(); ++i)
     lida = lida || s.nfse.NotasFiscais().Items(i)->NFSe().Numero == "602";
   EXPECT_TRUE(lida);
+}
+
+// A returned note whose RPS status is none of the city's codes is no success: the send answers
+// the reading's error naming the field, and no half-read note is kept as issued.
+TEST(SigepNaPrefeitura, AReturnedNoteWithAFieldThatIsNoValueIsAFailureNamingIt) {
+  CidadeSigep s;
+  const RespostasAbrasf2 respostas{[](const std::string&) { return std::string(kNsAbrasf2); }, kNsAbrasf2, "R1", "ZZ"};
+  s.Oferecer("GerarNfse", [&](const std::string&) {
+    return respostas.ListaNfse("GerarNfseResposta", {"42"}, 601, "11222333000181");
+  });
+  s.NovaNota("42");
+  s.nfse.Emitir("7", TmodoEnvio::meUnitario, false);
+  const Mensagens erros = ErrosDaResposta(s.nfse.WebService().Emite());
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].first, "X999");
+  EXPECT_TRUE(erros[0].second.ends_with("Campo <Rps/Status> com conteúdo inválido: \"ZZ\"")) << erros[0].second;
+  EXPECT_FALSE(s.nfse.WebService().Emite().Sucesso);
+  ASSERT_EQ(s.nfse.NotasFiscais().Count(), 1);
+  const TNFSe& nota = s.nfse.NotasFiscais().Items(0)->NFSe();
+  EXPECT_EQ(nota.IdentificacaoRps.Numero, "42");
+  EXPECT_EQ(nota.Numero, "") << "the city's number is not taken from a note that did not read";
 }
 
 // Without the user only "X119", without the password only "X120": nothing reaches the city.

@@ -75,7 +75,7 @@ bool TNFSeR_SmarAPD::LerXml() {
 }
 
 rtl::TDateTime TNFSeR_SmarAPD::DataSmarAPD(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), dfe::TOrvoTipoCampo::tcDatVcto));
+  return rtl::VarToDateTime(Conteudo(ANode, ANome, dfe::TOrvoTipoCampo::tcDatVcto));
 }
 
 // ---- The NFS-e -----------------------------------------------------------------------------------

@@ -279,7 +279,7 @@ TEST_F(RpsSpeedGov, TheReaderTakesTheGroupsOfTheNFSe) {
       "<CLocEmi>3550308</CLocEmi><CTribNac>010701</CTribNac><OpSimpNac>3</OpSimpNac><RegApTribSN>2</RegApTribSN>"
       "<dCompet>2025-03-01</dCompet></DadosDPS>"
       "<Destinatario><CnpjCpf>11444777000161</CnpjCpf><Nome>Filial Norte</Nome><Cidade>Curitiba</Cidade>"
-      "<CodMunicipio>4106902</CodMunicipio><CodPais>x</CodPais></Destinatario>"
+      "<CodMunicipio>4106902</CodMunicipio><CodPais></CodPais></Destinatario>"
       "<ControleIBSCBS><FinNFSe>0</FinNFSe><IndFinal>1</IndFinal><IndDest>1</IndDest><CIndOp>100301</CIndOp>"
       "<CST>000</CST></ControleIBSCBS>"
       "<IBSCBS><IBSUFValor>1.50</IBSUFValor><IBSMunValor>0.25</IBSMunValor><IBSValorTotal>9</IBSValorTotal>"
@@ -307,6 +307,12 @@ TEST_F(RpsSpeedGov, TheReaderTakesTheGroupsOfTheNFSe) {
   EXPECT_EQ(lida.IBSCBS.valores.ValorIbsMunicipal, 0.25);
   EXPECT_EQ(lida.infNFSe.IBSCBS.cLocalidadeIncid, 3550308);
   EXPECT_EQ(lida.infNFSe.IBSCBS.xLocalidadeIncid, "Sao Paulo");
+  // A country code that is no number stops the reading naming it, where it read as 0.
+  std::string paisRuim = nfseXml;
+  paisRuim.replace(paisRuim.find("<CodPais></CodPais>"), 19, "<CodPais>x</CodPais>");
+  TNFSe ruim;
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(paisRuim, ruim); }),
+            "Campo <Destinatario/CodPais> com conteúdo inválido: \"x\"");
 
   // Without the groups the tax-reform fields keep what they held.
   TNFSe outra;

@@ -338,7 +338,7 @@ TEST_F(LeiauteWebFisco, TheNfseReadsBack) {
        2, 1000, TStatusNFSe::snNormal},
       {"no value: the taxable value", "<nfevalor>0</nfevalor><nfevaltributavel>275.40</nfevaltributavel>", 0, 275.40,
        TStatusNFSe::snNormal},
-      {"cancelled", "<nfevalor>x</nfevalor><nfestatus>SIM</nfestatus>", 0, 0, TStatusNFSe::snCancelado},
+      {"cancelled", "<nfevalor></nfevalor><nfestatus>SIM</nfestatus>", 0, 0, TStatusNFSe::snCancelado},
       {"cancelled in lower case", "<nfestatus>sim</nfestatus>", 0, 0, TStatusNFSe::snCancelado},
   };
   Preparar(TVersaoNFSe::ve100, dfe::TOrvoTipoAmbiente::taHomologacao);
@@ -408,7 +408,7 @@ TEST_F(LeiauteWebFisco, TheWritersDocumentsReadBackAsRps) {
   EXPECT_EQ(lida.Prestador.DataInicioAtividade, rtl::EncodeDate(2020, 3, 1));
 }
 
-// What cannot be read is refused with the layout's texts; fields that are no numbers read 0.
+// What cannot be read is refused with the layout's texts, a number that is none naming its field.
 TEST_F(LeiauteWebFisco, BadInputToTheReader) {
   Preparar(TVersaoNFSe::ve100, dfe::TOrvoTipoAmbiente::taHomologacao);
   struct Caso {
@@ -418,6 +418,10 @@ TEST_F(LeiauteWebFisco, BadInputToTheReader) {
   const Caso casos[] = {
       {"", "Arquivo xml não carregado."},
       {"<?xml version=\"1.0\"?>", "Arquivo xml vazio."},
+      {"<EnvNfe><ctr>9</ctr><val>abc</val></EnvNfe>", "Campo <EnvNfe/val> com conteúdo inválido: \"abc\""},
+      {"<EnvNfe><ctr>9</ctr><ccib>x1</ccib></EnvNfe>", "Campo <EnvNfe/ccib> com conteúdo inválido: \"x1\""},
+      {"<item><nfenumero>5</nfenumero><nfevalor>x</nfevalor></item>",
+       "Campo <item/nfevalor> com conteúdo inválido: \"x\""},
   };
   for (const Caso& c : casos) {
     TNFSe n;
@@ -430,7 +434,7 @@ TEST_F(LeiauteWebFisco, BadInputToTheReader) {
       EXPECT_EQ(std::string(e.what()), c.erro);
     }
   }
-  const TNFSe n = Ler("<EnvNfe><ctr>9</ctr><val>abc</val><ccib>x1</ccib><infocomextmodoprest>99</infocomextmodoprest>"
+  const TNFSe n = Ler("<EnvNfe><ctr>9</ctr><val></val><ccib></ccib><infocomextmodoprest>99</infocomextmodoprest>"
                       "<dataemissao>ontem</dataemissao></EnvNfe>");
   EXPECT_EQ(n.IdentificacaoRps.Numero, "9");
   EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 0);

@@ -372,10 +372,14 @@ TEST_F(TEFDial, LogHidesCardData) {
   tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
   ecf.Venda(10, 'P');
   ASSERT_TRUE(tef->CRT(10, "01"));
-  const std::string texto = testing::ReadFileBytes(log);
+  std::string texto = testing::ReadFileBytes(log);
   EXPECT_TRUE(texto.starts_with("-- ")) << texto.substr(0, 40);
   EXPECT_NE(texto.find(" - TEF_DIAL IniciarRequisicao: CRT"), std::string::npos);
   EXPECT_NE(texto.find("300-001 = ****"), std::string::npos);
+  // The card's digits appear nowhere; the folder's name, which the log names and whose digits
+  // are random, is taken out first.
+  const std::string pasta = dir.path().string();
+  for (size_t p = texto.find(pasta); p != std::string::npos; p = texto.find(pasta, p)) texto.erase(p, pasta.size());
   EXPECT_EQ(texto.find("1229"), std::string::npos);
 }
 

@@ -71,12 +71,6 @@ bool DecimalDoCampoValido(const TOrvoXmlNode* ACampo, double valor) {
   }
 }
 
-std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nome, std::string_view Texto) {
-  std::string campo = Grupo.empty() ? std::string() : std::string(Grupo) + "/";
-  campo.append(Nome);
-  return "Campo <" + campo + "> com conteúdo inválido: \"" + rtl::Trim(Texto) + "\"";
-}
-
 bool DecimalDoTextoValido(std::string_view Texto, double valor) {
   if (!std::isfinite(valor)) return false;
   if (valor != 0) return true;

@@ -16,7 +16,8 @@ namespace orvo::dfe {
 
 // The message above; the group is named by its element's name when there is one.
 std::string MensagemDeCampoInvalido(const TOrvoXmlNode* AGrupo, std::string_view Nome, const TOrvoXmlNode* ACampo);
-// The same message from the group's name (empty: no group), the field's name and its text.
+// The same message from the group's name (empty: no group), the field's name and its text (trimmed),
+// for readers that walk a document as text.
 std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nome, std::string_view Texto);
 
 // The field's trimmed text as a sign and digits in the range of a 32-bit integer: 0 for an
@@ -29,10 +30,6 @@ std::optional<int> CepEstritoDoCampo(const TOrvoXmlNode* ACampo);
 // Whether `valor`, what the lenient conversion read from the field, is the field's value: a
 // text that is no number reads as 0 there, and NaN or an infinity is no amount either.
 bool DecimalDoCampoValido(const TOrvoXmlNode* ACampo, double valor);
-
-// The same message for readers that walk a document as text: the group and the field by name,
-// the text as the field holds it (trimmed).
-std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nome, std::string_view Texto);
 
 // DecimalDoCampoValido over the field's text.
 bool DecimalDoTextoValido(std::string_view Texto, double valor);

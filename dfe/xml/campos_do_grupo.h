@@ -24,9 +24,7 @@ namespace orvo::dfe {
 
 // The message of campos_da_leitura.h for a value given as text (an attribute's).
 inline std::string MensagemDeTextoInvalido(const TOrvoXmlNode* AGrupo, std::string_view Nome, std::string_view texto) {
-  std::string campo = AGrupo ? AGrupo->Name() + "/" : std::string();
-  campo.append(Nome);
-  return "Campo <" + campo + "> com conteúdo inválido: \"" + std::string(texto) + "\"";
+  return MensagemDeCampoInvalido(AGrupo ? std::string_view(AGrupo->Name()) : std::string_view(), Nome, texto);
 }
 
 template <class EExcecao>

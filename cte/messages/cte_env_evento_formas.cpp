@@ -4,6 +4,7 @@
 #include "cte/messages/cte_evento_leitura.h"
 #include "cte/messages/cte_ret_env_evento.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/campos_do_grupo.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
@@ -213,14 +214,10 @@ void CopiarDetalhe(const TDetEvento& de, TDetEvento& para) {
 // Raises the reading error of the event the text carries, when one of its fields is why the
 // text did not read; nothing for a text that does not parse or holds no event.
 void ConferirCamposDoEvento(const std::string& xml) {
-  dfe::TOrvoXmlDocument documento;
-  try {
-    documento.LoadFromXml(xml);
-  } catch (const std::exception&) {
-    return;
-  }
-  TInfEvento lido;
-  LerInfEventoCTe(InfEventoDoDocumentoCTe(documento.Root()), lido);
+  dfe::LerTextoAnalisavel(xml, [](const dfe::TOrvoXmlNode* raiz) {
+    TInfEvento lido;
+    LerInfEventoCTe(InfEventoDoDocumentoCTe(raiz), lido);
+  });
 }
 
 }  // namespace

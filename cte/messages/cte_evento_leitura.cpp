@@ -192,13 +192,7 @@ void LerInfEventoCTe(const TOrvoXmlNode* inf, TInfEvento& e) {
 }
 
 const TOrvoXmlNode* InfEventoDoDocumentoCTe(const TOrvoXmlNode* raiz) {
-  if (!raiz) return nullptr;
-  const std::string_view nome = raiz->LocalNameView();
-  if (nome == "eventoCTe" || nome == "evento") return Filho(raiz, "infEvento");
-  if (nome != "procEventoCTe") return nullptr;
-  const TOrvoXmlNode* evento = Filho(raiz, "eventoCTe");
-  if (!evento) evento = Filho(raiz, "evento");
-  return Filho(evento, "infEvento");
+  return dfe::InfEventoDoDocumento(raiz, "eventoCTe", "procEventoCTe");
 }
 
 }  // namespace orvo::cte

@@ -26,21 +26,28 @@ std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nom
   return "Campo <" + campo + "> com conteúdo inválido: \"" + rtl::Trim(Texto) + "\"";
 }
 
-std::optional<int> InteiroEstritoDoCampo(const TOrvoXmlNode* ACampo) {
-  if (!ACampo) return 0;
-  const std::string c = rtl::Trim(ACampo->Content());
+std::optional<int64_t> InteiroEstritoDoTexto(std::string_view Texto, bool bits64) {
+  const std::string c = rtl::Trim(Texto);
   if (c.empty()) return 0;
   std::string_view digitos = c;
   const bool negativo = digitos.front() == '-';
   if (negativo || digitos.front() == '+') digitos.remove_prefix(1);
-  int64_t valor = 0;
+  uint64_t valor = 0;
   const auto [fim, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor);
   if (digitos.empty() || digitos.front() < '0' || digitos.front() > '9' || erro != std::errc() ||
       fim != digitos.data() + digitos.size())
     return std::nullopt;
-  if (negativo) valor = -valor;
-  if (valor < std::numeric_limits<int32_t>::min() || valor > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return static_cast<int>(valor);
+  const uint64_t limite = bits64 ? static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                                 : static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+  if (valor > limite + (negativo ? 1 : 0)) return std::nullopt;
+  return negativo ? static_cast<int64_t>(0 - valor) : static_cast<int64_t>(valor);
+}
+
+std::optional<int> InteiroEstritoDoCampo(const TOrvoXmlNode* ACampo) {
+  if (!ACampo) return 0;
+  const std::optional<int64_t> valor = InteiroEstritoDoTexto(ACampo->Content());
+  if (!valor) return std::nullopt;
+  return static_cast<int>(*valor);
 }
 
 std::optional<int> CepEstritoDoCampo(const TOrvoXmlNode* ACampo) {
@@ -59,16 +66,8 @@ std::optional<int> CepEstritoDoCampo(const TOrvoXmlNode* ACampo) {
 }
 
 bool DecimalDoCampoValido(const TOrvoXmlNode* ACampo, double valor) {
-  if (!std::isfinite(valor)) return false;
-  if (valor != 0 || !ACampo) return true;
-  // Zero is also what a text that is no number reads as: that text is looked at again.
-  const std::string c = rtl::Trim(ACampo->Content());
-  if (c.empty()) return true;
-  try {
-    return std::isfinite(foundation::ConverterTextoEmFloat(c));
-  } catch (const rtl::EConvertError&) {
-    return false;
-  }
+  if (!ACampo) return std::isfinite(valor);
+  return DecimalDoTextoValido(ACampo->Content(), valor);
 }
 
 bool DecimalDoTextoValido(std::string_view Texto, double valor) {

@@ -5,6 +5,7 @@
 //   Campo <grupo/tag> com conteúdo inválido: "<text>"
 // The services' replies are read the same way (dfe/xml/leitura_de_resposta).
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,10 @@ std::string MensagemDeCampoInvalido(const TOrvoXmlNode* AGrupo, std::string_view
 // for readers that walk a document as text.
 std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nome, std::string_view Texto);
 
-// The field's trimmed text as a sign and digits in the range of a 32-bit integer: 0 for an
-// empty or missing field, nothing for any other text.
+// A trimmed text as a sign and digits in the range of a 32-bit integer (64-bit with `bits64`):
+// 0 for an empty text, nothing for any other text.
+std::optional<int64_t> InteiroEstritoDoTexto(std::string_view Texto, bool bits64 = false);
+// The same over a field's text: 0 for a missing field.
 std::optional<int> InteiroEstritoDoCampo(const TOrvoXmlNode* ACampo);
 
 // A postal code: the integer above, or its eight digits written with the dash ("01001-000").

@@ -5,10 +5,9 @@
 // raises EExcecao with
 //   Campo <grupo/tag> com conteúdo inválido: "<text>"
 #pragma once
-#include <charconv>
 #include <cstdint>
 #include <exception>
-#include <system_error>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +24,32 @@ namespace orvo::dfe {
 // The message of campos_da_leitura.h for a value given as text (an attribute's).
 inline std::string MensagemDeTextoInvalido(const TOrvoXmlNode* AGrupo, std::string_view Nome, std::string_view texto) {
   return MensagemDeCampoInvalido(AGrupo ? std::string_view(AGrupo->Name()) : std::string_view(), Nome, texto);
+}
+
+// The infEvento of a stored event of a family whose event element is `evento` or `elementoEvento`,
+// bare or inside the family's processed file `elementoProc`; null for any other document.
+inline const TOrvoXmlNode* InfEventoDoDocumento(const TOrvoXmlNode* raiz, std::string_view elementoEvento,
+                                                std::string_view elementoProc) {
+  if (!raiz) return nullptr;
+  const std::string_view nome = raiz->LocalNameView();
+  if (nome == elementoEvento || nome == "evento") return resposta::Filho(raiz, "infEvento");
+  if (nome != elementoProc) return nullptr;
+  const TOrvoXmlNode* evento = resposta::Filho(raiz, elementoEvento);
+  if (!evento) evento = resposta::Filho(raiz, "evento");
+  return resposta::Filho(evento, "infEvento");
+}
+
+// `ler(root)` over the text parsed, so that a reader's field error is raised: for a text that did
+// not read, to say why when one of its fields is the cause; nothing for a text that does not parse.
+template <class FLer>
+void LerTextoAnalisavel(const std::string& xml, FLer&& ler) {
+  TOrvoXmlDocument documento;
+  try {
+    documento.LoadFromXml(xml);
+  } catch (const std::exception&) {
+    return;
+  }
+  ler(documento.Root());
 }
 
 template <class EExcecao>
@@ -99,15 +124,9 @@ struct TCamposDoGrupo {
   static int32_t AtributoInteiro(TNode AElemento, std::string_view nome, int32_t ausente) {
     const std::string texto = resposta::Atributo(AElemento, nome);
     if (texto.empty()) return ausente;
-    std::string_view digitos = texto;
-    const bool negativo = digitos.front() == '-';
-    if (negativo || digitos.front() == '+') digitos.remove_prefix(1);
-    int32_t valor = 0;
-    const auto [fim, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor);
-    if (digitos.empty() || digitos.front() < '0' || digitos.front() > '9' || erro != std::errc() ||
-        fim != digitos.data() + digitos.size())
-      throw EExcecao(MensagemDeTextoInvalido(AElemento, nome, texto));
-    return negativo ? -valor : valor;
+    const std::optional<int64_t> valor = InteiroEstritoDoTexto(texto);
+    if (!valor) throw EExcecao(MensagemDeTextoInvalido(AElemento, nome, texto));
+    return static_cast<int32_t>(*valor);
   }
 };
 

@@ -1,14 +1,10 @@
 #include "dfe/xml/leitura_de_resposta.h"
 
-#include <charconv>
-#include <cmath>
 #include <exception>
-#include <limits>
 #include <optional>
 
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/campos_da_leitura.h"
-#include "foundation/util_math.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe::resposta {
@@ -118,32 +114,6 @@ bool TipoDeDataOuHora(TOrvoTipoCampo tipo) {
   }
 }
 
-std::optional<int64_t> InteiroDoTexto(std::string_view t, bool bits64) {
-  std::string_view digitos = t;
-  const bool negativo = !digitos.empty() && digitos.front() == '-';
-  if (negativo || (!digitos.empty() && digitos.front() == '+')) digitos.remove_prefix(1);
-  if (!SoDigitos(digitos)) return std::nullopt;
-  uint64_t valor = 0;
-  const auto [fim, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor);
-  if (erro != std::errc() || fim != digitos.data() + digitos.size()) return std::nullopt;
-  const uint64_t limite = bits64 ? static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-                                 : static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-  if (valor > limite + (negativo ? 1 : 0)) return std::nullopt;
-  return negativo ? static_cast<int64_t>(0 - valor) : static_cast<int64_t>(valor);
-}
-
-// Whether `valor`, what the lenient conversion read from the text, is its value: a text that
-// is no number reads as 0 there, and NaN or an infinity is no amount either.
-bool DecimalDoTexto(std::string_view t, double valor) {
-  if (!std::isfinite(valor)) return false;
-  if (valor != 0) return true;
-  try {
-    return std::isfinite(foundation::ConverterTextoEmFloat(t));
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 [[noreturn]] void Invalido(std::string_view grupo, std::string_view tag, std::string_view texto) {
   throw EOrvoDFeException(MensagemDeCampoInvalido(grupo, tag, texto));
 }
@@ -161,13 +131,13 @@ rtl::Variant Estrito(std::string_view grupo, std::string_view tag, const std::st
     } catch (const std::exception&) {
       Invalido(grupo, tag, texto);
     }
-    if (!DecimalDoTexto(texto, valor)) Invalido(grupo, tag, texto);
+    if (!DecimalDoTextoValido(texto, valor)) Invalido(grupo, tag, texto);
     return valor;
   }
   switch (tipo) {
     case tcInt:
     case tcInt64: {
-      const std::optional<int64_t> valor = InteiroDoTexto(texto, tipo == tcInt64);
+      const std::optional<int64_t> valor = InteiroEstritoDoTexto(texto, tipo == tcInt64);
       if (!valor) Invalido(grupo, tag, texto);
       return tipo == tcInt ? rtl::Variant(static_cast<int32_t>(*valor)) : rtl::Variant(*valor);
     }

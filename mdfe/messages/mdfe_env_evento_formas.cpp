@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dfe/dfe_conversao.h"
+#include "dfe/xml/campos_do_grupo.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
@@ -141,14 +142,10 @@ class LeitorIni {
 // Raises the reading error of the event the text carries, when one of its fields is why the
 // text did not read; nothing for a text that does not parse or holds no event.
 void ConferirCamposDoEvento(const std::string& xml) {
-  dfe::TOrvoXmlDocument documento;
-  try {
-    documento.LoadFromXml(xml);
-  } catch (const std::exception&) {
-    return;
-  }
-  TInfEvento lido;
-  LerInfEventoMDFe(InfEventoDoDocumentoMDFe(documento.Root()), lido);
+  dfe::LerTextoAnalisavel(xml, [](const dfe::TOrvoXmlNode* raiz) {
+    TInfEvento lido;
+    LerInfEventoMDFe(InfEventoDoDocumentoMDFe(raiz), lido);
+  });
 }
 
 }  // namespace

@@ -125,13 +125,7 @@ void LerInfEventoMDFe(const TOrvoXmlNode* inf, TInfEvento& e) {
 }
 
 const TOrvoXmlNode* InfEventoDoDocumentoMDFe(const TOrvoXmlNode* raiz) {
-  if (!raiz) return nullptr;
-  const std::string_view nome = raiz->LocalNameView();
-  if (nome == "eventoMDFe" || nome == "evento") return Filho(raiz, "infEvento");
-  if (nome != "procEventoMDFe") return nullptr;
-  const TOrvoXmlNode* evento = Filho(raiz, "eventoMDFe");
-  if (!evento) evento = Filho(raiz, "evento");
-  return Filho(evento, "infEvento");
+  return dfe::InfEventoDoDocumento(raiz, "eventoMDFe", "procEventoMDFe");
 }
 
 }  // namespace orvo::mdfe

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/campos_do_grupo.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/json.h"
 #include "foundation/util_datetime.h"
@@ -511,14 +512,10 @@ class LeitorJson {
 // Raises the reading error of the event the text carries, when one of its fields is why the
 // text did not read; nothing for a text that does not parse or holds no event.
 void ConferirCamposDoEvento(const std::string& xml) {
-  dfe::TOrvoXmlDocument documento;
-  try {
-    documento.LoadFromXml(xml);
-  } catch (const std::exception&) {
-    return;
-  }
-  TInfEvento lido;
-  LerInfEventoNFe(InfEventoDoDocumentoNFe(documento.Root()), lido);
+  dfe::LerTextoAnalisavel(xml, [](const dfe::TOrvoXmlNode* raiz) {
+    TInfEvento lido;
+    LerInfEventoNFe(InfEventoDoDocumentoNFe(raiz), lido);
+  });
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // nfse_legacy/leitura/pnfs_nfse_r_campos.cpp — the checks behind the strict typed reads.
 #include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
+#include <optional>
 
 #include "dfe/xml/campos_da_leitura.h"
 #include "platform/rtl/utf8_text.h"
@@ -41,19 +40,9 @@ std::string TextoDoCampoDaLeitura(dfe::TLeitor& l, std::string_view tag) {
 
 int32_t InteiroDaLeitura(dfe::TLeitor& l, std::string_view tag) {
   const std::string texto = TextoDoCampoDaLeitura(l, tag);
-  if (texto.empty()) return 0;
-  std::string_view digitos = texto;
-  const bool negativo = digitos.front() == '-';
-  if (negativo || digitos.front() == '+') digitos.remove_prefix(1);
-  int64_t valor = 0;
-  const auto [fim, erro] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor);
-  if (digitos.empty() || digitos.front() < '0' || digitos.front() > '9' || erro != std::errc() ||
-      fim != digitos.data() + digitos.size())
-    CampoInvalidoDaLeitura(l, tag, texto);
-  if (negativo) valor = -valor;
-  if (valor < std::numeric_limits<int32_t>::min() || valor > std::numeric_limits<int32_t>::max())
-    CampoInvalidoDaLeitura(l, tag, texto);
-  return static_cast<int32_t>(valor);
+  const std::optional<int64_t> valor = dfe::InteiroEstritoDoTexto(texto);
+  if (!valor) CampoInvalidoDaLeitura(l, tag, texto);
+  return static_cast<int32_t>(*valor);
 }
 
 double DecimalDaLeitura(dfe::TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) {

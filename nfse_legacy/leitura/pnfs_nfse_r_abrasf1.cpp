@@ -19,17 +19,8 @@ using enum dfe::TOrvoTipoCampo;
 using leitura::Abrasf1ProvedorEm;
 
 // Typed reads of the current group.
-struct TCamposAbrasf1 {
-  dfe::TLeitor& l;
-  std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
+struct TCamposAbrasf1 : leitura::TCamposDaLeitura {
   std::string Digitos(const char* tag) const { return foundation::FiltrarDigitos(Str(tag)); }
-  Currency De(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
-  double Aliq(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe3, tag); }
-  int32_t Int(const char* tag) const { return leitura::InteiroDaLeitura(l, tag); }
-  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DataDaLeitura(l, tipo, tag); }
-  // A code of its table; a text the table lacks raises.
-  template <class FConverter>
-  auto Cod(const char* tag, FConverter&& converter) const { return leitura::CodigoDaLeitura(l, tag, converter); }
   bool Grupo(const char* tag, int n, int item = 1) const { return !l.rExtrai(n, tag, "", item).empty(); }
 };
 
@@ -46,7 +37,7 @@ Currency Abrasf1Produto(Currency quantidade, Currency unitario) {
 
 bool TNFSeR::LerRpsLayoutABRASFv1() {
   dfe::TLeitor& l = Leitor;
-  const TCamposAbrasf1 c{l};
+  const TCamposAbrasf1 c{{l}};
   if (!c.Grupo("Rps", 1) || !c.Grupo("InfRps", 2)) return true;
 
   NFSe.DataEmissaoRps = c.Data(tcDat, "DataEmissao");
@@ -169,7 +160,7 @@ bool TNFSeR::LerRpsLayoutABRASFv1() {
 
 bool TNFSeR::LerNfseLayoutABRASFv1() {
   dfe::TLeitor& l = Leitor;
-  const TCamposAbrasf1 c{l};
+  const TCamposAbrasf1 c{{l}};
   const int L = FNivel;
 
   // RPS identification.

@@ -22,16 +22,7 @@ using enum dfe::TOrvoTipoCampo;
 using leitura::Abrasf2ProvedorEm;
 
 // Typed reads of the current group.
-struct TCamposAbrasf2 {
-  dfe::TLeitor& l;
-  std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-  Currency De(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe2, tag); }
-  double Aliq(const char* tag) const { return leitura::DecimalDaLeitura(l, tcDe3, tag); }
-  int32_t Int(const char* tag) const { return leitura::InteiroDaLeitura(l, tag); }
-  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return leitura::DataDaLeitura(l, tipo, tag); }
-  // A code of its table; a text the table lacks raises.
-  template <class FConverter>
-  auto Cod(const char* tag, FConverter&& converter) const { return leitura::CodigoDaLeitura(l, tag, converter); }
+struct TCamposAbrasf2 : leitura::TCamposDaLeitura {
   // G at level a, else at level b.
   bool Grupo(const char* tag, int a, int b) const { return !l.rExtrai(a, tag).empty() || !l.rExtrai(b, tag).empty(); }
   bool Grupo(const char* tag, int n) const { return !l.rExtrai(n, tag).empty(); }
@@ -85,7 +76,7 @@ void Abrasf2CompletarTomador(TNFSe& nfse) {
 
 bool TNFSeR::LerRpsLayoutABRASFv2() {
   dfe::TLeitor& l = Leitor;
-  const TCamposAbrasf2 c{l};
+  const TCamposAbrasf2 c{{l}};
   TValores& valores = NFSe.Servico.Valores;
 
   // The declaration decides where the totals and the list of services are looked for: the
@@ -257,7 +248,7 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
 
 bool TNFSeR::LerNfseLayoutABRASFv2() {
   dfe::TLeitor& l = Leitor;
-  const TCamposAbrasf2 c{l};
+  const TCamposAbrasf2 c{{l}};
   TValores& valores = NFSe.Servico.Valores;
   const rtl::TFormatSettings& formato = rtl::BrazilianFormatSettings();
   const auto em = [this](const auto& conjunto) { return Abrasf2ProvedorEm(Provedor, conjunto); };

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "dfe/xml/qzd_leitor.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/variant.h"
@@ -59,5 +60,19 @@ auto ConversaoDaLeitura(const dfe::TLeitor& l, std::string_view tag, std::string
     CampoInvalidoDaLeitura(l, tag, texto);
   }
 }
+
+// The typed reads above over the reader's current group, for a layout's reader to name only
+// its fields.
+struct TCamposDaLeitura {
+  dfe::TLeitor& l;
+  std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(dfe::TOrvoTipoCampo::tcStr, tag)); }
+  Currency De(const char* tag) const { return DecimalDaLeitura(l, dfe::TOrvoTipoCampo::tcDe2, tag); }
+  double Aliq(const char* tag) const { return DecimalDaLeitura(l, dfe::TOrvoTipoCampo::tcDe3, tag); }
+  int32_t Int(const char* tag) const { return InteiroDaLeitura(l, tag); }
+  rtl::TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return DataDaLeitura(l, tipo, tag); }
+  // A code of its table; a text the table lacks raises.
+  template <class FConverter>
+  auto Cod(const char* tag, FConverter&& converter) const { return CodigoDaLeitura(l, tag, converter); }
+};
 
 }  // namespace orvo::nfse_legacy::leitura

@@ -2,6 +2,7 @@
 
 #include "cte/xml/cte_xml_writer.h"
 #include "dfe/dfe_conversao.h"
+#include "dfe/exceptions.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 
@@ -74,11 +75,12 @@ bool TRetConsSitCTe::LerXml() {
     for (const TOrvoXmlNode* proc : raiz->Childrens().FindAllAnyNs("procEventoCTe")) {
       TRetEventoCTe& evento = procEventoCTe.New()->RetEventoCTe;
       // The layout wraps each processed event in an element of the same name; older replies
-      // carry it bare. Each is read on its own; a failure there leaves the others alone.
+      // carry it bare. Each is read on its own; one that does not read makes the reply
+      // unreadable, naming its field, rather than list a half-read event.
       if (const TOrvoXmlNode* interno = Filho(proc, "procEventoCTe")) proc = interno;
       evento.XmlRetorno = proc->OuterXml();
       evento.XML = evento.XmlRetorno;
-      evento.LerXml();
+      if (!evento.LerXml()) throw dfe::EOrvoDFeException(CausaDaFalha());
     }
     return true;
   });

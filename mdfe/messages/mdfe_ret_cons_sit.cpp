@@ -1,6 +1,7 @@
 #include "mdfe/messages/mdfe_ret_cons_sit.h"
 
 #include "dfe/dfe_conversao.h"
+#include "dfe/exceptions.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 
@@ -65,10 +66,11 @@ bool TRetConsSitMDFe::LerXml() {
     procEventoMDFe.Clear();
     for (const TOrvoXmlNode* proc : raiz->Childrens().FindAllAnyNs("procEventoMDFe")) {
       TRetEventoMDFe& evento = procEventoMDFe.New()->RetEventoMDFe;
-      // Each processed event is read on its own; a failure there leaves the others alone.
+      // Each processed event is read on its own: one that does not read makes the reply unreadable,
+      // naming its field, rather than list a half-read event.
       evento.XmlRetorno = proc->OuterXml();
       evento.XML = evento.XmlRetorno;
-      evento.LerXml();
+      if (!evento.LerXml()) throw dfe::EOrvoDFeException(CausaDaFalha());
     }
     return true;
   });

@@ -1,5 +1,6 @@
 #include "nfe/messages/nfe_ret_cons_sit.h"
 
+#include "dfe/exceptions.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
@@ -69,10 +70,11 @@ bool TRetConsSitNFe::LerXml() {
     procEventoNFe = std::make_unique<TRetEventoNFeCollection>();
     for (const TOrvoXmlNode* proc : raiz->Childrens().FindAllAnyNs("procEventoNFe")) {
       TRetEventoNFe& evento = procEventoNFe->New()->RetEventoNFe;
-      // Each processed event is read on its own; a failure there leaves the others alone.
+      // Each processed event is read on its own: one that does not read makes the reply unreadable,
+      // naming its field, rather than list a half-read event.
       evento.XmlRetorno = proc->OuterXml();
       evento.XML = evento.XmlRetorno;
-      evento.LerXml();
+      if (!evento.LerXml()) throw dfe::EOrvoDFeException(CausaDaFalha());
     }
     return true;
   });

@@ -94,6 +94,18 @@ TEST(TRetConsSitNFe, AuthorisedWithTwoEvents) {
   EXPECT_EQ(canc.retEvento.Items(0)->RetInfEvento.nProt, "135250000000011");
 }
 
+// A processed event of the consult whose field does not read makes the whole reply unreadable,
+// naming the field, instead of listing a half-read event.
+TEST(TRetConsSitNFe, AnEventWhoseFieldDoesNotReadFailsTheReply) {
+  TRetConsSitNFe ret("4.00");
+  std::string evento = ProcEvento("110110", "<descEvento>Carta de Correcao</descEvento><xCorrecao>X</xCorrecao>",
+                                  "135250000000021");
+  evento.replace(evento.find("<nSeqEvento>1</nSeqEvento>"), 26, "<nSeqEvento>l</nSeqEvento>");
+  ret.XmlRetorno = Resposta("100", Protocolo("100") + evento);
+  EXPECT_FALSE(ret.LerXml());
+  EXPECT_EQ(dfe::resposta::CausaDaFalha(), R"(Campo <infEvento/nSeqEvento> com conteúdo inválido: "l")");
+}
+
 // The service lists every event of the note, types newer than our table among them: such an
 // event is kept, read as an event of no known type with its reply, and the others read as usual.
 TEST(TRetConsSitNFe, AnEventOfATypeNewerThanTheTableIsKept) {

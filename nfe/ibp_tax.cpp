@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <iterator>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -48,9 +50,23 @@ std::string PercentualRegional(double valor) { return rtl::FloatToStr(valor, rtl
 
 std::string TextoDaTabela(TOrvoIBPTaxTabela tabela) { return std::to_string(static_cast<int32_t>(tabela)); }
 
-// "dd/mm/yyyy"; the zero date when the text is no date.
-rtl::TDateTime LerData(std::string_view texto) {
-  return rtl::StrToDateDef(rtl::TrimView(texto), 0, rtl::BrazilianFormatSettings());
+// "dd/mm/yyyy"; the zero date for a blank text, nothing for a text that is no date.
+std::optional<rtl::TDateTime> LerData(std::string_view texto) {
+  texto = rtl::TrimView(texto);
+  rtl::TDateTime data = 0;
+  if (texto.empty()) return data;
+  if (!rtl::TryStrToDate(texto, data, rtl::BrazilianFormatSettings())) return std::nullopt;
+  return data;
+}
+
+// A rate or an amount, with "," or "." as its decimal separator; 0 for a blank text, nothing
+// for a text that is no number.
+std::optional<double> LerDecimal(std::string_view texto) {
+  texto = rtl::TrimView(texto);
+  if (texto.empty()) return 0.0;
+  const double valor = foundation::TextoParaFloatOuPadrao(texto, std::nan(""));
+  if (std::isnan(valor)) return std::nullopt;
+  return valor;
 }
 
 void DividirLinha(std::string_view linha, rtl::TStringList& campos) {
@@ -62,16 +78,24 @@ std::string ColunasInvalidas(int linha, int encontradas) {
          std::to_string(encontradas) + "\" diferente do esperado \"" + std::to_string(kColunasDaTabela) + "\"!";
 }
 
+std::string CampoInvalido(int linha, std::string_view campo, std::string_view texto, std::string_view motivo) {
+  return "Linha " + std::to_string(linha) + ": Registro inválido, " + std::string(campo) + " \"" +
+         std::string(rtl::TrimView(texto)) + "\" " + std::string(motivo) + "!";
+}
+
 std::string EscaparDescricao(std::string_view descricao) { return foundation::TraduzirEntidadesXml(descricao); }
 
 // The members of a flat JSON reply, by name without regard to letter case, each as text:
 // strings as they stand, numbers and booleans as JSON writes them, null as the empty text.
-// A reply that is not a JSON object gives no member.
+// A reply that is not a JSON object, or a member that is not of its kind, is refused with
+// EOrvoIBPTax naming it: a rate read as 0 would print a wrong approximate tax.
 class MembrosDaResposta {
  public:
   explicit MembrosDaResposta(std::string_view json) {
     nlohmann::ordered_json doc = nlohmann::ordered_json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return;
+    if (doc.is_discarded() || !doc.is_object())
+      throw EOrvoIBPTax("Resposta da API IBPT ilegível: não é um objeto JSON: \"" +
+                        std::string(json.substr(0, 200)) + "\"");
     for (const auto& [nome, valor] : doc.items())
       FMembros.emplace(rtl::Utf8UpperCase(nome), foundation::TOrvoJSONValueAs::String(&valor));
   }
@@ -81,13 +105,31 @@ class MembrosDaResposta {
     return it == FMembros.end() ? std::string() : it->second;
   }
   int32_t Inteiro(std::string_view nome) const {
+    const std::string texto = Texto(nome);
     int32_t valor = 0;
-    return rtl::TryStrToInt(Texto(nome), valor) ? valor : 0;
+    if (rtl::TrimView(texto).empty()) return 0;
+    if (!rtl::TryStrToInt(rtl::TrimView(texto), valor)) Recusar(nome, texto, "não é um número inteiro");
+    return valor;
   }
-  double Decimal(std::string_view nome) const { return foundation::TextoParaFloatOuPadrao(Texto(nome), 0); }
-  rtl::TDateTime Data(std::string_view nome) const { return LerData(Texto(nome)); }
+  double Decimal(std::string_view nome) const {
+    const std::string texto = Texto(nome);
+    const std::optional<double> valor = LerDecimal(texto);
+    if (!valor) Recusar(nome, texto, "não é um número");
+    return *valor;
+  }
+  rtl::TDateTime Data(std::string_view nome) const {
+    const std::string texto = Texto(nome);
+    const std::optional<rtl::TDateTime> data = LerData(texto);
+    if (!data) Recusar(nome, texto, "não é uma data válida");
+    return *data;
+  }
 
  private:
+  [[noreturn]] static void Recusar(std::string_view nome, std::string_view texto, std::string_view motivo) {
+    throw EOrvoIBPTax("Resposta da API IBPT ilegível: " + std::string(nome) + "=\"" + std::string(texto) +
+                      "\": " + std::string(motivo));
+  }
+
   std::map<std::string, std::string> FMembros;  // the first member of each name
 };
 
@@ -191,8 +233,13 @@ int TOrvoIBPTax::LerTabela() {
   if (Arquivo.Count() > 1) {
     DividirLinha(Arquivo[1], campos);
     if (campos.Count() == kColunasDaTabela) {
-      VigenciaInicio = LerData(campos[8]);
-      VigenciaFim = LerData(campos[9]);
+      // A validity that is no date is reported and left as no date; the line's row is judged below.
+      const std::optional<rtl::TDateTime> inicio = LerData(campos[8]);
+      const std::optional<rtl::TDateTime> fim = LerData(campos[9]);
+      if (!inicio) ReportarErro(Arquivo[1], CampoInvalido(1, "início da vigência", campos[8], "não é uma data válida"));
+      if (!fim) ReportarErro(Arquivo[1], CampoInvalido(1, "fim da vigência", campos[9], "não é uma data válida"));
+      VigenciaInicio = inicio.value_or(0);
+      VigenciaFim = fim.value_or(0);
       ChaveArquivo = campos[10];
       VersaoArquivo = campos[11];
       Fonte = campos[12];
@@ -226,15 +273,31 @@ int TOrvoIBPTax::LerTabela() {
         ReportarErro(linha, "Linha " + std::to_string(i + 1) + ": " + e.what());
         continue;
       }
+      // A rate that is no number keeps its row out of the table, reported like the other
+      // lines that do not read, never a rate of 0 in its place.
+      static constexpr const char* kTaxas[] = {"alíquota federal nacional", "alíquota federal importado",
+                                               "alíquota estadual", "alíquota municipal"};
+      double taxas[4] = {};
+      bool taxasLidas = true;
+      for (int t = 0; t < 4 && taxasLidas; ++t) {
+        const std::optional<double> lida = LerDecimal(campos[4 + t]);
+        if (!lida) {
+          ReportarErro(linha, CampoInvalido(i, kTaxas[t], campos[4 + t], "não é um número"));
+          taxasLidas = false;
+        } else {
+          taxas[t] = *lida;
+        }
+      }
+      if (!taxasLidas) continue;
       TOrvoIBPTaxRegistro* registro = Itens.New();
       registro->NCM = rtl::Trim(campos[0]);
       registro->Excecao = rtl::Trim(campos[1]);
       registro->Tabela = static_cast<TOrvoIBPTaxTabela>(tabela);
       registro->Descricao = rtl::Trim(campos[3]);
-      registro->FederalNacional = foundation::TextoParaFloatOuPadrao(campos[4], 0);
-      registro->FederalImportado = foundation::TextoParaFloatOuPadrao(campos[5], 0);
-      registro->Estadual = foundation::TextoParaFloatOuPadrao(campos[6], 0);
-      registro->Municipal = foundation::TextoParaFloatOuPadrao(campos[7], 0);
+      registro->FederalNacional = taxas[0];
+      registro->FederalImportado = taxas[1];
+      registro->Estadual = taxas[2];
+      registro->Municipal = taxas[3];
     } else {
       ReportarErro(linha, ColunasInvalidas(i, campos.Count()));
     }

@@ -91,8 +91,8 @@ TEST(TOrvoIBPTax, FieldRulesOfTheTableLines) {
     const char* descricao;
     double nacional, importado, estadual, municipal;
   } casos[] = {
-      {"quoted fields keep their separator", "\"0101;21\";\"01\";\"1\";\"Cavalos; de raça\";1,5;2.5;;x;;;;;", "0101;21",
-       "01", tabNBS, "Cavalos; de raça", 1.5, 2.5, 0, 0},
+      {"quoted fields keep their separator, a blank rate is 0", "\"0101;21\";\"01\";\"1\";\"Cavalos; de raça\";1,5;2.5;; ;;;;;",
+       "0101;21", "01", tabNBS, "Cavalos; de raça", 1.5, 2.5, 0, 0},
       {"blanks after a separator are skipped, fields stripped", "  0101 ;  02 ; 2 ;  Serviço  ;1.234,56;0;0;0;;;;;  ",
        "0101", "02", tabLST, "Serviço", 1234.56, 0, 0, 0},
       {"a quoted Ex before other text is repaired", "2202.10.00;;0;\"Ex\" tarifário;1;2;3;4;;;;;", "2202.10.00", "",
@@ -122,6 +122,8 @@ TEST(TOrvoIBPTax, ReportsEveryLineItCannotReadAndGoesOn) {
   const std::string embranco = "0101.21.00;; ;Cavalos;4.20;6.30;18.00;0.00;01/01/2024;30/06/2024;A1B2C3;24.1.A;IBPT";
   const std::string letra = "0101.21.00;;X;Cavalos;4.20;6.30;18.00;0.00;01/01/2024;30/06/2024;A1B2C3;24.1.A;IBPT";
   const std::string colunas = "\" diferente do esperado \"13\"!";
+  const std::string taxa = "0101.21.00;;0;Cavalos;4.20;6.30;18,OO;0.00;01/01/2024;30/06/2024;A1B2C3;24.1.A;IBPT";
+  const std::string vigencia = "0101.21.00;;0;Cavalos;4.20;6.30;18.00;0.00;01/01/2024;31/06/2024;A1B2C3;24.1.A;IBPT";
   struct {
     const char* caso;
     std::string texto;
@@ -144,6 +146,8 @@ TEST(TOrvoIBPTax, ReportsEveryLineItCannotReadAndGoesOn) {
       {"header only", std::string(kCabecalho) + "\r\n",
        {{"", "Linha 1: Registro inválido, quantidade de colunas \"0" + colunas}}, 0, false},
       {"an empty line ends the table", Tabela({kCavalos, "", "lixo", kCavalos}), {}, 1, true},
+      {"a rate that is no number keeps its row out", Tabela({kCavalos, taxa}),
+       {{taxa, "Linha 2: Registro inválido, alíquota estadual \"18,OO\" não é um número!"}}, 1, true},
   };
   for (const auto& c : casos) {
     TOrvoIBPTax tax;
@@ -155,6 +159,14 @@ TEST(TOrvoIBPTax, ReportsEveryLineItCannotReadAndGoesOn) {
     EXPECT_EQ(tax.VersaoArquivo, c.valoresDaTabela ? "24.1.A" : "") << c.caso;
     EXPECT_EQ(tax.Fonte, c.valoresDaTabela ? "IBPT" : "") << c.caso;
   }
+
+  // A validity that is no date is reported and left as no date; the row itself is read.
+  TOrvoIBPTax tax;
+  EXPECT_EQ(Abrir(tax, Tabela({vigencia})),
+            std::vector<Relato>({{vigencia, "Linha 1: Registro inválido, fim da vigência \"31/06/2024\" não é uma data válida!"}}));
+  EXPECT_EQ(tax.Itens.Count(), 1);
+  EXPECT_EQ(tax.VigenciaInicio, rtl::EncodeDate(2024, 1, 1));
+  EXPECT_EQ(tax.VigenciaFim, 0);
 }
 
 TEST(TOrvoIBPTax, ReadingAgainReplacesTheRowsAndTheTableValues) {
@@ -547,10 +559,10 @@ TEST(TOrvoIBPTax, ProductReplyIsReadAsJsonWithNamesInAnyCase) {
   auto& s = StandIn();
   const std::string resposta =
       "{\"Codigo\":\"0101\",\"uf\":\"SP\",\"EX\":\"2\",\"DESCRICAO\":\"Cavalos: \\\"puros, de ra\xC3\xA7" "a\\\", vivos\","
-      "\"nacional\":4.2,\"Estadual\":\"18,00\",\"Municipal\":\"x\",\"Importado\":null,"
+      "\"nacional\":4.2,\"Estadual\":\"18,00\",\"Municipal\":\"\",\"Importado\":null,"
       "\"vigenciaInicio\":\"01/01/2024\",\"VigenciaFim\":\"30/06/2024\",\"Chave\":\"A1B2C3\",\"Versao\":\"24.1.A\","
       "\"Fonte\":\"IBPT\",\"Valor\":10.5,\"ValorTributoNacional\":0.44123,\"valortributoestadual\":\"1,89\","
-      "\"ValorTributoMunicipal\":0,\"ValorTributoImportado\":\"?\"}";
+      "\"ValorTributoMunicipal\":0,\"ValorTributoImportado\":\" \"}";
   s.produto = CannedResponse::Text(resposta, "application/json; charset=utf-8");
   TOrvoIBPTax tax;
   s.Preparar(tax);
@@ -575,11 +587,37 @@ TEST(TOrvoIBPTax, ProductReplyIsReadAsJsonWithNamesInAnyCase) {
   EXPECT_EQ(dto.ValorTributoImportado, rtl::Currency());
   EXPECT_EQ(dto.JSON, resposta);
 
-  // A reply that is no JSON object leaves every field empty and is kept as it came.
-  s.produto = CannedResponse::Text("Codigo=0101", "text/plain");
-  dto = tax.API_ConsultarProduto("0101", "SP", 0, "", "", "", 1, "");
-  EXPECT_EQ(dto.Codigo, "");
-  EXPECT_EQ(dto.JSON, "Codigo=0101");
+}
+
+// A reply that does not read is the query's failure naming what did not read, never a rate
+// or an amount of 0 in its place.
+TEST(TOrvoIBPTax, AReplyThatDoesNotReadIsRefusedNamingTheMember) {
+  auto& s = StandIn();
+  struct {
+    std::string resposta;
+    std::string erro;
+  } casos[] = {
+      {"Codigo=0101", "Resposta da API IBPT ilegível: não é um objeto JSON: \"Codigo=0101\""},
+      {"<html><body>502</body></html>", "Resposta da API IBPT ilegível: não é um objeto JSON: \"<html><body>502</body></html>\""},
+      {"", "Resposta da API IBPT ilegível: não é um objeto JSON: \"\""},
+      {"{\"Codigo\":\"0101\",\"Municipal\":\"x\"}", "Resposta da API IBPT ilegível: Municipal=\"x\": não é um número"},
+      {"{\"Nacional\":\"4.2x\"}", "Resposta da API IBPT ilegível: Nacional=\"4.2x\": não é um número"},
+      {"{\"ValorTributoImportado\":\"?\"}", "Resposta da API IBPT ilegível: ValorTributoImportado=\"?\": não é um número"},
+      {"{\"EX\":\"2a\"}", "Resposta da API IBPT ilegível: EX=\"2a\": não é um número inteiro"},
+      {"{\"VigenciaFim\":\"31/02/2024\"}", "Resposta da API IBPT ilegível: VigenciaFim=\"31/02/2024\": não é uma data válida"},
+  };
+  TOrvoIBPTax tax;
+  s.Preparar(tax);
+  for (const auto& c : casos) {
+    s.produto = CannedResponse::Text(c.resposta, "application/json");
+    try {
+      tax.API_ConsultarProduto("0101", "SP", 0, "", "", "", 1, "");
+      ADD_FAILURE() << c.resposta << " was read";
+    } catch (const EOrvoIBPTax& e) {
+      EXPECT_EQ(std::string(e.what()), c.erro);
+    }
+  }
+  s.produto = CannedResponse::Text("{}", "application/json; charset=utf-8");
 }
 
 TEST(TOrvoIBPTax, QueryChecksComeInOrderBeforeAnyRequest) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "dfe/qzd_auxiliar.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
@@ -73,8 +74,10 @@ std::string TArquivoComprovante::LerNumeroFormatado(std::string_view secao, std:
 
 int32_t TArquivoComprovante::LerInteiro(std::string_view secao, std::string_view chave, int32_t padrao) const {
   const std::string* valor = Procurar(secao, chave);
+  if (valor == nullptr || rtl::TrimView(*valor).empty()) return padrao;
   int32_t inteiro = 0;
-  return valor && rtl::TryStrToInt(rtl::TrimView(*valor), inteiro) ? inteiro : padrao;
+  if (!rtl::TryStrToInt(rtl::TrimView(*valor), inteiro)) foundation::ErroInteiroDoIni(secao, chave, *valor);
+  return inteiro;
 }
 
 bool TArquivoComprovante::LerFlag(std::string_view secao, std::string_view chave, bool padrao) const {

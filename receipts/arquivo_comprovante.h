@@ -53,10 +53,11 @@ class TArquivoComprovante {
   // LerNumero written with the receipt mask "###,###,##0.00" (decimal comma, thousands point).
   std::string LerNumeroFormatado(std::string_view secao, std::string_view chave) const;
   // An integer (decimal or hexadecimal, as the configuration files take them); an absent or
-  // non-integer value gives the default.
+  // blank value gives the default, any other text that is no integer raises
+  // foundation::EOrvoException naming the section, the key and the text.
   int32_t LerInteiro(std::string_view secao, std::string_view chave, int32_t padrao) const;
-  // An integer flag: 0 false, any other integer true; an absent or non-integer value ("S",
-  // "True") gives the default.
+  // An integer flag: 0 false, any other integer true; absent or blank gives the default, a text
+  // that is no integer ("S", "True") is refused as LerInteiro refuses it.
   bool LerFlag(std::string_view secao, std::string_view chave, bool padrao) const;
 
   // The name of the n-th section of a list: the prefix and n in three digits ("Prod001").

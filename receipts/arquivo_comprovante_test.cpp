@@ -91,15 +91,19 @@ TEST(TArquivoComprovante, ValuesByKind) {
     bool padrao;
     bool esperado;
   } flags[] = {
-      {"Termo", false, true},        // any integer but 0; the second [compra] is not read
-      {"Assinatura", false, false},  // a letter is no integer: the default
-      {"Assinatura", true, true},
+      {"Termo", false, true},  // any integer but 0; the second [compra] is not read
       {"Entrega", false, true},
       {"Ausente", true, true},
+      {"Vazio", true, true},  // blank: the default
   };
   for (const auto& c : flags) EXPECT_EQ(ini.LerFlag("compra", c.chave, c.padrao), c.esperado) << c.chave;
   EXPECT_EQ(ini.LerInteiro("compra", "Contrato", 0), 16);
-  EXPECT_EQ(ini.LerInteiro("compra", "Assinatura", 7), 7);
+  // A letter is no integer: refused naming where, never the default in its place.
+  for (bool padrao : {false, true})
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ini.LerFlag("compra", "Assinatura", padrao); }),
+              "[compra] Assinatura=\"S\": não é um número inteiro");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ini.LerInteiro("compra", "Assinatura", 7); }),
+            "[compra] Assinatura=\"S\": não é um número inteiro");
 }
 
 // On a workstation whose decimal separator is the point, a comma number (the default "0,00"

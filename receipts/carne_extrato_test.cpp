@@ -48,7 +48,6 @@ TEST_F(CarneExtratoFixture, DebitNoteOrBooklet) {
       {"debt contract", "Contrato=1\r\n", true},
       {"no key", "", false},
       {"another number", "Contrato=2\r\n", false},
-      {"not a number", "Contrato=S\r\n", false},
   };
   for (const auto& c : casos) {
     Gravar("COMPROVANTE.INI", std::string("[compra]\r\nValorTotal=2.500,00\r\n") + c.contrato +
@@ -63,6 +62,12 @@ TEST_F(CarneExtratoFixture, DebitNoteOrBooklet) {
         << c.caso;
     EXPECT_EQ(texto.find("Reconheco a divida") != std::string::npos, c.debito) << c.caso;
   }
+  // A contract flag that is no number is refused naming it, never a booklet in its place.
+  Gravar("COMPROVANTE.INI", "[compra]\r\nValorTotal=2.500,00\r\nContrato=S\r\n" + Faturas({"100,00"}));
+  erros.clear();
+  auto form = Criar<TfrmCarneExtrato>();
+  const std::string erro = orvo::testing::ExceptionMessage([&] { Texto(form->Modelo40ColA); });
+  EXPECT_EQ(erros.empty() ? erro : erros.front(), "[compra] Contrato=\"S\": não é um número inteiro");
 }
 
 TEST_F(CarneExtratoFixture, TermOfDebt) {

@@ -149,7 +149,7 @@ TEST_F(ComprovantesFixture, TitleAndBlocksByTheDocumentsFlags) {
       {"Orcamento=S\r\nTermo=1\r\n", "VENDA OR", true, false, false},
       {"Orcamento= S \r\n", "VENDA OR", false, false, false},
       {"Orcamento=s\r\nTermo=5\r\nAssinatura=1\r\n", "CONTRATO DE COMPRA", true, true, false},
-      {"Termo=S\r\nEntrega=1\r\n", "DADOS DA COMPRA", false, false, true},
+      {"Termo=0\r\nEntrega=1\r\n", "DADOS DA COMPRA", false, false, true},
       {"", "DADOS DA COMPRA", false, false, false},
   };
   Configuracao("[Geral]\r\n");
@@ -171,6 +171,12 @@ TEST_F(ComprovantesFixture, TitleAndBlocksByTheDocumentsFlags) {
           << caso << "\n" << texto;
     }
   }
+  // A flag that is no number is refused naming it, never the block left out in its place.
+  Comprovante(Venda("Termo=S\r\n"));
+  erros.clear();
+  auto form = Criar();
+  const std::string erro = orvo::testing::ExceptionMessage([&] { Texto(form->Modelo40ColA); });
+  EXPECT_EQ(erros.empty() ? erro : erros.front(), "[compra] Termo=\"S\": não é um número inteiro");
 }
 
 // The interest line of the term blocks: the trimmed message, blank when absent.

@@ -1,6 +1,7 @@
 #include "receipts/condicional.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -72,13 +73,23 @@ void PrepararRolo(reports::TRLReport& relatorio, std::string titulo, report::Pag
   relatorio.PageSetup.UnlimitedHeight = true;
 }
 
+// An item's quantity, with "," or "." as its decimal separator; 0 when absent or blank. One that
+// is no number stops the receipt naming the item, never a total that leaves it out.
+double QuantidadeDoItem(const TArquivoComprovante& ini, const std::string& secao) {
+  const std::string texto = ini.LerTexto(secao, "Qtd", "0,00");
+  if (texto.empty()) return 0;
+  const double quantidade = foundation::TextoParaFloatOuPadraoCompat(texto, std::nan(""));
+  if (std::isnan(quantidade))
+    throw foundation::EOrvoException("[" + secao + "] Qtd=\"" + texto + "\": não é um número");
+  return quantidade;
+}
+
 int ContarItens(const TArquivoComprovante& ini, double* soma_quantidades) {
   const int n = ini.ContarLista("Prod", "Codigo", TNumeracaoSecao::ZerosCompat);
   if (soma_quantidades != nullptr) {
     *soma_quantidades = 0;
     for (int i = 1; i <= n; ++i)
-      *soma_quantidades += foundation::TextoParaFloatOuPadraoCompat(
-          ini.LerTexto(TArquivoComprovante::NomeDaSecao("Prod", i, TNumeracaoSecao::ZerosCompat), "Qtd", "0,00"));
+      *soma_quantidades += QuantidadeDoItem(ini, TArquivoComprovante::NomeDaSecao("Prod", i, TNumeracaoSecao::ZerosCompat));
   }
   return n;
 }

@@ -84,7 +84,7 @@ TEST_F(CondicionalFixture, ItemsAndTheirQuantitySum) {
     const char* soma;
   } casos[] = {
       {"2 and 0,5", "[Prod001]\nCodigo=1\nQtd=2\n[Prod002]\nCodigo=2\nQtd=0,5\n", 2, "2,5"},
-      {"a quantity that is no number", "[Prod001]\nCodigo=1\nQtd=3\n[Prod002]\nCodigo=2\nQtd=abc\n", 2, "3"},
+      {"a blank quantity is 0", "[Prod001]\nCodigo=1\nQtd=3\n[Prod002]\nCodigo=2\nQtd=\n", 2, "3"},
       {"comma and point", "[Prod001]\nCodigo=1\nQtd=1,5\n[Prod002]\nCodigo=2\nQtd=2.5\n", 2, "4"},
       {"no item 1", "[Prod002]\nCodigo=2\nQtd=5\n", 0, "0"},
       {"items 1 and 3 without 2", "[Prod001]\nCodigo=1\nQtd=1\n[Prod003]\nCodigo=3\nQtd=7\n", 1, "1"},
@@ -100,10 +100,12 @@ TEST_F(CondicionalFixture, ItemsAndTheirQuantitySum) {
     EXPECT_EQ(std::count(bandas.begin(), bandas.end(), "rlbProdutos"), c.bandas) << c.caso;
     EXPECT_EQ(Linha("Quantidade"), std::string("Quantidade Peças ") + c.soma) << c.caso;
   }
-  // A quantity that is no number still prints as written.
-  Comprovante("[Prod001]\nCodigo=1\nQtd=abc\nPreco=1,00\nTotal=1,00\n");
-  Imprimir(*Criar<TfrmCondicional>());
-  EXPECT_EQ(Linha("abc"), "abc x 1,00 = 1,00");
+  // A quantity that is no number stops the receipt naming the item: the pieces' total would
+  // leave it out.
+  Comprovante("[Prod001]\nCodigo=1\nQtd=3\n[Prod002]\nCodigo=2\nQtd=abc\nPreco=1,00\nTotal=1,00\n");
+  erros.clear();
+  Criar<TfrmCondicional>();
+  EXPECT_EQ(erros, std::vector<std::string>{"[Prod002] Qtd=\"abc\": não é um número"});
 }
 
 TEST_F(CondicionalFixture, CustomerWithoutCode) {

@@ -1,6 +1,8 @@
 #include "monitor/cpe/do_cpe.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
@@ -151,8 +153,15 @@ void Executar(const TMetodo& m, const monitor::TOrvoNFeCTeCmd& cmd, const TDoOrv
     throw foundation::EOrvoException(std::string(m.formulario) + " não implementado em: DoOrvoCPE");
   TAmbienteComprovante ambiente;
   ambiente.PastaPrograma = monitor::PastaDoPrograma();
-  ambiente.TratarExcecao = [&monitor](const std::exception& e) { monitor.TratarExcecao(e); };
+  // What stops the receipt's making (a value of its file that does not read, a logo that
+  // cannot be read) is the command's failure: a receipt printed without it would be answered
+  // as printed with a wrong total, a block left out or no logo.
+  std::optional<std::string> falha;
+  ambiente.TratarExcecao = [&falha](const std::exception& e) {
+    if (!falha) falha = e.what();
+  };
   const std::unique_ptr<TfrmComprovante> form = criador->second(ambiente);
+  if (falha) throw foundation::EOrvoException(*falha);
   reports::TRLReport* modelo = form->Modelo(nome_modelo);
   if (modelo == nullptr) throw foundation::EOrvoException(nome_modelo + " não implementado em: " + form->ClassName());
   modelo->PrintDialog = false;

@@ -15,6 +15,7 @@
 #include "platform/report/bitmap.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/utf8_text.h"
+#include "receipts/condicional.h"
 #include "receipts/receipts_test_support.h"
 
 namespace orvo::receipts {
@@ -269,9 +270,9 @@ TEST_F(DoCPEFixture, ReturnAndExchangeReceiptIsPreviewedNotPrinted) {
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << " in\n" << texto;
 }
 
-// A logo that cannot be read reaches the monitor's error handler (answer pane and command
-// log); the receipt is made all the same, without the logo block.
-TEST_F(DoCPEFixture, UnreadableLogoGoesToTheMonitorsErrorHandler) {
+// A logo that cannot be read fails the receipt naming the cause: nothing is printed or
+// previewed, never a receipt answered as printed without its logo.
+TEST_F(DoCPEFixture, UnreadableLogoFailsTheReceipt) {
   Iniciar("bLogoCpe=1\r\nLogoCpe=logo.png\r\n");
   GravarIni("COMPROVANTE.INI", "[empresa]\r\nnome=Loja Teste\r\n");
   struct {
@@ -282,16 +283,22 @@ TEST_F(DoCPEFixture, UnreadableLogoGoesToTheMonitorsErrorHandler) {
       {"absurd size", testing::BmpDeclarado(60000, 60000)},
   };
   for (const auto& c : casos) {
+    std::filesystem::remove(dir / "previa" / "devtroca.pdf");
     WriteFileBytes(dir / "logo.png", c.bytes);
     const std::string erro = orvo::testing::ExceptionMessage([&] { report::Bitmap::FromFile(dir / "logo.png"); });
     ASSERT_FALSE(erro.empty()) << c.caso;
-    painel.clear();
-    EXPECT_EQ(Executar("CPE.devtroca"), "OK!\r\n") << c.caso;
-    EXPECT_NE(std::find(painel.begin(), painel.end(), erro), painel.end()) << c.caso;
-    EXPECT_NE(ReadFileBytes(dir / "LOG.TXT").find("Exception: " + rtl::Utf8ToCp1252(erro)), std::string::npos) << c.caso;
-    const std::string previa = ReadFileBytes(dir / "previa" / "devtroca.pdf");
-    EXPECT_NE(TextoDoPdf(previa).find("DEVOLUÇÃO / TROCA"), std::string::npos) << c.caso;
+    EXPECT_EQ(Executar("CPE.devtroca"), "Erro:" + rtl::Utf8ToCp1252(erro) + "\r\n") << c.caso;
+    EXPECT_FALSE(std::filesystem::exists(dir / "previa" / "devtroca.pdf")) << c.caso;
   }
+  // A value of the receipt's file that does not read fails it the same way.
+  WriteFileBytes(dir / "logo.png", testing::Png(40, 10, 1, 0, 0));
+  cpe->Formularios["TfrmCondicional"] = [](const TAmbienteComprovante& a) { return CriarFormulario<TfrmCondicional>(a); };
+  GravarIni("COMPROVANTE.INI", "[empresa]\r\nnome=Loja Teste\r\n[Prod001]\r\nCodigo=1\r\nQtd=abc\r\n");
+  EXPECT_EQ(Executar("CPE.condicional"), rtl::Utf8ToCp1252("Erro:[Prod001] Qtd=\"abc\": não é um número\r\n"));
+  EXPECT_TRUE(sink.Jobs.empty());
+  GravarIni("COMPROVANTE.INI", "[empresa]\r\nnome=Loja Teste\r\n");
+  Iniciar("bLogoCpe=0\r\n");
+  EXPECT_EQ(Executar("CPE.devtroca"), "OK!\r\n");
   // The same receipt with a readable logo is one logo block (125 units, 93.75 points) taller.
   const auto altura = [this] {
     const std::string info = report::testing::PdfInfo(dir / "previa" / "devtroca.pdf");
@@ -299,7 +306,7 @@ TEST_F(DoCPEFixture, UnreadableLogoGoesToTheMonitorsErrorHandler) {
     return std::stod(tamanho.substr(tamanho.find(" x ") + 3));
   };
   const double sem_logo = altura();
-  WriteFileBytes(dir / "logo.png", testing::Png(40, 10, 1, 0, 0));
+  Iniciar("bLogoCpe=1\r\nLogoCpe=logo.png\r\n");
   EXPECT_EQ(Executar("CPE.devtroca"), "OK!\r\n");
   EXPECT_NEAR(altura() - sem_logo, 93.75, 0.5);
 }

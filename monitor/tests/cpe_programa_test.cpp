@@ -142,6 +142,27 @@ TEST_F(ComprovantesPrograma, GiftVoucherPrintedOrRefused) {
   EXPECT_TRUE(recusado.Jobs.empty());
 }
 
+// A value of the sale file that does not read fails the receipt naming where; nothing prints.
+TEST_F(ComprovantesPrograma, AValueThatDoesNotReadFailsTheReceipt) {
+  Iniciar();
+  struct {
+    const char* metodo;
+    std::string arquivo;
+    std::string resposta;
+  } casos[] = {
+      {"condicional", "[empresa]\r\nnome=Loja Teste\r\n[Prod001]\r\nCodigo=1\r\nQtd=2\r\n[Prod002]\r\nCodigo=2\r\nQtd=1O\r\n",
+       "Erro:[Prod002] Qtd=\"1O\": n\xE3o \xE9 um n\xFAmero\r\n"},
+      {"contrato", "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\nTermo=S\r\nTotal=1,00\r\n",
+       "Erro:[compra] Termo=\"S\": n\xE3o \xE9 um n\xFAmero inteiro\r\n"},
+  };
+  for (const auto& c : casos) {
+    WriteFileBytes(monitor / "COMPROVANTE.INI", c.arquivo);
+    const CommandExchange r = Executar(std::string("CPE.") + c.metodo);
+    EXPECT_EQ(r.Answer, c.resposta) << c.metodo;
+    EXPECT_TRUE(r.Jobs.empty()) << c.metodo;
+  }
+}
+
 // The PDF methods write the file named and print nothing; without a name nothing is made.
 TEST_F(ComprovantesPrograma, PdfMethodsWriteTheNamedFileAndPrintNothing) {
   Iniciar();

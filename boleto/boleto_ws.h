@@ -107,6 +107,14 @@ class TRetornoEnvioClass {
 
  protected:
   [[noreturn]] void NaoImplementado(const std::string& AMetodo) const;
+  // A reply whose reading stopped (a member of the wrong kind, a group missing): the reading
+  // fails and its cause is kept for the rejection the title is given.
+  bool LeituraFalhou(const std::exception& AErro) {
+    FCausaDaLeitura = AErro.what();
+    return false;
+  }
+  // Why the last reading failed; empty when it read or failed without a cause.
+  std::string FCausaDaLeitura;
   TOrvoBoleto& FOrvoBoleto;
 };
 

@@ -378,6 +378,7 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   bool lido = false;
   bool foraDaForma = false;
   std::string erroLeitura;
+  FCausaDaLeitura.clear();
   if (causa.empty()) {
     // JSON of another shape than the bank's (a list for an object, a text for a number) is a
     // reply the bank did not give for this operation.
@@ -431,7 +432,10 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
     return rejeitar(r, std::to_string(status),
                     "Retorno inválido do banco (" + (erroLeitura.empty() ? std::string("fora da forma esperada") : erroLeitura) +
                         "), " + linhaHTTP);
-  if (!lido) return rejeitar(r, std::to_string(status), "Retorno inválido do banco, " + linhaHTTP);
+  if (!lido)
+    return rejeitar(r, std::to_string(status),
+                    "Retorno inválido do banco" + (FCausaDaLeitura.empty() ? std::string() : " (" + FCausaDaLeitura + ")") +
+                        ", " + linhaHTTP);
   if (!comCorpo) return AEnviado;
   if (lista) {
     // A list may be empty; a reply with nothing in it at all is no list.

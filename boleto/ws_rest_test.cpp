@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -185,6 +187,24 @@ TEST_F(JuizFixture, EveryBankTakesTheReplyThatNamesTheRegisteredTitle) {
     EXPECT_TRUE(Julgar(ws, {"registro", b.statusRegistro, "OK", b.registro, ""}));
     EXPECT_EQ(Rejeicoes(t.RetornoWeb()), "");
   }
+}
+
+// A detail reply whose amount member holds what is no number is no detail: the title is
+// rejected naming the member, never given an amount of 0.
+TEST_F(JuizFixture, AReplyMemberThatIsNoNumberIsARejectionNamingIt) {
+  const BancoREST& inter = BancosREST()[8];
+  ASSERT_STREQ(inter.nome, "Inter v2");
+  TOrvoTitulo& t = Preparar(inter, tpConsultaDetalhe);
+  TBoletoWS ws(boleto);
+  ws.SelecionarBanco(inter.banco);
+  EXPECT_FALSE(Julgar(ws, {"detalhe", 200, "OK",
+                           R"({"nossoNumero":"123","linhaDigitavel":"L","codigoBarras":"B","situacao":"Pago",)"
+                           R"("valorNominal":"cento e cinquenta"})",
+                           ""}));
+  EXPECT_NE(Rejeicoes(t.RetornoWeb()).find("Retorno inválido do banco (Campo valorNominal com conteúdo inválido: "
+                                           "\"cento e cinquenta\"), HTTP 200 OK"),
+            std::string::npos)
+      << Rejeicoes(t.RetornoWeb());
 }
 
 TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {

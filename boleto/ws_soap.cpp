@@ -193,6 +193,7 @@ bool TRetornoEnvioSOAP::LerResposta(int AIndex, bool AEnviado) {
   }
   const int antes = FOrvoBoleto.ListaConsultaRetornoWeb().Count();
   bool lido = false;
+  FCausaDaLeitura.clear();
   if (causa.empty()) {
     lido = RetornoEnvio(AIndex);
   } else {
@@ -206,7 +207,9 @@ bool TRetornoEnvioSOAP::LerResposta(int AIndex, bool AEnviado) {
                                                                         : FOrvoBoleto.CriarRetornoWebNaLista();
   else r = &FOrvoBoleto.ListadeBoletos().GetObject(AIndex)->RetornoWeb();
   r->HTTPResultCode = status;
-  if (causa.empty() && !lido) causa = "Retorno inválido do banco, " + linhaHTTP;
+  if (causa.empty() && !lido)
+    causa = "Retorno inválido do banco" + (FCausaDaLeitura.empty() ? std::string() : " (" + FCausaDaLeitura + ")") +
+            ", " + linhaHTTP;
   if (causa.empty()) return AEnviado;
   TOrvoBoletoRejeicao* rej = r->CriarRejeicaoLista();
   rej->Codigo = std::to_string(status != 0 ? status : FCodRetorno);

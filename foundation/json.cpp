@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/base.h"
 #include "foundation/util_datetime.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
@@ -119,6 +120,24 @@ bool TextAsInt64(std::string_view text, int64_t& out) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+// A member read as a number or a flag: missing, null, a number, a flag and a text that is
+// blank or a number read as they always did; any other value (a text of letters, an object,
+// an array) is refused naming the member, never read as 0 or false.
+void ExigirNumeroOuFlag(const ordered_json* v, std::string_view name, bool flag) {
+  if (!v || v->is_null() || v->is_number() || v->is_boolean() || IsGeneralNumber(*v)) return;
+  std::string texto;
+  if (v->is_string()) {
+    texto = v->get<std::string>();
+    const std::string aparado = rtl::Trim(texto);
+    double d = 0;
+    if (aparado.empty() || TextAsDouble(aparado, d)) return;
+    if (flag && (rtl::SameText(aparado, "true") || rtl::SameText(aparado, "false"))) return;
+  } else {
+    texto = v->dump();
+  }
+  throw EOrvoException("Campo " + std::string(name) + " com conteúdo inválido: \"" + texto + "\"");
 }
 
 // A float truncated toward zero into the integer type, kept within its range.
@@ -371,15 +390,29 @@ std::string TOrvoJSONObject::GetAsString(std::string_view name) const {
   return TOrvoJSONValueAs::String(Member(name));
 }
 int32_t TOrvoJSONObject::GetAsInteger(std::string_view name) const {
-  return TOrvoJSONValueAs::Integer(Member(name));
+  const ordered_json* v = Member(name);
+  ExigirNumeroOuFlag(v, name, false);
+  return TOrvoJSONValueAs::Integer(v);
 }
-int64_t TOrvoJSONObject::GetAsInt64(std::string_view name) const { return TOrvoJSONValueAs::Int64(Member(name)); }
-double TOrvoJSONObject::GetAsFloat(std::string_view name) const { return TOrvoJSONValueAs::Float(Member(name)); }
+int64_t TOrvoJSONObject::GetAsInt64(std::string_view name) const {
+  const ordered_json* v = Member(name);
+  ExigirNumeroOuFlag(v, name, false);
+  return TOrvoJSONValueAs::Int64(v);
+}
+double TOrvoJSONObject::GetAsFloat(std::string_view name) const {
+  const ordered_json* v = Member(name);
+  ExigirNumeroOuFlag(v, name, false);
+  return TOrvoJSONValueAs::Float(v);
+}
 bool TOrvoJSONObject::GetAsBoolean(std::string_view name) const {
-  return TOrvoJSONValueAs::Boolean(Member(name));
+  const ordered_json* v = Member(name);
+  ExigirNumeroOuFlag(v, name, true);
+  return TOrvoJSONValueAs::Boolean(v);
 }
 int64_t TOrvoJSONObject::GetAsCurrency(std::string_view name) const {
-  return TOrvoJSONValueAs::Currency(Member(name));
+  const ordered_json* v = Member(name);
+  ExigirNumeroOuFlag(v, name, false);
+  return TOrvoJSONValueAs::Currency(v);
 }
 std::vector<std::string> TOrvoJSONObject::GetAsSplitResult(std::string_view name) const {
   return TOrvoJSONValueAs::SplitResult(Member(name));

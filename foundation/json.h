@@ -137,7 +137,10 @@ class TOrvoJSONObject : public TOrvoJSON {
   // (null when the text lacks it).
   TOrvoJSONObject& AddPairJSONObject(std::string_view name, std::string_view jsonObject);
 
-  // Readers: a missing or null member reads as "", 0 or false.
+  // Readers: a missing or null member reads as "", 0 or false, and so does a blank text for
+  // the number and flag readers. Those raise EOrvoException naming the member for any other
+  // value that is no number ("abc", "10,5", an object, an array) or, for the flag, no number
+  // nor "true"/"false": a reply's amount or code never reads as 0 in silence.
   std::string GetAsString(std::string_view name) const;
   int32_t GetAsInteger(std::string_view name) const;
   int64_t GetAsInt64(std::string_view name) const;

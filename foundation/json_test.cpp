@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
 
 using namespace orvo::foundation;
 
@@ -54,7 +55,8 @@ TEST(TOrvoJSONObject, ReadersNeverFailOnMissingOrNullMembers) {
   EXPECT_EQ(o->GetAsString("i"), "7");
   EXPECT_EQ(o->GetAsString("d"), "2.75");
   EXPECT_EQ(o->GetAsString("b"), "true");
-  EXPECT_EQ(o->GetAsInteger("s"), 0);
+  // A member holding what is no number, or no flag, is refused naming it.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { o->GetAsInteger("s"); }), "Campo s com conteúdo inválido: \"abc\"");
   EXPECT_EQ(o->GetAsSplitResult("arr"), (std::vector<std::string>{"a", "1", ""}));
   EXPECT_TRUE(o->IsJSONArray("arr"));
   EXPECT_FALSE(o->IsJSONObject("arr"));
@@ -66,6 +68,30 @@ TEST(TOrvoJSONObject, ReadersNeverFailOnMissingOrNullMembers) {
   EXPECT_EQ(i, 7);
   EXPECT_EQ(s, "abc");
   EXPECT_TRUE(b);
+}
+
+TEST(TOrvoJSONObject, NumberAndFlagReadersRefuseWhatIsNone) {
+  auto o = TOrvoJSONObject::Parse(
+      R"({"branco":"  ","n":" 42 ","t":"True","f":"false","um":"1","s":"abc","virgula":"10,5","obj":{"a":1},"arr":[1]})");
+  EXPECT_EQ(o->GetAsInteger("branco"), 0);
+  EXPECT_EQ(o->GetAsFloat("branco"), 0);
+  EXPECT_FALSE(o->GetAsBoolean("branco"));
+  EXPECT_EQ(o->GetAsInteger("n"), 42);
+  EXPECT_TRUE(o->GetAsBoolean("t"));
+  EXPECT_FALSE(o->GetAsBoolean("f"));
+  EXPECT_TRUE(o->GetAsBoolean("um"));
+  struct {
+    const char* membro;
+    const char* texto;
+  } casos[] = {{"s", "abc"}, {"virgula", "10,5"}, {"obj", "{\"a\":1}"}, {"arr", "[1]"}};
+  for (const auto& c : casos) {
+    const std::string erro = std::string("Campo ") + c.membro + " com conteúdo inválido: \"" + c.texto + "\"";
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { o->GetAsInteger(c.membro); }), erro);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { o->GetAsInt64(c.membro); }), erro);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { o->GetAsFloat(c.membro); }), erro);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { o->GetAsCurrency(c.membro); }), erro);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { o->GetAsBoolean(c.membro); }), erro);
+  }
 }
 
 TEST(TOrvoJSONObject, CurrencyRoundsHalvesToEven) {

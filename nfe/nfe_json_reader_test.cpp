@@ -108,6 +108,7 @@ TEST(NFeJSONReader, FailuresKeepTheirClassAndMessage) {
       {R"({"NFe":{"infNFe":{"det":[{"prod":{"vUnCom":"1,5"}}]}}})", "convert",
        "'1,5' is not a valid floating point value"},
       {R"({"NFe":{"infNFe":{"total":{"vNFTot":"inf"}}}})", "convert", "'inf' is not a valid floating point value"},
+      {R"({"NFe":{"infNFe":{"transp":{"vol":[{"qVol":"abc"}]}}}})", "orvo", "Campo qVol com conteúdo inválido: \"abc\""},
       // strict code tables
       {R"({"NFe":{"infNFe":{"ide":{"indPag":"9"}}}})", "orvo",
        "Valor string inválido para TqzdIndicadorPagamento: 9"},
@@ -192,7 +193,7 @@ TEST(NFeJSONReader, ValueKinds) {
          EXPECT_EQ(n.Ide.modelo, 65);
          EXPECT_EQ(n.Ide.serie, 3);
        }},
-      {"integers from strings", R"("transp":{"vol":[{"qVol":2.9},{"qVol":"3"},{"qVol":"abc"}]})",
+      {"integers from strings", R"("transp":{"vol":[{"qVol":2.9},{"qVol":"3"},{"qVol":" "}]})",
        [](const TNFe& n) {
          ASSERT_EQ(n.Transp.Vol.Count(), 3);
          EXPECT_EQ(n.Transp.Vol[0]->qVol, 2);

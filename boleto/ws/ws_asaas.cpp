@@ -443,8 +443,8 @@ bool TRetornoEnvio_Asaas::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
         throw EOrvoBoletoWSRetAsaasException("TipoOperacao não mapeada para " + NomeClasse());
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 
@@ -496,8 +496,8 @@ bool TRetornoEnvio_Asaas::LerListaRetorno() {
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

@@ -780,8 +780,8 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS)
       default: break;
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 
@@ -851,8 +851,8 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
       t.ValorPago = MoedaBBAPI(b, "valorPago");
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

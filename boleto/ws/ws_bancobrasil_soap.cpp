@@ -211,8 +211,8 @@ bool TRetornoEnvio_BancoBrasil::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       ARetornoWS.DadosRet().IDBoleto().NossoNum = campo("textoNumeroTITULOCobrancaBb");
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

@@ -520,8 +520,8 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       s.UF = pagador->GetAsString("uf");
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 
@@ -601,8 +601,8 @@ bool TRetornoEnvio_Banrisul::LerListaRetorno() {
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

@@ -1038,8 +1038,8 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 
@@ -1090,8 +1090,8 @@ bool TRetornoEnvio_Bradesco::LerListaRetorno() {
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

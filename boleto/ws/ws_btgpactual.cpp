@@ -347,8 +347,8 @@ bool TRetornoEnvio_BTGPactual::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       ID.NossoNum = T.NossoNumero;
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

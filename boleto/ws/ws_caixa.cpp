@@ -495,8 +495,8 @@ bool TRetornoEnvio_Caixa::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

@@ -446,8 +446,8 @@ bool TRetornoEnvio_Cora::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       if (T.EstadoTituloCobranca == "CANCELLED" || T.EstadoTituloCobranca == "PAID") T.DataBaixa = T.DataMovimento;
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 
@@ -502,8 +502,8 @@ bool TRetornoEnvio_Cora::LerListaRetorno() {
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

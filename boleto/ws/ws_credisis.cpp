@@ -225,8 +225,8 @@ bool TRetornoEnvio_Credisis::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       ARetornoWS.DadosRet().TituloRet().Parcela = static_cast<int>(rtl::VarToInt64(FLeitor.rCampo(TOrvoTipoCampo::tcInt, "parcela")));
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

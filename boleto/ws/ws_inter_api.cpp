@@ -595,8 +595,8 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
         LerDetalheV2Inter(*o, ARetornoWS);
       }
     }
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
   return true;
 }
@@ -644,8 +644,8 @@ bool TRetornoEnvio_Inter_API::LerListaRetorno() {
         t.DataBaixa = t.DataMovimento;
       }
     }
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
   return true;
 }
@@ -699,8 +699,8 @@ bool TRetornoEnvio_Inter_API::LerListaRetornoPix() {
         t.TxId = p->GetAsString("txid");
       }
     }
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
   return true;
 }

@@ -729,8 +729,8 @@ bool TRetornoEnvio_Kobana::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       LerSacadoKobana(T.Sacado(), texto);
     }
     return resultado;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 
@@ -768,8 +768,8 @@ bool TRetornoEnvio_Kobana::LerListaRetorno() {
       S.CNPJCPF = b->FCustomer_cnpj_cpf;
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

@@ -671,8 +671,8 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
     } else if (FHTTPResultCode == 200 && operacao == tpConsultaDetalhe) {
       LerDetalheSantander(*a, ARetornoWS);
     }
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
   return true;
 }
@@ -787,8 +787,8 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
         t.Sacado().CNPJCPF = pagador->GetAsString("documentNumber");
       }
     }
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
   return true;
 }

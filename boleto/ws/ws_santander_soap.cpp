@@ -88,8 +88,8 @@ bool TRetornoEnvio_Santander::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       ARetornoWS.DadosRet().ControleNegocial().Retorno = campo("ticket");
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

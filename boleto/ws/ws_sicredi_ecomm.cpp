@@ -425,8 +425,8 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS
         tr.NossoNumero = id.NossoNum;
       }
       return true;
-    } catch (const std::exception&) {
-      return false;
+    } catch (const std::exception& e) {
+      return LeituraFalhou(e);
     }
   }
   auto lista = TOrvoJSONArray::Parse(FRetWS);
@@ -437,8 +437,8 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS
     if ((operacao == tpConsulta || operacao == tpConsultaDetalhe) && lista->Count() > 0)
       LerBoletoSicrediECOMM(ARetornoWS, *lista->GetItemAsJSONObject(0), false);
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 
@@ -468,8 +468,8 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
       LerBoletoSicrediECOMM(r, *lista->GetItemAsJSONObject(i), true);
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

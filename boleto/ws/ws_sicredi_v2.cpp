@@ -644,8 +644,8 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 
@@ -686,8 +686,8 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
       }
     }
     return true;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const std::exception& e) {
+    return LeituraFalhou(e);
   }
 }
 

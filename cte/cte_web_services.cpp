@@ -49,8 +49,6 @@ namespace orvo::cte {
 namespace {
 
 using dfe::ConteudoDoRetorno;
-using dfe::ContemSemCaixa;
-using dfe::TrocarSemCaixa;
 using dfe::VersaoComPonto;
 
 std::string NamespaceCTe() { return "xmlns=\"" + std::string(kNamespaceCTe) + "\""; }
@@ -450,22 +448,10 @@ bool TCTeRecepcao::TratarResposta() {
     return cStat == 103;
   }
 
-  // The situation reader reads every synchronous reply once its root is renamed.
-  std::string texto = FPRetWS;
-  switch (ConfiguracoesCTe().Geral().ModeloDF()) {
-    case TModeloCTe::moCTeOS:
-      for (const char* raiz : {"retCTeOS", "retEnviOS", "retConsReciCTe"})
-        if (ContemSemCaixa(texto, raiz)) {
-          texto = TrocarSemCaixa(texto, raiz, "retConsSitCTe");
-          break;
-        }
-      break;
-    case TModeloCTe::moCTeSimp: texto = TrocarSemCaixa(texto, "retCTeSimp", "retConsSitCTe"); break;
-    case TModeloCTe::moGTVe: texto = TrocarSemCaixa(texto, "retGTVe", "retConsSitCTe"); break;
-    case TModeloCTe::moCTe: texto = TrocarSemCaixa(texto, "retCTe", "retConsSitCTe"); break;
-  }
+  // Every synchronous reply (retCTe, retCTeOS, retCTeSimp, retGTVe...) is read as a situation
+  // reply: the same fields under its own root, which its errors name.
   TRetConsSitCTe& ret = *FCTeRetornoSincrono;
-  ret.XmlRetorno = texto;
+  ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
   versao = ret.versao;
   TpAmb = ret.tpAmb;

@@ -51,20 +51,6 @@ std::string Elemento(std::string_view tag, std::string_view texto) {
   return s;
 }
 
-// Every "de" (any letter case, ASCII) replaced by "para".
-std::string TrocarSemCaixa(const std::string& texto, const std::string& de, const std::string& para) {
-  std::string minusculo = texto;
-  std::transform(minusculo.begin(), minusculo.end(), minusculo.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  std::string alvo = de;
-  std::transform(alvo.begin(), alvo.end(), alvo.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  std::string r;
-  size_t inicio = 0;
-  for (size_t p; (p = minusculo.find(alvo, inicio)) != std::string::npos; inicio = p + alvo.size())
-    r += texto.substr(inicio, p - inicio) + para;
-  return r + texto.substr(inicio);
-}
-
 // The MDFe element of a text (signed or processed), with its tags; empty when it holds none.
 std::string ElementoMDFe(const std::string& xml) {
   const size_t inicio = xml.find("<MDFe");
@@ -359,9 +345,10 @@ bool TMDFeRecepcao::TratarResposta() {
     return cStat == 103;
   }
 
-  // The synchronous reply (retMDFe) has the shape of a situation reply.
+  // The synchronous reply (retMDFe) has the shape of a situation reply: the same fields under
+  // its own root, which its errors name.
   TRetConsSitMDFe& ret = *FRetornoSincrono;
-  ret.XmlRetorno = TrocarSemCaixa(FPRetWS, "retMDFe", "retConsSitMDFe");
+  ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
   versao = ret.versao;
   TpAmb = ret.tpAmb;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "dfe/valores_do_ini.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
@@ -80,22 +81,29 @@ std::string TFormularioCTeIni::Texto(std::string_view secao, Nomes chaves, std::
   return valor != nullptr ? *valor : std::string(padrao);
 }
 
+std::string_view TFormularioCTeIni::ChaveDada(std::string_view secao, Nomes chaves) const {
+  const std::string* valor = Valor(secao, chaves);
+  for (const std::string_view& nome : chaves)
+    if (valor != nullptr && FChaves.FindValue(nome) == valor) return nome;
+  return *chaves.begin();
+}
+
+// A value that does not read is refused naming its key: a 0 in its place would issue another
+// document (another municipality, series, number or amount).
 int TFormularioCTeIni::Inteiro(std::string_view secao, Nomes chaves, int padrao) const {
   const std::string* valor = Valor(secao, chaves);
   if (valor == nullptr || rtl::Trim(*valor).empty()) return padrao;
   int32_t lido = 0;
   if (rtl::TryStrToInt(*valor, lido)) return lido;
-  // A number that does not read is refused naming its key: a 0 in its place would issue another
-  // document (another municipality, series or number).
-  std::string_view chave = *chaves.begin();
-  for (const std::string_view& nome : chaves)
-    if (FChaves.FindValue(nome) == valor) chave = nome;
-  foundation::ErroInteiroDoIni(secao, chave, *valor);
+  foundation::ErroInteiroDoIni(secao, ChaveDada(secao, chaves), *valor);
 }
 
 int TFormularioCTeIni::InteiroEstrito(std::string_view secao, Nomes chaves) const {
   const std::string* valor = Valor(secao, chaves);
-  return rtl::StrToInt(valor != nullptr ? std::string_view(*valor) : std::string_view());
+  int32_t lido = 0;
+  if (valor == nullptr || !rtl::TryStrToInt(*valor, lido))
+    foundation::ErroInteiroDoIni(secao, ChaveDada(secao, chaves), valor != nullptr ? *valor : std::string());
+  return lido;
 }
 
 rtl::Currency TFormularioCTeIni::Montante(std::string_view secao, Nomes chaves) const {
@@ -104,23 +112,32 @@ rtl::Currency TFormularioCTeIni::Montante(std::string_view secao, Nomes chaves) 
 
 double TFormularioCTeIni::Real(std::string_view secao, Nomes chaves) const {
   const std::string* valor = Valor(secao, chaves);
-  return foundation::TextoParaFloatOuPadrao(valor != nullptr ? std::string_view(*valor) : std::string_view(), 0);
+  if (valor == nullptr) return 0;
+  return dfe::DecimalDoTextoIni(secao, ChaveDada(secao, chaves), *valor, 0);
 }
 
 rtl::TDateTime TFormularioCTeIni::Data(std::string_view secao, Nomes chaves) const {
   const std::string* valor = Valor(secao, chaves);
-  return foundation::TextoParaDataHora(valor != nullptr ? std::string_view(*valor) : std::string_view("0"));
+  if (valor == nullptr) return 0;
+  return dfe::DataHoraDoTextoIni(secao, ChaveDada(secao, chaves), *valor);
 }
 
 rtl::TDateTime TFormularioCTeIni::Hora(std::string_view secao, Nomes chaves) const {
   const std::string* valor = Valor(secao, chaves);
   if (valor == nullptr || valor->empty()) return 0;  // absent or empty: midnight, as "0"
-  return rtl::StrToTime(*valor);
+  rtl::TDateTime hora = 0;
+  if (!rtl::TryStrToTime(*valor, hora)) foundation::ErroDataDoIni(secao, ChaveDada(secao, chaves), *valor);
+  return hora;
 }
 
+// A text that does not read as it stands is read as the form's other dates are ("08-02-2021"),
+// never as no date.
 rtl::TDateTime TFormularioCTeIni::DataHoraSemAjuste(std::string_view secao, Nomes chaves) const {
   const std::string* valor = Valor(secao, chaves);
-  return valor != nullptr ? rtl::StrToDateTimeDef(*valor, 0) : 0;
+  if (valor == nullptr || dfe::ValorEmBranco(*valor)) return 0;
+  rtl::TDateTime lido = 0;
+  if (rtl::TryStrToDateTime(*valor, lido)) return lido;
+  return dfe::DataHoraDoTextoIni(secao, ChaveDada(secao, chaves), *valor);
 }
 
 bool TFormularioCTeIni::FimDaLista(std::string_view secao, Nomes chaves) const {

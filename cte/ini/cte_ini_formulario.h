@@ -8,10 +8,11 @@
 // last number its counter can name, so a name never gets more digits than its counter.
 //
 // Value forms: text as it stands; integer in decimal or "0x" hexadecimal, absent or empty the
-// key's default, anything else refused naming the key; amount and real through foundation::TextoParaFloatOuPadrao ("." and ","
-// both separators, every one but the last a thousands mark; empty or invalid 0), the amount
-// rounded to four places half to even; a date day first with ".", "-" and "/" all taken as
-// the date separator, "0" or empty no date, anything else that is no date raises.
+// key's default; amount and real with "." and "," both separators, every one but the last a
+// thousands mark, absent or blank 0, the amount rounded to four places half to even; a date
+// day first with ".", "-" and "/" all taken as the date separator, "0" or empty no date; a
+// code of a layout table, absent its default. A value that is none of its kind (or a code
+// its table lacks) is refused naming the section, the key and the text.
 //
 // Written values follow the Brazilian settings whatever the host's locale: amounts and reals
 // in the general number format with the comma ("12,5", "100"), reals with up to 15
@@ -22,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/valores_do_ini.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
@@ -78,21 +80,31 @@ class TFormularioCTeIni {
   std::string Texto(std::string_view secao, Nomes chaves, std::string_view padrao = {}) const;
   // A decimal or "0x" hexadecimal integer; the default when absent or empty. Anything else raises
   // foundation::EOrvoException naming the section and the key ("[ide] nCT="x": não é um número
-  // inteiro").
+  // inteiro"), as every typed value below does for a text that is no value of its type.
   int Inteiro(std::string_view secao, Nomes chaves, int padrao = 0) const;
-  // An integer that must be one: anything else raises rtl::EConvertError.
+  // An integer that must be one: absent or empty is refused too.
   int InteiroEstrito(std::string_view secao, Nomes chaves) const;
-  // Four decimal places, half to even; 0 when absent, empty or invalid.
+  // Four decimal places, half to even; 0 when absent or blank.
   rtl::Currency Montante(std::string_view secao, Nomes chaves) const;
-  // Stored as read; 0 when absent, empty or invalid.
+  // Stored as read; 0 when absent or blank.
   double Real(std::string_view secao, Nomes chaves) const;
-  // A date with an optional time; "0" when absent. Raises rtl::EConvertError for no date.
+  // A date with an optional time; no date when absent, blank or "0".
   rtl::TDateTime Data(std::string_view secao, Nomes chaves) const;
-  // A time of day; "0" (midnight) when absent. Raises rtl::EConvertError for no time.
+  // A time of day; midnight when absent or empty.
   rtl::TDateTime Hora(std::string_view secao, Nomes chaves) const;
-  // A date-time read as it stands, without taking "." or "-" for the date separator; 0 when
-  // absent or no date-time.
+  // A date-time read as it stands first, without taking "." or "-" for the date separator, then
+  // as Data reads it; 0 when absent or blank.
   rtl::TDateTime DataHoraSemAjuste(std::string_view secao, Nomes chaves) const;
+  // A code through its table's conversion (dfe::CodigoDoTextoIni): `padrao` when absent, a
+  // blank value as the conversion reads it, a code the table lacks refused naming the key.
+  template <class F>
+  auto Codigo(F conversao, std::string_view secao, Nomes chaves, std::string_view padrao) const {
+    const std::string* valor = Valor(secao, chaves);
+    if (valor == nullptr) return dfe::CodigoPadraoDoIni(conversao, secao, *chaves.begin(), padrao);
+    return dfe::CodigoDoTextoIni(conversao, secao, ChaveDada(secao, chaves), *valor);
+  }
+  // The name of `chaves` the section gives (the first one when none is given).
+  std::string_view ChaveDada(std::string_view secao, Nomes chaves) const;
 
   // The usual end of a numbered list: the stop key absent, "FIM" or empty.
   bool FimDaLista(std::string_view secao, Nomes chaves) const;

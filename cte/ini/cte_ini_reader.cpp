@@ -20,13 +20,6 @@ namespace {
 
 using Nomes = TFormularioCTeIni::Nomes;
 
-// Look-up conversions: a code outside the table gives the table's first value.
-template <class F>
-auto Consulta(F conversao, std::string_view codigo) {
-  bool ok = false;
-  return conversao(ok, codigo);
-}
-
 const int kMaximo3 = MaximoDoContador(kContadorTresDigitos);
 const int kMaximo2 = MaximoDoContador(kContadorDoisDigitos);
 
@@ -36,8 +29,9 @@ class TLeitura {
       : ini(ini), CTe(cte), Leitor(leitor) {}
 
   void Ler() {
-    CTe.infCTe.versao =
-        foundation::TextoParaFloatOuPadrao(ini.Texto("infCTe", {"versao"}, VersaoCTeParaTexto(Leitor.VersaoDF)), 0);
+    CTe.infCTe.versao = ini.Presente("infCTe", "versao")
+                            ? ini.Real("infCTe", {"versao"})
+                            : foundation::TextoParaFloatOuPadrao(VersaoCTeParaTexto(Leitor.VersaoDF), 0);
     LerIde();
     const int modelo = CTe.ide.modelo;
     const TqzteTipoCTe tipo = CTe.ide.tpCTe;
@@ -67,45 +61,45 @@ class TLeitura {
     ide.cUF = ini.Inteiro(s, {"cUF"});
     ide.CFOP = ini.Inteiro(s, {"CFOP"});
     ide.natOp = ini.Texto(s, {"natOp"});
-    ide.forPag = Consulta(TextoParaFormaPagamentoCTe, ini.Texto(s, {"forPag"}, "0"));
+    ide.forPag = ini.Codigo(TextoParaFormaPagamentoCTe, s, {"forPag"}, "0");
     ide.modelo = ini.Inteiro(s, {"mod"}, 57);
     ide.serie = ini.Inteiro(s, {"serie"}, 1);
     ide.nCT = ini.Inteiro(s, {"nCT"});
     ide.dhEmi = ini.Data(s, {"dhEmi"});
-    ide.tpImp = dfe::TextoParaTipoImpressao(ini.Texto(s, {"tpImp"}, "1"));
-    ide.tpEmis = Consulta(dfe::CodigoParaTipoEmissao, ini.Texto(s, {"tpEmis"}, std::to_string(Leitor.tpEmis)));
-    ide.tpAmb = Consulta(dfe::CodigoParaTipoAmbiente, ini.Texto(s, {"tpAmb"}, std::to_string(Leitor.Ambiente)));
-    ide.tpCTe = Consulta(TextoParaTipoCTe, ini.Texto(s, {"tpCTe"}, "0"));
-    ide.procEmi = dfe::TextoParaProcessoEmissao(ini.Texto(s, {"procEmi"}, "0"));
+    ide.tpImp = ini.Codigo(dfe::TextoParaTipoImpressao, s, {"tpImp"}, "1");
+    ide.tpEmis = ini.Codigo(dfe::CodigoParaTipoEmissao, s, {"tpEmis"}, std::to_string(Leitor.tpEmis));
+    ide.tpAmb = ini.Codigo(dfe::CodigoParaTipoAmbiente, s, {"tpAmb"}, std::to_string(Leitor.Ambiente));
+    ide.tpCTe = ini.Codigo(TextoParaTipoCTe, s, {"tpCTe"}, "0");
+    ide.procEmi = ini.Codigo(dfe::TextoParaProcessoEmissao, s, {"procEmi"}, "0");
     ide.verProc = ini.Texto(s, {"verProc"}, "OrvoCTe");
     ide.refCTe = ini.Texto(s, {"refCTe"});
     ide.cMunEnv = ini.Inteiro(s, {"cMunEnv"});
     ide.xMunEnv = ini.Texto(s, {"xMunEnv"});
     ide.UFEnv = ini.Texto(s, {"UFEnv"});
-    ide.modal = dfe::TextoParaModal(ini.Texto(s, {"modal"}, "01"));
-    ide.tpServ = Consulta(TextoParaTipoServicoCTe, ini.Texto(s, {"tpServ"}, "0"));
+    ide.modal = ini.Codigo(dfe::TextoParaModal, s, {"modal"}, "01");
+    ide.tpServ = ini.Codigo(TextoParaTipoServicoCTe, s, {"tpServ"}, "0");
     ide.cMunIni = ini.Inteiro(s, {"cMunIni"});
     ide.cMunFim = ini.Inteiro(s, {"cMunFim"});
     ide.xMunIni = ini.Texto(s, {"xMunIni"});
     ide.xMunFim = ini.Texto(s, {"xMunFim"});
     ide.UFIni = ini.Texto(s, {"UFIni"});
     ide.UFFim = ini.Texto(s, {"UFFim"});
-    ide.retira = Consulta(TextoParaRetiraCTe, ini.Texto(s, {"retira"}, "0"));
+    ide.retira = ini.Codigo(TextoParaRetiraCTe, s, {"retira"}, "0");
     if (const std::string detalhe = ini.Texto(s, {"xDetRetira"}); !detalhe.empty()) ide.xDetRetira = detalhe;
     ide.dhCont = ini.Data(s, {"dhCont"});
     ide.xJust = ini.Texto(s, {"xJust"});
-    ide.indGlobalizado = dfe::TextoParaIndicador(ini.Texto(s, {"indGlobalizado"}, "0"));
-    ide.indIEToma = dfe::TextoParaIndIEDest(ini.Texto(s, {"indIEToma"}, "1"));
+    ide.indGlobalizado = ini.Codigo(dfe::TextoParaIndicador, s, {"indGlobalizado"}, "0");
+    ide.indIEToma = ini.Codigo(dfe::TextoParaIndIEDest, s, {"indIEToma"}, "1");
     ide.dhSaidaOrig = ini.Data(s, {"dhSaidaOrig"});
     ide.dhChegadaDest = ini.Data(s, {"dhChegadaDest"});
     TgCompraGovReduzido& gov = ide.gCompraGov;
     gov.pRedutor = ini.Real(s, {"pRedutor"});
     if (gov.pRedutor > 0) {
-      gov.tpEnteGov = dfe::TextoParaTpEnteGov(ini.Texto(s, {"tpEnteGov"}));
-      gov.tpOperGov = dfe::TextoParaTpOperGov(ini.Texto(s, {"tpOperGov"}));
+      gov.tpEnteGov = ini.Codigo(dfe::TextoParaTpEnteGov, s, {"tpEnteGov"}, "");
+      gov.tpOperGov = ini.Codigo(dfe::TextoParaTpOperGov, s, {"tpOperGov"}, "");
     }
 
-    ide.toma03.Toma = Consulta(TextoParaTomadorCTe, ini.Texto("toma3", {"toma"}, "0"));
+    ide.toma03.Toma = ini.Codigo(TextoParaTomadorCTe, "toma3", {"toma"}, "0");
 
     if (gov.pRedutor > 0) {
       // A present but empty reference is kept: only "FIM" (or an absent key) ends the list.
@@ -122,7 +116,7 @@ class TLeitura {
     const std::string s = "toma4";
     if (ini.Texto(s, {"xNome"}).empty()) return;
     TToma4& t = CTe.ide.toma4;
-    t.toma = Consulta(TextoParaTomadorCTe, ini.Texto(s, {"toma"}, "0"));
+    t.toma = ini.Codigo(TextoParaTomadorCTe, s, {"toma"}, "0");
     t.CNPJCPF = ini.Texto(s, {"CNPJCPF"});
     t.IE = ini.Texto(s, {"IE"});
     t.xNome = ini.Texto(s, {"xNome"});
@@ -159,38 +153,38 @@ class TLeitura {
     c.fluxo.xRota = ini.Texto(s, {"xRota"});
 
     TEntrega& ent = c.Entrega;
-    ent.TipoData = Consulta(TextoParaTipoDataPeriodoCTe, ini.Texto(s, {"TipoData"}, "-1"));
+    ent.TipoData = ini.Codigo(TextoParaTipoDataPeriodoCTe, s, {"TipoData"}, "-1");
     switch (ent.TipoData) {
       case TqzteTipoDataPeriodo::tdSemData:
-        ent.semData.tpPer = Consulta(TextoParaTipoDataPeriodoCTe, ini.Texto(s, {"tpPer"}, "0"));
+        ent.semData.tpPer = ini.Codigo(TextoParaTipoDataPeriodoCTe, s, {"tpPer"}, "0");
         break;
       case TqzteTipoDataPeriodo::tdNaData:
       case TqzteTipoDataPeriodo::tdAteData:
       case TqzteTipoDataPeriodo::tdApartirData:
-        ent.comData.tpPer = Consulta(TextoParaTipoDataPeriodoCTe, ini.Texto(s, {"tpPer"}, "0"));
+        ent.comData.tpPer = ini.Codigo(TextoParaTipoDataPeriodoCTe, s, {"tpPer"}, "0");
         ent.comData.dProg = ini.Data(s, {"dProg"});
         break;
       case TqzteTipoDataPeriodo::tdNoPeriodo:
-        ent.noPeriodo.tpPer = Consulta(TextoParaTipoDataPeriodoCTe, ini.Texto(s, {"tpPer"}, "0"));
+        ent.noPeriodo.tpPer = ini.Codigo(TextoParaTipoDataPeriodoCTe, s, {"tpPer"}, "0");
         ent.noPeriodo.dIni = ini.Data(s, {"dIni"});
         ent.noPeriodo.dFim = ini.Data(s, {"dFim"});
         break;
       case TqzteTipoDataPeriodo::tdNaoInformado:
         break;
     }
-    ent.TipoHora = Consulta(TextoParaTipoHorarioIntervaloCTe, ini.Texto(s, {"TipoHora"}, "-1"));
+    ent.TipoHora = ini.Codigo(TextoParaTipoHorarioIntervaloCTe, s, {"TipoHora"}, "-1");
     switch (ent.TipoHora) {
       case TqzteTipoHorarioIntervalo::thSemHorario:
-        ent.semHora.tpHor = Consulta(TextoParaTipoHorarioIntervaloCTe, ini.Texto(s, {"tpHor"}, "0"));
+        ent.semHora.tpHor = ini.Codigo(TextoParaTipoHorarioIntervaloCTe, s, {"tpHor"}, "0");
         break;
       case TqzteTipoHorarioIntervalo::thNoHorario:
       case TqzteTipoHorarioIntervalo::thAteHorario:
       case TqzteTipoHorarioIntervalo::thApartirHorario:
-        ent.comHora.tpHor = Consulta(TextoParaTipoHorarioIntervaloCTe, ini.Texto(s, {"tpHor"}, "0"));
+        ent.comHora.tpHor = ini.Codigo(TextoParaTipoHorarioIntervaloCTe, s, {"tpHor"}, "0");
         ent.comHora.hProg = ini.Hora(s, {"hProg"});
         break;
       case TqzteTipoHorarioIntervalo::thNoIntervalo:
-        ent.noInter.tpHor = Consulta(TextoParaTipoHorarioIntervaloCTe, ini.Texto(s, {"tpHor"}, "0"));
+        ent.noInter.tpHor = ini.Codigo(TextoParaTipoHorarioIntervaloCTe, s, {"tpHor"}, "0");
         ent.noInter.hIni = ini.Hora(s, {"hIni"});
         ent.noInter.hFim = ini.Hora(s, {"hFim"});
         break;
@@ -228,7 +222,7 @@ class TLeitura {
     e.IE = ini.Texto(s, {"IE"});
     e.xNome = ini.Texto(s, {"xNome"});
     e.xFant = ini.Texto(s, {"xFant"});
-    e.CRT = Consulta(TextoParaCRTCTe, ini.Texto(s, {"CRT"}));
+    e.CRT = ini.Codigo(TextoParaCRTCTe, s, {"CRT"}, "");
     LerEndereco(s, e.enderEmit);
     e.enderEmit.fone = ini.Texto(s, {"fone"});
   }
@@ -297,8 +291,8 @@ class TLeitura {
     const std::string s = "toma";
     if (ini.Texto(s, {"CNPJCPF"}).empty()) return;
     TToma& t = CTe.toma;
-    t.Toma = Consulta(TextoParaTomadorCTe, ini.Texto(s, {"toma"}, "0"));
-    t.indIEToma = dfe::TextoParaIndIEDest(ini.Texto(s, {"indIEToma"}, "1"));
+    t.Toma = ini.Codigo(TextoParaTomadorCTe, s, {"toma"}, "0");
+    t.indIEToma = ini.Codigo(dfe::TextoParaIndIEDest, s, {"indIEToma"}, "1");
     t.CNPJCPF = ini.Texto(s, {"CNPJCPF"});
     t.IE = ini.Texto(s, {"IE"});
     t.xNome = ini.Texto(s, {"xNome"});
@@ -339,7 +333,7 @@ class TLeitura {
     std::string s = "ICMS00";
     if (TemCST(s)) {
       TCST00& g = icms.ICMS00;
-      g.CST = icms.SituTrib = dfe::TextoParaCSTIcms(ini.Texto(s, {"CST"}));
+      g.CST = icms.SituTrib = ini.Codigo(dfe::TextoParaCSTIcms, s, {"CST"}, "");
       g.vBC = ini.Montante(s, {"vBC"});
       g.pICMS = ini.Montante(s, {"pICMS"});
       g.vICMS = ini.Montante(s, {"vICMS"});
@@ -347,7 +341,7 @@ class TLeitura {
     s = "ICMS20";
     if (TemCST(s)) {
       TCST20& g = icms.ICMS20;
-      g.CST = icms.SituTrib = dfe::TextoParaCSTIcms(ini.Texto(s, {"CST"}));
+      g.CST = icms.SituTrib = ini.Codigo(dfe::TextoParaCSTIcms, s, {"CST"}, "");
       g.pRedBC = ini.Montante(s, {"pRedBC"});
       g.vBC = ini.Montante(s, {"vBC"});
       g.pICMS = ini.Montante(s, {"pICMS"});
@@ -358,14 +352,14 @@ class TLeitura {
     s = "ICMS45";
     if (TemCST(s)) {
       TCST45& g = icms.ICMS45;
-      g.CST = icms.SituTrib = dfe::TextoParaCSTIcms(ini.Texto(s, {"CST"}));
+      g.CST = icms.SituTrib = ini.Codigo(dfe::TextoParaCSTIcms, s, {"CST"}, "");
       g.vICMSDeson = ini.Real(s, {"vICMSDeson"});
       g.cBenef = ini.Texto(s, {"cBenef"});
     }
     s = "ICMS60";
     if (TemCST(s)) {
       TCST60& g = icms.ICMS60;
-      g.CST = icms.SituTrib = dfe::TextoParaCSTIcms(ini.Texto(s, {"CST"}));
+      g.CST = icms.SituTrib = ini.Codigo(dfe::TextoParaCSTIcms, s, {"CST"}, "");
       g.vBCSTRet = ini.Montante(s, {"vBCSTRet"});
       g.vICMSSTRet = ini.Montante(s, {"vICMSSTRet"});
       g.pICMSSTRet = ini.Montante(s, {"pICMSSTRet"});
@@ -376,7 +370,7 @@ class TLeitura {
     s = "ICMS90";
     if (TemCST(s)) {
       TCST90& g = icms.ICMS90;
-      g.CST = icms.SituTrib = dfe::TextoParaCSTIcms(ini.Texto(s, {"CST"}));
+      g.CST = icms.SituTrib = ini.Codigo(dfe::TextoParaCSTIcms, s, {"CST"}, "");
       g.pRedBC = ini.Montante(s, {"pRedBC"});
       g.vBC = ini.Montante(s, {"vBC"});
       g.pICMS = ini.Montante(s, {"pICMS"});
@@ -388,7 +382,7 @@ class TLeitura {
     s = "ICMSOutraUF";
     if (TemCST(s)) {
       TICMSOutraUF& g = icms.ICMSOutraUF;
-      g.CST = dfe::TextoParaCSTIcms(ini.Texto(s, {"CST"}));
+      g.CST = ini.Codigo(dfe::TextoParaCSTIcms, s, {"CST"}, "");
       icms.SituTrib = TCSTIcms::cstICMSOutraUF;
       g.pRedBCOutraUF = ini.Montante(s, {"pRedBCOutraUF"});
       g.vBCOutraUF = ini.Montante(s, {"vBCOutraUF"});
@@ -455,9 +449,9 @@ class TLeitura {
     if (!ini.Existe("IBSCBS")) return;
     TIBSCBS& t = CTe.imp.IBSCBS;
     std::string s = "IBSCBS";
-    t.CST = dfe::TextoParaCSTIBSCBS(ini.Texto(s, {"CST"}));
+    t.CST = ini.Codigo(dfe::TextoParaCSTIBSCBS, s, {"CST"}, "");
     t.cClassTrib = ini.Texto(s, {"cClassTrib"});
-    t.indDoacao = dfe::TextoParaIndicadorEx(ini.Texto(s, {"indDoacao"}));
+    t.indDoacao = ini.Codigo(dfe::TextoParaIndicadorEx, s, {"indDoacao"}, "");
     if (ini.Existe("gIBSCBS")) {
       TgIBSCBS& g = t.gIBSCBS;
       s = "gIBSCBS";
@@ -484,7 +478,7 @@ class TLeitura {
       s = "gTribRegular";
       if (ini.Existe(s)) {
         TgTribRegular& r = g.gTribRegular;
-        r.CSTReg = dfe::TextoParaCSTIBSCBS(ini.Texto(s, {"CSTReg"}));
+        r.CSTReg = ini.Codigo(dfe::TextoParaCSTIBSCBS, s, {"CSTReg"}, "");
         r.cClassTribReg = ini.Texto(s, {"cClassTribReg"});
         r.pAliqEfetRegIBSUF = ini.Real(s, {"pAliqEfetRegIBSUF"});
         r.vTribRegIBSUF = ini.Real(s, {"vTribRegIBSUF"});
@@ -552,7 +546,7 @@ class TLeitura {
   void LerProcCTe() {
     const std::string s = "procCTe";
     TProcCTe& p = CTe.procCTe;
-    p.tpAmb = Consulta(dfe::CodigoParaTipoAmbiente, ini.Texto(s, {"tpAmb"}));
+    p.tpAmb = ini.Codigo(dfe::CodigoParaTipoAmbiente, s, {"tpAmb"}, "");
     p.verAplic = ini.Texto(s, {"verAplic"});
     p.chCTe = ini.Texto(s, {"chCTe"});
     p.dhRecbto = ini.DataHoraSemAjuste(s, {"dhRecbto"});
@@ -644,8 +638,8 @@ class TLeitura {
       if (ini.FimDaLista(sec, {"vEspecie"})) break;
       TinfEspecieCollectionItem& e = *det.infEspecie.New();
       e.vEspecie = ini.Real(sec, {"vEspecie"});
-      e.tpEspecie = Consulta(TextoParaEspecieCTe, ini.Texto(sec, {"tpEspecie"}, "0"));
-      e.tpNumerario = Consulta(TextoParaTipoNumerarioCTe, ini.Texto(sec, {"tpNumerario"}, "0"));
+      e.tpEspecie = ini.Codigo(TextoParaEspecieCTe, sec, {"tpEspecie"}, "0");
+      e.tpNumerario = ini.Codigo(TextoParaTipoNumerarioCTe, sec, {"tpNumerario"}, "0");
       e.xMoedaEstr = ini.Texto(sec, {"xMoedaEstr"});
     }
     for (int i = 1; i <= kMaximo3; ++i) {
@@ -708,7 +702,7 @@ class TLeitura {
       const std::string sec = NomeDaSecao("infQ", i);
       if (ini.FimDaLista(sec, {"cUnid"})) break;
       TInfQCollectionItem& q = *c.infQ.New();
-      q.cUnid = dfe::TextoParaUnidMed(ini.Texto(sec, {"cUnid"}));
+      q.cUnid = ini.Codigo(dfe::TextoParaUnidMed, sec, {"cUnid"}, "");
       q.tpMed = ini.Texto(sec, {"tpMed"});
       q.qCarga = ini.Montante(sec, {"qCarga"});
     }
@@ -720,7 +714,7 @@ class TLeitura {
       const std::string sec = "infNF" + numero;
       if (ini.FimDaLista(sec, {"mod"})) break;
       TInfNFCollectionItem& nf = *doc.infNF.New();
-      nf.modelo = StrParaModeloNFCTe(ini.Texto(sec, {"mod"}));
+      nf.modelo = ini.Codigo(StrParaModeloNFCTe, sec, {"mod"}, "");
       nf.nRoma = ini.Texto(sec, {"nRoma"});
       nf.nPed = ini.Texto(sec, {"nPed"});
       nf.serie = ini.Texto(sec, {"serie"});
@@ -749,7 +743,7 @@ class TLeitura {
       const std::string sec = "infOutros" + numero;
       if (ini.FimDaLista(sec, {"tpDoc"})) break;
       TInfOutrosCollectionItem& o = *doc.infOutros.New();
-      o.tpDoc = Consulta(TextoParaTipoDocumentoCTe, ini.Texto(sec, {"tpDoc"}));
+      o.tpDoc = ini.Codigo(TextoParaTipoDocumentoCTe, sec, {"tpDoc"}, "");
       o.descOutros = ini.Texto(sec, {"descOutros"});
       o.nDoc = ini.Texto(sec, {"nDoc"});
       o.dEmi = ini.Data(sec, {"dEmi"});
@@ -782,7 +776,7 @@ class TLeitura {
       const std::string sec = "infUnidTransp" + numeroDaUnidade;
       if (ini.FimDaLista(sec, {"idUnidTransp"})) break;
       TinfUnidTranspCollectionItem& t = *transporte.New();
-      t.tpUnidTransp = dfe::TextoParaUnidTransp(ini.Texto(sec, {"tpUnidTransp"}, "1"));
+      t.tpUnidTransp = ini.Codigo(dfe::TextoParaUnidTransp, sec, {"tpUnidTransp"}, "1");
       t.idUnidTransp = ini.Texto(sec, {"idUnidTransp"});
       t.qtdRat = ini.Real(sec, {"qtdRat"});
       LerLacres("lacUnidTransp", numeroDaUnidade, t.lacUnidTransp);
@@ -797,7 +791,7 @@ class TLeitura {
       const std::string sec = "infUnidCarga" + numeroDaUnidade;
       if (ini.FimDaLista(sec, {"idUnidCarga"})) break;
       TinfUnidCargaCollectionItem& c = *carga.New();
-      c.tpUnidCarga = dfe::TextoParaUnidCarga(ini.Texto(sec, {"tpUnidCarga"}, "1"));
+      c.tpUnidCarga = ini.Codigo(dfe::TextoParaUnidCarga, sec, {"tpUnidCarga"}, "1");
       c.idUnidCarga = ini.Texto(sec, {"idUnidCarga"});
       c.qtdRat = ini.Real(sec, {"qtdRat"});
       LerLacres("lacUnidCarga", numeroDaUnidade, c.lacUnidCarga);
@@ -832,7 +826,7 @@ class TLeitura {
           const std::string p = SecaoDePapel(numero, j);
           if (ini.FimDaLista(p, {"nDoc"})) break;
           TIdDocAntPapCollectionItem& pap = *papeis.idDocAntPap.New();
-          pap.tpDoc = Consulta(TextoParaTipoDocumentoAnteriorCTe, ini.Texto(p, {"tpDoc"}));
+          pap.tpDoc = ini.Codigo(TextoParaTipoDocumentoAnteriorCTe, p, {"tpDoc"}, "");
           pap.serie = ini.Texto(p, {"serie"});
           pap.subser = ini.Texto(p, {"subser"});
           pap.nDoc = ini.Texto(p, {"nDoc"});
@@ -863,7 +857,7 @@ class TLeitura {
     rodo.RNTRC = ini.Texto(s, {"RNTRC"});
     rodo.dPrev = ini.Data(s, {"dPrev"});
     if (const std::string lota = ini.Texto(s, {"lota"}, "0"); !lota.empty())
-      rodo.lota = Consulta(TextoParaLotacaoCTe, lota);
+      rodo.lota = ini.Codigo(TextoParaLotacaoCTe, s, {"lota"}, lota);
     rodo.CIOT = ini.Texto(s, {"CIOT"});
 
     for (int i = 1; i <= kMaximo3; ++i) {
@@ -900,11 +894,11 @@ class TLeitura {
       v.capKG = ini.Inteiro(sec, {"capKG"});
       v.capM3 = ini.Inteiro(sec, {"capM3"});
       if (const std::string c = ini.Texto(sec, {"tpProp"}); !c.empty())
-        v.tpProp = Consulta(TextoParaTipoPropriedadeCTe, c);
+        v.tpProp = ini.Codigo(TextoParaTipoPropriedadeCTe, sec, {"tpProp"}, c);
       if (const std::string c = ini.Texto(sec, {"tpVeic"}); !c.empty())
-        v.tpVeic = Consulta(TextoParaTipoVeiculoCTe, c);
-      if (const std::string c = ini.Texto(sec, {"tpRod"}); !c.empty()) v.tpRod = dfe::TextoParaTipoRodado(c);
-      if (const std::string c = ini.Texto(sec, {"tpCar"}); !c.empty()) v.tpCar = dfe::TextoParaTipoCarroceria(c);
+        v.tpVeic = ini.Codigo(TextoParaTipoVeiculoCTe, sec, {"tpVeic"}, c);
+      if (const std::string c = ini.Texto(sec, {"tpRod"}); !c.empty()) v.tpRod = ini.Codigo(dfe::TextoParaTipoRodado, sec, {"tpRod"}, c);
+      if (const std::string c = ini.Texto(sec, {"tpCar"}); !c.empty()) v.tpCar = ini.Codigo(dfe::TextoParaTipoCarroceria, sec, {"tpCar"}, c);
 
       std::string dono = "prop" + numero;
       if (!ini.Existe(dono)) dono = sec;
@@ -914,7 +908,7 @@ class TLeitura {
       p.xNome = ini.Texto(dono, {"xNome"});
       p.IE = ini.Texto(dono, {"IE"});
       p.UF = ini.Texto(dono, {"PropUF"}, v.UF);
-      p.tpProp = dfe::TextoParaTpProp(ini.Texto(dono, {"ProptpProp", "tpProp"}));
+      p.tpProp = ini.Codigo(dfe::TextoParaTpProp, dono, {"ProptpProp", "tpProp"}, "");
     }
     for (int i = 1; i <= kMaximo3; ++i) {
       const std::string sec = NomeDaSecao("lacre", i);
@@ -947,7 +941,7 @@ class TLeitura {
     for (int i = 1; i <= kMaximo3; ++i) {
       const std::string chave = NomeDaSecao("cInfManu", i);
       if (ini.FimDaLista(s, {chave})) break;
-      a.natCarga.cinfManu.New()->nInfManu = Consulta(TextoParaInfManuCTe, ini.Texto(s, {chave}));
+      a.natCarga.cinfManu.New()->nInfManu = ini.Codigo(TextoParaInfManuCTe, s, {chave}, "");
     }
     // The writer of the form puts "qTotEmb" here and the quantity and unit in "infTotAP".
     for (int i = 1; i <= kMaximo3; ++i) {
@@ -966,7 +960,7 @@ class TLeitura {
       const std::string totais = "infTotAP" + numero;
       if (!ini.Presente(sec, "qTotProd") && ini.Presente(totais, "qTotProd"))
         p.qTotProd = ini.Texto(totais, {"qTotProd"});
-      if (ini.Presente(totais, "uniAP")) p.uniAP = Consulta(TextoParaUniMedCTe, ini.Texto(totais, {"uniAP"}));
+      if (ini.Presente(totais, "uniAP")) p.uniAP = ini.Codigo(TextoParaUniMedCTe, totais, {"uniAP"}, "");
     }
   }
 
@@ -979,11 +973,11 @@ class TLeitura {
     a.nCtrl = ini.Texto(s, {"nCtrl"});
     a.xNavio = ini.Texto(s, {"xNavio"});
     a.nViag = ini.Texto(s, {"nViag"});
-    a.direc = Consulta(TextoParaDirecaoCTe, ini.Texto(s, {"direc"}));
+    a.direc = ini.Codigo(TextoParaDirecaoCTe, s, {"direc"}, "");
     a.prtEmb = ini.Texto(s, {"prtEmb"});
     a.prtTrans = ini.Texto(s, {"prtTrans"});
     a.prtDest = ini.Texto(s, {"prtDest"});
-    a.tpNav = dfe::TextoParaTipoNavegacao(ini.Texto(s, {"tpNav"}));
+    a.tpNav = ini.Codigo(dfe::TextoParaTipoNavegacao, s, {"tpNav"}, "");
     a.irin = ini.Texto(s, {"irin"});
     for (int i = 1; i <= kMaximo3; ++i) {
       const std::string sec = NomeDaSecao("balsa", i);
@@ -998,11 +992,11 @@ class TLeitura {
     const std::string s = "ferrov";
     if (ini.Texto(s, {"tpTraf"}).empty()) return;
     const bool ve200 = Leitor.VersaoDF == TVersaoCTe::ve200;
-    f.tpTraf = Consulta(TextoParaTipoTrafegoCTe, ini.Texto(s, {"tpTraf"}));
+    f.tpTraf = ini.Codigo(TextoParaTipoTrafegoCTe, s, {"tpTraf"}, "");
     f.fluxo = ini.Texto(s, {"fluxo"}, "0");
     if (ve200) f.idTrem = ini.Texto(s, {"idTrem"}, "0");
-    f.trafMut.respFat = Consulta(TextoParaTrafegoMutuoCTe, ini.Texto(s, {"respFat"}));
-    f.trafMut.ferrEmi = Consulta(TextoParaTrafegoMutuoCTe, ini.Texto(s, {"ferrEmi"}));
+    f.trafMut.respFat = ini.Codigo(TextoParaTrafegoMutuoCTe, s, {"respFat"}, "");
+    f.trafMut.ferrEmi = ini.Codigo(TextoParaTrafegoMutuoCTe, s, {"ferrEmi"}, "");
     f.vFrete = ini.Montante(s, {"vFrete"});
     if (!ve200) f.trafMut.chCTeFerroOrigem = ini.Texto(s, {"chCTeFerroOrigem"});
 
@@ -1034,8 +1028,8 @@ class TLeitura {
     d.vTar = ini.Montante(s, {"vTar"});
     d.dIni = ini.Data(s, {"dIni"});
     d.dFim = ini.Data(s, {"dFim"});
-    d.classDuto = StrParaClassDuto(ini.Texto(s, {"classDuto"}));
-    d.tpContratacao = StrParaTipoContratacao(ini.Texto(s, {"tpContratacao"}));
+    d.classDuto = ini.Codigo(StrParaClassDuto, s, {"classDuto"}, "");
+    d.tpContratacao = ini.Codigo(StrParaTipoContratacao, s, {"tpContratacao"}, "");
     d.codPontoEntrada = ini.Texto(s, {"codPontoEntrada"});
     d.codPontoSaida = ini.Texto(s, {"codPontoSaida"});
     d.nContrato = ini.Texto(s, {"nContrato"});
@@ -1063,7 +1057,7 @@ class TLeitura {
     const std::string s = "infCteSub";
     if (ini.Texto(s, {"chCte"}).empty()) return;
     sub.chCte = ini.Texto(s, {"chCte"});
-    sub.indAlteraToma = dfe::TextoParaIndicador(ini.Texto(s, {"indAlteraToma"}, "0"));
+    sub.indAlteraToma = ini.Codigo(dfe::TextoParaIndicador, s, {"indAlteraToma"}, "0");
     const std::string t = "tomaICMS";
     if (!ini.Existe(t)) return;
     TTomaICMS& toma = sub.tomaICMS;
@@ -1119,7 +1113,7 @@ class TLeitura {
       if (!ini.Existe(sec)) sec = NomeDaSecao("infSeg", i);
       if (ini.FimDaLista(sec, {"respSeg"})) break;
       TSegCollectionItem& s = *CTe.infCTeNorm.seg.New();
-      s.respSeg = Consulta(TextoParaRespSeguroCTe, ini.Texto(sec, {"respSeg"}));
+      s.respSeg = ini.Codigo(TextoParaRespSeguroCTe, sec, {"respSeg"}, "");
       s.xSeg = ini.Texto(sec, {"xSeg"});
       s.nApol = ini.Texto(sec, {"nApol"});
       s.nAver = ini.Texto(sec, {"nAver"});
@@ -1151,11 +1145,11 @@ class TLeitura {
       p.xNome = ini.Texto(dono, {"xNome"});
       p.IE = ini.Texto(dono, {"IE"});
       p.UF = ini.Texto(dono, {"propUF", "UF"});
-      p.tpProp = dfe::TextoParaTpProp(ini.Texto(dono, {"ProptpProp", "tpProp"}));
+      p.tpProp = ini.Codigo(dfe::TextoParaTpProp, dono, {"ProptpProp", "tpProp"}, "");
     }
     const std::string f = "infFretamento";
     if (ini.Existe(f)) {
-      r.infFretamento.tpFretamento = Consulta(TextoParaTipoFretamentoCTe, ini.Texto(f, {"tpFretamento"}, "1"));
+      r.infFretamento.tpFretamento = ini.Codigo(TextoParaTipoFretamentoCTe, f, {"tpFretamento"}, "1");
       r.infFretamento.dhViagem = ini.Data(f, {"dhViagem"});
     }
   }
@@ -1172,7 +1166,7 @@ class TLeitura {
         if (ini.FimDaLista(c, {"vComp"})) break;
         TinfGTVeCompCollectionItem& comp = *g.Comp.New();
         comp.vComp = ini.Montante(c, {"vComp"});
-        comp.tpComp = Consulta(TextoParaComponenteGTVe, ini.Texto(c, {"tpComp"}, "0"));
+        comp.tpComp = ini.Codigo(TextoParaComponenteGTVe, c, {"tpComp"}, "0");
         comp.xComp = ini.Texto(c, {"xComp"});
       }
     }
@@ -1205,7 +1199,7 @@ class TLeitura {
         if (ini.FimDaLista(a, {"chCTe"})) break;
         TinfDocAntCollectionItem& ant = *det.infdocAnt.New();
         ant.chCTe = ini.Texto(a, {"chCTe"});
-        ant.tpPrest = Consulta(TextoParaTipoPrestacaoCTe, ini.Texto(a, {"tpPrest"}, "1"));
+        ant.tpPrest = ini.Codigo(TextoParaTipoPrestacaoCTe, a, {"tpPrest"}, "1");
         for (int k = 1; k <= kMaximo3; ++k) {
           const std::string p = NomeDaSecao("infNFeTranspParcial", numero, k);
           if (ini.FimDaLista(p, {"chNFe"})) break;

@@ -291,8 +291,6 @@ TEST(CTeIniReader, SyntaxAndValueForms) {
        [](const TCTe& c) { return Num(c.vPrest.vRec); }, "1234.5000"},
       {"thousands mark \".\" and decimal \",\"", Texto(57, "[vPrest]\nvTPrest=1.234,56\n"),
        [](const TCTe& c) { return Num(c.vPrest.vTPrest); }, "1234.5600"},
-      {"invalid amount gives 0", Texto(57, "[vPrest]\nvTPrest=abc\n"), [](const TCTe& c) { return Num(c.vPrest.vTPrest); },
-       "0.0000"},
       {"amounts keep four places, the desoneration is a real kept whole",
        Texto(57, "[ICMS20]\nCST=20\nvBC=100,123456\npRedBC=12,34565001\nvICMSDeson=12,3456789\n"),
        [](const TCTe& c) {
@@ -303,8 +301,6 @@ TEST(CTeIniReader, SyntaxAndValueForms) {
          return std::string(t);
        },
        "100.123500 12.345700 12.345678900 20"},
-      {"a look-up code outside its table gives the first value", Texto(99, "tpCTe=9\n"),
-       [](const TCTe& c) { return TipoCTeParaTexto(c.ide.tpCTe); }, "0"},
       {"\\x escapes are bytes of Windows-1252", Texto(57, "[emit]\nxNome=JOS\\xC9\n"),
        [](const TCTe& c) { return c.emit.xNome; }, "JOSÉ"},
   });
@@ -466,16 +462,16 @@ TEST(CTeIniReader, FailuresEndTheReadingWithTheirMessages) {
       {"neither INI text nor a file name", "abc<x>", "String INI informada não é válida."},
       {"a missing file", ausente, "Arquivo: " + ausente + " não encontrado."},
       {"an owner's type taken from the vehicle's", Texto(57, "[Rodo]\nRNTRC=12345678\n[veic001]\nRENAVAM=123\ntpProp=P\n"),
-       "Valor string inválido para TtpProp: P"},
+       "[veic001] tpProp=\"P\": não é um código da tabela"},
       {"a transport mode outside its table", Texto(57, "", 0).replace(0, 5, "[ide]\nmodal=07"),
-       "Valor string inválido para TModal: 07"},
+       "[ide] modal=\"07\": não é um código da tabela"},
       {"a waterway section without navigation type", Texto(57, "[aquav]\nxNavio=NAVIO ESTRELA\n"),
-       "Valor string inválido para TTipoNavegacao: "},
+       "[aquav] tpNav=\"\": não é um código da tabela"},
       {"a print form outside its table", Texto(57, "").replace(0, 5, "[ide]\ntpImp=9"),
-       "Valor string inválido para TOrvoTipoImpressao: 9"},
-      {"a CST outside its table", Texto(57, "[ICMS00]\nCST=07\n"), "Valor string inválido para TCSTIcms: 07"},
+       "[ide] tpImp=\"9\": não é um código da tabela"},
+      {"a CST outside its table", Texto(57, "[ICMS00]\nCST=07\n"), "[ICMS00] CST=\"07\": não é um código da tabela"},
       {"a paper invoice model outside its table", Texto(57, "[infNF001]\nmod=55\n"),
-       "Valor string inválido para TqzteModeloNF: 55"},
+       "[infNF001] mod=\"55\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     TCTe cte;
@@ -485,46 +481,51 @@ TEST(CTeIniReader, FailuresEndTheReadingWithTheirMessages) {
   }
 }
 
-// An integer key whose value is no integer is refused naming the section and the key, never read
-// as the key's default (another series, number or municipality).
-TEST(CTeIniReader, AnIntegerThatDoesNotReadIsRefusedNamingItsKey) {
+// A key whose value is no value of its kind (or a code its table lacks) is refused naming the
+// section, the key and the text, never read as the key's default, 0, no date or the table's first
+// value (another series, number, municipality, amount or kind of CT-e).
+TEST(CTeIniReader, AValueThatDoesNotReadIsRefusedNamingItsKey) {
   const struct {
     std::string texto;
     const char* erro;
+    TVersaoCTe versao = TVersaoCTe::ve400;
   } casos[] = {
       {Texto(99, "serie=abc\n"), "[ide] serie=\"abc\": não é um número inteiro"},
       {Texto(99, "nCT=12,5\n"), "[ide] nCT=\"12,5\": não é um número inteiro"},
       {Texto(57, "[emit]\ncMun=3550308x\n"), "[emit] cMun=\"3550308x\": não é um número inteiro"},
       {Texto(57, "[pgtoVinc01]\nnPag=abc\nidTransacao=T1\n"), "[pgtoVinc01] nPag=\"abc\": não é um número inteiro"},
-  };
-  for (const auto& c : casos) {
-    TCTe cte;
-    TCTeIniReader leitor(&cte);
-    try {
-      leitor.LerIni(c.texto);
-      ADD_FAILURE() << "read: " << c.erro;
-    } catch (const foundation::EOrvoException& e) {
-      EXPECT_EQ(std::string(e.what()), c.erro);
-    }
-  }
-}
-
-TEST(CTeIniReader, ValuesThatAreNoDateTimeOrIntegerRaiseTheConversionError) {
-  const struct {
-    const char* nome;
-    std::string texto;
-    TVersaoCTe versao;
-  } casos[] = {
-      {"date", Texto(99, "dhEmi=abc\n"), TVersaoCTe::ve400},
-      {"time", Texto(57, "[compl]\nTipoHora=1\nhProg=xx\n"), TVersaoCTe::ve400},
-      {"wagon number of layout 2.00", Texto(57, "[ferrov]\ntpTraf=0\n[detVag001]\nnVag=12A\n"), TVersaoCTe::ve200},
+      {Texto(57, "[ferrov]\ntpTraf=0\n[detVag001]\nnVag=12A\n"), "[detVag001] nVag=\"12A\": não é um número inteiro",
+       TVersaoCTe::ve200},
+      {Texto(57, "[vPrest]\nvTPrest=abc\n"), "[vPrest] vTPrest=\"abc\": não é um número"},
+      {Texto(57, "[vPrest]\nvRec=1,234.5x\n"), "[vPrest] vRec=\"1,234.5x\": não é um número"},
+      {Texto(57, "[infCTe]\nversao=4.0O\n"), "[infCTe] versao=\"4.0O\": não é um número"},
+      {Texto(57, "[ICMS20]\nCST=20\nvBC=100\npRedBC=12%\n"), "[ICMS20] pRedBC=\"12%\": não é um número"},
+      {Texto(99, "dhEmi=abc\n"), "[ide] dhEmi=\"abc\": não é uma data válida"},
+      {Texto(99, "dhEmi=31/02/2024\n"), "[ide] dhEmi=\"31/02/2024\": não é uma data válida"},
+      {Texto(57, "[compl]\nTipoHora=1\nhProg=xx\n"), "[compl] hProg=\"xx\": não é uma data válida"},
+      {Texto(57, "[procCTe]\nnProt=1\ndhRecbto=ontem\n"), "[procCTe] dhRecbto=\"ontem\": não é uma data válida"},
+      {"[ide]\nmod=57\ntpCTe=9\n", "[ide] tpCTe=\"9\": não é um código da tabela"},
+      {Texto(99, "tpEmis=X\n"), "[ide] tpEmis=\"X\": não é um código da tabela"},
+      {Texto(57, "[toma3]\ntoma=7\n"), "[toma3] toma=\"7\": não é um código da tabela"},
+      {Texto(57, "[emit]\nCRT=9\n"), "[emit] CRT=\"9\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     TCTe cte;
     TCTeIniReader leitor(&cte);
     leitor.VersaoDF = c.versao;
-    EXPECT_THROW(leitor.LerIni(c.texto), rtl::EConvertError) << c.nome;
+    EXPECT_EQ(testing::ExceptionMessage([&] { leitor.LerIni(c.texto); }), c.erro);
   }
+}
+
+// Blank values keep their defaults; separators read as they always have.
+TEST(CTeIniReader, BlankValuesKeepTheirDefaults) {
+  TCTe cte;
+  TCTeIniReader leitor(&cte);
+  leitor.LerIni(Texto(57, "[vPrest]\nvTPrest=\nvRec= \n[toma3]\ntoma=\n[compl]\nTipoHora=1\nhProg=\n"));
+  EXPECT_EQ(cte.vPrest.vTPrest.ToDouble(), 0);
+  EXPECT_EQ(cte.vPrest.vRec.ToDouble(), 0);
+  EXPECT_EQ(cte.ide.toma03.Toma, TqzteTomador::tmRemetente);
+  EXPECT_EQ(cte.compl_.Entrega.comHora.hProg, 0);
 }
 
 TEST(CTeIniReader, WhatWasReadBeforeAFailureStaysInTheDocument) {
@@ -629,8 +630,8 @@ TEST(CTeIniReader, DefaultsAndTheSectionsOfEachModelAndType) {
                 std::to_string(c.procCTe.cStat) + " " + Dia(c.procCTe.dhRecbto);
        },
        "A1 02/02/2021 00:00:00 P1 100 08/02/2021 10:15:00"},
-      {"a receipt time in another form is no date", Texto(57, "[procCTe]\ndhRecbto=08-02-2021\ncStat=100\n"),
-       [](const TCTe& c) { return Num(c.procCTe.dhRecbto); }, "0.0000"},
+      {"a receipt time with \"-\" reads as the date", Texto(57, "[procCTe]\ndhRecbto=08-02-2021\ncStat=100\n"),
+       [](const TCTe& c) { return Dia(c.procCTe.dhRecbto); }, "08/02/2021 00:00:00"},
       {"delivery period and interval", Texto(57, "[compl]\nTipoData=4\ntpPer=4\ndIni=01/02/2021\ndFim=05/02/2021\n"
                                                  "TipoHora=4\ntpHor=4\nhIni=08:00\nhFim=17:30:00\n"),
        [](const TCTe& c) {

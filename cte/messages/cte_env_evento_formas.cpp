@@ -4,6 +4,7 @@
 #include "cte/messages/cte_evento_leitura.h"
 #include "cte/messages/cte_ret_env_evento.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/valores_do_ini.h"
 #include "dfe/xml/campos_do_grupo.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
@@ -35,13 +36,12 @@ class LeitorIni {
       : ini(arquivo), secao(std::move(nomeSecao)), e(evento), d(evento.detEvento) {}
 
   void Ler() {
-    bool ok = false;
     e.chCTe = Texto("chCTe");
-    e.SetcOrgao(ini.ReadInteger(secao, "cOrgao", 0));
+    e.SetcOrgao(foundation::InteiroDoFormularioIni(ini, secao, "cOrgao", 0));
     e.CNPJ = Texto("CNPJ");
     e.dhEvento = DataHora(secao, "dhEvento");
-    e.tpEvento = TextoParaTipoEventoCTe(ok, Texto("tpEvento"));
-    e.nSeqEvento = ini.ReadInteger(secao, "nSeqEvento", 1);
+    e.tpEvento = dfe::CodigoDoIni(TextoParaTipoEventoCTe, ini, secao, "tpEvento", "");
+    e.nSeqEvento = foundation::InteiroDoFormularioIni(ini, secao, "nSeqEvento", 1);
     d.SetxCondUso("");
     d.xJust = Texto("xJust");
     d.nProt = Texto("nProt");
@@ -72,8 +72,8 @@ class LeitorIni {
       case teInsucessoEntregaCTe:
         d.nProt = Texto("nProt");
         d.dhTentativaEntrega = DataHora(secao, "dhTentativaEntrega");
-        d.nTentativa = ini.ReadInteger(secao, "nTentativa", 0);
-        d.tpMotivo = TextoParaMotivoInsucessoCTe(ok, Texto("tpMotivo", "1"));
+        d.nTentativa = foundation::InteiroDoFormularioIni(ini, secao, "nTentativa", 0);
+        d.tpMotivo = dfe::CodigoDoIni(TextoParaMotivoInsucessoCTe, ini, secao, "tpMotivo", "1");
         d.xJustMotivo = Texto("xJustMotivo");
         d.latitude = Decimal(secao, "latitude");
         d.longitude = Decimal(secao, "longitude");
@@ -82,7 +82,7 @@ class LeitorIni {
         Entregas();
         break;
       case teVinculoPgto:
-        d.pgto.nPag = ini.ReadInteger(secao, "nPag", 0);
+        d.pgto.nPag = foundation::InteiroDoFormularioIni(ini, secao, "nPag", 0);
         d.pgto.idTransacao = Texto("idTransacao");
         d.pgto.tpMeioPgto = Texto("tpMeioPgto");
         d.pgto.CNPJReceb = Texto("CNPJReceb");
@@ -97,14 +97,10 @@ class LeitorIni {
   std::string Texto(std::string_view chave, std::string_view padrao = "") const {
     return ini.ReadString(secao, chave, padrao);
   }
-  // A decimal text (empty or invalid: 0).
-  double Decimal(const std::string& s, std::string_view chave) const {
-    return foundation::TextoParaFloatOuPadrao(ini.ReadString(s, chave, ""), 0);
-  }
-  // A date-time text; empty gives 0, a text that does not read raises.
-  TDateTime DataHora(const std::string& s, std::string_view chave) const {
-    return foundation::TextoParaDataHora(ini.ReadString(s, chave, ""));
-  }
+  // A decimal text (absent or blank: 0); a date-time text (absent or blank: 0). A text that is
+  // neither raises the form's error naming the key.
+  double Decimal(const std::string& s, std::string_view chave) const { return dfe::DecimalDoIni(ini, s, chave); }
+  TDateTime DataHora(const std::string& s, std::string_view chave) const { return dfe::DataHoraDoIni(ini, s, chave); }
 
   // The corrections: the same DETEVENTO sections serve every correction letter of the text.
   void Correcoes() {
@@ -117,22 +113,21 @@ class LeitorIni {
       c->grupoAlterado = grupo;
       c->campoAlterado = ini.ReadString(s, "campoAlterado", "");
       c->valorAlterado = ini.ReadString(s, "valorAlterado", "");
-      c->nroItemAlterado = ini.ReadInteger(s, "nroItemAlterado", 0);
+      c->nroItemAlterado = foundation::InteiroDoFormularioIni(ini, s, "nroItemAlterado", 0);
     }
   }
 
   void Epec() {
-    bool ok = false;
     d.vICMS = Decimal(secao, "vICMS");
     d.vICMSST = Decimal(secao, "vICMSST");
     d.vTPrest = Decimal(secao, "vTPrest");
     d.vCarga = Decimal(secao, "vCarga");
-    d.modal = dfe::CodigoParaModal(ok, Texto("modal", "01"));
+    d.modal = dfe::CodigoDoIni(dfe::CodigoParaModal, ini, secao, "modal", "01");
     d.UFIni = Texto("UFIni");
     d.UFFim = Texto("UFFim");
     d.dhEmi = DataHora(secao, "dhEmi");
     // The taker has one fixed section for every EPEC of the text.
-    d.toma = TextoParaTomadorCTe(ok, ini.ReadString("TOMADOR", "toma", "1"));
+    d.toma = dfe::CodigoDoIni(TextoParaTomadorCTe, ini, "TOMADOR", "toma", "1");
     d.UF = ini.ReadString("TOMADOR", "UF", "");
     d.CNPJCPF = ini.ReadString("TOMADOR", "CNPJCPF", "");
     d.IE = ini.ReadString("TOMADOR", "IE", "");
@@ -150,7 +145,6 @@ class LeitorIni {
   }
 
   void Gtvs() {
-    bool ok = false;
     d.infGTV.Clear();
     for (int j = 1;; ++j) {
       const std::string s = Secao("infGTV", j, 3);
@@ -162,7 +156,7 @@ class LeitorIni {
       gtv.serie = ini.ReadString(s, "serie", "");
       gtv.subserie = ini.ReadString(s, "subserie", "");
       gtv.dEmi = DataHora(s, "dEmi");
-      gtv.nDV = ini.ReadInteger(s, "nDV", 0);
+      gtv.nDV = foundation::InteiroDoFormularioIni(ini, s, "nDV", 0);
       gtv.qCarga = Decimal(s, "qCarga");
       gtv.placa = ini.ReadString(s, "placa", "");
       gtv.UF = ini.ReadString(s, "UF", "");
@@ -172,7 +166,7 @@ class LeitorIni {
         const std::string tipo = ini.ReadString(se, "tpEspecie", kFim);
         if (FimDaLista(tipo)) break;
         TInfEspecieCollectionItem* especie = gtv.infEspecie.New();
-        especie->tpEspecie = TextoParaEspecieCTe(ok, tipo);
+        especie->tpEspecie = dfe::CodigoDoTextoIni(TextoParaEspecieCTe, se, "tpEspecie", tipo);
         especie->vEspecie = Decimal(se, "vEspecie");
       }
       if (!Parte(Secao("rem", j, 3), gtv.rem) || !Parte(Secao("dest", j, 3), gtv.dest)) break;
@@ -263,7 +257,7 @@ bool TEventoCTe::LerFromIni(const std::string& AIniString, bool /*CCe*/) {
   Evento.Clear();
   TMemIniFile ini;
   foundation::CarregarIniDeArquivoOuTexto(AIniString, ini);
-  idLote = ini.ReadInt64("EVENTO", "idLote", 0);
+  idLote = dfe::Inteiro64DoIni(ini, "EVENTO", "idLote", 0);
   for (int n = 1;; ++n) {
     const std::string secao = Secao("EVENTO", n, 3);
     if (FimDaLista(ini.ReadString(secao, "chCTe", kFim))) break;

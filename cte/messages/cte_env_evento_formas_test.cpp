@@ -53,7 +53,7 @@ TEST(EventoCTeIni, NumberedSectionsEndAtTheFirstGap) {
 
 TEST(EventoCTeIni, EpecTakesTheFixedTakerSection) {
   const std::string evento = "[EVENTO001]\nchCTe=" + Chave() + "\ntpEvento=110113\nxJust=Autorizador fora do ar\n"
-                             "vICMS=180,5\nvTPrest=1500.25\nvCarga=abc\nmodal=02\nUFIni=SP\nUFFim=PR\n"
+                             "vICMS=180,5\nvTPrest=1500.25\nvCarga=\nmodal=02\nUFIni=SP\nUFFim=PR\n"
                              "dhEmi=07/03/2025 13:00:00\n";
   TEventoCTe msg;
   ASSERT_TRUE(msg.LerFromIni(evento + "[TOMADOR]\ntoma=3\nUF=PR\nCNPJCPF=88880563000162\nIE=ISENTO\n"));
@@ -61,7 +61,7 @@ TEST(EventoCTeIni, EpecTakesTheFixedTakerSection) {
   EXPECT_EQ(d.xJust, "Autorizador fora do ar");
   EXPECT_EQ(d.vICMS, Currency(180.5));
   EXPECT_EQ(d.vTPrest, Currency(1500.25));
-  EXPECT_EQ(d.vCarga, Currency(0));  // an invalid decimal reads 0
+  EXPECT_EQ(d.vCarga, Currency(0));  // a blank decimal reads 0
   EXPECT_EQ(d.modal, TModal::mdAereo);
   EXPECT_EQ(d.dhEmi, rtl::EncodeDateTime(2025, 3, 7, 13, 0, 0, 0));
   EXPECT_EQ(d.toma, TqzteTomador::tmDestinatario);
@@ -141,9 +141,8 @@ TEST(EventoCTeIni, KeysOfTheOtherTypes) {
                              "[EVENTO002]\nchCTe=" + Chave() + "\ntpEvento=610110\nxObs=Fora do prazo combinado\n"
                              "[EVENTO003]\nchCTe=" + Chave() + "\ntpEvento=110300\nnPag=2\nidTransacao=E1\n"
                              "tpMeioPgto=17\nCNPJReceb=11222333000181\nCNPJBasePSP=60701190\n"
-                             "[EVENTO004]\nchCTe=" + Chave() + "\ntpEvento=110301\nnProtVincPgto=135250000076543\n"
-                             "[EVENTO005]\nchCTe=" + Chave() + "\ntpEvento=999999\nnProt=1\n"));
-  ASSERT_EQ(msg.Evento.Count(), 5);
+                             "[EVENTO004]\nchCTe=" + Chave() + "\ntpEvento=110301\nnProtVincPgto=135250000076543\n"));
+  ASSERT_EQ(msg.Evento.Count(), 4);
   EXPECT_EQ(Detalhe(msg, 0).xRegistro, "Registro 1");
   EXPECT_EQ(Detalhe(msg, 0).nDoc, "12");
   EXPECT_EQ(Detalhe(msg, 1).xOBS, "Fora do prazo combinado");
@@ -151,11 +150,11 @@ TEST(EventoCTeIni, KeysOfTheOtherTypes) {
   EXPECT_EQ(Detalhe(msg, 2).pgto.nPag, 2);
   EXPECT_EQ(Detalhe(msg, 2).pgto.CNPJBasePSP, "60701190");
   EXPECT_EQ(Detalhe(msg, 3).nProtVincPgto, "135250000076543");
-  EXPECT_EQ(msg.Evento.Items(4)->InfEvento.tpEvento, teNaoMapeado);
-  EXPECT_EQ(Detalhe(msg, 4).nProt, "1");
 }
 
-// The loader's failures pass to the caller with its own message; a date that does not read too.
+// The loader's failures pass to the caller with its own message; a value that is no value of its
+// kind (or a code its table lacks) is refused naming the section, the key and the text, and the
+// events added before the failure stay.
 TEST(EventoCTeIni, LoaderFailuresPass) {
   TEventoCTe msg;
   try {
@@ -166,6 +165,42 @@ TEST(EventoCTeIni, LoaderFailuresPass) {
   }
   EXPECT_ANY_THROW(msg.LerFromIni("[EVENTO001]\nchCTe=" + Chave() + "\ntpEvento=110111\ndhEvento=ontem\n"));
   EXPECT_EQ(msg.Evento.Count(), 1);  // the event added before the failure stays
+}
+
+TEST(EventoCTeIni, AValueThatDoesNotReadIsRefusedNamingItsKey) {
+  const std::string evento = "[EVENTO001]\nchCTe=" + Chave() + "\n";
+  const std::string epec = evento + "tpEvento=110113\n";
+  const std::string gtv = evento + "tpEvento=110170\n[infGTV001]\nnDoc=1\n";
+  const std::string insucesso = evento + "tpEvento=110190\n";
+  const struct {
+    std::string ini;
+    const char* erro;
+  } casos[] = {
+      {"[EVENTO]\nidLote=7x\n" + evento, "[EVENTO] idLote=\"7x\": não é um número inteiro"},
+      {evento + "cOrgao=3S\n", "[EVENTO001] cOrgao=\"3S\": não é um número inteiro"},
+      {evento + "nSeqEvento=dois\n", "[EVENTO001] nSeqEvento=\"dois\": não é um número inteiro"},
+      {evento + "tpEvento=110111\ndhEvento=ontem\n", "[EVENTO001] dhEvento=\"ontem\": não é uma data válida"},
+      {evento + "tpEvento=cancelar\n", "[EVENTO001] tpEvento=\"cancelar\": não é um código da tabela"},
+      {evento + "tpEvento=999999\n", "[EVENTO001] tpEvento=\"999999\": não é um código da tabela"},
+      {evento + "tpEvento=110110\n[DETEVENTO001]\ngrupoAlterado=ide\nnroItemAlterado=1o\n",
+       "[DETEVENTO001] nroItemAlterado=\"1o\": não é um número inteiro"},
+      {epec + "vTPrest=12,5x\n", "[EVENTO001] vTPrest=\"12,5x\": não é um número"},
+      {epec + "modal=07\n", "[EVENTO001] modal=\"07\": não é um código da tabela"},
+      {epec + "[TOMADOR]\ntoma=5\n", "[TOMADOR] toma=\"5\": não é um código da tabela"},
+      {gtv + "nDV=x\n", "[infGTV001] nDV=\"x\": não é um número inteiro"},
+      {gtv + "qCarga=1kg\n", "[infGTV001] qCarga=\"1kg\": não é um número"},
+      {gtv + "dEmi=32/13/2025\n", "[infGTV001] dEmi=\"32/13/2025\": não é uma data válida"},
+      {gtv + "[infEspecie001001]\ntpEspecie=9\n", "[infEspecie001001] tpEspecie=\"9\": não é um código da tabela"},
+      {gtv + "[infEspecie001001]\ntpEspecie=1\nvEspecie=cem\n", "[infEspecie001001] vEspecie=\"cem\": não é um número"},
+      {insucesso + "nTentativa=2a\n", "[EVENTO001] nTentativa=\"2a\": não é um número inteiro"},
+      {insucesso + "tpMotivo=8\n", "[EVENTO001] tpMotivo=\"8\": não é um código da tabela"},
+      {insucesso + "latitude=-23,5S\n", "[EVENTO001] latitude=\"-23,5S\": não é um número"},
+      {evento + "tpEvento=110180\ndhEntrega=agora\n", "[EVENTO001] dhEntrega=\"agora\": não é uma data válida"},
+  };
+  for (const auto& c : casos) {
+    TEventoCTe msg;
+    EXPECT_EQ(testing::ExceptionMessage([&] { msg.LerFromIni(c.ini); }), c.erro);
+  }
 }
 
 // A stored processed event: the event with its signature values and the first reply.

@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/valores_do_ini.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "mdfe/ini/mdfe_ini.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 
 namespace orvo::mdfe {
@@ -31,12 +33,6 @@ std::string Nome(std::string_view prefixo, std::initializer_list<int> pais, int 
   return nome + foundation::InteiroComZeros(numero, largura);
 }
 
-template <class F>
-auto Codigo(F converter, const std::string& texto) {
-  bool ok = false;
-  return converter(ok, texto);
-}
-
 class Leitura {
  public:
   Leitura(TMemIniFile& ini, TMDFeIniReader& leitor) : ini(ini), leitor(leitor), m(*leitor.MDFe) {}
@@ -50,12 +46,23 @@ class Leitura {
   int32_t I(const std::string& sec, const char* chave, int32_t padrao = 0) const {
     return foundation::InteiroDoFormularioIni(ini, sec, chave, padrao);
   }
-  double D(const std::string& sec, const char* chave) const {
-    return foundation::TextoParaFloatOuPadrao(ini.ReadString(sec, chave, ""), 0);
-  }
-  // A date of the form, day first; "0" or empty is no date; a text that does not read raises.
+  // A value that is no value of its kind (or a code its table lacks) raises the form's error
+  // naming the section and the key; absent or blank gives the default.
+  double D(const std::string& sec, const char* chave) const { return dfe::DecimalDoIni(ini, sec, chave); }
+  // A date of the form, day first; "0" or blank is no date.
   TDateTime Data(const std::string& sec, const char* chave) const {
-    return foundation::TextoParaDataHora(ini.ReadString(sec, chave, "0"), "DD/MM/YYYY");
+    const std::string valor = ini.ReadString(sec, chave, "0");
+    if (dfe::ValorEmBranco(valor)) return 0;
+    try {
+      return foundation::TextoParaDataHora(valor, "DD/MM/YYYY");
+    } catch (const rtl::EConvertError&) {
+      foundation::ErroDataDoIni(sec, chave, valor);
+    }
+  }
+  // A code of a layout table; `padrao` when the key is absent.
+  template <class F>
+  auto C(F conversao, const std::string& sec, const char* chave, const std::string& padrao) const {
+    return dfe::CodigoDoIni(conversao, ini, sec, chave, padrao);
   }
   // The usual loop test: the key read with the default "FIM" ends the group at "FIM" (and, when
   // asked, at an empty value).
@@ -88,7 +95,9 @@ class Leitura {
 };
 
 void Leitura::Ler() {
-  m.infMDFe.versao = foundation::TextoParaFloatOuPadrao(S("infMDFe", "versao", VersaoMDFeParaTexto(leitor.VersaoDF)), 0);
+  m.infMDFe.versao = ini.ValueExists("infMDFe", "versao")
+                         ? D("infMDFe", "versao")
+                         : foundation::TextoParaFloatOuPadrao(VersaoMDFeParaTexto(leitor.VersaoDF), 0);
   LerIde();
   LerEmit();
   m.Ide.cUF = I("ide", "cUF", foundation::SiglaUFParaCodigo(m.emit.enderEmit.UF));
@@ -105,22 +114,22 @@ void Leitura::Ler() {
 void Leitura::LerIde() {
   TIde& ide = m.Ide;
   const std::string s = "ide";
-  ide.tpEmit = Codigo(TextoParaTipoEmitenteMDFe, S(s, "tpEmit", "1"));
+  ide.tpEmit = C(TextoParaTipoEmitenteMDFe, s, "tpEmit", "1");
   ide.modelo = S(s, "mod", "58");
   ide.serie = I(s, "serie", 1);
   ide.nMDF = I(s, "nMDF");
   ide.cMDF = I(s, "cMDF");
-  ide.modal = Codigo(TextoParaModalMDFe, S(s, "modal", "1"));
+  ide.modal = C(TextoParaModalMDFe, s, "modal", "1");
   ide.dhEmi = Data(s, "dhEmi");
-  ide.tpEmis = Codigo(dfe::CodigoParaTipoEmissao, S(s, "tpEmis", std::to_string(leitor.tpEmis)));
-  ide.procEmi = Codigo(dfe::CodigoParaProcessoEmissao, S(s, "procEmi", "0"));
+  ide.tpEmis = C(dfe::CodigoParaTipoEmissao, s, "tpEmis", std::to_string(leitor.tpEmis));
+  ide.procEmi = C(dfe::CodigoParaProcessoEmissao, s, "procEmi", "0");
   ide.verProc = S(s, "verProc", "OrvoMDFe");
   ide.UFIni = S(s, "UFIni");
   ide.UFFim = S(s, "UFFim");
-  ide.tpTransp = Codigo(TextoParaTransportadorMDFe, S(s, "tpTransp", "1"));
+  ide.tpTransp = C(TextoParaTransportadorMDFe, s, "tpTransp", "1");
   ide.dhIniViagem = Data(s, "dhIniViagem");
-  ide.indCanalVerde = Codigo(dfe::CodigoParaIndicador, S(s, "indCanalVerde", "0"));
-  ide.indCarregaPosterior = Codigo(dfe::CodigoParaIndicador, S(s, "indCarregaPosterior", "0"));
+  ide.indCanalVerde = C(dfe::CodigoParaIndicador, s, "indCanalVerde", "0");
+  ide.indCarregaPosterior = C(dfe::CodigoParaIndicador, s, "indCarregaPosterior", "0");
 
   for (int i = 1; i <= Capacidade(3); ++i) {
     const std::string sec = Nome("CARR", {}, i);
@@ -167,7 +176,7 @@ void Leitura::LerRodo() {
     c.CIOT = S(sec, "CIOT");
     c.CNPJCPF = S(sec, "CNPJCPF");
   }
-  antt.valePed.categCombVeic = Codigo(TextoParaCategCombVeic, S("valePed", "categCombVeic"));
+  antt.valePed.categCombVeic = C(TextoParaCategCombVeic, "valePed", "categCombVeic", "");
   for (int i = 1; i <= Capacidade(3); ++i) {
     std::string sec = Nome("disp", {}, i);
     if (!ini.SectionExists(sec)) sec = Nome("valePed", {}, i);
@@ -177,7 +186,7 @@ void Leitura::LerRodo() {
     d.CNPJPg = S(sec, "CNPJPg");
     d.nCompra = S(sec, "nCompra");
     d.vValePed = D(sec, "vValePed");
-    d.tpValePed = Codigo(TextoParaTpValePed, S(sec, "tpValePed"));
+    d.tpValePed = C(TextoParaTpValePed, sec, "tpValePed", "");
   }
   for (int i = 1; i <= Capacidade(3); ++i) {
     const std::string sec = Nome("infContratante", {}, i);
@@ -208,17 +217,17 @@ void Leitura::LerInfPag() {
     pag.idEstrangeiro = S(sec, "idEstrangeiro");
     if (pag.idEstrangeiro.empty()) pag.CNPJCPF = S(sec, "CNPJCPF");
     pag.vContrato = D(sec, "vContrato");
-    pag.indAltoDesemp = Codigo(TextoParaIndAltoDesemp, S(sec, "indAltoDesemp"));
-    pag.indPag = Codigo(TextoParaIndPag, S(sec, "indPag", "0"));
+    pag.indAltoDesemp = C(TextoParaIndAltoDesemp, sec, "indAltoDesemp", "");
+    pag.indPag = C(TextoParaIndPag, sec, "indPag", "0");
     pag.vAdiant = D(sec, "vAdiant");
-    pag.indAntecipaAdiant = Codigo(dfe::CodigoParaIndicador, S(sec, "indAntecipaAdiant", "0"));
-    pag.tpAntecip = Codigo(TextoParaTpAntecip, S(sec, "tpAntecip"));
+    pag.indAntecipaAdiant = C(dfe::CodigoParaIndicador, sec, "indAntecipaAdiant", "0");
+    pag.tpAntecip = C(TextoParaTpAntecip, sec, "tpAntecip", "");
 
     for (int i = 1; i <= Capacidade(3); ++i) {
       const std::string comp = Nome("Comp", {p}, i);
       if (Fim(comp, "vComp")) break;
       TCompCollectionItem& c = *pag.Comp.New();
-      c.tpComp = Codigo(TextoParaComp, S(comp, "tpComp", "01"));
+      c.tpComp = C(TextoParaComp, comp, "tpComp", "01");
       c.vComp = D(comp, "vComp");
       c.xComp = S(comp, "xComp");
     }
@@ -256,8 +265,8 @@ void Leitura::LerVeiculos() {
     v.tara = I(s, "tara");
     v.capKG = I(s, "capKG");
     v.capM3 = I(s, "capM3");
-    v.tpRod = Codigo(dfe::CodigoParaTipoRodado, S(s, "tpRod", "01"));
-    v.tpCar = Codigo(dfe::CodigoParaTipoCarroceria, S(s, "tpCar", "00"));
+    v.tpRod = C(dfe::CodigoParaTipoRodado, s, "tpRod", "01");
+    v.tpCar = C(dfe::CodigoParaTipoCarroceria, s, "tpCar", "00");
     v.UF = S(s, "UF");
   }
   if (!S(s, "CNPJCPF").empty()) {
@@ -266,7 +275,7 @@ void Leitura::LerVeiculos() {
     v.prop.xNome = S(s, "xNome");
     v.prop.IE = S(s, "IE", "ISENTO");
     v.prop.UF = S(s, "UFProp");
-    v.prop.tpProp = Codigo(dfe::CodigoParaTpProp, S(s, "tpProp", "0"));
+    v.prop.tpProp = C(dfe::CodigoParaTpProp, s, "tpProp", "0");
   }
   for (int i = 1; i <= Capacidade(3); ++i) {
     const std::string sec = Nome("moto", {}, i);
@@ -285,7 +294,7 @@ void Leitura::LerVeiculos() {
     r.tara = I(sec, "tara");
     r.capKG = I(sec, "capKG");
     r.capM3 = I(sec, "capM3");
-    r.tpCar = Codigo(dfe::CodigoParaTipoCarroceria, S(sec, "tpCar", "00"));
+    r.tpCar = C(dfe::CodigoParaTipoCarroceria, sec, "tpCar", "00");
     r.UF = S(sec, "UF");
     if (!S(sec, "CNPJCPF").empty()) {
       r.prop.CNPJCPF = S(sec, "CNPJCPF");
@@ -293,7 +302,7 @@ void Leitura::LerVeiculos() {
       r.prop.xNome = S(sec, "xNome");
       r.prop.IE = S(sec, "IE");
       r.prop.UF = S(sec, "UFProp");
-      r.prop.tpProp = Codigo(dfe::CodigoParaTpProp, S(sec, "tpProp", "0"));
+      r.prop.tpProp = C(dfe::CodigoParaTpProp, sec, "tpProp", "0");
     }
   }
 }
@@ -325,7 +334,7 @@ void Leitura::LerAquav() {
   a.cPrtEmb = S(s, "cPrtEmb");
   a.cPrtDest = S(s, "cPrtDest");
   a.prtTrans = S(s, "prtTrans");
-  a.tpNav = Codigo(dfe::CodigoParaTipoNavegacao, S(s, "tpNav", "0"));
+  a.tpNav = C(dfe::CodigoParaTipoNavegacao, s, "tpNav", "0");
   a.MMSI = S(s, "MMSI");
   for (int i = 1; i <= Capacidade(1); ++i) {
     const std::string sec = Nome("infTermCarreg", {}, i, 1);
@@ -353,14 +362,14 @@ void Leitura::LerAquav() {
     if (Fim(sec, "idUnidCargaVazia")) break;
     TinfUnidCargaVaziaCollectionItem& u = *a.infUnidCargaVazia.New();
     u.idUnidCargaVazia = S(sec, "idUnidCargaVazia");
-    u.tpUnidCargaVazia = Codigo(dfe::CodigoParaUnidCarga, S(sec, "tpUnidCargaVazia", "1"));
+    u.tpUnidCargaVazia = C(dfe::CodigoParaUnidCarga, sec, "tpUnidCargaVazia", "1");
   }
   for (int i = 1; i <= Capacidade(3); ++i) {
     const std::string sec = Nome("infUnidTranspVazia", {}, i);
     if (Fim(sec, "idUnidTranspVazia")) break;
     TinfUnidTranspVaziaCollectionItem& u = *a.infUnidTranspVazia.New();
     u.idUnidTranspVazia = S(sec, "idUnidTranspVazia");
-    u.tpUnidTranspVazia = Codigo(dfe::CodigoParaUnidTransp, S(sec, "tpUnidTranspVazia", "1"));
+    u.tpUnidTranspVazia = C(dfe::CodigoParaUnidTransp, sec, "tpUnidTranspVazia", "1");
   }
 }
 
@@ -413,7 +422,7 @@ void Leitura::LerUnidades(int d, int c, TinfUnidTranspCTeCollection& unidades) {
     TinfUnidTranspCollectionItem& ut = *unidades.New();
     ut.idUnidTransp = S(sec, "idUnidTransp");
     ut.qtdRat = D(sec, "qtdRat");
-    ut.tpUnidTransp = Codigo(dfe::CodigoParaUnidTransp, S(sec, "tpUnidTransp", "1"));
+    ut.tpUnidTransp = C(dfe::CodigoParaUnidTransp, sec, "tpUnidTransp", "1");
     for (int n = 1; n <= Capacidade(3); ++n) {
       const std::string lac = Nome("lacUnidTransp", {d, c, u}, n);
       if (Fim(lac, "nLacre")) break;
@@ -425,7 +434,7 @@ void Leitura::LerUnidades(int d, int c, TinfUnidTranspCTeCollection& unidades) {
       TinfUnidCargaCollectionItem& uc = *ut.infUnidCarga.New();
       uc.idUnidCarga = S(carga, "idUnidCarga");
       uc.qtdRat = D(carga, "qtdRat");
-      uc.tpUnidCarga = Codigo(dfe::CodigoParaUnidCarga, S(carga, "tpUnidCarga", "1"));
+      uc.tpUnidCarga = C(dfe::CodigoParaUnidCarga, carga, "tpUnidCarga", "1");
       for (int n = 1; n <= Capacidade(3); ++n) {
         const std::string lac = Nome("lacUnidCarga", {d, c, u, k}, n);
         if (Fim(lac, "nLacre")) break;
@@ -455,7 +464,7 @@ void Leitura::LerDescarga() {
       cte.chCTe = S(doc, "chCTe");
       cte.SegCodBarra = S(doc, "SegCodBarra");
       cte.indReentrega = S(doc, "indReentrega");
-      cte.indPrestacaoParcial = Codigo(dfe::CodigoParaIndicadorEx, S(doc, "indPrestacaoParcial"));
+      cte.indPrestacaoParcial = C(dfe::CodigoParaIndicadorEx, doc, "indPrestacaoParcial", "");
       LerPeri(d, c, cte.peri);
       if (c <= Capacidade(3)) {
         for (int n = 1; n <= Capacidade(3); ++n) {
@@ -500,7 +509,7 @@ void Leitura::LerFechamento() {
     const std::string nApol = S(sec, "nApol");
     if (xSeg.empty() && nApol.empty() && !ini.SectionExists(Nome("aver", {i}, 1))) break;
     TSegCollectionItem& seg = *m.seg.New();
-    seg.respSeg = Codigo(TextoParaRspSegMDFe, S(sec, "respSeg", "1"));
+    seg.respSeg = C(TextoParaRspSegMDFe, sec, "respSeg", "1");
     seg.CNPJCPF = S(sec, "CNPJCPF");
     seg.xSeg = xSeg;
     seg.CNPJ = S(sec, "CNPJ");
@@ -514,7 +523,7 @@ void Leitura::LerFechamento() {
 
   if (ini.SectionExists("prodPred")) {
     TprodPred& p = m.prodPred;
-    p.tpCarga = Codigo(TextoParaCarga, S("prodPred", "tpCarga", "01"));
+    p.tpCarga = C(TextoParaCarga, "prodPred", "tpCarga", "01");
     p.xProd = S("prodPred", "xProd");
     p.cEAN = S("prodPred", "cEAN");
     p.NCM = S("prodPred", "NCM");
@@ -535,7 +544,7 @@ void Leitura::LerFechamento() {
   t.qNF = I("tot", "qNF");
   t.qMDFe = I("tot", "qMDFe");
   t.vCarga = D("tot", "vCarga");
-  t.cUnid = Codigo(dfe::CodigoParaUnidMed, S("tot", "cUnid", "01"));
+  t.cUnid = C(dfe::CodigoParaUnidMed, "tot", "cUnid", "01");
   t.qCarga = D("tot", "qCarga");
 
   for (int i = 1; i <= Capacidade(3); ++i) {

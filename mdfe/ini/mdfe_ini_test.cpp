@@ -172,15 +172,35 @@ TEST(MDFeIni, AnInvalidKeyIsRefused) {
   }
 }
 
-// An integer key whose value is no integer is refused naming the section and the key, never read
-// as 0 (another series, number or municipality).
-TEST(MDFeIni, AnIntegerThatDoesNotReadIsRefusedNamingItsKey) {
+// A key whose value is no value of its kind (or a code its table lacks) is refused naming the
+// section, the key and the text, never read as 0, no date or the table's first value (another
+// series, number, amount, mode of transport or vehicle).
+TEST(MDFeIni, AValueThatDoesNotReadIsRefusedNamingItsKey) {
   const struct {
     const char* ini;
     const char* erro;
   } casos[] = {
       {"[ide]\r\nnMDF=abc\r\n", "[ide] nMDF=\"abc\": não é um número inteiro"},
       {"[ide]\r\nnMDF=1\r\nserie=1,5\r\n", "[ide] serie=\"1,5\": não é um número inteiro"},
+      {"[infMDFe]\r\nversao=3,0x\r\n", "[infMDFe] versao=\"3,0x\": não é um número"},
+      {"[ide]\r\ndhEmi=31/02/2024\r\n", "[ide] dhEmi=\"31/02/2024\": não é uma data válida"},
+      {"[ide]\r\ndhIniViagem=amanhã\r\n", "[ide] dhIniViagem=\"amanhã\": não é uma data válida"},
+      {"[ide]\r\nmodal=9\r\n", "[ide] modal=\"9\": não é um código da tabela"},
+      {"[ide]\r\ntpTransp=9\r\n", "[ide] tpTransp=\"9\": não é um código da tabela"},
+      {"[ide]\r\ntpEmis=X\r\n", "[ide] tpEmis=\"X\": não é um código da tabela"},
+      {"[ide]\r\nmodal=3\r\n[aquav]\r\nirin=I\r\ntpNav=7\r\n", "[aquav] tpNav=\"7\": não é um código da tabela"},
+      {"[veicTracao]\r\nplaca=A\r\ntpRod=08\r\n", "[veicTracao] tpRod=\"08\": não é um código da tabela"},
+      {"[veicTracao]\r\nplaca=A\r\ntara=1t\r\n", "[veicTracao] tara=\"1t\": não é um número inteiro"},
+      {"[valePed001]\r\nCNPJForn=9\r\nvValePed=1,5,0x\r\n", "[valePed001] vValePed=\"1,5,0x\": não é um número"},
+      {"[infPag001]\r\nCNPJCPF=1\r\nindPag=1\r\n[infPrazo001001]\r\nvParcela=10\r\ndVenc=32/01/2025\r\n",
+       "[infPrazo001001] dVenc=\"32/01/2025\": não é uma data válida"},
+      {"[infPag001]\r\nCNPJCPF=1\r\n[Comp001001]\r\nvComp=dez\r\n", "[Comp001001] vComp=\"dez\": não é um número"},
+      {"[DESC001]\r\nxMunDescarga=A\r\ncMunDescarga=43O4\r\n",
+       "[DESC001] cMunDescarga=\"43O4\": não é um número inteiro"},
+      {"[DESC001]\r\nxMunDescarga=A\r\n[infCTe001001]\r\nchCTe=K\r\n[infEntregaParcial001001]\r\nqtdTotal=x\r\n",
+       "[infEntregaParcial001001] qtdTotal=\"x\": não é um número"},
+      {"[tot]\r\nqCarga=1.000,5kg\r\n", "[tot] qCarga=\"1.000,5kg\": não é um número"},
+      {"[tot]\r\ncUnid=09\r\n", "[tot] cUnid=\"09\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     TMDFe m;
@@ -233,18 +253,27 @@ TEST(MDFeIni, LoopsDefaultsAndCodes) {
        [](const TMDFe& d) { EXPECT_EQ(d.Ide.infMunCarrega.Count(), 0); }},
       {"PERC001 FIM ends", "[PERC001]\r\nUFPer=FIM\r\n[PERC002]\r\nUFPer=SC\r\n",
        [](const TMDFe& d) { EXPECT_EQ(d.Ide.infPercurso.Count(), 0); }},
-      {"modal 9 reads road", "[ide]\r\nmodal=9\r\n[Rodo]\r\ncodAgPorto=X\r\n",
+      {"modal 1 reads road", "[ide]\r\nmodal=1\r\n[Rodo]\r\ncodAgPorto=X\r\n",
        [](const TMDFe& d) {
          EXPECT_EQ(d.Ide.modal, TModalMDFe::moRodoviario);
          EXPECT_EQ(d.rodo.codAgPorto, "X");
        }},
+      {"blank values keep their defaults",
+       "[ide]\r\nserie=\r\nnMDF= \r\ndhEmi=\r\n[tot]\r\nvCarga=\r\nqCarga=1.234,5\r\n",
+       [](const TMDFe& d) {
+         EXPECT_EQ(d.Ide.serie, 1);
+         EXPECT_EQ(d.Ide.nMDF, 0);
+         EXPECT_EQ(d.Ide.dhEmi, 0);
+         EXPECT_EQ(d.tot.vCarga, 0);
+         EXPECT_EQ(d.tot.qCarga, 1234.5);
+       }},
       {"air without nac", "[ide]\r\nmodal=2\r\n[aereo]\r\nmatr=X\r\n",
        [](const TMDFe& d) { EXPECT_EQ(d.aereo.matr, ""); }},
-      {"tpNav 7 and tpTransp 9",
-       "[ide]\r\nmodal=3\r\ntpTransp=9\r\n[aquav]\r\nirin=I\r\ntpNav=7\r\nnViag=5\r\n[infTermCarreg1]\r\ncTermCarreg=T\r\n",
+      {"tpNav 1 and tpTransp 2",
+       "[ide]\r\nmodal=3\r\ntpTransp=2\r\n[aquav]\r\nirin=I\r\ntpNav=1\r\nnViag=5\r\n[infTermCarreg1]\r\ncTermCarreg=T\r\n",
        [](const TMDFe& d) {
-         EXPECT_EQ(d.aquav.tpNav, TTipoNavegacao::tnInterior);
-         EXPECT_EQ(d.Ide.tpTransp, TTransportadorMDFe::ttNenhum);
+         EXPECT_EQ(d.aquav.tpNav, TTipoNavegacao::tnCabotagem);
+         EXPECT_EQ(d.Ide.tpTransp, TTransportadorMDFe::ttTAC);
          EXPECT_EQ(d.aquav.nViagem, "5");
          EXPECT_EQ(d.aquav.infTermCarreg.Count(), 1);
        }},
@@ -280,10 +309,10 @@ TEST(MDFeIni, LoopsDefaultsAndCodes) {
          EXPECT_EQ(d.rodo.infANTT.valePed.disp[0]->vValePed, 1.5);
        }},
       {"tractor and trailer owners",
-       "[veicTracao]\r\nplaca=A\r\ntpRod=08\r\nCNPJCPF=1\r\n[moto001]\r\nxNome=M\r\n"
+       "[veicTracao]\r\nplaca=A\r\ntpRod=01\r\nCNPJCPF=1\r\n[moto001]\r\nxNome=M\r\n"
        "[reboque01]\r\nplaca=B\r\nCNPJCPF=2\r\n",
        [](const TMDFe& d) {
-         EXPECT_EQ(d.rodo.veicTracao.tpRod, TTipoRodado::trNaoAplicavel);
+         EXPECT_EQ(d.rodo.veicTracao.tpRod, TTipoRodado::trTruck);
          EXPECT_EQ(d.rodo.veicTracao.prop.IE, "ISENTO");
          EXPECT_EQ(d.rodo.veicTracao.condutor.Count(), 1);
          EXPECT_EQ(d.rodo.veicReboque[0]->prop.IE, "");
@@ -331,9 +360,6 @@ TEST(MDFeIni, DatesAreDateOnlyOnTheWayOut) {
   LerTexto(lido, Gravar(m));
   EXPECT_EQ(lido.Ide.dhEmi, rtl::EncodeDate(2024, 5, 10));
 
-  TMDFe ruim;
-  TMDFeIniReader r(&ruim);
-  EXPECT_THROW(r.LerIni("[ide]\r\ndhEmi=31/02/2024\r\n"), rtl::EConvertError);
 }
 
 TEST(MDFeIni, UnloadingGroupsOnTheWayOut) {

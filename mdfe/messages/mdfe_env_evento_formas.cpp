@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dfe/dfe_conversao.h"
+#include "dfe/valores_do_ini.h"
 #include "dfe/xml/campos_do_grupo.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
@@ -38,26 +39,25 @@ class LeitorIni {
       : ini(arquivo), secao(std::move(nomeSecao)), e(evento), d(evento.detEvento) {}
 
   void Ler() {
-    bool ok = false;
-    e.SetcOrgao(ini.ReadInteger(secao, "cOrgao", 0));
+    e.SetcOrgao(foundation::InteiroDoFormularioIni(ini, secao, "cOrgao", 0));
     e.CNPJCPF = Texto("CNPJCPF");
-    e.dhEvento = foundation::TextoParaDataHora(Texto("dhEvento"));
-    e.tpEvento = TextoParaTipoEventoMDFe(ok, Texto("tpEvento"));
-    e.nSeqEvento = ini.ReadInteger(secao, "nSeqEvento", 1);
+    e.dhEvento = dfe::DataHoraDoIni(ini, secao, "dhEvento");
+    e.tpEvento = dfe::CodigoDoIni(TextoParaTipoEventoMDFe, ini, secao, "tpEvento", "");
+    e.nSeqEvento = foundation::InteiroDoFormularioIni(ini, secao, "nSeqEvento", 1);
     d.xJust = Texto("xJust");
     d.nProt = Texto("nProt");
-    d.dtEnc = foundation::TextoParaDataHora(Texto("dtEnc"));
-    d.cUF = ini.ReadInteger(secao, "cUF", 0);
-    d.cMun = ini.ReadInteger(secao, "cMun", 0);
+    d.dtEnc = dfe::DataHoraDoIni(ini, secao, "dtEnc");
+    d.cUF = foundation::InteiroDoFormularioIni(ini, secao, "cUF", 0);
+    d.cMun = foundation::InteiroDoFormularioIni(ini, secao, "cMun", 0);
     d.xNome = Texto("xNome");
     d.CPF = Texto("CPF");
-    d.indEncPorTerceiro = dfe::TextoParaIndicador(Texto("indEncPorTerceiro", "0"));
-    d.cMunCarrega = ini.ReadInteger(secao, "cMunCarrega", 0);
+    d.indEncPorTerceiro = dfe::CodigoDoIni(dfe::TextoParaIndicador, ini, secao, "indEncPorTerceiro", "0");
+    d.cMunCarrega = foundation::InteiroDoFormularioIni(ini, secao, "cMunCarrega", 0);
     d.xMunCarrega = Texto("xMunCarrega");
     Documentos();
     if (ini.SectionExists("infViagens")) {
-      d.infViagens.qtdViagens = ini.ReadInteger("infViagens", "qtdViagens", 0);
-      d.infViagens.nroViagem = ini.ReadInteger("infViagens", "nroViagem", 0);
+      d.infViagens.qtdViagens = foundation::InteiroDoFormularioIni(ini, "infViagens", "qtdViagens", 0);
+      d.infViagens.nroViagem = foundation::InteiroDoFormularioIni(ini, "infViagens", "nroViagem", 0);
     }
     if (ini.SectionExists("infPag001")) Pagamentos();
   }
@@ -66,9 +66,8 @@ class LeitorIni {
   std::string Texto(std::string_view chave, std::string_view padrao = "") const {
     return ini.ReadString(secao, chave, padrao);
   }
-  double Decimal(const std::string& s, std::string_view chave) const {
-    return foundation::TextoParaFloatOuPadrao(ini.ReadString(s, chave, ""), 0);
-  }
+  // A decimal (absent or blank: 0); a text that is none raises the form's error naming the key.
+  double Decimal(const std::string& s, std::string_view chave) const { return dfe::DecimalDoIni(ini, s, chave); }
 
   void Documentos() {
     d.infDoc.Clear();
@@ -78,13 +77,12 @@ class LeitorIni {
       if (chave.empty() || chave == "FIM") break;
       TInfDocCollectionItem* doc = d.infDoc.New();
       doc->chNFe = chave;
-      doc->cMunDescarga = ini.ReadInteger(s, "cMunDescarga", 0);
+      doc->cMunDescarga = foundation::InteiroDoFormularioIni(ini, s, "cMunDescarga", 0);
       doc->xMunDescarga = ini.ReadString(s, "xMunDescarga", "");
     }
   }
 
   void Pagamentos() {
-    bool ok = false;
     d.infPag.Clear();
     for (int n = 1;; ++n) {
       const std::string s = Secao("infPag", n, 3);
@@ -96,17 +94,17 @@ class LeitorIni {
       pag.CNPJCPF = documento;
       pag.xNome = ini.ReadString(s, "xNome", "");
       pag.vContrato = Decimal(s, "vContrato");
-      pag.indPag = TextoParaIndPag(ok, ini.ReadString(s, "indPag", "0"));
+      pag.indPag = dfe::CodigoDoIni(TextoParaIndPag, ini, s, "indPag", "0");
       pag.vAdiant = Decimal(s, "vAdiant");
-      pag.indAntecipaAdiant = dfe::TextoParaIndicador(ini.ReadString(s, "indAntecipaAdiant", "0"));
-      pag.tpAntecip = TextoParaTpAntecip(ok, ini.ReadString(s, "tpAntecip", ""));
+      pag.indAntecipaAdiant = dfe::CodigoDoIni(dfe::TextoParaIndicador, ini, s, "indAntecipaAdiant", "0");
+      pag.tpAntecip = dfe::CodigoDoIni(TextoParaTpAntecip, ini, s, "tpAntecip", "");
       for (int m = 1;; ++m) {
         const std::string sc = Secao("Comp", n, m, 3);
         const std::string valor = ini.ReadString(sc, "vComp", "FIM");
         if (valor == "FIM") break;
         TCompCollectionItem* comp = pag.Comp.New();
-        comp->tpComp = TextoParaComp(ok, ini.ReadString(sc, "tpComp", "01"));
-        comp->vComp = foundation::TextoParaFloatOuPadrao(valor, 0);
+        comp->tpComp = dfe::CodigoDoIni(TextoParaComp, ini, sc, "tpComp", "01");
+        comp->vComp = dfe::DecimalDoTextoIni(sc, "vComp", valor);
         comp->xComp = ini.ReadString(sc, "xComp", "");
       }
       if (pag.indPag == TIndPag::ipPrazo) {
@@ -115,9 +113,9 @@ class LeitorIni {
           const std::string valor = ini.ReadString(sp, "vParcela", "FIM");
           if (valor == "FIM") break;
           TInfPrazoCollectionItem* prazo = pag.infPrazo.New();
-          prazo->nParcela = ini.ReadInteger(sp, "nParcela", 1);
-          prazo->dVenc = foundation::TextoParaDataHora(ini.ReadString(sp, "dVenc", "0"));
-          prazo->vParcela = foundation::TextoParaFloatOuPadrao(valor, 0);
+          prazo->nParcela = foundation::InteiroDoFormularioIni(ini, sp, "nParcela", 1);
+          prazo->dVenc = dfe::DataHoraDoIni(ini, sp, "dVenc");
+          prazo->vParcela = dfe::DecimalDoTextoIni(sp, "vParcela", valor);
         }
       }
       const std::string sb = Secao("infBanc", n, 3);
@@ -184,7 +182,7 @@ bool TEventoMDFe::LerFromIni(const std::string& AIniString) {
   Evento.Clear();
   TMemIniFile ini;
   foundation::CarregarIniDeArquivoOuTexto(AIniString, ini);
-  idLote = ini.ReadInt64("EVENTO", "idLote", 0);
+  idLote = dfe::Inteiro64DoIni(ini, "EVENTO", "idLote", 0);
   for (int n = 1;; ++n) {
     const std::string secao = Secao("EVENTO", n, 3);
     const std::string chave = ini.ReadString(secao, "chMDFe", "FIM");

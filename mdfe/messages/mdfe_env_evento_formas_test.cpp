@@ -141,8 +141,8 @@ TEST(EventoMDFeIni, WhereEachListEndsAndWhatItTakes) {
       {"components end when vComp is missing",
        evento + "[infPag001]\nCNPJCPF=1\n[Comp001001]\nvComp=1\n[Comp001002]\ntpComp=02\n[Comp001003]\nvComp=3\n", 1, 0,
        1, [](const TDetEvento& d) { EXPECT_EQ(d.infPag[0]->Comp.Count(), 1); }},
-      {"a component with an invalid value counts 0",
-       evento + "[infPag001]\nCNPJCPF=1\nvContrato=abc\n[Comp001001]\nvComp=\n", 1, 0, 1,
+      {"a blank value counts 0",
+       evento + "[infPag001]\nCNPJCPF=1\nvContrato=\n[Comp001001]\nvComp=\n", 1, 0, 1,
        [](const TDetEvento& d) {
          ASSERT_EQ(d.infPag[0]->Comp.Count(), 1);
          EXPECT_EQ(d.infPag[0]->Comp[0]->vComp, 0);
@@ -187,20 +187,40 @@ TEST(EventoMDFeIni, WhereEachListEndsAndWhatItTakes) {
   }
 }
 
-// The loader's errors and the date errors pass; the INI may also be a file.
+// The loader's errors pass; a value that is no value of its kind (or a code its table lacks) is
+// refused naming the section, the key and the text; the INI may also be a file.
 TEST(EventoMDFeIni, ErrorsThatPassAndAFile) {
   const std::string evento = "[EVENTO001]\nchMDFe=" + Chave() + "\n";
+  const std::string pagamento = evento + "tpEvento=110116\n[infPag001]\nCNPJCPF=1\n";
   const struct {
-    const char* caso;
     std::string ini;
+    const char* erro;
   } casos[] = {
-      {"dtEnc", evento + "dtEnc=31/02/2025\n"},
-      {"dhEvento", evento + "dhEvento=amanha\n"},
-      {"dVenc", evento + "[infPag001]\nCNPJCPF=1\nindPag=1\n[infPrazo001001]\nvParcela=1\ndVenc=99/99/9999\n"},
+      {evento + "dtEnc=31/02/2025\n", "[EVENTO001] dtEnc=\"31/02/2025\": não é uma data válida"},
+      {evento + "dhEvento=amanha\n", "[EVENTO001] dhEvento=\"amanha\": não é uma data válida"},
+      {pagamento + "indPag=1\n[infPrazo001001]\nvParcela=1\ndVenc=99/99/9999\n",
+       "[infPrazo001001] dVenc=\"99/99/9999\": não é uma data válida"},
+      {"[EVENTO]\nidLote=1x\n" + evento, "[EVENTO] idLote=\"1x\": não é um número inteiro"},
+      {evento + "cOrgao=4l\n", "[EVENTO001] cOrgao=\"4l\": não é um número inteiro"},
+      {evento + "nSeqEvento=um\n", "[EVENTO001] nSeqEvento=\"um\": não é um número inteiro"},
+      {evento + "tpEvento=110111\ncMun=43O4\n", "[EVENTO001] cMun=\"43O4\": não é um número inteiro"},
+      {evento + "tpEvento=encerrar\n", "[EVENTO001] tpEvento=\"encerrar\": não é um código da tabela"},
+      {evento + "tpEvento=999999\n", "[EVENTO001] tpEvento=\"999999\": não é um código da tabela"},
+      {evento + "indEncPorTerceiro=2\n", "[EVENTO001] indEncPorTerceiro=\"2\": não é um código da tabela"},
+      {evento + "[infViagens]\nqtdViagens=1\nnroViagem=a\n", "[infViagens] nroViagem=\"a\": não é um número inteiro"},
+      {evento + "[infDoc0001]\nchNFe=1\ncMunDescarga=x\n", "[infDoc0001] cMunDescarga=\"x\": não é um número inteiro"},
+      {pagamento + "vContrato=abc\n", "[infPag001] vContrato=\"abc\": não é um número"},
+      {pagamento + "indPag=3\n", "[infPag001] indPag=\"3\": não é um código da tabela"},
+      {pagamento + "tpAntecip=9\n", "[infPag001] tpAntecip=\"9\": não é um código da tabela"},
+      {pagamento + "[Comp001001]\nvComp=1,0,0x\n", "[Comp001001] vComp=\"1,0,0x\": não é um número"},
+      {pagamento + "[Comp001001]\nvComp=1\ntpComp=77\n", "[Comp001001] tpComp=\"77\": não é um código da tabela"},
+      {pagamento + "indPag=1\n[infPrazo001001]\nvParcela=dez\n", "[infPrazo001001] vParcela=\"dez\": não é um número"},
+      {pagamento + "indPag=1\n[infPrazo001001]\nvParcela=1\nnParcela=1a\n",
+       "[infPrazo001001] nParcela=\"1a\": não é um número inteiro"},
   };
   for (const auto& c : casos) {
     TEventoMDFe msg;
-    EXPECT_THROW(msg.LerFromIni(c.ini), rtl::EConvertError) << c.caso;
+    EXPECT_EQ(testing::ExceptionMessage([&] { msg.LerFromIni(c.ini); }), c.erro);
   }
   TEventoMDFe msg;
   TempDir dir;

@@ -15,6 +15,7 @@
 #include "cte/orvo_cte.h"
 #include "dfe/dfe_conversao.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/valores_do_ini.h"
 #include "foundation/base.h"
 #include "monitor/core/carregar_dfe.h"
 #include "foundation/util_datetime.h"
@@ -370,7 +371,7 @@ void LerIniEventoCTe(const std::string& parametro, TOrvoCTe& componente) {
   const std::unique_ptr<TMemIniFile> ini =
       LerConverterIni(orvo::rtl::Cp1252ToUtf8(orvo::rtl::Utf8ToCp1252(parametro)));
   TEventoCTe& envelope = componente.EventoCTe();
-  envelope.idLote = ini->ReadInteger("EVENTO", "idLote", 0);
+  envelope.idLote = orvo::dfe::Inteiro64DoIni(*ini, "EVENTO", "idLote", 0);
   envelope.Evento.Clear();
   for (int i = 1;; ++i) {
     const std::string secao = Numerada("EVENTO", i, 3);
@@ -378,12 +379,11 @@ void LerIniEventoCTe(const std::string& parametro, TOrvoCTe& componente) {
     if (chave == "FIM" || chave.empty()) break;
     TInfEvento& evento = envelope.Evento.Add()->InfEvento;
     evento.chCTe = chave;
-    evento.SetcOrgao(ini->ReadInteger(secao, "cOrgao", 0));
+    evento.SetcOrgao(orvo::foundation::InteiroDoFormularioIni(*ini, secao, "cOrgao", 0));
     evento.CNPJ = ini->ReadString(secao, "CNPJ", "");
-    evento.dhEvento = orvo::foundation::TextoParaDataHora(ini->ReadString(secao, "dhEvento", ""));
-    bool ok = false;
-    evento.tpEvento = TextoParaTipoEventoCTe(ok, ini->ReadString(secao, "tpEvento", ""));
-    evento.nSeqEvento = ini->ReadInteger(secao, "nSeqEvento", 1);
+    evento.dhEvento = orvo::dfe::DataHoraDoIni(*ini, secao, "dhEvento");
+    evento.tpEvento = orvo::dfe::CodigoDoIni(TextoParaTipoEventoCTe, *ini, secao, "tpEvento", "");
+    evento.nSeqEvento = orvo::foundation::InteiroDoFormularioIni(*ini, secao, "nSeqEvento", 1);
     evento.detEvento.xJust = ini->ReadString(secao, "xJust", "");
     evento.detEvento.nProt = ini->ReadString(secao, "nProt", "");
     evento.detEvento.SetxCondUso("");
@@ -396,7 +396,7 @@ void LerIniEventoCTe(const std::string& parametro, TOrvoCTe& componente) {
       item.grupoAlterado = grupo;
       item.campoAlterado = ini->ReadString(det, "campoAlterado", "");
       item.valorAlterado = ini->ReadString(det, "valorAlterado", "");
-      item.nroItemAlterado = ini->ReadInteger(det, "nroItemAlterado", 0);
+      item.nroItemAlterado = orvo::foundation::InteiroDoFormularioIni(*ini, det, "nroItemAlterado", 0);
     }
   }
 }

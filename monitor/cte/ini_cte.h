@@ -29,11 +29,11 @@ std::string GerarIniCTe(const std::string& texto, orvo::cte::TOrvoCTe& component
 // line feed) or as the INI text ("\x" escapes decoded): "[EVENTO] idLote", then one event per
 // "EVENTOnnn" section until a missing or empty "chCTe" or the marker "FIM"; every event gets the
 // same corrections, one per "DETEVENTOnnn" section until a missing or empty "grupoAlterado" or
-// "FIM", and the correction letter's fixed conditions of use. "nSeqEvento" defaults to 1; an
-// event code outside the table gives the type of code "-99999". The text goes through
-// Windows-1252 first: a character outside it becomes "?". Raises "Erro ao carregar arquivo"
-// CR LF + the cause when the INI cannot be read, and the date conversion's error for a
-// "dhEvento" it cannot read.
+// "FIM", and the correction letter's fixed conditions of use. "nSeqEvento" defaults to 1. The
+// text goes through Windows-1252 first: a character outside it becomes "?". Raises "Erro ao
+// carregar arquivo" CR LF + the cause when the INI cannot be read, and the form's error naming
+// the section and the key for a number, date or event code that is none ("[EVENTO001]
+// nSeqEvento="x": não é um número inteiro").
 void LerIniEventoCTe(const std::string& parametro, orvo::cte::TOrvoCTe& componente);
 
 }  // namespace orvo::monitor

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/valores_do_ini.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -36,7 +37,7 @@ using orvo::rtl::TMemIniFile;
 
 constexpr std::string_view kFim = "FIM";
 
-// A code through its table; a code the table does not list gives the table's fallback value.
+// A code through its table (a code that cannot be given in the INI: the settings' form of emission).
 template <class Converter>
 auto Codigo(Converter converter, const std::string& texto) {
   bool ok = false;
@@ -69,19 +70,24 @@ class Leitura {
   int32_t I(const std::string& secao, const char* chave, int32_t padrao = 0) const {
     return foundation::InteiroDoFormularioIni(ini, secao, chave, padrao);
   }
-  double D(const std::string& secao, const char* chave) const {
-    return foundation::TextoParaFloatOuPadrao(S(secao, chave), 0);
-  }
-  // "0" (the default) or an empty text is no date.
+  // A value that is no value of its kind (or a code its table lacks) raises the form's error
+  // naming the section and the key; absent or blank gives the default.
+  double D(const std::string& secao, const char* chave) const { return orvo::dfe::DecimalDoIni(ini, secao, chave); }
+  // "0" (the default) or a blank text is no date.
   orvo::rtl::TDateTime Data(const std::string& secao, const char* chave) const {
-    return foundation::TextoParaDataHora(S(secao, chave, "0"));
+    return orvo::dfe::DataHoraDoIni(ini, secao, chave);
   }
   // A date and time that may carry its zone offset ("10/12/2025 08:00:00-03:00"): the offset is
   // kept, so the XML written again shows the time as the document had it.
   orvo::rtl::TDateTime DataComFuso(const std::string& secao, const char* chave, std::string& fuso) const {
     const std::string texto = S(secao, chave, "0");
     fuso = foundation::TemFusoHorario(texto) ? foundation::FusoHorarioDoTexto(texto) : std::string();
-    return foundation::TextoParaDataHora(texto);
+    return orvo::dfe::DataHoraDoTextoIni(secao, chave, texto);
+  }
+  // A code of a layout table; `padrao` when the key is absent.
+  template <class F>
+  auto C(F conversao, const std::string& secao, const char* chave, const char* padrao) const {
+    return orvo::dfe::CodigoDoIni(conversao, ini, secao, chave, padrao);
   }
 
   // A list from index 1 while its marker reads neither "FIM" (also for a missing section or
@@ -145,7 +151,7 @@ void Leitura::LerSeguroEProduto() {
   int i = 0;
   Lista("seg", 3, "respSeg", false, [&](const std::string& s) {
     TSegCollectionItem& seg = *m.seg.New();
-    seg.respSeg = Codigo(TextoParaRspSegMDFe, S(s, "respSeg", "1"));
+    seg.respSeg = C(TextoParaRspSegMDFe, s, "respSeg", "1");
     seg.CNPJCPF = S(s, "CNPJCPF");
     seg.xSeg = S(s, "xSeg");
     seg.CNPJ = S(s, "CNPJ");
@@ -155,7 +161,7 @@ void Leitura::LerSeguroEProduto() {
   });
   if (!ini.SectionExists("prodPred")) return;
   TprodPred& p = m.prodPred;
-  p.tpCarga = Codigo(TextoParaCarga, S("prodPred", "tpCarga", "01"));
+  p.tpCarga = C(TextoParaCarga, "prodPred", "tpCarga", "01");
   p.xProd = S("prodPred", "xProd");
   p.cEAN = S("prodPred", "cEAN");
   p.NCM = S("prodPred", "NCM");
@@ -170,20 +176,20 @@ void Leitura::LerSeguroEProduto() {
 
 void Leitura::LerIde() {
   TIde& ide = m.Ide;
-  ide.tpEmit = Codigo(TextoParaTipoEmitenteMDFe, S("ide", "tpEmit", "1"));
+  ide.tpEmit = C(TextoParaTipoEmitenteMDFe, "ide", "tpEmit", "1");
   ide.modelo = S("ide", "mod", "58");
   ide.serie = I("ide", "serie", 1);
   ide.nMDF = I("ide", "nMDF");
   ide.cMDF = I("ide", "cMDF");
   // Road unless the form names another mode (the text "lermdfe" writes does).
-  ide.modal = Codigo(TextoParaModalMDFe, S("ide", "modal", "1"));
-  ide.tpTransp = Codigo(TextoParaTransportadorMDFe, S("ide", "tpTransp", "0"));
-  ide.indCanalVerde = Codigo(orvo::dfe::CodigoParaIndicador, S("ide", "indCanalVerde", "0"));
-  ide.indCarregaPosterior = Codigo(orvo::dfe::CodigoParaIndicador, S("ide", "indCarregaPosterior", "0"));
+  ide.modal = C(TextoParaModalMDFe, "ide", "modal", "1");
+  ide.tpTransp = C(TextoParaTransportadorMDFe, "ide", "tpTransp", "0");
+  ide.indCanalVerde = C(orvo::dfe::CodigoParaIndicador, "ide", "indCanalVerde", "0");
+  ide.indCarregaPosterior = C(orvo::dfe::CodigoParaIndicador, "ide", "indCarregaPosterior", "0");
   ide.dhEmi = orvo::rtl::Now();
   ide.tpEmis = Codigo(orvo::dfe::CodigoParaTipoEmissao,
                       std::to_string(componente.Configuracoes().Geral().FormaEmissaoCodigo()));
-  ide.procEmi = Codigo(orvo::dfe::CodigoParaProcessoEmissao, S("ide", "procEmi", "0"));
+  ide.procEmi = C(orvo::dfe::CodigoParaProcessoEmissao, "ide", "procEmi", "0");
   ide.verProc = S("ide", "verProc", "OrvoMDFe");
   ide.UFIni = S("ide", "UFIni");
   ide.UFFim = S("ide", "UFFim");
@@ -227,7 +233,7 @@ void Leitura::LerProprietario(const std::string& secao, Tprop& prop) const {
   prop.xNome = S(secao, "xNome");
   prop.IE = S(secao, "IE");
   prop.UF = S(secao, "UFProp");
-  prop.tpProp = Codigo(orvo::dfe::CodigoParaTpProp, S(secao, "tpProp", "0"));
+  prop.tpProp = C(orvo::dfe::CodigoParaTpProp, secao, "tpProp", "0");
 }
 
 void Leitura::LerRodo() {
@@ -270,8 +276,8 @@ void Leitura::LerRodo() {
     condutor.xNome = S(s, "xNome");
     condutor.CPF = S(s, "CPF");
   });
-  veic.tpRod = Codigo(orvo::dfe::CodigoParaTipoRodado, S(tracao, "tpRod", "01"));
-  veic.tpCar = Codigo(orvo::dfe::CodigoParaTipoCarroceria, S(tracao, "tpCar", "00"));
+  veic.tpRod = C(orvo::dfe::CodigoParaTipoRodado, tracao, "tpRod", "01");
+  veic.tpCar = C(orvo::dfe::CodigoParaTipoCarroceria, tracao, "tpCar", "00");
   veic.UF = S(tracao, "UF");
 
   Lista("reboque", 2, "placa", false, [&](const std::string& s) {
@@ -283,18 +289,18 @@ void Leitura::LerRodo() {
     reboque.capKG = I(s, "capKG");
     reboque.capM3 = I(s, "capM3");
     LerProprietario(s, reboque.prop);
-    reboque.tpCar = Codigo(orvo::dfe::CodigoParaTipoCarroceria, S(s, "tpCar", "00"));
+    reboque.tpCar = C(orvo::dfe::CodigoParaTipoCarroceria, s, "tpCar", "00");
     reboque.UF = S(s, "UF");
   });
   // The toll vouchers in the place of the layout the component writes (3.00: infANTT).
-  antt.valePed.categCombVeic = Codigo(TextoParaCategCombVeic, S("valePed", "categCombVeic"));
+  antt.valePed.categCombVeic = C(TextoParaCategCombVeic, "valePed", "categCombVeic", "");
   Lista("valePed", 3, "CNPJForn", false, [&](const std::string& s) {
     TdispCollectionItem& disp = *antt.valePed.disp.New();
     disp.CNPJForn = S(s, "CNPJForn");
     disp.CNPJPg = S(s, "CNPJPg");
     disp.nCompra = S(s, "nCompra");
     disp.vValePed = D(s, "vValePed");
-    disp.tpValePed = Codigo(TextoParaTpValePed, S(s, "tpValePed"));
+    disp.tpValePed = C(TextoParaTpValePed, s, "tpValePed", "");
   });
   rodo.codAgPorto = S("Rodo", "codAgPorto");
   Lista("lacRodo", 3, "nLacre", false, [&](const std::string& s) { rodo.lacRodo.New()->nLacre = S(s, "nLacre"); });
@@ -315,7 +321,7 @@ void Leitura::LerAquav() {
   aquav.CNPJAgeNav = S("aquav", "CNPJAgeNav");
   aquav.irin = S("aquav", "irin");
   aquav.prtTrans = S("aquav", "prtTrans");
-  aquav.tpNav = Codigo(orvo::dfe::CodigoParaTipoNavegacao, S("aquav", "tpNav", "0"));
+  aquav.tpNav = C(orvo::dfe::CodigoParaTipoNavegacao, "aquav", "tpNav", "0");
   aquav.MMSI = S("aquav", "MMSI");
   aquav.tpEmb = S("aquav", "tpEmb");
   aquav.cEmbar = S("aquav", "cEmbar");
@@ -341,12 +347,12 @@ void Leitura::LerAquav() {
   Lista("infUnidCargaVazia", 3, "idUnidCargaVazia", false, [&](const std::string& s) {
     TinfUnidCargaVaziaCollectionItem& u = *aquav.infUnidCargaVazia.New();
     u.idUnidCargaVazia = S(s, "idUnidCargaVazia");
-    u.tpUnidCargaVazia = Codigo(orvo::dfe::CodigoParaUnidCarga, S(s, "tpUnidCargaVazia", "1"));
+    u.tpUnidCargaVazia = C(orvo::dfe::CodigoParaUnidCarga, s, "tpUnidCargaVazia", "1");
   });
   Lista("infUnidTranspVazia", 3, "idUnidTranspVazia", false, [&](const std::string& s) {
     TinfUnidTranspVaziaCollectionItem& u = *aquav.infUnidTranspVazia.New();
     u.idUnidTranspVazia = S(s, "idUnidTranspVazia");
-    u.tpUnidTranspVazia = Codigo(orvo::dfe::CodigoParaUnidTransp, S(s, "tpUnidTranspVazia", "1"));
+    u.tpUnidTranspVazia = C(orvo::dfe::CodigoParaUnidTransp, s, "tpUnidTranspVazia", "1");
   });
 }
 
@@ -407,7 +413,7 @@ void Leitura::LerTotais() {
   tot.qMDFe = I("tot", "qMDFe");
   tot.vCarga = D("tot", "vCarga");
   tot.qCarga = D("tot", "qCarga");
-  tot.cUnid = Codigo(orvo::dfe::CodigoParaUnidMed, S("tot", "cUnid", "01"));
+  tot.cUnid = C(orvo::dfe::CodigoParaUnidMed, "tot", "cUnid", "01");
 }
 
 // ---- Writing -----------------------------------------------------------------------------

@@ -84,9 +84,10 @@ TEST_F(IniMDFeTest, ANumberAloneTakesTheDefaultsTheClockAndTheConfiguredEmission
   EXPECT_TRUE(mdfe.Manifestos().Items(0)->XMLOriginal().empty()) << "the reading generates no XML";
 }
 
-// An integer key whose value is no integer is refused naming the section and the key, never read
-// as 0: the manifest would go with another number or municipality.
-TEST_F(IniMDFeTest, AnIntegerThatDoesNotReadIsRefusedNamingItsKey) {
+// A key whose value is no value of its kind (or a code its table lacks) is refused naming the
+// section and the key, never read as 0, no date or the table's first value: the manifest would
+// go with another number, municipality, weight, date or mode of transport.
+TEST_F(IniMDFeTest, AValueThatDoesNotReadIsRefusedNamingItsKey) {
   const struct {
     const char* ini;
     const char* erro;
@@ -94,6 +95,16 @@ TEST_F(IniMDFeTest, AnIntegerThatDoesNotReadIsRefusedNamingItsKey) {
       {"[ide]\r\nnMDF=12a\r\n", "[ide] nMDF=\"12a\": não é um número inteiro"},
       {"[ide]\r\nnMDF=12\r\n[CARR001]\r\ncMunCarrega=SAO PAULO\r\nxMunCarrega=SAO PAULO\r\n",
        "[CARR001] cMunCarrega=\"SAO PAULO\": não é um número inteiro"},
+      {"[ide]\r\nnMDF=12\r\nmodal=5\r\n", "[ide] modal=\"5\": não é um código da tabela"},
+      {"[ide]\r\nnMDF=12\r\ntpEmit=0\r\n", "[ide] tpEmit=\"0\": não é um código da tabela"},
+      {"[ide]\r\nnMDF=12\r\nindCanalVerde=S\r\n", "[ide] indCanalVerde=\"S\": não é um código da tabela"},
+      {"[ide]\r\nnMDF=12\r\ndhIniViagem=10/13/2025\r\n", "[ide] dhIniViagem=\"10/13/2025\": não é uma data válida"},
+      {"[ide]\r\nnMDF=12\r\n[tot]\r\nvCarga=15.000,50R$\r\n", "[tot] vCarga=\"15.000,50R$\": não é um número"},
+      {"[ide]\r\nnMDF=12\r\n[tot]\r\ncUnid=KG\r\n", "[tot] cUnid=\"KG\": não é um código da tabela"},
+      {"[ide]\r\nnMDF=12\r\n[seg001]\r\nrespSeg=3\r\n", "[seg001] respSeg=\"3\": não é um código da tabela"},
+      {"[ide]\r\nnMDF=12\r\n[veicTracao]\r\nplaca=ABC1D23\r\ntpCar=99\r\n",
+       "[veicTracao] tpCar=\"99\": não é um código da tabela"},
+      {"[ide]\r\nnMDF=12\r\nmodal=2\r\n[aereo]\r\nnac=1\r\ndVoo=ontem\r\n", "[aereo] dVoo=\"ontem\": não é uma data válida"},
   };
   for (const auto& c : casos) {
     try {

@@ -199,8 +199,9 @@ TEST_F(CTeNaHomologacao, TheReadmeExampleTravelsTheWholeRoad) {
 // or, where the answer is the reason alone ("ERRO: Rejeicao: ..."), in the reply the monitor saved.
 // The component sends events only for the CT-e it holds (the last one sent), so the cases follow
 // the order of a day's work.
-// An authority's reply with a field that is no value of its type is a failure naming the field:
-// the status, and a send whose authorisation reply does not read, answered as no success.
+// An authority's reply with a field that is no value of its type is a failure naming the field in
+// the reply's own group: the status, and a send whose authorisation reply does not read, answered
+// as no success.
 TEST_F(CTeNaHomologacao, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
   const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
   const std::string ilegivel = "ERRO: Resposta do serviço ilegível: ";
@@ -209,7 +210,8 @@ TEST_F(CTeNaHomologacao, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
   WriteFileBytes(alteradas, "/CTeRecepcaoSinc cStat 1O0\n");
   const std::string envio = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
   EXPECT_TRUE(envio.starts_with(ilegivel)) << envio;
-  EXPECT_NE(envio.find(R"(/cStat> com conteúdo inválido: "1O0")"), std::string::npos) << envio;
+  // The field is named in the reply's own group.
+  EXPECT_NE(envio.find(R"(Campo <retCTe/cStat> com conteúdo inválido: "1O0")"), std::string::npos) << envio;
   EXPECT_EQ(Valor(envio, "NProt"), "") << envio;
   fs::remove(alteradas);
   EXPECT_EQ(Valor(Executar("CTE.StatusServico"), "CStat"), "107");

@@ -17,6 +17,7 @@
 #include "cte/cte_web_services_test_support.h"
 #include "cte/orvo_cte.h"
 #include "foundation/util_bytes.h"
+#include "foundation/util_strings.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/tests/programa_test_support.h"
@@ -290,14 +291,27 @@ TEST_F(CTePrograma, TheKeyLinesFollowTheStatusCodeNotTheReasonsSpelling) {
   }
 }
 
-// A number of the form that does not read is refused naming its key before anything is sent,
-// never read as 0 (another CT-e number).
-TEST_F(CTePrograma, ANumberOfTheFormThatDoesNotReadIsRefusedNamingItsKey) {
+// A value of the form that is no value of its kind (or a code its table lacks) is refused naming
+// its key before anything is sent, never read as 0, no date or the table's first value (another
+// CT-e number, amount, date or taker).
+TEST_F(CTePrograma, AValueOfTheFormThatDoesNotReadIsRefusedNamingItsKey) {
   Iniciar();
-  const std::string texto = std::regex_replace(cteteste::TextoNormal(), std::regex("\nnCT=[0-9]+\r?\n"), "\nnCT=78a\r\n");
-  ASSERT_NE(texto, cteteste::TextoNormal());
-  EXPECT_EQ(Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe(texto)) + ",1)"),
-            "ERRO: [ide] nCT=\"78a\": não é um número inteiro");
+  const struct {
+    const char* linha;  // a line of the form as it stands
+    const char* troca;
+    const char* erro;
+  } casos[] = {
+      {"nCT=781", "nCT=78a", "[ide] nCT=\"78a\": não é um número inteiro"},
+      {"vTPrest=1500", "vTPrest=15OO", "[vPrest] vTPrest=\"15OO\": não é um número"},
+      {"dhEmi=08/02/2021 03:00:00", "dhEmi=31/02/2021", "[ide] dhEmi=\"31/02/2021\": não é uma data válida"},
+      {"toma=3", "toma=7", "[toma3] toma=\"7\": não é um código da tabela"},
+  };
+  for (const auto& c : casos) {
+    const std::string texto = foundation::SubstituirTextoRapido(cteteste::TextoNormal(), std::string("\n") + c.linha + "\n",
+                                                                std::string("\n") + c.troca + "\n");
+    ASSERT_NE(texto, cteteste::TextoNormal()) << c.linha;
+    EXPECT_EQ(Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe(texto)) + ",1)"), std::string("ERRO: ") + c.erro);
+  }
   EXPECT_TRUE(Pedidos("/CTeRecepcaoSinc").empty());
 }
 
@@ -619,6 +633,30 @@ TEST_F(CTeEventosPrograma, EventWithSavingOnNamesTheReplyFile) {
   EXPECT_EQ(m.str(1), (monitor / "Logs").string() + "/3-eve.xml");
   EXPECT_NE(ReadFileBytes(m.str(1)).find("<nProt>324260000000100</nProt>"), std::string::npos) << m.str(1);
   EXPECT_NE(r.find("\r\n\r\n[EVENTO001]\r\n"), std::string::npos) << r;
+}
+
+// An event INI whose number, date or event code does not read is refused naming its key, and
+// nothing is sent.
+TEST_F(CTeEventosPrograma, AnEventValueThatDoesNotReadIsRefusedNamingItsKey) {
+  Autoridade(false);
+  const struct {
+    std::string ini;
+    const char* erro;
+  } casos[] = {
+      {Evento(1, chave, "nSeqEvento=2o\n") + Correcao(1, "compl"), "[EVENTO001] nSeqEvento=\"2o\": não é um número inteiro"},
+      {"[EVENTO]\nidLote=x\n" + Evento(1, chave) + Correcao(1, "compl"), "[EVENTO] idLote=\"x\": não é um número inteiro"},
+      {foundation::SubstituirTextoRapido(Evento(1, chave), "dhEvento=14/12/2026", "dhEvento=14/13/2026") +
+           Correcao(1, "compl"),
+       "[EVENTO001] dhEvento=\"14/13/2026 10:30:00\": não é uma data válida"},
+      {foundation::SubstituirTextoRapido(Evento(1, chave), "tpEvento=110110", "tpEvento=corrigir") + Correcao(1, "compl"),
+       "[EVENTO001] tpEvento=\"corrigir\": não é um código da tabela"},
+  };
+  for (const auto& c : casos) {
+    const std::string r = Executar("CTE.EnviarEvento(" + Aspas(c.ini) + ")");
+    EXPECT_NE(r.find(c.erro), std::string::npos) << r;
+    EXPECT_EQ(r.rfind("ERRO: ", 0), 0u) << r;
+  }
+  EXPECT_TRUE(Eventos().empty());
 }
 
 // What the event INI gives: the list ends at "FIM" or a gap; every event takes all the

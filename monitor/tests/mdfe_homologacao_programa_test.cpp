@@ -213,12 +213,20 @@ TEST_F(MDFeHomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
 
 // The service's refusals of what the monitor sends, each with the authority's code.
 // An authority's reply with a field that is no value of its type is a failure naming the field:
-// the status, and the query of a manifest whose reply's date of receipt is cut.
+// the status, a send whose reply does not read (named in the reply's own group), and the query of
+// a manifest whose reply's date of receipt is cut.
 TEST_F(MDFeHomologacaoPrograma, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
   const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
   const std::string ilegivel = "ERRO: Resposta do serviço ilegível: ";
   WriteFileBytes(alteradas, "/MDFeStatusServico cStat 1O7\n");
   EXPECT_EQ(Executar("MDFE.StatusServico"), ilegivel + R"(Campo <retConsStatServMDFe/cStat> com conteúdo inválido: "1O7")");
+  // A send whose authorisation reply does not read: the field named in the reply's own group, no
+  // protocol.
+  WriteFileBytes(alteradas, "/MDFeRecepcaoSinc cStat 1O0\n");
+  const std::string ilegido = Enviar(ManifestoDoLeiame(9001, "87654321", "QWE4R56"));
+  EXPECT_TRUE(ilegido.starts_with(ilegivel)) << ilegido;
+  EXPECT_NE(ilegido.find(R"(Campo <retMDFe/cStat> com conteúdo inválido: "1O0")"), std::string::npos) << ilegido;
+  EXPECT_EQ(Valor(ilegido, "NProt"), "") << ilegido;
   fs::remove(alteradas);
   const std::string enviado = Enviar(FormularioDoLeiame("mdfe.ini"));
   ASSERT_EQ(Valor(enviado, "CStat"), "100") << enviado;

@@ -11,6 +11,7 @@
 
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
+#include "foundation/util_strings.h"
 #include "monitor/mdfe/ini_mdfe_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
@@ -267,6 +268,34 @@ TEST_F(MDFePrograma, CreateAndSendAnswersTheSendAndTheSavedFile) {
   const std::string autorizado = ReadFileBytes(m.str(4));
   EXPECT_NE(autorizado.find("<mdfeProc"), std::string::npos) << autorizado;
   EXPECT_NE(autorizado.find("<nProt>" + m.str(3) + "</nProt>"), std::string::npos) << autorizado;
+}
+
+// A value of the form that is no value of its kind (or a code its table lacks) is refused naming
+// its key before anything is signed, saved or sent, never read as 0, no date or the table's first
+// value (another number, weight, date or vehicle).
+TEST_F(MDFePrograma, AValueOfTheFormThatDoesNotReadIsRefusedNamingItsKey) {
+  Homologacao();
+  Iniciar();
+  const struct {
+    const char* linha;  // a line of the form as it stands
+    const char* troca;
+    const char* erro;
+  } casos[] = {
+      {"nMDF=4321", "nMDF=43a1", "[ide] nMDF=\"43a1\": não é um número inteiro"},
+      {"qCarga=1200,5", "qCarga=12OO,5", "[tot] qCarga=\"12OO,5\": não é um número"},
+      {"dhIniViagem=10/12/2025", "dhIniViagem=10/13/2025", "[ide] dhIniViagem=\"10/13/2025\": não é uma data válida"},
+      {"tpRod=03", "tpRod=3", "[veicTracao] tpRod=\"3\": não é um código da tabela"},
+  };
+  for (const auto& c : casos) {
+    const std::string texto = foundation::SubstituirTextoRapido(Viagem(4321), std::string("\r\n") + c.linha + "\r\n",
+                                                                std::string("\r\n") + c.troca + "\r\n");
+    ASSERT_NE(texto, Viagem(4321)) << c.linha;
+    WriteFileBytes(monitor / "mdfe.ini", texto);
+    EXPECT_EQ(Executar("MDFE.CriarEnviarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ",1)"),
+              std::string("ERRO: ") + c.erro);
+  }
+  EXPECT_TRUE(Pedidos("/MDFeRecepcaoSinc").empty());
+  EXPECT_EQ(Salvos("-mdfe.xml"), 0u);
 }
 
 // An own-cargo manifest with its CIOT, authorised, read to the form by "LerMDFe" and created and

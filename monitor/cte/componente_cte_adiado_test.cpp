@@ -123,6 +123,28 @@ TEST(ComponenteCTeAdiado, TheComponentWaitsForItsFirstUseAndTakesTheSettingsInFo
     EXPECT_NE(std::find(c.begin(), c.end(), esperado), c.end()) << esperado;
 }
 
+// A time-out out of its range ends the load at the web-service step before any of the step's
+// values reach a component (made at the start or not): the state, environment and timing stay
+// those of the read before.
+TEST(ComponenteCTeAdiado, AStepWhoseTimeOutIsOutOfRangeLeavesTheComponentAsItWas) {
+  const std::string fora_da_faixa = "[VestrelNFe]\r\nIntervalo=50\r\n"
+                                    "[WebService]\r\nUF=BA\r\nAmbiente=0\r\nTimeout=500\r\nAguardar=9\r\n";
+  for (const bool desde_a_partida : {true, false}) {
+    SCOPED_TRACE(desde_a_partida ? "made at the start" : "made at its first use");
+    const TRodada antes = teste::Rodar(kCTe, desde_a_partida, kAjustesA, {});
+    const TRodada r = teste::Rodar(kCTe, desde_a_partida, kAjustesA, {LerAjustes(fora_da_faixa)});
+    ASSERT_EQ(r.Passos.size(), 1u);
+    EXPECT_NE(r.Passos[0].find("[WebService] Timeout=\"500\""), std::string::npos) << r.Passos[0];
+    const std::vector<std::string>& c = r.Componente;
+    for (const std::string& linha : antes.Componente) {
+      if (linha.starts_with("UF=") || linha.starts_with("Ambiente=") || linha.starts_with("TimeOut=") ||
+          linha.starts_with("AguardarConsultaRet=")) {
+        EXPECT_NE(std::find(c.begin(), c.end(), linha), c.end()) << linha;
+      }
+    }
+  }
+}
+
 // A monitor whose settings are read again and again without a CT-e command makes the component at
 // some point rather than keep every step given, and still holds the last read's settings.
 TEST(ComponenteCTeAdiado, ManyReadsWithoutACommandEndInTheComponentWithTheLastSettings) {

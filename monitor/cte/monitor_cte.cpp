@@ -13,6 +13,7 @@
 #include "monitor/core/carregar_dfe.h"
 #include "monitor/core/componentes_monitor.h"
 #include "monitor/core/configuracao_dfe.h"
+#include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/cte/dacte_monitor.h"
@@ -24,12 +25,12 @@ namespace {
 // The component's list as the document e-mail reads it.
 class TConhecimentosDoMonitor : public IConhecimentosCTe {
  public:
-  explicit TConhecimentosDoMonitor(orvo::cte::TOrvoCTe& cte) : FCTe(cte) {}
-  int Count() const override { return FCTe.Conhecimentos().Count(); }
+  explicit TConhecimentosDoMonitor(TComponenteAdiado<orvo::cte::TOrvoCTe>& cte) : FCTe(cte) {}
+  int Count() const override { return FCTe->Conhecimentos().Count(); }
   TDadosCTeEmail GetItem(int Index) const override {
     if (Index < 0 || Index >= Count())
       throw orvo::foundation::EOrvoException("Índice fora dos limites da lista (" + std::to_string(Index) + ")");
-    const orvo::cte::TCTe& c = FCTe.Conhecimentos().Items(Index)->CTe();
+    const orvo::cte::TCTe& c = FCTe->Conhecimentos().Items(Index)->CTe();
     TDadosCTeEmail d;
     d.EmitCNPJ = c.emit.CNPJ;
     d.EmitIE = c.emit.IE;
@@ -44,14 +45,18 @@ class TConhecimentosDoMonitor : public IConhecimentosCTe {
   }
 
  private:
-  orvo::cte::TOrvoCTe& FCTe;
+  TComponenteAdiado<orvo::cte::TOrvoCTe>& FCTe;
 };
 
 // The DACTE printer as a configuration load sets it.
 class TImpressoraDACTeDoMonitor : public IImpressoraDACTe {
  public:
-  TImpressoraDACTeDoMonitor(orvo::cte::TOrvoCTe& cte, orvo::cte::TOrvoCTeDACTEClass& dacte) : FCTe(cte), FDACTe(dacte) {}
-  void VincularAoCTe() override { FCTe.SetDACTE(&FDACTe); }
+  TImpressoraDACTeDoMonitor(TComponenteAdiado<orvo::cte::TOrvoCTe>& cte, orvo::cte::TOrvoCTeDACTEClass& dacte)
+      : FCTe(cte), FDACTe(dacte) {}
+  void VincularAoCTe() override {
+    orvo::cte::TOrvoCTeDACTEClass* dacte = &FDACTe;
+    FCTe.Aplicar([dacte](orvo::cte::TOrvoCTe& cte) { cte.SetDACTE(dacte); });
+  }
   void Configurar(const TAjustesDACTe& a) override {
     FDACTe.TipoDACTE = a.TipoDACTE;
     FDACTe.Logo = a.Logo;
@@ -70,32 +75,35 @@ class TImpressoraDACTeDoMonitor : public IImpressoraDACTe {
   }
 
  private:
-  orvo::cte::TOrvoCTe& FCTe;
+  TComponenteAdiado<orvo::cte::TOrvoCTe>& FCTe;
   orvo::cte::TOrvoCTeDACTEClass& FDACTe;
 };
 
 }  // namespace
 
 TMonitorCTe::TMonitorCTe(TfrmOrvoNfeMonitor& monitor) : DACTe(CriarDACTe()), FMonitor(monitor) {
-  orvo::cte::TOrvoCTe& cte = *ComponenteCTe;
-  cte.SetDACTE(DACTe.get());
-  cte.OnGerarLog = [&monitor](const std::string& linha, bool& tratado) { monitor.OrvoCTe1GerarLog(linha, tratado); };
-  monitor.OrvoCTe1 = std::make_unique<TConhecimentosDoMonitor>(cte);
-  monitor.OrvoCTeDACTeRL1 = std::make_unique<TImpressoraDACTeDoMonitor>(cte, *DACTe);
+  orvo::cte::TOrvoCTeDACTeRL* dacte = DACTe.get();
+  ComponenteCTe.AoCriar([dacte, &monitor](orvo::cte::TOrvoCTe& cte) {
+    cte.SetDACTE(dacte);
+    cte.OnGerarLog = [&monitor](const std::string& linha, bool& tratado) { monitor.OrvoCTe1GerarLog(linha, tratado); };
+  });
+  monitor.OrvoCTe1 = std::make_unique<TConhecimentosDoMonitor>(ComponenteCTe);
+  monitor.OrvoCTeDACTeRL1 = std::make_unique<TImpressoraDACTeDoMonitor>(ComponenteCTe, *DACTe);
   // The CT-e document kinds a command parameter may carry load into the component.
+  TComponenteAdiado<orvo::cte::TOrvoCTe>& cte = ComponenteCTe;
   monitor.RegistrarCarregadorDFe(
       TDFeCarregar::tDFeCTe,
-      {[&cte](const std::string& xml) { return cte.Conhecimentos().LoadFromString(xml, false); },
-       [&cte](const std::string& arquivo) { return cte.Conhecimentos().LoadFromFile(arquivo, false); },
-       [&cte] { return cte.Conhecimentos().Count(); }});
+      {[&cte](const std::string& xml) { return cte->Conhecimentos().LoadFromString(xml, false); },
+       [&cte](const std::string& arquivo) { return cte->Conhecimentos().LoadFromFile(arquivo, false); },
+       [&cte] { return cte->Conhecimentos().Count(); }});
   monitor.RegistrarCarregadorDFe(TDFeCarregar::tDFeEventoCTe,
-                                 {[&cte](const std::string& xml) { return cte.EventoCTe().LerXMLFromString(xml); },
-                                  [&cte](const std::string& arquivo) { return cte.EventoCTe().LerXML(arquivo); },
-                                  [&cte] { return cte.EventoCTe().Evento.Count(); }});
+                                 {[&cte](const std::string& xml) { return cte->EventoCTe().LerXMLFromString(xml); },
+                                  [&cte](const std::string& arquivo) { return cte->EventoCTe().LerXML(arquivo); },
+                                  [&cte] { return cte->EventoCTe().Evento.Count(); }});
   // The voiding request is one object from the start: it holds no count.
   monitor.RegistrarCarregadorDFe(TDFeCarregar::tDFeInutCTe,
-                                 {[&cte](const std::string& xml) { return cte.InutCTe().LerXMLFromString(xml); },
-                                  [&cte](const std::string& arquivo) { return cte.InutCTe().LerXML(arquivo); },
+                                 {[&cte](const std::string& xml) { return cte->InutCTe().LerXMLFromString(xml); },
+                                  [&cte](const std::string& arquivo) { return cte->InutCTe().LerXML(arquivo); },
                                   {}});
 }
 
@@ -103,41 +111,66 @@ TMonitorCTe::~TMonitorCTe() {
   // The window's interfaces outlive the part: they are let go first.
   FMonitor.OrvoCTe1.reset();
   FMonitor.OrvoCTeDACTeRL1.reset();
-  ComponenteCTe->SetDACTE(nullptr);
+  if (orvo::cte::TOrvoCTe* cte = ComponenteCTe.SeCriado()) cte->SetDACTE(nullptr);
 }
 
 void TMonitorCTe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& /*ini*/) {
-  orvo::cte::TConfiguracoesCTe& conf = ComponenteCTe->Configuracoes();
+  using orvo::cte::TOrvoCTe;
+  TControlesConfiguracao& controles = FMonitor.Controles;
   switch (etapa) {
-    case TEtapaConfiguracao::Geral: AplicarGeralDFe(FMonitor.Controles, conf); break;
-    case TEtapaConfiguracao::WebService: AplicarConexaoDFe(FMonitor.Controles, conf); break;
-    case TEtapaConfiguracao::Arquivos: {
-      auto& arquivos = conf.Arquivos();
-      const std::string documentos = TfrmOrvoNfeMonitor::PastaDocumentos();
-      arquivos.PathCTe = documentos;
-      arquivos.PathEvento = documentos;
-      arquivos.PathInu = documentos;
-      arquivos.Salvar = true;
-      arquivos.SetSepararPorMes(true);
-      arquivos.AdicionarLiteral = true;
-      arquivos.EmissaoPathCTe = true;
-      arquivos.SepararPorCNPJ = false;
-      arquivos.SepararPorModelo = false;
-      arquivos.SalvarApenasCTeProcessados = false;
+    case TEtapaConfiguracao::Geral:
+      ComponenteCTe.Aplicar([a = LerGeralDFe(controles)](TOrvoCTe& cte) { AplicarGeralDFe(a, cte.Configuracoes()); });
+      break;
+    case TEtapaConfiguracao::WebService: {
+      TAjustesConexaoDFe a = LerConexaoDFe(controles);
+      // A timing field left empty shows the component's own value: it is made for it.
+      if (a.MostraTemposDoComponente())
+        AplicarConexaoDFe(a, ComponenteCTe->Configuracoes(), &controles);
+      else
+        ComponenteCTe.Aplicar([a = std::move(a)](TOrvoCTe& cte) { AplicarConexaoDFe(a, cte.Configuracoes(), nullptr); });
       break;
     }
-    case TEtapaConfiguracao::Certificado: AplicarCertificadoDFe(FMonitor.Controles, conf); break;
-    case TEtapaConfiguracao::Schemas: conf.Arquivos().SetPathSchemas(PastaDoPrograma() + "schemas"); break;
+    case TEtapaConfiguracao::Arquivos:
+      ComponenteCTe.Aplicar([documentos = TfrmOrvoNfeMonitor::PastaDocumentos()](TOrvoCTe& cte) {
+        auto& arquivos = cte.Configuracoes().Arquivos();
+        arquivos.PathCTe = documentos;
+        arquivos.PathEvento = documentos;
+        arquivos.PathInu = documentos;
+        arquivos.Salvar = true;
+        arquivos.SetSepararPorMes(true);
+        arquivos.AdicionarLiteral = true;
+        arquivos.EmissaoPathCTe = true;
+        arquivos.SepararPorCNPJ = false;
+        arquivos.SepararPorModelo = false;
+        arquivos.SalvarApenasCTeProcessados = false;
+      });
+      break;
+    case TEtapaConfiguracao::Certificado:
+      ComponenteCTe.Aplicar(
+          [a = LerCertificadoDFe(controles)](TOrvoCTe& cte) { AplicarCertificadoDFe(a, cte.Configuracoes()); });
+      break;
+    case TEtapaConfiguracao::Schemas:
+      ComponenteCTe.Aplicar([pasta = PastaDoPrograma() + "schemas"](TOrvoCTe& cte) {
+        cte.Configuracoes().Arquivos().SetPathSchemas(pasta);
+      });
+      break;
     default: break;
   }
 }
 
 void TMonitorCTe::AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha) {
-  AplicarBibliotecaDFe(FMonitor.Controles, ComponenteCTe->Configuracoes(), escolha);
+  const TAjusteBibliotecaDFe a = LerBibliotecaDFe(FMonitor.Controles, escolha);
+  // A library this build lacks is refused by the component, made for it, at this very step.
+  if (a.SemRecusa())
+    ComponenteCTe.Aplicar([a](orvo::cte::TOrvoCTe& cte) { AplicarBibliotecaDFe(a, cte.Configuracoes()); });
+  else
+    AplicarBibliotecaDFe(a, ComponenteCTe->Configuracoes());
 }
 
 void TMonitorCTe::NumeroSerieAlterado() {
-  ComponenteCTe->Configuracoes().Certificados().SetNumeroSerie(FMonitor.Controles.edtNumSerie);
+  ComponenteCTe.Aplicar([serie = FMonitor.Controles.edtNumSerie](orvo::cte::TOrvoCTe& cte) {
+    cte.Configuracoes().Certificados().SetNumeroSerie(serie);
+  });
 }
 
 TMonitorCTe& ParteCTe(const TfrmOrvoNfeMonitor& monitor) {

@@ -1,6 +1,8 @@
 // monitor/cte/monitor_cte.h — the CTE handler's part of the main window: the CT-e component
 // ("OrvoCTe1") and its DACTE printer ("OrvoCTeDACTeRL1") kept for the whole run, set by every
 // configuration load at the points where the other components take the same settings. The
+// component is made at its first use (a CT-e command, the console's, a question asked of it),
+// holding every setting given until then (componente_adiado.h). The
 // window reaches them through its interfaces: the document e-mail reads the component's list,
 // the DACTE step of a load sets the printer, and the component's log lines go to the window's
 // component log.
@@ -9,6 +11,7 @@
 
 #include "cte/reports/dacte_rl_class.h"
 #include "cte/orvo_cte.h"
+#include "monitor/core/componente_adiado.h"
 #include "monitor/core/parte_monitor.h"
 
 namespace orvo::monitor {
@@ -20,7 +23,8 @@ class TMonitorCTe : public TParteMonitor {
   explicit TMonitorCTe(TfrmOrvoNfeMonitor& monitor);
   ~TMonitorCTe() override;
 
-  std::unique_ptr<orvo::cte::TOrvoCTe> ComponenteCTe = std::make_unique<orvo::cte::TOrvoCTe>();
+  // Made when first reached (`*ComponenteCTe`, `ComponenteCTe->`).
+  TComponenteAdiado<orvo::cte::TOrvoCTe> ComponenteCTe;
   // The DACTE printer the component prints through (made by CriarDACTe).
   std::unique_ptr<orvo::cte::TOrvoCTeDACTeRL> DACTe;
 

@@ -22,28 +22,29 @@ TMonitorMDFe::TMonitorMDFe(TfrmOrvoNfeMonitor& monitor) : DAMDFE(CriarDAMDFE()),
   // Prints go to the printer until the settings ask for a preview (the report component's own
   // default is a preview).
   DAMDFE->MostraPreview = false;
-  ComponenteMDFe->SetDAMDFE(DAMDFE.get());
+  orvo::mdfe::TOrvoMDFeDAMDFeClass* damdfe = DAMDFE.get();
+  ComponenteMDFe.AoCriar([damdfe](orvo::mdfe::TOrvoMDFe& mdfe) { mdfe.SetDAMDFE(damdfe); });
   // The MDF-e document kinds a parameter or a console choice may carry load into the component.
-  orvo::mdfe::TOrvoMDFe& mdfe = *ComponenteMDFe;
+  TComponenteAdiado<orvo::mdfe::TOrvoMDFe>& mdfe = ComponenteMDFe;
   monitor.RegistrarCarregadorDFe(
       TDFeCarregar::tDFeMDFe,
-      {[&mdfe](const std::string& xml) { return mdfe.Manifestos().LoadFromString(xml, false); },
-       [&mdfe](const std::string& arquivo) { return mdfe.Manifestos().LoadFromFile(arquivo, false); },
-       [&mdfe] { return mdfe.Manifestos().Count(); }});
+      {[&mdfe](const std::string& xml) { return mdfe->Manifestos().LoadFromString(xml, false); },
+       [&mdfe](const std::string& arquivo) { return mdfe->Manifestos().LoadFromFile(arquivo, false); },
+       [&mdfe] { return mdfe->Manifestos().Count(); }});
   monitor.RegistrarCarregadorDFe(TDFeCarregar::tDFeEventoMDFe,
-                                 {[&mdfe](const std::string& xml) { return mdfe.EventoMDFe().LerXMLFromString(xml); },
-                                  [&mdfe](const std::string& arquivo) { return mdfe.EventoMDFe().LerXML(arquivo); },
-                                  [&mdfe] { return mdfe.EventoMDFe().Evento.Count(); }});
+                                 {[&mdfe](const std::string& xml) { return mdfe->EventoMDFe().LerXMLFromString(xml); },
+                                  [&mdfe](const std::string& arquivo) { return mdfe->EventoMDFe().LerXML(arquivo); },
+                                  [&mdfe] { return mdfe->EventoMDFe().Evento.Count(); }});
 }
 
 TMonitorMDFe::~TMonitorMDFe() {
   // The link runs both ways: undone before either goes.
-  ComponenteMDFe->SetDAMDFE(nullptr);
+  if (orvo::mdfe::TOrvoMDFe* mdfe = ComponenteMDFe.SeCriado()) mdfe->SetDAMDFE(nullptr);
 }
 
 void TMonitorMDFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& /*ini*/) {
-  orvo::mdfe::TConfiguracoesMDFe& conf = ComponenteMDFe->Configuracoes();
-  const TControlesConfiguracao& controles = FMonitor.Controles;
+  using orvo::mdfe::TOrvoMDFe;
+  TControlesConfiguracao& controles = FMonitor.Controles;
   switch (etapa) {
     case TEtapaConfiguracao::DANFE: DAMDFE->MostraPreview = controles.cbxMostrarPreview; break;
     case TEtapaConfiguracao::Margens: {
@@ -60,33 +61,58 @@ void TMonitorMDFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl
       break;
     }
     case TEtapaConfiguracao::Impressoras: DAMDFE->SetPathPDF(TfrmOrvoNfeMonitor::PastaDocumentos() + "/PDF"); break;
-    case TEtapaConfiguracao::Geral: AplicarGeralDFe(FMonitor.Controles, conf); break;
-    case TEtapaConfiguracao::WebService: AplicarConexaoDFe(FMonitor.Controles, conf); break;
-    case TEtapaConfiguracao::Arquivos: {
-      auto& arquivos = conf.Arquivos();
-      const std::string documentos = TfrmOrvoNfeMonitor::PastaDocumentos();
-      arquivos.PathMDFe = documentos;
-      arquivos.PathEvento = documentos;
-      arquivos.Salvar = true;
-      arquivos.SetSepararPorMes(true);
-      arquivos.EmissaoPathMDFe = true;
-      arquivos.SepararPorModelo = false;
-      arquivos.SepararPorCNPJ = false;
-      arquivos.AdicionarLiteral = false;
+    case TEtapaConfiguracao::Geral:
+      ComponenteMDFe.Aplicar([a = LerGeralDFe(controles)](TOrvoMDFe& mdfe) { AplicarGeralDFe(a, mdfe.Configuracoes()); });
+      break;
+    case TEtapaConfiguracao::WebService: {
+      TAjustesConexaoDFe a = LerConexaoDFe(controles);
+      // A timing field left empty shows the component's own value: it is made for it.
+      if (a.MostraTemposDoComponente())
+        AplicarConexaoDFe(a, ComponenteMDFe->Configuracoes(), &controles);
+      else
+        ComponenteMDFe.Aplicar(
+            [a = std::move(a)](TOrvoMDFe& mdfe) { AplicarConexaoDFe(a, mdfe.Configuracoes(), nullptr); });
       break;
     }
-    case TEtapaConfiguracao::Certificado: AplicarCertificadoDFe(FMonitor.Controles, conf); break;
-    case TEtapaConfiguracao::Schemas: conf.Arquivos().SetPathSchemas(PastaDoPrograma() + "schemas"); break;
+    case TEtapaConfiguracao::Arquivos:
+      ComponenteMDFe.Aplicar([documentos = TfrmOrvoNfeMonitor::PastaDocumentos()](TOrvoMDFe& mdfe) {
+        auto& arquivos = mdfe.Configuracoes().Arquivos();
+        arquivos.PathMDFe = documentos;
+        arquivos.PathEvento = documentos;
+        arquivos.Salvar = true;
+        arquivos.SetSepararPorMes(true);
+        arquivos.EmissaoPathMDFe = true;
+        arquivos.SepararPorModelo = false;
+        arquivos.SepararPorCNPJ = false;
+        arquivos.AdicionarLiteral = false;
+      });
+      break;
+    case TEtapaConfiguracao::Certificado:
+      ComponenteMDFe.Aplicar(
+          [a = LerCertificadoDFe(controles)](TOrvoMDFe& mdfe) { AplicarCertificadoDFe(a, mdfe.Configuracoes()); });
+      break;
+    case TEtapaConfiguracao::Schemas:
+      ComponenteMDFe.Aplicar([pasta = PastaDoPrograma() + "schemas"](TOrvoMDFe& mdfe) {
+        mdfe.Configuracoes().Arquivos().SetPathSchemas(pasta);
+      });
+      break;
     default: break;
   }
 }
 
 void TMonitorMDFe::AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha) {
-  AplicarBibliotecaDFe(FMonitor.Controles, ComponenteMDFe->Configuracoes(), escolha);
+  const TAjusteBibliotecaDFe a = LerBibliotecaDFe(FMonitor.Controles, escolha);
+  // A library this build lacks is refused by the component, made for it, at this very step.
+  if (a.SemRecusa())
+    ComponenteMDFe.Aplicar([a](orvo::mdfe::TOrvoMDFe& mdfe) { AplicarBibliotecaDFe(a, mdfe.Configuracoes()); });
+  else
+    AplicarBibliotecaDFe(a, ComponenteMDFe->Configuracoes());
 }
 
 void TMonitorMDFe::NumeroSerieAlterado() {
-  ComponenteMDFe->Configuracoes().Certificados().SetNumeroSerie(FMonitor.Controles.edtNumSerie);
+  ComponenteMDFe.Aplicar([serie = FMonitor.Controles.edtNumSerie](orvo::mdfe::TOrvoMDFe& mdfe) {
+    mdfe.Configuracoes().Certificados().SetNumeroSerie(serie);
+  });
 }
 
 TMonitorMDFe& ParteMDFe(const TfrmOrvoNfeMonitor& monitor) {

@@ -1,6 +1,8 @@
 // monitor/mdfe/monitor_mdfe.h — the MDFE handler's part of the main window: the MDF-e component
 // ("OrvoMDFe1") kept for the whole run, set by every configuration load at the points where the
 // other components take the same settings, with its DAMDFE printer linked (damdfe_monitor.h).
+// The component is made at its first use (an MDF-e command, the console's, a question asked of
+// it), holding every setting given until then (componente_adiado.h).
 #pragma once
 #include <chrono>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "mdfe/mdfe_damdfe_class.h"
 #include "mdfe/orvo_mdfe.h"
 #include "monitor/core/comandos_arquivo.h"
+#include "monitor/core/componente_adiado.h"
 #include "monitor/core/parte_monitor.h"
 
 namespace orvo::monitor {
@@ -20,7 +23,8 @@ class TMonitorMDFe : public TParteMonitor {
   explicit TMonitorMDFe(TfrmOrvoNfeMonitor& monitor);
   ~TMonitorMDFe() override;
 
-  std::unique_ptr<orvo::mdfe::TOrvoMDFe> ComponenteMDFe = std::make_unique<orvo::mdfe::TOrvoMDFe>();
+  // Made when first reached (`*ComponenteMDFe`, `ComponenteMDFe->`).
+  TComponenteAdiado<orvo::mdfe::TOrvoMDFe> ComponenteMDFe;
   // The DAMDFE printer linked to the component ("OrvoMDFeDAMDFeRL1"); its printer, copies and
   // protocol keep what the last printing command gave them.
   std::unique_ptr<orvo::mdfe::TOrvoMDFeDAMDFeClass> DAMDFE;

@@ -119,7 +119,8 @@ void RegistrarManipuladorNFe(TfrmOrvoNfeMonitor& monitor) {
   // report component's own default is a preview, which would keep every DANFE off paper.)
   danfe->MostraPreview = false;
   parte.OrvoNFeDANFeRL1 = std::move(danfe);
-  parte.ComponenteNFe->SetDANFE(parte.OrvoNFeDANFeRL1.get());
+  // A component made later takes this printer at its making.
+  if (orvo::nfe::TOrvoNFe* nfe = parte.ComponenteNFe.SeCriado()) nfe->SetDANFE(parte.OrvoNFeDANFeRL1.get());
   // The NFC-e receipt printer the create-and-send commands print authorised NFC-e with. It
   // prints too: the monitor has no screen to show a preview on.
   auto danfce = std::make_unique<orvo::reports::TOrvoNFeDANFCeFortes>();

@@ -12,15 +12,25 @@
 namespace orvo::monitor {
 
 
-void AplicarWebServiceNFe(TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {
-  AplicarConexaoDFe(controles, conf);
+TAjustesWebServiceNFe LerWebServiceNFe(const TControlesConfiguracao& controles) {
+  return {LerConexaoDFe(controles), controles.cbVersaoWS, orvo::rtl::Trim(controles.edtToken),
+          orvo::rtl::Trim(controles.edtIdToken)};
+}
+
+void AplicarWebServiceNFe(const TAjustesWebServiceNFe& a, orvo::nfe::TConfiguracoesNFe& conf,
+                          TControlesConfiguracao* campos) {
+  AplicarConexaoDFe(a.Conexao, conf, campos);
   // A layout version outside the list keeps the configured one.
   bool ok = false;
-  const auto versao = orvo::nfe::TextToVersaoDFNFe(ok, controles.cbVersaoWS);
+  const auto versao = orvo::nfe::TextToVersaoDFNFe(ok, a.VersaoWS);
   if (ok) conf.Geral().SetVersaoDF(versao);
 
-  conf.Geral().SetCSC(orvo::rtl::Trim(controles.edtToken));
-  conf.Geral().SetIdCSC(orvo::rtl::Trim(controles.edtIdToken));
+  conf.Geral().SetCSC(a.CSC);
+  conf.Geral().SetIdCSC(a.IdCSC);
+}
+
+void AplicarWebServiceNFe(TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf) {
+  AplicarWebServiceNFe(LerWebServiceNFe(controles), conf, &controles);
 }
 
 void AplicarArquivosNFe(orvo::nfe::TConfiguracoesNFe& conf, const std::string& pasta_documentos) {

@@ -20,7 +20,16 @@ struct TControlesConfiguracao;
 // file holds out of the list) leaves the configuration's value as it is.
 
 // The connection settings every component takes (configuracao_dfe.h), then the layout version
-// and the NFC-e security code.
+// and the NFC-e security code: read when the load reaches the step, applied then or when the
+// component is made (`campos` as AplicarConexaoDFe takes it).
+struct TAjustesWebServiceNFe {
+  TAjustesConexaoDFe Conexao;
+  std::string VersaoWS;  // the selected layout version's text
+  std::string CSC, IdCSC;
+};
+TAjustesWebServiceNFe LerWebServiceNFe(const TControlesConfiguracao& controles);
+void AplicarWebServiceNFe(const TAjustesWebServiceNFe& ajustes, orvo::nfe::TConfiguracoesNFe& conf,
+                          TControlesConfiguracao* campos);
 void AplicarWebServiceNFe(TControlesConfiguracao& controles, orvo::nfe::TConfiguracoesNFe& conf);
 // The folder settings every load fixes, whatever the file holds: NF-e, voiding and event files
 // in `pasta_documentos`, by month, with the literal, by emission date, events and only

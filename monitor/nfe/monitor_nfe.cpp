@@ -12,6 +12,7 @@
 #include "foundation/base.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/configuracao_dfe.h"
+#include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comandos_nfe_envio.h"
@@ -47,31 +48,33 @@ std::string ChaveDoId(std::string id) {
 
 }  // namespace
 
-TMonitorNFe::TMonitorNFe(TfrmOrvoNfeMonitor& monitor)
-    : ComponenteNFe(std::make_unique<orvo::nfe::TOrvoNFe>()), FMonitor(monitor) {
-  ComponenteNFe->Name = "OrvoNFe1";
-  // The one NF-e setting the configuration file does not carry: the retained-ST fields of the
-  // ICMS groups are always written.
-  ComponenteNFe->Configuracoes().Geral().ForcarGerarTagRejeicao938 = orvo::nfe::TForcarGeracaoTag::fgtSempre;
-  ComponenteNFe->SetDANFE(OrvoNFeDANFeRL1.get());
+TMonitorNFe::TMonitorNFe(TfrmOrvoNfeMonitor& monitor) : FMonitor(monitor) {
+  ComponenteNFe.AoCriar([this](orvo::nfe::TOrvoNFe& nfe) {
+    nfe.Name = "OrvoNFe1";
+    // The one NF-e setting the configuration file does not carry: the retained-ST fields of the
+    // ICMS groups are always written.
+    nfe.Configuracoes().Geral().ForcarGerarTagRejeicao938 = orvo::nfe::TForcarGeracaoTag::fgtSempre;
+    // The DANFE printer the part holds when the component is made.
+    nfe.SetDANFE(OrvoNFeDANFeRL1.get());
+  });
   DoNFP = std::make_unique<TDoNFP>(monitor);
   FAgendadorNFP = FMonitor.Loop().AddTimer([this] { AgendadorNFPTimer(); });
 
   // The NF-e document kinds a command parameter may carry load into the component.
-  orvo::nfe::TOrvoNFe& nfe = *ComponenteNFe;
+  TComponenteAdiado<orvo::nfe::TOrvoNFe>& nfe = ComponenteNFe;
   monitor.RegistrarCarregadorDFe(
       TDFeCarregar::tDFeNFe,
-      {[&nfe](const std::string& xml) { return nfe.NotasFiscais().LoadFromString(xml, false); },
-       [&nfe](const std::string& arquivo) { return nfe.NotasFiscais().LoadFromFile(arquivo, false); },
-       [&nfe] { return nfe.NotasFiscais().Count(); }});
+      {[&nfe](const std::string& xml) { return nfe->NotasFiscais().LoadFromString(xml, false); },
+       [&nfe](const std::string& arquivo) { return nfe->NotasFiscais().LoadFromFile(arquivo, false); },
+       [&nfe] { return nfe->NotasFiscais().Count(); }});
   monitor.RegistrarCarregadorDFe(TDFeCarregar::tDFeEventoNFe,
-                                 {[&nfe](const std::string& xml) { return nfe.EventoNFe().LerXMLFromString(xml); },
-                                  [&nfe](const std::string& arquivo) { return nfe.EventoNFe().LerXML(arquivo); },
-                                  [&nfe] { return nfe.EventoNFe().Evento.Count(); }});
+                                 {[&nfe](const std::string& xml) { return nfe->EventoNFe().LerXMLFromString(xml); },
+                                  [&nfe](const std::string& arquivo) { return nfe->EventoNFe().LerXML(arquivo); },
+                                  [&nfe] { return nfe->EventoNFe().Evento.Count(); }});
   // A voiding request is one object that exists from the start.
   monitor.RegistrarCarregadorDFe(TDFeCarregar::tDFeInutNFe,
-                                 {[&nfe](const std::string& xml) { return nfe.InutNFe().LerXMLFromString(xml); },
-                                  [&nfe](const std::string& arquivo) { return nfe.InutNFe().LerXML(arquivo); },
+                                 {[&nfe](const std::string& xml) { return nfe->InutNFe().LerXMLFromString(xml); },
+                                  [&nfe](const std::string& arquivo) { return nfe->InutNFe().LerXML(arquivo); },
                                   nullptr});
 }
 
@@ -93,10 +96,22 @@ void TMonitorNFe::ConfiguraDANFe() {
 }
 
 void TMonitorNFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& ini) {
+  using orvo::nfe::TOrvoNFe;
   TControlesConfiguracao& controles = FMonitor.Controles;
   switch (etapa) {
-    case TEtapaConfiguracao::Geral: AplicarGeralDFe(controles, ConfiguracoesNFe()); break;
-    case TEtapaConfiguracao::WebService: AplicarWebServiceNFe(controles, ConfiguracoesNFe()); break;
+    case TEtapaConfiguracao::Geral:
+      ComponenteNFe.Aplicar([a = LerGeralDFe(controles)](TOrvoNFe& nfe) { AplicarGeralDFe(a, nfe.Configuracoes()); });
+      break;
+    case TEtapaConfiguracao::WebService: {
+      TAjustesWebServiceNFe a = LerWebServiceNFe(controles);
+      // A timing field left empty shows the component's own value: it is made for it.
+      if (a.Conexao.MostraTemposDoComponente())
+        AplicarWebServiceNFe(a, ConfiguracoesNFe(), &controles);
+      else
+        ComponenteNFe.Aplicar(
+            [a = std::move(a)](TOrvoNFe& nfe) { AplicarWebServiceNFe(a, nfe.Configuracoes(), nullptr); });
+      break;
+    }
     case TEtapaConfiguracao::Logos: {
       auto& danfe = *OrvoNFeDANFeRL1;
       danfe.LogoemCima = true;
@@ -108,10 +123,18 @@ void TMonitorNFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl:
     case TEtapaConfiguracao::DANFE: ConfiguraDANFe(); break;
     case TEtapaConfiguracao::Margens: AplicarMargensEDecimaisDANFe(); break;
     case TEtapaConfiguracao::Arquivos:
-      AplicarArquivosNFe(ConfiguracoesNFe(), TfrmOrvoNfeMonitor::PastaDocumentos());
+      ComponenteNFe.Aplicar([documentos = TfrmOrvoNfeMonitor::PastaDocumentos()](TOrvoNFe& nfe) {
+        AplicarArquivosNFe(nfe.Configuracoes(), documentos);
+      });
       break;
-    case TEtapaConfiguracao::Certificado: AplicarCertificadoDFe(controles, ConfiguracoesNFe()); break;
-    case TEtapaConfiguracao::Schemas: AplicarSchemasNFe(ConfiguracoesNFe(), PastaDoPrograma()); break;
+    case TEtapaConfiguracao::Certificado:
+      ComponenteNFe.Aplicar(
+          [a = LerCertificadoDFe(controles)](TOrvoNFe& nfe) { AplicarCertificadoDFe(a, nfe.Configuracoes()); });
+      break;
+    case TEtapaConfiguracao::Schemas:
+      ComponenteNFe.Aplicar(
+          [pasta = PastaDoPrograma()](TOrvoNFe& nfe) { AplicarSchemasNFe(nfe.Configuracoes(), pasta); });
+      break;
     case TEtapaConfiguracao::Impressoras:
       OrvoNFeDANFeRL1->SetPathPDF(TfrmOrvoNfeMonitor::PastaDocumentos() + "/PDF");
       break;
@@ -140,11 +163,18 @@ void TMonitorNFe::AplicarMargensEDecimaisDANFe() {
 }
 
 void TMonitorNFe::AplicarEscolhaBiblioteca(TEscolhaBiblioteca escolha) {
-  AplicarBibliotecaDFe(FMonitor.Controles, ConfiguracoesNFe(), escolha);
+  const TAjusteBibliotecaDFe a = LerBibliotecaDFe(FMonitor.Controles, escolha);
+  // A library this build lacks is refused by the component, made for it, at this very step.
+  if (a.SemRecusa())
+    ComponenteNFe.Aplicar([a](orvo::nfe::TOrvoNFe& nfe) { AplicarBibliotecaDFe(a, nfe.Configuracoes()); });
+  else
+    AplicarBibliotecaDFe(a, ConfiguracoesNFe());
 }
 
 void TMonitorNFe::NumeroSerieAlterado() {
-  ConfiguracoesNFe().Certificados().SetNumeroSerie(FMonitor.Controles.edtNumSerie);
+  ComponenteNFe.Aplicar([serie = FMonitor.Controles.edtNumSerie](orvo::nfe::TOrvoNFe& nfe) {
+    nfe.Configuracoes().Certificados().SetNumeroSerie(serie);
+  });
 }
 
 void TMonitorNFe::IniciarMonitoramento() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "monitor/core/componente_adiado.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/parte_monitor.h"
 #include "monitor/nfe/do_nfp.h"
@@ -29,8 +30,11 @@ class TMonitorNFe : public TParteMonitor {
   TMonitorNFe(const TMonitorNFe&) = delete;
   TMonitorNFe& operator=(const TMonitorNFe&) = delete;
 
-  // The NF-e component and its configuration, which every configuration load sets.
-  std::unique_ptr<orvo::nfe::TOrvoNFe> ComponenteNFe;
+  // The NF-e component and its configuration, which every configuration load sets. The
+  // component is made at its first use (`*ComponenteNFe`, `ComponenteNFe->`, ConfiguracoesNFe():
+  // an NF-e command, the console's, a question asked of it), holding every setting given until
+  // then (componente_adiado.h).
+  TComponenteAdiado<orvo::nfe::TOrvoNFe> ComponenteNFe;
   orvo::nfe::TConfiguracoesNFe& ConfiguracoesNFe();
   // The two NF-e DANFE printers; the first is the NF-e component's.
   std::unique_ptr<orvo::nfe::TOrvoNFeDANFEClass> OrvoNFeDANFeRL1 = std::make_unique<orvo::nfe::TOrvoNFeDANFEClass>();

@@ -16,24 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "monitor/core/componente_adiado.h"
 #include "monitor/core/componentes_monitor.h"
 
 namespace orvo::monitor {
-
-// Whether a library choice is one this build serves, which the component takes without a word;
-// any other is handed to the component at once (made for it), which refuses it as always.
-inline bool BibliotecaSemRecusa(orvo::dfe::TSSLLib valor) {
-  return valor == orvo::dfe::libNone || valor == orvo::dfe::libOpenSSL || valor == orvo::dfe::libCustom;
-}
-inline bool BibliotecaSemRecusa(orvo::dfe::TSSLCryptLib valor) {
-  return valor == orvo::dfe::cryNone || valor == orvo::dfe::cryOpenSSL;
-}
-inline bool BibliotecaSemRecusa(orvo::dfe::TSSLHttpLib valor) {
-  return valor == orvo::dfe::httpNone || valor == orvo::dfe::httpOpenSSL;
-}
-inline bool BibliotecaSemRecusa(orvo::dfe::TSSLXmlSignLib valor) {
-  return valor == orvo::dfe::xsNone || valor == orvo::dfe::xsLibXml2;
-}
 
 // TInterface: the window's interface of the component; TAdaptador: the adapter that implements it
 // over the component itself.

@@ -35,7 +35,7 @@ TPerguntaAcao ArquivoCFe() {
 
 // The chosen CF-e in the component; a file that does not read is the action's error.
 void CarregarCFe(TMonitorSAT& sat, const std::string& arquivo) {
-  if (!sat.OrvoSAT1.CFe().LoadFromFile(arquivo))
+  if (!sat.OrvoSAT1->CFe().LoadFromFile(arquivo))
     throw orvo::foundation::EOrvoException("Erro ao abrir o arquivo " + arquivo);
 }
 
@@ -52,7 +52,7 @@ void ComPreview(TMonitorSAT& sat, Imprimir imprimir) {
 TResultadoAcao ImprimirSAT(TfrmOrvoNfeMonitor& m, const TRespostas& r) {
   TMonitorSAT& sat = SAT(m);
   CarregarCFe(sat, r[0]);
-  ComPreview(sat, [&] { sat.OrvoSAT1.ImprimirExtrato(); });
+  ComPreview(sat, [&] { sat.OrvoSAT1->ImprimirExtrato(); });
   return {};
 }
 
@@ -61,17 +61,17 @@ TResultadoAcao ImprimirSAT(TfrmOrvoNfeMonitor& m, const TRespostas& r) {
 TResultadoAcao CancelarSAT(TfrmOrvoNfeMonitor& m, const TRespostas& r) {
   TMonitorSAT& sat = SAT(m);
   sat.ConfigurarSAT("");
-  sat.OrvoSAT1.CFeCanc().Clear();
+  sat.OrvoSAT1->CFeCanc().Clear();
   CarregarCFe(sat, r[0]);
-  sat.OrvoSAT1.CFe2CFeCanc();
-  sat.mCancelamentoEnviar = sat.OrvoSAT1.CFeCanc().GerarXML(true);
-  sat.OrvoSAT1.CancelarUltimaVenda(orvo::rtl::Trim(sat.OrvoSAT1.CFeCanc().infCFe.chCanc), sat.mCancelamentoEnviar);
-  const orvo::sat::TOrvoSATResposta& resposta = sat.OrvoSAT1.Resposta();
+  sat.OrvoSAT1->CFe2CFeCanc();
+  sat.mCancelamentoEnviar = sat.OrvoSAT1->CFeCanc().GerarXML(true);
+  sat.OrvoSAT1->CancelarUltimaVenda(orvo::rtl::Trim(sat.OrvoSAT1->CFeCanc().infCFe.chCanc), sat.mCancelamentoEnviar);
+  const orvo::sat::TOrvoSATResposta& resposta = sat.OrvoSAT1->Resposta();
   if (resposta.codigoDeRetorno != 7000)
     throw orvo::foundation::EOrvoException("Cancelamento não realizado: " + std::to_string(resposta.codigoDeRetorno) +
                                            " - " + resposta.mensagemRetorno);
-  m.LoadXML(sat.OrvoSAT1.CFeCanc().AsXMLString(), "mRecebido");
-  ComPreview(sat, [&] { sat.OrvoSAT1.ImprimirExtratoCancelamento(); });
+  m.LoadXML(sat.OrvoSAT1->CFeCanc().AsXMLString(), "mRecebido");
+  ComPreview(sat, [&] { sat.OrvoSAT1->ImprimirExtratoCancelamento(); });
   return {};
 }
 

@@ -37,18 +37,21 @@ constexpr const char* kCRLF = "\r\n";
 // this adapter are the ones called).
 class TSATDoMonitor : public ISAT {
  public:
-  TSATDoMonitor() {
-    Componente.OnGetcodigoDeAtivacao = [this](std::string& chave) {
-      if (OnGetcodigoDeAtivacao) OnGetcodigoDeAtivacao(chave);
-    };
-    Componente.OnGetsignAC = [this](std::string& chave) {
-      if (OnGetsignAC) OnGetsignAC(chave);
-    };
-    Componente.OnGravarLog = [this](const std::string& linha, bool& tratado) {
-      if (OnGravarLog) OnGravarLog(linha, tratado);
-    };
+  explicit TSATDoMonitor(orvo::sat::TOrvoSATExtratoClass* extrato) {
+    Componente.AoCriar([this, extrato](orvo::sat::TOrvoSAT& sat) {
+      sat.OnGetcodigoDeAtivacao = [this](std::string& chave) {
+        if (OnGetcodigoDeAtivacao) OnGetcodigoDeAtivacao(chave);
+      };
+      sat.OnGetsignAC = [this](std::string& chave) {
+        if (OnGetsignAC) OnGetsignAC(chave);
+      };
+      sat.OnGravarLog = [this](const std::string& linha, bool& tratado) {
+        if (OnGravarLog) OnGravarLog(linha, tratado);
+      };
+      sat.SetExtrato(extrato);
+    });
   }
-  orvo::sat::TOrvoSAT Componente;
+  TComponenteAdiado<orvo::sat::TOrvoSAT> Componente;
 };
 
 // The CF-e receipt behind the window's interface: the logo, the preview switch and the printer a
@@ -73,7 +76,7 @@ std::string Retorno(bool sucesso, int32_t sessao, const std::string& codigo, con
 
 }  // namespace
 
-TMonitorSAT::TMonitorSAT(TfrmOrvoNfeMonitor& monitor, orvo::sat::TOrvoSAT& sat,
+TMonitorSAT::TMonitorSAT(TfrmOrvoNfeMonitor& monitor, TComponenteAdiado<orvo::sat::TOrvoSAT>& sat,
                          orvo::sat::TOrvoSATExtratoClass& extrato,
                          std::function<void(const std::string& arquivo)> definir_logo)
     : OrvoSAT1(sat),
@@ -95,19 +98,19 @@ void TMonitorSAT::ConfigurarSAT(const std::string& arquivo_venda) {
     TEF.Config.PastaRaiz = PastaDaUnidadeC(config);
     TEF.Config.TempoLimiteResposta = InteiroDaConfiguracao(config, "SAT", "TEFTempoLimite", 180);
   }
-  orvo::monitor::ConfigurarSAT(OrvoSAT1, pasta, arquivo_venda, FMonitor.Controles.TipoDllSat);
+  orvo::monitor::ConfigurarSAT(*OrvoSAT1, pasta, arquivo_venda, FMonitor.Controles.TipoDllSat);
 }
 
 void TMonitorSAT::CarregarCFeDoIni(const std::string& arquivo_venda) {
   TEF.ApagarArquivosTEF();
   const std::unique_ptr<orvo::rtl::TMemIniFile> ini = AbrirIniDaVenda(PastaDoPrograma(), arquivo_venda);
-  orvo::sat::TCFe& cfe = OrvoSAT1.CFe();
-  OrvoSAT1.InicializaCFe();
+  orvo::sat::TCFe& cfe = OrvoSAT1->CFe();
+  OrvoSAT1->InicializaCFe();
   ModoImpressao = ini->ReadString("ide", "ModoImp", "I");
   LerCFeDoIni(*ini, cfe, FMonitor.Controles.ckbArredondar);
   // The sale data as the writer makes them: UTF-8 with their declaration, sent as they are.
   mVendaEnviar = cfe.GerarXML(true);
-  if (OrvoSAT1.Resposta().codigoDeRetorno == 6000) FMonitor.LoadXML(cfe.AsXMLString(), "mRecebido");
+  if (OrvoSAT1->Resposta().codigoDeRetorno == 6000) FMonitor.LoadXML(cfe.AsXMLString(), "mRecebido");
   TEF.TEFImpresso = false;
   ModoImpressao = orvo::rtl::Utf8UpperCase(Trim(ModoImpressao));
   TEF.ExecutarPagamentosTEF(*ini, cfe.ide.nCFe,
@@ -157,7 +160,7 @@ std::string TMonitorSAT::ImprimirVenda(const std::string& arquivo_venda) {
     }
     // The copies as one print job.
     OrvoSATExtratoFortes1.SetNumCopias(copias);
-    OrvoSAT1.ImprimirExtrato();
+    OrvoSAT1->ImprimirExtrato();
   } catch (const std::exception& e) {
     return FalhaDoExtrato(e.what());
   }
@@ -184,18 +187,18 @@ std::string TMonitorSAT::CriarEnviarCFe(const std::string& arquivo_venda) {
   try {
     ConfigurarSAT(arquivo_venda);
     CarregarCFeDoIni(arquivo_venda);
-    OrvoSAT1.EnviarDadosVenda(mVendaEnviar);
-    const orvo::sat::TOrvoSATResposta& r = OrvoSAT1.Resposta();
+    OrvoSAT1->EnviarDadosVenda(mVendaEnviar);
+    const orvo::sat::TOrvoSATResposta& r = OrvoSAT1->Resposta();
     if (r.codigoDeRetorno == 6000) {
       const std::string falha_do_extrato = ImprimirVenda(arquivo_venda);
       return Retorno(true, r.numeroSessao, std::to_string(r.codigoDeRetorno), r.mensagemRetorno) + kCRLF +
-             "NumeroCFe=" + std::to_string(OrvoSAT1.CFe().ide.nCFe) + kCRLF + "ChaveCFe=" + OrvoSAT1.CFe().infCFe.ID +
+             "NumeroCFe=" + std::to_string(OrvoSAT1->CFe().ide.nCFe) + kCRLF + "ChaveCFe=" + OrvoSAT1->CFe().infCFe.ID +
              TEF.FalhasDosComprovantes + falha_do_extrato;
     }
     return Retorno(false, r.numeroSessao, std::to_string(r.codigoDeRetorno), r.mensagemRetorno + PagamentosSemCFe()) +
            TEF.FalhasDosComprovantes;
   } catch (const std::exception& e) {
-    return Retorno(false, OrvoSAT1.Resposta().numeroSessao, "99999", e.what() + PagamentosSemCFe()) +
+    return Retorno(false, OrvoSAT1->Resposta().numeroSessao, "99999", e.what() + PagamentosSemCFe()) +
            TEF.FalhasDosComprovantes;
   }
 }
@@ -205,15 +208,15 @@ std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
   try {
     ConfigurarSAT("");
     // A cancellation of an earlier command is not this one's.
-    OrvoSAT1.CFeCanc().Clear();
+    OrvoSAT1->CFeCanc().Clear();
     const std::string nome = Trim(arquivo);
     if (!nome.empty()) {
-      OrvoSAT1.CFe().LoadFromFile(nome);
-      OrvoSAT1.CFe2CFeCanc();
-      mCancelamentoEnviar = OrvoSAT1.CFeCanc().GerarXML(true);
-      OrvoSAT1.CancelarUltimaVenda(Trim(OrvoSAT1.CFeCanc().infCFe.chCanc), mCancelamentoEnviar);
-      if (OrvoSAT1.Resposta().codigoDeRetorno == 7000) {
-        FMonitor.LoadXML(OrvoSAT1.CFeCanc().AsXMLString(), "mRecebido");
+      OrvoSAT1->CFe().LoadFromFile(nome);
+      OrvoSAT1->CFe2CFeCanc();
+      mCancelamentoEnviar = OrvoSAT1->CFeCanc().GerarXML(true);
+      OrvoSAT1->CancelarUltimaVenda(Trim(OrvoSAT1->CFeCanc().infCFe.chCanc), mCancelamentoEnviar);
+      if (OrvoSAT1->Resposta().codigoDeRetorno == 7000) {
+        FMonitor.LoadXML(OrvoSAT1->CFeCanc().AsXMLString(), "mRecebido");
         // The sale is cancelled: a receipt that cannot be printed does not undo that, its failure
         // is told after the cancellation's answer. It goes to the print service after the
         // command, off the intake.
@@ -223,15 +226,15 @@ std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
         const orvo::rtl::TTrabalhosAdiados::TGrupo grupo(falha);
         try {
           OrvoSATExtratoFortes1.SetNumCopias(1);
-          OrvoSAT1.ImprimirExtratoCancelamento();
+          OrvoSAT1->ImprimirExtratoCancelamento();
         } catch (const std::exception& e) {
           falha_do_extrato = falha(e.what());
         }
       }
     }
-    const std::string id = Trim(OrvoSAT1.CFeCanc().infCFe.ID);
+    const std::string id = Trim(OrvoSAT1->CFeCanc().infCFe.ID);
     if (!id.empty()) return "OK CFe: " + id + falha_do_extrato;
-    return "Erro: " + OrvoSAT1.Resposta().mensagemRetorno;
+    return "Erro: " + OrvoSAT1->Resposta().mensagemRetorno;
   } catch (const std::exception& e) {
     return std::string("Erro:") + e.what();
   }
@@ -245,9 +248,9 @@ std::string TMonitorSAT::ImprimirCFe(const std::string& arquivo) {
   try {
     const std::string nome = Trim(arquivo);
     if (!nome.empty()) {
-      OrvoSAT1.CFe().LoadFromFile(nome);
+      OrvoSAT1->CFe().LoadFromFile(nome);
       OrvoSATExtratoFortes1.SetNumCopias(1);
-      OrvoSAT1.ImprimirExtrato();
+      OrvoSAT1->ImprimirExtrato();
     }
     return "OK CFe";
   } catch (const std::exception& e) {
@@ -277,9 +280,8 @@ void ProcessarComandoSAT(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
 }
 
 void RegistrarComandoSAT(TfrmOrvoNfeMonitor& monitor, TExtratoCFe extrato) {
-  auto sat = std::make_unique<TSATDoMonitor>();
   auto recibo = std::make_unique<TExtratoSATDoMonitor>(std::move(extrato.Componente));
-  sat->Componente.SetExtrato(recibo->Componente.get());
+  auto sat = std::make_unique<TSATDoMonitor>(recibo->Componente.get());
   monitor.AdicionarParte(
       std::make_unique<TMonitorSAT>(monitor, sat->Componente, *recibo->Componente, std::move(extrato.DefinirLogo)));
   monitor.OrvoSAT1 = std::move(sat);

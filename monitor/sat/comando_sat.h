@@ -11,6 +11,7 @@
 #include <string>
 
 #include "monitor/core/cmd_unit_nfe.h"
+#include "monitor/core/componente_adiado.h"
 #include "monitor/core/inicio_comando.h"
 #include "monitor/core/parte_monitor.h"
 #include "monitor/sat/tef_dial.h"
@@ -27,7 +28,8 @@ class TfrmOrvoNfeMonitor;
 // The SAT part of the main window (its components belong to the window).
 class TMonitorSAT : public TParteMonitor {
  public:
-  TMonitorSAT(TfrmOrvoNfeMonitor& monitor, orvo::sat::TOrvoSAT& sat, orvo::sat::TOrvoSATExtratoClass& extrato,
+  TMonitorSAT(TfrmOrvoNfeMonitor& monitor, TComponenteAdiado<orvo::sat::TOrvoSAT>& sat,
+              orvo::sat::TOrvoSATExtratoClass& extrato,
               std::function<void(const std::string& arquivo)> definir_logo);
 
   // Runs one command and leaves its answer in `Resposta` (written without "OK: "). Before every
@@ -61,7 +63,9 @@ class TMonitorSAT : public TParteMonitor {
   // The window goes: the print mode of the last sale is forgotten.
   void Finalizar() override { ModoImpressao.clear(); }
 
-  orvo::sat::TOrvoSAT& OrvoSAT1;
+  // The SAT component, made at its first use (a SAT command or the console's): every setting it
+  // takes comes from the settings file at each command (ConfigurarSAT), so nothing waits for it.
+  TComponenteAdiado<orvo::sat::TOrvoSAT>& OrvoSAT1;
   orvo::sat::TOrvoSATExtratoClass& OrvoSATExtratoFortes1;
   // Gives the receipt the logo file of the settings, centred and stretched to its box.
   std::function<void(const std::string& arquivo)> DefinirLogo;

@@ -221,7 +221,7 @@ TEST_F(ComandoSAT, AVoucherThatCannotBePrintedNeverStopsTheSale) {
   const std::string resposta = Executar(Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=10\r\n"));
   ASSERT_EQ(Chamadas("EnviarDadosVenda").size(), 1u);
   EXPECT_TRUE(resposta.starts_with("[Retorno]\r\nSucesso=1\r\n")) << resposta;
-  EXPECT_TRUE(resposta.ends_with("\r\nChaveCFe=" + parte->OrvoSAT1.CFe().infCFe.ID +
+  EXPECT_TRUE(resposta.ends_with("\r\nChaveCFe=" + parte->OrvoSAT1->CFe().infCFe.ID +
                                  "\r\nErro ao imprimir o comprovante do TEF: Nenhuma impressora padrão definida"
                                  "\r\nErro ao imprimir o extrato do CF-e: Nenhuma impressora padrão definida\r\n"))
       << resposta;
@@ -260,7 +260,7 @@ TEST_F(ComandoSAT, FailuresAnswerCode99999) {
     const std::string resposta =
         Executar(Venda("", "[Pagto001]\r\ncMP=01\r\nvMP=42,29\r\n[Pagto002]\r\ncMP=03\r\nvMP=10\r\n"));
     EXPECT_EQ(resposta, std::string("[Retorno]") + kCRLF + "Sucesso=0" + kCRLF + "Sessao=" +
-                            std::to_string(parte->OrvoSAT1.Resposta().numeroSessao) + kCRLF + "Codigo=99999" + kCRLF +
+                            std::to_string(parte->OrvoSAT1->Resposta().numeroSessao) + kCRLF + "Codigo=99999" + kCRLF +
                             "Mensagem=" + c.mensagem + kCRLF);
     EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty());
     gerenciador.reset();
@@ -345,7 +345,7 @@ TEST_F(ComandoSAT, CancellationOfASale) {
 
   // Without a file nothing is cancelled, also after a cancellation that succeeded: the device's
   // last message.
-  EXPECT_EQ(Executar("SAT.cancelar()"), "Erro: " + parte->OrvoSAT1.Resposta().mensagemRetorno + "\r\n");
+  EXPECT_EQ(Executar("SAT.cancelar()"), "Erro: " + parte->OrvoSAT1->Resposta().mensagemRetorno + "\r\n");
   EXPECT_EQ(Chamadas("CancelarUltimaVenda").size(), 1u);
   // A cancellation the device refuses.
   stub.Responder("CancelarUltimaVenda", "07007|1007|Cupom já cancelado|0|");

@@ -362,6 +362,11 @@ void ErroDataDoIni(std::string_view secao, std::string_view chave, std::string_v
                        "\": não é uma data válida");
 }
 
+void ErroDecimalDoIni(std::string_view secao, std::string_view chave, std::string_view valor) {
+  throw EOrvoException("[" + std::string(secao) + "] " + std::string(chave) + "=\"" + std::string(valor) +
+                       "\": não é um número");
+}
+
 namespace {
 
 [[noreturn]] void ErroInteiroDoParametro(std::string_view valor, std::string_view nome) {

@@ -145,6 +145,8 @@ int32_t InteiroDoFormularioIni(const rtl::TMemIniFile& ini, std::string_view sec
 [[noreturn]] void ErroInteiroDoIni(std::string_view secao, std::string_view chave, std::string_view valor);
 // The error of a date key of an INI form that reads as no date: "[ide] dEmi="31/02/2024": não é uma data válida".
 [[noreturn]] void ErroDataDoIni(std::string_view secao, std::string_view chave, std::string_view valor);
+// The error of a decimal key of an INI form that reads as no number: "[ser] ValorIss="1,2x": não é um número".
+[[noreturn]] void ErroDecimalDoIni(std::string_view secao, std::string_view chave, std::string_view valor);
 // An integer parameter of a command or an answer of the console, named `nome` ("Ano", "Numero do
 // Lote"), blanks around it allowed: a text that is no integer raises "Parâmetro Ano="abc": não é
 // um número inteiro", never a 0 in its place. The caller decides what an empty one means.

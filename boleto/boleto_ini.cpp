@@ -1,7 +1,10 @@
 // boleto/boleto_ini.cpp
 #include "boleto/boleto_ini.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include "dfe/dfe_configuracoes.h"
 #include "foundation/util_bytes.h"
@@ -26,22 +29,75 @@ std::string Texto(const TMemIniFile& ini, std::string_view secao, std::string_vi
   return ini.ReadString(secao, chave, padrao);
 }
 
+// A key's text, trimmed, when it is there and not blank: an absent or blank key keeps its
+// default, while a text that is no value of its kind refuses the file naming the section, the key
+// and the text ("[Titulo1] ValorDocumento="1O,00": não é um número"), never a 0 or a default in
+// its place.
+std::optional<std::string> Preenchido(const TMemIniFile& ini, std::string_view secao, std::string_view chave) {
+  const std::string* v = ini.FindValue(secao, chave);
+  if (v == nullptr) return std::nullopt;
+  std::string texto = rtl::Trim(*v);
+  if (texto.empty()) return std::nullopt;
+  return texto;
+}
+
+[[noreturn]] void Recusar(std::string_view secao, std::string_view chave, std::string_view valor,
+                          std::string_view motivo) {
+  throw EOrvoBoleto("[" + std::string(secao) + "] " + std::string(chave) + "=\"" + std::string(valor) +
+                    "\": " + std::string(motivo));
+}
+
+// Decimal digits, a "-" before them allowed, within 32 bits.
 int Inteiro(const TMemIniFile& ini, std::string_view secao, std::string_view chave, int padrao) {
-  return ini.ReadInteger(secao, chave, padrao);
+  const std::optional<std::string> texto = Preenchido(ini, secao, chave);
+  if (!texto) return padrao;
+  int32_t valor = 0;
+  const bool digitos = texto->find_first_not_of("0123456789", (*texto)[0] == '-' ? 1 : 0) == std::string::npos &&
+                       *texto != "-";
+  if (!digitos || !rtl::TryStrToInt(*texto, valor)) foundation::ErroInteiroDoIni(secao, chave, *texto);
+  return valor;
 }
 
-// Amounts with the decimal comma; a text that is no number gives the default.
+// 0 is false, any other integer true.
+bool Logico(const TMemIniFile& ini, std::string_view secao, std::string_view chave, bool padrao) {
+  const std::optional<std::string> texto = Preenchido(ini, secao, chave);
+  if (!texto) return padrao;
+  int32_t valor = 0;
+  if (!rtl::TryStrToInt(*texto, valor)) Recusar(secao, chave, *texto, "não é 0 nem 1");
+  return valor != 0;
+}
+
+// A code of one of the component's lists, numbered from 0 to `ultimo`.
+template <class E>
+E Codigo(const TMemIniFile& ini, std::string_view secao, std::string_view chave, int padrao, E ultimo) {
+  const int valor = Inteiro(ini, secao, chave, padrao);
+  const int maior = static_cast<int>(ultimo);
+  if (valor < 0 || valor > maior)
+    Recusar(secao, chave, Preenchido(ini, secao, chave).value_or(std::to_string(valor)),
+            "não é um código aceito (0 a " + std::to_string(maior) + ")");
+  return static_cast<E>(valor);
+}
+
+// Amounts with the decimal comma ("." read too, the earlier marks thousands marks).
 double Valor(const TMemIniFile& ini, std::string_view secao, std::string_view chave, double padrao) {
-  const std::string* v = ini.FindValue(secao, chave);
-  if (v == nullptr) return padrao;
-  return foundation::TextoParaFloatOuPadrao(rtl::Trim(*v), padrao);
+  const std::optional<std::string> texto = Preenchido(ini, secao, chave);
+  if (!texto) return padrao;
+  const double valor = foundation::TextoParaFloatOuPadrao(*texto, std::numeric_limits<double>::quiet_NaN());
+  if (!std::isfinite(valor)) foundation::ErroDecimalDoIni(secao, chave, *texto);
+  return valor;
 }
 
-// Dates "dd/mm/yyyy"; a text that is no date gives the default.
+// A date "dd/mm/yyyy" of a text.
+TDateTime DataDoTexto(std::string_view secao, std::string_view chave, const std::string& texto) {
+  const TDateTime data = foundation::TextoParaDataHoraOuPadrao(texto, "dd/mm/yyyy", std::numeric_limits<double>::quiet_NaN());
+  if (std::isnan(data)) foundation::ErroDataDoIni(secao, chave, texto);
+  return data;
+}
+
+// Dates "dd/mm/yyyy".
 TDateTime Data(const TMemIniFile& ini, std::string_view secao, std::string_view chave, TDateTime padrao) {
-  const std::string* v = ini.FindValue(secao, chave);
-  if (v == nullptr) return padrao;
-  return foundation::TextoParaDataHoraOuPadrao(rtl::Trim(*v), "dd/mm/yyyy", padrao);
+  const std::optional<std::string> texto = Preenchido(ini, secao, chave);
+  return texto ? DataDoTexto(secao, chave, *texto) : padrao;
 }
 
 std::string DataTexto(TDateTime d) { return foundation::DataParaTexto(d, "dd/mm/yyyy"); }
@@ -98,27 +154,27 @@ bool LerCedente(TOrvoBoleto& b, const TMemIniFile& ini, TOrvoBolLayOut* layout) 
   c.Modalidade = Texto(ini, s, "MODALIDADE", c.Modalidade);
   c.CodigoTransmissao = Texto(ini, s, "CODTRANSMISSAO", c.CodigoTransmissao);
   c.Convenio = Texto(ini, s, "CONVENIO", c.Convenio);
-  c.CaracTitulo = Enum<TOrvoCaracTitulo>(Inteiro(ini, s, "CaracTitulo", static_cast<int>(c.CaracTitulo)));
-  c.TipoCarteira = Enum<TOrvoTipoCarteira>(Inteiro(ini, s, "TipoCarteira", static_cast<int>(c.TipoCarteira)));
+  c.CaracTitulo = Codigo(ini, s, "CaracTitulo", static_cast<int>(c.CaracTitulo), TOrvoCaracTitulo::tcDiretaEspecial);
+  c.TipoCarteira = Codigo(ini, s, "TipoCarteira", static_cast<int>(c.TipoCarteira), TOrvoTipoCarteira::tctEletronica);
   c.TipoDocumento = Inteiro(ini, s, "TipoDocumento", c.TipoDocumento);
   c.DigitoVerificadorAgenciaConta = Texto(ini, s, "DigitoVerificadorAgenciaConta", c.DigitoVerificadorAgenciaConta);
   c.IdentDistribuicao =
-      Enum<TOrvoIdentDistribuicao>(Inteiro(ini, s, "IdentDistribuicao", static_cast<int>(c.IdentDistribuicao)));
+      Codigo(ini, s, "IdentDistribuicao", static_cast<int>(c.IdentDistribuicao), TOrvoIdentDistribuicao::tbClienteDistribui);
   c.Operacao = Texto(ini, s, "Operacao", c.Operacao);
   c.CodigoFlash = Texto(ini, s, "CodigoFlash", c.CodigoFlash);
   c.IntegradoraBoleto =
-      Enum<TOrvoIntegradoraBoleto>(Inteiro(ini, s, "IntegradoraBoleto", static_cast<int>(c.IntegradoraBoleto)));
+      Codigo(ini, s, "IntegradoraBoleto", static_cast<int>(c.IntegradoraBoleto), TOrvoIntegradoraBoleto::tibKobana);
   c.PIX().Chave = Texto(ini, s, "PIX.Chave", "");
-  c.PIX().TipoChavePIX = Enum<TOrvoPIXTipoChave>(Inteiro(ini, s, "PIX.TipoChavePIX", 0));
-  if (layout != nullptr) *layout = Enum<TOrvoBolLayOut>(Inteiro(ini, s, "LAYOUTBOL", static_cast<int>(*layout)));
-  c.ResponEmissao = Enum<TOrvoResponEmissao>(Inteiro(ini, s, "RespEmis", static_cast<int>(c.ResponEmissao)));
+  c.PIX().TipoChavePIX = Codigo(ini, s, "PIX.TipoChavePIX", 0, TOrvoPIXTipoChave::tchAleatoria);
+  if (layout != nullptr) *layout = Codigo(ini, s, "LAYOUTBOL", static_cast<int>(*layout), TOrvoBolLayOut::lCarneA5);
+  c.ResponEmissao = Codigo(ini, s, "RespEmis", static_cast<int>(c.ResponEmissao), TOrvoResponEmissao::tbBancoPreEmite);
   return true;
 }
 
 void LerOpcoesDoBanco(TOrvoBoleto& b, const TMemIniFile& ini, bool soExistentes) {
   const char* s = "BANCO";
   auto booleano = [&](const char* chave, bool& campo) {
-    if (!soExistentes || ini.ValueExists(s, chave)) campo = ini.ReadBool(s, chave, campo);
+    if (!soExistentes || ini.ValueExists(s, chave)) campo = Logico(ini, s, chave, campo);
   };
   if (!soExistentes || ini.ValueExists(s, "PrefixArqRemessa"))
     b.PrefixArqRemessa = Texto(ini, s, "PrefixArqRemessa", b.PrefixArqRemessa);
@@ -187,7 +243,7 @@ void LerArquivos(TOrvoBoleto& b, const TMemIniFile& ini) {
   const char* s = "ARQUIVOS";
   if (!ini.SectionExists(s)) return;
   TOrvoArquivos& a = b.Configuracoes().Arquivos();
-  a.LogNivel = Enum<TNivelLog>(Inteiro(ini, s, "LogNivel", static_cast<int>(a.LogNivel)));
+  a.LogNivel = Codigo(ini, s, "LogNivel", static_cast<int>(a.LogNivel), TNivelLog::logParanoico);
   a.PathGravarRegistro = Texto(ini, s, "PathGravarRegistro", a.PathGravarRegistro);
   a.NomeArquivoLog = Texto(ini, s, "NomeArquivoLog", a.NomeArquivoLog);
 }
@@ -200,14 +256,14 @@ bool LerWebService(TOrvoBoleto& b, const TMemIniFile& ini) {
   ws.ClientID = Segredo(Texto(ini, s, "ClientID", ws.ClientID));
   ws.ClientSecret = Segredo(Texto(ini, s, "ClientSecret", ws.ClientSecret));
   ws.KeyUser = Segredo(Texto(ini, s, "KeyUser", ws.KeyUser));
-  ws.IndicadorPix = ini.ReadBool(s, "IndicadorPix", ws.IndicadorPix);
+  ws.IndicadorPix = Logico(ini, s, "IndicadorPix", ws.IndicadorPix);
   ws.Scope = Texto(ini, s, "Scope", ws.Scope);
-  w.UseCertificateHTTP = ini.ReadBool(s, "UseCertificateHTTP", w.UseCertificateHTTP);
-  w.Ambiente = Enum<TTipoAmbienteWS>(Inteiro(ini, s, "Ambiente", static_cast<int>(w.Ambiente)));
-  w.SetSSLHttpLib(Enum<dfe::TSSLHttpLib>(Inteiro(ini, s, "SSLHttpLib", static_cast<int>(w.SSLHttpLib()))));
-  w.SetSSLCryptLib(Enum<dfe::TSSLCryptLib>(Inteiro(ini, s, "SSLCryptLib", static_cast<int>(w.SSLCryptLib()))));
-  w.SetSSLXmlSignLib(Enum<dfe::TSSLXmlSignLib>(Inteiro(ini, s, "SSLXmlSignLib", static_cast<int>(w.SSLXmlSignLib()))));
-  w.SSLType = Enum<dfe::TSSLType>(Inteiro(ini, s, "SSLType", static_cast<int>(w.SSLType)));
+  w.UseCertificateHTTP = Logico(ini, s, "UseCertificateHTTP", w.UseCertificateHTTP);
+  w.Ambiente = Codigo(ini, s, "Ambiente", static_cast<int>(w.Ambiente), TTipoAmbienteWS::tawsSandBox);
+  w.SetSSLHttpLib(Codigo(ini, s, "SSLHttpLib", static_cast<int>(w.SSLHttpLib()), dfe::httpIndy));
+  w.SetSSLCryptLib(Codigo(ini, s, "SSLCryptLib", static_cast<int>(w.SSLCryptLib()), dfe::cryCNGCrypt));
+  w.SetSSLXmlSignLib(Codigo(ini, s, "SSLXmlSignLib", static_cast<int>(w.SSLXmlSignLib()), dfe::xsLibXml2));
+  w.SSLType = Codigo(ini, s, "SSLType", static_cast<int>(w.SSLType), dfe::LT_SSHv2);
   w.VersaoDF = Texto(ini, s, "VersaoDF", w.VersaoDF);
   if (const std::string* senha = ini.FindValue(s, "Senha")) w.SetSenha(Segredo(*senha));
   if (ini.ValueExists(s, "ArquivoCRT")) w.ArquivoCRT = Texto(ini, s, "ArquivoCRT", w.ArquivoCRT);
@@ -244,20 +300,20 @@ void LerTitulo(TOrvoBoleto& b, const TMemIniFile& ini, const std::string& s, int
   const std::string mensagem = Texto(ini, s, "Mensagem", "");
   const std::string detalhamento = Texto(ini, s, "Detalhamento", "");
   const std::string informativo = Texto(ini, s, "Informativo", "");
-  t.Aceite = Enum<TOrvoAceiteTitulo>(Inteiro(ini, s, "Aceite", 1));
-  t.Sacado().Pessoa = Enum<TOrvoPessoa>(Inteiro(ini, s, "Sacado.Pessoa", 2));
-  t.OcorrenciaOriginal().Tipo = Enum<TOrvoTipoOcorrencia>(Inteiro(ini, s, "OcorrenciaOriginal.TipoOcorrencia", 0));
-  t.SetTipoDiasProtesto(Enum<TOrvoTipoDiasIntrucao>(Inteiro(ini, s, "TipoDiasProtesto", 0)));
-  t.SetTipoDiasNegativacao(Enum<TOrvoTipoDiasIntrucao>(Inteiro(ini, s, "TipoDiasNegativacao", 0)));
+  t.Aceite = Codigo(ini, s, "Aceite", 1, TOrvoAceiteTitulo::atNao);
+  t.Sacado().Pessoa = Codigo(ini, s, "Sacado.Pessoa", 2, TOrvoPessoa::pNenhum);
+  t.OcorrenciaOriginal().Tipo = Codigo(ini, s, "OcorrenciaOriginal.TipoOcorrencia", 0, TOrvoTipoOcorrencia::toRetornoConfirmacaoInstrucaoAnuencia);
+  t.SetTipoDiasProtesto(Codigo(ini, s, "TipoDiasProtesto", 0, TOrvoTipoDiasIntrucao::diUteis));
+  t.SetTipoDiasNegativacao(Codigo(ini, s, "TipoDiasNegativacao", 0, TOrvoTipoDiasIntrucao::diUteis));
   t.OrgaoNegativador = Texto(ini, s, "OrgaoNegativador", "");
-  t.TipoImpressao = Enum<TOrvoTipoImpressao>(Inteiro(ini, s, "TipoImpressao", 1));
-  t.TipoDesconto = Enum<TOrvoTipoDesconto>(Inteiro(ini, s, "TipoDesconto", 0));
-  t.TipoDesconto2 = Enum<TOrvoTipoDesconto>(Inteiro(ini, s, "TipoDesconto2", 0));
-  t.TipoDesconto3 = Enum<TOrvoTipoDesconto>(Inteiro(ini, s, "TipoDesconto3", 0));
-  t.CodigoDesconto = Enum<TOrvoCodigoDesconto>(Inteiro(ini, s, "CodigoDesconto", 0));
-  t.CarteiraEnvio = Enum<TOrvoCarteiraEnvio>(Inteiro(ini, s, "CarteiraEnvio", 0));
-  t.MultaValorFixo = ini.ReadBool(s, "MultaValorFixo", false);
-  t.CodigoNegativacao = Enum<TOrvoCodigoNegativacao>(Inteiro(ini, s, "CodigoNegativacao", 3));
+  t.TipoImpressao = Codigo(ini, s, "TipoImpressao", 1, TOrvoTipoImpressao::tipNormal);
+  t.TipoDesconto = Codigo(ini, s, "TipoDesconto", 0, TOrvoTipoDesconto::tdCancelamentoDesconto);
+  t.TipoDesconto2 = Codigo(ini, s, "TipoDesconto2", 0, TOrvoTipoDesconto::tdCancelamentoDesconto);
+  t.TipoDesconto3 = Codigo(ini, s, "TipoDesconto3", 0, TOrvoTipoDesconto::tdCancelamentoDesconto);
+  t.CodigoDesconto = Codigo(ini, s, "CodigoDesconto", 0, TOrvoCodigoDesconto::cdPercentual);
+  t.CarteiraEnvio = Codigo(ini, s, "CarteiraEnvio", 0, TOrvoCarteiraEnvio::tceBancoEmail);
+  t.MultaValorFixo = Logico(ini, s, "MultaValorFixo", false);
+  t.CodigoNegativacao = Codigo(ini, s, "CodigoNegativacao", 3, TOrvoCodigoNegativacao::cnNegativarUteis);
   const std::string local = Texto(ini, s, "LocalPagamento", "");
   const TDateTime agora = rtl::Now();
   t.SetVencimento(Data(ini, s, "Vencimento", agora));
@@ -313,14 +369,14 @@ void LerTitulo(TOrvoBoleto& b, const TMemIniFile& ini, const std::string& s, int
   t.PercentualMulta = Valor(ini, s, "PercentualMulta", t.PercentualMulta);
   t.SetCodigoMora(Texto(ini, s, "CodigoMora", "1"));
   if (t.ValorMoraJuros > 0 && t.CodigoMora() == "0") t.SetCodigoMora("1");
-  t.CodigoMulta = Enum<TOrvoCodigoMulta>(Inteiro(ini, s, "CodigoMulta", 0));
-  t.CodigoMoraJuros = Enum<TOrvoCodigoJuros>(Inteiro(ini, s, "CodigoMoraJuros", 2));
+  t.CodigoMulta = Codigo(ini, s, "CodigoMulta", 0, TOrvoCodigoMulta::cmIsento);
+  t.CodigoMoraJuros = Codigo(ini, s, "CodigoMoraJuros", 2, TOrvoCodigoJuros::cjTaxaDiaria);
   t.SetCodigoGeracao(Texto(ini, s, "CodigoGeracao", "2"));
   t.Competencia = Texto(ini, s, "Competencia", t.Competencia);
   t.ArquivoLogoEmp = Texto(ini, s, "ArquivoLogoEmp", t.ArquivoLogoEmp);
-  t.Verso = ini.ReadBool(s, "Verso", false);
+  t.Verso = Logico(ini, s, "Verso", false);
   TOrvoSacadoAvalista& a = sac.SacadoAvalista();
-  a.Pessoa = Enum<TOrvoPessoa>(Inteiro(ini, s, "Sacado.SacadoAvalista.Pessoa", 2));
+  a.Pessoa = Codigo(ini, s, "Sacado.SacadoAvalista.Pessoa", 2, TOrvoPessoa::pNenhum);
   a.NomeAvalista = Texto(ini, s, "Sacado.SacadoAvalista.NomeAvalista", "");
   a.CNPJCPF = Texto(ini, s, "Sacado.SacadoAvalista.CNPJCPF", "");
   a.Logradouro = Texto(ini, s, "Sacado.SacadoAvalista.Logradouro", "");
@@ -336,7 +392,7 @@ void LerTitulo(TOrvoBoleto& b, const TMemIniFile& ini, const std::string& s, int
   t.QrCode().emv = Texto(ini, s, "QrCode.emv", "");
   t.QrCode().url = Texto(ini, s, "QrCode.url", "");
   t.QrCode().txId = Texto(ini, s, "QrCode.txId", "");
-  t.TipoPagamento = Enum<TTipo_Pagamento>(Inteiro(ini, s, "TipoPagamento", 2));
+  t.TipoPagamento = Codigo(ini, s, "TipoPagamento", 2, TTipo_Pagamento::tpSomente_Valor_Minimo);
   t.QtdePagamentoParcial = Inteiro(ini, s, "QtdePagamentoParcial", 0);
   t.QtdeParcelas = Inteiro(ini, s, "QtdeParcelas", 0);
   t.ValorMinPagamento = Valor(ini, s, "ValorMinPagamento", t.ValorMinPagamento.ToDouble());
@@ -350,16 +406,25 @@ bool LerTitulos(TOrvoBoleto& b, const TMemIniFile& ini) {
   if (!ini.SectionExists("Titulo") && !ini.SectionExists("Titulo1")) return false;
   ExigirBanco(b);
   bool lido = false;
-  for (int n = 1;; ++n) {
-    std::string secao = "Titulo" + std::to_string(n);
-    std::string numero = Texto(ini, secao, "NumeroDocumento", "FIM");
-    if (n == 1 && numero == "FIM") {
-      secao = "Titulo";
-      numero = Texto(ini, secao, "NumeroDocumento", "FIM");
+  TListadeBoletos& lista = b.ListadeBoletos();
+  const int antes = lista.Count();
+  try {
+    for (int n = 1;; ++n) {
+      std::string secao = "Titulo" + std::to_string(n);
+      std::string numero = Texto(ini, secao, "NumeroDocumento", "FIM");
+      if (n == 1 && numero == "FIM") {
+        secao = "Titulo";
+        numero = Texto(ini, secao, "NumeroDocumento", "FIM");
+      }
+      if (numero == "FIM") break;
+      LerTitulo(b, ini, secao, n);
+      lido = true;
     }
-    if (numero == "FIM") break;
-    LerTitulo(b, ini, secao, n);
-    lido = true;
+  } catch (...) {
+    // A refused file leaves none of its titles, the half-read one included, for a later slip or
+    // remittance.
+    while (lista.Count() > antes) lista.Delete(lista.Count() - 1);
+    throw;
   }
   return lido;
 }
@@ -369,24 +434,24 @@ bool LerConsulta(TOrvoBoleto& b, const TMemIniFile& ini) {
   if (!ini.SectionExists(s)) return false;
   TOrvoBoletoWSFiltroConsulta& f = b.Configuracoes().WebService().Filtro();
   f.Clear();
-  auto inteiro = [&](const char* chave) {
-    return foundation::TextoParaFloatOuPadrao(Texto(ini, s, chave, "0"), 0);
-  };
-  f.indicadorSituacao = Enum<TOrvoIndicadorSituacaoBoleto>(static_cast<int>(inteiro("IndicadorSituacaoBoleto")));
+  f.indicadorSituacao = Codigo(ini, s, "IndicadorSituacaoBoleto", 0, TOrvoIndicadorSituacaoBoleto::isbCancelado);
   b.NaoPermiteFiltroWSNenhum();
-  f.boletoVencido = Enum<TOrvoIndicadorBoletoVencido>(static_cast<int>(inteiro("boletoVencido")));
+  f.boletoVencido = Codigo(ini, s, "boletoVencido", 0, TOrvoIndicadorBoletoVencido::ibvSim);
   const std::string inicioMov = rtl::Trim(Texto(ini, s, "DataInicioMovimento", "0"));
   const std::string inicioVenc = rtl::Trim(Texto(ini, s, "DataInicioVencimento", "0"));
   const std::string inicioReg = rtl::Trim(Texto(ini, s, "DataInicioRegistro", "0"));
   if (inicioMov == "0" && inicioVenc == "0" && inicioReg == "0")
     throw EOrvoBoleto("Nenhuma Data Definida para Consulta!");
-  auto data = [](const std::string& t) { return foundation::TextoParaDataHoraOuPadrao(t, "dd/mm/yyyy", 0); };
-  f.dataMovimento().DataInicio = data(inicioMov);
-  f.dataVencimento().DataInicio = data(inicioVenc);
-  f.dataRegistro().DataInicio = data(inicioReg);
-  f.dataMovimento().DataFinal = data(rtl::Trim(Texto(ini, s, "DataFinalMovimento", inicioMov)));
-  f.dataVencimento().DataFinal = data(rtl::Trim(Texto(ini, s, "DataFinalVencimento", inicioVenc)));
-  f.dataRegistro().DataFinal = data(rtl::Trim(Texto(ini, s, "DataFinalRegistro", inicioReg)));
+  // "0" (or nothing) is no date of that kind to filter by.
+  auto data = [s](const char* chave, const std::string& t) {
+    return t == "0" || t.empty() ? TDateTime(0) : DataDoTexto(s, chave, t);
+  };
+  f.dataMovimento().DataInicio = data("DataInicioMovimento", inicioMov);
+  f.dataVencimento().DataInicio = data("DataInicioVencimento", inicioVenc);
+  f.dataRegistro().DataInicio = data("DataInicioRegistro", inicioReg);
+  f.dataMovimento().DataFinal = data("DataFinalMovimento", rtl::Trim(Texto(ini, s, "DataFinalMovimento", inicioMov)));
+  f.dataVencimento().DataFinal = data("DataFinalVencimento", rtl::Trim(Texto(ini, s, "DataFinalVencimento", inicioVenc)));
+  f.dataRegistro().DataFinal = data("DataFinalRegistro", rtl::Trim(Texto(ini, s, "DataFinalRegistro", inicioReg)));
   f.cnpjCpfPagador = Texto(ini, s, "cnpjCpfPagador", "");
   f.contaCaucao = Inteiro(ini, s, "ContaCaucao", 0);
   f.codigoEstadoTituloCobranca = Inteiro(ini, s, "CodigoEstadoTituloCobranca", 0);

@@ -139,6 +139,53 @@ TEST(BoletoIni, NFeOfATitle) {
   EXPECT_EQ(n.EmissaoNFe, rtl::EncodeDate(2025, 2, 1));
 }
 
+// A key whose text is no value of its kind, or a code outside its list, refuses the file naming its
+// section, key and text, and no title of the file stays in the list: never a 0, no date or a
+// default in its place.
+TEST(BoletoIni, AValueThatIsNoneOfItsKindRefusesTheFileNamingIt) {
+  const std::string titulo = "[Titulo1]\nNumeroDocumento=1\nCarteira=17\n";
+  struct Caso {
+    std::string ini;
+    const char* mensagem;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {titulo + "ValorDocumento=1O,00\n", "[Titulo1] ValorDocumento=\"1O,00\": não é um número"},
+           {titulo + "ValorMoraJuros=R$ 2\n", "[Titulo1] ValorMoraJuros=\"R$ 2\": não é um número"},
+           {titulo + "Vencimento=31/02/2025\n", "[Titulo1] Vencimento=\"31/02/2025\": não é uma data válida"},
+           {titulo + "DataDesconto=amanhã\n", "[Titulo1] DataDesconto=\"amanhã\": não é uma data válida"},
+           {titulo + "DiasDeProtesto=5d\n", "[Titulo1] DiasDeProtesto=\"5d\": não é um número inteiro"},
+           {titulo + "Parcela=$A\n", "[Titulo1] Parcela=\"$A\": não é um número inteiro"},
+           {titulo + "MultaValorFixo=Sim\n", "[Titulo1] MultaValorFixo=\"Sim\": não é 0 nem 1"},
+           {titulo + "CodigoMoraJuros=7\n", "[Titulo1] CodigoMoraJuros=\"7\": não é um código aceito (0 a 4)"},
+           {titulo + "Aceite=-1\n", "[Titulo1] Aceite=\"-1\": não é um código aceito (0 a 1)"},
+           {titulo + "[NFe1-1]\nChaveNFe=A1\nValorNFe=dez\n", "[NFe1-1] ValorNFe=\"dez\": não é um número"},
+           // A later title that does not read takes the earlier ones out with it.
+           {titulo + "[Titulo2]\nNumeroDocumento=2\nCarteira=17\nQtdeParcelas=1,5\n",
+            "[Titulo2] QtdeParcelas=\"1,5\": não é um número inteiro"},
+           {"[ConsultaAPI]\nIndicadorSituacaoBoleto=1\nDataInicioVencimento=32/01/2025\n",
+            "[ConsultaAPI] DataInicioVencimento=\"32/01/2025\": não é uma data válida"},
+           {"[ConsultaAPI]\nIndicadorSituacaoBoleto=1\nDataInicioVencimento=01/03/2025\nboletoVencido=3\n",
+            "[ConsultaAPI] boletoVencido=\"3\": não é um código aceito (0 a 2)"},
+       }) {
+    SCOPED_TRACE(c.ini);
+    ComBanco b;
+    EXPECT_EQ(Mensagem([&] { LerArqIni(b.boleto, c.ini); }), c.mensagem);
+    EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 0);
+  }
+  // What read before reads the same: blank keys keep their defaults, "," or "." decimals.
+  ComBanco b;
+  ASSERT_TRUE(LerArqIni(b.boleto, titulo + "ValorDocumento=1.234,56\nValorAbatimento=2.5\nDataDesconto=\n"
+                                           "DiasDeProtesto= \nMultaValorFixo=\nCodigoMoraJuros=\nAceite=0\n"));
+  const TOrvoTitulo& t = *b.boleto.ListadeBoletos().GetObject(0);
+  EXPECT_DOUBLE_EQ(t.ValorDocumento().ToDouble(), 1234.56);
+  EXPECT_DOUBLE_EQ(t.ValorAbatimento.ToDouble(), 2.5);
+  EXPECT_EQ(t.DataDesconto, 0);
+  EXPECT_EQ(t.DiasDeProtesto(), 0);
+  EXPECT_FALSE(t.MultaValorFixo);
+  EXPECT_EQ(t.CodigoMoraJuros, TOrvoCodigoJuros::cjIsento);
+  EXPECT_EQ(t.Aceite, TOrvoAceiteTitulo::atSim);
+}
+
 TEST(BoletoIni, QueryNeedsADate) {
   ComBanco b;
   EXPECT_EQ(Mensagem([&] { LerArqIni(b.boleto, "[ConsultaAPI]\nIndicadorSituacaoBoleto=1\n"); }),

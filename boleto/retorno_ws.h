@@ -41,6 +41,7 @@ class TListaDonaDe {
     return FItens.back().get();
   }
   void Clear() { FItens.clear(); }
+  void Delete(int Index) { FItens.erase(FItens.begin() + Verificado(Index)); }
   // The index of the item, or -1.
   int IndexOf(const T* Item) const {
     for (std::size_t i = 0; i < FItens.size(); ++i)

@@ -1,9 +1,13 @@
 #include "sat/qzd_cfe_ini.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dfe/qzd_conversao.h"
+#include "foundation/base.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -31,13 +35,6 @@ std::string Numero3(int n) {
 
 std::string Secao(std::string_view prefixo, int numero) { return std::string(prefixo) + Numero3(numero); }
 
-// A code through its look-up table: a code without an entry gives the table's first value.
-template <class F>
-auto Codigo(F conversao, std::string_view codigo) {
-  bool ok = false;
-  return conversao(ok, codigo);
-}
-
 // The values of the form. Of several names, the first present in the section is read (so the
 // element name, given first, wins over the long name).
 class TFormulario {
@@ -51,26 +48,69 @@ class TFormulario {
     const std::string* v = Valor(secao, nomes);
     return v ? *v : std::string(padrao);
   }
-  // An integer; the default when absent or not a whole number.
+  // An integer; the default when absent or blank. A text that is no whole number raises
+  // "[Identificacao] nCFe="1a": não é um número inteiro", never the default in its place.
   int32_t Inteiro(std::string_view secao, Nomes nomes, int32_t padrao = 0) const {
-    const std::string* v = Valor(secao, nomes);
+    const auto [v, nome] = Achado(secao, nomes);
+    if (v == nullptr || rtl::Trim(*v).empty()) return padrao;
     int32_t lido = 0;
-    return v && rtl::TryStrToInt(*v, lido) ? lido : padrao;
+    if (!rtl::TryStrToInt(rtl::Trim(*v), lido)) foundation::ErroInteiroDoIni(secao, nome, rtl::Trim(*v));
+    return lido;
   }
-  // A decimal with "." or ","; the default when absent, zero when empty or invalid.
+  // A decimal with "." or ","; the default when absent, zero when blank. A text that is no number
+  // raises "[Produto001] vUnCom="1,2x": não é um número".
   double Decimal(std::string_view secao, Nomes nomes, double padrao = 0) const {
-    const std::string* v = Valor(secao, nomes);
-    return v ? foundation::TextoParaFloatOuPadrao(*v, 0) : padrao;
+    const auto [v, nome] = Achado(secao, nomes);
+    return v ? DecimalDoTexto(secao, nome, *v) : padrao;
+  }
+  static double DecimalDoTexto(std::string_view secao, std::string_view nome, const std::string& valor) {
+    const std::string texto = rtl::Trim(valor);
+    if (texto.empty()) return 0;
+    const double lido = foundation::TextoParaFloatOuPadrao(texto, std::numeric_limits<double>::quiet_NaN());
+    if (!std::isfinite(lido)) foundation::ErroDecimalDoIni(secao, nome, texto);
+    return lido;
+  }
+  // A code through its look-up table, `padrao` the code of an absent key; a blank one is converted
+  // as the table converts an empty text. A code without an entry raises "[ICMS001] CST="7": não é
+  // um código aceito", never the table's first value in its place.
+  template <class F>
+  auto Codigo(std::string_view secao, Nomes nomes, F conversao, std::string_view padrao = {}) const {
+    const auto [v, nome] = Achado(secao, nomes);
+    bool ok = false;
+    const auto lido = conversao(ok, v ? std::string_view(*v) : padrao);
+    if (!ok && v != nullptr && !rtl::Trim(*v).empty())
+      throw foundation::EOrvoException("[" + std::string(secao) + "] " + std::string(nome) + "=\"" + rtl::Trim(*v) +
+                                       "\": não é um código aceito");
+    return lido;
+  }
+  // A date with an optional time of day in the fixed Brazilian format, when the key is there and
+  // not blank; one that is no date raises "[Identificacao] dEmi="31/02/2024": não é uma data válida".
+  bool DataHora(std::string_view secao, Nomes nomes, TDateTime& valor) const {
+    const auto [v, nome] = Achado(secao, nomes);
+    if (v == nullptr || rtl::Trim(*v).empty()) return false;
+    if (!rtl::TryStrToDateTime(rtl::Trim(*v), valor, rtl::BrazilianFormatSettings()))
+      foundation::ErroDataDoIni(secao, nome, rtl::Trim(*v));
+    return true;
+  }
+  bool Hora(std::string_view secao, Nomes nomes, TDateTime& valor) const {
+    const auto [v, nome] = Achado(secao, nomes);
+    if (v == nullptr || rtl::Trim(*v).empty()) return false;
+    if (!rtl::TryStrToTime(rtl::Trim(*v), valor, rtl::BrazilianFormatSettings()))
+      throw foundation::EOrvoException("[" + std::string(secao) + "] " + std::string(nome) + "=\"" + rtl::Trim(*v) +
+                                       "\": não é uma hora válida");
+    return true;
   }
 
  private:
+  // The value of the first of the names present, with that name.
+  std::pair<const std::string*, std::string_view> Achado(std::string_view secao, Nomes nomes) const {
+    for (const std::string_view nome : nomes)
+      if (const std::string* v = FBusca.Find(secao, {nome})) return {v, nome};
+    return {nullptr, {}};
+  }
+
   rtl::IniFormLookup FBusca;
 };
-
-// A date with an optional time of day, in the fixed Brazilian format.
-bool LerDataHora(const std::string& texto, TDateTime& valor) {
-  return rtl::TryStrToDateTime(rtl::Trim(texto), valor, rtl::BrazilianFormatSettings());
-}
 
 class TLeituraIni {
  public:
@@ -99,16 +139,14 @@ class TLeituraIni {
     ide.nserieSAT = ini.Inteiro(s, {"nserieSAT"}, ide.nserieSAT);
     ide.nCFe = ini.Inteiro(s, {"nCFe", "nNF"}, ide.nCFe);
     TDateTime lida = 0;
-    if (const std::string* emissao = ini.Valor(s, {"dhEmi", "dEmi", "Emissao"}); emissao && LerDataHora(*emissao, lida))
-      ide.SetdEmi(rtl::DateOf(lida));
-    if (const std::string* dhEmi = ini.Valor(s, {"dhEmi"})) {
-      if (LerDataHora(*dhEmi, lida)) ide.SethEmi(rtl::TimeOf(lida));
-    } else if (const std::string* hEmi = ini.Valor(s, {"hEmi"});
-               hEmi && rtl::TryStrToTime(rtl::Trim(*hEmi), lida, rtl::BrazilianFormatSettings())) {
+    if (ini.DataHora(s, {"dhEmi", "dEmi", "Emissao"}, lida)) ide.SetdEmi(rtl::DateOf(lida));
+    if (ini.Valor(s, {"dhEmi"}) != nullptr) {
+      if (ini.DataHora(s, {"dhEmi"}, lida)) ide.SethEmi(rtl::TimeOf(lida));
+    } else if (ini.Hora(s, {"hEmi"}, lida)) {
       ide.SethEmi(lida);
     }
     ide.cDV = ini.Inteiro(s, {"cDV"}, ide.cDV);
-    ide.tpAmb = Codigo(dfe::CodigoParaTipoAmbiente, ini.Texto(s, {"tpAmb"}, dfe::TipoAmbienteParaCodigo(ide.tpAmb)));
+    ide.tpAmb = ini.Codigo(s, {"tpAmb"}, dfe::CodigoParaTipoAmbiente, dfe::TipoAmbienteParaCodigo(ide.tpAmb));
     ide.CNPJ = ini.Texto(s, {"CNPJ"}, ide.CNPJ);
     ide.signAC = ini.Texto(s, {"signAC"}, ide.signAC);
     ide.assinaturaQRCODE = ini.Texto(s, {"assinaturaQRCODE"}, ide.assinaturaQRCODE);
@@ -125,11 +163,12 @@ class TLeituraIni {
     e.IM = ini.Texto(s, {"IM"}, e.IM);
     // "0" is an older code of the normal regime.
     const std::string regime = ini.Texto(s, {"cRegTrib"}, dfe::RegTribParaCodigo(e.cRegTrib));
-    e.cRegTrib = regime == "0" ? dfe::TRegTrib::RTRegimeNormal : Codigo(dfe::CodigoParaRegTrib, regime);
+    e.cRegTrib = regime == "0" ? dfe::TRegTrib::RTRegimeNormal
+                               : ini.Codigo(s, {"cRegTrib"}, dfe::CodigoParaRegTrib, dfe::RegTribParaCodigo(e.cRegTrib));
     e.cRegTribISSQN =
-        Codigo(dfe::CodigoParaRegTribISSQN, ini.Texto(s, {"cRegTribISSQN"}, dfe::RegTribISSQNParaCodigo(e.cRegTribISSQN)));
+        ini.Codigo(s, {"cRegTribISSQN"}, dfe::CodigoParaRegTribISSQN, dfe::RegTribISSQNParaCodigo(e.cRegTribISSQN));
     e.indRatISSQN =
-        Codigo(dfe::CodigoParaIndRatISSQN, ini.Texto(s, {"indRatISSQN"}, dfe::IndRatISSQNParaCodigo(e.indRatISSQN)));
+        ini.Codigo(s, {"indRatISSQN"}, dfe::CodigoParaIndRatISSQN, dfe::IndRatISSQNParaCodigo(e.indRatISSQN));
     TenderEmit& end = e.EnderEmit;
     end.xLgr = ini.Texto(s, {"xLgr", "Logradouro"}, end.xLgr);
     end.nro = ini.Texto(s, {"nro", "Numero"}, end.nro);
@@ -172,7 +211,7 @@ class TLeituraIni {
       p.qCom = ini.Decimal(s, {"qCom", "Quantidade"});
       p.vUnCom = ini.Decimal(s, {"vUnCom", "ValorUnitario"});
       p.vProd = ini.Decimal(s, {"vProd", "ValorTotal"});
-      p.indRegra = Codigo(dfe::CodigoParaIndRegra, ini.Texto(s, {"indRegra"}, "A"));
+      p.indRegra = ini.Codigo(s, {"indRegra"}, dfe::CodigoParaIndRegra, "A");
       p.vDesc = ini.Decimal(s, {"vDesc", "ValorDesconto"});
       p.vOutro = ini.Decimal(s, {"vOutro"});
       p.vItem = ini.Decimal(s, {"vItem"});
@@ -201,16 +240,16 @@ class TLeituraIni {
   void LerImpostos(int i, TImposto& imp) {
     std::string s = Secao("ICMS", i);
     if (ini.Texto(s, {"CST", "CSOSN"}, kFim) != kFim) {
-      imp.ICMS.orig = Codigo(dfe::CodigoParaOrigemMercadoria, ini.Texto(s, {"orig", "Origem"}, "0"));
-      imp.ICMS.CST = Codigo(dfe::CodigoParaCSTIcms, ini.Texto(s, {"CST"}, "00"));
-      imp.ICMS.CSOSN = Codigo(dfe::CodigoParaCSOSNIcms, ini.Texto(s, {"CSOSN"}));
+      imp.ICMS.orig = ini.Codigo(s, {"orig", "Origem"}, dfe::CodigoParaOrigemMercadoria, "0");
+      imp.ICMS.CST = ini.Codigo(s, {"CST"}, dfe::CodigoParaCSTIcms, "00");
+      imp.ICMS.CSOSN = ini.Codigo(s, {"CSOSN"}, dfe::CodigoParaCSOSNIcms);
       imp.ICMS.pICMS = ini.Decimal(s, {"pICMS", "Aliquota"});
       imp.ICMS.vICMS = ini.Decimal(s, {"vICMS", "Valor"});
     }
     s = Secao("PIS", i);
     if (ini.Texto(s, {"CST"}, kFim) != kFim) {
       TPIS& p = imp.PIS;
-      p.CST = Codigo(dfe::CodigoParaCSTPis, ini.Texto(s, {"CST"}, "01"));
+      p.CST = ini.Codigo(s, {"CST"}, dfe::CodigoParaCSTPis, "01");
       p.vBC = ini.Decimal(s, {"vBC", "ValorBase"});
       p.pPIS = ini.Decimal(s, {"pPIS", "Aliquota"});
       p.qBCProd = ini.Decimal(s, {"qBCProd", "Quantidade"});
@@ -229,7 +268,7 @@ class TLeituraIni {
     s = Secao("COFINS", i);
     if (ini.Texto(s, {"CST"}, kFim) != kFim) {
       TCOFINS& c = imp.COFINS;
-      c.CST = Codigo(dfe::CodigoParaCSTCofins, ini.Texto(s, {"CST"}, "01"));
+      c.CST = ini.Codigo(s, {"CST"}, dfe::CodigoParaCSTCofins, "01");
       c.vBC = ini.Decimal(s, {"vBC", "ValorBase"});
       c.pCOFINS = ini.Decimal(s, {"pCOFINS", "Aliquota"});
       c.qBCProd = ini.Decimal(s, {"qBCProd", "Quantidade"});
@@ -256,20 +295,20 @@ class TLeituraIni {
       q.cListServ = ini.Texto(s, {"cListServ", "CodigoServico"});
       q.cServTribMun = ini.Texto(s, {"cServTribMun"});
       q.cNatOp = ini.Inteiro(s, {"cNatOp"});
-      q.indIncFisc = Codigo(dfe::CodigoParaIndIncentivo, ini.Texto(s, {"indIncFisc"}, "0"));
+      q.indIncFisc = ini.Codigo(s, {"indIncFisc"}, dfe::CodigoParaIndIncentivo, "0");
     }
   }
 
   // A total of section Total under its element name, else of its own section under the long
   // name.
   double TotalOu(std::string_view chave, std::string_view secao, std::string_view nomeLongo) const {
-    if (const std::string* v = ini.Valor("Total", {chave})) return foundation::TextoParaFloatOuPadrao(*v, 0);
+    if (const std::string* v = ini.Valor("Total", {chave})) return TFormulario::DecimalDoTexto("Total", chave, *v);
     return ini.Decimal(secao, {nomeLongo});
   }
   // An ISSQN total: the element name in section ISSQNtot (where the writer puts it) first, so
   // the ISSQN totals of a written form are not taken from the ICMS totals of section Total.
   double TotalISSQN(std::string_view chave, std::string_view nomeLongo) const {
-    if (const std::string* v = ini.Valor("ISSQNtot", {chave})) return foundation::TextoParaFloatOuPadrao(*v, 0);
+    if (const std::string* v = ini.Valor("ISSQNtot", {chave})) return TFormulario::DecimalDoTexto("ISSQNtot", chave, *v);
     return TotalOu(chave, "ISSQNtot", nomeLongo);
   }
 
@@ -309,7 +348,7 @@ class TLeituraIni {
       }
       if (cMP.empty()) break;
       TMPCollectionItem& pag = *CFe.Pagto.New();
-      pag.cMP = Codigo(dfe::CodigoParaMeioPagamento, cMP);
+      pag.cMP = ini.Codigo(s, {"cMP"}, dfe::CodigoParaMeioPagamento);
       pag.vMP = ini.Decimal(s, {"vMP", "vPag"});
       pag.cAdmC = ini.Inteiro(s, {"cAdmC"});
       if (comAutorizacao) pag.cAut = ini.Texto(s, {"cAut"});

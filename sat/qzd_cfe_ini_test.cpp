@@ -137,6 +137,40 @@ TEST(CFeIni, TheModelIsNotClearedFirst) {
   EXPECT_EQ(cfe.Det.Items(1)->Prod.cProd, "B");
 }
 
+// A value that is none of its kind (an amount, a number, a date, a code the tables lack) fails the
+// reading and clears the model, never a 0, no date or the table's first value in its place; a
+// blank one keeps its default as before.
+TEST(CFeIni, AValueThatIsNoneOfItsKindFailsTheReading) {
+  for (const char* ini : {
+           "[Produto001]\ncProd=A\nvUnCom=1,2x\n",
+           "[Produto001]\ncProd=A\nqCom=dois\n",
+           "[Total]\nvCFe=R$ 10\n",
+           "[ISSQNtot]\nvISS=5%\n",
+           "[Identificacao]\nnCFe=1a\n",
+           "[Identificacao]\ndEmi=31/02/2024\n",
+           "[Identificacao]\nhEmi=25:61:00\n",
+           "[Identificacao]\ntpAmb=3\n",
+           "[Emitente]\ncRegTrib=9\n",
+           "[Produto001]\ncProd=A\n[ICMS001]\nCST=7\n",
+           "[pag001]\ncMP=77\nvMP=5\n",
+           "[pag001]\ncMP=01\nvMP=cinco\n",
+       }) {
+    SCOPED_TRACE(ini);
+    TCFe cfe;
+    teste::PreencherVenda(cfe);
+    EXPECT_FALSE(cfe.LoadFromIni(ini));
+    EXPECT_EQ(cfe.Det.Count(), 0);
+    EXPECT_EQ(cfe.Emit.CNPJ, "");
+  }
+  TCFe cfe;
+  ASSERT_TRUE(cfe.LoadFromIni("[Identificacao]\nnCFe=\ndEmi=\n[Produto001]\ncProd=A\nvUnCom=1.234,5\nqCom=\n"
+                              "[ICMS001]\nCST=\n[pag001]\ncMP=01\nvMP=2.5\n"));
+  ASSERT_EQ(cfe.Det.Count(), 1);
+  EXPECT_DOUBLE_EQ(cfe.Det.Items(0)->Prod.vUnCom, 1234.5);
+  EXPECT_DOUBLE_EQ(cfe.Det.Items(0)->Prod.qCom, 0);
+  EXPECT_DOUBLE_EQ(cfe.Pagto.Items(0)->vMP.ToDouble(), 2.5);
+}
+
 TEST(CFeIni, ALoaderErrorRaisesAndLeavesTheModel) {
   TCFe cfe;
   teste::PreencherVenda(cfe);

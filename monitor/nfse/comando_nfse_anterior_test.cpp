@@ -96,8 +96,7 @@ TEST_F(ComandoNFSeAnteriorTest, ABatchOrAFormThatIsNoNumberFailsBeforeTheSend) {
   }
   orvo::testing::WriteFileBytes(rps, FormularioRpsAnterior("12x"));
   EXPECT_EQ(orvo::rtl::Cp1252ToUtf8(Executar("NFSE.CriarEnviar(\"" + rps + "\",7)")),
-            "ERRO: Valor inválido na chave CodMun da seção [ser]: '12x' não é um código de município do IBGE (7 "
-            "dígitos); o RPS não foi enviado\r\n");
+            "ERRO: [ser] CodMun=\"12x\": não é um código de município do IBGE (7 dígitos)\r\n");
   EXPECT_TRUE(prefeitura.Pedidos("EnviarLoteRpsSincronoEnvio").empty());
 }
 

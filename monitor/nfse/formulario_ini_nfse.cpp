@@ -3,11 +3,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <string>
 
+#include "foundation/base.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "monitor/core/util_unit.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
 
@@ -18,11 +24,29 @@ std::string FormularioIniNFSe::Texto(std::string_view secao, std::string_view ch
 }
 
 int32_t FormularioIniNFSe::Inteiro(std::string_view secao, std::string_view chave, int32_t padrao) const {
-  return FIni.ReadInteger(secao, chave, padrao);
+  const std::string valor = orvo::rtl::Trim(Texto(secao, chave));
+  if (valor.empty()) return padrao;
+  const std::string_view digitos = std::string_view(valor).substr(valor[0] == '-' ? 1 : 0);
+  int32_t numero = 0;
+  // Digits alone: the hexadecimal forms TryStrToInt also takes ("$1F", "0x1F") are no RPS value.
+  if (digitos.empty() || !std::all_of(digitos.begin(), digitos.end(), [](unsigned char c) { return std::isdigit(c) != 0; }) ||
+      !orvo::rtl::TryStrToInt(valor, numero))
+    orvo::foundation::ErroInteiroDoIni(secao, chave, valor);
+  return numero;
 }
 
 double FormularioIniNFSe::Decimal(std::string_view secao, std::string_view chave, double padrao) const {
-  return orvo::foundation::TextoParaFloatOuPadrao(Texto(secao, chave), padrao);
+  const std::string valor = orvo::rtl::Trim(Texto(secao, chave));
+  if (valor.empty()) return padrao;
+  const double numero = orvo::foundation::TextoParaFloatOuPadrao(valor, std::numeric_limits<double>::quiet_NaN());
+  if (!std::isfinite(numero)) orvo::foundation::ErroDecimalDoIni(secao, chave, valor);
+  return numero;
+}
+
+void RecusarValorDoFormulario(std::string_view secao, std::string_view chave, std::string_view valor,
+                              std::string_view motivo) {
+  throw orvo::foundation::EOrvoException("[" + std::string(secao) + "] " + std::string(chave) + "=\"" +
+                                         std::string(valor) + "\": " + std::string(motivo));
 }
 
 int32_t CodigoUFDoFormulario(std::string_view uf, std::string_view municipio) {

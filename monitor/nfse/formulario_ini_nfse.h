@@ -20,15 +20,23 @@ class FormularioIniNFSe {
 
   // A key as written; `padrao` when the key is absent.
   std::string Texto(std::string_view secao, std::string_view chave, std::string_view padrao = "") const;
-  // A key as an integer; `padrao` when it is absent or not an integer.
+  // A key as a whole decimal number (a "-" before the digits allowed, within 32 bits); `padrao`
+  // when it is absent or blank. Any other text raises "[ide] Numero="12a": não é um número
+  // inteiro": a default in its place would send the city another value than the shop wrote.
   int32_t Inteiro(std::string_view secao, std::string_view chave, int32_t padrao) const;
-  // A key as a decimal number ("," or "." as the separator); `padrao` when it is absent or not a
-  // number.
+  // A key as a decimal number ("," or "." as the separator, the earlier ones thousands marks);
+  // `padrao` when it is absent or blank. Any other text raises "[ser] ValorIss="1,2x": não é um
+  // número".
   double Decimal(std::string_view secao, std::string_view chave, double padrao = 0) const;
 
  private:
   orvo::rtl::TMemIniFile FIni{"nfse.ini"};
 };
+
+// The error of a key of the form whose text is no value of its kind, or a code outside its
+// table: "[ser] cTribNac="1234": não é um código de tributação nacional (6 dígitos)".
+[[noreturn]] void RecusarValorDoFormulario(std::string_view secao, std::string_view chave, std::string_view valor,
+                                           std::string_view motivo);
 
 // The IBGE code of the state a form's party is in: its UF (blanks and case aside), else the state
 // its 7-digit municipality code opens with; 0 when the form names neither.

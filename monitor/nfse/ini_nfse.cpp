@@ -8,6 +8,7 @@
 
 #include "dfe/qzd_conversao.h"
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "monitor/nfse/formulario_ini_nfse.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/model/nfse_classes.h"
@@ -41,9 +42,7 @@ bool SoDigitos(std::string_view texto) {
 
 [[noreturn]] void ValorInvalido(std::string_view secao, std::string_view chave, std::string_view valor,
                                 std::string_view motivo) {
-  throw orvo::foundation::EOrvoException("Valor inválido na chave " + std::string(chave) + " da seção [" +
-                                         std::string(secao) + "]: '" + std::string(valor) + "' " +
-                                         std::string(motivo));
+  RecusarValorDoFormulario(secao, chave, valor, motivo);
 }
 
 std::string SemCaracteres(std::string texto, std::string_view remover) {
@@ -80,20 +79,10 @@ class Leitura {
   // A number that is absent or blank takes its default; one that is there must read: a default in
   // its place would send the city another value than the shop wrote.
   int32_t I(std::string_view secao, std::string_view chave, int32_t padrao) const {
-    const std::string valor = orvo::rtl::Trim(S(secao, chave));
-    if (valor.empty()) return padrao;
-    const std::string_view digitos = std::string_view(valor).substr(valor[0] == '-' ? 1 : 0);
-    int32_t numero = 0;
-    if (!SoDigitos(digitos) || !orvo::rtl::TryStrToInt(valor, numero))
-      ValorInvalido(secao, chave, valor, "não é um número inteiro");
-    return numero;
+    return formulario.Inteiro(secao, chave, padrao);
   }
   double D(std::string_view secao, std::string_view chave, double padrao = 0) const {
-    const std::string valor = orvo::rtl::Trim(S(secao, chave));
-    if (valor.empty()) return padrao;
-    const double numero = formulario.Decimal(secao, chave, std::numeric_limits<double>::quiet_NaN());
-    if (!std::isfinite(numero)) ValorInvalido(secao, chave, valor, "não é um número");
-    return numero;
+    return formulario.Decimal(secao, chave, padrao);
   }
   // The ISS rate where a row needs one: 4 when the form gives none.
   double Aliquota() const { return D("ser", "Aliquota", kAliquotaPadrao); }
@@ -306,8 +295,7 @@ void Leitura::Servico(TNFSe& n) const {
     item.ValorTributavel = item.BaseCalculo;
   }
 
-  // Present but not an integer raises the conversion error.
-  s.MunicipioIncidencia = orvo::rtl::StrToInt(S("ser", "CodMun", "0"));
+  s.MunicipioIncidencia = I("ser", "CodMun", 0);
   s.Valores.ValorServicos = D("ser", "ValorServicos");
   s.Valores.ValorDeducoes = D("ser", "ValorDeducoes");
 }
@@ -315,10 +303,18 @@ void Leitura::Servico(TNFSe& n) const {
 void Leitura::TributosFederais(TNFSe& n) const {
   TValores& v = n.Servico.Valores;
   TtribFed& fed = v.tribFed;
-  bool ok = false;
+  // The situation code of PIS/COFINS: a code the table lacks is refused, never sent as no code.
+  const auto cst = [this](std::string_view padrao) {
+    const std::string codigo = S("ser", "CSTPISCOFINS", padrao);
+    bool ok = false;
+    const TCST lido = StrParaCST(ok, codigo);
+    if (!ok && !orvo::rtl::Trim(codigo).empty())
+      ValorInvalido("ser", "CSTPISCOFINS", codigo, "não é um código de situação tributária do PIS/COFINS");
+    return lido;
+  };
   if (n.OptanteSN != TOptanteSN::osnNaoOptante) {
     // Under the Simples Nacional the federal taxes are reduced to their situation code.
-    fed.CST = StrParaCST(ok, S("ser", "CSTPISCOFINS"));
+    fed.CST = cst("");
     return;
   }
   const double base = D("ser", "BaseCalculo");
@@ -326,7 +322,7 @@ void Leitura::TributosFederais(TNFSe& n) const {
   v.BaseCalculoPisCofins = base;
   v.AliquotaPis = D("ser", "AliquotaPis");
   v.ValorPis = D("ser", "ValorPis");
-  fed.CST = StrParaCST(ok, S("ser", "CSTPISCOFINS", "01"));
+  fed.CST = cst("01");
   fed.pAliqPis = v.AliquotaPis;
   fed.vPis = v.ValorPis;
   v.AliquotaCofins = D("ser", "AliquotaCofins");
@@ -414,8 +410,11 @@ void Leitura::Reforma(TNFSe& n) const {
   dest.xNome = S("tom", "Razao");
   dest.fone = S("tom", "Fone");
   dest.email = S("tom", "Email");
-  // Missing or not an integer raises the conversion error.
-  const int32_t municipio_tomador = orvo::rtl::StrToInt(S("tom", "CodMun"));
+  // The place of incidence is the taker's municipality, which the reform's groups require: missing
+  // or blank it is refused as no number, never a municipality 0.
+  const std::string codigo_tomador = orvo::rtl::Trim(S("tom", "CodMun"));
+  if (codigo_tomador.empty()) orvo::foundation::ErroInteiroDoIni("tom", "CodMun", codigo_tomador);
+  const int32_t municipio_tomador = I("tom", "CodMun", 0);
   dest.ender.endNac.cMun = municipio_tomador;
   dest.ender.endNac.CEP = S("tom", "CEP");
   dest.ender.xLgr = S("tom", "Ender");
@@ -455,7 +454,13 @@ void LerIniNFSeX(orvo::nfse::TOrvoNFSeX& nfse, const std::string& Texto, const s
   TNotasFiscais& notas = nfse.NotasFiscais();
   notas.Clear();
   notas.NumeroLote = NumeroLote;
-  Leitura(formulario, nfse).Ler(notas.New()->NFSe(), Reforma);
+  try {
+    Leitura(formulario, nfse).Ler(notas.New()->NFSe(), Reforma);
+  } catch (...) {
+    // A refused form leaves no half-read note behind for a later send.
+    notas.Clear();
+    throw;
+  }
 }
 
 }  // namespace orvo::monitor

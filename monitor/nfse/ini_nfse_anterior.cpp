@@ -107,8 +107,7 @@ class FormularioRpsAnterior {
   }
   [[noreturn]] static void Recusar(const char* secao, const char* chave, const std::string& valor,
                                    const char* motivo) {
-    throw orvo::rtl::EConvertError("Valor inválido na chave " + std::string(chave) + " da seção [" + secao + "]: '" +
-                                   valor + "' " + motivo + "; o RPS não foi enviado");
+    RecusarValorDoFormulario(secao, chave, valor, motivo);
   }
 
   const FormularioIniNFSe& FForm;

@@ -35,9 +35,9 @@ namespace orvo::monitor {
 // integer key ("Numero", "RegimeTributario", "SimplesNacional", "IncentivadorCultural",
 // "Producao", "Status" of "ide") that is not digits alone, an amount or rate of "ser" that is no
 // number, negative or beyond 15 digits, a "CodMun" of "pre", "tom" or "ser" that is not a
-// seven-digit IBGE code — raises rtl::EConvertError naming the key, the section and the value
-// ("Valor inválido na chave ValorServicos da seção [ser]: 'abc' não é um número; o RPS não foi
-// enviado") and leaves the note list empty; so does a malformed escape.
+// seven-digit IBGE code — raises an error naming the section, the key and the value
+// ("[ser] ValorServicos="abc": não é um número") and leaves the note list empty; so does a
+// malformed escape.
 void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, const std::string& NumeroLote);
 
 // Reads the consult form (keys "Cnpj", "IM", "Razao" of "pre"; "UsuarioWeb", "SenhaWeb" of "ide")

@@ -244,12 +244,11 @@ TEST_F(IniNFSeAnteriorTest, GovernasRpsCarriesTheIssuersCheckCodeAndCollectionTy
       {"[ide]\r\nNumero=5\r\nCodigoVerificacao=  \r\nTipoRecolhimento=1\r\n",
        "A chave CodigoVerificacao da seção [ide] é exigida pelo provedor Governa; o RPS não foi enviado"},
       {"[ide]\r\nNumero=5\r\nCodigoVerificacao=12345678901\r\nTipoRecolhimento=1\r\n",
-       "Valor inválido na chave CodigoVerificacao da seção [ide]: '12345678901' tem mais de 10 caracteres; o RPS não "
-       "foi enviado"},
+       "[ide] CodigoVerificacao=\"12345678901\": tem mais de 10 caracteres"},
       {"[ide]\r\nNumero=5\r\nCodigoVerificacao=AB12\r\n",
        "A chave TipoRecolhimento da seção [ide] é exigida pelo provedor Governa; o RPS não foi enviado"},
       {"[ide]\r\nNumero=5\r\nCodigoVerificacao=AB12\r\nTipoRecolhimento=12\r\n",
-       "Valor inválido na chave TipoRecolhimento da seção [ide]: '12' tem mais de 1 caracteres; o RPS não foi enviado"},
+       "[ide] TipoRecolhimento=\"12\": tem mais de 1 caracteres"},
   };
   for (const auto& c : recusados) {
     SCOPED_TRACE(c.formulario);
@@ -392,44 +391,42 @@ TEST_F(IniNFSeAnteriorTest, AKeyPresentAndUnreadableRefusesTheRps) {
     const char* formulario;
     const char* mensagem;
   };
-  const std::string fim = "; o RPS não foi enviado";
   for (const Caso& c : std::vector<Caso>{
-           {"[ser]\r\nValorServicos=abc\r\n", "Valor inválido na chave ValorServicos da seção [ser]: 'abc' não é um número"},
-           {"[ide]\r\nNumero=abc\r\n", "Valor inválido na chave Numero da seção [ide]: 'abc' não é um número inteiro"},
-           {"[ide]\r\nNumero=12a\r\n", "Valor inválido na chave Numero da seção [ide]: '12a' não é um número inteiro"},
-           {"[ide]\r\nNumero=-5\r\n", "Valor inválido na chave Numero da seção [ide]: '-5' não é um número inteiro"},
-           {"[ide]\r\nNumero=$1F\r\n", "Valor inválido na chave Numero da seção [ide]: '$1F' não é um número inteiro"},
+           {"[ser]\r\nValorServicos=abc\r\n", "[ser] ValorServicos=\"abc\": não é um número"},
+           {"[ide]\r\nNumero=abc\r\n", "[ide] Numero=\"abc\": não é um número inteiro"},
+           {"[ide]\r\nNumero=12a\r\n", "[ide] Numero=\"12a\": não é um número inteiro"},
+           {"[ide]\r\nNumero=-5\r\n", "[ide] Numero=\"-5\": não é um número inteiro"},
+           {"[ide]\r\nNumero=$1F\r\n", "[ide] Numero=\"$1F\": não é um número inteiro"},
            {"[ide]\r\nNumero=99999999999\r\n",
-            "Valor inválido na chave Numero da seção [ide]: '99999999999' é maior que o maior número aceito"},
-           {"[ser]\r\nAliquota=x\r\n", "Valor inválido na chave Aliquota da seção [ser]: 'x' não é um número"},
-           {"[ser]\r\nValorIss=2\r\nAliquota=x\r\n", "Valor inválido na chave Aliquota da seção [ser]: 'x' não é um número"},
+            "[ide] Numero=\"99999999999\": é maior que o maior número aceito"},
+           {"[ser]\r\nAliquota=x\r\n", "[ser] Aliquota=\"x\": não é um número"},
+           {"[ser]\r\nValorIss=2\r\nAliquota=x\r\n", "[ser] Aliquota=\"x\": não é um número"},
            {"[ser]\r\nCodMun=abc\r\n",
-            "Valor inválido na chave CodMun da seção [ser]: 'abc' não é um código de município do IBGE (7 dígitos)"},
+            "[ser] CodMun=\"abc\": não é um código de município do IBGE (7 dígitos)"},
            {"[ser]\r\nCodMun=12x\r\n",
-            "Valor inválido na chave CodMun da seção [ser]: '12x' não é um código de município do IBGE (7 dígitos)"},
+            "[ser] CodMun=\"12x\": não é um código de município do IBGE (7 dígitos)"},
            {"[tom]\r\nCodMun=320\r\n",
-            "Valor inválido na chave CodMun da seção [tom]: '320' não é um código de município do IBGE (7 dígitos)"},
+            "[tom] CodMun=\"320\": não é um código de município do IBGE (7 dígitos)"},
            {"[pre]\r\nCodMun=Palmas\r\n",
-            "Valor inválido na chave CodMun da seção [pre]: 'Palmas' não é um código de município do IBGE (7 dígitos)"},
+            "[pre] CodMun=\"Palmas\": não é um código de município do IBGE (7 dígitos)"},
            {"[ide]\r\nRegimeTributario=x\r\n",
-            "Valor inválido na chave RegimeTributario da seção [ide]: 'x' não é um número inteiro"},
+            "[ide] RegimeTributario=\"x\": não é um número inteiro"},
            {"[ide]\r\nSimplesNacional=sim\r\n",
-            "Valor inválido na chave SimplesNacional da seção [ide]: 'sim' não é um número inteiro"},
+            "[ide] SimplesNacional=\"sim\": não é um número inteiro"},
            {"[ide]\r\nIncentivadorCultural=S\r\n",
-            "Valor inválido na chave IncentivadorCultural da seção [ide]: 'S' não é um número inteiro"},
-           {"[ide]\r\nProducao=?\r\n", "Valor inválido na chave Producao da seção [ide]: '?' não é um número inteiro"},
-           {"[ide]\r\nStatus=1.0\r\n", "Valor inválido na chave Status da seção [ide]: '1.0' não é um número inteiro"},
+            "[ide] IncentivadorCultural=\"S\": não é um número inteiro"},
+           {"[ide]\r\nProducao=?\r\n", "[ide] Producao=\"?\": não é um número inteiro"},
+           {"[ide]\r\nStatus=1.0\r\n", "[ide] Status=\"1.0\": não é um número inteiro"},
            {"[ser]\r\nValorIssRetido=-1\r\n",
-            "Valor inválido na chave ValorIssRetido da seção [ser]: '-1' não é um valor aceito (negativo)"},
+            "[ser] ValorIssRetido=\"-1\": não é um valor aceito (negativo)"},
            {"[ser]\r\nBaseCalculo=1e20\r\n",
-            "Valor inválido na chave BaseCalculo da seção [ser]: '1e20' é maior que o maior valor aceito"},
+            "[ser] BaseCalculo=\"1e20\": é maior que o maior valor aceito"},
            {"[ser]\r\nDescontoCondicionado=1,5,x\r\n",
-            "Valor inválido na chave DescontoCondicionado da seção [ser]: '1,5,x' não é um número"},
+            "[ser] DescontoCondicionado=\"1,5,x\": não é um número"},
        }) {
     SCOPED_TRACE(c.formulario);
     Ler("[ide]\r\nNumero=1\r\n");
-    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIniNFSe(nfse, c.formulario, "1"); }), c.mensagem + fim);
-    EXPECT_THROW(LerIniNFSe(nfse, c.formulario, "1"), orvo::rtl::EConvertError);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIniNFSe(nfse, c.formulario, "1"); }), c.mensagem);
     EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
   }
 }

@@ -401,11 +401,10 @@ TEST_F(IniNFSeXTest, CTAConsultSplitsTheTelephoneIntoItsAreaCodeAndNumber) {
   for (const char* fone : {"3333-4444", "(62) 3333-44445555", "sem telefone", ""}) {
     SCOPED_TRACE(fone);
     EXPECT_EQ(testing::ExceptionMessage([&] { Ler(pre + "Fone=" + fone + "\r\n" + tom + ser); }),
-              std::string("Valor inválido na chave Fone da seção [pre]: '") + fone +
-                  "' não é um telefone com DDD (10 ou 11 dígitos)");
+              std::string("[pre] Fone=\"") + fone + "\": não é um telefone com DDD (10 ou 11 dígitos)");
   }
   EXPECT_EQ(testing::ExceptionMessage([&] { Ler(pre + "Fone=6233334444\r\n" + tom + "Fone=988887777\r\n" + ser); }),
-            "Valor inválido na chave Fone da seção [tom]: '988887777' não é um telefone com DDD (10 ou 11 dígitos)");
+            "[tom] Fone=\"988887777\": não é um telefone com DDD (10 ou 11 dígitos)");
   // Elsewhere the telephone goes as the form writes it, its area code in it.
   Municipio(kMunicipioAbrasf);
   EXPECT_EQ(Ler(pre + "Fone=(62) 3333-4444\r\n").Prestador.Contato.Telefone, "(62) 3333-4444");
@@ -425,8 +424,7 @@ TEST_F(IniNFSeXTest, TheNationalTaxCodeComesFromTheFormsCTribNac) {
   for (const char* codigo : {"0107", "01070a", "0107011"}) {
     SCOPED_TRACE(codigo);
     EXPECT_EQ(testing::ExceptionMessage([&] { Ler(ser + "cTribNac=" + codigo + "\r\n"); }),
-              std::string("Valor inválido na chave cTribNac da seção [ser]: '") + codigo +
-                  "' não é um código de tributação nacional (6 dígitos)");
+              std::string("[ser] cTribNac=\"") + codigo + "\": não é um código de tributação nacional (6 dígitos)");
   }
 }
 
@@ -441,17 +439,41 @@ TEST_F(IniNFSeXTest, AnUnreadableNumberOfTheFormNamesItsKey) {
     const char* ser;
     const char* esperado;
   } casos[] = {
-      {"Numero=31\r\n", "ValorServicos=abc\r\n", "Valor inválido na chave ValorServicos da seção [ser]: 'abc' não é um número"},
-      {"Numero=31\r\n", "BaseCalculo=1,2x\r\n", "Valor inválido na chave BaseCalculo da seção [ser]: '1,2x' não é um número"},
-      {"Numero=abc\r\n", "", "Valor inválido na chave Numero da seção [ide]: 'abc' não é um número inteiro"},
+      {"Numero=31\r\n", "ValorServicos=abc\r\n", "[ser] ValorServicos=\"abc\": não é um número"},
+      {"Numero=31\r\n", "BaseCalculo=1,2x\r\n", "[ser] BaseCalculo=\"1,2x\": não é um número"},
+      {"Numero=abc\r\n", "", "[ide] Numero=\"abc\": não é um número inteiro"},
       {"Numero=31\r\nIncentivadorCultural=$1\r\n", "",
-       "Valor inválido na chave IncentivadorCultural da seção [ide]: '$1' não é um número inteiro"},
+       "[ide] IncentivadorCultural=\"$1\": não é um número inteiro"},
+      {"Numero=0x1F\r\n", "", "[ide] Numero=\"0x1F\": não é um número inteiro"},
+      {"Numero=31\r\nStatus=1.0\r\n", "", "[ide] Status=\"1.0\": não é um número inteiro"},
+      {"Numero=31\r\nRegimeTributario=um\r\n", "", "[ide] RegimeTributario=\"um\": não é um número inteiro"},
+      {"Numero=99999999999\r\n", "", "[ide] Numero=\"99999999999\": não é um número inteiro"},
+      {"Numero=31\r\n", "ValorIss=1\r\nAliquota=5%\r\n", "[ser] Aliquota=\"5%\": não é um número"},
+      {"Numero=31\r\n", "ValorIssRetido=R$ 2\r\n", "[ser] ValorIssRetido=\"R$ 2\": não é um número"},
+      {"Numero=31\r\n", "ValorPis=1;5\r\n", "[ser] ValorPis=\"1;5\": não é um número"},
+      {"Numero=31\r\n", "CSTPISCOFINS=7\r\n",
+       "[ser] CSTPISCOFINS=\"7\": não é um código de situação tributária do PIS/COFINS"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.esperado);
-    EXPECT_EQ(testing::ExceptionMessage([&] { Ler(formulario(c.ide, c.ser)); }), c.esperado);
+    Ler(formulario("Numero=30\r\n", ""));
+    EXPECT_EQ(testing::ExceptionMessage([&] { LerIniNFSeX(nfse, formulario(c.ide, c.ser), "12", false); }), c.esperado);
+    // Nothing half-read is left for a later send.
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
   }
-  EXPECT_EQ(Ler(formulario("Numero=31\r\n", "ValorServicos=\r\n")).Servico.Valores.ValorServicos, 0);
+  // What read before reads the same: a blank key keeps its default, "," or "." decimals, thousands
+  // marks.
+  const TNFSe& n = Ler(formulario("Numero=31\r\nStatus=\r\n", "ValorServicos=\r\nBaseCalculo=1.234,56\r\n"
+                                  "ValorIss=12.5\r\nAliquota=\r\nValorPis= 2,5 \r\nCSTPISCOFINS=\r\n"));
+  EXPECT_EQ(n.Servico.Valores.ValorServicos, 0);
+  EXPECT_EQ(n.StatusRps, TStatusRPS::srNormal);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.BaseCalculo, 1234.56);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIss, 12.5);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, 4);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorPis, 2.5);
+  EXPECT_EQ(n.Servico.Valores.tribFed.CST, TCST::cstVazio);
+  EXPECT_EQ(Ler(formulario("Numero=31\r\n", "CSTPISCOFINS=50\r\n")).Servico.Valores.tribFed.CST, TCST::cst50);
+  EXPECT_EQ(Ler(formulario("Numero=31\r\n", "")).Servico.Valores.tribFed.CST, TCST::cst01);
 }
 
 // Where the provider's layout codes each service item (WebFisco's RPS, RLZ's own note), the item
@@ -607,20 +629,25 @@ TEST_F(IniNFSeXTest, MarkupAndTheLineBreakMarkGoIntoTheRpsAndComeBackAsWritten) 
   }
 }
 
-TEST_F(IniNFSeXTest, AMalformedEscapeOrAMunicipalityThatIsNoIntegerRaisesTheConversionError) {
+TEST_F(IniNFSeXTest, AMalformedEscapeOrAMunicipalityThatIsNoIntegerIsRefused) {
   Municipio(kMunicipioAbrasf);
+  EXPECT_THROW(LerIniNFSeX(nfse, "[ide]\\xZZNumero=1", "1", false), orvo::rtl::EConvertError);
   struct Caso {
     std::string form;
     bool reforma;
+    const char* mensagem;
   };
-  for (const Caso& caso : std::vector<Caso>{{"[ide]\\xZZNumero=1", false},
-                                            {"[ser]\r\nCodMun=12x\r\n", false},
-                                            {"[ser]\r\nCodMun=\r\n", false},
-                                            {"[tom]\r\nRazao=Cliente\r\n", true},
-                                            {"[tom]\r\nCodMun=42a\r\n", true}}) {
+  for (const Caso& caso : std::vector<Caso>{
+           {"[ser]\r\nCodMun=12x\r\n", false, "[ser] CodMun=\"12x\": não é um número inteiro"},
+           // The reform's place of incidence is the taker's municipality: required there.
+           {"[tom]\r\nRazao=Cliente\r\n", true, "[tom] CodMun=\"\": não é um número inteiro"},
+           {"[tom]\r\nCodMun=\r\n", true, "[tom] CodMun=\"\": não é um número inteiro"},
+           {"[tom]\r\nCodMun=42a\r\n", true, "[tom] CodMun=\"42a\": não é um número inteiro"}}) {
     SCOPED_TRACE(caso.form);
-    EXPECT_THROW(LerIniNFSeX(nfse, caso.form, "1", caso.reforma), orvo::rtl::EConvertError);
+    EXPECT_EQ(testing::ExceptionMessage([&] { LerIniNFSeX(nfse, caso.form, "1", caso.reforma); }), caso.mensagem);
   }
+  // A blank place of service is a missing one: no municipality of incidence.
+  EXPECT_EQ(Ler("[ser]\r\nCodMun=\r\n").Servico.MunicipioIncidencia, 0);
   // Without the reform groups the taker's municipality is only text.
   EXPECT_EQ(Ler("[tom]\r\nCodMun=42a\r\n").Tomador.Endereco.CodigoMunicipio, "42a");
 }

@@ -235,8 +235,7 @@ TEST_F(ComandoSAT, ACardAmountThatIsNoNumberChargesNoCard) {
   Gerenciador({{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt", ""});
   const std::string resposta = Executar(
       Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=10\r\n[TEF002]\r\ncMP=03\r\nvMP=dez\r\n"));
-  EXPECT_NE(resposta.find("\r\nCodigo=99999\r\nMensagem=Valor inválido na chave vMP da seção [TEF002] do arquivo de "
-                          "venda: \"dez\"\r\n"),
+  EXPECT_NE(resposta.find("\r\nCodigo=99999\r\nMensagem=[TEF002] vMP=\"dez\": não é um número\r\n"),
             std::string::npos)
       << resposta;
   EXPECT_TRUE(gerenciador->Pedidos().empty());

@@ -206,8 +206,7 @@ void TTEFDial::ExecutarPagamentosTEF(const rtl::TMemIniFile& AIni, int nCFe, con
       try {
         valor = foundation::ConverterTextoEmFloat(texto);
       } catch (const std::exception&) {
-        throw foundation::EOrvoException("Valor inválido na chave vMP da seção [" + std::string(secao) +
-                                         "] do arquivo de venda: \"" + texto + "\"");
+        foundation::ErroDecimalDoIni(secao, "vMP", texto);
       }
     }
     pagamentos.push_back({cMP, valor});

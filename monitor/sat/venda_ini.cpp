@@ -12,6 +12,7 @@
 
 #include "dfe/qzd_conversao.h"
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
@@ -26,16 +27,37 @@ namespace {
 using orvo::rtl::TMemIniFile;
 
 // A number of the file: "." or "," as decimal mark, 0 when empty. A text that is no number is
-// refused naming its section and key: sent as 0 it would sell an item for nothing.
+// refused naming its section and key ("[prod001] qCom="2x": não é um número"): sent as 0 it would
+// sell an item for nothing.
 double Numero(const TMemIniFile& ini, std::string_view secao, std::string_view chave, std::string_view padrao) {
   const std::string texto = orvo::rtl::Trim(ini.ReadString(secao, chave, std::string(padrao)));
   if (texto.empty()) return 0;
   try {
     return orvo::foundation::ConverterTextoEmFloat(texto);
   } catch (const std::exception&) {
-    throw orvo::foundation::EOrvoException("Valor inválido na chave " + std::string(chave) + " da seção [" +
-                                           std::string(secao) + "] do arquivo de venda: \"" + texto + "\"");
+    orvo::foundation::ErroDecimalDoIni(secao, chave, texto);
   }
+}
+
+// A code of the file through its table, `codigo` the part of the key's text the table knows: a
+// code the table lacks, or a text with no code where the table looks ("0" has no 2nd and 3rd
+// characters), is refused naming the key as written, never sent as the table's first value.
+template <class T>
+T Codigo(T (*conversao)(bool&, std::string_view), std::string_view secao, std::string_view chave,
+         std::string_view texto, std::string_view codigo, std::string_view motivo) {
+  bool ok = false;
+  const T lido = conversao(ok, codigo);
+  if (!ok || codigo.empty())
+    throw orvo::foundation::EOrvoException("[" + std::string(secao) + "] " + std::string(chave) + "=\"" +
+                                           std::string(texto) + "\": " + std::string(motivo));
+  return lido;
+}
+
+// A code key's text, trimmed; `padrao` when the key is absent or blank.
+std::string TextoDoCodigo(const TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                          std::string_view padrao) {
+  const std::string texto = orvo::rtl::Trim(ini.ReadString(secao, chave, ""));
+  return texto.empty() ? std::string(padrao) : texto;
 }
 
 // The general text of a number written in exponent form ("1,5E-5", "1,2E20") as plain decimal
@@ -115,7 +137,6 @@ std::unique_ptr<TMemIniFile> AbrirIniDaVenda(const std::string& pasta_programa, 
 
 void LerCFeDoIni(const TMemIniFile& ini, orvo::sat::TCFe& cfe, bool arredondar) {
   using namespace orvo::dfe;
-  bool ok = false;
 
   cfe.Dest.CNPJCPF = ini.ReadString("des", "CNPJCPF", "");
   cfe.Dest.xNome = ini.ReadString("des", "xNome", "");
@@ -148,17 +169,22 @@ void LerCFeDoIni(const TMemIniFile& ini, orvo::sat::TCFe& cfe, bool arredondar) 
     auto& imposto = det.Imposto;
     imposto.vItem12741 = Numero(ini, secao, "vItem12741", "0");
     imposto.ICMS.orig = TOrigemMercadoria::oeNacional;
-    // The situation is the 2nd and 3rd characters of the three-digit code ("041" gives "41").
-    const std::string cst = orvo::rtl::Trim(ini.ReadString(secao, "CST", "041"));
-    imposto.ICMS.CST = CodigoParaCSTIcms(ok, orvo::rtl::Utf8Copy(cst, 2, 2));
-    imposto.ICMS.CSOSN = CodigoParaCSOSNIcms(ok, orvo::rtl::Trim(ini.ReadString(secao, "CSOSN", "102")));
+    // The situation is the 2nd and 3rd characters of the three-digit code ("041" gives "41"); a
+    // text whose characters there are no situation ("41" gives "1") is refused.
+    const std::string cst = TextoDoCodigo(ini, secao, "CST", "041");
+    imposto.ICMS.CST = Codigo(CodigoParaCSTIcms, secao, "CST", cst, orvo::rtl::Utf8Copy(cst, 2, 2),
+                              "não é uma situação tributária do ICMS (3 dígitos, como 041)");
+    const std::string csosn = TextoDoCodigo(ini, secao, "CSOSN", "102");
+    imposto.ICMS.CSOSN = Codigo(CodigoParaCSOSNIcms, secao, "CSOSN", csosn, csosn, "não é um CSOSN");
     imposto.ICMS.pICMS = Numero(ini, secao, "PIcms", "0");
-    const std::string cst_pis = orvo::rtl::Trim(ini.ReadString(secao, "CST_PIS", "49"));
-    imposto.PIS.CST = CodigoParaCSTPis(ok, orvo::rtl::Utf8Copy(cst_pis, 1, 2));
+    const std::string cst_pis = TextoDoCodigo(ini, secao, "CST_PIS", "49");
+    imposto.PIS.CST = Codigo(CodigoParaCSTPis, secao, "CST_PIS", cst_pis, orvo::rtl::Utf8Copy(cst_pis, 1, 2),
+                             "não é uma situação tributária do PIS");
     imposto.PIS.vBC = Numero(ini, secao, "vPIS_BC", "0");
     imposto.PIS.pPIS = Numero(ini, secao, "vPIS_P", "0");
-    const std::string cst_cofins = orvo::rtl::Trim(ini.ReadString(secao, "CST_COF", "49"));
-    imposto.COFINS.CST = CodigoParaCSTCofins(ok, orvo::rtl::Utf8Copy(cst_cofins, 1, 2));
+    const std::string cst_cofins = TextoDoCodigo(ini, secao, "CST_COF", "49");
+    imposto.COFINS.CST = Codigo(CodigoParaCSTCofins, secao, "CST_COF", cst_cofins,
+                                orvo::rtl::Utf8Copy(cst_cofins, 1, 2), "não é uma situação tributária da COFINS");
     imposto.COFINS.vBC = Numero(ini, secao, "vCOFINS_BC", "0");
     imposto.COFINS.pCOFINS = Numero(ini, secao, "vCOFINS_P", "0");
     det.infAdProd = ini.ReadString(secao, "infAdProd", "");
@@ -180,8 +206,8 @@ void LerCFeDoIni(const TMemIniFile& ini, orvo::sat::TCFe& cfe, bool arredondar) 
     const std::string cMP = ini.ReadString(secao, "cMP", "FIM");
     if (cMP == "FIM") break;
     auto& pagamento = *cfe.Pagto.New();
-    // The code as written: " 03" is no code the table knows.
-    pagamento.cMP = CodigoParaMeioPagamento(ok, cMP);
+    // The code as written: " 03" is no code the table knows, nor is an empty one.
+    pagamento.cMP = Codigo(CodigoParaMeioPagamento, secao, "cMP", cMP, cMP, "não é um código de meio de pagamento");
     pagamento.vMP = Numero(ini, secao, "vMP", "");
   }
 }

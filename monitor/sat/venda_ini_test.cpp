@@ -146,10 +146,42 @@ TEST(LerCFeDoIni, NumbersAndCodesAsTyped) {
     EXPECT_DOUBLE_EQ(cfe.Det.Items(0)->Prod.qCom, c.qCom) << c.chave << "=" << c.valor;
     EXPECT_EQ(cfe.Det.Items(0)->Imposto.ICMS.CST, c.cst) << c.chave << "=" << c.valor;
   }
-  // A two-character code gives what its 2nd character names, as the 3-digit form must be written.
-  bool ok = false;
-  EXPECT_EQ(Ler("[prod001]\ncProd=1\nCST=41\n").Det.Items(0)->Imposto.ICMS.CST,
-            orvo::dfe::CodigoParaCSTIcms(ok, "1"));
+  // A blank code keeps its default.
+  const orvo::sat::TCFe brancos = Ler("[prod001]\ncProd=1\nCST=\nCSOSN=\nCST_PIS= \nCST_COF=\n");
+  EXPECT_EQ(brancos.Det.Items(0)->Imposto.ICMS.CST, TCSTIcms::cst41);
+  EXPECT_EQ(brancos.Det.Items(0)->Imposto.ICMS.CSOSN, TCSOSNIcms::csosn102);
+  EXPECT_EQ(brancos.Det.Items(0)->Imposto.PIS.CST, TCSTPis::pis49);
+  EXPECT_EQ(brancos.Det.Items(0)->Imposto.COFINS.CST, TCSTCofins::cof49);
+}
+
+// A tax or payment code the tables lack is refused naming its section and key as written, never
+// sent as the table's first value: "41" is the situation "1", which is none.
+TEST(LerCFeDoIni, ACodeOutsideItsTableIsRefusedNamingItsKey) {
+  struct {
+    const char* texto;
+    const char* erro;
+  } casos[] = {
+      {"[prod001]\ncProd=1\nCST=41\n",
+       "[prod001] CST=\"41\": não é uma situação tributária do ICMS (3 dígitos, como 041)"},
+      {"[prod001]\ncProd=1\nCST=0x1\n",
+       "[prod001] CST=\"0x1\": não é uma situação tributária do ICMS (3 dígitos, como 041)"},
+      {"[prod001]\ncProd=1\nCSOSN=104\n", "[prod001] CSOSN=\"104\": não é um CSOSN"},
+      {"[prod001]\ncProd=1\nCST_PIS=x9\n", "[prod001] CST_PIS=\"x9\": não é uma situação tributária do PIS"},
+      {"[prod001]\ncProd=1\nCST_COF=48\n", "[prod001] CST_COF=\"48\": não é uma situação tributária da COFINS"},
+      {"[prod001]\ncProd=1\n[prod002]\ncProd=2\nCST=0\n",
+       "[prod002] CST=\"0\": não é uma situação tributária do ICMS (3 dígitos, como 041)"},
+      {"[Pagto001]\ncMP=77\nvMP=5\n", "[Pagto001] cMP=\"77\": não é um código de meio de pagamento"},
+      {"[Pagto001]\ncMP=\nvMP=5\n", "[Pagto001] cMP=\"\": não é um código de meio de pagamento"},
+  };
+  for (const auto& c : casos) {
+    std::string erro;
+    try {
+      Ler(c.texto);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, c.erro) << c.texto;
+  }
 }
 
 // A number that does not parse is refused naming its section and key, never sold as 0.
@@ -158,13 +190,13 @@ TEST(LerCFeDoIni, ANumberThatDoesNotParseIsRefusedNamingItsKey) {
     const char* texto;
     const char* erro;
   } casos[] = {
-      {"[prod001]\ncProd=1\nqCom=abc\n", "Valor inválido na chave qCom da seção [prod001] do arquivo de venda: \"abc\""},
+      {"[prod001]\ncProd=1\nqCom=abc\n", "[prod001] qCom=\"abc\": não é um número"},
       {"[prod001]\ncProd=1\nqCom=1\nvUnCom=12x\n",
-       "Valor inválido na chave vUnCom da seção [prod001] do arquivo de venda: \"12x\""},
+       "[prod001] vUnCom=\"12x\": não é um número"},
       {"[prod001]\ncProd=1\nPIcms=dezoito\n",
-       "Valor inválido na chave PIcms da seção [prod001] do arquivo de venda: \"dezoito\""},
-      {"[tot]\nvDescSubtot=1;5\n", "Valor inválido na chave vDescSubtot da seção [tot] do arquivo de venda: \"1;5\""},
-      {"[Pagto001]\ncMP=01\nvMP=R$ 10\n", "Valor inválido na chave vMP da seção [Pagto001] do arquivo de venda: \"R$ 10\""},
+       "[prod001] PIcms=\"dezoito\": não é um número"},
+      {"[tot]\nvDescSubtot=1;5\n", "[tot] vDescSubtot=\"1;5\": não é um número"},
+      {"[Pagto001]\ncMP=01\nvMP=R$ 10\n", "[Pagto001] vMP=\"R$ 10\": não é um número"},
   };
   for (const auto& c : casos) {
     std::string erro;
@@ -211,12 +243,7 @@ TEST(LerCFeDoIni, ListsEndAtAMissingOrFimCode) {
   }
 }
 
-// A payment code the table does not know takes the conversion's fall-back value.
-TEST(LerCFeDoIni, UnknownPaymentCodesTakeTheFallBack) {
-  bool ok = true;
-  const TCodigoMP reserva = orvo::dfe::CodigoParaMeioPagamento(ok, "77");
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(Ler("[Pagto001]\ncMP=77\nvMP=5\n").Pagto.Items(0)->cMP, reserva);
+TEST(LerCFeDoIni, APaymentCodeOfTheTableReadsAsItsMethod) {
   EXPECT_EQ(Ler("[Pagto001]\ncMP=04\nvMP=5\n").Pagto.Items(0)->cMP, TCodigoMP::mpCartaodeDebito);
 }
 

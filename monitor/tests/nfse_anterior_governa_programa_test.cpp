@@ -93,8 +93,7 @@ TEST_P(NFSeAnteriorGovernaPrograma, WhatTheCityOrTheLayoutRefusesIssuesNothing) 
       {"no collection type", "1", nullptr, "TipoRecolhimento=1\r\n", "",
        "ERRO: A chave TipoRecolhimento da seção [ide] é exigida pelo provedor Governa; o RPS não foi enviado"},
       {"a collection type of two characters", "1", nullptr, "TipoRecolhimento=1\r\n", "TipoRecolhimento=12\r\n",
-       "ERRO: Valor inválido na chave TipoRecolhimento da seção [ide]: '12' tem mais de 1 caracteres; o RPS não foi "
-       "enviado"},
+       "ERRO: [ide] TipoRecolhimento=\"12\": tem mais de 1 caracteres"},
       {"synchronous", "0", nullptr, nullptr, nullptr, "[Enviar Sincrono] não foi disponibilizada pelo provedor: Governa"},
   };
   for (const auto& c : casos) {

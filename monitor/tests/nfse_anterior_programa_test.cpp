@@ -329,8 +329,7 @@ TEST_F(NFSeAnteriorPrograma, AnUnreadableValueOfTheFormIsRefusedBeforeTheSend) {
     const std::string formulario = ComChave(Rps(41), c.secao, c.chave, c.valor);
     ASSERT_NE(formulario.find(std::string("\r\n") + c.chave + "=" + c.valor + "\r\n"), std::string::npos) << formulario;
     EXPECT_EQ(Texto(CriarEnviar(formulario, "3").Answer),
-              std::string("ERRO: Valor inválido na chave ") + c.chave + " da seção [" + c.secao + "]: '" + c.valor +
-                  "' " + c.motivo + "; o RPS não foi enviado");
+              std::string("ERRO: [") + c.secao + "] " + c.chave + "=\"" + c.valor + "\": " + c.motivo);
   }
   EXPECT_NE(Texto(CriarEnviar(Rps(41), "4").Answer).find("Numero    = 1001\r\n"), std::string::npos);
 }

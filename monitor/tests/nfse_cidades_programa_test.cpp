@@ -856,8 +856,8 @@ TEST_F(NFSeCidadeCTAConsult, ATelephoneWithoutItsAreaCodeIsRefusedNamingItsKey) 
     std::string formulario = exemplo;
     formulario.replace(fone, exemplo.find("\r\n", fone + 2) - fone, std::string("\r\nFone=") + c.fone);
     const std::string resposta = Enviar(formulario);
-    EXPECT_NE(resposta.find(std::string("Valor inválido na chave Fone da seção [") + c.secao + "]: '" + c.fone +
-                            "' não é um telefone com DDD (10 ou 11 dígitos)"),
+    EXPECT_NE(resposta.find(std::string("[") + c.secao + "] Fone=\"" + c.fone +
+                            "\": não é um telefone com DDD (10 ou 11 dígitos)"),
               std::string::npos)
         << resposta;
     EXPECT_EQ(resposta.find("Sucesso=1"), std::string::npos) << resposta;

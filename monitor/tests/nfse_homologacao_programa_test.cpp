@@ -241,6 +241,36 @@ TEST_F(NFSeHomologacaoPrograma, ARefusedRpsPrintsNothing) {
   EXPECT_EQ(cancelar, "ERRO: Comando inválido (NFSE.cancelar)");
 }
 
+// An amount, number or code of the form that is none of its kind is answered naming its section,
+// key and text, and nothing reaches the service: the next good RPS is the service's first note.
+TEST_F(NFSeHomologacaoPrograma, AnUnreadableValueOfTheFormIsRefusedAndNothingReachesTheService) {
+  const std::string leiame = FormularioDoLeiame("nfse.ini");
+  const struct {
+    const char* de;
+    const char* para;
+    const char* resposta;
+  } casos[] = {
+      {"\r\nValorServicos=1000\r\n", "\r\nValorServicos=1O00\r\n", "ERRO: [ser] ValorServicos=\"1O00\": não é um número"},
+      {"\r\nValorIss=50\r\n", "\r\nValorIss=5O\r\n", "ERRO: [ser] ValorIss=\"5O\": não é um número"},
+      {"\r\nNumero=321\r\n", "\r\nNumero=32l\r\n", "ERRO: [ide] Numero=\"32l\": não é um número inteiro"},
+      {"\r\nValorCsll=10\r\n", "\r\nValorCsll=10\r\nCSTPISCOFINS=7\r\n",
+       "ERRO: [ser] CSTPISCOFINS=\"7\": não é um código de situação tributária do PIS/COFINS"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.para);
+    ASSERT_NE(leiame.find(c.de), std::string::npos);
+    WriteFileBytes(monitor / "nfse.ini", std::regex_replace(leiame, std::regex(c.de), c.para));
+    const orvo::testing::CommandExchange r =
+        monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse.ini").string()) + ",1)");
+    EXPECT_EQ(Texto(r.Answer), c.resposta);
+    EXPECT_TRUE(Danfses(monitor.Folder()).empty());
+  }
+  const std::string emitida = Texto(Enviar().Answer);
+  ASSERT_NE(emitida.find("\r\nSucesso   = 1\r\n"), std::string::npos) << emitida;
+  const fs::path nota = monitor / Valor(std::regex_replace(emitida, std::regex(" *= "), "="), "Arquivo");
+  EXPECT_NE(ReadFileBytes(nota).find("<nNFSe>1</nNFSe>"), std::string::npos) << nota;
+}
+
 // The service restarted on another port while the monitor runs: it rewrites the municipality
 // table in the program folder, and the next NFS-e command reaches it there, without a settings
 // reload or a restart of the monitor; the NF-e, its list read again, reaches it as well.

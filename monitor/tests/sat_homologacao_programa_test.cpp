@@ -259,7 +259,7 @@ TEST_F(SATHomologacaoPrograma, TheDeviceRefusesWithItsCodes) {
 }
 
 // A sale file given by its full path inside the program folder is sold; one that is missing,
-// empty, outside the folder or holds a number that is none is refused with an error naming it
+// empty, outside the folder or holds a number or a code that is none is refused with an error naming it
 // before the device is called (no number spent), and the next command is answered.
 TEST_F(SATHomologacaoPrograma, ASaleFileThatCannotBeReadIsRefusedBeforeTheDevice) {
   Iniciar();
@@ -275,6 +275,8 @@ TEST_F(SATHomologacaoPrograma, ASaleFileThatCannotBeReadIsRefusedBeforeTheDevice
   WriteFileBytes(fora / "venda.ini", venda);
   WriteFileBytes(monitor / "vazia.ini", "");
   WriteFileBytes(monitor / "letras.ini", std::regex_replace(venda, std::regex("qCom=2"), "qCom=2x"));
+  WriteFileBytes(monitor / "pagamento.ini", std::regex_replace(venda, std::regex("vMP=50,00"), "vMP=50,0O"));
+  WriteFileBytes(monitor / "csosn.ini", std::regex_replace(venda, std::regex("CSOSN=102\r?\n\\[prod003"), "CSOSN=10\n[prod003"));
   struct Caso {
     std::string parametro;
     std::string erro;
@@ -284,7 +286,9 @@ TEST_F(SATHomologacaoPrograma, ASaleFileThatCannotBeReadIsRefusedBeforeTheDevice
       {(fora / "venda.ini").string(), "ERRO: Arquivo de venda fora da pasta do programa"},
       {"../venda.ini", "ERRO: Arquivo de venda fora da pasta do programa"},
       {"vazia.ini", "ERRO: Arquivo de venda vazio ou sem seções: vazia.ini"},
-      {"letras.ini", "ERRO: Valor inválido na chave qCom da seção [prod001] do arquivo de venda: \"2x\""},
+      {"letras.ini", "ERRO: [prod001] qCom=\"2x\": não é um número"},
+      {"pagamento.ini", "ERRO: [Pagto001] vMP=\"50,0O\": não é um número"},
+      {"csosn.ini", "ERRO: [prod002] CSOSN=\"10\": não é um CSOSN"},
       {"", "ERRO: Arquivo de venda não informado"},
   };
   for (const Caso& c : casos) {

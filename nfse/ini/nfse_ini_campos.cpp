@@ -3,12 +3,15 @@
 #include "nfse/internal/nfse_ini_secoes.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse::ini {
 
@@ -23,13 +26,17 @@ std::string TextoDataHora(rtl::TDateTime valor) {
 }
 
 int LerInteiro(const std::string* valor, int padrao) {
-  if (valor == nullptr) return padrao;
+  if (valor == nullptr || EmBranco(*valor)) return padrao;
   int32_t numero = 0;
-  return rtl::TryStrToInt(*valor, numero) ? numero : padrao;
+  if (!rtl::TryStrToInt(*valor, numero)) throw ValorIlegivel("não é um número inteiro");
+  return numero;
 }
 
 double LerNumero(const std::string* valor) {
-  return valor == nullptr ? 0 : foundation::TextoParaFloatOuPadrao(*valor, 0);
+  if (valor == nullptr || EmBranco(*valor)) return 0;
+  const double numero = foundation::TextoParaFloatOuPadrao(*valor, std::numeric_limits<double>::quiet_NaN());
+  if (!std::isfinite(numero)) throw ValorIlegivel("não é um número");
+  return numero;
 }
 
 double LerNumeroRegional(const std::string* valor) {
@@ -49,22 +56,35 @@ double LerNumeroRegional(const std::string* valor) {
     } else if ((c >= '0' && c <= '9') || ((c == '-' || c == '+') && i == 0)) {
       if (c != '+') numero.push_back(c);
     } else {
-      return 0;  // a point, a second comma or any other character: not a regional number
+      // A point, a second comma or any other character: not a regional number.
+      throw ValorIlegivel("não é um número (vírgula decimal)");
     }
   }
   double resultado = 0;
   const auto [fim, erro] = std::from_chars(numero.data(), numero.data() + numero.size(), resultado);
-  return erro == std::errc() && fim == numero.data() + numero.size() ? resultado : 0;
+  if (erro != std::errc() || fim != numero.data() + numero.size()) throw ValorIlegivel("não é um número (vírgula decimal)");
+  return resultado;
 }
 
 rtl::TDateTime LerDataFlexivel(const std::string* valor) {
-  return valor == nullptr ? 0 : foundation::TextoParaDataHoraOuPadrao(*valor, "DD/MM/YYYY", 0);
+  if (valor == nullptr || EmBranco(*valor)) return 0;
+  const rtl::TDateTime data =
+      foundation::TextoParaDataHoraOuPadrao(*valor, "DD/MM/YYYY", std::numeric_limits<double>::quiet_NaN());
+  if (std::isnan(data)) {
+    // "0" is the form's own writing of no date.
+    if (rtl::Trim(*valor) == "0") return 0;
+    throw ValorIlegivel("não é uma data válida");
+  }
+  return data;
 }
 
 rtl::TDateTime LerDataRegional(const std::string* valor, rtl::TDateTime padrao, bool comHora) {
-  if (valor == nullptr) return padrao;
-  return comHora ? rtl::StrToDateTimeDef(*valor, padrao, rtl::BrazilianFormatSettings())
-                 : rtl::StrToDateDef(*valor, padrao, rtl::BrazilianFormatSettings());
+  if (valor == nullptr || EmBranco(*valor)) return padrao;
+  rtl::TDateTime data = 0;
+  const bool lida = comHora ? rtl::TryStrToDateTime(*valor, data, rtl::BrazilianFormatSettings())
+                            : rtl::TryStrToDate(*valor, data, rtl::BrazilianFormatSettings());
+  if (!lida) throw ValorIlegivel("não é uma data válida");
+  return data;
 }
 
 bool EmBranco(std::string_view texto) { return texto.find_first_not_of(" \t\r\n") == std::string_view::npos; }
@@ -120,8 +140,13 @@ Campo Flag(std::string_view chave, bool& p, bool padrao, Lado lado) {
   Campo c = Linha(chave, lado);
   c.escrever = [&p] { return std::optional<std::string>(p ? "1" : "0"); };
   c.ler = [&p, padrao](const std::string* v) {
+    if (v == nullptr || EmBranco(*v)) {
+      p = padrao;
+      return;
+    }
     int32_t numero = 0;
-    p = v != nullptr && rtl::TryStrToInt(*v, numero) ? numero != 0 : padrao;
+    if (!rtl::TryStrToInt(*v, numero)) throw ValorIlegivel("não é 0 nem 1");
+    p = numero != 0;
   };
   return c;
 }
@@ -206,9 +231,18 @@ void LerCampos(const rtl::IniFormLookup::SectionKeys& chaves, const Campos& camp
   for (const Campo& campo : campos) {
     if (campo.lado == Lado::Escrita || !campo.ler) continue;
     const std::string* valor = nullptr;
+    std::string_view achada;
     for (std::string_view chave : campo.chaves)
-      if ((valor = chaves.Find({chave})) != nullptr) break;
-    campo.ler(valor);
+      if ((valor = chaves.Find({chave})) != nullptr) {
+        achada = chave;
+        break;
+      }
+    try {
+      campo.ler(valor);
+    } catch (const ValorIlegivel& e) {
+      throw foundation::EOrvoException("[" + chaves.Section() + "] " + std::string(achada) + "=\"" +
+                                       (valor != nullptr ? rtl::Trim(*valor) : std::string()) + "\": " + e.what());
+    }
   }
 }
 

@@ -752,13 +752,11 @@ Campos CamposEmail(TemailCollectionItem& e) { return {Texto("emailCC", e.emailCC
 
 namespace {
 
-// A due date read as the moment of reading when it is missing or not a date.
+// A due date read as the moment of reading when it is missing or blank; one that is there must be
+// a date.
 Campo Vencimento(std::string_view chave, rtl::TDateTime& p) {
   Campo c = Data(chave, p, FormaData::Regional);
-  c.ler = [&p](const std::string* v) {
-    if (v != nullptr && rtl::TryStrToDate(*v, p, rtl::BrazilianFormatSettings())) return;
-    p = rtl::Now();
-  };
+  c.ler = [&p](const std::string* v) { p = LerDataRegional(v, rtl::Now(), false); };
   return c;
 }
 

@@ -297,26 +297,59 @@ TEST_F(FormaIni, TipoXmlDecidesWhetherTheRpsFormIsRead) {
   }
 }
 
-TEST_F(FormaIni, StrictCodeStopsTheReadingAndLenientCodeGivesTheFirstValue) {
+TEST_F(FormaIni, AnUnknownCodeStopsTheReading) {
   TNFSe nota;
   try {
-    Ler("[IdentificacaoNFSe]\nTipoEmissao=X\n[IdentificacaoRps]\nNumero=9\nNaturezaOperacao=XYZ\n"
-        "[Prestador]\nRazaoSocial=Nao lida\n",
-        nota);
+    Ler("[IdentificacaoRps]\nNumero=9\nNaturezaOperacao=XYZ\n[Prestador]\nRazaoSocial=Nao lida\n", nota);
     FAIL() << "sem exceção";
   } catch (const foundation::EOrvoException& e) {
     EXPECT_STREQ(e.what(), "Valor string inválido para TnfseNaturezaOperacao: XYZ");
   }
   EXPECT_EQ(nota.IdentificacaoRps.Numero, "9");
-  EXPECT_EQ(nota.TipoEmissao, TTipoEmissao::teNormalNFSe);
   EXPECT_EQ(nota.Prestador.RazaoSocial, "");
+  // A blank code reads as an empty one always did.
+  TNFSe branca;
+  EXPECT_TRUE(Ler("[IdentificacaoNFSe]\nTipoEmissao=\n", branca));
+  EXPECT_EQ(branca.TipoEmissao, TTipoEmissao::teNormalNFSe);
+}
+
+// A number, amount, date, flag or code of the form that is there and is none of its kind stops
+// the reading naming its section, key and text, never a 0, no date, the default or the table's
+// first value in its place.
+TEST_F(FormaIni, AValueThatIsNoneOfItsKindNamesItsSectionAndKey) {
+  const struct {
+    const char* texto;
+    const char* mensagem;
+  } casos[] = {
+      {"[IdentificacaoNFSe]\nTipoEmissao=X\n", "[IdentificacaoNFSe] TipoEmissao=\"X\": não é um código aceito"},
+      {"[IdentificacaoRps]\nValorCargaTributariaMunicipal=1,2x\n",
+       "[IdentificacaoRps] ValorCargaTributariaMunicipal=\"1,2x\": não é um número"},
+      {"[ComercioExterior]\nvServMoeda=12.5\n",
+       "[ComercioExterior] vServMoeda=\"12.5\": não é um número (vírgula decimal)"},
+      {"[IdentificacaoRps]\nDataEmissao=31/02/2024\n",
+       "[IdentificacaoRps] DataEmissao=\"31/02/2024\": não é uma data válida"},
+      {"[Parcelas01]\nParcela=1\nValor=10\nDataVencimento=amanhã\n",
+       "[Parcelas01] DataVencimento=\"amanhã\": não é uma data válida"},
+      {"[Parcelas01]\nParcela=1\nValor=dez\n", "[Parcelas01] Valor=\"dez\": não é um número"},
+      {"[Itens001]\nDescricao=A\nCodigoMunicipio=X\n", "[Itens001] CodigoMunicipio=\"X\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    TNFSe nota;
+    std::string erro;
+    try {
+      Ler(c.texto, nota);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, c.mensagem) << c.texto;
+  }
 }
 
 TEST_F(FormaIni, ValuesAreReadByTheirKind) {
   TNFSe nota;
   Ler("[ComercioExterior]\nvServMoeda=12,5\n", nota);
   EXPECT_DOUBLE_EQ(nota.Servico.comExt.vServMoeda, 12.5);
-  Ler("[ComercioExterior]\nvServMoeda=12.5\n", nota);
+  Ler("[ComercioExterior]\nvServMoeda=\n", nota);
   EXPECT_DOUBLE_EQ(nota.Servico.comExt.vServMoeda, 0);
   for (const char* numero : {"12.5", "12,5"}) {
     Ler(std::string("[IdentificacaoRps]\nValorCargaTributariaMunicipal=") + numero + "\n", nota);
@@ -399,7 +432,7 @@ TEST_F(FormaIni, ItemFallbackKeysAndItsOwnDeduction) {
   TNFSe nota;
   Ler("[Itens001]\nDescricao=A\nidCnae=6201501\nValorServicos=90,5\nCodMunPrestacao=4205407\n"
       "ValorTotalRecebido=10\nValorOutrasRetencoes=1,5\n"
-      "[Itens002]\nDescricao=B\nCodigoCnae=1\nidCnae=2\nValorTotal=7\nValorServicos=8\nCodigoMunicipio=X\n"
+      "[Itens002]\nDescricao=B\nCodigoCnae=1\nidCnae=2\nValorTotal=7\nValorServicos=8\nCodigoMunicipio=3106200\n"
       "CodMunPrestacao=3550308\n"
       "[Deducoes002]\nCpfCnpj=12345678000195\nValorADeduzir=5,25\n"
       "[Itens003]\nDescricao=FIM\n",
@@ -418,8 +451,8 @@ TEST_F(FormaIni, ItemFallbackKeysAndItsOwnDeduction) {
   EXPECT_EQ(b.CodigoCnae, "1");
   EXPECT_EQ(b.idCnae, "1");
   EXPECT_DOUBLE_EQ(b.ValorTotal, 7);
-  EXPECT_EQ(b.CodMunPrestacao, "X");
-  EXPECT_EQ(b.CodigoMunicipio, 0);
+  EXPECT_EQ(b.CodMunPrestacao, "3106200");
+  EXPECT_EQ(b.CodigoMunicipio, 3106200);
   EXPECT_EQ(b.DadosDeducao.CpfCnpj, "12345678000195");
   EXPECT_DOUBLE_EQ(b.DadosDeducao.ValorADeduzir, 5.25);
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/base.h"
 #include "nfse/nfse_provider.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_form_lookup.h"
@@ -48,15 +49,23 @@ std::string TextoData(rtl::TDateTime valor);
 std::string TextoDataHora(rtl::TDateTime valor);
 
 // ---- Read forms -----------------------------------------------------------------------------
-// Decimal or "0x" hexadecimal; anything else the default.
+// A missing or blank value gives the form's default; a text that is no value of its kind raises
+// ValorIlegivel, which the reading of a section (LerCampos) turns into the error naming the
+// section, the key and the text: "[Servico] Aliquota="5%": não é um número". Never a 0 or a
+// default in its place: the city would issue the note with another value than the form's.
+class ValorIlegivel : public foundation::EOrvoException {
+ public:
+  using foundation::EOrvoException::EOrvoException;
+};
+// Decimal or "0x" hexadecimal.
 int LerInteiro(const std::string* valor, int padrao = 0);
-// "." and "," both decimal separators, every one but the last a thousands mark; else 0.
+// "." and "," both decimal separators, every one but the last a thousands mark; blank: 0.
 double LerNumero(const std::string* valor);
-// Only the decimal comma of the regional settings: "12,5" is 12.5, "12.5" is no number (0).
+// Only the decimal comma of the regional settings: "12,5" is 12.5, "12.5" is no such number.
 double LerNumeroRegional(const std::string* valor);
-// Day/month/year with "/", "-" or "." and an optional time; "0", empty or anything else: 0.
+// Day/month/year with "/", "-" or "." and an optional time; "0" or blank: 0 (no date).
 rtl::TDateTime LerDataFlexivel(const std::string* valor);
-// The regional short date (with the time for a date-time); missing or invalid: the default.
+// The regional short date (with the time for a date-time); missing or blank: the default.
 rtl::TDateTime LerDataRegional(const std::string* valor, rtl::TDateTime padrao, bool comHora);
 
 // Empty or only blanks and line breaks.
@@ -84,8 +93,9 @@ Campo Fixo(std::string_view chave, std::string valor);
 // documenting).
 Campo Comentario(int numero, std::string_view texto);
 
-// Code of an enumeration over its parallel tables: lenient reading, an empty text or a text that
-// is not a code gives the first value.
+// Code of an enumeration over its parallel tables: a missing key reads as `padrao`, a blank one as
+// the table reads an empty text (its first value when it has no empty code); a text the table
+// lacks raises ValorIlegivel.
 template <class T>
 Campo Codigo(std::string_view chave, T& p, std::string (*paraStr)(T), T (*strPara)(bool&, std::string_view),
              std::string_view padrao = {}, Lado lado = Lado::Ambos) {
@@ -96,6 +106,7 @@ Campo Codigo(std::string_view chave, T& p, std::string (*paraStr)(T), T (*strPar
   c.ler = [&p, strPara, padrao](const std::string* v) {
     bool ok = false;
     p = strPara(ok, v != nullptr ? std::string_view(*v) : padrao);
+    if (v != nullptr && !EmBranco(*v) && !ok) throw ValorIlegivel("não é um código aceito");
   };
   return c;
 }

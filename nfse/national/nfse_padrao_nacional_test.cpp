@@ -1003,7 +1003,7 @@ TEST_F(NotaNacional, IniKeysDefaultsAndCodesOfTheNationalForm) {
          EXPECT_EQ(n.Servico.Evento.dtIni, rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0));
          EXPECT_EQ(n.Servico.Evento.dtFim, rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0));
        }},
-      {"an unknown road code reads its first value", "[Rodoviaria]\r\nrodagem=7\r\nnEixos=3\r\n",
+      {"a known road code", "[Rodoviaria]\r\nrodagem=1\r\nnEixos=3\r\n",
        [](const TNFSe& n) {
          EXPECT_EQ(n.Servico.ExplRod.rodagem, Trodagem::trSimples);
          EXPECT_EQ(n.Servico.ExplRod.nEixos, 3);
@@ -1034,6 +1034,17 @@ TEST_F(NotaNacional, IniKeysDefaultsAndCodesOfTheNationalForm) {
   leitor.NFSe = &n;
   leitor.Arquivo = "[IdentificacaoRps]\r\ncMotivoEmisTI=9\r\n";
   EXPECT_EQ(ExceptionMessage([&] { leitor.LerIni(); }), "Valor string inválido para TcMotivoEmisTI: 9");
+  // A road code or a number that is none stops the reading naming its key, never its first value or 0.
+  for (const auto& [ini, mensagem] : std::vector<std::pair<std::string, std::string>>{
+           {"[Rodoviaria]\r\nrodagem=7\r\n", "[Rodoviaria] rodagem=\"7\": não é um código aceito"},
+           {"[Rodoviaria]\r\nnEixos=3x\r\n", "[Rodoviaria] nEixos=\"3x\": não é um número inteiro"}}) {
+    TNFSeR_PadraoNacional outro(*provedor);
+    TNFSe m;
+    outro.NFSe = &m;
+    outro.IniParams = &municipios;
+    outro.Arquivo = ini;
+    EXPECT_EQ(ExceptionMessage([&] { outro.LerIni(); }), mensagem) << ini;
+  }
 }
 
 TEST_F(NotaNacional, TheNfseIniFormKeepsItsValuesAndDerivesTheWithholdings) {

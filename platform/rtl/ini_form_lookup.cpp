@@ -58,6 +58,7 @@ const std::string* IniFormLookup::SectionKeys::Find(Names names) const {
 IniFormLookup::SectionKeys IniFormLookup::Keys(std::string_view section) const {
   SectionKeys keys;
   keys.List(ini_.FindSectionKeys(section));
+  keys.section_.assign(section);
   return keys;
 }
 

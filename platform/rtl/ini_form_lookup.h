@@ -35,6 +35,8 @@ class IniFormLookup {
    public:
     // The value of the first of the names whose line the section has, or nullptr.
     const std::string* Find(Names names) const;
+    // The section's name as it was asked for (empty for keys not listed by Keys).
+    const std::string& Section() const { return section_; }
 
    private:
     friend class IniFormLookup;
@@ -51,6 +53,7 @@ class IniFormLookup {
     size_t count_ = 0;
     std::vector<Key> more_;
     uint64_t marks_ = 0;  // the marks of the keys, one bit each
+    std::string section_;
   };
   SectionKeys Keys(std::string_view section) const;
 

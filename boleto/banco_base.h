@@ -79,6 +79,13 @@ class TOrvoBancoClass {
   int QtdRegsCobranca = 0;
   double VlrRegsCobranca = 0;
 
+  // Whether a title's own steps — the nosso número's width and its check, the barcode, the typed
+  // line and the nosso-número field — write nothing of the layout and read nothing another title's
+  // steps write, so several titles may take them at once. A layout says so once every one of those
+  // steps it has, its own and those it inherits, has been read for it; any other is taken a title
+  // at a time.
+  virtual bool PassosDoTituloIndependentes() const { return false; }
+
   // ---- the operations a bank may override, in slot order ----
   virtual std::string GetLocalPagamento();
   // The general check digit of the 43 barcode digits (modulo 11, weights 2 to 9): "1" where the

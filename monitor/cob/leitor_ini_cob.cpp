@@ -488,12 +488,18 @@ void ExigirLinhasLegiveis(const TIniView& ini, const std::string& arquivo) {
 }
 
 // A title of the INI as read on its own: the section, its document number, the title made from it
-// (none when making it failed), what is left of it for the bank, and its reading's failure.
+// (none when making it failed), what is left of it for the bank, and its reading's failure. With a
+// layout whose title steps are independent, the thread that read the title takes them too: then
+// `passos_feitos`, and the nosso número's check failed (`erro_nosso_numero`), or the title's answer
+// is in `resposta` or its failure in `erro_resposta`.
 struct TTituloLido {
   std::string secao, numero;
   std::unique_ptr<TOrvoTitulo> titulo;
   TNossoNumeroAdiado nosso_numero;
   std::exception_ptr erro;
+  bool passos_feitos = false;
+  std::exception_ptr erro_nosso_numero, erro_resposta;
+  std::string resposta;
 };
 
 // The threads that read `titulos` titles: one for a few hundred (a thread costs more than such a
@@ -655,16 +661,21 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
       numero = ini.FindValue(nome, "NumeroDocumento").value_or("FIM");
     }
     if (numero == "FIM") break;
-    lidos.push_back(TTituloLido{std::move(nome), std::move(numero), {}, {}, {}});
+    TTituloLido& l = lidos.emplace_back();
+    l.secao = std::move(nome);
+    l.numero = std::move(numero);
   }
   // Each title made and read from its section into its own place, many at once; a failure stays
   // with its title. What asks the bank's layout (the nosso número's check, the answer) is done by
   // this thread, title by title in order as each is read (it reads titles itself while the next
-  // one is not ready), as is the first failure: the same titles, answer and error as one title
-  // read after the other. The other threads touch nothing of the bank that this one changes.
+  // one is not ready), unless the layout's title steps are independent, when the thread that read
+  // the title takes them as well; the first failure is always this thread's, in the titles' order:
+  // the same titles, answer and error as one title read after the other. The other threads touch
+  // nothing of the bank that this one changes.
   const TDateTime hoje = orvo::rtl::Date();
   const std::string local_pagamento = b.Banco().LocalPagamento();
   const TDateTime agora = orvo::rtl::Now();
+  const bool passos_nos_fios = b.Banco().PassosDoTituloIndependentes();
   const size_t total = lidos.size();
   std::vector<std::atomic<bool>> prontos(total);
   std::atomic<bool> parar{false};
@@ -676,6 +687,22 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
         LerTitulo(TSecao(ini, l.secao), *l.titulo, l.numero, hoje, l.nosso_numero);
       } catch (...) {
         l.erro = std::current_exception();
+      }
+      // (the steps a failure before the nosso número leaves out are left out here too)
+      if (passos_nos_fios && l.titulo && (!l.erro || l.nosso_numero.lido)) {
+        try {
+          l.titulo->SetNossoNumero(l.nosso_numero.texto);
+        } catch (...) {
+          l.erro_nosso_numero = std::current_exception();
+        }
+        if (!l.erro && !l.erro_nosso_numero) {
+          try {
+            AcrescentarRespostaDoTitulo(l.resposta, b.Banco(), *l.titulo, l.secao);
+          } catch (...) {
+            l.erro_resposta = std::current_exception();
+          }
+        }
+        l.passos_feitos = true;
       }
     }
     prontos[i].store(true, std::memory_order_release);
@@ -700,6 +727,14 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     TOrvoTitulo& titulo = *l.titulo;
     b.ListadeBoletos().Add(std::move(l.titulo));
     if (l.erro && !l.nosso_numero.lido) std::rethrow_exception(l.erro);
+    if (l.passos_feitos) {
+      if (l.erro_nosso_numero) std::rethrow_exception(l.erro_nosso_numero);
+      if (l.erro) std::rethrow_exception(l.erro);
+      if (l.erro_resposta) std::rethrow_exception(l.erro_resposta);
+      resposta.append(l.resposta);
+      std::string().swap(l.resposta);
+      continue;
+    }
     titulo.SetNossoNumero(l.nosso_numero.texto);
     if (l.erro) std::rethrow_exception(l.erro);
     AcrescentarRespostaDoTitulo(resposta, b.Banco(), titulo, l.secao);

@@ -85,6 +85,12 @@ class TOrvoBancoClass {
   // steps it has, its own and those it inherits, has been read for it; any other is taken a title
   // at a time.
   virtual bool PassosDoTituloIndependentes() const { return false; }
+  // The column where each CNAB 400 detail record of the layout carries its place in the file (six
+  // digits, from 1), or 0. A layout gives it when its detail records of a title are made from that
+  // title, the beneficiary and the place alone (nothing of the layout written, nothing of another
+  // title or the file read but the count of the records before): a title's records can then be
+  // made apart, numbered from 1, and put at their place after.
+  virtual int ColunaDoSequencialDetalhe400() const { return 0; }
 
   // ---- the operations a bank may override, in slot order ----
   virtual std::string GetLocalPagamento();

@@ -1,10 +1,6 @@
 // monitor/cob/leitor_ini_cob.cpp
 #include "monitor/cob/leitor_ini_cob.h"
 
-#include <pthread.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -20,7 +16,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +26,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/fios.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/process_memory.h"
@@ -502,107 +498,10 @@ struct TTituloLido {
   std::string resposta;
 };
 
-// The threads that read `titulos` titles: one for a few hundred (a thread costs more than such a
-// file's titles), up to eight for a large remittance, never more than the processors.
-size_t FiosParaTitulos(size_t titulos) {
-  constexpr size_t kTitulosPorFio = 256, kMaximoDeFios = 8;
-  const size_t processadores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
-  return std::clamp<size_t>(titulos / kTitulosPorFio, 1, std::min(processadores, kMaximoDeFios));
-}
-
-// Up to `quantos` threads running `trabalhar()` beside the calling thread, joined when this ends;
-// a thread the system refuses is not started (its share is left to the others). Each runs on a
-// stack of its own, given back when it ends (the C library would keep the stacks of ended threads,
-// and their pages, for later ones).
-template <class Trabalhar>
-class TFios {
- public:
-  TFios(size_t quantos, Trabalhar& trabalhar) noexcept {
-    try {
-      FFios.reserve(quantos);
-    } catch (const std::bad_alloc&) {
-      return;
-    }
-    const size_t guarda = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    for (size_t f = 0; f < quantos; ++f) {
-      void* pilha = ::mmap(nullptr, kPilha, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_NORESERVE, -1, 0);
-      if (pilha == MAP_FAILED) break;
-      pthread_attr_t atributos;
-      pthread_t id{};
-      bool iniciado = false;
-      if (::mprotect(pilha, guarda, PROT_NONE) == 0 && ::pthread_attr_init(&atributos) == 0) {
-        iniciado = ::pthread_attr_setstack(&atributos, pilha, kPilha) == 0 &&
-                   ::pthread_create(&id, &atributos,
-                                    [](void* t) -> void* {
-                                      (*static_cast<Trabalhar*>(t))();
-                                      return nullptr;
-                                    },
-                                    static_cast<void*>(&trabalhar)) == 0;
-        ::pthread_attr_destroy(&atributos);
-      }
-      if (!iniciado) {
-        ::munmap(pilha, kPilha);
-        break;
-      }
-      FFios.push_back(TFio{pilha, id});  // (room reserved above: raises nothing)
-    }
-  }
-  ~TFios() {
-    for (const TFio& fio : FFios) {
-      ::pthread_join(fio.id, nullptr);
-      ::munmap(fio.pilha, kPilha);
-    }
-  }
-  TFios(const TFios&) = delete;
-  TFios& operator=(const TFios&) = delete;
-
- private:
-  static constexpr size_t kPilha = size_t{1} << 20;
-  struct TFio {
-    void* pilha;
-    pthread_t id;
-  };
-  std::vector<TFio> FFios;
-};
-
-// The indexes below a total, handed out a block at a time to the threads that share them.
-class TBlocos {
- public:
-  explicit TBlocos(size_t total) : FTotal(total) {}
-  // `trabalho(i)` for each index of the next block; false when none is left.
-  template <class Trabalho>
-  bool Fazer(const Trabalho& trabalho) noexcept {
-    const size_t inicio = FProximo.fetch_add(kBloco, std::memory_order_relaxed);
-    if (inicio >= FTotal) return false;
-    for (size_t i = inicio, fim = std::min(FTotal, inicio + kBloco); i < fim; ++i) trabalho(i);
-    return true;
-  }
-
- private:
-  static constexpr size_t kBloco = 32;
-  const size_t FTotal;
-  std::atomic<size_t> FProximo{0};
-};
-
-// `trabalho(i)` for every `i` below `total`, on `fios` threads (the calling one among them), each
-// taking the next block of indexes as it gets free. `trabalho` raises nothing.
-template <class Trabalho>
-void EmParalelo(size_t total, size_t fios, const Trabalho& trabalho) {
-  TBlocos blocos(total);
-  auto trabalhar = [&]() noexcept {
-    while (blocos.Fazer(trabalho)) {
-    }
-  };
-  {
-    const TFios<decltype(trabalhar)> outros(fios - 1, trabalhar);
-    trabalhar();
-  }
-}
-
 // `soltar(i)` frees the i-th of `total` titles: many at once when they are many.
 template <class Soltar>
 void SoltarMuitos(size_t total, const Soltar& soltar) noexcept {
-  EmParalelo(total, FiosParaTitulos(total), soltar);
+  orvo::rtl::EmParalelo(total, orvo::rtl::FiosParaItens(total), soltar);
 }
 
 }  // namespace
@@ -708,7 +607,7 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     prontos[i].store(true, std::memory_order_release);
     prontos[i].notify_one();
   };
-  TBlocos blocos(total);
+  orvo::rtl::TBlocos blocos(total);
   // Each other thread marks the end of its arena when it is done, for the idle program to hand
   // back once the titles are freed (this thread's arena is the main one, handed back anyway).
   auto trabalhar = [&]() noexcept {
@@ -716,7 +615,7 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     }
     orvo::rtl::MarkThisThreadsArenaEnd();
   };
-  const TFios<decltype(trabalhar)> outros(FiosParaTitulos(total) - 1, trabalhar);
+  const orvo::rtl::TFios<decltype(trabalhar)> outros(orvo::rtl::FiosParaItens(total) - 1, trabalhar);
   // (a failure below: the other threads make no more titles, and are joined before `lidos` goes)
   const orvo::rtl::ScopeExit parar_os_outros([&parar]() noexcept { parar.store(true, std::memory_order_relaxed); });
   for (size_t i = 0; i < total; ++i) {

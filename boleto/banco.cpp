@@ -64,9 +64,10 @@ void TOrvoBanco::SetTipoCobranca(TOrvoTipoCobranca AValue) {
   if (fOrvoBoleto.OnQuandoAlterarBanco) fOrvoBoleto.OnQuandoAlterarBanco(*this);
 }
 
-std::string TOrvoBanco::LocalPagamento() {
-  if (fLocalPagamento.empty()) fLocalPagamento = fBancoClass->GetLocalPagamento();
-  return fLocalPagamento;
+// The layout's own text while none was set: read, never kept, so a read changes nothing of the
+// facade and the next bank's layout still gives its own.
+std::string TOrvoBanco::LocalPagamento() const {
+  return fLocalPagamento.empty() ? fBancoClass->GetLocalPagamento() : fLocalPagamento;
 }
 
 void TOrvoBanco::SetLocalPagamento(const std::string& AValue) { fLocalPagamento = rtl::TrimRight(AValue); }

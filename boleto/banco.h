@@ -97,6 +97,7 @@ class TOrvoBanco {
 
   TOrvoBoleto& OrvoBoleto() const { return fOrvoBoleto; }
   TOrvoBancoClass& BancoClass() const { return *fBancoClass; }
+  bool PassosDoTituloIndependentes() const { return fBancoClass->PassosDoTituloIndependentes(); }
 
   int Numero() const { return fBancoClass->Numero(); }
   int Digito() const { return fBancoClass->Digito(); }
@@ -134,7 +135,7 @@ class TOrvoBanco {
 
   // The payment-place text printed on the slip: the user's text, or the bank's default. A text
   // the user set survives a change of bank; the old bank's default does not.
-  std::string LocalPagamento();
+  std::string LocalPagamento() const;
   void SetLocalPagamento(const std::string& AValue);
   std::string CIP;
 

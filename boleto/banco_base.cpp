@@ -50,10 +50,11 @@ std::string TOrvoBancoClass::GetLocalPagamento() {
 }
 
 std::string TOrvoBancoClass::CalcularDACCodigoBarras(const std::string& CodigoBarras) {
-  fpModulo->CalculoPadrao();
-  fpModulo->Documento = CodigoBarras;
-  fpModulo->Calcular();
-  const int digito = fpModulo->DigitoFinal();
+  // A calculator of this call's own: the layout's is shared by everything the layout computes.
+  foundation::TOrvoCalcDigito modulo;
+  modulo.Documento = CodigoBarras;
+  modulo.Calcular();
+  const int digito = modulo.DigitoFinal();
   return (digito >= 1 && digito <= 9) ? std::to_string(digito) : "1";
 }
 
@@ -370,14 +371,15 @@ std::string TOrvoBancoClass::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
 std::string TOrvoBancoClass::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) { return ATitulo.NossoNumero(); }
 
 std::string TOrvoBancoClass::MontarLinhaDigitavel(const std::string& CodigoBarras, TOrvoTitulo*) {
-  fpModulo->FormulaDigito = foundation::frModulo10;
-  fpModulo->MultiplicadorInicial = 1;
-  fpModulo->MultiplicadorFinal = 2;
-  fpModulo->MultiplicadorAtual = 2;
-  const auto digito_de = [this](const std::string& campo) {
-    fpModulo->Documento = campo;
-    fpModulo->Calcular();
-    return std::to_string(fpModulo->DigitoFinal());
+  foundation::TOrvoCalcDigito modulo;
+  modulo.FormulaDigito = foundation::frModulo10;
+  modulo.MultiplicadorInicial = 1;
+  modulo.MultiplicadorFinal = 2;
+  modulo.MultiplicadorAtual = 2;
+  const auto digito_de = [&modulo](const std::string& campo) {
+    modulo.Documento = campo;
+    modulo.Calcular();
+    return std::to_string(modulo.DigitoFinal());
   };
   const std::string d1 = Copiar(CodigoBarras, 1, 3) + "9" + Copiar(CodigoBarras, 20, 5);
   const std::string d2 = Copiar(CodigoBarras, 25, 10);

@@ -79,6 +79,19 @@ class TOrvoBancoClass {
   int QtdRegsCobranca = 0;
   double VlrRegsCobranca = 0;
 
+  // Whether a title's own steps — the nosso número's width and its check, the barcode, the typed
+  // line and the nosso-número field — write nothing of the layout and read nothing another title's
+  // steps write, so several titles may take them at once. A layout says so once every one of those
+  // steps it has, its own and those it inherits, has been read for it; any other is taken a title
+  // at a time.
+  virtual bool PassosDoTituloIndependentes() const { return false; }
+  // The column where each CNAB 400 detail record of the layout carries its place in the file (six
+  // digits, from 1), or 0. A layout gives it when its detail records of a title are made from that
+  // title, the beneficiary and the place alone (nothing of the layout written, nothing of another
+  // title or the file read but the count of the records before): a title's records can then be
+  // made apart, numbered from 1, and put at their place after.
+  virtual int ColunaDoSequencialDetalhe400() const { return 0; }
+
   // ---- the operations a bank may override, in slot order ----
   virtual std::string GetLocalPagamento();
   // The general check digit of the 43 barcode digits (modulo 11, weights 2 to 9): "1" where the

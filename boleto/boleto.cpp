@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -16,8 +17,10 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/format_float.h"
+#include "platform/rtl/fios.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/process_memory.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -317,6 +320,57 @@ std::string TOrvoBoleto::GerarRemessaStream(int NumeroRemessa, std::string& Stre
   return nome;
 }
 
+template <class Passo>
+void TOrvoBoleto::AcrescentarDetalhes400Separados(rtl::TStringList& linhas, int coluna, const Passo& passo) {
+  // Each title's records made on their own, many titles at once, each numbered from 1; then, in
+  // the titles' order, each record whose place reads its number in the title's own list gets its
+  // place in the file instead: the records, and the first failure, a title after the other gives.
+  struct TDetalhe {
+    rtl::TStringList registros;
+    // where each record holds its number in the title's list (a byte offset; npos: nowhere)
+    std::vector<size_t> numeros;
+    std::exception_ptr erro;
+  };
+  const size_t total = static_cast<size_t>(FListadeBoletos->Count());
+  std::vector<TDetalhe> detalhes(total);
+  rtl::EmParalelo(
+      total, rtl::FiosParaItens(total),
+      [&](size_t i) noexcept {
+        TDetalhe& d = detalhes[i];
+        try {
+          FBanco->GerarRegistroTransacao400(*FListadeBoletos->GetObject(static_cast<int>(i)), d.registros);
+          d.numeros.reserve(static_cast<size_t>(d.registros.Count()));
+          for (int j = 0; j < d.registros.Count(); ++j) {
+            // (the column counts characters: an accented name before it takes more bytes)
+            const std::string& registro = d.registros[j];
+            const size_t p = rtl::ByteOffsetOfIndex(registro, coluna);
+            const bool numerado = p + 6 <= registro.size() && registro.compare(p, 6, foundation::InteiroComZeros(j + 1, 6)) == 0;
+            d.numeros.push_back(numerado ? p : std::string::npos);
+          }
+        } catch (...) {
+          detalhes[i].erro = std::current_exception();
+        }
+      },
+      // (the records made there are freed by this thread once written: the idle program hands that
+      // arena's memory back up to the mark)
+      []() noexcept { rtl::MarkThisThreadsArenaEnd(); });
+  for (size_t i = 0; i < total; ++i) {
+    TDetalhe& d = detalhes[i];
+    passo("o registro de detalhe do título", FListadeBoletos->GetObject(static_cast<int>(i)), [&] {
+      if (d.erro) std::rethrow_exception(d.erro);
+      const int antes = linhas.Count();
+      for (int j = 0; j < d.registros.Count(); ++j) {
+        std::string registro = d.registros[j];
+        if (const size_t p = d.numeros[static_cast<size_t>(j)]; p != std::string::npos)
+          registro.replace(p, 6, foundation::InteiroComZeros(static_cast<int64_t>(antes) + j + 1, 6));
+        linhas.Add(std::move(registro));
+      }
+      d.registros.Clear();
+      std::vector<size_t>().swap(d.numeros);
+    });
+  }
+}
+
 std::string TOrvoBoleto::MontarRegistrosDaRemessa(int NumeroRemessa, rtl::TStringList& linhas) {
   if (FListadeBoletos->Count() == 0) throw EOrvoBoleto("Lista de Boletos está vazia");
   ChecarDadosObrigatorios();
@@ -351,10 +405,14 @@ std::string TOrvoBoleto::MontarRegistrosDaRemessa(int NumeroRemessa, rtl::TStrin
     passo("o registro trailer", nullptr, [&] { adicionar_registros(linhas, FBanco->GerarRegistroTrailler240(linhas)); });
   } else {
     passo("o registro header", nullptr, [&] { FBanco->GerarRegistroHeader400(NumeroRemessa, linhas); });
-    for (int i = 0; i < FListadeBoletos->Count(); ++i) {
-      TOrvoTitulo& titulo = *FListadeBoletos->GetObject(i);
-      passo("o registro de detalhe do título", &titulo,
-            [&] { FBanco->GerarRegistroTransacao400(titulo, linhas); });
+    if (const int coluna = FBanco->BancoClass().ColunaDoSequencialDetalhe400(); coluna > 0) {
+      AcrescentarDetalhes400Separados(linhas, coluna, passo);
+    } else {
+      for (int i = 0; i < FListadeBoletos->Count(); ++i) {
+        TOrvoTitulo& titulo = *FListadeBoletos->GetObject(i);
+        passo("o registro de detalhe do título", &titulo,
+              [&] { FBanco->GerarRegistroTransacao400(titulo, linhas); });
+      }
     }
     passo("o registro trailer", nullptr, [&] { FBanco->GerarRegistroTrailler400(linhas); });
   }

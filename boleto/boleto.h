@@ -173,6 +173,10 @@ class TOrvoBoleto {
   // The remittance's records (UTF-8, one line each) of the header, the titles and the trailer, and
   // the file's name, free when they are whole; shared by the file and the text forms.
   std::string MontarRegistrosDaRemessa(int NumeroRemessa, rtl::TStringList& linhas);
+  // The CNAB 400 detail records of a layout that numbers each at `coluna`, made title by title
+  // apart and added in the titles' order, each title's as one `passo`.
+  template <class Passo>
+  void AcrescentarDetalhes400Separados(rtl::TStringList& linhas, int coluna, const Passo& passo);
 
   std::unique_ptr<TOrvoCedente> FCedente;
   std::unique_ptr<TOrvoBanco> FBanco;

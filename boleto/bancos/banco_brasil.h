@@ -14,6 +14,9 @@ namespace orvo::boleto {
 class TOrvoBancoBrasil : public TOrvoBancoClass {
  public:
   explicit TOrvoBancoBrasil(TOrvoBanco& AOwner);
+  // Its nosso número, digit and barcode are computed from the title and the beneficiary alone.
+  bool PassosDoTituloIndependentes() const override { return true; }
+  int ColunaDoSequencialDetalhe400() const override { return 395; }
   std::string CalcularDigitoVerificador(TOrvoTitulo& ATitulo) override;
   int CalcularTamMaximoNossoNumero(const std::string& Carteira, const std::string& NossoNumero = "",
                                    const std::string& Convenio = "") override;

@@ -3,11 +3,14 @@
 // instruction and protest rules; the fine and negativation records.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_brasil_test_support.h"
+#include "foundation/util_math.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
@@ -189,6 +192,89 @@ TEST_F(BancoDoBrasil400, NumbersTheBankGivesAndPaymentLimit) {
   EXPECT_EQ(Pos(d, 352, 40), "AVALISTA COMERCIAL DE CNPJ11444777000161");
   t.Mensagem().Add("Nao receber apos o vencimento");
   EXPECT_EQ(Pos(Detalhe(), 352, 40), "NAO RECEBER APOS O VENCIMENTO           ");
+}
+
+
+// Many titles, their records made many at once: the file a title after the other gives (each
+// record numbered by its place in the file, the negativation record, which carries no number,
+// counted), and the first failure in the titles' order refuses it with no file made.
+class BancoDoBrasil400MuitosTitulos : public BancoDoBrasil400 {
+ protected:
+  static constexpr int kTitulos = 1500;
+  // Registrations with their fine record, some with a negativation record, some write-offs (one
+  // record); `mudar(i, titulo)` applied to each.
+  void Titulos(TOrvoBoleto& b, const std::function<void(int, TOrvoTitulo&)>& mudar = nullptr) {
+    teste::CedenteBB(b, cobBancoDoBrasil, "123456");
+    for (int i = 1; i <= kTitulos; ++i) {
+      TOrvoTitulo& t = teste::TituloBB(b, std::to_string(i % 99999 + 1));
+      t.NumeroDocumento = "D" + std::to_string(i);
+      t.Sacado().Cidade = i % 5 == 0 ? "Brasília" : "Recife";
+      t.SetValorDocumento(10 + i);
+      if (i % 7 == 0) {
+        t.Instrucao1 = "88";
+        t.OrgaoNegativador = "1";
+      }
+      if (i % 11 == 0) t.OcorrenciaOriginal().Tipo = toRemessaBaixar;
+      if (i % 3 == 0) t.PercentualMulta = 2;
+      if (mudar) mudar(i, t);
+    }
+  }
+};
+
+TEST_F(BancoDoBrasil400MuitosTitulos, TheFileATitleAfterTheOtherGives) {
+  Titulos(boleto);
+  const std::vector<std::string> linhas = Gerar();
+  // the same titles written by the layout one after the other, into one list
+  TOrvoBoleto outro;
+  Titulos(outro);
+  rtl::TStringList um_a_um;
+  outro.Banco().GerarRegistroHeader400(7, um_a_um);
+  for (int i = 0; i < outro.ListadeBoletos().Count(); ++i)
+    outro.Banco().GerarRegistroTransacao400(*outro.ListadeBoletos().GetObject(i), um_a_um);
+  outro.Banco().GerarRegistroTrailler400(um_a_um);
+  ASSERT_EQ(linhas.size(), static_cast<size_t>(um_a_um.Count()));
+  int sem_numero = 0;
+  for (size_t k = 0; k < linhas.size(); ++k) {
+    ASSERT_EQ(linhas[k], rtl::Utf8ToCp1252(um_a_um[static_cast<int>(k)])) << "record " << k + 1;
+    if (Pos(linhas[k], 1, 3) == "508")
+      ++sem_numero;
+    else
+      ASSERT_EQ(Pos(linhas[k], 395, 6), foundation::InteiroComZeros(static_cast<int64_t>(k) + 1, 6)) << "record " << k + 1;
+  }
+  EXPECT_GT(sem_numero, 100);
+}
+
+TEST_F(BancoDoBrasil400MuitosTitulos, TheFirstFailureInTheTitlesOrder) {
+  const std::string iguais = "A Instrução1 não pode ser igual a Instrução2.";
+  const std::string numero = "Banco do Brasil: nosso número \"00099912345\" não cabe nos 5 dígitos que seguem o convênio 123456.";
+  const auto instrucoes_iguais = [](TOrvoTitulo& t) {
+    t.Instrucao1 = "07";
+    t.Instrucao2 = "07";
+  };
+  const auto numero_que_nao_cabe = [](TOrvoTitulo& t) {
+    t.SetCarteira("19");
+    t.SetNossoNumero("99912345");
+  };
+  const struct {
+    const char* nome;
+    int primeiro, segundo;
+    std::function<void(TOrvoTitulo&)> falha_do_primeiro, falha_do_segundo;
+    std::string mensagem;
+  } casos[] = {
+      {"equal instructions before a number that does not fit", 700, 1200, instrucoes_iguais, numero_que_nao_cabe, iguais},
+      {"a number that does not fit before equal instructions", 700, 1200, numero_que_nao_cabe, instrucoes_iguais, numero},
+      {"the last title", kTitulos, 0, numero_que_nao_cabe, nullptr, numero},
+      {"the first title", 1, kTitulos - 1, instrucoes_iguais, numero_que_nao_cabe, iguais},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TOrvoBoleto b;
+    Titulos(b, [&](int i, TOrvoTitulo& t) {
+      if (i == c.primeiro) c.falha_do_primeiro(t);
+      if (i == c.segundo) c.falha_do_segundo(t);
+    });
+    EXPECT_EQ(teste::RecusaDaRemessa(b), c.mensagem);
+  }
 }
 
 }  // namespace

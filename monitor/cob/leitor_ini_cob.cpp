@@ -1,10 +1,6 @@
 // monitor/cob/leitor_ini_cob.cpp
 #include "monitor/cob/leitor_ini_cob.h"
 
-#include <pthread.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -20,7 +16,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +26,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/fios.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/process_memory.h"
@@ -488,115 +484,24 @@ void ExigirLinhasLegiveis(const TIniView& ini, const std::string& arquivo) {
 }
 
 // A title of the INI as read on its own: the section, its document number, the title made from it
-// (none when making it failed), what is left of it for the bank, and its reading's failure.
+// (none when making it failed), what is left of it for the bank, and its reading's failure. With a
+// layout whose title steps are independent, the thread that read the title takes them too: then
+// `passos_feitos`, and the nosso número's check failed (`erro_nosso_numero`), or the title's answer
+// is in `resposta` or its failure in `erro_resposta`.
 struct TTituloLido {
   std::string secao, numero;
   std::unique_ptr<TOrvoTitulo> titulo;
   TNossoNumeroAdiado nosso_numero;
   std::exception_ptr erro;
+  bool passos_feitos = false;
+  std::exception_ptr erro_nosso_numero, erro_resposta;
+  std::string resposta;
 };
-
-// The threads that read `titulos` titles: one for a few hundred (a thread costs more than such a
-// file's titles), up to eight for a large remittance, never more than the processors.
-size_t FiosParaTitulos(size_t titulos) {
-  constexpr size_t kTitulosPorFio = 256, kMaximoDeFios = 8;
-  const size_t processadores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
-  return std::clamp<size_t>(titulos / kTitulosPorFio, 1, std::min(processadores, kMaximoDeFios));
-}
-
-// Up to `quantos` threads running `trabalhar()` beside the calling thread, joined when this ends;
-// a thread the system refuses is not started (its share is left to the others). Each runs on a
-// stack of its own, given back when it ends (the C library would keep the stacks of ended threads,
-// and their pages, for later ones).
-template <class Trabalhar>
-class TFios {
- public:
-  TFios(size_t quantos, Trabalhar& trabalhar) noexcept {
-    try {
-      FFios.reserve(quantos);
-    } catch (const std::bad_alloc&) {
-      return;
-    }
-    const size_t guarda = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    for (size_t f = 0; f < quantos; ++f) {
-      void* pilha = ::mmap(nullptr, kPilha, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_NORESERVE, -1, 0);
-      if (pilha == MAP_FAILED) break;
-      pthread_attr_t atributos;
-      pthread_t id{};
-      bool iniciado = false;
-      if (::mprotect(pilha, guarda, PROT_NONE) == 0 && ::pthread_attr_init(&atributos) == 0) {
-        iniciado = ::pthread_attr_setstack(&atributos, pilha, kPilha) == 0 &&
-                   ::pthread_create(&id, &atributos,
-                                    [](void* t) -> void* {
-                                      (*static_cast<Trabalhar*>(t))();
-                                      return nullptr;
-                                    },
-                                    static_cast<void*>(&trabalhar)) == 0;
-        ::pthread_attr_destroy(&atributos);
-      }
-      if (!iniciado) {
-        ::munmap(pilha, kPilha);
-        break;
-      }
-      FFios.push_back(TFio{pilha, id});  // (room reserved above: raises nothing)
-    }
-  }
-  ~TFios() {
-    for (const TFio& fio : FFios) {
-      ::pthread_join(fio.id, nullptr);
-      ::munmap(fio.pilha, kPilha);
-    }
-  }
-  TFios(const TFios&) = delete;
-  TFios& operator=(const TFios&) = delete;
-
- private:
-  static constexpr size_t kPilha = size_t{1} << 20;
-  struct TFio {
-    void* pilha;
-    pthread_t id;
-  };
-  std::vector<TFio> FFios;
-};
-
-// The indexes below a total, handed out a block at a time to the threads that share them.
-class TBlocos {
- public:
-  explicit TBlocos(size_t total) : FTotal(total) {}
-  // `trabalho(i)` for each index of the next block; false when none is left.
-  template <class Trabalho>
-  bool Fazer(const Trabalho& trabalho) noexcept {
-    const size_t inicio = FProximo.fetch_add(kBloco, std::memory_order_relaxed);
-    if (inicio >= FTotal) return false;
-    for (size_t i = inicio, fim = std::min(FTotal, inicio + kBloco); i < fim; ++i) trabalho(i);
-    return true;
-  }
-
- private:
-  static constexpr size_t kBloco = 32;
-  const size_t FTotal;
-  std::atomic<size_t> FProximo{0};
-};
-
-// `trabalho(i)` for every `i` below `total`, on `fios` threads (the calling one among them), each
-// taking the next block of indexes as it gets free. `trabalho` raises nothing.
-template <class Trabalho>
-void EmParalelo(size_t total, size_t fios, const Trabalho& trabalho) {
-  TBlocos blocos(total);
-  auto trabalhar = [&]() noexcept {
-    while (blocos.Fazer(trabalho)) {
-    }
-  };
-  {
-    const TFios<decltype(trabalhar)> outros(fios - 1, trabalhar);
-    trabalhar();
-  }
-}
 
 // `soltar(i)` frees the i-th of `total` titles: many at once when they are many.
 template <class Soltar>
 void SoltarMuitos(size_t total, const Soltar& soltar) noexcept {
-  EmParalelo(total, FiosParaTitulos(total), soltar);
+  orvo::rtl::EmParalelo(total, orvo::rtl::FiosParaItens(total), soltar);
 }
 
 }  // namespace
@@ -655,16 +560,21 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
       numero = ini.FindValue(nome, "NumeroDocumento").value_or("FIM");
     }
     if (numero == "FIM") break;
-    lidos.push_back(TTituloLido{std::move(nome), std::move(numero), {}, {}, {}});
+    TTituloLido& l = lidos.emplace_back();
+    l.secao = std::move(nome);
+    l.numero = std::move(numero);
   }
   // Each title made and read from its section into its own place, many at once; a failure stays
   // with its title. What asks the bank's layout (the nosso número's check, the answer) is done by
   // this thread, title by title in order as each is read (it reads titles itself while the next
-  // one is not ready), as is the first failure: the same titles, answer and error as one title
-  // read after the other. The other threads touch nothing of the bank that this one changes.
+  // one is not ready), unless the layout's title steps are independent, when the thread that read
+  // the title takes them as well; the first failure is always this thread's, in the titles' order:
+  // the same titles, answer and error as one title read after the other. The other threads touch
+  // nothing of the bank that this one changes.
   const TDateTime hoje = orvo::rtl::Date();
   const std::string local_pagamento = b.Banco().LocalPagamento();
   const TDateTime agora = orvo::rtl::Now();
+  const bool passos_nos_fios = b.Banco().PassosDoTituloIndependentes();
   const size_t total = lidos.size();
   std::vector<std::atomic<bool>> prontos(total);
   std::atomic<bool> parar{false};
@@ -677,11 +587,27 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
       } catch (...) {
         l.erro = std::current_exception();
       }
+      // (the steps a failure before the nosso número leaves out are left out here too)
+      if (passos_nos_fios && l.titulo && (!l.erro || l.nosso_numero.lido)) {
+        try {
+          l.titulo->SetNossoNumero(l.nosso_numero.texto);
+        } catch (...) {
+          l.erro_nosso_numero = std::current_exception();
+        }
+        if (!l.erro && !l.erro_nosso_numero) {
+          try {
+            AcrescentarRespostaDoTitulo(l.resposta, b.Banco(), *l.titulo, l.secao);
+          } catch (...) {
+            l.erro_resposta = std::current_exception();
+          }
+        }
+        l.passos_feitos = true;
+      }
     }
     prontos[i].store(true, std::memory_order_release);
     prontos[i].notify_one();
   };
-  TBlocos blocos(total);
+  orvo::rtl::TBlocos blocos(total);
   // Each other thread marks the end of its arena when it is done, for the idle program to hand
   // back once the titles are freed (this thread's arena is the main one, handed back anyway).
   auto trabalhar = [&]() noexcept {
@@ -689,7 +615,7 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     }
     orvo::rtl::MarkThisThreadsArenaEnd();
   };
-  const TFios<decltype(trabalhar)> outros(FiosParaTitulos(total) - 1, trabalhar);
+  const orvo::rtl::TFios<decltype(trabalhar)> outros(orvo::rtl::FiosParaItens(total) - 1, trabalhar);
   // (a failure below: the other threads make no more titles, and are joined before `lidos` goes)
   const orvo::rtl::ScopeExit parar_os_outros([&parar]() noexcept { parar.store(true, std::memory_order_relaxed); });
   for (size_t i = 0; i < total; ++i) {
@@ -700,6 +626,14 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     TOrvoTitulo& titulo = *l.titulo;
     b.ListadeBoletos().Add(std::move(l.titulo));
     if (l.erro && !l.nosso_numero.lido) std::rethrow_exception(l.erro);
+    if (l.passos_feitos) {
+      if (l.erro_nosso_numero) std::rethrow_exception(l.erro_nosso_numero);
+      if (l.erro) std::rethrow_exception(l.erro);
+      if (l.erro_resposta) std::rethrow_exception(l.erro_resposta);
+      resposta.append(l.resposta);
+      std::string().swap(l.resposta);
+      continue;
+    }
     titulo.SetNossoNumero(l.nosso_numero.texto);
     if (l.erro) std::rethrow_exception(l.erro);
     AcrescentarRespostaDoTitulo(resposta, b.Banco(), titulo, l.secao);

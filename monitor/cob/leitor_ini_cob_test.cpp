@@ -388,6 +388,14 @@ TEST_F(LeitorIniCobMuitosTitulos, TheFirstFailureInTheTitlesOrder) {
       {"a key read before the nosso número before its check", [](int i, std::string& c) {
          if (i == 900) c = "NossoNumero=123456\nDataDocumento=31/02/2025\n" + c;
        }, "[Titulo900] DataDocumento=\"31/02/2025\": n\xC3\xA3o \xC3\xA9 uma data (dd/mm/aaaa)", 900},
+      {"a title's answer before a later title's key", [](int i, std::string& c) {
+         if (i == 1000) c = "NossoNumero=\n" + c;
+         if (i == 1300) c = "ValorDocumento=x\n" + c;
+       }, "T\xC3\xADtulo \"D1000\" sem nosso n\xC3\xBAmero: n\xC3\xA3o h\xC3\xA1 c\xC3\xB3" "digo de barras.", 1000},
+      {"an earlier title's key before a later title's answer", [](int i, std::string& c) {
+         if (i == 1300) c = "NossoNumero=\n" + c;
+         if (i == 1000) c = "ValorDocumento=x\n" + c;
+       }, "[Titulo1000] ValorDocumento=\"x\": n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero", 1000},
       {"the last title", [](int i, std::string& c) {
          if (i == kTitulos) c = "CodigoMulta=9\n" + c;
        }, "[Titulo1500] CodigoMulta=\"9\": tipo de multa inexistente (0 a 2)", kTitulos},

@@ -13,6 +13,7 @@
 #include "foundation/util_strings.h"
 #include "nfe/internal/nfe_ini_secoes.h"
 #include "nfe/model/nfe_classes.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/ini_form_lookup.h"
 #include "platform/rtl/integer_text.h"
@@ -51,8 +52,15 @@ auto Leniente(F conversao, std::string_view codigo) {
   return conversao(ok, codigo);
 }
 
-// The keys of one section listed once, for a group read key by key.
-using TSecao = rtl::IniFormLookup::SectionKeys;
+// The keys of one section listed once, for a group read key by key, with the section's name
+// for the errors of its values.
+struct TSecao {
+  std::string nome;
+  rtl::IniFormLookup::SectionKeys chaves;
+};
+
+std::string_view NomeDaSecao(std::string_view secao) { return secao; }
+std::string_view NomeDaSecao(const TSecao& secao) { return secao.nome; }
 
 // The values of one form, read by the kinds of the form. A section is given by its name, or
 // by its keys listed once (Chaves) where many keys of it are read.
@@ -61,7 +69,7 @@ class TFormulario {
   explicit TFormulario(const rtl::TMemIniFile& ini) : FBusca(ini) {}
 
   bool Existe(std::string_view secao) const { return FBusca.SectionExists(secao); }
-  TSecao Chaves(std::string_view secao) const { return FBusca.Keys(secao); }
+  TSecao Chaves(std::string_view secao) const { return {std::string(secao), FBusca.Keys(secao)}; }
 
   template <class S>
   bool Presente(const S& secao, std::string_view chave) const {
@@ -80,7 +88,7 @@ class TFormulario {
   // The value of the first of the names present in the section, or nullptr. The keys are
   // read one after another from one section, so the section last found is kept.
   const std::string* Valor(std::string_view secao, Nomes chaves) const { return FBusca.Find(secao, chaves); }
-  const std::string* Valor(const TSecao& secao, Nomes chaves) const { return secao.Find(chaves); }
+  const std::string* Valor(const TSecao& secao, Nomes chaves) const { return secao.chaves.Find(chaves); }
 
   template <class S>
   std::string Texto(const S& secao, Nomes chaves, std::string_view padrao = {}) const {
@@ -88,11 +96,16 @@ class TFormulario {
     return valor != nullptr ? *valor : std::string(padrao);
   }
 
+  // `padrao` for an absent or blank value; a value that is no integer is the form's error
+  // naming the section and the key given, never the default in its place.
   template <class S>
   int Inteiro(const S& secao, Nomes chaves, int padrao = 0) const {
     const std::string* valor = Valor(secao, chaves);
+    if (valor == nullptr || rtl::TrimView(*valor).empty()) return padrao;
     int lido = 0;
-    return valor != nullptr && rtl::TryStrToInt(*valor, lido) ? lido : padrao;
+    if (!rtl::TryStrToInt(rtl::TrimView(*valor), lido))
+      foundation::ErroInteiroDoIni(NomeDaSecao(secao), Primeira(secao, chaves), *valor);
+    return lido;
   }
 
   // An integer that must be one: a text that is no integer raises EConvertError naming the
@@ -104,15 +117,23 @@ class TFormulario {
                                 chave.empty() && chaves.size() > 0 ? *chaves.begin() : chave);
   }
 
+  // `padrao` for an absent or blank value; a value that is no number is the form's error.
   template <class S>
   double Decimal(const S& secao, Nomes chaves, double padrao = 0) const {
     const std::string* valor = Valor(secao, chaves);
-    return foundation::TextoParaFloatOuPadrao(valor != nullptr ? *valor : std::string_view(), padrao);
+    if (valor == nullptr) return padrao;
+    return foundation::DecimalDoTextoDoIni(NomeDaSecao(secao), Primeira(secao, chaves), *valor, padrao);
   }
 
+  // A date that does not read is the form's error naming the key, not the library's text.
   template <class S>
   TDateTime DataHora(const S& secao, Nomes chaves) const {
-    return foundation::TextoParaDataHora(Texto(secao, chaves, "0"));
+    const std::string valor = Texto(secao, chaves, "0");
+    try {
+      return foundation::TextoParaDataHora(valor);
+    } catch (const rtl::EConvertError&) {
+      foundation::ErroDataDoIni(NomeDaSecao(secao), Primeira(secao, chaves), valor);
+    }
   }
 
  private:
@@ -168,8 +189,7 @@ class TLeitura {
   // ---- Identification and references ---------------------------------------------------
 
   void LerInfNFe() {
-    NFe.infNFe.Versao =
-        foundation::TextoParaFloatOuPadrao(ini.Texto("infNFe", {"versao"}, VersaoDFNFeToText(Leitor.VersaoDF)));
+    NFe.infNFe.Versao = ini.Decimal("infNFe", {"versao"}, VersaoDFNFeToFloat(Leitor.VersaoDF));
   }
 
   void LerIdentificacao() {

@@ -93,9 +93,12 @@ int32_t TValores::InteiroEstrito(std::string_view secao, Nomes chaves) const {
   return orvo::rtl::StrToIntDaChave(Texto(secao, chaves), secao, chave);
 }
 
+// A value given that holds no number is the form's error, naming the key, never the default in
+// its place; a blank one takes the default.
 double TValores::Decimal(std::string_view secao, Nomes chaves, double padrao) const {
   const std::string* v = Valor(secao, chaves);
-  return v != nullptr ? orvo::foundation::TextoParaFloatOuPadraoCompat(*v, padrao) : padrao;
+  if (v == nullptr) return padrao;
+  return orvo::foundation::DecimalDoTextoDoIni(secao, ChaveDada(secao, chaves), *v, padrao);
 }
 
 std::string_view TValores::ChaveDada(std::string_view secao, Nomes chaves) const {

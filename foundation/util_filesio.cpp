@@ -369,6 +369,11 @@ void ErroDecimalDoIni(std::string_view secao, std::string_view chave, std::strin
                        "\": não é um número");
 }
 
+void ErroCodigoDoIni(std::string_view secao, std::string_view chave, std::string_view valor) {
+  throw EOrvoException("[" + std::string(secao) + "] " + std::string(chave) + "=\"" + std::string(valor) +
+                       "\": não é um código válido");
+}
+
 // The lenient reading gives the value of every text that is a number; it is asked for a NaN in
 // place of a default, which no text of digits reads as, to tell the others apart.
 double DecimalDoTextoDoIni(std::string_view secao, std::string_view chave, std::string_view valor, double padrao) {

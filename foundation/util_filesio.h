@@ -147,6 +147,8 @@ int32_t InteiroDoFormularioIni(const rtl::TMemIniFile& ini, std::string_view sec
 [[noreturn]] void ErroDataDoIni(std::string_view secao, std::string_view chave, std::string_view valor);
 // The error of a decimal key of an INI form whose value is no number: "[Produto001] vProd="12,5x": não é um número".
 [[noreturn]] void ErroDecimalDoIni(std::string_view secao, std::string_view chave, std::string_view valor);
+// The error of a code key of an INI form whose value is no code of its table: "[Identificacao] tpNF="x": não é um código válido".
+[[noreturn]] void ErroCodigoDoIni(std::string_view secao, std::string_view chave, std::string_view valor);
 // A decimal key's value of an INI form: `padrao` when blank; either "." or "," as decimal
 // separator, the last one counting and earlier ones taken as thousands marks ("1.234,56" and
 // "1,234.56" give 1234.56), blanks around it allowed; a text that is no number raises the error

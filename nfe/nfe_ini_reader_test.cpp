@@ -200,12 +200,6 @@ TEST(NFeIniReader, IdentificationAndIssuerValues) {
          EXPECT_EQ(n.Ide.nNF, 31);
          EXPECT_EQ(n.Ide.cNF, 0);
        }},
-      {"lenient codes outside their tables give the first code", "[Identificacao]\nidDest=7\nfinNFe=0\n[Emitente]\nCRT=9\n",
-       [](const TNFe& n) {
-         EXPECT_EQ(n.Ide.idDest, TqzdDestinoOperacao::doInterna);
-         EXPECT_EQ(n.Ide.finNFe, TqzdFinalidadeNFe::fnNormal);
-         EXPECT_EQ(n.Emit.CRT, TqzdCRT::crtRegimeNormal);
-       }},
       {"codes in their tables", "[Identificacao]\nidDest=2\nfinNFe=4\nindFinal=1\nindPres=9\ntpNFCredito=01\n"
                                 "tpEnteGov=1\ntpOperGov=2\npRedutor=12,5\n[Emitente]\nCRT=1\n",
        [](const TNFe& n) {
@@ -289,6 +283,12 @@ TEST(NFeIniReader, FailuresEndTheReadAndKeepWhatWasRead) {
       {"[Identificacao]\nModelo=NFCe\n", "[Identificacao] Modelo=\"NFCe\": não é um número inteiro"},
       {"[Emitente]\nCEP=01310-100\n", "[Emitente] CEP=\"01310-100\": não é um número inteiro"},
       {"[Identificacao]\ncNF=12A\n", "[Identificacao] cNF=\"12A\": não é um número inteiro"},
+      {"[Identificacao]\nidDest=7\n", "[Identificacao] idDest=\"7\": não é um código válido"},
+      {"[Identificacao]\nTipo=x\n", "[Identificacao] Tipo=\"x\": não é um código válido"},
+      {"[Emitente]\nCRT=9\n", "[Emitente] CRT=\"9\": não é um código válido"},
+      {"[pag001]\ntpag=3\n", "[pag001] tpag=\"3\": não é um código válido"},
+      {"[ISSQNtot]\ncRegTrib=R\n", "[ISSQNtot] cRegTrib=\"R\": não é um código válido"},
+      {"[Produto001]\ncProd=1\n[ICMS001]\nCST=0\n", "[ICMS001] CST=\"0\": não é um código válido"},
       {"[vol001]\nqVol=2,5\n", "[vol001] qVol=\"2,5\": não é um número inteiro"},
       {"[Produto001]\ncProd=A\n[comb001]\ncProdANP=320102001\n[origComb00101]\ncUFOrig=4,5\n",
        "[origComb00101] cUFOrig=\"4,5\": não é um número inteiro"},
@@ -489,9 +489,9 @@ TEST(NFeIniReader, Payments) {
        }},
       {"a change of 0 does not replace one given", "[pag001]\ntpag=01\nvTroco=5\n[pag002]\ntpag=01\nvTroco=0\n",
        [](const TNFe& n) { EXPECT_EQ(n.pag.vTroco, Moeda(5)); }},
-      {"card data, and a one-digit means giving the first code",
+      {"card data, and a means without it",
        "[pag001]\ntpag=03\nvPag=20\ntpIntegra=1\nCNPJ=11222333000181\ntBand=01\ncAut=A1\nindPag=1\n"
-       "[pag002]\ntpag=3\n[pag003]\ntpag=FIM\n",
+       "[pag002]\ntpag=01\n[pag003]\ntpag=FIM\n",
        [](const TNFe& n) {
          ASSERT_EQ(n.pag.Count(), 2);
          EXPECT_EQ(n.pag[0]->tPag, TqzdFormaPagamento::fpCartaoCredito);

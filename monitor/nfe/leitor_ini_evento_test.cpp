@@ -205,6 +205,10 @@ TEST_F(LerIniEventoTest, AValueThatDoesNotReadIsRefusedNamingItsKey) {
       {std::string("[EVENTO001]\nchNFe=") + kChave + "\ncOrgao=3 5", "[EVENTO001] cOrgao=\"3 5\": não é um número inteiro"},
       {"[EVENTO]\nidLote=lote1", "[EVENTO] idLote=\"lote1\": não é um número inteiro"},
       {"[CCE]\nidLote=1,5", "[CCE] idLote=\"1,5\": não é um número inteiro"},
+      {epec + "tpAutor=7", "[EVENTO001] tpAutor=\"7\": não é um código válido"},
+      {epec + "tpNF=S", "[EVENTO001] tpNF=\"S\": não é um código válido"},
+      {std::string("[EVENTO001]\nchNFe=") + kChave + "\ntpEvento=cancelamento",
+       "[EVENTO001] tpEvento=\"cancelamento\": não é um código válido"},
   };
   for (const auto& c : casos)
     EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIniEvento(c.texto, lote, false); }), c.mensagem) << c.texto;

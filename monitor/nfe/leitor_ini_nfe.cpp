@@ -107,6 +107,10 @@ std::string_view TValores::ChaveDada(std::string_view secao, Nomes chaves) const
   return chaves.size() > 0 ? *chaves.begin() : std::string_view();
 }
 
+void TValores::ErroDeCodigo(std::string_view secao, Nomes chaves, std::string_view valor) const {
+  orvo::foundation::ErroCodigoDoIni(secao, ChaveDada(secao, chaves), valor);
+}
+
 // A date that does not read is the form's error, naming the key (never the library's English text).
 orvo::rtl::TDateTime TValores::Data(std::string_view secao, Nomes chaves) const {
   const std::string* v = Valor(secao, chaves);

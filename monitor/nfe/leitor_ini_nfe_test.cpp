@@ -109,11 +109,11 @@ TEST_F(LerIniNFeTest, AlternativesByKind) {
 
   // Texts, decimals and codes: the first line that exists wins, even empty.
   TNFe& nfe = Ler(
-      "[Identificacao]\nNaturezaOperacao=\nnatOp=VENDA\nFinalidade=\nfinNFe=4\ntpemis=x\n"
+      "[Identificacao]\nNaturezaOperacao=\nnatOp=VENDA\nFinalidade=\nfinNFe=4\ntpemis= \n"
       "[Emitente]\nRazao=\nxNome=ACME\nCRT=\n"
       "[Total]\nValorNota=\nvNF=99\n");
   EXPECT_EQ(nfe.Ide.natOp, "");
-  EXPECT_EQ(nfe.Ide.finNFe, TqzdFinalidadeNFe::fnNormal);  // no code: the first
+  EXPECT_EQ(nfe.Ide.finNFe, TqzdFinalidadeNFe::fnNormal);  // blank: the first code
   EXPECT_EQ(nfe.Ide.tpEmis, dfe::TOrvoTipoEmissao::teNormal);
   EXPECT_EQ(nfe.Emit.xNome, "");
   EXPECT_EQ(nfe.Emit.CRT, TqzdCRT::crtRegimeNormal);
@@ -205,6 +205,18 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
       {"[pag001]\ntpag=01\nvTroco=troco", "[pag001] vTroco=\"troco\": não é um número"},
       {"[cana]\nqTotMes=1e", "[cana] qTotMes=\"1e\": não é um número"},
       {"[Avulsa]\nCNPJ=1\nvDAR=0x10", "[Avulsa] vDAR=\"0x10\": não é um número"},
+      // A code outside its table is refused naming the key, never read as the table's first code.
+      {"[Identificacao]\ntpemis=x", "[Identificacao] tpemis=\"x\": não é um código válido"},
+      {"[Identificacao]\nTipo=2", "[Identificacao] Tipo=\"2\": não é um código válido"},
+      {"[Identificacao]\nfinNFe=9", "[Identificacao] finNFe=\"9\": não é um código válido"},
+      {"[Emitente]\nCRT=6", "[Emitente] CRT=\"6\": não é um código válido"},
+      {"[pag001]\ntpag=zz", "[pag001] tpag=\"zz\": não é um código válido"},
+      {"[pag001]\ntpag=03\ntBand=xx", "[pag001] tBand=\"xx\": não é um código válido"},
+      {"[Transportador]\nFretePorConta=7", "[Transportador] FretePorConta=\"7\": não é um código válido"},
+      {"[Produto001]\nCodigo=1\n[DI001001]\nNumeroDI=1\ntpViaTransp=99",
+       "[DI001001] tpViaTransp=\"99\": não é um código válido"},
+      {"[Produto001]\nCodigo=1\n[ICMS001]\nCST=0", "[ICMS001] CST=\"0\": não é um código válido"},
+      {"[Produto001]\nCodigo=1\n[PIS001]\nCST=xx", "[PIS001] CST=\"xx\": não é um código válido"},
   };
   for (const auto& c : casos) EXPECT_EQ(Falha(c.texto), c.mensagem) << c.texto;
   // The list holds the document up to the failing item.
@@ -419,9 +431,8 @@ TEST_F(LerIniNFeTest, PaymentFieldsChangeAndIntegration) {
       "[Identificacao]\nModelo=65\n"
       "[pag001]\ntpag=01\nvPag=10,50\nvTroco=0,50\n"
       "[pag002]\ntpag=03\nvPag=20\nvTroco=0,25\nCNPJ=01027058000191\ntBand=02\ncAut=AUT1\n"
-      "[pag003]\ntpag=17\nvPag=1\ntpIntegra=1\ntBand=xx\n"
-      "[pag004]\ntpag=zz\n");
-  ASSERT_EQ(nfe.pag.Count(), 4);
+      "[pag003]\ntpag=17\nvPag=1\ntpIntegra=1\ntBand=\n");
+  ASSERT_EQ(nfe.pag.Count(), 3);
   EXPECT_EQ(nfe.pag.vTroco, Currency(0.75));
   EXPECT_EQ(nfe.pag[0]->vPag, Currency(10.5));
   EXPECT_EQ(nfe.pag[0]->tpIntegra, dfe::TtpIntegra::tiNaoInformado);
@@ -431,8 +442,7 @@ TEST_F(LerIniNFeTest, PaymentFieldsChangeAndIntegration) {
   EXPECT_EQ(nfe.pag[1]->CNPJ, "01027058000191");
   EXPECT_EQ(nfe.pag[1]->cAut, "AUT1");
   EXPECT_EQ(nfe.pag[2]->tpIntegra, dfe::TtpIntegra::tiPagIntegrado);
-  EXPECT_EQ(nfe.pag[2]->tBand, TqzdBandeiraCartao::bcVisa);        // no code: the first
-  EXPECT_EQ(nfe.pag[3]->tPag, TqzdFormaPagamento::fpDinheiro);     // no code: the first
+  EXPECT_EQ(nfe.pag[2]->tBand, static_cast<TqzdBandeiraCartao>(kAusente));  // blank: no band
 }
 
 // ---- Items ---------------------------------------------------------------------------------
@@ -444,7 +454,7 @@ TEST_F(LerIniNFeTest, ItemKeysDefaultsAndLists) {
       "[NVE001001]\nNVE=AA0001\n[NVE001002]\nNVE=\n[NVE001003]\nNVE=AA0003\n"
       "[Produto002]\ncProd=B\nNCM=\nUnidade=KG\nuTrib=CX\nqTrib=\nnLote= L1 \nqLote=3\ndFab=01/11/2024\n"
       "nItemPed=7\ncBenef=SP000001\n"
-      "[DI002001]\nNumeroDI=DI1\nDataRegistroDI=01/12/2024\ntpViaTransp=99\n"
+      "[DI002001]\nNumeroDI=DI1\nDataRegistroDI=01/12/2024\ntpViaTransp=\n"
       "[LADI002001001]\nNumeroAdicao=1\n[LADI002001002]\nnAdicao=2\nnSeqAdi=\n[LADI002001003]\nNumeroAdicao=FIM\n"
       "[detExport002001]\nnRE=RE1\n[detExport002002]\nnDraw=FIM\nnRE=RE2\n"
       "[impostoDevol002]\npDevol=50\nvIPIDevol=1,5\n"
@@ -495,7 +505,7 @@ TEST_F(LerIniNFeTest, ItemTaxGroupsUnderTheirPresenceTests) {
       "[ICMS001]\nCSOSN=102\nOrigem=2\n"
       "[IPI001]\nCST=\nAliquota=5\n"
       "[II001]\nvBC=FIM\n"
-      "[PIS001]\nCST=xx\nValor=1\n"
+      "[PIS001]\nCST=\nValor=1\n"
       "[PISST001]\nValorBase=\nQuantidade=\nvBC=1\n"
       "[COFINSST001]\nValorBase=FI\nQuantidade=M\nqBCProd=IM\n"
       "[ISSQN001]\nValorBase=0\nMunicipioFatoGerador=x\n"

@@ -76,6 +76,32 @@ TqzdTipoAutor TpAutorDoTexto(std::string_view texto) {
 
 // ---- INI form -------------------------------------------------------------------------
 
+// A code key of the INI form: `padrao` through the conversion when the key is absent; a blank one
+// reads as the table reads an empty code; a value outside the table is the form's error naming
+// the key, never the table's first value.
+template <class F>
+auto CodigoDoIni(const TMemIniFile& ini, std::string_view secao, std::string_view chave, F conversao,
+                 std::string_view padrao = "") {
+  bool ok = false;
+  if (!ini.ValueExists(secao, chave)) return conversao(ok, padrao);
+  const std::string valor = ini.ReadString(secao, chave, "");
+  const std::string_view codigo = rtl::TrimView(valor);
+  auto lido = conversao(ok, codigo);
+  if (!ok && !codigo.empty()) foundation::ErroCodigoDoIni(secao, chave, valor);
+  return lido;
+}
+
+// The layout code of the event: a code of digits the table lacks is an event type newer than the
+// table (not mapped); a text that is no code is the form's error.
+TOrvoTipoEvento TipoDoEventoIni(const TMemIniFile& ini, std::string_view secao) {
+  const std::string codigo = ini.ReadString(secao, "tpEvento", "");
+  const std::string_view t = rtl::TrimView(codigo);
+  if (!t.empty() && t.find_first_not_of("0123456789") != std::string_view::npos)
+    foundation::ErroCodigoDoIni(secao, "tpEvento", codigo);
+  bool ok = false;
+  return TextToTpEventoNFe(ok, t);
+}
+
 // The named values of one INI section, for the reform items.
 struct FonteIni {
   const TMemIniFile& ini;
@@ -91,11 +117,10 @@ class LeitorIni {
       : ini(arquivo), secao(std::move(nomeSecao)), e(evento), d(evento.detEvento) {}
 
   void Ler(bool CCe) {
-    bool ok = false;
     e.SetcOrgao(Inteiro("cOrgao", 0));
     e.CNPJ = Texto("CNPJ");
     e.dhEvento = DataHora("dhEvento");
-    e.tpEvento = CCe ? teCCe : TextToTpEventoNFe(ok, Texto("tpEvento"));
+    e.tpEvento = CCe ? teCCe : TipoDoEventoIni(ini, secao);
     e.nSeqEvento = Inteiro("nSeqEvento", 1);
     e.versaoEvento = Texto("versaoEvento", "1.00");
     d.cOrgaoAutor = Inteiro("cOrgaoAutor", 0);
@@ -103,7 +128,7 @@ class LeitorIni {
     if (e.tpEvento == teEPECNFe) {
       d.tpAutor = TpAutor();
       d.dhEmi = DataHora("dhEmi");
-      d.tpNF = dfe::CodigoParaTipoNFe(ok, Texto("tpNF", "1"));
+      d.tpNF = CodigoDoIni(ini, secao, "tpNF", dfe::CodigoParaTipoNFe, "1");
       d.IE = Texto("IE");
       d.dest.UF = ini.ReadString("DEST", "DestUF", "");
       d.dest.CNPJCPF = ini.ReadString("DEST", "DestCNPJCPF", "");
@@ -142,10 +167,11 @@ class LeitorIni {
   double DecimalTolerante(std::string_view chave) const {
     return foundation::DecimalDoFormularioIni(ini, secao, chave, 0);
   }
-  TqzdTipoAutor TpAutor(std::string_view padrao = "1") const { return TpAutorDoTexto(Texto("tpAutor", padrao)); }
+  TqzdTipoAutor TpAutor(std::string_view padrao = "1") const {
+    return CodigoDoIni(ini, secao, "tpAutor", TextToTpAutor, padrao);
+  }
 
   void DoTipo() {
-    bool ok = false;
     if (detail::ComGrupoReforma(e.tpEvento, [&](const auto& grupo) { GruposDaReforma(grupo); })) {
       d.tpAutor = TpAutor();
       return;
@@ -171,7 +197,7 @@ class LeitorIni {
         break;
       case teAtorInteressadoNFe:
         d.tpAutor = TpAutor();
-        d.tpAutorizacao = TextToTpAutorizacao(ok, Texto("tpAutorizacao"));
+        d.tpAutorizacao = CodigoDoIni(ini, secao, "tpAutorizacao", TextToTpAutorizacao);
         for (int n = 1;; ++n) {
           const std::string documento =
               foundation::FiltrarDigitos(ini.ReadString(Secao("autXML", n, 2), "CNPJCPF", "FIM"));
@@ -183,7 +209,7 @@ class LeitorIni {
         d.cOrgaoAutor = Inteiro("cOrgaoAutor", 92);
         d.dhTentativaEntrega = DataHora("dhTentativaEntrega");
         d.nTentativa = Inteiro("nTentativa", 1);
-        d.tpMotivo = TextToTpMotivo(ok, Texto("tpMotivo", "1"));
+        d.tpMotivo = CodigoDoIni(ini, secao, "tpMotivo", TextToTpMotivo, "1");
         d.xJustMotivo = Texto("xJustMotivo");
         d.latGPS = DecimalTolerante("latGPS");
         d.longGPS = DecimalTolerante("longGPS");
@@ -287,13 +313,12 @@ class LeitorIni {
   }
 
   void Pagamentos() {
-    bool ok = false;
     for (int n = 1;; ++n) {
       const std::string s = Secao("detPag", n, 3);
       if (!TemDigito(ini.ReadString(s, "vPag", ""))) break;
       TdetPagCollectionItem* pag = d.detPag.New();
-      pag->indPag = TextToIndPag(ok, ini.ReadString(s, "indPag", ""));
-      pag->tPag = TextToTPag(ok, ini.ReadString(s, "tPag", "01"));
+      pag->indPag = CodigoDoIni(ini, s, "indPag", TextToIndPag);
+      pag->tPag = CodigoDoIni(ini, s, "tPag", TextToTPag, "01");
       pag->xPag = ini.ReadString(s, "xPag", "");
       pag->vPag = foundation::DecimalDoFormularioIni(ini, s, "vPag", 0);
       const std::string dPag = ini.ReadString(s, "dPag", "");
@@ -305,7 +330,7 @@ class LeitorIni {
       pag->CNPJPag = ini.ReadString(s, "CNPJPag", "");
       pag->UFPag = ini.ReadString(s, "UFPag", "");
       pag->CNPJIF = ini.ReadString(s, "CNPJIF", "");
-      pag->tBand = TextToTBand(ok, ini.ReadString(s, "tBand", ""));
+      pag->tBand = CodigoDoIni(ini, s, "tBand", TextToTBand);
       pag->cAut = ini.ReadString(s, "cAut", "");
       pag->CNPJReceb = ini.ReadString(s, "CNPJReceb", "");
       pag->UFReceb = ini.ReadString(s, "UFReceb", "");

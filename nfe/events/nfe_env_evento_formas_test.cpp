@@ -339,6 +339,17 @@ TEST(TEventoNFeIni, BadInputRaisesAndKeepsWhatWasRead) {
        "[detPag001] dPag=\"32/01/2025\": não é uma data válida", 1},
       {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=112150\ndPrevEntrega=amanhã\n",
        "[EVENTO001] dPrevEntrega=\"amanhã\": não é uma data válida", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=cancelamento\n",
+       "[EVENTO001] tpEvento=\"cancelamento\": não é um código válido", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110140\ntpAutor=7\n",
+       "[EVENTO001] tpAutor=\"7\": não é um código válido", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110140\ntpNF=S\n", "[EVENTO001] tpNF=\"S\": não é um código válido", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110192\ntpMotivo=9\n",
+       "[EVENTO001] tpMotivo=\"9\": não é um código válido", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110750\n[detPag001]\nvPag=10\ntPag=zz\n",
+       "[detPag001] tPag=\"zz\": não é um código válido", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110750\n[detPag001]\nvPag=10\ntBand=xx\n",
+       "[detPag001] tBand=\"xx\": não é um código válido", 1},
   };
   for (const auto& c : casos) {
     TEventoNFe lote;

@@ -207,6 +207,7 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
       {"[Avulsa]\nCNPJ=1\nvDAR=0x10", "[Avulsa] vDAR=\"0x10\": não é um número"},
       // A code outside its table is refused naming the key, never read as the table's first code.
       {"[Identificacao]\ntpemis=x", "[Identificacao] tpemis=\"x\": não é um código válido"},
+      {"[Identificacao]\nindInter=sim", "[Identificacao] indInter=\"sim\": não é um código válido"},
       {"[Identificacao]\nTipo=2", "[Identificacao] Tipo=\"2\": não é um código válido"},
       {"[Identificacao]\nfinNFe=9", "[Identificacao] finNFe=\"9\": não é um código válido"},
       {"[Emitente]\nCRT=6", "[Emitente] CRT=\"6\": não é um código válido"},
@@ -264,6 +265,9 @@ TEST_F(LerIniNFeTest, EachCallReplacesTheDocumentWithANewOne) {
   EXPECT_EQ(outra.Ide.verProc, "PDV 9");
   EXPECT_EQ(outra.infRespTec.email, "ti@loja.com.br");
   EXPECT_EQ(outra.Ide.indIntermed, TindIntermed::iiOperacaoComIntermediador);
+  for (const char* sem : {"0", "1", ""})
+    EXPECT_EQ(Ler(std::string("[Identificacao]\nindInter=") + sem).Ide.indIntermed,
+              TindIntermed::iiOperacaoSemIntermediador) << sem;
 }
 
 // ---- Parties --------------------------------------------------------------------------------

@@ -17,10 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "foundation/base.h"
 #include "foundation/util_bytes.h"
+#include "foundation/util_math.h"
 #include "platform/rtl/codigo_confiavel.h"
 #include "platform/rtl/erros_do_sistema.h"
 #include "platform/rtl/exceptions.h"
@@ -370,6 +372,21 @@ void ErroDecimalDoIni(std::string_view secao, std::string_view chave, std::strin
 void ErroCodigoDoIni(std::string_view secao, std::string_view chave, std::string_view valor) {
   throw EOrvoException("[" + std::string(secao) + "] " + std::string(chave) + "=\"" + std::string(valor) +
                        "\": não é um código da tabela");
+}
+
+// The lenient reading gives the value of every text that is a number; it is asked for a NaN in
+// place of a default, which no text of digits reads as, to tell the others apart.
+double DecimalDoTextoDoIni(std::string_view secao, std::string_view chave, std::string_view valor, double padrao) {
+  if (rtl::TrimView(valor).empty()) return padrao;
+  const double lido = TextoParaFloatOuPadrao(valor, std::numeric_limits<double>::quiet_NaN());
+  if (std::isnan(lido)) ErroDecimalDoIni(secao, chave, valor);
+  return lido;
+}
+
+double DecimalDoFormularioIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                              double padrao) {
+  if (!ini.ValueExists(secao, chave)) return padrao;
+  return DecimalDoTextoDoIni(secao, chave, ini.ReadString(secao, chave, ""), padrao);
 }
 
 namespace {

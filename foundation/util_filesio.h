@@ -149,6 +149,14 @@ int32_t InteiroDoFormularioIni(const rtl::TMemIniFile& ini, std::string_view sec
 [[noreturn]] void ErroDecimalDoIni(std::string_view secao, std::string_view chave, std::string_view valor);
 // The error of a code key of an INI form whose value its table lacks: "[ide] modal="9": não é um código da tabela".
 [[noreturn]] void ErroCodigoDoIni(std::string_view secao, std::string_view chave, std::string_view valor);
+// A decimal key's value of an INI form: `padrao` when blank; either "." or "," as decimal
+// separator, the last one counting and earlier ones taken as thousands marks ("1.234,56" and
+// "1,234.56" give 1234.56), blanks around it allowed; a text that is no number raises the error
+// of ErroDecimalDoIni, never a 0 or the default in its place.
+double DecimalDoTextoDoIni(std::string_view secao, std::string_view chave, std::string_view valor, double padrao);
+// The same over the INI object: `padrao` when the key is absent or blank.
+double DecimalDoFormularioIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                              double padrao);
 // An integer parameter of a command or an answer of the console, named `nome` ("Ano", "Numero do
 // Lote"), blanks around it allowed: a text that is no integer raises "Parâmetro Ano="abc": não é
 // um número inteiro", never a 0 in its place. The caller decides what an empty one means.

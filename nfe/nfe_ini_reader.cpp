@@ -13,6 +13,7 @@
 #include "foundation/util_strings.h"
 #include "nfe/internal/nfe_ini_secoes.h"
 #include "nfe/model/nfe_classes.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/ini_form_lookup.h"
 #include "platform/rtl/integer_text.h"
@@ -44,15 +45,22 @@ int Maximo(int largura) {
 
 bool Preenchido(std::string_view valor) { return !valor.empty() && valor != kFim; }
 
-// Lenient conversions: a code outside the table gives the table's first value.
+// A code's conversion whose outcome is taken whatever it is (for a default of the reader's own).
 template <class F>
 auto Leniente(F conversao, std::string_view codigo) {
   bool ok = false;
   return conversao(ok, codigo);
 }
 
-// The keys of one section listed once, for a group read key by key.
-using TSecao = rtl::IniFormLookup::SectionKeys;
+// The keys of one section listed once, for a group read key by key, with the section's name
+// for the errors of its values.
+struct TSecao {
+  std::string nome;
+  rtl::IniFormLookup::SectionKeys chaves;
+};
+
+std::string_view NomeDaSecao(std::string_view secao) { return secao; }
+std::string_view NomeDaSecao(const TSecao& secao) { return secao.nome; }
 
 // The values of one form, read by the kinds of the form. A section is given by its name, or
 // by its keys listed once (Chaves) where many keys of it are read.
@@ -61,7 +69,7 @@ class TFormulario {
   explicit TFormulario(const rtl::TMemIniFile& ini) : FBusca(ini) {}
 
   bool Existe(std::string_view secao) const { return FBusca.SectionExists(secao); }
-  TSecao Chaves(std::string_view secao) const { return FBusca.Keys(secao); }
+  TSecao Chaves(std::string_view secao) const { return {std::string(secao), FBusca.Keys(secao)}; }
 
   template <class S>
   bool Presente(const S& secao, std::string_view chave) const {
@@ -80,7 +88,7 @@ class TFormulario {
   // The value of the first of the names present in the section, or nullptr. The keys are
   // read one after another from one section, so the section last found is kept.
   const std::string* Valor(std::string_view secao, Nomes chaves) const { return FBusca.Find(secao, chaves); }
-  const std::string* Valor(const TSecao& secao, Nomes chaves) const { return secao.Find(chaves); }
+  const std::string* Valor(const TSecao& secao, Nomes chaves) const { return secao.chaves.Find(chaves); }
 
   template <class S>
   std::string Texto(const S& secao, Nomes chaves, std::string_view padrao = {}) const {
@@ -88,11 +96,16 @@ class TFormulario {
     return valor != nullptr ? *valor : std::string(padrao);
   }
 
+  // `padrao` for an absent or blank value; a value that is no integer is the form's error
+  // naming the section and the key given, never the default in its place.
   template <class S>
   int Inteiro(const S& secao, Nomes chaves, int padrao = 0) const {
     const std::string* valor = Valor(secao, chaves);
+    if (valor == nullptr || rtl::TrimView(*valor).empty()) return padrao;
     int lido = 0;
-    return valor != nullptr && rtl::TryStrToInt(*valor, lido) ? lido : padrao;
+    if (!rtl::TryStrToInt(rtl::TrimView(*valor), lido))
+      foundation::ErroInteiroDoIni(NomeDaSecao(secao), Primeira(secao, chaves), *valor);
+    return lido;
   }
 
   // An integer that must be one: a text that is no integer raises EConvertError naming the
@@ -104,15 +117,37 @@ class TFormulario {
                                 chave.empty() && chaves.size() > 0 ? *chaves.begin() : chave);
   }
 
+  // A code of a layout table: `padrao` (through the same conversion) for an absent value; a blank
+  // one reads as the table reads an empty code, else as its first value; a value outside the table
+  // is the form's error naming the key, never the table's first value.
+  template <class F, class S>
+  auto Codigo(F conversao, const S& secao, Nomes chaves, std::string_view padrao = {}) const {
+    bool ok = false;
+    const std::string* valor = Valor(secao, chaves);
+    if (valor == nullptr) return conversao(ok, padrao);
+    const std::string_view codigo = rtl::TrimView(*valor);
+    auto lido = conversao(ok, codigo);
+    if (!ok && !codigo.empty()) foundation::ErroCodigoDoIni(NomeDaSecao(secao), Primeira(secao, chaves), *valor);
+    return lido;
+  }
+
+  // `padrao` for an absent or blank value; a value that is no number is the form's error.
   template <class S>
   double Decimal(const S& secao, Nomes chaves, double padrao = 0) const {
     const std::string* valor = Valor(secao, chaves);
-    return foundation::TextoParaFloatOuPadrao(valor != nullptr ? *valor : std::string_view(), padrao);
+    if (valor == nullptr) return padrao;
+    return foundation::DecimalDoTextoDoIni(NomeDaSecao(secao), Primeira(secao, chaves), *valor, padrao);
   }
 
+  // A date that does not read is the form's error naming the key, not the library's text.
   template <class S>
   TDateTime DataHora(const S& secao, Nomes chaves) const {
-    return foundation::TextoParaDataHora(Texto(secao, chaves, "0"));
+    const std::string valor = Texto(secao, chaves, "0");
+    try {
+      return foundation::TextoParaDataHora(valor);
+    } catch (const rtl::EConvertError&) {
+      foundation::ErroDataDoIni(NomeDaSecao(secao), Primeira(secao, chaves), valor);
+    }
   }
 
  private:
@@ -168,8 +203,7 @@ class TLeitura {
   // ---- Identification and references ---------------------------------------------------
 
   void LerInfNFe() {
-    NFe.infNFe.Versao =
-        foundation::TextoParaFloatOuPadrao(ini.Texto("infNFe", {"versao"}, VersaoDFNFeToText(Leitor.VersaoDF)));
+    NFe.infNFe.Versao = ini.Decimal("infNFe", {"versao"}, VersaoDFNFeToFloat(Leitor.VersaoDF));
   }
 
   void LerIdentificacao() {
@@ -185,16 +219,16 @@ class TLeitura {
     ide.dSaiEnt = ini.DataHora(s, {"dhSaiEnt", "dSaiEnt", "Saida"});
     ide.hSaiEnt = ini.DataHora(s, {"hSaiEnt"});
     ide.dPrevEntrega = ini.DataHora(s, {"dPrevEntrega"});
-    ide.tpNF = Leniente(dfe::CodigoParaTipoNFe, ini.Texto(s, {"tpNF", "Tipo"}, "1"));
-    ide.idDest = Leniente(TextToIdDest, ini.Texto(s, {"idDest"}, "1"));
-    ide.tpImp = Leniente(dfe::CodigoParaTipoImpressao, ini.Texto(s, {"tpImp"}, "1"));
-    ide.tpEmis = Leniente(dfe::CodigoParaTipoEmissao, ini.Texto(s, {"tpEmis"}, std::to_string(Leitor.tpEmis)));
-    ide.tpAmb = Leniente(dfe::CodigoParaTipoAmbiente, ini.Texto(s, {"tpAmb"}, std::to_string(Leitor.Ambiente)));
-    ide.finNFe = Leniente(TextToFinNFe, ini.Texto(s, {"finNFe", "Finalidade"}, "0"));
-    ide.indFinal = Leniente(TextToIndFinal, ini.Texto(s, {"indFinal"}, "0"));
-    ide.indPres = Leniente(TextToIndPres, ini.Texto(s, {"indPres"}, "0"));
-    ide.indIntermed = Leniente(TextToIndIntermed, ini.Texto(s, {"indIntermed"}));
-    ide.procEmi = Leniente(dfe::CodigoParaProcessoEmissao, ini.Texto(s, {"procEmi"}, "0"));
+    ide.tpNF = ini.Codigo(dfe::CodigoParaTipoNFe, s, {"tpNF", "Tipo"}, "1");
+    ide.idDest = ini.Codigo(TextToIdDest, s, {"idDest"}, "1");
+    ide.tpImp = ini.Codigo(dfe::CodigoParaTipoImpressao, s, {"tpImp"}, "1");
+    ide.tpEmis = ini.Codigo(dfe::CodigoParaTipoEmissao, s, {"tpEmis"}, std::to_string(Leitor.tpEmis));
+    ide.tpAmb = ini.Codigo(dfe::CodigoParaTipoAmbiente, s, {"tpAmb"}, std::to_string(Leitor.Ambiente));
+    ide.finNFe = ini.Codigo(TextToFinNFe, s, {"finNFe", "Finalidade"}, "0");
+    ide.indFinal = ini.Codigo(TextToIndFinal, s, {"indFinal"}, "0");
+    ide.indPres = ini.Codigo(TextToIndPres, s, {"indPres"}, "0");
+    ide.indIntermed = ini.Codigo(TextToIndIntermed, s, {"indIntermed"});
+    ide.procEmi = ini.Codigo(dfe::CodigoParaProcessoEmissao, s, {"procEmi"}, "0");
     ide.verProc = ini.Texto(s, {"verProc"}, "OrvoNFe");
     ide.dhCont = ini.DataHora(s, {"dhCont"});
     ide.xJust = ini.Texto(s, {"xJust"});
@@ -255,7 +289,7 @@ class TLeitura {
       } else if (tipo == "CTE") {
         ref.refCTe = ini.Texto(s, {"refCTe"});
       } else if (tipo == "ECF") {
-        ref.RefECF.modelo = Leniente(TextToModRefECF, ini.Texto(s, {"mod", "ModECF"}));
+        ref.RefECF.modelo = ini.Codigo(TextToModRefECF, s, {"mod", "ModECF"});
         ref.RefECF.nECF = ini.Texto(s, {"nECF"});
         ref.RefECF.nCOO = ini.Texto(s, {"nCOO"});
       }
@@ -296,7 +330,7 @@ class TLeitura {
     emit.IEST = ini.Texto(s, {"IEST"});
     emit.IM = ini.Texto(s, {"IM"});
     emit.CNAE = ini.Texto(s, {"CNAE"});
-    emit.CRT = Leniente(TextToCRTNFe, ini.Texto(s, {"CRT"}, "3"));
+    emit.CRT = ini.Codigo(TextToCRTNFe, s, {"CRT"}, "3");
     LerEndereco(s, emit.EnderEmit);
     NFe.Ide.cUF = ini.Inteiro(s, {"cUF"}, foundation::SiglaUFParaCodigo(emit.EnderEmit.UF));
     if (NFe.Ide.cMunFG == 0) NFe.Ide.cMunFG = ini.Inteiro(s, {"cMunFG", "CidadeCod"}, emit.EnderEmit.cMun);
@@ -325,7 +359,7 @@ class TLeitura {
     dest.idEstrangeiro = ini.Texto(s, {"idEstrangeiro"});
     dest.CNPJCPF = ini.Texto(s, {"CNPJ", "CNPJCPF", "CPF"});
     dest.xNome = ini.Texto(s, {"xNome", "NomeRazao"});
-    dest.indIEDest = Leniente(dfe::CodigoParaIndIEDest, ini.Texto(s, {"indIEDest"}, "1"));
+    dest.indIEDest = ini.Codigo(dfe::CodigoParaIndIEDest, s, {"indIEDest"}, "1");
     dest.IE = ini.Texto(s, {"IE"});
     dest.IM = ini.Texto(s, {"IM"});
     dest.ISUF = ini.Texto(s, {"ISUF"});
@@ -409,7 +443,7 @@ class TLeitura {
     prod.xProd = ini.Texto(s, {"xProd", "Descricao"});
     prod.NCM = ini.Texto(s, {"NCM"});
     prod.CEST = ini.Texto(s, {"CEST"});
-    prod.indEscala = Leniente(TextToIndEscala, ini.Texto(s, {"indEscala"}));
+    prod.indEscala = ini.Codigo(TextToIndEscala, s, {"indEscala"});
     prod.CNPJFab = ini.Texto(s, {"CNPJFab"});
     prod.cBenef = ini.Texto(s, {"cBenef"});
     prod.tpCredPresIBSZFM = TextToTpCredPresIBSZFM(ini.Texto(s, {"tpCredPresIBSZFM"}));
@@ -430,7 +464,7 @@ class TLeitura {
     prod.vSeg = ini.Decimal(s, {"vSeg"});
     prod.vDesc = ini.Decimal(s, {"vDesc", "ValorDesconto"});
     prod.vOutro = ini.Decimal(s, {"vOutro"});
-    prod.IndTot = Leniente(TextToIndTot, ini.Texto(s, {"indTot"}, "1"));
+    prod.IndTot = ini.Codigo(TextToIndTot, s, {"indTot"}, "1");
     prod.xPed = ini.Texto(s, {"xPed"});
     prod.nItemPed = ini.Texto(s, {"nItemPed"});
     prod.nFCI = ini.Texto(s, {"nFCI"});
@@ -438,7 +472,7 @@ class TLeitura {
     det.pDevol = ini.Decimal(s, {"pDevol"});
     det.vIPIDevol = ini.Decimal(s, {"vIPIDevol"});
     det.Imposto.vTotTrib = ini.Decimal(s, {"vTotTrib"});
-    prod.indBemMovelUsado = Leniente(dfe::CodigoParaIndicadorEx, ini.Texto(s, {"indBemMovelUsado"}));
+    prod.indBemMovelUsado = ini.Codigo(dfe::CodigoParaIndicadorEx, s, {"indBemMovelUsado"});
     det.vItem = ini.Decimal(s, {"vItem"});
   }
 
@@ -489,9 +523,9 @@ class TLeitura {
       di.xLocDesemb = ini.Texto(s, {"xLocDesemb", "LocalDesembaraco"});
       di.UFDesemb = ini.Texto(s, {"UFDesemb", "UFDesembaraco"});
       di.dDesemb = ini.DataHora(s, {"dDesemb", "DataDesembaraco"});
-      di.tpViaTransp = Leniente(TextToTpViaTransp, ini.Texto(s, {"tpViaTransp"}));
+      di.tpViaTransp = ini.Codigo(TextToTpViaTransp, s, {"tpViaTransp"});
       di.vAFRMM = ini.Decimal(s, {"vAFRMM"});
-      di.tpIntermedio = Leniente(TextToTpIntermedio, ini.Texto(s, {"tpIntermedio"}));
+      di.tpIntermedio = ini.Codigo(TextToTpIntermedio, s, {"tpIntermedio"});
       di.CNPJ = ini.Texto(s, {"CNPJ"});
       di.UFTerceiro = ini.Texto(s, {"UFTerceiro"});
       di.cExportador = ini.Texto(s, {"cExportador", "CodigoExportador"});
@@ -536,7 +570,7 @@ class TLeitura {
     const TSecao s = ini.Chaves(Escolher(ini, Secao("Veiculo", item, 3), Secao("veicProd", item, 3)));
     if (!Preenchido(ini.Texto(s, {"Chassi"}))) return;
     TveicProd& v = prod.veicProd;
-    v.tpOP = Leniente(TextToTpOP, ini.Texto(s, {"tpOP"}, "0"));
+    v.tpOP = ini.Codigo(TextToTpOP, s, {"tpOP"}, "0");
     v.chassi = ini.Texto(s, {"Chassi"});
     v.cCor = ini.Texto(s, {"cCor"});
     v.xCor = ini.Texto(s, {"xCor"});
@@ -555,7 +589,7 @@ class TLeitura {
     v.tpVeic = ini.Inteiro(s, {"tpVeic"});
     v.espVeic = ini.Inteiro(s, {"espVeic"});
     v.VIN = ini.Texto(s, {"VIN"});
-    v.condVeic = Leniente(TextToCondVeic, ini.Texto(s, {"condVeic"}, "1"));
+    v.condVeic = ini.Codigo(TextToCondVeic, s, {"condVeic"}, "1");
     v.cMod = ini.Texto(s, {"cMod"});
     v.cCorDENATRAN = ini.Texto(s, {"cCorDENATRAN"});
     v.lota = ini.Inteiro(s, {"lota"});
@@ -585,7 +619,7 @@ class TLeitura {
       if (!Preenchido(nSerie)) break;
       TArmaCollectionItem& arma = *prod.arma.New();
       arma.nSerie = nSerie;
-      arma.tpArma = Leniente(TextToTpArma, ini.Texto(s, {"tpArma"}, "0"));
+      arma.tpArma = ini.Codigo(TextToTpArma, s, {"tpArma"}, "0");
       arma.nCano = ini.Texto(s, {"nCano"});
       arma.descr = ini.Texto(s, {"descr"});
     }
@@ -613,7 +647,7 @@ class TLeitura {
       if (!Preenchido(ini.Texto(o, {"cUFOrig"}))) break;
       TorigCombCollectionItem& orig = *comb.origComb.New();
       orig.cUFOrig = ini.Inteiro(o, {"cUFOrig"});
-      orig.indImport = Leniente(TextToIndImport, ini.Texto(o, {"indImport"}, "0"));
+      orig.indImport = ini.Codigo(TextToIndImport, o, {"indImport"}, "0");
       orig.pOrig = ini.Decimal(o, {"pOrig"});
     }
 
@@ -670,10 +704,10 @@ class TLeitura {
     const bool temCST = ini.Presente(s, "CST") && ini.Texto(s, {"CST"}) != kFim;
     const bool temCSOSN = ini.Presente(s, "CSOSN") && ini.Texto(s, {"CSOSN"}) != kFim;
     if (!temCST && !temCSOSN) return;
-    icms.orig = Leniente(dfe::CodigoParaOrigemMercadoria, ini.Texto(s, {"orig", "Origem"}, "0"));
-    icms.CST = Leniente(dfe::CodigoParaCSTIcms, ini.Texto(s, {"CST"}, "00"));
-    icms.CSOSN = Leniente(dfe::CodigoParaCSOSNIcms, ini.Texto(s, {"CSOSN"}));
-    icms.modBC = Leniente(TextToModBC, ini.Texto(s, {"modBC", "Modalidade"}, "0"));
+    icms.orig = ini.Codigo(dfe::CodigoParaOrigemMercadoria, s, {"orig", "Origem"}, "0");
+    icms.CST = ini.Codigo(dfe::CodigoParaCSTIcms, s, {"CST"}, "00");
+    icms.CSOSN = ini.Codigo(dfe::CodigoParaCSOSNIcms, s, {"CSOSN"});
+    icms.modBC = ini.Codigo(TextToModBC, s, {"modBC", "Modalidade"}, "0");
     icms.pRedBC = ini.Decimal(s, {"pRedBC", "PercentualReducao"});
     icms.cBenefRBC = ini.Texto(s, {"cBenefRBC"});
     icms.vBC = ini.Decimal(s, {"vBC", "ValorBase"});
@@ -682,7 +716,7 @@ class TLeitura {
     icms.vBCFCP = ini.Decimal(s, {"vBCFCP", "ValorBaseFCP"});
     icms.pFCP = ini.Decimal(s, {"pFCP", "PercentualFCP"});
     icms.vFCP = ini.Decimal(s, {"vFCP", "ValorFCP"});
-    icms.modBCST = Leniente(TextToModBCST, ini.Texto(s, {"modBCST", "ModalidadeST"}, "0"));
+    icms.modBCST = ini.Codigo(TextToModBCST, s, {"modBCST", "ModalidadeST"}, "0");
     icms.pMVAST = ini.Decimal(s, {"pMVAST", "PercentualMargemST"});
     icms.pRedBCST = ini.Decimal(s, {"pRedBCST", "PercentualReducaoST"});
     icms.vBCST = ini.Decimal(s, {"vBCST", "ValorBaseST"});
@@ -699,7 +733,7 @@ class TLeitura {
     icms.vBCFCPSTRet = ini.Decimal(s, {"vBCFCPSTRet", "ValorBaseFCPSTRes"});
     icms.pFCPSTRet = ini.Decimal(s, {"pFCPSTRet", "PercentualFCPSTRet"});
     icms.vFCPSTRet = ini.Decimal(s, {"vFCPSTRet", "ValorFCPSTRet"});
-    icms.motDesICMS = Leniente(TextToMotDesICMS, ini.Texto(s, {"motDesICMS"}, "0"));
+    icms.motDesICMS = ini.Codigo(TextToMotDesICMS, s, {"motDesICMS"}, "0");
     icms.pCredSN = ini.Decimal(s, {"pCredSN"});
     icms.vCredICMSSN = ini.Decimal(s, {"vCredICMSSN"});
     icms.vBCSTDest = ini.Decimal(s, {"vBCSTDest"});
@@ -714,7 +748,7 @@ class TLeitura {
     icms.vICMSEfet = ini.Decimal(s, {"vICMSEfet"});
     icms.vICMSSubstituto = ini.Decimal(s, {"vICMSSubstituto"});
     icms.vICMSSTDeson = ini.Decimal(s, {"vICMSSTDeson"});
-    icms.motDesICMSST = Leniente(TextToMotDesICMS, ini.Texto(s, {"motDesICMSST"}, "0"));
+    icms.motDesICMSST = ini.Codigo(TextToMotDesICMS, s, {"motDesICMSST"}, "0");
     icms.pFCPDif = ini.Decimal(s, {"pFCPDif"});
     icms.vFCPDif = ini.Decimal(s, {"vFCPDif"});
     icms.vFCPEfet = ini.Decimal(s, {"vFCPEfet"});
@@ -728,10 +762,10 @@ class TLeitura {
     icms.qBCMono = ini.Decimal(s, {"qBCMono"});
     icms.qBCMonoReten = ini.Decimal(s, {"qBCMonoReten"});
     icms.pRedAdRem = ini.Decimal(s, {"pRedAdRem"});
-    icms.motRedAdRem = Leniente(TextToMotRedAdRem, ini.Texto(s, {"motRedAdRem"}, "0"));
+    icms.motRedAdRem = ini.Codigo(TextToMotRedAdRem, s, {"motRedAdRem"}, "0");
     icms.qBCMonoRet = ini.Decimal(s, {"qBCMonoRet"});
     icms.vICMSMonoOp = ini.Decimal(s, {"vICMSMonoOp"});
-    icms.indDeduzDeson = Leniente(dfe::CodigoParaIndicadorEx, ini.Texto(s, {"indDeduzDeson"}));
+    icms.indDeduzDeson = ini.Codigo(dfe::CodigoParaIndicadorEx, s, {"indDeduzDeson"});
   }
 
   void LerICMSUFDest(int item, TICMSUFDest& uf) {
@@ -806,7 +840,7 @@ class TLeitura {
       p.qBCProd = ini.Decimal(st, {"qBCProd", "Quantidade"});
       p.vAliqProd = ini.Decimal(st, {"vAliqProd", "AliquotaValor"});
       p.vPIS = ini.Decimal(st, {"vPIS", "ValorPISST"});
-      p.indSomaPISST = Leniente(TextToIndSomaPISST, ini.Texto(st, {"indSomaPISST"}));
+      p.indSomaPISST = ini.Codigo(TextToIndSomaPISST, st, {"indSomaPISST"});
     }
   }
 
@@ -831,7 +865,7 @@ class TLeitura {
       c.qBCProd = ini.Decimal(st, {"qBCProd", "Quantidade"});
       c.vAliqProd = ini.Decimal(st, {"vAliqProd", "AliquotaValor"});
       c.vCOFINS = ini.Decimal(st, {"vCOFINS", "ValorCOFINSST"});
-      c.indSomaCOFINSST = Leniente(TextToIndSomaCOFINSST, ini.Texto(st, {"indSomaCOFINSST"}));
+      c.indSomaCOFINSST = ini.Codigo(TextToIndSomaCOFINSST, st, {"indSomaCOFINSST"});
     }
   }
 
@@ -847,18 +881,18 @@ class TLeitura {
     iss.vISSQN = ini.Decimal(s, {"vISSQN", "ValorISSQN"});
     iss.cMunFG = ini.InteiroEstrito(s, nome_s, {"cMunFG", "MunicipioFatoGerador"});
     iss.cListServ = ini.Texto(s, {"cListServ", "CodigoServico"});
-    iss.cSitTrib = Leniente(TextToCSitTribISSQN, ini.Texto(s, {"cSitTrib"}));
+    iss.cSitTrib = ini.Codigo(TextToCSitTribISSQN, s, {"cSitTrib"});
     iss.vDeducao = ini.Decimal(s, {"vDeducao", "ValorDeducao"});
     iss.vOutro = ini.Decimal(s, {"vOutro", "ValorOutro"});
     iss.vDescIncond = ini.Decimal(s, {"vDescIncond", "ValorDescontoIncondicional"});
     iss.vDescCond = ini.Decimal(s, {"vDescCond", "vDescontoCondicional"});
     iss.vISSRet = ini.Decimal(s, {"vISSRet", "ValorISSRetido"});
-    iss.indISS = Leniente(TextToIndISS, ini.Texto(s, {"indISS"}));
+    iss.indISS = ini.Codigo(TextToIndISS, s, {"indISS"});
     iss.cServico = ini.Texto(s, {"cServico"});
     iss.cMun = ini.Inteiro(s, {"cMun"});
     iss.cPais = ini.Inteiro(s, {"cPais"}, 1058);
     iss.nProcesso = ini.Texto(s, {"nProcesso"});
-    iss.indIncentivo = Leniente(dfe::CodigoParaIndIncentivo, ini.Texto(s, {"indIncentivo"}));
+    iss.indIncentivo = ini.Codigo(dfe::CodigoParaIndIncentivo, s, {"indIncentivo"});
   }
 
   void LerIS(int item, TgIS& is) {
@@ -894,7 +928,7 @@ class TLeitura {
     if (!ini.Existe(s)) return;
     t.CST = dfe::TextoParaCSTIBSCBS(ini.Texto(s, {"CST"}));
     t.cClassTrib = ini.Texto(s, {"cClassTrib"});
-    t.indDoacao = Leniente(dfe::CodigoParaIndicadorEx, ini.Texto(s, {"indDoacao"}));
+    t.indDoacao = ini.Codigo(dfe::CodigoParaIndicadorEx, s, {"indDoacao"});
 
     if (const TNomeSecao g = secao("gIBSCBS"); ini.Existe(g)) {
       TgIBSCBS& c = t.gIBSCBS;
@@ -1089,9 +1123,8 @@ class TLeitura {
     t.vDescIncond = ini.Decimal(s, {"vDescIncond"});
     t.vDescCond = ini.Decimal(s, {"vDescCond"});
     t.vISSRet = ini.Decimal(s, {"vISSRet"});
-    std::string regime = ini.Texto(s, {"cRegTrib"}, "0");
-    if (regime.empty()) regime = "0";
-    t.cRegTrib = Leniente(dfe::CodigoParaRegTribISSQN, regime);
+    t.cRegTrib = ini.Texto(s, {"cRegTrib"}).empty() ? Leniente(dfe::CodigoParaRegTribISSQN, "0")
+                                                      : ini.Codigo(dfe::CodigoParaRegTribISSQN, s, {"cRegTrib"});
   }
 
   void LerRetTrib() {
@@ -1111,7 +1144,7 @@ class TLeitura {
   void LerTransportador() {
     const std::string s = Escolher(ini, "Transportador", "transp");
     TTransp& transp = NFe.Transp;
-    transp.modFrete = Leniente(TextToModFrete, ini.Texto(s, {"modFrete", "FretePorConta"}, "0"));
+    transp.modFrete = ini.Codigo(TextToModFrete, s, {"modFrete", "FretePorConta"}, "0");
     transp.Transporta.CNPJCPF = ini.Texto(s, {"CNPJCPF"});
     transp.Transporta.xNome = ini.Texto(s, {"xNome", "NomeRazao"});
     transp.Transporta.IE = ini.Texto(s, {"IE"});
@@ -1197,16 +1230,16 @@ class TLeitura {
       const std::string tPag = ini.Texto(s, {"tpag"});
       if (!Preenchido(tPag)) break;
       TpagCollectionItem& pag = *NFe.pag.New();
-      pag.tPag = Leniente(TextToTPag, tPag);
+      pag.tPag = ini.Codigo(TextToTPag, s, {"tpag"});
       pag.xPag = ini.Texto(s, {"xPag"});
       pag.vPag = ini.Decimal(s, {"vPag"});
       pag.dPag = ini.DataHora(s, {"dPag"});
       pag.CNPJPag = ini.Texto(s, {"CNPJPag"});
       pag.UFPag = ini.Texto(s, {"UFPag"});
       pag.indPag = TextToIndicadorPagamento(ini.Texto(s, {"indPag"}));
-      pag.tpIntegra = Leniente(dfe::CodigoParaTpIntegra, ini.Texto(s, {"tpIntegra"}));
+      pag.tpIntegra = ini.Codigo(dfe::CodigoParaTpIntegra, s, {"tpIntegra"});
       pag.CNPJ = ini.Texto(s, {"CNPJ"});
-      pag.tBand = Leniente(TextToTBand, ini.Texto(s, {"tBand"}));
+      pag.tBand = ini.Codigo(TextToTBand, s, {"tBand"});
       pag.cAut = ini.Texto(s, {"cAut"});
       pag.CNPJReceb = ini.Texto(s, {"CNPJReceb"});
       pag.idTermPag = ini.Texto(s, {"idTermPag"});
@@ -1255,8 +1288,8 @@ class TLeitura {
       if (!Preenchido(nProc)) break;
       TprocRefCollectionItem& proc = *NFe.InfAdic.procRef.New();
       proc.nProc = nProc;
-      proc.indProc = Leniente(TextToIndProc, ini.Texto(s, {"indProc"}, "0"));
-      proc.tpAto = Leniente(TextToTpAto, ini.Texto(s, {"tpAto"}));
+      proc.indProc = ini.Codigo(TextToIndProc, s, {"indProc"}, "0");
+      proc.tpAto = ini.Codigo(TextToTpAto, s, {"tpAto"});
     }
   }
 

@@ -152,7 +152,7 @@ TEST(NFeIniReaderItens, ProductValues) {
       {"a fuel group with its sections",
        "[Produto001]\ncProd=A\n[comb001]\ncProdANP=320102001\nUFCons=SP\n[CIDE001]\nqBCprod=10\nvCIDE=1\n"
        "[encerrante001]\nnBico=2\nvEncFin=100,5\n[origComb00101]\ncUFOrig=35\nindImport=1\npOrig=100\n"
-       "[origComb00102]\ncUFOrig=4,5\n[ICMSComb001]\nvICMS=3\n[ICMSInter001]\nvBCICMSSTDest=FIM\nvICMSSTDest=9\n"
+       "[origComb00102]\ncUFOrig=0\n[ICMSComb001]\nvICMS=3\n[ICMSInter001]\nvBCICMSSTDest=FIM\nvICMSSTDest=9\n"
        "[ICMSCons001]\nvBCICMSSTCons=5\nUFCons=RJ\n",
        [](const TNFe& n) {
          const TComb& c = n.Det[0]->Prod.comb;

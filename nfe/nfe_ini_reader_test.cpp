@@ -195,16 +195,10 @@ TEST(NFeIniReader, IdentificationAndIssuerValues) {
          EXPECT_EQ(n.Ide.serie, 1);
          EXPECT_EQ(n.Ide.modelo, 55);
        }},
-      {"a hexadecimal and a bad integer", "[Identificacao]\nnNF=0x1F\ncNF=12A\n",
+      {"a hexadecimal and a blank integer", "[Identificacao]\nnNF=0x1F\ncNF= \n",
        [](const TNFe& n) {
          EXPECT_EQ(n.Ide.nNF, 31);
          EXPECT_EQ(n.Ide.cNF, 0);
-       }},
-      {"lenient codes outside their tables give the first code", "[Identificacao]\nidDest=7\nfinNFe=0\n[Emitente]\nCRT=9\n",
-       [](const TNFe& n) {
-         EXPECT_EQ(n.Ide.idDest, TqzdDestinoOperacao::doInterna);
-         EXPECT_EQ(n.Ide.finNFe, TqzdFinalidadeNFe::fnNormal);
-         EXPECT_EQ(n.Emit.CRT, TqzdCRT::crtRegimeNormal);
        }},
       {"codes in their tables", "[Identificacao]\nidDest=2\nfinNFe=4\nindFinal=1\nindPres=9\ntpNFCredito=01\n"
                                 "tpEnteGov=1\ntpOperGov=2\npRedutor=12,5\n[Emitente]\nCRT=1\n",
@@ -274,22 +268,36 @@ TEST(NFeIniReader, FailuresEndTheReadAndKeepWhatWasRead) {
     const char* mensagem;
   } const casos[] = {
       {"[Identificacao]\nindPag=9\n", "Valor string inválido para TqzdIndicadorPagamento: 9"},
-      {"[Identificacao]\ndhEmi=31/02/2024\n", nullptr},
       {"[Identificacao]\ntpNFCredito=07\n", "Valor string inválido para TtpNFCredito: 07"},
       {"[Identificacao]\ntpEnteGov=9\n", "Valor string inválido para TtpEnteGov: 9"},
       {"[pag001]\ntpag=01\nindPag=5\n", "Valor string inválido para TqzdIndicadorPagamento: 5"},
       {"[forDia001]\ndia=1a\n", "Valor inválido na chave dia da seção [forDia001]: '1a' não é um número inteiro"},
       {"[guiaTransito]\ntpGuia=8\n", "Valor string inválido para TtpGuia: 8"},
+      // A number, an integer or a date that does not read is refused naming its key, never a default.
+      {"[Total]\nvProd=12,5x\n", "[Total] vProd=\"12,5x\": não é um número"},
+      {"[Total]\nvNFTot=abc\n", "[Total] vNFTot=\"abc\": não é um número"},
+      {"[infNFe]\nversao=4.0O\n", "[infNFe] versao=\"4.0O\": não é um número"},
+      {"[Produto001]\ncProd=1\nvUnCom=R$ 2\n", "[Produto001] vUnCom=\"R$ 2\": não é um número"},
+      {"[det001]\ncProd=1\nValorTotal=1 0\n", "[det001] ValorTotal=\"1 0\": não é um número"},
+      {"[Identificacao]\nnNF=12a\n", "[Identificacao] nNF=\"12a\": não é um número inteiro"},
+      {"[Identificacao]\nModelo=NFCe\n", "[Identificacao] Modelo=\"NFCe\": não é um número inteiro"},
+      {"[Emitente]\nCEP=01310-100\n", "[Emitente] CEP=\"01310-100\": não é um número inteiro"},
+      {"[Identificacao]\ncNF=12A\n", "[Identificacao] cNF=\"12A\": não é um número inteiro"},
+      {"[Identificacao]\nidDest=7\n", "[Identificacao] idDest=\"7\": não é um código da tabela"},
+      {"[Identificacao]\nTipo=x\n", "[Identificacao] Tipo=\"x\": não é um código da tabela"},
+      {"[Emitente]\nCRT=9\n", "[Emitente] CRT=\"9\": não é um código da tabela"},
+      {"[pag001]\ntpag=3\n", "[pag001] tpag=\"3\": não é um código da tabela"},
+      {"[ISSQNtot]\ncRegTrib=R\n", "[ISSQNtot] cRegTrib=\"R\": não é um código da tabela"},
+      {"[Produto001]\ncProd=1\n[ICMS001]\nCST=0\n", "[ICMS001] CST=\"0\": não é um código da tabela"},
+      {"[vol001]\nqVol=2,5\n", "[vol001] qVol=\"2,5\": não é um número inteiro"},
+      {"[Produto001]\ncProd=A\n[comb001]\ncProdANP=320102001\n[origComb00101]\ncUFOrig=4,5\n",
+       "[origComb00101] cUFOrig=\"4,5\": não é um número inteiro"},
+      {"[Identificacao]\ndhEmi=31/02/2024\n", "[Identificacao] dhEmi=\"31/02/2024\": não é uma data válida"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.ini);
     TNFe nfe;
-    const std::string msg = FalhaAoLer(nfe, caso.ini);
-    if (caso.mensagem != nullptr) {
-      EXPECT_EQ(msg, caso.mensagem);
-    } else {
-      EXPECT_NE(msg, "");
-    }
+    EXPECT_EQ(FalhaAoLer(nfe, caso.ini), caso.mensagem);
   }
 
   TNFe nfe;
@@ -316,7 +324,6 @@ TEST(NFeIniReader, Decimals) {
       {"1,234.56", 1234.56, 1234.56},
       {"1.234", 1.234, 1.234},
       {" 7 ", 7, 7},
-      {"abc", 0, 0},
       {"", 0, 0},
       {"3,14159", 3.1416, 3.14159},
       {"-2,5", -2.5, -2.5},
@@ -449,7 +456,7 @@ TEST(NFeIniReader, TotalsTransportAndBilling) {
          EXPECT_EQ(n.Transp.Reboque[0]->UF, "PR");
        }},
       {"volumes and seals under both names; a volume with no key ends the list",
-       "[Volume001]\nMarca=ORVO\nQuantidade=2,5\n[lacres001001]\nnLacre=L1\n[Lacre001002]\nnLacre=L2\n"
+       "[Volume001]\nMarca=ORVO\nQuantidade=\n[lacres001001]\nnLacre=L1\n[Lacre001002]\nnLacre=L2\n"
        "[vol002]\nqVol=3\nPesoBruto=1,75\n[Volume003]\nOutra=1\n[Volume004]\nMarca=NAO LIDO\n",
        [](const TNFe& n) {
          ASSERT_EQ(n.Transp.Vol.Count(), 2);
@@ -482,9 +489,9 @@ TEST(NFeIniReader, Payments) {
        }},
       {"a change of 0 does not replace one given", "[pag001]\ntpag=01\nvTroco=5\n[pag002]\ntpag=01\nvTroco=0\n",
        [](const TNFe& n) { EXPECT_EQ(n.pag.vTroco, Moeda(5)); }},
-      {"card data, and a one-digit means giving the first code",
+      {"card data, and a means without it",
        "[pag001]\ntpag=03\nvPag=20\ntpIntegra=1\nCNPJ=11222333000181\ntBand=01\ncAut=A1\nindPag=1\n"
-       "[pag002]\ntpag=3\n[pag003]\ntpag=FIM\n",
+       "[pag002]\ntpag=01\n[pag003]\ntpag=FIM\n",
        [](const TNFe& n) {
          ASSERT_EQ(n.pag.Count(), 2);
          EXPECT_EQ(n.pag[0]->tPag, TqzdFormaPagamento::fpCartaoCredito);

@@ -2,6 +2,7 @@
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/qzd_conversao.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "monitor/core/comandos_texto.h"
 #include "monitor/nfe/internal/leitura_ini_nfe.h"
@@ -10,6 +11,7 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
 
@@ -44,6 +46,17 @@ void LerEPEC(const TValores& ini, const std::string& secao, TDetEvento& d) {
   d.vST = Valor(ini, secao, "vST");
 }
 
+// The layout code of the event: a code of digits the table lacks is an event type newer than the
+// table (not mapped), which the service judges; a text that is no code is the form's error.
+TOrvoTipoEvento TipoDoEvento(const TValores& ini, const std::string& secao) {
+  const std::string codigo = ini.Texto(secao, {"tpEvento"});
+  const std::string_view t = orvo::rtl::TrimView(codigo);
+  if (!t.empty() && t.find_first_not_of("0123456789") != std::string_view::npos)
+    orvo::foundation::ErroCodigoDoIni(secao, "tpEvento", codigo);
+  bool ok = false;
+  return orvo::nfe::TextToTpEventoNFe(ok, t);
+}
+
 void LerOutroEvento(const TValores& ini, const std::string& secao, TDetEvento& d) {
   d.xCorrecao = ini.Texto(secao, {"xCorrecao"});
   d.SetxCondUso(ini.Texto(secao, {"xCondUso"}));
@@ -68,9 +81,7 @@ void LerIniEvento(std::string_view parametro, orvo::nfe::TEventoNFe& lote, bool 
     e.CNPJ = ini.Texto(secao, {"CNPJ"});
     e.chNFe = chNFe;
     e.dhEvento = orvo::rtl::Now();
-    e.tpEvento = CartaCorrecao ? TOrvoTipoEvento::teCCe
-                               : ini.Codigo([](bool& ok, std::string_view t) { return orvo::nfe::TextToTpEventoNFe(ok, t); },
-                                            secao, {"tpEvento"}, "");
+    e.tpEvento = CartaCorrecao ? TOrvoTipoEvento::teCCe : TipoDoEvento(ini, secao);
     e.nSeqEvento = ini.Inteiro(secao, {"nSeqEvento"}, 1);
     e.versaoEvento = ini.Texto(secao, {"versaoEvento"}, "1.00");
     if (e.tpEvento == TOrvoTipoEvento::teEPECNFe)

@@ -180,13 +180,38 @@ TEST_F(LerIniEventoTest, EpecAmountsRoundHalfToEvenOnTheDecimalValue) {
     int64_t escalado;
   } casos[] = {
       {"0,00015", 2}, {"0,00005", 0}, {"0,00025", 2}, {"0,00035", 4}, {"0.00016", 2},
-      {"-0,00015", -2}, {"1234.56", 12345600}, {"abc", 0}, {"", 0},
+      {"-0,00015", -2}, {"1234.56", 12345600}, {"1.234,56", 12345600}, {"", 0}, {"  ", 0},
   };
   for (const auto& c : casos) {
     Ler(std::string("[EVENTO001]\nchNFe=") + kChave + "\ntpEvento=110140\nvNF=" + c.texto + "\n");
     ASSERT_EQ(lote.Evento.Count(), 1);
     EXPECT_EQ(Evento(0).detEvento.vNF.Escalado(), c.escalado) << c.texto;
   }
+}
+
+// A value that does not read is refused naming its section and key, never read as 0 or its
+// default.
+TEST_F(LerIniEventoTest, AValueThatDoesNotReadIsRefusedNamingItsKey) {
+  const std::string epec = std::string("[EVENTO001]\nchNFe=") + kChave + "\ntpEvento=110140\n";
+  struct {
+    std::string texto;
+    const char* mensagem;
+  } casos[] = {
+      {epec + "vNF=abc", "[EVENTO001] vNF=\"abc\": não é um número"},
+      {epec + "vICMS=12,5x", "[EVENTO001] vICMS=\"12,5x\": não é um número"},
+      {epec + "vST=R$1", "[EVENTO001] vST=\"R$1\": não é um número"},
+      {epec + "cOrgaoAutor=SP", "[EVENTO001] cOrgaoAutor=\"SP\": não é um número inteiro"},
+      {epec + "nSeqEvento=1a", "[EVENTO001] nSeqEvento=\"1a\": não é um número inteiro"},
+      {std::string("[EVENTO001]\nchNFe=") + kChave + "\ncOrgao=3 5", "[EVENTO001] cOrgao=\"3 5\": não é um número inteiro"},
+      {"[EVENTO]\nidLote=lote1", "[EVENTO] idLote=\"lote1\": não é um número inteiro"},
+      {"[CCE]\nidLote=1,5", "[CCE] idLote=\"1,5\": não é um número inteiro"},
+      {epec + "tpAutor=7", "[EVENTO001] tpAutor=\"7\": não é um código da tabela"},
+      {epec + "tpNF=S", "[EVENTO001] tpNF=\"S\": não é um código da tabela"},
+      {std::string("[EVENTO001]\nchNFe=") + kChave + "\ntpEvento=cancelamento",
+       "[EVENTO001] tpEvento=\"cancelamento\": não é um código da tabela"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIniEvento(c.texto, lote, false); }), c.mensagem) << c.texto;
 }
 
 TEST_F(LerIniEventoTest, FormFromAFileOrFromOneLineWithEscapes) {

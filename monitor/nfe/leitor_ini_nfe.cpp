@@ -93,15 +93,22 @@ int32_t TValores::InteiroEstrito(std::string_view secao, Nomes chaves) const {
   return orvo::rtl::StrToIntDaChave(Texto(secao, chaves), secao, chave);
 }
 
+// A value given that holds no number is the form's error, naming the key, never the default in
+// its place; a blank one takes the default.
 double TValores::Decimal(std::string_view secao, Nomes chaves, double padrao) const {
   const std::string* v = Valor(secao, chaves);
-  return v != nullptr ? orvo::foundation::TextoParaFloatOuPadraoCompat(*v, padrao) : padrao;
+  if (v == nullptr) return padrao;
+  return orvo::foundation::DecimalDoTextoDoIni(secao, ChaveDada(secao, chaves), *v, padrao);
 }
 
 std::string_view TValores::ChaveDada(std::string_view secao, Nomes chaves) const {
   for (const std::string_view chave : chaves)
     if (Valor(secao, {chave}) != nullptr) return chave;
   return chaves.size() > 0 ? *chaves.begin() : std::string_view();
+}
+
+void TValores::ErroDeCodigo(std::string_view secao, Nomes chaves, std::string_view valor) const {
+  orvo::foundation::ErroCodigoDoIni(secao, ChaveDada(secao, chaves), valor);
 }
 
 // A date that does not read is the form's error, naming the key (never the library's English text).
@@ -232,13 +239,21 @@ class TLeitura {
       ide.indFinal = ini.Codigo(TextToIndFinal, s, {"indFinal"}, "0");
 
     ide.indPres = ini.Codigo(TextToIndPres, s, {"indPres"}, "0");
-    ide.indIntermed = orvo::rtl::TrimView(ini.Texto(s, {"indInter"})) == "2"
-                          ? TindIntermed::iiOperacaoComIntermediador
-                          : TindIntermed::iiOperacaoSemIntermediador;
+    ide.indIntermed = ComIntermediador(s);
     ide.procEmi = ini.Codigo(dfe::CodigoParaProcessoEmissao, s, {"procEmi"}, "0");
     ide.verProc = ini.Texto(s, {"verProc"}, Controles.edtVerProc);
     ide.dhCont = ini.DataHora(s, {"dhCont"});
     ide.xJust = ini.Texto(s, {"xJust"});
+  }
+
+  // "2" is a sale through an intermediary's platform; blank, "0" and "1" one without; any other
+  // text is the form's error, never a sale without intermediary in its place.
+  TindIntermed ComIntermediador(std::string_view s) const {
+    const std::string valor = ini.Texto(s, {"indInter"});
+    const std::string_view codigo = orvo::rtl::TrimView(valor);
+    if (codigo == "2") return TindIntermed::iiOperacaoComIntermediador;
+    if (!codigo.empty() && codigo != "0" && codigo != "1") orvo::foundation::ErroCodigoDoIni(s, "indInter", valor);
+    return TindIntermed::iiOperacaoSemIntermediador;
   }
 
   // A date-time key of model 55: absent or blank is the current moment, "0" no date.

@@ -6,6 +6,7 @@
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/qzd_conversao.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/nfe/internal/leitura_ini_nfe.h"
@@ -450,10 +451,11 @@ class TLeituraItens {
     iss.indIncentivo = ini.Codigo(dfe::CodigoParaIndIncentivo, s, {"indIncentivo"}, "");
   }
 
-  // A rate of the IBS/CBS section: its default when the key is absent, 0 for a value that
-  // is no number.
-  double Taxa(const std::string& s, std::string_view chave, std::string_view padrao) const {
-    return orvo::foundation::TextoParaFloatOuPadraoCompat(ini.Texto(s, {chave}, padrao), 0);
+  // A rate of the IBS/CBS section: its default when the key is absent, 0 when it is blank;
+  // a value that is no number is the form's error naming the key.
+  double Taxa(const std::string& s, std::string_view chave, double padrao) const {
+    const std::string* v = ini.Valor(s, {chave});
+    return v != nullptr ? orvo::foundation::DecimalDoTextoDoIni(s, chave, *v, 0) : padrao;
   }
 
   // IBS and CBS of every item, with or without its section: the item's value at the state
@@ -471,9 +473,9 @@ class TLeituraItens {
     g.vBC = base.ToDouble();
     grupo.CST = dfe::TextoParaCSTIBSCBS(cst);
 
-    double pIBS = Taxa(s, "pIBS", "0.1");
-    double pCBS = Taxa(s, "pCBS", "0.9");
-    double pRed = Taxa(s, "pRedAliq", "60");
+    double pIBS = Taxa(s, "pIBS", 0.1);
+    double pCBS = Taxa(s, "pCBS", 0.9);
+    double pRed = Taxa(s, "pRedAliq", 60);
     if (cst == "400" || cst == "410" || cst == "620") {
       base = Currency();
       g.vBC = 0;

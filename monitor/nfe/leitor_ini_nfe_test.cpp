@@ -109,11 +109,11 @@ TEST_F(LerIniNFeTest, AlternativesByKind) {
 
   // Texts, decimals and codes: the first line that exists wins, even empty.
   TNFe& nfe = Ler(
-      "[Identificacao]\nNaturezaOperacao=\nnatOp=VENDA\nFinalidade=\nfinNFe=4\ntpemis=x\n"
+      "[Identificacao]\nNaturezaOperacao=\nnatOp=VENDA\nFinalidade=\nfinNFe=4\ntpemis= \n"
       "[Emitente]\nRazao=\nxNome=ACME\nCRT=\n"
       "[Total]\nValorNota=\nvNF=99\n");
   EXPECT_EQ(nfe.Ide.natOp, "");
-  EXPECT_EQ(nfe.Ide.finNFe, TqzdFinalidadeNFe::fnNormal);  // no code: the first
+  EXPECT_EQ(nfe.Ide.finNFe, TqzdFinalidadeNFe::fnNormal);  // blank: the first code
   EXPECT_EQ(nfe.Ide.tpEmis, dfe::TOrvoTipoEmissao::teNormal);
   EXPECT_EQ(nfe.Emit.xNome, "");
   EXPECT_EQ(nfe.Emit.CRT, TqzdCRT::crtRegimeNormal);
@@ -126,7 +126,7 @@ TEST_F(LerIniNFeTest, DecimalsAndDates) {
     double esperado;
   } decimais[] = {
       {"1,234.56", 1234.56}, {"1.234,56", 1234.56}, {"1.000", 1}, {"1.000,5", 1000.5},
-      {"2,5", 2.5},          {"12x", 0},            {"", 0},
+      {"2,5", 2.5},          {" -3 ", -3},          {"1e3", 1000},  {"", 0}, {" \t", 0},
   };
   for (const auto& c : decimais) {
     TNFe& nfe = Ler(std::string("[Produto001]\nCodigo=1\nQuantidade=") + c.quantidade);
@@ -181,6 +181,43 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
       {"[Produto001]\nCodigo=1\n[Produto002]\nCodigo=2\n[IBSCBS002]\nCST=999",
        "Valor string inválido para TCSTIBSCBS: 999"},
       {"[Produto001]\nCodigo=1\n[IBSCBS001]\nCST=10", "Valor string inválido para TCSTIBSCBS: 10"},
+      // A decimal that is no number is refused naming the key given, never read as 0 or its default.
+      {"[Produto001]\nCodigo=1\nValorTotal=12,5x", "[Produto001] ValorTotal=\"12,5x\": não é um número"},
+      {"[Produto001]\nCodigo=1\nvUnCom=R$ 10,00", "[Produto001] vUnCom=\"R$ 10,00\": não é um número"},
+      {"[Produto001]\nCodigo=1\nQuantidade=\nqCom=2\nqTrib=dois", "[Produto001] qTrib=\"dois\": não é um número"},
+      {"[Produto001]\nCodigo=1\nvUnTrib=1,2 3", "[Produto001] vUnTrib=\"1,2 3\": não é um número"},
+      {"[Produto001]\nCodigo=1\n[ICMS001]\nCST=00\nAliquota=18%", "[ICMS001] Aliquota=\"18%\": não é um número"},
+      {"[Produto001]\nCodigo=1\n[PISST001]\nValorBase=F\nQuantidade=IM\nvBC=1",
+       "[PISST001] ValorBase=\"F\": não é um número"},
+      {"[Produto001]\nCodigo=1\n[ISSQN001]\nValorBase=dez", "[ISSQN001] ValorBase=\"dez\": não é um número"},
+      {"[Produto001]\nCodigo=1\n[IBSCBS001]\npCBS=x", "[IBSCBS001] pCBS=\"x\": não é um número"},
+      {"[Produto001]\nCodigo=1\n[IBSCBS001]\npRedAliq=60 %", "[IBSCBS001] pRedAliq=\"60 %\": não é um número"},
+      {"[Produto001]\nCodigo=1\n[Combustivel001]\ncProdANP=1\nqTemp=.", "[Combustivel001] qTemp=\".\": não é um número"},
+      {"[infNFe]\nversao=4.00a", "[infNFe] versao=\"4.00a\": não é um número"},
+      {"[Total]\nvNF=1,5a", "[Total] vNF=\"1,5a\": não é um número"},
+      {"[Total]\nValorNota=-", "[Total] ValorNota=\"-\": não é um número"},
+      {"[ISSQNtot]\nvServ=1O", "[ISSQNtot] vServ=\"1O\": não é um número"},
+      {"[Transportador]\nAliquota=12.0.0,x", "[Transportador] Aliquota=\"12.0.0,x\": não é um número"},
+      {"[Volume001]\nQuantidade=1\nPesoBruto=1kg", "[Volume001] PesoBruto=\"1kg\": não é um número"},
+      {"[Duplicata001]\nNumero=1\nValor=1 2", "[Duplicata001] Valor=\"1 2\": não é um número"},
+      {"[Fatura]\nValorDesconto=x", "[Fatura] ValorDesconto=\"x\": não é um número"},
+      {"[pag001]\ntpag=01\nvPag=10,0O", "[pag001] vPag=\"10,0O\": não é um número"},
+      {"[pag001]\ntpag=01\nvTroco=troco", "[pag001] vTroco=\"troco\": não é um número"},
+      {"[cana]\nqTotMes=1e", "[cana] qTotMes=\"1e\": não é um número"},
+      {"[Avulsa]\nCNPJ=1\nvDAR=0x10", "[Avulsa] vDAR=\"0x10\": não é um número"},
+      // A code outside its table is refused naming the key, never read as the table's first code.
+      {"[Identificacao]\ntpemis=x", "[Identificacao] tpemis=\"x\": não é um código da tabela"},
+      {"[Identificacao]\nindInter=sim", "[Identificacao] indInter=\"sim\": não é um código da tabela"},
+      {"[Identificacao]\nTipo=2", "[Identificacao] Tipo=\"2\": não é um código da tabela"},
+      {"[Identificacao]\nfinNFe=9", "[Identificacao] finNFe=\"9\": não é um código da tabela"},
+      {"[Emitente]\nCRT=6", "[Emitente] CRT=\"6\": não é um código da tabela"},
+      {"[pag001]\ntpag=zz", "[pag001] tpag=\"zz\": não é um código da tabela"},
+      {"[pag001]\ntpag=03\ntBand=xx", "[pag001] tBand=\"xx\": não é um código da tabela"},
+      {"[Transportador]\nFretePorConta=7", "[Transportador] FretePorConta=\"7\": não é um código da tabela"},
+      {"[Produto001]\nCodigo=1\n[DI001001]\nNumeroDI=1\ntpViaTransp=99",
+       "[DI001001] tpViaTransp=\"99\": não é um código da tabela"},
+      {"[Produto001]\nCodigo=1\n[ICMS001]\nCST=0", "[ICMS001] CST=\"0\": não é um código da tabela"},
+      {"[Produto001]\nCodigo=1\n[PIS001]\nCST=xx", "[PIS001] CST=\"xx\": não é um código da tabela"},
   };
   for (const auto& c : casos) EXPECT_EQ(Falha(c.texto), c.mensagem) << c.texto;
   // The list holds the document up to the failing item.
@@ -228,6 +265,9 @@ TEST_F(LerIniNFeTest, EachCallReplacesTheDocumentWithANewOne) {
   EXPECT_EQ(outra.Ide.verProc, "PDV 9");
   EXPECT_EQ(outra.infRespTec.email, "ti@loja.com.br");
   EXPECT_EQ(outra.Ide.indIntermed, TindIntermed::iiOperacaoComIntermediador);
+  for (const char* sem : {"0", "1", ""})
+    EXPECT_EQ(Ler(std::string("[Identificacao]\nindInter=") + sem).Ide.indIntermed,
+              TindIntermed::iiOperacaoSemIntermediador) << sem;
 }
 
 // ---- Parties --------------------------------------------------------------------------------
@@ -395,9 +435,8 @@ TEST_F(LerIniNFeTest, PaymentFieldsChangeAndIntegration) {
       "[Identificacao]\nModelo=65\n"
       "[pag001]\ntpag=01\nvPag=10,50\nvTroco=0,50\n"
       "[pag002]\ntpag=03\nvPag=20\nvTroco=0,25\nCNPJ=01027058000191\ntBand=02\ncAut=AUT1\n"
-      "[pag003]\ntpag=17\nvPag=1\ntpIntegra=1\ntBand=xx\n"
-      "[pag004]\ntpag=zz\n");
-  ASSERT_EQ(nfe.pag.Count(), 4);
+      "[pag003]\ntpag=17\nvPag=1\ntpIntegra=1\ntBand=\n");
+  ASSERT_EQ(nfe.pag.Count(), 3);
   EXPECT_EQ(nfe.pag.vTroco, Currency(0.75));
   EXPECT_EQ(nfe.pag[0]->vPag, Currency(10.5));
   EXPECT_EQ(nfe.pag[0]->tpIntegra, dfe::TtpIntegra::tiNaoInformado);
@@ -407,8 +446,7 @@ TEST_F(LerIniNFeTest, PaymentFieldsChangeAndIntegration) {
   EXPECT_EQ(nfe.pag[1]->CNPJ, "01027058000191");
   EXPECT_EQ(nfe.pag[1]->cAut, "AUT1");
   EXPECT_EQ(nfe.pag[2]->tpIntegra, dfe::TtpIntegra::tiPagIntegrado);
-  EXPECT_EQ(nfe.pag[2]->tBand, TqzdBandeiraCartao::bcVisa);        // no code: the first
-  EXPECT_EQ(nfe.pag[3]->tPag, TqzdFormaPagamento::fpDinheiro);     // no code: the first
+  EXPECT_EQ(nfe.pag[2]->tBand, static_cast<TqzdBandeiraCartao>(kAusente));  // blank: no band
 }
 
 // ---- Items ---------------------------------------------------------------------------------
@@ -420,7 +458,7 @@ TEST_F(LerIniNFeTest, ItemKeysDefaultsAndLists) {
       "[NVE001001]\nNVE=AA0001\n[NVE001002]\nNVE=\n[NVE001003]\nNVE=AA0003\n"
       "[Produto002]\ncProd=B\nNCM=\nUnidade=KG\nuTrib=CX\nqTrib=\nnLote= L1 \nqLote=3\ndFab=01/11/2024\n"
       "nItemPed=7\ncBenef=SP000001\n"
-      "[DI002001]\nNumeroDI=DI1\nDataRegistroDI=01/12/2024\ntpViaTransp=99\n"
+      "[DI002001]\nNumeroDI=DI1\nDataRegistroDI=01/12/2024\ntpViaTransp=\n"
       "[LADI002001001]\nNumeroAdicao=1\n[LADI002001002]\nnAdicao=2\nnSeqAdi=\n[LADI002001003]\nNumeroAdicao=FIM\n"
       "[detExport002001]\nnRE=RE1\n[detExport002002]\nnDraw=FIM\nnRE=RE2\n"
       "[impostoDevol002]\npDevol=50\nvIPIDevol=1,5\n"
@@ -471,8 +509,8 @@ TEST_F(LerIniNFeTest, ItemTaxGroupsUnderTheirPresenceTests) {
       "[ICMS001]\nCSOSN=102\nOrigem=2\n"
       "[IPI001]\nCST=\nAliquota=5\n"
       "[II001]\nvBC=FIM\n"
-      "[PIS001]\nCST=xx\nValor=1\n"
-      "[PISST001]\nValorBase=F\nQuantidade=IM\nvBC=1\n"
+      "[PIS001]\nCST=\nValor=1\n"
+      "[PISST001]\nValorBase=\nQuantidade=\nvBC=1\n"
       "[COFINSST001]\nValorBase=FI\nQuantidade=M\nqBCProd=IM\n"
       "[ISSQN001]\nValorBase=0\nMunicipioFatoGerador=x\n"
       "[Produto002]\nCodigo=2\n"
@@ -489,7 +527,7 @@ TEST_F(LerIniNFeTest, ItemTaxGroupsUnderTheirPresenceTests) {
   EXPECT_EQ(a.II.vBc, Currency());
   EXPECT_EQ(a.PIS.CST, dfe::TCSTPis::pis01);
   EXPECT_EQ(a.PIS.vPIS, Currency(1));
-  EXPECT_EQ(a.PISST.vBc, Currency());  // "F" + "IM", then vBC + absent qBCProd = "1IM": read
+  EXPECT_EQ(a.PISST.vBc, Currency());  // "" + "": read, the blank base 0
   EXPECT_EQ(a.COFINSST.qBCProd, Currency());  // "FI" + "M", then "F" + "IM": not read
   EXPECT_EQ(a.ISSQN.cMunFG, 0);              // a base of 0: not read, so no integer error
 
@@ -590,7 +628,7 @@ TEST_F(LerIniNFeTest, IBSAndCBSOfAnItem) {
       {"not taxed", "CST=410\npIBS=5", "100", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
       {"rates with either separator", "pIBS=0,2\npCBS=1.1\npRedAliq=50", "10", 10, 0.02, 0.2, 0.02, 1.1, 0.11, 0, 0,
        0, 0},
-      {"a rate that is no number", "pCBS=x\npIBS=", "100", 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"a blank rate", "pCBS=\npIBS=", "100", 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
   };
   for (const auto& c : casos) {
     TNFe& nfe = Ler(std::string("[Produto001]\nCodigo=1\nValorTotal=") + c.valor + "\n[IBSCBS001]\n" + c.secao + "\n");

@@ -675,6 +675,44 @@ TEST_F(HomologacaoPrograma, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
   fs::remove(alteradas);
 }
 
+// Every file under the folder with its bytes, by its path under the folder.
+std::map<std::string, std::string> ArquivosDaPasta(const fs::path& pasta) {
+  std::map<std::string, std::string> arquivos;
+  for (const auto& e : fs::recursive_directory_iterator(pasta))
+    if (e.is_regular_file()) arquivos[fs::relative(e.path(), pasta).string()] = ReadFileBytes(e.path());
+  return arquivos;
+}
+
+// An NFC-e whose amount does not read is refused naming the key, before anything is built: the
+// service gets nothing, nothing of the note is saved, recorded or queued (the program folder holds
+// the same files, its command log "LOG.TXT" and answer apart), and the same form with the amount mended is
+// authorised under the number the refused one had.
+TEST_F(HomologacaoPrograma, AnAmountThatDoesNotReadIsRefusedAndNothingIsSent) {
+  const std::string formulario = FormularioDoLeiame("nfce.ini");
+  ASSERT_NE(formulario.find("\r\nValorUnitario=15,00\r\n"), std::string::npos);
+  std::string ruim = formulario;
+  ruim.replace(ruim.find("\r\nValorUnitario=15,00\r\n"), 24, "\r\nValorUnitario=15,0O\r\n");
+  Executar("NFE.StatusServico");
+  const auto servicoAntes = ArquivosDaPasta(servico.Registros());
+  const auto monitorAntes = ArquivosDaPasta(monitor.Folder());
+
+  EXPECT_EQ(Executar("NFE.CriarEnviarNFe(" + Formulario(ruim, "ruim.ini") + ",1,1)"),
+            R"(ERRO: [Produto001] ValorUnitario="15,0O": não é um número)");
+  EXPECT_EQ(ArquivosDaPasta(servico.Registros()), servicoAntes);
+  auto monitorDepois = ArquivosDaPasta(monitor.Folder());
+  monitorDepois.erase("ruim.ini");
+  std::vector<std::string> mudados;
+  for (const auto& [nome, bytes] : monitorDepois)
+    if (!monitorAntes.contains(nome) || monitorAntes.at(nome) != bytes) mudados.push_back(nome);
+  for (const auto& [nome, bytes] : monitorAntes)
+    if (!monitorDepois.contains(nome)) mudados.push_back(nome);
+  for (const std::string& nome : mudados) EXPECT_TRUE(nome == "LOG.TXT" || nome == "SAINFE.TXT") << nome;
+
+  const std::string resposta = Executar("NFE.CriarEnviarNFe(" + Formulario(formulario, "nfce.ini") + ",1,1)");
+  EXPECT_EQ(Valor(resposta, "CStat"), "100") << resposta;
+  EXPECT_TRUE(fs::is_regular_file(servico.Registros() / "000000000000001-procNFe.xml"));
+}
+
 // One service to a program folder: a second service on another folder serves beside the first, a
 // second on the first's folder is refused naming the process that serves it, and one started while
 // the first is still ending (held there) waits for it to end and then serves: the NFC-e sent to it

@@ -17,6 +17,7 @@
 #include "nfe/events/nfe_evento_grupos.h"
 #include "nfe/events/nfe_evento_leitura.h"
 #include "nfe/events/nfe_ret_env_evento.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
@@ -29,18 +30,34 @@ using enum TOrvoTipoEvento;
 using foundation::TOrvoJSONObject;
 using rtl::TMemIniFile;
 
-// A whole number written in the text (blanks around it and a sign allowed); `padrao` otherwise.
-int64_t Int64OuPadrao(std::string_view texto, int64_t padrao) {
+// A whole number written in the text (blanks around it and a sign allowed).
+bool LerInt64(std::string_view texto, int64_t& valor) {
   const std::string t = rtl::Trim(texto);
   const char* inicio = t.data() + (t.starts_with('+') ? 1 : 0);
-  int64_t valor = 0;
   auto [fim, erro] = std::from_chars(inicio, t.data() + t.size(), valor);
-  return erro == std::errc() && fim == t.data() + t.size() && !t.empty() ? valor : padrao;
+  return erro == std::errc() && fim == t.data() + t.size() && !t.empty();
 }
 
-int InteiroOuZero(std::string_view texto) {
+// That number; `padrao` otherwise.
+int64_t Int64OuPadrao(std::string_view texto, int64_t padrao) {
+  int64_t valor = 0;
+  return LerInt64(texto, valor) ? valor : padrao;
+}
+
+// The batch number of the INI form: blank is `padrao`; a text that is no whole number is the
+// form's error naming the key.
+int64_t Int64DoIni(std::string_view secao, std::string_view chave, std::string_view texto, int64_t padrao) {
+  if (rtl::TrimView(texto).empty()) return padrao;
+  int64_t valor = 0;
+  if (!LerInt64(texto, valor)) foundation::ErroInteiroDoIni(secao, chave, texto);
+  return valor;
+}
+
+// The item number of a reform list's section of the INI form: an integer, else the form's error.
+int NumeroDoItemIni(std::string_view secao, std::string_view texto) {
   int32_t valor = 0;
-  return rtl::TryStrToInt(texto, valor) ? valor : 0;
+  if (!rtl::TryStrToInt(rtl::TrimView(texto), valor)) foundation::ErroInteiroDoIni(secao, "nItem", texto);
+  return valor;
 }
 
 // A section of a numbered list: the stem and the number with `digitos` digits ("EVENTO001").
@@ -59,13 +76,39 @@ TqzdTipoAutor TpAutorDoTexto(std::string_view texto) {
 
 // ---- INI form -------------------------------------------------------------------------
 
+// A code key of the INI form: `padrao` through the conversion when the key is absent; a blank one
+// reads as the table reads an empty code; a value outside the table is the form's error naming
+// the key, never the table's first value.
+template <class F>
+auto CodigoDoIni(const TMemIniFile& ini, std::string_view secao, std::string_view chave, F conversao,
+                 std::string_view padrao = "") {
+  bool ok = false;
+  if (!ini.ValueExists(secao, chave)) return conversao(ok, padrao);
+  const std::string valor = ini.ReadString(secao, chave, "");
+  const std::string_view codigo = rtl::TrimView(valor);
+  auto lido = conversao(ok, codigo);
+  if (!ok && !codigo.empty()) foundation::ErroCodigoDoIni(secao, chave, valor);
+  return lido;
+}
+
+// The layout code of the event: a code of digits the table lacks is an event type newer than the
+// table (not mapped); a text that is no code is the form's error.
+TOrvoTipoEvento TipoDoEventoIni(const TMemIniFile& ini, std::string_view secao) {
+  const std::string codigo = ini.ReadString(secao, "tpEvento", "");
+  const std::string_view t = rtl::TrimView(codigo);
+  if (!t.empty() && t.find_first_not_of("0123456789") != std::string_view::npos)
+    foundation::ErroCodigoDoIni(secao, "tpEvento", codigo);
+  bool ok = false;
+  return TextToTpEventoNFe(ok, t);
+}
+
 // The named values of one INI section, for the reform items.
 struct FonteIni {
   const TMemIniFile& ini;
   std::string secao;
-  double Decimal(std::string_view chave) const { return ini.ReadFloat(secao, chave, 0); }
+  double Decimal(std::string_view chave) const { return foundation::DecimalDoFormularioIni(ini, secao, chave, 0); }
   std::string Texto(std::string_view chave) const { return ini.ReadString(secao, chave, ""); }
-  int Inteiro(std::string_view chave) const { return ini.ReadInteger(secao, chave, 0); }
+  int Inteiro(std::string_view chave) const { return foundation::InteiroDoFormularioIni(ini, secao, chave, 0); }
 };
 
 class LeitorIni {
@@ -74,19 +117,18 @@ class LeitorIni {
       : ini(arquivo), secao(std::move(nomeSecao)), e(evento), d(evento.detEvento) {}
 
   void Ler(bool CCe) {
-    bool ok = false;
-    e.SetcOrgao(ini.ReadInteger(secao, "cOrgao", 0));
+    e.SetcOrgao(Inteiro("cOrgao", 0));
     e.CNPJ = Texto("CNPJ");
     e.dhEvento = DataHora("dhEvento");
-    e.tpEvento = CCe ? teCCe : TextToTpEventoNFe(ok, Texto("tpEvento"));
-    e.nSeqEvento = ini.ReadInteger(secao, "nSeqEvento", 1);
+    e.tpEvento = CCe ? teCCe : TipoDoEventoIni(ini, secao);
+    e.nSeqEvento = Inteiro("nSeqEvento", 1);
     e.versaoEvento = Texto("versaoEvento", "1.00");
-    d.cOrgaoAutor = ini.ReadInteger(secao, "cOrgaoAutor", 0);
+    d.cOrgaoAutor = Inteiro("cOrgaoAutor", 0);
     d.verAplic = Texto("verAplic", "1.0");
     if (e.tpEvento == teEPECNFe) {
       d.tpAutor = TpAutor();
       d.dhEmi = DataHora("dhEmi");
-      d.tpNF = dfe::CodigoParaTipoNFe(ok, Texto("tpNF", "1"));
+      d.tpNF = CodigoDoIni(ini, secao, "tpNF", dfe::CodigoParaTipoNFe, "1");
       d.IE = Texto("IE");
       d.dest.UF = ini.ReadString("DEST", "DestUF", "");
       d.dest.CNPJCPF = ini.ReadString("DEST", "DestCNPJCPF", "");
@@ -109,14 +151,27 @@ class LeitorIni {
   std::string Texto(std::string_view chave, std::string_view padrao = "") const {
     return ini.ReadString(secao, chave, padrao);
   }
-  rtl::TDateTime DataHora(std::string_view chave) const { return foundation::TextoParaDataHora(Texto(chave)); }
-  double DecimalTolerante(std::string_view chave) const {
-    return foundation::TextoParaFloatOuPadrao(Texto(chave), 0);
+  // A value given that is no integer, number or date is the form's error naming the key, never
+  // a default in its place.
+  int Inteiro(std::string_view chave, int padrao) const {
+    return foundation::InteiroDoFormularioIni(ini, secao, chave, padrao);
   }
-  TqzdTipoAutor TpAutor(std::string_view padrao = "1") const { return TpAutorDoTexto(Texto("tpAutor", padrao)); }
+  rtl::TDateTime DataHora(std::string_view chave) const {
+    const std::string valor = Texto(chave);
+    try {
+      return foundation::TextoParaDataHora(valor);
+    } catch (const rtl::EConvertError&) {
+      foundation::ErroDataDoIni(secao, chave, valor);
+    }
+  }
+  double DecimalTolerante(std::string_view chave) const {
+    return foundation::DecimalDoFormularioIni(ini, secao, chave, 0);
+  }
+  TqzdTipoAutor TpAutor(std::string_view padrao = "1") const {
+    return CodigoDoIni(ini, secao, "tpAutor", TextToTpAutor, padrao);
+  }
 
   void DoTipo() {
-    bool ok = false;
     if (detail::ComGrupoReforma(e.tpEvento, [&](const auto& grupo) { GruposDaReforma(grupo); })) {
       d.tpAutor = TpAutor();
       return;
@@ -142,7 +197,7 @@ class LeitorIni {
         break;
       case teAtorInteressadoNFe:
         d.tpAutor = TpAutor();
-        d.tpAutorizacao = TextToTpAutorizacao(ok, Texto("tpAutorizacao"));
+        d.tpAutorizacao = CodigoDoIni(ini, secao, "tpAutorizacao", TextToTpAutorizacao);
         for (int n = 1;; ++n) {
           const std::string documento =
               foundation::FiltrarDigitos(ini.ReadString(Secao("autXML", n, 2), "CNPJCPF", "FIM"));
@@ -151,10 +206,10 @@ class LeitorIni {
         }
         break;
       case teInsucessoEntregaNFe:
-        d.cOrgaoAutor = ini.ReadInteger(secao, "cOrgaoAutor", 92);
+        d.cOrgaoAutor = Inteiro("cOrgaoAutor", 92);
         d.dhTentativaEntrega = DataHora("dhTentativaEntrega");
-        d.nTentativa = ini.ReadInteger(secao, "nTentativa", 1);
-        d.tpMotivo = TextToTpMotivo(ok, Texto("tpMotivo", "1"));
+        d.nTentativa = Inteiro("nTentativa", 1);
+        d.tpMotivo = CodigoDoIni(ini, secao, "tpMotivo", TextToTpMotivo, "1");
         d.xJustMotivo = Texto("xJustMotivo");
         d.latGPS = DecimalTolerante("latGPS");
         d.longGPS = DecimalTolerante("longGPS");
@@ -163,7 +218,7 @@ class LeitorIni {
         d.UF = Texto("UF");
         break;
       case teCancInsucessoEntregaNFe:
-        d.cOrgaoAutor = ini.ReadInteger(secao, "cOrgaoAutor", 92);
+        d.cOrgaoAutor = Inteiro("cOrgaoAutor", 92);
         d.nProtEvento = Texto("nProtEvento");
         break;
       case teConcFinanceira: Pagamentos(); break;
@@ -185,7 +240,7 @@ class LeitorIni {
           const std::string nItem = NumeroDoItem(g.secao);
           if (nItem.empty()) break;
           TgCreditoCollectionItem* item = d.gCredito.New();
-          item->nItem = InteiroOuZero(nItem);
+          item->nItem = NumeroDoItemIni(g.secao, nItem);
           item->vCredIBS = g.Decimal("vCredIBS");
           item->vCredCBS = g.Decimal("vCredCBS");
         }
@@ -197,8 +252,11 @@ class LeitorIni {
         break;
       case teAtualizacaoDataPrevisaoEntrega: {
         d.tpAutor = TpAutor();
+        const std::string texto = Texto("dPrevEntrega");
         rtl::TDateTime data = 0;
-        d.dPrevEntrega = rtl::TryStrToDate(Texto("dPrevEntrega"), data) ? data : 0;
+        if (!rtl::TrimView(texto).empty() && !rtl::TryStrToDate(texto, data))
+          foundation::ErroDataDoIni(secao, "dPrevEntrega", texto);
+        d.dPrevEntrega = data;
         break;
       }
       default: break;
@@ -218,7 +276,7 @@ class LeitorIni {
       const std::string nItem = NumeroDoItem(valores.secao);
       if (nItem.empty()) break;
       Item* item = (d.*grupo.lista).New();
-      item->nItem = InteiroOuZero(nItem);
+      item->nItem = NumeroDoItemIni(valores.secao, nItem);
       const FonteIni referencia{ini, Secao("DFeReferenciado", n, 3)};
       detail::PreencherItemReforma(grupo, *item, valores, FonteIni{ini, Secao("gControleEstoque", n, 3)},
                                    &referencia);
@@ -231,7 +289,7 @@ class LeitorIni {
       const std::string nItem = NumeroDoItem(valores.secao);
       if (nItem.empty()) break;
       TgCredPresCollectionItem* item = d.gCredPres.New();
-      item->nItem = InteiroOuZero(nItem);
+      item->nItem = NumeroDoItemIni(valores.secao, nItem);
       item->vBC = valores.Decimal("vBC");
       for (auto [stem, credito] : {std::pair{"gIBS", &item->gIBS}, std::pair{"gCBS", &item->gCBS}}) {
         const FonteIni g{ini, Secao(stem, n, 3)};
@@ -249,28 +307,30 @@ class LeitorIni {
       const std::string quantidade = ini.ReadString(s, "qtdeItem", "FIM");
       if (!TemDigito(quantidade)) break;
       TitemPedidoCollectionItem* item = d.itemPedido.New();
-      item->numItem = ini.ReadInteger(s, "numItem", 0);
-      const double valor = ini.ReadFloat(s, "qtdeItem", std::numeric_limits<double>::quiet_NaN());
-      if (std::isnan(valor)) throw rtl::EConvertError("'" + quantidade + "' is not a valid floating point value");
-      item->qtdeItem = valor;
+      item->numItem = foundation::InteiroDoFormularioIni(ini, s, "numItem", 0);
+      item->qtdeItem = foundation::DecimalDoTextoDoIni(s, "qtdeItem", quantidade, 0);
     }
   }
 
   void Pagamentos() {
-    bool ok = false;
     for (int n = 1;; ++n) {
       const std::string s = Secao("detPag", n, 3);
       if (!TemDigito(ini.ReadString(s, "vPag", ""))) break;
       TdetPagCollectionItem* pag = d.detPag.New();
-      pag->indPag = TextToIndPag(ok, ini.ReadString(s, "indPag", ""));
-      pag->tPag = TextToTPag(ok, ini.ReadString(s, "tPag", "01"));
+      pag->indPag = CodigoDoIni(ini, s, "indPag", TextToIndPag);
+      pag->tPag = CodigoDoIni(ini, s, "tPag", TextToTPag, "01");
       pag->xPag = ini.ReadString(s, "xPag", "");
-      pag->vPag = foundation::TextoParaFloatOuPadrao(ini.ReadString(s, "vPag", ""), 0);
-      pag->dPag = foundation::TextoParaDataHora(ini.ReadString(s, "dPag", ""));
+      pag->vPag = foundation::DecimalDoFormularioIni(ini, s, "vPag", 0);
+      const std::string dPag = ini.ReadString(s, "dPag", "");
+      try {
+        pag->dPag = foundation::TextoParaDataHora(dPag);
+      } catch (const rtl::EConvertError&) {
+        foundation::ErroDataDoIni(s, "dPag", dPag);
+      }
       pag->CNPJPag = ini.ReadString(s, "CNPJPag", "");
       pag->UFPag = ini.ReadString(s, "UFPag", "");
       pag->CNPJIF = ini.ReadString(s, "CNPJIF", "");
-      pag->tBand = TextToTBand(ok, ini.ReadString(s, "tBand", ""));
+      pag->tBand = CodigoDoIni(ini, s, "tBand", TextToTBand);
       pag->cAut = ini.ReadString(s, "cAut", "");
       pag->CNPJReceb = ini.ReadString(s, "CNPJReceb", "");
       pag->UFReceb = ini.ReadString(s, "UFReceb", "");
@@ -560,7 +620,8 @@ bool TEventoNFe::LerFromIni(const std::string& AIniString, bool CCe) {
   Evento.Clear();
   TMemIniFile ini;
   foundation::CarregarIniDeArquivoOuTexto(AIniString, ini);
-  idLote = Int64OuPadrao(ini.ReadString("EVENTO", "idLote", ini.ReadString("CCE", "idLote", "0")), 0);
+  const std::string_view secaoDoLote = ini.ValueExists("EVENTO", "idLote") ? "EVENTO" : "CCE";
+  idLote = Int64DoIni(secaoDoLote, "idLote", ini.ReadString(secaoDoLote, "idLote", "0"), 0);
   for (int n = 1;; ++n) {
     const std::string secao = Secao("EVENTO", n, 3);
     const std::string chave = ini.ReadString(secao, "chNFe", "");

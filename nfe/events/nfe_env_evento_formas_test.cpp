@@ -228,7 +228,7 @@ TEST(TEventoNFeIni, SectionsDefaultsAndTheCorrectionLetterFlag) {
   // Without the flag the type is read, and a code outside the table is no type at all.
   ASSERT_TRUE(lote.LerFromIni(ini, false));
   EXPECT_EQ(lote.Evento.Items(0)->InfEvento.tpEvento, teCancelamento);
-  ASSERT_TRUE(lote.LerFromIni("[EVENTO]\nidLote=abc\n[EVENTO001]\nchNFe=" + chave + "\ntpEvento=999\n", false));
+  ASSERT_TRUE(lote.LerFromIni("[EVENTO]\nidLote=\n[EVENTO001]\nchNFe=" + chave + "\ntpEvento=999\n", false));
   EXPECT_EQ(lote.idLote, 0);
   EXPECT_EQ(lote.Evento.Items(0)->InfEvento.tpEvento, teNaoMapeado);
   ASSERT_TRUE(lote.LerFromIni("[EVENTO001]\nchNFe=\ntpEvento=110111\n", false));
@@ -310,16 +310,52 @@ TEST(TEventoNFeIni, BadInputRaisesAndKeepsWhatWasRead) {
        "Valor string inválido para TIndAceitacao: ", 2},
       {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=211110\n[gCredPres001]\nnItem=1\n[gIBS001]\ncCredPres=14\n",
        "Valor string inválido para TcCredPres: 14", 1},
+      // A value that does not read is refused naming its section and key, never a default.
       {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=111500\n[itemPedido001]\nqtdeItem=2x\n",
-       "'2x' is not a valid floating point value", 1},
+       "[itemPedido001] qtdeItem=\"2x\": não é um número", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=111500\n[itemPedido001]\nnumItem=três\nqtdeItem=1\n",
+       "[itemPedido001] numItem=\"três\": não é um número inteiro", 1},
+      {"[EVENTO]\nidLote=abc\n", "[EVENTO] idLote=\"abc\": não é um número inteiro", 0},
+      {"[CCE]\nidLote=1.5\n", "[CCE] idLote=\"1.5\": não é um número inteiro", 0},
+      {"[EVENTO001]\nchNFe=" + chave + "\ncOrgao=SP\n", "[EVENTO001] cOrgao=\"SP\": não é um número inteiro", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\nnSeqEvento=2o\n", "[EVENTO001] nSeqEvento=\"2o\": não é um número inteiro", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ndhEvento=ontem\n", "[EVENTO001] dhEvento=\"ontem\": não é uma data válida", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110140\nvNF=abc\n", "[EVENTO001] vNF=\"abc\": não é um número", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110192\nnTentativa=x\n",
+       "[EVENTO001] nTentativa=\"x\": não é um número inteiro", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110192\nlatGPS=-23,5S\n",
+       "[EVENTO001] latGPS=\"-23,5S\": não é um número", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=211110\n[gCredPres001]\nnItem=1\nvBC=cem\n",
+       "[gCredPres001] vBC=\"cem\": não é um número", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=211110\n[gCredPres001]\nnItem=um\n",
+       "[gCredPres001] nItem=\"um\": não é um número inteiro", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=112120\n[gConsumo001]\nnItem=1\nvIBS=1O\n",
+       "[gConsumo001] vIBS=\"1O\": não é um número", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=112120\n[gConsumo001]\nnItem=1\n[gControleEstoque001]\nqtde=3 UN\n",
+       "[gControleEstoque001] qtde=\"3 UN\": não é um número", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110750\n[detPag001]\nvPag=10,0x\n",
+       "[detPag001] vPag=\"10,0x\": não é um número", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110750\n[detPag001]\nvPag=10\ndPag=32/01/2025\n",
+       "[detPag001] dPag=\"32/01/2025\": não é uma data válida", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=112150\ndPrevEntrega=amanhã\n",
+       "[EVENTO001] dPrevEntrega=\"amanhã\": não é uma data válida", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=cancelamento\n",
+       "[EVENTO001] tpEvento=\"cancelamento\": não é um código da tabela", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110140\ntpAutor=7\n",
+       "[EVENTO001] tpAutor=\"7\": não é um código da tabela", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110140\ntpNF=S\n", "[EVENTO001] tpNF=\"S\": não é um código da tabela", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110192\ntpMotivo=9\n",
+       "[EVENTO001] tpMotivo=\"9\": não é um código da tabela", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110750\n[detPag001]\nvPag=10\ntPag=zz\n",
+       "[detPag001] tPag=\"zz\": não é um código da tabela", 1},
+      {"[EVENTO001]\nchNFe=" + chave + "\ntpEvento=110750\n[detPag001]\nvPag=10\ntBand=xx\n",
+       "[detPag001] tBand=\"xx\": não é um código da tabela", 1},
   };
   for (const auto& c : casos) {
     TEventoNFe lote;
     EXPECT_EQ(ExceptionMessage([&] { lote.LerFromIni(c.ini, false); }), c.mensagem) << c.ini;
     EXPECT_EQ(lote.Evento.Count(), c.eventos) << c.ini;
   }
-  TEventoNFe lote;
-  EXPECT_THROW(lote.LerFromIni("[EVENTO001]\nchNFe=" + chave + "\ndhEvento=ontem\n", false), rtl::EConvertError);
 }
 
 // ---- JSON ---------------------------------------------------------------------------------

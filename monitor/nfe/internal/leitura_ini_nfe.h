@@ -12,6 +12,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/ini_form_lookup.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfe {
 class TNFe;
@@ -63,8 +64,9 @@ class TValores {
   // An integer that must be one: an absent, empty or non-integer value raises EConvertError
   // naming the key and the section (rtl::StrToIntDaChave).
   int32_t InteiroEstrito(std::string_view secao, Nomes chaves) const;
-  // "." or "," as decimal separator, the last one counting; `padrao` for an absent, empty or
-  // unreadable value.
+  // "." or "," as decimal separator, the last one counting; `padrao` for an absent or blank
+  // value; a value that is no number raises the form's error naming the key
+  // ("[Produto001] vProd="12,5x": não é um número").
   double Decimal(std::string_view secao, Nomes chaves, double padrao = 0) const;
   // A date in the short-date order; "0" or empty (or absent) is no date; anything else that
   // is no date raises the form's error naming the key ("[ide] dEmi="31/02/2024": não é uma data válida").
@@ -74,14 +76,21 @@ class TValores {
   orvo::rtl::TDateTime DataHora(std::string_view secao, Nomes chaves) const;
   // The key of `chaves` the section gives (the first name when none is given).
   std::string_view ChaveDada(std::string_view secao, Nomes chaves) const;
+  [[noreturn]] void ErroDeCodigo(std::string_view secao, Nomes chaves, std::string_view valor) const;
 
-  // A code of a layout table read through its lenient conversion: a code outside the table
-  // gives the table's first value.
+  // A code of a layout table: `padrao` (through the same conversion) for an absent value; a
+  // blank one reads as the table reads an empty code (the payment indicator's "none", which the
+  // form's writer writes as empty), else as the table's first value; a value outside the table
+  // raises the form's error naming the key ("[Identificacao] tpNF="x": não é um código da tabela").
   template <class F>
   auto Codigo(F conversao, std::string_view secao, Nomes chaves, std::string_view padrao) const {
     bool ok = false;
     const std::string* v = Valor(secao, chaves);
-    return conversao(ok, v != nullptr ? std::string_view(*v) : padrao);
+    if (v == nullptr) return conversao(ok, padrao);
+    const std::string_view codigo = orvo::rtl::TrimView(*v);
+    auto lido = conversao(ok, codigo);
+    if (!ok && !codigo.empty()) ErroDeCodigo(secao, chaves, *v);
+    return lido;
   }
 
  private:

@@ -2,6 +2,7 @@
 // acknowledgement with its retries, the reply blocks and their answers, the end of printing,
 // activation and the register reads with their cache.
 #include "ecf/swedastx/orvo_ecf_swedastx.h"
+#include "ecf/ecf_utils.h"
 
 #include <chrono>
 #include <cmath>
@@ -469,7 +470,7 @@ std::string TOrvoECFSwedaSTX::CampoLimpo(const std::string& Registrador, size_t 
 
 double TOrvoECFSwedaSTX::Dinheiro(const std::string& Registrador, size_t inicio, size_t tamanho, bool aparado) {
   const std::string t = aparado ? rtl::Trim(RetornaInfoECF(Registrador)) : RetornaInfoECF(Registrador);
-  return foundation::TextoParaFloatOuPadrao(rtl::Trim(TrechoSwedaSTX(t, inicio, tamanho)), 0) / 100;
+  return NumeroDaResposta(rtl::Trim(TrechoSwedaSTX(t, inicio, tamanho))) / 100;
 }
 
 std::string TOrvoECFSwedaSTX::NumCRO() { return Campo("A4", 1, 4); }

@@ -561,7 +561,7 @@ double TOrvoECFSwedaSTX::TotalPago() { return Dinheiro("L1", 52, 13, false); }
 
 int32_t TOrvoECFSwedaSTX::NumUltItem() {
   const std::string n = TrechoSwedaSTX(rtl::Trim(RetornaInfoECF("L2")), 1, 4);
-  return !n.empty() && foundation::ContemSoDigitos(n) ? std::stoi(n) : 0;
+  return static_cast<int32_t>(InteiroDaResposta(n, "L2"));
 }
 
 std::string TOrvoECFSwedaSTX::NumCOOInicial() {
@@ -571,7 +571,8 @@ std::string TOrvoECFSwedaSTX::NumCOOInicial() {
 
 std::string TOrvoECFSwedaSTX::NumReducoesZRestantes() {
   const std::string crz = NumCRZ();
-  const int n = !crz.empty() && crz.size() <= 9 && foundation::ContemSoDigitos(crz) ? std::stoi(crz) : 0;
+  // A counter that does not read would count every reduction as still left.
+  const int64_t n = InteiroDaResposta(crz, "CRZ");
   return foundation::InteiroComZeros(3693 - n, 4);
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ecf/ecf_test_support.h"
+#include "ecf/ecf_utils.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/scripted_serial_device.h"
@@ -412,6 +413,44 @@ TEST(DriverBase, PathDLLReadsBackWithATrailingBackslash) {
   EXPECT_EQ(d.PathDLL(), "");
   d.SetPathDLL(" C:\\ECF ");
   EXPECT_EQ(d.PathDLL(), "C:\\ECF\\");
+}
+
+// The drivers' reads of a printer's numbers: blank is 0 (the printers pad), what read before
+// reads the same, and a text that is no number is an error naming the field and the text.
+TEST(RespostaDaImpressora, NumbersThatDoNotReadAreErrorsNamingTheField) {
+  struct Caso {
+    const char* texto;
+    double valor;
+    bool valido;
+  } decimais[] = {
+      {"", 0, true},        {"   ", 0, true},    {"0012345", 12345, true}, {" 17,00 ", 17, true},
+      {"1.234,56", 1234.56, true}, {"-3", -3, true}, {"12O45", 0, false}, {"1,2,x", 0, false},
+      {"nan", 0, false},    {"??", 0, false},
+  };
+  for (const Caso& c : decimais) {
+    const std::string erro = orvo::testing::ExceptionMessage([&] {
+      EXPECT_DOUBLE_EQ(NumeroDaResposta(c.texto, "GT"), c.valor) << c.texto;
+    });
+    EXPECT_EQ(erro, c.valido ? "" : std::string("Resposta da impressora ilegível: Campo GT com conteúdo inválido: \"") +
+                                        c.texto + "\"")
+        << c.texto;
+  }
+  struct Inteiro {
+    const char* texto;
+    int64_t valor;
+    bool valido;
+  } inteiros[] = {
+      {"", 7, true}, {" 0042", 42, true}, {"-1", -1, true}, {"4 2", 0, false}, {"12a", 0, false}, {"+", 0, false},
+  };
+  for (const Inteiro& c : inteiros) {
+    const std::string erro = orvo::testing::ExceptionMessage([&] {
+      EXPECT_EQ(InteiroDaResposta(c.texto, "CRZ", 7), c.valor) << c.texto;
+    });
+    EXPECT_EQ(erro.empty(), c.valido) << c.texto << ": " << erro;
+  }
+  EXPECT_EQ(orvo::testing::ExceptionMessage([] { NumeroDaResposta("x"); }),
+            "Resposta da impressora ilegível: conteúdo inválido: \"x\"");
+  EXPECT_THROW(InteiroDaResposta("9x"), EOrvoECFErro);
 }
 
 }  // namespace

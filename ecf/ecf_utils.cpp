@@ -7,8 +7,37 @@
 #include <vector>
 
 #include "ecf/ecf_erros.h"
+#include "foundation/util_math.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::ecf {
+
+namespace {
+[[noreturn]] void RespostaIlegivel(std::string_view Campo, const std::string& Texto) {
+  throw EOrvoECFErro("Resposta da impressora ilegível: " +
+                     (Campo.empty() ? std::string("conteúdo inválido")
+                                    : "Campo " + std::string(Campo) + " com conteúdo inválido") +
+                     ": \"" + Texto + "\"");
+}
+}  // namespace
+
+int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo, int64_t Padrao) {
+  const std::string t = rtl::Trim(Texto);
+  if (t.empty()) return Padrao;
+  const size_t inicio = t[0] == '-' || t[0] == '+' ? 1 : 0;
+  if (inicio == t.size() || t.find_first_not_of("0123456789", inicio) != std::string::npos || t.size() > 19)
+    RespostaIlegivel(Campo, t);
+  return std::stoll(t);
+}
+
+double NumeroDaResposta(std::string_view Texto, std::string_view Campo) {
+  const std::string t = rtl::Trim(Texto);
+  if (t.empty()) return 0;
+  // Read as the lenient conversion reads it, so every number that read before reads the same.
+  const double v = foundation::TextoParaFloatOuPadrao(t, std::nan(""));
+  if (!std::isfinite(v)) RespostaIlegivel(Campo, t);
+  return v;
+}
 namespace {
 
 // The text cut into its characters (a lone byte that starts no valid sequence is one character).

@@ -1,6 +1,8 @@
 // ecf/ecf_utils.h — helpers shared by the fiscal printer component and its drivers.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orvo::devices {
 class TOrvoDevice;
@@ -27,6 +29,17 @@ std::string PreencheCampoDaMascara(const std::string& Linha, const std::string& 
 // The field of a reply from the 1-based position `Inicio`, `Tamanho` characters long (less when
 // the text ends first; empty when it starts past the end or a bound is below 1).
 std::string CopiaCampo(const std::string& Texto, int Inicio, int Tamanho);
+
+// A number of the printer's answer (a total, a rate, a counter) written with "," or "." as the
+// decimal separator: a blank field reads 0 (the printers fill an empty field with blanks); any
+// other text that is no number raises EOrvoECFErro
+//   Resposta da impressora ilegível: Campo <Campo> com conteúdo inválido: "<text>"
+// (without "Campo <Campo> " when no field is named).
+double NumeroDaResposta(std::string_view Texto, std::string_view Campo = {});
+
+// A whole number of the printer's answer (a counter, a count, a code): blank reads `Padrao`; any
+// other text that is no whole number raises EOrvoECFErro as NumeroDaResposta does.
+int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo = {}, int64_t Padrao = 0);
 
 // A value as the printers take it in a fixed-width numeric field: the value times 10^Decimais,
 // rounded half away from zero, in `Largura` digits with zeros on the left. A negative value or

@@ -18,9 +18,18 @@ std::string DigitosDoDocumento(const std::string& valor) {
   return rtl::Trim(foundation::PrimeirosCaracteres(foundation::FiltrarDigitos(valor), 14));
 }
 
-int32_t InteiroOuZero(const std::string& texto) {
+[[noreturn]] void CampoInvalido(const char* ACampo, const std::string& ATexto) {
+  throw EOrvoECFRegistroInvalido(std::string("Campo ") + ACampo + " com conteúdo inválido: \"" + rtl::Trim(ATexto) +
+                                 "\"");
+}
+
+// A counter of the register: its digits, never a default (a counter read as 0 would start again).
+int32_t ContadorDoRegistro(const char* ACampo, const std::string& texto) {
   int32_t n = 0;
-  return rtl::TryStrToInt(rtl::Trim(texto), n) ? n : 0;
+  const std::string t = rtl::Trim(texto);
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || !rtl::TryStrToInt(t, n))
+    CampoInvalido(ACampo, texto);
+  return n;
 }
 
 }  // namespace
@@ -53,12 +62,26 @@ std::string TOrvoAACECF::LinhaDados() const {
 
 void TOrvoAACECF::SetLinhaDados(const std::string& AValue) {
   const std::vector<std::string> partes = DividirNasBarras(AValue);
-  if (partes.size() < 4) return;
+  if (partes.size() < 4) throw EOrvoECFRegistroInvalido("Registro do ECF incompleto: \"" + AValue + "\"");
+  // Read whole before anything is kept: a line that does not read changes nothing.
+  const int32_t cro = ContadorDoRegistro("CRO", partes[1]);
+  double gt = 0;
+  try {
+    gt = foundation::ConverterTextoEmFloat(rtl::Trim(partes[2]));
+  } catch (const std::exception&) {
+    CampoInvalido("GT", partes[2]);
+  }
+  const std::string dataHora = rtl::Trim(partes[3]);
+  const rtl::TDateTime atualizado = foundation::TextoCompactoParaDataHora(dataHora);
+  // The zero date is written as 30/12/1899 00:00:00.
+  if (atualizado == 0 && !dataHora.empty() && dataHora != "18991230000000") CampoInvalido("DtHrAtualizado", partes[3]);
+  // A register written before the CNI was kept has four parts.
+  const int32_t cni = partes.size() > 4 ? ContadorDoRegistro("CNI", partes[4]) : 0;
   NumeroSerie = partes[0];
-  CRO = InteiroOuZero(partes[1]);
-  SetValorGT(foundation::TextoParaFloatOuPadrao(partes[2], 0));
-  DtHrAtualizado = foundation::TextoCompactoParaDataHora(partes[3]);
-  CNI = partes.size() > 4 ? InteiroOuZero(partes[4]) : 0;
+  CRO = cro;
+  SetValorGT(gt);
+  DtHrAtualizado = atualizado;
+  CNI = cni;
 }
 
 void TOrvoECFDAV::Assign(const TOrvoECFDAV& ADAV) {

@@ -4,12 +4,19 @@
 // is written into them and have one text form; the auxiliary file stores them.
 #pragma once
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "ecf/ecf_tabelas.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::ecf {
+
+// A stored register line that does not read (a cut or edited line): its field and text.
+class EOrvoECFRegistroInvalido : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 enum TOrvoPAFTipoFuncionamento { tpfStandAlone, tpfEmRede, tpfParametrizavel };
 enum TOrvoPAFTipoDesenvolvimento { tpdComercializavel, tpdExclusivoProprio, tpdExclusivoTerceirizado };
@@ -93,8 +100,9 @@ class TOrvoAACECF {
   void SetValorGT(double AValue);
   std::string NumeroSerie;
   int32_t CNI = 0;
-  // "serial|CRO|grand total|yyyymmddhhnnss|CNI"; a line of fewer than four parts changes
-  // nothing, numbers and dates that are none are read as 0.
+  // "serial|CRO|grand total|yyyymmddhhnnss|CNI" (CNI may be missing: 0). A line of fewer than
+  // four parts, or a counter, total or date that does not read, raises EOrvoECFRegistroInvalido
+  // naming the field and changes nothing.
   std::string LinhaDados() const;
   void SetLinhaDados(const std::string& AValue);
 

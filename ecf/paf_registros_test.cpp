@@ -6,6 +6,7 @@
 
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::ecf {
 namespace {
@@ -57,11 +58,28 @@ TEST(RegistrosPAF, AuthorisedPrinterLineRoundTripsAndItsGrandTotalIsKeptAtCents)
   TOrvoAACECF lido;
   lido.SetLinhaDados(ecf.LinhaDados());
   EXPECT_EQ(lido.LinhaDados(), ecf.LinhaDados());
-  // Four parts: no CNI; three parts: nothing changes; bad numbers and dates read as 0.
-  lido.SetLinhaDados("XY|x|10.125|agora");
-  EXPECT_EQ(lido.LinhaDados(), "XY|0|10,12|18991230000000|0");
-  lido.SetLinhaDados("AB|1|2");
-  EXPECT_EQ(lido.NumeroSerie, "XY");
+  // Four parts: no CNI; the zero date as it is written.
+  lido.SetLinhaDados("XY|4|10.125|18991230000000");
+  EXPECT_EQ(lido.LinhaDados(), "XY|4|10,12|18991230000000|0");
+  // A cut or edited line is an error naming its field, and nothing of it is kept.
+  struct Ruim {
+    const char* linha;
+    const char* erro;
+  } ruins[] = {
+      {"AB|1|2", "Registro do ECF incompleto: \"AB|1|2\""},
+      {"AB|x|10|20260305140709|1", "Campo CRO com conteúdo inválido: \"x\""},
+      {"AB||10|20260305140709|1", "Campo CRO com conteúdo inválido: \"\""},
+      {"AB|-1|10|20260305140709|1", "Campo CRO com conteúdo inválido: \"-1\""},
+      {"AB|1|1O,00|20260305140709|1", "Campo GT com conteúdo inválido: \"1O,00\""},
+      {"AB|1||20260305140709|1", "Campo GT com conteúdo inválido: \"\""},
+      {"AB|1|10|agora|1", "Campo DtHrAtualizado com conteúdo inválido: \"agora\""},
+      {"AB|1|10|20261305140709|1", "Campo DtHrAtualizado com conteúdo inválido: \"20261305140709\""},
+      {"AB|1|10|20260305140709|7x", "Campo CNI com conteúdo inválido: \"7x\""},
+  };
+  for (const Ruim& r : ruins) {
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { lido.SetLinhaDados(r.linha); }), r.erro) << r.linha;
+    EXPECT_EQ(lido.LinhaDados(), "XY|4|10,12|18991230000000|0") << r.linha;
+  }
 }
 
 TEST(RegistrosPAF, DavsSortByDateThenNumberAsTextAndAddTheirValues) {

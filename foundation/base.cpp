@@ -263,6 +263,104 @@ void TOrvoInformacao::SetAsTimeStampSQL(rtl::TDateTime Value) {
   Store(FormatOrEmpty("yyyymmddhhnnss", Value), tiDateTime);
 }
 
+EOrvoInformacaoInvalida::EOrvoInformacaoInvalida(std::string ACampo, std::string ATexto)
+    : std::runtime_error("Campo " + ACampo + " com conteúdo inválido: \"" + ATexto + "\""),
+      fCampo(std::move(ACampo)),
+      fTexto(std::move(ATexto)) {}
+
+void TOrvoInformacao::Invalido(std::string_view ACampo) const {
+  throw EOrvoInformacaoInvalida(std::string(ACampo.empty() ? std::string_view(Nome) : ACampo), rtl::Trim(fInfo));
+}
+
+int64_t TOrvoInformacao::LerInt64(std::string_view ACampo) const {
+  const std::string t = rtl::Trim(fInfo);
+  if (t.empty()) return 0;
+  int64_t v = 0;
+  const char* first = t.data() + (t[0] == '+' ? 1 : 0);
+  auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size() || first == end) Invalido(ACampo);
+  return v;
+}
+
+int32_t TOrvoInformacao::LerInteiro(std::string_view ACampo) const {
+  const int64_t v = LerInt64(ACampo);
+  if (v < INT32_MIN || v > INT32_MAX) Invalido(ACampo);
+  return static_cast<int32_t>(v);
+}
+
+double TOrvoInformacao::LerValor(std::string_view ACampo) const {
+  const std::string t = rtl::Trim(fInfo);
+  if (t.empty()) return 0;
+  // Only a sign, digits and the marks AsFloat drops: from_chars alone would also take an
+  // exponent, "inf" or "nan".
+  size_t digitos = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') ++digitos;
+    else if (!(c == ',' || c == '.' || (i == 0 && (c == '+' || c == '-')))) Invalido(ACampo);
+  }
+  if (digitos == 0) Invalido(ACampo);
+  return AsFloat();
+}
+
+bool TOrvoInformacao::DigitosDeDataHora(std::string& digitos) const {
+  digitos.clear();
+  for (char c : rtl::Trim(fInfo)) {
+    if (c >= '0' && c <= '9') digitos.push_back(c);
+    else if (c != '/' && c != '-' && c != '.' && c != ':' && c != ' ') return false;
+  }
+  return true;
+}
+
+namespace {
+bool SoZeros(const std::string& d) { return d.find_first_not_of('0') == std::string::npos; }
+}  // namespace
+
+rtl::TDateTime TOrvoInformacao::LerData(std::string_view ACampo) const {
+  std::string d;
+  if (!DigitosDeDataHora(d)) Invalido(ACampo);
+  if (rtl::Trim(fInfo).empty()) return 0;
+  if (d.size() != 6 && d.size() != 8) Invalido(ACampo);
+  // Some managers write a date they do not have as zeros.
+  if (SoZeros(d)) return 0;
+  const rtl::TDateTime v = AsDate();
+  if (v == 0) Invalido(ACampo);
+  return v;
+}
+
+rtl::TDateTime TOrvoInformacao::LerHora(std::string_view ACampo) const {
+  std::string d;
+  if (!DigitosDeDataHora(d)) Invalido(ACampo);
+  if (rtl::Trim(fInfo).empty()) return 0;
+  if (d.size() != 6) Invalido(ACampo);
+  if (SoZeros(d)) return 0;
+  const rtl::TDateTime v = AsTime();
+  if (v == 0) Invalido(ACampo);
+  return v;
+}
+
+rtl::TDateTime TOrvoInformacao::LerDataHora(std::string_view ACampo) const {
+  std::string d;
+  if (!DigitosDeDataHora(d)) Invalido(ACampo);
+  if (rtl::Trim(fInfo).empty()) return 0;
+  if (d.size() != 10) Invalido(ACampo);
+  if (SoZeros(d)) return 0;
+  const rtl::TDateTime v = AsTimeStamp();
+  if (v == 0) Invalido(ACampo);
+  return v;
+}
+
+rtl::TDateTime TOrvoInformacao::LerDataHoraSQL(std::string_view ACampo) const {
+  std::string d;
+  if (!DigitosDeDataHora(d)) Invalido(ACampo);
+  if (rtl::Trim(fInfo).empty()) return 0;
+  if (d.size() != 14) Invalido(ACampo);
+  if (SoZeros(d)) return 0;
+  const rtl::TDateTime v = AsTimeStampSQL();
+  if (v == 0) Invalido(ACampo);
+  return v;
+}
+
 // ---- TOrvoInformacoes ------------------------------------------------------------------
 
 TOrvoInformacao* TOrvoInformacoes::New() {

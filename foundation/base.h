@@ -263,9 +263,24 @@ enum TOrvoInformacaoTipo {
   tiString, tiAnsiString, tiBoolean, tiInteger, tiInt64, tiFloat, tiDate, tiTime, tiDateTime
 };
 
+// A field held as text whose text is no value of the type it was read as:
+//   Campo <name> com conteúdo inválido: "<text>"
+class EOrvoInformacaoInvalida : public std::runtime_error {
+ public:
+  EOrvoInformacaoInvalida(std::string ACampo, std::string ATexto);
+  const std::string& Campo() const { return fCampo; }
+  const std::string& Texto() const { return fTexto; }
+
+ private:
+  std::string fCampo, fTexto;
+};
+
 // One named value held as text (the fields of card-payment replies). Each typed writer
-// stores the value's text and sets Tipo; reading never fails: a text that does not parse
-// reads as 0 or as the zero date.
+// stores the value's text and sets Tipo. The As...() readers never fail (a text that does
+// not parse reads as 0 or as the zero date): they serve what this program wrote itself. What
+// another program sent is read with the Ler...() readers: a blank text reads as the same
+// zero (the field is absent), any other text that is no value of the type raises
+// EOrvoInformacaoInvalida naming the field (ACampo, or Nome when it is empty) and the text.
 class TOrvoInformacao {
  public:
   std::string Nome;
@@ -307,7 +322,23 @@ class TOrvoInformacao {
   rtl::TDateTime AsTimeStampSQL() const;
   void SetAsTimeStampSQL(rtl::TDateTime Value);
 
+  // Checked reads (see above). An integer is a sign and digits in the type's range; an amount
+  // is a sign and digits, "," and "." (read as AsFloat reads them); a date, a time or a time
+  // stamp is its digits in the form above, possibly with "/", "-", ".", ":" or blanks between
+  // them, naming a real date and time; all its digits zero is the zero date.
+  int32_t LerInteiro(std::string_view ACampo = {}) const;
+  int64_t LerInt64(std::string_view ACampo = {}) const;
+  double LerValor(std::string_view ACampo = {}) const;
+  rtl::TDateTime LerData(std::string_view ACampo = {}) const;
+  rtl::TDateTime LerHora(std::string_view ACampo = {}) const;
+  rtl::TDateTime LerDataHora(std::string_view ACampo = {}) const;
+  rtl::TDateTime LerDataHoraSQL(std::string_view ACampo = {}) const;
+
  private:
+  [[noreturn]] void Invalido(std::string_view ACampo) const;
+  // The digits of a date or time text; false when it holds anything but digits and separators.
+  bool DigitosDeDataHora(std::string& digitos) const;
+
   void Store(std::string text, TOrvoInformacaoTipo tipo);
 
   std::string fInfo;

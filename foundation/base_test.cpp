@@ -1,4 +1,5 @@
 #include "foundation/base.h"
+#include "platform/rtl/utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,80 @@ TEST(TOrvoInformacao, TypedWritersAndNeverFailingReaders) {
   EXPECT_EQ(i.AsTimeStampSQL(), EncodeDate(2023, 7, 8) + EncodeTime(9, 10, 11, 0));
   i.SetAsString("20231332000000");
   EXPECT_EQ(i.AsTimeStampSQL(), 0);
+}
+
+// What another program sent: blank is the absent field, a value reads as the lenient reader
+// reads it, anything else is an error naming the field and its text.
+TEST(TOrvoInformacao, CheckedReadersRefuseWhatIsNoValue) {
+  PinnedClock clock;
+  using orvo::rtl::EncodeDate;
+  using orvo::rtl::EncodeTime;
+  enum Tipo { inteiro, int64, valor, data, hora, dataHora, dataHoraSQL };
+  struct {
+    Tipo tipo;
+    const char* texto;
+    double esperado;  // ignored when the text is refused
+    bool valido;
+  } casos[] = {
+      {inteiro, "", 0, true},          {inteiro, "   ", 0, true},       {inteiro, " 42 ", 42, true},
+      {inteiro, "+7", 7, true},        {inteiro, "-3", -3, true},       {inteiro, "4x", 0, false},
+      {inteiro, "l0", 0, false},       {inteiro, "1.0", 0, false},      {inteiro, "+", 0, false},
+      {inteiro, "2147483648", 0, false}, {int64, "2147483648", 2147483648.0, true},
+      {int64, "99999999999999999999", 0, false},
+      {valor, "", 0, true},            {valor, "1250", 12.5, true},     {valor, "1,50", 1.5, true},
+      {valor, "1.234,56", 1234.56, true}, {valor, "-005", -0.05, true}, {valor, "1O0", 0, false},
+      {valor, "1e5", 0, false},        {valor, "inf", 0, false},        {valor, "nan", 0, false},
+      {valor, ",", 0, false},          {valor, "10-", 0, false},        {valor, "R$ 10", 0, false},
+      {data, "", 0, true},             {data, "31122024", EncodeDate(2024, 12, 31), true},
+      {data, "31/12/24", EncodeDate(2024, 12, 31), true}, {data, "00000000", 0, true},
+      {data, "31022024", 0, false},    {data, "3112202", 0, false},     {data, "3l122024", 0, false},
+      {hora, "130405", EncodeTime(13, 4, 5, 0), true}, {hora, "13:04:05", EncodeTime(13, 4, 5, 0), true},
+      {hora, "000000", 0, true},       {hora, "250000", 0, false},      {hora, "1304", 0, false},
+      {dataHora, "3112235959", EncodeDate(2024, 12, 31) + EncodeTime(23, 59, 59, 0), true},
+      {dataHora, "3113235959", 0, false}, {dataHora, "31122359", 0, false},
+      {dataHoraSQL, "20230708091011", EncodeDate(2023, 7, 8) + EncodeTime(9, 10, 11, 0), true},
+      {dataHoraSQL, "20231332000000", 0, false}, {dataHoraSQL, "2023O708091011", 0, false},
+  };
+  for (const auto& c : casos) {
+    TOrvoInformacao i;
+    i.Nome = "ValorTotal";
+    i.SetAsString(c.texto);
+    auto ler = [&]() -> double {
+      switch (c.tipo) {
+        case inteiro: return i.LerInteiro("003-000");
+        case int64: return static_cast<double>(i.LerInt64("003-000"));
+        case valor: return i.LerValor("003-000");
+        case data: return i.LerData("003-000");
+        case hora: return i.LerHora("003-000");
+        case dataHora: return i.LerDataHora("003-000");
+        case dataHoraSQL: return i.LerDataHoraSQL("003-000");
+      }
+      return 0;
+    };
+    if (c.valido) {
+      EXPECT_DOUBLE_EQ(ler(), c.esperado) << c.texto;
+      continue;
+    }
+    try {
+      ler();
+      ADD_FAILURE() << "read: " << c.texto;
+    } catch (const EOrvoInformacaoInvalida& e) {
+      EXPECT_EQ(e.Campo(), "003-000");
+      EXPECT_EQ(std::string(e.what()),
+                std::string("Campo 003-000 com conteúdo inválido: \"") + orvo::rtl::Trim(c.texto) + "\"")
+          << c.texto;
+    }
+  }
+  // Without a field name the holder's own name is given.
+  TOrvoInformacao i;
+  i.Nome = "NSU";
+  i.SetAsString("12a");
+  try {
+    i.LerInteiro();
+    ADD_FAILURE();
+  } catch (const EOrvoInformacaoInvalida& e) {
+    EXPECT_STREQ(e.what(), "Campo NSU com conteúdo inválido: \"12a\"");
+  }
 }
 
 TEST(TOrvoInformacoes, FieldsByNameWithoutRegardToCaseAndFiles) {

@@ -419,23 +419,10 @@ int32_t NumeroDoTrechoSiTef(std::string_view texto) {
   }
 }
 
-// A whole number with an optional sign; false for anything else.
-bool LerInteiroSiTef(std::string_view texto, int32_t& valor) {
-  const std::string t = rtl::Trim(texto);
-  size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-  if (i == t.size() || !std::all_of(t.begin() + static_cast<long>(i), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
-  try {
-    valor = std::stoi(t);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 }  // namespace
 
-void ConteudoParaPropriedadesSiTef(TOrvoTEFResp& Resp, const std::function<void(const std::string&)>& AAviso) {
+void ConteudoParaPropriedadesSiTef(TOrvoTEFResp& Resp) {
   Resp.ValorTotal = 0;
   Resp.ImagemComprovante1aVia.Clear();
   Resp.ImagemComprovante2aVia.Clear();
@@ -468,7 +455,7 @@ void ConteudoParaPropriedadesSiTef(TOrvoTEFResp& Resp, const std::function<void(
       case 101: Resp.ModalidadePagtoExtenso = texto; break;
       case 102: Resp.ModalidadePagtoDescrita = texto; break;
       case 105:
-        Resp.DataHoraTransacaoComprovante = info.AsTimeStampSQL();
+        Resp.DataHoraTransacaoComprovante = info.LerDataHoraSQL();
         Resp.DataHoraTransacaoHost = Resp.DataHoraTransacaoComprovante;
         Resp.DataHoraTransacaoLocal = Resp.DataHoraTransacaoComprovante;
         break;
@@ -477,9 +464,9 @@ void ConteudoParaPropriedadesSiTef(TOrvoTEFResp& Resp, const std::function<void(
       case 120: Resp.Autenticacao = texto; break;
       case 121: Resp.ImagemComprovante1aVia.SetText(foundation::TrocarQuebrasDeLinha(texto, "\r\n")); break;
       case 122: Resp.ImagemComprovante2aVia.SetText(foundation::TrocarQuebrasDeLinha(texto, "\r\n")); break;
-      case 123: Resp.TipoTransacao = info.AsInteger(); break;
+      case 123: Resp.TipoTransacao = info.LerInteiro(); break;
       case 130:
-        Resp.Saque = info.AsFloat();
+        Resp.Saque = info.LerValor();
         Resp.ValorTotal += Resp.Saque;
         break;
       case 131: Resp.Instituicao = texto; break;
@@ -488,53 +475,46 @@ void ConteudoParaPropriedadesSiTef(TOrvoTEFResp& Resp, const std::function<void(
       case 134: Resp.NSU = texto; break;
       case 135: Resp.CodigoAutorizacaoTransacao = texto; break;
       case 136: Resp.BIN = texto; break;
-      case 139: Resp.ValorEntradaCDC = info.AsFloat(); break;
-      case 140: Resp.DataEntradaCDC = info.AsDate(); break;
+      case 139: Resp.ValorEntradaCDC = info.LerValor(); break;
+      case 140: Resp.DataEntradaCDC = info.LerData(); break;
       case 156: Resp.Rede = texto; break;
       case 157: Resp.Estabelecimento = texto; break;
       case 158: Resp.CodigoRedeAutorizada = texto; break;
-      case 161: {
-        // A payment identifier that is not a number is read as 0 and noted; the rest of the reply
-        // still maps.
-        int32_t id = 0;
-        if (!LerInteiroSiTef(texto, id) && AAviso) AAviso("Campo 161 (IdPagamento) não numérico: " + texto);
-        Resp.IdPagamento = id;
-        break;
-      }
+      case 161: Resp.IdPagamento = info.LerInteiro(); break;
       // One code each way for the person type: "0" a natural person, "1" a company.
       case 501: Resp.TipoPessoa = rtl::Trim(texto) == "1" ? 'J' : 'F'; break;
       case 502: Resp.DocumentoPessoa = texto; break;
-      case 504: Resp.TaxaServico = info.AsFloat(); break;
+      case 504: Resp.TaxaServico = info.LerValor(); break;
       case 505:
-      case 511: Resp.QtdParcelas = info.AsInteger(); break;
-      case 506: Resp.DataPreDatado = info.AsDate(); break;
-      case 515: Resp.DataHoraTransacaoCancelada = info.AsDate(); break;
+      case 511: Resp.QtdParcelas = info.LerInteiro(); break;
+      case 506: Resp.DataPreDatado = info.LerData(); break;
+      case 515: Resp.DataHoraTransacaoCancelada = info.LerData(); break;
       case 516: Resp.NSUTransacaoCancelada = texto; break;
-      case 527: Resp.DataVencimento = info.AsDate(); break;
+      case 527: Resp.DataVencimento = info.LerData(); break;
       case 584: Resp.QRCode = texto; break;
       case 589: Resp.CodigoOperadoraCelular = texto; break;
       case 590: Resp.NomeOperadoraCelular = texto; break;
-      case 591: Resp.ValorRecargaCelular = info.AsFloat(); break;
+      case 591: Resp.ValorRecargaCelular = info.LerValor(); break;
       case 592: Resp.NumeroRecargaCelular = texto; break;
       case 607: {
-        const int32_t n = info.AsInteger();
+        const int32_t n = info.LerInteiro();
         if (n == 1) Resp.CorrespBancarios.Itens.clear();
         TOrvoTEFRespCB cb;
-        cb.DataVencimento = conteudo.LeInformacao(600, n).AsDate();
-        cb.ValorPago = conteudo.LeInformacao(601, n).AsFloat();
-        cb.ValorOriginal = conteudo.LeInformacao(602, n).AsFloat();
-        cb.Acrescimo = conteudo.LeInformacao(603, n).AsFloat();
-        cb.Desconto = conteudo.LeInformacao(604, n).AsFloat();
-        cb.DataPagamento = conteudo.LeInformacao(605, n).AsDate();
+        cb.DataVencimento = conteudo.LeInformacao(600, n).LerData();
+        cb.ValorPago = conteudo.LeInformacao(601, n).LerValor();
+        cb.ValorOriginal = conteudo.LeInformacao(602, n).LerValor();
+        cb.Acrescimo = conteudo.LeInformacao(603, n).LerValor();
+        cb.Desconto = conteudo.LeInformacao(604, n).LerValor();
+        cb.DataPagamento = conteudo.LeInformacao(605, n).LerData();
         cb.NSUTransacaoCB = conteudo.LeInformacao(611, n).AsString();
-        cb.TipoDocumento = conteudo.LeInformacao(612, n).AsInteger();
+        cb.TipoDocumento = conteudo.LeInformacao(612, n).LerInteiro();
         cb.NSUCancelamento = conteudo.LeInformacao(623, n).AsString();
         cb.Documento = conteudo.LeInformacao(624, n).AsString();
         Resp.CorrespBancarios.Itens.push_back(std::move(cb));
         break;
       }
-      case 609: Resp.CorrespBancarios.TotalTitulos = info.AsFloat(); break;
-      case 610: Resp.CorrespBancarios.TotalTitulosNaoPago = info.AsFloat(); break;
+      case 609: Resp.CorrespBancarios.TotalTitulos = info.LerValor(); break;
+      case 610: Resp.CorrespBancarios.TotalTitulosNaoPago = info.LerValor(); break;
       case 613:
         Resp.CMC7 = texto;
         Resp.Cheque = rtl::Utf8Copy(texto, 21, 6);
@@ -553,7 +533,7 @@ void ConteudoParaPropriedadesSiTef(TOrvoTEFResp& Resp, const std::function<void(
       case 1190: Resp.NFCeSAT.UltimosQuatroDigitos = texto; break;
       case 2021: Resp.SetPAN(texto); break;
       case 4029:
-        Resp.Desconto = info.AsFloat();
+        Resp.Desconto = info.LerValor();
         Resp.ValorTotal -= Resp.Desconto;
         break;
       case 4153: Resp.CodigoPSP = texto; break;
@@ -563,7 +543,7 @@ void ConteudoParaPropriedadesSiTef(TOrvoTEFResp& Resp, const std::function<void(
   }
 
   Resp.QtdLinhasComprovante = std::max(Resp.ImagemComprovante1aVia.Count(), Resp.ImagemComprovante2aVia.Count());
-  Resp.Confirmar = Resp.QtdLinhasComprovante > 0 || conteudo.LeInformacao(899, 110).AsInteger() == 130;
+  Resp.Confirmar = Resp.QtdLinhasComprovante > 0 || conteudo.LeInformacao(899, 110).LerInteiro() == 130;
   Resp.Sucesso = !Resp.NSU_TEF.empty() || Resp.Confirmar;
 
   Resp.Parcelas.clear();
@@ -572,10 +552,10 @@ void ConteudoParaPropriedadesSiTef(TOrvoTEFResp& Resp, const std::function<void(
     double soma = 0;
     for (int32_t n = 1; n <= Resp.QtdParcelas; ++n) {
       TOrvoTEFRespParcela p;
-      p.Vencimento = n == 1 ? conteudo.LeInformacao(140, 1).AsDate()
-                            : conteudo.LeInformacao(140, n).AsDate() + conteudo.LeInformacao(508, n).AsInteger();
+      p.Vencimento = n == 1 ? conteudo.LeInformacao(140, 1).LerData()
+                            : conteudo.LeInformacao(140, n).LerData() + conteudo.LeInformacao(508, n).LerInteiro();
       if (p.Vencimento <= 0) p.Vencimento = rtl::IncDay(Resp.DataHoraTransacaoHost, 30 * n);
-      p.Valor = n == 1 ? conteudo.LeInformacao(524, 1).AsFloat() : conteudo.LeInformacao(525, n).AsFloat();
+      p.Valor = n == 1 ? conteudo.LeInformacao(524, 1).LerValor() : conteudo.LeInformacao(525, n).LerValor();
       if (p.Valor <= 0) {
         if (n == Resp.QtdParcelas) {
           p.Valor = foundation::ArredondarNBR5891(Resp.ValorTotal - soma, 2);

@@ -112,8 +112,8 @@ class TOrvoTEFCliSiTefAPI {
 };
 
 // Fills the reply record from its SiTef field lines: amounts, dates, card and network data,
-// receipt images, banking-correspondent bills and the instalments. A value that cannot be read
-// where a number is due is taken as 0 and told to AAviso.
-void ConteudoParaPropriedadesSiTef(TOrvoTEFResp& Resp, const std::function<void(const std::string&)>& AAviso = {});
+// receipt images, banking-correspondent bills and the instalments. A number, amount or date
+// field whose text is no value raises foundation::EOrvoInformacaoInvalida naming the field.
+void ConteudoParaPropriedadesSiTef(TOrvoTEFResp& Resp);
 
 }  // namespace orvo::tef

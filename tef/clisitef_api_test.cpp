@@ -6,6 +6,7 @@
 
 #include "platform/rtl/date_time.h"
 #include "tef/biblioteca_fake_test_support.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::tef {
 namespace {
@@ -323,13 +324,29 @@ TEST(ConteudoParaPropriedadesSiTef, ApprovalAndOddValues) {
   EXPECT_EQ(r.ImagemComprovante1aVia.Text(), "VIA 1\r\nLINHA 2\r\n");
   EXPECT_EQ(r.QtdLinhasComprovante, 3);
 
-  // A payment identifier that is not a number: 0 and a note, the rest still mapped.
-  std::vector<std::string> avisos;
-  Preencher(r, {{161, 0, "12A"}, {134, 0, "555"}});
-  ConteudoParaPropriedadesSiTef(r, [&](const std::string& a) { avisos.push_back(a); });
+  // A number, amount or date field that does not read fails naming it; blank is absent.
+  struct Ruim {
+    Linha linha;
+    const char* erro;
+  } ruins[] = {
+      {{161, 0, "12A"}, "Campo 161-000 com conteúdo inválido: \"12A\""},
+      {{899, 103, "10O0"}, "Campo 899-103 com conteúdo inválido: \"10O0\""},
+      {{130, 0, "5,O0"}, "Campo 130-000 com conteúdo inválido: \"5,O0\""},
+      {{105, 0, "2025120912000"}, "Campo 105-000 com conteúdo inválido: \"2025120912000\""},
+      {{505, 0, "three"}, "Campo 505-000 com conteúdo inválido: \"three\""},
+      {{140, 0, "32012026"}, "Campo 140-000 com conteúdo inválido: \"32012026\""},
+      {{601, 1, "-"}, "Campo 601-001 com conteúdo inválido: \"-\""},
+  };
+  for (const Ruim& c : ruins) {
+    std::vector<Linha> linhas{c.linha};
+    if (c.linha.id == 601) linhas.push_back({607, 0, "1"});
+    Preencher(r, linhas);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ConteudoParaPropriedadesSiTef(r); }), c.erro) << c.linha.id;
+  }
+  Preencher(r, {{161, 0, " "}, {134, 0, "555"}});
+  ConteudoParaPropriedadesSiTef(r);
   EXPECT_EQ(r.IdPagamento, 0);
   EXPECT_EQ(r.NSU, "555");
-  EXPECT_EQ(avisos.size(), 1u);
   // The person type: "1" a company, "0" a natural person.
   for (const auto& [codigo, tipo] : std::vector<std::pair<std::string, char>>{{"1", 'J'}, {"0", 'F'}}) {
     Preencher(r, {{501, 0, codigo}});

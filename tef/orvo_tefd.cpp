@@ -471,8 +471,12 @@ std::string TOrvoTEFD::InfoECFAsString(TOrvoTEFDInfoECF Operacao) {
 }
 
 double TOrvoTEFD::InfoECFAsDouble(TOrvoTEFDInfoECF Operacao, double DefaultValue) {
-  const double valor = ArredondarValorTEF(foundation::TextoParaFloatOuPadrao(InfoECFAsString(Operacao), DefaultValue));
-  if (valor == kValorIlegivel)
+  // The default stands for an empty answer only: a text that is no number is no value.
+  const std::string texto = InfoECFAsString(Operacao);
+  const double valor =
+      rtl::Trim(texto).empty() ? ArredondarValorTEF(DefaultValue)
+                               : ArredondarValorTEF(foundation::TextoParaFloatOuPadrao(texto, kValorIlegivel));
+  if (valor == ArredondarValorTEF(kValorIlegivel))
     throw EOrvoTEFDErro("Erro na conversão do Valor Retornado de: OnInfoECF( " + NomeDaOperacao(Operacao) + ")");
   return valor;
 }

@@ -182,6 +182,85 @@ TEST_F(TEFDial, ReplyWaitIsBoundedAndTakenAsRefused) {
   EXPECT_FALSE(fs::exists(Backup(1)));
 }
 
+// A reply to the card payment with a field that does not read: the payment fails naming the
+// field and its text, the transaction is undone at the manager, nothing is kept pending or
+// backed up, and the next payment goes through as on a fresh component.
+TEST_F(TEFDial, AReplyWhoseFieldDoesNotReadUndoesThePayment) {
+  struct Caso {
+    const char* chave;
+    const char* texto;
+    const char* erro;
+  } casos[] = {
+      {"003-000", "2O00", "Campo 003-000 com conteúdo inválido: \"2O00\""},
+      {"003-000", "20,0O", "Campo 003-000 com conteúdo inválido: \"20,0O\""},
+      {"022-000", "15l22026", "Campo 022-000 com conteúdo inválido: \"15l22026\""},
+      {"022-000", "31022026", "Campo 022-000 com conteúdo inválido: \"31022026\""},
+      {"023-000", "1015", "Campo 023-000 com conteúdo inválido: \"1015\""},
+      {"028-000", "3x", "Campo 028-000 com conteúdo inválido: \"3x\""},
+      {"003-000", "=0O3-000", "Campo chave da linha com conteúdo inválido: \"0O3-000 = 2000\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.chave) + " " + c.texto);
+    Gerenciador::Roteiro r;
+    Gerenciador::Passo ruim;
+    ruim.camposAlterados = {{c.chave, c.texto}};
+    r.passos = {ruim, Gerenciador::Passo{}};
+    tef.reset();
+    gerenciador.reset();
+    fs::remove_all(dir.path() / "C");
+    fs::remove_all(dir.path() / "backup");
+    Montar(r);
+    tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+    tef->SetAutoFinalizarCupom(false);
+    ecf.Venda(50.00, 'P');
+    EXPECT_EQ(Erro([&] { tef->CRT(20.00, "03", "9"); }), std::string("Resposta do Gerenciador Padrão TEF_DIAL ilegível: ") + c.erro);
+    EXPECT_EQ(tef->RespostasPendentes().Count(), 0);
+    EXPECT_FALSE(fs::exists(Backup(1)));
+    EXPECT_FALSE(fs::exists(dir.path() / "C" / "TEF_DIAL" / "resp" / "intpos.001"));
+    ASSERT_EQ(gerenciador->Transacoes().size(), 1u);
+    EXPECT_EQ(gerenciador->Transacoes()[0].estado, "desfeita");
+    const std::vector<std::string> h = gerenciador->Headers();
+    EXPECT_EQ(std::count(h.begin(), h.end(), "CNF"), 0);
+    EXPECT_TRUE(gerenciador->Recusados().empty());
+
+    ASSERT_TRUE(tef->CRT(20.00, "03", "9"));
+    ASSERT_EQ(tef->RespostasPendentes().Count(), 1);
+    EXPECT_DOUBLE_EQ(tef->RespostasPendentes().Objects(0).ValorTotal, 20.00);
+    EXPECT_DOUBLE_EQ(tef->RespostasPendentes().SaldoRestante(), 30.00);
+  }
+}
+
+// Blank or absent typed fields keep their meaning: no date, no count, no amount.
+TEST_F(TEFDial, BlankTypedFieldsOfAReplyReadAsAbsent) {
+  Gerenciador::Roteiro r;
+  Gerenciador::Passo passo;
+  passo.camposAlterados = {{"022-000", " "}, {"023-000", ""}, {"013-000", "A1B2"}};
+  r.passos = {passo};
+  Montar(r);
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  tef->SetAutoFinalizarCupom(false);
+  ecf.Venda(50.00, 'P');
+  ASSERT_TRUE(tef->CRT(20.00, "03", "9"));
+  const TOrvoTEFResp& p = tef->RespostasPendentes().Objects(0);
+  EXPECT_EQ(p.DataHoraTransacaoComprovante, 0);
+  EXPECT_EQ(p.CodigoAutorizacaoTransacao, "A1B2");
+  EXPECT_DOUBLE_EQ(p.ValorTotal, 20.00);
+}
+
+// A reply left by an earlier run whose fields do not read is undone at the next start by the
+// texts that name it, and its file removed.
+TEST_F(TEFDial, AnUnreadableReplyLeftByAnEarlierRunIsUndoneAtStart) {
+  Montar();
+  gerenciador->Conhecer({"CRT", "REDECARD", "777", "2000", "pendente"});
+  fs::create_directories(dir.path() / "C" / "TEF_DIAL" / "resp");
+  testing::WriteFileBytes(dir.path() / "C" / "TEF_DIAL" / "resp" / "intpos.001",
+                          "000-000 = CRT\r\n001-000 = 5\r\n003-000 = 2O00\r\n009-000 = 0\r\n010-000 = REDECARD\r\n"
+                          "012-000 = 777\r\n027-000 = FIN777\r\n028-000 = 1\r\n029-001 = \"X\"\r\n999-999 = 0\r\n");
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  EXPECT_EQ(gerenciador->Transacoes().at(0).estado, "desfeita");
+  EXPECT_FALSE(fs::exists(dir.path() / "C" / "TEF_DIAL" / "resp" / "intpos.001"));
+}
+
 TEST_F(TEFDial, TwoCardSaleClosesTheReceiptAndPrintsEachVoucherInItsLinkedReceipt) {
   Montar();
   tef->SetMultiplosCartoes(true);
@@ -581,7 +660,11 @@ TEST(TOrvoTEFD, PrinterStateAndAnswers) {
   EXPECT_THROW(tef.EstadoECF(), EOrvoTEFDECF);
   resposta = "abc";
   EXPECT_THROW(tef.InfoECFAsDouble(TOrvoTEFDInfoECF::ineSubTotal), EOrvoTEFDErro);
+  // A default stands for an empty answer only, never for one that does not read.
+  EXPECT_THROW(tef.InfoECFAsDouble(TOrvoTEFDInfoECF::ineTotalAPagar, 0), EOrvoTEFDErro);
+  resposta = " ";
   EXPECT_EQ(tef.InfoECFAsDouble(TOrvoTEFDInfoECF::ineTotalAPagar, 0), 0);
+  EXPECT_THROW(tef.InfoECFAsDouble(TOrvoTEFDInfoECF::ineSubTotal), EOrvoTEFDErro);
   resposta = "12,345";
   EXPECT_DOUBLE_EQ(tef.InfoECFAsDouble(TOrvoTEFDInfoECF::ineSubTotal), 12.34);
 

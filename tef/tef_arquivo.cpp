@@ -22,6 +22,15 @@ int64_t InteiroOuZero(std::string_view texto) {
   return (erro != std::errc() || fim != t.data() + t.size()) ? 0 : valor;
 }
 
+// Digits, "-" and three digits: the only keys a field line has.
+bool ChaveDeCampoLegivel(std::string_view chave) {
+  const size_t traco = chave.find('-');
+  if (traco == std::string_view::npos || traco < 3 || chave.size() != traco + 4) return false;
+  for (size_t i = 0; i < chave.size(); ++i)
+    if (i != traco && (chave[i] < '0' || chave[i] > '9')) return false;
+  return true;
+}
+
 // Where " = " stands in a line, also when the line ends with " =" and no value.
 size_t PosicaoDoIgual(std::string_view linha) {
   const std::string comBranco = std::string(linha) + " ";
@@ -62,13 +71,18 @@ void TOrvoTEFLinha::SetLinha(std::string_view ALinha) {
   const size_t p = PosicaoDoIgual(FLinha);
   if (p == std::string::npos) {
     FOrvoTEFDLinhaInformacao.SetAsString("");
+    FOrvoTEFDLinhaInformacao.Nome.clear();
     FIdentificacao = 0;
     FSequencia = 0;
+    FChaveLegivel = false;
     return;
   }
   const std::string chave = PelaPaginaAnsi(std::string_view(FLinha).substr(0, p));
   const std::string valor = p + 3 <= FLinha.size() ? PelaPaginaAnsi(std::string_view(FLinha).substr(p + 3)) : "";
   FOrvoTEFDLinhaInformacao.SetAsString(valor);
+  // The value's checked readers name the field by its key.
+  FOrvoTEFDLinhaInformacao.Nome = chave;
+  FChaveLegivel = ChaveDeCampoLegivel(chave);
   // A key without "-" is read as if the dash stood fourth.
   size_t traco = chave.find('-');
   if (traco == std::string::npos || traco < 3) traco = 3;

@@ -40,6 +40,9 @@ class TOrvoTEFLinha {
   int32_t Identificacao() const { return FIdentificacao; }
   int16_t Sequencia() const { return FSequencia; }
   std::string Chave() const;
+  // Whether the line has a key of digits, "-" and three digits (a line with no key, or with a
+  // garbled one, reads as field 0 or as another field than the one meant).
+  bool ChaveLegivel() const { return FChaveLegivel; }
   foundation::TOrvoInformacao& Informacao() { return FOrvoTEFDLinhaInformacao; }
   const foundation::TOrvoInformacao& Informacao() const { return FOrvoTEFDLinhaInformacao; }
 
@@ -48,6 +51,7 @@ class TOrvoTEFLinha {
   foundation::TOrvoInformacao FOrvoTEFDLinhaInformacao;
   std::string FLinha;
   int16_t FSequencia = 0;
+  bool FChaveLegivel = false;
 };
 
 // The lines of one file, kept sorted by their text without regard to case; a line equal to one

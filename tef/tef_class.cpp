@@ -271,7 +271,7 @@ void TOrvoTEFDClass::FinalizarRequisicao() {
     TOrvoTEFArquivo& c = fpReq->Conteudo();
     const std::string header = c.LeInformacao(0, 0).AsString();
     if (c.AchaLinha(0, 0) >= 0 && header != fpReq->Header()) fpReq->SetHeader(header);
-    const int32_t id = c.LeInformacao(1, 0).AsInteger();
+    const int32_t id = c.LeInformacao(1, 0).LerInteiro();
     if (id != fpReq->ID()) fpReq->SetID(id);
   }
   const std::string h = fpReq->Header();
@@ -310,6 +310,34 @@ void TOrvoTEFDClass::FinalizarRequisicao() {
   FOwner.SetEstadoReq(TOrvoTEFDReqEstado::reqFinalizada);
 }
 
+bool TOrvoTEFDClass::RespostaDaRequisicaoPeloTexto() {
+  TOrvoTEFArquivo& c = fpResp->Conteudo();
+  if (!dynamic_cast<const TOrvoTEFDRespTXT*>(fpResp.get())) return true;
+  return c.LeInformacao(0, 0).AsString() == fpReq->Header() &&
+         rtl::Trim(c.LeInformacao(1, 0).AsString()) == std::to_string(fpReq->ID()) && c.AchaLinha(999, 999) >= 0 &&
+         !rtl::Trim(c.LeInformacao(999, 999).AsString()).empty();
+}
+
+bool TOrvoTEFDClass::DesfazerRespostaIlegivel(double AValor) {
+  TOrvoTEFArquivo& c = fpResp->Conteudo();
+  auto texto = [&](int id, int seq) { return rtl::Trim(c.LeInformacao(id, seq).AsString()); };
+  const std::string rede = texto(10, 0), nsu = texto(12, 0), fin = texto(27, 0), doc = texto(2, 0);
+  fpResp->Clear();
+  if (rede.empty() && nsu.empty() && fin.empty()) {
+    GravaLog(FName + " DesfazerRespostaIlegivel: resposta sem transação, nada a desfazer");
+    Apagar(fArqResp);
+    return true;
+  }
+  try {
+    NCN(rede, nsu, fin, AValor, doc);
+    return true;
+  } catch (const std::exception& e) {
+    // The reply file stays: the next start undoes the transaction it names.
+    GravaLog(FName + " DesfazerRespostaIlegivel: " + e.what());
+    return false;
+  }
+}
+
 bool TOrvoTEFDClass::RespostaConfereComRequisicao() {
   const auto* txt = dynamic_cast<const TOrvoTEFDRespTXT*>(fpResp.get());
   if (!txt) return true;
@@ -346,8 +374,24 @@ void TOrvoTEFDClass::LerRespostaRequisicao() {
         break;
       }
       GravaLog(FName + " LerRespostaRequisicao: " + h + ", Verificando conteudo de: " + fArqResp);
-      fpResp->LeArquivo(Local(fArqResp));
-      if (!RespostaConfereComRequisicao()) {
+      std::string ilegivel;
+      try {
+        fpResp->LeArquivo(Local(fArqResp));
+      } catch (const foundation::EOrvoInformacaoInvalida& e) {
+        ilegivel = e.what();
+      }
+      if (!ilegivel.empty() && RespostaDaRequisicaoPeloTexto()) {
+        // The reply answers this request, but one of its fields does not read: the transaction
+        // is undone (it may have been approved) and the operation fails with the cause.
+        const double valor = fpReq->ValorTotal();
+        const std::string mensagem = "Resposta do Gerenciador Padrão " + FName + " ilegível: " + ilegivel;
+        GravaLog(FName + " LerRespostaRequisicao: " + h + ", " + mensagem + "\r\n" +
+                 MascararDadosDoCartao(fpResp->Conteudo().Conteudo().Text()));
+        aoSair();
+        DesfazerRespostaIlegivel(valor);
+        throw EOrvoTEFDRespostaIlegivel(mensagem);
+      }
+      if (!ilegivel.empty() || !RespostaConfereComRequisicao()) {
         GravaLog(FName + " LerRespostaRequisicao: " + h + ", Arquivo inválido desprezado: \"" + fArqResp + "\"\r\n" +
                  MascararDadosDoCartao(fpResp->Conteudo().Conteudo().Text()));
         fpResp->Clear();
@@ -681,7 +725,9 @@ void TOrvoTEFDClass::Inicializar() {
   fpInicializado = true;
   GravaLog(FName + " Inicializado");
   if (!fArqResp.empty() && FOwner.Troca.Existe(fArqResp)) {
-    fpResp->LeArquivo(Local(fArqResp));
+    // Only its status is looked at: a reply whose other fields do not read is undone below.
+    fpResp->Clear();
+    fpResp->Conteudo().LeArquivo(Local(fArqResp));
     const std::string status = "|" + rtl::Utf8UpperCase(rtl::Trim(fpResp->LeInformacao(9, 0).AsString())) + "|";
     if (std::string_view("|FF|101|").find(status) != std::string_view::npos) ApagarEConferir(fArqResp);
   }
@@ -793,7 +839,20 @@ void TOrvoTEFDClass::CancelarTransacoesPendentesClass() {
 
   const bool porRede = dynamic_cast<const TOrvoTEFDRespTXT*>(fpResp.get()) || fpTipo == TOrvoTEFDTipo::gpVeSPague;
   ResolverPendentes(arquivos, [&](const std::string& arquivo) {
-    fpResp->LeArquivo(Local(arquivo));
+    try {
+      fpResp->LeArquivo(Local(arquivo));
+    } catch (const foundation::EOrvoInformacaoInvalida& e) {
+      // Its typed fields do not read (a cut or garbled file): it was never confirmed on such
+      // a reading, and is undone by the texts that name it; kept when the undo fails.
+      GravaLog(FName + " CancelarTransacoesPendentesClass: " + arquivo + " - " + e.what());
+      const std::string rede = rtl::Trim(fpResp->Conteudo().LeInformacao(10, 0).AsString());
+      const std::string nsu = rtl::Trim(fpResp->Conteudo().LeInformacao(12, 0).AsString());
+      const std::string fin = rtl::Trim(fpResp->Conteudo().LeInformacao(27, 0).AsString());
+      const std::string doc = rtl::Trim(fpResp->Conteudo().LeInformacao(2, 0).AsString());
+      if (!rede.empty() || !nsu.empty() || !fin.empty()) NCN(rede, nsu, fin, 0, doc);
+      Apagar(arquivo);
+      return;
+    }
     // A reply that names no transaction (the manager's answer to an undo just sent, one cut short)
     // has nothing to undo: an undo without its transaction is never sent, nor told.
     if (fpResp->Rede.empty() && fpResp->NSU.empty() && fpResp->Finalizacao.empty() &&

@@ -64,6 +64,12 @@ class EOrvoTEFDSTSInvalido : public EOrvoTEFDErro {
  public:
   using EOrvoTEFDErro::EOrvoTEFDErro;
 };
+// The manager's reply to the request holds a field that does not read (an amount, an NSU's
+// date, a count, a garbled key): the transaction it answers was undone, never confirmed.
+class EOrvoTEFDRespostaIlegivel : public EOrvoTEFDErro {
+ public:
+  using EOrvoTEFDErro::EOrvoTEFDErro;
+};
 // A printer step failed; the retry questions catch this class alone.
 class EOrvoTEFDECF : public EOrvoTEFDErro {
  public:
@@ -217,6 +223,13 @@ class TOrvoTEFDClass {
   // AViaReduzida: the reply takes the component's reduced-customer-copy setting.
   bool RegistrarPagamentoPendente(const std::string& IndiceFPG_ECF, double Valor,
                                   const std::string& APerguntaErroImpressao, bool AViaReduzida = true);
+  // Undoes (NCN) the transaction the working reply names by the texts of its lines (network,
+  // NSU, finalisation, document), for a reply whose typed fields do not read: nothing is sent
+  // when it names none. False when the undo could not be sent (the reason logged).
+  bool DesfazerRespostaIlegivel(double AValor);
+  // Whether the reply's lines, read as texts, answer the request (its header and identifier,
+  // a trailer); a reply kind other than the field-line file is not checked.
+  bool RespostaDaRequisicaoPeloTexto();
   // Replaces the working reply record (a manager whose working record is not its pending one).
   void DefinirResposta(std::unique_ptr<TOrvoTEFDResp> AResp);
   // Set when the host ended the last wait.

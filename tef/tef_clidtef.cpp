@@ -150,6 +150,19 @@ void TOrvoTEFDRespCliDTEF::GravaInformacao(int32_t Identificacao, const std::str
   FConteudo.GravaInformacao(Identificacao, 0, foundation::EscaparBytes(Informacao));
 }
 
+namespace {
+// A decimal written with its separator ("10,50"); blank is 0, any other text that is no number
+// fails naming the field.
+double DecimalDoCampo(const foundation::TOrvoInformacao& AInfo, const std::string& ATexto) {
+  if (rtl::Trim(ATexto).empty()) return 0;
+  try {
+    return foundation::ConverterTextoEmFloat(rtl::Trim(ATexto));
+  } catch (const std::exception&) {
+    throw foundation::EOrvoInformacaoInvalida(AInfo.Nome, rtl::Trim(ATexto));
+  }
+}
+}  // namespace
+
 void TOrvoTEFDRespCliDTEF::ConteudoToProperty() {
   ValorTotal = 0;
   ImagemComprovante1aVia.Clear();
@@ -163,7 +176,7 @@ void TOrvoTEFDRespCliDTEF::ConteudoToProperty() {
       case 101: ModalidadePagtoExtenso = texto; break;
       case 102: ModalidadePagtoDescrita = texto; break;
       case 105:
-        DataHoraTransacaoComprovante = info.AsTimeStampSQL();
+        DataHoraTransacaoComprovante = info.LerDataHoraSQL();
         DataHoraTransacaoHost = DataHoraTransacaoComprovante;
         break;
       case 120: Autenticacao = texto; break;
@@ -171,11 +184,11 @@ void TOrvoTEFDRespCliDTEF::ConteudoToProperty() {
       case 122: ImagemComprovante2aVia.SetText(texto); break;
       case 123: case 124: break;
       case 125: NumeroRecargaCelular = texto; break;
-      case 126: ValorRecargaCelular = foundation::TextoParaFloatOuPadrao(texto, 0); break;
+      case 126: ValorRecargaCelular = DecimalDoCampo(info, texto); break;
       case 127: CodigoOperadoraCelular = texto; break;
       case 128: NomeOperadoraCelular = texto; break;
       case 130:
-        Saque = info.AsFloat();
+        Saque = info.LerValor();
         ValorTotal += Saque;
         break;
       case 131: Instituicao = texto; break;
@@ -183,16 +196,16 @@ void TOrvoTEFDRespCliDTEF::ConteudoToProperty() {
       case 133: CodigoAutorizacaoTransacao = info.AsString(); break;
       case 134: NSU = info.AsString(); break;
       case 135:
-        Desconto = info.AsFloat();
+        Desconto = info.LerValor();
         ValorTotal -= Desconto;
         break;
       case 140: NFCeSAT.CNPJCredenciadora = info.AsString(); break;
       case 158: CodigoRedeAutorizada = texto; break;
-      case 501: TipoPessoa = info.AsInteger() != 0 ? 'F' : 'J'; break;
+      case 501: TipoPessoa = info.LerInteiro() != 0 ? 'F' : 'J'; break;
       case 502: DocumentoPessoa = texto; break;
-      case 505: QtdParcelas = info.AsInteger(); break;
-      case 506: DataPreDatado = info.AsDate(); break;
-      case 527: DataVencimento = info.AsDate(); break;
+      case 505: QtdParcelas = info.LerInteiro(); break;
+      case 506: DataPreDatado = info.LerData(); break;
+      case 527: DataVencimento = info.LerData(); break;
       case 613:
         CMC7 = texto;
         Cheque = rtl::Utf8Copy(texto, 21, 6);
@@ -208,7 +221,7 @@ void TOrvoTEFDRespCliDTEF::ConteudoToProperty() {
   QtdLinhasComprovante = std::max(ImagemComprovante1aVia.Count(), ImagemComprovante2aVia.Count());
   Parcelas.clear();
   for (int32_t n = 1; n <= std::min(QtdParcelas, LimiteDeContagem(FConteudo)); ++n)
-    Parcelas.push_back({FConteudo.LeInformacao(141, n).AsDate(), FConteudo.LeInformacao(142, n).AsFloat(), ""});
+    Parcelas.push_back({FConteudo.LeInformacao(141, n).LerData(), FConteudo.LeInformacao(142, n).LerValor(), ""});
 }
 
 // ---- Manager --------------------------------------------------------------------------------------
@@ -397,7 +410,18 @@ int32_t TOrvoTEFDCliDTEF::IniciaFuncaoDPOS(int32_t AModalidade, const std::strin
         c.GravaInformacao(899, 104, std::to_string(modalidade));
         c.GravaInformacao(899, 130, "IMPRIMINDO...");
         Resp().TipoGP = TOrvoTEFDTipo::gpCliDTEF;
-        Resp().ConteudoToProperty();
+        try {
+          Resp().ConteudoToProperty();
+        } catch (const foundation::EOrvoInformacaoInvalida& e) {
+          // The library keeps the transaction until it is finished: one whose receipt does not
+          // read is undone, and the operation fails with the field.
+          const std::string mensagem = "Resposta do D-TEF ilegível: " + std::string(e.what());
+          GravaLog(mensagem);
+          std::error_code erro;
+          fs::remove(arquivo, erro);
+          FinalizaTransacao();
+          throw EOrvoTEFDRespostaIlegivel(mensagem);
+        }
         std::error_code erro;
         fs::remove(arquivo, erro);
       }

@@ -45,7 +45,7 @@ bool CampoRepetido(int32_t id) { return id == 141 || id == 142 || (id >= 600 && 
 
 // ---- Reply record ---------------------------------------------------------------------------------
 
-void TOrvoTEFDRespCliSiTef::ConteudoToProperty() { ConteudoParaPropriedadesSiTef(*this, OnAviso); }
+void TOrvoTEFDRespCliSiTef::ConteudoToProperty() { ConteudoParaPropriedadesSiTef(*this); }
 
 void TOrvoTEFDRespCliSiTef::GravaInformacao(int32_t Identificacao, const std::string& Informacao) {
   int32_t seq = 0;
@@ -78,7 +78,6 @@ TOrvoTEFDCliSiTef::TOrvoTEFDCliSiTef(TOrvoTEFD& AOwner) : TOrvoTEFDClass(AOwner,
   SetGPExeName("");
   auto r = std::make_unique<TOrvoTEFDRespCliSiTef>();
   r->TipoGP = TOrvoTEFDTipo::gpCliSiTef;
-  r->OnAviso = [this](const std::string& l) { GravaLog(Name() + " " + l); };
   DefinirResposta(std::move(r));
 }
 
@@ -366,7 +365,18 @@ int32_t TOrvoTEFDCliSiTef::ConduzirDialogoSiTef() {
   if (desfazer) FinalizarTransacao(false, Req().DocumentoVinculado());
   tef.BloquearMouseTeclado(false);
   if (LogDebug) GravaLog(MascararDadosDoCartao(Resp().Conteudo().Conteudo().Text()));
-  Resp().ConteudoToProperty();
+  try {
+    Resp().ConteudoToProperty();
+  } catch (const foundation::EOrvoInformacaoInvalida& e) {
+    // The library keeps the transaction until it is confirmed or undone: one whose reply does
+    // not read is undone, and the operation fails with the field.
+    const std::string mensagem = "Resposta do CliSiTef ilegível: " + std::string(e.what());
+    GravaLog(mensagem);
+    fUltimoSTS = sts;
+    MarcarAguardandoResposta(false);
+    if (!desfazer && sts == 0) FinalizarTransacao(false, Req().DocumentoVinculado());
+    throw EOrvoTEFDRespostaIlegivel(mensagem);
+  }
   fUltimoSTS = sts;
   MarcarAguardandoResposta(false);
   return sts;

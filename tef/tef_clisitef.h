@@ -37,8 +37,6 @@ class TOrvoTEFDRespCliSiTef : public TOrvoTEFDResp {
   // fields (141, 142, 600 to 607, 611 to 624) in their first empty sequence from 1, the others
   // in sequence 0.
   void GravaInformacao(int32_t Identificacao, const std::string& Informacao);
-  // Told of a field that could not be read.
-  std::function<void(const std::string&)> OnAviso;
 };
 
 // The "517" answer of a cheque: "1:" and the CMC7 when there is one, else "0:" and the cheque's

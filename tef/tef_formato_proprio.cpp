@@ -28,30 +28,30 @@ void MapearRespostaDeFormatoProprio(TOrvoTEFDResp& r, bool AComParcelas) {
       case 101: r.ModalidadePagtoExtenso = texto; break;
       case 102: r.ModalidadePagtoDescrita = texto; break;
       case 105:
-        r.DataHoraTransacaoComprovante = info.AsTimeStampSQL();
+        r.DataHoraTransacaoComprovante = info.LerDataHoraSQL();
         r.DataHoraTransacaoHost = r.DataHoraTransacaoComprovante;
         break;
       case 120: r.Autenticacao = texto; break;
       case 121: r.ImagemComprovante1aVia.SetText(texto); break;
       case 122: r.ImagemComprovante2aVia.SetText(texto); break;
       case 130:
-        r.Saque = info.AsFloat();
+        r.Saque = info.LerValor();
         r.ValorTotal += r.Saque;
         break;
       case 131: r.Instituicao = texto; break;
       case 133: r.CodigoAutorizacaoTransacao = info.AsString(); break;
       case 134: r.NSU = info.AsString(); break;
-      case 501: r.TipoPessoa = info.AsInteger() != 0 ? 'F' : 'J'; break;
+      case 501: r.TipoPessoa = info.LerInteiro() != 0 ? 'F' : 'J'; break;
       case 502: r.DocumentoPessoa = texto; break;
       case 505:
-        if (AComParcelas) r.QtdParcelas = info.AsInteger();
+        if (AComParcelas) r.QtdParcelas = info.LerInteiro();
         else r.ProcessarTipoInterno(linha);
         break;
       case 506:
-        if (AComParcelas) r.DataPreDatado = info.AsDate();
+        if (AComParcelas) r.DataPreDatado = info.LerData();
         else r.ProcessarTipoInterno(linha);
         break;
-      case 527: r.DataVencimento = info.AsDate(); break;
+      case 527: r.DataVencimento = info.LerData(); break;
       case 613:
         r.CMC7 = texto;
         r.Cheque = Trecho(texto, 21, 6);
@@ -68,8 +68,8 @@ void MapearRespostaDeFormatoProprio(TOrvoTEFDResp& r, bool AComParcelas) {
   r.Parcelas.clear();
   for (int i = 1; i <= r.QtdParcelas; ++i) {
     TOrvoTEFRespParcela p;
-    p.Vencimento = c.LeInformacao(141, i).AsDate();
-    p.Valor = c.LeInformacao(142, i).AsFloat();
+    p.Vencimento = c.LeInformacao(141, i).LerData();
+    p.Valor = c.LeInformacao(142, i).LerValor();
     r.Parcelas.push_back(p);
   }
 }

@@ -98,7 +98,7 @@ void MapearViasECartao(TOrvoTEFDRespTXT& r) {
   if (!viaLoja) {
     r.ImagemComprovante2aVia.Clear();
   } else {
-    const int n = c.LeInformacao(714, 0).AsInteger();
+    const int n = c.LeInformacao(714, 0).LerInteiro();
     if (n > 0)
       LerVia(c, 715, n, r.ImagemComprovante2aVia);
     else
@@ -109,10 +109,10 @@ void MapearViasECartao(TOrvoTEFDRespTXT& r) {
     r.ImagemComprovante1aVia.Clear();
   } else {
     bool reduzida = r.ViaClienteReduzida;
-    int n = c.LeInformacao(reduzida ? 710 : 712, 0).AsInteger();
+    int n = c.LeInformacao(reduzida ? 710 : 712, 0).LerInteiro();
     if (n == 0) {
       reduzida = !reduzida;
-      n = c.LeInformacao(reduzida ? 710 : 712, 0).AsInteger();
+      n = c.LeInformacao(reduzida ? 710 : 712, 0).LerInteiro();
     }
     if (n > 0) LerVia(c, reduzida ? 711 : 713, n, r.ImagemComprovante1aVia);
   }
@@ -144,12 +144,11 @@ void MapearViasECartao(TOrvoTEFDRespTXT& r) {
 }
 
 bool MapearValoresDaResposta(TOrvoTEFDResp& r, TOrvoTEFLinha& ALinha) {
-  const double valor = ALinha.Informacao().AsFloat();
   switch (ALinha.Identificacao()) {
-    case 707: r.ValorOriginal = valor; return true;
-    case 708: r.Saque = valor; return true;
-    case 709: r.Desconto = valor; return true;
-    case 727: r.TaxaServico = valor; return true;
+    case 707: r.ValorOriginal = ALinha.Informacao().LerValor(); return true;
+    case 708: r.Saque = ALinha.Informacao().LerValor(); return true;
+    case 709: r.Desconto = ALinha.Informacao().LerValor(); return true;
+    case 727: r.TaxaServico = ALinha.Informacao().LerValor(); return true;
     default: return false;
   }
 }
@@ -168,6 +167,8 @@ void TOrvoTEFDRespPayGo::ProcessarTipoInterno(TOrvoTEFLinha& ALinha) {
     case 739: {
       CodigoRedeAutorizada = texto;
       NFCeSAT.CodCredenciadora = texto;
+      // Kept lenient on purpose: the code is carried on as the text the manager wrote, and only
+      // a code of digits is looked up in the network table; nothing is read as another value.
       const int codigo = NumeroOuZero(texto);
       if (codigo <= 0) break;
       if (const TOrvoTEFPayGoRede* rede = TabelaRedesPayGo().Find(codigo)) {

@@ -127,7 +127,26 @@ void TOrvoTEFDPayGoWeb::CopiarDadosDaTransacao() {
     Resp().Conteudo().GravaInformacao(codigo, 0, valor);
   }
   Resp().ViaClienteReduzida = Owner().ImprimirViaClienteReduzida;
-  Resp().ConteudoToProperty();
+  try {
+    Resp().ConteudoToProperty();
+  } catch (const foundation::EOrvoInformacaoInvalida& e) {
+    // The library keeps a transaction that asks for confirmation until it is confirmed or
+    // undone: one whose data do not read is undone, by the texts that name it, and the
+    // operation fails with the field.
+    const std::string mensagem = "Resposta do PayGo Web ilegível: " + std::string(e.what());
+    GravaLog(mensagem);
+    TOrvoTEFArquivo& c = Resp().Conteudo();
+    auto texto = [&](uint16_t info) { return rtl::Trim(c.LeInformacao(info, 0).AsBinary()); };
+    if (texto(PWINFO_CNFREQ) == "1") {
+      try {
+        fsPGWebAPI.FinalizarTransacao(PWCNF_REV_FISC_AUT, texto(PWINFO_REQNUM), texto(PWINFO_AUTLOCREF),
+                                      texto(PWINFO_AUTEXTREF), texto(PWINFO_VIRTMERCH), texto(PWINFO_AUTHSYST));
+      } catch (const std::exception& x) {
+        GravaLog(std::string("Desfazimento não enviado: ") + x.what());
+      }
+    }
+    throw EOrvoTEFDRespostaIlegivel(mensagem);
+  }
 }
 
 bool TOrvoTEFDPayGoWeb::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) {

@@ -90,18 +90,19 @@ void TOrvoTEFResp::LeArquivo(const std::string& NomeArquivo) {
 }
 
 void TOrvoTEFResp::ProcessarTipoInterno(TOrvoTEFLinha& ALinha) {
-  if (ALinha.Identificacao() != 899) return;
+  // A line whose key is not a field key (trailing blank, letters) is no field of the record.
+  if (ALinha.Identificacao() != 899 || !ALinha.ChaveLegivel()) return;
   const foundation::TOrvoInformacao& info = ALinha.Informacao();
   switch (ALinha.Sequencia()) {
     case 1: fpCNFEnviado = rtl::Utf8UpperCase(info.AsString()) == "S"; break;
     case 100: Header = info.AsString(); break;
-    case 101: ID = info.AsInteger(); break;
+    case 101: ID = info.LerInteiro(); break;
     case 102: DocumentoVinculado = info.AsString(); break;
-    case 103: ValorTotal += info.AsFloat(); break;
+    case 103: ValorTotal += info.LerValor(); break;
     case 104: Rede = info.AsString(); break;
     case 105: Confirmar = info.AsString() == "True"; break;
-    case 500: IdPagamento = info.AsInteger(); break;
-    case 501: IdRespostaFiscal = info.AsInteger(); break;
+    case 500: IdPagamento = info.LerInteiro(); break;
+    case 501: IdRespostaFiscal = info.LerInteiro(); break;
     case 502: SerialPOS = info.AsString(); break;
     case 503: Estabelecimento = info.AsString(); break;
     default: break;
@@ -137,10 +138,11 @@ void TOrvoTEFDResp::Assign(const TOrvoTEFResp& Source) {
 }
 
 void TOrvoTEFDResp::ProcessarTipoInterno(TOrvoTEFLinha& ALinha) {
+  if (!ALinha.ChaveLegivel()) return;
   if (ALinha.Identificacao() == 899 && ALinha.Sequencia() == 2)
     fpIndiceFPG_ECF = ALinha.Informacao().AsString();
   else if (ALinha.Identificacao() == 899 && ALinha.Sequencia() == 3)
-    fpOrdemPagamento = ALinha.Informacao().AsInteger();
+    fpOrdemPagamento = ALinha.Informacao().LerInteiro();
   else
     TOrvoTEFResp::ProcessarTipoInterno(ALinha);
 }

@@ -2,6 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "tef/pgweb/pgweb_comum.h"
+#include "tef/tef_banese.h"
+#include "tef/tef_clidtef.h"
+#include "tef/tef_paygo.h"
+#include "tef/tef_ticketcar.h"
+#include "tef/tef_txt.h"
+#include "tests/support/test_support.h"
+
 namespace orvo::tef {
 namespace {
 
@@ -112,6 +123,81 @@ TEST(TOrvoTEFDRespostasPendentes, Totals) {
   EXPECT_DOUBLE_EQ(lista.SaldoRestante(), 10);
   EXPECT_DOUBLE_EQ(lista.TotalPago(), 4);
   EXPECT_THROW(lista.Objects(1), rtl::EListError);
+}
+
+// Each reply kind's numbers, amounts, dates and counts: a text that is no value fails the
+// mapping naming the field and the text; a blank one is the field absent; a good one reads.
+TEST(MapeamentoDasRespostas, AFieldThatDoesNotReadIsNamed) {
+  using Criar = std::function<std::unique_ptr<TOrvoTEFResp>()>;
+  const Criar txt = [] { return std::make_unique<TOrvoTEFDRespTXT>(); };
+  const Criar paygo = [] { return std::make_unique<TOrvoTEFDRespPayGo>(); };
+  const Criar dtef = [] { return std::make_unique<TOrvoTEFDRespCliDTEF>(); };
+  const Criar banese = [] { return std::make_unique<TOrvoTEFDRespBanese>(); };
+  const Criar ticketcar = [] { return std::make_unique<TOrvoTEFDRespTicketCar>(); };
+  struct PayGoWeb : TOrvoTEFDResp {
+    void ConteudoToProperty() override { ConteudoToPropertyPayGoWeb(*this); }
+  };
+  const Criar pgweb = [] { return std::make_unique<PayGoWeb>(); };
+  struct Caso {
+    const char* gerenciador;
+    Criar criar;
+    int id, seq;
+    const char* texto;
+    bool valido;
+    std::function<bool(const TOrvoTEFResp&)> lido;  // of a text that reads
+  } casos[] = {
+      {"txt", txt, 3, 0, "1O0", false, {}},
+      {"txt", txt, 3, 0, "1.250", true, [](const TOrvoTEFResp& r) { return r.ValorTotal == 12.5; }},
+      {"txt", txt, 3, 0, " ", true, [](const TOrvoTEFResp& r) { return r.ValorTotal == 0; }},
+      {"txt", txt, 1, 0, "7a", false, {}},
+      {"txt", txt, 11, 0, "2O", false, {}},
+      {"txt", txt, 15, 0, "1512101500", true, [](const TOrvoTEFResp& r) { return r.DataHoraTransacaoHost != 0; }},
+      {"txt", txt, 15, 0, "151210150", false, {}},
+      {"txt", txt, 18, 0, "x", false, {}},
+      {"txt", txt, 24, 0, "30022026", false, {}},
+      {"txt", txt, 26, 0, "3112256100", false, {}},
+      {"txt", txt, 28, 0, "-", false, {}},
+      {"paygo", paygo, 707, 0, "10,0O", false, {}},
+      {"paygo", paygo, 714, 0, "2 linhas", false, {}},
+      {"dtef", dtef, 126, 0, "dez", false, {}},
+      {"dtef", dtef, 126, 0, "10,50", true, [](const TOrvoTEFResp& r) { return r.ValorRecargaCelular == 10.5; }},
+      {"dtef", dtef, 130, 0, "5OO", false, {}},
+      {"dtef", dtef, 505, 0, "3x", false, {}},
+      {"banese", banese, 506, 0, "991299", false, {}},
+      {"banese", banese, 505, 0, "2", true, [](const TOrvoTEFResp& r) { return r.QtdParcelas == 2; }},
+      {"ticketcar", ticketcar, 105, 0, "2025120912", false, {}},
+      {"pgweb", pgweb, PWINFO_TOTAMNT, 0, "1OOO", false, {}},
+      {"pgweb", pgweb, PWINFO_REQNUM, 0, "R1", false, {}},
+      {"pgweb", pgweb, PWINFO_INSTALLMENTS, 0, "two", false, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.gerenciador) + " " + std::to_string(c.id) + " \"" + c.texto + "\"");
+    auto r = c.criar();
+    r->Conteudo().GravaInformacao(c.id, c.seq, c.texto);
+    const std::string erro = testing::ExceptionMessage([&] { r->ConteudoToProperty(); });
+    if (c.valido) {
+      EXPECT_EQ(erro, "");
+      EXPECT_TRUE(c.lido(*r));
+      continue;
+    }
+    char chave[16];
+    std::snprintf(chave, sizeof chave, "%03d-%03d", c.id, c.seq);
+    EXPECT_EQ(erro, std::string("Campo ") + chave + " com conteúdo inválido: \"" + c.texto + "\"");
+  }
+}
+
+// A line whose key is garbled would put its value in another field or in none: the reply fails.
+TEST(MapeamentoDasRespostas, AGarbledKeyFailsTheFieldLineReply) {
+  TOrvoTEFDRespTXT r;
+  r.Conteudo().GravaInformacao("000-000", "CRT");
+  r.Conteudo().GravaInformacao("0O3-000", "1000");
+  EXPECT_EQ(testing::ExceptionMessage([&] { r.ConteudoToProperty(); }),
+            "Campo chave da linha com conteúdo inválido: \"0O3-000 = 1000\"");
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir.path() / "intpos.001", "000-000 = CRT\r\n\r\n003-000 1000\r\n999-999 = 0\r\n");
+  TOrvoTEFDRespTXT semChave;
+  EXPECT_EQ(testing::ExceptionMessage([&] { semChave.LeArquivo((dir.path() / "intpos.001").string()); }),
+            "Campo chave da linha com conteúdo inválido: \"003-000 1000\"");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ void TOrvoTEFDTicketCar::Transacao(const std::string& AHeader, double AValor) {
 
   Resp().Clear();
   rtl::TStringList comprovante;
-  const int n = fConteudoResp.LeInformacao(514, 0).AsInteger();
+  const int n = fConteudoResp.LeInformacao(514, 0).LerInteiro();
   for (int i = 1; i <= n; ++i) {
     const std::string linha = fConteudoResp.LeInformacao(515, i).AsString();
     comprovante.Add(linha.size() >= 2 ? linha.substr(1, linha.size() - 2) : std::string());
@@ -120,7 +120,8 @@ bool TOrvoTEFDTicketCar::Enviar(const std::string& ATexto) {
     IniciarPrograma(Local(GPExeName()), argumentos);
     if (!AguardarArquivo(ArqSTS())) return false;
     fConteudoRet.LeArquivo(Local(ArqSTS()));
-    if (fConteudoRet.LeInformacao(517, 0).AsInteger() != 0) {
+    // A return code that does not read is no success.
+    if (fConteudoRet.LeInformacao(517, 0).LerInteiro() != 0) {
       Apagar(ArqSTS());
       const std::string motivo = fConteudoRet.LeInformacao(517, 1).AsString();
       GravaLog(Name() + " Recusado: " + motivo);

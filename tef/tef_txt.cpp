@@ -130,16 +130,21 @@ void TOrvoTEFDRespTXT::ConteudoToProperty() {
     const foundation::TOrvoInformacao& info = linha.Informacao();
     const std::string& texto = info.AsString();
     const int seq = linha.Sequencia();
+    // A garbled key would put its value in another field (or in none, leaving it 0).
+    if (!linha.ChaveLegivel()) {
+      if (rtl::Trim(linha.Linha()).empty()) continue;
+      throw foundation::EOrvoInformacaoInvalida("chave da linha", rtl::Trim(linha.Linha()));
+    }
     switch (linha.Identificacao()) {
       case 0: Header = texto; break;
-      case 1: ID = info.AsInteger(); break;
+      case 1: ID = info.LerInteiro(); break;
       case 2: DocumentoVinculado = texto; break;
-      case 3: ValorTotal = info.AsFloat(); break;
-      case 4: Moeda = info.AsInteger(); break;
+      case 3: ValorTotal = info.LerValor(); break;
+      case 4: Moeda = info.LerInteiro(); break;
       case 5: CMC7 = texto; break;
       case 6: TipoPessoa = texto.empty() ? ' ' : texto[0]; break;
       case 7: DocumentoPessoa = texto; break;
-      case 8: DataCheque = info.AsDate(); break;
+      case 8: DataCheque = info.LerData(); break;
       case 9: StatusTransacao = texto; break;
       case 10:
         switch (seq) {
@@ -152,27 +157,27 @@ void TOrvoTEFDRespTXT::ConteudoToProperty() {
           default: break;
         }
         break;
-      case 11: TipoTransacao = info.AsInteger(); break;
+      case 11: TipoTransacao = info.LerInteiro(); break;
       case 12: NSU = texto; break;
       case 13: CodigoAutorizacaoTransacao = texto; break;
-      case 14: NumeroLoteTransacao = info.AsInteger(); break;
-      case 15: DataHoraTransacaoHost = info.AsTimeStamp(); break;
-      case 16: DataHoraTransacaoLocal = info.AsTimeStamp(); break;
+      case 14: NumeroLoteTransacao = info.LerInteiro(); break;
+      case 15: DataHoraTransacaoHost = info.LerDataHora(); break;
+      case 16: DataHoraTransacaoLocal = info.LerDataHora(); break;
       case 17:
-        TipoParcelamento = info.AsInteger();
+        TipoParcelamento = info.LerInteiro();
         ParceladoPor = TipoParcelamento == 0   ? TOrvoTEFRespParceladoPor::parcLoja
                        : TipoParcelamento == 1 ? TOrvoTEFRespParceladoPor::parcADM
                                                : TOrvoTEFRespParceladoPor::parcNenhum;
         break;
-      case 18: QtdParcelas = info.AsInteger(); break;
+      case 18: QtdParcelas = info.LerInteiro(); break;
       case 19: temParcelas = true; break;
-      case 22: DataHoraTransacaoComprovante += info.AsDate(); break;
-      case 23: DataHoraTransacaoComprovante += info.AsTime(); break;
-      case 24: DataPreDatado = info.AsDate(); break;
+      case 22: DataHoraTransacaoComprovante += info.LerData(); break;
+      case 23: DataHoraTransacaoComprovante += info.LerHora(); break;
+      case 24: DataPreDatado = info.LerData(); break;
       case 25: NSUTransacaoCancelada = texto; break;
-      case 26: DataHoraTransacaoCancelada = info.AsTimeStamp(); break;
+      case 26: DataHoraTransacaoCancelada = info.LerDataHora(); break;
       case 27: Finalizacao = texto; break;
-      case 28: QtdLinhasComprovante = info.AsInteger(); break;
+      case 28: QtdLinhasComprovante = info.LerInteiro(); break;
       case 30: TextoEspecialOperador = texto; break;
       case 31: TextoEspecialCliente = texto; break;
       case 32: Autenticacao = texto; break;
@@ -235,8 +240,8 @@ void TOrvoTEFDRespTXT::ConteudoToProperty() {
   if (temParcelas)
     for (int n = 1; n <= std::min(QtdParcelas, limite); ++n) {
       TOrvoTEFRespParcela p;
-      p.Vencimento = FConteudo.LeInformacao(19, n).AsDate();
-      p.Valor = FConteudo.LeInformacao(20, n).AsFloat();
+      p.Vencimento = FConteudo.LeInformacao(19, n).LerData();
+      p.Valor = FConteudo.LeInformacao(20, n).LerValor();
       p.NSUParcela = FConteudo.LeInformacao(21, n).AsString();
       Parcelas.push_back(p);
     }
@@ -249,7 +254,7 @@ void TOrvoTEFDRespTXT::ConteudoToProperty() {
     case 11: case 12: case 22: TipoOperacao = TOrvoTEFRespTipoOperacao::opParcelado; break;
     case 21: case 24: case 25:
       TipoOperacao = TOrvoTEFRespTipoOperacao::opPreDatado;
-      DataPreDatado = FConteudo.LeInformacao(24, 0).AsDate();
+      DataPreDatado = FConteudo.LeInformacao(24, 0).LerData();
       break;
     case 40:
       TipoOperacao = TOrvoTEFRespTipoOperacao::opParcelado;

@@ -46,6 +46,27 @@ bool LerInteiro(std::string_view texto, int64_t& valor) {
   return erro == std::errc() && p == fim;
 }
 
+// A field's number: blank is 0 (the field absent); any other text that is no whole number (of
+// 32 bits with `b32`) fails naming the field.
+int64_t InteiroDoCampo(const std::string& ANome, std::string_view ATexto, bool b32 = false) {
+  if (rtl::Trim(ATexto).empty()) return 0;
+  int64_t v = 0;
+  if (!LerInteiro(ATexto, v) || (b32 && (v > INT32_MAX || v < INT32_MIN)))
+    throw foundation::EOrvoInformacaoInvalida(ANome, rtl::Trim(ATexto));
+  return v;
+}
+
+// A field's decimal ("10.5", "10,50"); blank is 0, any other text that is no number fails.
+double DecimalDoCampo(const std::string& ANome, std::string_view ATexto) {
+  const std::string t = rtl::Trim(ATexto);
+  if (t.empty()) return 0;
+  try {
+    return foundation::ConverterTextoEmFloat(t);
+  } catch (const std::exception&) {
+    throw foundation::EOrvoInformacaoInvalida(ANome, t);
+  }
+}
+
 // A list value: items in quotes separated by ";" (a whole list again in quotes is read too).
 void DividirLista(std::string bruto, rtl::TStringList& itens) {
   itens.Clear();
@@ -148,13 +169,11 @@ std::string TOrvoTEFDVeSPagueCmd::GetParamString(const std::string& ANome) const
 }
 
 int32_t TOrvoTEFDVeSPagueCmd::GetParamInteger(const std::string& ANome) const {
-  int64_t v = 0;
-  if (!LerInteiro(GetParamString(ANome), v) || v > INT32_MAX || v < INT32_MIN) return 0;
-  return static_cast<int32_t>(v);
+  return static_cast<int32_t>(InteiroDoCampo(ANome, GetParamString(ANome), true));
 }
 
 double TOrvoTEFDVeSPagueCmd::GetParamDouble(const std::string& ANome) const {
-  return foundation::TextoParaFloatOuPadrao(GetParamString(ANome), 0);
+  return DecimalDoCampo(ANome, GetParamString(ANome));
 }
 
 rtl::TDateTime TOrvoTEFDVeSPagueCmd::GetParamDateTime(const std::string& ANome) const {
@@ -224,7 +243,12 @@ void TOrvoTEFDRespVeSPague::ConteudoToProperty() {
   ImagemComprovante1aVia.Clear();
   ImagemComprovante2aVia.Clear();
   std::string valoresParcelas, vencimentosParcelas;
-  auto decimal = [](const std::string& t) { return foundation::TextoParaFloatOuPadrao(t, 0); };
+  // Dates that do not read fail as the numbers do; blank is no date.
+  auto data = [](const std::string& chave, const std::string& t) {
+    const rtl::TDateTime d = LerDataHoraVeSPague(t);
+    if (d == 0 && !rtl::Trim(t).empty()) throw foundation::EOrvoInformacaoInvalida(chave, rtl::Trim(t));
+    return d;
+  };
   for (int i = 0; i < FConteudo.Count(); ++i) {
     const std::string bruto = FConteudo.Conteudo()[i];
     const size_t sep = bruto.find(" = ");
@@ -237,8 +261,7 @@ void TOrvoTEFDRespVeSPague::ConteudoToProperty() {
     } else if (chave == "transacao_autorizacao") {
       NFCeSAT.Autorizacao = CodigoAutorizacaoTransacao = texto;
     } else if (chave == "transacao_codigo_vespague" || chave == "transacao_codigo_vspague") {
-      int64_t n = 0;
-      NumeroLoteTransacao = LerInteiro(texto, n) ? n : 0;
+      NumeroLoteTransacao = InteiroDoCampo(chave, texto);
     } else if (chave == "transacao_comprovante_1via") {
       ImagemComprovante1aVia.SetText(foundation::TrocarQuebrasDeLinha(texto, "\r\n"));
     } else if (chave == "transacao_comprovante_2via") {
@@ -246,7 +269,7 @@ void TOrvoTEFDRespVeSPague::ConteudoToProperty() {
     } else if (chave == "transacao_comprovante_resumido" || chave == "transacao_valor_taxa_embarque" ||
                chave == "transacao_valor_taxa_servico") {
     } else if (chave == "transacao_data") {
-      DataHoraTransacaoComprovante = LerDataHoraVeSPague(texto);
+      DataHoraTransacaoComprovante = data(chave, texto);
     } else if (chave == "transacao_financiado") {
       TipoParcelamento = rtl::Utf8LowerCase(texto) == "estabelecimento" ? 0 : 1;
     } else if (chave == "transacao_nsu") {
@@ -254,8 +277,7 @@ void TOrvoTEFDRespVeSPague::ConteudoToProperty() {
     } else if (chave == "transacao_pagamento") {
       ModalidadePagto = texto;
     } else if (chave == "transacao_parcela") {
-      int64_t n = 0;
-      QtdParcelas = LerInteiro(texto, n) ? static_cast<int32_t>(n) : 0;
+      QtdParcelas = static_cast<int32_t>(InteiroDoCampo(chave, texto, true));
     } else if (chave == "transacao_parcela_valor") {
       valoresParcelas = valor;
     } else if (chave == "transacao_parcela_vencimento") {
@@ -268,13 +290,13 @@ void TOrvoTEFDRespVeSPague::ConteudoToProperty() {
       Debito = tipo == "debito";
       Credito = tipo == "credito";
     } else if (chave == "transacao_valor") {
-      ValorTotal = decimal(texto);
+      ValorTotal = DecimalDoCampo(chave, texto);
     } else if (chave == "transacao_valor_ajuste") {
-      Desconto = decimal(texto);
+      Desconto = DecimalDoCampo(chave, texto);
     } else if (chave == "transacao_valor_saque") {
-      Saque = decimal(texto);
+      Saque = DecimalDoCampo(chave, texto);
     } else if (chave == "transacao_vencimento") {
-      DataVencimento = LerDataHoraVeSPague(texto);
+      DataVencimento = data(chave, texto);
     } else if (chave == "027-000") {
       Finalizacao = texto;
     } else if (chave == "estabelecimento") {
@@ -297,7 +319,8 @@ void TOrvoTEFDRespVeSPague::ConteudoToProperty() {
     // The first item of each list is not an instalment.
     if (valores.Count() == vencimentos.Count())
       for (int i = 1; i < valores.Count(); ++i)
-        Parcelas.push_back({LerDataHoraVeSPague(vencimentos[i]), decimal(valores[i]), ""});
+        Parcelas.push_back({data("transacao_parcela_vencimento", vencimentos[i]),
+                            DecimalDoCampo("transacao_parcela_valor", valores[i]), ""});
   }
 }
 
@@ -542,6 +565,21 @@ int32_t TOrvoTEFDVeSPague::ReceberResultado() {
       if (comprovante && status == 1) Resp().Conteudo().GravaInformacao(27, 0, "");
       Resp().ConteudoToProperty();
     }
+  } catch (const foundation::EOrvoInformacaoInvalida& e) {
+    sair();
+    // The client keeps the transaction until it is confirmed or undone: one whose result does
+    // not read is undone (status 9), and the operation fails with the field.
+    const std::string mensagem = "Resposta do V&SPague ilegível: " + std::string(e.what());
+    GravaLog(mensagem);
+    const std::string fin = rtl::Trim(Resp().Conteudo().LeInformacao(27, 0).AsString());
+    if (!fin.empty()) {
+      try {
+        LiquidarTransacao(fin, 9);
+      } catch (const std::exception& x) {
+        GravaLog(std::string("Desfazimento não enviado: ") + x.what());
+      }
+    }
+    throw EOrvoTEFDRespostaIlegivel(mensagem);
   } catch (...) {
     sair();
     throw;

@@ -322,6 +322,48 @@ TEST_F(ManagerVeSPague, CancellationAsksTheOperatorAndPrintsItsReceipt) {
   EXPECT_EQ(pedidos.back().at("servico"), "finalizar");
 }
 
+// A result whose amount, count or date does not read: the sale fails naming the field, the
+// transaction is undone at the client (never confirmed) and nothing is kept pending. A status
+// that does not read fails the exchange before any transaction is taken as run.
+TEST_F(ManagerVeSPague, AResultWhoseFieldDoesNotReadIsUndone) {
+  struct Caso {
+    const char* campo;
+    const char* texto;
+    bool transacao;  // the client ran a transaction, which must be undone
+  } casos[] = {
+      {"transacao_valor", "10.O", true},
+      {"transacao_parcela", "2x", true},
+      {"transacao_data", "2025-13-09 12:00:00.000", true},
+      {"transacao_codigo_vespague", "A7", true},
+      {"retorno", "O", false},
+  };
+  Montar();
+  tef.Inicializar(T::gpVeSPague);
+  size_t feitas = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campo);
+    Quadro q = Resultado("777", "10.5");
+    bool trocado = false;
+    for (auto& [n, v] : q.campos)
+      if (n == c.campo) v = c.texto, trocado = true;
+    if (!trocado) q.campos.emplace_back(c.campo, c.texto);
+    vs->Roteiro({{q}});
+    ecf.Venda(10.50, 'P');
+    const std::string campo = std::string("Campo ") + c.campo + " com conteúdo inválido: \"" + c.texto + "\"";
+    EXPECT_EQ(teste::MensagemDeErro([&] { tef.CRT(10.5, "01", "55"); }),
+              c.transacao ? "Resposta do V&SPague ilegível: " + campo : campo);
+    const auto estados = vs->Estados();
+    if (c.transacao) ++feitas;
+    EXPECT_EQ(estados.size(), feitas);
+    for (const auto& [seq, estado] : estados) EXPECT_EQ(estado, "desfeita") << seq;
+    EXPECT_EQ(tef.RespostasPendentes().Count(), 0);
+    const auto pedidos = vs->Pedidos();
+    EXPECT_TRUE(std::none_of(pedidos.begin(), pedidos.end(), [](const auto& p) {
+      return p.count("retorno") && p.at("retorno") == "0";
+    }));
+  }
+}
+
 TEST_F(ManagerVeSPague, SettlementOfATransactionTheClientNeverRanIsRefused) {
   Montar();
   tef.Inicializar(T::gpVeSPague);

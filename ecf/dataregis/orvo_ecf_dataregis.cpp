@@ -25,7 +25,7 @@ void PausaDataRegis(int ms) { std::this_thread::sleep_for(std::chrono::milliseco
 
 // A money field of the printer: cents (0 when not a number) as reais, rounded to cents.
 double ValorDataRegis(const std::string& campo) {
-  return std::nearbyint(foundation::TextoParaFloatOuPadrao(rtl::Trim(campo), 0)) / 100.0;
+  return std::nearbyint(NumeroDaResposta(rtl::Trim(campo))) / 100.0;
 }
 
 }  // namespace

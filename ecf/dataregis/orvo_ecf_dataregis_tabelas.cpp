@@ -30,7 +30,7 @@ double CentesimosDataRegis(const std::string& campo) {
 }
 
 double ValorTabelaDataRegis(const std::string& campo) {
-  return std::nearbyint(foundation::TextoParaFloatOuPadrao(rtl::Trim(campo), 0)) / 100.0;
+  return std::nearbyint(NumeroDaResposta(rtl::Trim(campo))) / 100.0;
 }
 
 // The 1-based position of the first letter of a text (its length + 1 when there is none).

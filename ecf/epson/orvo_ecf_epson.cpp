@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "ecf/ecf_utils.h"
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
@@ -29,16 +30,17 @@ constexpr int kPausaAntesDoReenvioMs = 100;
 
 bool Contem(const std::string& texto, const char* trecho) { return texto.find(trecho) != std::string::npos; }
 
+// A whole number of the printer's answer: `padrao` when blank, an error when it is no number.
 int32_t InteiroDef(const std::string& texto, int32_t padrao) {
-  int32_t v = 0;
-  return rtl::TryStrToInt(rtl::Trim(texto), v) ? v : padrao;
+  const int64_t v = InteiroDaResposta(texto, {}, padrao);
+  if (v < INT32_MIN || v > INT32_MAX)
+    throw EOrvoECFErro("Resposta da impressora ilegível: conteúdo inválido: \"" + rtl::Trim(texto) + "\"");
+  return static_cast<int32_t>(v);
 }
 
-// Money with two implied decimals; lenient: 0 when not a number.
+// Money with two implied decimals: 0 when blank, an error when it is no number.
 double Dinheiro(const std::string& texto) {
-  int64_t v = 0;
-  if (!rtl::TryStrToInt64(rtl::Trim(texto), v)) return 0;
-  return ArredondarDuasCasas(static_cast<double>(v) / 100.0);
+  return ArredondarDuasCasas(static_cast<double>(InteiroDaResposta(texto)) / 100.0);
 }
 
 // "ddmmyyyy" and "hhnnss" as one date-time; anything else is the conversion error.

@@ -1,6 +1,7 @@
 // ecf/escecf/orvo_ecf_escecf.cpp — the ESC/ECF driver: the exchange over its two transports,
 // activation with the brand's settings, the answer memory and the register reads.
 #include "ecf/escecf/orvo_ecf_escecf.h"
+#include "ecf/ecf_utils.h"
 
 #include <algorithm>
 #include <chrono>
@@ -595,7 +596,7 @@ std::string TOrvoECFEscECF::Contador(const std::string& Registrador) {
 
 double TOrvoECFEscECF::ValorRegistrador(const std::string& Registrador) {
   RetornaInfoECF(Registrador);
-  return foundation::TextoParaFloatOuPadrao(Campo(2), 0) / 100.0;
+  return NumeroDaResposta(Campo(2)) / 100.0;
 }
 
 namespace {
@@ -1232,7 +1233,7 @@ void TOrvoECFEscECF::AbreCupomVinculado(const std::string&, const std::string& C
         const size_t b1 = entrada.find('|');
         const size_t b2 = b1 == std::string::npos ? std::string::npos : entrada.find('|', b1 + 1);
         if (Valor > 0 && b2 != std::string::npos)
-          v = foundation::TextoParaFloatOuPadrao(entrada.substr(b1 + 1, b2 - b1 - 1), 0);
+          v = NumeroDaResposta(entrada.substr(b1 + 1, b2 - b1 - 1));
         if (v == Valor) {
           entrada = "*" + entrada;
           break;

@@ -3,6 +3,7 @@
 // fiscal-memory reading when the register holds another reduction), and the formatting tags
 // translated by the brand's own translator with the bytes ESC/ECF treats as control escaped.
 #include <cmath>
+#include "ecf/ecf_utils.h"
 #include <map>
 #include <memory>
 
@@ -25,7 +26,7 @@ constexpr char kEscRZ = '\x1B';
 
 // Money of a register field: the number (0 when not one) / 100, rounded to 2 decimals.
 double DinheiroRZEscECF(const std::string& texto) {
-  return foundation::ArredondarNBR5891(foundation::TextoParaFloatOuPadrao(rtl::Trim(texto), 0) / 100.0, 2);
+  return foundation::ArredondarNBR5891(NumeroDaResposta(rtl::Trim(texto)) / 100.0, 2);
 }
 
 // T := (T when above 0, else 0) + v.
@@ -112,7 +113,7 @@ double TOrvoECFEscECF::ProcurarTotal(const rtl::TStringList& Campos, const std::
       const std::string taxa = rtl::Trim(Campos[i + 1]);
       const double lida = taxa.find_first_of(".,") == std::string::npos
                               ? static_cast<double>(InteiroEscECF(taxa, 0)) / 100.0
-                              : foundation::TextoParaFloatOuPadrao(taxa, 0);
+                              : NumeroDaResposta(taxa);
       if (std::llround(lida * 100) != std::llround(Aliquota * 100)) continue;
       total = Campos[i + 2];
     }

@@ -3,6 +3,7 @@
 // its register (fixed-size groups of fields, one group per entry), their totals, and the
 // commands that program a new entry with a normalised description.
 #include <memory>
+#include "ecf/ecf_utils.h"
 
 #include "ecf/escecf/orvo_ecf_escecf.h"
 #include "ecf/orvo_ecf.h"
@@ -15,7 +16,7 @@ namespace {
 
 // A total in hundredths: the field read as a decimal number (0 when not one) / 100.
 double CentesimosDaTabelaEscECF(const std::string& texto) {
-  return foundation::TextoParaFloatOuPadrao(rtl::Trim(texto), 0) / 100.0;
+  return NumeroDaResposta(rtl::Trim(texto)) / 100.0;
 }
 
 // The position of a new entry: `Posicao` when given (read as an integer); otherwise the last

@@ -1045,7 +1045,7 @@ TEST(EscECFTabelas, AListThatFailsWhileFillingIsLeftUnloaded) {
 TEST(EscECFTabelas, OtherListsAndTheirTotals) {
   EscECFNoPty p([](ModeloEscECF& m) {
     m.registradores["14"] = {"1", "Dinheiro", "0", "2", "Cartao", "1", "3"};
-    m.registradores["7"] = {"01", "1500", "02", "x", "09", "700"};
+    m.registradores["7"] = {"01", "1500", "02", " ", "09", "700"};
     m.registradores["13"] = {"01", "Sangrias", "02", "Conferencia"};
     m.registradores["2"] = {"02", "7", "01", "abc"};
     m.registradores["12"] = {"01", "Recebimento", "02", "Troco"};
@@ -1058,9 +1058,19 @@ TEST(EscECFTabelas, OtherListsAndTheirTotals) {
   ASSERT_EQ(formas.Count(), 2);
   EXPECT_FALSE(formas[0]->PermiteVinculado);
   EXPECT_TRUE(formas[1]->PermiteVinculado);
-  // "01" is looked up as "1"; a total that is not a number is 0; an unknown index is skipped.
+  // "01" is looked up as "1"; a blank total is 0; an unknown index is skipped.
   EXPECT_DOUBLE_EQ(formas[0]->Total, 15.00);
   EXPECT_DOUBLE_EQ(formas[1]->Total, 0.00);
+  {
+    // A total that is no number is an error, never 0.
+    EscECFNoPty q([](ModeloEscECF& m) {
+      m.registradores["14"] = {"1", "Dinheiro", "0", "2", "Cartao", "1", "3"};
+      m.registradores["7"] = {"01", "1500", "02", "x", "09", "700"};
+    });
+    q.ecf.Ativar();
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { q.Driver().LerTotaisFormaPagamento(); }),
+              "Resposta da impressora ilegível: conteúdo inválido: \"x\"");
+  }
 
   p.Driver().LerTotaisRelatoriosGerenciais();
   auto& relatorios = p.Driver().RelatoriosGerenciais();

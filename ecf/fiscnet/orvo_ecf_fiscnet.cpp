@@ -1,6 +1,7 @@
 // ecf/fiscnet/orvo_ecf_fiscnet.cpp — the FiscNET driver: construction, activation, the command
 // path, the register primitives, indicators, dates, the state and the read accessors.
 #include "ecf/fiscnet/orvo_ecf_fiscnet.h"
+#include "ecf/ecf_utils.h"
 
 #include <algorithm>
 #include <chrono>
@@ -192,8 +193,7 @@ int64_t TOrvoECFFiscNET::LerInteiro(const std::string& Nome) {
   fsFiscNETComando.SetNomeComando("LeInteiro");
   fsFiscNETComando.AddParamString("NomeInteiro", Nome);
   EnviaComando("");
-  int64_t v = 0;
-  return rtl::TryStrToInt64(rtl::Trim(fsFiscNETResposta.Params().Values("ValorInteiro")), v) ? v : 0;
+  return InteiroDaResposta(fsFiscNETResposta.Params().Values("ValorInteiro"), Nome);
 }
 
 double TOrvoECFFiscNET::LerMoeda(const std::string& Nome) {
@@ -203,7 +203,7 @@ double TOrvoECFFiscNET::LerMoeda(const std::string& Nome) {
   // Dots are thousands separators; the comma is the decimal one.
   const std::string valor =
       foundation::SubstituirTextoRapido(fsFiscNETResposta.Params().Values("ValorMoeda"), ".", "");
-  return foundation::TextoParaFloatOuPadrao(valor, 0);
+  return NumeroDaResposta(valor, Nome);
 }
 
 std::string TOrvoECFFiscNET::LerTexto(const std::string& Nome) {

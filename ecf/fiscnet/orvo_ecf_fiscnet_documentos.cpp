@@ -3,6 +3,7 @@
 // receipts, linked vouchers, managerial reports in blocks, and the program's identification
 // printed before each coupon closes.
 #include <algorithm>
+#include "ecf/ecf_utils.h"
 
 #include "ecf/fiscnet/orvo_ecf_fiscnet.h"
 #include "ecf/orvo_ecf.h"
@@ -54,7 +55,7 @@ void TOrvoECFFiscNET::EstornaCreditoDebitoFiscNET(int64_t COO) {
   EnviaComando("");
 }
 
-int64_t TOrvoECFFiscNET::NumCupomFiscNET() { return CodigoOuZeroFiscNET(NumCupom()); }
+int64_t TOrvoECFFiscNET::NumCupomFiscNET() { return InteiroDaResposta(NumCupom(), "COO"); }
 
 // ---- The fiscal coupon ----
 

@@ -273,14 +273,18 @@ TEST(FiscNETRegistradores, CountersMoneyAndTexts) {
       {"NumCupom", [&] { return b.D().NumCupom(); }, "001234"},
       {"NumCCF", [&] { return b.D().NumCCF(); }, "000077"},
       {"UsuarioAtual", [&] { return b.D().UsuarioAtual(); }, "002"},
-      {"NumUltItem", [&] { return std::to_string(b.D().NumUltItem()); }, "0"},
+
       {"NumSerie", [&] { return b.D().NumSerie(); }, "EL0123456789"},
       {"GrandeTotal", [&] { return std::to_string(b.D().GrandeTotal()); }, "12345.670000"},
       {"TotalTroco", [&] { return std::to_string(b.D().TotalTroco()); }, "705.000000"},
       {"Subtotal", [&] { return std::to_string(b.D().Subtotal()); }, "1234.560000"},
-      {"TotalPago", [&] { return std::to_string(b.D().TotalPago()); }, "0.000000"},
   };
   for (const auto& c : casos) EXPECT_EQ(c.ler(), c.esperado) << c.nome;
+  // A register whose value is no number is an error naming it, never 0.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { b.D().NumUltItem(); }),
+            "Resposta da impressora ilegível: Campo ContadorDocUltimoItemVendido com conteúdo inválido: \"x\"");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { b.D().TotalPago(); }),
+            "Resposta da impressora ilegível: Campo TotalDocValorPago com conteúdo inválido: \"abc\"");
 
   // The ECF and store numbers and the version are read once per activation.
   b.impressora.EsquecerComandos();

@@ -22,7 +22,7 @@ namespace {
 
 void PausaICash(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-double QuantiaICash(const std::string& texto) { return foundation::TextoParaFloatOuPadrao(rtl::Trim(texto), 0) / 100; }
+double QuantiaICash(const std::string& texto) { return NumeroDaResposta(rtl::Trim(texto)) / 100; }
 
 uint16_t DigitosICash(const std::string& t) {
   if (t.empty() || foundation::FiltrarDigitos(t) != t) throw rtl::EConvertError("'" + t + "' is not a valid number");

@@ -21,7 +21,7 @@ namespace {
 std::string CentavosICash(double valor, int largura) { return NumeroFixo(std::nearbyint(valor * 100), largura, 0); }
 
 double Total2ICash(const std::string& campo) {
-  return std::nearbyint(foundation::TextoParaFloatOuPadrao(rtl::Trim(campo), 0)) / 100;
+  return std::nearbyint(NumeroDaResposta(rtl::Trim(campo))) / 100;
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void TOrvoECFICash::CarregaAliquotas() {
       if (tipo != 'T' && tipo != 'S') continue;
       auto* a = new TOrvoECFAliquota();
       a->Indice = std::string(1, tipo) + foundation::InteiroComZeros(i + 1, 2);
-      a->Aliquota = foundation::TextoParaFloatOuPadrao(CopiaCampo(r, 2, 5), 0);
+      a->Aliquota = NumeroDaResposta(CopiaCampo(r, 2, 5));
       a->SetTipo(tipo);
       a->Total = Total2ICash(CopiaCampo(r, 8, 13));
       FAliquotas->Add(a);

@@ -39,7 +39,7 @@ bool BitMecaf(int byte, int bit) { return (byte >> bit & 1) != 0; }
 
 // An amount of the printer: integer cents.
 double ValorMecaf(const std::string& campo) {
-  return std::round(foundation::TextoParaFloatOuPadrao(rtl::Trim(campo), 0)) / 100.0;
+  return std::round(NumeroDaResposta(rtl::Trim(campo))) / 100.0;
 }
 
 std::string DoisMecaf(int64_t n) { return foundation::InteiroComZeros(n, 2); }

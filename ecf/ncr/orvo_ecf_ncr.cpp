@@ -2,6 +2,7 @@
 // exchange (ACK phase, ENQ phase, CAN errors), synchronisation and activation, the registers, the
 // state and the tables.
 #include "ecf/ncr/orvo_ecf_ncr.h"
+#include "ecf/ecf_utils.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,7 +50,7 @@ int32_t InteiroNCR(const std::string& texto, int32_t padrao = 0) {
 }
 
 double DinheiroNCR(const std::string& texto) {
-  return foundation::ArredondarSimples(foundation::TextoParaFloatOuPadrao(rtl::Trim(texto), 0) / 100, -2);
+  return foundation::ArredondarSimples(NumeroDaResposta(rtl::Trim(texto)) / 100, -2);
 }
 
 // A DDMMYY date of the printer, the year in this century.
@@ -532,7 +533,7 @@ void TOrvoECFNCR::CarregaAliquotas() {
       const double aliquota =
           foundation::ArredondarSimples(InteiroNCR(Executar("161", {"1", indice}).Param(0)) / 100.0, -2);
       const double total =
-          foundation::TextoParaFloatOuPadrao(rtl::Trim(Executar("72", {"1", rtl::FloatToStr(aliquota)}).Param(1)), 0);
+          NumeroDaResposta(rtl::Trim(Executar("72", {"1", rtl::FloatToStr(aliquota)}).Param(1)));
       auto* a = new TOrvoECFAliquota();
       a->Indice = indice;
       a->SetTipo('T');

@@ -230,7 +230,15 @@ void TOrvoAAC::AbrirArquivo() {
   for (int i = 0;; ++i) {
     const std::string linha = ini.ReadString("ECFs", "ECF_" + Indice4(i), "*FIM*");
     if (linha == "*FIM*") break;
-    IdentPAF.ECFsAutorizados.New()->SetLinhaDados(linha);
+    // A cut or edited register must not start the printer's counters again at 0.
+    try {
+      IdentPAF.ECFsAutorizados.New()->SetLinhaDados(linha);
+    } catch (const EOrvoECFRegistroInvalido& e) {
+      IdentPAF.ECFsAutorizados.Clear();
+      FDtHrArquivo = 0;
+      throw EOrvoAAC_ArquivoInvalido("Arquivo: " + NomeArquivoAux + " inválido: [ECFs] ECF_" + Indice4(i) + ": " +
+                                     e.what());
+    }
   }
   Params.Clear();
   for (int i = 0;; ++i) {

@@ -92,6 +92,27 @@ TEST(ArquivoAuxiliar, SavedTextOpensBackAndAnEditBeforeItsCrcLineIsRefused) {
   }
 }
 
+// A printer's register that does not read (here a serial number holding the separator, which
+// shifts the counters) fails the opening naming the file, the line and the field: the counters
+// are never taken as 0.
+TEST(ArquivoAuxiliar, APrinterRegisterThatDoesNotReadIsRefusedNamingItsField) {
+  TempDir pasta;
+  const std::string arquivo = (pasta.path() / "paf.aac").string();
+  {
+    TOrvoAAC aac;
+    Preencher(aac, arquivo);
+    AddECF(aac, "BE0000000001", 10);
+    AddECF(aac, "BE02|l0", 20);
+    aac.SalvarArquivo();
+  }
+  TOrvoAAC lido;
+  Preencher(lido, arquivo);
+  EXPECT_EQ(ExceptionMessage([&] { lido.AbrirArquivo(); }),
+            "Arquivo: " + arquivo + " inválido: [ECFs] ECF_0001: Campo CRO com conteúdo inválido: \"l0\"");
+  EXPECT_TRUE(lido.ArquivoInvalido());
+  EXPECT_EQ(lido.IdentPAF.ECFsAutorizados.Count(), 0);
+}
+
 TEST(ArquivoAuxiliar, RequiredSectionsFollowWhatTheApplicationStores) {
   TempDir pasta;
   const std::string arquivo = (pasta.path() / "paf.aac").string();

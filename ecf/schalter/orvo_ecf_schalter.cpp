@@ -2,6 +2,7 @@
 // check byte, the exchange with its result codes, the end-of-reply and end-of-printing tests,
 // activation, the status register and the state, the registers and the printer's tables.
 #include "ecf/schalter/orvo_ecf_schalter.h"
+#include "ecf/ecf_utils.h"
 
 #include <chrono>
 #include <thread>
@@ -385,7 +386,7 @@ std::string TOrvoECFSchalter::NumVersao() {
   return fsNumVersao;
 }
 
-double TOrvoECFSchalter::Versao() { return foundation::TextoParaFloatOuPadrao(NumVersao(), 0); }
+double TOrvoECFSchalter::Versao() { return NumeroDaResposta(NumVersao()); }
 
 double TOrvoECFSchalter::Subtotal() { return sch::Valor(sch::Campo(LerRegistrador(kDadosRegistradorSchalter, 73), 31, 21)); }
 
@@ -472,7 +473,7 @@ void TOrvoECFSchalter::CarregaAliquotas() {
   try {
     for (int i = 0; i <= 15; ++i) {
       const std::string r = LerRegistrador(std::string(1, '\xE1') + sch::Dois(i), 42);
-      const double aliquota = foundation::TextoParaFloatOuPadrao(sch::Campo(r, 5, 5), 0);
+      const double aliquota = NumeroDaResposta(sch::Campo(r, 5, 5));
       if (aliquota <= 0) continue;
       auto* a = new TOrvoECFAliquota();
       a->Indice = sch::Dois(i);

@@ -2,6 +2,7 @@
 // acknowledgement with its retries, the reply blocks and their answers, the end of printing,
 // activation and the register reads with their cache.
 #include "ecf/swedastx/orvo_ecf_swedastx.h"
+#include "ecf/ecf_utils.h"
 
 #include <chrono>
 #include <cmath>
@@ -469,7 +470,7 @@ std::string TOrvoECFSwedaSTX::CampoLimpo(const std::string& Registrador, size_t 
 
 double TOrvoECFSwedaSTX::Dinheiro(const std::string& Registrador, size_t inicio, size_t tamanho, bool aparado) {
   const std::string t = aparado ? rtl::Trim(RetornaInfoECF(Registrador)) : RetornaInfoECF(Registrador);
-  return foundation::TextoParaFloatOuPadrao(rtl::Trim(TrechoSwedaSTX(t, inicio, tamanho)), 0) / 100;
+  return NumeroDaResposta(rtl::Trim(TrechoSwedaSTX(t, inicio, tamanho))) / 100;
 }
 
 std::string TOrvoECFSwedaSTX::NumCRO() { return Campo("A4", 1, 4); }
@@ -560,7 +561,7 @@ double TOrvoECFSwedaSTX::TotalPago() { return Dinheiro("L1", 52, 13, false); }
 
 int32_t TOrvoECFSwedaSTX::NumUltItem() {
   const std::string n = TrechoSwedaSTX(rtl::Trim(RetornaInfoECF("L2")), 1, 4);
-  return !n.empty() && foundation::ContemSoDigitos(n) ? std::stoi(n) : 0;
+  return static_cast<int32_t>(InteiroDaResposta(n, "L2"));
 }
 
 std::string TOrvoECFSwedaSTX::NumCOOInicial() {
@@ -570,7 +571,8 @@ std::string TOrvoECFSwedaSTX::NumCOOInicial() {
 
 std::string TOrvoECFSwedaSTX::NumReducoesZRestantes() {
   const std::string crz = NumCRZ();
-  const int n = !crz.empty() && crz.size() <= 9 && foundation::ContemSoDigitos(crz) ? std::stoi(crz) : 0;
+  // A counter that does not read would count every reduction as still left.
+  const int64_t n = InteiroDaResposta(crz, "CRZ");
   return foundation::InteiroComZeros(3693 - n, 4);
 }
 

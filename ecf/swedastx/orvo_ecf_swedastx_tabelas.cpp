@@ -26,7 +26,7 @@ int32_t InteiroSTX(const std::string& t, int inicio, int tamanho, int32_t padrao
 
 // An amount in cents of a fixed-width field; 0 when not a number.
 double CentavosSTX(const std::string& t, int inicio, int tamanho) {
-  const double v = foundation::TextoParaFloatOuPadrao(rtl::Trim(CopiaCampo(t, inicio, tamanho)), 0) / 100;
+  const double v = NumeroDaResposta(rtl::Trim(CopiaCampo(t, inicio, tamanho))) / 100;
   return std::nearbyint(v * 100) / 100;
 }
 
@@ -59,7 +59,7 @@ void TOrvoECFSwedaSTX::CarregaAliquotas() {
       auto* a = new TOrvoECFAliquota();
       a->Sequencia = static_cast<uint8_t>(i);
       a->Indice = std::string(1, tipo) + foundation::InteiroComZeros(i, 2);
-      a->Aliquota = foundation::TextoParaFloatOuPadrao(CopiaCampo(texto, 4 * i - 3, 4), 0) / 100;
+      a->Aliquota = NumeroDaResposta(CopiaCampo(texto, 4 * i - 3, 4)) / 100;
       a->SetTipo(tipo);
       FAliquotas->Add(a);
     }

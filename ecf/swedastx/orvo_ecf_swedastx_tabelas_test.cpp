@@ -55,15 +55,24 @@ TEST(SwedaSTXTabelas, TaxRatesFromD4AndE4WithTheirTotals) {
   b.impressora.Registrador("D4", "18000700");
   b.impressora.Registrador("E4", "0500");
   b.impressora.Registrador("D2", Centavos13("12345") + Centavos13("700"));
-  b.impressora.Registrador("E2", Centavos13("x") + Centavos13("99"));
+  b.impressora.Registrador("E2", Centavos13("0") + Centavos13("99"));
   b.Ativar();
   b.D().LerTotaisAliquota();
   const TOrvoECFAliquotas& lista = b.D().Aliquotas();
   ASSERT_EQ(lista.Count(), 3);
   EXPECT_DOUBLE_EQ(lista[0]->Total, 123.45);
   EXPECT_DOUBLE_EQ(lista[1]->Total, 7);
-  EXPECT_DOUBLE_EQ(lista[2]->Total, 0);  // not a number
+  EXPECT_DOUBLE_EQ(lista[2]->Total, 0);
   EXPECT_EQ(b.impressora.Comandos(), (std::vector<std::string>{"34|D4", "34|E4", "34|D2", "34|E2"}));
+  // A total that is no number is an error naming its text, never 0.
+  BancadaSwedaSTX ruim;
+  ruim.impressora.Registrador("D4", "18000700");
+  ruim.impressora.Registrador("E4", "0500");
+  ruim.impressora.Registrador("D2", Centavos13("12345") + Centavos13("700"));
+  ruim.impressora.Registrador("E2", Centavos13("x") + Centavos13("99"));
+  ruim.Ativar();
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ruim.D().LerTotaisAliquota(); }),
+            "Resposta da impressora ilegível: conteúdo inválido: \"000000000000x\"");
 }
 
 TEST(SwedaSTXTabelas, RateTextsNameTypeAndIndexTogether) {
@@ -136,7 +145,7 @@ TEST(SwedaSTXTabelas, PaymentMethodsReportsAndReceiptTypes) {
   b.impressora.Registrador("F1", RegistrosSTX({"GERAL                    X", "TEF                      Y"}));
   b.impressora.Registrador("F2", "00070012");
   b.impressora.Registrador("C4", RegistrosSTX({"+SANGRIA            ", "-SUPRIMENTO         "}));
-  b.impressora.Registrador("C2", Centavos13("5000") + Centavos13("abc"));
+  b.impressora.Registrador("C2", Centavos13("5000") + Centavos13(" "));
   b.impressora.Registrador("C8", "0003XXXX");
   b.Ativar();
 
@@ -167,6 +176,13 @@ TEST(SwedaSTXTabelas, PaymentMethodsReportsAndReceiptTypes) {
   EXPECT_DOUBLE_EQ(cnf[1]->Total, 0);
   EXPECT_EQ(cnf[0]->Contador, 3);
   EXPECT_EQ(cnf[1]->Contador, 0);
+  BancadaSwedaSTX ruim;
+  ruim.impressora.Registrador("C4", RegistrosSTX({"+SANGRIA            ", "-SUPRIMENTO         "}));
+  ruim.impressora.Registrador("C2", Centavos13("5000") + Centavos13("abc"));
+  ruim.impressora.Registrador("C8", "0003XXXX");
+  ruim.Ativar();
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ruim.D().LerTotaisComprovanteNaoFiscal(); }),
+            "Resposta da impressora ilegível: conteúdo inválido: \"0000000000abc\"");
 }
 
 TEST(SwedaSTXTabelas, ProgrammingSendsOneCommandEach) {
@@ -235,8 +251,10 @@ TEST(SwedaSTXReducaoZ, LabelsOfTheZText) {
   const struct {
     const char* rotulo;
     double valor;
-  } casos[] = {{"GT", 123.45}, {"NS1", 0.10}, {"NS2", 0}, {"N1", 0}, {"T1800", 0}};
+  } casos[] = {{"GT", 123.45}, {"NS1", 0.10}, {"NS2", 0}, {"T1800", 0}};
   for (const auto& c : casos) EXPECT_DOUBLE_EQ(TOrvoECFSwedaSTX::ValorRZ(c.rotulo, z), c.valor) << c.rotulo;
+  // A label whose value is no number is an error, never 0.
+  EXPECT_THROW(TOrvoECFSwedaSTX::ValorRZ("N1", z), EOrvoECFErro);
 }
 
 }  // namespace

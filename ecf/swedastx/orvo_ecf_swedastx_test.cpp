@@ -265,6 +265,15 @@ TEST(SwedaSTXCache, RegistersReadOnceUntilACommandMayChangeThem) {
   EXPECT_EQ(b.impressora.Comandos(), (std::vector<std::string>{"34|E1"}));
 }
 
+// A reduction counter that does not read is an error, never "every reduction still left".
+TEST(SwedaSTXRegistradores, AReductionCounterThatDoesNotReadIsAnError) {
+  BancadaSwedaSTX b;
+  b.Ativar();
+  b.impressora.Registrador("A4", "0001" "01O0" "000001" "000002" "000003" "000004" "000321");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { b.D().NumReducoesZRestantes(); }),
+            "Resposta da impressora ilegível: Campo CRZ com conteúdo inválido: \"01O0\"");
+}
+
 TEST(SwedaSTXRegistradores, FieldsOfTheRegistersReadOncePerRegister) {
   BancadaSwedaSTX b;
   b.Ativar();

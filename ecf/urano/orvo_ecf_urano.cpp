@@ -32,7 +32,7 @@ double NumeroUrano(const std::string& texto, char marca) {
   std::string t = rtl::Trim(texto);
   const size_t p = t.find(marca);
   if (p != std::string::npos) t[p] = rtl::FormatSettings().DecimalSeparator;
-  return foundation::TextoParaFloatOuPadrao(t, 0);
+  return NumeroDaResposta(t);
 }
 
 }  // namespace

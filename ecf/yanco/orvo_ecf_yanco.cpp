@@ -24,7 +24,7 @@ void PausaYanco(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(
 
 // An amount of the printer: hundredths (0 when unreadable), rounded to cents.
 double ValorYanco(const std::string& dados) {
-  return std::nearbyint(foundation::TextoParaFloatOuPadrao(rtl::Trim(dados), 0)) / 100.0;
+  return std::nearbyint(NumeroDaResposta(rtl::Trim(dados))) / 100.0;
 }
 
 uint16_t NumeroYanco(const std::string& t) {
@@ -334,7 +334,7 @@ void TOrvoECFYanco::CarregaAliquotas() {
   try {
     const std::string d = CopiaCampo(EnviaComando("2E"), 1, 80);
     for (int i = 1; i <= 13; ++i) {
-      const double taxa = foundation::TextoParaFloatOuPadrao(CopiaCampo(d, 5 * i - 3, 4), 0) / 100;
+      const double taxa = NumeroDaResposta(CopiaCampo(d, 5 * i - 3, 4)) / 100;
       if (taxa <= 0) continue;
       auto* a = new TOrvoECFAliquota();
       a->Indice = foundation::InteiroComZeros(i, 2);

@@ -278,6 +278,41 @@ TEST(ECFPrograma, APrinterThatFailsMidCouponNeitherFreezesTheMonitorNorHoldsItsS
   }
 }
 
+// The console's card-payment test whose manager answers an amount that does not read: the action
+// answers the failure naming the field and its text, the card is undone at the manager (never
+// confirmed) and the receipt is cancelled, so the printer takes the next sale.
+TEST(ECFPrograma, ACardReplyWhoseAmountDoesNotReadIsUndoneAndAnswersTheField) {
+  ScriptedSerialDevice linha;
+  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+  ImpressoraEpson impressora;
+  FalharQuando(linha, impressora, false, [] { return false; });
+  MonitorProgram monitor;
+  UsarImpressora(monitor, linha, ecf::ecfEpson, 10);
+  monitor::teste::GerenciadorTEFArquivos::Roteiro roteiro;
+  monitor::teste::GerenciadorTEFArquivos::Passo passo;
+  passo.camposAlterados = {{"003-000", "33O0"}};
+  roteiro.passos = {passo};
+  monitor::teste::GerenciadorTEFArquivos gerenciador(monitor / "C", roteiro);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  console.cli->set_read_timeout(60, 0);
+
+  const std::optional<std::string> resposta = Pressionar(console, "btnTef");
+  ASSERT_TRUE(resposta);
+  EXPECT_NE(resposta->find("\"status\":\"Exception\""), std::string::npos) << *resposta;
+  EXPECT_NE(resposta->find("Campo 003-000 com conte"), std::string::npos) << *resposta;
+  EXPECT_NE(resposta->find("33O0"), std::string::npos) << *resposta;
+  EXPECT_NE(resposta->find("Cupom cancelado."), std::string::npos) << *resposta;
+  const auto transacoes = gerenciador.Transacoes();
+  ASSERT_EQ(transacoes.size(), 1u);
+  EXPECT_EQ(transacoes[0].estado, "desfeita");
+  const std::vector<std::string> headers = gerenciador.Headers();
+  EXPECT_EQ(std::count(headers.begin(), headers.end(), "CNF"), 0);
+  EXPECT_TRUE(gerenciador.Recusados().empty());
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 // A Bematech printer that never answers (its line up, nothing sent back) is asked three times in
 // each of its two framings, each try waited for its time-out and no longer: the X reading fails as
 // not answering after six time-outs.

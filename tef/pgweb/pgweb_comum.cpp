@@ -156,14 +156,14 @@ void MapearComprovantes(TOrvoTEFResp& AResp) {
 
 void MapearParcelas(TOrvoTEFResp& AResp) {
   AResp.Parcelas.clear();
-  AResp.QtdParcelas = AResp.LeInformacao(PWINFO_INSTALLMENTS, 0).AsInteger();
+  AResp.QtdParcelas = AResp.LeInformacao(PWINFO_INSTALLMENTS, 0).LerInteiro();
   if (AResp.QtdParcelas <= 0) return;
 
-  rtl::TDateTime vencimento = AResp.LeInformacao(PWINFO_INSTALLMDATE, 0).AsDate();
+  rtl::TDateTime vencimento = AResp.LeInformacao(PWINFO_INSTALLMDATE, 0).LerData();
   if (vencimento == 0) vencimento = rtl::IncHour(rtl::DateOf(AResp.DataHoraTransacaoLocal), 720);
-  int64_t valor = DezMilesimos(AResp.LeInformacao(PWINFO_INSTALLMAMNT, 0).AsFloat());
+  int64_t valor = DezMilesimos(AResp.LeInformacao(PWINFO_INSTALLMAMNT, 0).LerValor());
   if (valor == 0) valor = DezMilesimos(foundation::ArredondarNBR5891(AResp.ValorTotal / AResp.QtdParcelas, 2));
-  int64_t primeira = DezMilesimos(AResp.LeInformacao(PWINFO_INSTALLM1AMT, 0).AsFloat());
+  int64_t primeira = DezMilesimos(AResp.LeInformacao(PWINFO_INSTALLM1AMT, 0).LerValor());
   if (primeira == 0) primeira = valor;
   int64_t resto = DezMilesimos(AResp.ValorTotal);
 
@@ -197,20 +197,20 @@ void ConteudoToPropertyPayGoWeb(TOrvoTEFResp& AResp) {
     const std::string texto = info.AsBinary();
     switch (linha.Identificacao()) {
       case PWINFO_POSID: AResp.SerialPOS = texto; break;
-      case PWINFO_TOTAMNT: AResp.ValorTotal = info.AsFloat(); break;
-      case PWINFO_CURRENCY: AResp.Moeda = ISO4217ToMoeda(info.AsInteger()); break;
+      case PWINFO_TOTAMNT: AResp.ValorTotal = info.LerValor(); break;
+      case PWINFO_CURRENCY: AResp.Moeda = ISO4217ToMoeda(info.LerInteiro()); break;
       case PWINFO_FISCALREF: AResp.DocumentoVinculado = texto; break;
       case PWINFO_CARDTYPE: {
-        const int32_t v = info.AsInteger();
+        const int32_t v = info.LerInteiro();
         AResp.Credito = v == 1;
         AResp.Debito = v == 2;
         AResp.Voucher = v == 4;
         break;
       }
       case PWINFO_PRODUCTNAME: AResp.Instituicao = texto; break;
-      case PWINFO_DATETIME: AResp.DataHoraTransacaoLocal = info.AsTimeStampSQL(); break;
+      case PWINFO_DATETIME: AResp.DataHoraTransacaoLocal = info.LerDataHoraSQL(); break;
       case PWINFO_REQNUM:
-        AResp.NumeroLoteTransacao = info.AsInt64();
+        AResp.NumeroLoteTransacao = info.LerInt64();
         AResp.NSU_TEF = texto;
         break;
       case PWINFO_AUTHSYST: {
@@ -226,7 +226,7 @@ void ConteudoToPropertyPayGoWeb(TOrvoTEFResp& AResp) {
       }
       case PWINFO_VIRTMERCH: AResp.Estabelecimento = texto; break;
       case PWINFO_FINTYPE:
-        switch (info.AsInteger()) {
+        switch (info.LerInteiro()) {
           case 2: AResp.ParceladoPor = Parc::parcADM; AResp.TipoOperacao = Op::opParcelado; break;
           case 4: AResp.ParceladoPor = Parc::parcLoja; AResp.TipoOperacao = Op::opParcelado; break;
           case 8: AResp.ParceladoPor = Parc::parcNenhum; AResp.TipoOperacao = Op::opPreDatado; break;
@@ -234,7 +234,7 @@ void ConteudoToPropertyPayGoWeb(TOrvoTEFResp& AResp) {
           default: AResp.ParceladoPor = Parc::parcNenhum; AResp.TipoOperacao = Op::opAvista; break;
         }
         break;
-      case PWINFO_INSTALLMDATE: AResp.DataPreDatado = info.AsDate(); break;
+      case PWINFO_INSTALLMDATE: AResp.DataPreDatado = info.LerData(); break;
       case PWINFO_CNFREQ: AResp.Confirmar = rtl::Trim(texto) == "1"; break;
       case PWINFO_AUTLOCREF: AResp.Finalizacao = texto; break;
       case PWINFO_AUTEXTREF:
@@ -243,21 +243,21 @@ void ConteudoToPropertyPayGoWeb(TOrvoTEFResp& AResp) {
         AResp.NFCeSAT.Autorizacao = AResp.NSU;
         break;
       case PWINFO_AUTHCODE: AResp.CodigoAutorizacaoTransacao = texto; break;
-      case PWINFO_AUTDATETIME: AResp.DataHoraTransacaoHost = info.AsTimeStampSQL(); break;
-      case PWINFO_DISCOUNTAMT: AResp.Desconto = info.AsFloat(); break;
-      case PWINFO_CASHBACKAMT: AResp.Saque = info.AsFloat(); break;
+      case PWINFO_AUTDATETIME: AResp.DataHoraTransacaoHost = info.LerDataHoraSQL(); break;
+      case PWINFO_DISCOUNTAMT: AResp.Desconto = info.LerValor(); break;
+      case PWINFO_CASHBACKAMT: AResp.Saque = info.LerValor(); break;
       case PWINFO_CARDNAME:
         AResp.CodigoBandeiraPadrao = texto;
         if (AResp.NFCeSAT.Bandeira.empty()) AResp.NFCeSAT.Bandeira = texto;
         break;
       case PWINFO_BOARDINGTAX:
-      case PWINFO_TIPAMOUNT: AResp.TaxaServico += info.AsFloat(); break;
-      case PWINFO_TRNORIGDATE: AResp.DataHoraTransacaoCancelada += info.AsDate(); break;
+      case PWINFO_TIPAMOUNT: AResp.TaxaServico += info.LerValor(); break;
+      case PWINFO_TRNORIGDATE: AResp.DataHoraTransacaoCancelada += info.LerData(); break;
       case PWINFO_TRNORIGNSU: AResp.NSUTransacaoCancelada = texto; break;
-      case PWINFO_TRNORIGAMNT: AResp.ValorOriginal = info.AsFloat(); break;
-      case PWINFO_TRNORIGTIME: AResp.DataHoraTransacaoCancelada += info.AsTime(); break;
+      case PWINFO_TRNORIGAMNT: AResp.ValorOriginal = info.LerValor(); break;
+      case PWINFO_TRNORIGTIME: AResp.DataHoraTransacaoCancelada += info.LerHora(); break;
       case PWINFO_CARDENTMODE: {
-        const int32_t v = info.AsInteger();
+        const int32_t v = info.LerInteiro();
         AResp.Digitado = v == 1 || v == 256;
         break;
       }
@@ -268,7 +268,7 @@ void ConteudoToPropertyPayGoWeb(TOrvoTEFResp& AResp) {
         break;
       case PWINFO_CHOLDERNAME: AResp.NFCeSAT.DonoCartao = texto; break;
       case PWINFO_AUTHPOSQRCODE: AResp.QRCode = texto; break;
-      case PWINFO_DATETIMERCPT: AResp.DataHoraTransacaoComprovante = info.AsTimeStampSQL(); break;
+      case PWINFO_DATETIMERCPT: AResp.DataHoraTransacaoComprovante = info.LerDataHoraSQL(); break;
       default: AResp.ProcessarTipoInterno(linha); break;
     }
   }
@@ -284,7 +284,7 @@ void ConteudoToPropertyPayGoWeb(TOrvoTEFResp& AResp) {
   if (AResp.TipoOperacao != Op::opPreDatado) AResp.DataPreDatado = 0;
   AResp.Confirmar = AResp.Confirmar || !AResp.QRCode.empty();
 
-  const int32_t ret = AResp.LeInformacao(PWINFO_RET, 0).AsInteger();
+  const int32_t ret = AResp.LeInformacao(PWINFO_RET, 0).LerInteiro();
   AResp.Sucesso = ret == 0;
   const std::string resultado = AResp.LeInformacao(PWINFO_RESULTMSG, 0).AsBinary();
   AResp.TextoEspecialOperador =

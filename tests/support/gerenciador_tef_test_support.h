@@ -231,6 +231,9 @@ class GerenciadorTEFArquivos : public GerenciadorEmThread {
     int atrasoRespostaMs = 0;  // on the manager's clock
     std::string textoOperador = "Transacao aprovada";
     std::string linhasExtras;  // lines added to an approval ("737-000 = 1\r\n...")
+    // Lines of the reply whose text is replaced, or whose key is ("003-000" → "1O0" writes
+    // "003-000 = 1O0"; a value starting with "=" renames the key: "=0O3-000").
+    std::map<std::string, std::string> camposAlterados = {};
   };
   // The manager's files below the root, "/"-separated, in the letter case the manager uses.
   struct Arquivos {
@@ -306,7 +309,7 @@ class GerenciadorTEFArquivos : public GerenciadorEmThread {
     if (p.count("002-000")) r += "002-000 = " + p.at("002-000") + "\r\n";
     if (p.count("003-000")) r += "003-000 = " + p.at("003-000") + "\r\n";
     r += std::string("009-000 = ") + (aprovar ? "0" : "5") + "\r\n";
-    if (!aprovar) return r + "030-000 = Transacao negada\r\n999-999 = 0\r\n";
+    if (!aprovar) return Alterar(r + "030-000 = Transacao negada\r\n999-999 = 0\r\n", passo);
     const std::string nsu = header == "CNC" ? p.at("012-000") : std::to_string(100000 + ++ultimo_nsu_);
     r += "010-000 = REDECARD\r\n010-004 = 411111\r\n010-005 = 1111\r\n012-000 = " + nsu +
          "\r\n013-000 = 654321\r\n022-000 = 15122026\r\n023-000 = 101500\r\n027-000 = FIN" + nsu +
@@ -322,6 +325,19 @@ class GerenciadorTEFArquivos : public GerenciadorEmThread {
     r += "040-000 = VISA\r\n300-001 = 1229\r\n999-999 = 0\r\n";
     if (header != "CNC")  // every approved transaction with a voucher waits for its settlement
       transacoes_.push_back({header, "REDECARD", nsu, p.count("003-000") ? p.at("003-000") : "", "pendente"});
+    return Alterar(r, passo);
+  }
+
+  static std::string Alterar(std::string r, const Passo& passo) {
+    for (const auto& [chave, texto] : passo.camposAlterados) {
+      const size_t inicio = r.find(chave + " = ");
+      if (inicio == std::string::npos) continue;
+      const size_t fim = r.find("\r\n", inicio);
+      const std::string linha = !texto.empty() && texto[0] == '='
+                                    ? texto.substr(1) + r.substr(inicio + chave.size(), fim - inicio - chave.size())
+                                    : chave + " = " + texto;
+      r.replace(inicio, fim - inicio, linha);
+    }
     return r;
   }
 

@@ -692,7 +692,13 @@ void LerIniNFe(std::string_view parametro, TOrvoNFe& componente, const TControle
   notas.Clear();
   TNFe& nfe = notas.Add()->NFe();
   const TValores valores(ini);
-  TLeitura(valores, nfe, componente, controles).Ler();
+  try {
+    TLeitura(valores, nfe, componente, controles).Ler();
+  } catch (...) {
+    // A form refused half way leaves no half-read note for the next command to find.
+    notas.Clear();
+    throw;
+  }
 }
 
 }  // namespace orvo::monitor

@@ -220,11 +220,9 @@ TEST_F(LerIniNFeTest, FailuresNameTheOffendingValueAndKeepWhatWasRead) {
       {"[Produto001]\nCodigo=1\n[PIS001]\nCST=xx", "[PIS001] CST=\"xx\": não é um código da tabela"},
   };
   for (const auto& c : casos) EXPECT_EQ(Falha(c.texto), c.mensagem) << c.texto;
-  // The list holds the document up to the failing item.
-  ASSERT_EQ(componente.NotasFiscais().Count(), 1);
+  // A form refused half way leaves no half-read document for the next command.
   Falha("[Emitente]\nRazao=ACME\n[Produto001]\nCodigo=1\n[Produto002]\nCodigo=2\n[IBSCBS002]\nCST=999");
-  EXPECT_EQ(componente.NotasFiscais()[0]->NFe().Emit.xNome, "ACME");
-  EXPECT_EQ(componente.NotasFiscais()[0]->NFe().Det.Count(), 2);
+  EXPECT_EQ(componente.NotasFiscais().Count(), 0);
 }
 
 TEST_F(LerIniNFeTest, SourceIsAFileAMaskOrTextWithEscapes) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
@@ -157,6 +158,24 @@ TEST(LeitorNFSeAnteriorCampos, EmptyFieldsAndValuesWrittenLooselyReadAsBefore) {
                              "2022-06-30T00:00:00<")));
   EXPECT_EQ(semNumero.Numero, "");
   EXPECT_EQ(semNumero.DataEmissaoRps, rtl::EncodeDate(2022, 6, 30));
+
+  // An empty or absent yes/no is not "yes" (its table's first code): the note keeps its "no".
+  for (const auto& [leiaute, provedor, base, de, para] :
+       std::vector<std::tuple<const char*, TnfseProvedor, const std::string*, std::string, std::string>>{
+           {"2.02 empty", proWebISSv2, &kNfseAbrasf2, "<OptanteSimplesNacional>2</OptanteSimplesNacional>",
+            "<OptanteSimplesNacional></OptanteSimplesNacional>"},
+           {"2.02 absent", proWebISSv2, &kNfseAbrasf2, "<IncentivoFiscal>2</IncentivoFiscal>", ""},
+           {"1.00 empty", proGINFES, &kNfseAbrasf1, "<OptanteSimplesNacional>1</OptanteSimplesNacional>",
+            "<OptanteSimplesNacional/>"},
+           {"1.00 RPS absent", proGINFES, &kRpsAbrasf1, "<IncentivadorCultural>2</IncentivadorCultural>", ""}}) {
+    SCOPED_TRACE(leiaute);
+    const std::string texto = Trocar(*base, de, para);
+    ASSERT_NE(texto, *base);
+    TNFSe n;
+    ASSERT_TRUE(LerNota(n, provedor, texto));
+    EXPECT_EQ(n.OptanteSimplesNacional, snNao);
+    EXPECT_EQ(n.IncentivadorCultural, snNao);
+  }
 }
 
 }  // namespace

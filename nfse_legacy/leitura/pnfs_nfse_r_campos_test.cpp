@@ -129,6 +129,38 @@ TEST(LeitorNFSeAnteriorCampos, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
   }
 }
 
+// The own layouts whose schema types the note number as digits (Agili's tsNumero, EL's
+// tsNumeroNfse, Equiplano's integer, São Paulo's long) refuse one that is not, naming it.
+TEST(LeitorNFSeAnteriorCampos, AnOwnLayoutsNoteNumberThatIsNoNumberIsRefused) {
+  const struct {
+    const char* leiaute;
+    TnfseProvedor provedor;
+    std::string xml;  // "%" is the number
+    std::string erro;
+  } casos[] = {
+      {"Agili", proAgili, "<Nfse><Numero>%</Numero></Nfse>", "Campo <Nfse/Numero> com conteúdo inválido: \"8B\""},
+      {"EL", proEL, "<Rps><IdentificacaoNfse><Numero>%</Numero></IdentificacaoNfse></Rps>",
+       "Campo <IdentificacaoNfse/Numero> com conteúdo inválido: \"8B\""},
+      {"Equiplano", proEquiplano, "<nfs><nrNfs>%</nrNfs></nfs>", "Campo <nfs/nrNfs> com conteúdo inválido: \"8B\""},
+      {"SP", proSP,
+       "<RetornoConsulta><Cabecalho Versao=\"1\"><Sucesso>true</Sucesso></Cabecalho><NFe><ChaveNFe>"
+       "<InscricaoPrestador>1</InscricaoPrestador><NumeroNFe>%</NumeroNFe></ChaveNFe></NFe></RetornoConsulta>",
+       "Campo <ChaveNFe/NumeroNFe> com conteúdo inválido: \"8B\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.leiaute);
+    const auto com = [&](const std::string& numero) {
+      std::string xml = c.xml;
+      return xml.replace(xml.find('%'), 1, numero);
+    };
+    TNFSe nota;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerNota(nota, c.provedor, com("8B")); }), c.erro);
+    TNFSe certa;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerNota(certa, c.provedor, com("0081")); }), "");
+    EXPECT_EQ(certa.Numero, "0081");
+  }
+}
+
 // Blanks around a value, a comma decimal, a sign, a number with leading zeros and empty fields
 // read as they always did: the empty value of the field's type.
 TEST(LeitorNFSeAnteriorCampos, EmptyFieldsAndValuesWrittenLooselyReadAsBefore) {

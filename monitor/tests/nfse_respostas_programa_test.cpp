@@ -475,6 +475,38 @@ TEST_F(NFSeRespostasPrograma, ARepliesNoteOfAnotherRpsIsNeverTaken) {
   }
 }
 
+// A note the city returns with a code its provider's table lacks (Ginfes' foreign-trade bond "7")
+// is no note: the send answers the failure naming the field, no note is recorded, and the next
+// send, with the city's note as it writes it, is issued.
+TEST_F(NFSeRespostasPrograma, AReturnedNoteWithACodeOutsideItsProvidersTableIsNoNote) {
+  const CidadeNFSeDaHomologacao* cidade = CidadeNFSeDoProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false);
+  ASSERT_NE(cidade, nullptr);
+  Iniciar(*cidade, '1');
+  if (HasFatalFailure()) return;
+  const std::string caminho = nfse::teste::ginfes_cidade::Caminho("ConsultarLote");
+  cidades->ginfes.Prefeitura().AlterarRespostas(caminho, [](std::string corpo) {
+    // The note travels escaped in the SOAP result: the group goes in written as the note is.
+    const bool escapada = corpo.find("&lt;") != std::string::npos;
+    const std::string a = escapada ? "&lt;" : "<", f = escapada ? "&gt;" : ">";
+    std::smatch fim;
+    if (std::regex_search(corpo, fim, std::regex(a + "/(?:\\w+:)?Servico" + f)))
+      corpo.insert(fim.position(0), a + "comExt" + f + a + "vincPrest" + f + "7" + a + "/vincPrest" + f + a +
+                                        "/comExt" + f);
+    return corpo;
+  });
+  const std::string recusada = Enviar(ComRps(nfse::teste::CidadeGinfes::kFormulario, 5031));
+  EXPECT_NE(recusada.find("Sucesso   = 0"), std::string::npos) << recusada;
+  EXPECT_EQ(recusada.find("Sucesso   = 1"), std::string::npos) << recusada;
+  EXPECT_NE(recusada.find("Campo <comExt/vincPrest> com conteúdo inválido: \"7\""), std::string::npos) << recusada;
+  EXPECT_TRUE(ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml").empty()) << recusada;
+
+  cidades->ginfes.Prefeitura().AlterarRespostas(caminho, [](std::string corpo) { return corpo; });
+  const std::string emitida = Enviar(ComRps(nfse::teste::CidadeGinfes::kFormulario, 5032));
+  EXPECT_NE(emitida.find("Sucesso   = 1"), std::string::npos) << emitida;
+  EXPECT_EQ(ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml").size(), 1u) << emitida;
+  Parar();
+}
+
 // A city whose numbering started again (its homologation environment reset) issues note 1 again,
 // with the same verification code, for another RPS: the first note 1's file keeps its bytes, the
 // new note goes beside it under a name no note's own file has, and the answer says so.

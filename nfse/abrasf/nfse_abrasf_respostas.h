@@ -48,7 +48,7 @@ std::string EscaparValorAbrasf(const std::string& AValor);
 
 // The start every ABRASF reply reader shares: "X201" "WebService retornou um XML vazio." for an
 // empty reply; otherwise the reply parsed and ALer given its root element. Anything raised while
-// parsing or reading becomes "X999" "Erro de Conexão: " + its message.
+// parsing or reading becomes "X999" "Resposta do serviço ilegível: " + its message.
 void LerRespostaAbrasf(TNFSeWebserviceResponse& Response, const std::function<void(const dfe::TOrvoXmlNode*)>& ALer);
 
 // One message of a reply: the trimmed texts of its "Codigo", "Mensagem" and "Correcao".

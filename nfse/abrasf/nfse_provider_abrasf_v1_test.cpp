@@ -419,8 +419,8 @@ TEST_F(ProvedorAbrasf1, AnEmptyOrUnreadableReplyFailsEveryService) {
     const std::vector<Mensagem> lixo = ler("garbage");
     ASSERT_EQ(lixo.size(), 1u);
     EXPECT_EQ(lixo[0].first, "X999");
-    EXPECT_EQ(lixo[0].second.rfind("Erro de Conexão: ", 0), 0u);
-    EXPECT_GT(lixo[0].second.size(), std::string("Erro de Conexão: ").size());
+    EXPECT_EQ(lixo[0].second.rfind("Resposta do serviço ilegível: ", 0), 0u);
+    EXPECT_GT(lixo[0].second.size(), std::string("Resposta do serviço ilegível: ").size());
   }
 }
 

@@ -327,7 +327,7 @@ TEST_F(ProvedorAbrasf2, AnUnreadableOrEmptyAnswerOfTheServiceFailsTheEmission) {
   struct Caso {
     std::string resposta, codigo, inicio;
   } casos[] = {
-      {"garbage", "X999", "Erro de Conexão: "},
+      {"garbage", "X999", "Resposta do serviço ilegível: "},
       {"", "X201", "WebService retornou um XML vazio."},
   };
   NovaNota("42");
@@ -417,7 +417,7 @@ TEST_F(ProvedorAbrasf2, BrokenOrIncompleteRepliesGiveTheirErrors) {
     std::string codigo, inicio;
   } casos[] = {
       {"empty", TmodoEnvio::meLoteSincrono, "", "X201", "WebService retornou um XML vazio."},
-      {"not XML", TmodoEnvio::meLoteSincrono, "garbage", "X999", "Erro de Conexão: "},
+      {"not XML", TmodoEnvio::meLoteSincrono, "garbage", "X999", "Resposta do serviço ilegível: "},
       {"only alerts, no list", TmodoEnvio::meLoteSincrono,
        "<R><ListaMensagemRetorno><MensagemRetorno><Codigo>L000</Codigo><Mensagem>Aviso</Mensagem></MensagemRetorno>"
        "</ListaMensagemRetorno></R>",
@@ -440,12 +440,12 @@ TEST_F(ProvedorAbrasf2, BrokenOrIncompleteRepliesGiveTheirErrors) {
     EXPECT_EQ(r.Erros[0]->Descricao.rfind(c.inicio, 0), 0u) << r.Erros[0]->Descricao;
     EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
   }
-  // The parser's message follows the connection-error text.
+  // The parser's message follows the unreadable-reply text.
   TNFSeEmiteResponse r;
   r.ModoEnvio = TmodoEnvio::meLoteSincrono;
   r.ArquivoRetorno = "garbage";
   provedor->LerRespostaEmissao(r);
-  EXPECT_GT(r.Erros[0]->Descricao.size(), std::string("Erro de Conexão: ").size());
+  EXPECT_GT(r.Erros[0]->Descricao.size(), std::string("Resposta do serviço ilegível: ").size());
 }
 
 TEST_F(ProvedorAbrasf2, AnAsynchronousReplyReadsOnlyTheReceipt) {

@@ -85,7 +85,7 @@ class TNFSeR_ABRASF : public TNFSeRClass, public TCamposAbrasfComuns {
   using TNFSeRClass::LerGrupoTribMun;
   using TNFSeRClass::LerMunicipioIbge;
   using TNFSeRClass::PadronizarItemServico;
-  using TNFSeRClass::PorCodigo;
+  using TNFSeRClass::LerCodigoOuPrimeiro;
   using TNFSeRClass::Texto;
 
  protected:

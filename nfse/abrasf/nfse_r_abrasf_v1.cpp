@@ -2,6 +2,7 @@
 // values, parties, cancellation and substitution, and the RPS.
 #include "nfse/abrasf/nfse_r_abrasf_v1.h"
 
+#include "dfe/xml/campos_da_leitura.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -138,8 +139,14 @@ const TCamposAbrasf1& TNFSeR_ABRASFv1::CamposDoModelo() {
               {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio", .TagAlternativa = "MunicipioPrestacaoServico",
                .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoMunicipio>},
               // The place of the service is also where the tax is due; its "Nome/UF" from the table.
-              {.Chave = "MunicipioIncidencia", .Ler = [](TLeitorV1& l, TNode) {
+              // A municipality code that is no number stops the reading.
+              {.Chave = "MunicipioIncidencia", .Ler = [](TLeitorV1& l, TNode g) {
                  TDadosServico& servico = l.NFSe->Servico;
+                 const std::string codigo = rtl::Trim(servico.CodigoMunicipio);
+                 if (!codigo.empty() && !dfe::InteiroEstritoDoTexto(codigo))
+                   throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido(
+                       g ? g->LocalName() : std::string(), l.Filho(g, "CodigoMunicipio") ? "CodigoMunicipio" : "MunicipioPrestacaoServico",
+                       codigo));
                  servico.MunicipioIncidencia = CodigoDoMunicipio(servico.CodigoMunicipio);
                  servico.MunicipioPrestacaoServico.clear();
                  servico.xMunicipioIncidencia.clear();

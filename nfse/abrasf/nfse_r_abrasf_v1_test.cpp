@@ -342,6 +342,9 @@ TEST_F(LeitorAbrasf1, AFieldThatIsNoValueOfItsTypeStopsTheReadingNamingIt) {
        "Campo <InfNfse/OptanteSimplesNacional> com conteúdo inválido: \"0\""},
       {"<IncentivadorCultural>2<", "<IncentivadorCultural>N<",
        "Campo <InfNfse/IncentivadorCultural> com conteúdo inválido: \"N\""},
+      // The incidence municipality is the service's: a code that is no number is none.
+      {"<CodigoMunicipio>3304557</CodigoMunicipio></Servico>", "<CodigoMunicipio>33O4557</CodigoMunicipio></Servico>",
+       "Campo <Servico/CodigoMunicipio> com conteúdo inválido: \"33O4557\""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.para);

@@ -127,5 +127,8 @@ inline constexpr const char* Cod801 = "X801";
 inline constexpr const char* Desc801 = "Erro ao Assinar: ";
 inline constexpr const char* Cod999 = "X999";
 inline constexpr const char* Desc999 = "Erro de Conexão: ";
+// A reply that came but does not read (no XML, or a field that is no value of its kind), under
+// the same code: the wording every other reply of the system uses.
+inline constexpr const char* DescRespostaIlegivel = "Resposta do serviço ilegível: ";
 
 }  // namespace orvo::nfse

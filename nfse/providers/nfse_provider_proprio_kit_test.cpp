@@ -235,8 +235,8 @@ TEST(LerRespostaProprio, EmptyMalformedAndGoodXmlReplies) {
     for (const auto& [codigo, texto] : Itens(r.Erros)) {
       codigos.push_back(codigo);
       if (codigo == "X999") {
-        EXPECT_EQ(texto.rfind("Erro de Conexão: ", 0), 0u) << texto;
-        EXPECT_GT(texto.size(), std::string("Erro de Conexão: ").size());
+        EXPECT_EQ(texto.rfind("Resposta do serviço ilegível: ", 0), 0u) << texto;
+        EXPECT_GT(texto.size(), std::string("Resposta do serviço ilegível: ").size());
         EXPECT_FALSE(r.Sucesso);
       }
     }
@@ -245,11 +245,12 @@ TEST(LerRespostaProprio, EmptyMalformedAndGoodXmlReplies) {
   }
 }
 
-TEST(LerRespostaProprio, WhatTheReaderRaisesIsAConnectionError) {
+// What the reader raises is a reply that does not read, never a connection error.
+TEST(LerRespostaProprio, WhatTheReaderRaisesIsAnUnreadableReply) {
   TNFSeEmiteResponse r;
   r.ArquivoRetorno = "<a/>";
   LerRespostaXmlProprio(r, [](const dfe::TOrvoXmlNode*) { throw std::runtime_error("sem protocolo"); });
-  EXPECT_EQ(Itens(r.Erros), (Mensagens{{"X999", "Erro de Conexão: sem protocolo"}}));
+  EXPECT_EQ(Itens(r.Erros), (Mensagens{{"X999", "Resposta do serviço ilegível: sem protocolo"}}));
 }
 
 // A reply that is not JSON is caught only where the provider says so.

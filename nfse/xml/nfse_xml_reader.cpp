@@ -257,10 +257,15 @@ void TNFSeRClass::ExtrairItensDaDiscriminacao(std::string_view ADiscriminacao) {
     posicao = fim == std::string::npos ? grupo.size() : fim;
     return grupo.substr(inicio, posicao - inicio);
   };
+  // A value that is no number stops the reading, naming the key.
   auto numero = [&](std::string_view chave) {
-    std::string valor = ler(chave);
+    const std::string escrito = ler(chave);
+    std::string valor = escrito;
     std::replace(valor.begin(), valor.end(), '.', ',');
-    return foundation::TextoParaFloatOuPadrao(valor, 0);
+    const double lido = foundation::TextoParaFloatOuPadrao(valor, 0);
+    if (!dfe::DecimalDoTextoValido(valor, lido))
+      throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Discriminacao", chave, escrito));
+    return lido;
   };
   while (true) {
     limite = std::string::npos;

@@ -138,13 +138,6 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   // The writer's deduction documents with their suppliers.
   void LerDocumentosDeducao(const rtl::IniFormLookup& AForm);
 
-  // The parallel-table conversions: a text that is no code gives the enumeration's first value
-  // (left to the providers' own readers; the shared readers read codes with LerCodigo).
-  template <class F>
-  static auto CodigoLeniente(F AConverter, const std::string& ATexto) {
-    bool ok = false;
-    return AConverter(ok, ATexto);
-  }
   // The national taxation groups, read alike wherever a layout carries them (nothing without the
   // group). "tribMun": the ISS is retained, for AValorIss, unless "tpRetISSQN" says it is not.
   void LerGrupoTribMun(TNode ANode, double AValorIss);
@@ -155,14 +148,6 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   // Nacional percentage.
   void LerGrupoTotTrib(TNode ANode);
 
-  // The value of a code through its table; an empty or unknown code is the enumeration's first
-  // member.
-  template <class T>
-  static T PorCodigo(T (*AConverter)(bool&, std::string_view), const std::string& ACodigo) {
-    bool ok = false;
-    const T valor = AConverter(ok, ACodigo);
-    return ok && !ACodigo.empty() ? valor : T{};
-  }
   // Typed reads of a child found by its local name (nothing found or an empty text: empty, zero,
   // no date). A child whose text is no value of its type (letters in a number, a date that is
   // none, an integer beyond its range, NaN) raises EOrvoNFSeCampoInvalido
@@ -189,6 +174,13 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
     auto valor = AConverter(ok, texto);
     if (!ok && !texto.empty()) CampoInvalido(ANode, ANome, campo);
     return valor;
+  }
+  // A code of a table whose empty code reads as the enumeration's first member: an empty or
+  // missing child gives that member; a text the table lacks raises as above.
+  template <class T>
+  T LerCodigoOuPrimeiro(TNode ANode, std::string_view ANome, T (*AConverter)(bool&, std::string_view)) {
+    if (Texto(ANode, ANome).empty()) return T{};
+    return LerCodigo(ANode, ANome, AConverter);
   }
   // The same through the provider's own table (Owner().StrTo...).
   template <class T>

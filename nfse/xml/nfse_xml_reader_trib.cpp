@@ -70,7 +70,8 @@ void TNFSeRClass::LerGrupoTotTrib(TNode ANode) {
     t.pTotTribEst = Decimal(per, "pTotTribEst");
     t.pTotTribMun = Decimal(per, "pTotTribMun");
   }
-  t.indTotTrib = Texto(ANode, "indTotTrib").empty() ? CodigoLeniente(StrParaindTotTrib, std::string("1"))
+  bool ok = false;
+  t.indTotTrib = Texto(ANode, "indTotTrib").empty() ? StrParaindTotTrib(ok, "1")
                                                     : LerCodigo(ANode, "indTotTrib", StrParaindTotTrib);
   t.pTotTribSN = Decimal(ANode, "pTotTribSN");
 }

@@ -507,6 +507,37 @@ TEST_F(NotaXml, ItemsPackedInATaggedDescription) {
   EXPECT_DOUBLE_EQ(b.ValorISS, 0.7);
 }
 
+// A packed value that is no number stops the reading naming its key, never an item of 0.
+TEST_F(NotaXml, APackedValueThatIsNoNumberIsRefusedNamingIt) {
+  const struct {
+    const char* texto;
+    const char* erro;
+  } casos[] = {
+      {"{[[Descricao=Pintura][Quantidade=dois][ValorUnitario=10]]}",
+       "Campo <Discriminacao/Quantidade> com conteúdo inválido: \"dois\""},
+      {"{[[Descricao=Pintura][Quantidade=2][ValorUnitario=1O,50]]}",
+       "Campo <Discriminacao/ValorUnitario> com conteúdo inválido: \"1O,50\""},
+      {"{[[Descricao=A][Quantidade=1]][[Descricao=B][Quantidade=1][Aliquota=nan]]}",
+       "Campo <Discriminacao/Aliquota> com conteúdo inválido: \"nan\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    TNFSe vazia;
+    auto leitor = Leitor();
+    leitor->NFSe = &vazia;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { leitor->ExtrairItensDaDiscriminacao(c.texto); }), c.erro);
+  }
+  // An empty value is still none, and a point or a comma the same decimal.
+  TNFSe lida;
+  auto leitor = Leitor();
+  leitor->NFSe = &lida;
+  leitor->ExtrairItensDaDiscriminacao("{[[Descricao=A][Quantidade=][ValorUnitario=1.5][ValorServico=3,00]]}");
+  ASSERT_EQ(lida.Servico.ItemServico.Count(), 1);
+  EXPECT_DOUBLE_EQ(lida.Servico.ItemServico.Items(0)->Quantidade, 0);
+  EXPECT_DOUBLE_EQ(lida.Servico.ItemServico.Items(0)->ValorUnitario, 1.5);
+  EXPECT_DOUBLE_EQ(lida.Servico.ItemServico.Items(0)->ValorTotal, 3);
+}
+
 TEST_F(NotaXml, DescriptionsThatHoldNoItems) {
   for (const char* texto : {"Servico [sem itens]", "", "{[[Descricao=aberto", "[x] {y}"}) {
     TNFSe vazia;

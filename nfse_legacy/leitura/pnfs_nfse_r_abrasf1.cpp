@@ -44,8 +44,8 @@ bool TNFSeR::LerRpsLayoutABRASFv1() {
   NFSe.DataEmissao = c.Data(tcDatHor, "DataEmissao");
   NFSe.NaturezaOperacao = c.Cod("NaturezaOperacao", TextoParaNaturezaOperacaoNFSe);
   NFSe.RegimeEspecialTributacao = c.Cod("RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
-  NFSe.OptanteSimplesNacional = c.Cod("OptanteSimplesNacional", TextoParaSimNaoNFSe);
-  NFSe.IncentivadorCultural = c.Cod("IncentivadorCultural", TextoParaSimNaoNFSe);
+  c.CodSePresente(NFSe.OptanteSimplesNacional, "OptanteSimplesNacional", TextoParaSimNaoNFSe);
+  c.CodSePresente(NFSe.IncentivadorCultural, "IncentivadorCultural", TextoParaSimNaoNFSe);
   NFSe.Status = c.Cod("Status", TextoParaStatusRPSNFSe);
   NFSe.OutrasInformacoes = c.Str("OutrasInformacoes");
 

@@ -141,8 +141,8 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
   const bool adm = Abrasf2ProvedorEm(Provedor, leitura::kAbrasf2RpsCompetenciaMesPorExtenso);
   if (adm) NFSe.NaturezaOperacao = c.Cod("NaturezaOperacao", TextoParaNaturezaOperacaoNFSe);
   NFSe.RegimeEspecialTributacao = c.Cod("RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
-  NFSe.OptanteSimplesNacional = c.Cod("OptanteSimplesNacional", TextoParaSimNaoNFSe);
-  NFSe.IncentivadorCultural = c.Cod(adm ? "IncentivadorCultural" : "IncentivoFiscal", TextoParaSimNaoNFSe);
+  c.CodSePresente(NFSe.OptanteSimplesNacional, "OptanteSimplesNacional", TextoParaSimNaoNFSe);
+  c.CodSePresente(NFSe.IncentivadorCultural, adm ? "IncentivadorCultural" : "IncentivoFiscal", TextoParaSimNaoNFSe);
 
   // Identification of the RPS.
   if (c.Grupo("Rps", 3, 2)) {
@@ -352,8 +352,8 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
     NFSe.IncentivadorCultural = simNao(c.Str("IncentivoFiscal"));
   } else {
     NFSe.RegimeEspecialTributacao = c.Cod("RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
-    NFSe.OptanteSimplesNacional = c.Cod("OptanteSimplesNacional", TextoParaSimNaoNFSe);
-    NFSe.IncentivadorCultural = c.Cod("IncentivoFiscal", TextoParaSimNaoNFSe);
+    c.CodSePresente(NFSe.OptanteSimplesNacional, "OptanteSimplesNacional", TextoParaSimNaoNFSe);
+    c.CodSePresente(NFSe.IncentivadorCultural, "IncentivoFiscal", TextoParaSimNaoNFSe);
   }
 
   // RPS identification.

@@ -465,7 +465,8 @@ TEST_F(LeitorAbrasf2, NfseDeclarationRules) {
   EXPECT_EQ(nota.Status, srCancelado);
   EXPECT_EQ(nota.Cancelada, snSim);
 
-  // No declaration: the declaration's reads see empty texts.
+  // No declaration: the declaration's reads see empty texts, and an absent yes/no keeps the
+  // note's value (never the table's first code, "yes").
   TNFSe sem;
   sem.Competencia = "x";
   sem.OptanteSimplesNacional = snNao;
@@ -474,7 +475,7 @@ TEST_F(LeitorAbrasf2, NfseDeclarationRules) {
       "<Servico><Valores><ValorServicos>10</ValorServicos></Valores><CodigoMunicipio>3550308</CodigoMunicipio>"
       "<MunicipioIncidencia>0</MunicipioIncidencia></Servico></InfNfse></Nfse>");
   EXPECT_EQ(sem.Competencia, "");
-  EXPECT_EQ(sem.OptanteSimplesNacional, snSim);
+  EXPECT_EQ(sem.OptanteSimplesNacional, snNao);
   EXPECT_EQ(sem.Servico.MunicipioIncidencia, 3550308);
 
   // Joinville: the RPS number of the note itself.

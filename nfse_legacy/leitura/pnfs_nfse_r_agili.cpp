@@ -290,7 +290,8 @@ bool TNFSeR::LerNfseLayoutAgili() {
   }
 
   if (c.Grupo("Nfse", 1)) {
-    NFSe.Numero = c.Str("Numero");
+    // The schema's note number is digits (tsNumero, a non-negative integer).
+    NFSe.Numero = leitura::NumeroDaLeitura(c.l, "Numero");
     NFSe.CodigoVerificacao = c.Str("CodigoAutenticidade");
     NFSe.DataEmissao = c.Data(tcDatHor, "DataEmissao");
     if (VersaoNFSe == ve200) {

@@ -73,6 +73,12 @@ struct TCamposDaLeitura {
   // A code of its table; a text the table lacks raises.
   template <class FConverter>
   auto Cod(const char* tag, FConverter&& converter) const { return CodigoDaLeitura(l, tag, converter); }
+  // The same into ACampo only when the field has a text: an absent or empty code keeps the
+  // note's value (a table's first code, "yes", is no default for a field not given).
+  template <class T, class FConverter>
+  void CodSePresente(T& ACampo, const char* tag, FConverter&& converter) const {
+    if (!Str(tag).empty()) ACampo = CodigoDaLeitura(l, tag, converter);
+  }
 };
 
 }  // namespace orvo::nfse_legacy::leitura

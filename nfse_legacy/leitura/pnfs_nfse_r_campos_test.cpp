@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
@@ -128,6 +129,38 @@ TEST(LeitorNFSeAnteriorCampos, AFieldThatIsNoValueOfItsTypeRaisesNamingIt) {
   }
 }
 
+// The own layouts whose schema types the note number as digits (Agili's tsNumero, EL's
+// tsNumeroNfse, Equiplano's integer, São Paulo's long) refuse one that is not, naming it.
+TEST(LeitorNFSeAnteriorCampos, AnOwnLayoutsNoteNumberThatIsNoNumberIsRefused) {
+  const struct {
+    const char* leiaute;
+    TnfseProvedor provedor;
+    std::string xml;  // "%" is the number
+    std::string erro;
+  } casos[] = {
+      {"Agili", proAgili, "<Nfse><Numero>%</Numero></Nfse>", "Campo <Nfse/Numero> com conteúdo inválido: \"8B\""},
+      {"EL", proEL, "<Rps><IdentificacaoNfse><Numero>%</Numero></IdentificacaoNfse></Rps>",
+       "Campo <IdentificacaoNfse/Numero> com conteúdo inválido: \"8B\""},
+      {"Equiplano", proEquiplano, "<nfs><nrNfs>%</nrNfs></nfs>", "Campo <nfs/nrNfs> com conteúdo inválido: \"8B\""},
+      {"SP", proSP,
+       "<RetornoConsulta><Cabecalho Versao=\"1\"><Sucesso>true</Sucesso></Cabecalho><NFe><ChaveNFe>"
+       "<InscricaoPrestador>1</InscricaoPrestador><NumeroNFe>%</NumeroNFe></ChaveNFe></NFe></RetornoConsulta>",
+       "Campo <ChaveNFe/NumeroNFe> com conteúdo inválido: \"8B\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.leiaute);
+    const auto com = [&](const std::string& numero) {
+      std::string xml = c.xml;
+      return xml.replace(xml.find('%'), 1, numero);
+    };
+    TNFSe nota;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerNota(nota, c.provedor, com("8B")); }), c.erro);
+    TNFSe certa;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerNota(certa, c.provedor, com("0081")); }), "");
+    EXPECT_EQ(certa.Numero, "0081");
+  }
+}
+
 // Blanks around a value, a comma decimal, a sign, a number with leading zeros and empty fields
 // read as they always did: the empty value of the field's type.
 TEST(LeitorNFSeAnteriorCampos, EmptyFieldsAndValuesWrittenLooselyReadAsBefore) {
@@ -157,6 +190,24 @@ TEST(LeitorNFSeAnteriorCampos, EmptyFieldsAndValuesWrittenLooselyReadAsBefore) {
                              "2022-06-30T00:00:00<")));
   EXPECT_EQ(semNumero.Numero, "");
   EXPECT_EQ(semNumero.DataEmissaoRps, rtl::EncodeDate(2022, 6, 30));
+
+  // An empty or absent yes/no is not "yes" (its table's first code): the note keeps its "no".
+  for (const auto& [leiaute, provedor, base, de, para] :
+       std::vector<std::tuple<const char*, TnfseProvedor, const std::string*, std::string, std::string>>{
+           {"2.02 empty", proWebISSv2, &kNfseAbrasf2, "<OptanteSimplesNacional>2</OptanteSimplesNacional>",
+            "<OptanteSimplesNacional></OptanteSimplesNacional>"},
+           {"2.02 absent", proWebISSv2, &kNfseAbrasf2, "<IncentivoFiscal>2</IncentivoFiscal>", ""},
+           {"1.00 empty", proGINFES, &kNfseAbrasf1, "<OptanteSimplesNacional>1</OptanteSimplesNacional>",
+            "<OptanteSimplesNacional/>"},
+           {"1.00 RPS absent", proGINFES, &kRpsAbrasf1, "<IncentivadorCultural>2</IncentivadorCultural>", ""}}) {
+    SCOPED_TRACE(leiaute);
+    const std::string texto = Trocar(*base, de, para);
+    ASSERT_NE(texto, *base);
+    TNFSe n;
+    ASSERT_TRUE(LerNota(n, provedor, texto));
+    EXPECT_EQ(n.OptanteSimplesNacional, snNao);
+    EXPECT_EQ(n.IncentivadorCultural, snNao);
+  }
 }
 
 }  // namespace

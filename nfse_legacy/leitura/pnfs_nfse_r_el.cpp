@@ -172,12 +172,13 @@ bool TNFSeR::LerRpsLayoutEL() {
   NFSe.CodigoVerificacao = NFSe.ChaveNFSe;
 
   if (c.Grupo("IdentificacaoRps", 2)) {
-    NFSe.Numero = c.Str("NumeroNfse");
+    // The schema's note numbers are digits (tsNumeroNfse, a non-negative integer).
+    NFSe.Numero = leitura::NumeroDaLeitura(c.l, "NumeroNfse");
     NFSe.IdentificacaoRps.Numero = c.Str("Numero");
     NFSe.IdentificacaoRps.Serie = c.Str("Serie");
     NFSe.IdentificacaoRps.Tipo = leitura::CodigoDaLeitura(c.l, "Tipo", TextoParaTipoRPSNFSe);
   } else if (c.Grupo("IdentificacaoNfse", 2)) {
-    NFSe.Numero = c.Str("Numero");
+    NFSe.Numero = leitura::NumeroDaLeitura(c.l, "Numero");
     NFSe.IdentificacaoRps.Numero = c.Str("NumeroRps");
     NFSe.IdentificacaoRps.Tipo = leitura::CodigoDaLeitura(c.l, "Tipo", TextoParaTipoRPSNFSe);
   }

@@ -170,7 +170,7 @@ bool TNFSeR::LerNfseLayoutEquiplano() {
   } else {
     TDadosPrestador& p = NFSe.PrestadorServico;
     TValores& v = NFSe.Servico.Valores;
-    NFSe.Numero = c.Str("nrNfs");
+    NFSe.Numero = leitura::NumeroDaLeitura(c.l, "nrNfs");
     NFSe.CodigoVerificacao = c.Str("cdAutenticacao");
     NFSe.DataEmissao = c.Data(tcDatHor, "dtEmissaoNfs");
     NFSe.IdentificacaoRps.Numero = c.Str("nrRps");

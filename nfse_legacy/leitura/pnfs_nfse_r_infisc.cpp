@@ -15,6 +15,7 @@
 #include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
 
@@ -74,6 +75,26 @@ int32_t InfiscInteiroOpcional(const TCamposInfisc& c, const char* tag) {
 }
 
 // A decimal whole number, 0 for a text that is not one.
+// "natOp" is the layout's description of the operation (free text in its schema). A nature code
+// (what the writer puts there) or one of the table's descriptions, with or without its "N - ",
+// gives that nature; any other description names none, and the note keeps its own.
+TnfseNaturezaOperacao NaturezaInfisc(const std::string& ATexto, TnfseNaturezaOperacao AAtual) {
+  const std::string texto = rtl::Trim(ATexto);
+  if (texto.empty()) return AAtual;
+  bool ok = false;
+  const TnfseNaturezaOperacao valor = TextoParaNaturezaOperacaoNFSe(ok, texto);
+  if (ok) return valor;
+  for (const auto& linha : kNaturezaOperacaoNFSe.Linhas()) {
+    const std::string_view descricao = linha.descricao;
+    if (descricao.empty()) continue;
+    const size_t traco = descricao.find(" - ");
+    if (rtl::SameText(texto, descricao) ||
+        (traco != std::string_view::npos && rtl::SameText(texto, descricao.substr(traco + 3))))
+      return linha.valor;
+  }
+  return AAtual;
+}
+
 int32_t InfiscInteiroOuZero(const std::string& texto) {
   return InfiscTemSoDigitos(texto) ? static_cast<int32_t>(std::stol(texto)) : 0;
 }
@@ -211,7 +232,7 @@ bool TNFSeR::LerNfseLayoutInfiscv10() {
 
   if (c.Grupo("Id", 1)) {
     NFSe.CodigoVerificacao = c.Str("cNFS-e");
-    NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("natOp"));
+    NFSe.NaturezaOperacao = NaturezaInfisc(c.Str("natOp"), NFSe.NaturezaOperacao);
     NFSe.SeriePrestacao = c.Str("serie");
     NFSe.Numero = c.Str("nNFS-e");
     const std::string dia = c.Str("dEmi");

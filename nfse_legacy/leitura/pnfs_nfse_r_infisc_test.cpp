@@ -247,6 +247,26 @@ TEST(LeitorInfisc, VersionComesFromTheProvider) {
   EXPECT_EQ(semMarca.Numero, "antes");
 }
 
+// "natOp" is a description: a nature code or one of the table's descriptions gives the nature; a
+// description of its own names none and the note keeps its nature (never the table's first code).
+TEST(LeitorInfisc, TheOperationsDescriptionGivesANatureOnlyWhenItNamesOne) {
+  const struct {
+    const char* natOp;
+    TnfseNaturezaOperacao esperada;
+  } casos[] = {
+      {"Prestacao de servicos", no1}, {"", no1},          {"2", no2},
+      {"Isenção", no3},               {"3 - Isenção", no3}, {"imune", no4},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.natOp);
+    TNFSe nota;
+    ASSERT_TRUE(InfiscLer(nota, proInfisc,
+                          InfiscTroca(kInfiscNota10, "<natOp>Prestacao de servicos</natOp>",
+                                      std::string("<natOp>") + c.natOp + "</natOp>")));
+    EXPECT_EQ(nota.NaturezaOperacao, c.esperada);
+  }
+}
+
 TEST(LeitorInfisc, IssueDateAndTimeJoined) {
   TNFSe nota;
   ASSERT_TRUE(InfiscLer(nota, proInfisc, InfiscTroca(kInfiscNota10, "<hEmi>07:06</hEmi>", "<hEmi>07:06:05</hEmi>")));

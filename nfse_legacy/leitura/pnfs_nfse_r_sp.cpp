@@ -163,7 +163,8 @@ bool TNFSeR::LerNfseLayoutSP() {
 
   if (c.Grupo("ChaveNFe", 2)) {
     NFSe.PrestadorServico.IdentificacaoPrestador.InscricaoMunicipal = c.Str("InscricaoPrestador");
-    NFSe.Numero = c.Str("NumeroNFe");
+    // The schema's note number is digits (tpNumero, a long).
+    NFSe.Numero = leitura::NumeroDaLeitura(c.l, "NumeroNFe");
     NFSe.CodigoVerificacao = c.Str("CodigoVerificacao");
   }
   if (c.Grupo("ChaveRPS", 2)) {

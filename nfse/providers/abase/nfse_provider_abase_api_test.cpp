@@ -333,7 +333,7 @@ TEST_F(ProvedorABaseAPIPropria, SendRepliesAreRead) {
     const TNFSeEmiteResponse& r = Emitir(std::to_string(++numero));
     const std::string erros = Mensagens(r.Erros);
     if (c.erros == "X999")
-      EXPECT_EQ(erros.rfind("X999 Erro de Conexão: ", 0), 0u) << erros;
+      EXPECT_EQ(erros.rfind("X999 Resposta do serviço ilegível: ", 0), 0u) << erros;
     else
       EXPECT_EQ(erros, c.erros);
     EXPECT_EQ(Mensagens(r.Alertas), c.alertas);

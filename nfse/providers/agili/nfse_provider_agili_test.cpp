@@ -441,7 +441,7 @@ TEST_F(AgiliNaPrefeitura, TheRepliesRead) {
     EXPECT_EQ(erros[0].first, c.codigo) << c.nome;
     EXPECT_FALSE(r.Sucesso) << c.nome;
     if (c.codigo == "X999") {
-      EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u) << erros[0].second;
+      EXPECT_EQ(erros[0].second.rfind("Resposta do serviço ilegível: ", 0), 0u) << erros[0].second;
     }
   }
 }

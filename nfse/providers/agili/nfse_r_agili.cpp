@@ -1,8 +1,10 @@
 // nfse/providers/agili/nfse_r_agili.cpp — reading Agili's RPS, its NFS-e and the INI form.
 #include "nfse/providers/agili/nfse_r_agili.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
@@ -148,7 +150,6 @@ void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
   if (!ANode) return;
   TNFSe& n = *NFSe;
   IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
   if (TNode prestador = Filho(ANode, "IdentificacaoPrestador")) {
     if (TNode doc = Filho(prestador, "CpfCnpj")) {
       std::string cnpj = Texto(doc, "Cnpj");
@@ -162,7 +163,7 @@ void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
       n.IdentificacaoRps.Numero = Texto(id, "Numero");
       n.IdentificacaoRps.Serie = Texto(id, "Serie");
       n.InfID.ID = foundation::FiltrarDigitos(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
-      n.IdentificacaoRps.Tipo = p.StrToTipoRPS(ok, Texto(id, "Tipo"));
+      n.IdentificacaoRps.Tipo = LerCodigoDoProvedor(id, "Tipo", &IOrvoNFSeXProvider::StrToTipoRPS);
     }
   }
   if (TNode tomador = Filho(ANode, "DadosTomador")) {
@@ -182,16 +183,28 @@ void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
       t.Contato.Email = Texto(contato, "Email");
     }
   }
+  // Agili's schema admits codes whose meaning its layout does not give: regime "-3" and
+  // exigibility "-9" (and "-8", the fixed ISS, which reads back as due). They read as the table's
+  // first entry, as they always did; any other code the table lacks stops the reading.
+  const auto admitindo = [&](std::vector<std::string_view> AAdmitidos, auto AConverter) {
+    return [&p, AAdmitidos, AConverter](bool& ok, const std::string& t) {
+      auto valor = (p.*AConverter)(ok, t);
+      if (!ok && std::find(AAdmitidos.begin(), AAdmitidos.end(), t) != AAdmitidos.end()) ok = true;
+      return valor;
+    };
+  };
   if (TNode regime = Filho(ANode, "RegimeEspecialTributacao"))
-    n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, Texto(regime, "Codigo"));
-  n.OptanteSimplesNacional = p.StrToSimNao(ok, Texto(ANode, "OptanteSimplesNacional"));
+    n.RegimeEspecialTributacao =
+        LerCodigo(regime, "Codigo", admitindo({"-3"}, &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao));
+  n.OptanteSimplesNacional = LerCodigoDoProvedor(ANode, "OptanteSimplesNacional", &IOrvoNFSeXProvider::StrToSimNao);
   n.NfseSubstituida = Texto(ANode, "NfseSubstituida");
-  n.OptanteMEISimei = p.StrToSimNao(ok, Texto(ANode, "OptanteMEISimei"));
+  n.OptanteMEISimei = LerCodigoDoProvedor(ANode, "OptanteMEISimei", &IOrvoNFSeXProvider::StrToSimNao);
   TDadosServico& s = n.Servico;
   if (TNode responsavel = Filho(ANode, "ResponsavelISSQN"))
-    s.ResponsavelRetencao = p.StrToResponsavelRetencao(ok, Texto(responsavel, "Codigo"));
+    s.ResponsavelRetencao = LerCodigoDoProvedor(responsavel, "Codigo", &IOrvoNFSeXProvider::StrToResponsavelRetencao);
   if (TNode exigibilidade = Filho(ANode, "ExigibilidadeISSQN"))
-    s.ExigibilidadeISS = p.StrToExigibilidadeISS(ok, Texto(exigibilidade, "Codigo"));
+    s.ExigibilidadeISS =
+        LerCodigo(exigibilidade, "Codigo", admitindo({"-8", "-9"}, &IOrvoNFSeXProvider::StrToExigibilidadeISS));
   if (TNode lista = Filho(ANode, "ListaServico"))
     for (TNode item : lista->Childrens().FindAllAnyNs("DadosServico")) LerItem(item);
   std::string atividade = Texto(ANode, "CodigoAtividadeEconomica");
@@ -215,7 +228,7 @@ void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
   v.Aliquota = rtl::VarToDouble(Conteudo(ANode, "AliquotaISSQN", TOrvoTipoCampo::tcDe3));
   v.ValorIss = Decimal(ANode, "ValorISSQNCalculado");
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  if (p.StrToSimNao(ok, Texto(ANode, "ISSQNRetido")) == TnfseSimNao::snSim) {
+  if (LerCodigoDoProvedor(ANode, "ISSQNRetido", &IOrvoNFSeXProvider::StrToSimNao) == TnfseSimNao::snSim) {
     v.IssRetido = TnfseSituacaoTributaria::stRetencao;
     v.ValorIssRetido = v.ValorIss;
   } else {
@@ -228,7 +241,7 @@ void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
   if (TNode incidencia = Filho(ANode, "MunicipioIncidencia")) {
     s.CodigoMunicipio = Texto(incidencia, "CodigoMunicipioIBGE");
     s.CodigoPais = 1058;
-    s.MunicipioIncidencia = InteiroOuZeroAgili(s.CodigoMunicipio);
+    s.MunicipioIncidencia = Inteiro(incidencia, "CodigoMunicipioIBGE");
   }
 }
 
@@ -264,6 +277,7 @@ void TNFSeR_Agili::LerEndereco(TNode ANode, TEndereco& AEndereco, bool ALerPais)
   AEndereco.Complemento = Texto(ANode, "Complemento");
   AEndereco.Bairro = Texto(ANode, "Bairro");
   if (TNode municipio = Filho(ANode, "Municipio")) {
+    Inteiro(municipio, "CodigoMunicipioIBGE");  // the schema's integer: anything else stops the reading
     AEndereco.CodigoMunicipio = CompletarMunicipioAgili(Texto(municipio, "CodigoMunicipioIBGE"));
     AEndereco.UF = Texto(municipio, "Uf");
     std::string uf, nome;
@@ -272,6 +286,7 @@ void TNFSeR_Agili::LerEndereco(TNode ANode, TEndereco& AEndereco, bool ALerPais)
     if (AEndereco.UF.empty()) AEndereco.UF = uf;
   }
   if (TNode pais = Filho(ANode, "Pais")) {
+    Inteiro(pais, "CodigoPaisBacen");
     AEndereco.CodigoPais = static_cast<int32_t>(NumeroDosDigitosAgili(Texto(pais, "CodigoPaisBacen")));
     if (ALerPais) AEndereco.xPais = Texto(pais, "Descricao");
   }

@@ -493,7 +493,7 @@ TEST_F(LeiauteAgili, TheReturnedNfseRead) {
          EXPECT_EQ(n.Servico.Valores.IssRetido, TnfseSituacaoTributaria::stRetencao);
          EXPECT_EQ(n.Servico.Valores.ValorIssRetido, 5);
        }},
-      {"withheld S is no code: normal", normal, noMunicipio, "S",
+      {"withheld 0: not withheld", normal, noMunicipio, "0",
        [](const TNFSe& n) {
          EXPECT_EQ(n.Servico.Valores.IssRetido, TnfseSituacaoTributaria::stNormal);
          EXPECT_EQ(n.Servico.Valores.ValorIssRetido, 0);

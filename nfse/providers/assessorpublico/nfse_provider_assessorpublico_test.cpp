@@ -515,7 +515,7 @@ TEST_F(AssessorPublicoNaPrefeitura, TheQueriesReplies) {
       ASSERT_EQ(r.Erros.Count(), 1) << c.nome;
       EXPECT_EQ(ErrosDaResposta(r)[0].first, "X999") << c.nome;
       const std::string texto = ErrosDaResposta(r)[0].second;
-      EXPECT_EQ(texto.rfind("Erro de Conexão: ", 0), 0u) << texto;
+      EXPECT_EQ(texto.rfind("Resposta do serviço ilegível: ", 0), 0u) << texto;
       // The conversion error follows: the date that could not be read.
       EXPECT_NE(texto.find("31/02/2024"), std::string::npos) << texto;
     } else {

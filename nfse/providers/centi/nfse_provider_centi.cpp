@@ -258,6 +258,9 @@ TnfseSimNao TOrvoNFSeProviderCenti202::StrToSimNao(bool& ok, std::string_view s)
   ok = true;
   if (rtl::SameText(s, "S")) return TnfseSimNao::snSim;
   if (s.empty() || rtl::SameText(s, "N")) return TnfseSimNao::snNao;
+  // The schema's own codes (tsSimNao: 1 yes, 2 no), which documents of other systems carry.
+  if (s == "1") return TnfseSimNao::snSim;
+  if (s == "2") return TnfseSimNao::snNao;
   ok = false;
   return TnfseSimNao::snSim;
 }

@@ -74,14 +74,11 @@ void TNFSeR_Centi202::ExtrairInfNfse(TNode ANode) {
   n.DataEmissao = ExtrairDataEmissao(inf);
   n.NfseSubstituida = Texto(inf, "NfseSubstituida");
   n.IdentificacaoRps.Numero = Texto(inf, "IdentificacaoRps");
-  n.OptanteSimplesNacional = CodigoLeniente([&](bool& ok, const std::string& s) { return p.StrToSimNao(ok, s); },
-                                            Texto(inf, "OptanteSimplesNacional"));
+  n.OptanteSimplesNacional = LerCodigoDoProvedor(inf, "OptanteSimplesNacional", &IOrvoNFSeXProvider::StrToSimNao);
   n.OutrasInformacoes = TextoComQuebras(inf, "OutrasInformacoes");
-  n.StatusRps = CodigoLeniente([&](bool& ok, const std::string& s) { return p.StrToStatusRPS(ok, s); },
-                               Texto(inf, "Status"));
+  n.StatusRps = LerCodigoDoProvedor(inf, "Status", &IOrvoNFSeXProvider::StrToStatusRPS);
   n.InformacoesComplementares = Texto(inf, "Observacao");
-  n.Servico.Valores.IssRetido = CodigoLeniente(
-      [&](bool& ok, const std::string& s) { return p.StrToSituacaoTributaria(ok, s); }, Texto(inf, "IssRetido"));
+  n.Servico.Valores.IssRetido = LerCodigoDoProvedor(inf, "IssRetido", &IOrvoNFSeXProvider::StrToSituacaoTributaria);
   ExtrairValoresNfse(inf);
   ExtrairDeclaracaoPrestacaoServico(inf);
   ExtrairConstrucaoCivil(inf);
@@ -127,7 +124,6 @@ void TNFSeR_Centi202::ExtrairInfDeclaracaoPrestacaoServico(TNode ANode) {
   TNode inf = Filho(ANode, "InfDeclaracaoPrestacaoServico");
   if (!inf) return;
   TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
   ExtrairRps(inf);
   n.Competencia = ExtrairCompetencia(inf);
   ExtrairServico(inf);
@@ -135,11 +131,8 @@ void TNFSeR_Centi202::ExtrairInfDeclaracaoPrestacaoServico(TNode ANode) {
   ExtrairTomador(inf);
   ExtrairIntermediario(inf);
   ExtrairConstrucaoCivil(inf);
-  n.RegimeEspecialTributacao = CodigoLeniente(
-      [&](bool& ok, const std::string& s) { return p.StrToRegimeEspecialTributacao(ok, s); },
-      Texto(inf, "RegimeEspecialTributacao"));
-  n.IncentivadorCultural = CodigoLeniente([&](bool& ok, const std::string& s) { return p.StrToSimNao(ok, s); },
-                                          Texto(inf, "IncentivoFiscal"));
+  n.RegimeEspecialTributacao = LerCodigoDoProvedor(inf, "RegimeEspecialTributacao", &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao);
+  n.IncentivadorCultural = LerCodigoDoProvedor(inf, "IncentivoFiscal", &IOrvoNFSeXProvider::StrToSimNao);
   // The NFS-e's "Observacao", read before, wins.
   if (n.InformacoesComplementares.empty()) {
     std::string texto = Texto(inf, "InformacoesComplementares");
@@ -152,11 +145,9 @@ void TNFSeR_Centi202::ExtrairRps(TNode ANode) {
   TNode rps = Filho(ANode, "Rps");
   if (!rps) rps = ANode;
   TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
   ExtrairIdentificacaoRps(rps, n.IdentificacaoRps, "IdentificacaoRps");
   n.DataEmissaoRps = ExtrairDataEmissaoRps(rps);
-  n.StatusRps = CodigoLeniente([&](bool& ok, const std::string& s) { return p.StrToStatusRPS(ok, s); },
-                               Texto(rps, "Status"));
+  n.StatusRps = LerCodigoDoProvedor(rps, "Status", &IOrvoNFSeXProvider::StrToStatusRPS);
   if (n.StatusRps == TStatusRPS::srCancelado) n.SituacaoNfse = TStatusNFSe::snCancelado;
   ExtrairIdentificacaoRps(rps, n.RpsSubstituido, "RpsSubstituido");
 }
@@ -164,11 +155,10 @@ void TNFSeR_Centi202::ExtrairRps(TNode ANode) {
 void TNFSeR_Centi202::ExtrairIdentificacaoRps(TNode ANode, TIdentificacaoRps& AIdentificacao, std::string_view AGrupo) {
   TNode no = Filho(ANode, AGrupo);
   if (!no) return;
-  IOrvoNFSeXProvider& p = Owner();
   AIdentificacao.Numero = Texto(no, "Numero");
   AIdentificacao.Serie = Texto(no, "Serie");
   AIdentificacao.Tipo =
-      CodigoLeniente([&](bool& ok, const std::string& s) { return p.StrToTipoRPS(ok, s); }, Texto(no, "Tipo"));
+      LerCodigoDoProvedor(no, "Tipo", &IOrvoNFSeXProvider::StrToTipoRPS);
 }
 
 void TNFSeR_Centi202::ExtrairServico(TNode ANode) {
@@ -177,13 +167,11 @@ void TNFSeR_Centi202::ExtrairServico(TNode ANode) {
   ExtrairValores(no);
   TDadosServico& s = NFSe->Servico;
   TValores& v = s.Valores;
-  IOrvoNFSeXProvider& p = Owner();
   const std::string responsavel = Texto(no, "ResponsavelRetencao");
   s.ResponsavelRetencao =
       responsavel.empty()
           ? TnfseResponsavelRetencao::rtNenhum
-          : CodigoLeniente([&](bool& ok, const std::string& t) { return p.StrToResponsavelRetencao(ok, t); },
-                           responsavel);
+          : LerCodigoDoProvedor(no, "ResponsavelRetencao", &IOrvoNFSeXProvider::StrToResponsavelRetencao);
   s.ItemListaServico = PadronizarItemServico(Texto(no, "ItemListaServico"));
   s.xItemListaServico = BuscarDescricaoServico(s.ItemListaServico.substr(0, 5));
   s.CodigoCnae = Texto(no, "CodigoCnae");
@@ -191,8 +179,7 @@ void TNFSeR_Centi202::ExtrairServico(TNode ANode) {
   s.Discriminacao = TextoComQuebras(no, "Discriminacao");
   s.CodigoMunicipio = Texto(no, "CodigoMunicipio");
   s.CodigoPais = Inteiro(no, "CodigoPais");
-  s.ExigibilidadeISS = CodigoLeniente(
-      [&](bool& ok, const std::string& t) { return p.StrToExigibilidadeISS(ok, t); }, Texto(no, "ExigibilidadeISS"));
+  s.ExigibilidadeISS = LerCodigoDoProvedor(no, "ExigibilidadeISS", &IOrvoNFSeXProvider::StrToExigibilidadeISS);
   s.MunicipioIncidencia = Inteiro(no, "MunicipioIncidencia");
   s.NumeroProcesso = Texto(no, "NumeroProcesso");
   v.ValorIssRetido = v.IssRetido == TnfseSituacaoTributaria::stRetencao ? v.ValorIss : 0;
@@ -207,7 +194,6 @@ void TNFSeR_Centi202::ExtrairValores(TNode ANode) {
   TNFSe& n = *NFSe;
   TValores& v = n.Servico.Valores;
   TValoresNfse& vn = n.ValoresNfse;
-  IOrvoNFSeXProvider& p = Owner();
   // A value of the declaration only where the NFS-e's values left the field at zero.
   const auto seZero = [&](double& campo, std::string_view nome) {
     if (campo == 0) campo = Decimal(no, nome);
@@ -229,8 +215,7 @@ void TNFSeR_Centi202::ExtrairValores(TNode ANode) {
                               {v.AliquotaCsll, v.RetidoCsll, v.ValorCsll, "Csll"}};
   for (const Tributo& t : tributos) {
     seZero(t.aliquota, std::string("Aliquota") + t.nome);
-    t.retido = CodigoLeniente([&](bool& ok, const std::string& s) { return p.StrToSimNao(ok, s); },
-                              Texto(no, std::string("Retido") + t.nome));
+    t.retido = LerCodigoDoProvedor(no, std::string("Retido") + t.nome, &IOrvoNFSeXProvider::StrToSimNao);
     seZero(t.valor, std::string("Valor") + t.nome);
   }
   seZero(v.ValorIss, "ValorIss");

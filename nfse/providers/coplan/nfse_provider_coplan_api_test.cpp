@@ -273,7 +273,7 @@ TEST_F(CoplanAPINaPrefeitura, TheQueryByDpsAndItsAnswers) {
                       "</ConsultarNfseRpsResposta>",
        {{"X203", "Não foi retornado nenhuma NFSe."}}, {{"L000", "Consulta sem nota"}}},
       {"CompNfse without infNFSe", semInf,
-       {{"X999", "Erro de Conexão: Grupo infNFSe não encontrado na NFSe retornada."}}, {}},
+       {{"X999", "Resposta do serviço ilegível: Grupo infNFSe não encontrado na NFSe retornada."}}, {}},
       {"error message", "<ConsultarNfseRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo>"
                         "<Mensagem>DPS inexistente</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
                         "</ConsultarNfseRpsResposta>",

@@ -167,7 +167,7 @@ TEST_F(DataSmartNaCidade, TheWrapperOfMessagesAndTheRepliesWithoutAnNfse) {
        false},
       {"no NFS-e", "<Lista/>", {{"X203", "Não foi retornado nenhuma NFSe."}}, false},
       {"an NFS-e without its data", "<CompNfse><Nfse/></CompNfse>",
-       {{"X999", "Erro de Conexão: NFS-e retornada sem InfNfse."}},
+       {{"X999", "Resposta do serviço ilegível: NFS-e retornada sem InfNfse."}},
        false},
   };
   Preparar(dfe::TOrvoTipoAmbiente::taHomologacao);

@@ -519,7 +519,7 @@ TEST_F(EGoverneISSNaPrefeitura, AReplyThatIsNoXmlIsX999) {
   const auto erros = ErrosDaResposta(nfse.WebService().CancelaNFSe());
   ASSERT_EQ(erros.size(), 1u);
   EXPECT_EQ(erros[0].first, "X999");
-  EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u) << erros[0].second;
+  EXPECT_EQ(erros[0].second.rfind("Resposta do serviço ilegível: ", 0), 0u) << erros[0].second;
 }
 
 }  // namespace egoverneiss

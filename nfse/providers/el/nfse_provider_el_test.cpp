@@ -443,8 +443,8 @@ TEST_F(ELNaPrefeitura, RepliesOfTheService) {
   const TNFSeConsultaSituacaoResponse& r = nfse.WebService().ConsultaSituacao();
   ASSERT_EQ(r.Erros.Count(), 1);
   EXPECT_EQ(r.Erros.Items(0)->Codigo, "X999");
-  EXPECT_EQ(r.Erros.Items(0)->Descricao.rfind("Erro de Conexão: ", 0), 0u) << r.Erros.Items(0)->Descricao;
-  EXPECT_GT(r.Erros.Items(0)->Descricao.size(), std::string("Erro de Conexão: ").size());
+  EXPECT_EQ(r.Erros.Items(0)->Descricao.rfind("Resposta do serviço ilegível: ", 0), 0u) << r.Erros.Items(0)->Descricao;
+  EXPECT_GT(r.Erros.Items(0)->Descricao.size(), std::string("Resposta do serviço ilegível: ").size());
 }
 
 // A login reply that cannot be read stops the emission with "X999", nothing else sent.

@@ -9,6 +9,18 @@
 
 namespace orvo::nfse {
 
+namespace {
+
+// EL's schema admits status "4", whose meaning its layout does not give: it reads as a normal
+// note, as it always did; any other code the table lacks stops the reading.
+TStatusNFSe StatusEL(bool& ok, std::string_view ACodigo) {
+  const TStatusNFSe valor = StrParaStatusNFSe(ok, ACodigo);
+  if (ACodigo == "4") ok = true;
+  return valor;
+}
+
+}  // namespace
+
 double TNFSeR_EL::ArredondarMeioParaPar(double AValor) {
   // The cents first brought to a few more places, so a half written in decimal (0.135) is a half
   // here too, whatever its binary form.
@@ -64,9 +76,8 @@ bool TNFSeR_EL::LerXmlNfse(TNode ANode) {
   }
   if (Filho(nfse, "DataEmissao")) n.DataEmissao = DataHora(nfse, "DataEmissao");
   n.OutrasInformacoes = TextoComQuebras(nfse, "Observacao");
-  if (Filho(nfse, "Status")) n.SituacaoNfse = PorCodigo(StrParaStatusNFSe, Texto(nfse, "Status"));
-  bool ok = false;
-  n.Servico.Valores.IssRetido = Owner().StrToSituacaoTributaria(ok, Texto(nfse, "IssRetido"));
+  if (Filho(nfse, "Status")) n.SituacaoNfse = LerCodigoOuPrimeiro(nfse, "Status", StatusEL);
+  n.Servico.Valores.IssRetido = LerCodigoDoProvedor(nfse, "IssRetido", &IOrvoNFSeXProvider::StrToSituacaoTributaria);
 
   if (TNode id = Filho(nfse, "IdentificacaoNfse")) {
     n.Numero = Texto(id, "Numero");
@@ -75,7 +86,7 @@ bool TNFSeR_EL::LerXmlNfse(TNode ANode) {
     // The note's identification names the series of the NFS-e ("NFS-e", as the NFS-e assembled
     // from a reply carries it), never the RPS's: only another series is the RPS's.
     if (const std::string serie = Texto(id, "Serie"); serie != "NFS-e") n.IdentificacaoRps.Serie = serie;
-    n.IdentificacaoRps.Tipo = Owner().StrToTipoRPS(ok, Texto(id, "Tipo"));
+    n.IdentificacaoRps.Tipo = LerCodigoDoProvedor(id, "Tipo", &IOrvoNFSeXProvider::StrToTipoRPS);
   }
   LerDadosPrestador(Filho(nfse, "DadosPrestador"));
   LerDadosTomador(Filho(nfse, "DadosTomador"));
@@ -89,13 +100,12 @@ bool TNFSeR_EL::LerXmlRps(TNode ANode) {
   n.CodigoVerificacao = Texto(ANode, "Id");
   n.DataEmissao = DataHora(ANode, "DataEmissao");
   n.OutrasInformacoes = TextoComQuebras(ANode, "Observacao");
-  n.SituacaoNfse = PorCodigo(StrParaStatusNFSe, Texto(ANode, "Status"));
-  bool ok = false;
-  n.Servico.Valores.IssRetido = Owner().StrToSituacaoTributaria(ok, Texto(ANode, "IssRetido"));
+  n.SituacaoNfse = LerCodigoOuPrimeiro(ANode, "Status", StatusEL);
+  n.Servico.Valores.IssRetido = LerCodigoDoProvedor(ANode, "IssRetido", &IOrvoNFSeXProvider::StrToSituacaoTributaria);
   if (TNode id = Filho(ANode, "IdentificacaoRps")) {
     n.IdentificacaoRps.Numero = Texto(id, "Numero");
     n.IdentificacaoRps.Serie = Texto(id, "Serie");
-    n.IdentificacaoRps.Tipo = Owner().StrToTipoRPS(ok, Texto(id, "Tipo"));
+    n.IdentificacaoRps.Tipo = LerCodigoDoProvedor(id, "Tipo", &IOrvoNFSeXProvider::StrToTipoRPS);
   }
   LerDadosPrestador(Filho(ANode, "DadosPrestador"));
   LerDadosTomador(Filho(ANode, "DadosTomador"));
@@ -107,11 +117,15 @@ bool TNFSeR_EL::LerXmlRps(TNode ANode) {
 void TNFSeR_EL::LerDadosPrestador(TNode ANode) {
   if (!ANode) return;
   TNFSe& n = *NFSe;
-  bool ok = false;
   n.NaturezaOperacao = StrParaNaturezaOperacao(Texto(ANode, "NaturezaOperacao"));
+  // The schema types the special regime as any number of up to two digits, more than the table
+  // knows: a number it lacks reads as before (no special regime); a text that is no number stops
+  // the reading.
+  Inteiro(ANode, "RegimeEspecialTributacao");
+  bool ok = false;
   n.RegimeEspecialTributacao = Owner().StrToRegimeEspecialTributacao(ok, Texto(ANode, "RegimeEspecialTributacao"));
-  n.OptanteSimplesNacional = Owner().StrToSimNao(ok, Texto(ANode, "OptanteSimplesNacional"));
-  n.IncentivadorCultural = Owner().StrToSimNao(ok, Texto(ANode, "IncentivadorCultural"));
+  n.OptanteSimplesNacional = LerCodigoDoProvedor(ANode, "OptanteSimplesNacional", &IOrvoNFSeXProvider::StrToSimNao);
+  n.IncentivadorCultural = LerCodigoDoProvedor(ANode, "IncentivadorCultural", &IOrvoNFSeXProvider::StrToSimNao);
   n.Prestador.RazaoSocial = Texto(ANode, "RazaoSocial");
   n.Prestador.NomeFantasia = Texto(ANode, "NomeFantasia");
   LerIdentificacao(Filho(ANode, "IdentificacaoPrestador"), n.Prestador.IdentificacaoPrestador);

@@ -61,7 +61,6 @@ bool TNFSeR_Equiplano::LerXmlRps(TNode ANode) {
   TNFSe& n = *NFSe;
   TValores& v = n.Servico.Valores;
   IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
 
   n.IdentificacaoRps.Numero = Texto(ANode, "nrRps");
   n.IdentificacaoRps.Serie = Texto(ANode, "nrEmissorRps");
@@ -71,7 +70,13 @@ bool TNFSeR_Equiplano::LerXmlRps(TNode ANode) {
   if (tributacao.empty())
     throw foundation::EOrvoConversaoEnumeradoException("Valor string inválido para TnfseNaturezaOperacao: ");
   n.NaturezaOperacao = StrParaNaturezaOperacao(tributacao);
-  v.IssRetido = p.StrToSituacaoTributaria(ok, Texto(ANode, "isIssRetido"));
+  // The code the layout writes (1 withheld, 2 not), and the schema's boolean and "0" besides.
+  v.IssRetido = LerCodigo(ANode, "isIssRetido", [&p](bool& ok, const std::string& t) {
+    ok = true;
+    if (t == "true") return TnfseSituacaoTributaria::stRetencao;
+    if (t == "false" || t == "0") return TnfseSituacaoTributaria::stNormal;
+    return p.StrToSituacaoTributaria(ok, t);
+  });
   v.ValorServicos = Decimal(ANode, "vlTotalRps");
   v.ValorLiquidoNfse = Decimal(ANode, "vlLiquidoRps");
 
@@ -118,8 +123,7 @@ void TNFSeR_Equiplano::LerPessoaEquiplano(TNode ANode, const char* ANome, std::s
   AEndereco.UF = Texto(ANode, "nmUf");
   AEndereco.xPais = Texto(ANode, "nmPais");
   AEndereco.CEP = Texto(ANode, "nrCep");
-  int codigo = 0;
-  if (!rtl::TryStrToInt(AEndereco.CodigoMunicipio, codigo)) codigo = 0;
+  const int codigo = Inteiro(ANode, "nrCidadeIbge");
   std::string uf;
   LerMunicipioIbge(codigo, uf, AEndereco.xMunicipio);
   if (AEndereco.UF.empty()) AEndereco.UF = uf;

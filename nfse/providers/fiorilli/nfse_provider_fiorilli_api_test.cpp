@@ -346,7 +346,7 @@ TEST_F(FiorilliAPINaPrefeitura, EmissionRepliesWithoutANote) {
   const Caso casos[] = {
       {"no NFSe", TmodoEnvio::meUnitario, "<protocolo>PRT-1</protocolo>", {{"X203", "Não foi retornado nenhuma NFSe."}}},
       {"NFSe without infNFSe", TmodoEnvio::meUnitario, "<protocolo>PRT-1</protocolo><NFSe versao=\"1.01\"><x/></NFSe>",
-       {{"X999", "Erro de Conexão: NFSe retornada sem os grupos infNFSe, DPS e infDPS."}}},
+       {{"X999", "Resposta do serviço ilegível: NFSe retornada sem os grupos infNFSe, DPS e infDPS."}}},
       {"synchronous batch, no NFSe", TmodoEnvio::meLoteSincrono, "<protocolo>PRT-1</protocolo>",
        {{"X203", "Não foi retornado nenhuma NFSe."}}},
       {"asynchronous batch, its protocol", TmodoEnvio::meLoteAssincrono, "<Protocolo>PRT-1</Protocolo>", {}},

@@ -46,9 +46,8 @@ void TNFSeR_GeisWeb::LerXmlNfse(TNode ANode) {
   n.DataEmissao = DataGeisWeb(ANode, "DataEmissao");
   n.dhRecebimento = DataGeisWeb(ANode, "DataLancamento");
   n.Competencia = DataGeisWeb(ANode, "Competencia");
-  bool ok = false;
-  const std::string regime = Texto(ANode, "Regime");
-  if (!regime.empty()) n.RegimeEspecialTributacao = Owner().StrToRegimeEspecialTributacao(ok, regime);
+  if (!Texto(ANode, "Regime").empty())
+    n.RegimeEspecialTributacao = LerCodigoDoProvedor(ANode, "Regime", &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao);
   LerComum(ANode);
 }
 

@@ -101,8 +101,7 @@ void TNFSeR_Giap::ExtrairDetalheServico(TNode ANode) {
   v.ValorCsll = Decimal(no, "csll");
   v.ValorDeducoes = Decimal(no, "deducaoMaterial");
   v.DescontoIncondicionado = Decimal(no, "descontoIncondicional");
-  bool ok = false;
-  v.IssRetido = Owner().StrToSituacaoTributaria(ok, Texto(no, "issRetido"));
+  v.IssRetido = LerCodigoDoProvedor(no, "issRetido", &IOrvoNFSeXProvider::StrToSituacaoTributaria);
   v.AliquotaPis = v.AliquotaCofins = v.AliquotaInss = v.AliquotaIr = v.AliquotaCsll = 0;
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   NFSe->OutrasInformacoes = TextoComQuebras(no, "obs");

@@ -246,7 +246,10 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
     orvo::testing::CannedResponse resposta;
     std::string fimDoErro;  // what the message ends with, after the transport's own lines
     const char* codigo = "X999";
+    // A failure of the exchange, or a reply that came and does not read.
+    const char* inicio = "Erro de Conexão: ";
   };
+  const char* ilegivel = "Resposta do serviço ilegível: ";
   const Caso casos[] = {
       // An empty body is told as such, with the status and content type that came.
       {"empty body", orvo::testing::RespostaCrua("text/xml", ""),
@@ -262,7 +265,7 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
       {"HTML page", orvo::testing::RespostaCrua("text/html", "<html><body><h1>Manutencao</h1><br></body></html>"),
        "O serviço respondeu uma página HTML em vez da resposta do provedor (HTTP 200, Content-Type: text/html): "
        "\"Manutencao\""},
-      {"JSON", orvo::testing::RespostaCrua("application/json", "{\"erro\":\"indisponivel\"}"), ""},
+      {"JSON", orvo::testing::RespostaCrua("application/json", "{\"erro\":\"indisponivel\"}"), "", "X999", ilegivel},
       {"PDF", orvo::testing::RespostaCrua("application/pdf", std::string("%PDF-1.4\n\x80\x81<<>>\n%%EOF", 22)), ""},
       {"past the time-out", [] {
          auto r = orvo::testing::RespostaCrua("text/xml", "<a/>");
@@ -279,7 +282,7 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
     ASSERT_EQ(erros.size(), 1u);
     EXPECT_EQ(erros[0].first, c.codigo);
     if (std::string(c.codigo) == "X999") {
-      EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u);
+      EXPECT_EQ(erros[0].second.rfind(c.inicio, 0), 0u) << erros[0].second;
     }
     EXPECT_TRUE(erros[0].second.ends_with(c.fimDoErro)) << "[" << erros[0].second << "]";
   }

@@ -23,19 +23,17 @@ void ExtrairServicoGinfes(LeitorGinfes& l, TNode ANode) {
   TNode comExt = l.Filho(s, "comExt");
   if (!comExt) return;
   TComExterior& c = servico.comExt;
-  c.mdPrestacao = l.PorCodigo(StrParamdPrestacao, l.Texto(comExt, "mdPrestacao"));
-  c.vincPrest = l.PorCodigo(StrParavincPrest, l.Texto(comExt, "vincPrest"));
-  c.movTempBens = l.PorCodigo(StrParaMovTempBens, l.Texto(comExt, "movTempBens"));
-  c.tpMoeda = static_cast<int32_t>(foundation::TextoParaFloatOuPadrao(l.Texto(comExt, "tpMoeda")));
-  c.vServMoeda = foundation::TextoParaFloatOuPadrao(l.Texto(comExt, "vServMoeda"));
-  c.mecAFComexP = l.PorCodigo(StrParamecAFComexP, l.Texto(comExt, "mecAFComexP"));
-  // The taker's mechanism only when its code is known.
-  bool ok = false;
-  const TmecAFComexT mecT = StrParamecAFComexT(ok, l.Texto(comExt, "mecAFComexT"));
-  if (ok) c.mecAFComexT = mecT;
+  c.mdPrestacao = l.LerCodigoOuPrimeiro(comExt, "mdPrestacao", StrParamdPrestacao);
+  c.vincPrest = l.LerCodigoOuPrimeiro(comExt, "vincPrest", StrParavincPrest);
+  c.movTempBens = l.LerCodigoOuPrimeiro(comExt, "movTempBens", StrParaMovTempBens);
+  c.tpMoeda = l.Inteiro(comExt, "tpMoeda");
+  c.vServMoeda = l.Decimal(comExt, "vServMoeda");
+  c.mecAFComexP = l.LerCodigoOuPrimeiro(comExt, "mecAFComexP", StrParamecAFComexP);
+  // The taker's mechanism only when one is given.
+  if (!l.Texto(comExt, "mecAFComexT").empty()) c.mecAFComexT = l.LerCodigo(comExt, "mecAFComexT", StrParamecAFComexT);
   c.nDI = l.Texto(comExt, "nDI");
   c.nRE = l.Texto(comExt, "nRE");
-  c.mdic = static_cast<int32_t>(foundation::TextoParaFloatOuPadrao(l.Texto(comExt, "mdic")));
+  c.mdic = l.Inteiro(comExt, "mdic");
 }
 
 void ExtrairValoresGinfes(LeitorGinfes& l, TNode ANode) {

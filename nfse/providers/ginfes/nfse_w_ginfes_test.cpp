@@ -317,19 +317,15 @@ TEST_F(RpsGinfes, TheRpsReadBackKeepsEveryGinfesGroup) {
   EXPECT_DOUBLE_EQ(lida.infNFSe.IBSCBS.valores.vBC, 1000);
 }
 
-// Codes outside their tables give the first member; a foreign amount with a point is read as it
-// stands; the percentages beside "totTrib", as older documents have them, are still found.
+// An empty code gives its table's first member (a code outside the table stops the reading); a
+// foreign amount with a point is read as it stands; the percentages beside "totTrib", as older
+// documents have them, are still found.
 TEST_F(RpsGinfes, TheReaderTakesCodesThroughTheirTables) {
-  const std::string xml = std::regex_replace(
-      std::regex_replace(Rps(nota), std::regex("<ns4:vincPrest>1</ns4:vincPrest>"), "<ns4:vincPrest>7</ns4:vincPrest>"),
-      std::regex("<ns4:mecAFComexP>03</ns4:mecAFComexP>"), "<ns4:mecAFComexP>99</ns4:mecAFComexP>");
-  const std::string semModo =
-      std::regex_replace(xml, std::regex("<ns4:mdPrestacao>2</ns4:mdPrestacao>"), "<ns4:mdPrestacao></ns4:mdPrestacao>");
+  const std::string semModo = std::regex_replace(Rps(nota), std::regex("<ns4:mdPrestacao>2</ns4:mdPrestacao>"),
+                                                 "<ns4:mdPrestacao></ns4:mdPrestacao>");
   const std::string moeda =
       std::regex_replace(semModo, std::regex("<ns4:vServMoeda>180.50</ns4:vServMoeda>"), "<ns4:vServMoeda>1234.56</ns4:vServMoeda>");
   const TNFSe lida = Ler(moeda);
-  EXPECT_EQ(lida.Servico.comExt.vincPrest, TvincPrest{});
-  EXPECT_EQ(lida.Servico.comExt.mecAFComexP, TmecAFComexP{});
   EXPECT_EQ(lida.Servico.comExt.mdPrestacao, TmdPrestacao{});
   EXPECT_DOUBLE_EQ(lida.Servico.comExt.vServMoeda, 1234.56);
   const std::string fora = std::regex_replace(

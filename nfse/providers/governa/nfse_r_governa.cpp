@@ -80,8 +80,8 @@ bool TNFSeR_Governa::LerXmlRps(TNode ANode) {
   v.DescricaoOutrasRetencoes = Texto(inf, "tsDesOtrRtn");
   n.Servico.UFPrestacao = Texto(inf, "tsEstServ");
   n.Servico.CodigoMunicipio = Texto(inf, "tsMunSvc");
-  n.RegRec = PorCodigo(StrParaRegRec, Texto(inf, "tsRegRec"));
-  n.FrmRec = PorCodigo(StrParaFrmRec, Texto(inf, "tsFrmRec"));
+  n.RegRec = LerCodigoOuPrimeiro(inf, "tsRegRec", StrParaRegRec);
+  n.FrmRec = LerCodigoOuPrimeiro(inf, "tsFrmRec", StrParaFrmRec);
   n.DataEmissao = DataCompacta(Texto(inf, "tsDatEmsRps"));
   n.TipoRecolhimento = Texto(inf, "tsTipRec");
   n.OutrasInformacoes = TextoComQuebras(inf, "tsObs");

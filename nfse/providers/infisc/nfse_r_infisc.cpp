@@ -16,9 +16,7 @@ int ParteNumericaInfisc(const std::string& ATexto, int AInicio, int ATamanho) {
   return rtl::TryStrToInt(rtl::Utf8Copy(ATexto, AInicio, ATamanho), valor) ? valor : 0;
 }
 
-TnfseRegimeEspecialTributacao RegimeTributarioInfisc(const std::string& ATexto) {
-  int32_t codigo = 1;
-  if (!rtl::TryStrToInt(rtl::Trim(ATexto), codigo)) codigo = 1;
+TnfseRegimeEspecialTributacao RegimeTributarioInfisc(int32_t codigo) {
   using enum TnfseRegimeEspecialTributacao;
   switch (codigo) {
     case 1: return retSimplesNacional;
@@ -62,11 +60,6 @@ bool TNFSeR_Infisc::LerXmlNfse(TNode ANode) {
   return true;
 }
 
-int TNFSeR_Infisc::InteiroDoTexto(TNode ANode, std::string_view ANome) {
-  int32_t valor = 0;
-  return rtl::TryStrToInt(Texto(ANode, ANome), valor) ? valor : 0;
-}
-
 void TNFSeR_Infisc::LerId(TNode ANode) {
   if (!ANode) return;
   TNFSe& n = *NFSe;
@@ -108,7 +101,9 @@ void TNFSeR_Infisc::LerPrestador(TNode ANode) {
   p.Contato.Telefone = Texto(ANode, "fone");
   p.Contato.Email = Texto(ANode, "xEmail");
   p.Contato.xSite = Texto(ANode, "xSite");
-  NFSe->RegimeEspecialTributacao = RegimeTributarioInfisc(Texto(ANode, "regimeTrib"));
+  NFSe->RegimeEspecialTributacao = RegimeTributarioInfisc(
+      // An absent or empty regime is the Simples Nacional's (1).
+      Texto(ANode, "regimeTrib").empty() ? 1 : Inteiro(ANode, "regimeTrib"));
   LerEndereco(Filho(ANode, "end"), p.Endereco);
 }
 
@@ -215,13 +210,10 @@ void TNFSeR_Infisc::LerServico(TNode ANode, TItemServicoCollectionItem& i) {
   i.ValorBCINSS = Decimal(ANode, "vBCINSS");
   i.totalAproxTribServ = Decimal(ANode, "totalAproxTribServ");
   // The first item that names the incidence municipality gives it; the first NBS code likewise.
-  if (n.Servico.MunicipioIncidencia == 0) n.Servico.MunicipioIncidencia = InteiroDoTexto(ANode, "localTributacao");
+  if (n.Servico.MunicipioIncidencia == 0) n.Servico.MunicipioIncidencia = Inteiro(ANode, "localTributacao");
   if (n.Servico.CodigoNBS.empty()) n.Servico.CodigoNBS = Texto(ANode, "cNBS");
-  const std::string tpRet = Texto(ANode, "tpRetPisCofins");
-  if (!tpRet.empty()) {
-    bool ok = false;
-    n.Servico.Valores.tribFed.tpRetPisCofins = StrParatpRetPisCofins(ok, tpRet);
-  }
+  if (!Texto(ANode, "tpRetPisCofins").empty())
+    n.Servico.Valores.tribFed.tpRetPisCofins = LerCodigo(ANode, "tpRetPisCofins", StrParatpRetPisCofins);
 }
 
 void TNFSeR_Infisc::LerTotal(TNode ANode) {
@@ -275,10 +267,10 @@ void TNFSeR_Infisc::LerTransportadora(TNode ANode) {
   t.xInscEstTrans = Texto(ANode, "xInscEstTrans");
   t.xPlacaTrans = Texto(ANode, "xPlacaTrans");
   t.xEndTrans = Texto(ANode, "xEndTrans");
-  t.cMunTrans = InteiroDoTexto(ANode, "cMunTrans");
+  t.cMunTrans = Inteiro(ANode, "cMunTrans");
   t.xMunTrans = Texto(ANode, "xMunTrans");
   t.xUFTrans = Texto(ANode, "xUfTrans");
-  t.cPaisTrans = InteiroDoTexto(ANode, "cPaisTrans");
+  t.cPaisTrans = Inteiro(ANode, "cPaisTrans");
   t.xPaisTrans = Texto(ANode, "xPaisTrans");
   t.vTipoFreteTrans = Texto(ANode, "vTipoFreteTrans") == "1" ? TnfseFrete::tfTomador : TnfseFrete::tfPrestador;
 }

@@ -9,8 +9,8 @@
 //
 // A 1.00 document's "anulada" and "Observacoes/xinf" (either spelling of "xinf") are kept unless
 // the 1.01 "cancelada" and "infAdic" elements are there to replace them. Integer elements read
-// their digits (0 without); "localTributacao", "cMunTrans" and "cPaisTrans" read an empty or
-// non-numeric text as 0.
+// their digits (0 without); an integer element, a code or the regime whose text is no value of
+// its kind stops the reading naming the field.
 //
 // "Arquivo xml não carregado." for an empty text, "Arquivo xml vazio." for a document without a
 // root; a "natOp" that is no nature code raises the conversion's text, and a text that does not
@@ -45,8 +45,6 @@ class TNFSeR_Infisc : public TNFSeRClass {
   void LerTransportadora(TNode ANode);
   void LerFaturas(TNode ANode);
   void LerInformacoesAdicionais(TNode ANode);
-  // The text of the child as an integer; empty or not a number: 0.
-  int InteiroDoTexto(TNode ANode, std::string_view ANome);
 };
 
 using TNFSeR_Infisc101 = TNFSeR_Infisc;

@@ -107,9 +107,9 @@ TEST_F(LeiauteInfisc, TheReaderTable) {
        Documento("", "", Det("<cServ>1</cServ><localTributacao>4303905</localTributacao>") +
                              Det("<cServ>2</cServ><localTributacao>4304606</localTributacao>")),
        [](const TNFSe& n) { EXPECT_EQ(n.Servico.MunicipioIncidencia, 4303905); }},
-      {"integers by their digits or 0",
-       Documento("<cNFS-e>12</cNFS-e>", "", Det("<localTributacao>abc</localTributacao>"), "",
-                 "<transportadora><cMunTrans></cMunTrans><cPaisTrans>x</cPaisTrans></transportadora>"),
+      {"integers by their digits, an empty one 0",
+       Documento("<cNFS-e>12</cNFS-e>", "", Det("<localTributacao></localTributacao>"), "",
+                 "<transportadora><cMunTrans></cMunTrans><cPaisTrans></cPaisTrans></transportadora>"),
        [](const TNFSe& n) {
          EXPECT_EQ(n.cNFSe, 12);
          EXPECT_EQ(n.Servico.MunicipioIncidencia, 0);

@@ -27,9 +27,11 @@ std::string ComZerosIpm(const std::string& ACodigo, int ALargura) {
 // A time as IPM may send it ("10:20:30-03:00"): the part before its first "-".
 std::string HoraSemFusoIpm(const std::string& AHora) { return AHora.substr(0, AHora.find('-')); }
 
-TUnidade UnidadeIpm(const std::string& ACodigo) {
-  const int codigo = InteiroOuZeroIpm(ACodigo);
-  return codigo >= 1 && codigo <= 7 ? static_cast<TUnidade>(codigo - 1) : TUnidade::tuHora;
+// The unit codes 1 to 7; no code is the hour.
+TUnidade UnidadeIpm(bool& ok, std::string_view ACodigo) {
+  int32_t codigo = 0;
+  ok = ACodigo.empty() || (rtl::TryStrToInt(rtl::Trim(std::string(ACodigo)), codigo) && codigo >= 1 && codigo <= 7);
+  return ok && codigo > 0 ? static_cast<TUnidade>(codigo - 1) : TUnidade::tuHora;
 }
 
 }  // namespace
@@ -89,8 +91,7 @@ void TNFSeR_IPM::LerTomador(TNode ANode) {
   TIdentificacao& id = t.IdentificacaoTomador;
   t.RazaoSocial = Texto(ANode, "nome_razao_social");
   t.NomeFantasia = Texto(ANode, "sobrenome_nome_fantasia");
-  bool ok = false;
-  e.EnderecoInformado = Owner().StrToSimNaoOpc(ok, Texto(ANode, "endereco_informado"));
+  e.EnderecoInformado = LerCodigoDoProvedor(ANode, "endereco_informado", &IOrvoNFSeXProvider::StrToSimNaoOpc);
   e.Endereco = Texto(ANode, "logradouro");
   e.Numero = Texto(ANode, "numero_residencia");
   e.Complemento = Texto(ANode, "complemento");
@@ -147,14 +148,13 @@ void TNFSeR_IPM::LerItens(TNode ANode) {
   v.Aliquota = 0;
   auto linhas = ANode->Childrens().FindAllAnyNs("lista");
   if (linhas.empty()) linhas = ANode->Childrens().FindAllAnyNs("item");
-  bool ok = false;
   for (const dfe::TOrvoXmlNode* no : linhas) {
     TItemServicoCollectionItem& item = *s.ItemServico.New();
-    item.TribMunPrestador = Owner().StrToSimNao(ok, Texto(no, "tributa_municipio_prestador"));
+    item.TribMunPrestador = LerCodigoDoProvedor(no, "tributa_municipio_prestador", &IOrvoNFSeXProvider::StrToSimNao);
     item.CodMunPrestacao = IbgeDoTomIpm(Texto(no, "codigo_local_prestacao_servico"));
     item.ItemListaServico = ComZerosIpm(Texto(no, "codigo_item_lista_servico"), 4);
     item.xItemListaServico = BuscarDescricaoServico(item.ItemListaServico);
-    item.TipoUnidade = UnidadeIpm(Texto(no, "unidade_codigo"));
+    item.TipoUnidade = LerCodigo(no, "unidade_codigo", UnidadeIpm);
     item.CodigoCnae = ComZerosIpm(Texto(no, "codigo_atividade"), 9);
     item.Quantidade = Decimal10(no, "unidade_quantidade");
     item.ValorUnitario = Decimal10(no, "unidade_valor_unitario");
@@ -216,8 +216,7 @@ void TNFSeR_IPM::LerNf(TNode ANode) {
   if (Texto(ANode, "situacao") == "C") {
     n.SituacaoNfse = TStatusNFSe::snCancelado;
   } else {
-    bool ok = false;
-    n.SituacaoNfse = StrParaStatusNFSe(ok, Texto(ANode, "situacao_codigo_nfse"));
+    n.SituacaoNfse = LerCodigo(ANode, "situacao_codigo_nfse", StrParaStatusNFSe);
   }
   n.OutrasInformacoes = TextoComQuebras(ANode, "observacao");
   v.ValorServicos = Decimal(ANode, "valor_total");
@@ -236,8 +235,7 @@ void TNFSeR_IPM::LerNf(TNode ANode) {
 void TNFSeR_IPM::LerFormaPagamento(TNode ANode) {
   if (!ANode) return;
   TCondicaoPagamento& c = NFSe->CondicaoPagamento;
-  bool ok = false;
-  c.Condicao = Owner().StrToCondicaoPag(ok, Texto(ANode, "tipo_pagamento"));
+  c.Condicao = LerCodigoDoProvedor(ANode, "tipo_pagamento", &IOrvoNFSeXProvider::StrToCondicaoPag);
   if (TNode parcelas = Filho(ANode, "parcelas")) {
     for (const dfe::TOrvoXmlNode* no : parcelas->Childrens().FindAllAnyNs("parcela")) {
       TParcelasCollectionItem& p = *c.Parcelas.New();

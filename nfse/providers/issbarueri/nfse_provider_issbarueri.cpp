@@ -250,7 +250,15 @@ void TOrvoNFSeProviderISSBarueri::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRp
     // The query values come from the city's file: percent-encoded, so they cannot change the address.
     Response.Link = pagina + "?codigoautenticidade=" + SegmentoDeCaminhoNFSe(Response.Protocolo) +
                     "&numdoc=" + SegmentoDeCaminhoNFSe(documento);
-    const std::string pagina_lida = Owner().SSL().HTTPGet(Response.Link);
+    // A page that does not come is a connection failure, not a reply that does not read.
+    std::string pagina_lida;
+    try {
+      pagina_lida = Owner().SSL().HTTPGet(Response.Link);
+    } catch (const std::exception& e) {
+      Response.Sucesso = false;
+      AdicionarErroProprio(Response, Cod999, std::string(Desc999) + e.what());
+      return;
+    }
     Response.SetXmlRetorno(pagina_lida);
     std::string nfse = retorno;
     if (pagina_lida.find("<ConsultarNfeServPrestadoResposta") != std::string::npos)

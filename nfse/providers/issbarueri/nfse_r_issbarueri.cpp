@@ -2,6 +2,9 @@
 // the note.
 #include "nfse/providers/issbarueri/nfse_r_issbarueri.h"
 
+#include "dfe/xml/campos_da_leitura.h"
+#include "nfse/providers/issbarueri/nfse_issbarueri_codigos.h"
+
 #include <charconv>
 #include <stdexcept>
 
@@ -114,8 +117,10 @@ void TNFSeR_ISSBarueri::LerRegistroTipo2(std::string_view ALinha) {
   n.CodigoVerificacao = campo(27, 24);
   n.IdentificacaoRps.Serie = campo(51, 4);
   n.IdentificacaoRps.Numero = campo(55, 10);
-  n.TipoTributacaoRPS = CodigoLeniente(
-      [this](bool& ok, std::string_view s) { return Owner().StrToTipoTributacaoRPS(ok, s); }, campo(65, 1));
+  const std::string tributacao = campo(65, 1);
+  n.TipoTributacaoRPS = StrParaTipoTributacaoRPSBarueri(tributacao);
+  if (!tributacao.empty() && TipoTributacaoRPSBarueriParaStr(n.TipoTributacaoRPS) != tributacao)
+    throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", "TipoTributacao", tributacao));
   n.Servico.Valores.IssRetido = StrToIssRetido(campo(66, 1));
   n.SituacaoNfse = StrToSituacaoNfse(campo(67, 1));
   const std::string cancelamento = campo(68, 8);
@@ -234,9 +239,8 @@ void TNFSeR_ISSBarueri::ExtrairDeclaracaoServicoPrestado(TNode ANode) {
   TNode servico = Filho(ANode, "ServicoPrestado");
   ExtrairServicoPrestado(servico ? servico : Filho(ANode, "Servico"));
   ExtrairTomadorServico(Filho(ANode, "TomadorServico"));
-  n.RegimeEspecialTributacao = CodigoLeniente(
-      [this](bool& ok, std::string_view s) { return Owner().StrToRegimeEspecialTributacao(ok, s); },
-      Texto(ANode, "RegimeEspecialTributacao"));
+  n.RegimeEspecialTributacao =
+      LerCodigoDoProvedor(ANode, "RegimeEspecialTributacao", &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao);
 }
 
 void TNFSeR_ISSBarueri::ExtrairServicoPrestado(TNode ANode) {
@@ -247,9 +251,11 @@ void TNFSeR_ISSBarueri::ExtrairServicoPrestado(TNode ANode) {
   s.Descricao = TextoComQuebras(ANode, "DescricaoServico");
   s.Discriminacao = TextoComQuebras(ANode, "Discriminacao");
   n.InformacoesComplementares = Texto(ANode, "ObservacaoLocalTributado");
-  s.Valores.IssRetido = CodigoLeniente(
-      [this](bool& ok, std::string_view t) { return Owner().StrToSituacaoTributaria(ok, t); },
-      std::to_string(Inteiro(ANode, "IssRetido")));
+  // The code as the number it is ("01" is "1"); no code reads as the code "0".
+  const std::string retido = std::to_string(Inteiro(ANode, "IssRetido"));
+  s.Valores.IssRetido = LerCodigo(ANode, "IssRetido", [&](bool& ok, const std::string&) {
+    return Owner().StrToSituacaoTributaria(ok, retido);
+  });
   TNode valores = Filho(ANode, "ValoresServicoPrestado");
   ExtrairValoresServicoPrestado(valores ? valores : ANode);
   ExtrairFatura(Filho(ANode, "Fatura"));

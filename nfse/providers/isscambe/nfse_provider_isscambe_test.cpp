@@ -150,7 +150,7 @@ const std::string kDemaisDadosCambe =
     "<valorBaseCalculo>500.00</valorBaseCalculo><aliquota>0.05</aliquota><valorISS>25.00</valorISS>"
     "<valorPIS>3.25</valorPIS><valorIR>7.50</valorIR><ISSRetido>false</ISSRetido>"
     "<municipioPrestacao>4103701</municipioPrestacao><municipioIncidencia>4103701</municipioIncidencia>"
-    "<ISSDevido>9</ISSDevido></demaisDados>";
+    "<ISSDevido>1</ISSDevido></demaisDados>";
 
 TEST_F(LeiauteISSCambe, TheMirrorAsEachCaseSays) {
   struct Caso {

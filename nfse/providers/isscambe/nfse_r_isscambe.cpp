@@ -99,8 +99,7 @@ void TNFSeR_ISSCambe::LerPrestador(TNode ANode) {
 
 void TNFSeR_ISSCambe::LerTomador(TNode ANode) {
   TDadosTomador& t = NFSe->Tomador;
-  bool ok = false;
-  t.IdentificacaoTomador.Tipo = Owner().StrToTipoPessoa(ok, Texto(ANode, "tipoTomador"));
+  t.IdentificacaoTomador.Tipo = LerCodigoDoProvedor(ANode, "tipoTomador", &IOrvoNFSeXProvider::StrToTipoPessoa);
   t.IdentificacaoTomador.CpfCnpj = Texto(ANode, "tomadorCPFCNPJ");
   t.IdentificacaoTomador.InscricaoEstadual = Texto(ANode, "tomadorInscricaoEstadual");
   t.IdentificacaoTomador.InscricaoMunicipal = Texto(ANode, "tomadorCMC");
@@ -139,8 +138,7 @@ void TNFSeR_ISSCambe::LerDemaisDados(TNode ANode) {
   n.Servico.CodigoMunicipio = Texto(ANode, "municipioPrestacao");
   n.Servico.MunicipioIncidencia = NumeroOuZeroCambe(Texto(ANode, "municipioIncidencia"));
   n.OutrasInformacoes = TextoComQuebras(ANode, "outrasInformacoes");
-  bool ok = false;
-  n.SituacaoTrib = Owner().StrToSituacaoTrib(ok, Texto(ANode, "ISSDevido"));
+  n.SituacaoTrib = LerCodigoDoProvedor(ANode, "ISSDevido", &IOrvoNFSeXProvider::StrToSituacaoTrib);
   n.OrgaoGerador.CodigoMunicipio = Texto(ANode, "municipioOrgaoGerador");
   n.OrgaoGerador.Uf = Texto(ANode, "UFOrgaoGerador");
 }

@@ -443,11 +443,13 @@ TEST_P(LeiauteISSDSF, TheReaderTable) {
        [](const TNFSe& n) { EXPECT_EQ(n.Servico.Deducao.Items(0)->TipoDeducao, TTipoDeducao::tdSubEmpreitada); }},
       {"Deducao de Valor", "<RPS>" + deducao("Deducao de Valor") + "</RPS>",
        [](const TNFSe& n) { EXPECT_EQ(n.Servico.Deducao.Items(0)->TipoDeducao, TTipoDeducao::tdValor); }},
-      {"a text outside the table", "<RPS>" + deducao("Mapa de Const. Civil") + "</RPS>",
+      {"the schema's civil-construction map", "<RPS>" + deducao("Mapa de Const. Civil") + "</RPS>",
        [](const TNFSe& n) {
-         EXPECT_EQ(n.Servico.Deducao.Items(0)->TipoDeducao, TTipoDeducao::tdNenhum);
+         EXPECT_EQ(n.Servico.Deducao.Items(0)->TipoDeducao, TTipoDeducao::tdConstrucaoCivil);
          EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorDeducoes, 10);
        }},
+      {"the schema's goods", "<RPS>" + deducao("Despesas com Mercadorias") + "</RPS>",
+       [](const TNFSe& n) { EXPECT_EQ(n.Servico.Deducao.Items(0)->TipoDeducao, TTipoDeducao::tdMercadorias); }},
       {"a retained NFS-e: ISS from the rate and the items, the totals",
        "<Nota><NumeroNota>15</NumeroNota><CodigoVerificacao>AB12</CodigoVerificacao><DataEmissaoRPS>2024-06-21"
        "</DataEmissaoRPS><RazaoSocialTomador>Cliente</RazaoSocialTomador><CidadeTomador>7107</CidadeTomador>"

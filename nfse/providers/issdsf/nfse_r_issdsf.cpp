@@ -18,7 +18,7 @@ int NumeroOuZeroISSDSF(const std::string& ATexto) {
   return std::stoi(t);
 }
 
-// The deduction types as the documents carry them (letter case ignored); any other text is none.
+// The deduction types as the documents carry them (letter case ignored).
 struct TipoDeducaoLidoISSDSF {
   std::string_view Texto;
   TTipoDeducao Tipo;
@@ -29,10 +29,17 @@ constexpr TipoDeducaoLidoISSDSF kTiposDeducaoLidosISSDSF[] = {
     {"Despesas com Subempreitada", TTipoDeducao::tdSubEmpreitada},
     {"Deducao de Valor", TTipoDeducao::tdValor},
     {"Servicos de Veiculacao e Divulgacao", TTipoDeducao::tdVeiculacao},
+    // The schema's other types.
+    {"Despesas com Mercadorias", TTipoDeducao::tdMercadorias},
+    {"Servicos", TTipoDeducao::tdServicos},
+    {"Mapa de Const. Civil", TTipoDeducao::tdConstrucaoCivil},
 };
-TTipoDeducao TipoDeducaoLidoDoTextoISSDSF(const std::string& ATexto) {
+// No text is no deduction type.
+TTipoDeducao TipoDeducaoLidoDoTextoISSDSF(bool& ok, std::string_view ATexto) {
+  ok = true;
   for (const TipoDeducaoLidoISSDSF& t : kTiposDeducaoLidosISSDSF)
     if (rtl::SameText(ATexto, t.Texto)) return t.Tipo;
+  ok = ATexto.empty();
   return TTipoDeducao::tdNenhum;
 }
 
@@ -127,9 +134,8 @@ bool TNFSeR_ISSDSF::LerXmlRps(TNode ANode) {
   n.Servico.CodigoCnae = Texto(ANode, "CodigoAtividade");
   const std::string municipio = Texto(ANode, "MunicipioPrestacao");
   if (!municipio.empty()) n.Servico.CodigoMunicipio = CodigoTOMParaIBGENFSeX(municipio);
-  bool ok = false;
-  n.Servico.Operacao = StrParaOperacao(ok, Texto(ANode, "Operacao"));
-  n.Servico.Tributacao = Owner().StrToTributacao(ok, Texto(ANode, "Tributacao"));
+  n.Servico.Operacao = LerCodigo(ANode, "Operacao", StrParaOperacao);
+  n.Servico.Tributacao = LerCodigoDoProvedor(ANode, "Tributacao", &IOrvoNFSeXProvider::StrToTributacao);
   v.Aliquota = Decimal(ANode, "AliquotaAtividade");
   v.IssRetido = n.TipoRecolhimento == "A" ? TnfseSituacaoTributaria::stNormal : TnfseSituacaoTributaria::stRetencao;
   LerTributosFederais(ANode);
@@ -199,12 +205,11 @@ bool TNFSeR_ISSDSF::LerXmlNfse(TNode ANode) {
     v.IssRetido = rtl::SameText(n.TipoRecolhimento, "R") ? TnfseSituacaoTributaria::stRetencao
                                                             : TnfseSituacaoTributaria::stNormal;
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-    bool ok = false;
     const std::string operacao = Texto(ANode, "Operacao");
-    n.Servico.Operacao = StrParaOperacao(ok, operacao);
+    n.Servico.Operacao = LerCodigo(ANode, "Operacao", StrParaOperacao);
     n.DeducaoMateriais = rtl::SameText(operacao, "B") ? TnfseSimNao::snSim : TnfseSimNao::snNao;
     const std::string tributacao = Texto(ANode, "Tributacao");
-    n.Servico.Tributacao = Owner().StrToTributacao(ok, tributacao);
+    n.Servico.Tributacao = LerCodigoDoProvedor(ANode, "Tributacao", &IOrvoNFSeXProvider::StrToTributacao);
     if (rtl::SameText(tributacao, "K")) n.NaturezaOperacao = TnfseNaturezaOperacao::no5;
     n.OptanteSimplesNacional = rtl::SameText(tributacao, "H") ? TnfseSimNao::snSim : TnfseSimNao::snNao;
     n.RegimeEspecialTributacao = rtl::SameText(tributacao, "M")
@@ -260,10 +265,10 @@ void TNFSeR_ISSDSF::ExtrairDeducoes(TNode ANode) {
   v.ValorDeducoes = 0;
   for (const dfe::TOrvoXmlNode* no : deducoes) {
     TDeducaoCollectionItem& d = *NFSe->Servico.Deducao.New();
-    bool ok = false;
-    d.DeducaoPor = Owner().StrToDeducaoPor(ok, Texto(no, "DeducaoPor"));
-    if (!ok) d.DeducaoPor = TDeducaoPor::dpNenhum;
-    d.TipoDeducao = TipoDeducaoLidoDoTextoISSDSF(Texto(no, "TipoDeducao"));
+    d.DeducaoPor = Texto(no, "DeducaoPor").empty()
+                       ? TDeducaoPor::dpNenhum
+                       : LerCodigoDoProvedor(no, "DeducaoPor", &IOrvoNFSeXProvider::StrToDeducaoPor);
+    d.TipoDeducao = LerCodigo(no, "TipoDeducao", TipoDeducaoLidoDoTextoISSDSF);
     d.CpfCnpjReferencia = Texto(no, "CPFCNPJReferencia");
     d.NumeroNFReferencia = Texto(no, "NumeroNFReferencia");
     d.ValorTotalReferencia = Decimal(no, "ValorTotalReferencia");

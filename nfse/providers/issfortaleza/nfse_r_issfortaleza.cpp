@@ -6,11 +6,13 @@ namespace orvo::nfse {
 
 namespace {
 
-// The reason of a missing NIF: an empty text or one that is no code reads as "not informed".
-TNaoNIF NaoNIFFortaleza(const std::string& texto) {
-  bool ok = false;
-  const TNaoNIF valor = StrParaNaoNIF(ok, texto);
-  return ok ? valor : TNaoNIF::tnnNaoInformado;
+// The reason of a missing NIF: an empty text reads as "not informed".
+TNaoNIF NaoNIFFortaleza(bool& ok, std::string_view texto) {
+  if (texto.empty()) {
+    ok = true;
+    return TNaoNIF::tnnNaoInformado;
+  }
+  return StrParaNaoNIF(ok, texto);
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ void TNFSeR_ISSFortaleza::ExtrairDest(TNode ANode, TDadosdaPessoa& Dest) {
   if (!ANode) return;
   Dest.CNPJCPF = DocumentoDaPessoa(ANode);
   Dest.NIF = Texto(ANode, "Nif");
-  Dest.cNaoNIF = NaoNIFFortaleza(Texto(ANode, "NaoNif"));
+  Dest.cNaoNIF = LerCodigo(ANode, "NaoNif", NaoNIFFortaleza);
   Dest.xNome = Texto(ANode, "Nome");
   ExtrairEnderecoDest(Filho(ANode, "Endereco"), Dest.ender);
   if (TNode contato = Filho(ANode, "Contato")) {
@@ -140,7 +142,7 @@ void TNFSeR_ISSFortaleza::ExtrairFornec(TNode ANode, Tfornec& Fornec) {
   if (!ANode) return;
   Fornec.CNPJCPF = DocumentoDaPessoa(ANode);
   Fornec.NIF = Texto(ANode, "Nif");
-  Fornec.cNaoNIF = NaoNIFFortaleza(Texto(ANode, "NaoNif"));
+  Fornec.cNaoNIF = LerCodigo(ANode, "NaoNif", NaoNIFFortaleza);
   Fornec.xNome = Texto(ANode, "Nome");
 }
 

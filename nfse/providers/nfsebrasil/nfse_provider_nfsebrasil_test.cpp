@@ -606,9 +606,9 @@ TEST_F(NFSeBrasilNaPrefeitura, RepliesWithoutANote) {
     nfse.ConsultarLoteRps("778");
     nfse.ConsultarNFSePorRps("15", "A", "1");
     auto sem999 = [](Mensagens m) {
-      // The reading failure's own text follows "Erro de Conexão: ".
+      // The reading failure's own text follows "Resposta do serviço ilegível: ".
       for (auto& [codigo, texto] : m)
-        if (codigo == "X999") texto = texto.rfind("Erro de Conexão: ", 0) == 0 ? "" : texto;
+        if (codigo == "X999") texto = texto.rfind("Resposta do serviço ilegível: ", 0) == 0 ? "" : texto;
       return m;
     };
     EXPECT_EQ(sem999(ErrosDaResposta(nfse.WebService().ConsultaLoteRps())), c.lote);

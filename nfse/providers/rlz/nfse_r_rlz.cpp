@@ -19,8 +19,7 @@ bool TNFSeR_RLZ::LerXmlNfse(TNode ANode) {
   n.Numero = Texto(ANode, "numero");
   n.DataEmissao = Data(ANode, "data");
   n.SeriePrestacao = Texto(ANode, "serie");
-  n.OptanteSimplesNacional = CodigoLeniente(
-      [this](bool& ok, const std::string& s) { return Owner().StrToSimNao(ok, s); }, Texto(ANode, "optantesimples"));
+  n.OptanteSimplesNacional = LerCodigoDoProvedor(ANode, "optantesimples", &IOrvoNFSeXProvider::StrToSimNao);
   n.CodigoVerificacao = Texto(ANode, "codigoverificacao");
   if (Texto(ANode, "situacao") == "Emitida") n.SituacaoNfse = TStatusNFSe::snNormal;
   n.Link = foundation::SubstituirTextoRapido(Texto(ANode, "url"), "&amp;", "&");

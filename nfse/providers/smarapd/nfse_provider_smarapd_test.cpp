@@ -602,7 +602,7 @@ TEST_F(SmarAPDNaPrefeitura, RepliesThatAreNoAnswer) {
   const std::string envelope = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
   const Caso casos[] = {
       {"a Body of line breaks", envelope + "\r\n\r\n</soap:Body></soap:Envelope>", "X201", "WebService retornou um XML vazio."},
-      {"a broken document", envelope + "&lt;nfd&gt;</soap:Body></soap:Envelope>", "X999", "Erro de Conexão: "},
+      {"a broken document", envelope + "&lt;nfd&gt;</soap:Body></soap:Envelope>", "X999", "Resposta do serviço ilegível: "},
       {"an empty transfer", "", "X201", "WebService retornou um XML vazio. (HTTP 200, Content-Type: text/xml)"},
   };
   for (const Caso& c : casos) {

@@ -22,21 +22,19 @@ void TNFSeR_SpeedGov::ExtrairInfNfse(TNode ANode) {
 
 void TNFSeR_SpeedGov::ExtrairDadosDPS(TNode ANode) {
   TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
-  n.tpEmit = StrParatpEmit(ok, Texto(ANode, "TpEmit"));
+  n.tpEmit = LerCodigo(ANode, "TpEmit", StrParatpEmit);
   n.DataEmissaoRps = foundation::IsoParaDataHora(Texto(ANode, "DhEmi"));
   n.verAplic = Texto(ANode, "VerAplic");
   n.cLocEmi = Texto(ANode, "CLocEmi");
   n.Servico.CodigoMunicipio = Texto(ANode, "CLocPrestacao");
   n.Servico.CodigoServicoNacional = Texto(ANode, "CTribNac");
-  n.Servico.Valores.tribMun.tribISSQN = StrParatribISSQN(ok, Texto(ANode, "TribIssqn"));
-  n.Servico.Valores.tribMun.tpRetISSQN = StrParatpRetISSQN(ok, Texto(ANode, "TpRetIssqn"));
-  n.OptanteSN = StrParaOptanteSN(ok, Texto(ANode, "OpSimpNac"));
-  n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, Texto(ANode, "RegEspTrib"));
+  n.Servico.Valores.tribMun.tribISSQN = LerCodigo(ANode, "TribIssqn", StrParatribISSQN);
+  n.Servico.Valores.tribMun.tpRetISSQN = LerCodigo(ANode, "TpRetIssqn", StrParatpRetISSQN);
+  n.OptanteSN = LerCodigo(ANode, "OpSimpNac", StrParaOptanteSN);
+  n.RegimeEspecialTributacao = LerCodigoDoProvedor(ANode, "RegEspTrib", &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao);
   // The assessment regime belongs to the ME/EPP option only.
   if (n.OptanteSN == TOptanteSN::osnOptanteMEEPP)
-    n.RegimeApuracaoSN = StrParaRegimeApuracaoSN(ok, Texto(ANode, "RegApTribSN"));
+    n.RegimeApuracaoSN = LerCodigo(ANode, "RegApTribSN", StrParaRegimeApuracaoSN);
   if (const std::string serie = Texto(ANode, "serie"); !serie.empty()) n.IdentificacaoRps.Serie = serie;
   if (const std::string numero = Texto(ANode, "nDPS"); !numero.empty()) n.IdentificacaoRps.Numero = numero;
   if (const rtl::TDateTime competencia = Data(ANode, "dCompet"); competencia > 0) n.Competencia = competencia;

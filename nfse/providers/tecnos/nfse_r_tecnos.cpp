@@ -26,11 +26,10 @@ void TNFSeR_Tecnos201::ExtrairConstrucaoCivil(TNode ANode) {
   TNode obra = Filho(ANode, "ConstrucaoCivil");
   if (!obra) return;
   TDadosConstrucaoCivil& cc = NFSe->ConstrucaoCivil;
-  bool ok = false;
   cc.LocalConstrucao = Texto(obra, "LocalConstrucao");
   cc.CodigoObra = Texto(obra, "CodigoObra");
   cc.Art = Texto(obra, "Art");
-  cc.ReformaCivil = Owner().StrToSimNao(ok, Texto(obra, "ReformaCivil"));
+  cc.ReformaCivil = LerCodigoDoProvedor(obra, "ReformaCivil", &IOrvoNFSeXProvider::StrToSimNao);
   cc.Cib = Inteiro(obra, "Cib");
   cc.Endereco.UF = Texto(obra, "EstadoObra");
   cc.Endereco.CodigoMunicipio = Texto(obra, "CidadeObra");

@@ -153,9 +153,9 @@ bool TNFSeR_WebFisco::LerXmlRps(TNode ANode) {
   s.CodigoNBS = Texto(ANode, "codnbs");
   s.cClassTrib = Texto(ANode, "clatribscbs");
   if (const std::string cst = Texto(ANode, "sittribpiscofins"); !cst.empty())
-    v.CSTPis = CodigoLeniente(StrParaCSTPis, cst);
+    v.CSTPis = LerCodigo(ANode, "sittribpiscofins", StrParaCSTPis);
   if (const std::string ret = Texto(ANode, "tipretpiscofins"); !ret.empty())
-    v.tpRetPisCofins = CodigoLeniente(StrParatpRetPisCofins, ret);
+    v.tpRetPisCofins = LerCodigo(ANode, "tipretpiscofins", StrParatpRetPisCofins);
   v.tribFed.vBCPCP = Decimal(ANode, "binss");
   v.tribFed.vBCPIRRF = Decimal(ANode, "birrf");
   v.tribFed.vBCCSLL = Decimal(ANode, "bcsll");

@@ -332,6 +332,8 @@ int main(int argc, char** argv) {
     // The last lines are given a moment to reach a console that reads slowly; one nobody reads
     // never holds the end.
     EsvaziarConsole();
+    // A start refused on its settings: the status says so to whoever started the monitor.
+    if (monitor.CodigoDeSaida() != 0) return monitor.CodigoDeSaida();
     if (!monitor.ReiniciarAoEncerrar()) return 0;
     // A new intake mode: the answer of the command that saved it is written. Under the
     // service unit (systemd names the run in INVOCATION_ID) the exit status asks systemd to

@@ -1,6 +1,7 @@
 // monitor/core/nfe_monitor.cpp — start-up, shutdown, the exception handler, the command
 // timer and the folder watch.
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/core/saida_console.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -161,6 +162,23 @@ void TfrmOrvoNfeMonitor::TratarExcecao(const std::exception& e) {
   }
 }
 
+void TfrmOrvoNfeMonitor::RecusarPartida(const EConfiguracaoIlegivel& e) {
+  const std::string mensagem =
+      EConfiguracaoIlegivel::Mensagem(e.Motivos(), "O monitor não foi iniciado: corrija o arquivo e inicie-o de novo.");
+  AdicionarAoPainel(mensagem);
+  TSaidaDoConsole::Erros().Escrever(mensagem);
+  SetStatusBar1("Configuração não lida");
+  // Nothing of the file was read: the log is the standard one, as the command log is always on.
+  if (ArqLogTXT.empty()) ArqLogTXT = CompletarCaminho(Controles.edLogArq);
+  try {
+    GravarNoLog(mensagem);
+  } catch (const std::exception&) {
+    // The log cannot be written: the error output already holds the message.
+  }
+  FCodigoSaida = kCodigoSaidaConfiguracaoIlegivel;
+  Encerrar();
+}
+
 void TfrmOrvoNfeMonitor::RegistrarAviso(const std::string& aviso) {
   AdicionarAoPainel(aviso);
   if (Controles.cbLog) GravarNoLog(aviso);
@@ -228,7 +246,17 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
   const orvo::rtl::ScopeExit fim_das_listagens([this]() noexcept { FListagensDaPartida.reset(); });
   // An answer not taken when an earlier run ended stays where it is, in the default
   // terminal's file as in the others': its point-of-sale program may still be waiting for it.
-  bloco([this] { LerIni(); });
+  // Settings that do not read stop the start: the monitor answers nothing on values it would have
+  // to guess, and says which ones on its error output and in its log.
+  try {
+    LerIni();
+  } catch (const EConfiguracaoIlegivel& e) {
+    RecusarPartida(e);
+    return;
+  } catch (const std::exception& e) {
+    erros += "\r\n";
+    erros += e.what();
+  }
   // Without a configuration file the monitor runs on the defaults; the console and the
   // command log say where the file it looks for belongs.
   if (sem_configuracao)

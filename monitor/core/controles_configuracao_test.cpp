@@ -805,6 +805,25 @@ TEST(ChavesNumericasDaConfiguracao, EveryKeyIsOneTheSaveWrites) {
   }
 }
 
+// What the save writes reads again: the defaults, and a load of nothing selected (-1) in every
+// choice, give no error (a file of the monitor's own never stops its start).
+TEST(ChavesNumericasDaConfiguracao, WhatTheSaveWritesReadsAgain) {
+  TControlesConfiguracao c;
+  Carregar(c, TMemIniFile());
+  for (int32_t* escolha : {&c.rgFormaEmissao, &c.rgTipoAmb, &c.cbSSLLib, &c.cbCryptLib, &c.cbHttpLib, &c.cbXmlSignLib,
+                           &c.rgTipoDanfe, &c.rgModeloDanfe, &c.rgCasasDecimaisQtd, &c.rgTipoFonte, &c.rgLocalCanhoto,
+                           &c.rgModeloDANFeNFCE, &c.rgModoImpressaoEvento, &c.cbxModelo, &c.rgEmailTipoEnvio,
+                           &c.cbxAmbiente, &c.TipoDllSat}) {
+    TMemIniFile gravado;
+    c.Gravar(gravado);
+    EXPECT_EQ(ErrosDaConfiguracao(gravado), std::vector<std::string>{});
+    *escolha = -1;
+  }
+  TMemIniFile gravado;
+  c.Gravar(gravado);
+  EXPECT_EQ(ErrosDaConfiguracao(gravado), std::vector<std::string>{});
+}
+
 // A value that is there and does not read as its kind names the section, the key and the value;
 // blank, absent or readable values give no error.
 TEST(ChavesNumericasDaConfiguracao, AValueThatDoesNotReadNamesItsKey) {

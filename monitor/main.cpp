@@ -209,7 +209,14 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    if (LerUmaInstancia() && !BloquearInstanciaUnica()) {
+    bool uma_instancia = false;
+    try {
+      uma_instancia = LerUmaInstancia();
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << std::endl;
+      return kCodigoSaidaConfiguracaoIlegivel;
+    }
+    if (uma_instancia && !BloquearInstanciaUnica()) {
       std::cerr << kMensagemJaEmExecucao << std::endl;
       return 1;
     }

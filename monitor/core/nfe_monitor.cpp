@@ -526,7 +526,12 @@ TTemporariosInterrompidos RemoverTemporariosInterrompidos(const std::vector<std:
 
 bool LerUmaInstancia() {
   const TMemIniFile ini(PastaDoPrograma() + "OrvoNFeMonitor.ini");
-  return ini.ReadBool("OrvoNFeMonitor", "Uma_Instancia", false);
+  try {
+    return LogicoDaConfiguracao(ini, "OrvoNFeMonitor", "Uma_Instancia", false);
+  } catch (const orvo::foundation::EOrvoException& e) {
+    throw orvo::foundation::EOrvoException("Configuração não lida (OrvoNFeMonitor.ini): " + std::string(e.what()) +
+                                           ". O monitor não foi iniciado: corrija o arquivo e inicie-o de novo.");
+  }
 }
 
 bool BloquearInstanciaUnica() {

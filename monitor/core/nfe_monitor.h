@@ -614,7 +614,8 @@ class TPainelDaAcao {
 };
 
 // Single-instance option of the program entry: key `Uma_Instancia` of section
-// `OrvoNFeMonitor` in "OrvoNFeMonitor.ini" in the program folder (missing reads false).
+// `OrvoNFeMonitor` in "OrvoNFeMonitor.ini" in the program folder (missing or blank reads false; a
+// value other than "0" or "1" is an error naming the file, section and key).
 bool LerUmaInstancia();
 // Takes the lock that keeps a second copy from running on the same program folder, held
 // until the process ends; false when another copy holds it.

@@ -862,6 +862,11 @@ TEST(BloquearInstanciaUnica, SecondHolderIsRefused) {
   EXPECT_FALSE(LerUmaInstancia());
   WriteFileBytes(dir / "OrvoNFeMonitor.ini", "[OrvoNFeMonitor]\r\nUma_Instancia=1\r\n");
   EXPECT_TRUE(LerUmaInstancia());
+  // A switch that is neither 0 nor 1 is named, never read as off.
+  WriteFileBytes(dir / "OrvoNFeMonitor.ini", "[OrvoNFeMonitor]\r\nUma_Instancia=sim\r\n");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([] { LerUmaInstancia(); }),
+            "Configuração não lida (OrvoNFeMonitor.ini): [OrvoNFeMonitor] Uma_Instancia=\"sim\": não é 0 (desligado) "
+            "nem 1 (ligado). O monitor não foi iniciado: corrija o arquivo e inicie-o de novo.");
   EXPECT_TRUE(BloquearInstanciaUnica());
   EXPECT_FALSE(BloquearInstanciaUnica());
 }

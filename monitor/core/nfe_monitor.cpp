@@ -1,7 +1,6 @@
 // monitor/core/nfe_monitor.cpp — start-up, shutdown, the exception handler, the command
 // timer and the folder watch.
 #include "monitor/core/nfe_monitor.h"
-#include "monitor/core/saida_console.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -23,6 +22,7 @@
 #include "foundation/net/tcp_server.h"
 #include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
+#include "monitor/core/saida_console.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/scope_exit.h"
@@ -246,8 +246,8 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
   const orvo::rtl::ScopeExit fim_das_listagens([this]() noexcept { FListagensDaPartida.reset(); });
   // An answer not taken when an earlier run ended stays where it is, in the default
   // terminal's file as in the others': its point-of-sale program may still be waiting for it.
-  // Settings that do not read stop the start: the monitor answers nothing on values it would have
-  // to guess, and says which ones on its error output and in its log.
+  // Settings that do not read stop the start here, the one place it reads them: the monitor answers
+  // nothing on values it would have to guess, and says which ones on its error output and in its log.
   try {
     LerIni();
   } catch (const EConfiguracaoIlegivel& e) {

@@ -136,7 +136,8 @@ class TfrmOrvoNfeMonitor {
   void FormDestroy();
   // First tick: reads the configuration, trims the logs, arms the command timer with the
   // configured interval and says where commands and answers go. Without a configuration
-  // file the monitor runs on the defaults and says where the file is expected.
+  // file the monitor runs on the defaults and says where the file is expected; settings that
+  // do not read end the start there (RecusarPartida), before anything else is done.
   void IniciarMonitoramento();
   // Reads "Vestrel_DFe.ini" (OrvoNFeMonitorINI) into Controles, block by block; a missing
   // file or key gives the defaults; a value that does not read (ErrosDaConfiguracao) raises

@@ -41,12 +41,26 @@ std::string& chave_padrao() {
 // A time-based key for a password held in memory: hours, minutes, seconds, milliseconds.
 std::string chave_de_tempo() { return rtl::FormatDateTime("hhnnsszzz", rtl::Now()); }
 
-// The value of an ordinal key, when it is one of the enumeration's `quantos` values.
+// The value of an ordinal key, one of the enumeration's `quantos` values.
 template <class E>
 void ler_ordinal(const rtl::TMemIniFile& ini, const std::string& secao, const char* chave, int quantos, E& valor,
                  auto&& atribuir) {
-  int32_t n = ini.ReadInteger(secao, chave, static_cast<int32_t>(valor));
-  if (n >= 0 && n < quantos) atribuir(static_cast<E>(n));
+  atribuir(static_cast<E>(LerOrdinalDaConfiguracao(ini, secao, chave, quantos, static_cast<int32_t>(valor))));
+}
+
+// The key's text, blanks around it dropped; null when the key is absent or blank.
+const std::string* texto_da_chave(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                                  std::string& aparado) {
+  const std::string* valor = ini.FindValue(secao, chave);
+  if (valor == nullptr) return nullptr;
+  aparado = rtl::Trim(*valor);
+  return aparado.empty() ? nullptr : valor;
+}
+
+[[noreturn]] void erro_da_chave(std::string_view secao, std::string_view chave, const std::string& valor,
+                                const std::string& motivo) {
+  throw foundation::EOrvoException("[" + std::string(secao) + "] " + std::string(chave) + "=\"" + valor + "\": " +
+                                   motivo);
 }
 
 std::string sem_brancos_maiusculo(const std::string& valor) {
@@ -67,6 +81,42 @@ void criar_ini_privado(const std::string& arquivo) {
 }
 
 }  // namespace
+
+bool LerLogicoDaConfiguracao(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave, bool atual) {
+  std::string texto;
+  const std::string* valor = texto_da_chave(ini, secao, chave, texto);
+  if (valor == nullptr) return atual;
+  if (texto != "0" && texto != "1") erro_da_chave(secao, chave, *valor, "não é 0 (desligado) nem 1 (ligado)");
+  return texto == "1";
+}
+
+int32_t LerInteiroDaConfiguracao(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                                 int32_t atual) {
+  std::string texto;
+  const std::string* valor = texto_da_chave(ini, secao, chave, texto);
+  if (valor == nullptr) return atual;
+  int32_t lido = 0;
+  if (!rtl::TryStrToInt(texto, lido)) foundation::ErroInteiroDoIni(secao, chave, *valor);
+  return lido;
+}
+
+int64_t LerInteiro64DaConfiguracao(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                                   int64_t atual) {
+  std::string texto;
+  const std::string* valor = texto_da_chave(ini, secao, chave, texto);
+  if (valor == nullptr) return atual;
+  int64_t lido = 0;
+  if (!rtl::TryStrToInt64(texto, lido)) foundation::ErroInteiroDoIni(secao, chave, *valor);
+  return lido;
+}
+
+int32_t LerOrdinalDaConfiguracao(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                                 int quantos, int32_t atual) {
+  const int32_t n = LerInteiroDaConfiguracao(ini, secao, chave, atual);
+  if (n < 0 || n >= quantos)
+    erro_da_chave(secao, chave, ini.ReadString(secao, chave, ""), "fora de 0 a " + std::to_string(quantos - 1));
+  return n;
+}
 
 std::string ChaveCryptINIPadrao() {
   std::lock_guard<std::mutex> lock(mutex_da_chave());
@@ -209,13 +259,13 @@ void TGeralConf::LerIni(const rtl::TMemIniFile& AIni) {
   if (s.empty()) return;
   ler_ordinal(AIni, s, "FormaEmissao", static_cast<int>(TOrvoTipoEmissao::teOffLine) + 1, FormaEmissao,
               [this](TOrvoTipoEmissao v) { FormaEmissao = v; });
-  Salvar = AIni.ReadBool(s, "SalvarGer", Salvar);
-  ExibirErroSchema = AIni.ReadBool(s, "ExibirErroSchema", ExibirErroSchema);
+  Salvar = LerLogicoDaConfiguracao(AIni, s, "SalvarGer", Salvar);
+  ExibirErroSchema = LerLogicoDaConfiguracao(AIni, s, "ExibirErroSchema", ExibirErroSchema);
   FFormatoAlerta = AIni.ReadString(s, "FormatoAlerta", FFormatoAlerta);
-  RetirarAcentos = AIni.ReadBool(s, "RetirarAcentos", RetirarAcentos);
-  RetirarEspacos = AIni.ReadBool(s, "RetirarEspacos", RetirarEspacos);
-  IdentarXML = AIni.ReadBool(s, "IdentarXML", IdentarXML);
-  ValidarDigest = AIni.ReadBool(s, "ValidarDigest", ValidarDigest);
+  RetirarAcentos = LerLogicoDaConfiguracao(AIni, s, "RetirarAcentos", RetirarAcentos);
+  RetirarEspacos = LerLogicoDaConfiguracao(AIni, s, "RetirarEspacos", RetirarEspacos);
+  IdentarXML = LerLogicoDaConfiguracao(AIni, s, "IdentarXML", IdentarXML);
+  ValidarDigest = LerLogicoDaConfiguracao(AIni, s, "ValidarDigest", ValidarDigest);
 }
 
 // ---- TWebServicesConf ------------------------------------------------------------------------
@@ -373,11 +423,11 @@ void TWebServicesConf::GravarIni(rtl::TMemIniFile& AIni) const {
 
 void TWebServicesConf::LerIni(const rtl::TMemIniFile& AIni, bool ValidarAmbiente) {
   SetUF(AIni.ReadString(kSecaoDFe, "UF", FUF));
-  int32_t modo = AIni.ReadInteger(kSecaoDFe, "TimeZone.Modo", TimeZoneConf.ModoDeteccao());
-  if (modo >= foundation::tzSistema && modo <= foundation::tzManual)
-    TimeZoneConf.SetModoDeteccao(static_cast<foundation::TTimeZoneModoDeteccao>(modo));
+  const int32_t modo =
+      LerOrdinalDaConfiguracao(AIni, kSecaoDFe, "TimeZone.Modo", foundation::tzManual + 1, TimeZoneConf.ModoDeteccao());
+  TimeZoneConf.SetModoDeteccao(static_cast<foundation::TTimeZoneModoDeteccao>(modo));
   TimeZoneConf.SetTimeZoneStr(AIni.ReadString(kSecaoDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr()));
-  SetVerificarServidor(AIni.ReadBool(kSecaoDFe, "VerificarServidor", FVerificarServidor));
+  SetVerificarServidor(LerLogicoDaConfiguracao(AIni, kSecaoDFe, "VerificarServidor", FVerificarServidor));
   SetArquivoCA(AIni.ReadString(kSecaoDFe, "ArquivoCA", FArquivoCA));
 
   SetProxyHost(AIni.ReadString(kSecaoProxy, "Servidor", FProxyHost));
@@ -389,22 +439,22 @@ void TWebServicesConf::LerIni(const rtl::TMemIniFile& AIni, bool ValidarAmbiente
 
   const std::string& s = FConfiguracoes->SessaoIni();
   if (s.empty()) return;
-  int32_t ambiente = AIni.ReadInteger(s, "Ambiente", static_cast<int32_t>(Ambiente));
+  int32_t ambiente = LerInteiroDaConfiguracao(AIni, s, "Ambiente", static_cast<int32_t>(Ambiente));
   if (ambiente == 0 || ambiente == 1)
     Ambiente = static_cast<TOrvoTipoAmbiente>(ambiente);
   else if (ValidarAmbiente)
     throw foundation::EOrvoConversaoEnumeradoException(std::to_string(ambiente) +
                                                        " não é valor válido para Ambiente");
-  Salvar = AIni.ReadBool(s, "SalvarWS", Salvar);
-  SetTimeOut(AIni.ReadInteger(s, "Timeout", FTimeOut));
-  SetTimeOutPorThread(AIni.ReadBool(s, "TimeoutPorThread", FTimeOutPorThread));
-  Visualizar = AIni.ReadBool(s, "Visualizar", Visualizar);
-  AjustaAguardaConsultaRet = AIni.ReadBool(s, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
+  Salvar = LerLogicoDaConfiguracao(AIni, s, "SalvarWS", Salvar);
+  SetTimeOut(LerInteiroDaConfiguracao(AIni, s, "Timeout", FTimeOut));
+  SetTimeOutPorThread(LerLogicoDaConfiguracao(AIni, s, "TimeoutPorThread", FTimeOutPorThread));
+  Visualizar = LerLogicoDaConfiguracao(AIni, s, "Visualizar", Visualizar);
+  AjustaAguardaConsultaRet = LerLogicoDaConfiguracao(AIni, s, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
   AguardarConsultaRet =
-      static_cast<uint32_t>(AIni.ReadInt64(s, "AguardarConsultaRet", static_cast<int64_t>(AguardarConsultaRet)));
+      static_cast<uint32_t>(LerInteiro64DaConfiguracao(AIni, s, "AguardarConsultaRet", static_cast<int64_t>(AguardarConsultaRet)));
   SetIntervaloTentativas(
-      static_cast<uint32_t>(AIni.ReadInt64(s, "IntervaloTentativas", static_cast<int64_t>(FIntervaloTentativas))));
-  SetTentativas(AIni.ReadInteger(s, "Tentativas", FTentativas));
+      static_cast<uint32_t>(LerInteiro64DaConfiguracao(AIni, s, "IntervaloTentativas", static_cast<int64_t>(FIntervaloTentativas))));
+  SetTentativas(LerInteiroDaConfiguracao(AIni, s, "Tentativas", FTentativas));
   ler_ordinal(AIni, s, "SSLType", LT_SSHv2 + 1, FSSLType, [this](TSSLType v) { SetSSLType(v); });
   QuebradeLinha = AIni.ReadString(s, "QuebradeLinha", QuebradeLinha);
 }
@@ -489,7 +539,7 @@ void TCertificadosConf::LerIni(const rtl::TMemIniFile& AIni) {
   SetSenha(foundation::EmbaralharComChave(DecodeBase64(AIni.ReadString(kSecaoDFe, "Senha", "")),
                                           FConfiguracoes->ChaveDaSenhaNoIni()));
   SetNumeroSerie(AIni.ReadString(kSecaoDFe, "NumeroSerie", FNumeroSerie));
-  VerificarValidade = AIni.ReadBool(kSecaoDFe, "VerificarValidade", VerificarValidade);
+  VerificarValidade = LerLogicoDaConfiguracao(AIni, kSecaoDFe, "VerificarValidade", VerificarValidade);
   SetPastaCertificados(AIni.ReadString(kSecaoDFe, "PastaCertificados", FPastaCertificados));
   SetModuloPKCS11(AIni.ReadString(kSecaoDFe, "ModuloPKCS11", FModuloPKCS11));
 }
@@ -599,16 +649,16 @@ void TArquivosConf::LerIni(const rtl::TMemIniFile& AIni) {
   FPathSalvar = AIni.ReadString(s, "PathSalvar", FPathSalvar);
   FPathSchemas = AIni.ReadString(s, "PathSchemas", FPathSchemas);
   FIniServicos = AIni.ReadString(s, "IniServicos", FIniServicos);
-  Salvar = AIni.ReadBool(s, "SalvarArq", Salvar);
-  AdicionarLiteral = AIni.ReadBool(s, "AdicionarLiteral", AdicionarLiteral);
-  SepararPorCNPJ = AIni.ReadBool(s, "SepararPorCNPJ", SepararPorCNPJ);
-  SepararPorIE = AIni.ReadBool(s, "SepararPorIE", SepararPorIE);
-  SepararPorModelo = AIni.ReadBool(s, "SepararPorModelo", SepararPorModelo);
-  SepararPorAno = AIni.ReadBool(s, "SepararPorAno", SepararPorAno);
-  SetSepararPorMes(AIni.ReadBool(s, "SepararPorMes", FSepararPorMes));
-  SetSepararPorDia(AIni.ReadBool(s, "SepararPorDia", FSepararPorDia));
+  Salvar = LerLogicoDaConfiguracao(AIni, s, "SalvarArq", Salvar);
+  AdicionarLiteral = LerLogicoDaConfiguracao(AIni, s, "AdicionarLiteral", AdicionarLiteral);
+  SepararPorCNPJ = LerLogicoDaConfiguracao(AIni, s, "SepararPorCNPJ", SepararPorCNPJ);
+  SepararPorIE = LerLogicoDaConfiguracao(AIni, s, "SepararPorIE", SepararPorIE);
+  SepararPorModelo = LerLogicoDaConfiguracao(AIni, s, "SepararPorModelo", SepararPorModelo);
+  SepararPorAno = LerLogicoDaConfiguracao(AIni, s, "SepararPorAno", SepararPorAno);
+  SetSepararPorMes(LerLogicoDaConfiguracao(AIni, s, "SepararPorMes", FSepararPorMes));
+  SetSepararPorDia(LerLogicoDaConfiguracao(AIni, s, "SepararPorDia", FSepararPorDia));
   DownloadDFe.PathDownload = AIni.ReadString(s, "Download.PathDownload", DownloadDFe.PathDownload);
-  DownloadDFe.SepararPorNome = AIni.ReadBool(s, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
+  DownloadDFe.SepararPorNome = LerLogicoDaConfiguracao(AIni, s, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
 }
 
 namespace {
@@ -730,7 +780,7 @@ void TRespTecConf::GravarIni(rtl::TMemIniFile& AIni) const {
 void TRespTecConf::LerIni(const rtl::TMemIniFile& AIni) {
   const std::string& s = FConfiguracoes->SessaoIni();
   if (s.empty()) return;
-  IdCSRT = AIni.ReadInteger(s, "IdCSRT", IdCSRT);
+  IdCSRT = LerInteiroDaConfiguracao(AIni, s, "IdCSRT", IdCSRT);
   // Older files hold the code in clear: read as it stands.
   if (AIni.ValueExists(s, "CSRT"))
     CSRT = foundation::DesembaralharSegredo(AIni.ReadString(s, "CSRT", ""), FConfiguracoes->ChaveDaSenhaNoIni());

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dfe/dfe_conversao.h"
@@ -29,6 +30,20 @@ namespace orvo::dfe {
 class TOrvoDFe;
 class TDFeSSL;
 class TConfiguracoes;
+
+// The typed reads of a configuration INI (the components' LerIni): a key absent or blank keeps
+// `atual`; one whose text is no value of its kind is an error naming it (EOrvoException,
+// "[NFe] SalvarGer="sim": não é 0 (desligado) nem 1 (ligado)", "[NFe] Timeout="5s": não é um número
+// inteiro"), never the current value in silence. A switch is "0" or "1", as GravarIni writes it.
+bool LerLogicoDaConfiguracao(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave, bool atual);
+int32_t LerInteiroDaConfiguracao(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                                 int32_t atual);
+int64_t LerInteiro64DaConfiguracao(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                                   int64_t atual);
+// An ordinal of an enumeration of `quantos` values: a number outside them is refused as well,
+// "[NFe] VersaoDF="9": fora de 0 a 3".
+int32_t LerOrdinalDaConfiguracao(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
+                                 int quantos, int32_t atual);
 
 // The key the certificate password is scrambled with in the INI when a configuration has no
 // ChaveCryptINI of its own: the monitor's key for its stored secrets. Process-wide; the shell

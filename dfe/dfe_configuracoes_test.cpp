@@ -250,6 +250,43 @@ TEST(Configuracoes, AmbienteOutOfRange) {
   }
 }
 
+// A key whose text is no value of its kind, or an ordinal outside its enumeration, is refused
+// naming the section, the key and the text; a blank key keeps the current value as an absent one.
+TEST(Configuracoes, AValueThatDoesNotReadIsNamed) {
+  const struct {
+    const char *secao, *chave, *texto, *erro;  // erro "": read
+  } casos[] = {
+      {"NFe", "SalvarGer", "", ""},
+      {"NFe", "SalvarGer", " 1 ", ""},
+      {"NFe", "SalvarGer", "sim", "[NFe] SalvarGer=\"sim\": não é 0 (desligado) nem 1 (ligado)"},
+      {"NFe", "SalvarGer", "2", "[NFe] SalvarGer=\"2\": não é 0 (desligado) nem 1 (ligado)"},
+      {"DFe", "VerificarServidor", "True", "[DFe] VerificarServidor=\"True\": não é 0 (desligado) nem 1 (ligado)"},
+      {"NFe", "Timeout", "5s", "[NFe] Timeout=\"5s\": não é um número inteiro"},
+      {"NFe", "Ambiente", "homologacao", "[NFe] Ambiente=\"homologacao\": não é um número inteiro"},
+      {"NFe", "AguardarConsultaRet", "1 000", "[NFe] AguardarConsultaRet=\"1 000\": não é um número inteiro"},
+      {"NFe", "IdCSRT", "x", "[NFe] IdCSRT=\"x\": não é um número inteiro"},
+      {"NFe", "SSLType", "7", ""},
+      {"NFe", "SSLType", "8", "[NFe] SSLType=\"8\": fora de 0 a 7"},
+      {"DFe", "TimeZone.Modo", "3", "[DFe] TimeZone.Modo=\"3\": fora de 0 a 2"},
+      {"DFe", "SSLHttpLib", "-1", "[DFe] SSLHttpLib=\"-1\": fora de 0 a 4"},
+      {"NFe", "FormaEmissao", "nove", "[NFe] FormaEmissao=\"nove\": não é um número inteiro"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.secao) + "." + caso.chave + "=" + caso.texto);
+    TConfiguracoes c(nullptr, "NFe");
+    c.Geral().Salvar = false;
+    rtl::TMemIniFile ini;
+    ini.WriteString(caso.secao, caso.chave, caso.texto);
+    EXPECT_EQ(testing::ExceptionMessage([&] { c.LerIni(ini); }), caso.erro);
+  }
+  TConfiguracoes c(nullptr, "NFe");
+  c.Geral().Salvar = true;
+  rtl::TMemIniFile ini;
+  ini.WriteString("NFe", "SalvarGer", "");
+  c.LerIni(ini);
+  EXPECT_TRUE(c.Geral().Salvar);
+}
+
 TEST(Configuracoes, AssignCopiesEveryField) {
   TConfiguracoes a(nullptr), b(nullptr);
   a.Geral().IdentarXML = true;

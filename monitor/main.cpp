@@ -209,7 +209,14 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    if (LerUmaInstancia() && !BloquearInstanciaUnica()) {
+    bool uma_instancia = false;
+    try {
+      uma_instancia = LerUmaInstancia();
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << std::endl;
+      return kCodigoSaidaConfiguracaoIlegivel;
+    }
+    if (uma_instancia && !BloquearInstanciaUnica()) {
       std::cerr << kMensagemJaEmExecucao << std::endl;
       return 1;
     }
@@ -332,6 +339,8 @@ int main(int argc, char** argv) {
     // The last lines are given a moment to reach a console that reads slowly; one nobody reads
     // never holds the end.
     EsvaziarConsole();
+    // A start refused on its settings: the status says so to whoever started the monitor.
+    if (monitor.CodigoDeSaida() != 0) return monitor.CodigoDeSaida();
     if (!monitor.ReiniciarAoEncerrar()) return 0;
     // A new intake mode: the answer of the command that saved it is written. Under the
     // service unit (systemd names the run in INVOCATION_ID) the exit status asks systemd to

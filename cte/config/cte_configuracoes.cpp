@@ -14,12 +14,11 @@ namespace {
 constexpr const char* kSecaoCTe = "CTe";
 
 // An ordinal key read into an enumeration whose last value is `ultimo`; a number outside the
-// enumeration (a hand-edited file) leaves the current value.
+// enumeration (a hand-edited file) is refused naming the key.
 template <class E>
 bool LerOrdinal(const rtl::TMemIniFile& ini, const std::string& secao, const char* chave, E ultimo, E& valor) {
-  const int32_t n = ini.ReadInteger(secao, chave, static_cast<int32_t>(valor));
-  if (n < 0 || n > static_cast<int32_t>(ultimo)) return false;
-  valor = static_cast<E>(n);
+  valor = static_cast<E>(dfe::LerOrdinalDaConfiguracao(ini, secao, chave, static_cast<int>(ultimo) + 1,
+                                                      static_cast<int32_t>(valor)));
   return true;
 }
 
@@ -97,10 +96,10 @@ void TArquivosConfCTe::LerIni(const rtl::TMemIniFile& AIni) {
   dfe::TArquivosConf::LerIni(AIni);
   const std::string& s = FConfiguracoes->SessaoIni();
   if (s.empty()) return;
-  SalvarEvento = AIni.ReadBool(s, "SalvarEvento", SalvarEvento);
-  SalvarApenasCTeProcessados = AIni.ReadBool(s, "SalvarApenasCTeProcessados", SalvarApenasCTeProcessados);
-  EmissaoPathCTe = AIni.ReadBool(s, "EmissaoPathCTe", EmissaoPathCTe);
-  NormatizarMunicipios = AIni.ReadBool(s, "NormatizarMunicipios", NormatizarMunicipios);
+  SalvarEvento = dfe::LerLogicoDaConfiguracao(AIni, s, "SalvarEvento", SalvarEvento);
+  SalvarApenasCTeProcessados = dfe::LerLogicoDaConfiguracao(AIni, s, "SalvarApenasCTeProcessados", SalvarApenasCTeProcessados);
+  EmissaoPathCTe = dfe::LerLogicoDaConfiguracao(AIni, s, "EmissaoPathCTe", EmissaoPathCTe);
+  NormatizarMunicipios = dfe::LerLogicoDaConfiguracao(AIni, s, "NormatizarMunicipios", NormatizarMunicipios);
   PathCTe = AIni.ReadString(s, "PathCTe", PathCTe);
   PathInu = AIni.ReadString(s, "PathInu", PathInu);
   PathEvento = AIni.ReadString(s, "PathEvento", PathEvento);

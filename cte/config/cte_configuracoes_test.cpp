@@ -65,10 +65,13 @@ TEST(ConfiguracoesCTe, KeysAreReadBackAndMissingOnesKeepTheirValues) {
   EXPECT_EQ(s.PathArquivoMunicipios, "/srv/municipios.xml");
   EXPECT_EQ(b.RespTec().CSRT, "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
 
-  // A file without the CT-e keys (or with a model out of range) leaves every value as it was;
-  // an older file's CSRT in clear still reads.
+  // A model out of range is refused naming it; a file without the CT-e keys leaves every value as
+  // it was; an older file's CSRT in clear still reads.
+  rtl::TMemIniFile fora;
+  fora.WriteString("CTe", "ModeloDF", "9");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { b.LerIni(fora); }), "[CTe] ModeloDF=\"9\": fora de 0 a 3");
+  EXPECT_EQ(b.Geral().ModeloDF(), TModeloCTe::moCTeOS);
   rtl::TMemIniFile antigo;
-  antigo.WriteString("CTe", "ModeloDF", "9");
   antigo.WriteString("CTe", "CSRT", "CLARO123");
   b.LerIni(antigo);
   EXPECT_EQ(b.Geral().ModeloDF(), TModeloCTe::moCTeOS);

@@ -35,9 +35,8 @@ void TGeralConfMDFe::LerIni(const rtl::TMemIniFile& AIni) {
   dfe::TGeralConf::LerIni(AIni);
   const std::string& s = FConfiguracoes->SessaoIni();
   if (s.empty()) return;
-  // A number outside the two layouts (a hand-edited file) leaves the current one.
-  const int32_t n = AIni.ReadInteger(s, "VersaoDF", static_cast<int32_t>(FVersaoDF));
-  if (n == 0 || n == 1) SetVersaoDF(static_cast<TVersaoMDFe>(n));
+  // A number outside the two layouts (a hand-edited file) is refused naming the key.
+  SetVersaoDF(static_cast<TVersaoMDFe>(dfe::LerOrdinalDaConfiguracao(AIni, s, "VersaoDF", 2, static_cast<int32_t>(FVersaoDF))));
 }
 
 // ---- TArquivosConfMDFe ------------------------------------------------------------------
@@ -74,10 +73,10 @@ void TArquivosConfMDFe::LerIni(const rtl::TMemIniFile& AIni) {
   dfe::TArquivosConf::LerIni(AIni);
   const std::string& s = FConfiguracoes->SessaoIni();
   if (s.empty()) return;
-  SalvarEvento = AIni.ReadBool(s, "SalvarEvento", SalvarEvento);
-  SalvarApenasMDFeProcessados = AIni.ReadBool(s, "SalvarApenasMDFeProcessados", SalvarApenasMDFeProcessados);
-  EmissaoPathMDFe = AIni.ReadBool(s, "EmissaoPathMDFe", EmissaoPathMDFe);
-  NormatizarMunicipios = AIni.ReadBool(s, "NormatizarMunicipios", NormatizarMunicipios);
+  SalvarEvento = dfe::LerLogicoDaConfiguracao(AIni, s, "SalvarEvento", SalvarEvento);
+  SalvarApenasMDFeProcessados = dfe::LerLogicoDaConfiguracao(AIni, s, "SalvarApenasMDFeProcessados", SalvarApenasMDFeProcessados);
+  EmissaoPathMDFe = dfe::LerLogicoDaConfiguracao(AIni, s, "EmissaoPathMDFe", EmissaoPathMDFe);
+  NormatizarMunicipios = dfe::LerLogicoDaConfiguracao(AIni, s, "NormatizarMunicipios", NormatizarMunicipios);
   PathMDFe = AIni.ReadString(s, "PathMDFe", PathMDFe);
   PathEvento = AIni.ReadString(s, "PathEvento", PathEvento);
   PathArquivoMunicipios = AIni.ReadString(s, "PathArquivoMunicipios", PathArquivoMunicipios);

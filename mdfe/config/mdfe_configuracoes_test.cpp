@@ -71,10 +71,10 @@ TEST(TConfiguracoesMDFe, TheMDFeSectionRoundTripsAndCopies) {
   copia.Assign(origem);
   ExpectIguais(origem, copia);
 
-  // A version outside the two layouts, as a hand-edited file may hold, keeps the current one.
+  // A version outside the two layouts, as a hand-edited file may hold, is refused naming it.
   ini.WriteInteger("MDFe", "VersaoDF", 7);
   TConfiguracoesMDFe outra;
-  outra.LerIni(ini);
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { outra.LerIni(ini); }), "[MDFe] VersaoDF=\"7\": fora de 0 a 1");
   EXPECT_EQ(outra.Geral().VersaoDF(), TVersaoMDFe::ve300);
 }
 

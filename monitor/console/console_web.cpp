@@ -333,8 +333,11 @@ int LerPortaConsole(const std::string& arquivo_ini) {
   std::error_code ec;
   if (!fs::exists(arquivo_ini, ec)) return kPortaConsolePadrao;
   orvo::rtl::TMemIniFile ini(arquivo_ini);
-  const int32_t porta = ini.ReadInteger("VestrelNFe", kChavePortaConsole, kPortaConsolePadrao);
-  return porta < 0 || porta > 65535 ? kPortaConsolePadrao : porta;
+  const int32_t porta = InteiroDaConfiguracao(ini, "VestrelNFe", kChavePortaConsole, kPortaConsolePadrao);
+  if (porta < 0 || porta > 65535)
+    throw orvo::foundation::EOrvoException(std::string("[VestrelNFe] ") + kChavePortaConsole + "=\"" +
+                                           std::to_string(porta) + "\": fora de 0 a 65535");
+  return porta;
 }
 
 std::string CarregarSegredoConsole(const std::string& arquivo) {
@@ -686,11 +689,16 @@ WebResponse TConsoleWeb::FecharPainel(const WebRequest& r) {
   const TFim fim = NoLaco([this, painel, r]() -> TFim {
     auto& m = FMonitor;
     const int32_t hash_antes = m.Controles.fsHashSenha;
+    const TControlesConfiguracao antes = m.Controles;
     try {
       AplicarFormulario(*painel, r, m.Controles);
       // Closing a panel saves the settings and reads them back.
       m.SalvarIni();
       if (!m.Encerrando()) m.LerIni();
+    } catch (const EConfiguracaoIlegivel& e) {
+      // A field the settings cannot hold: nothing was saved, the settings in force stay.
+      m.Controles = antes;
+      m.TratarExcecao(e);
     } catch (const std::exception& e) {
       m.TratarExcecao(e);
     }

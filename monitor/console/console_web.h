@@ -32,7 +32,8 @@ class TEventLoop;
 // (0: any free port).
 inline constexpr const char* kChavePortaConsole = "Porta_Console";
 inline constexpr int kPortaConsolePadrao = 3480;
-// The port the file names; the default when the file or the key is missing or not a port.
+// The port the file names; the default when the file or the key is missing or blank. A value that is
+// no number or no port is an error naming the key.
 int LerPortaConsole(const std::string& arquivo_ini);
 
 // The file of the program folder holding the console's access code (owner-only, made at the

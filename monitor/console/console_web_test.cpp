@@ -177,6 +177,23 @@ TEST_F(ConsoleFixture, InputRulesOnSave) {
   EXPECT_NE(Chave("Arquivos", "PathNFe"), "/tmp/outra");
 }
 
+// A field the settings cannot hold (a time limit outside its range) is not saved: the file and the
+// settings in force stay as they were, and the answer pane names the value.
+TEST_F(ConsoleFixture, AFieldTheSettingsCannotHoldIsNotSaved) {
+  Iniciar();
+  const std::string arquivo = ReadFileBytes(dir / "Vestrel_DFe.ini");
+  const TControlesConfiguracao em_vigor = monitor.Controles;
+  auto r = Post("/painel/pWebservices/fechar", {{"edtTimeoutWS", "500"}, {"edtTentativas", "7"}});
+  EXPECT_EQ(r.status, 303) << r.body;
+  EXPECT_EQ(ReadFileBytes(dir / "Vestrel_DFe.ini"), arquivo);
+  EXPECT_TRUE(monitor.Controles == em_vigor);
+  EXPECT_NE(monitor.mResp.Text().find("[WebService] Timeout=\"500\": fora de 1000 a 600000. A configuração em vigor "
+                                      "não mudou."),
+            std::string::npos)
+      << monitor.mResp.Text();
+  EXPECT_FALSE(monitor.Encerrando());
+}
+
 TEST_F(ConsoleFixture, ChangedIntakeModeEndsTheMonitor) {
   Iniciar();
   auto r = Post("/painel/pConfig/fechar", {{"modo", "tcp"}, {"edPortaTCP", ""}, {"sedConexoesTCP", "0"}});

@@ -65,14 +65,6 @@ namespace {
 
 using orvo::rtl::TTextEncoding;
 
-// The methods a monitor whose settings could not be read still runs: reading them again, ending,
-// showing or hiding the monitor, and the questions whether it runs and which version it is.
-bool ComandoSemConfiguracao(const std::string& metodo) {
-  static const std::set<std::string> livres = {"lerini", "sair", "encerrarmonitor", "restaurar",
-                                               "ocultar", "ativo", "versao", "versaonome"};
-  return livres.count(metodo) > 0;  // the method comes lower-cased
-}
-
 // How long the command thread goes without writing a document before it gives back the memory
 // it keeps for the next one: a shop's commands come seconds apart, a quiet spell lasts longer.
 constexpr std::chrono::minutes kOciosidadeDosDocumentos{1};
@@ -629,9 +621,6 @@ void TfrmOrvoNfeMonitor::Processar() {
         auto executor = FExecutores.find(Cmd.Objeto());
         if (executor == FExecutores.end() || !executor->second)
           throw std::runtime_error("Comando inválido (" + t + ")");
-        // Settings that could not be read: nothing is sent, printed or saved on defaults.
-        if (!FErroDaConfiguracao.empty() && !ComandoSemConfiguracao(Cmd.Metodo()))
-          throw orvo::foundation::EOrvoException(FErroDaConfiguracao);
         executor->second(Cmd);
         std::string resposta;
         const std::string prefixo = !Controles.cbModoXML && RespostaComOK(Cmd.Objeto()) ? "OK: " : "";

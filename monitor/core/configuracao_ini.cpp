@@ -86,47 +86,24 @@ std::chrono::seconds LerTempoLimiteDaImpressao(const TMemIniFile& ini) {
 //   the two NFS-e components; CT-e and MDF-e schema folders; each library choice into CT-e and
 //   MDF-e after the older NFS-e component and before the multi-provider one.
 void TfrmOrvoNfeMonitor::LerIni() {
-  FAvisosDaConfiguracao.clear();
   TMemIniFile ini(OrvoNFeMonitorINI);
-  // A numeric key that does not read is never taken for its default in silence. The rest of the
-  // file is read all the same (the console shows it, and a save keeps it); the key takes its
-  // default in the controls. A key that changes what is sent, printed or saved refuses every
-  // command until the file reads (the next "LerIni" or the console's save); the others are warned
-  // about.
-  std::vector<std::string> ilegiveis;
-  for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao()) {
-    // A blank key is an absent one: every reader takes its default.
+  // A value that does not read is never taken for its default in silence, nor is the rest of the
+  // file taken without it: nothing is read, the settings in force stay as they were (the start
+  // ends on it, a reading again is refused) and the error names every such value.
+  if (const std::vector<std::string> ilegiveis = ErrosDaConfiguracao(ini); !ilegiveis.empty())
+    throw EConfiguracaoIlegivel(ilegiveis);
+  FAvisosDaConfiguracao.clear();
+  // A blank key is an absent one: every reader takes its default.
+  for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao())
     if (!c.vazio_mantem && ini.ValueExists(c.secao, c.chave) &&
         orvo::rtl::Trim(ini.ReadString(c.secao, c.chave, "")).empty())
       ini.DeleteKey(c.secao, c.chave);
-    const std::string erro = ErroDoValorDaConfiguracao(ini, c);
-    if (erro.empty()) continue;
-    ini.DeleteKey(c.secao, c.chave);
-    if (c.bloqueia) {
-      ilegiveis.push_back(erro);
-    } else {
-      const std::string aviso = "Aviso: " + erro + "; usado o valor padrão";
-      FAvisosDaConfiguracao.push_back(aviso);
-      RegistrarAviso(aviso);
-    }
-  }
-  FErroDaConfiguracao.clear();
-  if (!ilegiveis.empty()) {
-    FErroDaConfiguracao = "Configuração não lida (" + std::string(kArquivoConfiguracao) + "): ";
-    for (size_t i = 0; i < ilegiveis.size(); ++i) FErroDaConfiguracao += (i > 0 ? "; " : "") + ilegiveis[i];
-    FErroDaConfiguracao += ". Corrija o arquivo e leia a configuração de novo (NFE.LerIni).";
-  }
   try {
     LerIniDe(ini);
   } catch (const orvo::rtl::EConvertError& e) {
     // A value that is not a number: the message names where it is in the file.
-    if (!FErroDaConfiguracao.empty()) throw orvo::foundation::EOrvoException(FErroDaConfiguracao);
     throw orvo::rtl::EConvertError(LocalDoValorInvalido(ini, e.what()) + e.what());
-  } catch (const std::exception&) {
-    if (!FErroDaConfiguracao.empty()) throw orvo::foundation::EOrvoException(FErroDaConfiguracao);
-    throw;
   }
-  if (!FErroDaConfiguracao.empty()) throw orvo::foundation::EOrvoException(FErroDaConfiguracao);
 }
 
 void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
@@ -205,19 +182,7 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   AplicarCertificadoNFSe();
   if (OrvoSATExtratoFortes1) OrvoSATExtratoFortes1->SetImpressora(Controles.cbxImpressora);
   AplicarEtapa(TEtapaConfiguracao::Schemas, ini);
-  // A number of section NFSe that does not read is said at the start and the reload and by each
-  // NFS-e command; every other setting stays in force.
-  std::string numerosNFSe;
-  try {
-    ConferirNumerosNFSe(ini);
-  } catch (const std::exception& e) {
-    numerosNFSe = e.what();
-  }
-  if (!numerosNFSe.empty()) {
-    const std::string aviso = "Aviso: NFS-e: " + numerosNFSe;
-    FAvisosDaConfiguracao.push_back(aviso);
-    RegistrarAviso(aviso);
-  } else if (!orvo::rtl::Trim(Controles.edtCodCidade).empty()) {
+  if (!orvo::rtl::Trim(Controles.edtCodCidade).empty()) {
     try {
       ConfiguraComponenteNFSe();
     } catch (const std::exception& e) {
@@ -255,6 +220,10 @@ void TfrmOrvoNfeMonitor::SalvarIni() {
     GravarArquivoPrivado(ini);
     throw;
   }
+  // A field holding what the next read would refuse ("abc" for the attempts) is not written: the
+  // file stays as it was, and the monitor would not start on it.
+  if (const std::vector<std::string> ilegiveis = ErrosDaConfiguracao(ini); !ilegiveis.empty())
+    throw EConfiguracaoIlegivel(ilegiveis);
   GravarArquivoPrivado(ini);
 
   // A new mode needs a restart: the monitor ends once the command in hand has its answer

@@ -228,111 +228,108 @@ const std::vector<TChaveNumericaConfiguracao>& ChavesNumericasDaConfiguracao() {
   constexpr auto L = TTipoValorConfiguracao::Logico;
   constexpr auto D = TTipoValorConfiguracao::Decimal;
   static const std::vector<TChaveNumericaConfiguracao> chaves = {
-      // The intake's pace and the logs' length: the default serves, with a warning.
-      {kMonitor, "TCP_Porta", I, false},
-      {kMonitor, "Conexoes_Simultaneas", I, false},
-      {kMonitor, "Intervalo", I, false},
-      {kMonitor, "Linhas_Log", I, false},
-      {kMonitor, "Linhas_Log_Comp", I, false},
-      {kMonitor, "Gravar_Log_Comp", L, false},
-      {kMonitor, "Porta_Console", I, false},
-      // What is sent, printed or saved.
-      {"Geral", "FormaEmissao", I, true},
-      {"Geral", "Salvar", L, true},
-      {"Geral", "TempoLimiteImpressao", I, true},
-      {"Geral", "DANFE", I, true},
-      {"Geral", "bEmpCpe", L, true},
-      {"Geral", "bLogoCpe", L, true},
-      {"Geral", "bLogoCpeCarne", L, true},
-      {"Geral", "bNaoJuros", L, true},
-      {"Geral", "bLogoCpeTroca", L, true},
-      {"Geral", "MaiorEsp", L, true},
-      {"Geral", "LayoutOld", L, true},
-      {"Geral", "bLogoCpeRecibo", L, true},
-      {"Geral", "bLogoCpeCond", L, true},
-      {"Geral", "Receb20Col", L, true},
-      {"WebService", "Ambiente", I, true},
-      {"WebService", "AjustarAut", L, true},
-      {"WebService", "DescReforma", L, true},
-      {"WebService", "Aguardar", I, true, true},
-      {"WebService", "Tentativas", I, true, true},
-      {"WebService", "Intervalo", I, true, true},
-      {"WebService", "Timeout", I, true},
-      {"WebService", "VerificarServidor", L, true},
-      {"Proxy", "Porta", I, true},
-      {"NFCe", "Modelo", I, true},
-      {"NFCe", "ModoImpressaoEvento", I, true},
-      {"NFCe", "MarcaImpressora", I, true},
-      {"NFCe", "Velocidade", I, true},
-      {"NFCe", "LinhasEntreCupom", I, true},
-      {"NFCe", "ImprimirItem1Linha", L, true},
-      {"NFCe", "ImprimirDescAcresItem", L, true},
-      {"AjustarValores", "NFe", L, true},
-      {"Contador", "EnviarCnpj", L, true},
-      {"Certificado", "SSLLib", I, true},
-      {"Certificado", "CryptLib", I, true},
-      {"Certificado", "HttpLib", I, true},
-      {"Certificado", "XmlSignLib", I, true},
-      {"Arquivos", "Salvar", L, true},
-      {"Arquivos", "PastaMensal", L, true},
-      {"Arquivos", "AddLiteral", L, true},
-      {"Arquivos", "SatMesAno", L, true},
-      {"Arquivos", "EmissaoPathNFe", L, true},
-      {"Arquivos", "SalvarCCeCanPathEvento", L, true},
-      {"Arquivos", "SepararPorCNPJ", L, true},
-      {"Arquivos", "SepararPorModelo", L, true},
-      {"DANFE", "Modelo", I, true},
-      {"DANFE", "ImpDescPorc", L, true},
-      {"DANFE", "MostraPreview", L, true},
-      {"DANFE", "Copias", I, true},
-      {"DANFE", "Copias2", I, true},
-      {"DANFE", "ProdutosPagina", I, true},
-      {"DANFE", "EspessuraBorda", I, true},
-      {"DANFE", "FonteRazao", I, true},
-      {"DANFE", "FonteCampos", I, true},
-      {"DANFE", "Margem", D, true},
-      {"DANFE", "MargemSup", D, true},
-      {"DANFE", "MargemDir", D, true},
-      {"DANFE", "MargemEsq", D, true},
-      {"DANFE", "DecimaisQTD", I, true},
-      {"DANFE", "DecimaisValor", I, true},
-      {"DANFE", "ExibeResumo", L, true},
-      {"DANFE", "ImprimirTributosItem", L, true},
-      {"DANFE", "ImprimirValLiq", L, true},
-      {"DANFE", "PreImpresso", L, true},
-      {"DANFE", "MostrarStatus", L, true},
-      {"DANFE", "ExpandirLogo", L, true},
-      {"DANFE", "ListarPrazo", L, true},
-      {"DANFE", "ListarForma", L, true},
-      {"DANFE", "Fonte", I, true},
-      {"DANFE", "LocalCanhoto", I, true},
-      {"ECF", "Modelo", I, true},
-      {"ECF", "Porta", I, true},
-      {"ECF", "Timeout", I, true},
-      {"Email", "Port", I, true},
-      {"Email", "SSL", L, true},
-      {"Email", "TLS", L, true},
-      {"Email", "UsarFiscal", L, true},
-      {"Email", "Tipo", I, true},
-      {"Email", "VerificarServidor", L, true},
-      // UsarPadraoNac, Ambiente, MetodoEnvio, Timeout and CodMunicipio are checked by the NFS-e
-      // commands themselves (ConferirNumerosNFSe): one that does not read stops those commands only.
-      {"NFSe", "SalvarLog", L, true},
-      {"NFSe", "RetirarAcentos", L, true},
-      {"NFSe", "Reforma", L, true},
-      {"NFSe", "RetCompleto", L, true},
-      {"SAT", "NumCaixa", I, true},
-      {"SAT", "Ambiente", I, true},
-      {"SAT", "VersaoEnt", TTipoValorConfiguracao::DecimalLivre, true},
-      {"SAT", "PagCod", I, true},
-      {"SAT", "TEF", L, true},
-      {"SAT", "TEFSeparado", L, true},
-      {"SAT", "TEFTempoLimite", I, true},
-      {"SAT", "Arredondar", L, true},
-      {"SAT", "Emulador", L, true},
-      {"SAT", "TipoDllSat", I, true},
-      {"Agendador", "Dia", I, true},
-      {"Agendador", "Ativo", L, true},
+      {kMonitor, "TCP_Porta", I, 0, 65535},
+      {kMonitor, "Conexoes_Simultaneas", I},
+      {kMonitor, "Intervalo", I},
+      {kMonitor, "Linhas_Log", I},
+      {kMonitor, "Linhas_Log_Comp", I},
+      {kMonitor, "Gravar_Log_Comp", L},
+      {kMonitor, "Porta_Console", I, 0, 65535},
+      {"Geral", "FormaEmissao", I, -1, kItensFormaEmissao - 1},
+      {"Geral", "Salvar", L},
+      {"Geral", "TempoLimiteImpressao", I, 1, 3600},
+      {"Geral", "DANFE", I, -1, kItensDoisValores - 1},
+      {"Geral", "bEmpCpe", L},
+      {"Geral", "bLogoCpe", L},
+      {"Geral", "bLogoCpeCarne", L},
+      {"Geral", "bNaoJuros", L},
+      {"Geral", "bLogoCpeTroca", L},
+      {"Geral", "MaiorEsp", L},
+      {"Geral", "LayoutOld", L},
+      {"Geral", "bLogoCpeRecibo", L},
+      {"Geral", "bLogoCpeCond", L},
+      {"Geral", "Receb20Col", L},
+      {"WebService", "Ambiente", I, -1, kItensAmbiente - 1},
+      {"WebService", "AjustarAut", L},
+      {"WebService", "DescReforma", L},
+      {"WebService", "Aguardar", I, INT32_MIN, INT32_MAX, true},
+      {"WebService", "Tentativas", I, INT32_MIN, INT32_MAX, true},
+      {"WebService", "Intervalo", I, INT32_MIN, INT32_MAX, true},
+      {"WebService", "Timeout", I, 1000, 600000},
+      {"WebService", "VerificarServidor", L},
+      {"Proxy", "Porta", I, 0, 65535},
+      {"NFCe", "Modelo", I, -1, kItensDoisValores - 1},
+      {"NFCe", "ModoImpressaoEvento", I, -1, kItensDoisValores - 1},
+      {"NFCe", "MarcaImpressora", I},
+      {"NFCe", "Velocidade", I},
+      {"NFCe", "LinhasEntreCupom", I},
+      {"NFCe", "ImprimirItem1Linha", L},
+      {"NFCe", "ImprimirDescAcresItem", L},
+      {"AjustarValores", "NFe", L},
+      {"Contador", "EnviarCnpj", L},
+      {"Certificado", "SSLLib", I, -1, kItensSSLLib - 1},
+      {"Certificado", "CryptLib", I, -1, kItensCryptLib - 1},
+      {"Certificado", "HttpLib", I, -1, kItensHttpLib - 1},
+      {"Certificado", "XmlSignLib", I, -1, kItensXmlSignLib - 1},
+      {"Arquivos", "Salvar", L},
+      {"Arquivos", "PastaMensal", L},
+      {"Arquivos", "AddLiteral", L},
+      {"Arquivos", "SatMesAno", L},
+      {"Arquivos", "EmissaoPathNFe", L},
+      {"Arquivos", "SalvarCCeCanPathEvento", L},
+      {"Arquivos", "SepararPorCNPJ", L},
+      {"Arquivos", "SepararPorModelo", L},
+      {"DANFE", "Modelo", I, -1, kItensDoisValores - 1},
+      {"DANFE", "ImpDescPorc", L},
+      {"DANFE", "MostraPreview", L},
+      {"DANFE", "Copias", I},
+      {"DANFE", "Copias2", I},
+      {"DANFE", "ProdutosPagina", I},
+      {"DANFE", "EspessuraBorda", I},
+      {"DANFE", "FonteRazao", I},
+      {"DANFE", "FonteCampos", I},
+      {"DANFE", "Margem", D},
+      {"DANFE", "MargemSup", D},
+      {"DANFE", "MargemDir", D},
+      {"DANFE", "MargemEsq", D},
+      {"DANFE", "DecimaisQTD", I, -1, kItensDecimaisQtd - 1},
+      {"DANFE", "DecimaisValor", I},
+      {"DANFE", "ExibeResumo", L},
+      {"DANFE", "ImprimirTributosItem", L},
+      {"DANFE", "ImprimirValLiq", L},
+      {"DANFE", "PreImpresso", L},
+      {"DANFE", "MostrarStatus", L},
+      {"DANFE", "ExpandirLogo", L},
+      {"DANFE", "ListarPrazo", L},
+      {"DANFE", "ListarForma", L},
+      {"DANFE", "Fonte", I, -1, kItensDoisValores - 1},
+      {"DANFE", "LocalCanhoto", I, -1, kItensDoisValores - 1},
+      {"ECF", "Modelo", I, -1, kItensModeloECF - 1},
+      {"ECF", "Porta", I},
+      {"ECF", "Timeout", I},
+      {"Email", "Port", I, 0, 65535},
+      {"Email", "SSL", L},
+      {"Email", "TLS", L},
+      {"Email", "UsarFiscal", L},
+      {"Email", "Tipo", I, -1, kItensDoisValores - 1},
+      {"Email", "VerificarServidor", L},
+      // UsarPadraoNac, Ambiente, MetodoEnvio, Timeout and CodMunicipio: ConferirNumerosNFSe.
+      {"NFSe", "SalvarLog", L},
+      {"NFSe", "RetirarAcentos", L},
+      {"NFSe", "Reforma", L},
+      {"NFSe", "RetCompleto", L},
+      {"SAT", "NumCaixa", I},
+      {"SAT", "Ambiente", I, -1, kItensDoisValores - 1},
+      {"SAT", "VersaoEnt", TTipoValorConfiguracao::DecimalLivre},
+      {"SAT", "PagCod", I},
+      {"SAT", "TEF", L},
+      {"SAT", "TEFSeparado", L},
+      {"SAT", "TEFTempoLimite", I},
+      {"SAT", "Arredondar", L},
+      {"SAT", "Emulador", L},
+      {"SAT", "TipoDllSat", I, -1, kItensDoisValores - 1},
+      {"Agendador", "Dia", I},
+      {"Agendador", "Ativo", L},
   };
   return chaves;
 }
@@ -343,13 +340,17 @@ std::string ErroDoValorDaConfiguracao(const TMemIniFile& ini, const TChaveNumeri
   const std::string texto = orvo::rtl::Trim(valor);
   if (texto.empty()) return std::string();
   int32_t inteiro = 0;
-  const char* motivo = nullptr;
+  std::string motivo;
   switch (c.tipo) {
     case TTipoValorConfiguracao::Inteiro:
-      if (!orvo::rtl::TryStrToInt(texto, inteiro)) motivo = "não é um número inteiro";
+      if (!orvo::rtl::TryStrToInt(texto, inteiro))
+        motivo = "não é um número inteiro";
+      else if (inteiro < c.minimo || inteiro > c.maximo)
+        motivo = "fora de " + std::to_string(c.minimo) + " a " + std::to_string(c.maximo);
       break;
     case TTipoValorConfiguracao::Logico:
-      if (!orvo::rtl::TryStrToInt(texto, inteiro)) motivo = "não é 0 (desligado) nem 1 (ligado)";
+      // The save writes a switch as "0" or "1": any other text is a typing error, not "on".
+      if (texto != "0" && texto != "1") motivo = "não é 0 (desligado) nem 1 (ligado)";
       break;
     case TTipoValorConfiguracao::Decimal:
       try {
@@ -366,15 +367,46 @@ std::string ErroDoValorDaConfiguracao(const TMemIniFile& ini, const TChaveNumeri
       }
       break;
   }
-  if (motivo == nullptr) return std::string();
+  if (motivo.empty()) return std::string();
   return "[" + std::string(c.secao) + "] " + std::string(c.chave) + "=\"" + valor + "\": " + motivo;
 }
+
+std::vector<std::string> ErrosDaConfiguracao(const TMemIniFile& ini) {
+  std::vector<std::string> erros;
+  for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao())
+    if (std::string erro = ErroDoValorDaConfiguracao(ini, c); !erro.empty()) erros.push_back(std::move(erro));
+  try {
+    ConferirNumerosNFSe(ini);
+  } catch (const orvo::foundation::EOrvoException& e) {
+    erros.emplace_back(e.what());
+  }
+  return erros;
+}
+
+std::string EConfiguracaoIlegivel::Mensagem(const std::string& motivos, std::string_view consequencia) {
+  return "Configuração não lida (" + std::string(kArquivoConfiguracao) + "): " + motivos + ". " +
+         std::string(consequencia);
+}
+
+namespace {
+
+std::string Juntar(const std::vector<std::string>& motivos) {
+  std::string texto;
+  for (const std::string& m : motivos) texto += (texto.empty() ? "" : "; ") + m;
+  return texto;
+}
+
+}  // namespace
+
+EConfiguracaoIlegivel::EConfiguracaoIlegivel(const std::vector<std::string>& motivos)
+    : orvo::foundation::EOrvoException(Mensagem(Juntar(motivos), "A configuração em vigor não mudou.")),
+      FMotivos(Juntar(motivos)) {}
 
 namespace {
 
 [[noreturn]] void ErroDaChave(const TMemIniFile& ini, std::string_view secao, std::string_view chave,
                               TTipoValorConfiguracao tipo) {
-  throw orvo::foundation::EOrvoException(ErroDoValorDaConfiguracao(ini, {secao, chave, tipo, true}));
+  throw orvo::foundation::EOrvoException(ErroDoValorDaConfiguracao(ini, {secao, chave, tipo}));
 }
 
 }  // namespace
@@ -382,9 +414,8 @@ namespace {
 bool LogicoDaConfiguracao(const TMemIniFile& ini, std::string_view secao, std::string_view chave, bool padrao) {
   const std::string texto = orvo::rtl::Trim(ini.ReadString(secao, chave, ""));
   if (texto.empty()) return padrao;
-  int32_t valor = 0;
-  if (!orvo::rtl::TryStrToInt(texto, valor)) ErroDaChave(ini, secao, chave, TTipoValorConfiguracao::Logico);
-  return valor != 0;
+  if (texto != "0" && texto != "1") ErroDaChave(ini, secao, chave, TTipoValorConfiguracao::Logico);
+  return texto == "1";
 }
 
 int32_t InteiroDaConfiguracao(const TMemIniFile& ini, std::string_view secao, std::string_view chave, int32_t padrao) {

@@ -9,10 +9,13 @@
 // when the file is saved.
 #pragma once
 #include <cstdint>
+#include <climits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "foundation/base.h"
 
 namespace orvo::rtl {
 class TMemIniFile;
@@ -393,10 +396,11 @@ struct TControlesConfiguracao {
   void LerArquivoFiscal(const orvo::rtl::TMemIniFile& ini);
 };
 
-// The numeric keys of "Vestrel_DFe.ini" that the monitor reads: whole numbers, switches (an
-// integer, 0 off) and decimals written with the program's separator ("0,8"). A key that is
-// absent or blank takes its default; one that is there and does not read as its kind is an
-// error naming the section and the key, never its default in silence.
+// The numeric keys of "Vestrel_DFe.ini" that the monitor reads: whole numbers, switches ("0" off,
+// "1" on, as the save writes them) and decimals written with the program's separator ("0,8"). A key
+// that is absent or blank takes its default (files of older versions lack keys); one that is there
+// and does not read as its kind, or an index or number outside what it may hold, is an error naming
+// the section, the key and the text, never its default in silence.
 // DecimalLivre: a decimal written with either separator ("0.08" or "0,08"), as the SAT layout
 // version is read.
 enum class TTipoValorConfiguracao { Inteiro, Logico, Decimal, DecimalLivre };
@@ -404,17 +408,36 @@ struct TChaveNumericaConfiguracao {
   std::string_view secao;
   std::string_view chave;
   TTipoValorConfiguracao tipo;
-  // The value changes what is sent, printed or saved: while it does not read, the commands are
-  // refused. Otherwise (the intake's pace, the logs' length) the default serves, with a warning.
-  bool bloqueia;
+  // The whole numbers the key may hold (an index of a choice: -1, nothing selected, to its last
+  // item); outside them the value is refused, "fora de <minimo> a <maximo>".
+  int32_t minimo = INT32_MIN;
+  int32_t maximo = INT32_MAX;
   // A blank value keeps what the component holds (the web services' waits and attempts) instead of
   // standing for an absent key.
   bool vazio_mantem = false;
 };
 const std::vector<TChaveNumericaConfiguracao>& ChavesNumericasDaConfiguracao();
 // Why the key's value does not read as its kind ("[DANFE] Copias=\"abc\": não é um número
-// inteiro"); empty when it reads, is blank or is absent.
+// inteiro", "[WebService] Ambiente=\"2\": fora de -1 a 1"); empty when it reads, is blank or is
+// absent.
 std::string ErroDoValorDaConfiguracao(const orvo::rtl::TMemIniFile& ini, const TChaveNumericaConfiguracao& chave);
+// Every value of the settings that does not read: the keys above, then the numbers of section NFSe
+// (ConferirNumerosNFSe), in the file's terms. Empty when the whole file reads.
+std::vector<std::string> ErrosDaConfiguracao(const orvo::rtl::TMemIniFile& ini);
+
+// Settings that do not read: nothing of them is taken. what() names each value and says that the
+// settings in force did not change; Motivos() is the list of values alone.
+class EConfiguracaoIlegivel : public orvo::foundation::EOrvoException {
+ public:
+  explicit EConfiguracaoIlegivel(const std::vector<std::string>& motivos);
+  const std::string& Motivos() const { return FMotivos; }
+  // "Configuração não lida (Vestrel_DFe.ini): <motivos>. <consequencia>"
+  static std::string Mensagem(const std::string& motivos, std::string_view consequencia);
+
+ private:
+  std::string FMotivos;
+};
+
 // A switch of the settings read where it is used: `padrao` when absent or blank; a value that is
 // no integer raises the error of ErroDoValorDaConfiguracao.
 bool LogicoDaConfiguracao(const orvo::rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,

@@ -805,6 +805,25 @@ TEST(ChavesNumericasDaConfiguracao, EveryKeyIsOneTheSaveWrites) {
   }
 }
 
+// What the save writes reads again: the defaults, and a load of nothing selected (-1) in every
+// choice, give no error (a file of the monitor's own never stops its start).
+TEST(ChavesNumericasDaConfiguracao, WhatTheSaveWritesReadsAgain) {
+  TControlesConfiguracao c;
+  Carregar(c, TMemIniFile());
+  for (int32_t* escolha : {&c.rgFormaEmissao, &c.rgTipoAmb, &c.cbSSLLib, &c.cbCryptLib, &c.cbHttpLib, &c.cbXmlSignLib,
+                           &c.rgTipoDanfe, &c.rgModeloDanfe, &c.rgCasasDecimaisQtd, &c.rgTipoFonte, &c.rgLocalCanhoto,
+                           &c.rgModeloDANFeNFCE, &c.rgModoImpressaoEvento, &c.cbxModelo, &c.rgEmailTipoEnvio,
+                           &c.cbxAmbiente, &c.TipoDllSat}) {
+    TMemIniFile gravado;
+    c.Gravar(gravado);
+    EXPECT_EQ(ErrosDaConfiguracao(gravado), std::vector<std::string>{});
+    *escolha = -1;
+  }
+  TMemIniFile gravado;
+  c.Gravar(gravado);
+  EXPECT_EQ(ErrosDaConfiguracao(gravado), std::vector<std::string>{});
+}
+
 // A value that is there and does not read as its kind names the section, the key and the value;
 // blank, absent or readable values give no error.
 TEST(ChavesNumericasDaConfiguracao, AValueThatDoesNotReadNamesItsKey) {
@@ -822,11 +841,14 @@ TEST(ChavesNumericasDaConfiguracao, AValueThatDoesNotReadNamesItsKey) {
       {T::Inteiro, "K=abc", "[S] K=\"abc\": não é um número inteiro"},
       {T::Inteiro, "K=12a", "[S] K=\"12a\": não é um número inteiro"},
       {T::Inteiro, "K=1,5", "[S] K=\"1,5\": não é um número inteiro"},
+      {T::Inteiro, "K=34 36", "[S] K=\"34 36\": não é um número inteiro"},
       {T::Inteiro, "K=99999999999", "[S] K=\"99999999999\": não é um número inteiro"},
       {T::Logico, "K=1", ""},
       {T::Logico, "K=0", ""},
       {T::Logico, "K=sim", "[S] K=\"sim\": não é 0 (desligado) nem 1 (ligado)"},
       {T::Logico, "K=True", "[S] K=\"True\": não é 0 (desligado) nem 1 (ligado)"},
+      {T::Logico, "K=2", "[S] K=\"2\": não é 0 (desligado) nem 1 (ligado)"},
+      {T::Logico, "K=0x1", "[S] K=\"0x1\": não é 0 (desligado) nem 1 (ligado)"},
       {T::Decimal, "K=0,8", ""},
       {T::Decimal, "K=2", ""},
       {T::Decimal, "K=0.8", "[S] K=\"0.8\": não é um número (decimais depois da vírgula)"},
@@ -835,8 +857,63 @@ TEST(ChavesNumericasDaConfiguracao, AValueThatDoesNotReadNamesItsKey) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.linha);
     const TMemIniFile ini = IniDeTexto(std::string("[S]\r\n") + caso.linha + "\r\n");
-    EXPECT_EQ(ErroDoValorDaConfiguracao(ini, {"S", "K", caso.tipo, true}), caso.erro);
+    EXPECT_EQ(ErroDoValorDaConfiguracao(ini, {"S", "K", caso.tipo}), caso.erro);
   }
+}
+
+// The whole settings file as the start and every reading again check it: each value that does not
+// read as its key's kind, or lies outside the key's choices, named with its section, key and text;
+// blank, absent and written-by-the-save values pass.
+TEST(ErrosDaConfiguracao, EachValueThatDoesNotReadIsNamed) {
+  const struct {
+    const char* secao;
+    const char* chave;
+    const char* texto;
+    const char* erro;  // "": reads
+  } casos[] = {
+      {"WebService", "Ambiente", "1", ""},
+      {"WebService", "Ambiente", " 0 ", ""},
+      {"WebService", "Ambiente", "", ""},
+      {"WebService", "Ambiente", "-1", ""},  // nothing selected: the component keeps its own
+      {"WebService", "Ambiente", "2x", "[WebService] Ambiente=\"2x\": não é um número inteiro"},
+      {"WebService", "Ambiente", "homologação", "[WebService] Ambiente=\"homologação\": não é um número inteiro"},
+      {"WebService", "Ambiente", "2", "[WebService] Ambiente=\"2\": fora de -1 a 1"},
+      {"WebService", "Timeout", "500", "[WebService] Timeout=\"500\": fora de 1000 a 600000"},
+      {"WebService", "Tentativas", "cinco", "[WebService] Tentativas=\"cinco\": não é um número inteiro"},
+      {"VestrelNFe", "TCP_Porta", "34 36", "[VestrelNFe] TCP_Porta=\"34 36\": não é um número inteiro"},
+      {"VestrelNFe", "TCP_Porta", "70000", "[VestrelNFe] TCP_Porta=\"70000\": fora de 0 a 65535"},
+      {"VestrelNFe", "Intervalo", "50ms", "[VestrelNFe] Intervalo=\"50ms\": não é um número inteiro"},
+      {"Geral", "FormaEmissao", "8", ""},
+      {"Geral", "FormaEmissao", "9", "[Geral] FormaEmissao=\"9\": fora de -1 a 8"},
+      {"Geral", "Salvar", "True", "[Geral] Salvar=\"True\": não é 0 (desligado) nem 1 (ligado)"},
+      {"Geral", "TempoLimiteImpressao", "0", "[Geral] TempoLimiteImpressao=\"0\": fora de 1 a 3600"},
+      {"Certificado", "SSLLib", "6", "[Certificado] SSLLib=\"6\": fora de -1 a 5"},
+      {"DANFE", "Margem", "0.8", "[DANFE] Margem=\"0.8\": não é um número (decimais depois da vírgula)"},
+      {"DANFE", "DecimaisQTD", "3", "[DANFE] DecimaisQTD=\"3\": fora de -1 a 2"},
+      {"ECF", "Modelo", "17", ""},
+      {"ECF", "Modelo", "18", "[ECF] Modelo=\"18\": fora de -1 a 17"},
+      {"Email", "Port", "smtp", "[Email] Port=\"smtp\": não é um número inteiro"},
+      {"SAT", "VersaoEnt", "0.08", ""},
+      {"SAT", "VersaoEnt", "0,0x", "[SAT] VersaoEnt=\"0,0x\": não é um número"},
+      {"Agendador", "Ativo", "sim", "[Agendador] Ativo=\"sim\": não é 0 (desligado) nem 1 (ligado)"},
+      {"NFSe", "Ambiente", "2", "[NFSe] Ambiente=\"2\": vale 0 ou 1"},
+      {"NFSe", "CodMunicipio", "SP",
+       "[NFSe] CodMunicipio=\"SP\": não é um código de município (o código IBGE, de 7 dígitos)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.secao) + "." + c.chave + "=" + c.texto);
+    const TMemIniFile ini = IniDeTexto(std::string("[") + c.secao + "]\r\n" + c.chave + "=" + c.texto + "\r\n");
+    const std::vector<std::string> erros = ErrosDaConfiguracao(ini);
+    EXPECT_EQ(erros, *c.erro ? std::vector<std::string>{c.erro} : std::vector<std::string>{});
+  }
+  // Every value that does not read, in the order of the checks, and the settings' message of them.
+  const TMemIniFile varios = IniDeTexto("[NFSe]\r\nAmbiente=x\r\n[WebService]\r\nAmbiente=x\r\n[DANFE]\r\nCopias=x\r\n");
+  const std::vector<std::string> erros = ErrosDaConfiguracao(varios);
+  ASSERT_EQ(erros.size(), 3u);
+  EXPECT_EQ(EConfiguracaoIlegivel(erros).what(),
+            std::string("Configuração não lida (Vestrel_DFe.ini): [WebService] Ambiente=\"x\": não é um número "
+                        "inteiro; [DANFE] Copias=\"x\": não é um número inteiro; [NFSe] Ambiente=\"x\": não é um "
+                        "número inteiro. A configuração em vigor não mudou."));
 }
 
 // Read where they are used (a command reads its switches from the file): the default only when

@@ -22,6 +22,7 @@
 #include "foundation/net/tcp_server.h"
 #include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
+#include "monitor/core/saida_console.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/scope_exit.h"
@@ -161,6 +162,23 @@ void TfrmOrvoNfeMonitor::TratarExcecao(const std::exception& e) {
   }
 }
 
+void TfrmOrvoNfeMonitor::RecusarPartida(const EConfiguracaoIlegivel& e) {
+  const std::string mensagem =
+      EConfiguracaoIlegivel::Mensagem(e.Motivos(), "O monitor não foi iniciado: corrija o arquivo e inicie-o de novo.");
+  AdicionarAoPainel(mensagem);
+  TSaidaDoConsole::Erros().Escrever(mensagem);
+  SetStatusBar1("Configuração não lida");
+  // Nothing of the file was read: the log is the standard one, as the command log is always on.
+  if (ArqLogTXT.empty()) ArqLogTXT = CompletarCaminho(Controles.edLogArq);
+  try {
+    GravarNoLog(mensagem);
+  } catch (const std::exception&) {
+    // The log cannot be written: the error output already holds the message.
+  }
+  FCodigoSaida = kCodigoSaidaConfiguracaoIlegivel;
+  Encerrar();
+}
+
 void TfrmOrvoNfeMonitor::RegistrarAviso(const std::string& aviso) {
   AdicionarAoPainel(aviso);
   if (Controles.cbLog) GravarNoLog(aviso);
@@ -228,7 +246,17 @@ void TfrmOrvoNfeMonitor::IniciarMonitoramento() {
   const orvo::rtl::ScopeExit fim_das_listagens([this]() noexcept { FListagensDaPartida.reset(); });
   // An answer not taken when an earlier run ended stays where it is, in the default
   // terminal's file as in the others': its point-of-sale program may still be waiting for it.
-  bloco([this] { LerIni(); });
+  // Settings that do not read stop the start here, the one place it reads them: the monitor answers
+  // nothing on values it would have to guess, and says which ones on its error output and in its log.
+  try {
+    LerIni();
+  } catch (const EConfiguracaoIlegivel& e) {
+    RecusarPartida(e);
+    return;
+  } catch (const std::exception& e) {
+    erros += "\r\n";
+    erros += e.what();
+  }
   // Without a configuration file the monitor runs on the defaults; the console and the
   // command log say where the file it looks for belongs.
   if (sem_configuracao)
@@ -498,7 +526,12 @@ TTemporariosInterrompidos RemoverTemporariosInterrompidos(const std::vector<std:
 
 bool LerUmaInstancia() {
   const TMemIniFile ini(PastaDoPrograma() + "OrvoNFeMonitor.ini");
-  return ini.ReadBool("OrvoNFeMonitor", "Uma_Instancia", false);
+  try {
+    return LogicoDaConfiguracao(ini, "OrvoNFeMonitor", "Uma_Instancia", false);
+  } catch (const orvo::foundation::EOrvoException& e) {
+    throw orvo::foundation::EOrvoException("Configuração não lida (OrvoNFeMonitor.ini): " + std::string(e.what()) +
+                                           ". O monitor não foi iniciado: corrija o arquivo e inicie-o de novo.");
+  }
 }
 
 bool BloquearInstanciaUnica() {

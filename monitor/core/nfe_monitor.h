@@ -136,10 +136,13 @@ class TfrmOrvoNfeMonitor {
   void FormDestroy();
   // First tick: reads the configuration, trims the logs, arms the command timer with the
   // configured interval and says where commands and answers go. Without a configuration
-  // file the monitor runs on the defaults and says where the file is expected.
+  // file the monitor runs on the defaults and says where the file is expected; settings that
+  // do not read end the start there (RecusarPartida), before anything else is done.
   void IniciarMonitoramento();
   // Reads "Vestrel_DFe.ini" (OrvoNFeMonitorINI) into Controles, block by block; a missing
-  // file or key gives the defaults. Sets the file paths of the intake and answers a command
+  // file or key gives the defaults; a value that does not read (ErrosDaConfiguracao) raises
+  // EConfiguracaoIlegivel before anything is read or set, so the settings in force stay as they
+  // were. Sets the file paths of the intake and answers a command
   // file left over from before, the devices and NFS-e components from their settings, and lets
   // each handler's part set its component at the steps of TEtapaConfiguracao. A conversion
   // error ends the read where it happens. A device that cannot be opened, or an NFS-e
@@ -150,10 +153,6 @@ class TfrmOrvoNfeMonitor {
   // The warnings of the last LerIni (devices that could not be opened, the NFS-e provider not
   // available), one a line.
   const std::vector<std::string>& AvisosDaConfiguracao() const { return FAvisosDaConfiguracao; }
-  // Why the last LerIni could not take the settings (a numeric key that does not read and that
-  // changes what is sent); empty when it could. While it is set every command but the ones that
-  // read the settings again, end or show the monitor answers it.
-  const std::string& ErroDaConfiguracao() const { return FErroDaConfiguracao; }
   // Writes Controles into "Vestrel_DFe.ini" (owner-only file; other keys in the file stay).
   // When the intake mode (file, TCP, folder) differs from the one the file held, tells so
   // and ends the monitor to be started again (ReiniciarAoEncerrar).
@@ -213,6 +212,13 @@ class TfrmOrvoNfeMonitor {
   // The monitor ends because a save changed the intake mode: it must be started again
   // (the program exits with kCodigoSaidaReiniciar).
   bool ReiniciarAoEncerrar() const { return FReiniciar; }
+  // The exit status the run asks for: 0, or kCodigoSaidaConfiguracaoIlegivel when the start found
+  // settings that do not read (RecusarPartida).
+  int CodigoDeSaida() const { return FCodigoSaida; }
+  // Ends the start on settings that do not read: the message naming each value goes to the answer
+  // pane, the error output, the status bar and the command log, and the monitor ends with
+  // kCodigoSaidaConfiguracaoIlegivel without taking a command.
+  void RecusarPartida(const EConfiguracaoIlegivel& e);
 
   // The window's menu actions: show the monitor, or hide it to the notification area.
   // Visivel tells which one ran last (shown at start).
@@ -504,6 +510,7 @@ class TfrmOrvoNfeMonitor {
   // The folder must be listed whole before the notifications can be trusted again.
   bool FListarPasta = true;
   bool FReiniciar = false;
+  int FCodigoSaida = 0;
   // The intake mode (file, TCP, folder watch) the last configuration read put in force.
   struct TModoMonitoramento {
     bool txt = false, tcp = false, pasta = false;
@@ -520,7 +527,6 @@ class TfrmOrvoNfeMonitor {
   // The scale's port the last load set; an unchanged port leaves an open scale alone.
   std::string FPortaBalancaAplicada;
   std::vector<std::string> FAvisosDaConfiguracao;
-  std::string FErroDaConfiguracao;
   mutable std::mutex FStatusMutex;  // guards FStatusBar1 and FProcessando
   std::string FStatusBar1, FProcessando;
   std::string FArqEmProcessamento;  // the held command file of the command in hand
@@ -609,7 +615,8 @@ class TPainelDaAcao {
 };
 
 // Single-instance option of the program entry: key `Uma_Instancia` of section
-// `OrvoNFeMonitor` in "OrvoNFeMonitor.ini" in the program folder (missing reads false).
+// `OrvoNFeMonitor` in "OrvoNFeMonitor.ini" in the program folder (missing or blank reads false; a
+// value other than "0" or "1" is an error naming the file, section and key).
 bool LerUmaInstancia();
 // Takes the lock that keeps a second copy from running on the same program folder, held
 // until the process ends; false when another copy holds it.
@@ -617,6 +624,9 @@ bool BloquearInstanciaUnica();
 inline constexpr const char* kMensagemJaEmExecucao = "OrvoNFeMonitor já está em execução!";
 // Exit status of a monitor ended to take a new intake mode: the service unit restarts it.
 inline constexpr int kCodigoSaidaReiniciar = 3;
+// The exit status of a start refused on settings that do not read (EX_CONFIG of sysexits): the
+// service unit does not start the monitor again on it.
+inline constexpr int kCodigoSaidaConfiguracaoIlegivel = 78;
 // The wait before another resend pass when a pass could not reach the authority.
 inline constexpr std::chrono::milliseconds kIntervaloNovaTentativaContingencia{60000};
 

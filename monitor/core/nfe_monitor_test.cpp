@@ -263,28 +263,42 @@ TEST_F(MonitorFixture, CommandHeldByAnInterruptedRunIsAnsweredTimeoutAndLogged) 
 
 // The held commands are answered once, by the configuration's first read; a start whose
 // settings do not read (reported, the commands refused until they do) answers them once too.
-TEST_F(MonitorFixture, HeldCommandIsAnsweredOnceWhetherOrNotTheSettingsRead) {
-  for (const char* ini : {"[VestrelNFe]\r\nIntervalo=50\r\n", "[VestrelNFe]\r\nIntervalo=abc\r\n"}) {
-    SCOPED_TRACE(ini);
-    TfrmOrvoNfeMonitor outro(loop);
-    outro.VigiarPasta = false;
-    Configurar(ini);
-    WriteFileBytes(dir / "ENTNFE_5.TXT.processando", "NFE.CriarEnviarNFe(1)\r\n");
-    WriteFileBytes(dir / "ENTNFE_6.TXT.respondido", "NFE.Ativo\r\n");
-    WriteFileBytes(dir / "SAINFE_6.tmp", "OK: Ativo\r\n");
-    outro.FormCreate();
-    try {
-      outro.DoOrvoTimer();
-    } catch (const std::exception&) {
-      // (the settings that do not read are reported)
-    }
-    outro.DoOrvoTimer();
-    EXPECT_EQ(Ler("SAINFE_5.TXT"), "Erro: Timeout\r\n");
-    EXPECT_EQ(Ler("SAINFE_6.TXT"), "OK: Ativo\r\n");
-    EXPECT_EQ(Ler("LOG.TXT"), "05/03/2024 14:07:09 - NFE.CriarEnviarNFe(1)\r\nErro: Timeout\r\n");
-    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE_5.TXT", "SAINFE_6.TXT", "Vestrel_DFe.ini"}));
-    for (const char* nome : {"LOG.TXT", "SAINFE_5.TXT", "SAINFE_6.TXT"}) fs::remove(dir / nome);
+// A start on settings that do not read answers nothing and ends with the status of a refused
+// configuration: the commands an earlier run held stay as they are, and the first start whose
+// settings read answers them once.
+TEST_F(MonitorFixture, HeldCommandIsAnsweredOnceByTheFirstStartWhoseSettingsRead) {
+  WriteFileBytes(dir / "ENTNFE_5.TXT.processando", "NFE.CriarEnviarNFe(1)\r\n");
+  WriteFileBytes(dir / "ENTNFE_6.TXT.respondido", "NFE.Ativo\r\n");
+  WriteFileBytes(dir / "SAINFE_6.tmp", "OK: Ativo\r\n");
+  {
+    TEventLoop laco;
+    TfrmOrvoNfeMonitor recusado(laco);
+    recusado.VigiarPasta = false;
+    Configurar("[VestrelNFe]\r\nIntervalo=abc\r\n");
+    recusado.FormCreate();
+    recusado.DoOrvoTimer();
+    EXPECT_TRUE(recusado.Encerrando());
+    EXPECT_EQ(recusado.CodigoDeSaida(), kCodigoSaidaConfiguracaoIlegivel);
+    EXPECT_EQ(recusado.StatusBar1(), "Configuração não lida");
   }
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"ENTNFE_5.TXT.processando", "ENTNFE_6.TXT.respondido", "LOG.TXT",
+                                                  "SAINFE_6.tmp", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Ler("LOG.TXT"),
+            "Configura\xe7\xe3o n\xe3o lida (Vestrel_DFe.ini): [VestrelNFe] Intervalo=\"abc\": n\xe3o \xe9 um n\xfamero "
+            "inteiro. O monitor n\xe3o foi iniciado: corrija o arquivo e inicie-o de novo.\r\n");
+  fs::remove(dir / "LOG.TXT");
+
+  TfrmOrvoNfeMonitor outro(loop);
+  outro.VigiarPasta = false;
+  Configurar("[VestrelNFe]\r\nIntervalo=50\r\n");
+  outro.FormCreate();
+  outro.DoOrvoTimer();
+  outro.DoOrvoTimer();
+  EXPECT_EQ(outro.CodigoDeSaida(), 0);
+  EXPECT_EQ(Ler("SAINFE_5.TXT"), "Erro: Timeout\r\n");
+  EXPECT_EQ(Ler("SAINFE_6.TXT"), "OK: Ativo\r\n");
+  EXPECT_EQ(Ler("LOG.TXT"), "05/03/2024 14:07:09 - NFE.CriarEnviarNFe(1)\r\nErro: Timeout\r\n");
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE_5.TXT", "SAINFE_6.TXT", "Vestrel_DFe.ini"}));
 }
 
 // What a stop cut short in the program folder is removed at start-up, all of it: the answers'
@@ -784,29 +798,40 @@ TEST_F(MonitorFixture, SaveIsPrivateAndKeepsOtherSections) {
   EXPECT_EQ(Arquivos(), (std::vector<std::string>{"Vestrel_DFe.ini"}));
 }
 
-// A number that does not read is reported by the start-up, which goes on: the intake is set up,
-// the rest of the file is read, and every command is refused with the same text until the file
-// reads, never sent on the key's default.
-TEST_F(MonitorFixture, TimeThatIsNotANumberIsReportedAndStopsTheCommandsUntilItReads) {
+// A number that does not read stops the start-up: nothing of the file is taken, the intake is not
+// set up, and the monitor ends with the status of a refused configuration.
+TEST_F(MonitorFixture, TimeThatIsNotANumberStopsTheStart) {
   Configurar("[VestrelNFe]\r\nIntervalo=70\r\n[WebService]\r\nAguardar=cinco\r\n"
              "[Certificado]\r\nCaminho=/etc/orvo/cert.pfx\r\n");
   monitor.FormCreate();
-  const std::string erro =
-      "Configuração não lida (Vestrel_DFe.ini): [WebService] Aguardar=\"cinco\": não é um número inteiro. "
-      "Corrija o arquivo e leia a configuração de novo (NFE.LerIni).";
-  try {
-    monitor.DoOrvoTimer();
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "\r\n" + erro);
-  }
-  EXPECT_EQ(monitor.Controles.sedIntervalo, 70);
-  EXPECT_EQ(monitor.Controles.edtCaminho, "/etc/orvo/cert.pfx");
-  EXPECT_TRUE(monitor.Timer1Ativo());
-  EXPECT_EQ(Executar("NFE.Fazer(1)"), orvo::foundation::TextoParaAnsi("ERRO: " + erro + "\r\n"));
-  Configurar("[VestrelNFe]\r\nIntervalo=70\r\n[WebService]\r\nAguardar=5\r\n");
-  monitor.LerIni();
+  monitor.DoOrvoTimer();
+  EXPECT_NE(monitor.mResp.Text().find("Configuração não lida (Vestrel_DFe.ini): [WebService] Aguardar=\"cinco\": não é "
+                                      "um número inteiro. O monitor não foi iniciado"),
+            std::string::npos)
+      << monitor.mResp.Text();
+  EXPECT_EQ(monitor.Controles.sedIntervalo, 50);
+  EXPECT_EQ(monitor.Controles.edtCaminho, "");
+  EXPECT_FALSE(monitor.Timer1Ativo());
+  EXPECT_TRUE(monitor.Encerrando());
+  EXPECT_EQ(monitor.CodigoDeSaida(), kCodigoSaidaConfiguracaoIlegivel);
+}
+
+// A reading again of a file that no longer reads is refused naming the value, and the settings in
+// force stay whole: the fields keep what the last read gave them, the commands run on them.
+TEST_F(MonitorFixture, AReadingAgainThatDoesNotReadKeepsTheSettingsInForce) {
+  Configurar("[VestrelNFe]\r\nIntervalo=70\r\n[WebService]\r\nAguardar=5\r\n"
+             "[Certificado]\r\nCaminho=/etc/orvo/cert.pfx\r\n");
+  Iniciar();
+  const TControlesConfiguracao em_vigor = monitor.Controles;
+  Configurar("[VestrelNFe]\r\nIntervalo=90\r\n[WebService]\r\nAguardar=cinco\r\n"
+             "[Certificado]\r\nCaminho=/etc/orvo/outro.pfx\r\n");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { monitor.LerIni(); }),
+            "Configuração não lida (Vestrel_DFe.ini): [WebService] Aguardar=\"cinco\": não é um número inteiro. A "
+            "configuração em vigor não mudou.");
+  EXPECT_TRUE(monitor.Controles == em_vigor);
+  EXPECT_EQ(monitor.Controles.TemposWebService.AguardarConsultaRet, 5000);
   EXPECT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
+  EXPECT_EQ(monitor.CodigoDeSaida(), 0);
 }
 
 // The configuration of an older install, under the older file name, is the one the first
@@ -825,6 +850,10 @@ TEST(ServicoSystemd, RestartsAfterANewIntakeMode) {
   const std::string codigo = std::to_string(kCodigoSaidaReiniciar);
   EXPECT_NE(unidade.find("\nRestartForceExitStatus=" + codigo + "\n"), std::string::npos) << unidade;
   EXPECT_NE(unidade.find("\nSuccessExitStatus=" + codigo + "\n"), std::string::npos) << unidade;
+  // A start refused on its settings would fail again at every restart: it is not restarted.
+  EXPECT_NE(unidade.find("\nRestartPreventExitStatus=" + std::to_string(kCodigoSaidaConfiguracaoIlegivel) + "\n"),
+            std::string::npos)
+      << unidade;
 }
 
 TEST(BloquearInstanciaUnica, SecondHolderIsRefused) {
@@ -833,6 +862,11 @@ TEST(BloquearInstanciaUnica, SecondHolderIsRefused) {
   EXPECT_FALSE(LerUmaInstancia());
   WriteFileBytes(dir / "OrvoNFeMonitor.ini", "[OrvoNFeMonitor]\r\nUma_Instancia=1\r\n");
   EXPECT_TRUE(LerUmaInstancia());
+  // A switch that is neither 0 nor 1 is named, never read as off.
+  WriteFileBytes(dir / "OrvoNFeMonitor.ini", "[OrvoNFeMonitor]\r\nUma_Instancia=sim\r\n");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([] { LerUmaInstancia(); }),
+            "Configuração não lida (OrvoNFeMonitor.ini): [OrvoNFeMonitor] Uma_Instancia=\"sim\": não é 0 (desligado) "
+            "nem 1 (ligado). O monitor não foi iniciado: corrija o arquivo e inicie-o de novo.");
   EXPECT_TRUE(BloquearInstanciaUnica());
   EXPECT_FALSE(BloquearInstanciaUnica());
 }

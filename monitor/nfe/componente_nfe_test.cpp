@@ -208,12 +208,20 @@ TEST_F(LeituraNFeFixture, EmptyTimingFieldKeepsAndShowsTheConfiguredValue) {
   EXPECT_EQ(monitor.Controles.edtIntervalo, "2500");
 }
 
-// A state, layout version or choice the lists do not hold leaves the configured value.
+// A state or layout version the lists do not hold, or a choice of none (-1), leaves the configured
+// value; an index the choice has no item for is refused, naming it, and nothing is taken.
 TEST_F(LeituraNFeFixture, ValuesOutsideTheListsKeepTheConfiguredOnes) {
   Ler(ArquivoConhecido());
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] {
+              Ler({{"Certificado", {{"SSLLib", "99"}, {"CryptLib", "-1"}, {"HttpLib", "7"}, {"XmlSignLib", "5"}}}});
+            }),
+            "Configuração não lida (Vestrel_DFe.ini): [Certificado] SSLLib=\"99\": fora de -1 a 5; [Certificado] "
+            "HttpLib=\"7\": fora de -1 a 4; [Certificado] XmlSignLib=\"5\": fora de -1 a 4. A configuração em vigor "
+            "não mudou.");
+  EXPECT_EQ(conf().Geral().SSLCryptLib(), dfe::cryOpenSSL);
   Ler({{"Geral", {{"FormaEmissao", "-1"}}},
        {"WebService", {{"UF", "XX"}, {"Ambiente", "-1"}, {"Versao", "9.99"}}},
-       {"Certificado", {{"SSLLib", "99"}, {"CryptLib", "-1"}, {"HttpLib", "7"}, {"XmlSignLib", "5"}}}});
+       {"Certificado", {{"SSLLib", "-1"}, {"CryptLib", "-1"}, {"HttpLib", "-1"}, {"XmlSignLib", "-1"}}}});
   EXPECT_EQ(conf().Geral().FormaEmissao, dfe::TOrvoTipoEmissao::teSVCAN);
   EXPECT_EQ(conf().WebServices().UF(), "MG");
   EXPECT_EQ(conf().WebServices().Ambiente, dfe::TOrvoTipoAmbiente::taProducao);

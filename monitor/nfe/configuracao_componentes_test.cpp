@@ -399,7 +399,7 @@ TEST_F(ConfiguracaoComponentesFixture, NfseComponentChoiceAndMunicipality) {
     int32_t municipio_x, municipio_antigo;  // -1: not configured
   } casos[] = {
       {"", "1", -1, -1},         {"  ", "0", -1, -1},       {"3501608", "1", 3501608, -1},
-      {"3501608", "0", -1, 3501608}, {"35O1608", "1", -1, -1},  // not a number: refused, no municipality
+      {"3501608", "0", -1, 3501608},
   };
   for (const auto& caso : casos) {
     Chaves chaves = ArquivoConhecido();
@@ -425,6 +425,14 @@ TEST_F(ConfiguracaoComponentesFixture, NfseComponentChoiceAndMunicipality) {
       EXPECT_EQ(conta("NFSeX.Ambiente(2)") + conta("NFSe.Ambiente(2)"), 0);
     }
   }
+  // A code that is no number is refused before anything is set: no municipality 0, no certificate.
+  Chaves chaves = ArquivoConhecido();
+  chaves["NFSe"]["CodMunicipio"] = "35O1608";
+  registro.clear();
+  EXPECT_EQ(LerErro(chaves),
+            "Configuração não lida (Vestrel_DFe.ini): [NFSe] CodMunicipio=\"35O1608\": não é um código de município (o "
+            "código IBGE, de 7 dígitos). A configuração em vigor não mudou.");
+  EXPECT_TRUE(registro.empty());
 }
 
 // A municipality the component does not know ends the load there: after the certificates,
@@ -448,8 +456,8 @@ TEST_F(ConfiguracaoComponentesFixture, DanfeDecimalsFromTheTwoChoices) {
   } casos[] = {
       {"0", "3", ",0.00", 2, ",0.000"},    {"1", "1", ",0.000", 3, ",0.0"},
       {"2", "6", ",0.0000", 4, ",0.000000"}, {nullptr, "2", ",0.0000", 4, ",0.00"},
-      {"5", "0", ",0.0000", 4, "antes"},     // a radio group keeps its last item; 0 leaves the mask
-      {"-3", "7", ",0.00", 2, "antes"},      // nothing selected: two decimals; 7 leaves the mask
+      {"-1", "7", ",0.00", 2, "antes"},      // nothing selected: two decimals; 7 leaves the mask
+      {"2", "0", ",0.0000", 4, "antes"},     // 0 leaves the mask
   };
   for (const auto& caso : casos) {
     Chaves chaves;
@@ -465,11 +473,15 @@ TEST_F(ConfiguracaoComponentesFixture, DanfeDecimalsFromTheTwoChoices) {
       EXPECT_EQ(casas->MaskvUnCom, caso.mascara_valor) << caso.valor;
     }
   }
+  // A choice the radio group has no item for is refused, never taken for its last item.
+  EXPECT_EQ(LerErro({{"DANFE", {{"DecimaisQTD", "5"}}}}),
+            "Configuração não lida (Vestrel_DFe.ini): [DANFE] DecimaisQTD=\"5\": fora de -1 a 2. A configuração em "
+            "vigor não mudou.");
 }
 
 // The settings' margins are centimetres, the forms' millimetres. A margin of 0 leaves the
-// DANFE's own while the DACTE takes 0; a margin that is not a number is named (each one) and takes
-// its default, and the rest of the file is read.
+// DANFE's own while the DACTE takes 0; a margin that is not a number is named (each one) and nothing
+// of the file is taken: the forms and the fields keep what the last read gave them.
 TEST_F(ConfiguracaoComponentesFixture, MarginsOfTheDanfeAndTheDacte) {
   danfe().MargemInferior = 7.5;
   Ler({{"DANFE", {{"Margem", "0"}}}});
@@ -484,14 +496,14 @@ TEST_F(ConfiguracaoComponentesFixture, MarginsOfTheDanfeAndTheDacte) {
                      {"Email", {{"Host", "smtp.loja.com.br"}}},
                      {"NFSe", {{"Schemas", "/srv/schemas"}}}}),
             "Configuração não lida (Vestrel_DFe.ini): [DANFE] MargemSup=\"abc\": não é um número (decimais depois da "
-            "vírgula); [DANFE] MargemDir=\"0.7\": não é um número (decimais depois da vírgula). Corrija o arquivo e "
-            "leia a configuração de novo (NFE.LerIni).");
-  EXPECT_DOUBLE_EQ(dacte().ajustes.MargemSuperior, 8);
-  EXPECT_DOUBLE_EQ(dacte().ajustes.MargemDireita, 5.1);  // "0.7" is not in the pt-BR format either
-  EXPECT_DOUBLE_EQ(danfe().MargemInferior, 15);
-  EXPECT_DOUBLE_EQ(danfe().MargemSuperior, 8);
-  EXPECT_EQ(monitor.Controles.edtSmtpHost, "smtp.loja.com.br");
-  EXPECT_EQ(monitor.Controles.edtSchemas, "/srv/schemas");
+            "vírgula); [DANFE] MargemDir=\"0.7\": não é um número (decimais depois da vírgula). A configuração em "
+            "vigor não mudou.");
+  EXPECT_DOUBLE_EQ(dacte().ajustes.MargemInferior, 0);
+  EXPECT_DOUBLE_EQ(danfe().MargemInferior, 7.5);
+  EXPECT_DOUBLE_EQ(danfe().MargemSuperior, 7.5);
+  EXPECT_EQ(monitor.Controles.edtMargemInf, "0");
+  EXPECT_EQ(monitor.Controles.edtSmtpHost, "");
+  EXPECT_EQ(monitor.Controles.edtSchemas, "");
 }
 
 TEST_F(ConfiguracaoComponentesFixture, PrePrintedFormOnBothDanfePrinters) {
@@ -534,16 +546,16 @@ TEST_F(ConfiguracaoComponentesFixture, PrintersAsTheSettingsNameThemWithoutAskin
   EXPECT_EQ(listagens, 0);
 }
 
-// A fiscal-printer time-out that is not a number is named, fiscal printer or not; the field shows
-// its default and the rest of the file is read.
+// A fiscal-printer time-out that is not a number, or a model outside the list, is named, fiscal
+// printer or not; nothing of the file is taken.
 TEST_F(ConfiguracaoComponentesFixture, FiscalPrinterTimeOutThatIsNotANumberIsNamed) {
   const Chaves chaves = {{"ECF", {{"Modelo", "20"}, {"Timeout", "abc"}}}, {"Geral", {{"PortaGaveta", "/dev/ttyS1"}}}};
   const std::string erro =
-      "Configuração não lida (Vestrel_DFe.ini): [ECF] Timeout=\"abc\": não é um número inteiro. Corrija o arquivo e "
-      "leia a configuração de novo (NFE.LerIni).";
+      "Configuração não lida (Vestrel_DFe.ini): [ECF] Modelo=\"20\": fora de -1 a 17; [ECF] Timeout=\"abc\": não é "
+      "um número inteiro. A configuração em vigor não mudou.";
   EXPECT_EQ(LerErro(chaves), erro);
   EXPECT_EQ(monitor.Controles.seTimeOut, "10");
-  EXPECT_EQ(monitor.Controles.edtPortaGaveta, "/dev/ttyS1");
+  EXPECT_EQ(monitor.Controles.edtPortaGaveta, "");
   monitor.OrvoECF1.reset();
   EXPECT_EQ(LerErro(chaves), erro);
 }

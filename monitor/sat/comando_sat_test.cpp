@@ -269,17 +269,15 @@ TEST_F(ComandoSAT, FailuresAnswerCode99999) {
 // A till or data version of the settings that does not read: the sale is refused naming the key,
 // and nothing reaches the device.
 TEST_F(ComandoSAT, SettingsThatDoNotReadRefuseTheSaleNamingTheKey) {
+  Iniciar();
   for (const char* linha : {"NumCaixa=abc\r\n", "VersaoEnt=x\r\n"}) {
     SCOPED_TRACE(linha);
-    try {
-      Iniciar(linha);
-      ADD_FAILURE() << "the settings were read";
-    } catch (const std::exception&) {
-    }
-    iniciado = true;
+    // The reading again is refused; the sale reads the SAT's keys from the file itself, and fails
+    // naming the one that does not read.
+    EXPECT_THROW(Iniciar(linha), EConfiguracaoIlegivel);
     const std::string resposta = Executar(Venda("", "[Pagto001]\r\ncMP=01\r\nvMP=52,29\r\n"));
     const std::string chave = std::string("[SAT] ") + std::string(linha).substr(0, std::string(linha).find('=')) + "=\"";
-    EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
+    EXPECT_NE(resposta.find("Sucesso=0"), std::string::npos) << resposta;
     EXPECT_NE(resposta.find(chave), std::string::npos) << resposta;
     EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty());
   }

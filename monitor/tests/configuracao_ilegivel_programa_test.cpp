@@ -1,78 +1,94 @@
-// The monitor's own settings file with numbers that do not read, through the program: the start
-// says which section and key, in Portuguese, on its console and in its log; the commands are
-// refused with the same text until the file reads (nothing is sent on a default taken in silence);
-// the keys of the intake's pace take their default with a warning.
+// The monitor's own settings file with values that do not read, through the program: the start
+// names each section and key, in Portuguese, on its error output and in its log, and ends with the
+// exit status of a refused configuration without taking a command; a reading again of such a file
+// is refused and the settings in force stay as they were.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
-
+#include <filesystem>
 #include <string>
 
 #include "monitor/core/controles_configuracao.h"
+#include "monitor/core/nfe_monitor.h"
 #include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/ini_files.h"
 
 namespace orvo::monitor::teste {
 namespace {
 
 using orvo::testing::MonitorProgram;
-
-// Every numeric key of the settings, but the ports (the console's and the TCP server's: monitors run
-// side by side on ports of their own), holding a value that reads as no number of any kind.
-std::vector<TChaveNumericaConfiguracao> ChavesDoTeste() {
-  std::vector<TChaveNumericaConfiguracao> chaves;
-  for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao())
-    if (c.chave != "Porta_Console" && c.chave != "TCP_Porta") chaves.push_back(c);
-  return chaves;
-}
-
-std::string Existe(const MonitorProgram& monitor) {
-  return "NFE.FileExists(\"" + (monitor / "Vestrel_DFe.ini").string() + "\")";
-}
+namespace fs = std::filesystem;
 
 std::string Erro(const TChaveNumericaConfiguracao& c) {
   return "[" + std::string(c.secao) + "] " + std::string(c.chave) + "=\"sete\": ";
 }
 
-TEST(ConfiguracaoIlegivelPrograma, EveryKeyThatDoesNotReadIsNamedAndStopsTheCommandsUntilItReads) {
-  MonitorProgram monitor;
-  for (const TChaveNumericaConfiguracao& c : ChavesDoTeste()) monitor.Set(std::string(c.secao), std::string(c.chave), "sete");
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  // The start's lines may still be on their way to the console when it starts taking commands.
-  for (const TChaveNumericaConfiguracao& c : ChavesDoTeste()) monitor.WaitForOutput(Erro(c), std::chrono::seconds(30));
-  const std::string inicio = monitor.Output();
-  const std::string refusal = Texto(monitor.Command(Existe(monitor)).Answer);
-  EXPECT_TRUE(refusal.starts_with("ERRO: Configuração não lida (Vestrel_DFe.ini): ")) << refusal;
-  for (const TChaveNumericaConfiguracao& c : ChavesDoTeste()) {
-    SCOPED_TRACE(Erro(c));
-    EXPECT_NE(inicio.find(Erro(c)), std::string::npos) << inicio;
-    EXPECT_EQ(refusal.find(Erro(c)) != std::string::npos, c.bloqueia) << refusal;
-    if (!c.bloqueia) {
-      EXPECT_NE(inicio.find("Aviso: " + Erro(c)), std::string::npos) << inicio;
-    }
-  }
-  EXPECT_NE(monitor.Log().find("[DANFE] Copias=\"sete\": n\xe3o \xe9 um n\xfamero inteiro"), std::string::npos)
-      << monitor.Log();
-  // Every family is refused alike; asking whether the monitor runs is not.
-  for (const char* comando : {"CTE.StatusServico", "SAT.aberto", "NFSE.CriarEnviar(\"x.ini\",1)", "COB.remessa(x.ini)"}) {
-    const std::string resposta = Texto(monitor.Command(comando).Answer);
-    EXPECT_TRUE(resposta.starts_with("ERRO: Configuração não lida")) << comando << ": " << resposta;
-  }
-  EXPECT_EQ(Texto(monitor.Command("NFE.Ativo").Answer).substr(0, 3), "OK:");
+// The value the program's settings file holds now.
+std::string NoArquivo(const MonitorProgram& monitor, const char* secao, const char* chave) {
+  return orvo::rtl::TMemIniFile((monitor / "Vestrel_DFe.ini").string()).ReadString(secao, chave, "(ausente)");
+}
 
-  // The file mended and read again: the commands run.
-  for (const TChaveNumericaConfiguracao& c : ChavesDoTeste()) monitor.Set(std::string(c.secao), std::string(c.chave), "");
-  monitor.Set("DANFE", "Margem", "0,7");
-  monitor.WriteSettings();
-  const std::string lida = Texto(monitor.Command("NFE.LerIni").Answer);
-  EXPECT_TRUE(lida.starts_with("OK: ")) << lida;
-  EXPECT_EQ(Texto(monitor.Command(Existe(monitor)).Answer), "OK: ");
-  // A reading again that fails stops them again.
-  monitor.Set("WebService", "Ambiente", "homologacao");
+// A start on a file whose web-service environment is no number ends at once: nothing is answered,
+// not even a command already waiting, and the status is the one the service unit does not restart on.
+TEST(ConfiguracaoIlegivelPrograma, TheStartEndsNamingTheValueAndAnswersNothing) {
+  MonitorProgram monitor;
+  monitor.Set("WebService", "Ambiente", "x");
+  orvo::testing::WriteFileBytes(monitor / "ENTNFE.TXT", "NFE.Ativo\r\n");
+  ASSERT_TRUE(monitor.Launch());
+  const int status = monitor.WaitForExit(std::chrono::seconds(60));
+  ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << monitor.Output();
+  EXPECT_EQ(WEXITSTATUS(status), kCodigoSaidaConfiguracaoIlegivel);
+  const std::string mensagem =
+      "Configuração não lida (Vestrel_DFe.ini): [WebService] Ambiente=\"x\": não é um número inteiro. O monitor não "
+      "foi iniciado: corrija o arquivo e inicie-o de novo.";
+  EXPECT_NE(monitor.Output().find(mensagem), std::string::npos) << monitor.Output();
+  EXPECT_EQ(monitor.Output().find("Aguardando comandos"), std::string::npos) << monitor.Output();
+  EXPECT_NE(monitor.Log().find("[WebService] Ambiente=\"x\": n\xe3o \xe9 um n\xfamero inteiro"), std::string::npos)
+      << monitor.Log();
+  EXPECT_TRUE(fs::exists(monitor / "ENTNFE.TXT"));
+  EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
+}
+
+// Every numeric key of the settings holding a value that reads as no number of any kind is named
+// by the one refused start.
+TEST(ConfiguracaoIlegivelPrograma, EveryKeyThatDoesNotReadIsNamedAtTheStart) {
+  MonitorProgram monitor;
+  for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao())
+    monitor.Set(std::string(c.secao), std::string(c.chave), "sete");
+  ASSERT_TRUE(monitor.Launch());
+  const int status = monitor.WaitForExit(std::chrono::seconds(60));
+  ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << monitor.Output();
+  EXPECT_EQ(WEXITSTATUS(status), kCodigoSaidaConfiguracaoIlegivel);
+  const std::string saida = monitor.Output();
+  for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao())
+    EXPECT_NE(saida.find(Erro(c)), std::string::npos) << Erro(c) << "\n" << saida;
+}
+
+// A reading again (NFE.LerIni) of a file that no longer reads is refused naming the value; the next
+// commands run on the settings in force: the environment stays homologation, the DANFE copies two.
+TEST(ConfiguracaoIlegivelPrograma, AReadingAgainThatDoesNotReadKeepsTheSettingsInForce) {
+  MonitorProgram monitor;
+  monitor.Set("WebService", "Ambiente", "1");
+  monitor.Set("DANFE", "Copias", "2");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  monitor.Set("WebService", "Ambiente", "0x");
+  monitor.Set("DANFE", "Copias", "tres");
   monitor.WriteSettings();
   EXPECT_EQ(Texto(monitor.Command("NFE.LerIni").Answer),
-            "ERRO: Configuração não lida (Vestrel_DFe.ini): [WebService] Ambiente=\"homologacao\": não é um número "
-            "inteiro. Corrija o arquivo e leia a configuração de novo (NFE.LerIni).");
-  EXPECT_TRUE(Texto(monitor.Command(Existe(monitor)).Answer).starts_with("ERRO: Configuração não lida"));
+            "ERRO: Configuração não lida (Vestrel_DFe.ini): [WebService] Ambiente=\"0x\": não é um número inteiro; "
+            "[DANFE] Copias=\"tres\": não é um número inteiro. A configuração em vigor não mudou.");
+  EXPECT_EQ(Texto(monitor.Command("NFE.Ativo").Answer).substr(0, 3), "OK:");
+  // A settings command saves what is in force: the file reads again, with the environment given.
+  EXPECT_EQ(Texto(monitor.Command("NFE.SetAmbiente(2)").Answer), "OK: ");
+  EXPECT_EQ(NoArquivo(monitor, "WebService", "Ambiente"), "1");
+  EXPECT_EQ(NoArquivo(monitor, "DANFE", "Copias"), "2");
+  EXPECT_TRUE(Texto(monitor.Command("NFE.LerIni").Answer).starts_with("OK:"));
+  // A settings command whose value does not read is refused naming it, and saves nothing.
+  EXPECT_EQ(Texto(monitor.Command("NFE.SetAmbiente(dois)").Answer),
+            "ERRO: Parâmetro 1 (ambiente)=\"dois\": não é um número inteiro");
+  EXPECT_EQ(Texto(monitor.Command("NFE.SetAmbiente(3)").Answer), "ERRO: Ambiente Inválido.");
+  EXPECT_EQ(NoArquivo(monitor, "WebService", "Ambiente"), "1");
   EXPECT_EQ(monitor.Stop(), "");
 }
 

@@ -469,15 +469,16 @@ TEST_F(CTeProgramaNaHomologacao, PrintTheDACTeAsAPreview) {
   const auto envio = monitor.Command("CTE.EnviarCTe(" + Aspas(xml) + ",1,,1)");
   EXPECT_EQ(envio.Jobs.size(), 1u) << Texto(envio.Answer);
   EXPECT_TRUE(envio.Previews.empty());
-  // A copies setting that is no number prints nothing: the settings do not read, naming its key.
+  // A copies setting that is no number: its reading is refused naming its key, and the prints go on
+  // with the settings in force (a preview, as the first print).
   monitor.Set("DANFE", "Copias2", "x");
   monitor.WriteSettings();
-  const std::string ilegivel = "ERRO: Configuração não lida (Vestrel_DFe.ini): [DANFE] Copias2=\"x\": não é um número inteiro. Corrija o arquivo e leia a configuração de novo (NFE.LerIni).";
+  const std::string ilegivel = "ERRO: Configuração não lida (Vestrel_DFe.ini): [DANFE] Copias2=\"x\": não é um número inteiro. A configuração em vigor não mudou.";
   ASSERT_EQ(Texto(monitor.Command("NFE.LerIni").Answer), ilegivel);
-  const auto sem_copias = monitor.Command("CTE.ImprimirDACTe(" + Aspas(xml) + ")");
-  EXPECT_EQ(Texto(sem_copias.Answer), ilegivel);
-  EXPECT_TRUE(sem_copias.Previews.empty());
-  EXPECT_TRUE(sem_copias.Jobs.empty());
+  const auto em_vigor = monitor.Command("CTE.ImprimirDACTe(" + Aspas(xml) + ")");
+  EXPECT_EQ(Texto(em_vigor.Answer), "OK: Dacte Impresso com sucesso");
+  EXPECT_TRUE(em_vigor.Jobs.empty());
+  EXPECT_EQ(em_vigor.Previews.size(), 1u);
 }
 
 // A CT-e file with a field that is not a value of its type is refused naming the field, and

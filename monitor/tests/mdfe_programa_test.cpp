@@ -643,14 +643,16 @@ TEST_F(MDFePrograma, PrintTheDAMDFE) {
   const CommandExchange sem_numero = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ",,x)");
   EXPECT_EQ(Texto(sem_numero.Answer), "ERRO: Parâmetro 3 (cópias)=\"x\": não é um número inteiro");
   EXPECT_TRUE(sem_numero.Jobs.empty());
-  // So are the settings' copies: the settings do not read, and every command says why.
+  // Settings' copies that are no number: their reading is refused naming the key, and the prints go
+  // on with the copies in force.
   monitor.Set("DANFE", "Copias", "dois");
   monitor.WriteSettings();
-  const std::string ilegivel = "ERRO: Configuração não lida (Vestrel_DFe.ini): [DANFE] Copias=\"dois\": não é um número inteiro. Corrija o arquivo e leia a configuração de novo (NFE.LerIni).";
+  const std::string ilegivel = "ERRO: Configuração não lida (Vestrel_DFe.ini): [DANFE] Copias=\"dois\": não é um número inteiro. A configuração em vigor não mudou.";
   ASSERT_EQ(Executar("NFE.LerIni"), ilegivel);
-  const CommandExchange sem_configuracao = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ")");
-  EXPECT_EQ(Texto(sem_configuracao.Answer), ilegivel);
-  EXPECT_TRUE(sem_configuracao.Jobs.empty());
+  const CommandExchange em_vigor = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ")");
+  EXPECT_EQ(Texto(em_vigor.Answer), "OK: DAMDFe Impresso com sucesso");
+  ASSERT_EQ(em_vigor.Jobs.size(), 1u);
+  EXPECT_EQ(em_vigor.Jobs[0].Copies, 2);
   monitor.Set("DANFE", "Copias", "2");
   monitor.WriteSettings();
   ASSERT_EQ(Executar("NFE.LerIni"), "OK: ");

@@ -116,11 +116,14 @@ TEST_F(ImpressaoPrograma, DANFeOfAnNFeTakesPrinterCopiesAndProtocol) {
   }
 }
 
-// A copy count that is no number, given to the command or in the settings, prints nothing and is
-// answered naming where it came from, never printed once in its place; copies given need no
-// readable setting.
+// A copy count that is no number, given to the command, prints nothing and is answered naming it,
+// never printed once in its place; one in the settings is refused by their reading, and the prints
+// go on with the copies in force.
 TEST_F(ImpressaoPrograma, ACopyCountThatIsNoNumberIsRefusedNamingWhereItCameFrom) {
   Iniciar();
+  const std::string ilegivel =
+      "ERRO: Configuração não lida (Vestrel_DFe.ini): [DANFE] Copias=\"tres\": não é um número inteiro. A "
+      "configuração em vigor não mudou.";
   struct {
     const char *copias, *configuracao;
     std::string resposta;
@@ -128,17 +131,16 @@ TEST_F(ImpressaoPrograma, ACopyCountThatIsNoNumberIsRefusedNamingWhereItCameFrom
   } casos[] = {
       {"x", "3", "ERRO: Parâmetro 3 (cópias)=\"x\": não é um número inteiro", 0},
       {"1,5", "3", "ERRO: Parâmetro 3 (cópias)=\"1,5\": não é um número inteiro", 0},
-      // A copies setting that is no number: the settings do not read, and no command runs.
-      {"", "tres", "ERRO: Configuração não lida (Vestrel_DFe.ini): [DANFE] Copias=\"tres\": não é um número inteiro. Corrija o arquivo e leia a configuração de novo (NFE.LerIni).", 0},
-      {"2", "tres", "ERRO: Configuração não lida (Vestrel_DFe.ini): [DANFE] Copias=\"tres\": não é um número inteiro. Corrija o arquivo e leia a configuração de novo (NFE.LerIni).", 0},
+      // A copies setting that is no number: the reading is refused, the 3 copies stay in force.
+      {"", "tres", "OK: Danfe Impresso com sucesso", 3},
+      {"2", "tres", "OK: Danfe Impresso com sucesso", 2},
       {"", " ", "OK: Danfe Impresso com sucesso", 1},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.copias) + " / " + c.configuracao);
     monitor.Set("DANFE", "Copias", c.configuracao);
     monitor.WriteSettings();
-    const bool ilegivel = std::string(c.configuracao) == "tres";
-    EXPECT_EQ(Texto(Executar("NFE.LerIni").Answer), ilegivel ? c.resposta : std::string("OK: "));
+    EXPECT_EQ(Texto(Executar("NFE.LerIni").Answer), std::string(c.configuracao) == "tres" ? ilegivel : "OK: ");
     const CommandExchange r = Executar("NFE.ImprimirDANFe(" + Aspas(kNFe) + ",,\"" + c.copias + "\")");
     EXPECT_EQ(Texto(r.Answer), c.resposta);
     if (c.impressas == 0) {

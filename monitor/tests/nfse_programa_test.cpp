@@ -4,16 +4,20 @@
 // through the program; a note is sent to the local homologation service (the program of
 // `make sefaz-teste`) started on the program folder, as a user tries it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "monitor/core/controles_configuracao.h"
+#include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
+#include "monitor/core/nfe_monitor.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/smtp_server.h"
@@ -128,8 +132,8 @@ TEST(NFSePrograma, CreateAndSendFailuresAnswerTheirBlocks) {
 
 // A number of the NFS-e section that does not read (a municipality written as its name, a send
 // method written as a word) is never its default (municipality 0, the synchronous send): the start
-// warns naming the key, and every NFS-e command answers that error with nothing sent, on either
-// component.
+// is refused naming the key; written into the file of a running monitor, every NFS-e command answers
+// that error with nothing sent, on either component.
 TEST(NFSePrograma, ANumberOfTheNFSeSectionThatDoesNotReadStopsEveryNFSeCommand) {
   const std::string municipio =
       "[NFSe] CodMunicipio=\"Sao Paulo\": não é um código de município (o código IBGE, de 7 dígitos)";
@@ -143,11 +147,18 @@ TEST(NFSePrograma, ANumberOfTheNFSeSectionThatDoesNotReadStopsEveryNFSeCommand) 
     SCOPED_TRACE(caso.chave + "=" + caso.valor + " UsarPadraoNac=" + caso.usar_padrao_nac);
     MonitorProgram monitor;
     monitor.Set("NFSe", "UsarPadraoNac", caso.usar_padrao_nac);
-    if (caso.chave != "CodMunicipio") monitor.Set("NFSe", "CodMunicipio", "3550308");
+    monitor.Set("NFSe", "CodMunicipio", "3550308");
     monitor.Set("NFSe", caso.chave, caso.valor);
+    ASSERT_TRUE(monitor.Launch());
+    const int status = monitor.WaitForExit(std::chrono::seconds(60));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), kCodigoSaidaConfiguracaoIlegivel);
+    EXPECT_NE(monitor.Output().find(caso.erro), std::string::npos) << monitor.Output();
+
+    monitor.Set("NFSe", caso.chave, caso.chave == "CodMunicipio" ? "3550308" : "0");
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
-    const std::string relatos = monitor.Output() + Texto(monitor.Log());
-    EXPECT_NE(relatos.find("Aviso: NFS-e: " + caso.erro), std::string::npos) << relatos;
+    monitor.Set("NFSe", caso.chave, caso.valor);
+    monitor.WriteSettings();
     EXPECT_EQ(Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas(RpsIni()) + ",7)").Answer), "ERRO: " + caso.erro);
     EXPECT_EQ(monitor.Stop(), "");
   }

@@ -3,6 +3,7 @@
 // the SAT library of the tests named in the settings as a user names the device maker's library
 // (scripted through its folder, since the program loads it in its own process).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
 #include <ctime>
@@ -15,6 +16,7 @@
 #include "tests/support/gerenciador_tef_test_support.h"
 #include "monitor/sat/respostas_sat_test_support.h"
 #include "monitor/tests/console_programa_test_support.h"
+#include "monitor/core/nfe_monitor.h"
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/test_support.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
@@ -90,18 +92,32 @@ TEST_F(SATPrograma, ASaleAcceptedIsAnsweredSavedAndPrinted) {
   EXPECT_NE(Texto(r.Log).find("SAT.CriarEnviar(venda.ini)"), std::string::npos);
 }
 
-// A copies setting that is no number: the settings do not read, so no sale reaches the device
-// (a receipt that fails after the device accepted the sale keeps the sale's success: see the
-// print-service tests).
+// A copies setting that is no number: the start is refused, so no sale reaches the device; read
+// again in a running monitor it is refused, and the sale prints with the copies in force.
 TEST_F(SATPrograma, AnUnreadableCopiesSettingStopsTheSaleBeforeTheDevice) {
   monitor.Set("DANFE", "Copias", "abc");
-  Iniciar();
   WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  WriteFileBytes(monitor / "ENTNFE.TXT", "SAT.CriarEnviar(venda.ini)\r\n");
   stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
-  const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  ASSERT_TRUE(monitor.Launch());
+  const int status = monitor.WaitForExit(std::chrono::seconds(60));
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), kCodigoSaidaConfiguracaoIlegivel);
+  EXPECT_NE(monitor.Output().find("[DANFE] Copias=\"abc\": não é um número inteiro"), std::string::npos)
+      << monitor.Output();
   EXPECT_TRUE(SessoesDeVenda().empty());
-  EXPECT_NE(Texto(r.Answer).find("[DANFE] Copias=\"abc\": não é um número inteiro"), std::string::npos) << Texto(r.Answer);
-  EXPECT_TRUE(r.Jobs.empty());
+  std::filesystem::remove(monitor / "ENTNFE.TXT");
+
+  monitor.Set("DANFE", "Copias", "1");
+  Iniciar();
+  monitor.Set("DANFE", "Copias", "abc");
+  monitor.WriteSettings();
+  EXPECT_NE(Texto(monitor.Command("NFE.LerIni").Answer).find("[DANFE] Copias=\"abc\": não é um número inteiro"),
+            std::string::npos);
+  const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  EXPECT_EQ(SessoesDeVenda().size(), 1u);
+  ASSERT_EQ(r.Jobs.size(), 1u) << Texto(r.Answer);
+  EXPECT_EQ(r.Jobs[0].Copies, 1);
 }
 
 TEST_F(SATPrograma, ARefusedSaleAndAMissingLibrary) {

@@ -7,12 +7,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <regex>
 #include <string>
 
+#include "monitor/core/nfe_monitor.h"
 #include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 
@@ -78,6 +80,8 @@ TEST_F(TempoLimitePrograma, EveryTaxServiceRoadEndsAtTheLimitOfTheSettings) {
   }
 }
 
+// A limit that is no number, or outside 1000 to 600000 ms, stops the start naming the key: no
+// exchange ever waits on a limit taken in its place.
 TEST_F(TempoLimitePrograma, ALimitThatDoesNotReadIsRefusedNamingTheKey) {
   Preparar();
   const struct {
@@ -85,15 +89,16 @@ TEST_F(TempoLimitePrograma, ALimitThatDoesNotReadIsRefusedNamingTheKey) {
     const char* erro;
   } casos[] = {
       {"cinco", "[WebService] Timeout=\"cinco\": não é um número inteiro"},
-      {"500", "[WebService] Timeout=\"500\": o tempo limite vai de 1000 a 600000 milissegundos"},
+      {"500", "[WebService] Timeout=\"500\": fora de 1000 a 600000"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.valor);
     local.monitor.Set("WebService", "Timeout", c.valor);
-    ASSERT_TRUE(local.monitor.Start()) << local.monitor.Output();
-    const std::string resposta = Executar("NFE.LerIni");
-    EXPECT_NE(resposta.find(c.erro), std::string::npos) << resposta;
-    EXPECT_EQ(local.monitor.Stop(), "");
+    ASSERT_TRUE(local.monitor.Launch());
+    const int status = local.monitor.WaitForExit(std::chrono::seconds(60));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), kCodigoSaidaConfiguracaoIlegivel);
+    EXPECT_NE(local.monitor.Output().find(c.erro), std::string::npos) << local.monitor.Output();
   }
 }
 

@@ -15,12 +15,11 @@ namespace {
 
 constexpr const char* kSecaoNFe = "NFe";
 // An ordinal key read into an enumeration of `quantos` values; a number outside them (a
-// hand-edited file) leaves the current value.
+// hand-edited file) is refused naming the key.
 template <class E, class Atribuir>
 void LerOrdinal(const rtl::TMemIniFile& ini, const std::string& secao, const char* chave, int quantos, E atual,
                 Atribuir&& atribuir) {
-  const int32_t n = ini.ReadInteger(secao, chave, static_cast<int32_t>(atual));
-  if (n >= 0 && n < quantos) atribuir(static_cast<E>(n));
+  atribuir(static_cast<E>(dfe::LerOrdinalDaConfiguracao(ini, secao, chave, quantos, static_cast<int32_t>(atual))));
 }
 
 template <class E>
@@ -91,12 +90,12 @@ void TGeralConfNFe::LerIni(const rtl::TMemIniFile& AIni) {
   if (s.empty()) return;
   LerOrdinal(AIni, s, "ModeloDF", 2, FModeloDF, [this](TqzdModeloDF v) { SetModeloDF(v); });
   LerOrdinal(AIni, s, "VersaoDF", 4, FVersaoDF, [this](TqzdVersaoDF v) { SetVersaoDF(v); });
-  AtualizarXMLCancelado = AIni.ReadBool(s, "AtualizarXMLCancelado", AtualizarXMLCancelado);
+  AtualizarXMLCancelado = dfe::LerLogicoDaConfiguracao(AIni, s, "AtualizarXMLCancelado", AtualizarXMLCancelado);
   SetIdCSC(AIni.ReadString(s, "IdCSC", FIdCSC));
   if (AIni.ValueExists(s, "CSC"))
     SetCSC(foundation::DesembaralharSegredo(AIni.ReadString(s, "CSC", ""), FConfiguracoes->ChaveDaSenhaNoIni()));
   LerOrdinal(AIni, s, "VersaoQRCode", 4, VersaoQRCode, [this](TqzdVersaoQrCode v) { VersaoQRCode = v; });
-  CamposFatObrigatorios = AIni.ReadBool(s, "CamposFatObrigatorios", CamposFatObrigatorios);
+  CamposFatObrigatorios = dfe::LerLogicoDaConfiguracao(AIni, s, "CamposFatObrigatorios", CamposFatObrigatorios);
   LerOrdinal(AIni, s, "TagNT2018005", 4, ForcarGerarTagRejeicao938,
              [this](TForcarGeracaoTag v) { ForcarGerarTagRejeicao938 = v; });
   LerOrdinal(AIni, s, "ForcarGerarTagRejeicao906", 4, ForcarGerarTagRejeicao906,
@@ -139,10 +138,10 @@ void TArquivosConfNFe::LerIni(const rtl::TMemIniFile& AIni) {
   dfe::TArquivosConf::LerIni(AIni);
   const std::string& s = FConfiguracoes->SessaoIni();
   if (s.empty()) return;
-  EmissaoPathNFe = AIni.ReadBool(s, "EmissaoPathNFe", EmissaoPathNFe);
-  SalvarEvento = AIni.ReadBool(s, "SalvarEvento", SalvarEvento);
-  SalvarApenasNFeProcessadas = AIni.ReadBool(s, "SalvarApenasNFeProcessadas", SalvarApenasNFeProcessadas);
-  NormatizarMunicipios = AIni.ReadBool(s, "NormatizarMunicipios", NormatizarMunicipios);
+  EmissaoPathNFe = dfe::LerLogicoDaConfiguracao(AIni, s, "EmissaoPathNFe", EmissaoPathNFe);
+  SalvarEvento = dfe::LerLogicoDaConfiguracao(AIni, s, "SalvarEvento", SalvarEvento);
+  SalvarApenasNFeProcessadas = dfe::LerLogicoDaConfiguracao(AIni, s, "SalvarApenasNFeProcessadas", SalvarApenasNFeProcessadas);
+  NormatizarMunicipios = dfe::LerLogicoDaConfiguracao(AIni, s, "NormatizarMunicipios", NormatizarMunicipios);
   PathNFe = AIni.ReadString(s, "PathNFe", PathNFe);
   PathInu = AIni.ReadString(s, "PathInu", PathInu);
   PathEvento = AIni.ReadString(s, "PathEvento", PathEvento);

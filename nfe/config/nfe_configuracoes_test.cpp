@@ -139,7 +139,7 @@ TEST(ConfiguracoesNFe, TheCSCIsStoredScrambled) {
   EXPECT_EQ(c.Geral().CSC(), "0123ABCD");
 }
 
-TEST(ConfiguracoesNFe, ValuesOutOfRangeOrMissingKeepTheCurrentOnes) {
+TEST(ConfiguracoesNFe, MissingValuesKeepTheCurrentOnesAndValuesOutOfRangeAreRefused) {
   TConfiguracoesNFe c;
   auto& g = c.Geral();
   g.SetModeloDF(TqzdModeloDF::moNFCe);
@@ -150,10 +150,20 @@ TEST(ConfiguracoesNFe, ValuesOutOfRangeOrMissingKeepTheCurrentOnes) {
 
   rtl::TMemIniFile vazio;
   c.LerIni(vazio);
-  rtl::TMemIniFile fora;
-  for (const char* chave : {"ModeloDF", "VersaoDF", "VersaoQRCode", "TagNT2018005", "ForcarGerarTagRejeicao906"})
-    fora.WriteString("NFe", chave, chave[0] == 'M' ? "2" : (chave[0] == 'V' ? "-1" : "4"));
-  c.LerIni(fora);
+  const struct {
+    const char *chave, *texto, *erro;
+  } foras[] = {
+      {"ModeloDF", "2", "[NFe] ModeloDF=\"2\": fora de 0 a 1"},
+      {"VersaoDF", "-1", "[NFe] VersaoDF=\"-1\": fora de 0 a 3"},
+      {"VersaoQRCode", "4", "[NFe] VersaoQRCode=\"4\": fora de 0 a 3"},
+      {"TagNT2018005", "4", "[NFe] TagNT2018005=\"4\": fora de 0 a 3"},
+      {"ForcarGerarTagRejeicao906", "x", "[NFe] ForcarGerarTagRejeicao906=\"x\": não é um número inteiro"},
+  };
+  for (const auto& fora : foras) {
+    rtl::TMemIniFile ini;
+    ini.WriteString("NFe", fora.chave, fora.texto);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { c.LerIni(ini); }), fora.erro);
+  }
 
   EXPECT_EQ(g.ModeloDF(), TqzdModeloDF::moNFCe);
   EXPECT_EQ(g.ModeloDFCodigo(), 65);

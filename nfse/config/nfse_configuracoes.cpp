@@ -21,8 +21,8 @@ namespace {
 constexpr const char* kSecaoNFSe = "NFSe";
 template <class E>
 void LerOrdinal(const rtl::TMemIniFile& ini, const std::string& secao, const char* chave, int quantos, E& valor) {
-  const int32_t n = ini.ReadInteger(secao, chave, static_cast<int32_t>(valor));
-  if (n >= 0 && n < quantos) valor = static_cast<E>(n);  // a number outside the enumeration keeps the value
+  // A number outside the enumeration (a hand-edited file) is refused naming the key.
+  valor = static_cast<E>(dfe::LerOrdinalDaConfiguracao(ini, secao, chave, quantos, static_cast<int32_t>(valor)));
 }
 
 std::mutex& TravaDasTabelas() {
@@ -243,17 +243,17 @@ void TGeralConfNFSe::LerIni(const rtl::TMemIniFile& AIni) {
   if (s.empty()) return;
   const std::string chave = FConfiguracoes->ChaveDaSenhaNoIni();
   // The municipality first, resolved with the LayoutNFSe in force.
-  SetCodigoMunicipio(AIni.ReadInteger(s, "CodigoMunicipio", FCodigoMunicipio));
+  SetCodigoMunicipio(dfe::LerInteiroDaConfiguracao(AIni, s, "CodigoMunicipio", FCodigoMunicipio));
   CNPJPrefeitura = AIni.ReadString(s, "CNPJPrefeitura", CNPJPrefeitura);
-  ConsultaLoteAposEnvio = AIni.ReadBool(s, "ConsultaLoteAposEnvio", ConsultaLoteAposEnvio);
-  ConsultaAposCancelar = AIni.ReadBool(s, "ConsultaAposCancelar", ConsultaAposCancelar);
-  MontarPathSchema = AIni.ReadBool(s, "MontarPathSchema", MontarPathSchema);
+  ConsultaLoteAposEnvio = dfe::LerLogicoDaConfiguracao(AIni, s, "ConsultaLoteAposEnvio", ConsultaLoteAposEnvio);
+  ConsultaAposCancelar = dfe::LerLogicoDaConfiguracao(AIni, s, "ConsultaAposCancelar", ConsultaAposCancelar);
+  MontarPathSchema = dfe::LerLogicoDaConfiguracao(AIni, s, "MontarPathSchema", MontarPathSchema);
   LerOrdinal(AIni, s, "LayoutNFSe", 3, LayoutNFSe);
   LerOrdinal(AIni, s, "Assinaturas", 3, Assinaturas);
   LerOrdinal(AIni, s, "FormatoDiscriminacao", 4, FormatoDiscriminacao);
-  FAPIPropria = AIni.ReadBool(s, "APIPropria", FAPIPropria);
-  GerarTodasSecoes = AIni.ReadBool(s, "GerarTodasSecoes", GerarTodasSecoes);
-  Documentar = AIni.ReadBool(s, "Documentar", Documentar);
+  FAPIPropria = dfe::LerLogicoDaConfiguracao(AIni, s, "APIPropria", FAPIPropria);
+  GerarTodasSecoes = dfe::LerLogicoDaConfiguracao(AIni, s, "GerarTodasSecoes", GerarTodasSecoes);
+  Documentar = dfe::LerLogicoDaConfiguracao(AIni, s, "Documentar", Documentar);
   const auto ler = [&](const char* nome, std::string& campo) { campo = AIni.ReadString(s, nome, campo); };
   const auto lerSegredo = [&](const char* nome, std::string& campo) {
     if (AIni.ValueExists(s, nome)) campo = foundation::DesembaralharSegredo(AIni.ReadString(s, nome, ""), chave);
@@ -328,9 +328,9 @@ void TArquivosConfNFSe::LerIni(const rtl::TMemIniFile& AIni) {
   dfe::TArquivosConf::LerIni(AIni);
   const std::string& s = FConfiguracoes->SessaoIni();
   if (s.empty()) return;
-  EmissaoPathNFSe = AIni.ReadBool(s, "EmissaoPathNFSe", EmissaoPathNFSe);
-  NomeLongoNFSe = AIni.ReadBool(s, "NomeLongoNFSe", NomeLongoNFSe);
-  SetTabServicosExt(AIni.ReadBool(s, "TabServicosExt", FTabServicosExt));
+  EmissaoPathNFSe = dfe::LerLogicoDaConfiguracao(AIni, s, "EmissaoPathNFSe", EmissaoPathNFSe);
+  NomeLongoNFSe = dfe::LerLogicoDaConfiguracao(AIni, s, "NomeLongoNFSe", NomeLongoNFSe);
+  SetTabServicosExt(dfe::LerLogicoDaConfiguracao(AIni, s, "TabServicosExt", FTabServicosExt));
   PathGer = AIni.ReadString(s, "PathGer", PathGer);
   PathRPS = AIni.ReadString(s, "PathRps", PathRPS);
   PathNFSe = AIni.ReadString(s, "PathNFSe", PathNFSe);

@@ -82,9 +82,7 @@ E Codigo(const TMemIniFile& ini, std::string_view secao, std::string_view chave,
 double Valor(const TMemIniFile& ini, std::string_view secao, std::string_view chave, double padrao) {
   const std::optional<std::string> texto = Preenchido(ini, secao, chave);
   if (!texto) return padrao;
-  const double valor = foundation::TextoParaFloatOuPadrao(*texto, std::numeric_limits<double>::quiet_NaN());
-  if (!std::isfinite(valor)) foundation::ErroDecimalDoIni(secao, chave, *texto);
-  return valor;
+  return foundation::DecimalDoTextoDoIni(secao, chave, *texto, padrao);
 }
 
 // A date "dd/mm/yyyy" of a text.

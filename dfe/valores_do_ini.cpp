@@ -14,10 +14,7 @@ namespace orvo::dfe {
 bool ValorEmBranco(std::string_view valor) { return valor.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 double DecimalDoTextoIni(std::string_view secao, std::string_view chave, std::string_view valor, double padrao) {
-  if (ValorEmBranco(valor)) return padrao;
-  const double lido = foundation::TextoParaFloatOuPadrao(valor, std::numeric_limits<double>::quiet_NaN());
-  if (!std::isfinite(lido)) foundation::ErroDecimalDoIni(secao, chave, valor);
-  return lido;
+  return foundation::DecimalDoTextoDoIni(secao, chave, valor, padrao);
 }
 
 double DecimalDoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave, double padrao) {

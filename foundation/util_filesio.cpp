@@ -379,7 +379,7 @@ void ErroCodigoDoIni(std::string_view secao, std::string_view chave, std::string
 double DecimalDoTextoDoIni(std::string_view secao, std::string_view chave, std::string_view valor, double padrao) {
   if (rtl::TrimView(valor).empty()) return padrao;
   const double lido = TextoParaFloatOuPadrao(valor, std::numeric_limits<double>::quiet_NaN());
-  if (std::isnan(lido)) ErroDecimalDoIni(secao, chave, valor);
+  if (!std::isfinite(lido)) ErroDecimalDoIni(secao, chave, valor);
   return lido;
 }
 

@@ -64,11 +64,7 @@ class TFormulario {
     return v ? DecimalDoTexto(secao, nome, *v) : padrao;
   }
   static double DecimalDoTexto(std::string_view secao, std::string_view nome, const std::string& valor) {
-    const std::string texto = rtl::Trim(valor);
-    if (texto.empty()) return 0;
-    const double lido = foundation::TextoParaFloatOuPadrao(texto, std::numeric_limits<double>::quiet_NaN());
-    if (!std::isfinite(lido)) foundation::ErroDecimalDoIni(secao, nome, texto);
-    return lido;
+    return foundation::DecimalDoTextoDoIni(secao, nome, rtl::Trim(valor), 0);
   }
   // A code through its look-up table, `padrao` the code of an absent key; a blank one is converted
   // as the table converts an empty text. A code without an entry raises "[ICMS001] CST="7": não é

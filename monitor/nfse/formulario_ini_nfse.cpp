@@ -36,11 +36,7 @@ int32_t FormularioIniNFSe::Inteiro(std::string_view secao, std::string_view chav
 }
 
 double FormularioIniNFSe::Decimal(std::string_view secao, std::string_view chave, double padrao) const {
-  const std::string valor = orvo::rtl::Trim(Texto(secao, chave));
-  if (valor.empty()) return padrao;
-  const double numero = orvo::foundation::TextoParaFloatOuPadrao(valor, std::numeric_limits<double>::quiet_NaN());
-  if (!std::isfinite(numero)) orvo::foundation::ErroDecimalDoIni(secao, chave, valor);
-  return numero;
+  return orvo::foundation::DecimalDoTextoDoIni(secao, chave, orvo::rtl::Trim(Texto(secao, chave)), padrao);
 }
 
 void RecusarValorDoFormulario(std::string_view secao, std::string_view chave, std::string_view valor,

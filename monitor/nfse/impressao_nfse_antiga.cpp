@@ -298,7 +298,13 @@ std::string SecaoDaLinhaDeServico(int i) {
 void CompletarNotaComDanfseIni(orvo::nfse_legacy::TNFSe& nota, const orvo::rtl::TMemIniFile& ini) {
   // Every line is read before the note changes, so a value that is no number leaves it whole.
   std::vector<orvo::nfse_legacy::TItemServicoCollectionItem> linhas;
-  const int quantidade = ini.ReadInteger("SERVICOS", "Quantidade", 0);
+  // A count that is no number is the file's error like its other numbers, never a note printed
+  // without the lines the file gives.
+  const std::string contagem = orvo::rtl::Trim(ini.ReadString("SERVICOS", "Quantidade", ""));
+  int32_t quantidade = 0;
+  if (!contagem.empty() && !orvo::rtl::TryStrToInt(contagem, quantidade))
+    throw orvo::rtl::EConvertError(std::string(kArquivoDanfseIni) + " [SERVICOS] Quantidade: '" + contagem +
+                                   "' is not a valid integer value");
   for (int i = 1; i <= quantidade; ++i) {
     const std::string secao = SecaoDaLinhaDeServico(i);
     orvo::nfse_legacy::TItemServicoCollectionItem linha;

@@ -84,7 +84,7 @@ TEST(ImpressaoNFSeAntiga, DanfseIniCompletesTheServiceLinesAndTheOtherInformatio
        "Texto do XML;A vista;Obra 7;"},
       {"none counted", "[SERVICOS]\r\nQuantidade=0\r\n[001]\r\nDescr=Nao\r\nQtd=1\r\n", doXml, "Texto do XML"},
       {"a negative count", "[SERVICOS]\r\nQuantidade=-3\r\n[001]\r\nDescr=Nao\r\n", doXml, "Texto do XML"},
-      {"a count that is no number", "[SERVICOS]\r\nQuantidade=dois\r\n[001]\r\nDescr=Nao\r\n", doXml, "Texto do XML"},
+      {"a blank count", "[SERVICOS]\r\nQuantidade= \r\n[001]\r\nDescr=Nao\r\n", doXml, "Texto do XML"},
       {"twelve sections", doze, dozeLinhas, "Texto do XML"},
       {"absent numbers are zero", "[SERVICOS]\r\nQuantidade=1\r\n", {{"001", "", 0, 0}}, "Texto do XML"},
       {"four decimals, rounded",
@@ -143,6 +143,12 @@ TEST(ImpressaoNFSeAntiga, AValueThatIsNoNumberRaisesAndLeavesTheNote) {
     EXPECT_EQ(nota.Servico.ItemServico[0]->Descricao, "Item do XML");
     EXPECT_EQ(nota.OutrasInformacoes, "Texto do XML");
   }
+  // A count of lines that is no number is refused the same way.
+  orvo::nfse_legacy::TNFSe nota = NotaDoXml();
+  const auto ini = IniDanfse("[SERVICOS]\r\nQuantidade=dois\r\n[001]\r\nDescr=Nao\r\n");
+  EXPECT_EQ(ExceptionMessage([&] { CompletarNotaComDanfseIni(nota, ini); }),
+            "c:\\danfse.ini [SERVICOS] Quantidade: 'dois' is not a valid integer value");
+  EXPECT_EQ(nota.Servico.ItemServico[0]->Descricao, "Item do XML");
 }
 
 TEST(ImpressaoNFSeAntiga, CaptionByTheProviderMunicipality) {

@@ -13,14 +13,6 @@ namespace orvo::dfe {
 
 bool ValorEmBranco(std::string_view valor) { return valor.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
-double DecimalDoTextoIni(std::string_view secao, std::string_view chave, std::string_view valor, double padrao) {
-  return foundation::DecimalDoTextoDoIni(secao, chave, valor, padrao);
-}
-
-double DecimalDoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave, double padrao) {
-  return DecimalDoTextoIni(secao, chave, ini.ReadString(secao, chave, ""), padrao);
-}
-
 int64_t Inteiro64DoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave, int64_t padrao) {
   const std::string valor = ini.ReadString(secao, chave, "");
   if (ValorEmBranco(valor)) return padrao;

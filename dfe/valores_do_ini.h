@@ -18,10 +18,7 @@ namespace orvo::dfe {
 // Nothing but blanks.
 bool ValorEmBranco(std::string_view valor);
 
-// "." or "," as the decimal separator, the last one counting and earlier ones taken as
-// thousands marks (foundation::TextoParaFloatOuPadrao); `padrao` for a blank value.
-double DecimalDoTextoIni(std::string_view secao, std::string_view chave, std::string_view valor, double padrao = 0);
-double DecimalDoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave, double padrao = 0);
+// Decimals: foundation::DecimalDoTextoDoIni and DecimalDoFormularioIni.
 int64_t Inteiro64DoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave, int64_t padrao);
 // A date with an optional time (foundation::TextoParaDataHora, no mask): 0 for a blank value or "0".
 rtl::TDateTime DataHoraDoTextoIni(std::string_view secao, std::string_view chave, std::string_view valor);

@@ -113,7 +113,7 @@ rtl::Currency TFormularioCTeIni::Montante(std::string_view secao, Nomes chaves) 
 double TFormularioCTeIni::Real(std::string_view secao, Nomes chaves) const {
   const std::string* valor = Valor(secao, chaves);
   if (valor == nullptr) return 0;
-  return dfe::DecimalDoTextoIni(secao, ChaveDada(secao, chaves), *valor, 0);
+  return foundation::DecimalDoTextoDoIni(secao, ChaveDada(secao, chaves), *valor, 0);
 }
 
 rtl::TDateTime TFormularioCTeIni::Data(std::string_view secao, Nomes chaves) const {

@@ -99,7 +99,7 @@ class LeitorIni {
   }
   // A decimal text (absent or blank: 0); a date-time text (absent or blank: 0). A text that is
   // neither raises the form's error naming the key.
-  double Decimal(const std::string& s, std::string_view chave) const { return dfe::DecimalDoIni(ini, s, chave); }
+  double Decimal(const std::string& s, std::string_view chave) const { return foundation::DecimalDoFormularioIni(ini, s, chave, 0); }
   TDateTime DataHora(const std::string& s, std::string_view chave) const { return dfe::DataHoraDoIni(ini, s, chave); }
 
   // The corrections: the same DETEVENTO sections serve every correction letter of the text.

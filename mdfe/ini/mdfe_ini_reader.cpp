@@ -48,7 +48,7 @@ class Leitura {
   }
   // A value that is no value of its kind (or a code its table lacks) raises the form's error
   // naming the section and the key; absent or blank gives the default.
-  double D(const std::string& sec, const char* chave) const { return dfe::DecimalDoIni(ini, sec, chave); }
+  double D(const std::string& sec, const char* chave) const { return foundation::DecimalDoFormularioIni(ini, sec, chave, 0); }
   // A date of the form, day first; "0" or blank is no date.
   TDateTime Data(const std::string& sec, const char* chave) const {
     const std::string valor = ini.ReadString(sec, chave, "0");

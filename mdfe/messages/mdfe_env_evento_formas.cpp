@@ -67,7 +67,7 @@ class LeitorIni {
     return ini.ReadString(secao, chave, padrao);
   }
   // A decimal (absent or blank: 0); a text that is none raises the form's error naming the key.
-  double Decimal(const std::string& s, std::string_view chave) const { return dfe::DecimalDoIni(ini, s, chave); }
+  double Decimal(const std::string& s, std::string_view chave) const { return foundation::DecimalDoFormularioIni(ini, s, chave, 0); }
 
   void Documentos() {
     d.infDoc.Clear();
@@ -104,7 +104,7 @@ class LeitorIni {
         if (valor == "FIM") break;
         TCompCollectionItem* comp = pag.Comp.New();
         comp->tpComp = dfe::CodigoDoIni(TextoParaComp, ini, sc, "tpComp", "01");
-        comp->vComp = dfe::DecimalDoTextoIni(sc, "vComp", valor);
+        comp->vComp = foundation::DecimalDoTextoDoIni(sc, "vComp", valor, 0);
         comp->xComp = ini.ReadString(sc, "xComp", "");
       }
       if (pag.indPag == TIndPag::ipPrazo) {
@@ -115,7 +115,7 @@ class LeitorIni {
           TInfPrazoCollectionItem* prazo = pag.infPrazo.New();
           prazo->nParcela = foundation::InteiroDoFormularioIni(ini, sp, "nParcela", 1);
           prazo->dVenc = dfe::DataHoraDoIni(ini, sp, "dVenc");
-          prazo->vParcela = dfe::DecimalDoTextoIni(sp, "vParcela", valor);
+          prazo->vParcela = foundation::DecimalDoTextoDoIni(sp, "vParcela", valor, 0);
         }
       }
       const std::string sb = Secao("infBanc", n, 3);

@@ -72,7 +72,7 @@ class Leitura {
   }
   // A value that is no value of its kind (or a code its table lacks) raises the form's error
   // naming the section and the key; absent or blank gives the default.
-  double D(const std::string& secao, const char* chave) const { return orvo::dfe::DecimalDoIni(ini, secao, chave); }
+  double D(const std::string& secao, const char* chave) const { return orvo::foundation::DecimalDoFormularioIni(ini, secao, chave, 0); }
   // "0" (the default) or a blank text is no date.
   orvo::rtl::TDateTime Data(const std::string& secao, const char* chave) const {
     return orvo::dfe::DataHoraDoIni(ini, secao, chave);

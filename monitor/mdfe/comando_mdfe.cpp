@@ -566,11 +566,16 @@ void ComandoMDFe::EnviarEmail() {
 void ComandoMDFe::DefinirCertificado() {
   ConferirCertificadoInformado(P(0));
   auto& certificados = Conf().Certificados();
+  TAlteracaoDaConfiguracao alteracao(monitor);
+  alteracao.AoDesfazer([&certificados, serie = certificados.NumeroSerie(), senha = certificados.Senha()] {
+    certificados.SetNumeroSerie(serie);
+    certificados.SetSenha(senha);
+  });
   certificados.SetNumeroSerie(P(0));
   // As the settings give it to every component: the UTF-8 text (see AplicarCertificadoDFe).
   certificados.SetSenha(P(1));
   monitor.Controles.edtNumSerie = P(0);
-  monitor.SalvarIni();
+  alteracao.Salvar();
 }
 
 void ComandoMDFe::EsperarArquivo() {

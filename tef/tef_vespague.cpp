@@ -209,6 +209,13 @@ void TOrvoTEFDVeSPagueCmd::ExigirRetorno() const {
   if (rtl::Trim(GetParamString(NomeRetorno())).empty()) throw foundation::EOrvoInformacaoInvalida(NomeRetorno(), "");
 }
 
+int32_t TOrvoTEFDVeSPagueCmd::SequencialRecebido() {
+  // Never read as 0, which would start the sequences again.
+  if (rtl::Trim(GetParamString(NomeSequencial())).empty())
+    throw foundation::EOrvoInformacaoInvalida(NomeSequencial(), "");
+  return Sequencial();
+}
+
 void TOrvoTEFDVeSPagueCmd::SetServico(const std::string& AValor) {
   const int32_t anterior = fSequencial;
   Params.Clear();
@@ -413,6 +420,7 @@ void TOrvoTEFDVeSPague::TransmitirEReceber() {
   if (!fSocket) throw EOrvoTEFDErro("TEF " + Name() + " não inicializado");
   RespVS.Clear();
   Transmitir();
+  int reenvios = 0;
   while (true) {
     GravaLog("Aguardando Resposta do V&SPague");
     const std::string frame = fSocket->RecvTerminated(Terminador, fTimeOut);
@@ -432,8 +440,12 @@ void TOrvoTEFDVeSPague::TransmitirEReceber() {
     RespVS.ExigirRetorno();
     const int32_t retorno = RespVS.Retorno();
     if (retorno == 2) {
-      // The client tells the sequence it expects: the same request goes again under it.
-      ReqVS.SetSequencial(RespVS.Sequencial());
+      // The client tells the sequence it expects: the same request goes again under it, a few
+      // times at most (a client that refuses every sequence is not followed forever).
+      if (++reenvios > TentativasConversa)
+        throw EOrvoTEFDErro("O V&SPague recusou o sequencial após " + std::to_string(TentativasConversa) +
+                            " tentativas");
+      ReqVS.SetSequencial(RespVS.SequencialRecebido());
       Transmitir();
       continue;
     }
@@ -470,7 +482,7 @@ void TOrvoTEFDVeSPague::IniciarConversa() {
     ReqVS.AddParamString("aplicacao_tela", AplicacaoTela);
     ReqVS.AddParamString("terminal", Terminal);
     TransmitirEReceber();
-    if (RespVS.Sequencial() < ReqVS.Sequencial()) ReqVS.SetSequencial(RespVS.Sequencial());
+    if (RespVS.SequencialRecebido() < ReqVS.Sequencial()) ReqVS.SetSequencial(RespVS.Sequencial());
     if (RespVS.Retorno() == 1 && RespVS.Servico() == "iniciar") return;
   }
   fFinalizado = true;
@@ -482,7 +494,7 @@ void TOrvoTEFDVeSPague::FinalizarConversa() {
   fFinalizado = true;
   ReqVS.SetServico("finalizar");
   TransmitirEReceber();
-  if (RespVS.Sequencial() < ReqVS.Sequencial()) ReqVS.SetSequencial(RespVS.Sequencial());
+  if (RespVS.SequencialRecebido() < ReqVS.Sequencial()) ReqVS.SetSequencial(RespVS.Sequencial());
 }
 
 int32_t TOrvoTEFDVeSPague::FecharComMensagem() {
@@ -564,7 +576,7 @@ int32_t TOrvoTEFDVeSPague::ReceberResultado() {
       status = RespVS.Retorno();
     }
     if (status == 0 || status == 1) {
-      Resp().Conteudo().GravaInformacao(899, 101, std::to_string(RespVS.Sequencial()));
+      Resp().Conteudo().GravaInformacao(899, 101, std::to_string(RespVS.SequencialRecebido()));
       bool comprovante = false;
       for (int i = 0; i < RespVS.Params.Count(); ++i) {
         const std::string nome = RespVS.Params.Names(i);

@@ -37,6 +37,8 @@ class TOrvoTEFDVeSPagueCmd {
   void SetRetorno(int32_t AValor);
   // A received frame without its status is no answer: raises EOrvoInformacaoInvalida naming it.
   void ExigirRetorno() const;
+  // The sequence a received frame names; one without it raises EOrvoInformacaoInvalida.
+  int32_t SequencialRecebido();
   std::string Servico() const { return GetParamString("servico"); }
   // Starts a new service frame: sequencial (the last + 1), retorno 1, servico.
   void SetServico(const std::string& AValor);

@@ -383,6 +383,7 @@ TEST_F(ManagerVeSPague, AResultWhoseFieldDoesNotReadIsUndone) {
       {"transacao_codigo_vespague", "A7", true},
       {"retorno", "O", false},
       {"retorno", "", false},
+      {"sequencial", "", true},
   };
   Montar();
   tef.Inicializar(T::gpVeSPague);
@@ -427,6 +428,17 @@ TEST_F(ManagerVeSPague, SettlementOfATransactionTheClientNeverRanIsRefused) {
     EXPECT_EQ(teste::MensagemDeErro([&] { g->NCN("", "", fin, 10, ""); }), erro);
     EXPECT_EQ(vs->Recebidos().size(), antes) << fin;
   }
+}
+
+// A client that answers every sequence with "sequence expected" (status 2) is followed a few
+// times, then the exchange fails.
+TEST_F(ManagerVeSPague, ClientThatRefusesEverySequenceIsGivenUp) {
+  Montar();
+  vs->RetornoIniciar(2);
+  g->TentativasConversa = 3;
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.Inicializar(T::gpVeSPague); }),
+            "O V&SPague recusou o sequencial após 3 tentativas");
+  EXPECT_EQ(vs->Recebidos().size(), 4u);
 }
 
 TEST_F(ManagerVeSPague, ConversationThatNeverOpensIsGivenUp) {

@@ -225,15 +225,7 @@ TEST_F(CTePrograma, SettingsCommands) {
 TEST_F(CTePrograma, SettingsCommandWhoseSaveIsRefusedChangesNothing) {
   Iniciar();
   Status(107, "Servico em Operacao");
-  monitor.Set("Geral", "TempoLimiteImpressao", "abc");
-  monitor.WriteSettings();
-  const std::string antes = ReadFileBytes(monitor / "Vestrel_DFe.ini");
-  for (const char* comando : {"CTE.SetAmbiente(1)", "CTE.SetFormaEmissao(5)"})
-    EXPECT_EQ(Executar(comando),
-              "ERRO: Configuração não lida (Vestrel_DFe.ini): [Geral] TempoLimiteImpressao=\"abc\": não é um número "
-              "inteiro. A configuração em vigor não mudou.")
-        << comando;
-  EXPECT_EQ(ReadFileBytes(monitor / "Vestrel_DFe.ini"), antes);
+  RecusarCadaSalvar(monitor, {"CTE.SetAmbiente(1)", "CTE.SetFormaEmissao(5)"});
 
   const std::string r = Executar("CTE.StatusServico");
   EXPECT_TRUE(r.starts_with("OK: ")) << r;
@@ -241,8 +233,7 @@ TEST_F(CTePrograma, SettingsCommandWhoseSaveIsRefusedChangesNothing) {
   ASSERT_EQ(pedidos.size(), 1u) << r;
   EXPECT_NE(pedidos[0].body.find("<tpAmb>2</tpAmb>"), std::string::npos) << pedidos[0].body;
 
-  monitor.Set("Geral", "TempoLimiteImpressao", "30");
-  monitor.WriteSettings();
+  MendarSalvar(monitor);
   EXPECT_EQ(Executar("CTE.SetVersaoDF(4.00)"), "OK: ");
   const orvo::rtl::TMemIniFile salvo((monitor / "Vestrel_DFe.ini").string());
   EXPECT_EQ(salvo.ReadString("WebService", "Ambiente", ""), "1");

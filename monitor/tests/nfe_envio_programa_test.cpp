@@ -287,15 +287,7 @@ TEST_F(EnvioPrograma, OfflineNFCeReceiptCarriesTheContingencyBand) {
 // the settings in force, not the refused ones.
 TEST_F(EnvioPrograma, SettingsCommandWhoseSaveIsRefusedChangesNothing) {
   Iniciar();
-  monitor.Set("Geral", "TempoLimiteImpressao", "abc");
-  monitor.WriteSettings();
-  const std::string antes = ReadFileBytes(monitor / "Vestrel_DFe.ini");
-  for (const char* comando : {"NFE.SetFormaEmissao(9)", "NFE.SetAmbiente(1)"})
-    EXPECT_EQ(Executar(comando),
-              "ERRO: Configuração não lida (Vestrel_DFe.ini): [Geral] TempoLimiteImpressao=\"abc\": não é um número "
-              "inteiro. A configuração em vigor não mudou.")
-        << comando;
-  EXPECT_EQ(ReadFileBytes(monitor / "Vestrel_DFe.ini"), antes);
+  RecusarCadaSalvar(monitor, {"NFE.SetFormaEmissao(9)", "NFE.SetAmbiente(1)"});
 
   const std::string criada = Executar("NFE.CriarNFe(" + Formulario(FormularioNFCe(808, 55)) + ")");
   ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
@@ -303,8 +295,7 @@ TEST_F(EnvioPrograma, SettingsCommandWhoseSaveIsRefusedChangesNothing) {
   EXPECT_NE(xml.find("<tpEmis>1</tpEmis>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<tpAmb>2</tpAmb>"), std::string::npos) << xml;
 
-  monitor.Set("Geral", "TempoLimiteImpressao", "30");
-  monitor.WriteSettings();
+  MendarSalvar(monitor);
   EXPECT_EQ(Executar("NFE.SetVersaoDF(4.00)"), "OK: ");
   const rtl::TMemIniFile salvo((monitor / "Vestrel_DFe.ini").string());
   EXPECT_EQ(salvo.ReadString("Geral", "FormaEmissao", ""), "0");

@@ -409,14 +409,14 @@ int32_t TOrvoTEFCliSiTefAPI::ObtemInformacoesPinPad(std::string& InfoPinPad) {
 
 namespace {
 
-int32_t NumeroDoTrechoSiTef(std::string_view texto) {
+// A two-digit part of the payment kind (field 100): blank is absent (0); any other text that is
+// not its digits fails naming the field.
+int32_t NumeroDoTrechoSiTef(const foundation::TOrvoInformacao& info, std::string_view texto) {
   const std::string t = rtl::Trim(texto);
-  if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
-  try {
-    return std::stoi(t);
-  } catch (const std::exception&) {
-    return 0;
-  }
+  if (t.empty()) return 0;
+  if (!std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    throw foundation::EOrvoInformacaoInvalida(info.Nome, rtl::Trim(info.AsString()));
+  return std::stoi(t);  // two digits at most
 }
 
 
@@ -438,13 +438,13 @@ void ConteudoParaPropriedadesSiTef(TOrvoTEFResp& Resp) {
       case 100: {
         Resp.ModalidadePagto = texto;
         Resp.Finalizacao = texto;
-        switch (NumeroDoTrechoSiTef(rtl::Utf8Copy(texto, 1, 2))) {
+        switch (NumeroDoTrechoSiTef(info, rtl::Utf8Copy(texto, 1, 2))) {
           case 1: Resp.Debito = true; break;
           case 2: Resp.Credito = true; break;
           case 3: Resp.Voucher = true; break;
           default: break;
         }
-        const int32_t forma = NumeroDoTrechoSiTef(rtl::Utf8Copy(texto, 3, 2));
+        const int32_t forma = NumeroDoTrechoSiTef(info, rtl::Utf8Copy(texto, 3, 2));
         if (forma == 2) Resp.ParceladoPor = TOrvoTEFRespParceladoPor::parcLoja;
         else if (forma == 3) Resp.ParceladoPor = TOrvoTEFRespParceladoPor::parcADM;
         using Op = TOrvoTEFRespTipoOperacao;

@@ -262,7 +262,6 @@ TEST(ConteudoParaPropriedadesSiTef, TotalsAndPaymentKind) {
       {"01", true, false, false, TOrvoTEFRespTipoOperacao::opAvista, TOrvoTEFRespParceladoPor::parcNenhum},
       {"0202", false, true, false, TOrvoTEFRespTipoOperacao::opParcelado, TOrvoTEFRespParceladoPor::parcLoja},
       {"0301", false, false, true, TOrvoTEFRespTipoOperacao::opPreDatado, TOrvoTEFRespParceladoPor::parcNenhum},
-      {"02X9", false, true, false, TOrvoTEFRespTipoOperacao::opAvista, TOrvoTEFRespParceladoPor::parcNenhum},
       {"0207", false, true, false, TOrvoTEFRespTipoOperacao::opOutras, TOrvoTEFRespParceladoPor::parcNenhum},
   };
   for (const Caso& c : casos) {
@@ -336,6 +335,8 @@ TEST(ConteudoParaPropriedadesSiTef, ApprovalAndOddValues) {
       {{505, 0, "three"}, "Campo 505-000 com conteúdo inválido: \"three\""},
       {{140, 0, "32012026"}, "Campo 140-000 com conteúdo inválido: \"32012026\""},
       {{601, 1, "-"}, "Campo 601-001 com conteúdo inválido: \"-\""},
+      {{100, 0, "02X9"}, "Campo 100-000 com conteúdo inválido: \"02X9\""},
+      {{100, 0, "C2"}, "Campo 100-000 com conteúdo inválido: \"C2\""},
   };
   for (const Ruim& c : ruins) {
     std::vector<Linha> linhas{c.linha};

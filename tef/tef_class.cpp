@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -785,6 +786,26 @@ void TOrvoTEFDClass::ResolverPendentes(const std::vector<std::string>& AArquivos
       }
     }
     restantes = std::move(proximos);
+  }
+}
+
+bool LerNumeroDigitado(std::string_view ATexto, double& AValor) {
+  try {
+    AValor = foundation::ConverterTextoEmFloat(ATexto);
+  } catch (const rtl::EConvertError&) {
+    return false;
+  }
+  return std::isfinite(AValor);
+}
+
+std::optional<double> TOrvoTEFDClass::NumeroDigitado(std::string& AResposta, const std::function<bool()>& APerguntar) {
+  for (int tentativa = 1;; ++tentativa) {
+    if (!APerguntar()) return std::nullopt;
+    if (double valor = 0; LerNumeroDigitado(AResposta, valor)) return valor;
+    const std::string aviso = "Valor digitado não é um número: \"" + rtl::Trim(AResposta) + "\"";
+    GravaLog(FName + " " + aviso);
+    FOwner.DoExibeMsg(O::opmOK, aviso);
+    if (tentativa >= kTentativasDigitacao) return std::nullopt;
   }
 }
 

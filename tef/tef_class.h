@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ std::vector<std::string> SepararArgumentos(std::string_view texto);
 inline constexpr int kMrYes = 6;
 // The retry question after a printer step failed.
 inline constexpr const char* kPerguntaErroImpressao = "Erro na impressão.\r\nDeseja tentar novamente ?";
+// A decimal text with either separator ("1.234,50", "12.5") as a finite number; false when it
+// is none.
+bool LerNumeroDigitado(std::string_view ATexto, double& AValor);
+// How many times in all a number the operator types at a field capture is asked for before the
+// capture is taken as cancelled.
+inline constexpr int kTentativasDigitacao = 3;
 
 class EOrvoTEFDErro : public EOrvoTEFErro {
  public:
@@ -205,6 +212,13 @@ class TOrvoTEFDClass {
   // operator is asked whether to go on; giving up raises, the file kept.
   void ResolverPendentes(const std::vector<std::string>& AArquivos,
                          const std::function<void(const std::string&)>& ATratar);
+  // A number the operator types at a field capture: `APerguntar` shows the capture (AResposta
+  // holding the text typed before) and answers whether the operator typed one (false: cancelled
+  // or left blank where blank is no answer). A text that is no finite number ("1.234,50",
+  // "12.5" read) is told to the operator, "Valor digitado não é um número: "<text>"", and asked
+  // again, kTentativasDigitacao times in all. The number; none when the operator did not type
+  // one that reads, which the caller takes as a cancelled capture.
+  std::optional<double> NumeroDigitado(std::string& AResposta, const std::function<bool()>& APerguntar);
   // The request counter (the last request's identifier).
   int32_t IDSeq() const { return fpIDSeq; }
   // For a manager whose exchange runs in-process (a library): the next request number, the

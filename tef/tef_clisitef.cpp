@@ -332,10 +332,17 @@ int32_t TOrvoTEFDCliSiTef::ConduzirDialogoSiTef() {
             RespSiTef().GravaInformacao(tipoCampo, resposta);
             break;
           case 31: capturar(Campo::tcCMC7); break;
-          case 34:
-            capturar(Campo::tcDouble);
-            resposta = foundation::FormatarNumeroBrasil(foundation::TextoParaFloatOuPadrao(resposta, 0));
+          case 34: {
+            // An amount goes back as "12,50"; one the operator never types as a number cancels
+            // the capture, never goes as 0.
+            const std::optional<double> valor = NumeroDigitado(resposta, [&] {
+              capturar(Campo::tcDouble);
+              return digitado && !voltarMenu;
+            });
+            if (valor) resposta = foundation::FormatarNumeroBrasil(*valor);
+            else if (!voltarMenu) digitado = false;
             break;
+          }
           case 35: capturar(Campo::tcBarCode); break;
           case 41: capturar(Campo::tcStringMask); break;
           case 50: tef.DoExibeQRCode(mensagem); break;

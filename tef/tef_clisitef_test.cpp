@@ -227,6 +227,39 @@ TEST_F(ManagerCliSiTef, DialogueAnswers) {
   EXPECT_EQ(menus.front(), "|1:Credito\r\n2:Debito\r\n");
 }
 
+// An amount typed that is no number is told to the operator and asked again; one never typed
+// as a number cancels the capture as a cancelled one does. It never goes to the library as 0.
+TEST_F(ManagerCliSiTef, AnAmountThatIsNoNumberIsAskedAgain) {
+  struct Caso {
+    const char* nome;
+    std::deque<std::string> digitacoes;
+    size_t perguntas;
+    std::vector<std::string> continuacoes;
+    size_t avisos;
+  } casos[] = {
+      {"corrigido", {"12,x", "12,5"}, 2, {"12,50/0"}, 1},
+      {"em branco", {"", "7"}, 2, {"7,00/0"}, 1},
+      {"nunca um número", {"abc", "1e999", "doze"}, 3, {"doze/-1"}, 3},
+      {"cancelado depois", {"abc", "<cancela>"}, 2, {"<cancela>/-1"}, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    tef.Inicializar(T::gpCliSiTef);
+    fake->Roteiro({{"passos", json::array({Passo(34, 504, "Taxa"), kFim})}});
+    digitacoes = c.digitacoes;
+    campos.clear();
+    ecf.mensagens.clear();
+    tef.ADM();
+    EXPECT_EQ(campos.size(), c.perguntas);
+    EXPECT_EQ(Continuacoes(), c.continuacoes);
+    EXPECT_EQ(std::count_if(ecf.mensagens.begin(), ecf.mensagens.end(),
+                            [](const std::string& m) { return m.starts_with("opmOK: Valor digitado não é um número: "); }),
+              static_cast<long>(c.avisos));
+    tef.DesInicializar(T::gpCliSiTef);
+  }
+  EXPECT_EQ(campos.back(), "504:Taxa=abc");
+}
+
 TEST_F(ManagerCliSiTef, PresetAnswersAndChequeData) {
   struct Caso {
     std::string banco, agencia, conta, cheque, esperado;

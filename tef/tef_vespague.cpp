@@ -110,17 +110,22 @@ rtl::TDateTime LerDataHoraVeSPague(std::string_view ATexto) {
   rtl::TDateTime data = 0;
   if (ano < 1 || !rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(mes), static_cast<uint16_t>(dia), data))
     return 0;
-  const size_t p = t.find(':');
-  if (p != std::string::npos && p >= 2) {
-    const int h = Numero2(t, p - 2, 2), n = Numero2(t, p + 1, 2);
-    const int s = Numero2(t, p + 4, 2), z = Numero2(t, p + 7, 3);
-    rtl::TDateTime hora = 0;
-    if (h >= 0 && n >= 0 &&
-        rtl::TryEncodeTime(static_cast<uint16_t>(h), static_cast<uint16_t>(n), static_cast<uint16_t>(s < 0 ? 0 : s),
-                           static_cast<uint16_t>(z < 0 ? 0 : z), hora))
-      data += hora;
-  }
-  return data;
+  // After the date, nothing or a time "hh:nn", "hh:nn:ss" or "hh:nn:ss.zzz" (after a blank or a
+  // "T"); a time that does not read makes the whole value unreadable, never a midnight.
+  std::string r = t.substr(10);
+  if (!r.empty() && (r[0] == ' ' || r[0] == 'T')) r.erase(0, 1);
+  r = rtl::Trim(r);
+  if (r.empty()) return data;
+  const int h = Numero2(r, 0, 2), n = r.size() >= 5 && r[2] == ':' ? Numero2(r, 3, 2) : -1;
+  int s = 0, z = 0;
+  if (r.size() > 5) s = r[5] == ':' ? Numero2(r, 6, 2) : -1;
+  if (r.size() > 8) z = r[8] == '.' && r.size() == 12 ? Numero2(r, 9, 3) : -1;
+  rtl::TDateTime hora = 0;
+  if (h < 0 || n < 0 || s < 0 || z < 0 || (r.size() > 5 && r.size() < 8) ||
+      !rtl::TryEncodeTime(static_cast<uint16_t>(h), static_cast<uint16_t>(n), static_cast<uint16_t>(s),
+                          static_cast<uint16_t>(z), hora))
+    return 0;
+  return data + hora;
 }
 
 // ---- Frame ---------------------------------------------------------------------------------------
@@ -198,6 +203,18 @@ void TOrvoTEFDVeSPagueCmd::SetSequencial(int32_t AValor) {
 int32_t TOrvoTEFDVeSPagueCmd::Retorno() const { return GetParamInteger(NomeRetorno()); }
 
 void TOrvoTEFDVeSPagueCmd::SetRetorno(int32_t AValor) { AddParamInteger(NomeRetorno(), AValor); }
+
+void TOrvoTEFDVeSPagueCmd::ExigirRetorno() const {
+  // Never read as 0, which would accept the frame.
+  if (rtl::Trim(GetParamString(NomeRetorno())).empty()) throw foundation::EOrvoInformacaoInvalida(NomeRetorno(), "");
+}
+
+int32_t TOrvoTEFDVeSPagueCmd::SequencialRecebido() {
+  // Never read as 0, which would start the sequences again.
+  if (rtl::Trim(GetParamString(NomeSequencial())).empty())
+    throw foundation::EOrvoInformacaoInvalida(NomeSequencial(), "");
+  return Sequencial();
+}
 
 void TOrvoTEFDVeSPagueCmd::SetServico(const std::string& AValor) {
   const int32_t anterior = fSequencial;
@@ -403,6 +420,7 @@ void TOrvoTEFDVeSPague::TransmitirEReceber() {
   if (!fSocket) throw EOrvoTEFDErro("TEF " + Name() + " não inicializado");
   RespVS.Clear();
   Transmitir();
+  int reenvios = 0;
   while (true) {
     GravaLog("Aguardando Resposta do V&SPague");
     const std::string frame = fSocket->RecvTerminated(Terminador, fTimeOut);
@@ -419,10 +437,15 @@ void TOrvoTEFDVeSPague::TransmitirEReceber() {
     }
     GravaLog("<- RECEBIDO\r\n" + FrameParaLog(frame));
     RespVS.SetFrameEnvio(frame);
+    RespVS.ExigirRetorno();
     const int32_t retorno = RespVS.Retorno();
     if (retorno == 2) {
-      // The client tells the sequence it expects: the same request goes again under it.
-      ReqVS.SetSequencial(RespVS.Sequencial());
+      // The client tells the sequence it expects: the same request goes again under it, a few
+      // times at most (a client that refuses every sequence is not followed forever).
+      if (++reenvios > TentativasConversa)
+        throw EOrvoTEFDErro("O V&SPague recusou o sequencial após " + std::to_string(TentativasConversa) +
+                            " tentativas");
+      ReqVS.SetSequencial(RespVS.SequencialRecebido());
       Transmitir();
       continue;
     }
@@ -459,7 +482,7 @@ void TOrvoTEFDVeSPague::IniciarConversa() {
     ReqVS.AddParamString("aplicacao_tela", AplicacaoTela);
     ReqVS.AddParamString("terminal", Terminal);
     TransmitirEReceber();
-    if (RespVS.Sequencial() < ReqVS.Sequencial()) ReqVS.SetSequencial(RespVS.Sequencial());
+    if (RespVS.SequencialRecebido() < ReqVS.Sequencial()) ReqVS.SetSequencial(RespVS.Sequencial());
     if (RespVS.Retorno() == 1 && RespVS.Servico() == "iniciar") return;
   }
   fFinalizado = true;
@@ -471,7 +494,7 @@ void TOrvoTEFDVeSPague::FinalizarConversa() {
   fFinalizado = true;
   ReqVS.SetServico("finalizar");
   TransmitirEReceber();
-  if (RespVS.Sequencial() < ReqVS.Sequencial()) ReqVS.SetSequencial(RespVS.Sequencial());
+  if (RespVS.SequencialRecebido() < ReqVS.Sequencial()) ReqVS.SetSequencial(RespVS.Sequencial());
 }
 
 int32_t TOrvoTEFDVeSPague::FecharComMensagem() {
@@ -553,7 +576,7 @@ int32_t TOrvoTEFDVeSPague::ReceberResultado() {
       status = RespVS.Retorno();
     }
     if (status == 0 || status == 1) {
-      Resp().Conteudo().GravaInformacao(899, 101, std::to_string(RespVS.Sequencial()));
+      Resp().Conteudo().GravaInformacao(899, 101, std::to_string(RespVS.SequencialRecebido()));
       bool comprovante = false;
       for (int i = 0; i < RespVS.Params.Count(); ++i) {
         const std::string nome = RespVS.Params.Names(i);
@@ -620,8 +643,20 @@ void TOrvoTEFDVeSPague::ProcessarColeta() {
         perguntado = true;
       }
 
+      std::optional<double> numero;
       if (opcoes.Count() == 0) {
-        if (tipo != ' ') {
+        if (tipo == 'N') {
+          // A number is sent only as one: a text that is not is asked again, and a capture the
+          // operator cancels or leaves without a number sends no answer.
+          numero = NumeroDigitado(resposta, [&] {
+            bool digitado = true;
+            tef.BloquearMouseTeclado(false);
+            OnObtemCampo(prompt, mascara, tipo, resposta, digitado);
+            tef.BloquearMouseTeclado(true);
+            return digitado && !rtl::Trim(resposta).empty();
+          });
+          if (!numero) resposta.clear();
+        } else if (tipo != ' ') {
           bool digitado = true;
           tef.BloquearMouseTeclado(false);
           OnObtemCampo(prompt, mascara, tipo, resposta, digitado);
@@ -642,13 +677,16 @@ void TOrvoTEFDVeSPague::ProcessarColeta() {
         if (item >= 0 && item < opcoes.Count()) resposta = opcoes[item];
       }
 
+      // An option chosen at a numeric step goes as the number it reads as.
+      if (double v = 0; tipo == 'N' && !numero && LerNumeroDigitado(resposta, v)) numero = v;
+
       const int32_t seq = RespVS.Sequencial();
       ReqVS.Clear();
       ReqVS.IsColeta = true;
       ReqVS.SetSequencial(seq);
       if (!resposta.empty()) {
-        if (tipo == 'N')
-          ReqVS.AddParamDouble("automacao_coleta_informacao", foundation::TextoParaFloatOuPadrao(resposta, 0));
+        if (numero)
+          ReqVS.AddParamDouble("automacao_coleta_informacao", *numero);
         else
           ReqVS.AddParamString("automacao_coleta_informacao", resposta);
         respostas[seq] = resposta;
@@ -843,10 +881,14 @@ bool TOrvoTEFDVeSPague::CNC(const std::string&, const std::string& NSU, rtl::TDa
 }
 
 void TOrvoTEFDVeSPague::LiquidarTransacao(const std::string& Finalizacao, int32_t ARetorno) {
-  // Finalizacao is "<transaction>|<sequence of its request>".
+  // Finalizacao is "<transaction>|<sequence of its request>": one without its sequence settles
+  // nothing, and no reply of an earlier exchange is left to be taken for this one's.
   const size_t p = Finalizacao.find('|');
   int64_t seq = 0;
-  if (p == std::string::npos || !LerInteiro(Finalizacao.substr(p + 1), seq)) seq = 0;
+  if (p == std::string::npos || !LerInteiro(Finalizacao.substr(p + 1), seq) || seq < 1 || seq > INT32_MAX) {
+    RespVS.Clear();
+    throw foundation::EOrvoInformacaoInvalida("027-000", Finalizacao);
+  }
   IniciarConversa();
   ReqVS.SetServico("executar");
   ReqVS.AddParamString("transacao", Finalizacao.substr(0, p));

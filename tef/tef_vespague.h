@@ -35,6 +35,10 @@ class TOrvoTEFDVeSPagueCmd {
   void SetSequencial(int32_t AValor);
   int32_t Retorno() const;
   void SetRetorno(int32_t AValor);
+  // A received frame without its status is no answer: raises EOrvoInformacaoInvalida naming it.
+  void ExigirRetorno() const;
+  // The sequence a received frame names; one without it raises EOrvoInformacaoInvalida.
+  int32_t SequencialRecebido();
   std::string Servico() const { return GetParamString("servico"); }
   // Starts a new service frame: sequencial (the last + 1), retorno 1, servico.
   void SetServico(const std::string& AValor);
@@ -66,8 +70,8 @@ class TOrvoTEFDVeSPagueCmd {
   int32_t fSequencialServico = 0;
 };
 
-// A received value: "yyyy-mm-dd" or "dd/mm/yyyy", optionally with a time "hh:nn:ss.zzz" found by
-// its first ":"; anything unreadable is 0.
+// A received value: "yyyy-mm-dd" or "dd/mm/yyyy", optionally followed (after a blank or a "T") by
+// a time "hh:nn", "hh:nn:ss" or "hh:nn:ss.zzz"; anything unreadable, a time included, is 0.
 rtl::TDateTime LerDataHoraVeSPague(std::string_view ATexto);
 
 class TOrvoTEFDRespVeSPague : public TOrvoTEFDResp {

@@ -62,9 +62,16 @@ TEST(LerDataHoraVeSPague, Forms) {
       {"09/12/2025", rtl::EncodeDate(2025, 12, 9)},
       {"2025-12-09 14:30:15.250", rtl::EncodeDateTime(2025, 12, 9, 14, 30, 15, 250)},
       {"09/12/2025 08:05", rtl::EncodeDateTime(2025, 12, 9, 8, 5, 0, 0)},
+      {"2025-12-09T14:30:15", rtl::EncodeDateTime(2025, 12, 9, 14, 30, 15, 0)},
       {"2025-13-09", 0},
       {"ontem", 0},
       {"", 0},
+      // A time that does not read makes the value unreadable, never the date at midnight.
+      {"2025-12-09 25:00:00.000", 0},
+      {"2025-12-09 1x:30", 0},
+      {"2025-12-09 14:30:1", 0},
+      {"2025-12-09 14:30:15.2", 0},
+      {"09/12/2025 hoje", 0},
   };
   for (const Caso& c : casos) EXPECT_NEAR(LerDataHoraVeSPague(c.texto), c.esperado, 1e-9) << c.texto;
 }
@@ -292,6 +299,45 @@ TEST_F(ManagerVeSPague, CollectionDialogue) {
   EXPECT_EQ(ecf.mensagens.back(), "opmOK: Concluido");
 }
 
+// A number typed at a numeric step that is no number is told to the operator and asked again;
+// one never typed as a number sends no answer. It never goes to the client as 0.
+TEST_F(ManagerVeSPague, ANumberThatIsNoNumberIsAskedAgain) {
+  struct Caso {
+    const char* nome;
+    std::deque<std::string> digitacoes;
+    size_t perguntas;
+    std::string enviado;
+    long avisos;
+  } casos[] = {
+      {"corrigido", {"doze", "12,5"}, 2, "12.5", 1},
+      {"milhar", {"1.234,50"}, 1, "1234.5", 0},
+      {"nunca um número", {"doze", "12,x", "1e999"}, 3, "", 3},
+      {"em branco", {""}, 1, "", 0},
+  };
+  Montar();
+  tef.Inicializar(T::gpVeSPague);
+  g->TransacaoADM = "Administracao Teste";
+  size_t enviados = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    vs->Roteiro({{
+        Quadro{{{"automacao_coleta_mensagem", "Valor"}, {"automacao_coleta_tipo", "N"}}, ""},
+        Quadro{{{"retorno", "1"}, {"mensagem", "Concluido"}}, ""},
+    }});
+    digitacoes = c.digitacoes;
+    campos.clear();
+    ecf.mensagens.clear();
+    EXPECT_TRUE(tef.ADM());
+    EXPECT_EQ(campos.size(), c.perguntas);
+    const auto respostas = vs->RespostasColeta();
+    ASSERT_EQ(respostas.size(), ++enviados);
+    EXPECT_EQ(respostas.back(), c.enviado);
+    EXPECT_EQ(std::count_if(ecf.mensagens.begin(), ecf.mensagens.end(),
+                            [](const std::string& m) { return m.starts_with("opmOK: Valor digitado não é um número: "); }),
+              c.avisos);
+  }
+}
+
 TEST_F(ManagerVeSPague, CancellationAsksTheOperatorAndPrintsItsReceipt) {
   Montar();
   tef.Inicializar(T::gpVeSPague);
@@ -336,6 +382,8 @@ TEST_F(ManagerVeSPague, AResultWhoseFieldDoesNotReadIsUndone) {
       {"transacao_data", "2025-13-09 12:00:00.000", true},
       {"transacao_codigo_vespague", "A7", true},
       {"retorno", "O", false},
+      {"retorno", "", false},
+      {"sequencial", "", true},
   };
   Montar();
   tef.Inicializar(T::gpVeSPague);
@@ -371,6 +419,26 @@ TEST_F(ManagerVeSPague, SettlementOfATransactionTheClientNeverRanIsRefused) {
   const auto pedidos = vs->Pedidos();
   EXPECT_EQ(pedidos.back().at("retorno"), "0");
   EXPECT_EQ(pedidos.back().at("sequencial"), "2");
+  // A finalisation without the sequence of its transaction settles nothing: the field is named,
+  // nothing goes to the client, and an undo is not taken for a pending transaction.
+  for (const char* fin : {"Cartao Vender|x", "Cartao Vender", "Cartao Vender|0"}) {
+    const size_t antes = vs->Recebidos().size();
+    const std::string erro = std::string("Campo 027-000 com conteúdo inválido: \"") + fin + "\"";
+    EXPECT_EQ(teste::MensagemDeErro([&] { g->CNF("", "", fin, ""); }), erro);
+    EXPECT_EQ(teste::MensagemDeErro([&] { g->NCN("", "", fin, 10, ""); }), erro);
+    EXPECT_EQ(vs->Recebidos().size(), antes) << fin;
+  }
+}
+
+// A client that answers every sequence with "sequence expected" (status 2) is followed a few
+// times, then the exchange fails.
+TEST_F(ManagerVeSPague, ClientThatRefusesEverySequenceIsGivenUp) {
+  Montar();
+  vs->RetornoIniciar(2);
+  g->TentativasConversa = 3;
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.Inicializar(T::gpVeSPague); }),
+            "O V&SPague recusou o sequencial após 3 tentativas");
+  EXPECT_EQ(vs->Recebidos().size(), 4u);
 }
 
 TEST_F(ManagerVeSPague, ConversationThatNeverOpensIsGivenUp) {

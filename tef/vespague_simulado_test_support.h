@@ -5,6 +5,7 @@
 // conversation (status 5), a collection answer under the wrong collection sequence (status 9), a
 // confirmation or undo of a transaction it never ran (status 5). Every frame it took is recorded.
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -243,7 +244,12 @@ class VeSPagueSimulado {
       for (const auto& [n, v] : q.campos)
         if (n == "retorno" && v != "0" && v != "1") fEstados.erase(fSequencialTransacao);  // refused
     }
-    r.insert(r.end(), q.campos.begin(), q.campos.end());
+    // A field the script gives takes the place of the one of the same name.
+    for (const auto& campo : q.campos) {
+      auto igual = std::find_if(r.begin(), r.end(), [&](const auto& c) { return c.first == campo.first; });
+      if (igual != r.end()) *igual = campo;
+      else r.push_back(campo);
+    }
   }
 
   net::TcpSocket fServidor;

@@ -86,9 +86,11 @@ void DefinirFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& ge
   const int32_t codigo = orvo::foundation::InteiroDoParametro(parametro, "1 (forma de emissão)");
   if (codigo < 1 || codigo > 9) throw EOrvoException("Forma de Emissão Inválida.");
   bool ok = false;
+  TAlteracaoDaConfiguracao alteracao(monitor);
+  alteracao.Lembrar(geral.FormaEmissao);
   geral.FormaEmissao = orvo::dfe::CodigoParaTipoEmissao(ok, std::to_string(codigo));
   monitor.Controles.rgFormaEmissao = geral.FormaEmissaoCodigo() - 1;
-  monitor.SalvarIni();
+  alteracao.Salvar();
 }
 
 void DefinirAmbienteDFe(const std::string& parametro, orvo::dfe::TConfiguracoes& conf, TfrmOrvoNfeMonitor& monitor) {
@@ -96,9 +98,11 @@ void DefinirAmbienteDFe(const std::string& parametro, orvo::dfe::TConfiguracoes&
   if (codigo < 1 || codigo > 2) throw EOrvoException("Ambiente Inválido.");
   bool ok = false;
   auto& ws = conf.WebServices();
+  TAlteracaoDaConfiguracao alteracao(monitor);
+  alteracao.Lembrar(ws.Ambiente);
   ws.Ambiente = orvo::dfe::CodigoParaTipoAmbiente(ok, std::to_string(codigo));
   monitor.Controles.rgTipoAmb = ws.AmbienteCodigo() - 1;
-  monitor.SalvarIni();
+  alteracao.Salvar();
 }
 
 void AlterarFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& geral, TfrmOrvoNfeMonitor& monitor) {
@@ -112,6 +116,21 @@ void AlterarFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& ge
     monitor.HabilitarContingencia();
   } catch (const std::exception& e) {
     monitor.TratarExcecao(e);
+  }
+}
+
+TAlteracaoDaConfiguracao::TAlteracaoDaConfiguracao(TfrmOrvoNfeMonitor& monitor)
+    : FMonitor(monitor), FAntes(std::make_unique<TControlesConfiguracao>(monitor.Controles)) {}
+
+TAlteracaoDaConfiguracao::~TAlteracaoDaConfiguracao() = default;
+
+void TAlteracaoDaConfiguracao::Salvar() {
+  try {
+    FMonitor.SalvarIni();
+  } catch (const EConfiguracaoIlegivel&) {
+    FMonitor.Controles = *FAntes;
+    for (auto desfazer = FDesfazer.rbegin(); desfazer != FDesfazer.rend(); ++desfazer) (*desfazer)();
+    throw;
   }
 }
 

@@ -7,7 +7,9 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace orvo::dfe {
 class TGeralConf;
@@ -17,6 +19,7 @@ class TConfiguracoes;
 namespace orvo::monitor {
 
 class TfrmOrvoNfeMonitor;
+struct TControlesConfiguracao;
 
 // Whether a regular file is at the path (an empty path names none).
 bool ArquivoExiste(const std::string& caminho);
@@ -63,6 +66,32 @@ void DefinirFormaEmissao(const std::string& parametro, orvo::dfe::TGeralConf& ge
 // integer raises rtl::EConvertError) becomes the component's environment; the settings show it
 // and are saved.
 void DefinirAmbienteDFe(const std::string& parametro, orvo::dfe::TConfiguracoes& conf, TfrmOrvoNfeMonitor& monitor);
+
+// A settings command: it sets values of a component and the settings fields that show them,
+// then saves. A save that is refused (the file holds a value the next read would refuse, and is
+// left as it was) puts the settings fields and every value remembered back as they were before
+// the command, so the command changes nothing; the refusal goes on to the caller.
+class TAlteracaoDaConfiguracao {
+ public:
+  explicit TAlteracaoDaConfiguracao(TfrmOrvoNfeMonitor& monitor);
+  ~TAlteracaoDaConfiguracao();
+  TAlteracaoDaConfiguracao(const TAlteracaoDaConfiguracao&) = delete;
+  TAlteracaoDaConfiguracao& operator=(const TAlteracaoDaConfiguracao&) = delete;
+
+  // The value as it is now is the one a refused save puts back.
+  template <class T>
+  void Lembrar(T& valor) {
+    FDesfazer.push_back([&valor, antes = valor] { valor = antes; });
+  }
+  // For a value set through its own setter: what puts it back.
+  void AoDesfazer(std::function<void()> desfazer) { FDesfazer.push_back(std::move(desfazer)); }
+  void Salvar();
+
+ private:
+  TfrmOrvoNfeMonitor& FMonitor;
+  std::unique_ptr<TControlesConfiguracao> FAntes;
+  std::vector<std::function<void()>> FDesfazer;
+};
 
 // Remembers the working folder and sets it back, when it changed, on leaving the scope by
 // any path (printing, dialogs and file loading may change it). Every handler runs its command

@@ -552,8 +552,11 @@ void ComandoCTe::SetVersaoDF() {
   bool ok = false;
   const TVersaoCTe versao = TextoParaVersaoCTe(ok, P(0));
   if (!ok) throw EOrvoException("Versão Inválida.");
-  Conf().Geral().SetVersaoDF(versao);
-  monitor.SalvarIni();
+  auto& geral = Conf().Geral();
+  TAlteracaoDaConfiguracao alteracao(monitor);
+  alteracao.AoDesfazer([&geral, antes = geral.VersaoDF()] { geral.SetVersaoDF(antes); });
+  geral.SetVersaoDF(versao);
+  alteracao.Salvar();
 }
 
 // The model lasts for the run: the configuration file is not written.
@@ -569,17 +572,23 @@ void ComandoCTe::SetAmbiente() {
   if (codigo < 1 || codigo > 2) throw EOrvoException("Ambiente Inválido.");
   bool ok = false;
   auto& ws = Conf().WebServices();
+  TAlteracaoDaConfiguracao alteracao(monitor);
+  alteracao.Lembrar(ws.Ambiente);
   ws.Ambiente = orvo::dfe::CodigoParaTipoAmbiente(ok, std::to_string(codigo));
   monitor.Controles.rgTipoAmb = ws.AmbienteCodigo() - 1;
-  monitor.SalvarIni();
+  alteracao.Salvar();
 }
 
 void ComandoCTe::SetLogomarca() {
   const std::string arquivo = P(0);
   if (!ArquivoExiste(arquivo)) throw EOrvoException("Arquivo não encontrado.");
-  if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) dacte->Logo = arquivo;
+  TAlteracaoDaConfiguracao alteracao(monitor);
+  if (TOrvoCTeDACTEClass* dacte = cte.DACTE()) {
+    alteracao.Lembrar(dacte->Logo);
+    dacte->Logo = arquivo;
+  }
   monitor.Controles.edtLogoMarca = arquivo;
-  monitor.SalvarIni();
+  alteracao.Salvar();
 }
 
 void ComandoCTe::SetFormaEmissao() {
@@ -587,8 +596,10 @@ void ComandoCTe::SetFormaEmissao() {
   bool ok = false;
   const orvo::dfe::TOrvoTipoEmissao forma = orvo::dfe::CodigoParaTipoEmissao(ok, P(0));
   if (!ok) throw EOrvoException("Forma de Emissão Inválida: " + orvo::dfe::TipoEmissaoParaCodigo(forma));
+  TAlteracaoDaConfiguracao alteracao(monitor);
+  alteracao.Lembrar(Conf().Geral().FormaEmissao);
   Conf().Geral().FormaEmissao = forma;
-  monitor.SalvarIni();
+  alteracao.Salvar();
 }
 
 void ComandoCTe::CTeToTxt() {

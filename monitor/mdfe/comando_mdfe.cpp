@@ -565,12 +565,15 @@ void ComandoMDFe::EnviarEmail() {
 // component, scrambled in memory, and is never written to the settings file.
 void ComandoMDFe::DefinirCertificado() {
   ConferirCertificadoInformado(P(0));
+  TAlteracaoDaConfiguracao alteracao(monitor);
+  monitor.Controles.edtNumSerie = P(0);
+  alteracao.Salvar();
+  // The component takes the certificate once the settings hold its serial: a refused save
+  // leaves it as it was.
   auto& certificados = Conf().Certificados();
   certificados.SetNumeroSerie(P(0));
   // As the settings give it to every component: the UTF-8 text (see AplicarCertificadoDFe).
   certificados.SetSenha(P(1));
-  monitor.Controles.edtNumSerie = P(0);
-  monitor.SalvarIni();
 }
 
 void ComandoMDFe::EsperarArquivo() {

@@ -73,21 +73,26 @@ void DefinirAmbiente(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) 
   if (codigo < 1 || codigo > 2) throw EOrvoException("Ambiente Inválido.");
   bool ok = false;
   auto& ws = ParteNFe(monitor).ConfiguracoesNFe().WebServices();
+  TAlteracaoDaConfiguracao alteracao(monitor);
+  alteracao.Lembrar(ws.Ambiente);
   ws.Ambiente = orvo::dfe::CodigoParaTipoAmbiente(ok, std::to_string(codigo));
   monitor.Controles.rgTipoAmb = ws.AmbienteCodigo() - 1;
-  monitor.SalvarIni();
+  alteracao.Salvar();
 }
 
 void DefinirVersao(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {
   bool ok = false;
   const auto versao = orvo::nfe::TextToVersaoDFNFe(ok, parametro);
   if (!ok) throw EOrvoException("Versão Inválida.");
-  ParteNFe(monitor).ConfiguracoesNFe().Geral().SetVersaoDF(versao);
+  auto& geral = ParteNFe(monitor).ConfiguracoesNFe().Geral();
+  TAlteracaoDaConfiguracao alteracao(monitor);
+  alteracao.AoDesfazer([&geral, antes = geral.VersaoDF()] { geral.SetVersaoDF(antes); });
+  geral.SetVersaoDF(versao);
   // The version list shows the item of that text, or none.
   bool na_lista = false;
   for (const char* item : {"2.00", "3.00", "3.10", "4.00"}) na_lista = na_lista || parametro == item;
   monitor.Controles.cbVersaoWS = na_lista ? parametro : std::string();
-  monitor.SalvarIni();
+  alteracao.Salvar();
 }
 
 void DefinirModelo(const std::string& parametro, TfrmOrvoNfeMonitor& monitor) {

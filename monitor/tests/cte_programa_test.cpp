@@ -218,6 +218,28 @@ TEST_F(CTePrograma, SettingsCommands) {
   EXPECT_EQ(Executar("CTE.SetVersaoDF(4.00)"), "OK: ");
 }
 
+// A settings command whose save is refused (a key the save does not write was spoilt by hand)
+// changes nothing: the file stays as it was, the status query that follows goes to the
+// homologation service as before the commands, and once the file is mended the next save writes
+// the settings in force.
+TEST_F(CTePrograma, SettingsCommandWhoseSaveIsRefusedChangesNothing) {
+  Iniciar();
+  Status(107, "Servico em Operacao");
+  RecusarCadaSalvar(monitor, {"CTE.SetAmbiente(1)", "CTE.SetFormaEmissao(5)"});
+
+  const std::string r = Executar("CTE.StatusServico");
+  EXPECT_TRUE(r.starts_with("OK: ")) << r;
+  const auto pedidos = Pedidos("/CTeStatusServico");
+  ASSERT_EQ(pedidos.size(), 1u) << r;
+  EXPECT_NE(pedidos[0].body.find("<tpAmb>2</tpAmb>"), std::string::npos) << pedidos[0].body;
+
+  MendarSalvar(monitor);
+  EXPECT_EQ(Executar("CTE.SetVersaoDF(4.00)"), "OK: ");
+  const orvo::rtl::TMemIniFile salvo((monitor / "Vestrel_DFe.ini").string());
+  EXPECT_EQ(salvo.ReadString("WebService", "Ambiente", ""), "1");
+  EXPECT_EQ(salvo.ReadString("Geral", "FormaEmissao", ""), "0");
+}
+
 // Created from the INI form with saving off: saved under the program's "Logs" (also for the next
 // create), sent, answered with the key twice when the reason says "Autorizado" and the file saved.
 TEST_F(CTeProgramaNaHomologacao, CreateAndSendAnswersTheSavedFile) {

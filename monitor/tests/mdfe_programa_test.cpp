@@ -755,6 +755,25 @@ TEST_F(MDFePrograma, SettingsCommands) {
   EXPECT_EQ(ini.find("senha-do-certificado"), std::string::npos) << ini;
 }
 
+// Settings commands whose save is refused (a key the save does not write was spoilt by hand)
+// change nothing: the status query that follows goes to the homologation service with the
+// certificate in force, and once the file is mended the next save writes the settings in force.
+TEST_F(MDFePrograma, SettingsCommandsWhoseSaveIsRefusedChangeNothing) {
+  Autoridade();
+  Iniciar();
+  RecusarCadaSalvar(monitor, {"MDFE.SetAmbiente(1)", "MDFE.SetFormaEmissao(2)",
+                              "MDFE.SetCertificado(\"4a 5b\",\"senha-do-certificado\")"});
+  const std::string r = Executar("MDFE.StatusServico");
+  EXPECT_TRUE(r.starts_with("OK: Servico em Operacao\r\n")) << r;
+  EXPECT_NE(r.find("\r\nTpAmb=2\r\n"), std::string::npos) << r;
+
+  MendarSalvar(monitor);
+  EXPECT_EQ(Executar("MDFE.SetAmbiente(2)"), "OK: ");
+  const orvo::rtl::TMemIniFile salvo((monitor / "Vestrel_DFe.ini").string());
+  EXPECT_EQ(salvo.ReadString("Geral", "FormaEmissao", ""), "0");
+  EXPECT_EQ(salvo.ReadString("Certificado", "NumSerie", ""), "");
+}
+
 TEST_F(MDFePrograma, FileCommands) {
   Iniciar();
   const fs::path arquivo = monitor / "texto.txt";

@@ -15,6 +15,7 @@
 #include "monitor/tests/programa_test_support.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/ini_files.h"
 #include "tests/support/tax_service.h"
 
 namespace orvo::monitor::teste {
@@ -278,6 +279,27 @@ TEST_F(EnvioPrograma, OfflineNFCeReceiptCarriesTheContingencyBand) {
   EXPECT_TRUE(Texto(r.Answer).starts_with("OK: ")) << Texto(r.Answer);
   ASSERT_EQ(r.Jobs.size(), 1u);
   EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("EMITIDA EM CONTINGÊNCIA"), std::string::npos) << TextoDoPdf(r.Jobs[0].Pdf);
+}
+
+// A settings command whose save is refused (a key the save does not write was spoilt by hand)
+// changes nothing: the file stays as it was, the NF-e made next has the environment and the
+// emission form in force before the commands, and once the file is mended the next save writes
+// the settings in force, not the refused ones.
+TEST_F(EnvioPrograma, SettingsCommandWhoseSaveIsRefusedChangesNothing) {
+  Iniciar();
+  RecusarCadaSalvar(monitor, {"NFE.SetFormaEmissao(9)", "NFE.SetAmbiente(1)"});
+
+  const std::string criada = Executar("NFE.CriarNFe(" + Formulario(FormularioNFCe(808, 55)) + ")");
+  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  const std::string xml = ReadFileBytes(criada.substr(4));
+  EXPECT_NE(xml.find("<tpEmis>1</tpEmis>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<tpAmb>2</tpAmb>"), std::string::npos) << xml;
+
+  MendarSalvar(monitor);
+  EXPECT_EQ(Executar("NFE.SetVersaoDF(4.00)"), "OK: ");
+  const rtl::TMemIniFile salvo((monitor / "Vestrel_DFe.ini").string());
+  EXPECT_EQ(salvo.ReadString("Geral", "FormaEmissao", ""), "0");
+  EXPECT_EQ(salvo.ReadString("WebService", "Ambiente", ""), "1");
 }
 
 // A form the model does not allow is refused before anything is built or sent.

@@ -2,6 +2,8 @@
 // program share: answers and logs as text, the text and page size of printed PDFs, the
 // shared samples, and parameters in double quotes.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +77,25 @@ inline std::string Texto(const std::string& cp1252) {
   std::string t = rtl::Cp1252ToUtf8(cp1252);
   if (t.ends_with("\r\n")) t.resize(t.size() - 2);
   return t;
+}
+
+// A key the settings save does not write ([Geral] TempoLimiteImpressao) spoilt by hand in the
+// running program's file, so every save is refused; each settings command sent then answers the
+// refusal and leaves the file as it was. MendarSalvar puts the key back: the next saves go through.
+inline void RecusarCadaSalvar(orvo::testing::MonitorProgram& monitor, const std::vector<std::string>& comandos) {
+  monitor.Set("Geral", "TempoLimiteImpressao", "abc");
+  monitor.WriteSettings();
+  const std::string antes = orvo::testing::ReadFileBytes(monitor / "Vestrel_DFe.ini");
+  for (const std::string& comando : comandos)
+    EXPECT_EQ(Texto(monitor.Command(comando).Answer),
+              "ERRO: Configuração não lida (Vestrel_DFe.ini): [Geral] TempoLimiteImpressao=\"abc\": não é um número "
+              "inteiro. A configuração em vigor não mudou.")
+        << comando;
+  EXPECT_EQ(orvo::testing::ReadFileBytes(monitor / "Vestrel_DFe.ini"), antes);
+}
+inline void MendarSalvar(orvo::testing::MonitorProgram& monitor) {
+  monitor.Set("Geral", "TempoLimiteImpressao", "30");
+  monitor.WriteSettings();
 }
 
 // The forms in which a secret would show in a saved file or on the output: as it is, XML-escaped,

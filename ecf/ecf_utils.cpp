@@ -14,7 +14,7 @@
 namespace orvo::ecf {
 
 void RespostaIlegivel(std::string_view Campo, std::string_view Texto) {
-  throw EOrvoECFErro("Resposta da impressora ilegível: " +
+  throw EOrvoECFRespostaIlegivel("Resposta da impressora ilegível: " +
                      (Campo.empty() ? std::string("conteúdo inválido")
                                     : "Campo " + std::string(Campo) + " com conteúdo inválido") +
                      ": \"" + std::string(Texto) + "\"");

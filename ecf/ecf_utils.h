@@ -45,7 +45,8 @@ double NumeroDaResposta(std::string_view Texto, std::string_view Campo = {});
 int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo = {},
                           std::optional<int64_t> Padrao = 0);
 
-// Raises the error of a printer's answer that does not read, as NumeroDaResposta does.
+// Raises the error of a printer's answer that does not read, as NumeroDaResposta does
+// (EOrvoECFRespostaIlegivel, an EOrvoECFErro).
 [[noreturn]] void RespostaIlegivel(std::string_view Campo, std::string_view Texto);
 
 // A value as the printers take it in a fixed-width numeric field: the value times 10^Decimais,

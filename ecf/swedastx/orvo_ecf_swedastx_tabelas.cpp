@@ -76,15 +76,24 @@ void TOrvoECFSwedaSTX::CarregaAliquotas() {
       FAliquotas->Add(a);
     }
   };
-  adicionar(icms, 'T');
-  adicionar(issqn, 'S');
+  try {
+    adicionar(icms, 'T');
+    adicionar(issqn, 'S');
+  } catch (...) {
+    // A table half read is no table: it is read again at its next use.
+    FAliquotas.reset();
+    throw;
+  }
 }
 
 void TOrvoECFSwedaSTX::LerTotaisAliquota() {
   TOrvoECFAliquotas& lista = Aliquotas();
   std::string totais = RegistroLimpo("D2");
   totais += RegistroLimpo("E2");
-  for (int i = 0; i < lista.Count(); ++i) lista[i]->Total = CentavosSTX(totais, 13 * i + 1, 13);
+  // Read whole before any rate takes its total: an answer that does not read changes none.
+  std::vector<double> lidos;
+  for (int i = 0; i < lista.Count(); ++i) lidos.push_back(CentavosSTX(totais, 13 * i + 1, 13));
+  for (int i = 0; i < lista.Count(); ++i) lista[i]->Total = lidos[static_cast<size_t>(i)];
 }
 
 TOrvoECFAliquota* TOrvoECFSwedaSTX::AchaICMSAliquota(std::string& AliquotaICMS) {
@@ -126,17 +135,20 @@ void TOrvoECFSwedaSTX::CarregaTotalizadoresNaoTributados() {
 
 void TOrvoECFSwedaSTX::LerTotaisTotalizadoresNaoTributados() {
   TotalizadoresNaoTributados();
-  const auto ler = [this](const std::string& registrador, std::initializer_list<const char*> indices) {
+  // Both registers read whole before any totalizer takes its total.
+  std::vector<std::pair<TOrvoECFTotalizadorNaoTributado*, double>> lidos;
+  const auto ler = [&](const std::string& registrador, std::initializer_list<const char*> indices) {
     const std::string texto = rtl::Trim(RetornaInfoECF(registrador));
     int posicao = 40;
     for (const char* indice : indices) {
       if (TOrvoECFTotalizadorNaoTributado* t = AchaTotalizadorNaoTributadoIndice(indice))
-        t->Total = CentavosSTX(texto, posicao, 13);
+        lidos.emplace_back(t, CentavosSTX(texto, posicao, 13));
       posicao += 13;
     }
   };
   ler("D1", {"F1", "F2", "F3", "N1", "N2", "N3", "I1", "I2", "I3"});
   ler("E1", {"FS1", "FS2", "FS3", "NS1", "NS2", "NS3", "IS1", "IS2", "IS3"});
+  for (const auto& [t, total] : lidos) t->Total = total;
 }
 
 double TOrvoECFSwedaSTX::SomaNaoTributados(const std::string& Prefixo) {
@@ -164,7 +176,9 @@ void TOrvoECFSwedaSTX::CarregaFormasPagamento() {
 void TOrvoECFSwedaSTX::LerTotaisFormaPagamento() {
   TOrvoECFFormasPagamento& lista = FormasPagamento();
   const std::string b8 = RegistroLimpo("B8");
-  for (int i = 0; i < lista.Count(); ++i) lista[i]->Total = CentavosSTX(b8, 13 * i + 1, 13);
+  std::vector<double> lidos;
+  for (int i = 0; i < lista.Count(); ++i) lidos.push_back(CentavosSTX(b8, 13 * i + 1, 13));
+  for (int i = 0; i < lista.Count(); ++i) lista[i]->Total = lidos[static_cast<size_t>(i)];
 }
 
 void TOrvoECFSwedaSTX::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string&) {

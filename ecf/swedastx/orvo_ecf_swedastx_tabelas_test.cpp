@@ -73,6 +73,18 @@ TEST(SwedaSTXTabelas, TaxRatesFromD4AndE4WithTheirTotals) {
   ruim.Ativar();
   EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ruim.D().LerTotaisAliquota(); }),
             "Resposta da impressora ilegível: conteúdo inválido: \"000000000000x\"");
+  // No rate took a total from the answer that did not read.
+  for (const TOrvoECFAliquota* a : ruim.D().Aliquotas()) EXPECT_DOUBLE_EQ(a->Total, 0) << a->Indice;
+
+  // A rate that does not read leaves no half table behind: the next use reads it again.
+  BancadaSwedaSTX meia;
+  meia.impressora.Registrador("D4", "18000?00");
+  meia.impressora.Registrador("E4", "");
+  meia.Ativar();
+  for (int vez = 0; vez < 2; ++vez)
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { meia.D().Aliquotas(); }),
+              "Resposta da impressora ilegível: conteúdo inválido: \"0?00\"")
+        << vez;
 }
 
 TEST(SwedaSTXTabelas, RateTextsNameTypeAndIndexTogether) {

@@ -134,12 +134,12 @@ void TOrvoECFEscECF::CarregaTotalizadoresNaoTributados() {
   FTotalizadoresNaoTributados = std::make_unique<TOrvoECFTotalizadoresNaoTributados>(true);
   RetornaInfoECF("6|0");
   const rtl::TStringList& campos = fsEscECFResposta->Params();
-  for (int i = 0; i + 1 < campos.Count(); i += 2) {
-    TOrvoECFTotalizadorNaoTributado* t = FTotalizadoresNaoTributados->New();
+  PreencherListaEscECF(FTotalizadoresNaoTributados, campos, 2, [&](TOrvoECFTotalizadoresNaoTributados& lista, int i) {
+    TOrvoECFTotalizadorNaoTributado* t = lista.New();
     t->Indice = campos[i];
     t->SetTipo(campos[i].find('S') != std::string::npos ? 'S' : 'T');
     t->Total = CentesimosDaTabelaEscECF(campos[i + 1]);
-  }
+  });
 }
 
 // ---- Payment methods ----

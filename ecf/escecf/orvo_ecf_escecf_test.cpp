@@ -1134,12 +1134,18 @@ TEST(EscECFTabelas, AnEmptyRateTableIsEpsonsRefusalOnly) {
 }
 
 TEST(EscECFTabelas, AListThatFailsWhileFillingIsLeftUnloaded) {
-  EscECFNoPty p([](ModeloEscECF& m) { m.registradores["5"] = {"01", "T", "1800", "0", "02", "X", "0700", "0"}; });
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.registradores["5"] = {"01", "T", "1800", "0", "02", "X", "0700", "0"};
+    m.registradores["6|0"] = {"F1", "1000", "FS1", "2,5x"};
+  });
   p.ecf.Ativar();
   EXPECT_FALSE(ExceptionMessage([&] { p.Driver().CarregaAliquotas(); }).empty());
   // The next use loads again and finds the corrected table.
   p.Registro("5", {"01", "T", "1800", "0", "02", "S", "0700", "0"});
   EXPECT_EQ(p.Driver().Aliquotas().Count(), 2);
+  EXPECT_FALSE(ExceptionMessage([&] { p.Driver().CarregaTotalizadoresNaoTributados(); }).empty());
+  p.Registro("6|0", {"F1", "1000", "FS1", "250"});
+  EXPECT_EQ(p.Driver().TotalizadoresNaoTributados().Count(), 2);
 }
 
 TEST(EscECFTabelas, OtherListsAndTheirTotals) {

@@ -1136,7 +1136,7 @@ TEST(EscECFTabelas, AnEmptyRateTableIsEpsonsRefusalOnly) {
 TEST(EscECFTabelas, AListThatFailsWhileFillingIsLeftUnloaded) {
   EscECFNoPty p([](ModeloEscECF& m) {
     m.registradores["5"] = {"01", "T", "1800", "0", "02", "X", "0700", "0"};
-    m.registradores["6|0"] = {"F1", "1000", "FS1", "2,5x"};
+    m.registradores["6|0"] = {"F1", "1,0x", "FS1", "250"};
   });
   p.ecf.Ativar();
   EXPECT_FALSE(ExceptionMessage([&] { p.Driver().CarregaAliquotas(); }).empty());

@@ -127,13 +127,7 @@ double TOrvoECFEscECF::ProcurarTotal(const rtl::TStringList& Campos, const std::
 }
 
 std::string TOrvoECFEscECF::DadosUltimaReducaoZ() {
-  try {
-    return LerDadosUltimaReducaoZ();
-  } catch (...) {
-    // A record half filled from an answer that did not read is no reduction's record.
-    DadosReducaoZClass().Clear();
-    throw;
-  }
+  return LerDadosRZOuLimpar(DadosReducaoZClass(), [this] { return LerDadosUltimaReducaoZ(); });
 }
 
 std::string TOrvoECFEscECF::LerDadosUltimaReducaoZ() {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "ecf/daruma/orvo_ecf_daruma.h"
+#include "ecf/bancada_ecf_test_support.h"
 #include "ecf/ecf_dados_rz.h"
 #include "ecf/epson/epson_protocolo.h"
 #include "ecf/escecf/escecf_test_support.h"
@@ -505,9 +506,7 @@ TEST(EscECFDriver, RegisterReads) {
 }
 
 TEST(EscECFDriver, RegisterFieldsThatAreNoNumberAreErrorsNamingTheField) {
-  const auto erro = [](const std::string& campo, const std::string& texto) {
-    return "Resposta da impressora ilegível: Campo " + campo + " com conteúdo inválido: \"" + texto + "\"";
-  };
+  const auto erro = orvo::ecf::testing::RespostaIlegivelEsperada;
   struct Caso {
     const char* nome;
     std::string marca, registro;
@@ -569,6 +568,12 @@ TEST(EscECFDriver, ActivationRefusesDecimalsThatAreNoNumber) {
 
 // ---- The fiscal coupon ----
 
+// A printer of a brand without its own rules, keeping the coupon as the commands go.
+void CupomDeOutraMarca(ModeloEscECF& m) {
+  m.registradores["15|0"] = ModeloEscECF::Registro15("OUTRA");
+  m.cupomDinamico = true;
+}
+
 // The parameters of the last command `cmd` the printer received.
 std::vector<std::string> UltimoComando(ImpressoraEscECF& impressora, uint8_t cmd) {
   const auto recebidos = impressora.Recebidos();
@@ -612,10 +617,7 @@ TEST(EscECFCupom, ItemsGoWithTheirWireForms) {
 }
 
 TEST(EscECFCupom, SubtotalPaymentsAndClosing) {
-  EscECFNoPty p([](ModeloEscECF& m) {
-    m.registradores["15|0"] = ModeloEscECF::Registro15("OUTRA");
-    m.cupomDinamico = true;
-  });
+  EscECFNoPty p(CupomDeOutraMarca);
   p.ecf.Ativar();
   p.Driver().AbreCupom();
   EXPECT_EQ(p.Driver().RespostasComando().Values("COO"), "000101");
@@ -705,10 +707,7 @@ TEST(EscECFCupom, AMemoryThatDoesNotReadRefusesThePaymentBeforeThePrinterTakesIt
     std::string chave, valor;
   };
   for (const Caso& c : std::vector<Caso>{{"NumPagtos", "2x"}, {"TotalPago", "15,5O"}}) {
-    EscECFNoPty p([](ModeloEscECF& m) {
-      m.registradores["15|0"] = ModeloEscECF::Registro15("OUTRA");
-      m.cupomDinamico = true;
-    });
+    EscECFNoPty p(CupomDeOutraMarca);
     p.ecf.Ativar();
     p.Driver().AbreCupom();
     p.Driver().VendeItem("1", "ITEM", "T01", 1, 10, 0, "UN");
@@ -799,10 +798,7 @@ TEST(EscECFRelatorio, ReportIndexBelowTwoIsOne) {
 }
 
 TEST(EscECFRelatorio, LinkedReceiptsFindTheirPayment) {
-  EscECFNoPty p([](ModeloEscECF& m) {
-    m.registradores["15|0"] = ModeloEscECF::Registro15("OUTRA");
-    m.cupomDinamico = true;
-  });
+  EscECFNoPty p(CupomDeOutraMarca);
   p.ecf.Ativar();
   p.Driver().AbreCupom();
   p.Driver().VendeItem("1", "ITEM", "T01", 1, 30, 0, "UN");
@@ -1363,9 +1359,7 @@ TEST(EscECFReducaoZ, RefusedRegisterReads) {
 }
 
 TEST(EscECFReducaoZ, FieldsThatDoNotReadAreErrorsAndLeaveNoRecord) {
-  const auto erro = [](const std::string& campo, const std::string& texto) {
-    return "Resposta da impressora ilegível: Campo " + campo + " com conteúdo inválido: \"" + texto + "\"";
-  };
+  const auto erro = orvo::ecf::testing::RespostaIlegivelEsperada;
   struct Caso {
     const char* nome;
     int campo;  // from 1
@@ -1514,9 +1508,7 @@ TEST(EscECFReducaoZ, APrintedReadingThatDoesNotReadIsAnError) {
     std::string linhaCRZ, linhaCFC, par, esperado;
   };
   const std::string crz = "0005       002  000000120  14/12/2026";
-  const auto erro = [](const std::string& campo, const std::string& texto) {
-    return "Resposta da impressora ilegível: Campo " + campo + " com conteúdo inválido: \"" + texto + "\"";
-  };
+  const auto erro = orvo::ecf::testing::RespostaIlegivelEsperada;
   const std::vector<Caso> casos = {
       {"CRO", "0005       0O2  000000120  14/12/2026", "000003 1.500,00", "DT=1,00", erro("CRO", "0O2")},
       {"COO", "0005       002  0000001 0  14/12/2026", "000003 1.500,00", "DT=1,00", erro("COO", "0000001 0")},

@@ -59,13 +59,7 @@ TDateTime DataRZFiscNET(const std::string& texto, size_t posicao, std::string_vi
 }  // namespace
 
 std::string TOrvoECFFiscNET::DadosUltimaReducaoZ() {
-  try {
-    return LerDadosUltimaReducaoZ();
-  } catch (...) {
-    // A record half filled from a text that did not read is no reduction's record.
-    DadosReducaoZClass().Clear();
-    throw;
-  }
+  return LerDadosRZOuLimpar(DadosReducaoZClass(), [this] { return LerDadosUltimaReducaoZ(); });
 }
 
 std::string TOrvoECFFiscNET::LerDadosUltimaReducaoZ() {

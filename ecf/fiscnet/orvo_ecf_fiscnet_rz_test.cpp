@@ -122,9 +122,7 @@ TEST(FiscNETReducaoZ, TheLongLayoutByRateIndexWithReceipts) {
 }
 
 TEST(FiscNETReducaoZ, FieldsThatDoNotReadAreErrorsAndLeaveNoRecord) {
-  const auto erro = [](const std::string& campo, const std::string& texto) {
-    return "Resposta da impressora ilegível: Campo " + campo + " com conteúdo inválido: \"" + texto + "\"";
-  };
+  const auto erro = orvo::ecf::testing::RespostaIlegivelEsperada;
   const struct {
     const char* nome;
     size_t tamanho, posicao;

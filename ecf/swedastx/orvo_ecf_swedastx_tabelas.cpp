@@ -256,13 +256,7 @@ double TOrvoECFSwedaSTX::ValorRZ(const std::string& Rotulo, const std::string& T
 }
 
 std::string TOrvoECFSwedaSTX::DadosUltimaReducaoZ() {
-  try {
-    return LerDadosUltimaReducaoZ();
-  } catch (...) {
-    // A record half filled from a Z text that did not read is no reduction's record.
-    DadosReducaoZClass().Clear();
-    throw;
-  }
+  return LerDadosRZOuLimpar(DadosReducaoZClass(), [this] { return LerDadosUltimaReducaoZ(); });
 }
 
 std::string TOrvoECFSwedaSTX::LerDadosUltimaReducaoZ() {

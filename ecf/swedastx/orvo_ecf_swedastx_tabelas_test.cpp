@@ -286,9 +286,7 @@ TEST(SwedaSTXReducaoZ, RecordOfTheLastReduction) {
 }
 
 TEST(SwedaSTXReducaoZ, AZTextThatDoesNotReadIsAnErrorAndLeavesNoRecord) {
-  const auto erro = [](const std::string& campo, const std::string& texto) {
-    return "Resposta da impressora ilegível: Campo " + campo + " com conteúdo inválido: \"" + texto + "\"";
-  };
+  const auto erro = orvo::ecf::testing::RespostaIlegivelEsperada;
   const struct {
     const char* nome;
     size_t posicao;

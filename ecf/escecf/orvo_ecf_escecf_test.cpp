@@ -1462,6 +1462,15 @@ TEST(EscECFReducaoZ, EpsonReadsItsExtensionRegister) {
   EXPECT_EQ(p.impressora.ComModelo([](ModeloEscECF& m) { return m.Leituras("8"); }), 0);
 }
 
+// A Bematech printer whose Z register holds reduction 4 while the current is 5, and whose
+// fiscal-memory reading prints `leitura`.
+void BematechComOutraReducao(ModeloEscECF& m, const std::string& leitura) {
+  PrepararRZ(m, "BEMATECH");
+  m.registradores["17|5"] = Registro17({});
+  m.registradores["17|5"][0] = "4";
+  m.respostas[22] = {0, 0, 0, 0, 0, {leitura}};
+}
+
 std::string ParDaLeituraMF(const std::string& a, const std::string& b) { return a + std::string(24 - a.size(), ' ') + b; }
 
 TEST(EscECFReducaoZ, BematechWithAnotherReductionInItsRegisterReadsThePrintedReading) {
@@ -1474,12 +1483,7 @@ TEST(EscECFReducaoZ, BematechWithAnotherReductionInItsRegisterReadsThePrintedRea
                               par("DT=1,00", "AT=0,50") + "\r\n" + par("T18,00%=45,00", "F1=10,00") + "\r\n" +
                               par("F3=2,50", "S05,00%=") + "\r\n" + std::string(40, '-') + "\r\n" +
                               par("CT=9,99", "") + "\r\n";
-  EscECFNoPty p([&](ModeloEscECF& m) {
-    PrepararRZ(m, "BEMATECH");
-    m.registradores["17|5"] = Registro17({});
-    m.registradores["17|5"][0] = "4";
-    m.respostas[22] = {0, 0, 0, 0, 0, {leitura}};
-  });
+  EscECFNoPty p([&](ModeloEscECF& m) { BematechComOutraReducao(m, leitura); });
   p.ecf.Ativar();
   p.Driver().DadosUltimaReducaoZ();
   const TOrvoECFDadosRZ& rz = p.Driver().DadosReducaoZClass();
@@ -1520,12 +1524,7 @@ TEST(EscECFReducaoZ, APrintedReadingThatDoesNotReadIsAnError) {
   for (const auto& c : casos) {
     const std::string leitura = "CRZ        CRO  COO        DATA\r\n" + c.linhaCRZ + "\r\n----\r\n" + c.linhaCFC + "\r\n" +
                                 ParDaLeituraMF(c.par, "AT=0,50") + "\r\n" + std::string(40, '-') + "\r\n";
-    EscECFNoPty p([&](ModeloEscECF& m) {
-      PrepararRZ(m, "BEMATECH");
-      m.registradores["17|5"] = Registro17({});
-      m.registradores["17|5"][0] = "4";
-      m.respostas[22] = {0, 0, 0, 0, 0, {leitura}};
-    });
+    EscECFNoPty p([&](ModeloEscECF& m) { BematechComOutraReducao(m, leitura); });
     p.ecf.Ativar();
     EXPECT_EQ(ExceptionMessage([&] { p.Driver().DadosUltimaReducaoZ(); }), c.esperado) << c.nome;
     EXPECT_EQ(p.Driver().DadosReducaoZClass().CRZ, -1) << c.nome;

@@ -25,6 +25,11 @@ inline std::string HexaECF(const std::string& bytes) {
   return r;
 }
 
+// The error of a printer's answer whose field `campo` holds `texto`, which is no number.
+inline std::string RespostaIlegivelEsperada(const std::string& campo, const std::string& texto) {
+  return "Resposta da impressora ilegível: Campo " + campo + " com conteúdo inválido: \"" + texto + "\"";
+}
+
 // Puts the maker's driver `Driver` under its model, also in place of the test driver, which takes
 // one maker's model slot in other tests of the same program (the makers' registration keeps what
 // it finds there, so without this a bench could get the test driver instead of its own).

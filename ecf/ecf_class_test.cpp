@@ -440,7 +440,8 @@ TEST(RespostaDaImpressora, NumbersThatDoNotReadAreErrorsNamingTheField) {
     int64_t valor;
     bool valido;
   } inteiros[] = {
-      {"", 7, true}, {" 0042", 42, true}, {"-1", -1, true}, {"4 2", 0, false}, {"12a", 0, false}, {"+", 0, false},
+      {"", 7, true}, {" 0042", 42, true}, {"-1", -1, true}, {"+5", 5, true}, {"4 2", 0, false}, {"12a", 0, false},
+      {"+", 0, false}, {"+-5", 0, false}, {"99999999999999999999", 0, false},
   };
   for (const Inteiro& c : inteiros) {
     const std::string erro = orvo::testing::ExceptionMessage([&] {
@@ -451,6 +452,9 @@ TEST(RespostaDaImpressora, NumbersThatDoNotReadAreErrorsNamingTheField) {
   EXPECT_EQ(orvo::testing::ExceptionMessage([] { NumeroDaResposta("x"); }),
             "Resposta da impressora ilegível: conteúdo inválido: \"x\"");
   EXPECT_THROW(InteiroDaResposta("9x"), EOrvoECFErro);
+  // A field the printer always fills: blank is no number either.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([] { InteiroDaResposta("  ", "COO", std::nullopt); }),
+            "Resposta da impressora ilegível: Campo COO com conteúdo inválido: \"\"");
 }
 
 }  // namespace

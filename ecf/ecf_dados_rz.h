@@ -54,4 +54,17 @@ class TOrvoECFDadosRZ {
   rtl::TDateTime FDataDoMovimento = 0;
 };
 
+// A driver's reading of the record (`Ler`, which fills `rz` as it goes and returns its text): one
+// that fails leaves the record cleared, every figure not informed, for a record half filled from
+// an answer that did not read is no reduction's record; the error passes on.
+template <class Ler>
+std::string LerDadosRZOuLimpar(TOrvoECFDadosRZ& rz, Ler&& ler) {
+  try {
+    return ler();
+  } catch (...) {
+    rz.Clear();
+    throw;
+  }
+}
+
 }  // namespace orvo::ecf

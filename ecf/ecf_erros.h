@@ -33,5 +33,12 @@ class EOrvoECFOcupado : public EOrvoECFErro {
  public:
   using EOrvoECFErro::EOrvoECFErro;
 };
+// An answer the printer gave whose content does not read (a counter that is no number): told
+// apart from a printer that gives no answer, so that a reading which may do without a figure the
+// printer lacks never takes a garbled one for a missing one.
+class EOrvoECFRespostaIlegivel : public EOrvoECFErro {
+ public:
+  using EOrvoECFErro::EOrvoECFErro;
+};
 
 }  // namespace orvo::ecf

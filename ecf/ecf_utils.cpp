@@ -3,6 +3,7 @@
 
 #include "devices/device.h"
 
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -12,22 +13,22 @@
 
 namespace orvo::ecf {
 
-namespace {
-[[noreturn]] void RespostaIlegivel(std::string_view Campo, const std::string& Texto) {
-  throw EOrvoECFErro("Resposta da impressora ilegível: " +
+void RespostaIlegivel(std::string_view Campo, std::string_view Texto) {
+  throw EOrvoECFRespostaIlegivel("Resposta da impressora ilegível: " +
                      (Campo.empty() ? std::string("conteúdo inválido")
                                     : "Campo " + std::string(Campo) + " com conteúdo inválido") +
-                     ": \"" + Texto + "\"");
+                     ": \"" + std::string(Texto) + "\"");
 }
-}  // namespace
 
-int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo, int64_t Padrao) {
+int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo, std::optional<int64_t> Padrao) {
   const std::string t = rtl::Trim(Texto);
-  if (t.empty()) return Padrao;
-  const size_t inicio = t[0] == '-' || t[0] == '+' ? 1 : 0;
-  if (inicio == t.size() || t.find_first_not_of("0123456789", inicio) != std::string::npos || t.size() > 19)
-    RespostaIlegivel(Campo, t);
-  return std::stoll(t);
+  if (t.empty() && Padrao) return *Padrao;
+  const size_t inicio = !t.empty() && t[0] == '+' ? 1 : 0;
+  int64_t v = 0;
+  const char* fim = t.data() + t.size();
+  const auto [ate, erro] = std::from_chars(t.data() + inicio, fim, v);
+  if (t.empty() || erro != std::errc() || ate != fim || (inicio && t[1] == '-')) RespostaIlegivel(Campo, t);
+  return v;
 }
 
 double NumeroDaResposta(std::string_view Texto, std::string_view Campo) {

@@ -1,6 +1,7 @@
 // ecf/ecf_utils.h — helpers shared by the fiscal printer component and its drivers.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,9 +38,16 @@ std::string CopiaCampo(const std::string& Texto, int Inicio, int Tamanho);
 // (without "Campo <Campo> " when no field is named).
 double NumeroDaResposta(std::string_view Texto, std::string_view Campo = {});
 
-// A whole number of the printer's answer (a counter, a count, a code): blank reads `Padrao`; any
-// other text that is no whole number raises EOrvoECFErro as NumeroDaResposta does.
-int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo = {}, int64_t Padrao = 0);
+// A whole number of the printer's answer (a counter, a count, a code): blank reads `Padrao`, or
+// is refused like any other text that is no whole number when no default is given (a field the
+// printer always fills); such a text, or one too large for 64 bits, raises EOrvoECFErro as
+// NumeroDaResposta does.
+int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo = {},
+                          std::optional<int64_t> Padrao = 0);
+
+// Raises the error of a printer's answer that does not read, as NumeroDaResposta does
+// (EOrvoECFRespostaIlegivel, an EOrvoECFErro).
+[[noreturn]] void RespostaIlegivel(std::string_view Campo, std::string_view Texto);
 
 // A value as the printers take it in a fixed-width numeric field: the value times 10^Decimais,
 // rounded half away from zero, in `Largura` digits with zeros on the left. A negative value or

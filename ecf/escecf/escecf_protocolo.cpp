@@ -258,18 +258,4 @@ std::string DescricaoErroEscECF(uint8_t CAT, const TOrvoECFEscECFRET& RET, TOrvo
   return texto;
 }
 
-
-int64_t InteiroEscECF(const std::string& texto, int64_t padrao) {
-  const std::string t = rtl::Trim(texto);
-  if (t.empty() || t.size() > 18) return padrao;
-  size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  if (i == t.size()) return padrao;
-  int64_t v = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9') return padrao;
-    v = v * 10 + (t[i] - '0');
-  }
-  return t[0] == '-' ? -v : v;
-}
-
 }  // namespace orvo::ecf

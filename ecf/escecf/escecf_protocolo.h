@@ -94,8 +94,4 @@ enum class TOrvoECFEscECFMarca { Outra, Epson, Daruma, Bematech };
 // "Categoria: " + CAT + "-" + its text + CR LF + "Motivo: " + RET.ECF (+ "-" + reason).
 std::string DescricaoErroEscECF(uint8_t CAT, const TOrvoECFEscECFRET& RET, TOrvoECFEscECFMarca Marca);
 
-// A register field or counter as an integer (trimmed, an optional sign), or `padrao` when it
-// is not one.
-int64_t InteiroEscECF(const std::string& texto, int64_t padrao);
-
 }  // namespace orvo::ecf

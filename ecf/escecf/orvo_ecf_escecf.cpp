@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "ecf/epson/orvo_ecf_epson.h"
@@ -31,14 +32,18 @@ constexpr int32_t kMaxReenviosEscECF = 5;
 
 void EsperarEscECF(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// A memory or register value in hundredths ("," and "." dropped); `ok` false when not a number.
-double CentesimosEscECF(const std::string& texto, bool& ok) {
+// A value of the answer memory in hundredths ("," and "." dropped): none when blank (not kept);
+// a text that is no number is the memory's error, naming its key.
+std::optional<double> CentesimosEscECF(const std::string& texto, const std::string& Nome) {
   std::string t;
   for (char c : texto)
     if (c != ',' && c != '.') t += c;
-  const int64_t v = InteiroEscECF(t, INT64_MIN);
-  ok = v != INT64_MIN;
-  return ok ? static_cast<double>(v) / 100.0 : 0.0;
+  if (rtl::Trim(t).empty()) return std::nullopt;
+  try {
+    return static_cast<double>(InteiroDaResposta(t, Nome, std::nullopt)) / 100.0;
+  } catch (const EOrvoECFErro&) {
+    RespostaIlegivel(Nome, rtl::Trim(texto));
+  }
 }
 
 }  // namespace
@@ -402,9 +407,10 @@ std::string TOrvoECFEscECFProtocoloEpsonDLL::EnviaComando_ECF(const std::string&
   rtl::TStringList partes;
   foundation::DividirTextoDelimitado(retorno, U'|', partes);
   if (partes.Count() < 5) throw EOrvoECFCMDInvalido("Resposta Inválida de EPSON_Send_From_FileEX");
+  // The answer's category and its four return bytes, each a number from 0 to 255.
   auto numero = [](const std::string& t) {
-    const int64_t v = InteiroEscECF(t, -1);
-    if (v < 0 || v > 255) throw EOrvoECFErro("'" + t + "' is not a valid integer value");
+    const int64_t v = InteiroDaResposta(t, "CAT/RET", std::nullopt);
+    if (v < 0 || v > 255) RespostaIlegivel("CAT/RET", t);
     return static_cast<char>(v);
   };
   resposta.CAT = static_cast<uint8_t>(numero(partes[0]));
@@ -505,8 +511,8 @@ void TOrvoECFEscECF::Ativar() {
     fsMarcaECF = r.Param(0);
     fsModeloECF = r.Param(1);
     fsNumECF = r.Param(4);
-    SetDecimaisPreco(static_cast<int32_t>(std::min<int64_t>(InteiroEscECF(r.Param(11), 2), 3)));
-    SetDecimaisQtd(static_cast<int32_t>(std::min<int64_t>(InteiroEscECF(r.Param(12), 3), 3)));
+    SetDecimaisPreco(static_cast<int32_t>(std::min<int64_t>(InteiroDaResposta(r.Param(11), "DecimaisPreco", std::nullopt), 3)));
+    SetDecimaisQtd(static_cast<int32_t>(std::min<int64_t>(InteiroDaResposta(r.Param(12), "DecimaisQtd", std::nullopt), 3)));
     fsNumVersao = r.Param(13);
     fsVersaoEscECF = r.Param(19);
     if (!NomeArqMemoria.empty()) {
@@ -551,9 +557,7 @@ std::string TOrvoECFEscECF::RetornaInfoECF(const std::string& Registrador) {
 
 double TOrvoECFEscECF::ValorMemoria(const std::string& Nome) const {
   auto& memoria = const_cast<TOrvoECFEscECF*>(this)->RespostasComando();
-  bool ok = false;
-  const double v = CentesimosEscECF(memoria.Values(Nome), ok);
-  return ok ? v : 0.0;
+  return CentesimosEscECF(memoria.Values(Nome), Nome).value_or(0.0);
 }
 
 void TOrvoECFEscECF::CarregarMemoria() {
@@ -562,9 +566,8 @@ void TOrvoECFEscECF::CarregarMemoria() {
   memoria.LoadFromFile(fsArqMemoria);
   bool valida = false;
   try {
-    bool ok = false;
-    const double guardada = CentesimosEscECF(memoria.Values("VendaBruta"), ok);
-    valida = ok && std::llround(guardada * 100) == std::llround(VendaBruta() * 100);
+    const auto guardada = CentesimosEscECF(memoria.Values("VendaBruta"), "VendaBruta");
+    valida = guardada && std::llround(*guardada * 100) == std::llround(VendaBruta() * 100);
   } catch (const std::exception&) {
     valida = false;
   }
@@ -614,11 +617,14 @@ double TOrvoECFEscECF::LerTotalizador(const TRegistroTotalizador& Linha) { retur
 TDateTime TOrvoECFEscECF::DataHora() {
   const std::string t = RetornaInfoECF("9");
   auto parte = [&](size_t i, size_t n) {
-    const int64_t v = InteiroEscECF(t.size() >= i + n ? t.substr(i, n) : std::string(), -1);
-    if (v < 0) throw EOrvoECFErro("'" + t + "' is not a valid date and time");
-    return static_cast<uint16_t>(v);
+    const std::string parte = t.size() >= i + n ? t.substr(i, n) : std::string();
+    if (parte.size() != n || !foundation::ContemSoDigitos(parte)) RespostaIlegivel("DataHora", t);
+    return static_cast<uint16_t>(std::stoi(parte));
   };
-  return rtl::EncodeDateTime(parte(4, 4), parte(2, 2), parte(0, 2), parte(8, 2), parte(10, 2), parte(12, 2), 0);
+  TDateTime d = 0;
+  if (!rtl::TryEncodeDateTime(parte(4, 4), parte(2, 2), parte(0, 2), parte(8, 2), parte(10, 2), parte(12, 2), 0, d))
+    RespostaIlegivel("DataHora", t);
+  return d;
 }
 
 bool TOrvoECFEscECF::HorarioVerao() {
@@ -652,11 +658,10 @@ double TOrvoECFEscECF::Subtotal() { return ValorMemoria("SubTotal"); }
 
 double TOrvoECFEscECF::TotalPago() {
   auto& memoria = RespostasComando();
-  bool ok = false;
-  const double pago = CentesimosEscECF(memoria.Values("TotalPago"), ok);
-  if (ok && pago >= 0) return pago;
-  const double aPagar = CentesimosEscECF(memoria.Values("TotalAPagar"), ok);
-  if (ok && aPagar > 0) return Subtotal() - aPagar;
+  const auto pago = CentesimosEscECF(memoria.Values("TotalPago"), "TotalPago");
+  if (pago && *pago >= 0) return *pago;
+  const auto aPagar = CentesimosEscECF(memoria.Values("TotalAPagar"), "TotalAPagar");
+  if (aPagar && *aPagar > 0) return Subtotal() - *aPagar;
   return 0;
 }
 
@@ -673,14 +678,14 @@ TDateTime TOrvoECFEscECF::DataHoraSB() {
 
 TDateTime TOrvoECFEscECF::DataMovimento() {
   RetornaInfoECF("8");
-  const std::string t = fsEscECFResposta->Param(0);
+  const std::string t = rtl::Trim(fsEscECFResposta->Param(0));
+  // No day of movement open yet: the printer answers a blank or a zero date.
+  if (t.empty() || t == "00000000") return 0;
   TDateTime data = 0;
-  if (t.size() != 8) return 0;
-  const int64_t dia = InteiroEscECF(t.substr(0, 2), -1), mes = InteiroEscECF(t.substr(2, 2), -1),
-                ano = InteiroEscECF(t.substr(4, 4), -1);
-  if (dia < 0 || mes < 0 || ano < 0 ||
-      !rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(mes), static_cast<uint16_t>(dia), data))
-    return 0;
+  if (t.size() != 8 || !foundation::ContemSoDigitos(t) ||
+      !rtl::TryEncodeDate(static_cast<uint16_t>(std::stoi(t.substr(4, 4))), static_cast<uint16_t>(std::stoi(t.substr(2, 2))),
+                          static_cast<uint16_t>(std::stoi(t.substr(0, 2))), data))
+    RespostaIlegivel("DataMovimento", t);
   return data;
 }
 
@@ -697,15 +702,15 @@ std::string TOrvoECFEscECF::NumCOOInicial() {
 int32_t TOrvoECFEscECF::NumUltItem() {
   if (IsEpson()) {
     RetornaInfoECF("99|03");
-    return static_cast<int32_t>(InteiroEscECF(fsEscECFResposta->Param(0), 0));
+    return static_cast<int32_t>(InteiroDaResposta(fsEscECFResposta->Param(0), "NumUltItem", std::nullopt));
   }
-  return static_cast<int32_t>(InteiroEscECF(RespostasComando().Values("NumUltItem"), 0));
+  return static_cast<int32_t>(InteiroDaResposta(RespostasComando().Values("NumUltItem"), "NumUltItem"));
 }
 
 TOrvoECFTipoDocumento TOrvoECFEscECF::TipoUltimoDocumento() {
   if (!IsEpson()) return TOrvoECFClass::TipoUltimoDocumento();
   RetornaInfoECF("99|09");
-  switch (InteiroEscECF(fsEscECFResposta->Param(0), -1)) {
+  switch (InteiroDaResposta(fsEscECFResposta->Param(0), "TipoUltimoDocumento", std::nullopt)) {
     case 1: return devices::docCF;
     case 2: return devices::docRZ;
     case 3: return devices::docLX;
@@ -726,7 +731,7 @@ TOrvoECFEstado TOrvoECFEscECF::Estado() {
   FEstado = devices::estNaoInicializada;
   if (!Ativo()) return FEstado;
   FEstado = devices::estDesconhecido;
-  const int64_t situacao = InteiroEscECF(RetornaInfoECF("16|5"), -1);
+  const int64_t situacao = InteiroDaResposta(RetornaInfoECF("16|5"), "Situacao", std::nullopt);
   switch (situacao) {
     case 0: FEstado = devices::estLivre; break;
     case 10: FEstado = devices::estVenda; break;
@@ -742,16 +747,17 @@ TOrvoECFEstado TOrvoECFEscECF::Estado() {
   }
   if (FEstado == devices::estVenda && fsEmPagamento) FEstado = devices::estPagamento;
   if (FEstado == devices::estDesconhecido || FEstado == devices::estLivre) {
-    if (InteiroEscECF(RetornaInfoECF("16|4"), -1) == 3) FEstado = devices::estBloqueada;
+    if (InteiroDaResposta(RetornaInfoECF("16|4"), "Bloqueio", std::nullopt) == 3) FEstado = devices::estBloqueada;
   }
   if (FEstado == devices::estLivre || FEstado == devices::estBloqueada) {
     RetornaInfoECF("8");
-    const int64_t z = InteiroEscECF(fsEscECFResposta->Param(1), 0);
+    const int64_t z = InteiroDaResposta(fsEscECFResposta->Param(1), "ReducaoZPendente", std::nullopt);
     if (z == 2) {
       FEstado = devices::estRequerZ;
       if (IsBematech()) {
         RetornaInfoECF("99|10");
-        if (InteiroEscECF(fsEscECFResposta->Param(0), 0) & 8) FEstado = devices::estBloqueada;
+        if (InteiroDaResposta(fsEscECFResposta->Param(0), "Sinalizadores", std::nullopt) & 8)
+          FEstado = devices::estBloqueada;
       }
     } else if (FEstado == devices::estBloqueada && z == 0 && IsEpson()) {
       RetornaInfoECF("99|21");
@@ -901,6 +907,10 @@ void TOrvoECFEscECF::CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto
 void TOrvoECFEscECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
                                      bool, int32_t CodMeioPagamento) {
   const int32_t meio = CodMeioPagamento >= 1 && CodMeioPagamento <= 7 ? CodMeioPagamento : 7;
+  // The memory is read before the printer takes the payment: an unreadable memory refuses it.
+  auto& memoria = RespostasComando();
+  const int64_t n = InteiroDaResposta(memoria.Values("NumPagtos"), "NumPagtos") + 1;
+  const double pago = ValorMemoria("TotalPago");
   auto& c = *fsEscECFComando;
   c.SetCMD(4);
   c.AddParamString(CodFormaPagto);
@@ -909,9 +919,6 @@ void TOrvoECFEscECF::EfetuaPagamento(const std::string& CodFormaPagto, double Va
   c.AddParamString(CortarEscECF(Observacao, 84));
   c.AddParamInteger(meio);
   EnviarComando();
-  auto& memoria = RespostasComando();
-  const int64_t n = InteiroEscECF(memoria.Values("NumPagtos"), 0) + 1;
-  const double pago = ValorMemoria("TotalPago");
   const std::string devido = fsEscECFResposta->Params().Count() > 0 ? fsEscECFResposta->Param(0) : "000";
   memoria.SetValues("NumPagtos", std::to_string(n));
   memoria.SetValues("Pagto" + std::to_string(n),
@@ -1002,7 +1009,7 @@ void TOrvoECFEscECF::CancelaCupomTentativa(int32_t NumCOOCancelar, bool Repetica
   } else if (estado == devices::estRelatorio) {
     FechaRelatorio();
   } else {
-    const int32_t atual = static_cast<int32_t>(InteiroEscECF(NumCupomDoComponente(), 0));
+    const int32_t atual = static_cast<int32_t>(InteiroDaResposta(NumCupomDoComponente(), "COO", std::nullopt));
     int32_t n = NumCOOCancelar;
     if (n == 0 || n == atual) {
       n = atual;
@@ -1070,7 +1077,8 @@ int32_t TOrvoECFEscECF::EstornaCCD(int32_t NumCupomFiscal, bool ADiante) {
 }
 
 int32_t TOrvoECFEscECF::EstornaCCD(bool) {
-  const int32_t n = EstornaCCD(static_cast<int32_t>(InteiroEscECF(NumCupomDoComponente(), 0)), false);
+  const int32_t n =
+      EstornaCCD(static_cast<int32_t>(InteiroDaResposta(NumCupomDoComponente(), "COO", std::nullopt)), false);
   Consumidor().SetEnviado(true);
   fsEmPagamento = false;
   return n;
@@ -1223,7 +1231,7 @@ void TOrvoECFEscECF::AbreCupomVinculado(const std::string&, const std::string& C
   auto& memoria = RespostasComando();
   int64_t seq = 1, i = 1;
   std::string entrada;
-  const int64_t pagamentos = InteiroEscECF(memoria.Values("NumPagtos"), 0);
+  const int64_t pagamentos = InteiroDaResposta(memoria.Values("NumPagtos"), "NumPagtos");
   if (pagamentos > 1) {
     for (i = 1; i <= pagamentos;) {
       entrada = memoria.Values("Pagto" + std::to_string(i));

@@ -254,11 +254,14 @@ class TOrvoECFEscECF : public TOrvoECFClass {
                         const std::string& NumeroSerie = "") override;
 
   // ---- Z-reduction data and formatting tags ----
+  // A reduction whose answer does not read leaves the record empty.
   std::string DadosUltimaReducaoZ() override;
+  // The reading itself, filling the record as it goes.
+  std::string LerDadosUltimaReducaoZ();
   // The Bematech record of reduction `crz` from the printed fiscal-memory reading.
   void LerDadosRZPelaLeituraMF(int32_t crz);
   // Money of the field after `Id` (after `Id` and a matching rate, but on Daruma with rate 0)
-  // in `Campos`; -1 when absent or not a number.
+  // in `Campos`; -1 when absent or blank; a rate or total that is no number raises.
   double ProcurarTotal(const rtl::TStringList& Campos, const std::string& Id, double Aliquota) const;
   std::string TraduzirTag(const std::string& ATag) override;
   std::string TraduzirTagBloco(const std::string& ATag, const std::string& Conteudo) override;

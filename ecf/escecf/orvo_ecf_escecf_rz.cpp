@@ -33,12 +33,13 @@ double DinheiroRZEscECF(const std::string& texto) {
 void SomarRZEscECF(double& total, double v) { total = (total > 0 ? total : 0) + v; }
 
 // A printed value: trimmed, thousands points removed, "," or "." as the decimal separator; -1
-// when not a number.
-double ValorImpressoRZEscECF(const std::string& texto) {
+// when blank (not printed); a text that is no number is the reading's error, naming `Campo`.
+double ValorImpressoRZEscECF(const std::string& texto, const std::string& Campo) {
   std::string t;
   for (char c : rtl::Trim(texto))
     if (c != '.') t += c == ',' ? '.' : c;
   if (t.empty()) return -1;
+  const auto ilegivel = [&] { RespostaIlegivel(Campo, rtl::Trim(texto)); };
   size_t i = t[0] == '-' ? 1 : 0;
   bool digito = false, ponto = false;
   for (; i < t.size(); ++i) {
@@ -47,10 +48,11 @@ double ValorImpressoRZEscECF(const std::string& texto) {
     } else if (t[i] == '.' && !ponto) {
       ponto = true;
     } else {
-      return -1;
+      ilegivel();
     }
   }
-  return digito ? foundation::TextoParaFloatOuPadrao(t, -1) : -1;
+  if (!digito) ilegivel();
+  return foundation::TextoParaFloatOuPadrao(t, -1);
 }
 
 // Characters `inicio`..`fim` (from 1) of the line; shorter lines give what they have.
@@ -59,19 +61,19 @@ std::string TrechoRZEscECF(const std::string& linha, size_t inicio, size_t fim) 
   return linha.substr(inicio - 1, fim - inicio + 1);
 }
 
-// "ddmmyyyy" or "ddmmyyyyhhnnss" of a register; anything else raises.
-rtl::TDateTime DataRZEscECF(const std::string& texto, bool ComHora) {
+// "ddmmyyyy" or "ddmmyyyyhhnnss" of a register; anything else raises, naming `Campo`.
+rtl::TDateTime DataRZEscECF(const std::string& texto, bool ComHora, const char* Campo) {
   const std::string t = rtl::Trim(texto);
   auto parte = [&](size_t i, size_t n) {
-    const int64_t v = t.size() >= i + n ? InteiroEscECF(t.substr(i, n), -1) : -1;
-    if (v < 0) throw EOrvoECFErro("'" + t + "' is not a valid date" + (ComHora ? " and time" : ""));
-    return static_cast<uint16_t>(v);
+    const std::string parte = t.size() >= i + n ? t.substr(i, n) : std::string();
+    if (parte.size() != n || !foundation::ContemSoDigitos(parte)) RespostaIlegivel(Campo, t);
+    return static_cast<uint16_t>(std::stoi(parte));
   };
   rtl::TDateTime d = 0;
   const bool ok = ComHora ? rtl::TryEncodeDateTime(parte(4, 4), parte(2, 2), parte(0, 2), parte(8, 2), parte(10, 2),
                                                    parte(12, 2), 0, d)
                           : rtl::TryEncodeDate(parte(4, 4), parte(2, 2), parte(0, 2), d);
-  if (!ok) throw EOrvoECFErro("'" + t + "' is not a valid date" + (ComHora ? " and time" : ""));
+  if (!ok) RespostaIlegivel(Campo, t);
   return d;
 }
 
@@ -112,23 +114,34 @@ double TOrvoECFEscECF::ProcurarTotal(const rtl::TStringList& Campos, const std::
     } else {
       const std::string taxa = rtl::Trim(Campos[i + 1]);
       const double lida = taxa.find_first_of(".,") == std::string::npos
-                              ? static_cast<double>(InteiroEscECF(taxa, 0)) / 100.0
-                              : NumeroDaResposta(taxa);
+                              ? static_cast<double>(InteiroDaResposta(taxa, "Aliquota " + Id)) / 100.0
+                              : NumeroDaResposta(taxa, "Aliquota " + Id);
       if (std::llround(lida * 100) != std::llround(Aliquota * 100)) continue;
       total = Campos[i + 2];
     }
-    const double centesimos = foundation::TextoParaFloatOuPadrao(rtl::Trim(total), std::nan(""));
-    return std::isnan(centesimos) ? -1 : foundation::ArredondarNBR5891(centesimos / 100.0, 2);
+    // A blank total is none given: what was loaded stays.
+    if (rtl::Trim(total).empty()) return -1;
+    return foundation::ArredondarNBR5891(NumeroDaResposta(total, Id) / 100.0, 2);
   }
   return -1;
 }
 
 std::string TOrvoECFEscECF::DadosUltimaReducaoZ() {
+  return LerDadosRZOuLimpar(DadosReducaoZClass(), [this] { return LerDadosUltimaReducaoZ(); });
+}
+
+std::string TOrvoECFEscECF::LerDadosUltimaReducaoZ() {
   PrepararDadosRZ();
   if (!FAliquotas) CarregaAliquotas();
   TOrvoECFDadosRZ& rz = DadosReducaoZClass();
   TOrvoECF* ecf = ComponenteECFDoDriver(this);
-  const int64_t crz = InteiroEscECF(ecf ? ecf->NumCRZ() : NumCRZ(), -1);
+  const std::string atual = ecf ? ecf->NumCRZ() : NumCRZ();
+  int64_t crz = -1;
+  try {
+    crz = InteiroDaResposta(atual, "CRZ", std::nullopt);
+  } catch (const EOrvoECFErro&) {
+    crz = -1;
+  }
   if (crz < 0) throw EOrvoECFErro("Erro ao obter CRZ atual");
 
   fsEscECFResposta->BRS.clear();
@@ -143,17 +156,17 @@ std::string TOrvoECFEscECF::DadosUltimaReducaoZ() {
   const rtl::TStringList campos = fsEscECFResposta->Params();
   auto campo = [&campos](int n) { return n >= 1 && n <= campos.Count() ? campos[n - 1] : std::string(); };
 
-  if (IsBematech() && InteiroEscECF(campo(1), 0) != crz) {
+  if (IsBematech() && InteiroDaResposta(campo(1), "CRZ", std::nullopt) != crz) {
     LerDadosRZPelaLeituraMF(static_cast<int32_t>(crz));
     RetornaInfoECF("8");
     rz.ValorGrandeTotal = DinheiroRZEscECF(fsEscECFResposta->Param(3));
   } else {
-    rz.CRZ = static_cast<int32_t>(InteiroEscECF(campo(1), 0));
-    rz.SetDataDoMovimento(DataRZEscECF(campo(2), false));
-    rz.DataHoraEmissao = DataRZEscECF(campo(3), true);
-    rz.CRO = static_cast<int32_t>(InteiroEscECF(campo(4), 0));
+    rz.CRZ = static_cast<int32_t>(InteiroDaResposta(campo(1), "CRZ", std::nullopt));
+    rz.SetDataDoMovimento(DataRZEscECF(campo(2), false, "DataDoMovimento"));
+    rz.DataHoraEmissao = DataRZEscECF(campo(3), true, "DataHoraEmissao");
+    rz.CRO = static_cast<int32_t>(InteiroDaResposta(campo(4), "CRO", std::nullopt));
     rz.NumeroCOOInicial = campo(5);
-    rz.COO = static_cast<int32_t>(InteiroEscECF(campo(6), 0));
+    rz.COO = static_cast<int32_t>(InteiroDaResposta(campo(6), "COO", std::nullopt));
     rz.ValorVendaBruta = DinheiroRZEscECF(campo(8));
     rz.DescontoICMS = DinheiroRZEscECF(campo(9));
     rz.AcrescimoICMS = DinheiroRZEscECF(campo(10));
@@ -189,7 +202,10 @@ void TOrvoECFEscECF::LerExtensaoRZEpson(int32_t crz) {
   RetornaInfoECF("99|30&" + std::to_string(crz));
   const rtl::TStringList campos = fsEscECFResposta->Params();
   auto texto = [&campos](int64_t p) { return p >= 0 && p < campos.Count() ? campos[static_cast<int>(p)] : std::string(); };
-  auto numero = [&](int64_t p) { return InteiroEscECF(texto(p), 0); };
+  // Every field the walk reads is a count or a counter the printer always fills.
+  auto numero = [&](int64_t p) {
+    return InteiroDaResposta(texto(p), "99|30 posição " + std::to_string(p), std::nullopt);
+  };
   int64_t p = 3 * numero(4) + 5;
   p += 3 * numero(p) + 2;
   p += 3 * numero(p) + 2;
@@ -236,34 +252,34 @@ void TOrvoECFEscECF::LerDadosRZPelaLeituraMF(int32_t crz) {
   if (i >= linhas.Count()) return;
 
   const std::string& linha = linhas[i];
-  rz.CRZ = static_cast<int32_t>(InteiroEscECF(TrechoRZEscECF(linha, 1, 4), -1));
-  rz.CRO = static_cast<int32_t>(InteiroEscECF(TrechoRZEscECF(linha, 12, 14), -1));
-  rz.COO = static_cast<int32_t>(InteiroEscECF(TrechoRZEscECF(linha, 17, 25), -1));
-  const std::string data = TrechoRZEscECF(linha, 28, 46);
+  rz.CRZ = static_cast<int32_t>(InteiroDaResposta(TrechoRZEscECF(linha, 1, 4), "CRZ", std::nullopt));
+  rz.CRO = static_cast<int32_t>(InteiroDaResposta(TrechoRZEscECF(linha, 12, 14), "CRO", std::nullopt));
+  rz.COO = static_cast<int32_t>(InteiroDaResposta(TrechoRZEscECF(linha, 17, 25), "COO", std::nullopt));
+  const std::string data = rtl::Trim(TrechoRZEscECF(linha, 28, 46));
   rtl::TDateTime movimento = 0;
-  const int64_t dia = InteiroEscECF(TrechoRZEscECF(data, 1, 2), -1);
-  const int64_t mes = InteiroEscECF(TrechoRZEscECF(data, 4, 5), -1);
-  const int64_t ano = InteiroEscECF(TrechoRZEscECF(data, 7, 10), -1);
-  if (dia < 0 || mes < 0 || ano < 0 ||
-      !rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(mes), static_cast<uint16_t>(dia),
-                          movimento))
-    movimento = 0;
+  const std::string dia = TrechoRZEscECF(data, 1, 2), mes = TrechoRZEscECF(data, 4, 5), ano = TrechoRZEscECF(data, 7, 10);
+  if (data.size() != 10 || !foundation::ContemSoDigitos(dia + mes + ano) ||
+      !rtl::TryEncodeDate(static_cast<uint16_t>(std::stoi(ano)), static_cast<uint16_t>(std::stoi(mes)),
+                          static_cast<uint16_t>(std::stoi(dia)), movimento))
+    RespostaIlegivel("DataDoMovimento", data);
   rz.SetDataDoMovimento(movimento);
 
   i += 2;
   if (i >= linhas.Count()) return;
-  rz.CFC = static_cast<int32_t>(InteiroEscECF(TrechoRZEscECF(linhas[i], 1, 6), -1));
-  rz.ValorVendaBruta = ValorImpressoRZEscECF(linhas[i].size() >= 8 ? linhas[i].substr(7) : std::string());
+  rz.CFC = static_cast<int32_t>(InteiroDaResposta(TrechoRZEscECF(linhas[i], 1, 6), "CFC", std::nullopt));
+  rz.ValorVendaBruta = ValorImpressoRZEscECF(linhas[i].size() >= 8 ? linhas[i].substr(7) : std::string(), "VendaBruta");
+  if (rz.ValorVendaBruta < 0) RespostaIlegivel("VendaBruta", "");
 
   std::map<std::string, double> pares;
   for (++i; i < linhas.Count() && linhas[i].find(std::string(40, '-')) == std::string::npos; ++i) {
     for (const std::string& par : {TrechoRZEscECF(linhas[i], 1, 24), TrechoRZEscECF(linhas[i], 25, 48)}) {
       const size_t igual = par.find('=');
       if (igual == std::string::npos) continue;
-      pares.emplace(rtl::Trim(par.substr(0, igual)), ValorImpressoRZEscECF(par.substr(igual + 1)));
+      const std::string chave = rtl::Trim(par.substr(0, igual));
+      pares.emplace(chave, ValorImpressoRZEscECF(par.substr(igual + 1), chave));
     }
   }
-  // A pair is consumed when used; a missing pair or a value that is not a number changes nothing.
+  // A pair is consumed when used; a missing pair or a blank value changes nothing.
   auto tomar = [&pares](const std::string& chave) {
     const auto par = pares.find(chave);
     if (par == pares.end()) return -1.0;

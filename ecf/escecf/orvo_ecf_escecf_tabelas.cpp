@@ -3,12 +3,16 @@
 // its register (fixed-size groups of fields, one group per entry), their totals, and the
 // commands that program a new entry with a normalised description.
 #include <memory>
+#include <optional>
+#include <vector>
 #include "ecf/ecf_utils.h"
 
 #include "ecf/escecf/orvo_ecf_escecf.h"
 #include "ecf/orvo_ecf.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/integer_text.h"
 
 namespace orvo::ecf {
 
@@ -19,15 +23,25 @@ double CentesimosDaTabelaEscECF(const std::string& texto) {
   return NumeroDaResposta(rtl::Trim(texto)) / 100.0;
 }
 
-// The position of a new entry: `Posicao` when given (read as an integer); otherwise the last
-// entry's index + 1 (the count + 1 when that index is not a number); 1 on an empty list.
+// The position of a new entry: `Posicao` when given (a text that is no whole number is refused
+// before anything is programmed); otherwise the last entry's index + 1 (the count + 1 when that
+// index is not a number, as a rate's "T01" is not); 1 on an empty list.
 template <class Lista>
 int64_t PosicaoNovaEscECF(const Lista& lista, const std::string& Posicao) {
-  int64_t posicao = 1;
-  if (lista.Count() > 0) posicao = InteiroEscECF(lista[lista.Count() - 1]->Indice, lista.Count()) + 1;
-  if (!Posicao.empty()) posicao = InteiroEscECF(Posicao, posicao);
-  return posicao;
+  if (!rtl::Trim(Posicao).empty()) return foundation::Inteiro64DoParametro(Posicao, "Posicao");
+  if (lista.Count() == 0) return 1;
+  const std::string ultimo = rtl::Trim(lista[lista.Count() - 1]->Indice);
+  int64_t indice = 0;
+  return (foundation::ContemSoDigitos(ultimo) && rtl::TryStrToInt64(ultimo, indice) ? indice : lista.Count()) + 1;
 }
+
+// The pairs or triples of a totals register, read whole before any entry takes its figures: an
+// answer with a field that does not read changes no total.
+struct TotalLidoEscECF {
+  std::string indice;
+  int32_t contador = 0;
+  double total = 0;
+};
 
 // Fills a freshly created list from the reply's groups; an entry that fails frees the
 // half-filled list, so the next use loads it again, and the error passes on.
@@ -78,7 +92,10 @@ void TOrvoECFEscECF::CarregaAliquotas() {
     const std::string tipo = campos[i + 1];
     a->SetTipo(tipo.empty() ? '\0' : tipo[0]);
     a->Indice = std::string(1, a->Tipo()) + campos[i];
-    a->Aliquota = static_cast<double>(InteiroEscECF(foundation::FiltrarDigitos(campos[i + 2]), 0)) / 100.0;
+    std::string taxa;
+    for (char c : campos[i + 2])
+      if (c != ',' && c != '.') taxa += c;
+    a->Aliquota = static_cast<double>(InteiroDaResposta(taxa, "Aliquota", std::nullopt)) / 100.0;
     a->Total = CentesimosDaTabelaEscECF(campos[i + 3]);
     TOrvoECFAliquota* adicionada = a.release();
     lista.Add(adicionada);
@@ -117,12 +134,12 @@ void TOrvoECFEscECF::CarregaTotalizadoresNaoTributados() {
   FTotalizadoresNaoTributados = std::make_unique<TOrvoECFTotalizadoresNaoTributados>(true);
   RetornaInfoECF("6|0");
   const rtl::TStringList& campos = fsEscECFResposta->Params();
-  for (int i = 0; i + 1 < campos.Count(); i += 2) {
-    TOrvoECFTotalizadorNaoTributado* t = FTotalizadoresNaoTributados->New();
+  PreencherListaEscECF(FTotalizadoresNaoTributados, campos, 2, [&](TOrvoECFTotalizadoresNaoTributados& lista, int i) {
+    TOrvoECFTotalizadorNaoTributado* t = lista.New();
     t->Indice = campos[i];
     t->SetTipo(campos[i].find('S') != std::string::npos ? 'S' : 'T');
     t->Total = CentesimosDaTabelaEscECF(campos[i + 1]);
-  }
+  });
 }
 
 // ---- Payment methods ----
@@ -143,10 +160,12 @@ void TOrvoECFEscECF::LerTotaisFormaPagamento() {
   FormasPagamento();
   RetornaInfoECF("7");
   const rtl::TStringList campos = fsEscECFResposta->Params();
-  for (int i = 0; i + 1 < campos.Count(); i += 2) {
-    TOrvoECFFormaPagamento* f = AchaFPGIndice(std::to_string(InteiroEscECF(campos[i], 0)));
-    if (f) f->Total = CentesimosDaTabelaEscECF(campos[i + 1]);
-  }
+  std::vector<TotalLidoEscECF> lidos;
+  for (int i = 0; i + 1 < campos.Count(); i += 2)
+    lidos.push_back({std::to_string(InteiroDaResposta(campos[i], "Indice", std::nullopt)), 0,
+                     CentesimosDaTabelaEscECF(campos[i + 1])});
+  for (const auto& l : lidos)
+    if (TOrvoECFFormaPagamento* f = AchaFPGIndice(l.indice)) f->Total = l.total;
 }
 
 void TOrvoECFEscECF::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado,
@@ -177,10 +196,11 @@ void TOrvoECFEscECF::LerTotaisRelatoriosGerenciais() {
   RelatoriosGerenciais();
   RetornaInfoECF("2");
   const rtl::TStringList campos = fsEscECFResposta->Params();
-  for (int i = 0; i + 1 < campos.Count(); i += 2) {
-    TOrvoECFRelatorioGerencial* r = AchaRGIndice(campos[i]);
-    if (r) r->Contador = static_cast<int32_t>(InteiroEscECF(campos[i + 1], 0));
-  }
+  std::vector<TotalLidoEscECF> lidos;
+  for (int i = 0; i + 1 < campos.Count(); i += 2)
+    lidos.push_back({campos[i], static_cast<int32_t>(InteiroDaResposta(campos[i + 1], "Contador", std::nullopt))});
+  for (const auto& l : lidos)
+    if (TOrvoECFRelatorioGerencial* r = AchaRGIndice(l.indice)) r->Contador = l.contador;
 }
 
 void TOrvoECFEscECF::ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao) {
@@ -210,11 +230,15 @@ void TOrvoECFEscECF::LerTotaisComprovanteNaoFiscal() {
   ComprovantesNaoFiscais();
   RetornaInfoECF("3");
   const rtl::TStringList campos = fsEscECFResposta->Params();
-  for (int i = 0; i + 2 < campos.Count(); i += 3) {
-    TOrvoECFComprovanteNaoFiscal* c = AchaCNFIndice(campos[i]);
+  std::vector<TotalLidoEscECF> lidos;
+  for (int i = 0; i + 2 < campos.Count(); i += 3)
+    lidos.push_back({campos[i], static_cast<int32_t>(InteiroDaResposta(campos[i + 1], "Contador", std::nullopt)),
+                     CentesimosDaTabelaEscECF(campos[i + 2])});
+  for (const auto& l : lidos) {
+    TOrvoECFComprovanteNaoFiscal* c = AchaCNFIndice(l.indice);
     if (!c) continue;
-    c->Contador = static_cast<int32_t>(InteiroEscECF(campos[i + 1], 0));
-    c->Total = CentesimosDaTabelaEscECF(campos[i + 2]);
+    c->Contador = l.contador;
+    c->Total = l.total;
   }
 }
 

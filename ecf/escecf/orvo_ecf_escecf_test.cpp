@@ -8,8 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 
 #include "ecf/daruma/orvo_ecf_daruma.h"
+#include "ecf/bancada_ecf_test_support.h"
 #include "ecf/ecf_dados_rz.h"
 #include "ecf/epson/epson_protocolo.h"
 #include "ecf/escecf/escecf_test_support.h"
@@ -503,7 +505,74 @@ TEST(EscECFDriver, RegisterReads) {
   EXPECT_EQ(p.impressora.ComModelo([](ModeloEscECF& m) { return m.Leituras("1|1"); }), 5);
 }
 
+TEST(EscECFDriver, RegisterFieldsThatAreNoNumberAreErrorsNamingTheField) {
+  const auto erro = orvo::ecf::testing::RespostaIlegivelEsperada;
+  struct Caso {
+    const char* nome;
+    std::string marca, registro;
+    std::vector<std::string> campos;
+    std::function<void(TOrvoECFEscECF&)> ler;
+    std::string esperado;
+  };
+  const auto estado = [](TOrvoECFEscECF& d) { d.Estado(); };
+  const std::vector<Caso> casos = {
+      {"situacao", "EPSON", "16|5", {"1O"}, estado, erro("Situacao", "1O")},
+      {"situacao vazia", "EPSON", "16|5", {""}, estado, erro("Situacao", "")},
+      {"bloqueio", "EPSON", "16|4", {"3?"}, estado, erro("Bloqueio", "3?")},
+      {"Z pendente", "EPSON", "8", {"15122026", "x", "000001"}, estado, erro("ReducaoZPendente", "x")},
+      {"Z pendente ausente", "EPSON", "8", {"15122026"}, estado, erro("ReducaoZPendente", "")},
+      {"sinalizadores", "BEMATECH", "99|10", {"8x"}, estado, erro("Sinalizadores", "8x")},
+      {"tipo do documento", "EPSON", "99|09", {"2a"}, [](TOrvoECFEscECF& d) { d.TipoUltimoDocumento(); },
+       erro("TipoUltimoDocumento", "2a")},
+      {"ultimo item", "EPSON", "99|03", {""}, [](TOrvoECFEscECF& d) { d.NumUltItem(); }, erro("NumUltItem", "")},
+      {"data e hora", "EPSON", "9", {"2512202614300x"}, [](TOrvoECFEscECF& d) { d.DataHora(); },
+       erro("DataHora", "2512202614300x")},
+      {"hora impossivel", "EPSON", "9", {"25122026256000"}, [](TOrvoECFEscECF& d) { d.DataHora(); },
+       erro("DataHora", "25122026256000")},
+      {"data do movimento", "EPSON", "8", {"15132026", "0", "000001"}, [](TOrvoECFEscECF& d) { d.DataMovimento(); },
+       erro("DataMovimento", "15132026")},
+      {"data do movimento cortada", "EPSON", "8", {"151220", "0"}, [](TOrvoECFEscECF& d) { d.DataMovimento(); },
+       erro("DataMovimento", "151220")},
+  };
+  for (const auto& c : casos) {
+    EscECFNoPty p([&](ModeloEscECF& m) {
+      m.registradores["15|0"] = ModeloEscECF::Registro15(c.marca);
+      m.registradores["8"] = {"15122026", "2", "000001"};
+      m.registradores["99|10"] = {"0"};
+    });
+    p.ecf.Ativar();
+    p.Registro(c.registro, c.campos);
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(p.Driver()); }), c.esperado) << c.nome;
+  }
+  // A day of movement not open yet is a zero or blank date, no error.
+  EscECFNoPty p;
+  p.ecf.Ativar();
+  for (const char* vazia : {"00000000", ""}) {
+    p.Registro("8", {vazia, "0", "000001"});
+    EXPECT_EQ(p.Driver().DataMovimento(), 0) << vazia;
+  }
+}
+
+TEST(EscECFDriver, ActivationRefusesDecimalsThatAreNoNumber) {
+  for (int campo : {11, 12}) {
+    EscECFNoPty p([&](ModeloEscECF& m) {
+      m.registradores["15|0"] = ModeloEscECF::Registro15("EPSON");
+      m.registradores["15|0"][campo] = "2,";
+    });
+    EXPECT_EQ(ExceptionMessage([&] { p.ecf.Ativar(); }),
+              std::string("Resposta da impressora ilegível: Campo ") + (campo == 11 ? "DecimaisPreco" : "DecimaisQtd") +
+                  " com conteúdo inválido: \"2,\"")
+        << campo;
+  }
+}
+
 // ---- The fiscal coupon ----
+
+// A printer of a brand without its own rules, keeping the coupon as the commands go.
+void CupomDeOutraMarca(ModeloEscECF& m) {
+  m.registradores["15|0"] = ModeloEscECF::Registro15("OUTRA");
+  m.cupomDinamico = true;
+}
 
 // The parameters of the last command `cmd` the printer received.
 std::vector<std::string> UltimoComando(ImpressoraEscECF& impressora, uint8_t cmd) {
@@ -548,10 +617,7 @@ TEST(EscECFCupom, ItemsGoWithTheirWireForms) {
 }
 
 TEST(EscECFCupom, SubtotalPaymentsAndClosing) {
-  EscECFNoPty p([](ModeloEscECF& m) {
-    m.registradores["15|0"] = ModeloEscECF::Registro15("OUTRA");
-    m.cupomDinamico = true;
-  });
+  EscECFNoPty p(CupomDeOutraMarca);
   p.ecf.Ativar();
   p.Driver().AbreCupom();
   EXPECT_EQ(p.Driver().RespostasComando().Values("COO"), "000101");
@@ -620,6 +686,39 @@ TEST(EscECFCupom, CancellingTheLastCouponReversesItsVouchersFirst) {
   EXPECT_EQ(QuantosComandos(p.impressora, 10), 2u);
   EXPECT_EQ(UltimoComando(p.impressora, 7), std::vector<std::string>{"101"});
   EXPECT_TRUE(p.impressora.ComModelo([](ModeloEscECF& m) { return m.cupomCancelado; }));
+}
+
+TEST(EscECFCupom, ACOOThatDoesNotReadCancelsNothing) {
+  for (const std::vector<std::string>& coo : std::vector<std::vector<std::string>>{{"1", "00O100"}, {"1", ""}}) {
+    EscECFNoPty p;
+    p.ecf.Ativar();
+    p.Registro("1|1", coo);
+    EXPECT_EQ(ExceptionMessage([&] { p.Driver().CancelaCupom(0); }),
+              "Resposta da impressora ilegível: Campo COO com conteúdo inválido: \"" + coo[1] + "\"");
+    EXPECT_EQ(ExceptionMessage([&] { p.Driver().EstornaCCD(true); }),
+              "Resposta da impressora ilegível: Campo COO com conteúdo inválido: \"" + coo[1] + "\"");
+    EXPECT_EQ(QuantosComandos(p.impressora, 7), 0u) << coo[1];
+    EXPECT_EQ(QuantosComandos(p.impressora, 13), 0u) << coo[1];
+  }
+}
+
+TEST(EscECFCupom, AMemoryThatDoesNotReadRefusesThePaymentBeforeThePrinterTakesIt) {
+  struct Caso {
+    std::string chave, valor;
+  };
+  for (const Caso& c : std::vector<Caso>{{"NumPagtos", "2x"}, {"TotalPago", "15,5O"}}) {
+    EscECFNoPty p(CupomDeOutraMarca);
+    p.ecf.Ativar();
+    p.Driver().AbreCupom();
+    p.Driver().VendeItem("1", "ITEM", "T01", 1, 10, 0, "UN");
+    // As a memory file cut or garbled on disk would bring it back.
+    p.Driver().RespostasComando().SetValues(c.chave, c.valor);
+    EXPECT_EQ(ExceptionMessage([&] { p.Driver().EfetuaPagamento("01", 10.00, "", false, 0); }),
+              "Resposta da impressora ilegível: Campo " + c.chave + " com conteúdo inválido: \"" + c.valor + "\"")
+        << c.chave;
+    EXPECT_EQ(QuantosComandos(p.impressora, 4), 0u) << c.chave;
+    EXPECT_EQ(p.Driver().RespostasComando().Values(c.chave), c.valor) << c.chave;
+  }
 }
 
 TEST(EscECFCupom, ReversingEveryVoucherCountsThem) {
@@ -699,10 +798,7 @@ TEST(EscECFRelatorio, ReportIndexBelowTwoIsOne) {
 }
 
 TEST(EscECFRelatorio, LinkedReceiptsFindTheirPayment) {
-  EscECFNoPty p([](ModeloEscECF& m) {
-    m.registradores["15|0"] = ModeloEscECF::Registro15("OUTRA");
-    m.cupomDinamico = true;
-  });
+  EscECFNoPty p(CupomDeOutraMarca);
   p.ecf.Ativar();
   p.Driver().AbreCupom();
   p.Driver().VendeItem("1", "ITEM", "T01", 1, 30, 0, "UN");
@@ -1034,12 +1130,18 @@ TEST(EscECFTabelas, AnEmptyRateTableIsEpsonsRefusalOnly) {
 }
 
 TEST(EscECFTabelas, AListThatFailsWhileFillingIsLeftUnloaded) {
-  EscECFNoPty p([](ModeloEscECF& m) { m.registradores["5"] = {"01", "T", "1800", "0", "02", "X", "0700", "0"}; });
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.registradores["5"] = {"01", "T", "1800", "0", "02", "X", "0700", "0"};
+    m.registradores["6|0"] = {"F1", "1,0x", "FS1", "250"};
+  });
   p.ecf.Ativar();
   EXPECT_FALSE(ExceptionMessage([&] { p.Driver().CarregaAliquotas(); }).empty());
   // The next use loads again and finds the corrected table.
   p.Registro("5", {"01", "T", "1800", "0", "02", "S", "0700", "0"});
   EXPECT_EQ(p.Driver().Aliquotas().Count(), 2);
+  EXPECT_FALSE(ExceptionMessage([&] { p.Driver().CarregaTotalizadoresNaoTributados(); }).empty());
+  p.Registro("6|0", {"F1", "1000", "FS1", "250"});
+  EXPECT_EQ(p.Driver().TotalizadoresNaoTributados().Count(), 2);
 }
 
 TEST(EscECFTabelas, OtherListsAndTheirTotals) {
@@ -1047,7 +1149,7 @@ TEST(EscECFTabelas, OtherListsAndTheirTotals) {
     m.registradores["14"] = {"1", "Dinheiro", "0", "2", "Cartao", "1", "3"};
     m.registradores["7"] = {"01", "1500", "02", " ", "09", "700"};
     m.registradores["13"] = {"01", "Sangrias", "02", "Conferencia"};
-    m.registradores["2"] = {"02", "7", "01", "abc"};
+    m.registradores["2"] = {"02", "7", "01", "0"};
     m.registradores["12"] = {"01", "Recebimento", "02", "Troco"};
     m.registradores["3"] = {"02", "4", "12345"};
     m.registradores["6|0"] = {"F1", "1000", "FS1", "250", "N1"};
@@ -1076,6 +1178,12 @@ TEST(EscECFTabelas, OtherListsAndTheirTotals) {
   auto& relatorios = p.Driver().RelatoriosGerenciais();
   ASSERT_EQ(relatorios.Count(), 2);
   EXPECT_EQ(relatorios[0]->Contador, 0);
+  EXPECT_EQ(relatorios[1]->Contador, 7);
+
+  // A counter that is no number is an error, and no report's counter takes the answer's figures.
+  p.Registro("2", {"02", "9", "01", "abc"});
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().LerTotaisRelatoriosGerenciais(); }),
+            "Resposta da impressora ilegível: Campo Contador com conteúdo inválido: \"abc\"");
   EXPECT_EQ(relatorios[1]->Contador, 7);
 
   p.Driver().LerTotaisComprovanteNaoFiscal();
@@ -1137,6 +1245,30 @@ TEST(EscECFTabelas, ProgrammingSendsTheNextPositionAndTheNormalisedDescription) 
     EXPECT_NE(p.Driver().AchaCNFDescricao(c.descricao, true), nullptr) << c.descricao;
   }
   EXPECT_EQ(UltimoComando(p.impressora, 85).at(0), "4");
+}
+
+TEST(EscECFTabelas, RatesIndexesAndPositionsThatAreNoNumberAreRefused) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.registradores["5"] = {"01", "T", "18,0O", "0"};
+    m.registradores["14"] = {"01", "Dinheiro", "0"};
+    m.registradores["7"] = {"01", "1500", "0x", "700"};
+  });
+  p.ecf.Ativar();
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().CarregaAliquotas(); }),
+            "Resposta da impressora ilegível: Campo Aliquota com conteúdo inválido: \"180O\"");
+  // The payment totals are read whole first: the method already read keeps its total.
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().LerTotaisFormaPagamento(); }),
+            "Resposta da impressora ilegível: Campo Indice com conteúdo inválido: \"0x\"");
+  ASSERT_EQ(p.Driver().FormasPagamento().Count(), 1);
+  EXPECT_DOUBLE_EQ(p.Driver().FormasPagamento()[0]->Total, 0);
+  // A position the caller gives that is no number programs nothing.
+  p.Registro("5", {"01", "T", "1800", "0"});
+  std::string forma = "Cheque";
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().ProgramaAliquota(12, 'T', "2a"); }),
+            "Parâmetro Posicao=\"2a\": não é um número inteiro");
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().ProgramaFormaPagamento(forma, false, "x"); }),
+            "Parâmetro Posicao=\"x\": não é um número inteiro");
+  EXPECT_EQ(QuantosComandos(p.impressora, 81) + QuantosComandos(p.impressora, 84), 0u);
 }
 
 // ---- Z-reduction data ----
@@ -1226,6 +1358,73 @@ TEST(EscECFReducaoZ, RefusedRegisterReads) {
   }
 }
 
+TEST(EscECFReducaoZ, FieldsThatDoNotReadAreErrorsAndLeaveNoRecord) {
+  const auto erro = orvo::ecf::testing::RespostaIlegivelEsperada;
+  struct Caso {
+    const char* nome;
+    int campo;  // from 1
+    std::string texto, esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"CRZ", 1, "5a", erro("CRZ", "5a")},
+      {"movimento", 2, "14122O26", erro("DataDoMovimento", "14122O26")},
+      {"emissao", 3, "14122026250000", erro("DataHoraEmissao", "14122026250000")},
+      {"CRO", 4, "", erro("CRO", "")},
+      {"COO", 6, "000I20", erro("COO", "000I20")},
+  };
+  for (const auto& c : casos) {
+    EscECFNoPty p([&](ModeloEscECF& m) {
+      PrepararRZ(m, "OUTRA");
+      m.registradores["17|5"] = Registro17({"T", "1800", "4500", "x"});
+      m.registradores["17|5"][c.campo - 1] = c.texto;
+    });
+    p.ecf.Ativar();
+    EXPECT_EQ(ExceptionMessage([&] { p.Driver().DadosUltimaReducaoZ(); }), c.esperado) << c.nome;
+    // The record is left as a cleared one: nothing informed.
+    EXPECT_EQ(p.Driver().DadosReducaoZClass().CRZ, -1) << c.nome;
+    EXPECT_DOUBLE_EQ(p.Driver().DadosReducaoZClass().ValorVendaBruta, -1) << c.nome;
+  }
+  // A rate's total that is no number is no total of 0, nor the loaded one.
+  EscECFNoPty p([](ModeloEscECF& m) {
+    PrepararRZ(m, "OUTRA");
+    m.registradores["17|5"] = Registro17({"T", "1800", "45,O0", "x"});
+  });
+  p.ecf.Ativar();
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().DadosUltimaReducaoZ(); }), erro("T", "45,O0"));
+}
+
+TEST(EscECFReducaoZ, AnEpsonExtensionCutOrGarbledIsAnError) {
+  std::vector<std::string> extensao(47, "0");
+  extensao[41] = "1";
+  extensao[42] = "F1";
+  extensao[43] = "250";
+  extensao[44] = "1";
+  extensao[45] = "FS1";
+  extensao[46] = "100";
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> campos;
+    std::string esperado;
+  };
+  auto garbled = extensao;
+  garbled[14] = "8?";
+  const std::vector<Caso> casos = {
+      {"cortada", std::vector<std::string>(extensao.begin(), extensao.begin() + 30),
+       "Resposta da impressora ilegível: Campo 99|30 posição 36 com conteúdo inválido: \"\""},
+      {"CCF", garbled, "Resposta da impressora ilegível: Campo 99|30 posição 14 com conteúdo inválido: \"8?\""},
+  };
+  for (const auto& c : casos) {
+    EscECFNoPty p([&](ModeloEscECF& m) {
+      PrepararRZ(m, "EPSON");
+      m.registradores["17|5"] = Registro17({"x"});
+      m.registradores["99|30&5"] = c.campos;
+    });
+    p.ecf.Ativar();
+    EXPECT_EQ(ExceptionMessage([&] { p.Driver().DadosUltimaReducaoZ(); }), c.esperado) << c.nome;
+    EXPECT_EQ(p.Driver().DadosReducaoZClass().CRZ, -1) << c.nome;
+  }
+}
+
 TEST(EscECFReducaoZ, EpsonReadsItsExtensionRegister) {
   std::vector<std::string> extensao(47, "0");
   extensao[11] = "7";        // GNF
@@ -1263,22 +1462,28 @@ TEST(EscECFReducaoZ, EpsonReadsItsExtensionRegister) {
   EXPECT_EQ(p.impressora.ComModelo([](ModeloEscECF& m) { return m.Leituras("8"); }), 0);
 }
 
+// A Bematech printer whose Z register holds reduction 4 while the current is 5, and whose
+// fiscal-memory reading prints `leitura`.
+void BematechComOutraReducao(ModeloEscECF& m, const std::string& leitura) {
+  PrepararRZ(m, "BEMATECH");
+  m.registradores["17|5"] = Registro17({});
+  m.registradores["17|5"][0] = "4";
+  m.respostas[22] = {0, 0, 0, 0, 0, {leitura}};
+}
+
+std::string ParDaLeituraMF(const std::string& a, const std::string& b) { return a + std::string(24 - a.size(), ' ') + b; }
+
 TEST(EscECFReducaoZ, BematechWithAnotherReductionInItsRegisterReadsThePrintedReading) {
-  auto par = [](const std::string& a, const std::string& b) { return a + std::string(24 - a.size(), ' ') + b; };
+  const auto par = ParDaLeituraMF;
   const std::string leitura = "LEITURA DA MEMORIA FISCAL\r\n"
                               "CRZ        CRO  COO        DATA\r\n"
                               "0005       002  000000120  14/12/2026\r\n"
                               "----\r\n"
                               "000003 1.500,00\r\n" +
                               par("DT=1,00", "AT=0,50") + "\r\n" + par("T18,00%=45,00", "F1=10,00") + "\r\n" +
-                              par("F3=2,50", "S05,00%=x") + "\r\n" + std::string(40, '-') + "\r\n" +
+                              par("F3=2,50", "S05,00%=") + "\r\n" + std::string(40, '-') + "\r\n" +
                               par("CT=9,99", "") + "\r\n";
-  EscECFNoPty p([&](ModeloEscECF& m) {
-    PrepararRZ(m, "BEMATECH");
-    m.registradores["17|5"] = Registro17({});
-    m.registradores["17|5"][0] = "4";
-    m.respostas[22] = {0, 0, 0, 0, 0, {leitura}};
-  });
+  EscECFNoPty p([&](ModeloEscECF& m) { BematechComOutraReducao(m, leitura); });
   p.ecf.Ativar();
   p.Driver().DadosUltimaReducaoZ();
   const TOrvoECFDadosRZ& rz = p.Driver().DadosReducaoZClass();
@@ -1294,11 +1499,36 @@ TEST(EscECFReducaoZ, BematechWithAnotherReductionInItsRegisterReadsThePrintedRea
   EXPECT_DOUBLE_EQ(rz.AcrescimoICMS, 0.50);
   ASSERT_EQ(rz.ICMS.Count(), 1);
   EXPECT_DOUBLE_EQ(rz.ICMS[0]->Total, 45.00);
-  // The ISSQN rate whose value is not a number is left out; the pairs after the dashes too.
+  // The ISSQN rate whose value is blank is left out; the pairs after the dashes too.
   EXPECT_EQ(rz.ISSQN.Count(), 0);
   EXPECT_NE(rz.CancelamentoICMS, 9.99);
   EXPECT_DOUBLE_EQ(rz.SubstituicaoTributariaICMS, 12.50);
   EXPECT_DOUBLE_EQ(rz.ValorGrandeTotal, 98765.43);
+}
+
+TEST(EscECFReducaoZ, APrintedReadingThatDoesNotReadIsAnError) {
+  struct Caso {
+    const char* nome;
+    std::string linhaCRZ, linhaCFC, par, esperado;
+  };
+  const std::string crz = "0005       002  000000120  14/12/2026";
+  const auto erro = orvo::ecf::testing::RespostaIlegivelEsperada;
+  const std::vector<Caso> casos = {
+      {"CRO", "0005       0O2  000000120  14/12/2026", "000003 1.500,00", "DT=1,00", erro("CRO", "0O2")},
+      {"COO", "0005       002  0000001 0  14/12/2026", "000003 1.500,00", "DT=1,00", erro("COO", "0000001 0")},
+      {"data", "0005       002  000000120  31/02/2026", "000003 1.500,00", "DT=1,00", erro("DataDoMovimento", "31/02/2026")},
+      {"CFC", crz, "0000?3 1.500,00", "DT=1,00", erro("CFC", "0000?3")},
+      {"venda bruta", crz, "000003 1.5O0,00", "DT=1,00", erro("VendaBruta", "1.5O0,00")},
+      {"par", crz, "000003 1.500,00", "DT=1,0x", erro("DT", "1,0x")},
+  };
+  for (const auto& c : casos) {
+    const std::string leitura = "CRZ        CRO  COO        DATA\r\n" + c.linhaCRZ + "\r\n----\r\n" + c.linhaCFC + "\r\n" +
+                                ParDaLeituraMF(c.par, "AT=0,50") + "\r\n" + std::string(40, '-') + "\r\n";
+    EscECFNoPty p([&](ModeloEscECF& m) { BematechComOutraReducao(m, leitura); });
+    p.ecf.Ativar();
+    EXPECT_EQ(ExceptionMessage([&] { p.Driver().DadosUltimaReducaoZ(); }), c.esperado) << c.nome;
+    EXPECT_EQ(p.Driver().DadosReducaoZClass().CRZ, -1) << c.nome;
+  }
 }
 
 // ---- Formatting tags ----

@@ -39,7 +39,7 @@ TDateTime DataFiscNET(const std::string& texto) {
   int32_t ano = 0;
   if (t.size() != 10 || t[2] != '/' || t[5] != '/' || dia < 0 || mes < 0 || !rtl::TryStrToInt(t.substr(6), ano) ||
       !rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(mes), static_cast<uint16_t>(dia), d))
-    throw EOrvoECFErro("'" + t + "' não é uma data válida");
+    throw EOrvoECFRespostaIlegivel("'" + t + "' não é uma data válida");
   return d;
 }
 
@@ -49,7 +49,7 @@ TDateTime ComHoraFiscNET(TDateTime data, const std::string& hora) {
   TDateTime t = 0;
   if (h < 0 || n < 0 || s < 0 ||
       !rtl::TryEncodeTime(static_cast<uint16_t>(h), static_cast<uint16_t>(n), static_cast<uint16_t>(s), 0, t))
-    throw EOrvoECFErro("'" + hora + "' não é uma hora válida");
+    throw EOrvoECFRespostaIlegivel("'" + hora + "' não é uma hora válida");
   return static_cast<double>(static_cast<int64_t>(data)) + t;
 }
 
@@ -431,8 +431,8 @@ TDateTime TOrvoECFFiscNET::DataMovimento() {
 }
 
 TDateTime TOrvoECFFiscNET::DataHoraUltimaReducaoZ() {
-  int32_t n = 0;
-  if (!rtl::TryStrToInt(rtl::Trim(NumCRZ()), n)) n = 0;
+  // A counter that does not read names no reduction: no other reduction's date is read for it.
+  const int64_t n = InteiroDaResposta(NumCRZ(), "CRZ", std::nullopt);
   const std::string indice = "[" + std::to_string(n) + "]";
   const TDateTime data = LerDataFiscNET("DataReducao" + indice);
   try {

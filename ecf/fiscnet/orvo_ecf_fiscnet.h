@@ -79,7 +79,10 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   TDateTime DataMovimento() override;
   TDateTime DataHoraUltimaReducaoZ() override;
   // The last reduction Z from the printer's fixed-position text, as the component's Z record.
+  // A reduction whose text does not read leaves the record empty.
   std::string DadosUltimaReducaoZ() override;
+  // The reading itself, filling the record as it goes.
+  std::string LerDadosUltimaReducaoZ();
 
   // ---- Tables ----
   void CarregaAliquotas() override;

@@ -7,6 +7,7 @@
 
 #include "ecf/fiscnet/orvo_ecf_fiscnet.h"
 #include "ecf/orvo_ecf.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/integer_text.h"
@@ -25,9 +26,10 @@ int64_t CodigoDocFiscNET(const std::string& texto) {
   return n;
 }
 
-int64_t CodigoOuZeroFiscNET(const std::string& texto) {
-  int64_t n = 0;
-  return rtl::TryStrToInt64(rtl::Trim(texto), n) ? n : 0;
+// A number the caller gives as text: 0 when blank; any other text that is no whole number is
+// refused before the command goes to the printer.
+int64_t CodigoOuZeroFiscNET(const std::string& texto, std::string_view Nome) {
+  return rtl::Trim(texto).empty() ? 0 : foundation::Inteiro64DoParametro(texto, Nome);
 }
 
 // Blocks of report text: at most 492 bytes, ended at the last line feed within them.
@@ -286,9 +288,11 @@ void TOrvoECFFiscNET::AbreCupomVinculado(const std::string& COO, const std::stri
                                          const std::string&, double Valor) {
   if (!AchaFPGIndice(CodFormaPagto))
     throw EOrvoECFErro("Forma de Pagamento: " + CodFormaPagto + " não foi cadastrada.");
+  const int64_t meio = CodigoOuZeroFiscNET(CodFormaPagto, "CodFormaPagto");
+  const int64_t coo = CodigoOuZeroFiscNET(COO, "COO");
   fsFiscNETComando.SetNomeComando("AbreCreditoDebito");
-  fsFiscNETComando.AddParamInteger("CodMeioPagamento", CodigoOuZeroFiscNET(CodFormaPagto));
-  fsFiscNETComando.AddParamInteger("COO", CodigoOuZeroFiscNET(COO));
+  fsFiscNETComando.AddParamInteger("CodMeioPagamento", meio);
+  fsFiscNETComando.AddParamInteger("COO", coo);
   fsFiscNETComando.AddParamDouble("Valor", Valor);
   fsFiscNETComando.TimeOut = 5;
   EnviaComando("");

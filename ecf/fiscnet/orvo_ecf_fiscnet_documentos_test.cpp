@@ -223,6 +223,11 @@ TEST(FiscNETVinculado, OpensOnlyForARegisteredPaymentMethod) {
   ASSERT_EQ(cmds.size(), 1u);
   EXPECT_EQ(cmds[0].quadro.substr(cmds[0].quadro.find(';') + 1),
             "AbreCreditoDebito;CodMeioPagamento=2 COO=120 Valor=10;57}");
+  // A COO the caller gives that is no number opens no voucher on another coupon.
+  b.impressora.EsquecerComandos();
+  EXPECT_EQ(ExceptionMessage([&] { b.D().AbreCupomVinculado("12O", "2", "", 10); }),
+            "Parâmetro COO=\"12O\": não é um número inteiro");
+  EXPECT_TRUE(b.impressora.Comandos().empty());
 }
 
 TEST(FiscNETRelatorio, ReportLinesGoInBlocksEndedAtALine) {

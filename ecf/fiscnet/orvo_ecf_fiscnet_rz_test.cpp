@@ -6,6 +6,7 @@
 #include "ecf/fiscnet/fiscnet_test_support.h"
 #include "ecf/fiscnet/orvo_ecf_fiscnet.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::ecf {
 namespace {
@@ -50,7 +51,7 @@ TEST(FiscNETReducaoZ, The468CharacterLayout) {
                                       {155, "00000000010000"},
                                       {169, "00000000002000"},
                                       {395, "00000000000300"},
-                                      {409, "          ABCD"},
+                                      {409, "              "},
                                       {423, "00000000000700"},
                                       {451, "000012"},
                                       {463, "141226"}}));
@@ -118,6 +119,35 @@ TEST(FiscNETReducaoZ, TheLongLayoutByRateIndexWithReceipts) {
     EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", rz.DataDoMovimento()), c.movimento);
     EXPECT_DOUBLE_EQ(rz.AcrescimoICMS, c.acrescimo);
   }
+}
+
+TEST(FiscNETReducaoZ, FieldsThatDoNotReadAreErrorsAndLeaveNoRecord) {
+  const auto erro = orvo::ecf::testing::RespostaIlegivelEsperada;
+  const struct {
+    const char* nome;
+    size_t tamanho, posicao;
+    std::string valor, esperado;
+  } casos[] = {
+      {"grande total", 468, 3, "0000000000012345x7", erro("GrandeTotal", "0000000000012345x7")},
+      {"isento", 468, 409, "          ABCD", erro("IsentoICMS", "ABCD")},
+      {"COO", 468, 451, "0000-2", erro("COO", "0000-2")},
+      {"data", 468, 463, "311326", erro("DataDoMovimento", "31/13/26")},
+      {"total da taxa", 600, 113, "0000000000100O", erro("Total 0", "0000000000100O")},
+      {"contador", 600, 537, "00?3", erro("Contador 1", "00?3")},
+      {"COO longo", 600, 569, "00012O", erro("COO", "00012O")},
+  };
+  for (const auto& c : casos) {
+    BancadaRZ b;
+    b.impressora.Texto("DadosUltimaReducaoZ", TextoRZ(c.tamanho, {{c.posicao, c.valor}}));
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { b.D().DadosUltimaReducaoZ(); }), c.esperado) << c.nome;
+    // The record is left as a cleared one: nothing informed.
+    EXPECT_EQ(b.D().DadosReducaoZClass().CRZ, -1) << c.nome;
+  }
+  // A counter register that does not read is no counter the printer lacks.
+  BancadaRZ b;
+  b.impressora.Inteiro("CRO", "3x");
+  b.impressora.Texto("DadosUltimaReducaoZ", TextoRZ(468, {}));
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { b.D().DadosUltimaReducaoZ(); }), erro("CRO", "3x"));
 }
 
 TEST(FiscNETReducaoZ, FieldsPastTheEndAreEmpty) {

@@ -6,6 +6,7 @@
 #include "ecf/ecf_tabelas.h"
 #include "ecf/fiscnet/orvo_ecf_fiscnet.h"
 #include "foundation/util_math.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/integer_text.h"
@@ -20,10 +21,10 @@ char PrimeiraMaiusculaFiscNET(const std::string& texto) {
   return t.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
 }
 
-// The position of an entry to program: the number given, or -1 when the text is not one.
+// The position of an entry to program: the number given, or -1 (the printer chooses) when none
+// is given; a text that is no whole number is refused before anything is programmed.
 int32_t PosicaoFiscNET(const std::string& Posicao) {
-  int32_t n = -1;
-  return rtl::TryStrToInt(rtl::Trim(Posicao), n) ? n : -1;
+  return rtl::Trim(Posicao).empty() ? -1 : foundation::InteiroDoParametro(Posicao, "Posicao");
 }
 
 // The highest index of the day totals a base can take (indexes travel in two digits).

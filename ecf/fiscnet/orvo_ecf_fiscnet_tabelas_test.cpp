@@ -186,6 +186,31 @@ TEST(FiscNETTabelas, ProgrammingSendsTheTablesParameters) {
   }
 }
 
+TEST(FiscNETTabelas, APositionThatIsNoNumberProgramsNothing) {
+  const std::function<void(TOrvoECFFiscNET&)> programas[] = {
+      [](auto& d) { d.ProgramaAliquota(18, 'T', "3a"); },
+      [](auto& d) {
+        std::string desc = "Vale";
+        d.ProgramaFormaPagamento(desc, false, "3a");
+      },
+      [](auto& d) {
+        std::string desc = "Sangria";
+        d.ProgramaComprovanteNaoFiscal(desc, "-", "3a");
+      },
+      [](auto& d) {
+        std::string desc = "Conferencia";
+        d.ProgramaRelatorioGerencial(desc, "3a");
+      },
+  };
+  for (const auto& programa : programas) {
+    BancadaFiscNET b;
+    b.Ativar();
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { programa(b.D()); }),
+              "Parâmetro Posicao=\"3a\": não é um número inteiro");
+    EXPECT_TRUE(b.impressora.Comandos().empty());
+  }
+}
+
 TEST(FiscNETTabelas, ALoadedTableGetsTheProgrammedEntry) {
   BancadaFiscNET b;
   b.impressora.Entrada("MeioPagamento", 0, {{"NomeMeioPagamento", "Dinheiro"}, {"PermiteVinculado", "f"}});

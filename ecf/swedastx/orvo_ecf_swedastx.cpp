@@ -374,17 +374,28 @@ void TOrvoECFSwedaSTX::Ativar() {
     if (PosicaoSwedaSTX(h2, 10) == 'S') decimaisPreco = 2;
     if (PosicaoSwedaSTX(h2, 11) == 'S') ++decimaisPreco;
     SetDecimaisPreco(decimaisPreco);
-    const char qtd = PosicaoSwedaSTX(ler("U2"), 1);
-    if (qtd >= '0' && qtd <= '9') SetDecimaisQtd(qtd - '0');
+    // The quantity decimals stay as they are when the printer leaves them blank; any other
+    // character is no count of decimals, and quantities sent with a wrong one sell another amount.
+    const std::string u2 = ler("U2");
+    const char qtd = PosicaoSwedaSTX(u2, 1);
+    if (qtd >= '0' && qtd <= '9')
+      SetDecimaisQtd(qtd - '0');
+    else if (qtd != '\0' && qtd != ' ')
+      RespostaIlegivel("U2", std::string(1, qtd));
+    std::string r2;
     try {
-      const std::string r2 = ler("R2");
-      const std::string divisor = PosicaoSwedaSTX(r2, 36) == 'A' ? r2.substr(36, 2) : r2.substr(40, 2);
-      // A divisor of 0 is a width the printer did not give.
-      const int por = std::stoi(divisor);
-      const int colunas = por > 0 ? std::stoi(r2.substr(44, 4)) / por : 0;
-      if (colunas > 0) Colunas = colunas;
+      r2 = ler("R2");
     } catch (const std::exception&) {
-      // The printer's width stays 56 when it cannot be read.
+      // A printer that refuses the register keeps the width of 56.
+    }
+    // A register too short to hold the width, or a divisor of 0, is a width the printer did not
+    // give; digits that do not read are an error.
+    if (r2.size() >= 48) {
+      const std::string divisor = PosicaoSwedaSTX(r2, 36) == 'A' ? r2.substr(36, 2) : r2.substr(40, 2);
+      const int64_t por = InteiroDaResposta(divisor, "R2 divisor");
+      const int64_t largura = InteiroDaResposta(r2.substr(44, 4), "R2 largura");
+      const int64_t colunas = por > 0 ? largura / por : 0;
+      if (colunas > 0) Colunas = static_cast<int32_t>(colunas);
     }
   } catch (...) {
     Desativar();

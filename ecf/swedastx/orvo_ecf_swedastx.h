@@ -86,7 +86,10 @@ class TOrvoECFSwedaSTX : public TOrvoECFClass {
   bool GavetaAberta() override;
   bool PoucoPapel() override;
   TOrvoECFEstado Estado() override;
+  // A reduction whose Z text does not read leaves the record empty.
   std::string DadosUltimaReducaoZ() override;
+  // The reading itself, filling the record as it goes.
+  std::string LerDadosUltimaReducaoZ();
 
   // ---- Tables ----
   void CarregaAliquotas() override;

@@ -10,6 +10,7 @@
 #include "ecf/ecf_utils.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/swedastx/orvo_ecf_swedastx.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
@@ -130,8 +131,8 @@ void TOrvoECFSwedaSTX::CancelaCupom(int32_t) {
     // A report that cannot be closed does not stop the cancelling.
   }
   const std::string l8 = RetornaInfoECF("L8");
-  const std::string n = rtl::Trim(CopiaCampo(l8, 3, 2));
-  const int abertos = !n.empty() && foundation::ContemSoDigitos(n) ? std::stoi(n) : 0;
+  // The count of vouchers open: blank when none; a count that does not read cancels nothing.
+  const int64_t abertos = InteiroDaResposta(CopiaCampo(l8, 3, 2), "L8");
   for (int i = 0; i < abertos; ++i) {
     try {
       FechaCupom();
@@ -340,8 +341,8 @@ void TOrvoECFSwedaSTX::CortaPapel(bool CorteParcial) {
 
 void TOrvoECFSwedaSTX::ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido,
                                      const std::string& Cidade, TDateTime Data, const std::string& Observacao) {
-  const std::string b = rtl::Trim(Banco);
-  const int banco = !b.empty() && b.size() <= 9 && foundation::ContemSoDigitos(b) ? std::stoi(b) : 1;
+  // No bank given is bank 1; a bank that is no number prints no cheque.
+  const int64_t banco = rtl::Trim(Banco).empty() ? 1 : foundation::Inteiro64DoParametro(Banco, "Banco");
   EnviaComando("14|" + foundation::InteiroComZeros(banco, 3) + "|" + foundation::FormatarNumeroBrasil(Valor, "#0.00") +
                "|" + foundation::CompletarADireita("Real", 20) + "|" + foundation::CompletarADireita("Reais", 20) + "|" +
                foundation::CompletarADireita(Favorecido, 80) + "|" + foundation::CompletarADireita(Cidade, 30) + "|" +

@@ -114,14 +114,17 @@ TEST(SwedaSTXCupom, ConsumerOpeningClosingAndCancelling) {
   EXPECT_EQ(SemStatus(b.impressora.Comandos()),
             (std::vector<std::string>{"01", "12|12345678909|FULANO||1", "07|" + std::string(800, 'x')}));
 
-  // Cancelling: the open linked vouchers (L8, characters 3-4) are closed first.
+  // Cancelling: the open linked vouchers (L8, characters 3-4) are closed first; a count that
+  // does not read cancels nothing.
   const struct {
     std::string l8;
     std::vector<std::string> enviados;
+    std::string erro;
   } casos[] = {
-      {"  00", {"34|L8", "08"}},
-      {"  01", {"34|L8", "07|", "52", "07|", "08"}},
-      {"  xx", {"34|L8", "08"}},
+      {"  00", {"34|L8", "08"}, ""},
+      {"  01", {"34|L8", "07|", "52", "07|", "08"}, ""},
+      {"    ", {"34|L8", "08"}, ""},
+      {"  xx", {"34|L8"}, "Resposta da impressora ilegível: Campo L8 com conteúdo inválido: \"xx\""},
   };
   for (const auto& c : casos) {
     BancadaSwedaSTX v;
@@ -129,7 +132,7 @@ TEST(SwedaSTXCupom, ConsumerOpeningClosingAndCancelling) {
     v.Ativar();
     v.D().AbreCupom();
     v.impressora.EsquecerComandos();
-    v.D().CancelaCupom();
+    EXPECT_EQ(ExceptionMessage([&] { v.D().CancelaCupom(); }), c.erro) << c.l8;
     EXPECT_EQ(SemStatus(v.impressora.Comandos()), c.enviados) << c.l8;
   }
 }
@@ -240,7 +243,7 @@ TEST(SwedaSTXLeituras, ReadingCommands) {
       {[](TOrvoECFSwedaSTX& d, rtl::TStringList&) { d.IdentificaPAF("PAF 1.0", "ABC"); },
        "39|D|ABC" + std::string(45, ' ') + "PAF 1.0" + std::string(41, ' ')},
       {[](TOrvoECFSwedaSTX& d, rtl::TStringList&) {
-         d.ImprimeCheque("x", 10, "FULANO", "RECIFE", rtl::EncodeDate(2026, 12, 15), "OBS");
+         d.ImprimeCheque(" ", 10, "FULANO", "RECIFE", rtl::EncodeDate(2026, 12, 15), "OBS");
        },
        "14|001|10,00|Real" + std::string(16, ' ') + "|Reais" + std::string(15, ' ') + "|FULANO" + std::string(74, ' ') +
            "|RECIFE" + std::string(24, ' ') + "|15/12/2026|N|N|OBS"},
@@ -253,6 +256,12 @@ TEST(SwedaSTXLeituras, ReadingCommands) {
     c.passo(b.D(), linhas);
     EXPECT_EQ(SemStatus(b.impressora.Comandos()), std::vector<std::string>{c.enviado}) << c.enviado;
   }
+
+  // A bank that is no number prints no cheque (on another bank's layout).
+  b.impressora.EsquecerComandos();
+  EXPECT_EQ(ExceptionMessage([&] { b.D().ImprimeCheque("23a", 10, "FULANO", "RECIFE", rtl::EncodeDate(2026, 12, 15), ""); }),
+            "Parâmetro Banco=\"23a\": não é um número inteiro");
+  EXPECT_EQ(SemStatus(b.impressora.Comandos()), std::vector<std::string>{});
 
   // The text of a reading comes in '>' blocks before the final one.
   const uint8_t s = ProximaSequenciaSwedaSTX(b.D().SEQ());

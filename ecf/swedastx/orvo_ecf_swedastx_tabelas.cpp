@@ -4,6 +4,11 @@
 // reduction read from the printer's Z text.
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ecf/ecf_dados_rz.h"
 #include "ecf/ecf_utils.h"
@@ -18,10 +23,14 @@ namespace orvo::ecf {
 
 namespace {
 
-// A field of fixed width (from the 1-based position) as a count; `padrao` when not a number.
-int32_t InteiroSTX(const std::string& t, int inicio, int tamanho, int32_t padrao = 0) {
-  const std::string c = rtl::Trim(CopiaCampo(t, inicio, tamanho));
-  return !c.empty() && c.size() <= 9 && foundation::ContemSoDigitos(c) ? std::stoi(c) : padrao;
+// A field of fixed width (from the 1-based position) as a count, named `Campo`: `padrao` when
+// blank (the printer fills a field it does not use with blanks) or, without a default, refused
+// like any text that is no whole number.
+int32_t InteiroSTX(const std::string& t, int inicio, int tamanho, std::string_view Campo,
+                   std::optional<int64_t> padrao = 0) {
+  const int64_t v = InteiroDaResposta(CopiaCampo(t, inicio, tamanho), Campo, padrao);
+  if (v < 0 || v > INT32_MAX) RespostaIlegivel(Campo, rtl::Trim(CopiaCampo(t, inicio, tamanho)));
+  return static_cast<int32_t>(v);
 }
 
 // An amount in cents of a fixed-width field; 0 when not a number.
@@ -30,19 +39,22 @@ double CentavosSTX(const std::string& t, int inicio, int tamanho) {
   return std::nearbyint(v * 100) / 100;
 }
 
-// "dd/mm/yyyy" or "dd/mm/yyyy hh:nn:ss"; 0 when it is not a valid date (and time).
-TDateTime DataZSTX(const std::string& t) {
-  const auto n = [&](int inicio, int tamanho) { return static_cast<uint16_t>(InteiroSTX(t, inicio, tamanho, 0)); };
+// "dd/mm/yyyy" or "dd/mm/yyyy hh:nn:ss" of the Z text; anything else is the reduction's error,
+// naming `Campo`.
+TDateTime DataZSTX(const std::string& t, std::string_view Campo) {
   const auto digitos = [&](int inicio, int tamanho) {
     const std::string c = CopiaCampo(t, inicio, tamanho);
-    return static_cast<int>(c.size()) == tamanho && foundation::ContemSoDigitos(c);
+    if (static_cast<int>(c.size()) != tamanho || !foundation::ContemSoDigitos(c)) RespostaIlegivel(Campo, t);
+    return static_cast<uint16_t>(std::stoi(c));
   };
-  if (!digitos(1, 2) || !digitos(4, 2) || !digitos(7, 4) || CopiaCampo(t, 3, 1) != "/" || CopiaCampo(t, 6, 1) != "/")
-    return 0;
+  if (CopiaCampo(t, 3, 1) != "/" || CopiaCampo(t, 6, 1) != "/") RespostaIlegivel(Campo, t);
   TDateTime r = 0;
-  if (t.size() <= 10) return rtl::TryEncodeDate(n(7, 4), n(4, 2), n(1, 2), r) ? r : 0;
-  if (!digitos(12, 2) || !digitos(15, 2) || !digitos(18, 2)) return 0;
-  return rtl::TryEncodeDateTime(n(7, 4), n(4, 2), n(1, 2), n(12, 2), n(15, 2), n(18, 2), 0, r) ? r : 0;
+  const bool ok = t.size() <= 10 ? rtl::TryEncodeDate(digitos(7, 4), digitos(4, 2), digitos(1, 2), r)
+                                 : CopiaCampo(t, 14, 1) == ":" && CopiaCampo(t, 17, 1) == ":" &&
+                                       rtl::TryEncodeDateTime(digitos(7, 4), digitos(4, 2), digitos(1, 2), digitos(12, 2),
+                                                              digitos(15, 2), digitos(18, 2), 0, r);
+  if (!ok) RespostaIlegivel(Campo, t);
+  return r;
 }
 
 }  // namespace
@@ -64,15 +76,24 @@ void TOrvoECFSwedaSTX::CarregaAliquotas() {
       FAliquotas->Add(a);
     }
   };
-  adicionar(icms, 'T');
-  adicionar(issqn, 'S');
+  try {
+    adicionar(icms, 'T');
+    adicionar(issqn, 'S');
+  } catch (...) {
+    // A table half read is no table: it is read again at its next use.
+    FAliquotas.reset();
+    throw;
+  }
 }
 
 void TOrvoECFSwedaSTX::LerTotaisAliquota() {
   TOrvoECFAliquotas& lista = Aliquotas();
   std::string totais = RegistroLimpo("D2");
   totais += RegistroLimpo("E2");
-  for (int i = 0; i < lista.Count(); ++i) lista[i]->Total = CentavosSTX(totais, 13 * i + 1, 13);
+  // Read whole before any rate takes its total: an answer that does not read changes none.
+  std::vector<double> lidos;
+  for (int i = 0; i < lista.Count(); ++i) lidos.push_back(CentavosSTX(totais, 13 * i + 1, 13));
+  for (int i = 0; i < lista.Count(); ++i) lista[i]->Total = lidos[static_cast<size_t>(i)];
 }
 
 TOrvoECFAliquota* TOrvoECFSwedaSTX::AchaICMSAliquota(std::string& AliquotaICMS) {
@@ -103,7 +124,7 @@ void TOrvoECFSwedaSTX::CarregaTotalizadoresNaoTributados() {
   } kGrupos[] = {{"F", 1, 'T'}, {"I", 1, 'T'}, {"N", 1, 'T'}, {"FS", 0, 'S'}, {"IS", 0, 'S'}, {"NS", 0, 'S'}};
   int posicao = 1;
   for (const auto& g : kGrupos) {
-    const int32_t quantos = InteiroSTX(h8, posicao++, 1, g.padrao);
+    const int32_t quantos = InteiroSTX(h8, posicao++, 1, std::string("H8 ") + g.prefixo, g.padrao);
     for (int32_t i = 1; i <= quantos; ++i) {
       TOrvoECFTotalizadorNaoTributado* t = FTotalizadoresNaoTributados->New();
       t->Indice = g.prefixo + std::to_string(i);
@@ -114,17 +135,20 @@ void TOrvoECFSwedaSTX::CarregaTotalizadoresNaoTributados() {
 
 void TOrvoECFSwedaSTX::LerTotaisTotalizadoresNaoTributados() {
   TotalizadoresNaoTributados();
-  const auto ler = [this](const std::string& registrador, std::initializer_list<const char*> indices) {
+  // Both registers read whole before any totalizer takes its total.
+  std::vector<std::pair<TOrvoECFTotalizadorNaoTributado*, double>> lidos;
+  const auto ler = [&](const std::string& registrador, std::initializer_list<const char*> indices) {
     const std::string texto = rtl::Trim(RetornaInfoECF(registrador));
     int posicao = 40;
     for (const char* indice : indices) {
       if (TOrvoECFTotalizadorNaoTributado* t = AchaTotalizadorNaoTributadoIndice(indice))
-        t->Total = CentavosSTX(texto, posicao, 13);
+        lidos.emplace_back(t, CentavosSTX(texto, posicao, 13));
       posicao += 13;
     }
   };
   ler("D1", {"F1", "F2", "F3", "N1", "N2", "N3", "I1", "I2", "I3"});
   ler("E1", {"FS1", "FS2", "FS3", "NS1", "NS2", "NS3", "IS1", "IS2", "IS3"});
+  for (const auto& [t, total] : lidos) t->Total = total;
 }
 
 double TOrvoECFSwedaSTX::SomaNaoTributados(const std::string& Prefixo) {
@@ -152,7 +176,9 @@ void TOrvoECFSwedaSTX::CarregaFormasPagamento() {
 void TOrvoECFSwedaSTX::LerTotaisFormaPagamento() {
   TOrvoECFFormasPagamento& lista = FormasPagamento();
   const std::string b8 = RegistroLimpo("B8");
-  for (int i = 0; i < lista.Count(); ++i) lista[i]->Total = CentavosSTX(b8, 13 * i + 1, 13);
+  std::vector<double> lidos;
+  for (int i = 0; i < lista.Count(); ++i) lidos.push_back(CentavosSTX(b8, 13 * i + 1, 13));
+  for (int i = 0; i < lista.Count(); ++i) lista[i]->Total = lidos[static_cast<size_t>(i)];
 }
 
 void TOrvoECFSwedaSTX::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string&) {
@@ -166,11 +192,14 @@ void TOrvoECFSwedaSTX::CarregaRelatoriosGerenciais() {
   const std::string f1 = RegistroLimpo("F1");
   const std::string f2 = RegistroLimpo("F2");
   const int n = static_cast<int>(f1.size() / 26);
+  // The counters are read before any report is listed: one that does not read lists none.
+  std::vector<int32_t> contadores;
+  for (int i = 0; i < n; ++i) contadores.push_back(InteiroSTX(f2, 4 * i + 1, 4, "Contador"));
   for (int i = 0; i < n; ++i) {
     auto* r = new TOrvoECFRelatorioGerencial();
     r->Indice = foundation::InteiroComZeros(i + 1, 2);
     r->Descricao = CopiaCampo(f1, 26 * i + 1, 25);
-    r->Contador = InteiroSTX(f2, 4 * i + 1, 4);
+    r->Contador = contadores[static_cast<size_t>(i)];
     FRelatoriosGerenciais->Add(r);
   }
 }
@@ -199,9 +228,15 @@ void TOrvoECFSwedaSTX::LerTotaisComprovanteNaoFiscal() {
   TOrvoECFComprovantesNaoFiscais& lista = ComprovantesNaoFiscais();
   const std::string c2 = RetornaInfoECF("C2");
   const std::string c8 = RetornaInfoECF("C8");
+  // Read whole before any type takes its figures: an answer that does not read changes none.
+  std::vector<std::pair<double, int32_t>> lidos;
   for (int i = 0; i < lista.Count(); ++i) {
-    lista[i]->Total = CentavosSTX(c2, 13 * i + 1, 13);
-    lista[i]->Contador = InteiroSTX(c8, 4 * i + 1, 4);
+    const double total = CentavosSTX(c2, 13 * i + 1, 13);
+    lidos.emplace_back(total, InteiroSTX(c8, 4 * i + 1, 4, "Contador"));
+  }
+  for (int i = 0; i < lista.Count(); ++i) {
+    lista[i]->Total = lidos[static_cast<size_t>(i)].first;
+    lista[i]->Contador = lidos[static_cast<size_t>(i)].second;
   }
 }
 
@@ -221,6 +256,10 @@ double TOrvoECFSwedaSTX::ValorRZ(const std::string& Rotulo, const std::string& T
 }
 
 std::string TOrvoECFSwedaSTX::DadosUltimaReducaoZ() {
+  return LerDadosRZOuLimpar(DadosReducaoZClass(), [this] { return LerDadosUltimaReducaoZ(); });
+}
+
+std::string TOrvoECFSwedaSTX::LerDadosUltimaReducaoZ() {
   PrepararDadosRZ();
   TOrvoECFDadosRZ& rz = DadosReducaoZClass();
   if (!FAliquotas) LerTotaisAliquota();
@@ -229,12 +268,12 @@ std::string TOrvoECFSwedaSTX::DadosUltimaReducaoZ() {
   rz.NumeroDeSerie = CopiaCampo(z, 51, 22);
   rz.NumeroDoECF = CopiaCampo(z, 73, 3);
   rz.NumeroDeSerieMFD = CopiaCampo(z, 76, 21);
-  rz.CRZ = InteiroSTX(z, 168, 4);
-  rz.DataHoraEmissao = DataZSTX(CopiaCampo(z, 172, 10) + " " + CopiaCampo(z, 183, 8));
-  rz.COO = InteiroSTX(z, 193, 6);
-  rz.SetDataDoMovimento(DataZSTX(CopiaCampo(z, 199, 10)));
+  rz.CRZ = InteiroSTX(z, 168, 4, "CRZ", std::nullopt);
+  rz.DataHoraEmissao = DataZSTX(CopiaCampo(z, 172, 10) + " " + CopiaCampo(z, 183, 8), "DataHoraEmissao");
+  rz.COO = InteiroSTX(z, 193, 6, "COO", std::nullopt);
+  rz.SetDataDoMovimento(DataZSTX(CopiaCampo(z, 199, 10), "DataDoMovimento"));
   rz.NumeroCOOInicial = CopiaCampo(z, 210, 6);
-  rz.CRO = InteiroSTX(z, 216, 4);
+  rz.CRO = InteiroSTX(z, 216, 4, "CRO", std::nullopt);
   rz.VendaLiquida = CentavosSTX(z, 272, 18);
   rz.TotalOperacaoNaoFiscal = CentavosSTX(z, 344, 18);
   for (const TOrvoECFAliquota* a : Aliquotas()) {

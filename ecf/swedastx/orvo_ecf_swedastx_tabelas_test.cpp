@@ -73,6 +73,18 @@ TEST(SwedaSTXTabelas, TaxRatesFromD4AndE4WithTheirTotals) {
   ruim.Ativar();
   EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ruim.D().LerTotaisAliquota(); }),
             "Resposta da impressora ilegível: conteúdo inválido: \"000000000000x\"");
+  // No rate took a total from the answer that did not read.
+  for (const TOrvoECFAliquota* a : ruim.D().Aliquotas()) EXPECT_DOUBLE_EQ(a->Total, 0) << a->Indice;
+
+  // A rate that does not read leaves no half table behind: the next use reads it again.
+  BancadaSwedaSTX meia;
+  meia.impressora.Registrador("D4", "18000?00");
+  meia.impressora.Registrador("E4", "");
+  meia.Ativar();
+  for (int vez = 0; vez < 2; ++vez)
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { meia.D().Aliquotas(); }),
+              "Resposta da impressora ilegível: conteúdo inválido: \"0?00\"")
+        << vez;
 }
 
 TEST(SwedaSTXTabelas, RateTextsNameTypeAndIndexTogether) {
@@ -107,7 +119,8 @@ TEST(SwedaSTXTabelas, NonTaxedTotalizersFromH8AndTheirTotals) {
     std::vector<std::string> esperado;
   } casos[] = {
       {"231100", {"F1 T", "F2 T", "I1 T", "I2 T", "I3 T", "N1 T", "FS1 S"}},
-      {"X", {"F1 T", "I1 T", "N1 T"}},
+      {"2", {"F1 T", "F2 T", "I1 T", "N1 T"}},
+      {" 2", {"F1 T", "I1 T", "I2 T", "N1 T"}},
       {"000111", {"FS1 S", "IS1 S", "NS1 S"}},
   };
   for (const auto& c : casos) {
@@ -119,6 +132,16 @@ TEST(SwedaSTXTabelas, NonTaxedTotalizersFromH8AndTheirTotals) {
     for (const TOrvoECFTotalizadorNaoTributado* t : b.D().TotalizadoresNaoTributados())
       lidos.push_back(t->Indice + " " + t->Tipo());
     EXPECT_EQ(lidos, c.esperado) << c.h8;
+  }
+  // A count that is no number is an error, never the default count.
+  for (const char* h8 : {"X", "21?100"}) {
+    BancadaSwedaSTX b;
+    b.impressora.Registrador("H8", h8);
+    b.Ativar();
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { b.D().CarregaTotalizadoresNaoTributados(); }),
+              std::string("Resposta da impressora ilegível: Campo H8 ") + (h8[0] == 'X' ? "F" : "N") +
+                  " com conteúdo inválido: \"" + (h8[0] == 'X' ? "X" : "?") + "\"")
+        << h8;
   }
 
   // D1 and E1 hold nine values each from position 40: F1..F3, N1..N3, I1..I3 (and the ISSQN ones).
@@ -146,7 +169,7 @@ TEST(SwedaSTXTabelas, PaymentMethodsReportsAndReceiptTypes) {
   b.impressora.Registrador("F2", "00070012");
   b.impressora.Registrador("C4", RegistrosSTX({"+SANGRIA            ", "-SUPRIMENTO         "}));
   b.impressora.Registrador("C2", Centavos13("5000") + Centavos13(" "));
-  b.impressora.Registrador("C8", "0003XXXX");
+  b.impressora.Registrador("C8", "0003    ");
   b.Ativar();
 
   b.D().LerTotaisFormaPagamento();
@@ -183,6 +206,22 @@ TEST(SwedaSTXTabelas, PaymentMethodsReportsAndReceiptTypes) {
   ruim.Ativar();
   EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ruim.D().LerTotaisComprovanteNaoFiscal(); }),
             "Resposta da impressora ilegível: conteúdo inválido: \"0000000000abc\"");
+  // A counter that is no number is an error too, and no type takes the answer's figures.
+  BancadaSwedaSTX contador;
+  contador.impressora.Registrador("C4", RegistrosSTX({"+SANGRIA            ", "-SUPRIMENTO         "}));
+  contador.impressora.Registrador("C2", Centavos13("5000") + Centavos13("10"));
+  contador.impressora.Registrador("C8", "0003XXXX");
+  contador.impressora.Registrador("F1", RegistrosSTX({"GERAL                    X", "TEF                      Y"}));
+  contador.impressora.Registrador("F2", "00O70012");
+  contador.Ativar();
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { contador.D().LerTotaisComprovanteNaoFiscal(); }),
+            "Resposta da impressora ilegível: Campo Contador com conteúdo inválido: \"XXXX\"");
+  for (const TOrvoECFComprovanteNaoFiscal* c : contador.D().ComprovantesNaoFiscais()) {
+    EXPECT_DOUBLE_EQ(c->Total, 0) << c->Indice;
+    EXPECT_EQ(c->Contador, 0) << c->Indice;
+  }
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { contador.D().LerTotaisRelatoriosGerenciais(); }),
+            "Resposta da impressora ilegível: Campo Contador com conteúdo inválido: \"00O7\"");
 }
 
 TEST(SwedaSTXTabelas, ProgrammingSendsOneCommandEach) {
@@ -244,6 +283,40 @@ TEST(SwedaSTXReducaoZ, RecordOfTheLastReduction) {
                             "TotalSubstituicaoTributaria = 1,50", "TotalNaoTributado = 0,25",
                             "TotalNaoTributadoISSQN = 0,40"})
     EXPECT_NE(rz.find(std::string(linha) + "\r\n"), std::string::npos) << linha << "\n" << rz;
+}
+
+TEST(SwedaSTXReducaoZ, AZTextThatDoesNotReadIsAnErrorAndLeavesNoRecord) {
+  const auto erro = orvo::ecf::testing::RespostaIlegivelEsperada;
+  const struct {
+    const char* nome;
+    size_t posicao;
+    std::string valor, esperado;
+  } casos[] = {
+      {"CRZ", 168, "01O0", erro("CRZ", "01O0")},
+      {"COO em branco", 193, "      ", erro("COO", "")},
+      {"CRO", 216, "-002", erro("CRO", "-002")},
+      {"emissao", 183, "23:1O:05", erro("DataHoraEmissao", "14/12/2026 23:1O:05")},
+      {"movimento", 199, "31/02/2026", erro("DataDoMovimento", "31/02/2026")},
+      {"cortado", 160, "", erro("CRZ", "")},
+  };
+  for (const auto& c : casos) {
+    std::string z = TextoZ();
+    if (c.valor.empty())
+      z.resize(c.posicao);
+    else
+      z.replace(c.posicao - 1, c.valor.size(), c.valor);
+    BancadaSwedaSTX b;
+    b.impressora.Registrador("D4", "1800");
+    b.impressora.Registrador("E4", "0500");
+    b.impressora.Registrador("D2", Centavos13("1"));
+    b.impressora.Registrador("E2", Centavos13("2"));
+    b.impressora.Registrador("65|9999", "ABCDEFG" + z);
+    b.Ativar();
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { b.D().DadosUltimaReducaoZ(); }), c.esperado) << c.nome;
+    // The record is left as a cleared one: nothing informed.
+    EXPECT_EQ(b.D().DadosReducaoZClass().CRZ, -1) << c.nome;
+    EXPECT_EQ(b.D().DadosReducaoZClass().NumeroDeSerie, "") << c.nome;
+  }
 }
 
 TEST(SwedaSTXReducaoZ, LabelsOfTheZText) {

@@ -215,6 +215,26 @@ TEST(SwedaSTXAtivacao, VersionDecimalsAndColumns) {
   d.Ativar();
   EXPECT_EQ(d.ecf.ECF().Colunas, 48);
 
+  // Decimals or a width that do not read are the activation's error, not a default.
+  const struct {
+    const char* registro;
+    std::string texto, erro;
+  } ilegiveis[] = {
+      {"U2", "x", "Campo U2 com conteúdo inválido: \"x\""},
+      {"R2", std::string(35, ' ') + "A0?" + std::string(6, ' ') + "0112", "Campo R2 divisor com conteúdo inválido: \"0?\""},
+      {"R2", std::string(35, ' ') + "A02" + std::string(6, ' ') + "01l2", "Campo R2 largura com conteúdo inválido: \"01l2\""},
+  };
+  for (const auto& c : ilegiveis) {
+    BancadaSwedaSTX e;
+    e.impressora.Registrador(c.registro, c.texto);
+    EXPECT_EQ(ExceptionMessage([&] { e.Ativar(); }), "Resposta da impressora ilegível: " + c.erro) << c.texto;
+    EXPECT_FALSE(e.ecf.Ativo()) << c.texto;
+  }
+  BancadaSwedaSTX branco;
+  branco.impressora.Registrador("U2", " ");
+  branco.Ativar();
+  EXPECT_EQ(branco.D().DecimaisQtd(), 3) << "a blank leaves the decimals as they are";
+
   BancadaSwedaSTX semVersao;
   semVersao.impressora.Registrador("I1", std::string(81, '0'));
   EXPECT_EQ(ExceptionMessage([&] { semVersao.Ativar(); }), "Erro inicializando a impressora SWEDA");

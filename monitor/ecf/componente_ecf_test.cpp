@@ -11,6 +11,7 @@
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
 #include "ecf/ecf_test_support.h"
+#include "ecf/escecf/escecf_test_support.h"
 #include "ecf/nomes_modelos_ecf.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
@@ -353,6 +354,35 @@ TEST(ComponenteECFMonitor, TheConsoleReadingButtonsRunOnThePagesPrinter) {
     componente.Desativar();
     porta.Finish();
   }
+}
+
+TEST(ComponenteECFMonitor, TheConsoleCancelsNoCouponWhenThePrintersCOODoesNotRead) {
+  ScriptedSerialDevice porta;
+  ASSERT_FALSE(porta.SlavePath().empty()) << porta.Error();
+  ecf::testing::ImpressoraEscECF impressora;
+  impressora.ComModelo([](ecf::testing::ImpressoraEscECFModelo& m) {
+    m.registradores["1|1"] = {"1", "00O100"};
+    return 0;
+  });
+  porta.Responder(impressora).Start();
+  MonitorComECF janela("Modelo=" + std::to_string(ecf::ecfEscECF) + "\r\nPorta=0\r\nTimeout=2\r\n" +
+                       "MapaPortas=COM1=" + porta.SlavePath() + "\r\n");
+  TfrmOrvoNfeMonitor& monitor = janela.Monitor();
+  const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(),
+                                 [](const TAcaoTeste& a) { return a.Id == "Button3"; });
+  ASSERT_NE(acao, monitor.Acoes.end());
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { acao->Executar(monitor, {}); }),
+            "Resposta da impressora ilegível: Campo COO com conteúdo inválido: \"00O100\"");
+  EXPECT_EQ(monitor.mResp.Text(), "");
+  // The printer was asked for its COO and given no cancellation.
+  bool leuCOO = false;
+  for (const auto& c : impressora.Recebidos()) {
+    EXPECT_NE(c.cmd, 7);
+    leuCOO = leuCOO || (c.cmd == 26 && c.params == std::vector<std::string>{"1", "1"});
+  }
+  EXPECT_TRUE(leuCOO);
+  static_cast<TComponenteECF&>(*monitor.OrvoECF1).ECF().Desativar();
+  porta.Finish();
 }
 
 TEST(ComponenteECFMonitor, TheConsoleButtonsAreOnThePrinterPage) {

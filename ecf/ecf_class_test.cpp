@@ -440,7 +440,10 @@ TEST(RespostaDaImpressora, NumbersThatDoNotReadAreErrorsNamingTheField) {
     int64_t valor;
     bool valido;
   } inteiros[] = {
-      {"", 7, true}, {" 0042", 42, true}, {"-1", -1, true}, {"4 2", 0, false}, {"12a", 0, false}, {"+", 0, false},
+      {"", 7, true}, {" 0042", 42, true}, {"-1", -1, true}, {"+5", 5, true}, {"4 2", 0, false}, {"12a", 0, false},
+      {"+", 0, false}, {"9223372036854775807", INT64_MAX, true},
+      // Beyond 64 bits: the same named error, not an unnamed range error.
+      {"9999999999999999999", 0, false}, {"00000000000000000000123", 123, true},
   };
   for (const Inteiro& c : inteiros) {
     const std::string erro = orvo::testing::ExceptionMessage([&] {
@@ -451,6 +454,22 @@ TEST(RespostaDaImpressora, NumbersThatDoNotReadAreErrorsNamingTheField) {
   EXPECT_EQ(orvo::testing::ExceptionMessage([] { NumeroDaResposta("x"); }),
             "Resposta da impressora ilegível: conteúdo inválido: \"x\"");
   EXPECT_THROW(InteiroDaResposta("9x"), EOrvoECFErro);
+
+  // A status byte in hexadecimal digits.
+  const struct {
+    const char* texto;
+    int64_t valor;
+    bool valido;
+  } hexas[] = {{"", 0, true}, {" 8A", 0x8A, true}, {"ff", 0xFF, true}, {"0G", 0, false}, {"-1", 0, false},
+               {"0x1", 0, false}, {"A 1", 0, false}};
+  for (const auto& c : hexas) {
+    const std::string erro = orvo::testing::ExceptionMessage([&] {
+      EXPECT_EQ(HexaDaResposta(c.texto, "S1"), c.valor) << c.texto;
+    });
+    EXPECT_EQ(erro, c.valido ? "" : std::string("Resposta da impressora ilegível: Campo S1 com conteúdo inválido: \"") +
+                                        c.texto + "\"")
+        << c.texto;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "devices/device.h"
 
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -12,22 +13,32 @@
 
 namespace orvo::ecf {
 
-namespace {
-[[noreturn]] void RespostaIlegivel(std::string_view Campo, const std::string& Texto) {
+void RespostaIlegivel(std::string_view Campo, std::string_view Texto) {
   throw EOrvoECFErro("Resposta da impressora ilegível: " +
                      (Campo.empty() ? std::string("conteúdo inválido")
                                     : "Campo " + std::string(Campo) + " com conteúdo inválido") +
-                     ": \"" + Texto + "\"");
+                     ": \"" + std::string(Texto) + "\"");
 }
-}  // namespace
 
 int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo, int64_t Padrao) {
   const std::string t = rtl::Trim(Texto);
   if (t.empty()) return Padrao;
   const size_t inicio = t[0] == '-' || t[0] == '+' ? 1 : 0;
-  if (inicio == t.size() || t.find_first_not_of("0123456789", inicio) != std::string::npos || t.size() > 19)
-    RespostaIlegivel(Campo, t);
-  return std::stoll(t);
+  if (inicio == t.size() || t.find_first_not_of("0123456789", inicio) != std::string::npos) RespostaIlegivel(Campo, t);
+  // A number too long for 64 bits is no counter either.
+  int64_t v = 0;
+  const auto [fim, erro] = std::from_chars(t.data() + (t[0] == '+' ? 1 : 0), t.data() + t.size(), v);
+  if (erro != std::errc() || fim != t.data() + t.size()) RespostaIlegivel(Campo, t);
+  return v;
+}
+
+int64_t HexaDaResposta(std::string_view Texto, std::string_view Campo) {
+  const std::string t = rtl::Trim(Texto);
+  if (t.empty()) return 0;
+  int64_t v = 0;
+  const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+  if (erro != std::errc() || fim != t.data() + t.size() || t[0] == '-') RespostaIlegivel(Campo, t);
+  return v;
 }
 
 double NumeroDaResposta(std::string_view Texto, std::string_view Campo) {

@@ -30,6 +30,11 @@ std::string PreencheCampoDaMascara(const std::string& Linha, const std::string& 
 // the text ends first; empty when it starts past the end or a bound is below 1).
 std::string CopiaCampo(const std::string& Texto, int Inicio, int Tamanho);
 
+// Raises EOrvoECFErro for a field of the printer's answer that does not read:
+//   Resposta da impressora ilegível: Campo <Campo> com conteúdo inválido: "<Texto>"
+// (without "Campo <Campo> " when no field is named).
+[[noreturn]] void RespostaIlegivel(std::string_view Campo, std::string_view Texto);
+
 // A number of the printer's answer (a total, a rate, a counter) written with "," or "." as the
 // decimal separator: a blank field reads 0 (the printers fill an empty field with blanks); any
 // other text that is no number raises EOrvoECFErro
@@ -40,6 +45,10 @@ double NumeroDaResposta(std::string_view Texto, std::string_view Campo = {});
 // A whole number of the printer's answer (a counter, a count, a code): blank reads `Padrao`; any
 // other text that is no whole number raises EOrvoECFErro as NumeroDaResposta does.
 int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo = {}, int64_t Padrao = 0);
+
+// A whole number of the printer's answer written in hexadecimal digits (a status byte): blank
+// reads 0; any other text that is no such number raises EOrvoECFErro as NumeroDaResposta does.
+int64_t HexaDaResposta(std::string_view Texto, std::string_view Campo);
 
 // A value as the printers take it in a fixed-width numeric field: the value times 10^Decimais,
 // rounded half away from zero, in `Largura` digits with zeros on the left. A negative value or

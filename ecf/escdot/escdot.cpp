@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/util_math.h"
 #include "platform/rtl/scope_exit.h"
 
 namespace orvo::ecf {
@@ -120,6 +121,14 @@ int64_t NumeroEscPonto(const std::string& Campo, int64_t Padrao) {
     if (t[k] < '0' || t[k] > '9') return Padrao;
   const int64_t v = std::stoll(t.substr(d));
   return t[0] == '-' ? -v : v;
+}
+
+std::string ContadorEscPonto(const std::string& Campo, int Largura, std::string_view Nome) {
+  return foundation::InteiroComZeros(InteiroDaResposta(Campo, Nome), Largura);
+}
+
+double CentavosEscPonto(const std::string& Campo, std::string_view Nome) {
+  return ArredondarParEscPonto(static_cast<double>(InteiroDaResposta(Campo, Nome)) / 100.0);
 }
 
 TDateTime DataDoECFEscPonto(const std::string& Dia, const std::string& Mes, const std::string& Ano,

@@ -455,6 +455,21 @@ TEST(RespostaDaImpressora, NumbersThatDoNotReadAreErrorsNamingTheField) {
             "Resposta da impressora ilegível: conteúdo inválido: \"x\"");
   EXPECT_THROW(InteiroDaResposta("9x"), EOrvoECFErro);
 
+  // Digits alone, to the field's last character.
+  const struct {
+    const char* texto;
+    int64_t valor;
+    bool valido;
+  } digitos[] = {{"0042", 42, true}, {"", 0, false}, {" 4", 0, false}, {"4 ", 0, false}, {"+4", 0, false}, {"-4", 0, false}};
+  for (const auto& c : digitos) {
+    const std::string erro = orvo::testing::ExceptionMessage([&] {
+      EXPECT_EQ(DigitosDaResposta(c.texto, "Dia"), c.valor) << c.texto;
+    });
+    EXPECT_EQ(erro, c.valido ? "" : std::string("Resposta da impressora ilegível: Campo Dia com conteúdo inválido: \"") +
+                                        c.texto + "\"")
+        << c.texto;
+  }
+
   // A status byte in hexadecimal digits.
   const struct {
     const char* texto;

@@ -32,6 +32,11 @@ int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo, int64_
   return v;
 }
 
+int64_t DigitosDaResposta(std::string_view Texto, std::string_view Campo) {
+  if (Texto.empty() || Texto.find_first_not_of("0123456789") != std::string_view::npos) RespostaIlegivel(Campo, Texto);
+  return InteiroDaResposta(Texto, Campo);
+}
+
 int64_t HexaDaResposta(std::string_view Texto, std::string_view Campo) {
   const std::string t = rtl::Trim(Texto);
   if (t.empty()) return 0;

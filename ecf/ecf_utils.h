@@ -46,6 +46,11 @@ double NumeroDaResposta(std::string_view Texto, std::string_view Campo = {});
 // other text that is no whole number raises EOrvoECFErro as NumeroDaResposta does.
 int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo = {}, int64_t Padrao = 0);
 
+// A field of the printer's answer that holds digits alone, to its last character (a part of a
+// date, a count the printer always writes): empty, a blank, a sign or any other character raises
+// EOrvoECFErro as NumeroDaResposta does.
+int64_t DigitosDaResposta(std::string_view Texto, std::string_view Campo);
+
 // A whole number of the printer's answer written in hexadecimal digits (a status byte): blank
 // reads 0; any other text that is no such number raises EOrvoECFErro as NumeroDaResposta does.
 int64_t HexaDaResposta(std::string_view Texto, std::string_view Campo);

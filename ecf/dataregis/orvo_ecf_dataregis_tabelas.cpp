@@ -20,9 +20,7 @@ std::string DoisDataRegis(int n) { return foundation::InteiroComZeros(n, 2); }
 // A field of the printer's answer that must be a whole number of digits alone (a count, a rate, a
 // unit index, an operator code): blank or anything else is the named error.
 int64_t InteiroDataRegis(const std::string& campo, std::string_view nome) {
-  const std::string t = rtl::Trim(campo);
-  if (t.empty() || foundation::FiltrarDigitos(t) != t) RespostaIlegivel(nome, t);
-  return InteiroDaResposta(t, nome);
+  return DigitosDaResposta(rtl::Trim(campo), nome);
 }
 
 double CentesimosDataRegis(const std::string& campo, std::string_view nome) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_math.h"

@@ -31,8 +31,9 @@ double ValorYanco(const std::string& dados) {
 // included) is the named error.
 uint16_t NumeroYanco(const std::string& t, std::string_view campo) {
   const std::string s = rtl::Trim(t);
-  if (s.empty() || s.size() > 4 || foundation::FiltrarDigitos(s) != s) RespostaIlegivel(campo, s);
-  return static_cast<uint16_t>(InteiroDaResposta(s, campo));
+  const int64_t n = DigitosDaResposta(s, campo);
+  if (n > 9999) RespostaIlegivel(campo, s);
+  return static_cast<uint16_t>(n);
 }
 
 }  // namespace

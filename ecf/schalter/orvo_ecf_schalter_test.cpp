@@ -301,6 +301,23 @@ TEST(SchalterTabelas, RatesAreReadFromAllSixteenRegistersAndZeroRatesSkipped) {
   EXPECT_THROW(b.D().CarregaAliquotas(), EOrvoECFSemResposta);
 }
 
+// A number of the printer's answer that does not read is the named error: a count of reductions
+// read as 0 would say no reduction was made; a rate read as 0 would leave the rate out.
+TEST(SchalterRespostaIlegivel, AGarbledNumberIsTheNamedError) {
+  {
+    BancadaSchalter b;
+    b.Ativar();
+    b.impressora.ContadorZ("00x2");
+    EXPECT_EQ(ExceptionMessage([&] { b.D().NumCRZ(); }),
+              "Resposta da impressora ilegível: Campo CRZ com conteúdo inválido: \"00x2\"");
+  }
+  BancadaSchalter b;
+  b.impressora.Aliquotas({{0, {false, "18,00", 150.25}}, {1, {true, "O5,00", 10}}});
+  b.Ativar();
+  EXPECT_EQ(ExceptionMessage([&] { b.D().CarregaAliquotas(); }),
+            "Resposta da impressora ilegível: Campo Aliquota01 com conteúdo inválido: \"O5,00\"");
+}
+
 TEST(SchalterTabelas, RateTextsAreRewrittenByFirmware) {
   const struct {
     const char* versao;

@@ -449,7 +449,9 @@ TEST(RespostaDaImpressora, NumbersThatDoNotReadAreErrorsNamingTheField) {
     const std::string erro = orvo::testing::ExceptionMessage([&] {
       EXPECT_EQ(InteiroDaResposta(c.texto, "CRZ", 7), c.valor) << c.texto;
     });
-    EXPECT_EQ(erro.empty(), c.valido) << c.texto << ": " << erro;
+    EXPECT_EQ(erro, c.valido ? "" : std::string("Resposta da impressora ilegível: Campo CRZ com conteúdo inválido: \"") +
+                                        c.texto + "\"")
+        << c.texto;
   }
   EXPECT_EQ(orvo::testing::ExceptionMessage([] { NumeroDaResposta("x"); }),
             "Resposta da impressora ilegível: conteúdo inválido: \"x\"");

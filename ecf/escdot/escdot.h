@@ -69,7 +69,8 @@ class TOrvoECFEscPonto : public TOrvoECFClass {
 namespace orvo::ecf {
 
 // A printer's date: day, month and two-digit year (the century by a window of 50 years around
-// the computer's year), hours and minutes; 0 when the fields are no date.
+// the computer's year), hours and minutes; 0 when the fields are blank or no date of the calendar,
+// the printer's unreadable-answer error naming the part that is no number.
 TDateTime DataDoECFEscPonto(const std::string& Dia, const std::string& Mes, const std::string& Ano,
                             const std::string& Hora = "0", const std::string& Minuto = "0");
 // A decimal integer the caller gives (blanks around it allowed); `Padrao` when it is not one.

@@ -40,6 +40,15 @@ std::string ContadorMecaf(const std::string& texto, std::string_view campo, int 
   return foundation::InteiroComZeros(InteiroDaResposta(texto, campo), largura);
 }
 
+// The day, month and two-digit year of a date of the printer's answer: a blank date is none (the
+// caller reads it as 0); a part that is not two digits is the named error.
+void ConferirDataMecaf(const std::string& dia, const std::string& mes, const std::string& ano) {
+  if (rtl::Trim(dia + mes + ano).empty()) return;
+  DigitosDaResposta(dia, "Dia");
+  DigitosDaResposta(mes, "Mes");
+  DigitosDaResposta(ano, "Ano");
+}
+
 bool BitMecaf(int byte, int bit) { return (byte >> bit & 1) != 0; }
 
 // An amount of the printer: integer cents.
@@ -257,6 +266,7 @@ TDateTime TOrvoECFMecaf::DataHora() {
   const std::string r = EnviaComando("33");
   TDateTime data = 0;
   const std::string d = CopiaCampo(r, 6, 8);
+  ConferirDataMecaf(CopiaCampo(d, 1, 2), CopiaCampo(d, 4, 2), CopiaCampo(d, 7, 2));
   rtl::TFormatSettings formato = rtl::FormatSettings();
   formato.ShortDateFormat = "dd/mm/yy";
   formato.DateSeparator = '/';
@@ -271,6 +281,7 @@ TDateTime TOrvoECFMecaf::DataHora() {
 
 TDateTime TOrvoECFMecaf::DataMovimento() {
   const std::string r = Registrador(83);
+  ConferirDataMecaf(CopiaCampo(r, 6, 2), CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2));
   const char sep = rtl::FormatSettings().DateSeparator;
   rtl::TFormatSettings formato = rtl::FormatSettings();
   formato.ShortDateFormat = std::string("dd") + sep + "mm" + sep + "yy";

@@ -155,6 +155,8 @@ TEST(QuattroRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
        "GrandeTotal com conteúdo inválido: \"00000000001234,56\""},
       {"subtotal", "28", RegistroQuattro(".+0003" + std::string(12, ' ') + "0000000010x0", 40, "!1512261030"),
        [](TOrvoECF& e, TOrvoECFQuattro&) { e.Subtotal(); }, "Subtotal com conteúdo inválido: \"0000000010x0\""},
+      {"month of the clock", "28", RegistroQuattro(".+0003", 40, "!15x2261030"),
+       [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataHora(); }, "Mes com conteúdo inválido: \"x2\""},
       {"last item", "28", ".+00a3}", [](TOrvoECF&, TOrvoECFQuattro& d) { d.NumUltItem(); },
        "NumUltItem com conteúdo inválido: \"00a3\""},
   };

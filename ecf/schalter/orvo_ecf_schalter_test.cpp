@@ -277,9 +277,11 @@ TEST(SchalterDatas, TwoDigitYearsAreReadAsTheShortDateFormatReadsThem) {
   } casos[] = {{"26", rtl::EncodeDate(2026, 12, 15)},
                {"75", rtl::EncodeDate(2075, 12, 15)},
                {"76", rtl::EncodeDate(1976, 12, 15)},
-               {"xx", 0}};
+               {"  ", 0}};
   for (const auto& c : casos) EXPECT_EQ(schalter::DataDMA("15", "12", c.ano), c.data) << c.ano;
   EXPECT_EQ(schalter::DataDMA("31", "02", "26"), 0);
+  EXPECT_EQ(ExceptionMessage([] { schalter::DataDMA("15", "12", "xx"); }),
+            "Resposta da impressora ilegível: Campo Ano com conteúdo inválido: \"xx\"");
 }
 
 TEST(SchalterTabelas, RatesAreReadFromAllSixteenRegistersAndZeroRatesSkipped) {
@@ -310,6 +312,14 @@ TEST(SchalterRespostaIlegivel, AGarbledNumberIsTheNamedError) {
     b.impressora.ContadorZ("00x2");
     EXPECT_EQ(ExceptionMessage([&] { b.D().NumCRZ(); }),
               "Resposta da impressora ilegível: Campo CRZ com conteúdo inválido: \"00x2\"");
+  }
+  {
+    // Not the day of the clock either: the printer's own day does not read.
+    BancadaSchalter b;
+    b.impressora.DataMovimento("14/1x/26");
+    b.Ativar();
+    EXPECT_EQ(ExceptionMessage([&] { b.D().DataMovimento(); }),
+              "Resposta da impressora ilegível: Campo Mes com conteúdo inválido: \"1x\"");
   }
   BancadaSchalter b;
   b.impressora.Aliquotas({{0, {false, "18,00", 150.25}}, {1, {true, "O5,00", 10}}});

@@ -65,11 +65,12 @@ inline std::string Centavos(double valor, int largura) { return NumeroFixo(valor
 // Text read from the printer, trimmed.
 inline std::string TextoLido(const std::string& bytes) { return rtl::Trim(rtl::Cp1252ToUtf8(bytes)); }
 
-// A date "dd/mm/yy" (any one-character separators), or 0 when it is none. The two-digit year
+// A date "dd/mm/yy" (any one-character separators), or 0 when it is blank or no date of the
+// calendar; a part that is no number is the printer's unreadable-answer error. The two-digit year
 // takes its century as the system's short date format reads it (the date settings' window around
 // the current year).
 inline rtl::TDateTime DataDMA(const std::string& dia, const std::string& mes, const std::string& ano) {
-  const int64_t d = Inteiro(dia, -1), m = Inteiro(mes, -1), a = Inteiro(ano, -1);
+  const int64_t d = InteiroLido(dia, "Dia", -1), m = InteiroLido(mes, "Mes", -1), a = InteiroLido(ano, "Ano", -1);
   rtl::TDateTime data = 0;
   if (d < 0 || m < 0 || a < 0 || a > 99) return 0;
   rtl::TFormatSettings formato = rtl::FormatSettings();

@@ -208,18 +208,24 @@ TEST(DarumaTabelas, ProgrammingRatesAndManagerialReports) {
   }
 }
 
+// A printer with a detail memory holding two payment methods (01 and 03) and two receipt types,
+// their totals and counters; the second receipt type's counter is `contador02`.
+void TotaisDeFormasEComprovantes(orvo::ecf::testing::ImpressoraDaruma& i, const std::string& contador02) {
+  i.Registrador(126, "DINHEIRO       " + std::string(15, ' ') + "CARTAO         " + std::string(255, ' '));
+  i.Registrador(127, "SUPRIMENTO     " "RECARGA        " + std::string(270, ' '));
+  i.ConsultaC9("00901", "0000000012345");
+  i.ConsultaC9("00903", "0000000000500");
+  i.ConsultaC9("01001", "0000000001001");
+  i.ConsultaC9("01101", "0003");
+  i.ConsultaC9("01002", "0000000000250");
+  i.ConsultaC9("01102", contador02);
+}
+
 TEST(DarumaTabelas, PaymentAndReceiptTotals) {
   {
     BancadaDaruma b(FamiliaDaruma::MFD);
     b.Ativar();
-    b.impressora.Registrador(126, "DINHEIRO       " + std::string(15, ' ') + "CARTAO         " + std::string(255, ' '));
-    b.impressora.Registrador(127, "SUPRIMENTO     " "RECARGA        " + std::string(270, ' '));
-    b.impressora.ConsultaC9("00901", "0000000012345");
-    b.impressora.ConsultaC9("00903", "0000000000500");
-    b.impressora.ConsultaC9("01001", "0000000001001");
-    b.impressora.ConsultaC9("01101", "0003");
-    b.impressora.ConsultaC9("01002", "0000000000250");
-    b.impressora.ConsultaC9("01102", "0011");
+    TotaisDeFormasEComprovantes(b.impressora, "0011");
     EXPECT_DOUBLE_EQ(b.D().TotalNaoFiscal(), 12.51);
     EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("01")->Total, 123.45);
     EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("03")->Total, 5.00);
@@ -292,14 +298,7 @@ TEST(DarumaRespostaIlegivel, AGarbledNumberIsTheNamedError) {
   // The payment and receipt totals: one that does not read leaves every total as it was.
   BancadaDaruma b(FamiliaDaruma::MFD);
   b.Ativar();
-  b.impressora.Registrador(126, "DINHEIRO       " + std::string(15, ' ') + "CARTAO         " + std::string(255, ' '));
-  b.impressora.Registrador(127, "SUPRIMENTO     " "RECARGA        " + std::string(270, ' '));
-  b.impressora.ConsultaC9("00901", "0000000012345");
-  b.impressora.ConsultaC9("00903", "0000000000500");
-  b.impressora.ConsultaC9("01001", "0000000001001");
-  b.impressora.ConsultaC9("01101", "0003");
-  b.impressora.ConsultaC9("01002", "0000000000250");
-  b.impressora.ConsultaC9("01102", "00l1");
+  TotaisDeFormasEComprovantes(b.impressora, "00l1");
   EXPECT_EQ(ExceptionMessage([&] { b.D().LerTotaisFormaPagamento(); }),
             kIlegivel + "Contador02 com conteúdo inválido: \"00l1\"");
   EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("01")->Total, 0);

@@ -435,19 +435,33 @@ TEST(RespostaDaImpressora, NumbersThatDoNotReadAreErrorsNamingTheField) {
                                         c.texto + "\"")
         << c.texto;
   }
-  struct Inteiro {
+  // The whole numbers: blank is the default where the printers pad a field, digits alone where
+  // they always write them, hexadecimal digits for a status byte.
+  using Leitura = int64_t (*)(std::string_view);
+  const Leitura inteiro = [](std::string_view t) { return InteiroDaResposta(t, "CRZ", 7); };
+  const Leitura digitos = [](std::string_view t) { return DigitosDaResposta(t, "CRZ"); };
+  const Leitura hexa = [](std::string_view t) { return HexaDaResposta(t, "CRZ"); };
+  const struct {
+    Leitura ler;
     const char* texto;
     int64_t valor;
     bool valido;
   } inteiros[] = {
-      {"", 7, true}, {" 0042", 42, true}, {"-1", -1, true}, {"+5", 5, true}, {"4 2", 0, false}, {"12a", 0, false},
-      {"+", 0, false}, {"+-5", 0, false}, {"99999999999999999999", 0, false},
+      {inteiro, "", 7, true}, {inteiro, " 0042", 42, true}, {inteiro, "-1", -1, true}, {inteiro, "+5", 5, true},
+      {inteiro, "4 2", 0, false}, {inteiro, "12a", 0, false}, {inteiro, "+", 0, false}, {inteiro, "+-5", 0, false},
+      {inteiro, "9223372036854775807", INT64_MAX, true},
+      // Beyond 64 bits: the same named error, not an unnamed range error.
+      {inteiro, "9999999999999999999", 0, false}, {inteiro, "99999999999999999999", 0, false}, {inteiro, "00000000000000000000123", 123, true},
+      {digitos, "0042", 42, true}, {digitos, "", 0, false}, {digitos, " 4", 0, false}, {digitos, "4 ", 0, false},
+      {digitos, "+4", 0, false}, {digitos, "-4", 0, false},
+      {hexa, "", 0, true}, {hexa, " 8A", 0x8A, true}, {hexa, "ff", 0xFF, true}, {hexa, "0G", 0, false},
+      {hexa, "-1", 0, false}, {hexa, "0x1", 0, false}, {hexa, "A 1", 0, false},
   };
-  for (const Inteiro& c : inteiros) {
-    const std::string erro = orvo::testing::ExceptionMessage([&] {
-      EXPECT_EQ(InteiroDaResposta(c.texto, "CRZ", 7), c.valor) << c.texto;
-    });
-    EXPECT_EQ(erro.empty(), c.valido) << c.texto << ": " << erro;
+  for (const auto& c : inteiros) {
+    const std::string erro = orvo::testing::ExceptionMessage([&] { EXPECT_EQ(c.ler(c.texto), c.valor) << c.texto; });
+    EXPECT_EQ(erro, c.valido ? "" : std::string("Resposta da impressora ilegível: Campo CRZ com conteúdo inválido: \"") +
+                                        c.texto + "\"")
+        << c.texto;
   }
   EXPECT_EQ(orvo::testing::ExceptionMessage([] { NumeroDaResposta("x"); }),
             "Resposta da impressora ilegível: conteúdo inválido: \"x\"");

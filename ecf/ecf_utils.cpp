@@ -31,6 +31,20 @@ int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo, std::o
   return v;
 }
 
+int64_t DigitosDaResposta(std::string_view Texto, std::string_view Campo) {
+  if (Texto.empty() || Texto.find_first_not_of("0123456789") != std::string_view::npos) RespostaIlegivel(Campo, Texto);
+  return InteiroDaResposta(Texto, Campo);
+}
+
+int64_t HexaDaResposta(std::string_view Texto, std::string_view Campo) {
+  const std::string t = rtl::Trim(Texto);
+  if (t.empty()) return 0;
+  int64_t v = 0;
+  const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+  if (erro != std::errc() || fim != t.data() + t.size() || t[0] == '-') RespostaIlegivel(Campo, t);
+  return v;
+}
+
 double NumeroDaResposta(std::string_view Texto, std::string_view Campo) {
   const std::string t = rtl::Trim(Texto);
   if (t.empty()) return 0;

@@ -49,6 +49,15 @@ int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo = {},
 // (EOrvoECFRespostaIlegivel, an EOrvoECFErro).
 [[noreturn]] void RespostaIlegivel(std::string_view Campo, std::string_view Texto);
 
+// A field of the printer's answer that holds digits alone, to its last character (a part of a
+// date, a count the printer always writes): empty, a blank, a sign or any other character raises
+// EOrvoECFErro as NumeroDaResposta does.
+int64_t DigitosDaResposta(std::string_view Texto, std::string_view Campo);
+
+// A whole number of the printer's answer written in hexadecimal digits (a status byte): blank
+// reads 0; any other text that is no such number raises EOrvoECFErro as NumeroDaResposta does.
+int64_t HexaDaResposta(std::string_view Texto, std::string_view Campo);
+
 // A value as the printers take it in a fixed-width numeric field: the value times 10^Decimais,
 // rounded half away from zero, in `Largura` digits with zeros on the left. A negative value or
 // one that does not fit is refused as an invalid command (never cut: a cut amount would print a

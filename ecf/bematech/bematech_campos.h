@@ -4,14 +4,19 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "ecf/ecf_class.h"
 
 namespace orvo::ecf::bematech {
 
 void Pausa(int ms);
-// A whole decimal number (blanks around allowed); anything else gives the default.
+// A whole decimal number the caller gives (blanks around allowed); anything else gives the default.
 int64_t Inteiro(const std::string& texto, int64_t padrao);
+// A whole number of the printer's answer: `padrao` when blank; any other text that is no whole
+// number (a packed-decimal byte that holds no digits among it) raises the printer's
+// unreadable-answer error naming `campo`.
+int64_t InteiroLido(const std::string& texto, std::string_view campo, int64_t padrao = 0);
 // The number in exactly `largura` digits, zeros on the left. A negative number or one with more
 // digits is refused (EOrvoECFCMDInvalido): a field cut to its width would be another amount.
 std::string Digitos(int64_t valor, int largura);
@@ -19,9 +24,11 @@ std::string Digitos(int64_t valor, int largura);
 std::string Campo(double valor, double fator, int largura);
 // A packed-decimal reply as its digits.
 std::string Bcd(const std::string& bytes);
-double Dinheiro(const std::string& digitos, double divisor);
+// The printer's digits of an amount over `divisor`, read as InteiroLido reads them.
+double Dinheiro(const std::string& digitos, double divisor, std::string_view campo);
 double Quatro(double valor);
-// "ddmmyy" (and "hhnnss") digits as a date-time; "000000" or digits that are no date give 0.
+// "ddmmyy" (and "hhnnss") digits as a date-time; "000000" or digits that are no date give 0, a
+// part that is no number is the named error.
 TDateTime DataDDMMYY(const std::string& digitos, const std::string& hora);
 // The time as "hh:nn:ss:zzz", for the driver's own log lines.
 std::string Hora();

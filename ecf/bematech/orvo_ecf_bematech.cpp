@@ -33,6 +33,10 @@ int64_t Inteiro(const std::string& texto, int64_t padrao) {
   return valor;
 }
 
+int64_t InteiroLido(const std::string& texto, std::string_view campo, int64_t padrao) {
+  return InteiroDaResposta(texto, campo, padrao);
+}
+
 std::string Digitos(int64_t valor, int largura) {
   const std::string d = std::to_string(valor);
   if (valor < 0 || static_cast<int>(d.size()) > largura)
@@ -51,25 +55,25 @@ std::string Campo(double valor, double fator, int largura) {
 
 std::string Bcd(const std::string& bytes) { return rtl::Trim(foundation::BcdParaTexto(bytes)); }
 
-double Dinheiro(const std::string& digitos, double divisor) {
-  return static_cast<double>(Inteiro(digitos, 0)) / divisor;
+double Dinheiro(const std::string& digitos, double divisor, std::string_view campo) {
+  return static_cast<double>(InteiroLido(digitos, campo)) / divisor;
 }
 
 double Quatro(double valor) { return std::round(valor * 10000.0) / 10000.0; }
 
 TDateTime DataDDMMYY(const std::string& digitos, const std::string& hora) {
   if (digitos.size() < 6 || digitos.substr(0, 6) == "000000") return 0;
-  const int64_t d = Inteiro(digitos.substr(0, 2), -1), m = Inteiro(digitos.substr(2, 2), -1),
-                a = Inteiro(digitos.substr(4, 2), -1);
+  const int64_t d = InteiroLido(digitos.substr(0, 2), "Dia", -1), m = InteiroLido(digitos.substr(2, 2), "Mes", -1),
+                a = InteiroLido(digitos.substr(4, 2), "Ano", -1);
   TDateTime data = 0;
   if (d < 0 || m < 0 || a < 0 ||
       !rtl::TryEncodeDate(static_cast<uint16_t>(2000 + a), static_cast<uint16_t>(m), static_cast<uint16_t>(d), data))
     return 0;
   if (hora.size() >= 6) {
     TDateTime t = 0;
-    if (rtl::TryEncodeTime(static_cast<uint16_t>(Inteiro(hora.substr(0, 2), 0)),
-                           static_cast<uint16_t>(Inteiro(hora.substr(2, 2), 0)),
-                           static_cast<uint16_t>(Inteiro(hora.substr(4, 2), 0)), 0, t))
+    if (rtl::TryEncodeTime(static_cast<uint16_t>(InteiroLido(hora.substr(0, 2), "Hora")),
+                           static_cast<uint16_t>(InteiroLido(hora.substr(2, 2), "Minuto")),
+                           static_cast<uint16_t>(InteiroLido(hora.substr(4, 2), "Segundo")), 0, t))
       data += t;
   }
   return data;
@@ -402,7 +406,8 @@ std::string TOrvoECFBematech::LerTotalizadoresParciais() {
 }
 
 double TOrvoECFBematech::ValorParcial(int32_t Posicao, int32_t Divisor) {
-  return bm::Dinheiro(bm::Bcd(CopiaCampo(LerTotalizadoresParciais(), Posicao, 7)), Divisor);
+  return bm::Dinheiro(bm::Bcd(CopiaCampo(LerTotalizadoresParciais(), Posicao, 7)), Divisor,
+                      "TotalizadoresParciais:" + std::to_string(Posicao));
 }
 
 TDateTime TOrvoECFBematech::DataHora() {
@@ -480,14 +485,14 @@ std::string TOrvoECFBematech::NumVersao() {
 }
 
 double TOrvoECFBematech::Subtotal() {
-  if (MFD && (LerByteRegistrador(65) & 0x01)) return bm::Dinheiro(LerRegistrador(66), 100);
-  return bm::Dinheiro(bm::Bcd(Comando("\x1D", 7)), 100);
+  if (MFD && (LerByteRegistrador(65) & 0x01)) return bm::Dinheiro(LerRegistrador(66), 100, "Subtotal");
+  return bm::Dinheiro(bm::Bcd(Comando("\x1D", 7)), 100, "Subtotal");
 }
 
 double TOrvoECFBematech::TotalPago() {
   const std::string r = LerRegistrador(22);
   if (bm::Inteiro(r, -1) < 0) return ArredondarCentavos(fsTotalPago);
-  return ArredondarCentavos(bm::Dinheiro(r, 100));
+  return ArredondarCentavos(bm::Dinheiro(r, 100, "TotalPago"));
 }
 
 std::string TOrvoECFBematech::NumReducoesZRestantes() { return MFD ? LerRegistrador(59) : ""; }
@@ -533,7 +538,9 @@ TDateTime TOrvoECFBematech::DataHoraUltimaReducaoZ() {
 std::string TOrvoECFBematech::NumCRZ() { return LerRegistrador(9); }
 std::string TOrvoECFBematech::NumNCN() { return LerRegistrador(57); }
 
-int32_t TOrvoECFBematech::NumUltItem() { return static_cast<int32_t>(bm::Inteiro(LerRegistrador(12), 0)); }
+int32_t TOrvoECFBematech::NumUltItem() {
+  return static_cast<int32_t>(bm::InteiroLido(LerRegistrador(12), "NumUltItem"));
+}
 
 namespace {
 // The grand total and the day's cancellations, discounts and surcharges are registers of their
@@ -563,7 +570,7 @@ TTabelaTotalizadores TOrvoECFBematech::Totalizadores() { return kTotalizadoresBe
 
 double TOrvoECFBematech::LerTotalizador(const TRegistroTotalizador& Linha) {
   if (Linha.Forma == kParcial) return ValorParcial(Linha.Inicio);
-  return ArredondarCentavos(bm::Dinheiro(LerRegistrador(Linha.Inicio), 100));
+  return ArredondarCentavos(bm::Dinheiro(LerRegistrador(Linha.Inicio), 100, NomeTotalizador(Linha.Totalizador)));
 }
 
 double TOrvoECFBematech::Total(TTotalizador Totalizador) {
@@ -571,14 +578,14 @@ double TOrvoECFBematech::Total(TTotalizador Totalizador) {
     std::string cmd = "#";
     cmd += static_cast<char>(32);
     const std::string r = Comando(cmd, 1925, 8);
-    return bm::Quatro(bm::Dinheiro(bm::Bcd(CopiaCampo(r, 1344, 10)), 10000));
+    return bm::Quatro(bm::Dinheiro(bm::Bcd(CopiaCampo(r, 1344, 10)), 10000, "TotalTroco"));
   }
   if (Totalizador != totVendaBruta) return TOrvoECFClass::Total(Totalizador);
   double g0 = 0;
   try {
     const std::string d = bm::Bcd(Comando(">7", 308, 5));
-    g0 = bm::Dinheiro(CopiaCampo(d, 3, 18), 100);
-    fsNumCOOInicial = std::to_string(bm::Inteiro(CopiaCampo(d, 569, 6), 0) + 1);
+    g0 = bm::Dinheiro(CopiaCampo(d, 3, 18), 100, "GrandeTotalInicial");
+    fsNumCOOInicial = std::to_string(bm::InteiroLido(CopiaCampo(d, 569, 6), "COOFinalAnterior") + 1);
   } catch (const std::exception&) {
     g0 = 0;
   }
@@ -589,8 +596,8 @@ std::string TOrvoECFBematech::NumCOOInicial() {
   bool falhou = false;
   if (MFD) {
     try {
-      int64_t c = bm::Inteiro(CopiaCampo(LerRegistrador(72), 7, 6), 0);
-      if (c > 0) c = std::min(c + 2, bm::Inteiro(NumCupom(), 0));
+      int64_t c = bm::InteiroLido(CopiaCampo(LerRegistrador(72), 7, 6), "COOUltimaReducaoZ");
+      if (c > 0) c = std::min(c + 2, bm::InteiroLido(NumCupom(), "COO"));
       if (c > 0) fsNumCOOInicial = bm::Digitos(c, 6);
     } catch (const std::exception&) {
       falhou = true;
@@ -683,10 +690,10 @@ std::string TOrvoECFBematech::DadosUltimaReducaoZ() {
   TOrvoECFAliquotas& aliquotas = Aliquotas();
   TOrvoECFComprovantesNaoFiscais& cnfs = ComprovantesNaoFiscais();
   const auto inteiro = [](const std::string& d, int inicio, int tamanho) {
-    return static_cast<int32_t>(bm::Inteiro(CopiaCampo(d, inicio, tamanho), 0));
+    return static_cast<int32_t>(bm::InteiroLido(CopiaCampo(d, inicio, tamanho), "DadosReducaoZ:" + std::to_string(inicio)));
   };
   const auto valor = [](const std::string& d, int inicio, int tamanho) {
-    return ArredondarCentavos(bm::Dinheiro(CopiaCampo(d, inicio, tamanho), 100));
+    return ArredondarCentavos(bm::Dinheiro(CopiaCampo(d, inicio, tamanho), 100, "DadosReducaoZ:" + std::to_string(inicio)));
   };
   const auto copiarAliquotas = [&](const std::string& d, int inicio) {
     for (int i = 0; i < aliquotas.Count(); ++i) {
@@ -750,8 +757,8 @@ std::string TOrvoECFBematech::DadosUltimaReducaoZ() {
       rz.RelatorioGerencial.Add(g);
     }
   } else {
-    rz.CRO = static_cast<int32_t>(bm::Inteiro(ecf ? ecf->NumCRO() : NumCRO(), 0));
-    rz.CRZ = static_cast<int32_t>(bm::Inteiro(ecf ? ecf->NumCRZ() : NumCRZ(), 0));
+    rz.CRO = static_cast<int32_t>(bm::InteiroLido(ecf ? ecf->NumCRO() : NumCRO(), "CRO"));
+    rz.CRZ = static_cast<int32_t>(bm::InteiroLido(ecf ? ecf->NumCRZ() : NumCRZ(), "CRZ"));
     ComandoLOG = "GetDadosUltimaReducaoZ";
     const std::string d = bm::Bcd(Comando(">7", 308, 5));
     rz.ValorGrandeTotal = valor(d, 3, 18);

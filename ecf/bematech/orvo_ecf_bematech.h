@@ -265,6 +265,8 @@ class TOrvoECFBematech : public TOrvoECFClass {
   std::string LerRegistrador(int32_t Registrador);
   uint8_t LerByteRegistrador(int32_t Registrador);
   double ValorParcial(int32_t Posicao, int32_t Divisor = 100);
+  // The payment methods of the printer's register into the list made for them.
+  void CarregaFormasPagamentoDoRegistrador();
   TTabelaTotalizadores Totalizadores() override;
   double LerTotalizador(const TRegistroTotalizador& Linha) override;
   // A text field in the printer's code page, blank-filled and cut to its width.

@@ -3,6 +3,8 @@
 // passenger ticket, the non-fiscal documents, reports, readings and settings, and the cheque.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "ecf/bematech/bematech_campos.h"
 #include "ecf/bematech/orvo_ecf_bematech.h"
@@ -46,14 +48,18 @@ void TOrvoECFBematech::CarregaAliquotas() {
   const auto m2 = static_cast<uint8_t>(iss.size() > 1 ? iss[1] : 0);
   const std::string r = Comando("\x1A", 33);
   const std::string digitos = foundation::BcdParaTexto(r.size() > 1 ? r.substr(1) : std::string());
-  TOrvoECFClass::CarregaAliquotas();
+  // Every rate is read before the table is dropped: one that does not read leaves it as it was.
+  double aliquotas[16] = {};
   int ultima = 0;
-  for (int p = 1; p <= 16; ++p)
-    if (bm::Inteiro(CopiaCampo(digitos, 4 * (p - 1) + 1, 4), 0) > 0) ultima = p;
+  for (int p = 1; p <= 16; ++p) {
+    aliquotas[p - 1] = bm::Dinheiro(CopiaCampo(digitos, 4 * (p - 1) + 1, 4), 100, "Aliquota" + bm::Dois(p));
+    if (aliquotas[p - 1] > 0) ultima = p;
+  }
+  TOrvoECFClass::CarregaAliquotas();
   for (int p = 1; p <= ultima; ++p) {
     auto* a = new TOrvoECFAliquota();
     a->Indice = bm::Dois(p);
-    a->Aliquota = ArredondarCentavos(bm::Dinheiro(CopiaCampo(digitos, 4 * (p - 1) + 1, 4), 100));
+    a->Aliquota = ArredondarCentavos(aliquotas[p - 1]);
     const bool issqn = p <= 8 ? (m1 >> (8 - p)) & 1 : (m2 >> (16 - p)) & 1;
     if (issqn) a->SetTipo('S');
     FAliquotas->Add(a);
@@ -63,8 +69,10 @@ void TOrvoECFBematech::CarregaAliquotas() {
 void TOrvoECFBematech::LerTotaisAliquota() {
   if (!FAliquotas) CarregaAliquotas();
   fsTotalizadoresParciais.clear();
-  for (int i = 0; i < FAliquotas->Count(); ++i)
-    (*FAliquotas)[i]->Total = ArredondarCentavos(ValorParcial(7 * i + 1));
+  // Every total is read before any is changed.
+  std::vector<double> totais;
+  for (int i = 0; i < FAliquotas->Count(); ++i) totais.push_back(ArredondarCentavos(ValorParcial(7 * i + 1)));
+  for (int i = 0; i < FAliquotas->Count(); ++i) (*FAliquotas)[i]->Total = totais[static_cast<size_t>(i)];
 }
 
 void TOrvoECFBematech::ProgramaAliquota(double Aliquota, char Tipo, const std::string&) {
@@ -96,29 +104,39 @@ TOrvoECFAliquota* TOrvoECFBematech::AchaICMSAliquota(std::string& AliquotaICMS) 
 
 void TOrvoECFBematech::CarregaFormasPagamento() {
   TOrvoECFClass::CarregaFormasPagamento();
+  try {
+    CarregaFormasPagamentoDoRegistrador();
+  } catch (...) {
+    // No half table: it is read again at its next use.
+    FFormasPagamento.reset();
+    throw;
+  }
+}
+
+void TOrvoECFBematech::CarregaFormasPagamentoDoRegistrador() {
   if (fs25MFD) {
     const std::string r = LerRegistrador(49);
     for (int i = 1; i <= 20; ++i) {
       const std::string descricao = rtl::Trim(CopiaCampo(r, 16 * i - 15, 16));
       if (descricao.empty()) continue;
-      auto* f = new TOrvoECFFormaPagamento();
+      auto f = std::make_unique<TOrvoECFFormaPagamento>();
       f->Indice = bm::Dois(i);
       f->Descricao = DecodificarPaginaDeCodigoECF(descricao);
       f->PermiteVinculado = i >= 2 && CopiaCampo(r, 600 + i, 1) == "U";
-      f->Total = bm::Quatro(bm::Dinheiro(bm::Bcd(CopiaCampo(r, 7 * i + 314, 7)), 100));
-      FFormasPagamento->Add(f);
+      f->Total = bm::Quatro(bm::Dinheiro(bm::Bcd(CopiaCampo(r, 7 * i + 314, 7)), 100, "Total" + f->Indice));
+      FFormasPagamento->Add(f.release());
     }
   } else {
     const std::string r = LerRegistrador(32);
     for (int i = 1; i <= 50; ++i) {
       const std::string descricao = rtl::Trim(CopiaCampo(r, 16 * i - 14, 16));
       if (descricao.empty()) continue;
-      auto* f = new TOrvoECFFormaPagamento();
+      auto f = std::make_unique<TOrvoECFFormaPagamento>();
       f->Indice = bm::Dois(i);
       f->Descricao = DecodificarPaginaDeCodigoECF(descricao);
       f->PermiteVinculado = i > 1;
-      f->Total = bm::Quatro(bm::Dinheiro(bm::Bcd(CopiaCampo(r, 10 * i + 824, 10)), 10000));
-      FFormasPagamento->Add(f);
+      f->Total = bm::Quatro(bm::Dinheiro(bm::Bcd(CopiaCampo(r, 10 * i + 824, 10)), 10000, "Total" + f->Indice));
+      FFormasPagamento->Add(f.release());
     }
   }
 }
@@ -169,7 +187,7 @@ void TOrvoECFBematech::CarregaRelatoriosGerenciais() {
       auto* g = new TOrvoECFRelatorioGerencial();
       g->Indice = bm::Dois(i);
       g->Descricao = DecodificarPaginaDeCodigoECF(descricao);
-      g->Contador = static_cast<int32_t>(bm::Inteiro(bm::Bcd(CopiaCampo(registro, 1, 2)), 0));
+      g->Contador = static_cast<int32_t>(bm::InteiroLido(bm::Bcd(CopiaCampo(registro, 1, 2)), "Contador" + g->Indice));
       FRelatoriosGerenciais->Add(g);
     }
   } catch (...) {
@@ -212,8 +230,8 @@ void TOrvoECFBematech::CarregaComprovantesNaoFiscais() {
       auto* c = new TOrvoECFComprovanteNaoFiscal();
       c->Indice = bm::Dois(a);
       c->Descricao = DecodificarPaginaDeCodigoECF(descricao);
-      c->Contador = static_cast<int32_t>(bm::Inteiro(bm::Bcd(CopiaCampo(registro, 1, 2)), 0));
-      c->Total = bm::Quatro(bm::Dinheiro(bm::Bcd(CopiaCampo(registro, 3, 10)), 10000));
+      c->Contador = static_cast<int32_t>(bm::InteiroLido(bm::Bcd(CopiaCampo(registro, 1, 2)), "Contador" + c->Indice));
+      c->Total = bm::Quatro(bm::Dinheiro(bm::Bcd(CopiaCampo(registro, 3, 10)), 10000, "Total" + c->Indice));
       FComprovantesNaoFiscais->Add(c);
     }
     const std::string contadores = fs25MFD ? LerRegistrador(47) : std::string();
@@ -221,13 +239,13 @@ void TOrvoECFBematech::CarregaComprovantesNaoFiscais() {
     sangria->Indice = "SA";
     sangria->Descricao = "Sangria";
     sangria->Total = ValorParcial(fs25MFD ? 393 : 197);
-    sangria->Contador = static_cast<int32_t>(bm::Inteiro(CopiaCampo(contadores, 113, 4), 0));
+    sangria->Contador = static_cast<int32_t>(bm::InteiroLido(CopiaCampo(contadores, 113, 4), "ContadorSA"));
     FComprovantesNaoFiscais->Insert(0, sangria);
     auto* suprimento = new TOrvoECFComprovanteNaoFiscal();
     suprimento->Indice = "SU";
     suprimento->Descricao = "Suprimento";
     suprimento->Total = ValorParcial(fs25MFD ? 400 : 204);
-    suprimento->Contador = static_cast<int32_t>(bm::Inteiro(CopiaCampo(contadores, 117, 4), 0));
+    suprimento->Contador = static_cast<int32_t>(bm::InteiroLido(CopiaCampo(contadores, 117, 4), "ContadorSU"));
     FComprovantesNaoFiscais->Insert(1, suprimento);
   } catch (...) {
     FComprovantesNaoFiscais.reset();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "ecf/bematech/bematech_test_support.h"
 #include "ecf/modelos_ecf.h"
@@ -543,9 +544,55 @@ TEST(BematechCupom, ConsumerOperatorAndItemWithFiscalDetails) {
 
 // ---- Non-fiscal documents, reports, readings ----
 
+// Register 32 of a printer with one payment method: the descriptions, then every method's total
+// in packed decimal, all of them zero.
+std::string RegistradorFormasPagamento(const std::string& descricao) {
+  std::string r = " " + descricao + std::string(16 - descricao.size(), ' ');
+  r.resize(800, ' ');
+  r.resize(1925, '\0');
+  return r;
+}
+
+// A number of the printer's answer whose packed-decimal bytes hold no digits is the named error,
+// never 0; a payment table whose totals do not read is read again at its next use.
+TEST(BematechRespostaIlegivel, PackedDecimalsThatAreNoDigitsAreTheNamedError) {
+  const std::string kIlegivel = "Resposta da impressora ilegível: Campo ";
+  const struct {
+    const char* nome;
+    int registrador;
+    std::string bytes;
+    std::function<void(TOrvoECFBematech&)> ler;
+    std::string erro;
+  } casos[] = {
+      {"last item", 12, std::string("\x01\x2A", 2), [](TOrvoECFBematech& d) { d.NumUltItem(); },
+       "NumUltItem com conteúdo inválido: \"012A\""},
+      {"minute of the clock", 23, std::string("\x15\x12\x26\x10\x3A\x45", 6), [](TOrvoECFBematech& d) { d.DataHora(); },
+       "Minuto com conteúdo inválido: \"3A\""},
+      {"day of the movement", 27, std::string("\x3F\x12\x26", 3), [](TOrvoECFBematech& d) { d.DataMovimento(); },
+       "Dia com conteúdo inválido: \"3F\""},
+  };
+  for (const auto& c : casos) {
+    Bancada b;
+    b.Ativar();
+    b.impressora.Registrador(c.registrador, c.bytes);
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(b.D()); }), kIlegivel + c.erro) << c.nome;
+  }
+
+  Bancada b(false);
+  std::string formas = RegistradorFormasPagamento("DINHEIRO");
+  formas.replace(833, 10, std::string(9, '\0') + "\x2A");
+  b.impressora.Registrador(32, formas);
+  b.Ativar();
+  EXPECT_EQ(ExceptionMessage([&] { b.ecf.ECF().CarregaFormasPagamento(); }),
+            kIlegivel + "Total01 com conteúdo inválido: \"0000000000000000002A\"");
+  b.impressora.Registrador(32, RegistradorFormasPagamento("DINHEIRO"));
+  ASSERT_EQ(b.ecf.ECF().FormasPagamento().Count(), 1);
+  EXPECT_EQ(b.ecf.ECF().FormasPagamento()[0]->Descricao.substr(0, 8), "DINHEIRO");
+}
+
 TEST(BematechNaoFiscal, TheOlderProtocolSendsTheReceiptAsOneCommand) {
   Bancada b(false);
-  b.impressora.Registrador(32, std::string(1, ' ') + "DINHEIRO        " + std::string(1925 - 17, ' '));
+  b.impressora.Registrador(32, RegistradorFormasPagamento("DINHEIRO"));
   b.Ativar();
   TOrvoECFClass& d = b.ecf.ECF();
   d.CarregaFormasPagamento();
@@ -614,7 +661,7 @@ TEST(BematechNaoFiscal, LinkedVoucherAndThermalReportBlocks) {
   // An older printer before version 310 opens the voucher by the method alone.
   Bancada antigo(false);
   antigo.impressora.RegistradorBcd(1, "0309");
-  antigo.impressora.Registrador(32, std::string(1, ' ') + "DINHEIRO        " + std::string(1925 - 17, ' '));
+  antigo.impressora.Registrador(32, RegistradorFormasPagamento("DINHEIRO"));
   antigo.Ativar();
   antigo.ecf.ECF().CarregaFormasPagamento();
   antigo.impressora.EsquecerComandos();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ecf/ecf_utils.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::ecf::daruma {
@@ -22,6 +23,7 @@ inline std::string Posicao(const std::string& s, size_t pos, size_t n) {
   return s.substr(pos - 1, n);
 }
 
+// A whole number the caller gives (a position, an index): `padrao` when it is none.
 inline int64_t Numero(const std::string& texto, int64_t padrao = 0) {
   const std::string t = rtl::Trim(texto);
   int64_t v = 0;
@@ -32,13 +34,16 @@ inline int64_t Numero(const std::string& texto, int64_t padrao = 0) {
   return v;
 }
 
-// An amount in cents as the printer sends it, in reais rounded to two decimals.
-inline double Valor(const std::string& texto) {
-  const std::string t = rtl::Trim(texto);
-  char* fim = nullptr;
-  const double v = t.empty() ? 0 : std::strtod(t.c_str(), &fim);
-  if (t.empty() || fim != t.c_str() + t.size() || !std::isfinite(v)) return 0;
-  return std::nearbyint(v) / 100.0;
+// A whole number of the printer's answer: blank reads `padrao`; any other text that is no whole
+// number raises the printer's unreadable-answer error naming `campo`.
+inline int64_t NumeroLido(const std::string& texto, std::string_view campo, int64_t padrao = 0) {
+  return InteiroDaResposta(texto, campo, padrao);
+}
+
+// An amount in cents as the printer sends it, in reais rounded to two decimals: blank reads 0;
+// any other text that is no number raises the named error.
+inline double ValorLido(const std::string& texto, std::string_view campo) {
+  return std::nearbyint(NumeroDaResposta(texto, campo)) / 100.0;
 }
 
 inline std::string Zeros(int64_t valor, size_t largura) {

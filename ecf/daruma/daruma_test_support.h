@@ -125,6 +125,12 @@ class ImpressoraDaruma {
     std::lock_guard<std::mutex> trava(F->mutex);
     F->respostas[comando] = std::move(texto);
   }
+  // The reply (after the colon, before the CR) to a command as it stands, an FS command's error
+  // fields included.
+  void RespostaBruta(const std::string& comando, std::string texto) {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    F->brutas[comando] = std::move(texto);
+  }
   // The answer to FS 'R' C9 + `consulta` (a total or counter by its three-digit query and the
   // entry's index), echoed like a register: C9 + the query + the value.
   void ConsultaC9(const std::string& consulta, std::string valor) {
@@ -198,6 +204,7 @@ class ImpressoraDaruma {
     std::string entrada;
     std::map<int, std::string> registradores;
     std::map<std::string, std::string> respostas;
+    std::map<std::string, std::string> brutas;
     std::deque<Falha> falhas;
     std::deque<std::pair<std::string, Falha>> falhasPorComando;
     std::map<std::string, std::string> prefixos;
@@ -254,6 +261,7 @@ class ImpressoraDaruma {
       if (c != F->consultasC9.end()) return Quadro(std::string{'\xC9'} + cmd.substr(3, 3) + c->second);
     }
     if (cmd == std::string{'\x1D', '\x06'}) return Quadro(std::string("000") + F->status + "00");
+    if (const auto b = F->brutas.find(cmd); b != F->brutas.end()) return Quadro(b->second);
     const auto r = F->respostas.find(cmd);
     if (r != F->respostas.end()) return Quadro(fs ? "00000" "00" + r->second : r->second);
     std::string achado;

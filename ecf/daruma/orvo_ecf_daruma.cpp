@@ -26,7 +26,10 @@ constexpr double kSegundoDaruma = 1.0 / 86400.0;
 
 std::string PosicaoDaruma(const std::string& s, size_t pos, size_t n) { return Posicao(s, pos, n); }
 int64_t NumeroDaruma(const std::string& texto, int64_t padrao = 0) { return Numero(texto, padrao); }
-double ValorDaruma(const std::string& texto) { return Valor(texto); }
+int64_t NumeroLidoDaruma(const std::string& texto, std::string_view campo, int64_t padrao = 0) {
+  return NumeroLido(texto, campo, padrao);
+}
+double ValorDaruma(const std::string& texto, std::string_view campo) { return ValorLido(texto, campo); }
 std::string ZerosDaruma(int64_t valor, size_t largura) { return Zeros(valor, largura); }
 
 // The value of the hexadecimal digit at `pos`; -1 when there is none.
@@ -48,17 +51,18 @@ std::string TrocaNulosPorEspacos(std::string s) {
   return s;
 }
 
-// ddmmyyyyhhnnss of the registers; 0 when it is no date.
+// ddmmyyyyhhnnss of the registers; 0 when it is no date (a register never written), the named
+// error when a part of it is no number.
 TDateTime DataHoraRegistroDaruma(const std::string& s) {
   TDateTime data = 0;
-  if (!rtl::TryEncodeDate(static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 5, 4))),
-                          static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 3, 2))),
-                          static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 1, 2))), data))
+  if (!rtl::TryEncodeDate(static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 5, 4), "Ano")),
+                          static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 3, 2), "Mes")),
+                          static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 1, 2), "Dia")), data))
     return 0;
   TDateTime hora = 0;
-  if (rtl::TryEncodeTime(static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 9, 2))),
-                         static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 11, 2))),
-                         static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 13, 2))), 0, hora))
+  if (rtl::TryEncodeTime(static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 9, 2), "Hora")),
+                         static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 11, 2), "Minuto")),
+                         static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 13, 2), "Segundo")), 0, hora))
     data += hora;
   return data;
 }
@@ -179,14 +183,19 @@ void TOrvoECFDaruma::ProcessaComando(const std::string& cmd) {
   RespostaComando = ExtraiResposta(RespostaComando);
   const std::string& r = RespostaComando;
 
-  if (r.rfind(":E", 0) == 0) fsErro = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 3, 2)));
+  // An error's code that does not read is no success: blank or garbled, it is the named error.
+  const auto codigo = [](const std::string& campo, std::string_view nome) {
+    if (rtl::Trim(campo).empty()) RespostaIlegivel(nome, "");
+    return static_cast<int32_t>(NumeroLidoDaruma(campo, nome));
+  };
+  if (r.rfind(":E", 0) == 0) fsErro = codigo(PosicaoDaruma(r, 3, 2), "CodigoErro");
   if (FamiliaFS2000() && PosicaoDaruma(r, 3, 2) != "00")
     fsErro = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 3, 2)));
   // Replies to FS commands carry error, extended error and warning; register reads do not.
   if (frame.size() > 2 && frame[0] == kFS && frame[1] != 'R') {
-    fsErro = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 2, 2)));
-    fsErroSTD = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 4, 3)));
-    fsCodAviso = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 7, 2)));
+    fsErro = codigo(PosicaoDaruma(r, 2, 2), "CodigoErro");
+    fsErroSTD = codigo(PosicaoDaruma(r, 4, 3), "CodigoErroEstendido");
+    fsCodAviso = codigo(PosicaoDaruma(r, 7, 2), "CodigoAviso");
   }
   if (FamiliaFS2000() && fsErro == 8) fsErro = 0;
 
@@ -365,8 +374,8 @@ std::string TOrvoECFDaruma::NumVersao() {
     TOrvoECFClass::SetDecimaisQtd(3);
     TOrvoECFClass::SetDecimaisPreco(2);
     const std::string decimais = RetornaInfoECF("139");
-    const int64_t qtd = NumeroDaruma(PosicaoDaruma(decimais, 1, 1), -1);
-    const int64_t preco = NumeroDaruma(PosicaoDaruma(decimais, 2, 1), -1);
+    const int64_t qtd = NumeroLidoDaruma(PosicaoDaruma(decimais, 1, 1), "DecimaisQtd", -1);
+    const int64_t preco = NumeroLidoDaruma(PosicaoDaruma(decimais, 2, 1), "DecimaisPreco", -1);
     if (qtd >= 0) TOrvoECFClass::SetDecimaisQtd(static_cast<int32_t>(qtd));
     if (preco >= 0) TOrvoECFClass::SetDecimaisPreco(static_cast<int32_t>(preco));
     fsNumVersao = versao;
@@ -460,11 +469,11 @@ std::string TOrvoECFDaruma::NumCupom() {
     if (!fsNumCupom.empty()) return fsNumCupom;
     const std::string r = EnviaComando(std::string{kESC, '\xEB'});
     if (r.rfind(':', 0) != 0) return "";
-    return ZerosDaruma(NumeroDaruma(PosicaoDaruma(r, 8, 6)), 6);
+    return ZerosDaruma(NumeroLidoDaruma(PosicaoDaruma(r, 8, 6), "COO"), 6);
   }
   const std::string r = EnviaComando(std::string{kESC, '\xEF'});
   if (r.rfind(std::string{':', kESC, '\xEF'}, 0) != 0) return "";
-  int64_t coo = NumeroDaruma(PosicaoDaruma(r, 9, 6));
+  int64_t coo = NumeroLidoDaruma(PosicaoDaruma(r, 9, 6), "COO");
   // A coupon in progress: the counter already names the next document.
   if (PosicaoDaruma(r, 8, 1) == "2") --coo;
   return ZerosDaruma(coo, 6);
@@ -507,7 +516,7 @@ std::string TOrvoECFDaruma::NumCRZ() {
 std::string TOrvoECFDaruma::NumCOOInicial() {
   if (MFD) {
     const std::string ultimo = RetornaInfoECF("027");
-    return ZerosDaruma(NumeroDaruma(ultimo) + 1, ultimo.size());
+    return ZerosDaruma(NumeroLidoDaruma(ultimo, "COOFinalAnterior") + 1, ultimo.size());
   }
   if (FamiliaFS2000()) return CampoED2000(EnviaComando(std::string{kESC, '\xED'}), 7, 6);
   return PosicaoDaruma(LerRet244(), 4, 6);
@@ -525,18 +534,19 @@ std::string TOrvoECFDaruma::NumCFC() { return MFD ? RetornaInfoECF("39") : "0"; 
 std::string TOrvoECFDaruma::NumReducoesZRestantes() { return MFD ? RetornaInfoECF("25") : ""; }
 
 double TOrvoECFDaruma::Subtotal() {
-  if (MFD) return fsSubTotal > 0 ? fsSubTotal : ValorDaruma(RetornaInfoECF("47"));
+  if (MFD) return fsSubTotal > 0 ? fsSubTotal : ValorDaruma(RetornaInfoECF("47"), "Subtotal");
   if (FamiliaFS2000()) {
     const std::string r = EnviaComando(std::string{kESC, '\xEB'});
-    return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 29, 12)) : 0;
+    return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 29, 12), "Subtotal") : 0;
   }
   const std::string r = EnviaComando(std::string{kESC, '\xEF'});
   if (r.rfind(std::string{':', kESC, '\xEF'}, 0) != 0) return 0;
-  return NumeroVersao() < 345 ? ValorDaruma(PosicaoDaruma(r, 31, 21)) : ValorDaruma(PosicaoDaruma(r, 29, 14));
+  return NumeroVersao() < 345 ? ValorDaruma(PosicaoDaruma(r, 31, 21), "Subtotal")
+                              : ValorDaruma(PosicaoDaruma(r, 29, 14), "Subtotal");
 }
 
 double TOrvoECFDaruma::TotalPago() {
-  if (MFD) return ValorDaruma(RetornaInfoECF("48"));
+  if (MFD) return ValorDaruma(RetornaInfoECF("48"), "TotalPago");
   if (fsTotalAPagar == kSemPagamento) return 0;
   return std::nearbyint((Subtotal() - fsTotalAPagar) * 100.0) / 100.0;
 }
@@ -623,7 +633,7 @@ std::string DozeAntesDoFimDaruma(const std::string& r) {
 }
 TDateTime DataHoraCurtaDaruma(const std::string& s, uint16_t seculo) {
   if (s.size() < 12) return 0;
-  const std::string completo = s.substr(0, 4) + ZerosDaruma(seculo * 100 + NumeroDaruma(s.substr(4, 2)), 4) +
+  const std::string completo = s.substr(0, 4) + ZerosDaruma(seculo * 100 + NumeroLidoDaruma(s.substr(4, 2), "Ano"), 4) +
                                s.substr(6, 6);
   return DataHoraRegistroDaruma(completo);
 }
@@ -655,10 +665,10 @@ TDateTime TOrvoECFDaruma::DataHoraUltimaReducaoZ() {
   return MFD ? DataHoraRegistroDaruma(RetornaInfoECF("154")) : 0;
 }
 
-double TOrvoECFDaruma::TotalF0(size_t Posicao, size_t Tamanho) {
+double TOrvoECFDaruma::TotalF0(size_t Posicao, size_t Tamanho, std::string_view Campo) {
   if (!FamiliaFS345() || NumeroVersao() <= 344) return 0;
   const std::string r = EnviaComando(std::string{kESC, '\xF0'});
-  return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, Posicao, Tamanho)) : 0;
+  return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, Posicao, Tamanho), Campo) : 0;
 }
 
 double TOrvoECFDaruma::SomaNaoTributados(const std::string& Letras) {
@@ -710,9 +720,10 @@ double TOrvoECFDaruma::LerTotalizador(const TRegistroTotalizador& Linha) {
     case kNaoTributados:
       return SomaNaoTributados(Linha.Registro);
     case kConsultaF0:
-      return TotalF0(static_cast<size_t>(Linha.Inicio), static_cast<size_t>(Linha.Tamanho));
+      return TotalF0(static_cast<size_t>(Linha.Inicio), static_cast<size_t>(Linha.Tamanho),
+                     NomeTotalizador(Linha.Totalizador));
     default:
-      return ValorDaruma(RetornaInfoECF(Linha.Registro));
+      return ValorDaruma(RetornaInfoECF(Linha.Registro), NomeTotalizador(Linha.Totalizador));
   }
 }
 
@@ -722,32 +733,35 @@ double TOrvoECFDaruma::Total(TTotalizador Totalizador) {
     const double gt = GrandeTotal();
     double inicial = 0;
     if (MFD) {
-      inicial = ValorDaruma(RetornaInfoECF("002"));
+      inicial = ValorDaruma(RetornaInfoECF("002"), "GrandeTotalInicial");
     } else if (FamiliaFS2000()) {
       const std::string r = EnviaComando(std::string{kESC, '\xEC'});
-      inicial = r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 7, 18)) : 0;
+      inicial = r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 7, 18), "GrandeTotalInicial") : 0;
     } else {
       const std::string r = EnviaComando(std::string{kESC, '\xF0'});
-      inicial = r.rfind(std::string{':', kESC, '\xF0'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 4, 18)) : 0;
+      inicial = r.rfind(std::string{':', kESC, '\xF0'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 4, 18), "GrandeTotalInicial")
+                                                                 : 0;
     }
     return std::nearbyint((gt - inicial) * 100.0) / 100.0;
   }
   if (MFD) return TOrvoECFClass::Total(Totalizador);
-  if (Totalizador == totTroco) return ValorDaruma(PosicaoDaruma(LerRet244(), 274, 14));
+  if (Totalizador == totTroco) return ValorDaruma(PosicaoDaruma(LerRet244(), 274, 14), "TotalTroco");
   if (Totalizador != totGrandeTotal) return TOrvoECFClass::Total(Totalizador);
   if (FamiliaFS2000()) {
     const std::string r = EnviaComando(std::string{kESC, '\xEB'});
-    return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 41, 18)) : 0;
+    return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 41, 18), "GrandeTotal") : 0;
   }
   const std::string r = EnviaComando(std::string{kESC, '\xEF'});
-  return r.rfind(std::string{':', kESC, '\xEF'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 43, 18)) : 0;
+  return r.rfind(std::string{':', kESC, '\xEF'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 43, 18), "GrandeTotal") : 0;
 }
 
 int32_t TOrvoECFDaruma::NumUltItem() {
-  if (MFD) return fsNumUltimoItem > 0 ? fsNumUltimoItem : static_cast<int32_t>(NumeroDaruma(RetornaInfoECF("058")));
+  if (MFD)
+    return fsNumUltimoItem > 0 ? fsNumUltimoItem
+                               : static_cast<int32_t>(NumeroLidoDaruma(RetornaInfoECF("058"), "NumUltItem"));
   if (!FamiliaFS2000()) return 0;
   const std::string r = EnviaComando(std::string{kESC, '\xEB'});
-  return r.rfind(':', 0) == 0 ? static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 14, 3))) : 0;
+  return r.rfind(':', 0) == 0 ? static_cast<int32_t>(NumeroLidoDaruma(PosicaoDaruma(r, 14, 3), "NumUltItem")) : 0;
 }
 
 bool TOrvoECFDaruma::Arredonda() {
@@ -820,9 +834,9 @@ TOrvoECFEstado TOrvoECFDaruma::Estado() {
     return FEstado;
   }
   if (MFD) {
-    switch (NumeroDaruma(RetornaInfoECF("56"))) {
+    switch (NumeroLidoDaruma(RetornaInfoECF("56"), "Documento")) {
       case 1: {
-        const int64_t fase = NumeroDaruma(RetornaInfoECF("57"));
+        const int64_t fase = NumeroLidoDaruma(RetornaInfoECF("57"), "FaseDocumento");
         if (fase == 1)
           FEstado = devices::estVenda;
         else if (fase >= 2 && fase <= 4)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ecf/ecf_class.h"
@@ -305,7 +306,7 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   void Esperar(int32_t Milissegundos);
   int32_t NumeroVersao() const;
   // An amount of the FS-345 totals query (ESC F0) at the given positions, on firmware above 344.
-  double TotalF0(size_t Posicao, size_t Tamanho);
+  double TotalF0(size_t Posicao, size_t Tamanho, std::string_view Campo);
   // The sum of the non-taxed totals whose index begins with the letters (MFD).
   double SomaNaoTributados(const std::string& Letras);
   TTabelaTotalizadores Totalizadores() override;

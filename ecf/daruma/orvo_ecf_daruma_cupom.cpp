@@ -153,7 +153,7 @@ void TOrvoECFDaruma::VendeItem(const std::string& Codigo, const std::string& Des
     RespostasComando().Clear();
     RespostasComando().SetValues("NumeroItem", Posicao(r, 10, 3));
     RespostasComando().SetValues("ValorLiquido", Posicao(r, 14, 11));
-    fsNumUltimoItem = static_cast<int32_t>(daruma::Numero(Posicao(r, 10, 3)));
+    fsNumUltimoItem = static_cast<int32_t>(daruma::NumeroLido(Posicao(r, 10, 3), "NumeroItem"));
     if (ValorDescontoAcrescimo > 0)
       DescontoAcrescimoItemAnterior(ValorDescontoAcrescimo, DescontoAcrescimo, TipoDescontoAcrescimo,
                                     fsNumUltimoItem);
@@ -255,7 +255,7 @@ void TOrvoECFDaruma::SubtotalizaCupom(double DescontoAcrescimo, const std::strin
     const std::string r = EnviaComando(std::string{kFS, 'F', '\xCE'} + campo, 5);
     RespostasComando().Clear();
     RespostasComando().SetValues("SubTotal", Posicao(r, 10, 12));
-    fsSubTotal = daruma::Valor(Posicao(r, 10, 12));
+    fsSubTotal = daruma::ValorLido(Posicao(r, 10, 12), "SubTotal");
   } else if (FamiliaFS2000()) {
     EnviaComando(std::string{kESC, '\xCE'} + campo, 5);
   } else {
@@ -280,7 +280,7 @@ void TOrvoECFDaruma::EfetuaPagamento(const std::string& CodFormaPagto, double Va
         EnviaComando(std::string{kFS, 'F', '\xD1'} + CodFormaPagto + valor + Observacao.substr(0, 84) + kFF, 2);
     fsEmPagamento = true;
     const std::string sinal = Posicao(r, 10, 1);
-    const int64_t saldo = daruma::Numero(Posicao(r, 11, 12));
+    const int64_t saldo = daruma::NumeroLido(Posicao(r, 11, 12), "Saldo");
     fsTotalAPagar = (sinal == "-" ? -1.0 : 1.0) * static_cast<double>(saldo) / 100.0;
     RespostasComando().Clear();
     if (sinal == "+") {
@@ -339,7 +339,7 @@ void TOrvoECFDaruma::FechaCupom(const std::string& Observacao, int32_t IndiceBMP
     RespostasComando().Clear();
     RespostasComando().SetValues("COO", Posicao(r, 10, 6));
     RespostasComando().SetValues("TotalLiquido", Posicao(r, 16, 12));
-    fsSubTotal = daruma::Valor(Posicao(r, 16, 12));
+    fsSubTotal = daruma::ValorLido(Posicao(r, 16, 12), "TotalLiquido");
   } else if (FamiliaFS2000()) {
     EnviaComando(std::string{kESC, '\xD1'} + obs, 10);
   } else {
@@ -359,9 +359,9 @@ void TOrvoECFDaruma::CancelaCupom(int32_t) {
     }
     try {
       const std::string r50 = EnviaComando(std::string{kFS, 'R', '\xC8', '0', '5', '0'});
-      const int64_t ultimo = daruma::Numero(Posicao(r50, 6, 6));
+      const int64_t ultimo = daruma::NumeroLido(Posicao(r50, 6, 6), "COOUltimoCupom");
       // The linked receipts printed after the coupon are reversed first.
-      for (int64_t coo = daruma::Numero(NumCupom()); coo >= ultimo + 1; --coo) {
+      for (int64_t coo = daruma::NumeroLido(NumCupom(), "COO"); coo >= ultimo + 1; --coo) {
         EnviaComando(std::string{kFS, 'F', '\xD6'}, 15);
         EnviaComando(std::string{kFS, 'F', '\xDA'} + daruma::Zeros(coo, 6) + kFF + kFF + kFF, 15);
         EnviaComando(std::string{kFS, 'F', '\xD6'}, 15);

@@ -2,6 +2,9 @@
 // totalizers, payment methods, non-fiscal and linked-receipt types), the rate codes each family
 // sends, the configuration string, and the formatting and barcode tags.
 #include <algorithm>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 #include "ecf/daruma/daruma_campos.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
@@ -27,6 +30,18 @@ bool EntradaVaziaDaruma(const std::string& e) {
   return rtl::Trim(e).empty() || (e.size() > 1 && e[1] == kFF);
 }
 
+// The amounts of a table's entries, `tamanho` digits each, one after the other from `inicio` of
+// `r`: all are read before any entry is changed, so one that does not read leaves the table as it
+// was.
+template <class Lista>
+void TotaisDaruma(Lista& lista, const std::string& r, size_t inicio, size_t tamanho) {
+  std::vector<double> totais;
+  for (auto* e : lista)
+    totais.push_back(daruma::ValorLido(Posicao(r, inicio + tamanho * totais.size(), tamanho), "Total" + e->Indice));
+  size_t k = 0;
+  for (auto* e : lista) e->Total = totais[k++];
+}
+
 std::string MaiusculasDaruma(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -44,17 +59,17 @@ void TOrvoECFDaruma::CarregaAliquotas() {
     int contagem = 0;
     for (int k = 1; k <= 16; ++k) {
       const std::string e = Posicao(r, 5 * k - 4, 5);
-      if (!EntradaVaziaDaruma(e) && daruma::Numero(Posicao(e, 2, 4)) > 0) contagem = k;
+      if (!EntradaVaziaDaruma(e) && daruma::NumeroLido(Posicao(e, 2, 4), "Aliquota" + Digitos(k, 2)) > 0) contagem = k;
     }
     if (contagem == 0) contagem = 16;
     for (int k = 1; k <= contagem; ++k) {
       const std::string e = Posicao(r, 5 * k - 4, 5);
       if (EntradaVaziaDaruma(e)) continue;
-      auto* a = new TOrvoECFAliquota();
+      auto a = std::make_unique<TOrvoECFAliquota>();
       a->Indice = Digitos(k, 2);
-      a->Aliquota = daruma::Valor(Posicao(e, 2, 4));
+      a->Aliquota = daruma::ValorLido(Posicao(e, 2, 4), "Aliquota" + a->Indice);
       a->SetTipo(e[0] == '0' ? 'T' : 'S');
-      FAliquotas->Add(a);
+      FAliquotas->Add(a.release());
     }
     return;
   }
@@ -63,7 +78,7 @@ void TOrvoECFDaruma::CarregaAliquotas() {
   r = r.size() > 2 + corte ? r.substr(2, r.size() - 2 - corte) : std::string();
   while (!r.empty()) {
     const std::string numero = FamiliaFS2000() ? Posicao(r, 1, 4) : Posicao(r, 2, 4);
-    const int64_t centesimos = daruma::Numero(numero, -1);
+    const int64_t centesimos = daruma::NumeroLido(numero, std::string("Aliquota") + r[0], -1);
     if (centesimos >= 0) {
       const char letra = r[0];
       auto* a = new TOrvoECFAliquota();
@@ -106,15 +121,12 @@ TOrvoECFAliquota* TOrvoECFDaruma::AchaICMSAliquota(std::string& AliquotaICMS) {
 void TOrvoECFDaruma::LerTotaisAliquota() {
   CarregaAliquotas();
   if (MFD) {
-    const std::string r = RegistradorDaruma("003");
-    int k = 0;
-    for (TOrvoECFAliquota* a : Aliquotas()) a->Total = daruma::Valor(Posicao(r, 13 * k++ + 1, 13));
+    TotaisDaruma(Aliquotas(), RegistradorDaruma("003"), 1, 13);
     return;
   }
   if (!FamiliaFS345() || NumeroVersao() <= 344) return;
   const std::string r = Posicao(EnviaComando(std::string{kESC, '\xF0'}), 92, std::string::npos);
-  int k = 0;
-  for (TOrvoECFAliquota* a : Aliquotas()) a->Total = daruma::Valor(Posicao(r, 14 * k++ + 1, 14));
+  TotaisDaruma(Aliquotas(), r, 1, 14);
 }
 
 void TOrvoECFDaruma::LerTotaisTotalizadoresNaoTributados() {
@@ -123,9 +135,7 @@ void TOrvoECFDaruma::LerTotaisTotalizadoresNaoTributados() {
     return;
   }
   const std::string r = RegistradorDaruma("003");
-  int k = 0;
-  for (TOrvoECFTotalizadorNaoTributado* t : TotalizadoresNaoTributados())
-    t->Total = daruma::Valor(Posicao(r, 209 + 13 * k++, 13));
+  TotaisDaruma(TotalizadoresNaoTributados(), r, 209, 13);
 }
 
 void TOrvoECFDaruma::CarregaTotalizadoresNaoTributados() {
@@ -299,43 +309,56 @@ void TOrvoECFDaruma::LerTotaisFormaPagamento() {
   if (!FFormasPagamento || !FComprovantesNaoFiscais || !fsCNFVinc) CarregaFormasPagamento();
   fsRet244.clear();
   if (MFD) {
-    // On these printers an entry's index is its place in the printer's table.
+    // On these printers an entry's index is its place in the printer's table. Every entry is read
+    // before any is changed: one that does not read leaves the tables as they were.
+    std::vector<double> pagos;
     for (TOrvoECFFormaPagamento* f : FormasPagamento()) {
       const std::string r = EnviaComando(std::string{kFS, 'R', '\xC9', '0', '0', '9'} + f->Indice);
-      f->Total = daruma::Valor(Posicao(r, 6, 13));
+      pagos.push_back(daruma::ValorLido(Posicao(r, 6, 13), "Total" + f->Indice));
     }
+    std::vector<std::pair<double, int32_t>> recebidos;
     for (TOrvoECFComprovanteNaoFiscal* c : ComprovantesNaoFiscais()) {
       const std::string& indice = c->Indice;
-      c->Total = daruma::Valor(Posicao(EnviaComando(std::string{kFS, 'R', '\xC9', '0', '1', '0'} + indice), 6, 13));
-      c->Contador = static_cast<int32_t>(
-          daruma::Numero(Posicao(EnviaComando(std::string{kFS, 'R', '\xC9', '0', '1', '1'} + indice), 6, 4)));
+      const double total = daruma::ValorLido(
+          Posicao(EnviaComando(std::string{kFS, 'R', '\xC9', '0', '1', '0'} + indice), 6, 13), "Total" + indice);
+      recebidos.emplace_back(total, static_cast<int32_t>(daruma::NumeroLido(
+                                        Posicao(EnviaComando(std::string{kFS, 'R', '\xC9', '0', '1', '1'} + indice), 6, 4),
+                                        "Contador" + indice)));
     }
+    size_t k = 0;
+    for (TOrvoECFFormaPagamento* f : FormasPagamento()) f->Total = pagos[k++];
+    k = 0;
+    for (TOrvoECFComprovanteNaoFiscal* c : ComprovantesNaoFiscais()) std::tie(c->Total, c->Contador) = recebidos[k++];
     return;
   }
   if (FamiliaFS2000()) {
     const std::string r = Posicao(EnviaComando(std::string{kESC, '\xED'}), 163, std::string::npos);
-    int k = 0;
-    for (TOrvoECFFormaPagamento* f : FormasPagamento()) f->Total = daruma::Valor(Posicao(r, 14 * k++ + 1, 14));
+    TotaisDaruma(FormasPagamento(), r, 1, 14);
     return;
   }
   if (NumeroVersao() <= 344) return;
   const std::string r = LerRet244();
   const std::string pagamentos = Posicao(r, 50, 224);
-  int k = 0;
-  for (TOrvoECFFormaPagamento* f : FormasPagamento()) f->Total = daruma::Valor(Posicao(pagamentos, 14 * k++ + 1, 14));
-  // Each receipt type's entry is the one at its place in its own list.
-  const auto totais = [&](TOrvoECFComprovantesNaoFiscais& lista, size_t inicio, bool vinculado) {
+  // Each receipt type's entry is the one at its place in its own list; every entry is read before
+  // any is changed.
+  const auto ler = [&](TOrvoECFComprovantesNaoFiscais& lista, size_t inicio, bool vinculado) {
     const std::string bloco = Posicao(r, inicio, 224);
+    std::vector<std::pair<TOrvoECFComprovanteNaoFiscal*, std::pair<double, int32_t>>> lidos;
     int i = 0;
     for (TOrvoECFComprovanteNaoFiscal* c : lista) {
       const std::string e = Posicao(bloco, 18 * i++ + 1, 18);
       if (c->PermiteVinculado != vinculado) continue;
-      c->Total = daruma::Valor(Posicao(e, 1, 14));
-      c->Contador = static_cast<int32_t>(daruma::Numero(Posicao(e, 15, 4)));
+      lidos.push_back({c,
+                       {daruma::ValorLido(Posicao(e, 1, 14), "Total" + c->Indice),
+                        static_cast<int32_t>(daruma::NumeroLido(Posicao(e, 15, 4), "Contador" + c->Indice))}});
     }
+    return lidos;
   };
-  totais(ComprovantesNaoFiscais(), 288, false);
-  totais(ComprovantesNaoFiscaisVinculado(), 618, true);
+  const auto naoFiscais = ler(ComprovantesNaoFiscais(), 288, false);
+  const auto vinculados = ler(ComprovantesNaoFiscaisVinculado(), 618, true);
+  TotaisDaruma(FormasPagamento(), pagamentos, 1, 14);
+  for (const auto& lidos : {naoFiscais, vinculados})
+    for (const auto& [c, valores] : lidos) std::tie(c->Total, c->Contador) = valores;
 }
 
 double TOrvoECFDaruma::SomaNaoFiscais() {
@@ -374,9 +397,13 @@ std::string TOrvoECFDaruma::DadosUltimaReducaoZ() {
   TOrvoECF* ecf = ComponenteECFDoDriver(this);
   rz.DataHoraEmissao = ecf ? ecf->DataHoraUltimaReducaoZ() : DataHoraUltimaReducaoZ();
   const std::string d = RegistradorDaruma("140");
-  const auto valor = [&](size_t posicao, size_t tamanho = 14) { return daruma::Valor(Posicao(d, posicao, tamanho)); };
+  // The register's fields are named by their place in it.
+  const auto campo = [](size_t posicao) { return "Registrador140:" + std::to_string(posicao); };
+  const auto valor = [&](size_t posicao, size_t tamanho = 14) {
+    return daruma::ValorLido(Posicao(d, posicao, tamanho), campo(posicao));
+  };
   const auto inteiro = [&](size_t posicao, size_t tamanho) {
-    return static_cast<int32_t>(daruma::Numero(Posicao(d, posicao, tamanho)));
+    return static_cast<int32_t>(daruma::NumeroLido(Posicao(d, posicao, tamanho), campo(posicao)));
   };
   TDateTime movimento = 0;
   if (rtl::TryEncodeDate(static_cast<uint16_t>(2000 + inteiro(7, 2)), static_cast<uint16_t>(inteiro(3, 2)),
@@ -452,7 +479,7 @@ void TOrvoECFDaruma::CarregaRelatoriosGerenciais() {
       auto* g = new TOrvoECFRelatorioGerencial();
       g->Indice = Digitos(k, 2);
       g->Descricao = rtl::Trim(nome);
-      g->Contador = static_cast<int32_t>(daruma::Numero(Posicao(contadores, 4 * k - 3, 4)));
+      g->Contador = static_cast<int32_t>(daruma::NumeroLido(Posicao(contadores, 4 * k - 3, 4), "Contador" + g->Indice));
       FRelatoriosGerenciais->Add(g);
     }
   } catch (...) {

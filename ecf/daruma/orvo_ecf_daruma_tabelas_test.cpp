@@ -2,6 +2,8 @@
 // configuration string and tags, against a Daruma printer of each family on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ecf/daruma/daruma_test_support.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
 #include "ecf/ecf_dados_rz.h"
@@ -206,18 +208,24 @@ TEST(DarumaTabelas, ProgrammingRatesAndManagerialReports) {
   }
 }
 
+// A printer with a detail memory holding two payment methods (01 and 03) and two receipt types,
+// their totals and counters; the second receipt type's counter is `contador02`.
+void TotaisDeFormasEComprovantes(orvo::ecf::testing::ImpressoraDaruma& i, const std::string& contador02) {
+  i.Registrador(126, "DINHEIRO       " + std::string(15, ' ') + "CARTAO         " + std::string(255, ' '));
+  i.Registrador(127, "SUPRIMENTO     " "RECARGA        " + std::string(270, ' '));
+  i.ConsultaC9("00901", "0000000012345");
+  i.ConsultaC9("00903", "0000000000500");
+  i.ConsultaC9("01001", "0000000001001");
+  i.ConsultaC9("01101", "0003");
+  i.ConsultaC9("01002", "0000000000250");
+  i.ConsultaC9("01102", contador02);
+}
+
 TEST(DarumaTabelas, PaymentAndReceiptTotals) {
   {
     BancadaDaruma b(FamiliaDaruma::MFD);
     b.Ativar();
-    b.impressora.Registrador(126, "DINHEIRO       " + std::string(15, ' ') + "CARTAO         " + std::string(255, ' '));
-    b.impressora.Registrador(127, "SUPRIMENTO     " "RECARGA        " + std::string(270, ' '));
-    b.impressora.ConsultaC9("00901", "0000000012345");
-    b.impressora.ConsultaC9("00903", "0000000000500");
-    b.impressora.ConsultaC9("01001", "0000000001001");
-    b.impressora.ConsultaC9("01101", "0003");
-    b.impressora.ConsultaC9("01002", "0000000000250");
-    b.impressora.ConsultaC9("01102", "0011");
+    TotaisDeFormasEComprovantes(b.impressora, "0011");
     EXPECT_DOUBLE_EQ(b.D().TotalNaoFiscal(), 12.51);
     EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("01")->Total, 123.45);
     EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("03")->Total, 5.00);
@@ -248,6 +256,57 @@ TEST(DarumaTabelas, PaymentAndReceiptTotals) {
     EXPECT_EQ(b.D().AchaCNFVincIndice("A")->Contador, 4);
     EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1B, 0xF4})), 1);
   }
+}
+
+// A number of the printer's answer that does not read is the named error, never 0: an error's
+// code (a reply without its codes is no success), an amount, a counter, a part of a date, a rate.
+TEST(DarumaRespostaIlegivel, AGarbledNumberIsTheNamedError) {
+  const std::string kIlegivel = "Resposta da impressora ilegível: Campo ";
+  const std::string fs = BytesDaruma({0x1C, 0x46, 0x31});
+  const struct {
+    const char* nome;
+    FamiliaDaruma familia;
+    std::function<void(orvo::ecf::testing::ImpressoraDaruma&)> preparar;
+    std::function<void(TOrvoECFDaruma&)> ler;
+    std::string erro;
+  } casos[] = {
+      {"FS error code", FamiliaDaruma::MFD, [&](auto& i) { i.RespostaBruta(fs, "0X00000"); },
+       [&](TOrvoECFDaruma& d) { d.EnviaComando(fs); }, "CodigoErro com conteúdo inválido: \"0X\""},
+      {"FS reply without its codes", FamiliaDaruma::MFD, [&](auto& i) { i.RespostaBruta(fs, ""); },
+       [&](TOrvoECFDaruma& d) { d.EnviaComando(fs); }, "CodigoErro com conteúdo inválido: \"\""},
+      {"FS warning code", FamiliaDaruma::MFD, [&](auto& i) { i.RespostaBruta(fs, "000000?"); },
+       [&](TOrvoECFDaruma& d) { d.EnviaComando(fs); }, "CodigoAviso com conteúdo inválido: \"0?\""},
+      {"ESC error code", FamiliaDaruma::FS345, [](auto& i) { i.Resposta(BytesDaruma({0x1B, 0xC3}), "E4?"); },
+       [](TOrvoECFDaruma& d) { d.EnviaComando(BytesDaruma({0x1B, 0xC3})); },
+       "CodigoErro com conteúdo inválido: \"4?\""},
+      {"subtotal", FamiliaDaruma::MFD, [](auto& i) { i.Registrador(47, "00000000012,5x"); },
+       [](TOrvoECFDaruma& d) { d.Subtotal(); }, "Subtotal com conteúdo inválido: \"00000000012,5x\""},
+      {"last item", FamiliaDaruma::MFD, [](auto& i) { i.Registrador(58, "0a3"); },
+       [](TOrvoECFDaruma& d) { d.NumUltItem(); }, "NumUltItem com conteúdo inválido: \"0a3\""},
+      {"year of the last Z", FamiliaDaruma::MFD, [](auto& i) { i.Registrador(154, "15122O26103000"); },
+       [](TOrvoECFDaruma& d) { d.DataHoraUltimaReducaoZ(); }, "Ano com conteúdo inválido: \"2O26\""},
+      {"rate", FamiliaDaruma::MFD, [](auto& i) { i.Registrador(125, "01800" "0x200" + std::string(70, ' ')); },
+       [](TOrvoECFDaruma& d) { d.CarregaAliquotas(); }, "Aliquota02 com conteúdo inválido: \"x200\""},
+  };
+  for (const auto& c : casos) {
+    BancadaDaruma b(c.familia);
+    b.Ativar();
+    c.preparar(b.impressora);
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(b.D()); }), kIlegivel + c.erro) << c.nome;
+  }
+
+  // The payment and receipt totals: one that does not read leaves every total as it was.
+  BancadaDaruma b(FamiliaDaruma::MFD);
+  b.Ativar();
+  TotaisDeFormasEComprovantes(b.impressora, "00l1");
+  EXPECT_EQ(ExceptionMessage([&] { b.D().LerTotaisFormaPagamento(); }),
+            kIlegivel + "Contador02 com conteúdo inválido: \"00l1\"");
+  EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("01")->Total, 0);
+  EXPECT_EQ(b.D().AchaCNFIndice("01")->Contador, 0);
+  b.impressora.ConsultaC9("01102", "0011");
+  b.D().LerTotaisFormaPagamento();
+  EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("01")->Total, 123.45);
+  EXPECT_EQ(b.D().AchaCNFIndice("02")->Contador, 11);
 }
 
 TEST(DarumaTabelas, TheLastZReductionIsCutFromItsRegister) {

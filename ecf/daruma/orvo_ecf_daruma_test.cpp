@@ -132,7 +132,7 @@ TEST(DarumaDeteccao, Register139GivesTheDecimalsWhenItHoldsNumbers) {
   const struct {
     const char* registro;
     int qtd, preco;
-  } casos[] = {{"32", 3, 2}, {"23", 2, 3}, {"X1", 3, 1}, {"  ", 3, 2}};
+  } casos[] = {{"32", 3, 2}, {"23", 2, 3}, {"2 ", 2, 2}, {"  ", 3, 2}};
   for (const auto& c : casos) {
     BancadaDaruma b(FamiliaDaruma::MFD);
     b.impressora.Registrador(139, c.registro);
@@ -143,6 +143,12 @@ TEST(DarumaDeteccao, Register139GivesTheDecimalsWhenItHoldsNumbers) {
     b.D().SetDecimaisQtd(0);
     EXPECT_EQ(b.D().DecimaisQtd(), c.qtd);
   }
+  // A digit that is no digit is no default: quantities would be sent on a guessed scale.
+  BancadaDaruma b(FamiliaDaruma::MFD);
+  b.impressora.Registrador(139, "X1");
+  EXPECT_EQ(ExceptionMessage([&] { b.Ativar(); }),
+            "Resposta da impressora ilegível: Campo DecimaisQtd com conteúdo inválido: \"X\"");
+  EXPECT_FALSE(b.D().Ativo());
 }
 
 TEST(DarumaDeteccao, AFailedIdentificationLeavesThePrinterInactive) {

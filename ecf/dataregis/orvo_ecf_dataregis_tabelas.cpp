@@ -17,16 +17,14 @@ namespace {
 
 std::string DoisDataRegis(int n) { return foundation::InteiroComZeros(n, 2); }
 
-// A field that must be a whole number (a rate, a unit index, an operator code).
-int64_t InteiroDataRegis(const std::string& campo) {
-  const std::string t = rtl::Trim(campo);
-  if (t.empty() || foundation::FiltrarDigitos(t) != t || t.size() > 18)
-    throw rtl::EConvertError("'" + campo + "' is not a valid integer value");
-  return std::stoll(t);
+// A field of the printer's answer that must be a whole number of digits alone (a count, a rate, a
+// unit index, an operator code): blank or anything else is the named error.
+int64_t InteiroDataRegis(const std::string& campo, std::string_view nome) {
+  return DigitosDaResposta(rtl::Trim(campo), nome);
 }
 
-double CentesimosDataRegis(const std::string& campo) {
-  return std::nearbyint(static_cast<double>(InteiroDataRegis(campo))) / 100.0;
+double CentesimosDataRegis(const std::string& campo, std::string_view nome) {
+  return std::nearbyint(static_cast<double>(InteiroDataRegis(campo, nome))) / 100.0;
 }
 
 double ValorTabelaDataRegis(const std::string& campo) {
@@ -69,12 +67,11 @@ void TOrvoECFDataRegis::CarregaAliquotas() {
     };
     if (Geracao0304()) {
       const std::string r = EnviaComando("Q");
-      const std::string contagem = CopiaCampo(r, 1, 2);
-      const int n = foundation::FiltrarDigitos(contagem) == contagem && !contagem.empty() ? std::stoi(contagem) : 0;
+      const auto n = static_cast<int>(InteiroDataRegis(CopiaCampo(r, 1, 2), "QuantidadeAliquotas"));
       for (int i = 0; i < n; ++i) {
         const std::string registro = CopiaCampo(r, 5 * i + 3, 5);
-        adicionar(registro.empty() ? ' ' : registro[0], DoisDataRegis(i), CentesimosDataRegis(CopiaCampo(registro, 2, 4)),
-                  0);
+        adicionar(registro.empty() ? ' ' : registro[0], DoisDataRegis(i),
+                  CentesimosDataRegis(CopiaCampo(registro, 2, 4), "Aliquota" + DoisDataRegis(i)), 0);
       }
     } else {
       std::string resto = EnviaComando("p");
@@ -84,7 +81,8 @@ void TOrvoECFDataRegis::CarregaAliquotas() {
         const size_t l = std::min(resto.size(), PosicaoPrimeiraLetraDataRegis(resto.substr(1)));
         std::string registro = resto.substr(0, l);
         registro.resize(std::max<size_t>(registro.size(), 33), '0');
-        adicionar(registro[0], DoisDataRegis(contador++), CentesimosDataRegis(CopiaCampo(registro, 2, 4)),
+        const std::string indice = DoisDataRegis(contador++);
+        adicionar(registro[0], indice, CentesimosDataRegis(CopiaCampo(registro, 2, 4), "Aliquota" + indice),
                   ValorTabelaDataRegis(CopiaCampo(registro, 6, 14)));
         resto.erase(0, l);
       }
@@ -226,10 +224,10 @@ void TOrvoECFDataRegis::CarregaUnidadesMedida() {
   try {
     std::string resto = EnviaComando("m", 5);
     while (!resto.empty()) {
-      auto* u = new TOrvoECFUnidadeMedida();
-      u->Indice = DoisDataRegis(static_cast<int>(InteiroDataRegis(CopiaCampo(resto, 1, 2))));
+      auto u = std::make_unique<TOrvoECFUnidadeMedida>();
+      u->Indice = DoisDataRegis(static_cast<int>(InteiroDataRegis(CopiaCampo(resto, 1, 2), "IndiceUnidadeMedida")));
       u->Descricao = rtl::Trim(CopiaCampo(resto, 3, 2));
-      FUnidadesMedida->Add(u);
+      FUnidadesMedida->Add(u.release());
       resto.erase(0, std::min<size_t>(resto.size(), 4));
     }
   } catch (...) {
@@ -250,8 +248,8 @@ void TOrvoECFDataRegis::ProgramaUnidadeMedida(std::string& Descricao) {
 // ---- Operator ----
 
 int64_t TOrvoECFDataRegis::GetOperador() {
-  return Geracao0304() ? InteiroDataRegis(CopiaCampo(EnviaComando("gSN"), 8, 6))
-                       : InteiroDataRegis(CopiaCampo(EnviaComando("l"), 22, 10));
+  return Geracao0304() ? InteiroDataRegis(CopiaCampo(EnviaComando("gSN"), 8, 6), "Operador")
+                       : InteiroDataRegis(CopiaCampo(EnviaComando("l"), 22, 10), "Operador");
 }
 
 void TOrvoECFDataRegis::SetOperador(int64_t Codigo) {

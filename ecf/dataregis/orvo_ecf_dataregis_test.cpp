@@ -269,6 +269,50 @@ TEST(DataRegisTabelas, RatesOfQAndP) {
   EXPECT_DOUBLE_EQ(b.D().TotalSubstituicaoTributaria(), 2.00);
 }
 
+// A whole number of the printer's answer that does not read is the named error, never 0; the
+// table being read is dropped whole and read again at its next use.
+TEST(DataRegisRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
+  const std::string kLoja = std::string("LOJA 1") + std::string(8, ' ') + "001" "    ";
+  const struct {
+    const char* nome;
+    const char* geracao;
+    std::function<void(ImpressoraDataRegis&)> preparar;
+    std::function<void(TOrvoECFDataRegis&)> ler;
+    std::string erro;
+  } casos[] = {
+      {"rate count", "04", [](ImpressoraDataRegis& i) { i.Aliquotas("2xT1800", ""); },
+       [](TOrvoECFDataRegis& d) { d.CarregaAliquotas(); }, "QuantidadeAliquotas com conteúdo inválido: \"2x\""},
+      {"blank rate count", "04", [](ImpressoraDataRegis& i) { i.Aliquotas("  T1800", ""); },
+       [](TOrvoECFDataRegis& d) { d.CarregaAliquotas(); }, "QuantidadeAliquotas com conteúdo inválido: \"\""},
+      {"rate of Q", "04", [](ImpressoraDataRegis& i) { i.Aliquotas("02T1800S05.0", ""); },
+       [](TOrvoECFDataRegis& d) { d.CarregaAliquotas(); }, "Aliquota01 com conteúdo inválido: \"05.0\""},
+      {"rate of p", "05",
+       [](ImpressoraDataRegis& i) { i.Aliquotas("", std::string("T18-0") + std::string(28, '0')); },
+       [](TOrvoECFDataRegis& d) { d.CarregaAliquotas(); }, "Aliquota00 com conteúdo inválido: \"18-0\""},
+      {"unit index", "05", [](ImpressoraDataRegis& i) { i.Unidades("01UN0?KG"); },
+       [](TOrvoECFDataRegis& d) { d.CarregaUnidadesMedida(); }, "IndiceUnidadeMedida com conteúdo inválido: \"0?\""},
+      {"operator", "05",
+       [&](ImpressoraDataRegis& i) {
+         i.Resposta("l", "\x08" + ImpressoraDataRegis::Bloco('l', kLoja + "00000OO042" + std::string(170, ' ')));
+       },
+       [](TOrvoECFDataRegis& d) { d.GetOperador(); }, "Operador com conteúdo inválido: \"00000OO042\""},
+  };
+  for (const auto& c : casos) {
+    BancadaDR b(c.geracao);
+    b.Ativar();
+    c.preparar(b.impressora);
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(b.D()); }), "Resposta da impressora ilegível: Campo " + c.erro) << c.nome;
+  }
+
+  BancadaDR b("04");
+  b.impressora.Aliquotas("02T1800S05x0", "");
+  b.Ativar();
+  EXPECT_NE(ExceptionMessage([&] { b.D().CarregaAliquotas(); }), "");
+  b.impressora.Aliquotas("02T1800S0500", "");
+  ASSERT_EQ(b.D().Aliquotas().Count(), 2);
+  EXPECT_DOUBLE_EQ(b.D().Aliquotas()[1]->Aliquota, 5.00);
+}
+
 TEST(DataRegisTabelas, OperatorAndPaymentProgramming) {
   BancadaDR b("04");
   b.Ativar();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/util_math.h"
 #include "platform/rtl/scope_exit.h"
 
 namespace orvo::ecf {
@@ -122,9 +123,18 @@ int64_t NumeroEscPonto(const std::string& Campo, int64_t Padrao) {
   return t[0] == '-' ? -v : v;
 }
 
+std::string ContadorEscPonto(const std::string& Campo, int Largura, std::string_view Nome) {
+  return foundation::InteiroComZeros(InteiroDaResposta(Campo, Nome), Largura);
+}
+
+double CentavosEscPonto(const std::string& Campo, std::string_view Nome) {
+  return ArredondarParEscPonto(static_cast<double>(InteiroDaResposta(Campo, Nome)) / 100.0);
+}
+
 TDateTime DataDoECFEscPonto(const std::string& Dia, const std::string& Mes, const std::string& Ano,
                             const std::string& Hora, const std::string& Minuto) {
-  const int64_t d = NumeroEscPonto(Dia, -1), m = NumeroEscPonto(Mes, -1), a = NumeroEscPonto(Ano, -1);
+  const int64_t d = InteiroDaResposta(Dia, "Dia", -1), m = InteiroDaResposta(Mes, "Mes", -1),
+                a = InteiroDaResposta(Ano, "Ano", -1);
   if (d < 1 || m < 1 || a < 0 || a > 99) return 0;
   uint16_t anoAtual = 0, mesAtual = 0, diaAtual = 0;
   rtl::DecodeDate(rtl::Now(), anoAtual, mesAtual, diaAtual);
@@ -134,7 +144,7 @@ TDateTime DataDoECFEscPonto(const std::string& Dia, const std::string& Mes, cons
   if (!rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(m), static_cast<uint16_t>(d), data))
     return 0;
   TDateTime hora = 0;
-  const int64_t h = NumeroEscPonto(Hora), n = NumeroEscPonto(Minuto);
+  const int64_t h = InteiroDaResposta(Hora, "Hora"), n = InteiroDaResposta(Minuto, "Minuto");
   if (rtl::TryEncodeTime(static_cast<uint16_t>(h), static_cast<uint16_t>(n), 0, 0, hora)) data += hora;
   return data;
 }

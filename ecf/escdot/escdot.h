@@ -6,9 +6,11 @@
 // model's name, and the reading of a long report block by block.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ecf/ecf_class.h"
+#include "ecf/ecf_utils.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::ecf {
@@ -67,11 +69,30 @@ class TOrvoECFEscPonto : public TOrvoECFClass {
 namespace orvo::ecf {
 
 // A printer's date: day, month and two-digit year (the century by a window of 50 years around
-// the computer's year), hours and minutes; 0 when the fields are no date.
+// the computer's year), hours and minutes; 0 when the fields are blank or no date of the calendar,
+// the printer's unreadable-answer error naming the part that is no number.
 TDateTime DataDoECFEscPonto(const std::string& Dia, const std::string& Mes, const std::string& Ano,
                             const std::string& Hora = "0", const std::string& Minuto = "0");
-// A decimal integer of a reply field (blanks around it allowed); `Padrao` when it is not one.
+// A decimal integer the caller gives (blanks around it allowed); `Padrao` when it is not one.
 int64_t NumeroEscPonto(const std::string& Campo, int64_t Padrao = 0);
+// A counter of a reply field written again with zeros to `Largura` digits; a blank field reads 0,
+// any other text that is no whole number raises the printer's unreadable-answer error naming
+// `Nome`.
+std::string ContadorEscPonto(const std::string& Campo, int Largura, std::string_view Nome);
+// An amount in cents of a reply field, in reais rounded half to even; read as ContadorEscPonto.
+double CentavosEscPonto(const std::string& Campo, std::string_view Nome);
+
+// The amounts of a table's entries, `Passo` characters each in `Texto`, each the `Tamanho`
+// digits from `Inicio` of its entry (named "Total" and the entry's index): all are read before
+// any entry is changed, so an amount that does not read leaves the table as it was.
+template <class Lista>
+void TotaisDaTabelaEscPonto(Lista& Entradas, const std::string& Texto, int Passo, int Inicio, int Tamanho) {
+  std::vector<double> totais;
+  for (int n = 0; n < Entradas.Count(); ++n)
+    totais.push_back(CentavosEscPonto(CopiaCampo(CopiaCampo(Texto, Passo * n + 1, Passo), Inicio, Tamanho),
+                                      "Total" + Entradas[n]->Indice));
+  for (int n = 0; n < Entradas.Count(); ++n) Entradas[n]->Total = totais[n];
+}
 
 }  // namespace orvo::ecf
 

@@ -24,9 +24,10 @@ void PausaICash(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(
 
 double QuantiaICash(const std::string& texto) { return NumeroDaResposta(rtl::Trim(texto)) / 100; }
 
-uint16_t DigitosICash(const std::string& t) {
-  if (t.empty() || foundation::FiltrarDigitos(t) != t) throw rtl::EConvertError("'" + t + "' is not a valid number");
-  return static_cast<uint16_t>(std::stoi(t));
+// A part of a date or time of the printer's answer, digits alone: anything else is the named
+// error.
+uint16_t DigitosICash(const std::string& t, std::string_view campo) {
+  return static_cast<uint16_t>(DigitosDaResposta(t, campo));
 }
 
 }  // namespace
@@ -208,10 +209,10 @@ double TOrvoECFICash::Valor(const std::string& Registrador, int Inicio, int Tama
 TDateTime TOrvoECFICash::DataHora() {
   const std::string r = RetornaInfoECF("081");
   TDateTime dia = 0, hora = 0;
-  if (!rtl::TryEncodeDate(DigitosICash(CopiaCampo(r, 5, 4)), DigitosICash(CopiaCampo(r, 3, 2)),
-                          DigitosICash(CopiaCampo(r, 1, 2)), dia) ||
-      !rtl::TryEncodeTime(DigitosICash(CopiaCampo(r, 9, 2)), DigitosICash(CopiaCampo(r, 11, 2)),
-                          DigitosICash(CopiaCampo(r, 13, 2)), 0, hora))
+  if (!rtl::TryEncodeDate(DigitosICash(CopiaCampo(r, 5, 4), "Ano"), DigitosICash(CopiaCampo(r, 3, 2), "Mes"),
+                          DigitosICash(CopiaCampo(r, 1, 2), "Dia"), dia) ||
+      !rtl::TryEncodeTime(DigitosICash(CopiaCampo(r, 9, 2), "Hora"), DigitosICash(CopiaCampo(r, 11, 2), "Minuto"),
+                          DigitosICash(CopiaCampo(r, 13, 2), "Segundo"), 0, hora))
     throw rtl::EConvertError("'" + r + "' is not a valid date and time");
   return dia + hora;
 }
@@ -219,8 +220,9 @@ TDateTime TOrvoECFICash::DataHora() {
 TDateTime TOrvoECFICash::DataMovimento() {
   const std::string r = RetornaInfoECF("083");
   TDateTime dia = 0;
-  if (!rtl::TryEncodeDate(DigitosICash(CopiaCampo(r, 5, 4)), DigitosICash(CopiaCampo(r, 3, 2)),
-                          DigitosICash(CopiaCampo(r, 1, 2)), dia))
+  if (!rtl::TryEncodeDate(DigitosICash(CopiaCampo(r, 5, 4), "AnoMovimento"),
+                          DigitosICash(CopiaCampo(r, 3, 2), "MesMovimento"),
+                          DigitosICash(CopiaCampo(r, 1, 2), "DiaMovimento"), dia))
     throw rtl::EConvertError("'" + r + "' is not a valid date");
   return dia;
 }

@@ -78,6 +78,28 @@ TEST(ICashRegistradores, CountersAndIdentificationComeFromTheirRegisters) {
   }
 }
 
+// A part of the printer's clock or of the day's date that is no number is the named error.
+TEST(ICashRespostaIlegivel, AGarbledDatePartIsTheNamedError) {
+  const struct {
+    const char* registrador;
+    const char* valor;
+    bool movimento;
+    std::string erro;
+  } casos[] = {
+      {"081", "1512202610O000", false, "Minuto com conteúdo inválido: \"O0\""},
+      {"081", "15 22026103000", false, "Mes com conteúdo inválido: \" 2\""},
+      {"083", "1512+026", true, "AnoMovimento com conteúdo inválido: \"+026\""},
+  };
+  for (const auto& c : casos) {
+    BancadaICash b;
+    b.Ativar();
+    b.impressora.Registrador(c.registrador, c.valor);
+    EXPECT_EQ(ExceptionMessage([&] { c.movimento ? b.D().DataMovimento() : b.D().DataHora(); }),
+              "Resposta da impressora ilegível: Campo " + c.erro)
+        << c.valor;
+  }
+}
+
 TEST(ICashAck, TwoQuietRetriesThenTheOperatorIsAsked) {
   for (int falhas : {2, 3}) {
     BancadaICash b;

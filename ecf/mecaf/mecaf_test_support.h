@@ -84,6 +84,11 @@ class ImpressoraMecaf {
     });
   }
   // The next command beginning with `prefixo` is accepted with code 01 (paper near its end).
+  // The command `cmd` is answered from now on with these data in place of its own, accepted ('+')
+  // or refused ('-', the data then being the refusal's code).
+  void Resposta(const std::string& cmd, const std::string& dados, char sinal = '+') {
+    Com([&] { F->respostas[cmd] = std::string("\x02") + sinal + "0000" + dados + "\x03"; });
+  }
   void PoucoPapel(const std::string& prefixo) { Com([&] { F->poucoPapel = prefixo; }); }
   // Sees every command as it arrives (outside the printer's lock).
   void Observador(std::function<void(const std::string&)> o) { Com([&] { F->observador = std::move(o); }); }
@@ -103,6 +108,7 @@ class ImpressoraMecaf {
     std::deque<std::pair<std::string, int>> falhas;
     std::map<int, std::string> registradores;
     std::string taxas;
+    std::map<std::string, std::string> respostas;
     std::string poucoPapel;
     int s1 = 0, s3 = 0, s4 = 0, s5 = 0;
     bool aberto = false;
@@ -143,6 +149,7 @@ class ImpressoraMecaf {
       // A register never written holds blanks.
       return r == F->registradores.end() ? Aceita(std::string(31, ' ')) : Aceita(r->second);
     }
+    if (const auto r = F->respostas.find(cmd); r != F->respostas.end()) return r->second;
     const std::string c2 = cmd.substr(0, 2);
     if (cmd == "32") return Aceita(Hexa2(F->s1) + "00" + Hexa2(F->s3) + Hexa2(F->s4) + Hexa2(F->s5));
     if (cmd == "33") return Aceita("15/12/26 10:30:45");

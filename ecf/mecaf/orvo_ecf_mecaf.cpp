@@ -23,16 +23,30 @@ namespace {
 
 void PausaMecaf(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// A whole number the caller gives (a position): `padrao` when it is none.
 int64_t InteiroMecaf(const std::string& texto, int64_t padrao) {
   const std::string t = rtl::Trim(texto);
   if (t.empty() || !foundation::ContemSoDigitos(t) || t.size() > 18) return padrao;
   return std::stoll(t);
 }
 
-int HexaMecaf(const std::string& texto) {
-  const std::string t = rtl::Trim(texto);
-  if (t.empty() || !foundation::ContemSoHexa(t) || t.size() > 8) return 0;
-  return static_cast<int>(std::stol(t, nullptr, 16));
+// A status byte of the printer's answer, two hexadecimal digits.
+int HexaMecaf(const std::string& texto, std::string_view campo) {
+  return static_cast<int>(HexaDaResposta(texto, campo));
+}
+
+// A counter of the printer's answer written again with zeros to `largura` digits.
+std::string ContadorMecaf(const std::string& texto, std::string_view campo, int largura) {
+  return foundation::InteiroComZeros(InteiroDaResposta(texto, campo), largura);
+}
+
+// The day, month and two-digit year of a date of the printer's answer: a blank date is none (the
+// caller reads it as 0); a part that is not two digits is the named error.
+void ConferirDataMecaf(const std::string& dia, const std::string& mes, const std::string& ano) {
+  if (rtl::Trim(dia + mes + ano).empty()) return;
+  DigitosDaResposta(dia, "Dia");
+  DigitosDaResposta(mes, "Mes");
+  DigitosDaResposta(ano, "Ano");
 }
 
 bool BitMecaf(int byte, int bit) { return (byte >> bit & 1) != 0; }
@@ -152,7 +166,10 @@ std::string TOrvoECFMecaf::EnviaComando_ECF(const std::string& cmd) {
 
 std::string TOrvoECFMecaf::ExtraiResposta(const std::string& Recebido, int32_t& Codigo) {
   const std::string resultado = Recebido.size() >= 2 ? Recebido.substr(1, Recebido.size() - 2) : std::string();
-  Codigo = static_cast<int32_t>(InteiroMecaf(CopiaCampo(resultado, 6, 2), 0));
+  // An accepted command's reply may carry a register's data where a refusal carries its code.
+  const std::string codigo = CopiaCampo(resultado, 6, 2);
+  Codigo = !resultado.empty() && resultado[0] == '-' ? static_cast<int32_t>(InteiroDaResposta(codigo, "CodigoErro"))
+                                                     : static_cast<int32_t>(InteiroMecaf(codigo, 0));
   return resultado;
 }
 
@@ -199,15 +216,15 @@ double TOrvoECFMecaf::ValorRegistrador(int numero, int inicio, int tamanho) {
 TOrvoECFMecaf::Status TOrvoECFMecaf::LerStatus() {
   const std::string r = EnviaComando("32");
   Status s;
-  s.S1 = HexaMecaf(CopiaCampo(r, 6, 2));
-  s.S2 = HexaMecaf(CopiaCampo(r, 8, 2));
-  s.S3 = HexaMecaf(CopiaCampo(r, 10, 2));
-  s.S4 = HexaMecaf(CopiaCampo(r, 12, 2));
-  s.S5 = HexaMecaf(CopiaCampo(r, 14, 2));
+  s.S1 = HexaMecaf(CopiaCampo(r, 6, 2), "S1");
+  s.S2 = HexaMecaf(CopiaCampo(r, 8, 2), "S2");
+  s.S3 = HexaMecaf(CopiaCampo(r, 10, 2), "S3");
+  s.S4 = HexaMecaf(CopiaCampo(r, 12, 2), "S4");
+  s.S5 = HexaMecaf(CopiaCampo(r, 14, 2), "S5");
   return s;
 }
 
-int TOrvoECFMecaf::LerStatus84() { return HexaMecaf(CopiaCampo(Registrador(84), 6, 2)); }
+int TOrvoECFMecaf::LerStatus84() { return HexaMecaf(CopiaCampo(Registrador(84), 6, 2), "Status84"); }
 
 TOrvoECFEstado TOrvoECFMecaf::Estado() {
   if (!Ativo()) {
@@ -249,20 +266,22 @@ TDateTime TOrvoECFMecaf::DataHora() {
   const std::string r = EnviaComando("33");
   TDateTime data = 0;
   const std::string d = CopiaCampo(r, 6, 8);
+  ConferirDataMecaf(CopiaCampo(d, 1, 2), CopiaCampo(d, 4, 2), CopiaCampo(d, 7, 2));
   rtl::TFormatSettings formato = rtl::FormatSettings();
   formato.ShortDateFormat = "dd/mm/yy";
   formato.DateSeparator = '/';
   if (!rtl::TryStrToDate(d, data, formato)) return 0;
   TDateTime hora = 0;
-  if (rtl::TryEncodeTime(static_cast<uint16_t>(InteiroMecaf(CopiaCampo(r, 15, 2), 0)),
-                         static_cast<uint16_t>(InteiroMecaf(CopiaCampo(r, 18, 2), 0)),
-                         static_cast<uint16_t>(InteiroMecaf(CopiaCampo(r, 21, 2), 0)), 0, hora))
+  if (rtl::TryEncodeTime(static_cast<uint16_t>(InteiroDaResposta(CopiaCampo(r, 15, 2), "Hora")),
+                         static_cast<uint16_t>(InteiroDaResposta(CopiaCampo(r, 18, 2), "Minuto")),
+                         static_cast<uint16_t>(InteiroDaResposta(CopiaCampo(r, 21, 2), "Segundo")), 0, hora))
     data += hora;
   return data;
 }
 
 TDateTime TOrvoECFMecaf::DataMovimento() {
   const std::string r = Registrador(83);
+  ConferirDataMecaf(CopiaCampo(r, 6, 2), CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2));
   const char sep = rtl::FormatSettings().DateSeparator;
   rtl::TFormatSettings formato = rtl::FormatSettings();
   formato.ShortDateFormat = std::string("dd") + sep + "mm" + sep + "yy";
@@ -285,16 +304,17 @@ constexpr TRegistroInformacao kInformacoesMecaf[] = {
 TTabelaInformacoes TOrvoECFMecaf::Informacoes() { return kInformacoesMecaf; }
 std::string TOrvoECFMecaf::LerInformacao(const TRegistroInformacao& Linha) {
   const std::string campo = CopiaCampo(Registrador(std::atoi(Linha.Registro)), Linha.Inicio, Linha.Tamanho);
-  return Linha.Forma == kNumeroComZeros ? foundation::InteiroComZeros(InteiroMecaf(campo, 0), Linha.Tamanho) : campo;
+  return Linha.Forma == kNumeroComZeros ? ContadorMecaf(campo, std::string("Registrador") + Linha.Registro, Linha.Tamanho)
+                                        : campo;
 }
 
 std::string TOrvoECFMecaf::NumCRO() {
-  if (fsNumCRO.empty()) fsNumCRO = foundation::InteiroComZeros(InteiroMecaf(CopiaCampo(Registrador(43), 6, 4), 0), 4);
+  if (fsNumCRO.empty()) fsNumCRO = ContadorMecaf(CopiaCampo(Registrador(43), 6, 4), "CRO", 4);
   return fsNumCRO;
 }
 
 std::string TOrvoECFMecaf::NumECF() {
-  if (fsNumECF.empty()) fsNumECF = foundation::InteiroComZeros(InteiroMecaf(CopiaCampo(Registrador(48), 6, 6), 0), 4);
+  if (fsNumECF.empty()) fsNumECF = ContadorMecaf(CopiaCampo(Registrador(48), 6, 6), "NumECF", 4);
   return fsNumECF;
 }
 
@@ -331,7 +351,7 @@ double TOrvoECFMecaf::TotalPago() {
 }
 
 std::string TOrvoECFMecaf::NumGNF() {
-  return foundation::InteiroComZeros(InteiroMecaf(CopiaCampo(EnviaComando("31"), 352, 4), 0), 4);
+  return ContadorMecaf(CopiaCampo(EnviaComando("31"), 352, 4), "GNF", 4);
 }
 
 namespace {
@@ -367,12 +387,15 @@ void TOrvoECFMecaf::CarregaAliquotas() {
     FAliquotas.reset();
     throw;
   }
-  const int altas = HexaMecaf(CopiaCampo(servicos, 8, 2));
-  const int baixas = HexaMecaf(CopiaCampo(servicos, 10, 2));
+  // Every field is read before the table is dropped: one that does not read leaves no half table.
+  const int altas = HexaMecaf(CopiaCampo(servicos, 8, 2), "ServicosAltas");
+  const int baixas = HexaMecaf(CopiaCampo(servicos, 10, 2), "ServicosBaixas");
+  int64_t centesimos[16];
+  for (int i = 0; i <= 15; ++i)
+    centesimos[i] = InteiroDaResposta(CopiaCampo(taxas, 6 + 4 * i, 4), "Aliquota" + DoisMecaf(i));
   TOrvoECFClass::CarregaAliquotas();
   for (int i = 0; i <= 15; ++i) {
-    const double aliquota =
-        std::round(static_cast<double>(InteiroMecaf(CopiaCampo(taxas, 6 + 4 * i, 4), 0))) / 100.0;
+    const double aliquota = std::round(static_cast<double>(centesimos[i])) / 100.0;
     if (aliquota <= 0) continue;
     auto* a = new TOrvoECFAliquota();
     a->Indice = "T" + DoisMecaf(i);

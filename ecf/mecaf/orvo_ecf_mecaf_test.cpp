@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "ecf/mecaf/mecaf_test_support.h"
 #include "ecf/modelos_ecf.h"
@@ -20,6 +21,7 @@ namespace {
 
 using orvo::ecf::testing::BancadaMecaf;
 using orvo::ecf::testing::HexaECF;
+using orvo::ecf::testing::ImpressoraMecaf;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
@@ -178,6 +180,57 @@ TEST(MecafRegistradores, PaidTotalFollowsTheSignAndCountersAreRead) {
   b.D().NumECF();
   b.D().IE();
   EXPECT_TRUE(b.impressora.Comandos().empty());
+}
+
+// A whole number of the printer's answer that does not read is the named error, never 0: a
+// counter, a status byte, a part of the clock, a rate or a refusal's code.
+TEST(MecafRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
+  const struct {
+    const char* nome;
+    std::function<void(ImpressoraMecaf&)> preparar;
+    std::function<void(TOrvoECFMecaf&)> ler;
+    std::string erro;
+  } casos[] = {
+      {"COO", [](ImpressoraMecaf& i) { i.Registrador(41, "0001Z3"); },
+       [](TOrvoECFMecaf& d) { d.NumCupom(); }, "Campo Registrador41 com conteúdo inválido: \"0001Z3\""},
+      {"CRO", [](ImpressoraMecaf& i) { i.Registrador(43, "00-2"); },
+       [](TOrvoECFMecaf& d) { d.NumCRO(); }, "Campo CRO com conteúdo inválido: \"00-2\""},
+      {"ECF number", [](ImpressoraMecaf& i) { i.Registrador(48, "0000 5"); },
+       [](TOrvoECFMecaf& d) { d.NumECF(); }, "Campo NumECF com conteúdo inválido: \"0000 5\""},
+      {"GNF", [](ImpressoraMecaf& i) { i.Resposta("31", std::string(346, '0') + "00x7"); },
+       [](TOrvoECFMecaf& d) { d.NumGNF(); }, "Campo GNF com conteúdo inválido: \"00x7\""},
+      {"status byte", [](ImpressoraMecaf& i) { i.Resposta("32", "00" "00" "0G" "00" "00"); },
+       [](TOrvoECFMecaf& d) { d.GavetaAberta(); }, "Campo S3 com conteúdo inválido: \"0G\""},
+      {"status 84", [](ImpressoraMecaf& i) { i.Registrador(84, "?0"); },
+       [](TOrvoECFMecaf& d) { d.Arredonda(); }, "Campo Status84 com conteúdo inválido: \"?0\""},
+      {"month of the clock", [](ImpressoraMecaf& i) { i.Resposta("33", "15/1 /26 10:30:45"); },
+       [](TOrvoECFMecaf& d) { d.DataHora(); }, "Campo Mes com conteúdo inválido: \"1 \""},
+      {"year of the day", [](ImpressoraMecaf& i) { i.Registrador(83, "14122X"); },
+       [](TOrvoECFMecaf& d) { d.DataMovimento(); }, "Campo Ano com conteúdo inválido: \"2X\""},
+      {"hour", [](ImpressoraMecaf& i) { i.Resposta("33", "15/12/26 1O:30:45"); },
+       [](TOrvoECFMecaf& d) { d.DataHora(); }, "Campo Hora com conteúdo inválido: \"1O\""},
+      {"rate", [](ImpressoraMecaf& i) { i.Resposta("30", "1800" "05,0"); },
+       [](TOrvoECFMecaf& d) { d.CarregaAliquotas(); }, "Campo Aliquota01 com conteúdo inválido: \"05,0\""},
+      {"service rates", [](ImpressoraMecaf& i) { i.Registrador(86, "  0X02"); },
+       [](TOrvoECFMecaf& d) { d.CarregaAliquotas(); }, "Campo ServicosAltas com conteúdo inválido: \"0X\""},
+      {"refusal code", [](ImpressoraMecaf& i) { i.Resposta("150", "2?", '-'); },
+       [](TOrvoECFMecaf& d) { d.LeituraX(); }, "Campo CodigoErro com conteúdo inválido: \"2?\""},
+  };
+  for (const auto& c : casos) {
+    BancadaMecaf b;
+    b.Ativar();
+    c.preparar(b.impressora);
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(b.D()); }), "Resposta da impressora ilegível: " + c.erro) << c.nome;
+  }
+
+  // The rates: one that does not read leaves the table as it was read before.
+  BancadaMecaf b;
+  b.Ativar();
+  ASSERT_EQ(b.D().Aliquotas().Count(), 3);
+  b.impressora.Resposta("30", "1800" "0500" "00 0" "1200");
+  EXPECT_NE(ExceptionMessage([&] { b.D().CarregaAliquotas(); }), "");
+  ASSERT_EQ(b.D().Aliquotas().Count(), 3);
+  EXPECT_DOUBLE_EQ(b.D().Aliquotas()[1]->Aliquota, 5.00);
 }
 
 TEST(MecafTabelas, RatesPaymentMethodsAndReceiptTypes) {

@@ -93,6 +93,10 @@ class ImpressoraNCR {
   void Dados(int codigo, const std::vector<std::string>& params, std::string dados) {
     Com([&] { F->dadosCom[Chave(codigo, params)] = std::move(dados); });
   }
+  // The reply data of the next commands of a code, one each, before any other data of the code.
+  void DadosEmSequencia(int codigo, std::vector<std::string> dados) {
+    Com([&] { F->sequencias[codigo].assign(dados.begin(), dados.end()); });
+  }
   // The next command of this code is refused with the return code (group, detail).
   void Erro(int codigo, uint8_t grupo, uint8_t detalhe) {
     Com([&] { F->erros.push_back({codigo, std::string{static_cast<char>(grupo), static_cast<char>(detalhe)}}); });
@@ -150,6 +154,7 @@ class ImpressoraNCR {
     std::vector<ComandoNCRRecebido> comandos;
     std::map<int, std::string> dados;
     std::map<std::string, std::string> dadosCom;
+    std::map<int, std::deque<std::string>> sequencias;
     std::map<int, std::pair<bool, std::string>> formas;
     int cursorFormas = 0;
     std::deque<std::pair<int, std::string>> erros;
@@ -297,6 +302,11 @@ class ImpressoraNCR {
         break;
     }
     if (c.codigo == 64) return PacoteResposta(F->seq, 64, d + e + "0000" "0" "0");
+    if (auto& seq = F->sequencias[c.codigo]; !seq.empty()) {
+      const std::string dados = seq.front();
+      seq.pop_front();
+      return PacoteResposta(F->seq, static_cast<uint8_t>(c.codigo), dados);
+    }
     const auto com = F->dadosCom.find(Chave(c.codigo, c.params));
     if (com != F->dadosCom.end()) return PacoteResposta(F->seq, static_cast<uint8_t>(c.codigo), com->second);
     const auto r = F->dados.find(c.codigo);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_math.h"
@@ -43,10 +44,17 @@ uint8_t SomaNCR(std::string_view bytes) {
 
 std::string TresDigitosNCR(uint8_t n) { return foundation::InteiroComZeros(n, 3); }
 
+// A whole number of the driver's own (a command code, a position given by the caller).
 int32_t InteiroNCR(const std::string& texto, int32_t padrao = 0) {
   const std::string t = rtl::Trim(texto);
   if (t.empty() || t.size() > 9 || !foundation::ContemSoDigitos(t)) return padrao;
   return std::stoi(t);
+}
+
+// A whole number of the printer's reply (its fields are at most 18 digits wide); one that is no
+// number is the named error.
+int32_t InteiroDaRespostaNCR(const std::string& texto, std::string_view campo, int32_t padrao = 0) {
+  return static_cast<int32_t>(InteiroDaResposta(texto, campo, padrao));
 }
 
 double DinheiroNCR(const std::string& texto) {
@@ -371,7 +379,7 @@ void TOrvoECFNCR::Ativar() {
       Sincronizar();
       if (Executar("63").Param(0) != "0") throw EOrvoECFErro("Impressora em intervenção técnica");
       const auto& r = Executar("187");
-      Colunas = InteiroNCR(r.Param(11), 48);
+      Colunas = InteiroDaRespostaNCR(r.Param(11), "Colunas", 48);
       fsImprimeCheque = r.Param(2) == "1";
       fsLeituraCMC7 = r.Param(5) == "1";
     } catch (const std::exception& e) {
@@ -527,11 +535,11 @@ TOrvoECFEstado TOrvoECFNCR::Estado() {
 void TOrvoECFNCR::CarregaAliquotas() {
   TOrvoECFClass::CarregaAliquotas();
   try {
-    const int32_t n = InteiroNCR(Executar("160", {"1"}).Param(0));
+    const int32_t n = InteiroDaRespostaNCR(Executar("160", {"1"}).Param(0), "QuantidadeAliquotas");
     for (int32_t i = 1; i <= n; ++i) {
       const std::string indice = foundation::InteiroComZeros(i, 2);
-      const double aliquota =
-          foundation::ArredondarSimples(InteiroNCR(Executar("161", {"1", indice}).Param(0)) / 100.0, -2);
+      const double aliquota = foundation::ArredondarSimples(
+          InteiroDaRespostaNCR(Executar("161", {"1", indice}).Param(0), "Aliquota" + indice) / 100.0, -2);
       const double total =
           NumeroDaResposta(rtl::Trim(Executar("72", {"1", rtl::FloatToStr(aliquota)}).Param(1)));
       auto* a = new TOrvoECFAliquota();
@@ -556,17 +564,19 @@ void TOrvoECFNCR::ProgramaAliquota(double Aliquota, char Tipo, const std::string
 
 namespace {
 
-// A table of the printer read entry by entry: its size (`qtd`), the cursor put at its start
-// (`inicio`), each index in turn (`proximo`), then the entry of that index (`ler`), which
-// `preencher` turns into the list's entry. A failure frees the list (it is loaded again on next use).
+// A table of the printer read entry by entry: its size (`qtd`, the field `campoQtd`), the cursor
+// put at its start (`inicio`), each index in turn (`proximo`), then the entry of that index
+// (`ler`), which `preencher` turns into the list's entry. A failure, an index that is no number
+// among them, frees the list (it is loaded again on next use).
 template <class Entrada, class Lista, class Executar, class Preencher>
-void CarregarTabelaNCR(std::unique_ptr<Lista>& lista, Executar executar, const char* qtd, const char* inicio,
-                       const char* proximo, const char* ler, Preencher preencher) {
+void CarregarTabelaNCR(std::unique_ptr<Lista>& lista, Executar executar, const char* qtd, const char* campoQtd,
+                       const char* inicio, const char* proximo, const char* ler, Preencher preencher) {
   try {
-    const int32_t n = InteiroNCR(executar(qtd, std::vector<std::string>{}).Param(0));
+    const int32_t n = InteiroDaRespostaNCR(executar(qtd, std::vector<std::string>{}).Param(0), campoQtd);
     executar(inicio, std::vector<std::string>{});
     for (int32_t i = 0; i < n; ++i) {
       const std::string indice = executar(proximo, std::vector<std::string>{}).Param(0);
+      if (InteiroDaRespostaNCR(indice, "Indice", -1) < 0) RespostaIlegivel("Indice", indice);
       const TOrvoECFNCRResposta& r = executar(ler, std::vector<std::string>{indice});
       auto e = std::make_unique<Entrada>();
       e->Indice = indice;
@@ -585,7 +595,7 @@ void TOrvoECFNCR::CarregaFormasPagamento() {
   TOrvoECFClass::CarregaFormasPagamento();
   CarregarTabelaNCR<TOrvoECFFormaPagamento>(
       FFormasPagamento, [this](const char* c, const std::vector<std::string>& p) -> auto& { return Executar(c, p); },
-      "167", "168", "169", "166", [](TOrvoECFFormaPagamento& f, const TOrvoECFNCRResposta& r) {
+      "167", "QuantidadeFormasPagamento", "168", "169", "166", [](TOrvoECFFormaPagamento& f, const TOrvoECFNCRResposta& r) {
         f.Descricao = r.Param(1);
         f.PermiteVinculado = r.Param(0) == "1";
       });
@@ -633,17 +643,19 @@ void TOrvoECFNCR::CarregaComprovantesNaoFiscais() {
   TOrvoECFClass::CarregaComprovantesNaoFiscais();
   CarregarTabelaNCR<TOrvoECFComprovanteNaoFiscal>(
       FComprovantesNaoFiscais,
-      [this](const char* c, const std::vector<std::string>& p) -> auto& { return Executar(c, p); }, "163", "164",
-      "165", "162", [](TOrvoECFComprovanteNaoFiscal& e, const TOrvoECFNCRResposta& r) { e.Descricao = r.Param(0); });
+      [this](const char* c, const std::vector<std::string>& p) -> auto& { return Executar(c, p); }, "163",
+      "QuantidadeComprovantesNaoFiscais", "164", "165", "162", [](TOrvoECFComprovanteNaoFiscal& e, const TOrvoECFNCRResposta& r) { e.Descricao = r.Param(0); });
 }
 
 void TOrvoECFNCR::LerTotaisComprovanteNaoFiscal() {
   TOrvoECFComprovantesNaoFiscais& lista = ComprovantesNaoFiscais();
+  // Every entry is read before any is changed: an unreadable one leaves the table as it was.
+  std::vector<std::pair<int32_t, double>> totais;
   for (int n = 0; n < lista.Count(); ++n) {
     const auto& r = Executar("76", {lista[n]->Indice});
-    lista[n]->Contador = InteiroNCR(r.Param(0));
-    lista[n]->Total = DinheiroNCR(r.Param(1));
+    totais.emplace_back(InteiroDaRespostaNCR(r.Param(0), "Contador" + lista[n]->Indice), DinheiroNCR(r.Param(1)));
   }
+  for (int n = 0; n < lista.Count(); ++n) std::tie(lista[n]->Contador, lista[n]->Total) = totais[n];
 }
 
 void TOrvoECFNCR::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string&, const std::string&) {

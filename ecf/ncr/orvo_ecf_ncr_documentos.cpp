@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ecf/ncr/orvo_ecf_ncr.h"
+#include "ecf/ecf_utils.h"
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -219,8 +220,8 @@ std::string TOrvoECFNCR::LeituraCMC7() {
 std::string TOrvoECFNCR::LocalizarPagamento(const std::string& CodFormaPagto) {
   const auto& r = Executar("224");
   const std::string campo = CodFormaPagto.empty() ? r.Param(0) : r.Param(2);
-  const std::string t = rtl::Trim(campo);
-  const int32_t n = SoDigitosNCR(t) && t.size() <= 9 ? std::stoi(t) : 0;
+  const auto n = static_cast<int32_t>(InteiroDaResposta(campo, CodFormaPagto.empty() ? "QuantidadePagamentos"
+                                                                                  : "QuantidadePagamentosForma"));
   for (int32_t i = 1; i <= n; ++i) {
     const auto& p = Executar("225", {std::to_string(i)});
     if (CodFormaPagto.empty() ? p.Param(2) == "2" : p.Param(3) == CodFormaPagto) return p.Param(0);

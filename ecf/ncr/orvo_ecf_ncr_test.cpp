@@ -326,6 +326,79 @@ TEST(NCRTabelas, RatesAndPaymentMethodPositions) {
   EXPECT_EQ(cmds[0].params, (std::vector<std::string>{"5", "0", "CARTAO DE CREDI"}));
 }
 
+// A whole number of a reply that does not read is the named error, never 0; the table it was
+// being read into is loaded again afterwards, as if the failed read never happened.
+TEST(NCRRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
+  const std::string kIlegivel = "Resposta da impressora ilegível: Campo ";
+  const struct {
+    const char* nome;
+    std::function<void(ImpressoraNCR&)> preparar;
+    std::function<void(BancadaNCR&)> ler;
+    std::string erro;
+  } casos[] = {
+      {"rate count", [](ImpressoraNCR& i) { i.Dados(160, "0x"); },
+       [](BancadaNCR& b) { b.ecf.ECF().CarregaAliquotas(); }, "QuantidadeAliquotas com conteúdo inválido: \"0x\""},
+      {"rate", [](ImpressoraNCR& i) {
+         i.Dados(160, "01");
+         i.Dados(161, {"1", "01"}, "18,0" "000000" "000000" "0");
+       },
+       [](BancadaNCR& b) { b.ecf.ECF().CarregaAliquotas(); }, "Aliquota01 com conteúdo inválido: \"18,0\""},
+      {"receipt count", [](ImpressoraNCR& i) { i.Dados(163, "1O"); },
+       [](BancadaNCR& b) { b.ecf.ECF().CarregaComprovantesNaoFiscais(); },
+       "QuantidadeComprovantesNaoFiscais com conteúdo inválido: \"1O\""},
+      {"receipt index", [](ImpressoraNCR& i) {
+         i.Dados(163, "01");
+         i.Dados(165, "?1");
+       },
+       [](BancadaNCR& b) { b.ecf.ECF().CarregaComprovantesNaoFiscais(); }, "Indice com conteúdo inválido: \"?1\""},
+      {"payment count", [](ImpressoraNCR& i) { i.Dados(224, "00-2" "0000" "0000"); },
+       [](BancadaNCR& b) { b.D().AbreCupomVinculado("", "", "", 10); },
+       "QuantidadePagamentos com conteúdo inválido: \"00-2\""},
+  };
+  for (const auto& c : casos) {
+    BancadaNCR b;
+    b.Ativar();
+    c.preparar(b.impressora);
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(b); }), kIlegivel + c.erro) << c.nome;
+  }
+
+  // Rates: the failed read leaves no half table behind; the next read takes the printer's whole.
+  BancadaNCR b;
+  b.Ativar();
+  b.impressora.Dados(160, "02");
+  b.impressora.Dados(161, {"1", "01"}, "1800" "000000" "000000" "0");
+  b.impressora.Dados(161, {"1", "02"}, "07.0" "000000" "000000" "0");
+  EXPECT_NE(ExceptionMessage([&] { b.ecf.ECF().CarregaAliquotas(); }), "");
+  b.impressora.Dados(161, {"1", "02"}, "0700" "000000" "000000" "0");
+  ASSERT_EQ(b.ecf.ECF().Aliquotas().Count(), 2);
+  EXPECT_DOUBLE_EQ(b.ecf.ECF().Aliquotas()[1]->Aliquota, 7.00);
+
+  // Receipt counters: one that does not read leaves every counter and total as it was.
+  b.impressora.Dados(163, "02");
+  b.impressora.DadosEmSequencia(165, {"01", "02"});
+  b.impressora.Dados(162, {"01"}, ImpressoraNCR::Campo("SUPRIMENTO", 15) + "000000" "000000" "0");
+  b.impressora.Dados(162, {"02"}, ImpressoraNCR::Campo("SANGRIA", 15) + "000000" "000000" "0");
+  auto& comprovantes = b.ecf.ECF().ComprovantesNaoFiscais();
+  ASSERT_EQ(comprovantes.Count(), 2);
+  b.impressora.Dados(76, {"01"}, "000003" "000000000000001500");
+  b.impressora.Dados(76, {"02"}, "0000 4" "000000000000000700");
+  EXPECT_EQ(ExceptionMessage([&] { b.ecf.ECF().LerTotaisComprovanteNaoFiscal(); }),
+            kIlegivel + "Contador02 com conteúdo inválido: \"0000 4\"");
+  EXPECT_EQ(comprovantes[0]->Contador, 0);
+  EXPECT_DOUBLE_EQ(comprovantes[0]->Total, 0);
+  b.impressora.Dados(76, {"02"}, "000004" "000000000000000700");
+  b.ecf.ECF().LerTotaisComprovanteNaoFiscal();
+  EXPECT_EQ(comprovantes[0]->Contador, 3);
+  EXPECT_EQ(comprovantes[1]->Contador, 4);
+  EXPECT_DOUBLE_EQ(comprovantes[1]->Total, 7.00);
+
+  // The column count: activation fails instead of printing on a guessed width.
+  BancadaNCR t;
+  t.impressora.Dados(187, "001" "0" "0" "0" "0" "0" "0" "0" "0" "000" "0" "4B" "0000");
+  EXPECT_EQ(ExceptionMessage([&] { t.Ativar(); }), "Erro inicializando a impressora NCR 7167/7197");
+  EXPECT_FALSE(t.ecf.Ativo());
+}
+
 // ---- Documents ----
 
 TEST(NCRDocumentos, ItemTaxAndDiscountFields) {

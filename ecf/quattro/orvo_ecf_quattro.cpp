@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "ecf/ecf_utils.h"
 #include "ecf/orvo_ecf.h"
@@ -120,12 +121,8 @@ bool ComecaQuattro(const std::string& r, const char* inicio) { return r.rfind(in
 
 char CaractereQuattro(const std::string& r, size_t pos) { return pos >= 1 && pos <= r.size() ? r[pos - 1] : ' '; }
 
-double ValorQuattro(const std::string& r, int pos, int tam) {
-  return ArredondarParEscPonto(static_cast<double>(NumeroEscPonto(CopiaCampo(r, pos, tam))) / 100.0);
-}
-
-std::string DigitosQuattro(const std::string& campo, int largura) {
-  return foundation::InteiroComZeros(NumeroEscPonto(campo), largura);
+double ValorQuattro(const std::string& r, int pos, int tam, std::string_view campo) {
+  return CentavosEscPonto(CopiaCampo(r, pos, tam), campo);
 }
 
 }  // namespace
@@ -192,9 +189,8 @@ std::string TOrvoECFQuattro::InterpretaResposta(const std::string& Recebido, std
     }
   } else if (ComecaQuattro(r, ".-")) {
     const std::string campo = r.size() >= 4 ? r.substr(r.size() - 4, 3) : r;
-    const size_t inicio = campo.find_first_not_of(' ');
-    if (inicio == std::string::npos || !rtl::TryStrToInt(campo.substr(inicio), numero))
-      throw rtl::EConvertError("'" + campo + "' is not a valid integer value");
+    if (rtl::Trim(campo).empty()) RespostaIlegivel("CodigoErro", campo);
+    numero = static_cast<int32_t>(InteiroDaResposta(campo, "CodigoErro"));
     Erro = DescricaoErroQuattro(numero);
     if (Erro.empty()) Erro = r.size() > 7 ? r.substr(6, r.size() - 7) : std::string();
   } else if (ComecaQuattro(r, ".+")) {
@@ -256,20 +252,20 @@ std::string TOrvoECFQuattro::Registro(const std::string& cmd, const char* inicio
   return ComecaQuattro(r, inicio) ? r : std::string();
 }
 
-double TOrvoECFQuattro::TotalRegistro(const std::string& cmd, int pos, int tam) {
+double TOrvoECFQuattro::TotalRegistro(const std::string& cmd, int pos, int tam, std::string_view campo) {
   const std::string r = Registro(cmd, ".+C");
-  return r.empty() ? 0 : ValorQuattro(r, pos, tam);
+  return r.empty() ? 0 : ValorQuattro(r, pos, tam, campo);
 }
 
 std::string TOrvoECFQuattro::NumCRZ() {
   const std::string r = Registro("5601", ".+01");
-  return r.empty() ? "" : DigitosQuattro(CopiaCampo(r, 5, 4), 4);
+  return r.empty() ? "" : ContadorEscPonto(CopiaCampo(r, 5, 4), 4, "CRZ");
 }
 
 std::string TOrvoECFQuattro::NumCRO() {
   if (rtl::Trim(fsNumCRO).empty()) {
     const std::string r = Registro("5602", ".+02");
-    if (!r.empty()) fsNumCRO = DigitosQuattro(CopiaCampo(r, 5, 4), 4);
+    if (!r.empty()) fsNumCRO = ContadorEscPonto(CopiaCampo(r, 5, 4), 4, "CRO");
   }
   return fsNumCRO;
 }
@@ -283,20 +279,20 @@ std::string TOrvoECFQuattro::NumVersao() {
 
 std::string TOrvoECFQuattro::NumCupom() {
   const std::string r = Registro("5609", ".+09");
-  return r.empty() ? std::string(6, ' ') : DigitosQuattro(CopiaCampo(r, 5, 4), 6);
+  return r.empty() ? std::string(6, ' ') : ContadorEscPonto(CopiaCampo(r, 5, 4), 6, "COO");
 }
 
 std::string TOrvoECFQuattro::NumECF() {
   if (fsNumECF.empty()) {
     const std::string r = Registro("27", ".+C");
-    if (!r.empty()) fsNumECF = DigitosQuattro(CopiaCampo(r, 4, 3), 4);
+    if (!r.empty()) fsNumECF = ContadorEscPonto(CopiaCampo(r, 4, 3), 4, "NumECF");
   }
   return fsNumECF;
 }
 
 std::string TOrvoECFQuattro::NumCCF() {
   const std::string r = Registro("271", ".+C");
-  return r.empty() ? "" : DigitosQuattro(CopiaCampo(r, 121, 4), 6);
+  return r.empty() ? "" : ContadorEscPonto(CopiaCampo(r, 121, 4), 6, "CCF");
 }
 
 std::string TOrvoECFQuattro::NumCOOInicial() { return CopiaCampo(Registro("271", ".+C"), 14, 4); }
@@ -312,13 +308,14 @@ constexpr TRegistroTotalizador kTotalizadoresQuattro[] = {
 
 TTabelaTotalizadores TOrvoECFQuattro::Totalizadores() { return kTotalizadoresQuattro; }
 double TOrvoECFQuattro::LerTotalizador(const TRegistroTotalizador& Linha) {
-  return TotalRegistro(Linha.Registro, Linha.Inicio, Linha.Tamanho);
+  return TotalRegistro(Linha.Registro, Linha.Inicio, Linha.Tamanho, NomeTotalizador(Linha.Totalizador));
 }
 
 double TOrvoECFQuattro::Total(TTotalizador Totalizador) {
   if (Totalizador != totCancelamentos) return TOrvoECFClass::Total(Totalizador);
   const std::string r = Registro("271", ".+C");
-  return r.empty() ? 0 : ValorQuattro(r, 61, 12) + ValorQuattro(r, 77, 12);
+  return r.empty() ? 0
+                   : ValorQuattro(r, 61, 12, "TotalCancelamentos") + ValorQuattro(r, 77, 12, "TotalCancelamentosISSQN");
 }
 
 TDateTime TOrvoECFQuattro::DataMovimento() {
@@ -333,7 +330,7 @@ bool TOrvoECFQuattro::PoucoPapel() { return CaractereQuattro(EnviaComando("23"),
 
 double TOrvoECFQuattro::Subtotal() {
   const std::string r = EnviaComando("28");
-  return r.find('!') == std::string::npos ? 0 : ValorQuattro(r, 19, 12);
+  return r.find('!') == std::string::npos ? 0 : ValorQuattro(r, 19, 12, "Subtotal");
 }
 
 bool TOrvoECFQuattro::HorarioVerao() {
@@ -354,16 +351,16 @@ int32_t TOrvoECFQuattro::NumUltItem() {
   const std::string r = EnviaComando("28");
   if (!ComecaQuattro(r, ".+0")) return 0;
   const std::string campo = CopiaCampo(r, 3, 4);
-  int32_t n = 0;
-  if (!rtl::TryStrToInt(campo, n)) throw rtl::EConvertError("'" + campo + "' is not a valid integer value");
-  return n;
+  if (rtl::Trim(campo).empty()) RespostaIlegivel("NumUltItem", campo);
+  return static_cast<int32_t>(InteiroDaResposta(campo, "NumUltItem"));
 }
 
 double TOrvoECFQuattro::TotalPago() {
   if (CopiaCampo(EnviaComando("5608"), 5, 2).find('S') == std::string::npos) return 0;
   const std::string r = EnviaComando("28");
   if (r.find('!') == std::string::npos) return 0;
-  const double pago = ArredondarParEscPonto(ValorQuattro(r, 19, 12) - ValorQuattro(r, 100, 12));
+  const double pago =
+      ArredondarParEscPonto(ValorQuattro(r, 19, 12, "Subtotal") - ValorQuattro(r, 100, 12, "Saldo"));
   return pago > 0 ? pago : 0;
 }
 
@@ -452,16 +449,22 @@ void TOrvoECFQuattro::CarregaAliquotas() {
     texto += CampoLargoEscPonto(CopiaCampo(r, c.pos, c.tam), c.tam);
   }
   TOrvoECFClass::CarregaAliquotas();
-  for (int i = 1; i <= 15; ++i) {
-    const std::string e = CopiaCampo(texto, 16 * i - 15, 16);
-    if (e.empty()) break;
-    const char tipo = e[0];
-    if (NumeroEscPonto(CopiaCampo(e, 2, 2)) <= 0 || (tipo != 'T' && tipo != 'S')) continue;
-    auto* a = new TOrvoECFAliquota();
-    a->Indice = CopiaCampo(e, 1, 3);
-    a->Aliquota = static_cast<double>(NumeroEscPonto(CopiaCampo(e, 9, 4))) / 100.0;
-    a->SetTipo(tipo);
-    FAliquotas->Add(a);
+  try {
+    for (int i = 1; i <= 15; ++i) {
+      const std::string e = CopiaCampo(texto, 16 * i - 15, 16);
+      if (e.empty()) break;
+      const char tipo = e[0];
+      if (InteiroDaResposta(CopiaCampo(e, 2, 2), "IndiceAliquota") <= 0 || (tipo != 'T' && tipo != 'S')) continue;
+      auto a = std::make_unique<TOrvoECFAliquota>();
+      a->Indice = CopiaCampo(e, 1, 3);
+      a->Aliquota = static_cast<double>(InteiroDaResposta(CopiaCampo(e, 9, 4), "Aliquota" + a->Indice)) / 100.0;
+      a->SetTipo(tipo);
+      FAliquotas->Add(a.release());
+    }
+  } catch (...) {
+    // No half table: it is read again at its next use.
+    FAliquotas.reset();
+    throw;
   }
 }
 
@@ -474,7 +477,7 @@ void TOrvoECFQuattro::LerTotaisAliquota() {
     r = Registro(c, ".+C");
     if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, 8, 115), 115);
   }
-  for (int i = 0; i < lista.Count(); ++i) lista[i]->Total = ValorQuattro(CopiaCampo(texto, 15 * i + 1, 15), 4, 12);
+  TotaisDaTabelaEscPonto(lista, texto, 15, 4, 12);
 }
 
 TOrvoECFAliquota* TOrvoECFQuattro::AchaICMSAliquota(std::string& AliquotaICMS) {
@@ -543,7 +546,7 @@ void TOrvoECFQuattro::LerTotaisFormaPagamento() {
   if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, 8, 119), 119);
   r = Registro("276", ".+C");
   if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, 8, 48), 48);
-  for (int n = 0; n < lista.Count(); ++n) lista[n]->Total = ValorQuattro(CopiaCampo(texto, 16 * n + 1, 16), 5, 12);
+  TotaisDaTabelaEscPonto(lista, texto, 16, 5, 12);
 }
 
 void TOrvoECFQuattro::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string&) {
@@ -591,11 +594,12 @@ void TOrvoECFQuattro::LerTotaisComprovanteNaoFiscal() {
     const std::string r = Registro(c.cmd, ".+C");
     if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, c.pos, c.tam), c.tam);
   }
-  for (int n = 0; n < lista.Count(); ++n) {
-    const std::string e = CopiaCampo(texto, 16 * n + 1, 16);
-    lista[n]->Contador = static_cast<int32_t>(NumeroEscPonto(CopiaCampo(e, 1, 4)));
-    lista[n]->Total = ValorQuattro(e, 5, 12);
-  }
+  std::vector<int32_t> contadores;
+  for (int n = 0; n < lista.Count(); ++n)
+    contadores.push_back(static_cast<int32_t>(
+        InteiroDaResposta(CopiaCampo(CopiaCampo(texto, 16 * n + 1, 16), 1, 4), "Contador" + lista[n]->Indice)));
+  TotaisDaTabelaEscPonto(lista, texto, 16, 5, 12);
+  for (int n = 0; n < lista.Count(); ++n) lista[n]->Contador = contadores[n];
 }
 
 void TOrvoECFQuattro::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ecf/escdot/escdot.h"
@@ -133,7 +134,7 @@ class TOrvoECFQuattro : public TOrvoECFEscPonto {
  private:
   void CarregarModelosCheque();
   std::string Registro(const std::string& cmd, const char* inicio);
-  double TotalRegistro(const std::string& cmd, int pos, int tam);
+  double TotalRegistro(const std::string& cmd, int pos, int tam, std::string_view campo);
   TTabelaTotalizadores Totalizadores() override;
   double LerTotalizador(const TRegistroTotalizador& Linha) override;
 

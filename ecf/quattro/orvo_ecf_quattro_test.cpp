@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "ecf/escdot/escdot_test_support.h"
@@ -121,11 +122,76 @@ TEST(QuattroLink, RepliesGiveThePrinterTextsByErrorNumberAndRaiseDTR) {
   EXPECT_EQ(DescricaoErroQuattro(2), "O parâmetro de código enviado no comando não pode ser zero.");
 }
 
-TEST(QuattroLink, AnErrorNumberThatIsNoNumberIsAConversionError) {
+// A reply of the printer with the register of `cmd`'s class (".+C" and the like) and `valor` at
+// `pos`.
+std::string RegistroQuattro(const std::string& classe, size_t pos, const std::string& valor) {
+  std::string r = classe;
+  Posicionar(r, pos, valor);
+  return r + "}";
+}
+
+// A whole number of the printer's answer that does not read is the named error, never 0: the
+// refusal's error number, a counter, an amount, a rate or a table's counter.
+TEST(QuattroRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
+  const struct {
+    const char* nome;
+    const char* cmd;
+    std::string resposta;
+    std::function<void(TOrvoECF&, TOrvoECFQuattro&)> ler;
+    std::string erro;
+  } casos[] = {
+      {"error number", "99", ".-0001ERRO XYZ}", [](TOrvoECF&, TOrvoECFQuattro& d) { d.EnviaComando("99"); },
+       "CodigoErro com conteúdo inválido: \"XYZ\""},
+      {"CRO", "5602", ".+02000X}", [](TOrvoECF& e, TOrvoECFQuattro&) { e.NumCRO(); },
+       "CRO com conteúdo inválido: \"000X\""},
+      {"COO", "5609", ".+0901 3}", [](TOrvoECF& e, TOrvoECFQuattro&) { e.NumCupom(); },
+       "COO com conteúdo inválido: \"01 3\""},
+      {"ECF number", "27", ".+C0O2}", [](TOrvoECF& e, TOrvoECFQuattro&) { e.NumECF(); },
+       "NumECF com conteúdo inválido: \"0O2\""},
+      {"CCF", "271", RegistroQuattro(".+C", 121, "00-1"), [](TOrvoECF& e, TOrvoECFQuattro&) { e.NumCCF(); },
+       "CCF com conteúdo inválido: \"00-1\""},
+      {"grand total", "271", RegistroQuattro(".+C", 20, "00000000001234,56"),
+       [](TOrvoECF& e, TOrvoECFQuattro&) { e.GrandeTotal(); },
+       "GrandeTotal com conteúdo inválido: \"00000000001234,56\""},
+      {"subtotal", "28", RegistroQuattro(".+0003" + std::string(12, ' ') + "0000000010x0", 40, "!1512261030"),
+       [](TOrvoECF& e, TOrvoECFQuattro&) { e.Subtotal(); }, "Subtotal com conteúdo inválido: \"0000000010x0\""},
+      {"month of the clock", "28", RegistroQuattro(".+0003", 40, "!15x2261030"),
+       [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataHora(); }, "Mes com conteúdo inválido: \"x2\""},
+      {"last item", "28", ".+00a3}", [](TOrvoECF&, TOrvoECFQuattro& d) { d.NumUltItem(); },
+       "NumUltItem com conteúdo inválido: \"00a3\""},
+  };
+  for (const auto& c : casos) {
+    QuattroNoPty p;
+    p.ecf.Ativar();
+    p.NoModelo([&](QuattroModelo& m) { m.fila[c.cmd].push_back(c.resposta); });
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(p.ecf, p.Driver()); }), "Resposta da impressora ilegível: Campo " + c.erro)
+        << c.nome;
+  }
+
+  // A rate that does not read leaves no half table: the next use reads the whole again.
   QuattroNoPty p;
-  p.ecf.Ativar();
-  p.NoModelo([](QuattroModelo& m) { m.fila["99"].push_back(".-0001ERRO XYZ}"); });
-  EXPECT_THROW(p.Driver().EnviaComando("99"), rtl::EConvertError);
+  p.NoModelo([](QuattroModelo& m) { m.aliquotas[2] = "S02     05.0    "; });
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.Ativar(); p.Driver().CarregaAliquotas(); }),
+            "Resposta da impressora ilegível: Campo AliquotaS02 com conteúdo inválido: \"05.0\"");
+  p.NoModelo([](QuattroModelo& m) { m.aliquotas[2] = "S02     0500    "; });
+  ASSERT_EQ(p.ecf.Aliquotas().Count(), 2);
+  EXPECT_DOUBLE_EQ(p.ecf.Aliquotas()[1]->Aliquota, 5.00);
+
+  // The rates' totals: the second does not read, so the first keeps what it had.
+  p.NoModelo([](QuattroModelo& m) {
+    m.fila["272"].push_back(RegistroQuattro(".+C", 95, "T01" "000000001500"));
+    m.fila["273"].push_back(RegistroQuattro(".+C", 8, "S02" "0000000007,0"));
+  });
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().LerTotaisAliquota(); }),
+            "Resposta da impressora ilegível: Campo TotalS02 com conteúdo inválido: \"0000000007,0\"");
+  EXPECT_DOUBLE_EQ(p.ecf.Aliquotas()[0]->Total, 0);
+  p.NoModelo([](QuattroModelo& m) {
+    m.fila["272"].push_back(RegistroQuattro(".+C", 95, "T01" "000000001500"));
+    m.fila["273"].push_back(RegistroQuattro(".+C", 8, "S02" "000000000700"));
+  });
+  p.Driver().LerTotaisAliquota();
+  EXPECT_DOUBLE_EQ(p.ecf.Aliquotas()[0]->Total, 15.00);
+  EXPECT_DOUBLE_EQ(p.ecf.Aliquotas()[1]->Total, 7.00);
 }
 
 TEST(QuattroActivation, VersionCROAndNumberAreReadOncePerActivation) {

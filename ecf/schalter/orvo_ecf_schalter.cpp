@@ -4,6 +4,7 @@
 #include "ecf/schalter/orvo_ecf_schalter.h"
 #include "ecf/ecf_utils.h"
 
+#include <memory>
 #include <chrono>
 #include <thread>
 
@@ -337,9 +338,9 @@ TDateTime TOrvoECFSchalter::DataHora() {
   const std::string r = LerRegistrador(kDadosRegistradorSchalter, 73);
   TDateTime data = sch::DataDMA(sch::Campo(r, 23, 2), sch::Campo(r, 26, 2), sch::Campo(r, 29, 2));
   TDateTime hora = 0;
-  if (rtl::TryEncodeTime(static_cast<uint16_t>(sch::Inteiro(sch::Campo(r, 17, 2), 0)),
-                         static_cast<uint16_t>(sch::Inteiro(sch::Campo(r, 19, 2), 0)),
-                         static_cast<uint16_t>(sch::Inteiro(sch::Campo(r, 21, 2), 0)), 0, hora))
+  if (rtl::TryEncodeTime(static_cast<uint16_t>(sch::InteiroLido(sch::Campo(r, 17, 2), "Hora")),
+                         static_cast<uint16_t>(sch::InteiroLido(sch::Campo(r, 19, 2), "Minuto")),
+                         static_cast<uint16_t>(sch::InteiroLido(sch::Campo(r, 21, 2), "Segundo")), 0, hora))
     data += hora;
   return data;
 }
@@ -354,7 +355,7 @@ std::string TOrvoECFSchalter::NumCupom() {
       if (tentativa >= 3) throw;
     }
   }
-  int64_t coo = sch::Inteiro(sch::Campo(r, 9, 6), 0);
+  int64_t coo = sch::InteiroLido(sch::Campo(r, 9, 6), "COO");
   if (sch::Campo(r, 8, 1) == "2" && Estado() != devices::estVenda) --coo;
   return foundation::InteiroComZeros(coo, 6);
 }
@@ -388,7 +389,9 @@ std::string TOrvoECFSchalter::NumVersao() {
 
 double TOrvoECFSchalter::Versao() { return NumeroDaResposta(NumVersao()); }
 
-double TOrvoECFSchalter::Subtotal() { return sch::Valor(sch::Campo(LerRegistrador(kDadosRegistradorSchalter, 73), 31, 21)); }
+double TOrvoECFSchalter::Subtotal() {
+  return sch::Valor(sch::Campo(LerRegistrador(kDadosRegistradorSchalter, 73), 31, 21), "Subtotal");
+}
 
 
 const std::string& TOrvoECFSchalter::DadosUsuario() {
@@ -411,14 +414,17 @@ const std::string& TOrvoECFSchalter::DadosLeituraX() {
 }
 
 std::string TOrvoECFSchalter::NumCRZ() {
+  std::string dados;
   try {
-    // The printer counts the reduction to come: a new printer's 0 is no reduction made yet.
-    const int64_t contador = sch::Inteiro(sch::Campo(DadosLeituraX(), 4, 4), -1);
-    if (contador <= 0) return "0000";
-    return foundation::InteiroComZeros(contador - 1, 4);
+    dados = DadosLeituraX();
   } catch (const std::exception&) {
     return "0000";
   }
+  // The printer counts the reduction to come: a new printer's 0 is no reduction made yet. A count
+  // that does not read is the named error, not a new printer.
+  const int64_t contador = sch::InteiroLido(sch::Campo(dados, 4, 4), "CRZ", -1);
+  if (contador <= 0) return "0000";
+  return foundation::InteiroComZeros(contador - 1, 4);
 }
 
 std::string TOrvoECFSchalter::NumCRO() { return sch::Campo(DadosLeituraX(), 16, 4); }
@@ -451,14 +457,14 @@ TTabelaTotalizadores TOrvoECFSchalter::Totalizadores() { return kTotalizadoresSc
 double TOrvoECFSchalter::LerTotalizador(const TRegistroTotalizador& Linha) {
   const std::string dados =
       Linha.Forma == kDadosRegistrador ? LerRegistrador(kDadosRegistradorSchalter, 73) : DadosLeituraX();
-  return sch::Valor(sch::Campo(dados, Linha.Inicio, Linha.Tamanho));
+  return sch::Valor(sch::Campo(dados, Linha.Inicio, Linha.Tamanho), NomeTotalizador(Linha.Totalizador));
 }
 
 int32_t TOrvoECFSchalter::NumUltItem() {
   if (Estado() != devices::estVenda) return 0;
   // The reply is read to its check byte, after the item number at positions 6-8.
   const std::string r = LerRegistrador(sch::Bytes({0xE8, 0x20, 0x20}), 9);
-  return static_cast<int32_t>(sch::Inteiro(sch::Campo(r, 6, 3), 0));
+  return static_cast<int32_t>(sch::InteiroLido(sch::Campo(r, 6, 3), "NumUltItem"));
 }
 
 void TOrvoECFSchalter::LeituraXSerial(rtl::TStringList& Linhas) {
@@ -473,14 +479,14 @@ void TOrvoECFSchalter::CarregaAliquotas() {
   try {
     for (int i = 0; i <= 15; ++i) {
       const std::string r = LerRegistrador(std::string(1, '\xE1') + sch::Dois(i), 42);
-      const double aliquota = NumeroDaResposta(sch::Campo(r, 5, 5));
+      const double aliquota = NumeroDaResposta(sch::Campo(r, 5, 5), "Aliquota" + sch::Dois(i));
       if (aliquota <= 0) continue;
-      auto* a = new TOrvoECFAliquota();
+      auto a = std::make_unique<TOrvoECFAliquota>();
       a->Indice = sch::Dois(i);
       a->Aliquota = aliquota;
-      a->Total = sch::Valor(sch::Campo(r, 11, 16));
+      a->Total = sch::Valor(sch::Campo(r, 11, 16), "Total" + a->Indice);
       if (sch::Campo(r, 4, 1) == "S") a->SetTipo('S');
-      FAliquotas->Add(a);
+      FAliquotas->Add(a.release());
     }
   } catch (...) {
     FAliquotas.reset();
@@ -544,12 +550,12 @@ void TOrvoECFSchalter::CarregaFormasPagamento() {
       const std::string r = LerRegistrador(std::string(1, '\xE2') + sch::Dois(i), 48);
       const std::string descricao = sch::TextoLido(sch::Campo(r, 6, 20));
       if (sch::Campo(r, 4, 1) != "S" || descricao.empty()) continue;
-      auto* f = new TOrvoECFFormaPagamento();
+      auto f = std::make_unique<TOrvoECFFormaPagamento>();
       f->Indice = sch::Dois(i);
       f->Descricao = descricao;
       f->PermiteVinculado = sch::Campo(r, 5, 1) == "S";
-      f->Total = sch::Valor(sch::Campo(r, 27, 20));
-      FFormasPagamento->Add(f);
+      f->Total = sch::Valor(sch::Campo(r, 27, 20), "Total" + f->Indice);
+      FFormasPagamento->Add(f.release());
     }
   } catch (...) {
     FFormasPagamento.reset();
@@ -586,14 +592,14 @@ void TOrvoECFSchalter::CarregaComprovantesNaoFiscais() {
       const std::string r = LerRegistrador(std::string(1, '\xE3') + sch::Dois(i), 124);
       const std::string descricao = sch::TextoLido(sch::Campo(r, 5, 20));
       if (sch::Campo(r, 4, 1) != "S" || descricao.empty()) continue;
-      auto* c = new TOrvoECFComprovanteNaoFiscal();
+      auto c = std::make_unique<TOrvoECFComprovanteNaoFiscal>();
       c->Indice = sch::Dois(i);
       c->Descricao = descricao;
       c->PermiteVinculado = sch::Campo(r, 30, 1) == "S";
       c->FormaPagamento = sch::Campo(r, 31, 2);
-      c->Contador = static_cast<int32_t>(sch::Inteiro(sch::Campo(r, 34, 6), 0));
-      c->Total = sch::Valor(sch::Campo(r, 48, 18));
-      FComprovantesNaoFiscais->Add(c);
+      c->Contador = static_cast<int32_t>(sch::InteiroLido(sch::Campo(r, 34, 6), "Contador" + c->Indice));
+      c->Total = sch::Valor(sch::Campo(r, 48, 18), "Total" + c->Indice);
+      FComprovantesNaoFiscais->Add(c.release());
     }
   } catch (...) {
     FComprovantesNaoFiscais.reset();

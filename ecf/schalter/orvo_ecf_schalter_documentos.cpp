@@ -351,8 +351,8 @@ void TOrvoECFSchalter::CancelarVinculosPendentes() {
   for (int i = 0; i <= 29; ++i) {
     const std::string r = LerRegistrador(std::string(1, '\xE7') + sch::Dois(i), 67);
     if (sch::Campo(r, 4, 1) != "S") continue;
-    double valor = sch::Valor(sch::Campo(r, 8, 20));
-    if (valor == 0) valor = sch::Valor(sch::Campo(r, 29, 20));
+    double valor = sch::Valor(sch::Campo(r, 8, 20), "ValorVinculado");
+    if (valor == 0) valor = sch::Valor(sch::Campo(r, 29, 20), "ValorVinculadoEstorno");
     CupomVinculado(sch::Campo(r, 50, 6), sch::Campo(r, 5, 2), "", valor, texto, 1);
     CancelaCupom();
   }

@@ -277,9 +277,11 @@ TEST(SchalterDatas, TwoDigitYearsAreReadAsTheShortDateFormatReadsThem) {
   } casos[] = {{"26", rtl::EncodeDate(2026, 12, 15)},
                {"75", rtl::EncodeDate(2075, 12, 15)},
                {"76", rtl::EncodeDate(1976, 12, 15)},
-               {"xx", 0}};
+               {"  ", 0}};
   for (const auto& c : casos) EXPECT_EQ(schalter::DataDMA("15", "12", c.ano), c.data) << c.ano;
   EXPECT_EQ(schalter::DataDMA("31", "02", "26"), 0);
+  EXPECT_EQ(ExceptionMessage([] { schalter::DataDMA("15", "12", "xx"); }),
+            "Resposta da impressora ilegível: Campo Ano com conteúdo inválido: \"xx\"");
 }
 
 TEST(SchalterTabelas, RatesAreReadFromAllSixteenRegistersAndZeroRatesSkipped) {
@@ -299,6 +301,31 @@ TEST(SchalterTabelas, RatesAreReadFromAllSixteenRegistersAndZeroRatesSkipped) {
   // A failing read leaves the table unloaded and raises.
   b.impressora.Falha("\xE1" "03", 107);
   EXPECT_THROW(b.D().CarregaAliquotas(), EOrvoECFSemResposta);
+}
+
+// A number of the printer's answer that does not read is the named error: a count of reductions
+// read as 0 would say no reduction was made; a rate read as 0 would leave the rate out.
+TEST(SchalterRespostaIlegivel, AGarbledNumberIsTheNamedError) {
+  {
+    BancadaSchalter b;
+    b.Ativar();
+    b.impressora.ContadorZ("00x2");
+    EXPECT_EQ(ExceptionMessage([&] { b.D().NumCRZ(); }),
+              "Resposta da impressora ilegível: Campo CRZ com conteúdo inválido: \"00x2\"");
+  }
+  {
+    // Not the day of the clock either: the printer's own day does not read.
+    BancadaSchalter b;
+    b.impressora.DataMovimento("14/1x/26");
+    b.Ativar();
+    EXPECT_EQ(ExceptionMessage([&] { b.D().DataMovimento(); }),
+              "Resposta da impressora ilegível: Campo Mes com conteúdo inválido: \"1x\"");
+  }
+  BancadaSchalter b;
+  b.impressora.Aliquotas({{0, {false, "18,00", 150.25}}, {1, {true, "O5,00", 10}}});
+  b.Ativar();
+  EXPECT_EQ(ExceptionMessage([&] { b.D().CarregaAliquotas(); }),
+            "Resposta da impressora ilegível: Campo Aliquota01 com conteúdo inválido: \"O5,00\"");
 }
 
 TEST(SchalterTabelas, RateTextsAreRewrittenByFirmware) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "ecf/ecf_utils.h"
 #include "foundation/util_math.h"
@@ -28,15 +29,23 @@ inline std::string Bytes(std::initializer_list<int> valores) {
 // A field of a reply (1-based, empty past the end).
 inline std::string Campo(const std::string& r, int inicio, int tamanho) { return CopiaCampo(r, inicio, tamanho); }
 
-// An amount field: every "." removed, then read as a decimal number (0 when it is none).
-inline double Valor(const std::string& texto) {
+// An amount field of the printer's answer: every "." removed, then read as a decimal number (0
+// when blank); any other text that is no number raises the printer's unreadable-answer error
+// naming `campo`.
+inline double Valor(const std::string& texto, std::string_view campo) {
   std::string t;
   for (char c : texto)
     if (c != '.') t += c;
-  return foundation::TextoParaFloatOuPadrao(t, 0);
+  return NumeroDaResposta(t, campo);
 }
 
-// An integer field, or `padrao` when it is none.
+// A whole-number field of the printer's answer: `padrao` when blank; any other text that is no
+// whole number raises the named error.
+inline int64_t InteiroLido(const std::string& texto, std::string_view campo, int64_t padrao = 0) {
+  return InteiroDaResposta(texto, campo, padrao);
+}
+
+// An integer the caller gives (a position, a payment's index), or `padrao` when it is none.
 inline int64_t Inteiro(const std::string& texto, int64_t padrao) {
   const std::string t = rtl::Trim(texto);
   if (t.empty() || !foundation::ContemSoDigitos(t)) return padrao;
@@ -56,11 +65,12 @@ inline std::string Centavos(double valor, int largura) { return NumeroFixo(valor
 // Text read from the printer, trimmed.
 inline std::string TextoLido(const std::string& bytes) { return rtl::Trim(rtl::Cp1252ToUtf8(bytes)); }
 
-// A date "dd/mm/yy" (any one-character separators), or 0 when it is none. The two-digit year
+// A date "dd/mm/yy" (any one-character separators), or 0 when it is blank or no date of the
+// calendar; a part that is no number is the printer's unreadable-answer error. The two-digit year
 // takes its century as the system's short date format reads it (the date settings' window around
 // the current year).
 inline rtl::TDateTime DataDMA(const std::string& dia, const std::string& mes, const std::string& ano) {
-  const int64_t d = Inteiro(dia, -1), m = Inteiro(mes, -1), a = Inteiro(ano, -1);
+  const int64_t d = InteiroLido(dia, "Dia", -1), m = InteiroLido(mes, "Mes", -1), a = InteiroLido(ano, "Ano", -1);
   rtl::TDateTime data = 0;
   if (d < 0 || m < 0 || a < 0 || a > 99) return 0;
   rtl::TFormatSettings formato = rtl::FormatSettings();

@@ -46,8 +46,9 @@ bool ComecaSweda(const std::string& r, const char* inicio) { return r.rfind(inic
 // The character at the 1-based position; a blank past the end.
 char CaractereSweda(const std::string& r, size_t pos) { return pos >= 1 && pos <= r.size() ? r[pos - 1] : ' '; }
 
-double ValorSweda(const std::string& r, int pos, int tam) {
-  return static_cast<double>(NumeroEscPonto(CopiaCampo(r, pos, tam))) / 100.0;
+// An amount of the printer's answer in cents; one that is no whole number is the named error.
+double ValorSweda(const std::string& r, int pos, int tam, std::string_view campo) {
+  return static_cast<double>(InteiroDaResposta(CopiaCampo(r, pos, tam), campo)) / 100.0;
 }
 
 // The version text as tenths: "1.A" counts as 1.0; a text that is no number gives 0.
@@ -347,14 +348,13 @@ std::string TOrvoECFSweda::ComandoRegistro(const std::string& cmd, const char* i
 }
 
 std::string TOrvoECFSweda::ContadorMFD(const std::string& cmdMFD, int posMFD, int tamMFD, const std::string& cmd,
-                                       int pos, int tam, int largura, bool somenteMFD) {
+                                       int pos, int tam, int largura, bool somenteMFD, std::string_view campo) {
   for (int tentativa = 0; tentativa < 3; ++tentativa) {
     std::string resultado;
     if (MFD || !somenteMFD) {
       const std::string r = MFD ? ComandoRegistro(cmdMFD, ".+C") : ComandoRegistro(cmd, ".+C");
       if (!r.empty())
-        resultado = foundation::InteiroComZeros(NumeroEscPonto(CopiaCampo(r, MFD ? posMFD : pos, MFD ? tamMFD : tam)),
-                                                largura);
+        resultado = ContadorEscPonto(CopiaCampo(r, MFD ? posMFD : pos, MFD ? tamMFD : tam), largura, campo);
     }
     if (!resultado.empty()) return resultado;
     EsperarEscPonto(100);
@@ -362,18 +362,18 @@ std::string TOrvoECFSweda::ContadorMFD(const std::string& cmdMFD, int posMFD, in
   return "";
 }
 
-std::string TOrvoECFSweda::NumCupom() { return ContadorMFD("27H", 73, 6, "271", 14, 4, 6, false); }
-std::string TOrvoECFSweda::NumCCF() { return ContadorMFD("27H", 61, 6, "271", 121, 4, 6, false); }
-std::string TOrvoECFSweda::NumGNF() { return ContadorMFD("27H", 49, 6, "271", 117, 4, 6, false); }
-std::string TOrvoECFSweda::NumGRG() { return ContadorMFD("27H", 55, 6, "", 0, 0, 6, true); }
-std::string TOrvoECFSweda::NumCDC() { return ContadorMFD("27H", 79, 4, "", 0, 0, 4, true); }
+std::string TOrvoECFSweda::NumCupom() { return ContadorMFD("27H", 73, 6, "271", 14, 4, 6, false, "COO"); }
+std::string TOrvoECFSweda::NumCCF() { return ContadorMFD("27H", 61, 6, "271", 121, 4, 6, false, "CCF"); }
+std::string TOrvoECFSweda::NumGNF() { return ContadorMFD("27H", 49, 6, "271", 117, 4, 6, false, "GNF"); }
+std::string TOrvoECFSweda::NumGRG() { return ContadorMFD("27H", 55, 6, "", 0, 0, 6, true, "GRG"); }
+std::string TOrvoECFSweda::NumCDC() { return ContadorMFD("27H", 79, 4, "", 0, 0, 4, true, "CDC"); }
 
 std::string TOrvoECFSweda::NumCRO() {
   if (fsNumCRO.empty()) {
     const bool deB = VersaoSweda() >= swdB;
     const std::string r = ComandoRegistro(deB ? "27G" : "279", ".+C");
     if (!r.empty())
-      fsNumCRO = foundation::InteiroComZeros(NumeroEscPonto(CopiaCampo(r, deB ? 16 : 116, 4)), 4);
+      fsNumCRO = ContadorEscPonto(CopiaCampo(r, deB ? 16 : 116, 4), 4, "CRO");
   }
   return fsNumCRO;
 }
@@ -381,7 +381,7 @@ std::string TOrvoECFSweda::NumCRO() {
 std::string TOrvoECFSweda::NumECF() {
   if (fsNumECF.empty()) {
     const std::string r = ComandoRegistro("27F", ".+C");
-    if (!r.empty()) fsNumECF = foundation::InteiroComZeros(NumeroEscPonto(CopiaCampo(r, 4, 3)), 4);
+    if (!r.empty()) fsNumECF = ContadorEscPonto(CopiaCampo(r, 4, 3), 4, "NumECF");
   }
   return fsNumECF;
 }
@@ -399,13 +399,12 @@ int32_t TOrvoECFSweda::NumUltItem() {
   const std::string r = EnviaComando("28");
   if (!ComecaSweda(r, ".+0")) return 0;
   const std::string campo = CopiaCampo(r, 7, 3);
-  int32_t n = 0;
-  if (!rtl::TryStrToInt(campo, n)) throw rtl::EConvertError("'" + campo + "' is not a valid integer value");
-  return n;
+  if (rtl::Trim(campo).empty()) RespostaIlegivel("NumUltItem", campo);
+  return static_cast<int32_t>(InteiroDaResposta(campo, "NumUltItem"));
 }
 
 std::string TOrvoECFSweda::NumReducoesZRestantes() {
-  return foundation::InteiroComZeros(3693 - NumeroEscPonto(NumCRZ()), 4);
+  return foundation::InteiroComZeros(3693 - InteiroDaResposta(NumCRZ(), "CRZ"), 4);
 }
 
 std::string TOrvoECFSweda::NumSerie() {
@@ -484,9 +483,9 @@ TDateTime TOrvoECFSweda::DataHoraSB() {
                            CopiaCampo(r, b + 6, 2), CopiaCampo(r, b + 8, 2));
 }
 
-double TOrvoECFSweda::TotalRegistro(const std::string& cmd, int pos, int tam) {
+double TOrvoECFSweda::TotalRegistro(const std::string& cmd, int pos, int tam, std::string_view campo) {
   const std::string r = ComandoRegistro(cmd, ".+C");
-  return r.empty() ? 0 : ValorSweda(r, pos, tam);
+  return r.empty() ? 0 : ValorSweda(r, pos, tam, campo);
 }
 
 namespace {
@@ -513,21 +512,22 @@ constexpr TRegistroTotalizador kTotalizadoresSweda[] = {
 
 TTabelaTotalizadores TOrvoECFSweda::Totalizadores() { return kTotalizadoresSweda; }
 double TOrvoECFSweda::LerTotalizador(const TRegistroTotalizador& Linha) {
-  const double valor = TotalRegistro(Linha.Registro, Linha.Inicio, Linha.Tamanho);
+  const double valor = TotalRegistro(Linha.Registro, Linha.Inicio, Linha.Tamanho, NomeTotalizador(Linha.Totalizador));
   return Linha.Forma == kNuncaNegativo ? std::max(0.0, valor) : valor;
 }
 
 double TOrvoECFSweda::Total(TTotalizador Totalizador) {
   if (Totalizador != totCancelamentos) return TOrvoECFClass::Total(Totalizador);
   const std::string r = ComandoRegistro("271", ".+C");
-  return r.empty() ? 0 : ValorSweda(r, 61, 12) + ValorSweda(r, 77, 12);
+  return r.empty() ? 0
+                   : ValorSweda(r, 61, 12, "TotalCancelamentos") + ValorSweda(r, 77, 12, "TotalCancelamentosISSQN");
 }
 
 double TOrvoECFSweda::Subtotal() {
   const std::string r = Resposta28();
   const size_t excl = r.find('!');
   if (excl == std::string::npos) return 0;
-  return ValorSweda(r, static_cast<int>(excl) + 1 - 24, 12);
+  return ValorSweda(r, static_cast<int>(excl) + 1 - 24, 12, "Subtotal");
 }
 
 double TOrvoECFSweda::TotalPago() {
@@ -538,7 +538,8 @@ double TOrvoECFSweda::TotalPago() {
   if (excl == std::string::npos || std::toupper(static_cast<unsigned char>(CaractereSweda(r, posStatus))) != 'P')
     return 0;
   const int p = static_cast<int>(excl) + 1;
-  const double pago = foundation::ArredondarSimples(ValorSweda(r, p - 24, 12) - ValorSweda(r, p + 52, 12), -2);
+  const double pago =
+      foundation::ArredondarSimples(ValorSweda(r, p - 24, 12, "Subtotal") - ValorSweda(r, p + 52, 12, "Saldo"), -2);
   return pago > 0 ? pago : 0;
 }
 
@@ -571,9 +572,9 @@ TOrvoECFEstado TOrvoECFSweda::Estado() {
   const char s = static_cast<char>(std::toupper(static_cast<unsigned char>(CaractereSweda(r, posStatus))));
   std::string d = rtl::Trim(CopiaCampo(r, posStatus + 1, 8));
   std::transform(d.begin(), d.end(), d.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  const double v1 = ValorSweda(r, p - 24, 12);
-  const double v2 = ValorSweda(r, p + 52, 12);
-  const double v3 = ValorSweda(r, p + 64, 12);
+  const double v1 = ValorSweda(r, p - 24, 12, "Subtotal");
+  const double v2 = ValorSweda(r, p + 52, 12, "Saldo");
+  const double v3 = ValorSweda(r, p + 64, 12, "ValorNaoFiscal");
   const char f1 = CaractereSweda(r, p + 76);
   const char f2 = CaractereSweda(r, p + 77);
   const bool livre = s == 'C' || s == 'E';

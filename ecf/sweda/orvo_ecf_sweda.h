@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ecf/escdot/escdot.h"
 
@@ -177,8 +178,8 @@ class TOrvoECFSweda : public TOrvoECFEscPonto {
   void LevantarDTRouRTS();
   std::string ComandoRegistro(const std::string& cmd, const char* inicio);
   std::string ContadorMFD(const std::string& cmdMFD, int posMFD, int tamMFD, const std::string& cmd, int pos, int tam,
-                          int largura, bool somenteMFD);
-  double TotalRegistro(const std::string& cmd, int pos, int tam);
+                          int largura, bool somenteMFD, std::string_view campo);
+  double TotalRegistro(const std::string& cmd, int pos, int tam, std::string_view campo);
   TTabelaTotalizadores Totalizadores() override;
   double LerTotalizador(const TRegistroTotalizador& Linha) override;
   void LerUsuarios();

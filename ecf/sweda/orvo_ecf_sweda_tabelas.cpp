@@ -2,6 +2,9 @@
 // managerial report types and non-fiscal receipt types, loaded from the register replies cut at
 // fixed places, their totals, and their programming.
 #include <algorithm>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 #include "ecf/ecf_utils.h"
 #include "ecf/sweda/orvo_ecf_sweda.h"
@@ -72,12 +75,12 @@ void TOrvoECFSweda::CarregaAliquotas() {
       std::string indice = CopiaCampo(e, 2, 2);
       if (deB) indice = rtl::Trim(indice);
       const char tipo = e[0];
-      if (NumeroEscPonto(indice) <= 0 || (tipo != 'T' && tipo != 'S')) continue;
-      auto* a = new TOrvoECFAliquota();
+      if (InteiroDaResposta(indice, "IndiceAliquota") <= 0 || (tipo != 'T' && tipo != 'S')) continue;
+      auto a = std::make_unique<TOrvoECFAliquota>();
       a->Indice = CopiaCampo(e, 1, 3);
-      a->Aliquota = static_cast<double>(NumeroEscPonto(CopiaCampo(e, deB ? 4 : 9, 4))) / 100.0;
+      a->Aliquota = static_cast<double>(InteiroDaResposta(CopiaCampo(e, deB ? 4 : 9, 4), "Aliquota" + a->Indice)) / 100.0;
       a->SetTipo(tipo == 'S' ? 'S' : 'T');
-      FAliquotas->Add(a);
+      FAliquotas->Add(a.release());
     }
   } catch (...) {
     FAliquotas.reset();
@@ -90,8 +93,7 @@ void TOrvoECFSweda::LerTotaisAliquota() {
   if (VersaoSweda() < swdB) return;
   auto enviar = [this](const char* c) { return EnviaComando(c); };
   const std::string texto = CadaUmSweda(enviar, {{"273", 94, 15}, {"274", 8, 105}, {"275", 8, 105}}, ".+C");
-  for (int i = 0; i < lista.Count(); ++i)
-    lista[i]->Total = ArredondarParEscPonto(static_cast<double>(NumeroEscPonto(CopiaCampo(texto, i * 15 + 4, 12))) / 100);
+  TotaisDaTabelaEscPonto(lista, texto, 15, 4, 12);
 }
 
 TOrvoECFAliquota* TOrvoECFSweda::AchaICMSAliquota(std::string& AliquotaICMS) {
@@ -191,8 +193,7 @@ void TOrvoECFSweda::LerTotaisFormaPagamento() {
       for (int k = 0; k < 10; ++k) texto += "0000" + totais.substr(static_cast<size_t>(k) * 12, 12);
     }
   }
-  for (int i = 0; i < lista.Count(); ++i)
-    lista[i]->Total = ArredondarParEscPonto(static_cast<double>(NumeroEscPonto(CopiaCampo(texto, i * 16 + 5, 12))) / 100);
+  TotaisDaTabelaEscPonto(lista, texto, 16, 5, 12);
 }
 
 void TOrvoECFSweda::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string& Posicao) {
@@ -243,11 +244,12 @@ void TOrvoECFSweda::CarregaRelatoriosGerenciais() {
     for (int i = 1; i <= 30; ++i) {
       const std::string d = rtl::Trim(CopiaCampo(descricoes, 15 * (i - 1) + 1, 15));
       if (d.empty() || (d.size() >= 2 && static_cast<unsigned char>(d[1]) == 0xFF)) continue;
-      auto* g = new TOrvoECFRelatorioGerencial();
+      auto g = std::make_unique<TOrvoECFRelatorioGerencial>();
       g->Indice = foundation::InteiroComZeros(i, 2);
       g->Descricao = d;
-      g->Contador = static_cast<int32_t>(NumeroEscPonto(CopiaCampo(contadores, 4 * (i - 1) + 1, 4)));
-      FRelatoriosGerenciais->Add(g);
+      g->Contador = static_cast<int32_t>(
+          InteiroDaResposta(CopiaCampo(contadores, 4 * (i - 1) + 1, 4), "Contador" + g->Indice));
+      FRelatoriosGerenciais->Add(g.release());
     }
   } catch (...) {
     FRelatoriosGerenciais.reset();
@@ -315,11 +317,15 @@ void TOrvoECFSweda::LerTotaisComprovanteNaoFiscal() {
                                          {"27D", 8, 112},
                                          {"27E", 8, 96}},
                                         ".+C");
+  // Every entry is read before any is changed: one that does not read leaves the table as it was.
+  std::vector<std::pair<int32_t, double>> lidos;
   for (int k = 1; k + 1 < lista.Count() && 16 * (k - 1) < static_cast<int>(texto.size()); ++k) {
     const std::string e = CopiaCampo(texto, 16 * (k - 1) + 1, 16);
-    lista[k + 1]->Contador = static_cast<int32_t>(NumeroEscPonto(CopiaCampo(e, 1, 4)));
-    lista[k + 1]->Total = ArredondarParEscPonto(static_cast<double>(NumeroEscPonto(CopiaCampo(e, 5, 12))) / 100);
+    lidos.emplace_back(static_cast<int32_t>(InteiroDaResposta(CopiaCampo(e, 1, 4), "Contador" + lista[k + 1]->Indice)),
+                       CentavosEscPonto(CopiaCampo(e, 5, 12), "Total" + lista[k + 1]->Indice));
   }
+  for (size_t k = 0; k < lidos.size(); ++k)
+    std::tie(lista[static_cast<int>(k) + 2]->Contador, lista[static_cast<int>(k) + 2]->Total) = lidos[k];
 }
 
 TOrvoECFComprovanteNaoFiscal* TOrvoECFSweda::AchaCNFDescricao(const std::string& Descricao, bool BuscaExata,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <deque>
 #include <map>
 
@@ -191,6 +192,48 @@ TEST(SwedaState, TheStateComesFromTheDocumentRecord) {
   EXPECT_DOUBLE_EQ(p.ecf.TotalPago(), 6.0);
   p.ecf.Desativar();
   EXPECT_EQ(p.ecf.Estado(), devices::estNaoInicializada);
+}
+
+// A whole number of the printer's answer that does not read is the named error, never 0: a
+// counter, an amount of the document record, a total, a rate.
+TEST(SwedaRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
+  const std::string zero = "000000000000";
+  const auto registro = [](const std::string& classe, size_t pos, const std::string& valor) {
+    std::string r = classe;
+    orvo::ecf::testing::Posicionar(r, pos, valor);
+    return r + "}";
+  };
+  const struct {
+    const char* nome;
+    const char* cmd;
+    std::string resposta;
+    std::function<void(TOrvoECF&, TOrvoECFSweda&)> ler;
+    std::string erro;
+  } casos[] = {
+      {"CRO", "27G", registro(".+C000G", 16, "0O03"), [](TOrvoECF& e, TOrvoECFSweda&) { e.NumCRO(); },
+       "CRO com conteúdo inválido: \"0O03\""},
+      {"ECF number", "27F", ".+C0-1F}", [](TOrvoECF& e, TOrvoECFSweda&) { e.NumECF(); },
+       "NumECF com conteúdo inválido: \"0-1\""},
+      {"COO", "271", registro(".+C0001", 14, "12 0"), [](TOrvoECF& e, TOrvoECFSweda&) { e.NumCupom(); },
+       "COO com conteúdo inválido: \"12 0\""},
+      {"grand total", "271", registro(".+C0001", 20, "000000000012,3456"),
+       [](TOrvoECF& e, TOrvoECFSweda&) { e.GrandeTotal(); }, "GrandeTotal com conteúdo inválido: \"000000000012,3456\""},
+      {"subtotal", "28", Resposta28('V', "VENDAS", "00000000100x", zero, zero, ' ', ' '),
+       [](TOrvoECF& e, TOrvoECFSweda&) { e.Subtotal(); }, "Subtotal com conteúdo inválido: \"00000000100x\""},
+      {"still to pay", "28", Resposta28('P', "VENDAS", zero, "0000000004.0", zero, ' ', ' '),
+       [](TOrvoECF& e, TOrvoECFSweda&) { e.Estado(); }, "Saldo com conteúdo inválido: \"0000000004.0\""},
+      {"last item", "28", ".+0007#12}", [](TOrvoECF&, TOrvoECFSweda& d) { d.NumUltItem(); },
+       "NumUltItem com conteúdo inválido: \"#12\""},
+      {"rate", "293", registro(".+T0003", 49, "T0118x0S020500"), [](TOrvoECF&, TOrvoECFSweda& d) { d.CarregaAliquotas(); },
+       "AliquotaT01 com conteúdo inválido: \"18x0\""},
+  };
+  for (const auto& c : casos) {
+    SwedaNoPty p;
+    p.ecf.Ativar();
+    p.NoModelo([&](SwedaModelo& m) { m.fila[c.cmd].push_back(c.resposta); });
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(p.ecf, p.Driver()); }), "Resposta da impressora ilegível: Campo " + c.erro)
+        << c.nome;
+  }
 }
 
 TEST(SwedaRegisters, DetailMemoryCountersAreEmptyWithoutMFD) {

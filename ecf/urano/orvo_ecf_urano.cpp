@@ -165,16 +165,18 @@ double TOrvoECFUrano::LerValorRegistrador(const std::string& Registrador) {
 TDateTime TOrvoECFUrano::DataHora() {
   const std::string data = CopiaCampo(RetornaInfoECF("27"), 1, 8);
   const std::string hora = RetornaInfoECF("28");
-  const auto numero = [](const std::string& t) {
-    if (t.size() != 2 || !foundation::ContemSoDigitos(t)) throw rtl::EConvertError("'" + t + "' is not a valid number");
-    return static_cast<uint16_t>(std::stoi(t));
+  // Each part two digits: anything else is the named error.
+  const auto numero = [](const std::string& t, std::string_view campo) {
+    if (t.size() != 2) RespostaIlegivel(campo, t);
+    return static_cast<uint16_t>(DigitosDaResposta(t, campo));
   };
   TDateTime dia = 0, instante = 0;
-  if (data.size() != 8 || !rtl::TryEncodeDate(static_cast<uint16_t>(2000 + numero(data.substr(6, 2))),
-                                               numero(data.substr(3, 2)), numero(data.substr(0, 2)), dia))
+  if (data.size() != 8 ||
+      !rtl::TryEncodeDate(static_cast<uint16_t>(2000 + numero(data.substr(6, 2), "Ano")),
+                          numero(data.substr(3, 2), "Mes"), numero(data.substr(0, 2), "Dia"), dia))
     throw rtl::EConvertError("'" + data + "' is not a valid date");
-  if (!rtl::TryEncodeTime(numero(CopiaCampo(hora, 1, 2)), numero(CopiaCampo(hora, 4, 2)),
-                          numero(CopiaCampo(hora, 7, 2)), 0, instante))
+  if (!rtl::TryEncodeTime(numero(CopiaCampo(hora, 1, 2), "Hora"), numero(CopiaCampo(hora, 4, 2), "Minuto"),
+                          numero(CopiaCampo(hora, 7, 2), "Segundo"), 0, instante))
     throw rtl::EConvertError("'" + hora + "' is not a valid time");
   return dia + instante;
 }

@@ -176,6 +176,26 @@ TEST(UranoRegistradores, RegistersTablesAndRateCodes) {
   EXPECT_TRUE(b.impressora.Comandos().empty());
 }
 
+// A part of the printer's clock that is no number is the named error.
+TEST(UranoRespostaIlegivel, AGarbledClockPartIsTheNamedError) {
+  const struct {
+    const char* registrador;
+    const char* valor;
+    std::string erro;
+  } casos[] = {
+      {"27", "15/1a/26", "Mes com conteúdo inválido: \"1a\""},
+      {"27", "15/12/-6", "Ano com conteúdo inválido: \"-6\""},
+      {"28", "10:3 :45", "Minuto com conteúdo inválido: \"3 \""},
+  };
+  for (const auto& c : casos) {
+    BancadaUrano b;
+    b.Ativar();
+    b.impressora.Registrador(c.registrador, c.valor);
+    EXPECT_EQ(ExceptionMessage([&] { b.D().DataHora(); }), "Resposta da impressora ilegível: Campo " + c.erro)
+        << c.valor;
+  }
+}
+
 TEST(UranoCupom, ItemFields) {
   const std::string descricao = "CAFE" + std::string(62, ' ');
   const struct {

@@ -27,9 +27,13 @@ double ValorYanco(const std::string& dados) {
   return std::nearbyint(NumeroDaResposta(rtl::Trim(dados))) / 100.0;
 }
 
-uint16_t NumeroYanco(const std::string& t) {
+// A part of a date or time of the printer's answer, digits alone: anything else (a blank
+// included) is the named error.
+uint16_t NumeroYanco(const std::string& t, std::string_view campo) {
   const std::string s = rtl::Trim(t);
-  return !s.empty() && s.size() <= 4 && foundation::FiltrarDigitos(s) == s ? static_cast<uint16_t>(std::stoi(s)) : 0;
+  const int64_t n = DigitosDaResposta(s, campo);
+  if (n > 9999) RespostaIlegivel(campo, s);
+  return static_cast<uint16_t>(n);
 }
 
 }  // namespace
@@ -215,12 +219,14 @@ TDateTime TOrvoECFYanco::DataHora() {
   const std::string d = CopiaCampo(data, static_cast<int>(inicio) + 1, 8);
   TDateTime dia = 0, instante = 0;
   if (d.size() != 8 ||
-      !rtl::TryEncodeDate(static_cast<uint16_t>(2000 + NumeroYanco(d.substr(6, 2))), NumeroYanco(d.substr(3, 2)),
-                          NumeroYanco(d.substr(0, 2)), dia))
+      !rtl::TryEncodeDate(static_cast<uint16_t>(2000 + NumeroYanco(d.substr(6, 2), "Ano")),
+                          NumeroYanco(d.substr(3, 2), "Mes"), NumeroYanco(d.substr(0, 2), "Dia"), dia))
     throw rtl::EConvertError("'" + d + "' is not a valid date");
   const size_t dois = hora.find(':');
-  if (dois != std::string::npos)
-    rtl::TryEncodeTime(NumeroYanco(hora.substr(0, dois)), NumeroYanco(hora.substr(dois + 1, 2)), 0, 0, instante);
+  if (dois != std::string::npos &&
+      !rtl::TryEncodeTime(NumeroYanco(hora.substr(0, dois), "Hora"), NumeroYanco(hora.substr(dois + 1, 2), "Minuto"),
+                          0, 0, instante))
+    throw rtl::EConvertError("'" + rtl::Trim(hora) + "' is not a valid time");
   return dia + instante;
 }
 
@@ -299,8 +305,9 @@ std::string TOrvoECFYanco::IE() {
 TDateTime TOrvoECFYanco::DataMovimento() {
   const std::string s = Status();
   TDateTime dia = 0;
-  if (!rtl::TryEncodeDate(static_cast<uint16_t>(2000 + NumeroYanco(CopiaCampo(s, 49, 2))),
-                          NumeroYanco(CopiaCampo(s, 47, 2)), NumeroYanco(CopiaCampo(s, 45, 2)), dia))
+  if (!rtl::TryEncodeDate(static_cast<uint16_t>(2000 + NumeroYanco(CopiaCampo(s, 49, 2), "AnoMovimento")),
+                          NumeroYanco(CopiaCampo(s, 47, 2), "MesMovimento"),
+                          NumeroYanco(CopiaCampo(s, 45, 2), "DiaMovimento"), dia))
     throw rtl::EConvertError("'" + CopiaCampo(s, 45, 6) + "' is not a valid date");
   return dia;
 }

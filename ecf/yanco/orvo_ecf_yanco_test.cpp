@@ -156,6 +156,36 @@ TEST(YancoRegistradores, RegistersStateAndTables) {
   }
 }
 
+// A part of the clock or of the day's date that is no number is the named error, never 0 (a
+// garbled year read as 0 would date the day in 2000); an impossible time is no time either.
+TEST(YancoRespostaIlegivel, AGarbledDateOrTimePartIsTheNamedError) {
+  const std::string kIlegivel = "Resposta da impressora ilegível: Campo ";
+  const struct {
+    const char* nome;
+    const char* registrador;
+    const char* valor;
+    bool movimento;
+    std::string erro;
+  } casos[] = {
+      {"year", "34071", "15/12/2x", false, kIlegivel + "Ano com conteúdo inválido: \"2x\""},
+      {"blank month", "34071", "15/  /26", false, kIlegivel + "Mes com conteúdo inválido: \"\""},
+      {"hour", "34070", "1O:30N", false, kIlegivel + "Hora com conteúdo inválido: \"1O\""},
+      {"minute", "34070", "10:-3N", false, kIlegivel + "Minuto com conteúdo inválido: \"-3\""},
+      {"impossible time", "34070", "25:30N", false, "'25:30N' is not a valid time"},
+      {"day of the movement", "", "002 0 0 0 0" "                                 " "1X1226", true,
+       kIlegivel + "DiaMovimento com conteúdo inválido: \"1X\""},
+  };
+  for (const auto& c : casos) {
+    BancadaY b;
+    b.Ativar();
+    if (c.movimento)
+      b.impressora.Status25(c.valor);
+    else
+      b.impressora.Registrador(c.registrador, c.valor);
+    EXPECT_EQ(ExceptionMessage([&] { c.movimento ? b.D().DataMovimento() : b.D().DataHora(); }), c.erro) << c.nome;
+  }
+}
+
 TEST(YancoDocumentos, ItemDiscountAndPaymentFields) {
   const struct {
     const char* nome;

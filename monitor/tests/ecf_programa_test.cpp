@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "ecf/bematech/bematech_test_support.h"
+#include "ecf/daruma/daruma_test_support.h"
 #include "ecf/epson/epson_test_support.h"
 #include "ecf/fiscnet/fiscnet_test_support.h"
 #include "ecf/mecaf/mecaf_test_support.h"
@@ -214,6 +215,27 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
     EXPECT_FALSE(ProcessoTemAberto(monitor.Pid(), linha.SlavePath())) << c.leituraX;
     EXPECT_EQ(monitor.Stop(), "");
   }
+}
+
+// A Daruma printer whose reply to the X reading carries no error code: the console's "Leitura X"
+// answers the unreadable reply naming the field, never "OK" (a reply without its codes says
+// nothing of the reading).
+TEST(ECFPrograma, TheConsolesXReadingOnADarumaPrinterIsNoSuccessWithoutTheReplysCodes) {
+  ecf::testing::ImpressoraDaruma daruma(ecf::testing::FamiliaDaruma::MFD);
+  daruma.RespostaBruta(std::string{'\x1C', 'F', '\xEB', '0'}, "");
+  ScriptedSerialDevice linha;
+  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+  linha.Responder(daruma).Start();
+  MonitorProgram monitor;
+  UsarImpressora(monitor, linha, ecf::ecfDaruma, 3);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  const std::optional<std::string> resposta = console.Pressionar("btnLeituraX");
+  ASSERT_TRUE(resposta);
+  EXPECT_EQ(resposta->find("OK: Leitura X"), std::string::npos) << *resposta;
+  EXPECT_NE(resposta->find("Campo CodigoErro com conte"), std::string::npos) << *resposta;
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // The console's action of that id, pressed with the page's token; its answer (nullopt when the

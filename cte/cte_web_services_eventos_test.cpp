@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cte/cte_web_services.h"
 #include "cte/cte_web_services_test_support.h"
@@ -113,6 +114,32 @@ TEST_F(EventosCTe, ResultsMatchTheExactKeyAndMatoGrossoUsesSoap) {
   ASSERT_EQ(sefaz.Requests().size(), 1u);
   EXPECT_NE(sefaz.Requests()[0].body.find("<soap:Envelope"), std::string::npos);
   EXPECT_TRUE(cte.EventoCTe().Evento.Items(0)->RetInfEvento.nProt.empty());
+}
+
+// A stored event sent again goes with its date-times as it was stored, their offsets included
+// (here Manaus's), on a host in another zone.
+TEST_F(EventosCTe, AStoredEventIsSentWithTheOffsetsItCarried) {
+  Autoridade("/CTe_SP_H/RecepcaoEvento");
+  TEventoCTe feito;
+  MensagemDeUmEvento(feito, TOrvoTipoEvento::teComprEntrega);
+  feito.GerarXml();
+  std::string guardado = feito.XmlEnvio;
+  const std::vector<std::string> campos{"<dhEvento>2025-03-07T14:05:09-04:00</dhEvento>",
+                                        "<dhEntrega>2025-03-07T10:30:00-04:00</dhEntrega>",
+                                        "<dhHashEntrega>2025-03-07T10:31:00-04:00</dhHashEntrega>"};
+  for (const std::string& campo : campos) {
+    const std::string inicio = campo.substr(0, campo.find('>') + 1);
+    const size_t p = guardado.find(inicio);
+    ASSERT_NE(p, std::string::npos) << inicio;
+    guardado.replace(p, campo.size(), campo);
+  }
+  testing::WithTimeZone("UTC", [&] {
+    ASSERT_TRUE(cte.EventoCTe().LerXMLFromString(guardado));
+    EXPECT_TRUE(cte.EnviarEvento(1));
+  });
+  EXPECT_TRUE(sefaz.Findings().empty()) << sefaz.Findings()[0];
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  for (const std::string& campo : campos) EXPECT_NE(sefaz.Requests()[0].body.find(campo), std::string::npos) << campo;
 }
 
 TEST_F(EventosCTe, RefusalsBeforeSending) {

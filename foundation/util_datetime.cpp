@@ -180,6 +180,11 @@ std::string DataHoraIsoComSufixo(std::string_view sufixo, TDateTime dataHora) {
   return DataHoraIso(dataHora).append(sufixo);
 }
 
+std::string DataHoraComFusoLidoOuDoEstado(TDateTime dataHora, std::string_view fusoLido, std::string_view uf) {
+  if (!fusoLido.empty()) return DataHoraIsoComSufixo(fusoLido, dataHora);
+  return DataHoraIso(dataHora) + TextoDoFusoHorario(uf, dataHora);
+}
+
 std::string DataHoraComFusoDaUF(std::string_view uf, TDateTime dataHora) {
   std::string fuso;
   TDateTime local = AjustarDataHoraDaUF(uf, fuso, dataHora);

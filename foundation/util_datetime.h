@@ -24,6 +24,10 @@ using rtl::TDateTime;
 std::string DataHoraIso(TDateTime dataHora);
 // DataHoraIso followed by the suffix (normally a zone text).
 std::string DataHoraIsoComSufixo(std::string_view sufixo, TDateTime dataHora);
+// A date-time of a document written again: DataHoraIso followed by the zone offset it was read
+// with ("-02:00", "Z"), or, with none kept (a value made here), TextoDoFusoHorario of the state
+// at that date-time.
+std::string DataHoraComFusoLidoOuDoEstado(TDateTime dataHora, std::string_view fusoLido, std::string_view uf);
 // The state's date-time (AjustarDataHoraDaUF) with the zone it gives:
 // "2024-05-06T10:20:30-03:00".
 std::string DataHoraComFusoDaUF(std::string_view uf, TDateTime dataHora);

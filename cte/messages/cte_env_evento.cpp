@@ -43,8 +43,8 @@ class EscritorDeEvento {
     Autor(p);
     Campo(p, tcStr, "HP12", "chCTe", 44, 44, kObrigatorio, e.chCTe);
     if (!dfe::ChaveAcessoValida(e.chCTe)) w.RegistrarAlerta("HP12", "chCTe", "", "Chave de CT-e inválida");
-    const std::string dhEvento = foundation::DataHoraIso(e.dhEvento) +
-                                 foundation::TextoDoFusoHorario(foundation::CodigoParaSiglaUF(e.cOrgao()), e.dhEvento);
+    const std::string dhEvento = foundation::DataHoraComFusoLidoOuDoEstado(
+        e.dhEvento, e.dhEventoFuso, foundation::CodigoParaSiglaUF(e.cOrgao()));
     Campo(p, tcStr, "HP13", "dhEvento", 1, 50, kObrigatorio, dhEvento);
     Campo(p, tcInt, "HP14", "tpEvento", 6, 6, kObrigatorio, e.TipoEvento());
     Campo(p, tcInt, "HP15", "nSeqEvento", 1, 2, kObrigatorio, e.nSeqEvento);
@@ -61,9 +61,9 @@ class EscritorDeEvento {
   void LimiteDeOcorrencias(int quantidade, int maximo, std::string_view tag) {
     if (quantidade > maximo) w.RegistrarAlerta("#1", tag, "", std::string(kMsgOcorrencias) + std::to_string(maximo));
   }
-  // A date-time with the offset of the state given.
-  static std::string ComFuso(TDateTime dataHora, std::string_view uf) {
-    return foundation::DataHoraIso(dataHora) + foundation::TextoDoFusoHorario(uf, dataHora);
+  // A date-time with the offset it was read with, else that of the state given.
+  static std::string ComFuso(TDateTime dataHora, const std::string& fuso, std::string_view uf) {
+    return foundation::DataHoraComFusoLidoOuDoEstado(dataHora, fuso, uf);
   }
   // A state's letters; anything but a state or "EX" is reported.
   void UF(TOrvoXmlNode* g, std::string_view id, std::string_view tag, const std::string& uf, int16_t ocorrencias) {
@@ -196,7 +196,7 @@ class EscritorDeEvento {
     UF(g, "EP16", "UFFim", d.UFFim, kObrigatorio);
     if (desde300) {
       Campo(g, tcStr, "EP17", "tpCTe", 1, 1, kObrigatorio, "0");
-      Campo(g, tcStr, "EP18", "dhEmi", 25, 25, kObrigatorio, ComFuso(d.dhEmi, d.UF));
+      Campo(g, tcStr, "EP18", "dhEmi", 25, 25, kObrigatorio, ComFuso(d.dhEmi, d.dhEmiFuso, d.UF));
     }
   }
 
@@ -240,19 +240,19 @@ class EscritorDeEvento {
 
   void ComprovanteDeEntrega(TOrvoXmlNode* g) {
     Protocolo(g);
-    Campo(g, tcStr, "EP05", "dhEntrega", 25, 25, kObrigatorio, ComFuso(d.dhEntrega, d.UF), "Data de emissão");
+    Campo(g, tcStr, "EP05", "dhEntrega", 25, 25, kObrigatorio, ComFuso(d.dhEntrega, d.dhEntregaFuso, d.UF), "Data de emissão");
     Campo(g, tcStr, "EP04", "nDoc", 2, 20, kObrigatorio, d.nDoc);
     Campo(g, tcStr, "EP06", "xNome", 2, 60, kObrigatorio, d.xNome);
     Campo(g, tcDe6, "EP07", "latitude", 1, 10, kOpcional, d.latitude);
     Campo(g, tcDe6, "EP08", "longitude", 1, 11, kOpcional, d.longitude);
     Campo(g, tcStr, "EP09", "hashEntrega", 28, 28, kObrigatorio, d.hashEntrega);
-    Campo(g, tcStr, "EP10", "dhHashEntrega", 25, 25, kObrigatorio, ComFuso(d.dhHashEntrega, d.UF));
+    Campo(g, tcStr, "EP10", "dhHashEntrega", 25, 25, kObrigatorio, ComFuso(d.dhHashEntrega, d.dhHashEntregaFuso, d.UF));
     Entregas(g);
   }
 
   void InsucessoDeEntrega(TOrvoXmlNode* g) {
     Protocolo(g);
-    Campo(g, tcStr, "EP05", "dhTentativaEntrega", 25, 25, kObrigatorio, ComFuso(d.dhTentativaEntrega, d.UF),
+    Campo(g, tcStr, "EP05", "dhTentativaEntrega", 25, 25, kObrigatorio, ComFuso(d.dhTentativaEntrega, d.dhTentativaEntregaFuso, d.UF),
           "Data de emissão");
     Campo(g, tcInt, "EP04", "nTentativa", 3, 3, kOpcional, d.nTentativa);
     Campo(g, tcStr, "EP06", "tpMotivo", 1, 1, kObrigatorio, MotivoInsucessoCTeParaTexto(d.tpMotivo));
@@ -262,7 +262,7 @@ class EscritorDeEvento {
     Campo(g, tcDe6, "EP09", "longitude", 1, 11, kOpcional, d.longitude);
     Campo(g, tcStr, "EP10", "hashTentativaEntrega", 28, 28, kObrigatorio, d.hashTentativaEntrega);
     Campo(g, tcStr, "EP11", "dhHashTentativaEntrega", 25, 25, kOpcional,
-          d.dhHashTentativaEntrega == 0 ? std::string() : ComFuso(d.dhHashTentativaEntrega, d.UF));
+          d.dhHashTentativaEntrega == 0 ? std::string() : ComFuso(d.dhHashTentativaEntrega, d.dhHashTentativaEntregaFuso, d.UF));
     Entregas(g);
   }
 

@@ -187,14 +187,12 @@ class LeitorIni {
   TDetEvento& d;
 };
 
-// The fields of the details a stored event gives back to the message (the EPEC's dhEmi and
-// tpCTe, the multimodal registration, the MDF-e, issuer and passage groups stay out).
+// The fields of the details a stored event gives back to the message, its date-times with the
+// offsets they carried (the EPEC's tpCTe, the MDF-e, issuer and passage groups stay out).
 void CopiarDetalhe(const TDetEvento& de, TDetEvento& para) {
   para = de;
   para.SetxCondUso("");
   para.tpCTe = TqzteTipoCTe::tcNormal;
-  para.dhEmi = 0;
-  para.xRegistro.clear();
   para.MDFe = TMDFe();
   para.emit = TInfRemDest();
   para.cUFTransito = para.cUnidFiscal = 0;
@@ -239,6 +237,7 @@ bool TEventoCTe::LerXMLFromString(const std::string& AXML) {
   e.CNPJ = lida.CNPJ;
   e.chCTe = lida.chCTe;
   e.dhEvento = lida.dhEvento;
+  e.dhEventoFuso = lida.dhEventoFuso;
   e.tpEvento = lida.tpEvento;
   e.nSeqEvento = lida.nSeqEvento;
   e.versaoEvento = lida.versaoEvento;

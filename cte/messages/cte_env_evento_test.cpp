@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cte/messages/cte_evento_test_support.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/util_strings.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/support/test_support.h"
 
@@ -47,6 +49,8 @@ void CompararEventos(const TInfEvento& lido, const TInfEvento& escrito, const st
   EXPECT_EQ(a.modal, b.modal) << caso;
   EXPECT_EQ(a.UFIni, b.UFIni) << caso;
   EXPECT_EQ(a.UFFim, b.UFFim) << caso;
+  EXPECT_EQ(a.dhEmi, b.dhEmi) << caso;
+  EXPECT_EQ(a.xRegistro, b.xRegistro) << caso;
   EXPECT_EQ(a.xOBS, b.xOBS) << caso;
   EXPECT_EQ(a.dhEntrega, b.dhEntrega) << caso;
   EXPECT_EQ(a.nDoc, b.nDoc) << caso;
@@ -206,6 +210,52 @@ TEST_F(EscritaDeEventos, EpecByLayout) {
         << c.versao << "\n" << xml;
     EXPECT_NE(xml.find("<vICMS>180.50</vICMS><vICMSST>0.00</vICMSST><vTPrest>1500.25</vTPrest>"), std::string::npos)
         << xml;
+  }
+}
+
+// The text of the element (its first occurrence) in the message.
+std::string TextoDe(const std::string& xml, const std::string& tag) {
+  return foundation::TrechoEntreMarcas(xml, "<" + tag + ">", "</" + tag + ">");
+}
+
+// An event read from XML and written again carries each of its date-times with the offset it was
+// read with, not the receiving state's nor the host's, whatever the host's zone and the zone
+// setting; the date-time itself is not converted.
+TEST_F(EscritaDeEventos, AnEventReadAndWrittenAgainKeepsItsOffsets) {
+  const struct {
+    TOrvoTipoEvento tipo;
+    std::vector<std::string> campos;
+  } tipos[] = {
+      {teCancelamento, {"dhEvento"}},
+      {teEPEC, {"dhEvento", "dhEmi"}},
+      {teComprEntrega, {"dhEvento", "dhEntrega", "dhHashEntrega"}},
+      {teInsucessoEntregaCTe, {"dhEvento", "dhTentativaEntrega", "dhHashTentativaEntrega"}},
+  };
+  for (const auto& t : tipos) {
+    const std::string feito = EventoAssinado(ssl, t.tipo);
+    for (const char* fuso : {"-02:00", "-03:00", "-04:00", "-05:00"}) {
+      // The stored event with every date-time of the case in that offset.
+      std::string guardado = feito;
+      for (const std::string& campo : t.campos) {
+        const size_t fim = guardado.find("</" + campo + ">");
+        ASSERT_NE(fim, std::string::npos) << campo;
+        guardado.replace(fim - 6, 6, fuso);
+      }
+      for (const auto modo : {foundation::tzSistema, foundation::tzVUD}) {
+        foundation::ObterTimeZoneConf().SetModoDeteccao(modo);
+        for (const char* host : {"UTC", "America/Sao_Paulo", "America/Manaus"}) {
+          testing::WithTimeZone(host, [&] {
+            TEventoCTe msg;
+            ASSERT_TRUE(msg.LerXMLFromString(guardado));
+            msg.Versao = "4.00";
+            msg.GerarXml();
+            for (const std::string& campo : t.campos)
+              EXPECT_EQ(TextoDe(msg.XmlEnvio, campo), TextoDe(guardado, campo))
+                  << campo << " " << fuso << " " << host << " " << modo;
+          });
+        }
+      }
+    }
   }
 }
 

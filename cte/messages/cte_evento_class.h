@@ -98,7 +98,9 @@ struct Tpgto {
   std::string idTransacao;
 };
 
-// The detEvento data of every CT-e event type.
+// The detEvento data of every CT-e event type. Each date-time with a zone has beside it (its name
+// followed by "Fuso") the zone offset ("-02:00") it carried in an event read from XML, written
+// back as it was; empty for an event made here, which is stamped with the zone of the state.
 class TDetEvento {
  public:
   std::string descEvento;  // as read; the writer uses TInfEvento::DescEvento
@@ -119,6 +121,7 @@ class TDetEvento {
   std::string UFFim;
   TqzteTipoCTe tpCTe = TqzteTipoCTe::tcNormal;  // the writer always writes "0"
   TDateTime dhEmi = 0;
+  std::string dhEmiFuso;
   // Multimodal registration (nDoc also the delivery receipt)
   std::string xRegistro;
   std::string nDoc;
@@ -132,20 +135,24 @@ class TDetEvento {
   TInfGTVCollection infGTV;
   // Delivery receipt (latitude and longitude also the delivery failure)
   TDateTime dhEntrega = 0;
+  std::string dhEntregaFuso;
   std::string xNome;
   double latitude = 0;
   double longitude = 0;
   std::string hashEntrega;
   TDateTime dhHashEntrega = 0;
+  std::string dhHashEntregaFuso;
   TInfEntregaCollection infEntrega;  // receipt and failure
   std::string nProtCE;               // cancellation of a receipt
   // Delivery failure
   TDateTime dhTentativaEntrega = 0;
+  std::string dhTentativaEntregaFuso;
   int32_t nTentativa = 0;
   TtpMotivo tpMotivo = TtpMotivo::tmNaoEncontrado;
   std::string xJustMotivo;
   std::string hashTentativaEntrega;
   TDateTime dhHashTentativaEntrega = 0;
+  std::string dhHashTentativaEntregaFuso;
   std::string nProtIE;  // cancellation of a failure
   // Read from the authority's events only
   TMDFe MDFe;
@@ -181,6 +188,9 @@ class TInfEvento {
   std::string CNPJ;  // the author's CNPJ or CPF; empty: the writer takes the issuer's from the key
   std::string chCTe;
   TDateTime dhEvento = 0;
+  // The zone offset dhEvento carried when the event was read from XML, written back as read;
+  // empty for an event made here (the receiving state's zone on that date).
+  std::string dhEventoFuso;
   TOrvoTipoEvento tpEvento{};
   int32_t nSeqEvento = 0;
   std::string versaoEvento;  // as read

@@ -9,6 +9,7 @@
 #include "dfe/dfe_conversao.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/campos_do_grupo.h"
+#include "foundation/util_datetime.h"
 
 namespace orvo::cte {
 
@@ -42,6 +43,12 @@ std::string_view GrupoDoTipo(TOrvoTipoEvento tipo) {
     case teCancVinculoPgto: return "evCancVincPgto";
     default: return {};
   }
+}
+
+// A date-time child and the zone offset it carried ("-02:00", or "Z"; empty without one).
+void LerDataHora(const TOrvoXmlNode* g, std::string_view tag, TDateTime& dataHora, std::string& fuso) {
+  dataHora = C::DataHora(g, tag);
+  fuso = foundation::FusoHorarioDoTexto(C::Texto(g, tag));
 }
 
 // The repeated groups of the details are taken by their name as written.
@@ -111,22 +118,24 @@ void LerDetalhe(const TOrvoXmlNode* g, TDetEvento& d) {
   d.modal = LerModal(g);
   d.UFIni = C::Texto(g, "UFIni");
   d.UFFim = C::Texto(g, "UFFim");
+  LerDataHora(g, "dhEmi", d.dhEmi, d.dhEmiFuso);
+  d.xRegistro = C::Texto(g, "xRegistro");
   d.xOBS = C::Texto(g, "xOBS");
   if (d.xOBS.empty()) d.xOBS = C::Texto(g, "xObs");
-  d.dhEntrega = C::DataHora(g, "dhEntrega");
+  LerDataHora(g, "dhEntrega", d.dhEntrega, d.dhEntregaFuso);
   d.nDoc = C::Texto(g, "nDoc");
   d.xNome = C::Texto(g, "xNome");
   d.latitude = C::Decimal(g, "latitude", tcDe6);
   d.longitude = C::Decimal(g, "longitude", tcDe6);
   d.hashEntrega = C::Texto(g, "hashEntrega");
-  d.dhHashEntrega = C::DataHora(g, "dhHashEntrega");
+  LerDataHora(g, "dhHashEntrega", d.dhHashEntrega, d.dhHashEntregaFuso);
   d.nProtCE = C::Texto(g, "nProtCE");
-  d.dhTentativaEntrega = C::DataHora(g, "dhTentativaEntrega");
+  LerDataHora(g, "dhTentativaEntrega", d.dhTentativaEntrega, d.dhTentativaEntregaFuso);
   d.nTentativa = C::Inteiro(g, "nTentativa");
   d.tpMotivo = C::Codigo(g, "tpMotivo", TextoParaMotivoInsucessoCTe);
   d.xJustMotivo = C::Texto(g, "xJustMotivo");
   d.hashTentativaEntrega = C::Texto(g, "hashTentativaEntrega");
-  d.dhHashTentativaEntrega = C::DataHora(g, "dhHashTentativaEntrega");
+  LerDataHora(g, "dhHashTentativaEntrega", d.dhHashTentativaEntrega, d.dhHashTentativaEntregaFuso);
   d.nProtIE = C::Texto(g, "nProtIE");
   for (const TOrvoXmlNode* c : Repetidos(g, "infCorrecao")) {
     TInfCorrecaoCollectionItem* correcao = d.infCorrecao.New();
@@ -181,7 +190,7 @@ void LerInfEventoCTe(const TOrvoXmlNode* inf, TInfEvento& e) {
   e.SetcOrgao(C::Inteiro(inf, "cOrgao"));
   e.CNPJ = CNPJouCPF(inf);
   e.chCTe = C::Texto(inf, "chCTe");
-  e.dhEvento = C::DataHora(inf, "dhEvento");
+  LerDataHora(inf, "dhEvento", e.dhEvento, e.dhEventoFuso);
   e.tpEvento = C::CodigoDeEvento(inf, "tpEvento", teNaoMapeado, TextoParaTipoEventoCTe);
   e.nSeqEvento = C::Inteiro(inf, "nSeqEvento");
   const TOrvoXmlNode* det = Filho(inf, "detEvento");

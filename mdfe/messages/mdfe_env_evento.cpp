@@ -49,12 +49,10 @@ class EscritorDeEvento {
     if (!dfe::ChaveAcessoValida(e.chMDFe)) w.RegistrarAlerta("HP12", "chMDFe", "", "Chave de MDF-e inválida");
     // Layout 3.00 carries the zone of the receiving state; the others a date-time without one.
     const bool comFuso = w.Versao == "3.00";
-    std::string dhEvento = foundation::DataHoraIso(e.dhEvento);
-    if (comFuso) {
-      dhEvento += e.dhEventoFuso.empty()
-                      ? foundation::TextoDoFusoHorario(foundation::CodigoParaSiglaUF(e.cOrgao()), e.dhEvento)
-                      : e.dhEventoFuso;
-    }
+    const std::string dhEvento =
+        comFuso ? foundation::DataHoraComFusoLidoOuDoEstado(e.dhEvento, e.dhEventoFuso,
+                                                            foundation::CodigoParaSiglaUF(e.cOrgao()))
+                : foundation::DataHoraIso(e.dhEvento);
     Campo(p, tcStr, "HP13", "dhEvento", 1, comFuso ? 50 : 25, kObrigatorio, dhEvento);
     Campo(p, tcInt, "HP14", "tpEvento", 6, 6, kObrigatorio, e.TipoEvento());
     Campo(p, tcInt, "HP15", "nSeqEvento", 1, 2, kObrigatorio, e.nSeqEvento);

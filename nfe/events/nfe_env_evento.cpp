@@ -40,11 +40,10 @@ bool MantemAcentos(TOrvoTipoEvento tipo) {
          (tipo >= tePagIntegLibCredPresAdq && tipo <= teAtualizacaoDataPrevisaoEntrega);
 }
 
-// A date-time of the layout: "yyyy-mm-ddThh:nn:ss" and the zone offset it was read with, or,
-// for an event made here (no offset kept), the zone of the state by the time-zone setting.
+// A date-time of the layout with the zone offset it was read with, or, for an event made here,
+// the zone of the state by the time-zone setting.
 std::string DataHoraComFuso(rtl::TDateTime dataHora, const std::string& fuso, std::string_view uf) {
-  if (!fuso.empty()) return foundation::DataHoraIsoComSufixo(fuso, dataHora);
-  return foundation::DataHoraIso(dataHora) + foundation::TextoDoFusoHorario(uf, dataHora);
+  return foundation::DataHoraComFusoLidoOuDoEstado(dataHora, fuso, uf);
 }
 
 std::string DataHoraComFusoDoOrgao(rtl::TDateTime dataHora, const std::string& fuso, int cOrgao) {

@@ -60,7 +60,9 @@ const char* const kComentarioTipoPessoa =
 }  // namespace
 
 std::string QuebrasParaToken(std::string_view texto, std::string_view token) {
-  return foundation::SubstituirTextoRapido(texto, "\r\n", token);
+  // A lone LF or CR (a document's own line break) is a line break too: left in the form it
+  // would end the key's line there.
+  return foundation::TrocarQuebrasDeLinha(texto, token);
 }
 
 std::string TokenParaQuebras(std::string_view texto, std::string_view token) {

@@ -223,6 +223,24 @@ TEST_F(FormaIni, NoteWithoutItemsIsWrittenWithAnItemFromTheServiceAndStaysUnchan
   EXPECT_EQ(Gravar(nota, false, true), texto);
 }
 
+// A line break of any kind (CR LF, a lone LF as a document may carry it, a lone CR) is written as
+// the provider's token, so no text ends its key's line early; each reads back as CR LF.
+TEST_F(FormaIni, EveryKindOfLineBreakIsWrittenAsTheToken) {
+  for (const char* quebra : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(quebra[0] == '\r' ? (quebra[1] ? "CR LF" : "CR") : "LF");
+    TNFSe nota;
+    Preencher(nota);
+    nota.Servico.ItemServico.Items(0)->Descricao = std::string("Consulta") + quebra + "tecnica";
+    nota.OutrasInformacoes = std::string("Obs 1") + quebra + "Obs 2";
+    const std::string texto = Gravar(nota);
+    TNFSe lida;
+    ASSERT_TRUE(Ler(texto, lida));
+    ASSERT_EQ(lida.Servico.ItemServico.Count(), nota.Servico.ItemServico.Count()) << texto;
+    EXPECT_EQ(lida.Servico.ItemServico.Items(0)->Descricao, "Consulta\r\ntecnica") << texto;
+    EXPECT_EQ(lida.OutrasInformacoes, "Obs 1\r\nObs 2") << texto;
+  }
+}
+
 // ---- Reading back ---------------------------------------------------------------------------
 
 TEST_F(FormaIni, WrittenRpsReadsBackFieldByField) {

@@ -112,7 +112,8 @@ Campos CamposTotGCBS(TgCBS& g);
 // some writers keep).
 Campos SelecionarCampos(Campos campos, std::initializer_list<std::string_view> chaves);
 
-// CR LF and the provider's line-break token, both ways.
+// Line breaks (CR LF, a lone LF or CR) to the provider's line-break token, and the token back to
+// CR LF.
 std::string QuebrasParaToken(std::string_view texto, std::string_view token);
 std::string TokenParaQuebras(std::string_view texto, std::string_view token);
 // A text whose line breaks travel as the provider's line-break token.

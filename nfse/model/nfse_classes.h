@@ -512,6 +512,10 @@ struct TDadosServico {
   std::string CodigoTributacaoMunicipio;  // municipal tax code of the service
   std::string xCodigoTributacaoMunicipio;  // description of the municipal tax code
   std::string Discriminacao;  // service description text
+  // The description as a national document carried it (its line breaks, real or the provider's
+  // mark, unread): written back as it was while Discriminacao is still what was read from it;
+  // empty for a note made here.
+  std::string DiscriminacaoLida;
   std::string CodigoMunicipio;  // code of the municipality where the service is rendered
   std::string MunicipioPrestacaoServico;  // name of that municipality
   int32_t CodigoPais = 0;  // country code (BACEN)

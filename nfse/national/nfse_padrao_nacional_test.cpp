@@ -9,6 +9,7 @@
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
 #include "nfse/national/nfse_padrao_nacional_test_support.h"
 #include "nfse/national/nfse_r_padrao_nacional.h"
 #include "nfse/national/nfse_w_padrao_nacional.h"
@@ -772,6 +773,70 @@ TEST_F(NotaNacional, ADpsGoesThroughTheIniFormUnchanged) {
           EXPECT_EQ(TrechoDoXml(escrito, tag), TrechoDoXml(c.xml, tag)) << tag;
       }
     });
+  }
+}
+
+// Another system's DPS written again keeps its description as it carried it: a line break as the
+// layout's mark or as a real one (the schema allows it there), and a character that is the
+// writing options' line-break marker as the character it is. The complementary information, which
+// allows no real break, gives each of its breaks back as the mark. The declaration stays valid; a
+// description changed after reading is written as the note holds it; through the INI form no line
+// break cuts a text short.
+TEST_F(NotaNacional, ADpsWrittenAgainKeepsItsTextsAsRead) {
+  std::ifstream arquivo(SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml", std::ios::binary);
+  ASSERT_TRUE(arquivo) << "dps_example.xml not found under " << SharedDataDir();
+  const std::string exemplo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  const struct {
+    const char* forma;
+    const char* lida;      // between the two lines in the document
+    const char* modelo;    // what the note holds there
+    const char* infCompl;  // the complementary information's, written again
+  } casos[] = {
+      {"the layout's mark", "\\n", "\r\n", "\\n"},
+      {"a line feed", "\n", "\n", "\\n"},
+      {"CR LF as references", "&#13;&#10;", "\r\n", "\\n"},
+      {"the writing options' marker", ";", ";", ";"},
+  };
+  const auto escrever = [&](TNFSe& n) {
+    n.Prestador.Endereco.UF = "PA";
+    auto escritor = Escritor(n, TVersaoNFSe::ve100);
+    escritor->CodMunEmit = 1505486;
+    escritor->GerarXml();
+    return escritor->Document().Xml();
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.forma);
+    std::string xml = exemplo;
+    const std::string descricao = "PAGAMENTO DE MENSALIDADE";
+    xml.replace(xml.find(descricao), descricao.size(), std::string("PAGAMENTO") + c.lida + "DE MENSALIDADE");
+    xml.insert(xml.find("</serv>"),
+               std::string("<infoCompl><xInfComp>Pedido 12") + c.lida + "Entrega parcial</xInfComp></infoCompl>");
+    TNFSe lida;
+    Ler(xml, lida);
+    EXPECT_EQ(lida.Servico.Discriminacao, std::string("PAGAMENTO") + c.modelo + "DE MENSALIDADE");
+    const std::string escrito = escrever(lida);
+    EXPECT_EQ(Validar(escrito, "v1.00", "DPS_v1.00.xsd"), "") << escrito;
+    EXPECT_EQ(TrechoDoXml(escrito, "xInfComp"), std::string("Pedido 12") + c.infCompl + "Entrega parcial");
+    // Read again, the document gives the description's text character for character (a real break
+    // may come as its character reference).
+    TNFSe relida;
+    Ler(escrito, relida);
+    EXPECT_EQ(relida.Servico.DiscriminacaoLida, lida.Servico.DiscriminacaoLida) << escrito;
+    EXPECT_EQ(relida.Servico.Discriminacao, lida.Servico.Discriminacao);
+    EXPECT_EQ(relida.Servico.infoCompl.xInfComp, foundation::TrocarQuebrasDeLinha(lida.Servico.infoCompl.xInfComp, "\r\n"));
+
+    TNFSe mudada = lida;
+    mudada.Servico.Discriminacao = "Mensalidade\r\nde dezembro";
+    EXPECT_EQ(TrechoDoXml(escrever(mudada), "xDescServ"), "Mensalidade\\nde dezembro");
+
+    TNFSe deIni;
+    TNFSeR_PadraoNacional leitor(*provedor);
+    leitor.NFSe = &deIni;
+    leitor.IniParams = &municipios;
+    leitor.Arquivo = Escritor(lida)->GerarIni();
+    ASSERT_TRUE(leitor.LerIni());
+    EXPECT_EQ(deIni.Servico.Discriminacao, foundation::TrocarQuebrasDeLinha(lida.Servico.Discriminacao, "\r\n"))
+        << leitor.Arquivo;
   }
 }
 

@@ -410,7 +410,8 @@ void TNFSeR_PadraoNacional::LerServ(TNode ANode) {
     s.xItemListaServico = !NFSe->infNFSe.xTribNac.empty() ? NFSe->infNFSe.xTribNac
                                                           : BuscarDescricaoServico(s.ItemListaServico);
     s.CodigoTributacaoMunicipio = Texto(cserv, "cTribMun");
-    s.Discriminacao = SemQuebras(Texto(cserv, "xDescServ"));
+    s.DiscriminacaoLida = Texto(cserv, "xDescServ");
+    s.Discriminacao = SemQuebras(s.DiscriminacaoLida);
     s.CodigoNBS = Texto(cserv, "cNBS");
     s.CodigoInterContr = Texto(cserv, "cIntContrib");
   }

@@ -2,6 +2,7 @@
 // document frame, the ids and the access key, identification, parties, service, values and taxes.
 #include "nfse/national/nfse_w_padrao_nacional.h"
 
+#include "dfe/xml/xml_base.h"
 #include "foundation/documents/validador.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
@@ -279,12 +280,19 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarServ() {
   TNode cserv = NovoElemento("cServ");
   Anexar(*cserv, GerarCampo(tcStr, "#1", "cTribNac", 6, 6, 1, s.ItemListaServico));
   Anexar(*cserv, GerarCampo(tcStr, "#1", "cTribMun", 3, 3, 0, s.CodigoTributacaoMunicipio));
-  // A real line break of the description, too, goes as the provider's mark: left to the field
-  // writer it would become the configured one, which the reader does not turn back.
+  // A description read from a document and not changed since goes as it was read: its real line
+  // breaks, which the layout allows, and its characters that are the options' marker stay, only
+  // accents and blanks treated as the options say. Any other goes with the options' marker and
+  // each line break as the provider's mark: left to the field writer a break would become the
+  // configured marker, which the reader does not turn back.
   const std::string& quebra = Owner().ConfigGeral().QuebradeLinha;
-  Anexar(*cserv, GerarCampo(tcStr, "#1", "xDescServ", 1, 2000, 1,
-                            foundation::TrocarQuebrasDeLinha(
-                                foundation::SubstituirTextoRapido(s.Discriminacao, Opcoes().QuebraLinha, quebra), quebra)));
+  const bool comoLida = !s.DiscriminacaoLida.empty() &&
+                        foundation::SubstituirTextoRapido(s.DiscriminacaoLida, quebra, "\r\n") == s.Discriminacao;
+  const std::string descricao =
+      comoLida ? dfe::TratarTextoXml(Opcoes().RetirarEspacos, s.DiscriminacaoLida, Opcoes().RetirarAcentos, false, "")
+               : foundation::TrocarQuebrasDeLinha(
+                     foundation::SubstituirTextoRapido(s.Discriminacao, Opcoes().QuebraLinha, quebra), quebra);
+  Anexar(*cserv, GerarCampo(tcStr, "#1", "xDescServ", 1, 2000, 1, descricao, "", !comoLida));
   Anexar(*cserv, GerarCampo(tcStr, "#1", "cNBS", 9, 9, 0, s.CodigoNBS));
   Anexar(*cserv, GerarCampo(tcStr, "#1", "cIntContrib", 1, 20, 0, s.CodigoInterContr));
   Anexar(*no, std::move(cserv));
@@ -388,7 +396,10 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarInfoCompl() {
     }
     Anexar(*no, std::move(grupo));
   }
-  Anexar(*no, GerarCampo(tcStr, "#1", "xInfComp", 1, 2000, 0, i.xInfComp));
+  // Its line breaks (the layout allows no real one here) go as the provider's mark, which the
+  // reader turns back into breaks.
+  Anexar(*no, GerarCampo(tcStr, "#1", "xInfComp", 1, 2000, 0,
+                         foundation::TrocarQuebrasDeLinha(i.xInfComp, Owner().ConfigGeral().QuebradeLinha)));
   return no;
 }
 

@@ -13,8 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <regex>
 #include <string>
 #include <thread>
@@ -138,17 +141,27 @@ TEST_F(ConsoleDoPrograma, AnotherAccountGetsOnlyTheSignInPageAndTheOwnersCodeOpe
 
 namespace {
 
-// A port of 127.0.0.1 nobody holds at this moment.
+// A port of 127.0.0.1 nobody holds at this moment, taken below the kernel's range of ephemeral
+// ports: a port from that range, let go until the monitor binds it, can meanwhile become the
+// local end of another test's outgoing connection on a busy machine.
 int PortaLivre() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  close(s);
-  return ntohs(a.sin_port);
+  int efemeraDe = 32768;
+  if (std::ifstream faixa("/proc/sys/net/ipv4/ip_local_port_range"); faixa) faixa >> efemeraDe;
+  std::mt19937 sorteio(std::random_device{}());
+  const int de = 10000, ate = std::max(de + 1, efemeraDe - 1);
+  for (int tentativa = 0; tentativa < 200; ++tentativa) {
+    const int porta = std::uniform_int_distribution<int>(de, ate)(sorteio);
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(porta));
+    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    const bool livre = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    if (livre) return porta;
+  }
+  ADD_FAILURE() << "no free port below " << efemeraDe;
+  return 0;
 }
 
 // The console's port is its monitor's alone: a second monitor naming it, or a monitor finding

@@ -624,7 +624,7 @@ std::string TOrvoBancoBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
     dias_baixa = dias_apos_vencimento(ATitulo, std::max(ATitulo.DataBaixa, ATitulo.DataLimitePagto), 3, "000");
 
   // The segments are numbered on through the batch: three per title, four with e-mail.
-  const int sequencia = std::max(boleto.ListadeBoletos().IndexOf(&ATitulo), 0) * 3 + fQtMsg + 1;
+  const int sequencia = std::max(PosicaoNaLista(ATitulo), 0) * 3 + fQtMsg + 1;
   const bool juros = ATitulo.ValorMoraJuros > 0;
   const std::string p = segmento(
       inicio_segmento(sequencia, "P", ocorrencia),
@@ -685,6 +685,16 @@ std::string TOrvoBancoBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
                                   CampoFixo(161, "00"), CampoBrancos(163, 78)});
   ++fQtMsg;
   return p + "\r\n" + q + "\r\n" + r + "\r\n" + s;
+}
+
+int TOrvoBancoBrasil::PosicaoNaLista(const TOrvoTitulo& ATitulo) {
+  const TListadeBoletos& lista = Boleto().ListadeBoletos();
+  // (a list holds each title once: the place where it stands is its place)
+  const int posicao = fPosicaoSeguinte < lista.Count() && lista.GetObject(fPosicaoSeguinte) == &ATitulo
+                          ? fPosicaoSeguinte
+                          : lista.IndexOf(&ATitulo);
+  fPosicaoSeguinte = posicao + 1;
+  return posicao;
 }
 
 std::string TOrvoBancoBrasil::GerarRegistroTrailler240(rtl::TStringList&) {

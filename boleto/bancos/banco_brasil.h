@@ -54,6 +54,13 @@ class TOrvoBancoBrasil : public TOrvoBancoClass {
 
   // Segments S written since the last CNAB 240 trailer.
   int fQtMsg = 0;
+
+ private:
+  // The title's place in the title list (-1 when it is not there): the place after the last
+  // title's is tried first, as the remittance takes the titles in the list's order, and the list
+  // is looked through only when another title stands there.
+  int PosicaoNaLista(const TOrvoTitulo& ATitulo);
+  int fPosicaoSeguinte = 0;
 };
 
 // The text of a tariff and fee reason of the interbank CNAB 240 return ("04-Tarifa de Protesto"),

@@ -99,6 +99,12 @@ TEST_F(BancoDoBrasil240, SegmentsAreNumberedOnThroughTheBatchAndEmailAddsSegment
   const std::vector<std::string> depois = Gerar();
   EXPECT_EQ(Pos(depois[11], 9, 6), "00010P");
   EXPECT_EQ(Pos(depois[depois.size() - 2], 18, 6), "000014");
+
+  // a title's segments take its place in the list, whichever title was written before it
+  for (const int i : {3, 1, 1, 0, 2})
+    EXPECT_EQ(Pos(boleto.Banco().GerarRegistroTransacao240(*boleto.ListadeBoletos().GetObject(i)), 9, 6),
+              foundation::InteiroComZeros(i * 3 + 1, 5) + "P")
+        << i;
 }
 
 TEST_F(BancoDoBrasil240, LayoutVersionsAndHomologation) {

@@ -1,6 +1,7 @@
 #include "platform/rtl/ini_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -10,7 +11,9 @@
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/fios.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/process_memory.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::rtl {
@@ -575,6 +578,58 @@ void TMemIniFile::UpdateFile() {
 }
 
 
+namespace {
+
+// The threads a text of `bytes` bytes is read on: one for each 256 KiB, up to eight, never more
+// than the processors.
+size_t ThreadsForText(size_t bytes) { return FiosParaItens(bytes / 1024); }
+
+// `each(i)` for the `count` pieces of a job, on `threads` threads (this one among them), each
+// thread taking the next piece as it gets free; the other threads mark their arenas' ends (what
+// they made is freed by this one). Raises nothing.
+template <class Each>
+void ForEachPieceOnThreads(size_t count, size_t threads, const Each& each) {
+  std::atomic<size_t> next{0};
+  auto work = [&]() noexcept {
+    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) each(i);
+  };
+  auto other = [&]() noexcept {
+    work();
+    MarkThisThreadsArenaEnd();
+  };
+  const TFios<decltype(other)> others(threads - 1, other);
+  work();
+}
+
+// Cp1252ToUtf8 of a large text, its pieces converted on several threads and joined in order.
+std::string Cp1252ToUtf8OnThreads(std::string_view bytes) {
+  const size_t threads = ThreadsForText(bytes.size());
+  if (threads == 1) return Cp1252ToUtf8(bytes);
+  const size_t count = threads * 4;
+  std::vector<std::string> pieces(count);
+  std::atomic<bool> failed{false};
+  ForEachPieceOnThreads(count, threads, [&](size_t i) noexcept {
+    const size_t begin = bytes.size() * i / count, end = bytes.size() * (i + 1) / count;
+    try {
+      pieces[i] = Cp1252ToUtf8(bytes.substr(begin, end - begin));
+    } catch (const std::bad_alloc&) {
+      failed.store(true, std::memory_order_relaxed);
+    }
+  });
+  if (failed.load()) throw std::bad_alloc();
+  size_t size = 0;
+  for (const std::string& piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (std::string& piece : pieces) {
+    text += piece;
+    std::string().swap(piece);
+  }
+  return text;
+}
+
+}  // namespace
+
 TIniView::TIniView(const std::string& file_name) {
   std::error_code ec;
   if (file_name.empty() || !std::filesystem::exists(file_name, ec)) return;
@@ -588,7 +643,7 @@ TIniView::TIniView(const std::string& file_name) {
   } else if (IsValidUtf8(text)) {
     FText = std::move(bytes);
   } else {
-    FText = Cp1252ToUtf8(text);
+    FText = Cp1252ToUtf8OnThreads(text);
   }
   Load();
 }
@@ -602,8 +657,112 @@ TIniView::Span TIniView::SpanOf(std::string_view part) const {
   return Span{static_cast<uint32_t>(part.data() - FText.data()), static_cast<uint32_t>(part.size())};
 }
 
-// The lines read where they stand: a key is the places of its name and value and its name's
-// hash, a section the range of its keys; nothing of the text is copied.
+// The lines of one piece read where they stand: a key is the places of its name and value and
+// its name's hash, a section the range of its keys; nothing of the text is copied.
+void TIniView::ReadPiece(std::string_view text, Piece& piece) const {
+  // At most one key a line: the keys' room taken at once.
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  piece.keys.reserve(lines);
+  piece.hashes.reserve(lines);
+  Section* current = nullptr;
+  uint32_t number = 0;
+  const auto loose = [&](std::string_view line) {
+    piece.loose.push_back(
+        Loose{number, SpanOf(line), static_cast<uint32_t>(current == nullptr ? 0 : piece.sections.size())});
+  };
+  ForEachLineOf(text, [&](std::string_view raw) {
+    ++number;
+    const ParsedLine line = ParseLine(raw);
+    switch (line.kind) {
+      case ParsedLine::Nothing:
+        break;
+      case ParsedLine::SectionName:
+        current = &piece.sections.emplace_back();
+        current->name = SpanOf(line.name);
+        current->first_key = static_cast<uint32_t>(piece.keys.size());
+        break;
+      case ParsedLine::Key:
+        if (!line.name.empty() && line.name.front() == '[') loose(Trimmed(raw));
+        piece.keys.push_back(Key{SpanOf(line.name), SpanOf(line.value)});
+        piece.hashes.push_back(HashName(line.name));
+        if (current == nullptr) {
+          ++piece.leading_keys;
+          piece.leading_lines = true;
+        } else {
+          ++current->keys;
+          current->has_lines = true;
+        }
+        break;
+      case ParsedLine::Text:
+        loose(line.name);
+        if (current == nullptr)
+          piece.leading_lines = true;
+        else
+          current->has_lines = true;
+        break;
+      case ParsedLine::Comment:
+        break;
+    }
+  });
+  piece.lines = number;
+}
+
+// The pieces, in the text's order, as one text read line by line gives them: a piece's leading
+// keys go to the section open before it (before the first section they belong to none and are
+// dropped), its places and line numbers follow the pieces before it.
+void TIniView::Join(std::vector<Piece>& pieces) {
+  if (pieces.size() == 1) {
+    Piece& p = pieces[0];
+    // (the keys before the first section belong to none)
+    if (p.leading_keys > 0) {
+      p.keys.erase(p.keys.begin(), p.keys.begin() + p.leading_keys);
+      p.hashes.erase(p.hashes.begin(), p.hashes.begin() + p.leading_keys);
+      for (Section& section : p.sections) section.first_key -= p.leading_keys;
+    }
+    FKeys = std::move(p.keys);
+    FKeyHashes = std::move(p.hashes);
+    FSections = std::move(p.sections);
+    FLoose = std::move(p.loose);
+    return;
+  }
+  size_t keys = 0, sections = 0, loose = 0;
+  for (const Piece& p : pieces) {
+    keys += p.keys.size();
+    sections += p.sections.size();
+    loose += p.loose.size();
+  }
+  FKeys.reserve(keys);
+  FKeyHashes.reserve(keys);
+  FSections.reserve(sections);
+  FLoose.reserve(loose);
+  uint32_t lines_before = 0;
+  for (Piece& p : pieces) {
+    const uint32_t sections_before = static_cast<uint32_t>(FSections.size());
+    // The open section is the last one, its keys the last ones: the leading keys follow them.
+    uint32_t dropped = 0;
+    if (sections_before == 0) {
+      dropped = p.leading_keys;
+    } else {
+      FSections.back().keys += p.leading_keys;
+      if (p.leading_lines) FSections.back().has_lines = true;
+    }
+    const uint32_t first = static_cast<uint32_t>(FKeys.size()) - dropped;
+    FKeys.insert(FKeys.end(), p.keys.begin() + dropped, p.keys.end());
+    FKeyHashes.insert(FKeyHashes.end(), p.hashes.begin() + dropped, p.hashes.end());
+    for (Section section : p.sections) {
+      section.first_key += first;
+      FSections.push_back(section);
+    }
+    for (Loose l : p.loose) {
+      l.number += lines_before;
+      // (a loose line before the piece's first section stands in the open one)
+      l.section = l.section == 0 ? sections_before : l.section + sections_before;
+      FLoose.push_back(l);
+    }
+    lines_before += p.lines;
+  }
+}
+
 void TIniView::Load() {
   FKeys.clear();
   FKeyHashes.clear();
@@ -616,43 +775,37 @@ void TIniView::Load() {
     throw EFOpenError("Texto INI maior que 4 GiB");
   }
   const std::string_view text(FText);
-  // At most one key a line: the keys' room taken at once.
-  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-  FKeys.reserve(lines);
-  FKeyHashes.reserve(lines);
-  Section* current = nullptr;
-  uint32_t number = 0;
-  const auto loose = [&](std::string_view line) {
-    FLoose.push_back(Loose{number, SpanOf(line), static_cast<uint32_t>(current == nullptr ? 0 : FSections.size())});
-  };
-  ForEachLineOf(text, [&](std::string_view raw) {
-    ++number;
-    const ParsedLine line = ParseLine(raw);
-    switch (line.kind) {
-      case ParsedLine::Nothing:
-        break;
-      case ParsedLine::SectionName:
-        current = &FSections.emplace_back();
-        current->name = SpanOf(line.name);
-        current->first_key = static_cast<uint32_t>(FKeys.size());
-        break;
-      case ParsedLine::Key:
-        if (!line.name.empty() && line.name.front() == '[') loose(Trimmed(raw));
-        // (a key before the first section belongs to none and is dropped)
-        if (current == nullptr) break;
-        FKeys.push_back(Key{SpanOf(line.name), SpanOf(line.value)});
-        FKeyHashes.push_back(HashName(line.name));
-        ++current->keys;
-        current->has_lines = true;
-        break;
-      case ParsedLine::Text:
-        loose(line.name);
-        if (current != nullptr) current->has_lines = true;
-        break;
-      case ParsedLine::Comment:
-        break;
+  // A large text (a remittance's thousands of titles) is read in pieces on several threads, each
+  // piece ending at the end of a line (after its LF: a CR LF is never split).
+  const size_t threads = ThreadsForText(text.size());
+  std::vector<size_t> ends;
+  if (threads > 1) {
+    const size_t wanted = threads * 4;
+    for (size_t i = 1; i < wanted; ++i) {
+      const size_t from = std::max(text.size() * i / wanted, ends.empty() ? 0 : ends.back());
+      const size_t lf = text.find('\n', from);
+      if (lf == std::string_view::npos) break;
+      if (ends.empty() || lf + 1 > ends.back()) ends.push_back(lf + 1);
     }
-  });
+  }
+  if (ends.empty() || ends.back() < text.size()) ends.push_back(text.size());
+  std::vector<Piece> pieces(ends.size());
+  std::atomic<bool> failed{false};
+  const auto read = [&](size_t i) noexcept {
+    const size_t begin = i == 0 ? 0 : ends[i - 1];
+    try {
+      ReadPiece(text.substr(begin, ends[i] - begin), pieces[i]);
+    } catch (const std::bad_alloc&) {
+      failed.store(true, std::memory_order_relaxed);
+    }
+  };
+  if (pieces.size() == 1) {
+    ReadPiece(text, pieces[0]);
+  } else {
+    ForEachPieceOnThreads(pieces.size(), threads, read);
+    if (failed.load()) throw std::bad_alloc();
+  }
+  Join(pieces);
   FSectionIndex.resize(PlacesFor(FSections.size()));
   const size_t mask = FSectionIndex.size() - 1;
   for (size_t position = 0; position < FSections.size(); ++position) {

@@ -351,9 +351,29 @@ class TIniView {
     bool has_lines = false;  // a key or a line of text (comments are not counted)
   };
 
+  struct Loose {
+    uint32_t number = 0;
+    Span text;
+    uint32_t section = 0;  // its position in FSections plus one; 0 before the first
+  };
+  // What a piece of the text holds, read on its own (pieces of a large text are read on several
+  // threads): its keys, its sections (their first keys counted in the piece) and its loose lines
+  // (numbered in the piece, their sections counted in the piece, 0 before its first). The keys
+  // and lines before its first section belong to the section open where the piece starts.
+  struct Piece {
+    std::vector<Key> keys;
+    std::vector<uint32_t> hashes;
+    std::vector<Section> sections;
+    std::vector<Loose> loose;
+    uint32_t lines = 0, leading_keys = 0;
+    bool leading_lines = false;
+  };
+
   std::string_view Text(Span span) const { return std::string_view(FText.data() + span.start, span.size); }
   Span SpanOf(std::string_view part) const;
   void Load();
+  void ReadPiece(std::string_view text, Piece& piece) const;
+  void Join(std::vector<Piece>& pieces);
   const Section* FindSection(std::string_view section) const;
   std::optional<std::string_view> FindLine(const Section& section, std::string_view ident, uint32_t hash) const;
 
@@ -362,11 +382,6 @@ class TIniView {
   std::vector<uint32_t> FKeyHashes;
   std::vector<Section> FSections;
   std::vector<Slot> FSectionIndex;  // the first section of each name
-  struct Loose {
-    uint32_t number = 0;
-    Span text;
-    uint32_t section = 0;  // its position in FSections plus one; 0 before the first
-  };
   std::vector<Loose> FLoose;
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/support/test_support.h"
 
@@ -658,6 +659,50 @@ TEST(TIniView, LooseLinesNamedWithTheirNumberAndSection) {
   view.SetText("[A]\n[B\n");
   view.SetText("[A]\n");
   EXPECT_TRUE(view.LooseLines().empty()) << "new text, new list";
+}
+
+// A text of some MiB (a remittance's thousands of titles), read in pieces on several threads, reads
+// as TMemIniFile reads it wherever a piece ends: sections whose keys run over a piece's end, keys
+// before the first section, a name given again further on, every line end; its loose lines keep
+// their numbers and sections. The same text from disk in Windows-1252, converted in pieces too.
+TEST_F(IniFileOnDisk, LargeTextReadInPiecesAsTMemIniFile) {
+  const char* const fins[] = {"\r\n", "\n", "\r"};
+  std::string texto = "k=fora\r\nsolto\n";
+  std::string soltas = "2|solto|;";
+  uint32_t linha = 2;
+  for (int i = 0; texto.size() < 2'500'000; ++i) {
+    const std::string fim = fins[i % 3];
+    const std::string nome = "S" + std::to_string(i % 6000);
+    texto += "[" + nome + "]" + fim;
+    ++linha;
+    for (int k = 0; k < i % 23; ++k) {
+      texto += "Chave" + std::to_string(k) + "=v" + std::to_string(i) + " a\xC3\xA7\xC3\xA3o" + fim;
+      ++linha;
+    }
+    if (i % 1009 == 7) {
+      texto += "linha solta " + std::to_string(i) + fim;
+      soltas += std::to_string(++linha) + "|linha solta " + std::to_string(i) + "|" + nome + ";";
+    }
+  }
+  const auto soltas_da_vista = [](const TIniView& view) {
+    std::string lista;
+    for (const auto& l : view.LooseLines())
+      lista += std::to_string(l.number) + "|" + std::string(l.text) + "|" + std::string(l.section) + ";";
+    return lista;
+  };
+  TMemIniFile ini;
+  ini.SetText(texto);
+  TIniView view;
+  view.SetText(texto);
+  EXPECT_EQ(DiferencasDaVista(ini, view), "");
+  EXPECT_EQ(soltas_da_vista(view), soltas);
+  EXPECT_EQ(view.ReadString("S3001", "Chave10", "-"), "v3001 a\xC3\xA7\xC3\xA3o");
+  EXPECT_EQ(view.ReadString("S5", "Chave1", "-"), "v5 a\xC3\xA7\xC3\xA3o") << "the first section of a name";
+
+  orvo::testing::WriteFileBytes(Path("grande.ini"), Utf8ToCp1252(texto));
+  const TIniView do_disco(Path("grande.ini"));
+  EXPECT_EQ(DiferencasDaVista(ini, do_disco), "");
+  EXPECT_EQ(soltas_da_vista(do_disco), soltas);
 }
 
 // The files of the program's folder and the other systems' samples, and slip INIs in each coding

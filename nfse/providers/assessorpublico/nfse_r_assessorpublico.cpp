@@ -27,6 +27,23 @@ std::string LogradouroAssessorPublico(const std::string& APrefixo, const std::st
   return APrefixo + " " + ARua;
 }
 
+// The layout's yes/no fields are "S" or "N" (no text: "N"); the place of service "D" within the
+// municipality or "F" outside it. Any other text stops the reading naming its field.
+TnfseSimNao SimNaoAssessorPublico(bool& ok, std::string_view s) {
+  ok = s == "S" || s == "N";
+  return s == "S" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+}
+
+TnfseSituacaoTributaria RetidoAssessorPublico(bool& ok, std::string_view s) {
+  ok = s == "S" || s == "N";
+  return s == "S" ? TnfseSituacaoTributaria::stRetencao : TnfseSituacaoTributaria::stNormal;
+}
+
+TLocalPrestacao LocalAssessorPublico(bool& ok, std::string_view s) {
+  ok = s == "D" || s == "F";
+  return s == "D" ? TLocalPrestacao::lpMunicipio : TLocalPrestacao::lpForaMunicipio;
+}
+
 double DecimalIniAssessorPublico(const rtl::TMemIniFile& AIni, const char* ASecao, const char* AChave) {
   return foundation::TextoParaFloatOuPadrao(AIni.ReadString(ASecao, AChave, ""), 0);
 }
@@ -103,16 +120,15 @@ bool TNFSeR_AssessorPublico::LerXmlNfse(TNode ANode) {
   const std::string hora = Texto(ANode, "HORA");
   if (TemDigitoAssessorPublico(hora)) data += " " + hora;
   if (TemDigitoAssessorPublico(data)) n.DataEmissao = foundation::TextoParaDataHora(data, kMascaraAssessorPublico);
-  n.OptanteSimplesNacional = Texto(ANode, "PRESTSUPERSIMP") == "S" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  n.OptanteSimplesNacional = LerCodigo(ANode, "PRESTSUPERSIMP", SimNaoAssessorPublico);
   n.OutrasInformacoes = TextoComQuebras(ANode, "OBSSERVICO");
   s.ItemListaServico = Texto(ANode, "ATIVCOD");
   s.xItemListaServico = Texto(ANode, "ATIVDESC");
   s.CodigoMunicipio = Texto(ANode, "TOMMUNICIPIOCOD");
   s.MunicipioIncidencia = Inteiro(ANode, "TOMMUNICIPIOCOD");
   n.Tomador.Endereco.CodigoMunicipio = s.CodigoMunicipio;
-  const std::string retido = Texto(ANode, "RETIDO");
-  if (retido == "N") v.IssRetido = TnfseSituacaoTributaria::stNormal;
-  if (retido == "S") v.IssRetido = TnfseSituacaoTributaria::stRetencao;
+  // A note that does not say keeps what the note held.
+  if (!Texto(ANode, "RETIDO").empty()) v.IssRetido = LerCodigo(ANode, "RETIDO", RetidoAssessorPublico);
   v.BaseCalculo = Decimal(ANode, "BASECALC");
   v.ValorServicos = Decimal(ANode, "VALORTOTALSERVICOS");
   v.ValorIss = Decimal(ANode, "IMPOSTO");
@@ -182,13 +198,13 @@ bool TNFSeR_AssessorPublico::LerXmlRps(TNode ANode) {
   n.IdentificacaoRps.Numero = Texto(ANode, "SEQUENCIA");
   n.DataEmissao = foundation::TextoParaDataHoraOuPadrao(
       Texto(ANode, "DATAEMISSAO") + " " + Texto(ANode, "HORAEMISSAO"), kMascaraAssessorPublico, 0);
-  s.LocalPrestacao = Texto(ANode, "LOCAL") == "D" ? TLocalPrestacao::lpMunicipio : TLocalPrestacao::lpForaMunicipio;
+  s.LocalPrestacao = LerCodigo(ANode, "LOCAL", LocalAssessorPublico);
   s.UFPrestacao = Texto(ANode, "UFFORA");
   s.MunicipioIncidencia = Inteiro(ANode, "MUNICIPIOFORA");
   n.Situacao = Inteiro(ANode, "SITUACAO");
   s.CodigoCnae = Texto(ANode, "ATIVIDADE");
   s.Discriminacao = TextoComQuebras(ANode, "OBSERVACAO");
-  v.IssRetido = Texto(ANode, "RETIDO") == "S" ? TnfseSituacaoTributaria::stRetencao : TnfseSituacaoTributaria::stNormal;
+  v.IssRetido = LerCodigo(ANode, "RETIDO", RetidoAssessorPublico);
   v.Aliquota = Decimal(ANode, "ALIQUOTAAPLICADA");
   v.ValorDeducoes = Decimal(ANode, "DEDUCAO");
   v.valorOutrasRetencoes = Decimal(ANode, "IMPOSTO");

@@ -27,23 +27,6 @@ std::string LogradouroAssessorPublico(const std::string& APrefixo, const std::st
   return APrefixo + " " + ARua;
 }
 
-// The layout's yes/no fields are "S" or "N" (no text: "N"); the place of service "D" within the
-// municipality or "F" outside it. Any other text stops the reading naming its field.
-TnfseSimNao SimNaoAssessorPublico(bool& ok, std::string_view s) {
-  ok = s == "S" || s == "N";
-  return s == "S" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
-}
-
-TnfseSituacaoTributaria RetidoAssessorPublico(bool& ok, std::string_view s) {
-  ok = s == "S" || s == "N";
-  return s == "S" ? TnfseSituacaoTributaria::stRetencao : TnfseSituacaoTributaria::stNormal;
-}
-
-TLocalPrestacao LocalAssessorPublico(bool& ok, std::string_view s) {
-  ok = s == "D" || s == "F";
-  return s == "D" ? TLocalPrestacao::lpMunicipio : TLocalPrestacao::lpForaMunicipio;
-}
-
 double DecimalIniAssessorPublico(const rtl::TMemIniFile& AIni, const char* ASecao, const char* AChave) {
   return foundation::TextoParaFloatOuPadrao(AIni.ReadString(ASecao, AChave, ""), 0);
 }
@@ -120,7 +103,9 @@ bool TNFSeR_AssessorPublico::LerXmlNfse(TNode ANode) {
   const std::string hora = Texto(ANode, "HORA");
   if (TemDigitoAssessorPublico(hora)) data += " " + hora;
   if (TemDigitoAssessorPublico(data)) n.DataEmissao = foundation::TextoParaDataHora(data, kMascaraAssessorPublico);
-  n.OptanteSimplesNacional = LerCodigo(ANode, "PRESTSUPERSIMP", SimNaoAssessorPublico);
+  // The layout's yes/no fields are "S" or "N" (no text: "N"); any other text stops the reading.
+  n.OptanteSimplesNacional = LerCodigoDaLista(ANode, "PRESTSUPERSIMP",
+                                              {{"S", TnfseSimNao::snSim}, {"N", TnfseSimNao::snNao}}, TnfseSimNao::snNao);
   n.OutrasInformacoes = TextoComQuebras(ANode, "OBSSERVICO");
   s.ItemListaServico = Texto(ANode, "ATIVCOD");
   s.xItemListaServico = Texto(ANode, "ATIVDESC");
@@ -128,7 +113,7 @@ bool TNFSeR_AssessorPublico::LerXmlNfse(TNode ANode) {
   s.MunicipioIncidencia = Inteiro(ANode, "TOMMUNICIPIOCOD");
   n.Tomador.Endereco.CodigoMunicipio = s.CodigoMunicipio;
   // A note that does not say keeps what the note held.
-  if (!Texto(ANode, "RETIDO").empty()) v.IssRetido = LerCodigo(ANode, "RETIDO", RetidoAssessorPublico);
+  v.IssRetido = LerCodigoDaLista(ANode, "RETIDO", {{"S", TnfseSituacaoTributaria::stRetencao}, {"N", TnfseSituacaoTributaria::stNormal}}, v.IssRetido);
   v.BaseCalculo = Decimal(ANode, "BASECALC");
   v.ValorServicos = Decimal(ANode, "VALORTOTALSERVICOS");
   v.ValorIss = Decimal(ANode, "IMPOSTO");
@@ -198,13 +183,15 @@ bool TNFSeR_AssessorPublico::LerXmlRps(TNode ANode) {
   n.IdentificacaoRps.Numero = Texto(ANode, "SEQUENCIA");
   n.DataEmissao = foundation::TextoParaDataHoraOuPadrao(
       Texto(ANode, "DATAEMISSAO") + " " + Texto(ANode, "HORAEMISSAO"), kMascaraAssessorPublico, 0);
-  s.LocalPrestacao = LerCodigo(ANode, "LOCAL", LocalAssessorPublico);
+  // The place of service: "D" within the municipality, "F" outside it.
+  s.LocalPrestacao = LerCodigoDaLista(ANode, "LOCAL", {{"D", TLocalPrestacao::lpMunicipio}, {"F", TLocalPrestacao::lpForaMunicipio}},
+                                      TLocalPrestacao::lpForaMunicipio);
   s.UFPrestacao = Texto(ANode, "UFFORA");
   s.MunicipioIncidencia = Inteiro(ANode, "MUNICIPIOFORA");
   n.Situacao = Inteiro(ANode, "SITUACAO");
   s.CodigoCnae = Texto(ANode, "ATIVIDADE");
   s.Discriminacao = TextoComQuebras(ANode, "OBSERVACAO");
-  v.IssRetido = LerCodigo(ANode, "RETIDO", RetidoAssessorPublico);
+  v.IssRetido = LerCodigoDaLista(ANode, "RETIDO", {{"S", TnfseSituacaoTributaria::stRetencao}, {"N", TnfseSituacaoTributaria::stNormal}}, TnfseSituacaoTributaria::stNormal);
   v.Aliquota = Decimal(ANode, "ALIQUOTAAPLICADA");
   v.ValorDeducoes = Decimal(ANode, "DEDUCAO");
   v.valorOutrasRetencoes = Decimal(ANode, "IMPOSTO");

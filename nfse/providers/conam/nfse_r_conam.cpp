@@ -36,26 +36,6 @@ void LerEnderecoIniConam(const rtl::TMemIniFile& AIni, const char* ASecao, TEnde
   e.UF = AIni.ReadString(ASecao, "UF", "");
 }
 
-// The codes of the city's records, each with what it means; a text outside them stops the
-// reading naming its element. No text keeps the reading of a record without the element.
-// The note's situation: "1" in force, "2" cancelled.
-TStatusNFSe SituacaoNfseConam(bool& ok, std::string_view s) {
-  ok = s == "1" || s == "2";
-  return s == "2" ? TStatusNFSe::snCancelado : TStatusNFSe::snNormal;
-}
-
-// The provider's taxation: "SN" the Simples Nacional, "NA" none of it.
-TnfseSimNao OptanteSimplesConam(bool& ok, std::string_view s) {
-  ok = s == "SN" || s == "NA";
-  return s == "SN" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
-}
-
-// The ISS withheld at the source: "SIM" or "NAO".
-TnfseSituacaoTributaria RetencaoNaFonteConam(bool& ok, std::string_view s) {
-  ok = s == "SIM" || s == "NAO";
-  return s == "NAO" ? TnfseSituacaoTributaria::stNormal : TnfseSituacaoTributaria::stRetencao;
-}
-
 void ConcluirTotaisConam(TValores& v) {
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
 }
@@ -97,7 +77,11 @@ bool TNFSeR_Conam::LerXmlNfse(TNode ANode) {
   n.SituacaoNfse = TStatusNFSe::snNormal;
   n.Numero = Texto(reg, "NumNf");
   n.SeriePrestacao = Texto(reg, "SerNf");
-  n.SituacaoNfse = LerCodigo(reg, "SitNf", SituacaoNfseConam);
+  // The codes the city writes, each with what it means; a text outside them stops the reading
+  // naming its element. No text reads as a record without the element always did.
+  // The note's situation: "1" in force, "2" cancelled.
+  n.SituacaoNfse = LerCodigoDaLista(reg, "SitNf", {{"1", TStatusNFSe::snNormal}, {"2", TStatusNFSe::snCancelado}},
+                                    TStatusNFSe::snNormal);
   n.MotivoCancelamento = Texto(reg, "MotivoCncNf");
   const char* emissao = Texto(reg, "DtEmi").empty() ? "DtEmiNf" : "DtEmi";
   if (!Texto(reg, emissao).empty()) n.DataEmissao = n.Competencia = DataConam(reg, emissao);
@@ -108,7 +92,9 @@ bool TNFSeR_Conam::LerXmlNfse(TNode ANode) {
   n.IdentificacaoRps.Serie = Texto(reg, "SerRps");
   n.InfID.ID = foundation::FiltrarDigitos(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
   n.CodigoVerificacao = Texto(reg, "CodVernf");
-  n.OptanteSimplesNacional = LerCodigo(reg, "TipoTribPre", OptanteSimplesConam);
+  // The provider's taxation: "SN" the Simples Nacional, "NA" none of it.
+  n.OptanteSimplesNacional =
+      LerCodigoDaLista(reg, "TipoTribPre", {{"SN", TnfseSimNao::snSim}, {"NA", TnfseSimNao::snNao}}, TnfseSimNao::snNao);
   if (const std::string adesao = Texto(reg, "DtAdeSN"); !adesao.empty() && adesao != "/  /")
     n.DataOptanteSimplesNacional = DataConam(reg, "DtAdeSN");
 
@@ -210,7 +196,10 @@ bool TNFSeR_Conam::LerXmlRps(TNode ANode) {
   }
   n.Servico.ItemListaServico = Texto(ANode, "CodSrv");
   n.Servico.Discriminacao = TextoComQuebras(ANode, "DiscrSrv");
-  v.IssRetido = LerCodigo(ANode, "RetFonte", RetencaoNaFonteConam);
+  // The ISS withheld at the source: "SIM" or "NAO".
+  v.IssRetido = LerCodigoDaLista(
+      ANode, "RetFonte", {{"SIM", TnfseSituacaoTributaria::stRetencao}, {"NAO", TnfseSituacaoTributaria::stNormal}},
+      TnfseSituacaoTributaria::stRetencao);
   v.ValorServicos = Decimal(ANode, "VlNFS");
   v.ValorDeducoes = Decimal(ANode, "VlDed");
   v.JustificativaDeducao = TextoComQuebras(ANode, "DiscrDed");

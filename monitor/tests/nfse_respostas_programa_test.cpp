@@ -82,6 +82,14 @@ std::vector<RespostaRuim> RespostasDeTransporte() {
        [] { return orvo::testing::RespostaCrua("text/plain", "Servico indisponivel, tente mais tarde"); },
        // A layout that answers JSON tells it by its parser's words.
        "não é XML|parse error", ""},
+      // A document of another kind where the reply should be: a reply that came, told as unreadable
+      // with what it is, never as a failure of the connection.
+      {"a PDF where the reply should be",
+       [] {
+         return orvo::testing::RespostaCrua("application/pdf",
+                                            std::string("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n%%EOF\n"));
+       },
+       "Resposta do serviço ilegível", ""},
       {"a connection closed without a reply",
        [] {
          CannedResponse r;
@@ -284,6 +292,10 @@ class NFSeRespostasPrograma : public ::testing::Test {
   }
   // The answer is a failure naming the cause, and no note was recorded.
   void ConferirFalha(const std::string& resposta, const std::string& causa) {
+    // A reply that came is never told as a failure of the connection.
+    if (causa.starts_with("Resposta do serviço ilegível")) {
+      EXPECT_EQ(resposta.find("Erro de Conexão"), std::string::npos) << resposta;
+    }
     EXPECT_NE(resposta.find("Sucesso   = 0"), std::string::npos) << resposta;
     EXPECT_EQ(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
     EXPECT_EQ(resposta.find("OK:"), std::string::npos) << resposta;

@@ -350,6 +350,12 @@ TEST_F(FormaIni, AValueThatIsNoneOfItsKindNamesItsSectionAndKey) {
        "[Parcelas01] DataVencimento=\"amanhã\": não é uma data válida"},
       {"[Parcelas01]\nParcela=1\nValor=dez\n", "[Parcelas01] Valor=\"dez\": não é um número"},
       {"[Itens001]\nDescricao=A\nCodigoMunicipio=X\n", "[Itens001] CodigoMunicipio=\"X\": não é um número inteiro"},
+      // The codes the provider converts with its own table.
+      {"[IdentificacaoRps]\nTipo=9\n", "[IdentificacaoRps] Tipo=\"9\": não é um código da tabela"},
+      {"[IdentificacaoRps]\nStatus=X\n", "[IdentificacaoRps] Status=\"X\": não é um código da tabela"},
+      {"[Prestador]\nOptanteSN=sim\n", "[Prestador] OptanteSN=\"sim\": não é um código da tabela"},
+      {"[Servico]\nExigibilidadeISS=42\n", "[Servico] ExigibilidadeISS=\"42\": não é um código da tabela"},
+      {"[Itens001]\nDescricao=A\nTributavel=talvez\n", "[Itens001] Tributavel=\"talvez\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     TNFSe nota;

@@ -126,7 +126,9 @@ Campo CodigoEstrito(std::string_view chave, T& p, std::string (*paraStr)(T), T (
   return c;
 }
 
-// The provider's code of an enumeration (its conversion operations).
+// The provider's code of an enumeration (its conversion operations): a missing key reads as
+// `padrao`, a blank one as the provider's table reads an empty text; a text its table lacks
+// raises ValorIlegivel.
 template <class T>
 Campo CodigoProvedor(std::string_view chave, T& p, IOrvoNFSeXProvider& prov,
                      std::string (IOrvoNFSeXProvider::*paraStr)(T),
@@ -140,6 +142,9 @@ Campo CodigoProvedor(std::string_view chave, T& p, IOrvoNFSeXProvider& prov,
     if (v == nullptr && quando == Leitura::SoPresente) return;
     bool ok = false;
     p = (prov.*strPara)(ok, v != nullptr ? std::string_view(*v) : padrao);
+    // The form's own code must be one of the provider's: the city would issue the note with the
+    // table's first code in its place.
+    if (v != nullptr && !EmBranco(*v) && !ok) throw ValorIlegivel("não é um código da tabela");
   };
   return c;
 }

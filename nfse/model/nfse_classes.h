@@ -957,6 +957,9 @@ struct TNFSe {
   TIdentificacaoRps IdentificacaoRps;  // number, series and type of the RPS; Clear sets its type to trRPS
   TDateTime DataEmissao = 0;  // issue date-time; 0 after Clear
   TnfseNaturezaOperacao NaturezaOperacao = TnfseNaturezaOperacao::no1;  // nature of the operation; default no1
+  // The nature as the free text a layout carries where it gives no code ("Prestacao de servicos"),
+  // written back as read; empty where the nature is a code.
+  std::string xNaturezaOperacao;
   TnfseRegimeEspecialTributacao RegimeEspecialTributacao = TnfseRegimeEspecialTributacao::retNenhum;  // special tax regime; default retNenhum
   TnfseSimNao OptanteSimplesNacional = TnfseSimNao::snNao;  // opts into the Simples Nacional; default snNao
   TnfseSimNao OptanteMEISimei = TnfseSimNao::snNao;  // micro-entrepreneur (MEI/SIMEI) option; default snNao

@@ -41,7 +41,7 @@ void AdicionarErroNacional(TNFSeWebserviceResponse& Response, const std::string&
 }
 
 void AdicionarExcecaoNacional(TNFSeWebserviceResponse& Response, const std::exception& E) {
-  AdicionarErroNacional(Response, Cod999, std::string(Desc999) + E.what());
+  AdicionarErroNacional(Response, Cod999, DescricaoDaFalhaDoServico(E));
 }
 
 std::string ZerosNacional(long long AValor, int ALargura) {

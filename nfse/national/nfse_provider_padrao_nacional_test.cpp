@@ -126,7 +126,7 @@ TEST_F(ProvedorNacional, AnHtmlPageBecomesOneErrorHoldingItsText) {
   ASSERT_EQ(r.Erros.Count(), 1) << Descricoes(r.Erros);
   EXPECT_EQ(r.Erros.Items(0)->Codigo, "X999");
   EXPECT_EQ(r.Erros.Items(0)->Descricao,
-            "Erro de Conexão: O serviço respondeu uma página HTML em vez da resposta do provedor "
+            "Resposta do serviço ilegível: o serviço respondeu uma página HTML em vez da resposta do provedor "
             "(HTTP 200, Content-Type: text/html): \"502 Bad Gateway\"");
   EXPECT_FALSE(r.Sucesso);
 }

@@ -152,8 +152,9 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // the schema, the issuer's keys the provider needs checked (ConferirChavesDoEmitente) — the first
   // of these that adds an error ends the service, back at stNFSeIdle — then
   // sent through a client made for the call (stNFSeEnvioWebService; any failure of making or
-  // calling the client becomes one "X999" "Erro de Conexão: " + its message, and the reply is
-  // not read), the reply read (stNFSeAguardaProcesso) and stNFSeIdle; Sucesso holds when no error
+  // calling the client becomes one "X999" "Erro de Conexão: " + its message — a reply that came
+  // and is none of the provider's (a PDF, a web page, no XML) "X999" "Resposta do serviço
+  // ilegível: " + what came, an empty one "X201" — and the reply is not read), the reply read (stNFSeAguardaProcesso) and stNFSeIdle; Sucesso holds when no error
   // was collected. Exceptions of the builders and readers reach the caller, the status left as
   // it was set. --------------------------------------------------------------------------------
   // The emission: the send mode meAutomatico takes the provider's; MinRps and MaxRps from the

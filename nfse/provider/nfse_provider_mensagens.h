@@ -6,6 +6,9 @@
 // the detail (the error's or the validator's message). X003 and X005 have no text of their own:
 // the provider writes the limit and the count.
 #pragma once
+#include <exception>
+#include <string>
+#include <string_view>
 
 namespace orvo::nfse {
 
@@ -130,5 +133,19 @@ inline constexpr const char* Desc999 = "Erro de Conexão: ";
 // A reply that came but does not read (no XML, or a field that is no value of its kind), under
 // the same code: the wording every other reply of the system uses.
 inline constexpr const char* DescRespostaIlegivel = "Resposta do serviço ilegível: ";
+
+// The "X999" text of a failure of a service: a reply that came and does not read is told as
+// such, with what came; anything else (the transfer, the client) as a connection failure.
+inline std::string DescricaoDaFalhaDoServico(const std::exception& AErro) {
+  const std::string_view texto = AErro.what();
+  if (texto.starts_with(DescRespostaIlegivel)) return std::string(texto);
+  return std::string(Desc999).append(texto);
+}
+// The "X999" text of a reply that came and could not be read.
+inline std::string DescricaoDaRespostaIlegivel(const std::exception& AErro) {
+  const std::string_view texto = AErro.what();
+  if (texto.starts_with(DescRespostaIlegivel)) return std::string(texto);
+  return std::string(DescRespostaIlegivel).append(texto);
+}
 
 }  // namespace orvo::nfse

@@ -142,7 +142,7 @@ void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
       m->Descricao = e.what();
     } else {
       m->Codigo = Cod999;
-      m->Descricao = std::string(Desc999) + e.what();
+      m->Descricao = DescricaoDaFalhaDoServico(e);
     }
   }
   cliente.reset();

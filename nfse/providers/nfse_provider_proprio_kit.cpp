@@ -54,7 +54,7 @@ namespace {
 
 void Falhou(TNFSeWebserviceResponse& Response, const std::exception& E) {
   Response.Sucesso = false;
-  AdicionarErroProprio(Response, Cod999, std::string(Desc999) + E.what());
+  AdicionarErroProprio(Response, Cod999, DescricaoDaRespostaIlegivel(E));
 }
 
 void Coletar(const TOrvoXmlNode* ANo, std::string_view ANome, std::vector<const TOrvoXmlNode*>& AAchados) {

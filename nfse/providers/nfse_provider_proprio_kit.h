@@ -18,7 +18,7 @@
 // - Reply readers (LerRespostaXmlProprio, LerRespostaJsonProprio): an empty reply is "X201"
 //   "WebService retornou um XML vazio." and nothing else; the reply is loaded inside the guarded
 //   part, then the service's messages and the result are read; anything raised there becomes
-//   "X999" "Erro de Conexão: " + its message, with Sucesso false. A JSON provider says whether a
+//   "X999" "Resposta do serviço ilegível: " + its message, with Sucesso false. A JSON provider says whether a
 //   reply that is not JSON is caught that way or reaches the caller.
 // - Message lists (LerListaMensagensProprias): the list's parent under the root (the root itself
 //   when it is missing or not named), every message element under it as an error (or an alert),

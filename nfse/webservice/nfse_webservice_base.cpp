@@ -409,8 +409,8 @@ std::string TOrvoNFSeXWebservice::TratarXmlRetornado(const std::string& AXml) {
   // A web page (an error page of a proxy or of the city's server) is no answer of the provider:
   // told as such, with the status, the content type and the page's title (else its text).
   if (PaginaHtmlNoInicio(AXml))
-    throw dfe::EOrvoDFeException("O serviço respondeu uma página HTML em vez da resposta do provedor (" +
-                                 DescricaoDaResposta() + AssuntoDaPagina(AXml));
+    throw ERespostaIlegivelNFSe("o serviço respondeu uma página HTML em vez da resposta do provedor (" +
+                                DescricaoDaResposta() + AssuntoDaPagina(AXml));
   return ExtrairConteudoBody(AXml);
 }
 
@@ -436,8 +436,8 @@ void TOrvoNFSeXWebservice::ConferirFaultSoap(const dfe::TOrvoXmlDocument& ADoc) 
 }
 
 void TOrvoNFSeXWebservice::FalharRespostaSemXml(const std::string& ATexto, size_t AAmostra) const {
-  throw dfe::EOrvoDFeException("A resposta do serviço não é XML (" + DescricaoDaResposta() + "): \"" +
-                               Amostra(ATexto, AAmostra) + "\"");
+  throw ERespostaIlegivelNFSe("a resposta não é XML (" + DescricaoDaResposta() + "): \"" + Amostra(ATexto, AAmostra) +
+                              "\"");
 }
 
 std::string TOrvoNFSeXWebservice::LocalizarRespostaXml(const std::string& ARetorno,
@@ -460,8 +460,8 @@ std::string TOrvoNFSeXWebservice::LocalizarRespostaXml(const std::string& ARetor
     doc.LoadFromXml(xml);
   } catch (const std::exception& e) {
     // Bytes that are not the XML the operation answers: said as such, with what came.
-    throw dfe::EOrvoDFeException("A resposta do serviço não é um XML válido (" + DescricaoDaResposta() + "): " +
-                                 e.what());
+    throw ERespostaIlegivelNFSe("a resposta não é um XML válido (" + DescricaoDaResposta() + "): \"" + Amostra(xml) +
+                                "\" (" + e.what() + ")");
   }
   ConferirFaultSoap(doc);
   const dfe::TOrvoXmlNode* raiz = doc.Root();

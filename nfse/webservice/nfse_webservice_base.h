@@ -61,6 +61,16 @@ class ERespostaVaziaNFSe : public dfe::EOrvoDFeException {
   using EOrvoDFeException::EOrvoDFeException;
 };
 
+// The service answered, with something that is no reply of the provider (a PDF, a web page, a
+// text that is no XML): "Resposta do serviço ilegível: " followed by what came (the status, the
+// content type and the start of the body). The provider reports it as "X999" with this text,
+// never as a connection failure.
+class ERespostaIlegivelNFSe : public dfe::EOrvoDFeException {
+ public:
+  explicit ERespostaIlegivelNFSe(const std::string& ACausa)
+      : EOrvoDFeException("Resposta do serviço ilegível: " + ACausa) {}
+};
+
 class TOrvoNFSeXWebservice {
  public:
   TOrvoNFSeXWebservice(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod);
@@ -163,8 +173,8 @@ class TOrvoNFSeXWebservice {
   virtual void LevantarExcecaoHttp();
   // "HTTP <status>, Content-Type: <type>" of the last reply, to name it in a failure.
   std::string DescricaoDaResposta() const;
-  // Raises "A resposta do serviço não é XML (<status>): \"<the start of the text>\"" for a reply that
-  // is no XML, its first `AAmostra` bytes shown.
+  // Raises ERespostaIlegivelNFSe "Resposta do serviço ilegível: a resposta não é XML (<status>):
+  // \"<the start of the text>\"" for a reply that is no XML, its first `AAmostra` bytes shown.
   [[noreturn]] void FalharRespostaSemXml(const std::string& ATexto, size_t AAmostra = 80) const;
 
   // ---- What the operation overrides call ---------------------------------------------------

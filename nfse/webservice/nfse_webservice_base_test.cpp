@@ -223,7 +223,7 @@ TEST_F(ClienteNFSe, TheAnswerIsFoundByTheTags) {
   // to the reader.
   for (const char* texto : {"Lote 12 recebido", "<Lote 12 recebido"})
     EXPECT_EQ(ExceptionMessage([&] { c->LocalizarRespostaXml(texto, {"Protocolo"}); }),
-              std::string("A resposta do serviço não é XML (HTTP 0, Content-Type: não informado): \"") + texto + "\"")
+              std::string("Resposta do serviço ilegível: a resposta não é XML (HTTP 0, Content-Type: não informado): \"") + texto + "\"")
         << texto;
   EXPECT_EQ(c->LocalizarRespostaXml(" {\"a\":1}", {"Protocolo"}), " {\"a\":1}");
 }
@@ -248,7 +248,7 @@ TEST_F(ClienteNFSe, SoapFaultsBecomeTheirCodeAndText) {
         << caso.resposta;
   // A reply that is no XML is never taken for a fault: it is refused as what it is.
   EXPECT_EQ(ExceptionMessage([&] { c->LocalizarRespostaXml("faultcode faultstring Fault", {"x"}); }),
-            "A resposta do serviço não é XML (HTTP 0, Content-Type: não informado): \"faultcode faultstring Fault\"");
+            "Resposta do serviço ilegível: a resposta não é XML (HTTP 0, Content-Type: não informado): \"faultcode faultstring Fault\"");
 }
 
 TEST_F(ClienteNFSe, AFaultInTheReplyRaisesItsCodeAndText) {
@@ -290,12 +290,12 @@ TEST_F(ClienteNFSe, HttpFailuresSayWhereAndWhy) {
       {"an HTML error page",
        CannedResponse{503, "Service Unavailable", {"Content-Type: text/html"},
                       "\r\n<!DOCTYPE HTML><html><head><title> Manutencao </title></head><body>x</body></html>"},
-       "O serviço respondeu uma página HTML em vez da resposta do provedor (HTTP 503, Content-Type: text/html, "
+       "Resposta do serviço ilegível: o serviço respondeu uma página HTML em vez da resposta do provedor (HTTP 503, Content-Type: text/html, "
            "título \"Manutencao\")"},
       {"a 500 page that is no fault", CannedResponse{500, "Internal Server Error", {}, "Servidor em manutencao"},
-       "A resposta do serviço não é XML (HTTP 500, Content-Type: não informado): \"Servidor em manutencao\""},
+       "Resposta do serviço ilegível: a resposta não é XML (HTTP 500, Content-Type: não informado): \"Servidor em manutencao\""},
       {"markup that is no XML", CannedResponse{200, "OK", {"Content-Type: text/xml"}, "<a><b></a>"},
-       "A resposta do serviço não é um XML válido (HTTP 200, Content-Type: text/xml): "},
+       "Resposta do serviço ilegível: a resposta não é um XML válido (HTTP 200, Content-Type: text/xml): "},
   };
   for (auto& caso : casos) {
     servidor.Route("/ws", caso.resposta);

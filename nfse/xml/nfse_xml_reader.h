@@ -5,9 +5,11 @@
 // the municipality look-up and the tax-reform (IBS/CBS) groups.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dfe/xml/xml_reader.h"
 #include "nfse/codes/nfse_conversao.h"
@@ -187,6 +189,18 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   T LerCodigoDoProvedor(TNode ANode, std::string_view ANome,
                         T (IOrvoNFSeXProvider::*AConverter)(bool&, std::string_view)) {
     return LerCodigo(ANode, ANome, [&](bool& ok, const std::string& s) { return (Owner().*AConverter)(ok, s); });
+  }
+  // A code of a layout that gives its few codes in the layout itself (a yes/no letter, a status
+  // digit): the value of the code the child holds; an empty or missing child gives ASemTexto; any
+  // other text raises as above.
+  template <class T>
+  T LerCodigoDaLista(TNode ANode, std::string_view ANome,
+                     std::initializer_list<std::pair<std::string_view, T>> ACodigos, T ASemTexto) {
+    const std::string texto = Texto(ANode, ANome);
+    if (texto.empty()) return ASemTexto;
+    for (const auto& [codigo, valor] : ACodigos)
+      if (codigo == texto) return valor;
+    CampoInvalido(ANode, ANome, Filho(ANode, ANome));
   }
   // The zone offset ("-03:00") the child's date-time carries; empty when it has none.
   std::string Fuso(TNode ANode, std::string_view ANome);

@@ -67,14 +67,14 @@ int32_t InfiscInteiro(const char* tag, const std::string& texto) {
   return static_cast<int32_t>(std::stol(texto));
 }
 
-// An optional code of the layout: an absent tag gives 0; a present text that is not a whole
-// number raises as above.
-int32_t InfiscInteiroOpcional(const TCamposInfisc& c, const char* tag) {
-  const std::string texto = c.Str(tag);
+// An optional code of the layout (its tag's text, read here or before, as a municipality code):
+// 0 when the note gives none; a present text that is not a whole number raises as above, never a
+// 0 in its place.
+int32_t InfiscInteiroOpcional(const char* tag, const std::string& texto) {
   return texto.empty() ? 0 : InfiscInteiro(tag, texto);
 }
+int32_t InfiscInteiroOpcional(const TCamposInfisc& c, const char* tag) { return InfiscInteiroOpcional(tag, c.Str(tag)); }
 
-// A decimal whole number, 0 for a text that is not one.
 // "natOp" is the layout's description of the operation (free text in its schema). A nature code
 // (what the writer puts there) or one of the table's descriptions, with or without its "N - ",
 // gives that nature; any other description names none, and the note keeps its own.
@@ -93,10 +93,6 @@ TnfseNaturezaOperacao NaturezaInfisc(const std::string& ATexto, TnfseNaturezaOpe
       return linha.valor;
   }
   return AAtual;
-}
-
-int32_t InfiscInteiroOuZero(const std::string& texto) {
-  return InfiscTemSoDigitos(texto) ? static_cast<int32_t>(std::stol(texto)) : 0;
 }
 
 // "dEmi" year-month-day and "hEmi" hour:minute joined; seconds written are ignored. A missing
@@ -138,7 +134,7 @@ void InfiscEndereco(const TCamposInfisc& c, TEndereco& e, TContato& contato, boo
   e.Complemento = c.Str("xCpl");
   e.Bairro = c.Str("xBairro");
   e.CodigoMunicipio = c.Str("cMun");
-  e.xMunicipio = CodigoIBGEParaCidadeNFSe(InfiscInteiroOuZero(e.CodigoMunicipio));
+  e.xMunicipio = CodigoIBGEParaCidadeNFSe(InfiscInteiroOpcional("cMun", e.CodigoMunicipio));
   e.UF = c.Str("UF");
   e.CEP = c.Str("CEP");
   if (v11) {
@@ -242,7 +238,7 @@ bool TNFSeR::LerNfseLayoutInfiscv10() {
     NFSe.ChaveNFSe = c.Str("refNF");
     NFSe.Status = kInfiscAnulada.Valor(ok, c.Str("anulada"));
     NFSe.InfID.ID = foundation::FiltrarDigitos(NFSe.CodigoVerificacao);
-    NFSe.Servico.MunicipioIncidencia = InfiscInteiroOuZero(NFSe.Servico.CodigoMunicipio);
+    NFSe.Servico.MunicipioIncidencia = InfiscInteiroOpcional("cMunFG", NFSe.Servico.CodigoMunicipio);
   }
 
   if (c.Grupo("emit", 1)) {
@@ -281,7 +277,7 @@ bool TNFSeR::LerNfseLayoutInfiscv10() {
       // Withheld by the taker: the tax is due where the taker is.
       if (v.ValorIssRetido > Currency(0)) {
         v.IssRetido = stRetencao;
-        NFSe.Servico.MunicipioIncidencia = InfiscInteiroOuZero(NFSe.Tomador.Endereco.CodigoMunicipio);
+        NFSe.Servico.MunicipioIncidencia = InfiscInteiroOpcional("cMun", NFSe.Tomador.Endereco.CodigoMunicipio);
       }
     }
   }

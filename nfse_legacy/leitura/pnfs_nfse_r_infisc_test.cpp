@@ -221,6 +221,38 @@ TEST(LeitorInfisc, TheNoteTakesTheDescriptionAndRateOfItsItems) {
   EXPECT_DOUBLE_EQ(propria.Servico.Valores.Aliquota, 3);
 }
 
+// Version 1.0 reads the municipality codes as the numbers they are: the place where the note was
+// issued is its place of incidence (the taker's when the ISS is withheld); a code that is no
+// number stops the reading naming its tag, never a municipality 0 in its place.
+TEST(LeitorInfisc, Version10MunicipalityCodesAreNumbers) {
+  TNFSe sem;
+  ASSERT_TRUE(InfiscLer(sem, proInfisc, InfiscTroca(InfiscTroca(kInfiscNota10, "<vSTISS>12.50</vSTISS>", ""),
+                                                       "<cMunFG>4314902</cMunFG>", "<cMunFG>4305108</cMunFG>")));
+  EXPECT_EQ(sem.Servico.MunicipioIncidencia, 4305108);
+  TNFSe vazio;
+  ASSERT_TRUE(InfiscLer(vazio, proInfisc, InfiscTroca(InfiscTroca(kInfiscNota10, "<vSTISS>12.50</vSTISS>", ""),
+                                                         "<cMunFG>4314902</cMunFG>", "")));
+  EXPECT_EQ(vazio.Servico.MunicipioIncidencia, 0);
+
+  const struct {
+    const char* de;
+    const char* para;
+    const char* mensagem;
+  } casos[] = {
+      {"<cMunFG>4314902</cMunFG>", "<cMunFG>43149O2</cMunFG>",
+       "Tag <cMunFG> com conteúdo inválido: '43149O2' não é um número inteiro"},
+      {"<cMunFG>4314902</cMunFG>", "<cMunFG>Porto Alegre</cMunFG>",
+       "Tag <cMunFG> com conteúdo inválido: 'Porto Alegre' não é um número inteiro"},
+      {"<cMun>4305108</cMun>", "<cMun>4305-108</cMun>", "Tag <cMun> com conteúdo inválido: '4305-108' não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    EXPECT_EQ(testing::ExceptionMessage([&] { InfiscLer(n, proInfisc, InfiscTroca(kInfiscNota10, c.de, c.para)); }),
+              c.mensagem)
+        << c.para;
+  }
+}
+
 TEST(LeitorInfisc, VersionComesFromTheProvider) {
   const std::string texto =
       "<NFS-e><infNFSe versao=\"1.00\"><Id><cNFS-e>77</cNFS-e><nNFS-e>9</nNFS-e><dEmi>2021-08-09</dEmi>"

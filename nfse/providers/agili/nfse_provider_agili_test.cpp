@@ -571,7 +571,7 @@ TEST(AgiliNaCidadeDaHomologacao, IssuesOnceRefusesWhatItDoesNotKnowAndKeepsItAcr
       nfse.Emitir("9", TmodoEnvio::meUnitario, false);
       const Mensagens erros = ErrosDaResposta(nfse.WebService().Emite());
       ASSERT_EQ(erros.size(), 1u);
-      EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: A resposta do serviço não é XML (HTTP 400, ", 0), 0u)
+      EXPECT_EQ(erros[0].second.rfind("Resposta do serviço ilegível: a resposta não é XML (HTTP 400, ", 0), 0u)
           << erros[0].second;
       EXPECT_NE(erros[0].second.find("Discriminacao"), std::string::npos) << erros[0].second;
       EXPECT_EQ(n.Numero, "");

@@ -184,7 +184,7 @@ TEST_F(AspecNaPrefeitura, RepliesOfABrokenService) {
       {"a Message object", R"({"Message":{"Code":"ASPC0007","Message":"Token expirado"}})", {{"007", "Token expirado"}}, ""},
       // A web page is told as one, with its status, content type and text.
       {"an HTML error page is a failure", html,
-       {{"X999", "Erro de Conexão: O serviço respondeu uma página HTML em vez da resposta do provedor "
+       {{"X999", "Resposta do serviço ilegível: o serviço respondeu uma página HTML em vez da resposta do provedor "
                  "(HTTP 200, Content-Type: text/html): \"502 Bad Gateway\""}}, ""},
   };
   for (const auto& c : casos) {
@@ -199,7 +199,7 @@ TEST_F(AspecNaPrefeitura, RepliesOfABrokenService) {
   const auto& r = Emitir("31");
   ASSERT_EQ(r.Erros.Count(), 1);
   EXPECT_EQ(r.Erros.Items(0)->Codigo, "X999");
-  EXPECT_EQ(r.Erros.Items(0)->Descricao.rfind("Erro de Conexão: ", 0), 0u);
+  EXPECT_EQ(r.Erros.Items(0)->Descricao.rfind("Resposta do serviço ilegível: ", 0), 0u);
 }
 
 // Aspec's reader: the note's tpXML is left alone, the RPS date is not the note's, and its INI

@@ -278,6 +278,35 @@ TEST_F(LeiauteAssessorPublico, TextsThatAreNoNoteAreRefused) {
   TtpXML tipo{};
   std::string tratado;
   EXPECT_ANY_THROW(nfse.Provider()->LerXML(kNotaComDataInvalida, n, tipo, tratado));
+
+  // A yes/no or place field holds "S"/"N" or "D"/"F": any other text stops the reading naming
+  // it, in the city's note as in the RPS, where it read as the other answer.
+  TNFSe rps;
+  PreencherNotaAssessor(rps);
+  const std::string escrito = Nota(rps);
+  const auto trocar = [](std::string texto, const std::string& de, const std::string& para) {
+    texto.replace(texto.find(de), de.size(), para);
+    return texto;
+  };
+  const struct {
+    std::string xml;
+    const char* mensagem;
+  } codigos[] = {
+      {NotaDaCidade("705", "<PRESTSUPERSIMP>Sim</PRESTSUPERSIMP>"),
+       "Campo <NOTA/PRESTSUPERSIMP> com conteúdo inválido: \"Sim\""},
+      {trocar(NotaDaCidade("706"), "<RETIDO>N</RETIDO>", "<RETIDO>X</RETIDO>"),
+       "Campo <NOTA/RETIDO> com conteúdo inválido: \"X\""},
+      {trocar(escrito, "<RETIDO>N</RETIDO>", "<RETIDO>s</RETIDO>"), "Campo <NOTA/RETIDO> com conteúdo inválido: \"s\""},
+      {trocar(escrito, "<LOCAL>D</LOCAL>", "<LOCAL>X</LOCAL>"), "Campo <NOTA/LOCAL> com conteúdo inválido: \"X\""},
+  };
+  for (const auto& c : codigos) {
+    TNFSe lida;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse.Provider()->LerXML(c.xml, lida, tipo, tratado); }), c.mensagem)
+        << c.xml;
+  }
+  EXPECT_EQ(Ler(NotaDaCidade("707", "<PRESTSUPERSIMP>S</PRESTSUPERSIMP>")).OptanteSimplesNacional, TnfseSimNao::snSim);
+  EXPECT_EQ(Ler(trocar(NotaDaCidade("708"), "<RETIDO>N</RETIDO>", "<RETIDO>S</RETIDO>")).Servico.Valores.IssRetido,
+            TnfseSituacaoTributaria::stRetencao);
 }
 
 TEST_F(LeiauteAssessorPublico, TheIniForm) {

@@ -103,16 +103,17 @@ bool TNFSeR_AssessorPublico::LerXmlNfse(TNode ANode) {
   const std::string hora = Texto(ANode, "HORA");
   if (TemDigitoAssessorPublico(hora)) data += " " + hora;
   if (TemDigitoAssessorPublico(data)) n.DataEmissao = foundation::TextoParaDataHora(data, kMascaraAssessorPublico);
-  n.OptanteSimplesNacional = Texto(ANode, "PRESTSUPERSIMP") == "S" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  // The layout's yes/no fields are "S" or "N" (no text: "N"); any other text stops the reading.
+  n.OptanteSimplesNacional = LerCodigoDaLista(ANode, "PRESTSUPERSIMP",
+                                              {{"S", TnfseSimNao::snSim}, {"N", TnfseSimNao::snNao}}, TnfseSimNao::snNao);
   n.OutrasInformacoes = TextoComQuebras(ANode, "OBSSERVICO");
   s.ItemListaServico = Texto(ANode, "ATIVCOD");
   s.xItemListaServico = Texto(ANode, "ATIVDESC");
   s.CodigoMunicipio = Texto(ANode, "TOMMUNICIPIOCOD");
   s.MunicipioIncidencia = Inteiro(ANode, "TOMMUNICIPIOCOD");
   n.Tomador.Endereco.CodigoMunicipio = s.CodigoMunicipio;
-  const std::string retido = Texto(ANode, "RETIDO");
-  if (retido == "N") v.IssRetido = TnfseSituacaoTributaria::stNormal;
-  if (retido == "S") v.IssRetido = TnfseSituacaoTributaria::stRetencao;
+  // A note that does not say keeps what the note held.
+  v.IssRetido = LerCodigoDaLista(ANode, "RETIDO", {{"S", TnfseSituacaoTributaria::stRetencao}, {"N", TnfseSituacaoTributaria::stNormal}}, v.IssRetido);
   v.BaseCalculo = Decimal(ANode, "BASECALC");
   v.ValorServicos = Decimal(ANode, "VALORTOTALSERVICOS");
   v.ValorIss = Decimal(ANode, "IMPOSTO");
@@ -182,13 +183,15 @@ bool TNFSeR_AssessorPublico::LerXmlRps(TNode ANode) {
   n.IdentificacaoRps.Numero = Texto(ANode, "SEQUENCIA");
   n.DataEmissao = foundation::TextoParaDataHoraOuPadrao(
       Texto(ANode, "DATAEMISSAO") + " " + Texto(ANode, "HORAEMISSAO"), kMascaraAssessorPublico, 0);
-  s.LocalPrestacao = Texto(ANode, "LOCAL") == "D" ? TLocalPrestacao::lpMunicipio : TLocalPrestacao::lpForaMunicipio;
+  // The place of service: "D" within the municipality, "F" outside it.
+  s.LocalPrestacao = LerCodigoDaLista(ANode, "LOCAL", {{"D", TLocalPrestacao::lpMunicipio}, {"F", TLocalPrestacao::lpForaMunicipio}},
+                                      TLocalPrestacao::lpForaMunicipio);
   s.UFPrestacao = Texto(ANode, "UFFORA");
   s.MunicipioIncidencia = Inteiro(ANode, "MUNICIPIOFORA");
   n.Situacao = Inteiro(ANode, "SITUACAO");
   s.CodigoCnae = Texto(ANode, "ATIVIDADE");
   s.Discriminacao = TextoComQuebras(ANode, "OBSERVACAO");
-  v.IssRetido = Texto(ANode, "RETIDO") == "S" ? TnfseSituacaoTributaria::stRetencao : TnfseSituacaoTributaria::stNormal;
+  v.IssRetido = LerCodigoDaLista(ANode, "RETIDO", {{"S", TnfseSituacaoTributaria::stRetencao}, {"N", TnfseSituacaoTributaria::stNormal}}, TnfseSituacaoTributaria::stNormal);
   v.Aliquota = Decimal(ANode, "ALIQUOTAAPLICADA");
   v.ValorDeducoes = Decimal(ANode, "DEDUCAO");
   v.valorOutrasRetencoes = Decimal(ANode, "IMPOSTO");

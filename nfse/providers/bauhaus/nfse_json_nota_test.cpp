@@ -223,6 +223,44 @@ TEST_F(NotaJsonBauhaus, RefusalsOfTheReader) {
     EXPECT_STREQ(e.what(), "Valor string inválido para TnfseNaturezaOperacao: 77");
   }
   EXPECT_ANY_THROW(Ler("{\"DadosNota\":", n));
+
+  // A code that is none of the layout's stops the reading naming its member, where it read as
+  // withheld, a person or a note in force.
+  const struct {
+    std::string texto;
+    const char* mensagem;
+  } codigos[] = {
+      {R"({"DadosNota":{"IssRetido":"SIM","Valores":{"ValorServicos":10}}})", "Campo IssRetido com conteúdo inválido: \"SIM\""},
+      {R"({"DadosNota":{"IssRetido":"n","Valores":{}}})", "Campo IssRetido com conteúdo inválido: \"n\""},
+      {R"({"DadosNota":{"Tomador":{"TipoPessoa":"X","NrDocumento":"123"}}})", "Campo TipoPessoa com conteúdo inválido: \"X\""},
+      {R"({"DadosNota":{"Tomador":{"TipoPessoa":"3"}}})", "Campo TipoPessoa com conteúdo inválido: \"3\""},
+      {R"({"DadosNfse":{"SituacaoNfse":"5","Cancelamento":{}}})", "Campo SituacaoNfse com conteúdo inválido: \"5\""},
+      {R"({"DadosNfse":{"SituacaoNfse":"x","Cancelamento":{}}})", "Campo SituacaoNfse com conteúdo inválido: \"x\""},
+      {R"({"DadosNota":{"Tomador":{"Endereco":{"Municipio":"Redencao"}}}})", "Campo Municipio com conteúdo inválido: \"Redencao\""},
+  };
+  for (const auto& c : codigos) {
+    TNFSe nota;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(c.texto, nota); }), c.mensagem) << c.texto;
+  }
+
+  // What the city's query and the writer give reads as such: "2" is cancelled, "1" in force, a
+  // taker "E" is abroad, a note that does not say whether the ISS is withheld keeps its own.
+  TNFSe cancelada;
+  Ler(R"({"DadosNfse":{"SituacaoNfse":"2","Motivo":"Erro","Cancelamento":{"Data":"2026-12-15"}}})", cancelada);
+  EXPECT_EQ(cancelada.SituacaoNfse, TStatusNFSe::snCancelado);
+  EXPECT_EQ(cancelada.MotivoCancelamento, "Erro");
+  TNFSe vigente;
+  vigente.SituacaoNfse = TStatusNFSe::snCancelado;
+  Ler(R"({"DadosNfse":{"SituacaoNfse":"1","Cancelamento":{}}})", vigente);
+  EXPECT_EQ(vigente.SituacaoNfse, TStatusNFSe::snNormal);
+  TNFSe exterior;
+  Ler(R"({"DadosNota":{"Tomador":{"TipoPessoa":"E","NrDocumento":"AB-123"}}})", exterior);
+  EXPECT_EQ(exterior.Tomador.IdentificacaoTomador.Tipo, TTipoPessoa::tpPJforaPais);
+  EXPECT_EQ(exterior.Tomador.IdentificacaoTomador.CpfCnpj, "123");
+  TNFSe semRetencao;
+  semRetencao.Servico.Valores.IssRetido = TnfseSituacaoTributaria::stNormal;
+  Ler(R"({"DadosNota":{"Valores":{"ValorServicos":10}}})", semRetencao);
+  EXPECT_EQ(semRetencao.Servico.Valores.IssRetido, TnfseSituacaoTributaria::stNormal);
 }
 
 // The INI form: "nfse" in lower case is an RPS, the items while present, no "ISSRetido" is

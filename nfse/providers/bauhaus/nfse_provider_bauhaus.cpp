@@ -246,7 +246,7 @@ void TOrvoNFSeProviderBauhaus::LerRespostaConsulta(TNFSeWebserviceResponse& Resp
           dfe::TOrvoXmlDocument documento;
           documento.LoadFromXml(xml);
         } catch (const std::exception& e) {
-          AdicionarErroProprio(Response, Cod999, std::string(Desc999) + e.what());
+          AdicionarErroProprio(Response, Cod999, DescricaoDaRespostaIlegivel(e));
           return;
         }
         TConfigGeral& g = ConfigGeral();

@@ -9,7 +9,7 @@
 // Each request builder sets its own path and method, so no call inherits the query string of an
 // earlier one; the query values are percent-encoded, so a number holding "&" or "=" cannot add a
 // parameter. The service's own error is the "Message" object of any reply (LerMensagemRetorno,
-// which Aspec reads too); a reply that is not JSON is reported as "X999" "Erro de Conexão: " with
+// which Aspec reads too); a reply that is not JSON is reported as "X999" "Resposta do serviço ilegível: " with
 // the parser's message, never raised to the caller. A query reply's compressed NFS-e document
 // ("XmlCompactado") is unpacked within a size limit and saved under a file name made safe.
 #pragma once
@@ -90,7 +90,7 @@ void ConfigurarProvedorJsonRest(TOrvoNFSeProviderProprio& AProvedor);
 // The reply of a JSON REST client: without its XML declaration, every "\"}\"}" made "\"}}".
 std::string LimparRespostaJsonRest(const std::string& ATexto);
 // A JSON reply read as the JSON REST providers read theirs (a reply that is not JSON is "X999"
-// "Erro de Conexão: " + the parser's message): the service's "Message" object first, Sucesso by
+// "Resposta do serviço ilegível: " + the parser's message): the service's "Message" object first, Sucesso by
 // it, and ALer only when it held no error.
 void LerRespostaJsonComMensagem(TNFSeWebserviceResponse& Response,
                                 const std::function<void(foundation::TOrvoJSONObject&)>& ALer);

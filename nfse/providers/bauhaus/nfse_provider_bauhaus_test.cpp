@@ -451,8 +451,8 @@ TEST_F(BauhausNaPrefeitura, RepliesOfABrokenService) {
     if (c.esperado.empty()) {
       ASSERT_EQ(r->Erros.Count(), 1);
       EXPECT_EQ(r->Erros.Items(0)->Codigo, "X999");
-      EXPECT_EQ(r->Erros.Items(0)->Descricao.rfind("Erro de Conexão: ", 0), 0u) << r->Erros.Items(0)->Descricao;
-      EXPECT_GT(r->Erros.Items(0)->Descricao.size(), std::string("Erro de Conexão: ").size());
+      EXPECT_EQ(r->Erros.Items(0)->Descricao.rfind("Resposta do serviço ilegível: ", 0), 0u) << r->Erros.Items(0)->Descricao;
+      EXPECT_GT(r->Erros.Items(0)->Descricao.size(), std::string("Resposta do serviço ilegível: ").size());
       continue;
     }
     std::vector<std::tuple<std::string, std::string, std::string>> erros;

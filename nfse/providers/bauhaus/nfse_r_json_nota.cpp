@@ -33,9 +33,17 @@ TOrvoJSONObject* ObjetoDaNotaBauhaus(TOrvoJSONObject& AObj, std::string_view ANo
   return AObj.IsJSONObject(ANome) ? AObj.GetAsJSONObject(ANome) : nullptr;
 }
 
-int32_t InteiroOuZeroBauhaus(const std::string& ATexto) {
-  int32_t v = 0;
-  return rtl::TryStrToInt(ATexto, v) ? v : 0;
+// A code of the note that is none of the layout's stops the reading naming its member, in the
+// shape the JSON readers give a member that is no number.
+[[noreturn]] void CodigoInvalidoBauhaus(std::string_view AMembro, const std::string& ATexto) {
+  throw EOrvoNFSeCampoInvalido("Campo " + std::string(AMembro) + " com conteúdo inválido: \"" + ATexto + "\"");
+}
+
+// "IssRetido": "S" withheld, "N" not.
+TnfseSituacaoTributaria IssRetidoBauhaus(const std::string& ATexto) {
+  if (ATexto == "N") return TnfseSituacaoTributaria::stNormal;
+  if (ATexto != "S") CodigoInvalidoBauhaus("IssRetido", ATexto);
+  return TnfseSituacaoTributaria::stRetencao;
 }
 
 // A text of the INI form: UTF-8 as it stands, other bytes read as Windows-1252.
@@ -106,19 +114,24 @@ void TNFSeRNotaJson::LerComuns(TJson& AObj, bool ANfse) {
     n.DataEmissao = AObj.GetAsISODateTime("DataEmissao");
     n.Competencia = AObj.GetAsISODate("Competencia");
     if (ObjetoDaNotaBauhaus(AObj, "Cancelamento")) {
+      // The situation as the city's query gives it ("1" in force, "2" cancelled) or as the layout's
+      // codes (-8, -2); no situation leaves the note's as it was.
       n.Situacao = AObj.GetAsInteger("SituacaoNfse");
-      if (n.Situacao == -8) {
+      const std::string situacao = T(AObj, "SituacaoNfse");
+      if (n.Situacao == -8 || n.Situacao == 1) {
         n.SituacaoNfse = TStatusNFSe::snNormal;
-      } else if (n.Situacao == -2) {
+      } else if (n.Situacao == -2 || n.Situacao == 2) {
         n.SituacaoNfse = TStatusNFSe::snCancelado;
         n.MotivoCancelamento = T(AObj, "Motivo");
+      } else if (!rtl::Trim(situacao).empty()) {
+        CodigoInvalidoBauhaus("SituacaoNfse", situacao);
       }
     }
   }
   n.OutrasInformacoes = ComQuebras(T(AObj, "Observacoes"));
   if (TJson* v = ObjetoDaNotaBauhaus(AObj, "Valores")) {
-    n.Servico.Valores.IssRetido =
-        T(AObj, "IssRetido") == "N" ? TnfseSituacaoTributaria::stNormal : TnfseSituacaoTributaria::stRetencao;
+    // A note that does not say keeps what the note held.
+    if (const std::string retido = T(AObj, "IssRetido"); !retido.empty()) n.Servico.Valores.IssRetido = IssRetidoBauhaus(retido);
     LerValores(*v);
   }
 }
@@ -170,7 +183,11 @@ void TNFSeRNotaJson::LerEnderecoEContato(TJson& AObj, TEndereco& AEndereco, TCon
     const std::string municipio = T(*e, "Municipio");
     AEndereco.CodigoMunicipio = municipio.empty() ? municipio : CompletarCodigoServico(municipio);
     std::string uf, nome;
-    LerMunicipioIbge(InteiroOuZeroBauhaus(AEndereco.CodigoMunicipio), uf, nome);
+    // The code is a number (written as one): a text that is none stops the reading naming it.
+    if (!municipio.empty()) e->GetAsInteger("Municipio");
+    int32_t codigo = 0;
+    if (!rtl::TryStrToInt(AEndereco.CodigoMunicipio, codigo)) codigo = 0;
+    LerMunicipioIbge(codigo, uf, nome);
     AEndereco.xMunicipio = nome;
     if (AEndereco.UF.empty()) AEndereco.UF = uf;
     AEndereco.CEP = T(*e, "Cep");
@@ -186,10 +203,15 @@ void TNFSeRNotaJson::LerTomador(TJson* AObj) {
   TDadosTomador& t = NFSe->Tomador;
   t.RazaoSocial = T(*AObj, "RazaoSocial");
   t.NomeFantasia = T(*AObj, "NomeFantasia");
+  // "F" (or "1") a person, "J" (or "2") a company, "E" one abroad; another text stops the reading.
   const std::string tipo = T(*AObj, "TipoPessoa");
   const bool juridica = tipo == "J" || tipo == "2";
-  t.IdentificacaoTomador.CpfCnpj = DocumentoComZerosBauhaus(T(*AObj, "NrDocumento"), juridica ? 14 : 11);
-  if (!juridica) t.IdentificacaoTomador.Tipo = TTipoPessoa::tpPF;
+  const bool exterior = tipo == "E";
+  if (!juridica && !exterior && tipo != "F" && tipo != "1" && !tipo.empty()) CodigoInvalidoBauhaus("TipoPessoa", tipo);
+  // A taker abroad has a document of its country: its digits as they are.
+  t.IdentificacaoTomador.CpfCnpj = exterior ? foundation::FiltrarDigitos(T(*AObj, "NrDocumento"))
+                                            : DocumentoComZerosBauhaus(T(*AObj, "NrDocumento"), juridica ? 14 : 11);
+  if (!juridica) t.IdentificacaoTomador.Tipo = exterior ? TTipoPessoa::tpPJforaPais : TTipoPessoa::tpPF;
   LerEnderecoEContato(*AObj, t.Endereco, t.Contato);
   if (juridica)
     t.IdentificacaoTomador.Tipo = t.Endereco.CodigoMunicipio == NFSe->Prestador.Endereco.CodigoMunicipio

@@ -39,7 +39,7 @@ void ErroBetha(TNFSeWebserviceResponse& Response, const std::string& ACodigo, co
 }
 
 void ExcecaoBetha(TNFSeWebserviceResponse& Response, const std::exception& E) {
-  ErroBetha(Response, Cod999, std::string(Desc999) + E.what());
+  ErroBetha(Response, Cod999, DescricaoDaFalhaDoServico(E));
 }
 
 const dfe::TOrvoXmlNode* FilhoBetha(const dfe::TOrvoXmlNode* ANo, std::string_view ANome) {

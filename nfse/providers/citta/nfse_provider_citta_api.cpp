@@ -50,7 +50,7 @@ void LerJsonCitta(TNFSeWebserviceResponse& Response, const std::function<void(TO
       Response.Data = json->GetAsISODateTime("DataHoraProcessamento");
     ALer(*json);
   } catch (const std::exception& e) {
-    ErroCittaAPI(Response, Cod999, std::string(Desc999) + e.what());
+    ErroCittaAPI(Response, Cod999, DescricaoDaFalhaDoServico(e));
   }
 }
 
@@ -69,7 +69,7 @@ void TOrvoNFSeProviderCittaAPIPropria::LerLoteCitta(TOrvoJSONObject& AResposta, 
       AFazer(*lote->GetItemAsJSONObject(i));
     } catch (const std::exception& e) {
       // An item that cannot be read is no success, whatever came before it.
-      ErroCittaAPI(Response, Cod999, std::string(Desc999) + e.what());
+      ErroCittaAPI(Response, Cod999, DescricaoDaFalhaDoServico(e));
       Response.Sucesso = false;
     }
   }

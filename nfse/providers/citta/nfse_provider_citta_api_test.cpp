@@ -303,7 +303,7 @@ TEST_F(ProvedorCittaAPIPropria, EmissionRepliesAreRead) {
        "E160 Tomador invalido\n", false, "N-2", ""},
       {"document that does not unpack", "{\"Lote\":[{\"id\":\"N-3\",\"xmlGZipB64\":\"!!\"}]}", "X999", false, "N-3", ""},
       {"reply that is a web page", "<html>erro</html>",
-       "X999 Erro de Conexão: O serviço respondeu uma página HTML em vez da resposta do provedor "
+       "X999 Resposta do serviço ilegível: o serviço respondeu uma página HTML em vez da resposta do provedor "
        "(HTTP 200, Content-Type: application/json): \"erro\"\n", false, "", ""},
   };
   for (const auto& c : casos) {

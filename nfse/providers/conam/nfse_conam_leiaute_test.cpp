@@ -532,9 +532,22 @@ TEST_F(LeiauteConam, TheNfseAsEachCaseSays) {
     EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
     c.conferir(n);
   }
-  // An amount that is no number stops the reading naming it, where it read as 0.
-  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(NfseConam(datas + "<VlNFS>cem</VlNFS>")); }),
-            "Campo <Reg20Item/VlNFS> com conteúdo inválido: \"cem\"");
+  // An amount that is no number, or a code outside the ones the city writes, stops the reading
+  // naming it, where it read as 0 or as the code's other meaning.
+  const struct {
+    const char* elemento;
+    const char* erro;
+  } invalidos[] = {
+      {"<VlNFS>cem</VlNFS>", "Campo <Reg20Item/VlNFS> com conteúdo inválido: \"cem\""},
+      {"<SitNf>C</SitNf>", "Campo <Reg20Item/SitNf> com conteúdo inválido: \"C\""},
+      {"<SitNf>3</SitNf>", "Campo <Reg20Item/SitNf> com conteúdo inválido: \"3\""},
+      {"<TipoTribPre>sn</TipoTribPre>", "Campo <Reg20Item/TipoTribPre> com conteúdo inválido: \"sn\""},
+      {"<TipoTribPre>Simples</TipoTribPre>", "Campo <Reg20Item/TipoTribPre> com conteúdo inválido: \"Simples\""},
+  };
+  for (const auto& c : invalidos)
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(NfseConam(datas + c.elemento)); }), c.erro) << c.elemento;
+  // The city's "not an optant" reads as such.
+  EXPECT_EQ(Ler(NfseConam(datas + "<TipoTribPre>NA</TipoTribPre>")).OptanteSimplesNacional, TnfseSimNao::snNao);
 }
 
 TEST_F(LeiauteConam, AnNfseUnderItsOwnRoot) {
@@ -577,6 +590,17 @@ TEST_F(LeiauteConam, TheWritersRecordReadsBackAsAnRps) {
   EXPECT_EQ(n.LogradouLocalPrestacaoServico, TLogradouroLocalPrestacaoServico::llpPrestador);
   ASSERT_EQ(n.email.Count(), 1);
   EXPECT_EQ(n.email[0]->emailCC, "a@x.com");
+
+  // The withholding as the writer writes it reads back; any other text stops the reading.
+  escrita.Servico.Valores.IssRetido = TnfseSituacaoTributaria::stRetencao;
+  EXPECT_EQ(Ler(Registro(escrita)).Servico.Valores.IssRetido, TnfseSituacaoTributaria::stRetencao);
+  for (const char* outro : {"S", "nao", "N"}) {
+    std::string registro = Registro(escrita);
+    registro.replace(registro.find("<RetFonte>SIM</RetFonte>"), 24, std::string("<RetFonte>") + outro + "</RetFonte>");
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(registro); }),
+              std::string("Campo <Reg20Item/RetFonte> com conteúdo inválido: \"") + outro + "\"")
+        << outro;
+  }
 }
 
 TEST_F(LeiauteConam, TextsThatAreNoRecord) {

@@ -77,7 +77,11 @@ bool TNFSeR_Conam::LerXmlNfse(TNode ANode) {
   n.SituacaoNfse = TStatusNFSe::snNormal;
   n.Numero = Texto(reg, "NumNf");
   n.SeriePrestacao = Texto(reg, "SerNf");
-  if (Texto(reg, "SitNf") == "2") n.SituacaoNfse = TStatusNFSe::snCancelado;
+  // The codes the city writes, each with what it means; a text outside them stops the reading
+  // naming its element. No text reads as a record without the element always did.
+  // The note's situation: "1" in force, "2" cancelled.
+  n.SituacaoNfse = LerCodigoDaLista(reg, "SitNf", {{"1", TStatusNFSe::snNormal}, {"2", TStatusNFSe::snCancelado}},
+                                    TStatusNFSe::snNormal);
   n.MotivoCancelamento = Texto(reg, "MotivoCncNf");
   const char* emissao = Texto(reg, "DtEmi").empty() ? "DtEmiNf" : "DtEmi";
   if (!Texto(reg, emissao).empty()) n.DataEmissao = n.Competencia = DataConam(reg, emissao);
@@ -88,7 +92,9 @@ bool TNFSeR_Conam::LerXmlNfse(TNode ANode) {
   n.IdentificacaoRps.Serie = Texto(reg, "SerRps");
   n.InfID.ID = foundation::FiltrarDigitos(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
   n.CodigoVerificacao = Texto(reg, "CodVernf");
-  n.OptanteSimplesNacional = Texto(reg, "TipoTribPre") == "SN" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  // The provider's taxation: "SN" the Simples Nacional, "NA" none of it.
+  n.OptanteSimplesNacional =
+      LerCodigoDaLista(reg, "TipoTribPre", {{"SN", TnfseSimNao::snSim}, {"NA", TnfseSimNao::snNao}}, TnfseSimNao::snNao);
   if (const std::string adesao = Texto(reg, "DtAdeSN"); !adesao.empty() && adesao != "/  /")
     n.DataOptanteSimplesNacional = DataConam(reg, "DtAdeSN");
 
@@ -190,8 +196,10 @@ bool TNFSeR_Conam::LerXmlRps(TNode ANode) {
   }
   n.Servico.ItemListaServico = Texto(ANode, "CodSrv");
   n.Servico.Discriminacao = TextoComQuebras(ANode, "DiscrSrv");
-  v.IssRetido =
-      Texto(ANode, "RetFonte") == "NAO" ? TnfseSituacaoTributaria::stNormal : TnfseSituacaoTributaria::stRetencao;
+  // The ISS withheld at the source: "SIM" or "NAO".
+  v.IssRetido = LerCodigoDaLista(
+      ANode, "RetFonte", {{"SIM", TnfseSituacaoTributaria::stRetencao}, {"NAO", TnfseSituacaoTributaria::stNormal}},
+      TnfseSituacaoTributaria::stRetencao);
   v.ValorServicos = Decimal(ANode, "VlNFS");
   v.ValorDeducoes = Decimal(ANode, "VlDed");
   v.JustificativaDeducao = TextoComQuebras(ANode, "DiscrDed");

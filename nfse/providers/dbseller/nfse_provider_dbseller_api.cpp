@@ -43,7 +43,7 @@ void LerRespostaDBSellerAPI(TNFSeWebserviceResponse& Response, F&& ALer) {
     documento.LoadFromXml(Response.ArquivoRetorno);
     ALer(documento.Root());
   } catch (const std::exception& e) {
-    ErroDBSellerAPI(Response, Cod999, std::string(Desc999) + e.what());
+    ErroDBSellerAPI(Response, Cod999, DescricaoDaFalhaDoServico(e));
   }
 }
 

@@ -208,7 +208,7 @@ void TOrvoNFSeProviderDigifredAPIPropria::LerRespostaDigifred(TNFSeWebserviceRes
           if (foundation::TOrvoJSONObject* item = lote->GetItemAsJSONObject(i))
             Response.Link = item->GetAsString("ChaveAcesso");
     } catch (const std::exception& e) {
-      AdicionarErroAbrasf(Response, Cod999, std::string(Desc999) + e.what());
+      AdicionarErroAbrasf(Response, Cod999, DescricaoDaFalhaDoServico(e));
     }
   });
 }

@@ -33,7 +33,7 @@ void LerMensagemeISS(const std::string& AResposta, TNFSeWebserviceResponse& Resp
 }
 
 void FalhaeISS(TNFSeWebserviceResponse& Response, const std::exception& E) {
-  AdicionarErroProprio(Response, Cod999, std::string(Desc999) + E.what());
+  AdicionarErroProprio(Response, Cod999, DescricaoDaFalhaDoServico(E));
 }
 
 }  // namespace

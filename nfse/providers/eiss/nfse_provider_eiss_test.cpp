@@ -197,7 +197,7 @@ TEST_F(eISSNaPrefeitura, TheSendReplies) {
       {"{} is success", "{}", {}},
       {"a JSON message", R"({"message":"Lote inválido"})", {{"X999", "Lote inválido"}}},
       {"an error page is a failure", html,
-       {{"X999", "Erro de Conexão: O serviço respondeu uma página HTML em vez da resposta do provedor "
+       {{"X999", "Resposta do serviço ilegível: o serviço respondeu uma página HTML em vez da resposta do provedor "
                  "(HTTP 200, Content-Type: application/json): \"Erro 500\""}}},
   };
   for (const auto& c : casos) {

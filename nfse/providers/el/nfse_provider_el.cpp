@@ -176,7 +176,7 @@ bool ChamarSessaoEL(TOrvoNFSeProviderEL& AProvedor, TOrvoNFSeX& AOwner, TNFSeWeb
     ASessao.EnvelopeRetorno = cliente->Retorno();
   } catch (const std::exception& e) {
     ASessao.Sucesso = false;
-    AdicionarErroProprio(AEmissao, Cod999, std::string(Desc999) + e.what());
+    AdicionarErroProprio(AEmissao, Cod999, DescricaoDaFalhaDoServico(e));
     AOwner.SetStatus(TStatusOrvoNFSe::stNFSeIdle);
     return false;
   }
@@ -232,7 +232,7 @@ bool TOrvoNFSeProviderEL::AbrirSessao(const std::string& ALote) {
     } catch (const std::exception& e) {
       // The emission says why nothing was sent: a login reply that cannot be read is its error.
       FPHash.clear();
-      AdicionarErroProprio(E, Cod999, std::string(Desc999) + e.what());
+      AdicionarErroProprio(E, Cod999, DescricaoDaFalhaDoServico(e));
       R.Sucesso = false;
     }
   }
@@ -262,7 +262,7 @@ bool TOrvoNFSeProviderEL::FecharSessao(const std::string& ALote) {
       LerListaMensagens(doc.Root(), R, "return", "mensagens");
       R.Sucesso = R.Erros.Count() == 0;
     } catch (const std::exception& e) {
-      AdicionarErroProprio(E, Cod999, std::string(Desc999) + e.what());
+      AdicionarErroProprio(E, Cod999, DescricaoDaFalhaDoServico(e));
       R.Sucesso = false;
     }
   }

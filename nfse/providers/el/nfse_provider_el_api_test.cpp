@@ -263,7 +263,7 @@ TEST_F(ProvedorELAPIPropria, OnlyTheRegisteredEventAskedForConfirmsTheCancellati
       {"another kind of event", EventoRegistradoJson(kChaveNota, "105102"),
        semEvento + " A resposta traz o evento 105102 da NFS-e " + std::string(kChaveNota) +
            ", não o evento 101101 pedido da NFS-e " + kChaveNota + "."},
-      {"an event packed wrong", "{\"eventoXmlGZipB64\":\"bm90IGd6aXA=\"}", "X999 Erro de Conexão: incorrect header check"},
+      {"an event packed wrong", "{\"eventoXmlGZipB64\":\"bm90IGd6aXA=\"}", "X999 Resposta do serviço ilegível: incorrect header check"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

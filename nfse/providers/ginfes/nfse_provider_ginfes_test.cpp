@@ -248,6 +248,7 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
     const char* codigo = "X999";
     // A failure of the exchange, or a reply that came and does not read.
     const char* inicio = "Erro de Conexão: ";
+    const char* contem = "";  // what the message must name besides
   };
   const char* ilegivel = "Resposta do serviço ilegível: ";
   const Caso casos[] = {
@@ -263,10 +264,12 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
       // A web page is told as such; the reason of the others is the reader's or the XML parser's
       // own words.
       {"HTML page", orvo::testing::RespostaCrua("text/html", "<html><body><h1>Manutencao</h1><br></body></html>"),
-       "O serviço respondeu uma página HTML em vez da resposta do provedor (HTTP 200, Content-Type: text/html): "
-       "\"Manutencao\""},
+       "Resposta do serviço ilegível: o serviço respondeu uma página HTML em vez da resposta do provedor (HTTP 200, Content-Type: text/html): "
+       "\"Manutencao\"", "X999", ilegivel},
       {"JSON", orvo::testing::RespostaCrua("application/json", "{\"erro\":\"indisponivel\"}"), "", "X999", ilegivel},
-      {"PDF", orvo::testing::RespostaCrua("application/pdf", std::string("%PDF-1.4\n\x80\x81<<>>\n%%EOF", 22)), ""},
+      // A document of another kind is a reply that came: told as unreadable, with what it is.
+      {"PDF", orvo::testing::RespostaCrua("application/pdf", std::string("%PDF-1.4\n\x80\x81<<>>\n%%EOF", 22)), "",
+       "X999", ilegivel, "(HTTP 200, Content-Type: application/pdf): \"%PDF-1.4"},
       {"past the time-out", [] {
          auto r = orvo::testing::RespostaCrua("text/xml", "<a/>");
          r.delay_ms = 6000;  // the component waits 3 s in this case alone
@@ -285,6 +288,7 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
       EXPECT_EQ(erros[0].second.rfind(c.inicio, 0), 0u) << erros[0].second;
     }
     EXPECT_TRUE(erros[0].second.ends_with(c.fimDoErro)) << "[" << erros[0].second << "]";
+    EXPECT_NE(erros[0].second.find(c.contem), std::string::npos) << erros[0].second;
   }
 }
 
@@ -327,7 +331,7 @@ TEST_F(GinfesNaPrefeitura, TheAnswerLocatedInTheCleanedReply) {
   cidade.ResponderCru("/resposta", orvo::testing::RespostaCrua("text/xml", "Servico indisponivel"));
   TOrvoNFSeXWebserviceGinfes cliente(nfse, TMetodo::tmConsultarNFSe, cidade.Url("/resposta"), "POST", "text/xml");
   EXPECT_EQ(orvo::testing::ExceptionMessage([&] { cliente.ConsultarNFSe(kCabecalho, "<m/>"); }),
-            "A resposta do serviço não é XML (HTTP 200, Content-Type: text/xml): \"Servico indisponivel\"");
+            "Resposta do serviço ilegível: a resposta não é XML (HTTP 200, Content-Type: text/xml): \"Servico indisponivel\"");
 }
 
 // ---- Missing addresses ------------------------------------------------------------------------------------

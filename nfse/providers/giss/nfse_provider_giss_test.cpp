@@ -488,8 +488,11 @@ TEST_F(GissNaPrefeitura, TheRepliesMessagesAndBrokenReplies) {
     ASSERT_FALSE(erros.empty());
     EXPECT_EQ(erros[0].first, c.codigo) << erros[0].second;
     EXPECT_TRUE(erros[0].second.ends_with(c.fimDoErro)) << erros[0].second;
+    // A failure of the exchange is a connection error; a reply that came and is no XML is told
+    // as unreadable.
     if (c.codigo == "X999") {
-      EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u);
+      const char* inicio = c.resposta.body.find("<html>") == 0 ? "Resposta do serviço ilegível: " : "Erro de Conexão: ";
+      EXPECT_EQ(erros[0].second.rfind(inicio, 0), 0u) << erros[0].second;
     }
   }
 }

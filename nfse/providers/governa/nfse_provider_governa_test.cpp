@@ -312,7 +312,7 @@ TEST_F(GovernaNaPrefeitura, AnEmptyReplyIsOneErrorOnly) {
 }
 
 // A reply whose document does not parse is one connection error with the parser's words.
-TEST_F(GovernaNaPrefeitura, AMalformedReplyIsAConnectionError) {
+TEST_F(GovernaNaPrefeitura, AMalformedReplyIsUnreadable) {
   Preparar([&](TabelaMunicipal& t) { t.homologacao["Recepcionar"] = cidade.Url("Bruto"); });
   cidade.Prefeitura().ResponderCru(
       Cidade::Caminho("Bruto"),
@@ -324,7 +324,7 @@ TEST_F(GovernaNaPrefeitura, AMalformedReplyIsAConnectionError) {
   const TNFSeEmiteResponse& r = nfse.WebService().Emite();
   ASSERT_EQ(r.Erros.Count(), 1);
   EXPECT_EQ(r.Erros.Items(0)->Codigo, "X999");
-  const std::string prefixo = "Erro de Conexão: ";
+  const std::string prefixo = "Resposta do serviço ilegível: ";
   EXPECT_EQ(r.Erros.Items(0)->Descricao.rfind(prefixo, 0), 0u);
   EXPECT_GT(r.Erros.Items(0)->Descricao.size(), prefixo.size());
   EXPECT_FALSE(r.Sucesso);

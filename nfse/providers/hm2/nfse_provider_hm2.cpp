@@ -306,7 +306,7 @@ void TOrvoNFSeProviderHM2203::LerRespostaJsonHM2(TNFSeWebserviceResponse& Respon
     if (const std::string nota = json->GetAsString("nfseXmlGZipB64"); !nota.empty())
       LerNfseRetornadaHM2(nota, Response);
   } catch (const std::exception& e) {
-    AdicionarErroAbrasf(Response, Cod999, std::string(Desc999) + e.what());
+    AdicionarErroAbrasf(Response, Cod999, DescricaoDaRespostaIlegivel(e));
     Response.Sucesso = false;
   }
 }

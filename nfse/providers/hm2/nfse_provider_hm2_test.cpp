@@ -218,7 +218,7 @@ TEST_F(HM2NaPrefeitura, TheRepliesAsTheReaderReadsThem) {
        {{"E2", "y"}}},
       {"one error object", "{\"erro\":{\"código\":\"E3\"}}", {{"E3", ""}}},
       {"an empty message is no message", "{\"erros\":[{\"código\":\"\",\"descrição\":\"\"}]}", {}},
-      // A web page is no reply of the service: told as such (a transport failure).
+      // A web page is no reply of the service: told as such (an unreadable reply).
       {"an HTML page", "<html><body>Servico indisponivel</body></html>", {{"X999", ""}}},
       {"a text that only looks like JSON", "{quebrado}",
        {{"X999", ""}}},
@@ -231,7 +231,7 @@ TEST_F(HM2NaPrefeitura, TheRepliesAsTheReaderReadsThem) {
     Mensagens erros = ErrosDaResposta(r);
     // A parse failure's text is the parser's: only its start is ours.
     if (!erros.empty() && erros[0].first == "X999") {
-      EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u) << c.nome;
+      EXPECT_EQ(erros[0].second.rfind("Resposta do serviço ilegível: ", 0), 0u) << c.nome << ": " << erros[0].second;
       erros[0].second.clear();
     }
     EXPECT_EQ(erros, c.erros) << c.nome;
@@ -369,7 +369,7 @@ TEST_F(HM2NaPrefeitura, OnlyAReplyNamingTheNoteAskedForConfirmsTheCancellation) 
        {{"X204", "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 901 com a sua chave de "
                  "acesso: a resposta é da NFS-e 0000000000777."}}},
       {"a page of the server", "<html><body>503</body></html>",
-       {{"X999", "Erro de Conexão: O serviço respondeu uma página HTML em vez da resposta do provedor (HTTP 200, "
+       {{"X999", "Resposta do serviço ilegível: o serviço respondeu uma página HTML em vez da resposta do provedor (HTTP 200, "
                  "Content-Type: application/json; charset=utf-8): \"503\""}}},
   };
   for (const auto& c : casos) {

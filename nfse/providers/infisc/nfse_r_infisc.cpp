@@ -66,7 +66,15 @@ void TNFSeR_Infisc::LerId(TNode ANode) {
   n.cNFSe = Inteiro(ANode, "cNFS-e");
   n.CodigoVerificacao = std::to_string(n.cNFSe);
   n.InfID.ID = foundation::FiltrarDigitos(n.CodigoVerificacao);
-  n.NaturezaOperacao = StrParaNaturezaOperacao(Texto(ANode, "natOp"));
+  // "natOp" is a text of the layout: one of the nature codes gives that nature; any other text is
+  // the note's own description of it, kept as written (the nature code is left as it was).
+  const std::string natureza = Texto(ANode, "natOp");
+  n.xNaturezaOperacao.clear();
+  try {
+    n.NaturezaOperacao = StrParaNaturezaOperacao(natureza);
+  } catch (const foundation::EOrvoConversaoEnumeradoException&) {
+    n.xNaturezaOperacao = natureza;
+  }
   n.SeriePrestacao = Texto(ANode, "serie");
   n.Numero = Texto(ANode, "nNFS-e");
   n.refNF = Texto(ANode, "refNF");

@@ -169,6 +169,46 @@ TEST_F(LeiauteInfisc, TheListsComeFromTheDocumentAlone) {
   EXPECT_EQ(Escrever(cheia, ve101), Escrever(vazia, ve101));
 }
 
+// "natOp" is a text of up to 100 characters: a nature code gives that nature, any other text is
+// the note's description of its nature, kept and written back as it came; a later document with a
+// code leaves no description of the earlier one behind.
+TEST_F(LeiauteInfisc, TheNatureOfTheOperationIsACodeOrItsOwnText) {
+  const auto id = [](const std::string& natureza) {
+    return "<NFS-e><infNFSe versao=\"1.00\"><Id><cNFS-e>89</cNFS-e><natOp>" + natureza +
+           "</natOp></Id></infNFSe></NFS-e>";
+  };
+  const struct {
+    const char* natOp;
+    TnfseNaturezaOperacao natureza;
+    const char* descricao;
+  } casos[] = {
+      {"1", TnfseNaturezaOperacao::no1, ""},
+      {"511", TnfseNaturezaOperacao::no511, ""},
+      {"Prestacao de servicos", TnfseNaturezaOperacao::no3, "Prestacao de servicos"},
+      {"999", TnfseNaturezaOperacao::no3, "999"},
+      {"Tributação no município", TnfseNaturezaOperacao::no3, "Tributação no município"},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    n.NaturezaOperacao = TnfseNaturezaOperacao::no3;
+    n.xNaturezaOperacao = "de outra nota";
+    LerDocumento(id(c.natOp), n, ve100);
+    EXPECT_EQ(n.NaturezaOperacao, c.natureza) << c.natOp;
+    EXPECT_EQ(n.xNaturezaOperacao, c.descricao) << c.natOp;
+  }
+
+  // A round trip keeps the free text.
+  TNFSe escrita;
+  PreencherNotaInfisc(escrita);
+  escrita.xNaturezaOperacao = "Prestacao de servicos";
+  const std::string doc = Escrever(escrita, ve100);
+  EXPECT_NE(doc.find("<natOp>Prestacao de servicos</natOp>"), std::string::npos) << doc;
+  TNFSe lida;
+  LerDocumento(doc, lida, ve100);
+  EXPECT_EQ(lida.xNaturezaOperacao, "Prestacao de servicos");
+  EXPECT_NE(Escrever(lida, ve100).find("<natOp>Prestacao de servicos</natOp>"), std::string::npos);
+}
+
 TEST_F(LeiauteInfisc, BadInputRaisesTheReadersTexts) {
   const struct {
     const char* doc;
@@ -176,8 +216,6 @@ TEST_F(LeiauteInfisc, BadInputRaisesTheReadersTexts) {
   } casos[] = {
       {"", "Arquivo xml não carregado."},
       {"<?xml version=\"1.0\"?>", "Arquivo xml vazio."},
-      {"<NFS-e><infNFSe><Id><natOp>999</natOp></Id></infNFSe></NFS-e>",
-       "Valor string inválido para TnfseNaturezaOperacao: 999"},
       {"<NFS-e><infNFSe><Id><cNFS-e>A1-2</cNFS-e></Id></infNFSe></NFS-e>",
        "Campo <Id/cNFS-e> com conteúdo inválido: \"A1-2\""},
   };

@@ -74,7 +74,10 @@ const char* RegimeTributarioInfisc(TnfseRegimeEspecialTributacao ARegime) {
 
 const CampoInfisc kIdInfisc[] = {
     {"cNFS-e", ambas, tcInt, 1, 9, sempre, [](F f) -> V { return f.n.cNFSe; }},
-    {"natOp", so100, tcStr, 1, 50, sempre, [](F f) -> V { return NaturezaOperacaoParaStr(f.n.NaturezaOperacao); }},
+    {"natOp", so100, tcStr, 1, 50, sempre,
+     [](F f) -> V {
+       return f.n.xNaturezaOperacao.empty() ? NaturezaOperacaoParaStr(f.n.NaturezaOperacao) : f.n.xNaturezaOperacao;
+     }},
     {"mod", ambas, tcStr, 1, 2, sempre, [](F f) -> V { return f.n.ModeloNFSe; }},
     {"serie", ambas, tcStr, 1, 2, sempre, [](F f) -> V { return f.n.SeriePrestacao; }},
     {"nNFS-e", ambas, tcStr, 1, 9, sempre, [](F f) -> V { return f.n.Numero; }},

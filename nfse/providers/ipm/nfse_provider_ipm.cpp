@@ -615,7 +615,7 @@ void LerRespostaDanfseIpm(TOrvoNFSeXProvider& AProvedor, TNFSeObterDANFSERespons
     AProvedor.GravarPdfNfse(foundation::NomeArquivoSeguro(Response.ChaveNFSe), r);
   } catch (const std::exception& e) {
     Response.Sucesso = false;
-    AdicionarErroProprio(Response, Cod999, std::string(Desc999) + e.what());
+    AdicionarErroProprio(Response, Cod999, DescricaoDaFalhaDoServico(e));
   }
 }
 

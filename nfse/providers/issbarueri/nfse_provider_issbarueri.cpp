@@ -256,7 +256,7 @@ void TOrvoNFSeProviderISSBarueri::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRp
       pagina_lida = Owner().SSL().HTTPGet(Response.Link);
     } catch (const std::exception& e) {
       Response.Sucesso = false;
-      AdicionarErroProprio(Response, Cod999, std::string(Desc999) + e.what());
+      AdicionarErroProprio(Response, Cod999, DescricaoDaFalhaDoServico(e));
       return;
     }
     Response.SetXmlRetorno(pagina_lida);

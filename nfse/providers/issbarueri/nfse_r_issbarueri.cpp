@@ -55,11 +55,13 @@ bool TNFSeR_ISSBarueri::EhRetornoXml(std::string_view ATexto) {
          ATexto.find("<CompNfe>") != std::string_view::npos || ATexto.find("<CompNfe ") != std::string_view::npos;
 }
 
-TnfseSituacaoTributaria TNFSeR_ISSBarueri::StrToIssRetido(std::string_view ACodigo) {
+TnfseSituacaoTributaria TNFSeR_ISSBarueri::StrToIssRetido(bool& ok, std::string_view ACodigo) {
+  ok = ACodigo == "S" || ACodigo == "N";
   return ACodigo == "S" ? TnfseSituacaoTributaria::stRetencao : TnfseSituacaoTributaria::stNormal;
 }
 
-TStatusNFSe TNFSeR_ISSBarueri::StrToSituacaoNfse(std::string_view ACodigo) {
+TStatusNFSe TNFSeR_ISSBarueri::StrToSituacaoNfse(bool& ok, std::string_view ACodigo) {
+  ok = ACodigo == "E" || ACodigo == "C";
   return ACodigo == "C" ? TStatusNFSe::snCancelado : TStatusNFSe::snNormal;
 }
 
@@ -121,8 +123,16 @@ void TNFSeR_ISSBarueri::LerRegistroTipo2(std::string_view ALinha) {
   n.TipoTributacaoRPS = StrParaTipoTributacaoRPSBarueri(tributacao);
   if (!tributacao.empty() && TipoTributacaoRPSBarueriParaStr(n.TipoTributacaoRPS) != tributacao)
     throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", "TipoTributacao", tributacao));
-  n.Servico.Valores.IssRetido = StrToIssRetido(campo(66, 1));
-  n.SituacaoNfse = StrToSituacaoNfse(campo(67, 1));
+  // The letters of the line: a letter outside its list stops the reading naming it.
+  const auto letra = [&](int APos, const char* ANome, auto AConverter) {
+    const std::string texto = campo(APos, 1);
+    bool ok = false;
+    const auto valor = AConverter(ok, texto);
+    if (!ok && !texto.empty()) throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", ANome, texto));
+    return valor;
+  };
+  n.Servico.Valores.IssRetido = letra(66, "IssRetido", StrToIssRetido);
+  n.SituacaoNfse = letra(67, "SituacaoNfse", StrToSituacaoNfse);
   const std::string cancelamento = campo(68, 8);
   if (!cancelamento.empty()) {
     n.NfseCancelamento.Sucesso = true;

@@ -37,8 +37,10 @@ class TNFSeR_ISSBarueri : public TNFSeRClass {
   void LerRegistroTipo2(std::string_view ALinha);
   void LerRegistroTipo3(std::string_view ALinha);
   void LerRegistroTipo4(std::string_view ALinha);
-  static TnfseSituacaoTributaria StrToIssRetido(std::string_view ACodigo);
-  static TStatusNFSe StrToSituacaoNfse(std::string_view ACodigo);
+  // The returned line's letters: withheld "S" or not "N"; issued "E" or cancelled "C" (ok false
+  // for any other text).
+  static TnfseSituacaoTributaria StrToIssRetido(bool& ok, std::string_view ACodigo);
+  static TStatusNFSe StrToSituacaoNfse(bool& ok, std::string_view ACodigo);
 
   void ExtrairPrestadorServico(TNode ANode);
   void ExtrairDeclaracaoServicoPrestado(TNode ANode);

@@ -164,6 +164,28 @@ TEST_F(LeituraBarueri, TheReturnedFileByLineType) {
   }
 }
 
+// The letters of the NFS-e line are the city's: withheld "S"/"N" at 66, issued "E" or cancelled
+// "C" at 67; a line with another letter stops the reading naming it, where it read as not
+// withheld or in force.
+TEST_F(LeituraBarueri, ALetterOutsideItsListStopsTheReading) {
+  const struct {
+    size_t posicao;
+    const char* letra;
+    const char* mensagem;
+  } casos[] = {
+      {66, "X", "Campo <Registro 2/IssRetido> com conteúdo inválido: \"X\""},
+      {66, "s", "Campo <Registro 2/IssRetido> com conteúdo inválido: \"s\""},
+      {67, "A", "Campo <Registro 2/SituacaoNfse> com conteúdo inválido: \"A\""},
+      {67, "1", "Campo <Registro 2/SituacaoNfse> com conteúdo inválido: \"1\""},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(Arquivo({LinhaNfse({{c.posicao, c.letra}})})); }), c.mensagem)
+        << c.posicao << c.letra;
+  const TNFSe emitida = Ler(Arquivo({LinhaNfse({{66, "N"}, {67, "E"}})}));
+  EXPECT_EQ(emitida.Servico.Valores.IssRetido, TnfseSituacaoTributaria::stNormal);
+  EXPECT_EQ(emitida.SituacaoNfse, TStatusNFSe::snNormal);
+}
+
 constexpr const char* kNfeBarueri =
     "<NumeroNfe>%N%</NumeroNfe><SerieNfe>U</SerieNfe><CodigoVerificacao>CV%N%</CodigoVerificacao>"
     "<DataEmissao>2026-12-14T09:30:15</DataEmissao>"

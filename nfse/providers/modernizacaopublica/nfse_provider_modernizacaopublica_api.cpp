@@ -111,7 +111,7 @@ void TOrvoNFSeProviderModernizacaoPublicaAPIPropria::LerRespostaEmissao(TNFSeEmi
                                   std::string(Desc203) + " O XML retornado não pôde ser lido: " + e.what());
     }
   } catch (const std::exception& e) {
-    MensagemModernizacaoPublica(Response.Erros, Cod999, std::string(Desc999) + e.what());
+    MensagemModernizacaoPublica(Response.Erros, Cod999, DescricaoDaFalhaDoServico(e));
   }
 }
 

@@ -32,7 +32,7 @@ void ErroPronim(TNFSeWebserviceResponse& Response, const std::string& ACodigo, c
 }
 
 void ExcecaoPronim(TNFSeWebserviceResponse& Response, const std::exception& E) {
-  ErroPronim(Response, Cod999, std::string(Desc999) + E.what());
+  ErroPronim(Response, Cod999, DescricaoDaFalhaDoServico(E));
 }
 
 std::string EmpacotarPronim(const std::string& AXml) {

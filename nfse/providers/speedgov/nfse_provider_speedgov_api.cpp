@@ -120,7 +120,7 @@ void TOrvoNFSeProviderSpeedGovAPIPropria::LerRespostaConsultaSituacao(TNFSeConsu
       Response.Data = json->GetAsISODateTime("dataHoraProcessamento");
     Response.idNota = json->GetAsString("chaveAcesso");
   } catch (const std::exception& e) {
-    ErroSpeedGov(Response, Cod999, std::string(Desc999) + e.what());
+    ErroSpeedGov(Response, Cod999, DescricaoDaFalhaDoServico(e));
   }
 }
 

@@ -23,7 +23,9 @@ void TNFSeR_SpeedGov::ExtrairInfNfse(TNode ANode) {
 void TNFSeR_SpeedGov::ExtrairDadosDPS(TNode ANode) {
   TNFSe& n = *NFSe;
   n.tpEmit = LerCodigo(ANode, "TpEmit", StrParatpEmit);
-  n.DataEmissaoRps = foundation::IsoParaDataHora(Texto(ANode, "DhEmi"));
+  // The writer leaves "DhEmi" out without an issue date: a note without it keeps the RPS date
+  // its other groups gave; one that is no date-time stops the reading naming it.
+  if (!Texto(ANode, "DhEmi").empty()) n.DataEmissaoRps = DataHora(ANode, "DhEmi");
   n.verAplic = Texto(ANode, "VerAplic");
   n.cLocEmi = Texto(ANode, "CLocEmi");
   n.Servico.CodigoMunicipio = Texto(ANode, "CLocPrestacao");

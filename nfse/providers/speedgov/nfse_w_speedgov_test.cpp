@@ -314,6 +314,27 @@ TEST_F(RpsSpeedGov, TheReaderTakesTheGroupsOfTheNFSe) {
   EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(paisRuim, ruim); }),
             "Campo <Destinatario/CodPais> com conteúdo inválido: \"x\"");
 
+  // The issue date-time is optional: without it the note reads with no RPS date (this note gives
+  // none elsewhere); one that is no date-time stops the reading naming it.
+  const struct {
+    const char* dhEmi;
+    const char* erro;
+  } datas[] = {
+      {"", ""},
+      {"<DhEmi></DhEmi>", ""},
+      {"<DhEmi>2025-13-04T10:20:30-03:00</DhEmi>", "Campo <DadosDPS/DhEmi> com conteúdo inválido: \"2025-13-04T10:20:30-03:00\""},
+      {"<DhEmi>ontem</DhEmi>", "Campo <DadosDPS/DhEmi> com conteúdo inválido: \"ontem\""},
+  };
+  for (const auto& d : datas) {
+    TNFSe n;
+    const std::string xml = std::regex_replace(nfseXml, std::regex("<DhEmi>[^<]*</DhEmi>"), d.dhEmi);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(xml, n); }), d.erro) << d.dhEmi;
+    if (*d.erro == 0) {
+      EXPECT_EQ(n.DataEmissaoRps, 0) << d.dhEmi;
+      EXPECT_EQ(n.verAplic, "Caixa-2.1") << d.dhEmi;
+    }
+  }
+
   // Without the groups the tax-reform fields keep what they held.
   TNFSe outra;
   outra.cLocEmi = "4106902";

@@ -7,6 +7,9 @@
 # is on. Sources are globbed so that adding a unit needs no edit here.
 # GCC 12 reports false -Wrestrict findings inside std::string at -O3 (Release builds of the benchmarks).
 set(ORVO_WARNINGS -Wall -Wextra -Werror $<$<CONFIG:Release>:-Wno-restrict>)
+# Every function of the libraries in a section of its own, so that the program's link can place
+# the code its start runs together (monitor/CMakeLists.txt, monitor/ordem_do_inicio.txt).
+set(ORVO_FUNCOES_EM_SECOES -ffunction-sections)
 if(ORVO_FUZZ)
   # clang's warnings differ from the ones the code is kept clean of (GCC).
   list(REMOVE_ITEM ORVO_WARNINGS -Werror)
@@ -37,6 +40,18 @@ set(ORVO_TEST_PCH_HEADERS
   <algorithm> <chrono> <cstdint> <cstdlib> <cstring> <filesystem> <fstream> <functional> <map>
   <memory> <mutex> <optional> <set> <sstream> <string> <string_view> <thread> <unordered_map>
   <utility> <vector>)
+
+# orvo_escrever_se_mudou(file content): writes `content` to the generated `file` only when it
+# holds something else, so that what is built from it is not built again at every configure.
+function(orvo_escrever_se_mudou arquivo conteudo)
+  set(anterior "")
+  if(EXISTS ${arquivo})
+    file(READ ${arquivo} anterior)
+  endif()
+  if(NOT anterior STREQUAL conteudo)
+    file(WRITE ${arquivo} "${conteudo}")
+  endif()
+endfunction()
 
 # orvo_unity_sources(OUT var TARGET name SOURCES files...)
 #
@@ -71,13 +86,7 @@ function(orvo_unity_sources)
     if(count EQUAL ORVO_UNITY_BATCH OR remaining EQUAL 0)
       list(LENGTH batches n)
       set(batch ${CMAKE_CURRENT_BINARY_DIR}/${U_TARGET}_unity/batch_${n}.cpp)
-      set(old "")
-      if(EXISTS ${batch})
-        file(READ ${batch} old)
-      endif()
-      if(NOT old STREQUAL content)
-        file(WRITE ${batch} "${content}")
-      endif()
+      orvo_escrever_se_mudou(${batch} "${content}")
       list(APPEND batches ${batch})
       set(content "")
       set(count 0)
@@ -215,7 +224,7 @@ function(orvo_library)
     orvo_unity_sources(OUT lib_sources TARGET ${A_NAME} SOURCES ${lib_sources})
     add_library(${A_NAME} STATIC ${lib_sources})
     target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${A_NAME} PRIVATE ${ORVO_WARNINGS})
+    target_compile_options(${A_NAME} PRIVATE ${ORVO_WARNINGS} ${ORVO_FUNCOES_EM_SECOES})
     orvo_unity_options(${A_NAME})
     target_link_libraries(${A_NAME} PUBLIC ${A_DEPS})
   else()

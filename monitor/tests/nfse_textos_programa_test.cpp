@@ -220,6 +220,7 @@ TEST_P(NFSeTextosPrograma, TheFormsTextsReachTheCityAndComeBackAsWritten) {
     ASSERT_TRUE(fs::exists(arquivo)) << resposta;
     leitura.NotasFiscais().Clear();
     ASSERT_TRUE(leitura.NotasFiscais().LoadFromString(ReadFileBytes(arquivo))) << arquivo;
+    ASSERT_EQ(leitura.NotasFiscais().Count(), 1) << arquivo;
     const nfse::TNFSe& n = leitura.NotasFiscais().Items(0)->NFSe();
     std::string descricao = n.Servico.Discriminacao;
     if (linha.descricaoNoItem) {

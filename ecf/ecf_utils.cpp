@@ -10,6 +10,7 @@
 #include "ecf/ecf_erros.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::ecf {
@@ -41,6 +42,17 @@ double DataDaResposta(int64_t Ano, int64_t Mes, int64_t Dia, std::string_view Ca
   rtl::TDateTime data = 0;
   if (Ano < 1 || Ano > 9999 || Mes < 1 || Mes > 12 || Dia < 1 || Dia > 31 ||
       !rtl::TryEncodeDate(static_cast<uint16_t>(Ano), static_cast<uint16_t>(Mes), static_cast<uint16_t>(Dia), data))
+    RespostaIlegivel(Campo, Texto);
+  return data;
+}
+
+double DataCurtaDaResposta(int64_t Ano, int64_t Mes, int64_t Dia, std::string_view Campo, std::string_view Texto) {
+  rtl::TFormatSettings formato = rtl::FormatSettings();
+  formato.ShortDateFormat = "dd/mm/yy";
+  formato.DateSeparator = '/';
+  rtl::TDateTime data = 0;
+  if (Ano < 0 || Ano > 99 || Mes < 0 || Dia < 0 ||
+      !rtl::TryStrToDate(std::to_string(Dia) + "/" + std::to_string(Mes) + "/" + std::to_string(Ano), data, formato))
     RespostaIlegivel(Campo, Texto);
   return data;
 }

@@ -59,6 +59,10 @@ int64_t DigitosDaResposta(std::string_view Texto, std::string_view Campo);
 // NumeroDaResposta does, naming `Campo` with the answer's text `Texto`.
 double DataDaResposta(int64_t Ano, int64_t Mes, int64_t Dia, std::string_view Campo, std::string_view Texto);
 
+// The same of a date whose year has two digits, its century as the system's short date format
+// reads it (the date settings' window around the current year).
+double DataCurtaDaResposta(int64_t Ano, int64_t Mes, int64_t Dia, std::string_view Campo, std::string_view Texto);
+
 // A whole number of the printer's answer written in hexadecimal digits (a status byte): blank
 // reads 0; any other text that is no such number raises EOrvoECFErro as NumeroDaResposta does.
 int64_t HexaDaResposta(std::string_view Texto, std::string_view Campo);

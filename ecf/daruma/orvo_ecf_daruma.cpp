@@ -73,14 +73,8 @@ TDateTime DataHoraRegistroDaruma(const std::string& s, std::string_view campo) {
 // but digits or they make no day of the calendar.
 TDateTime DataCurtaDaruma(const std::string& s, std::string_view campo) {
   if (rtl::Trim(s).empty() || s == "000000") return 0;
-  rtl::TFormatSettings curta = rtl::FormatSettings();
-  curta.ShortDateFormat = "dd/mm/yy";
-  curta.DateSeparator = '/';
-  TDateTime data = 0;
-  if (s.size() != 6 || s.find_first_not_of("0123456789") != std::string::npos ||
-      !rtl::TryStrToDate(s.substr(0, 2) + "/" + s.substr(2, 2) + "/" + s.substr(4, 2), data, curta))
-    RespostaIlegivel(campo, s);
-  return data;
+  if (s.size() != 6 || s.find_first_not_of("0123456789") != std::string::npos) RespostaIlegivel(campo, s);
+  return DataCurtaDaResposta(std::stoi(s.substr(4, 2)), std::stoi(s.substr(2, 2)), std::stoi(s.substr(0, 2)), campo, s);
 }
 
 struct ModeloPorCodigoDaruma {

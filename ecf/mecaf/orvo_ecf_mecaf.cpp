@@ -45,15 +45,8 @@ std::string ContadorMecaf(const std::string& texto, std::string_view campo, int 
 // digits, or parts that make no day of the calendar (31/02, month 13), are the named error.
 TDateTime DataMecaf(const std::string& dia, const std::string& mes, const std::string& ano, std::string_view campo) {
   if (rtl::Trim(dia + mes + ano).empty()) return 0;
-  DigitosDaResposta(dia, "Dia");
-  DigitosDaResposta(mes, "Mes");
-  DigitosDaResposta(ano, "Ano");
-  rtl::TFormatSettings formato = rtl::FormatSettings();
-  formato.ShortDateFormat = "dd/mm/yy";
-  formato.DateSeparator = '/';
-  TDateTime data = 0;
-  if (!rtl::TryStrToDate(dia + "/" + mes + "/" + ano, data, formato)) RespostaIlegivel(campo, dia + "/" + mes + "/" + ano);
-  return data;
+  const int64_t d = DigitosDaResposta(dia, "Dia"), m = DigitosDaResposta(mes, "Mes"), a = DigitosDaResposta(ano, "Ano");
+  return DataCurtaDaResposta(a, m, d, campo, dia + "/" + mes + "/" + ano);
 }
 
 bool BitMecaf(int byte, int bit) { return (byte >> bit & 1) != 0; }

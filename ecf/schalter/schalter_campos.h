@@ -73,14 +73,7 @@ inline rtl::TDateTime DataDMA(const std::string& dia, const std::string& mes, co
                               std::string_view campo) {
   const int64_t d = InteiroLido(dia, "Dia", -1), m = InteiroLido(mes, "Mes", -1), a = InteiroLido(ano, "Ano", -1);
   if (d <= 0 && m <= 0 && a <= 0) return 0;
-  rtl::TDateTime data = 0;
-  rtl::TFormatSettings formato = rtl::FormatSettings();
-  formato.ShortDateFormat = "dd/mm/yy";
-  formato.DateSeparator = '/';
-  if (d < 0 || m < 0 || a < 0 || a > 99 ||
-      !rtl::TryStrToDate(std::to_string(d) + "/" + std::to_string(m) + "/" + std::to_string(a), data, formato))
-    RespostaIlegivel(campo, dia + "/" + mes + "/" + ano);
-  return data;
+  return DataCurtaDaResposta(a, m, d, campo, dia + "/" + mes + "/" + ano);
 }
 
 }  // namespace orvo::ecf::schalter

@@ -2,11 +2,14 @@
 // virtual interface and the command exchange.
 #include "ecf/ecf_class.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
+#include "ecf/ecf_utils.h"
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
@@ -1139,8 +1142,7 @@ std::string TOrvoECFClass::NumReducoesZRestantes() {
 }
 
 TDateTime TOrvoECFClass::DataHoraSB() {
-  int32_t n = 1;
-  if (!rtl::TryStrToInt(NumCRZ(), n)) n = 1;
+  const int32_t n = static_cast<int32_t>(InteiroDaResposta(NumCRZ(), "NumCRZ", std::nullopt));
   rtl::TStringList linhas;
   LeituraMemoriaFiscalSerial(n, n, linhas, false);
   int i = 0;
@@ -1167,7 +1169,10 @@ TDateTime TOrvoECFClass::DataHoraSB() {
   const std::string data = barra == std::string::npos || barra < 2 ? std::string() : versao.substr(barra - 2, 10);
   const std::string hora =
       dois_pontos == std::string::npos || dois_pontos < 2 ? std::string() : versao.substr(dois_pontos - 2, 8);
-  return rtl::StrToDateTime(data + " " + hora, rtl::BrazilianFormatSettings());
+  TDateTime quando = 0;
+  if (!rtl::TryStrToDateTime(data + " " + hora, quando, rtl::BrazilianFormatSettings()))
+    RespostaIlegivel("DataHoraSB", versao);
+  return quando;
 }
 
 const char* NomeTotalizador(TTotalizador Totalizador) {
@@ -1310,6 +1315,19 @@ std::string TOrvoECFClass::TextoFixoECF(const std::string& ATexto, int Largura, 
   return bytes;
 }
 
+namespace {
+// One figure of the Z record: a figure the driver does not give stays not informed; an answer of
+// the printer that does not read is the named error, never a figure left out.
+void LerSeInformado(const std::function<void()>& passo) {
+  try {
+    passo();
+  } catch (const EOrvoECFRespostaIlegivel&) {
+    throw;
+  } catch (const std::exception&) {
+  }
+}
+}  // namespace
+
 std::string TOrvoECFClass::DadosReducaoZ() {
   TOrvoECF* ecf = ComponenteECFDoDriver(this);
   TOrvoECFDadosRZ& rz = *FDadosReducaoZClass;
@@ -1318,31 +1336,26 @@ std::string TOrvoECFClass::DadosReducaoZ() {
     rz.CalculaValoresVirtuais();
     return rz.MontaDadosReducaoZ();
   }
-  auto ler = [](auto&& passo) {
-    try {
-      passo();
-    } catch (const std::exception&) {
-      // A figure the printer does not give stays not informed.
-    }
-  };
-  auto inteiro = [](const std::string& texto) {
-    int32_t n = 0;
-    return rtl::TryStrToInt(rtl::Trim(texto), n) ? n : 0;
+  auto ler = LerSeInformado;
+  // A counter the driver leaves blank stays 0; any other text that is no number is the printer's
+  // unreadable answer.
+  auto inteiro = [](const std::string& texto, std::string_view campo) {
+    return static_cast<int32_t>(InteiroDaResposta(texto, campo));
   };
   ler([&] { rz.SetDataDoMovimento(ecf->DataMovimento()); });
   ler([&] { rz.NumeroCOOInicial = ecf->NumCOOInicial(); });
-  ler([&] { rz.COO = inteiro(ecf->NumCupom()); });
-  ler([&] { rz.GNF = inteiro(ecf->NumGNF()); });
-  ler([&] { rz.CRO = inteiro(ecf->NumCRO()); });
-  ler([&] { rz.CRZ = inteiro(ecf->NumCRZ()); });
-  ler([&] { rz.CCF = inteiro(ecf->NumCCF()); });
-  ler([&] { rz.CDC = inteiro(ecf->NumCDC()); });
-  ler([&] { rz.CFC = inteiro(ecf->NumCFC()); });
-  ler([&] { rz.GRG = inteiro(ecf->NumGRG()); });
-  ler([&] { rz.GNFC = inteiro(ecf->NumGNFC()); });
-  ler([&] { rz.CFD = inteiro(ecf->NumCFD()); });
-  ler([&] { rz.NCN = inteiro(ecf->NumNCN()); });
-  ler([&] { rz.CCDC = inteiro(ecf->NumCCDC()); });
+  ler([&] { rz.COO = inteiro(ecf->NumCupom(), "NumCupom"); });
+  ler([&] { rz.GNF = inteiro(ecf->NumGNF(), "NumGNF"); });
+  ler([&] { rz.CRO = inteiro(ecf->NumCRO(), "NumCRO"); });
+  ler([&] { rz.CRZ = inteiro(ecf->NumCRZ(), "NumCRZ"); });
+  ler([&] { rz.CCF = inteiro(ecf->NumCCF(), "NumCCF"); });
+  ler([&] { rz.CDC = inteiro(ecf->NumCDC(), "NumCDC"); });
+  ler([&] { rz.CFC = inteiro(ecf->NumCFC(), "NumCFC"); });
+  ler([&] { rz.GRG = inteiro(ecf->NumGRG(), "NumGRG"); });
+  ler([&] { rz.GNFC = inteiro(ecf->NumGNFC(), "NumGNFC"); });
+  ler([&] { rz.CFD = inteiro(ecf->NumCFD(), "NumCFD"); });
+  ler([&] { rz.NCN = inteiro(ecf->NumNCN(), "NumNCN"); });
+  ler([&] { rz.CCDC = inteiro(ecf->NumCCDC(), "NumCCDC"); });
   ler([&] { rz.ValorGrandeTotal = ecf->GrandeTotal(); });
   ler([&] { rz.ValorVendaBruta = ecf->VendaBruta(); });
   ler([&] { rz.CancelamentoICMS = ecf->TotalCancelamentos() + ecf->TotalCancelamentosEmAberto(); });
@@ -1408,13 +1421,7 @@ void TOrvoECFClass::PrepararDadosRZ() {
   rz.Clear();
   TOrvoECF* ecf = ComponenteECFDoDriver(this);
   if (!ecf) return;
-  auto ler = [](auto&& passo) {
-    try {
-      passo();
-    } catch (const std::exception&) {
-      // Not informed.
-    }
-  };
+  auto ler = LerSeInformado;
   ler([&] { rz.DataDaImpressora = ecf->DataHora(); });
   ler([&] { rz.NumeroDeSerie = ecf->NumSerie(); });
   ler([&] { rz.NumeroDeSerieMFD = ecf->NumSerieMFD(); });

@@ -306,6 +306,45 @@ TEST(DriverBase, AnOperationNoDriverOverridesNamesItselfAndTheModel) {
   }
 }
 
+// The basic software's date is read from the fiscal memory of the current reduction: a count of
+// reductions or a date there that does not read is the named error, never the first reduction's
+// memory nor a date of 0.
+TEST(DriverBase, TheBasicSoftwareDateIsReadFromTheFiscalMemoryOrIsTheNamedError) {
+  struct DriverComMemoria : TOrvoECFClass {
+    using TOrvoECFClass::TOrvoECFClass;
+    using TOrvoECFClass::LeituraMemoriaFiscalSerial;
+    std::string crz = "0003", versao = "01.00.01 15/12/2026 10:30:45";
+    int32_t lida = -1;
+    std::string NumCRZ() override { return crz; }
+    void LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t, rtl::TStringList& Linhas, bool) override {
+      lida = ReducaoInicial;
+      Linhas.Add("SOFTWARE BASICO");
+      Linhas.Add(versao);
+    }
+  };
+  TOrvoECF ecf;
+  {
+    DriverComMemoria d(&ecf);
+    EXPECT_EQ(d.DataHoraSB(), rtl::EncodeDateTime(2026, 12, 15, 10, 30, 45, 0));
+    EXPECT_EQ(d.lida, 3);
+  }
+  const struct {
+    const char* crz;
+    const char* versao;
+    std::string erro;
+  } casos[] = {
+      {"00x3", "01.00.01 15/12/2026 10:30:45", "Campo NumCRZ com conteúdo inválido: \"00x3\""},
+      {"0003", "01.00.01 31/02/2026 10:30:45",
+       "Campo DataHoraSB com conteúdo inválido: \"01.00.01 31/02/2026 10:30:45\""},
+  };
+  for (const auto& c : casos) {
+    DriverComMemoria d(&ecf);
+    d.crz = c.crz;
+    d.versao = c.versao;
+    EXPECT_EQ(ExceptionMessage([&] { d.DataHoraSB(); }), "Resposta da impressora ilegível: " + c.erro) << c.crz;
+  }
+}
+
 TEST(DriverBase, TestaPodeAbrirCupomAnswersTrueOnlyWhenFreeAndSaysWhyOtherwise) {
   struct DriverNoEstado : TOrvoECFClass {
     using TOrvoECFClass::TOrvoECFClass;

@@ -9,6 +9,8 @@
 
 #include "ecf/ecf_erros.h"
 #include "foundation/util_math.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::ecf {
@@ -34,6 +36,25 @@ int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo, std::o
 int64_t DigitosDaResposta(std::string_view Texto, std::string_view Campo) {
   if (Texto.empty() || Texto.find_first_not_of("0123456789") != std::string_view::npos) RespostaIlegivel(Campo, Texto);
   return InteiroDaResposta(Texto, Campo);
+}
+
+double DataDaResposta(int64_t Ano, int64_t Mes, int64_t Dia, std::string_view Campo, std::string_view Texto) {
+  rtl::TDateTime data = 0;
+  if (Ano < 1 || Ano > 9999 || Mes < 1 || Mes > 12 || Dia < 1 || Dia > 31 ||
+      !rtl::TryEncodeDate(static_cast<uint16_t>(Ano), static_cast<uint16_t>(Mes), static_cast<uint16_t>(Dia), data))
+    RespostaIlegivel(Campo, Texto);
+  return data;
+}
+
+double DataCurtaDaResposta(int64_t Ano, int64_t Mes, int64_t Dia, std::string_view Campo, std::string_view Texto) {
+  rtl::TFormatSettings formato = rtl::FormatSettings();
+  formato.ShortDateFormat = "dd/mm/yy";
+  formato.DateSeparator = '/';
+  rtl::TDateTime data = 0;
+  if (Ano < 0 || Ano > 99 || Mes < 0 || Dia < 0 ||
+      !rtl::TryStrToDate(std::to_string(Dia) + "/" + std::to_string(Mes) + "/" + std::to_string(Ano), data, formato))
+    RespostaIlegivel(Campo, Texto);
+  return data;
 }
 
 int64_t HexaDaResposta(std::string_view Texto, std::string_view Campo) {

@@ -54,6 +54,15 @@ int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo = {},
 // EOrvoECFErro as NumeroDaResposta does.
 int64_t DigitosDaResposta(std::string_view Texto, std::string_view Campo);
 
+// The day of the calendar of a date of the printer's answer, read into its day, month and
+// four-digit year; parts that make no such day (31/02, month 13, day 0) raise EOrvoECFErro as
+// NumeroDaResposta does, naming `Campo` with the answer's text `Texto`.
+double DataDaResposta(int64_t Ano, int64_t Mes, int64_t Dia, std::string_view Campo, std::string_view Texto);
+
+// The same of a date whose year has two digits, its century as the system's short date format
+// reads it (the date settings' window around the current year).
+double DataCurtaDaResposta(int64_t Ano, int64_t Mes, int64_t Dia, std::string_view Campo, std::string_view Texto);
+
 // A whole number of the printer's answer written in hexadecimal digits (a status byte): blank
 // reads 0; any other text that is no such number raises EOrvoECFErro as NumeroDaResposta does.
 int64_t HexaDaResposta(std::string_view Texto, std::string_view Campo);

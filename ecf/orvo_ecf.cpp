@@ -1,6 +1,7 @@
 // ecf/orvo_ecf.cpp — the fiscal printer component.
 #include "ecf/orvo_ecf.h"
 
+#include "ecf/ecf_utils.h"
 #include "ecf/paf/rfd.h"
 
 #include <algorithm>
@@ -1027,11 +1028,9 @@ std::string SemQuebras(const std::string& texto) {
   r.erase(std::remove_if(r.begin(), r.end(), [](char c) { return c == '\r' || c == '\n'; }), r.end());
   return r;
 }
-// The COO text as a number (0 when the printer gave none).
-int32_t NumeroDoCOO(const std::string& coo) {
-  int32_t n = 0;
-  return rtl::TryStrToInt(rtl::Trim(coo), n) ? n : 0;
-}
+// The COO text as a number (0 when the printer gave none); any other text that is no number is
+// the printer's unreadable answer.
+int32_t NumeroDoCOO(const std::string& coo) { return static_cast<int32_t>(InteiroDaResposta(coo, "NumCupom")); }
 template <class Evento, class... Args>
 void Disparar(const Evento& evento, Args&&... args) {
   if (evento) evento(std::forward<Args>(args)...);

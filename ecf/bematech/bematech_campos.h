@@ -27,9 +27,10 @@ std::string Bcd(const std::string& bytes);
 // The printer's digits of an amount over `divisor`, read as InteiroLido reads them.
 double Dinheiro(const std::string& digitos, double divisor, std::string_view campo);
 double Quatro(double valor);
-// "ddmmyy" (and "hhnnss") digits as a date-time; "000000" or digits that are no date give 0, a
-// part that is no number is the named error.
-TDateTime DataDDMMYY(const std::string& digitos, const std::string& hora);
+// "ddmmyy" (and "hhnnss") digits of the date `campo` as a date-time; "000000" (no date written
+// yet) gives 0; a part that is no number, a cut field or digits that make no day of the calendar
+// are the named error.
+TDateTime DataDDMMYY(const std::string& digitos, const std::string& hora, std::string_view campo);
 // The time as "hh:nn:ss:zzz", for the driver's own log lines.
 std::string Hora();
 // The class name of a fiscal printer exception, for the log.

@@ -61,14 +61,12 @@ double Dinheiro(const std::string& digitos, double divisor, std::string_view cam
 
 double Quatro(double valor) { return std::round(valor * 10000.0) / 10000.0; }
 
-TDateTime DataDDMMYY(const std::string& digitos, const std::string& hora) {
-  if (digitos.size() < 6 || digitos.substr(0, 6) == "000000") return 0;
+TDateTime DataDDMMYY(const std::string& digitos, const std::string& hora, std::string_view campo) {
+  if (digitos.size() < 6) RespostaIlegivel(campo, digitos);
+  if (digitos.substr(0, 6) == "000000") return 0;
   const int64_t d = InteiroLido(digitos.substr(0, 2), "Dia", -1), m = InteiroLido(digitos.substr(2, 2), "Mes", -1),
                 a = InteiroLido(digitos.substr(4, 2), "Ano", -1);
-  TDateTime data = 0;
-  if (d < 0 || m < 0 || a < 0 ||
-      !rtl::TryEncodeDate(static_cast<uint16_t>(2000 + a), static_cast<uint16_t>(m), static_cast<uint16_t>(d), data))
-    return 0;
+  TDateTime data = DataDaResposta(a < 0 ? -1 : 2000 + a, m, d, campo, digitos.substr(0, 6));
   if (hora.size() >= 6) {
     TDateTime t = 0;
     if (rtl::TryEncodeTime(static_cast<uint16_t>(InteiroLido(hora.substr(0, 2), "Hora")),
@@ -412,7 +410,7 @@ double TOrvoECFBematech::ValorParcial(int32_t Posicao, int32_t Divisor) {
 
 TDateTime TOrvoECFBematech::DataHora() {
   const std::string d = LerRegistrador(23);
-  return bm::DataDDMMYY(d, d.size() >= 12 ? d.substr(6, 6) : "");
+  return bm::DataDDMMYY(d, d.size() >= 12 ? d.substr(6, 6) : "", "DataHora");
 }
 
 std::string TOrvoECFBematech::NumCupom() { return bm::Bcd(Comando("\x1E", 3)); }
@@ -528,11 +526,11 @@ std::string TOrvoECFBematech::SubModeloECF() {
   return fsSubModeloECF;
 }
 
-TDateTime TOrvoECFBematech::DataMovimento() { return bm::DataDDMMYY(LerRegistrador(27), ""); }
+TDateTime TOrvoECFBematech::DataMovimento() { return bm::DataDDMMYY(LerRegistrador(27), "", "DataMovimento"); }
 
 TDateTime TOrvoECFBematech::DataHoraUltimaReducaoZ() {
   const std::string d = LerRegistrador(26);
-  return bm::DataDDMMYY(d, d.size() >= 12 ? d.substr(6, 6) : "");
+  return bm::DataDDMMYY(d, d.size() >= 12 ? d.substr(6, 6) : "", "DataHoraUltimaReducaoZ");
 }
 
 std::string TOrvoECFBematech::NumCRZ() { return LerRegistrador(9); }
@@ -581,14 +579,11 @@ double TOrvoECFBematech::Total(TTotalizador Totalizador) {
     return bm::Quatro(bm::Dinheiro(bm::Bcd(CopiaCampo(r, 1344, 10)), 10000, "TotalTroco"));
   }
   if (Totalizador != totVendaBruta) return TOrvoECFClass::Total(Totalizador);
-  double g0 = 0;
-  try {
-    const std::string d = bm::Bcd(Comando(">7", 308, 5));
-    g0 = bm::Dinheiro(CopiaCampo(d, 3, 18), 100, "GrandeTotalInicial");
-    fsNumCOOInicial = std::to_string(bm::InteiroLido(CopiaCampo(d, 569, 6), "COOFinalAnterior") + 1);
-  } catch (const std::exception&) {
-    g0 = 0;
-  }
+  // The day's gross sales are the grand total less the one of the last reduction: a failing read
+  // of it passes on (taking 0 would give the whole grand total as the day's sales).
+  const std::string d = bm::Bcd(Comando(">7", 308, 5));
+  const double g0 = bm::Dinheiro(CopiaCampo(d, 3, 18), 100, "GrandeTotalInicial");
+  fsNumCOOInicial = std::to_string(bm::InteiroLido(CopiaCampo(d, 569, 6), "COOFinalAnterior") + 1);
   return ArredondarCentavos(GrandeTotal() - g0);
 }
 
@@ -737,7 +732,7 @@ std::string TOrvoECFBematech::DadosUltimaReducaoZ() {
     rz.DescontoOPNF = valor(d, 1131, 14);
     rz.AcrescimoOPNF = valor(d, 1145, 14);
     rz.CancelamentoOPNF = valor(d, 1159, 14);
-    rz.SetDataDoMovimento(bm::DataDDMMYY(CopiaCampo(d, 1237, 6), ""));
+    rz.SetDataDoMovimento(bm::DataDDMMYY(CopiaCampo(d, 1237, 6), "", "DataMovimento"));
     // The sangria and suprimento totals come first, then the programmed receipt types.
     const std::string totais = CopiaCampo(d, 1103, 28) + CopiaCampo(d, 711, 392);
     const std::string contadores = CopiaCampo(d, 161, 8) + CopiaCampo(d, 49, 112);
@@ -775,7 +770,7 @@ std::string TOrvoECFBematech::DadosUltimaReducaoZ() {
       rz.TotalizadoresNaoFiscais.Add(c);
     }
     rz.COO = inteiro(d, 569, 6);
-    rz.SetDataDoMovimento(bm::DataDDMMYY(CopiaCampo(d, 583, 6), ""));
+    rz.SetDataDoMovimento(bm::DataDDMMYY(CopiaCampo(d, 583, 6), "", "DataMovimento"));
     rz.AcrescimoICMS = valor(d, 589, 14);
   }
   rz.CalculaValoresVirtuais();

@@ -291,7 +291,7 @@ TEST(BematechRegistradores, RegistersStateAndCounters) {
   const struct {
     const char* digitos;
     TDateTime data;
-  } movimentos[] = {{"000000", 0}, {"311224", rtl::EncodeDate(2024, 12, 31)}, {"991399", 0}};
+  } movimentos[] = {{"000000", 0}, {"311224", rtl::EncodeDate(2024, 12, 31)}};
   for (const auto& m : movimentos) {
     b.impressora.RegistradorBcd(27, m.digitos);
     EXPECT_EQ(d.DataMovimento(), m.data) << m.digitos;
@@ -355,6 +355,28 @@ TEST(BematechRegistradores, FirstCOOOfTheDayAndTheVersionFlags) {
   EXPECT_FALSE(b.D().MFD);
   EXPECT_FALSE(b.D().Termica);
   EXPECT_EQ(b.D().NumVersao(), "010100");
+}
+
+// The day's gross sales are the grand total less the one of the last reduction: a failing or
+// unreadable read of that one passes on, never the whole grand total as the day's sales.
+TEST(BematechTotais, GrossSalesNeedTheGrandTotalOfTheLastReduction) {
+  std::string d(616, '0');
+  d.replace(2, 18, "000000000001000000");  // 10000.00 at the last reduction
+  d.replace(568, 6, "000321");
+  {
+    Bancada b;
+    b.impressora.RegistradorBcd(3, "000000000001234567");
+    b.impressora.Resposta(">7", EmBcd(d));
+    b.Ativar();
+    EXPECT_DOUBLE_EQ(b.D().Total(totVendaBruta), 2345.67);
+  }
+  {
+    Bancada b;
+    b.impressora.RegistradorBcd(3, "000000000001234567");
+    b.impressora.Status(">7", 0, 0x01, 43);
+    b.Ativar();
+    EXPECT_THROW(b.D().Total(totVendaBruta), EOrvoECFErro);
+  }
 }
 
 TEST(BematechRegistradores, TheLastZReductionOfAnOlderPrinter) {
@@ -570,6 +592,11 @@ TEST(BematechRespostaIlegivel, PackedDecimalsThatAreNoDigitsAreTheNamedError) {
        "Minuto com conteúdo inválido: \"3A\""},
       {"day of the movement", 27, std::string("\x3F\x12\x26", 3), [](TOrvoECFBematech& d) { d.DataMovimento(); },
        "Dia com conteúdo inválido: \"3F\""},
+      // Digits that make no day of the calendar: never "no day".
+      {"clock on 31 February", 23, std::string("\x31\x02\x26\x10\x30\x45", 6), [](TOrvoECFBematech& d) { d.DataHora(); },
+       "DataHora com conteúdo inválido: \"310226\""},
+      {"day in month 13", 27, std::string("\x99\x13\x99", 3), [](TOrvoECFBematech& d) { d.DataMovimento(); },
+       "DataMovimento com conteúdo inválido: \"991399\""},
   };
   for (const auto& c : casos) {
     Bancada b;

@@ -51,20 +51,30 @@ std::string TrocaNulosPorEspacos(std::string s) {
   return s;
 }
 
-// ddmmyyyyhhnnss of the registers; 0 when it is no date (a register never written), the named
-// error when a part of it is no number.
-TDateTime DataHoraRegistroDaruma(const std::string& s) {
-  TDateTime data = 0;
-  if (!rtl::TryEncodeDate(static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 5, 4), "Ano")),
-                          static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 3, 2), "Mes")),
-                          static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 1, 2), "Dia")), data))
-    return 0;
+// ddmmyyyyhhnnss of the register `campo`; 0 when its date is blank or zeros (a register never
+// written), the named error when a part of it is no number or the parts make no day of the
+// calendar (31/02, month 13).
+TDateTime DataHoraRegistroDaruma(const std::string& s, std::string_view campo) {
+  const int64_t ano = NumeroLidoDaruma(PosicaoDaruma(s, 5, 4), "Ano"),
+                mes = NumeroLidoDaruma(PosicaoDaruma(s, 3, 2), "Mes"),
+                dia = NumeroLidoDaruma(PosicaoDaruma(s, 1, 2), "Dia");
+  if (ano == 0 && mes == 0 && dia == 0) return 0;
+  TDateTime data = DataDaResposta(ano, mes, dia, campo, PosicaoDaruma(s, 1, 8));
   TDateTime hora = 0;
   if (rtl::TryEncodeTime(static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 9, 2), "Hora")),
                          static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 11, 2), "Minuto")),
                          static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 13, 2), "Segundo")), 0, hora))
     data += hora;
   return data;
+}
+
+// ddmmyy of the date `campo` (the century as the system's short date format reads a two-digit
+// year); 0 when it is blank or zeros (none written yet), the named error when it holds anything
+// but digits or they make no day of the calendar.
+TDateTime DataCurtaDaruma(const std::string& s, std::string_view campo) {
+  if (rtl::Trim(s).empty() || s == "000000") return 0;
+  if (s.size() != 6 || s.find_first_not_of("0123456789") != std::string::npos) RespostaIlegivel(campo, s);
+  return DataCurtaDaResposta(std::stoi(s.substr(4, 2)), std::stoi(s.substr(2, 2)), std::stoi(s.substr(0, 2)), campo, s);
 }
 
 struct ModeloPorCodigoDaruma {
@@ -556,19 +566,12 @@ TDateTime TOrvoECFDaruma::DataMovimento() {
   if (MFD) {
     const std::string d = RetornaInfoECF("070");
     if (d == "01012000") return 0;
-    return DataHoraRegistroDaruma(PosicaoDaruma(d, 1, 8));
+    return DataHoraRegistroDaruma(PosicaoDaruma(d, 1, 8), "DataMovimento");
   }
   if (FamiliaFS2000() || NumeroVersao() <= 344) return 0;
   const std::string r = EnviaComando(std::string{kESC, '\xFA'});
   if (r.rfind(':', 0) != 0) return 0;
-  rtl::TFormatSettings curta = rtl::FormatSettings();
-  curta.ShortDateFormat = "dd/mm/yy";
-  curta.DateSeparator = '/';
-  TDateTime data = 0;
-  if (!rtl::TryStrToDate(PosicaoDaruma(r, 2, 2) + "/" + PosicaoDaruma(r, 4, 2) + "/" + PosicaoDaruma(r, 6, 2), data,
-                         curta))
-    return 0;
-  return data;
+  return DataCurtaDaruma(PosicaoDaruma(r, 2, 6), "DataMovimento");
 }
 
 std::string TOrvoECFDaruma::NumLoja() {
@@ -631,38 +634,35 @@ std::string DozeAntesDoFimDaruma(const std::string& r) {
   if (r.size() < 13) return "";
   return r.substr(r.size() - 13, 12);
 }
-TDateTime DataHoraCurtaDaruma(const std::string& s, uint16_t seculo) {
+TDateTime DataHoraCurtaDaruma(const std::string& s, uint16_t seculo, std::string_view campo) {
   if (s.size() < 12) return 0;
   const std::string completo = s.substr(0, 4) + ZerosDaruma(seculo * 100 + NumeroLidoDaruma(s.substr(4, 2), "Ano"), 4) +
                                s.substr(6, 6);
-  return DataHoraRegistroDaruma(completo);
+  return DataHoraRegistroDaruma(completo, campo);
 }
 }  // namespace
 
 TDateTime TOrvoECFDaruma::DataHora() {
-  if (MFD) return DataHoraRegistroDaruma(RetornaInfoECF("66"));
+  if (MFD) return DataHoraRegistroDaruma(RetornaInfoECF("66"), "DataHora");
   uint16_t ano = 0, mes = 0, dia = 0;
   rtl::DecodeDate(rtl::Now(), ano, mes, dia);
   return DataHoraCurtaDaruma(DozeAntesDoFimDaruma(EnviaComando(std::string{kESC, '\xE6'})),
-                             static_cast<uint16_t>(ano / 100));
+                             static_cast<uint16_t>(ano / 100), "DataHora");
 }
 
 TDateTime TOrvoECFDaruma::DataHoraSB() {
-  if (MFD) return DataHoraRegistroDaruma(RetornaInfoECF("085"));
+  if (MFD) return DataHoraRegistroDaruma(RetornaInfoECF("085"), "DataHoraSB");
   const std::string s = DozeAntesDoFimDaruma(EnviaComando(std::string{kESC, '\xDD'}));
-  rtl::TFormatSettings curta = rtl::FormatSettings();
-  curta.ShortDateFormat = "dd/mm/yy";
-  curta.DateSeparator = '/';
-  TDateTime data = 0;
-  if (s.size() < 12 || !rtl::TryStrToDate(s.substr(0, 2) + "/" + s.substr(2, 2) + "/" + s.substr(4, 2), data, curta))
-    return 0;
+  if (s.size() < 12) return 0;
+  const TDateTime data = DataCurtaDaruma(s.substr(0, 6), "DataHoraSB");
+  if (data == 0) return 0;
   uint16_t ano = 0, mes = 0, dia = 0;
   rtl::DecodeDate(data, ano, mes, dia);
-  return DataHoraCurtaDaruma(s, static_cast<uint16_t>(ano / 100));
+  return DataHoraCurtaDaruma(s, static_cast<uint16_t>(ano / 100), "DataHoraSB");
 }
 
 TDateTime TOrvoECFDaruma::DataHoraUltimaReducaoZ() {
-  return MFD ? DataHoraRegistroDaruma(RetornaInfoECF("154")) : 0;
+  return MFD ? DataHoraRegistroDaruma(RetornaInfoECF("154"), "DataHoraUltimaReducaoZ") : 0;
 }
 
 double TOrvoECFDaruma::TotalF0(size_t Posicao, size_t Tamanho, std::string_view Campo) {

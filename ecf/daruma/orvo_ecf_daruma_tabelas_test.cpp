@@ -285,6 +285,18 @@ TEST(DarumaRespostaIlegivel, AGarbledNumberIsTheNamedError) {
        [](TOrvoECFDaruma& d) { d.NumUltItem(); }, "NumUltItem com conteúdo inválido: \"0a3\""},
       {"year of the last Z", FamiliaDaruma::MFD, [](auto& i) { i.Registrador(154, "15122O26103000"); },
        [](TOrvoECFDaruma& d) { d.DataHoraUltimaReducaoZ(); }, "Ano com conteúdo inválido: \"2O26\""},
+      // Parts that read but make no day of the calendar: never "no date".
+      {"last Z on 31 February", FamiliaDaruma::MFD, [](auto& i) { i.Registrador(154, "31022026103000"); },
+       [](TOrvoECFDaruma& d) { d.DataHoraUltimaReducaoZ(); },
+       "DataHoraUltimaReducaoZ com conteúdo inválido: \"31022026\""},
+      {"day in month 13", FamiliaDaruma::MFD, [](auto& i) { i.Registrador(70, "15132026"); },
+       [](TOrvoECFDaruma& d) { d.DataMovimento(); }, "DataMovimento com conteúdo inválido: \"15132026\""},
+      {"day in month 13, no detail memory", FamiliaDaruma::FS345,
+       [](auto& i) { i.Resposta(BytesDaruma({0x1B, 0xFA}), "151326"); },
+       [](TOrvoECFDaruma& d) { d.DataMovimento(); }, "DataMovimento com conteúdo inválido: \"151326\""},
+      {"basic software on 31 February, no detail memory", FamiliaDaruma::FS345,
+       [](auto& i) { i.Resposta(BytesDaruma({0x1B, 0xDD}), "310226103000"); },
+       [](TOrvoECFDaruma& d) { d.DataHoraSB(); }, "DataHoraSB com conteúdo inválido: \"310226\""},
       {"rate", FamiliaDaruma::MFD, [](auto& i) { i.Registrador(125, "01800" "0x200" + std::string(70, ' ')); },
        [](TOrvoECFDaruma& d) { d.CarregaAliquotas(); }, "Aliquota02 com conteúdo inválido: \"x200\""},
   };

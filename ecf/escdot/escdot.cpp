@@ -131,18 +131,16 @@ double CentavosEscPonto(const std::string& Campo, std::string_view Nome) {
   return ArredondarParEscPonto(static_cast<double>(InteiroDaResposta(Campo, Nome)) / 100.0);
 }
 
-TDateTime DataDoECFEscPonto(const std::string& Dia, const std::string& Mes, const std::string& Ano,
-                            const std::string& Hora, const std::string& Minuto) {
+TDateTime DataDoECFEscPonto(std::string_view Campo, const std::string& Dia, const std::string& Mes,
+                            const std::string& Ano, const std::string& Hora, const std::string& Minuto) {
   const int64_t d = InteiroDaResposta(Dia, "Dia", -1), m = InteiroDaResposta(Mes, "Mes", -1),
                 a = InteiroDaResposta(Ano, "Ano", -1);
-  if (d < 1 || m < 1 || a < 0 || a > 99) return 0;
+  if (d <= 0 && m <= 0 && a <= 0) return 0;
   uint16_t anoAtual = 0, mesAtual = 0, diaAtual = 0;
   rtl::DecodeDate(rtl::Now(), anoAtual, mesAtual, diaAtual);
   int ano = 2000 + static_cast<int>(a);
   if (ano > anoAtual + 50) ano -= 100;
-  TDateTime data = 0;
-  if (!rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(m), static_cast<uint16_t>(d), data))
-    return 0;
+  TDateTime data = DataDaResposta(a < 0 || a > 99 ? -1 : ano, m, d, Campo, Dia + Mes + Ano);
   TDateTime hora = 0;
   const int64_t h = InteiroDaResposta(Hora, "Hora"), n = InteiroDaResposta(Minuto, "Minuto");
   if (rtl::TryEncodeTime(static_cast<uint16_t>(h), static_cast<uint16_t>(n), 0, 0, hora)) data += hora;

@@ -68,10 +68,11 @@ class TOrvoECFEscPonto : public TOrvoECFClass {
 
 namespace orvo::ecf {
 
-// A printer's date: day, month and two-digit year (the century by a window of 50 years around
-// the computer's year), hours and minutes; 0 when the fields are blank or no date of the calendar,
-// the printer's unreadable-answer error naming the part that is no number.
-TDateTime DataDoECFEscPonto(const std::string& Dia, const std::string& Mes, const std::string& Ano,
+// A printer's date `Campo`: day, month and two-digit year (the century by a window of 50 years
+// around the computer's year), hours and minutes; 0 when the date's fields are blank or zeros (no
+// date written yet), the printer's unreadable-answer error naming the part that is no number, or
+// naming `Campo` when the parts make no day of the calendar (31/02, month 13).
+TDateTime DataDoECFEscPonto(std::string_view Campo, const std::string& Dia, const std::string& Mes, const std::string& Ano,
                             const std::string& Hora = "0", const std::string& Minuto = "0");
 // A decimal integer the caller gives (blanks around it allowed); `Padrao` when it is not one.
 int64_t NumeroEscPonto(const std::string& Campo, int64_t Padrao = 0);

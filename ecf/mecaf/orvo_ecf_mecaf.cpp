@@ -40,13 +40,13 @@ std::string ContadorMecaf(const std::string& texto, std::string_view campo, int 
   return foundation::InteiroComZeros(InteiroDaResposta(texto, campo), largura);
 }
 
-// The day, month and two-digit year of a date of the printer's answer: a blank date is none (the
-// caller reads it as 0); a part that is not two digits is the named error.
-void ConferirDataMecaf(const std::string& dia, const std::string& mes, const std::string& ano) {
-  if (rtl::Trim(dia + mes + ano).empty()) return;
-  DigitosDaResposta(dia, "Dia");
-  DigitosDaResposta(mes, "Mes");
-  DigitosDaResposta(ano, "Ano");
+// The date `campo` of the printer's answer from its day, month and two-digit year (the century as
+// the system's short date format reads it): a blank date is none (0); a part that is not two
+// digits, or parts that make no day of the calendar (31/02, month 13), are the named error.
+TDateTime DataMecaf(const std::string& dia, const std::string& mes, const std::string& ano, std::string_view campo) {
+  if (rtl::Trim(dia + mes + ano).empty()) return 0;
+  const int64_t d = DigitosDaResposta(dia, "Dia"), m = DigitosDaResposta(mes, "Mes"), a = DigitosDaResposta(ano, "Ano");
+  return DataCurtaDaResposta(a, m, d, campo, dia + "/" + mes + "/" + ano);
 }
 
 bool BitMecaf(int byte, int bit) { return (byte >> bit & 1) != 0; }
@@ -264,13 +264,9 @@ bool TOrvoECFMecaf::Arredonda() {
 
 TDateTime TOrvoECFMecaf::DataHora() {
   const std::string r = EnviaComando("33");
-  TDateTime data = 0;
   const std::string d = CopiaCampo(r, 6, 8);
-  ConferirDataMecaf(CopiaCampo(d, 1, 2), CopiaCampo(d, 4, 2), CopiaCampo(d, 7, 2));
-  rtl::TFormatSettings formato = rtl::FormatSettings();
-  formato.ShortDateFormat = "dd/mm/yy";
-  formato.DateSeparator = '/';
-  if (!rtl::TryStrToDate(d, data, formato)) return 0;
+  TDateTime data = DataMecaf(CopiaCampo(d, 1, 2), CopiaCampo(d, 4, 2), CopiaCampo(d, 7, 2), "DataHora");
+  if (data == 0) return 0;
   TDateTime hora = 0;
   if (rtl::TryEncodeTime(static_cast<uint16_t>(InteiroDaResposta(CopiaCampo(r, 15, 2), "Hora")),
                          static_cast<uint16_t>(InteiroDaResposta(CopiaCampo(r, 18, 2), "Minuto")),
@@ -281,14 +277,9 @@ TDateTime TOrvoECFMecaf::DataHora() {
 
 TDateTime TOrvoECFMecaf::DataMovimento() {
   const std::string r = Registrador(83);
-  ConferirDataMecaf(CopiaCampo(r, 6, 2), CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2));
-  const char sep = rtl::FormatSettings().DateSeparator;
-  rtl::TFormatSettings formato = rtl::FormatSettings();
-  formato.ShortDateFormat = std::string("dd") + sep + "mm" + sep + "yy";
-  TDateTime data = 0;
-  if (!rtl::TryStrToDate(CopiaCampo(r, 6, 2) + sep + CopiaCampo(r, 8, 2) + sep + CopiaCampo(r, 10, 2), data, formato))
-    return 0;
-  return data;
+  // No day of movement open yet: the register holds zeros.
+  if (CopiaCampo(r, 6, 6) == "000000") return 0;
+  return DataMecaf(CopiaCampo(r, 6, 2), CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2), "DataMovimento");
 }
 
 namespace {

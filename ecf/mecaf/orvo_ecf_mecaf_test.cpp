@@ -207,6 +207,11 @@ TEST(MecafRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
        [](TOrvoECFMecaf& d) { d.DataHora(); }, "Campo Mes com conteúdo inválido: \"1 \""},
       {"year of the day", [](ImpressoraMecaf& i) { i.Registrador(83, "14122X"); },
        [](TOrvoECFMecaf& d) { d.DataMovimento(); }, "Campo Ano com conteúdo inválido: \"2X\""},
+      // Parts that read but make no day of the calendar.
+      {"clock on 31 February", [](ImpressoraMecaf& i) { i.Resposta("33", "31/02/26 10:30:45"); },
+       [](TOrvoECFMecaf& d) { d.DataHora(); }, "Campo DataHora com conteúdo inválido: \"31/02/26\""},
+      {"day in month 13", [](ImpressoraMecaf& i) { i.Registrador(83, "141326"); },
+       [](TOrvoECFMecaf& d) { d.DataMovimento(); }, "Campo DataMovimento com conteúdo inválido: \"14/13/26\""},
       {"hour", [](ImpressoraMecaf& i) { i.Resposta("33", "15/12/26 1O:30:45"); },
        [](TOrvoECFMecaf& d) { d.DataHora(); }, "Campo Hora com conteúdo inválido: \"1O\""},
       {"rate", [](ImpressoraMecaf& i) { i.Resposta("30", "1800" "05,0"); },

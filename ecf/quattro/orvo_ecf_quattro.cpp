@@ -321,7 +321,7 @@ double TOrvoECFQuattro::Total(TTotalizador Totalizador) {
 TDateTime TOrvoECFQuattro::DataMovimento() {
   const std::string r = Registro("271", ".+C");
   if (r.empty()) return rtl::Date();
-  return DataDoECFEscPonto(CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2), CopiaCampo(r, 12, 2));
+  return DataDoECFEscPonto("DataMovimento", CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2), CopiaCampo(r, 12, 2));
 }
 
 bool TOrvoECFQuattro::GavetaAberta() { return !ComecaQuattro(EnviaComando("22"), ".+G000"); }
@@ -343,7 +343,7 @@ TDateTime TOrvoECFQuattro::DataHora() {
   const size_t excl = r.find('!');
   if (excl == std::string::npos) return 0;
   const int p = static_cast<int>(excl) + 1;
-  return DataDoECFEscPonto(CopiaCampo(r, p + 1, 2), CopiaCampo(r, p + 3, 2), CopiaCampo(r, p + 5, 2),
+  return DataDoECFEscPonto("DataHora", CopiaCampo(r, p + 1, 2), CopiaCampo(r, p + 3, 2), CopiaCampo(r, p + 5, 2),
                            CopiaCampo(r, p + 7, 2), CopiaCampo(r, p + 9, 2));
 }
 

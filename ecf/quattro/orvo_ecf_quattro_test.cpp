@@ -157,6 +157,11 @@ TEST(QuattroRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
        [](TOrvoECF& e, TOrvoECFQuattro&) { e.Subtotal(); }, "Subtotal com conteúdo inválido: \"0000000010x0\""},
       {"month of the clock", "28", RegistroQuattro(".+0003", 40, "!15x2261030"),
        [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataHora(); }, "Mes com conteúdo inválido: \"x2\""},
+      // Parts that read but make no day of the calendar.
+      {"clock on 31 February", "28", RegistroQuattro(".+0003", 40, "!3102261030"),
+       [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataHora(); }, "DataHora com conteúdo inválido: \"310226\""},
+      {"day in month 13", "271", RegistroQuattro(".+C", 8, "151326"),
+       [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataMovimento(); }, "DataMovimento com conteúdo inválido: \"151326\""},
       {"last item", "28", ".+00a3}", [](TOrvoECF&, TOrvoECFQuattro& d) { d.NumUltItem(); },
        "NumUltItem com conteúdo inválido: \"00a3\""},
   };

@@ -336,7 +336,7 @@ double TOrvoECFSchalter::TotalPago() { return fsTotalPago; }
 
 TDateTime TOrvoECFSchalter::DataHora() {
   const std::string r = LerRegistrador(kDadosRegistradorSchalter, 73);
-  TDateTime data = sch::DataDMA(sch::Campo(r, 23, 2), sch::Campo(r, 26, 2), sch::Campo(r, 29, 2));
+  TDateTime data = sch::DataDMA(sch::Campo(r, 23, 2), sch::Campo(r, 26, 2), sch::Campo(r, 29, 2), "DataHora");
   TDateTime hora = 0;
   if (rtl::TryEncodeTime(static_cast<uint16_t>(sch::InteiroLido(sch::Campo(r, 17, 2), "Hora")),
                          static_cast<uint16_t>(sch::InteiroLido(sch::Campo(r, 19, 2), "Minuto")),
@@ -414,12 +414,8 @@ const std::string& TOrvoECFSchalter::DadosLeituraX() {
 }
 
 std::string TOrvoECFSchalter::NumCRZ() {
-  std::string dados;
-  try {
-    dados = DadosLeituraX();
-  } catch (const std::exception&) {
-    return "0000";
-  }
+  // A failing read of the X-reading data passes on: "0000" would pass for a new printer.
+  const std::string& dados = DadosLeituraX();
   // The printer counts the reduction to come: a new printer's 0 is no reduction made yet. A count
   // that does not read is the named error, not a new printer.
   const int64_t contador = sch::InteiroLido(sch::Campo(dados, 4, 4), "CRZ", -1);
@@ -432,7 +428,7 @@ std::string TOrvoECFSchalter::NumCOOInicial() { return sch::Campo(DadosLeituraX(
 
 TDateTime TOrvoECFSchalter::DataMovimento() {
   const std::string d = sch::Campo(DadosLeituraX(), 8, 8);
-  const TDateTime data = sch::DataDMA(sch::Campo(d, 1, 2), sch::Campo(d, 4, 2), sch::Campo(d, 7, 2));
+  const TDateTime data = sch::DataDMA(sch::Campo(d, 1, 2), sch::Campo(d, 4, 2), sch::Campo(d, 7, 2), "DataMovimento");
   if (data != 0) return data;
   return rtl::DateOf(DataHora());
 }

@@ -258,11 +258,36 @@ TEST(SchalterRegistradores, TheXReadingDataAreReadOnceUntilAnOperationEmptiesThe
   nova.Ativar();
   EXPECT_EQ(nova.D().NumCRZ(), "0000");
 
-  // A failing read gives "0000".
+  // A failing read passes on: "0000" would pass for a new printer.
   BancadaSchalter f;
   f.Ativar();
   f.impressora.Falha(leituraX, 107);
-  EXPECT_EQ(f.D().NumCRZ(), "0000");
+  EXPECT_THROW(f.D().NumCRZ(), std::exception);
+}
+
+// The Z record: a figure the printer gives in a text that does not read is the named error, not
+// a 0 or a figure left out.
+TEST(SchalterDadosRZ, AFigureThatDoesNotReadIsTheNamedError) {
+  {
+    BancadaSchalter b;
+    b.Ativar();
+    EXPECT_NE(b.D().DadosReducaoZ().find("NumCRO = 000003"), std::string::npos);
+  }
+  const struct {
+    const char* nome;
+    std::function<void(ImpressoraSchalter&)> preparar;
+    std::string erro;
+  } casos[] = {
+      {"CRO", [](ImpressoraSchalter& i) { i.CRO("00x3"); }, "Campo NumCRO com conteúdo inválido: \"00x3\""},
+      {"day of the movement", [](ImpressoraSchalter& i) { i.DataMovimento("31/02/26"); },
+       "Campo DataMovimento com conteúdo inválido: \"31/02/26\""},
+  };
+  for (const auto& c : casos) {
+    BancadaSchalter b;
+    c.preparar(b.impressora);
+    b.Ativar();
+    EXPECT_EQ(ExceptionMessage([&] { b.D().DadosReducaoZ(); }), "Resposta da impressora ilegível: " + c.erro) << c.nome;
+  }
 }
 
 // ---- Tables ----
@@ -276,11 +301,14 @@ TEST(SchalterDatas, TwoDigitYearsAreReadAsTheShortDateFormatReadsThem) {
     rtl::TDateTime data;
   } casos[] = {{"26", rtl::EncodeDate(2026, 12, 15)},
                {"75", rtl::EncodeDate(2075, 12, 15)},
-               {"76", rtl::EncodeDate(1976, 12, 15)},
-               {"  ", 0}};
-  for (const auto& c : casos) EXPECT_EQ(schalter::DataDMA("15", "12", c.ano), c.data) << c.ano;
-  EXPECT_EQ(schalter::DataDMA("31", "02", "26"), 0);
-  EXPECT_EQ(ExceptionMessage([] { schalter::DataDMA("15", "12", "xx"); }),
+               {"76", rtl::EncodeDate(1976, 12, 15)}};
+  for (const auto& c : casos) EXPECT_EQ(schalter::DataDMA("15", "12", c.ano, "DataMovimento"), c.data) << c.ano;
+  // A blank or zero date is none written yet; a date without its year is no date.
+  EXPECT_EQ(schalter::DataDMA("  ", "  ", "  ", "DataMovimento"), 0);
+  EXPECT_EQ(schalter::DataDMA("00", "00", "00", "DataMovimento"), 0);
+  EXPECT_EQ(ExceptionMessage([] { schalter::DataDMA("15", "12", "  ", "DataMovimento"); }),
+            "Resposta da impressora ilegível: Campo DataMovimento com conteúdo inválido: \"15/12/  \"");
+  EXPECT_EQ(ExceptionMessage([] { schalter::DataDMA("15", "12", "xx", "DataMovimento"); }),
             "Resposta da impressora ilegível: Campo Ano com conteúdo inválido: \"xx\"");
 }
 
@@ -320,6 +348,14 @@ TEST(SchalterRespostaIlegivel, AGarbledNumberIsTheNamedError) {
     b.Ativar();
     EXPECT_EQ(ExceptionMessage([&] { b.D().DataMovimento(); }),
               "Resposta da impressora ilegível: Campo Mes com conteúdo inválido: \"1x\"");
+  }
+  // Parts that read but make no day of the calendar: never "no day", nor the day of the clock.
+  for (const char* data : {"31/02/26", "14/13/26", "00/12/26"}) {
+    BancadaSchalter b;
+    b.impressora.DataMovimento(data);
+    b.Ativar();
+    EXPECT_EQ(ExceptionMessage([&] { b.D().DataMovimento(); }),
+              "Resposta da impressora ilegível: Campo DataMovimento com conteúdo inválido: \"" + std::string(data) + "\"");
   }
   BancadaSchalter b;
   b.impressora.Aliquotas({{0, {false, "18,00", 150.25}}, {1, {true, "O5,00", 10}}});

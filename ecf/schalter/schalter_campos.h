@@ -65,20 +65,15 @@ inline std::string Centavos(double valor, int largura) { return NumeroFixo(valor
 // Text read from the printer, trimmed.
 inline std::string TextoLido(const std::string& bytes) { return rtl::Trim(rtl::Cp1252ToUtf8(bytes)); }
 
-// A date "dd/mm/yy" (any one-character separators), or 0 when it is blank or no date of the
-// calendar; a part that is no number is the printer's unreadable-answer error. The two-digit year
-// takes its century as the system's short date format reads it (the date settings' window around
-// the current year).
-inline rtl::TDateTime DataDMA(const std::string& dia, const std::string& mes, const std::string& ano) {
+// The date `campo` "dd/mm/yy" (any one-character separators), or 0 when it is blank or zeros (no
+// date written yet); a part that is no number, or parts that make no day of the calendar (31/02,
+// month 13), are the printer's unreadable-answer error. The two-digit year takes its century as
+// the system's short date format reads it (the date settings' window around the current year).
+inline rtl::TDateTime DataDMA(const std::string& dia, const std::string& mes, const std::string& ano,
+                              std::string_view campo) {
   const int64_t d = InteiroLido(dia, "Dia", -1), m = InteiroLido(mes, "Mes", -1), a = InteiroLido(ano, "Ano", -1);
-  rtl::TDateTime data = 0;
-  if (d < 0 || m < 0 || a < 0 || a > 99) return 0;
-  rtl::TFormatSettings formato = rtl::FormatSettings();
-  formato.ShortDateFormat = "dd/mm/yy";
-  formato.DateSeparator = '/';
-  if (!rtl::TryStrToDate(std::to_string(d) + "/" + std::to_string(m) + "/" + std::to_string(a), data, formato))
-    return 0;
-  return data;
+  if (d <= 0 && m <= 0 && a <= 0) return 0;
+  return DataCurtaDaResposta(a, m, d, campo, dia + "/" + mes + "/" + ano);
 }
 
 }  // namespace orvo::ecf::schalter

@@ -132,6 +132,7 @@ class ImpressoraSchalter {
   void COO(int c) { Com([&] { F->coo = c; }); }
   void ContadorZ(std::string c) { Com([&] { F->contadorZ = std::move(c); }); }
   void DataMovimento(std::string d) { Com([&] { F->dataMovimento = std::move(d); }); }
+  void CRO(std::string c) { Com([&] { F->cro = std::move(c); }); }
   void Aliquotas(std::map<int, Aliquota> a) { Com([&] { F->aliquotas = std::move(a); }); }
   void Pendentes(std::map<int, Pendente> p) { Com([&] { F->pendentes = std::move(p); }); }
   void UltimoItem(int n) { Com([&] { F->ultimoItem = n; }); }

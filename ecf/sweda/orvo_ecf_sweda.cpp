@@ -465,21 +465,21 @@ TDateTime TOrvoECFSweda::DataHora() {
   const size_t excl = r.find('!');
   if (excl == std::string::npos) return 0;
   const int p = static_cast<int>(excl) + 1;
-  return DataDoECFEscPonto(CopiaCampo(r, p + 1, 2), CopiaCampo(r, p + 3, 2), CopiaCampo(r, p + 5, 2),
+  return DataDoECFEscPonto("DataHora", CopiaCampo(r, p + 1, 2), CopiaCampo(r, p + 3, 2), CopiaCampo(r, p + 5, 2),
                            CopiaCampo(r, p + 7, 2), CopiaCampo(r, p + 9, 2));
 }
 
 TDateTime TOrvoECFSweda::DataMovimento() {
   const std::string r = ComandoRegistro("271", ".+C");
   if (r.empty()) return rtl::Date();
-  return DataDoECFEscPonto(CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2), CopiaCampo(r, 12, 2));
+  return DataDoECFEscPonto("DataMovimento", CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2), CopiaCampo(r, 12, 2));
 }
 
 TDateTime TOrvoECFSweda::DataHoraSB() {
   const std::string r = EnviaComando("29H");
   if (r.find('H') == std::string::npos) return 0;
   const int b = MFD ? 71 : 67;
-  return DataDoECFEscPonto(CopiaCampo(r, b, 2), CopiaCampo(r, b + 2, 2), CopiaCampo(r, b + 4, 2),
+  return DataDoECFEscPonto("DataHoraSB", CopiaCampo(r, b, 2), CopiaCampo(r, b + 2, 2), CopiaCampo(r, b + 4, 2),
                            CopiaCampo(r, b + 6, 2), CopiaCampo(r, b + 8, 2));
 }
 

@@ -222,6 +222,11 @@ TEST(SwedaRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
        [](TOrvoECF& e, TOrvoECFSweda&) { e.Subtotal(); }, "Subtotal com conteúdo inválido: \"00000000100x\""},
       {"still to pay", "28", Resposta28('P', "VENDAS", zero, "0000000004.0", zero, ' ', ' '),
        [](TOrvoECF& e, TOrvoECFSweda&) { e.Estado(); }, "Saldo com conteúdo inválido: \"0000000004.0\""},
+      // Parts that read but make no day of the calendar.
+      {"day in month 13", "271", registro(".+C0001", 8, "151326"),
+       [](TOrvoECF& e, TOrvoECFSweda&) { e.DataMovimento(); }, "DataMovimento com conteúdo inválido: \"151326\""},
+      {"basic software on 31 February", "29H", registro(".+H", 67, "3102261030"),
+       [](TOrvoECF&, TOrvoECFSweda& d) { d.DataHoraSB(); }, "DataHoraSB com conteúdo inválido: \"310226\""},
       {"last item", "28", ".+0007#12}", [](TOrvoECF&, TOrvoECFSweda& d) { d.NumUltItem(); },
        "NumUltItem com conteúdo inválido: \"#12\""},
       {"rate", "293", registro(".+T0003", 49, "T0118x0S020500"), [](TOrvoECF&, TOrvoECFSweda& d) { d.CarregaAliquotas(); },

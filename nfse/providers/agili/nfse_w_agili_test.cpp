@@ -623,17 +623,11 @@ TEST_F(LeiauteAgili, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
        "[IdentificacaoRps] DataEmissao=\"31/02/2026\": não é uma data válida"},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.ini);
     TNFSe n;
     TNFSeR_Agili leitor(Provedor());
     leitor.NFSe = &n;
     leitor.Arquivo = c.ini;
-    try {
-      leitor.LerIni();
-      ADD_FAILURE() << "no exception";
-    } catch (const std::exception& e) {
-      EXPECT_STREQ(e.what(), c.erro);
-    }
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { leitor.LerIni(); }), c.erro) << c.ini;
   }
 }
 

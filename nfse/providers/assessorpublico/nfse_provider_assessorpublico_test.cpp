@@ -383,14 +383,8 @@ TEST_F(LeiauteAssessorPublico, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
        "[NFSeCancelamento] DataHora=\"20/05/2024 25:00:00\": não é uma data válida"},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.ini);
     TNFSe n;
-    try {
-      nfse.Provider()->LerIni(c.ini, n);
-      ADD_FAILURE() << "no exception";
-    } catch (const std::exception& e) {
-      EXPECT_STREQ(e.what(), c.erro);
-    }
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse.Provider()->LerIni(c.ini, n); }), c.erro) << c.ini;
   }
 }
 

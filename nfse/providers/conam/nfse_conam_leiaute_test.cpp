@@ -703,14 +703,8 @@ TEST_F(LeiauteConam, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
        "[Prestador] DataOptanteSimplesNacional=\"ontem\": não é uma data válida"},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.ini);
     TNFSe n;
-    try {
-      nfse.Provider()->LerIni(c.ini, n);
-      ADD_FAILURE() << "no exception";
-    } catch (const std::exception& e) {
-      EXPECT_STREQ(e.what(), c.erro);
-    }
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse.Provider()->LerIni(c.ini, n); }), c.erro) << c.ini;
   }
   const TNFSe n = NotaDoIni(nfse, "[IdentificacaoNFSe]\nTipoXML=NFSE\n[Valores]\nValorServicos=\nValorPis= \n[Prestador]\nDataOptanteSimplesNacional=\n");
   EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 0);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
@@ -84,6 +85,19 @@ rtl::TDateTime LerDataRegional(const std::string* valor, rtl::TDateTime padrao, 
   const bool lida = comHora ? rtl::TryStrToDateTime(*valor, data, rtl::BrazilianFormatSettings())
                             : rtl::TryStrToDate(*valor, data, rtl::BrazilianFormatSettings());
   if (!lida) throw ValorIlegivel("não é uma data válida");
+  return data;
+}
+
+double DecimalDoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave) {
+  return foundation::DecimalDoFormularioIni(ini, secao, chave, 0);
+}
+
+rtl::TDateTime DataDoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave) {
+  const std::string valor = ini.ReadString(secao, chave, "");
+  if (EmBranco(valor) || rtl::Trim(valor) == "0") return 0;
+  const rtl::TDateTime data =
+      foundation::TextoParaDataHoraOuPadrao(rtl::Trim(valor), "", std::numeric_limits<double>::quiet_NaN());
+  if (std::isnan(data)) foundation::ErroDataDoIni(secao, chave, rtl::Trim(valor));
   return data;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "nfse/internal/nfse_ini_campos.h"
 #include "nfse/nfse_provider.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/integer_text.h"
@@ -24,10 +25,6 @@ long long NumeroDosDigitosAgili(std::string_view ATexto) {
   const std::string d = foundation::FiltrarDigitos(ATexto);
   if (d.empty() || d.size() > 18) return 0;
   return std::stoll(d);
-}
-
-double DecimalIniAgili(const rtl::TMemIniFile& AIni, const std::string& ASecao, const char* AChave) {
-  return foundation::TextoParaFloatOuPadrao(AIni.ReadString(ASecao, AChave, ""), 0);
 }
 
 std::string SecaoNumeradaAgili(const char* ANome, int ANumero) {
@@ -385,8 +382,7 @@ void TNFSeR_Agili::LerIniIdentificacaoRps(const rtl::TMemIniFile& AIni) {
   n.IdentificacaoRps.Numero = AIni.ReadString(s, "Numero", "0");
   n.IdentificacaoRps.Serie = AIni.ReadString(s, "Serie", "0");
   n.IdentificacaoRps.Tipo = Owner().StrToTipoRPS(ok, AIni.ReadString(s, "Tipo", "1"));
-  if (const std::string d = AIni.ReadString(s, "DataEmissao", ""); !d.empty())
-    n.DataEmissao = foundation::TextoParaDataHoraOuPadrao(d, "", 0);
+  if (!AIni.ReadString(s, "DataEmissao", "").empty()) n.DataEmissao = ini::DataDoIni(AIni, s, "DataEmissao");
 }
 
 void TNFSeR_Agili::LerIniTomador(const rtl::TMemIniFile& AIni) {
@@ -440,19 +436,19 @@ void TNFSeR_Agili::LerIniValores(const rtl::TMemIniFile& AIni) {
   if (!AIni.SectionExists(s)) return;
   TValores& v = NFSe->Servico.Valores;
   bool ok = false;
-  v.ValorServicos = DecimalIniAgili(AIni, s, "ValorServicos");
-  v.ValorPis = DecimalIniAgili(AIni, s, "ValorPis");
-  v.ValorCofins = DecimalIniAgili(AIni, s, "ValorCofins");
-  v.ValorInss = DecimalIniAgili(AIni, s, "ValorInss");
-  v.ValorIr = DecimalIniAgili(AIni, s, "ValorIr");
-  v.ValorCsll = DecimalIniAgili(AIni, s, "ValorCsll");
+  v.ValorServicos = ini::DecimalDoIni(AIni, s, "ValorServicos");
+  v.ValorPis = ini::DecimalDoIni(AIni, s, "ValorPis");
+  v.ValorCofins = ini::DecimalDoIni(AIni, s, "ValorCofins");
+  v.ValorInss = ini::DecimalDoIni(AIni, s, "ValorInss");
+  v.ValorIr = ini::DecimalDoIni(AIni, s, "ValorIr");
+  v.ValorCsll = ini::DecimalDoIni(AIni, s, "ValorCsll");
   v.IssRetido = Owner().StrToSituacaoTributaria(ok, AIni.ReadString(s, "ISSRetido", "0"));
-  v.valorOutrasRetencoes = DecimalIniAgili(AIni, s, "valorOutrasRetencoes");
-  v.DescontoIncondicionado = DecimalIniAgili(AIni, s, "DescontoIncondicionado");
-  v.BaseCalculo = DecimalIniAgili(AIni, s, "BaseCalculo");
-  v.Aliquota = DecimalIniAgili(AIni, s, "Aliquota");
-  v.ValorIss = DecimalIniAgili(AIni, s, "ValorIss");
-  v.ValorLiquidoNfse = DecimalIniAgili(AIni, s, "ValorLiquidoNfse");
+  v.valorOutrasRetencoes = ini::DecimalDoIni(AIni, s, "valorOutrasRetencoes");
+  v.DescontoIncondicionado = ini::DecimalDoIni(AIni, s, "DescontoIncondicionado");
+  v.BaseCalculo = ini::DecimalDoIni(AIni, s, "BaseCalculo");
+  v.Aliquota = ini::DecimalDoIni(AIni, s, "Aliquota");
+  v.ValorIss = ini::DecimalDoIni(AIni, s, "ValorIss");
+  v.ValorLiquidoNfse = ini::DecimalDoIni(AIni, s, "ValorLiquidoNfse");
 }
 
 void TNFSeR_Agili::LerIniItens(const rtl::TMemIniFile& AIni) {
@@ -465,11 +461,11 @@ void TNFSeR_Agili::LerIniItens(const rtl::TMemIniFile& AIni) {
     item.ItemListaServico = AIni.ReadString(secao, "ItemListaServico", "");
     item.CodServ = AIni.ReadString(secao, "CodServico", "");
     item.CodigoCnae = AIni.ReadString(secao, "CodigoCnae", "");
-    item.Quantidade = DecimalIniAgili(AIni, secao, "Quantidade");
-    item.ValorUnitario = DecimalIniAgili(AIni, secao, "ValorUnitario");
-    item.DescontoIncondicionado = DecimalIniAgili(AIni, secao, "DescontoIncondicionado");
-    item.AliqIBS = DecimalIniAgili(AIni, secao, "AliqIBS");
-    item.AliqCBS = DecimalIniAgili(AIni, secao, "AliqCBS");
+    item.Quantidade = ini::DecimalDoIni(AIni, secao, "Quantidade");
+    item.ValorUnitario = ini::DecimalDoIni(AIni, secao, "ValorUnitario");
+    item.DescontoIncondicionado = ini::DecimalDoIni(AIni, secao, "DescontoIncondicionado");
+    item.AliqIBS = ini::DecimalDoIni(AIni, secao, "AliqIBS");
+    item.AliqCBS = ini::DecimalDoIni(AIni, secao, "AliqCBS");
     const std::string parceiro = SecaoNumeradaAgili("DadosProssionalParceiro", i);
     if (!AIni.SectionExists(parceiro)) continue;
     TDadosProfissionalParceiro& d = item.DadosProfissionalParceiro;

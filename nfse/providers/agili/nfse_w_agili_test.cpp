@@ -610,6 +610,27 @@ TEST_F(LeiauteAgili, TheIniForm) {
   }
 }
 
+// An amount or a date of the form that is none stops the reading naming its section, key and
+// text, never a 0 or no date in its place.
+TEST_F(LeiauteAgili, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
+  const struct {
+    const char* ini;
+    const char* erro;
+  } casos[] = {
+      {"[Valores]\nValorServicos=1.234,5x\n", "[Valores] ValorServicos=\"1.234,5x\": não é um número"},
+      {"[Itens001]\nDescricao=Suporte\nValorUnitario=dez\n", "[Itens001] ValorUnitario=\"dez\": não é um número"},
+      {"[IdentificacaoRps]\nNumero=31\nDataEmissao=31/02/2026\n",
+       "[IdentificacaoRps] DataEmissao=\"31/02/2026\": não é uma data válida"},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    TNFSeR_Agili leitor(Provedor());
+    leitor.NFSe = &n;
+    leitor.Arquivo = c.ini;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { leitor.LerIni(); }), c.erro) << c.ini;
+  }
+}
+
 }  // namespace agili_leiaute
 }  // namespace
 }  // namespace orvo::nfse::teste

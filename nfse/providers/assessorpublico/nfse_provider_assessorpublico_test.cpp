@@ -298,6 +298,12 @@ TEST_F(LeiauteAssessorPublico, TextsThatAreNoNoteAreRefused) {
        "Campo <NOTA/RETIDO> com conteúdo inválido: \"X\""},
       {trocar(escrito, "<RETIDO>N</RETIDO>", "<RETIDO>s</RETIDO>"), "Campo <NOTA/RETIDO> com conteúdo inválido: \"s\""},
       {trocar(escrito, "<LOCAL>D</LOCAL>", "<LOCAL>X</LOCAL>"), "Campo <NOTA/LOCAL> com conteúdo inválido: \"X\""},
+      // The RPS's issue date and time, where a date that is none read as no date.
+      {trocar(escrito, "<DATAEMISSAO>17/05/2024<", "<DATAEMISSAO>31/02/2024<"),
+       "Campo <NOTA/DATAEMISSAO> com conteúdo inválido: \"31/02/2024\""},
+      {trocar(escrito, "<DATAEMISSAO>17/05/2024<", "<DATAEMISSAO><"), "Campo <NOTA/DATAEMISSAO> com conteúdo inválido: \"\""},
+      {trocar(escrito, "<HORAEMISSAO>09:08:07<", "<HORAEMISSAO>9h08<"),
+       "Campo <NOTA/HORAEMISSAO> com conteúdo inválido: \"9h08\""},
   };
   for (const auto& c : codigos) {
     TNFSe lida;
@@ -357,6 +363,28 @@ TEST_F(LeiauteAssessorPublico, TheIniForm) {
     TNFSe n;
     ASSERT_TRUE(nfse.Provider()->LerIni(c.ini, n));
     c.conferir(n);
+  }
+}
+
+// An amount or a date of the form that is none stops the reading naming its section, key and
+// text, never a 0 or no date in its place.
+TEST_F(LeiauteAssessorPublico, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
+  const struct {
+    const char* ini;
+    const char* erro;
+  } casos[] = {
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[Valores]\nValorServicos=1O0\n", "[Valores] ValorServicos=\"1O0\": não é um número"},
+      {"[Itens001]\nDescricao=Um\nValorUnitario=10\nQuantidade=dois\n",
+       "[Itens001] Quantidade=\"dois\": não é um número"},
+      {"[IdentificacaoRps]\nNumero=31\nDataEmissao=17/13/2024\n",
+       "[IdentificacaoRps] DataEmissao=\"17/13/2024\": não é uma data válida"},
+      {"[IdentificacaoRps]\nNumero=31\nVencimento=amanha\n", "[IdentificacaoRps] Vencimento=\"amanha\": não é uma data válida"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\nNumero=701\n[NFSeCancelamento]\nDataHora=20/05/2024 25:00:00\n",
+       "[NFSeCancelamento] DataHora=\"20/05/2024 25:00:00\": não é uma data válida"},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse.Provider()->LerIni(c.ini, n); }), c.erro) << c.ini;
   }
 }
 

@@ -2,14 +2,18 @@
 // documents and its INI form into the note.
 #include "nfse/providers/assessorpublico/nfse_r_assessorpublico.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "nfse/internal/nfse_ini_campos.h"
 #include "nfse/provider/nfse_provider_base.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -25,10 +29,6 @@ bool TemDigitoAssessorPublico(std::string_view ATexto) {
 // The prefix and the street joined by a blank (an empty prefix leaves the blank in front).
 std::string LogradouroAssessorPublico(const std::string& APrefixo, const std::string& ARua) {
   return APrefixo + " " + ARua;
-}
-
-double DecimalIniAssessorPublico(const rtl::TMemIniFile& AIni, const char* ASecao, const char* AChave) {
-  return foundation::TextoParaFloatOuPadrao(AIni.ReadString(ASecao, AChave, ""), 0);
 }
 
 }  // namespace
@@ -181,8 +181,29 @@ bool TNFSeR_AssessorPublico::LerXmlRps(TNode ANode) {
   TValores& v = s.Valores;
   n.NumeroLote = Texto(ANode, "LOTE");
   n.IdentificacaoRps.Numero = Texto(ANode, "SEQUENCIA");
-  n.DataEmissao = foundation::TextoParaDataHoraOuPadrao(
-      Texto(ANode, "DATAEMISSAO") + " " + Texto(ANode, "HORAEMISSAO"), kMascaraAssessorPublico, 0);
+  // The issue date "dd/mm/yyyy" and its time "hh:nn:ss" apart: both empty is no date; a date
+  // or a time that reads as none is refused naming its element.
+  {
+    const std::string data = Texto(ANode, "DATAEMISSAO");
+    const std::string hora = Texto(ANode, "HORAEMISSAO");
+    n.DataEmissao = 0;
+    if (!data.empty() || !hora.empty()) {
+      constexpr double kNenhuma = std::numeric_limits<double>::quiet_NaN();
+      const rtl::TDateTime dia = foundation::TextoParaDataHoraOuPadrao(data, "DD/MM/YYYY", kNenhuma);
+      if (data.size() != 10 || std::isnan(dia)) CampoInvalido(ANode, "DATAEMISSAO", Filho(ANode, "DATAEMISSAO"));
+      // "hh:nn:ss" when given.
+      const auto digito = [&](size_t i) { return hora[i] >= '0' && hora[i] <= '9'; };
+      rtl::TDateTime tempo = 0;
+      if (!hora.empty() &&
+          (hora.size() != 8 || hora[2] != ':' || hora[5] != ':' || !digito(0) || !digito(1) || !digito(3) ||
+           !digito(4) || !digito(6) || !digito(7) ||
+           !rtl::TryEncodeTime(static_cast<uint16_t>(std::stoi(hora.substr(0, 2))),
+                               static_cast<uint16_t>(std::stoi(hora.substr(3, 2))),
+                               static_cast<uint16_t>(std::stoi(hora.substr(6, 2))), 0, tempo)))
+        CampoInvalido(ANode, "HORAEMISSAO", Filho(ANode, "HORAEMISSAO"));
+      n.DataEmissao = dia + tempo;
+    }
+  }
   // The place of service: "D" within the municipality, "F" outside it.
   s.LocalPrestacao = LerCodigoDaLista(ANode, "LOCAL", {{"D", TLocalPrestacao::lpMunicipio}, {"F", TLocalPrestacao::lpForaMunicipio}},
                                       TLocalPrestacao::lpForaMunicipio);
@@ -293,15 +314,12 @@ void TNFSeR_AssessorPublico::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AI
   if (!AINIRec.SectionExists(s)) return;
   TNFSe& n = *NFSe;
   n.IdentificacaoRps.Numero = AINIRec.ReadString(s, "Numero", "0");
-  if (const std::string d = AINIRec.ReadString(s, "DataEmissao", ""); !d.empty())
-    n.DataEmissao = foundation::TextoParaDataHoraOuPadrao(d, "", 0);
-  if (const std::string d = AINIRec.ReadString(s, "Vencimento", ""); !d.empty())
-    n.Vencimento = foundation::TextoParaDataHoraOuPadrao(d, "", 0);
+  if (!AINIRec.ReadString(s, "DataEmissao", "").empty()) n.DataEmissao = ini::DataDoIni(AINIRec, s, "DataEmissao");
+  if (!AINIRec.ReadString(s, "Vencimento", "").empty()) n.Vencimento = ini::DataDoIni(AINIRec, s, "Vencimento");
   n.Situacao = AINIRec.ReadInteger(s, "Situacao", 0);
   if (tpXML != TtpXML::txmlNFSe) return;
   n.OutrasInformacoes = ComQuebras(AINIRec.ReadString(s, "OutrasInformacoes", ""));
-  if (const std::string c = AINIRec.ReadString(s, "Competencia", ""); !c.empty())
-    n.Competencia = foundation::TextoParaDataHoraOuPadrao(c, "", 0);
+  if (!AINIRec.ReadString(s, "Competencia", "").empty()) n.Competencia = ini::DataDoIni(AINIRec, s, "Competencia");
 }
 
 void TNFSeR_AssessorPublico::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
@@ -327,20 +345,20 @@ void TNFSeR_AssessorPublico::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
   TValores& v = NFSe->Servico.Valores;
   bool ok = false;
   v.IssRetido = Owner().StrToSituacaoTributaria(ok, AINIRec.ReadString(s, "ISSRetido", "0"));
-  v.Aliquota = DecimalIniAssessorPublico(AINIRec, s, "Aliquota");
-  v.ValorDeducoes = DecimalIniAssessorPublico(AINIRec, s, "ValorDeducoes");
-  v.valorOutrasRetencoes = DecimalIniAssessorPublico(AINIRec, s, "valorOutrasRetencoes");
-  v.ValorIssRetido = DecimalIniAssessorPublico(AINIRec, s, "ValorIssRetido");
-  v.ValorPis = DecimalIniAssessorPublico(AINIRec, s, "ValorPis");
-  v.ValorCofins = DecimalIniAssessorPublico(AINIRec, s, "ValorCofins");
-  v.ValorInss = DecimalIniAssessorPublico(AINIRec, s, "ValorInss");
-  v.ValorIr = DecimalIniAssessorPublico(AINIRec, s, "ValorIr");
-  v.ValorCsll = DecimalIniAssessorPublico(AINIRec, s, "ValorCsll");
+  v.Aliquota = ini::DecimalDoIni(AINIRec, s, "Aliquota");
+  v.ValorDeducoes = ini::DecimalDoIni(AINIRec, s, "ValorDeducoes");
+  v.valorOutrasRetencoes = ini::DecimalDoIni(AINIRec, s, "valorOutrasRetencoes");
+  v.ValorIssRetido = ini::DecimalDoIni(AINIRec, s, "ValorIssRetido");
+  v.ValorPis = ini::DecimalDoIni(AINIRec, s, "ValorPis");
+  v.ValorCofins = ini::DecimalDoIni(AINIRec, s, "ValorCofins");
+  v.ValorInss = ini::DecimalDoIni(AINIRec, s, "ValorInss");
+  v.ValorIr = ini::DecimalDoIni(AINIRec, s, "ValorIr");
+  v.ValorCsll = ini::DecimalDoIni(AINIRec, s, "ValorCsll");
   if (tpXML != TtpXML::txmlNFSe) return;
-  v.BaseCalculo = DecimalIniAssessorPublico(AINIRec, s, "BaseCalculo");
-  v.ValorServicos = DecimalIniAssessorPublico(AINIRec, s, "ValorServicos");
-  v.ValorIss = DecimalIniAssessorPublico(AINIRec, s, "ValorIss");
-  v.OutrasRetencoes = DecimalIniAssessorPublico(AINIRec, s, "OutrasRetencoes");
+  v.BaseCalculo = ini::DecimalDoIni(AINIRec, s, "BaseCalculo");
+  v.ValorServicos = ini::DecimalDoIni(AINIRec, s, "ValorServicos");
+  v.ValorIss = ini::DecimalDoIni(AINIRec, s, "ValorIss");
+  v.OutrasRetencoes = ini::DecimalDoIni(AINIRec, s, "OutrasRetencoes");
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
 }
 
@@ -374,9 +392,9 @@ void TNFSeR_AssessorPublico::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
     if (descricao == "FIM") break;
     auto* item = NFSe->Servico.ItemServico.New();
     item->Descricao = ComQuebras(descricao);
-    item->ValorUnitario = DecimalIniAssessorPublico(AINIRec, secao, "ValorUnitario");
-    item->Quantidade = DecimalIniAssessorPublico(AINIRec, secao, "Quantidade");
-    item->DescontoIncondicionado = DecimalIniAssessorPublico(AINIRec, secao, "DescontoIncondicionado");
+    item->ValorUnitario = ini::DecimalDoIni(AINIRec, secao, "ValorUnitario");
+    item->Quantidade = ini::DecimalDoIni(AINIRec, secao, "Quantidade");
+    item->DescontoIncondicionado = ini::DecimalDoIni(AINIRec, secao, "DescontoIncondicionado");
     if (tpXML != TtpXML::txmlNFSe) continue;
     item->CodServ = AINIRec.ReadString(secao, "CodServico", "");
     item->ValorTotal = item->Quantidade * item->ValorUnitario;
@@ -388,7 +406,7 @@ void TNFSeR_AssessorPublico::LerSecaoNFSeCancelamento(const rtl::TMemIniFile& AI
   const char* s = "NFSeCancelamento";
   if (!AINIRec.SectionExists(s)) return;
   TNFSe& n = *NFSe;
-  n.NfseCancelamento.DataHora = foundation::TextoParaDataHoraOuPadrao(AINIRec.ReadString(s, "DataHora", ""), "", 0);
+  n.NfseCancelamento.DataHora = ini::DataDoIni(AINIRec, s, "DataHora");
   n.MotivoCancelamento = AINIRec.ReadString(s, "MotivoCancelamento", "");
   n.JustificativaCancelamento = AINIRec.ReadString(s, "JustificativaCancelamento", "");
   ConcluirCancelamento();

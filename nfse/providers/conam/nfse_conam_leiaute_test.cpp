@@ -688,6 +688,29 @@ TEST_F(LeiauteConam, TheIniForm) {
   }
 }
 
+// An amount or a date of the form that is none stops the reading naming its section, key and
+// text: the city would be sent a 0 or no date in its place. A blank one is no value.
+TEST_F(LeiauteConam, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
+  const struct {
+    const char* ini;
+    const char* erro;
+  } casos[] = {
+      {"[Valores]\nValorServicos=1O0\n", "[Valores] ValorServicos=\"1O0\": não é um número"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[ValoresNFSe]\nAliquota=5%\n", "[ValoresNFSe] Aliquota=\"5%\": não é um número"},
+      {"[IdentificacaoRps]\nNumero=15\nDataEmissao=31/02/2023\n",
+       "[IdentificacaoRps] DataEmissao=\"31/02/2023\": não é uma data válida"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[Prestador]\nDataOptanteSimplesNacional=ontem\n",
+       "[Prestador] DataOptanteSimplesNacional=\"ontem\": não é uma data válida"},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse.Provider()->LerIni(c.ini, n); }), c.erro) << c.ini;
+  }
+  const TNFSe n = NotaDoIni(nfse, "[IdentificacaoNFSe]\nTipoXML=NFSE\n[Valores]\nValorServicos=\nValorPis= \n[Prestador]\nDataOptanteSimplesNacional=\n");
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 0);
+  EXPECT_EQ(n.DataOptanteSimplesNacional, 0);
+}
+
 TEST_F(LeiauteConam, AnUnknownPlaceOfServiceStopsTheIniReading) {
   TNFSe n;
   try {

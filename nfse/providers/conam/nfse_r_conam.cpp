@@ -9,6 +9,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "nfse/internal/nfse_ini_campos.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
@@ -16,14 +17,6 @@
 namespace orvo::nfse {
 
 namespace {
-
-double DecimalIniConam(const rtl::TMemIniFile& AIni, const char* ASecao, const char* AChave) {
-  return foundation::TextoParaFloatOuPadrao(AIni.ReadString(ASecao, AChave, ""), 0);
-}
-
-rtl::TDateTime DataIniConam(const rtl::TMemIniFile& AIni, const char* ASecao, const char* AChave) {
-  return foundation::TextoParaDataHoraOuPadrao(AIni.ReadString(ASecao, AChave, ""), "", 0);
-}
 
 // The street to the state of an address section: the keys every Conam address shares.
 void LerEnderecoIniConam(const rtl::TMemIniFile& AIni, const char* ASecao, TEndereco& e) {
@@ -293,10 +286,10 @@ void TNFSeR_Conam::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
   bool ok = false;
   n.SituacaoNfse = StrParaStatusNFSe(ok, AINIRec.ReadString(s, "StatusNFSe", ""));
   n.MotivoCancelamento = AINIRec.ReadString(s, "MotivoCancelamento", "");
-  if (!AINIRec.ReadString(s, "DataEmissao", "").empty()) n.DataEmissao = DataIniConam(AINIRec, s, "DataEmissao");
-  if (!AINIRec.ReadString(s, "Competencia", "").empty()) n.Competencia = DataIniConam(AINIRec, s, "Competencia");
+  if (!AINIRec.ReadString(s, "DataEmissao", "").empty()) n.DataEmissao = ini::DataDoIni(AINIRec, s, "DataEmissao");
+  if (!AINIRec.ReadString(s, "Competencia", "").empty()) n.Competencia = ini::DataDoIni(AINIRec, s, "Competencia");
   if (!AINIRec.ReadString(s, "dhRecebimento", "").empty())
-    n.dhRecebimento = DataIniConam(AINIRec, s, "dhRecebimento");
+    n.dhRecebimento = ini::DataDoIni(AINIRec, s, "dhRecebimento");
   n.CodigoVerificacao = AINIRec.ReadString(s, "CodigoVerificacao", "");
 }
 
@@ -306,9 +299,9 @@ void TNFSeR_Conam::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) {
   TNFSe& n = *NFSe;
   n.IdentificacaoRps.Numero = AINIRec.ReadString(s, "Numero", "0");
   n.IdentificacaoRps.Serie = AINIRec.ReadString(s, "Serie", "0");
-  if (!AINIRec.ReadString(s, "DataEmissao", "").empty()) n.DataEmissao = DataIniConam(AINIRec, s, "DataEmissao");
+  if (!AINIRec.ReadString(s, "DataEmissao", "").empty()) n.DataEmissao = ini::DataDoIni(AINIRec, s, "DataEmissao");
   n.DataEmissaoRps = AINIRec.ReadString(s, "DataEmissaoRps", "").empty() ? n.DataEmissao
-                                                                         : DataIniConam(AINIRec, s, "DataEmissaoRps");
+                                                                         : ini::DataDoIni(AINIRec, s, "DataEmissaoRps");
   if (tpXML == TtpXML::txmlNFSe)
     n.InfID.ID = foundation::FiltrarDigitos(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
 }
@@ -343,24 +336,24 @@ void TNFSeR_Conam::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
   const char* s = "Valores";
   if (!AINIRec.SectionExists(s)) return;
   TValores& v = NFSe->Servico.Valores;
-  v.ValorServicos = DecimalIniConam(AINIRec, s, "ValorServicos");
-  v.ValorDeducoes = DecimalIniConam(AINIRec, s, "ValorDeducoes");
+  v.ValorServicos = ini::DecimalDoIni(AINIRec, s, "ValorServicos");
+  v.ValorDeducoes = ini::DecimalDoIni(AINIRec, s, "ValorDeducoes");
   v.JustificativaDeducao = AINIRec.ReadString(s, "JustificativaDeducao", "");
-  v.BaseCalculo = DecimalIniConam(AINIRec, s, "BaseCalculo");
-  v.Aliquota = DecimalIniConam(AINIRec, s, "Aliquota");
-  v.ValorIss = DecimalIniConam(AINIRec, s, "ValorIss");
-  v.ValorIssRetido = DecimalIniConam(AINIRec, s, "ValorIssRetido");
-  v.ValorPis = DecimalIniConam(AINIRec, s, "ValorPis");
-  v.AliquotaPis = DecimalIniConam(AINIRec, s, "AliquotaPis");
-  v.ValorCofins = DecimalIniConam(AINIRec, s, "ValorCofins");
-  v.AliquotaCofins = DecimalIniConam(AINIRec, s, "AliquotaCofins");
-  v.ValorCsll = DecimalIniConam(AINIRec, s, "ValorCsll");
-  v.AliquotaCsll = DecimalIniConam(AINIRec, s, "AliquotaCsll");
-  v.ValorInss = DecimalIniConam(AINIRec, s, "ValorInss");
-  v.AliquotaInss = DecimalIniConam(AINIRec, s, "AliquotaInss");
-  v.ValorIr = DecimalIniConam(AINIRec, s, "ValorIr");
-  v.AliquotaIr = DecimalIniConam(AINIRec, s, "AliquotaIr");
-  v.DescontoIncondicionado = DecimalIniConam(AINIRec, s, "DescontoIncondicionado");
+  v.BaseCalculo = ini::DecimalDoIni(AINIRec, s, "BaseCalculo");
+  v.Aliquota = ini::DecimalDoIni(AINIRec, s, "Aliquota");
+  v.ValorIss = ini::DecimalDoIni(AINIRec, s, "ValorIss");
+  v.ValorIssRetido = ini::DecimalDoIni(AINIRec, s, "ValorIssRetido");
+  v.ValorPis = ini::DecimalDoIni(AINIRec, s, "ValorPis");
+  v.AliquotaPis = ini::DecimalDoIni(AINIRec, s, "AliquotaPis");
+  v.ValorCofins = ini::DecimalDoIni(AINIRec, s, "ValorCofins");
+  v.AliquotaCofins = ini::DecimalDoIni(AINIRec, s, "AliquotaCofins");
+  v.ValorCsll = ini::DecimalDoIni(AINIRec, s, "ValorCsll");
+  v.AliquotaCsll = ini::DecimalDoIni(AINIRec, s, "AliquotaCsll");
+  v.ValorInss = ini::DecimalDoIni(AINIRec, s, "ValorInss");
+  v.AliquotaInss = ini::DecimalDoIni(AINIRec, s, "AliquotaInss");
+  v.ValorIr = ini::DecimalDoIni(AINIRec, s, "ValorIr");
+  v.AliquotaIr = ini::DecimalDoIni(AINIRec, s, "AliquotaIr");
+  v.DescontoIncondicionado = ini::DecimalDoIni(AINIRec, s, "DescontoIncondicionado");
   if (tpXML == TtpXML::txmlNFSe) {
     // The retained ISS wins: a note whose ISS the taker retains owes none itself.
     if (v.ValorIssRetido > 0) {
@@ -405,7 +398,7 @@ void TNFSeR_Conam::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
   p.IdentificacaoPrestador.CpfCnpj = AINIRec.ReadString(s, "CNPJ", "");
   p.IdentificacaoPrestador.InscricaoMunicipal = AINIRec.ReadString(s, "InscricaoMunicipal", "");
   p.IdentificacaoPrestador.InscricaoEstadual = AINIRec.ReadString(s, "InscricaoEstadual", "");
-  n.DataOptanteSimplesNacional = DataIniConam(AINIRec, s, "DataOptanteSimplesNacional");
+  n.DataOptanteSimplesNacional = ini::DataDoIni(AINIRec, s, "DataOptanteSimplesNacional");
 }
 
 void TNFSeR_Conam::LerSecaoEmail(const rtl::TMemIniFile& AINIRec) {
@@ -424,10 +417,10 @@ void TNFSeR_Conam::LerSecaoValoresNFSe(const rtl::TMemIniFile& AINIRec) {
   TNFSe& n = *NFSe;
   TValoresNfse& vn = n.ValoresNfse;
   TValores& v = n.Servico.Valores;
-  vn.ValorLiquidoNfse = DecimalIniConam(AINIRec, s, "ValorLiquidoNfse");
-  vn.BaseCalculo = DecimalIniConam(AINIRec, s, "BaseCalculo");
-  vn.Aliquota = DecimalIniConam(AINIRec, s, "Aliquota");
-  vn.ValorIss = DecimalIniConam(AINIRec, s, "ValorIss");
+  vn.ValorLiquidoNfse = ini::DecimalDoIni(AINIRec, s, "ValorLiquidoNfse");
+  vn.BaseCalculo = ini::DecimalDoIni(AINIRec, s, "BaseCalculo");
+  vn.Aliquota = ini::DecimalDoIni(AINIRec, s, "Aliquota");
+  vn.ValorIss = ini::DecimalDoIni(AINIRec, s, "ValorIss");
   if (v.ValorIssRetido > 0) vn.ValorLiquidoNfse -= v.ValorIssRetido;
   v.ValorServicos = vn.ValorLiquidoNfse;
   v.BaseCalculo = vn.BaseCalculo;
@@ -440,18 +433,18 @@ void TNFSeR_Conam::LerSecaotribFederal(const rtl::TMemIniFile& AINIRec) {
   TtribFed& f = NFSe->Servico.Valores.tribFed;
   bool ok = false;
   f.CST = StrParaCST(ok, AINIRec.ReadString(s, "CST", ""));
-  f.vBCPisCofins = DecimalIniConam(AINIRec, s, "vBCPisCofins");
-  f.pAliqPis = DecimalIniConam(AINIRec, s, "pAliqPis");
-  f.pAliqCofins = DecimalIniConam(AINIRec, s, "pAliqCofins");
-  f.vPis = DecimalIniConam(AINIRec, s, "vPis");
-  f.vCofins = DecimalIniConam(AINIRec, s, "vCofins");
+  f.vBCPisCofins = ini::DecimalDoIni(AINIRec, s, "vBCPisCofins");
+  f.pAliqPis = ini::DecimalDoIni(AINIRec, s, "pAliqPis");
+  f.pAliqCofins = ini::DecimalDoIni(AINIRec, s, "pAliqCofins");
+  f.vPis = ini::DecimalDoIni(AINIRec, s, "vPis");
+  f.vCofins = ini::DecimalDoIni(AINIRec, s, "vCofins");
   f.tpRetPisCofins = StrParatpRetPisCofins(ok, AINIRec.ReadString(s, "tpRetPisCofins", ""));
-  f.vRetCP = DecimalIniConam(AINIRec, s, "vRetCP");
-  f.vRetIRRF = DecimalIniConam(AINIRec, s, "vRetIRRF");
-  f.vRetCSLL = DecimalIniConam(AINIRec, s, "vRetCSLL");
-  f.vBCPCP = DecimalIniConam(AINIRec, s, "vBCPCP");
-  f.vBCPIRRF = DecimalIniConam(AINIRec, s, "vBCPIRRF");
-  f.vBCCSLL = DecimalIniConam(AINIRec, s, "vBCCSLL");
+  f.vRetCP = ini::DecimalDoIni(AINIRec, s, "vRetCP");
+  f.vRetIRRF = ini::DecimalDoIni(AINIRec, s, "vRetIRRF");
+  f.vRetCSLL = ini::DecimalDoIni(AINIRec, s, "vRetCSLL");
+  f.vBCPCP = ini::DecimalDoIni(AINIRec, s, "vBCPCP");
+  f.vBCPIRRF = ini::DecimalDoIni(AINIRec, s, "vBCPIRRF");
+  f.vBCCSLL = ini::DecimalDoIni(AINIRec, s, "vBCCSLL");
 }
 
 }  // namespace orvo::nfse

@@ -6,6 +6,7 @@
 #include "nfse/providers/issbarueri/nfse_issbarueri_codigos.h"
 
 #include <charconv>
+#include <string>
 #include <stdexcept>
 
 #include "foundation/util_strings.h"
@@ -31,10 +32,48 @@ bool NumeroBarueri(const std::string& ATexto, double& AValor) {
   return ec == std::errc() && ptr == fim;
 }
 
-// An amount of the returned file, in cents; 0 when the field is no number.
-double CentavosLidosBarueri(std::string_view ALinha, int APosicao, int ALargura) {
+// A number field of a record: `padrao` when blank; a text that is no number stops the reading
+// naming the record and the field, never a 0 in its place.
+double NumeroDoRegistroBarueri(std::string_view ALinha, int APosicao, int ALargura, const char* ARegistro,
+                               const char* ANome, double padrao) {
+  const std::string texto = CampoBarueri(ALinha, APosicao, ALargura);
+  if (texto.empty()) return padrao;
   double v = 0;
-  return NumeroBarueri(CampoBarueri(ALinha, APosicao, ALargura), v) ? v / 100 : 0;
+  if (!NumeroBarueri(texto, v)) throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido(ARegistro, ANome, texto));
+  return v;
+}
+
+// An amount of the returned file, in cents: blank is 0.
+double CentavosLidosBarueri(std::string_view ALinha, int APosicao, int ALargura, const char* ARegistro,
+                            const char* ANome) {
+  return NumeroDoRegistroBarueri(ALinha, APosicao, ALargura, ARegistro, ANome, 0) / 100;
+}
+
+// A date "YYYYMMDD" and its time "HHMMSS" of a record: a blank date is no date; a date or a time
+// that reads as none stops the reading naming it.
+rtl::TDateTime DataDoRegistroBarueri(const std::string& AData, const std::string& AHora, const char* ANomeData,
+                                     const char* ANomeHora) {
+  if (AData.empty()) {
+    if (!AHora.empty()) throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", ANomeData, AData));
+    return 0;
+  }
+  const rtl::TDateTime data = DataDoRetornoBarueri(AData);
+  if (data == 0) throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", ANomeData, AData));
+  if (AHora.empty()) return data;
+  const rtl::TDateTime comHora = DataDoRetornoBarueri(AData, AHora);
+  if (comHora == data && AHora != "000000")
+    throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", ANomeHora, AHora));
+  return comHora;
+}
+
+// A record whose line ends before its last fixed field: the file was cut, and what is missing
+// would read as empty or 0.
+void ExigirRegistroInteiroBarueri(std::string_view ALinha, int ALinhaNumero, char ATipo, int APosicoes) {
+  const int tamanho = rtl::Utf8Length(ALinha);
+  if (tamanho < APosicoes)
+    throw EOrvoNFSeException("Arquivo de retorno cortado na linha " + std::to_string(ALinhaNumero) + ": registro " +
+                             std::string(1, ATipo) + " com " + std::to_string(tamanho) + " de " +
+                             std::to_string(APosicoes) + " posições");
 }
 
 }  // namespace
@@ -99,9 +138,10 @@ bool TNFSeR_ISSBarueri::LerXml() {
           NFSe->Prestador.IdentificacaoPrestador.InscricaoMunicipal = CampoBarueri(linha, 2, 7);
           break;
         }
-        case '2': LerRegistroTipo2(linha); break;
-        case '3': LerRegistroTipo3(linha); break;
-        case '4': LerRegistroTipo4(linha); break;
+        // Each record up to its last fixed field (record 2's description may end early).
+        case '2': ExigirRegistroInteiroBarueri(linha, i + 1, '2', 628); LerRegistroTipo2(linha); break;
+        case '3': ExigirRegistroInteiroBarueri(linha, i + 1, '3', 95); LerRegistroTipo3(linha); break;
+        case '4': ExigirRegistroInteiroBarueri(linha, i + 1, '4', 18); LerRegistroTipo4(linha); break;
         default: break;
       }
     }
@@ -115,7 +155,7 @@ void TNFSeR_ISSBarueri::LerRegistroTipo2(std::string_view ALinha) {
   TNFSe& n = *NFSe;
   const auto campo = [&](int APos, int ALarg) { return CampoBarueri(ALinha, APos, ALarg); };
   n.Numero = campo(7, 6);
-  n.DataEmissao = DataDoRetornoBarueri(campo(13, 8), campo(21, 6));
+  n.DataEmissao = DataDoRegistroBarueri(campo(13, 8), campo(21, 6), "DataEmissao", "HoraEmissao");
   n.CodigoVerificacao = campo(27, 24);
   n.IdentificacaoRps.Serie = campo(51, 4);
   n.IdentificacaoRps.Numero = campo(55, 10);
@@ -136,7 +176,7 @@ void TNFSeR_ISSBarueri::LerRegistroTipo2(std::string_view ALinha) {
   const std::string cancelamento = campo(68, 8);
   if (!cancelamento.empty()) {
     n.NfseCancelamento.Sucesso = true;
-    n.NfseCancelamento.DataHora = DataDoRetornoBarueri(cancelamento);
+    n.NfseCancelamento.DataHora = DataDoRegistroBarueri(cancelamento, "", "DataCancelamento", "");
   }
   TEndereco& e = n.Tomador.Endereco;
   n.Tomador.IdentificacaoTomador.CpfCnpj = campo(94, 14);
@@ -156,15 +196,14 @@ void TNFSeR_ISSBarueri::LerRegistroTipo2(std::string_view ALinha) {
 void TNFSeR_ISSBarueri::LerRegistroTipo3(std::string_view ALinha) {
   TDadosServico& s = NFSe->Servico;
   TItemServicoCollectionItem* item = s.ItemServico.New();
-  double quantidade = 0;
-  item->Quantidade = NumeroBarueri(CampoBarueri(ALinha, 2, 6), quantidade) ? quantidade : 1;
+  item->Quantidade = NumeroDoRegistroBarueri(ALinha, 2, 6, "Registro 3", "Quantidade", 1);
   const std::string descricao = CampoBarueri(ALinha, 8, 60);
   item->Descricao = FQuebradeLinha.empty() ? descricao : foundation::SubstituirTextoRapido(descricao, FQuebradeLinha, "\r\n");
   s.Descricao = descricao;
   item->CodServ = CampoBarueri(ALinha, 68, 9);
   s.CodigoMunicipio = item->CodServ;
-  item->ValorUnitario = CentavosLidosBarueri(ALinha, 77, 15);
-  item->Aliquota = CentavosLidosBarueri(ALinha, 92, 4);
+  item->ValorUnitario = CentavosLidosBarueri(ALinha, 77, 15, "Registro 3", "ValorUnitario");
+  item->Aliquota = CentavosLidosBarueri(ALinha, 92, 4, "Registro 3", "Aliquota");
   s.Valores.Aliquota = item->Aliquota;
   item->ValorTotal = item->Quantidade * item->ValorUnitario;
   // A withheld ISS is the rate applied to each service line, summed over the lines.
@@ -179,7 +218,7 @@ void TNFSeR_ISSBarueri::LerRegistroTipo4(std::string_view ALinha) {
   TDadosServico& s = NFSe->Servico;
   TValores& v = s.Valores;
   const std::string codigo = CampoBarueri(ALinha, 2, 2);
-  const double valor = CentavosLidosBarueri(ALinha, 4, 15);
+  const double valor = CentavosLidosBarueri(ALinha, 4, 15, "Registro 4", "Valor");
   // Before any service line there is no item: the value goes to the note only.
   TItemServicoCollectionItem* item = s.ItemServico.Count() > 0 ? s.ItemServico[0] : nullptr;
   if (codigo == "01") {

@@ -1,5 +1,5 @@
 // Barueri's NFS-e read back: the returned file of a processed remittance (Windows-1252 lines by
-// type, malformed lines read as empty or zero) and the two XML forms.
+// type, a cut line or a value that is none refused naming it) and the two XML forms.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -145,17 +145,13 @@ TEST_F(LeituraBarueri, TheReturnedFileByLineType) {
        [](const TNFSe& n) { EXPECT_EQ(n.IdentificacaoRps.Numero, "00000000057"); }},
       {"Windows-1252 bytes read as text", Arquivo({LinhaNfse({{108, std::string(100, ' ')}, {108, "Constru"}}).replace(114, 4, "ção ")}),
        [](const TNFSe& n) { EXPECT_EQ(n.Tomador.RazaoSocial, "Construção"); }},
-      {"short and malformed lines read as empty or zero",
-       Arquivo({"2004567", "3xx", "3      Item" + std::string(60, ' ') + "X" + std::string(8, ' ') + "12,5", "4"}),
+      {"blank amounts, quantity and dates: none given", Arquivo({LinhaNfse({{13, "        "}, {21, "      "}}),
+                                                                   LinhaServico("", "Item", "0107", "", "")}),
        [](const TNFSe& n) {
-         EXPECT_EQ(n.Numero, "7");
          EXPECT_EQ(n.DataEmissao, 0);
-         EXPECT_EQ(n.CodigoVerificacao, "");
-         ASSERT_EQ(n.Servico.ItemServico.Count(), 2);
+         ASSERT_EQ(n.Servico.ItemServico.Count(), 1);
          EXPECT_EQ(n.Servico.ItemServico[0]->Quantidade, 1);
-         EXPECT_EQ(n.Servico.ItemServico[1]->Quantidade, 1);
-         EXPECT_EQ(n.Servico.ItemServico[1]->Descricao, "Item");
-         EXPECT_DOUBLE_EQ(n.Servico.ItemServico[1]->ValorUnitario, 0);
+         EXPECT_DOUBLE_EQ(n.Servico.ItemServico[0]->ValorUnitario, 0);
        }},
   };
   for (const auto& c : casos) {
@@ -184,6 +180,34 @@ TEST_F(LeituraBarueri, ALetterOutsideItsListStopsTheReading) {
   const TNFSe emitida = Ler(Arquivo({LinhaNfse({{66, "N"}, {67, "E"}})}));
   EXPECT_EQ(emitida.Servico.Valores.IssRetido, TnfseSituacaoTributaria::stNormal);
   EXPECT_EQ(emitida.SituacaoNfse, TStatusNFSe::snNormal);
+}
+
+// A cut line, an amount or a date that is none stops the reading naming it: read as empty or 0
+// the city's note would be kept with another number, date or value than the city's.
+TEST_F(LeituraBarueri, ACutLineOrAnUnreadableValueStopsTheReading) {
+  const std::string servico = LinhaServico("1", "Suporte", "0107", "000000000010000", "0500");
+  const struct {
+    std::string arquivo;
+    const char* mensagem;
+  } casos[] = {
+      {Arquivo({"2004567"}), "Arquivo de retorno cortado na linha 1: registro 2 com 7 de 628 posições"},
+      {Arquivo({LinhaNfse(), "3xx"}), "Arquivo de retorno cortado na linha 2: registro 3 com 3 de 95 posições"},
+      {Arquivo({LinhaNfse(), servico, "4"}), "Arquivo de retorno cortado na linha 3: registro 4 com 1 de 18 posições"},
+      {Arquivo({LinhaNfse({{13, "20261332"}})}), "Campo <Registro 2/DataEmissao> com conteúdo inválido: \"20261332\""},
+      {Arquivo({LinhaNfse({{13, "2026-12-"}})}), "Campo <Registro 2/DataEmissao> com conteúdo inválido: \"2026-12-\""},
+      {Arquivo({LinhaNfse({{21, "256015"}})}), "Campo <Registro 2/HoraEmissao> com conteúdo inválido: \"256015\""},
+      {Arquivo({LinhaNfse({{67, "C"}, {68, "2026121X"}})}),
+       "Campo <Registro 2/DataCancelamento> com conteúdo inválido: \"2026121X\""},
+      {Arquivo({LinhaNfse(), LinhaServico("xx", "Item", "0107", "000000000010000", "0500")}),
+       "Campo <Registro 3/Quantidade> com conteúdo inválido: \"xx\""},
+      {Arquivo({LinhaNfse(), LinhaServico("1", "Item", "0107", "12,5", "0500")}),
+       "Campo <Registro 3/ValorUnitario> com conteúdo inválido: \"12,5\""},
+      {Arquivo({LinhaNfse(), LinhaServico("1", "Item", "0107", "000000000010000", "5%")}),
+       "Campo <Registro 3/Aliquota> com conteúdo inválido: \"5%\""},
+      {Arquivo({LinhaNfse(), servico, "40200000000001O500"}), "Campo <Registro 4/Valor> com conteúdo inválido: \"00000000001O500\""},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(c.arquivo); }), c.mensagem) << c.arquivo;
 }
 
 constexpr const char* kNfeBarueri =

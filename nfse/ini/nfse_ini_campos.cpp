@@ -88,10 +88,6 @@ rtl::TDateTime LerDataRegional(const std::string* valor, rtl::TDateTime padrao, 
   return data;
 }
 
-double DecimalDoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave) {
-  return foundation::DecimalDoFormularioIni(ini, secao, chave, 0);
-}
-
 rtl::TDateTime DataDoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave) {
   const std::string valor = ini.ReadString(secao, chave, "");
   if (EmBranco(valor) || rtl::Trim(valor) == "0") return 0;

@@ -68,11 +68,10 @@ rtl::TDateTime LerDataFlexivel(const std::string* valor);
 // The regional short date (with the time for a date-time); missing or blank: the default.
 rtl::TDateTime LerDataRegional(const std::string* valor, rtl::TDateTime padrao, bool comHora);
 
-// The same rules over a key of the INI object, for the readers that read their keys one by one:
-// blank or missing gives 0 (no date, no amount); a text that is no value of its kind raises the
-// error naming the section, the key and the text ("[Servico] Aliquota="5%": não é um número").
-double DecimalDoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave);
-// Any date or date-time form the general reading takes; "0" is the form's writing of no date.
+// A date key of the INI object, for the readers that read their keys one by one (their amounts
+// through foundation::DecimalDoFormularioIni): blank or missing gives 0 (no date); a text that is
+// no date raises the error naming the section, the key and the text. Any date or date-time form
+// the general reading takes; "0" is the form's writing of no date.
 rtl::TDateTime DataDoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave);
 
 // Empty or only blanks and line breaks.

@@ -436,19 +436,19 @@ void TNFSeR_Agili::LerIniValores(const rtl::TMemIniFile& AIni) {
   if (!AIni.SectionExists(s)) return;
   TValores& v = NFSe->Servico.Valores;
   bool ok = false;
-  v.ValorServicos = ini::DecimalDoIni(AIni, s, "ValorServicos");
-  v.ValorPis = ini::DecimalDoIni(AIni, s, "ValorPis");
-  v.ValorCofins = ini::DecimalDoIni(AIni, s, "ValorCofins");
-  v.ValorInss = ini::DecimalDoIni(AIni, s, "ValorInss");
-  v.ValorIr = ini::DecimalDoIni(AIni, s, "ValorIr");
-  v.ValorCsll = ini::DecimalDoIni(AIni, s, "ValorCsll");
+  v.ValorServicos = foundation::DecimalDoFormularioIni(AIni, s, "ValorServicos", 0);
+  v.ValorPis = foundation::DecimalDoFormularioIni(AIni, s, "ValorPis", 0);
+  v.ValorCofins = foundation::DecimalDoFormularioIni(AIni, s, "ValorCofins", 0);
+  v.ValorInss = foundation::DecimalDoFormularioIni(AIni, s, "ValorInss", 0);
+  v.ValorIr = foundation::DecimalDoFormularioIni(AIni, s, "ValorIr", 0);
+  v.ValorCsll = foundation::DecimalDoFormularioIni(AIni, s, "ValorCsll", 0);
   v.IssRetido = Owner().StrToSituacaoTributaria(ok, AIni.ReadString(s, "ISSRetido", "0"));
-  v.valorOutrasRetencoes = ini::DecimalDoIni(AIni, s, "valorOutrasRetencoes");
-  v.DescontoIncondicionado = ini::DecimalDoIni(AIni, s, "DescontoIncondicionado");
-  v.BaseCalculo = ini::DecimalDoIni(AIni, s, "BaseCalculo");
-  v.Aliquota = ini::DecimalDoIni(AIni, s, "Aliquota");
-  v.ValorIss = ini::DecimalDoIni(AIni, s, "ValorIss");
-  v.ValorLiquidoNfse = ini::DecimalDoIni(AIni, s, "ValorLiquidoNfse");
+  v.valorOutrasRetencoes = foundation::DecimalDoFormularioIni(AIni, s, "valorOutrasRetencoes", 0);
+  v.DescontoIncondicionado = foundation::DecimalDoFormularioIni(AIni, s, "DescontoIncondicionado", 0);
+  v.BaseCalculo = foundation::DecimalDoFormularioIni(AIni, s, "BaseCalculo", 0);
+  v.Aliquota = foundation::DecimalDoFormularioIni(AIni, s, "Aliquota", 0);
+  v.ValorIss = foundation::DecimalDoFormularioIni(AIni, s, "ValorIss", 0);
+  v.ValorLiquidoNfse = foundation::DecimalDoFormularioIni(AIni, s, "ValorLiquidoNfse", 0);
 }
 
 void TNFSeR_Agili::LerIniItens(const rtl::TMemIniFile& AIni) {
@@ -461,11 +461,11 @@ void TNFSeR_Agili::LerIniItens(const rtl::TMemIniFile& AIni) {
     item.ItemListaServico = AIni.ReadString(secao, "ItemListaServico", "");
     item.CodServ = AIni.ReadString(secao, "CodServico", "");
     item.CodigoCnae = AIni.ReadString(secao, "CodigoCnae", "");
-    item.Quantidade = ini::DecimalDoIni(AIni, secao, "Quantidade");
-    item.ValorUnitario = ini::DecimalDoIni(AIni, secao, "ValorUnitario");
-    item.DescontoIncondicionado = ini::DecimalDoIni(AIni, secao, "DescontoIncondicionado");
-    item.AliqIBS = ini::DecimalDoIni(AIni, secao, "AliqIBS");
-    item.AliqCBS = ini::DecimalDoIni(AIni, secao, "AliqCBS");
+    item.Quantidade = foundation::DecimalDoFormularioIni(AIni, secao, "Quantidade", 0);
+    item.ValorUnitario = foundation::DecimalDoFormularioIni(AIni, secao, "ValorUnitario", 0);
+    item.DescontoIncondicionado = foundation::DecimalDoFormularioIni(AIni, secao, "DescontoIncondicionado", 0);
+    item.AliqIBS = foundation::DecimalDoFormularioIni(AIni, secao, "AliqIBS", 0);
+    item.AliqCBS = foundation::DecimalDoFormularioIni(AIni, secao, "AliqCBS", 0);
     const std::string parceiro = SecaoNumeradaAgili("DadosProssionalParceiro", i);
     if (!AIni.SectionExists(parceiro)) continue;
     TDadosProfissionalParceiro& d = item.DadosProfissionalParceiro;

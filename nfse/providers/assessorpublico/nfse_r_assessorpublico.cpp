@@ -345,20 +345,20 @@ void TNFSeR_AssessorPublico::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
   TValores& v = NFSe->Servico.Valores;
   bool ok = false;
   v.IssRetido = Owner().StrToSituacaoTributaria(ok, AINIRec.ReadString(s, "ISSRetido", "0"));
-  v.Aliquota = ini::DecimalDoIni(AINIRec, s, "Aliquota");
-  v.ValorDeducoes = ini::DecimalDoIni(AINIRec, s, "ValorDeducoes");
-  v.valorOutrasRetencoes = ini::DecimalDoIni(AINIRec, s, "valorOutrasRetencoes");
-  v.ValorIssRetido = ini::DecimalDoIni(AINIRec, s, "ValorIssRetido");
-  v.ValorPis = ini::DecimalDoIni(AINIRec, s, "ValorPis");
-  v.ValorCofins = ini::DecimalDoIni(AINIRec, s, "ValorCofins");
-  v.ValorInss = ini::DecimalDoIni(AINIRec, s, "ValorInss");
-  v.ValorIr = ini::DecimalDoIni(AINIRec, s, "ValorIr");
-  v.ValorCsll = ini::DecimalDoIni(AINIRec, s, "ValorCsll");
+  v.Aliquota = foundation::DecimalDoFormularioIni(AINIRec, s, "Aliquota", 0);
+  v.ValorDeducoes = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorDeducoes", 0);
+  v.valorOutrasRetencoes = foundation::DecimalDoFormularioIni(AINIRec, s, "valorOutrasRetencoes", 0);
+  v.ValorIssRetido = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorIssRetido", 0);
+  v.ValorPis = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorPis", 0);
+  v.ValorCofins = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorCofins", 0);
+  v.ValorInss = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorInss", 0);
+  v.ValorIr = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorIr", 0);
+  v.ValorCsll = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorCsll", 0);
   if (tpXML != TtpXML::txmlNFSe) return;
-  v.BaseCalculo = ini::DecimalDoIni(AINIRec, s, "BaseCalculo");
-  v.ValorServicos = ini::DecimalDoIni(AINIRec, s, "ValorServicos");
-  v.ValorIss = ini::DecimalDoIni(AINIRec, s, "ValorIss");
-  v.OutrasRetencoes = ini::DecimalDoIni(AINIRec, s, "OutrasRetencoes");
+  v.BaseCalculo = foundation::DecimalDoFormularioIni(AINIRec, s, "BaseCalculo", 0);
+  v.ValorServicos = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorServicos", 0);
+  v.ValorIss = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorIss", 0);
+  v.OutrasRetencoes = foundation::DecimalDoFormularioIni(AINIRec, s, "OutrasRetencoes", 0);
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
 }
 
@@ -392,9 +392,9 @@ void TNFSeR_AssessorPublico::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
     if (descricao == "FIM") break;
     auto* item = NFSe->Servico.ItemServico.New();
     item->Descricao = ComQuebras(descricao);
-    item->ValorUnitario = ini::DecimalDoIni(AINIRec, secao, "ValorUnitario");
-    item->Quantidade = ini::DecimalDoIni(AINIRec, secao, "Quantidade");
-    item->DescontoIncondicionado = ini::DecimalDoIni(AINIRec, secao, "DescontoIncondicionado");
+    item->ValorUnitario = foundation::DecimalDoFormularioIni(AINIRec, secao, "ValorUnitario", 0);
+    item->Quantidade = foundation::DecimalDoFormularioIni(AINIRec, secao, "Quantidade", 0);
+    item->DescontoIncondicionado = foundation::DecimalDoFormularioIni(AINIRec, secao, "DescontoIncondicionado", 0);
     if (tpXML != TtpXML::txmlNFSe) continue;
     item->CodServ = AINIRec.ReadString(secao, "CodServico", "");
     item->ValorTotal = item->Quantidade * item->ValorUnitario;

@@ -336,24 +336,24 @@ void TNFSeR_Conam::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
   const char* s = "Valores";
   if (!AINIRec.SectionExists(s)) return;
   TValores& v = NFSe->Servico.Valores;
-  v.ValorServicos = ini::DecimalDoIni(AINIRec, s, "ValorServicos");
-  v.ValorDeducoes = ini::DecimalDoIni(AINIRec, s, "ValorDeducoes");
+  v.ValorServicos = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorServicos", 0);
+  v.ValorDeducoes = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorDeducoes", 0);
   v.JustificativaDeducao = AINIRec.ReadString(s, "JustificativaDeducao", "");
-  v.BaseCalculo = ini::DecimalDoIni(AINIRec, s, "BaseCalculo");
-  v.Aliquota = ini::DecimalDoIni(AINIRec, s, "Aliquota");
-  v.ValorIss = ini::DecimalDoIni(AINIRec, s, "ValorIss");
-  v.ValorIssRetido = ini::DecimalDoIni(AINIRec, s, "ValorIssRetido");
-  v.ValorPis = ini::DecimalDoIni(AINIRec, s, "ValorPis");
-  v.AliquotaPis = ini::DecimalDoIni(AINIRec, s, "AliquotaPis");
-  v.ValorCofins = ini::DecimalDoIni(AINIRec, s, "ValorCofins");
-  v.AliquotaCofins = ini::DecimalDoIni(AINIRec, s, "AliquotaCofins");
-  v.ValorCsll = ini::DecimalDoIni(AINIRec, s, "ValorCsll");
-  v.AliquotaCsll = ini::DecimalDoIni(AINIRec, s, "AliquotaCsll");
-  v.ValorInss = ini::DecimalDoIni(AINIRec, s, "ValorInss");
-  v.AliquotaInss = ini::DecimalDoIni(AINIRec, s, "AliquotaInss");
-  v.ValorIr = ini::DecimalDoIni(AINIRec, s, "ValorIr");
-  v.AliquotaIr = ini::DecimalDoIni(AINIRec, s, "AliquotaIr");
-  v.DescontoIncondicionado = ini::DecimalDoIni(AINIRec, s, "DescontoIncondicionado");
+  v.BaseCalculo = foundation::DecimalDoFormularioIni(AINIRec, s, "BaseCalculo", 0);
+  v.Aliquota = foundation::DecimalDoFormularioIni(AINIRec, s, "Aliquota", 0);
+  v.ValorIss = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorIss", 0);
+  v.ValorIssRetido = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorIssRetido", 0);
+  v.ValorPis = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorPis", 0);
+  v.AliquotaPis = foundation::DecimalDoFormularioIni(AINIRec, s, "AliquotaPis", 0);
+  v.ValorCofins = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorCofins", 0);
+  v.AliquotaCofins = foundation::DecimalDoFormularioIni(AINIRec, s, "AliquotaCofins", 0);
+  v.ValorCsll = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorCsll", 0);
+  v.AliquotaCsll = foundation::DecimalDoFormularioIni(AINIRec, s, "AliquotaCsll", 0);
+  v.ValorInss = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorInss", 0);
+  v.AliquotaInss = foundation::DecimalDoFormularioIni(AINIRec, s, "AliquotaInss", 0);
+  v.ValorIr = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorIr", 0);
+  v.AliquotaIr = foundation::DecimalDoFormularioIni(AINIRec, s, "AliquotaIr", 0);
+  v.DescontoIncondicionado = foundation::DecimalDoFormularioIni(AINIRec, s, "DescontoIncondicionado", 0);
   if (tpXML == TtpXML::txmlNFSe) {
     // The retained ISS wins: a note whose ISS the taker retains owes none itself.
     if (v.ValorIssRetido > 0) {
@@ -417,10 +417,10 @@ void TNFSeR_Conam::LerSecaoValoresNFSe(const rtl::TMemIniFile& AINIRec) {
   TNFSe& n = *NFSe;
   TValoresNfse& vn = n.ValoresNfse;
   TValores& v = n.Servico.Valores;
-  vn.ValorLiquidoNfse = ini::DecimalDoIni(AINIRec, s, "ValorLiquidoNfse");
-  vn.BaseCalculo = ini::DecimalDoIni(AINIRec, s, "BaseCalculo");
-  vn.Aliquota = ini::DecimalDoIni(AINIRec, s, "Aliquota");
-  vn.ValorIss = ini::DecimalDoIni(AINIRec, s, "ValorIss");
+  vn.ValorLiquidoNfse = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorLiquidoNfse", 0);
+  vn.BaseCalculo = foundation::DecimalDoFormularioIni(AINIRec, s, "BaseCalculo", 0);
+  vn.Aliquota = foundation::DecimalDoFormularioIni(AINIRec, s, "Aliquota", 0);
+  vn.ValorIss = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorIss", 0);
   if (v.ValorIssRetido > 0) vn.ValorLiquidoNfse -= v.ValorIssRetido;
   v.ValorServicos = vn.ValorLiquidoNfse;
   v.BaseCalculo = vn.BaseCalculo;
@@ -433,18 +433,18 @@ void TNFSeR_Conam::LerSecaotribFederal(const rtl::TMemIniFile& AINIRec) {
   TtribFed& f = NFSe->Servico.Valores.tribFed;
   bool ok = false;
   f.CST = StrParaCST(ok, AINIRec.ReadString(s, "CST", ""));
-  f.vBCPisCofins = ini::DecimalDoIni(AINIRec, s, "vBCPisCofins");
-  f.pAliqPis = ini::DecimalDoIni(AINIRec, s, "pAliqPis");
-  f.pAliqCofins = ini::DecimalDoIni(AINIRec, s, "pAliqCofins");
-  f.vPis = ini::DecimalDoIni(AINIRec, s, "vPis");
-  f.vCofins = ini::DecimalDoIni(AINIRec, s, "vCofins");
+  f.vBCPisCofins = foundation::DecimalDoFormularioIni(AINIRec, s, "vBCPisCofins", 0);
+  f.pAliqPis = foundation::DecimalDoFormularioIni(AINIRec, s, "pAliqPis", 0);
+  f.pAliqCofins = foundation::DecimalDoFormularioIni(AINIRec, s, "pAliqCofins", 0);
+  f.vPis = foundation::DecimalDoFormularioIni(AINIRec, s, "vPis", 0);
+  f.vCofins = foundation::DecimalDoFormularioIni(AINIRec, s, "vCofins", 0);
   f.tpRetPisCofins = StrParatpRetPisCofins(ok, AINIRec.ReadString(s, "tpRetPisCofins", ""));
-  f.vRetCP = ini::DecimalDoIni(AINIRec, s, "vRetCP");
-  f.vRetIRRF = ini::DecimalDoIni(AINIRec, s, "vRetIRRF");
-  f.vRetCSLL = ini::DecimalDoIni(AINIRec, s, "vRetCSLL");
-  f.vBCPCP = ini::DecimalDoIni(AINIRec, s, "vBCPCP");
-  f.vBCPIRRF = ini::DecimalDoIni(AINIRec, s, "vBCPIRRF");
-  f.vBCCSLL = ini::DecimalDoIni(AINIRec, s, "vBCCSLL");
+  f.vRetCP = foundation::DecimalDoFormularioIni(AINIRec, s, "vRetCP", 0);
+  f.vRetIRRF = foundation::DecimalDoFormularioIni(AINIRec, s, "vRetIRRF", 0);
+  f.vRetCSLL = foundation::DecimalDoFormularioIni(AINIRec, s, "vRetCSLL", 0);
+  f.vBCPCP = foundation::DecimalDoFormularioIni(AINIRec, s, "vBCPCP", 0);
+  f.vBCPIRRF = foundation::DecimalDoFormularioIni(AINIRec, s, "vBCPIRRF", 0);
+  f.vBCCSLL = foundation::DecimalDoFormularioIni(AINIRec, s, "vBCCSLL", 0);
 }
 
 }  // namespace orvo::nfse

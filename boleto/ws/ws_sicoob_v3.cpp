@@ -11,6 +11,7 @@
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
+#include "foundation/base.h"
 #include "foundation/json.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_datetime.h"
@@ -90,22 +91,30 @@ int32_t InteiroSicoob(const std::string& ATexto, int32_t APadrao) {
   return rtl::TryStrToInt(ATexto, valor) ? valor : APadrao;
 }
 
-rtl::TDateTime DataRetornoSicoob(const std::string& ATexto) {
-  if (ATexto.size() < 10) return 0;
+rtl::TDateTime DataRetornoSicoob(const std::string& ATexto, std::string_view ACampo) {
+  if (rtl::TrimView(ATexto).empty()) return 0;
+  const auto invalida = [&] { return foundation::EOrvoInformacaoInvalida(std::string(ACampo), ATexto); };
+  if (ATexto.size() < 10 || ATexto[4] != '-' || ATexto[7] != '-') throw invalida();
   int32_t ano = 0, mes = 0, dia = 0;
-  if (!rtl::TryStrToInt(ATexto.substr(0, 4), ano) || !rtl::TryStrToInt(ATexto.substr(5, 2), mes) ||
-      !rtl::TryStrToInt(ATexto.substr(8, 2), dia) || ano <= 0 || mes <= 0 || dia <= 0)
-    return 0;
+  if (!foundation::ContemSoDigitos(ATexto.substr(0, 4)) || !foundation::ContemSoDigitos(ATexto.substr(5, 2)) ||
+      !foundation::ContemSoDigitos(ATexto.substr(8, 2)) || !rtl::TryStrToInt(ATexto.substr(0, 4), ano) ||
+      !rtl::TryStrToInt(ATexto.substr(5, 2), mes) || !rtl::TryStrToInt(ATexto.substr(8, 2), dia) || ano <= 0 ||
+      mes <= 0 || dia <= 0)
+    throw invalida();
   rtl::TDateTime data = 0;
   if (!rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(mes), static_cast<uint16_t>(dia), data))
-    return 0;
+    throw invalida();
   return data;
 }
 
-double ValorAposRealSicoob(const std::string& ATexto) {
+double ValorAposRealSicoob(const std::string& ATexto, std::string_view ACampo) {
   size_t i = ATexto.find("R$");
   if (i == std::string::npos) return 0;
-  return foundation::TextoParaFloatOuPadrao(rtl::Trim(ATexto.substr(i + 2)), 0);
+  try {
+    return foundation::ConverterTextoEmFloat(rtl::Trim(ATexto.substr(i + 2)));
+  } catch (const std::exception&) {
+    throw foundation::EOrvoInformacaoInvalida(std::string(ACampo), ATexto);
+  }
 }
 
 std::string SeuNumeroSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo) {
@@ -513,13 +522,13 @@ void LerMultaRetornoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
       tr.CodigoMulta = cmValorFixo;
       tr.PercentualMulta = res.GetAsFloat("valorMulta");
       tr.MultaValorFixo = true;
-      tr.DataMulta = DataRetornoSicoob(res.GetAsString("dataMulta"));
+      tr.DataMulta = DataRetornoSicoob(res.GetAsString("dataMulta"), "dataMulta");
       break;
     case 2:
       tr.CodigoMulta = cmPercentual;
       tr.PercentualMulta = res.GetAsFloat("valorMulta");
       tr.MultaValorFixo = false;
-      tr.DataMulta = DataRetornoSicoob(res.GetAsString("dataMulta"));
+      tr.DataMulta = DataRetornoSicoob(res.GetAsString("dataMulta"), "dataMulta");
       break;
     case 3:
       tr.CodigoMulta = cmIsento;
@@ -536,7 +545,7 @@ void LerJurosRetornoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
     case 2:
       tr.CodigoMoraJuros = res.GetAsInteger("tipoJurosMora") == 1 ? cjValorDia : cjTaxaMensal;
       tr.ValorMoraJuros = MoedaSicoob(res, "valorJurosMora");
-      tr.DataMoraJuros = DataRetornoSicoob(res.GetAsString("dataJurosMora"));
+      tr.DataMoraJuros = DataRetornoSicoob(res.GetAsString("dataJurosMora"), "dataJurosMora");
       break;
     case 3:
       tr.CodigoMoraJuros = cjIsento;
@@ -570,10 +579,10 @@ void LerHistoricoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
     TOrvoJSONObject* h = historico->GetItemAsJSONObject(i);
     std::string descricao = h->GetAsString("descricaoHistorico");
     switch (h->GetAsInteger("tipoHistorico")) {
-      case 4: tr.ValorDespesaCobranca = Currency(ValorAposRealSicoob(descricao)); break;
+      case 4: tr.ValorDespesaCobranca = Currency(ValorAposRealSicoob(descricao, "descricaoHistorico")); break;
       case 6:
-        tr.DataBaixa = DataRetornoSicoob(h->GetAsString("dataHistorico"));
-        tr.ValorPago = Currency(ValorAposRealSicoob(descricao));
+        tr.DataBaixa = DataRetornoSicoob(h->GetAsString("dataHistorico"), "dataHistorico");
+        tr.ValorPago = Currency(ValorAposRealSicoob(descricao, "descricaoHistorico"));
         break;
       default: break;
     }
@@ -601,10 +610,10 @@ void LerInclusaoSicoobV3(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r, TOrvoTi
   tr.Contrato = res.GetAsString("numeroCliente");
   tr.EMV = res.GetAsString("qrCode");
   tr.UrlPix = tr.EMV;
-  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"));
+  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"), "dataVencimento");
   tr.NossoNumero = res.GetAsString("nossoNumero");
   tr.EspecieDoc = res.GetAsString("codigoEspecieDocumento");
-  tr.DataDocumento = DataRetornoSicoob(res.GetAsString("dataEmissao"));
+  tr.DataDocumento = DataRetornoSicoob(res.GetAsString("dataEmissao"), "dataEmissao");
   tr.ValorDocumento = MoedaSicoob(res, "valor");
   tr.ValorDesconto = MoedaSicoob(res, "valorPrimeiroDesconto");
   tr.NumeroDocumento = res.GetAsString("seuNumero");
@@ -620,7 +629,7 @@ void LerDetalheSicoobV3(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r, TOrvoTit
   id.NossoNum = res.GetAsString("nossoNumero");
   r.indicadorContinuidade = false;
   tr.NossoNumero = id.NossoNum;
-  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"));
+  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"), "dataVencimento");
   tr.ValorDocumento = MoedaSicoob(res, "valor");
   tr.EspecieDoc = res.GetAsString("codigoEspecieDocumento");
   tr.Contrato = res.GetAsString("numeroCliente");
@@ -629,17 +638,17 @@ void LerDetalheSicoobV3(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r, TOrvoTit
   LerJurosRetornoSicoob(res, tr);
   tr.ValorAbatimento = MoedaSicoob(res, "valorAbatimento");
   tr.ValorDesconto = MoedaSicoob(res, "valorPrimeiroDesconto");
-  tr.DataDesconto = DataRetornoSicoob(res.GetAsString("dataPrimeiroDesconto"));
+  tr.DataDesconto = DataRetornoSicoob(res.GetAsString("dataPrimeiroDesconto"), "dataPrimeiroDesconto");
   tr.ValorDesconto2 = MoedaSicoob(res, "valorSegundoDesconto");
-  tr.DataDesconto2 = DataRetornoSicoob(res.GetAsString("dataSegundoDesconto"));
+  tr.DataDesconto2 = DataRetornoSicoob(res.GetAsString("dataSegundoDesconto"), "dataSegundoDesconto");
   tr.ValorDesconto3 = MoedaSicoob(res, "valorTerceiroDesconto");
-  tr.DataDesconto3 = DataRetornoSicoob(res.GetAsString("dataTerceiroDesconto"));
+  tr.DataDesconto3 = DataRetornoSicoob(res.GetAsString("dataTerceiroDesconto"), "dataTerceiroDesconto");
   tr.CodBarras = id.CodBarras;
   tr.LinhaDig = id.LinhaDig;
   tr.NumeroDocumento = res.GetAsString("seuNumero");
   tr.SeuNumero = rtl::Trim(res.GetAsString("identificacaoBoletoEmpresa"));
-  tr.DataRegistro = DataRetornoSicoob(res.GetAsString("dataEmissao"));
-  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"));
+  tr.DataRegistro = DataRetornoSicoob(res.GetAsString("dataEmissao"), "dataEmissao");
+  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"), "dataVencimento");
   tr.EstadoTituloCobranca = res.GetAsString("situacaoBoleto");
   std::string estado = rtl::Utf8UpperCase(tr.EstadoTituloCobranca);
   if (estado == "EM ABERTO") tr.CodigoEstadoTituloCobranca = "1";
@@ -660,8 +669,8 @@ void LerMovimentoSicoob(TOrvoJSONObject& m, TOrvoBoletoRetornoWS& r) {
   id.CodBarras = m.GetAsString("codigoBarras");
   tr.CodBarras = id.CodBarras;
   r.indicadorContinuidade = false;
-  tr.Vencimento = DataRetornoSicoob(m.GetAsString("dataVencimentoTitulo"));
-  tr.DataRegistro = DataRetornoSicoob(m.GetAsString("dataInicioMovimento"));
+  tr.Vencimento = DataRetornoSicoob(m.GetAsString("dataVencimentoTitulo"), "dataVencimentoTitulo");
+  tr.DataRegistro = DataRetornoSicoob(m.GetAsString("dataInicioMovimento"), "dataInicioMovimento");
   tr.ValorDocumento = MoedaSicoob(m, "valorTitulo");
   tr.ValorPago = MoedaSicoob(m, "valorLiquido");
   tr.ValorMoraJuros = MoedaSicoob(m, "valorMora");
@@ -671,9 +680,9 @@ void LerMovimentoSicoob(TOrvoJSONObject& m, TOrvoBoletoRetornoWS& r) {
   tr.SeuNumero = m.GetAsString("seuNumero");
   id.NossoNum = m.GetAsString("numeroTitulo");
   tr.NossoNumero = id.NossoNum;
-  tr.DataMovimento = DataRetornoSicoob(m.GetAsString("dataLiquidacao"));
+  tr.DataMovimento = DataRetornoSicoob(m.GetAsString("dataLiquidacao"), "dataLiquidacao");
   tr.DataBaixa = tr.DataMovimento;
-  tr.DataCredito = DataRetornoSicoob(m.GetAsString("dataPrevisaoCredito"));
+  tr.DataCredito = DataRetornoSicoob(m.GetAsString("dataPrevisaoCredito"), "dataPrevisaoCredito");
   tr.EMV = m.GetAsString("qrCode");
   std::string sigla = m.GetAsString("siglaMovimento");
   if (sigla == "LIQUI") {

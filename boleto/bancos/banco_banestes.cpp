@@ -535,6 +535,8 @@ void TOrvoBancoBanestes::LerRetorno400(rtl::TStringList& ARetorno) {
           motivo == "00" ? std::string() : DescricaoMotivoRetorno(*this, ocorrencia, motivo));
     }
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
+    // A species code that is no number names no species: the file is refused at its place.
+    CodigoRetorno(linha, 174, 2);
     t.EspecieDoc = EspecieRetorno400BaneseBanestes(Copiar(linha, 174, 2));
     t.SetVencimento(DataRetorno(linha, 147, 6));
     t.SetValorDocumento(ValorRetorno(linha, 156, 10));

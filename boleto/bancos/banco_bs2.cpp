@@ -193,7 +193,7 @@ void TOrvoBancoBS2::LerRetorno400(rtl::TStringList& ARetorno) {
     t.SetNossoNumero(Copiar(linha, 60, 11));
     t.SetCarteira(Copiar(linha, 108, 2));
     t.OcorrenciaOriginal().Tipo = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(linha, 110, 2, 0));
-    t.EspecieDoc = CodToEspecieDoc(Copiar(linha, 175, 1));
+    t.EspecieDoc = CodToEspecieDoc(std::to_string(CodigoRetorno(linha, 175, 1)));
     t.SetValorDocumento(ValorRetorno(linha, 154, 13));
     t.ValorRecebido = ValorRetorno(linha, 253, 13);
     t.DataOcorrencia = DataRetorno(linha, 112, 8);

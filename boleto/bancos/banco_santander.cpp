@@ -406,7 +406,7 @@ void TOrvoBancoSantander::LerRetorno400(rtl::TStringList& ARetorno) {
     }
     t.SetVencimento(DataRetorno(linha, 147, 6));
     t.SetValorDocumento(ValorRetorno(linha, 153, 13));
-    t.EspecieDoc = CodEspecieDocToTipo(Copiar(linha, 174, 2));
+    t.EspecieDoc = CodEspecieDocToTipo(std::to_string(CodigoRetorno(linha, 174, 2)));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
     t.ValorMoraJuros = (ValorRetorno(linha, 202, 13) + ValorRetorno(linha, 267, 13)).ToDouble();

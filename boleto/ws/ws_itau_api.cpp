@@ -798,54 +798,40 @@ TOrvoJSONObject& ObjetoItau(TOrvoJSONObject& pai, std::string_view nome) {
   return *o;
 }
 
-// A member of a reply that holds text but no value of its kind: the reading of the reply stops
-// naming it, never taking it as 0 or as no date.
-[[noreturn]] void CampoInvalidoItau(std::string_view campo, const std::string& texto) {
-  throw foundation::EOrvoInformacaoInvalida(std::string(campo), texto);
+// A member of a reply read by `ler`: an absent or empty member is no value (0); text that `ler`
+// cannot read stops the reading of the reply naming the member, never taken as 0 or as no date.
+template <class Leitor>
+auto LidoItau(const std::string& texto, std::string_view campo, Leitor ler) -> decltype(ler(texto)) {
+  if (rtl::TrimView(texto).empty()) return 0;
+  try {
+    return ler(texto);
+  } catch (const std::exception&) {
+    throw foundation::EOrvoInformacaoInvalida(std::string(campo), texto);
+  }
 }
 
-// "yyyy-mm-dd"; 0 when the member is absent or empty.
+// "yyyy-mm-dd".
 rtl::TDateTime DataRespostaItau(const std::string& texto, std::string_view campo) {
-  if (rtl::TrimView(texto).empty()) return 0;
-  try {
-    return foundation::TextoParaDataHora(texto, "YYYY-MM-DD");
-  } catch (const std::exception&) {
-    CampoInvalidoItau(campo, texto);
-  }
+  return LidoItau(texto, campo, [](const std::string& t) { return foundation::TextoParaDataHora(t, "YYYY-MM-DD"); });
 }
 
-// A date written with "-" or "/" in year-month-day order; 0 when the member is absent or empty.
+// A date written with "-" or "/" in year-month-day order.
 rtl::TDateTime DataLivreItau(const std::string& texto, std::string_view campo) {
-  if (rtl::TrimView(texto).empty()) return 0;
-  std::string barras = texto;
-  for (char& c : barras)
-    if (c == '-') c = '/';
-  try {
-    return foundation::TextoLivreParaData(barras, "YYYY/MM/DD");
-  } catch (const std::exception&) {
-    CampoInvalidoItau(campo, texto);
-  }
+  return LidoItau(texto, campo, [](std::string t) {
+    for (char& c : t)
+      if (c == '-') c = '/';
+    return foundation::TextoLivreParaData(t, "YYYY/MM/DD");
+  });
 }
 
-// An ISO date-time; 0 when the member is absent or empty.
+// An ISO date-time.
 rtl::TDateTime DataHoraItau(const std::string& texto, std::string_view campo) {
-  if (rtl::TrimView(texto).empty()) return 0;
-  try {
-    return foundation::IsoParaDataHora(texto);
-  } catch (const std::exception&) {
-    CampoInvalidoItau(campo, texto);
-  }
+  return LidoItau(texto, campo, [](const std::string& t) { return foundation::IsoParaDataHora(t); });
 }
 
-// A decimal text of a reply, read with "." as the decimal point whatever the host's settings;
-// 0 when the member is absent or empty.
+// A decimal text of a reply, read with "." as the decimal point whatever the host's settings.
 double NumeroItau(const std::string& texto, std::string_view campo) {
-  if (rtl::TrimView(texto).empty()) return 0;
-  try {
-    return foundation::ConverterTextoEmFloat(texto);
-  } catch (const std::exception&) {
-    CampoInvalidoItau(campo, texto);
-  }
+  return LidoItau(texto, campo, [](const std::string& t) { return foundation::ConverterTextoEmFloat(t); });
 }
 
 Currency MoedaItau(TOrvoJSONObject& o, std::string_view nome) { return Currency::DeEscalado(o.GetAsCurrency(nome)); }

@@ -57,8 +57,8 @@ std::string SeuNumeroInstrucaoSicoobV2(TOrvoBoleto& boleto, TOrvoTitulo& t) {
 // The three members that name the slip in every instruction and write-off.
 std::unique_ptr<TOrvoJSONObject> IdentificacaoSicoobV2(TOrvoBoleto& boleto, TOrvoTitulo& t) {
   auto json = std::make_unique<TOrvoJSONObject>();
-  json->AddPair("numeroContrato", InteiroSicoob(boleto.Cedente().CodigoCedente, 0), true);
-  json->AddPair("modalidade", InteiroSicoob(boleto.Cedente().Modalidade, 1), true);
+  json->AddPair("numeroContrato", InteiroSicoob(boleto.Cedente().CodigoCedente, 0, "CodigoCedente"), true);
+  json->AddPair("modalidade", InteiroSicoob(boleto.Cedente().Modalidade, 1, "Modalidade"), true);
   int64_t nosso = 0;
   if (!rtl::TryStrToInt64(NossoNumeroImpressoSicoob(boleto, t), nosso)) nosso = 0;
   json->AddPair("nossoNumero", nosso, true);

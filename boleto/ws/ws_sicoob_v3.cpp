@@ -86,9 +86,13 @@ std::string NossoNumeroImpressoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo
   return foundation::FiltrarDigitos(ABoleto.Banco().MontarCampoNossoNumero(ATitulo));
 }
 
-int32_t InteiroSicoob(const std::string& ATexto, int32_t APadrao) {
+int32_t InteiroSicoob(const std::string& ATexto, int32_t APadrao, std::string_view ACampo) {
+  const std::string texto = rtl::Trim(ATexto);
+  if (texto.empty()) return APadrao;
   int32_t valor = 0;
-  return rtl::TryStrToInt(ATexto, valor) ? valor : APadrao;
+  if (!foundation::ContemSoDigitos(texto) || !rtl::TryStrToInt(texto, valor))
+    throw EOrvoBoleto("Sicoob: " + std::string(ACampo) + " \"" + ATexto + "\" não é um número");
+  return valor;
 }
 
 rtl::TDateTime DataRetornoSicoob(const std::string& ATexto, std::string_view ACampo) {
@@ -160,7 +164,7 @@ void AdicionarJurosSicoob(TOrvoJSONObject& AJSON, TOrvoTitulo& ATitulo, const TD
     ATitulo.SetCodigoMora(ATitulo.CodigoMoraJuros == cjValorDia     ? "1"
                           : ATitulo.CodigoMoraJuros == cjTaxaMensal ? "2"
                                                                     : "3");
-  int32_t codigo = InteiroSicoob(ATitulo.CodigoMora(), 0);
+  int32_t codigo = InteiroSicoob(ATitulo.CodigoMora(), 0, "CodigoMora");
   if (codigo == 0 || codigo == 3) {
     AJSON.AddPair("tipoJurosMora", int32_t{3}, true);
     AJSON.AddPairGeneralNumber("valorJurosMora", 0);
@@ -186,8 +190,8 @@ std::string CorpoInclusaoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo, bool
   TOrvoTitulo& t = ATitulo;
   TOrvoCedente& cedente = ABoleto.Cedente();
   TOrvoJSONObject json;
-  json.AddPair(AVersao2 ? "numeroContrato" : "numeroCliente", InteiroSicoob(cedente.CodigoCedente, 0), true);
-  json.AddPair(AVersao2 ? "modalidade" : "codigoModalidade", InteiroSicoob(cedente.Modalidade, 1), true);
+  json.AddPair(AVersao2 ? "numeroContrato" : "numeroCliente", InteiroSicoob(cedente.CodigoCedente, 0, "CodigoCedente"), true);
+  json.AddPair(AVersao2 ? "modalidade" : "codigoModalidade", InteiroSicoob(cedente.Modalidade, 1, "Modalidade"), true);
   json.AddPair("numeroContaCorrente", rtl::StrToInt64(cedente.Conta() + cedente.ContaDigito), true);
   json.AddPair(AVersao2 ? "especieDocumento" : "codigoEspecieDocumento", t.EspecieDoc, true);
   json.AddPair("dataEmissao", AData(t.DataDocumento), true);
@@ -259,7 +263,7 @@ std::string CorpoInclusaoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo, bool
   }
   json.AddPair("gerarPdf", false);
   json.AddPair("codigoCadastrarPIX", int32_t{cedente.CedenteWS().IndicadorPix ? 1 : 0}, true);
-  int32_t contrato = InteiroSicoob(cedente.CodigoTransmissao, 0);
+  int32_t contrato = InteiroSicoob(cedente.CodigoTransmissao, 0, "CodigoTransmissao");
   if (contrato > 0 && !AVersao2) json.AddPair("numeroContratoCobranca", contrato, true);
   return json.ToJSON();
 }
@@ -343,7 +347,7 @@ void TBoletoW_Sicoob_V3::DefinirURL() {
     case tpConsulta: {
       const TOrvoBoletoWSFiltroConsulta& filtro = FDFeSSL.Filtro();
       int32_t protocolo = filtro.NumeroProtocolo;
-      int32_t arquivo = InteiroSicoob(filtro.Identificador, 0);
+      int32_t arquivo = InteiroSicoob(filtro.Identificador, 0, "Identificador");
       if (protocolo == 0 && arquivo == 0)
         FPURL->SetPathURI("/boletos/movimentacoes");
       else if (protocolo > 0 && arquivo == 0)
@@ -366,8 +370,8 @@ void TBoletoW_Sicoob_V3::DefinirURL() {
 std::unique_ptr<TOrvoJSONObject> TBoletoW_Sicoob_V3::Identificacao() {
   auto json = std::make_unique<TOrvoJSONObject>();
   const TOrvoCedente& cedente = FBoleto.Cedente();
-  json->AddPair("numeroCliente", InteiroSicoob(cedente.CodigoCedente, 0), true);
-  json->AddPair("codigoModalidade", InteiroSicoob(cedente.Modalidade, 1), true);
+  json->AddPair("numeroCliente", InteiroSicoob(cedente.CodigoCedente, 0, "CodigoCedente"), true);
+  json->AddPair("codigoModalidade", InteiroSicoob(cedente.Modalidade, 1, "Modalidade"), true);
   return json;
 }
 
@@ -480,7 +484,7 @@ void TBoletoW_Sicoob_V3::GerarListaMovimento() {
   }
   FMetodoHTTP = htPOST;
   TOrvoJSONObject json;
-  json.AddPair("numeroCliente", InteiroSicoob(FBoleto.Cedente().CodigoCedente, 0), true);
+  json.AddPair("numeroCliente", InteiroSicoob(FBoleto.Cedente().CodigoCedente, 0, "CodigoCedente"), true);
   int32_t tipo = 0;
   switch (filtro.indicadorSituacao) {
     case isbAberto:
@@ -783,7 +787,7 @@ bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
 
     const TOrvoBoletoWSFiltroConsulta& filtro = FOrvoBoleto.Configuracoes().WebService().Filtro();
     int32_t protocolo = filtro.NumeroProtocolo;
-    int32_t arquivo = InteiroSicoob(filtro.Identificador, 0);
+    int32_t arquivo = InteiroSicoob(filtro.Identificador, 0, "Identificador");
     // Replies after the first are new ones, with the same status and request.
     auto resposta = [&](int k) {
       if (k == 0) return r;

@@ -41,8 +41,10 @@ std::string ChaveTituloSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo* ATitulo);
 bool TemNossoNumeroSicoob(TOrvoTitulo& ATitulo);
 // The digits of the printed nosso número (number and check digit).
 std::string NossoNumeroImpressoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo);
-// The integer of a text, or the default when it is no integer.
-int32_t InteiroSicoob(const std::string& ATexto, int32_t APadrao);
+// The integer of a setting or title value named `ACampo`; the default when it is empty. Any other
+// text that is not digits raises EOrvoBoleto naming it: sent as the default it would be another
+// beneficiary, modality or file.
+int32_t InteiroSicoob(const std::string& ATexto, int32_t APadrao, std::string_view ACampo);
 // A reply date: characters 1-4 the year, 6-7 the month, 9-10 the day; 0 when the member `ACampo`
 // is absent or empty. Any other text that makes no date raises foundation::EOrvoInformacaoInvalida
 // naming the member (a payment is never read as undated).

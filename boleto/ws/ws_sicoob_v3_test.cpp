@@ -401,6 +401,15 @@ TEST_F(SicoobV3Fixture, RefusedBeforeAnyRequest) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST_F(SicoobV3Fixture, AModalityThatIsNoNumberIsRefusedBeforeAnyRequest) {
+  // sent as modality 1 the slip would be registered in another modality
+  boleto.Configuracoes().WebService().Operacao = tpInclui;
+  Titulo("12");
+  boleto.Cedente().Modalidade = "1-A";
+  EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }), "Erro: Sicoob: Modalidade \"1-A\" não é um número");
+  EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(SicoobV3Fixture, MovementListInThreeSteps) {
   TOrvoWebService& w = boleto.Configuracoes().WebService();
   w.Operacao = tpConsulta;

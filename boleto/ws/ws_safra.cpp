@@ -57,23 +57,6 @@ void IlegivelSafra(TOrvoBoletoRetornoWS& r, int status, const std::unique_ptr<TO
   RejeitarSafra(r, std::to_string(status), "", json ? e.what() : "Resposta do Webservices não é um JSON Válido");
 }
 
-// A text of the member `nome` that begins with a date written year-month-day; 0 when the member
-// is absent or empty. Any other text that does not form a date stops the reading naming the
-// member, never read as no date.
-rtl::TDateTime LerDataSafra(const std::string& texto, const char* nome) {
-  if (rtl::TrimView(texto).empty()) return 0;
-  const auto invalida = [&] { return foundation::EOrvoInformacaoInvalida(nome, texto); };
-  if (texto.size() < 10 || texto[4] != '-' || texto[7] != '-') throw invalida();
-  std::string ano = texto.substr(0, 4), mes = texto.substr(5, 2), dia = texto.substr(8, 2);
-  if (!foundation::ContemSoDigitos(ano) || !foundation::ContemSoDigitos(mes) || !foundation::ContemSoDigitos(dia))
-    throw invalida();
-  rtl::TDateTime data = 0;
-  if (!rtl::TryEncodeDate(static_cast<uint16_t>(std::stoi(ano)), static_cast<uint16_t>(std::stoi(mes)),
-                          static_cast<uint16_t>(std::stoi(dia)), data))
-    throw invalida();
-  return data;
-}
-
 Currency MoedaSafra(TOrvoJSONObject& o, std::string_view nome) { return Currency::DeEscalado(o.GetAsCurrency(nome)); }
 
 }  // namespace
@@ -312,7 +295,7 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
       t.LinhaDig = id.LinhaDig;
       t.NossoNumero = id.NossoNum;
       r->indicadorContinuidade = false;
-      t.Vencimento = LerDataSafra(item.GetAsString("dataVencimento"), "dataVencimento");
+      t.Vencimento = DataIsoDaResposta(item.GetAsString("dataVencimento"), "dataVencimento");
       t.ValorDocumento = MoedaSafra(item, "valorNominal");
       t.ValorAtual = item.GetAsFloat("valorNominal");
       t.ValorPago = MoedaSafra(item, "valorTotalRecebimento");
@@ -321,9 +304,9 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
       if (TOrvoJSONObject* multa = item.IsJSONObject("multa") ? item.GetAsJSONObject("multa") : nullptr)
         t.PercentualMulta = multa->GetAsFloat("taxa");
       t.SeuNumero = item.GetAsString("seuNumero");
-      t.DataRegistro = LerDataSafra(item.GetAsString("dataEmissao"), "dataEmissao");
+      t.DataRegistro = DataIsoDaResposta(item.GetAsString("dataEmissao"), "dataEmissao");
       t.EstadoTituloCobranca = item.GetAsString("situacao");
-      t.DataMovimento = LerDataSafra(item.GetAsString("dataHoraSituacao"), "dataHoraSituacao");
+      t.DataMovimento = DataIsoDaResposta(item.GetAsString("dataHoraSituacao"), "dataHoraSituacao");
       t.DataCredito = t.DataMovimento;
       if (TOrvoJSONObject* pagador = item.IsJSONObject("pagador") ? item.GetAsJSONObject("pagador") : nullptr) {
         TOrvoBoletoSacadoRet& s = t.Sacado();

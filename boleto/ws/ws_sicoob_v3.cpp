@@ -95,22 +95,6 @@ int32_t InteiroSicoob(const std::string& ATexto, int32_t APadrao, std::string_vi
   return valor;
 }
 
-rtl::TDateTime DataRetornoSicoob(const std::string& ATexto, std::string_view ACampo) {
-  if (rtl::TrimView(ATexto).empty()) return 0;
-  const auto invalida = [&] { return foundation::EOrvoInformacaoInvalida(std::string(ACampo), ATexto); };
-  if (ATexto.size() < 10 || ATexto[4] != '-' || ATexto[7] != '-') throw invalida();
-  int32_t ano = 0, mes = 0, dia = 0;
-  if (!foundation::ContemSoDigitos(ATexto.substr(0, 4)) || !foundation::ContemSoDigitos(ATexto.substr(5, 2)) ||
-      !foundation::ContemSoDigitos(ATexto.substr(8, 2)) || !rtl::TryStrToInt(ATexto.substr(0, 4), ano) ||
-      !rtl::TryStrToInt(ATexto.substr(5, 2), mes) || !rtl::TryStrToInt(ATexto.substr(8, 2), dia) || ano <= 0 ||
-      mes <= 0 || dia <= 0)
-    throw invalida();
-  rtl::TDateTime data = 0;
-  if (!rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(mes), static_cast<uint16_t>(dia), data))
-    throw invalida();
-  return data;
-}
-
 double ValorAposRealSicoob(const std::string& ATexto, std::string_view ACampo) {
   size_t i = ATexto.find("R$");
   if (i == std::string::npos) return 0;
@@ -526,13 +510,13 @@ void LerMultaRetornoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
       tr.CodigoMulta = cmValorFixo;
       tr.PercentualMulta = res.GetAsFloat("valorMulta");
       tr.MultaValorFixo = true;
-      tr.DataMulta = DataRetornoSicoob(res.GetAsString("dataMulta"), "dataMulta");
+      tr.DataMulta = DataIsoDaResposta(res.GetAsString("dataMulta"), "dataMulta");
       break;
     case 2:
       tr.CodigoMulta = cmPercentual;
       tr.PercentualMulta = res.GetAsFloat("valorMulta");
       tr.MultaValorFixo = false;
-      tr.DataMulta = DataRetornoSicoob(res.GetAsString("dataMulta"), "dataMulta");
+      tr.DataMulta = DataIsoDaResposta(res.GetAsString("dataMulta"), "dataMulta");
       break;
     case 3:
       tr.CodigoMulta = cmIsento;
@@ -549,7 +533,7 @@ void LerJurosRetornoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
     case 2:
       tr.CodigoMoraJuros = res.GetAsInteger("tipoJurosMora") == 1 ? cjValorDia : cjTaxaMensal;
       tr.ValorMoraJuros = MoedaSicoob(res, "valorJurosMora");
-      tr.DataMoraJuros = DataRetornoSicoob(res.GetAsString("dataJurosMora"), "dataJurosMora");
+      tr.DataMoraJuros = DataIsoDaResposta(res.GetAsString("dataJurosMora"), "dataJurosMora");
       break;
     case 3:
       tr.CodigoMoraJuros = cjIsento;
@@ -585,7 +569,7 @@ void LerHistoricoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
     switch (h->GetAsInteger("tipoHistorico")) {
       case 4: tr.ValorDespesaCobranca = Currency(ValorAposRealSicoob(descricao, "descricaoHistorico")); break;
       case 6:
-        tr.DataBaixa = DataRetornoSicoob(h->GetAsString("dataHistorico"), "dataHistorico");
+        tr.DataBaixa = DataIsoDaResposta(h->GetAsString("dataHistorico"), "dataHistorico");
         tr.ValorPago = Currency(ValorAposRealSicoob(descricao, "descricaoHistorico"));
         break;
       default: break;
@@ -614,10 +598,10 @@ void LerInclusaoSicoobV3(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r, TOrvoTi
   tr.Contrato = res.GetAsString("numeroCliente");
   tr.EMV = res.GetAsString("qrCode");
   tr.UrlPix = tr.EMV;
-  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"), "dataVencimento");
+  tr.Vencimento = DataIsoDaResposta(res.GetAsString("dataVencimento"), "dataVencimento");
   tr.NossoNumero = res.GetAsString("nossoNumero");
   tr.EspecieDoc = res.GetAsString("codigoEspecieDocumento");
-  tr.DataDocumento = DataRetornoSicoob(res.GetAsString("dataEmissao"), "dataEmissao");
+  tr.DataDocumento = DataIsoDaResposta(res.GetAsString("dataEmissao"), "dataEmissao");
   tr.ValorDocumento = MoedaSicoob(res, "valor");
   tr.ValorDesconto = MoedaSicoob(res, "valorPrimeiroDesconto");
   tr.NumeroDocumento = res.GetAsString("seuNumero");
@@ -633,7 +617,7 @@ void LerDetalheSicoobV3(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r, TOrvoTit
   id.NossoNum = res.GetAsString("nossoNumero");
   r.indicadorContinuidade = false;
   tr.NossoNumero = id.NossoNum;
-  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"), "dataVencimento");
+  tr.Vencimento = DataIsoDaResposta(res.GetAsString("dataVencimento"), "dataVencimento");
   tr.ValorDocumento = MoedaSicoob(res, "valor");
   tr.EspecieDoc = res.GetAsString("codigoEspecieDocumento");
   tr.Contrato = res.GetAsString("numeroCliente");
@@ -642,17 +626,17 @@ void LerDetalheSicoobV3(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r, TOrvoTit
   LerJurosRetornoSicoob(res, tr);
   tr.ValorAbatimento = MoedaSicoob(res, "valorAbatimento");
   tr.ValorDesconto = MoedaSicoob(res, "valorPrimeiroDesconto");
-  tr.DataDesconto = DataRetornoSicoob(res.GetAsString("dataPrimeiroDesconto"), "dataPrimeiroDesconto");
+  tr.DataDesconto = DataIsoDaResposta(res.GetAsString("dataPrimeiroDesconto"), "dataPrimeiroDesconto");
   tr.ValorDesconto2 = MoedaSicoob(res, "valorSegundoDesconto");
-  tr.DataDesconto2 = DataRetornoSicoob(res.GetAsString("dataSegundoDesconto"), "dataSegundoDesconto");
+  tr.DataDesconto2 = DataIsoDaResposta(res.GetAsString("dataSegundoDesconto"), "dataSegundoDesconto");
   tr.ValorDesconto3 = MoedaSicoob(res, "valorTerceiroDesconto");
-  tr.DataDesconto3 = DataRetornoSicoob(res.GetAsString("dataTerceiroDesconto"), "dataTerceiroDesconto");
+  tr.DataDesconto3 = DataIsoDaResposta(res.GetAsString("dataTerceiroDesconto"), "dataTerceiroDesconto");
   tr.CodBarras = id.CodBarras;
   tr.LinhaDig = id.LinhaDig;
   tr.NumeroDocumento = res.GetAsString("seuNumero");
   tr.SeuNumero = rtl::Trim(res.GetAsString("identificacaoBoletoEmpresa"));
-  tr.DataRegistro = DataRetornoSicoob(res.GetAsString("dataEmissao"), "dataEmissao");
-  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"), "dataVencimento");
+  tr.DataRegistro = DataIsoDaResposta(res.GetAsString("dataEmissao"), "dataEmissao");
+  tr.Vencimento = DataIsoDaResposta(res.GetAsString("dataVencimento"), "dataVencimento");
   tr.EstadoTituloCobranca = res.GetAsString("situacaoBoleto");
   std::string estado = rtl::Utf8UpperCase(tr.EstadoTituloCobranca);
   if (estado == "EM ABERTO") tr.CodigoEstadoTituloCobranca = "1";
@@ -673,8 +657,8 @@ void LerMovimentoSicoob(TOrvoJSONObject& m, TOrvoBoletoRetornoWS& r) {
   id.CodBarras = m.GetAsString("codigoBarras");
   tr.CodBarras = id.CodBarras;
   r.indicadorContinuidade = false;
-  tr.Vencimento = DataRetornoSicoob(m.GetAsString("dataVencimentoTitulo"), "dataVencimentoTitulo");
-  tr.DataRegistro = DataRetornoSicoob(m.GetAsString("dataInicioMovimento"), "dataInicioMovimento");
+  tr.Vencimento = DataIsoDaResposta(m.GetAsString("dataVencimentoTitulo"), "dataVencimentoTitulo");
+  tr.DataRegistro = DataIsoDaResposta(m.GetAsString("dataInicioMovimento"), "dataInicioMovimento");
   tr.ValorDocumento = MoedaSicoob(m, "valorTitulo");
   tr.ValorPago = MoedaSicoob(m, "valorLiquido");
   tr.ValorMoraJuros = MoedaSicoob(m, "valorMora");
@@ -684,9 +668,9 @@ void LerMovimentoSicoob(TOrvoJSONObject& m, TOrvoBoletoRetornoWS& r) {
   tr.SeuNumero = m.GetAsString("seuNumero");
   id.NossoNum = m.GetAsString("numeroTitulo");
   tr.NossoNumero = id.NossoNum;
-  tr.DataMovimento = DataRetornoSicoob(m.GetAsString("dataLiquidacao"), "dataLiquidacao");
+  tr.DataMovimento = DataIsoDaResposta(m.GetAsString("dataLiquidacao"), "dataLiquidacao");
   tr.DataBaixa = tr.DataMovimento;
-  tr.DataCredito = DataRetornoSicoob(m.GetAsString("dataPrevisaoCredito"), "dataPrevisaoCredito");
+  tr.DataCredito = DataIsoDaResposta(m.GetAsString("dataPrevisaoCredito"), "dataPrevisaoCredito");
   tr.EMV = m.GetAsString("qrCode");
   std::string sigla = m.GetAsString("siglaMovimento");
   if (sigla == "LIQUI") {

@@ -45,10 +45,6 @@ std::string NossoNumeroImpressoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo
 // text that is not digits raises EOrvoBoleto naming it: sent as the default it would be another
 // beneficiary, modality or file.
 int32_t InteiroSicoob(const std::string& ATexto, int32_t APadrao, std::string_view ACampo);
-// A reply date: characters 1-4 the year, 6-7 the month, 9-10 the day; 0 when the member `ACampo`
-// is absent or empty. Any other text that makes no date raises foundation::EOrvoInformacaoInvalida
-// naming the member (a payment is never read as undated).
-rtl::TDateTime DataRetornoSicoob(const std::string& ATexto, std::string_view ACampo);
 // The amount written after "R$" in a history text; 0 without one. An "R$" followed by no number
 // raises foundation::EOrvoInformacaoInvalida naming the member `ACampo`, never an amount of 0.
 double ValorAposRealSicoob(const std::string& ATexto, std::string_view ACampo);

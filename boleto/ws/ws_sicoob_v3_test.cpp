@@ -667,9 +667,9 @@ TEST(SicoobV3Pecas, SlipKeyReplyDatesAndAmountsAfterTheCurrencySign) {
                {"2025-0X-05", 0, "Campo dataVencimento com conteúdo inválido: \"2025-0X-05\""}};
   for (const auto& d : datas) {
     if (*d.erro) {
-      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { DataRetornoSicoob(d.texto, "dataVencimento"); }), d.erro);
+      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { DataIsoDaResposta(d.texto, "dataVencimento"); }), d.erro);
     } else {
-      EXPECT_EQ(DataRetornoSicoob(d.texto, "dataVencimento"), d.data) << d.texto;
+      EXPECT_EQ(DataIsoDaResposta(d.texto, "dataVencimento"), d.data) << d.texto;
     }
   }
   EXPECT_EQ(ValorAposRealSicoob("Pago R$ 1.234,56", "descricaoHistorico"), 1234.56);

@@ -255,11 +255,8 @@ void TOrvoBancoClass::DefineRejeicaoComplementoRetorno(const std::string& ALinha
   for (int posicao = 214; posicao <= 222; posicao += 2) {
     const std::string codigo = rtl::Trim(Copiar(ALinha, posicao, 2));
     if (codigo.empty() || codigo == "00") continue;
-    int32_t numero = 0;
-    if (!rtl::TryStrToInt(codigo, numero)) numero = 0;
     ATitulo.MotivoRejeicaoComando().Add(codigo);
-    ATitulo.DescricaoMotivoRejeicaoComando().Add(
-        fpAOwner.CodMotivoRejeicaoToDescricao(ATitulo.OcorrenciaOriginal().Tipo, numero));
+    ATitulo.DescricaoMotivoRejeicaoComando().Add(DescricaoMotivoRetorno(*this, ATitulo.OcorrenciaOriginal().Tipo, codigo));
   }
 }
 

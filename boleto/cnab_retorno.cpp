@@ -145,9 +145,19 @@ void LerMotivosSegmentoT(std::string_view ALinha, int pos, TOrvoTitulo& ATitulo,
     const std::string motivo = Copiar(ALinha, p, 2);
     if (rtl::Trim(motivo).empty()) continue;
     ATitulo.MotivoRejeicaoComando().Add(motivo);
-    ATitulo.DescricaoMotivoRejeicaoComando().Add(
-        ABanco.CodMotivoRejeicaoToDescricao(ATitulo.OcorrenciaOriginal().Tipo, InteiroOuZero(motivo)));
+    ATitulo.DescricaoMotivoRejeicaoComando().Add(DescricaoMotivoRetorno(ABanco, ATitulo.OcorrenciaOriginal().Tipo, motivo));
   }
+}
+
+int MotivoNumericoRetorno(std::string_view ALinha, int pos, int n) {
+  int32_t numero = 0;
+  return inteiro_decimal(rtl::Trim(Copiar(ALinha, pos, n)), numero) ? numero : 0;
+}
+
+std::string DescricaoMotivoRetorno(TOrvoBancoClass& ABanco, TOrvoTipoOcorrencia ATipo, const std::string& AMotivo) {
+  int32_t numero = 0;
+  return inteiro_decimal(rtl::Trim(AMotivo), numero) ? ABanco.CodMotivoRejeicaoToDescricao(ATipo, numero)
+                                          : ABanco.CodMotivoRejeicaoToDescricao(ATipo, AMotivo);
 }
 
 void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
@@ -188,17 +198,22 @@ void LerSegmentoURetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo) {
   if (const TDateTime data = DataRetorno(ALinha, 138, 8); data > 0) ATitulo.DataOcorrencia = data;
 }
 
+int NumeroBancoRetorno(std::string_view ALinha, int pos) {
+  int32_t numero = 0;
+  return inteiro_decimal(rtl::Trim(Copiar(ALinha, pos, 3)), numero) ? numero : -1;
+}
+
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao) {
+  const std::string campo = Copiar(ALinha, pos, n);
+  const std::string texto = rtl::Trim(campo);
+  if (texto.empty()) return padrao;
   int32_t valor = 0;
-  return inteiro_decimal(rtl::Trim(Copiar(ALinha, pos, n)), valor) ? valor : padrao;
+  if (!inteiro_decimal(texto, valor))
+    throw EOrvoCampoRetorno(ALinha, "campo \"" + campo + "\" nas " + posicoes(pos, n) + " não é um número.");
+  return valor;
 }
 
 namespace {
-
-int32_t inteiro_ou(std::string_view texto, int32_t padrao) {
-  int32_t valor = 0;
-  return inteiro_decimal(rtl::Trim(texto), valor) ? valor : padrao;
-}
 
 std::string nao_e_do_banco(TOrvoBoleto& boleto, const std::string& nome) {
   return boleto.NomeArqRetorno + "não é um arquivo de retorno do " + nome;
@@ -219,11 +234,8 @@ bool aceitar_documento(TOrvoCedente& cedente, const std::string& documento) {
 void motivos_400(TOrvoBanco& banco, TOrvoTitulo& titulo, const std::string& linha, int codigo) {
   const TOrvoTipoOcorrencia tipo = titulo.OcorrenciaOriginal().Tipo;
   const auto adicionar = [&](const std::string& motivo) {
-    int32_t numero = 0;
     titulo.MotivoRejeicaoComando().Add(motivo);
-    titulo.DescricaoMotivoRejeicaoComando().Add(inteiro_decimal(motivo, numero)
-                                                    ? banco.CodMotivoRejeicaoToDescricao(tipo, numero)
-                                                    : banco.BancoClass().CodMotivoRejeicaoToDescricao(tipo, motivo));
+    titulo.DescricaoMotivoRejeicaoComando().Add(DescricaoMotivoRetorno(banco.BancoClass(), tipo, motivo));
   };
   if (codigo == 19) {
     const std::string letra = Copiar(linha, 295, 1);
@@ -265,11 +277,11 @@ void TOrvoBancoClass::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
   ExigirLarguraLinha(header, 0, 400);
-  if (inteiro_ou(Copiar(header, 77, 3), -1) != fpNumero) throw EOrvoBoleto(nao_e_do_banco(boleto, fpNome));
+  if (NumeroBancoRetorno(header, 77) != fpNumero) throw EOrvoBoleto(nao_e_do_banco(boleto, fpNome));
 
   const std::string codigo_cedente = rtl::Trim(Copiar(header, 27, 20));
   const std::string nome_cedente = rtl::Trim(Copiar(header, 47, 30));
-  boleto.NumeroArquivo = inteiro_ou(Copiar(header, 109, 5), 0);
+  boleto.NumeroArquivo = InteiroRetorno(header, 109, 5, 0);
   if (const TDateTime data = DataRetorno(header, 95, 6); data > 0) boleto.DataArquivo = data;
   if (const TDateTime data = DataRetorno(header, 380, 6); data > 0) boleto.DataCreditoLanc = data;
 
@@ -279,7 +291,7 @@ void TOrvoBancoClass::LerRetorno400(rtl::TStringList& ARetorno) {
   const int tamanho_conta = DefineTamanhoCampoConta();
   const std::string conta = rtl::Trim(Copiar(primeira, DefinePosicaoContaRetorno(), tamanho_conta));
   const std::string digito_conta = Copiar(primeira, DefinePosicaoContaRetorno() + tamanho_conta, 1);
-  const bool pessoa_fisica = inteiro_ou(Copiar(primeira, 2, 2), -1) == 11;
+  const bool pessoa_fisica = InteiroRetorno(primeira, 2, 2, -1) == 11;
   const std::string documento = pessoa_fisica ? Copiar(primeira, 7, 11) : Copiar(primeira, 4, 14);
 
   ValidarDadosRetorno(agencia, conta, "", false);
@@ -326,7 +338,7 @@ void TOrvoBancoClass::LerRetorno400(rtl::TStringList& ARetorno) {
     titulo->SetCarteira(Copiar(linha, DefinePosicaoCarteiraRetorno(), 3));
     titulo->ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     titulo->ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
-    titulo->Liquidacao().Banco = inteiro_ou(Copiar(linha, 166, 3), -1);
+    titulo->Liquidacao().Banco = InteiroRetorno(linha, 166, 3, -1);
     titulo->Liquidacao().Agencia = Copiar(linha, 169, 4);
     titulo->Liquidacao().Origem.clear();
     if (const TDateTime data = DataRetorno(linha, 296, 6); data > 0) titulo->DataCredito = data;
@@ -339,9 +351,9 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
   ExigirLarguraLinha(header, 0, 240);
-  if (inteiro_ou(Copiar(header, 1, 3), -1) != fpNumero) throw EOrvoBoleto(nao_e_do_banco(boleto, fpNome));
+  if (NumeroBancoRetorno(header, 1) != fpNumero) throw EOrvoBoleto(nao_e_do_banco(boleto, fpNome));
   boleto.DataArquivo = DataRetorno(header, 144, 8);
-  boleto.NumeroArquivo = inteiro_ou(Copiar(header, 158, 6), 0);
+  boleto.NumeroArquivo = InteiroRetorno(header, 158, 6, 0);
   const std::string nome = rtl::Trim(Copiar(header, 73, 30));
   const std::string documento = DefinerCnpjCPFRetorno240(header);
   const std::string convenio = rtl::Trim(Copiar(header, 33, 20));
@@ -389,16 +401,24 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
       titulo->SetValorDocumento(ValorRetorno(linha, 82, 15));
       titulo->SetNossoNumero(DefineNossoNumeroRetorno(linha));
       titulo->ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
-      titulo->OcorrenciaOriginal().Tipo = fpAOwner.CodOcorrenciaToTipo(inteiro_ou(Copiar(linha, 16, 2), 0));
+      titulo->OcorrenciaOriginal().Tipo = fpAOwner.CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 16));
       DefineRejeicaoComplementoRetorno(linha, *titulo);
       continue;
     }
     if (!titulo) continue;
     LerValoresSegmentoU(linha, *titulo);
     titulo->ValorRecebido = ValorRetorno(linha, 78, 15);
+    // The bank layout gives the occurrence date as "dd/mm/yyyy" from the place it keeps it; blank
+    // or zeros is no date, anything else must be a date of the calendar.
     const std::string ocorrencia = DefineDataOcorrenciaSegmentoU(linha);
-    if (ocorrencia != "00/00/0000")
-      titulo->DataOcorrencia = foundation::TextoParaDataHoraOuPadrao(ocorrencia, "DD/MM/YYYY", 0);
+    std::string digitos;
+    for (char c : ocorrencia)
+      if (c != '/') digitos += c;
+    try {
+      if (const TDateTime data = DataRetorno(digitos, 1, 8); data > 0) titulo->DataOcorrencia = data;
+    } catch (const EOrvoCampoRetorno&) {
+      throw EOrvoCampoRetorno(linha, "data de ocorrência \"" + ocorrencia + "\" do segmento U não é uma data válida.");
+    }
     DefineCanalLiquidacaoRetorno240(linha, *titulo);
   }
 }

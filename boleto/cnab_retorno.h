@@ -74,6 +74,13 @@ int CodigoRetorno(std::string_view ALinha, int pos, int n);
 // The two-digit occurrence code of a return line at `pos`: blanks read as 0; any other text that is
 // not digits raises EOrvoCampoRetorno, never a default occurrence.
 int OcorrenciaRetorno(std::string_view ALinha, int pos);
+// The layout's text for a reason code of a return line: a code of digits through the bank's
+// numeric table, any other through its table of letter codes, never as the reason 0.
+std::string DescricaoMotivoRetorno(TOrvoBancoClass& ABanco, TOrvoTipoOcorrencia ATipo, const std::string& AMotivo);
+// A reason code of `n` characters from `pos` as the number the bank's tables list it by: 0 when
+// it is blank or is one of the letter codes some banks send (those are no number of the tables
+// and never read as another reason's number; DescricaoMotivoRetorno gives their text).
+int MotivoNumericoRetorno(std::string_view ALinha, int pos, int n);
 // The five two-character reason codes of a segment T from `pos`: each that is not blank is added to
 // the title's reasons with the layout's text for the title's occurrence.
 void LerMotivosSegmentoT(std::string_view ALinha, int pos, TOrvoTitulo& ATitulo, TOrvoBancoClass& ABanco);
@@ -92,7 +99,12 @@ void LerSegmentoTRetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo, TOr
 // A segment U at the usual places: the amounts and credit date of LerValoresSegmentoU, the amount
 // received (78) and the occurrence date (138).
 void LerSegmentoURetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo);
-// The integer of `n` characters from `pos` (trimmed), or `padrao` when it is not a number.
+// The bank number of a header, 3 characters from `pos`; -1 when they are no number (the file is
+// then no return of the bank asking, never a field to refuse).
+int NumeroBancoRetorno(std::string_view ALinha, int pos);
+// The integer of `n` characters from `pos` (trimmed); `padrao` when the field is blank. Any other
+// text that is not decimal digits raises EOrvoCampoRetorno naming the positions: a code, a count
+// or a date's guard read as the default would describe another event.
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao);
 
 }  // namespace orvo::boleto

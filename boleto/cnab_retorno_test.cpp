@@ -29,6 +29,13 @@ class TBancoGenerico : public TOrvoBancoClass {
     fpTamanhoConta = 7;
     fpTamanhoCarteira = 2;
   }
+  // Tells the numeric table from the one of letter codes.
+  std::string CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia, int CodMotivo) override {
+    return "número " + std::to_string(CodMotivo);
+  }
+  std::string CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia, const std::string& CodMotivo) override {
+    return "letras " + CodMotivo;
+  }
 };
 
 foundation::TRegistroDeDrivers<FabricaBanco>& BancoGenerico() {
@@ -61,6 +68,12 @@ class RetornoCnab : public ::testing::Test {
   TOrvoTitulo& Titulo(int i) { return *boleto.ListadeBoletos().GetObject(i); }
   TOrvoBoleto boleto;
 };
+
+// The line with `texto` written from the 1-based position `pos`.
+std::string Com(std::string linha, int pos, const std::string& texto) {
+  linha.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
+  return linha;
+}
 
 std::string Header400() {
   return Linha(400, {{1, "02RETORNO"}, {27, "00000000000000012345"}, {47, "EMPRESA X"}, {77, "999"}, {95, "100125"},
@@ -108,8 +121,8 @@ TEST_F(RetornoCnab, Cnab400Reasons) {
       {"19 refused", Detalhe400("19", {{295, "X"}}), {"X"}, {"D - Desprezado"}},
       {"03 without reason", Detalhe400("03", {{319, "0000000000"}}), {"00"}, {"Sem Motivo"}},
       {"03 blanks count as 00", Detalhe400("03"), {"00"}, {"Sem Motivo"}},
-      {"06 always keeps the first", Detalhe400("06", {{319, "0000000000"}}), {"00"}, {""}},
-      {"03 with reasons", Detalhe400("03", {{319, "A30000  12"}}), {"A3", "12"}, {"", ""}},
+      {"06 always keeps the first", Detalhe400("06", {{319, "0000000000"}}), {"00"}, {"número 0"}},
+      {"03 with reasons", Detalhe400("03", {{319, "A30000  12"}}), {"A3", "12"}, {"letras A3", "número 12"}},
   };
   for (const auto& c : casos) {
     Ler({Header400(), c.linha, Linha(400, {{1, "9"}})});
@@ -182,6 +195,10 @@ TEST_F(RetornoCnab, ShortOrBrokenFilesNameTheLine) {
        "Linha 3 do arquivo de retorno: valor \"00000000A5100\" nas posições 254 a 266 não é um número."},
       {"date of no calendar", {Header400(), Detalhe400("06", {{296, "310225"}}), trailer},
        "Linha 2 do arquivo de retorno: data \"310225\" nas posições 296 a 301 não é uma data válida."},
+      {"file number not a number", {Com(Header400(), 109, "0O007"), Detalhe400("06"), trailer},
+       "Linha 1 do arquivo de retorno: campo \"0O007\" nas posições 109 a 113 não é um número."},
+      {"paying bank not a number", {Header400(), Detalhe400("06", {{166, "23?"}}), trailer},
+       "Linha 2 do arquivo de retorno: campo \"23?\" nas posições 166 a 168 não é um número."},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(ExceptionMessage([&] { Ler(c.linhas); }), c.mensagem) << c.caso;
@@ -237,6 +254,14 @@ TEST_F(RetornoCnab, Cnab240SegmentsTAndU) {
   EXPECT_EQ(t.DataCredito, rtl::EncodeDate(2025, 3, 6));
   ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 1);
   EXPECT_EQ(t.MotivoRejeicaoComando()[0], "AB");
+  EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "letras AB") << "a letter code is not the reason 0";
+  // a blank or zero occurrence date is no date
+  for (const char* vazia : {"        ", "00000000"}) {
+    std::string u = SegmentoU("000000000015100");
+    u.replace(137, 8, vazia);
+    Ler({Header240(), SegmentoT("X"), u, Linha(240, {{1, "99999999"}})});
+    EXPECT_EQ(Titulo(0).DataOcorrencia, 0) << "\"" << vazia << "\"";
+  }
 }
 
 TEST_F(RetornoCnab, Cnab240Refusals) {
@@ -261,8 +286,20 @@ TEST_F(RetornoCnab, Cnab240Refusals) {
        "Linha 4 do arquivo de retorno não é o trailer do arquivo (registro 9): o arquivo está incompleto."},
       {"received amount not a number", {Header240(), SegmentoT("X"), SegmentoU("0000000001510O"), fim},
        "Linha 3 do arquivo de retorno: valor \"0000000001510O \" nas posições 78 a 92 não é um número."},
+      // a code or a date read as 0 would name another occurrence, or leave a payment undated
+      {"occurrence not a number", {Header240(), Com(SegmentoT("X"), 16, "X6"), fim},
+       "Linha 2 do arquivo de retorno: ocorrência \"X6\" nas posições 16 a 17 não é um número."},
+      {"occurrence date of no calendar", {Header240(), SegmentoT("X"), Com(SegmentoU("000000000015100"), 138, "31022025"), fim},
+       "Linha 3 do arquivo de retorno: data de ocorrência \"31/02/2025\" do segmento U não é uma data válida."},
+      {"occurrence date with a letter", {Header240(), SegmentoT("X"), Com(SegmentoU("000000000015100"), 138, "0503202X"), fim},
+       "Linha 3 do arquivo de retorno: data de ocorrência \"05/03/202X\" do segmento U não é uma data válida."},
+      {"file number not a number", {Com(Header240(), 158, "0000O7"), fim},
+       "Linha 1 do arquivo de retorno: campo \"0000O7\" nas posições 158 a 163 não é um número."},
   };
-  for (const auto& c : casos) EXPECT_EQ(ExceptionMessage([&] { Ler(c.linhas); }), c.mensagem) << c.caso;
+  for (const auto& c : casos) {
+    EXPECT_EQ(ExceptionMessage([&] { Ler(c.linhas); }), c.mensagem) << c.caso;
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << c.caso << ": nothing half-read";
+  }
 }
 
 }  // namespace

@@ -134,7 +134,17 @@ void TOrvoBRCode::SetMerchantCategoryCode(int AValue) {
 
 void TOrvoBRCode::SetTransactionCurrency(int AValue) { SetValueID(53, foundation::InteiroComZeros(AValue, 3)); }
 
-Currency TOrvoBRCode::TransactionAmount() const { return Currency(foundation::TextoParaFloatOuPadrao(GetValueID(54), 0)); }
+Currency TOrvoBRCode::TransactionAmount() const {
+  const std::string texto = GetValueID(54);
+  if (texto.empty()) return Currency();
+  // A payload read from elsewhere whose amount is no number has no amount to give: 0 would be a
+  // charge of any value.
+  const std::string digitos = foundation::FiltrarDigitos(texto);
+  const std::size_t ponto = texto.find('.');
+  if (digitos.empty() || texto.size() - digitos.size() > 1 || (texto.size() != digitos.size() && ponto == std::string::npos))
+    throw EOrvoPixException("Valor da transação (ID 54) inválido: \"" + texto + "\"");
+  return Currency(foundation::ConverterTextoEmFloat(texto));
+}
 
 void TOrvoBRCode::SetTransactionAmount(Currency AValue) {
   SetValueID(54, AValue > Currency() ? ValorPIXParaTexto(AValue) : std::string());

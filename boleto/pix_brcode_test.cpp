@@ -90,6 +90,29 @@ TEST(PixDinamico, ReadsBackToTheSameObjects) {
   EXPECT_EQ(lido.AsString(), payload);
 }
 
+TEST(PixDinamico, TheAmountOfAPayloadReadBack) {
+  const struct {
+    const char* valor;
+    double lido;
+    const char* erro;
+  } casos[] = {
+      {"10.50", 10.5, nullptr},
+      {"7", 7, nullptr},
+      {"", 0, nullptr},
+      {"1O.50", 0, "Valor da transação (ID 54) inválido: \"1O.50\""},
+      {"10,50", 0, "Valor da transação (ID 54) inválido: \"10,50\""},
+      {"1.000.00", 0, "Valor da transação (ID 54) inválido: \"1.000.00\""},
+  };
+  for (const auto& c : casos) {
+    TOrvoBRCode br;
+    br.SetValueID(54, c.valor);
+    if (c.erro)
+      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { (void)br.TransactionAmount(); }), c.erro) << c.valor;
+    else
+      EXPECT_EQ(br.TransactionAmount(), Currency(c.lido)) << c.valor;
+  }
+}
+
 TEST(PixDinamico, FieldsAreCutAndCleaned) {
   TOrvoBRCode br;
   br.SetMerchantName("  Ação Comércio de Alimentos Ltda  ");

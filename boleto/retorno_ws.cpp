@@ -7,6 +7,8 @@
 
 #include "dfe/tabela_codigos.h"
 #include "dfe/tabela_codigos_compacta.h"
+#include "foundation/base.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {
 
@@ -230,6 +232,22 @@ int par_do_bloco(std::string_view bloco) {
 }
 
 }  // namespace
+
+rtl::TDateTime DataIsoDaResposta(const std::string& ATexto, std::string_view ACampo) {
+  if (rtl::TrimView(ATexto).empty()) return 0;
+  const auto digitos = [](std::string_view t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::string_view t = ATexto;
+  rtl::TDateTime data = 0;
+  if (t.size() < 10 || t[4] != '-' || t[7] != '-' || !digitos(t.substr(0, 4)) || !digitos(t.substr(5, 2)) ||
+      !digitos(t.substr(8, 2)) ||
+      !rtl::TryEncodeDate(static_cast<uint16_t>(std::stoi(ATexto.substr(0, 4))),
+                          static_cast<uint16_t>(std::stoi(ATexto.substr(5, 2))),
+                          static_cast<uint16_t>(std::stoi(ATexto.substr(8, 2))), data))
+    throw foundation::EOrvoInformacaoInvalida(std::string(ACampo), ATexto);
+  return data;
+}
 
 std::string BarrasITF25ToDigitos(std::string_view barras) {
   std::string padrao;

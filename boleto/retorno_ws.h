@@ -278,6 +278,11 @@ std::string AceiteBoletoToTexto(TOrvoAceiteTitulo valor);
 std::string MetodoHTTPBoletoToTexto(TMetodoHTTP valor);
 std::string AmbienteWSBoletoToTexto(TTipoAmbienteWS valor);
 
+// A date of a bank API reply written "yyyy-mm-dd" (a time after it is ignored), of the member
+// `ACampo`: 0 when the member is absent or empty; any other text that is no date of the calendar
+// raises foundation::EOrvoInformacaoInvalida naming the member, never read as no date.
+rtl::TDateTime DataIsoDaResposta(const std::string& ATexto, std::string_view ACampo);
+
 // The digits of an Interleaved 2 of 5 bar pattern: "<" and ">" frame it, and each block of five
 // letters (N/W, the case of a letter telling the width of the space after the bar) is a pair of
 // digits; characters after the last whole block are ignored. A block that is no pair raises

@@ -231,7 +231,7 @@ void TOrvoBancoAilos::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
 void TOrvoBancoAilos::LerRetorno400(rtl::TStringList& ARetorno) {
   fpTamanhoMaximoNossoNum = 17;
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 77, 3, -1) != fpNumero)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 77) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);
   const std::string& header = ARetorno[0];
@@ -476,7 +476,7 @@ std::string TOrvoBancoAilos::GerarRegistroTrailler240(rtl::TStringList&) {
 
 void TOrvoBancoAilos::LerRetorno240(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 1, 3, -1) != fpNumero)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 1) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não" + "é um arquivo de retorno do " + fpNome);
   const std::string& header = ARetorno[0];
   ExigirLarguraLinha(header, 0, 240);

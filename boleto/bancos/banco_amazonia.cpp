@@ -350,7 +350,7 @@ void TOrvoBancoAmazonia::LerRetorno240(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 1, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 1) != fpNumero)
     throw EOrvoBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   boleto.DataArquivo = DataRetorno(header, 144, 8);
   boleto.NumeroArquivo = InteiroRetorno(header, 158, 6, 0);
@@ -399,7 +399,7 @@ void TOrvoBancoAmazonia::LerRetorno240(rtl::TStringList& ARetorno) {
         const std::string motivo = Copiar(linha, pos, 2);
         if (rtl::Trim(motivo).empty()) continue;
         t.MotivoRejeicaoComando().Add(motivo);
-        t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(ocorrencia, InteiroOuZero(motivo)));
+        t.DescricaoMotivoRejeicaoComando().Add(DescricaoMotivoRetorno(*this, ocorrencia, motivo));
       }
     } else if (segmento == "U" && titulo) {
       TOrvoTitulo& t = *titulo;
@@ -430,7 +430,7 @@ void TOrvoBancoAmazonia::LerRetorno400Convenio(rtl::TStringList& ARetorno, bool 
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw EOrvoBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   const std::string nome = rtl::Trim(Copiar(header, 47, 30));
   const std::string agencia = rtl::Trim(Copiar(header, 27, 4));
@@ -471,10 +471,10 @@ void TOrvoBancoAmazonia::LerRetorno400Convenio(rtl::TStringList& ARetorno, bool 
     if (codigo_ocorrencia >= 2 && codigo_ocorrencia <= 10) {
       const std::string motivo = Convenio7 ? Copiar(linha, 87, 2) : Copiar(linha, 81, 2);
       int numero = 0;
-      if (Convenio7) numero = InteiroOuZero(motivo);
-      else if (!rtl::TryStrToInt(motivo, numero)) rtl::RaiseInvalidInteger(motivo);
+      if (!Convenio7 && !rtl::TryStrToInt(motivo, numero)) rtl::RaiseInvalidInteger(motivo);
       t.MotivoRejeicaoComando().Add(motivo);
-      t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(ocorrencia, numero));
+      t.DescricaoMotivoRejeicaoComando().Add(Convenio7 ? DescricaoMotivoRetorno(*this, ocorrencia, motivo)
+                                                       : CodMotivoRejeicaoToDescricao(ocorrencia, numero));
     }
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
     t.SetVencimento(DataRetorno(linha, 147, 6));

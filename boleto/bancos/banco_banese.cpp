@@ -207,7 +207,7 @@ void TOrvoBancoBanese::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
   ExigirLarguraLinha(header, 0, 400);
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw EOrvoBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   const std::string nome = rtl::Trim(Copiar(header, 47, 30));
   const std::string conta = rtl::Trim(Copiar(header, 27, 11));
@@ -254,6 +254,8 @@ void TOrvoBancoBanese::LerRetorno400(rtl::TStringList& ARetorno) {
                                                          : CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, codigo));
     }
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
+    // A species code that is no number names no species: the file is refused at its place.
+    CodigoRetorno(linha, 174, 2);
     t.EspecieDoc = EspecieRetorno400BaneseBanestes(Copiar(linha, 174, 2));
     if (const TDateTime data = DataRetorno(linha, 147, 6); data > 0) t.SetVencimento(data);
     t.SetValorDocumento(ValorRetorno(linha, 156, 10));

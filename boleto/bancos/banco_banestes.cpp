@@ -423,7 +423,7 @@ void TOrvoBancoBanestes::LerRetorno240(rtl::TStringList& ARetorno) {
     if (linha.size() != 240) continue;
     const std::string tipo = Copiar(linha, 8, 1);
     if (tipo == "0") {
-      if (InteiroRetorno(linha, 1, 3, -1) != fpNumero)
+      if (NumeroBancoRetorno(linha, 1) != fpNumero)
         throw EOrvoBoleto(boleto.NomeArqRetorno + " não é um arquivo do " + fpNome);
       const auto numero = [](std::string_view texto) {
         int64_t valor = -1;
@@ -469,7 +469,7 @@ void TOrvoBancoBanestes::LerRetorno240(rtl::TStringList& ARetorno) {
         const std::string motivo = Copiar(linha, pos, 2);
         if (rtl::Trim(motivo).empty()) continue;
         t.MotivoRejeicaoComando().Add(motivo);
-        t.DescricaoMotivoRejeicaoComando().Add(fpAOwner.CodMotivoRejeicaoToDescricao(ocorrencia, InteiroOuZero(motivo)));
+        t.DescricaoMotivoRejeicaoComando().Add(DescricaoMotivoRetorno(*this, ocorrencia, motivo));
       }
       t.EspecieDoc = especie240_lida_banestes(InteiroRetorno(linha, 222, 2, 0));
     } else if (tipo == "3" && Copiar(linha, 14, 1) == "U" && titulo) {
@@ -492,7 +492,7 @@ void TOrvoBancoBanestes::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw EOrvoBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   const std::string nome = rtl::Trim(Copiar(header, 47, 30));
   const std::string conta = rtl::Trim(Copiar(header, 27, 11));
@@ -532,9 +532,11 @@ void TOrvoBancoBanestes::LerRetorno400(rtl::TStringList& ARetorno) {
       if (rtl::Trim(motivo).empty()) motivo = "00";
       t.MotivoRejeicaoComando().Add(motivo);
       t.DescricaoMotivoRejeicaoComando().Add(
-          motivo == "00" ? std::string() : fpAOwner.CodMotivoRejeicaoToDescricao(ocorrencia, InteiroOuZero(motivo)));
+          motivo == "00" ? std::string() : DescricaoMotivoRetorno(*this, ocorrencia, motivo));
     }
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
+    // A species code that is no number names no species: the file is refused at its place.
+    CodigoRetorno(linha, 174, 2);
     t.EspecieDoc = EspecieRetorno400BaneseBanestes(Copiar(linha, 174, 2));
     t.SetVencimento(DataRetorno(linha, 147, 6));
     t.SetValorDocumento(ValorRetorno(linha, 156, 10));

@@ -215,7 +215,7 @@ void TOrvoBanrisul::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw foundation::EOrvoException("\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) " +
                                      rtl::Utf8UpperCase(fpNome));
   ExigirLarguraLinha(header, 0, 400);
@@ -523,7 +523,7 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 1, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 1) != fpNumero)
     throw foundation::EOrvoException("\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) " +
                                      rtl::Utf8UpperCase(fpNome));
   const std::string falha = "Não foi possível realizar a leitura do arquivo de retorno \"" + boleto.NomeArqRetorno +

@@ -74,6 +74,8 @@ std::string TOrvoBanrisul::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia Tipo
     default: break;
   }
   if (texto) return foundation::TextoNativo(texto);
+  // A code that is not digits is named as the file gives it, never as the code 00.
+  if (foundation::FiltrarDigitos(CodMotivo) != CodMotivo) return foundation::TextoNativo(CodMotivo + " - Outros Motivos");
   return foundation::TextoNativo(
       rtl::Utf8Copy(foundation::InteiroComZeros(InteiroOuZero(CodMotivo), 2), 1, 2) + " - Outros Motivos");
 }

@@ -477,7 +477,7 @@ TEST_F(Banrisul, ReasonTexts) {
       {toRetornoRegistroConfirmado, "A4", "Sacado DDA"},
       {toRetornoTituloEmSer, "97", "Título em cartório"},
       {toRetornoRegistroConfirmado, "05", "05 - Outros Motivos"},
-      {toRetornoLiquidado, "ZZ", "00 - Outros Motivos"},
+      {toRetornoLiquidado, "ZZ", "ZZ - Outros Motivos"},
       {toRetornoVencimentoAlterado, "123", "12 - Outros Motivos"},
   });
 }

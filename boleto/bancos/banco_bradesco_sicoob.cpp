@@ -215,7 +215,7 @@ std::string TOrvoBancoBradescoSICOOB::GerarRegistroTransacao240(TOrvoTitulo&) {
 
 void TOrvoBancoBradescoSICOOB::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 77, 3, -1) != fpNumeroCorrespondente)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 77) != fpNumeroCorrespondente)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);
   const std::string& header = ARetorno[0];
@@ -316,7 +316,10 @@ std::string TOrvoBancoBradescoSICOOB::CodMotivoRejeicaoToDescricao(TOrvoTipoOcor
 
 std::string TOrvoBancoBradescoSICOOB::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia,
                                                                    const std::string& CodMotivo) {
-  return CodMotivoRejeicaoToDescricao(TipoOcorrencia, InteiroOuZero(CodMotivo));
+  // A code that is not digits is in no table of this bank: it has no text, never the text of 00.
+  const std::string codigo = rtl::Trim(CodMotivo);
+  if (codigo.empty() || FiltrarDigitos(codigo) != codigo) return {};
+  return CodMotivoRejeicaoToDescricao(TipoOcorrencia, InteiroOuZero(codigo));
 }
 
 }  // namespace orvo::boleto

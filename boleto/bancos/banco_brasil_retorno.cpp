@@ -32,7 +32,8 @@ class TamanhoNossoNumeroDuranteLeitura {
 
 // The integer of a field that must hold one; anything else names the line.
 int inteiro_exigido_bb(const std::string& linha, int indice, int pos, int n, const char* campo) {
-  const int valor = InteiroRetorno(linha, pos, n, -1);
+  const std::string texto = rtl::Trim(Copiar(linha, pos, n));
+  const int valor = foundation::FiltrarDigitos(texto) == texto ? InteiroRetorno(linha, pos, n, -1) : -1;
   if (valor < 0)
     throw EOrvoBoleto("Linha " + std::to_string(indice + 1) + " do arquivo de retorno: " + campo + " \"" +
                       Copiar(linha, pos, n) + "\" inválido.");
@@ -144,9 +145,10 @@ void ler_retorno_400_bb(TOrvoBancoBrasil& banco, TOrvoBoleto& boleto, rtl::TStri
                             (forma7 ? ocorrencia == 85 || ocorrencia == 86 : ocorrencia >= 85);
     if (com_motivo) {
       const int pos = forma7 ? 87 : 81;
-      const int motivo = forma7 ? InteiroRetorno(linha, pos, 2, 0) : inteiro_exigido_bb(linha, i, pos, 2, "motivo");
       titulo.MotivoRejeicaoComando().Add(Copiar(linha, pos, 2));
-      titulo.DescricaoMotivoRejeicaoComando().Add(banco.CodMotivoRejeicaoToDescricao(tipo_ocorrencia, motivo));
+      titulo.DescricaoMotivoRejeicaoComando().Add(
+          forma7 ? DescricaoMotivoRetorno(banco, tipo_ocorrencia, Copiar(linha, pos, 2))
+                 : banco.CodMotivoRejeicaoToDescricao(tipo_ocorrencia, inteiro_exigido_bb(linha, i, pos, 2, "motivo")));
     }
     if (tipo == "7") {
       const std::string carac = Copiar(linha, 81, 1);
@@ -231,11 +233,11 @@ void TOrvoBancoBrasil::LerRetorno240(rtl::TStringList& ARetorno) {
         const std::string motivo = Copiar(linha, pos, 2);
         if (rtl::Trim(motivo).empty()) continue;
         // The letter reasons "A1" to "A9" follow the numbered ones as 101 to 109.
-        const int codigo = motivo.size() == 2 && motivo[0] == 'A' && motivo[1] >= '1' && motivo[1] <= '9'
-                               ? 100 + (motivo[1] - '0')
-                               : InteiroOuZero(motivo);
+        const TOrvoTipoOcorrencia tipo = titulo->OcorrenciaOriginal().Tipo;
+        const bool letra_a = motivo.size() == 2 && motivo[0] == 'A' && motivo[1] >= '1' && motivo[1] <= '9';
         titulo->MotivoRejeicaoComando().Add(motivo);
-        titulo->DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(titulo->OcorrenciaOriginal().Tipo, codigo));
+        titulo->DescricaoMotivoRejeicaoComando().Add(letra_a ? CodMotivoRejeicaoToDescricao(tipo, 100 + (motivo[1] - '0'))
+                                                             : DescricaoMotivoRetorno(*this, tipo, motivo));
       }
     } else if (segmento == "U" && titulo) {
       ExigirLarguraLinha(linha, i, 240);

@@ -218,7 +218,7 @@ std::string TOrvoBancoBrasilSICOOB::GerarRegistroTrailler240(rtl::TStringList& A
 
 void TOrvoBancoBrasilSICOOB::LerRetorno240(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 1, 3, -1) != fpNumeroCorrespondente)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 1) != fpNumeroCorrespondente)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não" + "é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);
   const std::string& header = ARetorno[0];

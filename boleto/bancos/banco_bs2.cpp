@@ -30,12 +30,6 @@ using foundation::RemoverAcentuacao;
 
 std::string data_bs2(TDateTime data) { return DataCnab(data, "ddmmyyyy"); }
 
-// A date of the return read day, month, year from `pos` (8 characters); 0 when it is none.
-TDateTime data_retorno_bs2(const std::string& linha, int pos) {
-  return foundation::TextoParaDataHoraOuPadrao(
-      Copiar(linha, pos, 2) + "/" + Copiar(linha, pos + 2, 2) + "/" + Copiar(linha, pos + 4, 4), "DD/MM/YYYY", 0);
-}
-
 }  // namespace
 
 TOrvoBancoBS2::TOrvoBancoBS2(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
@@ -184,9 +178,9 @@ void TOrvoBancoBS2::LerRetorno400(rtl::TStringList& ARetorno) {
   ExigirLinhasRetorno(ARetorno);
   TOrvoBoleto& boleto = Boleto();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw EOrvoBoleto(foundation::TextoNativo(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome));
-  boleto.DataArquivo = data_retorno_bs2(header, 95);
+  boleto.DataArquivo = DataRetorno(header, 95, 8);
 
   boleto.ListadeBoletos().Clear();
   for (int i = 1; i < ARetorno.Count() - 1; ++i) {
@@ -199,12 +193,12 @@ void TOrvoBancoBS2::LerRetorno400(rtl::TStringList& ARetorno) {
     t.SetNossoNumero(Copiar(linha, 60, 11));
     t.SetCarteira(Copiar(linha, 108, 2));
     t.OcorrenciaOriginal().Tipo = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(linha, 110, 2, 0));
-    t.EspecieDoc = CodToEspecieDoc(Copiar(linha, 175, 1));
+    t.EspecieDoc = CodToEspecieDoc(std::to_string(CodigoRetorno(linha, 175, 1)));
     t.SetValorDocumento(ValorRetorno(linha, 154, 13));
     t.ValorRecebido = ValorRetorno(linha, 253, 13);
-    t.DataOcorrencia = data_retorno_bs2(linha, 112);
-    if (InteiroRetorno(linha, 146, 8, 0) != 0) t.SetVencimento(data_retorno_bs2(linha, 146));
-    if (InteiroRetorno(linha, 81, 8, 0) != 0) t.DataCredito = data_retorno_bs2(linha, 81);
+    t.DataOcorrencia = DataRetorno(linha, 112, 8);
+    if (InteiroRetorno(linha, 146, 8, 0) != 0) t.SetVencimento(DataRetorno(linha, 146, 8));
+    if (InteiroRetorno(linha, 81, 8, 0) != 0) t.DataCredito = DataRetorno(linha, 81, 8);
   }
 }
 

@@ -63,7 +63,11 @@ const char* TextoMotivoC6(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
 }
 
 std::string TOrvoBancoC6::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, const std::string& CodMotivo) {
-  const int codigo = InteiroOuZero(CodMotivo);
+  // A code that is not digits is named as the file gives it, never as the code 0000.
+  const std::string digitos = rtl::Trim(CodMotivo);
+  if (digitos.empty() || foundation::FiltrarDigitos(digitos) != digitos || digitos.size() > 9)
+    return foundation::TextoNativo(CodMotivo + " - Outros Motivos");
+  const int codigo = InteiroOuZero(digitos);
   if (const char* texto = TextoMotivoC6(TipoOcorrencia, codigo)) return foundation::TextoNativo(texto);
   return foundation::InteiroComZeros(codigo, 4) + " - Outros Motivos";
 }

@@ -488,7 +488,7 @@ TEST_F(C6, CodeTables) {
                 {toRetornoAlegacaoDoSacado, "9239", "9239-Pagador Aceita Boleto"},
                 {toRetornoRegistroConfirmado, "9224", "9224-Carteira do Tipo G não pode inserir titulos"},
                 {toRetornoRegistroConfirmado, "9999", "9999 - Outros Motivos"},
-                {toRetornoRegistroConfirmado, "ab", "0000 - Outros Motivos"}});
+                {toRetornoRegistroConfirmado, "ab", "ab - Outros Motivos"}});
   // the lists as the bank publishes them, counted
   EXPECT_EQ(MotivosGeraisC6().size(), 51u);
   const struct {

@@ -558,7 +558,7 @@ void TOrvoCaixaEconomica::LerRetorno240(rtl::TStringList& ARetorno) {
         const int forma = InteiroRetorno(linha, 216, 2, 0);
         t.Liquidacao().FormaPagto = forma == 1 ? "Dinheiro" : forma == 2 ? "Cheque" : "";
       } else if (ocorrencia == "02" || ocorrencia == "03" || ocorrencia == "26" || ocorrencia == "30") {
-        const int motivo = InteiroRetorno(linha, 214, 2, 0);
+        const int motivo = MotivoNumericoRetorno(linha, 214, 2);
         if (motivo != 0) {
           t.MotivoRejeicaoComando().Add(std::to_string(motivo));
           t.DescricaoMotivoRejeicaoComando().Add(fpAOwner.CodMotivoRejeicaoToDescricao(tipo, motivo));
@@ -587,7 +587,7 @@ void TOrvoCaixaEconomica::LerRetorno240(rtl::TStringList& ARetorno) {
       const TOrvoTipoOcorrencia tipo = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(linha, 16, 2, 0));
       t.MotivoRejeicaoComando().Add(Copiar(linha, 29, 2));
       t.DescricaoMotivoRejeicaoComando().Add(
-          fpAOwner.CodMotivoRejeicaoToDescricao(tipo, InteiroRetorno(linha, 29, 2, 0)));
+          DescricaoMotivoRetorno(*this, tipo, Copiar(linha, 29, 2)));
     }
   }
 }
@@ -603,7 +603,7 @@ void TOrvoCaixaEconomica::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLarguraLinha(header, 0, 400);
   const std::string nome = rtl::Trim(Copiar(header, 47, 30));
@@ -648,7 +648,7 @@ void TOrvoCaixaEconomica::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.DataCredito = DataRetorno(linha, 294, 6);
     if (tipo == toRetornoRegistroRecusado) {
-      const int motivo = InteiroRetorno(linha, 80, 2, 0);
+      const int motivo = MotivoNumericoRetorno(linha, 80, 2);
       if (motivo != 0) {
         t.MotivoRejeicaoComando().Add(std::to_string(motivo));
         t.DescricaoMotivoRejeicaoComando().Add(fpAOwner.CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, motivo));

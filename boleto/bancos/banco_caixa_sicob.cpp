@@ -304,7 +304,7 @@ void TOrvoCaixaEconomicaSICOB::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLarguraLinha(header, 0, 400);
 
@@ -558,7 +558,7 @@ void TOrvoCaixaEconomicaSICOB::LerRetorno240(rtl::TStringList& ARetorno) {
       if (rtl::Trim(motivo) != "00") {
         t.MotivoRejeicaoComando().Add(motivo);
         t.DescricaoMotivoRejeicaoComando().Add(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, InteiroRetorno(linha, 214, 2, 0)));
+            DescricaoMotivoRetorno(*this, t.OcorrenciaOriginal().Tipo, motivo));
       }
       t.SetVencimento(DataRetorno(linha, 74, 8));
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));

@@ -468,10 +468,10 @@ TEST_F(RetornoCaixa240, ReadsTheSegmentsOfAPayment) {
   EXPECT_EQ(lido.ValorRecebido, Currency(151.50));
   EXPECT_EQ(lido.DataOcorrencia, rtl::EncodeDate(2025, 3, 6));
   EXPECT_EQ(lido.DataCredito, rtl::EncodeDate(2025, 3, 7));
-  // a reason that is no number reads as 0 instead of stopping the file
+  // a letter reason is kept; the bank lists none, so it has no text (never the text of reason 00)
   ASSERT_EQ(lido.MotivoRejeicaoComando().Count(), 1);
   EXPECT_EQ(lido.MotivoRejeicaoComando()[0], "AB");
-  EXPECT_EQ(lido.DescricaoMotivoRejeicaoComando()[0], "00 - Outros Motivos");
+  EXPECT_EQ(lido.DescricaoMotivoRejeicaoComando()[0], "");
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 1, 10));
   EXPECT_EQ(boleto.DataCreditoLanc, rtl::EncodeDate(2025, 1, 11));

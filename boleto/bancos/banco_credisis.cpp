@@ -301,7 +301,7 @@ void TOrvoBancoCredisis::LerRetorno400Convenio(rtl::TStringList& ARetorno, bool 
   fpTamanhoMaximoNossoNum = ALongo ? 20 : 11;
   rtl::ScopeExit restaurar([this]() noexcept { fpTamanhoMaximoNossoNum = 6; });
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 77, 3, -1) != fpNumero)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 77) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);
   const std::string& header = ARetorno[0];

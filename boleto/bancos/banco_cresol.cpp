@@ -207,7 +207,7 @@ void TOrvoBancoCresol::LerRetorno240(rtl::TStringList& ARetorno) {
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
   ExigirLarguraLinha(header, 0, 240);
-  if (InteiroRetorno(header, 1, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 1) != fpNumero)
     throw EOrvoBoleto(foundation::TextoNativo(boleto.NomeArqRetorno + "não" + "é um arquivo de retorno do " + fpNome));
   TDateTime data_arquivo = 0;
   try {
@@ -274,7 +274,7 @@ void TOrvoBancoCresol::LerRetorno240(rtl::TStringList& ARetorno) {
         t.MotivoRejeicaoComando().Add(motivo);
         // The bank publishes no text for these codes by number: the description stays empty.
         t.DescricaoMotivoRejeicaoComando().Add(
-            fpAOwner.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, InteiroOuZero(motivo)));
+            DescricaoMotivoRetorno(*this, t.OcorrenciaOriginal().Tipo, motivo));
       }
       continue;
     }

@@ -266,9 +266,10 @@ TEST_F(Cresol, Return240) {
   EXPECT_EQ(t.MotivoRejeicaoComando().Count(), 0);
   TOrvoTitulo& u = *boleto.ListadeBoletos().GetObject(1);
   EXPECT_EQ(u.OcorrenciaOriginal().Tipo, toRetornoRegistroRecusado);
-  // blank and "00" pairs are no reasons; the others are kept with an empty description
+  // blank and "00" pairs are no reasons; the letter code has the bank's text, the number none
   EXPECT_EQ(u.MotivoRejeicaoComando().Text(), "A1\r\n12\r\n");
-  EXPECT_EQ(u.DescricaoMotivoRejeicaoComando().Text(), "\r\n\r\n");
+  EXPECT_EQ(u.DescricaoMotivoRejeicaoComando().Text(),
+            "A1-Rejeição da alteração do número controle do participante\r\n\r\n");
   EXPECT_EQ(u.ValorRecebido, Currency());
 }
 

@@ -299,7 +299,7 @@ void TOrvoBancoDaycoval::LerRetorno400(rtl::TStringList& ARetorno) {
   fpNumero = 707;
   fpNome = "Banco Daycoval";
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 77, 3, -1) != fpNumero)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 77) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + " não é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);
   const std::string& header = ARetorno[0];

@@ -291,7 +291,7 @@ std::string TOrvoBancoFibra::RegistroAvalista(TOrvoTitulo& ATitulo, int ASequenc
 
 void TOrvoBancoFibra::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 77, 3, -1) != fpNumero)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 77) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);
   const std::string& header = ARetorno[0];
@@ -326,7 +326,10 @@ void TOrvoBancoFibra::LerRetorno400(rtl::TStringList& ARetorno) {
     const TOrvoTipoOcorrencia tipo = CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 90));
     t.OcorrenciaOriginal().Tipo = tipo;
     if (tipo == toRetornoRegistroRecusado) t.DescricaoMotivoRejeicaoComando().Add(Copiar(linha, 241, 140));
-    if (InteiroRetorno(linha, 119, 6, 0) != 0) t.SetVencimento(DataRetorno(linha, 119, 6));
+    // 119-124 lies inside the document number's field: only digits there are a date.
+    if (const std::string campo = Copiar(linha, 119, 6); foundation::FiltrarDigitos(campo) == campo &&
+                                                         InteiroRetorno(linha, 119, 6, 0) != 0)
+      t.SetVencimento(DataRetorno(linha, 119, 6));
     t.SetNossoNumero(Copiar(linha, 63, 10));
     if (InteiroRetorno(linha, 111, 6, 0) > 0) t.DataOcorrencia = DataRetorno(linha, 111, 6);
     if (InteiroRetorno(linha, 147, 6, 0) > 0) t.SetVencimento(DataRetorno(linha, 147, 6));

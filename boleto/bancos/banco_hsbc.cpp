@@ -296,7 +296,7 @@ void TOrvoBancoHSBC::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLarguraLinha(header, 0, 400);
   ExigirLarguraLinha(ARetorno[1], 1, 400);
@@ -326,10 +326,10 @@ void TOrvoBancoHSBC::LerRetorno400(rtl::TStringList& ARetorno) {
     if (agencia != FiltrarDigitos(cedente.Agencia()))
       throw foundation::EOrvoException("Agencia do arquivo inválido\r\rInformado = " +
                                        FiltrarDigitos(cedente.Agencia()) + "\rEsperado = " + agencia);
-    const int conta_cedente = InteiroRetorno(cedente.Conta(), 1, static_cast<int>(cedente.Conta().size()), 0);
-    if (InteiroRetorno(conta, 1, 5, -1) != conta_cedente)
+    const int64_t conta_cedente = Inteiro64HSBC(cedente.Conta(), 0);
+    if (Inteiro64HSBC(conta, -1) != conta_cedente)
       throw foundation::EOrvoException("Conta do arquivo inválido\r\rInformado = " + std::to_string(conta_cedente) +
-                                       "\rEsperado = " + std::to_string(InteiroRetorno(conta, 1, 5, -1)));
+                                       "\rEsperado = " + std::to_string(Inteiro64HSBC(conta, -1)));
   }
 
   cedente.Nome = nome;
@@ -439,7 +439,7 @@ void TOrvoBancoHSBC::LerRetorno240(rtl::TStringList& ARetorno) {
         if (rtl::Trim(motivo).empty()) continue;
         t.MotivoRejeicaoComando().Add(motivo);
         t.DescricaoMotivoRejeicaoComando().Add(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, InteiroRetorno(motivo, 1, 2, 0)));
+            DescricaoMotivoRetorno(*this, t.OcorrenciaOriginal().Tipo, motivo));
       }
       const int banco = InteiroRetorno(linha, 97, 3, -1);
       t.Liquidacao().Banco = banco == 0 ? fpNumero : banco;

@@ -273,11 +273,10 @@ void TOrvoBancoInter::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw EOrvoBoleto(foundation::TextoNativo(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome));
   const std::string nome = rtl::Trim(Copiar(header, 47, 30));
-  boleto.DataArquivo = foundation::TextoParaDataHoraOuPadrao(
-      Copiar(header, 95, 2) + "/" + Copiar(header, 97, 2) + "/" + Copiar(header, 99, 2), "DD/MM/YY", 0);
+  boleto.DataArquivo = DataRetorno(header, 95, 6);
 
   boleto.ListadeBoletos().Clear();
   for (int i = 1; i < ARetorno.Count() - 1; ++i) {

@@ -447,7 +447,7 @@ void TOrvoBancoItau::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
   ExigirLarguraLinha(header, 0, 400);
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw EOrvoBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   const std::string nome = rtl::Trim(Copiar(header, 47, 30));
   const std::string agencia = rtl::Trim(Copiar(header, 27, 4));
@@ -490,7 +490,7 @@ void TOrvoBancoItau::LerRetorno400(rtl::TStringList& ARetorno) {
     t.OcorrenciaOriginal().Tipo = tipo;
     t.Sacado().NomeSacado = Copiar(linha, 325, 30);
     const auto motivo = [&](int pos, int n) {
-      const int codigo = InteiroRetorno(linha, pos, n, 0);
+      const int codigo = MotivoNumericoRetorno(linha, pos, n);
       if (codigo == 0) return;
       t.MotivoRejeicaoComando().Add(Copiar(linha, pos, n));
       t.DescricaoMotivoRejeicaoComando().Add(fpAOwner.CodMotivoRejeicaoToDescricao(tipo, codigo));

@@ -167,7 +167,10 @@ std::string TOrvoBancoPefisa::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia T
 
 std::string TOrvoBancoPefisa::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia,
                                                            const std::string& CodMotivo) {
-  return CodMotivoRejeicaoToDescricao(TipoOcorrencia, InteiroOuZero(CodMotivo));
+  // A code that is not digits is in no table of this bank: it has no text, never the text of 00.
+  const std::string codigo = rtl::Trim(CodMotivo);
+  if (codigo.empty() || foundation::FiltrarDigitos(codigo) != codigo) return {};
+  return CodMotivoRejeicaoToDescricao(TipoOcorrencia, InteiroOuZero(codigo));
 }
 
 TOrvoTipoOcorrencia TOrvoBancoPefisa::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
@@ -182,7 +185,7 @@ std::string TOrvoBancoPefisa::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia Tip
 
 void TOrvoBancoPefisa::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 77, 3, -1) != fpNumero)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 77) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);
   const std::string& header = ARetorno[0];

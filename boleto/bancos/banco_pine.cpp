@@ -286,7 +286,7 @@ void TOrvoBancoPine::LerNossoNumeroRetorno(const std::string& ALinha, TOrvoTitul
 
 void TOrvoBancoPine::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 77, 3, -1) != 643)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 77) != 643)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco Pine");
   ExigirLinhasRetorno(ARetorno);
   const std::string& header = ARetorno[0];
@@ -342,7 +342,7 @@ void TOrvoBancoPine::LerRetorno400(rtl::TStringList& ARetorno) {
     if (ocorrencia == 3 || ocorrencia == 15 || ocorrencia == 16) {
       // Five pairs from 378; the fifth shares 386-387 with the credit date, as the bank lays it out.
       for (int posicao = 378; posicao <= 386; posicao += 2) {
-        const int motivo = InteiroRetorno(linha, posicao, 2, 0);
+        const int motivo = MotivoNumericoRetorno(linha, posicao, 2);
         if (motivo <= 0) continue;
         t.MotivoRejeicaoComando().Add(Copiar(linha, posicao, 2));
         t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, motivo));

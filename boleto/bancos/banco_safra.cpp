@@ -204,7 +204,7 @@ void TOrvoBancoSafra::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
 
 void TOrvoBancoSafra::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 77, 3, -1) != fpNumero)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 77) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);
   const std::string& header = ARetorno[0];
@@ -257,7 +257,7 @@ void TOrvoBancoSafra::LerRetorno400(rtl::TStringList& ARetorno) {
       const std::string motivo = Copiar(linha, 105, 3);
       t.MotivoRejeicaoComando().Add(motivo);
       t.DescricaoMotivoRejeicaoComando().Add(
-          CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, InteiroOuZero(motivo)));
+          DescricaoMotivoRetorno(*this, toRetornoRegistroRecusado, motivo));
     }
     t.NumeroDocumento = Copiar(linha, 117, 10);
     if (Copiar(linha, 147, 2) != "00") t.SetVencimento(DataRetorno(linha, 147, 6));
@@ -475,7 +475,7 @@ std::string TOrvoBancoSafra::GerarRegistroTrailler240(rtl::TStringList&) {
 
 void TOrvoBancoSafra::LerRetorno240(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 1, 3, -1) != fpNumero)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 1) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não" + "é um arquivo de retorno do " + fpNome);
   const std::string& header = ARetorno[0];
   ExigirLarguraLinha(header, 0, 240);

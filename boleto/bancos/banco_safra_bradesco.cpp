@@ -198,7 +198,7 @@ void TOrvoBancoSafraBradesco::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumeroCorrespondente)
+  if (NumeroBancoRetorno(header, 77) != fpNumeroCorrespondente)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + " não é um arquivo de retorno do " + fpNome);
   ExigirLarguraLinha(header, 0, 400);
   ExigirLarguraLinha(ARetorno[1], 1, 400);

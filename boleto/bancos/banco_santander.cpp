@@ -345,7 +345,7 @@ void TOrvoBancoSantander::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  const int banco = InteiroRetorno(header, 77, 3, -1);
+  const int banco = NumeroBancoRetorno(header, 77);
   if (banco != fpNumero && banco != 353)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLarguraLinha(header, 0, 400);
@@ -401,12 +401,12 @@ void TOrvoBancoSantander::LerRetorno400(rtl::TStringList& ARetorno) {
         if (motivo == "   ") continue;
         t.MotivoRejeicaoComando().Add(motivo);
         t.DescricaoMotivoRejeicaoComando().Add(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, InteiroRetorno(linha, pos, 3, 0)));
+            DescricaoMotivoRetorno(*this, t.OcorrenciaOriginal().Tipo, motivo));
       }
     }
     t.SetVencimento(DataRetorno(linha, 147, 6));
     t.SetValorDocumento(ValorRetorno(linha, 153, 13));
-    t.EspecieDoc = CodEspecieDocToTipo(Copiar(linha, 174, 2));
+    t.EspecieDoc = CodEspecieDocToTipo(std::to_string(CodigoRetorno(linha, 174, 2)));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
     t.ValorMoraJuros = (ValorRetorno(linha, 202, 13) + ValorRetorno(linha, 267, 13)).ToDouble();
@@ -594,7 +594,7 @@ void TOrvoBancoSantander::DefineOcorrenciaRetorno240(const std::string& ALinha, 
     else if (codigo == "17") tipo = toRetornoLiquidadoAposBaixaOuNaoRegistro;
     else tipo = CodOcorrenciaToTipo(InteiroOuZero(codigo));
     for (int pos = 209; pos <= 217; pos += 2) {
-      const int motivo = InteiroRetorno(ALinha, pos, 2, 0);
+      const int motivo = MotivoNumericoRetorno(ALinha, pos, 2);
       if (motivo <= 0) continue;
       ATitulo.MotivoRejeicaoComando().Add(Copiar(ALinha, pos, 2));
       ATitulo.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(tipo, motivo));
@@ -627,7 +627,7 @@ void TOrvoBancoSantander::LerRetorno240(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 1, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 1) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do banco\r\n" + fpNome);
   ExigirLarguraLinha(header, 0, 240);
   // Reading a nosso número may widen the maximum; it is always 12 again after each line, also

@@ -539,8 +539,11 @@ void TOrvoBancoSicoob::LerRetorno240(rtl::TStringList& ARetorno) {
   if (!boleto.LeCedenteRetorno) {
     if (documento != AlfanumericoMaiusculo(cedente.CNPJCPF()))
       throw foundation::EOrvoException("CNPJ\\CPF do arquivo inválido");
-    const int agencia_arquivo = InteiroRetorno(agencia, 1, 5, -1);
-    if (agencia_arquivo < 0 || agencia_arquivo != InteiroRetorno(cedente.Agencia(), 1, 10, -2))
+    const int agencia_arquivo = InteiroRetorno(header, 53, 5, -1);
+    // The beneficiary's agency as configured; one that is no number matches no file.
+    int32_t agencia_cedente = -2;
+    if (!rtl::TryStrToInt(rtl::Trim(cedente.Agencia()), agencia_cedente)) agencia_cedente = -2;
+    if (agencia_arquivo < 0 || agencia_arquivo != agencia_cedente)
       throw foundation::EOrvoException("Agencia do arquivo " + agencia + " inválida, config " +
                                        FiltrarDigitos(cedente.Agencia()));
     if (conta + digito_conta != FiltrarDigitos(cedente.Conta() + cedente.ContaDigito))
@@ -590,7 +593,7 @@ void TOrvoBancoSicoob::LerRetorno240(rtl::TStringList& ARetorno) {
       }
       t.Sacado().NomeSacado = rtl::Trim(Copiar(linha, 149, 40));
       for (int pos = 214; pos <= 222; pos += 2) {
-        const int motivo = InteiroRetorno(linha, pos, 2, 0);
+        const int motivo = MotivoNumericoRetorno(linha, pos, 2);
         if (motivo <= 0) continue;
         t.MotivoRejeicaoComando().Add(InteiroComZeros(motivo, 2));
         t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, motivo));
@@ -603,10 +606,10 @@ void TOrvoBancoSicoob::LerRetorno240(rtl::TStringList& ARetorno) {
       t.ValorPago = ValorRetorno(linha, 78, 15);
       t.ValorRecebido = ValorRetorno(linha, 93, 15);
     } else if (segmento == "W" && titulo) {
-      // A reason that is no number reads as 0 instead of stopping the file.
+      // A letter reason is kept with the bank's text for letters, never as the reason 00.
       titulo->MotivoRejeicaoComando().Add(Copiar(linha, 29, 2));
-      titulo->DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(
-          CodOcorrenciaToTipo(InteiroRetorno(linha, 16, 2, 0)), InteiroRetorno(linha, 29, 2, 0)));
+      titulo->DescricaoMotivoRejeicaoComando().Add(
+          DescricaoMotivoRetorno(*this, CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 16)), Copiar(linha, 29, 2)));
     }
   }
 }

@@ -518,7 +518,7 @@ TEST_F(RetornoSicoob, Cnab240ThreeLiquidations) {
   EXPECT_EQ(t.MotivoRejeicaoComando()[0], "01");
   EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[0], "Por Saldo");
   EXPECT_EQ(t.MotivoRejeicaoComando()[1], "AB");
-  EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "00 - Outros Motivos");
+  EXPECT_EQ(t.DescricaoMotivoRejeicaoComando()[1], "") << "a letter reason is not the reason 00";
   EXPECT_EQ(Lido(1).MotivoRejeicaoComando().Count(), 1);
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 1, 10));

@@ -600,7 +600,7 @@ void TOrvoBancoSicredi::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw EOrvoBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   std::string documento = rtl::Trim(Copiar(header, 32, 14));
   const std::string codigo = rtl::Trim(Copiar(header, 27, 5));
@@ -682,7 +682,7 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 1, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 1) != fpNumero)
     throw EOrvoBoleto("\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) " +
                       rtl::Utf8UpperCase(fpNome));
   const std::string nome = rtl::Trim(Copiar(header, 73, 30));

@@ -461,7 +461,7 @@ void TOrvoBancoSofisa::LerRetorno240(rtl::TStringList& ARetorno) {
 
 void TOrvoBancoSofisa::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 77, 3, -1) != fpNumero)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 77) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);
   // The nosso número is read 10 or 11 wide; the bank's maximum is given back whatever happens.

@@ -209,7 +209,7 @@ void TOrvoBancoSofisaItau::LerRetorno400(rtl::TStringList& ARetorno) {
   } restaurar{fpNumero};
   fpNumero = fpNumeroCorrespondente;
   TOrvoBoleto& boleto = Boleto();
-  const int banco = ARetorno.Count() > 0 ? InteiroRetorno(ARetorno[0], 77, 3, -1) : -1;
+  const int banco = ARetorno.Count() > 0 ? NumeroBancoRetorno(ARetorno[0], 77) : -1;
   if (banco != fpNumero && banco != fpNumeroCorrespondente)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   if (ARetorno.Count() > 1) boleto.Cedente().CodigoCedente = rtl::Trim(Copiar(ARetorno[1], 18, 20));

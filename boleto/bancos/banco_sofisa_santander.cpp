@@ -222,7 +222,7 @@ void TOrvoBancoSofisaSantander::LerRetorno240(rtl::TStringList& ARetorno) {
 
 void TOrvoBancoSofisaSantander::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  const int banco = ARetorno.Count() == 0 ? -1 : InteiroRetorno(ARetorno[0], 77, 3, -1);
+  const int banco = ARetorno.Count() == 0 ? -1 : NumeroBancoRetorno(ARetorno[0], 77);
   if (banco != fpNumero && banco != fpNumeroCorrespondente)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);

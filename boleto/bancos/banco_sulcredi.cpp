@@ -270,7 +270,7 @@ std::string TOrvoBancoSulcredi::GerarRegistroTrailler240(rtl::TStringList&) {
 
 void TOrvoBancoSulcredi::LerRetorno240(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 1, 3, -1) != fpNumero)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 1) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);
   const std::string& header = ARetorno[0];
@@ -315,7 +315,7 @@ void TOrvoBancoSulcredi::LerRetorno240(rtl::TStringList& ARetorno) {
         if (rtl::Trim(motivo).empty()) continue;
         t.MotivoRejeicaoComando().Add(motivo);
         t.DescricaoMotivoRejeicaoComando().Add(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, InteiroOuZero(motivo)));
+            DescricaoMotivoRetorno(*this, t.OcorrenciaOriginal().Tipo, motivo));
       }
       if (rtl::Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.NossoNumero();
     } else if (titulo) {

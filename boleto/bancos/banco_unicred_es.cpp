@@ -189,7 +189,7 @@ void TOrvoBancoUnicredES::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
   ExigirLarguraLinha(header, 0, 400);
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw EOrvoBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   const std::string codigo_cedente = rtl::Trim(Copiar(header, 108, 14));
   const std::string nome_cedente = rtl::Trim(Copiar(header, 47, 30));
@@ -389,7 +389,7 @@ void TOrvoBancoUnicredES::DefineRejeicaoComplementoRetorno(const std::string& AL
 
 void TOrvoBancoUnicredES::DefineCanalLiquidacaoRetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo) {
   ATitulo.CodigoLiquidacao = Copiar(ALinha, 108, 3);
-  ATitulo.CodigoLiquidacaoDescricao = CodigoLiquidacaoDescricao(InteiroOuZero(ATitulo.CodigoLiquidacao));
+  ATitulo.CodigoLiquidacaoDescricao = CodigoLiquidacaoDescricao(CodigoRetorno(ALinha, 108, 3));
   // 108-122 is the channel here, not an amount of other expenses
   ATitulo.ValorOutrasDespesas = Currency();
 }

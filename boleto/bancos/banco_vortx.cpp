@@ -32,11 +32,6 @@ using foundation::TextoNativo;
 
 std::string data_vortx(TDateTime data) { return DataCnab(data, "ddmmyy"); }
 
-TDateTime data_retorno_vortx(const std::string& linha, int pos) {
-  return foundation::TextoParaDataHoraOuPadrao(
-      Copiar(linha, pos, 2) + "/" + Copiar(linha, pos + 2, 2) + "/" + Copiar(linha, pos + 4, 2), "DD/MM/YY", 0);
-}
-
 }  // namespace
 
 TOrvoBancoVortx::TOrvoBancoVortx(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
@@ -207,10 +202,10 @@ void TOrvoBancoVortx::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+  if (NumeroBancoRetorno(header, 77) != fpNumero)
     throw EOrvoBoleto(TextoNativo(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome));
   boleto.NumeroArquivo = InteiroRetorno(header, 109, 5, 0);
-  boleto.DataArquivo = data_retorno_vortx(header, 95);
+  boleto.DataArquivo = DataRetorno(header, 95, 6);
 
   boleto.ListadeBoletos().Clear();
   for (int i = 1; i < ARetorno.Count() - 1; ++i) {

@@ -217,7 +217,7 @@ void TOrvoBancoVotorantim::LerRetorno240(rtl::TStringList&) {
 
 void TOrvoBancoVotorantim::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoBoleto& boleto = Boleto();
-  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 77, 3, -1) != fpNumero)
+  if (ARetorno.Count() == 0 || NumeroBancoRetorno(ARetorno[0], 77) != fpNumero)
     throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
   ExigirLinhasRetorno(ARetorno);
   const std::string& header = ARetorno[0];
@@ -268,7 +268,7 @@ void TOrvoBancoVotorantim::LerRetorno400(rtl::TStringList& ARetorno) {
     if (Copiar(linha, 147, 2) != "00")
       if (const TDateTime vencimento = DataRetorno(linha, 147, 6); vencimento > 0) t.SetVencimento(vencimento);
     t.SetValorDocumento(ValorRetorno(linha, 153, 13));
-    switch (InteiroOuZero(Copiar(linha, 174, 2))) {
+    switch (CodigoRetorno(linha, 174, 2)) {
       case 1: t.EspecieDoc = "DM"; break;
       case 8: t.EspecieDoc = "DS"; break;
       case 31: t.EspecieDoc = "CC"; break;

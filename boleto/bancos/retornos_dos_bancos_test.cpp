@@ -110,6 +110,52 @@ TEST_P(RetornosDosBancos, FileCutShortIsRefusedNamingTheLine) {
   }
 }
 
+// A field of a bank's file that does not read (a letter in a code, a count or a date, a date of
+// no calendar) refuses the file naming the line and the field: read as 0 or as no date it would be
+// another occurrence, or a payment without its date. Nothing of the file is kept.
+TEST(RetornoComCampoIlegivel, IsRefusedNamingTheLineAndTheField) {
+  RegistrarBancos();
+  const struct {
+    const char* arquivo;
+    TOrvoTipoCobranca banco;
+    int linha, posicao;
+    const char* texto;
+    const char* mensagem;
+  } casos[] = {
+      {"moneyplus_cnab240", cobMoneyPlus, 4, 138, "31022025",
+       "Linha 4 do arquivo de retorno: data de ocorrência \"31/02/2025\" do segmento U não é uma data válida."},
+      {"moneyplus_cnab240", cobMoneyPlus, 3, 16, "0X",
+       "Linha 3 do arquivo de retorno: ocorrência \"0X\" nas posições 16 a 17 não é um número."},
+      {"amazonia_cnab240", cobBancoDaAmazonia, 2, 16, "O6",
+       "Linha 2 do arquivo de retorno: campo \"O6\" nas posições 16 a 17 não é um número."},
+      {"caixa_sicob_cnab240", cobCaixaSicob, 3, 16, "X2",
+       "Linha 3 do arquivo de retorno: campo \"X2\" nas posições 16 a 17 não é um número."},
+      {"hsbc_cnab240", cobHSBC, 4, 138, "05O3",
+       "Linha 4 do arquivo de retorno: campo \"05O320\" nas posições 138 a 143 não é um número."},
+      {"itau_cnab400", cobItau, 2, 109, "X6",
+       "Linha 2 do arquivo de retorno: campo \"X6\" nas posições 109 a 110 não é um número."},
+      {"banrisul_cnab400", cobBanrisul, 2, 296, "0A",
+       "Linha 2 do arquivo de retorno: campo \"0A0325\" nas posições 296 a 301 não é um número."},
+      {"banestes_cnab400", cobBanestes, 2, 174, "X1",
+       "Linha 2 do arquivo de retorno: código \"X1\" nas posições 174 a 175 não é um número."},
+      {"sicredi_cnab400", cobSicred, 1, 111, "00000A1",
+       "Linha 1 do arquivo de retorno: campo \"00000A1\" nas posições 111 a 117 não é um número."},
+  };
+  for (const auto& c : casos) {
+    std::vector<std::string> linhas =
+        LinhasDoRetorno(ReadFileBytes(PastaDosRetornos() / (std::string(c.arquivo) + ".ret")));
+    ASSERT_LT(static_cast<std::size_t>(c.linha - 1), linhas.size()) << c.arquivo;
+    linhas[c.linha - 1].replace(static_cast<std::size_t>(c.posicao - 1), std::string(c.texto).size(), c.texto);
+    std::string bytes;
+    for (const std::string& l : linhas) bytes += l + "\r\n";
+    TOrvoBoleto boleto;
+    boleto.Banco().SetTipoCobranca(c.banco);
+    boleto.LeCedenteRetorno = true;
+    EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&bytes); }), c.mensagem) << c.arquivo;
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << c.arquivo;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bancos, RetornosDosBancos, ::testing::ValuesIn(kRetornosDosBancos),
                          [](const auto& info) { return std::string(info.param.arquivo); });
 

@@ -11,6 +11,7 @@
 #include "boleto/boleto_modelo.h"
 #include "boleto/retorno_ws.h"
 #include "boleto/ws/ws_bancobrasil_soap.h"
+#include "foundation/base.h"
 #include "foundation/json.h"
 #include "foundation/net/http_client.h"
 #include "foundation/util_strings.h"
@@ -32,13 +33,19 @@ constexpr const char* kCabecalhoParceiroBB = "x-bb-portal-devx-cnpj-parceiro";
 // of the date system is written as it stands (30.12.1899).
 std::string DataBBAPI(TDateTime data) { return rtl::FormatDateTime("dd.mm.yyyy", data, rtl::TFormatSettings{}); }
 
-// A reply date "dd.mm.yyyy"; 0 for an empty text or one that is no date.
-TDateTime LerDataBBAPI(const std::string& texto) {
-  std::string t = texto;
-  for (char& c : t)
-    if (c == '.') c = '/';
+// A reply date "dd.mm.yyyy" of the member `nome`; 0 when it is absent or empty. Any other text
+// that is no date stops the reading naming the member, never read as no date.
+TDateTime LerDataBBAPI(const std::string& texto, std::string_view nome) {
+  // The bank writes "00.00.0000" for a date it does not have.
+  if (rtl::TrimView(texto).empty() || texto.find_first_not_of("0./ ") == std::string::npos) return 0;
+  const std::string t = rtl::Trim(texto);
+  const bool forma = t.size() == 10 && t[2] == '.' && t[5] == '.' && foundation::ContemSoDigitos(t.substr(0, 2)) &&
+                     foundation::ContemSoDigitos(t.substr(3, 2)) && foundation::ContemSoDigitos(t.substr(6, 4));
   TDateTime data = 0;
-  if (t.empty() || !rtl::TryStrToDate(t, data, rtl::TFormatSettings{})) return 0;
+  if (!forma || !rtl::TryEncodeDate(static_cast<uint16_t>(std::stoi(t.substr(6, 4))),
+                                    static_cast<uint16_t>(std::stoi(t.substr(3, 2))),
+                                    static_cast<uint16_t>(std::stoi(t.substr(0, 2))), data))
+    throw foundation::EOrvoInformacaoInvalida(std::string(nome), texto);
   return data;
 }
 
@@ -47,9 +54,14 @@ int64_t Int64BBAPI(const std::string& texto) {
   return rtl::TryStrToInt64(texto, valor) ? valor : 0;
 }
 
-int32_t IntBBAPI(const std::string& texto) {
+// A whole number of the reply's member `nome`; 0 when it is absent or empty, any other text that
+// is no number stops the reading naming the member.
+int32_t InteiroRespostaBBAPI(const std::string& texto, std::string_view nome) {
+  if (rtl::TrimView(texto).empty()) return 0;
   int32_t valor = 0;
-  return rtl::TryStrToInt(texto, valor) ? valor : 0;
+  if (!foundation::ContemSoDigitos(rtl::Trim(texto)) || !rtl::TryStrToInt(rtl::Trim(texto), valor))
+    throw foundation::EOrvoInformacaoInvalida(std::string(nome), texto);
+  return valor;
 }
 
 // An amount of the component as the JSON number of its decimal value, from the fixed-point
@@ -708,12 +720,12 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS)
       }
       case tpAltera:
         t.Contrato = o.GetAsString("numeroContratoCobranca");
-        ARetornoWS.DadosRet().Comprovante().Data = LerDataBBAPI(o.GetAsString("dataAtualizacao"));
+        ARetornoWS.DadosRet().Comprovante().Data = LerDataBBAPI(o.GetAsString("dataAtualizacao"), "dataAtualizacao");
         ARetornoWS.DadosRet().Comprovante().Hora = o.GetAsString("horarioAtualizacao");
         break;
       case tpBaixa:
         t.Contrato = o.GetAsString("numeroContratoCobranca");
-        t.DataBaixa = LerDataBBAPI(o.GetAsString("dataBaixa"));
+        t.DataBaixa = LerDataBBAPI(o.GetAsString("dataBaixa"), "dataBaixa");
         t.HoraBaixa = o.GetAsString("horarioBaixa");
         break;
       case tpConsultaDetalhe: {
@@ -728,26 +740,26 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS)
         t.NossoNumero = id.NossoNum;
         t.NossoNumeroCorrespondente = TrataNossoNumero(numero);
         t.Carteira = o.GetAsString("numeroCarteiraCobranca");
-        t.Modalidade = IntBBAPI(o.GetAsString("numeroVariacaoCarteiraCobranca"));
+        t.Modalidade = InteiroRespostaBBAPI(o.GetAsString("numeroVariacaoCarteiraCobranca"), "numeroVariacaoCarteiraCobranca");
         t.Contrato = o.GetAsString("numeroContratoCobranca");
         t.SeuNumero = o.GetAsString("numeroTituloCedenteCobranca");
         t.NumeroDocumento = o.GetAsString("textoCampoUtilizacaoCedente");
-        t.DataRegistro = LerDataBBAPI(o.GetAsString("dataRegistroTituloCobranca"));
+        t.DataRegistro = LerDataBBAPI(o.GetAsString("dataRegistroTituloCobranca"), "dataRegistroTituloCobranca");
         t.DataMovimento = t.DataRegistro;
-        t.Vencimento = LerDataBBAPI(o.GetAsString("dataVencimentoTituloCobranca"));
+        t.Vencimento = LerDataBBAPI(o.GetAsString("dataVencimentoTituloCobranca"), "dataVencimentoTituloCobranca");
         t.ValorDocumento = MoedaBBAPI(o, "valorOriginalTituloCobranca");
         t.CodigoEstadoTituloCobranca = o.GetAsString("codigoEstadoTituloCobranca");
         std::string estado = EstadoTituloBancoBrasilAPI(o.GetAsInteger("codigoEstadoTituloCobranca"));
         if (!estado.empty()) t.EstadoTituloCobranca = estado;
         t.CodigoCanalTituloCobranca = o.GetAsString("codigoCanalPagamento");
-        t.DataDocumento = LerDataBBAPI(o.GetAsString("dataEmissaoTituloCobranca"));
-        t.DataCredito = LerDataBBAPI(o.GetAsString("dataCreditoLiquidacao"));
-        t.DataBaixa = LerDataBBAPI(o.GetAsString("dataRecebimentoTitulo"));
-        t.DataDesconto = LerDataBBAPI(o.GetAsString("dataDescontoTitulo"));
-        t.DataDesconto2 = LerDataBBAPI(o.GetAsString("dataSegundoDescontoTitulo"));
-        t.DataDesconto3 = LerDataBBAPI(o.GetAsString("dataTerceiroDescontoTitulo"));
-        t.DataMulta = LerDataBBAPI(o.GetAsString("dataMultaTitulo"));
-        t.DataProtesto = LerDataBBAPI(o.GetAsString("dataProtestoTituloCobranca"));
+        t.DataDocumento = LerDataBBAPI(o.GetAsString("dataEmissaoTituloCobranca"), "dataEmissaoTituloCobranca");
+        t.DataCredito = LerDataBBAPI(o.GetAsString("dataCreditoLiquidacao"), "dataCreditoLiquidacao");
+        t.DataBaixa = LerDataBBAPI(o.GetAsString("dataRecebimentoTitulo"), "dataRecebimentoTitulo");
+        t.DataDesconto = LerDataBBAPI(o.GetAsString("dataDescontoTitulo"), "dataDescontoTitulo");
+        t.DataDesconto2 = LerDataBBAPI(o.GetAsString("dataSegundoDescontoTitulo"), "dataSegundoDescontoTitulo");
+        t.DataDesconto3 = LerDataBBAPI(o.GetAsString("dataTerceiroDescontoTitulo"), "dataTerceiroDescontoTitulo");
+        t.DataMulta = LerDataBBAPI(o.GetAsString("dataMultaTitulo"), "dataMultaTitulo");
+        t.DataProtesto = LerDataBBAPI(o.GetAsString("dataProtestoTituloCobranca"), "dataProtestoTituloCobranca");
         t.ValorAtual = o.GetAsFloat("valorAtualTituloCobranca");
         t.ValorPago = MoedaBBAPI(o, "valorPagoSacado");
         t.ValorRecebido = MoedaBBAPI(o, "valorCreditoCedente");
@@ -774,7 +786,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS)
         id.NossoNum = o.GetAsString("id");
         t.NossoNumero = id.NossoNum;
         t.ValorDocumento = MoedaBBAPI(o, "valorOriginalTituloCobranca");
-        t.DataRegistro = LerDataBBAPI(o.GetAsString("dataRegistroTituloCobranca"));
+        t.DataRegistro = LerDataBBAPI(o.GetAsString("dataRegistroTituloCobranca"), "dataRegistroTituloCobranca");
         LerQrCodeBBAPI(o, t);
         break;
       default: break;
@@ -831,22 +843,22 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
       t.URL = id.URL;
       t.NossoNumero = id.NossoNum;
       t.NossoNumeroCorrespondente = TrataNossoNumero(id.NossoNum);
-      t.Vencimento = LerDataBBAPI(b.GetAsString("dataVencimento"));
+      t.Vencimento = LerDataBBAPI(b.GetAsString("dataVencimento"), "dataVencimento");
       t.ValorDocumento = MoedaBBAPI(b, "valorOriginal");
       t.Carteira = foundation::FiltrarDigitos(b.GetAsString("carteiraConvenio"));
       t.Modalidade = b.GetAsInteger("variacaoCarteiraConvenio");
       t.CodigoEstadoTituloCobranca = foundation::FiltrarDigitos(b.GetAsString("codigoEstadoTituloCobranca"));
       t.EstadoTituloCobranca = b.GetAsString("estadoTituloCobranca");
       t.Contrato = b.GetAsString("contrato");
-      t.DataRegistro = LerDataBBAPI(b.GetAsString("dataRegistro"));
-      t.DataMovimento = LerDataBBAPI(b.GetAsString("dataMovimento"));
-      t.DataCredito = LerDataBBAPI(b.GetAsString("dataCredito"));
-      t.DataBaixa = LerDataBBAPI(b.GetAsString("dataRecebimentoTitulo"));
-      t.DataDesconto = LerDataBBAPI(b.GetAsString("dataDescontoTitulo"));
-      t.DataDesconto2 = LerDataBBAPI(b.GetAsString("dataSegundoDescontoTitulo"));
-      t.DataDesconto3 = LerDataBBAPI(b.GetAsString("dataTerceiroDescontoTitulo"));
-      t.DataMulta = LerDataBBAPI(b.GetAsString("dataMultaTitulo"));
-      t.DataProtesto = LerDataBBAPI(b.GetAsString("dataProtestoTituloCobranca"));
+      t.DataRegistro = LerDataBBAPI(b.GetAsString("dataRegistro"), "dataRegistro");
+      t.DataMovimento = LerDataBBAPI(b.GetAsString("dataMovimento"), "dataMovimento");
+      t.DataCredito = LerDataBBAPI(b.GetAsString("dataCredito"), "dataCredito");
+      t.DataBaixa = LerDataBBAPI(b.GetAsString("dataRecebimentoTitulo"), "dataRecebimentoTitulo");
+      t.DataDesconto = LerDataBBAPI(b.GetAsString("dataDescontoTitulo"), "dataDescontoTitulo");
+      t.DataDesconto2 = LerDataBBAPI(b.GetAsString("dataSegundoDescontoTitulo"), "dataSegundoDescontoTitulo");
+      t.DataDesconto3 = LerDataBBAPI(b.GetAsString("dataTerceiroDescontoTitulo"), "dataTerceiroDescontoTitulo");
+      t.DataMulta = LerDataBBAPI(b.GetAsString("dataMultaTitulo"), "dataMultaTitulo");
+      t.DataProtesto = LerDataBBAPI(b.GetAsString("dataProtestoTituloCobranca"), "dataProtestoTituloCobranca");
       t.ValorAtual = b.GetAsFloat("valorAtual");
       t.ValorPago = MoedaBBAPI(b, "valorPago");
     }

@@ -591,7 +591,7 @@ TEST_F(BancoBrasilAPIFixture, DetailReplyStateAndWriteOffTexts) {
              R"("valorOriginalTituloCobranca":98.07,"codigoEstadoTituloCobranca":)" +
                  std::to_string(c.estado) +
                  R"(,"codigoCanalPagamento":4,"dataEmissaoTituloCobranca":"28.02.2025","dataCreditoLiquidacao":"12.03.2025",)"
-                 R"("dataRecebimentoTitulo":"11.03.2025","dataMultaTitulo":"aa.bb.cccc","valorAtualTituloCobranca":99.5,)"
+                 R"("dataRecebimentoTitulo":"11.03.2025","dataMultaTitulo":"00.00.0000","valorAtualTituloCobranca":99.5,)"
                  R"("valorPagoSacado":100.12,"valorCreditoCedente":99.62,"valorJuroMoraRecebido":0.5,)"
                  R"("valorMultaRecebido":1.25,"codigoTipoBaixaTitulo":)" +
                  std::to_string(c.baixa) +
@@ -626,6 +626,21 @@ TEST_F(BancoBrasilAPIFixture, DetailReplyStateAndWriteOffTexts) {
     EXPECT_EQ(tr.CodigoOcorrenciaCartorio, "0");
     EXPECT_EQ(tr.Sacado().NomeSacado, "Pagador");
     EXPECT_EQ(tr.Sacado().Cidade, "Recife");
+  }
+
+  // A date of the reply that is no date fails the reading naming the member: a payment is never
+  // read as undated.
+  for (const char* data : {"aa.bb.cccc", "32.03.2025", "12.03"}) {
+    boleto.ListadeBoletos().Clear();
+    TOrvoTitulo& t = Titulo();
+    resposta = RespostaBB(200, R"({"id":"00012345670000001234","codigoEstadoTituloCobranca":6,"dataCreditoLiquidacao":")" +
+                                   std::string(data) + R"(","valorPagoSacado":100.12})");
+    EXPECT_FALSE(boleto.Enviar()) << data;
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1) << data;
+    const std::string esperada = std::string("Retorno inválido do banco (Campo dataCreditoLiquidacao com conteúdo inválido: \"") +
+                                 data + "\")";
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem.rfind(esperada, 0), 0u)
+        << t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem;
   }
 
   // Without "id" the number comes from the barcode: "000" and its characters 26 to 42.

@@ -7,6 +7,7 @@
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
+#include "foundation/base.h"
 #include "foundation/json.h"
 #include "foundation/net/http_client.h"
 #include "foundation/util_strings.h"
@@ -48,28 +49,6 @@ int InteiroOuBanrisul(const std::string& texto, int padrao) {
   for (char c : t)
     if (c < '0' || c > '9') return padrao;
   return std::atoi(t.c_str());
-}
-
-// "YYYY-MM-DD", with or without a time after it; anything that is not a date gives no date.
-rtl::TDateTime LerDataBanrisul(const std::string& texto) {
-  auto numero = [](const std::string& s, int& v) {
-    if (s.empty()) return false;
-    v = 0;
-    for (char c : s) {
-      if (c < '0' || c > '9') return false;
-      v = v * 10 + (c - '0');
-    }
-    return true;
-  };
-  int a = 0, m = 0, d = 0;
-  if (!numero(rtl::Utf8Copy(texto, 1, 4), a) || !numero(rtl::Utf8Copy(texto, 6, 2), m) ||
-      !numero(rtl::Utf8Copy(texto, 9, 2), d))
-    return 0;
-  rtl::TDateTime data = 0;
-  if (a < 1 || m < 1 || d < 1 ||
-      !rtl::TryEncodeDate(static_cast<uint16_t>(a), static_cast<uint16_t>(m), static_cast<uint16_t>(d), data))
-    return 0;
-  return data;
 }
 
 rtl::Currency DinheiroBanrisul(const TOrvoJSONObject& json, const char* nome) {
@@ -487,20 +466,20 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
 
     ret.Carteira = t.GetAsString("carteira");
     ret.NumeroDocumento = t.GetAsString("seu_numero");
-    ret.DataRegistro = LerDataBanrisul(t.GetAsString("data_emissao"));
-    ret.Vencimento = LerDataBanrisul(t.GetAsString("data_vencimento"));
+    ret.DataRegistro = DataIsoDaResposta(t.GetAsString("data_emissao"), "data_emissao");
+    ret.Vencimento = DataIsoDaResposta(t.GetAsString("data_vencimento"), "data_vencimento");
     ret.ValorDocumento = DinheiroBanrisul(t, "valor_nominal");
     std::string situacao = t.GetAsString("situacao_banrisul");
     ret.CodigoEstadoTituloCobranca = situacao;
     ret.EstadoTituloCobranca = SituacaoBanrisul(situacao);
     if (situacao == "L") {
       ret.Contrato = contrato;
-      ret.DataMovimento = LerDataBanrisul(t.GetAsString("data_emissao"));
+      ret.DataMovimento = DataIsoDaResposta(t.GetAsString("data_emissao"), "data_emissao");
       ret.DataDocumento = ret.DataMovimento;
-      ret.Vencimento = LerDataBanrisul(t.GetAsString("data_vencimento"));
+      ret.Vencimento = DataIsoDaResposta(t.GetAsString("data_vencimento"), "data_vencimento");
       if (TOrvoJSONObject* op = t.IsJSONObject("operacoes") ? t.GetAsJSONObject("operacoes") : nullptr) {
-        ret.DataCredito = LerDataBanrisul(op->GetAsString("data_credito"));
-        ret.DataBaixa = LerDataBanrisul(op->GetAsString("data_pagamento"));
+        ret.DataCredito = DataIsoDaResposta(op->GetAsString("data_credito"), "data_credito");
+        ret.DataBaixa = DataIsoDaResposta(op->GetAsString("data_pagamento"), "data_pagamento");
         ret.ValorAtual = op->GetAsFloat("valor_pagamento");
         ret.ValorPago = DinheiroBanrisul(*op, "valor_cobrado");
         ret.ValorRecebido = DinheiroBanrisul(*op, "valor_creditado_debitado");
@@ -566,10 +545,10 @@ bool TRetornoEnvio_Banrisul::LerListaRetorno() {
       ret.NossoNumero = id.NossoNum;
       ret.NossoNumeroCorrespondente = TrataNossoNumero(id.NossoNum);
       ret.SeuNumero = e.GetAsString("seu_numero");
-      ret.Vencimento = LerDataBanrisul(e.GetAsString("data_vencimento"));
+      ret.Vencimento = DataIsoDaResposta(e.GetAsString("data_vencimento"), "data_vencimento");
       ret.ValorDocumento = DinheiroBanrisul(e, "valor_nominal");
       ret.Carteira = e.GetAsString("carteira");
-      ret.DataRegistro = LerDataBanrisul(e.GetAsString("data_registro"));
+      ret.DataRegistro = DataIsoDaResposta(e.GetAsString("data_registro"), "data_registro");
       std::string situacao = e.GetAsString("situacao_banrisul");
       ret.CodigoEstadoTituloCobranca = situacao;
       ret.EstadoTituloCobranca = SituacaoBanrisul(situacao);
@@ -577,9 +556,10 @@ bool TRetornoEnvio_Banrisul::LerListaRetorno() {
       TOrvoJSONObject vazio;
       TOrvoJSONObject& o = op ? *op : vazio;
       if (situacao == "B" || situacao == "L") {
-        ret.DataMovimento = LerDataBanrisul(o.GetAsString(situacao == "B" ? "data_baixa" : "data_pagamento"));
+        ret.DataMovimento = DataIsoDaResposta(o.GetAsString(situacao == "B" ? "data_baixa" : "data_pagamento"),
+                                             situacao == "B" ? "data_baixa" : "data_pagamento");
         ret.DataBaixa = ret.DataMovimento;
-        ret.DataCredito = LerDataBanrisul(o.GetAsString("data_credito"));
+        ret.DataCredito = DataIsoDaResposta(o.GetAsString("data_credito"), "data_credito");
         ret.ValorPago = DinheiroBanrisul(o, "valor_pagamento");
         if (ret.ValorPago <= zero) ret.ValorPago = ret.ValorDocumento;
         if (ret.ValorDocumento > ret.ValorPago && ret.ValorDesconto <= zero)
@@ -587,9 +567,9 @@ bool TRetornoEnvio_Banrisul::LerListaRetorno() {
         if (ret.ValorPago > ret.ValorDocumento && ret.ValorMoraJuros <= zero)
           ret.ValorMoraJuros = ret.ValorPago - ret.ValorDocumento;
       } else if (situacao == "D") {
-        ret.DataMovimento = LerDataBanrisul(o.GetAsString("data_baixa"));
+        ret.DataMovimento = DataIsoDaResposta(o.GetAsString("data_baixa"), "data_baixa");
         ret.DataBaixa = ret.DataMovimento;
-        ret.DataCredito = LerDataBanrisul(o.GetAsString("data_credito"));
+        ret.DataCredito = DataIsoDaResposta(o.GetAsString("data_credito"), "data_credito");
         ret.ValorPago = DinheiroBanrisul(o, "valor_pagamento");
         if (ret.ValorPago <= zero) ret.ValorPago = ret.ValorDocumento;
       } else if (situacao == "R" || situacao == "T" || situacao == "P") {

@@ -400,6 +400,27 @@ TEST_F(BanrisulFixture, ReaderDetailOfASettledSlip) {
   EXPECT_DOUBLE_EQ(t.ValorAtual, 97.5);
   EXPECT_EQ(t.Sacado().Cidade, "POA");
   EXPECT_EQ(ret.Header().Operacao, tpConsultaDetalhe);
+
+  // A payment or credit date that is no date fails the reading: the payment is never read as
+  // undated. An empty date is no date.
+  struct Leitor : TRetornoEnvio_Banrisul {
+    using TRetornoEnvio_Banrisul::TRetornoEnvio_Banrisul;
+    using TRetornoEnvio_Banrisul::FCausaDaLeitura;
+  } estrito(boleto);
+  estrito.FHTTPResultCode = 200;
+  for (const char* data : {"01/02/2025", "2025-02-30", "ontem", ""}) {
+    std::string texto = leitor.FRetWS;
+    texto.replace(texto.find("2025-02-01"), 10, data);
+    estrito.FRetWS = texto;
+    TOrvoBoletoRetornoWS r;
+    if (*data) {
+      EXPECT_FALSE(estrito.LerRetorno(r)) << data;
+      EXPECT_EQ(estrito.FCausaDaLeitura, "Campo data_pagamento com conteúdo inválido: \"" + std::string(data) + "\"");
+    } else {
+      EXPECT_TRUE(estrito.LerRetorno(r));
+      EXPECT_EQ(r.DadosRet().TituloRet().DataBaixa, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
+#include "foundation/base.h"
 #include "foundation/json.h"
 #include "foundation/net/http_client.h"
 #include "foundation/util_datetime.h"
@@ -797,35 +798,41 @@ TOrvoJSONObject& ObjetoItau(TOrvoJSONObject& pai, std::string_view nome) {
   return *o;
 }
 
-// "yyyy-mm-dd"; 0 when it does not read.
-rtl::TDateTime DataRespostaItau(const std::string& texto) {
-  return foundation::TextoParaDataHoraOuPadrao(texto, "YYYY-MM-DD", 0);
-}
-
-// A date written with "-" or "/" in year-month-day order; 0 when it does not read.
-rtl::TDateTime DataLivreItau(std::string texto) {
-  for (char& c : texto)
-    if (c == '-') c = '/';
-  try {
-    return foundation::TextoLivreParaData(texto, "YYYY/MM/DD");
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-// An ISO date-time; 0 for an empty text or one that does not read.
-rtl::TDateTime DataHoraItau(const std::string& texto) {
+// A member of a reply read by `ler`: an absent or empty member is no value (0); text that `ler`
+// cannot read stops the reading of the reply naming the member, never taken as 0 or as no date.
+template <class Leitor>
+auto LidoItau(const std::string& texto, std::string_view campo, Leitor ler) -> decltype(ler(texto)) {
   if (rtl::TrimView(texto).empty()) return 0;
   try {
-    return foundation::IsoParaDataHora(texto);
+    return ler(texto);
   } catch (const std::exception&) {
-    return 0;
+    throw foundation::EOrvoInformacaoInvalida(std::string(campo), texto);
   }
 }
 
-// A decimal text of a reply, read with "." as the decimal point whatever the host's settings;
-// 0 when it is no number.
-double NumeroItau(const std::string& texto) { return foundation::TextoParaFloatOuPadrao(texto, 0); }
+// "yyyy-mm-dd".
+rtl::TDateTime DataRespostaItau(const std::string& texto, std::string_view campo) {
+  return LidoItau(texto, campo, [](const std::string& t) { return foundation::TextoParaDataHora(t, "YYYY-MM-DD"); });
+}
+
+// A date written with "-" or "/" in year-month-day order.
+rtl::TDateTime DataLivreItau(const std::string& texto, std::string_view campo) {
+  return LidoItau(texto, campo, [](std::string t) {
+    for (char& c : t)
+      if (c == '-') c = '/';
+    return foundation::TextoLivreParaData(t, "YYYY/MM/DD");
+  });
+}
+
+// An ISO date-time.
+rtl::TDateTime DataHoraItau(const std::string& texto, std::string_view campo) {
+  return LidoItau(texto, campo, [](const std::string& t) { return foundation::IsoParaDataHora(t); });
+}
+
+// A decimal text of a reply, read with "." as the decimal point whatever the host's settings.
+double NumeroItau(const std::string& texto, std::string_view campo) {
+  return LidoItau(texto, campo, [](const std::string& t) { return foundation::ConverterTextoEmFloat(t); });
+}
 
 Currency MoedaItau(TOrvoJSONObject& o, std::string_view nome) { return Currency::DeEscalado(o.GetAsCurrency(nome)); }
 
@@ -859,7 +866,7 @@ void IndividualItau(TOrvoJSONObject& item, TOrvoBoletoRetornoWS& r) {
   t.EstadoTituloCobranca = item.GetAsString("situacao_geral_boleto");
   t.CodigoEstadoTituloCobranca = CodigoSituacaoItauAPI(MaiusculasItau(t.EstadoTituloCobranca));
   t.NossoNumero = item.GetAsString("numero_nosso_numero");
-  t.Vencimento = DataRespostaItau(item.GetAsString("data_vencimento"));
+  t.Vencimento = DataRespostaItau(item.GetAsString("data_vencimento"), "data_vencimento");
   t.SeuNumero = item.GetAsString("texto_seu_numero");
   t.CodBarras = item.GetAsString("codigo_barras");
   t.LinhaDig = item.GetAsString("numero_linha_digitavel");
@@ -874,7 +881,8 @@ void BaixaItau(TOrvoJSONObject& dado, TOrvoBoletoTituloRet& t, bool dataHora) {
   TOrvoJSONObject* baixa = dado.GetAsJSONObject("baixa");
   if (baixa == nullptr) return;
   std::string data = baixa->GetAsString("data_inclusao_alteracao_baixa");
-  t.DataBaixa = dataHora ? DataHoraItau(data) : DataRespostaItau(data);
+  t.DataBaixa = dataHora ? DataHoraItau(data, "data_inclusao_alteracao_baixa")
+                         : DataRespostaItau(data, "data_inclusao_alteracao_baixa");
   std::string motivo = baixa->GetAsString("motivo_baixa");
   t.Mensagem().SetText(motivo);
   if (MaiusculasItau(motivo) == "BAIXA POR TER SIDO LIQUIDADO") {
@@ -947,9 +955,9 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       TOrvoJSONObject& boleto =
           json->ValueExists("data") ? ObjetoItau(ObjetoItau(*json, "data"), "dado_boleto") : ObjetoItau(*json, "dado_boleto");
       t.Carteira = boleto.GetAsString("codigo_carteira");
-      t.ValorDocumento = NumeroItau(boleto.GetAsString("valor_total_titulo")) / 100;
+      t.ValorDocumento = NumeroItau(boleto.GetAsString("valor_total_titulo"), "valor_total_titulo") / 100;
       t.EspecieDoc = boleto.GetAsString("codigo_especie");
-      t.DataDocumento = DataRespostaItau(boleto.GetAsString("data_emissao"));
+      t.DataDocumento = DataRespostaItau(boleto.GetAsString("data_emissao"), "data_emissao");
       t.CodigoCanalTituloCobranca = boleto.GetAsString("descricao_instrumento_cobranca");
       if (boleto.IsJSONObject("pagador")) PagadorItau(ObjetoItau(boleto, "pagador"), t.Sacado());
       if (boleto.IsJSONObject("sacador_avalista")) {
@@ -967,19 +975,19 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
         id.LinhaDig = item.GetAsString("numero_linha_digitavel");
         id.NossoNum = item.GetAsString("numero_nosso_numero");
         if (id.NossoNum.empty() && FOrvoTitulo) id.NossoNum = FOrvoTitulo->NossoNumero();
-        t.Vencimento = DataRespostaItau(item.GetAsString("data_vencimento"));
+        t.Vencimento = DataRespostaItau(item.GetAsString("data_vencimento"), "data_vencimento");
         t.NossoNumero = id.NossoNum;
         t.SeuNumero = item.GetAsString("texto_seu_numero");
         t.CodBarras = item.GetAsString("codigo_barras");
         t.LinhaDig = item.GetAsString("numero_linha_digitavel");
-        t.DataProcessamento = DataRespostaItau(item.GetAsString("data_processamento"));
+        t.DataProcessamento = DataRespostaItau(item.GetAsString("data_processamento"), "data_processamento");
         t.UsoBanco = item.GetAsString("uso_banco");
-        t.ValorDesconto = NumeroItau(item.GetAsString("valor_desconto"));
-        t.ValorDespesaCobranca = NumeroItau(item.GetAsString("valor_outra_deducao"));
-        t.ValorMoraJuros = NumeroItau(item.GetAsString("valor_juro_multa"));
-        t.ValorOutrosCreditos = NumeroItau(item.GetAsString("valor_outro_acrescimo"));
-        t.ValorPago = NumeroItau(item.GetAsString("valor_total_cobrado"));
-        t.ValorDocumento = NumeroItau(item.GetAsString("valor_titulo"));
+        t.ValorDesconto = NumeroItau(item.GetAsString("valor_desconto"), "valor_desconto");
+        t.ValorDespesaCobranca = NumeroItau(item.GetAsString("valor_outra_deducao"), "valor_outra_deducao");
+        t.ValorMoraJuros = NumeroItau(item.GetAsString("valor_juro_multa"), "valor_juro_multa");
+        t.ValorOutrosCreditos = NumeroItau(item.GetAsString("valor_outro_acrescimo"), "valor_outro_acrescimo");
+        t.ValorPago = NumeroItau(item.GetAsString("valor_total_cobrado"), "valor_total_cobrado");
+        t.ValorDocumento = NumeroItau(item.GetAsString("valor_titulo"), "valor_titulo");
         t.Informativo().Add(item.GetAsString("texto_informacao_cliente_beneficiario"));
         t.Mensagem().Add(item.GetAsString("local_pagamento"));
       }
@@ -1002,7 +1010,7 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       TOrvoJSONObject& ultimo = *lista.GetItemAsJSONObject(lista.Count() - 1);
       id.IDBoleto = ultimo.GetAsString("id_boleto");
       TOrvoJSONObject& dado = ObjetoItau(ultimo, "dado_boleto");
-      t.DataRegistro = DataLivreItau(dado.GetAsString("data_emissao"));
+      t.DataRegistro = DataLivreItau(dado.GetAsString("data_emissao"), "data_emissao");
       t.DataDocumento = t.DataRegistro;
       t.ValorAbatimento = MoedaItau(dado, "valor_abatimento");
       t.CodigoCanalTituloCobranca = dado.GetAsString("descricao_instrumento_cobranca");
@@ -1012,13 +1020,13 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       TOrvoJSONArray& pagamentos = *dado.GetAsJSONArray("pagamentos_cobranca");
       for (int i = 0; i < pagamentos.Count(); ++i) {
         TOrvoJSONObject& p = *pagamentos.GetItemAsJSONObject(i);
-        t.DataProcessamento = DataHoraItau(p.GetAsString("data_inclusao_pagamento"));
+        t.DataProcessamento = DataHoraItau(p.GetAsString("data_inclusao_pagamento"), "data_inclusao_pagamento");
         t.DataCredito = t.DataProcessamento;
-        t.ValorPago = NumeroItau(p.GetAsString("valor_pago_total_cobranca"));
-        t.ValorMulta = NumeroItau(p.GetAsString("valor_pago_multa_cobranca"));
-        t.ValorMoraJuros = NumeroItau(p.GetAsString("valor_pago_juro_cobranca"));
-        t.ValorDesconto = NumeroItau(p.GetAsString("valor_pago_desconto_cobranca"));
-        t.ValorAbatimento = NumeroItau(p.GetAsString("valor_pago_abatimento_cobranca"));
+        t.ValorPago = NumeroItau(p.GetAsString("valor_pago_total_cobranca"), "valor_pago_total_cobranca");
+        t.ValorMulta = NumeroItau(p.GetAsString("valor_pago_multa_cobranca"), "valor_pago_multa_cobranca");
+        t.ValorMoraJuros = NumeroItau(p.GetAsString("valor_pago_juro_cobranca"), "valor_pago_juro_cobranca");
+        t.ValorDesconto = NumeroItau(p.GetAsString("valor_pago_desconto_cobranca"), "valor_pago_desconto_cobranca");
+        t.ValorAbatimento = NumeroItau(p.GetAsString("valor_pago_abatimento_cobranca"), "valor_pago_abatimento_cobranca");
         if (t.ValorPago > t.ValorDocumento) t.ValorOutrasDespesas = t.ValorPago - t.ValorDocumento;
       }
       TOrvoJSONArray& historico = *dado.GetAsJSONArray("historico");
@@ -1026,7 +1034,7 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
         TOrvoJSONObject& h = *historico.GetItemAsJSONObject(i);
         if (MaiusculasItau(h.GetAsString("operacao")) == "TITULO LIQUIDADO" && t.DataCredito > 0) {
           t.DataMovimento = t.DataCredito;
-          t.DataCredito = DataLivreItau(h.GetAsString("data"));
+          t.DataCredito = DataLivreItau(h.GetAsString("data"), "data");
         }
       }
       BaixaItau(dado, t, true);
@@ -1124,17 +1132,17 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
         t.CodigoEstadoTituloCobranca = CodigoSituacaoItauAPI(status);
         t.NossoNumero = item.GetAsString("nosso_numero");
         t.SeuNumero = item.GetAsString("seu_numero");
-        t.Vencimento = DataRespostaItau(item.GetAsString("data_vencimento"));
+        t.Vencimento = DataRespostaItau(item.GetAsString("data_vencimento"), "data_vencimento");
         t.CodBarras.clear();
         t.LinhaDig.clear();
         id.CodBarras.clear();
         id.LinhaDig.clear();
         id.NossoNum = t.NossoNumero;
         t.ValorDocumento = MoedaItau(item, "valor_titulo");
-        t.DataProcessamento = DataRespostaItau(item.GetAsString("data_movimentacao"));
+        t.DataProcessamento = DataRespostaItau(item.GetAsString("data_movimentacao"), "data_movimentacao");
         t.DataMovimento = t.DataProcessamento;
         t.DataCredito = t.DataProcessamento;
-        t.DataDocumento = DataRespostaItau(item.GetAsString("data_inclusao_titulo_cobranca"));
+        t.DataDocumento = DataRespostaItau(item.GetAsString("data_inclusao_titulo_cobranca"), "data_inclusao_titulo_cobranca");
         t.DataRegistro = t.DataDocumento;
         t.UsoBanco = item.GetAsString("uso_banco");
         TOrvoJSONArray& operacoes = *item.GetAsJSONArray("operacoes_cobranca");
@@ -1178,12 +1186,12 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
       TOrvoBoletoTituloRet& t = r->DadosRet().TituloRet();
       r->DadosRet().IDBoleto().IDBoleto = item.GetAsString("id_boleto");
       TOrvoJSONObject& dado = ObjetoItau(item, "dado_boleto");
-      t.DataRegistro = DataLivreItau(dado.GetAsString("data_emissao"));
+      t.DataRegistro = DataLivreItau(dado.GetAsString("data_emissao"), "data_emissao");
       TOrvoJSONArray& individuais = *dado.GetAsJSONArray("dados_individuais_boleto");
       for (int k = 0; k < individuais.Count(); ++k) {
         TOrvoJSONObject& ind = *individuais.GetItemAsJSONObject(k);
         IndividualItau(ind, *r);
-        t.DataProcessamento = DataRespostaItau(ind.GetAsString("data_processamento"));
+        t.DataProcessamento = DataRespostaItau(ind.GetAsString("data_processamento"), "data_processamento");
         t.UsoBanco = ind.GetAsString("uso_banco");
         t.ValorDesconto = MoedaItau(ind, "valor_desconto");
         t.ValorDespesaCobranca = MoedaItau(ind, "valor_outra_deducao");
@@ -1197,7 +1205,7 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
       TOrvoJSONArray& pagamentos = *dado.GetAsJSONArray("pagamentos_cobranca");
       for (int k = 0; k < pagamentos.Count(); ++k) {
         TOrvoJSONObject& p = *pagamentos.GetItemAsJSONObject(k);
-        t.DataMovimento = DataRespostaItau(p.GetAsString("data_inclusao_pagamento"));
+        t.DataMovimento = DataRespostaItau(p.GetAsString("data_inclusao_pagamento"), "data_inclusao_pagamento");
         t.DataProcessamento = t.DataMovimento;
         t.ValorPago = MoedaItau(p, "valor_pago_total_cobranca");
       }

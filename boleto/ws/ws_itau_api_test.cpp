@@ -683,6 +683,44 @@ TEST_F(ItauRespostaFixture, DetailReadsTheLastSlipItsPaymentAndWriteOff) {
   EXPECT_EQ(vazio.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem, "Lista de retorno vazia!");
 }
 
+TEST_F(ItauRespostaFixture, DetailRefusesAPaymentAmountOrDateThatDoesNotRead) {
+  const std::string corpo = R"({"data":[{"id_boleto":"1","dado_boleto":{"data_emissao":"2025-05-02",
+      "dados_individuais_boleto":[{"numero_nosso_numero":"12345678","data_vencimento":"2025-05-10","valor_titulo":150.5}],
+      "pagamentos_cobranca":[{"data_inclusao_pagamento":"2025-05-09T10:20:30","valor_pago_total_cobranca":"160.75"}],
+      "historico":[{"operacao":"Titulo Liquidado","data":"2025-05-11"}]}}]})";
+  // a payment read as 0 or undated would be another payment: the reply is a failure naming the member
+  const struct {
+    const char* caso;
+    std::string antes, depois, mensagem;
+  } casos[] = {
+      {"amount paid no number", "\"160.75\"", "\"cento e sessenta\"",
+       "Campo valor_pago_total_cobranca com conteúdo inválido: \"cento e sessenta\""},
+      {"payment date no date", "2025-05-09T10:20:30", "ontem",
+       "Campo data_inclusao_pagamento com conteúdo inválido: \"ontem\""},
+      {"credit date of no calendar", "2025-05-11", "2025-13-11", "Campo data com conteúdo inválido: \"2025-13-11\""},
+      {"issue date with a letter", "\"2025-05-02\"", "\"2025-05-0x\"",
+       "Campo data_emissao com conteúdo inválido: \"2025-05-0x\""},
+  };
+  for (const auto& c : casos) {
+    boleto.ListadeBoletos().Clear();
+    TOrvoTitulo& t = Titulo();
+    std::string texto = corpo;
+    texto.replace(texto.find(c.antes), c.antes.size(), c.depois);
+    EXPECT_FALSE(LerTitulo(t, tpConsultaDetalhe, 200, texto)) << c.caso;
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1) << c.caso;
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Codigo, "200") << c.caso;
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem, c.mensagem) << c.caso;
+  }
+  // an amount left empty is no amount
+  boleto.ListadeBoletos().Clear();
+  TOrvoTitulo& vazio = Titulo();
+  std::string texto = corpo;
+  texto.replace(texto.find("\"160.75\""), 8, "\"\"");
+  EXPECT_TRUE(LerTitulo(vazio, tpConsultaDetalhe, 200, texto));
+  EXPECT_EQ(vazio.RetornoWeb().DadosRet().TituloRet().ValorPago, Currency());
+  EXPECT_EQ(vazio.RetornoWeb().DadosRet().TituloRet().DataCredito, rtl::EncodeDate(2025, 5, 11));
+}
+
 TEST_F(ItauRespostaFixture, MovementListsKeepTheMatchingStatusesAndPage) {
   auto mov = [](const char* status, const char* nn) {
     return std::string(R"({"codigo_status":")") + status + R"(","nosso_numero":")" + nn +

@@ -9,6 +9,7 @@
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
+#include "foundation/base.h"
 #include "foundation/json.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
@@ -76,9 +77,16 @@ std::string PenseBankNossoNumero(TOrvoJSONObject& json) {
 
 // A date in the short form; an empty or invalid text raises.
 rtl::TDateTime PenseBankDataEstrita(const std::string& texto) { return foundation::TextoParaDataHora(texto, "DD/MM/YYYY"); }
-// A date in the short form; 0 when it is none.
-rtl::TDateTime PenseBankDataTolerante(const std::string& texto) {
-  return foundation::TextoParaDataHoraOuPadrao(texto, "DD/MM/YYYY", 0);
+// A date in the short form that may be absent: 0 for an empty member, any other text that is no
+// date raises naming the member (a payment is never read as undated).
+rtl::TDateTime PenseBankDataOpcional(TOrvoJSONObject& json, const char* nome) {
+  const std::string texto = PenseBankTexto(json, nome);
+  if (rtl::TrimView(texto).empty()) return 0;
+  try {
+    return foundation::TextoParaDataHora(texto, "DD/MM/YYYY");
+  } catch (const std::exception&) {
+    throw foundation::EOrvoInformacaoInvalida(nome, texto);
+  }
 }
 
 // A reply that begins with "ERRO:" carries its JSON after the prefix.
@@ -501,11 +509,11 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       t.ValorPago = PenseBankValor(*m, "valorPagoSacado");
       t.ValorMoraJuros = PenseBankValor(*m, "valorJuroMoraRecebido");
       t.CodigoMulta = cmPercentual;
-      t.DataMulta = PenseBankDataTolerante(PenseBankTexto(*m, "dataMultaTitulo"));
+      t.DataMulta = PenseBankDataOpcional(*m, "dataMultaTitulo");
       t.ValorMulta = PenseBankValor(*m, "valorMultaRecebido");
       t.PercentualMulta = m->GetAsFloat("percentualMultaTitulo");
       t.ValorDesconto = PenseBankValor(*m, "valorDescontoUtilizado");
-      t.DataBaixa = PenseBankDataTolerante(PenseBankTexto(*m, "dataRecebimentoTitulo"));
+      t.DataBaixa = PenseBankDataOpcional(*m, "dataRecebimentoTitulo");
       id.URL = PenseBankTexto(*m, "url_boleto");
       t.TxId = PenseBankTexto(*m, "pix_hash");
       t.SeuNumero = PenseBankTexto(*m, "idExterno");

@@ -439,12 +439,34 @@ TEST_F(PenseBankLeituraFixture, QueryReplyReadsTheTitle) {
                                     {"200", "Retorno inválido do banco: 'amanha' is not a valid date and time"}}));
   EXPECT_EQ(parcial.DadosRet().TituloRet().SeuNumero, "SEU12");
   EXPECT_EQ(parcial.DadosRet().TituloRet().ValorAtual, 0);
-  // A lenient date that is none reads as no date.
-  std::string semData = consulta;
-  semData.replace(semData.find("06/03/2025"), 10, "--");
-  TOrvoBoletoRetornoWS tolerante;
-  EXPECT_TRUE(Ler(tolerante, tpConsulta, 200, semData));
-  EXPECT_EQ(tolerante.DadosRet().TituloRet().DataMulta, 0);
+  // A fine or receipt date may be absent (empty), but one that is no date ends the reading too,
+  // never read as no date.
+  const struct {
+    const char* caso;
+    std::string data, antes;
+    const char* rejeicao;
+  } opcionais[] = {
+      {"fine date empty", "", "06/03/2025", nullptr},
+      {"fine date no date", "--", "06/03/2025", "Campo dataMultaTitulo com conteúdo inválido: \"--\""},
+      {"receipt date empty", "", "10.03.2025", nullptr},
+      {"receipt date of no calendar", "31/02/2025", "10.03.2025",
+       "Campo dataRecebimentoTitulo com conteúdo inválido: \"31/02/2025\""},
+  };
+  for (const auto& c : opcionais) {
+    std::string texto = consulta;
+    texto.replace(texto.find(c.antes), c.antes.size(), c.data);
+    TOrvoBoletoRetornoWS r;
+    if (c.rejeicao == nullptr) {
+      EXPECT_TRUE(Ler(r, tpConsulta, 200, texto)) << c.caso;
+      EXPECT_EQ(c.antes == "06/03/2025" ? r.DadosRet().TituloRet().DataMulta : r.DadosRet().TituloRet().DataBaixa, 0)
+          << c.caso;
+    } else {
+      EXPECT_FALSE(Ler(r, tpConsulta, 200, texto)) << c.caso;
+      EXPECT_EQ(Rejeicoes(r), (std::vector<std::pair<std::string, std::string>>{
+                                  {"200", std::string("Retorno inválido do banco: ") + c.rejeicao}}))
+          << c.caso;
+    }
+  }
 }
 
 TEST_F(PenseBankFixture, ListQueryFillsOneReplyPerSlip) {

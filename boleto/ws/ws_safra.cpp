@@ -10,6 +10,7 @@
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
+#include "foundation/base.h"
 #include "foundation/json.h"
 #include "foundation/net/http_client.h"
 #include "foundation/util_math.h"
@@ -54,19 +55,6 @@ void RejeitarSafra(TOrvoBoletoRetornoWS& r, const std::string& codigo, const std
 void IlegivelSafra(TOrvoBoletoRetornoWS& r, int status, const std::unique_ptr<TOrvoJSONObject>& json,
                    const std::exception& e) {
   RejeitarSafra(r, std::to_string(status), "", json ? e.what() : "Resposta do Webservices não é um JSON Válido");
-}
-
-// A text that begins with a date written year-month-day; 0 when it does not form a date.
-rtl::TDateTime LerDataSafra(const std::string& texto) {
-  if (texto.size() < 10 || texto[4] != '-' || texto[7] != '-') return 0;
-  std::string ano = texto.substr(0, 4), mes = texto.substr(5, 2), dia = texto.substr(8, 2);
-  if (!foundation::ContemSoDigitos(ano) || !foundation::ContemSoDigitos(mes) || !foundation::ContemSoDigitos(dia))
-    return 0;
-  rtl::TDateTime data = 0;
-  if (!rtl::TryEncodeDate(static_cast<uint16_t>(std::stoi(ano)), static_cast<uint16_t>(std::stoi(mes)),
-                          static_cast<uint16_t>(std::stoi(dia)), data))
-    return 0;
-  return data;
 }
 
 Currency MoedaSafra(TOrvoJSONObject& o, std::string_view nome) { return Currency::DeEscalado(o.GetAsCurrency(nome)); }
@@ -307,7 +295,7 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
       t.LinhaDig = id.LinhaDig;
       t.NossoNumero = id.NossoNum;
       r->indicadorContinuidade = false;
-      t.Vencimento = LerDataSafra(item.GetAsString("dataVencimento"));
+      t.Vencimento = DataIsoDaResposta(item.GetAsString("dataVencimento"), "dataVencimento");
       t.ValorDocumento = MoedaSafra(item, "valorNominal");
       t.ValorAtual = item.GetAsFloat("valorNominal");
       t.ValorPago = MoedaSafra(item, "valorTotalRecebimento");
@@ -316,9 +304,9 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
       if (TOrvoJSONObject* multa = item.IsJSONObject("multa") ? item.GetAsJSONObject("multa") : nullptr)
         t.PercentualMulta = multa->GetAsFloat("taxa");
       t.SeuNumero = item.GetAsString("seuNumero");
-      t.DataRegistro = LerDataSafra(item.GetAsString("dataEmissao"));
+      t.DataRegistro = DataIsoDaResposta(item.GetAsString("dataEmissao"), "dataEmissao");
       t.EstadoTituloCobranca = item.GetAsString("situacao");
-      t.DataMovimento = LerDataSafra(item.GetAsString("dataHoraSituacao"));
+      t.DataMovimento = DataIsoDaResposta(item.GetAsString("dataHoraSituacao"), "dataHoraSituacao");
       t.DataCredito = t.DataMovimento;
       if (TOrvoJSONObject* pagador = item.IsJSONObject("pagador") ? item.GetAsJSONObject("pagador") : nullptr) {
         TOrvoBoletoSacadoRet& s = t.Sacado();

@@ -351,7 +351,22 @@ TEST_F(SafraRespostaFixture, ListReadsEveryItemAndThePaidOnesWriteOff) {
   ASSERT_TRUE(LerLista(404, R"({"codigo":"N1","parametro":"agencia","mensagem":"não encontrado","content":[{}]})"));
   ASSERT_EQ(boleto.ListaConsultaRetornoWeb().Count(), 1);
   EXPECT_EQ(Lista(0).ListaRejeicao().GetObject(0)->Versao, "agencia");
-  ASSERT_TRUE(LerLista(200, R"({"content":[{"dataVencimento":"2025-02-30","dataEmissao":"10/06/2025"}]})"));
+  // A date that is no date fails the reading naming the member, never read as no date; an empty
+  // one is no date.
+  const struct {
+    std::string corpo, mensagem;
+  } datas[] = {
+      {R"({"content":[{"dataVencimento":"2025-02-30"}]})", "Campo dataVencimento com conteúdo inválido: \"2025-02-30\""},
+      {R"({"content":[{"dataEmissao":"10/06/2025"}]})", "Campo dataEmissao com conteúdo inválido: \"10/06/2025\""},
+      {R"({"content":[{"situacao":"PAGO","dataHoraSituacao":"2025-06"}]})",
+       "Campo dataHoraSituacao com conteúdo inválido: \"2025-06\""},
+  };
+  for (const auto& d : datas) {
+    EXPECT_FALSE(LerLista(200, d.corpo)) << d.corpo;
+    ASSERT_EQ(Lista(0).ListaRejeicao().Count(), 1) << d.corpo;
+    EXPECT_EQ(Lista(0).ListaRejeicao().GetObject(0)->Mensagem, d.mensagem);
+  }
+  ASSERT_TRUE(LerLista(200, R"({"content":[{"dataVencimento":"","dataEmissao":""}]})"));
   EXPECT_EQ(Lista(0).DadosRet().TituloRet().Vencimento, 0);
   EXPECT_EQ(Lista(0).DadosRet().TituloRet().DataRegistro, 0);
   ASSERT_TRUE(LerLista(503, ""));

@@ -11,6 +11,7 @@
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
+#include "foundation/base.h"
 #include "foundation/json.h"
 #include "foundation/net/http_client.h"
 #include "foundation/util_datetime.h"
@@ -470,8 +471,16 @@ std::string CodigoEstadoTituloSantander(const std::string& AStatus) {
 
 namespace {
 
+// "yyyy-mm-dd"; 0 when the member is absent or empty, any other text that is no date stops the
+// reading naming the member.
 rtl::TDateTime DataLidaSantander(const TOrvoJSONObject& o, std::string_view nome) {
-  return foundation::TextoParaDataHoraOuPadrao(o.GetAsString(nome), "yyyy-mm-dd", 0);
+  const std::string texto = o.GetAsString(nome);
+  if (rtl::TrimView(texto).empty()) return 0;
+  try {
+    return foundation::TextoParaDataHora(texto, "yyyy-mm-dd");
+  } catch (const std::exception&) {
+    throw foundation::EOrvoInformacaoInvalida(std::string(nome), texto);
+  }
 }
 
 rtl::Currency MoedaSantander(const TOrvoJSONObject& o, std::string_view nome) {
@@ -512,8 +521,15 @@ void LerRegistroSantander(TOrvoJSONObject& e0, TOrvoBoletoRetornoWS& r) {
   t.SeuNumero = e0.GetAsString("clientNumber");
   t.DataProcessamento = DataLidaSantander(e0, "entryDate");
   t.DataDocumento = DataLidaSantander(e0, "issueDate");
-  // The bank writes the amount as a text with a point; a comma is read too.
-  t.ValorDocumento = foundation::TextoParaFloatOuPadrao(e0.GetAsString("nominalValue"), 0);
+  // The bank writes the amount as a text with a point; a comma is read too. An amount that is no
+  // number stops the reading, never read as 0.
+  if (const std::string valor = e0.GetAsString("nominalValue"); !rtl::TrimView(valor).empty()) {
+    try {
+      t.ValorDocumento = foundation::ConverterTextoEmFloat(valor);
+    } catch (const std::exception&) {
+      throw foundation::EOrvoInformacaoInvalida("nominalValue", valor);
+    }
+  }
   t.EMV = e0.GetAsString("qrCodePix");
   t.UrlPix = e0.GetAsString("qrCodeUrl");
   t.TxId = e0.GetAsString("txId");

@@ -517,9 +517,15 @@ TEST_F(SantanderAPIFixture, ListQueryAddressAndPages) {
 }
 
 // The reader alone, with the reply and status the writer would hand it.
+// The reader with the cause of its last failed reading in view.
+struct LeitorSantander : TRetornoEnvio_Santander_API {
+  using TRetornoEnvio_Santander_API::TRetornoEnvio_Santander_API;
+  using TRetornoEnvio_Santander_API::FCausaDaLeitura;
+};
+
 struct SantanderLeitorFixture : ::testing::Test {
   TOrvoBoleto boleto;
-  TRetornoEnvio_Santander_API leitor{boleto};
+  LeitorSantander leitor{boleto};
 
   bool Ler(TOperacao operacao, int status, const std::string& resposta) {
     boleto.Configuracoes().WebService().Operacao = operacao;
@@ -571,6 +577,32 @@ TEST_F(SantanderLeitorFixture, ErrorsAndEmptyReplies) {
   boleto.CriarTituloNaLista();
   EXPECT_TRUE(Ler(tpAltera, 200, "[   ]"));
   EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->RetornoWeb().ListaRejeicao().Count(), 0);
+}
+
+TEST_F(SantanderLeitorFixture, RegistrationReplyWithAnAmountOrDateThatDoesNotReadFails) {
+  const std::string registro = R"([{"bankNumber":"123","clientNumber":"NF-1","dueDate":"2025-03-05",)"
+                               R"("entryDate":"2025-03-01","issueDate":"2025-03-02","nominalValue":"150.50"}])";
+  boleto.CriarTituloNaLista();
+  ASSERT_TRUE(Ler(tpInclui, 201, registro));
+  const TOrvoBoletoTituloRet& lido = boleto.ListadeBoletos().GetObject(0)->RetornoWeb().DadosRet().TituloRet();
+  EXPECT_EQ(lido.ValorDocumento, rtl::Currency(150.5));
+  EXPECT_EQ(lido.Vencimento, rtl::EncodeDate(2025, 3, 5));
+  // an amount read as 0 or a date read as none would be another slip
+  const struct {
+    std::string antes, depois, causa;
+  } casos[] = {
+      {"\"150.50\"", "\"R$ 150\"", "Campo nominalValue com conteúdo inválido: \"R$ 150\""},
+      {"2025-03-05", "2025-02-30", "Campo dueDate com conteúdo inválido: \"2025-02-30\""},
+      {"2025-03-01", "01/03/2025", "Campo entryDate com conteúdo inválido: \"01/03/2025\""},
+  };
+  for (const auto& c : casos) {
+    boleto.ListadeBoletos().Clear();
+    boleto.CriarTituloNaLista();
+    std::string texto = registro;
+    texto.replace(texto.find(c.antes), c.antes.size(), c.depois);
+    EXPECT_FALSE(Ler(tpInclui, 201, texto)) << c.causa;
+    EXPECT_EQ(leitor.FCausaDaLeitura, c.causa);
+  }
 }
 
 TEST_F(SantanderLeitorFixture, DetailWriteOffByPixAndMissingSettlementElement) {

@@ -57,8 +57,8 @@ std::string SeuNumeroInstrucaoSicoobV2(TOrvoBoleto& boleto, TOrvoTitulo& t) {
 // The three members that name the slip in every instruction and write-off.
 std::unique_ptr<TOrvoJSONObject> IdentificacaoSicoobV2(TOrvoBoleto& boleto, TOrvoTitulo& t) {
   auto json = std::make_unique<TOrvoJSONObject>();
-  json->AddPair("numeroContrato", InteiroSicoob(boleto.Cedente().CodigoCedente, 0), true);
-  json->AddPair("modalidade", InteiroSicoob(boleto.Cedente().Modalidade, 1), true);
+  json->AddPair("numeroContrato", InteiroSicoob(boleto.Cedente().CodigoCedente, 0, "CodigoCedente"), true);
+  json->AddPair("modalidade", InteiroSicoob(boleto.Cedente().Modalidade, 1, "Modalidade"), true);
   int64_t nosso = 0;
   if (!rtl::TryStrToInt64(NossoNumeroImpressoSicoob(boleto, t), nosso)) nosso = 0;
   json->AddPair("nossoNumero", nosso, true);
@@ -237,10 +237,10 @@ void LerInclusaoSicoobV2(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r) {
   tr.Contrato = b.GetAsString("numeroContrato");
   tr.EMV = b.GetAsString("qrCode");
   tr.UrlPix = tr.EMV;
-  tr.Vencimento = DataRetornoSicoob(b.GetAsString("dataVencimento"));
+  tr.Vencimento = DataIsoDaResposta(b.GetAsString("dataVencimento"), "dataVencimento");
   tr.NossoNumero = b.GetAsString("nossoNumero");
   tr.EspecieDoc = b.GetAsString("especieDocumento");
-  tr.DataDocumento = DataRetornoSicoob(b.GetAsString("dataEmissao"));
+  tr.DataDocumento = DataIsoDaResposta(b.GetAsString("dataEmissao"), "dataEmissao");
   tr.ValorDocumento = Currency::DeEscalado(b.GetAsCurrency("valor"));
   tr.ValorDesconto = Currency::DeEscalado(b.GetAsCurrency("valorPrimeiroDesconto"));
   tr.NumeroDocumento = b.GetAsString("seuNumero");
@@ -257,7 +257,7 @@ void LerDetalheSicoobV2(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r) {
   id.NossoNum = res.GetAsString("nossoNumero");
   r.indicadorContinuidade = false;
   tr.NossoNumero = id.NossoNum;
-  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"));
+  tr.Vencimento = DataIsoDaResposta(res.GetAsString("dataVencimento"), "dataVencimento");
   tr.ValorDocumento = Currency::DeEscalado(res.GetAsCurrency("valor"));
   tr.EspecieDoc = res.GetAsString("especieDocumento");
   tr.Contrato = res.GetAsString("numeroContrato");
@@ -267,8 +267,8 @@ void LerDetalheSicoobV2(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r) {
   tr.LinhaDig = id.LinhaDig;
   tr.NumeroDocumento = res.GetAsString("seuNumero");
   tr.SeuNumero = rtl::Trim(res.GetAsString("identificacaoBoletoEmpresa"));
-  tr.DataRegistro = DataRetornoSicoob(res.GetAsString("dataEmissao"));
-  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"));
+  tr.DataRegistro = DataIsoDaResposta(res.GetAsString("dataEmissao"), "dataEmissao");
+  tr.Vencimento = DataIsoDaResposta(res.GetAsString("dataVencimento"), "dataVencimento");
   tr.EstadoTituloCobranca = res.GetAsString("situacaoBoleto");
   std::string estado = rtl::Utf8UpperCase(tr.EstadoTituloCobranca);
   if (estado == "EM ABERTO") tr.CodigoEstadoTituloCobranca = "1";
@@ -283,8 +283,8 @@ void LerDetalheSicoobV2(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r) {
   for (int i = 0; i < historico->Count(); ++i) {
     TOrvoJSONObject* h = historico->GetItemAsJSONObject(i);
     if (h->GetAsInteger("tipoHistorico") != 6) continue;
-    tr.DataBaixa = DataRetornoSicoob(h->GetAsString("dataHistorico"));
-    tr.ValorPago = Currency(ValorAposRealSicoob(h->GetAsString("descricaoHistorico")));
+    tr.DataBaixa = DataIsoDaResposta(h->GetAsString("dataHistorico"), "dataHistorico");
+    tr.ValorPago = Currency(ValorAposRealSicoob(h->GetAsString("descricaoHistorico"), "descricaoHistorico"));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
+#include "foundation/base.h"
 #include "foundation/json.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_datetime.h"
@@ -85,27 +86,23 @@ std::string NossoNumeroImpressoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo
   return foundation::FiltrarDigitos(ABoleto.Banco().MontarCampoNossoNumero(ATitulo));
 }
 
-int32_t InteiroSicoob(const std::string& ATexto, int32_t APadrao) {
+int32_t InteiroSicoob(const std::string& ATexto, int32_t APadrao, std::string_view ACampo) {
+  const std::string texto = rtl::Trim(ATexto);
+  if (texto.empty()) return APadrao;
   int32_t valor = 0;
-  return rtl::TryStrToInt(ATexto, valor) ? valor : APadrao;
+  if (!foundation::ContemSoDigitos(texto) || !rtl::TryStrToInt(texto, valor))
+    throw EOrvoBoleto("Sicoob: " + std::string(ACampo) + " \"" + ATexto + "\" não é um número");
+  return valor;
 }
 
-rtl::TDateTime DataRetornoSicoob(const std::string& ATexto) {
-  if (ATexto.size() < 10) return 0;
-  int32_t ano = 0, mes = 0, dia = 0;
-  if (!rtl::TryStrToInt(ATexto.substr(0, 4), ano) || !rtl::TryStrToInt(ATexto.substr(5, 2), mes) ||
-      !rtl::TryStrToInt(ATexto.substr(8, 2), dia) || ano <= 0 || mes <= 0 || dia <= 0)
-    return 0;
-  rtl::TDateTime data = 0;
-  if (!rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(mes), static_cast<uint16_t>(dia), data))
-    return 0;
-  return data;
-}
-
-double ValorAposRealSicoob(const std::string& ATexto) {
+double ValorAposRealSicoob(const std::string& ATexto, std::string_view ACampo) {
   size_t i = ATexto.find("R$");
   if (i == std::string::npos) return 0;
-  return foundation::TextoParaFloatOuPadrao(rtl::Trim(ATexto.substr(i + 2)), 0);
+  try {
+    return foundation::ConverterTextoEmFloat(rtl::Trim(ATexto.substr(i + 2)));
+  } catch (const std::exception&) {
+    throw foundation::EOrvoInformacaoInvalida(std::string(ACampo), ATexto);
+  }
 }
 
 std::string SeuNumeroSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo) {
@@ -151,7 +148,7 @@ void AdicionarJurosSicoob(TOrvoJSONObject& AJSON, TOrvoTitulo& ATitulo, const TD
     ATitulo.SetCodigoMora(ATitulo.CodigoMoraJuros == cjValorDia     ? "1"
                           : ATitulo.CodigoMoraJuros == cjTaxaMensal ? "2"
                                                                     : "3");
-  int32_t codigo = InteiroSicoob(ATitulo.CodigoMora(), 0);
+  int32_t codigo = InteiroSicoob(ATitulo.CodigoMora(), 0, "CodigoMora");
   if (codigo == 0 || codigo == 3) {
     AJSON.AddPair("tipoJurosMora", int32_t{3}, true);
     AJSON.AddPairGeneralNumber("valorJurosMora", 0);
@@ -177,8 +174,8 @@ std::string CorpoInclusaoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo, bool
   TOrvoTitulo& t = ATitulo;
   TOrvoCedente& cedente = ABoleto.Cedente();
   TOrvoJSONObject json;
-  json.AddPair(AVersao2 ? "numeroContrato" : "numeroCliente", InteiroSicoob(cedente.CodigoCedente, 0), true);
-  json.AddPair(AVersao2 ? "modalidade" : "codigoModalidade", InteiroSicoob(cedente.Modalidade, 1), true);
+  json.AddPair(AVersao2 ? "numeroContrato" : "numeroCliente", InteiroSicoob(cedente.CodigoCedente, 0, "CodigoCedente"), true);
+  json.AddPair(AVersao2 ? "modalidade" : "codigoModalidade", InteiroSicoob(cedente.Modalidade, 1, "Modalidade"), true);
   json.AddPair("numeroContaCorrente", rtl::StrToInt64(cedente.Conta() + cedente.ContaDigito), true);
   json.AddPair(AVersao2 ? "especieDocumento" : "codigoEspecieDocumento", t.EspecieDoc, true);
   json.AddPair("dataEmissao", AData(t.DataDocumento), true);
@@ -250,7 +247,7 @@ std::string CorpoInclusaoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo, bool
   }
   json.AddPair("gerarPdf", false);
   json.AddPair("codigoCadastrarPIX", int32_t{cedente.CedenteWS().IndicadorPix ? 1 : 0}, true);
-  int32_t contrato = InteiroSicoob(cedente.CodigoTransmissao, 0);
+  int32_t contrato = InteiroSicoob(cedente.CodigoTransmissao, 0, "CodigoTransmissao");
   if (contrato > 0 && !AVersao2) json.AddPair("numeroContratoCobranca", contrato, true);
   return json.ToJSON();
 }
@@ -334,7 +331,7 @@ void TBoletoW_Sicoob_V3::DefinirURL() {
     case tpConsulta: {
       const TOrvoBoletoWSFiltroConsulta& filtro = FDFeSSL.Filtro();
       int32_t protocolo = filtro.NumeroProtocolo;
-      int32_t arquivo = InteiroSicoob(filtro.Identificador, 0);
+      int32_t arquivo = InteiroSicoob(filtro.Identificador, 0, "Identificador");
       if (protocolo == 0 && arquivo == 0)
         FPURL->SetPathURI("/boletos/movimentacoes");
       else if (protocolo > 0 && arquivo == 0)
@@ -357,8 +354,8 @@ void TBoletoW_Sicoob_V3::DefinirURL() {
 std::unique_ptr<TOrvoJSONObject> TBoletoW_Sicoob_V3::Identificacao() {
   auto json = std::make_unique<TOrvoJSONObject>();
   const TOrvoCedente& cedente = FBoleto.Cedente();
-  json->AddPair("numeroCliente", InteiroSicoob(cedente.CodigoCedente, 0), true);
-  json->AddPair("codigoModalidade", InteiroSicoob(cedente.Modalidade, 1), true);
+  json->AddPair("numeroCliente", InteiroSicoob(cedente.CodigoCedente, 0, "CodigoCedente"), true);
+  json->AddPair("codigoModalidade", InteiroSicoob(cedente.Modalidade, 1, "Modalidade"), true);
   return json;
 }
 
@@ -471,7 +468,7 @@ void TBoletoW_Sicoob_V3::GerarListaMovimento() {
   }
   FMetodoHTTP = htPOST;
   TOrvoJSONObject json;
-  json.AddPair("numeroCliente", InteiroSicoob(FBoleto.Cedente().CodigoCedente, 0), true);
+  json.AddPair("numeroCliente", InteiroSicoob(FBoleto.Cedente().CodigoCedente, 0, "CodigoCedente"), true);
   int32_t tipo = 0;
   switch (filtro.indicadorSituacao) {
     case isbAberto:
@@ -513,13 +510,13 @@ void LerMultaRetornoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
       tr.CodigoMulta = cmValorFixo;
       tr.PercentualMulta = res.GetAsFloat("valorMulta");
       tr.MultaValorFixo = true;
-      tr.DataMulta = DataRetornoSicoob(res.GetAsString("dataMulta"));
+      tr.DataMulta = DataIsoDaResposta(res.GetAsString("dataMulta"), "dataMulta");
       break;
     case 2:
       tr.CodigoMulta = cmPercentual;
       tr.PercentualMulta = res.GetAsFloat("valorMulta");
       tr.MultaValorFixo = false;
-      tr.DataMulta = DataRetornoSicoob(res.GetAsString("dataMulta"));
+      tr.DataMulta = DataIsoDaResposta(res.GetAsString("dataMulta"), "dataMulta");
       break;
     case 3:
       tr.CodigoMulta = cmIsento;
@@ -536,7 +533,7 @@ void LerJurosRetornoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
     case 2:
       tr.CodigoMoraJuros = res.GetAsInteger("tipoJurosMora") == 1 ? cjValorDia : cjTaxaMensal;
       tr.ValorMoraJuros = MoedaSicoob(res, "valorJurosMora");
-      tr.DataMoraJuros = DataRetornoSicoob(res.GetAsString("dataJurosMora"));
+      tr.DataMoraJuros = DataIsoDaResposta(res.GetAsString("dataJurosMora"), "dataJurosMora");
       break;
     case 3:
       tr.CodigoMoraJuros = cjIsento;
@@ -570,10 +567,10 @@ void LerHistoricoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
     TOrvoJSONObject* h = historico->GetItemAsJSONObject(i);
     std::string descricao = h->GetAsString("descricaoHistorico");
     switch (h->GetAsInteger("tipoHistorico")) {
-      case 4: tr.ValorDespesaCobranca = Currency(ValorAposRealSicoob(descricao)); break;
+      case 4: tr.ValorDespesaCobranca = Currency(ValorAposRealSicoob(descricao, "descricaoHistorico")); break;
       case 6:
-        tr.DataBaixa = DataRetornoSicoob(h->GetAsString("dataHistorico"));
-        tr.ValorPago = Currency(ValorAposRealSicoob(descricao));
+        tr.DataBaixa = DataIsoDaResposta(h->GetAsString("dataHistorico"), "dataHistorico");
+        tr.ValorPago = Currency(ValorAposRealSicoob(descricao, "descricaoHistorico"));
         break;
       default: break;
     }
@@ -601,10 +598,10 @@ void LerInclusaoSicoobV3(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r, TOrvoTi
   tr.Contrato = res.GetAsString("numeroCliente");
   tr.EMV = res.GetAsString("qrCode");
   tr.UrlPix = tr.EMV;
-  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"));
+  tr.Vencimento = DataIsoDaResposta(res.GetAsString("dataVencimento"), "dataVencimento");
   tr.NossoNumero = res.GetAsString("nossoNumero");
   tr.EspecieDoc = res.GetAsString("codigoEspecieDocumento");
-  tr.DataDocumento = DataRetornoSicoob(res.GetAsString("dataEmissao"));
+  tr.DataDocumento = DataIsoDaResposta(res.GetAsString("dataEmissao"), "dataEmissao");
   tr.ValorDocumento = MoedaSicoob(res, "valor");
   tr.ValorDesconto = MoedaSicoob(res, "valorPrimeiroDesconto");
   tr.NumeroDocumento = res.GetAsString("seuNumero");
@@ -620,7 +617,7 @@ void LerDetalheSicoobV3(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r, TOrvoTit
   id.NossoNum = res.GetAsString("nossoNumero");
   r.indicadorContinuidade = false;
   tr.NossoNumero = id.NossoNum;
-  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"));
+  tr.Vencimento = DataIsoDaResposta(res.GetAsString("dataVencimento"), "dataVencimento");
   tr.ValorDocumento = MoedaSicoob(res, "valor");
   tr.EspecieDoc = res.GetAsString("codigoEspecieDocumento");
   tr.Contrato = res.GetAsString("numeroCliente");
@@ -629,17 +626,17 @@ void LerDetalheSicoobV3(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r, TOrvoTit
   LerJurosRetornoSicoob(res, tr);
   tr.ValorAbatimento = MoedaSicoob(res, "valorAbatimento");
   tr.ValorDesconto = MoedaSicoob(res, "valorPrimeiroDesconto");
-  tr.DataDesconto = DataRetornoSicoob(res.GetAsString("dataPrimeiroDesconto"));
+  tr.DataDesconto = DataIsoDaResposta(res.GetAsString("dataPrimeiroDesconto"), "dataPrimeiroDesconto");
   tr.ValorDesconto2 = MoedaSicoob(res, "valorSegundoDesconto");
-  tr.DataDesconto2 = DataRetornoSicoob(res.GetAsString("dataSegundoDesconto"));
+  tr.DataDesconto2 = DataIsoDaResposta(res.GetAsString("dataSegundoDesconto"), "dataSegundoDesconto");
   tr.ValorDesconto3 = MoedaSicoob(res, "valorTerceiroDesconto");
-  tr.DataDesconto3 = DataRetornoSicoob(res.GetAsString("dataTerceiroDesconto"));
+  tr.DataDesconto3 = DataIsoDaResposta(res.GetAsString("dataTerceiroDesconto"), "dataTerceiroDesconto");
   tr.CodBarras = id.CodBarras;
   tr.LinhaDig = id.LinhaDig;
   tr.NumeroDocumento = res.GetAsString("seuNumero");
   tr.SeuNumero = rtl::Trim(res.GetAsString("identificacaoBoletoEmpresa"));
-  tr.DataRegistro = DataRetornoSicoob(res.GetAsString("dataEmissao"));
-  tr.Vencimento = DataRetornoSicoob(res.GetAsString("dataVencimento"));
+  tr.DataRegistro = DataIsoDaResposta(res.GetAsString("dataEmissao"), "dataEmissao");
+  tr.Vencimento = DataIsoDaResposta(res.GetAsString("dataVencimento"), "dataVencimento");
   tr.EstadoTituloCobranca = res.GetAsString("situacaoBoleto");
   std::string estado = rtl::Utf8UpperCase(tr.EstadoTituloCobranca);
   if (estado == "EM ABERTO") tr.CodigoEstadoTituloCobranca = "1";
@@ -660,8 +657,8 @@ void LerMovimentoSicoob(TOrvoJSONObject& m, TOrvoBoletoRetornoWS& r) {
   id.CodBarras = m.GetAsString("codigoBarras");
   tr.CodBarras = id.CodBarras;
   r.indicadorContinuidade = false;
-  tr.Vencimento = DataRetornoSicoob(m.GetAsString("dataVencimentoTitulo"));
-  tr.DataRegistro = DataRetornoSicoob(m.GetAsString("dataInicioMovimento"));
+  tr.Vencimento = DataIsoDaResposta(m.GetAsString("dataVencimentoTitulo"), "dataVencimentoTitulo");
+  tr.DataRegistro = DataIsoDaResposta(m.GetAsString("dataInicioMovimento"), "dataInicioMovimento");
   tr.ValorDocumento = MoedaSicoob(m, "valorTitulo");
   tr.ValorPago = MoedaSicoob(m, "valorLiquido");
   tr.ValorMoraJuros = MoedaSicoob(m, "valorMora");
@@ -671,9 +668,9 @@ void LerMovimentoSicoob(TOrvoJSONObject& m, TOrvoBoletoRetornoWS& r) {
   tr.SeuNumero = m.GetAsString("seuNumero");
   id.NossoNum = m.GetAsString("numeroTitulo");
   tr.NossoNumero = id.NossoNum;
-  tr.DataMovimento = DataRetornoSicoob(m.GetAsString("dataLiquidacao"));
+  tr.DataMovimento = DataIsoDaResposta(m.GetAsString("dataLiquidacao"), "dataLiquidacao");
   tr.DataBaixa = tr.DataMovimento;
-  tr.DataCredito = DataRetornoSicoob(m.GetAsString("dataPrevisaoCredito"));
+  tr.DataCredito = DataIsoDaResposta(m.GetAsString("dataPrevisaoCredito"), "dataPrevisaoCredito");
   tr.EMV = m.GetAsString("qrCode");
   std::string sigla = m.GetAsString("siglaMovimento");
   if (sigla == "LIQUI") {
@@ -774,7 +771,7 @@ bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
 
     const TOrvoBoletoWSFiltroConsulta& filtro = FOrvoBoleto.Configuracoes().WebService().Filtro();
     int32_t protocolo = filtro.NumeroProtocolo;
-    int32_t arquivo = InteiroSicoob(filtro.Identificador, 0);
+    int32_t arquivo = InteiroSicoob(filtro.Identificador, 0, "Identificador");
     // Replies after the first are new ones, with the same status and request.
     auto resposta = [&](int k) {
       if (k == 0) return r;

@@ -41,12 +41,13 @@ std::string ChaveTituloSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo* ATitulo);
 bool TemNossoNumeroSicoob(TOrvoTitulo& ATitulo);
 // The digits of the printed nosso número (number and check digit).
 std::string NossoNumeroImpressoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo);
-// The integer of a text, or the default when it is no integer.
-int32_t InteiroSicoob(const std::string& ATexto, int32_t APadrao);
-// A reply date: characters 1-4 the year, 6-7 the month, 9-10 the day; 0 when they make no date.
-rtl::TDateTime DataRetornoSicoob(const std::string& ATexto);
-// The amount written after "R$" in a history text; 0 without one.
-double ValorAposRealSicoob(const std::string& ATexto);
+// The integer of a setting or title value named `ACampo`; the default when it is empty. Any other
+// text that is not digits raises EOrvoBoleto naming it: sent as the default it would be another
+// beneficiary, modality or file.
+int32_t InteiroSicoob(const std::string& ATexto, int32_t APadrao, std::string_view ACampo);
+// The amount written after "R$" in a history text; 0 without one. An "R$" followed by no number
+// raises foundation::EOrvoInformacaoInvalida naming the member `ACampo`, never an amount of 0.
+double ValorAposRealSicoob(const std::string& ATexto, std::string_view ACampo);
 
 // How a body writes its dates.
 using TDataSicoob = std::function<std::string(rtl::TDateTime)>;

@@ -401,6 +401,15 @@ TEST_F(SicoobV3Fixture, RefusedBeforeAnyRequest) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST_F(SicoobV3Fixture, AModalityThatIsNoNumberIsRefusedBeforeAnyRequest) {
+  // sent as modality 1 the slip would be registered in another modality
+  boleto.Configuracoes().WebService().Operacao = tpInclui;
+  Titulo("12");
+  boleto.Cedente().Modalidade = "1-A";
+  EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }), "Erro: Sicoob: Modalidade \"1-A\" não é um número");
+  EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(SicoobV3Fixture, MovementListInThreeSteps) {
   TOrvoWebService& w = boleto.Configuracoes().WebService();
   w.Operacao = tpConsulta;
@@ -644,18 +653,30 @@ TEST(SicoobV3Pecas, SlipKeyReplyDatesAndAmountsAfterTheCurrencySign) {
   EXPECT_EQ(ChaveTituloSicoob(boleto, &t), "125");
   EXPECT_EQ(ChaveTituloSicoob(boleto, nullptr), "");
 
+  // A date or an amount of the reply that does not read is named, never read as no date or 0.
   struct {
     const char* texto;
     rtl::TDateTime data;
-  } datas[] = {{"2025-03-05", rtl::EncodeDate(2025, 3, 5)},
-               {"2025-03-05T10:00:00-03:00", rtl::EncodeDate(2025, 3, 5)},
-               {"2025-02-30", 0},
-               {"05/03/2025", 0},
-               {"", 0}};
-  for (const auto& d : datas) EXPECT_EQ(DataRetornoSicoob(d.texto), d.data) << d.texto;
-  EXPECT_EQ(ValorAposRealSicoob("Pago R$ 1.234,56"), 1234.56);
-  EXPECT_EQ(ValorAposRealSicoob("Pago R$150.25"), 150.25);
-  EXPECT_EQ(ValorAposRealSicoob("Pago sem valor"), 0);
+    const char* erro;
+  } datas[] = {{"2025-03-05", rtl::EncodeDate(2025, 3, 5), ""},
+               {"2025-03-05T10:00:00-03:00", rtl::EncodeDate(2025, 3, 5), ""},
+               {"", 0, ""},
+               {"2025-02-30", 0, "Campo dataVencimento com conteúdo inválido: \"2025-02-30\""},
+               {"05/03/2025", 0, "Campo dataVencimento com conteúdo inválido: \"05/03/2025\""},
+               {"2025-03", 0, "Campo dataVencimento com conteúdo inválido: \"2025-03\""},
+               {"2025-0X-05", 0, "Campo dataVencimento com conteúdo inválido: \"2025-0X-05\""}};
+  for (const auto& d : datas) {
+    if (*d.erro) {
+      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { DataIsoDaResposta(d.texto, "dataVencimento"); }), d.erro);
+    } else {
+      EXPECT_EQ(DataIsoDaResposta(d.texto, "dataVencimento"), d.data) << d.texto;
+    }
+  }
+  EXPECT_EQ(ValorAposRealSicoob("Pago R$ 1.234,56", "descricaoHistorico"), 1234.56);
+  EXPECT_EQ(ValorAposRealSicoob("Pago R$150.25", "descricaoHistorico"), 150.25);
+  EXPECT_EQ(ValorAposRealSicoob("Pago sem valor", "descricaoHistorico"), 0);
+  EXPECT_EQ(orvo::testing::ExceptionMessage([] { ValorAposRealSicoob("Pago R$ cento e cinquenta", "descricaoHistorico"); }),
+            "Campo descricaoHistorico com conteúdo inválido: \"Pago R$ cento e cinquenta\"");
 }
 
 TEST(SicoobV3Pecas, VersionThreeOnBothBankKinds) {

@@ -11,6 +11,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "monitor/tests/console_programa_test_support.h"
 #include "monitor/sat/respostas_sat_test_support.h"
@@ -87,6 +88,26 @@ std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServe
   return resposta;
 }
 
+// A print command and its answer.
+struct Impressao {
+  const char* comando;
+  std::string resposta;
+};
+
+// Each print is answered as the case says by the deadline (and the machine's margin), and another
+// terminal is answered after them.
+void TerminamNoPrazo(MonitorProgram& monitor, const std::vector<Impressao>& casos) {
+  for (const auto& c : casos) {
+    const auto inicio = Relogio::now();
+    const CommandExchange r = monitor.Run(c.comando, "", std::chrono::seconds(60));
+    const auto tempo = Relogio::now() - inicio;
+    EXPECT_EQ(r.Problem, "") << c.comando;
+    EXPECT_EQ(Texto(r.Answer), c.resposta) << c.comando;
+    EXPECT_LT(tempo, std::chrono::seconds(kPrazo) + kFolga) << c.comando;
+  }
+  EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
+}
+
 // A label and a receipt to a service that never answers each end at the deadline, naming it; the
 // monitor goes on answering, and SIGTERM during a print still waiting ends the monitor at once.
 TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadline) {
@@ -97,23 +118,13 @@ TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadl
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
 
   const std::string sem_resposta = "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazo) + " s";
-  struct {
-    const char* comando;
-    std::string resposta;
-  } casos[] = {
+  const std::vector<Impressao> casos = {
       {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + sem_resposta},
       // The receipt printer the settings name is asked for by the print (never by the start), and
       // the service does not answer.
       {"CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + sem_resposta},
   };
-  for (const auto& c : casos) {
-    const auto inicio = Relogio::now();
-    const CommandExchange r = monitor.Command(c.comando);
-    const auto tempo = Relogio::now() - inicio;
-    EXPECT_EQ(Texto(r.Answer), c.resposta) << c.comando;
-    EXPECT_LT(tempo, std::chrono::seconds(kPrazo) + kFolga) << c.comando;
-  }
-  EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
+  TerminamNoPrazo(monitor, casos);
 
   // SIGTERM while a label waits for the service: the monitor ends well before the deadline.
   monitor.Set("Geral", "TempoLimiteImpressao", "60");
@@ -141,23 +152,12 @@ TEST(ServicoDeImpressaoPrograma, AServiceWhoseNameNeverResolvesEndsEachPrintAtTh
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
 
   const std::string sem_resposta = "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazo) + " s";
-  struct {
-    const char* comando;
-    std::string resposta;
-  } casos[] = {
+  const std::vector<Impressao> casos = {
       {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + sem_resposta},
       // The receipt asks first whether the service can be reached at all: not within the deadline.
       {"CPE.recibo", "Erro:Serviço de impressão (CUPS) não está acessível em " + endereco + "; impressora: Recibos"},
   };
-  for (const auto& c : casos) {
-    const auto inicio = Relogio::now();
-    const CommandExchange r = monitor.Run(c.comando, "", std::chrono::seconds(60));
-    const auto tempo = Relogio::now() - inicio;
-    EXPECT_EQ(r.Problem, "") << c.comando;
-    EXPECT_EQ(Texto(r.Answer), c.resposta) << c.comando;
-    EXPECT_LT(tempo, std::chrono::seconds(kPrazo) + kFolga) << c.comando;
-  }
-  EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
+  TerminamNoPrazo(monitor, casos);
 
   // SIGTERM while a label waits for the name, at a deadline far away.
   monitor.Set("Geral", "TempoLimiteImpressao", "60");

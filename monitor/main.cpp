@@ -164,6 +164,10 @@ std::string MotivoDaRecusa(const std::string& caminho) {
   return {};
 }
 
+// How long a mail still being sent in the background when the monitor ends may take to finish
+// before its waits on the server are ended.
+constexpr std::chrono::seconds kTempoDoEnvioDeEmailNaParada{5};
+
 // The last console lines are given a moment to reach a console that reads slowly; one nobody
 // reads never holds the end of the monitor.
 void EsvaziarConsole() {
@@ -332,8 +336,11 @@ int main(int argc, char** argv) {
     guarda.Encerrar();
     console.Parar();
     // A mail still being sent (the monthly archive's) ends before the components it reports
-    // to are freed; a server that does not answer holds the exit for a minute at most.
-    orvo::foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::minutes(1));
+    // to are freed: it has a few seconds to finish, then its waits on the server end.
+    if (!orvo::foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(kTempoDoEnvioDeEmailNaParada)) {
+      orvo::net::InterruptWaits();
+      orvo::foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::minutes(1));
+    }
     monitor.FormDestroy();
     TSaidaDoConsole::Padrao().Escrever("Monitor encerrado.");
     // The last lines are given a moment to reach a console that reads slowly; one nobody reads

@@ -421,6 +421,7 @@ void TOrvoTEFDVeSPague::TransmitirEReceber() {
   RespVS.Clear();
   Transmitir();
   int reenvios = 0;
+  bool abortada = false;
   while (true) {
     GravaLog("Aguardando Resposta do V&SPague");
     const std::string frame = fSocket->RecvTerminated(Terminador, fTimeOut);
@@ -432,7 +433,14 @@ void TOrvoTEFDVeSPague::TransmitirEReceber() {
                             Porta + "\r\n" + "Erro: " + ErroDoSocket());
       bool interromper = false;
       if (Owner().OnAguardaResp) Owner().OnAguardaResp("23", 0, interromper);
-      if (interromper) AbortarColeta("** Interrompido pelo usuário **");
+      if (interromper) {
+        // A client that did not answer the abort either has hung: it is not aborted again.
+        if (abortada)
+          throw EOrvoTEFDErro("O V&SPague não respondeu à interrupção da coleta\r\nEndereço: " + EnderecoIP + "\r\n" +
+                              "Porta: " + Porta);
+        abortada = true;
+        AbortarColeta("** Interrompido pelo usuário **");
+      }
       continue;
     }
     GravaLog("<- RECEBIDO\r\n" + FrameParaLog(frame));

@@ -225,6 +225,25 @@ TEST_F(ManagerVeSPague, TimeOutInterruptedByTheHostAbortsTheCollection) {
   EXPECT_EQ(Linhas("** Interrompido pelo usuário **"), 1);
 }
 
+// A client that hangs, silent even to the abort of the collection: the host's next interruption
+// ends the wait with the client's failure instead of aborting again at every time-out for ever
+// (the monitor interrupts every wait while it is being stopped).
+TEST_F(ManagerVeSPague, AClientSilentEvenToTheAbortIsGivenUpAtTheNextInterruption) {
+  Montar();
+  g->SetTimeOut(100);
+  tef.Inicializar(T::gpVeSPague);
+  vs->Roteiro({{Quadro{{}, "silencio"}}});
+  vs->Emudecer();
+  interromperNaEspera = true;
+  ecf.Venda(20, 'P');
+  const std::string erro = teste::MensagemDeErro([&] { tef.CRT(20, "01"); });
+  EXPECT_NE(erro.find("O V&SPague não respondeu à interrupção da coleta"), std::string::npos) << erro;
+  EXPECT_EQ(esperas.size(), 2u);
+  const auto pedidos = vs->Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);  // iniciar, executar, one abort
+  EXPECT_EQ(pedidos[2].at("automacao_coleta_retorno"), "9");
+}
+
 TEST_F(ManagerVeSPague, RefusedConnectionStartsTheClientProgram) {
   Montar();
   net::TcpSocket livre;

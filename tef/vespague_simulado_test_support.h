@@ -59,6 +59,8 @@ class VeSPagueSimulado {
     std::lock_guard<std::mutex> l(fMutex);
     fLista = std::move(lista);
   }
+  // From the next request on, the client reads every request and answers none (it hangs).
+  void Emudecer() { fMudo = true; }
   // The status "iniciar" is answered with (1 opens the conversation).
   void RetornoIniciar(int r) {
     std::lock_guard<std::mutex> l(fMutex);
@@ -139,7 +141,7 @@ class VeSPagueSimulado {
       std::string acao;
       Responder(ok, p, resposta, acao);
       l.unlock();
-      if (acao == "silencio") continue;
+      if (acao == "silencio" || fMudo) continue;
       Enviar(c, resposta);
       if (acao == "reset") {
         c.SetLinger(true, 0);
@@ -255,6 +257,7 @@ class VeSPagueSimulado {
   net::TcpSocket fServidor;
   std::thread fThread;
   std::atomic<bool> fParar{false};
+  std::atomic<bool> fMudo{false};
   mutable std::mutex fMutex;
   std::condition_variable fCond;
   net::TcpSocket* fConexao = nullptr;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/main_loop.h"
 #include "tests/support/smtp_server.h"
@@ -405,6 +406,38 @@ TEST(TOrvoMail, WaitingForBackgroundSendsRunsTheirEventsUntilTheyEnd) {
   EXPECT_TRUE(TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::seconds(30)));
   EXPECT_EQ(after, 2);
   EXPECT_EQ(server.Messages().size(), 2u);
+}
+
+// A background send to a server that takes the connection and never answers ends as soon as the
+// program's waits are interrupted (the monitor's stop), long before its time-out. Run in a child:
+// the interruption is for good.
+TEST(TOrvoMail, ABackgroundSendToAServerThatNeverAnswersEndsAtTheStop) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // Listening but never accepting: the connection is made and nothing is ever said.
+        const int mudo = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (::bind(mudo, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(mudo, 4) != 0 ||
+            ::getsockname(mudo, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+          _exit(2);
+        TOrvoMail mail;
+        mail.SetHost("127.0.0.1");
+        mail.SetPort(std::to_string(ntohs(a.sin_port)));
+        mail.From = "loja@orvo.test";
+        mail.TimeOut = 60000;
+        mail.AddAddress("um@orvo.test");
+        mail.AltBody().SetText("arquivo do mes");
+        mail.Send(true);
+        std::this_thread::sleep_for(300ms);  // the send waits for the server's greeting
+        if (TOrvoMail::AguardarEnviosEmSegundoPlano(0ms)) _exit(3);
+        net::InterruptWaits();
+        _exit(TOrvoMail::AguardarEnviosEmSegundoPlano(20s) ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

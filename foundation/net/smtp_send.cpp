@@ -106,6 +106,8 @@ bool TSMTPSend::Login() {
   uint16_t port = 25;
   if (!TargetPort.empty()) std::from_chars(TargetPort.data(), TargetPort.data() + TargetPort.size(), port);
   int32_t connectTimeout = ConnectionTimeout > 0 ? ConnectionTimeout : ReplyTimeout();
+  // A server that stops answering holds no stop of the program up: every wait on it ends then.
+  FSock.Interruptible = true;
   if (!FSock.Connect(TargetHost, port, connectTimeout)) return false;
   net::TlsContext tls;
   bool wantsTls = FullSSL || AutoTLS;

@@ -20,6 +20,7 @@
 
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/local_print_service.h"
+#include "tests/support/resolvedor_parado.h"
 #include "tests/support/scripted_serial_device.h"
 
 namespace orvo::monitor::teste {
@@ -286,6 +287,42 @@ TEST(BalancaPrograma, RecarregarConfiguracaoComBalancaTcp) {
   EXPECT_TRUE(aviso.starts_with("OK: Aviso: a balança na porta " + livre + " não pôde ser aberta: ")) << aviso;
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
   EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A scale on TCP named by a host whose look-up never ends (a DNS server that takes the question and
+// never answers): the start goes on after the scale's time-out with the scale's warning, a reading
+// answers the connection's error naming the host within its time-out, the monitor goes on
+// answering, and a stop request during the look-up of another reading ends the monitor.
+TEST(BalancaPrograma, AScaleWhoseNameNeverResolvesIsAnErrorWithinItsTimeOutAndTheStopEndsTheWait) {
+  const std::string host = orvo::testing::NomeQueNaoResolve("balanca");
+  MonitorProgram monitor;
+  for (const auto& [nome, valor] : orvo::testing::AmbienteDoResolvedorParado()) monitor.SetEnvironment(nome, valor);
+  monitor.Set("Geral", "PortaBalanca", "TCP:" + host + ":4001");
+  const auto inicio = std::chrono::steady_clock::now();
+  ASSERT_TRUE(monitor.Launch()) << monitor.Output();
+  // Ready well before the test's own backstop: the look-up was given up at the scale's time-out.
+  ASSERT_TRUE(monitor.WaitForOutput("Aguardando comandos", std::chrono::seconds(60))) << monitor.Output();
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(60));
+  EXPECT_NE(monitor.Output().find("a balança na porta TCP:" + host + ":4001 não pôde ser aberta"), std::string::npos)
+      << monitor.Output();
+
+  const auto antes = std::chrono::steady_clock::now();
+  const CommandExchange r = monitor.Run("BAL.LerPeso", "", std::chrono::seconds(60));
+  EXPECT_EQ(r.Problem, "");
+  const std::string resposta = Texto(r.Answer);
+  EXPECT_TRUE(resposta.starts_with("OK: Erro:")) << resposta;
+  EXPECT_NE(resposta.find(host), std::string::npos) << resposta;
+  EXPECT_NE(resposta.find("tempo de espera esgotado"), std::string::npos) << resposta;
+  EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(60));
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+
+  // A stop request while the next reading waits for the name.
+  monitor.Send("BAL.LerPeso");
+  for (int i = 0; i < 500 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  kill(monitor.Pid(), SIGTERM);
+  const int status = monitor.WaitForExit(std::chrono::seconds(10));
+  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+  if (status < 0) monitor.Kill();
 }
 
 // Any other BAL method reads nothing and answers nothing; an answer the caller has not taken stays

@@ -11,12 +11,14 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "monitor/tests/console_programa_test_support.h"
 #include "monitor/sat/respostas_sat_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "tests/support/loopback_http.h"
+#include "tests/support/resolvedor_parado.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
 #include "tests/support/tax_service.h"
 
@@ -86,6 +88,26 @@ std::string EncerrarDuranteAImpressao(MonitorProgram& monitor, LoopbackHttpServe
   return resposta;
 }
 
+// A print command and its answer.
+struct Impressao {
+  const char* comando;
+  std::string resposta;
+};
+
+// Each print is answered as the case says by the deadline (and the machine's margin), and another
+// terminal is answered after them.
+void TerminamNoPrazo(MonitorProgram& monitor, const std::vector<Impressao>& casos) {
+  for (const auto& c : casos) {
+    const auto inicio = Relogio::now();
+    const CommandExchange r = monitor.Run(c.comando, "", std::chrono::seconds(60));
+    const auto tempo = Relogio::now() - inicio;
+    EXPECT_EQ(r.Problem, "") << c.comando;
+    EXPECT_EQ(Texto(r.Answer), c.resposta) << c.comando;
+    EXPECT_LT(tempo, std::chrono::seconds(kPrazo) + kFolga) << c.comando;
+  }
+  EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
+}
+
 // A label and a receipt to a service that never answers each end at the deadline, naming it; the
 // monitor goes on answering, and SIGTERM during a print still waiting ends the monitor at once.
 TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadline) {
@@ -96,23 +118,13 @@ TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadl
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
 
   const std::string sem_resposta = "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazo) + " s";
-  struct {
-    const char* comando;
-    std::string resposta;
-  } casos[] = {
+  const std::vector<Impressao> casos = {
       {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + sem_resposta},
       // The receipt printer the settings name is asked for by the print (never by the start), and
       // the service does not answer.
       {"CPE.recibo", "Erro:Erro ao imprimir em Recibos: " + sem_resposta},
   };
-  for (const auto& c : casos) {
-    const auto inicio = Relogio::now();
-    const CommandExchange r = monitor.Command(c.comando);
-    const auto tempo = Relogio::now() - inicio;
-    EXPECT_EQ(Texto(r.Answer), c.resposta) << c.comando;
-    EXPECT_LT(tempo, std::chrono::seconds(kPrazo) + kFolga) << c.comando;
-  }
-  EXPECT_EQ(monitor.Command("NFE.Ativo", "_2").Answer, "OK: Ativo\r\n");
+  TerminamNoPrazo(monitor, casos);
 
   // SIGTERM while a label waits for the service: the monitor ends well before the deadline.
   monitor.Set("Geral", "TempoLimiteImpressao", "60");
@@ -126,6 +138,42 @@ TEST(ServicoDeImpressaoPrograma, AServiceThatNeverAnswersEndsEachPrintAtTheDeadl
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   EXPECT_EQ(EncerrarDuranteAImpressao(monitor, servico, "ETQ.Imprime", true), interrompida);
   EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE_9.TXT")), "OK: ");
+}
+
+// A print service named by a host whose look-up never ends (a DNS server that takes the question
+// and never answers): a label and a receipt each end at the deadline naming the service, the
+// monitor goes on answering, and SIGTERM during the look-up of another label ends the monitor at
+// once with the label answered as interrupted.
+TEST(ServicoDeImpressaoPrograma, AServiceWhoseNameNeverResolvesEndsEachPrintAtTheDeadline) {
+  const std::string endereco = orvo::testing::NomeQueNaoResolve("impressao") + ":631";
+  MonitorProgram monitor;
+  for (const auto& [nome, valor] : orvo::testing::AmbienteDoResolvedorParado()) monitor.SetEnvironment(nome, valor);
+  Preparar(monitor, endereco);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+
+  const std::string sem_resposta = "o serviço de impressão em " + endereco + " não respondeu em " + std::to_string(kPrazo) + " s";
+  const std::vector<Impressao> casos = {
+      {"ETQ.Imprime", "OK: Erro:Fila de impressão \"etq1\": " + sem_resposta},
+      // The receipt asks first whether the service can be reached at all: not within the deadline.
+      {"CPE.recibo", "Erro:Serviço de impressão (CUPS) não está acessível em " + endereco + "; impressora: Recibos"},
+  };
+  TerminamNoPrazo(monitor, casos);
+
+  // SIGTERM while a label waits for the name, at a deadline far away.
+  monitor.Set("Geral", "TempoLimiteImpressao", "60");
+  monitor.WriteSettings();
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+  monitor.Send("ETQ.Imprime");
+  for (int i = 0; i < 1000 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the label is laid out and its look-up starts
+  const auto inicio = Relogio::now();
+  kill(monitor.Pid(), SIGTERM);
+  const int status = monitor.WaitForExit(std::chrono::seconds(20));
+  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+  if (status < 0) monitor.Kill();
+  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(2));
+  EXPECT_EQ(Texto(orvo::testing::ReadFileBytes(monitor / "SAINFE.TXT")),
+            "OK: Erro:Fila de impressão \"etq1\": a impressão foi interrompida: o monitor está sendo encerrado");
 }
 
 // The console's commands page is served within 1 s.

@@ -20,6 +20,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/net/name_resolution.h"
 #include "platform/net/socket_error.h"
 #include "platform/net/wait_interrupt.h"
 #include "platform/openssl/handles.h"
@@ -89,10 +90,6 @@ bool IsIpLiteral(const std::string& name) {
   unsigned char buf[sizeof(in6_addr)];
   return inet_pton(AF_INET, name.c_str(), buf) == 1 || inet_pton(AF_INET6, name.c_str(), buf) == 1;
 }
-
-struct AddrInfoDeleter {
-  void operator()(addrinfo* a) const { freeaddrinfo(a); }
-};
 
 }  // namespace
 
@@ -177,12 +174,14 @@ bool TcpSocket::Connect(const std::string& host, uint16_t port, int timeout_ms) 
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-  if (rc != 0) return Fail(SocketErrorFromResolver(rc));
-  std::unique_ptr<addrinfo, AddrInfoDeleter> list(found);
+  // The look-up shares the connection's deadline.
+  AddressList found;
+  if (int rc = ResolveAddresses(host, std::to_string(port), hints, timeout_ms, Interruptible, found); rc != 0) {
+    if (rc == kErrorTimedOut) return Fail(rc, "the name " + host + " was not resolved within " + std::to_string(timeout_ms) + " ms");
+    return Fail(rc);
+  }
   int error = kErrorConnectionRefused;
-  for (addrinfo* a = found; a; a = a->ai_next) {
+  for (addrinfo* a = found.get(); a; a = a->ai_next) {
     fd_ = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd_ < 0) {
       error = SocketErrorFromErrno(errno);
@@ -228,7 +227,7 @@ bool TcpSocket::Bind(const std::string& ip, uint16_t port, int backlog) {
   addrinfo* found = nullptr;
   int rc = ::getaddrinfo(ip.empty() ? nullptr : ip.c_str(), std::to_string(port).c_str(), &hints, &found);
   if (rc != 0) return Fail(rc == EAI_NONAME ? kErrorAddressNotAvailable : SocketErrorFromResolver(rc));
-  std::unique_ptr<addrinfo, AddrInfoDeleter> list(found);
+  AddressList list(found);
   fd_ = ::socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
   if (fd_ < 0) return Fail(SocketErrorFromErrno(errno));
   int one = 1;

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/net/name_resolution.h"
+#include "platform/net/socket_error.h"
 #include "platform/net/wait_interrupt.h"
 #include "platform/rtl/erros_do_sistema.h"
 
@@ -13,6 +15,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <fstream>
 #include <iterator>
 
@@ -28,11 +33,21 @@ constexpr double kPassoDaEsperaSegundos = 0.1;
 // The cancelling of a job the service could not complete gets this long of its own.
 constexpr std::chrono::seconds kTempoDoCancelamento{3};
 
+struct ListaDeEnderecosDeleter {
+  void operator()(http_addrlist_t* a) const { httpAddrFreeList(a); }
+};
+using ListaDeEnderecos = std::unique_ptr<http_addrlist_t, ListaDeEnderecosDeleter>;
+
 // Why no connection to the service could be made, as the system says it (the client library
-// leaves no reliable error number of its own): one plain attempt at the service's first address.
-int CausaDaFalhaDeConexao() {
+// leaves no reliable error number of its own): one plain attempt at the service's first address
+// (`enderecos`, looked up already; the local socket's is made here).
+int CausaDaFalhaDeConexao(const http_addrlist_t* enderecos) {
   const std::string servidor = cupsServer();
-  http_addrlist_t* enderecos = httpAddrGetList(servidor.c_str(), AF_UNSPEC, std::to_string(ippPort()).c_str());
+  ListaDeEnderecos local;
+  if (!enderecos && servidor.starts_with("/")) {
+    local.reset(httpAddrGetList(servidor.c_str(), AF_UNSPEC, std::to_string(ippPort()).c_str()));
+    enderecos = local.get();
+  }
   if (!enderecos) return servidor.starts_with("/") ? ENOENT : EHOSTUNREACH;
   const http_addr_t& a = enderecos->addr;
   int erro = 0;
@@ -51,8 +66,37 @@ int CausaDaFalhaDeConexao() {
     }
     ::close(fd);
   }
-  httpAddrFreeList(enderecos);
   return erro;
+}
+
+// The service's addresses in the client library's form (its nodes are freed by it, with free()).
+// A name is looked up here, within the deadline and ended by a stop: the library's own look-up
+// waits for as long as the system's resolver does. The local socket has no address to look up.
+// 0 with the list (empty for the local socket), or the socket number of the failure.
+int EnderecosDoServico(Relogio::time_point prazo, ListaDeEnderecos& lista) {
+  lista.reset();
+  const std::string servidor = cupsServer();
+  if (servidor.empty() || servidor[0] == '/') return 0;
+  addrinfo dicas{};
+  dicas.ai_family = AF_UNSPEC;
+  dicas.ai_socktype = SOCK_STREAM;
+  const auto restante = std::chrono::ceil<std::chrono::milliseconds>(prazo - Relogio::now()).count();
+  net::AddressList achados;
+  const int erro = net::ResolveAddresses(servidor, std::to_string(ippPort()), dicas,
+                                         static_cast<int>(std::clamp<long long>(restante, 0, 600000)), true, achados);
+  if (erro != 0) return erro;
+  http_addrlist_t* primeiro = nullptr;
+  http_addrlist_t** fim = &primeiro;
+  for (const addrinfo* a = achados.get(); a; a = a->ai_next) {
+    if (a->ai_addrlen > sizeof(http_addr_t)) continue;
+    auto* no = static_cast<http_addrlist_t*>(std::calloc(1, sizeof(http_addrlist_t)));
+    if (!no) break;
+    std::memcpy(&no->addr, a->ai_addr, a->ai_addrlen);
+    *fim = no;
+    fim = &no->next;
+  }
+  lista.reset(primeiro);
+  return 0;
 }
 
 std::string SegundosDoPrazo() {
@@ -68,11 +112,25 @@ class Conexao {
       interrompida_ = true;
       return;
     }
+    ListaDeEnderecos enderecos;
+    switch (EnderecosDoServico(prazo_, enderecos)) {
+      case 0:
+        break;
+      case net::kErrorInterrupted:
+        interrompida_ = true;
+        return;
+      case net::kErrorTimedOut:
+        expirou_ = true;
+        return;
+      default:  // a name the resolver does not know
+        erro_conexao_ = EHOSTUNREACH;
+        return;
+    }
     const auto restante = std::chrono::duration_cast<std::chrono::milliseconds>(prazo_ - Relogio::now()).count();
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    http_ = httpConnect2(cupsServer(), ippPort(), enderecos.get(), AF_UNSPEC, cupsEncryption(), 1,
                          static_cast<int>(std::clamp<long long>(restante, 1, 600000)), nullptr);
     if (!http_) {
-      erro_conexao_ = CausaDaFalhaDeConexao();
+      erro_conexao_ = CausaDaFalhaDeConexao(enderecos.get());
       return;
     }
     httpSetTimeout(http_, kPassoDaEsperaSegundos, &Conexao::AindaEspera, this);

@@ -791,7 +791,11 @@ int WebServer::Bind(int port) {
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));
   inet_pton(AF_INET, kLoopback, &addr.sin_addr);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 64) != 0) {
+  // The system's longest queue of connections waiting to be accepted: a burst of them waits there
+  // in order to be taken (and, past the cap, to push out an older one) instead of filling a short
+  // queue, past which the system drops every new connection's first packet, the owner's too, and
+  // the client tries again only a second or more later.
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, SOMAXCONN) != 0) {
     const int error = errno;
     close(fd);
     std::string message = "Não foi possível abrir a porta " + std::to_string(port) + " em " + kLoopback;

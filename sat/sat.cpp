@@ -685,14 +685,21 @@ bool ChaveDeCFe(std::string_view chave, std::string_view prefixo = "") {
   return !chave.empty() && std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Why the document a device reply carries (its Base64 field) cannot be taken: not Base64, or
-// no access key in it (not XML, or XML of something else); empty when it can. `ler` reads the
+// Why the document a device reply carries (its Base64 field) cannot be taken: not Base64, a field
+// of it that holds no value of its kind, or no access key in it (not XML, or XML of something
+// else); empty when it can. `ler` reads the
 // decoded text into a scratch document and answers its key.
 std::string DocumentoIlegivel(const std::string& campo, const char* documento, std::string& xml,
                               const std::function<std::string(const std::string&)>& ler) {
   xml = foundation::DecodeBase64(campo);
   if (xml.empty()) return std::string("Resposta do SAT ilegível: o ") + documento + " retornado não está em Base64";
-  if (!ChaveDeCFe(ler(xml))) return std::string("Resposta do SAT ilegível: o ") + documento + " retornado não tem chave de acesso";
+  std::string chave;
+  try {
+    chave = ler(xml);
+  } catch (const rtl::EConvertError& e) {  // a field that holds no value of its kind, named
+    return std::string("Resposta do SAT ilegível: o ") + documento + " retornado não se lê: " + e.what();
+  }
+  if (!ChaveDeCFe(chave)) return std::string("Resposta do SAT ilegível: o ") + documento + " retornado não tem chave de acesso";
   return "";
 }
 

@@ -142,7 +142,10 @@ class TOrvoSATConfigArquivos : public foundation::TOrvoComponent {
 class TOrvoSATResposta {
  public:
   const std::string& RetornoStr() const { return FRetornoStr; }
-  // Keeps the text and parses it (every field is cleared first).
+  // Keeps the text and parses it (every field is cleared first). A session, return code or tax
+  // code that is no integer (a blank session or return code included) raises EOrvoSATErro
+  // "Resposta do SAT ilegível: o campo N (nome) "…" não é um número inteiro"; the text and its
+  // fields stay as received.
   void SetRetornoStr(std::string_view AValue);
   void Clear();
 

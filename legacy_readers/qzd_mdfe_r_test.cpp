@@ -245,6 +245,10 @@ TEST(TMDFeRLerXml, Failures) {
        Documento("1.00", "", "<infDoc><infMunDescarga><infNF><nNF>12a</nNF></infNF></infMunDescarga></infDoc>"), true,
        "'12a' is not a valid integer value"},
       {"date", Documento("3.00", "<dhEmi>2024-13-01T10:00:00</dhEmi>", ""), true, nullptr},
+      {"total that is no amount", Documento("3.00", "", "<tot><qNFe>1</qNFe><vCarga>10,OO</vCarga></tot>"), true,
+       "Campo <tot/vCarga> com conteúdo inválido: \"10,OO\""},
+      {"count that is no number", Documento("3.00", "", "<tot><qNFe>um</qNFe></tot>"), true,
+       "Campo <tot/qNFe> com conteúdo inválido: \"um\""},
   };
   for (const auto& c : casos) {
     TMDFe mdfe;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/xml/campos_do_leitor.h"
 #include "dfe/xml/qzd_leitor.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
@@ -28,21 +29,25 @@ class CamposLeitor {
     return rtl::VarToStr(L.rCampo(dfe::TOrvoTipoCampo::tcStr, tag, parada));
   }
   std::string Esp(std::string_view tag) { return rtl::VarToStr(L.rCampo(dfe::TOrvoTipoCampo::tcEsp, tag)); }
-  int Int(std::string_view tag) { return static_cast<int>(rtl::VarToInt64(L.rCampo(dfe::TOrvoTipoCampo::tcInt, tag))); }
+  // Numbers, amounts, dates and times: a blank or missing field is the empty value of its type;
+  // a text that is none of its kind raises rtl::EConvertError naming the group and the field.
+  int Int(std::string_view tag) { return dfe::InteiroDoLeitor(L, tag); }
   double De(std::string_view tag, dfe::TOrvoTipoCampo tipo = dfe::TOrvoTipoCampo::tcDe2) {
-    return rtl::VarToDouble(L.rCampo(tipo, tag));
+    return dfe::DecimalDoLeitor(L, tipo, tag);
   }
   double De4(std::string_view tag) { return De(tag, dfe::TOrvoTipoCampo::tcDe4); }
-  rtl::TDateTime Dat(std::string_view tag) { return rtl::VarToDateTime(L.rCampo(dfe::TOrvoTipoCampo::tcDat, tag)); }
-  rtl::TDateTime DH(std::string_view tag) { return rtl::VarToDateTime(L.rCampo(dfe::TOrvoTipoCampo::tcDatHor, tag)); }
+  rtl::TDateTime Dat(std::string_view tag) { return dfe::DataDoLeitor(L, dfe::TOrvoTipoCampo::tcDat, tag); }
+  rtl::TDateTime DH(std::string_view tag) { return dfe::DataDoLeitor(L, dfe::TOrvoTipoCampo::tcDatHor, tag); }
   // The zone offset that closes a date-time field ("-03:00"); empty without one. A document read
   // and written again keeps the offsets it carried.
   std::string Fuso(std::string_view tag) { return foundation::FusoHorarioDoTexto(Str(tag)); }
-  rtl::TDateTime Hor(std::string_view tag) { return rtl::VarToDateTime(L.rCampo(dfe::TOrvoTipoCampo::tcHor, tag)); }
+  rtl::TDateTime Hor(std::string_view tag) { return dfe::DataDoLeitor(L, dfe::TOrvoTipoCampo::tcHor, tag); }
   std::string CNPJCPF(std::string_view parada = "") { return L.rCampoCNPJCPF(parada); }
   std::string Atributo(std::string_view nome, std::string_view tag = "") { return rtl::VarToStr(L.rAtributo(nome, tag)); }
 
-  // A code read as text and looked up in a lenient table (success flag ignored).
+  // A code read as text and looked up in a lenient table (success flag ignored): other systems'
+  // documents carry codes the tables lack ("-1" for a vehicle owner's kind), which read as the
+  // table's own value.
   template <class Conversao>
   auto Cod(std::string_view tag, Conversao conversao) {
     bool ok = false;

@@ -65,12 +65,16 @@ void AcrescentarPasta(std::string& ACaminho, std::string_view APasta) {
 int32_t InteiroDaResposta(std::string_view ATexto, int ACampo, std::string_view ANome, bool AVazioEhZero) {
   const std::optional<int64_t> valor = dfe::InteiroEstritoDoTexto(ATexto);
   if (!valor || (!AVazioEhZero && rtl::Trim(ATexto).empty()))
-    throw EOrvoSATErro("Resposta do SAT ilegível: o campo " + std::to_string(ACampo) + " (" + std::string(ANome) +
-                       ") \"" + std::string(ATexto) + "\" não é um número inteiro");
+    CampoIlegivelDaResposta(ACampo, ANome, ATexto, "não é um número inteiro");
   return static_cast<int32_t>(*valor);
 }
 
 }  // namespace
+
+void CampoIlegivelDaResposta(int ACampo, std::string_view ANome, std::string_view ATexto, std::string_view AMotivo) {
+  throw EOrvoSATErro("Resposta do SAT ilegível: o campo " + std::to_string(ACampo) + " (" + std::string(ANome) +
+                     ") \"" + std::string(ATexto) + "\" " + std::string(AMotivo));
+}
 
 std::string ModeloSATParaNome(TOrvoSATModelo AModelo) { return kModelos.Codigo(AModelo); }
 TOrvoSATModelo NomeParaModeloSAT(std::string_view ANome) { return kModelos.Valor(ANome); }
@@ -245,24 +249,34 @@ void TOrvoSATResposta::SetRetornoStr(std::string_view AValue) {
 
 std::string StatusLanToStr(TOrvoSATStatusLan AValue) { return kStatusLan.Codigo(AValue); }
 
-TOrvoSATStatusLan StrToStatusLan(std::string_view AValue) {
-  bool ok = false;
+TOrvoSATStatusLan StrToStatusLan(bool& ok, std::string_view AValue) {
   const TOrvoSATStatusLan valor = kStatusLan.Valor(ok, AValue);
   return ok ? valor : TOrvoSATStatusLan::lanNAO_CONECTADO;
 }
 
+TOrvoSATStatusLan StrToStatusLan(std::string_view AValue) {
+  bool ok = false;
+  return StrToStatusLan(ok, AValue);
+}
+
 std::string NivelBateriaToStr(TOrvoSATNivelBateria AValue) { return kNivelBateria.Codigo(AValue); }
+
+TOrvoSATNivelBateria StrToNivelBateria(bool& ok, std::string_view AValue) { return kNivelBateria.Valor(ok, AValue); }
 
 TOrvoSATNivelBateria StrToNivelBateria(std::string_view AValue) {
   bool ok = false;
-  return kNivelBateria.Valor(ok, AValue);
+  return StrToNivelBateria(ok, AValue);
 }
 
 std::string EstadoOperacaoToStr(TOrvoSATEstadoOperacao AValue) { return kEstadoOperacao.Codigo(AValue); }
 
+TOrvoSATEstadoOperacao StrToEstadoOperacao(bool& ok, std::string_view AValue) {
+  return kEstadoOperacao.Valor(ok, AValue);
+}
+
 TOrvoSATEstadoOperacao StrToEstadoOperacao(std::string_view AValue) {
   bool ok = false;
-  return kEstadoOperacao.Valor(ok, AValue);
+  return StrToEstadoOperacao(ok, AValue);
 }
 
 // ---- TOrvoSATClass ---------------------------------------------------------------------

@@ -137,6 +137,11 @@ class TOrvoSATConfigArquivos : public foundation::TOrvoComponent {
 
 // ---- Reply and status ------------------------------------------------------------------
 
+// Raises EOrvoSATErro "Resposta do SAT ilegível: o campo <ACampo> (<ANome>) "<ATexto>" <AMotivo>"
+// for a field of a device reply (1-based) that does not read.
+[[noreturn]] void CampoIlegivelDaResposta(int ACampo, std::string_view ANome, std::string_view ATexto,
+                                          std::string_view AMotivo);
+
 // A device reply, "<session>|<code>|[<alert>|]<message>|<tax code>|<tax message>|...", split
 // into its fields.
 class TOrvoSATResposta {
@@ -177,6 +182,10 @@ std::string NivelBateriaToStr(TOrvoSATNivelBateria AValue);
 TOrvoSATNivelBateria StrToNivelBateria(std::string_view AValue);
 std::string EstadoOperacaoToStr(TOrvoSATEstadoOperacao AValue);
 TOrvoSATEstadoOperacao StrToEstadoOperacao(std::string_view AValue);
+// The same with `ok` telling whether the name has an entry (the value then as above).
+TOrvoSATStatusLan StrToStatusLan(bool& ok, std::string_view AValue);
+TOrvoSATNivelBateria StrToNivelBateria(bool& ok, std::string_view AValue);
+TOrvoSATEstadoOperacao StrToEstadoOperacao(bool& ok, std::string_view AValue);
 
 // The device's status, as its operational status query reports it.
 class TOrvoSATStatus {

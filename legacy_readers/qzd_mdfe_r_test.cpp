@@ -463,6 +463,16 @@ TEST(TMDFeRLerXml, ApportionedQuantities) {
       EXPECT_EQ(u.infUnidCarga.Items(1)->lacUnidCarga.Items(0)->nLacre, "S1") << c.nome;
     }
   }
+
+  // A unit's own quantity that is no number is named, never read as 0.
+  TMDFe mdfe;
+  EXPECT_EQ(testing::ExceptionMessage([&] {
+              Ler(mdfe, Documento("3.00", "",
+                                  "<infDoc><infMunDescarga><infNFe><chNFe>K</chNFe><infUnidTransp><tpUnidTransp>2"
+                                  "</tpUnidTransp><idUnidTransp>T1</idUnidTransp>" + cargas +
+                                      "<qtdRat>3,1x</qtdRat></infUnidTransp></infNFe></infMunDescarga></infDoc>"));
+            }),
+            "Campo <infUnidTransp/qtdRat> com conteúdo inválido: \"3,1x\"");
 }
 
 // ---- Payments --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/campos_do_leitor.h"
 #include "dfe/xml/qzd_leitor.h"
 #include "foundation/util_datetime.h"
@@ -68,7 +69,8 @@ inline std::string SemMarcasCData(std::string texto) {
 
 // A transport unit's own apportioned quantity: the last qtdRat of its text when it comes after
 // the last load unit (load units carry qtdRat of their own); 0 otherwise, also when the text is
-// cut so that the last "<qtdRat>" has no end tag after it.
+// cut so that the last "<qtdRat>" has no end tag after it. One that is no number raises
+// rtl::EConvertError naming the unit's group and the field.
 inline double QtdRatDaUnidade(std::string_view grupo) {
   constexpr size_t npos = std::string_view::npos;
   const size_t fimCarga = grupo.rfind("</infUnidCarga>");
@@ -76,7 +78,11 @@ inline double QtdRatDaUnidade(std::string_view grupo) {
   const size_t fecha = grupo.rfind("</qtdRat>");
   if (fecha == npos || (fimCarga != npos && fecha < fimCarga)) return 0;
   if (abre == npos || abre + 8 > fecha) return 0;
-  return foundation::TextoParaFloatOuPadrao(grupo.substr(abre + 8, fecha - abre - 8), 0);
+  const std::string_view texto = grupo.substr(abre + 8, fecha - abre - 8);
+  const double valor = foundation::TextoParaFloatOuPadrao(texto, 0);
+  if (!dfe::DecimalDoTextoValido(texto, valor))
+    throw rtl::EConvertError(dfe::MensagemDeCampoInvalido(dfe::NomeDoGrupoDoLeitor(grupo), "qtdRat", texto));
+  return valor;
 }
 
 // A vehicle's own state where its group also holds its owner's: the two characters after a

@@ -326,7 +326,7 @@ TEST(TOrvoTEFPGWebAPI, AnAdditionalParameterThatIsNoCodeAndValueIsRefused) {
   } casos[] = {
       {"sem igual", "ParametrosAdicionais: linha sem \"=\" entre o código de informação e o valor"},
       {"=2", "ParametrosAdicionais: linha sem \"=\" entre o código de informação e o valor"},
-      {"senha=1234", "ParametrosAdicionais: código de informação \"senha\" inválido"},
+      {"senha=s3gr3d0", "ParametrosAdicionais: código de informação \"senha\" inválido"},
       {"-1=2", "ParametrosAdicionais: código de informação \"-1\" inválido"},
       {"70000=2", "ParametrosAdicionais: código de informação \"70000\" inválido"},
       {"$27=2", "ParametrosAdicionais: código de informação \"$27\" inválido"},
@@ -341,7 +341,7 @@ TEST(TOrvoTEFPGWebAPI, AnAdditionalParameterThatIsNoCodeAndValueIsRefused) {
     EXPECT_EQ(orvo::testing::ExceptionMessage([&] { c.api.IniciarTransacao(PWOPER_SALE); }), caso.mensagem)
         << caso.linha;
     EXPECT_EQ(c.api.ParametrosAdicionais().Count(), 0) << caso.linha;
-    for (const auto& l : c.log) EXPECT_EQ(l.find("1234"), std::string::npos) << l;
+    for (const auto& l : c.log) EXPECT_EQ(l.find("s3gr3d0"), std::string::npos) << l;
   }
 }
 

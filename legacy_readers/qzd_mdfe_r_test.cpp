@@ -245,6 +245,10 @@ TEST(TMDFeRLerXml, Failures) {
        Documento("1.00", "", "<infDoc><infMunDescarga><infNF><nNF>12a</nNF></infNF></infMunDescarga></infDoc>"), true,
        "'12a' is not a valid integer value"},
       {"date", Documento("3.00", "<dhEmi>2024-13-01T10:00:00</dhEmi>", ""), true, nullptr},
+      {"total that is no amount", Documento("3.00", "", "<tot><qNFe>1</qNFe><vCarga>10,OO</vCarga></tot>"), true,
+       "Campo <tot/vCarga> com conteúdo inválido: \"10,OO\""},
+      {"count that is no number", Documento("3.00", "", "<tot><qNFe>um</qNFe></tot>"), true,
+       "Campo <tot/qNFe> com conteúdo inválido: \"um\""},
   };
   for (const auto& c : casos) {
     TMDFe mdfe;
@@ -459,6 +463,16 @@ TEST(TMDFeRLerXml, ApportionedQuantities) {
       EXPECT_EQ(u.infUnidCarga.Items(1)->lacUnidCarga.Items(0)->nLacre, "S1") << c.nome;
     }
   }
+
+  // A unit's own quantity that is no number is named, never read as 0.
+  TMDFe mdfe;
+  EXPECT_EQ(testing::ExceptionMessage([&] {
+              Ler(mdfe, Documento("3.00", "",
+                                  "<infDoc><infMunDescarga><infNFe><chNFe>K</chNFe><infUnidTransp><tpUnidTransp>2"
+                                  "</tpUnidTransp><idUnidTransp>T1</idUnidTransp>" + cargas +
+                                      "<qtdRat>3,1x</qtdRat></infUnidTransp></infNFe></infMunDescarga></infDoc>"));
+            }),
+            "Campo <infUnidTransp/qtdRat> com conteúdo inválido: \"3,1x\"");
 }
 
 // ---- Payments --------------------------------------------------------------------------------

@@ -190,6 +190,11 @@ TEST(TNFeRLerXml, FailuresOfSingleFields) {
        "Valor string inválido para TtpGuia: 8"},
       {"cMunFG of retTransp empty", "<transp><retTransp><cMunFG></cMunFG></retTransp></transp>", ""},
       {"dia of forDia not a number", "<cana><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>", ""},
+      // an amount or a count that is no number is named, never read as 0
+      {"vDup not an amount", "<cobr><dup><nDup>001</nDup><vDup>1,2x</vDup></dup></cobr>",
+       "Campo <dup/vDup> com conteúdo inválido: \"1,2x\""},
+      {"qVol not a number", "<transp><modFrete>9</modFrete><vol><qVol>dois</qVol></vol></transp>",
+       "Campo <vol/qVol> com conteúdo inválido: \"dois\""},
   };
   for (const auto& c : casos) {
     TNFe nfe;

@@ -285,6 +285,8 @@ TEST(TCTeRLerXml, ConversionFailures) {
       {"cUnid outside the units", "<infCTeNorm><infCarga><infQ><cUnid>07</cUnid></infQ></infCarga></infCTeNorm>"},
       {"hour 25", "<compl><Entrega><comHora><tpHor>1</tpHor><hProg>25:00:00</hProg></comHora></Entrega></compl>"},
       {"interval without end", "<compl><Entrega><noInter><hIni>10:00:00</hIni></noInter></Entrega></compl>"},
+      {"amount that is no number", "<vPrest><vTPrest>R$ 10</vTPrest></vPrest>"},
+      {"cargo value that is no number", "<infCTeNorm><infCarga><vCarga>1,0x</vCarga></infCarga></infCTeNorm>"},
   };
   for (const auto& c : casos) {
     TCTe cte;

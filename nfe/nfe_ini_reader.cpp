@@ -875,8 +875,11 @@ class TLeitura {
     const TNomeSecao nome_s = Secao("ISSQN", item, 3);
     const TSecao s = ini.Chaves(nome_s);
     const std::string base = ini.Texto(s, {"ValorBase", "vBC"});
-    if (!Preenchido(base) || foundation::TextoParaFloatOuPadrao(base) <= 0) return;
-    iss.vBC = foundation::TextoParaFloatOuPadrao(base);
+    if (!Preenchido(base)) return;
+    // A base that is no number is the form's error, never an item read without its ISSQN.
+    const double vBC = ini.Decimal(s, {"ValorBase", "vBC"});
+    if (vBC <= 0) return;
+    iss.vBC = vBC;
     iss.vAliq = ini.Decimal(s, {"vAliq", "Aliquota"});
     iss.vISSQN = ini.Decimal(s, {"vISSQN", "ValorISSQN"});
     iss.cMunFG = ini.InteiroEstrito(s, nome_s, {"cMunFG", "MunicipioFatoGerador"});

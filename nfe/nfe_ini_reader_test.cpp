@@ -290,6 +290,8 @@ TEST(NFeIniReader, FailuresEndTheReadAndKeepWhatWasRead) {
       {"[ISSQNtot]\ncRegTrib=R\n", "[ISSQNtot] cRegTrib=\"R\": não é um código da tabela"},
       {"[Produto001]\ncProd=1\n[ICMS001]\nCST=0\n", "[ICMS001] CST=\"0\": não é um código da tabela"},
       {"[vol001]\nqVol=2,5\n", "[vol001] qVol=\"2,5\": não é um número inteiro"},
+      {"[Produto001]\ncProd=1\n[ISSQN001]\nValorBase=1O0\nvAliq=5\n", "[ISSQN001] ValorBase=\"1O0\": não é um número"},
+      {"[Produto001]\ncProd=1\n[ISSQN001]\nvBC=R$ 100\n", "[ISSQN001] vBC=\"R$ 100\": não é um número"},
       {"[Produto001]\ncProd=A\n[comb001]\ncProdANP=320102001\n[origComb00101]\ncUFOrig=4,5\n",
        "[origComb00101] cUFOrig=\"4,5\": não é um número inteiro"},
       {"[Identificacao]\ndhEmi=31/02/2024\n", "[Identificacao] dhEmi=\"31/02/2024\": não é uma data válida"},

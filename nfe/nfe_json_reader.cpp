@@ -10,6 +10,7 @@
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/campos_da_leitura.h"
 #include "foundation/json.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -169,8 +170,13 @@ class Leitor {
     // whole instead of losing its first three digits.
     const std::string id = Texto(inf, "Id");
     NFe.infNFe.ID = rtl::Utf8Copy(id, id.rfind("NFe", 0) == 0 ? 4 : 1, 44);
-    const std::string versao = Texto(inf, "versao");
-    NFe.infNFe.Versao = foundation::TextoParaFloatOuPadrao(versao, 4.00);
+    // A blank version is the current layout's; one that is no number ("," or "." decimals) is
+    // refused naming the member.
+    const std::string versao = rtl::Trim(Texto(inf, "versao"));
+    const double lida = foundation::TextoParaFloatOuPadrao(versao, 0);
+    if (!dfe::DecimalDoTextoValido(versao, lida))
+      throw foundation::EOrvoException("Campo versao com conteúdo inválido: \"" + versao + "\"");
+    NFe.infNFe.Versao = versao.empty() ? 4.00 : lida;
     LerIde(Grupo(inf, "ide"));
     LerEmit(Grupo(inf, "emit"));
     LerAvulsa(Grupo(inf, "avulsa"));

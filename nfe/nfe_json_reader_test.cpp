@@ -109,6 +109,8 @@ TEST(NFeJSONReader, FailuresKeepTheirClassAndMessage) {
        "'1,5' is not a valid floating point value"},
       {R"({"NFe":{"infNFe":{"total":{"vNFTot":"inf"}}}})", "convert", "'inf' is not a valid floating point value"},
       {R"({"NFe":{"infNFe":{"transp":{"vol":[{"qVol":"abc"}]}}}})", "orvo", "Campo qVol com conteúdo inválido: \"abc\""},
+      {R"({"NFe":{"infNFe":{"versao":"quatro"}}})", "orvo", "Campo versao com conteúdo inválido: \"quatro\""},
+      {R"({"NFe":{"infNFe":{"versao":"4.0O"}}})", "orvo", "Campo versao com conteúdo inválido: \"4.0O\""},
       // strict code tables
       {R"({"NFe":{"infNFe":{"ide":{"indPag":"9"}}}})", "orvo",
        "Valor string inválido para TqzdIndicadorPagamento: 9"},
@@ -230,7 +232,7 @@ TEST(NFeJSONReader, ValueKinds) {
        }},
       {"version", R"("versao":"4")", [](const TNFe& n) { EXPECT_DOUBLE_EQ(n.infNFe.Versao, 4.00); }},
       {"version with comma", R"("versao":"3,10")", [](const TNFe& n) { EXPECT_DOUBLE_EQ(n.infNFe.Versao, 3.10); }},
-      {"version unreadable", R"("versao":"quatro")", [](const TNFe& n) { EXPECT_DOUBLE_EQ(n.infNFe.Versao, 4.00); }},
+      {"version blank", R"("versao":" ")", [](const TNFe& n) { EXPECT_DOUBLE_EQ(n.infNFe.Versao, 4.00); }},
       {"access key without its prefix", R"("Id":"NFe35240511222333000181550010000001001123456780")",
        [](const TNFe& n) { EXPECT_EQ(n.infNFe.ID, "35240511222333000181550010000001001123456780"); }},
       // A bare key (as this form writes a document read from it) keeps all its digits.

@@ -1,6 +1,6 @@
 #include "sat/qzd_cfe_canc_r.h"
 
-#include "foundation/util_math.h"
+#include "dfe/xml/campos_do_leitor.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8_text.h"
@@ -14,16 +14,9 @@ using dfe::TLeitor;
 using rtl::Currency;
 
 std::string Texto(TLeitor& l, std::string_view tag) { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-int32_t Inteiro(TLeitor& l, std::string_view tag) { return static_cast<int32_t>(rtl::VarToInt64(l.rCampo(tcInt, tag))); }
-// A date or time that is not one (letters, a month 13, an hour 25) reads as missing: reading
-// a cancellation raises nothing.
-rtl::TDateTime Data(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) {
-  try {
-    return rtl::VarToDateTime(l.rCampo(tipo, tag));
-  } catch (const rtl::EConvertError&) {
-    return 0;
-  }
-}
+int32_t Inteiro(TLeitor& l, std::string_view tag) { return dfe::InteiroDoLeitor(l, tag); }
+// A date or time that is not one (letters, a month 13, an hour 25) stops the reading naming it.
+rtl::TDateTime Data(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) { return dfe::DataDoLeitor(l, tipo, tag); }
 
 }  // namespace
 
@@ -34,7 +27,7 @@ bool TCFeCancR::LerXml() {
   if (!Leitor.rExtrai(1, "infCFe").empty()) {
     canc::TInfCFe& inf = canc.infCFe;
     inf.ID = foundation::SubstituirTextoRapido(rtl::Utf8UpperCase(rtl::VarToStr(Leitor.rAtributo("Id"))), "CFE", "");
-    inf.versao = Currency(foundation::TextoParaFloatOuPadrao(rtl::VarToStr(Leitor.rAtributo("versao")), 0));
+    inf.versao = Currency(dfe::DecimalDoAtributoDoLeitor(Leitor, "versao", 0));
     inf.chCanc = rtl::VarToStr(Leitor.rAtributo("chCanc"));
     // The first date and time of infCFe: its own, which stand before those of ide.
     inf.SetdEmi(Data(Leitor, tcDatCFe, "dEmi"));
@@ -76,7 +69,7 @@ bool TCFeCancR::LerXml() {
   }
 
   if (!Leitor.rExtrai(1, "dest").empty()) canc.Dest.CNPJCPF = Leitor.rCampoCNPJCPF();
-  if (!Leitor.rExtrai(1, "total").empty()) canc.Total.vCFe = Currency(rtl::VarToDouble(Leitor.rCampo(tcDe2, "vCFe")));
+  if (!Leitor.rExtrai(1, "total").empty()) canc.Total.vCFe = Currency(dfe::DecimalDoLeitor(Leitor, tcDe2, "vCFe"));
 
   if (!Leitor.rExtrai(1, "infAdic").empty()) {
     for (int i = 1; !Leitor.rExtrai(2, "obsFisco", "", i).empty(); ++i) {

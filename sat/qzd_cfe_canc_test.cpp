@@ -9,6 +9,7 @@
 #include "sat/cfe_teste_xml.h"
 #include "sat/qzd_cfe_canc_r.h"
 #include "sat/qzd_cfe_canc_w.h"
+#include "tests/support/test_support.h"
 
 using namespace orvo::sat;
 using orvo::rtl::Currency;
@@ -241,7 +242,7 @@ TEST(TCFeCancR, CFeCancDoAparelho) {
   EXPECT_EQ(canc.signature.DigestValue, "");
 }
 
-// Broken texts and a text without the document give an emptied model, never an error.
+// Cut texts and a text without the document give an emptied model, never an error.
 TEST(TCFeCancR, TextoQuebrado) {
   TCFeCanc origem;
   PreencherCompleto(origem);
@@ -251,21 +252,6 @@ TEST(TCFeCancR, TextoQuebrado) {
     PreencherCompleto(canc);
     EXPECT_NO_THROW(canc.SetXMLString(xml.substr(0, n))) << n;
   }
-  // Dates and times that are not ones read as missing.
-  struct {
-    const char* data;
-    const char* hora;
-  } invalidas[] = {{"2024xx04", "14h015"}, {"20241304", "253015"}, {"99", "9"}};
-  for (const auto& c : invalidas) {
-    TCFeCanc canc;
-    EXPECT_NO_THROW(canc.SetXMLString(std::string("<CFeCanc><infCFe chCanc=\"C\"><dEmi>") + c.data + "</dEmi><hEmi>" +
-                                      c.hora + "</hEmi><ide><dEmi>" + c.data + "</dEmi></ide></infCFe></CFeCanc>"))
-        << c.data;
-    EXPECT_EQ(canc.infCFe.dEmi(), 0) << c.data;
-    EXPECT_EQ(canc.infCFe.hEmi(), 0) << c.hora;
-    EXPECT_EQ(canc.ide.dEmi(), 0) << c.data;
-    EXPECT_EQ(canc.infCFe.chCanc, "C") << c.data;
-  }
 
   TCFeCanc canc;
   PreencherCompleto(canc);
@@ -273,6 +259,42 @@ TEST(TCFeCancR, TextoQuebrado) {
   EXPECT_EQ(canc.infCFe.chCanc, "");
   EXPECT_EQ(canc.Emit.xNome, "");
   EXPECT_EQ(canc.Total.vCFe, Currency());
+}
+
+// A date, time, number, amount or version that is none of its kind stops the reading naming the
+// field, never a missing date or a 0 in its place.
+TEST(TCFeCancR, ValorQueNaoEhDoSeuTipo) {
+  struct {
+    const char* infCFe;  // what stands inside infCFe
+    const char* mensagem;
+  } casos[] = {
+      {"<dEmi>2024xx04</dEmi>", "Campo <infCFe/dEmi> com conteúdo inválido: \"2024xx04\""},
+      {"<dEmi>20241304</dEmi>", "Campo <infCFe/dEmi> com conteúdo inválido: \"20241304\""},
+      {"<dEmi>99</dEmi>", "Campo <infCFe/dEmi> com conteúdo inválido: \"99\""},
+      {"<hEmi>253015</hEmi>", "Campo <infCFe/hEmi> com conteúdo inválido: \"253015\""},
+      {"<dEmi>20240504</dEmi><ide><dEmi>2024-05-04</dEmi></ide>", "Campo <ide/dEmi> com conteúdo inválido: \"2024-05-04\""},
+      {"<ide><nCFe>12a</nCFe></ide>", "Campo <ide/nCFe> com conteúdo inválido: \"12a\""},
+      {"<ide><numeroCaixa>um</numeroCaixa></ide>", "Campo <ide/numeroCaixa> com conteúdo inválido: \"um\""},
+      {"<total><vCFe>19,6x</vCFe></total>", "Campo <total/vCFe> com conteúdo inválido: \"19,6x\""},
+  };
+  for (const auto& c : casos) {
+    TCFeCanc canc;
+    const std::string xml = std::string("<CFeCanc><infCFe chCanc=\"C\">") + c.infCFe + "</infCFe></CFeCanc>";
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { canc.SetXMLString(xml); }), c.mensagem) << c.infCFe;
+  }
+  TCFeCanc canc;
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { canc.SetXMLString("<CFeCanc><infCFe versao=\"0,0x\"></infCFe></CFeCanc>"); }),
+            "Campo <infCFe/versao> com conteúdo inválido: \"0,0x\"");
+
+  // Blank fields read as their empty value; well-formed ones as written.
+  canc.SetXMLString("<CFeCanc><infCFe versao=\"\" chCanc=\"C\"><dEmi></dEmi><hEmi>101500</hEmi><ide><nCFe> 12 </nCFe>"
+                    "<numeroCaixa></numeroCaixa></ide><total><vCFe>19.60</vCFe></total></infCFe></CFeCanc>");
+  EXPECT_EQ(canc.infCFe.versao, Currency());
+  EXPECT_EQ(canc.infCFe.dEmi(), 0);
+  EXPECT_NEAR(canc.infCFe.hEmi(), orvo::rtl::EncodeTime(10, 15, 0, 0), 1e-9);
+  EXPECT_EQ(canc.ide.nCFe, 12);
+  EXPECT_EQ(canc.ide.numeroCaixa, 0);
+  EXPECT_EQ(canc.Total.vCFe, Currency(19.6));
 }
 
 // Clear empties the document but keeps the cancellation's emission date-time; ClearSessao

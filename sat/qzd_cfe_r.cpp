@@ -1,9 +1,12 @@
 #include "sat/qzd_cfe_r.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "dfe/qzd_conversao.h"
+#include "dfe/xml/campos_da_leitura.h"
+#include "dfe/xml/campos_do_leitor.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
@@ -22,24 +25,29 @@ constexpr std::string_view kInicioItem = "<det nItem=";
 constexpr std::string_view kFimItem = "</det>";
 
 std::string Texto(TLeitor& l, std::string_view tag) { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-int32_t Inteiro(TLeitor& l, std::string_view tag) {
-  return static_cast<int32_t>(rtl::VarToInt64(l.rCampo(tcInt, tag)));
-}
-double Decimal(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) {
-  return rtl::VarToDouble(l.rCampo(tipo, tag));
-}
+int32_t Inteiro(TLeitor& l, std::string_view tag) { return dfe::InteiroDoLeitor(l, tag); }
+double Decimal(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) { return dfe::DecimalDoLeitor(l, tipo, tag); }
 // Money and rates are held with four decimals: the value read is rounded to them.
 Currency Valor(TLeitor& l, std::string_view tag, dfe::TOrvoTipoCampo tipo = tcDe2) {
   return Currency(Decimal(l, tipo, tag));
 }
-// A date or time that is not one (letters, a month 13, an hour 25) reads as missing: only a
-// bad item number stops the reading.
-rtl::TDateTime Data(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) {
-  try {
-    return rtl::VarToDateTime(l.rCampo(tipo, tag));
-  } catch (const rtl::EConvertError&) {
-    return 0;
-  }
+// A date or time that is not one (letters, a month 13, an hour 25) stops the reading naming it.
+rtl::TDateTime Data(TLeitor& l, dfe::TOrvoTipoCampo tipo, std::string_view tag) { return dfe::DataDoLeitor(l, tipo, tag); }
+// A code of its table; a text the table lacks stops the reading naming it.
+template <class FConverter>
+auto Codigo(TLeitor& l, std::string_view tag, FConverter&& converter) {
+  return dfe::CodigoDoLeitor(l, tag, converter);
+}
+// A code written as a number (CSOSN, indIncFisc): its digits through the table; a missing one
+// reads as 0, as before.
+template <class FConverter>
+auto CodigoNumerico(TLeitor& l, std::string_view tag, FConverter&& converter) {
+  const int32_t numero = Inteiro(l, tag);
+  const std::string texto = Texto(l, tag);
+  bool ok = false;
+  auto valor = converter(ok, std::to_string(numero));
+  if (!ok && !texto.empty()) dfe::CampoInvalidoDoLeitor(l, tag, texto);
+  return valor;
 }
 
 // The text of an element only when it is there with something in it.
@@ -48,18 +56,17 @@ bool Informado(TLeitor& l, std::string_view tag, std::string& valor) {
   return !valor.empty();
 }
 
-// A version attribute read as a number; the current value when it is missing or no number.
+// A version attribute read as a number; the current value when it is missing. One that is no
+// number stops the reading naming it.
 Currency Versao(TLeitor& l, std::string_view atributo, Currency atual) {
-  const std::string texto = rtl::Trim(rtl::VarToStr(l.rAtributo(atributo)));
-  if (texto.empty()) return atual;
-  constexpr double kNaoNumero = -1;
-  const double valor = foundation::TextoParaFloatOuPadrao(texto, kNaoNumero);
-  return valor == kNaoNumero ? atual : Currency(valor);
+  return Currency(dfe::DecimalDoAtributoDoLeitor(l, atributo, atual.ToDouble()));
 }
 
 // The CST of the ICMS: the older table first; the situations only the CF-e uses (01, 12, 13,
 // 14, 21, 72, 73, 74) come from the whole table, so a CF-e that carries them reads them back.
-dfe::TCSTIcms CSTIcms(const std::string& codigo) {
+// A code neither table has stops the reading naming it.
+dfe::TCSTIcms CSTIcms(TLeitor& l) {
+  const std::string codigo = Texto(l, "CST");
   if (codigo.empty()) return dfe::TCSTIcms::cstVazio;
   bool ok = false;
   const dfe::TCSTIcms valor = dfe::CodigoParaCSTIcms(ok, codigo);
@@ -67,7 +74,7 @@ dfe::TCSTIcms CSTIcms(const std::string& codigo) {
   try {
     return dfe::TextoParaCSTIcms(codigo);
   } catch (const std::exception&) {
-    return valor;
+    dfe::CampoInvalidoDoLeitor(l, "CST", codigo);
   }
 }
 
@@ -132,8 +139,11 @@ void TCFeR::LerInfCFe() {
   inf.versao = Versao(Leitor, "versao", inf.versao);
   inf.versaoDadosEnt = Versao(Leitor, "versaoDadosEnt", inf.versaoDadosEnt);
   const std::string versaoSB = rtl::Trim(rtl::VarToStr(Leitor.rAtributo("versaoSB")));
-  int32_t numero = 0;
-  if (rtl::TryStrToInt(versaoSB, numero)) inf.versaoSB = numero;
+  if (!versaoSB.empty()) {
+    const std::optional<int64_t> numero = dfe::InteiroEstritoDoTexto(versaoSB);
+    if (!numero) dfe::CampoInvalidoDoLeitor(Leitor, "versaoSB", versaoSB);
+    inf.versaoSB = static_cast<int32_t>(*numero);
+  }
 }
 
 void TCFeR::LerIde() {
@@ -147,9 +157,8 @@ void TCFeR::LerIde() {
   ide.SetdEmi(Data(Leitor, tcDatCFe, "dEmi"));
   ide.SethEmi(Data(Leitor, tcHorCFe, "hEmi"));
   ide.cDV = Inteiro(Leitor, "cDV");
-  bool ok = false;
   // Sale data carries no environment: it is production then.
-  ide.tpAmb = dfe::CodigoParaTipoAmbiente(ok, Texto(Leitor, "tpAmb"));
+  ide.tpAmb = Codigo(Leitor, "tpAmb", [](bool& ok, const std::string& t) { return dfe::CodigoParaTipoAmbiente(ok, t); });
   ide.CNPJ = Texto(Leitor, "CNPJ");
   ide.signAC = Texto(Leitor, "signAC");
   ide.assinaturaQRCODE = Texto(Leitor, "assinaturaQRCODE");
@@ -167,10 +176,14 @@ void TCFeR::LerEmit() {
   if (Informado(Leitor, "xFant", valor)) emit.xFant = valor;
   if (Informado(Leitor, "IE", valor)) emit.IE = valor;
   if (Informado(Leitor, "IM", valor)) emit.IM = valor;
-  bool ok = false;
-  if (Informado(Leitor, "cRegTrib", valor)) emit.cRegTrib = dfe::CodigoParaRegTrib(ok, valor);
-  if (Informado(Leitor, "cRegTribISSQN", valor)) emit.cRegTribISSQN = dfe::CodigoParaRegTribISSQN(ok, valor);
-  if (Informado(Leitor, "indRatISSQN", valor)) emit.indRatISSQN = dfe::CodigoParaIndRatISSQN(ok, valor);
+  if (Informado(Leitor, "cRegTrib", valor))
+    emit.cRegTrib = Codigo(Leitor, "cRegTrib", [](bool& ok, const std::string& t) { return dfe::CodigoParaRegTrib(ok, t); });
+  if (Informado(Leitor, "cRegTribISSQN", valor))
+    emit.cRegTribISSQN = Codigo(Leitor, "cRegTribISSQN",
+                                [](bool& ok, const std::string& t) { return dfe::CodigoParaRegTribISSQN(ok, t); });
+  if (Informado(Leitor, "indRatISSQN", valor))
+    emit.indRatISSQN =
+        Codigo(Leitor, "indRatISSQN", [](bool& ok, const std::string& t) { return dfe::CodigoParaIndRatISSQN(ok, t); });
 
   if (Leitor.rExtrai(2, "enderEmit").empty()) return;
   TenderEmit& e = emit.EnderEmit;
@@ -259,8 +272,7 @@ void TCFeR::LerItem(TDetCollectionItem& item) {
     prod.qCom = Decimal(Leitor, tcDe4, "qCom");
     prod.vUnCom = Decimal(Leitor, tcDe10, "vUnCom");
     prod.vProd = Valor(Leitor, "vProd");
-    bool ok = false;
-    prod.indRegra = dfe::CodigoParaIndRegra(ok, Texto(Leitor, "indRegra"));
+    prod.indRegra = Codigo(Leitor, "indRegra", [](bool& ok, const std::string& t) { return dfe::CodigoParaIndRegra(ok, t); });
     prod.EhCombustivel = prod.indRegra == TindRegra::irTruncamento;
     prod.vDesc = Valor(Leitor, "vDesc");
     prod.vOutro = Valor(Leitor, "vOutro");
@@ -279,22 +291,25 @@ void TCFeR::LerItem(TDetCollectionItem& item) {
 }
 
 void TCFeR::LerImposto(TImposto& imposto) {
-  bool ok = false;
   imposto.vItem12741 = Valor(Leitor, "vItem12741");
 
   if (!Leitor.rExtrai(2, "ICMS").empty()) {
     // The fields are the same whichever situation group ICMS holds.
     TICMS& icms = imposto.ICMS;
     const std::string orig = Texto(Leitor, "Orig");
-    icms.orig = orig.empty() ? TOrigemMercadoria::oeVazio : dfe::CodigoParaOrigemMercadoria(ok, orig);
-    icms.CST = CSTIcms(Texto(Leitor, "CST"));
-    icms.CSOSN = dfe::CodigoParaCSOSNIcms(ok, std::to_string(Inteiro(Leitor, "CSOSN")));
+    icms.orig = orig.empty() ? TOrigemMercadoria::oeVazio
+                             : Codigo(Leitor, "Orig", [](bool& ok, const std::string& t) {
+                                 return dfe::CodigoParaOrigemMercadoria(ok, t);
+                               });
+    icms.CST = CSTIcms(Leitor);
+    icms.CSOSN =
+        CodigoNumerico(Leitor, "CSOSN", [](bool& ok, const std::string& t) { return dfe::CodigoParaCSOSNIcms(ok, t); });
     icms.pICMS = Valor(Leitor, "pICMS");
     icms.vICMS = Valor(Leitor, "vICMS");
   }
   if (!Leitor.rExtrai(2, "PIS").empty()) {
     TPIS& pis = imposto.PIS;
-    pis.CST = dfe::CodigoParaCSTPis(ok, Texto(Leitor, "CST"));
+    pis.CST = Codigo(Leitor, "CST", [](bool& ok, const std::string& t) { return dfe::CodigoParaCSTPis(ok, t); });
     pis.vBC = Valor(Leitor, "vBC");
     pis.pPIS = Valor(Leitor, "pPIS", tcDe4);
     pis.vPIS = Valor(Leitor, "vPIS");
@@ -311,7 +326,7 @@ void TCFeR::LerImposto(TImposto& imposto) {
   }
   if (!Leitor.rExtrai(2, "COFINS").empty()) {
     TCOFINS& cofins = imposto.COFINS;
-    cofins.CST = dfe::CodigoParaCSTCofins(ok, Texto(Leitor, "CST"));
+    cofins.CST = Codigo(Leitor, "CST", [](bool& ok, const std::string& t) { return dfe::CodigoParaCSTCofins(ok, t); });
     cofins.vBC = Valor(Leitor, "vBC");
     cofins.pCOFINS = Valor(Leitor, "pCOFINS", tcDe4);
     cofins.qBCProd = Valor(Leitor, "qBCProd", tcDe4);
@@ -337,7 +352,8 @@ void TCFeR::LerImposto(TImposto& imposto) {
     issqn.cServTribMun = Texto(Leitor, "cServTribMun");
     issqn.cNatOp = Inteiro(Leitor, "cNatOp");
     // A missing indicator reads as 0, which has no entry: the incentive then counts as given.
-    issqn.indIncFisc = dfe::CodigoParaIndIncentivo(ok, std::to_string(Inteiro(Leitor, "indIncFisc")));
+    issqn.indIncFisc = CodigoNumerico(Leitor, "indIncFisc",
+                                      [](bool& ok, const std::string& t) { return dfe::CodigoParaIndIncentivo(ok, t); });
   }
 }
 
@@ -378,8 +394,7 @@ void TCFeR::LerPagto() {
   pagto.vTroco = Valor(Leitor, "vTroco");
   for (int i = 1; !Leitor.rExtrai(2, "MP", "", i).empty(); ++i) {
     TMPCollectionItem* mp = pagto.New();
-    bool ok = false;
-    mp->cMP = dfe::CodigoParaMeioPagamento(ok, Texto(Leitor, "cMP"));
+    mp->cMP = Codigo(Leitor, "cMP", [](bool& ok, const std::string& t) { return dfe::CodigoParaMeioPagamento(ok, t); });
     mp->vMP = Valor(Leitor, "vMP");
     mp->cAdmC = Inteiro(Leitor, "cAdmC");
     mp->cAut = Texto(Leitor, "cAut");

@@ -461,7 +461,7 @@ TEST(TCFeR, VersaoDoCFeDecide) {
       {nullptr, 0.07, "1700100", "AUT9", "dentro", "dentro"},
       {nullptr, 0, "1700100", "AUT9", "dentro", "dentro"},  // sale data into a fresh model
       {nullptr, 0.09, "1700100", "AUT9", "", "dentro,fora"},
-      {"abc", 0.08, "1700100", "AUT9", "", "dentro,fora"},  // no number: the model's version stays
+      {"", 0.08, "1700100", "AUT9", "", "dentro,fora"},  // blank: the model's version stays
   };
   for (const Caso& c : casos) {
     const std::string attr = c.atributo ? std::string(" versao=\"") + c.atributo + "\"" : "";
@@ -481,7 +481,8 @@ TEST(TCFeR, VersaoDoCFeDecide) {
 }
 
 // Missing codes take the first value of their table, except where the layout gives another
-// default; codes read whatever group of ICMS holds them.
+// default; codes read whatever group of ICMS holds them. A code its table lacks stops the reading
+// (ValorQueNaoEhDoSeuTipoParaALeitura).
 TEST(TCFeR, CodigosAusentesEInvalidos) {
   struct Caso {
     const char* nome;
@@ -497,11 +498,6 @@ TEST(TCFeR, CodigosAusentesEInvalidos) {
        TCSTCofins::cof01, TindIncentivo::iiNao},
       {"grupos vazios", "<ICMS></ICMS><PIS></PIS><COFINS></COFINS><ISSQN></ISSQN>", TOrigemMercadoria::oeVazio,
        TCSTIcms::cstVazio, TCSOSNIcms::csosnVazio, TCSTPis::pis01, TCSTCofins::cof01, TindIncentivo::iiSim},
-      {"codigos sem entrada",
-       "<ICMS><ICMS00><Orig>X</Orig><CST>77</CST></ICMS00></ICMS><PIS><PISNT><CST>00</CST></PISNT></PIS>"
-       "<COFINS><COFINSOutr><CST>ab</CST></COFINSOutr></COFINS><ISSQN><indIncFisc>7</indIncFisc></ISSQN>",
-       TOrigemMercadoria::oeNacional, TCSTIcms::cstVazio, TCSOSNIcms::csosnVazio, TCSTPis::pis01, TCSTCofins::cof01,
-       TindIncentivo::iiSim},
       {"codigos do CF-e",
        "<ICMS><ICMS00><Orig>2</Orig><CST>01</CST></ICMS00></ICMS><PIS><PISOutr><CST>99</CST></PISOutr></PIS>"
        "<COFINS><COFINSSN><CST>49</CST></COFINSSN></COFINS><ISSQN><indIncFisc>2</indIncFisc></ISSQN>",
@@ -528,16 +524,15 @@ TEST(TCFeR, CodigosAusentesEInvalidos) {
   }
 
   TCFe cfe;
-  cfe.SetXMLString(DadosDaVenda(Item("1"), "<total/><pgto><MP><cMP>zz</cMP></MP><MP></MP></pgto>"));
+  cfe.SetXMLString(DadosDaVenda(Item("1"), "<total/><pgto><MP><cMP>03</cMP></MP><MP></MP></pgto>"));
   ASSERT_EQ(cfe.Pagto.Count(), 2);
-  EXPECT_EQ(cfe.Pagto[0]->cMP, TCodigoMP::mpDinheiro);
+  EXPECT_EQ(cfe.Pagto[0]->cMP, TCodigoMP::mpCartaodeCredito);
   EXPECT_EQ(cfe.Pagto[1]->cMP, TCodigoMP::mpDinheiro);
   EXPECT_EQ(cfe.Det[0]->Prod.indRegra, TindRegra::irArredondamento);
   EXPECT_FALSE(cfe.Det[0]->Prod.EhCombustivel);
 }
 
-// Decimals take a point or a comma; money is held with four decimals; what is no number
-// reads as zero.
+// Decimals take a point or a comma; money is held with four decimals; a blank one reads as zero.
 TEST(TCFeR, FormasDosDecimais) {
   struct Caso {
     const char* texto;
@@ -545,7 +540,7 @@ TEST(TCFeR, FormasDosDecimais) {
     double qCom;
   } casos[] = {
       {"12.34", Currency(12.34), 12.34},   {"12,34", Currency(12.34), 12.34},
-      {"0.123456", Currency(0.1235), 0.123456}, {"abc", Currency(), 0},
+      {"0.123456", Currency(0.1235), 0.123456},
       {"", Currency(), 0},                 {" 7.5 ", Currency(7.5), 7.5},
   };
   for (const Caso& c : casos) {
@@ -598,8 +593,8 @@ TEST(TCFeR, TextoQuebradoNaoDerrubaALeitura) {
   }
 }
 
-// A date or time that is not one reads as missing instead of stopping the reading.
-TEST(TCFeR, DataEHoraInvalidasLidasComoAusentes) {
+// A date or time reads as written; a blank one as missing.
+TEST(TCFeR, DataEHora) {
   struct Caso {
     const char* dEmi;
     const char* hEmi;
@@ -607,10 +602,7 @@ TEST(TCFeR, DataEHoraInvalidasLidasComoAusentes) {
     double hora;
   } casos[] = {
       {"20240503", "143015", orvo::rtl::EncodeDate(2024, 5, 3), orvo::rtl::EncodeTime(14, 30, 15, 0)},
-      {"2024xx03", "14h015", 0, 0},
-      {"20241303", "253015", 0, 0},
       {"", "", 0, 0},
-      {"2024", "14", 0, 0},
   };
   for (const Caso& c : casos) {
     TCFe cfe;
@@ -620,6 +612,56 @@ TEST(TCFeR, DataEHoraInvalidasLidasComoAusentes) {
     EXPECT_DOUBLE_EQ(cfe.ide.dEmi(), c.data) << c.dEmi;
     EXPECT_NEAR(cfe.ide.hEmi(), c.hora, 1e-9) << c.hEmi;
     EXPECT_EQ(cfe.ide.numeroCaixa, 5);
+  }
+}
+
+// A date, time, number, amount, version or code that is none of its kind stops the reading naming
+// the field, never a missing date, a 0 or the table's first code in its place.
+TEST(TCFeR, ValorQueNaoEhDoSeuTipoParaALeitura) {
+  const auto ide = [](const std::string& campos) {
+    return "<CFe><infCFe><ide><nserieSAT>1</nserieSAT>" + campos + "</ide></infCFe></CFe>";
+  };
+  const auto imposto = [](const std::string& grupos) { return DadosDaVenda(Item("1", "<cProd>A</cProd>", grupos)); };
+  struct Caso {
+    std::string xml;
+    const char* mensagem;
+  } casos[] = {
+      {ide("<dEmi>2024xx03</dEmi>"), "Campo <ide/dEmi> com conteúdo inválido: \"2024xx03\""},
+      {ide("<dEmi>20241303</dEmi>"), "Campo <ide/dEmi> com conteúdo inválido: \"20241303\""},
+      {ide("<dEmi>2024</dEmi>"), "Campo <ide/dEmi> com conteúdo inválido: \"2024\""},
+      {ide("<hEmi>14h015</hEmi>"), "Campo <ide/hEmi> com conteúdo inválido: \"14h015\""},
+      {ide("<hEmi>253015</hEmi>"), "Campo <ide/hEmi> com conteúdo inválido: \"253015\""},
+      {ide("<nCFe>12a</nCFe>"), "Campo <ide/nCFe> com conteúdo inválido: \"12a\""},
+      {ide("<cUF>99999999999</cUF>"), "Campo <ide/cUF> com conteúdo inválido: \"99999999999\""},
+      {ide("<tpAmb>3</tpAmb>"), "Campo <ide/tpAmb> com conteúdo inválido: \"3\""},
+      {"<CFe><infCFe versao=\"abc\"></infCFe></CFe>", "Campo <infCFe/versao> com conteúdo inválido: \"abc\""},
+      {"<CFe><infCFe versaoSB=\"1x\"></infCFe></CFe>", "Campo <infCFe/versaoSB> com conteúdo inválido: \"1x\""},
+      {"<CFe><infCFe><emit><cRegTrib>9</cRegTrib></emit></infCFe></CFe>",
+       "Campo <emit/cRegTrib> com conteúdo inválido: \"9\""},
+      {DadosDaVenda(Item("1", "<vProd>abc</vProd>")), "Campo <prod/vProd> com conteúdo inválido: \"abc\""},
+      {DadosDaVenda(Item("1", "<qCom>1,2x</qCom>")), "Campo <prod/qCom> com conteúdo inválido: \"1,2x\""},
+      {DadosDaVenda(Item("1", "<indRegra>X</indRegra>")), "Campo <prod/indRegra> com conteúdo inválido: \"X\""},
+      {imposto("<ICMS><ICMS00><Orig>X</Orig></ICMS00></ICMS>"), "Campo <ICMS/Orig> com conteúdo inválido: \"X\""},
+      {imposto("<ICMS><ICMS00><CST>77</CST></ICMS00></ICMS>"), "Campo <ICMS/CST> com conteúdo inválido: \"77\""},
+      {imposto("<ICMS><ICMSSN102><CSOSN>1O2</CSOSN></ICMSSN102></ICMS>"),
+       "Campo <ICMS/CSOSN> com conteúdo inválido: \"1O2\""},
+      {imposto("<ICMS><ICMSSN102><CSOSN>555</CSOSN></ICMSSN102></ICMS>"),
+       "Campo <ICMS/CSOSN> com conteúdo inválido: \"555\""},
+      {imposto("<PIS><PISNT><CST>00</CST></PISNT></PIS>"), "Campo <PIS/CST> com conteúdo inválido: \"00\""},
+      {imposto("<COFINS><COFINSOutr><CST>ab</CST></COFINSOutr></COFINS>"),
+       "Campo <COFINS/CST> com conteúdo inválido: \"ab\""},
+      {imposto("<ISSQN><indIncFisc>7</indIncFisc></ISSQN>"), "Campo <ISSQN/indIncFisc> com conteúdo inválido: \"7\""},
+      {imposto("<ISSQN><cMunFG>35O3</cMunFG></ISSQN>"), "Campo <ISSQN/cMunFG> com conteúdo inválido: \"35O3\""},
+      {DadosDaVenda(Item("1"), "<total><vCFe>R$ 10</vCFe></total>"),
+       "Campo <total/vCFe> com conteúdo inválido: \"R$ 10\""},
+      {DadosDaVenda(Item("1"), "<total/><pgto><MP><cMP>zz</cMP></MP></pgto>"),
+       "Campo <MP/cMP> com conteúdo inválido: \"zz\""},
+      {DadosDaVenda(Item("1"), "<total/><pgto><MP><cMP>01</cMP><vMP>5,OO</vMP></MP></pgto>"),
+       "Campo <MP/vMP> com conteúdo inválido: \"5,OO\""},
+  };
+  for (const Caso& c : casos) {
+    TCFe cfe;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { cfe.SetXMLString(c.xml); }), c.mensagem) << c.xml;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "sat/qzd_rede_r.h"
 
+#include "dfe/xml/campos_do_leitor.h"
 #include "platform/rtl/variant.h"
 
 namespace orvo::sat {
@@ -10,7 +11,13 @@ using enum dfe::TOrvoTipoCampo;
 using dfe::TLeitor;
 
 std::string Texto(TLeitor& l, std::string_view tag) { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
-int32_t Inteiro(TLeitor& l, std::string_view tag) { return static_cast<int32_t>(rtl::VarToInt64(l.rCampo(tcInt, tag))); }
+// Numbers and codes that are none of their kind stop the reading naming the field, never a 0 or
+// the table's first value (no security for a network whose security does not read).
+int32_t Inteiro(TLeitor& l, std::string_view tag) { return dfe::InteiroDoLeitor(l, tag); }
+template <class FConverter>
+auto Codigo(TLeitor& l, std::string_view tag, FConverter&& converter) {
+  return dfe::CodigoDoLeitor(l, tag, converter);
+}
 
 }  // namespace
 
@@ -19,12 +26,12 @@ bool TRedeR::LerXml() {
   rede.Clear();
   if (Leitor.rExtrai(1, "config").empty()) return true;
 
-  bool ok = false;
-  rede.tipoInter = CodigoParaTipoInterface(ok, Texto(Leitor, "tipoInter"));
+  rede.tipoInter =
+      Codigo(Leitor, "tipoInter", [](bool& ok, const std::string& t) { return CodigoParaTipoInterface(ok, t); });
   rede.SSID = Texto(Leitor, "SSID");
-  rede.seg = CodigoParaSegSemFio(ok, Texto(Leitor, "seg"));
+  rede.seg = Codigo(Leitor, "seg", [](bool& ok, const std::string& t) { return CodigoParaSegSemFio(ok, t); });
   rede.codigo = Texto(Leitor, "codigo");
-  rede.tipoLan = CodigoParaTipoLan(ok, Texto(Leitor, "tipoLan"));
+  rede.tipoLan = Codigo(Leitor, "tipoLan", [](bool& ok, const std::string& t) { return CodigoParaTipoLan(ok, t); });
   rede.lanIP = Texto(Leitor, "lanIP");
   rede.lanMask = Texto(Leitor, "lanMask");
   rede.lanGW = Texto(Leitor, "lanGW");

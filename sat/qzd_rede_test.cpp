@@ -9,6 +9,7 @@
 #include "sat/cfe_teste_xml.h"
 #include "sat/qzd_rede_r.h"
 #include "sat/qzd_rede_w.h"
+#include "tests/support/test_support.h"
 
 using namespace orvo::sat;
 using orvo::sat::teste::XmlBemFormado;
@@ -251,8 +252,6 @@ TEST(TRedeR, PadroesQuandoFalta) {
       {"vazio", ""},
       {"sem config", "<outro><tipoInter>WIFI</tipoInter></outro>"},
       {"config vazio", "<config></config>"},
-      {"codigos sem entrada", "<config><tipoInter>USB</tipoInter><seg>WPA3</seg><tipoLan>xyz</tipoLan>"
-                              "<proxy>x</proxy></config>"},
       {"cortado", "<config><tipoInter>WIFI</tipoInter><SSID>"},
   };
   const std::string padrao = Descrever(TRede());
@@ -262,6 +261,27 @@ TEST(TRedeR, PadroesQuandoFalta) {
     r.tipoInter = TTipoInterface::infWIFI;
     EXPECT_NO_THROW(r.SetXMLString(c.xml)) << c.nome;
     EXPECT_EQ(Descrever(r), padrao) << c.nome;
+  }
+}
+
+// A code the tables lack or a number that is none stops the reading naming the field, never the
+// table's first value (a network without security) or 0.
+TEST(TRedeR, ValorQueNaoEhDoSeuTipo) {
+  const struct {
+    const char* campo;
+    const char* mensagem;
+  } casos[] = {
+      {"<tipoInter>USB</tipoInter>", "Campo <config/tipoInter> com conteúdo inválido: \"USB\""},
+      {"<seg>WPA3</seg>", "Campo <config/seg> com conteúdo inválido: \"WPA3\""},
+      {"<tipoLan>xyz</tipoLan>", "Campo <config/tipoLan> com conteúdo inválido: \"xyz\""},
+      {"<proxy>x</proxy>", "Campo <config/proxy> com conteúdo inválido: \"x\""},
+      {"<proxy_porta>80a</proxy_porta>", "Campo <config/proxy_porta> com conteúdo inválido: \"80a\""},
+  };
+  for (const auto& c : casos) {
+    TRede r;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { r.SetXMLString(std::string("<config>") + c.campo + "</config>"); }),
+              c.mensagem)
+        << c.campo;
   }
 }
 

@@ -610,42 +610,65 @@ std::string TOrvoSAT::ConsultarStatusOperacional() {
   const int k = campos >= 28 ? 23 : 22;
   CampoDaResposta(k + 4, "ConsultarStatusOperacional");
   const rtl::TStringList& f = Resposta().RetornoLst;
-  bool ok = false;
-  Rede().tipoLan = CodigoParaTipoLan(ok, f[6]);
-  Rede().lanIP = f[7];
-  Rede().lanMask = f[9];
-  Rede().lanGW = f[10];
-  Rede().lanDNS1 = f[11];
-  Rede().lanDNS2 = f[12];
+  // A code the device's field may hold (`Converter(bool& ok, text)`): a blank field leaves what
+  // was cleared; a text the table lacks is an unreadable reply naming the field, never the
+  // table's first value.
+  const auto codigo = [&f](int i, std::string_view nome, auto& destino, auto&& Converter) {
+    const std::string texto = rtl::Trim(f[i]);
+    if (texto.empty()) return;
+    bool ok = false;
+    const auto valor = Converter(ok, texto);
+    if (!ok) CampoIlegivelDaResposta(i + 1, nome, f[i], "não é um código da tabela");
+    destino = valor;
+  };
+  // A date and time "yyyymmddhhnnss": blank is none; any other text that makes no moment of the
+  // calendar is an unreadable reply naming the field.
+  const auto momento = [&f](int i, std::string_view nome) {
+    const std::string texto = rtl::Trim(f[i]);
+    if (texto.empty()) return rtl::TDateTime(0);
+    const rtl::TDateTime valor = foundation::TextoCompactoParaDataHora(texto);
+    if (valor == 0 || texto.size() != 14 || !foundation::ContemSoDigitos(texto))
+      CampoIlegivelDaResposta(i + 1, nome, f[i], "não é uma data válida");
+    return valor;
+  };
 
-  TOrvoSATStatus& st = Status();
-  st.Clear();
+  TRede rede = Rede();
+  codigo(6, "tipoLan", rede.tipoLan, [](bool& ok, std::string_view t) { return CodigoParaTipoLan(ok, t); });
+  rede.lanIP = f[7];
+  rede.lanMask = f[9];
+  rede.lanGW = f[10];
+  rede.lanDNS1 = f[11];
+  rede.lanDNS2 = f[12];
+
+  TOrvoSATStatus st;
   st.NSERIE = f[5];
   st.LAN_MAC = f[8];
-  st.STATUS_LAN = StrToStatusLan(f[13]);
-  st.NIVEL_BATERIA = StrToNivelBateria(f[14]);
+  codigo(13, "STATUS_LAN", st.STATUS_LAN, [](bool& ok, std::string_view t) { return StrToStatusLan(ok, t); });
+  codigo(14, "NIVEL_BATERIA", st.NIVEL_BATERIA, [](bool& ok, std::string_view t) { return StrToNivelBateria(ok, t); });
   st.MT_TOTAL = f[15];
   st.MT_USADA = f[16];
-  st.DH_ATUAL = foundation::TextoCompactoParaDataHora(f[17]);
+  st.DH_ATUAL = momento(17, "DH_ATUAL");
   st.VER_SB = f[18];
   st.VER_LAYOUT = f[19];
   st.ULTIMO_CFe = f[20];
   st.LISTA_INICIAL = f[21];
   if (campos >= 28) st.LISTA_FINAL = f[22];
-  st.DH_CFe = foundation::TextoCompactoParaDataHora(f[k]);
-  st.DH_ULTIMA = foundation::TextoCompactoParaDataHora(f[k + 1]);
-  st.CERT_EMISSAO = foundation::TextoCompactoParaDataHora(f[k + 2]);
-  st.CERT_VENCIMENTO = foundation::TextoCompactoParaDataHora(f[k + 3]);
-  const std::string estado = rtl::Trim(f[k + 4]);
-  if (foundation::ContemSoDigitos(estado)) {
-    // The state by its number; a number past the known states reads as the first one.
-    const int32_t n = estado.size() > 2 ? -1 : std::stoi(estado);
-    st.ESTADO_OPERACAO = n >= 0 && n <= static_cast<int32_t>(TOrvoSATEstadoOperacao::opBLOQUEIO_DESATIVACAO)
-                             ? static_cast<TOrvoSATEstadoOperacao>(n)
-                             : TOrvoSATEstadoOperacao::opDESBLOQUEADO;
-  } else {
-    st.ESTADO_OPERACAO = StrToEstadoOperacao(estado);
-  }
+  st.DH_CFe = momento(k, "DH_CFe");
+  st.DH_ULTIMA = momento(k + 1, "DH_ULTIMA");
+  st.CERT_EMISSAO = momento(k + 2, "CERT_EMISSAO");
+  st.CERT_VENCIMENTO = momento(k + 3, "CERT_VENCIMENTO");
+  // The state by its number or its name.
+  codigo(k + 4, "ESTADO_OPERACAO", st.ESTADO_OPERACAO, [](bool& ok, std::string_view t) {
+    if (foundation::ContemSoDigitos(t)) {
+      const int32_t n = t.size() > 2 ? -1 : std::stoi(std::string(t));
+      ok = n >= 0 && n <= static_cast<int32_t>(TOrvoSATEstadoOperacao::opBLOQUEIO_DESATIVACAO);
+      return ok ? static_cast<TOrvoSATEstadoOperacao>(n) : TOrvoSATEstadoOperacao::opDESBLOQUEADO;
+    }
+    return StrToEstadoOperacao(ok, t);
+  });
+  // Taken only when the whole reply read: an unreadable one leaves no part of it behind.
+  Rede() = rede;
+  Status() = st;
   return resposta;
 }
 
@@ -685,14 +708,21 @@ bool ChaveDeCFe(std::string_view chave, std::string_view prefixo = "") {
   return !chave.empty() && std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Why the document a device reply carries (its Base64 field) cannot be taken: not Base64, or
-// no access key in it (not XML, or XML of something else); empty when it can. `ler` reads the
+// Why the document a device reply carries (its Base64 field) cannot be taken: not Base64, a field
+// of it that holds no value of its kind, or no access key in it (not XML, or XML of something
+// else); empty when it can. `ler` reads the
 // decoded text into a scratch document and answers its key.
 std::string DocumentoIlegivel(const std::string& campo, const char* documento, std::string& xml,
                               const std::function<std::string(const std::string&)>& ler) {
   xml = foundation::DecodeBase64(campo);
   if (xml.empty()) return std::string("Resposta do SAT ilegível: o ") + documento + " retornado não está em Base64";
-  if (!ChaveDeCFe(ler(xml))) return std::string("Resposta do SAT ilegível: o ") + documento + " retornado não tem chave de acesso";
+  std::string chave;
+  try {
+    chave = ler(xml);
+  } catch (const rtl::EConvertError& e) {  // a field that holds no value of its kind, named
+    return std::string("Resposta do SAT ilegível: o ") + documento + " retornado não se lê: " + e.what();
+  }
+  if (!ChaveDeCFe(chave)) return std::string("Resposta do SAT ilegível: o ") + documento + " retornado não tem chave de acesso";
   return "";
 }
 

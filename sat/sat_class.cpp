@@ -3,11 +3,13 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/tabela_codigos.h"
 #include "dfe/tabela_codigos_compacta.h"
+#include "dfe/xml/campos_da_leitura.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/format.h"
@@ -58,13 +60,21 @@ void AcrescentarPasta(std::string& ACaminho, std::string_view APasta) {
   ACaminho += APasta;
 }
 
-// An integer field of a reply; 0 when it is no integer.
-int32_t InteiroOuZero(std::string_view ATexto) {
-  int32_t valor = 0;
-  return rtl::TryStrToInt(ATexto, valor) ? valor : 0;
+// An integer field of a reply (1-based `ACampo`, named `ANome`): a text that is no integer is an
+// unreadable reply, never a 0 in its place; a blank field is 0 only where `AVazioEhZero`.
+int32_t InteiroDaResposta(std::string_view ATexto, int ACampo, std::string_view ANome, bool AVazioEhZero) {
+  const std::optional<int64_t> valor = dfe::InteiroEstritoDoTexto(ATexto);
+  if (!valor || (!AVazioEhZero && rtl::Trim(ATexto).empty()))
+    CampoIlegivelDaResposta(ACampo, ANome, ATexto, "não é um número inteiro");
+  return static_cast<int32_t>(*valor);
 }
 
 }  // namespace
+
+void CampoIlegivelDaResposta(int ACampo, std::string_view ANome, std::string_view ATexto, std::string_view AMotivo) {
+  throw EOrvoSATErro("Resposta do SAT ilegível: o campo " + std::to_string(ACampo) + " (" + std::string(ANome) +
+                     ") \"" + std::string(ATexto) + "\" " + std::string(AMotivo));
+}
 
 std::string ModeloSATParaNome(TOrvoSATModelo AModelo) { return kModelos.Codigo(AModelo); }
 TOrvoSATModelo NomeParaModeloSAT(std::string_view ANome) { return kModelos.Valor(ANome); }
@@ -200,10 +210,13 @@ void TOrvoSATResposta::SetRetornoStr(std::string_view AValue) {
     inicio = fim + 1;
   }
 
+  // The fields are read into a reply of their own, kept only when every one of them reads: an
+  // unreadable reply leaves no session or code of a success behind.
+  TOrvoSATResposta lida;
   const int campos = RetornoLst.Count();
   if (campos > 1) {
-    numeroSessao = InteiroOuZero(RetornoLst[0]);
-    codigoDeRetorno = InteiroOuZero(RetornoLst[1]);
+    lida.numeroSessao = InteiroDaResposta(RetornoLst[0], 1, "numeroSessao", false);
+    lida.codigoDeRetorno = InteiroDaResposta(RetornoLst[1], 2, "codigoDeRetorno", false);
   }
 
   // An optional four-digit alert code stands before the message.
@@ -211,42 +224,59 @@ void TOrvoSATResposta::SetRetornoStr(std::string_view AValue) {
   if (campos >= 3) {
     const std::string alerta = rtl::Trim(RetornoLst[2]);
     if (alerta.size() == 4 && foundation::ContemSoDigitos(alerta)) {
-      codigoDeErro = InteiroOuZero(alerta);
+      lida.codigoDeErro = std::stoi(alerta);
       p = 3;
     }
   }
 
   if (campos > p + 2) {
-    mensagemRetorno = rtl::Trim(RetornoLst[p]);
-    codigoSEFAZ = InteiroOuZero(RetornoLst[p + 1]);
-    mensagemSEFAZ = rtl::Trim(RetornoLst[p + 2]);
+    lida.mensagemRetorno = rtl::Trim(RetornoLst[p]);
+    // No message of the tax service leaves its code blank.
+    lida.codigoSEFAZ = InteiroDaResposta(RetornoLst[p + 1], p + 2, "codigoSEFAZ", true);
+    lida.mensagemSEFAZ = rtl::Trim(RetornoLst[p + 2]);
   } else {
-    mensagemRetorno = FRetornoStr;
+    lida.mensagemRetorno = FRetornoStr;
   }
+  numeroSessao = lida.numeroSessao;
+  codigoDeRetorno = lida.codigoDeRetorno;
+  codigoDeErro = lida.codigoDeErro;
+  mensagemRetorno = std::move(lida.mensagemRetorno);
+  codigoSEFAZ = lida.codigoSEFAZ;
+  mensagemSEFAZ = std::move(lida.mensagemSEFAZ);
 }
 
 // ---- Status names ----------------------------------------------------------------------
 
 std::string StatusLanToStr(TOrvoSATStatusLan AValue) { return kStatusLan.Codigo(AValue); }
 
-TOrvoSATStatusLan StrToStatusLan(std::string_view AValue) {
-  bool ok = false;
+TOrvoSATStatusLan StrToStatusLan(bool& ok, std::string_view AValue) {
   const TOrvoSATStatusLan valor = kStatusLan.Valor(ok, AValue);
   return ok ? valor : TOrvoSATStatusLan::lanNAO_CONECTADO;
 }
 
+TOrvoSATStatusLan StrToStatusLan(std::string_view AValue) {
+  bool ok = false;
+  return StrToStatusLan(ok, AValue);
+}
+
 std::string NivelBateriaToStr(TOrvoSATNivelBateria AValue) { return kNivelBateria.Codigo(AValue); }
+
+TOrvoSATNivelBateria StrToNivelBateria(bool& ok, std::string_view AValue) { return kNivelBateria.Valor(ok, AValue); }
 
 TOrvoSATNivelBateria StrToNivelBateria(std::string_view AValue) {
   bool ok = false;
-  return kNivelBateria.Valor(ok, AValue);
+  return StrToNivelBateria(ok, AValue);
 }
 
 std::string EstadoOperacaoToStr(TOrvoSATEstadoOperacao AValue) { return kEstadoOperacao.Codigo(AValue); }
 
+TOrvoSATEstadoOperacao StrToEstadoOperacao(bool& ok, std::string_view AValue) {
+  return kEstadoOperacao.Valor(ok, AValue);
+}
+
 TOrvoSATEstadoOperacao StrToEstadoOperacao(std::string_view AValue) {
   bool ok = false;
-  return kEstadoOperacao.Valor(ok, AValue);
+  return StrToEstadoOperacao(ok, AValue);
 }
 
 // ---- TOrvoSATClass ---------------------------------------------------------------------

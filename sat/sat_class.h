@@ -137,12 +137,20 @@ class TOrvoSATConfigArquivos : public foundation::TOrvoComponent {
 
 // ---- Reply and status ------------------------------------------------------------------
 
+// Raises EOrvoSATErro "Resposta do SAT ilegível: o campo <ACampo> (<ANome>) "<ATexto>" <AMotivo>"
+// for a field of a device reply (1-based) that does not read.
+[[noreturn]] void CampoIlegivelDaResposta(int ACampo, std::string_view ANome, std::string_view ATexto,
+                                          std::string_view AMotivo);
+
 // A device reply, "<session>|<code>|[<alert>|]<message>|<tax code>|<tax message>|...", split
 // into its fields.
 class TOrvoSATResposta {
  public:
   const std::string& RetornoStr() const { return FRetornoStr; }
-  // Keeps the text and parses it (every field is cleared first).
+  // Keeps the text and parses it (every field is cleared first). A session, return code or tax
+  // code that is no integer (a blank session or return code included) raises EOrvoSATErro
+  // "Resposta do SAT ilegível: o campo N (nome) "…" não é um número inteiro"; the text and its
+  // fields stay as received.
   void SetRetornoStr(std::string_view AValue);
   void Clear();
 
@@ -174,6 +182,10 @@ std::string NivelBateriaToStr(TOrvoSATNivelBateria AValue);
 TOrvoSATNivelBateria StrToNivelBateria(std::string_view AValue);
 std::string EstadoOperacaoToStr(TOrvoSATEstadoOperacao AValue);
 TOrvoSATEstadoOperacao StrToEstadoOperacao(std::string_view AValue);
+// The same with `ok` telling whether the name has an entry (the value then as above).
+TOrvoSATStatusLan StrToStatusLan(bool& ok, std::string_view AValue);
+TOrvoSATNivelBateria StrToNivelBateria(bool& ok, std::string_view AValue);
+TOrvoSATEstadoOperacao StrToEstadoOperacao(bool& ok, std::string_view AValue);
 
 // The device's status, as its operational status query reports it.
 class TOrvoSATStatus {

@@ -39,8 +39,8 @@ TEST(TOrvoSATResposta, SplitsTheReplyIntoItsFields) {
       {"two fields: the whole reply is the message", "77|08000", 77, 8000, 0, "77|08000", 0, "", 2},
       {"three fields without alert", "77|08000|Em operação", 77, 8000, 0, "77|08000|Em operação", 0, "", 3},
       {"four digits but too few fields", "77|08000|0000|Mensagem", 77, 8000, 0, "77|08000|0000|Mensagem", 0, "", 4},
-      {"session that is no number", "abc|06000|0000|Emitido|0|", 0, 6000, 0, "Emitido", 0, "", 6},
-      {"tax code that is no number", "1|06000|0000|Emitido|A1|Ok", 1, 6000, 0, "Emitido", 0, "Ok", 6},
+      {"blank tax code: no message of the service", "1|06000|0000|Emitido|||QkFTRTY0", 1, 6000, 0, "Emitido", 0, "",
+       7},
       {"no separator", "Erro de comunicação", 0, 0, 0, "Erro de comunicação", 0, "", 1},
       {"trailing empty fields kept", "1|10000|0000|Ok|0|||", 1, 10000, 0, "Ok", 0, "", 8},
       {"empty reply", "", 0, 0, 0, "", 0, "", 1},
@@ -62,6 +62,30 @@ TEST(TOrvoSATResposta, SplitsTheReplyIntoItsFields) {
   r.SetRetornoStr("123|07000|0000|Cancelamento autorizado|0||QkFTRTY0");
   EXPECT_EQ(r.RetornoLst[5], "");
   EXPECT_EQ(r.RetornoLst[6], "QkFTRTY0");
+}
+
+TEST(TOrvoSATResposta, AFieldThatIsNoNumberIsAnUnreadableReply) {
+  struct Caso {
+    const char* texto;
+    const char* mensagem;
+  } casos[] = {
+      {"abc|06000|0000|Emitido|0|", "o campo 1 (numeroSessao) \"abc\" não é um número inteiro"},
+      {"|06000|0000|Emitido|0|", "o campo 1 (numeroSessao) \"\" não é um número inteiro"},
+      {"12|6OOO|0000|Emitido|0|", "o campo 2 (codigoDeRetorno) \"6OOO\" não é um número inteiro"},
+      {"12||Erro", "o campo 2 (codigoDeRetorno) \"\" não é um número inteiro"},
+      {"1|06000|0000|Emitido|A1|Ok", "o campo 5 (codigoSEFAZ) \"A1\" não é um número inteiro"},
+      {"1|08000|Em operação|1x|Ok", "o campo 4 (codigoSEFAZ) \"1x\" não é um número inteiro"},
+      {"99999999999|06000|0000|Emitido|0|", "o campo 1 (numeroSessao) \"99999999999\" não é um número inteiro"},
+  };
+  for (const Caso& c : casos) {
+    TOrvoSATResposta r;
+    r.SetRetornoStr("99|01000|1111|velha|9|velha|x");
+    EXPECT_EQ(ExceptionMessage([&] { r.SetRetornoStr(c.texto); }), std::string("Resposta do SAT ilegível: ") + c.mensagem)
+        << c.texto;
+    EXPECT_EQ(r.RetornoStr(), c.texto) << "the reply stays as received";
+    EXPECT_EQ(r.codigoDeRetorno, 0) << "nothing of a success is left: " << c.texto;
+    EXPECT_EQ(r.numeroSessao, 0) << c.texto;
+  }
 }
 
 // A component whose folders live in a temporary folder and whose clock is pinned.

@@ -341,6 +341,49 @@ TEST_F(ComponenteSAT, StatusFillsStatusAndNetworkFieldByField) {
   EXPECT_FALSE(sat_.AguardandoResposta());
 }
 
+// A status field that is no code of its table or no moment of the calendar is an unreadable
+// reply naming the field, never the table's first value (an unknown state read as unblocked) or
+// no date; the status and network of before stay. A blank code leaves the cleared value.
+TEST_F(ComponenteSAT, AStatusFieldThatDoesNotReadIsAnUnreadableReply) {
+  const auto trocar = [](std::string texto, const std::string& de, const std::string& para) {
+    const size_t p = texto.find(de);
+    EXPECT_NE(p, std::string::npos) << de;
+    return p == std::string::npos ? texto : texto.replace(p, de.size(), para);
+  };
+  const std::string sao = Status(true);
+  const struct {
+    std::string resposta;
+    const char* mensagem;
+  } casos[] = {
+      {trocar(sao, "|IPFIX|", "|WIFI|"), "o campo 7 (tipoLan) \"WIFI\" não é um código da tabela"},
+      {trocar(sao, "|NAO_CONECTADO|", "|TALVEZ|"), "o campo 14 (STATUS_LAN) \"TALVEZ\" não é um código da tabela"},
+      {trocar(sao, "|medio|", "|50%|"), "o campo 15 (NIVEL_BATERIA) \"50%\" não é um código da tabela"},
+      {trocar(sao, "|20240503143015|", "|20240503253015|"),
+       "o campo 18 (DH_ATUAL) \"20240503253015\" não é uma data válida"},
+      {trocar(sao, "|20280101090000|", "|2028-01-01|"),
+       "o campo 27 (CERT_VENCIMENTO) \"2028-01-01\" não é uma data válida"},
+      {trocar(sao, "|20240503143000|", "|20240503|"), "o campo 24 (DH_CFe) \"20240503\" não é uma data válida"},
+      {sao.substr(0, sao.size() - 1) + "9", "o campo 28 (ESTADO_OPERACAO) \"9\" não é um código da tabela"},
+      {sao.substr(0, sao.size() - 1) + "LIVRE", "o campo 28 (ESTADO_OPERACAO) \"LIVRE\" não é um código da tabela"},
+  };
+  for (const auto& c : casos) {
+    sat_.Status().NSERIE = "velho";
+    sat_.Rede().lanIP = "10.0.0.1";
+    stub_.Responder("ConsultarStatusOperacional", c.resposta);
+    EXPECT_EQ(ExceptionMessage([&] { sat_.ConsultarStatusOperacional(); }),
+              std::string("Resposta do SAT ilegível: ") + c.mensagem)
+        << c.resposta;
+    EXPECT_EQ(sat_.Status().NSERIE, "velho");
+    EXPECT_EQ(sat_.Rede().lanIP, "10.0.0.1");
+    EXPECT_FALSE(sat_.AguardandoResposta());
+  }
+  stub_.Responder("ConsultarStatusOperacional", trocar(trocar(sao, "|medio|", "||"), "|20240503142000|", "||"));
+  sat_.ConsultarStatusOperacional();
+  EXPECT_EQ(sat_.Status().NIVEL_BATERIA, TOrvoSATNivelBateria::batALTO);
+  EXPECT_EQ(sat_.Status().DH_ULTIMA, 0);
+  EXPECT_EQ(sat_.Status().NSERIE, "900004019");
+}
+
 TEST_F(ComponenteSAT, InitialisationAdoptsTheDevicesLayoutVersion) {
   sat_.DesInicializar();
   EXPECT_TRUE(NoLog("OrvoSAT.DesInicializado"));

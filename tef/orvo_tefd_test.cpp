@@ -809,6 +809,15 @@ TEST(TOrvoTEFDRespTXT, MapsTheReplyLines) {
   EXPECT_EQ(r.BIN, "411111");
   EXPECT_EQ(r.NFCeSAT.UltimosQuatroDigitos, "1234");
   EXPECT_EQ(r.DocumentoPessoa, "123");
+
+  // The document's size is two digits: another size is refused, the document not shown.
+  for (const char* documento : {"XXab12345", "XX3", "XX-112345"}) {
+    TOrvoTEFDRespTXT outra;
+    outra.Conteudo().GravaInformacao(565, 10, documento);
+    const std::string erro = orvo::testing::ExceptionMessage([&] { outra.ConteudoToProperty(); });
+    EXPECT_EQ(erro.rfind("Campo 565-010 (tamanho do documento) com conteúdo inválido: \"", 0), 0u) << erro;
+    EXPECT_EQ(erro.find("12345"), std::string::npos) << erro;
+  }
 }
 
 TEST(MascararDadosDoCartao, HidesCardNumbersExpiryAndHolder) {

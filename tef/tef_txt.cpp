@@ -197,13 +197,14 @@ void TOrvoTEFDRespTXT::ConteudoToProperty() {
         if (seq == 2) NFCeSAT.DonoCartao = texto;
         break;
       case 565:
-        if (seq == 10) {
+        if (seq == 10 && !rtl::Trim(texto).empty()) {
+          // Two digits give the document's size; a size that is none is an unreadable reply,
+          // named by the size alone (the document is the customer's).
           const std::string tam = Trecho(texto, 3, 2);
-          const int n = (tam.size() == 2 && std::isdigit(static_cast<unsigned char>(tam[0])) &&
-                         std::isdigit(static_cast<unsigned char>(tam[1])))
-                            ? std::atoi(tam.c_str())
-                            : 2;
-          DocumentoPessoa = Trecho(texto, 5, static_cast<size_t>(n));
+          if (tam.size() != 2 || !std::isdigit(static_cast<unsigned char>(tam[0])) ||
+              !std::isdigit(static_cast<unsigned char>(tam[1])))
+            throw foundation::EOrvoInformacaoInvalida("565-010 (tamanho do documento)", tam);
+          DocumentoPessoa = Trecho(texto, 5, static_cast<size_t>(std::stoi(tam)));
         }
         break;
       case 600: NFCeSAT.CNPJCredenciadora = texto; break;

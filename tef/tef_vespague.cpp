@@ -376,10 +376,13 @@ std::string TOrvoTEFDVeSPague::ErroDoSocket() const {
 int TOrvoTEFDVeSPague::Conectar() {
   if (!fSocket) fSocket = std::make_unique<net::TcpSocket>();
   fSocket->Close();
+  // The port as the settings give it: a text that is no port is refused naming it, never the
+  // digits it starts with (another service) or port 0.
   int porta = 0;
   const std::string p = rtl::Trim(Porta);
-  std::from_chars(p.data(), p.data() + p.size(), porta);
-  if (porta < 1 || porta > 65535) porta = 0;
+  const auto [fim, erro] = std::from_chars(p.data(), p.data() + p.size(), porta);
+  if (p.empty() || erro != std::errc() || fim != p.data() + p.size() || porta < 1 || porta > 65535)
+    throw EOrvoTEFDErro("Porta do V&SPague inválida: \"" + Porta + "\"");
   return fSocket->Connect(EnderecoIP, static_cast<uint16_t>(porta), fTimeOut) ? 0 : fSocket->LastError();
 }
 

@@ -244,6 +244,17 @@ TEST_F(ManagerVeSPague, AClientSilentEvenToTheAbortIsGivenUpAtTheNextInterruptio
   EXPECT_EQ(pedidos[2].at("automacao_coleta_retorno"), "9");
 }
 
+// A port that is none is refused naming it before any connection, never cut to its digits.
+TEST_F(ManagerVeSPague, APortThatIsNoneIsRefused) {
+  Montar();
+  for (const char* porta : {"6090x", "", "0", "70000", "-1"}) {
+    g->Porta = porta;
+    EXPECT_EQ(teste::MensagemDeErro([&] { tef.Inicializar(T::gpVeSPague); }),
+              std::string("Porta do V&SPague inválida: \"") + porta + "\"")
+        << porta;
+  }
+}
+
 TEST_F(ManagerVeSPague, RefusedConnectionStartsTheClientProgram) {
   Montar();
   net::TcpSocket livre;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/xml/campos_da_leitura.h"
+#include "dfe/xml/campos_do_leitor.h"
 #include "dfe/xml/qzd_leitor.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
@@ -28,21 +30,25 @@ class CamposLeitor {
     return rtl::VarToStr(L.rCampo(dfe::TOrvoTipoCampo::tcStr, tag, parada));
   }
   std::string Esp(std::string_view tag) { return rtl::VarToStr(L.rCampo(dfe::TOrvoTipoCampo::tcEsp, tag)); }
-  int Int(std::string_view tag) { return static_cast<int>(rtl::VarToInt64(L.rCampo(dfe::TOrvoTipoCampo::tcInt, tag))); }
+  // Numbers, amounts, dates and times: a blank or missing field is the empty value of its type;
+  // a text that is none of its kind raises rtl::EConvertError naming the group and the field.
+  int Int(std::string_view tag) { return dfe::InteiroDoLeitor(L, tag); }
   double De(std::string_view tag, dfe::TOrvoTipoCampo tipo = dfe::TOrvoTipoCampo::tcDe2) {
-    return rtl::VarToDouble(L.rCampo(tipo, tag));
+    return dfe::DecimalDoLeitor(L, tipo, tag);
   }
   double De4(std::string_view tag) { return De(tag, dfe::TOrvoTipoCampo::tcDe4); }
-  rtl::TDateTime Dat(std::string_view tag) { return rtl::VarToDateTime(L.rCampo(dfe::TOrvoTipoCampo::tcDat, tag)); }
-  rtl::TDateTime DH(std::string_view tag) { return rtl::VarToDateTime(L.rCampo(dfe::TOrvoTipoCampo::tcDatHor, tag)); }
+  rtl::TDateTime Dat(std::string_view tag) { return dfe::DataDoLeitor(L, dfe::TOrvoTipoCampo::tcDat, tag); }
+  rtl::TDateTime DH(std::string_view tag) { return dfe::DataDoLeitor(L, dfe::TOrvoTipoCampo::tcDatHor, tag); }
   // The zone offset that closes a date-time field ("-03:00"); empty without one. A document read
   // and written again keeps the offsets it carried.
   std::string Fuso(std::string_view tag) { return foundation::FusoHorarioDoTexto(Str(tag)); }
-  rtl::TDateTime Hor(std::string_view tag) { return rtl::VarToDateTime(L.rCampo(dfe::TOrvoTipoCampo::tcHor, tag)); }
+  rtl::TDateTime Hor(std::string_view tag) { return dfe::DataDoLeitor(L, dfe::TOrvoTipoCampo::tcHor, tag); }
   std::string CNPJCPF(std::string_view parada = "") { return L.rCampoCNPJCPF(parada); }
   std::string Atributo(std::string_view nome, std::string_view tag = "") { return rtl::VarToStr(L.rAtributo(nome, tag)); }
 
-  // A code read as text and looked up in a lenient table (success flag ignored).
+  // A code read as text and looked up in a lenient table (success flag ignored): other systems'
+  // documents carry codes the tables lack ("-1" for a vehicle owner's kind), which read as the
+  // table's own value.
   template <class Conversao>
   auto Cod(std::string_view tag, Conversao conversao) {
     bool ok = false;
@@ -63,7 +69,8 @@ inline std::string SemMarcasCData(std::string texto) {
 
 // A transport unit's own apportioned quantity: the last qtdRat of its text when it comes after
 // the last load unit (load units carry qtdRat of their own); 0 otherwise, also when the text is
-// cut so that the last "<qtdRat>" has no end tag after it.
+// cut so that the last "<qtdRat>" has no end tag after it. One that is no number raises
+// rtl::EConvertError naming the unit's group and the field.
 inline double QtdRatDaUnidade(std::string_view grupo) {
   constexpr size_t npos = std::string_view::npos;
   const size_t fimCarga = grupo.rfind("</infUnidCarga>");
@@ -71,7 +78,11 @@ inline double QtdRatDaUnidade(std::string_view grupo) {
   const size_t fecha = grupo.rfind("</qtdRat>");
   if (fecha == npos || (fimCarga != npos && fecha < fimCarga)) return 0;
   if (abre == npos || abre + 8 > fecha) return 0;
-  return foundation::TextoParaFloatOuPadrao(grupo.substr(abre + 8, fecha - abre - 8), 0);
+  const std::string_view texto = grupo.substr(abre + 8, fecha - abre - 8);
+  const double valor = foundation::TextoParaFloatOuPadrao(texto, 0);
+  if (!dfe::DecimalDoTextoValido(texto, valor))
+    throw rtl::EConvertError(dfe::MensagemDeCampoInvalido(dfe::NomeDoGrupoDoLeitor(grupo), "qtdRat", texto));
+  return valor;
 }
 
 // A vehicle's own state where its group also holds its owner's: the two characters after a

@@ -54,22 +54,6 @@ void AplicarAmbienteNFSe(const TControlesConfiguracao& c, IComponenteNFSe& nfse)
   if (ok) nfse.SetAmbiente(ambiente);
 }
 
-// A field's integer, or `padrao` when it is not one.
-int32_t InteiroOuPadrao(const std::string& campo, int32_t padrao) {
-  int32_t valor = 0;
-  return orvo::rtl::TryStrToInt(campo, valor) ? valor : padrao;
-}
-
-// A margin field's value, or `padrao` when it is not a decimal number.
-// The margin in millimetres; `padrao` (millimetres) when the field is no number.
-double MargemOuPadrao(const std::string& campo, double padrao) {
-  try {
-    return MargemEmMilimetros(campo);
-  } catch (const orvo::rtl::EConvertError&) {
-    return padrao;
-  }
-}
-
 }  // namespace
 
 void TfrmOrvoNfeMonitor::PreencherImpressoras() {
@@ -128,13 +112,13 @@ void TfrmOrvoNfeMonitor::AplicarDACTe() {
   ajustes.Email = Controles.edtEmailEmpresa;
   ajustes.MostraPreview = Controles.cbxMostrarPreview;
   ajustes.Impressora = Controles.cbxImpressora2;
-  ajustes.NumCopias = InteiroOuPadrao(Controles.edtNumCopia2, 1);
-  // Margins that are not numbers give the usual ones here; the NF-e DANFE step after this one
-  // refuses them.
-  ajustes.MargemInferior = MargemOuPadrao(Controles.edtMargemInf, 8);
-  ajustes.MargemSuperior = MargemOuPadrao(Controles.edtMargemSup, 8);
-  ajustes.MargemDireita = MargemOuPadrao(Controles.edtMargemDir, 5.1);
-  ajustes.MargemEsquerda = MargemOuPadrao(Controles.edtMargemEsq, 6);
+  // The copies and margins read as the settings' check read them (a value that is none ends the
+  // load there, naming its key); a blank copies field is one copy.
+  ajustes.NumCopias = CopiasDaConfiguracao(Controles.edtNumCopia2, "Copias2");
+  ajustes.MargemInferior = MargemEmMilimetros(Controles.edtMargemInf);
+  ajustes.MargemSuperior = MargemEmMilimetros(Controles.edtMargemSup);
+  ajustes.MargemDireita = MargemEmMilimetros(Controles.edtMargemDir);
+  ajustes.MargemEsquerda = MargemEmMilimetros(Controles.edtMargemEsq);
   // The PDF folder of the previous load: the folder settings are read after this step.
   ajustes.PathPDF = Controles.edtPathPDF;
   ajustes.MostraStatus = Controles.cbxMostraStatus;

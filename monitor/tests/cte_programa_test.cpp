@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -598,6 +597,7 @@ TEST_F(CTePrograma, ABrokenCTeIsNoIni) {
   const std::string r = Executar("CTE.LerCTe(\"<CTe><infCte Id=\"\"CTe1\"\" versao=\"\"4.00\"\"><ide>\")");
   EXPECT_EQ(r.rfind("ERRO: Erro ao gerar INI da CTe.\r\n", 0), 0u) << r;
   EXPECT_GT(r.size(), std::string("ERRO: Erro ao gerar INI da CTe.\r\n").size()) << r;
+
 }
 
 // ---- Events from the event INI ------------------------------------------------------------

@@ -275,6 +275,37 @@ TEST_F(ImpressaoPrograma, AFieldThatIsNoNumberIsRefusedNamingItAndEveryNoteOfATe
   EXPECT_EQ(duas.Jobs[0].Pages, paginas);
 }
 
+// An NF-e given as text to NFE.LerNFe: one whose field is no number is refused naming it, never
+// written to the form as 0; the sound note reads to its form.
+TEST_F(ImpressaoPrograma, AnNFeTextWhoseFieldIsNoNumberIsNoIni) {
+  Iniciar();
+  // As a command parameter: one line, "=" escaped.
+  const auto comoParametro = [](const std::string& xml) {
+    std::string texto;
+    for (char c : xml) {
+      if (c == '\r' || c == '\n') continue;
+      if (c == '=') texto += "\\x3D";
+      else texto += c;
+    }
+    return texto;
+  };
+  const std::string nfe = ReadFileBytes(kNFe);
+  const std::string sao = Texto(Executar("NFE.LerNFe(" + Aspas(comoParametro(nfe)) + ")").Answer);
+  EXPECT_EQ(sao.rfind("OK: ", 0), 0u) << sao;
+  EXPECT_NE(sao.find("\r\n[Produto001]\r\n"), std::string::npos) << sao;
+
+  std::string ilegivel = nfe;
+  ilegivel.replace(ilegivel.find("<vUnCom>50<"), 11, "<vUnCom>5O<");
+  EXPECT_EQ(Texto(Executar("NFE.LerNFe(" + Aspas(comoParametro(ilegivel)) + ")").Answer),
+            "ERRO: Erro ao gerar INI da NFe.\r\nCampo <prod/vUnCom> com conteúdo inválido: \"5O\"");
+  std::string total = nfe;
+  const size_t v = total.find("<vNF>");
+  ASSERT_NE(v, std::string::npos);
+  total.replace(v, 5, "<vNF>x");
+  const std::string r = Texto(Executar("NFE.LerNFe(" + Aspas(comoParametro(total)) + ")").Answer);
+  EXPECT_EQ(r.rfind("ERRO: Erro ao gerar INI da NFe.\r\nCampo <ICMSTot/vNF> com conteúdo inválido: \"x", 0), 0u) << r;
+}
+
 // An event file whose field is no value of its type is refused naming the field, never
 // printed, written as PDF or mailed half read.
 TEST_F(ImpressaoPrograma, AnEventFieldThatIsNoValueOfItsTypeIsRefusedNamingIt) {

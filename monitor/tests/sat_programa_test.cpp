@@ -227,6 +227,41 @@ TEST_F(SATPrograma, DamagedRepliesAreNoSuccess) {
     EXPECT_TRUE(!fs::exists(vendas) || fs::is_empty(vendas)) << vendas;
   }
 
+  // A reply whose own fields do not read, or whose CF-e holds an amount or a date that is none: the
+  // field is named, and nothing is taken as issued or printed.
+  const auto trocar = [](std::string texto, const std::string& de, const std::string& para) {
+    const size_t p = texto.find(de);
+    return p == std::string::npos ? texto : texto.replace(p, de.size(), para);
+  };
+  const std::string cfe = CFeDoAparelho();
+  const struct {
+    const char* caso;
+    std::string resposta;
+    const char* motivo;
+  } danificadas[] = {
+      {"return code that is no number", trocar(RespostaVendaAceita(), "06000|", "O6000|"),
+       "o campo 2 (codigoDeRetorno) \"O6000\" não é um número inteiro"},
+      {"tax code that is no number", trocar(RespostaVendaAceita(), "|0||", "|1a||"),
+       "o campo 5 (codigoSEFAZ) \"1a\" não é um número inteiro"},
+      {"CF-e total that is no amount",
+       "06000|0000|Emitido|0||" + orvo::foundation::EncodeBase64(trocar(cfe, "<vCFe>", "<vCFe>1x")) + resto,
+       "com conteúdo inválido: \"1x"},
+      {"CF-e date that is no day", "06000|0000|Emitido|0||" + orvo::foundation::EncodeBase64(trocar(cfe, "<dEmi>2024", "<dEmi>2O24")) + resto,
+       "Campo <ide/dEmi> com conteúdo inválido: \"2O24"},
+  };
+  for (const auto& c : danificadas) {
+    SCOPED_TRACE(c.caso);
+    stub.Responder("EnviarDadosVenda", c.resposta);
+    const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+    const std::string resposta = Texto(r.Answer);
+    EXPECT_TRUE(resposta.starts_with("[Retorno]\r\nSucesso=0\r\n")) << resposta;
+    EXPECT_NE(resposta.find("\r\nCodigo=99999\r\nMensagem=Resposta do SAT ilegível: "), std::string::npos) << resposta;
+    EXPECT_NE(resposta.find(c.motivo), std::string::npos) << resposta;
+    EXPECT_TRUE(r.Jobs.empty());
+    const fs::path vendas = monitor / ("NFs/" + AnoMes() + "/SAT/Vendas");
+    EXPECT_TRUE(!fs::exists(vendas) || fs::is_empty(vendas)) << vendas;
+  }
+
   // A damaged CF-e file: the cancellation is refused before the device is called.
   WriteFileBytes(monitor / "danificado.xml", "<CFe><infCFe versao=\"0.08\"><ide>");
   const size_t chamadas = stub.Diario().size();

@@ -8,6 +8,7 @@
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/campos_do_grupo.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/base.h"
 #include "foundation/json.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
@@ -38,10 +39,14 @@ bool LerInt64(std::string_view texto, int64_t& valor) {
   return erro == std::errc() && fim == t.data() + t.size() && !t.empty();
 }
 
-// That number; `padrao` otherwise.
-int64_t Int64OuPadrao(std::string_view texto, int64_t padrao) {
+// A member of the JSON form read as a whole number: missing or blank is `padrao`; a text that
+// is no whole number is refused naming the member.
+int64_t Int64DoJson(TOrvoJSONObject& obj, std::string_view nome, int64_t padrao) {
+  const std::string texto = obj.GetAsString(nome);
+  if (rtl::TrimView(texto).empty()) return padrao;
   int64_t valor = 0;
-  return LerInt64(texto, valor) ? valor : padrao;
+  if (!LerInt64(texto, valor)) throw foundation::EOrvoInformacaoInvalida(std::string(nome), texto);
+  return valor;
 }
 
 // The batch number of the INI form: blank is `padrao`; a text that is no whole number is the
@@ -375,8 +380,14 @@ class LeitorJson {
     e.CNPJ = inf.GetAsString("CNPJ");
     e.chNFe = inf.GetAsString("chNFe");
     e.dhEvento = inf.GetAsISODateTime("dhEvento");
-    e.tpEvento = TextToTpEventoNFe(ok, inf.GetAsString("tpEvento"));
-    e.nSeqEvento = static_cast<int>(Int64OuPadrao(inf.GetAsString("nSeqEvento"), 1));
+    // As in the INI form: a code of digits the table lacks is an event type newer than the table
+    // (not mapped); a text that is no code is refused.
+    const std::string tipo = inf.GetAsString("tpEvento");
+    const std::string_view t = rtl::TrimView(tipo);
+    if (!t.empty() && t.find_first_not_of("0123456789") != std::string_view::npos)
+      throw foundation::EOrvoInformacaoInvalida("tpEvento", tipo);
+    e.tpEvento = TextToTpEventoNFe(ok, t);
+    e.nSeqEvento = static_cast<int>(Int64DoJson(inf, "nSeqEvento", 1));
     e.versaoEvento = inf.GetAsString("versaoEvento");
     if (rtl::Trim(e.versaoEvento).empty()) e.versaoEvento = "1.00";
     if (TOrvoJSONObject* det = inf.GetAsJSONObject("detEvento")) Detalhe(*det);
@@ -650,7 +661,7 @@ bool TEventoNFe::LerFromJSON(const std::string& AJSONString) {
   if (!envEvento->ValueExists("evento"))
     throw foundation::EOrvoException("Objeto JSON incorreto. Chave \"evento\" não encontrada");
   foundation::TOrvoJSONArray* eventos = envEvento->GetAsJSONArray("evento");
-  idLote = Int64OuPadrao(envEvento->GetAsString("idLote"), 0);
+  idLote = Int64DoJson(*envEvento, "idLote", 0);
   Evento.Clear();
   for (int i = 0; i < eventos->Count(); ++i) {
     TOrvoJSONObject& elemento = *eventos->GetItemAsJSONObject(i);

@@ -456,5 +456,38 @@ TEST(TEventoNFeJson, RaisingConversions) {
   }
 }
 
+// The batch number, the sequence and the event type are read as written or refused naming the
+// member: never batch 0, sequence 1 or the table's first event in place of a text that is none.
+TEST(TEventoNFeJson, NumbersAndTheTypeThatAreNoneAreRefused) {
+  const auto json = [](const std::string& lote, const std::string& infEvento) {
+    return "{\"envEvento\": {" + lote + "\"evento\": [{\"infEvento\": {\"chNFe\": \"" + Chave() + "\", " + infEvento +
+           "}}]}}";
+  };
+  struct {
+    std::string json;
+    const char* mensagem;
+  } casos[] = {
+      {json("\"idLote\": \"1S\", ", "\"tpEvento\": \"110111\""), "Campo idLote com conteúdo inválido: \"1S\""},
+      {json("", "\"tpEvento\": \"110111\", \"nSeqEvento\": \"dois\""),
+       "Campo nSeqEvento com conteúdo inválido: \"dois\""},
+      {json("", "\"tpEvento\": \"110111\", \"nSeqEvento\": \"2.5\""), "Campo nSeqEvento com conteúdo inválido: \"2.5\""},
+      {json("", "\"tpEvento\": \"cancelamento\""), "Campo tpEvento com conteúdo inválido: \"cancelamento\""},
+  };
+  for (const auto& c : casos) {
+    TEventoNFe lote;
+    EXPECT_EQ(ExceptionMessage([&] { lote.LerFromJSON(c.json); }), c.mensagem) << c.json;
+  }
+
+  TEventoNFe lote;
+  ASSERT_TRUE(lote.LerFromJSON(json("\"idLote\": \" \", ", "\"tpEvento\": \"999999\", \"nSeqEvento\": \"\"")));
+  EXPECT_EQ(lote.idLote, 0);
+  EXPECT_EQ(lote.Evento.Items(0)->InfEvento.tpEvento, teNaoMapeado);
+  EXPECT_EQ(lote.Evento.Items(0)->InfEvento.nSeqEvento, 1);
+  ASSERT_TRUE(lote.LerFromJSON(json("\"idLote\": 42, ", "\"tpEvento\": \" 110111 \", \"nSeqEvento\": 3")));
+  EXPECT_EQ(lote.idLote, 42);
+  EXPECT_EQ(lote.Evento.Items(0)->InfEvento.tpEvento, teCancelamento);
+  EXPECT_EQ(lote.Evento.Items(0)->InfEvento.nSeqEvento, 3);
+}
+
 }  // namespace
 }  // namespace orvo::nfe

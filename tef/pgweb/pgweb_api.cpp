@@ -127,12 +127,6 @@ std::string MascararPAN(const std::string& pan) {
   return pan.substr(0, 6) + std::string(pan.size() - 10, '*') + pan.substr(pan.size() - 4);
 }
 
-// A text read as a whole number; APadrao when it is not one.
-int64_t Int64OuPadrao(std::string_view ATexto, int64_t APadrao) {
-  int64_t v = 0;
-  return rtl::TryStrToInt64(ATexto, v) ? v : APadrao;
-}
-
 std::string Aparado(std::string_view s, size_t limite) {
   return rtl::Utf8Copy(rtl::Trim(s), 1, static_cast<int>(limite));
 }
@@ -237,6 +231,11 @@ void TOrvoTEFPGWebAPI::Levantar(const std::string& Msg) const {
 
 void TOrvoTEFPGWebAPI::LevantarErro(const std::string& Msg) const {
   if (!rtl::Trim(Msg).empty()) Levantar(Msg);
+}
+
+void TOrvoTEFPGWebAPI::LevantarRecusa(int16_t ARetorno) {
+  const std::string msg = ObterUltimoRetorno();
+  Levantar(rtl::Trim(msg).empty() ? PWRETToString(ARetorno) : msg);
 }
 
 void TOrvoTEFPGWebAPI::VerificarCarregada() const {
@@ -610,7 +609,7 @@ void TOrvoTEFPGWebAPI::IniciarTransacao(uint8_t iOPER, const rtl::TStringList* P
   if (r != PWRET_OK) {
     if (r == PWRET_NOTINST) Levantar("É necessário efetuar uma transação de Instalação");
     if (r == PWRET_DLLNOTINIT) Levantar("Biblioteca PGWebLib não foi inicializada");
-    LevantarErro(ObterUltimoRetorno());
+    LevantarRecusa(r);
   }
   SetEmTransacao(true);
   try {
@@ -653,16 +652,22 @@ void TOrvoTEFPGWebAPI::AdicionarParametro(uint16_t iINFO, const std::string& AVa
     case PWRET_NOTINST: Levantar("É necessário efetuar uma transação de Instalação");
     case PWRET_TRNNOTINIT: Levantar("Não foi iniciada uma Transação");
     case PWRET_DLLNOTINIT: Levantar("Biblioteca PGWebLib não foi inicializada");
-    default: LevantarErro(ObterUltimoRetorno());
+    default: LevantarRecusa(r);
   }
 }
 
 void TOrvoTEFPGWebAPI::AdicionarParametro(const std::string& AKeyValueStr) {
+  // A blank line adds nothing; any other line is "<information code>=<value>", never dropped
+  // unsent: a line that is not is refused naming what stands for its code (its value, which may
+  // be a secret, is not shown).
+  if (rtl::Trim(AKeyValueStr).empty()) return;
   std::string chave, valor;
-  if (!ParseKeyValue(AKeyValueStr, chave, valor)) return;
-  const int64_t codigo = Int64OuPadrao(chave, -1);
-  if (codigo < 0 || codigo > 0xFFFF) return;
-  AdicionarParametro(static_cast<uint16_t>(codigo), valor);
+  if (!ParseKeyValue(AKeyValueStr, chave, valor))
+    Levantar("ParametrosAdicionais: linha sem \"=\" entre o código de informação e o valor");
+  const std::string codigo = rtl::Trim(chave);
+  if (codigo.empty() || codigo.size() > 5 || foundation::FiltrarDigitos(codigo) != codigo || std::stol(codigo) > 0xFFFF)
+    Levantar("ParametrosAdicionais: código de informação \"" + chave + "\" inválido");
+  AdicionarParametro(static_cast<uint16_t>(std::stol(codigo)), valor);
 }
 
 bool TOrvoTEFPGWebAPI::ExecutarTransacao() {
@@ -772,7 +777,7 @@ void TOrvoTEFPGWebAPI::FinalizarTransacao(uint32_t Status, const std::string& ps
   if (r == PWRET_DLLNOTINIT) Levantar("Biblioteca PGWebLib não foi inicializada");
   if (r == PWRET_INVALIDTRN)
     Levantar("A transação informada para confirmação não existe ou já foi confirmada anteriormente");
-  LevantarErro(ObterUltimoRetorno());
+  LevantarRecusa(r);
 }
 
 void TOrvoTEFPGWebAPI::EstornarTransacaoEmAndamento() {
@@ -822,7 +827,7 @@ void TOrvoTEFPGWebAPI::ObterOperacoes(uint8_t TipoOperacao, TArrPW_OperationsEx&
   if (r == PWRET_OK) return;
   if (r == PWRET_NOTINST) Levantar("É necessário efetuar uma transação de Instalação");
   if (r == PWRET_DLLNOTINIT) Levantar("Biblioteca PGWebLib não foi inicializada");
-  LevantarErro(ObterUltimoRetorno());
+  LevantarRecusa(r);
 }
 
 // ---- Idle processing -------------------------------------------------------------------
@@ -1082,9 +1087,21 @@ int16_t TOrvoTEFPGWebAPI::ObterDadoMenu(const TPW_GetData& D) {
   return PWRET_OK;
 }
 
+namespace {
+
+// The message of a refused answer: the record's own, or ours when the record brings none (an
+// empty message would read as a valid answer).
+std::string Recusa(std::string_view AMensagem, std::string_view APadrao) {
+  std::string mensagem = rtl::Trim(AMensagem);
+  return mensagem.empty() ? std::string(APadrao) : mensagem;
+}
+
+constexpr std::string_view kValorInvalido = "Valor digitado inválido";
+
+}  // namespace
+
 std::string TOrvoTEFPGWebAPI::ValidarRespostaCampo(std::string& AResposta,
                                                    const TOrvoTEFPGWebAPIDefinicaoCampo& ADefinicaoCampo) const {
-  const std::string erro = rtl::Trim(ADefinicaoCampo.MsgValidacao);
   bool valido = true;
   const uint8_t v = ADefinicaoCampo.ValidacaoDado;
   if (v >= PWVAL_Modulo10 && v <= PWVAL_DDMMAA) {
@@ -1098,14 +1115,22 @@ std::string TOrvoTEFPGWebAPI::ValidarRespostaCampo(std::string& AResposta,
   } else {
     valido = !(v == PWVAL_NaoVazio && AResposta.empty());
     if (valido && ADefinicaoCampo.TiposEntradaPermitidos == PWTYP_Numerico) {
-      const int64_t numero = Int64OuPadrao(AResposta, -1);
+      // A numeric field takes digits only: any other text is refused, never compared as -1
+      // against the limits (nor sent when the record sets none). A blank answer is below any
+      // minimum.
+      const std::string texto = rtl::Trim(AResposta);
+      if (!texto.empty() && (foundation::FiltrarDigitos(texto) != texto || texto.size() > 18))
+        return ADefinicaoCampo.OcultarDadosDigitados
+                   ? std::string("Valor digitado não é um número")
+                   : "Valor digitado não é um número: \"" + texto + "\"";
+      const int64_t numero = texto.empty() ? -1 : std::stoll(texto);
       if (ADefinicaoCampo.ValorMaximo != 0 && numero > static_cast<int64_t>(ADefinicaoCampo.ValorMaximo))
-        return rtl::Trim(ADefinicaoCampo.MsgDadoMaior);
+        return Recusa(ADefinicaoCampo.MsgDadoMaior, kValorInvalido);
       if (ADefinicaoCampo.ValorMinimo != 0 && numero < static_cast<int64_t>(ADefinicaoCampo.ValorMinimo))
-        return rtl::Trim(ADefinicaoCampo.MsgDadoMenor);
+        return Recusa(ADefinicaoCampo.MsgDadoMenor, kValorInvalido);
     }
   }
-  return valido ? std::string() : erro;
+  return valido ? std::string() : Recusa(ADefinicaoCampo.MsgValidacao, kValorInvalido);
 }
 
 bool TOrvoTEFPGWebAPI::ObterCampo(const TPW_GetData& D, std::string& Resposta) {
@@ -1133,7 +1158,7 @@ bool TOrvoTEFPGWebAPI::ObterCampo(const TPW_GetData& D, std::string& Resposta) {
         Resposta = def.ValorInicial;
         continue;
       }
-      if (Resposta != primeira) erro = def.MsgValidacao;
+      if (Resposta != primeira) erro = Recusa(def.MsgValidacao, "Os valores digitados não conferem");
     } else {
       erro = ValidarRespostaCampo(Resposta, def);
     }
@@ -1276,7 +1301,7 @@ void TOrvoTEFPGWebAPI::ExibirMensagemPinPad(const std::string& MsgPinPad) {
   GravarLog("PW_iPPDisplay( " + texto + " )");
   const int16_t r = Funcao<FnTextoPGWeb>(pPPDisplay)(AnsiPGWeb(texto).c_str());
   GravarLog("  " + PWRETToString(r));
-  if (r != PWRET_OK) LevantarErro(ObterUltimoRetorno());
+  if (r != PWRET_OK) LevantarRecusa(r);
 }
 
 std::string TOrvoTEFPGWebAPI::ObterDadoPinPad(uint16_t iMessageId, uint8_t MinLen, uint8_t MaxLen, int16_t TimeOutSec) {

@@ -296,6 +296,10 @@ class TOrvoTEFPGWebAPI {
   [[noreturn]] void Levantar(const std::string& Msg) const;
   // Raises Msg when its trimmed text is not empty; an empty Msg does nothing.
   void LevantarErro(const std::string& Msg) const;
+  // Where the library refused an operation that has no other outcome than success: raises the
+  // library's last message, or the return code's name when it gives none (a refusal without a
+  // message is still a refusal).
+  [[noreturn]] void LevantarRecusa(int16_t ARetorno);
   std::string ObterUltimoRetorno();
   void ExibirMensagem(const std::string& Mensagem, TOrvoTEFPGWebAPITerminalMensagem Terminal,
                       int32_t MilissegundosExibicao);

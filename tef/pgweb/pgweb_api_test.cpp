@@ -302,7 +302,7 @@ TEST(TOrvoTEFPGWebAPI, MandatoryDataAndOneTransactionParameters) {
   EXPECT_EQ(c.api.ExibicaoQRCode, TOrvoTEFPGWebAPIExibicaoQRCode::qreExibirNoPinPad);
   c.fake.Roteiro({{"instalada", true}});
   c.api.ParametrosAdicionais().Add("39=2");
-  c.api.ParametrosAdicionais().Add("sem igual");
+  c.api.ParametrosAdicionais().Add("  ");
   c.api.IniciarTransacao(PWOPER_SALE);
   const std::vector<std::pair<int, std::string>> esperados = {
       {21, "Caixa"}, {22, ""}, {23, ""}, {36, "268"}, {243, "OrvoTEFPGWebAPI 1.0.1"}, {32592, "1"}, {108, "0"}, {39, "2"}};
@@ -315,6 +315,97 @@ TEST(TOrvoTEFPGWebAPI, MandatoryDataAndOneTransactionParameters) {
   EXPECT_EQ(c.api.Capacidades(), 268);
   TOrvoTEFPGWebAPI padrao;
   EXPECT_EQ(padrao.Capacidades(), 396);
+}
+
+// A line of the additional parameters that is no "<code>=<value>" is refused naming its code
+// (never its value), the transaction undone, instead of being dropped unsent.
+TEST(TOrvoTEFPGWebAPI, AnAdditionalParameterThatIsNoCodeAndValueIsRefused) {
+  const struct {
+    const char* linha;
+    const char* mensagem;
+  } casos[] = {
+      {"sem igual", "ParametrosAdicionais: linha sem \"=\" entre o código de informação e o valor"},
+      {"=2", "ParametrosAdicionais: linha sem \"=\" entre o código de informação e o valor"},
+      {"senha=s3gr3d0", "ParametrosAdicionais: código de informação \"senha\" inválido"},
+      {"-1=2", "ParametrosAdicionais: código de informação \"-1\" inválido"},
+      {"70000=2", "ParametrosAdicionais: código de informação \"70000\" inválido"},
+      {"$27=2", "ParametrosAdicionais: código de informação \"$27\" inválido"},
+  };
+  for (const auto& caso : casos) {
+    Cliente c;
+    c.Roteiro(json::object());
+    c.api.Inicializar();
+    c.fake.Roteiro({{"instalada", true}});
+    c.api.ParametrosAdicionais().Add("39=2");
+    c.api.ParametrosAdicionais().Add(caso.linha);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { c.api.IniciarTransacao(PWOPER_SALE); }), caso.mensagem)
+        << caso.linha;
+    EXPECT_EQ(c.api.ParametrosAdicionais().Count(), 0) << caso.linha;
+    for (const auto& l : c.log) EXPECT_EQ(l.find("s3gr3d0"), std::string::npos) << l;
+  }
+}
+
+// A typed answer is refused when it breaks the record's rules, with the record's message or, when
+// the record brings none, one of ours: an empty message would let the answer through.
+TEST(TOrvoTEFPGWebAPI, TypedAnswersAreCheckedAgainstTheRecord) {
+  TOrvoTEFPGWebAPI api;
+  TOrvoTEFPGWebAPIDefinicaoCampo numerico;
+  numerico.TiposEntradaPermitidos = PWTYP_Numerico;
+  TOrvoTEFPGWebAPIDefinicaoCampo limitado = numerico;
+  limitado.ValorMinimo = 10;
+  limitado.ValorMaximo = 100;
+  TOrvoTEFPGWebAPIDefinicaoCampo comMensagens = limitado;
+  comMensagens.MsgDadoMaior = " VALOR ALTO ";
+  comMensagens.MsgDadoMenor = "VALOR BAIXO";
+  TOrvoTEFPGWebAPIDefinicaoCampo oculto = numerico;
+  oculto.OcultarDadosDigitados = true;
+  TOrvoTEFPGWebAPIDefinicaoCampo obrigatorio;
+  obrigatorio.ValidacaoDado = PWVAL_NaoVazio;
+  TOrvoTEFPGWebAPIDefinicaoCampo cpf;
+  cpf.ValidacaoDado = PWVAL_CPF_CNPJ;
+  cpf.MsgValidacao = "CPF INVALIDO";
+  const struct {
+    const char* caso;
+    const TOrvoTEFPGWebAPIDefinicaoCampo& definicao;
+    const char* resposta;
+    const char* erro;  // empty: accepted
+  } casos[] = {
+      {"number", numerico, "150", ""},
+      {"blank number", numerico, "", ""},
+      {"letters in a number", numerico, "15O", "Valor digitado não é um número: \"15O\""},
+      {"sign", numerico, "-5", "Valor digitado não é um número: \"-5\""},
+      {"hexadecimal", numerico, "$1F", "Valor digitado não é um número: \"$1F\""},
+      {"hidden letters", oculto, "12a4", "Valor digitado não é um número"},
+      {"within the limits", limitado, "50", ""},
+      {"above, no message", limitado, "150", "Valor digitado inválido"},
+      {"below, no message", limitado, "5", "Valor digitado inválido"},
+      {"blank below the minimum", limitado, "", "Valor digitado inválido"},
+      {"letters, limits", limitado, "abc", "Valor digitado não é um número: \"abc\""},
+      {"above", comMensagens, "150", "VALOR ALTO"},
+      {"below", comMensagens, "5", "VALOR BAIXO"},
+      {"required, blank, no message", obrigatorio, "", "Valor digitado inválido"},
+      {"required", obrigatorio, "x", ""},
+      {"document", cpf, "111.444.777-35", ""},
+      {"wrong document", cpf, "111.444.777-36", "CPF INVALIDO"},
+  };
+  for (const auto& c : casos) {
+    std::string resposta = c.resposta;
+    EXPECT_EQ(api.ValidarRespostaCampo(resposta, c.definicao), c.erro) << c.caso;
+  }
+}
+
+// A library call that is refused and has no other outcome fails naming the return code when the
+// library gives no message, never passes as done.
+TEST(TOrvoTEFPGWebAPI, ARefusalWithoutAMessageIsStillARefusal) {
+  Cliente c;
+  c.Roteiro(json::object());
+  c.api.Inicializar();
+  // A transaction whose result holds no message: the library's last message is then empty.
+  c.fake.Roteiro({{"instalada", true}, {"display_ret", -2490},
+                  {"transacoes", {{{"passos", {{{"ret", 0}}}}, {"resultado", {{"66", ""}}}}}}});
+  c.api.IniciarTransacao(PWOPER_SALE);
+  EXPECT_TRUE(c.api.ExecutarTransacao());
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { c.api.ExibirMensagemPinPad("OLA"); }), PWRETToString(-2490));
 }
 
 TEST(TOrvoTEFPGWebAPI, OperationsBeforeLoadingAreRefused) {

@@ -91,6 +91,21 @@ class TOrvoBancoClass {
   // title or the file read but the count of the records before): a title's records can then be
   // made apart, numbered from 1, and put at their place after.
   virtual int ColunaDoSequencialDetalhe400() const { return 0; }
+  // Whether the layout's CNAB 240 segments of a title are made from that title, the beneficiary
+  // and the number of the title's first segment alone (nothing of the layout written, nothing of
+  // another title read): the segments of many titles can then be made at once
+  // (GerarSegmentosDoTitulo240), each title's first number counted from the segments of the
+  // titles before it (SegmentosDoTitulo240), and the layout told the whole count after
+  // (SegmentosSeparadosFeitos240).
+  virtual bool Segmentos240Separados() const { return false; }
+  // How many segments the title's CNAB 240 record takes, with Segmentos240Separados.
+  virtual int SegmentosDoTitulo240(const TOrvoTitulo&) const { return 0; }
+  // The title's CNAB 240 segments, numbered from `primeiro` on, with Segmentos240Separados; what
+  // GerarRegistroTransacao240 gives for the title at that place, without counting it.
+  virtual std::string GerarSegmentosDoTitulo240(TOrvoTitulo&, int /*primeiro*/) { return {}; }
+  // The titles' segments made apart, `segmentos` in all, in a file of `titulos` titles: the layout
+  // counts them for its trailer as GerarRegistroTransacao240 title after title would have.
+  virtual void SegmentosSeparadosFeitos240(int /*titulos*/, int /*segmentos*/) {}
 
   // ---- the operations a bank may override, in slot order ----
   virtual std::string GetLocalPagamento();

@@ -113,7 +113,7 @@ void adicionar_registros(rtl::TStringList& linhas, const std::string& texto) {
   if (texto.empty()) return;  // a bank with nothing to write adds no empty record
   rtl::TStringList partes;
   partes.SetText(texto);
-  for (int i = 0; i < partes.Count(); ++i) linhas.Add(partes[i]);
+  for (std::string& registro : partes.ExtractStrings()) linhas.Add(std::move(registro));
 }
 
 // The lines of a text, at CR LF, LF or CR.
@@ -359,16 +359,57 @@ void TOrvoBoleto::AcrescentarDetalhes400Separados(rtl::TStringList& linhas, int 
     passo("o registro de detalhe do título", FListadeBoletos->GetObject(static_cast<int>(i)), [&] {
       if (d.erro) std::rethrow_exception(d.erro);
       const int antes = linhas.Count();
-      for (int j = 0; j < d.registros.Count(); ++j) {
-        std::string registro = d.registros[j];
-        if (const size_t p = d.numeros[static_cast<size_t>(j)]; p != std::string::npos)
-          registro.replace(p, 6, foundation::InteiroComZeros(static_cast<int64_t>(antes) + j + 1, 6));
+      std::vector<std::string> registros = d.registros.ExtractStrings();
+      for (size_t j = 0; j < registros.size(); ++j) {
+        std::string& registro = registros[j];
+        if (const size_t p = d.numeros[j]; p != std::string::npos)
+          registro.replace(p, 6, foundation::InteiroComZeros(static_cast<int64_t>(antes) + static_cast<int64_t>(j) + 1, 6));
         linhas.Add(std::move(registro));
       }
-      d.registros.Clear();
       std::vector<size_t>().swap(d.numeros);
     });
   }
+}
+
+template <class Passo>
+void TOrvoBoleto::AcrescentarSegmentos240Separados(rtl::TStringList& linhas, const Passo& passo) {
+  // Each title's first segment number counted from the segments of the titles before it; then the
+  // titles' segments made apart, many titles at once, and put in the titles' order: the records,
+  // the numbers, the trailer's count and the first failure a title after the other gives.
+  TOrvoBancoClass& banco = FBanco->BancoClass();
+  struct TSegmentos {
+    int primeiro = 0;
+    std::string texto;
+    std::exception_ptr erro;
+  };
+  const size_t total = static_cast<size_t>(FListadeBoletos->Count());
+  std::vector<TSegmentos> titulos(total);
+  int segmentos = 0;
+  for (size_t i = 0; i < total; ++i) {
+    titulos[i].primeiro = segmentos + 1;
+    segmentos += banco.SegmentosDoTitulo240(*FListadeBoletos->GetObject(static_cast<int>(i)));
+  }
+  rtl::EmParalelo(
+      total, rtl::FiosParaItens(total),
+      [&](size_t i) noexcept {
+        TSegmentos& t = titulos[i];
+        try {
+          t.texto = banco.GerarSegmentosDoTitulo240(*FListadeBoletos->GetObject(static_cast<int>(i)), t.primeiro);
+        } catch (...) {
+          t.erro = std::current_exception();
+        }
+      },
+      // (the segments made there are freed by this thread once split into records)
+      []() noexcept { rtl::MarkThisThreadsArenaEnd(); });
+  for (size_t i = 0; i < total; ++i) {
+    TSegmentos& t = titulos[i];
+    passo("o registro de detalhe do título", FListadeBoletos->GetObject(static_cast<int>(i)), [&] {
+      if (t.erro) std::rethrow_exception(t.erro);
+      adicionar_registros(linhas, t.texto);
+      std::string().swap(t.texto);
+    });
+  }
+  banco.SegmentosSeparadosFeitos240(static_cast<int>(total), segmentos);
 }
 
 std::string TOrvoBoleto::MontarRegistrosDaRemessa(int NumeroRemessa, rtl::TStringList& linhas) {
@@ -397,10 +438,14 @@ std::string TOrvoBoleto::MontarRegistrosDaRemessa(int NumeroRemessa, rtl::TStrin
   };
   if (cnab240) {
     passo("o registro header", nullptr, [&] { adicionar_registros(linhas, FBanco->GerarRegistroHeader240(NumeroRemessa)); });
-    for (int i = 0; i < FListadeBoletos->Count(); ++i) {
-      TOrvoTitulo& titulo = *FListadeBoletos->GetObject(i);
-      passo("o registro de detalhe do título", &titulo,
-            [&] { adicionar_registros(linhas, FBanco->GerarRegistroTransacao240(titulo)); });
+    if (FBanco->BancoClass().Segmentos240Separados()) {
+      AcrescentarSegmentos240Separados(linhas, passo);
+    } else {
+      for (int i = 0; i < FListadeBoletos->Count(); ++i) {
+        TOrvoTitulo& titulo = *FListadeBoletos->GetObject(i);
+        passo("o registro de detalhe do título", &titulo,
+              [&] { adicionar_registros(linhas, FBanco->GerarRegistroTransacao240(titulo)); });
+      }
     }
     passo("o registro trailer", nullptr, [&] { adicionar_registros(linhas, FBanco->GerarRegistroTrailler240(linhas)); });
   } else {

@@ -177,6 +177,8 @@ class TOrvoBoleto {
   // apart and added in the titles' order, each title's as one `passo`.
   template <class Passo>
   void AcrescentarDetalhes400Separados(rtl::TStringList& linhas, int coluna, const Passo& passo);
+  template <class Passo>
+  void AcrescentarSegmentos240Separados(rtl::TStringList& linhas, const Passo& passo);
 
   std::unique_ptr<TOrvoCedente> FCedente;
   std::unique_ptr<TOrvoBanco> FBanco;

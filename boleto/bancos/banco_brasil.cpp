@@ -571,7 +571,20 @@ std::string TOrvoBancoBrasil::GerarRegistroHeader240(int NumeroRemessa) {
   return arquivo + "\r\n" + lote;
 }
 
+int TOrvoBancoBrasil::SegmentosDoTitulo240(const TOrvoTitulo& ATitulo) const {
+  return ATitulo.CarteiraEnvio == tceBancoEmail ? 4 : 3;
+}
+
+void TOrvoBancoBrasil::SegmentosSeparadosFeitos240(int titulos, int segmentos) { fQtMsg += segmentos - 3 * titulos; }
+
 std::string TOrvoBancoBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
+  // The segments are numbered on through the batch: three per title, four with e-mail.
+  std::string segmentos = GerarSegmentosDoTitulo240(ATitulo, std::max(PosicaoNaLista(ATitulo), 0) * 3 + fQtMsg + 1);
+  if (ATitulo.CarteiraEnvio == tceBancoEmail) ++fQtMsg;
+  return segmentos;
+}
+
+std::string TOrvoBancoBrasil::GerarSegmentosDoTitulo240(TOrvoTitulo& ATitulo, int sequencia) {
   TOrvoBoleto& boleto = Boleto();
   const TOrvoCedente& cedente = boleto.Cedente();
   const int carteira = InteiroOuZero(ATitulo.Carteira());
@@ -623,8 +636,6 @@ std::string TOrvoBancoBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   if (ocorrencia == "01")
     dias_baixa = dias_apos_vencimento(ATitulo, std::max(ATitulo.DataBaixa, ATitulo.DataLimitePagto), 3, "000");
 
-  // The segments are numbered on through the batch: three per title, four with e-mail.
-  const int sequencia = std::max(PosicaoNaLista(ATitulo), 0) * 3 + fQtMsg + 1;
   const bool juros = ATitulo.ValorMoraJuros > 0;
   const std::string p = segmento(
       inicio_segmento(sequencia, "P", ocorrencia),
@@ -683,7 +694,6 @@ std::string TOrvoBancoBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
   const std::string s = segmento(inicio_segmento(sequencia + 3, "S", ocorrencia),
                                  {CampoFixo(18, "8"), CampoFixo(19, "00"), CampoTexto(21, 140, sacado.Email),
                                   CampoFixo(161, "00"), CampoBrancos(163, 78)});
-  ++fQtMsg;
   return p + "\r\n" + q + "\r\n" + r + "\r\n" + s;
 }
 

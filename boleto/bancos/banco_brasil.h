@@ -17,6 +17,11 @@ class TOrvoBancoBrasil : public TOrvoBancoClass {
   // Its nosso número, digit and barcode are computed from the title and the beneficiary alone.
   bool PassosDoTituloIndependentes() const override { return true; }
   int ColunaDoSequencialDetalhe400() const override { return 395; }
+  // Its CNAB 240 segments are numbered on through the batch: three a title, four with e-mail.
+  bool Segmentos240Separados() const override { return true; }
+  int SegmentosDoTitulo240(const TOrvoTitulo& ATitulo) const override;
+  std::string GerarSegmentosDoTitulo240(TOrvoTitulo& ATitulo, int sequencia) override;
+  void SegmentosSeparadosFeitos240(int titulos, int segmentos) override;
   std::string CalcularDigitoVerificador(TOrvoTitulo& ATitulo) override;
   int CalcularTamMaximoNossoNumero(const std::string& Carteira, const std::string& NossoNumero = "",
                                    const std::string& Convenio = "") override;

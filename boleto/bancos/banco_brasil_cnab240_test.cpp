@@ -9,6 +9,7 @@
 
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_brasil_test_support.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::boleto {
@@ -105,6 +106,39 @@ TEST_F(BancoDoBrasil240, SegmentsAreNumberedOnThroughTheBatchAndEmailAddsSegment
     EXPECT_EQ(Pos(boleto.Banco().GerarRegistroTransacao240(*boleto.ListadeBoletos().GetObject(i)), 9, 6),
               foundation::InteiroComZeros(i * 3 + 1, 5) + "P")
         << i;
+}
+
+// Titles enough for their segments to be made on several threads, some sent by e-mail (an S
+// segment each): the file holds what the layout writes for one title after the other, each title's
+// segments at their number in the batch and the trailers counting them all; a second file counts
+// its own.
+TEST_F(BancoDoBrasil240, ManyTitlesMadeAtOnceGiveTheFileOfOneTitleAfterTheOther) {
+  constexpr int kTitulos = 2000;
+  for (int i = 1; i <= kTitulos; ++i) {
+    TOrvoTitulo& t = teste::TituloBB(boleto, std::to_string(i));
+    if (i % 7 == 0 || i == kTitulos) t.CarteiraEnvio = tceBancoEmail;
+  }
+  // one title after the other, as the layout writes each title's segments at its place
+  TOrvoBanco& banco = boleto.Banco();
+  std::vector<std::string> esperadas;
+  const auto acrescentar = [&esperadas](const std::string& registros) {
+    for (const std::string& linha : teste::LinhasCrLf(rtl::Utf8ToCp1252(registros) + "\r\n")) esperadas.push_back(linha);
+  };
+  acrescentar(banco.GerarRegistroHeader240(7));
+  for (int i = 0; i < kTitulos; ++i) acrescentar(banco.GerarRegistroTransacao240(*boleto.ListadeBoletos().GetObject(i)));
+  rtl::TStringList nenhuma;
+  acrescentar(banco.GerarRegistroTrailler240(nenhuma));
+  const int com_email = kTitulos / 7 + 1;
+  ASSERT_EQ(esperadas.size(), static_cast<std::size_t>(2 + 3 * kTitulos + com_email + 2));
+  for (int rodada = 0; rodada < 2; ++rodada) {
+    const std::vector<std::string> l = Gerar();
+    ASSERT_EQ(l.size(), esperadas.size()) << rodada;
+    // (the headers carry the moment of writing)
+    EXPECT_EQ(l[0], ComRelogioDe(esperadas[0], l[0], 144, 14));
+    EXPECT_EQ(l[1], ComRelogioDe(esperadas[1], l[1], 192, 8));
+    for (std::size_t i = 2; i < l.size(); ++i) ASSERT_EQ(l[i], esperadas[i]) << "line " << i + 1 << ", file " << rodada;
+  }
+  EXPECT_EQ(Pos(esperadas[esperadas.size() - 2], 18, 6), foundation::InteiroComZeros(3 * kTitulos + com_email + 2, 6));
 }
 
 TEST_F(BancoDoBrasil240, LayoutVersionsAndHomologation) {

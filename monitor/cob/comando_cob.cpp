@@ -76,8 +76,9 @@ void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   orvo::boleto::TOrvoBoletoFCFortes& impresso = parte->Impresso();
   const TDestinoIniBoleto destino{boleto, impresso, PastaDoPrograma()};
   // The titles of a command serve that command alone (the next one reads its own INI): a
-  // remittance of ten thousand titles does not stay in memory until the next slip command.
-  orvo::rtl::ScopeExit soltar_titulos([&boleto]() noexcept { SoltarTitulos(boleto); });
+  // remittance of ten thousand titles does not stay in memory until the next slip command. They
+  // are freed once the answer is out, so the terminal does not wait for that.
+  monitor.DepoisDaResposta([&boleto]() noexcept { SoltarTitulos(boleto); });
   const std::string& metodo = cmd.Metodo();
   if (metodo == "boleto") {
     ComGuarda(cmd, destino, [&] {

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/rtl/string_list.h"
 
@@ -32,6 +33,8 @@ class TOrvoNFeCTeCmd {
 
   const std::string& Resposta() const { return fsResposta; }
   void SetResposta(std::string value) { fsResposta = std::move(value); }
+  // The answer, moved out: the command keeps no copy of a large one until the next command.
+  std::string TomarResposta() { return std::exchange(fsResposta, std::string()); }
 
  private:
   orvo::rtl::TStringList fsParams;

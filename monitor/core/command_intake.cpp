@@ -577,6 +577,14 @@ void TfrmOrvoNfeMonitor::Processar() {
     mCmd.Clear();
     mResp.Clear();
     if (t.empty()) continue;
+    // What the command leaves for after its answer runs here, once the answer is out (or held),
+    // before the next command.
+    std::vector<std::function<void()>> depois_da_resposta;
+    auto* const fora = std::exchange(FDepoisDaResposta, &depois_da_resposta);
+    const orvo::rtl::ScopeExit apos_a_resposta([this, fora, &depois_da_resposta]() noexcept {
+      FDepoisDaResposta = fora;
+      for (auto& trabalho : depois_da_resposta) trabalho();
+    });
     // A NUL byte would cut a parameter short where it reaches the system (a file name): the
     // command is refused, shown with the byte written out.
     if (t.find('\0') != std::string::npos) {
@@ -626,10 +634,11 @@ void TfrmOrvoNfeMonitor::Processar() {
         const std::string prefixo = !Controles.cbModoXML && RespostaComOK(Cmd.Objeto()) ? "OK: " : "";
         if (Controles.cbModoXML) {
           orvo::rtl::TStringList arquivo;
-          arquivo.LoadFromFile(Cmd.Resposta());
+          arquivo.LoadFromFile(Cmd.TomarResposta());
           resposta = arquivo.Text();
         } else {
-          resposta = prefixo + Cmd.Resposta();
+          resposta = Cmd.TomarResposta();
+          if (!prefixo.empty()) resposta.insert(0, prefixo);
         }
         responder(t, resposta, prefixo, false);
       } else {
@@ -792,7 +801,10 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   // command typed on the console or the outcome of the contingency resend goes to the pane
   // and the log only, never into the answer file of whichever terminal was served last.
   const bool para_terminal = Controles.rbTXT && !FArqEmProcessamento.empty();
-  std::string resposta = resposta_comando;
+  // The command's answer, or the error that replaces it when a flush fails (the answer of a
+  // large job is not copied for that).
+  std::string resposta_de_erro;
+  const std::string* resposta = &resposta_comando;
   std::string falha_da_resposta;
   if (para_terminal) {
     // The new answer alone, written now and flushed with the documents and folders the
@@ -801,12 +813,12 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     try {
       const orvo::rtl::TDescargasPendentes* descargas = orvo::rtl::DescargasAtivas();
       if (descargas != nullptr && descargas->Vazia())
-        falha_da_resposta = RegravarArquivoDescarregado(ArqSaiTMP, Ansi(resposta) + "\r\n");
+        falha_da_resposta = RegravarArquivoDescarregado(ArqSaiTMP, Ansi(*resposta) + "\r\n");
       else
-        RegravarArquivo(ArqSaiTMP, Ansi(resposta) + "\r\n", true);
+        RegravarArquivo(ArqSaiTMP, Ansi(*resposta) + "\r\n", true);
     } catch (const std::exception& e) {
       orvo::rtl::DescarregarPendentes();
-      ReterResposta(comando, resposta, false, e);
+      ReterResposta(comando, *resposta, false, e);
     }
     // The answer's folder is flushed once, after the answer took its name (EntregarResposta):
     // that one flush also takes the names of the files the command made or replaced there,
@@ -820,23 +832,24 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   std::string falha = orvo::rtl::DescarregarPendentes();
   if (falha.empty()) falha = falha_da_resposta;
   if (!falha.empty()) {
-    resposta = "ERRO: " + falha;
+    resposta_de_erro = "ERRO: " + falha;
+    resposta = &resposta_de_erro;
     if (para_terminal) {
       try {
-        RegravarArquivo(ArqSaiTMP, Ansi(resposta) + "\r\n");
+        RegravarArquivo(ArqSaiTMP, Ansi(*resposta) + "\r\n");
       } catch (const std::exception& e) {
-        ReterResposta(comando, resposta, false, e);
+        ReterResposta(comando, *resposta, false, e);
       }
     }
   }
   if (Controles.rbTCP && Conexao != nullptr) {
     // The byte 3 ends an answer on the connection, so it cannot appear inside one.
-    std::string texto = resposta;
+    std::string texto = *resposta;
     std::erase(texto, '\x03');
     EnviarParaConexao(Ansi(texto) + '\x03');
   }
   if (!para_terminal) {
-    RegistrarResultado(comando, resposta);
+    RegistrarResultado(comando, *resposta);
     return;
   }
   PassoDoComando("resposta_gravada");
@@ -844,14 +857,14 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   // pane shows the command and its answer once the answer is in place (or held): a line on the
   // pane wakes whoever reads the monitor's output, and the terminal's answer need not wait for
   // that.
-  const std::string mostrado = MascararSenhas(comando), resposta_mostrada = MascararSenhas(resposta);
+  const std::string mostrado = MascararSenhas(comando), resposta_mostrada = MascararSenhas(*resposta);
   RegistrarNoLog(mostrado, resposta_mostrada);
   try {
     ConfirmarEEntregar(true);
   } catch (const std::exception& e) {
     AdicionarAoPainel(mostrado);
     AdicionarAoPainel(resposta_mostrada);
-    ReterResposta(comando, resposta, true, e);
+    ReterResposta(comando, *resposta, true, e);
   }
   AdicionarAoPainel(mostrado);
   AdicionarAoPainel(resposta_mostrada);

@@ -62,6 +62,13 @@ void TfrmOrvoNfeMonitor::RegistrarExecutor(std::string_view objeto, TExecutorCom
   FExecutores[orvo::rtl::Utf8UpperCase(objeto)] = std::move(executor);
 }
 
+void TfrmOrvoNfeMonitor::DepoisDaResposta(std::function<void()> trabalho) {
+  if (FDepoisDaResposta != nullptr)
+    FDepoisDaResposta->push_back(std::move(trabalho));
+  else
+    trabalho();
+}
+
 void TfrmOrvoNfeMonitor::AdicionarParte(std::unique_ptr<TParteMonitor> parte) { FPartes.push_back(std::move(parte)); }
 
 std::string TfrmOrvoNfeMonitor::PastaDocumentos() { return PastaDoPrograma() + "NFs"; }

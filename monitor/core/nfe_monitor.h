@@ -107,6 +107,10 @@ class TfrmOrvoNfeMonitor {
 
   // The handler of an object ("NFE", "CTE", ...); replaces an earlier one.
   void RegistrarExecutor(std::string_view objeto, TExecutorComando executor);
+  // Work a command leaves for after its answer (freeing what a large job read; it must not
+  // throw): run once the answer is written, or handed on when it is held, and always before the
+  // next command starts, whatever the command's outcome. Outside a command it runs at once.
+  void DepoisDaResposta(std::function<void()> trabalho);
   // Attaches a handler's part (parte_monitor.h), kept until the window is destroyed; the
   // configuration loads, the start-up and the contingency resend reach it from then on.
   void AdicionarParte(std::unique_ptr<TParteMonitor> parte);
@@ -586,6 +590,8 @@ class TfrmOrvoNfeMonitor {
   std::map<std::string, bool> FAvisados;  // notices already given once (log not writable...)
   std::map<std::string, TExecutorComando> FExecutores;
   std::vector<std::unique_ptr<TParteMonitor>> FPartes;
+  // What DepoisDaResposta left for the command being run; null outside one.
+  std::vector<std::function<void()>>* FDepoisDaResposta = nullptr;
 };
 
 }  // namespace orvo::monitor

@@ -218,6 +218,33 @@ TEST_F(MonitorFixture, WhileACommandRunsItsFileIsHeldUnderTheProcessingName) {
   EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE_1.TXT", "Vestrel_DFe.ini"}));
 }
 
+// What a command leaves for after its answer (the freeing of a large job's titles) runs once the
+// answer is in place, whether the command answered or failed, before the next command is taken.
+TEST_F(MonitorFixture, WorkLeftForAfterTheAnswerRunsOnceItIsInPlaceAndBeforeTheNextCommand) {
+  Configurar();
+  Iniciar();
+  std::vector<std::string> passos;
+  monitor.RegistrarExecutor("NFE", [&](TOrvoNFeCTeCmd& cmd) {
+    passos.push_back("comando " + cmd.Metodo());
+    monitor.DepoisDaResposta([&, metodo = cmd.Metodo()]() noexcept {
+      passos.push_back("depois de " + metodo + (Existe("SAINFE_1.TXT") ? " com a resposta" : " sem a resposta"));
+    });
+    if (cmd.Metodo() == "falhar") throw std::runtime_error("Falha simulada");
+    cmd.SetResposta("ok");
+  });
+  for (const std::string metodo : {"fazer", "falhar"}) {
+    passos.clear();
+    WriteFileBytes(dir / "ENTNFE_1.TXT", "NFE." + metodo);
+    monitor.DoOrvoTimer();
+    EXPECT_EQ(passos, (std::vector<std::string>{"comando " + metodo, "depois de " + metodo + " com a resposta"}));
+    fs::remove(dir / "SAINFE_1.TXT");
+  }
+  // Outside a command there is no answer to wait for.
+  passos.clear();
+  monitor.DepoisDaResposta([&]() noexcept { passos.push_back("agora"); });
+  EXPECT_EQ(passos, std::vector<std::string>{"agora"});
+}
+
 TEST_F(MonitorFixture, UnreadAnswerStaysAheadOfTheNewOne) {
   Configurar();
   Iniciar();

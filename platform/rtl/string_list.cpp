@@ -403,6 +403,12 @@ void TStringList::AddStrings(const TStringList& other) {
   for (const auto& s : other.FItems) Add(s);
 }
 
+std::vector<std::string> TStringList::ExtractStrings() {
+  std::vector<std::string> lines;
+  lines.swap(FItems);
+  return lines;
+}
+
 std::string TStringList::Text() const {
   size_t size = 0;
   for (const auto& s : FItems) size += s.size() + 2;

@@ -94,6 +94,8 @@ class TStringList {
   void Delete(int index);
   void Clear() { FItems.clear(); }
   void AddStrings(const TStringList& other);
+  // The lines themselves, moved out without a copy; the list is left empty (its settings kept).
+  std::vector<std::string> ExtractStrings();
   // Makes this list a copy of the other: lines and settings.
   void Assign(const TStringList& other) { *this = other; }
 

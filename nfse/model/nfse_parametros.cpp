@@ -4,7 +4,6 @@
 #include "foundation/util_filesio.h"
 #include "nfse/internal/nfse_ini_campos.h"
 #include "platform/rtl/ini_files.h"
-#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 
@@ -14,20 +13,6 @@ namespace {
 // naming its key, never no date in its place: the request would go for another period.
 rtl::TDateTime LerDataHora(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave) {
   return ini::DataDoIni(ini, secao, chave);
-}
-
-// A code of its table (ok, text): a missing or blank key gives what the table gives for `padrao`;
-// a text the table lacks stops the reading naming its key, never the table's first code in its
-// place.
-template <class T>
-T LerCodigo(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave, std::string_view padrao,
-            T (*converter)(bool&, std::string_view)) {
-  const std::string texto = rtl::Trim(ini.ReadString(secao, chave, ""));
-  bool ok = false;
-  if (texto.empty()) return converter(ok, padrao);
-  const T valor = converter(ok, texto);
-  if (!ok) foundation::ErroCodigoDoIni(secao, chave, texto);
-  return valor;
 }
 
 int32_t LerInteiro(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave, int32_t padrao) {
@@ -40,9 +25,9 @@ bool TInfConsultaNFSe::LerFromIni(std::string_view AIniStr) {
   rtl::TMemIniFile ini;
   foundation::CarregarIniDeArquivoOuTexto(AIniStr, ini);
   constexpr std::string_view s = "ConsultarNFSe";
-  tpConsulta = LerCodigo(ini, s, "tpConsulta", "1", StrParatpConsulta);
-  tpPeriodo = LerCodigo(ini, s, "tpPeriodo", "1", StrParatpPeriodo);
-  tpRetorno = LerCodigo(ini, s, "tpRetorno", "XML", StrParatpRetorno);
+  tpConsulta = ini::CodigoDoIni(ini, s, "tpConsulta", "1", StrParatpConsulta);
+  tpPeriodo = ini::CodigoDoIni(ini, s, "tpPeriodo", "1", StrParatpPeriodo);
+  tpRetorno = ini::CodigoDoIni(ini, s, "tpRetorno", "XML", StrParatpRetorno);
   NumeroIniNFSe = ini.ReadString(s, "NumeroIniNFSe", "");
   NumeroFinNFSe = ini.ReadString(s, "NumeroFinNFSe", "");
   SerieNFSe = ini.ReadString(s, "SerieNFSe", "");
@@ -116,7 +101,7 @@ bool TInfEvento::LerFromIni(std::string_view AIniStr) {
   p.dhEvento = LerDataHora(ini, s, "dhEvento");
   p.chNFSe = ini.ReadString(s, "chNFSe", "");
   p.nPedRegEvento = LerInteiro(ini, s, "nPedRegEvento", 0);
-  p.tpEvento = LerCodigo(ini, s, "tpEvento", "e101101", StrParatpEvento);
+  p.tpEvento = ini::CodigoDoIni(ini, s, "tpEvento", "e101101", StrParatpEvento);
   p.cMotivo = LerInteiro(ini, s, "cMotivo", 0);
   p.xMotivo = ini.ReadString(s, "xMotivo", "");
   p.chSubstituta = ini.ReadString(s, "chSubstituta", "");

@@ -61,7 +61,7 @@ void LerIniEnderecoAgili(const rtl::TMemIniFile& AIni, const char* ASecao, TEnde
   AEndereco.CodigoMunicipio = AIni.ReadString(ASecao, "CodigoMunicipio", "");
   AEndereco.xMunicipio = AIni.ReadString(ASecao, "xMunicipio", "");
   AEndereco.UF = AIni.ReadString(ASecao, "UF", "");
-  AEndereco.CodigoPais = AIni.ReadInteger(ASecao, "CodigoPais", 0);
+  AEndereco.CodigoPais = foundation::InteiroDoFormularioIni(AIni, ASecao, "CodigoPais", 0);
   AEndereco.xPais = AIni.ReadString(ASecao, "xPais", "");
   AEndereco.CEP = AIni.ReadString(ASecao, "CEP", "");
   AContato.Telefone = AIni.ReadString(ASecao, "Telefone", "");
@@ -335,10 +335,9 @@ void TNFSeR_Agili::LerIniIdentificacaoNFSe(const rtl::TMemIniFile& AIni) {
   if (tpXML != TtpXML::txmlNFSe) return;
   n.Numero = AIni.ReadString(s, "Numero", "");
   n.CodigoVerificacao = AIni.ReadString(s, "CodigoVerificacao", "");
-  const std::string status = AIni.ReadString(s, "StatusNFSe", "");
-  if (status == "1") n.SituacaoNfse = TStatusNFSe::snNormal;
-  if (status == "2") n.SituacaoNfse = TStatusNFSe::snCancelado;
-  if (status == "3") n.SituacaoNfse = TStatusNFSe::snSubstituido;
+  // Without a status the note keeps its own; a status the table lacks stops the reading.
+  if (ini::ValorPreenchidoDoIni(AIni, s, "StatusNFSe"))
+    n.SituacaoNfse = ini::CodigoDoIni(AIni, s, "StatusNFSe", "", StrParaStatusNFSe);
   n.MotivoCancelamento = AIni.ReadString(s, "MotivoCancelamento", "");
 }
 
@@ -422,13 +421,13 @@ void TNFSeR_Agili::LerIniServico(const rtl::TMemIniFile& AIni) {
   sv.CodigoCnae = AIni.ReadString(s, "CodigoCnae", "");
   sv.CodigoTributacaoMunicipio = AIni.ReadString(s, "CodigoTributacaoMunicipio", "");
   sv.ExigibilidadeISS = p.StrToExigibilidadeISS(ok, AIni.ReadString(s, "ExigibilidadeISS", "1"));
-  sv.MunicipioIncidencia = AIni.ReadInteger(s, "MunicipioIncidencia", 0);
+  sv.MunicipioIncidencia = foundation::InteiroDoFormularioIni(AIni, s, "MunicipioIncidencia", 0);
   sv.NumeroProcesso = AIni.ReadString(s, "NumeroProcesso", "");
   sv.ResponsavelRetencao = p.StrToResponsavelRetencao(ok, AIni.ReadString(s, "ResponsavelRetencao", ""));
   sv.CodigoNBS = AIni.ReadString(s, "CodigoNBS", "");
   if (tpXML != TtpXML::txmlNFSe) return;
   sv.CodigoMunicipio = AIni.ReadString(s, "CodigoMunicipio", "");
-  sv.CodigoPais = AIni.ReadInteger(s, "CodigoPais", 0);
+  sv.CodigoPais = foundation::InteiroDoFormularioIni(AIni, s, "CodigoPais", 0);
 }
 
 void TNFSeR_Agili::LerIniValores(const rtl::TMemIniFile& AIni) {

@@ -610,9 +610,9 @@ TEST_F(LeiauteAgili, TheIniForm) {
   }
 }
 
-// An amount or a date of the form that is none stops the reading naming its section, key and
-// text, never a 0 or no date in its place.
-TEST_F(LeiauteAgili, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
+// An amount, a date, a whole number or a status of the form that is none stops the reading naming
+// its section, key and text, never a 0, no date or another status in its place.
+TEST_F(LeiauteAgili, AnUnreadableValueOfTheIniFormIsRefused) {
   const struct {
     const char* ini;
     const char* erro;
@@ -621,6 +621,11 @@ TEST_F(LeiauteAgili, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
       {"[Itens001]\nDescricao=Suporte\nValorUnitario=dez\n", "[Itens001] ValorUnitario=\"dez\": não é um número"},
       {"[IdentificacaoRps]\nNumero=31\nDataEmissao=31/02/2026\n",
        "[IdentificacaoRps] DataEmissao=\"31/02/2026\": não é uma data válida"},
+      {"[Tomador]\nCNPJCPF=1\nCodigoPais=Brasil\n", "[Tomador] CodigoPais=\"Brasil\": não é um número inteiro"},
+      {"[Servico]\nMunicipioIncidencia=51O5150\n", "[Servico] MunicipioIncidencia=\"51O5150\": não é um número inteiro"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[Servico]\nCodigoPais=1058x\n",
+       "[Servico] CodigoPais=\"1058x\": não é um número inteiro"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\nStatusNFSe=5\n", "[IdentificacaoNFSe] StatusNFSe=\"5\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     TNFSe n;

@@ -300,12 +300,10 @@ void TNFSeR_AssessorPublico::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& A
   if (tpXML != TtpXML::txmlNFSe) return;
   n.Link = AINIRec.ReadString(s, "Link", "");
   n.Numero = n.InfID.ID = AINIRec.ReadString(s, "Numero", "");
-  const std::string status = AINIRec.ReadString(s, "StatusNFSe", "");
-  // Without a status the form says nothing of the state: a cancellation read before stays.
-  if (!(status.empty() && n.NfseCancelamento.Sucesso))
-    n.SituacaoNfse = status == "2"   ? TStatusNFSe::snCancelado
-                     : status == "3" ? TStatusNFSe::snSubstituido
-                                     : TStatusNFSe::snNormal;
+  // Without a status the form says nothing of the state: a cancellation read before stays. A
+  // status the table lacks stops the reading.
+  if (ini::ValorPreenchidoDoIni(AINIRec, s, "StatusNFSe") || !n.NfseCancelamento.Sucesso)
+    n.SituacaoNfse = ini::CodigoDoIni(AINIRec, s, "StatusNFSe", "1", StrParaStatusNFSe);
   n.CodigoVerificacao = AINIRec.ReadString(s, "CodigoVerificacao", "");
 }
 
@@ -316,7 +314,7 @@ void TNFSeR_AssessorPublico::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AI
   n.IdentificacaoRps.Numero = AINIRec.ReadString(s, "Numero", "0");
   if (!AINIRec.ReadString(s, "DataEmissao", "").empty()) n.DataEmissao = ini::DataDoIni(AINIRec, s, "DataEmissao");
   if (!AINIRec.ReadString(s, "Vencimento", "").empty()) n.Vencimento = ini::DataDoIni(AINIRec, s, "Vencimento");
-  n.Situacao = AINIRec.ReadInteger(s, "Situacao", 0);
+  n.Situacao = foundation::InteiroDoFormularioIni(AINIRec, s, "Situacao", 0);
   if (tpXML != TtpXML::txmlNFSe) return;
   n.OutrasInformacoes = ComQuebras(AINIRec.ReadString(s, "OutrasInformacoes", ""));
   if (!AINIRec.ReadString(s, "Competencia", "").empty()) n.Competencia = ini::DataDoIni(AINIRec, s, "Competencia");
@@ -327,7 +325,7 @@ void TNFSeR_AssessorPublico::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
   if (!AINIRec.SectionExists(s)) return;
   TDadosServico& sv = NFSe->Servico;
   sv.CodigoMunicipio = AINIRec.ReadString(s, "CodigoMunicipio", "");
-  sv.MunicipioIncidencia = AINIRec.ReadInteger(s, "MunicipioIncidencia", 0);
+  sv.MunicipioIncidencia = foundation::InteiroDoFormularioIni(AINIRec, s, "MunicipioIncidencia", 0);
   sv.UFPrestacao = AINIRec.ReadString(s, "UFPrestacao", "");
   sv.CodigoCnae = AINIRec.ReadString(s, "CodigoCnae", "");
   sv.Discriminacao = ComQuebras(AINIRec.ReadString(s, "Discriminacao", ""));

@@ -47,20 +47,6 @@ TnfseSituacaoTributaria IssRetidoBauhaus(const std::string& ATexto) {
   return TnfseSituacaoTributaria::stRetencao;
 }
 
-// A code of the INI form through its table (ok, text): a missing or blank key gives what the
-// table gives for `padrao`; a text the table lacks stops the reading naming its key, never the
-// table's first code in its place.
-template <class FConverter>
-auto CodigoIniJson(const rtl::TMemIniFile& AIni, const char* ASecao, const char* AChave, const char* APadrao,
-                   FConverter&& AConverter) {
-  const std::string texto = rtl::Trim(AIni.ReadString(ASecao, AChave, ""));
-  bool ok = false;
-  if (texto.empty()) return AConverter(ok, std::string_view(APadrao));
-  auto valor = AConverter(ok, std::string_view(texto));
-  if (!ok) foundation::ErroCodigoDoIni(ASecao, AChave, texto);
-  return valor;
-}
-
 // A text of the INI form: UTF-8 as it stands, other bytes read as Windows-1252.
 std::string TextoIniBauhaus(const std::string& ATexto) {
   return rtl::IsValidUtf8(ATexto) ? ATexto : rtl::Cp1252ToUtf8(ATexto);
@@ -283,7 +269,7 @@ void TNFSeRNotaJson::LerIniNfseJson(const rtl::TMemIniFile& AIni) {
     n.CodigoVerificacao = AIni.ReadString(s, "CodigoVerificacao", "");
     n.Link = AIni.ReadString(s, "Link", "");
     n.ValorCredito = foundation::DecimalDoFormularioIni(AIni, s, "ValorCredito", 0);
-    n.SituacaoNfse = CodigoIniJson(AIni, s, "StatusNFSe", "1", StrParaStatusNFSe);
+    n.SituacaoNfse = ini::CodigoDoIni(AIni, s, "StatusNFSe", "1", StrParaStatusNFSe);
     if (bauhaus) n.SeriePrestacao = AIni.ReadString(s, "SeriePrestacao", "");
   }
   if (AIni.SectionExists("NFSeCancelamento"))
@@ -333,7 +319,7 @@ void TNFSeRNotaJson::LerIniTomador(const rtl::TMemIniFile& AIni) {
   const bool bauhaus = FForma.Ini == TFormaIniJson::Bauhaus;
   TDadosTomador& t = NFSe->Tomador;
   if (bauhaus) {
-    t.IdentificacaoTomador.Tipo = CodigoIniJson(AIni, s, "Tipo", "1", [this](bool& ok, std::string_view t) {
+    t.IdentificacaoTomador.Tipo = ini::CodigoDoIni(AIni, s, "Tipo", "1", [this](bool& ok, std::string_view t) {
       return Owner().StrToTipoPessoa(ok, t);
     });
   }
@@ -419,7 +405,7 @@ void TNFSeRNotaJson::LerIniValores(const rtl::TMemIniFile& AIni, bool ANfse) {
   // An amount that is no number stops the reading naming its key, never a 0 in its place.
   const auto dec = [&](const char* chave) { return foundation::DecimalDoFormularioIni(AIni, s, chave, 0); };
   v.Aliquota = dec("Aliquota");
-  v.IssRetido = CodigoIniJson(AIni, s, "ISSRetido", "0", [this](bool& ok, std::string_view t) {
+  v.IssRetido = ini::CodigoDoIni(AIni, s, "ISSRetido", "0", [this](bool& ok, std::string_view t) {
     return Owner().StrToSituacaoTributaria(ok, t);
   });
   v.ValorServicos = dec("ValorServicos");

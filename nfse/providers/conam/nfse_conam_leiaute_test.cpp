@@ -688,9 +688,9 @@ TEST_F(LeiauteConam, TheIniForm) {
   }
 }
 
-// An amount or a date of the form that is none stops the reading naming its section, key and
-// text: the city would be sent a 0 or no date in its place. A blank one is no value.
-TEST_F(LeiauteConam, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
+// An amount, a date or a whole number of the form that is none stops the reading naming its
+// section, key and text: the city would be sent a 0 or no date in its place. A blank one is no value.
+TEST_F(LeiauteConam, AnUnreadableValueOfTheIniFormIsRefused) {
   const struct {
     const char* ini;
     const char* erro;
@@ -701,6 +701,8 @@ TEST_F(LeiauteConam, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
        "[IdentificacaoRps] DataEmissao=\"31/02/2023\": não é uma data válida"},
       {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[Prestador]\nDataOptanteSimplesNacional=ontem\n",
        "[Prestador] DataOptanteSimplesNacional=\"ontem\": não é uma data válida"},
+      {"[Servico]\nCodigoPais=Brasil\n", "[Servico] CodigoPais=\"Brasil\": não é um número inteiro"},
+      {"[Tomador]\nRazaoSocial=Cliente\nCodigoPais=1O58\n", "[Tomador] CodigoPais=\"1O58\": não é um número inteiro"},
   };
   for (const auto& c : casos) {
     TNFSe n;

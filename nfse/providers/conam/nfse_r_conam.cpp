@@ -320,7 +320,7 @@ void TNFSeR_Conam::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
   sv.InfAdicional = AINIRec.ReadString(s, "InfAdicional", "");
   TEndereco& e = sv.Endereco;
   LerEnderecoIniConam(AINIRec, s, e);
-  e.CodigoPais = AINIRec.ReadInteger(s, "CodigoPais", 1058);
+  e.CodigoPais = foundation::InteiroDoFormularioIni(AINIRec, s, "CodigoPais", 1058);
   e.xPais = AINIRec.ReadString(s, "xPais", "BRASIL");
   e.CodigoMunicipio = AINIRec.ReadString(s, "CodigoMunicipio", "");
   if (e.xMunicipio.empty()) {
@@ -378,7 +378,7 @@ void TNFSeR_Conam::LerSecaoTomador(const rtl::TMemIniFile& AINIRec) {
   LerEnderecoIniConam(AINIRec, s, e);
   e.TipoLogradouro = AINIRec.ReadString(s, "TipoLogradouro", "");
   e.CodigoMunicipio = AINIRec.ReadString(s, "CodigoMunicipio", "");
-  e.CodigoPais = AINIRec.ReadInteger(s, "CodigoPais", 0);
+  e.CodigoPais = foundation::InteiroDoFormularioIni(AINIRec, s, "CodigoPais", 0);
   e.xPais = AINIRec.ReadString(s, "xPais", "");
   t.Contato.Telefone = AINIRec.ReadString(s, "Telefone", "");
   t.Contato.Email = AINIRec.ReadString(s, "Email", "");

@@ -374,7 +374,8 @@ bool TNFSeR::LerNfseLayoutAgili() {
           leitura::CodigoDaLeitura(c.l, "RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
       NFSe.Servico.ResponsavelRetencao =
           leitura::CodigoDaLeitura(c.l, "ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
-      NFSe.Servico.ExigibilidadeISS = CodigoAgiliParaExigibilidadeISS(c, "ExigibilidadeIss");
+      // Version 2 gives the exigibility in the general codes, as its writer and its RPS do.
+      NFSe.Servico.ExigibilidadeISS = leitura::CodigoDaLeitura(c.l, "ExigibilidadeIss", TextoParaExigibilidadeISSNFSe);
       const int32_t incidencia = c.Int("MunicipioIncidencia");
       NFSe.Servico.MunicipioIncidencia = incidencia;
       NFSe.Servico.CodigoMunicipio = std::to_string(incidencia);

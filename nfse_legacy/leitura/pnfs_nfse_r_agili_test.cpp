@@ -181,6 +181,23 @@ TEST(TNFSeRAgili, NfseItemValuesFollowTheDeclaredTotal) {
   EXPECT_EQ(unitarios.Servico.Discriminacao, "Primeiro\nSegundo");
 }
 
+// Version 2's note gives the exigibility in the general codes, as its RPS: "3" is the exemption,
+// never Agili 1.00's table read as its first code; a code none of them has stops the reading.
+TEST(TNFSeRAgili, Version2NoteReadsTheExigibilityInTheGeneralCodes) {
+  const std::string nfse = NfseAgili("90.00", "<SituacaoNfse><Codigo>-8</Codigo></SituacaoNfse>",
+                                     "<DataEmissao>2019-03-05T10:00:00</DataEmissao>");
+  const auto comExigibilidade = [&nfse](const char* codigo) {
+    return std::regex_replace(nfse, std::regex("</DeclaracaoPrestacaoServico>"),
+                              std::string("<ExigibilidadeIss>") + codigo + "</ExigibilidadeIss>$&");
+  };
+  TNFSe isenta;
+  ASSERT_TRUE(LerAgili(isenta, proAgiliv2, comExigibilidade("3")));
+  EXPECT_EQ(isenta.Servico.ExigibilidadeISS, exiIsencao);
+  TNFSe nota;
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerAgili(nota, proAgiliv2, comExigibilidade("-3")); }),
+            "Campo <DeclaracaoPrestacaoServico/ExigibilidadeIss> com conteúdo inválido: \"-3\"");
+}
+
 TEST(TNFSeRAgili, NfseSituationProviderAndTaker) {
   const std::string emissao = "<DataEmissao>2019-03-05T10:00:00</DataEmissao>";
   TNFSe cancelada;

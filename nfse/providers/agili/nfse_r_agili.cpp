@@ -1,7 +1,6 @@
 // nfse/providers/agili/nfse_r_agili.cpp — reading Agili's RPS, its NFS-e and the INI form.
 #include "nfse/providers/agili/nfse_r_agili.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -146,7 +145,6 @@ void TNFSeR_Agili::LerNfse(TNode ANode) {
 void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
   if (!ANode) return;
   TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
   if (TNode prestador = Filho(ANode, "IdentificacaoPrestador")) {
     if (TNode doc = Filho(prestador, "CpfCnpj")) {
       std::string cnpj = Texto(doc, "Cnpj");
@@ -180,19 +178,12 @@ void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
       t.Contato.Email = Texto(contato, "Email");
     }
   }
-  // Agili's schema admits codes whose meaning its layout does not give: regime "-3" and
-  // exigibility "-9" (and "-8", the fixed ISS, which reads back as due). They read as the table's
-  // first entry, as they always did; any other code the table lacks stops the reading.
-  const auto admitindo = [&](std::vector<std::string_view> AAdmitidos, auto AConverter) {
-    return [&p, AAdmitidos, AConverter](bool& ok, const std::string& t) {
-      auto valor = (p.*AConverter)(ok, t);
-      if (!ok && std::find(AAdmitidos.begin(), AAdmitidos.end(), t) != AAdmitidos.end()) ok = true;
-      return valor;
-    };
-  };
+  // Agili's schema admits codes whose meaning its layout does not give (the regime "-3", the
+  // exigibility "-9"): like any other code its tables lack they stop the reading naming the field,
+  // never another code's meaning in their place.
   if (TNode regime = Filho(ANode, "RegimeEspecialTributacao"))
     n.RegimeEspecialTributacao =
-        LerCodigo(regime, "Codigo", admitindo({"-3"}, &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao));
+        LerCodigoDoProvedor(regime, "Codigo", &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao);
   n.OptanteSimplesNacional = LerCodigoDoProvedor(ANode, "OptanteSimplesNacional", &IOrvoNFSeXProvider::StrToSimNao);
   n.NfseSubstituida = Texto(ANode, "NfseSubstituida");
   n.OptanteMEISimei = LerCodigoDoProvedor(ANode, "OptanteMEISimei", &IOrvoNFSeXProvider::StrToSimNao);
@@ -200,8 +191,7 @@ void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
   if (TNode responsavel = Filho(ANode, "ResponsavelISSQN"))
     s.ResponsavelRetencao = LerCodigoDoProvedor(responsavel, "Codigo", &IOrvoNFSeXProvider::StrToResponsavelRetencao);
   if (TNode exigibilidade = Filho(ANode, "ExigibilidadeISSQN"))
-    s.ExigibilidadeISS =
-        LerCodigo(exigibilidade, "Codigo", admitindo({"-8", "-9"}, &IOrvoNFSeXProvider::StrToExigibilidadeISS));
+    s.ExigibilidadeISS = LerCodigoDoProvedor(exigibilidade, "Codigo", &IOrvoNFSeXProvider::StrToExigibilidadeISS);
   if (TNode lista = Filho(ANode, "ListaServico"))
     for (TNode item : lista->Childrens().FindAllAnyNs("DadosServico")) LerItem(item);
   std::string atividade = Texto(ANode, "CodigoAtividadeEconomica");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "foundation/util_xmlhtml.h"
@@ -321,7 +323,8 @@ TEST_F(LeiauteAgili, TheCodeTables) {
   EXPECT_EQ(p.TipoRPSToStr(TTipoRPS::trNone), "");
   EXPECT_EQ(p.SimNaoToStr(TnfseSimNao::snSim), "1");
 
-  // Reading: the first equal code; an unknown text is the table's first value, not found.
+  // Reading: the first equal code, the fixed ISS's "-8" among them; an unknown text is the table's
+  // first value, not found.
   const struct Leitura {
     const char* texto;
     Ret regime;
@@ -335,7 +338,7 @@ TEST_F(LeiauteAgili, TheCodeTables) {
        true},
       {"-5", Ret::retMicroempresarioIndividual, Exi::exiImunidade, Rt::rtTomador, TTipoRPS::trCupom,
        TnfseSimNao::snNao, true},
-      {"-8", Ret::retNenhum, Exi::exiExigivel, Rt::rtTomador, TTipoRPS::trRPS, TnfseSimNao::snNao, false},
+      {"-8", Ret::retNenhum, Exi::exiISSFixo, Rt::rtTomador, TTipoRPS::trRPS, TnfseSimNao::snNao, false},
       {"1", Ret::retNenhum, Exi::exiExigivel, Rt::rtTomador, TTipoRPS::trRPS, TnfseSimNao::snSim, false},
       {"x", Ret::retNenhum, Exi::exiExigivel, Rt::rtTomador, TTipoRPS::trRPS, TnfseSimNao::snNao, false},
   };
@@ -345,7 +348,7 @@ TEST_F(LeiauteAgili, TheCodeTables) {
     EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, l.texto), l.regime) << l.texto;
     EXPECT_EQ(p.StrToExigibilidadeISS(ok, l.texto), l.exigibilidade) << l.texto;
     if (std::string(l.texto) == "-8") {
-      EXPECT_FALSE(ok);
+      EXPECT_TRUE(ok);
     }
     EXPECT_EQ(p.StrToResponsavelRetencao(ok, l.texto), l.responsavel) << l.texto;
     EXPECT_EQ(p.StrToTipoRPS(ok, l.texto), l.tipo) << l.texto;
@@ -502,6 +505,35 @@ TEST_F(LeiauteAgili, TheReturnedNfseRead) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     c.conferir(Ler(NfseAgili(c.situacao, c.municipio, c.retido)));
+  }
+}
+
+// The declaration's codes read with the meaning the writer gives them, the fixed ISS's "-8" too; a
+// code Agili's schema admits without giving its meaning (the regime "-3", the exigibility "-9")
+// stops the reading naming its field, never the table's first code in its place.
+TEST_F(LeiauteAgili, TheReturnedNfseCodesReadAsWrittenOrAreRefused) {
+  const auto nfse = [](const char* ACodigos) {
+    return std::regex_replace(NfseAgili("<SituacaoNfse><Codigo>-8</Codigo></SituacaoNfse>",
+                                        "<CodigoMunicipioIBGE>5103403</CodigoMunicipioIBGE><Uf>MT</Uf>", "0"),
+                              std::regex("<ValorServicos>"), std::string(ACodigos) + "$&");
+  };
+  const TNFSe fixo = Ler(nfse("<ExigibilidadeISSQN><Codigo>-8</Codigo></ExigibilidadeISSQN>"));
+  EXPECT_EQ(fixo.Servico.ExigibilidadeISS, TnfseExigibilidadeISS::exiISSFixo);
+  const struct {
+    const char* codigos;
+    const char* erro;
+  } casos[] = {
+      {"<RegimeEspecialTributacao><Codigo>-3</Codigo></RegimeEspecialTributacao>",
+       "Campo <RegimeEspecialTributacao/Codigo> com conteúdo inválido: \"-3\""},
+      {"<ExigibilidadeISSQN><Codigo>-9</Codigo></ExigibilidadeISSQN>",
+       "Campo <ExigibilidadeISSQN/Codigo> com conteúdo inválido: \"-9\""},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    TNFSeR_Agili leitor(Provedor());
+    leitor.NFSe = &n;
+    leitor.Arquivo = nfse(c.codigos);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { leitor.LerXml(); }), c.erro) << c.codigos;
   }
 }
 

@@ -354,10 +354,12 @@ void TNFSeR_Agili::LerIniPrestador(const rtl::TMemIniFile& AIni) {
   if (!AIni.SectionExists(s)) return;
   TNFSe& n = *NFSe;
   IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
-  n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, AIni.ReadString(s, "Regime", "0"));
-  n.OptanteSimplesNacional = p.StrToSimNao(ok, AIni.ReadString(s, "OptanteSN", "1"));
-  n.OptanteMEISimei = p.StrToSimNao(ok, AIni.ReadString(s, "OptanteMEISimei", ""));
+  n.RegimeEspecialTributacao = ini::CodigoDoIni(AIni, s, "Regime", "0",
+      [&p](bool& ok, std::string_view t) { return p.StrToRegimeEspecialTributacao(ok, t); });
+  n.OptanteSimplesNacional = ini::CodigoDoIni(AIni, s, "OptanteSN", "1",
+      [&p](bool& ok, std::string_view t) { return p.StrToSimNao(ok, t); });
+  n.OptanteMEISimei = ini::CodigoDoIni(AIni, s, "OptanteMEISimei", "",
+      [&p](bool& ok, std::string_view t) { return p.StrToSimNao(ok, t); });
   n.Prestador.IdentificacaoPrestador.CpfCnpj = AIni.ReadString(s, "CNPJ", "");
   n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = AIni.ReadString(s, "InscricaoMunicipal", "");
 }
@@ -366,11 +368,11 @@ void TNFSeR_Agili::LerIniIdentificacaoRps(const rtl::TMemIniFile& AIni) {
   const char* s = "IdentificacaoRps";
   if (!AIni.SectionExists(s)) return;
   TNFSe& n = *NFSe;
-  bool ok = false;
   n.OutrasInformacoes = ComQuebras(AIni.ReadString(s, "OutrasInformacoes", ""));
   n.IdentificacaoRps.Numero = AIni.ReadString(s, "Numero", "0");
   n.IdentificacaoRps.Serie = AIni.ReadString(s, "Serie", "0");
-  n.IdentificacaoRps.Tipo = Owner().StrToTipoRPS(ok, AIni.ReadString(s, "Tipo", "1"));
+  n.IdentificacaoRps.Tipo = ini::CodigoDoIni(AIni, s, "Tipo", "1",
+      [this](bool& ok, std::string_view t) { return Owner().StrToTipoRPS(ok, t); });
   if (!AIni.ReadString(s, "DataEmissao", "").empty()) n.DataEmissao = ini::DataDoIni(AIni, s, "DataEmissao");
 }
 
@@ -406,14 +408,15 @@ void TNFSeR_Agili::LerIniServico(const rtl::TMemIniFile& AIni) {
   if (!AIni.SectionExists(s)) return;
   TDadosServico& sv = NFSe->Servico;
   IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
   sv.ItemListaServico = AIni.ReadString(s, "ItemListaServico", "");
   sv.CodigoCnae = AIni.ReadString(s, "CodigoCnae", "");
   sv.CodigoTributacaoMunicipio = AIni.ReadString(s, "CodigoTributacaoMunicipio", "");
-  sv.ExigibilidadeISS = p.StrToExigibilidadeISS(ok, AIni.ReadString(s, "ExigibilidadeISS", "1"));
+  sv.ExigibilidadeISS = ini::CodigoDoIni(AIni, s, "ExigibilidadeISS", "1",
+      [&p](bool& ok, std::string_view t) { return p.StrToExigibilidadeISS(ok, t); });
   sv.MunicipioIncidencia = foundation::InteiroDoFormularioIni(AIni, s, "MunicipioIncidencia", 0);
   sv.NumeroProcesso = AIni.ReadString(s, "NumeroProcesso", "");
-  sv.ResponsavelRetencao = p.StrToResponsavelRetencao(ok, AIni.ReadString(s, "ResponsavelRetencao", ""));
+  sv.ResponsavelRetencao = ini::CodigoDoIni(AIni, s, "ResponsavelRetencao", "",
+      [&p](bool& ok, std::string_view t) { return p.StrToResponsavelRetencao(ok, t); });
   sv.CodigoNBS = AIni.ReadString(s, "CodigoNBS", "");
   if (tpXML != TtpXML::txmlNFSe) return;
   sv.CodigoMunicipio = AIni.ReadString(s, "CodigoMunicipio", "");
@@ -424,14 +427,14 @@ void TNFSeR_Agili::LerIniValores(const rtl::TMemIniFile& AIni) {
   const std::string s = "Valores";
   if (!AIni.SectionExists(s)) return;
   TValores& v = NFSe->Servico.Valores;
-  bool ok = false;
   v.ValorServicos = foundation::DecimalDoFormularioIni(AIni, s, "ValorServicos", 0);
   v.ValorPis = foundation::DecimalDoFormularioIni(AIni, s, "ValorPis", 0);
   v.ValorCofins = foundation::DecimalDoFormularioIni(AIni, s, "ValorCofins", 0);
   v.ValorInss = foundation::DecimalDoFormularioIni(AIni, s, "ValorInss", 0);
   v.ValorIr = foundation::DecimalDoFormularioIni(AIni, s, "ValorIr", 0);
   v.ValorCsll = foundation::DecimalDoFormularioIni(AIni, s, "ValorCsll", 0);
-  v.IssRetido = Owner().StrToSituacaoTributaria(ok, AIni.ReadString(s, "ISSRetido", "0"));
+  v.IssRetido = ini::CodigoDoIni(AIni, s, "ISSRetido", "0",
+      [this](bool& ok, std::string_view t) { return Owner().StrToSituacaoTributaria(ok, t); });
   v.valorOutrasRetencoes = foundation::DecimalDoFormularioIni(AIni, s, "valorOutrasRetencoes", 0);
   v.DescontoIncondicionado = foundation::DecimalDoFormularioIni(AIni, s, "DescontoIncondicionado", 0);
   v.BaseCalculo = foundation::DecimalDoFormularioIni(AIni, s, "BaseCalculo", 0);

@@ -642,8 +642,8 @@ TEST_F(LeiauteAgili, TheIniForm) {
   }
 }
 
-// An amount, a date, a whole number or a status of the form that is none stops the reading naming
-// its section, key and text, never a 0, no date or another status in its place.
+// An amount, a date, a whole number or a code of the form that is none stops the reading naming its
+// section, key and text, never a 0, no date or the table's first code in its place.
 TEST_F(LeiauteAgili, AnUnreadableValueOfTheIniFormIsRefused) {
   const struct {
     const char* ini;
@@ -658,6 +658,12 @@ TEST_F(LeiauteAgili, AnUnreadableValueOfTheIniFormIsRefused) {
       {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[Servico]\nCodigoPais=1058x\n",
        "[Servico] CodigoPais=\"1058x\": não é um número inteiro"},
       {"[IdentificacaoNFSe]\nTipoXML=NFSE\nStatusNFSe=5\n", "[IdentificacaoNFSe] StatusNFSe=\"5\": não é um código da tabela"},
+      {"[Prestador]\nRegime=-3\n", "[Prestador] Regime=\"-3\": não é um código da tabela"},
+      {"[Prestador]\nOptanteSN=S\n", "[Prestador] OptanteSN=\"S\": não é um código da tabela"},
+      {"[IdentificacaoRps]\nNumero=31\nTipo=-3\n", "[IdentificacaoRps] Tipo=\"-3\": não é um código da tabela"},
+      {"[Servico]\nExigibilidadeISS=-9\n", "[Servico] ExigibilidadeISS=\"-9\": não é um código da tabela"},
+      {"[Servico]\nResponsavelRetencao=-4\n", "[Servico] ResponsavelRetencao=\"-4\": não é um código da tabela"},
+      {"[Valores]\nISSRetido=talvez\n", "[Valores] ISSRetido=\"talvez\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     TNFSe n;

@@ -366,8 +366,8 @@ TEST_F(LeiauteAssessorPublico, TheIniForm) {
   }
 }
 
-// An amount, a date, a whole number or a status of the form that is none stops the reading naming
-// its section, key and text, never a 0, no date or another status in its place.
+// An amount, a date, a whole number or a code of the form that is none stops the reading naming its
+// section, key and text, never a 0, no date or the table's first code in its place.
 TEST_F(LeiauteAssessorPublico, AnUnreadableValueOfTheIniFormIsRefused) {
   const struct {
     const char* ini;
@@ -386,6 +386,9 @@ TEST_F(LeiauteAssessorPublico, AnUnreadableValueOfTheIniFormIsRefused) {
        "[IdentificacaoRps] Situacao=\"ativa\": não é um número inteiro"},
       {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[Servico]\nMunicipioIncidencia=Aracatuba\n",
        "[Servico] MunicipioIncidencia=\"Aracatuba\": não é um número inteiro"},
+      {"[Valores]\nISSRetido=talvez\n", "[Valores] ISSRetido=\"talvez\": não é um código da tabela"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[DadosPrestador]\nOptanteSN=sim\n",
+       "[DadosPrestador] OptanteSN=\"sim\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     TNFSe n;

@@ -341,8 +341,8 @@ void TNFSeR_AssessorPublico::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
   const char* s = "Valores";
   if (!AINIRec.SectionExists(s)) return;
   TValores& v = NFSe->Servico.Valores;
-  bool ok = false;
-  v.IssRetido = Owner().StrToSituacaoTributaria(ok, AINIRec.ReadString(s, "ISSRetido", "0"));
+  v.IssRetido = ini::CodigoDoIni(AINIRec, s, "ISSRetido", "0",
+      [this](bool& ok, std::string_view t) { return Owner().StrToSituacaoTributaria(ok, t); });
   v.Aliquota = foundation::DecimalDoFormularioIni(AINIRec, s, "Aliquota", 0);
   v.ValorDeducoes = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorDeducoes", 0);
   v.valorOutrasRetencoes = foundation::DecimalDoFormularioIni(AINIRec, s, "valorOutrasRetencoes", 0);
@@ -414,8 +414,8 @@ void TNFSeR_AssessorPublico::LerSecaoDadosPrestador(const rtl::TMemIniFile& AINI
   const char* s = "DadosPrestador";
   if (!AINIRec.SectionExists(s)) return;
   TDadosPrestador& p = NFSe->Prestador;
-  bool ok = false;
-  NFSe->OptanteSimplesNacional = Owner().StrToSimNao(ok, AINIRec.ReadString(s, "OptanteSN", "1"));
+  NFSe->OptanteSimplesNacional = ini::CodigoDoIni(AINIRec, s, "OptanteSN", "1",
+      [this](bool& ok, std::string_view t) { return Owner().StrToSimNao(ok, t); });
   p.RazaoSocial = AINIRec.ReadString(s, "RazaoSocial", "");
   p.NomeFantasia = AINIRec.ReadString(s, "NomeFantasia", "");
   p.IdentificacaoPrestador.CpfCnpj = AINIRec.ReadString(s, "CNPJ", "");

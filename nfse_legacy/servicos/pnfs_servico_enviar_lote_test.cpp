@@ -317,6 +317,35 @@ TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
   }
 }
 
+// Assessor Público answers an accepted batch with its protocol, a number, in "Mensagem": any other
+// text there is no protocol, and the send fails showing the reply, never a success without one.
+TEST_F(EnviarLoteNFSe, AssessorPublicosMessageIsTheProtocolOnlyWhenItIsANumber) {
+  orvo::testing::WriteFileBytes(dir / "Cidades.ini", kCidadesDosLeiautes);
+  provedor.AssinarLinhas = "";
+  provedor.SchemasLinhas = "Validar=0\n";
+  provedor.GrupoMsg = "Body";
+  provedor.VersaoXML = "1.00";
+  const struct {
+    const char* mensagem;
+    bool aceito;
+  } casos[] = {{"981", true}, {"abc", false}, {"0", false}, {"Lote 7 em processamento", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    nfse.NotasFiscais().Clear();
+    Municipio(3503208, "AssessorPublico");
+    Notas(1, false);
+    const std::string resposta = EnvelopeResposta(std::string("<Mensagem>") + c.mensagem + "</Mensagem>");
+    Responder(resposta);
+    const std::string erro = Executar();
+    EXPECT_EQ(resultado, c.aceito) << erro << servico.Msg();
+    EXPECT_EQ(servico.Protocolo(), c.aceito ? c.mensagem : "");
+    if (c.aceito) continue;
+    const std::string motivo = erro.empty() ? servico.Msg() : erro;
+    EXPECT_TRUE(motivo.starts_with("Nenhum retorno reconhecido na resposta do webservice")) << motivo;
+    EXPECT_NE(motivo.find(c.mensagem), std::string::npos) << motivo;
+  }
+}
+
 // A refusal's own code is kept for the caller's answer, beside its text.
 TEST_F(EnviarLoteNFSe, ARefusalKeepsTheCitysCode) {
   provedor.AssinarLinhas = "";

@@ -104,6 +104,8 @@ class EnviarLoteNFSe : public ServicosNFSeTeste {
   std::string Executar() {
     return ExceptionMessage([&] { resultado = servico.Executar(); });
   }
+  // The layouts' cities below, each provider's file unsigned and unchecked.
+  void CidadesDosLeiautes();
 
   TNFSeEnviarLoteRPS servico{&nfse, nfse.NotasFiscais()};
   bool resultado = false;
@@ -280,16 +282,21 @@ constexpr const char* kCidadesDosLeiautes =
     "[3550308]\nProvedor=SP\nNome=Sao Paulo\nUF=SP\n"
     "[4202404]\nProvedor=NotaBlu\nNome=Blumenau\nUF=SC\n";
 
-// A well-formed reply holding no receipt, an HTML page or a cut reply, to the batch send of every
-// layout with a reader of its own: never a success, and never a failure without its cause — the
-// reader's error or "no receipt, situation or note", with the start of what came back.
-TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
+// The city list of the layouts above, their providers' files unsigned and unchecked, the message in
+// the Body; each writes its own layout's RPS, which its provider file's version names.
+void EnviarLoteNFSe::CidadesDosLeiautes() {
   orvo::testing::WriteFileBytes(dir / "Cidades.ini", kCidadesDosLeiautes);
   provedor.AssinarLinhas = "";
   provedor.SchemasLinhas = "Validar=0\n";
   provedor.GrupoMsg = "Body";
-  // Each writes its own layout's RPS, which its provider file's version names.
   provedor.VersaoXML = "1.00";
+}
+
+// A well-formed reply holding no receipt, an HTML page or a cut reply, to the batch send of every
+// layout with a reader of its own: never a success, and never a failure without its cause — the
+// reader's error or "no receipt, situation or note", with the start of what came back.
+TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
+  CidadesDosLeiautes();
   std::istringstream cidades(kCidadesDosLeiautes);
   for (std::string linha, codigo; std::getline(cidades, linha);) {
     if (linha.starts_with("[")) codigo = linha.substr(1, 7);
@@ -320,11 +327,7 @@ TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
 // Assessor Público answers an accepted batch with its protocol, a number, in "Mensagem": any other
 // text there is no protocol, and the send fails showing the reply, never a success without one.
 TEST_F(EnviarLoteNFSe, AssessorPublicosMessageIsTheProtocolOnlyWhenItIsANumber) {
-  orvo::testing::WriteFileBytes(dir / "Cidades.ini", kCidadesDosLeiautes);
-  provedor.AssinarLinhas = "";
-  provedor.SchemasLinhas = "Validar=0\n";
-  provedor.GrupoMsg = "Body";
-  provedor.VersaoXML = "1.00";
+  CidadesDosLeiautes();
   const struct {
     const char* mensagem;
     bool aceito;

@@ -509,6 +509,36 @@ TEST(NFSeAgiliPrograma, TheBatchModeIsRefusedBeforeSendingSayingWhy) {
   EXPECT_TRUE(fs::exists(local.servico.Exemplo("nfse-agili") / "emitidas.xml"));
 }
 
+// The note Agili's city issued prints again; a copy whose exigibility is a code Agili's schema
+// admits without giving its meaning ("-9") is refused naming the field, and nothing is printed (the
+// code used to print as the table's first: an ISS due).
+TEST(NFSeAgiliPrograma, AReturnedNoteWithACodeItsTablesLackIsNotPrinted) {
+  using C = nfse::teste::CidadeAgiliDeTeste;
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  local.servico.Municipio(C::kCodigoMunicipio);
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  const std::string exemplo = ReadFileBytes(local.servico.Exemplo("nfse-agili-exemplo.ini"));
+  ASSERT_FALSE(exemplo.empty());
+  monitor.Set("NFSe", "MetodoEnvio", "0");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  WriteFileBytes(monitor / "rps.ini", exemplo);
+  const std::string resposta = std::regex_replace(
+      Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer),
+      std::regex(" *= "), "=");
+  ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta;
+  const std::string arquivo = Valor(resposta, "Arquivo");
+  const std::string nota = ReadFileBytes(monitor / arquivo);
+  const std::regex exigibilidade("(<(?:\\w+:)?ExigibilidadeISSQN>\\s*<(?:\\w+:)?Codigo>)[^<]*<");
+  ASSERT_TRUE(std::regex_search(nota, exigibilidade)) << nota;
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + arquivo + ")").Answer), "OK: ");
+  WriteFileBytes(monitor / "nota-ruim.xml", std::regex_replace(nota, exigibilidade, "$1-9<"));
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(nota-ruim.xml)").Answer),
+            "ERRO: Arquivo nota-ruim.xml: Campo <ExigibilidadeISSQN/Codigo> com conteúdo inválido: \"-9\"; nenhum "
+            "DANFSe foi impresso");
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 // Every row of the pending list is a provider-version of the registry, and none of them has a city
 // that works (a city that starts working leaves the list).
 TEST(NFSeCidadesPendentes, NameRowsOfTheRegistry) {

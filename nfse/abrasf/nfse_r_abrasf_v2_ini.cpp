@@ -4,7 +4,6 @@
 // on this path, and the note is not cleared first.
 #include <stdexcept>
 
-#include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "nfse/abrasf/nfse_abrasf_ini.h"
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"

@@ -6,13 +6,12 @@
 #include <stdexcept>
 
 #include "foundation/json.h"
-#include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
-#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "nfse/internal/nfse_ini_campos.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 

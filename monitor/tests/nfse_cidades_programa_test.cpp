@@ -477,16 +477,21 @@ TEST(NFSeCatalogoDeCidades, ATriedRowIsTriedInEverySendModeItLists) {
   EXPECT_GT(tentadas, 100);
 }
 
+// The local service started with Agili's city; Agili's example form (empty when the service did
+// not start).
+std::string IniciarAgili(ServicoEMonitor& local) {
+  local.servico.Municipio(nfse::teste::CidadeAgiliDeTeste::kCodigoMunicipio);
+  if (local.servico.Iniciar().empty()) return {};
+  return ReadFileBytes(local.servico.Exemplo("nfse-agili-exemplo.ini"));
+}
+
 // Agili's batch takes two RPS at least and `NFSE.CriarEnviar` sends one: the asynchronous mode is
 // refused before anything reaches the city, saying why and what to use, and the same RPS then goes
 // alone and is issued.
 TEST(NFSeAgiliPrograma, TheBatchModeIsRefusedBeforeSendingSayingWhy) {
-  using C = nfse::teste::CidadeAgiliDeTeste;
   ServicoEMonitor local;
   MonitorProgram& monitor = local.monitor;
-  local.servico.Municipio(C::kCodigoMunicipio);
-  ASSERT_FALSE(local.servico.Iniciar().empty());
-  const std::string exemplo = ReadFileBytes(local.servico.Exemplo("nfse-agili-exemplo.ini"));
+  const std::string exemplo = IniciarAgili(local);
   ASSERT_FALSE(exemplo.empty());
   const auto enviar = [&](const std::string& metodo) {
     monitor.Set("NFSe", "MetodoEnvio", metodo);
@@ -513,12 +518,9 @@ TEST(NFSeAgiliPrograma, TheBatchModeIsRefusedBeforeSendingSayingWhy) {
 // admits without giving its meaning ("-9") is refused naming the field, and nothing is printed (the
 // code used to print as the table's first: an ISS due).
 TEST(NFSeAgiliPrograma, AReturnedNoteWithACodeItsTablesLackIsNotPrinted) {
-  using C = nfse::teste::CidadeAgiliDeTeste;
   ServicoEMonitor local;
   MonitorProgram& monitor = local.monitor;
-  local.servico.Municipio(C::kCodigoMunicipio);
-  ASSERT_FALSE(local.servico.Iniciar().empty());
-  const std::string exemplo = ReadFileBytes(local.servico.Exemplo("nfse-agili-exemplo.ini"));
+  const std::string exemplo = IniciarAgili(local);
   ASSERT_FALSE(exemplo.empty());
   monitor.Set("NFSe", "MetodoEnvio", "0");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();

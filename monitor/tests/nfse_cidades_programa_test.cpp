@@ -477,16 +477,21 @@ TEST(NFSeCatalogoDeCidades, ATriedRowIsTriedInEverySendModeItLists) {
   EXPECT_GT(tentadas, 100);
 }
 
+// The local service started with Agili's city; Agili's example form (empty when the service did
+// not start).
+std::string IniciarAgili(ServicoEMonitor& local) {
+  local.servico.Municipio(nfse::teste::CidadeAgiliDeTeste::kCodigoMunicipio);
+  if (local.servico.Iniciar().empty()) return {};
+  return ReadFileBytes(local.servico.Exemplo("nfse-agili-exemplo.ini"));
+}
+
 // Agili's batch takes two RPS at least and `NFSE.CriarEnviar` sends one: the asynchronous mode is
 // refused before anything reaches the city, saying why and what to use, and the same RPS then goes
 // alone and is issued.
 TEST(NFSeAgiliPrograma, TheBatchModeIsRefusedBeforeSendingSayingWhy) {
-  using C = nfse::teste::CidadeAgiliDeTeste;
   ServicoEMonitor local;
   MonitorProgram& monitor = local.monitor;
-  local.servico.Municipio(C::kCodigoMunicipio);
-  ASSERT_FALSE(local.servico.Iniciar().empty());
-  const std::string exemplo = ReadFileBytes(local.servico.Exemplo("nfse-agili-exemplo.ini"));
+  const std::string exemplo = IniciarAgili(local);
   ASSERT_FALSE(exemplo.empty());
   const auto enviar = [&](const std::string& metodo) {
     monitor.Set("NFSe", "MetodoEnvio", metodo);
@@ -507,6 +512,33 @@ TEST(NFSeAgiliPrograma, TheBatchModeIsRefusedBeforeSendingSayingWhy) {
   const std::string unico = enviar("0");
   EXPECT_EQ(Valor(unico, "Sucesso"), "1") << unico;
   EXPECT_TRUE(fs::exists(local.servico.Exemplo("nfse-agili") / "emitidas.xml"));
+}
+
+// The note Agili's city issued prints again; a copy whose exigibility is a code Agili's schema
+// admits without giving its meaning ("-9") is refused naming the field, and nothing is printed (the
+// code used to print as the table's first: an ISS due).
+TEST(NFSeAgiliPrograma, AReturnedNoteWithACodeItsTablesLackIsNotPrinted) {
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  const std::string exemplo = IniciarAgili(local);
+  ASSERT_FALSE(exemplo.empty());
+  monitor.Set("NFSe", "MetodoEnvio", "0");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  WriteFileBytes(monitor / "rps.ini", exemplo);
+  const std::string resposta = std::regex_replace(
+      Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer),
+      std::regex(" *= "), "=");
+  ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta;
+  const std::string arquivo = Valor(resposta, "Arquivo");
+  const std::string nota = ReadFileBytes(monitor / arquivo);
+  const std::regex exigibilidade("(<(?:\\w+:)?ExigibilidadeISSQN>\\s*<(?:\\w+:)?Codigo>)[^<]*<");
+  ASSERT_TRUE(std::regex_search(nota, exigibilidade)) << nota;
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(" + arquivo + ")").Answer), "OK: ");
+  WriteFileBytes(monitor / "nota-ruim.xml", std::regex_replace(nota, exigibilidade, "$1-9<"));
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Imprimir(nota-ruim.xml)").Answer),
+            "ERRO: Arquivo nota-ruim.xml: Campo <ExigibilidadeISSQN/Codigo> com conteúdo inválido: \"-9\"; nenhum "
+            "DANFSe foi impresso");
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // Every row of the pending list is a provider-version of the registry, and none of them has a city

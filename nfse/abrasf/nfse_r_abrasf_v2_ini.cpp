@@ -4,7 +4,6 @@
 // on this path, and the note is not cleared first.
 #include <stdexcept>
 
-#include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "nfse/abrasf/nfse_abrasf_ini.h"
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
@@ -71,11 +70,11 @@ void TNFSeR_ABRASFv2::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec) 
           ini::Inteiro("SerieTalonario", n.SerieTalonario, Lado::Leitura),
           ini::Inteiro("FormaPagamento", n.FormaPagamento, Lado::Leitura),
           ini::Inteiro("NumeroParcelas", n.NumeroParcelas, Lado::Leitura),
+          // Read only when given: a blank one leaves the note's date; one that is no date stops the
+          // reading naming it.
           LidoPor("DataPagamento",
                         [&n](const std::string* v) {
-                          if (v != nullptr && !v->empty()) {
-                            n.DataPagamento = foundation::TextoParaDataHoraOuPadrao(*v, "", 0);
-                          }
+                          if (v != nullptr && !EmBranco(*v)) n.DataPagamento = LerDataFlexivel(v);
                         }),
       });
   // Read whether the section is there or not: a missing one empties the RPS fields.

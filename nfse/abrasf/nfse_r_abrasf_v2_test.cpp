@@ -489,6 +489,19 @@ TEST_F(LeitorAbrasf2, IniSectionsAndKeys) {
             "Valor string inválido para TnfseNaturezaOperacao: 77");
 }
 
+// The payment date, read only when given: one that is no date stops the reading naming it, never
+// no date in its place; a blank one leaves the note's, a date reads as itself.
+TEST_F(LeitorAbrasf2, APaymentDateOfTheIniThatIsNoneIsRefused) {
+  for (const char* data : {"31/02/2026", "amanha"}) {
+    EXPECT_EQ(ExceptionMessage([&] { LerIni(std::string("[IdentificacaoRps]\nNumero=7\nDataPagamento=") + data + "\n"); }),
+              std::string("[IdentificacaoRps] DataPagamento=\"") + data + "\": não é uma data válida");
+  }
+  TNFSe antes;
+  antes.DataPagamento = rtl::EncodeDate(2026, 12, 20);
+  EXPECT_EQ(LerIni("[IdentificacaoRps]\nNumero=7\nDataPagamento= \n", antes).DataPagamento, rtl::EncodeDate(2026, 12, 20));
+  EXPECT_EQ(LerIni("[IdentificacaoRps]\nNumero=7\nDataPagamento=05/01/2027\n").DataPagamento, rtl::EncodeDate(2027, 1, 5));
+}
+
 TEST_F(LeitorAbrasf2, WrittenIniFileRestoresTheRps) {
   TNFSe escrita;
   PreencherNotaAbrasf2(escrita);

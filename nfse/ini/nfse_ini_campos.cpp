@@ -97,6 +97,13 @@ rtl::TDateTime DataDoIni(const rtl::TMemIniFile& ini, std::string_view secao, st
   return data;
 }
 
+std::optional<std::string> ValorPreenchidoDoIni(const rtl::TMemIniFile& ini, std::string_view secao,
+                                                std::string_view chave) {
+  const std::string valor = rtl::Trim(ini.ReadString(secao, chave, ""));
+  if (EmBranco(valor)) return std::nullopt;
+  return valor;
+}
+
 bool EmBranco(std::string_view texto) { return texto.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 namespace {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "nfse/nfse_provider.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_form_lookup.h"
@@ -73,6 +74,26 @@ rtl::TDateTime LerDataRegional(const std::string* valor, rtl::TDateTime padrao, 
 // no date raises the error naming the section, the key and the text. Any date or date-time form
 // the general reading takes; "0" is the form's writing of no date.
 rtl::TDateTime DataDoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave);
+
+// The trimmed value of a key of the INI object; nothing when the key is missing or blank.
+std::optional<std::string> ValorPreenchidoDoIni(const rtl::TMemIniFile& ini, std::string_view secao,
+                                                std::string_view chave);
+
+// A code key of the INI object, for the readers that read their keys one by one, through its
+// table's converter (`bool& ok, std::string_view text`): a missing or blank key gives what the
+// table gives for `padrao`; a text the table lacks raises the error naming the section, the key and
+// the text ("[Valores] ISSRetido="9": não é um código da tabela"), never the table's first code in
+// its place.
+template <class FConverter>
+auto CodigoDoIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave, std::string_view padrao,
+                 FConverter&& converter) {
+  bool ok = false;
+  const std::optional<std::string> texto = ValorPreenchidoDoIni(ini, secao, chave);
+  if (!texto) return converter(ok, padrao);
+  auto valor = converter(ok, std::string_view(*texto));
+  if (!ok) foundation::ErroCodigoDoIni(secao, chave, *texto);
+  return valor;
+}
 
 // Empty or only blanks and line breaks.
 bool EmBranco(std::string_view texto);

@@ -1,18 +1,22 @@
 // nfse/model/nfse_parametros.cpp — the INI forms of the request parameters.
 #include "nfse/model/nfse_parametros.h"
 
-#include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
-#include "foundation/util_math.h"
+#include "nfse/internal/nfse_ini_campos.h"
 #include "platform/rtl/ini_files.h"
 
 namespace orvo::nfse {
 
 namespace {
 
-// A date-time in the regional date format; 0 when missing or when it does not read.
+// A date-time day first; 0 (no date) when missing or blank. One that is no date stops the reading
+// naming its key, never no date in its place: the request would go for another period.
 rtl::TDateTime LerDataHora(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave) {
-  return foundation::TextoParaDataHoraOuPadrao(ini.ReadString(secao, chave, ""), "", 0);
+  return ini::DataDoIni(ini, secao, chave);
+}
+
+int32_t LerInteiro(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave, int32_t padrao) {
+  return foundation::InteiroDoFormularioIni(ini, secao, chave, padrao);
 }
 
 }  // namespace
@@ -21,16 +25,15 @@ bool TInfConsultaNFSe::LerFromIni(std::string_view AIniStr) {
   rtl::TMemIniFile ini;
   foundation::CarregarIniDeArquivoOuTexto(AIniStr, ini);
   constexpr std::string_view s = "ConsultarNFSe";
-  bool ok = false;
-  tpConsulta = StrParatpConsulta(ok, ini.ReadString(s, "tpConsulta", "1"));
-  tpPeriodo = StrParatpPeriodo(ok, ini.ReadString(s, "tpPeriodo", "1"));
-  tpRetorno = StrParatpRetorno(ok, ini.ReadString(s, "tpRetorno", "XML"));
+  tpConsulta = ini::CodigoDoIni(ini, s, "tpConsulta", "1", StrParatpConsulta);
+  tpPeriodo = ini::CodigoDoIni(ini, s, "tpPeriodo", "1", StrParatpPeriodo);
+  tpRetorno = ini::CodigoDoIni(ini, s, "tpRetorno", "XML", StrParatpRetorno);
   NumeroIniNFSe = ini.ReadString(s, "NumeroIniNFSe", "");
   NumeroFinNFSe = ini.ReadString(s, "NumeroFinNFSe", "");
   SerieNFSe = ini.ReadString(s, "SerieNFSe", "");
   NumeroLote = ini.ReadString(s, "NumeroLote", "");
-  DataInicial = foundation::TextoParaDataHora(ini.ReadString(s, "DataInicial", "0"));
-  DataFinal = foundation::TextoParaDataHora(ini.ReadString(s, "DataFinal", "0"));
+  DataInicial = LerDataHora(ini, s, "DataInicial");
+  DataFinal = LerDataHora(ini, s, "DataFinal");
   CNPJPrestador = ini.ReadString(s, "CNPJPrestador", "");
   IMPrestador = ini.ReadString(s, "IMPrestador", "");
   CNPJTomador = ini.ReadString(s, "CNPJTomador", "");
@@ -42,9 +45,9 @@ bool TInfConsultaNFSe::LerFromIni(std::string_view AIniStr) {
   CodServ = ini.ReadString(s, "CodServ", "");
   CodVerificacao = ini.ReadString(s, "CodVerificacao", "");
   ChaveNFSe = ini.ReadString(s, "ChaveNFSe", "");
-  Pagina = ini.ReadInteger(s, "Pagina", 1);
+  Pagina = LerInteiro(ini, s, "Pagina", 1);
   NumeroRps = ini.ReadString(s, "NumeroRps", "");
-  DataRecibo = foundation::TextoParaDataHora(ini.ReadString(s, "DataRecibo", "0"));
+  DataRecibo = LerDataHora(ini, s, "DataRecibo");
   return true;
 }
 
@@ -54,13 +57,13 @@ bool TInfConsultaLinkNFSe::LerFromIni(std::string_view AIniStr) {
   constexpr std::string_view s = "ConsultarLinkNFSe";
   Competencia = LerDataHora(ini, s, "Competencia");
   DtEmissao = LerDataHora(ini, s, "DtEmissao");
-  NumeroRps = ini.ReadInteger(s, "NumeroRps", 0);
+  NumeroRps = LerInteiro(ini, s, "NumeroRps", 0);
   NumeroNFSe = ini.ReadString(s, "NumeroNFSe", "");
   SerieNFSe = ini.ReadString(s, "SerieNFSe", "");
   SerieRps = ini.ReadString(s, "SerieRps", "");
   TipoRps = ini.ReadString(s, "TipoRps", "");
   CnpjCpfToma = ini.ReadString(s, "CnpjCpfToma", "");
-  Pagina = ini.ReadInteger(s, "Pagina", 0);
+  Pagina = LerInteiro(ini, s, "Pagina", 0);
   return true;
 }
 
@@ -75,15 +78,15 @@ bool TInfCancelamento::LerFromIni(std::string_view AIniStr) {
   CodCancelamento = ini.ReadString(s, "CodCancelamento", "");
   MotCancelamento = ini.ReadString(s, "MotCancelamento", "");
   NumeroLote = ini.ReadString(s, "NumeroLote", "");
-  NumeroRps = ini.ReadInteger(s, "NumeroRps", 0);
+  NumeroRps = LerInteiro(ini, s, "NumeroRps", 0);
   SerieRps = ini.ReadString(s, "SerieRps", "");
-  ValorNFSe = foundation::TextoParaFloatOuPadrao(ini.ReadString(s, "ValorNFSe", ""), 0);
+  ValorNFSe = foundation::DecimalDoFormularioIni(ini, s, "ValorNFSe", 0);
   CodVerificacao = ini.ReadString(s, "CodVerificacao", "");
   email = ini.ReadString(s, "email", "");
   NumeroNFSeSubst = ini.ReadString(s, "NumeroNFSeSubst", "");
   SerieNFSeSubst = ini.ReadString(s, "SerieNFSeSubst", "");
   CodServ = ini.ReadString(s, "CodServ", "");
-  CodMunicipio = ini.ReadInteger(s, "CodMunicipio", 0);
+  CodMunicipio = LerInteiro(ini, s, "CodMunicipio", 0);
   CNPJCPFTomador = ini.ReadString(s, "CNPJCPFTomador", "");
   return true;
 }
@@ -93,14 +96,13 @@ bool TInfEvento::LerFromIni(std::string_view AIniStr) {
   foundation::CarregarIniDeArquivoOuTexto(AIniStr, ini);
   constexpr std::string_view s = "Evento";
   TpedRegEvento& p = pedRegEvento;
-  p.tpAmb = ini.ReadInteger(s, "tpAmb", 0);
+  p.tpAmb = LerInteiro(ini, s, "tpAmb", 0);
   p.verAplic = ini.ReadString(s, "verAplic", "");
   p.dhEvento = LerDataHora(ini, s, "dhEvento");
   p.chNFSe = ini.ReadString(s, "chNFSe", "");
-  p.nPedRegEvento = ini.ReadInteger(s, "nPedRegEvento", 0);
-  bool ok = false;
-  p.tpEvento = StrParatpEvento(ok, ini.ReadString(s, "tpEvento", "e101101"));
-  p.cMotivo = ini.ReadInteger(s, "cMotivo", 0);
+  p.nPedRegEvento = LerInteiro(ini, s, "nPedRegEvento", 0);
+  p.tpEvento = ini::CodigoDoIni(ini, s, "tpEvento", "e101101", StrParatpEvento);
+  p.cMotivo = LerInteiro(ini, s, "cMotivo", 0);
   p.xMotivo = ini.ReadString(s, "xMotivo", "");
   p.chSubstituta = ini.ReadString(s, "chSubstituta", "");
   return true;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -44,7 +46,7 @@ TEST(ParametrosNFSe, EveryQueryKindPeriodAndReturnCode) {
   } const casos[] = {
       {"tpRetorno=pdf", TtpConsulta::tcPorNumero, TtpPeriodo::tpEmissao, TtpRetorno::trPDF},
       {"tpRetorno=PDF\ntpPeriodo=2", TtpConsulta::tcPorNumero, TtpPeriodo::tpCompetencia, TtpRetorno::trPDF},
-      {"tpRetorno=HTML\ntpPeriodo=3\ntpConsulta=8", TtpConsulta::tcPorNumero, TtpPeriodo::tpEmissao, TtpRetorno::trXml},
+      {"tpRetorno=\ntpPeriodo= \ntpConsulta=", TtpConsulta::tcPorNumero, TtpPeriodo::tpEmissao, TtpRetorno::trXml},
   };
   for (const auto& c : casos) {
     TInfConsultaNFSe q;
@@ -55,7 +57,52 @@ TEST(ParametrosNFSe, EveryQueryKindPeriodAndReturnCode) {
   }
 }
 
-TEST(ParametrosNFSe, AQueryReadsEveryKeyAndRefusesABadDate) {
+// A value of a request's form that is none of its kind stops the reading naming its section, key
+// and text: a code its table lacks, a date, a whole number or an amount, never the table's first
+// code, no date or a 0 in its place (the request would go for another note or period).
+TEST(ParametrosNFSe, AnUnreadableValueOfARequestFormIsRefused) {
+  const struct {
+    std::function<bool(const std::string&)> ler;
+    const char* ini;
+    const char* erro;
+  } casos[] = {
+      {[](const std::string& i) { return TInfConsultaNFSe().LerFromIni(i); }, "[ConsultarNFSe]\ntpConsulta=8\n",
+       "[ConsultarNFSe] tpConsulta=\"8\": não é um código da tabela"},
+      {[](const std::string& i) { return TInfConsultaNFSe().LerFromIni(i); }, "[ConsultarNFSe]\ntpPeriodo=3\n",
+       "[ConsultarNFSe] tpPeriodo=\"3\": não é um código da tabela"},
+      {[](const std::string& i) { return TInfConsultaNFSe().LerFromIni(i); }, "[ConsultarNFSe]\ntpRetorno=HTML\n",
+       "[ConsultarNFSe] tpRetorno=\"HTML\": não é um código da tabela"},
+      {[](const std::string& i) { return TInfConsultaNFSe().LerFromIni(i); }, "[ConsultarNFSe]\nDataFinal=31/13/2024\n",
+       "[ConsultarNFSe] DataFinal=\"31/13/2024\": não é uma data válida"},
+      {[](const std::string& i) { return TInfConsultaNFSe().LerFromIni(i); }, "[ConsultarNFSe]\nDataInicial=ontem\n",
+       "[ConsultarNFSe] DataInicial=\"ontem\": não é uma data válida"},
+      {[](const std::string& i) { return TInfConsultaNFSe().LerFromIni(i); }, "[ConsultarNFSe]\nDataRecibo=32/01/2024\n",
+       "[ConsultarNFSe] DataRecibo=\"32/01/2024\": não é uma data válida"},
+      {[](const std::string& i) { return TInfConsultaNFSe().LerFromIni(i); }, "[ConsultarNFSe]\nPagina=2a\n",
+       "[ConsultarNFSe] Pagina=\"2a\": não é um número inteiro"},
+      {[](const std::string& i) { return TInfConsultaLinkNFSe().LerFromIni(i); }, "[ConsultarLinkNFSe]\nDtEmissao=xx\n",
+       "[ConsultarLinkNFSe] DtEmissao=\"xx\": não é uma data válida"},
+      {[](const std::string& i) { return TInfConsultaLinkNFSe().LerFromIni(i); }, "[ConsultarLinkNFSe]\nNumeroRps=12,0\n",
+       "[ConsultarLinkNFSe] NumeroRps=\"12,0\": não é um número inteiro"},
+      {[](const std::string& i) { return TInfCancelamento().LerFromIni(i); }, "[CancelarNFSe]\nValorNFSe=abc\n",
+       "[CancelarNFSe] ValorNFSe=\"abc\": não é um número"},
+      {[](const std::string& i) { return TInfCancelamento().LerFromIni(i); }, "[CancelarNFSe]\nDataEmissaoNFSe=05/13/2024\n",
+       "[CancelarNFSe] DataEmissaoNFSe=\"05/13/2024\": não é uma data válida"},
+      {[](const std::string& i) { return TInfCancelamento().LerFromIni(i); }, "[CancelarNFSe]\nCodMunicipio=Curitiba\n",
+       "[CancelarNFSe] CodMunicipio=\"Curitiba\": não é um número inteiro"},
+      {[](const std::string& i) { return TInfEvento().LerFromIni(i); }, "[Evento]\ntpEvento=e999999\n",
+       "[Evento] tpEvento=\"e999999\": não é um código da tabela"},
+      {[](const std::string& i) { return TInfEvento().LerFromIni(i); }, "[Evento]\ndhEvento=05/03/2024 25:00:00\n",
+       "[Evento] dhEvento=\"05/03/2024 25:00:00\": não é uma data válida"},
+      {[](const std::string& i) { return TInfEvento().LerFromIni(i); }, "[Evento]\ntpAmb=homologacao\n",
+       "[Evento] tpAmb=\"homologacao\": não é um número inteiro"},
+      {[](const std::string& i) { return TInfEvento().LerFromIni(i); }, "[Evento]\ncMotivo=2x\n",
+       "[Evento] cMotivo=\"2x\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(testing::ExceptionMessage([&] { c.ler(c.ini); }), c.erro) << c.ini;
+}
+
+TEST(ParametrosNFSe, AQueryReadsEveryKey) {
   TInfConsultaNFSe q;
   q.LerFromIni(
       "[ConsultarNFSe]\nNumeroIniNFSe=10\nNumeroFinNFSe=20\nSerieNFSe=A\nNumeroLote=5\nDataInicial=01/03/2024\n"
@@ -71,19 +118,15 @@ TEST(ParametrosNFSe, AQueryReadsEveryKeyAndRefusesABadDate) {
   EXPECT_EQ(q.RazaoInter + q.CadEconomico + q.CodServ + q.CodVerificacao + q.ChaveNFSe, "Inter601.01ABK");
   EXPECT_EQ(q.Pagina, 3);
   EXPECT_EQ(q.NumeroRps, "77");
-
-  TInfConsultaNFSe ruim;
-  EXPECT_THROW(ruim.LerFromIni("[ConsultarNFSe]\nDataFinal=31/13/2024\n"), std::exception);
-  EXPECT_THROW(ruim.LerFromIni("[ConsultarNFSe]\nDataInicial=ontem\n"), std::exception);
 }
 
 TEST(ParametrosNFSe, LinkQueryAndCancellation) {
   TInfConsultaLinkNFSe l;
   l.LerFromIni(
-      "[ConsultarLinkNFSe]\nCompetencia=01/02/2024\nDtEmissao=xx\nNumeroRps=12\nNumeroNFSe=9\nSerieNFSe=S\nSerieRps=R\n"
+      "[ConsultarLinkNFSe]\nCompetencia=01/02/2024\nDtEmissao=\nNumeroRps=12\nNumeroNFSe=9\nSerieNFSe=S\nSerieRps=R\n"
       "TipoRps=1\nCnpjCpfToma=123\nPagina=2\n");
   EXPECT_EQ(l.Competencia, rtl::EncodeDate(2024, 2, 1));
-  EXPECT_EQ(l.DtEmissao, 0) << "a date that does not read is 0";
+  EXPECT_EQ(l.DtEmissao, 0) << "a blank date is none";
   EXPECT_EQ(l.NumeroRps, 12);
   EXPECT_EQ(l.NumeroNFSe + l.SerieNFSe + l.SerieRps + l.TipoRps + l.CnpjCpfToma, "9SR1123");
   EXPECT_EQ(l.Pagina, 2);
@@ -91,7 +134,7 @@ TEST(ParametrosNFSe, LinkQueryAndCancellation) {
   struct {
     const char* valor;
     double esperado;
-  } const valores[] = {{"1234.56", 1234.56}, {"1234,56", 1234.56}, {"", 0}, {"abc", 0}};
+  } const valores[] = {{"1234.56", 1234.56}, {"1234,56", 1234.56}, {"", 0}, {" ", 0}};
   for (const auto& v : valores) {
     TInfCancelamento c;
     c.LerFromIni(std::string("[CancelarNFSe]\nValorNFSe=") + v.valor + "\n");
@@ -133,8 +176,9 @@ TEST(ParametrosNFSe, EventWithAndWithoutItsType) {
   semTipo.pedRegEvento.tpEvento = TtpEvento::teRejeicaoTomador;
   semTipo.LerFromIni("[Evento]\nchNFSe=CH\n");
   EXPECT_EQ(semTipo.pedRegEvento.tpEvento, TtpEvento::teCancelamento);
-  semTipo.LerFromIni("[Evento]\ntpEvento=e999999\n");
-  EXPECT_EQ(semTipo.pedRegEvento.tpEvento, TtpEvento::teCancelamento);
+  semTipo.pedRegEvento.tpEvento = TtpEvento::teRejeicaoTomador;
+  semTipo.LerFromIni("[Evento]\ntpEvento=\n");
+  EXPECT_EQ(semTipo.pedRegEvento.tpEvento, TtpEvento::teCancelamento) << "a blank type is the default";
 }
 
 TEST(ParametrosNFSe, AFileOrATextThatIsNeither) {

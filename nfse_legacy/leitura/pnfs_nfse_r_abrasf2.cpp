@@ -44,13 +44,16 @@ std::string Abrasf2Competencia(const TCamposAbrasf2& c, TnfseProvedor provedor) 
   }
   if (Abrasf2ProvedorEm(provedor, leitura::kAbrasf2RpsCompetenciaMesPorExtenso)) {
     const std::string lido = c.Str("Competencia");
+    if (rtl::Trim(lido).empty()) return lido;
     std::string texto = lido;
     if (texto.find('-') != std::string::npos) {
       const auto parte = [&texto](size_t de, size_t n) { return de < texto.size() ? texto.substr(de, n) : std::string(); };
       texto = parte(8, 2) + "/" + parte(5, 2) + "/" + parte(0, 4);
     }
-    const TDateTime data = rtl::StrToDateDef(texto, 0, formato);
-    return data != 0 ? rtl::FormatDateTime("mmmm/yyyy", data, formato) : lido;
+    // A competence that is no date stops the reading naming it, as the other layouts' does.
+    const TDateTime data =
+        leitura::ConversaoDaLeitura(c.l, "Competencia", lido, [&] { return rtl::StrToDate(texto, formato); });
+    return rtl::FormatDateTime("mmmm/yyyy", data, formato);
   }
   return c.Str("Competencia");
 }

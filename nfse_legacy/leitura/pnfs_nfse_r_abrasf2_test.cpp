@@ -288,7 +288,7 @@ TEST_F(LeitorAbrasf2, RpsProviderRules) {
   };
   const Caso casos[] = {
       {proAdm, "2021-07-01", "julho/2021"},
-      {proAdm, "abc", "abc"},
+      {proAdm, "", ""},
       {ProTecnos, "2021-07-01T10:11:12", "01/07/2021 10:11:12"},
       {proSigCorp, "2021-07-01", "01/07/2021"},
       {proSimplISSv2, "2021-07-01", "01/07/2021"},
@@ -304,6 +304,20 @@ TEST_F(LeitorAbrasf2, RpsProviderRules) {
     const bool adm = caso.provedor == proAdm;
     EXPECT_EQ(rps.IncentivadorCultural, adm ? snSim : snNao) << caso.provedor;
     EXPECT_EQ(rps.NaturezaOperacao, adm ? no3 : no1) << caso.provedor;
+  }
+
+  // A competence that is no date stops the reading naming it, in the month-by-name layout as in
+  // the others, never kept as written in place of the month.
+  for (const char* competencia : {"abc", "2021-13-01", "2021-02-30"}) {
+    TNFSe rps;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] {
+                Ler(rps, proAdm,
+                    std::string("<Rps><InfDeclaracaoPrestacaoServico><Competencia>") + competencia +
+                        "</Competencia></InfDeclaracaoPrestacaoServico></Rps>");
+              }),
+              std::string("Campo <InfDeclaracaoPrestacaoServico/Competencia> com conteúdo inválido: \"") + competencia +
+                  "\"")
+        << competencia;
   }
 
   // Digifred's provider CNPJ comes from its "CpfCnpj" group.

@@ -15,6 +15,7 @@
 #include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
 
@@ -35,33 +36,40 @@ struct TCamposAgili {
   bool GrupoOuAcima(const char* tag, int n) const { return Grupo(tag, n) || Grupo(tag, n - 1); }
 };
 
-// Agili's code tables: codes compared without letter case; an absent or unknown code gives the
-// table's first value.
+// Agili's code tables, each code with the meaning the layout's writer gives it; codes compared
+// without letter case. An absent or empty field gives the table's first value. A code the table
+// lacks, among them those Agili's schema admits without giving their meaning (the regime "-3",
+// the exigibility "-9"), stops the reading naming its field: another code's meaning in its place
+// would have the note say what the city never said.
 template <class T, size_t N>
-T CodigoAgili(const std::string& texto, const std::array<const char*, N>& codigos, const std::array<T, N>& valores) {
+T CodigoAgili(const TCamposAgili& c, const char* tag, const std::array<const char*, N>& codigos,
+              const std::array<T, N>& valores) {
+  const std::string texto = c.Str(tag);
   bool ok = false;
-  return dfe::ProcurarEnumeradoPorCodigo(ok, texto, codigos, valores);
+  const T valor = dfe::ProcurarEnumeradoPorCodigo(ok, texto, codigos, valores);
+  if (!ok && !rtl::Trim(texto).empty()) leitura::CampoInvalidoDaLeitura(c.l, tag, texto);
+  return valor;
 }
 
-TnfseSimNao CodigoAgiliParaSimNao(const std::string& s) {
-  return CodigoAgili<TnfseSimNao, 2>(s, {"1", "0"}, {snSim, snNao});
+TnfseSimNao CodigoAgiliParaSimNao(const TCamposAgili& c, const char* tag) {
+  return CodigoAgili<TnfseSimNao, 2>(c, tag, {"1", "0"}, {snSim, snNao});
 }
-TnfseResponsavelRetencao CodigoAgiliParaResponsavelRetencao(const std::string& s) {
-  return CodigoAgili<TnfseResponsavelRetencao, 3>(s, {"-1", "-2", "-3"}, {ptTomador, rtPrestador, rtPrestador});
+TnfseResponsavelRetencao CodigoAgiliParaResponsavelRetencao(const TCamposAgili& c, const char* tag) {
+  return CodigoAgili<TnfseResponsavelRetencao, 3>(c, tag, {"-1", "-2", "-3"}, {ptTomador, rtIntermediario, rtPrestador});
 }
-TnfseRegimeEspecialTributacao CodigoAgiliParaRegimeEspecial(const std::string& s) {
+TnfseRegimeEspecialTributacao CodigoAgiliParaRegimeEspecial(const TCamposAgili& c, const char* tag) {
   return CodigoAgili<TnfseRegimeEspecialTributacao, 5>(
-      s, {"-1", "-2", "-4", "-5", "-6"},
+      c, tag, {"-1", "-2", "-4", "-5", "-6"},
       {retNenhum, retEstimativa, retCooperativa, retMicroempresarioIndividual, retMicroempresarioEmpresaPP});
 }
-TnfseExigibilidadeISS CodigoAgiliParaExigibilidadeISS(const std::string& s) {
-  return CodigoAgili<TnfseExigibilidadeISS, 7>(
-      s, {"-1", "-2", "-3", "-4", "-5", "-6", "-7"},
+TnfseExigibilidadeISS CodigoAgiliParaExigibilidadeISS(const TCamposAgili& c, const char* tag) {
+  return CodigoAgili<TnfseExigibilidadeISS, 8>(
+      c, tag, {"-1", "-2", "-3", "-4", "-5", "-6", "-7", "-8"},
       {exiExigivel, exiNaoIncidencia, exiIsencao, exiExportacao, exiImunidade, exiSuspensaDecisaoJudicial,
-       exiSuspensaProcessoAdministrativo});
+       exiSuspensaProcessoAdministrativo, exiISSFixo});
 }
-TnfseTipoRPS CodigoAgiliParaTipoRPS(const std::string& s) {
-  return CodigoAgili<TnfseTipoRPS, 3>(s, {"-2", "-4", "-5"}, {trRPS, trNFConjugada, trCupom});
+TnfseTipoRPS CodigoAgiliParaTipoRPS(const TCamposAgili& c, const char* tag) {
+  return CodigoAgili<TnfseTipoRPS, 3>(c, tag, {"-2", "-4", "-5"}, {trRPS, trNFConjugada, trCupom});
 }
 
 // The RPS's item code: its digits as a number, a bare item (below 100) getting its first
@@ -159,20 +167,19 @@ static void LerTomadorAgili(const TCamposAgili& c, TNFSe& nota, bool rps, bool v
 static void LerIdentificacaoRpsAgili(const TCamposAgili& c, TNFSe& nota, bool versao1) {
   nota.IdentificacaoRps.Numero = c.Str("Numero");
   nota.IdentificacaoRps.Serie = c.Str("Serie");
-  const std::string tipo = c.Str("Tipo");
   bool ok = false;
-  nota.IdentificacaoRps.Tipo = versao1 ? CodigoAgiliParaTipoRPS(tipo) : TextoParaTipoRPSNFSe(ok, tipo);
+  nota.IdentificacaoRps.Tipo = versao1 ? CodigoAgiliParaTipoRPS(c, "Tipo") : TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
 }
 
 // Version 1's coded groups, each found anywhere in the document.
 static void LerCodigosVersao1Agili(const TCamposAgili& c, TNFSe& nota, bool regimePrimeiro, bool comPais) {
   auto responsavel = [&] {
     if (c.Grupo("ResponsavelISSQN", 1))
-      nota.Servico.ResponsavelRetencao = CodigoAgiliParaResponsavelRetencao(c.Str("Codigo"));
+      nota.Servico.ResponsavelRetencao = CodigoAgiliParaResponsavelRetencao(c, "Codigo");
   };
   auto regime = [&] {
     if (c.Grupo("RegimeEspecialTributacao", 1))
-      nota.RegimeEspecialTributacao = CodigoAgiliParaRegimeEspecial(c.Str("Codigo"));
+      nota.RegimeEspecialTributacao = CodigoAgiliParaRegimeEspecial(c, "Codigo");
   };
   if (regimePrimeiro) {
     regime();
@@ -182,7 +189,7 @@ static void LerCodigosVersao1Agili(const TCamposAgili& c, TNFSe& nota, bool regi
     regime();
   }
   if (c.Grupo("ExigibilidadeISSQN", 1))
-    nota.Servico.ExigibilidadeISS = CodigoAgiliParaExigibilidadeISS(c.Str("Codigo"));
+    nota.Servico.ExigibilidadeISS = CodigoAgiliParaExigibilidadeISS(c, "Codigo");
   if (c.Grupo("MunicipioIncidencia", 1)) {
     const int32_t codigo = c.Int("CodigoMunicipioIBGE");
     nota.Servico.CodigoMunicipio = std::to_string(codigo);
@@ -199,10 +206,10 @@ bool TNFSeR::LerRpsLayoutAgili() {
   if (v1) LerCodigosVersao1Agili(c, NFSe, false, true);
 
   if (!c.GrupoOuAcima("InfDeclaracaoPrestacaoServico", 2)) return true;
-  NFSe.OptanteSimplesNacional = CodigoAgiliParaSimNao(c.Str("OptanteSimplesNacional"));
+  NFSe.OptanteSimplesNacional = CodigoAgiliParaSimNao(c, "OptanteSimplesNacional");
   if (v1) {
     NFSe.NfseSubstituida = c.Str("NfseSubstituida");
-    NFSe.IncentivadorCultural = CodigoAgiliParaSimNao(c.Str("IncentivoFiscal"));
+    NFSe.IncentivadorCultural = CodigoAgiliParaSimNao(c, "IncentivoFiscal");
   } else {
     NFSe.RegimeEspecialTributacao =
         leitura::CodigoDaLeitura(c.l, "RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
@@ -213,7 +220,7 @@ bool TNFSeR::LerRpsLayoutAgili() {
     NFSe.Servico.CodigoMunicipio = std::to_string(incidencia);
     NFSe.Servico.MunicipioIncidencia = incidencia;
   }
-  NFSe.Producao = CodigoAgiliParaSimNao(c.Str("Producao"));
+  NFSe.Producao = CodigoAgiliParaSimNao(c, "Producao");
   NFSe.Servico.CodigoTributacaoMunicipio = c.Str("CodigoAtividadeEconomica");
   NFSe.Servico.CodigoCnae = t.Cnae;
   // The last item's code, as rewritten for the RPS.
@@ -234,7 +241,7 @@ bool TNFSeR::LerRpsLayoutAgili() {
   v.Aliquota = c.Dbl(tcDe3, v1 ? "AliquotaISSQN" : "Aliquota");
   v.ValorIss = c.Cur(tcDe3, v1 ? "ValorISSQNCalculado" : "ValorIss");
   // An absent retention text counts as retained, as Agili's table reads it.
-  v.ValorIssRetido = CodigoAgiliParaSimNao(c.Str(v1 ? "ISSQNRetido" : "IssRetido")) == snSim ? v.ValorIss : Currency();
+  v.ValorIssRetido = CodigoAgiliParaSimNao(c, v1 ? "ISSQNRetido" : "IssRetido") == snSim ? v.ValorIss : Currency();
   v.ValorLiquidoNfse = c.Cur(tcDe2, "ValorLiquido");
   if (v1) NFSe.OutrasInformacoes = c.Str("Observacao");
 
@@ -367,7 +374,8 @@ bool TNFSeR::LerNfseLayoutAgili() {
           leitura::CodigoDaLeitura(c.l, "RegimeEspecialTributacao", TextoParaRegimeEspecialNFSe);
       NFSe.Servico.ResponsavelRetencao =
           leitura::CodigoDaLeitura(c.l, "ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
-      NFSe.Servico.ExigibilidadeISS = CodigoAgiliParaExigibilidadeISS(c.Str("ExigibilidadeIss"));
+      // Version 2 gives the exigibility in the general codes, as its writer and its RPS do.
+      NFSe.Servico.ExigibilidadeISS = leitura::CodigoDaLeitura(c.l, "ExigibilidadeIss", TextoParaExigibilidadeISSNFSe);
       const int32_t incidencia = c.Int("MunicipioIncidencia");
       NFSe.Servico.MunicipioIncidencia = incidencia;
       NFSe.Servico.CodigoMunicipio = std::to_string(incidencia);
@@ -401,17 +409,15 @@ bool TNFSeR::LerNfseLayoutAgili() {
     v.ValorLiquidoNfse = c.Cur(tcDe2, "ValorLiquido");
     v.ValorIssRetido = Currency();
 
-    std::string retencao;
-    if (v1) retencao = c.Str("ISSQNRetido");
-    else if (VersaoNFSe == ve200) retencao = c.Str("IssRetido");
-    if ((v1 || VersaoNFSe == ve200) && CodigoAgiliParaSimNao(retencao) == snSim) v.ValorIssRetido = v.ValorIss;
+    if ((v1 || VersaoNFSe == ve200) && CodigoAgiliParaSimNao(c, v1 ? "ISSQNRetido" : "IssRetido") == snSim)
+      v.ValorIssRetido = v.ValorIss;
     if (v.ValorLiquidoNfse == Currency())
       v.ValorLiquidoNfse = v.ValorServicos - v.DescontoIncondicionado - v.DescontoCondicionado - v.ValorPis -
                            v.ValorCofins - v.ValorIr - v.ValorInss - v.ValorCsll - v.OutrasRetencoes -
                            v.ValorIssRetido;
     if (v.BaseCalculo == Currency()) v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
     NFSe.Competencia = CompetenciaAgili(NFSe.DataEmissao);
-    NFSe.OptanteSimplesNacional = CodigoAgiliParaSimNao(c.Str("OptanteSimplesNacional"));
+    NFSe.OptanteSimplesNacional = CodigoAgiliParaSimNao(c, "OptanteSimplesNacional");
     if (v1) NFSe.OutrasInformacoes = c.Str("Observacao");
   }
 

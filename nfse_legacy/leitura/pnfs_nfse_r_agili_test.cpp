@@ -4,11 +4,14 @@
 // libxml2, so no schema check is made here.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <regex>
 #include <string>
 
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::nfse_legacy {
 namespace {
@@ -45,7 +48,7 @@ std::string RpsAgili(const std::string& codigos, const std::string& retencao = "
 TEST(TNFSeRAgili, RpsItemsCodesAndTaker) {
   TNFSe v1;
   ASSERT_TRUE(LerAgili(v1, proAgili, RpsAgili("<ResponsavelISSQN><Codigo>-3</Codigo></ResponsavelISSQN>"
-                                              "<RegimeEspecialTributacao><Codigo>-3</Codigo>"
+                                              "<RegimeEspecialTributacao><Codigo>-4</Codigo>"
                                               "</RegimeEspecialTributacao>")));
   ASSERT_EQ(v1.Servico.ItemServico.Count(), 2);
   EXPECT_EQ(v1.Servico.ItemServico[0]->Descricao, "Primeiro");
@@ -54,7 +57,7 @@ TEST(TNFSeRAgili, RpsItemsCodesAndTaker) {
   EXPECT_EQ(v1.Servico.CodigoCnae, "222");
   EXPECT_EQ(v1.Servico.ItemListaServico, "25.01");
   EXPECT_EQ(v1.Servico.ResponsavelRetencao, rtPrestador);
-  EXPECT_EQ(v1.RegimeEspecialTributacao, retNenhum);
+  EXPECT_EQ(v1.RegimeEspecialTributacao, retCooperativa);
   EXPECT_EQ(v1.OptanteSimplesNacional, snNao);
   // No retention text: counted as retained.
   EXPECT_EQ(v1.Servico.Valores.ValorIssRetido, 1.8);
@@ -76,8 +79,54 @@ TEST(TNFSeRAgili, RpsItemsCodesAndTaker) {
   EXPECT_EQ(v2.Servico.Valores.ValorIssRetido, 0.0);
 
   TNFSe tomador;
-  ASSERT_TRUE(LerAgili(tomador, proAgili, RpsAgili("<ResponsavelISSQN><Codigo>-9</Codigo></ResponsavelISSQN>")));
+  ASSERT_TRUE(LerAgili(tomador, proAgili, RpsAgili("<ResponsavelISSQN><Codigo>-1</Codigo></ResponsavelISSQN>")));
   EXPECT_EQ(tomador.Servico.ResponsavelRetencao, ptTomador);
+}
+
+// Agili 1.00's codes read with the meaning its writer gives them: the intermediary withholds at
+// "-2", the fixed ISS is "-8". A code its tables lack, the ones its schema admits without a meaning
+// (the regime "-3", the exigibility "-9") among them, stops the reading naming its field, never
+// another code's meaning in its place; an empty one is the table's first.
+TEST(TNFSeRAgili, Version1CodesReadAsTheirMeaningOrAreRefused) {
+  const struct {
+    const char* codigos;
+    std::function<void(const TNFSe&)> conferir;
+  } lidos[] = {
+      {"<ResponsavelISSQN><Codigo>-2</Codigo></ResponsavelISSQN>",
+       [](const TNFSe& n) { EXPECT_EQ(n.Servico.ResponsavelRetencao, rtIntermediario); }},
+      {"<ExigibilidadeISSQN><Codigo>-8</Codigo></ExigibilidadeISSQN>",
+       [](const TNFSe& n) { EXPECT_EQ(n.Servico.ExigibilidadeISS, exiISSFixo); }},
+      {"<ExigibilidadeISSQN><Codigo>-7</Codigo></ExigibilidadeISSQN>",
+       [](const TNFSe& n) { EXPECT_EQ(n.Servico.ExigibilidadeISS, exiSuspensaProcessoAdministrativo); }},
+      {"<RegimeEspecialTributacao><Codigo></Codigo></RegimeEspecialTributacao>",
+       [](const TNFSe& n) { EXPECT_EQ(n.RegimeEspecialTributacao, retNenhum); }},
+  };
+  for (const auto& c : lidos) {
+    TNFSe n;
+    ASSERT_TRUE(LerAgili(n, proAgili, RpsAgili(c.codigos))) << c.codigos;
+    c.conferir(n);
+  }
+  const struct {
+    std::string rps;
+    const char* erro;
+  } recusados[] = {
+      {RpsAgili("<RegimeEspecialTributacao><Codigo>-3</Codigo></RegimeEspecialTributacao>"),
+       "Campo <RegimeEspecialTributacao/Codigo> com conteúdo inválido: \"-3\""},
+      {RpsAgili("<ExigibilidadeISSQN><Codigo>-9</Codigo></ExigibilidadeISSQN>"),
+       "Campo <ExigibilidadeISSQN/Codigo> com conteúdo inválido: \"-9\""},
+      {RpsAgili("<ResponsavelISSQN><Codigo>-9</Codigo></ResponsavelISSQN>"),
+       "Campo <ResponsavelISSQN/Codigo> com conteúdo inválido: \"-9\""},
+      {std::regex_replace(RpsAgili(""), std::regex("<Tipo>-4</Tipo>"), "<Tipo>-3</Tipo>"),
+       "Campo <IdentificacaoRps/Tipo> com conteúdo inválido: \"-3\""},
+      {std::regex_replace(RpsAgili(""), std::regex("<OptanteSimplesNacional>0<"), "<OptanteSimplesNacional>2<"),
+       "Campo <InfDeclaracaoPrestacaoServico/OptanteSimplesNacional> com conteúdo inválido: \"2\""},
+      {RpsAgili("", "<ISSQNRetido>S</ISSQNRetido>"),
+       "Campo <InfDeclaracaoPrestacaoServico/ISSQNRetido> com conteúdo inválido: \"S\""},
+  };
+  for (const auto& c : recusados) {
+    TNFSe n;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerAgili(n, proAgili, c.rps); }), c.erro) << c.rps;
+  }
 }
 
 TEST(TNFSeRAgili, RpsWithoutDeclarationStopsAfterTheItems) {
@@ -130,6 +179,23 @@ TEST(TNFSeRAgili, NfseItemValuesFollowTheDeclaredTotal) {
   EXPECT_EQ(unitarios.CodigoVerificacao, "AB12");
   // The service is described by its items only: the note's description is theirs, one a line.
   EXPECT_EQ(unitarios.Servico.Discriminacao, "Primeiro\nSegundo");
+}
+
+// Version 2's note gives the exigibility in the general codes, as its RPS: "3" is the exemption,
+// never Agili 1.00's table read as its first code; a code none of them has stops the reading.
+TEST(TNFSeRAgili, Version2NoteReadsTheExigibilityInTheGeneralCodes) {
+  const std::string nfse = NfseAgili("90.00", "<SituacaoNfse><Codigo>-8</Codigo></SituacaoNfse>",
+                                     "<DataEmissao>2019-03-05T10:00:00</DataEmissao>");
+  const auto comExigibilidade = [&nfse](const char* codigo) {
+    return std::regex_replace(nfse, std::regex("</DeclaracaoPrestacaoServico>"),
+                              std::string("<ExigibilidadeIss>") + codigo + "</ExigibilidadeIss>$&");
+  };
+  TNFSe isenta;
+  ASSERT_TRUE(LerAgili(isenta, proAgiliv2, comExigibilidade("3")));
+  EXPECT_EQ(isenta.Servico.ExigibilidadeISS, exiIsencao);
+  TNFSe nota;
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerAgili(nota, proAgiliv2, comExigibilidade("-3")); }),
+            "Campo <DeclaracaoPrestacaoServico/ExigibilidadeIss> com conteúdo inválido: \"-3\"");
 }
 
 TEST(TNFSeRAgili, NfseSituationProviderAndTaker) {

@@ -31,8 +31,19 @@ void LerRpsEnviadoAssessor(TNFSe& NFSe, const TCamposAssessor& c) {
   dfe::TLeitor& l = c.l;
   NFSe.NumeroLote = c.Str("LOTE");
   NFSe.IdentificacaoRps.Numero = c.Str("SEQUENCIA");
-  NFSe.DataEmissao = foundation::TextoParaDataHoraOuPadrao(c.Str("DATAEMISSAO") + " " + c.Str("HORAEMISSAO"),
-                                                            "DD/MM/YYYY hh:nn:ss", 0);
+  // The issue date and time the RPS gives: none without a date; a date or a time that is none
+  // stops the reading naming its field, never no date in its place.
+  const std::string emissao = c.Str("DATAEMISSAO");
+  const std::string hora = c.Str("HORAEMISSAO");
+  if (!emissao.empty()) {
+    const TDateTime dia = leitura::ConversaoDaLeitura(
+        l, "DATAEMISSAO", emissao, [&] { return foundation::TextoParaDataHora(emissao, "DD/MM/YYYY"); });
+    NFSe.DataEmissao = hora.empty() ? dia : leitura::ConversaoDaLeitura(l, "HORAEMISSAO", hora, [&] {
+      return foundation::TextoParaDataHora(emissao + " " + hora, "DD/MM/YYYY hh:nn:ss");
+    });
+  } else {
+    NFSe.DataEmissao = 0;
+  }
   NFSe.DataEmissaoRps = NFSe.DataEmissao;
   if (c.Str("LOCAL") == "F") {
     NFSe.Servico.UFPrestacao = c.Str("UFFORA");

@@ -9,6 +9,7 @@
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::nfse_legacy {
 namespace {
@@ -156,6 +157,36 @@ TEST(LeitorAssessorPublico, TwoNotesAndNoNote) {
       EXPECT_NE(std::string(e.what()).find("<DATA>"), std::string::npos) << e.what();
     }
   }
+}
+
+// The RPS sent: its issue date and time read as the moment; a date or a time that is none stops the
+// reading naming its field, never no date in its place; no date is no moment.
+TEST(LeitorAssessorPublico, TheRpsSentRefusesAnIssueDateOrTimeThatIsNone) {
+  const auto rps = [](const std::string& AData, const std::string& AHora) {
+    return "<NOTA><LOTE>7</LOTE><SEQUENCIA>41</SEQUENCIA><DATAEMISSAO>" + AData + "</DATAEMISSAO><HORAEMISSAO>" +
+           AHora + "</HORAEMISSAO><SITUACAO>1</SITUACAO></NOTA>";
+  };
+  const struct {
+    const char* data;
+    const char* hora;
+    const char* erro;
+  } casos[] = {
+      {"31/02/2024", "10:00:00", "Campo <NOTA/DATAEMISSAO> com conteúdo inválido: \"31/02/2024\""},
+      {"ontem", "", "Campo <NOTA/DATAEMISSAO> com conteúdo inválido: \"ontem\""},
+      {"20/05/2024", "25:00:00", "Campo <NOTA/HORAEMISSAO> com conteúdo inválido: \"25:00:00\""},
+  };
+  for (const auto& c : casos) {
+    TNFSe nota;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { AssessorLer(nota, rps(c.data, c.hora)); }), c.erro) << c.data;
+  }
+  TNFSe nota;
+  ASSERT_TRUE(AssessorLer(nota, rps("20/05/2024", "10:15:00")));
+  EXPECT_EQ(nota.DataEmissao, EncodeDateTime(2024, 5, 20, 10, 15, 0, 0));
+  EXPECT_EQ(nota.IdentificacaoRps.Numero, "41");
+  ASSERT_TRUE(AssessorLer(nota, rps("20/05/2024", "")));
+  EXPECT_EQ(nota.DataEmissao, EncodeDateTime(2024, 5, 20, 0, 0, 0, 0));
+  ASSERT_TRUE(AssessorLer(nota, rps("", "")));
+  EXPECT_EQ(nota.DataEmissao, 0);
 }
 
 // The city's note is an NFS-e, read as one also alone (the mark is its number), with no

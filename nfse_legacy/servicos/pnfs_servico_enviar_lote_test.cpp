@@ -104,6 +104,8 @@ class EnviarLoteNFSe : public ServicosNFSeTeste {
   std::string Executar() {
     return ExceptionMessage([&] { resultado = servico.Executar(); });
   }
+  // The layouts' cities below, each provider's file unsigned and unchecked.
+  void CidadesDosLeiautes();
 
   TNFSeEnviarLoteRPS servico{&nfse, nfse.NotasFiscais()};
   bool resultado = false;
@@ -280,16 +282,21 @@ constexpr const char* kCidadesDosLeiautes =
     "[3550308]\nProvedor=SP\nNome=Sao Paulo\nUF=SP\n"
     "[4202404]\nProvedor=NotaBlu\nNome=Blumenau\nUF=SC\n";
 
-// A well-formed reply holding no receipt, an HTML page or a cut reply, to the batch send of every
-// layout with a reader of its own: never a success, and never a failure without its cause — the
-// reader's error or "no receipt, situation or note", with the start of what came back.
-TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
+// The city list of the layouts above, their providers' files unsigned and unchecked, the message in
+// the Body; each writes its own layout's RPS, which its provider file's version names.
+void EnviarLoteNFSe::CidadesDosLeiautes() {
   orvo::testing::WriteFileBytes(dir / "Cidades.ini", kCidadesDosLeiautes);
   provedor.AssinarLinhas = "";
   provedor.SchemasLinhas = "Validar=0\n";
   provedor.GrupoMsg = "Body";
-  // Each writes its own layout's RPS, which its provider file's version names.
   provedor.VersaoXML = "1.00";
+}
+
+// A well-formed reply holding no receipt, an HTML page or a cut reply, to the batch send of every
+// layout with a reader of its own: never a success, and never a failure without its cause — the
+// reader's error or "no receipt, situation or note", with the start of what came back.
+TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
+  CidadesDosLeiautes();
   std::istringstream cidades(kCidadesDosLeiautes);
   for (std::string linha, codigo; std::getline(cidades, linha);) {
     if (linha.starts_with("[")) codigo = linha.substr(1, 7);
@@ -314,6 +321,31 @@ TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
       EXPECT_NE(motivo.find(resposta.substr(0, 20)), std::string::npos) << motivo;
       EXPECT_EQ(servico.Protocolo(), "");
     }
+  }
+}
+
+// Assessor Público answers an accepted batch with its protocol, a number, in "Mensagem": any other
+// text there is no protocol, and the send fails showing the reply, never a success without one.
+TEST_F(EnviarLoteNFSe, AssessorPublicosMessageIsTheProtocolOnlyWhenItIsANumber) {
+  CidadesDosLeiautes();
+  const struct {
+    const char* mensagem;
+    bool aceito;
+  } casos[] = {{"981", true}, {"abc", false}, {"0", false}, {"Lote 7 em processamento", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    nfse.NotasFiscais().Clear();
+    Municipio(3503208, "AssessorPublico");
+    Notas(1, false);
+    const std::string resposta = EnvelopeResposta(std::string("<Mensagem>") + c.mensagem + "</Mensagem>");
+    Responder(resposta);
+    const std::string erro = Executar();
+    EXPECT_EQ(resultado, c.aceito) << erro << servico.Msg();
+    EXPECT_EQ(servico.Protocolo(), c.aceito ? c.mensagem : "");
+    if (c.aceito) continue;
+    const std::string motivo = erro.empty() ? servico.Msg() : erro;
+    EXPECT_TRUE(motivo.starts_with("Nenhum retorno reconhecido na resposta do webservice")) << motivo;
+    EXPECT_NE(motivo.find(c.mensagem), std::string::npos) << motivo;
   }
 }
 

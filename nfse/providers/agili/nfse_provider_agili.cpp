@@ -3,7 +3,6 @@
 #include "nfse/providers/agili/nfse_provider_agili.h"
 
 #include <array>
-#include <span>
 
 #include "dfe/dfe_conversao.h"
 #include "dfe/xml/leitura_de_resposta.h"
@@ -42,7 +41,7 @@ constexpr std::array kResponsaveisAgili{RtAgili::rtTomador, RtAgili::rtIntermedi
 constexpr std::array<std::string_view, 3> kCodigosResponsavelAgili{"-1", "-2", "-3"};
 
 using ExiAgili = TnfseExigibilidadeISS;
-// The written codes; the read ones stop before "-8" (the fixed ISS reads back as due).
+// Written and read alike: the fixed ISS written "-8" reads back as the fixed ISS.
 constexpr std::array kExigibilidadesAgili{ExiAgili::exiExigivel,
                                           ExiAgili::exiNaoIncidencia,
                                           ExiAgili::exiIsencao,
@@ -52,7 +51,6 @@ constexpr std::array kExigibilidadesAgili{ExiAgili::exiExigivel,
                                           ExiAgili::exiSuspensaProcessoAdministrativo,
                                           ExiAgili::exiISSFixo};
 constexpr std::array<std::string_view, 8> kCodigosExigibilidadeAgili{"-1", "-2", "-3", "-4", "-5", "-6", "-7", "-8"};
-constexpr std::size_t kExigibilidadesLidasAgili = 7;
 
 constexpr std::array kTiposRpsAgili{TTipoRPS::trRPS, TTipoRPS::trNFConjugada, TTipoRPS::trCupom};
 constexpr std::array<std::string_view, 3> kCodigosTipoRpsAgili{"-2", "-4", "-5"};
@@ -162,9 +160,7 @@ std::string TOrvoNFSeProviderAgili::ExigibilidadeISSToStr(TnfseExigibilidadeISS 
   return dfe::BuscarTextoPorEnumerado(t, kCodigosExigibilidadeAgili, kExigibilidadesAgili);
 }
 TnfseExigibilidadeISS TOrvoNFSeProviderAgili::StrToExigibilidadeISS(bool& ok, std::string_view s) {
-  return dfe::BuscarEnumeradoPorTexto(
-      ok, s, std::span(kCodigosExigibilidadeAgili).first(kExigibilidadesLidasAgili),
-      std::span(kExigibilidadesAgili).first(kExigibilidadesLidasAgili));
+  return dfe::BuscarEnumeradoPorTexto(ok, s, kCodigosExigibilidadeAgili, kExigibilidadesAgili);
 }
 
 std::string TOrvoNFSeProviderAgili::TipoRPSToStr(TTipoRPS t) {

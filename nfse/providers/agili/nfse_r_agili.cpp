@@ -1,7 +1,6 @@
 // nfse/providers/agili/nfse_r_agili.cpp — reading Agili's RPS, its NFS-e and the INI form.
 #include "nfse/providers/agili/nfse_r_agili.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -61,7 +60,7 @@ void LerIniEnderecoAgili(const rtl::TMemIniFile& AIni, const char* ASecao, TEnde
   AEndereco.CodigoMunicipio = AIni.ReadString(ASecao, "CodigoMunicipio", "");
   AEndereco.xMunicipio = AIni.ReadString(ASecao, "xMunicipio", "");
   AEndereco.UF = AIni.ReadString(ASecao, "UF", "");
-  AEndereco.CodigoPais = AIni.ReadInteger(ASecao, "CodigoPais", 0);
+  AEndereco.CodigoPais = foundation::InteiroDoFormularioIni(AIni, ASecao, "CodigoPais", 0);
   AEndereco.xPais = AIni.ReadString(ASecao, "xPais", "");
   AEndereco.CEP = AIni.ReadString(ASecao, "CEP", "");
   AContato.Telefone = AIni.ReadString(ASecao, "Telefone", "");
@@ -146,7 +145,6 @@ void TNFSeR_Agili::LerNfse(TNode ANode) {
 void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
   if (!ANode) return;
   TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
   if (TNode prestador = Filho(ANode, "IdentificacaoPrestador")) {
     if (TNode doc = Filho(prestador, "CpfCnpj")) {
       std::string cnpj = Texto(doc, "Cnpj");
@@ -180,19 +178,12 @@ void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
       t.Contato.Email = Texto(contato, "Email");
     }
   }
-  // Agili's schema admits codes whose meaning its layout does not give: regime "-3" and
-  // exigibility "-9" (and "-8", the fixed ISS, which reads back as due). They read as the table's
-  // first entry, as they always did; any other code the table lacks stops the reading.
-  const auto admitindo = [&](std::vector<std::string_view> AAdmitidos, auto AConverter) {
-    return [&p, AAdmitidos, AConverter](bool& ok, const std::string& t) {
-      auto valor = (p.*AConverter)(ok, t);
-      if (!ok && std::find(AAdmitidos.begin(), AAdmitidos.end(), t) != AAdmitidos.end()) ok = true;
-      return valor;
-    };
-  };
+  // Agili's schema admits codes whose meaning its layout does not give (the regime "-3", the
+  // exigibility "-9"): like any other code its tables lack they stop the reading naming the field,
+  // never another code's meaning in their place.
   if (TNode regime = Filho(ANode, "RegimeEspecialTributacao"))
     n.RegimeEspecialTributacao =
-        LerCodigo(regime, "Codigo", admitindo({"-3"}, &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao));
+        LerCodigoDoProvedor(regime, "Codigo", &IOrvoNFSeXProvider::StrToRegimeEspecialTributacao);
   n.OptanteSimplesNacional = LerCodigoDoProvedor(ANode, "OptanteSimplesNacional", &IOrvoNFSeXProvider::StrToSimNao);
   n.NfseSubstituida = Texto(ANode, "NfseSubstituida");
   n.OptanteMEISimei = LerCodigoDoProvedor(ANode, "OptanteMEISimei", &IOrvoNFSeXProvider::StrToSimNao);
@@ -200,8 +191,7 @@ void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
   if (TNode responsavel = Filho(ANode, "ResponsavelISSQN"))
     s.ResponsavelRetencao = LerCodigoDoProvedor(responsavel, "Codigo", &IOrvoNFSeXProvider::StrToResponsavelRetencao);
   if (TNode exigibilidade = Filho(ANode, "ExigibilidadeISSQN"))
-    s.ExigibilidadeISS =
-        LerCodigo(exigibilidade, "Codigo", admitindo({"-8", "-9"}, &IOrvoNFSeXProvider::StrToExigibilidadeISS));
+    s.ExigibilidadeISS = LerCodigoDoProvedor(exigibilidade, "Codigo", &IOrvoNFSeXProvider::StrToExigibilidadeISS);
   if (TNode lista = Filho(ANode, "ListaServico"))
     for (TNode item : lista->Childrens().FindAllAnyNs("DadosServico")) LerItem(item);
   std::string atividade = Texto(ANode, "CodigoAtividadeEconomica");
@@ -335,10 +325,9 @@ void TNFSeR_Agili::LerIniIdentificacaoNFSe(const rtl::TMemIniFile& AIni) {
   if (tpXML != TtpXML::txmlNFSe) return;
   n.Numero = AIni.ReadString(s, "Numero", "");
   n.CodigoVerificacao = AIni.ReadString(s, "CodigoVerificacao", "");
-  const std::string status = AIni.ReadString(s, "StatusNFSe", "");
-  if (status == "1") n.SituacaoNfse = TStatusNFSe::snNormal;
-  if (status == "2") n.SituacaoNfse = TStatusNFSe::snCancelado;
-  if (status == "3") n.SituacaoNfse = TStatusNFSe::snSubstituido;
+  // Without a status the note keeps its own; a status the table lacks stops the reading.
+  if (ini::ValorPreenchidoDoIni(AIni, s, "StatusNFSe"))
+    n.SituacaoNfse = ini::CodigoDoIni(AIni, s, "StatusNFSe", "", StrParaStatusNFSe);
   n.MotivoCancelamento = AIni.ReadString(s, "MotivoCancelamento", "");
 }
 
@@ -365,10 +354,12 @@ void TNFSeR_Agili::LerIniPrestador(const rtl::TMemIniFile& AIni) {
   if (!AIni.SectionExists(s)) return;
   TNFSe& n = *NFSe;
   IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
-  n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, AIni.ReadString(s, "Regime", "0"));
-  n.OptanteSimplesNacional = p.StrToSimNao(ok, AIni.ReadString(s, "OptanteSN", "1"));
-  n.OptanteMEISimei = p.StrToSimNao(ok, AIni.ReadString(s, "OptanteMEISimei", ""));
+  n.RegimeEspecialTributacao = ini::CodigoDoIni(AIni, s, "Regime", "0",
+      [&p](bool& ok, std::string_view t) { return p.StrToRegimeEspecialTributacao(ok, t); });
+  n.OptanteSimplesNacional = ini::CodigoDoIni(AIni, s, "OptanteSN", "1",
+      [&p](bool& ok, std::string_view t) { return p.StrToSimNao(ok, t); });
+  n.OptanteMEISimei = ini::CodigoDoIni(AIni, s, "OptanteMEISimei", "",
+      [&p](bool& ok, std::string_view t) { return p.StrToSimNao(ok, t); });
   n.Prestador.IdentificacaoPrestador.CpfCnpj = AIni.ReadString(s, "CNPJ", "");
   n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = AIni.ReadString(s, "InscricaoMunicipal", "");
 }
@@ -377,11 +368,11 @@ void TNFSeR_Agili::LerIniIdentificacaoRps(const rtl::TMemIniFile& AIni) {
   const char* s = "IdentificacaoRps";
   if (!AIni.SectionExists(s)) return;
   TNFSe& n = *NFSe;
-  bool ok = false;
   n.OutrasInformacoes = ComQuebras(AIni.ReadString(s, "OutrasInformacoes", ""));
   n.IdentificacaoRps.Numero = AIni.ReadString(s, "Numero", "0");
   n.IdentificacaoRps.Serie = AIni.ReadString(s, "Serie", "0");
-  n.IdentificacaoRps.Tipo = Owner().StrToTipoRPS(ok, AIni.ReadString(s, "Tipo", "1"));
+  n.IdentificacaoRps.Tipo = ini::CodigoDoIni(AIni, s, "Tipo", "1",
+      [this](bool& ok, std::string_view t) { return Owner().StrToTipoRPS(ok, t); });
   if (!AIni.ReadString(s, "DataEmissao", "").empty()) n.DataEmissao = ini::DataDoIni(AIni, s, "DataEmissao");
 }
 
@@ -417,32 +408,33 @@ void TNFSeR_Agili::LerIniServico(const rtl::TMemIniFile& AIni) {
   if (!AIni.SectionExists(s)) return;
   TDadosServico& sv = NFSe->Servico;
   IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
   sv.ItemListaServico = AIni.ReadString(s, "ItemListaServico", "");
   sv.CodigoCnae = AIni.ReadString(s, "CodigoCnae", "");
   sv.CodigoTributacaoMunicipio = AIni.ReadString(s, "CodigoTributacaoMunicipio", "");
-  sv.ExigibilidadeISS = p.StrToExigibilidadeISS(ok, AIni.ReadString(s, "ExigibilidadeISS", "1"));
-  sv.MunicipioIncidencia = AIni.ReadInteger(s, "MunicipioIncidencia", 0);
+  sv.ExigibilidadeISS = ini::CodigoDoIni(AIni, s, "ExigibilidadeISS", "1",
+      [&p](bool& ok, std::string_view t) { return p.StrToExigibilidadeISS(ok, t); });
+  sv.MunicipioIncidencia = foundation::InteiroDoFormularioIni(AIni, s, "MunicipioIncidencia", 0);
   sv.NumeroProcesso = AIni.ReadString(s, "NumeroProcesso", "");
-  sv.ResponsavelRetencao = p.StrToResponsavelRetencao(ok, AIni.ReadString(s, "ResponsavelRetencao", ""));
+  sv.ResponsavelRetencao = ini::CodigoDoIni(AIni, s, "ResponsavelRetencao", "",
+      [&p](bool& ok, std::string_view t) { return p.StrToResponsavelRetencao(ok, t); });
   sv.CodigoNBS = AIni.ReadString(s, "CodigoNBS", "");
   if (tpXML != TtpXML::txmlNFSe) return;
   sv.CodigoMunicipio = AIni.ReadString(s, "CodigoMunicipio", "");
-  sv.CodigoPais = AIni.ReadInteger(s, "CodigoPais", 0);
+  sv.CodigoPais = foundation::InteiroDoFormularioIni(AIni, s, "CodigoPais", 0);
 }
 
 void TNFSeR_Agili::LerIniValores(const rtl::TMemIniFile& AIni) {
   const std::string s = "Valores";
   if (!AIni.SectionExists(s)) return;
   TValores& v = NFSe->Servico.Valores;
-  bool ok = false;
   v.ValorServicos = foundation::DecimalDoFormularioIni(AIni, s, "ValorServicos", 0);
   v.ValorPis = foundation::DecimalDoFormularioIni(AIni, s, "ValorPis", 0);
   v.ValorCofins = foundation::DecimalDoFormularioIni(AIni, s, "ValorCofins", 0);
   v.ValorInss = foundation::DecimalDoFormularioIni(AIni, s, "ValorInss", 0);
   v.ValorIr = foundation::DecimalDoFormularioIni(AIni, s, "ValorIr", 0);
   v.ValorCsll = foundation::DecimalDoFormularioIni(AIni, s, "ValorCsll", 0);
-  v.IssRetido = Owner().StrToSituacaoTributaria(ok, AIni.ReadString(s, "ISSRetido", "0"));
+  v.IssRetido = ini::CodigoDoIni(AIni, s, "ISSRetido", "0",
+      [this](bool& ok, std::string_view t) { return Owner().StrToSituacaoTributaria(ok, t); });
   v.valorOutrasRetencoes = foundation::DecimalDoFormularioIni(AIni, s, "valorOutrasRetencoes", 0);
   v.DescontoIncondicionado = foundation::DecimalDoFormularioIni(AIni, s, "DescontoIncondicionado", 0);
   v.BaseCalculo = foundation::DecimalDoFormularioIni(AIni, s, "BaseCalculo", 0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "foundation/util_xmlhtml.h"
@@ -321,7 +323,8 @@ TEST_F(LeiauteAgili, TheCodeTables) {
   EXPECT_EQ(p.TipoRPSToStr(TTipoRPS::trNone), "");
   EXPECT_EQ(p.SimNaoToStr(TnfseSimNao::snSim), "1");
 
-  // Reading: the first equal code; an unknown text is the table's first value, not found.
+  // Reading: the first equal code, the fixed ISS's "-8" among them; an unknown text is the table's
+  // first value, not found.
   const struct Leitura {
     const char* texto;
     Ret regime;
@@ -335,7 +338,7 @@ TEST_F(LeiauteAgili, TheCodeTables) {
        true},
       {"-5", Ret::retMicroempresarioIndividual, Exi::exiImunidade, Rt::rtTomador, TTipoRPS::trCupom,
        TnfseSimNao::snNao, true},
-      {"-8", Ret::retNenhum, Exi::exiExigivel, Rt::rtTomador, TTipoRPS::trRPS, TnfseSimNao::snNao, false},
+      {"-8", Ret::retNenhum, Exi::exiISSFixo, Rt::rtTomador, TTipoRPS::trRPS, TnfseSimNao::snNao, false},
       {"1", Ret::retNenhum, Exi::exiExigivel, Rt::rtTomador, TTipoRPS::trRPS, TnfseSimNao::snSim, false},
       {"x", Ret::retNenhum, Exi::exiExigivel, Rt::rtTomador, TTipoRPS::trRPS, TnfseSimNao::snNao, false},
   };
@@ -345,7 +348,7 @@ TEST_F(LeiauteAgili, TheCodeTables) {
     EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, l.texto), l.regime) << l.texto;
     EXPECT_EQ(p.StrToExigibilidadeISS(ok, l.texto), l.exigibilidade) << l.texto;
     if (std::string(l.texto) == "-8") {
-      EXPECT_FALSE(ok);
+      EXPECT_TRUE(ok);
     }
     EXPECT_EQ(p.StrToResponsavelRetencao(ok, l.texto), l.responsavel) << l.texto;
     EXPECT_EQ(p.StrToTipoRPS(ok, l.texto), l.tipo) << l.texto;
@@ -505,6 +508,35 @@ TEST_F(LeiauteAgili, TheReturnedNfseRead) {
   }
 }
 
+// The declaration's codes read with the meaning the writer gives them, the fixed ISS's "-8" too; a
+// code Agili's schema admits without giving its meaning (the regime "-3", the exigibility "-9")
+// stops the reading naming its field, never the table's first code in its place.
+TEST_F(LeiauteAgili, TheReturnedNfseCodesReadAsWrittenOrAreRefused) {
+  const auto nfse = [](const char* ACodigos) {
+    return std::regex_replace(NfseAgili("<SituacaoNfse><Codigo>-8</Codigo></SituacaoNfse>",
+                                        "<CodigoMunicipioIBGE>5103403</CodigoMunicipioIBGE><Uf>MT</Uf>", "0"),
+                              std::regex("<ValorServicos>"), std::string(ACodigos) + "$&");
+  };
+  const TNFSe fixo = Ler(nfse("<ExigibilidadeISSQN><Codigo>-8</Codigo></ExigibilidadeISSQN>"));
+  EXPECT_EQ(fixo.Servico.ExigibilidadeISS, TnfseExigibilidadeISS::exiISSFixo);
+  const struct {
+    const char* codigos;
+    const char* erro;
+  } casos[] = {
+      {"<RegimeEspecialTributacao><Codigo>-3</Codigo></RegimeEspecialTributacao>",
+       "Campo <RegimeEspecialTributacao/Codigo> com conteúdo inválido: \"-3\""},
+      {"<ExigibilidadeISSQN><Codigo>-9</Codigo></ExigibilidadeISSQN>",
+       "Campo <ExigibilidadeISSQN/Codigo> com conteúdo inválido: \"-9\""},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    TNFSeR_Agili leitor(Provedor());
+    leitor.NFSe = &n;
+    leitor.Arquivo = nfse(c.codigos);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { leitor.LerXml(); }), c.erro) << c.codigos;
+  }
+}
+
 TEST_F(LeiauteAgili, TheReaderRefusesWhatIsNoDocument) {
   const std::pair<const char*, const char*> casos[] = {{"", "Arquivo xml não carregado."},
                                                        {"<?xml version=\"1.0\"?>", "Arquivo xml vazio."}};
@@ -610,9 +642,9 @@ TEST_F(LeiauteAgili, TheIniForm) {
   }
 }
 
-// An amount or a date of the form that is none stops the reading naming its section, key and
-// text, never a 0 or no date in its place.
-TEST_F(LeiauteAgili, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
+// An amount, a date, a whole number or a code of the form that is none stops the reading naming its
+// section, key and text, never a 0, no date or the table's first code in its place.
+TEST_F(LeiauteAgili, AnUnreadableValueOfTheIniFormIsRefused) {
   const struct {
     const char* ini;
     const char* erro;
@@ -621,6 +653,17 @@ TEST_F(LeiauteAgili, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
       {"[Itens001]\nDescricao=Suporte\nValorUnitario=dez\n", "[Itens001] ValorUnitario=\"dez\": não é um número"},
       {"[IdentificacaoRps]\nNumero=31\nDataEmissao=31/02/2026\n",
        "[IdentificacaoRps] DataEmissao=\"31/02/2026\": não é uma data válida"},
+      {"[Tomador]\nCNPJCPF=1\nCodigoPais=Brasil\n", "[Tomador] CodigoPais=\"Brasil\": não é um número inteiro"},
+      {"[Servico]\nMunicipioIncidencia=51O5150\n", "[Servico] MunicipioIncidencia=\"51O5150\": não é um número inteiro"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[Servico]\nCodigoPais=1058x\n",
+       "[Servico] CodigoPais=\"1058x\": não é um número inteiro"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\nStatusNFSe=5\n", "[IdentificacaoNFSe] StatusNFSe=\"5\": não é um código da tabela"},
+      {"[Prestador]\nRegime=-3\n", "[Prestador] Regime=\"-3\": não é um código da tabela"},
+      {"[Prestador]\nOptanteSN=S\n", "[Prestador] OptanteSN=\"S\": não é um código da tabela"},
+      {"[IdentificacaoRps]\nNumero=31\nTipo=-3\n", "[IdentificacaoRps] Tipo=\"-3\": não é um código da tabela"},
+      {"[Servico]\nExigibilidadeISS=-9\n", "[Servico] ExigibilidadeISS=\"-9\": não é um código da tabela"},
+      {"[Servico]\nResponsavelRetencao=-4\n", "[Servico] ResponsavelRetencao=\"-4\": não é um código da tabela"},
+      {"[Valores]\nISSRetido=talvez\n", "[Valores] ISSRetido=\"talvez\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     TNFSe n;

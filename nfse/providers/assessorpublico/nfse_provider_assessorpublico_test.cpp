@@ -366,9 +366,9 @@ TEST_F(LeiauteAssessorPublico, TheIniForm) {
   }
 }
 
-// An amount or a date of the form that is none stops the reading naming its section, key and
-// text, never a 0 or no date in its place.
-TEST_F(LeiauteAssessorPublico, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
+// An amount, a date, a whole number or a code of the form that is none stops the reading naming its
+// section, key and text, never a 0, no date or the table's first code in its place.
+TEST_F(LeiauteAssessorPublico, AnUnreadableValueOfTheIniFormIsRefused) {
   const struct {
     const char* ini;
     const char* erro;
@@ -381,6 +381,14 @@ TEST_F(LeiauteAssessorPublico, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
       {"[IdentificacaoRps]\nNumero=31\nVencimento=amanha\n", "[IdentificacaoRps] Vencimento=\"amanha\": não é uma data válida"},
       {"[IdentificacaoNFSe]\nTipoXML=NFSE\nNumero=701\n[NFSeCancelamento]\nDataHora=20/05/2024 25:00:00\n",
        "[NFSeCancelamento] DataHora=\"20/05/2024 25:00:00\": não é uma data válida"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\nStatusNFSe=9\n", "[IdentificacaoNFSe] StatusNFSe=\"9\": não é um código da tabela"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[IdentificacaoRps]\nNumero=31\nSituacao=ativa\n",
+       "[IdentificacaoRps] Situacao=\"ativa\": não é um número inteiro"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[Servico]\nMunicipioIncidencia=Aracatuba\n",
+       "[Servico] MunicipioIncidencia=\"Aracatuba\": não é um número inteiro"},
+      {"[Valores]\nISSRetido=talvez\n", "[Valores] ISSRetido=\"talvez\": não é um código da tabela"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[DadosPrestador]\nOptanteSN=sim\n",
+       "[DadosPrestador] OptanteSN=\"sim\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     TNFSe n;

@@ -300,12 +300,10 @@ void TNFSeR_AssessorPublico::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& A
   if (tpXML != TtpXML::txmlNFSe) return;
   n.Link = AINIRec.ReadString(s, "Link", "");
   n.Numero = n.InfID.ID = AINIRec.ReadString(s, "Numero", "");
-  const std::string status = AINIRec.ReadString(s, "StatusNFSe", "");
-  // Without a status the form says nothing of the state: a cancellation read before stays.
-  if (!(status.empty() && n.NfseCancelamento.Sucesso))
-    n.SituacaoNfse = status == "2"   ? TStatusNFSe::snCancelado
-                     : status == "3" ? TStatusNFSe::snSubstituido
-                                     : TStatusNFSe::snNormal;
+  // Without a status the form says nothing of the state: a cancellation read before stays. A
+  // status the table lacks stops the reading.
+  if (ini::ValorPreenchidoDoIni(AINIRec, s, "StatusNFSe") || !n.NfseCancelamento.Sucesso)
+    n.SituacaoNfse = ini::CodigoDoIni(AINIRec, s, "StatusNFSe", "1", StrParaStatusNFSe);
   n.CodigoVerificacao = AINIRec.ReadString(s, "CodigoVerificacao", "");
 }
 
@@ -316,7 +314,7 @@ void TNFSeR_AssessorPublico::LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AI
   n.IdentificacaoRps.Numero = AINIRec.ReadString(s, "Numero", "0");
   if (!AINIRec.ReadString(s, "DataEmissao", "").empty()) n.DataEmissao = ini::DataDoIni(AINIRec, s, "DataEmissao");
   if (!AINIRec.ReadString(s, "Vencimento", "").empty()) n.Vencimento = ini::DataDoIni(AINIRec, s, "Vencimento");
-  n.Situacao = AINIRec.ReadInteger(s, "Situacao", 0);
+  n.Situacao = foundation::InteiroDoFormularioIni(AINIRec, s, "Situacao", 0);
   if (tpXML != TtpXML::txmlNFSe) return;
   n.OutrasInformacoes = ComQuebras(AINIRec.ReadString(s, "OutrasInformacoes", ""));
   if (!AINIRec.ReadString(s, "Competencia", "").empty()) n.Competencia = ini::DataDoIni(AINIRec, s, "Competencia");
@@ -327,7 +325,7 @@ void TNFSeR_AssessorPublico::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
   if (!AINIRec.SectionExists(s)) return;
   TDadosServico& sv = NFSe->Servico;
   sv.CodigoMunicipio = AINIRec.ReadString(s, "CodigoMunicipio", "");
-  sv.MunicipioIncidencia = AINIRec.ReadInteger(s, "MunicipioIncidencia", 0);
+  sv.MunicipioIncidencia = foundation::InteiroDoFormularioIni(AINIRec, s, "MunicipioIncidencia", 0);
   sv.UFPrestacao = AINIRec.ReadString(s, "UFPrestacao", "");
   sv.CodigoCnae = AINIRec.ReadString(s, "CodigoCnae", "");
   sv.Discriminacao = ComQuebras(AINIRec.ReadString(s, "Discriminacao", ""));
@@ -343,8 +341,8 @@ void TNFSeR_AssessorPublico::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
   const char* s = "Valores";
   if (!AINIRec.SectionExists(s)) return;
   TValores& v = NFSe->Servico.Valores;
-  bool ok = false;
-  v.IssRetido = Owner().StrToSituacaoTributaria(ok, AINIRec.ReadString(s, "ISSRetido", "0"));
+  v.IssRetido = ini::CodigoDoIni(AINIRec, s, "ISSRetido", "0",
+      [this](bool& ok, std::string_view t) { return Owner().StrToSituacaoTributaria(ok, t); });
   v.Aliquota = foundation::DecimalDoFormularioIni(AINIRec, s, "Aliquota", 0);
   v.ValorDeducoes = foundation::DecimalDoFormularioIni(AINIRec, s, "ValorDeducoes", 0);
   v.valorOutrasRetencoes = foundation::DecimalDoFormularioIni(AINIRec, s, "valorOutrasRetencoes", 0);
@@ -416,8 +414,8 @@ void TNFSeR_AssessorPublico::LerSecaoDadosPrestador(const rtl::TMemIniFile& AINI
   const char* s = "DadosPrestador";
   if (!AINIRec.SectionExists(s)) return;
   TDadosPrestador& p = NFSe->Prestador;
-  bool ok = false;
-  NFSe->OptanteSimplesNacional = Owner().StrToSimNao(ok, AINIRec.ReadString(s, "OptanteSN", "1"));
+  NFSe->OptanteSimplesNacional = ini::CodigoDoIni(AINIRec, s, "OptanteSN", "1",
+      [this](bool& ok, std::string_view t) { return Owner().StrToSimNao(ok, t); });
   p.RazaoSocial = AINIRec.ReadString(s, "RazaoSocial", "");
   p.NomeFantasia = AINIRec.ReadString(s, "NomeFantasia", "");
   p.IdentificacaoPrestador.CpfCnpj = AINIRec.ReadString(s, "CNPJ", "");

@@ -327,6 +327,47 @@ TEST_F(NotaJsonBauhaus, ReadsTheIniForm) {
   }
 }
 
+// A value of the INI form that is none of its kind stops the reading naming its section, key and
+// text: an amount, a date, a whole number or a code the table lacks, never a 0, no date or the
+// table's first code in its place; a blank key keeps its default.
+TEST_F(NotaJsonBauhaus, AnUnreadableValueOfTheIniFormIsRefused) {
+  const struct {
+    const char* ini;
+    const char* erro;
+  } casos[] = {
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\nValorCredito=1,5x\n",
+       "[IdentificacaoNFSe] ValorCredito=\"1,5x\": não é um número"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\nStatusNFSe=5\n", "[IdentificacaoNFSe] StatusNFSe=\"5\": não é um código da tabela"},
+      {"[IdentificacaoRps]\nNumero=31\nDataEmissao=31/02/2026\n",
+       "[IdentificacaoRps] DataEmissao=\"31/02/2026\": não é uma data válida"},
+      {"[IdentificacaoRps]\nNumero=31\nDataEmissaoRps=ontem\n",
+       "[IdentificacaoRps] DataEmissaoRps=\"ontem\": não é uma data válida"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[IdentificacaoRps]\nCompetencia=13/2026\n",
+       "[IdentificacaoRps] Competencia=\"13/2026\": não é uma data válida"},
+      {"[Itens001]\nDescricao=Suporte\nQuantidade=2x\n", "[Itens001] Quantidade=\"2x\": não é um número"},
+      {"[Itens001]\nDescricao=Suporte\nValorUnitario=dez\n", "[Itens001] ValorUnitario=\"dez\": não é um número"},
+      {"[Valores]\nValorServicos=1O0\n", "[Valores] ValorServicos=\"1O0\": não é um número"},
+      {"[Valores]\nAliquota=5%\n", "[Valores] Aliquota=\"5%\": não é um número"},
+      {"[Valores]\nISSRetido=talvez\n", "[Valores] ISSRetido=\"talvez\": não é um código da tabela"},
+      {"[Tomador]\nCodigoPais=Brasil\n", "[Tomador] CodigoPais=\"Brasil\": não é um número inteiro"},
+      {"[Tomador]\nTipo=X\n", "[Tomador] Tipo=\"X\": não é um código da tabela"},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIni(c.ini, n); }), c.erro) << c.ini;
+  }
+  TNFSe n;
+  ASSERT_TRUE(LerIni("[IdentificacaoNFSe]\nTipoXML=NFSE\nValorCredito=\nStatusNFSe=\n[IdentificacaoRps]\n"
+                     "DataEmissao= \n[Valores]\nValorServicos=\nISSRetido=\n[Tomador]\nCodigoPais=\nTipo=\n",
+                     n));
+  EXPECT_DOUBLE_EQ(n.ValorCredito, 0);
+  EXPECT_EQ(n.SituacaoNfse, TStatusNFSe::snNormal);
+  EXPECT_DOUBLE_EQ(n.DataEmissao, 0);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 0);
+  EXPECT_EQ(n.Servico.Valores.IssRetido, TnfseSituacaoTributaria::stRetencao);
+  EXPECT_EQ(n.Tomador.Endereco.CodigoPais, 0);
+}
+
 }  // namespace bauhaus_nota
 }  // namespace
 }  // namespace orvo::nfse::teste

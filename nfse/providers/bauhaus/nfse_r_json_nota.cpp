@@ -6,12 +6,12 @@
 #include <stdexcept>
 
 #include "foundation/json.h"
-#include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
-#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "nfse/internal/nfse_ini_campos.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 
@@ -267,11 +267,8 @@ void TNFSeRNotaJson::LerIniNfseJson(const rtl::TMemIniFile& AIni) {
     n.Numero = AIni.ReadString(s, "Numero", "");
     n.CodigoVerificacao = AIni.ReadString(s, "CodigoVerificacao", "");
     n.Link = AIni.ReadString(s, "Link", "");
-    n.ValorCredito = foundation::TextoParaFloatOuPadrao(AIni.ReadString(s, "ValorCredito", ""), 0);
-    const std::string status = AIni.ReadString(s, "StatusNFSe", "");
-    n.SituacaoNfse = status == "2"   ? TStatusNFSe::snCancelado
-                     : status == "3" ? TStatusNFSe::snSubstituido
-                                     : TStatusNFSe::snNormal;
+    n.ValorCredito = foundation::DecimalDoFormularioIni(AIni, s, "ValorCredito", 0);
+    n.SituacaoNfse = ini::CodigoDoIni(AIni, s, "StatusNFSe", "1", StrParaStatusNFSe);
     if (bauhaus) n.SeriePrestacao = AIni.ReadString(s, "SeriePrestacao", "");
   }
   if (AIni.SectionExists("NFSeCancelamento"))
@@ -321,8 +318,9 @@ void TNFSeRNotaJson::LerIniTomador(const rtl::TMemIniFile& AIni) {
   const bool bauhaus = FForma.Ini == TFormaIniJson::Bauhaus;
   TDadosTomador& t = NFSe->Tomador;
   if (bauhaus) {
-    bool ok = false;
-    t.IdentificacaoTomador.Tipo = Owner().StrToTipoPessoa(ok, AIni.ReadString(s, "Tipo", "1"));
+    t.IdentificacaoTomador.Tipo = ini::CodigoDoIni(AIni, s, "Tipo", "1", [this](bool& ok, std::string_view t) {
+      return Owner().StrToTipoPessoa(ok, t);
+    });
   }
   t.IdentificacaoTomador.CpfCnpj = AIni.ReadString(s, "CNPJCPF", "");
   t.IdentificacaoTomador.InscricaoMunicipal = AIni.ReadString(s, "InscricaoMunicipal", "");
@@ -334,7 +332,7 @@ void TNFSeRNotaJson::LerIniTomador(const rtl::TMemIniFile& AIni) {
   t.Endereco.Endereco = AIni.ReadString(s, "Logradouro", "");
   t.Endereco.Numero = AIni.ReadString(s, "Numero", "");
   t.Endereco.Complemento = AIni.ReadString(s, "Complemento", "");
-  t.Endereco.CodigoPais = AIni.ReadInteger(s, "CodigoPais", 0);
+  t.Endereco.CodigoPais = foundation::InteiroDoFormularioIni(AIni, s, "CodigoPais", 0);
   if (bauhaus) t.Endereco.CEP = AIni.ReadString(s, "CEP", "");
   t.Contato.Telefone = AIni.ReadString(s, "Telefone", "");
   t.Contato.Email = AIni.ReadString(s, "Email", "");
@@ -347,7 +345,7 @@ void TNFSeRNotaJson::LerIniIdentificacaoRps(const rtl::TMemIniFile& AIni, bool A
   TNFSe& n = *NFSe;
   n.IdentificacaoRps.Numero = AIni.ReadString(s, "Numero", "0");
   n.IdentificacaoRps.Serie = AIni.ReadString(s, "Serie", "0");
-  const auto data = [&](const char* chave) { return foundation::TextoParaDataHoraOuPadrao(AIni.ReadString(s, chave, ""), "", 0); };
+  const auto data = [&](const char* chave) { return ini::DataDoIni(AIni, s, chave); };
   const std::string dataRps = AIni.ReadString(s, "DataEmissaoRps", "");
   if (!dataRps.empty()) {
     n.DataEmissaoRps = data("DataEmissaoRps");
@@ -394,8 +392,8 @@ void TNFSeRNotaJson::LerIniItens(const rtl::TMemIniFile& AIni) {
     TItemServicoCollectionItem* item = NFSe->Servico.ItemServico.New();
     item->Unidade = AIni.ReadString(secao, "Unidade", "");
     item->Descricao = ComQuebras(descricao);
-    item->Quantidade = foundation::TextoParaFloatOuPadrao(AIni.ReadString(secao, "Quantidade", ""), 0);
-    item->ValorUnitario = foundation::TextoParaFloatOuPadrao(AIni.ReadString(secao, "ValorUnitario", ""), 0);
+    item->Quantidade = foundation::DecimalDoFormularioIni(AIni, secao, "Quantidade", 0);
+    item->ValorUnitario = foundation::DecimalDoFormularioIni(AIni, secao, "ValorUnitario", 0);
   }
 }
 
@@ -403,10 +401,12 @@ void TNFSeRNotaJson::LerIniValores(const rtl::TMemIniFile& AIni, bool ANfse) {
   const char* s = "Valores";
   if (!AIni.SectionExists(s)) return;
   TValores& v = NFSe->Servico.Valores;
-  const auto dec = [&](const char* chave) { return foundation::TextoParaFloatOuPadrao(AIni.ReadString(s, chave, ""), 0); };
+  // An amount that is no number stops the reading naming its key, never a 0 in its place.
+  const auto dec = [&](const char* chave) { return foundation::DecimalDoFormularioIni(AIni, s, chave, 0); };
   v.Aliquota = dec("Aliquota");
-  bool ok = false;
-  v.IssRetido = Owner().StrToSituacaoTributaria(ok, AIni.ReadString(s, "ISSRetido", "0"));
+  v.IssRetido = ini::CodigoDoIni(AIni, s, "ISSRetido", "0", [this](bool& ok, std::string_view t) {
+    return Owner().StrToSituacaoTributaria(ok, t);
+  });
   v.ValorServicos = dec("ValorServicos");
   v.ValorDeducoes = dec("ValorDeducoes");
   v.DescontoCondicionado = dec("DescontoCondicionado");

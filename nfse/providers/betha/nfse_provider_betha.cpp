@@ -8,6 +8,7 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_configuracoes.h"
+#include "foundation/util_filesio.h"
 #include "nfse/internal/nfse_ini_campos.h"
 #include "nfse/internal/nfse_ini_secoes.h"
 #include "nfse/orvo_nfsex.h"
@@ -140,9 +141,9 @@ void ExtrairCondicaoPagamentoBetha(LeitorBetha& l, LeitorBetha::TNode ANode) {
 void LerSecaoCondicaoPagamentoBetha(LeitorBetha& l, const rtl::TMemIniFile& AINIRec) {
   if (!AINIRec.SectionExists("CondicaoPagamento")) return;
   TCondicaoPagamento& c = l.NFSe->CondicaoPagamento;
-  c.QtdParcela = AINIRec.ReadInteger("CondicaoPagamento", "QtdParcela", 0);
-  bool ok = false;
-  c.Condicao = l.Owner().StrToCondicaoPag(ok, AINIRec.ReadString("CondicaoPagamento", "Condicao", "A_VISTA"));
+  c.QtdParcela = foundation::InteiroDoFormularioIni(AINIRec, "CondicaoPagamento", "QtdParcela", 0);
+  c.Condicao = ini::CodigoDoIni(AINIRec, "CondicaoPagamento", "Condicao", "A_VISTA",
+                                [&l](bool& ok, std::string_view t) { return l.Owner().StrToCondicaoPag(ok, t); });
 }
 
 }  // namespace

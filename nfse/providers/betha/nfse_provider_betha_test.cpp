@@ -381,6 +381,33 @@ TEST_F(BethaNaPrefeitura, TheInstalmentsReadBackFromTheRpsAndTheIni) {
   EXPECT_EQ(ini.Parcelas.Items(0)->DataVencimento, rtl::EncodeDate(2027, 1, 10));
 }
 
+// The payment section of the form: a count of instalments that is no number or a condition Betha's
+// table lacks stops the reading naming its key, never a 0 or a payment in cash in its place, and
+// no note is left behind; blank keys keep their defaults.
+TEST_F(BethaNaPrefeitura, AnUnreadableCountOrConditionOfTheIniFormIsRefused) {
+  PrepararBetha();
+  const std::string rps = "[IdentificacaoRps]\nNumero=9\nSerie=A\nTipo=1\n[CondicaoPagamento]\n";
+  const struct {
+    const char* chaves;
+    const char* erro;
+  } casos[] = {
+      {"QtdParcela=duas\nCondicao=A_PRAZO", "[CondicaoPagamento] QtdParcela=\"duas\": não é um número inteiro"},
+      {"QtdParcela=2\nCondicao=BOLETO", "[CondicaoPagamento] Condicao=\"BOLETO\": não é um código da tabela"},
+  };
+  for (const auto& c : casos) {
+    nfse().NotasFiscais().Clear();
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse().NotasFiscais().LoadFromIni(rps + c.chaves + "\n"); }),
+              c.erro)
+        << c.chaves;
+    EXPECT_EQ(nfse().NotasFiscais().Count(), 0) << c.chaves;
+  }
+  nfse().NotasFiscais().Clear();
+  ASSERT_TRUE(nfse().NotasFiscais().LoadFromIni(rps + "QtdParcela=\nCondicao= \n"));
+  const TCondicaoPagamento& lida = nfse().NotasFiscais().Items(0)->NFSe().CondicaoPagamento;
+  EXPECT_EQ(lida.QtdParcela, 0);
+  EXPECT_EQ(lida.Condicao, TnfseCondicaoPagamento::cpAVista);
+}
+
 // The codes of the payment condition: a value outside Betha's table gives no text; a text that
 // matches none, in any letter case, a payment in cash.
 TEST_F(BethaNaPrefeitura, ThePaymentConditionCodes) {

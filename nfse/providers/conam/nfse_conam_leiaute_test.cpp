@@ -688,9 +688,10 @@ TEST_F(LeiauteConam, TheIniForm) {
   }
 }
 
-// An amount or a date of the form that is none stops the reading naming its section, key and
-// text: the city would be sent a 0 or no date in its place. A blank one is no value.
-TEST_F(LeiauteConam, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
+// An amount, a date, a whole number or a code of the form that is none stops the reading naming its
+// section, key and text: the city would be sent a 0, no date or another code in its place. A blank
+// one is no value.
+TEST_F(LeiauteConam, AnUnreadableValueOfTheIniFormIsRefused) {
   const struct {
     const char* ini;
     const char* erro;
@@ -701,6 +702,12 @@ TEST_F(LeiauteConam, AnUnreadableAmountOrDateOfTheIniFormIsRefused) {
        "[IdentificacaoRps] DataEmissao=\"31/02/2023\": não é uma data válida"},
       {"[IdentificacaoNFSe]\nTipoXML=NFSE\n[Prestador]\nDataOptanteSimplesNacional=ontem\n",
        "[Prestador] DataOptanteSimplesNacional=\"ontem\": não é uma data válida"},
+      {"[Servico]\nCodigoPais=Brasil\n", "[Servico] CodigoPais=\"Brasil\": não é um número inteiro"},
+      {"[Tomador]\nRazaoSocial=Cliente\nCodigoPais=1O58\n", "[Tomador] CodigoPais=\"1O58\": não é um número inteiro"},
+      {"[IdentificacaoNFSe]\nTipoXML=NFSE\nStatusNFSe=7\n", "[IdentificacaoNFSe] StatusNFSe=\"7\": não é um código da tabela"},
+      {"[Prestador]\nOptanteSN=talvez\n", "[Prestador] OptanteSN=\"talvez\": não é um código da tabela"},
+      {"[tribFederal]\nCST=48\n", "[tribFederal] CST=\"48\": não é um código da tabela"},
+      {"[tribFederal]\ntpRetPisCofins=10\n", "[tribFederal] tpRetPisCofins=\"10\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     TNFSe n;

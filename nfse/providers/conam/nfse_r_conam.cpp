@@ -283,8 +283,7 @@ void TNFSeR_Conam::LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec) {
   if (tpXML != TtpXML::txmlNFSe) return;
   n.Numero = AINIRec.ReadString(s, "Numero", "");
   n.SeriePrestacao = AINIRec.ReadString(s, "SeriePrestacao", "");
-  bool ok = false;
-  n.SituacaoNfse = StrParaStatusNFSe(ok, AINIRec.ReadString(s, "StatusNFSe", ""));
+  n.SituacaoNfse = ini::CodigoDoIni(AINIRec, s, "StatusNFSe", "", StrParaStatusNFSe);
   n.MotivoCancelamento = AINIRec.ReadString(s, "MotivoCancelamento", "");
   if (!AINIRec.ReadString(s, "DataEmissao", "").empty()) n.DataEmissao = ini::DataDoIni(AINIRec, s, "DataEmissao");
   if (!AINIRec.ReadString(s, "Competencia", "").empty()) n.Competencia = ini::DataDoIni(AINIRec, s, "Competencia");
@@ -320,7 +319,7 @@ void TNFSeR_Conam::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
   sv.InfAdicional = AINIRec.ReadString(s, "InfAdicional", "");
   TEndereco& e = sv.Endereco;
   LerEnderecoIniConam(AINIRec, s, e);
-  e.CodigoPais = AINIRec.ReadInteger(s, "CodigoPais", 1058);
+  e.CodigoPais = foundation::InteiroDoFormularioIni(AINIRec, s, "CodigoPais", 1058);
   e.xPais = AINIRec.ReadString(s, "xPais", "BRASIL");
   e.CodigoMunicipio = AINIRec.ReadString(s, "CodigoMunicipio", "");
   if (e.xMunicipio.empty()) {
@@ -378,7 +377,7 @@ void TNFSeR_Conam::LerSecaoTomador(const rtl::TMemIniFile& AINIRec) {
   LerEnderecoIniConam(AINIRec, s, e);
   e.TipoLogradouro = AINIRec.ReadString(s, "TipoLogradouro", "");
   e.CodigoMunicipio = AINIRec.ReadString(s, "CodigoMunicipio", "");
-  e.CodigoPais = AINIRec.ReadInteger(s, "CodigoPais", 0);
+  e.CodigoPais = foundation::InteiroDoFormularioIni(AINIRec, s, "CodigoPais", 0);
   e.xPais = AINIRec.ReadString(s, "xPais", "");
   t.Contato.Telefone = AINIRec.ReadString(s, "Telefone", "");
   t.Contato.Email = AINIRec.ReadString(s, "Email", "");
@@ -391,8 +390,8 @@ void TNFSeR_Conam::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
   TDadosPrestador& p = n.Prestador;
   LerEnderecoIniConam(AINIRec, s, p.Endereco);
   p.Endereco.TipoLogradouro = AINIRec.ReadString(s, "TipoLogradouro", "");
-  bool ok = false;
-  n.OptanteSimplesNacional = Owner().StrToSimNao(ok, AINIRec.ReadString(s, "OptanteSN", "1"));
+  n.OptanteSimplesNacional = ini::CodigoDoIni(AINIRec, s, "OptanteSN", "1",
+      [this](bool& ok, std::string_view t) { return Owner().StrToSimNao(ok, t); });
   if (tpXML != TtpXML::txmlNFSe) return;
   p.RazaoSocial = AINIRec.ReadString(s, "RazaoSocial", "");
   p.IdentificacaoPrestador.CpfCnpj = AINIRec.ReadString(s, "CNPJ", "");
@@ -431,14 +430,13 @@ void TNFSeR_Conam::LerSecaotribFederal(const rtl::TMemIniFile& AINIRec) {
   const char* s = "tribFederal";
   if (!AINIRec.SectionExists(s)) return;
   TtribFed& f = NFSe->Servico.Valores.tribFed;
-  bool ok = false;
-  f.CST = StrParaCST(ok, AINIRec.ReadString(s, "CST", ""));
+  f.CST = ini::CodigoDoIni(AINIRec, s, "CST", "", StrParaCST);
   f.vBCPisCofins = foundation::DecimalDoFormularioIni(AINIRec, s, "vBCPisCofins", 0);
   f.pAliqPis = foundation::DecimalDoFormularioIni(AINIRec, s, "pAliqPis", 0);
   f.pAliqCofins = foundation::DecimalDoFormularioIni(AINIRec, s, "pAliqCofins", 0);
   f.vPis = foundation::DecimalDoFormularioIni(AINIRec, s, "vPis", 0);
   f.vCofins = foundation::DecimalDoFormularioIni(AINIRec, s, "vCofins", 0);
-  f.tpRetPisCofins = StrParatpRetPisCofins(ok, AINIRec.ReadString(s, "tpRetPisCofins", ""));
+  f.tpRetPisCofins = ini::CodigoDoIni(AINIRec, s, "tpRetPisCofins", "", StrParatpRetPisCofins);
   f.vRetCP = foundation::DecimalDoFormularioIni(AINIRec, s, "vRetCP", 0);
   f.vRetIRRF = foundation::DecimalDoFormularioIni(AINIRec, s, "vRetIRRF", 0);
   f.vRetCSLL = foundation::DecimalDoFormularioIni(AINIRec, s, "vRetCSLL", 0);

@@ -216,10 +216,16 @@ void TNFSeR_EloTech203::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
   abrasf::LerItens(AINIRec, *NFSe, p.ConfigGeral().QuebradeLinha,
                    [this, &AINIRec, &p](TItemServicoCollectionItem& AItem, int AIndice) {
                      const std::string secao = ini::NomeSecao("Itens", AIndice + 1, 3);
-                     AItem.CodigoCnae = AINIRec.ReadString(secao, "CodigoCnae", "");
-                     bool ok = false;
-                     AItem.Tributavel = p.StrToSimNao(ok, AINIRec.ReadString(secao, "Tributavel", "1"));
-                     AItem.DescontoIncondicionado = AINIRec.ReadFloat(secao, "DescontoIncondicionado", 0);
+                     // A flag the provider's table lacks or an amount that is no number stops the
+                     // reading naming its key, never the table's first code or a 0 in its place.
+                     ini::LerSecaoDoIni(
+                         AINIRec, secao,
+                         {
+                             ini::Texto("CodigoCnae", AItem.CodigoCnae, ini::Lado::Leitura),
+                             ini::CodigoProvedor("Tributavel", AItem.Tributavel, p, &IOrvoNFSeXProvider::SimNaoToStr,
+                                                 &IOrvoNFSeXProvider::StrToSimNao, "1", ini::Lado::Leitura),
+                             ini::Numero("DescontoIncondicionado", AItem.DescontoIncondicionado, ini::Lado::Leitura),
+                         });
                      LerSecaoDadosDeducao(AINIRec, AItem, AIndice);
                    });
 }
@@ -229,13 +235,17 @@ void TNFSeR_EloTech203::LerSecaoDadosDeducao(const rtl::TMemIniFile& AINIRec, TI
   const std::string secao = ini::NomeSecao("DadosDeducao", AIndice + 1, 3);
   if (!AINIRec.SectionExists(secao)) return;
   TDadosDeducao& d = AItem.DadosDeducao;
-  bool ok = false;
-  d.TipoDeducao = Owner().StrToTipoDeducao(ok, AINIRec.ReadString(secao, "TipoDeducao", ""));
-  d.CpfCnpj = AINIRec.ReadString(secao, "CpfCnpj", "");
-  d.NumeroNotaFiscalReferencia = AINIRec.ReadString(secao, "NumeroNotaFiscalReferencia", "");
-  d.ValorTotalNotaFiscal = AINIRec.ReadFloat(secao, "ValorTotalNotaFiscal", 0);
-  d.PercentualADeduzir = AINIRec.ReadFloat(secao, "PercentualADeduzir", 0);
-  d.ValorADeduzir = AINIRec.ReadFloat(secao, "ValorADeduzir", 0);
+  IOrvoNFSeXProvider& p = Owner();
+  ini::LerSecaoDoIni(AINIRec, secao,
+                     {
+                         ini::CodigoProvedor("TipoDeducao", d.TipoDeducao, p, &IOrvoNFSeXProvider::TipoDeducaoToStr,
+                                             &IOrvoNFSeXProvider::StrToTipoDeducao, {}, ini::Lado::Leitura),
+                         ini::Texto("CpfCnpj", d.CpfCnpj, ini::Lado::Leitura),
+                         ini::Texto("NumeroNotaFiscalReferencia", d.NumeroNotaFiscalReferencia, ini::Lado::Leitura),
+                         ini::Numero("ValorTotalNotaFiscal", d.ValorTotalNotaFiscal, ini::Lado::Leitura),
+                         ini::Numero("PercentualADeduzir", d.PercentualADeduzir, ini::Lado::Leitura),
+                         ini::Numero("ValorADeduzir", d.ValorADeduzir, ini::Lado::Leitura),
+                     });
 }
 
 // ---- Client --------------------------------------------------------------------------------------

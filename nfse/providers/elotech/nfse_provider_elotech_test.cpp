@@ -313,6 +313,40 @@ TEST_F(EloTech, TheIniItemsReadBackWithTheirOwnDeductions) {
   }
 }
 
+// An item's flag or discount and its deduction's type or amounts that are none of their kind stop
+// the reading naming the section, key and text, never the table's first code or a 0 in their
+// place; blank keys keep their defaults.
+TEST_F(EloTech, AnUnreadableValueOfAnIniItemOrDeductionIsRefused) {
+  Preparar(dfe::TOrvoTipoAmbiente::taHomologacao);
+  const std::string item = "[Itens001]\nDescricao=Suporte\n";
+  const struct {
+    std::string ini;
+    const char* erro;
+  } casos[] = {
+      {item + "DescontoIncondicionado=2x\n", "[Itens001] DescontoIncondicionado=\"2x\": não é um número"},
+      {item + "Tributavel=7\n", "[Itens001] Tributavel=\"7\": não é um código da tabela"},
+      {item + "[DadosDeducao001]\nTipoDeducao=99\n", "[DadosDeducao001] TipoDeducao=\"99\": não é um código da tabela"},
+      {item + "[DadosDeducao001]\nValorTotalNotaFiscal=1O0\n",
+       "[DadosDeducao001] ValorTotalNotaFiscal=\"1O0\": não é um número"},
+      {item + "[DadosDeducao001]\nPercentualADeduzir=10%\n",
+       "[DadosDeducao001] PercentualADeduzir=\"10%\": não é um número"},
+      {item + "[DadosDeducao001]\nValorADeduzir=cem\n", "[DadosDeducao001] ValorADeduzir=\"cem\": não é um número"},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Provedor().LerIni(c.ini, n); }), c.erro) << c.ini;
+  }
+  TNFSe lida;
+  ASSERT_TRUE(Provedor().LerIni(item + "DescontoIncondicionado=\nTributavel=\n[DadosDeducao001]\nTipoDeducao=\n"
+                                       "ValorTotalNotaFiscal=12.5\nValorADeduzir= \n",
+                                lida));
+  ASSERT_EQ(lida.Servico.ItemServico.Count(), 1);
+  const TItemServicoCollectionItem& i = *lida.Servico.ItemServico.Items(0);
+  EXPECT_DOUBLE_EQ(i.DescontoIncondicionado, 0);
+  EXPECT_DOUBLE_EQ(i.DadosDeducao.ValorTotalNotaFiscal, 12.5);
+  EXPECT_DOUBLE_EQ(i.DadosDeducao.ValorADeduzir, 0);
+}
+
 // The cancellation goes with the requester block and the access key; its answer is read level by
 // level, each missing level its own code.
 TEST_F(EloTech, TheCancellationAnswer) {

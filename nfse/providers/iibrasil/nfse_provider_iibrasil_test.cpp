@@ -354,6 +354,44 @@ TEST_F(IiBrasilNaPrefeitura, IniRoomsStopAtTheFirstGap) {
   }
 }
 
+// A number or a date of a room that is none stops the reading naming its section, key and text,
+// never a 0 or no date in its place; a blank key reads as none (0, no date).
+TEST_F(IiBrasilNaPrefeitura, AnUnreadableValueOfARoomIsRefused) {
+  const struct {
+    const char* chave;
+    const char* erro;
+  } casos[] = {
+      {"CodigoInternoQuarto=1l", "[Quartos001] CodigoInternoQuarto=\"1l\": não é um número inteiro"},
+      {"QtdHospedes=dois", "[Quartos001] QtdHospedes=\"dois\": não é um número inteiro"},
+      {"CheckIn=31/02/2026", "[Quartos001] CheckIn=\"31/02/2026\": não é uma data válida"},
+      {"CheckIn=amanha", "[Quartos001] CheckIn=\"amanha\": não é uma data válida"},
+      {"QtdDiarias=3,5", "[Quartos001] QtdDiarias=\"3,5\": não é um número inteiro"},
+      {"ValorDiaria=150,5O", "[Quartos001] ValorDiaria=\"150,5O\": não é um número"},
+  };
+  const auto ler = [this](const std::string& AIni, TNFSe& ANota) {
+    TNFSeR_iiBrasil204 leitor(*nfse.Provider());
+    leitor.NFSe = &ANota;
+    rtl::TMemIniFile ini;
+    ini.SetText(AIni);
+    leitor.LerSecaoQuartos(ini);
+  };
+  for (const auto& c : casos) {
+    TNFSe nota;
+    const std::string chave = c.chave;
+    const std::string ini = "[Quartos001]\n" +
+                            (chave.starts_with("CodigoInternoQuarto=") ? chave : "CodigoInternoQuarto=11\n" + chave) + "\n";
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ler(ini, nota); }), c.erro) << c.chave;
+  }
+  TNFSe nota;
+  ler("[Quartos001]\nCodigoInternoQuarto=11\nQtdHospedes=\nCheckIn= \nQtdDiarias=\nValorDiaria=\n", nota);
+  ASSERT_EQ(nota.Quartos.Count(), 1);
+  const TQuartoCollectionItem& q = *nota.Quartos.Items(0);
+  EXPECT_EQ(q.QtdHospedes, 0);
+  EXPECT_EQ(q.QtdDiarias, 0);
+  EXPECT_DOUBLE_EQ(q.CheckIn, 0);
+  EXPECT_DOUBLE_EQ(q.ValorDiaria, 0);
+}
+
 TEST(IiBrasilNoGerenciador, EveryVersionGivesTheIiBrasilProvider) {
   TOrvoNFSeX nfse;
   for (int v = 0; v < 10; ++v) {

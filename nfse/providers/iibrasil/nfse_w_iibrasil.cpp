@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/util_strings.h"
+#include "nfse/internal/nfse_ini_campos.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
 
@@ -121,11 +122,17 @@ void LerSecaoQuartosiiBrasil(TNFSeR_ABRASFv2& ALeitor, const rtl::TMemIniFile& A
     const std::string codigo = AINIRec.ReadString(secao, "CodigoInternoQuarto", "");
     if (codigo.empty() || codigo == "FIM") break;
     TQuartoCollectionItem& q = *ALeitor.NFSe->Quartos.New();
-    q.CodigoInternoQuarto = AINIRec.ReadInteger(secao, "CodigoInternoQuarto", 0);
-    q.QtdHospedes = AINIRec.ReadInteger(secao, "QtdHospedes", 0);
-    q.CheckIn = rtl::StrToDateDef(AINIRec.ReadString(secao, "CheckIn", ""), 0);
-    q.QtdDiarias = AINIRec.ReadInteger(secao, "QtdDiarias", 0);
-    q.ValorDiaria = AINIRec.ReadFloat(secao, "ValorDiaria", 0);
+    // A number or a date of the room that is none stops the reading naming its key, never a 0 or
+    // no date in its place: the city would bill the stay with other values than the form's.
+    ini::LerSecaoDoIni(AINIRec, secao,
+                       {
+                           ini::Inteiro("CodigoInternoQuarto", q.CodigoInternoQuarto, ini::Lado::Leitura),
+                           ini::Inteiro("QtdHospedes", q.QtdHospedes, ini::Lado::Leitura),
+                           ini::Data("CheckIn", q.CheckIn, ini::FormaData::Flexivel, ini::Leitura::Sempre,
+                                     ini::Lado::Leitura),
+                           ini::Inteiro("QtdDiarias", q.QtdDiarias, ini::Lado::Leitura),
+                           ini::Numero("ValorDiaria", q.ValorDiaria, ini::Lado::Leitura),
+                       });
   }
 }
 

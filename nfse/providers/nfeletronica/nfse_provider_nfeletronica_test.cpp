@@ -135,6 +135,34 @@ TEST_F(LeiauteNFEletronica, AnIniWithoutInstalmentsHasNoPaymentSectionAndReadsBa
   EXPECT_EQ(lida.CondicaoPagamento.CodigoVencimento, 7);
 }
 
+// The payment section of the form: a due date that is no date or a due code that is no number
+// stops the reading naming its key, never the day's date or a 0 in its place; a blank due date is
+// the day's.
+TEST_F(LeiauteNFEletronica, AnUnreadableDueDateOrCodeOfTheIniFormIsRefused) {
+  const struct {
+    const char* chaves;
+    const char* erro;
+  } casos[] = {
+      {"DataVencimento=31/02/2027", "[CondicaoPagamento] DataVencimento=\"31/02/2027\": não é uma data válida"},
+      {"DataVencimento=dez dias", "[CondicaoPagamento] DataVencimento=\"dez dias\": não é uma data válida"},
+      {"DataVencimento=10/01/2027\nCodigoVencimento=5x",
+       "[CondicaoPagamento] CodigoVencimento=\"5x\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    const std::string ini = std::string("[CondicaoPagamento]\n") + c.chaves + "\n";
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse.Provider()->LerIni(ini, n); }), c.erro) << c.chaves;
+  }
+  TNFSe lida;
+  ASSERT_TRUE(nfse.Provider()->LerIni("[CondicaoPagamento]\nDataVencimento=10/01/2027\nCodigoVencimento=005\n", lida));
+  EXPECT_DOUBLE_EQ(lida.CondicaoPagamento.DataVencimento, rtl::EncodeDate(2027, 1, 10));
+  EXPECT_EQ(lida.CondicaoPagamento.CodigoVencimento, 5);
+  TNFSe branca;
+  ASSERT_TRUE(nfse.Provider()->LerIni("[CondicaoPagamento]\nDataVencimento= \nCodigoVencimento=\n", branca));
+  EXPECT_DOUBLE_EQ(branca.CondicaoPagamento.DataVencimento, rtl::Date());
+  EXPECT_EQ(branca.CondicaoPagamento.CodigoVencimento, 0);
+}
+
 // The city's NFS-e document, with the groups each case leaves out.
 std::string DocumentoNFEletronica(const std::string& numero, bool comRetencao = true, int itens = 3) {
   std::string servico = "<servico>";

@@ -7,7 +7,9 @@
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "nfse/codes/nfse_conversao.h"
+#include "nfse/internal/nfse_ini_campos.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -201,10 +203,25 @@ void TNFSeR_NFEletronica::LerSecaoCondicaoPagamento(const rtl::TMemIniFile& AINI
   constexpr const char* kSecao = "CondicaoPagamento";
   if (!AINIRec.SectionExists(kSecao)) return;
   TCondicaoPagamento& c = NFSe->CondicaoPagamento;
-  c.DataVencimento =
-      foundation::TextoParaDataHoraOuPadrao(AINIRec.ReadString(kSecao, "DataVencimento", ""), "DD/MM/YYYY", rtl::Date());
-  c.InstrucaoPagamento = AINIRec.ReadString(kSecao, "InstrucaoPagamento", "");
-  c.CodigoVencimento = AINIRec.ReadInteger(kSecao, "CodigoVencimento", 0);
+  // A missing or blank due date is the day's; one that is there must be a date (never the day's in
+  // its place), the due code a number.
+  ini::LerSecaoDoIni(AINIRec, kSecao,
+                     {
+                         ini::LidoPor("DataVencimento",
+                                      [&c](const std::string* v) {
+                                        if (v == nullptr || ini::EmBranco(*v)) {
+                                          c.DataVencimento = rtl::Date();
+                                          return;
+                                        }
+                                        try {
+                                          c.DataVencimento = foundation::TextoParaDataHora(rtl::Trim(*v), "DD/MM/YYYY");
+                                        } catch (const rtl::EConvertError&) {
+                                          throw ini::ValorIlegivel("não é uma data válida");
+                                        }
+                                      }),
+                         ini::Texto("InstrucaoPagamento", c.InstrucaoPagamento, ini::Lado::Leitura),
+                         ini::Inteiro("CodigoVencimento", c.CodigoVencimento, ini::Lado::Leitura),
+                     });
 }
 
 }  // namespace orvo::nfse

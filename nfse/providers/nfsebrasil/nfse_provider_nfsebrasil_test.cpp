@@ -236,6 +236,31 @@ TEST_F(LeiauteNFSeBrasil, ACompetenceOrDateItCannotReadFailsTheReading) {
   }
 }
 
+// An amount of the returned note that is no number stops the reading naming it, never a 0 in its
+// place (the net value too, which a 0 would have left unread); an empty one is 0.
+TEST_F(LeiauteNFSeBrasil, AnAmountItCannotReadFailsTheReadingNamingIt) {
+  const struct {
+    const char* chave;
+    const char* valor;
+    const char* erro;
+  } casos[] = {
+      {"ValorServicos", "1.234,5x", "Campo <Valores/ValorServicos> com conteúdo inválido: \"1.234,5x\""},
+      {"ValorServicos", "mil", "Campo <Valores/ValorServicos> com conteúdo inválido: \"mil\""},
+      {"ValorLiquidoNFSe", "1O,00", "Campo <Valores/ValorLiquidoNFSe> com conteúdo inválido: \"1O,00\""},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    TtpXML tipo{};
+    std::string tratado;
+    EXPECT_EQ(orvo::testing::ExceptionMessage(
+                  [&] { nfse.Provider()->LerXML(NfseNFSeBrasil({{c.chave, c.valor}}), n, tipo, tratado); }),
+              c.erro)
+        << c.valor;
+  }
+  const TNFSe vazio = NotaLidaPeloProvedor(nfse, NfseNFSeBrasil({{"ValorServicos", ""}}));
+  EXPECT_DOUBLE_EQ(vazio.Servico.Valores.ValorServicos, 0);
+}
+
 // ---- The provider and its city -------------------------------------------------------------------
 
 // One operation as the city publishes it.

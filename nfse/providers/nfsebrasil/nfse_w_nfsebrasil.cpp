@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -22,11 +23,13 @@ namespace {
 
 void AnexarNFSeBrasil(dfe::TOrvoXmlNode& ANo, TNFSeWClass::TNode AFilho) { ANo.AppendChild(std::move(AFilho)); }
 
-// The city's decimal text: its thousands marks (".") out, the comma the decimal point.
+// The city's decimal text: its thousands marks (".") out, the comma the decimal point; an empty
+// text is 0, one that is no number is none (NaN).
 double DecimalNFSeBrasil(const std::string& ATexto) {
   std::string texto = ATexto;
   texto.erase(std::remove(texto.begin(), texto.end(), '.'), texto.end());
-  return foundation::TextoParaFloatOuPadrao(texto, 0);
+  if (rtl::Trim(texto).empty()) return 0;
+  return foundation::TextoParaFloatOuPadrao(texto, std::numeric_limits<double>::quiet_NaN());
 }
 
 // The number of the characters [AInicio, AInicio + ATamanho) of the text; 0 when they are none.
@@ -218,9 +221,15 @@ void TNFSeR_NFSeBrasil::ExtrairValores(TNode ANode) {
       {"ValorDescontoCondicionado", &TValores::DescontoCondicionado},
       {"ValorDescontoIncondicionado", &TValores::DescontoIncondicionado},
   };
-  for (const CampoNFSeBrasil& c : kValores) v.*c.valor = DecimalNFSeBrasil(Texto(valores, c.tag));
+  // An amount that is no number stops the reading naming it, never a 0 in its place.
+  const auto decimal = [this, &valores](const char* ATag) {
+    const double valor = DecimalNFSeBrasil(Texto(valores, ATag));
+    if (std::isnan(valor)) CampoInvalido(valores, ATag, Filho(valores, ATag));
+    return valor;
+  };
+  for (const CampoNFSeBrasil& c : kValores) v.*c.valor = decimal(c.tag);
   v.IssRetido = Owner().StrToSituacaoTributaria(ok, Texto(valores, "ISSRetido"));
-  const double liquido = std::round(DecimalNFSeBrasil(Texto(valores, "ValorLiquidoNFSe")) * 10000.0) / 10000.0;
+  const double liquido = std::round(decimal("ValorLiquidoNFSe") * 10000.0) / 10000.0;
   if (liquido != 0) v.ValorLiquidoNfse = liquido;
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;

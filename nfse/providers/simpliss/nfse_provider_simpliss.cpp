@@ -3,6 +3,7 @@
 #include "nfse/providers/simpliss/nfse_provider_simpliss.h"
 
 #include "dfe/xml/leitura_de_resposta.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
@@ -187,8 +188,9 @@ void AjustarLeituraSimplISS(TNFSeR_ABRASFv1& ALeitor) {
       if (!AINIRec.SectionExists(secao)) return;
       TItemServicoCollectionItem& item = *l.NFSe->Servico.ItemServico.New();
       item.Descricao = foundation::TrocarQuebrasDeLinha(AINIRec.ReadString(secao, "Descricao", ""), quebra);
-      item.Quantidade = foundation::TextoParaFloatOuPadrao(AINIRec.ReadString(secao, "Quantidade", ""), 0);
-      item.ValorUnitario = foundation::TextoParaFloatOuPadrao(AINIRec.ReadString(secao, "ValorUnitario", ""), 0);
+      // An amount that is no number stops the reading naming its key, never a 0 in its place.
+      item.Quantidade = foundation::DecimalDoFormularioIni(AINIRec, secao, "Quantidade", 0);
+      item.ValorUnitario = foundation::DecimalDoFormularioIni(AINIRec, secao, "ValorUnitario", 0);
     }
   });
 }

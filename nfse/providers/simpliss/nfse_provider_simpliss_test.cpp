@@ -238,6 +238,34 @@ TEST_F(SimplISSNaPrefeitura, TheIniItemsStopAtTheFirstMissingSection) {
   EXPECT_EQ(nota.Servico.ItemServico[0]->ValorUnitario, 1.25);
 }
 
+// An item's quantity or unit value that is no number stops the reading naming its section, key
+// and text, and no note is left behind; a blank one is 0.
+TEST_F(SimplISSNaPrefeitura, AnUnreadableAmountOfAnIniItemIsRefused) {
+  PrepararSimplISS();
+  const struct {
+    const char* chaves;
+    const char* erro;
+  } casos[] = {
+      {"Quantidade=3x\r\nValorUnitario=1,25", "[Itens001] Quantidade=\"3x\": não é um número"},
+      {"Quantidade=3\r\nValorUnitario=um real", "[Itens001] ValorUnitario=\"um real\": não é um número"},
+  };
+  const std::string rps = "[IdentificacaoRps]\r\nNumero=9\r\nSerie=1\r\nTipo=1\r\n[Itens001]\r\nDescricao=Primeiro\r\n";
+  for (const auto& c : casos) {
+    nfse().NotasFiscais().Clear();
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse().NotasFiscais().LoadFromIni(rps + c.chaves + "\r\n"); }),
+              c.erro)
+        << c.chaves;
+    EXPECT_EQ(nfse().NotasFiscais().Count(), 0) << c.chaves;
+  }
+  nfse().NotasFiscais().Clear();
+  nfse().NotasFiscais().LoadFromIni(rps + "Quantidade=\r\nValorUnitario= \r\n");
+  ASSERT_EQ(nfse().NotasFiscais().Count(), 1);
+  const TNFSe& nota = nfse().NotasFiscais()[0]->NFSe();
+  ASSERT_EQ(nota.Servico.ItemServico.Count(), 1);
+  EXPECT_EQ(nota.Servico.ItemServico[0]->Quantidade, 0);
+  EXPECT_EQ(nota.Servico.ItemServico[0]->ValorUnitario, 0);
+}
+
 // ---- 2.03 --------------------------------------------------------------------------------------------
 
 class SimplISS203NaPrefeitura : public SimplISSNaPrefeitura {

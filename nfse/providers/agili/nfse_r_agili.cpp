@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dfe/dfe_conversao.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
@@ -212,7 +213,7 @@ void TNFSeR_Agili::LerDeclaracao(TNode ANode) {
   v.ValorCsll = Decimal(ANode, "ValorCsll");
   v.valorOutrasRetencoes = Decimal(ANode, "ValorOutrasRetencoes");
   v.BaseCalculo = Decimal(ANode, "ValorBaseCalculoISSQN");
-  v.Aliquota = rtl::VarToDouble(Conteudo(ANode, "AliquotaISSQN", TOrvoTipoCampo::tcDe3));
+  v.Aliquota = rtl::VarToDouble(Conteudo(ANode, "AliquotaISSQN", dfe::TOrvoTipoCampo::tcDe3));
   v.ValorIss = Decimal(ANode, "ValorISSQNCalculado");
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   if (LerCodigoDoProvedor(ANode, "ISSQNRetido", &IOrvoNFSeXProvider::StrToSimNao) == TnfseSimNao::snSim) {
@@ -237,7 +238,7 @@ void TNFSeR_Agili::LerItem(TNode ANode) {
   item.Descricao = TextoComQuebras(ANode, "Discriminacao");
   FpCodCNAE = Texto(ANode, "CodigoCnae");
   FpCodLCServ = NormalizarItemLei116Agili(Texto(ANode, "ItemLei116"));
-  item.Quantidade = rtl::VarToDouble(Conteudo(ANode, "Quantidade", TOrvoTipoCampo::tcDe6));
+  item.Quantidade = rtl::VarToDouble(Conteudo(ANode, "Quantidade", dfe::TOrvoTipoCampo::tcDe6));
   item.ValorUnitario = Decimal(ANode, "ValorServico");
   item.ValorTotal = item.ValorUnitario * item.Quantidade;
   item.DescontoIncondicionado = Decimal(ANode, "ValorDesconto");

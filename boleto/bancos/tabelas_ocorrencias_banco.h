@@ -79,10 +79,7 @@ const Grupo* GrupoDoTipoOcorrencia(const Grupo (&grupos)[N], TOrvoTipoOcorrencia
   return nullptr;
 }
 
-// The reason texts of banks that describe a reason code by the layout and the occurrence it came
-// with: a group holds the occurrence types it describes under one layout, its texts by code and
-// the text of a code it does not list (none: the bank's rule for an unlisted code applies).
-// A row as read from its list.
+// A reason text by number, as read from its list.
 struct TMotivoBanco {
   int codigo;
   const char* texto;
@@ -243,6 +240,9 @@ inline const char* TextoDoCodigo(TListaMotivos lista, int codigo) {
   return nullptr;
 }
 
+// The reason texts of banks that describe a reason code by the layout and the occurrence it came
+// with: a group holds the occurrence types it describes under one layout, its texts by code and
+// the text of a code it does not list (none: the bank's rule for an unlisted code applies).
 struct TGrupoMotivosBanco {
   TOrvoLayoutRemessa layout;
   std::vector<TOrvoTipoOcorrencia> tipos;

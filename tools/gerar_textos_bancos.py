@@ -20,10 +20,12 @@ lacks, a code alone taking the base's row of that code out; the header holds the
 A text runs from after its tab to the end of the line; a backslash starts one of the escapes
 "\\\\" (a backslash), "\\r", "\\n", "\\t" and "\\s" (a blank), and no other. No line ends in a
 blank or a tab: a text's last blank is written "\\s", and an empty text is left out with its tab.
-The header defines each table in the namespace orvo::boleto::textos::<file name>: a motivos list
-as `constexpr TMotivoBanco NAME[]`, a textos list as `constexpr TTextoDoCodigo NAME[]`, a numeros
-list as `constexpr TOcorrenciaDoNumero NAME[]`, an ocorrencias table as `constexpr auto NAME = dfe::TabelaCompacta(...)`, a code table kept
-without pointers (dfe/tabela_codigos_compacta.h).
+The header defines each table in the namespace orvo::boleto::textos::<file name>, all kept without
+pointers: a motivos list as `constexpr TMotivosCompactos<N, T> NAME`, a textos list as
+`constexpr TTextosCompactos<N, T> NAME`, a numeros list as `constexpr TOcorrenciasCompactas<N, T>
+NAME` (boleto/bancos/tabelas_ocorrencias_banco.h: their rows read as TMotivoBanco, TTextoDoCodigo
+and TOcorrenciaDoNumero), an ocorrencias table as `constexpr auto NAME = dfe::TabelaCompacta(...)`
+(dfe/tabela_codigos_compacta.h).
 A row that is not of its table's form, a code that is no number in a list of reasons, a code
 given twice in one list or a table with no rows stops the build, naming the file and the line.
 
@@ -178,6 +180,28 @@ def resolver(caminho, tabelas):
     return final
 
 
+def tamanho(texto):
+    """The bytes a text of the file takes in the program, its escapes read."""
+    return sum(1 if p.startswith("\\") else len(p.encode("utf-8")) for p in re.split(r"(\\.)", texto) if p)
+
+
+def lista_compacta(classe, nome, campos, textos, onde, linhas=None):
+    """A list kept without pointers (boleto/bancos/tabelas_ocorrencias_banco.h): the rows' fixed
+    fields, then every text in order in one literal, each ended by its NUL (the last by the
+    literal's own)."""
+    n = len(campos) if campos is not None else linhas
+    t = sum(tamanho(x) + 1 for x in textos)
+    saida = ["constexpr %s<%d, %d> %s(" % (classe, n, t, nome)]
+    if campos is not None:
+        grupos = [", ".join(campos[i:i + 8]) for i in range(0, len(campos), 8)]
+        saida.append("    {" + (",\n     ".join(grupos)) + "},")
+    partes = [literal(x, onde) for x in textos]
+    partes = [p[:-1] + '\\0"' for p in partes[:-1]] + partes[-1:]
+    saida += ["    " + p for p in partes]
+    saida[-1] += ");"
+    return saida
+
+
 def cabecalho(caminho, tabelas):
     espaco = os.path.splitext(os.path.basename(caminho))[0]
     if not NOME.match(espaco):
@@ -195,17 +219,14 @@ def cabecalho(caminho, tabelas):
     ]
     for tipo, nome, linhas in tabelas:
         if tipo == "motivos":
-            saida.append("constexpr TMotivoBanco %s[] = {" % nome)
-            saida += ["    {%d, %s}," % (int(c), literal(t, caminho)) for c, t in linhas]
-            saida.append("};")
+            saida += lista_compacta("TMotivosCompactos", nome, ["{%d}" % int(c) for c, _ in linhas],
+                                    [t for _, t in linhas], caminho)
         elif tipo == "textos":
-            saida.append("constexpr TTextoDoCodigo %s[] = {" % nome)
-            saida += ["    {%s, %s}," % (literal(c, caminho), literal(t, caminho)) for c, t in linhas]
-            saida.append("};")
+            saida += lista_compacta("TTextosCompactos", nome, None, [x for c, t in linhas for x in (c, t)], caminho,
+                                    len(linhas))
         elif tipo == "numeros":
-            saida.append("constexpr TOcorrenciaDoNumero %s[] = {" % nome)
-            saida += ["    {%d, %s, %s}," % (int(c), v, literal(t, caminho)) for c, v, t in linhas]
-            saida.append("};")
+            saida += lista_compacta("TOcorrenciasCompactas", nome, ["{%d, %s}" % (int(c), v) for c, v, _ in linhas],
+                                    [t for _, _, t in linhas], caminho)
         else:
             saida.append(
                 'constexpr auto %s = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {'

@@ -51,15 +51,20 @@ conferir(rc == 0, "a valid file was refused: " + erro)
 if h is not None:
     for esperado in [
         "namespace orvo::boleto::textos::banco_teste {",
-        "constexpr TMotivoBanco kMotivos[] = {",
-        '    {1, "01-Código \\"inválido\\" "},',
-        '    {7, "Agencia\\\\Conta\\r\\n\tfim"},',
-        "constexpr TTextoDoCodigo kTextos[] = {",
-        '    {"P5", "P5-QR Code"},',
+        # the texts' bytes counted with each one's NUL: "Código" and "inválido" take two more
+        "constexpr TMotivosCompactos<2, 44> kMotivos(",
+        "    {{1}, {7}},",
+        '    "01-Código \\"inválido\\" \\0"',
+        '    "Agencia\\\\Conta\\r\\n\tfim");',
+        "constexpr TTextosCompactos<1, 14> kTextos(",
+        '    "P5\\0"',
+        '    "P5-QR Code");',
         'constexpr auto kOcorrencias = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {',
         '    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},',
         '    {toRemessaBaixar, "02", ""},',
-        '    {99, toRetornoRegistroRecusado, ""},',
+        "constexpr TOcorrenciasCompactas<1, 1> kNumeros(",
+        "    {{99, toRetornoRegistroRecusado}},",
+        '    "");',
     ]:
         conferir(esperado in h.split("\n"), "missing from the header: " + esperado)
 
@@ -103,14 +108,14 @@ rc, erro, h = gerar(
 conferir(rc == 0, "a list on its family's was refused: " + erro)
 if h is not None:
     linhas = h.split("\n")
-    inicio = linhas.index("constexpr TMotivoBanco kBanco[] = {")
-    conferir(linhas[inicio + 1:inicio + 5] == ['    {1, "Um"},', '    {2, "Dois, do banco"},', '    {9, "Nove"},', "};"],
+    inicio = linhas.index("constexpr TMotivosCompactos<3, 23> kBanco(")
+    conferir(linhas[inicio + 1:inicio + 5] == ["    {{1}, {2}, {9}},", '    "Um\\0"', '    "Dois, do banco\\0"', '    "Nove");'],
              "the bank's list on its family's: %r" % linhas[inicio + 1:inicio + 5])
-    inicio = linhas.index("constexpr TTextoDoCodigo kBancoLetras[] = {")
-    conferir(linhas[inicio + 1:inicio + 4] == ['    {"AA", "A"},', '    {"AB", "B"},', "};"],
-             "a list that is its family's whole: %r" % linhas[inicio + 1:inicio + 4])
-    inicio = linhas.index("constexpr TMotivoBanco kDoLocal[] = {")
-    conferir(linhas[inicio + 1:inicio + 4] == ['    {5, "Cinco"},', '    {6, "Seis"},', "};"],
+    inicio = linhas.index("constexpr TTextosCompactos<2, 10> kBancoLetras(")
+    conferir(linhas[inicio + 1:inicio + 5] == ['    "AA\\0"', '    "A\\0"', '    "AB\\0"', '    "B");'],
+             "a list that is its family's whole: %r" % linhas[inicio + 1:inicio + 5])
+    inicio = linhas.index("constexpr TMotivosCompactos<2, 11> kDoLocal(")
+    conferir(linhas[inicio + 1:inicio + 4] == ["    {{5}, {6}},", '    "Cinco\\0"', '    "Seis");'],
              "a base in the same file: %r" % linhas[inicio + 1:inicio + 4])
     inicio = linhas.index('constexpr auto kBancoCodigos = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {')
     conferir(linhas[inicio + 1:inicio + 5] == ['    {toRetornoRegistroConfirmado, "02", "02-Entrada"},',

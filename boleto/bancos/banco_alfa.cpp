@@ -47,8 +47,7 @@ constexpr TRemessaAlfa kRemessaAlfa[] = {
     {toRemessaSustarProtestoBaixarTitulo, 18}, {toRemessaSustarProtestoManterCarteira, 19},
     {toRemessaAlterarOutrosDados, 31}};
 
-template <std::size_t N>
-std::string motivo_alfa(const TMotivoBanco (&lista)[N], int codigo) {
+std::string motivo_alfa(TListaMotivos lista, int codigo) {
   for (const TMotivoBanco& m : lista)
     if (m.codigo == codigo) return std::string(m.texto);
   return InteiroComZeros(codigo, 2) + " - Outros Motivos";

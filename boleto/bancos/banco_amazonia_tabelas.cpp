@@ -17,8 +17,7 @@ namespace {
 
 using namespace textos::banco_amazonia;
 
-template <std::size_t N>
-std::string texto_amazonia(const TMotivoBanco (&lista)[N], int codigo) {
+std::string texto_amazonia(TListaMotivos lista, int codigo) {
   for (const TMotivoBanco& t : lista)
     if (t.codigo == codigo) return t.texto;
   return {};

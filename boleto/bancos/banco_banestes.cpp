@@ -361,8 +361,7 @@ std::string TOrvoBancoBanestes::GerarRegistroTrailler240(rtl::TStringList& AReme
 
 namespace {
 
-template <std::size_t N>
-std::string motivo_banestes(const TMotivoBanco (&lista)[N], int codigo, bool com_outros) {
+std::string motivo_banestes(TListaMotivos lista, int codigo, bool com_outros) {
   for (const TMotivoBanco& m : lista)
     if (m.codigo == codigo) return InteiroComZeros(codigo, 2) + " - " + std::string(m.texto);
   return com_outros ? InteiroComZeros(codigo, 2) + " - Outros Motivos" : std::string();

@@ -20,8 +20,7 @@ namespace {
 using namespace textos::banco_banrisul;
 
 // A numeric reason matches its row by value ("8" is "08"); a text reason ("AA") by its text.
-template <std::size_t N>
-const char* TextoDoGrupo(const TTextoDoCodigo (&grupo)[N], const std::string& codigo) {
+const char* TextoDoGrupo(TListaTextos grupo, const std::string& codigo) {
   const int numero = InteiroOuZero(codigo);
   for (const TTextoDoCodigo& m : grupo) {
     const bool numerico = foundation::FiltrarDigitos(m.codigo) == m.codigo;

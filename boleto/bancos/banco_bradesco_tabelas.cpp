@@ -23,14 +23,13 @@ using namespace textos::banco_bradesco;
 struct GrupoMotivos {
   TOrvoTipoOcorrencia tipos[3];
   int quantos_tipos;
-  const TTextoDoCodigo* motivos;
+  TListaTextos motivos;
   std::size_t quantos_motivos;
 };
 
-template <std::size_t N>
 constexpr GrupoMotivos grupo_bradesco(std::initializer_list<TOrvoTipoOcorrencia> tipos,
-                                      const TTextoDoCodigo (&motivos)[N]) {
-  GrupoMotivos g{{}, 0, motivos, N};
+                                      TListaTextos motivos) {
+  GrupoMotivos g{{}, 0, motivos, motivos.size()};
   for (TOrvoTipoOcorrencia tipo : tipos) g.tipos[g.quantos_tipos++] = tipo;
   return g;
 }

@@ -132,7 +132,7 @@ constexpr std::pair<int, TOrvoTipoOcorrencia> kTipoRemessa[] = {
 
 std::string motivo_generico_bb(int codigo) { return foundation::InteiroComZeros(codigo, 2) + " - Outros Motivos"; }
 
-std::string texto_ou_vazio_bb(std::span<const TMotivoBanco> tabela, int codigo) {
+std::string texto_ou_vazio_bb(TListaMotivos tabela, int codigo) {
   const char* texto = TextoDoCodigo(tabela, codigo);
   return texto ? std::string(texto) : std::string();
 }

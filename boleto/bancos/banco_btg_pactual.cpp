@@ -313,7 +313,7 @@ std::string TOrvoBancoBTGPactual::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia 
 }
 
 std::string TOrvoBancoBTGPactual::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
-  std::span<const TMotivoBanco> lista;
+  TListaMotivos lista;
   const char* outro = "";
   switch (TipoOcorrencia) {
     case toRetornoRegistroConfirmado:

@@ -22,13 +22,13 @@ namespace orvo::boleto {
 // The reasons C6 describes for one occurrence type, by their four-digit codes.
 struct TGrupoMotivosC6 {
   TOrvoTipoOcorrencia tipo;
-  std::span<const TMotivoBanco> motivos;
+  TListaMotivos motivos;
 };
 
 // The reason tables of C6 (and of the layouts that read them): the groups by occurrence type and
 // the general list consulted when a group has no text for a code.
 std::span<const TGrupoMotivosC6> GruposMotivosC6();
-std::span<const TMotivoBanco> MotivosGeraisC6();
+TListaMotivos MotivosGeraisC6();
 // The text of a reason: its group's, else the general list's; none when neither lists it.
 const char* TextoMotivoC6(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo);
 

@@ -48,7 +48,7 @@ std::string CodigoOcorrenciaC6(TOrvoTipoOcorrencia TipoOcorrencia) {
 }
 
 std::span<const TGrupoMotivosC6> GruposMotivosC6() { return kGruposMotivosC6; }
-std::span<const TMotivoBanco> MotivosGeraisC6() { return kMotivosGeraisC6; }
+TListaMotivos MotivosGeraisC6() { return kMotivosGeraisC6; }
 
 const char* TextoMotivoC6(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
   for (const TGrupoMotivosC6& g : kGruposMotivosC6) {

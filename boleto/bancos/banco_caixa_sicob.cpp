@@ -4,6 +4,7 @@
 #include "boleto/bancos/textos/banco_caixa_sicob.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <initializer_list>
 #include <utility>
@@ -118,8 +119,7 @@ std::string EmissaoDistribuicaoSicob(TOrvoResponEmissao emissao) {
 
 // ---- code tables ----
 
-template <std::size_t N>
-std::string TextoDoMotivoSicob(const TMotivoBanco (&tabela)[N], int codigo) {
+std::string TextoDoMotivoSicob(TListaMotivos tabela, int codigo) {
   for (const TMotivoBanco& m : tabela)
     if (m.codigo == codigo) return m.texto;
   return {};
@@ -577,18 +577,16 @@ void TOrvoCaixaEconomicaSICOB::LerRetorno240(rtl::TStringList& ARetorno) {
 
 namespace {
 
-template <std::size_t N>
-TOrvoTipoOcorrencia TipoDoCodigoSicob(const TOcorrenciaDoNumero (&tabela)[N], int codigo) {
+TOrvoTipoOcorrencia TipoDoCodigoSicob(TListaOcorrencias tabela, int codigo) {
   for (const TOcorrenciaDoNumero& o : tabela)
     if (o.codigo == codigo) return o.tipo;
   return toTipoOcorrenciaNenhum;
 }
 
-template <std::size_t N>
-const TOcorrenciaDoNumero* LinhaDoTipoSicob(const TOcorrenciaDoNumero (&tabela)[N], TOrvoTipoOcorrencia tipo) {
-  for (const TOcorrenciaDoNumero& o : tabela)
-    if (o.tipo == tipo) return &o;
-  return nullptr;
+std::optional<TOcorrenciaDoNumero> LinhaDoTipoSicob(TListaOcorrencias tabela, TOrvoTipoOcorrencia tipo) {
+  for (const TOcorrenciaDoNumero o : tabela)
+    if (o.tipo == tipo) return o;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -599,13 +597,13 @@ TOrvoTipoOcorrencia TOrvoCaixaEconomicaSICOB::CodOcorrenciaToTipo(int CodOcorren
 }
 
 std::string TOrvoCaixaEconomicaSICOB::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const TOcorrenciaDoNumero* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
+  const std::optional<TOcorrenciaDoNumero> o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
                                                             : LinhaDoTipoSicob(kOcorrencias400Sicob, TipoOcorrencia);
   return o ? InteiroComZeros(o->codigo, 2) : std::string();
 }
 
 std::string TOrvoCaixaEconomicaSICOB::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const TOcorrenciaDoNumero* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
+  const std::optional<TOcorrenciaDoNumero> o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
                                                             : LinhaDoTipoSicob(kOcorrencias400Sicob, TipoOcorrencia);
   return o ? o->descricao : std::string();
 }

@@ -19,8 +19,7 @@ namespace {
 using namespace textos::banco_caixa;
 
 // The text of a code in a group; the group's default ("05 - Outros Motivos") or empty without one.
-template <std::size_t N>
-std::string TextoDoMotivo(const TMotivoBanco (&grupo)[N], int codigo, bool com_padrao) {
+std::string TextoDoMotivo(TListaMotivos grupo, int codigo, bool com_padrao) {
   for (const TMotivoBanco& m : grupo)
     if (m.codigo == codigo) return foundation::TextoNativo(m.texto);
   return com_padrao ? foundation::TextoNativo(foundation::InteiroComZeros(codigo, 2) + " - Outros Motivos")

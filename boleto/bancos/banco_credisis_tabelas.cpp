@@ -24,14 +24,13 @@ struct GrupoMotivosCredisis {
   LayoutMotivoCredisis layout;
   TOrvoTipoOcorrencia tipos[5];
   int quantos_tipos;
-  const TMotivoBanco* motivos;
+  TListaMotivos motivos;
   std::size_t quantos;
 };
 
-template <std::size_t N>
 constexpr GrupoMotivosCredisis grupo_credisis(LayoutMotivoCredisis layout, std::initializer_list<TOrvoTipoOcorrencia> tipos,
-                                              const TMotivoBanco (&motivos)[N]) {
-  GrupoMotivosCredisis g{layout, {}, 0, motivos, N};
+                                              TListaMotivos motivos) {
+  GrupoMotivosCredisis g{layout, {}, 0, motivos, motivos.size()};
   for (TOrvoTipoOcorrencia tipo : tipos) g.tipos[g.quantos_tipos++] = tipo;
   return g;
 }

@@ -33,15 +33,14 @@ using foundation::InteiroComZeros;
 struct GrupoMotivosCresol {
   TOrvoTipoOcorrencia tipos[6];
   int quantos_tipos;
-  const TTextoDoCodigo* motivos;
+  TListaTextos motivos;
   std::size_t quantos;
   const char* outro;  // the text after a code the group does not list
 };
 
-template <std::size_t N>
 constexpr GrupoMotivosCresol grupo_cresol(std::initializer_list<TOrvoTipoOcorrencia> tipos,
-                                          const TTextoDoCodigo (&motivos)[N], const char* outro = " - Outros Motivos") {
-  GrupoMotivosCresol g{{}, 0, motivos, N, outro};
+                                          TListaTextos motivos, const char* outro = " - Outros Motivos") {
+  GrupoMotivosCresol g{{}, 0, motivos, motivos.size(), outro};
   for (TOrvoTipoOcorrencia tipo : tipos) g.tipos[g.quantos_tipos++] = tipo;
   return g;
 }

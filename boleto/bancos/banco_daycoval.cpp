@@ -65,8 +65,7 @@ constexpr TRemessaDaycoval kRemessaDaycoval[] = {
     {37, toRemessaAlterarVencimentoSustarProtesto}, {38, toRemessaCedenteDiscordaSacado},
     {47, toRemessaCedenteSolicitaDispensaJuros}};
 
-template <std::size_t N>
-std::string motivo_daycoval(const TTextoDoCodigo (&lista)[N], const std::string& codigo) {
+std::string motivo_daycoval(TListaTextos lista, const std::string& codigo) {
   for (const TTextoDoCodigo& m : lista)
     if (m.codigo == codigo) return std::string(m.texto);
   return codigo + "-Motivo desconhecido";

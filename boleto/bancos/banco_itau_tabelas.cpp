@@ -26,13 +26,12 @@ using namespace textos::banco_itau;
 struct GrupoItau {
   TOrvoTipoOcorrencia tipos[2];
   int quantos_tipos;
-  const TMotivoBanco* motivos;
+  TListaMotivos motivos;
   std::size_t quantos_motivos;
 };
 
-template <std::size_t N>
-constexpr GrupoItau grupo_itau(std::initializer_list<TOrvoTipoOcorrencia> tipos, const TMotivoBanco (&motivos)[N]) {
-  GrupoItau g{{}, 0, motivos, N};
+constexpr GrupoItau grupo_itau(std::initializer_list<TOrvoTipoOcorrencia> tipos, TListaMotivos motivos) {
+  GrupoItau g{{}, 0, motivos, motivos.size()};
   for (TOrvoTipoOcorrencia tipo : tipos) g.tipos[g.quantos_tipos++] = tipo;
   return g;
 }

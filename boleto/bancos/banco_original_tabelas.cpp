@@ -20,9 +20,9 @@ namespace {
 using namespace textos::banco_original;
 
 // The reasons of the lists given, in their order, as the bank's reason rows.
-std::vector<TMotivoOriginal> lista_original(std::initializer_list<std::span<const TTextoDoCodigo>> listas) {
+std::vector<TMotivoOriginal> lista_original(std::initializer_list<TListaTextos> listas) {
   std::vector<TMotivoOriginal> lista;
-  for (std::span<const TTextoDoCodigo> l : listas)
+  for (TListaTextos l : listas)
     for (const TTextoDoCodigo& m : l) lista.push_back({m.codigo, m.texto});
   return lista;
 }

@@ -28,8 +28,7 @@ using foundation::CompletarAEsquerda;
 using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
-template <std::size_t N>
-std::string motivo_pine(const TMotivoBanco (&lista)[N], int codigo) {
+std::string motivo_pine(TListaMotivos lista, int codigo) {
   for (const TMotivoBanco& m : lista)
     if (m.codigo == codigo) return std::string(m.texto);
   return InteiroComZeros(codigo, 2) + " - Outros Motivos";

@@ -37,7 +37,7 @@ constexpr std::pair<std::string_view, std::string_view> kEspeciesRendimento[] = 
 
 struct TMotivosDoTipoRendimento {
   TOrvoTipoOcorrencia tipo;
-  std::span<const TMotivoBanco> motivos;
+  TListaMotivos motivos;
 };
 constexpr TMotivosDoTipoRendimento kMotivosRendimento[] = {
     {toRetornoRegistroRecusado, kMotivosEntradaRejeitadaRendimento},

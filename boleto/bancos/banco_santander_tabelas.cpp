@@ -106,8 +106,7 @@ constexpr const char* kCanaisLiquidacaoSantander[] = {
     "09-Pagamento Parcial",
 };
 
-template <std::size_t N>
-const char* TextoDoMotivoSantander(const TMotivoBanco (&lista)[N], int codigo) {
+const char* TextoDoMotivoSantander(TListaMotivos lista, int codigo) {
   for (const TMotivoBanco& m : lista)
     if (m.codigo == codigo) return m.texto;
   return nullptr;

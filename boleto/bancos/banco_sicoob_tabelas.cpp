@@ -18,8 +18,7 @@ namespace {
 
 using namespace textos::banco_sicoob;
 
-template <std::size_t N>
-std::string TextoDoGrupoSicoob(const TMotivoBanco (&grupo)[N], int codigo) {
+std::string TextoDoGrupoSicoob(TListaMotivos grupo, int codigo) {
   for (const TMotivoBanco& m : grupo)
     if (m.codigo == codigo) return foundation::TextoNativo(m.texto);
   return foundation::InteiroComZeros(codigo, 2) + " - Outros Motivos";

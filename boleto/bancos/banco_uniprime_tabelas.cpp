@@ -26,13 +26,13 @@ using namespace textos::banco_uniprime;
 struct GrupoMotivosUniprime {
   TOrvoTipoOcorrencia tipos[2];
   int quantos_tipos;
-  std::span<const TMotivoBanco> proprios;
-  std::span<const TMotivoBanco> familia;
+  TListaMotivos proprios;
+  TListaMotivos familia;
 };
 
 constexpr GrupoMotivosUniprime grupo_uniprime(std::initializer_list<TOrvoTipoOcorrencia> tipos,
-                                              std::span<const TMotivoBanco> proprios,
-                                              std::span<const TMotivoBanco> familia = {}) {
+                                              TListaMotivos proprios,
+                                              TListaMotivos familia = {}) {
   GrupoMotivosUniprime g{{}, 0, proprios, familia};
   for (TOrvoTipoOcorrencia tipo : tipos) g.tipos[g.quantos_tipos++] = tipo;
   return g;

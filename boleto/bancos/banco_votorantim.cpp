@@ -38,8 +38,8 @@ std::string ultimos_votorantim(const std::string& texto, std::size_t n) {
 
 }  // namespace
 
-std::span<const TMotivoBanco> MotivosInstrucaoVotorantim() { return kMotivosInstrucaoVotorantim; }
-std::span<const TMotivoBanco> MotivosEntradaVotorantim() { return kMotivosEntradaVotorantim; }
+TListaMotivos MotivosInstrucaoVotorantim() { return kMotivosInstrucaoVotorantim; }
+TListaMotivos MotivosEntradaVotorantim() { return kMotivosEntradaVotorantim; }
 
 TOrvoBancoVotorantim::TOrvoBancoVotorantim(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
   AssumirValores(LinhaDoBanco(cobBancoVotorantim).Valores);
@@ -107,7 +107,7 @@ std::string TOrvoBancoVotorantim::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia 
 }
 
 std::string TOrvoBancoVotorantim::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
-  std::span<const TMotivoBanco> motivos;
+  TListaMotivos motivos;
   if (TipoOcorrencia == toRetornoInstrucaoRejeitada)
     motivos = kMotivosInstrucaoVotorantim;
   else if (TipoOcorrencia == toRetornoRegistroRecusado)

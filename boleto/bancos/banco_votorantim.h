@@ -12,8 +12,8 @@
 namespace orvo::boleto {
 
 // The bank's reason texts of an instruction and of an entry refused, as it publishes them.
-std::span<const TMotivoBanco> MotivosInstrucaoVotorantim();
-std::span<const TMotivoBanco> MotivosEntradaVotorantim();
+TListaMotivos MotivosInstrucaoVotorantim();
+TListaMotivos MotivosEntradaVotorantim();
 
 class TOrvoBancoVotorantim : public TOrvoBancoClass {
  public:

@@ -299,7 +299,7 @@ TEST_F(Votorantim, CodeTables) {
   // the lists as the bank publishes them, counted, each text beginning with its code
   EXPECT_EQ(MotivosInstrucaoVotorantim().size(), 16u);
   EXPECT_EQ(MotivosEntradaVotorantim().size(), 54u);
-  for (std::span<const TMotivoBanco> lista : {MotivosInstrucaoVotorantim(), MotivosEntradaVotorantim()})
+  for (TListaMotivos lista : {MotivosInstrucaoVotorantim(), MotivosEntradaVotorantim()})
     for (const TMotivoBanco& m : lista) EXPECT_EQ(std::string(m.texto).substr(0, 4), foundation::InteiroComZeros(m.codigo, 3) + "-");
 }
 

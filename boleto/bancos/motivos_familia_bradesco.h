@@ -19,7 +19,7 @@ using namespace textos::familia_bradesco;
 
 // The text of a reason: the bank's own rows first, then its family's list; none when neither
 // lists the code.
-inline const char* MotivoDaFamilia(std::span<const TMotivoBanco> proprios, std::span<const TMotivoBanco> familia,
+inline const char* MotivoDaFamilia(TListaMotivos proprios, TListaMotivos familia,
                                    int codigo) {
   for (const auto* lista : {&proprios, &familia})
     for (const TMotivoBanco& m : *lista)
@@ -31,8 +31,8 @@ inline const char* MotivoDaFamilia(std::span<const TMotivoBanco> proprios, std::
 // the family's list they complete (none: the bank's rows are the whole list).
 struct TMotivosDaOcorrencia {
   TOrvoTipoOcorrencia tipo;
-  std::span<const TMotivoBanco> proprios;
-  std::span<const TMotivoBanco> familia{};
+  TListaMotivos proprios;
+  TListaMotivos familia{};
 };
 
 // The text of a reason given with an occurrence: the first list of that occurrence decides; none

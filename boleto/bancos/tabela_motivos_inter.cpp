@@ -19,7 +19,7 @@ using namespace textos::tabela_motivos_inter;
 struct TListaMotivosInter {
   TOrvoTipoOcorrencia tipos[2];
   int quantos_tipos;
-  std::span<const TMotivoBanco> motivos;
+  TListaMotivos motivos;
 };
 
 constexpr TListaMotivosInter kListasMotivosInter[] = {

@@ -23,7 +23,7 @@ const TLinhasSisprime kGruposMotivosSisprime[] = {
 // The Bradesco family's lists the language's rows complete, by the occurrence they come with.
 struct TMotivosDaFamiliaSisprime {
   TOrvoTipoOcorrencia tipo;
-  std::span<const TMotivoBanco> motivos;
+  TListaMotivos motivos;
 };
 constexpr TMotivosDaFamiliaSisprime kFamiliaSisprime[] = {
     {toRetornoAlteracaoOutrosDadosRejeitada, familia_bradesco::kOutrosDadosRejeitados},

@@ -122,7 +122,8 @@ std::string MensagemST2Bematech(int Bit) {
 }
 
 std::string MensagemST3Bematech(int Valor) {
-  static const char* const kST3[] = {
+  // Each text held in its row (no pointers the loader would rewrite at start).
+  static constexpr char kST3[][81] = {
       "Comando ok",
       "Comando inválido",
       "Erro desconhecido",

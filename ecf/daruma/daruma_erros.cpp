@@ -10,9 +10,12 @@
 namespace orvo::ecf {
 namespace {
 
+// A row holds its text, not a pointer to it: the table is then constant data the loader leaves
+// alone at start, read only when a text is looked up. A text longer than the room fails the
+// compilation.
 struct TextoDeCodigoDaruma {
   int32_t codigo;
-  const char* texto;
+  char texto[123];
 };
 
 constexpr TextoDeCodigoDaruma kErrosDaruma[] = {

@@ -16,13 +16,15 @@ namespace orvo::ecf {
 
 namespace {
 
+// A row holds its texts, not pointers to them: the table is then constant data the loader leaves
+// alone at start. A text longer than its room fails the compilation.
 struct ModeloChequeDataRegis {
-  const char* banco;
-  const char* nome;
-  const char* layout;
+  char banco[4];
+  char nome[25];
+  char layout[21];
 };
 
-const ModeloChequeDataRegis kModelosChequeDataRegis[] = {
+constexpr ModeloChequeDataRegis kModelosChequeDataRegis[] = {
     {"001", "BANCO DO BRASIL S/A", "02750412070010001325"},
     {"003", "BANCO DA AMAZONIA S/A", "01650400060009001121"},
     {"004", "BANCO DO NORDESTE DO BRA", "02650500070009001122"},

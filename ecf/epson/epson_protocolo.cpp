@@ -15,15 +15,18 @@ namespace {
 
 bool Escapavel(unsigned char c) { return c == 0x02 || c == 0x03 || (c >= 0x1A && c <= 0x1F); }
 
+// A row holds its text, not a pointer to it: the table is then constant data the loader leaves
+// alone at start, read only when a text is looked up. A text longer than the room fails the
+// compilation.
 struct ErroEpson {
   uint16_t chave;
-  const char* texto;
+  char texto[66];
 };
 
 // The printers' return codes by group: internal, state, frame and fields, hardware and paper,
 // serial number, configuration, detail-tape memory, registers, fiscal day, limits, coupon,
 // non-fiscal operations and reports, cheque and authentication.
-const ErroEpson kErrosEpson[] = {
+constexpr ErroEpson kErrosEpson[] = {
     {0x0001, "Erro interno."},
     {0x0002, "Erro de inicialização do equipamento."},
     {0x0003, "Erro de procedimento interno."},

@@ -18,14 +18,15 @@ namespace orvo::ecf {
 
 namespace {
 
-constexpr const char* kMarcasRFD[] = {
+// The names are held in the tables' rows (no pointers the loader would rewrite at start).
+constexpr char kMarcasRFD[][24] = {
     "AO=AOKI", "AS=ASTICK", "BE=BEMATECH", "BT=BETHA", "CH=CHRONOS", "CO=CORISCO", "DR=DARUMA AUTOMACAO",
     "DT=DATAREGIS", "DA=DIGIARTE", "DS=DIGISAT", "DI=DISMAC", "EA=EAGLE", "EL=ELGIN", "EP=EPSON", "GE=GENERAL",
     "IB=IBM", "IC=ICASH", "IO=IONICS", "IP=ITAUTEC", "ME=MECAF", "NC=NCR", "PE=PERTO", "PR=PROCOMP", "QL=QUALID",
     "QT=QUATRO", "RB=ROBOMARKET", "RR=ROR", "SC=SCHALTER", "SD=SID", "SG=SIGTRON", "SI=SONDA", "SW=SWEDA",
     "TP=TERMOPRINTER", "TR=TRENDS", "UG=UNIGRAPH", "UN=UNISYS", "UR=URANO", "YA=YANCO", "ZT=ZANTHUS", "ZP=ZPM",
 };
-constexpr const char* kModelosRFD[] = {
+constexpr char kModelosRFD[][29] = {
     "AO1=AOKI 1E", "AS1=ASTICK 100", "AS2=ASTICK L", "BE1=ECF-IF MP-20 FI", "BE2=ECF-IF MP-20 FI R",
     "BE3=ECF-IF MP-40 FI", "BE4=KIT ECF-IF MP-30 FI", "BE5=MP-20 FI DUAL ECF-IF", "BE6=MP-20 FI II ECF-IF",
     "BE7=MP-20 FI II R ECF-IF", "BE8=MP-40 FI II ECF-IF", "BE9=MP-40 FI II R ECF-IF", "BEA=MP/20 FI II ECF-IF",

@@ -17,13 +17,16 @@
 namespace orvo::ecf {
 namespace {
 
+// A row holds its text, not a pointer to it: the table is then constant data the loader leaves
+// alone at start, read only when a text is looked up. A text longer than the room fails the
+// compilation.
 struct ErroQuattro {
   int32_t numero;
-  const char* texto;
+  char texto[177];
 };
 
 // The printer's error numbers and their texts.
-const ErroQuattro kErrosQuattro[] = {
+constexpr ErroQuattro kErrosQuattro[] = {
     {2, "O parâmetro de código enviado no comando não pode ser zero."},
     {3, "O parâmetro de valor enviado no comando possui caracteres não numéricos."},
     {4, "O parâmetro de quantidade enviado no comando não pode ser zero."},

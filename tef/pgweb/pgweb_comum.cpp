@@ -15,19 +15,23 @@ namespace orvo::tef {
 namespace {
 
 enum class Familia { Info, Oper, Ret, Cnf, Dat, Val, Typ, Dpin };
+// A row holds its name, not a pointer to it: the table is then constant data the loader leaves
+// alone at start (a pointer a row would be rewritten, and its pages copied, at every start), read
+// only when a table is first asked for. A name longer than the room fails the compilation.
 struct LinhaDeCodigo {
   Familia familia;
-  TPWCodigoNome linha;
+  int64_t codigo;
+  char nome[36];
 };
 
-#define PGW_INFO(nome, valor) {Familia::Info, {valor, #nome}},
-#define PGW_OPER(nome, valor) {Familia::Oper, {valor, #nome}},
-#define PGW_RET(nome, valor) {Familia::Ret, {valor, #nome}},
-#define PGW_CNF(nome, valor) {Familia::Cnf, {valor, #nome}},
-#define PGW_DAT(nome, valor) {Familia::Dat, {valor, #nome}},
-#define PGW_VAL(nome, valor) {Familia::Val, {valor, #nome}},
-#define PGW_TYP(nome, valor) {Familia::Typ, {valor, #nome}},
-#define PGW_DPIN(nome, valor) {Familia::Dpin, {valor, #nome}},
+#define PGW_INFO(nome, valor) {Familia::Info, valor, #nome},
+#define PGW_OPER(nome, valor) {Familia::Oper, valor, #nome},
+#define PGW_RET(nome, valor) {Familia::Ret, valor, #nome},
+#define PGW_CNF(nome, valor) {Familia::Cnf, valor, #nome},
+#define PGW_DAT(nome, valor) {Familia::Dat, valor, #nome},
+#define PGW_VAL(nome, valor) {Familia::Val, valor, #nome},
+#define PGW_TYP(nome, valor) {Familia::Typ, valor, #nome},
+#define PGW_DPIN(nome, valor) {Familia::Dpin, valor, #nome},
 constexpr LinhaDeCodigo kCodigos[] = {
 #include "tef/pgweb/pgweb_codigos.inc"
 };
@@ -44,7 +48,7 @@ constexpr LinhaDeCodigo kCodigos[] = {
 const std::vector<TPWCodigoNome>& Tabela(Familia AFamilia) {
   static const auto tabelas = [] {
     std::array<std::vector<TPWCodigoNome>, 8> t;
-    for (const auto& c : kCodigos) t[static_cast<size_t>(c.familia)].push_back(c.linha);
+    for (const auto& c : kCodigos) t[static_cast<size_t>(c.familia)].push_back({c.codigo, c.nome});
     return t;
   }();
   return tabelas[static_cast<size_t>(AFamilia)];

@@ -59,8 +59,10 @@ void TNFSeR_RLZ::ExtrairParte(TNode AGrupo, TEndereco& AEndereco, std::string& A
   AEndereco.CEP = Texto(AGrupo, "cep");
   AEndereco.CodigoMunicipio = Texto(AGrupo, "cidade");
   AEndereco.UF = Texto(AGrupo, "uf");
+  int codigo = 0;
+  if (!rtl::TryStrToInt(AEndereco.CodigoMunicipio, codigo)) codigo = 0;
   std::string uf;
-  LerMunicipioIbge(Inteiro(AGrupo, "cidade"), uf, AEndereco.xMunicipio);
+  LerMunicipioIbge(codigo, uf, AEndereco.xMunicipio);
   if (AEndereco.UF.empty()) AEndereco.UF = uf;
   ARazaoSocial = Texto(AGrupo, "nome");
   AIdentificacao.InscricaoMunicipal = Texto(AGrupo, "inscricao");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_base.h"
@@ -13,30 +15,23 @@ namespace orvo::nfse::teste {
 namespace {
 namespace respostas_ilegiveis {
 
+// The reading of a reply by one of the provider's readers, into a fresh response.
+using Ler = std::function<std::unique_ptr<TNFSeWebserviceResponse>(TOrvoNFSeXProvider&, const std::string&)>;
+template <class R>
+Ler Leitura(void (TOrvoNFSeXProvider::*ALer)(R&)) {
+  return [ALer](TOrvoNFSeXProvider& p, const std::string& xml) {
+    auto r = std::make_unique<R>();
+    r->ArquivoRetorno = xml;
+    if constexpr (std::is_same_v<R, TNFSeCancelaNFSeResponse>) r->InfCancelamento.NumeroNFSe = "7";
+    (p.*ALer)(*r);
+    return std::unique_ptr<TNFSeWebserviceResponse>(std::move(r));
+  };
+}
+
 TEST(RespostaIlegivelDoProvedor, IsNoConnectionFailure) {
-  using Ler = std::function<const TNFSeWebserviceResponse&(TOrvoNFSeXProvider&, const std::string&)>;
-  const Ler lote = [](TOrvoNFSeXProvider& p, const std::string& xml) -> const TNFSeWebserviceResponse& {
-    static TNFSeConsultaLoteRpsResponse r;
-    r.Clear();
-    r.ArquivoRetorno = xml;
-    p.LerRespostaConsultaLoteRps(r);
-    return r;
-  };
-  const Ler porRps = [](TOrvoNFSeXProvider& p, const std::string& xml) -> const TNFSeWebserviceResponse& {
-    static TNFSeConsultaNFSeporRpsResponse r;
-    r.Clear();
-    r.ArquivoRetorno = xml;
-    p.LerRespostaConsultaNFSePorRps(r);
-    return r;
-  };
-  const Ler cancelamento = [](TOrvoNFSeXProvider& p, const std::string& xml) -> const TNFSeWebserviceResponse& {
-    static TNFSeCancelaNFSeResponse r;
-    r.Clear();
-    r.ArquivoRetorno = xml;
-    r.InfCancelamento.NumeroNFSe = "7";
-    p.LerRespostaCancelaNFSe(r);
-    return r;
-  };
+  const Ler lote = Leitura(&TOrvoNFSeXProvider::LerRespostaConsultaLoteRps);
+  const Ler porRps = Leitura(&TOrvoNFSeXProvider::LerRespostaConsultaNFSePorRps);
+  const Ler cancelamento = Leitura(&TOrvoNFSeXProvider::LerRespostaCancelaNFSe);
   const struct {
     const char* nome;
     TnfseProvedor provedor;
@@ -54,7 +49,8 @@ TEST(RespostaIlegivelDoProvedor, IsNoConnectionFailure) {
     TOrvoNFSeX nfse;
     nfse.Configuracoes().Arquivos().Salvar = false;
     nfse.SetProvedor(c.provedor, c.versao);
-    const TNFSeWebserviceResponse& r = c.ler(dynamic_cast<TOrvoNFSeXProvider&>(*nfse.Provider()), "<R><aberto></R>");
+    const auto lida = c.ler(dynamic_cast<TOrvoNFSeXProvider&>(*nfse.Provider()), "<R><aberto></R>");
+    const TNFSeWebserviceResponse& r = *lida;
     EXPECT_FALSE(r.Sucesso);
     ASSERT_EQ(r.Erros.Count(), 1);
     EXPECT_EQ(r.Erros.Items(0)->Codigo, "X999");

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "dfe/exceptions.h"
+#include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_filesio.h"
@@ -119,11 +120,6 @@ void RemoverMensagensRepetidasAbrasf(TNFSeEventoCollection& ALista) {
   }
 }
 
-int32_t InteiroOuZeroAbrasf(const std::string& ATexto) {
-  int32_t v = 0;
-  return rtl::TryStrToInt(ATexto, v) ? v : 0;
-}
-
 void LerNfseSubstituicaoAbrasf(const TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response) {
   const TOrvoXmlNode* grupo = dfe::resposta::Filho(ANode, "NfseSubstituicao");
   if (!grupo) return;
@@ -135,6 +131,9 @@ void LerNfseSubstituicaoAbrasf(const TOrvoXmlNode* ANode, TNFSeWebserviceRespons
 std::pair<TNotaFiscal*, TNFSeResumoCollectionItem*> GuardarNfseRetornadaAbrasf(
     TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas, const TNfseRetornadaAbrasf& ANfse,
     const TOrvoXmlNode* AComp, TNFSeWebserviceResponse& Response) {
+  // Up to fifteen digits; one that is none would keep the NFS-e in the note of its NFS-e number.
+  const std::optional<int64_t> rps = dfe::InteiroEstritoDoTexto(ANfse.NumeroRps, true);
+  if (!rps) throw dfe::EOrvoDFeException(dfe::MensagemDeCampoInvalido("", ANfse.CampoRps, ANfse.NumeroRps));
   auto* resumo = Response.Resumos.New();
   resumo->NumeroNota = ANfse.NumeroNota;
   if (ANfse.Data > 0) resumo->Data = ANfse.Data;
@@ -146,8 +145,7 @@ std::pair<TNotaFiscal*, TNFSeResumoCollectionItem*> GuardarNfseRetornadaAbrasf(
   Response.NumeroRps = ANfse.NumeroRps;
   Response.SerieRps = ANfse.SerieRps;
 
-  TNotaFiscal* nota = InteiroOuZeroAbrasf(ANfse.NumeroRps) > 0 ? ANotas.FindByRps(ANfse.NumeroRps)
-                                                                : ANotas.FindByNFSe(ANfse.NumeroNota);
+  TNotaFiscal* nota = *rps > 0 ? ANotas.FindByRps(ANfse.NumeroRps) : ANotas.FindByNFSe(ANfse.NumeroNota);
   nota = AProvedor.GuardarXmlNfse(nota, XmlDoNoComNameSpaces(AComp));
   AProvedor.GravarArquivoNfse(*nota);
   resumo->NomeArq = nota->NomeArq;

@@ -60,9 +60,6 @@ void GuardarMensagemRetorno(TNFSeEventoCollection& ALista, const TNFSeEventoColl
 // occurrence taken out: a reply read through two lists that fall back to one another lists it once.
 void RemoverMensagensRepetidasAbrasf(TNFSeEventoCollection& ALista);
 
-// A text read as an integer; zero when it is not one.
-int32_t InteiroOuZeroAbrasf(const std::string& ATexto);
-
 // The substitution group of a returned NFS-e: the replacing number into NumNotaSubstituidora and,
 // once there is one, DescSituacao "Nota Substituida". Nothing changes without "NfseSubstituicao".
 void LerNfseSubstituicaoAbrasf(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response);
@@ -74,11 +71,13 @@ struct TNfseRetornadaAbrasf {
   std::string NumeroRps;
   std::string SerieRps;
   rtl::TDateTime Data = 0;  // the summary's date; none when zero
+  std::string CampoRps = "IdentificacaoRps/Numero";  // where the reply gives NumeroRps
 };
 // One returned NFS-e: a summary added to Resumos, its numbers and verification code copied into
 // the response, the element AComp (with its tags) kept in the note of its RPS number (when that is
 // a positive integer), else of its NFS-e number, else in a new note at the end of the list, and
-// the note's file named and saved. Gives the note and the summary.
+// the note's file named and saved. Gives the note and the summary. An RPS number that is no whole
+// number raises EOrvoDFeException naming CampoRps, before anything is kept.
 std::pair<TNotaFiscal*, TNFSeResumoCollectionItem*> GuardarNfseRetornadaAbrasf(
     TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas, const TNfseRetornadaAbrasf& ANfse,
     const dfe::TOrvoXmlNode* AComp, TNFSeWebserviceResponse& Response);

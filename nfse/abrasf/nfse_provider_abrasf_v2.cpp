@@ -383,7 +383,12 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
       const TOrvoXmlNode* infDeclaracao = dfe::resposta::Filho(declaracao, "InfDeclaracaoPrestacaoServico");
       if (!infDeclaracao) return;
       if (const TOrvoXmlNode* rps = dfe::resposta::Filho(infDeclaracao, "Rps")) {
-        Response.Status = InteiroOuZeroAbrasf(dfe::resposta::Texto(rps, "Status"));
+        // The status through the provider's own codes ("1"/"2", or its letters): 1 in force, 2
+        // cancelled; none without it. One outside them makes the reply unreadable.
+        const auto status = [&](bool& ok, const std::string& s) { return StrToStatusRPS(ok, s); };
+        Response.Status = dfe::resposta::Texto(rps, "Status").empty() ? 0
+                          : dfe::resposta::Codigo(rps, "Status", status) == TStatusRPS::srCancelado ? 2
+                                                                                                  : 1;
         const TOrvoXmlNode* identificacao = dfe::resposta::Filho(rps, "IdentificacaoRps");
         if (!identificacao) return;
         nota = notas.FindByRps(dfe::resposta::Texto(identificacao, "Numero"));

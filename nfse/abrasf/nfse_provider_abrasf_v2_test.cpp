@@ -622,6 +622,62 @@ TEST_F(ProvedorAbrasf2, AQueryByRpsWithoutNumberOrWithoutNfseBackFails) {
   }
 }
 
+// The RPS's status and number in a returned NFS-e: a status outside its codes makes the reply
+// unreadable, where it read as status 0; an RPS number that is no number too, where the NFS-e went
+// to the note of its NFS-e number; one of fifteen digits still finds its note.
+TEST_F(ProvedorAbrasf2, AStatusOrRpsNumberThatIsNoNumberMakesTheReplyUnreadable) {
+  const std::string ilegivel = "Resposta do serviço ilegível: Campo <";
+  const auto comStatus = [](const std::string& status) {
+    std::string comp = CompNfse("16", "77");
+    return comp.replace(comp.find("<Status>1</Status>"), 18, status);
+  };
+  const struct {
+    const char* nome;
+    std::string resposta;
+    std::vector<std::pair<std::string, std::string>> erros;
+    int status;
+  } consultas[] = {
+      {"status 2", "<R>" + comStatus("<Status>2</Status>") + "</R>", {}, 2},
+      {"no status", "<R>" + comStatus("") + "</R>", {}, 0},
+      {"a status that is no code", "<R>" + comStatus("<Status>ativo</Status>") + "</R>",
+       {{"X999", ilegivel + "Rps/Status> com conteúdo inválido: \"ativo\""}}, 0},
+      {"a status outside the codes", "<R>" + comStatus("<Status>3</Status>") + "</R>",
+       {{"X999", ilegivel + "Rps/Status> com conteúdo inválido: \"3\""}}, 0},
+  };
+  for (const auto& c : consultas) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    TNFSeConsultaNFSeporRpsResponse r;
+    r.ArquivoRetorno = c.resposta;
+    provedor->LerRespostaConsultaNFSePorRps(r);
+    EXPECT_EQ(Mensagens(r.Erros), c.erros);
+    EXPECT_EQ(r.Status, c.status);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), c.erros.empty() ? 1 : 0);
+  }
+
+  const struct {
+    const char* rps;
+    std::vector<std::pair<std::string, std::string>> erros;
+  } lotes[] = {
+      {"123456789012345", {}},
+      {"4x2", {{"X999", ilegivel + "IdentificacaoRps/Numero> com conteúdo inválido: \"4x2\""}}},
+      {"1234567890123456789012", {{"X999", ilegivel + "IdentificacaoRps/Numero> com conteúdo inválido: "
+                                                      "\"1234567890123456789012\""}}},
+  };
+  for (const auto& c : lotes) {
+    SCOPED_TRACE(c.rps);
+    nfse.NotasFiscais().Clear();
+    TNotaFiscal& nota = NovaNota(c.rps);
+    TNFSeConsultaLoteRpsResponse r;
+    r.ArquivoRetorno = "<R><ListaNfse>" + CompNfse("16", c.rps) + "</ListaNfse></R>";
+    provedor->LerRespostaConsultaLoteRps(r);
+    EXPECT_EQ(Mensagens(r.Erros), c.erros);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
+    EXPECT_EQ(nota.Confirmada, c.erros.empty());
+    EXPECT_EQ(r.Resumos.Count(), c.erros.empty() ? 1 : 0);
+  }
+}
+
 // ---- NFS-e queries -----------------------------------------------------------------------------------
 
 TEST_F(ProvedorAbrasf2, ARangeQueryGoesOutValidAndItsNfseBecomeTheNotes) {

@@ -920,6 +920,9 @@ TEST_F(NotaNacional, ReaderCodesSubstitutionAndErrors) {
       {"<vServ>", "<vServ>1O", "Campo <vServPrest/vServ> com conteúdo inválido: \"1O"},
       {"<opSimpNac>", "<opSimpNac>7", "Campo <regTrib/opSimpNac> com conteúdo inválido: \"7"},
       {"<tribISSQN>", "<tribISSQN>x", "Campo <tribMun/tribISSQN> com conteúdo inválido: \"x"},
+      // A municipality code that is none, where it named no municipality.
+      {"<cLocPrestacao>", "<cLocPrestacao>x", "Campo <locPrest/cLocPrestacao> com conteúdo inválido: \"x"},
+      {"<cMun>", "<cMun>x", "Campo <endNac/cMun> com conteúdo inválido: \"x"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.para);

@@ -90,6 +90,11 @@ void TNFSeR_PadraoNacional::BuscarMunicipio(const std::string& ACodigo, std::str
   LerMunicipioIbge(static_cast<int>(codigo), AUF, ANome);
 }
 
+void TNFSeR_PadraoNacional::BuscarMunicipio(TNode AGrupo, std::string_view ANome, const std::string& ACodigo,
+                                            std::string& AUF, std::string& ANomeMunicipio) const {
+  LerMunicipioIbge(InteiroDoTexto(AGrupo, ANome, ACodigo), AUF, ANomeMunicipio);
+}
+
 std::string TNFSeR_PadraoNacional::SemQuebras(const std::string& ATexto) const {
   return foundation::SubstituirTextoRapido(ATexto, FQuebradeLinha, "\r\n");
 }
@@ -164,7 +169,7 @@ void TNFSeR_PadraoNacional::LerEmit(TNode ANode) {
     emit.Endereco.UF = Texto(end, "UF");
     emit.Endereco.CEP = Texto(end, "CEP");
     std::string uf;
-    BuscarMunicipio(emit.Endereco.CodigoMunicipio, uf, emit.Endereco.xMunicipio);
+    BuscarMunicipio(end, "cMun", emit.Endereco.CodigoMunicipio, uf, emit.Endereco.xMunicipio);
     if (emit.Endereco.UF.empty()) emit.Endereco.UF = uf;
   }
   emit.Contato.Telefone = Texto(ANode, "fone");
@@ -311,7 +316,7 @@ void TNFSeR_PadraoNacional::LerPrest(TNode ANode) {
       SeVazio(e.CodigoMunicipio, Texto(nac, "cMun"));
       SeVazio(e.CEP, Texto(nac, "CEP"));
       std::string uf, nome;
-      BuscarMunicipio(e.CodigoMunicipio, uf, nome);
+      BuscarMunicipio(nac, "cMun", e.CodigoMunicipio, uf, nome);
       SeVazio(e.xMunicipio, nome);
       SeVazio(e.UF, uf);
     }
@@ -360,7 +365,7 @@ void TNFSeR_PadraoNacional::LerEnderecoParte(TNode ANode, TEndereco& e, bool ABu
     e.CEP = Texto(nac, "CEP");
     if (ABuscarNome) {
       std::string uf;
-      BuscarMunicipio(e.CodigoMunicipio, uf, e.xMunicipio);
+      BuscarMunicipio(nac, "cMun", e.CodigoMunicipio, uf, e.xMunicipio);
       if (e.UF.empty()) e.UF = uf;
     }
   }
@@ -401,7 +406,7 @@ void TNFSeR_PadraoNacional::LerServ(TNode ANode) {
     s.CodigoMunicipio = Texto(loc, "cLocPrestacao");
     s.CodigoPais = SiglaPaisParaCodigoBacen(Texto(loc, "cPaisPrestacao"));
     std::string uf, nome;
-    BuscarMunicipio(s.CodigoMunicipio, uf, nome);
+    BuscarMunicipio(loc, "cLocPrestacao", s.CodigoMunicipio, uf, nome);
     s.MunicipioPrestacaoServico = nome + "/" + uf;
   }
 

@@ -74,6 +74,10 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   double SomaDasRetencoes() const;
   // Name and state of the municipality in the municipality table; empty for a code not there.
   void BuscarMunicipio(const std::string& ACodigo, std::string& AUF, std::string& ANome) const;
+  // The municipality of ACodigo, the text of AGrupo's ANome: a code that is no whole number
+  // stops the reading naming it.
+  void BuscarMunicipio(TNode AGrupo, std::string_view ANome, const std::string& ACodigo, std::string& AUF,
+                       std::string& ANomeMunicipio) const;
   std::string SemQuebras(const std::string& ATexto) const;
 
   // ---- INI ----

@@ -341,6 +341,12 @@ void TNFSeRClass::CampoInvalido(TNode AGrupo, std::string_view ANome, TNode ACam
   dfe::TCamposEstritos<EOrvoNFSeCampoInvalido>::Invalido(AGrupo, ANome, ACampo);
 }
 
+int TNFSeRClass::InteiroDoTexto(TNode AGrupo, std::string_view ANome, std::string_view ATexto) {
+  const std::optional<int64_t> valor = dfe::InteiroEstritoDoTexto(ATexto);
+  if (!valor) throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido(AGrupo ? AGrupo->Name() : "", ANome, ATexto));
+  return static_cast<int>(*valor);
+}
+
 namespace {
 
 // A sign and digits only: the lenient conversion keeps the digits of any text ("12a" is 12,

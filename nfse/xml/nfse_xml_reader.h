@@ -166,6 +166,10 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   // The content of ACampo, a child of AGrupo named ANome (the names the message gives), strictly.
   static rtl::Variant ConteudoDoCampo(TNode AGrupo, std::string_view ANome, TNode ACampo, dfe::TOrvoTipoCampo ATipo);
   [[noreturn]] static void CampoInvalido(TNode AGrupo, std::string_view ANome, TNode ACampo);
+  // A whole number the reader already holds as the text of AGrupo's field ANome, or as what it
+  // made of it (a municipality code completed or converted): no text is 0; any other text that is
+  // no integer raises as above, with that text.
+  static int InteiroDoTexto(TNode AGrupo, std::string_view ANome, std::string_view ATexto);
   // A code through its table's converter (ok, text): an empty or missing child gives what the
   // converter gives for no text; a text the table lacks raises as above.
   template <class F>

@@ -134,7 +134,7 @@ void TOrvoNFSeProviderABase201::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
     nota = GuardarXmlNfse(nota, XmlDoNoComNameSpaces(comp));
     if (nota) GravarArquivoNfse(*nota);
   } catch (const std::exception& e) {
-    ErroABase(Response, Cod999, DescricaoDaFalhaDoServico(e));
+    ErroABase(Response, Cod999, DescricaoDaRespostaIlegivel(e));
   }
 }
 

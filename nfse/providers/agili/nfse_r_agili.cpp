@@ -45,12 +45,6 @@ std::string CompletarMunicipioAgili(const std::string& ACodigo) {
   return ACodigo.substr(0, 2) + texto;
 }
 
-// The text as a whole number; 0 when it is none.
-int32_t InteiroOuZeroAgili(const std::string& ATexto) {
-  int32_t valor = 0;
-  return rtl::TryStrToInt(ATexto, valor) ? valor : 0;
-}
-
 // The address and contact keys of a party's section.
 void LerIniEnderecoAgili(const rtl::TMemIniFile& AIni, const char* ASecao, TEndereco& AEndereco, TContato& AContato) {
   AEndereco.TipoLogradouro = AIni.ReadString(ASecao, "TipoLogradouro", "");
@@ -269,7 +263,7 @@ void TNFSeR_Agili::LerEndereco(TNode ANode, TEndereco& AEndereco, bool ALerPais)
     AEndereco.CodigoMunicipio = CompletarMunicipioAgili(Texto(municipio, "CodigoMunicipioIBGE"));
     AEndereco.UF = Texto(municipio, "Uf");
     std::string uf, nome;
-    LerMunicipioIbge(InteiroOuZeroAgili(AEndereco.CodigoMunicipio), uf, nome);
+    LerMunicipioIbge(InteiroDoTexto(municipio, "CodigoMunicipioIBGE", AEndereco.CodigoMunicipio), uf, nome);
     AEndereco.xMunicipio = nome;
     if (AEndereco.UF.empty()) AEndereco.UF = uf;
   }

@@ -509,6 +509,10 @@ TEST_F(LeiauteConam, TheNfseAsEachCaseSays) {
          EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIr, 15);
          EXPECT_DOUBLE_EQ(n.Servico.Valores.RetencoesFederais, 15);
        }},
+      {"the generation date-time", datas + "<DtHrGerNf>22/08/2023 10:20:30</DtHrGerNf>",
+       [](const TNFSe& n) { EXPECT_EQ(n.dhRecebimento, rtl::EncodeDateTime(2023, 8, 22, 10, 20, 30, 0)); }},
+      {"no generation date-time", datas + "<DtHrGerNf></DtHrGerNf>",
+       [](const TNFSe& n) { EXPECT_EQ(n.dhRecebimento, 0); }},
       // A record without its RPS date reads whole, with the zero date.
       {"no RPS date", "<DtEmi>22/08/2023</DtEmi><VlNFS>100,00</VlNFS><RazSocTom>Cliente</RazSocTom>",
        [](const TNFSe& n) {
@@ -543,6 +547,11 @@ TEST_F(LeiauteConam, TheNfseAsEachCaseSays) {
       {"<SitNf>3</SitNf>", "Campo <Reg20Item/SitNf> com conteúdo inválido: \"3\""},
       {"<TipoTribPre>sn</TipoTribPre>", "Campo <Reg20Item/TipoTribPre> com conteúdo inválido: \"sn\""},
       {"<TipoTribPre>Simples</TipoTribPre>", "Campo <Reg20Item/TipoTribPre> com conteúdo inválido: \"Simples\""},
+      // A date that is none, where the generation time read as the moment of the reading.
+      {"<DtHrGerNf>31/02/2023 10:00:00</DtHrGerNf>",
+       "Campo <Reg20Item/DtHrGerNf> com conteúdo inválido: \"31/02/2023 10:00:00\""},
+      {"<DtHrGerNf>agora</DtHrGerNf>", "Campo <Reg20Item/DtHrGerNf> com conteúdo inválido: \"agora\""},
+      {"<DtAdeSN>2020</DtAdeSN>", "Campo <Reg20Item/DtAdeSN> com conteúdo inválido: \"2020\""},
   };
   for (const auto& c : invalidos)
     EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(NfseConam(datas + c.elemento)); }), c.erro) << c.elemento;
@@ -613,9 +622,10 @@ TEST_F(LeiauteConam, TextsThatAreNoRecord) {
       {"sem elementos", "Arquivo xml vazio."},
   };
   for (const Caso& c : casos) EXPECT_EQ(ErroDaLeitura(c.texto), c.erro) << c.texto;
-  // The parser's own error for a text that is not XML; the date routine's for a date that is none.
+  // The parser's own error for a text that is not XML; a date that is none names its field.
   EXPECT_NE(ErroDaLeitura("<Reg20><Reg20Item>"), "");
-  EXPECT_NE(ErroDaLeitura(NfseConam("<DtEmi>32/13/2023</DtEmi>")).find("32/13/2023"), std::string::npos);
+  EXPECT_EQ(ErroDaLeitura(NfseConam("<DtEmi>32/13/2023</DtEmi>")),
+            "Campo <Reg20Item/DtEmi> com conteúdo inválido: \"32/13/2023\"");
 }
 
 // ---- The INI form --------------------------------------------------------------------------------
@@ -726,6 +736,17 @@ TEST_F(LeiauteConam, AnUnknownPlaceOfServiceStopsTheIniReading) {
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "Valor string inválido para TLogradouroLocalPrestacaoServico: 3");
   }
+}
+
+// The service's municipality of the form names it when no name is given: a code that is no whole
+// number is refused, where it named the municipality of code 0; a blank one names none.
+TEST_F(LeiauteConam, AServiceMunicipalityThatIsNoNumberIsRefused) {
+  TNFSe n;
+  EXPECT_EQ(orvo::testing::ExceptionMessage(
+                [&] { nfse.Provider()->LerIni("[Servico]\nItemListaServico=0107\nCodigoMunicipio=35O3208\n", n); }),
+            "[Servico] CodigoMunicipio=\"35O3208\": não é um número inteiro");
+  EXPECT_EQ(NotaDoIni(nfse, "[Servico]\nCodigoMunicipio=3503208\n").Servico.Endereco.CodigoMunicipio, "3503208");
+  EXPECT_EQ(NotaDoIni(nfse, "[Servico]\nCodigoMunicipio=\n").Servico.Endereco.xMunicipio, "");
 }
 
 }  // namespace conam

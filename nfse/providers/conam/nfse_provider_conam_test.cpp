@@ -492,7 +492,7 @@ TEST_F(ConamNaPrefeitura, TheBatchsNotesAreStoredAndSaved) {
       {"a record whose issue date is no date",
        "<XML_Notas><Reg20><Reg20Item><NumNf>904</NumNf><DtEmi>32/13/2023</DtEmi><NumRps>1</NumRps></Reg20Item>"
        "</Reg20></XML_Notas>",
-       {{"X999", "Resposta do serviço ilegível: '32/13/2023' is not a valid date"}},
+       {{"X999", "Resposta do serviço ilegível: Campo <Reg20Item/DtEmi> com conteúdo inválido: \"32/13/2023\""}},
        {}},
       {"nothing at all", "", {}, {}},
   };

@@ -35,8 +35,13 @@ void ConcluirTotaisConam(TValores& v) {
 
 }  // namespace
 
-rtl::TDateTime TNFSeR_Conam::DataConam(TNode ANode, std::string_view ANome) {
-  return rtl::StrToDate(Texto(ANode, ANome), rtl::BrazilianFormatSettings());
+rtl::TDateTime TNFSeR_Conam::DataConam(TNode ANode, std::string_view ANome, bool AComHora) {
+  const std::string texto = Texto(ANode, ANome);
+  rtl::TDateTime valor = 0;
+  const bool lida = AComHora ? rtl::TryStrToDateTime(texto, valor, rtl::BrazilianFormatSettings())
+                             : rtl::TryStrToDate(texto, valor, rtl::BrazilianFormatSettings());
+  if (!lida) CampoInvalido(ANode, ANome, Filho(ANode, ANome));
+  return valor;
 }
 
 bool TNFSeR_Conam::LerXml() {
@@ -80,7 +85,8 @@ bool TNFSeR_Conam::LerXmlNfse(TNode ANode) {
   if (!Texto(reg, emissao).empty()) n.DataEmissao = n.Competencia = DataConam(reg, emissao);
   // A record without the RPS date still carries the note: it reads with the zero date.
   n.DataEmissaoRps = Texto(reg, "DtEmiRps").empty() ? 0 : DataConam(reg, "DtEmiRps");
-  n.dhRecebimento = rtl::StrToDateTimeDef(Texto(reg, "DtHrGerNf"), rtl::Now(), rtl::BrazilianFormatSettings());
+  // When the note was generated; a record without it gives none.
+  n.dhRecebimento = Texto(reg, "DtHrGerNf").empty() ? 0 : DataConam(reg, "DtHrGerNf", true);
   n.IdentificacaoRps.Numero = Texto(reg, "NumRps");
   n.IdentificacaoRps.Serie = Texto(reg, "SerRps");
   n.InfID.ID = foundation::FiltrarDigitos(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
@@ -325,7 +331,7 @@ void TNFSeR_Conam::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
   if (e.xMunicipio.empty()) {
     std::string uf;
     std::string nome;
-    LerMunicipioIbge(static_cast<int>(foundation::TextoParaFloatOuPadrao(e.CodigoMunicipio, 0)), uf, nome);
+    LerMunicipioIbge(foundation::InteiroDoFormularioIni(AINIRec, s, "CodigoMunicipio", 0), uf, nome);
     e.xMunicipio = nome;
   }
   if (tpXML == TtpXML::txmlNFSe) sv.xItemListaServico = AINIRec.ReadString(s, "xItemListaServico", "");

@@ -42,8 +42,9 @@ class TNFSeR_Conam : public TNFSeRClass {
   void LerSecaotribFederal(const rtl::TMemIniFile& AINIRec);
 
  private:
-  // The child's day/month/year date; the conversion error for a text that is not one.
-  rtl::TDateTime DataConam(TNode ANode, std::string_view ANome);
+  // The child's day/month/year date (with AComHora, a date-time "DD/MM/YYYY hh:nn:ss"); a text
+  // that is none stops the reading naming the child.
+  rtl::TDateTime DataConam(TNode ANode, std::string_view ANome, bool AComHora = false);
 };
 
 }  // namespace orvo::nfse

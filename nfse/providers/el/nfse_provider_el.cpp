@@ -232,7 +232,7 @@ bool TOrvoNFSeProviderEL::AbrirSessao(const std::string& ALote) {
     } catch (const std::exception& e) {
       // The emission says why nothing was sent: a login reply that cannot be read is its error.
       FPHash.clear();
-      AdicionarErroProprio(E, Cod999, DescricaoDaFalhaDoServico(e));
+      AdicionarErroProprio(E, Cod999, DescricaoDaRespostaIlegivel(e));
       R.Sucesso = false;
     }
   }
@@ -262,7 +262,7 @@ bool TOrvoNFSeProviderEL::FecharSessao(const std::string& ALote) {
       LerListaMensagens(doc.Root(), R, "return", "mensagens");
       R.Sucesso = R.Erros.Count() == 0;
     } catch (const std::exception& e) {
-      AdicionarErroProprio(E, Cod999, DescricaoDaFalhaDoServico(e));
+      AdicionarErroProprio(E, Cod999, DescricaoDaRespostaIlegivel(e));
       R.Sucesso = false;
     }
   }

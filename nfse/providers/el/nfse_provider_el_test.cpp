@@ -457,6 +457,9 @@ TEST_F(ELNaPrefeitura, ALoginReplyThatCannotBeReadIsX999) {
   Emitir({"9876"});
   ASSERT_EQ(Emissao().Erros.Count(), 1);
   EXPECT_EQ(Emissao().Erros.Items(0)->Codigo, "X999");
+  // The reply came: it is unreadable, not a connection that failed.
+  EXPECT_EQ(Emissao().Erros.Items(0)->Descricao.rfind("Resposta do serviço ilegível: ", 0), 0u)
+      << Emissao().Erros.Items(0)->Descricao;
   EXPECT_FALSE(Emissao().Sucesso);
   // A login answered with an empty envelope Body: "X215", the reply holding no hash.
   cru.ResponderCru("/login", orvo::testing::RespostaCrua(

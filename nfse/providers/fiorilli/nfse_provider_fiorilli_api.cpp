@@ -400,7 +400,7 @@ bool TOrvoNFSeProviderFiorilliAPIPropria::LerNFSe(const TOrvoXmlNode* ANFSe, con
   const TOrvoXmlNode* declaracao = resp::Filho(AInf, "DeclaracaoPrestacaoServico");
   if (!declaracao) declaracao = resp::Filho(AInf, "Rps");
   const TOrvoXmlNode* infDeclaracao = resp::Filho(declaracao, "InfDeclaracaoPrestacaoServico");
-  std::string numeroRps, serieRps;
+  std::string numeroRps, serieRps, campoRps = "IdentificacaoRps/Numero";
   if (infDeclaracao) {
     const TOrvoXmlNode* identificacao = resp::Filho(resp::Filho(infDeclaracao, "Rps"), "IdentificacaoRps");
     numeroRps = resp::Texto(identificacao, "Numero");
@@ -409,11 +409,13 @@ bool TOrvoNFSeProviderFiorilliAPIPropria::LerNFSe(const TOrvoXmlNode* ANFSe, con
     // The national NFS-e as the emission's reply carries it: its DPS names the RPS.
     numeroRps = resp::Texto(infDps, "nDPS");
     serieRps = resp::Texto(infDps, "serie");
+    campoRps = "infDPS/nDPS";
   } else {
     return false;
   }
   const auto [nota, resumo] = GuardarNfseRetornadaAbrasf(
-      *this, Owner().NotasFiscais(), TNfseRetornadaAbrasf{numero, chave, numeroRps, serieRps, data}, ANFSe, Response);
+      *this, Owner().NotasFiscais(), TNfseRetornadaAbrasf{numero, chave, numeroRps, serieRps, data, campoRps}, ANFSe,
+      Response);
   resumo->Link = Response.Link = nota->NFSe().Link;
   return true;
 }

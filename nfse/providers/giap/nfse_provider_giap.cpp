@@ -150,8 +150,8 @@ void LerConsultaGiap(const TOrvoXmlNode* ARaiz, TNFSeConsultaNFSeporRpsResponse&
     Response.DescSituacao = "Nota Autorizada";
   } else if (existe == "Cancelada") {
     Response.DescSituacao = "Nota Cancelada";
-    Response.Cancelamento.DataHora =
-        rtl::StrToDateDef(rtl::Trim(Texto(ARaiz, "dataCancelamento")), 0, rtl::BrazilianFormatSettings());
+    // "DD/MM/YYYY"; a reply without the date leaves it empty, one that is no date is unreadable.
+    Response.Cancelamento.DataHora = dfe::resposta::DataHora(ARaiz, "dataCancelamento", dfe::TOrvoTipoCampo::tcDatVcto);
     Response.Cancelamento.Motivo = "Nota Cancelada";
   } else {
     Response.DescSituacao = "Nota não Encontrada";
@@ -159,8 +159,8 @@ void LerConsultaGiap(const TOrvoXmlNode* ARaiz, TNFSeConsultaNFSeporRpsResponse&
   Response.NumeroNota = Texto(ARaiz, "numeroNota");
   Response.Link = Texto(ARaiz, "wsLink");
   if (!ALerData) return;
-  const std::string data = rtl::Trim(Texto(ARaiz, "dataEmissao"));
-  if (!data.empty()) Response.Data = rtl::StrToDateDef(data, 0, rtl::BrazilianFormatSettings());
+  if (!Texto(ARaiz, "dataEmissao").empty())
+    Response.Data = dfe::resposta::DataHora(ARaiz, "dataEmissao", dfe::TOrvoTipoCampo::tcDatVcto);
 }
 
 void LerCancelamentoGiap(const TOrvoXmlNode* ARaiz, TNFSeCancelaNFSeResponse& Response) {

@@ -168,6 +168,32 @@ TEST_F(LeiauteGiap, ReadingTheNfseBack) {
   EXPECT_EQ(n.Servico.Discriminacao, "Suporte tecnico");
 }
 
+// The note's issue date ("DD/MM/YYYY"): empty is no date; one that is none stops the reading.
+TEST_F(LeiauteGiap, AnIssueDateThatIsNoneStopsTheReading) {
+  const struct {
+    const char* data;
+    rtl::TDateTime lida;
+    const char* erro;
+  } casos[] = {
+      {"14/12/2026", rtl::EncodeDate(2026, 12, 14), ""},
+      {"", 0, ""},
+      {"32/12/2026", 0, "Campo <dadosPrestador/dataEmissao> com conteúdo inválido: \"32/12/2026\""},
+      {"ontem", 0, "Campo <dadosPrestador/dataEmissao> com conteúdo inválido: \"ontem\""},
+  };
+  for (const auto& c : casos) {
+    std::string xml = kNotaGiap15;
+    xml.replace(xml.find("14/12/2026"), 10, c.data);
+    TNFSe n;
+    TtpXML tipo{};
+    std::string tratado;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse.Provider()->LerXML(xml, n, tipo, tratado); }), c.erro)
+        << c.data;
+    if (*c.erro == 0) {
+      EXPECT_EQ(n.DataEmissao, c.lida) << c.data;
+    }
+  }
+}
+
 TEST_F(LeiauteGiap, AnEmptyTextIsRefused) {
   TNFSe n;
   TtpXML tipo{};
@@ -345,6 +371,41 @@ TEST_F(GiapNaPrefeitura, TheQueryByVerificationCode) {
   EXPECT_EQ(mensagens[0],
             "<consulta><inscricaoMunicipal>456789</inscricaoMunicipal><codigoVerificacao>CV&lt;88&gt;"
             "</codigoVerificacao></consulta>");
+}
+
+// The query's dates: absent or empty, the reply gives none; a date that is none makes the reply
+// unreadable, naming the field, never a query answered without it.
+TEST_F(GiapNaPrefeitura, AQueryDateThatIsNoneMakesTheReplyUnreadable) {
+  const std::string ilegivel = "Resposta do serviço ilegível: Campo <nfeResposta/";
+  const struct {
+    const char* nome;
+    const char* cancelamento;
+    const char* emissao;
+    Mensagens erros;
+  } casos[] = {
+      {"both dates", "15/12/2026", "14/12/2026", {}},
+      {"both empty", "", "", {}},
+      {"a cancellation date that is none", "15/13/2026", "14/12/2026",
+       {{"X999", ilegivel + "dataCancelamento> com conteúdo inválido: \"15/13/2026\""}}},
+      {"an issue date that is none", "15/12/2026", "amanha",
+       {{"X999", ilegivel + "dataEmissao> com conteúdo inválido: \"amanha\""}}},
+  };
+  Preparar();
+  for (const auto& c : casos) {
+    const std::string resposta = std::string("<nfeResposta><codVerificacao>CV88</codVerificacao>") +
+                                 "<notaExiste>Cancelada</notaExiste><dataCancelamento>" + c.cancelamento +
+                                 "</dataCancelamento><numeroNota>88</numeroNota><dataEmissao>" + c.emissao +
+                                 "</dataEmissao></nfeResposta>";
+    Oferecer("ConsultarNFSeRps", [resposta](const std::string&) { return resposta; });
+    nfse.ConsultarNFSePorRps("15", "A", "1", "CV88");
+    const TNFSeConsultaNFSeporRpsResponse& r = nfse.WebService().ConsultaNFSeporRps();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.nome;
+    EXPECT_EQ(r.Sucesso, c.erros.empty()) << c.nome;
+    if (c.erros.empty()) {
+      EXPECT_EQ(r.Cancelamento.DataHora, *c.cancelamento ? rtl::EncodeDate(2026, 12, 15) : 0) << c.nome;
+      EXPECT_EQ(r.Data, *c.emissao ? rtl::EncodeDate(2026, 12, 14) : 0) << c.nome;
+    }
+  }
 }
 
 TEST_F(GiapNaPrefeitura, TheCancellation) {

@@ -41,7 +41,7 @@ void TNFSeR_Giap::ExtrairDadosPrestador(TNode ANode) {
   TNode no = Filho(ANode, "dadosPrestador");
   if (!no) return;
   TNFSe& n = *NFSe;
-  n.DataEmissao = rtl::StrToDateDef(rtl::Trim(Texto(no, "dataEmissao")), 0, rtl::BrazilianFormatSettings());
+  n.DataEmissao = rtl::VarToDateTime(Conteudo(no, "dataEmissao", dfe::TOrvoTipoCampo::tcDatVcto));
   n.Competencia = n.DataEmissao;
   n.Numero = Texto(no, "numeroNota");
   n.IdentificacaoRps.Numero = Texto(no, "numeroRps");

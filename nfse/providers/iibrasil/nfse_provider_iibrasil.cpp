@@ -107,7 +107,7 @@ void LerInformacoesNfseIiBrasil(TOrvoNFSeProviderABRASFv2& AProvedor, TNFSeWebse
     Response.Link = foundation::DecodeBase64(Response.Link);
   } catch (const std::exception& e) {
     Response.Sucesso = false;
-    AdicionarErroAbrasf(Response, Cod999, DescricaoDaFalhaDoServico(e));
+    AdicionarErroAbrasf(Response, Cod999, DescricaoDaRespostaIlegivel(e));
   }
 }
 

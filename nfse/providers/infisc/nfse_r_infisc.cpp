@@ -1,6 +1,9 @@
 // nfse/providers/infisc/nfse_r_infisc.cpp — Infisc's "NFS-e" documents into the note.
 #include "nfse/providers/infisc/nfse_r_infisc.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
@@ -10,10 +13,15 @@ namespace orvo::nfse {
 
 namespace {
 
-// The number in `ATamanho` characters from the 1-based position; 0 when they are no number.
-int ParteNumericaInfisc(const std::string& ATexto, int AInicio, int ATamanho) {
-  int32_t valor = 0;
-  return rtl::TryStrToInt(rtl::Utf8Copy(ATexto, AInicio, ATamanho), valor) ? valor : 0;
+// The hour and minute of an "hh:mm" time; false when the text is none.
+bool HoraInfisc(const std::string& ATexto, rtl::TDateTime& AHorario) {
+  const auto digitos = [](std::string_view s) {
+    return s.size() == 2 && std::isdigit(static_cast<unsigned char>(s[0])) && std::isdigit(static_cast<unsigned char>(s[1]));
+  };
+  const std::string_view t = ATexto;
+  if (t.size() < 5 || t[2] != ':' || !digitos(t.substr(0, 2)) || !digitos(t.substr(3, 2))) return false;
+  return rtl::TryEncodeTime(static_cast<uint16_t>(std::stoi(ATexto.substr(0, 2))),
+                            static_cast<uint16_t>(std::stoi(ATexto.substr(3, 2))), 0, 0, AHorario);
 }
 
 TnfseRegimeEspecialTributacao RegimeTributarioInfisc(int32_t codigo) {
@@ -80,11 +88,10 @@ void TNFSeR_Infisc::LerId(TNode ANode) {
   n.refNF = Texto(ANode, "refNF");
   n.ModeloNFSe = Texto(ANode, "mod");
   n.Competencia = Data(ANode, "dEmi");
+  // No hour is midnight; one that is none stops the reading naming it.
   const std::string hora = Texto(ANode, "hEmi");
   rtl::TDateTime horario = 0;
-  if (!rtl::TryEncodeTime(static_cast<uint16_t>(ParteNumericaInfisc(hora, 1, 2)),
-                          static_cast<uint16_t>(ParteNumericaInfisc(hora, 4, 2)), 0, 0, horario))
-    horario = 0;
+  if (!hora.empty() && !HoraInfisc(hora, horario)) CampoInvalido(ANode, "hEmi", Filho(ANode, "hEmi"));
   n.DataEmissao = rtl::DateOf(n.Competencia) + horario;
   n.Servico.CodigoMunicipio = Texto(ANode, "cMunFG");
   // 1.00 says whether the note was annulled, 1.01 whether it was cancelled; the later one wins.
@@ -128,10 +135,8 @@ void TNFSeR_Infisc::LerEndereco(TNode ANode, TEndereco& e) {
   e.CodigoPais = Inteiro(ANode, "cPais");
   e.xPais = Texto(ANode, "xPais");
   if (e.xMunicipio.empty()) {
-    int32_t codigo = 0;
-    if (!rtl::TryStrToInt(e.CodigoMunicipio, codigo)) codigo = 0;
     std::string uf;
-    LerMunicipioIbge(codigo, uf, e.xMunicipio);
+    LerMunicipioIbge(Inteiro(ANode, "cMun"), uf, e.xMunicipio);
     if (e.UF.empty()) e.UF = uf;
   }
 }

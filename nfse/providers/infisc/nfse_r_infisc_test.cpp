@@ -78,7 +78,7 @@ TEST_F(LeiauteInfisc, TheReaderTable) {
          EXPECT_EQ(n.DataEmissao, rtl::EncodeDate(2024, 3, 5) + rtl::EncodeTime(14, 35, 0, 0));
          EXPECT_EQ(n.Competencia, rtl::EncodeDate(2024, 3, 5));
        }},
-      {"hour not a number", Documento("<dEmi>2024-03-05</dEmi><hEmi>xx:yy</hEmi>", "", ""),
+      {"no hour", Documento("<dEmi>2024-03-05</dEmi><hEmi></hEmi>", "", ""),
        [](const TNFSe& n) { EXPECT_EQ(n.DataEmissao, rtl::EncodeDate(2024, 3, 5)); }},
       {"regime 2", Documento("", "<regimeTrib>2</regimeTrib>", ""),
        [](const TNFSe& n) {
@@ -218,6 +218,13 @@ TEST_F(LeiauteInfisc, BadInputRaisesTheReadersTexts) {
       {"<?xml version=\"1.0\"?>", "Arquivo xml vazio."},
       {"<NFS-e><infNFSe><Id><cNFS-e>A1-2</cNFS-e></Id></infNFSe></NFS-e>",
        "Campo <Id/cNFS-e> com conteúdo inválido: \"A1-2\""},
+      // An hour or a municipality that is none, where they read as midnight and no municipality.
+      {"<NFS-e><infNFSe><Id><dEmi>2024-03-05</dEmi><hEmi>xx:yy</hEmi></Id></infNFSe></NFS-e>",
+       "Campo <Id/hEmi> com conteúdo inválido: \"xx:yy\""},
+      {"<NFS-e><infNFSe><Id><dEmi>2024-03-05</dEmi><hEmi>25:10</hEmi></Id></infNFSe></NFS-e>",
+       "Campo <Id/hEmi> com conteúdo inválido: \"25:10\""},
+      {"<NFS-e><infNFSe><prest><end><cMun>43O5108</cMun></end></prest></infNFSe></NFS-e>",
+       "Campo <end/cMun> com conteúdo inválido: \"43O5108\""},
   };
   for (const auto& c : casos) {
     TNFSe n;

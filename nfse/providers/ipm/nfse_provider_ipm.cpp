@@ -76,10 +76,26 @@ std::string MensagemJsonIpm(const std::string& ATexto) {
   return MensagemIpm(codigo, mensagem);
 }
 
-// "DD/MM/YYYY" and "hh:nn:ss" of the reply as one date-time (0 when unreadable).
-rtl::TDateTime DataIpm(const std::string& AData, const std::string& AHora) {
-  if (AData.empty()) return 0;
-  return foundation::TextoParaDataHoraOuPadrao(AData + (AHora.empty() ? "" : " " + AHora), "DD/MM/YYYY hh:nn:ss", 0);
+// The "DD/MM/YYYY" of ATagData with the "hh:nn:ss" of ATagHora (none: the date alone) as one
+// date-time: no date is none; a date or an hour that does not read makes the reply unreadable,
+// naming its field.
+rtl::TDateTime DataIpm(const TOrvoXmlNode* G, const char* ATagData, const char* ATagHora = nullptr) {
+  const std::string data = Texto(G, ATagData);
+  if (data.empty()) return 0;
+  const std::string hora = ATagHora ? Texto(G, ATagHora) : std::string();
+  try {
+    return foundation::TextoParaDataHora(hora.empty() ? data : data + " " + hora, "DD/MM/YYYY hh:nn:ss");
+  } catch (const rtl::EConvertError&) {
+    if (!hora.empty()) {
+      try {
+        foundation::TextoParaDataHora(data, "DD/MM/YYYY");
+      } catch (const rtl::EConvertError&) {
+        dfe::resposta::CampoInvalido(G, ATagData, data);
+      }
+      dfe::resposta::CampoInvalido(G, ATagHora, hora);
+    }
+    dfe::resposta::CampoInvalido(G, ATagData, data);
+  }
 }
 
 // Where a group of an NFS-e is read from, with the other names a query by RPS may use.
@@ -97,11 +113,8 @@ TNFSeResumoCollectionItem* LerGrupoIpm(const TOrvoXmlNode* G, TNFSeWebserviceRes
   };
   Response.NumeroNota = valor("numero_nfse", "numero_nfe");
   Response.SerieNota = valor("serie_nfse", "serie_nfe");
-  Response.Data = DataIpm(Texto(G, "data_nfse"), Texto(G, "hora_nfse"));
-  if (Response.Data == 0 && ALeitura.ComAlternativas) {
-    const std::string conversao = Texto(G, "data_hora_conversao");
-    if (!conversao.empty()) Response.Data = foundation::TextoParaDataHoraOuPadrao(conversao, "DD/MM/YYYY hh:nn:ss", 0);
-  }
+  Response.Data = DataIpm(G, "data_nfse", "hora_nfse");
+  if (Response.Data == 0 && ALeitura.ComAlternativas) Response.Data = DataIpm(G, "data_hora_conversao");
   Response.Situacao = Texto(G, "situacao_codigo_nfse");
   Response.DescSituacao = valor("situacao_descricao_nfse", "situacao");
   Response.Link = foundation::SubstituirTextoRapido(Texto(G, "link_nfse"), "&amp;", "&");

@@ -183,6 +183,48 @@ TEST_F(IpmNaPrefeitura, EmissionOneZeroZeroPostsTheFormAndCompletesTheNote) {
   EXPECT_TRUE(fs::exists(nota->NomeArq)) << nota->NomeArq;
 }
 
+// The note's date and hour in the reply: no date is none; a date or hour that does not read makes
+// the reply unreadable, naming its field, and the stored note stays as it was sent.
+TEST_F(IpmNaPrefeitura, AnEmissionDateOrHourThatIsNoneMakesTheReplyUnreadable) {
+  const std::string ilegivel = "Resposta do serviço ilegível: Campo <retorno/";
+  const struct {
+    const char* data;
+    const char* hora;
+    const char* lida;  // the date-time read; null: the reply is refused with `erro`
+    std::string erro;
+  } casos[] = {
+      {"14/12/2026", "10:11:12", "14/12/2026 10:11:12", ""},
+      {"14/12/2026", "10:11:12-03:00", "14/12/2026 10:11:12", ""},
+      {"14/12/2026", "", "14/12/2026 00:00:00", ""},
+      {"", "", "30/12/1899 00:00:00", ""},
+      {"31/02/2026", "10:11:12", nullptr, ilegivel + "data_nfse> com conteúdo inválido: \"31/02/2026\""},
+      {"hoje", "", nullptr, ilegivel + "data_nfse> com conteúdo inválido: \"hoje\""},
+      {"14/12/2026", "25:61:00", nullptr, ilegivel + "hora_nfse> com conteúdo inválido: \"25:61:00\""},
+      {"14/12/2026", "meio-dia", nullptr, ilegivel + "hora_nfse> com conteúdo inválido: \"meio-dia\""},
+  };
+  for (const auto& c : casos) {
+    Preparar("1.00");
+    Oferecer(std::string("<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem><numero_nfse>321") +
+             "</numero_nfse><serie_nfse>1</serie_nfse><data_nfse>" + c.data + "</data_nfse><hora_nfse>" + c.hora +
+             "</hora_nfse><cod_verificador_autenticidade>ABC123</cod_verificador_autenticidade>"
+             "<rps><nro_recibo_provisorio>17</nro_recibo_provisorio></rps></retorno>");
+    PreencherNotaIpm(pn->NotasFiscais().New()->NFSe(), "17");
+    pn->Emitir("1", TmodoEnvio::meUnitario, false);
+    const TNFSeEmiteResponse& r = pn->WebService().Emite();
+    const TNotaFiscal* nota = pn->NotasFiscais().Items(0);
+    if (c.lida) {
+      EXPECT_EQ(ListaIpm(r.Erros), Mensagens{}) << c.data << " " << c.hora;
+      EXPECT_TRUE(r.Sucesso) << c.data << " " << c.hora;
+      EXPECT_EQ(foundation::DataHoraParaTexto(r.Data), c.lida) << c.data << " " << c.hora;
+    } else {
+      EXPECT_EQ(ListaIpm(r.Erros), (Mensagens{{"X999", c.erro}})) << c.data << " " << c.hora;
+      EXPECT_FALSE(r.Sucesso) << c.data << " " << c.hora;
+      EXPECT_EQ(nota->XmlNfse(), "") << c.data << " " << c.hora;
+      EXPECT_EQ(nota->NomeArq, "") << c.data << " " << c.hora;
+    }
+  }
+}
+
 TEST_F(IpmNaPrefeitura, WithoutTheUserNothingIsSent) {
   Preparar("1.00");
   pn->Configuracoes().Geral().Emitente.WSUser = "  ";

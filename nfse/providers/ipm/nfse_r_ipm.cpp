@@ -14,11 +14,6 @@ namespace {
 // The IBGE code of a TOM code read from the document.
 std::string IbgeDoTomIpm(const std::string& ATom) { return CodigoTOMParaIBGENFSeX(ATom); }
 
-int32_t InteiroOuZeroIpm(const std::string& ATexto) {
-  int32_t valor = 0;
-  return rtl::TryStrToInt(rtl::Trim(ATexto), valor) ? valor : 0;
-}
-
 // A code left-filled with zeros to its width; a missing code stays empty.
 std::string ComZerosIpm(const std::string& ACodigo, int ALargura) {
   return ACodigo.empty() ? std::string() : foundation::PreencherComZeros(ACodigo, ALargura);
@@ -63,7 +58,12 @@ bool TNFSeR_IPM::LerXmlNfse(TNode ANode) {
 
 rtl::TDateTime TNFSeR_IPM::DataEHora(TNode ANode, const char* AData, const char* AHora) {
   const std::string texto = Texto(ANode, AData) + " " + HoraSemFusoIpm(Texto(ANode, AHora));
-  return foundation::TextoLivreParaData(texto, "DD/MM/YYYY hh:nn:ss");
+  try {
+    return foundation::TextoLivreParaData(texto, "DD/MM/YYYY hh:nn:ss");
+  } catch (const rtl::EConvertError&) {
+    DataIpm(ANode, AData);  // a date that is none names itself; else the hour is the one
+    CampoInvalido(ANode, AHora, Filho(ANode, AHora));
+  }
 }
 
 double TNFSeR_IPM::Decimal10(TNode ANode, const char* ANome) {
@@ -101,10 +101,11 @@ void TNFSeR_IPM::LerTomador(TNode ANode) {
 
   const std::string tipo = Texto(ANode, "tipo");
   if (tipo != "E") {
+    Inteiro(ANode, "cidade");  // the TOM code: one that is no number stops the reading
     e.CodigoMunicipio = IbgeDoTomIpm(Texto(ANode, "cidade"));
     e.CEP = Texto(ANode, "cep");
     std::string uf;
-    LerMunicipioIbge(InteiroOuZeroIpm(e.CodigoMunicipio), uf, e.xMunicipio);
+    LerMunicipioIbge(InteiroDoTexto(ANode, "cidade", e.CodigoMunicipio), uf, e.xMunicipio);
     if (e.UF.empty()) e.UF = uf;
     if (tipo == "J" || tipo == "2") {
       id.CpfCnpj = foundation::PreencherComZeros(id.CpfCnpj, 14);
@@ -131,9 +132,10 @@ void TNFSeR_IPM::LerPrestador(TNode ANode) {
   TDadosPrestador& p = NFSe->Prestador;
   const std::string documento = foundation::FiltrarDigitos(Texto(ANode, "cpfcnpj"));
   p.IdentificacaoPrestador.CpfCnpj = foundation::PreencherComZeros(documento, 14);
+  Inteiro(ANode, "cidade");
   p.Endereco.CodigoMunicipio = IbgeDoTomIpm(Texto(ANode, "cidade"));
   std::string uf;
-  LerMunicipioIbge(InteiroOuZeroIpm(p.Endereco.CodigoMunicipio), uf, p.Endereco.xMunicipio);
+  LerMunicipioIbge(InteiroDoTexto(ANode, "cidade", p.Endereco.CodigoMunicipio), uf, p.Endereco.xMunicipio);
   if (p.Endereco.UF.empty()) p.Endereco.UF = uf;
 }
 
@@ -151,6 +153,7 @@ void TNFSeR_IPM::LerItens(TNode ANode) {
   for (const dfe::TOrvoXmlNode* no : linhas) {
     TItemServicoCollectionItem& item = *s.ItemServico.New();
     item.TribMunPrestador = LerCodigoDoProvedor(no, "tributa_municipio_prestador", &IOrvoNFSeXProvider::StrToSimNao);
+    Inteiro(no, "codigo_local_prestacao_servico");
     item.CodMunPrestacao = IbgeDoTomIpm(Texto(no, "codigo_local_prestacao_servico"));
     item.ItemListaServico = ComZerosIpm(Texto(no, "codigo_item_lista_servico"), 4);
     item.xItemListaServico = BuscarDescricaoServico(item.ItemListaServico);
@@ -183,9 +186,10 @@ void TNFSeR_IPM::LerItens(TNode ANode) {
   if (s.ItemServico.Count() == 0) return;
   const TItemServicoCollectionItem& primeiro = *s.ItemServico.Items(0);
   s.CodigoMunicipio = primeiro.CodMunPrestacao;
-  s.MunicipioIncidencia = InteiroOuZeroIpm(primeiro.TribMunPrestador == TnfseSimNao::snNao
-                                               ? NFSe->Tomador.Endereco.CodigoMunicipio
-                                               : s.CodigoMunicipio);
+  // Both codes were made from TOM codes read strictly above.
+  s.MunicipioIncidencia = primeiro.TribMunPrestador == TnfseSimNao::snNao
+                              ? InteiroDoTexto(nullptr, "tomador/cidade", NFSe->Tomador.Endereco.CodigoMunicipio)
+                              : InteiroDoTexto(nullptr, "codigo_local_prestacao_servico", s.CodigoMunicipio);
   s.MunicipioPrestacaoServico.clear();
   s.xMunicipioIncidencia.clear();
   if (s.MunicipioIncidencia > 0) {

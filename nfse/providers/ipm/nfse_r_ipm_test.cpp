@@ -173,6 +173,36 @@ TEST_F(LeituraIpm, AReplyWithAnHtmlTail) {
   EXPECT_EQ(cancelada.SituacaoNfse, TStatusNFSe::snCancelado);
 }
 
+// A TOM code, a date or an hour of the document that is none stops the reading naming it; an
+// empty one reads as none.
+TEST_F(LeituraIpm, AMunicipalityDateOrHourThatIsNoneStopsTheReading) {
+  const struct {
+    const char* xml;
+    const char* erro;
+  } casos[] = {
+      {"<nfse><tomador><tipo>J</tipo><cidade>77A</cidade></tomador></nfse>",
+       "Campo <tomador/cidade> com conteúdo inválido: \"77A\""},
+      {"<nfse><prestador><cpfcnpj>1</cpfcnpj><cidade>1.5</cidade></prestador></nfse>",
+       "Campo <prestador/cidade> com conteúdo inválido: \"1.5\""},
+      {"<nfse><itens><lista><codigo_local_prestacao_servico>sede</codigo_local_prestacao_servico></lista>"
+       "</itens></nfse>",
+       "Campo <lista/codigo_local_prestacao_servico> com conteúdo inválido: \"sede\""},
+      {"<nfse><nf><numero_nfse>1</numero_nfse><data_nfse>30/02/2026</data_nfse><hora_nfse>10:20:30</hora_nfse>"
+       "</nf></nfse>",
+       "Campo <nf/data_nfse> com conteúdo inválido: \"30/02/2026\""},
+      {"<nfse><nf><numero_nfse>1</numero_nfse><data_nfse>14/12/2026</data_nfse><hora_nfse>manha</hora_nfse>"
+       "</nf></nfse>",
+       "Campo <nf/hora_nfse> com conteúdo inválido: \"manha\""},
+      {"<nfse><tomador><tipo>J</tipo><cidade></cidade></tomador><nf><numero_nfse>1</numero_nfse>"
+       "<data_nfse>14/12/2026</data_nfse><hora_nfse></hora_nfse></nf></nfse>",
+       ""},
+  };
+  for (const auto& c : casos) EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(c.xml); }), c.erro) << c.xml;
+  const TNFSe n = Ler(casos[5].xml);
+  EXPECT_EQ(n.DataEmissao, rtl::EncodeDate(2026, 12, 14));
+  EXPECT_EQ(n.Tomador.Endereco.xMunicipio, "");
+}
+
 TEST_F(LeituraIpm, PaymentTermsReadBack) {
   const TNFSe n = Ler(
       "<nfse><forma_pagamento><tipo_pagamento>2</tipo_pagamento><parcelas><parcela><numero>1</numero>"

@@ -86,6 +86,7 @@ class CidadeBarueriDeTeste {
   // The next answer of the page and of the status query (tests make a failing city with them).
   std::string PaginaSemMarcador;  // when set, the page answers this instead of the NFS-e
   std::string SituacaoForcada;    // when set, the status answers this situation code
+  std::string DataHoraEmitida = "20261214101112";  // the issue date and time the next notes' records carry
 
  private:
   using No = const dfe::TOrvoXmlNode*;
@@ -218,7 +219,7 @@ class CidadeBarueriDeTeste {
     pos(1, "2");
     pos(2, "E    ");
     pos(7, e.numero);
-    pos(13, "20261214101112");
+    pos(13, DataHoraEmitida.substr(0, 14));
     pos(27, e.codigo);
     pos(51, serie);
     pos(55, rps);

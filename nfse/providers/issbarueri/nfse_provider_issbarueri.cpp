@@ -240,7 +240,8 @@ void TOrvoNFSeProviderISSBarueri::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRp
     Response.SerieRps = CampoDaLinhaBarueri(linhas, 1, 51, 4);
     Response.SerieNota = CampoDaLinhaBarueri(linhas, 1, 2, 5);
     Response.idNota = CampoDaLinhaBarueri(linhas, 1, 1629, 50);
-    Response.Data = DataDoRetornoBarueri(CampoDaLinhaBarueri(linhas, 1, 13, 8), CampoDaLinhaBarueri(linhas, 1, 21, 6));
+    Response.Data = DataDoRegistroBarueri(CampoDaLinhaBarueri(linhas, 1, 13, 8), CampoDaLinhaBarueri(linhas, 1, 21, 6),
+                                          "DataEmissao", "HoraEmissao");
     const std::string documento = CampoDaLinhaBarueri(linhas, 1, 94, 14);
     // The note's page: the city's own address, unless the municipality table names another for
     // the environment ("ProLinkURL"/"HomLinkURL"), as a local homologation city does.

@@ -166,6 +166,43 @@ TEST_F(BarueriNaPrefeitura, APageWithoutTheNfseKeepsTheLines) {
   EXPECT_EQ(n.IdentificacaoRps.Numero, "0000000010");
 }
 
+// The issue date and time of the returned record: blank, the note has none; a date or a time that
+// is none makes the reply unreadable, naming it, and nothing is fetched nor stored.
+TEST_F(BarueriNaPrefeitura, AnIssueDateThatIsNoneMakesTheReturnedFileUnreadable) {
+  const std::string ilegivel = "Resposta do serviço ilegível: Campo <Registro 2/";
+  const struct {
+    const char* rps;
+    const char* dataHora;
+    std::string erro;
+  } casos[] = {
+      {"11", "20261214101112", ""},
+      {"12", "              ", ""},
+      {"13", "20261314101112", ilegivel + "DataEmissao> com conteúdo inválido: \"20261314\""},
+      {"14", "2026121A101112", ilegivel + "DataEmissao> com conteúdo inválido: \"2026121A\""},
+      {"15", "20261214256100", ilegivel + "HoraEmissao> com conteúdo inválido: \"256100\""},
+      {"16", "        101112", ilegivel + "DataEmissao> com conteúdo inválido: \"\""},
+  };
+  Preparar();
+  for (const auto& c : casos) {
+    cidade.DataHoraEmitida = c.dataHora;
+    const size_t paginas = cidade.PaginasPedidas().size();
+    const TNFSeConsultaLoteRpsResponse& r = EmitirEBaixar({c.rps});
+    const TNFSe& n = nfse.NotasFiscais().Items(0)->NFSe();
+    if (c.erro.empty()) {
+      EXPECT_EQ(ErrosDaResposta(r), Mensagens{}) << c.dataHora;
+      EXPECT_TRUE(r.Sucesso) << c.dataHora;
+      EXPECT_EQ(r.Data, c.rps == std::string("11") ? rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0) : 0)
+          << c.dataHora;
+      EXPECT_FALSE(n.Numero.empty()) << c.dataHora;
+    } else {
+      EXPECT_EQ(ErrosDaResposta(r), (Mensagens{{"X999", c.erro}})) << c.dataHora;
+      EXPECT_FALSE(r.Sucesso) << c.dataHora;
+      EXPECT_EQ(cidade.PaginasPedidas().size(), paginas) << c.dataHora;
+      EXPECT_EQ(n.Numero, "") << c.dataHora;
+    }
+  }
+}
+
 // A page that cannot be fetched ends the reading with "X999" and stores no NFS-e.
 TEST_F(BarueriNaPrefeitura, AFailedPageIsX999AndNothingStored) {
   Preparar();

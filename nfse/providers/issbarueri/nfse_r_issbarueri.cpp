@@ -49,23 +49,6 @@ double CentavosLidosBarueri(std::string_view ALinha, int APosicao, int ALargura,
   return NumeroDoRegistroBarueri(ALinha, APosicao, ALargura, ARegistro, ANome, 0) / 100;
 }
 
-// A date "YYYYMMDD" and its time "HHMMSS" of a record: a blank date is no date; a date or a time
-// that reads as none stops the reading naming it.
-rtl::TDateTime DataDoRegistroBarueri(const std::string& AData, const std::string& AHora, const char* ANomeData,
-                                     const char* ANomeHora) {
-  if (AData.empty()) {
-    if (!AHora.empty()) throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", ANomeData, AData));
-    return 0;
-  }
-  const rtl::TDateTime data = DataDoRetornoBarueri(AData);
-  if (data == 0) throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", ANomeData, AData));
-  if (AHora.empty()) return data;
-  const rtl::TDateTime comHora = DataDoRetornoBarueri(AData, AHora);
-  if (comHora == data && AHora != "000000")
-    throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", ANomeHora, AHora));
-  return comHora;
-}
-
 // A record whose line ends before its last fixed field: the file was cut, and what is missing
 // would read as empty or 0.
 void ExigirRegistroInteiroBarueri(std::string_view ALinha, int ALinhaNumero, char ATipo, int APosicoes) {
@@ -87,6 +70,21 @@ rtl::TDateTime DataDoRetornoBarueri(const std::string& AData, const std::string&
   if (!digitos(AData, 8) || !rtl::TryEncodeDate(parte(AData, 0, 4), parte(AData, 4, 2), parte(AData, 6, 2), d)) return 0;
   if (digitos(AHora, 6) && rtl::TryEncodeTime(parte(AHora, 0, 2), parte(AHora, 2, 2), parte(AHora, 4, 2), 0, t)) d += t;
   return d;
+}
+
+rtl::TDateTime DataDoRegistroBarueri(const std::string& AData, const std::string& AHora, const char* ANomeData,
+                                     const char* ANomeHora) {
+  if (AData.empty()) {
+    if (!AHora.empty()) throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", ANomeData, AData));
+    return 0;
+  }
+  const rtl::TDateTime data = DataDoRetornoBarueri(AData);
+  if (data == 0) throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", ANomeData, AData));
+  if (AHora.empty()) return data;
+  const rtl::TDateTime comHora = DataDoRetornoBarueri(AData, AHora);
+  if (comHora == data && AHora != "000000")
+    throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido("Registro 2", ANomeHora, AHora));
+  return comHora;
 }
 
 bool TNFSeR_ISSBarueri::EhRetornoXml(std::string_view ATexto) {

@@ -17,6 +17,11 @@ namespace orvo::nfse {
 // A date "YYYYMMDD" of the returned file plus, when AHora is "HHMMSS", that time; 0 when AData is
 // no such date (a malformed time is left out).
 rtl::TDateTime DataDoRetornoBarueri(const std::string& AData, const std::string& AHora = "");
+// The date and time of a note's record (register 2) of the returned file: a blank date is no
+// date; a date or a time that reads as none raises EOrvoNFSeCampoInvalido naming ANomeData or
+// ANomeHora.
+rtl::TDateTime DataDoRegistroBarueri(const std::string& AData, const std::string& AHora, const char* ANomeData,
+                                     const char* ANomeHora);
 
 class TNFSeR_ISSBarueri : public TNFSeRClass {
  public:

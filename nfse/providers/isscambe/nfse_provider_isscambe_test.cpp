@@ -188,6 +188,41 @@ TEST_F(LeiauteISSCambe, TheMirrorAsEachCaseSays) {
   EXPECT_EQ(n.Servico.MunicipioIncidencia, 4103701);
 }
 
+// The competence month and the municipalities are whole numbers: one that is none stops the
+// reading naming it, where it read as 0 (a competence in month "00", no municipality); an empty
+// municipality is none.
+TEST_F(LeiauteISSCambe, AMonthOrMunicipalityThatIsNoNumberStopsTheReading) {
+  const auto trocar = [](std::string texto, const std::string& de, const std::string& para) {
+    return texto.replace(texto.find(de), de.size(), para);
+  };
+  const std::string espelho = EspelhoCambe("NORMAL", kDemaisDadosCambe);
+  const struct {
+    std::string de, para;
+    const char* erro;
+  } casos[] = {
+      {"<mesCompetencia>5</mesCompetencia>", "<mesCompetencia>maio</mesCompetencia>",
+       "Campo <identificacaoNFSe/mesCompetencia> com conteúdo inválido: \"maio\""},
+      {"<municipioIncidencia>4103701</municipioIncidencia>", "<municipioIncidencia>Cambe</municipioIncidencia>",
+       "Campo <demaisDados/municipioIncidencia> com conteúdo inválido: \"Cambe\""},
+      {"<prestadorMunicipio>4103701</prestadorMunicipio>", "<prestadorMunicipio>41037O1</prestadorMunicipio>",
+       "Campo <dadosPrestador/prestadorMunicipio> com conteúdo inválido: \"41037O1\""},
+      {"<tomadorMunicipio>4113700</tomadorMunicipio>", "<tomadorMunicipio>4113.700</tomadorMunicipio>",
+       "Campo <dadosTomador/tomadorMunicipio> com conteúdo inválido: \"4113.700\""},
+      {"<municipioIncidencia>4103701</municipioIncidencia>", "<municipioIncidencia></municipioIncidencia>", ""},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    TtpXML tipo{};
+    std::string tratado;
+    const std::string xml = trocar(espelho, c.de, c.para);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse.Provider()->LerXML(xml, n, tipo, tratado); }), c.erro)
+        << c.para;
+    if (*c.erro == 0) {
+      EXPECT_EQ(n.Servico.MunicipioIncidencia, 0) << c.para;
+    }
+  }
+}
+
 // ---- The provider and its city -------------------------------------------------------------------
 
 class ISSCambeNaPrefeitura : public ::testing::Test {

@@ -14,14 +14,6 @@ namespace orvo::nfse {
 
 namespace {
 
-// The text as a whole number; 0 when it is not one.
-int NumeroOuZeroCambe(const std::string& ATexto) {
-  const std::string t = rtl::Trim(ATexto);
-  int valor = 0;
-  const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), valor);
-  return erro == std::errc() && fim == t.data() + t.size() ? valor : 0;
-}
-
 // The address's street, number, complement, district, postal code, municipality and state from the
 // fields named with the prefix ("prestador", "tomador").
 void LerEnderecoCambe(const std::function<std::string(const std::string&)>& ATexto, const std::string& APrefixo,
@@ -70,7 +62,7 @@ void TNFSeR_ISSCambe::LerIdentificacao(TNode ANode) {
   n.Link = Texto(ANode, "linkImpressao");
   n.DataEmissao = DataHora(ANode, "dataEmissao");
   // The year and the two-digit month make the competence ("2024" and "5": May 2024).
-  const int mes = NumeroOuZeroCambe(Texto(ANode, "mesCompetencia"));
+  const int mes = Inteiro(ANode, "mesCompetencia");
   const std::string competencia =
       Texto(ANode, "anoCompetencia") + (mes < 10 ? "0" : "") + std::to_string(mes);
   n.Competencia = competencia.empty() ? 0 : foundation::TextoLivreParaData(competencia, "YYYY/MM/DD");
@@ -78,9 +70,9 @@ void TNFSeR_ISSCambe::LerIdentificacao(TNode ANode) {
   n.SituacaoNfse = Texto(ANode, "statusNFSe") == "CANCELADA" ? TStatusNFSe::snCancelado : TStatusNFSe::snNormal;
 }
 
-void TNFSeR_ISSCambe::CompletarMunicipio(TEndereco& AEndereco) {
+void TNFSeR_ISSCambe::CompletarMunicipio(TNode ANode, const std::string& ATag, TEndereco& AEndereco) {
   std::string uf, nome;
-  LerMunicipioIbge(NumeroOuZeroCambe(AEndereco.CodigoMunicipio), uf, nome);
+  LerMunicipioIbge(Inteiro(ANode, ATag), uf, nome);
   AEndereco.xMunicipio = nome;
   if (AEndereco.UF.empty()) AEndereco.UF = uf;
 }
@@ -92,7 +84,7 @@ void TNFSeR_ISSCambe::LerPrestador(TNode ANode) {
   p.RazaoSocial = Texto(ANode, "prestadorRazaoSocial");
   p.NomeFantasia = Texto(ANode, "prestadorNomeFantasia");
   LerEnderecoCambe([&](const std::string& nome) { return Texto(ANode, nome); }, "prestador", p.Endereco);
-  CompletarMunicipio(p.Endereco);
+  CompletarMunicipio(ANode, "prestadorMunicipio", p.Endereco);
   p.Contato.Telefone = Texto(ANode, "prestadorTelefone");
   p.Contato.Email = Texto(ANode, "prestadorEmail");
 }
@@ -106,7 +98,7 @@ void TNFSeR_ISSCambe::LerTomador(TNode ANode) {
   t.RazaoSocial = Texto(ANode, "tomadorRazaoSocial");
   LerEnderecoCambe([&](const std::string& nome) { return Texto(ANode, nome); }, "tomador", t.Endereco);
   t.Endereco.CodigoPais = Inteiro(ANode, "tomadorPais");
-  CompletarMunicipio(t.Endereco);
+  CompletarMunicipio(ANode, "tomadorMunicipio", t.Endereco);
   NFSe->Servico.CodigoMunicipio = t.Endereco.CodigoMunicipio;
   t.Contato.Email = Texto(ANode, "tomadorEmail");
 }
@@ -136,7 +128,7 @@ void TNFSeR_ISSCambe::LerDemaisDados(TNode ANode) {
   v.ValorLiquidoNfse = Decimal(ANode, "valorLiquidoNFSe");
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   n.Servico.CodigoMunicipio = Texto(ANode, "municipioPrestacao");
-  n.Servico.MunicipioIncidencia = NumeroOuZeroCambe(Texto(ANode, "municipioIncidencia"));
+  n.Servico.MunicipioIncidencia = Inteiro(ANode, "municipioIncidencia");
   n.OutrasInformacoes = TextoComQuebras(ANode, "outrasInformacoes");
   n.SituacaoTrib = LerCodigoDoProvedor(ANode, "ISSDevido", &IOrvoNFSeXProvider::StrToSituacaoTrib);
   n.OrgaoGerador.CodigoMunicipio = Texto(ANode, "municipioOrgaoGerador");

@@ -25,8 +25,9 @@ class TNFSeR_ISSCambe : public TNFSeRClass {
   void LerPrestador(TNode ANode);
   void LerTomador(TNode ANode);
   void LerDemaisDados(TNode ANode);
-  // The municipality's name from its code, and its state when the address has none.
-  void CompletarMunicipio(TEndereco& AEndereco);
+  // The municipality's name from its code (ANode's ATag, a whole number), and its state when the
+  // address has none.
+  void CompletarMunicipio(TNode ANode, const std::string& ATag, TEndereco& AEndereco);
 };
 
 }  // namespace orvo::nfse

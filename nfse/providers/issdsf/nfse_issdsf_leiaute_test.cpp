@@ -529,8 +529,16 @@ TEST_P(LeiauteISSDSF, BadDocumentsRaise) {
   struct Caso {
     std::string xml, mensagem;
   };
-  for (const Caso& c : {Caso{"", "Arquivo xml não carregado."}, Caso{"   ", "Arquivo xml vazio."},
-                        Caso{"<RPS><NumeroRPS>1</RPS>", ""}}) {
+  for (const Caso& c :
+       {Caso{"", "Arquivo xml não carregado."}, Caso{"   ", "Arquivo xml vazio."}, Caso{"<RPS><NumeroRPS>1</RPS>", ""},
+        // A TOM code that is no number, where it named no municipality.
+        Caso{"<RPS><CidadeTomador>71O7</CidadeTomador></RPS>",
+             "Campo <RPS/CidadeTomador> com conteúdo inválido: \"71O7\""},
+        Caso{"<RPS><MunicipioPrestacao>Campinas</MunicipioPrestacao></RPS>",
+             "Campo <RPS/MunicipioPrestacao> com conteúdo inválido: \"Campinas\""},
+        Caso{"<Nota><NumeroNota>15</NumeroNota><RazaoSocialTomador>Cliente</RazaoSocialTomador>"
+             "<CidadeTomador>SP</CidadeTomador></Nota>",
+             "Campo <Nota/CidadeTomador> com conteúdo inválido: \"SP\""}}) {
     TNFSe n;
     TtpXML tipo{};
     std::string tratado;

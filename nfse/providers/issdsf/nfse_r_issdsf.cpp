@@ -11,13 +11,6 @@ namespace orvo::nfse {
 
 namespace {
 
-// The text as a whole number; 0 when it is not one.
-int NumeroOuZeroISSDSF(const std::string& ATexto) {
-  const std::string t = rtl::Trim(ATexto);
-  if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::stoi(t);
-}
-
 // The deduction types as the documents carry them (letter case ignored).
 struct TipoDeducaoLidoISSDSF {
   std::string_view Texto;
@@ -65,11 +58,12 @@ std::string TNFSeR_ISSDSF::ComQuebras(const std::string& ATexto) const {
   return foundation::SubstituirTextoRapido(ATexto, FQuebradeLinha, "\r\n");
 }
 
-void TNFSeR_ISSDSF::LerCidadeTomador(const std::string& ACodigoTom) {
+void TNFSeR_ISSDSF::LerCidadeTomador(TNode ANode) {
   TEndereco& e = NFSe->Tomador.Endereco;
-  if (!ACodigoTom.empty()) e.CodigoMunicipio = CodigoTOMParaIBGENFSeX(ACodigoTom);
+  Inteiro(ANode, "CidadeTomador");  // the TOM code: one that is no number stops the reading
+  if (const std::string tom = Texto(ANode, "CidadeTomador"); !tom.empty()) e.CodigoMunicipio = CodigoTOMParaIBGENFSeX(tom);
   std::string uf, nome;
-  LerMunicipioIbge(NumeroOuZeroISSDSF(e.CodigoMunicipio), uf, nome);
+  LerMunicipioIbge(InteiroDoTexto(ANode, "CidadeTomador", e.CodigoMunicipio), uf, nome);
   e.xMunicipio = nome;
   if (e.UF.empty()) e.UF = uf;
 }
@@ -124,7 +118,7 @@ bool TNFSeR_ISSDSF::LerXmlRps(TNode ANode) {
   t.RazaoSocial = Texto(ANode, "RazaoSocialTomador");
   LerEnderecoTomador(ANode);
   t.Endereco.Bairro = Texto(ANode, "BairroTomador");
-  LerCidadeTomador(Texto(ANode, "CidadeTomador"));
+  LerCidadeTomador(ANode);
   t.Endereco.CEP = Texto(ANode, "CEPTomador");
   t.Contato.Email = Texto(ANode, "EmailTomador");
   t.Contato.Telefone = Texto(ANode, "DDDTomador") + Texto(ANode, "TelefoneTomador");
@@ -133,6 +127,7 @@ bool TNFSeR_ISSDSF::LerXmlRps(TNode ANode) {
   n.ConstrucaoCivil.Endereco.CodigoMunicipio = Texto(ANode, "InscricaoMunicipalObra");
   n.Servico.CodigoCnae = Texto(ANode, "CodigoAtividade");
   const std::string municipio = Texto(ANode, "MunicipioPrestacao");
+  Inteiro(ANode, "MunicipioPrestacao");
   if (!municipio.empty()) n.Servico.CodigoMunicipio = CodigoTOMParaIBGENFSeX(municipio);
   n.Servico.Operacao = LerCodigo(ANode, "Operacao", StrParaOperacao);
   n.Servico.Tributacao = LerCodigoDoProvedor(ANode, "Tributacao", &IOrvoNFSeXProvider::StrToTributacao);
@@ -188,7 +183,7 @@ bool TNFSeR_ISSDSF::LerXmlNfse(TNode ANode) {
     LerEnderecoTomador(ANode);
     if (const std::string bairro = Texto(ANode, "BairroTomador"); !bairro.empty()) t.Endereco.Bairro = bairro;
     t.Endereco.CEP = Texto(ANode, "CEPTomador");
-    if (const std::string cidade = Texto(ANode, "CidadeTomador"); !cidade.empty()) LerCidadeTomador(cidade);
+    if (!Texto(ANode, "CidadeTomador").empty()) LerCidadeTomador(ANode);
     t.Contato.Telefone = Texto(ANode, "DDDTomador") + Texto(ANode, "TelefoneTomador");
     t.Contato.Email = Texto(ANode, "EmailTomador");
   }
@@ -199,6 +194,7 @@ bool TNFSeR_ISSDSF::LerXmlNfse(TNode ANode) {
     n.Servico.CodigoCnae = cnae;
     n.Servico.CodigoTributacaoMunicipio = cnae;
     const std::string municipio = Texto(ANode, "MunicipioPrestacao");
+    Inteiro(ANode, "MunicipioPrestacao");
     if (!municipio.empty()) n.Servico.CodigoMunicipio = CodigoTOMParaIBGENFSeX(municipio);
     v.Aliquota = Decimal(ANode, "AliquotaAtividade");
     LerTributosFederais(ANode);

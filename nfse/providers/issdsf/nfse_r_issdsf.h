@@ -27,9 +27,9 @@ class TNFSeR_ISSDSF : public TNFSeRClass {
   void ExtrairItens(TNode ANode);
 
  private:
-  // The taker's municipality from a TOM code (when given), then its name and, when the note has
-  // none, its state.
-  void LerCidadeTomador(const std::string& ACodigoTom);
+  // The taker's municipality from ANode's TOM code "CidadeTomador" (when given), then its name
+  // and, when the note has none, its state.
+  void LerCidadeTomador(TNode ANode);
   // The five federal taxes and their rates.
   void LerTributosFederais(TNode ANode);
   // The taker's street type, street, number, complement and district type.

@@ -155,7 +155,7 @@ void TOrvoNFSeProviderISSJoinville204::LerRespostaConsultaLoteRps(TNFSeConsultaL
       Response.Situacao = "4";
     }
   } catch (const std::exception& e) {
-    AdicionarErroAbrasf(Response, Cod999, DescricaoDaFalhaDoServico(e));
+    AdicionarErroAbrasf(Response, Cod999, DescricaoDaRespostaIlegivel(e));
   }
 }
 

@@ -223,6 +223,39 @@ TEST_F(LeiauteISSLencois, TheNfseReadsBackAsEachCaseSays) {
   }
 }
 
+// A municipality code that is no whole number stops the reading naming it, where it read as
+// municipality 0; an empty one is none.
+TEST_F(LeiauteISSLencois, AMunicipalityThatIsNoNumberStopsTheReading) {
+  TNFSe rps;
+  PreencherNotaLencois(rps);
+  const std::string notaRps = Nota(rps);
+  const std::string nfseLida = NfseLencois("1", "1", "3526803", "");
+  const auto trocar = [](std::string texto, const std::string& de, const std::string& para) {
+    return texto.replace(texto.find(de), de.size(), para);
+  };
+  const struct {
+    std::string xml;
+    const char* erro;
+  } casos[] = {
+      {trocar(notaRps, "<Municipio>3526803</Municipio>", "<Municipio>35268O3</Municipio>"),
+       "Campo <Endereco/Municipio> com conteúdo inválido: \"35268O3\""},
+      {trocar(nfseLida, "<CidadeIBGE>3526803</CidadeIBGE><Cidade>", "<CidadeIBGE>SP</CidadeIBGE><Cidade>"),
+       "Campo <Endereco/CidadeIBGE> com conteúdo inválido: \"SP\""},
+      {trocar(notaRps, "<Municipio>3526803</Municipio>", "<Municipio></Municipio>"), ""},
+      {trocar(nfseLida, "<CidadeIBGE>3526803</CidadeIBGE><Cidade>", "<CidadeIBGE></CidadeIBGE><Cidade>"), ""},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    TtpXML tipo{};
+    std::string tratado;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse.Provider()->LerXML(c.xml, n, tipo, tratado); }), c.erro)
+        << c.xml;
+    if (*c.erro == 0) {
+      EXPECT_EQ(n.Servico.MunicipioIncidencia, 0) << c.xml;
+    }
+  }
+}
+
 TEST_F(LeiauteISSLencois, EmptyOrRootlessTextsAreRefused) {
   TNFSe n;
   TtpXML tipo{};

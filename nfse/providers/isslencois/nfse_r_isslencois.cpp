@@ -9,17 +9,6 @@
 
 namespace orvo::nfse {
 
-namespace {
-
-// The text as a whole number; 0 when it is not one.
-int NumeroOuZeroLencois(const std::string& ATexto) {
-  const std::string t = rtl::Trim(ATexto);
-  if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::stoi(t);
-}
-
-}  // namespace
-
 bool TNFSeR_ISSLencois::LerXml() {
   FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
   if (Arquivo.empty()) throw std::runtime_error("Arquivo xml não carregado.");
@@ -88,7 +77,7 @@ void TNFSeR_ISSLencois::ExtrairEndereco(TNode ANode) {
   e.CodigoMunicipio = Texto(endereco, "Municipio");
   std::string uf;
   std::string nome;
-  LerMunicipioIbge(NumeroOuZeroLencois(e.CodigoMunicipio), uf, nome);
+  LerMunicipioIbge(Inteiro(endereco, "Municipio"), uf, nome);
   e.xMunicipio = nome;
   if (e.UF.empty()) e.UF = uf;
 }
@@ -142,7 +131,7 @@ bool TNFSeR_ISSLencois::LerXmlNfse(TNode ANode) {
     n.OrgaoGerador.CodigoMunicipio = e.CodigoMunicipio;
     n.OrgaoGerador.Uf = e.UF;
   }
-  n.Servico.MunicipioIncidencia = NumeroOuZeroLencois(n.Prestador.Endereco.CodigoMunicipio);
+  n.Servico.MunicipioIncidencia = Inteiro(Filho(prestador, "Endereco"), "CidadeIBGE");
   if (TNode atividade = Filho(prestador, "Atividade")) {
     n.Servico.ItemListaServico = Texto(atividade, "Codigo");
     n.Servico.xItemListaServico = Texto(atividade, "Descricao");

@@ -328,7 +328,7 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& R
       if (codigo.empty()) codigo = Texto(inf, "cVerif");
       const dfe::TOrvoXmlNode* infDps = Filho(Filho(inf, "DPS"), "infDPS");
       const TNfseRetornadaAbrasf nota{Texto(inf, "nNFSe"), codigo, Texto(infDps, "nDPS"), Texto(infDps, "serie"),
-                                      dfe::resposta::DataHora(inf, "dhProc", TOrvoTipoCampo::tcDatHor)};
+                                      dfe::resposta::DataHora(inf, "dhProc", TOrvoTipoCampo::tcDatHor), "infDPS/nDPS"};
       Response.Data = nota.Data;
       GuardarNfseRetornadaAbrasf(*this, Owner().NotasFiscais(), nota, nfse, Response);
     }
@@ -360,7 +360,7 @@ bool TOrvoNFSeProviderISSNetAPIPropria::LerIdentificacaoNfse(const dfe::TOrvoXml
   const dfe::TOrvoXmlNode* infDps = Filho(dps, "infDPS");
   if (AExigirInfDps && dps && !infDps) return false;
   const TNfseRetornadaAbrasf nota{Texto(inf, "nNFSe"), "", Texto(infDps, "nDPS"), Texto(infDps, "serie"),
-                                  dfe::resposta::DataHora(inf, "dhProc", TOrvoTipoCampo::tcDatHor)};
+                                  dfe::resposta::DataHora(inf, "dhProc", TOrvoTipoCampo::tcDatHor), "infDPS/nDPS"};
   Response.Data = nota.Data;
   GuardarNfseRetornadaAbrasf(*this, Owner().NotasFiscais(), nota, ANfse, Response);
   return true;
@@ -416,7 +416,7 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaConsultaNFSePorRps(TNFSeConsu
     Response.Data = dfe::resposta::DataHora(inf, "dhProc", TOrvoTipoCampo::tcDatHor);
     if (dps && !infDps) return;
     const TNfseRetornadaAbrasf nota{Response.NumeroNota, "", Texto(infDps, "nDPS"), Texto(infDps, "serie"),
-                                    Response.Data};
+                                    Response.Data, "infDPS/nDPS"};
     // The note is the national NFS-e the item carries, as the send keeps it.
     GuardarNfseRetornadaAbrasf(*this, Owner().NotasFiscais(), nota, nfse, Response);
     Response.Sucesso = Response.Erros.Count() == 0;

@@ -114,7 +114,7 @@ void LerResultadoNFEletronica(TNFSeWebserviceResponse& Response, const std::stri
     }
     ACampos(texto);
   } catch (const std::exception& e) {
-    AdicionarErroAbrasf(Response, Cod999, DescricaoDaFalhaDoServico(e));
+    AdicionarErroAbrasf(Response, Cod999, DescricaoDaRespostaIlegivel(e));
   }
 }
 
@@ -270,7 +270,7 @@ void TOrvoNFSeProviderNFEletronica::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespo
     if (!nfse) nfse = Filho(Filho(resultado, "XML"), "NFSE");
     nomeada = rtl::Trim(Texto(Filho(nfse, "NF"), "Numero"));
   } catch (const std::exception& e) {
-    AdicionarErroAbrasf(Response, Cod999, DescricaoDaFalhaDoServico(e));
+    AdicionarErroAbrasf(Response, Cod999, DescricaoDaRespostaIlegivel(e));
     return;
   }
   if (!MesmoNumeroDeNota(nomeada, pedida)) {

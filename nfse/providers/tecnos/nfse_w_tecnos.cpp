@@ -2,7 +2,10 @@
 #include "nfse/providers/tecnos/nfse_w_tecnos.h"
 
 #include <cmath>
+#include <optional>
 
+#include "dfe/xml/campos_da_leitura.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/nfse_provider.h"
@@ -44,7 +47,7 @@ struct ElementoObra {
   rtl::Variant (*valor)(const TEndereco&);
 };
 
-int InteiroOuZeroTecnos(const std::string& ATexto);
+int NumeroDaObraTecnos(const std::string& ATexto);
 
 const ElementoObra kEnderecoDaObra[] = {
     {"EstadoObra", tcStr, 1, 1, 2, "UF da Obra", [](const TEndereco& e) { return rtl::Variant(e.UF); }},
@@ -52,7 +55,7 @@ const ElementoObra kEnderecoDaObra[] = {
      [](const TEndereco& e) { return rtl::Variant(foundation::FiltrarDigitos(e.CodigoMunicipio)); }},
     {"EnderecoObra", tcStr, 0, 1, 125, "Endereco da Obra", [](const TEndereco& e) { return rtl::Variant(e.Endereco); }},
     {"NumeroObra", tcInt, 1, 1, 10, "Numero da Obra",
-     [](const TEndereco& e) { return rtl::Variant(InteiroOuZeroTecnos(e.Numero)); }},
+     [](const TEndereco& e) { return rtl::Variant(NumeroDaObraTecnos(e.Numero)); }},
     {"BairroObra", tcStr, 1, 1, 60, "Bairro da Obra", [](const TEndereco& e) { return rtl::Variant(e.Bairro); }},
     {"CepObra", tcStr, 1, 1, 8, "CEP da Obra",
      [](const TEndereco& e) { return rtl::Variant(foundation::FiltrarDigitos(e.CEP)); }},
@@ -60,9 +63,12 @@ const ElementoObra kEnderecoDaObra[] = {
      [](const TEndereco& e) { return rtl::Variant(e.Complemento); }},
 };
 
-int InteiroOuZeroTecnos(const std::string& ATexto) {
-  int32_t valor = 0;
-  return rtl::TryStrToInt(rtl::Trim(ATexto), valor) ? valor : 0;
+// The work's number goes as a whole number: a blank one is 0; any other text is refused naming the
+// form's key, never sent as 0.
+int NumeroDaObraTecnos(const std::string& ATexto) {
+  const std::optional<int64_t> valor = dfe::InteiroEstritoDoTexto(ATexto);
+  if (!valor) foundation::ErroInteiroDoIni("ConstrucaoCivil", "Numero", ATexto);
+  return static_cast<int>(*valor);
 }
 
 }  // namespace
@@ -210,8 +216,9 @@ TNFSeWClass::TNode TNFSeW_Tecnos201::GravarConstrucaoCivil() {
   anexar(GerarCampo(tcStr, "#51", "LocalConstrucao", 1, 50, 1, cc.LocalConstrucao, "Local da Construcao"));
   anexar(GerarCampo(tcStr, "#51", "CodigoObra", 1, 15, 1, cc.CodigoObra, "Codigo da Obra"));
   anexar(GerarCampo(tcStr, "#52", "Art", 1, 15, 1, cc.Art, "Art"));
-  anexar(GerarCampo(tcInt, "#52", "ReformaCivil", 1, 15, 1, InteiroOuZeroTecnos(Owner().SimNaoToStr(cc.ReformaCivil)),
-                    "Reforma Civil"));
+  // The layout's own yes/no code, made here from the note's option: always a number.
+  const int reforma = static_cast<int>(dfe::InteiroEstritoDoTexto(Owner().SimNaoToStr(cc.ReformaCivil)).value_or(0));
+  anexar(GerarCampo(tcInt, "#52", "ReformaCivil", 1, 15, 1, reforma, "Reforma Civil"));
   anexar(GerarCampo(tcInt, "#52", "Cib", 1, 50, 0, cc.Cib, "Cadastro Imobiliario Brasileiro"));
   for (const ElementoObra& o : kEnderecoDaObra)
     anexar(GerarCampo(o.tipo, "#53", o.tag, o.min, o.max, o.ocorrencia, o.valor(cc.Endereco), o.descricao));

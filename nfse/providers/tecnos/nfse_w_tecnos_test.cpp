@@ -12,6 +12,7 @@
 #include "nfse/providers/tecnos/nfse_tecnos_test_support.h"
 #include "nfse/providers/tecnos/nfse_w_tecnos.h"
 #include "platform/rtl/format_settings.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
 namespace {
@@ -231,6 +232,32 @@ TEST_F(RpsTecnos, BadValuesOnlyAddAlerts) {
   EXPECT_TRUE(Tem(alertas, "Tamanho maior que o máximo permitido")) << alertas;
   EXPECT_TRUE(Tem(alertas, std::string(61, 'B'))) << alertas;
   EXPECT_TRUE(Tem(alertas, "Nenhum valor informado")) << alertas;
+}
+
+// The work's number is a whole number in the layout: a blank one goes as 0; a text that is none
+// is refused naming the form's key, where it went as 0.
+TEST_F(RpsTecnos, TheWorksNumberIsAWholeNumberOrRefused) {
+  const struct {
+    const char* numero;
+    const char* elemento;
+    const char* erro;
+  } casos[] = {
+      {"120", "<NumeroObra>120</NumeroObra>", ""},
+      {" 7 ", "<NumeroObra>7</NumeroObra>", ""},
+      {"", "<NumeroObra>0</NumeroObra>", ""},
+      {"S/N", nullptr, "[ConstrucaoCivil] Numero=\"S/N\": não é um número inteiro"},
+      {"120A", nullptr, "[ConstrucaoCivil] Numero=\"120A\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    std::string rps;
+    EXPECT_EQ(orvo::testing::ExceptionMessage(
+                  [&] { rps = RpsCom([&](TNFSe& n) { n.ConstrucaoCivil.Endereco.Numero = c.numero; }); }),
+              c.erro)
+        << c.numero;
+    if (c.elemento) {
+      EXPECT_TRUE(Tem(rps, c.elemento)) << c.numero << "\n" << rps;
+    }
+  }
 }
 
 // ---- Reading -----------------------------------------------------------------------------------------

@@ -287,6 +287,7 @@ void TOrvoNFSeProviderTinus203::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
       if (const TOrvoXmlNode* dps = dfe::resposta::Filho(inf, "DPS")) {
         const TOrvoXmlNode* infDps = FilhoExigidoTinus203(dps, "infDPS");
         nota.NumeroRps = dfe::resposta::Texto(infDps, "nDPS");
+        nota.CampoRps = "infDPS/nDPS";
         nota.SerieRps = dfe::resposta::Texto(infDps, "serie");
       }
       GuardarNfseRetornadaAbrasf(*this, Owner().NotasFiscais(), nota, comp, Response).second->ChaveDFe =

@@ -43,6 +43,7 @@ double TOrvoBALClass::LePeso(int32_t milissegundos) {
   using Clock = std::chrono::steady_clock;
   const auto limite = Clock::now() + std::chrono::milliseconds(std::max<int32_t>(milissegundos, 1));
   bool instavel = false;
+  FRespostaIlegivel.clear();
   for (;;) {
     const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Clock::now()).count();
     if (resta <= 0) break;
@@ -64,7 +65,15 @@ double TOrvoBALClass::LePeso(int32_t milissegundos) {
       case Quadro::Peso: return peso;
       case Quadro::Negativo: return kPesoNegativo;
       case Quadro::Sobrecarga: return kPesoSobrecarga;
-      case Quadro::Invalido: return kPesoErroLeitura;
+      case Quadro::Invalido: {
+        // The frame's field, as the scale sent it, with its control characters shown as "?".
+        const size_t inicio = resposta.rfind(STX);
+        FRespostaIlegivel = inicio == std::string::npos ? resposta : resposta.substr(inicio + 1);
+        if (!FRespostaIlegivel.empty() && FRespostaIlegivel.back() == ETX) FRespostaIlegivel.pop_back();
+        for (char& c : FRespostaIlegivel)
+          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        return kPesoErroLeitura;
+      }
       case Quadro::Instavel:
         instavel = true;
         std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(

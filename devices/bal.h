@@ -37,9 +37,13 @@ class TOrvoBALClass {
   virtual void ConfigurarPorta();
   // One weight in kilograms, or a negative code, within `milissegundos`.
   virtual double LePeso(int32_t milissegundos);
+  // The frame of the last reading that made no sense (its code kPesoErroLeitura), as it came;
+  // empty when that reading got no whole frame at all, and after any other reading.
+  const std::string& RespostaIlegivel() const { return FRespostaIlegivel; }
 
  protected:
   TOrvoDevice& FDevice;
+  std::string FRespostaIlegivel;
 };
 
 class TOrvoBAL : public foundation::TOrvoComponent {
@@ -66,6 +70,9 @@ class TOrvoBAL : public foundation::TOrvoComponent {
   double LePeso(int32_t MillisecTimeOut = 3000);
   // The last weight read in kilograms, or a negative code.
   double UltimoPesoLido() const { return FUltimoPesoLido; }
+  // When the last reading gave kPesoErroLeitura: the frame that made no sense, or empty when
+  // the scale sent no whole frame within the time.
+  const std::string& UltimaRespostaIlegivel() const { return FBAL->RespostaIlegivel(); }
   // After each reading, with the weight (or code) read.
   std::function<void(double Peso)> OnLePeso;
 

@@ -24,6 +24,7 @@ TEST(TOrvoBAL, LePesoPorQuadro) {
     std::vector<std::string> respostas;  // one per request; empty: never answers
     bool repetir;                        // the answers go on until the reading stops
     double esperado;
+    std::string ilegivel = {};           // the frame kept as one that made no sense
   } casos[] = {
       {"estavel", {Quadro("01235")}, false, 1.235},
       {"zero", {Quadro("00000")}, false, 0},
@@ -32,7 +33,8 @@ TEST(TOrvoBAL, LePesoPorQuadro) {
       {"instavel ate o fim do tempo", {Quadro("IIIII")}, true, kPesoInstavel},
       {"negativo", {Quadro("NNNNN")}, false, kPesoNegativo},
       {"sobrecarga", {Quadro("SSSSS")}, false, kPesoSobrecarga},
-      {"quadro sem sentido", {Quadro("12A45")}, false, kPesoErroLeitura},
+      {"quadro sem sentido", {Quadro("12A45")}, false, kPesoErroLeitura, "12A45"},
+      {"quadro sem sentido com controle", {Quadro("1\x01" "345")}, false, kPesoErroLeitura, "1?345"},
       {"ruido antes do quadro", {"\xFF\x00" + Quadro("00750")}, false, 0.75},
       {"silencio", {}, false, kPesoErroLeitura},
   };
@@ -50,6 +52,7 @@ TEST(TOrvoBAL, LePesoPorQuadro) {
     EXPECT_DOUBLE_EQ(bal.LePeso(1000), c.esperado) << c.nome;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
     EXPECT_DOUBLE_EQ(bal.UltimoPesoLido(), c.esperado) << c.nome;
+    EXPECT_EQ(bal.UltimaRespostaIlegivel(), c.ilegivel) << c.nome;
     // A reading gives up at its time-out, not later.
     EXPECT_LT(ms.count(), 2000) << c.nome;
     EXPECT_FALSE(bal.Ativo()) << c.nome;

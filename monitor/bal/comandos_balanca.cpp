@@ -56,7 +56,16 @@ void TComandosBalancaEtiqueta::ProcessarComandoBAL(TOrvoNFeCTeCmd& cmd) {
   try {
     FBalanca->LePeso(kTempoLeituraBalancaMs);
     const double peso = FBalanca->UltimoPesoLido();
-    // A negative integer part is one of the scale's codes (unstable, negative, error, overload).
+    // A scale that did not answer, or whose answer makes no sense, gave no weight: that is told
+    // as the failure it is, never as a weight of 0. The scale's own states (still unstable, a
+    // negative weight, an overload) are answered "0", as the point-of-sale program expects.
+    if (peso == devices::kPesoErroLeitura) {
+      const std::string& quadro = FBalanca->UltimaRespostaIlegivel();
+      cmd.SetResposta(quadro.empty()
+                          ? "Erro:A balança não respondeu em " + std::to_string(kTempoLeituraBalancaMs) + " ms"
+                          : "Erro:Resposta da balança ilegível: \"" + quadro + "\"");
+      return;
+    }
     cmd.SetResposta(std::trunc(peso) < 0 ? "0" : rtl::FloatToStr(peso, rtl::BrazilianFormatSettings()));
   } catch (const std::exception& e) {
     cmd.SetResposta(std::string("Erro:") + e.what());

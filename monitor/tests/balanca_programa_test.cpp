@@ -69,8 +69,9 @@ TEST(BalancaPrograma, LerPesoPorRespostaDaBalanca) {
       {"duas vezes instavel, depois estavel", {Quadro("IIIII"), Quadro("IIIII"), Quadro("02500")}, "OK: 2,5\r\n"},
       {"negativo", {Quadro("NNNNN")}, "OK: 0\r\n"},
       {"sobrecarga", {Quadro("SSSSS")}, "OK: 0\r\n"},
-      {"quadro sem sentido", {Quadro("1?345")}, "OK: 0\r\n"},
-      {"silencio", {}, "OK: 0\r\n"},
+      // No weight at all is the failure it is, never a weight of 0.
+      {"quadro sem sentido", {Quadro("1x345")}, "OK: Erro:Resposta da balança ilegível: \"1x345\"\r\n"},
+      {"silencio", {}, "OK: Erro:A balança não respondeu em 1000 ms\r\n"},
   };
   ScriptedSerialDevice balanca;
   for (const auto& c : casos) {

@@ -53,19 +53,16 @@ std::string TrocaNulosPorEspacos(std::string s) {
 
 // ddmmyyyyhhnnss of the register `campo`; 0 when its date is blank or zeros (a register never
 // written), the named error when a part of it is no number or the parts make no day of the
-// calendar (31/02, month 13).
+// calendar (31/02, month 13) or no time of the day (hour 25, minute 61).
 TDateTime DataHoraRegistroDaruma(const std::string& s, std::string_view campo) {
   const int64_t ano = NumeroLidoDaruma(PosicaoDaruma(s, 5, 4), "Ano"),
                 mes = NumeroLidoDaruma(PosicaoDaruma(s, 3, 2), "Mes"),
                 dia = NumeroLidoDaruma(PosicaoDaruma(s, 1, 2), "Dia");
   if (ano == 0 && mes == 0 && dia == 0) return 0;
-  TDateTime data = DataDaResposta(ano, mes, dia, campo, PosicaoDaruma(s, 1, 8));
-  TDateTime hora = 0;
-  if (rtl::TryEncodeTime(static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 9, 2), "Hora")),
-                         static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 11, 2), "Minuto")),
-                         static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 13, 2), "Segundo")), 0, hora))
-    data += hora;
-  return data;
+  return DataDaResposta(ano, mes, dia, campo, PosicaoDaruma(s, 1, 8)) +
+         HoraDaResposta(NumeroLidoDaruma(PosicaoDaruma(s, 9, 2), "Hora"),
+                        NumeroLidoDaruma(PosicaoDaruma(s, 11, 2), "Minuto"),
+                        NumeroLidoDaruma(PosicaoDaruma(s, 13, 2), "Segundo"), campo, PosicaoDaruma(s, 9, 6));
 }
 
 // ddmmyy of the date `campo` (the century as the system's short date format reads a two-digit

@@ -141,10 +141,8 @@ TDateTime DataDoECFEscPonto(std::string_view Campo, const std::string& Dia, cons
   int ano = 2000 + static_cast<int>(a);
   if (ano > anoAtual + 50) ano -= 100;
   TDateTime data = DataDaResposta(a < 0 || a > 99 ? -1 : ano, m, d, Campo, Dia + Mes + Ano);
-  TDateTime hora = 0;
   const int64_t h = InteiroDaResposta(Hora, "Hora"), n = InteiroDaResposta(Minuto, "Minuto");
-  if (rtl::TryEncodeTime(static_cast<uint16_t>(h), static_cast<uint16_t>(n), 0, 0, hora)) data += hora;
-  return data;
+  return data + HoraDaResposta(h, n, 0, Campo, Hora + Minuto);
 }
 
 }  // namespace orvo::ecf

@@ -71,7 +71,8 @@ namespace orvo::ecf {
 // A printer's date `Campo`: day, month and two-digit year (the century by a window of 50 years
 // around the computer's year), hours and minutes; 0 when the date's fields are blank or zeros (no
 // date written yet), the printer's unreadable-answer error naming the part that is no number, or
-// naming `Campo` when the parts make no day of the calendar (31/02, month 13).
+// naming `Campo` when the parts make no day of the calendar (31/02, month 13) or no time of the
+// day (hour 25, minute 61).
 TDateTime DataDoECFEscPonto(std::string_view Campo, const std::string& Dia, const std::string& Mes, const std::string& Ano,
                             const std::string& Hora = "0", const std::string& Minuto = "0");
 // A decimal integer the caller gives (blanks around it allowed); `Padrao` when it is not one.

@@ -160,6 +160,11 @@ TEST(QuattroRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
       // Parts that read but make no day of the calendar.
       {"clock on 31 February", "28", RegistroQuattro(".+0003", 40, "!3102261030"),
        [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataHora(); }, "DataHora com conteúdo inválido: \"310226\""},
+      // Parts that read but make no time of the day: never the date alone.
+      {"clock at 25:30", "28", RegistroQuattro(".+0003", 40, "!1512262530"),
+       [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataHora(); }, "DataHora com conteúdo inválido: \"2530\""},
+      {"clock at minute 61", "28", RegistroQuattro(".+0003", 40, "!1512261061"),
+       [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataHora(); }, "DataHora com conteúdo inválido: \"1061\""},
       {"day in month 13", "271", RegistroQuattro(".+C", 8, "151326"),
        [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataMovimento(); }, "DataMovimento com conteúdo inválido: \"151326\""},
       {"last item", "28", ".+00a3}", [](TOrvoECF&, TOrvoECFQuattro& d) { d.NumUltItem(); },

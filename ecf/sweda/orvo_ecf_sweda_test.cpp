@@ -152,11 +152,12 @@ TEST(SwedaRegisters, CROAndPrinterNumberAreReadOncePerActivation) {
 // A "28" reply of a printer from generation B: status letter and document name at 10, the
 // subtotal, the amount still to pay and the non-fiscal total around the "!" at 50, the flags.
 std::string Resposta28(char status, const std::string& documento, const std::string& subtotal,
-                       const std::string& falta, const std::string& naoFiscal, char f1, char f2) {
+                       const std::string& falta, const std::string& naoFiscal, char f1, char f2,
+                       const std::string& relogio = "!151226103000N") {
   std::string r = ".+0007";
   orvo::ecf::testing::Posicionar(r, 10, std::string(1, status) + documento + std::string(8 - documento.size(), ' '));
   orvo::ecf::testing::Posicionar(r, 26, subtotal);
-  orvo::ecf::testing::Posicionar(r, 50, "!151226103000N");
+  orvo::ecf::testing::Posicionar(r, 50, relogio);
   orvo::ecf::testing::Posicionar(r, 102, falta);
   orvo::ecf::testing::Posicionar(r, 114, naoFiscal);
   orvo::ecf::testing::Posicionar(r, 126, std::string(1, f1) + std::string(1, f2));
@@ -227,6 +228,11 @@ TEST(SwedaRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
        [](TOrvoECF& e, TOrvoECFSweda&) { e.DataMovimento(); }, "DataMovimento com conteúdo inválido: \"151326\""},
       {"basic software on 31 February", "29H", registro(".+H", 67, "3102261030"),
        [](TOrvoECF&, TOrvoECFSweda& d) { d.DataHoraSB(); }, "DataHoraSB com conteúdo inválido: \"310226\""},
+      // Parts that read but make no time of the day: never the date alone.
+      {"clock at 25:30", "28", Resposta28('C', "VENDAS", zero, zero, zero, ' ', ' ', "!151226253000N"),
+       [](TOrvoECF& e, TOrvoECFSweda&) { e.DataHora(); }, "DataHora com conteúdo inválido: \"2530\""},
+      {"basic software at minute 61", "29H", registro(".+H", 67, "1512261061"),
+       [](TOrvoECF&, TOrvoECFSweda& d) { d.DataHoraSB(); }, "DataHoraSB com conteúdo inválido: \"1061\""},
       {"last item", "28", ".+0007#12}", [](TOrvoECF&, TOrvoECFSweda& d) { d.NumUltItem(); },
        "NumUltItem com conteúdo inválido: \"#12\""},
       {"rate", "293", registro(".+T0003", 49, "T0118x0S020500"), [](TOrvoECF&, TOrvoECFSweda& d) { d.CarregaAliquotas(); },

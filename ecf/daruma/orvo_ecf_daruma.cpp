@@ -196,7 +196,12 @@ void TOrvoECFDaruma::ProcessaComando(const std::string& cmd) {
     return static_cast<int32_t>(NumeroLidoDaruma(campo, nome));
   };
   if (r.rfind(":E", 0) == 0) fsErro = codigo(PosicaoDaruma(r, 3, 2), "CodigoErro");
-  if (FamiliaFS2000() && PosicaoDaruma(r, 3, 2) != "00")
+  // The FS-2000's refusal (":?") and its answer with status (":R") carry the code at 3-4, so it
+  // must read; other replies hold a table or a register's data there, taken as a code only when
+  // it reads as one.
+  if (FamiliaFS2000() && (r.rfind(":?", 0) == 0 || r.rfind(":R", 0) == 0))
+    fsErro = codigo(PosicaoDaruma(r, 3, 2), "CodigoErro");
+  else if (FamiliaFS2000() && PosicaoDaruma(r, 3, 2) != "00")
     fsErro = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 3, 2)));
   // Replies to FS commands carry error, extended error and warning; register reads do not.
   if (frame.size() > 2 && frame[0] == kFS && frame[1] != 'R') {
@@ -566,9 +571,13 @@ TDateTime TOrvoECFDaruma::DataMovimento() {
     return DataHoraRegistroDaruma(PosicaoDaruma(d, 1, 8), "DataMovimento");
   }
   if (FamiliaFS2000() || NumeroVersao() <= 344) return 0;
+  // The reply is the colon and the date's six characters: one without its colon, or cut before
+  // the date ends, holds no date of any kind (blanks or zeros are the printer's "none").
   const std::string r = EnviaComando(std::string{kESC, '\xFA'});
-  if (r.rfind(':', 0) != 0) return 0;
-  return DataCurtaDaruma(PosicaoDaruma(r, 2, 6), "DataMovimento");
+  const std::string data = PosicaoDaruma(r, 2, 6);
+  if (r.rfind(':', 0) != 0 || data.size() != 6 || data.find('\r') != std::string::npos)
+    RespostaIlegivel("DataMovimento", rtl::Trim(r));
+  return DataCurtaDaruma(data, "DataMovimento");
 }
 
 std::string TOrvoECFDaruma::NumLoja() {

@@ -214,8 +214,10 @@ bool TOrvoECFSweda::VerificaFimImpressao(TDateTime& TempoLimite) {
   std::string copia = buffer;
   const bool completa = !copia.empty() && VerificaFimLeitura(copia, semUso);
   bool fim = false;
+  // The first generation has ended the print once its COO counts again; a count that does not
+  // read is no "not yet".
   if (fsVersaoSweda == swdA)
-    fim = completa && ComecaSweda(r, ".+C") && NumeroEscPonto(CopiaCampo(r, 14, 4)) > 0;
+    fim = completa && ComecaSweda(r, ".+C") && InteiroDaResposta(CopiaCampo(r, 14, 4), "COO") > 0;
   else
     fim = completa && CopiaCampo(r, 4, 3).find('6') == std::string::npos;
   if (fim) LimpaBufferSerial("VerificaFimImpressao");

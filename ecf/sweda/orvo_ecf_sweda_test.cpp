@@ -292,6 +292,24 @@ TEST(SwedaPrintWait, ANonMFDPrinterIsAskedOnlyAfterTheMinimumWait) {
   }
 }
 
+// The first generation's end of print is its COO counted again: one that does not read ends the
+// wait at once with its error, never "not yet" until the time-out.
+TEST(SwedaPrint, AGarbledCountEndsTheWaitForThePrintWithItsError) {
+  SwedaNoPty p('A', "0.9", 3);
+  p.ecf.Ativar();
+  int perguntas = 0;
+  p.NoModelo([&](SwedaModelo& m) {
+    m.aoReceber = [&](const std::string& c) { perguntas += c == "271" ? 1 : 0; };
+    std::string r = ".+C0001";
+    orvo::ecf::testing::Posicionar(r, 14, "01x3");
+    for (int i = 0; i < 5; ++i) m.fila["271"].push_back(r + "}\r\n");
+  });
+  p.Driver().AguardaImpressao = true;
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().EnviaComando("13N"); }),
+            "Resposta da impressora ilegível: Campo COO com conteúdo inválido: \"01x3\"");
+  EXPECT_EQ(perguntas, 1);
+}
+
 TEST(SwedaTables, TaxCodesBecomeThePrinterCodes) {
   SwedaNoPty p;
   p.ecf.Ativar();

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::ecf {
 
@@ -121,6 +123,10 @@ int64_t NumeroEscPonto(const std::string& Campo, int64_t Padrao) {
     if (t[k] < '0' || t[k] > '9') return Padrao;
   const int64_t v = std::stoll(t.substr(d));
   return t[0] == '-' ? -v : v;
+}
+
+int64_t ParametroEscPonto(const std::string& Valor, std::string_view Nome, int64_t SemValor) {
+  return rtl::Trim(Valor).empty() ? SemValor : foundation::Inteiro64DoParametro(Valor, Nome);
 }
 
 std::string ContadorEscPonto(const std::string& Campo, int Largura, std::string_view Nome) {

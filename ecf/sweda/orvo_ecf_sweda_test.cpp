@@ -226,6 +226,10 @@ TEST(SwedaRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
       // Parts that read but make no day of the calendar.
       {"day in month 13", "271", registro(".+C0001", 8, "151326"),
        [](TOrvoECF& e, TOrvoECFSweda&) { e.DataMovimento(); }, "DataMovimento com conteúdo inválido: \"151326\""},
+      {"clock missing", "28", ".+0007}", [](TOrvoECF& e, TOrvoECFSweda&) { e.DataHora(); },
+       "DataHora com conteúdo inválido: \".+0007}\""},
+      {"movement day in a reply of another register", "271", ".+T0001}",
+       [](TOrvoECF& e, TOrvoECFSweda&) { e.DataMovimento(); }, "DataMovimento com conteúdo inválido: \".+T0001}\""},
       {"basic software on 31 February", "29H", registro(".+H", 67, "3102261030"),
        [](TOrvoECF&, TOrvoECFSweda& d) { d.DataHoraSB(); }, "DataHoraSB com conteúdo inválido: \"310226\""},
       // Parts that read but make no time of the day: never the date alone.
@@ -507,6 +511,57 @@ TEST(SwedaReadings, MFDReadingBeforeSTGivesNothingAndAMissingChequeIsRefused) {
   EXPECT_TRUE(p.Comandos().empty());
   EXPECT_EQ(ExceptionMessage([&] { p.ecf.ImprimeCheque("001", 10, "FULANO", "CIDADE", 46000, ""); }),
             "Cheque não está posicionado");
+}
+
+// A command's number that is no decimal integer (a rate's or a receipt type's position, a linked
+// receipt's COO, a cheque's bank) is the command's error naming it, and nothing of that command is
+// sent: never a position the printer chooses, the current coupon or bank 001 in its place.
+TEST(SwedaParametros, ANumberParameterThatIsNoneIsRefusedBeforeItsCommandIsSent) {
+  const struct {
+    const char* nome;
+    std::function<void(TOrvoECFSweda&)> comando;
+    const char* prefixo;
+    std::string erro;
+  } casos[] = {
+      {"rate position", [](TOrvoECFSweda& d) { d.ProgramaAliquota(12, 'T', "+3"); }, "33",
+       "Parâmetro Posicao=\"+3\": não é um número inteiro"},
+      {"linked receipt's COO", [](TOrvoECFSweda& d) { d.AbreCupomVinculado("1e3", "01", "", 10); }, "19",
+       "Parâmetro COO=\"1e3\": não é um número inteiro"},
+      {"cheque's bank", [](TOrvoECFSweda& d) { d.ImprimeCheque("BANCO", 1, "F", "C", 46000, ""); }, "44",
+       "Parâmetro Banco=\"BANCO\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    SwedaNoPty p;
+    p.NoModelo([](SwedaModelo& m) { m.cheque = true; });
+    p.ecf.Ativar();
+    p.impressora.Esquecer();
+    EXPECT_EQ(ExceptionMessage([&] { c.comando(p.Driver()); }), c.erro) << c.nome;
+    const auto cmds = p.Comandos();
+    EXPECT_TRUE(std::none_of(cmds.begin(), cmds.end(), [&](const std::string& s) { return s.rfind(c.prefixo, 0) == 0; }))
+        << c.nome;
+  }
+}
+
+// A part of the receipt types' table that does not come is the named error: never a table of the
+// parts that came (programming over it would lose the others), nor a load that calls itself again
+// until the stack runs out.
+TEST(SwedaTables, AReceiptTypesTableCutShortIsTheNamedError) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.NoModelo([](SwedaModelo& m) {
+    std::string r = ".+T0003";
+    orvo::ecf::testing::Posicionar(r, 8, "SANGRIA");
+    m.fila["297"].push_back(r + "}");
+    m.fila["298"].push_back(".+0001}");
+  });
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.CarregaComprovantesNaoFiscais(); }),
+            "Resposta da impressora ilegível: Campo ComprovantesNaoFiscais com conteúdo inválido: \".+0001}\"");
+  std::string descricao = "TROCO";
+  p.NoModelo([](SwedaModelo& m) { m.fila["297"].push_back(".+0001}"); });
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.ProgramaComprovanteNaoFiscal(descricao, "+"); }),
+            "Resposta da impressora ilegível: Campo ComprovantesNaoFiscais com conteúdo inválido: \".+0001}\"");
+  const auto cmds = p.Comandos();
+  EXPECT_TRUE(std::none_of(cmds.begin(), cmds.end(), [](const std::string& s) { return s.rfind("38", 0) == 0; }));
 }
 
 TEST(SwedaReadings, AChequeIsPreparedPrintedAndWaitedFor) {

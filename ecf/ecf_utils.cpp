@@ -57,6 +57,14 @@ double DataCurtaDaResposta(int64_t Ano, int64_t Mes, int64_t Dia, std::string_vi
   return data;
 }
 
+double HoraDaResposta(int64_t Hora, int64_t Minuto, int64_t Segundo, std::string_view Campo, std::string_view Texto) {
+  rtl::TDateTime hora = 0;
+  if (Hora < 0 || Hora > 23 || Minuto < 0 || Minuto > 59 || Segundo < 0 || Segundo > 59 ||
+      !rtl::TryEncodeTime(static_cast<uint16_t>(Hora), static_cast<uint16_t>(Minuto), static_cast<uint16_t>(Segundo), 0, hora))
+    RespostaIlegivel(Campo, Texto);
+  return hora;
+}
+
 int64_t HexaDaResposta(std::string_view Texto, std::string_view Campo) {
   const std::string t = rtl::Trim(Texto);
   if (t.empty()) return 0;

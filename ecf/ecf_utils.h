@@ -63,6 +63,11 @@ double DataDaResposta(int64_t Ano, int64_t Mes, int64_t Dia, std::string_view Ca
 // reads it (the date settings' window around the current year).
 double DataCurtaDaResposta(int64_t Ano, int64_t Mes, int64_t Dia, std::string_view Campo, std::string_view Texto);
 
+// The time of the day of a time of the printer's answer, read into its hour, minute and second, as
+// a fraction of a day; parts that make no such time (hour 25, minute 61, a negative part) raise
+// EOrvoECFErro as NumeroDaResposta does, naming `Campo` with the answer's text `Texto`.
+double HoraDaResposta(int64_t Hora, int64_t Minuto, int64_t Segundo, std::string_view Campo, std::string_view Texto);
+
 // A whole number of the printer's answer written in hexadecimal digits (a status byte): blank
 // reads 0; any other text that is no such number raises EOrvoECFErro as NumeroDaResposta does.
 int64_t HexaDaResposta(std::string_view Texto, std::string_view Campo);

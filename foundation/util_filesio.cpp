@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -398,14 +400,21 @@ namespace {
 }  // namespace
 
 int32_t InteiroDoParametro(std::string_view valor, std::string_view nome) {
-  int32_t lido = 0;
-  if (!rtl::TryStrToInt(rtl::Trim(valor), lido)) ErroInteiroDoParametro(valor, nome);
-  return lido;
+  const int64_t lido = Inteiro64DoParametro(valor, nome);
+  if (lido < INT32_MIN || lido > INT32_MAX) ErroInteiroDoParametro(valor, nome);
+  return static_cast<int32_t>(lido);
 }
 
 int64_t Inteiro64DoParametro(std::string_view valor, std::string_view nome) {
+  // Decimal digits alone, a "-" before them for a negative: no "+", hexadecimal ("0x1", "$1"),
+  // exponent or digits of other scripts.
+  const std::string texto = rtl::Trim(valor);
+  const size_t inicio = !texto.empty() && texto[0] == '-' ? 1 : 0;
+  if (texto.size() == inicio || texto.find_first_not_of("0123456789", inicio) != std::string::npos)
+    ErroInteiroDoParametro(valor, nome);
   int64_t lido = 0;
-  if (!rtl::TryStrToInt64(rtl::Trim(valor), lido)) ErroInteiroDoParametro(valor, nome);
+  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), lido);
+  if (erro != std::errc() || fim != texto.data() + texto.size()) ErroInteiroDoParametro(valor, nome);
   return lido;
 }
 

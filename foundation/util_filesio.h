@@ -158,8 +158,10 @@ double DecimalDoTextoDoIni(std::string_view secao, std::string_view chave, std::
 double DecimalDoFormularioIni(const rtl::TMemIniFile& ini, std::string_view secao, std::string_view chave,
                               double padrao);
 // An integer parameter of a command or an answer of the console, named `nome` ("Ano", "Numero do
-// Lote"), blanks around it allowed: a text that is no integer raises "Parâmetro Ano="abc": não é
-// um número inteiro", never a 0 in its place. The caller decides what an empty one means.
+// Lote"): decimal digits, a "-" before them for a negative, blanks around it allowed. Any other
+// text ("abc", "+1", "0x1", "1e3", digits of another script, one too large) raises
+// "Parâmetro Ano="abc": não é um número inteiro", never a 0 in its place. The caller decides what
+// an empty one means and whether a negative one is.
 int32_t InteiroDoParametro(std::string_view valor, std::string_view nome);
 int64_t Inteiro64DoParametro(std::string_view valor, std::string_view nome);
 inline std::string LerStreamDescomprimido(std::string_view bytes) { return DescomprimirStream(bytes); }

@@ -478,12 +478,23 @@ TEST(InteiroDoParametro, ReadsANumberAndRefusesAnythingElseNamingTheParameter) {
       {"12a", "Parâmetro 3 (ano)=\"12a\": não é um número inteiro"},
       {"1,5", "Parâmetro 3 (ano)=\"1,5\": não é um número inteiro"},
       {"99999999999", "Parâmetro 3 (ano)=\"99999999999\": não é um número inteiro"},
+      // Only decimal digits: no other base, sign, exponent or script.
+      {"0x1", "Parâmetro 3 (ano)=\"0x1\": não é um número inteiro"},
+      {"$1A", "Parâmetro 3 (ano)=\"$1A\": não é um número inteiro"},
+      {"+1", "Parâmetro 3 (ano)=\"+1\": não é um número inteiro"},
+      {"-", "Parâmetro 3 (ano)=\"-\": não é um número inteiro"},
+      {"--1", "Parâmetro 3 (ano)=\"--1\": não é um número inteiro"},
+      {"1e3", "Parâmetro 3 (ano)=\"1e3\": não é um número inteiro"},
+      {"1 2", "Parâmetro 3 (ano)=\"1 2\": não é um número inteiro"},
+      {"\u0661", "Parâmetro 3 (ano)=\"\u0661\": não é um número inteiro"},
   };
   for (const auto& r : recusados) {
     EXPECT_EQ(orvo::testing::ExceptionMessage([&] { InteiroDoParametro(r.valor, "3 (ano)"); }), r.mensagem) << r.valor;
   }
-  EXPECT_EQ(orvo::testing::ExceptionMessage([] { Inteiro64DoParametro("lote", "4 (lote)"); }),
-            "Parâmetro 4 (lote)=\"lote\": não é um número inteiro");
+  for (const char* valor : {"lote", "0x1", "+1", "1e3", "99999999999999999999"})
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Inteiro64DoParametro(valor, "4 (lote)"); }),
+              "Parâmetro 4 (lote)=\"" + std::string(valor) + "\": não é um número inteiro");
+  EXPECT_EQ(Inteiro64DoParametro("-9000000000", "x"), -9000000000LL);
   EXPECT_EQ(orvo::testing::ExceptionMessage([] { ErroDataDoIni("ide", "dEmi", "31/02/2024"); }),
             "[ide] dEmi=\"31/02/2024\": não é uma data válida");
 }

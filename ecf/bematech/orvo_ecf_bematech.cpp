@@ -67,13 +67,9 @@ TDateTime DataDDMMYY(const std::string& digitos, const std::string& hora, std::s
   const int64_t d = InteiroLido(digitos.substr(0, 2), "Dia", -1), m = InteiroLido(digitos.substr(2, 2), "Mes", -1),
                 a = InteiroLido(digitos.substr(4, 2), "Ano", -1);
   TDateTime data = DataDaResposta(a < 0 ? -1 : 2000 + a, m, d, campo, digitos.substr(0, 6));
-  if (hora.size() >= 6) {
-    TDateTime t = 0;
-    if (rtl::TryEncodeTime(static_cast<uint16_t>(InteiroLido(hora.substr(0, 2), "Hora")),
-                           static_cast<uint16_t>(InteiroLido(hora.substr(2, 2), "Minuto")),
-                           static_cast<uint16_t>(InteiroLido(hora.substr(4, 2), "Segundo")), 0, t))
-      data += t;
-  }
+  if (hora.size() >= 6)
+    data += HoraDaResposta(InteiroLido(hora.substr(0, 2), "Hora"), InteiroLido(hora.substr(2, 2), "Minuto"),
+                           InteiroLido(hora.substr(4, 2), "Segundo"), campo, hora.substr(0, 6));
   return data;
 }
 

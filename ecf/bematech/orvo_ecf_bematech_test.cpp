@@ -597,6 +597,11 @@ TEST(BematechRespostaIlegivel, PackedDecimalsThatAreNoDigitsAreTheNamedError) {
        "DataHora com conteúdo inválido: \"310226\""},
       {"day in month 13", 27, std::string("\x99\x13\x99", 3), [](TOrvoECFBematech& d) { d.DataMovimento(); },
        "DataMovimento com conteúdo inválido: \"991399\""},
+      // Digits that make no time of the day: never the date alone.
+      {"clock at 25:30", 23, std::string("\x15\x12\x26\x25\x30\x45", 6), [](TOrvoECFBematech& d) { d.DataHora(); },
+       "DataHora com conteúdo inválido: \"253045\""},
+      {"last Z at second 60", 26, std::string("\x14\x12\x26\x23\x59\x60", 6),
+       [](TOrvoECFBematech& d) { d.DataHoraUltimaReducaoZ(); }, "DataHoraUltimaReducaoZ com conteúdo inválido: \"235960\""},
   };
   for (const auto& c : casos) {
     Bancada b;

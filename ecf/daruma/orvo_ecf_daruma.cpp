@@ -53,19 +53,16 @@ std::string TrocaNulosPorEspacos(std::string s) {
 
 // ddmmyyyyhhnnss of the register `campo`; 0 when its date is blank or zeros (a register never
 // written), the named error when a part of it is no number or the parts make no day of the
-// calendar (31/02, month 13).
+// calendar (31/02, month 13) or no time of the day (hour 25, minute 61).
 TDateTime DataHoraRegistroDaruma(const std::string& s, std::string_view campo) {
   const int64_t ano = NumeroLidoDaruma(PosicaoDaruma(s, 5, 4), "Ano"),
                 mes = NumeroLidoDaruma(PosicaoDaruma(s, 3, 2), "Mes"),
                 dia = NumeroLidoDaruma(PosicaoDaruma(s, 1, 2), "Dia");
   if (ano == 0 && mes == 0 && dia == 0) return 0;
-  TDateTime data = DataDaResposta(ano, mes, dia, campo, PosicaoDaruma(s, 1, 8));
-  TDateTime hora = 0;
-  if (rtl::TryEncodeTime(static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 9, 2), "Hora")),
-                         static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 11, 2), "Minuto")),
-                         static_cast<uint16_t>(NumeroLidoDaruma(PosicaoDaruma(s, 13, 2), "Segundo")), 0, hora))
-    data += hora;
-  return data;
+  return DataDaResposta(ano, mes, dia, campo, PosicaoDaruma(s, 1, 8)) +
+         HoraDaResposta(NumeroLidoDaruma(PosicaoDaruma(s, 9, 2), "Hora"),
+                        NumeroLidoDaruma(PosicaoDaruma(s, 11, 2), "Minuto"),
+                        NumeroLidoDaruma(PosicaoDaruma(s, 13, 2), "Segundo"), campo, PosicaoDaruma(s, 9, 6));
 }
 
 // ddmmyy of the date `campo` (the century as the system's short date format reads a two-digit
@@ -199,7 +196,12 @@ void TOrvoECFDaruma::ProcessaComando(const std::string& cmd) {
     return static_cast<int32_t>(NumeroLidoDaruma(campo, nome));
   };
   if (r.rfind(":E", 0) == 0) fsErro = codigo(PosicaoDaruma(r, 3, 2), "CodigoErro");
-  if (FamiliaFS2000() && PosicaoDaruma(r, 3, 2) != "00")
+  // The FS-2000's refusal (":?") and its answer with status (":R") carry the code at 3-4, so it
+  // must read; other replies hold a table or a register's data there, taken as a code only when
+  // it reads as one.
+  if (FamiliaFS2000() && (r.rfind(":?", 0) == 0 || r.rfind(":R", 0) == 0))
+    fsErro = codigo(PosicaoDaruma(r, 3, 2), "CodigoErro");
+  else if (FamiliaFS2000() && PosicaoDaruma(r, 3, 2) != "00")
     fsErro = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 3, 2)));
   // Replies to FS commands carry error, extended error and warning; register reads do not.
   if (frame.size() > 2 && frame[0] == kFS && frame[1] != 'R') {
@@ -569,9 +571,13 @@ TDateTime TOrvoECFDaruma::DataMovimento() {
     return DataHoraRegistroDaruma(PosicaoDaruma(d, 1, 8), "DataMovimento");
   }
   if (FamiliaFS2000() || NumeroVersao() <= 344) return 0;
+  // The reply is the colon and the date's six characters: one without its colon, or cut before
+  // the date ends, holds no date of any kind (blanks or zeros are the printer's "none").
   const std::string r = EnviaComando(std::string{kESC, '\xFA'});
-  if (r.rfind(':', 0) != 0) return 0;
-  return DataCurtaDaruma(PosicaoDaruma(r, 2, 6), "DataMovimento");
+  const std::string data = PosicaoDaruma(r, 2, 6);
+  if (r.rfind(':', 0) != 0 || data.size() != 6 || data.find('\r') != std::string::npos)
+    RespostaIlegivel("DataMovimento", rtl::Trim(r));
+  return DataCurtaDaruma(data, "DataMovimento");
 }
 
 std::string TOrvoECFDaruma::NumLoja() {

@@ -50,6 +50,7 @@ class ImpressoraEpsonModelo {
   std::vector<std::vector<std::string>> aliquotas = {{"T01", "1800", "0"}, {"T02", "1200", "0"}, {"S01", "0500", "0"}};
   std::map<int, std::pair<std::string, bool>> formasPagamento = {{1, {"Dinheiro", false}}, {2, {"Cartao", true}}};
   int contagemFormas = -1;  // the count 0901 answers; -1: the methods defined
+  std::string contagemFormasTexto;  // when set, the text 0901 answers as its count
   std::vector<std::string> relatorios = {"Geral"};
   std::vector<std::string> naoFiscais = {"FUNDO DE TROCO", "SANGRIA"};
   // The cancel is answered 0A15 while vouchers are pending; `sempre0A15` keeps answering it.
@@ -374,6 +375,7 @@ class ImpressoraEpsonModelo {
     }
     if (k == "0901") {
       if (e == "0002") return Ok({std::to_string(relatorios.size())});
+      if (!contagemFormasTexto.empty()) return Ok({contagemFormasTexto});
       return Ok({std::to_string(contagemFormas >= 0 ? static_cast<size_t>(contagemFormas) : formasPagamento.size())});
     }
     if (k == "050D") {

@@ -1487,14 +1487,16 @@ TOrvoECFAliquota* TOrvoECFEpson::AchaICMSAliquota(std::string& AliquotaICMS) {
 void TOrvoECFEpson::CarregaFormasPagamento() {
   TOrvoECFClass::CarregaFormasPagamento();
   LerTabela(FFormasPagamento, [&] {
-    int32_t quantidade = 20;
+    // A printer that does not tell how many it has is looked through to the last index; a count
+    // it tells that does not read is its unreadable answer.
+    bool contou = true;
     try {
       Comando("0901");
       Enviar();
-      quantidade = InteiroDef(FEpsonResposta->Param(0), 20);
     } catch (const std::exception&) {
-      quantidade = 20;
+      contou = false;
     }
+    const int32_t quantidade = contou ? InteiroDef(FEpsonResposta->Param(0), 20) : 20;
     // The printer's payment methods are indexes 1 to 20: the look-up never goes past them.
     int32_t achadas = 0;
     for (int32_t i = 1; i <= 20 && achadas < quantidade; ++i) {
@@ -1527,7 +1529,7 @@ void TOrvoECFEpson::LerTotaisFormaPagamento() {
 
 void TOrvoECFEpson::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado,
                                            const std::string& Posicao) {
-  int32_t posicao = InteiroDef(Posicao, 0);
+  int32_t posicao = rtl::Trim(Posicao).empty() ? 0 : foundation::InteiroDoParametro(Posicao, "Posicao");
   if (posicao < 1 || posicao > 20) {
     posicao = 0;
     for (int32_t i = 2; i <= 20 && posicao == 0; ++i)

@@ -492,6 +492,26 @@ TEST(EpsonDriver, TablesLoadedFromThePrinter) {
   EXPECT_EQ(TOrvoECFEpson::MascaraDocumentos({devices::docCF, devices::docRZ}), 0x03);
 }
 
+// The count of payment methods the printer tells must read: never the whole look-up in its place.
+// A position to program that is no decimal integer is the command's error, before it is sent.
+TEST(EpsonDriver, AGarbledMethodCountOrAPositionThatIsNoNumberIsRefused) {
+  EpsonNoPty p;
+  p.NoModelo([](Modelo& m) { m.contagemFormasTexto = "2x"; return 0; });
+  p.ecf.Ativar();
+  TOrvoECFEpson& d = p.Driver();
+  EXPECT_EQ(ExceptionMessage([&] { d.CarregaFormasPagamento(); }),
+            "Resposta da impressora ilegível: conteúdo inválido: \"2x\"");
+  EXPECT_EQ(p.Quantos("050D/0000"), 0u);
+  p.NoModelo([](Modelo& m) { m.contagemFormasTexto.clear(); return 0; });
+  d.CarregaFormasPagamento();
+  ASSERT_EQ(d.FormasPagamento().Count(), 2);
+  std::string descricao = "Vale";
+  EXPECT_EQ(ExceptionMessage([&] { d.ProgramaFormaPagamento(descricao, true, "0x3"); }),
+            "Parâmetro Posicao=\"0x3\": não é um número inteiro");
+  EXPECT_EQ(p.Quantos("050C/0001"), 0u);
+  EXPECT_EQ(d.FormasPagamento().Count(), 2);
+}
+
 TEST(EpsonDriver, ChequesByBankLayoutCMC7AndDeviceCommands) {
   EpsonNoPty p;
   p.ecf.Ativar();

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::ecf {
 
@@ -123,6 +125,10 @@ int64_t NumeroEscPonto(const std::string& Campo, int64_t Padrao) {
   return t[0] == '-' ? -v : v;
 }
 
+int64_t ParametroEscPonto(const std::string& Valor, std::string_view Nome, int64_t SemValor) {
+  return rtl::Trim(Valor).empty() ? SemValor : foundation::Inteiro64DoParametro(Valor, Nome);
+}
+
 std::string ContadorEscPonto(const std::string& Campo, int Largura, std::string_view Nome) {
   return foundation::InteiroComZeros(InteiroDaResposta(Campo, Nome), Largura);
 }
@@ -141,10 +147,8 @@ TDateTime DataDoECFEscPonto(std::string_view Campo, const std::string& Dia, cons
   int ano = 2000 + static_cast<int>(a);
   if (ano > anoAtual + 50) ano -= 100;
   TDateTime data = DataDaResposta(a < 0 || a > 99 ? -1 : ano, m, d, Campo, Dia + Mes + Ano);
-  TDateTime hora = 0;
   const int64_t h = InteiroDaResposta(Hora, "Hora"), n = InteiroDaResposta(Minuto, "Minuto");
-  if (rtl::TryEncodeTime(static_cast<uint16_t>(h), static_cast<uint16_t>(n), 0, 0, hora)) data += hora;
-  return data;
+  return data + HoraDaResposta(h, n, 0, Campo, Hora + Minuto);
 }
 
 }  // namespace orvo::ecf

@@ -71,11 +71,15 @@ namespace orvo::ecf {
 // A printer's date `Campo`: day, month and two-digit year (the century by a window of 50 years
 // around the computer's year), hours and minutes; 0 when the date's fields are blank or zeros (no
 // date written yet), the printer's unreadable-answer error naming the part that is no number, or
-// naming `Campo` when the parts make no day of the calendar (31/02, month 13).
+// naming `Campo` when the parts make no day of the calendar (31/02, month 13) or no time of the
+// day (hour 25, minute 61).
 TDateTime DataDoECFEscPonto(std::string_view Campo, const std::string& Dia, const std::string& Mes, const std::string& Ano,
                             const std::string& Hora = "0", const std::string& Minuto = "0");
 // A decimal integer the caller gives (blanks around it allowed); `Padrao` when it is not one.
 int64_t NumeroEscPonto(const std::string& Campo, int64_t Padrao = 0);
+// A whole-number parameter `Nome` of a command (a position, a COO, a bank): `SemValor` when blank,
+// the command's error naming the parameter when it is no decimal integer.
+int64_t ParametroEscPonto(const std::string& Valor, std::string_view Nome, int64_t SemValor);
 // A counter of a reply field written again with zeros to `Largura` digits; a blank field reads 0,
 // any other text that is no whole number raises the printer's unreadable-answer error naming
 // `Nome`.

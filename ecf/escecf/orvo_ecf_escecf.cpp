@@ -992,7 +992,20 @@ std::string TOrvoECFEscECF::NumCupomDoComponente() {
 void TOrvoECFEscECF::CancelaCupom(int32_t NumCOOCancelar) { CancelaCupomTentativa(NumCOOCancelar, false); }
 
 void TOrvoECFEscECF::CancelaCupomTentativa(int32_t NumCOOCancelar, bool Repeticao) {
-  RespostasComando().Clear();
+  // The answers' memory starts anew with the cancel; a cancel that fails before the printer took
+  // any of its commands leaves the memory as it was.
+  auto& memoria = RespostasComando();
+  const std::string anterior = memoria.Text();
+  memoria.Clear();
+  try {
+    CancelarCupomOuRelatorio(NumCOOCancelar, Repeticao);
+  } catch (...) {
+    if (memoria.Count() == 0) memoria.SetText(anterior);
+    throw;
+  }
+}
+
+void TOrvoECFEscECF::CancelarCupomOuRelatorio(int32_t NumCOOCancelar, bool Repeticao) {
   const TOrvoECFEstado estado = EstadoDoComponente();
   if (estado == devices::estVenda || estado == devices::estPagamento || estado == devices::estNaoFiscal) {
     try {

@@ -297,6 +297,7 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   // Memory entries from the reply's first fields, when the reply has at least that many.
   void GuardarCampos(std::initializer_list<const char*> Nomes);
   void CancelaCupomTentativa(int32_t NumCOOCancelar, bool Repeticao);
+  void CancelarCupomOuRelatorio(int32_t NumCOOCancelar, bool Repeticao);
   TOrvoECFEstado EstadoDoComponente();
   std::string NumCupomDoComponente();
 

@@ -693,8 +693,12 @@ TEST(EscECFCupom, ACOOThatDoesNotReadCancelsNothing) {
     EscECFNoPty p;
     p.ecf.Ativar();
     p.Registro("1|1", coo);
+    p.Driver().RespostasComando().SetValues("COO", "000099");
+    p.Driver().RespostasComando().SetValues("TotalPago", "1050");
     EXPECT_EQ(ExceptionMessage([&] { p.Driver().CancelaCupom(0); }),
               "Resposta da impressora ilegível: Campo COO com conteúdo inválido: \"" + coo[1] + "\"");
+    // Nothing was cancelled: the answers' memory is the one the last document left.
+    EXPECT_EQ(p.Driver().RespostasComando().Text(), "COO=000099\r\nTotalPago=1050\r\n") << coo[1];
     EXPECT_EQ(ExceptionMessage([&] { p.Driver().EstornaCCD(true); }),
               "Resposta da impressora ilegível: Campo COO com conteúdo inválido: \"" + coo[1] + "\"");
     EXPECT_EQ(QuantosComandos(p.impressora, 7), 0u) << coo[1];

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ecf/ecf_class.h"
+#include "ecf/ecf_utils.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -130,15 +131,14 @@ void TOrvoECFFiscNETResposta::SetResposta(const std::string& Valor) {
   fsResposta = Valor;
   std::string corpo = Valor.size() >= 2 ? Valor.substr(1, Valor.size() - 2) : std::string();
 
+  // The last field is the length the printer counted: a garbled one is a garbled reply.
   const size_t ultimo = corpo.rfind(';');
   int32_t numero = 0;
-  if (ultimo == std::string::npos) {
-    fsTamanho = rtl::TryStrToInt(corpo, numero) ? numero : 0;
-    corpo.clear();
-  } else {
-    fsTamanho = rtl::TryStrToInt(corpo.substr(ultimo + 1), numero) ? numero : 0;
-    corpo.erase(ultimo);
-  }
+  const std::string tamanho = ultimo == std::string::npos ? corpo : corpo.substr(ultimo + 1);
+  corpo.erase(ultimo == std::string::npos ? 0 : ultimo);
+  const int64_t contado = DigitosDaResposta(tamanho, "Tamanho");
+  if (contado > INT32_MAX) RespostaIlegivel("Tamanho", tamanho);
+  fsTamanho = static_cast<int32_t>(contado);
 
   auto campo = [&corpo]() {
     const size_t p = corpo.find(';');

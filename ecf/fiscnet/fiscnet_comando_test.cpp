@@ -99,7 +99,6 @@ TEST(FiscNETResposta, RepliesSplitIntoFieldsAndResults) {
   } casos[] = {
       {"{4;0;ValorData=#01/02/2024#;27}", 4, 0, 27, {"ValorData=01/02/2024"}},
       {"{7;0;;5}", 7, 0, 5, {}},
-      {"{7;0;;x}", 7, 0, 0, {}},
       {"{9;8031;NomeErro=\"X\" Circunstancia=\"Y Z\";40}", 9, 8031, 40, {"NomeErro=X", "Circunstancia=Y Z"}},
       {"{1;0;ValorTexto=\"ab\\\"c\" ValorInteiro=7;33}", 1, 0, 33, {"ValorTexto=ab\"c", "ValorInteiro=7"}},
       {"{1;0;ValorTexto=\"\\x41\\x42\";20}", 1, 0, 20, {"ValorTexto=AB"}},
@@ -126,13 +125,19 @@ TEST(FiscNETResposta, RepliesSplitIntoFieldsAndResults) {
   EXPECT_EQ(r.Params().Count(), 0);
 }
 
-TEST(FiscNETResposta, ACounterOrCodeThatIsNoNumberIsRefused) {
+TEST(FiscNETResposta, ACounterCodeOrLengthThatIsNoNumberIsRefused) {
   const struct {
     std::string resposta, mensagem;
   } casos[] = {
       {"{x;0;;5}", "Num.Identificação inválido"},
       {"{4;;A=1;8}", "Cod.Retorno inválido"},
       {"{4;z;A=1;8}", "Cod.Retorno inválido"},
+      // The length the printer counted: never 0 for one that does not read.
+      {"{7;0;;x}", "Resposta da impressora ilegível: Campo Tamanho com conteúdo inválido: \"x\""},
+      {"{7;0;;}", "Resposta da impressora ilegível: Campo Tamanho com conteúdo inválido: \"\""},
+      {"{7;0;;-5}", "Resposta da impressora ilegível: Campo Tamanho com conteúdo inválido: \"-5\""},
+      {"{7;0;;0x1A}", "Resposta da impressora ilegível: Campo Tamanho com conteúdo inválido: \"0x1A\""},
+      {"{7;0;;99999999999}", "Resposta da impressora ilegível: Campo Tamanho com conteúdo inválido: \"99999999999\""},
   };
   for (const auto& c : casos) {
     TOrvoECFFiscNETResposta r;

@@ -267,12 +267,9 @@ TDateTime TOrvoECFMecaf::DataHora() {
   const std::string d = CopiaCampo(r, 6, 8);
   TDateTime data = DataMecaf(CopiaCampo(d, 1, 2), CopiaCampo(d, 4, 2), CopiaCampo(d, 7, 2), "DataHora");
   if (data == 0) return 0;
-  TDateTime hora = 0;
-  if (rtl::TryEncodeTime(static_cast<uint16_t>(InteiroDaResposta(CopiaCampo(r, 15, 2), "Hora")),
-                         static_cast<uint16_t>(InteiroDaResposta(CopiaCampo(r, 18, 2), "Minuto")),
-                         static_cast<uint16_t>(InteiroDaResposta(CopiaCampo(r, 21, 2), "Segundo")), 0, hora))
-    data += hora;
-  return data;
+  return data + HoraDaResposta(InteiroDaResposta(CopiaCampo(r, 15, 2), "Hora"),
+                               InteiroDaResposta(CopiaCampo(r, 18, 2), "Minuto"),
+                               InteiroDaResposta(CopiaCampo(r, 21, 2), "Segundo"), "DataHora", CopiaCampo(r, 15, 8));
 }
 
 TDateTime TOrvoECFMecaf::DataMovimento() {

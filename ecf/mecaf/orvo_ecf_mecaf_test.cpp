@@ -212,6 +212,11 @@ TEST(MecafRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
        [](TOrvoECFMecaf& d) { d.DataHora(); }, "Campo DataHora com conteúdo inválido: \"31/02/26\""},
       {"day in month 13", [](ImpressoraMecaf& i) { i.Registrador(83, "141326"); },
        [](TOrvoECFMecaf& d) { d.DataMovimento(); }, "Campo DataMovimento com conteúdo inválido: \"14/13/26\""},
+      // A clock whose parts make no time of the day: never the date alone.
+      {"clock at 25:30", [](ImpressoraMecaf& i) { i.Resposta("33", "15/12/26 25:30:45"); },
+       [](TOrvoECFMecaf& d) { d.DataHora(); }, "Campo DataHora com conteúdo inválido: \"25:30:45\""},
+      {"clock at minute 61", [](ImpressoraMecaf& i) { i.Resposta("33", "15/12/26 10:61:45"); },
+       [](TOrvoECFMecaf& d) { d.DataHora(); }, "Campo DataHora com conteúdo inválido: \"10:61:45\""},
       {"hour", [](ImpressoraMecaf& i) { i.Resposta("33", "15/12/26 1O:30:45"); },
        [](TOrvoECFMecaf& d) { d.DataHora(); }, "Campo Hora com conteúdo inválido: \"1O\""},
       {"rate", [](ImpressoraMecaf& i) { i.Resposta("30", "1800" "05,0"); },

@@ -322,8 +322,9 @@ double TOrvoECFQuattro::Total(TTotalizador Totalizador) {
 }
 
 TDateTime TOrvoECFQuattro::DataMovimento() {
-  const std::string r = Registro("271", ".+C");
-  if (r.empty()) return rtl::Date();
+  // A reply that is not the register asked for holds no day of movement: never today's in its place.
+  const std::string r = EnviaComando("271");
+  if (!ComecaQuattro(r, ".+C")) RespostaIlegivel("DataMovimento", r);
   return DataDoECFEscPonto("DataMovimento", CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2), CopiaCampo(r, 12, 2));
 }
 
@@ -343,8 +344,9 @@ bool TOrvoECFQuattro::HorarioVerao() {
 
 TDateTime TOrvoECFQuattro::DataHora() {
   const std::string r = EnviaComando("28");
+  // The clock follows the "!": a reply without it holds no clock, which is no "no date".
   const size_t excl = r.find('!');
-  if (excl == std::string::npos) return 0;
+  if (excl == std::string::npos) RespostaIlegivel("DataHora", r);
   const int p = static_cast<int>(excl) + 1;
   return DataDoECFEscPonto("DataHora", CopiaCampo(r, p + 1, 2), CopiaCampo(r, p + 3, 2), CopiaCampo(r, p + 5, 2),
                            CopiaCampo(r, p + 7, 2), CopiaCampo(r, p + 9, 2));
@@ -505,7 +507,7 @@ void TOrvoECFQuattro::ProgramaAliquota(double Aliquota, char Tipo, const std::st
     return std::any_of(FAliquotas->begin(), FAliquotas->end(),
                        [&](const TOrvoECFAliquota* a) { return a->Indice == indice; });
   };
-  int64_t slot = NumeroEscPonto(Posicao, -1);
+  int64_t slot = ParametroEscPonto(Posicao, "Posicao", -1);
   if (slot < 1 || slot > 15) {
     slot = 0;
     for (int i = 1; i <= 15 && slot == 0; ++i)

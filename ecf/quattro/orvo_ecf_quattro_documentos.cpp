@@ -171,7 +171,7 @@ void TOrvoECFQuattro::LinhaCupomVinculado(const std::string& Linha) { EnviarText
 
 void TOrvoECFQuattro::AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, const std::string&,
                                          double) {
-  const int64_t coo = NumeroEscPonto(COO, -1);
+  const int64_t coo = ParametroEscPonto(COO, "COO", -1);
   if (coo < 0) throw rtl::EConvertError("'" + COO + "' is not a valid integer value");
   AguardaImpressao = true;
   EnviaComando("1900" + NumeroFixo(static_cast<double>(coo), 4, 0) + CodFormaPagto, 10);
@@ -291,6 +291,8 @@ std::string TOrvoECFQuattro::AchaModeloBanco(const std::string& Banco) {
 void TOrvoECFQuattro::ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido,
                                     const std::string& Cidade, TDateTime Data, const std::string& Observacao) {
   ModelosCheque();
+  // The bank first: one that is no number is refused before any field of the cheque is sent.
+  const std::string banco = NumeroFixo(static_cast<double>(ParametroEscPonto(Banco, "Banco", 1)), 3, 0);
   const std::string observacao = CodificarPaginaDeCodigoECF(Observacao);
   EnviaComando("5901" + TextoCortadoECF(Favorecido, 65));
   EnviaComando("5902" + TextoCortadoECF(Cidade, 30));
@@ -300,7 +302,6 @@ void TOrvoECFQuattro::ImprimeCheque(const std::string& Banco, double Valor, cons
   EnviaComando("5906" + CopiaCampo(observacao, 61, 60));
   EnviaComando("5907Real");
   EnviaComando("5908Reais");
-  const std::string banco = NumeroFixo(static_cast<double>(NumeroEscPonto(Banco, 1)), 3, 0);
   const std::string modelo = AchaModeloBanco(banco);
   AguardaImpressao = true;
   EnviaComando("5909" + banco + "S" + modelo, 30);

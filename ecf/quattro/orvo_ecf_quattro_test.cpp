@@ -160,6 +160,16 @@ TEST(QuattroRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
       // Parts that read but make no day of the calendar.
       {"clock on 31 February", "28", RegistroQuattro(".+0003", 40, "!3102261030"),
        [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataHora(); }, "DataHora com conteúdo inválido: \"310226\""},
+      // Parts that read but make no time of the day: never the date alone.
+      {"clock at 25:30", "28", RegistroQuattro(".+0003", 40, "!1512262530"),
+       [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataHora(); }, "DataHora com conteúdo inválido: \"2530\""},
+      {"clock at minute 61", "28", RegistroQuattro(".+0003", 40, "!1512261061"),
+       [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataHora(); }, "DataHora com conteúdo inválido: \"1061\""},
+      // A reply without the clock or the register asked for: never "no date" or today's.
+      {"clock missing", "28", ".+0003}", [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataHora(); },
+       "DataHora com conteúdo inválido: \".+0003}\""},
+      {"movement day in a reply of another register", "271", ".+T0001}",
+       [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataMovimento(); }, "DataMovimento com conteúdo inválido: \".+T0001}\""},
       {"day in month 13", "271", RegistroQuattro(".+C", 8, "151326"),
        [](TOrvoECF& e, TOrvoECFQuattro&) { e.DataMovimento(); }, "DataMovimento com conteúdo inválido: \"151326\""},
       {"last item", "28", ".+00a3}", [](TOrvoECF&, TOrvoECFQuattro& d) { d.NumUltItem(); },
@@ -391,12 +401,40 @@ TEST(QuattroCheques, AFileReplacesTheBuiltInLayoutsAndAMissingOneIsForgotten) {
   EXPECT_EQ(p.Driver().ArqFormato_ChequeTXT(), "");
 }
 
+// A command's number that is no decimal integer (a rate's position, a linked receipt's COO, a
+// cheque's bank) is the command's error naming it, and nothing of that command is sent: never a
+// position the printer chooses, the current coupon or bank 001 in its place.
+TEST(QuattroParametros, ANumberParameterThatIsNoneIsRefusedBeforeItsCommandIsSent) {
+  const struct {
+    const char* nome;
+    std::function<void(TOrvoECFQuattro&)> comando;
+    const char* prefixo;
+    std::string erro;
+  } casos[] = {
+      {"rate position", [](TOrvoECFQuattro& d) { d.ProgramaAliquota(12, 'T', "0x1"); }, "33",
+       "Parâmetro Posicao=\"0x1\": não é um número inteiro"},
+      {"linked receipt's COO", [](TOrvoECFQuattro& d) { d.AbreCupomVinculado("12a", "01", "", 10); }, "19",
+       "Parâmetro COO=\"12a\": não é um número inteiro"},
+      {"cheque's bank", [](TOrvoECFQuattro& d) { d.ImprimeCheque("BANCO", 1, "F", "C", 46000, ""); }, "59",
+       "Parâmetro Banco=\"BANCO\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    QuattroNoPty p;
+    p.ecf.Ativar();
+    p.impressora.Esquecer();
+    EXPECT_EQ(ExceptionMessage([&] { c.comando(p.Driver()); }), c.erro) << c.nome;
+    const auto cmds = p.Comandos();
+    EXPECT_TRUE(std::none_of(cmds.begin(), cmds.end(), [&](const std::string& s) { return s.rfind(c.prefixo, 0) == 0; }))
+        << c.nome;
+  }
+}
+
 TEST(QuattroCheques, AChequeIsSentFieldByField) {
   QuattroNoPty p;
   p.ecf.Ativar();
   p.impressora.Esquecer();
   const std::string obs = std::string(60, 'A') + std::string(60, 'B') + std::string(10, 'C');
-  p.ecf.ImprimeCheque("BANCO", 12.34, "FULANO", "CIDADE", rtl::EncodeDate(2026, 12, 15), obs);
+  p.ecf.ImprimeCheque("", 12.34, "FULANO", "CIDADE", rtl::EncodeDate(2026, 12, 15), obs);
   EXPECT_EQ(p.Comandos(), (std::vector<std::string>{"5901FULANO", "5902CIDADE", "5903151226", "5904000000001234",
                                                      "5905" + std::string(60, 'A'), "5906" + std::string(60, 'B'),
                                                      "5907Real", "5908Reais", "5909001S08080607071005"}));

@@ -336,13 +336,9 @@ double TOrvoECFSchalter::TotalPago() { return fsTotalPago; }
 
 TDateTime TOrvoECFSchalter::DataHora() {
   const std::string r = LerRegistrador(kDadosRegistradorSchalter, 73);
-  TDateTime data = sch::DataDMA(sch::Campo(r, 23, 2), sch::Campo(r, 26, 2), sch::Campo(r, 29, 2), "DataHora");
-  TDateTime hora = 0;
-  if (rtl::TryEncodeTime(static_cast<uint16_t>(sch::InteiroLido(sch::Campo(r, 17, 2), "Hora")),
-                         static_cast<uint16_t>(sch::InteiroLido(sch::Campo(r, 19, 2), "Minuto")),
-                         static_cast<uint16_t>(sch::InteiroLido(sch::Campo(r, 21, 2), "Segundo")), 0, hora))
-    data += hora;
-  return data;
+  return sch::DataDMA(sch::Campo(r, 23, 2), sch::Campo(r, 26, 2), sch::Campo(r, 29, 2), "DataHora") +
+         HoraDaResposta(sch::InteiroLido(sch::Campo(r, 17, 2), "Hora"), sch::InteiroLido(sch::Campo(r, 19, 2), "Minuto"),
+                        sch::InteiroLido(sch::Campo(r, 21, 2), "Segundo"), "DataHora", sch::Campo(r, 17, 6));
 }
 
 std::string TOrvoECFSchalter::NumCupom() {

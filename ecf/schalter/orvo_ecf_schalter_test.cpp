@@ -357,6 +357,14 @@ TEST(SchalterRespostaIlegivel, AGarbledNumberIsTheNamedError) {
     EXPECT_EQ(ExceptionMessage([&] { b.D().DataMovimento(); }),
               "Resposta da impressora ilegível: Campo DataMovimento com conteúdo inválido: \"" + std::string(data) + "\"");
   }
+  // Nor a clock whose parts make no time of the day: never the date alone.
+  for (const char* hora : {"253045", "106145", "103060"}) {
+    BancadaSchalter b;
+    b.impressora.Hora(hora);
+    b.Ativar();
+    EXPECT_EQ(ExceptionMessage([&] { b.D().DataHora(); }),
+              "Resposta da impressora ilegível: Campo DataHora com conteúdo inválido: \"" + std::string(hora) + "\"");
+  }
   BancadaSchalter b;
   b.impressora.Aliquotas({{0, {false, "18,00", 150.25}}, {1, {true, "O5,00", 10}}});
   b.Ativar();

@@ -132,6 +132,8 @@ class ImpressoraSchalter {
   void COO(int c) { Com([&] { F->coo = c; }); }
   void ContadorZ(std::string c) { Com([&] { F->contadorZ = std::move(c); }); }
   void DataMovimento(std::string d) { Com([&] { F->dataMovimento = std::move(d); }); }
+  // hhnnss of the clock.
+  void Hora(std::string h) { Com([&] { F->hora = std::move(h); }); }
   void CRO(std::string c) { Com([&] { F->cro = std::move(c); }); }
   void Aliquotas(std::map<int, Aliquota> a) { Com([&] { F->aliquotas = std::move(a); }); }
   void Pendentes(std::map<int, Pendente> p) { Com([&] { F->pendentes = std::move(p); }); }
@@ -184,7 +186,7 @@ class ImpressoraSchalter {
     double subtotal = 0, pago = 0, gt = 123456.78;
     int itens = 0;
     int ultimoItem = 0;
-    std::string contadorZ = "0042", dataMovimento = "14/12/26", cro = "0003", cooInicial = "000100";
+    std::string contadorZ = "0042", dataMovimento = "14/12/26", cro = "0003", cooInicial = "000100", hora = "103045";
     std::map<int, Aliquota> aliquotas;
     std::map<int, Forma> formas;
     std::map<int, Comprovante> comprovantes;
@@ -285,7 +287,7 @@ class ImpressoraSchalter {
       case 0xE0: {
         Registro reg(0xE0, 73);
         reg.Em(4, F->numECF).Em(8, std::string(1, F->flagDocumento)).Em(9, Zeros(F->coo, 6));
-        reg.Em(17, "103045").Em(23, "15/12/26").Em(31, ValorSchalter(F->subtotal, 21)).Em(55, ValorSchalter(F->gt, 18));
+        reg.Em(17, F->hora).Em(23, "15/12/26").Em(31, ValorSchalter(F->subtotal, 21)).Em(55, ValorSchalter(F->gt, 18));
         return Fecha(reg);
       }
       case 0xE4: {

@@ -214,8 +214,10 @@ bool TOrvoECFSweda::VerificaFimImpressao(TDateTime& TempoLimite) {
   std::string copia = buffer;
   const bool completa = !copia.empty() && VerificaFimLeitura(copia, semUso);
   bool fim = false;
+  // The first generation has ended the print once its COO counts again; a count that does not
+  // read is no "not yet".
   if (fsVersaoSweda == swdA)
-    fim = completa && ComecaSweda(r, ".+C") && NumeroEscPonto(CopiaCampo(r, 14, 4)) > 0;
+    fim = completa && ComecaSweda(r, ".+C") && InteiroDaResposta(CopiaCampo(r, 14, 4), "COO") > 0;
   else
     fim = completa && CopiaCampo(r, 4, 3).find('6') == std::string::npos;
   if (fim) LimpaBufferSerial("VerificaFimImpressao");
@@ -462,16 +464,18 @@ std::string TOrvoECFSweda::Resposta28() { return EnviaComando("28"); }
 
 TDateTime TOrvoECFSweda::DataHora() {
   const std::string r = Resposta28();
+  // The clock follows the "!": a reply without it holds no clock, which is no "no date".
   const size_t excl = r.find('!');
-  if (excl == std::string::npos) return 0;
+  if (excl == std::string::npos) RespostaIlegivel("DataHora", r);
   const int p = static_cast<int>(excl) + 1;
   return DataDoECFEscPonto("DataHora", CopiaCampo(r, p + 1, 2), CopiaCampo(r, p + 3, 2), CopiaCampo(r, p + 5, 2),
                            CopiaCampo(r, p + 7, 2), CopiaCampo(r, p + 9, 2));
 }
 
 TDateTime TOrvoECFSweda::DataMovimento() {
-  const std::string r = ComandoRegistro("271", ".+C");
-  if (r.empty()) return rtl::Date();
+  // A reply that is not the register asked for holds no day of movement: never today's in its place.
+  const std::string r = EnviaComando("271");
+  if (!ComecaSweda(r, ".+C")) RespostaIlegivel("DataMovimento", r);
   return DataDoECFEscPonto("DataMovimento", CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2), CopiaCampo(r, 12, 2));
 }
 

@@ -325,7 +325,7 @@ void TOrvoECFSweda::LinhaCupomVinculado(const std::string& Linha) { EnviarTextoP
 void TOrvoECFSweda::AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, const std::string&,
                                        double) {
   const TOrvoECFSwedaVersao v = VersaoSweda();
-  const int64_t coo = NumeroEscPonto(COO, -1);
+  const int64_t coo = ParametroEscPonto(COO, "COO", -1);
   fsCMDVinculado = (coo >= 0 ? NumeroFixo(static_cast<double>(coo), 4, 0) : std::string(4, ' ')) + CodFormaPagto;
   const std::string fim = v == swdB || v >= swdD ? std::string(20, ' ') + "01" : "";
   AguardaImpressao = true;
@@ -522,7 +522,7 @@ std::string TOrvoECFSweda::LeituraCMC7() {
 void TOrvoECFSweda::ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido,
                                   const std::string& Cidade, TDateTime Data, const std::string& Observacao) {
   if (!ChequePronto()) throw EOrvoECFErro("Cheque não está posicionado");
-  const int64_t banco = NumeroEscPonto(Banco, 1);
+  const int64_t banco = ParametroEscPonto(Banco, "Banco", 1);
   EnviaComando("44" + TextoFixoECF(Favorecido, 80) +
                TextoFixoECF(Cidade, 30) +
                foundation::CompletarADireita("Real", 20) + foundation::CompletarADireita("Reais", 20));

@@ -3,6 +3,7 @@
 // fixed places, their totals, and their programming.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -24,13 +25,12 @@ struct CorteSweda {
 // the chain stops at the first that does not. `completa` tells whether every reply contributed.
 template <class Enviar>
 std::string CadeiaSweda(Enviar enviar, std::initializer_list<CorteSweda> cortes, const char* inicio,
-                        bool* completa = nullptr) {
+                        std::optional<std::string>* quebra = nullptr) {
   std::string texto;
-  if (completa) *completa = true;
   for (const CorteSweda& c : cortes) {
     const std::string r = enviar(c.cmd);
     if (r.rfind(inicio, 0) != 0) {
-      if (completa) *completa = false;
+      if (quebra) *quebra = r;
       break;
     }
     texto += CampoLargoEscPonto(CopiaCampo(r, c.pos, c.tam), c.tam);
@@ -130,7 +130,7 @@ void TOrvoECFSweda::ProgramaAliquota(double Aliquota, char Tipo, const std::stri
       if (a->Indice == indice) return true;
     return false;
   };
-  int64_t slot = NumeroEscPonto(Posicao, -1);
+  int64_t slot = ParametroEscPonto(Posicao, "Posicao", -1);
   if (slot < 1 || slot > 15) {
     slot = 1;
     while (slot <= 16 && (conhecido("T" + foundation::InteiroComZeros(slot, 2)) ||
@@ -209,7 +209,7 @@ void TOrvoECFSweda::ProgramaFormaPagamento(std::string& Descricao, bool PermiteV
     if (v >= swdC)
       for (const TOrvoECFFormaPagamento* f : *FFormasPagamento)
         tabela += (f->PermiteVinculado ? "S" : "N") + TextoFixoECF(f->Descricao, 15);
-    const int64_t posicao = NumeroEscPonto(Posicao, -1);
+    const int64_t posicao = ParametroEscPonto(Posicao, "Posicao", -1);
     if (posicao >= 1 && posicao <= 10) {
       const size_t em = static_cast<size_t>(v >= swdC ? 16 * posicao - 16 : 15 * posicao - 15);
       tabela.insert(std::min(em, tabela.size()), entrada);
@@ -262,7 +262,7 @@ void TOrvoECFSweda::LerTotaisRelatoriosGerenciais() { CarregaRelatoriosGerenciai
 void TOrvoECFSweda::ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao) {
   CarregaRelatoriosGerenciais();
   Descricao = rtl::Trim(Descricao);
-  int64_t posicao = NumeroEscPonto(Posicao, -1);
+  int64_t posicao = ParametroEscPonto(Posicao, "Posicao", -1);
   if (!MFD) throw EOrvoECFErro("Impressoras sem MFD não suportam Programação de Relatórios Gerenciais");
   for (const TOrvoECFRelatorioGerencial* g : *FRelatoriosGerenciais)
     if (MaiusculasSweda(g->Descricao) == MaiusculasSweda(Descricao))
@@ -283,15 +283,17 @@ void TOrvoECFSweda::ProgramaRelatorioGerencial(std::string& Descricao, const std
 
 void TOrvoECFSweda::CarregaComprovantesNaoFiscais() {
   auto enviar = [this](const char* c) { return EnviaComando(c); };
-  bool completa = false;
+  std::optional<std::string> resposta;
   const std::string texto =
       VersaoSweda() >= swdB
           ? CadeiaSweda(enviar,
                         {{"297", 8, 120}, {"298", 8, 120}, {"299", 8, 120}, {"29A", 8, 120}, {"29B", 8, 120},
                          {"29C", 8, 120}, {"29D", 8, 60}},
-                        ".+T", &completa)
-          : CadeiaSweda(enviar, {{"297", 8, 120}, {"298", 8, 120}, {"299", 8, 60}}, ".+T", &completa);
-  if (!completa) return;
+                        ".+T", &resposta)
+          : CadeiaSweda(enviar, {{"297", 8, 120}, {"298", 8, 120}, {"299", 8, 60}}, ".+T", &resposta);
+  // A part of the table that does not come is no shorter table: programming one over it would
+  // lose the types the printer has.
+  if (resposta) RespostaIlegivel("ComprovantesNaoFiscais", *resposta);
   TOrvoECFClass::CarregaComprovantesNaoFiscais();
   for (int i = 1; i <= 50; ++i) {
     const std::string d = rtl::Trim(CopiaCampo(texto, 15 * i - 14, 15));
@@ -360,7 +362,7 @@ void TOrvoECFSweda::ProgramaComprovanteNaoFiscal(std::string& Descricao, const s
   int64_t posicao = -1;
   if (VersaoSweda() <= swdD) {
     for (int i = 2; i < lista.Count(); ++i) tabela += TextoFixoECF(lista[i]->Descricao, 15);
-    posicao = NumeroEscPonto(Posicao, -1);
+    posicao = ParametroEscPonto(Posicao, "Posicao", -1);
     if (posicao < 1 || posicao > 50) posicao = -1;
   }
   const std::string entrada = TextoFixoECF(tipo + Descricao, 15);

@@ -152,11 +152,12 @@ TEST(SwedaRegisters, CROAndPrinterNumberAreReadOncePerActivation) {
 // A "28" reply of a printer from generation B: status letter and document name at 10, the
 // subtotal, the amount still to pay and the non-fiscal total around the "!" at 50, the flags.
 std::string Resposta28(char status, const std::string& documento, const std::string& subtotal,
-                       const std::string& falta, const std::string& naoFiscal, char f1, char f2) {
+                       const std::string& falta, const std::string& naoFiscal, char f1, char f2,
+                       const std::string& relogio = "!151226103000N") {
   std::string r = ".+0007";
   orvo::ecf::testing::Posicionar(r, 10, std::string(1, status) + documento + std::string(8 - documento.size(), ' '));
   orvo::ecf::testing::Posicionar(r, 26, subtotal);
-  orvo::ecf::testing::Posicionar(r, 50, "!151226103000N");
+  orvo::ecf::testing::Posicionar(r, 50, relogio);
   orvo::ecf::testing::Posicionar(r, 102, falta);
   orvo::ecf::testing::Posicionar(r, 114, naoFiscal);
   orvo::ecf::testing::Posicionar(r, 126, std::string(1, f1) + std::string(1, f2));
@@ -225,8 +226,17 @@ TEST(SwedaRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
       // Parts that read but make no day of the calendar.
       {"day in month 13", "271", registro(".+C0001", 8, "151326"),
        [](TOrvoECF& e, TOrvoECFSweda&) { e.DataMovimento(); }, "DataMovimento com conteúdo inválido: \"151326\""},
+      {"clock missing", "28", ".+0007}", [](TOrvoECF& e, TOrvoECFSweda&) { e.DataHora(); },
+       "DataHora com conteúdo inválido: \".+0007}\""},
+      {"movement day in a reply of another register", "271", ".+T0001}",
+       [](TOrvoECF& e, TOrvoECFSweda&) { e.DataMovimento(); }, "DataMovimento com conteúdo inválido: \".+T0001}\""},
       {"basic software on 31 February", "29H", registro(".+H", 67, "3102261030"),
        [](TOrvoECF&, TOrvoECFSweda& d) { d.DataHoraSB(); }, "DataHoraSB com conteúdo inválido: \"310226\""},
+      // Parts that read but make no time of the day: never the date alone.
+      {"clock at 25:30", "28", Resposta28('C', "VENDAS", zero, zero, zero, ' ', ' ', "!151226253000N"),
+       [](TOrvoECF& e, TOrvoECFSweda&) { e.DataHora(); }, "DataHora com conteúdo inválido: \"2530\""},
+      {"basic software at minute 61", "29H", registro(".+H", 67, "1512261061"),
+       [](TOrvoECF&, TOrvoECFSweda& d) { d.DataHoraSB(); }, "DataHoraSB com conteúdo inválido: \"1061\""},
       {"last item", "28", ".+0007#12}", [](TOrvoECF&, TOrvoECFSweda& d) { d.NumUltItem(); },
        "NumUltItem com conteúdo inválido: \"#12\""},
       {"rate", "293", registro(".+T0003", 49, "T0118x0S020500"), [](TOrvoECF&, TOrvoECFSweda& d) { d.CarregaAliquotas(); },
@@ -284,6 +294,24 @@ TEST(SwedaPrintWait, ANonMFDPrinterIsAskedOnlyAfterTheMinimumWait) {
     }
     EXPECT_EQ(p.Driver().EsperaMinima(), 0);
   }
+}
+
+// The first generation's end of print is its COO counted again: one that does not read ends the
+// wait at once with its error, never "not yet" until the time-out.
+TEST(SwedaPrint, AGarbledCountEndsTheWaitForThePrintWithItsError) {
+  SwedaNoPty p('A', "0.9", 3);
+  p.ecf.Ativar();
+  int perguntas = 0;
+  p.NoModelo([&](SwedaModelo& m) {
+    m.aoReceber = [&](const std::string& c) { perguntas += c == "271" ? 1 : 0; };
+    std::string r = ".+C0001";
+    orvo::ecf::testing::Posicionar(r, 14, "01x3");
+    for (int i = 0; i < 5; ++i) m.fila["271"].push_back(r + "}\r\n");
+  });
+  p.Driver().AguardaImpressao = true;
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().EnviaComando("13N"); }),
+            "Resposta da impressora ilegível: Campo COO com conteúdo inválido: \"01x3\"");
+  EXPECT_EQ(perguntas, 1);
 }
 
 TEST(SwedaTables, TaxCodesBecomeThePrinterCodes) {
@@ -483,6 +511,57 @@ TEST(SwedaReadings, MFDReadingBeforeSTGivesNothingAndAMissingChequeIsRefused) {
   EXPECT_TRUE(p.Comandos().empty());
   EXPECT_EQ(ExceptionMessage([&] { p.ecf.ImprimeCheque("001", 10, "FULANO", "CIDADE", 46000, ""); }),
             "Cheque não está posicionado");
+}
+
+// A command's number that is no decimal integer (a rate's or a receipt type's position, a linked
+// receipt's COO, a cheque's bank) is the command's error naming it, and nothing of that command is
+// sent: never a position the printer chooses, the current coupon or bank 001 in its place.
+TEST(SwedaParametros, ANumberParameterThatIsNoneIsRefusedBeforeItsCommandIsSent) {
+  const struct {
+    const char* nome;
+    std::function<void(TOrvoECFSweda&)> comando;
+    const char* prefixo;
+    std::string erro;
+  } casos[] = {
+      {"rate position", [](TOrvoECFSweda& d) { d.ProgramaAliquota(12, 'T', "+3"); }, "33",
+       "Parâmetro Posicao=\"+3\": não é um número inteiro"},
+      {"linked receipt's COO", [](TOrvoECFSweda& d) { d.AbreCupomVinculado("1e3", "01", "", 10); }, "19",
+       "Parâmetro COO=\"1e3\": não é um número inteiro"},
+      {"cheque's bank", [](TOrvoECFSweda& d) { d.ImprimeCheque("BANCO", 1, "F", "C", 46000, ""); }, "44",
+       "Parâmetro Banco=\"BANCO\": não é um número inteiro"},
+  };
+  for (const auto& c : casos) {
+    SwedaNoPty p;
+    p.NoModelo([](SwedaModelo& m) { m.cheque = true; });
+    p.ecf.Ativar();
+    p.impressora.Esquecer();
+    EXPECT_EQ(ExceptionMessage([&] { c.comando(p.Driver()); }), c.erro) << c.nome;
+    const auto cmds = p.Comandos();
+    EXPECT_TRUE(std::none_of(cmds.begin(), cmds.end(), [&](const std::string& s) { return s.rfind(c.prefixo, 0) == 0; }))
+        << c.nome;
+  }
+}
+
+// A part of the receipt types' table that does not come is the named error: never a table of the
+// parts that came (programming over it would lose the others), nor a load that calls itself again
+// until the stack runs out.
+TEST(SwedaTables, AReceiptTypesTableCutShortIsTheNamedError) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.NoModelo([](SwedaModelo& m) {
+    std::string r = ".+T0003";
+    orvo::ecf::testing::Posicionar(r, 8, "SANGRIA");
+    m.fila["297"].push_back(r + "}");
+    m.fila["298"].push_back(".+0001}");
+  });
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.CarregaComprovantesNaoFiscais(); }),
+            "Resposta da impressora ilegível: Campo ComprovantesNaoFiscais com conteúdo inválido: \".+0001}\"");
+  std::string descricao = "TROCO";
+  p.NoModelo([](SwedaModelo& m) { m.fila["297"].push_back(".+0001}"); });
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.ProgramaComprovanteNaoFiscal(descricao, "+"); }),
+            "Resposta da impressora ilegível: Campo ComprovantesNaoFiscais com conteúdo inválido: \".+0001}\"");
+  const auto cmds = p.Comandos();
+  EXPECT_TRUE(std::none_of(cmds.begin(), cmds.end(), [](const std::string& s) { return s.rfind("38", 0) == 0; }));
 }
 
 TEST(SwedaReadings, AChequeIsPreparedPrintedAndWaitedFor) {

@@ -217,25 +217,39 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
   }
 }
 
-// A Daruma printer whose reply to the X reading carries no error code: the console's "Leitura X"
-// answers the unreadable reply naming the field, never "OK" (a reply without its codes says
-// nothing of the reading).
-TEST(ECFPrograma, TheConsolesXReadingOnADarumaPrinterIsNoSuccessWithoutTheReplysCodes) {
-  ecf::testing::ImpressoraDaruma daruma(ecf::testing::FamiliaDaruma::MFD);
-  daruma.RespostaBruta(std::string{'\x1C', 'F', '\xEB', '0'}, "");
-  ScriptedSerialDevice linha;
-  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
-  linha.Responder(daruma).Start();
-  MonitorProgram monitor;
-  UsarImpressora(monitor, linha, ecf::ecfDaruma, 3);
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  SessaoNoConsole console(monitor);
-  ASSERT_TRUE(console.Aberta()) << monitor.Output();
-  const std::optional<std::string> resposta = console.Pressionar("btnLeituraX");
-  ASSERT_TRUE(resposta);
-  EXPECT_EQ(resposta->find("OK: Leitura X"), std::string::npos) << *resposta;
-  EXPECT_NE(resposta->find("Campo CodigoErro com conte"), std::string::npos) << *resposta;
-  EXPECT_EQ(monitor.Stop(), "");
+// A Daruma printer whose answer does not read: the console's action answers the unreadable reply
+// naming the field, never "OK". The X reading's reply without its error code says nothing of the
+// reading; the Z reduction, dated by the printer's clock, is never done at midnight of the day
+// when the clock answers a time of no day (25:30).
+TEST(ECFPrograma, TheConsolesActionsOnADarumaPrinterAreNoSuccessWhenItsAnswerDoesNotRead) {
+  const struct {
+    const char* botao;
+    std::function<void(ecf::testing::ImpressoraDaruma&)> preparar;
+    const char* ok;
+    std::vector<std::string> esperados;
+  } casos[] = {
+      {"btnLeituraX", [](auto& d) { d.RespostaBruta(std::string{'\x1C', 'F', '\xEB', '0'}, ""); }, "OK: Leitura X",
+       {"Campo CodigoErro com conte"}},
+      {"btnReducaoZ", [](auto& d) { d.Registrador(66, "15122026253045"); }, "OK: Redução Z",
+       {"Campo DataHora com conte", "253045"}},
+  };
+  for (const auto& c : casos) {
+    ecf::testing::ImpressoraDaruma daruma(ecf::testing::FamiliaDaruma::MFD);
+    c.preparar(daruma);
+    ScriptedSerialDevice linha;
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    linha.Responder(daruma).Start();
+    MonitorProgram monitor;
+    UsarImpressora(monitor, linha, ecf::ecfDaruma, 3);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+    const std::optional<std::string> resposta = console.Pressionar(c.botao);
+    ASSERT_TRUE(resposta) << c.botao;
+    EXPECT_EQ(resposta->find(c.ok), std::string::npos) << *resposta;
+    for (const std::string& e : c.esperados) EXPECT_NE(resposta->find(e), std::string::npos) << *resposta;
+    EXPECT_EQ(monitor.Stop(), "");
+  }
 }
 
 // The console's action of that id, pressed with the page's token; its answer (nullopt when the

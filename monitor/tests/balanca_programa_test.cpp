@@ -82,7 +82,7 @@ TEST(BalancaPrograma, LerPesoPorRespostaDaBalanca) {
   IniciarComBalanca(monitor, balanca);
   for (const auto& c : casos) {
     const CommandExchange r = monitor.Command("BAL.LerPeso");
-    EXPECT_EQ(r.Answer, c.resposta) << c.nome;
+    EXPECT_EQ(rtl::Cp1252ToUtf8(r.Answer), c.resposta) << c.nome;
     EXPECT_NE(Texto(r.Log).find("BAL.LerPeso"), std::string::npos) << c.nome << ": " << r.Log;
   }
   EXPECT_EQ(balanca.Finish(), "") << balanca.Transcript();

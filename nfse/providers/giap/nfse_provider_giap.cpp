@@ -144,6 +144,10 @@ void LerNotasDaEmissaoGiap(const TOrvoXmlNode* ARaiz, TNFSeEmiteResponse& Respon
 
 void LerConsultaGiap(const TOrvoXmlNode* ARaiz, TNFSeConsultaNFSeporRpsResponse& Response,
                      const std::string& ATagCodigo, bool ALerData) {
+  // The query asks by the note's verification code: a note the reply finds is the one asked for
+  // only when the reply names that code; a reply about another code, or naming none, answers
+  // nothing about the note asked for.
+  const std::string pedido = rtl::Trim(Response.CodigoVerificacao);
   Response.CodigoVerificacao = Texto(ARaiz, ATagCodigo);
   const std::string existe = Texto(ARaiz, "notaExiste");
   if (existe == "Sim") {
@@ -158,9 +162,17 @@ void LerConsultaGiap(const TOrvoXmlNode* ARaiz, TNFSeConsultaNFSeporRpsResponse&
   }
   Response.NumeroNota = Texto(ARaiz, "numeroNota");
   Response.Link = Texto(ARaiz, "wsLink");
-  if (!ALerData) return;
-  if (!Texto(ARaiz, "dataEmissao").empty())
+  if (ALerData && !Texto(ARaiz, "dataEmissao").empty())
     Response.Data = dfe::resposta::DataHora(ARaiz, "dataEmissao", dfe::TOrvoTipoCampo::tcDatVcto);
+  const std::string trazido = rtl::Trim(Response.CodigoVerificacao);
+  if (!Response.Sucesso || Response.DescSituacao == "Nota não Encontrada" || trazido == pedido) return;
+  AdicionarErroProprio(Response, Cod203,
+                       std::string(Desc203) + " A resposta traz " +
+                           (trazido.empty() ? std::string("uma nota sem código de verificação")
+                                            : "a nota do código de verificação " + trazido) +
+                           ", não a do código " + pedido + " pedido.");
+  Response.Sucesso = false;
+  Response.CodigoVerificacao = pedido;
 }
 
 void LerCancelamentoGiap(const TOrvoXmlNode* ARaiz, TNFSeCancelaNFSeResponse& Response) {

@@ -352,7 +352,7 @@ TEST_F(GiapNaPrefeitura, TheRepliesOfTheSend) {
 TEST_F(GiapNaPrefeitura, TheQueryByVerificationCode) {
   Preparar();
   Oferecer("ConsultarNFSeRps", [](const std::string&) {
-    return "<nfeResposta><codVerificacao>CV88</codVerificacao><notaExiste>Cancelada</notaExiste>"
+    return "<nfeResposta><codVerificacao>CV&lt;88&gt;</codVerificacao><notaExiste>Cancelada</notaExiste>"
            "<dataCancelamento>15/12/2026</dataCancelamento><numeroNota>88</numeroNota><wsLink>https://l</wsLink>"
            "<dataEmissao>14/12/2026</dataEmissao></nfeResposta>";
   });
@@ -405,6 +405,36 @@ TEST_F(GiapNaPrefeitura, AQueryDateThatIsNoneMakesTheReplyUnreadable) {
       EXPECT_EQ(r.Cancelamento.DataHora, *c.cancelamento ? rtl::EncodeDate(2026, 12, 15) : 0) << c.nome;
       EXPECT_EQ(r.Data, *c.emissao ? rtl::EncodeDate(2026, 12, 14) : 0) << c.nome;
     }
+  }
+}
+
+// A reply about another verification code, or one that names none, is no answer about the note
+// asked for; a note the city does not find needs no code.
+TEST_F(GiapNaPrefeitura, AQueryReplyAboutAnotherCodeIsNoAnswer) {
+  const std::string outra = "Não foi retornado nenhuma NFSe. A resposta traz ";
+  const struct {
+    const char* nome;
+    const char* codigo;
+    const char* existe;
+    Mensagens erros;
+  } casos[] = {
+      {"the code asked for", "CV88", "Sim", {}},
+      {"another code", "CV99", "Sim", {{"X203", outra + "a nota do código de verificação CV99, não a do código CV88 pedido."}}},
+      {"another code, cancelled", "CV99", "Cancelada",
+       {{"X203", outra + "a nota do código de verificação CV99, não a do código CV88 pedido."}}},
+      {"no code", "", "Sim", {{"X203", outra + "uma nota sem código de verificação, não a do código CV88 pedido."}}},
+      {"not found", "", "Nao", {}},
+  };
+  Preparar();
+  for (const auto& c : casos) {
+    const std::string resposta = std::string("<nfeResposta><codVerificacao>") + c.codigo +
+                                 "</codVerificacao><notaExiste>" + c.existe +
+                                 "</notaExiste><numeroNota>88</numeroNota></nfeResposta>";
+    Oferecer("ConsultarNFSeRps", [resposta](const std::string&) { return resposta; });
+    nfse.ConsultarNFSePorRps("15", "A", "1", "CV88");
+    const TNFSeConsultaNFSeporRpsResponse& r = nfse.WebService().ConsultaNFSeporRps();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.nome;
+    EXPECT_EQ(r.Sucesso, c.erros.empty()) << c.nome;
   }
 }
 

@@ -30,6 +30,15 @@ int InteiroOuZero(std::string_view texto) {
   return rtl::TryStrToInt(rtl::Trim(texto), valor) ? valor : 0;
 }
 
+int64_t NumeroDoTextoNoCampo(std::string_view texto, std::string_view banco, std::string_view campo) {
+  const std::string t = rtl::Trim(texto);
+  if (t.empty()) return 0;
+  int64_t valor = 0;
+  if (t.size() > 18 || t.find_first_not_of("0123456789") != std::string::npos || !rtl::TryStrToInt64(t, valor))
+    throw EOrvoBoleto(std::string(banco) + ": " + std::string(campo) + " (" + t + ") não é um número");
+  return valor;
+}
+
 int64_t DiaCivil(rtl::TDateTime data) { return static_cast<int64_t>(std::floor(data)); }
 
 int64_t EmCentavos(rtl::Currency valor) {

@@ -21,6 +21,11 @@ std::string Copiar(std::string_view texto, int pos, int n);
 // The integer a trimmed text reads as; 0 when it reads as none.
 int InteiroOuZero(std::string_view texto);
 
+// A number the title or the beneficiary gives as text (a portfolio, a modality) for a numeric
+// field of a remittance: blank is 0; any other text that is not digits alone is refused with
+// EOrvoBoleto naming the bank and the field, never written as 0 (another portfolio).
+int64_t NumeroDoTextoNoCampo(std::string_view texto, std::string_view banco, std::string_view campo);
+
 // The calendar day of a date-time: its whole days, the time of day dropped.
 int64_t DiaCivil(rtl::TDateTime data);
 

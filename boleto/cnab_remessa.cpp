@@ -126,7 +126,7 @@ std::string TOrvoBancoClass::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int nR
       {CampoFixo(1, "2"), CampoTexto(2, 80, linha_mensagem(1)), CampoTexto(82, 80, linha_mensagem(2)),
        CampoTexto(162, 80, linha_mensagem(3)), CampoTexto(242, 80, linha_mensagem(4)), CampoFixo(322, "000000"),
        CampoFixo(328, std::string(13, '0')), CampoFixo(341, "000000"), CampoFixo(347, std::string(13, '0')),
-       CampoBrancos(360, 7), CampoFixo(367, InteiroComZeros(InteiroOuZero(ATitulo.Carteira()), 3)),
+       CampoBrancos(360, 7), CampoFixo(367, InteiroComZeros(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"), 3)),
        CampoFixo(370, InteiroComZeros(inteiro_dos_digitos(cedente.Agencia()), 5)),
        CampoFixo(375, InteiroComZeros(inteiro_dos_digitos(cedente.Conta()), 7)),
        CampoTexto(382, 1, cedente.ContaDigito), CampoNumero(383, 11, nosso_numero), CampoNumero(394, 1, digito),

@@ -194,7 +194,7 @@ void TOrvoBancoAilos::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStri
        {31, 1, TLadoPreenchimento::Direita, U' ', cedente.ContaDigito},
        CampoFixo(32, numero_ailos(cedente.Convenio, 7, "Convenio", false)), CampoTexto(39, 25, ATitulo.SeuNumero),
        CampoFixo(64, MontarNossoNumeroComConta(ATitulo)), CampoFixo(81, "0000"), CampoBrancos(85, 7),
-       CampoFixo(92, numero(InteiroOuZero(cedente.Modalidade), 3, "Modalidade")), CampoFixo(95, "0000000"),
+       CampoFixo(92, numero(NumeroDoTextoNoCampo(cedente.Modalidade, fpNome, "Modalidade"), 3, "Modalidade")), CampoFixo(95, "0000000"),
        CampoFixo(102, tipo_titulo), CampoTexto(107, 2, ATitulo.Carteira()), CampoFixo(109, instrucao),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_ailos(ATitulo.Vencimento())),
        CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")),

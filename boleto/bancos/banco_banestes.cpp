@@ -158,7 +158,7 @@ void TOrvoBancoBanestes::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
   const auto pessoa = [](TOrvoPessoa p, const char* f, const char* j, const char* outra) {
     return std::string(p == pFisica ? f : p == pJuridica ? j : outra);
   };
-  const std::string carteira = std::to_string(InteiroOuZero(rtl::Trim(ATitulo.Carteira())));
+  const std::string carteira = std::to_string(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"));
   const bool com_desconto = DiaCivil(ATitulo.DataDesconto) >= DiaCivil(rtl::EncodeDate(2000, 1, 1));
   const std::string mensagem = ATitulo.Mensagem().Count() > 0 ? ATitulo.Mensagem()[0] : std::string();
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(

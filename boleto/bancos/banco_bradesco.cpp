@@ -117,7 +117,7 @@ std::string TOrvoBancoBradesco::MontarLinhaRegistro1(TOrvoTitulo& ATitulo, const
 
   std::vector<TCampoCnab> campos = {
       CampoFixo(1, "1"), CampoFixo(2, std::string(19, '0')), CampoFixo(21, "0"),
-      CampoFixo(22, InteiroComZeros(InteiroOuZero(ATitulo.Carteira()), 3)),
+      CampoFixo(22, InteiroComZeros(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"), 3)),
       CampoFixo(25, InteiroComZeros(digitos_bradesco(cedente.Agencia()), 5)),
       CampoFixo(30, InteiroComZeros(digitos_bradesco(cedente.Conta()), 7)),
       CampoNumero(37, 1, rtl::Trim(cedente.ContaDigito)), CampoTexto(38, 25, ATitulo.SeuNumero), CampoFixo(63, "000"),
@@ -158,7 +158,7 @@ std::string TOrvoBancoBradesco::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int
        CampoTexto(242, 80, linha(4)), CampoFixo(322, data_ou_zeros(ATitulo.DataDesconto2)),
        CampoFixo(328, CentavosCnab(ATitulo.ValorDesconto2, 13)), CampoFixo(341, data_ou_zeros(ATitulo.DataDesconto3)),
        CampoFixo(347, CentavosCnab(ATitulo.ValorDesconto3, 13)), CampoBrancos(360, 7),
-       CampoFixo(367, InteiroComZeros(InteiroOuZero(ATitulo.Carteira()), 3)),
+       CampoFixo(367, InteiroComZeros(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"), 3)),
        CampoFixo(370, InteiroComZeros(digitos_bradesco(cedente.Agencia()), 5)),
        CampoFixo(375, InteiroComZeros(digitos_bradesco(cedente.Conta()), 7)), CampoTexto(382, 1, cedente.ContaDigito),
        CampoNumero(383, 11, nosso_numero), CampoTexto(394, 1, digito), CampoFixo(395, InteiroComZeros(nRegistro + 1, 6))},

@@ -196,7 +196,7 @@ void TOrvoBancoBradescoSICOOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, r
   ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
       {CampoFixo(1, "2"), CampoTexto(2, 80, linha(1)), CampoTexto(82, 80, linha(2)), CampoTexto(162, 80, linha(3)),
        CampoTexto(242, 80, linha(4)), CampoBrancos(322, 45),
-       CampoFixo(367, numero(InteiroOuZero(ATitulo.Carteira()), 3, "Carteira")), CampoFixo(370, std::string(25, '0')),
+       CampoFixo(367, numero(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"), 3, "Carteira")), CampoFixo(370, std::string(25, '0')),
        CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
       400)));
 }

@@ -183,6 +183,15 @@ TEST_F(Bradesco, BankNumberedSlipsWithoutNumberGoAsZeros) {
   EXPECT_EQ(Pos(Banco().MontarLinhaRegistro1(t, remessa), 71, 12), "00000000016P");
 }
 
+// A portfolio that is no number is refused in the remittance's records, never written as 000.
+TEST_F(Bradesco, APortfolioThatIsNoNumberIsRefused) {
+  TOrvoTitulo& t = Titulo("31");
+  t.SetCarteira("9A");
+  rtl::TStringList remessa;
+  EXPECT_NE(ExceptionMessage([&] { Banco().MontarLinhaRegistro1(t, remessa); }).find("Carteira (9A) não é um número"),
+            std::string::npos);
+}
+
 TEST_F(Bradesco, Cnab400NfeKeyMakesRecord1Of444) {
   TOrvoTitulo& t = Titulo("27");
   t.CriarNFeNaLista()->ChaveNFe = "35250111222333000181550010000000011000000017";

@@ -165,7 +165,7 @@ void TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao400(TOrvoTitulo& ATitulo
   DefineNossoNumeroDigitoRemessa(nosso_numero, digito, ATitulo);
   // A title without its number is written as zeros, never as a short field shifting the record.
   nosso_numero = DigitosNoCampo(nosso_numero, 11, fpNome, "NossoNumero" + titulo);
-  const std::string carteira = numero(InteiroOuZero(rtl::Trim(ATitulo.Carteira())), 3, "Carteira");
+  const std::string carteira = numero(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"), 3, "Carteira");
   const std::string agencia = numero(numero_dos_digitos_moneyplus(cedente.Agencia()), 5, "Agencia");
   const std::string conta = numero(numero_dos_digitos_moneyplus(cedente.Conta()), 7, "Conta");
   const std::string conta_digito = CompletarAEsquerda(rtl::Trim(cedente.ContaDigito), 1, U'0');

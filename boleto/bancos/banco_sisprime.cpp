@@ -174,7 +174,7 @@ void TOrvoBancoSisprime::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
 
   const std::string detalhe = MontarRegistroCnab(
       {CampoFixo(1, "1"), CampoBrancos(2, 19), CampoFixo(21, "0"),
-       CampoFixo(22, numero(InteiroOuZero(rtl::Trim(ATitulo.Carteira())), 3, "Carteira")),
+       CampoFixo(22, numero(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"), 3, "Carteira")),
        CampoFixo(25, numero(numero_dos_digitos_sisprime(cedente.Agencia()), 5, "Agencia")),
        CampoFixo(30, numero(numero_dos_digitos_sisprime(cedente.Conta()), 7, "Conta")),
        CampoTexto(37, 1, cedente.ContaDigito), CampoTexto(38, 25, ATitulo.SeuNumero), CampoFixo(63, "084"),

@@ -144,7 +144,7 @@ void TOrvoBancoUniprime::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
   std::string nosso_numero, digito;
   NossoNumeroRemessa(ATitulo, nosso_numero, digito);
   const std::string movimento = MovimentoRemessa400(ATitulo);
-  const std::string carteira = numero(InteiroOuZero(rtl::Trim(ATitulo.Carteira())), 3, "Carteira");
+  const std::string carteira = numero(NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira"), 3, "Carteira");
   const std::string agencia = numero(numero_dos_digitos_uniprime(cedente.Agencia()), 5, "Agencia");
   const std::string conta = numero(numero_dos_digitos_uniprime(cedente.Conta()), 7, "Conta");
   const std::string conta_digito = UmCaractere(cedente.ContaDigito, "ContaDigito", ATitulo);

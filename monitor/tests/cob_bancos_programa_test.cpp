@@ -134,6 +134,19 @@ TEST(CobCredisanPrograma, RemittanceRefusedForTheFormsFixedFineSlipMade) {
   ConfereComGolden("credisan_cnab400", arquivos[0]);
 }
 
+// A portfolio that is no number goes into no remittance: the command answers the bank's error naming
+// the field and writes no file (it was written as portfolio 000, a file the bank refuses or misreads).
+TEST(CobBancosPrograma, APortfolioThatIsNoNumberWritesNoRemittance) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  WriteFileBytes(monitor / "remessa.ini", kCedente + Banco("21", "1", "123", "", "1234567", "8") +
+                                              Titulo("Carteira=9A\r\nNossoNumero=16\r\n" + kDia5));
+  const std::string resposta = rtl::Cp1252ToUtf8(monitor.Command("COB.remessa(remessa.ini)").Answer);
+  EXPECT_EQ(resposta.rfind("[Erro]\r\nMensagem=", 0), 0u) << resposta;
+  EXPECT_NE(resposta.find("Carteira (9A) não é um número"), std::string::npos) << resposta;
+  EXPECT_TRUE(!fs::exists(monitor / "remessas") || fs::is_empty(monitor / "remessas"));
+}
+
 // Vortx takes only interest per day: a title of the form's default kind (none) stops the remittance
 // with the bank's message and no file is written; the same title with CodigoMoraJuros=0 (and a
 // document number of digits, as the bank asks) goes into the remittance.

@@ -317,6 +317,16 @@ TEST(BalancaPrograma, AScaleWhoseNameNeverResolvesIsAnErrorWithinItsTimeOutAndTh
   EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(60));
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
 
+  // Asked again, the name is waited for on the look-up still under way: no thread more is left
+  // behind by each reading of a scale whose resolver never answers.
+  const auto threads = [&] {
+    return std::distance(fs::directory_iterator("/proc/" + std::to_string(monitor.Pid()) + "/task"),
+                         fs::directory_iterator());
+  };
+  const auto antes_das_leituras = threads();
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(Texto(monitor.Command("BAL.LerPeso").Answer).starts_with("OK: Erro:"));
+  EXPECT_LE(threads(), antes_das_leituras);
+
   // A stop request while the next reading waits for the name.
   monitor.Send("BAL.LerPeso");
   for (int i = 0; i < 500 && fs::exists(monitor / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));

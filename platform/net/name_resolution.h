@@ -4,7 +4,8 @@
 // connection reaches it. The look-up runs on a thread of its own and the caller waits for it no
 // longer than its deadline and, when it asks for it, no longer than a stop of the program
 // (platform/net/wait_interrupt.h). A look-up given up on finishes on its thread and frees what it
-// found; an address written as numbers is read at once, on the caller's thread.
+// found, and a caller asking the same while it is still on its way waits for that look-up rather
+// than starting another; an address written as numbers is read at once, on the caller's thread.
 #pragma once
 
 #include <memory>

@@ -28,6 +28,16 @@ class EOrvoSATErro : public foundation::EOrvoException {
   using foundation::EOrvoException::EOrvoException;
 };
 
+// A call into the device maker's library that did not return within its limit, or whose wait a
+// stop of the program ended: the call may still be under way in the device, so what it did is
+// unknown.
+class EOrvoSATSemResposta : public EOrvoSATErro {
+ public:
+  EOrvoSATSemResposta(const std::string& AMensagem, bool AInterrompida)
+      : EOrvoSATErro(AMensagem), Interrompida(AInterrompida) {}
+  bool Interrompida;  // the stop ended the wait, not the limit
+};
+
 // The device model: no device, a SAT library called with the C or with the Windows standard
 // calling convention, or the MF-e through its integrator program.
 enum class TOrvoSATModelo : std::uint8_t { satNenhum, satDinamico_cdecl, satDinamico_stdcall, mfe_Integrador_XML };

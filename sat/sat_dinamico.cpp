@@ -1,5 +1,8 @@
 #include "sat/sat_dinamico.h"
 
+#include <utility>
+
+#include "sat/internal/executor_da_biblioteca.h"
 #include "sat/sat.h"
 
 namespace orvo::sat {
@@ -45,9 +48,18 @@ void TOrvoSATDinamico::LoadDLLFunctions() {
   } catch (const EOrvoSATErro&) {
     FSlots[xpConsultarUltimaSessaoFiscal] = nullptr;
   }
+  try {
+    if (!FExecutor) FExecutor = std::make_unique<ExecutorDaBiblioteca>(FSlots[xpAssociarAssinatura]);
+  } catch (...) {
+    DescarregarBiblioteca();
+    throw;
+  }
 }
 
 void TOrvoSATDinamico::DescarregarBiblioteca() {
+  // A call still inside the library keeps it loaded until it returns; the close below only
+  // gives back this object's reference.
+  FExecutor.reset();
   FSlots.fill(nullptr);
   TOrvoSATClass::DescarregarBiblioteca();
 }
@@ -58,87 +70,140 @@ F TOrvoSATDinamico::Funcao(TExportacao AExportacao) const {
   return reinterpret_cast<F>(FSlots[AExportacao]);
 }
 
+std::string TOrvoSATDinamico::Chamar(TExportacao AExportacao, std::function<const char*()> AChamada) {
+  if (!FExecutor) ErroAoCarregarFuncao(NomesDasExportacoes[AExportacao]);
+  for (const ExecutorDaBiblioteca::ChamadaTardia& t : FExecutor->TomarTardias())
+    Dono().DoLog("Resposta tardia da chamada " + t.Exportacao + " da sessão " + std::to_string(t.Sessao) +
+                 " descartada" + (t.Falha.empty() ? ": " + t.Resposta : " (falha: " + t.Falha + ")"));
+  const int32_t sessao = Dono().numeroSessao();
+  const std::string consulta = "ConsultarNumeroSessao(" + std::to_string(sessao) + ") ou ConsultarUltimaSessaoFiscal";
+  std::string nota;
+  if (AExportacao == xpEnviarDadosVenda)
+    nota = "Estado do CF-e desconhecido: a venda pode ter sido registrada pelo SAT; " + consulta +
+           " informa se o CF-e foi emitido";
+  else if (AExportacao == xpCancelarUltimaVenda)
+    nota = "Estado do cancelamento desconhecido: o SAT pode ter cancelado a venda; " + consulta +
+           " informa se o cancelamento foi feito";
+  try {
+    return FExecutor->Chamar(
+        NomesDasExportacoes[AExportacao], sessao, [f = std::move(AChamada)] { return Resposta(f()); }, TempoLimiteMs,
+        nota);
+  } catch (const EOrvoSATSemResposta& e) {
+    Dono().DoLog(std::string("  ") + e.what());
+    throw;
+  }
+}
+
+// Each operation reads the session and the activation code here, on the command's thread, and
+// hands the library's thread a call that holds copies of every argument: a call given up on may
+// still read them after the command ended.
+
 std::string TOrvoSATDinamico::AssociarAssinatura(const std::string& CNPJvalue, const std::string& assinaturaCNPJs) {
   const auto f = Funcao<TSessaoCodigoDoisTextos>(xpAssociarAssinatura);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str(), CNPJvalue.c_str(), assinaturaCNPJs.c_str()));
+  return Chamar(xpAssociarAssinatura,
+                [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao(), a = CNPJvalue, b = assinaturaCNPJs] {
+                  return f(s, c.c_str(), a.c_str(), b.c_str());
+                });
 }
 
 std::string TOrvoSATDinamico::AtivarSAT(int32_t subComando, const std::string& CNPJ, int32_t cUF) {
   const auto f = Funcao<TAtivar>(xpAtivarSAT);
-  return Resposta(f(Dono().numeroSessao(), subComando, Dono().codigoDeAtivacao().c_str(), CNPJ.c_str(), cUF));
+  return Chamar(xpAtivarSAT, [f, s = Dono().numeroSessao(), subComando, c = Dono().codigoDeAtivacao(), a = CNPJ, cUF] {
+    return f(s, subComando, c.c_str(), a.c_str(), cUF);
+  });
 }
 
 std::string TOrvoSATDinamico::AtualizarSoftwareSAT() {
   const auto f = Funcao<TSessaoCodigo>(xpAtualizarSoftwareSAT);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str()));
+  return Chamar(xpAtualizarSoftwareSAT,
+                [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao()] { return f(s, c.c_str()); });
 }
 
 std::string TOrvoSATDinamico::BloquearSAT() {
   const auto f = Funcao<TSessaoCodigo>(xpBloquearSAT);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str()));
+  return Chamar(xpBloquearSAT, [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao()] { return f(s, c.c_str()); });
 }
 
 std::string TOrvoSATDinamico::CancelarUltimaVenda(const std::string& chave, const std::string& dadosCancelamento) {
   const auto f = Funcao<TSessaoCodigoDoisTextos>(xpCancelarUltimaVenda);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str(), chave.c_str(), dadosCancelamento.c_str()));
+  return Chamar(xpCancelarUltimaVenda,
+                [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao(), a = chave, b = dadosCancelamento] {
+                  return f(s, c.c_str(), a.c_str(), b.c_str());
+                });
 }
 
 std::string TOrvoSATDinamico::ComunicarCertificadoICPBRASIL(const std::string& certificado) {
   const auto f = Funcao<TSessaoCodigoTexto>(xpComunicarCertificadoICPBRASIL);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str(), certificado.c_str()));
+  return Chamar(xpComunicarCertificadoICPBRASIL,
+                [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao(), a = certificado] {
+                  return f(s, c.c_str(), a.c_str());
+                });
 }
 
 std::string TOrvoSATDinamico::ConfigurarInterfaceDeRede(const std::string& dadosConfiguracao) {
   const auto f = Funcao<TSessaoCodigoTexto>(xpConfigurarInterfaceDeRede);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str(), dadosConfiguracao.c_str()));
+  return Chamar(xpConfigurarInterfaceDeRede,
+                [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao(), a = dadosConfiguracao] {
+                  return f(s, c.c_str(), a.c_str());
+                });
 }
 
 std::string TOrvoSATDinamico::ConsultarNumeroSessao(int32_t cNumeroDeSessao) {
   const auto f = Funcao<TSessaoCodigoInteiro>(xpConsultarNumeroSessao);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str(), cNumeroDeSessao));
+  return Chamar(xpConsultarNumeroSessao, [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao(), cNumeroDeSessao] {
+    return f(s, c.c_str(), cNumeroDeSessao);
+  });
 }
 
 std::string TOrvoSATDinamico::ConsultarSAT() {
   const auto f = Funcao<TSessao>(xpConsultarSAT);
-  return Resposta(f(Dono().numeroSessao()));
+  return Chamar(xpConsultarSAT, [f, s = Dono().numeroSessao()] { return f(s); });
 }
 
 std::string TOrvoSATDinamico::ConsultarStatusOperacional() {
   const auto f = Funcao<TSessaoCodigo>(xpConsultarStatusOperacional);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str()));
+  return Chamar(xpConsultarStatusOperacional,
+                [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao()] { return f(s, c.c_str()); });
 }
 
 std::string TOrvoSATDinamico::DesbloquearSAT() {
   const auto f = Funcao<TSessaoCodigo>(xpDesbloquearSAT);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str()));
+  return Chamar(xpDesbloquearSAT, [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao()] { return f(s, c.c_str()); });
 }
 
 std::string TOrvoSATDinamico::EnviarDadosVenda(const std::string& dadosVenda) {
   const auto f = Funcao<TSessaoCodigoTexto>(xpEnviarDadosVenda);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str(), dadosVenda.c_str()));
+  return Chamar(xpEnviarDadosVenda, [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao(), a = dadosVenda] {
+    return f(s, c.c_str(), a.c_str());
+  });
 }
 
 std::string TOrvoSATDinamico::ExtrairLogs() {
   const auto f = Funcao<TSessaoCodigo>(xpExtrairLogs);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str()));
+  return Chamar(xpExtrairLogs, [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao()] { return f(s, c.c_str()); });
 }
 
 std::string TOrvoSATDinamico::TesteFimAFim(const std::string& dadosVenda) {
   const auto f = Funcao<TSessaoCodigoTexto>(xpTesteFimAFim);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str(), dadosVenda.c_str()));
+  return Chamar(xpTesteFimAFim, [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao(), a = dadosVenda] {
+    return f(s, c.c_str(), a.c_str());
+  });
 }
 
 std::string TOrvoSATDinamico::TrocarCodigoDeAtivacao(const std::string& codigoDeAtivacaoOuEmergencia, int32_t opcao,
                                                      const std::string& novoCodigo) {
   const auto f = Funcao<TTrocarCodigo>(xpTrocarCodigoDeAtivacao);
-  const std::string codigo =
-      codigoDeAtivacaoOuEmergencia.empty() ? Dono().codigoDeAtivacao() : codigoDeAtivacaoOuEmergencia;
-  return Resposta(f(Dono().numeroSessao(), codigo.c_str(), opcao, novoCodigo.c_str(), novoCodigo.c_str()));
+  std::string codigo = codigoDeAtivacaoOuEmergencia.empty() ? Dono().codigoDeAtivacao() : codigoDeAtivacaoOuEmergencia;
+  return Chamar(xpTrocarCodigoDeAtivacao,
+                [f, s = Dono().numeroSessao(), c = std::move(codigo), opcao, n = novoCodigo] {
+                  return f(s, c.c_str(), opcao, n.c_str(), n.c_str());
+                });
 }
 
 std::string TOrvoSATDinamico::ConsultarUltimaSessaoFiscal() {
   const auto f = Funcao<TSessaoCodigo>(xpConsultarUltimaSessaoFiscal);
-  return Resposta(f(Dono().numeroSessao(), Dono().codigoDeAtivacao().c_str()));
+  return Chamar(xpConsultarUltimaSessaoFiscal,
+                [f, s = Dono().numeroSessao(), c = Dono().codigoDeAtivacao()] { return f(s, c.c_str()); });
 }
 
 TOrvoSATDinamico_cdecl::TOrvoSATDinamico_cdecl(foundation::TOrvoComponent* AOwner) : TOrvoSATDinamico(AOwner) {

@@ -3,15 +3,29 @@
 // functions use the C calling convention, one for the Windows standard convention. This host
 // (x86-64) has a single calling convention, so both call alike; they differ only in the model
 // text they report.
+//
+// The library is called on a thread of its own (sat/internal/executor_da_biblioteca.h), one call at
+// a time: a command waits for its call no longer than TempoLimiteMs and no longer than a stop of
+// the program. A call that did not return is left in the library; until it returns every further
+// call is refused at once ("SAT ocupado: ..."), and its late reply is logged, never given to
+// another command.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "sat/sat_class.h"
 
 namespace orvo::sat {
+
+class ExecutorDaBiblioteca;
+
+// How long a command waits for a call into the library: the MF-e integrator's default wait for
+// its answer (30 s), the one wait for a device the SAT family gives.
+inline constexpr int kTempoLimiteDaBibliotecaMs = 30000;
 
 // What both library drivers share: one entry-point slot per export, bound by LoadDLLFunctions
 // (the fifteen required ones in order, the first failure stopping; then the optional
@@ -30,6 +44,9 @@ class TOrvoSATDinamico : public TOrvoSATClass {
     xpTrocarCodigoDeAtivacao, xpConsultarUltimaSessaoFiscal, xpQuantidade
   };
   static const std::array<const char*, xpQuantidade> NomesDasExportacoes;
+
+  // The wait for each call into the library, in milliseconds (negative: no limit).
+  int TempoLimiteMs = kTempoLimiteDaBibliotecaMs;
 
   // Whether the export's slot is bound.
   bool Vinculada(TExportacao AExportacao) const { return FSlots[AExportacao] != nullptr; }
@@ -60,8 +77,13 @@ class TOrvoSATDinamico : public TOrvoSATClass {
   // The bound export as a function of its type; an unbound one raises the load error naming it.
   template <class F>
   F Funcao(TExportacao AExportacao) const;
+  // Makes the call on the library's thread and gives the reply it returned (a null one empty);
+  // the late replies of calls given up on before are logged first. A sale or cancellation given
+  // up on says that what it did is unknown, and how to learn it.
+  std::string Chamar(TExportacao AExportacao, std::function<const char*()> AChamada);
 
   std::array<void*, xpQuantidade> FSlots{};
+  std::unique_ptr<ExecutorDaBiblioteca> FExecutor;
 };
 
 class TOrvoSATDinamico_cdecl : public TOrvoSATDinamico {

@@ -3,15 +3,19 @@
 #include "sat/sat_dinamico.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dfe/dfe_integrador_test_support.h"
+#include "platform/net/wait_interrupt.h"
 #include "sat/sat.h"
 #include "sat/sat_modelos.h"
 #include "tests/support/driver_harness.h"
@@ -169,6 +173,145 @@ TEST(TOrvoSATDinamico, InitialisationFailsForAMissingLibraryOrExport) {
   }
   EXPECT_FALSE(testing::SatStubCarregado(VarianteSatStub::SemAssociarAssinatura))
       << "a library whose binding failed is not kept open";
+}
+
+// A device that hangs inside its library: a component whose every log line the test keeps, on
+// the library of the tests, with a short wait for each call.
+class BibliotecaQueNaoResponde : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Preparar(sat, TOrvoSATModelo::satDinamico_cdecl, stub.Caminho());
+    sat.OnGravarLog = [this](const std::string& linha, bool&) { log.push_back(linha); };
+    sat.Inicializar();
+    Driver().TempoLimiteMs = kLimite;
+  }
+  TOrvoSATDinamico& Driver() { return dynamic_cast<TOrvoSATDinamico&>(sat.SAT()); }
+  bool Registrou(const std::string& trecho) const {
+    for (const std::string& linha : log)
+      if (linha.find(trecho) != std::string::npos) return true;
+    return false;
+  }
+  // The status query, asked until the device is no longer busy (at most 10 s); its reply.
+  std::string ConsultarQuandoLivre() {
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      try {
+        return sat.ConsultarSAT();
+      } catch (const EOrvoSATErro& e) {
+        if (std::string(e.what()).rfind("SAT ocupado: ", 0) != 0 || std::chrono::steady_clock::now() > fim) throw;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  static std::chrono::milliseconds Desde(std::chrono::steady_clock::time_point inicio) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+  }
+
+  static constexpr int kLimite = 300;
+  SatStub stub;
+  SatDeTeste sat;
+  std::vector<std::string> log;
+};
+
+// The sale's command ends at the limit, its end step run, saying the CF-e's state is unknown and
+// how to learn it; while the call is still inside the library every call is refused at once,
+// never made (a component that binds the library again included); the late reply is logged, and
+// the next call gets its own.
+TEST_F(BibliotecaQueNaoResponde, TheCommandEndsAtTheLimitAndTheDeviceIsBusyUntilTheCallReturns) {
+  stub.ResponderDepoisDe("EnviarDadosVenda", 1500, "06000|0000|Emitido tarde|0||");
+  auto inicio = std::chrono::steady_clock::now();
+  const std::string erro = ExceptionMessage([&] { sat.EnviarDadosVenda("<CFe/>"); });
+  const int32_t sessao = sat.numeroSessao();
+  EXPECT_GE(Desde(inicio).count(), kLimite);
+  EXPECT_LT(Desde(inicio).count(), 1200) << "the call's own time is 1500 ms";
+  const std::string s = std::to_string(sessao);
+  EXPECT_EQ(erro, "EnviarDadosVenda da sessão " + s + ": a biblioteca do SAT não respondeu em 300 ms. "
+                  "Estado do CF-e desconhecido: a venda pode ter sido registrada pelo SAT; ConsultarNumeroSessao(" +
+                  s + ") ou ConsultarUltimaSessaoFiscal informa se o CF-e foi emitido");
+  EXPECT_FALSE(sat.AguardandoResposta());
+  EXPECT_TRUE(Registrou(erro));
+
+  const std::string ocupado =
+      "SAT ocupado: a chamada EnviarDadosVenda da sessão " + s + " à biblioteca do SAT ainda não voltou";
+  inicio = std::chrono::steady_clock::now();
+  EXPECT_EQ(ExceptionMessage([&] { sat.ConsultarSAT(); }), ocupado);
+  EXPECT_EQ(ExceptionMessage([&] { sat.CancelarUltimaVenda("CFe3524", "<CFeCanc/>"); }), ocupado);
+  EXPECT_LT(Desde(inicio).count(), 200);
+  sat.DesInicializar();
+  sat.Inicializar();
+  Driver().TempoLimiteMs = kLimite;
+  EXPECT_EQ(ExceptionMessage([&] { sat.ConsultarSAT(); }), ocupado) << "the same library, bound again";
+  EXPECT_EQ(stub.Diario().size(), 1u) << "nothing more reached the library";
+
+  const std::string resposta = ConsultarQuandoLivre();
+  EXPECT_EQ(resposta, std::to_string(sat.numeroSessao()) + "|08000|0000|SAT em operação|0|");
+  EXPECT_EQ(sat.Resposta().codigoDeRetorno, 8000);
+  EXPECT_TRUE(sat.CFe().infCFe.ID.empty()) << "the late sale is no CF-e of this component";
+  EXPECT_TRUE(Registrou("Resposta tardia da chamada EnviarDadosVenda da sessão " + s + " descartada: " + s +
+                        "|06000|0000|Emitido tarde|0||"));
+}
+
+// A stop of the program ends the wait at once, whatever the limit; a call asked for while the stop
+// is on is not made.
+TEST_F(BibliotecaQueNaoResponde, AStopEndsTheWaitAtOnce) {
+  Driver().TempoLimiteMs = 30000;
+  stub.ResponderDepoisDe("CancelarUltimaVenda", 1500, "07000|0000|Cancelado tarde|0||");
+  int parada[2];
+  ASSERT_EQ(pipe(parada), 0);
+  net::InterruptWaitsWhileReadable(parada[0]);
+  const auto inicio = std::chrono::steady_clock::now();
+  std::thread pedido([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    [[maybe_unused]] const ssize_t n = write(parada[1], "x", 1);
+  });
+  const std::string erro = ExceptionMessage([&] { sat.CancelarUltimaVenda("CFe3524", "<CFeCanc/>"); });
+  const auto demora = Desde(inicio);
+  pedido.join();
+  const std::string s = std::to_string(sat.numeroSessao());
+  const std::string naoFeita = ExceptionMessage([&] { sat.ConsultarSAT(); });
+  const std::string sessaoNaoFeita = std::to_string(sat.numeroSessao());
+  net::InterruptWaitsWhileReadable(-1);
+  close(parada[0]);
+  close(parada[1]);
+
+  EXPECT_LT(demora.count(), 1000);
+  EXPECT_EQ(erro, "Espera pela biblioteca do SAT interrompida (CancelarUltimaVenda da sessão " + s +
+                      "): o monitor está sendo encerrado. Estado do cancelamento desconhecido: o SAT pode ter "
+                      "cancelado a venda; ConsultarNumeroSessao(" + s +
+                      ") ou ConsultarUltimaSessaoFiscal informa se o cancelamento foi feito");
+  EXPECT_EQ(naoFeita, "Chamada ConsultarSAT da sessão " + sessaoNaoFeita +
+                          " à biblioteca do SAT não feita: o monitor está sendo encerrado");
+  EXPECT_EQ(stub.Diario().size(), 1u);
+  // Once the call returned, the device takes calls again.
+  const std::string resposta = ConsultarQuandoLivre();
+  EXPECT_EQ(resposta, std::to_string(sat.numeroSessao()) + "|08000|0000|SAT em operação|0|");
+  EXPECT_TRUE(Registrou("Resposta tardia da chamada CancelarUltimaVenda da sessão " + s + " descartada: " + s +
+                        "|07000|0000|Cancelado tarde|0||"));
+}
+
+// The component freed while a call is inside the library does not wait for it; the library stays
+// loaded until the call returns, then it is given back.
+TEST(TOrvoSATDinamico, FreeingTheComponentDuringACallNeitherWaitsNorUnloadsTheLibraryUnderIt) {
+  ASSERT_FALSE(testing::SatStubCarregado()) << "nothing else may hold the library here";
+  const int descargas = testing::DescargasDoSatStub();
+  auto sat = std::make_unique<SatDeTeste>();
+  {
+    SatStub stub;
+    stub.ResponderDepoisDe("ConsultarStatusOperacional", 800, "10000|ok|0|");
+    Preparar(*sat, TOrvoSATModelo::satDinamico_cdecl, stub.Caminho());
+    sat->Inicializar();
+  }
+  dynamic_cast<TOrvoSATDinamico&>(sat->SAT()).TempoLimiteMs = 100;
+  EXPECT_THROW(sat->ConsultarStatusOperacional(), EOrvoSATSemResposta);
+  const auto inicio = std::chrono::steady_clock::now();
+  sat.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(200));
+  EXPECT_TRUE(testing::SatStubCarregado()) << "the call is still inside it";
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (testing::SatStubCarregado() && std::chrono::steady_clock::now() < fim)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(testing::SatStubCarregado());
+  EXPECT_EQ(testing::DescargasDoSatStub(), descargas + 1);
 }
 
 // Every registered model: an operation either reaches the device (the library of the tests,

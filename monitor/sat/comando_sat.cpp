@@ -117,9 +117,11 @@ void TMonitorSAT::CarregarCFeDoIni(const std::string& arquivo_venda) {
                             {FMonitor.Controles.ckTef, FMonitor.Controles.ckTefSeparado, FMonitor.Controles.cbxImpressora});
 }
 
-std::string TMonitorSAT::PagamentosSemCFe() const {
+std::string TMonitorSAT::PagamentosSemCFe(bool ACFeDesconhecido) const {
   if (TEF.PagamentosAprovados.empty()) return "";
-  std::string texto = " - Pagamento com cartao aprovado pelo TEF sem CF-e emitido:";
+  // A sale the library did not answer may have its CF-e: the cards are not said to be without one.
+  std::string texto = ACFeDesconhecido ? " - Pagamento com cartao aprovado pelo TEF, CF-e em estado desconhecido:"
+                                       : " - Pagamento com cartao aprovado pelo TEF sem CF-e emitido:";
   bool primeiro = true;
   for (const TPagamentoTEFAprovado& p : TEF.PagamentosAprovados) {
     texto += (primeiro ? " " : "; ") + p.Valor + " (forma " + p.Codigo + ", documento " + p.Documento + ")";
@@ -196,6 +198,9 @@ std::string TMonitorSAT::CriarEnviarCFe(const std::string& arquivo_venda) {
              TEF.FalhasDosComprovantes + falha_do_extrato;
     }
     return Retorno(false, r.numeroSessao, std::to_string(r.codigoDeRetorno), r.mensagemRetorno + PagamentosSemCFe()) +
+           TEF.FalhasDosComprovantes;
+  } catch (const orvo::sat::EOrvoSATSemResposta& e) {
+    return Retorno(false, OrvoSAT1->Resposta().numeroSessao, "99999", e.what() + PagamentosSemCFe(true)) +
            TEF.FalhasDosComprovantes;
   } catch (const std::exception& e) {
     return Retorno(false, OrvoSAT1->Resposta().numeroSessao, "99999", e.what() + PagamentosSemCFe()) +

@@ -89,7 +89,7 @@ class TMonitorSAT : public TParteMonitor {
   std::string ImprimirVenda(const std::string& arquivo_venda);
   static std::string FalhaDoExtrato(const std::string& falha);
   // What the device or the card payments left to report after a failed sale.
-  std::string PagamentosSemCFe() const;
+  std::string PagamentosSemCFe(bool ACFeDesconhecido = false) const;
 
   TfrmOrvoNfeMonitor& FMonitor;
 };

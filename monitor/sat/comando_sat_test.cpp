@@ -20,6 +20,7 @@
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "sat/sat.h"
+#include "sat/sat_dinamico.h"
 #include "sat/sat_modelos.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
 #include "tests/support/test_support.h"
@@ -320,6 +321,25 @@ TEST_F(ComandoSAT, ApprovedCardPaymentsOfAFailedSaleAreNamed) {
   resposta = Executar(Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=abc\r\n"));
   EXPECT_NE(resposta.find("vMP"), std::string::npos) << resposta;
   EXPECT_EQ(resposta.find("aprovado pelo TEF"), std::string::npos) << resposta;
+}
+
+// A sale the library did not answer in time may have its CF-e: the cards it charged are named as
+// of a CF-e whose state is unknown, never as charged without one.
+TEST_F(ComandoSAT, ApprovedCardPaymentsOfASaleTheLibraryDidNotAnswerAreOfACFeOfUnknownState) {
+  Iniciar("TEF=1\r\nTEFSeparado=1\r\n");
+  // A first sale binds the library; its driver then waits a short time for each call.
+  stub.Responder("EnviarDadosVenda", "06010|1999|Erro de validação do conteúdo|0|");
+  Executar(Venda());
+  dynamic_cast<orvo::sat::TOrvoSATDinamico&>((*parte->OrvoSAT1).SAT()).TempoLimiteMs = 200;
+  Gerenciador({{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt", ""});
+  stub.ResponderDepoisDe("EnviarDadosVenda", 800, "06010|1999|Erro de validação do conteúdo|0|");
+  const std::string resposta = Executar(Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=7\r\n"));
+  EXPECT_NE(resposta.find("não respondeu em 200 ms. Estado do CF-e desconhecido"), std::string::npos) << resposta;
+  EXPECT_NE(resposta.find(" - Pagamento com cartao aprovado pelo TEF, CF-e em estado desconhecido: 7 (forma 03, "
+                          "documento 1)\r\n"),
+            std::string::npos)
+      << resposta;
+  EXPECT_EQ(resposta.find("sem CF-e emitido"), std::string::npos) << resposta;
 }
 
 TEST_F(ComandoSAT, CancellationOfASale) {

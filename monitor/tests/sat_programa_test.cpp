@@ -3,13 +3,16 @@
 // the SAT library of the tests named in the settings as a user names the device maker's library
 // (scripted through its folder, since the program loads it in its own process).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/util_bytes.h"
@@ -18,6 +21,7 @@
 #include "monitor/tests/console_programa_test_support.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/tests/programa_test_support.h"
+#include "sat/sat_dinamico.h"
 #include "tests/support/test_support.h"
 #include "tests/support/sat_stub/sat_stub_cliente.h"
 
@@ -56,6 +60,14 @@ class SATPrograma : public ::testing::Test {
     for (const std::string& linha : stub.Diario())
       if (linha.rfind("EnviarDadosVenda|", 0) == 0) sessoes.push_back(linha.substr(17, linha.find('|', 17) - 17));
     return sessoes;
+  }
+
+  // Waits up to `limite` for the library to have received a sale; whether it came.
+  bool AguardarVenda(std::chrono::seconds limite) const {
+    const auto fim = std::chrono::steady_clock::now() + limite;
+    while (SessoesDeVenda().empty() && std::chrono::steady_clock::now() < fim)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !SessoesDeVenda().empty();
   }
 
   orvo::testing::TempDir roteiro;
@@ -270,6 +282,83 @@ TEST_F(SATPrograma, DamagedRepliesAreNoSuccess) {
   EXPECT_NE(cancelamento.find("sem chave de acesso"), std::string::npos) << cancelamento;
   for (size_t i = chamadas; i < stub.Diario().size(); ++i)
     EXPECT_NE(stub.Diario()[i].rfind("CancelarUltimaVenda|", 0), 0u) << stub.Diario()[i];
+}
+
+// A device that hangs inside its library: the sale is answered at the limit with its CF-e's state
+// unknown (never as a sale refused), nothing saved or printed; while the call has not returned the
+// next sale is refused at once without reaching the library; once it returned, its late reply is
+// logged (on the console, the SAT's log) and the next sale gets its own reply.
+TEST_F(SATPrograma, ALibraryCallThatHangsEndsItsSaleAtTheLimitAndHoldsTheDeviceUntilItReturns) {
+  using std::chrono::milliseconds;
+  using std::chrono::steady_clock;
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  const int limite = orvo::sat::kTempoLimiteDaBibliotecaMs;
+  stub.ResponderDepoisDe("EnviarDadosVenda", limite + 5000, RespostaVendaAceita());
+  const auto inicio = steady_clock::now();
+  CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  const auto demora = steady_clock::now() - inicio;
+  std::vector<std::string> sessoes = SessoesDeVenda();
+  ASSERT_EQ(sessoes.size(), 1u);
+  const std::string s = sessoes[0];
+  EXPECT_EQ(Texto(r.Answer),
+            "[Retorno]\r\nSucesso=0\r\nSessao=0\r\nCodigo=99999\r\nMensagem=EnviarDadosVenda da sessão " + s +
+                ": a biblioteca do SAT não respondeu em " + std::to_string(limite) +
+                " ms. Estado do CF-e desconhecido: a venda pode ter sido registrada pelo SAT; ConsultarNumeroSessao(" +
+                s + ") ou ConsultarUltimaSessaoFiscal informa se o CF-e foi emitido");
+  EXPECT_GE(demora, milliseconds(limite));
+  EXPECT_LT(demora, milliseconds(limite + 3000));
+  EXPECT_TRUE(r.Jobs.empty());
+  const fs::path vendas = monitor / ("NFs/" + AnoMes() + "/SAT/Vendas");
+  EXPECT_TRUE(!fs::exists(vendas) || fs::is_empty(vendas)) << vendas;
+
+  const auto depois = steady_clock::now();
+  r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  EXPECT_LT(steady_clock::now() - depois, milliseconds(3000));
+  EXPECT_NE(Texto(r.Answer).find("\r\nCodigo=99999\r\nMensagem=SAT ocupado: a chamada EnviarDadosVenda da sessão " +
+                                 s + " à biblioteca do SAT ainda não voltou"),
+            std::string::npos)
+      << Texto(r.Answer);
+  EXPECT_EQ(SessoesDeVenda().size(), 1u);
+
+  // The late call returns: what it answered is no reply of the next sale.
+  std::this_thread::sleep_until(inicio + milliseconds(limite + 5500));
+  stub.Responder("EnviarDadosVenda", "06001|1001|Código de ativação inválido|0|");
+  r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  sessoes = SessoesDeVenda();
+  ASSERT_EQ(sessoes.size(), 2u);
+  EXPECT_EQ(Texto(r.Answer),
+            "[Retorno]\r\nSucesso=0\r\nSessao=" + sessoes[1] + "\r\nCodigo=6001\r\nMensagem=Código de ativação inválido");
+  EXPECT_TRUE(r.Jobs.empty());
+  EXPECT_TRUE(!fs::exists(vendas) || fs::is_empty(vendas)) << vendas;
+  // The SAT's log lines go to the answer pane, the monitor's console.
+  EXPECT_NE(monitor.Output().find("Resposta tardia da chamada EnviarDadosVenda da sessão " + s + " descartada: " + s +
+                                  "|06000|"),
+            std::string::npos)
+      << monitor.Output();
+}
+
+// SIGTERM while the library holds a sale that never returns: the sale is answered as stopped, its
+// CF-e's state unknown, and the monitor ends at once, not waiting for the library.
+TEST_F(SATPrograma, ASigtermDuringALibraryCallThatNeverReturnsEndsTheMonitorAtOnce) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.ResponderDepoisDe("EnviarDadosVenda", orvo::testing::kNuncaResponde, RespostaVendaAceita());
+  monitor.Send("SAT.CriarEnviar(venda.ini)");
+  ASSERT_TRUE(AguardarVenda(std::chrono::seconds(60))) << monitor.Output();
+  const std::string s = SessoesDeVenda()[0];
+  const auto inicio = std::chrono::steady_clock::now();
+  kill(monitor.Pid(), SIGTERM);
+  const int status = monitor.WaitForExit(std::chrono::seconds(20));
+  const auto demora = std::chrono::steady_clock::now() - inicio;
+  if (status < 0) monitor.Kill();
+  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+  EXPECT_LT(demora, std::chrono::milliseconds(1000));
+  EXPECT_EQ(Texto(monitor.TakeAnswer("", std::chrono::seconds(1))),
+            "[Retorno]\r\nSucesso=0\r\nSessao=0\r\nCodigo=99999\r\nMensagem=Espera pela biblioteca do SAT "
+            "interrompida (EnviarDadosVenda da sessão " + s +
+                "): o monitor está sendo encerrado. Estado do CF-e desconhecido: a venda pode ter sido registrada "
+                "pelo SAT; ConsultarNumeroSessao(" + s + ") ou ConsultarUltimaSessaoFiscal informa se o CF-e foi emitido");
 }
 
 // Card payments through a payment manager beside the program (its real waits): with the voucher

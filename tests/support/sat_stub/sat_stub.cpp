@@ -13,15 +13,23 @@
 // process environment ("ORVO_SAT_STUB_CARGAS_<variant>", "ORVO_SAT_STUB_DESCARGAS_<variant>"),
 // which outlives the library.
 //
+// A scripted reply may keep the call waiting first, as a device that hangs inside its library:
+// "@espera=<ms>|" in front of it waits that long before answering the rest, "@espera=-1|" never
+// answers. Calls may come from a thread other than the test's: the script and the journal are
+// kept under a lock, never held through the wait.
+//
 // Built three times: whole, without "ConsultarUltimaSessaoFiscal" (SAT_STUB_SEM_ULTIMA_SESSAO)
 // and without "AssociarAssinatura" (SAT_STUB_SEM_ASSOCIAR).
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/sat_stub/aparelho_sat.h"
@@ -45,6 +53,7 @@ struct Resposta {
 };
 
 struct Estado {
+  std::mutex trava;
   std::map<std::string, std::deque<Resposta>> roteiro;
   std::string diario;
   std::string resposta;  // the buffer the last call returned
@@ -147,8 +156,20 @@ bool proxima_da_pasta(const std::string& pasta, const std::string& funcao, std::
 // Writes the call into the journal ("function|arg|arg..."), then answers it: from the test's script,
 // else as the device of the library's folder when it holds one (aparelho_sat.h), else with the
 // well-formed default reply.
+// The wait a scripted reply asks for ("@espera=<ms>|" in front, taken off): milliseconds, -1 for
+// ever, 0 without one.
+long espera_pedida(std::string& resto) {
+  static const std::string marca = "@espera=";
+  if (resto.rfind(marca, 0) != 0) return 0;
+  const size_t fim = resto.find('|');
+  const long ms = std::strtol(resto.substr(marca.size(), fim - marca.size()).c_str(), nullptr, 10);
+  resto.erase(0, fim == std::string::npos ? resto.size() : fim + 1);
+  return ms;
+}
+
 const char* responder(const std::string& funcao, int32_t sessao, const std::vector<std::string>& valores) {
   Estado& e = estado();
+  std::unique_lock<std::mutex> trava(e.trava);
   std::string argumentos;
   for (const std::string& v : valores) argumentos += "|" + v;
   const std::string linha = funcao + "|" + std::to_string(sessao) + argumentos + "\n";
@@ -164,6 +185,13 @@ const char* responder(const std::string& funcao, int32_t sessao, const std::vect
   } else {
     r = fila.front();
     fila.pop_front();
+  }
+  if (const long ms = espera_pedida(r.resto); ms != 0) {
+    trava.unlock();
+    if (ms < 0)
+      for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    trava.lock();
   }
   if (r.modo == kNulo) return nullptr;
   e.resposta = std::to_string(r.modo == kOutraSessao ? r.sessao : sessao) + "|" + r.resto;
@@ -256,14 +284,19 @@ SAT_EXPORT const char* ConsultarUltimaSessaoFiscal(int32_t numeroSessao, const c
 // Queues the next reply of a function: modo 0 behind the session received, 1 behind `sessao`,
 // 2 a null pointer. `resto` is what follows "<session>|".
 SAT_EXPORT void SatStub_Programar(const char* funcao, int32_t modo, int32_t sessao, const char* resto) {
+  const std::lock_guard<std::mutex> trava(estado().trava);
   estado().roteiro[texto(funcao)].push_back(Resposta{static_cast<Modo>(modo), sessao, resto ? resto : ""});
 }
 
 // Every call since the last reset, one "function|session|arg|..." line each, ended by "\n".
-SAT_EXPORT const char* SatStub_Diario() { return estado().diario.c_str(); }
+SAT_EXPORT const char* SatStub_Diario() {
+  const std::lock_guard<std::mutex> trava(estado().trava);
+  return estado().diario.c_str();
+}
 
 // Forgets the script and the journal.
 SAT_EXPORT void SatStub_Reiniciar() {
+  const std::lock_guard<std::mutex> trava(estado().trava);
   estado().roteiro.clear();
   estado().diario.clear();
 }

@@ -81,6 +81,14 @@ void SatStub::ResponderComSessao(std::string_view funcao, int32_t sessao, std::s
 
 void SatStub::ResponderNulo(std::string_view funcao) { FProgramar(std::string(funcao).c_str(), 2, 0, ""); }
 
+std::string RespostaDepoisDe(long ms, std::string_view resto) {
+  return "@espera=" + std::to_string(ms) + "|" + std::string(resto);
+}
+
+void SatStub::ResponderDepoisDe(std::string_view funcao, long ms, std::string_view resto) {
+  Responder(funcao, RespostaDepoisDe(ms, resto));
+}
+
 std::vector<std::string> SatStub::Diario() const {
   std::vector<std::string> linhas;
   const std::string texto = FDiario();
@@ -94,6 +102,10 @@ void SatStub::Limpar() { FReiniciar(); }
 
 void SatStubPasta::Responder(std::string_view funcao, std::string_view resto) const {
   std::ofstream(FPasta + "/" + std::string(funcao) + ".txt", std::ios::binary | std::ios::app) << resto << "\n";
+}
+
+void SatStubPasta::ResponderDepoisDe(std::string_view funcao, long ms, std::string_view resto) const {
+  Responder(funcao, RespostaDepoisDe(ms, resto));
 }
 
 std::vector<std::string> SatStubPasta::Diario() const {

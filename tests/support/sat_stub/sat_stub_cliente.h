@@ -36,6 +36,10 @@ bool SatStubCarregado(VarianteSatStub variante = VarianteSatStub::Completo);
 // folder named by the library's environment variable ORVO_SAT_STUB_PASTA (kVariavelPastaSatStub)
 // holds the next replies of each function and the journal of every call.
 inline constexpr const char* kVariavelPastaSatStub = "ORVO_SAT_STUB_PASTA";
+// A wait after which a call of the library never returns.
+inline constexpr long kNuncaResponde = -1;
+// A scripted reply given only after `ms` milliseconds (kNuncaResponde: never).
+std::string RespostaDepoisDe(long ms, std::string_view resto);
 class SatStubPasta {
  public:
   explicit SatStubPasta(std::string pasta) : FPasta(std::move(pasta)) {}
@@ -43,6 +47,9 @@ class SatStubPasta {
   // Queues the next reply of the function: `resto` (what follows "<session>|", one line) behind
   // the session the call received.
   void Responder(std::string_view funcao, std::string_view resto) const;
+  // The same, answered only after `ms` milliseconds (kNuncaResponde: the call never returns), as
+  // a device that hangs inside its library.
+  void ResponderDepoisDe(std::string_view funcao, long ms, std::string_view resto) const;
   // The calls so far, one "function|session|arg|..." each.
   std::vector<std::string> Diario() const;
 
@@ -64,6 +71,9 @@ class SatStub {
   void Responder(std::string_view funcao, std::string_view resto);
   void ResponderComSessao(std::string_view funcao, int32_t sessao, std::string_view resto);
   void ResponderNulo(std::string_view funcao);
+  // Queues a reply behind the session received, given only after `ms` milliseconds
+  // (kNuncaResponde: the call never returns).
+  void ResponderDepoisDe(std::string_view funcao, long ms, std::string_view resto);
 
   // The calls since this handle was made (or Limpar), one "function|session|arg|..." each.
   std::vector<std::string> Diario() const;

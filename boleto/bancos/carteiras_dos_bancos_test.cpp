@@ -58,6 +58,8 @@ const CarteiraDoBanco kCarteiras[] = {
      "17", "1X", "Carteira (1X) não é um número"},
     {"Banco do Brasil 240", cobBancoDoBrasil, c240, [](TOrvoCedente& c) { c.Convenio = "1234567"; c.Modalidade = "19"; },
      "17", "1X", "Carteira (1X) não é um número"},
+    {"Sicoob", cobBancoob, c240, [](TOrvoCedente& c) { ComCodigos(c); c.Modalidade = "01"; }, "1", "2",
+     "Carteira (2) não é uma carteira do banco; aceitas: 1, 3, 9"},
     {"Amazônia", cobBancoDaAmazonia, c240, [](TOrvoCedente& c) { c.CodigoCedente = "987654"; c.Convenio = "1234"; },
      "17", "X", "Carteira (X) não é um número"},
 };

@@ -365,8 +365,8 @@ void TOrvoBancoSofisa::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
   const auto centavos = [&](rtl::Currency valor, const std::string& campo) {
     return NumeroNoCampo(EmCentavosPar(valor), 13, fpNome, campo + titulo);
   };
-  // Code 1 is the bank's simple collection, taken by every numbered portfolio but these; a
-  // portfolio that is no number is refused, never written as simple collection.
+  // Every other numbered portfolio takes code 1, as the bank's layout gives it; a portfolio that
+  // is no number is refused, never given that code.
   std::string carteira = "1";
   switch (NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira")) {
     case 101: carteira = "4"; break;

@@ -39,6 +39,17 @@ int64_t NumeroDoTextoNoCampo(std::string_view texto, std::string_view banco, std
   return valor;
 }
 
+int64_t CarteiraDaLista(std::string_view texto, std::string_view banco, std::initializer_list<int64_t> aceitas) {
+  const int64_t numero = NumeroDoTextoNoCampo(texto, banco, "Carteira");
+  std::string lista;
+  for (int64_t aceita : aceitas) {
+    if (!rtl::Trim(texto).empty() && numero == aceita) return numero;
+    lista += (lista.empty() ? "" : ", ") + std::to_string(aceita);
+  }
+  throw EOrvoBoleto(std::string(banco) + ": Carteira (" + rtl::Trim(texto) + ") não é uma carteira do banco; aceitas: " +
+                    lista);
+}
+
 int64_t DiaCivil(rtl::TDateTime data) { return static_cast<int64_t>(std::floor(data)); }
 
 int64_t EmCentavos(rtl::Currency valor) {

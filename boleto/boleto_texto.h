@@ -4,6 +4,7 @@
 // in whole cents, as barcodes and PIX payloads carry it.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,12 @@ int InteiroOuZero(std::string_view texto);
 // field of a remittance: blank is 0; any other text that is not digits alone is refused with
 // EOrvoBoleto naming the bank and the field, never written as 0 (another portfolio).
 int64_t NumeroDoTextoNoCampo(std::string_view texto, std::string_view banco, std::string_view campo);
+
+// A portfolio (`Carteira`) the bank turns into a code of its own by its number: the number when it
+// is one of `aceitas`; a text that is no number, a blank one or a number the bank has no code for
+// is refused with EOrvoBoleto naming the bank, the field and the portfolios it takes (such a
+// portfolio took the layout's default code, which is another portfolio).
+int64_t CarteiraDaLista(std::string_view texto, std::string_view banco, std::initializer_list<int64_t> aceitas);
 
 // The calendar day of a date-time: its whole days, the time of day dropped.
 int64_t DiaCivil(rtl::TDateTime data);

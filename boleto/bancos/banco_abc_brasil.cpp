@@ -183,8 +183,9 @@ void TOrvoBancoABCBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
     tipo_multa = "2";
     multa = CentesimosArredondados(ATitulo.PercentualMulta * 100);
   }
-  const int carteira = InteiroOuZero(ATitulo.Carteira());
-  const std::string codigo_carteira = carteira == 4 || carteira == 110 ? "4" : carteira == 6 || carteira == 121 ? "6" : "0";
+  // The bank has codes for its portfolios 110 (4) and 121 (6) only: any other is refused.
+  const int64_t carteira = CarteiraDaLista(ATitulo.Carteira(), kABCBrasil, {4, 6, 110, 121});
+  const std::string codigo_carteira = carteira == 4 || carteira == 110 ? "4" : "6";
   int64_t dias_protesto = ATitulo.DiasDeProtesto();
   if (dias_protesto == 0 && ATitulo.DataProtesto() > 0)
     dias_protesto = DiaCivil(ATitulo.DataProtesto()) - DiaCivil(ATitulo.Vencimento());

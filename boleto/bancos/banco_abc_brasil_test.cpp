@@ -115,7 +115,6 @@ TEST_F(ABCBrasil, Cnab400DetailByTitle) {
       {"multa percentual", [](TOrvoTitulo& t) { t.PercentualMulta = 2.5; }, 90, "2" "0000000025000" "01"},
       {"carteira 121", [](TOrvoTitulo& t) { t.SetCarteira("121"); }, 108, "6"},
       {"carteira 4", [](TOrvoTitulo& t) { t.SetCarteira("4"); }, 108, "4"},
-      {"outra carteira", [](TOrvoTitulo& t) { t.SetCarteira("999"); }, 108, "0"},
       {"NP", [](TOrvoTitulo& t) { t.EspecieDoc = "NP"; }, 148, "02"},
       {"DS", [](TOrvoTitulo& t) { t.EspecieDoc = "DS"; }, 148, "12"},
       {"espécie fora da tabela: suas duas primeiras letras", [](TOrvoTitulo& t) { t.EspecieDoc = "XYZ"; }, 147, "0XYN"},

@@ -230,7 +230,8 @@ std::string TOrvoBancoAmazonia::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   TOrvoBoleto& boleto = Boleto();
   const TOrvoCedente& cedente = boleto.Cedente();
   const TOrvoSacado& sacado = ATitulo.Sacado();
-  const int numero_carteira = InteiroOuZero(ATitulo.Carteira());
+  // The bank's portfolios are numbers: a letter is refused, never taken for one the beneficiary numbers.
+  const int64_t numero_carteira = NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira");
 
   // The nosso número with its digit, the leading zeros taken off, in 7 characters.
   std::string numero, digito;

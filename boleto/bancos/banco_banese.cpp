@@ -162,7 +162,7 @@ void TOrvoBancoBanese::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
                  foundation::CompletarAEsquerda(rtl::Trim(ATitulo.Instrucao2), 2, U'0');
   if (rtl::Utf8Length(instrucoes) != 4)
     throw EOrvoBoleto(std::string(kBanese) + ": instruções" + titulo + " (" + instrucoes + ") não cabem em 4 posições");
-  const int carteira = InteiroOuZero(rtl::Trim(ATitulo.Carteira()));
+  const int64_t carteira = NumeroDoTextoNoCampo(ATitulo.Carteira(), kBanese, "Carteira");
   const TDateTime desconto = ATitulo.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? ATitulo.DataDesconto : 0;
   const rtl::TStringList& mensagem = ATitulo.Mensagem();
 

@@ -125,7 +125,6 @@ TEST_F(Banese, Cnab400DetailByTitle) {
          t.Sacado().SacadoAvalista().Pessoa = pJuridica;
          t.Sacado().SacadoAvalista().CNPJCPF = "11.444.777/0001-61";
        }, 93, "2" "11444777000161"},
-      {"carteira que não é número", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCarteira("AB"); }, 108, "0"},
       {"desconto de 1999", [](TOrvoBoleto&, TOrvoTitulo& t) {
          t.DataDesconto = rtl::EncodeDate(1999, 12, 31);
          t.ValorDesconto = 1.00;

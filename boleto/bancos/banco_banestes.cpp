@@ -252,7 +252,8 @@ std::string TOrvoBancoBanestes::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   const TOrvoSacado& sacado = ATitulo.Sacado();
   const TOrvoSacadoAvalista& avalista = ATitulo.Sacado().SacadoAvalista();
   const std::string carteira = ATitulo.Carteira();
-  const int numero_carteira = InteiroOuZero(carteira);
+  // A portfolio that is no number is refused, never counted as simple collection.
+  const int64_t numero_carteira = NumeroDoTextoNoCampo(carteira, fpNome, "Carteira");
   const double valor = ATitulo.ValorDocumento().ToDouble();
   if (carteira == "01") {
     ++fQuantidadeDesconto;

@@ -278,8 +278,7 @@ InstrucoesBB400 instrucoes_400(TOrvoTitulo& titulo, const std::string& ocorrenci
   return r;
 }
 
-std::string tipo_carteira_400(TOrvoTitulo& titulo, TOrvoCaracTitulo carac) {
-  const int carteira = rtl::StrToInt(rtl::Trim(titulo.Carteira()));
+std::string tipo_carteira_400(int64_t carteira, TOrvoCaracTitulo carac) {
   if (carteira != 11 && carteira != 17) return "     ";
   switch (carac) {
     case tcVinculada: return "02VIN";
@@ -332,7 +331,8 @@ void TOrvoBancoBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
   // 1. Nosso número and its digit: zeros where the bank numbers the title, the slips of these
   // carteiras it prints; a slip the beneficiary prints carries its own number, which the bank must
   // receive to know the title when it is paid.
-  const int carteira = InteiroOuZero(ATitulo.Carteira());
+  // The bank's portfolios are numbers: a letter is refused, never taken for one the beneficiary numbers.
+  const int64_t carteira = NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira");
   std::string nosso_numero, digito;
   if ((carteira == 11 || carteira == 31 || carteira == 51 || carteira == 12 || carteira == 15 || carteira == 17) &&
       cedente.ResponEmissao != tbCliEmite) {
@@ -345,7 +345,7 @@ void TOrvoBancoBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
   // 2-5. Occurrence, species, carteira kind and instructions.
   const std::string ocorrencia = ocorrencia_remessa_400(ATitulo.OcorrenciaOriginal().Tipo);
   const std::string especie = especie_400(ATitulo.EspecieDoc);
-  const std::string tipo_carteira = tipo_carteira_400(ATitulo, cedente.CaracTitulo);
+  const std::string tipo_carteira = tipo_carteira_400(carteira, cedente.CaracTitulo);
   InstrucoesBB400 instrucoes = instrucoes_400(ATitulo, ocorrencia);
   // 6. Discount date ("777777": a discount without a usable date).
   std::string data_desconto = "000000";
@@ -483,7 +483,7 @@ std::string especie_240(const std::string& especie) {
   return especie;
 }
 
-std::string codigo_carteira_240(TOrvoCaracTitulo carac, int carteira) {
+std::string codigo_carteira_240(TOrvoCaracTitulo carac, int64_t carteira) {
   std::string codigo;
   switch (carac) {
     case tcVinculada: codigo = "2"; break;
@@ -587,7 +587,7 @@ std::string TOrvoBancoBrasil::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
 std::string TOrvoBancoBrasil::GerarSegmentosDoTitulo240(TOrvoTitulo& ATitulo, int sequencia) {
   TOrvoBoleto& boleto = Boleto();
   const TOrvoCedente& cedente = boleto.Cedente();
-  const int carteira = InteiroOuZero(ATitulo.Carteira());
+  const int64_t carteira = NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira");
   const int tamanho_convenio = rtl::Utf8Length(cedente.Convenio);
 
   // 1. Nosso número and digit: the bank numbers the titles it emits on these carteiras.

@@ -80,15 +80,16 @@ std::string TOrvoBancoFibra::GetLocalPagamento() { return "Pagavel em toda rede 
 
 std::string TOrvoBancoFibra::DefineCarteiraNumerica(TOrvoTitulo& ATitulo) {
   if (ATitulo.Carteira() == "D") return "110";
+  // Beside the letter D (portfolio 110) the bank's portfolios are numbers: any other text is
+  // refused, never put into the check digit, the bar code and the remittance as typed.
   // A carteira typed "6" is kept zero-filled ("006"): it is carteira 121 all the same.
-  if (rtl::Trim(ATitulo.Carteira()).find_first_not_of("0123456789") == std::string::npos &&
-      InteiroOuZero(ATitulo.Carteira()) == 6)
-    return "121";
+  if (NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira") == 6) return "121";
   return ATitulo.Carteira();
 }
 
 std::string TOrvoBancoFibra::DefineCarteiraRemessa(TOrvoTitulo& ATitulo) {
-  switch (InteiroOuZero(ATitulo.Carteira())) {
+  if (ATitulo.Carteira() == "D") return "D";
+  switch (NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira")) {
     case 110: return "D";
     case 6:
     case 121: return "6";

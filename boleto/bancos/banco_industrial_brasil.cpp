@@ -147,8 +147,11 @@ void TOrvoBancoIndustrialBrasil::GerarRegistroTransacao400(TOrvoTitulo& ATitulo,
     multa_codigo = "2";
     multa_valor = CentesimosArredondados(ATitulo.PercentualMulta * 100);
   }
+  // The bank has codes for its portfolios 110 (also typed D or 4) and 121 (also 6) only: any other
+  // is refused, never written as code 0.
   const std::string carteira = DefineCarteiraCodigoBarras(ATitulo);
-  const std::string carteira_codigo = carteira == "110" ? "4" : carteira == "121" ? "6" : "0";
+  if (carteira != "110" && carteira != "121") CarteiraDaLista(ATitulo.Carteira(), fpNome, {4, 6, 110, 121});
+  const std::string carteira_codigo = carteira == "110" ? "4" : "6";
   std::string ocorrencia = "01";
   switch (ATitulo.OcorrenciaOriginal().Tipo) {
     case toRemessaBaixar: ocorrencia = "02"; break;

@@ -150,7 +150,6 @@ TEST_F(IndustrialBrasil, Cnab400DetailCases) {
     int pos;
     const char* esperado;
   } casos[] = {
-      {"carteira 112", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCarteira("112"); }, 108, "0"},
       {"carteira 121", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCarteira("121"); }, 108, "6"},
       {"carteira D", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetCarteira("D"); }, 108, "4"},
       {"sem avalista", [](TOrvoBoleto&, TOrvoTitulo&) {}, 2, "02" "11222333000181"},

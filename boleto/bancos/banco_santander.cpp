@@ -111,7 +111,8 @@ std::string TOrvoBancoSantander::MontarBaseDigitoNossoNumero(TOrvoTitulo& ATitul
 }
 
 std::string TOrvoBancoSantander::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
-  switch (InteiroOuZero(ATitulo.Carteira())) {
+  // The bank's portfolios are numbers: a letter is refused, never read as 0 and printed as is.
+  switch (NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira")) {
     case 4: ATitulo.SetCarteira("102"); break;
     case 5: ATitulo.SetCarteira("101"); break;
     case 6: ATitulo.SetCarteira("201"); break;
@@ -195,6 +196,7 @@ std::string TOrvoBancoSantander::DefineCodigoTipoDiasProtesto(TOrvoTitulo& ATitu
 
 std::string TOrvoBancoSantander::DefineCodigoCarteiraRemessa(TOrvoTitulo& ATitulo) {
   const std::string& carteira = ATitulo.Carteira();
+  NumeroDoTextoNoCampo(carteira, fpNome, "Carteira");
   if (EmSantander(carteira, {"101", "005"})) return Boleto().Cedente().ResponEmissao == tbBancoEmite ? "1" : "5";
   if (EmSantander(carteira, {"201", "006"})) return "6";
   if (EmSantander(carteira, {"102", "004"})) return "4";

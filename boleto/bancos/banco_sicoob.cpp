@@ -378,6 +378,9 @@ std::string TOrvoBancoSicoob::GerarRegistroHeader240(int NumeroRemessa) {
 }
 
 std::string TOrvoBancoSicoob::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
+  // The bank's portfolios are 1, 3 and 9, as its bar code takes: any other is refused, never
+  // written into segment P as typed.
+  CarteiraDaLista(ATitulo.Carteira(), fpNome, {1, 3, 9});
   const TOrvoCedente& cedente = Boleto().Cedente();
   TOrvoSacado& sacado = ATitulo.Sacado();
   const std::string nosso_numero = ATitulo.NossoNumero();

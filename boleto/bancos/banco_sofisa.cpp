@@ -242,6 +242,7 @@ std::string TOrvoBancoSofisa::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
 
 std::string TOrvoBancoSofisa::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
+  NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira");  // the refusal names the field
   const std::string digito = CalcularDigitoVerificador(ATitulo);
   const std::string campo_livre = CompletarAEsquerda(rtl::Trim(cedente.Agencia()), 4, U'0') + rtl::Trim(ATitulo.Carteira()) +
                                   CompletarAEsquerda(cedente.Operacao, 7, U'0') +
@@ -256,7 +257,7 @@ std::string TOrvoBancoSofisa::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
 }
 
 std::string TOrvoBancoSofisa::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
-  switch (InteiroOuZero(ATitulo.Carteira())) {
+  switch (NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira")) {
     case 1: ATitulo.SetCarteira("121"); break;
     case 4: ATitulo.SetCarteira("101"); break;
     case 5: ATitulo.SetCarteira("102"); break;
@@ -364,8 +365,10 @@ void TOrvoBancoSofisa::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
   const auto centavos = [&](rtl::Currency valor, const std::string& campo) {
     return NumeroNoCampo(EmCentavosPar(valor), 13, fpNome, campo + titulo);
   };
+  // Every other numbered portfolio takes code 1, as the bank's layout gives it; a portfolio that
+  // is no number is refused, never given that code.
   std::string carteira = "1";
-  switch (InteiroOuZero(ATitulo.Carteira())) {
+  switch (NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira")) {
     case 101: carteira = "4"; break;
     case 102: carteira = "5"; break;
     case 121:

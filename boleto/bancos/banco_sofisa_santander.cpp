@@ -76,7 +76,7 @@ std::string TOrvoBancoSofisaSantander::MontarCodigoBarras(TOrvoTitulo& ATitulo) 
 }
 
 std::string TOrvoBancoSofisaSantander::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
-  switch (InteiroOuZero(ATitulo.Carteira())) {
+  switch (NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira")) {
     case 4: ATitulo.SetCarteira("101"); break;
     case 5: ATitulo.SetCarteira("102"); break;
     case 6: ATitulo.SetCarteira("201"); break;
@@ -126,7 +126,7 @@ void TOrvoBancoSofisaSantander::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, 
   const auto centavos = [&](rtl::Currency valor, const std::string& campo) {
     return NumeroNoCampo(EmCentavosPar(valor), 13, fpNome, campo + titulo);
   };
-  int carteira = InteiroOuZero(ATitulo.Carteira());
+  int64_t carteira = NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira");
   switch (carteira) {
     case 101: carteira = 4; break;
     case 102: carteira = 5; break;

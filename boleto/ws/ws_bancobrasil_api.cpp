@@ -9,6 +9,7 @@
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
+#include "boleto/boleto_texto.h"
 #include "boleto/retorno_ws.h"
 #include "boleto/ws/ws_bancobrasil_soap.h"
 #include "foundation/base.h"
@@ -47,6 +48,18 @@ TDateTime LerDataBBAPI(const std::string& texto, std::string_view nome) {
                                     static_cast<uint16_t>(std::stoi(t.substr(0, 2))), data))
     throw foundation::EOrvoInformacaoInvalida(std::string(nome), texto);
   return data;
+}
+
+// The dates of a title's payment, discounts, fine and protest, which the detail and the list of
+// titles name alike.
+void LerDatasDoTituloBBAPI(const TOrvoJSONObject& o, TOrvoBoletoTituloRet& t) {
+  const auto data = [&](const char* nome) { return LerDataBBAPI(o.GetAsString(nome), nome); };
+  t.DataBaixa = data("dataRecebimentoTitulo");
+  t.DataDesconto = data("dataDescontoTitulo");
+  t.DataDesconto2 = data("dataSegundoDescontoTitulo");
+  t.DataDesconto3 = data("dataTerceiroDescontoTitulo");
+  t.DataMulta = data("dataMultaTitulo");
+  t.DataProtesto = data("dataProtestoTituloCobranca");
 }
 
 int64_t Int64BBAPI(const std::string& texto) {
@@ -281,8 +294,11 @@ std::string TBoletoW_BancoBrasil_API::CorpoDaInclusao(TOrvoTitulo& t) {
   TOrvoCedente& c = FBoleto.Cedente();
   TOrvoJSONObject o;
   o.AddPair("numeroConvenio", Int64BBAPI(foundation::FiltrarDigitos(c.Convenio)), true);
-  o.AddPair("numeroCarteira", Int64BBAPI(foundation::FiltrarDigitos(t.Carteira())), true);
-  o.AddPair("numeroVariacaoCarteira", Int64BBAPI(foundation::FiltrarDigitos(c.Modalidade)), true);
+  // The portfolio and its variation are numbers: a text with anything else is refused before any
+  // request, never sent as the number its digits make (another portfolio).
+  const std::string& banco = FBoleto.Banco().Nome();
+  o.AddPair("numeroCarteira", NumeroDoTextoNoCampo(t.Carteira(), banco, "Carteira"), true);
+  o.AddPair("numeroVariacaoCarteira", NumeroDoTextoNoCampo(c.Modalidade, banco, "Modalidade"), true);
   o.AddPair("codigoModalidade", int32_t{c.CaracTitulo == tcVinculada ? 4 : 1}, true);
   o.AddPair("dataEmissao", DataBBAPI(t.DataDocumento), true);
   o.AddPair("dataVencimento", DataBBAPI(t.Vencimento()), true);
@@ -754,12 +770,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS)
         t.CodigoCanalTituloCobranca = o.GetAsString("codigoCanalPagamento");
         t.DataDocumento = LerDataBBAPI(o.GetAsString("dataEmissaoTituloCobranca"), "dataEmissaoTituloCobranca");
         t.DataCredito = LerDataBBAPI(o.GetAsString("dataCreditoLiquidacao"), "dataCreditoLiquidacao");
-        t.DataBaixa = LerDataBBAPI(o.GetAsString("dataRecebimentoTitulo"), "dataRecebimentoTitulo");
-        t.DataDesconto = LerDataBBAPI(o.GetAsString("dataDescontoTitulo"), "dataDescontoTitulo");
-        t.DataDesconto2 = LerDataBBAPI(o.GetAsString("dataSegundoDescontoTitulo"), "dataSegundoDescontoTitulo");
-        t.DataDesconto3 = LerDataBBAPI(o.GetAsString("dataTerceiroDescontoTitulo"), "dataTerceiroDescontoTitulo");
-        t.DataMulta = LerDataBBAPI(o.GetAsString("dataMultaTitulo"), "dataMultaTitulo");
-        t.DataProtesto = LerDataBBAPI(o.GetAsString("dataProtestoTituloCobranca"), "dataProtestoTituloCobranca");
+        LerDatasDoTituloBBAPI(o, t);
         t.ValorAtual = o.GetAsFloat("valorAtualTituloCobranca");
         t.ValorPago = MoedaBBAPI(o, "valorPagoSacado");
         t.ValorRecebido = MoedaBBAPI(o, "valorCreditoCedente");
@@ -853,12 +864,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
       t.DataRegistro = LerDataBBAPI(b.GetAsString("dataRegistro"), "dataRegistro");
       t.DataMovimento = LerDataBBAPI(b.GetAsString("dataMovimento"), "dataMovimento");
       t.DataCredito = LerDataBBAPI(b.GetAsString("dataCredito"), "dataCredito");
-      t.DataBaixa = LerDataBBAPI(b.GetAsString("dataRecebimentoTitulo"), "dataRecebimentoTitulo");
-      t.DataDesconto = LerDataBBAPI(b.GetAsString("dataDescontoTitulo"), "dataDescontoTitulo");
-      t.DataDesconto2 = LerDataBBAPI(b.GetAsString("dataSegundoDescontoTitulo"), "dataSegundoDescontoTitulo");
-      t.DataDesconto3 = LerDataBBAPI(b.GetAsString("dataTerceiroDescontoTitulo"), "dataTerceiroDescontoTitulo");
-      t.DataMulta = LerDataBBAPI(b.GetAsString("dataMultaTitulo"), "dataMultaTitulo");
-      t.DataProtesto = LerDataBBAPI(b.GetAsString("dataProtestoTituloCobranca"), "dataProtestoTituloCobranca");
+      LerDatasDoTituloBBAPI(b, t);
       t.ValorAtual = b.GetAsFloat("valorAtual");
       t.ValorPago = MoedaBBAPI(b, "valorPago");
     }

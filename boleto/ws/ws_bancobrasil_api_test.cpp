@@ -245,6 +245,24 @@ TEST_F(BancoBrasilAPIFixture, ProtestDaysWorkingThreeToFiveAnyTypeSixToTwentyNin
   }
 }
 
+// A portfolio or variation with anything but digits is refused before any request: its digits
+// alone were sent, another portfolio ("1A" went as 1).
+TEST_F(BancoBrasilAPIFixture, APortfolioOrVariationThatIsNoNumberSendsNothing) {
+  const struct {
+    const char* carteira;
+    const char* modalidade;
+    const char* erro;
+  } casos[] = {{"1A", "19", "Carteira (1A) não é um número"}, {"17", "19-A", "Modalidade (19-A) não é um número"}};
+  for (const auto& c : casos) {
+    boleto.ListadeBoletos().Clear();
+    server.ClearRequests();
+    Titulo().SetCarteira(c.carteira);
+    boleto.Cedente().Modalidade = c.modalidade;
+    EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }), "Erro: " + boleto.Banco().Nome() + ": " + c.erro);
+    EXPECT_TRUE(PedidosAPI().empty()) << c.carteira;
+  }
+}
+
 TEST_F(BancoBrasilAPIFixture, EachOperationItsMethodPathQueryAndBody) {
   const std::string k = std::string("?gw-dev-app-key=") + kChaveAppBB;
   const std::string n = std::string("/cobrancas/v2/boletos/") + kNossoNumeroBB;

@@ -429,20 +429,19 @@ bool TRetornoEnvio_C6::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
 
 std::string TRetornoEnvio_C6::LinhaDigitavelExplodeInfo(const std::string& ALinhaDigitavel,
                                                        TLinhaDigitavelInfo AInfo) {
-  std::string l = foundation::FiltrarDigitos(ALinhaDigitavel);
-  l.resize(std::max<size_t>(l.size(), 47), ' ');
-  auto trecho = [&](size_t de, size_t ate) { return rtl::Trim(l.substr(de - 1, ate - de + 1)); };
+  // A cut or overlong line has its pieces elsewhere: it is refused, never read as blanks or 0.
+  const std::string l = foundation::FiltrarDigitos(ALinhaDigitavel);
+  if (l.size() != 47)
+    throw EOrvoBoletoWSException("Linha digitável com " + std::to_string(l.size()) + " dígitos, esperados 47: \"" +
+                                 ALinhaDigitavel + "\"");
+  auto trecho = [&](size_t de, size_t ate) { return l.substr(de - 1, ate - de + 1); };
   switch (AInfo) {
     case TLDNossoNumero: return trecho(18, 20) + trecho(22, 28);
     case TLDCodigoCarteira: return trecho(29, 30);
     case TLDIdentificacaoLayout: return trecho(31, 31);
     case TLDCodigoCedente: return trecho(5, 9) + trecho(11, 17);
     case TLDFatorVencimento: return trecho(34, 37);
-    case TLDValorDocumento: {
-      int64_t centavos = 0;
-      if (!rtl::TryStrToInt64(trecho(38, 47), centavos)) centavos = 0;
-      return rtl::FloatToStr(static_cast<double>(centavos) / 100);
-    }
+    case TLDValorDocumento: return rtl::FloatToStr(static_cast<double>(std::stoll(trecho(38, 47))) / 100);
   }
   return "";
 }

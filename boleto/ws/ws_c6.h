@@ -61,7 +61,8 @@ class TRetornoEnvio_C6 : public TRetornoEnvioREST {
   bool LerListaRetorno() override { return false; }
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
   // A piece of the 47-digit typed line (its digits only are read): the nosso número, carteira,
-  // layout, beneficiary code, due-date factor, or the amount in the program's number format.
+  // layout, beneficiary code, due-date factor, or the amount in the program's number format. A text
+  // whose digits are not 47 raises EOrvoBoletoWSException.
   static std::string LinhaDigitavelExplodeInfo(const std::string& ALinhaDigitavel, TLinhaDigitavelInfo AInfo);
 
  protected:

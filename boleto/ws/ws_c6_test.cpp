@@ -456,5 +456,19 @@ TEST(C6LinhaDigitavel, PiecesOfTheTypedLine) {
             "123,45");
 }
 
+// A typed line of other than 47 digits has no pieces where the layout puts them: every piece of it
+// is refused naming the line (a cut one gave blanks and an amount of 0).
+TEST(C6LinhaDigitavel, ALineOfOtherThan47DigitsIsRefused) {
+  const std::string linha = "33691.23456 78901.234567 89015.346789 1 99990000098765";
+  for (const std::string& errada : {linha.substr(0, linha.size() - 1), linha + "0", std::string()}) {
+    for (TLinhaDigitavelInfo info : {TLDNossoNumero, TLDCodigoCarteira, TLDIdentificacaoLayout, TLDCodigoCedente,
+                                     TLDFatorVencimento, TLDValorDocumento}) {
+      const std::string erro =
+          orvo::testing::ExceptionMessage([&] { TRetornoEnvio_C6::LinhaDigitavelExplodeInfo(errada, info); });
+      EXPECT_NE(erro.find("esperados 47: \"" + errada + "\""), std::string::npos) << erro;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvo::boleto

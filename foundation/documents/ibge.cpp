@@ -50,8 +50,28 @@ std::string DoisDigitos(int32_t code) {
   return buf;
 }
 
-// Calls `each(place, indicator, value)` for every result of an indicator answer: the value
-// is the latest period's (the last member of the element's "res"), 0 when there is none.
+[[noreturn]] void Ilegivel(const std::string& what) {
+  throw EOrvoIBGEException("Resposta do serviço ilegível: " + what);
+}
+
+// The figure of one period as the service writes it: digits with an optional "." and decimals.
+// Its table marks: "-" is a zero, and "..", "..." (not applicable, not available) and "X"
+// (withheld) are no figure, as a blank or null is.
+std::optional<double> Figure(const std::string& text, const std::string& where) {
+  const std::string t = rtl::Trim(text);
+  if (t == "-") return 0.0;
+  if (t.empty() || t == ".." || t == "..." || t == "X" || t == "x") return std::nullopt;
+  const size_t point = t.find('.');
+  const auto digits = [](std::string_view d) { return !d.empty() && d.find_first_not_of("0123456789") == d.npos; };
+  if (!digits(std::string_view(t).substr(0, point)) ||
+      (point != std::string::npos && !digits(std::string_view(t).substr(point + 1))))
+    Ilegivel(where + ": \"" + text + "\" não é um número");
+  return ConverterTextoEmFloat(t);
+}
+
+// Calls `each(place, indicator, value)` for every result of an indicator answer: the value is
+// the latest period's (the last member of the element's "res"), none when there is no period or
+// the service marks the figure as not given.
 template <class Each>
 void ForEachStat(std::string_view json, Each each) {
   auto indicators = TOrvoJSONArray::Parse(json);
@@ -61,13 +81,40 @@ void ForEachStat(std::string_view json, Each each) {
     TOrvoJSONArray* results = indicator->GetAsJSONArray("res");
     for (int j = 0; j < results->Count(); ++j) {
       TOrvoJSONObject* result = results->GetItemAsJSONObject(j);
+      const std::string place = result->GetAsString("localidade");
+      const std::string where = "indicador " + std::to_string(id) + ", localidade " + place;
+      int32_t code = 0;
+      auto [end, ec] = std::from_chars(place.data(), place.data() + place.size(), code);
+      if (place.empty() || ec != std::errc() || end != place.data() + place.size() || code < 0)
+        Ilegivel("indicador " + std::to_string(id) + ": localidade \"" + place + "\" não é um número");
       TOrvoJSONObject* periods = result->GetAsJSONObject("res");
-      double value = 0;
-      if (periods && periods->Count() > 0)
-        value = TextoParaFloatOuPadrao(periods->GetItemAsJSONValue(periods->Count() - 1), 0);
-      each(result->GetAsString("localidade"), id, value);
+      std::optional<double> value;
+      if (periods && periods->Count() > 0) {
+        const int last = periods->Count() - 1;
+        value = Figure(periods->GetItemAsJSONValue(last), where);
+      }
+      each(code, id, value, where);
     }
   }
+}
+
+// A population figure: its whole part, which must fit the record.
+std::optional<int32_t> Population(std::optional<double> value, const std::string& where) {
+  if (!value) return std::nullopt;
+  if (*value >= 2147483648.0) Ilegivel(where + ": população " + FloatParaTextoComSeparador(*value, U'.') + " fora da faixa");
+  return static_cast<int32_t>(*value);
+}
+
+// A cache field of an area or population: empty for none.
+std::string CacheField(std::optional<double> area) { return area ? FloatParaTextoComSeparador(*area, U'.') : ""; }
+std::string CacheField(std::optional<int32_t> population) { return population ? std::to_string(*population) : ""; }
+std::optional<double> AreaField(std::string_view text) {
+  if (rtl::TrimView(text).empty()) return std::nullopt;
+  return ConverterTextoEmFloat(text);
+}
+std::optional<int32_t> PopulationField(std::string_view text) {
+  if (rtl::TrimView(text).empty()) return std::nullopt;
+  return ToInt(text);
 }
 
 }  // namespace
@@ -76,7 +123,7 @@ void ForEachStat(std::string_view json, Each each) {
 
 std::string TOrvoIBGEUF::AsString() const {
   return std::to_string(CodUF) + "|" + UF + "|" + Nome + "|" + CodRegiao + "|" + Regiao + "|" +
-         FloatParaTextoComSeparador(Area, U'.') + "|" + std::to_string(Populacao);
+         CacheField(Area) + "|" + CacheField(Populacao);
 }
 
 void TOrvoIBGEUF::SetAsString(std::string_view Value) {
@@ -87,13 +134,13 @@ void TOrvoIBGEUF::SetAsString(std::string_view Value) {
   Nome = f[2];
   CodRegiao = f[3];
   Regiao = f[4];
-  Area = ConverterTextoEmFloat(f[5]);
-  Populacao = ToInt(f[6]);
+  Area = AreaField(f[5]);
+  Populacao = PopulationField(f[6]);
 }
 
 std::string TOrvoIBGECidade::AsString() const {
   return std::to_string(CodMunicipio) + "|" + Municipio + "|" + std::to_string(CodUF) + "|" + UF + "|" +
-         FloatParaTextoComSeparador(Area, U'.') + "|" + std::to_string(Populacao);
+         CacheField(Area) + "|" + CacheField(Populacao);
 }
 
 void TOrvoIBGECidade::SetAsString(std::string_view Value) {
@@ -103,8 +150,8 @@ void TOrvoIBGECidade::SetAsString(std::string_view Value) {
   Municipio = f[1];
   CodUF = ToInt(f[2]);
   UF = f[3];
-  Area = ConverterTextoEmFloat(f[4]);
-  Populacao = ToInt(f[5]);
+  Area = AreaField(f[4]);
+  Populacao = PopulationField(f[5]);
 }
 
 void TOrvoIBGECidade::Assign(const TOrvoIBGECidade& CidadeOrigem) {
@@ -180,13 +227,11 @@ void TOrvoIBGEUFs::AddFromJSonStr(std::string_view AJSonStr) {
 }
 
 void TOrvoIBGEUFs::ParseJSonStat(std::string_view AJSonStr) {
-  ForEachStat(AJSonStr, [&](const std::string& place, int32_t indicator, double value) {
-    int32_t code = -1;
-    std::from_chars(place.data(), place.data() + place.size(), code);
+  ForEachStat(AJSonStr, [&](int32_t code, int32_t indicator, std::optional<double> value, const std::string& where) {
     for (auto* uf : *this) {
       if (uf->CodUF != code) continue;
       if (indicator == 48980) uf->Area = value;
-      if (indicator == 48985) uf->Populacao = static_cast<int32_t>(value);
+      if (indicator == 48985) uf->Populacao = Population(value, where);
     }
   });
 }
@@ -275,13 +320,11 @@ void TOrvoIBGECidades::AddFromJSonStr(std::string_view AJSonStr) {
 void TOrvoIBGECidades::ParseJSonStat(std::string_view AJSonStr) {
   std::unordered_map<int32_t, TOrvoIBGECidade*> byPlace;
   for (auto* cidade : *this) byPlace.emplace(cidade->CodMunicipio / 10, cidade);
-  ForEachStat(AJSonStr, [&](const std::string& place, int32_t indicator, double value) {
-    int32_t code = 0;
-    std::from_chars(place.data(), place.data() + place.size(), code);
+  ForEachStat(AJSonStr, [&](int32_t code, int32_t indicator, std::optional<double> value, const std::string& where) {
     auto it = byPlace.find(code);
     if (it == byPlace.end()) return;
     if (indicator == 29167) it->second->Area = value;
-    if (indicator == 29171) it->second->Populacao = static_cast<int32_t>(value);
+    if (indicator == 29171) it->second->Populacao = Population(value, where);
   });
 }
 

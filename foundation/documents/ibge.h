@@ -2,15 +2,18 @@
 // codes: downloaded on demand from the IBGE locality service, kept in memory, stored in a
 // cache file so that later runs need no network, and searched by municipality code, by
 // state and by name (optionally ignoring case and accents). Area and population come from
-// the service's indicator results.
+// the service's indicator results; a place the service has no figure for has none (an empty
+// optional), never 0.
 //
 // Cache file: one record per line, fields separated by "|", in ANSI (Windows-1252).
 //   state:        CodUF|UF|Nome|CodRegiao|Regiao|Area|Populacao
 //   municipality: CodMunicipio|Municipio|CodUF|UF|Area|Populacao
+// An area or population with no figure is an empty field.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,8 +37,10 @@ class TOrvoIBGEUF {
   std::string Nome;
   std::string CodRegiao;
   std::string Regiao;
-  double Area = 0;
-  int32_t Populacao = 0;
+  // 0 until the statistics are read (as the cache has always written them); none when the
+  // service gives no figure for the place.
+  std::optional<double> Area = 0.0;
+  std::optional<int32_t> Populacao = 0;
   bool CidadesCarregadas = false;
 
   // The record as one cache line; writing parses a line (7 fields, else
@@ -53,8 +58,9 @@ class TOrvoIBGECidade {
   std::string MunicipioIdx;
   int32_t CodUF = 0;
   std::string UF;
-  double Area = 0;
-  int32_t Populacao = 0;
+  // As the state's: 0 until read, none when the service has no figure.
+  std::optional<double> Area = 0.0;
+  std::optional<int32_t> Populacao = 0;
 
   std::string AsString() const;
   // 6 fields, else "Linha de Cidade inválida: <line>".
@@ -82,7 +88,11 @@ class TOrvoIBGEUFs : public TOrvoObjectList<TOrvoIBGEUF> {
   void SortNome();
   // Replaces the list with the states of the service's answer.
   void AddFromJSonStr(std::string_view AJSonStr);
-  // Area (48980) and population (48985) from the indicator results.
+  // Area (48980) and population (48985) from the indicator results. The latest period's figure is
+  // read; the service's marks for a figure it does not give ("..", "...", "X", a blank or null,
+  // or no period at all) leave the place without one, and its "-" is the figure 0. Any other text,
+  // or a place that is no number, raises EOrvoIBGEException "Resposta do serviço ilegível: …"
+  // naming the indicator, the place and the period.
   void ParseJSonStat(std::string_view AJSonStr);
 
  private:
@@ -109,7 +119,7 @@ class TOrvoIBGECidades : public TOrvoObjectList<TOrvoIBGECidade> {
   TOrvoIBGECidade* Copy(const TOrvoIBGECidade& Obj);
   // Appends the municipalities of the service's answer.
   void AddFromJSonStr(std::string_view AJSonStr);
-  // Area (29167) and population (29171) from the indicator results.
+  // Area (29167) and population (29171) from the indicator results, read as the states' are.
   void ParseJSonStat(std::string_view AJSonStr);
 
  private:

@@ -203,7 +203,7 @@ TEST(TOrvoIBGE, CodeErrors) {
 TEST(TOrvoIBGE, CacheLines) {
   TOrvoIBGEUF uf;
   uf.SetAsString("35|SP|São Paulo|SE|Sudeste|248219,485|46649132");
-  EXPECT_DOUBLE_EQ(uf.Area, 248219.485);
+  EXPECT_DOUBLE_EQ(uf.Area.value(), 248219.485);
   EXPECT_EQ(uf.AsString(), "35|SP|São Paulo|SE|Sudeste|248219.485|46649132");
   try {
     uf.SetAsString("35|SP|São Paulo|SE|Sudeste|1");
@@ -308,10 +308,68 @@ TEST(TOrvoIBGE, Statistics) {
   ibge.ObterEstatisticasCidade(3550308);
   int i = ibge.ListaCidades().Find(3550308);
   ASSERT_GE(i, 0);
-  EXPECT_DOUBLE_EQ(ibge.ListaCidades()[i]->Area, 1521.11);
+  EXPECT_DOUBLE_EQ(ibge.ListaCidades()[i]->Area.value(), 1521.11);
   EXPECT_EQ(ibge.ListaCidades()[i]->Populacao, 11451999);
   EXPECT_NE(testing::ReadFileBytes(dir / "c.txt").find("3550308|S\xE3o Paulo|35|SP|1521.11|11451999"),
             std::string::npos);
+}
+
+// The service's table marks: "-" is the figure 0; "..", "...", "X", a blank, null or no period is
+// no figure, and the place keeps none (it read as 0, a population of nobody); a figure that is
+// none of these, or a place that is no number, refuses the answer naming the indicator and place.
+TEST(TOrvoIBGE, StatisticsMarksAreNoFigureAndOtherTextsAreRefused) {
+  TOrvoIBGECidades cidades(nullptr);
+  for (int32_t code : {3550308, 3304557, 5300108, 1100015}) cidades.New()->CodMunicipio = code;
+  cidades.ParseJSonStat(
+      R"([{"id":29167,"res":[{"localidade":"355030","res":{"2010":"1500","2022":"1521.11"}},)"
+      R"({"localidade":"330455","res":{"2022":"X"}},{"localidade":"530010","res":{"2022":null}},)"
+      R"({"localidade":"110001","res":{}}]},)"
+      R"({"id":29171,"res":[{"localidade":"355030","res":{"2022":"..."}},{"localidade":"330455","res":{"2022":"-"}},)"
+      R"({"localidade":"530010","res":{"2010":"5","2022":" "}},{"localidade":"110001","res":{"2022":".."}}]}])");
+  const auto cidade = [&](int32_t code) { return cidades[cidades.Find(code)]; };
+  EXPECT_DOUBLE_EQ(cidade(3550308)->Area.value(), 1521.11);
+  EXPECT_EQ(cidade(3550308)->Populacao, std::nullopt);
+  EXPECT_EQ(cidade(3304557)->Area, std::nullopt);
+  EXPECT_EQ(cidade(3304557)->Populacao, 0);
+  for (int32_t code : {5300108, 1100015}) {
+    EXPECT_EQ(cidade(code)->Area, std::nullopt) << code;
+    EXPECT_EQ(cidade(code)->Populacao, std::nullopt) << code;
+  }
+  // No figure is an empty cache field, read back as none.
+  EXPECT_EQ(cidade(3550308)->AsString(), "3550308||0||1521.11|");
+  TOrvoIBGECidade lida;
+  lida.SetAsString("3550308|S\xE3o Paulo|35|SP||");
+  EXPECT_EQ(lida.Area, std::nullopt);
+  EXPECT_EQ(lida.Populacao, std::nullopt);
+
+  const struct {
+    const char* resultado;
+    const char* erro;
+  } ruins[] = {
+      {R"({"localidade":"355030","res":{"2022":"12,5x"}})", R"(indicador 29171, localidade 355030: "12,5x" não é um número)"},
+      {R"({"localidade":"355030","res":{"2022":"1e3"}})", R"(indicador 29171, localidade 355030: "1e3" não é um número)"},
+      {R"({"localidade":"355030","res":{"2022":"1.2.3"}})", R"(indicador 29171, localidade 355030: "1.2.3" não é um número)"},
+      {R"({"localidade":"355030","res":{"2022":"-5"}})", R"(indicador 29171, localidade 355030: "-5" não é um número)"},
+      {R"({"localidade":"355030","res":{"2022":"3000000000"}})", "indicador 29171, localidade 355030: população 3000000000 fora da faixa"},
+      {R"({"localidade":"35503x","res":{"2022":"5"}})", R"(indicador 29171: localidade "35503x" não é um número)"},
+      {R"({"res":{"2022":"5"}})", R"(indicador 29171: localidade "" não é um número)"},
+  };
+  for (const auto& r : ruins) {
+    EXPECT_EQ(testing::ExceptionMessage(
+                  [&] { cidades.ParseJSonStat(std::string(R"([{"id":29171,"res":[)") + r.resultado + "]}]"); }),
+              std::string("Resposta do serviço ilegível: ") + r.erro)
+        << r.resultado;
+  }
+
+  // The states' answer is read the same way.
+  TOrvoIBGEUFs ufs(nullptr);
+  ufs.New()->CodUF = 35;
+  ufs.ParseJSonStat(R"([{"id":48980,"res":[{"localidade":"35","res":{"2022":"248219.485"}}]},)"
+                    R"({"id":48985,"res":[{"localidade":"35","res":{"2022":"..."}}]}])");
+  EXPECT_DOUBLE_EQ(ufs[0]->Area.value(), 248219.485);
+  EXPECT_EQ(ufs[0]->Populacao, std::nullopt);
+  EXPECT_EQ(testing::ExceptionMessage([&] { ufs.ParseJSonStat(R"([{"id":48980,"res":[{"localidade":"35","res":{"2022":"abc"}}]}])"); }),
+            R"(Resposta do serviço ilegível: indicador 48980, localidade 35: "abc" não é um número)");
 }
 
 }  // namespace

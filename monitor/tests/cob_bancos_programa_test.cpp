@@ -147,6 +147,32 @@ TEST(CobBancosPrograma, APortfolioThatIsNoNumberWritesNoRemittance) {
   EXPECT_TRUE(!fs::exists(monitor / "remessas") || fs::is_empty(monitor / "remessas"));
 }
 
+// A portfolio the bank has no code for goes into no remittance either (ABC wrote it as code 0), and
+// a letter where Sofisa's portfolios are numbers draws no slip (it was printed as typed): each
+// command answers the bank's error naming the field, and no file is written.
+TEST(CobBancosPrograma, APortfolioTheBankDoesNotHaveWritesNoRemittanceAndDrawsNoSlip) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  WriteFileBytes(monitor / "abc.ini", kCedente + "CodigoCedente=123456\r\nCODTRANSMISSAO=00011101234567\r\n" +
+                                          Banco("246", "1", "1", "5", "12345678", "9") +
+                                          Titulo("Carteira=999\r\nNossoNumero=1\r\n" + kDia5));
+  const std::string remessa = rtl::Cp1252ToUtf8(monitor.Command("COB.remessa(abc.ini)").Answer);
+  EXPECT_EQ(remessa.rfind("[Erro]\r\nMensagem=", 0), 0u) << remessa;
+  EXPECT_NE(remessa.find("Carteira (999) não é uma carteira do banco; aceitas: 4, 6, 110, 121"), std::string::npos)
+      << remessa;
+  EXPECT_TRUE(!fs::exists(monitor / "remessas") || fs::is_empty(monitor / "remessas"));
+
+  WriteFileBytes(monitor / "sofisa.ini", kCedente + "CodigoCedente=123456\r\nCODTRANSMISSAO=12345678901234567890\r\n" +
+                                             ComIndice(Banco("637", "1", "4321", "0", "1234567", "8"), "63") +
+                                             "[PDF]\r\nNomeArquivo=sofisa.pdf\r\n" +
+                                             Titulo("Carteira=1B\r\nNossoNumero=55\r\n" + kDia5));
+  const std::string pdf = rtl::Cp1252ToUtf8(monitor.Command("COB.pdf(sofisa.ini)").Answer);
+  EXPECT_EQ(pdf.rfind("[Erro]\r\nMensagem=", 0), 0u) << pdf;
+  EXPECT_NE(pdf.find("Carteira (1B) não é um número"), std::string::npos) << pdf;
+  EXPECT_FALSE(fs::exists(monitor / "sofisa.pdf"));
+  EXPECT_FALSE(fs::exists(monitor / "sofisa.pdf.tmp"));
+}
+
 // Vortx takes only interest per day: a title of the form's default kind (none) stops the remittance
 // with the bank's message and no file is written; the same title with CodigoMoraJuros=0 (and a
 // document number of digits, as the bank asks) goes into the remittance.

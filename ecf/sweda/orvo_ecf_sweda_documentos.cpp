@@ -338,8 +338,11 @@ void TOrvoECFSweda::FechaRelatorio() {
   const TOrvoECFSwedaVersao v = VersaoSweda();
   const bool b11 = v == swdB && rtl::Trim(NumVersao()) == "1.1";
   bool esperar = false;
+  // What is open is read from the status record: a reply that is none tells nothing open, and a
+  // report left open is no report closed.
   const std::string r = EnviaComando("28");
-  if (r.find('!') != std::string::npos) {
+  MarcaDoStatusEscPonto(r, "FechaRelatorio");
+  {
     const int l = v >= swdB ? 10 : 7;
     std::string x;
     if (v == swdST)

@@ -435,9 +435,11 @@ TEST(DarumaRespostaIlegivel, AnFS345ReplyWithoutItsQuerysMarkIsTheNamedError) {
       {0xF0, std::string(330, '0'), [](TOrvoECFDaruma& d) { d.Total(totDescontos); }, "TotalDescontos"},
       {0xE6, "1512261030", [](TOrvoECFDaruma& d) { d.DataHora(); }, "DataHora"},
       {0xDD, "15122610", [](TOrvoECFDaruma& d) { d.DataHoraSB(); }, "DataHoraSB"},
+      {0xF0, std::string(330, '0'), [](TOrvoECFDaruma& d) { d.LerTotaisAliquota(); }, "TotaisAliquotas"},
   };
   BancadaDaruma b(FamiliaDaruma::FS345);
   b.Ativar();
+  b.impressora.Resposta(BytesDaruma({0x1B, 0xE7}), BytesDaruma({0xE7}) + "A1800b0500");
   const std::string ef = BytesDaruma({0x1B, 0xEF}) + "0001" + "4" + "000100";
   for (const auto& c : casos) {
     b.impressora.Resposta(BytesDaruma({0x1B, c.consulta}), c.resposta);

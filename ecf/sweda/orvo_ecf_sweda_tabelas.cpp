@@ -80,7 +80,8 @@ void TOrvoECFSweda::LerTotaisAliquota() {
   TOrvoECFAliquotas& lista = Aliquotas();
   if (VersaoSweda() < swdB) return;
   auto enviar = [this](const char* c) { return EnviaComando(c); };
-  const std::string texto = CadeiaSweda(enviar, {{"273", 94, 15}, {"274", 8, 105}, {"275", 8, 105}}, ".+C", "TotaisAliquotas");
+  const std::string texto =
+      CadeiaSweda(enviar, {{"273", 94, 15}, {"274", 8, 105}, {"275", 8, 105}}, ".+C", "TotaisAliquotas");
   TotaisDaTabelaEscPonto(lista, texto, 15, 4, 12);
 }
 

@@ -340,7 +340,12 @@ void TOrvoECFDaruma::Ativar() {
   fsSubModeloECF.clear();
   LimparDadosCupom();
   try {
-    Estado();
+    try {
+      Estado();
+    } catch (const EOrvoECFRespostaIlegivel&) {
+      // The family is not known yet: this first question is asked in the FS-345's terms, and
+      // another family's printer answers it in its own.
+    }
     if (NumVersao().empty()) throw EOrvoECFNaoInicializado("Erro inicializando a impressora " + ModeloStr());
     ComutaOnLine();
   } catch (...) {
@@ -447,6 +452,19 @@ std::string TOrvoECFDaruma::RegistradorDaruma(const std::string& Registrador) {
 
 // ---- Identification and counters ----
 
+std::string TOrvoECFDaruma::ConsultaDaruma(const std::string& cmd, const std::string& Marca, std::string_view Campo) {
+  const std::string r = EnviaComando(cmd);
+  if (r.rfind(Marca, 0) != 0) RespostaIlegivel(Campo, rtl::Trim(r));
+  return r;
+}
+
+namespace {
+const std::string kDoisPontos = ":";
+const std::string kMarcaEF{':', kESC, '\xEF'};
+const std::string kMarcaF0{':', kESC, '\xF0'};
+const std::string kMarcaF4{':', kESC, '\xF4'};
+}  // namespace
+
 std::string TOrvoECFDaruma::SubModeloECF() {
   if (MFD && rtl::Trim(fsSubModeloECF).empty()) fsSubModeloECF = rtl::Trim(RetornaInfoECF("81"));
   return fsSubModeloECF;
@@ -457,19 +475,17 @@ std::string TOrvoECFDaruma::NumECF() {
   if (MFD) {
     fsNumECF = RetornaInfoECF("107");
   } else if (FamiliaFS2000()) {
-    fsNumECF = PosicaoDaruma(EnviaComando(std::string{kESC, '\xE9'}), 29, 4);
+    fsNumECF = PosicaoDaruma(ConsultaDaruma(std::string{kESC, '\xE9'}, kDoisPontos, "NumECF"), 29, 4);
   } else {
-    const std::string r = EnviaComando(std::string{kESC, '\xEF'});
-    if (r.rfind(std::string{':', kESC, '\xEF'}, 0) == 0) fsNumECF = PosicaoDaruma(r, 4, 4);
+    fsNumECF = PosicaoDaruma(ConsultaDaruma(std::string{kESC, '\xEF'}, kMarcaEF, "NumECF"), 4, 4);
   }
   return fsNumECF;
 }
 
 std::string TOrvoECFDaruma::NumSerie() {
   if (MFD) return RetornaInfoECF("78");
-  if (FamiliaFS2000()) return PosicaoDaruma(EnviaComando(std::string{kESC, '\xE9'}), 17, 8);
-  const std::string r = EnviaComando(std::string{kESC, '\xEC'});
-  if (r.rfind(":V", 0) != 0) return "";
+  if (FamiliaFS2000()) return PosicaoDaruma(ConsultaDaruma(std::string{kESC, '\xE9'}, kDoisPontos, "NumSerie"), 17, 8);
+  const std::string r = ConsultaDaruma(std::string{kESC, '\xEC'}, ":V", "NumSerie");
   return PosicaoDaruma(r, 3, NumeroVersao() > 344 ? 8 : 6);
 }
 
@@ -479,12 +495,10 @@ std::string TOrvoECFDaruma::NumCupom() {
   if (MFD) return fsNumCupom.empty() ? RetornaInfoECF("26") : fsNumCupom;
   if (FamiliaFS2000()) {
     if (!fsNumCupom.empty()) return fsNumCupom;
-    const std::string r = EnviaComando(std::string{kESC, '\xEB'});
-    if (r.rfind(':', 0) != 0) return "";
+    const std::string r = ConsultaDaruma(std::string{kESC, '\xEB'}, kDoisPontos, "COO");
     return ZerosDaruma(NumeroLidoDaruma(PosicaoDaruma(r, 8, 6), "COO"), 6);
   }
-  const std::string r = EnviaComando(std::string{kESC, '\xEF'});
-  if (r.rfind(std::string{':', kESC, '\xEF'}, 0) != 0) return "";
+  const std::string r = ConsultaDaruma(std::string{kESC, '\xEF'}, kMarcaEF, "COO");
   int64_t coo = NumeroLidoDaruma(PosicaoDaruma(r, 9, 6), "COO");
   // A coupon in progress: the counter already names the next document.
   if (PosicaoDaruma(r, 8, 1) == "2") --coo;
@@ -496,33 +510,31 @@ std::string TOrvoECFDaruma::NumCCF() {
   return NumCupom();
 }
 
-std::string TOrvoECFDaruma::LerRet244() {
-  if (!fsRet244.empty()) return fsRet244;
-  const std::string r = EnviaComando(std::string{kESC, '\xF4'});
-  if (r.rfind(std::string{':', kESC, '\xF4'}, 0) == 0) fsRet244 = r;
-  return r;
+std::string TOrvoECFDaruma::LerRet244(std::string_view Campo) {
+  if (fsRet244.empty()) fsRet244 = ConsultaDaruma(std::string{kESC, '\xF4'}, kMarcaF4, Campo);
+  return fsRet244;
 }
 
 namespace {
-// Fields of the FS-2000 ESC ED reply: only a reply beginning with the colon counts.
-std::string CampoED2000(const std::string& r, size_t pos, size_t n) {
-  return r.rfind(':', 0) == 0 ? PosicaoDaruma(r, pos, n) : "";
+// A field of the FS-2000 ESC ED reply, which begins with the colon.
+std::string CampoED2000(TOrvoECFDaruma& driver, size_t pos, size_t n, std::string_view campo) {
+  return PosicaoDaruma(driver.ConsultaDaruma(std::string{kESC, '\xED'}, kDoisPontos, campo), pos, n);
 }
 }  // namespace
 
 std::string TOrvoECFDaruma::NumCRO() {
   if (MFD) return RetornaInfoECF("23");
   if (FamiliaFS2000()) {
-    if (fsNumCRO.empty()) fsNumCRO = CampoED2000(EnviaComando(std::string{kESC, '\xED'}), 49, 6);
+    if (fsNumCRO.empty()) fsNumCRO = CampoED2000(*this, 49, 6, "CRO");
     return fsNumCRO;
   }
-  return PosicaoDaruma(LerRet244(), 38, 4);
+  return PosicaoDaruma(LerRet244("CRO"), 38, 4);
 }
 
 std::string TOrvoECFDaruma::NumCRZ() {
   if (MFD) return RetornaInfoECF("024");
-  if (FamiliaFS2000()) return CampoED2000(EnviaComando(std::string{kESC, '\xED'}), 55, 6);
-  return PosicaoDaruma(LerRet244(), 42, 4);
+  if (FamiliaFS2000()) return CampoED2000(*this, 55, 6, "CRZ");
+  return PosicaoDaruma(LerRet244("CRZ"), 42, 4);
 }
 
 std::string TOrvoECFDaruma::NumCOOInicial() {
@@ -530,14 +542,14 @@ std::string TOrvoECFDaruma::NumCOOInicial() {
     const std::string ultimo = RetornaInfoECF("027");
     return ZerosDaruma(NumeroLidoDaruma(ultimo, "COOFinalAnterior") + 1, ultimo.size());
   }
-  if (FamiliaFS2000()) return CampoED2000(EnviaComando(std::string{kESC, '\xED'}), 7, 6);
-  return PosicaoDaruma(LerRet244(), 4, 6);
+  if (FamiliaFS2000()) return CampoED2000(*this, 7, 6, "COOInicial");
+  return PosicaoDaruma(LerRet244("COOInicial"), 4, 6);
 }
 
 std::string TOrvoECFDaruma::NumGNF() {
   if (MFD) return RetornaInfoECF("28");
-  if (FamiliaFS2000()) return CampoED2000(EnviaComando(std::string{kESC, '\xED'}), 19, 6);
-  return PosicaoDaruma(LerRet244(), 16, 6);
+  if (FamiliaFS2000()) return CampoED2000(*this, 19, 6, "GNF");
+  return PosicaoDaruma(LerRet244("GNF"), 16, 6);
 }
 
 std::string TOrvoECFDaruma::NumGRG() { return MFD ? RetornaInfoECF("33") : "0"; }
@@ -548,11 +560,10 @@ std::string TOrvoECFDaruma::NumReducoesZRestantes() { return MFD ? RetornaInfoEC
 double TOrvoECFDaruma::Subtotal() {
   if (MFD) return fsSubTotal > 0 ? fsSubTotal : ValorDaruma(RetornaInfoECF("47"), "Subtotal");
   if (FamiliaFS2000()) {
-    const std::string r = EnviaComando(std::string{kESC, '\xEB'});
-    return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 29, 12), "Subtotal") : 0;
+    const std::string r = ConsultaDaruma(std::string{kESC, '\xEB'}, kDoisPontos, "Subtotal");
+    return ValorDaruma(PosicaoDaruma(r, 29, 12), "Subtotal");
   }
-  const std::string r = EnviaComando(std::string{kESC, '\xEF'});
-  if (r.rfind(std::string{':', kESC, '\xEF'}, 0) != 0) return 0;
+  const std::string r = ConsultaDaruma(std::string{kESC, '\xEF'}, kMarcaEF, "Subtotal");
   return NumeroVersao() < 345 ? ValorDaruma(PosicaoDaruma(r, 31, 21), "Subtotal")
                               : ValorDaruma(PosicaoDaruma(r, 29, 14), "Subtotal");
 }
@@ -594,8 +605,8 @@ std::string TOrvoECFDaruma::UsuarioAtual() {
   if (FamiliaFS2000() || NumeroVersao() <= 344 || !fsUsuarioAtual.empty()) return fsUsuarioAtual;
   // The users are asked for in turn; the first one the printer does not know ends the list.
   for (int u = 1; u <= 50; ++u) {
-    const std::string r = EnviaComando(std::string{kESC, '\xFB'} + ZerosDaruma(u, 2));
-    if (r.rfind(':', 0) == 0 && PosicaoDaruma(r, 2, 2) == "??") {
+    const std::string r = ConsultaDaruma(std::string{kESC, '\xFB'} + ZerosDaruma(u, 2), kDoisPontos, "UsuarioAtual");
+    if (PosicaoDaruma(r, 2, 2) == "??") {
       fsUsuarioAtual = ZerosDaruma(u - 1, 2);
       break;
     }
@@ -604,40 +615,39 @@ std::string TOrvoECFDaruma::UsuarioAtual() {
 }
 
 namespace {
-std::string CampoFB00Daruma(TOrvoECFClass& driver, size_t pos, size_t n) {
-  const std::string r = driver.EnviaComando(std::string{kESC, '\xFB', '0', '0'});
-  return r.rfind(':', 0) == 0 ? PosicaoDaruma(r, pos, n) : "";
+std::string CampoFB00Daruma(TOrvoECFDaruma& driver, size_t pos, size_t n, std::string_view campo) {
+  return PosicaoDaruma(driver.ConsultaDaruma(std::string{kESC, '\xFB', '0', '0'}, kDoisPontos, campo), pos, n);
 }
 }  // namespace
 
 std::string TOrvoECFDaruma::CNPJ() {
   if (MFD) return rtl::Trim(RetornaInfoECF("090"));
-  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 7, 18) : "";
+  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 7, 18, "CNPJ") : "";
 }
 
 std::string TOrvoECFDaruma::IE() {
   if (MFD) return rtl::Trim(RetornaInfoECF("091"));
-  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 30, 15) : "";
+  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 30, 15, "IE") : "";
 }
 
 std::string TOrvoECFDaruma::IM() {
   if (MFD) return rtl::Trim(PosicaoDaruma(RegistradorDaruma("092"), 6, 20));
-  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 56, 15) : "";
+  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 56, 15, "IM") : "";
 }
 
 std::string TOrvoECFDaruma::Cliche() {
   if (MFD) return rtl::Trim(RetornaInfoECF("132"));
   if (!FamiliaFS345() || NumeroVersao() <= 344) return "";
-  const std::string r = EnviaComando(std::string{kESC, '\xE8'});
-  return r.rfind(':', 0) == 0 ? PosicaoDaruma(r, 2, 144) : "";
+  return PosicaoDaruma(ConsultaDaruma(std::string{kESC, '\xE8'}, kDoisPontos, "Cliche"), 2, 144);
 }
 
 std::string TOrvoECFDaruma::PAF() { return MFD ? RetornaInfoECF("131") : ""; }
 
 namespace {
-// ddmmyyhhnnss: the twelve characters before the last one of the reply.
-std::string DozeAntesDoFimDaruma(const std::string& r) {
-  if (r.size() < 13) return "";
+// ddmmyyhhnnss: the twelve characters before the last one of the reply, which begins with the
+// colon; a reply without it, or too short to hold them, holds no date of any kind.
+std::string DozeAntesDoFimDaruma(const std::string& r, std::string_view campo) {
+  if (r.rfind(':', 0) != 0 || r.size() < 14) RespostaIlegivel(campo, rtl::Trim(r));
   return r.substr(r.size() - 13, 12);
 }
 TDateTime DataHoraCurtaDaruma(const std::string& s, uint16_t seculo, std::string_view campo) {
@@ -652,14 +662,13 @@ TDateTime TOrvoECFDaruma::DataHora() {
   if (MFD) return DataHoraRegistroDaruma(RetornaInfoECF("66"), "DataHora");
   uint16_t ano = 0, mes = 0, dia = 0;
   rtl::DecodeDate(rtl::Now(), ano, mes, dia);
-  return DataHoraCurtaDaruma(DozeAntesDoFimDaruma(EnviaComando(std::string{kESC, '\xE6'})),
+  return DataHoraCurtaDaruma(DozeAntesDoFimDaruma(EnviaComando(std::string{kESC, '\xE6'}), "DataHora"),
                              static_cast<uint16_t>(ano / 100), "DataHora");
 }
 
 TDateTime TOrvoECFDaruma::DataHoraSB() {
   if (MFD) return DataHoraRegistroDaruma(RetornaInfoECF("085"), "DataHoraSB");
-  const std::string s = DozeAntesDoFimDaruma(EnviaComando(std::string{kESC, '\xDD'}));
-  if (s.size() < 12) return 0;
+  const std::string s = DozeAntesDoFimDaruma(EnviaComando(std::string{kESC, '\xDD'}), "DataHoraSB");
   const TDateTime data = DataCurtaDaruma(s.substr(0, 6), "DataHoraSB");
   if (data == 0) return 0;
   uint16_t ano = 0, mes = 0, dia = 0;
@@ -673,8 +682,8 @@ TDateTime TOrvoECFDaruma::DataHoraUltimaReducaoZ() {
 
 double TOrvoECFDaruma::TotalF0(size_t Posicao, size_t Tamanho, std::string_view Campo) {
   if (!FamiliaFS345() || NumeroVersao() <= 344) return 0;
-  const std::string r = EnviaComando(std::string{kESC, '\xF0'});
-  return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, Posicao, Tamanho), Campo) : 0;
+  return ValorDaruma(PosicaoDaruma(ConsultaDaruma(std::string{kESC, '\xF0'}, kMarcaF0, Campo), Posicao, Tamanho),
+                     Campo);
 }
 
 double TOrvoECFDaruma::SomaNaoTributados(const std::string& Letras) {
@@ -741,24 +750,23 @@ double TOrvoECFDaruma::Total(TTotalizador Totalizador) {
     if (MFD) {
       inicial = ValorDaruma(RetornaInfoECF("002"), "GrandeTotalInicial");
     } else if (FamiliaFS2000()) {
-      const std::string r = EnviaComando(std::string{kESC, '\xEC'});
-      inicial = r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 7, 18), "GrandeTotalInicial") : 0;
+      const std::string r = ConsultaDaruma(std::string{kESC, '\xEC'}, kDoisPontos, "GrandeTotalInicial");
+      inicial = ValorDaruma(PosicaoDaruma(r, 7, 18), "GrandeTotalInicial");
     } else {
-      const std::string r = EnviaComando(std::string{kESC, '\xF0'});
-      inicial = r.rfind(std::string{':', kESC, '\xF0'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 4, 18), "GrandeTotalInicial")
-                                                                 : 0;
+      const std::string r = ConsultaDaruma(std::string{kESC, '\xF0'}, kMarcaF0, "GrandeTotalInicial");
+      inicial = ValorDaruma(PosicaoDaruma(r, 4, 18), "GrandeTotalInicial");
     }
     return std::nearbyint((gt - inicial) * 100.0) / 100.0;
   }
   if (MFD) return TOrvoECFClass::Total(Totalizador);
-  if (Totalizador == totTroco) return ValorDaruma(PosicaoDaruma(LerRet244(), 274, 14), "TotalTroco");
+  if (Totalizador == totTroco) return ValorDaruma(PosicaoDaruma(LerRet244("TotalTroco"), 274, 14), "TotalTroco");
   if (Totalizador != totGrandeTotal) return TOrvoECFClass::Total(Totalizador);
   if (FamiliaFS2000()) {
-    const std::string r = EnviaComando(std::string{kESC, '\xEB'});
-    return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 41, 18), "GrandeTotal") : 0;
+    const std::string r = ConsultaDaruma(std::string{kESC, '\xEB'}, kDoisPontos, "GrandeTotal");
+    return ValorDaruma(PosicaoDaruma(r, 41, 18), "GrandeTotal");
   }
-  const std::string r = EnviaComando(std::string{kESC, '\xEF'});
-  return r.rfind(std::string{':', kESC, '\xEF'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 43, 18), "GrandeTotal") : 0;
+  const std::string r = ConsultaDaruma(std::string{kESC, '\xEF'}, kMarcaEF, "GrandeTotal");
+  return ValorDaruma(PosicaoDaruma(r, 43, 18), "GrandeTotal");
 }
 
 int32_t TOrvoECFDaruma::NumUltItem() {
@@ -766,14 +774,15 @@ int32_t TOrvoECFDaruma::NumUltItem() {
     return fsNumUltimoItem > 0 ? fsNumUltimoItem
                                : static_cast<int32_t>(NumeroLidoDaruma(RetornaInfoECF("058"), "NumUltItem"));
   if (!FamiliaFS2000()) return 0;
-  const std::string r = EnviaComando(std::string{kESC, '\xEB'});
-  return r.rfind(':', 0) == 0 ? static_cast<int32_t>(NumeroLidoDaruma(PosicaoDaruma(r, 14, 3), "NumUltItem")) : 0;
+  const std::string r = ConsultaDaruma(std::string{kESC, '\xEB'}, kDoisPontos, "NumUltItem");
+  return static_cast<int32_t>(NumeroLidoDaruma(PosicaoDaruma(r, 14, 3), "NumUltItem"));
 }
 
 bool TOrvoECFDaruma::Arredonda() {
   if (fsArredonda == ' ') {
     if (FamiliaFS345())
-      fsArredonda = PosicaoDaruma(EnviaComando(std::string{kESC, '\xE5'}), 6, 1) == "1" ? 'S' : 'N';
+      fsArredonda =
+          PosicaoDaruma(ConsultaDaruma(std::string{kESC, '\xE5'}, kDoisPontos, "Arredonda"), 6, 1) == "1" ? 'S' : 'N';
     else
       fsArredonda = 'N';
   }
@@ -808,7 +817,7 @@ bool TOrvoECFDaruma::PoucoPapel() {
 
 bool TOrvoECFDaruma::HorarioVerao() {
   if (MFD) return RetornaInfoECF("108") == "1";
-  const std::string r = EnviaComando(std::string{kESC, '\xE5'});
+  const std::string r = ConsultaDaruma(std::string{kESC, '\xE5'}, kDoisPontos, "HorarioVerao");
   return PosicaoDaruma(r, FamiliaFS2000() ? 9 : 7, 1) == "1";
 }
 
@@ -820,7 +829,7 @@ TOrvoECFEstado TOrvoECFDaruma::Estado() {
   FEstado = devices::estDesconhecido;
   if (FamiliaFS2000()) {
     if (fsEmPagamento) return FEstado = devices::estPagamento;
-    const char c = PosicaoDaruma(EnviaComando(std::string{kESC, '\xEB'}), 7, 1).c_str()[0];
+    const char c = PosicaoDaruma(ConsultaDaruma(std::string{kESC, '\xEB'}, kDoisPontos, "Estado"), 7, 1).c_str()[0];
     if (c == '0')
       FEstado = devices::estLivre;
     else if (c == '1')
@@ -878,7 +887,8 @@ TOrvoECFEstado TOrvoECFDaruma::Estado() {
     return FEstado;
   }
   if (fsEmPagamento) return FEstado = devices::estPagamento;
-  const std::string c = PosicaoDaruma(EnviaComando(std::string{kESC, '\xEF'}), 8, 1);
+  // A reply that is not the coupon's status holds no state: never "free" in its place.
+  const std::string c = PosicaoDaruma(ConsultaDaruma(std::string{kESC, '\xEF'}, kMarcaEF, "Estado"), 8, 1);
   if (c == "1")
     FEstado = devices::estVenda;
   else if (c == "0" || c == "3")

@@ -259,12 +259,17 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   // Set by model detection only.
   void SetDecimaisPreco(int32_t) override {}
   void SetDecimaisQtd(int32_t) override {}
+  // The reply to the query `cmd`, which begins with `Marca` (the colon, or the colon and the
+  // query's own echo): one without it holds nothing of the query and is the unreadable-answer
+  // error naming `Campo`.
+  std::string ConsultaDaruma(const std::string& cmd, const std::string& Marca, std::string_view Campo);
 
  protected:
   // Resets the work fields of a coupon: no payment phase open, counters block to be read again.
   void LimparDadosCupom();
-  // The FS-345 counters block (ESC F4), read once per document.
-  std::string LerRet244();
+  // The FS-345 counters block (ESC F4), read once per document; a reply that is not the block is
+  // the unreadable-answer error naming `Campo`, the value asked of it.
+  std::string LerRet244(std::string_view Campo = "Ret244");
   double fsTotalAPagar = kSemPagamento;
   bool fsEmPagamento = false;
 

@@ -73,7 +73,7 @@ void TOrvoECFDaruma::CarregaAliquotas() {
     }
     return;
   }
-  std::string r = EnviaComando(std::string{kESC, '\xE7'});
+  std::string r = ConsultaDaruma(std::string{kESC, '\xE7'}, ":", "Aliquotas");
   const size_t corte = FamiliaFS2000() ? 3 : 1;
   r = r.size() > 2 + corte ? r.substr(2, r.size() - 2 - corte) : std::string();
   while (!r.empty()) {
@@ -125,7 +125,10 @@ void TOrvoECFDaruma::LerTotaisAliquota() {
     return;
   }
   if (!FamiliaFS345() || NumeroVersao() <= 344) return;
-  const std::string r = Posicao(EnviaComando(std::string{kESC, '\xF0'}), 92, std::string::npos);
+  // The totals query answers with its echo: another reply's places hold no rate's total.
+  const std::string r =
+      Posicao(ConsultaDaruma(std::string{kESC, '\xF0'}, std::string{':', kESC, '\xF0'}, "TotaisAliquotas"), 92,
+              std::string::npos);
   TotaisDaruma(Aliquotas(), r, 1, 14);
 }
 
@@ -182,7 +185,7 @@ void TOrvoECFDaruma::CarregaFormasPagamento() {
         if (!EntradaVaziaDaruma(c)) naoFiscal(*FComprovantesNaoFiscais, Digitos(k, 2), rtl::Trim(c), false);
       }
     } else if (FamiliaFS2000()) {
-      const std::string r = EnviaComando(std::string{kESC, '\xEA'});
+      const std::string r = ConsultaDaruma(std::string{kESC, '\xEA'}, ":", "FormasPagamento");
       for (int k = 1; k <= 16; ++k) {
         const std::string e = Posicao(r, 33 + 22 * (k - 1), 22);
         if (!EntradaVaziaDaruma(e))
@@ -195,7 +198,7 @@ void TOrvoECFDaruma::CarregaFormasPagamento() {
         pagamento(Digitos(k <= 16 ? k : k + 34, 2), descricao, !e.empty() && e[0] == 'V');
       }
     } else {
-      const std::string r = EnviaComando(std::string{kESC, '\xEE'});
+      const std::string r = ConsultaDaruma(std::string{kESC, '\xEE'}, ":", "FormasPagamento");
       for (int k = 1; k <= 16; ++k) {
         const std::string letra(1, static_cast<char>(64 + k));
         const std::string p = Posicao(r, 710 + 18 * (k - 1), 18);
@@ -332,7 +335,8 @@ void TOrvoECFDaruma::LerTotaisFormaPagamento() {
     return;
   }
   if (FamiliaFS2000()) {
-    const std::string r = Posicao(EnviaComando(std::string{kESC, '\xED'}), 163, std::string::npos);
+    const std::string r =
+        Posicao(ConsultaDaruma(std::string{kESC, '\xED'}, ":", "TotaisFormasPagamento"), 163, std::string::npos);
     TotaisDaruma(FormasPagamento(), r, 1, 14);
     return;
   }

@@ -153,8 +153,9 @@ TEST(DarumaDeteccao, Register139GivesTheDecimalsWhenItHoldsNumbers) {
 
 TEST(DarumaDeteccao, AFailedIdentificationLeavesThePrinterInactive) {
   BancadaDaruma b(FamiliaDaruma::FS345);
-  // The state queries pass; the older identification query is refused.
-  b.impressora.Falhas({{0, 0, 0}, {0, 0, 0}, {16, 0, 0}});
+  // The state query passes without the state (the family is not known yet); the older
+  // identification query is refused.
+  b.impressora.Falhas({{0, 0, 0}, {16, 0, 0}});
   EXPECT_EQ(ExceptionMessage([&] { b.Ativar(); }),
             "Erro retornado pela Impressora: Daruma\r\n\r\nErro de sintaxe no comando");
   EXPECT_FALSE(b.D().Ativo());
@@ -408,6 +409,53 @@ TEST(DarumaEstado, TheFS345CountersBlockIsReadOncePerDocument) {
   EXPECT_EQ(b.D().NumCRZ(), "0034");
   EXPECT_DOUBLE_EQ(b.D().TotalTroco(), 12.50);
   EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1B, 0xF4})), 1);
+}
+
+// An FS-345 reply that is not the one of the query asked (without the query's echo after its
+// colon), or one cut before its date ends, holds nothing of that query: the unreadable-answer
+// error naming the field, never an empty counter, a zero total, a "free" printer, a counters
+// block read from another reply's places, or no date.
+TEST(DarumaRespostaIlegivel, AnFS345ReplyWithoutItsQuerysMarkIsTheNamedError) {
+  using Ler = std::function<void(TOrvoECFDaruma&)>;
+  const struct {
+    int consulta;  // the ESC query's byte
+    std::string resposta;
+    Ler ler;
+    const char* campo;
+  } casos[] = {
+      {0xEF, "X0001400010", [](TOrvoECFDaruma& d) { d.NumECF(); }, "NumECF"},
+      {0xEF, "X0001400010", [](TOrvoECFDaruma& d) { d.NumCupom(); }, "COO"},
+      {0xEF, "X0001400010", [](TOrvoECFDaruma& d) { d.Subtotal(); }, "Subtotal"},
+      {0xEF, "X0001400010", [](TOrvoECFDaruma& d) { d.Total(totGrandeTotal); }, "GrandeTotal"},
+      {0xEF, "X0001400010", [](TOrvoECFDaruma& d) { d.Estado(); }, "Estado"},
+      {0xEC, "X12345678", [](TOrvoECFDaruma& d) { d.NumSerie(); }, "NumSerie"},
+      {0xF4, std::string(300, '0'), [](TOrvoECFDaruma& d) { d.NumCRO(); }, "CRO"},
+      {0xF4, std::string(300, '0'), [](TOrvoECFDaruma& d) { d.Total(totTroco); }, "TotalTroco"},
+      {0xF0, std::string(330, '0'), [](TOrvoECFDaruma& d) { d.Total(totVendaBruta); }, "GrandeTotalInicial"},
+      {0xF0, std::string(330, '0'), [](TOrvoECFDaruma& d) { d.Total(totDescontos); }, "TotalDescontos"},
+      {0xE6, "1512261030", [](TOrvoECFDaruma& d) { d.DataHora(); }, "DataHora"},
+      {0xDD, "15122610", [](TOrvoECFDaruma& d) { d.DataHoraSB(); }, "DataHoraSB"},
+      {0xF0, std::string(330, '0'), [](TOrvoECFDaruma& d) { d.LerTotaisAliquota(); }, "TotaisAliquotas"},
+  };
+  BancadaDaruma b(FamiliaDaruma::FS345);
+  b.Ativar();
+  b.impressora.Resposta(BytesDaruma({0x1B, 0xE7}), BytesDaruma({0xE7}) + "A1800b0500");
+  const std::string ef = BytesDaruma({0x1B, 0xEF}) + "0001" + "4" + "000100";
+  for (const auto& c : casos) {
+    b.impressora.Resposta(BytesDaruma({0x1B, c.consulta}), c.resposta);
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(b.D()); }),
+              "Resposta da impressora ilegível: Campo " + std::string(c.campo) + " com conteúdo inválido: \":" +
+                  c.resposta + "\"")
+        << c.campo;
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xEF}), ef);
+  }
+  // The counters block that is no block is not kept: the next value asks again.
+  b.impressora.Resposta(BytesDaruma({0x1B, 0xF4}), std::string(300, '0'));
+  EXPECT_NE(ExceptionMessage([&] { b.D().NumCRZ(); }), "");
+  std::string bloco = BytesDaruma({0x1B, 0xF4}) + std::string(300, '0');
+  bloco.replace(42 - 2, 4, "0034");  // position 42 of the reply, whose colon is the first
+  b.impressora.Resposta(BytesDaruma({0x1B, 0xF4}), bloco);
+  EXPECT_EQ(b.D().NumCRZ(), "0034");
 }
 
 TEST(DarumaEstado, NothingIsPaidOutsideAPaymentPhase) {

@@ -65,6 +65,19 @@ void TOrvoECFEscPonto::RetornarErroEscPonto(const std::string& Erro, bool FimDeP
   throw EOrvoECFSemResposta("Erro retornado pela Impressora: " + ModeloStr() + "\r\n\r\n" + Erro);
 }
 
+std::string TOrvoECFEscPonto::RegistroEscPonto(const std::string& Comando, const char* Marca, std::string_view Campo,
+                                               int32_t Segundos) {
+  const std::string r = Segundos > 0 ? EnviaComando(Comando, Segundos) : EnviaComando(Comando);
+  if (r.rfind(Marca, 0) != 0) RespostaIlegivel(Campo, r);
+  return r;
+}
+
+int TOrvoECFEscPonto::MarcaDoStatusEscPonto(const std::string& Resposta, std::string_view Campo) {
+  const size_t excl = Resposta.find('!');
+  if (excl == std::string::npos) RespostaIlegivel(Campo, Resposta);
+  return static_cast<int>(excl) + 1;
+}
+
 void TOrvoECFEscPonto::LeRelatorioSerial(const std::string& Comando, rtl::TStringList& Linhas) {
   Linhas.Clear();
   const bool retentar = Retentar;

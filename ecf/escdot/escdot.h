@@ -57,6 +57,15 @@ class TOrvoECFEscPonto : public TOrvoECFClass {
   // TempoInicioMsg 10 meanwhile, both given back at the end.
   void LeRelatorioSerial(const std::string& Comando, rtl::TStringList& Linhas);
 
+  // The reply to a register's command (`Segundos` its time-out when above 0): it begins with the
+  // register's mark (".+C", ".+09", ".+T"...); a reply without it, or with another register's
+  // mark, holds nothing of that register and is the unreadable-answer error naming `Campo`.
+  std::string RegistroEscPonto(const std::string& Comando, const char* Marca, std::string_view Campo,
+                               int32_t Segundos = 0);
+  // The 1-based position of the "!" that marks the printer's status record (command "28") in
+  // `Resposta`; a reply without it is no status record: the unreadable-answer error naming `Campo`.
+  static int MarcaDoStatusEscPonto(const std::string& Resposta, std::string_view Campo);
+
   // The clock and the pauses of the link (the driver base's Relogio and Dormir when set).
   TDateTime AgoraEscPonto() const;
   void EsperarEscPonto(int32_t Milissegundos) const;

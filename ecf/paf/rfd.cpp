@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "ecf/ecf_utils.h"
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_datetime.h"
@@ -576,6 +577,12 @@ void TOrvoRFD::GerarArquivoRFD() {
   for (const char* p : pendentes) algum = algum || fs::exists(Pendente(FDirECFLog, p));
   const bool temZ = !FArqReducaoZ.empty() && fs::exists(FArqReducaoZ);
   if (!algum && !temZ) return;
+  // The printer's number, asked before anything is built: one that is no number of three digits
+  // at most is the printer's unreadable answer, and no file is written (a number made up in its
+  // place would put the day under another printer). The pending lines stay for the next try.
+  const std::string textoNumECF = rtl::Trim(FECF ? FECF->NumECF() : std::string());
+  const int64_t numECF = DigitosDaResposta(textoNumECF, "NumECF");
+  if (numECF > 999) RespostaIlegivel("NumECF", textoNumECF);
   Normalizar();
 
   rtl::TMemIniFile z;
@@ -598,8 +605,6 @@ void TOrvoRFD::GerarArquivoRFD() {
            ZeroTextoRFD(SH_CNPJ, 14) + ZeroTextoRFD(SH_IE, 14) + ZeroTextoRFD(SH_IM, 14) +
            TextoRFD(SH_RazaoSocial, 40) + TextoRFD(SH_NomeAplicativo, 40) + TextoRFD(SH_VersaoAplicativo, 10) +
            TextoRFD(SH_Linha1, 42) + TextoRFD(SH_Linha2, 42));
-  int32_t numECF = 0;
-  if (!rtl::TryStrToInt(rtl::Trim(FECF ? FECF->NumECF() : std::string()), numECF)) numECF = 1;
   registro("E01" + serie + letra + "ECF-IF " + TextoRFD(marca, 20) + TextoRFD(modelo, 20) +
            TextoRFD(FECF ? FECF->NumVersao() : std::string(), 10) +
            (ECF_DataHoraSwBasico > 0 ? rtl::FormatDateTime("yyyymmddhhnnss", ECF_DataHoraSwBasico) : std::string(14, ' ')) +

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,24 @@ using orvo::testing::WriteFileBytes;
 
 const testing::ParDeChavesRSA& Chaves() { return testing::ChavesDeTeste(); }
 
+// The virtual printer whose answer to its number can be set (none: its own).
+struct ImpressoraDeNumero : TOrvoECFVirtual {
+  struct Driver : TOrvoECFVirtualClass {
+    using TOrvoECFVirtualClass::TOrvoECFVirtualClass;
+    std::optional<std::string> numero;
+    std::string NumECF() override { return numero ? *numero : TOrvoECFVirtualClass::NumECF(); }
+  };
+  ImpressoraDeNumero() { Iniciar(); }
+  std::unique_ptr<TOrvoECFVirtualClass> CriarECFVirtualClass() override { return std::make_unique<Driver>(this); }
+  std::optional<std::string>& Numero() { return static_cast<Driver&>(ECFVirtualClass()).numero; }
+};
+
 // The virtual printer, its component and the record file, everything set for a day of sales.
 struct DiaDeVendas {
   TempDir pasta;
   rtl::TDateTime agora = rtl::EncodeDate(2026, 3, 5) + rtl::EncodeTime(10, 0, 0, 0);
   rtl::TLocalClock relogioAntigo = rtl::SetLocalClock([this] { return agora; });
-  TOrvoECFVirtual impressora;
+  ImpressoraDeNumero impressora;
   TOrvoECF ecf;
   TOrvoRFD rfd;
 
@@ -129,6 +142,39 @@ TEST(ArquivoRFD, ADayOfSalesEndsInASignedDayFileWithEveryRecordInItsLength) {
   for (const char* p : {"e14.txt", "e15.txt", "e16.txt", "e21.txt", "cupom.ini", "rfd.tmp"})
     EXPECT_FALSE(fs::exists(d.Log(p))) << p;
   EXPECT_TRUE(fs::exists(d.rfd.ArqReducaoZ()));
+}
+
+// A printer's number that is no number of at most three digits is the printer's unreadable answer
+// naming it: never printer 001 in its place, nor a record one digit too long. No file is written
+// (the day's earlier file stays whole), and the lines still to be written stay for the next try.
+TEST(ArquivoRFD, APrinterNumberThatDoesNotReadWritesNoFile) {
+  for (const char* numero : {"", "0O2", "+1", "0x1", "1234"}) {
+    DiaDeVendas d;
+    d.ecf.AbreCupom();
+    d.ecf.VendeItem("001", "PRODUTO UM", "FF", 1, 2.99);
+    d.ecf.SubtotalizaCupom(0);
+    d.ecf.EfetuaPagamento("01", 5.00);
+    d.ecf.FechaCupom();
+    d.rfd.ReducaoZ("[ECF]\r\nNumCRZ=41\r\nNumCOO=7\r\n");
+    const std::string arquivoRFD = d.rfd.ArqRFD();
+    const std::string antes = ReadFileBytes(arquivoRFD);
+    ASSERT_FALSE(antes.empty()) << numero;
+    EXPECT_NE(antes.find("\r\nE01"), std::string::npos);
+
+    d.ecf.AbreCupom();
+    d.ecf.VendeItem("002", "PRODUTO DOIS", "FF", 1, 1.00);
+    d.ecf.SubtotalizaCupom(0);
+    d.ecf.EfetuaPagamento("01", 1.00);
+    d.ecf.FechaCupom();
+    d.impressora.Numero() = numero;
+    EXPECT_EQ(ExceptionMessage([&] { d.rfd.ReducaoZ("[ECF]\r\nNumCRZ=42\r\nNumCOO=9\r\n"); }),
+              "Resposta da impressora ilegível: Campo NumECF com conteúdo inválido: \"" + std::string(numero) + "\"")
+        << numero;
+    EXPECT_EQ(ReadFileBytes(arquivoRFD), antes) << numero;
+    EXPECT_FALSE(fs::exists(d.Log("rfd.tmp"))) << numero;
+    EXPECT_TRUE(fs::exists(d.Log("e14.txt"))) << numero;
+    d.impressora.Numero().reset();
+  }
 }
 
 TEST(ArquivoRFD, ANonFiscalReceiptIsOneDocumentLineAndItsPayment) {

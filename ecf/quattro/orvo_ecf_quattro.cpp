@@ -241,7 +241,13 @@ void TOrvoECFQuattro::Ativar() {
   try {
     Device()->Serial().Purge();
     EsperarEscPonto(100);
-    if (NumVersao().empty()) throw EOrvoECFNaoInicializado("Erro inicializando a impressora " + ModeloStr());
+    bool versao = false;
+    try {
+      versao = !NumVersao().empty();
+    } catch (const EOrvoECFRespostaIlegivel&) {
+      // A version reply of no register: no Quattro printer answered.
+    }
+    if (!versao) throw EOrvoECFNaoInicializado("Erro inicializando a impressora " + ModeloStr());
   } catch (...) {
     Desativar();
     throw;
@@ -249,56 +255,50 @@ void TOrvoECFQuattro::Ativar() {
 }
 
 // ---- Registers ----
-
-std::string TOrvoECFQuattro::Registro(const std::string& cmd, const char* inicio) {
-  const std::string r = EnviaComando(cmd);
-  return ComecaQuattro(r, inicio) ? r : std::string();
-}
+// Every register's reply begins with its mark (".+" and the register's name or class): a reply
+// without it holds nothing of that register and is the unreadable-answer error, never an empty
+// counter, a zero total or a cache left empty to be asked again.
 
 double TOrvoECFQuattro::TotalRegistro(const std::string& cmd, int pos, int tam, std::string_view campo) {
-  const std::string r = Registro(cmd, ".+C");
-  return r.empty() ? 0 : ValorQuattro(r, pos, tam, campo);
+  return ValorQuattro(RegistroEscPonto(cmd, ".+C", campo), pos, tam, campo);
 }
 
 std::string TOrvoECFQuattro::NumCRZ() {
-  const std::string r = Registro("5601", ".+01");
-  return r.empty() ? "" : ContadorEscPonto(CopiaCampo(r, 5, 4), 4, "CRZ");
+  return ContadorEscPonto(CopiaCampo(RegistroEscPonto("5601", ".+01", "CRZ"), 5, 4), 4, "CRZ");
 }
 
 std::string TOrvoECFQuattro::NumCRO() {
-  if (rtl::Trim(fsNumCRO).empty()) {
-    const std::string r = Registro("5602", ".+02");
-    if (!r.empty()) fsNumCRO = ContadorEscPonto(CopiaCampo(r, 5, 4), 4, "CRO");
-  }
+  if (rtl::Trim(fsNumCRO).empty())
+    fsNumCRO = ContadorEscPonto(CopiaCampo(RegistroEscPonto("5602", ".+02", "CRO"), 5, 4), 4, "CRO");
   return fsNumCRO;
 }
 
-std::string TOrvoECFQuattro::NumSerie() { return rtl::Trim(CopiaCampo(Registro("5603", ".+03"), 5, 6)); }
+std::string TOrvoECFQuattro::NumSerie() {
+  return rtl::Trim(CopiaCampo(RegistroEscPonto("5603", ".+03", "NumSerie"), 5, 6));
+}
 
 std::string TOrvoECFQuattro::NumVersao() {
-  if (fsNumVersao.empty()) fsNumVersao = CopiaCampo(Registro("5604", ".+04"), 5, 5);
+  if (fsNumVersao.empty()) fsNumVersao = CopiaCampo(RegistroEscPonto("5604", ".+04", "NumVersao"), 5, 5);
   return fsNumVersao;
 }
 
 std::string TOrvoECFQuattro::NumCupom() {
-  const std::string r = Registro("5609", ".+09");
-  return r.empty() ? std::string(6, ' ') : ContadorEscPonto(CopiaCampo(r, 5, 4), 6, "COO");
+  return ContadorEscPonto(CopiaCampo(RegistroEscPonto("5609", ".+09", "COO"), 5, 4), 6, "COO");
 }
 
 std::string TOrvoECFQuattro::NumECF() {
-  if (fsNumECF.empty()) {
-    const std::string r = Registro("27", ".+C");
-    if (!r.empty()) fsNumECF = ContadorEscPonto(CopiaCampo(r, 4, 3), 4, "NumECF");
-  }
+  if (fsNumECF.empty())
+    fsNumECF = ContadorEscPonto(CopiaCampo(RegistroEscPonto("27", ".+C", "NumECF"), 4, 3), 4, "NumECF");
   return fsNumECF;
 }
 
 std::string TOrvoECFQuattro::NumCCF() {
-  const std::string r = Registro("271", ".+C");
-  return r.empty() ? "" : ContadorEscPonto(CopiaCampo(r, 121, 4), 6, "CCF");
+  return ContadorEscPonto(CopiaCampo(RegistroEscPonto("271", ".+C", "CCF"), 121, 4), 6, "CCF");
 }
 
-std::string TOrvoECFQuattro::NumCOOInicial() { return CopiaCampo(Registro("271", ".+C"), 14, 4); }
+std::string TOrvoECFQuattro::NumCOOInicial() {
+  return CopiaCampo(RegistroEscPonto("271", ".+C", "COOInicial"), 14, 4);
+}
 
 namespace {
 // The day's totals stand in the registers 271 (sales), 272 (non-taxed) and 279 (surcharges).
@@ -316,54 +316,52 @@ double TOrvoECFQuattro::LerTotalizador(const TRegistroTotalizador& Linha) {
 
 double TOrvoECFQuattro::Total(TTotalizador Totalizador) {
   if (Totalizador != totCancelamentos) return TOrvoECFClass::Total(Totalizador);
-  const std::string r = Registro("271", ".+C");
-  return r.empty() ? 0
-                   : ValorQuattro(r, 61, 12, "TotalCancelamentos") + ValorQuattro(r, 77, 12, "TotalCancelamentosISSQN");
+  const std::string r = RegistroEscPonto("271", ".+C", "TotalCancelamentos");
+  return ValorQuattro(r, 61, 12, "TotalCancelamentos") + ValorQuattro(r, 77, 12, "TotalCancelamentosISSQN");
 }
 
 TDateTime TOrvoECFQuattro::DataMovimento() {
   // A reply that is not the register asked for holds no day of movement: never today's in its place.
-  const std::string r = EnviaComando("271");
-  if (!ComecaQuattro(r, ".+C")) RespostaIlegivel("DataMovimento", r);
+  const std::string r = RegistroEscPonto("271", ".+C", "DataMovimento");
   return DataDoECFEscPonto("DataMovimento", CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2), CopiaCampo(r, 12, 2));
 }
 
-bool TOrvoECFQuattro::GavetaAberta() { return !ComecaQuattro(EnviaComando("22"), ".+G000"); }
+bool TOrvoECFQuattro::GavetaAberta() { return !ComecaQuattro(RegistroEscPonto("22", ".+G", "GavetaAberta"), ".+G000"); }
 
 bool TOrvoECFQuattro::PoucoPapel() { return CaractereQuattro(EnviaComando("23"), 6) == '5'; }
 
+// The status record "28" is marked by its "!": a reply without it holds none of the record's
+// fields (no subtotal of 0, no "not in summer time", no "no date").
 double TOrvoECFQuattro::Subtotal() {
   const std::string r = EnviaComando("28");
-  return r.find('!') == std::string::npos ? 0 : ValorQuattro(r, 19, 12, "Subtotal");
+  MarcaDoStatusEscPonto(r, "Subtotal");
+  return ValorQuattro(r, 19, 12, "Subtotal");
 }
 
 bool TOrvoECFQuattro::HorarioVerao() {
   const std::string r = EnviaComando("28");
-  return r.find('!') != std::string::npos && CaractereQuattro(r, 54) == 'S';
+  MarcaDoStatusEscPonto(r, "HorarioVerao");
+  return CaractereQuattro(r, 54) == 'S';
 }
 
 TDateTime TOrvoECFQuattro::DataHora() {
   const std::string r = EnviaComando("28");
-  // The clock follows the "!": a reply without it holds no clock, which is no "no date".
-  const size_t excl = r.find('!');
-  if (excl == std::string::npos) RespostaIlegivel("DataHora", r);
-  const int p = static_cast<int>(excl) + 1;
+  const int p = MarcaDoStatusEscPonto(r, "DataHora");
   return DataDoECFEscPonto("DataHora", CopiaCampo(r, p + 1, 2), CopiaCampo(r, p + 3, 2), CopiaCampo(r, p + 5, 2),
                            CopiaCampo(r, p + 7, 2), CopiaCampo(r, p + 9, 2));
 }
 
 int32_t TOrvoECFQuattro::NumUltItem() {
-  const std::string r = EnviaComando("28");
-  if (!ComecaQuattro(r, ".+0")) return 0;
+  const std::string r = RegistroEscPonto("28", ".+0", "NumUltItem");
   const std::string campo = CopiaCampo(r, 3, 4);
   if (rtl::Trim(campo).empty()) RespostaIlegivel("NumUltItem", campo);
   return static_cast<int32_t>(InteiroDaResposta(campo, "NumUltItem"));
 }
 
 double TOrvoECFQuattro::TotalPago() {
-  if (CopiaCampo(EnviaComando("5608"), 5, 2).find('S') == std::string::npos) return 0;
+  if (CopiaCampo(RegistroEscPonto("5608", ".+08", "TotalPago"), 5, 2).find('S') == std::string::npos) return 0;
   const std::string r = EnviaComando("28");
-  if (r.find('!') == std::string::npos) return 0;
+  MarcaDoStatusEscPonto(r, "TotalPago");
   const double pago =
       ArredondarParEscPonto(ValorQuattro(r, 19, 12, "Subtotal") - ValorQuattro(r, 100, 12, "Saldo"));
   return pago > 0 ? pago : 0;
@@ -371,8 +369,7 @@ double TOrvoECFQuattro::TotalPago() {
 
 bool TOrvoECFQuattro::Arredonda() {
   if (fsArredonda == ' ') {
-    const std::string r = EnviaComando("5610", 6);
-    if (ComecaQuattro(r, ".+10")) fsArredonda = CaractereQuattro(r, 5);
+    fsArredonda = CaractereQuattro(RegistroEscPonto("5610", ".+10", "Arredonda", 6), 5);
   }
   return fsArredonda == 'S';
 }
@@ -381,12 +378,13 @@ namespace {
 
 // The owner's registrations kept in the printer's pages "A" to "E": the fields in order, up to
 // the first empty one (a field of dashes is empty); the last is the current one.
+// A page whose reply is not of the table is no empty page: the registration read past it could
+// be an older one.
 template <class Enviar>
 std::string RegistroDoUsuarioQuattro(Enviar enviar, int pos1, int pos2, int tam) {
   std::string ultimo;
   for (char pagina = 'A'; pagina <= 'E'; ++pagina) {
     const std::string r = enviar(std::string("29") + pagina);
-    if (!ComecaQuattro(r, ".+T")) continue;
     for (int pos : {pos1, pos2}) {
       const std::string campo = CopiaCampo(r, pos, tam);
       if (campo.empty() || campo == std::string(static_cast<size_t>(tam), '-')) return rtl::Trim(ultimo);
@@ -399,11 +397,13 @@ std::string RegistroDoUsuarioQuattro(Enviar enviar, int pos1, int pos2, int tam)
 }  // namespace
 
 std::string TOrvoECFQuattro::CNPJ() {
-  return RegistroDoUsuarioQuattro([this](const std::string& c) { return EnviaComando(c); }, 8, 61, 22);
+  return RegistroDoUsuarioQuattro([this](const std::string& c) { return RegistroEscPonto(c, ".+T", "CNPJ"); }, 8,
+                                  61, 22);
 }
 
 std::string TOrvoECFQuattro::IE() {
-  return RegistroDoUsuarioQuattro([this](const std::string& c) { return EnviaComando(c); }, 30, 83, 21);
+  return RegistroDoUsuarioQuattro([this](const std::string& c) { return RegistroEscPonto(c, ".+T", "IE"); }, 30, 83,
+                                  21);
 }
 
 TOrvoECFEstado TOrvoECFQuattro::Estado() {
@@ -411,8 +411,9 @@ TOrvoECFEstado TOrvoECFQuattro::Estado() {
     FEstado = devices::estNaoInicializada;
     return FEstado;
   }
+  // A reply that is no status record tells no state: never the one of an earlier reading.
   const std::string r = EnviaComando("28");
-  if (r.find('!') == std::string::npos) return FEstado;
+  MarcaDoStatusEscPonto(r, "Estado");
   const char c18 = CaractereQuattro(r, 18);
   const char c124 = CaractereQuattro(r, 124);
   FEstado = devices::estDesconhecido;
@@ -424,10 +425,11 @@ TOrvoECFEstado TOrvoECFQuattro::Estado() {
     FEstado = devices::estBloqueada;
   else if (fsFechando)
     FEstado = devices::estPagamento;
-  if (FEstado == devices::estDesconhecido && CopiaCampo(EnviaComando("5608"), 5, 2).find('S') != std::string::npos)
+  if (FEstado == devices::estDesconhecido &&
+      CopiaCampo(RegistroEscPonto("5608", ".+08", "Estado"), 5, 2).find('S') != std::string::npos)
     FEstado = devices::estPagamento;
   if (FEstado == devices::estDesconhecido) {
-    const std::string r06 = EnviaComando("5606");
+    const std::string r06 = RegistroEscPonto("5606", ".+06", "Estado");
     if (ComecaQuattro(r06, ".+06S")) {
       if (CaractereQuattro(r06, 6) == 'S')
         FEstado = devices::estVenda;
@@ -435,12 +437,15 @@ TOrvoECFEstado TOrvoECFQuattro::Estado() {
         FEstado = devices::estRelatorio;
     }
   }
-  if (FEstado == devices::estDesconhecido && ComecaQuattro(EnviaComando("5605"), ".+05S")) FEstado = devices::estRelatorio;
+  if (FEstado == devices::estDesconhecido && ComecaQuattro(RegistroEscPonto("5605", ".+05", "Estado"), ".+05S"))
+    FEstado = devices::estRelatorio;
   if (FEstado == devices::estDesconhecido) FEstado = devices::estLivre;
   return FEstado;
 }
 
 // ---- Tables ----
+// A table's part whose reply is not of the table is no shorter or emptier table: loading it would
+// lose the entries the printer has, and totals read past it would go to other entries.
 
 void TOrvoECFQuattro::CarregaAliquotas() {
   std::string texto;
@@ -449,9 +454,7 @@ void TOrvoECFQuattro::CarregaAliquotas() {
     int pos, tam;
   };
   for (const Corte& c : {Corte{"293", 49, 64}, Corte{"294", 8, 112}, Corte{"295", 8, 64}}) {
-    const std::string r = Registro(c.cmd, ".+T");
-    if (r.empty()) break;
-    texto += CampoLargoEscPonto(CopiaCampo(r, c.pos, c.tam), c.tam);
+    texto += CampoLargoEscPonto(CopiaCampo(RegistroEscPonto(c.cmd, ".+T", "Aliquotas"), c.pos, c.tam), c.tam);
   }
   TOrvoECFClass::CarregaAliquotas();
   try {
@@ -476,12 +479,9 @@ void TOrvoECFQuattro::CarregaAliquotas() {
 void TOrvoECFQuattro::LerTotaisAliquota() {
   TOrvoECFAliquotas& lista = Aliquotas();
   std::string texto;
-  std::string r = Registro("272", ".+C");
-  if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, 95, 15), 15);
-  for (const char* c : {"273", "274", "275"}) {
-    r = Registro(c, ".+C");
-    if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, 8, 115), 115);
-  }
+  texto += CampoLargoEscPonto(CopiaCampo(RegistroEscPonto("272", ".+C", "TotaisAliquotas"), 95, 15), 15);
+  for (const char* c : {"273", "274", "275"})
+    texto += CampoLargoEscPonto(CopiaCampo(RegistroEscPonto(c, ".+C", "TotaisAliquotas"), 8, 115), 115);
   TotaisDaTabelaEscPonto(lista, texto, 15, 4, 12);
 }
 
@@ -525,12 +525,8 @@ void TOrvoECFQuattro::ProgramaAliquota(double Aliquota, char Tipo, const std::st
 
 void TOrvoECFQuattro::CarregaFormasPagamento() {
   std::string texto;
-  const std::string r295 = Registro("295", ".+T");
-  if (!r295.empty()) {
-    texto += CampoLargoEscPonto(CopiaCampo(r295, 72, 45), 45);
-    const std::string r296 = Registro("296", ".+T");
-    if (!r296.empty()) texto += CampoLargoEscPonto(CopiaCampo(r296, 8, 105), 105);
-  }
+  texto += CampoLargoEscPonto(CopiaCampo(RegistroEscPonto("295", ".+T", "FormasPagamento"), 72, 45), 45);
+  texto += CampoLargoEscPonto(CopiaCampo(RegistroEscPonto("296", ".+T", "FormasPagamento"), 8, 105), 105);
   TOrvoECFClass::CarregaFormasPagamento();
   for (int i = 1; i <= 10; ++i) {
     std::string d = CopiaCampo(texto, 15 * i - 14, 15);
@@ -547,10 +543,8 @@ void TOrvoECFQuattro::CarregaFormasPagamento() {
 void TOrvoECFQuattro::LerTotaisFormaPagamento() {
   TOrvoECFFormasPagamento& lista = FormasPagamento();
   std::string texto;
-  std::string r = Registro("275", ".+C");
-  if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, 8, 119), 119);
-  r = Registro("276", ".+C");
-  if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, 8, 48), 48);
+  texto += CampoLargoEscPonto(CopiaCampo(RegistroEscPonto("275", ".+C", "TotaisFormasPagamento"), 8, 119), 119);
+  texto += CampoLargoEscPonto(CopiaCampo(RegistroEscPonto("276", ".+C", "TotaisFormasPagamento"), 8, 48), 48);
   TotaisDaTabelaEscPonto(lista, texto, 16, 5, 12);
 }
 
@@ -573,9 +567,8 @@ void TOrvoECFQuattro::CarregaComprovantesNaoFiscais() {
     int pos, tam;
   };
   for (const Corte& c : {Corte{"297", 8, 120}, Corte{"298", 8, 120}, Corte{"299", 8, 60}}) {
-    const std::string r = Registro(c.cmd, ".+T");
-    if (r.empty()) return;
-    texto += CampoLargoEscPonto(CopiaCampo(r, c.pos, c.tam), c.tam);
+    texto += CampoLargoEscPonto(CopiaCampo(RegistroEscPonto(c.cmd, ".+T", "ComprovantesNaoFiscais"), c.pos, c.tam),
+                                c.tam);
   }
   TOrvoECFClass::CarregaComprovantesNaoFiscais();
   for (int i = 1; i <= 20; ++i) {
@@ -596,8 +589,8 @@ void TOrvoECFQuattro::LerTotaisComprovanteNaoFiscal() {
     int pos, tam;
   };
   for (const Corte& c : {Corte{"276", 56, 64}, Corte{"277", 8, 112}, Corte{"278", 8, 112}, Corte{"279", 8, 60}}) {
-    const std::string r = Registro(c.cmd, ".+C");
-    if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, c.pos, c.tam), c.tam);
+    texto += CampoLargoEscPonto(
+        CopiaCampo(RegistroEscPonto(c.cmd, ".+C", "TotaisComprovantesNaoFiscais"), c.pos, c.tam), c.tam);
   }
   std::vector<int32_t> contadores;
   for (int n = 0; n < lista.Count(); ++n)

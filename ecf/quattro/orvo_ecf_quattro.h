@@ -133,7 +133,6 @@ class TOrvoECFQuattro : public TOrvoECFEscPonto {
 
  private:
   void CarregarModelosCheque();
-  std::string Registro(const std::string& cmd, const char* inicio);
   double TotalRegistro(const std::string& cmd, int pos, int tam, std::string_view campo);
   TTabelaTotalizadores Totalizadores() override;
   double LerTotalizador(const TRegistroTotalizador& Linha) override;

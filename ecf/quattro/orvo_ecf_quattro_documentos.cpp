@@ -178,11 +178,13 @@ void TOrvoECFQuattro::AbreCupomVinculado(const std::string& COO, const std::stri
 }
 
 void TOrvoECFQuattro::FechaRelatorio() {
-  if (EnviaComando("5605").rfind(".+05S", 0) == 0) {
+  // What is open is read from the registers 05 (report) and 06 (receipt): a reply of no register
+  // tells nothing open, and a report left open is no report closed.
+  if (RegistroEscPonto("5605", ".+05", "RelatorioAberto").rfind(".+05S", 0) == 0) {
     AguardaImpressao = true;
     EnviaComando("08", 10);
   }
-  if (EnviaComando("5606").rfind(".+06S", 0) == 0) EnviaComando("12", 10);
+  if (RegistroEscPonto("5606", ".+06", "ComprovanteAberto").rfind(".+06S", 0) == 0) EnviaComando("12", 10);
 }
 
 void TOrvoECFQuattro::PulaLinhas(int32_t NumLinhas) {

@@ -45,6 +45,8 @@ struct QuattroModelo {
       f->second.pop_front();
       return r;
     }
+    if (c == "5601") return ".+010012}";
+    if (c == "5603") return ".+03QT1234}";
     if (c == "5604") return ".+0401.00}";
     if (c == "5602") return ".+020007}";
     if (c == "5609") return ".+090123}";
@@ -54,6 +56,23 @@ struct QuattroModelo {
     if (c == "5606") return std::string(".+06") + (naoFiscal ? "SN" : "NN") + "}";
     if (c == "5608") return ".+08NN}";
     if (c == "23") return ".+0000}";
+    if (c == "22") return ".+G000}";
+    // The day's registers 271 to 279: counters and totals at zero, the day of movement in 271.
+    if (c.size() == 3 && c.rfind("27", 0) == 0) {
+      std::string r = ".+C" + std::string(124, '0');
+      if (c == "271") Posicionar(r, 8, "151226");
+      return r + "}";
+    }
+    // The owner's registrations: the first page holds the current one, the rest are unused.
+    if (c.size() == 3 && c >= "29A" && c <= "29E") {
+      std::string r = ".+T0003";
+      Posicionar(r, 8, c == "29A" ? "12345678000199        " : std::string(22, '-'));
+      Posicionar(r, 30, c == "29A" ? "111222333            " : std::string(21, '-'));
+      Posicionar(r, 61, std::string(22, '-'));
+      Posicionar(r, 83, std::string(21, '-'));
+      return r + "}";
+    }
+    if (c == "296") return ".+T0003" + std::string(105, ' ') + "}";
     if (c == "28") {
       std::string r = ".+0003";
       Posicionar(r, 19, "000000001000");
@@ -209,6 +228,93 @@ TEST(QuattroRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
   EXPECT_DOUBLE_EQ(p.ecf.Aliquotas()[1]->Total, 7.00);
 }
 
+// A reply without its register's mark, or with another register's, holds nothing of the register
+// asked for: the unreadable-answer error naming the field, never an empty counter, six spaces, a
+// zero total, a closed drawer or summer time off, a state of an earlier reading, a report left
+// open as closed, or a table cut short (or emptied) by the part that did not come.
+TEST(QuattroRespostaIlegivel, AReplyWithoutItsRegistersMarkIsTheNamedError) {
+  using Ler = std::function<void(TOrvoECFQuattro&)>;
+  const struct {
+    const char* cmd;
+    std::string resposta;
+    Ler ler;
+    const char* campo;
+  } casos[] = {
+      {"5601", ".+020007}", [](TOrvoECFQuattro& d) { d.NumCRZ(); }, "CRZ"},
+      {"5602", ".+0001}", [](TOrvoECFQuattro& d) { d.NumCRO(); }, "CRO"},
+      {"5603", ".+0001}", [](TOrvoECFQuattro& d) { d.NumSerie(); }, "NumSerie"},
+      {"5609", ".+08XXXX}", [](TOrvoECFQuattro& d) { d.NumCupom(); }, "COO"},
+      {"27", ".+T0001}", [](TOrvoECFQuattro& d) { d.NumECF(); }, "NumECF"},
+      {"271", ".+0001}", [](TOrvoECFQuattro& d) { d.NumCCF(); }, "CCF"},
+      {"271", ".+T0001}", [](TOrvoECFQuattro& d) { d.NumCOOInicial(); }, "COOInicial"},
+      {"271", ".+0001}", [](TOrvoECFQuattro& d) { d.Total(totGrandeTotal); }, "GrandeTotal"},
+      {"271", ".+0001}", [](TOrvoECFQuattro& d) { d.Total(totCancelamentos); }, "TotalCancelamentos"},
+      {"279", ".+0001}", [](TOrvoECFQuattro& d) { d.Total(totAcrescimos); }, "TotalAcrescimos"},
+      {"22", ".+0001}", [](TOrvoECFQuattro& d) { d.GavetaAberta(); }, "GavetaAberta"},
+      {"28", ".+0003}", [](TOrvoECFQuattro& d) { d.Subtotal(); }, "Subtotal"},
+      {"28", ".+0003}", [](TOrvoECFQuattro& d) { d.HorarioVerao(); }, "HorarioVerao"},
+      {"28", ".+T003!1512261030}", [](TOrvoECFQuattro& d) { d.NumUltItem(); }, "NumUltItem"},
+      {"5608", ".+0001S}", [](TOrvoECFQuattro& d) { d.TotalPago(); }, "TotalPago"},
+      {"5610", ".+0001}", [](TOrvoECFQuattro& d) { d.Arredonda(); }, "Arredonda"},
+      {"29A", ".+0001}", [](TOrvoECFQuattro& d) { d.CNPJ(); }, "CNPJ"},
+      {"29A", ".+0001}", [](TOrvoECFQuattro& d) { d.IE(); }, "IE"},
+      {"5605", ".+0001}", [](TOrvoECFQuattro& d) { d.FechaRelatorio(); }, "RelatorioAberto"},
+      {"294", ".+0001}", [](TOrvoECFQuattro& d) { d.CarregaAliquotas(); }, "Aliquotas"},
+      {"273", ".+0001}", [](TOrvoECFQuattro& d) { d.LerTotaisAliquota(); }, "TotaisAliquotas"},
+      {"295", ".+0001}", [](TOrvoECFQuattro& d) { d.CarregaFormasPagamento(); }, "FormasPagamento"},
+      {"276", ".+0001}", [](TOrvoECFQuattro& d) { d.LerTotaisFormaPagamento(); }, "TotaisFormasPagamento"},
+      {"298", ".+0001}", [](TOrvoECFQuattro& d) { d.CarregaComprovantesNaoFiscais(); }, "ComprovantesNaoFiscais"},
+      {"277", ".+0001}", [](TOrvoECFQuattro& d) { d.LerTotaisComprovanteNaoFiscal(); },
+       "TotaisComprovantesNaoFiscais"},
+  };
+  for (const auto& c : casos) {
+    QuattroNoPty p;
+    p.ecf.Ativar();
+    p.ecf.Aliquotas();
+    p.ecf.FormasPagamento();
+    p.ecf.ComprovantesNaoFiscais();
+    p.NoModelo([&](QuattroModelo& m) { m.fila[c.cmd].push_back(c.resposta); });
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(p.Driver()); }),
+              "Resposta da impressora ilegível: Campo " + std::string(c.campo) + " com conteúdo inválido: \"" +
+                  c.resposta + "\"")
+        << c.campo;
+  }
+
+  // Paying, but the status record that holds what is paid is not the one that came.
+  QuattroNoPty p;
+  p.ecf.Ativar();
+  p.NoModelo([](QuattroModelo& m) {
+    m.fila["5608"].push_back(".+08SS}");
+    m.fila["28"].push_back(".+0003}");
+  });
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().TotalPago(); }),
+            "Resposta da impressora ilegível: Campo TotalPago com conteúdo inválido: \".+0003}\"");
+
+  // A state read without its record leaves no state of the reading before it in its place.
+  p.Driver().SubtotalizaCupom(0);
+  EXPECT_EQ(p.ecf.Estado(), devices::estPagamento);
+  p.NoModelo([](QuattroModelo& m) { m.fila["28"].push_back(".+0003}"); });
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.Estado(); }),
+            "Resposta da impressora ilegível: Campo Estado com conteúdo inválido: \".+0003}\"");
+
+  // The tables keep what they had: a receipt type's list is not emptied by a part that did not
+  // come.
+  ASSERT_EQ(p.ecf.ComprovantesNaoFiscais().Count(), 2);
+  p.NoModelo([](QuattroModelo& m) { m.fila["299"].push_back(".+0001}"); });
+  EXPECT_NE(ExceptionMessage([&] { p.Driver().CarregaComprovantesNaoFiscais(); }), "");
+  EXPECT_EQ(p.ecf.ComprovantesNaoFiscais().Count(), 2);
+
+  // What the printer really sends blank reads: a blank serial number, a registration not kept.
+  p.NoModelo([](QuattroModelo& m) {
+    m.fila["5603"].push_back(".+03      }");
+    m.fila["29A"].push_back(".+T0003" + std::string(120, '-') + "}");
+  });
+  EXPECT_EQ(p.ecf.NumSerie(), "");
+  EXPECT_EQ(p.ecf.CNPJ(), "");
+  EXPECT_EQ(p.ecf.CNPJ(), "12345678000199");
+  EXPECT_EQ(p.ecf.GavetaAberta(), false);
+}
+
 TEST(QuattroActivation, VersionCROAndNumberAreReadOncePerActivation) {
   QuattroNoPty p;
   p.ecf.Ativar();
@@ -246,8 +352,6 @@ TEST(QuattroRegisters, CouponNumberAndStateWhileTotalling) {
   QuattroNoPty p;
   p.ecf.Ativar();
   EXPECT_EQ(p.ecf.NumCupom(), "000123");
-  p.NoModelo([](QuattroModelo& m) { m.fila["5609"].push_back(".+08XXXX}"); });
-  EXPECT_EQ(p.ecf.NumCupom(), "      ");
   p.Driver().SubtotalizaCupom(0);
   p.impressora.Esquecer();
   p.NoModelo([](QuattroModelo& m) {

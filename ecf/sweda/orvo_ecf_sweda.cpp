@@ -343,24 +343,24 @@ void TOrvoECFSweda::Ativar() {
 }
 
 // ---- Registers ----
-
-std::string TOrvoECFSweda::ComandoRegistro(const std::string& cmd, const char* inicio) {
-  const std::string r = EnviaComando(cmd);
-  return ComecaSweda(r, inicio) ? r : std::string();
-}
+// Every register's reply begins with its mark (".+C", ".+T"): a reply without it holds nothing of
+// that register and is the unreadable-answer error, never an empty counter or a zero total.
 
 std::string TOrvoECFSweda::ContadorMFD(const std::string& cmdMFD, int posMFD, int tamMFD, const std::string& cmd,
                                        int pos, int tam, int largura, bool somenteMFD, std::string_view campo) {
+  // A printer without MFD keeps no such counter: empty after the same pauses as a failed read.
+  // A reply of no register is asked again, and the last one is the error when none came right.
+  std::string ilegivel;
   for (int tentativa = 0; tentativa < 3; ++tentativa) {
-    std::string resultado;
     if (MFD || !somenteMFD) {
-      const std::string r = MFD ? ComandoRegistro(cmdMFD, ".+C") : ComandoRegistro(cmd, ".+C");
-      if (!r.empty())
-        resultado = ContadorEscPonto(CopiaCampo(r, MFD ? posMFD : pos, MFD ? tamMFD : tam), largura, campo);
+      const std::string r = EnviaComando(MFD ? cmdMFD : cmd);
+      if (ComecaSweda(r, ".+C"))
+        return ContadorEscPonto(CopiaCampo(r, MFD ? posMFD : pos, MFD ? tamMFD : tam), largura, campo);
+      ilegivel = r;
     }
-    if (!resultado.empty()) return resultado;
     EsperarEscPonto(100);
   }
+  if (MFD || !somenteMFD) RespostaIlegivel(campo, ilegivel);
   return "";
 }
 
@@ -373,33 +373,30 @@ std::string TOrvoECFSweda::NumCDC() { return ContadorMFD("27H", 79, 4, "", 0, 0,
 std::string TOrvoECFSweda::NumCRO() {
   if (fsNumCRO.empty()) {
     const bool deB = VersaoSweda() >= swdB;
-    const std::string r = ComandoRegistro(deB ? "27G" : "279", ".+C");
-    if (!r.empty())
-      fsNumCRO = ContadorEscPonto(CopiaCampo(r, deB ? 16 : 116, 4), 4, "CRO");
+    const std::string r = RegistroEscPonto(deB ? "27G" : "279", ".+C", "CRO");
+    fsNumCRO = ContadorEscPonto(CopiaCampo(r, deB ? 16 : 116, 4), 4, "CRO");
   }
   return fsNumCRO;
 }
 
 std::string TOrvoECFSweda::NumECF() {
   if (fsNumECF.empty()) {
-    const std::string r = ComandoRegistro("27F", ".+C");
-    if (!r.empty()) fsNumECF = ContadorEscPonto(CopiaCampo(r, 4, 3), 4, "NumECF");
+    fsNumECF = ContadorEscPonto(CopiaCampo(RegistroEscPonto("27F", ".+C", "NumECF"), 4, 3), 4, "NumECF");
   }
   return fsNumECF;
 }
 
-std::string TOrvoECFSweda::NumCRZ() { return CopiaCampo(ComandoRegistro("271", ".+C"), 41, 4); }
+std::string TOrvoECFSweda::NumCRZ() { return CopiaCampo(RegistroEscPonto("271", ".+C", "CRZ"), 41, 4); }
 
 std::string TOrvoECFSweda::NumCOOInicial() {
   const TOrvoECFSwedaVersao v = VersaoSweda();
-  if (v == swdA) return CopiaCampo(ComandoRegistro("271", ".+C"), 14, 4);
-  if (v >= swdB && v <= swdD) return CopiaCampo(ComandoRegistro("27G", ".+C"), 8, 4);
-  return CopiaCampo(ComandoRegistro("27H", ".+C"), 49, 6);
+  if (v == swdA) return CopiaCampo(RegistroEscPonto("271", ".+C", "COOInicial"), 14, 4);
+  if (v >= swdB && v <= swdD) return CopiaCampo(RegistroEscPonto("27G", ".+C", "COOInicial"), 8, 4);
+  return CopiaCampo(RegistroEscPonto("27H", ".+C", "COOInicial"), 49, 6);
 }
 
 int32_t TOrvoECFSweda::NumUltItem() {
-  const std::string r = EnviaComando("28");
-  if (!ComecaSweda(r, ".+0")) return 0;
+  const std::string r = RegistroEscPonto("28", ".+0", "NumUltItem");
   const std::string campo = CopiaCampo(r, 7, 3);
   if (rtl::Trim(campo).empty()) RespostaIlegivel("NumUltItem", campo);
   return static_cast<int32_t>(InteiroDaResposta(campo, "NumUltItem"));
@@ -411,9 +408,9 @@ std::string TOrvoECFSweda::NumReducoesZRestantes() {
 
 std::string TOrvoECFSweda::NumSerie() {
   const TOrvoECFSwedaVersao v = VersaoSweda();
-  if (v == swdST) return rtl::Trim(CopiaCampo(ComandoRegistro("27H", ".+C"), 8, 21));
-  if (v >= swdB) return rtl::Trim(CopiaCampo(ComandoRegistro("273", ".+C"), 13, 9));
-  return rtl::Trim(CopiaCampo(ComandoRegistro("272", ".+C"), 8, 11));
+  if (v == swdST) return rtl::Trim(CopiaCampo(RegistroEscPonto("27H", ".+C", "NumSerie"), 8, 21));
+  if (v >= swdB) return rtl::Trim(CopiaCampo(RegistroEscPonto("273", ".+C", "NumSerie"), 13, 9));
+  return rtl::Trim(CopiaCampo(RegistroEscPonto("272", ".+C", "NumSerie"), 8, 11));
 }
 
 void TOrvoECFSweda::LerUsuarios() {
@@ -422,8 +419,9 @@ void TOrvoECFSweda::LerUsuarios() {
   fsIM.clear();
   fsUsuarioAtual.clear();
   for (char letra = 'H'; letra <= 'L'; ++letra) {
-    const std::string r = ComandoRegistro(std::string("29") + letra, ".+T");
-    if (r.empty() || rtl::Trim(CopiaCampo(r, 8, 22)).empty()) continue;
+    // A blank slot is one not in use; a reply of no slot could hide the current user.
+    const std::string r = RegistroEscPonto(std::string("29") + letra, ".+T", "Usuario");
+    if (rtl::Trim(CopiaCampo(r, 8, 22)).empty()) continue;
     fsCNPJ = CopiaCampo(r, 8, 22);
     fsIE = CopiaCampo(r, 30, 21);
     fsIM = CopiaCampo(r, 51, 16);
@@ -450,13 +448,14 @@ std::string TOrvoECFSweda::UsuarioAtual() {
 }
 
 std::string TOrvoECFSweda::Cliche() {
+  // A part whose reply is not of the table is no header without those lines.
   std::string texto;
-  std::string r = ComandoRegistro("291", ".+T");
-  if (!r.empty()) texto += CopiaCampo(r, 12, 40) + "\r\n" + CopiaCampo(r, 53, 40) + "\r\n";
-  r = ComandoRegistro("292", ".+T");
-  if (!r.empty()) texto += CopiaCampo(r, 9, 40) + "\r\n" + CopiaCampo(r, 50, 40) + "\r\n";
-  r = ComandoRegistro("293", ".+T");
-  if (!r.empty()) texto += CopiaCampo(r, 9, 40);
+  std::string r = RegistroEscPonto("291", ".+T", "Cliche");
+  texto += CopiaCampo(r, 12, 40) + "\r\n" + CopiaCampo(r, 53, 40) + "\r\n";
+  r = RegistroEscPonto("292", ".+T", "Cliche");
+  texto += CopiaCampo(r, 9, 40) + "\r\n" + CopiaCampo(r, 50, 40) + "\r\n";
+  r = RegistroEscPonto("293", ".+T", "Cliche");
+  texto += CopiaCampo(r, 9, 40);
   return texto;
 }
 
@@ -464,32 +463,28 @@ std::string TOrvoECFSweda::Resposta28() { return EnviaComando("28"); }
 
 TDateTime TOrvoECFSweda::DataHora() {
   const std::string r = Resposta28();
-  // The clock follows the "!": a reply without it holds no clock, which is no "no date".
-  const size_t excl = r.find('!');
-  if (excl == std::string::npos) RespostaIlegivel("DataHora", r);
-  const int p = static_cast<int>(excl) + 1;
+  const int p = MarcaDoStatusEscPonto(r, "DataHora");
   return DataDoECFEscPonto("DataHora", CopiaCampo(r, p + 1, 2), CopiaCampo(r, p + 3, 2), CopiaCampo(r, p + 5, 2),
                            CopiaCampo(r, p + 7, 2), CopiaCampo(r, p + 9, 2));
 }
 
 TDateTime TOrvoECFSweda::DataMovimento() {
   // A reply that is not the register asked for holds no day of movement: never today's in its place.
-  const std::string r = EnviaComando("271");
-  if (!ComecaSweda(r, ".+C")) RespostaIlegivel("DataMovimento", r);
+  const std::string r = RegistroEscPonto("271", ".+C", "DataMovimento");
   return DataDoECFEscPonto("DataMovimento", CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2), CopiaCampo(r, 12, 2));
 }
 
 TDateTime TOrvoECFSweda::DataHoraSB() {
+  // The reply names its register by its "H": one without it holds no date of the basic software.
   const std::string r = EnviaComando("29H");
-  if (r.find('H') == std::string::npos) return 0;
+  if (r.find('H') == std::string::npos) RespostaIlegivel("DataHoraSB", r);
   const int b = MFD ? 71 : 67;
   return DataDoECFEscPonto("DataHoraSB", CopiaCampo(r, b, 2), CopiaCampo(r, b + 2, 2), CopiaCampo(r, b + 4, 2),
                            CopiaCampo(r, b + 6, 2), CopiaCampo(r, b + 8, 2));
 }
 
 double TOrvoECFSweda::TotalRegistro(const std::string& cmd, int pos, int tam, std::string_view campo) {
-  const std::string r = ComandoRegistro(cmd, ".+C");
-  return r.empty() ? 0 : ValorSweda(r, pos, tam, campo);
+  return ValorSweda(RegistroEscPonto(cmd, ".+C", campo), pos, tam, campo);
 }
 
 namespace {
@@ -522,33 +517,30 @@ double TOrvoECFSweda::LerTotalizador(const TRegistroTotalizador& Linha) {
 
 double TOrvoECFSweda::Total(TTotalizador Totalizador) {
   if (Totalizador != totCancelamentos) return TOrvoECFClass::Total(Totalizador);
-  const std::string r = ComandoRegistro("271", ".+C");
-  return r.empty() ? 0
-                   : ValorSweda(r, 61, 12, "TotalCancelamentos") + ValorSweda(r, 77, 12, "TotalCancelamentosISSQN");
+  const std::string r = RegistroEscPonto("271", ".+C", "TotalCancelamentos");
+  return ValorSweda(r, 61, 12, "TotalCancelamentos") + ValorSweda(r, 77, 12, "TotalCancelamentosISSQN");
 }
 
+// The status record "28" is marked by its "!": a reply without it holds none of the record's
+// fields (no subtotal of 0, nothing paid, no "not in summer time", no state).
 double TOrvoECFSweda::Subtotal() {
   const std::string r = Resposta28();
-  const size_t excl = r.find('!');
-  if (excl == std::string::npos) return 0;
-  return ValorSweda(r, static_cast<int>(excl) + 1 - 24, 12, "Subtotal");
+  return ValorSweda(r, MarcaDoStatusEscPonto(r, "Subtotal") - 24, 12, "Subtotal");
 }
 
 double TOrvoECFSweda::TotalPago() {
   if (fsTotalPago >= 0) return fsTotalPago;
   const std::string r = Resposta28();
-  const size_t excl = r.find('!');
+  const int p = MarcaDoStatusEscPonto(r, "TotalPago");
   const size_t posStatus = VersaoSweda() >= swdB ? 10 : 7;
-  if (excl == std::string::npos || std::toupper(static_cast<unsigned char>(CaractereSweda(r, posStatus))) != 'P')
-    return 0;
-  const int p = static_cast<int>(excl) + 1;
+  if (std::toupper(static_cast<unsigned char>(CaractereSweda(r, posStatus))) != 'P') return 0;
   const double pago =
       foundation::ArredondarSimples(ValorSweda(r, p - 24, 12, "Subtotal") - ValorSweda(r, p + 52, 12, "Saldo"), -2);
   return pago > 0 ? pago : 0;
 }
 
 bool TOrvoECFSweda::GavetaAberta() {
-  return ComecaSweda(EnviaComando(fsModeloSweda == 'B' ? "22" : "43"), ".+G000");
+  return ComecaSweda(RegistroEscPonto(fsModeloSweda == 'B' ? "22" : "43", ".+G", "GavetaAberta"), ".+G000");
 }
 
 bool TOrvoECFSweda::PoucoPapel() {
@@ -560,8 +552,7 @@ bool TOrvoECFSweda::ChequePronto() { return CaractereSweda(EnviaComando("23"), 5
 
 bool TOrvoECFSweda::HorarioVerao() {
   const std::string r = Resposta28();
-  const size_t excl = r.find('!');
-  return excl != std::string::npos && CaractereSweda(r, excl + 1 + 11) == 'S';
+  return CaractereSweda(r, static_cast<size_t>(MarcaDoStatusEscPonto(r, "HorarioVerao") + 11)) == 'S';
 }
 
 TOrvoECFEstado TOrvoECFSweda::Estado() {
@@ -569,9 +560,7 @@ TOrvoECFEstado TOrvoECFSweda::Estado() {
   if (!Ativo()) return FEstado;
   FEstado = devices::estDesconhecido;
   const std::string r = Resposta28();
-  const size_t excl = r.find('!');
-  if (excl == std::string::npos) return FEstado;
-  const int p = static_cast<int>(excl) + 1;
+  const int p = MarcaDoStatusEscPonto(r, "Estado");
   const int posStatus = fsVersaoSweda >= swdB ? 10 : 7;
   const char s = static_cast<char>(std::toupper(static_cast<unsigned char>(CaractereSweda(r, posStatus))));
   std::string d = rtl::Trim(CopiaCampo(r, posStatus + 1, 8));

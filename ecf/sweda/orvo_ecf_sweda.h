@@ -176,7 +176,6 @@ class TOrvoECFSweda : public TOrvoECFEscPonto {
   void LimpaBufferSerial(const std::string& Origem);
   void BaixarDTRouRTS();
   void LevantarDTRouRTS();
-  std::string ComandoRegistro(const std::string& cmd, const char* inicio);
   std::string ContadorMFD(const std::string& cmdMFD, int posMFD, int tamMFD, const std::string& cmd, int pos, int tam,
                           int largura, bool somenteMFD, std::string_view campo);
   double TotalRegistro(const std::string& cmd, int pos, int tam, std::string_view campo);

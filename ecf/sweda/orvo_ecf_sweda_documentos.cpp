@@ -338,34 +338,35 @@ void TOrvoECFSweda::FechaRelatorio() {
   const TOrvoECFSwedaVersao v = VersaoSweda();
   const bool b11 = v == swdB && rtl::Trim(NumVersao()) == "1.1";
   bool esperar = false;
+  // What is open is read from the status record: a reply that is none tells nothing open, and a
+  // report left open is no report closed.
   const std::string r = EnviaComando("28");
-  if (r.find('!') != std::string::npos) {
-    const int l = v >= swdB ? 10 : 7;
-    std::string x;
-    if (v == swdST)
-      x = "N";
-    else if ((v == swdB && !b11) || v == swdC)
-      x = "NN";
-    auto maiusculas = [](std::string t) {
-      for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      return t;
-    };
-    const std::string s = maiusculas(CopiaCampo(r, l, 1));
-    const std::string d = rtl::Trim(maiusculas(CopiaCampo(r, l + 1, 8)));
-    const std::string k = rtl::Trim(CopiaCampo(r, l + 9, 2));
-    if ((s != "C" && d == "N.FISCAL") || (k == "08" && d == "VENDAS")) {
+  MarcaDoStatusEscPonto(r, "FechaRelatorio");
+  const int l = v >= swdB ? 10 : 7;
+  std::string x;
+  if (v == swdST)
+    x = "N";
+  else if ((v == swdB && !b11) || v == swdC)
+    x = "NN";
+  auto maiusculas = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return t;
+  };
+  const std::string s = maiusculas(CopiaCampo(r, l, 1));
+  const std::string d = rtl::Trim(maiusculas(CopiaCampo(r, l + 1, 8)));
+  const std::string k = rtl::Trim(CopiaCampo(r, l + 9, 2));
+  if ((s != "C" && d == "N.FISCAL") || (k == "08" && d == "VENDAS")) {
+    AguardaImpressao = true;
+    EnviaComando("12" + x, 10);
+    if (v == swdD) {
       AguardaImpressao = true;
-      EnviaComando("12" + x, 10);
-      if (v == swdD) {
-        AguardaImpressao = true;
-        EnviaComando("12N", 10);
-        esperar = true;
-      }
-    } else if (s != "C" && d == "LEIT. X") {
-      AguardaImpressao = true;
-      EnviaComando("08", 10);
+      EnviaComando("12N", 10);
       esperar = true;
     }
+  } else if (s != "C" && d == "LEIT. X") {
+    AguardaImpressao = true;
+    EnviaComando("08", 10);
+    esperar = true;
   }
   if (b11 && fsEmVinculado) {
     fsEmVinculado = false;

@@ -3,7 +3,6 @@
 // fixed places, their totals, and their programming.
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -21,30 +20,18 @@ struct CorteSweda {
   int pos, tam;
 };
 
-// The text of a chain of replies: each one contributes its cut while it begins with `inicio`;
-// the chain stops at the first that does not. `completa` tells whether every reply contributed.
+// The text of a table's replies, each cut at its place. Every reply must begin with `inicio`: a
+// part of the table that does not come is no shorter table (programming one over it would lose
+// the entries the printer has, and totals read past it would go to other entries), so it is the
+// unreadable-answer error naming `campo`.
 template <class Enviar>
 std::string CadeiaSweda(Enviar enviar, std::initializer_list<CorteSweda> cortes, const char* inicio,
-                        std::optional<std::string>* quebra = nullptr) {
+                        std::string_view campo) {
   std::string texto;
   for (const CorteSweda& c : cortes) {
     const std::string r = enviar(c.cmd);
-    if (r.rfind(inicio, 0) != 0) {
-      if (quebra) *quebra = r;
-      break;
-    }
+    if (r.rfind(inicio, 0) != 0) RespostaIlegivel(campo, r);
     texto += CampoLargoEscPonto(CopiaCampo(r, c.pos, c.tam), c.tam);
-  }
-  return texto;
-}
-
-// Each reply contributes its cut on its own when it begins with `inicio`.
-template <class Enviar>
-std::string CadaUmSweda(Enviar enviar, std::initializer_list<CorteSweda> cortes, const char* inicio) {
-  std::string texto;
-  for (const CorteSweda& c : cortes) {
-    const std::string r = enviar(c.cmd);
-    if (r.rfind(inicio, 0) == 0) texto += CampoLargoEscPonto(CopiaCampo(r, c.pos, c.tam), c.tam);
   }
   return texto;
 }
@@ -65,8 +52,9 @@ void TOrvoECFSweda::CarregaAliquotas() {
   auto enviar = [this](const char* c) { return EnviaComando(c); };
   try {
     const bool deB = VersaoSweda() >= swdB;
-    const std::string texto = deB ? CadeiaSweda(enviar, {{"293", 49, 28}, {"294", 8, 49}, {"295", 8, 28}}, ".+T")
-                                  : CadeiaSweda(enviar, {{"293", 49, 64}, {"294", 8, 112}, {"295", 8, 64}}, ".+T");
+    const std::string texto =
+        deB ? CadeiaSweda(enviar, {{"293", 49, 28}, {"294", 8, 49}, {"295", 8, 28}}, ".+T", "Aliquotas")
+            : CadeiaSweda(enviar, {{"293", 49, 64}, {"294", 8, 112}, {"295", 8, 64}}, ".+T", "Aliquotas");
     TOrvoECFClass::CarregaAliquotas();
     const int largura = deB ? 7 : 16;
     for (int i = 0; i < 15; ++i) {
@@ -92,7 +80,8 @@ void TOrvoECFSweda::LerTotaisAliquota() {
   TOrvoECFAliquotas& lista = Aliquotas();
   if (VersaoSweda() < swdB) return;
   auto enviar = [this](const char* c) { return EnviaComando(c); };
-  const std::string texto = CadaUmSweda(enviar, {{"273", 94, 15}, {"274", 8, 105}, {"275", 8, 105}}, ".+C");
+  const std::string texto =
+      CadeiaSweda(enviar, {{"273", 94, 15}, {"274", 8, 105}, {"275", 8, 105}}, ".+C", "TotaisAliquotas");
   TotaisDaTabelaEscPonto(lista, texto, 15, 4, 12);
 }
 
@@ -152,21 +141,19 @@ void TOrvoECFSweda::CarregaFormasPagamento() {
   const TOrvoECFSwedaVersao v = VersaoSweda();
   std::string texto;
   if (v >= swdD) {
-    texto = CadeiaSweda(enviar, {{"295", 36, 48}, {"296", 8, 112}, {"29Q", 8, 96}, {"29R", 8, 64}}, ".+T");
+    texto = CadeiaSweda(enviar, {{"295", 36, 48}, {"296", 8, 112}, {"29Q", 8, 96}, {"29R", 8, 64}}, ".+T",
+                        "FormasPagamento");
   } else {
     auto bandeira = [](const std::string& r, size_t pos) { return pos <= r.size() ? r[pos - 1] : 'S'; };
-    const std::string r295 = EnviaComando("295");
-    if (r295.rfind(".+T", 0) == 0) {
-      const int f = v >= swdB ? 36 : 72;
-      for (int k = 0; k < 3; ++k)
-        texto += std::string(1, bandeira(r295, static_cast<size_t>(81 + k))) +
-                 CampoLargoEscPonto(CopiaCampo(r295, f + 15 * k, 15), 15);
-      const std::string r296 = EnviaComando("296");
-      if (r296.rfind(".+T", 0) == 0)
-        for (int k = 0; k < 7; ++k)
-          texto += std::string(1, bandeira(r296, static_cast<size_t>(113 + k))) +
-                   CampoLargoEscPonto(CopiaCampo(r296, 8 + 15 * k, 15), 15);
-    }
+    const std::string r295 = RegistroEscPonto("295", ".+T", "FormasPagamento");
+    const int f = v >= swdB ? 36 : 72;
+    for (int k = 0; k < 3; ++k)
+      texto += std::string(1, bandeira(r295, static_cast<size_t>(81 + k))) +
+               CampoLargoEscPonto(CopiaCampo(r295, f + 15 * k, 15), 15);
+    const std::string r296 = RegistroEscPonto("296", ".+T", "FormasPagamento");
+    for (int k = 0; k < 7; ++k)
+      texto += std::string(1, bandeira(r296, static_cast<size_t>(113 + k))) +
+               CampoLargoEscPonto(CopiaCampo(r296, 8 + 15 * k, 15), 15);
   }
   TOrvoECFClass::CarregaFormasPagamento();
   for (int i = 1; i <= 20; ++i) {
@@ -185,13 +172,11 @@ void TOrvoECFSweda::LerTotaisFormaPagamento() {
   TOrvoECFFormasPagamento& lista = FormasPagamento();
   if (VersaoSweda() < swdB) return;
   auto enviar = [this](const char* c) { return EnviaComando(c); };
-  std::string texto = CadaUmSweda(enviar, {{"276", 8, 112}, {"277", 8, 48}}, ".+C");
+  std::string texto = CadeiaSweda(enviar, {{"276", 8, 112}, {"277", 8, 48}}, ".+C", "TotaisFormasPagamento");
   if (VersaoSweda() >= swdST) {
-    const std::string r = EnviaComando("27L");
-    if (r.rfind(".+C", 0) == 0) {
-      const std::string totais = CampoLargoEscPonto(CopiaCampo(r, 8, 120), 120);
-      for (int k = 0; k < 10; ++k) texto += "0000" + totais.substr(static_cast<size_t>(k) * 12, 12);
-    }
+    const std::string r = RegistroEscPonto("27L", ".+C", "TotaisFormasPagamento");
+    const std::string totais = CampoLargoEscPonto(CopiaCampo(r, 8, 120), 120);
+    for (int k = 0; k < 10; ++k) texto += "0000" + totais.substr(static_cast<size_t>(k) * 12, 12);
   }
   TotaisDaTabelaEscPonto(lista, texto, 16, 5, 12);
 }
@@ -236,10 +221,9 @@ void TOrvoECFSweda::CarregaRelatoriosGerenciais() {
     }
     auto enviar = [this](const char* c) { return EnviaComando(c); };
     const std::string descricoes =
-        CadeiaSweda(enviar, {{"29M", 8, 120}, {"29N", 8, 120}, {"29O", 8, 120}, {"29P", 8, 90}}, ".+T");
-    std::string contadores;
-    const std::string r = EnviaComando("27K");
-    if (r.rfind(".+C", 0) == 0) contadores = CopiaCampo(r, 8, 120);
+        CadeiaSweda(enviar, {{"29M", 8, 120}, {"29N", 8, 120}, {"29O", 8, 120}, {"29P", 8, 90}}, ".+T",
+                    "RelatoriosGerenciais");
+    const std::string contadores = CopiaCampo(RegistroEscPonto("27K", ".+C", "RelatoriosGerenciais"), 8, 120);
     TOrvoECFClass::CarregaRelatoriosGerenciais();
     for (int i = 1; i <= 30; ++i) {
       const std::string d = rtl::Trim(CopiaCampo(descricoes, 15 * (i - 1) + 1, 15));
@@ -283,17 +267,13 @@ void TOrvoECFSweda::ProgramaRelatorioGerencial(std::string& Descricao, const std
 
 void TOrvoECFSweda::CarregaComprovantesNaoFiscais() {
   auto enviar = [this](const char* c) { return EnviaComando(c); };
-  std::optional<std::string> resposta;
   const std::string texto =
       VersaoSweda() >= swdB
           ? CadeiaSweda(enviar,
                         {{"297", 8, 120}, {"298", 8, 120}, {"299", 8, 120}, {"29A", 8, 120}, {"29B", 8, 120},
                          {"29C", 8, 120}, {"29D", 8, 60}},
-                        ".+T", &resposta)
-          : CadeiaSweda(enviar, {{"297", 8, 120}, {"298", 8, 120}, {"299", 8, 60}}, ".+T", &resposta);
-  // A part of the table that does not come is no shorter table: programming one over it would
-  // lose the types the printer has.
-  if (resposta) RespostaIlegivel("ComprovantesNaoFiscais", *resposta);
+                        ".+T", "ComprovantesNaoFiscais")
+          : CadeiaSweda(enviar, {{"297", 8, 120}, {"298", 8, 120}, {"299", 8, 60}}, ".+T", "ComprovantesNaoFiscais");
   TOrvoECFClass::CarregaComprovantesNaoFiscais();
   for (int i = 1; i <= 50; ++i) {
     const std::string d = rtl::Trim(CopiaCampo(texto, 15 * i - 14, 15));
@@ -309,7 +289,7 @@ void TOrvoECFSweda::LerTotaisComprovanteNaoFiscal() {
   TOrvoECFComprovantesNaoFiscais& lista = ComprovantesNaoFiscais();
   if (VersaoSweda() < swdB) return;
   auto enviar = [this](const char* c) { return EnviaComando(c); };
-  const std::string texto = CadaUmSweda(enviar,
+  const std::string texto = CadeiaSweda(enviar,
                                         {{"277", 88, 32},
                                          {"278", 8, 112},
                                          {"279", 8, 112},
@@ -318,7 +298,7 @@ void TOrvoECFSweda::LerTotaisComprovanteNaoFiscal() {
                                          {"27C", 8, 112},
                                          {"27D", 8, 112},
                                          {"27E", 8, 96}},
-                                        ".+C");
+                                        ".+C", "TotaisComprovantesNaoFiscais");
   // Every entry is read before any is changed: one that does not read leaves the table as it was.
   std::vector<std::pair<int32_t, double>> lidos;
   for (int k = 1; k + 1 < lista.Count() && 16 * (k - 1) < static_cast<int>(texto.size()); ++k) {

@@ -180,7 +180,6 @@ TEST(SwedaState, TheStateComesFromTheDocumentRecord) {
       {Resposta28('P', "VENDAS", mil, quatrocentos, zero, ' ', ' '), devices::estPagamento},
       {Resposta28('V', "VENDAS", zero, zero, zero, ' ', ' '), devices::estVenda},
       {Resposta28('V', "OUTRO", zero, zero, zero, ' ', ' '), devices::estDesconhecido},
-      {".+0007 sem marca}", devices::estDesconhecido},
   };
   SwedaNoPty p;
   p.ecf.Ativar();
@@ -249,6 +248,72 @@ TEST(SwedaRespostaIlegivel, AGarbledWholeNumberIsTheNamedError) {
     EXPECT_EQ(ExceptionMessage([&] { c.ler(p.ecf, p.Driver()); }), "Resposta da impressora ilegível: Campo " + c.erro)
         << c.nome;
   }
+}
+
+// A reply without its register's mark, or with another register's, holds nothing of the register
+// asked for: the unreadable-answer error naming the field, never an empty counter, a zero total,
+// a drawer, summer time or state read from nothing, a report left open as closed, a header or
+// registration without that part, or a table cut short by the part that did not come. The
+// counters asked three times fail with the last of three such replies.
+TEST(SwedaRespostaIlegivel, AReplyWithoutItsRegistersMarkIsTheNamedError) {
+  using Ler = std::function<void(TOrvoECFSweda&)>;
+  const struct {
+    char letra;  // "E" a printer of the third generation, "G" one with MFD
+    const char* cmd;
+    std::string resposta;
+    int vezes;
+    Ler ler;
+    const char* campo;
+  } casos[] = {
+      {'E', "27G", ".+0001}", 1, [](TOrvoECFSweda& d) { d.NumCRO(); }, "CRO"},
+      {'E', "27F", ".+T001F}", 1, [](TOrvoECFSweda& d) { d.NumECF(); }, "NumECF"},
+      {'E', "271", ".+0001}", 1, [](TOrvoECFSweda& d) { d.NumCRZ(); }, "CRZ"},
+      {'E', "27G", ".+T000G}", 1, [](TOrvoECFSweda& d) { d.NumCOOInicial(); }, "COOInicial"},
+      {'E', "271", ".+0001}", 3, [](TOrvoECFSweda& d) { d.NumCupom(); }, "COO"},
+      {'G', "27H", ".+0001}", 3, [](TOrvoECFSweda& d) { d.NumGRG(); }, "GRG"},
+      {'E', "28", ".+T007}", 1, [](TOrvoECFSweda& d) { d.NumUltItem(); }, "NumUltItem"},
+      {'E', "273", ".+0001}", 1, [](TOrvoECFSweda& d) { d.NumSerie(); }, "NumSerie"},
+      {'E', "29J", ".+0001}", 1, [](TOrvoECFSweda& d) { d.CNPJ(); }, "Usuario"},
+      {'E', "292", ".+0001}", 1, [](TOrvoECFSweda& d) { d.Cliche(); }, "Cliche"},
+      {'E', "29H", ".+0001}", 1, [](TOrvoECFSweda& d) { d.DataHoraSB(); }, "DataHoraSB"},
+      {'E', "271", ".+0001}", 1, [](TOrvoECFSweda& d) { d.Total(totGrandeTotal); }, "GrandeTotal"},
+      {'E', "271", ".+0001}", 1, [](TOrvoECFSweda& d) { d.Total(totCancelamentos); }, "TotalCancelamentos"},
+      {'E', "277", ".+T0001}", 1, [](TOrvoECFSweda& d) { d.Total(totTroco); }, "TotalTroco"},
+      {'E', "28", ".+0007}", 1, [](TOrvoECFSweda& d) { d.Subtotal(); }, "Subtotal"},
+      {'E', "28", ".+0007}", 1, [](TOrvoECFSweda& d) { d.HorarioVerao(); }, "HorarioVerao"},
+      {'E', "28", ".+0007}", 1, [](TOrvoECFSweda& d) { d.TotalPago(); }, "TotalPago"},
+      {'E', "28", ".+0007}", 1, [](TOrvoECFSweda& d) { d.Estado(); }, "Estado"},
+      {'E', "28", ".+0007}", 1, [](TOrvoECFSweda& d) { d.FechaRelatorio(); }, "FechaRelatorio"},
+      {'E', "43", ".+0001}", 1, [](TOrvoECFSweda& d) { d.GavetaAberta(); }, "GavetaAberta"},
+      {'E', "294", ".+0001}", 1, [](TOrvoECFSweda& d) { d.CarregaAliquotas(); }, "Aliquotas"},
+      {'E', "274", ".+0001}", 1, [](TOrvoECFSweda& d) { d.LerTotaisAliquota(); }, "TotaisAliquotas"},
+      {'E', "296", ".+0001}", 1, [](TOrvoECFSweda& d) { d.CarregaFormasPagamento(); }, "FormasPagamento"},
+      {'G', "29Q", ".+0001}", 1, [](TOrvoECFSweda& d) { d.CarregaFormasPagamento(); }, "FormasPagamento"},
+      {'E', "277", ".+0001}", 1, [](TOrvoECFSweda& d) { d.LerTotaisFormaPagamento(); }, "TotaisFormasPagamento"},
+      {'G', "27L", ".+0001}", 1, [](TOrvoECFSweda& d) { d.LerTotaisFormaPagamento(); }, "TotaisFormasPagamento"},
+      {'E', "27B", ".+0001}", 1, [](TOrvoECFSweda& d) { d.LerTotaisComprovanteNaoFiscal(); },
+       "TotaisComprovantesNaoFiscais"},
+      {'G', "27K", ".+0001}", 1, [](TOrvoECFSweda& d) { d.CarregaRelatoriosGerenciais(); }, "RelatoriosGerenciais"},
+  };
+  for (const auto& c : casos) {
+    SwedaNoPty p(c.letra);
+    p.ecf.Ativar();
+    p.ecf.Aliquotas();
+    p.ecf.FormasPagamento();
+    p.ecf.ComprovantesNaoFiscais();
+    p.NoModelo([&](SwedaModelo& m) { m.fila[c.cmd].assign(static_cast<size_t>(c.vezes), c.resposta); });
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(p.Driver()); }),
+              "Resposta da impressora ilegível: Campo " + std::string(c.campo) + " com conteúdo inválido: \"" +
+                  c.resposta + "\"")
+        << c.cmd << " " << c.campo;
+  }
+
+  // A counter that comes right at the third asking reads; blank user slots are slots not in use.
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.NoModelo([](SwedaModelo& m) { m.fila["271"].assign(2, ".+0001}"); });
+  EXPECT_EQ(p.ecf.NumCupom(), "000120");
+  EXPECT_EQ(p.ecf.CNPJ(), "");
 }
 
 TEST(SwedaRegisters, DetailMemoryCountersAreEmptyWithoutMFD) {

@@ -91,6 +91,14 @@ struct SwedaModelo {
       if (c == "295") Posicionar(r, 8, tabela.substr(77, 28));
       return r + "}";
     }
+    // The other registers of the day (counters and totals at zero) and of the tables (blank).
+    if (c.size() == 3 && c.rfind("27", 0) == 0) {
+      r = ".+C000" + c.substr(2);
+      r.resize(127, '0');
+      return r + "}";
+    }
+    if (c.size() == 3 && c.rfind("29", 0) == 0) return ".+T000" + c.substr(2) + std::string(120, ' ') + "}";
+    if (c == "22" || c == "43") return ".+G001}";
     if (c.rfind("17", 0) == 0) {
       status = 'V';
       documento = "VENDAS  ";

@@ -31,6 +31,7 @@
 #include "ecf/fiscnet/fiscnet_test_support.h"
 #include "ecf/mecaf/mecaf_test_support.h"
 #include "ecf/schalter/schalter_test_support.h"
+#include "ecf/sweda/sweda_test_support.h"
 #include "ecf/swedastx/swedastx_test_support.h"
 #include "ecf/urano/urano_test_support.h"
 #include "ecf/orvo_ecf.h"
@@ -248,6 +249,53 @@ TEST(ECFPrograma, TheConsolesActionsOnADarumaPrinterAreNoSuccessWhenItsAnswerDoe
     ASSERT_TRUE(resposta) << c.botao;
     EXPECT_EQ(resposta->find(c.ok), std::string::npos) << *resposta;
     for (const std::string& e : c.esperados) EXPECT_NE(resposta->find(e), std::string::npos) << *resposta;
+    EXPECT_EQ(monitor.Stop(), "");
+  }
+}
+
+// A Quattro or Sweda printer whose status record comes without its "!" mark when the console's
+// "Cancela Ultimo Cupom" asks what is still open: the action answers the unreadable reply naming
+// the field, never "OK: Cupom Cancelado" (a payment or report left open is no coupon cancelled).
+TEST(ECFPrograma, TheConsolesCancellationOnQuattroAndSwedaIsNoSuccessWhenTheStatusHasNoMark) {
+  const std::string semMarca = ".+0003 SEM MARCA}";
+  // A Quattro printer that cancels the coupon; its other registers answer in their shape.
+  auto quattro = [&](const std::string& c) -> std::string {
+    if (c == "5604") return ".+0401.00}";
+    if (c == "28") return semMarca;
+    if (c == "5605") return ".+05N}";
+    if (c == "5606") return ".+06NN}";
+    if (c == "5608") return ".+08NN}";
+    if (c == "23") return ".+0000}";  // the print is over
+    return ".+0001}";
+  };
+  ecf::testing::SwedaModelo sweda;
+  sweda.fila["28"].push_back(semMarca);
+  const struct {
+    ecf::TOrvoECFModelo modelo;
+    std::function<std::string(const std::string&)> dialeto;
+    const char* campo;
+  } casos[] = {
+      {ecf::ecfQuattro, quattro, "Campo Estado com conte"},
+      {ecf::ecfSweda, [&](const std::string& c) { return sweda.Responder(c); }, "Campo FechaRelatorio com conte"},
+  };
+  for (const auto& c : casos) {
+    ecf::testing::ImpressoraEscPonto impressora;
+    impressora.Dialeto = c.dialeto;
+    ScriptedSerialDevice linha;
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    linha.Responder(impressora.Responder()).Start();
+    MonitorProgram monitor;
+    UsarImpressora(monitor, linha, c.modelo, 3);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+    const std::optional<std::string> resposta = console.Pressionar("Button3");
+    ASSERT_TRUE(resposta) << c.campo;
+    EXPECT_EQ(resposta->find("OK: Cupom Cancelado"), std::string::npos) << *resposta;
+    EXPECT_NE(resposta->find(c.campo), std::string::npos) << *resposta;
+    EXPECT_NE(resposta->find("SEM MARCA"), std::string::npos) << *resposta;
+    const auto comandos = impressora.Comandos();
+    EXPECT_NE(std::find(comandos.begin(), comandos.end(), "05"), comandos.end()) << c.campo;
     EXPECT_EQ(monitor.Stop(), "");
   }
 }

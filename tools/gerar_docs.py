@@ -240,20 +240,27 @@ def padrao_do_leitor(raiz, arquivo):
     """(section, key, type, default as the code writes it) of each read of a literal key; a secret
     read unscrambled (LerIniEmbaralhado...) is a text without a default."""
     texto = open(os.path.join(raiz, arquivo), encoding="utf-8").read()
+    # A key named by a constant of the reader or of its header ("kChavePortaConsole").
+    cabecalho = os.path.join(raiz, arquivo[:-len(".cpp")] + ".h")
+    proprio = texto + (open(cabecalho, encoding="utf-8").read() if os.path.exists(cabecalho) else "")
+    constantes = dict(re.findall(r'\b(k\w+)\s*=\s*"([^"]+)"', proprio))
     # The INI object's own reads, and the settings' strict readers (InteiroDaConfiguracao(ini, ...)).
     leitura = re.compile(r'\b(?:Read(String|Integer|Bool|Float|DateTime)\(|(Inteiro|Logico)DaConfiguracao\(\s*\w+\s*,)'
-                         r'\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"\s*,\s*')
+                         r'\s*(\w+|"[^"]+")\s*,\s*(?:"([^"]+)"|(k[A-Z]\w*))\s*,\s*')
     estrito = {"Inteiro": "Integer", "Logico": "Bool"}
     for m in leitura.finditer(texto):
         secao = nome_da_secao(m.group(3))
         if secao is None or secao in SECOES_DE_FORMULARIO:
+            continue
+        chave = m.group(4) or constantes.get(m.group(5))
+        if chave is None:
             continue
         nivel, i = 1, m.end()
         while nivel and i < len(texto):
             nivel += {"(": 1, ")": -1}.get(texto[i], 0)
             i += 1
         padrao = valor_do_padrao(raiz, " ".join(texto[m.end():i - 1].split()), arquivo)
-        yield secao, m.group(4), m.group(1) or estrito[m.group(2)], padrao
+        yield secao, chave, m.group(1) or estrito[m.group(2)], padrao
     segredo = re.compile(r'\bLerIniEmbaralhado(?:ComMarca)?\(\s*\w+\s*,\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"')
     for m in segredo.finditer(texto):
         secao = nome_da_secao(m.group(1))

@@ -349,6 +349,62 @@ TEST(ECFPrograma, ACardReplyWhoseAmountDoesNotReadIsUndoneAndAnswersTheField) {
   EXPECT_EQ(monitor.Stop(), "");
 }
 
+// An answer the card-payment guide quotes after `apresentacao` ("it answers", "the answer is"), as a
+// pattern: "…" stands for the manager's network and NSU.
+std::regex RespostaDoGuiaDeCartao(const std::string& apresentacao, const std::string& inicio) {
+  std::string guia = orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / "card-payment.md");
+  guia = std::regex_replace(guia, std::regex("\\s*\n\\s*"), " ");
+  const std::string procurado = apresentacao + " \"" + inicio;
+  const size_t p = guia.find(procurado);
+  EXPECT_NE(p, std::string::npos) << procurado;
+  if (p == std::string::npos) return std::regex("$^");
+  const size_t de = p + apresentacao.size() + 2;
+  const std::string citado = guia.substr(de, guia.find('"', de) - de);
+  std::string padrao;
+  for (size_t i = 0; i < citado.size(); ++i) {
+    if (citado.compare(i, 3, "…") == 0) {
+      padrao += "[^ ()]+";
+      i += 2;
+    } else {
+      if (std::string("\\^$.|?*+()[]{}").find(citado[i]) != std::string::npos) padrao += '\\';
+      padrao += citado[i];
+    }
+  }
+  return std::regex(padrao);
+}
+
+// The console's card-payment test with a manager that approves answers what the card-payment guide
+// says: the approval with the card's network and NSU, a line of the answer pane.
+TEST(ECFPrograma, TheCardTestAnswersTheApprovalTheGuideShows) {
+  ScriptedSerialDevice linha;
+  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+  ImpressoraEpson impressora;
+  FalharQuando(linha, impressora, false, [] { return false; });
+  MonitorProgram monitor;
+  UsarImpressora(monitor, linha, ecf::ecfEpson, 10);
+  monitor::teste::GerenciadorTEFArquivos gerenciador(monitor / "C", {});
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  console.cli->set_read_timeout(60, 0);
+  const std::optional<std::string> aprovada = Pressionar(console, "btnTef");
+  ASSERT_TRUE(aprovada);
+  // The answer pane's lines, as the action's JSON carries them ("\r\n" between them).
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(*aprovada, m, std::regex("\"resposta\":\"((?:[^\"\\\\]|\\\\.)*)\""))) << *aprovada;
+  const std::string painel = m.str(1);
+  const std::regex guia = RespostaDoGuiaDeCartao("Otherwise it answers", "OK: TEF aprovado");
+  bool achada = false;
+  for (size_t i = 0; i <= painel.size() && !achada;) {
+    size_t f = painel.find("\\r\\n", i);
+    if (f == std::string::npos) f = painel.size();
+    achada = std::regex_match(painel.substr(i, f - i), guia);
+    i = f + 4;
+  }
+  EXPECT_TRUE(achada) << *aprovada;
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 // A Bematech printer that never answers (its line up, nothing sent back) is asked three times in
 // each of its two framings, each try waited for its time-out and no longer: the X reading fails as
 // not answering after six time-outs.

@@ -39,6 +39,7 @@
 #include "platform/rtl/utf8_text.h"
 #include "tests/support/gerenciador_tef_test_support.h"
 #include "tests/support/scripted_serial_device.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
 namespace {

@@ -374,9 +374,11 @@ std::regex RespostaDoGuiaDeCartao(const std::string& apresentacao, const std::st
   return std::regex(padrao);
 }
 
-// The console's card-payment test with a manager that approves answers what the card-payment guide
-// says: the approval with the card's network and NSU, a line of the answer pane.
-TEST(ECFPrograma, TheCardTestAnswersTheApprovalTheGuideShows) {
+// The console's card-payment test with a manager that approves, then "Cancela Ultimo Cupom", answer
+// what the card-payment guide says: the approval with the card's network and NSU, then the coupon
+// cancelled (the card's voucher reversed first) with the card's cancellation; each a line of the
+// answer pane.
+TEST(ECFPrograma, TheCardTestAndItsCancellationAnswerWhatTheGuideSays) {
   ScriptedSerialDevice linha;
   ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
   ImpressoraEpson impressora;
@@ -388,21 +390,27 @@ TEST(ECFPrograma, TheCardTestAnswersTheApprovalTheGuideShows) {
   SessaoNoConsole console(monitor);
   ASSERT_TRUE(console.Aberta()) << monitor.Output();
   console.cli->set_read_timeout(60, 0);
+  // Whether a line of the answer pane, as the action's JSON carries it ("\r\n" between the
+  // lines), is like the guide's.
+  const auto NoPainel = [](const std::optional<std::string>& resposta, const std::regex& guia) {
+    std::smatch m;
+    static const std::regex cadeia("\"resposta\":\"((?:[^\"\\\\]|\\\\.)*)\"");
+    if (!resposta || !std::regex_search(*resposta, m, cadeia)) return false;
+    const std::string painel = m.str(1);
+    for (size_t i = 0; i <= painel.size();) {
+      size_t f = painel.find("\\r\\n", i);
+      if (f == std::string::npos) f = painel.size();
+      if (std::regex_match(painel.substr(i, f - i), guia)) return true;
+      i = f + 4;
+    }
+    return false;
+  };
   const std::optional<std::string> aprovada = Pressionar(console, "btnTef");
-  ASSERT_TRUE(aprovada);
-  // The answer pane's lines, as the action's JSON carries them ("\r\n" between them).
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(*aprovada, m, std::regex("\"resposta\":\"((?:[^\"\\\\]|\\\\.)*)\""))) << *aprovada;
-  const std::string painel = m.str(1);
-  const std::regex guia = RespostaDoGuiaDeCartao("Otherwise it answers", "OK: TEF aprovado");
-  bool achada = false;
-  for (size_t i = 0; i <= painel.size() && !achada;) {
-    size_t f = painel.find("\\r\\n", i);
-    if (f == std::string::npos) f = painel.size();
-    achada = std::regex_match(painel.substr(i, f - i), guia);
-    i = f + 4;
-  }
-  EXPECT_TRUE(achada) << *aprovada;
+  EXPECT_TRUE(NoPainel(aprovada, RespostaDoGuiaDeCartao("Otherwise it answers", "OK: TEF aprovado")))
+      << aprovada.value_or("");
+  const std::optional<std::string> cancelada = Pressionar(console, "Button3");
+  EXPECT_TRUE(NoPainel(cancelada, RespostaDoGuiaDeCartao("the answer is", "OK: Cupom Cancelado")))
+      << cancelada.value_or("") << linha.Transcript();
   EXPECT_EQ(monitor.Stop(), "");
 }
 

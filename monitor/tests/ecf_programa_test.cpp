@@ -315,16 +315,24 @@ TEST(ECFPrograma, APrinterThatFailsMidCouponNeitherFreezesTheMonitorNorHoldsItsS
   }
 }
 
+// The console's card-payment test on the Epson stand-in, which answers every command, with a
+// time-out of 10 seconds; the card manager is the test's own.
+class ECFCartaoPrograma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    FalharQuando(linha, impressora, false, [] { return false; });
+    UsarImpressora(monitor, linha, ecf::ecfEpson, 10);
+  }
+  ScriptedSerialDevice linha;
+  ImpressoraEpson impressora;
+  MonitorProgram monitor;
+};
+
 // The console's card-payment test whose manager answers an amount that does not read: the action
 // answers the failure naming the field and its text, the card is undone at the manager (never
 // confirmed) and the receipt is cancelled, so the printer takes the next sale.
-TEST(ECFPrograma, ACardReplyWhoseAmountDoesNotReadIsUndoneAndAnswersTheField) {
-  ScriptedSerialDevice linha;
-  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
-  ImpressoraEpson impressora;
-  FalharQuando(linha, impressora, false, [] { return false; });
-  MonitorProgram monitor;
-  UsarImpressora(monitor, linha, ecf::ecfEpson, 10);
+TEST_F(ECFCartaoPrograma, ACardReplyWhoseAmountDoesNotReadIsUndoneAndAnswersTheField) {
   monitor::teste::GerenciadorTEFArquivos::Roteiro roteiro;
   monitor::teste::GerenciadorTEFArquivos::Passo passo;
   passo.camposAlterados = {{"003-000", "33O0"}};
@@ -378,13 +386,7 @@ std::regex RespostaDoGuiaDeCartao(const std::string& apresentacao, const std::st
 // what the card-payment guide says: the approval with the card's network and NSU, then the coupon
 // cancelled (the card's voucher reversed first) with the card's cancellation; each a line of the
 // answer pane.
-TEST(ECFPrograma, TheCardTestAndItsCancellationAnswerWhatTheGuideSays) {
-  ScriptedSerialDevice linha;
-  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
-  ImpressoraEpson impressora;
-  FalharQuando(linha, impressora, false, [] { return false; });
-  MonitorProgram monitor;
-  UsarImpressora(monitor, linha, ecf::ecfEpson, 10);
+TEST_F(ECFCartaoPrograma, TheCardTestAndItsCancellationAnswerWhatTheGuideSays) {
   monitor::teste::GerenciadorTEFArquivos gerenciador(monitor / "C", {});
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   SessaoNoConsole console(monitor);

@@ -3,9 +3,15 @@
 
 - every relative link resolves: its file exists and, when it names a section (`#anchor`), the file
   has a heading with that anchor;
-- every example form of the guides (a block fenced as "```ini <name>") is read by a test through
-  the program (a test source that reads the guides' forms names it), and each name is fenced once,
-  so the tests find the form a user copies;
+- every example form of the guides (a block fenced as "```ini <name>") and every answer they show
+  as a block of its own ("```ini <name>" when it is INI-shaped, "```text <name>" otherwise) is read
+  by a test through the program (a test source that reads the guides' forms names it), and each
+  name is fenced once, so the tests find the form a user copies and hold the program's answer
+  against the one the guide shows;
+- a block of a guide that shows an answer of the monitor (its first line an "OK:" or "ERRO:"
+  answer, an NFS-e result "Sucesso   = ...", a bank slip's "[Titulo1]") has such a name, unless it
+  is the answer of the NFS-e send the paragraph before it gives
+  (`NFSE.CriarEnviar("<full path of run/...>",1)`), which the guides' test reads by that command;
 - every form the README tells a user to copy from a guide is there.
 
   conferir_docs.py ROOT     prints each fault with its file and line; fails when there is one
@@ -97,7 +103,7 @@ def conferir_formularios(raiz, textos):
         if not pagina.startswith("docs/guides/"):
             continue
         for n, linha in enumerate(texto.split("\n"), 1):
-            m = re.match(r"^```ini (\S+)$", linha)
+            m = re.match(r"^```(?:ini|text) (\S+)$", linha)
             if not m:
                 continue
             nome = m.group(1)
@@ -114,10 +120,48 @@ def conferir_formularios(raiz, textos):
     return faltas
 
 
+# The first line of a block that shows an answer of the monitor.
+PRIMEIRA_LINHA_DE_RESPOSTA = re.compile(r"^(?:(?:OK|ERRO): |OK:$|Sucesso +=|\[Titulo\d+\]$)")
+# The command whose answer the guides' test takes from the block after it.
+ENVIO_DE_NFSE_LIDO = '`NFSE.CriarEnviar("<full path of run/'
+
+
+def conferir_respostas_sem_nome(textos):
+    faltas = []
+    for pagina, texto in textos.items():
+        if not pagina.startswith("docs/guides/"):
+            continue
+        linhas = texto.split("\n")
+        n = 0
+        while n < len(linhas):
+            if not linhas[n].startswith("```"):
+                n += 1
+                continue
+            fim = n + 1
+            while fim < len(linhas) and not linhas[fim].startswith("```"):
+                fim += 1
+            corpo = [l for l in linhas[n + 1:fim] if l.strip()]
+            if linhas[n].strip() == "```" and corpo and PRIMEIRA_LINHA_DE_RESPOSTA.match(corpo[0].strip()):
+                # The paragraph before the block (a blank line may stand between them).
+                k = n - 1
+                while k >= 0 and not linhas[k].strip():
+                    k -= 1
+                antes = []
+                while k >= 0 and linhas[k].strip():
+                    antes.append(linhas[k])
+                    k -= 1
+                if ENVIO_DE_NFSE_LIDO not in " ".join(antes):
+                    faltas.append("%s:%d: an answer shown in a block without a name (fence it as "
+                                  "\"```text <name>\" or \"```ini <name>\" and hold it against the program's "
+                                  "answer in a test)" % (pagina, n + 1))
+            n = fim + 1
+    return faltas
+
+
 def main():
     raiz = sys.argv[1]
     textos = {p: open(os.path.join(raiz, p), encoding="utf-8").read() for p in paginas(raiz)}
-    faltas = conferir_links(raiz, textos) + conferir_formularios(raiz, textos)
+    faltas = conferir_links(raiz, textos) + conferir_formularios(raiz, textos) + conferir_respostas_sem_nome(textos)
     for f in faltas:
         print(f)
     return 1 if faltas else 0

@@ -45,6 +45,11 @@ LEITORES_DE_AJUSTES = [
     "monitor/nfse/comando_nfse.cpp",
     "monitor/console/console_web.cpp",
 ]
+# Besides those, every source of these folders that opens the settings file by its name reads its
+# own keys from it (the drawer script of the receipts, the card manager's time limit of the SAT
+# sale), so a reader added there is listed without being named here.
+PASTAS_DOS_LEITORES = ["monitor", "receipts"]
+ABRE_OS_AJUSTES = re.compile(r'\bkArquivoConfiguracao\b|"Vestrel_DFe\.ini"')
 # The code that writes the monitor's settings file (the configuration saved).
 ESCRITOR_DE_AJUSTES = "monitor/core/controles_configuracao.cpp"
 # Sections of the sale form read by the same code, which are not settings.
@@ -190,11 +195,33 @@ def nome_da_secao(texto):
 CABECALHO_DOS_CONTROLES = "monitor/core/controles_configuracao.h"
 
 
-def valor_do_padrao(raiz, padrao):
+def leitores_de_ajustes(raiz):
+    """The sources that read the settings file: the listed ones first (the first reader of a key
+    gives its default), then the others that open the file, in the order of their paths."""
+    achados = []
+    for pasta in PASTAS_DOS_LEITORES:
+        for dentro, _, arquivos in os.walk(os.path.join(raiz, pasta)):
+            for a in arquivos:
+                if not a.endswith(".cpp") or a.endswith(("_test.cpp", "_bench.cpp", "_fuzz.cpp")):
+                    continue
+                caminho = os.path.relpath(os.path.join(dentro, a), raiz)
+                if "/tests/" in "/" + caminho or caminho in LEITORES_DE_AJUSTES:
+                    continue
+                if ABRE_OS_AJUSTES.search(open(os.path.join(raiz, caminho), encoding="utf-8").read()):
+                    achados.append(caminho)
+    return LEITORES_DE_AJUSTES + sorted(achados)
+
+
+def valor_do_padrao(raiz, padrao, leitor=None):
     """A default the reader names by a field of a fresh configuration ("padrao.edtVerProc") or by a
-    constant ("kNomeDLLPadraoSAT") as the value it holds; the program folder's "Logs" as its path;
-    another key's value as that key; anything else as the code writes it."""
+    constant ("kNomeDLLPadraoSAT", in the configuration's header or in the reader's own) as the
+    value it holds; the program folder's "Logs" as its path; another key's value as that key;
+    anything else as the code writes it."""
     cabecalho = open(os.path.join(raiz, CABECALHO_DOS_CONTROLES), encoding="utf-8").read()
+    if leitor:
+        proprio = os.path.join(raiz, leitor[:-len(".cpp")] + ".h")
+        if os.path.exists(proprio):
+            cabecalho += open(proprio, encoding="utf-8").read()
     campo = re.fullmatch(r"padrao\.(\w+)", padrao)
     constante = re.fullmatch(r"k\w+", padrao)
     nome = campo.group(1) if campo else padrao if constante else None
@@ -213,20 +240,27 @@ def padrao_do_leitor(raiz, arquivo):
     """(section, key, type, default as the code writes it) of each read of a literal key; a secret
     read unscrambled (LerIniEmbaralhado...) is a text without a default."""
     texto = open(os.path.join(raiz, arquivo), encoding="utf-8").read()
+    # A key named by a constant of the reader or of its header ("kChavePortaConsole").
+    cabecalho = os.path.join(raiz, arquivo[:-len(".cpp")] + ".h")
+    proprio = texto + (open(cabecalho, encoding="utf-8").read() if os.path.exists(cabecalho) else "")
+    constantes = dict(re.findall(r'\b(k\w+)\s*=\s*"([^"]+)"', proprio))
     # The INI object's own reads, and the settings' strict readers (InteiroDaConfiguracao(ini, ...)).
     leitura = re.compile(r'\b(?:Read(String|Integer|Bool|Float|DateTime)\(|(Inteiro|Logico)DaConfiguracao\(\s*\w+\s*,)'
-                         r'\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"\s*,\s*')
+                         r'\s*(\w+|"[^"]+")\s*,\s*(?:"([^"]+)"|(k[A-Z]\w*))\s*,\s*')
     estrito = {"Inteiro": "Integer", "Logico": "Bool"}
     for m in leitura.finditer(texto):
         secao = nome_da_secao(m.group(3))
         if secao is None or secao in SECOES_DE_FORMULARIO:
             continue
+        chave = m.group(4) or constantes.get(m.group(5))
+        if chave is None:
+            continue
         nivel, i = 1, m.end()
         while nivel and i < len(texto):
             nivel += {"(": 1, ")": -1}.get(texto[i], 0)
             i += 1
-        padrao = valor_do_padrao(raiz, " ".join(texto[m.end():i - 1].split()))
-        yield secao, m.group(4), m.group(1) or estrito[m.group(2)], padrao
+        padrao = valor_do_padrao(raiz, " ".join(texto[m.end():i - 1].split()), arquivo)
+        yield secao, chave, m.group(1) or estrito[m.group(2)], padrao
     segredo = re.compile(r'\bLerIniEmbaralhado(?:ComMarca)?\(\s*\w+\s*,\s*(\w+|"[^"]+")\s*,\s*"([^"]+)"')
     for m in segredo.finditer(texto):
         secao = nome_da_secao(m.group(1))
@@ -256,7 +290,7 @@ def ajustes(raiz, texto):
     described) is written by hand and kept; a new key starts with a link to the first section of
     the pages that names it with its section."""
     chaves = {}
-    for arquivo in LEITORES_DE_AJUSTES:
+    for arquivo in leitores_de_ajustes(raiz):
         for secao, chave, tipo, padrao in padrao_do_leitor(raiz, arquivo):
             chaves.setdefault((secao, chave), (tipo, padrao))
     # What the settings writer writes is a setting too, read or not.

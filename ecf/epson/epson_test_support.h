@@ -259,6 +259,8 @@ class ImpressoraEpsonModelo {
         return Ok();
       }
       if (!formasPagamento.count(static_cast<int>(Numero(Campo(c, 0), n) ? n : -1))) return Erro(0x0908);
+      // The counters' field 12: the COO before the first voucher still to be reversed.
+      if (ccdPendentes == 0) cooPrimeiroCCD = coo;
       ++coo;
       ++cdc;
       ++ccdPendentes;

@@ -130,6 +130,8 @@ TEST_F(CobPrograma, TheGuideExampleGivesTheSlipsItShowsAndTheirRemittance) {
   Ini("boleto.ini", FormularioDoLeiame("boleto.ini"));
   const CommandExchange r = Executar("COB.boleto(boleto.ini)");
   EXPECT_EQ(r.Answer, FormularioDoLeiame("resposta-boleto.ini"));
+  // The guide's description of the answer shows its first title.
+  EXPECT_TRUE(r.Answer.starts_with(FormularioDoLeiame("resposta-boleto-titulo1"))) << r.Answer;
   const std::vector<Secao> s = Secoes(r.Answer, {"Titulo1", "Titulo2"});
   ASSERT_EQ(s.size(), 2u);
   for (const Secao& t : s) {

@@ -40,6 +40,7 @@
 #include "platform/rtl/utf8_text.h"
 #include "tests/support/gerenciador_tef_test_support.h"
 #include "tests/support/scripted_serial_device.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -362,16 +363,24 @@ TEST(ECFPrograma, APrinterThatFailsMidCouponNeitherFreezesTheMonitorNorHoldsItsS
   }
 }
 
+// The console's card-payment test on the Epson stand-in, which answers every command, with a
+// time-out of 10 seconds; the card manager is the test's own.
+class ECFCartaoPrograma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    FalharQuando(linha, impressora, false, [] { return false; });
+    UsarImpressora(monitor, linha, ecf::ecfEpson, 10);
+  }
+  ScriptedSerialDevice linha;
+  ImpressoraEpson impressora;
+  MonitorProgram monitor;
+};
+
 // The console's card-payment test whose manager answers an amount that does not read: the action
 // answers the failure naming the field and its text, the card is undone at the manager (never
 // confirmed) and the receipt is cancelled, so the printer takes the next sale.
-TEST(ECFPrograma, ACardReplyWhoseAmountDoesNotReadIsUndoneAndAnswersTheField) {
-  ScriptedSerialDevice linha;
-  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
-  ImpressoraEpson impressora;
-  FalharQuando(linha, impressora, false, [] { return false; });
-  MonitorProgram monitor;
-  UsarImpressora(monitor, linha, ecf::ecfEpson, 10);
+TEST_F(ECFCartaoPrograma, ACardReplyWhoseAmountDoesNotReadIsUndoneAndAnswersTheField) {
   monitor::teste::GerenciadorTEFArquivos::Roteiro roteiro;
   monitor::teste::GerenciadorTEFArquivos::Passo passo;
   passo.camposAlterados = {{"003-000", "33O0"}};
@@ -394,6 +403,64 @@ TEST(ECFPrograma, ACardReplyWhoseAmountDoesNotReadIsUndoneAndAnswersTheField) {
   const std::vector<std::string> headers = gerenciador.Headers();
   EXPECT_EQ(std::count(headers.begin(), headers.end(), "CNF"), 0);
   EXPECT_TRUE(gerenciador.Recusados().empty());
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// An answer the card-payment guide quotes after `apresentacao` ("it answers", "the answer is"), as a
+// pattern: "…" stands for the manager's network and NSU.
+std::regex RespostaDoGuiaDeCartao(const std::string& apresentacao, const std::string& inicio) {
+  std::string guia = orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / "card-payment.md");
+  guia = std::regex_replace(guia, std::regex("\\s*\n\\s*"), " ");
+  const std::string procurado = apresentacao + " \"" + inicio;
+  const size_t p = guia.find(procurado);
+  EXPECT_NE(p, std::string::npos) << procurado;
+  if (p == std::string::npos) return std::regex("$^");
+  const size_t de = p + apresentacao.size() + 2;
+  const std::string citado = guia.substr(de, guia.find('"', de) - de);
+  std::string padrao;
+  for (size_t i = 0; i < citado.size(); ++i) {
+    if (citado.compare(i, 3, "…") == 0) {
+      padrao += "[^ ()]+";
+      i += 2;
+    } else {
+      if (std::string("\\^$.|?*+()[]{}").find(citado[i]) != std::string::npos) padrao += '\\';
+      padrao += citado[i];
+    }
+  }
+  return std::regex(padrao);
+}
+
+// The console's card-payment test with a manager that approves, then "Cancela Ultimo Cupom", answer
+// what the card-payment guide says: the approval with the card's network and NSU, then the coupon
+// cancelled (the card's voucher reversed first) with the card's cancellation; each a line of the
+// answer pane.
+TEST_F(ECFCartaoPrograma, TheCardTestAndItsCancellationAnswerWhatTheGuideSays) {
+  monitor::teste::GerenciadorTEFArquivos gerenciador(monitor / "C", {});
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  console.cli->set_read_timeout(60, 0);
+  // Whether a line of the answer pane, as the action's JSON carries it ("\r\n" between the
+  // lines), is like the guide's.
+  const auto NoPainel = [](const std::optional<std::string>& resposta, const std::regex& guia) {
+    std::smatch m;
+    static const std::regex cadeia("\"resposta\":\"((?:[^\"\\\\]|\\\\.)*)\"");
+    if (!resposta || !std::regex_search(*resposta, m, cadeia)) return false;
+    const std::string painel = m.str(1);
+    for (size_t i = 0; i <= painel.size();) {
+      size_t f = painel.find("\\r\\n", i);
+      if (f == std::string::npos) f = painel.size();
+      if (std::regex_match(painel.substr(i, f - i), guia)) return true;
+      i = f + 4;
+    }
+    return false;
+  };
+  const std::optional<std::string> aprovada = Pressionar(console, "btnTef");
+  EXPECT_TRUE(NoPainel(aprovada, RespostaDoGuiaDeCartao("Otherwise it answers", "OK: TEF aprovado")))
+      << aprovada.value_or("");
+  const std::optional<std::string> cancelada = Pressionar(console, "Button3");
+  EXPECT_TRUE(NoPainel(cancelada, RespostaDoGuiaDeCartao("the answer is", "OK: Cupom Cancelado")))
+      << cancelada.value_or("") << linha.Transcript();
   EXPECT_EQ(monitor.Stop(), "");
 }
 

@@ -41,22 +41,27 @@ inline std::string Valor(const std::string& resposta, const std::string& chave) 
   return std::regex_search(resposta, m, std::regex("(^|\r\n)" + chave + "=([^\r\n]*)")) ? m.str(2) : std::string();
 }
 
-// The block of the guides (docs/guides/*.md) fenced as "```ini <name>", with CR LF line breaks;
-// the due dates of its instalments ("DataVencimento=dd/mm/yyyy") moved to 30, 60... days after
-// today, as the NF-e guide tells a user to. The name is the function's since the forms were in the
-// README; each name is fenced once across the guides (the documentation check sees to it).
+// The block of the guides (docs/guides/*.md) fenced as "```ini <name>" (a form, or an answer of
+// INI shape) or "```text <name>" (an answer of another shape), with CR LF line breaks; the due
+// dates of its instalments ("DataVencimento=dd/mm/yyyy") moved to 30, 60... days after today, as
+// the NF-e guide tells a user to. The name is the function's since the forms were in the README;
+// each name is fenced once across the guides (the documentation check sees to it).
 inline std::string FormularioDoLeiame(const std::string& nome) {
-  const std::string abertura = "```ini " + nome + "\n";
+  std::string abertura;
   std::string guia;
   size_t inicio = std::string::npos;
   for (const auto& e : fs::directory_iterator(orvo::testing::SourceDir() / "docs" / "guides")) {
     if (e.path().extension() != ".md") continue;
     guia = ReadFileBytes(e.path());
-    inicio = guia.find(abertura);
+    for (const char* cerca : {"```ini ", "```text "}) {
+      abertura = cerca + nome + "\n";
+      inicio = guia.find(abertura);
+      if (inicio != std::string::npos) break;
+    }
     if (inicio != std::string::npos) break;
   }
   if (inicio == std::string::npos) {
-    ADD_FAILURE() << "no guide in docs/guides has a block " << abertura;
+    ADD_FAILURE() << "no guide in docs/guides has a block ```ini " << nome << " or ```text " << nome;
     return "";
   }
   const size_t fim = guia.find("```", inicio + abertura.size());

@@ -318,18 +318,22 @@ TEST_F(NFSeAnteriorPrograma, AnUnreadableValueOfTheFormIsRefusedBeforeTheSend) {
     const char* chave;
     const char* valor;
     const char* motivo;
+    const char* do_guia;  // the guide's block showing this answer, if it shows one
   } casos[] = {
-      {"ser", "ValorServicos", "abc", "não é um número"},
-      {"ide", "Numero", "abc", "não é um número inteiro"},
-      {"ser", "Aliquota", "x", "não é um número"},
-      {"ser", "CodMun", "abc", "não é um código de município do IBGE (7 dígitos)"},
+      {"ser", "ValorServicos", "abc", "não é um número", "nfse-anterior-valor-ilegivel"},
+      {"ide", "Numero", "abc", "não é um número inteiro", nullptr},
+      {"ser", "Aliquota", "x", "não é um número", nullptr},
+      {"ser", "CodMun", "abc", "não é um código de município do IBGE (7 dígitos)", nullptr},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.chave);
     const std::string formulario = ComChave(Rps(41), c.secao, c.chave, c.valor);
     ASSERT_NE(formulario.find(std::string("\r\n") + c.chave + "=" + c.valor + "\r\n"), std::string::npos) << formulario;
-    EXPECT_EQ(Texto(CriarEnviar(formulario, "3").Answer),
-              std::string("ERRO: [") + c.secao + "] " + c.chave + "=\"" + c.valor + "\": " + c.motivo);
+    const std::string resposta = Texto(CriarEnviar(formulario, "3").Answer);
+    EXPECT_EQ(resposta, std::string("ERRO: [") + c.secao + "] " + c.chave + "=\"" + c.valor + "\": " + c.motivo);
+    if (c.do_guia) {
+      EXPECT_EQ(resposta + "\r\n", FormularioDoLeiame(c.do_guia)) << "the guide's answer";
+    }
   }
   EXPECT_NE(Texto(CriarEnviar(Rps(41), "4").Answer).find("Numero    = 1001\r\n"), std::string::npos);
 }

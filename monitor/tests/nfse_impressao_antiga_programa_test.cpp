@@ -226,15 +226,19 @@ TEST(NFSeImpressaoAntigaPrograma, AnRpsBatchOrAnUnreadableNoteIsRefusedWithoutAP
   const size_t inicio = nota.find("<ValorServicos>") + 15;
   nota.replace(inicio, nota.find("</ValorServicos>") - inicio, "abc");
   WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", nota);
-  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"),
+  const std::string ilegivel = p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)");
+  EXPECT_EQ(ilegivel,
             "ERRO: Arquivo nfs/88K-nfse.xml: o elemento <ValorServicos> traz 'abc', que não é um valor; nenhum "
             "DANFSe foi impresso");
+  EXPECT_EQ(ilegivel + "\r\n", FormularioDoLeiame("nfse-anterior-danfse-valor-ilegivel")) << "the guide's answer";
   EXPECT_FALSE(fs::exists(p.monitor / "NFs" / "PDF"));
   // A note number with a letter O for a zero is no number the city gave.
   nota = NFSeDoMunicipio("3535309");
   nota.replace(nota.find("<Numero>88</Numero>"), 19, "<Numero>8O</Numero>");
   WriteFileBytes(p.monitor / "nfs" / "88K-nfse.xml", nota);
-  EXPECT_EQ(p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)"), "ERRO: Campo <InfNfse/Numero> com conteúdo inválido: \"8O\"");
+  const std::string numero = p.Executar("NFSE.Imprimir(nfs/88K-nfse.xml)");
+  EXPECT_EQ(numero, "ERRO: Campo <InfNfse/Numero> com conteúdo inválido: \"8O\"");
+  EXPECT_EQ(numero + "\r\n", FormularioDoLeiame("nfse-anterior-danfse-numero-ilegivel")) << "the guide's answer";
   EXPECT_FALSE(fs::exists(p.monitor / "NFs" / "PDF"));
   // A note of the shop's city whose namespaces are not its layout's is another system's document.
   const std::string palmas = NFSeDoMunicipio(CidadeAnteriorDeTeste::kMunicipio);

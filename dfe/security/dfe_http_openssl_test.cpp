@@ -3,19 +3,16 @@
 #include "dfe/security/dfe_http_openssl.h"
 
 #include <gtest/gtest.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_http_win_api.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/security/win_http_req_resp.h"
 #include "dfe/security/win_inet_req_resp.h"
-#include "platform/net/wait_interrupt.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
@@ -175,20 +172,15 @@ TEST_P(Transporte, AStopEndsTheExchangeInEitherMode) {
   for (const bool thread : {false, true}) {
     SCOPED_TRACE(thread ? "thread" : "facade");
     ssl.TimeOutPorThread = thread;
-    const int parada = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    ASSERT_GE(parada, 0);
-    net::InterruptWaitsWhileReadable(parada);
-    std::thread parar([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
-      const uint64_t um = 1;
-      [[maybe_unused]] ssize_t n = write(parada, &um, sizeof um);
-    });
-    const auto inicio = std::chrono::steady_clock::now();
-    const std::string m = mensagem_de([&] { ssl.Enviar(kEnvelope, sefaz.Url("/gota"), "acao"); });
-    const auto levou = std::chrono::steady_clock::now() - inicio;
-    parar.join();
-    net::InterruptWaitsWhileReadable(-1);
-    close(parada);
+    std::string m;
+    std::chrono::steady_clock::duration levou{};
+    {
+      orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(700));
+      ASSERT_TRUE(parada.Valido());
+      const auto inicio = std::chrono::steady_clock::now();
+      m = mensagem_de([&] { ssl.Enviar(kEnvelope, sefaz.Url("/gota"), "acao"); });
+      levou = std::chrono::steady_clock::now() - inicio;
+    }
     EXPECT_LT(levou, std::chrono::seconds(8)) << m;
     if (thread)
       // The thread's own failure, or the wait given up before the thread said it.

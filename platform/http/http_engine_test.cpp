@@ -1,8 +1,6 @@
 #include "platform/http/http_engine.h"
 
 #include <gtest/gtest.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,8 +9,8 @@
 #include <thread>
 
 #include "platform/net/socket_error.h"
-#include "platform/net/wait_interrupt.h"
 #include "tests/support/loopback_http.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::http {
@@ -296,25 +294,11 @@ TEST(HttpEngine, BoundedExchangeEndsAtItsLimitAndAtAStop) {
   EXPECT_TRUE(none.interruptible);
 
   // A stop: the descriptor the program names turns readable while the exchange trickles.
-  const int stop = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  ASSERT_GE(stop, 0);
-  net::InterruptWaitsWhileReadable(stop);
-  struct Reset {
-    int fd;
-    ~Reset() {
-      net::InterruptWaitsWhileReadable(-1);
-      close(fd);
-    }
-  } reset{stop};
+  testing::PedidoDeParada parada(std::chrono::milliseconds(500));
+  ASSERT_TRUE(parada.Valido());
   BoundExchange(engine.options, 60000);
-  std::thread stopper([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = write(stop, &one, sizeof one);
-  });
   started = std::chrono::steady_clock::now();
   r = engine.Execute(Request("GET", server.Url(LoopbackPort::Https, "/gota")));
-  stopper.join();
   EXPECT_EQ(r.error, net::kErrorInterrupted) << r.error_detail;
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   // Once stopped, nothing more leaves.

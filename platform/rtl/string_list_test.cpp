@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -17,8 +16,8 @@
 #include <filesystem>
 
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/wait_interrupt.h"
 #include "tests/support/conta_sem_privilegios.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 using namespace orvo::rtl;
@@ -469,14 +468,14 @@ TEST(TextFiles, AppendDoesNotWaitWithoutEndForTheFilesLock) {
   EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
 
   // Asked to stop: no wait for the lock at all.
-  const int parada = ::eventfd(1, EFD_CLOEXEC | EFD_NONBLOCK);
-  ASSERT_GE(parada, 0);
-  InterruptWaitsWhileReadable(parada);
-  inicio = std::chrono::steady_clock::now();
-  AppendFileBytes(file, "terceira\r\n");
-  const auto levou = std::chrono::steady_clock::now() - inicio;
-  InterruptWaitsWhileReadable(-1);
-  ::close(parada);
+  std::chrono::steady_clock::duration levou{};
+  {
+    orvo::testing::PedidoDeParada parada;
+    ASSERT_TRUE(parada.Valido());
+    inicio = std::chrono::steady_clock::now();
+    AppendFileBytes(file, "terceira\r\n");
+    levou = std::chrono::steady_clock::now() - inicio;
+  }
   EXPECT_LT(levou, std::chrono::milliseconds(300));
 
   ::kill(dono, SIGKILL);

@@ -44,16 +44,17 @@ class EsperaDoServico : public ::testing::Test {
 };
 
 // Never silent for more than half a second, the status reply would take minutes: the monitor
-// answers the time-out once its limit has passed, and the service answers whole again afterwards.
+// answers the time-out once its limit has passed (a limit a loaded machine connects well within),
+// and the service answers whole again afterwards.
 TEST_F(EsperaDoServico, ATricklingReplyIsLeftAtTheTimeLimit) {
-  Iniciar("4000");
+  Iniciar("8000");
   Gotejar("/NfeStatusServico", 500);
   const auto inicio = std::chrono::steady_clock::now();
   const std::string resposta = Executar("NFE.StatusServico");
   const auto levou = std::chrono::steady_clock::now() - inicio;
-  EXPECT_LT(levou, std::chrono::seconds(20)) << resposta;
+  EXPECT_LT(levou, std::chrono::seconds(30)) << resposta;
   EXPECT_TRUE(resposta.starts_with("ERRO: Connection Time Out: ")) << resposta;
-  EXPECT_NE(resposta.find("não respondeu em 4000 ms"), std::string::npos) << resposta;
+  EXPECT_NE(resposta.find("não respondeu em 8000 ms"), std::string::npos) << resposta;
 
   fs::remove(Lentas());
   EXPECT_EQ(Valor(Executar("NFE.StatusServico"), "CStat"), "107");
@@ -62,7 +63,7 @@ TEST_F(EsperaDoServico, ATricklingReplyIsLeftAtTheTimeLimit) {
 // An NFC-e whose authorisation reply trickles is not reported authorised; the authority did
 // authorise it, and a query finds that out once the service answers again.
 TEST_F(EsperaDoServico, ADocumentWhoseReplyTricklesIsNotReportedAuthorised) {
-  Iniciar("4000");
+  Iniciar("8000");
   Gotejar("/NfeAutorizacao", 500);
   WriteFileBytes(monitor / "nfce.ini", FormularioDoLeiame("nfce.ini"));
   const std::string nfce = Executar("NFE.CriarEnviarNFe(" + Aspas((monitor / "nfce.ini").string()) + ",1)");

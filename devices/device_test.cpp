@@ -2,13 +2,18 @@
 // on a pseudo-terminal, a TCP peer on loopback, files, and a print service of the test's own.
 #include "devices/device.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 #include "platform/net/tcp_socket.h"
 #include "tests/support/local_print_service.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
 
@@ -258,6 +263,42 @@ TEST(TOrvoDevicePorta, FilePortAppends) {
     device.Desativar();
   }
   EXPECT_EQ(orvo::testing::ReadFileBytes(pasta / "etiqueta.prn"), "primeira\r\nsegunda\x1b@");
+}
+
+// A file port never holds its command without end: a pipe nobody reads fails the opening, one
+// whose reader takes no more bytes fails the send after the device's time-out, and at once when the
+// program is asked to stop.
+TEST(TOrvoDevicePorta, AFilePortThatTakesNoBytesFailsInTime) {
+  orvo::testing::TempDir pasta;
+  const std::string cano = (pasta / "impressora").string();
+  ASSERT_EQ(::mkfifo(cano.c_str(), 0600), 0);
+  TOrvoDevice device;
+  device.SetPorta(cano);
+  device.SetTimeOut(1);
+  EXPECT_NE(ExceptionMessage([&] { device.Ativar(); }).find("Erro abrindo " + cano), std::string::npos);
+
+  const int leitor = ::open(cano.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never reads
+  ASSERT_GE(leitor, 0);
+  device.Ativar();
+  const std::string muito(1 << 20, 'x');
+  auto inicio = std::chrono::steady_clock::now();
+  EXPECT_NE(ExceptionMessage([&] { device.EnviaString(muito); }).find("Erro gravando em " + cano), std::string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+
+  device.SetTimeOut(60);
+  std::string mensagem;
+  std::chrono::steady_clock::duration levou{};
+  {
+    orvo::testing::PedidoDeParada parada;
+    ASSERT_TRUE(parada.Valido());
+    inicio = std::chrono::steady_clock::now();
+    mensagem = ExceptionMessage([&] { device.EnviaString(muito); });
+    levou = std::chrono::steady_clock::now() - inicio;
+  }
+  EXPECT_NE(mensagem.find("Erro gravando em " + cano), std::string::npos) << mensagem;
+  EXPECT_LT(levou, std::chrono::seconds(5));
+  device.Desativar();
+  ::close(leitor);
 }
 
 TEST(TOrvoDeviceConfiguracao, SettersRefuseOutOfRangeValues) {

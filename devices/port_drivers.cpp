@@ -2,15 +2,19 @@
 #include "devices/internal/port_drivers.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/net/socket_error.h"
 #include "platform/net/tcp_socket.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/print/raw_job.h"
 #include "platform/rtl/erros_do_sistema.h"
 
@@ -196,9 +200,12 @@ class FileDriver : public PortDriver {
   using PortDriver::PortDriver;
   ~FileDriver() override { Close(); }
 
+  // O_NONBLOCK: a pipe nobody reads fails the opening instead of holding it, and a device file
+  // that takes no more bytes (a printer out of paper) is waited for by Send with the device's
+  // time-out, not without end.
   void Open() override {
     const std::string caminho = device_.CaminhoDaPorta();
-    fd_ = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
+    fd_ = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd_ < 0) Raise("Erro abrindo " + device_.Porta() + " (" + caminho + "): " + orvo::rtl::DescricaoErroDoSistema(errno));
   }
 
@@ -207,11 +214,18 @@ class FileDriver : public PortDriver {
     fd_ = -1;
   }
 
+  // A file that takes no byte for the device's time-out fails the send; a stop of the program
+  // ends the wait at once.
   void Send(const std::string& bytes) override {
     size_t enviado = 0;
     while (enviado < bytes.size()) {
       const ssize_t n = ::write(fd_, bytes.data() + enviado, bytes.size() - enviado);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (const int erro = EsperarGravavel(); erro != 0)
+          Raise("Erro gravando em " + device_.Porta() + ": " + orvo::rtl::DescricaoErroDoSistema(erro));
+        continue;
+      }
       if (n <= 0) Raise("Erro gravando em " + device_.Porta() + ": " + orvo::rtl::DescricaoErroDoSistema(n < 0 ? errno : EIO));
       enviado += static_cast<size_t>(n);
     }
@@ -222,6 +236,24 @@ class FileDriver : public PortDriver {
   bool OnLine(int) override { return fd_ >= 0; }
 
  private:
+  // Waits until the file takes bytes again: 0, or ETIMEDOUT after the device's time-out, or
+  // ECANCELED when the program is asked to stop.
+  int EsperarGravavel() const {
+    const auto limite =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(device_.TimeOutMilissegundos(), 0));
+    for (;;) {
+      if (net::WaitsInterrupted()) return ECANCELED;
+      const auto resta =
+          std::chrono::ceil<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count();
+      if (resta <= 0) return ETIMEDOUT;
+      std::vector<pollfd> fds = net::WaitInterruptPollFds();
+      fds.insert(fds.begin(), pollfd{fd_, POLLOUT, 0});
+      const int n = ::poll(fds.data(), fds.size(), static_cast<int>(std::min<long long>(resta, 1000)));
+      if (n < 0 && errno != EINTR) return errno;
+      if (n > 0 && fds[0].revents != 0) return 0;
+    }
+  }
+
   int fd_ = -1;
 };
 

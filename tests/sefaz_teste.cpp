@@ -58,6 +58,10 @@
 // "<path> <tag> <text>" (e.g. "/NfeStatusServico cStat 1O0") writes <text> into the first element
 // <tag> of every answer of that service path, as an authority that writes a field wrongly: the
 // monitor's answer to an unreadable reply can be tried; the file is read at each request.
+// Likewise, while PROGRAM_FOLDER/sefaz-teste/respostas-lentas.txt exists, each of its lines
+// "<path> <ms>" (e.g. "/NfeStatusServico 1000") sends every answer of that path one byte every
+// <ms> milliseconds, as a server that trickles its reply: the monitor's limit on an exchange can
+// be tried.
 //
 // One service serves a program folder at a time: a second one on the same folder is refused (exit
 // status 3) naming the process that serves it; one started while the last is still ending waits for
@@ -459,6 +463,7 @@ static int Servir(int argc, char** argv) {
   // It runs until stopped: it keeps no more than the last requests it had.
   sefaz.KeepLastRequests(100);
   sefaz.AlterFieldsFrom(pasta / "respostas-alteradas.txt");
+  sefaz.TrickleRepliesFrom(pasta / "respostas-lentas.txt");
   HomologacaoNFe autoridade(sefaz, pasta / "autoridade");
   orvo::testing::HomologacaoCTe autoridade_cte(sefaz, pasta / "autoridade-cte");
   HomologacaoMDFe autoridade_mdfe(sefaz, pasta / "autoridade-mdfe");

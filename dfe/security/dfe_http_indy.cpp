@@ -25,9 +25,9 @@ void TDFeHttpIndy::PrepararConexao() {
     opcoes.proxy.port = FpDFeSSL->ProxyPort;
   }
   FMimeType = MimeType;
-  // Connecting, and each silence while the reply comes (a long reply that keeps coming is whole).
-  opcoes.connect_timeout_ms = FpDFeSSL->TimeOut;
-  opcoes.idle_timeout_ms = FpDFeSSL->TimeOut;
+  // Connecting, each silence and the whole exchange: a server that trickles its reply does not
+  // hold the command past TimeOut, nor past the program's stop.
+  http::BoundExchange(opcoes, FpDFeSSL->TimeOut);
 }
 
 void TDFeHttpIndy::AntesDePostar(http::HttpRequest& ARequisicao) {

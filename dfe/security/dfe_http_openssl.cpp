@@ -69,9 +69,9 @@ void TDFeHttpOpenSSL::PrepararConexao() {
     FLastErrorMsg = erro_tls;
     throw EOrvoDFeException(erro_tls);
   }
-  // Connecting, and each silence while the reply comes (a long reply that keeps coming is whole).
-  opcoes.connect_timeout_ms = FpDFeSSL->TimeOut;
-  opcoes.idle_timeout_ms = FpDFeSSL->TimeOut;
+  // Connecting, each silence and the whole exchange: a server that trickles its reply does not
+  // hold the command past TimeOut, nor past the program's stop.
+  http::BoundExchange(opcoes, FpDFeSSL->TimeOut);
   FRequisicao->body = FDataReq;
 }
 

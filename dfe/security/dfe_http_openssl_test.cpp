@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "dfe/exceptions.h"
@@ -11,6 +12,7 @@
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/security/win_http_req_resp.h"
 #include "dfe/security/win_inet_req_resp.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
@@ -93,7 +95,7 @@ TEST_P(Transporte, SilentServerEndsWithTheSocketTimeOut) {
 }
 
 // A reply cut short or stalled in the middle of its body is a failed exchange, never a 200 with
-// part of the envelope; the time-out counts silence, so a long reply that keeps coming is whole.
+// part of the envelope; a reply that keeps coming within the time-out is whole.
 TEST_P(Transporte, ReplyThatDoesNotCompleteIsAFailedExchange) {
   const std::string envelope = TaxServiceStandIn::SoapEnvelope("<retConsStatServ>" + std::string(400, 'x') +
                                                               "</retConsStatServ>");
@@ -125,12 +127,29 @@ TEST_P(Transporte, ReplyThatDoesNotCompleteIsAFailedExchange) {
   }
 
   orvo::testing::CannedResponse devagar = orvo::testing::CannedResponse::Text(envelope, "application/soap+xml");
-  devagar.piece_size = envelope.size() / 15 + 1;
-  devagar.piece_delay_ms = 400;  // about 6 seconds in all, never more than 0.4 s of silence
+  devagar.piece_size = envelope.size() / 5 + 1;
+  devagar.piece_delay_ms = 300;  // about 1.5 seconds in all
   sefaz.Reply("/devagar", devagar);
-  ssl.TimeOut = 4000;  // less than the whole reply takes, more than the connection's set-up
+  ssl.TimeOut = 5000;
   EXPECT_EQ(ssl.Enviar(kEnvelope, sefaz.Url("/devagar"), "acao"), envelope);
   EXPECT_EQ(ssl.HTTPResultCode(), 200);
+}
+
+// TimeOut bounds the whole exchange: a server that trickles its reply a byte at a time, never
+// silent for long, is left at TimeOut as a silent one is (10060), not after its last byte.
+TEST_P(Transporte, TricklingServerEndsAtTheTimeOut) {
+  orvo::testing::CannedResponse gota = orvo::testing::CannedResponse::Text(
+      TaxServiceStandIn::SoapEnvelope("<retConsStatServ>" + std::string(400, 'x') + "</retConsStatServ>"),
+      "application/soap+xml");
+  gota.piece_size = 1;
+  gota.piece_delay_ms = 200;  // about 100 seconds in all, never more than 0.2 s of silence
+  sefaz.Reply("/gota", gota);
+  ssl.TimeOut = 4000;
+  const auto inicio = std::chrono::steady_clock::now();
+  std::string m = mensagem_de([&] { ssl.Enviar(kEnvelope, sefaz.Url("/gota"), "acao"); });
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(15));
+  EXPECT_EQ(ssl.InternalErrorCode(), 10060) << m;
+  EXPECT_EQ(m.rfind("Erro Interno: 10060\r\n", 0), 0u) << m;
 }
 
 TEST_P(Transporte, SilentServerInThreadModeGivesUpAtTheDeadline) {
@@ -141,6 +160,36 @@ TEST_P(Transporte, SilentServerInThreadModeGivesUpAtTheDeadline) {
             "Timeout - Não foi possível obter a resposta do servidor");
   // The thread's own transport was used: the facade's codes did not move.
   EXPECT_EQ(ssl.InternalErrorCode(), 0);
+}
+
+// A stop of the program ends an exchange under way in either mode, long before its TimeOut.
+TEST_P(Transporte, AStopEndsTheExchangeInEitherMode) {
+  orvo::testing::CannedResponse gota = orvo::testing::CannedResponse::Text(std::string(400, 'x'), "application/soap+xml");
+  gota.piece_size = 1;
+  gota.piece_delay_ms = 200;
+  sefaz.Reply("/gota", gota);
+  ssl.TimeOut = 60000;
+  for (const bool thread : {false, true}) {
+    SCOPED_TRACE(thread ? "thread" : "facade");
+    ssl.TimeOutPorThread = thread;
+    std::string m;
+    std::chrono::steady_clock::duration levou{};
+    {
+      orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(700));
+      ASSERT_TRUE(parada.Valido());
+      const auto inicio = std::chrono::steady_clock::now();
+      m = mensagem_de([&] { ssl.Enviar(kEnvelope, sefaz.Url("/gota"), "acao"); });
+      levou = std::chrono::steady_clock::now() - inicio;
+    }
+    EXPECT_LT(levou, std::chrono::seconds(8)) << m;
+    if (thread)
+      // The thread's own failure, or the wait given up before the thread said it.
+      EXPECT_TRUE(m.starts_with("Erro na thread de envio: Erro Interno: 10004\r\n") ||
+                  m == "Timeout - Não foi possível obter a resposta do servidor")
+          << m;
+    else
+      EXPECT_EQ(m.rfind("Erro Interno: 10004\r\n", 0), 0u) << m;
+  }
 }
 
 TEST_P(Transporte, ThreadModeReturnsTheReplyAndReportsTransportErrors) {

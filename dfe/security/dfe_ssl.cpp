@@ -20,6 +20,7 @@
 #include "foundation/util_bytes.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -443,8 +444,9 @@ std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& A
   const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(TimeOut / 1000);
   auto envio = std::make_unique<TDFeSendThread>(this, *FSSLHttpClass, ConteudoXML, AURL, ASoapAction, mime,
                                                 AAuthorizationHeader, AValidateReturnCode, ACabecalhos);
+  // A stop of the program ends the wait too.
   while (!envio->Done()) {
-    if (std::chrono::steady_clock::now() > prazo) break;
+    if (std::chrono::steady_clock::now() > prazo || net::WaitsInterrupted()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   std::string resposta = envio->Response();

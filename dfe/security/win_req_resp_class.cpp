@@ -349,11 +349,9 @@ int32_t TOrvoWinReqResp::ReadData(char* ABuffer, int32_t ASize) {
 bool TOrvoWinReqResp::SetConnectionTimeOut() {
   Trace("  SetConnectionTimeOut " + std::to_string(TimeOut));
   VerificarAbortado();
-  // Connecting, and each silence while the reply comes (a long reply that keeps coming is whole).
-  if (TimeOut > 0) {
-    FMotor->options.connect_timeout_ms = TimeOut;
-    FMotor->options.idle_timeout_ms = TimeOut;
-  }
+  // Connecting, each silence and the whole exchange: a server that trickles its reply does not
+  // hold the command past TimeOut (90 s without one), nor past the program's stop.
+  http::BoundExchange(FMotor->options, TimeOut);
   return FpSession;
 }
 

@@ -79,7 +79,7 @@ class THTTPSend {
   std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
   // Milliseconds allowed for connecting, and the longest silence while the exchange runs (a slow
   // answer that keeps coming is never cut); 0 or below: the engine's own limits (90 seconds of
-  // silence).
+  // silence). A stop of the program ends the exchange at once (LastError 10004).
   int32_t Timeout = 0;
   // Server checking, trusted roots, version pin and the client certificate.
   net::TlsSettings TLS;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "foundation/crypto/openssl_utils.h"
 #include "tests/support/loopback_http.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::foundation {
@@ -312,6 +314,25 @@ TEST(TOrvoHTTP, TransfersThatDoNotCompleteRaise) {
   client.http.HTTPGet(server.Url(LoopbackPort::Http, "/devagar"));
   EXPECT_EQ(client.http.HTTPResultCode(), 200);
   EXPECT_EQ(client.http.HTTPResponse(), std::string(15, 'b'));
+}
+
+// A stop of the program ends an exchange that is still receiving, long before its time-out.
+TEST(TOrvoHTTP, AStopOfTheProgramEndsTheExchange) {
+  LoopbackHttpServer server;
+  CannedResponse slow = CannedResponse::Text(std::string(400, 'b'));
+  slow.piece_size = 1;
+  slow.piece_delay_ms = 100;  // 40 seconds in all, never more than 0.1 s of silence
+  server.Route("/devagar", slow);
+  testing::PedidoDeParada parada(std::chrono::milliseconds(500));
+  ASSERT_TRUE(parada.Valido());
+  THTTPSend http;
+  http.Timeout = 60000;
+  const auto started = std::chrono::steady_clock::now();
+  const bool whole = http.HTTPMethod("GET", server.Url(LoopbackPort::Http, "/devagar"));
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(http.LastError, 10004);
+  EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 TEST(TOrvoHTTP, ClientCertificateAndServerCheck) {

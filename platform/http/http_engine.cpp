@@ -10,8 +10,10 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/net/socket_error.h"
+#include "platform/net/wait_interrupt.h"
 
 namespace orvo::http {
 namespace {
@@ -235,6 +237,14 @@ int FailureCode(CURLcode code, CURL* easy) {
 
 }  // namespace
 
+void BoundExchange(HttpOptions& options, int timeout_ms) {
+  const int limit = EffectiveIdleTimeoutMs(timeout_ms);
+  options.connect_timeout_ms = limit;
+  options.idle_timeout_ms = limit;
+  options.timeout_ms = limit;
+  options.interruptible = true;
+}
+
 std::string HttpResponse::Header(std::string_view name) const {
   for (size_t i = headers.empty() ? 0 : 1; i < headers.size(); ++i)
     if (SameName(HeaderName(headers[i]), name)) return std::string(Trim(headers[i].substr(headers[i].find(':') + 1)));
@@ -305,6 +315,13 @@ void HttpEngine::Abort() {
 HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   Initialize();
   HttpResponse response;
+  if (options.interruptible && net::WaitsInterrupted()) {
+    // The program is ending: the request does not leave at all.
+    response.error = net::kErrorInterrupted;
+    response.error_description = net::SocketErrorDescription(response.error);
+    response.error_detail = "the program is ending";
+    return response;
+  }
   Exchange x;
   x.response = &response;
   x.tls = &options.tls;
@@ -430,8 +447,13 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
     running_ = multi;
     abort_ = false;
   }
+  // A stop of the program wakes the wait below.
+  std::vector<curl_waitfd> stop_fds;
+  if (options.interruptible)
+    for (const pollfd& p : net::WaitInterruptPollFds()) stop_fds.push_back({p.fd, CURL_WAIT_POLLIN, 0});
   CURLcode result = CURLE_OK;
   bool aborted = false;
+  bool interrupted = false;
   bool connected = false;
   bool idle_expired = false;
   for (;;) {
@@ -466,7 +488,12 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(idle_limit - silent).count();
       wait_ms = std::clamp<long>(static_cast<long>(left), 1, 1000);
     }
-    curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait_ms), nullptr);
+    curl_multi_poll(multi, stop_fds.data(), static_cast<unsigned>(stop_fds.size()), static_cast<int>(wait_ms),
+                    nullptr);
+    if (options.interruptible && net::WaitsInterrupted()) {
+      interrupted = true;
+      break;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (abort_) {
       aborted = true;
@@ -480,9 +507,9 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   }
   curl_multi_remove_handle(multi, c);
 
-  if (aborted) {
+  if (aborted || interrupted) {
     response.error = net::kErrorInterrupted;
-    response.error_detail = "the exchange was aborted";
+    response.error_detail = aborted ? "the exchange was aborted" : "the program is ending";
   } else if (idle_expired) {
     response.error = net::kErrorTimedOut;
     response.error_detail = "nothing sent or received for " + std::to_string(idle_limit.count()) + " ms";

@@ -66,8 +66,18 @@ struct HttpOptions {
   int idle_timeout_ms = 0;
   // A deadline for the whole exchange, in milliseconds; 0 or below: none.
   int timeout_ms = 0;
+  // The exchange ends when the program's waits are interrupted (platform/net/wait_interrupt.h),
+  // failing with 10004 (nothing is sent once they are). Off for exchanges that finish what they
+  // are doing when the program ends.
+  bool interruptible = false;
   HttpVersion version = HttpVersion::Http11;
 };
+
+// Connecting, each silence and the whole exchange limited to `timeout_ms` (0 or below:
+// kDefaultIdleTimeoutMs), and the exchange interruptible: a server that trickles its reply a
+// byte at a time, or never answers, holds its caller no longer than that, nor past a stop of the
+// program.
+void BoundExchange(HttpOptions& options, int timeout_ms);
 
 struct HttpResponse {
   int status = 0;                    // 0 when the transfer failed

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "platform/net/socket_error.h"
 #include "tests/support/loopback_http.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::http {
@@ -258,6 +260,56 @@ TEST(HttpEngine, InactivityTimeOutSparesASlowSteadyReply) {
     r = engine.Execute(Request("POST", server.Url(port, "/mudo"), {}, "<pedido/>"));
     EXPECT_EQ(r.error, net::kErrorTimedOut) << r.error_detail;
   }
+}
+
+// A bounded exchange (the tax services') ends at its limit however steadily the server trickles,
+// and at once when the program is asked to stop; an exchange not marked interruptible finishes
+// what it is doing. Without a limit given the bound is the default's.
+TEST(HttpEngine, BoundedExchangeEndsAtItsLimitAndAtAStop) {
+  LoopbackHttpServer server;
+  CannedResponse trickle = CannedResponse::Text(std::string(400, 'b'));
+  trickle.piece_size = 1;
+  trickle.piece_delay_ms = 100;  // 40 seconds in all, never more than 0.1 s of silence
+  server.Route("/gota", trickle);
+  CannedResponse steady = trickle;
+  steady.body = std::string(8, 'c');
+  server.Route("/breve", steady);
+
+  HttpEngine engine;
+  engine.options.tls.ca_file = Pki("ca.pem");
+  BoundExchange(engine.options, 1500);
+  EXPECT_EQ(engine.options.connect_timeout_ms, 1500);
+  EXPECT_EQ(engine.options.idle_timeout_ms, 1500);
+  HttpResponse r = engine.Execute(Request("GET", server.Url(LoopbackPort::Http, "/breve")));
+  EXPECT_EQ(r.body, std::string(8, 'c')) << r.error_detail;
+  auto started = std::chrono::steady_clock::now();
+  r = engine.Execute(Request("GET", server.Url(LoopbackPort::Http, "/gota")));
+  EXPECT_EQ(r.error, net::kErrorTimedOut) << r.error_detail;
+  EXPECT_EQ(r.status, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+
+  HttpOptions none;
+  BoundExchange(none, 0);
+  EXPECT_EQ(none.timeout_ms, kDefaultIdleTimeoutMs);
+  EXPECT_TRUE(none.interruptible);
+
+  // A stop: the descriptor the program names turns readable while the exchange trickles.
+  testing::PedidoDeParada parada(std::chrono::milliseconds(500));
+  ASSERT_TRUE(parada.Valido());
+  BoundExchange(engine.options, 60000);
+  started = std::chrono::steady_clock::now();
+  r = engine.Execute(Request("GET", server.Url(LoopbackPort::Https, "/gota")));
+  EXPECT_EQ(r.error, net::kErrorInterrupted) << r.error_detail;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  // Once stopped, nothing more leaves.
+  server.ClearRequests();
+  r = engine.Execute(Request("GET", server.Url(LoopbackPort::Http, "/breve")));
+  EXPECT_EQ(r.error, net::kErrorInterrupted);
+  EXPECT_TRUE(server.Requests().empty());
+  // An exchange not marked interruptible goes on.
+  HttpEngine other;
+  r = other.Execute(Request("GET", server.Url(LoopbackPort::Http, "/breve")));
+  EXPECT_EQ(r.body, std::string(8, 'c')) << r.error_detail;
 }
 
 TEST(HttpEngine, NoInactivityTimeOutGivenMeansTheDefault) {

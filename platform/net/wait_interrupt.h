@@ -1,23 +1,15 @@
-// platform/net/wait_interrupt.h — the end of the program reaching every wait on a device or a
-// connection: once the program is asked to stop, a read or write still waiting on a serial port
-// or a device's socket ends at once (ECANCELED on a port, kErrorInterrupted on a socket) instead
-// of holding the stop up until its time-out. The request is process-wide.
+// platform/net/wait_interrupt.h — the program's stop reaching the waits on devices and
+// connections: the request itself lives with the run-time library (platform/rtl/wait_interrupt.h),
+// whose own waits (an append waiting for a file's lock) end with it too.
 #pragma once
 
-#include <vector>
-
-#include <poll.h>
+#include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::net {
 
-// Ends every wait in progress and every later one, for good. Any thread.
-void InterruptWaits();
-// A descriptor that is readable while a stop is asked for (the program's stop signals waiting to
-// be taken, for one): the waits end while it is. Set once, at the start; the caller keeps it open.
-void InterruptWaitsWhileReadable(int fd);
-// Whether the waits are to end now.
-bool WaitsInterrupted();
-// The descriptors a wait adds to its poll set to be woken by a stop (POLLIN).
-std::vector<pollfd> WaitInterruptPollFds();
+using rtl::InterruptWaits;
+using rtl::InterruptWaitsWhileReadable;
+using rtl::WaitInterruptPollFds;
+using rtl::WaitsInterrupted;
 
 }  // namespace orvo::net

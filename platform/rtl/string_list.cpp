@@ -3,13 +3,17 @@
 #include "platform/rtl/descargas_pendentes.h"
 
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/wait_interrupt.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -190,10 +194,35 @@ std::string LoadFileBytes(const std::string& file_name) {
   return bytes;
 }
 
+namespace {
+
+// Another writer holds a log's lock for the time of one write; a lock held this long is held by
+// something stuck, and the line goes without it.
+constexpr auto kEsperaDaTravaDoAnexo = std::chrono::milliseconds(500);
+
+// The file's exclusive lock, waited for until kEsperaDaTravaDoAnexo has passed or the program is
+// asked to stop; false when it was not taken (also on a file system without locks).
+bool TravarParaAnexar(int fd) {
+  const auto limite = std::chrono::steady_clock::now() + kEsperaDaTravaDoAnexo;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || WaitsInterrupted() || std::chrono::steady_clock::now() >= limite) return false;
+    std::vector<pollfd> parada = WaitInterruptPollFds();
+    ::poll(parada.data(), parada.size(), 10);
+  }
+}
+
+}  // namespace
+
 void AppendFileBytes(const std::string& file_name, std::string_view bytes) {
-  int fd = ::open(file_name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // O_NONBLOCK: a pipe put under the name, with nobody reading it, fails the open instead of
+  // holding the writer.
+  int fd = ::open(file_name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) RaiseCreateError(file_name, errno);
-  ::flock(fd, LOCK_EX);
+  // Without the lock the bytes still go in one write at the file's end, which the other
+  // writers' lines do not split.
+  TravarParaAnexar(fd);
   bool ok = WriteAll(fd, bytes);
   int error = errno;
   ::close(fd);

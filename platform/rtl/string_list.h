@@ -59,7 +59,10 @@ class TFilePieces {
 void SaveFileAtomicallyInPieces(const std::string& file_name, const std::function<void(TFilePieces&)>& write);
 
 // Appends the bytes to the file (created when missing) in one write under an exclusive
-// lock, so the lines of two writers never mix. Raises EFCreateError on failure.
+// lock, so the lines of two writers never mix. The lock is waited for half a second at most
+// (less when the program is asked to stop): a lock another process never lets go of costs the
+// line its lock, not the line itself nor the work it records. Raises EFCreateError on failure
+// (a pipe nobody reads, put under the name, among them).
 void AppendFileBytes(const std::string& file_name, std::string_view bytes);
 
 // Compares two texts as the lists and INI files do: with or without regard to the case of

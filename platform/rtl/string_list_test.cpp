@@ -3,15 +3,21 @@
 #include <gmock/gmock.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
 #include "platform/rtl/exceptions.h"
 #include "tests/support/conta_sem_privilegios.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 using namespace orvo::rtl;
@@ -432,4 +438,51 @@ TEST(TextFiles, SavedInPiecesAFailureLeavesNoHalfFile) {
       EXPECT_EQ(entries, existia ? 1 : 0);
     }
   }
+}
+
+// An append never waits without end: a lock another process holds and never lets go of is
+// waited for a short while (not at all once the program is asked to stop), then the line goes in
+// without it, whole and after the lines before it; a pipe nobody reads under the name fails.
+TEST(TextFiles, AppendDoesNotWaitWithoutEndForTheFilesLock) {
+  orvo::testing::TempDir dir;
+  const std::string file = (dir / "log.txt").string();
+  AppendFileBytes(file, "primeira\r\n");
+
+  int pronto[2];
+  ASSERT_EQ(::pipe(pronto), 0);
+  const pid_t dono = ::fork();
+  ASSERT_GE(dono, 0);
+  if (dono == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // it goes with the test, whatever happens to it
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd >= 0 && ::flock(fd, LOCK_EX) == 0) (void)!::write(pronto[1], "x", 1);
+    for (;;) ::pause();
+  }
+  ::close(pronto[1]);
+  char c = 0;
+  ASSERT_EQ(::read(pronto[0], &c, 1), 1);
+  ::close(pronto[0]);
+
+  auto inicio = std::chrono::steady_clock::now();
+  AppendFileBytes(file, "segunda\r\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
+
+  // Asked to stop: no wait for the lock at all.
+  std::chrono::steady_clock::duration levou{};
+  {
+    orvo::testing::PedidoDeParada parada;
+    ASSERT_TRUE(parada.Valido());
+    inicio = std::chrono::steady_clock::now();
+    AppendFileBytes(file, "terceira\r\n");
+    levou = std::chrono::steady_clock::now() - inicio;
+  }
+  EXPECT_LT(levou, std::chrono::milliseconds(300));
+
+  ::kill(dono, SIGKILL);
+  ::waitpid(dono, nullptr, 0);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(file), "primeira\r\nsegunda\r\nterceira\r\n");
+
+  const std::string cano = (dir / "cano.txt").string();
+  ASSERT_EQ(::mkfifo(cano.c_str(), 0600), 0);
+  EXPECT_THROW(AppendFileBytes(cano, "linha\r\n"), EFCreateError);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 
 #include "tests/support/test_support.h"
@@ -83,6 +84,22 @@ std::string TaxServiceStandIn::AlteredFields(const std::filesystem::path& file, 
   return body;
 }
 
+int TaxServiceStandIn::TricklePause(const std::filesystem::path& file, const std::string& path) {
+  std::error_code erro;
+  if (file.empty() || !std::filesystem::exists(file, erro)) return 0;
+  std::istringstream linhas(ReadFileBytes(file));
+  for (std::string linha; std::getline(linhas, linha);) {
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    std::istringstream campos(linha);
+    std::string caminho, pausa;
+    if (!(campos >> caminho >> pausa) || caminho != path) continue;
+    if (pausa.find_first_not_of("0123456789") != std::string::npos || pausa.size() > 6)
+      throw std::runtime_error(file.filename().string() + ": \"" + linha + "\": the pause is no number of milliseconds");
+    return std::stoi(pausa);
+  }
+  return 0;
+}
+
 void TaxServiceStandIn::ReplyScripted(const std::string& path, std::vector<ScriptedReply> replies) {
   auto script = std::make_shared<Script>();
   script->replies = std::move(replies);
@@ -93,10 +110,11 @@ void TaxServiceStandIn::ReplyScripted(const std::string& path, std::vector<Scrip
   server_.Route(path, [this, script, path](const RecordedRequest& request) {
     ScriptedReply reply;
     std::vector<RequestCheck> checks;
-    std::filesystem::path alterations;
+    std::filesystem::path alterations, trickles;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       alterations = alterations_;
+      trickles = trickles_;
       const size_t n = script->arrivals.size();
       script->arrivals.push_back(std::chrono::steady_clock::now());
       if (!script->replies.empty()) reply = script->replies[std::min(n, script->replies.size() - 1)];
@@ -127,6 +145,10 @@ void TaxServiceStandIn::ReplyScripted(const std::string& path, std::vector<Scrip
     CannedResponse answer =
         CannedResponse::Text(body.empty() ? std::string() : SoapEnvelope(body), "application/soap+xml; charset=utf-8");
     answer.keep_alive = keep_alive_;
+    if (const int pausa = TricklePause(trickles, path); pausa > 0) {
+      answer.piece_size = 1;
+      answer.piece_delay_ms = pausa;
+    }
     return answer;
   });
 }

@@ -67,6 +67,17 @@ class TaxServiceStandIn {
     std::lock_guard<std::mutex> lock(mutex_);
     alterations_ = std::move(file);
   }
+  // From now on the text of `file`, read at each request while it exists, slows the answers of
+  // the scripted paths: each line "<path> <ms>" (e.g. "/NfeStatusServico 1000") sends that path's
+  // answer one byte every <ms> milliseconds after its head, as a server that trickles its reply
+  // and never falls silent for long. A line whose <ms> is no number fails the request (status 500
+  // naming the line).
+  void TrickleRepliesFrom(std::filesystem::path file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    trickles_ = std::move(file);
+  }
+  // The pause between two bytes the trickles file gives `path`'s answers; 0 for none.
+  static int TricklePause(const std::filesystem::path& file, const std::string& path);
   // The answer `body` of `path` with the fields the alterations file names changed.
   static std::string AlteredFields(const std::filesystem::path& file, const std::string& path, std::string body);
   // When each request to a scripted path arrived, in order.
@@ -123,6 +134,7 @@ class TaxServiceStandIn {
   std::map<std::string, std::vector<RequestCheck>> checks_;
   std::vector<std::string> findings_;
   std::filesystem::path alterations_;
+  std::filesystem::path trickles_;
   int scratch_files_ = 0;
   std::atomic<bool> keep_alive_{false};
   TempDir scratch_;

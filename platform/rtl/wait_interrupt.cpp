@@ -1,6 +1,6 @@
-// platform/net/wait_interrupt.cpp — an eventfd written once and never read, so that it stays
+// platform/rtl/wait_interrupt.cpp — an eventfd written once and never read, so that it stays
 // readable for every poll that includes it, and the descriptor the program names.
-#include "platform/net/wait_interrupt.h"
+#include "platform/rtl/wait_interrupt.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace orvo::net {
+namespace orvo::rtl {
 namespace {
 
 std::atomic<bool> g_interrupted{false};
@@ -44,4 +44,4 @@ std::vector<pollfd> WaitInterruptPollFds() {
   return fds;
 }
 
-}  // namespace orvo::net
+}  // namespace orvo::rtl

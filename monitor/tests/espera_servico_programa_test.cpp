@@ -1,0 +1,105 @@
+// How long the monitor waits for a tax service, through both programs as a user runs them (the
+// local homologation service and the monitor on the settings it writes): a service that trickles
+// its reply a byte at a time is left at `[WebService] Timeout`, and a stop request (SIGTERM)
+// during the exchange ends the monitor at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+using orvo::testing::ReadFileBytes;
+using orvo::testing::WriteFileBytes;
+
+// Both programs, the monitor's time limit for a tax service set to `limite` milliseconds.
+class EsperaDoServico : public ::testing::Test {
+ protected:
+  void Iniciar(const std::string& limite) {
+    monitor.Set("WebService", "Timeout", limite);
+    ASSERT_TRUE(local.Iniciar());
+  }
+  void TearDown() override {
+    if (monitor.Running()) local.Parar();
+    else servico.Parar();
+  }
+  // From now on the service sends the answers of `caminho` one byte every `pausa_ms`.
+  void Gotejar(const std::string& caminho, int pausa_ms) {
+    WriteFileBytes(Lentas(), caminho + " " + std::to_string(pausa_ms) + "\n");
+  }
+  fs::path Lentas() const { return servico.Registros().parent_path() / "respostas-lentas.txt"; }
+  std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
+
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  ServicoDeHomologacao& servico = local.servico;
+};
+
+// Never silent for more than half a second, the status reply would take minutes: the monitor
+// answers the time-out once its limit has passed (a limit a loaded machine connects well within),
+// and the service answers whole again afterwards.
+TEST_F(EsperaDoServico, ATricklingReplyIsLeftAtTheTimeLimit) {
+  Iniciar("8000");
+  Gotejar("/NfeStatusServico", 500);
+  const auto inicio = std::chrono::steady_clock::now();
+  const std::string resposta = Executar("NFE.StatusServico");
+  const auto levou = std::chrono::steady_clock::now() - inicio;
+  EXPECT_LT(levou, std::chrono::seconds(30)) << resposta;
+  EXPECT_TRUE(resposta.starts_with("ERRO: Connection Time Out: ")) << resposta;
+  EXPECT_NE(resposta.find("não respondeu em 8000 ms"), std::string::npos) << resposta;
+
+  fs::remove(Lentas());
+  EXPECT_EQ(Valor(Executar("NFE.StatusServico"), "CStat"), "107");
+}
+
+// An NFC-e whose authorisation reply trickles is not reported authorised; the authority did
+// authorise it, and a query finds that out once the service answers again.
+TEST_F(EsperaDoServico, ADocumentWhoseReplyTricklesIsNotReportedAuthorised) {
+  Iniciar("8000");
+  Gotejar("/NfeAutorizacao", 500);
+  WriteFileBytes(monitor / "nfce.ini", FormularioDoLeiame("nfce.ini"));
+  const std::string nfce = Executar("NFE.CriarEnviarNFe(" + Aspas((monitor / "nfce.ini").string()) + ",1)");
+  EXPECT_TRUE(nfce.starts_with("ERRO: Connection Time Out: ")) << nfce;
+  EXPECT_EQ(Valor(nfce, "NProt"), "") << nfce;
+  // The signed document kept for the send carries no protocol.
+  fs::path assinado;
+  for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
+    if (e.path().filename().string().ends_with("-nfe.xml")) assinado = e.path();
+  ASSERT_FALSE(assinado.empty());
+  EXPECT_EQ(ReadFileBytes(assinado).find("<protNFe"), std::string::npos);
+  const std::string chave = assinado.filename().string().substr(0, 44);
+
+  fs::remove(Lentas());
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave + ")"), "CStat"), "100");
+}
+
+// A stop request while the monitor waits for a trickling reply ends the monitor within seconds,
+// though its time limit is a minute; the command is answered with the failure.
+TEST_F(EsperaDoServico, AStopRequestEndsTheWaitForAService) {
+  Iniciar("60000");
+  Gotejar("/NfeStatusServico", 500);
+  monitor.Send("NFE.StatusServico");
+  for (int i = 0; i < 500 && fs::exists(monitor / "ENTNFE.TXT"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The exchange under way: the request has reached the service.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const auto inicio = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(monitor.Pid(), SIGTERM), 0);
+  const int estado = monitor.WaitForExit(std::chrono::seconds(15));
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
+  EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor.Output();
+  if (estado < 0) monitor.Kill();
+  const std::string resposta = Texto(monitor.TakeAnswer("", std::chrono::seconds(1)));
+  EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -59,6 +58,14 @@
 #include "platform/rtl/erros_do_sistema.h"
 
 namespace {
+
+// A line on the standard error, written at once. The program keeps clear of the C++ standard
+// streams, whose set-up every start would otherwise pay for.
+void EscreverErro(const std::string& linha) {
+  const std::string texto = linha + "\n";
+  std::fwrite(texto.data(), 1, texto.size(), stderr);
+  std::fflush(stderr);
+}
 
 // A descriptor that turns readable while a stop request (SIGTERM, SIGINT) waits to be taken; -1
 // when it cannot be made. The signals are blocked in every thread, so one waits until taken.
@@ -132,7 +139,7 @@ class TGuardaDaPartida {
       }
       // The start's lines still waiting get a moment; a console nobody reads never holds the end.
       orvo::monitor::TSaidaDoConsole::Padrao().Esvaziar(std::chrono::seconds(1));
-      std::cerr << "Monitor encerrado durante a partida." << std::endl;
+      EscreverErro("Monitor encerrado durante a partida.");
       // Ended by the signal itself, as a service manager expects of a stop request.
       ::signal(sinal, SIG_DFL);
       const sigset_t sinais = SinaisDeParada();
@@ -209,7 +216,7 @@ int main(int argc, char** argv) {
     DefinirPastaDoPrograma(std::filesystem::current_path().string());
     for (const char* nome : {kArquivoConfiguracao, kArquivoConfiguracaoAntigo, "OrvoNFeMonitor.ini"}) {
       if (const std::string motivo = MotivoDaRecusa(PastaDoPrograma() + nome); !motivo.empty()) {
-        std::cerr << "Arquivo recusado: " << PastaDoPrograma() + nome << " (" << motivo << ")" << std::endl;
+        EscreverErro("Arquivo recusado: " + PastaDoPrograma() + nome + " (" + motivo + ")");
         return 1;
       }
     }
@@ -217,11 +224,11 @@ int main(int argc, char** argv) {
     try {
       uma_instancia = LerUmaInstancia();
     } catch (const std::exception& e) {
-      std::cerr << e.what() << std::endl;
+      EscreverErro(e.what());
       return kCodigoSaidaConfiguracaoIlegivel;
     }
     if (uma_instancia && !BloquearInstanciaUnica()) {
-      std::cerr << kMensagemJaEmExecucao << std::endl;
+      EscreverErro(kMensagemJaEmExecucao);
       return 1;
     }
 

@@ -98,6 +98,9 @@ struct TBibliotecaBematech {
 class IECF {
  public:
   virtual ~IECF() = default;
+  // A printer made at its first use is made now, with every setting given so far: the main loop
+  // makes it before a device thread works it.
+  virtual void Construir() {}
   // The Bematech library's settings, kept for the Bematech driver whenever it is the model.
   virtual void SetBibliotecaBematech(const TBibliotecaBematech& /*ajustes*/) {}
   // Index into the fiscal-printer models (-1: none).

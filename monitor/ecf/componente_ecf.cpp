@@ -53,27 +53,38 @@ std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto, st
 }
 
 TComponenteECF::TComponenteECF(std::map<std::string, std::string> mapa_portas, const std::string& pasta_dados) {
-  FECF.Device().MapaPortas = std::move(mapa_portas);
-  if (!pasta_dados.empty()) FVirtual.SetPastaDados(pasta_dados);
-  FVirtual.SetECF(&FECF);
+  FPartes.AoCriar([this, mapa = std::move(mapa_portas), pasta_dados](TPartes& p) {
+    p.ECF.Device().MapaPortas = mapa;
+    if (!pasta_dados.empty()) p.Virtual.SetPastaDados(pasta_dados);
+    p.Virtual.SetECF(&p.ECF);
+    // The low-paper notice goes to the window's handler, when it attaches one.
+    p.ECF.SetOnMsgPoucoPapel([this] {
+      if (OnMsgPoucoPapel) OnMsgPoucoPapel();
+    });
+  });
 }
 
 void TComponenteECF::SetModelo(int32_t modelo) {
   // The makers' drivers are registered when a model is first chosen: a monitor whose settings
-  // name no fiscal printer never builds their registry.
+  // name no fiscal printer never builds their registry, nor the printer.
   const ecf::TOrvoECFModelo escolhido = ecf::ModeloECFDoIndice(modelo);
-  if (escolhido != ecf::ecfNenhum) ecf::RegistrarModelosECF();
-  FECF.SetModelo(escolhido);
+  if (escolhido == ecf::ecfNenhum) {
+    FPartes.Aplicar([](TPartes& p) { p.ECF.SetModelo(ecf::ecfNenhum); });
+    return;
+  }
+  ecf::RegistrarModelosECF();
+  ECF().SetModelo(escolhido);
   AplicarBibliotecaBematech();
 }
 
 void TComponenteECF::SetBibliotecaBematech(const TBibliotecaBematech& ajustes) {
   FBematech = ajustes;
-  AplicarBibliotecaBematech();
+  // A printer not made yet has no model, so no Bematech driver: a model chosen later takes them.
+  if (FPartes.Criado()) AplicarBibliotecaBematech();
 }
 
 void TComponenteECF::AplicarBibliotecaBematech() {
-  auto* bematech = dynamic_cast<ecf::TOrvoECFBematech*>(&FECF.ECF());
+  auto* bematech = dynamic_cast<ecf::TOrvoECFBematech*>(&ECF().ECF());
   if (bematech == nullptr) return;
   const TBibliotecaBematech& b = FBematech;
   if (!b.Arquivo.empty()) bematech->ArquivoBemafi32 = b.Arquivo;
@@ -91,7 +102,7 @@ TOrvoECFEstado TComponenteECF::Estado() {
       {"estPagamento", TOrvoECFEstado::estPagamento},             {"estRelatorio", TOrvoECFEstado::estRelatorio},
       {"estBloqueada", TOrvoECFEstado::estBloqueada},             {"estRequerZ", TOrvoECFEstado::estRequerZ},
       {"estRequerX", TOrvoECFEstado::estRequerX},                 {"estNaoFiscal", TOrvoECFEstado::estNaoFiscal}};
-  const std::string nome = ecf::NomeEstadoECF(FECF.Estado());
+  const std::string nome = ecf::NomeEstadoECF(ECF().Estado());
   for (const auto& [texto, estado] : kEstados)
     if (nome == texto) return estado;
   return TOrvoECFEstado::estDesconhecido;
@@ -104,7 +115,7 @@ std::string TComponenteECF::IndiceDaImpressora(const std::string& indice) {
   };
   int32_t n = 0;
   if (!numero(procurado, n)) return indice;
-  auto& formas = FECF.FormasPagamento();
+  auto& formas = ECF().FormasPagamento();
   for (auto* forma : formas)
     if (rtl::Trim(forma->Indice) == procurado) return forma->Indice;
   for (auto* forma : formas) {
@@ -116,7 +127,7 @@ std::string TComponenteECF::IndiceDaImpressora(const std::string& indice) {
 
 bool TComponenteECF::TemFormaPagamento(const std::string& CodFormaPagto) {
   const std::string indice = IndiceDaImpressora(CodFormaPagto);
-  for (auto* forma : FECF.FormasPagamento())
+  for (auto* forma : ECF().FormasPagamento())
     if (forma->Indice == indice) return true;
   return false;
 }
@@ -143,12 +154,9 @@ void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
                                ", que não existe; ela não aparece entre as portas");
   }
   auto componente = std::make_unique<TComponenteECF>(std::move(mapa), PastaDoPrograma());
-  // The low-paper notice goes to the window's handler, when it attaches one.
   TComponenteECF* ecf = componente.get();
-  componente->ECF().SetOnMsgPoucoPapel([ecf] {
-    if (ecf->OnMsgPoucoPapel) ecf->OnMsgPoucoPapel();
-  });
-  // The port choice: the serial ports that open, up to "COM64", looked for when first needed.
+  // The port choice: the serial ports that open, up to "COM64", looked for when first needed
+  // (on the printer's device, which the search makes).
   monitor.AcharPortasSeriais = [ecf] {
     rtl::TStringList portas;
     ecf->ECF().Device().AcharPortasSeriais(portas, 64);
@@ -178,6 +186,8 @@ void AdicionarAcoesTesteECF(TfrmOrvoNfeMonitor& monitor) {
            m.mResp.Clear();
            if (!m.OrvoECF1) throw std::runtime_error("Impressora fiscal não disponível.");
            IECF& ecf = *m.OrvoECF1;
+           // Made here, on the main loop, before the device thread works it.
+           ecf.Construir();
            ITEF* tef = m.OrvoTEFD1.get();
            const int32_t modelo = m.Controles.cbxModelo;
            const std::string porta = m.Controles.cbxPortaTexto;

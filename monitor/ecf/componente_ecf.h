@@ -18,6 +18,7 @@
 #include "ecf/gaveta/gaveta.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
+#include "monitor/core/componente_adiado.h"
 #include "monitor/core/componentes_monitor.h"
 
 namespace orvo::monitor {
@@ -32,65 +33,84 @@ inline constexpr const char* kChaveMapaPortasECF = "MapaPortas";
 std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto,
                                                     std::vector<std::string>* recusados = nullptr);
 
-class TComponenteECF : public IECF {
+// The printer and its virtual printer are made the first time a command, the console or a model of
+// the settings needs them: a shop without a fiscal printer never makes either. Until then the
+// settings given (the port, the time-out...) are kept in order and given to the printer the moment
+// it is made, so it then holds what it would hold had it been made at the start; a model other
+// than none makes it at once, and a printer never made is not active.
+class TComponenteECF final : public IECF {
  public:
   // The virtual printer keeps its state file in `pasta_dados` (the program folder).
   explicit TComponenteECF(std::map<std::string, std::string> mapa_portas = {}, const std::string& pasta_dados = "");
+  void Construir() override { FPartes.Obter(); }
+  bool Criado() const { return FPartes.Criado(); }
   void SetModelo(int32_t modelo) override;
   void SetBibliotecaBematech(const TBibliotecaBematech& ajustes) override;
-  void SetPorta(const std::string& porta) override { FECF.SetPorta(porta); }
-  void SetTimeOut(int32_t segundos) override { FECF.SetTimeOut(segundos); }
-  void SetIntervaloAposComando(int32_t milissegundos) override { FECF.SetIntervaloAposComando(milissegundos); }
-  void SetPaginaDeCodigo(int32_t pagina) override { FECF.SetPaginaDeCodigo(static_cast<uint16_t>(pagina)); }
-  bool Ativo() const override { return FECF.Ativo(); }
-  void Ativar() override { FECF.Ativar(); }
-  void Desativar() override { FECF.Desativar(); }
-  void LeituraX() override { FECF.LeituraX(); }
-  void ReducaoZ() override { FECF.ReducaoZ(); }
-  double Subtotal() override { return FECF.Subtotal(); }
-  double TotalPago() override { return FECF.TotalPago(); }
+  void SetPorta(const std::string& porta) override {
+    FPartes.Aplicar([porta](TPartes& p) { p.ECF.SetPorta(porta); });
+  }
+  void SetTimeOut(int32_t segundos) override {
+    FPartes.Aplicar([segundos](TPartes& p) { p.ECF.SetTimeOut(segundos); });
+  }
+  void SetIntervaloAposComando(int32_t milissegundos) override {
+    FPartes.Aplicar([milissegundos](TPartes& p) { p.ECF.SetIntervaloAposComando(milissegundos); });
+  }
+  void SetPaginaDeCodigo(int32_t pagina) override {
+    FPartes.Aplicar([pagina](TPartes& p) { p.ECF.SetPaginaDeCodigo(static_cast<uint16_t>(pagina)); });
+  }
+  bool Ativo() const override { return FPartes.Criado() && FPartes->ECF.Ativo(); }
+  void Ativar() override { ECF().Ativar(); }
+  void Desativar() override { ECF().Desativar(); }
+  void LeituraX() override { ECF().LeituraX(); }
+  void ReducaoZ() override { ECF().ReducaoZ(); }
+  double Subtotal() override { return ECF().Subtotal(); }
+  double TotalPago() override { return ECF().TotalPago(); }
   TOrvoECFEstado Estado() override;
   // Coupon operations the component runs itself go through it (its log label, checks, events and
   // lock); the others reach the printer's driver directly.
-  void AbreCupom() override { FECF.AbreCupom(); }
+  void AbreCupom() override { ECF().AbreCupom(); }
   void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
                  double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
                  const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
                  int32_t CodDepartamento) override {
-    FECF.VendeItem(Codigo, Descricao, AliquotaECF, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
-                   TipoDescontoAcrescimo, DescontoAcrescimo, CodDepartamento);
+    ECF().VendeItem(Codigo, Descricao, AliquotaECF, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
+                    TipoDescontoAcrescimo, DescontoAcrescimo, CodDepartamento);
   }
-  void SubtotalizaCupom(double DescontoAcrescimo) override { FECF.SubtotalizaCupom(DescontoAcrescimo); }
+  void SubtotalizaCupom(double DescontoAcrescimo) override { ECF().SubtotalizaCupom(DescontoAcrescimo); }
   // The payment method is found by the printer's own index format: "2" names the method "02"
   // of a printer that numbers them with two digits, and "02" the method "2" of one that does not.
   void EfetuaPagamento(const std::string& CodFormaPagto, double Valor) override {
-    FECF.EfetuaPagamento(IndiceDaImpressora(CodFormaPagto), Valor);
+    ECF().EfetuaPagamento(IndiceDaImpressora(CodFormaPagto), Valor);
   }
-  void FechaCupom() override { FECF.FechaCupom(); }
-  void CancelaCupom() override { FECF.CancelaCupom(); }
+  void FechaCupom() override { ECF().FechaCupom(); }
+  void CancelaCupom() override { ECF().CancelaCupom(); }
   bool TemFormaPagamento(const std::string& CodFormaPagto) override;
   void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor) override {
-    FECF.ECF().AbreCupomVinculado(COO, IndiceDaImpressora(CodFormaPagto), "", Valor);
+    ECF().ECF().AbreCupomVinculado(COO, IndiceDaImpressora(CodFormaPagto), "", Valor);
   }
-  void LinhaCupomVinculado(const std::string& Linha) override { FECF.ECF().LinhaCupomVinculado(Linha); }
-  void AbreRelatorioGerencial() override { FECF.ECF().AbreRelatorioGerencial(); }
-  void LinhaRelatorioGerencial(const std::string& Linha) override { FECF.ECF().LinhaRelatorioGerencial(Linha); }
-  void FechaRelatorio() override { FECF.FechaRelatorio(); }
-  void PulaLinhas() override { FECF.PulaLinhas(); }
+  void LinhaCupomVinculado(const std::string& Linha) override { ECF().ECF().LinhaCupomVinculado(Linha); }
+  void AbreRelatorioGerencial() override { ECF().ECF().AbreRelatorioGerencial(); }
+  void LinhaRelatorioGerencial(const std::string& Linha) override { ECF().ECF().LinhaRelatorioGerencial(Linha); }
+  void FechaRelatorio() override { ECF().FechaRelatorio(); }
+  void PulaLinhas() override { ECF().PulaLinhas(); }
 
-  ecf::TOrvoECF& ECF() { return FECF; }
-  ecf::TOrvoECFVirtual& ECFVirtual() { return FVirtual; }
+  // The printer and the virtual printer, made now when they were not yet.
+  ecf::TOrvoECF& ECF() { return FPartes->ECF; }
+  ecf::TOrvoECFVirtual& ECFVirtual() { return FPartes->Virtual; }
   // The printer's index of the payment method a number names: the index as the printer writes
   // it when one of its methods has the same number; the text as given otherwise.
   std::string IndiceDaImpressora(const std::string& indice);
 
  private:
+  struct TPartes {
+    // Made before the printer and gone after it: the printer unlinks itself when it goes.
+    ecf::TOrvoECFVirtual Virtual;
+    ecf::TOrvoECF ECF;
+  };
   // The library settings given to the driver when it is the Bematech one.
   void AplicarBibliotecaBematech();
   TBibliotecaBematech FBematech;
-  // Made before the component and gone after it: the component unlinks itself when it goes.
-  ecf::TOrvoECFVirtual FVirtual;
-  ecf::TOrvoECF FECF;
+  TComponenteAdiado<TPartes> FPartes;
 };
 
 // The window's cash drawer: the drawer component, its port given by the configuration.

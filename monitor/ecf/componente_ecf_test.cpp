@@ -60,13 +60,15 @@ TEST(MapaPortasECF, APairLeftOutAndAMissingDeviceAreTold) {
 // The window with its configuration file in a new program folder, the fiscal printer installed.
 class MonitorComECF {
  public:
-  explicit MonitorComECF(const std::string& secao_ecf) {
+  // `feita_na_partida`: the printer made as it is installed, as a start once made it.
+  explicit MonitorComECF(const std::string& secao_ecf, bool feita_na_partida = false) {
     ecf::testing::RegistrarDriverECFTeste();
     DefinirPastaDoPrograma(FPasta.path().string());
     // The settings a new program folder gets (as `make run` makes it), with the printer's section.
     orvo::testing::WriteFileBytes(FPasta / tools::kArquivoDeConfiguracao,
                                   tools::ConfiguracaoInicial() + "[ECF]\r\n" + secao_ecf);
     RegistrarComponenteECF(FMonitor);
+    if (feita_na_partida) FMonitor.OrvoECF1->Construir();
     // (the search for serial ports recorded as it runs)
     FMonitor.AcharPortasSeriais = [this, achar = FMonitor.AcharPortasSeriais] {
       FPortasProcuradas = true;
@@ -201,6 +203,63 @@ TEST(ComponenteECFMonitor, NoSerialPortIsLookedForAtAStartWithoutAFiscalPrinter)
     monitor.PortasSeriais();
     EXPECT_TRUE(janela.PortasProcuradas());
   }
+}
+
+// What the window's printer holds, one "name=value" a line (made now when it was not yet).
+std::vector<std::string> Retrato(TComponenteECF& componente) {
+  ecf::TOrvoECF& e = componente.ECF();
+  std::vector<std::string> linhas = {
+      "Modelo=" + std::to_string(static_cast<int>(e.Modelo())), "Porta=" + e.Porta(),
+      "TimeOut=" + std::to_string(e.TimeOut()), "IntervaloAposComando=" + std::to_string(e.IntervaloAposComando()),
+      "PaginaDeCodigo=" + std::to_string(e.PaginaDeCodigo()), "Ativo=" + std::to_string(e.Ativo()),
+      std::string("PastaDados=") + (componente.ECFVirtual().PastaDados() == PastaDoPrograma() ? "(program folder)"
+                                                                                            : componente.ECFVirtual().PastaDados())};
+  for (const auto& [nome, caminho] : e.Device().MapaPortas) linhas.push_back("Mapa " + nome + "=" + caminho);
+  return linhas;
+}
+
+// A monitor whose settings name no fiscal printer does not make it at start, nor at a settings
+// read; made at its first use, it holds what one made at the start holds after the same reads and
+// console changes, its low-paper notice reaching the window's handler; a model the settings name
+// makes it at that read.
+TEST(ComponenteECFMonitor, APrinterMadeAtItsFirstUseHoldsWhatOneMadeAtTheStartHolds) {
+  const std::string inicial = "Modelo=0\r\nPorta=2\r\nTimeout=4\r\nMapaPortas=COM1=/dev/null;LPT2=/dev/zero\r\n";
+  std::vector<std::string> retratos[2];
+  for (const bool feita_na_partida : {true, false}) {
+    SCOPED_TRACE(feita_na_partida ? "made at the start" : "made at its first use");
+    MonitorComECF janela(inicial, feita_na_partida);
+    TfrmOrvoNfeMonitor& monitor = janela.Monitor();
+    auto& componente = static_cast<TComponenteECF&>(*monitor.OrvoECF1);
+    // The settings read again with another time-out, and a console change of the port.
+    orvo::testing::WriteFileBytes(janela.Pasta() / tools::kArquivoDeConfiguracao,
+                                  tools::ConfiguracaoInicial() + "[ECF]\r\nModelo=0\r\nTimeout=9\r\n");
+    monitor.LerIni();
+    componente.SetPorta("COM7");
+    componente.SetPaginaDeCodigo(850);
+    EXPECT_EQ(componente.Criado(), feita_na_partida);
+    EXPECT_FALSE(componente.Ativo());
+    EXPECT_EQ(componente.Criado(), feita_na_partida) << "asking whether it is active makes no printer";
+    int avisos = 0;
+    componente.OnMsgPoucoPapel = [&] { ++avisos; };
+    retratos[feita_na_partida ? 0 : 1] = Retrato(componente);
+    struct Aviso : ecf::TOrvoECFClass {
+      using ecf::TOrvoECFClass::AvisarPoucoPapel;
+    };
+    static_cast<Aviso&>(componente.ECF().ECF()).AvisarPoucoPapel("");
+    EXPECT_EQ(avisos, 1);
+  }
+  EXPECT_EQ(retratos[1], retratos[0]);
+  EXPECT_NE(std::find(retratos[1].begin(), retratos[1].end(), "TimeOut=9"), retratos[1].end());
+  EXPECT_NE(std::find(retratos[1].begin(), retratos[1].end(), "Porta=COM7"), retratos[1].end());
+  EXPECT_NE(std::find(retratos[1].begin(), retratos[1].end(), "PastaDados=(program folder)"), retratos[1].end());
+
+  MonitorComECF janela(inicial);
+  ASSERT_FALSE(static_cast<TComponenteECF&>(*janela.Monitor().OrvoECF1).Criado());
+  orvo::testing::WriteFileBytes(janela.Pasta() / tools::kArquivoDeConfiguracao,
+                                tools::ConfiguracaoInicial() + "[ECF]\r\nModelo=" +
+                                    std::to_string(ecf::testing::kModeloECFTeste) + "\r\nPorta=0\r\n");
+  janela.Monitor().LerIni();
+  EXPECT_TRUE(static_cast<TComponenteECF&>(*janela.Monitor().OrvoECF1).Criado());
 }
 
 TEST(ComponenteECFMonitor, TheDrawerPortOfTheSettingsReachesTheDrawer) {

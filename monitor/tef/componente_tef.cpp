@@ -1,5 +1,7 @@
 #include "monitor/tef/componente_tef.h"
 
+#include <filesystem>
+
 #include "tef/tef_resp.h"
 #include "tef/tef_txt.h"
 
@@ -42,20 +44,28 @@ std::string RedeENSU(const orvo::tef::TOrvoTEFResp& r) { return "Rede: " + r.Red
 
 // Configures the component from the settings file each time the settings are read. Settings read
 // while a device action runs reach the component when the action is over (the action's thread
-// uses it meanwhile).
+// uses it meanwhile); a component not made yet takes the settings read last when it is made.
 class TMonitorTEF : public TParteMonitor {
  public:
-  TMonitorTEF(t::TOrvoTEFD& componente, TfrmOrvoNfeMonitor& monitor) : FComponente(componente), FMonitor(monitor) {}
+  TMonitorTEF(TComponenteAdiado<t::TOrvoTEFD>& componente, TfrmOrvoNfeMonitor& monitor, std::string pasta_backup)
+      : FComponente(componente), FMonitor(monitor), FPastaBackup(std::move(pasta_backup)) {
+    FComponente.AoCriar([this](t::TOrvoTEFD& c) { AplicarEm(c); });
+  }
   void AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& ini) override {
     if (etapa != TEtapaConfiguracao::Geral) return;
     FPasta = PastaDaUnidadeC(ini);
     FTempoLimite = ini.ReadInteger("SAT", "TEFTempoLimite", 180);
-    if (!FMonitor.EsperaDispositivo.Ocupado()) Aplicar();
+    if (!FMonitor.EsperaDispositivo.Ocupado())
+      if (t::TOrvoTEFD* c = FComponente.SeCriado()) AplicarEm(*c);
   }
   // Card payments a run that ended without settling them left behind (its backups) are told at
-  // start, with what they mean for their coupon: they are settled at the next "TEF" press.
+  // start, with what they mean for their coupon: they are settled at the next "TEF" press. The
+  // backup folder is made by the first payment: without it there is nothing to tell, and the
+  // component is not made for it.
   void IniciarMonitoramento() override {
-    const t::TOrvoTEFDClass* gerenciador = FComponente.Gerenciador(t::TOrvoTEFDTipo::gpTefDial);
+    std::error_code erro;
+    if (!std::filesystem::is_directory(FPastaBackup, erro)) return;
+    const t::TOrvoTEFDClass* gerenciador = FComponente->Gerenciador(t::TOrvoTEFDTipo::gpTefDial);
     if (!gerenciador) return;
     for (const std::string& arquivo : gerenciador->ArquivosDeBackup()) {
       t::TOrvoTEFDRespTXT r;
@@ -75,34 +85,45 @@ class TMonitorTEF : public TParteMonitor {
                     "está pago: cancele-o com \"Cancela Ultimo Cupom\".");
     }
   }
-  // Puts the settings read last into the component.
-  void Aplicar() {
-    if (FPasta.empty()) return;
-    FComponente.Troca.Config.PastaRaiz = FPasta;
-    FComponente.TempoLimiteResposta = FTempoLimite;
+  // The component with the settings read last, made now when it was not yet (on the main loop,
+  // before a device thread works it).
+  t::TOrvoTEFD& Preparar() {
+    t::TOrvoTEFD& c = *FComponente;
+    AplicarEm(c);
+    return c;
   }
 
  private:
-  t::TOrvoTEFD& FComponente;
+  void AplicarEm(t::TOrvoTEFD& c) const {
+    if (FPasta.empty()) return;
+    c.Troca.Config.PastaRaiz = FPasta;
+    c.TempoLimiteResposta = FTempoLimite;
+  }
+
+  TComponenteAdiado<t::TOrvoTEFD>& FComponente;
   TfrmOrvoNfeMonitor& FMonitor;
+  const std::string FPastaBackup;
   std::string FPasta;
   int32_t FTempoLimite = 180;
 };
-
 
 }  // namespace
 
 TTEFDoMonitor::TTEFDoMonitor() {
   // The window starts no payment manager program and finishes the receipt itself once the card
   // covers it; the manager's status is awaited 7 seconds.
-  Componente.SetAutoAtivarGP(false);
-  Componente.SetAutoFinalizarCupom(false);
-  Componente.SetEsperaSTS(7);
-  Componente.SetArqLOG(PastaDoPrograma() + kArquivoLogTEF);
-  Componente.OnInfoECF = [this](t::TOrvoTEFDInfoECF op, std::string& r) {
+  Componente.AoCriar([this, log = PastaDoPrograma() + kArquivoLogTEF](t::TOrvoTEFD& c) { Ligar(c, log); });
+}
+
+void TTEFDoMonitor::Ligar(t::TOrvoTEFD& c, const std::string& arquivo_log) {
+  c.SetAutoAtivarGP(false);
+  c.SetAutoFinalizarCupom(false);
+  c.SetEsperaSTS(7);
+  c.SetArqLOG(arquivo_log);
+  c.OnInfoECF = [this](t::TOrvoTEFDInfoECF op, std::string& r) {
     if (OnInfoECF) OnInfoECF(Mapear<TOrvoTEFDInfoECF>(op), r);
   };
-  Componente.OnExibeMsg = [this](t::TOrvoTEFDOperacaoMensagem op, const std::string& m, int& modal) {
+  c.OnExibeMsg = [this](t::TOrvoTEFDOperacaoMensagem op, const std::string& m, int& modal) {
     int32_t resultado = modal;
     if (!orvo::rtl::Trim(m).empty()) {
       std::lock_guard lock(FMutex);
@@ -112,7 +133,7 @@ TTEFDoMonitor::TTEFDoMonitor() {
     modal = resultado;
   };
   // An approved card is told with its network and NSU, the way to find it again at the manager.
-  Componente.OnDepoisConfirmarTransacoes = [this](t::TOrvoTEFDRespostasPendentes& confirmadas) {
+  c.OnDepoisConfirmarTransacoes = [this](t::TOrvoTEFDRespostasPendentes& confirmadas) {
     std::vector<std::string> avisos;
     {
       std::lock_guard lock(FMutex);
@@ -128,7 +149,7 @@ TTEFDoMonitor::TTEFDoMonitor() {
   };
   // A payment undone (after a printing failure, or at start-up for one a crash left unconfirmed)
   // is told: the operator must know the customer's card was not charged.
-  Componente.OnDepoisCancelarTransacoes = [this](t::TOrvoTEFDRespostasPendentes& canceladas) {
+  c.OnDepoisCancelarTransacoes = [this](t::TOrvoTEFDRespostasPendentes& canceladas) {
     for (int i = 0; i < canceladas.Count(); ++i) {
       const auto& r = canceladas.Objects(i);
       const std::string texto = "Transação TEF desfeita - " + RedeENSU(r) + " Valor: " +
@@ -141,31 +162,31 @@ TTEFDoMonitor::TTEFDoMonitor() {
     }
   };
   // The monitor is ending: a wait for the manager's files ends now.
-  Componente.OnAguardaResp = [](const std::string&, int, bool& Interromper) {
+  c.OnAguardaResp = [](const std::string&, int, bool& Interromper) {
     if (orvo::net::WaitsInterrupted()) Interromper = true;
   };
-  Componente.OnComandaECF = [this](t::TOrvoTEFDOperacaoECF op, t::TOrvoTEFDResp& resp, int& ret) {
+  c.OnComandaECF = [this](t::TOrvoTEFDOperacaoECF op, t::TOrvoTEFDResp& resp, int& ret) {
     int32_t r = ret;
     if (OnComandaECF) OnComandaECF(Mapear<TOrvoTEFDOperacaoECF>(op), resp, r);
     ret = r;
   };
-  Componente.OnComandaECFSubtotaliza = [this](double desc, int& ret) {
+  c.OnComandaECFSubtotaliza = [this](double desc, int& ret) {
     int32_t r = ret;
     if (OnComandaECFSubtotaliza) OnComandaECFSubtotaliza(desc, r);
     ret = r;
   };
-  Componente.OnComandaECFPagamento = [this](const std::string& idx, double valor, int& ret) {
+  c.OnComandaECFPagamento = [this](const std::string& idx, double valor, int& ret) {
     int32_t r = ret;
     if (OnComandaECFPagamento) OnComandaECFPagamento(idx, valor, r);
     ret = r;
   };
-  Componente.OnComandaECFAbreVinculado = [this](const std::string& coo, const std::string& idx, double valor,
+  c.OnComandaECFAbreVinculado = [this](const std::string& coo, const std::string& idx, double valor,
                                                 int& ret) {
     int32_t r = ret;
     if (OnComandaECFAbreVinculado) OnComandaECFAbreVinculado(coo, idx, valor, r);
     ret = r;
   };
-  Componente.OnComandaECFImprimeVia = [this](t::TOrvoTEFDTipoRelatorio tipo, int via,
+  c.OnComandaECFImprimeVia = [this](t::TOrvoTEFDTipoRelatorio tipo, int via,
                                              const orvo::rtl::TStringList& imagem, int& ret) {
     int32_t r = ret;
     if (OnComandaECFImprimeVia) OnComandaECFImprimeVia(Mapear<TOrvoTEFDTipoRelatorio>(tipo), via, imagem, r);
@@ -186,7 +207,7 @@ std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
     FUltimoCartao.reset();
   }
   // Pending payments of an earlier run are settled (and told) here, before the receipt opens.
-  Componente.Inicializar(t::TOrvoTEFDTipo::gpTefDial);
+  Componente->Inicializar(t::TOrvoTEFDTipo::gpTefDial);
   if (!ecf.Ativo()) ecf.Ativar();
   // A printer without the card's payment method would refuse the payment after the card was
   // charged, and the charge would be undone: nothing is asked of the manager then.
@@ -211,7 +232,7 @@ std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
   };
   bool aprovado = false;
   try {
-    aprovado = Componente.CRT(33.00, kIndiceFormaPagamentoCartao, "33", 0);
+    aprovado = Componente->CRT(33.00, kIndiceFormaPagamentoCartao, "33", 0);
   } catch (const std::exception& e) {
     bool livre = false;
     try {
@@ -225,8 +246,8 @@ std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
     throw orvo::foundation::EOrvoException("TEF não aprovado: " + motivo + cancelarCupom());
   }
   if (aprovado) {
-    Componente.FinalizarCupom();
-    Componente.ImprimirTransacoesPendentes();
+    Componente->FinalizarCupom();
+    Componente->ImprimirTransacoesPendentes();
   }
   std::lock_guard lock(FMutex);
   if (!FDesfeitas.empty())
@@ -238,13 +259,13 @@ std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
   }
   // Not approved: the receipt would stay open in payment; it is cancelled for the next sale.
   std::string motivo;
-  const t::TOrvoTEFDClass* gerenciador = Componente.Gerenciador(t::TOrvoTEFDTipo::gpTefDial);
+  const t::TOrvoTEFDClass* gerenciador = Componente->Gerenciador(t::TOrvoTEFDTipo::gpTefDial);
   if (!FMensagens.empty())
     motivo = FMensagens.back();
   else if (gerenciador && gerenciador->RespostasDesprezadas() > 0)
     motivo = "resposta ilegível do gerenciador, desprezada";
   else
-    motivo = "o gerenciador não respondeu em " + std::to_string(Componente.TempoLimiteResposta) + " segundos";
+    motivo = "o gerenciador não respondeu em " + std::to_string(Componente->TempoLimiteResposta) + " segundos";
   throw orvo::foundation::EOrvoException("TEF não aprovado: " + motivo + "." + cancelarCupom());
 }
 
@@ -259,8 +280,8 @@ std::string TTEFDoMonitor::CancelarCartaoDoUltimoCupom() {
   bool cancelado = false;
   std::string motivo;
   try {
-    Componente.Inicializar(t::TOrvoTEFDTipo::gpTefDial);
-    cancelado = Componente.CNC(cartao->Rede, cartao->NSU, cartao->DataHora, cartao->Valor, cartao->CodigoAutorizacao);
+    Componente->Inicializar(t::TOrvoTEFDTipo::gpTefDial);
+    cancelado = Componente->CNC(cartao->Rede, cartao->NSU, cartao->DataHora, cartao->Valor, cartao->CodigoAutorizacao);
   } catch (const std::exception& e) {
     motivo = std::string(": ") + e.what();
   }
@@ -277,18 +298,19 @@ std::string TTEFDoMonitor::CancelarCartaoDoUltimoCupom() {
   return "transação TEF cancelada - " + qual;
 }
 
-TOrvoTEFDTipo TTEFDoMonitor::GPAtual() const { return Mapear<TOrvoTEFDTipo>(Componente.GPAtual()); }
+TOrvoTEFDTipo TTEFDoMonitor::GPAtual() const { return Mapear<TOrvoTEFDTipo>(Componente->GPAtual()); }
 
 bool TTEFDoMonitor::TefClassInicializado() const {
-  const t::TOrvoTEFDClass* g = Componente.Gerenciador(Componente.GPAtual());
+  const t::TOrvoTEFDClass* g = Componente->Gerenciador(Componente->GPAtual());
   return g && g->Inicializado();
 }
 
 void RegistrarComponenteTEF(TfrmOrvoNfeMonitor& monitor) {
   auto tef = std::make_unique<TTEFDoMonitor>();
-  tef->Componente.SetPathBackup(PastaDoPrograma() + "TEF");
+  const std::string pasta_backup = PastaDoPrograma() + "TEF";
+  tef->Componente.AoCriar([pasta_backup](t::TOrvoTEFD& c) { c.SetPathBackup(pasta_backup); });
   tef->OnAviso = [&monitor](const std::string& texto) { monitor.AvisarTEF(texto); };
-  auto parte = std::make_unique<TMonitorTEF>(tef->Componente, monitor);
+  auto parte = std::make_unique<TMonitorTEF>(tef->Componente, monitor, pasta_backup);
   TMonitorTEF* configuracao = parte.get();
   monitor.AdicionarParte(std::move(parte));
   // The console's card-payment test: a one-item receipt of 33,00 on the window's fiscal printer,
@@ -300,8 +322,10 @@ void RegistrarComponenteTEF(TfrmOrvoNfeMonitor& monitor) {
                                throw orvo::foundation::EOrvoException("Impressora fiscal não disponível.");
                              m.mCmd.Clear();
                              m.mResp.Clear();
-                             configuracao->Aplicar();
+                             // Both made here, on the main loop, before the device thread works them.
+                             configuracao->Preparar();
                              IECF& ecf = *m.OrvoECF1;
+                             ecf.Construir();
                              std::string resultado;
                              {
                                TPainelDaAcao painel(m);

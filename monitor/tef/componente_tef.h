@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "monitor/core/componente_adiado.h"
 #include "monitor/core/componentes_monitor.h"
 #include "platform/rtl/date_time.h"
 #include "tef/orvo_tefd.h"
@@ -44,11 +45,15 @@ class TTEFDoMonitor : public ITEF {
   // stays.
   std::string CancelarCartaoDoUltimoCupom() override;
 
-  orvo::tef::TOrvoTEFD Componente;
+  // Made the first time it is needed (a card payment, the console's test, the payments an
+  // interrupted run left to settle): a shop that takes no card never makes it.
+  TComponenteAdiado<orvo::tef::TOrvoTEFD> Componente;
   // What the component told the operator (its messages, the payments it undid), for the window.
   std::function<void(const std::string& texto)> OnAviso;
 
  private:
+  // The component's settings and events, given to it when it is made.
+  void Ligar(orvo::tef::TOrvoTEFD& c, const std::string& arquivo_log);
   void Avisar(const std::string& texto);
 
   std::mutex FMutex;  // guards what follows: the component's events run on the device thread

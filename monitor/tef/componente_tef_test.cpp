@@ -77,12 +77,12 @@ TEST_F(ComponenteTEF, ManagerAndInitialisationThroughTheWindow) {
                                 "[SAT]\r\nTEFPasta=" + (dir.path() / "troca").string() + "\r\nTEFTempoLimite=30\r\n");
   monitor.OrvoNFeMonitorINI = (dir.path() / "Vestrel_DFe.ini").string();
   monitor.LerIni();
-  EXPECT_EQ(tef->Componente.TempoLimiteResposta, 30);
+  EXPECT_EQ(tef->Componente->TempoLimiteResposta, 30);
   monitor::teste::GerenciadorTEFArquivos gerenciador(dir.path() / "troca", {});
-  tef->Componente.Troca.Config.Dormir = [&](int ms) { gerenciador.Dormir(ms); };
-  tef->Componente.Troca.Config.Agora = [&] { return 46000.5 + gerenciador.RelogioMs() / 86400000.0; };
-  tef->Componente.OnExibeMsg = [](orvo::tef::TOrvoTEFDOperacaoMensagem, const std::string&, int&) {};
-  tef->Componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpTefDial);
+  tef->Componente->Troca.Config.Dormir = [&](int ms) { gerenciador.Dormir(ms); };
+  tef->Componente->Troca.Config.Agora = [&] { return 46000.5 + gerenciador.RelogioMs() / 86400000.0; };
+  tef->Componente->OnExibeMsg = [](orvo::tef::TOrvoTEFDOperacaoMensagem, const std::string&, int&) {};
+  tef->Componente->Inicializar(orvo::tef::TOrvoTEFDTipo::gpTefDial);
   EXPECT_EQ(monitor.OrvoTEFD1->GPAtual(), TOrvoTEFDTipo::gpTefDial);
   EXPECT_TRUE(monitor.OrvoTEFD1->TefClassInicializado());
   EXPECT_EQ(gerenciador.Headers(), std::vector<std::string>{"ATV"});
@@ -93,11 +93,11 @@ TEST_F(ComponenteTEF, ManagerAndInitialisationThroughTheWindow) {
   };
   for (const auto& c : estados) {
     ecf->estado = c.estado;
-    EXPECT_EQ(tef->Componente.EstadoECF(), c.letra);
+    EXPECT_EQ(tef->Componente->EstadoECF(), c.letra);
   }
   ecf->subtotal = 50;
   ecf->pago = 12.5;
-  EXPECT_DOUBLE_EQ(tef->Componente.InfoECFAsDouble(orvo::tef::TOrvoTEFDInfoECF::ineSubTotal), 37.5);
+  EXPECT_DOUBLE_EQ(tef->Componente->InfoECFAsDouble(orvo::tef::TOrvoTEFDInfoECF::ineSubTotal), 37.5);
 }
 
 // Set: the test printer has no card payment method programmed (a printer fresh from its maker).
@@ -236,6 +236,63 @@ class ImpressoraComDiario {
   bool ultimoCupom_ = false;
 };
 
+// What the window's card-payment component holds, one "name=value" a line (made now when it was
+// not yet); paths under `pasta` shown from it.
+std::vector<std::string> RetratoTEF(TTEFDoMonitor& tef, const std::filesystem::path& pasta) {
+  const orvo::tef::TOrvoTEFD& c = *tef.Componente;
+  auto relativo = [&](const std::string& caminho) {
+    return std::filesystem::path(caminho).lexically_relative(pasta).string();
+  };
+  return {"PastaRaiz=" + relativo(c.Troca.Config.PastaRaiz),
+          "TempoLimiteResposta=" + std::to_string(c.TempoLimiteResposta),
+          "PathBackup=" + relativo(c.PathBackup()),
+          "ArqLOG=" + relativo(c.ArqLOG()),
+          "AutoAtivarGP=" + std::to_string(c.AutoAtivarGP()),
+          "AutoFinalizarCupom=" + std::to_string(c.AutoFinalizarCupom()),
+          "EsperaSTS=" + std::to_string(c.EsperaSTS()),
+          "Eventos=" + std::to_string(c.OnInfoECF && c.OnExibeMsg && c.OnComandaECF && c.OnComandaECFSubtotaliza &&
+                                      c.OnComandaECFPagamento && c.OnComandaECFAbreVinculado &&
+                                      c.OnComandaECFImprimeVia && c.OnAguardaResp && c.OnDepoisConfirmarTransacoes &&
+                                      c.OnDepoisCancelarTransacoes)};
+}
+
+// A start without a payment left to settle (no backup folder) does not make the card-payment
+// component, nor do settings reads; made at its first use, it holds what one made at the start
+// holds after the same reads.
+TEST(ComponenteTEFAdiado, MadeAtItsFirstUseItHoldsWhatOneMadeAtTheStartHolds) {
+  std::vector<std::string> retratos[2];
+  for (const bool feito_na_partida : {true, false}) {
+    SCOPED_TRACE(feito_na_partida ? "made at the start" : "made at its first use");
+    orvo::testing::TempDir dir;
+    DefinirPastaDoPrograma(dir.path().string() + "/");
+    orvo::testing::WriteFileBytes(dir.path() / "Vestrel_DFe.ini", "[VestrelNFe]\r\nIntervalo=50\r\n[SAT]\r\nTEFTempoLimite=20\r\n");
+    TEventLoop loop;
+    TfrmOrvoNfeMonitor monitor{loop};
+    RegistrarComponenteTEF(monitor);
+    auto* tef = dynamic_cast<TTEFDoMonitor*>(monitor.OrvoTEFD1.get());
+    ASSERT_NE(tef, nullptr);
+    if (feito_na_partida) tef->Componente.Obter();
+    monitor.VigiarPasta = false;
+    monitor.FormCreate();
+    monitor.DoOrvoTimer();
+    orvo::testing::WriteFileBytes(dir.path() / "Vestrel_DFe.ini",
+                                  "[VestrelNFe]\r\nIntervalo=50\r\n[SAT]\r\nTEFPasta=" + (dir.path() / "troca").string() +
+                                      "\r\nTEFTempoLimite=30\r\n");
+    monitor.LerIni();
+    EXPECT_EQ(tef->Componente.Criado(), feito_na_partida);
+    // No card of this run to cancel with the last coupon: nothing is made for the question.
+    EXPECT_EQ(tef->CancelarCartaoDoUltimoCupom(), "");
+    EXPECT_EQ(tef->Componente.Criado(), feito_na_partida);
+    retratos[feito_na_partida ? 0 : 1] = RetratoTEF(*tef, dir.path());
+    monitor.FormClose();
+  }
+  EXPECT_EQ(retratos[1], retratos[0]);
+  EXPECT_EQ(retratos[1].at(0), "PastaRaiz=troca/");
+  EXPECT_EQ(retratos[1].at(1), "TempoLimiteResposta=30");
+  EXPECT_EQ(retratos[1].at(2), "PathBackup=TEF");
+  EXPECT_EQ(retratos[1].at(3), "ArqLOG=LOGTEF.TXT");
+}
+
 // The window as the settings make it: the fiscal printer of the test driver on a
 // pseudo-terminal (its journal kept) and the card-payment component with its exchange folder.
 struct JanelaComImpressora {
@@ -262,8 +319,8 @@ struct JanelaComImpressora {
   ~JanelaComImpressora() { porta.Finish(); }
   // The manager's clock drives the component's waits.
   void Ligar(monitor::teste::GerenciadorEmThread& gerenciador) {
-    tef->Componente.Troca.Config.Dormir = [&](int ms) { gerenciador.Dormir(ms); };
-    tef->Componente.Troca.Config.Agora = [&] { return 46000.5 + gerenciador.RelogioMs() / 86400000.0; };
+    tef->Componente->Troca.Config.Dormir = [&](int ms) { gerenciador.Dormir(ms); };
+    tef->Componente->Troca.Config.Agora = [&] { return 46000.5 + gerenciador.RelogioMs() / 86400000.0; };
   }
 
   orvo::testing::ScriptedSerialDevice porta;
@@ -394,8 +451,8 @@ TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
       gerenciador = std::make_unique<G>(janela.dir.path() / "troca", roteiro);
       janela.Ligar(*gerenciador);
     } else {
-      janela.tef->Componente.Troca.Config.Dormir = [&](int ms) { relogio_ms += ms; };
-      janela.tef->Componente.Troca.Config.Agora = [&] { return 46000.5 + relogio_ms / 86400000.0; };
+      janela.tef->Componente->Troca.Config.Dormir = [&](int ms) { relogio_ms += ms; };
+      janela.tef->Componente->Troca.Config.Agora = [&] { return 46000.5 + relogio_ms / 86400000.0; };
     }
     const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [](const TAcaoTeste& a) { return a.Id == "btnTef"; });
     ASSERT_NE(acao, monitor.Acoes.end());
@@ -544,8 +601,8 @@ TEST(AcaoTesteTEF, TheAnswerPaneShowsTheActionsOwnOutcomeOnly) {
   janela.Ligar(gerenciador);
   auto& monitor = janela.monitor;
   std::atomic<bool> respondido{false};
-  auto dormir = janela.tef->Componente.Troca.Config.Dormir;
-  janela.tef->Componente.Troca.Config.Dormir = [&](int ms) {
+  auto dormir = janela.tef->Componente->Troca.Config.Dormir;
+  janela.tef->Componente->Troca.Config.Dormir = [&](int ms) {
     // A command of a terminal answered meanwhile, as the intake answers it on the loop.
     if (!respondido.exchange(true))
       monitor.Loop().Post([&] {
@@ -591,7 +648,7 @@ TEST(AcaoTesteTEF, APrinterWithoutTheCardsPaymentMethodIsRefusedBeforeAnyCharge)
 // the settings name) is not run, and the action says the manager is not running.
 TEST(AcaoTesteTEF, TheManagersProgramInTheProgramFolderIsNeverRun) {
   JanelaComImpressora janela;
-  auto& componente = janela.tef->Componente;
+  auto& componente = *janela.tef->Componente;
   EXPECT_FALSE(componente.AutoAtivarGP());
   EXPECT_FALSE(componente.AutoFinalizarCupom());
   const std::filesystem::path marca = janela.dir.path() / "executado.txt";
@@ -622,7 +679,7 @@ TEST(AcaoTesteTEF, ACardLeftUnconfirmedByACrashIsUndoneAndTold) {
   monitor::teste::GerenciadorTEFArquivos gerenciador(janela.dir.path() / "troca", {});
   janela.Ligar(gerenciador);
   // The sale as far as the approval, and no further (the program ended there).
-  auto& componente = janela.tef->Componente;
+  auto& componente = *janela.tef->Componente;
   AbrirCupomDe33(*monitor.OrvoECF1);
   componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpTefDial);
   ASSERT_TRUE(componente.CRT(33.00, "2", "33"));
@@ -635,21 +692,23 @@ TEST(AcaoTesteTEF, ACardLeftUnconfirmedByACrashIsUndoneAndTold) {
   outra.ArqLogTXT = monitor.ArqLogTXT;
   RegistrarComponenteTEF(outra);
   auto* tef = dynamic_cast<TTEFDoMonitor*>(outra.OrvoTEFD1.get());
-  tef->Componente.Troca.Config = componente.Troca.Config;
-  tef->Componente.OnInfoECF = [](orvo::tef::TOrvoTEFDInfoECF, std::string& r) { r = "L"; };
-  tef->Componente.OnComandaECF = [](orvo::tef::TOrvoTEFDOperacaoECF, orvo::tef::TOrvoTEFDResp&, int& r) { r = 1; };
-  tef->Componente.OnComandaECFAbreVinculado = [](const std::string&, const std::string&, double, int& r) { r = 1; };
-  tef->Componente.OnComandaECFImprimeVia = [](orvo::tef::TOrvoTEFDTipoRelatorio, int, const orvo::rtl::TStringList&,
-                                              int& r) { r = 1; };
-  // The start tells the payment left behind and what it means for its coupon, before any "TEF".
+  // The start tells the payment left behind and what it means for its coupon, before any "TEF"
+  // (the component made for it).
+  EXPECT_FALSE(tef->Componente.Criado());
   outra.IniciarMonitoramento();
+  tef->Componente->Troca.Config = componente.Troca.Config;
+  tef->Componente->OnInfoECF = [](orvo::tef::TOrvoTEFDInfoECF, std::string& r) { r = "L"; };
+  tef->Componente->OnComandaECF = [](orvo::tef::TOrvoTEFDOperacaoECF, orvo::tef::TOrvoTEFDResp&, int& r) { r = 1; };
+  tef->Componente->OnComandaECFAbreVinculado = [](const std::string&, const std::string&, double, int& r) { r = 1; };
+  tef->Componente->OnComandaECFImprimeVia = [](orvo::tef::TOrvoTEFDTipoRelatorio, int, const orvo::rtl::TStringList&,
+                                              int& r) { r = 1; };
   const std::string aviso =
       "TEF: Transação TEF não confirmada por uma execução interrompida (Rede: REDECARD NSU: 100001 Valor: 33,00): "
       "será desfeita no próximo \"TEF\" e o cartão não será cobrado; o cupom que ela pagava não está pago: "
       "cancele-o com \"Cancela Ultimo Cupom\".";
   EXPECT_NE(outra.mResp.Text().find(aviso), std::string::npos) << outra.mResp.Text();
   EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "pendente");
-  tef->Componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpTefDial);
+  tef->Componente->Inicializar(orvo::tef::TOrvoTEFDTipo::gpTefDial);
   EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "desfeita");
   EXPECT_EQ(DiarioDoGerenciador(gerenciador), (std::vector<std::string>{"CRT", "NCN"}));
   const std::string linha = "TEF: Transação TEF desfeita - Rede: REDECARD NSU: 100001 Valor: 33,00";
@@ -662,7 +721,7 @@ TEST(AcaoTesteTEF, ACardLeftUnconfirmedByACrashIsUndoneAndTold) {
 TEST(ComponenteTEFPayGo, PaysTheReceiptThroughTheWindowsPrinter) {
   JanelaComImpressora janela;
   ASSERT_NE(janela.tef, nullptr);
-  auto& componente = janela.tef->Componente;
+  auto& componente = *janela.tef->Componente;
   componente.Identificacao.RazaoSocial = "LOJA EXEMPLO LTDA";
   monitor::teste::GerenciadorTEFArquivos::Roteiro roteiro;
   roteiro.arquivos = {"PAYGO/REQ/intpos.001", "PAYGO/RESP/intpos.001", "PAYGO/RESP/intpos.sts"};

@@ -363,6 +363,47 @@ TEST(ECFPrograma, APrinterThatFailsMidCouponNeitherFreezesTheMonitorNorHoldsItsS
   }
 }
 
+// A monitor started without a fiscal printer or card payments (only the port map set) takes both
+// when its settings name them later: the settings read by "NFE.LerIni" choose the Epson printer,
+// its port and the card payments' exchange folder, and the console's card-payment test is approved
+// on the printer through the manager in that folder, then the console's X reading runs on it.
+TEST(ECFPrograma, APrinterAndCardPaymentsNamedAfterTheStartRunWithTheSettingsReadThen) {
+  ScriptedSerialDevice linha;
+  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+  ImpressoraEpson impressora;
+  linha.Responder(impressora).Start();
+  MonitorProgram monitor;
+  monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_FALSE(ProcessoTemAberto(monitor.Pid(), linha.SlavePath()));
+  EXPECT_FALSE(std::filesystem::exists(monitor / "TEF"));
+
+  UsarImpressora(monitor, linha, ecf::ecfEpson, 10);
+  monitor.Set("SAT", "TEFPasta", (monitor / "troca").string());
+  monitor.WriteSettings();
+  EXPECT_EQ(monitor.Command("NFE.LerIni").Answer, "OK: \r\n");
+  monitor::teste::GerenciadorTEFArquivos gerenciador(monitor / "troca", {});
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  console.cli->set_read_timeout(60, 0);
+
+  const std::optional<std::string> resposta = Pressionar(console, "btnTef");
+  ASSERT_TRUE(resposta);
+  EXPECT_NE(resposta->find("OK: TEF aprovado - Rede: REDECARD NSU: 100001"), std::string::npos) << *resposta;
+  const auto transacoes = gerenciador.Transacoes();
+  ASSERT_EQ(transacoes.size(), 1u);
+  EXPECT_EQ(transacoes[0].estado, "confirmada");
+  EXPECT_TRUE(VendeuItem(impressora));
+
+  const std::optional<std::string> leitura = Pressionar(console, "btnLeituraX");
+  ASSERT_TRUE(leitura);
+  EXPECT_NE(leitura->find("\"resposta\":\"OK: Leitura X"), std::string::npos) << *leitura;
+  const auto comandos = impressora.Comandos();
+  EXPECT_NE(std::find(comandos.begin(), comandos.end(), "0802/0000"), comandos.end());
+  EXPECT_FALSE(ProcessoTemAberto(monitor.Pid(), linha.SlavePath()));
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 // The console's card-payment test on the Epson stand-in, which answers every command, with a
 // time-out of 10 seconds; the card manager is the test's own.
 class ECFCartaoPrograma : public ::testing::Test {

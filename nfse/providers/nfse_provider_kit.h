@@ -654,6 +654,12 @@ void AplicarAjustesPedido(std::span<const TAjustePedido> AAjustes, TOrvoNFSeXPro
 // are, made with the row; a class of its own is written only for a behaviour the family lacks (it
 // then derives from TProvedorDaLinha and keeps its row for the rest).
 
+// A row's table of operations and the declaration its request elements carry.
+struct TTabelaDaLinha {
+  const TTabelaCliente* Cliente = nullptr;
+  std::string_view Declaracao = {};
+};
+
 // The row of a provider-version of the layout family TFamilia whose RPS writer is TEscritor and
 // whose reader is TLeitor.
 template <class TFamilia, class TEscritor, class TLeitor = TNFSeRClass>
@@ -669,6 +675,9 @@ struct TLinhaDeProvedor {
   // its own, CriarCliente (made with CriarClienteDoMetodo<TClienteX>(p, p.Owner(), AMetodo, ...)).
   const TTabelaCliente* Cliente = nullptr;
   std::string_view Declaracao = {};
+  // In place of Cliente and Declaracao, a table whose texts are put together when it is made: made
+  // at the first call that needs it, not at the program's start.
+  TTabelaDaLinha (*ClienteFeitoNoPrimeiroUso)() = nullptr;
   bool Soap12 = false;
   std::string_view TipoConteudo = "text/xml";
   std::unique_ptr<TOrvoNFSeXWebservice> (*CriarCliente)(TFamilia& AProvedor, TMetodo AMetodo) = nullptr;
@@ -773,15 +782,28 @@ class TClienteDaTabela : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebservic
   }
 };
 
+// The table and declaration of a row: its Cliente and Declaracao, or the table it makes at its
+// first use.
+template <class TLinha>
+TTabelaDaLinha TabelaDaLinha(const TLinha& ALinha) {
+  if (ALinha.ClienteFeitoNoPrimeiroUso) return ALinha.ClienteFeitoNoPrimeiroUso();
+  return {ALinha.Cliente, ALinha.Declaracao};
+}
+
 // A row's client by its city's name, made at a given address: the table client the provider makes
-// from the row's Cliente and Declaracao (over SOAP 1.1), with no code of its own.
+// from the row's table and declaration (over SOAP 1.1), with no code of its own.
 template <const auto& ALinha>
 class TClienteDaLinha : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
   TClienteDaLinha(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
                   const std::string& AMimeType)
-      : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, *ALinha.Cliente,
-                                     std::string(ALinha.Declaracao)) {}
+      : TClienteDaLinha(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaDaLinha(ALinha)) {}
+
+ private:
+  TClienteDaLinha(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                  const std::string& AMimeType, const TTabelaDaLinha& ATabela)
+      : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, *ATabela.Cliente,
+                                     std::string(ATabela.Declaracao)) {}
 };
 
 // The reader TLeitor with the edits of a row, made to its groups once it is made.
@@ -837,16 +859,17 @@ class TProvedorDaLinha : public TFamilia {
     if (FLinha.CriarCliente) return FLinha.CriarCliente(*this, AMetodo);
     // A row without a client of any kind would otherwise be read through a null table at the
     // first send: the shop gets the provider's fault named instead.
-    if (!FLinha.Cliente)
+    const TTabelaDaLinha tabela = TabelaDaLinha(FLinha);
+    if (!tabela.Cliente)
       throw dfe::EOrvoDFeException("O provedor " + this->Owner().Configuracoes().Geral().xProvedor() +
                                    " não tem tabela de operações do web service");
     if (FLinha.Soap12)
       return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>>(
-          *this, this->Owner(), AMetodo, std::string(FLinha.TipoConteudo), *FLinha.Cliente,
-          std::string(FLinha.Declaracao));
+          *this, this->Owner(), AMetodo, std::string(FLinha.TipoConteudo), *tabela.Cliente,
+          std::string(tabela.Declaracao));
     return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
-        *this, this->Owner(), AMetodo, std::string(FLinha.TipoConteudo), *FLinha.Cliente,
-        std::string(FLinha.Declaracao));
+        *this, this->Owner(), AMetodo, std::string(FLinha.TipoConteudo), *tabela.Cliente,
+        std::string(tabela.Declaracao));
   }
 
   void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override {

@@ -51,15 +51,33 @@ const TProvedorExemplo::TLinha kLinhaExemplo{
     .Declaracao = kDeclaracaoExemplo,
 };
 
-class ProvedorDeUmaLinha : public MembroAbrasf1NaPrefeitura {};
+// The same row with its table given when the first client asks for it.
+int gTabelasPedidas = 0;
+TTabelaDaLinha TabelaExemplo() {
+  ++gTabelasPedidas;
+  return {&kClienteExemplo, kDeclaracaoExemplo};
+}
+const TProvedorExemplo::TLinha kLinhaExemploFeitaNoPrimeiroUso{
+    .Configurar = &ConfigurarExemplo,
+    .AjustarEscrita = &AjustarEscritaExemplo,
+    .ClienteFeitoNoPrimeiroUso = &TabelaExemplo,
+};
 
-TEST_F(ProvedorDeUmaLinha, SendsItsSignedBatchAsItsCityReadsIt) {
+// Whether the row's table is the one made at its first use.
+class ProvedorDeUmaLinha : public MembroAbrasf1NaPrefeitura, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Tabela, ProvedorDeUmaLinha, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FeitaNoPrimeiroUso" : "DaLinha"; });
+
+TEST_P(ProvedorDeUmaLinha, SendsItsSignedBatchAsItsCityReadsIt) {
   // A municipality of a provider on the same layout, its provider then replaced by the row's.
   Opcoes o;
   o.provedor = "Abaco";
   o.versao = "2.04";
   Preparar(o);
-  nfse().DefinirProvider(CriarDaLinha<TProvedorExemplo, kLinhaExemplo>(nfse()));
+  gTabelasPedidas = 0;
+  nfse().DefinirProvider(GetParam() ? CriarDaLinha<TProvedorExemplo, kLinhaExemploFeitaNoPrimeiroUso>(nfse())
+                                    : CriarDaLinha<TProvedorExemplo, kLinhaExemplo>(nfse()));
+  EXPECT_EQ(gTabelasPedidas, 0) << "the table is asked for by the first client, not by the provider";
   const fs::path esquemas = pasta.path() / "esquemas";
   LigarEsquemaUnico(esquemas, orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Abaco",
                     "schema-nfse-v2-04.xsd");
@@ -90,6 +108,7 @@ TEST_F(ProvedorDeUmaLinha, SendsItsSignedBatchAsItsCityReadsIt) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(Erros(r), Mensagens{});
   EXPECT_EQ(r.Protocolo, "EX-5");
+  EXPECT_EQ(gTabelasPedidas > 0, GetParam());
   const auto pedidos = cidade.Pedidos(Caminho("Recepcionar"));
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>("urn:exemplo/EnviarLote"));

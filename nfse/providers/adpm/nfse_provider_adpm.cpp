@@ -10,9 +10,10 @@ constexpr TPassoLimpeza kLimpezaADPM[] = {
     {TTipoPassoLimpeza::TirarPrologo},
 };
 
-const TTabelaAbrasf2& ClienteADPM() {
+// The table made at the first call.
+TTabelaDaLinha ClienteADPM() {
   static const TTabelaAbrasf2 tabela(OperacoesAbrasf2(), kLimpezaADPM);
-  return tabela;
+  return {&tabela.Tabela(), tabela.Declaracao()};
 }
 
 void AjustarEscritaADPM203(TNFSeW_ABRASFv2& w) { w.FormatoAliq = TOrvoTipoCampo::tcDe2; }
@@ -32,8 +33,7 @@ void ConfigurarADPM203(TOrvoNFSeProviderABRASFv2& p) {
 const TOrvoNFSeProviderADPM203::TLinha kLinhaADPM203{
     .Configurar = &ConfigurarADPM203,
     .AjustarEscrita = &AjustarEscritaADPM203,
-    .Cliente = &ClienteADPM().Tabela(),
-    .Declaracao = ClienteADPM().Declaracao(),
+    .ClienteFeitoNoPrimeiroUso = &ClienteADPM,
 };
 
 }  // namespace orvo::nfse

@@ -27,10 +27,11 @@ TFormaAbrasf2 FormaDigifred() {
   return forma;
 }
 
-// The Body's content, the escaped answer decoded, its declaration out.
-const TTabelaAbrasf2DaChamada& TabelaDigifred() {
+// The Body's content, the escaped answer decoded, its declaration out; the table made at the first
+// call.
+TTabelaDaLinha TabelaDigifred() {
   static const TTabelaAbrasf2DaChamada tabela(FormaDigifred(), OperacoesAbrasf2(), LimpezaISSLegal());
-  return tabela;
+  return {&tabela.Tabela(), tabela.Declaracao()};
 }
 
 void AjustarEscritaDigifred200(TNFSeW_ABRASFv2& w) {
@@ -51,8 +52,7 @@ void ConfigurarDigifred200(TOrvoNFSeProviderABRASFv2& p) {
 const TOrvoNFSeProviderDigifred200::TLinha kLinhaDigifred200{
     .Configurar = &ConfigurarDigifred200,
     .AjustarEscrita = &AjustarEscritaDigifred200,
-    .Cliente = &TabelaDigifred().Tabela(),
-    .Declaracao = TabelaDigifred().Declaracao(),
+    .ClienteFeitoNoPrimeiroUso = &TabelaDigifred,
 };
 
 }  // namespace orvo::nfse

@@ -32,10 +32,11 @@ std::vector<TOperacaoAbrasf2> OperacoesFuturize() {
   return ops;
 }
 
-const TTabelaAbrasf2& ClienteFuturize() {
+// The table made at the first call.
+TTabelaDaLinha ClienteFuturize() {
   static const std::vector<TOperacaoAbrasf2> operacoes = OperacoesFuturize();
   static const TTabelaAbrasf2 tabela(operacoes, kLimpezaFuturize);
-  return tabela;
+  return {&tabela.Tabela(), tabela.Declaracao()};
 }
 
 void ConfigurarFuturize202(TOrvoNFSeProviderABRASFv2& p) {
@@ -60,8 +61,7 @@ const TOrvoNFSeProviderFuturize202::TLinha kLinhaFuturize202{
     .Configurar = &ConfigurarFuturize202,
     .AjustarEscrita = &AjustarEscritaFuturize202,
     .AjustarLeitura = &AjustarLeituraFuturize202,
-    .Cliente = &ClienteFuturize().Tabela(),
-    .Declaracao = ClienteFuturize().Declaracao(),
+    .ClienteFeitoNoPrimeiroUso = &ClienteFuturize,
 };
 
 }  // namespace orvo::nfse

@@ -22,9 +22,10 @@ constexpr TPassoLimpeza kLimpezaGestaoISS[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
 };
 
-const TTabelaAbrasf2& ClienteGestaoISS() {
+// The table made at the first call.
+TTabelaDaLinha ClienteGestaoISS() {
   static const TTabelaAbrasf2 tabela(OperacoesAbrasf2(), kLimpezaGestaoISS);
-  return tabela;
+  return {&tabela.Tabela(), tabela.Declaracao()};
 }
 
 void ConfigurarGestaoISS202(TOrvoNFSeProviderABRASFv2& p) {
@@ -42,8 +43,7 @@ void ConfigurarGestaoISS202(TOrvoNFSeProviderABRASFv2& p) {
 const TOrvoNFSeProviderGestaoISS202::TLinha kLinhaGestaoISS202{
     .Configurar = &ConfigurarGestaoISS202,
     .AjustarEscrita = &AjustarEscritaGestaoISS202,
-    .Cliente = &ClienteGestaoISS().Tabela(),
-    .Declaracao = ClienteGestaoISS().Declaracao(),
+    .ClienteFeitoNoPrimeiroUso = &ClienteGestaoISS,
 };
 
 }  // namespace orvo::nfse

@@ -51,16 +51,19 @@ void ConfigurarISSCamacari201(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
 
-// The layout's service shape does not change with the environment: one table serves every call.
-const TTabelaAbrasf2DaChamada kTabelaISSCamacari{FormaServicoAbrasf2(), OperacoesAbrasf2(), kLimpezaISSCamacari};
+// The layout's service shape does not change with the environment: one table,
+// made at the first call, serves every call.
+TTabelaDaLinha TabelaISSCamacari() {
+  static const TTabelaAbrasf2DaChamada tabela{FormaServicoAbrasf2(), OperacoesAbrasf2(), kLimpezaISSCamacari};
+  return {&tabela.Tabela(), tabela.Declaracao()};
+}
 
 }  // namespace
 
 const TOrvoNFSeProviderISSCamacari201::TLinha kLinhaISSCamacari201{
     .Configurar = &ConfigurarISSCamacari201,
     .AjustarEscrita = &AjustarEscritaISSCamacari201,
-    .Cliente = &kTabelaISSCamacari.Tabela(),
-    .Declaracao = kTabelaISSCamacari.Declaracao(),
+    .ClienteFeitoNoPrimeiroUso = &TabelaISSCamacari,
 };
 
 }  // namespace orvo::nfse

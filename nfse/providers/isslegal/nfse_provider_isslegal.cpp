@@ -42,15 +42,18 @@ void ConfigurarISSLegal203(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
 
-// The layout's service shape does not change with the environment: one table serves every call.
-const TTabelaAbrasf2DaChamada kTabelaISSLegal{FormaServicoAbrasf2(), OperacoesAbrasf2(), kLimpezaISSLegal};
+// The layout's service shape does not change with the environment: one table,
+// made at the first call, serves every call.
+TTabelaDaLinha TabelaISSLegal() {
+  static const TTabelaAbrasf2DaChamada tabela{FormaServicoAbrasf2(), OperacoesAbrasf2(), kLimpezaISSLegal};
+  return {&tabela.Tabela(), tabela.Declaracao()};
+}
 
 }  // namespace
 
 const TOrvoNFSeProviderISSLegal203::TLinha kLinhaISSLegal203{
     .Configurar = &ConfigurarISSLegal203,
-    .Cliente = &kTabelaISSLegal.Tabela(),
-    .Declaracao = kTabelaISSLegal.Declaracao(),
+    .ClienteFeitoNoPrimeiroUso = &TabelaISSLegal,
 };
 
 }  // namespace orvo::nfse

@@ -28,16 +28,19 @@ void ConfigurarISSPortoVelho200(TOrvoNFSeProviderABRASFv2& p) {
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
 }
 
-// The layout's service shape does not change with the environment: one table serves every call.
-const TTabelaAbrasf2DaChamada kTabelaISSPortoVelho{FormaServicoAbrasf2(), OperacoesAbrasf2(), LimpezaISSLegal()};
+// The layout's service shape does not change with the environment: one table,
+// made at the first call, serves every call.
+TTabelaDaLinha TabelaISSPortoVelho() {
+  static const TTabelaAbrasf2DaChamada tabela{FormaServicoAbrasf2(), OperacoesAbrasf2(), LimpezaISSLegal()};
+  return {&tabela.Tabela(), tabela.Declaracao()};
+}
 
 }  // namespace
 
 const TOrvoNFSeProviderISSPortoVelho200::TLinha kLinhaISSPortoVelho200{
     .Configurar = &ConfigurarISSPortoVelho200,
     .AjustarEscrita = &AjustarEscritaISSPortoVelho200,
-    .Cliente = &kTabelaISSPortoVelho.Tabela(),
-    .Declaracao = kTabelaISSPortoVelho.Declaracao(),
+    .ClienteFeitoNoPrimeiroUso = &TabelaISSPortoVelho,
 };
 
 std::string TOrvoNFSeProviderISSPortoVelho200::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) {

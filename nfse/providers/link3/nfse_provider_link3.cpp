@@ -51,16 +51,19 @@ void ConfigurarLink3200(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigMsgDados().XmlRps.InfElemento = "Rps";
 }
 
-// Link3's request shape does not change with the environment: one table serves every call.
-const TTabelaAbrasf2DaChamada kTabelaLink3{FormaLink3(), kOperacoesLink3, {}};
+// Link3's request shape does not change with the environment: one table,
+// made at the first call, serves every call.
+TTabelaDaLinha TabelaLink3() {
+  static const TTabelaAbrasf2DaChamada tabela{FormaLink3(), kOperacoesLink3, {}};
+  return {&tabela.Tabela(), tabela.Declaracao()};
+}
 
 }  // namespace
 
 const TOrvoNFSeProviderLink3200::TLinha kLinhaLink3200{
     .Configurar = &ConfigurarLink3200,
     .AjustarEscrita = &AjustarEscritaLink3200,
-    .Cliente = &kTabelaLink3.Tabela(),
-    .Declaracao = kTabelaLink3.Declaracao(),
+    .ClienteFeitoNoPrimeiroUso = &TabelaLink3,
 };
 
 }  // namespace orvo::nfse

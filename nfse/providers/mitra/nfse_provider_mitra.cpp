@@ -32,15 +32,18 @@ void ConfigurarMitra200(TOrvoNFSeProviderABRASFv2& p) {
   p.UsarSchemaUnico("rps_importacao_manual.xsd");
 }
 
-// Mitra's request shape does not change with the environment: one table serves every call.
-const TTabelaAbrasf2DaChamada kTabelaMitra{FormaMitra(), OperacoesAbrasf2RespostaPorFaixa(), kLimpezaMitra};
+// Mitra's request shape does not change with the environment: one table,
+// made at the first call, serves every call.
+TTabelaDaLinha TabelaMitra() {
+  static const TTabelaAbrasf2DaChamada tabela{FormaMitra(), OperacoesAbrasf2RespostaPorFaixa(), kLimpezaMitra};
+  return {&tabela.Tabela(), tabela.Declaracao()};
+}
 
 }  // namespace
 
 const TOrvoNFSeProviderMitra200::TLinha kLinhaMitra200{
     .Configurar = &ConfigurarMitra200,
-    .Cliente = &kTabelaMitra.Tabela(),
-    .Declaracao = kTabelaMitra.Declaracao(),
+    .ClienteFeitoNoPrimeiroUso = &TabelaMitra,
 };
 
 }  // namespace orvo::nfse

@@ -81,14 +81,19 @@ TEST(TEventLoop, RunsTheCallsOtherThreadsMakeOnTheMainThread) {
 TEST(TEventLoop, ACallMadeBeforeTheLoopRunsIsRunOnTheMainThread) {
   TEventLoop loop;
   std::vector<std::string> ordem;
-  const TEventLoop::TimerId partida = loop.AddTimer([&] { ordem.push_back("partida"); });
+  // Both run on the main thread; the second of them ends the loop (a Terminate from the other
+  // thread could come between the call and the timer of one pass, and the timer rightly not run).
+  const auto feito = [&](const char* o) {
+    ordem.push_back(o);
+    if (ordem.size() == 2) loop.Terminate();
+  };
+  const TEventLoop::TimerId partida = loop.AddTimer([&] { feito("partida"); });
   loop.ArmTimer(partida, std::chrono::milliseconds(0));
   std::thread outra([&] {
     orvo::rtl::RunOnMainThread([&] {
       EXPECT_TRUE(orvo::rtl::IsMainThread());
-      ordem.push_back("chamada");
+      feito("chamada");
     });
-    loop.Terminate();
   });
   // (the other thread's call waiting before the loop runs)
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

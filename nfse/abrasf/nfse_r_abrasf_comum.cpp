@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "dfe/xml/campos_da_leitura.h"
 #include "foundation/util_strings.h"
 #include "nfse/abrasf/nfse_abrasf_ini.h"
 #include "platform/rtl/integer_text.h"
@@ -164,6 +165,18 @@ std::string TNFSeR_ABRASF::CpfCnpjDoGrupo(TNode ANode) {
 int TNFSeR_ABRASF::CodigoDoMunicipio(const std::string& ACodigo) {
   int32_t codigo = 0;
   return rtl::TryStrToInt(rtl::Trim(ACodigo), codigo) ? codigo : 0;
+}
+
+int TNFSeR_ABRASF::CodigoDoMunicipioEstrito(TNode AGrupo, std::string_view ATag, std::string_view AAlternativa,
+                                            const std::string& ACodigo) {
+  const std::string codigo = rtl::Trim(ACodigo);
+  const std::optional<int64_t> numero = dfe::InteiroEstritoDoTexto(codigo);
+  if (!numero) {
+    const std::string_view tag = AAlternativa.empty() || Filho(AGrupo, ATag) || !Filho(AGrupo, AAlternativa) ? ATag : AAlternativa;
+    throw EOrvoNFSeCampoInvalido(
+        dfe::MensagemDeCampoInvalido(AGrupo ? AGrupo->LocalName() : std::string(), tag, codigo));
+  }
+  return static_cast<int>(*numero);
 }
 
 std::string TNFSeR_ABRASF::NomeComUF(int ACodigo) const {

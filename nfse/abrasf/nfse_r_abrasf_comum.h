@@ -70,6 +70,11 @@ class TNFSeR_ABRASF : public TNFSeRClass, public TCamposAbrasfComuns {
   std::string CpfCnpjDoGrupo(TNode ANode);
   // A municipality code as a number; 0 when it is not one.
   static int CodigoDoMunicipio(const std::string& ACodigo);
+  // The municipality code ACodigo read from AGrupo's child ATag (or AAlternativa, when only that
+  // one is there), as a number: every ABRASF schema types it so (tsCodigoMunicipioIbge), so a text
+  // that is none stops the reading naming the group, the element and the text; no text is 0.
+  int CodigoDoMunicipioEstrito(TNode AGrupo, std::string_view ATag, std::string_view AAlternativa,
+                               const std::string& ACodigo);
   // "Nome/UF" of the municipality in the table; empty when the table lacks it.
   std::string NomeComUF(int ACodigo) const;
   using TNFSeRClass::BuscarDescricaoServico;

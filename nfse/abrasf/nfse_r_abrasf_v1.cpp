@@ -46,10 +46,10 @@ std::span<const TCampoV1> CamposDeEndereco() {
       {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio", .TagAlternativa = "Cidade",
        .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::CodigoMunicipio>},
       {.Chave = "Uf", .Tag = "Uf", .TagAlternativa = "Estado", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::UF>},
-      {.Chave = "xMunicipio", .Ler = [](TLeitorV1& l, TNode) {
+      {.Chave = "xMunicipio", .Ler = [](TLeitorV1& l, TNode g) {
          TEndereco& e = CampoDaNota<AParte, AEndereco>(*l.NFSe);
          std::string uf;
-         l.LerMunicipioIbge(TLeitorV1::CodigoDoMunicipio(e.CodigoMunicipio), uf, e.xMunicipio);
+         l.LerMunicipioIbge(l.CodigoDoMunicipioEstrito(g, "CodigoMunicipio", "Cidade", e.CodigoMunicipio), uf, e.xMunicipio);
          if (e.UF.empty()) e.UF = uf;
        }},
       {.Chave = "Cep", .Tag = "Cep", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::CEP>},
@@ -142,12 +142,8 @@ const TCamposAbrasf1& TNFSeR_ABRASFv1::CamposDoModelo() {
               // A municipality code that is no number stops the reading.
               {.Chave = "MunicipioIncidencia", .Ler = [](TLeitorV1& l, TNode g) {
                  TDadosServico& servico = l.NFSe->Servico;
-                 const std::string codigo = rtl::Trim(servico.CodigoMunicipio);
-                 if (!codigo.empty() && !dfe::InteiroEstritoDoTexto(codigo))
-                   throw EOrvoNFSeCampoInvalido(dfe::MensagemDeCampoInvalido(
-                       g ? g->LocalName() : std::string(), l.Filho(g, "CodigoMunicipio") ? "CodigoMunicipio" : "MunicipioPrestacaoServico",
-                       codigo));
-                 servico.MunicipioIncidencia = CodigoDoMunicipio(servico.CodigoMunicipio);
+                 servico.MunicipioIncidencia = l.CodigoDoMunicipioEstrito(g, "CodigoMunicipio", "MunicipioPrestacaoServico",
+                                                                         servico.CodigoMunicipio);
                  servico.MunicipioPrestacaoServico.clear();
                  servico.xMunicipioIncidencia.clear();
                  if (servico.MunicipioIncidencia > 0)

@@ -40,10 +40,10 @@ std::span<const TCampoV2> CamposDeEndereco() {
       {.Chave = "Uf", .Tag = "Uf", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::UF>},
       {.Chave = "CodigoPais", .Tag = "CodigoPais", .Inteiro = &CampoDaNota<AParte, AEndereco, &TEndereco::CodigoPais>},
       {.Chave = "Cep", .Tag = "Cep", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::CEP>},
-      {.Chave = "xMunicipio", .Ler = [](TLeitorV2& l, TNode) {
+      {.Chave = "xMunicipio", .Ler = [](TLeitorV2& l, TNode g) {
          TEndereco& e = CampoDaNota<AParte, AEndereco>(*l.NFSe);
          std::string uf;
-         l.LerMunicipioIbge(TLeitorV2::CodigoDoMunicipio(e.CodigoMunicipio), uf, e.xMunicipio);
+         l.LerMunicipioIbge(l.CodigoDoMunicipioEstrito(g, "CodigoMunicipio", "", e.CodigoMunicipio), uf, e.xMunicipio);
          if (e.UF.empty()) e.UF = uf;
        }},
   };

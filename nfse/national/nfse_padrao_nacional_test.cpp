@@ -1105,7 +1105,12 @@ TEST_F(NotaNacional, IniKeysDefaultsAndCodesOfTheNationalForm) {
   // A road code or a number that is none stops the reading naming its key, never its first value or 0.
   for (const auto& [ini, mensagem] : std::vector<std::pair<std::string, std::string>>{
            {"[Rodoviaria]\r\nrodagem=7\r\n", "[Rodoviaria] rodagem=\"7\": não é um código aceito"},
-           {"[Rodoviaria]\r\nnEixos=3x\r\n", "[Rodoviaria] nEixos=\"3x\": não é um número inteiro"}}) {
+           {"[Rodoviaria]\r\nnEixos=3x\r\n", "[Rodoviaria] nEixos=\"3x\": não é um número inteiro"},
+           // The issuer's municipality is a code of the municipality table, never one of no name.
+           {"[IdentificacaoNFSe]\r\nTipoXML=NFSE\r\n[Emitente]\r\nCodigoMunicipio=Sao Paulo\r\n", "[Emitente] CodigoMunicipio=\"Sao Paulo\": não é um número inteiro"},
+           {"[IdentificacaoNFSe]\r\nTipoXML=NFSE\r\n[Emitente]\r\nCodigoMunicipio=0x3550308\r\n", "[Emitente] CodigoMunicipio=\"0x3550308\": não é um número inteiro"},
+           {"[IdentificacaoNFSe]\r\nTipoXML=NFSE\r\n[Emitente]\r\nCodigoMunicipio=3550309\r\n", "[Emitente] CodigoMunicipio=\"3550309\": não é um código da tabela"},
+           {"[IdentificacaoNFSe]\r\nTipoXML=NFSE\r\n[Emitente]\r\nCodigoMunicipio=0\r\n", "[Emitente] CodigoMunicipio=\"0\": não é um código da tabela"}}) {
     TNFSeR_PadraoNacional outro(*provedor);
     TNFSe m;
     outro.NFSe = &m;
@@ -1150,6 +1155,15 @@ TEST_F(NotaNacional, TheNfseIniFormKeepsItsValuesAndDerivesTheWithholdings) {
     EXPECT_EQ(n.Servico.MunicipioIncidencia, 3550308);
     EXPECT_EQ(n.Numero, "123");
   }
+  // A blank municipality names none.
+  TNFSeR_PadraoNacional leitor(*provedor);
+  TNFSe n;
+  leitor.NFSe = &n;
+  leitor.IniParams = &municipios;
+  leitor.Arquivo = "[IdentificacaoNFSe]\r\nTipoXML=NFSE\r\n[Emitente]\r\nCNPJ=11222333000181\r\nCodigoMunicipio= \r\n";
+  leitor.LerIni();
+  EXPECT_EQ(n.Prestador.Endereco.xMunicipio, "");
+  EXPECT_EQ(n.infNFSe.emit.Identificacao.CpfCnpj, "11222333000181");
 }
 
 TEST_F(NotaNacional, DeductionDocumentsReadFromTheNationalSectionsOrFromTheWritersOwn) {

@@ -84,10 +84,9 @@ void TNFSeR_PadraoNacional::ExtrairIBSCBS(TNode ANode, TIBSCBSDPS& IBSCBS) {
     TNFSeRClass::ExtrairIBSCBS(ANode, IBSCBS);
 }
 
-void TNFSeR_PadraoNacional::BuscarMunicipio(const std::string& ACodigo, std::string& AUF, std::string& ANome) const {
-  int64_t codigo = 0;
-  if (!rtl::TryStrToInt64(rtl::Trim(ACodigo), codigo)) codigo = 0;
-  LerMunicipioIbge(static_cast<int>(codigo), AUF, ANome);
+bool TNFSeR_PadraoNacional::BuscarMunicipio(int ACodigo, std::string& AUF, std::string& ANome) const {
+  LerMunicipioIbge(ACodigo, AUF, ANome);
+  return !ANome.empty();
 }
 
 void TNFSeR_PadraoNacional::BuscarMunicipio(TNode AGrupo, std::string_view ANome, const std::string& ACodigo,

@@ -72,8 +72,9 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   void CalcularValoresNFSe();
   // INSS and IR plus the PIS, COFINS and CSLL that tpRetPisCofins says are withheld.
   double SomaDasRetencoes() const;
-  // Name and state of the municipality in the municipality table; empty for a code not there.
-  void BuscarMunicipio(const std::string& ACodigo, std::string& AUF, std::string& ANome) const;
+  // Name and state of the municipality of code ACodigo in the municipality table; false (both
+  // empty) for a code the table lacks.
+  bool BuscarMunicipio(int ACodigo, std::string& AUF, std::string& ANome) const;
   // The municipality of ACodigo, the text of AGrupo's ANome: a code that is no whole number
   // stops the reading naming it.
   void BuscarMunicipio(TNode AGrupo, std::string_view ANome, const std::string& ACodigo, std::string& AUF,

@@ -3,6 +3,7 @@
 // values the national environment computed. The sections are tables of keys of the INI form
 // (nfse/internal/nfse_ini_secoes.h); the ones the national form reads as the other layouts do are
 // those layouts' tables.
+#include "dfe/xml/campos_da_leitura.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "nfse/internal/nfse_ini_secoes.h"
@@ -93,16 +94,23 @@ Campos NacionalIdentificacaoRps(TNFSe& n) {
 Campos NacionalSubstituicao(TNFSe& n) { return Lidos(CamposNFSeSubstituicao(n)); }
 
 Campos NacionalEmitente(TNFSe& n, const TNFSeR_PadraoNacional& leitor,
-                        void (TNFSeR_PadraoNacional::*buscar)(const std::string&, std::string&, std::string&) const) {
+                        bool (TNFSeR_PadraoNacional::*buscar)(int, std::string&, std::string&) const) {
   TDadosPessoa& e = n.infNFSe.emit;
   Campos campos{
       Documento(e.Identificacao.CpfCnpj),
-      // The municipality's name comes from the municipality table.
+      // The municipality's name comes from the municipality table: a code that is no whole
+      // number, or one of no municipality the table knows, stops the reading naming it, never
+      // an issuer of no municipality in its place. A blank key names none.
       Lido("CodigoMunicipio",
            [&e, &leitor, buscar](const std::string* v) {
              e.Endereco.CodigoMunicipio = v ? *v : std::string();
+             e.Endereco.xMunicipio.clear();
+             if (v == nullptr || EmBranco(*v)) return;
+             const std::optional<int64_t> codigo = dfe::InteiroEstritoDoTexto(*v);
+             if (!codigo) throw ValorIlegivel("não é um número inteiro");
              std::string uf;
-             (leitor.*buscar)(e.Endereco.CodigoMunicipio, uf, e.Endereco.xMunicipio);
+             if (!(leitor.*buscar)(static_cast<int>(*codigo), uf, e.Endereco.xMunicipio))
+               throw ValorIlegivel("não é um código da tabela");
            }),
   };
   for (Campo& c : Lidos(SelecionarCampos(CamposEmitente(n), {"InscricaoMunicipal", "RazaoSocial", "NomeFantasia",

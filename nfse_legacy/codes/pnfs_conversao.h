@@ -289,6 +289,9 @@ inline constexpr auto kSimNaoLetraNFSe = dfe::TabelaCompacta([] { return dfe::Ta
 // A missing or unknown type reads as an RPS, not as trNone.
 inline constexpr auto kTipoRPSNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseTipoRPS>(
     "TnfseTipoRPS", {{trRPS, "1"}, {trNFConjugada, "2"}, {trCupom, "3"}, {trNone, "0"}}); });
+// Agili 1.00's own codes of the RPS types.
+inline constexpr auto kTipoRPSAgiliNFSe = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseTipoRPS>(
+    "TnfseTipoRPS", {{trRPS, "-2"}, {trNFConjugada, "-4"}, {trCupom, "-5"}}); });
 
 // Both payment-condition tables put the debit card before the credit card, so the debit card's
 // number code is "4" and the credit card's "5".

@@ -17,8 +17,6 @@ using enum dfe::TOrvoTipoCampo;
 
 // Agili's codes of layout 1.00. A value without a row has no code and is written as the empty
 // text (so the regimes without a row write no regime group).
-inline constexpr auto kAgiliTipoRps = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseTipoRPS>(
-    "TnfseTipoRPS", {{trRPS, "-2"}, {trNFConjugada, "-4"}, {trCupom, "-5"}}); });
 inline constexpr auto kAgiliRegimeEspecial = dfe::TabelaCompacta([] { return dfe::TabelaDeCodigos<TnfseRegimeEspecialTributacao>(
     "TnfseRegimeEspecialTributacao", {{retEstimativa, "-2"},
                                       {retCooperativa, "-4"},
@@ -196,7 +194,7 @@ void TNFSeW_Agili::GerarRps() {
   Gerador.wGrupo("IdentificacaoRps");
   Gerador.wCampo(tcStr, "#1", "Numero", 1, 15, 1, AgiliDigitos(rps.Numero), "Numero do RPS");
   Gerador.wCampo(tcStr, "#2", "Serie", 1, 5, 1, rps.Serie, "Serie do RPS");
-  const std::string tipo = Versao1() ? kAgiliTipoRps.Codigo(rps.Tipo) : TipoRPSNFSeParaTexto(rps.Tipo);
+  const std::string tipo = Versao1() ? kTipoRPSAgiliNFSe.Codigo(rps.Tipo) : TipoRPSNFSeParaTexto(rps.Tipo);
   Gerador.wCampo(tcStr, "#3", "Tipo", 1, 1, 1, tipo, "Tipo do RPS");
   Gerador.wGrupo("/IdentificacaoRps");
   Gerador.wCampo(tcDat, "#4", "DataEmissao", 10, 10, 1, rtl::Variant::FromDateTime(nota.DataEmissao),

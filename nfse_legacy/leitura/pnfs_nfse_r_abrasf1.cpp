@@ -121,8 +121,7 @@ bool TNFSeR::LerRpsLayoutABRASFv1() {
     t.Endereco.Numero = c.Str("Numero");
     t.Endereco.Complemento = c.Str("Complemento");
     t.Endereco.Bairro = c.Str("Bairro");
-    t.Endereco.CodigoMunicipio = c.Str("CodigoMunicipio");
-    if (t.Endereco.CodigoMunicipio.empty()) t.Endereco.CodigoMunicipio = c.Str("Cidade");
+    t.Endereco.CodigoMunicipio = c.Municipio({"CodigoMunicipio", "Cidade"});
     t.Endereco.UF = c.Str("Uf");
     if (t.Endereco.UF.empty()) t.Endereco.UF = c.Str("Estado");
     t.Endereco.CEP = c.Str("Cep");
@@ -237,8 +236,7 @@ bool TNFSeR::LerNfseLayoutABRASFv1() {
     p.Endereco.Numero = c.Str("Numero");
     p.Endereco.Complemento = c.Str("Complemento");
     p.Endereco.Bairro = c.Str("Bairro");
-    p.Endereco.CodigoMunicipio = c.Str("CodigoMunicipio");
-    if (p.Endereco.CodigoMunicipio.empty()) p.Endereco.CodigoMunicipio = c.Str("Cidade");
+    p.Endereco.CodigoMunicipio = c.Municipio({"CodigoMunicipio", "Cidade"});
     p.Endereco.CodigoMunicipio = leitura::CompletarCodigoMunicipio(p.Endereco.CodigoMunicipio);
     p.Endereco.UF = c.Str("Uf");
     if (p.Endereco.UF.empty()) p.Endereco.UF = c.Str("Estado");
@@ -268,8 +266,7 @@ bool TNFSeR::LerNfseLayoutABRASFv1() {
     t.Endereco.Numero = c.Str("Numero");
     t.Endereco.Complemento = c.Str("Complemento");
     t.Endereco.Bairro = c.Str("Bairro");
-    t.Endereco.CodigoMunicipio = c.Str("CodigoMunicipio");
-    if (t.Endereco.CodigoMunicipio.empty()) t.Endereco.CodigoMunicipio = c.Str("Cidade");
+    t.Endereco.CodigoMunicipio = c.Municipio({"CodigoMunicipio", "Cidade"});
     t.Endereco.CodigoMunicipio = leitura::CompletarCodigoMunicipio(t.Endereco.CodigoMunicipio);
     t.Endereco.UF = c.Str("Uf");
     if (t.Endereco.UF.empty()) t.Endereco.UF = c.Str("Estado");

@@ -154,8 +154,8 @@ TEST(LeitorAbrasf1, MunicipalityCodesAndStreets) {
     std::string codigo;
     std::string completo;
   };
-  const Caso casos[] = {{"431490", "4301490"}, {"43", "4300000"}, {"", "00000"}, {"3304557", "3304557"},
-                        {"43149", "4300149"},  {"43ab", "4300000"}};
+  const Caso casos[] = {{"431490", "4301490"}, {"43", "4300000"},      {"", "00000"},
+                        {"3304557", "3304557"}, {"43149", "4300149"}};
   for (const Caso& caso : casos) {
     TNFSe nota;
     Abrasf1Ler(nota, proGINFES,

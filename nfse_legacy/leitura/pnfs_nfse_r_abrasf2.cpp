@@ -227,9 +227,7 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
   t.Endereco.Numero = c.Str("Numero");
   t.Endereco.Complemento = c.Str("Complemento");
   t.Endereco.Bairro = c.Str("Bairro");
-  t.Endereco.CodigoMunicipio = c.Str("CodigoMunicipio");
-  if (t.Endereco.CodigoMunicipio.empty()) t.Endereco.CodigoMunicipio = c.Str("Cidade");
-  if (t.Endereco.CodigoMunicipio.empty()) t.Endereco.CodigoMunicipio = c.Str("CodigoMunicipioIBGE");
+  t.Endereco.CodigoMunicipio = c.Municipio({"CodigoMunicipio", "Cidade", "CodigoMunicipioIBGE"});
   t.Endereco.UF = c.Str("Uf");
   if (t.Endereco.UF.empty()) t.Endereco.UF = c.Str("Estado");
   t.Endereco.CEP = c.Str("Cep");
@@ -279,8 +277,7 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
     p.Endereco.Numero = c.Str("Numero");
     p.Endereco.Complemento = c.Str("Complemento");
     p.Endereco.Bairro = c.Str("Bairro");
-    p.Endereco.CodigoMunicipio = c.Str("CodigoMunicipio");
-    if (p.Endereco.CodigoMunicipio.empty()) p.Endereco.CodigoMunicipio = c.Str("Cidade");
+    p.Endereco.CodigoMunicipio = c.Municipio({"CodigoMunicipio", "Cidade"});
     p.Endereco.UF = c.Str("Uf");
     if (p.Endereco.UF.empty()) p.Endereco.UF = c.Str("Estado");
     p.Endereco.CodigoPais = c.Int("CodigoPais");
@@ -549,8 +546,7 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
     t.Endereco.Numero = c.Str("Numero");
     t.Endereco.Complemento = c.Str("Complemento");
     t.Endereco.Bairro = c.Str("Bairro");
-    t.Endereco.CodigoMunicipio = c.Str("CodigoMunicipio");
-    if (t.Endereco.CodigoMunicipio.empty()) t.Endereco.CodigoMunicipio = c.Str("Cidade");
+    t.Endereco.CodigoMunicipio = c.Municipio({"CodigoMunicipio", "Cidade"});
     t.Endereco.UF = c.Str("Uf");
     if (t.Endereco.UF.empty()) t.Endereco.UF = c.Str("Estado");
     t.Endereco.CEP = c.Str("Cep");

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_abrasf2.h"
+#include "nfse_legacy/municipios/municipios_nfse.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/support/test_support.h"
@@ -346,6 +348,53 @@ TEST_F(LeitorAbrasf2, RpsTakerAddress) {
   EXPECT_EQ(nota.Tomador.Endereco.UF, "PR");
   Ler(proWebISSv2, tomador("<CodigoMunicipioIBGE>3304557</CodigoMunicipioIBGE>"));
   EXPECT_EQ(nota.Tomador.Endereco.xMunicipio, "Rio De Janeiro/RJ");
+}
+
+// Every ABRASF schema types an address's municipality as a number (tsCodigoMunicipioIbge, "Cidade"
+// of Ginfes and ISSNet too): a text that is none, a city's name among them, stops the reading
+// naming the element it came in, in both layouts' RPS and NFS-e, never a code "00000" or a
+// municipality without a name in its place (GeisWeb, whose schema types the city as text, keeps a
+// name: its reader's test).
+TEST_F(LeitorAbrasf2, AnAddressMunicipalityThatIsNoNumberIsRefusedWhereTheSchemaTypesANumber) {
+  const auto tomadorV1 = [](const std::string& endereco) {
+    return "<Rps><InfRps Id=\"R1\"><DataEmissao>2022-06-30T08:15:00</DataEmissao><Tomador><RazaoSocial>T</RazaoSocial>"
+           "<Endereco>" + endereco + "</Endereco></Tomador></InfRps></Rps>";
+  };
+  const auto tomadorV2 = [](const std::string& endereco) {
+    return "<Rps><InfDeclaracaoPrestacaoServico><Tomador><RazaoSocial>T</RazaoSocial>" + endereco +
+           "</Tomador></InfDeclaracaoPrestacaoServico></Rps>";
+  };
+  const auto prestadorV2 = [](const std::string& cidade) {
+    return std::regex_replace(Abrasf2Nfse(Abrasf2Declaracao(Abrasf2Servico(kAbrasf2ValoresComuns))),
+                              std::regex("<CodigoMunicipio>3550308</CodigoMunicipio><Uf>SP</Uf></Endereco>"),
+                              cidade + "<Uf>SP</Uf></Endereco>");
+  };
+  const struct {
+    TnfseProvedor provedor;
+    std::string xml;
+    const char* erro;
+  } recusados[] = {
+      {proGINFES, tomadorV1("<CodigoMunicipio>Sao Paulo</CodigoMunicipio>"),
+       "Campo <Tomador/CodigoMunicipio> com conteúdo inválido: \"Sao Paulo\""},
+      {proISSNet, tomadorV1("<Cidade>41069O2</Cidade>"), "Campo <Tomador/Cidade> com conteúdo inválido: \"41069O2\""},
+      {proWebISSv2, tomadorV2("<CodigoMunicipio>43ab</CodigoMunicipio>"),
+       "Campo <Tomador/CodigoMunicipio> com conteúdo inválido: \"43ab\""},
+      {proWebISSv2, tomadorV2("<CodigoMunicipioIBGE>Rio</CodigoMunicipioIBGE>"),
+       "Campo <Tomador/CodigoMunicipioIBGE> com conteúdo inválido: \"Rio\""},
+      {proWebISSv2, prestadorV2("<Cidade>-3550308</Cidade>"),
+       "Campo <PrestadorServico/Cidade> com conteúdo inválido: \"-3550308\""},
+  };
+  for (const auto& c : recusados) {
+    TNFSe n;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(n, c.provedor, c.xml); }), c.erro) << c.xml;
+  }
+  // The codes themselves still read, a short one completed, its name from the table.
+  ASSERT_TRUE(Ler(proISSNet, tomadorV1("<Cidade>4106902</Cidade>")));
+  EXPECT_EQ(nota.Tomador.Endereco.CodigoMunicipio, "4106902");
+  EXPECT_EQ(nota.Tomador.Endereco.xMunicipio, CodigoIBGEParaCidadeNFSe(4106902));
+  ASSERT_TRUE(Ler(proWebISSv2, prestadorV2("<Cidade>3550308</Cidade>")));
+  EXPECT_EQ(nota.PrestadorServico.Endereco.CodigoMunicipio, "3550308");
+  EXPECT_EQ(nota.PrestadorServico.Endereco.xMunicipio, CodigoIBGEParaCidadeNFSe(3550308));
 }
 
 TEST_F(LeitorAbrasf2, AMalformedDateLeavesTheReaderKeepingWhatWasRead) {

@@ -167,8 +167,11 @@ static void LerTomadorAgili(const TCamposAgili& c, TNFSe& nota, bool rps, bool v
 static void LerIdentificacaoRpsAgili(const TCamposAgili& c, TNFSe& nota, bool versao1) {
   nota.IdentificacaoRps.Numero = c.Str("Numero");
   nota.IdentificacaoRps.Serie = c.Str("Serie");
-  bool ok = false;
-  nota.IdentificacaoRps.Tipo = versao1 ? CodigoAgiliParaTipoRPS(c, "Tipo") : TextoParaTipoRPSNFSe(ok, c.Str("Tipo"));
+  // Version 2 codes the type as ABRASF does; an empty one is an ordinary RPS, a type the table
+  // lacks stops the reading as in version 1.
+  nota.IdentificacaoRps.Tipo = versao1 ? CodigoAgiliParaTipoRPS(c, "Tipo")
+                               : c.Str("Tipo").empty() ? trRPS
+                                                       : leitura::CodigoDaLeitura(c.l, "Tipo", TextoParaTipoRPSNFSe);
 }
 
 // Version 1's coded groups, each found anywhere in the document.

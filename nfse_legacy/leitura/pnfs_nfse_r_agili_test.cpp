@@ -72,11 +72,15 @@ TEST(TNFSeRAgili, RpsItemsCodesAndTaker) {
   EXPECT_EQ(v1.Tomador.Endereco.CodigoMunicipio, "4301490");
   EXPECT_EQ(v1.Tomador.Contato.Email, "c@x.com");
 
+  // Version 2 codes the RPS type as ABRASF does.
   TNFSe v2;
-  ASSERT_TRUE(LerAgili(v2, proAgiliv2, RpsAgili("", "<IssRetido>0</IssRetido>")));
+  ASSERT_TRUE(LerAgili(v2, proAgiliv2,
+                       std::regex_replace(RpsAgili("", "<IssRetido>0</IssRetido>"), std::regex("<Tipo>-4</Tipo>"),
+                                          "<Tipo>2</Tipo>")));
   ASSERT_EQ(v2.Servico.ItemServico.Count(), 2);
   EXPECT_EQ(v2.Servico.CodigoCnae, "");
   EXPECT_EQ(v2.Servico.Valores.ValorIssRetido, 0.0);
+  EXPECT_EQ(v2.IdentificacaoRps.Tipo, trNFConjugada);
 
   TNFSe tomador;
   ASSERT_TRUE(LerAgili(tomador, proAgili, RpsAgili("<ResponsavelISSQN><Codigo>-1</Codigo></ResponsavelISSQN>")));
@@ -126,6 +130,31 @@ TEST(TNFSeRAgili, Version1CodesReadAsTheirMeaningOrAreRefused) {
   for (const auto& c : recusados) {
     TNFSe n;
     EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerAgili(n, proAgili, c.rps); }), c.erro) << c.rps;
+  }
+}
+
+// Version 2's RPS type is one of ABRASF's codes: an empty one is an ordinary RPS; any other text,
+// version 1's codes among them, is refused naming the field, never read as an ordinary RPS.
+TEST(TNFSeRAgili, Version2RpsTypeIsAnAbrasfCodeOrIsRefused) {
+  const auto comTipo = [](const std::string& tipo) {
+    return std::regex_replace(RpsAgili("", "<IssRetido>0</IssRetido>"), std::regex("<Tipo>-4</Tipo>"),
+                              "<Tipo>" + tipo + "</Tipo>");
+  };
+  const struct {
+    const char* tipo;
+    TnfseTipoRPS esperado;
+  } lidos[] = {{"1", trRPS}, {"3", trCupom}, {"", trRPS}};
+  for (const auto& c : lidos) {
+    TNFSe n;
+    n.IdentificacaoRps.Tipo = trCupom;
+    ASSERT_TRUE(LerAgili(n, proAgiliv2, comTipo(c.tipo))) << c.tipo;
+    EXPECT_EQ(n.IdentificacaoRps.Tipo, c.esperado) << c.tipo;
+  }
+  for (const char* tipo : {"-4", "9", "R"}) {
+    TNFSe n;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerAgili(n, proAgiliv2, comTipo(tipo)); }),
+              std::string("Campo <IdentificacaoRps/Tipo> com conteúdo inválido: \"") + tipo + "\"")
+        << tipo;
   }
 }
 

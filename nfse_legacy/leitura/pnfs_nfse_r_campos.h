@@ -8,6 +8,7 @@
 // with or without its time) reads the same here.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,14 @@ struct TCamposDaLeitura {
   double Aliq(const char* tag) const { return DecimalDaLeitura(l, dfe::TOrvoTipoCampo::tcDe3, tag); }
   int32_t Int(const char* tag) const { return InteiroDaLeitura(l, tag); }
   rtl::TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return DataDaLeitura(l, tipo, tag); }
+  // The municipality code of an address: the text of the first of `tags` that has one (the
+  // layout's element, then the names other layouts give it), digits only as every ABRASF schema
+  // types it, a text that is none raising; empty when none has a text.
+  std::string Municipio(std::initializer_list<const char*> tags) const {
+    for (const char* tag : tags)
+      if (std::string codigo = NumeroDaLeitura(l, tag); !codigo.empty()) return codigo;
+    return {};
+  }
   // A code of its table; a text the table lacks raises.
   template <class FConverter>
   auto Cod(const char* tag, FConverter&& converter) const { return CodigoDaLeitura(l, tag, converter); }

@@ -143,9 +143,10 @@ bool TNFSeR::LerNfseLayoutEquiplano() {
   if (!formaNfse && l.Arquivo.find("<nfs") == std::string::npos) return false;
 
   if (formaNfse) {
-    NFSe.Numero = c.Str("nrNfse");
+    // Both numbers are integers in the schema: a text that is none stops the reading.
+    NFSe.Numero = leitura::NumeroDaLeitura(c.l, "nrNfse");
     // The municipality's query reply numbers each note in "nrNfs" only.
-    if (NFSe.Numero.empty()) NFSe.Numero = c.Str("nrNfs");
+    if (NFSe.Numero.empty()) NFSe.Numero = leitura::NumeroDaLeitura(c.l, "nrNfs");
     NFSe.CodigoVerificacao = c.Str("cdAutenticacao");
     NFSe.DataEmissao = c.Data(tcDatHor, "dtEmissaoNfs");
     NFSe.IdentificacaoRps.Numero = c.Str("nrRps");

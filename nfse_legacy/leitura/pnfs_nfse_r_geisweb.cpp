@@ -75,8 +75,12 @@ bool TNFSeR::LerNfseLayoutGeisWeb() {
       t.Endereco.Endereco = c.Str("Rua");
       t.Endereco.Numero = c.Str("Numero");
       t.Endereco.Bairro = c.Str("Bairro");
+      // GeisWeb's schema types the city as text: a code names its municipality, any other text
+      // is the city's name itself.
       t.Endereco.CodigoMunicipio = c.Str("Cidade");
-      t.Endereco.xMunicipio = leitura::NomeDoMunicipio(t.Endereco.CodigoMunicipio);
+      t.Endereco.xMunicipio = t.Endereco.CodigoMunicipio.find_first_not_of("0123456789") == std::string::npos
+                                  ? leitura::NomeDoMunicipio(t.Endereco.CodigoMunicipio)
+                                  : t.Endereco.CodigoMunicipio;
       t.Endereco.UF = c.Str("Estado");
       t.Endereco.CEP = c.Str("Cep");
     }

@@ -3,9 +3,12 @@
 // the base and the rate; a note without its number or with a date that is no date is no note.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <utility>
 
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/municipios/municipios_nfse.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse_legacy {
@@ -33,6 +36,20 @@ bool GeisWebLer(TNFSe& nota, const std::string& xml) {
   leitor.Provedor = proGeisWeb;
   leitor.Leitor.Arquivo = xml;
   return leitor.LerXml();
+}
+
+// GeisWeb's schema types the taker's city as text: a name is the city's name, a code names its
+// municipality from the table.
+TEST(LeitorGeisWeb, TheTakersCityIsACodeOrTheCitysName) {
+  for (const auto& [cidade, nome] : {std::pair<std::string, std::string>{"Limeira", "Limeira"},
+                                     {"3512407", CodigoIBGEParaCidadeNFSe(3512407)}}) {
+    TNFSe nota;
+    ASSERT_TRUE(GeisWebLer(nota, std::regex_replace(NfseGeisWeb(), std::regex("<Cidade>3512407</Cidade>"),
+                                                    "<Cidade>" + cidade + "</Cidade>")))
+        << cidade;
+    EXPECT_EQ(nota.Tomador.Endereco.xMunicipio, nome) << cidade;
+    EXPECT_EQ(nota.Tomador.Endereco.CodigoMunicipio, cidade);
+  }
 }
 
 TEST(LeitorGeisWeb, TheCitysNoteReadsWhole) {

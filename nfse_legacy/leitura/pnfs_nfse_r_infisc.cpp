@@ -230,7 +230,8 @@ bool TNFSeR::LerNfseLayoutInfiscv10() {
     NFSe.CodigoVerificacao = c.Str("cNFS-e");
     NFSe.NaturezaOperacao = NaturezaInfisc(c.Str("natOp"), NFSe.NaturezaOperacao);
     NFSe.SeriePrestacao = c.Str("serie");
-    NFSe.Numero = c.Str("nNFS-e");
+    // The schema's note number (TNF) is digits only.
+    NFSe.Numero = leitura::NumeroDaLeitura(c.l, "nNFS-e");
     const std::string dia = c.Str("dEmi");
     NFSe.Competencia = dia;
     NFSe.DataEmissao = InfiscDataHora(dia, c.Str("hEmi"));
@@ -296,7 +297,7 @@ bool TNFSeR::LerNfseLayoutInfiscv11() {
   NFSe.Servico.CodigoMunicipio = c.Str("infAdicLT");
 
   if (c.Grupo("Id", 1)) {
-    NFSe.Numero = c.Str("nNFS-e");
+    NFSe.Numero = leitura::NumeroDaLeitura(c.l, "nNFS-e");
     NFSe.CodigoVerificacao = c.Str("cNFS-e");
     NFSe.SeriePrestacao = c.Str("serie");
     const std::string dia = c.Str("dEmi");

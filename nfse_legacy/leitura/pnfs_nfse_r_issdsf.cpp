@@ -207,8 +207,9 @@ bool LerNfseDSF(dfe::TLeitor& leitor, TNFSe& nota, TVersaoNFSe& versao) {
       texto.find("<ConsultaNFSe>") == std::string_view::npos)
     return false;
   versao = ve100;
-  nota.Numero = c.Str("NumeroNota");
-  if (nota.Numero.empty()) nota.Numero = c.Str("NumeroNFe");
+  // The schema's note number (tpNumero) is a whole number: a text that is none stops the reading.
+  nota.Numero = leitura::NumeroDaLeitura(c.l, "NumeroNota");
+  if (nota.Numero.empty()) nota.Numero = leitura::NumeroDaLeitura(c.l, "NumeroNFe");
   nota.NumeroLote = c.Str("NumeroLote");
   nota.CodigoVerificacao = c.Str("CodigoVerificacao");
   if (nota.CodigoVerificacao.empty()) nota.CodigoVerificacao = c.Str("CodigoVerificao");

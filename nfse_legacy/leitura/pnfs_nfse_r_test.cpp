@@ -721,5 +721,70 @@ TEST_F(LeitorNFSeFrame, ASecondTextReadsAsWithAFreshReader) {
   EXPECT_EQ(usada.DataEmissao, nova.DataEmissao);
 }
 
+// The note number of the own layouts: where the layout's schema types it as a number (Infisc's
+// TNF, Equiplano's integers, DSF's tpNumero) a text that is none stops the reading naming the
+// element, never a note numbered by it; where it types it as text (GeisWeb, SigISS) it is kept
+// as written.
+TEST(NumeroDaNotaDosLeiautes, StrictWhereTheSchemaSaysNumberAndAsWrittenWhereItSaysText) {
+  struct Leiaute {
+    const char* nome;
+    TnfseProvedor provedor;
+    std::string (*nota)(const std::string& numero);
+    const char* campo;  // the group and element named; empty: the schema types the number as text
+  };
+  const Leiaute leiautes[] = {
+      {"Infisc", proInfisc,
+       [](const std::string& n) {
+         return "<Notas><infNFSe versao=\"1.00\"><Id><nNFS-e>" + n +
+                "</nNFS-e><dEmi>2021-08-09</dEmi><hEmi>07:06</hEmi></Id></infNFSe></Notas>";
+       },
+       "Id/nNFS-e"},
+      {"Equiplano", proEquiplano, [](const std::string& n) { return "<nfse><nrNfse>" + n + "</nrNfse></nfse>"; },
+       "nfse/nrNfse"},
+      {"Equiplano's query", proEquiplano, [](const std::string& n) { return "<nfse><nrNfs>" + n + "</nrNfs></nfse>"; },
+       "nfse/nrNfs"},
+      {"DSF", proIssDSF,
+       [](const std::string& n) {
+         return "<Nota><NumeroNota>" + n + "</NumeroNota><CodigoVerificacao>DSF1V</CodigoVerificacao></Nota>";
+       },
+       "Nota/NumeroNota"},
+      {"GeisWeb", proGeisWeb,
+       [](const std::string& n) {
+         return "<Nfse><IdentificacaoNfse><NumeroNfse>" + n +
+                "</NumeroNfse><NumeroRps>61</NumeroRps></IdentificacaoNfse><DataLancamento>14/12/2026</DataLancamento></Nfse>";
+       },
+       ""},
+      {"SigISS", proSigIss,
+       [](const std::string& n) {
+         return "<DadosNota><id_sis_legado>17</id_sis_legado><autenticidade>AB12</autenticidade><nota>" + n +
+                "</nota></DadosNota>";
+       },
+       ""},
+  };
+  const auto ler = [](const Leiaute& l, const std::string& numero, TNFSe& nota) {
+    TNFSeR leitor(nota);
+    leitor.Provedor = l.provedor;
+    leitor.Leitor.Arquivo = l.nota(numero);
+    return leitor.LerXml();
+  };
+  for (const Leiaute& l : leiautes) {
+    SCOPED_TRACE(l.nome);
+    TNFSe numerada;
+    ASSERT_TRUE(ler(l, "1501", numerada));
+    EXPECT_EQ(numerada.Numero, "1501");
+    for (const char* numero : {"15O1", "A-1501", "-7"}) {
+      TNFSe nota;
+      if (*l.campo == '\0') {
+        ASSERT_TRUE(ler(l, numero, nota)) << numero;
+        EXPECT_EQ(nota.Numero, numero);
+        continue;
+      }
+      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ler(l, numero, nota); }),
+                std::string("Campo <") + l.campo + "> com conteúdo inválido: \"" + numero + "\"")
+          << numero;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvo::nfse_legacy

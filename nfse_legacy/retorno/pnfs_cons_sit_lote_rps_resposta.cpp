@@ -64,7 +64,7 @@ bool TretSitLote::LerXml_ABRASF() {
           TMsgRetornoSitCollectionItem* item = InfSit.MsgRetorno.New();
           item->IdentificacaoRps.Numero = LerTextoRespostaNFSe(Leitor, "Numero");
           item->IdentificacaoRps.Serie = LerTextoRespostaNFSe(Leitor, "Serie");
-          item->IdentificacaoRps.Tipo = TipoRPSRespostaNFSe(LerTextoRespostaNFSe(Leitor, "Tipo"));
+          item->IdentificacaoRps.Tipo = TipoRPSRespostaNFSe(Leitor, Provedor);
           item->Codigo = LerTextoRespostaNFSe(Leitor, "Codigo");
           item->Mensagem = LerTextoRespostaNFSe(Leitor, "Mensagem");
           item->Correcao = LerTextoRespostaNFSe(Leitor, "Correcao");

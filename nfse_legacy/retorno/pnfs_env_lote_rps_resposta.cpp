@@ -8,11 +8,12 @@ namespace orvo::nfse_legacy {
 
 namespace {
 
-// The six values of an ABRASF message, read from the current group.
-void LerMensagemAbrasfEnvLote(dfe::TLeitor& leitor, TMsgRetornoEnvCollectionItem& item) {
+// The six values of an ABRASF message, read from the current group (the RPS type by the
+// provider's codes).
+void LerMensagemAbrasfEnvLote(dfe::TLeitor& leitor, TnfseProvedor provedor, TMsgRetornoEnvCollectionItem& item) {
   item.IdentificacaoRps.Numero = LerTextoRespostaNFSe(leitor, "Numero");
   item.IdentificacaoRps.Serie = LerTextoRespostaNFSe(leitor, "Serie");
-  item.IdentificacaoRps.Tipo = TipoRPSRespostaNFSe(LerTextoRespostaNFSe(leitor, "Tipo"));
+  item.IdentificacaoRps.Tipo = TipoRPSRespostaNFSe(leitor, provedor);
   item.Codigo = LerTextoRespostaNFSe(leitor, "Codigo");
   item.Mensagem = LerTextoRespostaNFSe(leitor, "Mensagem");
   item.Correcao = LerTextoRespostaNFSe(leitor, "Correcao");
@@ -107,17 +108,17 @@ bool TretEnvLote::LerXml_ABRASF() {
       nivel = 2;
 
     for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, nivel, "MensagemRetorno", i); ++i)
-      LerMensagemAbrasfEnvLote(Leitor, *InfRec.MsgRetorno.New());
+      LerMensagemAbrasfEnvLote(Leitor, Provedor, *InfRec.MsgRetorno.New());
 
     if (Provedor == proISSDigital || Provedor == proElotech) {
       for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetorno", i) ||
                       ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetornoLote", i);
            ++i)
-        LerMensagemAbrasfEnvLote(Leitor, *InfRec.MsgRetorno.New());
+        LerMensagemAbrasfEnvLote(Leitor, Provedor, *InfRec.MsgRetorno.New());
     }
 
     if (Provedor == proABase && ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetornoLote"))
-      LerMensagemAbrasfEnvLote(Leitor, *InfRec.MsgRetorno.New());
+      LerMensagemAbrasfEnvLote(Leitor, Provedor, *InfRec.MsgRetorno.New());
 
     if (Provedor == proElotech) {
       for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "InfNfse", i); ++i)

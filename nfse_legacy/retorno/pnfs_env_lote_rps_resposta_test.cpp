@@ -119,7 +119,7 @@ TEST(TretEnvLote, MessagesListFirstThenErrorGroupsEachOnce) {
       "<EnviarLoteRpsResposta><ListaMensagemRetorno>"
       "<MensagemRetorno><IdentificacaoRps><Numero>5</Numero><Serie>A</Serie><Tipo>2</Tipo></IdentificacaoRps>"
       "<Codigo>E1</Codigo><Mensagem>um</Mensagem><Correcao>c1</Correcao></MensagemRetorno>"
-      "<MensagemRetorno><Codigo>E2</Codigo><Mensagem>dois</Mensagem><Tipo>7</Tipo></MensagemRetorno>"
+      "<MensagemRetorno><Codigo>E2</Codigo><Mensagem>dois</Mensagem></MensagemRetorno>"
       "<Erro><ErroID>X9</ErroID><ErroMensagem>tr\xC3\xAAs</ErroMensagem><ErroSolucao>s3</ErroSolucao></Erro>"
       "</ListaMensagemRetorno></EnviarLoteRpsResposta>";
   LeituraEnvLote l(xml, proGINFES);
@@ -130,7 +130,7 @@ TEST(TretEnvLote, MessagesListFirstThenErrorGroupsEachOnce) {
   EXPECT_EQ(l.msg(0).IdentificacaoRps.Tipo, trNFConjugada);
   EXPECT_EQ(l.msg(1).Codigo, "E2");
   EXPECT_EQ(l.msg(1).Mensagem, "dois");
-  EXPECT_EQ(l.msg(1).IdentificacaoRps.Tipo, trRPS);  // "7" is no RPS type
+  EXPECT_EQ(l.msg(1).IdentificacaoRps.Tipo, trRPS);  // no type: an ordinary RPS
   EXPECT_EQ(l.msg(2).Codigo, "X9");
   EXPECT_EQ(l.msg(2).Mensagem, "tr\xC3\xAAs");
   EXPECT_EQ(l.msg(2).Correcao, "s3");
@@ -151,16 +151,36 @@ TEST(TretEnvLote, ErrorGroupsWithoutListAreFoundAnywhere) {
   EXPECT_EQ(l.msg(1).Correcao, "");
 }
 
+// A message's RPS type by the provider's codes (Agili 1.00's own, ABRASF's for the others, Agili
+// 2.00 among them); none is an ordinary RPS. A type the codes lack stops the reading naming the
+// field and its text, never an ordinary RPS in its place.
 TEST(TretEnvLote, RpsTypeOfEachText) {
-  struct Caso {
+  const auto resposta = [](const char* tipo) {
+    return std::string("<R><MensagemRetorno><IdentificacaoRps><Numero>5</Numero><Tipo>") + tipo +
+           "</Tipo></IdentificacaoRps><Codigo>A</Codigo></MensagemRetorno></R>";
+  };
+  struct Lido {
+    TnfseProvedor provedor;
     const char* tipo;
     TnfseTipoRPS esperado;
-  } casos[] = {{"0", trNone}, {"1", trRPS}, {"2", trNFConjugada}, {"3", trCupom}, {"", trRPS}, {"7", trRPS}, {"x", trRPS}};
-  for (const Caso& c : casos) {
-    LeituraEnvLote l(std::string("<R><MensagemRetorno><Tipo>") + c.tipo + "</Tipo><Codigo>A</Codigo></MensagemRetorno></R>",
-                     proGINFES);
+  } lidos[] = {{proGINFES, "0", trNone},       {proGINFES, "1", trRPS},  {proGINFES, "2", trNFConjugada},
+               {proGINFES, "3", trCupom},      {proGINFES, "", trRPS},   {proAgiliv2, "3", trCupom},
+               {proAgili, "-4", trNFConjugada}, {proAgili, "-5", trCupom}, {proAgili, "", trRPS}};
+  for (const Lido& c : lidos) {
+    LeituraEnvLote l(resposta(c.tipo), c.provedor);
+    EXPECT_TRUE(l.resultado) << c.provedor << " " << c.tipo;
     ASSERT_EQ(l.rec().MsgRetorno.Count(), 1) << c.tipo;
-    EXPECT_EQ(l.msg(0).IdentificacaoRps.Tipo, c.esperado) << c.tipo;
+    EXPECT_EQ(l.msg(0).IdentificacaoRps.Tipo, c.esperado) << c.provedor << " " << c.tipo;
+  }
+  struct Recusado {
+    TnfseProvedor provedor;
+    const char* tipo;
+  } recusados[] = {{proGINFES, "7"}, {proGINFES, "x"}, {proAgiliv2, "9"}, {proAgiliv2, "-2"}, {proAgili, "1"}};
+  for (const Recusado& c : recusados) {
+    LeituraEnvLote l(resposta(c.tipo), c.provedor);
+    EXPECT_FALSE(l.resultado) << c.provedor << " " << c.tipo;
+    EXPECT_EQ(l.leitor.Falha, std::string("Campo <MensagemRetorno/Tipo> com conteúdo inválido: \"") + c.tipo + "\"")
+        << c.provedor;
   }
 }
 

@@ -90,10 +90,14 @@ std::string TextoDaFalhaAtualNFSe() {
   return "erro desconhecido na leitura";
 }
 
-TnfseTipoRPS TipoRPSRespostaNFSe(std::string_view Texto) {
+TnfseTipoRPS TipoRPSRespostaNFSe(dfe::TLeitor& Leitor, TnfseProvedor Provedor) {
+  const std::string texto = LerTextoRespostaNFSe(Leitor, "Tipo");
+  if (texto.empty()) return trRPS;
   bool ok = false;
-  const TnfseTipoRPS tipo = TextoParaTipoRPSNFSe(ok, Texto);
-  return ok ? tipo : trRPS;
+  const TnfseTipoRPS tipo =
+      Provedor == proAgili ? kTipoRPSAgiliNFSe.Valor(ok, texto) : TextoParaTipoRPSNFSe(ok, texto);
+  if (!ok) leitura::CampoInvalidoDaLeitura(Leitor, "Tipo", texto);
+  return tipo;
 }
 
 std::string TextoSemTagsRespostaNFSe(std::string_view Valor) {

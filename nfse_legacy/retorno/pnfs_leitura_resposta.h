@@ -36,9 +36,10 @@ bool ExtrairGrupoRespostaNFSe(dfe::TLeitor& Leitor, int Nivel, std::string_view 
 // not read a reply ("erro desconhecido na leitura" for one that carries no text).
 std::string TextoDaFalhaAtualNFSe();
 
-// The RPS type of a reply text: "0" to "3" as the model codes them, anything else (empty
-// included) an ordinary RPS.
-TnfseTipoRPS TipoRPSRespostaNFSe(std::string_view Texto);
+// The RPS type of the current group's "Tipo": "0" to "3" as the model codes them (Agili 1.00's
+// "-2", "-4" and "-5"); a missing or empty one is an ordinary RPS, a type the table lacks stops
+// the reading naming the field and its text.
+TnfseTipoRPS TipoRPSRespostaNFSe(dfe::TLeitor& Leitor, TnfseProvedor Provedor);
 
 // The text of a value that may hold child elements (a SOAP 1.2 "Code" holds "Value", a "Reason"
 // holds "Text"): the tags taken out, the remaining text trimmed.

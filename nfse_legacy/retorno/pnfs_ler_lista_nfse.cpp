@@ -687,10 +687,22 @@ void TRetornoNFSe::LerMensagens(bool& Resultado) {
 
   if (Provedor == proGiap && grupo(1, "consultaResposta")) {
     if (campo("notaExiste") == "Sim") {
-      ListaNFSe.ChaveNFeRPS.CodigoVerificacao = campo("codigoVerificacao");
-      ListaNFSe.ChaveNFeRPS.Numero = campo("numeroNota");
-      ListaNFSe.ChaveNFeRPS.Link.clear();
-      ListaNFSe.Sucesso = "True";
+      // A note found is the one asked for only when the reply names its code: one of another
+      // code, or naming none, answers nothing about the note asked for.
+      const std::string pedido = rtl::Trim(CodigoVerificacaoPedido);
+      const std::string trazido = rtl::Trim(campo("codigoVerificacao"));
+      if (trazido.empty() || trazido != pedido) {
+        NovaMensagem("X203", "Não foi retornado nenhuma NFSe. A resposta traz " +
+                                 (trazido.empty() ? std::string("uma nota sem código de verificação")
+                                                  : "a nota do código de verificação " + trazido) +
+                                 ", não a do código " + pedido + " pedido.");
+        Resultado = false;
+      } else {
+        ListaNFSe.ChaveNFeRPS.CodigoVerificacao = trazido;
+        ListaNFSe.ChaveNFeRPS.Numero = campo("numeroNota");
+        ListaNFSe.ChaveNFeRPS.Link.clear();
+        ListaNFSe.Sucesso = "True";
+      }
     } else {
       NovaMensagem("0", "Nota Não Existe");
       Resultado = false;

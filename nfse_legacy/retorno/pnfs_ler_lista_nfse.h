@@ -58,6 +58,9 @@ class TRetornoNFSe {
   std::string Protocolo;  // the reply's protocol ("0" when it gives none)
   std::string Situacao;   // the reply's situation ("4" when it gives none)
   std::string PathIniCidades;
+  // The verification code a query by that code asked for (Giap's): the reply's note is the one
+  // asked for only when it names that code.
+  std::string CodigoVerificacaoPedido;
   // Today's date where a reply is dated "today" (Governa's note, the cancellation query).
   std::function<rtl::TDateTime()> Hoje = [] { return rtl::Date(); };
 

@@ -295,6 +295,55 @@ TEST(TRetornoNFSe, MessageListsAndFaultsInOrder) {
 
 // ---- Providers' own replies ----------------------------------------------------------------
 
+// Giap's query asks by the note's verification code: a note found is the one asked for only when
+// the reply names that code; another code, or none, is "X203" naming both, never the note asked
+// for (nothing of it taken, no success mark).
+TEST(TRetornoNFSe, GiapQueryAnswersOnlyAboutTheCodeAskedFor) {
+  const auto resposta = [](const std::string& existe, const std::string& codigo) {
+    return "<consultaResposta><notaExiste>" + existe + "</notaExiste>" + codigo +
+           "<numeroNota>77</numeroNota></consultaResposta>";
+  };
+  const struct {
+    const char* nome;
+    std::string xml;
+    bool sucesso;
+    const char* codigo;
+    const char* mensagem;
+  } casos[] = {
+      {"the note asked for", resposta("Sim", "<codigoVerificacao> AB12 </codigoVerificacao>"), true, nullptr, nullptr},
+      {"a note of another code", resposta("Sim", "<codigoVerificacao>ZZ99</codigoVerificacao>"), false, "X203",
+       "Não foi retornado nenhuma NFSe. A resposta traz a nota do código de verificação ZZ99, não a do código AB12 "
+       "pedido."},
+      {"a note naming no code", resposta("Sim", ""), false, "X203",
+       "Não foi retornado nenhuma NFSe. A resposta traz uma nota sem código de verificação, não a do código AB12 "
+       "pedido."},
+      {"no note", resposta("Nao", ""), false, "0", "Nota Não Existe"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TRetornoNFSe leitor;
+    leitor.Leitor.Arquivo = c.xml;
+    leitor.Provedor = proGiap;
+    leitor.CodigoVerificacaoPedido = "AB12";
+    const bool resultado = leitor.LerXml();
+    const TListaNFSe& lista = leitor.ListaNFSe;
+    if (c.sucesso) {
+      EXPECT_TRUE(resultado);
+      EXPECT_EQ(lista.MsgRetorno.Count(), 0);
+      EXPECT_EQ(lista.Sucesso, "True");
+      EXPECT_EQ(lista.ChaveNFeRPS.CodigoVerificacao, "AB12");
+      EXPECT_EQ(lista.ChaveNFeRPS.Numero, "77");
+      continue;
+    }
+    EXPECT_FALSE(resultado);
+    EXPECT_EQ(lista.Sucesso, "");
+    EXPECT_EQ(lista.ChaveNFeRPS.Numero, "");
+    ASSERT_EQ(lista.MsgRetorno.Count(), 1);
+    EXPECT_EQ(lista.MsgRetorno.GetItem(0)->Codigo, c.codigo);
+    EXPECT_EQ(lista.MsgRetorno.GetItem(0)->Mensagem, c.mensagem);
+  }
+}
+
 TEST(TRetornoNFSe, ProviderReplies) {
   LeituraListaNFSe brasil("<RespostaLoteRps><Protocolo>Nao foi gerado numero de protocolo para essa transacao."
                           "</Protocolo></RespostaLoteRps>",
@@ -314,10 +363,6 @@ TEST(TRetornoNFSe, ProviderReplies) {
   EXPECT_EQ(ipm.msg(0).Codigo, "00002");
   EXPECT_EQ(ipm.msg(0).Mensagem, ipmTexto);
 
-  LeituraListaNFSe giap("<consultaResposta><notaExiste>Nao</notaExiste></consultaResposta>", proGiap);
-  EXPECT_FALSE(giap.resultado);
-  ASSERT_EQ(giap.mensagens(), 1);
-  EXPECT_EQ(giap.msg(0).Mensagem, "Nota Não Existe");
 
   LeituraListaNFSe sp("<RetornoConsulta><Cabecalho><Sucesso>false</Sucesso></Cabecalho><Erro><Codigo>1305</Codigo>"
                       "<Descricao>Assinatura invalida</Descricao></Erro></RetornoConsulta>",

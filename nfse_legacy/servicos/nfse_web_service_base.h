@@ -253,6 +253,9 @@ class TNFSeWebService : public dfe::TDFeWebService {
   bool FLoteNaoProc = false;
   std::string FNameSpaceCan, FIntegridade;
   std::string FCodigoMsg, FFalhaLeitura;
+  // The verification code the request asked by (Giap's RPS query), set by each request it
+  // belongs to; the reply's reader compares the code its note names with it.
+  std::string FCodigoVerificacaoPedido;
   // A message of the reply added to Msg: its text and correction, its code kept as CodigoMsg when
   // it is the first.
   // The failure of a reply that told nothing the service could take: "Nenhum retorno reconhecido

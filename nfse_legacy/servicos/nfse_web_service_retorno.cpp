@@ -676,6 +676,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   retorno.Provedor = FProvedor;
   retorno.TabServicosExt = arquivos.TabServicosExt;
   retorno.PathIniCidades = geral.PathIniCidades;
+  retorno.CodigoVerificacaoPedido = FCodigoVerificacaoPedido;
   retorno.LerXml();
   FFalhaLeitura = retorno.Falha;
 

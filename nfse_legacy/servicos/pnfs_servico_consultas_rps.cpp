@@ -110,6 +110,7 @@ void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
   const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
   const TParamEnvelope& p = geral.ConfigEnvelope.ConsNFSeRps;
   TNotasFiscais& notas = *FNotasFiscais;
+  FCodigoVerificacaoPedido.clear();
   // These providers read the first note: nothing to ask without one.
   if (notas.Count() == 0 && kConsRpsExigeNota.Contem(FProvedor)) {
     DispararExcecao("ERRO: Nenhum RPS carregado ao componente");
@@ -147,6 +148,7 @@ void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
       g.CodVerificacaoRPS = notas[0].NFSe().CodigoVerificacao;
     } else if (FProvedor == proGiap) {
       g.CodVerificacaoRPS = notas[0].NFSe().CodigoVerificacao;
+      FCodigoVerificacaoPedido = g.CodVerificacaoRPS;
     }
     CopiarOpcoesGerador(g.Gerador.Opcoes);
     std::string corpo = CorpoDaConsulta(g);

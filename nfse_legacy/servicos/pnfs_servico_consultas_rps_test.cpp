@@ -173,6 +173,42 @@ TEST_F(ConsultaRpsNFSe, GovernaAsksWithTheSettingsKeyAndTheNotesCode) {
   EXPECT_NE(msg.find("<NumRPS>7</NumRPS><CodVer>CV501</CodVer>"), std::string::npos) << msg;
 }
 
+// Giap's query asks by the code the city gave the note: the reply's note is that note only when
+// it names that code; a note of another code, or of none, fails naming both codes.
+TEST_F(ConsultaRpsNFSe, GiapTakesOnlyTheNoteOfTheCodeItAskedFor) {
+  const auto resposta = [](const std::string& codigo) {
+    return "<consultaResposta><notaExiste>Sim</notaExiste>" + codigo + "<numeroNota>501</numeroNota></consultaResposta>";
+  };
+  const struct {
+    const char* nome;
+    std::string resposta;
+    bool sucesso;
+    const char* mensagem;
+  } casos[] = {
+      {"the code asked for", resposta("<codigoVerificacao>CV501</codigoVerificacao>"), true, nullptr},
+      {"another code", resposta("<codigoVerificacao>CV777</codigoVerificacao>"), false,
+       "A resposta traz a nota do código de verificação CV777, não a do código CV501 pedido."},
+      {"no code", resposta(""), false,
+       "A resposta traz uma nota sem código de verificação, não a do código CV501 pedido."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    Municipio(3505708, "Giap");
+    Nota("7", "501");
+    servico.SetNumeroRps("7");
+    const std::string texto = c.resposta;
+    sefaz.ReplyScripted("/nfse", {[texto](const RecordedRequest&) { return texto; }});
+    ASSERT_EQ(Executar(), "");
+    EXPECT_EQ(resultado, c.sucesso) << servico.Msg();
+    EXPECT_NE(sefaz.Requests().back().body.find("<codigoVerificacao>CV501</codigoVerificacao>"), std::string::npos)
+        << sefaz.Requests().back().body;
+    if (c.mensagem != nullptr) {
+      EXPECT_NE(servico.Msg().find(c.mensagem), std::string::npos) << servico.Msg();
+    }
+  }
+}
+
 TEST_F(ConsultaRpsNFSe, DsfsRpsQueryFollowsItsSchema) {
   provedor.SchemasLinhas = "ServicoConRps=ReqConsultaNFSeRPS.xsd\n";
   provedor.NameSpaceXML = "http://localhost:8080/WsNFe2/lote";

@@ -39,6 +39,8 @@ constexpr const char* kEmitirIpm = "?eletron=1";
 constexpr const char* kConsultarIpm = "?formato_saida=2";
 // The JSON text of a DANFSE that does not exist.
 constexpr const char* kDanfseNaoEncontradoIpm = "\"title\":\"Not Found\",\"status\":404";
+// The start of the error of a DANFSE that came and could not be saved.
+constexpr const char* kFalhaAoGravarDanfseIpm = "Erro ao gravar o DANFSE: ";
 
 bool ContemIpm(std::string_view ATexto, std::string_view AParte) { return ATexto.find(AParte) != std::string_view::npos; }
 
@@ -624,11 +626,19 @@ void LerRespostaDanfseIpm(TOrvoNFSeXProvider& AProvedor, TNFSeObterDANFSERespons
       Response.Sucesso = false;
       return;
     }
-    Response.Sucesso = true;
-    AProvedor.GravarPdfNfse(foundation::NomeArquivoSeguro(Response.ChaveNFSe), r);
   } catch (const std::exception& e) {
     Response.Sucesso = false;
-    AdicionarErroProprio(Response, Cod999, DescricaoDaFalhaDoServico(e));
+    AdicionarErroProprio(Response, Cod999, DescricaoDaRespostaIlegivel(e));
+    return;
+  }
+  // The PDF came: a file that cannot be written is the save's failure, with the file and the
+  // system's cause, never a failure of the connection that brought it.
+  try {
+    AProvedor.GravarPdfNfse(foundation::NomeArquivoSeguro(Response.ChaveNFSe), r);
+    Response.Sucesso = true;
+  } catch (const std::exception& e) {
+    Response.Sucesso = false;
+    AdicionarErroProprio(Response, Cod999, std::string(kFalhaAoGravarDanfseIpm) + e.what());
   }
 }
 

@@ -501,6 +501,32 @@ TEST_F(IpmNaPrefeitura, Danfse) {
   }
 }
 
+// A DANFSE that came but cannot be written (its file's place taken by a folder) is the save's
+// failure, naming the file and the system's cause; nothing says the connection failed.
+TEST_F(IpmNaPrefeitura, ADanfseThatCannotBeSavedNamesTheFileAndTheCause) {
+  for (const char* versao : {"1.00", "2.04"}) {
+    SCOPED_TRACE(versao);
+    Preparar(versao);
+    cidade.Servico.server().Route("/ipm/danfse/*", [](const RecordedRequest&) {
+      return orvo::testing::RespostaCrua("application/pdf", "%PDF-1.4\n%%EOF\n");
+    });
+    const fs::path arquivo = fs::path(pn->Configuracoes().Arquivos().GetPathNFSe()) / "ABC200-nfse.pdf";
+    fs::create_directories(arquivo);
+    pn->ObterDANFSE("ABC200");
+    const TNFSeObterDANFSEResponse& r = pn->WebService().ObterDANFSE();
+    EXPECT_FALSE(r.Sucesso);
+    ASSERT_EQ(r.Erros.Count(), 1);
+    const std::string descricao = r.Erros.Items(0)->Descricao;
+    EXPECT_EQ(r.Erros.Items(0)->Codigo, "X999");
+    EXPECT_EQ(descricao.rfind("Erro ao gravar o DANFSE: Não foi possível criar o arquivo \"" + arquivo.string() + "\": ", 0),
+              0u)
+        << descricao;
+    EXPECT_EQ(descricao.find("Conexão"), std::string::npos) << descricao;
+    EXPECT_TRUE(fs::is_directory(arquivo));
+    fs::remove(arquivo);
+  }
+}
+
 }  // namespace ipm
 }  // namespace
 }  // namespace orvo::nfse::teste

@@ -21,6 +21,7 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/process_memory.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -288,7 +289,7 @@ void EscreverRegistros(const rtl::TStringList& linhas, bool sem_acentos, Saida s
 
 }  // namespace
 
-std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa) {
+std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa, rtl::TStringList* Registros) {
   if (FListadeBoletos->Count() == 0) throw EOrvoBoleto("Lista de Boletos está vazia");
   ChecarDadosObrigatorios();
   std::error_code erro;
@@ -299,6 +300,10 @@ std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa) {
   }
   rtl::TStringList linhas;
   const std::string nome = MontarRegistrosDaRemessa(NumeroRemessa, linhas);
+  // (the records go to the caller that asked for them, written or not)
+  const rtl::ScopeExit entregar([&linhas, Registros]() noexcept {
+    if (Registros != nullptr) *Registros = std::move(linhas);
+  });
   // Written whole under a temporary name and then renamed: a failure never leaves half a
   // remittance under the real name. The bytes go to the file as they are made, never held whole.
   if (!nome.empty())

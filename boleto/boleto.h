@@ -121,8 +121,10 @@ class TOrvoBoleto {
   // The remittance file: "Lista de Boletos está vazia" without titles, then the mandatory data,
   // then the folder DirArqRemessa (created with its parents; "Diretório inválido:" and the folder
   // on the next line when it cannot be), then GerarRemessaStream; the file is written only when
-  // the whole text was built. Returns the file name.
-  std::string GerarRemessa(int NumeroRemessa);
+  // the whole text was built. Returns the file name. With `Registros`, the file's records, once
+  // all made, are handed there (the file written or not) instead of being freed here, for a
+  // caller that frees a large file's tens of thousands of them when it suits it (after answering).
+  std::string GerarRemessa(int NumeroRemessa, rtl::TStringList* Registros = nullptr);
   // The remittance text into `Stream` (bytes in Windows-1252, every line ended by CR LF), built by
   // the bank's header, one detail per title and the trailer of LayoutRemessa. Returns the file
   // name: DirArqRemessa and NomeArqRemessa (kept inside the folder: only letters, digits, "_", "."

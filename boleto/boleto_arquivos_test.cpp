@@ -142,6 +142,27 @@ TEST(Remessa, Cnab400LinesInWindows1252EachEndedByCrLf) {
   }
 }
 
+// A caller that takes the records to free them later gets the file's lines as they were made,
+// and the same file.
+TEST(Remessa, RecordsHandedToTheCallerWithTheSameFile) {
+  orvo::testing::TempDir pasta;
+  TOrvoBoleto boleto(&BancosComRegistros());
+  boleto.Banco().SetTipoCobranca(cobBradesco);
+  PreencherCedente(boleto);
+  boleto.DirArqRemessa = pasta.path().string();
+  for (const char* numero : {"101", "102"}) {
+    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+    t.NumeroDocumento = numero;
+    t.Sacado().NomeSacado = "João Ñandú";
+  }
+  boleto.NomeArqRemessa = "SEM.TXT";
+  const std::string sem_lista = LerBytes(boleto.GerarRemessa(7));
+  boleto.NomeArqRemessa = "COM.TXT";
+  orvo::rtl::TStringList registros;
+  EXPECT_EQ(LerBytes(boleto.GerarRemessa(7, &registros)), sem_lista);
+  EXPECT_EQ(registros.Text(), "01REMESSA 7 Ação\r\n1101 João Ñandú\r\n1102 João Ñandú\r\n94\r\n");
+}
+
 // What a record holds outside Windows-1252 (a letter of another alphabet, a symbol, a byte that is
 // no UTF-8) is written as "?", the rest as its Windows-1252 byte, with accents kept or removed; a
 // file of plain ASCII goes as it is.

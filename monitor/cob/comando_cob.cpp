@@ -86,7 +86,11 @@ void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
       impresso.GerarPDF();
     });
   } else if (metodo == "remessa") {
-    ComGuarda(cmd, destino, [&] { boleto.GerarRemessa(boleto.NumeroArquivo); });
+    // The file's records, as the titles, are freed once the answer is out: ten thousand titles'
+    // take milliseconds to free.
+    const auto registros = std::make_shared<orvo::rtl::TStringList>();
+    monitor.DepoisDaResposta([registros]() noexcept { registros->Clear(); });
+    ComGuarda(cmd, destino, [&] { boleto.GerarRemessa(boleto.NumeroArquivo, registros.get()); });
   } else if (metodo == "emailavulso") {
     EmailAvulso(cmd, monitor);
   } else if (metodo == "boletofaturamento") {

@@ -161,7 +161,10 @@ size_t ParenteseDoMetodo(std::string_view texto, std::string_view metodo) {
 
 std::string MascararSenhas(const std::string& comando) {
   static constexpr std::string_view kMascara = "********";
-  std::string texto = comando;
+  // (the text is copied only where a call below is cut: an answer of thousands of titles is
+  // megabytes)
+  std::string cortado;
+  std::string_view texto = comando;
   // Object.SetCertificado(serial number, password), also where an error message repeats
   // the command: everything after the first comma of its parameters is hidden; every
   // parameter of Object.SetToken (the CSC) is hidden.
@@ -170,7 +173,9 @@ std::string MascararSenhas(const std::string& comando) {
     if (abre == std::string::npos) continue;
     const size_t corte = metodo == "settoken" ? abre : texto.find(',', abre);
     if (corte == std::string::npos) continue;
-    texto = texto.substr(0, corte + 1) + std::string(kMascara) + ")";
+    std::string novo = std::string(texto.substr(0, corte + 1)) + std::string(kMascara) + ")";
+    cortado = std::move(novo);
+    texto = cortado;
   }
   // key=value lines of INI text carried inside a command: the text is copied as it stands
   // from one masked value to the next. An answer of thousands of titles repeats a few keys:
@@ -196,20 +201,20 @@ std::string MascararSenhas(const std::string& comando) {
   size_t inicio = 0;
   while (inicio < texto.size()) {
     const auto [fim_linha, proxima] = FimDaLinha(texto, inicio);
-    std::string_view linha = std::string_view(texto).substr(inicio, fim_linha - inicio);
+    std::string_view linha = texto.substr(inicio, fim_linha - inicio);
     const size_t igual = linha.find('=');
     if (igual != std::string_view::npos && secreta(linha.substr(0, igual))) {
       size_t corpo = linha.size();
       while (corpo > igual + 1 && linha[corpo - 1] == '\r') --corpo;
       if (corpo > igual + 1) {
-        saida.append(texto, copiado, inicio + igual + 1 - copiado);
+        saida.append(texto.substr(copiado, inicio + igual + 1 - copiado));
         saida.append(kMascara);
         copiado = inicio + corpo;
       }
     }
     inicio = proxima;
   }
-  saida.append(texto, copiado);
+  saida.append(texto.substr(copiado));
   return saida;
 }
 

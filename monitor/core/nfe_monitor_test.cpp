@@ -1045,6 +1045,8 @@ TEST(MascararSenhas, HidesThePasswordsACommandCarries) {
       {"ERRO: Comando inválido (NFE.SetCertificado(1,\"x\"))",
        "ERRO: Comando inválido (NFE.SetCertificado(1,********)"},
       {"NFE.SetCertificadoX", "NFE.SetCertificadoX"},
+      // both calls in one text: the second cut taken from the first one's result
+      {"NFE.SetToken(1,2) NFE.SetCertificado(3,4)", "NFE.SetToken(********)"},
       // The one-line INI form, line breaks written as escapes, is masked like real lines.
       {"NFE.CriarNFe(\"[Certificado]\\x0D\\x0ASenha=abc\\x0D\\x0ANumSerie=1\\x0ASenha = def\\x0d\\x0aX=1\")",
        "NFE.CriarNFe(\"[Certificado]\\x0D\\x0ASenha=********\\x0D\\x0ANumSerie=1\\x0ASenha =********\\x0d\\x0aX=1\")"},

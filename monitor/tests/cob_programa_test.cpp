@@ -423,7 +423,15 @@ TEST_F(CobPrograma, FreeEmailToEveryRecipient) {
   const std::string cabecalho = data.substr(0, data.find("\r\n\r\n"));
   EXPECT_NE(cabecalho.find("a@orvo.test"), std::string::npos) << cabecalho;
   EXPECT_NE(cabecalho.find("b@orvo.test"), std::string::npos) << cabecalho;
-  EXPECT_EQ(cabecalho.find("c1@orvo.test"), std::string::npos) << cabecalho;
+  // (the copies named by no header: the Message-ID, random hex "@orvo.test", may end in "c1")
+  std::string enderecos;
+  for (size_t i = 0; i < cabecalho.size();) {
+    size_t fim = cabecalho.find("\r\n", i);
+    if (fim == std::string::npos) fim = cabecalho.size();
+    if (cabecalho.compare(i, 11, "Message-ID:") != 0) enderecos += cabecalho.substr(i, fim - i) + "\n";
+    i = fim + 2;
+  }
+  EXPECT_EQ(enderecos.find("c1@orvo.test"), std::string::npos) << cabecalho;
   const size_t html = data.find("text/html");
   ASSERT_NE(html, std::string::npos) << data;
   const size_t inicio = data.find("\r\n\r\n", html) + 4;

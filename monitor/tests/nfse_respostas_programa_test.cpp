@@ -519,6 +519,34 @@ TEST_F(NFSeRespostasPrograma, AReturnedNoteWithACodeOutsideItsProvidersTableIsNo
   Parar();
 }
 
+// A returned ABRASF 2.0x note whose service municipality is no number (a city's name where the
+// schema has the code) is no note: the send answers the failure naming the element and the text,
+// no note is recorded, and the next send, with the city's note as it writes it, is issued.
+TEST_F(NFSeRespostasPrograma, AReturnedNoteWhoseServiceMunicipalityIsNoNumberIsNoNote) {
+  const CidadeNFSeDaHomologacao* cidade = CidadeNFSeDoProvedor(TnfseProvedor::proGiss, TVersaoNFSe::ve204, false);
+  ASSERT_NE(cidade, nullptr);
+  Iniciar(*cidade, '0');
+  if (HasFatalFailure()) return;
+  const std::string caminho = "/giss/RecepcionarSincrono";
+  cidades->giss.Prefeitura().AlterarRespostas(caminho, [](const std::string& corpo) {
+    return TrocarValor(corpo,
+                       "(<(?:\\w+:)?Discriminacao>[^<]*</(?:\\w+:)?Discriminacao>\\s*<(?:\\w+:)?CodigoMunicipio>)([^<]*)(<)",
+                       "Sao Paulo");
+  });
+  const std::string recusada = Enviar(ComRps(kFormularioGiss, 5041));
+  EXPECT_NE(recusada.find("Sucesso   = 0"), std::string::npos) << recusada;
+  EXPECT_EQ(recusada.find("Sucesso   = 1"), std::string::npos) << recusada;
+  EXPECT_NE(recusada.find("Campo <Servico/CodigoMunicipio> com conteúdo inválido: \"Sao Paulo\""), std::string::npos)
+      << recusada;
+  EXPECT_TRUE(ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml").empty()) << recusada;
+
+  cidades->giss.Prefeitura().AlterarRespostas(caminho, [](std::string corpo) { return corpo; });
+  const std::string emitida = Enviar(ComRps(kFormularioGiss, 5042));
+  EXPECT_NE(emitida.find("Sucesso   = 1"), std::string::npos) << emitida;
+  EXPECT_EQ(ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml").size(), 1u) << emitida;
+  Parar();
+}
+
 // A city whose numbering started again (its homologation environment reset) issues note 1 again,
 // with the same verification code, for another RPS: the first note 1's file keeps its bytes, the
 // new note goes beside it under a name no note's own file has, and the answer says so.

@@ -194,12 +194,14 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
                .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::Discriminacao>},
               {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio", .TagAlternativa = "MunicipioPrestacaoServico",
                .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoMunicipio>},
-              // The municipality's "Nome/UF" from the table, for the code just read.
-              {.Chave = "MunicipioPrestacaoServico", .Ler = [](TLeitorV2& l, TNode) {
+              // The municipality's "Nome/UF" from the table, for the code just read; a code that is
+              // no number stops the reading.
+              {.Chave = "MunicipioPrestacaoServico", .Ler = [](TLeitorV2& l, TNode g) {
                  TDadosServico& servico = l.NFSe->Servico;
                  servico.MunicipioPrestacaoServico.clear();
                  if (!servico.CodigoMunicipio.empty())
-                   servico.MunicipioPrestacaoServico = l.NomeComUF(CodigoDoMunicipio(servico.CodigoMunicipio));
+                   servico.MunicipioPrestacaoServico = l.NomeComUF(l.CodigoDoMunicipioEstrito(
+                       g, "CodigoMunicipio", "MunicipioPrestacaoServico", servico.CodigoMunicipio));
                }},
               {.Chave = "CodigoPais", .Tag = "CodigoPais", .Inteiro = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoPais>},
               {.Chave = "ExigibilidadeISS", .Ler = [](TLeitorV2& l, TNode g) {

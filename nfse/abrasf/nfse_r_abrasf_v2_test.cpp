@@ -353,6 +353,10 @@ TEST_F(LeitorAbrasf2, AFieldThatIsNoValueOfItsTypeStopsTheReadingNamingIt) {
       {"<DataHora>2026-12-15T08:00:00<", "<DataHora>ontem<", "Campo <Confirmacao/DataHora> com conteúdo inválido: \"ontem\""},
       {"<MunicipioIncidencia>3550308<", "<MunicipioIncidencia>355O308<",
        "Campo <Servico/MunicipioIncidencia> com conteúdo inválido: \"355O308\""},
+      // The service's municipality, whose name the table gives, where it used to read as no name.
+      {"<CodigoMunicipio>3550308</CodigoMunicipio><ExigibilidadeISS>",
+       "<CodigoMunicipio>São Paulo</CodigoMunicipio><ExigibilidadeISS>",
+       "Campo <Servico/CodigoMunicipio> com conteúdo inválido: \"São Paulo\""},
       {"<Tipo>1<", "<Tipo>9<", "Campo <IdentificacaoRps/Tipo> com conteúdo inválido: \"9\""},
       {"<Status>1<", "<Status>3<", "Campo <Rps/Status> com conteúdo inválido: \"3\""},
       {"<IssRetido>2<", "<IssRetido>N<", "Campo <Servico/IssRetido> com conteúdo inválido: \"N\""},

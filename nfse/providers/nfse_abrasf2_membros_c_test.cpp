@@ -1252,6 +1252,48 @@ TEST_F(MembrosCNaPrefeitura, SiapNetReadsItsOwnServiceGroup) {
   }
 }
 
+// A municipality code that is no number stops the reading naming the element and the text as
+// written, where completing it used to make it "Codigo Invalido" and the city "/".
+TEST_F(MembrosCNaPrefeitura, SiapNetRefusesAMunicipalityCodeThatIsNoNumber) {
+  Preparar(MembroCDe("SiapNet"));
+  const std::string servico = "<CodigoMunicipio>3550308</CodigoMunicipio><CodigoPais>1058</CodigoPais>";
+  const std::string incidencia = "<MunicipioIncidencia>3550308</MunicipioIncidencia>";
+  const std::string endereco = "<Endereco><Endereco>Rua A</Endereco><CodigoMunicipio>3550308</CodigoMunicipio>";
+  const struct {
+    std::string de, para;
+    const char* erro;
+  } casos[] = {
+      {servico, "<CodigoMunicipio>SP</CodigoMunicipio><CodigoPais>1058</CodigoPais>",
+       "Campo <Servico/CodigoMunicipio> com conteúdo inválido: \"SP\""},
+      {incidencia, "<MunicipioIncidencia>355O308</MunicipioIncidencia>",
+       "Campo <Servico/MunicipioIncidencia> com conteúdo inválido: \"355O308\""},
+      {endereco, "<Endereco><Endereco>Rua A</Endereco><CodigoMunicipio>Santos</CodigoMunicipio>",
+       "Campo <Endereco/CodigoMunicipio> com conteúdo inválido: \"Santos\""},
+  };
+  const std::string xml =
+      std::string("<CompNfse xmlns=\"") + kNsAbrasf2 +
+      "\"><Nfse versao=\"2.00\"><InfNfse><Numero>15</Numero><CodigoVerificacao>CV</CodigoVerificacao>"
+      "<DataEmissao>2026-12-14T10:00:00</DataEmissao><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico>"
+      "<Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><IssRetido>2</IssRetido>"
+      "<ItemListaServico>01.07</ItemListaServico><Discriminacao>Suporte</Discriminacao>" +
+      servico + "<ExigibilidadeISS>1</ExigibilidadeISS>" + incidencia +
+      "</Servico><TomadorServico><RazaoSocial>Maria</RazaoSocial>" + endereco +
+      "<Uf>SP</Uf></Endereco></TomadorServico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>"
+      "</InfNfse></Nfse></CompNfse>";
+  const TNFSe certa = NotaLidaPeloProvedor(nfse, xml);
+  EXPECT_EQ(certa.Tomador.Endereco.CodigoMunicipio, "3550308");
+  EXPECT_EQ(certa.Servico.MunicipioIncidencia, 3550308);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.para);
+    std::string ruim = xml;
+    ruim.replace(ruim.find(c.de), c.de.size(), c.para);
+    TNFSe n;
+    TtpXML tipo{};
+    std::string tratado;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse.Provider()->LerXML(ruim, n, tipo, tratado); }), c.erro);
+  }
+}
+
 // ---- SisPMJP --------------------------------------------------------------------------------------------
 
 // The ISS value is written for a municipal micro-enterprise, and for a micro or small enterprise

@@ -67,8 +67,7 @@ bool TNFSeR::LerRpsLayoutABRASFv1() {
     s.CodigoTributacaoMunicipio = c.Str("CodigoTributacaoMunicipio");
     s.Discriminacao = c.Str("Discriminacao");
     s.Descricao.clear();
-    s.CodigoMunicipio = c.Str("MunicipioPrestacaoServico");
-    if (s.CodigoMunicipio.empty()) s.CodigoMunicipio = c.Str("CodigoMunicipio");
+    s.CodigoMunicipio = c.Municipio({"MunicipioPrestacaoServico", "CodigoMunicipio"});
     AjustarItemListaServico();
     s.CodigoMunicipio = leitura::CompletarCodigoMunicipio(s.CodigoMunicipio);
 

@@ -168,6 +168,16 @@ TEST(LeitorAbrasf1, MunicipalityCodesAndStreets) {
     EXPECT_EQ(nota.Tomador.Endereco.xMunicipio, CodigoIBGEParaCidadeNFSe(numero)) << caso.codigo;
   }
 
+  // The service's municipality, in either of its names, is a number as the schema has it: a
+  // text that is none stops the reading naming it.
+  for (const char* tag : {"MunicipioPrestacaoServico", "CodigoMunicipio"}) {
+    TNFSe n;
+    const std::string xml = Abrasf1Rps(std::string("<DataEmissao>2022-06-30T08:15:00</DataEmissao><Servico><") +
+                                       tag + ">Rio</" + tag + "></Servico>");
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Abrasf1Ler(n, proGINFES, xml); }),
+              std::string("Campo <Servico/") + tag + "> com conteúdo inválido: \"Rio\"");
+  }
+
   // The street element nested in the address group of the same name.
   TNFSe nota;
   nota.PrestadorServico.Endereco.UF = "SC";

@@ -112,7 +112,7 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
     valores.IssRetido = Abrasf2IssRetido(c);
     NFSe.Servico.ResponsavelRetencao = c.Cod("ResponsavelRetencao", TextoParaResponsavelRetencaoNFSe);
     AjustarItemListaServico();
-    NFSe.Servico.CodigoMunicipio = c.Str("CodigoMunicipio");
+    NFSe.Servico.CodigoMunicipio = c.Municipio({"CodigoMunicipio"});
     NFSe.Servico.CodigoPais = c.Int("CodigoPais");
     NFSe.Servico.ExigibilidadeISS = c.Cod("ExigibilidadeISS", TextoParaExigibilidadeISSNFSe);
     NFSe.Servico.MunicipioIncidencia = c.Int("MunicipioIncidencia");
@@ -168,7 +168,7 @@ bool TNFSeR::LerRpsLayoutABRASFv2() {
     AjustarItemListaServico();
     NFSe.Servico.Discriminacao = c.Str("Discriminacao");
     NFSe.Servico.Descricao.clear();
-    NFSe.Servico.CodigoMunicipio = c.Str("CodigoMunicipio");
+    NFSe.Servico.CodigoMunicipio = c.Municipio({"CodigoMunicipio"});
     NFSe.Servico.CodigoPais = c.Int("CodigoPais");
     NFSe.Servico.ExigibilidadeISS =
         Abrasf2Exigibilidade(c, Abrasf2ProvedorEm(Provedor, leitura::kAbrasf2Exigibilidade));
@@ -425,7 +425,7 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
       TItemServicoCollectionItem* item = NFSe.Servico.ItemServico.New();
       valores.IssRetido = Abrasf2IssRetido(c, Provedor);
       item->Descricao = c.Str("Discriminacao");
-      NFSe.Servico.CodigoMunicipio = c.Str("CodigoMunicipio");
+      NFSe.Servico.CodigoMunicipio = c.Municipio({"CodigoMunicipio"});
       NFSe.Servico.ExigibilidadeISS = c.Cod("ExigibilidadeISS", TextoParaExigibilidadeISSNFSe);
       NFSe.Servico.MunicipioIncidencia = c.Int("MunicipioIncidencia");
       NFSe.Servico.CodigoCnae = c.Str("CodigoCnae");
@@ -475,7 +475,7 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
       NFSe.Servico.CodigoTributacaoMunicipio = c.Str("CodigoTributacaoMunicipio");
       NFSe.Servico.Discriminacao = c.Str("Discriminacao");
       NFSe.Servico.Descricao = c.Str("Descricao");
-      NFSe.Servico.CodigoMunicipio = c.Str("CodigoMunicipio");
+      NFSe.Servico.CodigoMunicipio = c.Municipio({"CodigoMunicipio"});
       NFSe.Servico.CodigoPais = c.Int("CodigoPais");
       NFSe.Servico.ExigibilidadeISS =
           Abrasf2Exigibilidade(c, em(leitura::kAbrasf2Exigibilidade));

@@ -397,6 +397,21 @@ TEST_F(LeitorAbrasf2, AnAddressMunicipalityThatIsNoNumberIsRefusedWhereTheSchema
   EXPECT_EQ(nota.PrestadorServico.Endereco.xMunicipio, CodigoIBGEParaCidadeNFSe(3550308));
 }
 
+// The service's municipality is the schema's number too: a text that is none stops the reading
+// of the RPS and of the NFS-e naming it, where it used to be kept as written.
+TEST_F(LeitorAbrasf2, AServiceMunicipalityThatIsNoNumberIsRefused) {
+  const std::string servico = std::regex_replace(Abrasf2Servico(kAbrasf2ValoresComuns),
+                                                 std::regex("<CodigoMunicipio>3550308<"), "<CodigoMunicipio>Sao Paulo<");
+  for (const std::string& xml : {Abrasf2Rps(Abrasf2Declaracao(servico)), Abrasf2Nfse(Abrasf2Declaracao(servico))}) {
+    TNFSe n;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(n, proWebISSv2, xml); }),
+              "Campo <Servico/CodigoMunicipio> com conteúdo inválido: \"Sao Paulo\"")
+        << xml;
+  }
+  ASSERT_TRUE(Ler(proWebISSv2, Abrasf2Rps(Abrasf2Declaracao(Abrasf2Servico(kAbrasf2ValoresComuns)))));
+  EXPECT_EQ(nota.Servico.CodigoMunicipio, "3550308");
+}
+
 TEST_F(LeitorAbrasf2, AMalformedDateLeavesTheReaderKeepingWhatWasRead) {
   EXPECT_THROW(Ler(proWebISSv2, Abrasf2Rps(Abrasf2Declaracao(
                                     Abrasf2Servico(kAbrasf2ValoresComuns), "",

@@ -70,7 +70,7 @@ bool TNFSeR::LerRpsLayoutSMARAPD() {
   VersaoXML = "1";
 
   NFSe.IdentificacaoRps.Serie = c.Str("codseriedocumento");
-  NFSe.IdentificacaoRps.Numero = c.Str("numerort");
+  NFSe.IdentificacaoRps.Numero = leitura::NumeroDaLeitura(l, "numerort");  // digits only, as the schema has it
   NFSe.DataEmissaoRps = c.Data(tcDatVcto, "dataemissaort");
   NFSe.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "codnaturezaoperacao", TextoParaNaturezaOperacaoNFSe);
   NFSe.DataEmissao = c.Data(tcDatVcto, "dataemissao");

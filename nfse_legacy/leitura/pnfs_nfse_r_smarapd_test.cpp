@@ -135,6 +135,20 @@ TEST(LeitorSmarapd, RpsDeductionWithheldFlagAndInstalmentNumber) {
                rtl::EConvertError);
 }
 
+// The RPS number is digits only: any other text stops the reading naming it, where it used to be
+// kept as written.
+TEST(LeitorSmarapd, RpsNumberThatIsNoDigitsIsRefused) {
+  const std::string rps = SmarapdRps(SmarapdServico("1", "1,00", "a"));
+  for (const char* numero : {"45A", "-45", "4.5"}) {
+    SCOPED_TRACE(numero);
+    std::string xml = rps;
+    xml.replace(xml.find("<numerort>45<"), 13, std::string("<numerort>") + numero + "<");
+    TNFSe n;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { SmarapdLer(n, xml); }),
+              std::string("Campo <tbnfd/numerort> com conteúdo inválido: \"") + numero + "\"");
+  }
+}
+
 std::string SmarapdNfse(const std::string& linha2, const std::string& linha3, const std::string& extra) {
   return "<tbnfd><nfdok><NumeroNota>321</NumeroNota><ChaveValidacao>K9</ChaveValidacao>"
          "<DataEmissao>2022-11-02T08:30:00</DataEmissao><NaturezaOperacao>1</NaturezaOperacao>"

@@ -55,7 +55,7 @@ void LerEnderecoNfseSP(const TCamposSP& c, TEndereco& e, bool comTipo) {
   e.Numero = c.Str("NumeroEndereco");
   e.Complemento = c.Str("ComplementoEndereco");
   e.Bairro = c.Str("Bairro");
-  e.CodigoMunicipio = c.Str("Cidade");
+  e.CodigoMunicipio = leitura::NumeroDaLeitura(c.l, "Cidade");  // the schema's whole number
   e.UF = c.Str("UF");
   e.CEP = c.Str("CEP");
   e.xMunicipio = leitura::NomeDoMunicipio(e.CodigoMunicipio);
@@ -105,7 +105,7 @@ bool TNFSeR::LerRpsLayoutSP() {
     e.Complemento = c.Str("Complemento");
     e.Bairro = c.Str("Bairro");
     e.UF = c.Str("UF");
-    e.CodigoMunicipio = c.Str("Cidade");
+    e.CodigoMunicipio = leitura::NumeroDaLeitura(c.l, "Cidade");  // the schema's whole number
     e.CEP = c.Str("CEP");
   }
   if (c.Grupo("ChaveRPS", 1)) {

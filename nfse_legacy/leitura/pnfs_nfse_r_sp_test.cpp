@@ -165,6 +165,32 @@ std::string ConsultaSP(const std::string& issRetido, const std::string& extra = 
          "<Discriminacao>Suporte</Discriminacao></NFe></RetornoConsulta>";
 }
 
+// The schema's city is a whole number (tpCidade): a name or any other text stops the reading
+// naming it, in the RPS's taker and in both addresses of the NFS-e.
+TEST(TNFSeRSP, ACityThatIsNoNumberIsRefused) {
+  const struct {
+    std::string xml;
+    std::string de;
+    const char* erro;
+  } casos[] = {
+      {LoteSP(RpsSP("N", "false", kTomadorCnpjSP)), "<Cidade>3550308</Cidade><UF>SP</UF><CEP>",
+       "Campo <EnderecoTomador/Cidade> com conteúdo inválido: \"Sao Paulo\""},
+      {ConsultaSP("false"), "<Cidade>3550308</Cidade><UF>SP</UF></EnderecoPrestador>",
+       "Campo <EnderecoPrestador/Cidade> com conteúdo inválido: \"Sao Paulo\""},
+      {ConsultaSP("false"), "<Cidade>3550308</Cidade></EnderecoTomador>",
+       "Campo <EnderecoTomador/Cidade> com conteúdo inválido: \"Sao Paulo\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.de);
+    std::string xml = c.xml;
+    const size_t p = xml.find(c.de);
+    ASSERT_NE(p, std::string::npos);
+    xml.replace(p + 8, 7, "Sao Paulo");
+    TNFSe nota;
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerSP(nota, proSP, xml); }), c.erro);
+  }
+}
+
 TEST(TNFSeRSP, NfseReadsKeysValuesAndAddresses) {
   const std::string xml = ConsultaSP("false", kTomadorCnpjSP);
   ASSERT_EQ(ErrosEsquemaSP(xml, "RetornoConsulta_v01.xsd"), "");

@@ -38,9 +38,17 @@ std::string NomeComUFSiapNet(TLeitorSiapNet& l, const std::string& ACodigo) {
   return nome + "/" + uf;
 }
 
+// AGrupo's municipality code ATag completed; a code that is no number stops the reading naming
+// the element and the text as written, before completing could turn it into another text.
+std::string CodigoLidoSiapNet(TLeitorSiapNet& l, TNode AGrupo, std::string_view ATag) {
+  const std::string codigo = l.Texto(AGrupo, ATag);
+  l.CodigoDoMunicipioEstrito(AGrupo, ATag, "", codigo);
+  return CodigoCompletoSiapNet(codigo);
+}
+
 template <TEndereco& (*AEndereco)(TNFSe&)>
 void LerCodigoMunicipioSiapNet(TLeitorSiapNet& l, TNode g) {
-  AEndereco(*l.NFSe).CodigoMunicipio = CodigoCompletoSiapNet(l.Texto(g, "CodigoMunicipio"));
+  AEndereco(*l.NFSe).CodigoMunicipio = CodigoLidoSiapNet(l, g, "CodigoMunicipio");
 }
 
 void AjustarLeituraSiapNet200(TLeitorSiapNet& ALeitor) {
@@ -64,7 +72,7 @@ void AjustarLeituraSiapNet200(TLeitorSiapNet& ALeitor) {
   });
   servico.Remover("CodigoServicoNacional");
   servico.TrocarLeitura("CodigoMunicipio", [](L& l, TNode g) {
-    l.NFSe->Servico.CodigoMunicipio = CodigoCompletoSiapNet(l.Texto(g, "CodigoMunicipio"));
+    l.NFSe->Servico.CodigoMunicipio = CodigoLidoSiapNet(l, g, "CodigoMunicipio");
   });
   servico.TrocarLeitura("MunicipioPrestacaoServico", [](L& l, TNode) {
     TDadosServico& s = l.NFSe->Servico;
@@ -72,7 +80,7 @@ void AjustarLeituraSiapNet200(TLeitorSiapNet& ALeitor) {
   });
   servico.TrocarLeitura("MunicipioIncidencia", [](L& l, TNode g) {
     TDadosServico& s = l.NFSe->Servico;
-    const std::string incidencia = CodigoCompletoSiapNet(l.Texto(g, "MunicipioIncidencia"));
+    const std::string incidencia = CodigoLidoSiapNet(l, g, "MunicipioIncidencia");
     s.MunicipioIncidencia = L::CodigoDoMunicipio(incidencia);
     s.xMunicipioIncidencia = NomeComUFSiapNet(l, incidencia);
   });

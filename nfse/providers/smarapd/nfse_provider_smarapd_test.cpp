@@ -227,6 +227,20 @@ TEST_F(LeiauteSmarAPD, TheRpsReadsBack) {
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorPis, 12.5);
 }
 
+// The RPS number is digits only: a number with any other sign stops the reading naming it.
+TEST_F(LeiauteSmarAPD, AnRpsNumberThatIsNoDigitsIsRefused) {
+  TNFSe n;
+  PreencherNotaSmarAPD(n);
+  const std::string nfd = Nfd(n);
+  for (const char* numero : {"31A", "-31", "3.1", "3 1"}) {
+    SCOPED_TRACE(numero);
+    std::string xml = nfd;
+    xml.replace(xml.find("<numerort>31<"), 13, std::string("<numerort>") + numero + "<");
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(xml); }),
+              std::string("Campo <nfd/numerort> com conteúdo inválido: \"") + numero + "\"");
+  }
+}
+
 // The issuer's letterhead lines as the city prints them; a line without its separators leaves
 // its parts empty.
 TEST(TimbreSmarAPD, TheLinesCutIntoTheAddressParts) {

@@ -207,7 +207,10 @@ bool TNFSeR_SmarAPD::LerXmlRps(TNode ANode) {
   TDadosTomador& t = n.Tomador;
   TValores& v = n.Servico.Valores;
   n.IdentificacaoRps.Serie = Texto(ANode, "codseriedocumento");
+  // The schema's RPS number is digits only: any other text stops the reading.
   n.IdentificacaoRps.Numero = Texto(ANode, "numerort");
+  if (!n.IdentificacaoRps.Numero.empty() && !foundation::ContemSoDigitos(n.IdentificacaoRps.Numero))
+    CampoInvalido(ANode, "numerort", Filho(ANode, "numerort"));
   n.DataEmissaoRps = DataSmarAPD(ANode, "dataemissaort");
   n.Competencia = CompetenciaSmarAPD(Texto(ANode, "fatorgerador"));
   n.NaturezaOperacao = StrParaNaturezaOperacao(Texto(ANode, "codnaturezaoperacao"));

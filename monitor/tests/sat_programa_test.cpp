@@ -73,6 +73,17 @@ class SATPrograma : public ::testing::Test {
     return !SessoesDeVenda().empty();
   }
 
+  // SIGTERM: the monitor must end within `prazo` with its normal status 0.
+  void EncerrarComSigterm(std::chrono::milliseconds prazo) {
+    const auto inicio = std::chrono::steady_clock::now();
+    kill(monitor.Pid(), SIGTERM);
+    const int status = monitor.WaitForExit(std::chrono::seconds(20));
+    const auto demora = std::chrono::steady_clock::now() - inicio;
+    if (status < 0) monitor.Kill();
+    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+    EXPECT_LT(demora, prazo);
+  }
+
   orvo::testing::TempDir roteiro;
   SatStubPasta stub{roteiro.path().string()};
   MonitorProgram monitor;
@@ -350,13 +361,7 @@ TEST_F(SATPrograma, ASigtermDuringALibraryCallThatNeverReturnsEndsTheMonitorAtOn
   monitor.Send("SAT.CriarEnviar(venda.ini)");
   ASSERT_TRUE(AguardarVenda(std::chrono::seconds(60))) << monitor.Output();
   const std::string s = SessoesDeVenda()[0];
-  const auto inicio = std::chrono::steady_clock::now();
-  kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(20));
-  const auto demora = std::chrono::steady_clock::now() - inicio;
-  if (status < 0) monitor.Kill();
-  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
-  EXPECT_LT(demora, std::chrono::milliseconds(1000));
+  EncerrarComSigterm(std::chrono::milliseconds(1000));
   EXPECT_EQ(Texto(monitor.TakeAnswer("", std::chrono::seconds(1))),
             "[Retorno]\r\nSucesso=0\r\nSessao=0\r\nCodigo=99999\r\nMensagem=Espera pela biblioteca do SAT "
             "interrompida (EnviarDadosVenda da sessão " + s +
@@ -377,7 +382,7 @@ TEST_F(SATPrograma, ALibraryWhoseLoadHangsEndsItsCommandAtTheLimitAndHoldsTheDev
   const std::string biblioteca = orvo::testing::CaminhoDoSatStub();
   auto inicio = steady_clock::now();
   CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
-  auto demora = steady_clock::now() - inicio;
+  const auto demora = steady_clock::now() - inicio;
   EXPECT_EQ(Texto(r.Answer), "[Retorno]\r\nSucesso=0\r\nSessao=0\r\nCodigo=99999\r\nMensagem=Carga da biblioteca "
                              "do SAT " + biblioteca + ": a biblioteca do SAT não respondeu em " +
                                  std::to_string(limite) + " ms");
@@ -397,13 +402,7 @@ TEST_F(SATPrograma, ALibraryWhoseLoadHangsEndsItsCommandAtTheLimitAndHoldsTheDev
   }
   EXPECT_TRUE(stub.Diario().empty());
 
-  inicio = steady_clock::now();
-  kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(20));
-  demora = steady_clock::now() - inicio;
-  if (status < 0) monitor.Kill();
-  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
-  EXPECT_LT(demora, milliseconds(2000));
+  EncerrarComSigterm(milliseconds(2000));
   EXPECT_NE(monitor.Output().find("Monitor encerrado."), std::string::npos) << monitor.Output();
 }
 
@@ -416,13 +415,7 @@ TEST_F(SATPrograma, ASigtermDuringALoadThatNeverReturnsEndsTheMonitorAtOnce) {
   monitor.Send("SAT.CriarEnviar(venda.ini)");
   // The command is read and the load begun well within this.
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  const auto inicio = std::chrono::steady_clock::now();
-  kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(20));
-  const auto demora = std::chrono::steady_clock::now() - inicio;
-  if (status < 0) monitor.Kill();
-  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
-  EXPECT_LT(demora, std::chrono::milliseconds(2000));
+  EncerrarComSigterm(std::chrono::milliseconds(2000));
   EXPECT_EQ(Texto(monitor.TakeAnswer("", std::chrono::seconds(1))),
             "[Retorno]\r\nSucesso=0\r\nSessao=0\r\nCodigo=99999\r\nMensagem=Espera pela biblioteca do SAT "
             "interrompida (carga da biblioteca do SAT " + orvo::testing::CaminhoDoSatStub() +

@@ -54,6 +54,7 @@
 #include "platform/rtl/process_memory.h"
 #include "monitor/cpe/do_cpe.h"
 #include "sat/reports/sat_extrato_fortes.h"
+#include "sat/sat_dinamico.h"
 #include "sat/sat_modelos.h"
 #include "platform/rtl/erros_do_sistema.h"
 
@@ -353,9 +354,19 @@ int main(int argc, char** argv) {
     // The last lines are given a moment to reach a console that reads slowly; one nobody reads
     // never holds the end.
     EsvaziarConsole();
+    // A SAT call or load that never returned is still inside its library: once the monitor's own
+    // end is done, it leaves without running the library's end code under it (exit() would, and
+    // would wait for the loader such a load holds).
+    const auto encerrar = [](int codigo) {
+      if (orvo::sat::BibliotecaDoSATPresa()) {
+        std::fflush(nullptr);
+        ::_exit(codigo);
+      }
+      return codigo;
+    };
     // A start refused on its settings: the status says so to whoever started the monitor.
-    if (monitor.CodigoDeSaida() != 0) return monitor.CodigoDeSaida();
-    if (!monitor.ReiniciarAoEncerrar()) return 0;
+    if (monitor.CodigoDeSaida() != 0) return encerrar(monitor.CodigoDeSaida());
+    if (!monitor.ReiniciarAoEncerrar()) return encerrar(0);
     // A new intake mode: the answer of the command that saved it is written. Under the
     // service unit (systemd names the run in INVOCATION_ID) the exit status asks systemd to
     // start the monitor again; run by hand, it starts itself again in place, so that commands
@@ -367,7 +378,7 @@ int main(int argc, char** argv) {
       TSaidaDoConsole::Erros().Escrever("Não foi possível reiniciar o monitor: " + orvo::rtl::DescricaoErroDoSistema(errno));
       EsvaziarConsole();
     }
-    return kCodigoSaidaReiniciar;
+    return encerrar(kCodigoSaidaReiniciar);
   } catch (const std::exception& e) {
     TSaidaDoConsole::Erros().Escrever(e.what());
     EsvaziarConsole();

@@ -319,31 +319,39 @@ void TOrvoSATClass::DescarregarBiblioteca() {
 
 void TOrvoSATClass::CarregarFuncaoBiblioteca(const std::string& FunctionName, void*& LibPointer) {
   if (LibPointer) return;
+  const std::string& biblioteca = ConferirArquivoDaBiblioteca();
+
+  void* endereco = nullptr;
+  void* modulo = nullptr;
+  std::string motivo;
+  const bool ok = foundation::CarregarFuncaoDeDllComModulo(biblioteca, FunctionName, endereco, modulo, &motivo);
+  GuardarBiblioteca(modulo);
+  if (!ok) {
+    LibPointer = nullptr;
+    ErroAoCarregarFuncao(FunctionName, motivo);
+  }
+  LibPointer = endereco;
+}
+
+const std::string& TOrvoSATClass::ConferirArquivoDaBiblioteca() const {
   const std::string& biblioteca = FOwner.NomeDLL();
   // A name with a folder must be a file; a bare name is left to the system's library search.
   if (biblioteca.find(foundation::kSeparadorDePastas) != std::string::npos) {
     std::error_code erro;
     if (!std::filesystem::exists(biblioteca, erro)) throw EOrvoSATErro("Arquivo não encontrado: " + biblioteca);
   }
+  return biblioteca;
+}
 
-  void* endereco = nullptr;
-  void* modulo = nullptr;
-  std::string motivo;
-  const bool ok = foundation::CarregarFuncaoDeDllComModulo(biblioteca, FunctionName, endereco, modulo, &motivo);
-  if (modulo) {
-    // Every load takes a reference: the first one of a library is kept, the others given back.
-    bool conhecida = false;
-    for (const auto& [nome, guardado] : FBibliotecas) conhecida = conhecida || guardado == modulo;
-    if (conhecida)
-      ::dlclose(modulo);
-    else
-      FBibliotecas.emplace_back(biblioteca, modulo);
-  }
-  if (!ok) {
-    LibPointer = nullptr;
-    ErroAoCarregarFuncao(FunctionName, motivo);
-  }
-  LibPointer = endereco;
+void TOrvoSATClass::GuardarBiblioteca(void* AModulo) {
+  if (!AModulo) return;
+  // Every load takes a reference: the first one of a library is kept, the others given back.
+  for (const auto& [nome, guardado] : FBibliotecas)
+    if (guardado == AModulo) {
+      ::dlclose(AModulo);
+      return;
+    }
+  FBibliotecas.emplace_back(FOwner.NomeDLL(), AModulo);
 }
 
 void TOrvoSATClass::Inicializar() { LoadDLLFunctions(); }

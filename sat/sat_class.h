@@ -275,6 +275,12 @@ class TOrvoSATClass : public foundation::TOrvoComponent {
   // Raises EOrvoSATErro "Erro ao carregar a função: <export> na Biblioteca: <NomeDLL>", followed by
   // " (<reason>)" when the library itself did not load.
   [[noreturn]] void ErroAoCarregarFuncao(std::string_view FunctionName, const std::string& Motivo = {}) const;
+  // Keeps the reference `AModulo` on the library loaded from NomeDLL (another reference on a
+  // library kept already is given back), closed by DescarregarBiblioteca.
+  void GuardarBiblioteca(void* AModulo);
+  // The owner's NomeDLL; a name with a folder that names no file raises "Arquivo não encontrado:
+  // <NomeDLL>".
+  const std::string& ConferirArquivoDaBiblioteca() const;
   TOrvoSAT& Dono() const { return FOwner; }
 
   std::string FModeloStr = "Não Definido";

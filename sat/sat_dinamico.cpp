@@ -1,6 +1,8 @@
 #include "sat/sat_dinamico.h"
 
 #include <utility>
+#include <vector>
+
 
 #include "sat/internal/executor_da_biblioteca.h"
 #include "sat/sat.h"
@@ -34,27 +36,41 @@ const std::array<const char*, TOrvoSATDinamico::xpQuantidade> TOrvoSATDinamico::
 TOrvoSATDinamico::~TOrvoSATDinamico() { TOrvoSATDinamico::DescarregarBiblioteca(); }
 
 void TOrvoSATDinamico::LoadDLLFunctions() {
+  if (FExecutor) return;  // bound already
+  // Refused at once, before anything is looked for, while a load given up on is still inside
+  // the loader.
+  RecusarSeCargaPresa();
+  const std::string& biblioteca = ConferirArquivoDaBiblioteca();
+  // The load runs the library's own start-up code: on a thread of its own, waited for as a call.
+  std::vector<ExportacaoCarregada> exportacoes;
   try {
-    for (std::size_t i = 0; i < xpConsultarUltimaSessaoFiscal; ++i)
-      CarregarFuncaoBiblioteca(NomesDasExportacoes[i], FSlots[i]);
-  } catch (...) {
-    // A library that cannot be bound whole is not kept open half-bound.
-    DescarregarBiblioteca();
+    exportacoes = CarregarExportacoes(biblioteca, {NomesDasExportacoes.begin(), NomesDasExportacoes.end()},
+                                      xpConsultarUltimaSessaoFiscal, TempoLimiteMs);
+  } catch (const EOrvoSATSemResposta& e) {
+    Dono().DoLog(std::string("  ") + e.what());
     throw;
   }
-  // The last one is optional: a library without it still works for everything else.
-  try {
-    CarregarFuncaoBiblioteca(NomesDasExportacoes[xpConsultarUltimaSessaoFiscal], FSlots[xpConsultarUltimaSessaoFiscal]);
-  } catch (const EOrvoSATErro&) {
-    FSlots[xpConsultarUltimaSessaoFiscal] = nullptr;
+  for (std::size_t i = 0; i < exportacoes.size(); ++i) {
+    GuardarBiblioteca(exportacoes[i].Modulo);
+    FSlots[i] = exportacoes[i].Carregada ? exportacoes[i].Endereco : nullptr;
   }
+  // A library that cannot be bound whole is not kept open half-bound. The last export is
+  // optional: a library without it still works for everything else.
+  for (std::size_t i = 0; i < exportacoes.size() && i < xpConsultarUltimaSessaoFiscal; ++i)
+    if (!exportacoes[i].Carregada) {
+      const std::string motivo = exportacoes[i].Motivo;
+      DescarregarBiblioteca();
+      ErroAoCarregarFuncao(NomesDasExportacoes[i], motivo);
+    }
   try {
-    if (!FExecutor) FExecutor = std::make_unique<ExecutorDaBiblioteca>(FSlots[xpAssociarAssinatura]);
+    FExecutor = std::make_unique<ExecutorDaBiblioteca>(FSlots[xpAssociarAssinatura]);
   } catch (...) {
     DescarregarBiblioteca();
     throw;
   }
 }
+
+bool BibliotecaDoSATPresa() { return BibliotecaPresa(); }
 
 void TOrvoSATDinamico::DescarregarBiblioteca() {
   // A call still inside the library keeps it loaded until it returns; the close below only
@@ -66,7 +82,11 @@ void TOrvoSATDinamico::DescarregarBiblioteca() {
 
 template <class F>
 F TOrvoSATDinamico::Funcao(TExportacao AExportacao) const {
-  if (!FSlots[AExportacao]) ErroAoCarregarFuncao(NomesDasExportacoes[AExportacao]);
+  if (!FSlots[AExportacao]) {
+    // Not bound because a load is still inside the loader: the device is busy, not missing.
+    RecusarSeCargaPresa();
+    ErroAoCarregarFuncao(NomesDasExportacoes[AExportacao]);
+  }
   return reinterpret_cast<F>(FSlots[AExportacao]);
 }
 

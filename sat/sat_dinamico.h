@@ -27,6 +27,10 @@ class ExecutorDaBiblioteca;
 // its answer (30 s), the one wait for a device the SAT family gives.
 inline constexpr int kTempoLimiteDaBibliotecaMs = 30000;
 
+// Whether a call into a SAT library, or a load of one, is still inside it (given up on or not):
+// the program's end must then run no library code under it (its end code, run by exit()).
+bool BibliotecaDoSATPresa();
+
 // What both library drivers share: one entry-point slot per export, bound by LoadDLLFunctions
 // (the fifteen required ones in order, the first failure stopping; then the optional
 // "ConsultarUltimaSessaoFiscal", whose absence is only reported when it is called) and cleared
@@ -51,6 +55,8 @@ class TOrvoSATDinamico : public TOrvoSATClass {
   // Whether the export's slot is bound.
   bool Vinculada(TExportacao AExportacao) const { return FSlots[AExportacao] != nullptr; }
 
+  // Loads NomeDLL and binds the exports on a thread of its own, waited for as a call; a load
+  // given up on leaves the device busy until it returns, and is then given back.
   void LoadDLLFunctions() override;
   void DescarregarBiblioteca() override;
   std::string AssociarAssinatura(const std::string& CNPJvalue, const std::string& assinaturaCNPJs) override;

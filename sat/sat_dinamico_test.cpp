@@ -3,6 +3,7 @@
 #include "sat/sat_dinamico.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -312,6 +313,46 @@ TEST(TOrvoSATDinamico, FreeingTheComponentDuringACallNeitherWaitsNorUnloadsTheLi
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(testing::SatStubCarregado());
   EXPECT_EQ(testing::DescargasDoSatStub(), descargas + 1);
+}
+
+// A library whose start-up code returns late: the load ends at the limit naming it; meanwhile a
+// load or a call is refused at once and the library is reported still held; once it returned, what
+// it loaded is given back and the next load starts afresh, as in a new process.
+TEST(TOrvoSATDinamico, ALoadThatReturnsLateHoldsTheDeviceThenIsGivenBack) {
+  ASSERT_FALSE(testing::SatStubCarregado()) << "nothing else may hold the library here";
+  const int cargas = testing::CargasDoSatStub(), descargas = testing::DescargasDoSatStub();
+  const std::string biblioteca = testing::CaminhoDoSatStub();
+  ::setenv(testing::kVariavelEsperaNaCargaSatStub, "700", 1);
+  SatDeTeste sat;
+  Preparar(sat, TOrvoSATModelo::satDinamico_cdecl, biblioteca);
+  auto& driver = dynamic_cast<TOrvoSATDinamico&>(sat.SAT());
+  driver.TempoLimiteMs = 100;
+  auto inicio = std::chrono::steady_clock::now();
+  EXPECT_EQ(ExceptionMessage([&] { sat.SAT().Inicializar(); }),
+            "Carga da biblioteca do SAT " + biblioteca + ": a biblioteca do SAT não respondeu em 100 ms");
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(400));
+  ::unsetenv(testing::kVariavelEsperaNaCargaSatStub);
+
+  const std::string ocupado = "SAT ocupado: a carga da biblioteca do SAT " + biblioteca + " ainda não voltou";
+  inicio = std::chrono::steady_clock::now();
+  EXPECT_EQ(ExceptionMessage([&] { sat.SAT().Inicializar(); }), ocupado);
+  EXPECT_EQ(ExceptionMessage([&] { sat.SAT().ConsultarSAT(); }), ocupado);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(100));
+  EXPECT_TRUE(BibliotecaDoSATPresa());
+  EXPECT_FALSE(driver.Vinculada(TOrvoSATDinamico::xpConsultarSAT));
+
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (BibliotecaDoSATPresa() && std::chrono::steady_clock::now() < fim)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(BibliotecaDoSATPresa());
+  EXPECT_FALSE(testing::SatStubCarregado());
+  EXPECT_EQ(testing::CargasDoSatStub(), cargas + 1);
+  EXPECT_EQ(testing::DescargasDoSatStub(), descargas + 1);
+
+  sat.SAT().Inicializar();
+  EXPECT_EQ(testing::CargasDoSatStub(), cargas + 2);
+  EXPECT_EQ(sat.SAT().ConsultarSAT().substr(0, 8), "0|08000|");
+  EXPECT_FALSE(BibliotecaDoSATPresa());
 }
 
 // Every registered model: an operation either reaches the device (the library of the tests,

@@ -43,6 +43,9 @@ class SATPrograma : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(roteiro.path());
     monitor.SetEnvironment(orvo::testing::kVariavelPastaSatStub, roteiro.path().string());
+    // The library's end code faults when a call is still inside it, as a real one may: the
+    // monitor's end must never run it then.
+    monitor.SetEnvironment(orvo::testing::kVariavelFalhaNoFimSatStub, "1");
     monitor.SetQueues({"padrao", "Cupons"});
     monitor.Set("Geral", "Impressora", "Cupons");
     monitor.Set("DANFE", "Copias", "2");
@@ -68,6 +71,17 @@ class SATPrograma : public ::testing::Test {
     while (SessoesDeVenda().empty() && std::chrono::steady_clock::now() < fim)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return !SessoesDeVenda().empty();
+  }
+
+  // SIGTERM: the monitor must end within `prazo` with its normal status 0.
+  void EncerrarComSigterm(std::chrono::milliseconds prazo) {
+    const auto inicio = std::chrono::steady_clock::now();
+    kill(monitor.Pid(), SIGTERM);
+    const int status = monitor.WaitForExit(std::chrono::seconds(20));
+    const auto demora = std::chrono::steady_clock::now() - inicio;
+    if (status < 0) monitor.Kill();
+    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+    EXPECT_LT(demora, prazo);
   }
 
   orvo::testing::TempDir roteiro;
@@ -347,18 +361,65 @@ TEST_F(SATPrograma, ASigtermDuringALibraryCallThatNeverReturnsEndsTheMonitorAtOn
   monitor.Send("SAT.CriarEnviar(venda.ini)");
   ASSERT_TRUE(AguardarVenda(std::chrono::seconds(60))) << monitor.Output();
   const std::string s = SessoesDeVenda()[0];
-  const auto inicio = std::chrono::steady_clock::now();
-  kill(monitor.Pid(), SIGTERM);
-  const int status = monitor.WaitForExit(std::chrono::seconds(20));
-  const auto demora = std::chrono::steady_clock::now() - inicio;
-  if (status < 0) monitor.Kill();
-  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
-  EXPECT_LT(demora, std::chrono::milliseconds(1000));
+  EncerrarComSigterm(std::chrono::milliseconds(1000));
   EXPECT_EQ(Texto(monitor.TakeAnswer("", std::chrono::seconds(1))),
             "[Retorno]\r\nSucesso=0\r\nSessao=0\r\nCodigo=99999\r\nMensagem=Espera pela biblioteca do SAT "
             "interrompida (EnviarDadosVenda da sessão " + s +
                 "): o monitor está sendo encerrado. Estado do CF-e desconhecido: a venda pode ter sido registrada "
                 "pelo SAT; ConsultarNumeroSessao(" + s + ") ou ConsultarUltimaSessaoFiscal informa se o CF-e foi emitido");
+}
+
+// A library whose start-up code never returns: the sale is answered at the limit naming the load,
+// the next SAT command is refused at once while that load is inside the loader, and SIGTERM still
+// ends the monitor at once with its normal status (its end never waits for the loader).
+TEST_F(SATPrograma, ALibraryWhoseLoadHangsEndsItsCommandAtTheLimitAndHoldsTheDeviceTillTheEnd) {
+  using std::chrono::milliseconds;
+  using std::chrono::steady_clock;
+  monitor.SetEnvironment(orvo::testing::kVariavelEsperaNaCargaSatStub, std::to_string(orvo::testing::kNuncaResponde));
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  const int limite = orvo::sat::kTempoLimiteDaBibliotecaMs;
+  const std::string biblioteca = orvo::testing::CaminhoDoSatStub();
+  auto inicio = steady_clock::now();
+  CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  const auto demora = steady_clock::now() - inicio;
+  EXPECT_EQ(Texto(r.Answer), "[Retorno]\r\nSucesso=0\r\nSessao=0\r\nCodigo=99999\r\nMensagem=Carga da biblioteca "
+                             "do SAT " + biblioteca + ": a biblioteca do SAT não respondeu em " +
+                                 std::to_string(limite) + " ms");
+  EXPECT_GE(demora, milliseconds(limite));
+  EXPECT_LT(demora, milliseconds(limite + 3000));
+  EXPECT_TRUE(r.Jobs.empty());
+
+  const std::vector<std::string> seguintes = {"SAT.CriarEnviar(venda.ini)",
+                                              "SAT.cancelar(" + (monitor / "venda.xml").string() + ")"};
+  for (const std::string& comando : seguintes) {
+    inicio = steady_clock::now();
+    r = monitor.Command(comando);
+    EXPECT_LT(steady_clock::now() - inicio, milliseconds(3000)) << comando;
+    EXPECT_NE(Texto(r.Answer).find("SAT ocupado: a carga da biblioteca do SAT " + biblioteca + " ainda não voltou"),
+              std::string::npos)
+        << comando << ": " << Texto(r.Answer);
+  }
+  EXPECT_TRUE(stub.Diario().empty());
+
+  EncerrarComSigterm(milliseconds(2000));
+  EXPECT_NE(monitor.Output().find("Monitor encerrado."), std::string::npos) << monitor.Output();
+}
+
+// SIGTERM while the command waits for a load that never returns: the command is answered as
+// stopped, naming the load, and the monitor ends at once with its normal status.
+TEST_F(SATPrograma, ASigtermDuringALoadThatNeverReturnsEndsTheMonitorAtOnce) {
+  monitor.SetEnvironment(orvo::testing::kVariavelEsperaNaCargaSatStub, std::to_string(orvo::testing::kNuncaResponde));
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  monitor.Send("SAT.CriarEnviar(venda.ini)");
+  // The command is read and the load begun well within this.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EncerrarComSigterm(std::chrono::milliseconds(2000));
+  EXPECT_EQ(Texto(monitor.TakeAnswer("", std::chrono::seconds(1))),
+            "[Retorno]\r\nSucesso=0\r\nSessao=0\r\nCodigo=99999\r\nMensagem=Espera pela biblioteca do SAT "
+            "interrompida (carga da biblioteca do SAT " + orvo::testing::CaminhoDoSatStub() +
+                "): o monitor está sendo encerrado");
 }
 
 // Card payments through a payment manager beside the program (its real waits): with the voucher

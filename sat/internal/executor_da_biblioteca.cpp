@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "foundation/util_filesio.h"
 #include "platform/net/wait_interrupt.h"
 #include "sat/sat_class.h"
 
@@ -76,6 +77,44 @@ std::string TextoDaFalha(const std::exception_ptr& AFalha) {
     return e.what();
   } catch (...) {
     return "falha desconhecida";
+  }
+}
+
+// Waits on `AAviso` until `APronta` holds (checked under `AMutex`), no longer than `ATempoLimiteMs`
+// (negative: no limit) and than a stop. Giving up, `AAbandonar` runs under the same lock (a result
+// that came just then still stands) and EOrvoSATSemResposta names `AOQue`, followed by `ANota`.
+void AguardarBiblioteca(int AAviso, std::mutex& AMutex, const std::function<bool()>& APronta,
+                        const std::function<void()>& AAbandonar, const std::string& AOQue, int ATempoLimiteMs,
+                        const std::string& ANota) {
+  using Relogio = std::chrono::steady_clock;
+  const Relogio::time_point prazo = Relogio::now() + std::chrono::milliseconds(ATempoLimiteMs < 0 ? 0 : ATempoLimiteMs);
+  const auto desistir = [&](const std::string& motivo, bool interrompida) {
+    AAbandonar();
+    throw EOrvoSATSemResposta(motivo + (ANota.empty() ? "" : ". " + ANota), interrompida);
+  };
+  for (;;) {
+    int espera = -1;
+    {
+      std::lock_guard<std::mutex> trava(AMutex);
+      if (APronta()) return;
+      if (net::WaitsInterrupted())
+        desistir("Espera pela biblioteca do SAT interrompida (" + AOQue + "): o monitor está sendo encerrado", true);
+      if (ATempoLimiteMs >= 0) {
+        const auto resta = std::chrono::ceil<std::chrono::milliseconds>(prazo - Relogio::now()).count();
+        if (resta <= 0) {
+          std::string oque = AOQue;
+          if (!oque.empty() && oque[0] >= 'a' && oque[0] <= 'z') oque[0] = static_cast<char>(oque[0] - 'a' + 'A');
+          desistir(oque + ": a biblioteca do SAT não respondeu em " + std::to_string(ATempoLimiteMs) + " ms", false);
+        }
+        espera = static_cast<int>(resta);
+      }
+    }
+    std::vector<pollfd> fds = net::WaitInterruptPollFds();
+    fds.insert(fds.begin(), pollfd{AAviso, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), espera) > 0 && (fds[0].revents & POLLIN)) {
+      uint64_t lido = 0;
+      [[maybe_unused]] const ssize_t n = ::read(AAviso, &lido, sizeof lido);
+    }
   }
 }
 
@@ -202,45 +241,122 @@ std::string ExecutorDaBiblioteca::Chamar(const std::string& AExportacao, int32_t
     FEstado->Pedida = c;
     FEstado->Sinal.notify_all();
   }
+  AguardarBiblioteca(
+      FEstado->Aviso, FEstado->Mutex, [&] { return c->Concluida; },
+      [&] {
+        c->Abandonada = true;
+        // Not taken by the thread yet: it never reaches the library.
+        if (FEstado->Pedida == c) FEstado->Pedida.reset();
+      },
+      chamada, ATempoLimiteMs, ANota);
+  std::lock_guard<std::mutex> trava(FEstado->Mutex);
+  if (c->Falha) std::rethrow_exception(c->Falha);
+  return std::move(c->Resposta);
+}
 
-  using Relogio = std::chrono::steady_clock;
-  const Relogio::time_point prazo = Relogio::now() + std::chrono::milliseconds(ATempoLimiteMs < 0 ? 0 : ATempoLimiteMs);
-  const auto abandonar = [&](const std::string& motivo, bool interrompida) {
-    std::lock_guard<std::mutex> trava(FEstado->Mutex);
-    if (c->Concluida) return;  // it returned just now: its result stands
-    c->Abandonada = true;
-    // Not taken by the thread yet: it never reaches the library.
-    if (FEstado->Pedida == c) FEstado->Pedida.reset();
-    throw EOrvoSATSemResposta(motivo + (ANota.empty() ? "" : ". " + ANota), interrompida);
-  };
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> trava(FEstado->Mutex);
-      if (c->Concluida) {
-        if (c->Falha) std::rethrow_exception(c->Falha);
-        return std::move(c->Resposta);
-      }
-    }
-    int espera = -1;
-    if (net::WaitsInterrupted()) {
-      abandonar("Espera pela biblioteca do SAT interrompida (" + chamada + "): o monitor está sendo encerrado", true);
-      continue;
-    }
-    if (ATempoLimiteMs >= 0) {
-      const auto resta = std::chrono::ceil<std::chrono::milliseconds>(prazo - Relogio::now()).count();
-      if (resta <= 0) {
-        abandonar(chamada + ": a biblioteca do SAT não respondeu em " + std::to_string(ATempoLimiteMs) + " ms", false);
-        continue;
-      }
-      espera = static_cast<int>(resta);
-    }
-    std::vector<pollfd> fds = net::WaitInterruptPollFds();
-    fds.insert(fds.begin(), pollfd{FEstado->Aviso, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), espera) > 0 && (fds[0].revents & POLLIN)) {
-      uint64_t lido = 0;
-      [[maybe_unused]] const ssize_t n = ::read(FEstado->Aviso, &lido, sizeof lido);
-    }
+namespace {
+
+// A load of a library on a thread of its own; locks: the registry's first, then this one's.
+struct CargaDaBiblioteca {
+  std::string Biblioteca;
+  std::vector<std::string> Exportacoes;
+  std::size_t Obrigatorias = 0;
+  std::mutex Mutex;
+  int Aviso = -1;            // readable once the load returned
+  bool Concluida = false;    // returned, its result below
+  bool Abandonada = false;   // its caller gave up on it
+  bool Devolvida = false;    // returned after that, what it loaded given back
+  std::vector<ExportacaoCarregada> Resultado;
+  ~CargaDaBiblioteca() {
+    if (Aviso >= 0) ::close(Aviso);
   }
+};
+
+// The load given up on that has not returned (under the registry's lock).
+std::shared_ptr<CargaDaBiblioteca>& CargaPresa() {
+  static auto* carga = new std::shared_ptr<CargaDaBiblioteca>;
+  return *carga;
+}
+
+std::string TextoDaCarga(const std::string& ABiblioteca) { return "carga da biblioteca do SAT " + ABiblioteca; }
+
+void LinhaDaCarga(std::shared_ptr<CargaDaBiblioteca> c) {
+  std::vector<ExportacaoCarregada> resultado;
+  for (std::size_t i = 0; i < c->Exportacoes.size(); ++i) {
+    ExportacaoCarregada e;
+    e.Carregada = foundation::CarregarFuncaoDeDllComModulo(c->Biblioteca, c->Exportacoes[i], e.Endereco, e.Modulo, &e.Motivo);
+    resultado.push_back(std::move(e));
+    if (!resultado.back().Carregada && i < c->Obrigatorias) break;
+  }
+  {
+    std::lock_guard<std::mutex> registro(MutexDasBibliotecas());
+    std::lock_guard<std::mutex> trava(c->Mutex);
+    if (!c->Abandonada) {
+      c->Resultado = std::move(resultado);
+      c->Concluida = true;
+      const uint64_t um = 1;
+      [[maybe_unused]] const ssize_t n = ::write(c->Aviso, &um, sizeof um);
+      return;
+    }
+    c->Devolvida = true;
+  }
+  // Nobody took it: what it loaded goes back, and the next load starts afresh; the device is
+  // free once the library's own end code ran.
+  for (const ExportacaoCarregada& e : resultado)
+    if (e.Modulo) ::dlclose(e.Modulo);
+  std::lock_guard<std::mutex> registro(MutexDasBibliotecas());
+  if (CargaPresa() == c) CargaPresa().reset();
+}
+
+}  // namespace
+
+void RecusarSeCargaPresa() {
+  std::lock_guard<std::mutex> registro(MutexDasBibliotecas());
+  if (const auto& presa = CargaPresa())
+    throw EOrvoSATErro("SAT ocupado: a " + TextoDaCarga(presa->Biblioteca) + " ainda não voltou");
+}
+
+std::vector<ExportacaoCarregada> CarregarExportacoes(const std::string& ABiblioteca,
+                                                     const std::vector<std::string>& AExportacoes,
+                                                     std::size_t AObrigatorias, int ATempoLimiteMs) {
+  const std::string carga = TextoDaCarga(ABiblioteca);
+  RecusarSeCargaPresa();
+  if (net::WaitsInterrupted())
+    throw EOrvoSATSemResposta("Carga da biblioteca do SAT " + ABiblioteca + " não feita: o monitor está sendo encerrado",
+                              true);
+  auto c = std::make_shared<CargaDaBiblioteca>();
+  c->Biblioteca = ABiblioteca;
+  c->Exportacoes = AExportacoes;
+  c->Obrigatorias = AObrigatorias;
+  c->Aviso = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (c->Aviso < 0) throw EOrvoSATErro("Biblioteca do SAT: sem descritor para a espera");
+  try {
+    std::thread(LinhaDaCarga, c).detach();
+  } catch (const std::system_error& erro) {
+    throw EOrvoSATErro(std::string("Biblioteca do SAT: linha de execução não iniciada: ") + erro.what());
+  }
+  try {
+    AguardarBiblioteca(
+        c->Aviso, c->Mutex, [&] { return c->Concluida; }, [&] { c->Abandonada = true; }, carga, ATempoLimiteMs, "");
+  } catch (const EOrvoSATSemResposta&) {
+    // Given up on: the device stays busy with it until it returns, unless it did just now.
+    std::lock_guard<std::mutex> registro(MutexDasBibliotecas());
+    std::lock_guard<std::mutex> trava(c->Mutex);
+    if (!c->Devolvida) CargaPresa() = c;
+    throw;
+  }
+  std::lock_guard<std::mutex> trava(c->Mutex);
+  return std::move(c->Resultado);
+}
+
+bool BibliotecaPresa() {
+  std::lock_guard<std::mutex> registro(MutexDasBibliotecas());
+  if (CargaPresa()) return true;
+  for (const auto& [modulo, estado] : BibliotecasEmUso()) {
+    std::lock_guard<std::mutex> trava(estado->Mutex);
+    if (estado->EmCurso || estado->Pedida) return true;
+  }
+  return false;
 }
 
 std::vector<ExecutorDaBiblioteca::ChamadaTardia> ExecutorDaBiblioteca::TomarTardias() {

@@ -7,6 +7,7 @@
 // call. The library stays loaded (the executor holds its own reference) until that call returned.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,32 @@
 namespace orvo::sat {
 
 struct EstadoDaBiblioteca;
+
+// One export looked up by CarregarExportacoes: its address, the reference on the library the
+// look-up took (also when only the export is missing) and, when the library itself did not load,
+// why.
+struct ExportacaoCarregada {
+  bool Carregada = false;
+  void* Endereco = nullptr;
+  void* Modulo = nullptr;
+  std::string Motivo;
+};
+
+// Loads the library `ABiblioteca` and looks up `AExportacoes` in order on a thread of its own (the
+// load runs the library's own start-up code, which may never return), stopping after the first of
+// the first `AObrigatorias` that fails. The caller waits as it does for a call (limit and stop,
+// EOrvoSATSemResposta naming the load). A load given up on holds every further load refused at
+// once (EOrvoSATErro "SAT ocupado: ...") until it returns; then it gives back what it loaded, so
+// the next command loads the library afresh, as a new monitor would.
+std::vector<ExportacaoCarregada> CarregarExportacoes(const std::string& ABiblioteca,
+                                                     const std::vector<std::string>& AExportacoes,
+                                                     std::size_t AObrigatorias, int ATempoLimiteMs);
+
+// Raises the busy error when a load given up on has not returned yet.
+void RecusarSeCargaPresa();
+
+// Whether a call or a load is still inside a SAT library (given up on or not).
+bool BibliotecaPresa();
 
 class ExecutorDaBiblioteca {
  public:

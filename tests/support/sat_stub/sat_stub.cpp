@@ -18,8 +18,15 @@
 // answers. Calls may come from a thread other than the test's: the script and the journal are
 // kept under a lock, never held through the wait.
 //
+// Two modes from the process environment: ORVO_SAT_STUB_ESPERA_NA_CARGA=<ms> (-1: for ever) keeps
+// the library's start-up code waiting that long at each load, and ORVO_SAT_STUB_FALHA_NO_FIM set
+// makes its end code abort the process when a call is still waiting inside it.
+//
 // Built three times: whole, without "ConsultarUltimaSessaoFiscal" (SAT_STUB_SEM_ULTIMA_SESSAO)
 // and without "AssociarAssinatura" (SAT_STUB_SEM_ASSOCIAR).
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +40,7 @@
 #include <vector>
 
 #include "tests/support/sat_stub/aparelho_sat.h"
+#include "tests/support/sat_stub/sat_stub_cliente.h"
 
 #ifndef SAT_STUB_VARIANTE
 #define SAT_STUB_VARIANTE "COMPLETO"
@@ -71,8 +79,35 @@ void contar(const char* evento) {
   setenv(nome.c_str(), std::to_string(n + 1).c_str(), 1);
 }
 
-__attribute__((constructor)) void ao_carregar() { contar("CARGAS"); }
-__attribute__((destructor)) void ao_descarregar() { contar("DESCARGAS"); }
+// The calls kept waiting inside the library now.
+std::atomic<int> chamadas_dentro{0};
+
+// Milliseconds from an environment variable, -1 for ever, 0 when it is not set.
+long espera_do_ambiente(const char* nome) {
+  const char* valor = std::getenv(nome);
+  return valor ? std::strtol(valor, nullptr, 10) : 0;
+}
+
+void esperar(long ms) {
+  if (ms < 0)
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+__attribute__((constructor)) void ao_carregar() {
+  // A library whose start-up code hangs, as a device that does not answer the load.
+  if (const long ms = espera_do_ambiente(orvo::testing::kVariavelEsperaNaCargaSatStub); ms != 0) esperar(ms);
+  contar("CARGAS");
+}
+__attribute__((destructor)) void ao_descarregar() {
+  // A library whose end code faults when a call is still inside it, as a real one may.
+  if (chamadas_dentro.load() > 0 && std::getenv(orvo::testing::kVariavelFalhaNoFimSatStub) != nullptr) {
+    static const char aviso[] = "SAT stub: fim da biblioteca com uma chamada dentro\n";
+    [[maybe_unused]] const auto n = ::write(2, aviso, sizeof aviso - 1);
+    std::abort();
+  }
+  contar("DESCARGAS");
+}
 
 std::string texto(const char* s) { return s ? std::string(s) : std::string("(null)"); }
 
@@ -188,9 +223,9 @@ const char* responder(const std::string& funcao, int32_t sessao, const std::vect
   }
   if (const long ms = espera_pedida(r.resto); ms != 0) {
     trava.unlock();
-    if (ms < 0)
-      for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    ++chamadas_dentro;
+    esperar(ms);
+    --chamadas_dentro;
     trava.lock();
   }
   if (r.modo == kNulo) return nullptr;

@@ -38,6 +38,11 @@ bool SatStubCarregado(VarianteSatStub variante = VarianteSatStub::Completo);
 inline constexpr const char* kVariavelPastaSatStub = "ORVO_SAT_STUB_PASTA";
 // A wait after which a call of the library never returns.
 inline constexpr long kNuncaResponde = -1;
+// The library's modes set in the environment of the process that loads it: its start-up code
+// waits that many milliseconds at each load (kNuncaResponde: for ever); its end code aborts the
+// process when a call is still waiting inside it.
+inline constexpr const char* kVariavelEsperaNaCargaSatStub = "ORVO_SAT_STUB_ESPERA_NA_CARGA";
+inline constexpr const char* kVariavelFalhaNoFimSatStub = "ORVO_SAT_STUB_FALHA_NO_FIM";
 // A scripted reply given only after `ms` milliseconds (kNuncaResponde: never).
 std::string RespostaDepoisDe(long ms, std::string_view resto);
 class SatStubPasta {

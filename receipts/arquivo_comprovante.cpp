@@ -8,6 +8,7 @@
 #include "dfe/qzd_auxiliar.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
@@ -65,7 +66,12 @@ std::string TArquivoComprovante::LerTexto(std::string_view secao, std::string_vi
 }
 
 double TArquivoComprovante::LerNumero(std::string_view secao, std::string_view chave) const {
-  return foundation::ConverterTextoEmFloatEstrito(LerBruto(secao, chave, "0,00"));
+  const std::string valor = LerBruto(secao, chave, "0,00");
+  try {
+    return foundation::ConverterTextoEmFloatEstrito(valor);
+  } catch (const rtl::EConvertError&) {
+    foundation::ErroDecimalDoIni(secao, chave, valor);
+  }
 }
 
 std::string TArquivoComprovante::LerNumeroFormatado(std::string_view secao, std::string_view chave) const {

@@ -47,8 +47,8 @@ class TArquivoComprovante {
   // The value without blanks and control characters at either end, or the default.
   std::string LerTexto(std::string_view secao, std::string_view chave, std::string_view padrao = "") const;
   // A decimal number in the program's regional form, without thousands marks; an absent key
-  // reads "0,00". A value that is no such number (an empty one included) raises
-  // rtl::EConvertError "'<value>' is not a valid floating point value".
+  // reads "0,00". A value that is no such number (an empty one included) raises the error of
+  // foundation::ErroDecimalDoIni ("[compra] Total="12,5x": não é um número").
   double LerNumero(std::string_view secao, std::string_view chave) const;
   // LerNumero written with the receipt mask "###,###,##0.00" (decimal comma, thousands point).
   std::string LerNumeroFormatado(std::string_view secao, std::string_view chave) const;

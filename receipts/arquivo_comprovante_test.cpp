@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "foundation/base.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -73,16 +74,16 @@ TEST(TArquivoComprovante, ValuesByKind) {
       {"SubTotal", "1.234,50", nullptr},
       {"Desconto", "2,50", nullptr},
       {"Abatimento", "0,00", nullptr},  // absent: "0,00"
-      {"Vazio", nullptr, "'' is not a valid floating point value"},
-      {"Milhar", nullptr, "'1.234,56' is not a valid floating point value"},
-      {"Letras", nullptr, "'12,5x' is not a valid floating point value"},
+      {"Vazio", nullptr, "[compra] Vazio=\"\": não é um número"},
+      {"Milhar", nullptr, "[compra] Milhar=\"1.234,56\": não é um número"},
+      {"Letras", nullptr, "[compra] Letras=\"12,5x\": não é um número"},
   };
   for (const auto& c : numeros) {
     if (c.formatado != nullptr) {
       EXPECT_EQ(ini.LerNumeroFormatado("compra", c.chave), c.formatado) << c.chave;
     } else {
       EXPECT_EQ(orvo::testing::ExceptionMessage([&] { ini.LerNumero("compra", c.chave); }), c.erro) << c.chave;
-      EXPECT_THROW(ini.LerNumero("compra", c.chave), rtl::EConvertError) << c.chave;
+      EXPECT_THROW(ini.LerNumero("compra", c.chave), foundation::EOrvoException) << c.chave;
     }
   }
 
@@ -114,7 +115,7 @@ TEST(TArquivoComprovante, NumbersFollowTheProgramsDecimalSeparator) {
   settings.DecimalSeparator = '.';
   const TArquivoComprovante ini = Ler("[compra]\r\nTotal=12.5\r\n");
   EXPECT_DOUBLE_EQ(ini.LerNumero("compra", "Total"), 12.5);
-  EXPECT_THROW(ini.LerNumero("compra", "SubTotal"), rtl::EConvertError);
+  EXPECT_THROW(ini.LerNumero("compra", "SubTotal"), foundation::EOrvoException);
   settings = salvo;
 }
 

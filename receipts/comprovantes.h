@@ -13,7 +13,7 @@
 //     "CONTRATO DE COMPRA" when `Termo` is on, else "DADOS DA COMPRA";
 //   - `SubTotal`, `Desconto` and `Total` are numbers written with the decimal comma and no
 //     thousands marks, printed "###,###,##0.00"; a value that is no such number stops the
-//     receipt with "'<value>' is not a valid floating point value"; `Abatimento`, `Pago` and
+//     receipt with "[compra] <key>="<value>": não é um número"; `Abatimento`, `Pago` and
 //     `Troco` print as written;
 //   - a few stores asked for rules of their own, found by a word in the store's name or the
 //     payment plan (letter case aside): the exchange-rights note, the pre-sale with prices,

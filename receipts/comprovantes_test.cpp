@@ -273,16 +273,16 @@ TEST_F(ComprovantesFixture, TotalsOfEachModel) {
     EXPECT_FALSE(Tem(resumo, ausente)) << ausente << "\n" << resumo;
 }
 
-// An amount that is not a number in the workstation's form stops the receipt with the
-// conversion error, in every model that reads it; an absent one reads 0,00.
+// An amount that is not a number in the workstation's form stops the receipt with an error
+// naming its key, in every model that reads it; an absent one reads 0,00.
 TEST_F(ComprovantesFixture, AmountsThatAreNoNumber) {
   struct {
     const char* compra;
     const char* erro;  // nullptr: prints
   } casos[] = {
-      {"Desconto=1.000,00\r\n", "'1.000,00' is not a valid floating point value"},
-      {"SubTotal=\r\n", "'' is not a valid floating point value"},
-      {"Total=12,5x\r\n", "'12,5x' is not a valid floating point value"},
+      {"Desconto=1.000,00\r\n", "[compra] Desconto=\"1.000,00\": não é um número"},
+      {"SubTotal=\r\n", "[compra] SubTotal=\"\": não é um número"},
+      {"Total=12,5x\r\n", "[compra] Total=\"12,5x\": não é um número"},
       {"Troco=troco\r\nPago=1.000,00\r\n", nullptr},
   };
   for (const auto& c : casos) {
@@ -436,7 +436,7 @@ TEST_F(ComandosComprovantesFixture, SaleContractAndQuoteCommands) {
     sink.Jobs.clear();
   }
   GravarIni("COMPROVANTE.INI", Venda("Desconto=1.000,00\r\n"));
-  EXPECT_EQ(Executar("CPE.venda"), "Erro:'1.000,00' is not a valid floating point value\r\n");
+  EXPECT_EQ(Executar("CPE.venda"), "Erro:[compra] Desconto=\"1.000,00\": n\xE3o \xE9 um n\xFAmero\r\n");
   EXPECT_TRUE(sink.Jobs.empty());
 }
 

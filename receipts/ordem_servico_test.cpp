@@ -1,7 +1,7 @@
 // receipts/ordem_servico_test.cpp — the service order receipts: entry or exit by `tipo`, the
-// numbers formatted and the amounts as written, the conversion error on entry receipts too,
-// the quantity breakdown, the bands that grow with their text, the header settings of the sale
-// receipts, and the command through the command file.
+// numbers formatted and the amounts as written, the error naming a number that is none (on entry
+// receipts too), the quantity breakdown, the bands that grow with their text, the header settings
+// of the sale receipts, and the command through the command file.
 #include "receipts/ordem_servico.h"
 
 #include <gtest/gtest.h>
@@ -134,10 +134,10 @@ TEST_F(OrdemServicoFixture, NumberThatIsNotOneStopsThePrint) {
     const char* compra;
     const char* erro;
   } casos[] = {
-      {"empty subtotal, exit", "tipo=S\r\nSubTotal=\r\n", "'' is not a valid floating point value"},
-      {"empty subtotal, entry", "SubTotal=\r\n", "'' is not a valid floating point value"},
-      {"thousands point", "Desconto=1.234,56\r\n", "'1.234,56' is not a valid floating point value"},
-      {"letters", "tipo=S\r\nTotal=12,5x\r\n", "'12,5x' is not a valid floating point value"},
+      {"empty subtotal, exit", "tipo=S\r\nSubTotal=\r\n", "[compra] SubTotal=\"\": não é um número"},
+      {"empty subtotal, entry", "SubTotal=\r\n", "[compra] SubTotal=\"\": não é um número"},
+      {"thousands point", "Desconto=1.234,56\r\n", "[compra] Desconto=\"1.234,56\": não é um número"},
+      {"letters", "tipo=S\r\nTotal=12,5x\r\n", "[compra] Total=\"12,5x\": não é um número"},
   };
   for (const auto& c : casos) {
     Ordem(c.compra);
@@ -226,7 +226,7 @@ TEST_F(OrdemServicoComandoFixture, CommandAnswersAndPrints) {
   } casos[] = {
       {"[compra]\r\ntipo=S\r\nSubTotal=0,5\r\n", "OK!\r\n", "RECIBO DE SAIDA"},
       {"[compra]\r\n", "OK!\r\n", "RECIBO DE ENTRADA"},
-      {"[compra]\r\nSubTotal=\r\n", "Erro:'' is not a valid floating point value\r\n", nullptr},
+      {"[compra]\r\nSubTotal=\r\n", "Erro:[compra] SubTotal=\"\": n\xE3o \xE9 um n\xFAmero\r\n", nullptr},
   };
   for (const auto& c : casos) {
     GravarIni("COMPROVANTE.INI", c.compra);

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/utf8_text.h"
 #include "reports/common/formulario_rl.h"
@@ -271,7 +273,14 @@ void TfrmRecibosUnico::rlbParcelasBeforePrint(TModelo& m, bool& PrintIt) {
     Preencher(*m.rlbParcelas, ("rll" + std::string(chave)).c_str(), ini.LerTexto(secao, chave));
   const int forma = ClassificarFormaDePagamento(ini.LerTexto(secao, "Forma"));
   // The amount counts only under a known kind; there it must be a number.
-  if (forma >= 0) Totais[static_cast<size_t>(forma)] += foundation::ConverterTextoEmFloatEstrito(ini.LerTexto(secao, "Pago"));
+  if (forma >= 0) {
+    const std::string pago = ini.LerTexto(secao, "Pago");
+    try {
+      Totais[static_cast<size_t>(forma)] += foundation::ConverterTextoEmFloatEstrito(pago);
+    } catch (const rtl::EConvertError&) {
+      foundation::ErroDecimalDoIni(secao, "Pago", pago);
+    }
+  }
   ++fSeqProd;
 }
 

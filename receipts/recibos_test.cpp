@@ -94,13 +94,13 @@ TEST_F(RecibosFixture, TotalsByPaymentKind) {
   EXPECT_TRUE(erros.empty());
 }
 
-// A paid amount that is no number under a known kind ends the print with the conversion error.
+// A paid amount that is no number under a known kind ends the print naming its title and key.
 TEST_F(RecibosFixture, PaidAmountThatIsNoNumber) {
   for (const char* pago : {"abc", "", "1.234,56", "12.5"}) {
     Gravar("RECIBO.INI", ReciboComTitulos({{"DINHEIRO", "1"}, {"PIX", pago}}));
     auto form = Criar<TfrmRecibosUnico>();
     EXPECT_EQ(orvo::testing::ExceptionMessage([&] { form->Modelo40ColA.Relatorio.Prepare(); }),
-              "'" + std::string(pago) + "' is not a valid floating point value")
+              "[Titulo002] Pago=\"" + std::string(pago) + "\": não é um número")
         << pago;
   }
 }
@@ -282,9 +282,9 @@ TEST_F(RecibosComandoFixture, UniqueReceiptByCommand) {
   EXPECT_TRUE(Contem(testing::TextoDoPdf(orvo::testing::ReadFileBytes(pdf)), "Ordem Pagamento"));
   EXPECT_TRUE(sink.Jobs.empty());
 
-  // An amount that is no number: the conversion error, nothing printed.
+  // An amount that is no number: the error naming it, nothing printed.
   GravarIni("RECIBO.INI", ReciboComTitulos({{"DINHEIRO", "10"}, {"PIX", "abc"}}));
-  EXPECT_EQ(Executar("CPE.recibounico"), "Erro:'abc' is not a valid floating point value\r\n");
+  EXPECT_EQ(Executar("CPE.recibounico"), "Erro:[Titulo002] Pago=\"abc\": n\xE3o \xE9 um n\xFAmero\r\n");
   EXPECT_TRUE(sink.Jobs.empty());
   EXPECT_EQ(Executar("CPE.recibo"), "OK!\r\n");
   EXPECT_EQ(sink.Jobs.size(), 1u);

@@ -1,7 +1,9 @@
 #include "receipts/vale_presente.h"
 
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/currency.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8_text.h"
 #include "receipts/arquivo_comprovante.h"
 #include "reports/common/formulario_rl.h"
@@ -64,7 +66,12 @@ TfrmValePresente::TfrmValePresente(TAmbienteComprovante ambiente) : TfrmComprova
 
   t.BeforePrint = [this, &saudacao, &condicoes, &barras, &emissao](report::Band& b, bool&) {
     const TArquivoComprovante ini(FAmbiente.Arquivo(kArquivoValePresente));
-    dynamic_cast<report::Label&>(*b.Find("rllValor")).Caption = ValorDoValePresente(ini.LerTexto("vp", "Valor"));
+    const std::string valor = ini.LerTexto("vp", "Valor");
+    try {
+      dynamic_cast<report::Label&>(*b.Find("rllValor")).Caption = ValorDoValePresente(valor);
+    } catch (const rtl::EConvertError&) {
+      foundation::ErroDecimalDoIni("vp", "Valor", valor);
+    }
     emissao.Caption = ini.LerTexto("vp", "Emissao");
     barras.Caption = ini.LerTexto("vp", "Rastreio");
     // The two text blocks grow downwards; what is under them follows.

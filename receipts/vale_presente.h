@@ -4,7 +4,8 @@
 //
 // The amount (`vp`/`Valor`) is a decimal number written with the decimal comma and no thousands
 // marks; it prints as "R$ 1.234,50". Anything else (a decimal point, thousands marks, an empty
-// or missing value) is no amount and ends the print with the conversion error.
+// or missing value) is no amount and ends the print naming the key ("[vp] Valor="12.5": não é um
+// número"); ValorDoValePresente itself raises the conversion's rtl::EConvertError.
 #pragma once
 #include <string>
 

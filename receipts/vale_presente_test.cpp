@@ -68,9 +68,9 @@ TEST_F(ValePresenteComandoFixture, PrintedOrRefused) {
     const char* vp;  // nullptr: no VP.INI
     const char* resposta;
   } casos[] = {
-      {"a decimal point", "[vp]\r\nValor=12.5\r\n", "Erro:'12.5' is not a valid floating point value\r\n"},
-      {"empty", "[vp]\r\nValor=\r\n", "Erro:'' is not a valid floating point value\r\n"},
-      {"no file", nullptr, "Erro:'' is not a valid floating point value\r\n"},
+      {"a decimal point", "[vp]\r\nValor=12.5\r\n", "Erro:[vp] Valor=\"12.5\": n\xE3o \xE9 um n\xFAmero\r\n"},
+      {"empty", "[vp]\r\nValor=\r\n", "Erro:[vp] Valor=\"\": n\xE3o \xE9 um n\xFAmero\r\n"},
+      {"no file", nullptr, "Erro:[vp] Valor=\"\": n\xE3o \xE9 um n\xFAmero\r\n"},
   };
   for (const auto& c : casos) {
     std::filesystem::remove(dir / "VP.INI");

@@ -86,7 +86,7 @@ void TfrmOrvoNfeMonitor::AplicarECF() {
     OrvoECF1->SetPorta(Controles.cbxPortaTexto);
   }
   // A time-out that is not a number ends the load here, with or without a fiscal printer.
-  const int32_t timeout = InteiroDoCampo(Controles.seTimeOut);
+  const int32_t timeout = InteiroDoCampoDaChave(Controles.seTimeOut, "ECF", "Timeout");
   if (OrvoECF1) {
     OrvoECF1->SetTimeOut(timeout);
     OrvoECF1->SetIntervaloAposComando(100);
@@ -115,10 +115,10 @@ void TfrmOrvoNfeMonitor::AplicarDACTe() {
   // The copies and margins read as the settings' check read them (a value that is none ends the
   // load there, naming its key); a blank copies field is one copy.
   ajustes.NumCopias = CopiasDaConfiguracao(Controles.edtNumCopia2, "Copias2");
-  ajustes.MargemInferior = MargemEmMilimetros(Controles.edtMargemInf);
-  ajustes.MargemSuperior = MargemEmMilimetros(Controles.edtMargemSup);
-  ajustes.MargemDireita = MargemEmMilimetros(Controles.edtMargemDir);
-  ajustes.MargemEsquerda = MargemEmMilimetros(Controles.edtMargemEsq);
+  ajustes.MargemInferior = MargemEmMilimetros(Controles.edtMargemInf, "Margem");
+  ajustes.MargemSuperior = MargemEmMilimetros(Controles.edtMargemSup, "MargemSup");
+  ajustes.MargemDireita = MargemEmMilimetros(Controles.edtMargemDir, "MargemDir");
+  ajustes.MargemEsquerda = MargemEmMilimetros(Controles.edtMargemEsq, "MargemEsq");
   // The PDF folder of the previous load: the folder settings are read after this step.
   ajustes.PathPDF = Controles.edtPathPDF;
   ajustes.MostraStatus = Controles.cbxMostraStatus;

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string_view>
+#include <utility>
+
 #include "foundation/base.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/configuracao_dfe.h"
@@ -34,22 +37,36 @@ void GravarArquivoPrivado(TMemIniFile& ini) {
   ini.UpdateFile();
 }
 
-// "[Section] Key: " of the first key whose value is the text the conversion message quotes
-// ("'abc' is not a valid integer value"); empty when none holds it.
-std::string LocalDoValorInvalido(const TMemIniFile& ini, const std::string& mensagem) {
-  const size_t abre = mensagem.find('\'');
-  const size_t fecha = abre == std::string::npos ? std::string::npos : mensagem.rfind("' is not");
-  if (fecha == std::string::npos || fecha <= abre) return std::string();
-  const std::string valor = mensagem.substr(abre + 1, fecha - abre - 1);
-  orvo::rtl::TStringList secoes, chaves;
-  ini.ReadSections(secoes);
-  for (const std::string& secao : secoes) {
-    ini.ReadSection(secao, chaves);
-    for (const std::string& chave : chaves)
-      if (orvo::rtl::Trim(ini.ReadString(secao, chave, "")) == orvo::rtl::Trim(valor))
-        return "[" + secao + "] " + chave + ": ";
+// A conversion's own text ("'abc' is not a valid integer value") raised while the settings are taken,
+// in the settings' terms: "[Section] Key="abc": não é um número inteiro" for the first key holding the
+// value it quotes ("não é um número" for a decimal, "não é uma data válida" for a date or time). Any
+// other text stays as it is.
+std::string ValorInvalidoDaConfiguracao(const TMemIniFile& ini, const std::string& mensagem) {
+  static constexpr std::pair<std::string_view, std::string_view> kMotivos[] = {
+      {"' is not a valid integer value", "não é um número inteiro"},
+      {"' is not a valid floating point value", "não é um número"},
+      {"' is not a valid hexadecimal value", "não é um número"},
+      {"' is not a valid date and time", "não é uma data válida"},
+      {"' is not a valid date", "não é uma data válida"},
+      {"' is not a valid time", "não é uma data válida"},
+  };
+  if (mensagem.empty() || mensagem.front() != '\'') return mensagem;
+  for (const auto& [fim, motivo] : kMotivos) {
+    if (!mensagem.ends_with(fim) || mensagem.size() < fim.size() + 1) continue;
+    const std::string valor = mensagem.substr(1, mensagem.size() - fim.size() - 1);
+    orvo::rtl::TStringList secoes, chaves;
+    ini.ReadSections(secoes);
+    for (const std::string& secao : secoes) {
+      ini.ReadSection(secao, chaves);
+      for (const std::string& chave : chaves) {
+        const std::string escrito = ini.ReadString(secao, chave, "");
+        if (orvo::rtl::Trim(escrito) == orvo::rtl::Trim(valor))
+          return "[" + secao + "] " + chave + "=\"" + escrito + "\": " + std::string(motivo);
+      }
+    }
+    return "\"" + valor + "\": " + std::string(motivo);
   }
-  return std::string();
+  return mensagem;
 }
 
 // [Geral] TempoLimiteImpressao: how long, in seconds, one exchange with the print service may take
@@ -102,7 +119,7 @@ void TfrmOrvoNfeMonitor::LerIni() {
     LerIniDe(ini);
   } catch (const orvo::rtl::EConvertError& e) {
     // A value that is not a number: the message names where it is in the file.
-    throw orvo::rtl::EConvertError(LocalDoValorInvalido(ini, e.what()) + e.what());
+    throw orvo::rtl::EConvertError(ValorInvalidoDaConfiguracao(ini, e.what()));
   }
 }
 

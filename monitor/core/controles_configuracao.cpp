@@ -40,9 +40,11 @@ int32_t IndiceDeGrupo(int32_t indice, int itens) { return std::clamp(indice, -1,
 // A drop-down list given an index it has no item for selects nothing.
 int32_t IndiceDeLista(int32_t indice, int itens) { return indice >= 0 && indice < itens ? indice : -1; }
 
-std::optional<int32_t> TempoSeInformado(const std::string& campo, bool em_milissegundos) {
+// A blank field of [WebService] `chave` keeps the component's own value.
+std::optional<int32_t> TempoSeInformado(const std::string& campo, bool em_milissegundos, std::string_view chave) {
   if (campo.empty()) return std::nullopt;
-  return em_milissegundos ? MilissegundosDoCampo(campo) : InteiroDoCampo(campo);
+  return em_milissegundos ? MilissegundosDoCampo(campo, "WebService", chave)
+                          : InteiroDoCampoDaChave(campo, "WebService", chave);
 }
 
 std::string PastaComBarraFinal(std::string pasta) {
@@ -455,10 +457,6 @@ void ConferirNumerosNFSe(const orvo::rtl::TMemIniFile& ini) {
   if (!tempo.empty() && !orvo::rtl::TryStrToInt(tempo, lido)) orvo::foundation::ErroInteiroDoIni("NFSe", "Timeout", tempo);
 }
 
-int32_t InteiroDoCampo(std::string_view campo) {
-  return orvo::rtl::StrToInt(campo);
-}
-
 int32_t InteiroDoCampoDaChave(std::string_view campo, std::string_view secao, std::string_view chave) {
   int32_t valor = 0;
   if (!orvo::rtl::TryStrToInt(orvo::rtl::Trim(campo), valor)) orvo::foundation::ErroInteiroDoIni(secao, chave, campo);
@@ -477,7 +475,13 @@ int32_t CopiasDoComando(std::string_view parametro, std::string_view nome, const
   return CopiasDaConfiguracao(controles.edtNumCopia, "Copias");
 }
 
-double MargemEmMilimetros(std::string_view campo) { return DecimalDoCampo(campo) * 10; }
+double MargemEmMilimetros(std::string_view campo, std::string_view chave) {
+  try {
+    return DecimalDoCampo(campo) * 10;
+  } catch (const orvo::rtl::EConvertError&) {
+    orvo::foundation::ErroDecimalDoIni("DANFE", chave, campo);
+  }
+}
 
 double DecimalDoCampo(std::string_view campo) {
   const std::string texto = orvo::rtl::Trim(campo);
@@ -507,8 +511,8 @@ double DecimalDoCampo(std::string_view campo) {
   throw orvo::rtl::EConvertError("'" + std::string(campo) + "' is not a valid floating point value");
 }
 
-int32_t MilissegundosDoCampo(std::string_view campo) {
-  const int32_t valor = InteiroDoCampo(campo);
+int32_t MilissegundosDoCampo(std::string_view campo, std::string_view secao, std::string_view chave) {
+  const int32_t valor = InteiroDoCampoDaChave(campo, secao, chave);
   // A large negative number wraps as the 32-bit product does.
   return valor < 1000 ? static_cast<int32_t>(static_cast<int64_t>(valor) * 1000) : valor;
 }
@@ -566,9 +570,9 @@ void TControlesConfiguracao::LerWebService(const TMemIniFile& ini) {
   edtTentativas = ini.ReadString("WebService", "Tentativas", "5");
   edtIntervalo = ini.ReadString("WebService", "Intervalo", "0");
   edtTimeoutWS = ini.ReadString("WebService", "Timeout", "5000");
-  TemposWebService.AguardarConsultaRet = TempoSeInformado(edtAguardar, true);
-  TemposWebService.Tentativas = TempoSeInformado(edtTentativas, false);
-  TemposWebService.IntervaloTentativas = TempoSeInformado(edtIntervalo, true);
+  TemposWebService.AguardarConsultaRet = TempoSeInformado(edtAguardar, true, "Aguardar");
+  TemposWebService.Tentativas = TempoSeInformado(edtTentativas, false, "Tentativas");
+  TemposWebService.IntervaloTentativas = TempoSeInformado(edtIntervalo, true, "Intervalo");
   edtArquivoCA = ini.ReadString("WebService", "ArquivoCA", "");
   ckbVerificarServidor = ini.ReadBool("WebService", "VerificarServidor", true);
   edtIniServicos = ini.ReadString("WebService", "IniServicos", "");

@@ -448,17 +448,15 @@ int32_t InteiroDaConfiguracao(const orvo::rtl::TMemIniFile& ini, std::string_vie
 // CRC-16/ARC of the text's ANSI bytes: the hash the configuration lock keeps.
 int32_t HashDaSenha(std::string_view senha);
 
-// A waiting or interval field as milliseconds: an integer below 1000 counts seconds, any
-// other integer milliseconds. rtl::EConvertError when the text is not an integer.
-int32_t MilissegundosDoCampo(std::string_view campo);
+// A waiting or interval field of [secao] chave as milliseconds: an integer below 1000 counts
+// seconds, any other integer milliseconds. A text that is no integer is refused as
+// InteiroDoCampoDaChave refuses it.
+int32_t MilissegundosDoCampo(std::string_view campo, std::string_view secao, std::string_view chave);
 
-// The integer of a field, Delphi-style; rtl::EConvertError ("'x' is not a valid integer
-// value") when the text is not one.
 // The web services' time limit of the settings, in milliseconds: 1000 to 600000; a text that is
 // no number or a limit outside that range raises an error naming the key.
 int32_t TempoLimiteWebService(const TControlesConfiguracao& controles);
 
-int32_t InteiroDoCampo(std::string_view campo);
 // The whole number of a field the save writes under [secao] chave: a text that is no whole number
 // is refused naming the key ("[ECF] Timeout="x": não é um número inteiro"), never written as 0.
 int32_t InteiroDoCampoDaChave(std::string_view campo, std::string_view secao, std::string_view chave);
@@ -480,8 +478,9 @@ void ConferirNumerosNFSe(const orvo::rtl::TMemIniFile& ini);
 // around it allowed; rtl::EConvertError ("'x' is not a valid floating point value") otherwise.
 double DecimalDoCampo(std::string_view campo);
 // The settings keep the printed forms' margins in centimetres ("0,8"), the printing components
-// take millimetres: the margin field's value in millimetres. A text that is no number raises
-// as DecimalDoCampo does.
-double MargemEmMilimetros(std::string_view campo);
+// take millimetres: the value of the field of [DANFE] `chave` ("Margem", "MargemSup", "MargemDir",
+// "MargemEsq") in millimetres. A text that is no number is refused naming the key
+// ("[DANFE] Margem="abc": não é um número").
+double MargemEmMilimetros(std::string_view campo, std::string_view chave);
 
 }  // namespace orvo::monitor

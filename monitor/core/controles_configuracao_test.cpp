@@ -321,8 +321,8 @@ TEST(TControlesConfiguracao, TimeFieldThatIsNotANumberStopsTheRead) {
     try {
       c.LerWebService(ini);
       ADD_FAILURE() << chave << ": no error";
-    } catch (const orvo::rtl::EConvertError& e) {
-      EXPECT_STREQ(e.what(), "'5s' is not a valid integer value") << chave;
+    } catch (const orvo::foundation::EOrvoException& e) {
+      EXPECT_EQ(std::string(e.what()), "[WebService] " + std::string(chave) + "=\"5s\": não é um número inteiro");
     }
     EXPECT_TRUE(c.cbxAjustarAut) << chave;
     EXPECT_EQ(c.cbUF, "SP") << chave;

@@ -191,7 +191,7 @@ void AdicionarAcoesTesteECF(TfrmOrvoNfeMonitor& monitor) {
            ITEF* tef = m.OrvoTEFD1.get();
            const int32_t modelo = m.Controles.cbxModelo;
            const std::string porta = m.Controles.cbxPortaTexto;
-           const int32_t tempo = InteiroDoCampo(m.Controles.seTimeOut);
+           const int32_t tempo = InteiroDoCampoDaChave(m.Controles.seTimeOut, "ECF", "Timeout");
            const bool cancelamento = botao.operacao == &IECF::CancelaCupom;
            std::string cartao;
            // The printer is worked off the main loop: commands and the console go on meanwhile.

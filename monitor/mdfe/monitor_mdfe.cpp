@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "foundation/base.h"
@@ -49,13 +50,13 @@ void TMonitorMDFe::AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl
     case TEtapaConfiguracao::DANFE: DAMDFE->MostraPreview = controles.cbxMostrarPreview; break;
     case TEtapaConfiguracao::Margens: {
       // A margin of 0 keeps the printer's own; one that is not a number ends the load.
-      const std::initializer_list<std::pair<const std::string*, double*>> margens = {
-          {&controles.edtMargemInf, &DAMDFE->MargemInferior},
-          {&controles.edtMargemSup, &DAMDFE->MargemSuperior},
-          {&controles.edtMargemDir, &DAMDFE->MargemDireita},
-          {&controles.edtMargemEsq, &DAMDFE->MargemEsquerda}};
-      for (const auto& [campo, margem] : margens) {
-        const double valor = MargemEmMilimetros(*campo);
+      const std::initializer_list<std::tuple<const std::string*, const char*, double*>> margens = {
+          {&controles.edtMargemInf, "Margem", &DAMDFE->MargemInferior},
+          {&controles.edtMargemSup, "MargemSup", &DAMDFE->MargemSuperior},
+          {&controles.edtMargemDir, "MargemDir", &DAMDFE->MargemDireita},
+          {&controles.edtMargemEsq, "MargemEsq", &DAMDFE->MargemEsquerda}};
+      for (const auto& [campo, chave, margem] : margens) {
+        const double valor = MargemEmMilimetros(*campo, chave);
         if (valor != 0) *margem = valor;
       }
       break;

@@ -503,7 +503,7 @@ void TDoNFP::EnviarNFPAgendado(bool forcar, const std::string& tipo, bool mes_an
   int32_t dia_configurado = 0;
   orvo::rtl::TryStrToInt(curta.substr(0, 2), dia);
   // The day setting converts as every whole number of the settings does, with the same error.
-  dia_configurado = orvo::rtl::StrToInt(Trim(c.cbfDiaNfp));
+  dia_configurado = InteiroDoCampoDaChave(c.cbfDiaNfp, "Agendador", "Dia");
   if (dia_configurado > dia) return;
   if (Trim(mes).empty()) {
     GravarLog(mes, "NFP", kMesInvalido, "ERRO");

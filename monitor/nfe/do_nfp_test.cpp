@@ -192,12 +192,14 @@ TEST_F(ArquivoFiscalFixture, SettingsCheckNamesTheMissingItemsInOrder) {
 }
 
 // The day of the automatic send is a whole number (blanks around it aside); anything else stops
-// the attempt with the error of the integer conversion every setting uses.
+// the attempt with the error every whole number of the settings gives, naming the key.
 TEST_F(ArquivoFiscalFixture, DayOfTheAutomaticSendThatIsNotANumberStopsTheAttempt) {
   struct {
     const char* dia;
     const char* erro;  // nullptr: accepted (the 28th of this month lies ahead: nothing is sent)
-  } casos[] = {{" 28 ", nullptr}, {"5A", "'5A' is not a valid integer value"}, {"5 5", "'5 5' is not a valid integer value"}};
+  } casos[] = {{" 28 ", nullptr},
+               {"5A", "[Agendador] Dia=\"5A\": não é um número inteiro"},
+               {"5 5", "[Agendador] Dia=\"5 5\": não é um número inteiro"}};
   for (const auto& c : casos) {
     monitor.Controles.cbfDiaNfp = c.dia;
     if (c.erro == nullptr) {
@@ -207,7 +209,7 @@ TEST_F(ArquivoFiscalFixture, DayOfTheAutomaticSendThatIsNotANumberStopsTheAttemp
     try {
       ParteNFe(monitor).DoNFP->EnviarNFPAgendado(false, "automatico", false);
       ADD_FAILURE() << c.dia << ": no error";
-    } catch (const orvo::rtl::EConvertError& e) {
+    } catch (const orvo::foundation::EOrvoException& e) {
       EXPECT_EQ(std::string(e.what()), c.erro);
     }
   }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -146,13 +147,13 @@ void TMonitorNFe::AplicarMargensEDecimaisDANFe() {
   auto& danfe = *OrvoNFeDANFeRL1;
   // The margins of the settings in millimetres (MargemEmMilimetros). A margin of 0 keeps the
   // printer's own; one that is not a number ends the load.
-  const std::initializer_list<std::pair<const std::string*, double*>> margens = {
-      {&controles.edtMargemInf, &danfe.MargemInferior},
-      {&controles.edtMargemSup, &danfe.MargemSuperior},
-      {&controles.edtMargemDir, &danfe.MargemDireita},
-      {&controles.edtMargemEsq, &danfe.MargemEsquerda}};
-  for (const auto& [campo, margem] : margens) {
-    const double valor = MargemEmMilimetros(*campo);
+  const std::initializer_list<std::tuple<const std::string*, const char*, double*>> margens = {
+      {&controles.edtMargemInf, "Margem", &danfe.MargemInferior},
+      {&controles.edtMargemSup, "MargemSup", &danfe.MargemSuperior},
+      {&controles.edtMargemDir, "MargemDir", &danfe.MargemDireita},
+      {&controles.edtMargemEsq, "MargemEsq", &danfe.MargemEsquerda}};
+  for (const auto& [campo, chave, margem] : margens) {
+    const double valor = MargemEmMilimetros(*campo, chave);
     if (valor != 0) *margem = valor;
   }
 

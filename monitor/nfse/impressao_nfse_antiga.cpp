@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
@@ -38,14 +39,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The error of a value of the DANFSe file, as the settings name theirs ("[001] Qtd="abc": não é
+// um número"), after the file's name.
+[[noreturn]] void ErroDoDanfseIni(void (*erro)(std::string_view, std::string_view, std::string_view),
+                                  std::string_view secao, std::string_view chave, std::string_view valor) {
+  try {
+    erro(secao, chave, valor);
+  } catch (const orvo::foundation::EOrvoException& e) {
+    throw orvo::foundation::EOrvoException(std::string(kArquivoDanfseIni) + " " + e.what());
+  }
+  throw orvo::foundation::EOrvoException(std::string(kArquivoDanfseIni));
+}
+
 // A decimal number of a service line, in the program's number format (decimal comma, no
 // thousands marks), "0" when the key is absent. A value that is no number names where it stands.
 double NumeroDaLinhaDanfseIni(const orvo::rtl::TMemIniFile& ini, const std::string& secao, const char* chave) {
   const std::string texto = ini.ReadString(secao, chave, "0");
   try {
     return orvo::foundation::ConverterTextoEmFloatEstrito(texto);
-  } catch (const orvo::rtl::EConvertError& e) {
-    throw orvo::rtl::EConvertError(std::string(kArquivoDanfseIni) + " [" + secao + "] " + chave + ": " + e.what());
+  } catch (const orvo::rtl::EConvertError&) {
+    ErroDoDanfseIni(orvo::foundation::ErroDecimalDoIni, secao, chave, texto);
   }
 }
 
@@ -303,8 +316,7 @@ void CompletarNotaComDanfseIni(orvo::nfse_legacy::TNFSe& nota, const orvo::rtl::
   const std::string contagem = orvo::rtl::Trim(ini.ReadString("SERVICOS", "Quantidade", ""));
   int32_t quantidade = 0;
   if (!contagem.empty() && !orvo::rtl::TryStrToInt(contagem, quantidade))
-    throw orvo::rtl::EConvertError(std::string(kArquivoDanfseIni) + " [SERVICOS] Quantidade: '" + contagem +
-                                   "' is not a valid integer value");
+    ErroDoDanfseIni(orvo::foundation::ErroInteiroDoIni, "SERVICOS", "Quantidade", contagem);
   for (int i = 1; i <= quantidade; ++i) {
     const std::string secao = SecaoDaLinhaDeServico(i);
     orvo::nfse_legacy::TItemServicoCollectionItem linha;

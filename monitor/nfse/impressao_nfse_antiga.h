@@ -41,9 +41,9 @@ std::string SecaoDaLinhaDeServico(int i);
 // gives any (each with Codigo = its section's name; the XML's kept otherwise); the CPG lines 1 to 3
 // and then the OBS lines 1 to 9 that are not blank, each as read and followed by ";", added after
 // the note's own other information (";" between), which stays when the file gives none. A Qtd or
-// VUnit that is no number raises rtl::EConvertError
-// naming the file, the section and the key before the conversion's own text; the note is then left
-// as it was.
+// VUnit that is no number, or a [SERVICOS] Quantidade that is no whole number, raises an error
+// naming the file, the section, the key and the value ("c:\\danfse.ini [001] Qtd="abc": não é um
+// número"); the note is then left as it was.
 void CompletarNotaComDanfseIni(orvo::nfse_legacy::TNFSe& nota, const orvo::rtl::TMemIniFile& ini);
 
 // The city hall caption of the DANFSe for the provider's IBGE municipality code (trimmed): Assis,

@@ -129,15 +129,15 @@ TEST(ImpressaoNFSeAntiga, AValueThatIsNoNumberRaisesAndLeavesTheNote) {
     std::string linha, mensagem;
   };
   for (const Caso& c : std::vector<Caso>{
-           {"Qtd=abc", "c:\\danfse.ini [001] Qtd: 'abc' is not a valid floating point value"},
-           {"Qtd=1.5", "c:\\danfse.ini [001] Qtd: '1.5' is not a valid floating point value"},
-           {"Qtd=", "c:\\danfse.ini [001] Qtd: '' is not a valid floating point value"},
-           {"VUnit=1.234,56", "c:\\danfse.ini [001] VUnit: '1.234,56' is not a valid floating point value"},
+           {"Qtd=abc", "c:\\danfse.ini [001] Qtd=\"abc\": não é um número"},
+           {"Qtd=1.5", "c:\\danfse.ini [001] Qtd=\"1.5\": não é um número"},
+           {"Qtd=", "c:\\danfse.ini [001] Qtd=\"\": não é um número"},
+           {"VUnit=1.234,56", "c:\\danfse.ini [001] VUnit=\"1.234,56\": não é um número"},
        }) {
     SCOPED_TRACE(c.linha);
     orvo::nfse_legacy::TNFSe nota = NotaDoXml();
     const auto ini = IniDanfse("[SERVICOS]\r\nQuantidade=1\r\n[001]\r\n" + c.linha + "\r\n[OBS]\r\nLinha1=B\r\n");
-    EXPECT_THROW(CompletarNotaComDanfseIni(nota, ini), orvo::rtl::EConvertError);
+    EXPECT_THROW(CompletarNotaComDanfseIni(nota, ini), orvo::foundation::EOrvoException);
     EXPECT_EQ(ExceptionMessage([&] { CompletarNotaComDanfseIni(nota, ini); }), c.mensagem);
     ASSERT_EQ(nota.Servico.ItemServico.Count(), 1);
     EXPECT_EQ(nota.Servico.ItemServico[0]->Descricao, "Item do XML");
@@ -147,7 +147,7 @@ TEST(ImpressaoNFSeAntiga, AValueThatIsNoNumberRaisesAndLeavesTheNote) {
   orvo::nfse_legacy::TNFSe nota = NotaDoXml();
   const auto ini = IniDanfse("[SERVICOS]\r\nQuantidade=dois\r\n[001]\r\nDescr=Nao\r\n");
   EXPECT_EQ(ExceptionMessage([&] { CompletarNotaComDanfseIni(nota, ini); }),
-            "c:\\danfse.ini [SERVICOS] Quantidade: 'dois' is not a valid integer value");
+            "c:\\danfse.ini [SERVICOS] Quantidade=\"dois\": não é um número inteiro");
   EXPECT_EQ(nota.Servico.ItemServico[0]->Descricao, "Item do XML");
 }
 
@@ -274,7 +274,7 @@ TEST_F(ImpressaoNFSeAntigaPDF, FailuresWriteNoPDF) {
               ImprimirNFSeAntigaEmPDF(nfse, Xml("3535309"),
                                       Ini("[SERVICOS]\r\nQuantidade=1\r\n[001]\r\nQtd=abc\r\n"), Programa());
             }),
-            "c:\\danfse.ini [001] Qtd: 'abc' is not a valid floating point value");
+            "c:\\danfse.ini [001] Qtd=\"abc\": não é um número");
   EXPECT_TRUE(fs::is_empty(dir / "pdf"));
   // Without a printer linked nothing is printed either.
   danfse.SetOrvoNFSe(nullptr);

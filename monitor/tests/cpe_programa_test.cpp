@@ -138,7 +138,7 @@ TEST_F(ComprovantesPrograma, GiftVoucherPrintedOrRefused) {
   EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("R$ 1.234,50"), std::string::npos) << TextoDoPdf(r.Jobs[0].Pdf);
   WriteFileBytes(monitor / "VP.INI", "[vp]\r\nValor=12.5\r\n");
   const CommandExchange recusado = Executar("CPE.valepresente");
-  EXPECT_EQ(recusado.Answer, "Erro:'12.5' is not a valid floating point value\r\n");
+  EXPECT_EQ(recusado.Answer, "Erro:[vp] Valor=\"12.5\": n\xE3o \xE9 um n\xFAmero\r\n");
   EXPECT_TRUE(recusado.Jobs.empty());
 }
 

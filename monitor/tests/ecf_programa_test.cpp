@@ -126,6 +126,31 @@ TEST(ECFPrograma, TheBematechLibrarySettingsOfTheConsoleAreSavedWithTheKeysScram
   EXPECT_EQ(monitor.Stop(), "");
 }
 
+// A time-out the console's "S@T / ECF" page cannot save (typed with no digit, so left blank) is
+// refused naming its key, and the page's fiscal printer actions, which take the field as typed,
+// refuse it the same way, in the settings' words.
+TEST(ECFPrograma, ATimeOutOfTheConsoleThatIsNoNumberIsRefusedNamingItsKey) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  auto pagina = console.cli->Get("/painel/pSATECF", console.sessao);
+  ASSERT_TRUE(pagina);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\"")));
+  auto salvo = console.cli->Post("/painel/pSATECF/fechar", console.sessao, "_token=" + m[1].str() + "&seTimeOut=abc",
+                                 "application/x-www-form-urlencoded");
+  ASSERT_TRUE(salvo);
+  const std::string erro = "[ECF] Timeout=\\\"\\\": não é um número inteiro";
+  for (const char* botao : {"btnLeituraX", "btnReducaoZ"}) {
+    const std::optional<std::string> resposta = console.Pressionar(botao);
+    ASSERT_TRUE(resposta) << botao;
+    EXPECT_NE(resposta->find(erro), std::string::npos) << *resposta;
+    EXPECT_EQ(resposta->find("is not a valid"), std::string::npos) << *resposta;
+  }
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 TEST(ECFPrograma, ThePortMapReadAtStartPutsTheMappedPortInThePortChoice) {
   ScriptedSerialDevice impressora;
   ASSERT_FALSE(impressora.SlavePath().empty()) << impressora.Error();

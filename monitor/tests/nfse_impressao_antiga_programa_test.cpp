@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/util_bytes.h"
@@ -91,8 +92,8 @@ TEST(NFSeImpressaoAntigaPrograma, ImprimirCompletesTheNoteFromDanfseIniWithCapti
 
 // Without "danfse.ini" the note prints as the city issued it, with the XML's other information,
 // under the caption of its own municipality (Joinville: not one of the three named); the file is found in the folder
-// TEFPasta names, whatever the case of its name; a line that is no number is the error with the
-// conversion's text, and no PDF; a missing XML is the file's error.
+// TEFPasta names, whatever the case of its name; a line that is no number is the error naming
+// its section and key, and no PDF; a missing XML is the file's error.
 TEST(NFSeImpressaoAntigaPrograma, WithoutDanfseIniAndItsFailures) {
   ProgramaNFSeAntiga p;
   const fs::path troca = p.monitor / "troca";
@@ -113,11 +114,16 @@ TEST(NFSeImpressaoAntigaPrograma, WithoutDanfseIniAndItsFailures) {
   texto = orvo::report::testing::PageText(p.Pdf(), 1);
   EXPECT_NE(texto.find("A vista"), std::string::npos) << texto;
 
-  WriteFileBytes(troca / "DANFSE.INI", "[SERVICOS]\r\nQuantidade=1\r\n[001]\r\nQtd=abc\r\n");
-  fs::remove(p.Pdf());
-  EXPECT_EQ(p.Executar("NFSE.Imprimir(" + p.Xml("4209102") + ")"),
-            "ERRO: c:\\danfse.ini [001] Qtd: 'abc' is not a valid floating point value");
-  EXPECT_FALSE(fs::exists(p.Pdf()));
+  for (const auto& [arquivo, erro] : std::vector<std::pair<std::string, std::string>>{
+           {"[SERVICOS]\r\nQuantidade=1\r\n[001]\r\nQtd=abc\r\n", "[001] Qtd=\"abc\": não é um número"},
+           {"[SERVICOS]\r\nQuantidade=1\r\n[001]\r\nVUnit=1.234,56\r\n", "[001] VUnit=\"1.234,56\": não é um número"},
+           {"[SERVICOS]\r\nQuantidade=dois\r\n", "[SERVICOS] Quantidade=\"dois\": não é um número inteiro"},
+       }) {
+    WriteFileBytes(troca / "DANFSE.INI", arquivo);
+    fs::remove(p.Pdf());
+    EXPECT_EQ(p.Executar("NFSE.Imprimir(" + p.Xml("4209102") + ")"), "ERRO: c:\\danfse.ini " + erro);
+    EXPECT_FALSE(fs::exists(p.Pdf())) << erro;
+  }
 
   const std::string ausente = p.Executar("NFSE.Imprimir(nfs/nao-existe.xml)");
   EXPECT_TRUE(ausente.starts_with("ERRO: ")) << ausente;

@@ -90,6 +90,19 @@ F TOrvoSATDinamico::Funcao(TExportacao AExportacao) const {
   return reinterpret_cast<F>(FSlots[AExportacao]);
 }
 
+int TOrvoSATDinamico::TempoLimiteDe(TExportacao AExportacao) const {
+  switch (AExportacao) {
+    case xpAtivarSAT:
+    case xpAtualizarSoftwareSAT:
+    case xpComunicarCertificadoICPBRASIL:
+    case xpExtrairLogs:
+    case xpTesteFimAFim:
+      return TempoLimiteLongoMs;
+    default:
+      return TempoLimiteMs;
+  }
+}
+
 std::string TOrvoSATDinamico::Chamar(TExportacao AExportacao, std::function<const char*()> AChamada) {
   if (!FExecutor) ErroAoCarregarFuncao(NomesDasExportacoes[AExportacao]);
   for (const ExecutorDaBiblioteca::ChamadaTardia& t : FExecutor->TomarTardias())
@@ -106,7 +119,7 @@ std::string TOrvoSATDinamico::Chamar(TExportacao AExportacao, std::function<cons
            " informa se o cancelamento foi feito";
   try {
     return FExecutor->Chamar(
-        NomesDasExportacoes[AExportacao], sessao, [f = std::move(AChamada)] { return Resposta(f()); }, TempoLimiteMs,
+        NomesDasExportacoes[AExportacao], sessao, [f = std::move(AChamada)] { return Resposta(f()); }, TempoLimiteDe(AExportacao),
         nota);
   } catch (const EOrvoSATSemResposta& e) {
     Dono().DoLog(std::string("  ") + e.what());

@@ -26,6 +26,11 @@ class ExecutorDaBiblioteca;
 // How long a command waits for a call into the library: the MF-e integrator's default wait for
 // its answer (30 s), the one wait for a device the SAT family gives.
 inline constexpr int kTempoLimiteDaBibliotecaMs = 30000;
+// How long a command waits for the calls that do the device's own long work: its activation (the
+// making of its keys), a software update, the certificate's communication, the extraction of its
+// logs and the end-to-end test through the tax authority. Ten minutes, so that a device still at
+// that work is not answered as failed, and left busy, while it goes on.
+inline constexpr int kTempoLimiteLongoDaBibliotecaMs = 600000;
 
 // Whether a call into a SAT library, or a load of one, is still inside it (given up on or not):
 // the program's end must then run no library code under it (its end code, run by exit()).
@@ -51,6 +56,10 @@ class TOrvoSATDinamico : public TOrvoSATClass {
 
   // The wait for each call into the library, in milliseconds (negative: no limit).
   int TempoLimiteMs = kTempoLimiteDaBibliotecaMs;
+  // The wait for the calls of the device's long work (above), in milliseconds.
+  int TempoLimiteLongoMs = kTempoLimiteLongoDaBibliotecaMs;
+  // The wait for a call of that export.
+  int TempoLimiteDe(TExportacao AExportacao) const;
 
   // Whether the export's slot is bound.
   bool Vinculada(TExportacao AExportacao) const { return FSlots[AExportacao] != nullptr; }

@@ -252,6 +252,19 @@ TEST_F(BibliotecaQueNaoResponde, TheCommandEndsAtTheLimitAndTheDeviceIsBusyUntil
                         "|06000|0000|Emitido tarde|0||"));
 }
 
+// The calls of the device's own long work (a software update here) wait for the longer limit: one
+// still at work past a sale's limit is answered when it returns, not given up on; the sale's
+// limit is unchanged.
+TEST_F(BibliotecaQueNaoResponde, TheDevicesLongWorkWaitsForItsOwnLongerLimit) {
+  Driver().TempoLimiteLongoMs = 10000;
+  EXPECT_EQ(Driver().TempoLimiteDe(TOrvoSATDinamico::xpEnviarDadosVenda), kLimite);
+  stub.ResponderDepoisDe("AtualizarSoftwareSAT", 3 * kLimite, "14000|0000|Software atualizado com sucesso|0|");
+  const std::string resposta = sat.AtualizarSoftwareSAT();
+  EXPECT_EQ(resposta, std::to_string(sat.numeroSessao()) + "|14000|0000|Software atualizado com sucesso|0|");
+  EXPECT_EQ(sat.Resposta().codigoDeRetorno, 14000);
+  EXPECT_FALSE(Registrou("não respondeu"));
+}
+
 // A stop of the program ends the wait at once, whatever the limit; a call asked for while the stop
 // is on is not made.
 TEST_F(BibliotecaQueNaoResponde, AStopEndsTheWaitAtOnce) {

@@ -12,6 +12,7 @@
 
 #include "dfe/xml/xml_document.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
 
@@ -36,6 +37,10 @@ bool DecimalDoCampoValido(const TOrvoXmlNode* ACampo, double valor);
 
 // DecimalDoCampoValido over the field's text.
 bool DecimalDoTextoValido(std::string_view Texto, double valor);
+
+// A trimmed text as a finite decimal written with either separator; nothing for an empty text or
+// one that is no number.
+std::optional<double> DecimalEstritoDoTexto(std::string_view Texto);
 
 // The strict readers over a field already found (which may be null), raising EExcecao.
 template <class EExcecao>
@@ -82,6 +87,23 @@ struct TCamposEstritos {
     auto valor = Converter(ok, texto);
     if (!ok && !texto.empty()) Invalido(AGrupo, Nome, ACampo);
     return valor;
+  }
+
+  // An integer attribute of the element that must hold one (an item's number): an empty text, or
+  // one that is no integer, raises naming the element and the attribute.
+  static int AtributoInteiro(TNode AElemento, std::string_view Nome, std::string_view Texto) {
+    const std::optional<int64_t> valor = rtl::TrimView(Texto).empty() ? std::nullopt : InteiroEstritoDoTexto(Texto);
+    if (!valor) throw EExcecao(MensagemDeCampoInvalido(AElemento ? AElemento->Name() : std::string(), Nome, Texto));
+    return static_cast<int>(*valor);
+  }
+
+  // A decimal attribute of the element that must hold one (a layout's version), written with
+  // either separator: an empty text, or one that is no number, raises naming the element and
+  // the attribute.
+  static double AtributoDecimal(TNode AElemento, std::string_view Nome, std::string_view Texto) {
+    const std::optional<double> valor = DecimalEstritoDoTexto(Texto);
+    if (!valor) throw EExcecao(MensagemDeCampoInvalido(AElemento ? AElemento->Name() : std::string(), Nome, Texto));
+    return *valor;
   }
 };
 

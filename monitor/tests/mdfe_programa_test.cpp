@@ -593,6 +593,18 @@ TEST_F(MDFePrograma, SignAnswersAVerifiableFile) {
   EXPECT_FALSE(Executar("MDFE.ReciboMDFe(1)").ends_with(".xml"));
 }
 
+// A manifest given as text to "LerMDFe" with a code that is no number: the answer names the
+// field, in Portuguese.
+TEST_F(MDFePrograma, AManifestTextWithACodeThatIsNoNumberIsRefusedNamingIt) {
+  Homologacao();
+  Iniciar();
+  std::string xml = std::regex_replace(ReadFileBytes(Criar(45)), std::regex("[\r\n]"), "");
+  xml = std::regex_replace(xml, std::regex("<cMDF>[^<]*</cMDF>"), "<cMDF>abc</cMDF>");
+  xml = std::regex_replace(xml, std::regex("\""), "\\x22");
+  EXPECT_EQ(Executar("MDFE.LerMDFe(\"" + xml + "\")"),
+            "ERRO: Erro ao gerar INI do MDFe.\r\nCampo <ide/cMDF> com conteúdo inválido: \"abc\"");
+}
+
 // Printing a file (or the same name under the save folder): printer and copies of the
 // parameters or the settings, a protocol kept for the next print that gives none; with the
 // preview on, a preview and no job.

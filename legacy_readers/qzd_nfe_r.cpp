@@ -547,7 +547,7 @@ void TNFeR::LerItens(char aspas) {
       numero = std::string(item.substr(de, ate == npos ? npos : ate - de));
     }
     // Every item carries its number: none, or one that is no integer, stops the reading naming it.
-    const std::optional<int64_t> lido = rtl::TrimView(numero).empty() ? std::nullopt : dfe::InteiroEstritoDoTexto(numero);
+    const std::optional<int64_t> lido = dfe::InteiroExigidoDoTexto(numero);
     if (!lido) throw rtl::EConvertError(dfe::MensagemDeCampoInvalido("det", "nItem", numero));
     const int nItem = static_cast<int>(*lido);
 

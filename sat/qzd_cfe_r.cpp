@@ -245,7 +245,7 @@ void TCFeR::LerDet(char aspas) {
       numero = std::string(det.substr(ini, fecha == std::string_view::npos ? std::string_view::npos : fecha - ini));
     }
     // Every item carries its number: none, or one that is no integer, stops the reading naming it.
-    const std::optional<int64_t> nItem = rtl::TrimView(numero).empty() ? std::nullopt : dfe::InteiroEstritoDoTexto(numero);
+    const std::optional<int64_t> nItem = dfe::InteiroExigidoDoTexto(numero);
     if (!nItem) throw rtl::EConvertError(dfe::MensagemDeCampoInvalido("det", "nItem", numero));
 
     Leitor.Arquivo.assign("Item ").append(det);

@@ -12,7 +12,6 @@
 
 #include "dfe/xml/xml_document.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/utf8_text.h"
 
 namespace orvo::dfe {
 
@@ -25,6 +24,8 @@ std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nom
 // A trimmed text as a sign and digits in the range of a 32-bit integer (64-bit with `bits64`):
 // 0 for an empty text, nothing for any other text.
 std::optional<int64_t> InteiroEstritoDoTexto(std::string_view Texto, bool bits64 = false);
+// The same for a number the document must hold (an item's number): nothing for an empty text too.
+std::optional<int64_t> InteiroExigidoDoTexto(std::string_view Texto);
 // The same over a field's text: 0 for a missing field.
 std::optional<int> InteiroEstritoDoCampo(const TOrvoXmlNode* ACampo);
 
@@ -92,7 +93,7 @@ struct TCamposEstritos {
   // An integer attribute of the element that must hold one (an item's number): an empty text, or
   // one that is no integer, raises naming the element and the attribute.
   static int AtributoInteiro(TNode AElemento, std::string_view Nome, std::string_view Texto) {
-    const std::optional<int64_t> valor = rtl::TrimView(Texto).empty() ? std::nullopt : InteiroEstritoDoTexto(Texto);
+    const std::optional<int64_t> valor = InteiroExigidoDoTexto(Texto);
     if (!valor) throw EExcecao(MensagemDeCampoInvalido(AElemento ? AElemento->Name() : std::string(), Nome, Texto));
     return static_cast<int>(*valor);
   }

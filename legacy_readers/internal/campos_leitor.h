@@ -13,7 +13,6 @@
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "platform/rtl/date_time.h"
-#include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
 
 namespace orvo::legacy_readers::internal {
@@ -73,7 +72,7 @@ class CamposLeitor {
 
  private:
   int Exigido(std::string_view nome, const std::string& texto) {
-    const std::optional<int64_t> valor = rtl::TrimView(texto).empty() ? std::nullopt : dfe::InteiroEstritoDoTexto(texto);
+    const std::optional<int64_t> valor = dfe::InteiroExigidoDoTexto(texto);
     if (!valor) dfe::CampoInvalidoDoLeitor(L, nome, texto);
     return static_cast<int>(*valor);
   }

@@ -23,8 +23,8 @@ namespace {
 constexpr size_t npos = std::string::npos;
 
 // A code the document writes as a whole number (cMDF, the number of a paper invoice): an empty
-// text or one that is no integer raises rtl::EConvertError.
-int32_t Inteiro(CamposLeitor& c, std::string_view tag) { return rtl::StrToInt(c.Str(tag)); }
+// text or one that is no integer raises rtl::EConvertError naming the group and the field.
+int32_t Inteiro(CamposLeitor& c, std::string_view tag) { return c.IntExigido(tag); }
 
 // A transport unit's apportioned quantity is kept to 4 decimals, halves to the even digit.
 double QuatroCasas(double valor) { return std::nearbyint(valor * 10000) / 10000; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "dfe/qzd_conversao.h"
@@ -10,6 +11,7 @@
 #include "foundation/util_strings.h"
 #include "legacy_readers/internal/campos_leitor.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/integer_text.h"
 
 namespace orvo::legacy_readers {
@@ -305,7 +307,7 @@ bool TNFeR::LerXml() {
       t.retTransp.pICMSRet = c.De("pICMSRet");
       t.retTransp.vICMSRet = c.De("vICMSRet");
       t.retTransp.CFOP = c.Esp("CFOP");
-      t.retTransp.cMunFG = rtl::StrToInt(c.Str("cMunFG"));
+      t.retTransp.cMunFG = c.IntExigido("cMunFG");
     }
     if (c.Grupo(2, "veicTransp")) LerVeiculo(c, t.veicTransp);
     t.Reboque.Clear();
@@ -428,7 +430,7 @@ bool TNFeR::LerXml() {
     cana.fordia.Clear();
     for (int i = 1; c.Grupo(2, "forDia", i); ++i) {
       TForDiaCollectionItem& d = *cana.fordia.New();
-      d.dia = rtl::StrToInt(c.Atributo("dia"));
+      d.dia = c.AtributoIntExigido("dia");
       d.qtde = c.De("qtde", TOrvoTipoCampo::tcDe10);
     }
     cana.deduc.Clear();
@@ -544,7 +546,10 @@ void TNFeR::LerItens(char aspas) {
       const size_t ate = item.find(aspas, de);
       numero = std::string(item.substr(de, ate == npos ? npos : ate - de));
     }
-    const int nItem = rtl::StrToInt(numero);
+    // Every item carries its number: none, or one that is no integer, stops the reading naming it.
+    const std::optional<int64_t> lido = dfe::InteiroExigidoDoTexto(numero);
+    if (!lido) throw rtl::EConvertError(dfe::MensagemDeCampoInvalido("det", "nItem", numero));
+    const int nItem = static_cast<int>(*lido);
 
     const std::string q(1, aspas);
     Leitor.rExtrai(1, "det nItem=" + q + std::to_string(nItem) + q, "det");

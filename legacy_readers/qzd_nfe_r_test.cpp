@@ -188,8 +188,10 @@ TEST(TNFeRLerXml, FailuresOfSingleFields) {
   } casos[] = {
       {"tpGuia 8", "<agropecuario><guiaTransito><tpGuia>8</tpGuia></guiaTransito></agropecuario>",
        "Valor string inválido para TtpGuia: 8"},
-      {"cMunFG of retTransp empty", "<transp><retTransp><cMunFG></cMunFG></retTransp></transp>", ""},
-      {"dia of forDia not a number", "<cana><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>", ""},
+      {"cMunFG of retTransp empty", "<transp><retTransp><cMunFG></cMunFG></retTransp></transp>",
+       "Campo <retTransp/cMunFG> com conteúdo inválido: \"\""},
+      {"dia of forDia not a number", "<cana><forDia dia=\"x\"><qtde>1</qtde></forDia></cana>",
+       "Campo <forDia/dia> com conteúdo inválido: \"x\""},
       // an amount or a count that is no number is named, never read as 0
       {"vDup not an amount", "<cobr><dup><nDup>001</nDup><vDup>1,2x</vDup></dup></cobr>",
        "Campo <dup/vDup> com conteúdo inválido: \"1,2x\""},
@@ -204,6 +206,14 @@ TEST(TNFeRLerXml, FailuresOfSingleFields) {
     } else {
       EXPECT_THROW(Ler(nfe, texto), rtl::EConvertError) << c.nome;
     }
+  }
+  // An item whose number is none names it.
+  for (const char* numero : {"x", ""}) {
+    TNFe nfe;
+    std::string texto = Documento("4.00", "", "", Item(1, ""), "");
+    texto.replace(texto.find("nItem=\"1\""), 9, std::string("nItem=\"") + numero + "\"");
+    EXPECT_EQ(testing::ExceptionMessage([&] { Ler(nfe, texto); }),
+              std::string("Campo <det/nItem> com conteúdo inválido: \"") + numero + "\"");
   }
 }
 

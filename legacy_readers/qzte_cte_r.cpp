@@ -21,13 +21,18 @@ using internal::CamposLeitor;
 namespace {
 
 // A whole number written as a number in the document (cCT, CFOP): an empty or
-// non-numeric text raises rtl::EConvertError, a fractional value is rounded.
-int64_t Numero(CamposLeitor& c, std::string_view tag) {
-  return std::llround(foundation::ConverterTextoEmFloat(c.Str(tag)));
-}
+// non-numeric text raises rtl::EConvertError naming the field, a fractional value is rounded.
+int64_t Numero(CamposLeitor& c, std::string_view tag) { return c.Arredondado(tag); }
 
-// A time of day "hh:mm:ss"; an empty or malformed text raises rtl::EConvertError.
-rtl::TDateTime Hora(CamposLeitor& c, std::string_view tag) { return rtl::StrToTime(c.Str(tag)); }
+// A time of day "hh:mm:ss"; an empty or malformed text raises rtl::EConvertError naming the field.
+rtl::TDateTime Hora(CamposLeitor& c, std::string_view tag) {
+  const std::string texto = c.Str(tag);
+  try {
+    return rtl::StrToTime(texto);
+  } catch (const rtl::EConvertError&) {
+    dfe::CampoInvalidoDoLeitor(c.L, tag, texto);
+  }
+}
 
 void LerEndereco(CamposLeitor& c, TEndereco& e) {
   e.xLgr = c.Str("xLgr");

@@ -17,13 +17,12 @@ using internal::CamposLeitor;
 namespace {
 
 // The unit of measure of a load quantity: its code is the unit's position among the six
-// units. A code that is no number, or one outside the six units, raises rtl::EConvertError.
+// units. A code that is no number, or one outside the six units, raises rtl::EConvertError
+// naming the field.
 dfe::TUnidMed UnidadeDeMedida(CamposLeitor& c) {
   const std::string texto = c.Str("cUnid");
-  const long long n = std::llround(foundation::ConverterTextoEmFloat(texto));
-  if (n < 0 || n > static_cast<long long>(dfe::TUnidMed::uMMBTU)) {
-    throw rtl::EConvertError("'" + texto + "' is not a valid unit of measure");
-  }
+  const long long n = c.Arredondado("cUnid");
+  if (n < 0 || n > static_cast<long long>(dfe::TUnidMed::uMMBTU)) dfe::CampoInvalidoDoLeitor(c.L, "cUnid", texto);
   return static_cast<dfe::TUnidMed>(n);
 }
 

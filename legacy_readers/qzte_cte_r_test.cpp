@@ -280,19 +280,27 @@ TEST(TCTeRLerXml, ConversionFailures) {
   const struct {
     const char* nome;
     std::string corpo;
+    const char* mensagem;
   } casos[] = {
-      {"infQ without cUnid", "<infCTeNorm><infCarga><infQ><qCarga>1</qCarga></infQ></infCarga></infCTeNorm>"},
-      {"cUnid outside the units", "<infCTeNorm><infCarga><infQ><cUnid>07</cUnid></infQ></infCarga></infCTeNorm>"},
-      {"hour 25", "<compl><Entrega><comHora><tpHor>1</tpHor><hProg>25:00:00</hProg></comHora></Entrega></compl>"},
-      {"interval without end", "<compl><Entrega><noInter><hIni>10:00:00</hIni></noInter></Entrega></compl>"},
-      {"amount that is no number", "<vPrest><vTPrest>R$ 10</vTPrest></vPrest>"},
-      {"cargo value that is no number", "<infCTeNorm><infCarga><vCarga>1,0x</vCarga></infCarga></infCTeNorm>"},
+      {"infQ without cUnid", "<infCTeNorm><infCarga><infQ><qCarga>1</qCarga></infQ></infCarga></infCTeNorm>",
+       "Campo <infQ/cUnid> com conteúdo inválido: \"\""},
+      {"cUnid outside the units", "<infCTeNorm><infCarga><infQ><cUnid>07</cUnid></infQ></infCarga></infCTeNorm>",
+       "Campo <infQ/cUnid> com conteúdo inválido: \"07\""},
+      {"hour 25", "<compl><Entrega><comHora><tpHor>1</tpHor><hProg>25:00:00</hProg></comHora></Entrega></compl>",
+       "Campo <comHora/hProg> com conteúdo inválido: \"25:00:00\""},
+      {"interval without end", "<compl><Entrega><noInter><hIni>10:00:00</hIni></noInter></Entrega></compl>",
+       "Campo <noInter/hFim> com conteúdo inválido: \"\""},
+      {"amount that is no number", "<vPrest><vTPrest>R$ 10</vTPrest></vPrest>",
+       "Campo <vPrest/vTPrest> com conteúdo inválido: \"R$ 10\""},
+      {"cargo value that is no number", "<infCTeNorm><infCarga><vCarga>1,0x</vCarga></infCarga></infCTeNorm>",
+       "Campo <infCarga/vCarga> com conteúdo inválido: \"1,0x\""},
   };
   for (const auto& c : casos) {
     TCTe cte;
     TCTeR leitor(cte);
     leitor.Leitor.Arquivo = Documento("3.00", "", c.corpo);
     EXPECT_THROW(leitor.LerXml(), rtl::EConvertError) << c.nome;
+    EXPECT_EQ(testing::ExceptionMessage([&] { leitor.LerXml(); }), c.mensagem) << c.nome;
   }
   TCTe cte;
   TCTeR leitor(cte);
@@ -302,7 +310,7 @@ TEST(TCTeRLerXml, ConversionFailures) {
   EXPECT_EQ(cte.infCTeNorm.infCarga.infQ.Items(0)->cUnid, dfe::TUnidMed::uUNIDADE);
 
   leitor.Leitor.Arquivo = "<infCte Id=\"CTe1\" versao=\"3.00\"><ide><cCT>x</cCT></ide></infCte>";
-  EXPECT_THROW(leitor.LerXml(), rtl::EConvertError);
+  EXPECT_EQ(testing::ExceptionMessage([&] { leitor.LerXml(); }), "Campo <ide/cCT> com conteúdo inválido: \"x\"");
 }
 
 // ---- Cut texts ---------------------------------------------------------------------------

@@ -244,11 +244,13 @@ void TCFeR::LerDet(char aspas) {
       const size_t fecha = det.find(aspas, ini);
       numero = std::string(det.substr(ini, fecha == std::string_view::npos ? std::string_view::npos : fecha - ini));
     }
-    const int32_t nItem = rtl::StrToInt(numero);
+    // Every item carries its number: none, or one that is no integer, stops the reading naming it.
+    const std::optional<int64_t> nItem = dfe::InteiroExigidoDoTexto(numero);
+    if (!nItem) throw rtl::EConvertError(dfe::MensagemDeCampoInvalido("det", "nItem", numero));
 
     Leitor.Arquivo.assign("Item ").append(det);
     TDetCollectionItem* item = FCFe.Det.New();
-    item->nItem = nItem;
+    item->nItem = static_cast<int32_t>(*nItem);
     LerItem(*item);
 
     pos = itens.find(kInicioItem, depois);

@@ -418,9 +418,10 @@ TEST(TCFeR, NumeroDeItemInvalidoLevantaErro) {
     const char* nItem;
     const char* mensagem;
   } casos[] = {
-      {"x", "'x' is not a valid integer value"},
-      {"", "'' is not a valid integer value"},
-      {"1.5", "'1.5' is not a valid integer value"},
+      {"x", "Campo <det/nItem> com conteúdo inválido: \"x\""},
+      {"", "Campo <det/nItem> com conteúdo inválido: \"\""},
+      {"1.5", "Campo <det/nItem> com conteúdo inválido: \"1.5\""},
+      {"99999999999", "Campo <det/nItem> com conteúdo inválido: \"99999999999\""},
   };
   for (const Caso& c : casos) {
     TCFe cfe;

@@ -104,7 +104,7 @@ bool TCTeXmlReader::LerXml() {
   CTe->infCTe.Id = id->Content();
   const dfe::TOrvoXmlAttribute* versao = infCte->Attributes().GetItem("versao");
   if (!versao) throw std::runtime_error("Não encontrei o atributo: versão.");
-  CTe->infCTe.versao = foundation::ConverterTextoEmFloat(versao->Content());
+  CTe->infCTe.versao = Campos::AtributoDecimal(infCte, "versao", versao->Content());
 
   LerInfCte(infCte);
   LerInfCTeSupl(Filho(documento, "infCTeSupl"));

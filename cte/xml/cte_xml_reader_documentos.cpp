@@ -5,9 +5,11 @@
 // keys of the complement and annulment CT-e.
 #include "cte/xml/cte_xml_reader.h"
 
+#include <optional>
 #include <string>
 
 #include "dfe/dfe_conversao.h"
+#include "foundation/util_strings.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/integer_text.h"
 
@@ -16,12 +18,12 @@ namespace orvo::cte {
 namespace {
 
 // The unit of a cargo quantity: the code's number is the unit's place in TUnidMed ("00" cubic
-// metres .. "05" MMBTU); a code outside them names no unit.
-dfe::TUnidMed UnidadeDeMedida(const std::string& codigo) {
-  const int numero = rtl::StrToInt(codigo);
-  if (numero < 0 || numero > static_cast<int>(dfe::TUnidMed::uMMBTU)) {
-    throw rtl::EConvertError("'" + codigo + "' não é um código de unidade de medida válido");
-  }
+// metres .. "05" MMBTU); an empty code, or one outside them, names no unit.
+std::optional<dfe::TUnidMed> UnidadeDeMedida(const std::string& codigo) {
+  int32_t numero = 0;
+  if (!foundation::ContemSoDigitos(codigo) || !rtl::TryStrToInt(codigo, numero) ||
+      numero > static_cast<int>(dfe::TUnidMed::uMMBTU))
+    return std::nullopt;
   return static_cast<dfe::TUnidMed>(numero);
 }
 
@@ -119,7 +121,9 @@ void TCTeXmlReader::LerInfCarga(TNode ANode, TInfCarga& carga) {
   carga.infQ.Clear();
   for (TNode q : Filhos(ANode, "infQ")) {
     TInfQCollectionItem& item = *carga.infQ.New();
-    item.cUnid = UnidadeDeMedida(Texto(q, "cUnid"));
+    const std::optional<dfe::TUnidMed> unidade = UnidadeDeMedida(Texto(q, "cUnid"));
+    if (!unidade) Campos::Invalido(q, "cUnid", Filho(q, "cUnid"));
+    item.cUnid = *unidade;
     item.tpMed = Texto(q, "tpMed");
     item.qCarga = Decimal(q, "qCarga");
   }

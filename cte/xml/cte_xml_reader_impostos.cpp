@@ -215,7 +215,7 @@ void TCTeXmlReader::LerPgtoVinc(TNode ANode) {
   for (TNode pgto : Filhos(ANode, "pgto", true)) {
     TpgtoCollectionItem& item = *lista.New();
     const dfe::TOrvoXmlAttribute* nPag = pgto->Attributes().GetItem("nPag");
-    item.nPag = rtl::StrToInt(nPag ? rtl::Trim(nPag->Content()) : std::string());
+    item.nPag = Campos::AtributoInteiro(pgto, "nPag", nPag ? nPag->Content() : std::string());
     const dfe::TOrvoXmlAttribute* idTransacao = pgto->Attributes().GetItem("idTransacao");
     item.idTransacao = idTransacao ? rtl::Trim(idTransacao->Content()) : std::string();
     item.tpMeioPgto = Texto(pgto, "tpMeioPgto", true);

@@ -282,10 +282,17 @@ TEST(CTeXmlReader, FrameAndCodeErrorsKeepTheProtocolReadBefore) {
        Tipo::Conversao, "Valor string inválido para TtpProp: 9"},
       {"cUnid 07",
        Processado(Documento("<infCTeNorm><infCarga><infQ><cUnid>07</cUnid></infQ></infCarga></infCTeNorm>")),
-       Tipo::Rtl, nullptr},
+       Tipo::Conversao, "Campo <infQ/cUnid> com conteúdo inválido: \"07\""},
+      {"cUnid vazio",
+       Processado(Documento("<infCTeNorm><infCarga><infQ><cUnid></cUnid></infQ></infCarga></infCTeNorm>")),
+       Tipo::Conversao, "Campo <infQ/cUnid> com conteúdo inválido: \"\""},
       {"nPag sem número",
-       Processado(Documento("<pgtoVinc><pgto nPag=\"x\"><tpMeioPgto>17</tpMeioPgto></pgto></pgtoVinc>")), Tipo::Rtl,
-       nullptr},
+       Processado(Documento("<pgtoVinc><pgto nPag=\"x\"><tpMeioPgto>17</tpMeioPgto></pgto></pgtoVinc>")),
+       Tipo::Conversao, "Campo <pgto/nPag> com conteúdo inválido: \"x\""},
+      {"pgto sem nPag", Processado(Documento("<pgtoVinc><pgto><tpMeioPgto>17</tpMeioPgto></pgto></pgtoVinc>")),
+       Tipo::Conversao, "Campo <pgto/nPag> com conteúdo inválido: \"\""},
+      {"versao sem número", Processado(Documento("", " Id=\"CTe1\" versao=\"quatro\"")), Tipo::Conversao,
+       "Campo <infCte/versao> com conteúdo inválido: \"quatro\""},
   };
   for (const Caso& c : casos) {
     TCTe cte;

@@ -25,6 +25,7 @@
 #include "dfe/security/assinatura_direta_xml.h"
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/security/leitura_direta_xml.h"
+#include "dfe/security/mensagens_do_esquema.h"
 #include "dfe/xml/xml_base.h"
 #include "dfe/xml/xml_leitura_segura.h"
 #include "dfe/xml/xml_serializacao.h"
@@ -803,6 +804,12 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
     return false;
   }
   if (resultado == 0) return true;
+  // The validator's finding in Portuguese, in the frame of libxml2's others (" --> code - ").
+  const xmlError* achado = xmlGetLastError();
+  if (achado && achado->code != 0 && achado->domain == XML_FROM_SCHEMASV) {
+    MsgErro = " --> " + std::to_string(achado->code) + " - " + MensagemDoEsquema(*achado);
+    return false;
+  }
   MsgErro = MensagemErroLibXml2("");
   if (MsgErro.empty()) MsgErro = "Erro indefinido, ao validar o Documento com o Schema";
   return false;

@@ -50,7 +50,8 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                                 const std::string& infElement, const std::string& SignatureNode = "",
                                 const std::string& SelectionNamespaces = "", const std::string& IdSignature = "",
                                 const std::string& IdAttr = "", const std::string& IdSignatureValue = "");
-  // Never raises for an invalid document: false with the reason in MsgErro.
+  // Never raises for an invalid document: false with the reason in MsgErro. A finding of the
+  // validator is " --> ", its code, " - " and its sentence in Portuguese (mensagens_do_esquema.h).
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
   // False with the reason in MsgErro (empty when only the signature value does not verify).
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,

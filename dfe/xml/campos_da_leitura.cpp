@@ -82,4 +82,20 @@ bool DecimalDoTextoValido(std::string_view Texto, double valor) {
   }
 }
 
+std::optional<int64_t> InteiroExigidoDoTexto(std::string_view Texto) {
+  if (rtl::TrimView(Texto).empty()) return std::nullopt;
+  return InteiroEstritoDoTexto(Texto);
+}
+
+std::optional<double> DecimalEstritoDoTexto(std::string_view Texto) {
+  const std::string c = rtl::Trim(Texto);
+  if (c.empty()) return std::nullopt;
+  try {
+    const double valor = foundation::ConverterTextoEmFloat(c);
+    if (std::isfinite(valor)) return valor;
+  } catch (const rtl::EConvertError&) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace orvo::dfe

@@ -24,6 +24,8 @@ std::string MensagemDeCampoInvalido(std::string_view Grupo, std::string_view Nom
 // A trimmed text as a sign and digits in the range of a 32-bit integer (64-bit with `bits64`):
 // 0 for an empty text, nothing for any other text.
 std::optional<int64_t> InteiroEstritoDoTexto(std::string_view Texto, bool bits64 = false);
+// The same for a number the document must hold (an item's number): nothing for an empty text too.
+std::optional<int64_t> InteiroExigidoDoTexto(std::string_view Texto);
 // The same over a field's text: 0 for a missing field.
 std::optional<int> InteiroEstritoDoCampo(const TOrvoXmlNode* ACampo);
 
@@ -36,6 +38,10 @@ bool DecimalDoCampoValido(const TOrvoXmlNode* ACampo, double valor);
 
 // DecimalDoCampoValido over the field's text.
 bool DecimalDoTextoValido(std::string_view Texto, double valor);
+
+// A trimmed text as a finite decimal written with either separator; nothing for an empty text or
+// one that is no number.
+std::optional<double> DecimalEstritoDoTexto(std::string_view Texto);
 
 // The strict readers over a field already found (which may be null), raising EExcecao.
 template <class EExcecao>
@@ -82,6 +88,23 @@ struct TCamposEstritos {
     auto valor = Converter(ok, texto);
     if (!ok && !texto.empty()) Invalido(AGrupo, Nome, ACampo);
     return valor;
+  }
+
+  // An integer attribute of the element that must hold one (an item's number): an empty text, or
+  // one that is no integer, raises naming the element and the attribute.
+  static int AtributoInteiro(TNode AElemento, std::string_view Nome, std::string_view Texto) {
+    const std::optional<int64_t> valor = InteiroExigidoDoTexto(Texto);
+    if (!valor) throw EExcecao(MensagemDeCampoInvalido(AElemento ? AElemento->Name() : std::string(), Nome, Texto));
+    return static_cast<int>(*valor);
+  }
+
+  // A decimal attribute of the element that must hold one (a layout's version), written with
+  // either separator: an empty text, or one that is no number, raises naming the element and
+  // the attribute.
+  static double AtributoDecimal(TNode AElemento, std::string_view Nome, std::string_view Texto) {
+    const std::optional<double> valor = DecimalEstritoDoTexto(Texto);
+    if (!valor) throw EExcecao(MensagemDeCampoInvalido(AElemento ? AElemento->Name() : std::string(), Nome, Texto));
+    return *valor;
   }
 };
 

@@ -1,6 +1,8 @@
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 
+#include "dfe/xml/campos_do_leitor.h"
 #include "dfe/xml/leitura_de_resposta.h"
+#include "foundation/util_strings.h"
 #include "platform/rtl/variant.h"
 
 namespace orvo::dfe {
@@ -32,11 +34,17 @@ bool TRetConsReciDFe::LerXML() {
         if (prot.empty()) break;
         TProtDFeCollectionItem& item = *FProtDFe.New();
         item.XMLprotDFe = prot;
-        if (Leitor.rExtrai(2, "infProt").empty()) continue;
+        // A protocol names the document it decides by its key: one without it is no reply to read.
+        if (Leitor.rExtrai(2, "infProt").empty()) {
+          Leitor.Grupo = prot;
+          CampoInvalidoDoLeitor(Leitor, "infProt", "");
+        }
         item.Id = rtl::VarToStr(Leitor.rAtributo("Id="));
         item.tpAmb = Ambiente(Leitor);
         item.verAplic = Texto(Leitor, "verAplic");
         item.chDFe = Texto(Leitor, "ch" + FtagGrupoMsg);
+        if (item.chDFe.size() != 44 || !foundation::ContemSoDigitos(item.chDFe))
+          CampoInvalidoDoLeitor(Leitor, "ch" + FtagGrupoMsg, item.chDFe);
         item.dhRecbto = DataHora(Leitor, "dhRecbto");
         item.nProt = Texto(Leitor, "nProt");
         item.digVal = Texto(Leitor, "digVal");

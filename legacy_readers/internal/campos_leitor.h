@@ -1,6 +1,7 @@
 // legacy_readers/internal/campos_leitor.h — typed reads of the current group of the older
 // tag reader, shared by the tag-by-tag document readers.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,18 @@ class CamposLeitor {
   // Numbers, amounts, dates and times: a blank or missing field is the empty value of its type;
   // a text that is none of its kind raises rtl::EConvertError naming the group and the field.
   int Int(std::string_view tag) { return dfe::InteiroDoLeitor(L, tag); }
+  // A whole number the document must hold (a code, a day): a blank or missing field is no value
+  // either, and raises as above.
+  int IntExigido(std::string_view tag) { return Exigido(tag, Str(tag)); }
+  // The same of an attribute of the current group.
+  int AtributoIntExigido(std::string_view nome) { return Exigido(nome, Atributo(nome)); }
+  // A whole number written as a number (a fraction rounded): blank or no number raises as above.
+  int64_t Arredondado(std::string_view tag) {
+    const std::string texto = Str(tag);
+    const std::optional<double> valor = dfe::DecimalEstritoDoTexto(texto);
+    if (!valor) dfe::CampoInvalidoDoLeitor(L, tag, texto);
+    return std::llround(*valor);
+  }
   double De(std::string_view tag, dfe::TOrvoTipoCampo tipo = dfe::TOrvoTipoCampo::tcDe2) {
     return dfe::DecimalDoLeitor(L, tipo, tag);
   }
@@ -56,6 +69,13 @@ class CamposLeitor {
   }
 
   dfe::TLeitor& L;
+
+ private:
+  int Exigido(std::string_view nome, const std::string& texto) {
+    const std::optional<int64_t> valor = dfe::InteiroExigidoDoTexto(texto);
+    if (!valor) dfe::CampoInvalidoDoLeitor(L, nome, texto);
+    return static_cast<int>(*valor);
+  }
 };
 
 // The text without the first "<![CDATA[" and then without the first "]]>".

@@ -86,7 +86,7 @@ bool TMDFeXmlReader::LerXml() {
   MDFe->infMDFe.Id = dfe::ConteudoDoAtributo(id);
   const dfe::TOrvoXmlAttribute* versao = infMDFe->Attributes().GetItem("versao");
   if (!versao) throw std::runtime_error("Não encontrei o atributo: versao");
-  MDFe->infMDFe.versao = foundation::ConverterTextoEmFloat(dfe::ConteudoDoAtributo(versao));
+  MDFe->infMDFe.versao = CamposDoMDFe::AtributoDecimal(infMDFe, "versao", dfe::ConteudoDoAtributo(versao));
 
   LerIde(Filho(infMDFe, "ide"));
   LerEmit(Filho(infMDFe, "emit"));

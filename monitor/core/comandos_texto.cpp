@@ -6,6 +6,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "monitor/core/util_unit.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
@@ -50,7 +51,7 @@ std::string ConverterEscapesHex(std::string_view texto) {
     const std::string escape = resultado.substr(pos, 4);
     const std::string digitos = escape.substr(2);
     if (digitos.size() < 2 || ValorHex(digitos[0]) < 0 || ValorHex(digitos[1]) < 0)
-      orvo::rtl::RaiseInvalidInteger("$" + digitos);
+      throw orvo::rtl::EConvertError("Escape \"" + escape + "\" do texto: não é um código hexadecimal de dois dígitos");
     const std::string caractere = CaractereLatin1(ValorHex(digitos[0]) * 16 + ValorHex(digitos[1]));
     std::string trocado;
     trocado.reserve(resultado.size());
@@ -80,9 +81,11 @@ int32_t LocalizarCodigoMunicipio(std::string_view cidade, std::string_view uf) {
   const std::string nome = "MunIBGE-UF" + std::to_string(CodigoDaUF(uf)) + ".txt";
   const std::string arquivo = PastaDoPrograma() + "MunIBGE/" + nome;
   orvo::rtl::TStringList linhas;
+  std::string origem = "MunIBGE/" + nome + " (lista do programa)";
   std::error_code erro;
   if (std::filesystem::is_regular_file(arquivo, erro)) {
     linhas.LoadFromFile(arquivo);
+    origem = arquivo;
   } else if (const auto embutida = orvo::resources::FindResource("MunIBGE/" + nome)) {
     // Without the state's list in the program folder, the list built into the program.
     orvo::rtl::TTextEncoding codificacao{};
@@ -93,11 +96,16 @@ int32_t LocalizarCodigoMunicipio(std::string_view cidade, std::string_view uf) {
   const std::string procurado = orvo::rtl::Utf8UpperCase(orvo::foundation::RemoverAcentuacao(cidade));
   // An empty name would be found at the start of every line.
   if (procurado.empty()) return 0;
-  for (const std::string& linha : linhas) {
+  for (int i = 0; i < linhas.Count(); ++i) {
+    const std::string& linha = linhas[i];
     if (orvo::rtl::Utf8UpperCase(orvo::foundation::RemoverAcentuacao(linha)).find(procurado) == std::string::npos)
       continue;
     // A line whose code reads 0 names no city: the search goes on.
-    const int32_t codigo = orvo::rtl::StrToInt(orvo::rtl::TrimView(PrimeirosCaracteres(linha, 7)));
+    const std::string_view texto = orvo::rtl::TrimView(PrimeirosCaracteres(linha, 7));
+    int32_t codigo = 0;
+    if (!orvo::rtl::TryStrToInt(texto, codigo))
+      throw orvo::rtl::EConvertError(origem + ", linha " + std::to_string(i + 1) + ": código=\"" + std::string(texto) +
+                                     "\": não é um número inteiro");
     if (codigo != 0) return codigo;
   }
   return 0;

@@ -17,7 +17,8 @@ namespace orvo::monitor {
 // "\xE9" becomes "é"). Every occurrence of the first escape found (the same four characters,
 // case-sensitive) is replaced at once, then the search starts again from the beginning, so a
 // backslash an escape produced can start a later escape. An escape whose two characters are
-// not hexadecimal digits, or that the text ends before, raises EConvertError.
+// not hexadecimal digits, or that the text ends before, raises EConvertError naming it:
+//   Escape "\xG1" do texto: não é um código hexadecimal de dois dígitos
 std::string ConverterEscapesHex(std::string_view texto);
 
 // The IBGE code of a state from its two capital letters ("SP" -> 35); 0 for anything else,
@@ -30,7 +31,8 @@ int CodigoDaUF(std::string_view uf);
 // characters followed by the name; when the folder has no list of the state, the program's
 // built-in list of it (from the IBGE municipality table) is searched the same way. 0 when the
 // name is blank, the letters name no state or no line matches; a matching line whose code is
-// no number raises EConvertError.
+// no number raises EConvertError naming the list, the line and the code:
+//   <pasta>/MunIBGE/MunIBGE-UF52.txt, linha 2: código="52A0050": não é um número inteiro
 int32_t LocalizarCodigoMunicipio(std::string_view cidade, std::string_view uf);
 
 // A handler's INI form into `ini`: the lines of the file the parameter names (a name or a mask

@@ -44,10 +44,10 @@ TEST(ConverterEscapesHex, AMalformedOrTruncatedEscapeIsAConversionError) {
     const char* texto;
     const char* mensagem;
   } casos[] = {
-      {"fim\\x4", "'$4' is not a valid integer value"},
-      {"fim\\x", "'$' is not a valid integer value"},
-      {"\\xG1 depois", "'$G1' is not a valid integer value"},
-      {"\\x41 e \\x-1", "'$-1' is not a valid integer value"},
+      {"fim\\x4", "Escape \"\\x4\" do texto: não é um código hexadecimal de dois dígitos"},
+      {"fim\\x", "Escape \"\\x\" do texto: não é um código hexadecimal de dois dígitos"},
+      {"\\xG1 depois", "Escape \"\\xG1\" do texto: não é um código hexadecimal de dois dígitos"},
+      {"\\x41 e \\x-1", "Escape \"\\x-1\" do texto: não é um código hexadecimal de dois dígitos"},
   };
   for (const auto& c : casos) {
     EXPECT_THROW(ConverterEscapesHex(c.texto), orvo::rtl::EConvertError) << c.texto;
@@ -126,10 +126,15 @@ TEST_F(LocalizarCodigoMunicipioTest, FirstLineContainingTheNameWithoutRegardToAc
   for (const auto& c : casos) EXPECT_EQ(LocalizarCodigoMunicipio(c.cidade, c.uf), c.codigo) << c.cidade << "/" << c.uf;
 }
 
-TEST_F(LocalizarCodigoMunicipioTest, AMatchingLineWhoseCodeIsNoNumberIsAConversionError) {
+TEST_F(LocalizarCodigoMunicipioTest, AMatchingLineWhoseCodeIsNoNumberIsAConversionErrorNamingTheLine) {
+  const std::string lista = (dir / "MunIBGE" / "MunIBGE-UF52.txt").string();
   EXPECT_EQ(ExceptionMessage([] { LocalizarCodigoMunicipio("Abadia de Goias", "GO"); }),
-            "'52A0050' is not a valid integer value");
+            lista + ", linha 2: código=\"52A0050\": não é um número inteiro");
   EXPECT_THROW(LocalizarCodigoMunicipio("abadia", "GO"), orvo::rtl::EConvertError);
+  // A blank code is no number either, never a 0 that lets the search go on.
+  orvo::testing::WriteFileBytes(dir / "MunIBGE" / "MunIBGE-UF52.txt", "        Cidade Sem Codigo\r\n5200100 Cidade\r\n");
+  EXPECT_EQ(ExceptionMessage([] { LocalizarCodigoMunicipio("Cidade", "GO"); }),
+            lista + ", linha 1: código=\"\": não é um número inteiro");
 }
 
 // A program folder without "MunIBGE" finds its cities in the lists built into the program.

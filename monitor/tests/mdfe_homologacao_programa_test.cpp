@@ -5,10 +5,14 @@
 // each answered with the authority's code; and the faults the monitor never sends (a broken
 // signature, a wrong check digit), sent to the authority by hand.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
+#include <tuple>
 
 #include "mdfe/mdfe_web_services.h"
 #include "mdfe/messages/mdfe_env_evento.h"
@@ -57,21 +61,39 @@ class MDFeHomologacaoPrograma : public ProgramasNaHomologacao {
   // The status of the authority's decisive reply to a command: the monitor answers a refusal by
   // its reason alone, and keeps each reply in its save folder. A command may ask the situation or
   // the status first; the event's or the send's reply decides.
+  // The replies the command wrote are the files of the save folder new or replaced since before it
+  // (another inode, time or size). A file's time against a reading of the clock before the command
+  // does not tell them: the kernel stamps files with its coarse clock, which stands before that
+  // reading when the whole command runs within one of its ticks.
   std::string UltimoCStat(const std::string& comando, std::string& resposta) {
-    const auto antes = fs::file_time_type::clock::now();
+    const std::map<std::string, std::tuple<ino_t, int64_t, off_t>> antes = Marcas();
     resposta = Executar(comando);
-    if (!fs::exists(monitor / "Logs")) return "no reply";
+    const std::map<std::string, std::tuple<ino_t, int64_t, off_t>> depois = Marcas();
     for (const char* tipo : {"-eve.xml", "-pro-lot.xml", "-sit.xml", "-sta.xml"})
-      for (const auto& e : fs::recursive_directory_iterator(monitor / "Logs")) {
-        const std::string nome = e.path().filename().string();
-        if (!nome.ends_with(tipo) || nome.find("-ped-") != std::string::npos || fs::last_write_time(e.path()) < antes)
+      for (const auto& [caminho, marca] : depois) {
+        const std::string nome = fs::path(caminho).filename().string();
+        const auto anterior = antes.find(caminho);
+        if (!nome.ends_with(tipo) || nome.find("-ped-") != std::string::npos ||
+            (anterior != antes.end() && anterior->second == marca))
           continue;
+        const fs::path e = caminho;
         std::smatch m;
         // The reply's own status comes first (a situation's events and their statuses follow it).
-        const std::string xml = ReadFileBytes(e.path());
+        const std::string xml = ReadFileBytes(e);
         return std::regex_search(xml, m, std::regex("<cStat>(\\d+)</cStat>")) ? m.str(1) : "no status";
       }
     return "no reply";
+  }
+  // Each file of the save folder with its inode, time of change and size.
+  std::map<std::string, std::tuple<ino_t, int64_t, off_t>> Marcas() {
+    std::map<std::string, std::tuple<ino_t, int64_t, off_t>> marcas;
+    if (!fs::exists(monitor / "Logs")) return marcas;
+    for (const auto& e : fs::recursive_directory_iterator(monitor / "Logs")) {
+      struct stat s {};
+      if (::stat(e.path().c_str(), &s) != 0) continue;
+      marcas[e.path().string()] = {s.st_ino, int64_t{s.st_mtim.tv_sec} * 1000000000 + s.st_mtim.tv_nsec, s.st_size};
+    }
+    return marcas;
   }
   // The manifest sent (created and sent by the monitor): the answer.
   std::string Enviar(const std::string& form) {

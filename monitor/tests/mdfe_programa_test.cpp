@@ -593,6 +593,18 @@ TEST_F(MDFePrograma, SignAnswersAVerifiableFile) {
   EXPECT_FALSE(Executar("MDFE.ReciboMDFe(1)").ends_with(".xml"));
 }
 
+// A manifest given as text to "LerMDFe" with a code that is no number: the answer names the
+// field, in Portuguese.
+TEST_F(MDFePrograma, AManifestTextWithACodeThatIsNoNumberIsRefusedNamingIt) {
+  Homologacao();
+  Iniciar();
+  std::string xml = std::regex_replace(ReadFileBytes(Criar(45)), std::regex("[\r\n]"), "");
+  xml = std::regex_replace(xml, std::regex("<cMDF>[^<]*</cMDF>"), "<cMDF>abc</cMDF>");
+  xml = std::regex_replace(xml, std::regex("\""), "\\x22");
+  EXPECT_EQ(Executar("MDFE.LerMDFe(\"" + xml + "\")"),
+            "ERRO: Erro ao gerar INI do MDFe.\r\nCampo <ide/cMDF> com conteúdo inválido: \"abc\"");
+}
+
 // Printing a file (or the same name under the save folder): printer and copies of the
 // parameters or the settings, a protocol kept for the next print that gives none; with the
 // preview on, a preview and no job.
@@ -602,12 +614,25 @@ TEST_F(MDFePrograma, AFieldThatIsNoValueOfItsTypeIsRefusedNamingIt) {
   Homologacao();
   Iniciar();
   const std::string criado = ReadFileBytes(Criar(43));
-  const std::string arquivo = (monitor / "mdfe-qcarga.xml").string();
-  WriteFileBytes(arquivo, std::regex_replace(criado, std::regex("<qCarga>[^<]*</qCarga>"), "<qCarga>1O,5</qCarga>"));
-  const CommandExchange r = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ")");
-  EXPECT_EQ(Texto(r.Answer), "ERRO: Campo <tot/qCarga> com conteúdo inválido: \"1O,5\"");
-  EXPECT_TRUE(r.Jobs.empty());
-  EXPECT_TRUE(r.Previews.empty());
+  const struct {
+    const char* expressao;
+    const char* troca;
+    const char* resposta;
+  } casos[] = {
+      {"<qCarga>[^<]*</qCarga>", "<qCarga>1O,5</qCarga>", "ERRO: Campo <tot/qCarga> com conteúdo inválido: \"1O,5\""},
+      // The layout's version too, never a version 0.
+      {"(<infMDFe [^>]*versao=\")[^\"]*\"", "$013,0O\"", "ERRO: Campo <infMDFe/versao> com conteúdo inválido: \"3,0O\""},
+  };
+  for (const auto& c : casos) {
+    const std::string arquivo = (monitor / "mdfe-campo.xml").string();
+    const std::string alterado = std::regex_replace(criado, std::regex(c.expressao), c.troca);
+    ASSERT_NE(alterado, criado) << c.expressao;
+    WriteFileBytes(arquivo, alterado);
+    const CommandExchange r = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ")");
+    EXPECT_EQ(Texto(r.Answer), c.resposta);
+    EXPECT_TRUE(r.Jobs.empty());
+    EXPECT_TRUE(r.Previews.empty());
+  }
 }
 
 TEST_F(MDFePrograma, PrintTheDAMDFE) {

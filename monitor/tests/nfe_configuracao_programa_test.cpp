@@ -216,7 +216,21 @@ TEST_F(ConfiguracaoPrograma, SigningWritesTheSignedDocumentIntoLogs) {
   EXPECT_EQ(Executar("NFE.ValidarNFe(" + Aspas(assinado) + ")"), "OK: ");
   const std::string achados = Executar("NFE.ValidarNFe(" + Aspas(entrada) + ")");
   EXPECT_TRUE(achados.starts_with("ERRO: Falha na validação dos dados da nota: ")) << achados;
-  EXPECT_NE(achados.find("Signature"), std::string::npos) << achados;
+  // The validator's finding in Portuguese, naming the element and what it lacks or holds.
+  EXPECT_NE(achados.find(" --> 1871 - Elemento '{http://www.portalfiscal.inf.br/nfe}NFe': falta elemento filho. "
+                         "Esperado um destes: ( {http://www.portalfiscal.inf.br/nfe}infNFeSupl, "
+                         "{http://www.w3.org/2000/09/xmldsig#}Signature )."),
+            std::string::npos)
+      << achados;
+  std::string vazia = ReadFileBytes(assinado);
+  const size_t natOp = vazia.find("<natOp>");
+  ASSERT_NE(natOp, std::string::npos);
+  vazia.replace(natOp + 7, vazia.find("</natOp>") - natOp - 7, "");
+  WriteFileBytes(aux / "vazia.xml", vazia);
+  const std::string padrao = Executar("NFE.ValidarNFe(" + Aspas((aux / "vazia.xml").string()) + ")");
+  EXPECT_NE(padrao.find(" --> 1839 - Elemento '{http://www.portalfiscal.inf.br/nfe}natOp': o valor vazio não segue o padrão '"),
+            std::string::npos)
+      << padrao;
 
   // Signed again from where it lies, it is not written over itself.
   EXPECT_EQ(Executar("NFE.AssinarNFe(" + Aspas(assinado) + ")"),
@@ -283,7 +297,9 @@ TEST_F(ConfiguracaoPrograma, SaveToFileWritesWindows1252LinesEndedByCrLf) {
     EXPECT_EQ(Executar("NFE.SaveToFile(" + Aspas(arquivo) + "," + c.texto + ")"), "OK: ") << c.texto;
     EXPECT_EQ(ReadFileBytes(aux / "out.txt"), c.bytes) << c.texto;
   }
-  EXPECT_TRUE(Executar("NFE.SaveToFile(" + Aspas(arquivo) + ",\"a\\xZZ\")").starts_with("ERRO: "));
+  // An escape that is none names itself, in Portuguese.
+  EXPECT_EQ(Executar("NFE.SaveToFile(" + Aspas(arquivo) + ",\"a\\xZZ\")"),
+            "ERRO: Escape \"\\xZZ\" do texto: não é um código hexadecimal de dois dígitos");
 }
 
 // The file another program writes while the command waits is answered line by line; a file

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -176,6 +177,34 @@ TEST_F(EnvioPrograma, ReceiptQueryReplyIsSavedUnderTheNameAnswered) {
   EXPECT_TRUE(arquivo.ends_with("/" + recibo + "-pro-rec.xml")) << arquivo;
   ASSERT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
   EXPECT_NE(ReadFileBytes(arquivo).find("<nRec>" + recibo + "</nRec>"), std::string::npos);
+}
+
+// A receipt's protocol whose key is no key (cut, with a letter) is a reply that does not read,
+// naming the field: never a section of a document numbered from what the key is not.
+TEST_F(EnvioPrograma, AReceiptProtocolWhoseKeyIsNoKeyIsAReplyThatDoesNotRead) {
+  const std::string recibo = "351000000012345";
+  const std::string chaves[] = {"3526121122233300018155002000000807100000001", "35261211222333000181550020000008071000000X19"};
+  std::vector<std::function<std::string(const RecordedRequest&)>> respostas;
+  for (const std::string& chave : chaves)
+    respostas.push_back([&recibo, chave](const RecordedRequest&) {
+      return RetConsReci(recibo, orvo::nfe::teste::Protocolo({chave, "ZGln"}, 100));
+    });
+  sefaz.ReplyScripted("/NfeRetAutorizacao", respostas);
+  Iniciar();
+  for (const std::string& chave : chaves)
+    EXPECT_EQ(Executar("NFE.ReciboNFe(" + recibo + ")"),
+              "ERRO: Resposta do serviço ilegível: Campo <infProt/chNFe> com conteúdo inválido: \"" + chave + "\"");
+}
+
+// The city of a form looked up in a city list whose matching line has a code that is no number:
+// the answer names the list, the line and the code; nothing is created.
+TEST_F(EnvioPrograma, ACityListLineWhoseCodeIsNoNumberIsNamedInTheAnswer) {
+  const std::filesystem::path lista = monitor / "MunIBGE" / "MunIBGE-UF35.txt";
+  WriteFileBytes(lista, rtl::Utf8ToCp1252("3500105 Adamantina\r\n35503O8 São Paulo\r\n"));
+  Iniciar();
+  EXPECT_EQ(Executar("NFE.CriarNFe(" + Formulario(FormularioNFCe(809)) + ")"),
+            "ERRO: " + lista.string() + ", linha 2: código=\"35503O8\": não é um número inteiro");
+  EXPECT_TRUE(sefaz.Requests().empty());
 }
 
 // A form or event file that is not there is said to be missing, once: never built into an

@@ -183,9 +183,9 @@ const LinhaDeEsquemaPublicado kLinhasDeEsquemaPublicado[] = {
     {"fintelISS", "2.02", false, "2700102", "", "", ""},
     {"Agili", "1.00", false, "", "", "", ""},
     // Still refused: each names the element its published schema does not take.
-    {"Tecnos", "2.01", false, "", "", "", "RegimeEspecialTributacao': This element is not expected"},
+    {"Tecnos", "2.01", false, "", "", "", "RegimeEspecialTributacao': elemento não esperado aqui"},
     {"Digifred", "1.00", true, "", "", "Digifred/1.00-API-corrected/NFSe_v1.01.xsd",
-     "DPS', attribute 'versao': [facet 'pattern'] The value '1.00'"},
+     "DPS', atributo 'versao': o valor '1.00' não segue o padrão"},
     // DBSeller's 2.04 messages are Giss's, validated from the folder as Giss's are.
     {"DBSeller", "2.04", false, "", "", "", ""},
 };

@@ -274,6 +274,8 @@ TEST_F(SATPrograma, DamagedRepliesAreNoSuccess) {
        "com conteúdo inválido: \"1x"},
       {"CF-e date that is no day", "06000|0000|Emitido|0||" + orvo::foundation::EncodeBase64(trocar(cfe, "<dEmi>2024", "<dEmi>2O24")) + resto,
        "Campo <ide/dEmi> com conteúdo inválido: \"2O24"},
+      {"CF-e item whose number is none", "06000|0000|Emitido|0||" + orvo::foundation::EncodeBase64(trocar(cfe, "nItem=\"1\"", "nItem=\"1x\"")) + resto,
+       "Campo <det/nItem> com conteúdo inválido: \"1x\""},
   };
   for (const auto& c : danificadas) {
     SCOPED_TRACE(c.caso);

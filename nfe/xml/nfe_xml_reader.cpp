@@ -113,7 +113,7 @@ bool TNFeXmlReader::LerXml() {
   NFe->infNFe.ID = dfe::ConteudoDoAtributo(id);
   const dfe::TOrvoXmlAttribute* versao = infNFe->Attributes().GetItem("versao");
   if (!versao) throw std::runtime_error("Não encontrei o atributo: versao");
-  NFe->infNFe.Versao = foundation::ConverterTextoEmFloat(dfe::ConteudoDoAtributo(versao));
+  NFe->infNFe.Versao = CamposDaNFe::AtributoDecimal(infNFe, "versao", dfe::ConteudoDoAtributo(versao));
 
   LerInfNFe(infNFe);
   LerInfNFeSupl(Filho(documento, "infNFeSupl"));

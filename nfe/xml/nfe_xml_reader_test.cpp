@@ -104,8 +104,12 @@ TEST(LeitorNFeQuadro, FrameErrors) {
   TNFeXmlReader leitor(&nfe);
   leitor.Arquivo = "<NFe><infNFe";
   EXPECT_THROW(leitor.LerXml(), dfe::EOrvoXmlException);
-  leitor.Arquivo = "<NFe><infNFe Id=\"NFe1\" versao=\"quatro\"/></NFe>";
-  EXPECT_THROW(leitor.LerXml(), rtl::EConvertError);
+  // A version that is no number (or none) names the attribute, never a version 0.
+  for (const char* versao : {"quatro", ""}) {
+    leitor.Arquivo = std::string("<NFe><infNFe Id=\"NFe1\" versao=\"") + versao + "\"/></NFe>";
+    EXPECT_EQ(ExceptionMessage([&] { leitor.LerXml(); }),
+              std::string("Campo <infNFe/versao> com conteúdo inválido: \"") + versao + "\"");
+  }
 }
 
 TEST(LeitorNFeQuadro, VersionWithEitherSeparator) {

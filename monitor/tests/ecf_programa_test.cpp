@@ -127,8 +127,8 @@ TEST(ECFPrograma, TheBematechLibrarySettingsOfTheConsoleAreSavedWithTheKeysScram
 }
 
 // A time-out the console's "S@T / ECF" page cannot save (typed with no digit, so left blank) is
-// refused naming its key, and the page's fiscal printer actions, which take the field as typed,
-// refuse it the same way, in the settings' words.
+// refused naming its key, in the settings' words, and is not kept: the page's fiscal printer actions
+// run on the settings in force (no model chosen), never on the refused field.
 TEST(ECFPrograma, ATimeOutOfTheConsoleThatIsNoNumberIsRefusedNamingItsKey) {
   MonitorProgram monitor;
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
@@ -141,11 +141,15 @@ TEST(ECFPrograma, ATimeOutOfTheConsoleThatIsNoNumberIsRefusedNamingItsKey) {
   auto salvo = console.cli->Post("/painel/pSATECF/fechar", console.sessao, "_token=" + m[1].str() + "&seTimeOut=abc",
                                  "application/x-www-form-urlencoded");
   ASSERT_TRUE(salvo);
-  const std::string erro = "[ECF] Timeout=\\\"\\\": não é um número inteiro";
+  auto painel = console.cli->Get("/painel/pComandos", console.sessao);
+  ASSERT_TRUE(painel);
+  EXPECT_NE(painel->body.find("[ECF] Timeout=&quot;&quot;: não é um número inteiro. A configuração em vigor não mudou."),
+            std::string::npos)
+      << painel->body;
   for (const char* botao : {"btnLeituraX", "btnReducaoZ"}) {
     const std::optional<std::string> resposta = console.Pressionar(botao);
     ASSERT_TRUE(resposta) << botao;
-    EXPECT_NE(resposta->find(erro), std::string::npos) << *resposta;
+    EXPECT_NE(resposta->find("Modelo não definido"), std::string::npos) << *resposta;
     EXPECT_EQ(resposta->find("is not a valid"), std::string::npos) << *resposta;
   }
   EXPECT_EQ(monitor.Stop(), "");

@@ -108,8 +108,9 @@ void TfrmOrvoNfeMonitor::LerIni() {
   // A value that does not read is never taken for its default in silence, nor is the rest of the
   // file taken without it: nothing is read, the settings in force stay as they were (the start
   // ends on it, a reading again is refused) and the error names every such value.
-  if (const std::vector<std::string> ilegiveis = ErrosDaConfiguracao(ini); !ilegiveis.empty())
-    throw EConfiguracaoIlegivel(ilegiveis);
+  std::vector<std::string> ilegiveis = ErrosDaConfiguracao(ini);
+  if (std::string trava = Controles.ErroDaTrava(ini); !trava.empty()) ilegiveis.insert(ilegiveis.begin(), std::move(trava));
+  if (!ilegiveis.empty()) throw EConfiguracaoIlegivel(ilegiveis);
   FAvisosDaConfiguracao.clear();
   // A blank key is an absent one: every reader takes its default.
   for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao())

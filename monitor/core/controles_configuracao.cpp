@@ -540,10 +540,34 @@ int32_t HashDaSenha(std::string_view senha) {
   return orvo::foundation::CalcularCrc16(orvo::foundation::TextoParaAnsi(senha));
 }
 
+namespace {
+
+// The lock's hash as the save writes it: eight characters, zeros filled on the left of the decimal
+// text, a negative's sign after them ("000000-1"). Nothing for a blank value or one that is no such
+// number.
+std::optional<int32_t> HashDoTexto(const std::string& texto) {
+  const std::string hash = orvo::rtl::Trim(texto);
+  const size_t sinal = hash.find_first_not_of('0');
+  const std::string numero = sinal != std::string::npos && hash[sinal] == '-' ? hash.substr(sinal) : hash;
+  int32_t lido = 0;
+  if (hash.empty() || numero.find_first_not_of("-0123456789") != std::string::npos ||
+      !orvo::rtl::TryStrToInt(numero, lido))
+    return std::nullopt;
+  return lido;
+}
+
+}  // namespace
+
+std::string TControlesConfiguracao::ErroDaTrava(const TMemIniFile& ini) const {
+  const std::string hash = LerIniEmbaralhado(ini, kMonitor, "HashSenha", ChaveEmbaralhamento);
+  if (orvo::rtl::Trim(hash).empty() || HashDoTexto(hash)) return std::string();
+  return std::string("[") + kMonitor + "] HashSenha=\"" + ini.ReadString(kMonitor, "HashSenha", "") +
+         "\": não é um número inteiro (a senha das configurações)";
+}
+
 void TControlesConfiguracao::LerTrava(const TMemIniFile& ini) {
-  int32_t hash = -1;
-  if (!orvo::rtl::TryStrToInt(LerIniEmbaralhado(ini, kMonitor, "HashSenha", ChaveEmbaralhamento), hash)) hash = -1;
-  fsHashSenha = hash;
+  // A blank or absent hash is no lock; one that does not read never reaches here (ErroDaTrava).
+  fsHashSenha = HashDoTexto(LerIniEmbaralhado(ini, kMonitor, "HashSenha", ChaveEmbaralhamento)).value_or(-1);
   if (fsHashSenha < 1) {
     const std::string antiga = ini.ReadString(kMonitor, "Senha", "");
     if (!antiga.empty()) fsHashSenha = HashDaSenha(antiga);

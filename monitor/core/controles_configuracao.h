@@ -313,6 +313,10 @@ struct TControlesConfiguracao {
   // The lock: `HashSenha` (scrambled), else the older plain `Senha`; a lock in force ticks
   // cbSenha and shows kSenhaOculta.
   void LerTrava(const orvo::rtl::TMemIniFile& ini);
+  // Why the lock's `HashSenha` does not read as an integer once unscrambled (a lock never taken
+  // off by a damaged value): "[VestrelNFe] HashSenha="…": não é um número inteiro (a senha das
+  // configurações)"; empty when it reads, is blank or is absent.
+  std::string ErroDaTrava(const orvo::rtl::TMemIniFile& ini) const;
   // `VestrelNFe`, then the values every load forces: file mode, the standard file names,
   // the command log on, the single-instance, XML and emission-form options off.
   void LerMonitor(const orvo::rtl::TMemIniFile& ini);

@@ -347,6 +347,19 @@ TEST(TControlesConfiguracao, TimeFieldThatIsNotANumberStopsTheRead) {
   }
 }
 
+// A lock's hash that does not read is never taken for no lock: it is named, whether it is no
+// scrambled text at all or one that unscrambles to something other than a number.
+TEST(TControlesConfiguracao, ALockHashThatDoesNotReadIsNamed) {
+  TControlesConfiguracao c;
+  TMemIniFile ini;
+  GravarIniEmbaralhado(ini, "VestrelNFe", "HashSenha", c.ChaveEmbaralhamento, "0001x345");
+  const std::string embaralhado = ini.ReadString("VestrelNFe", "HashSenha", "");
+  for (const std::string& valor : {std::string("ZZ41076643"), std::string("abc"), embaralhado})
+    EXPECT_EQ(c.ErroDaTrava(IniDeTexto("[VestrelNFe]\r\nHashSenha=" + valor + "\r\n")),
+              "[VestrelNFe] HashSenha=\"" + valor + "\": não é um número inteiro (a senha das configurações)")
+        << valor;
+}
+
 // The lock: the scrambled hash, else the older plain password; a lock in force shows the
 // placeholder instead of the password.
 TEST(TControlesConfiguracao, LockReadsItsHashOrTheOlderPassword) {
@@ -360,10 +373,10 @@ TEST(TControlesConfiguracao, LockReadsItsHashOrTheOlderPassword) {
       {"[VestrelNFe]\r\nHashSenha=\r\nSenha=abc\r\n", 38712},              // CRC-16/ARC of "abc"
       {"[VestrelNFe]\r\nHashSenha=41076642115D7740\r\nSenha=abc\r\n", 38712},  // no lock: the older key
       {"[VestrelNFe]\r\nHashSenha=41076643135E6E44\r\nSenha=abc\r\n", 12345},  // the older key unread
-      {"[VestrelNFe]\r\nHashSenha=ZZ41076643\r\n", -1},  // not hexadecimal: no lock
   };
   for (const auto& caso : casos) {
     TControlesConfiguracao c;
+    EXPECT_EQ(c.ErroDaTrava(IniDeTexto(caso.ini)), "") << caso.ini;
     c.LerTrava(IniDeTexto(caso.ini));
     EXPECT_EQ(c.fsHashSenha, caso.hash) << caso.ini;
     EXPECT_EQ(c.cbSenha, caso.hash > 0) << caso.ini;

@@ -388,6 +388,16 @@ std::vector<std::string> ErrosDaConfiguracao(const TMemIniFile& ini) {
   std::vector<std::string> erros;
   for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao())
     if (std::string erro = ErroDoValorDaConfiguracao(ini, c); !erro.empty()) erros.push_back(std::move(erro));
+  // The state and the layout version are items of their lists, written as the lists write them; a
+  // text the list lacks ("rj", "4.01") is no state or version left as the component had it.
+  const auto item = [&](std::string_view chave, const auto& itens) {
+    const std::string valor = ini.ReadString("WebService", chave, "");
+    const std::string texto = orvo::rtl::Trim(valor);
+    if (!texto.empty() && std::find(itens.begin(), itens.end(), texto) == itens.end())
+      erros.push_back("[WebService] " + std::string(chave) + "=\"" + valor + "\": não é um código da tabela");
+  };
+  item("UF", kUFs);
+  item("Versao", kVersoesWS);
   try {
     ConferirNumerosNFSe(ini);
   } catch (const orvo::foundation::EOrvoException& e) {

@@ -925,6 +925,12 @@ TEST(ErrosDaConfiguracao, EachValueThatDoesNotReadIsNamed) {
       {"SAT", "VersaoEnt", "0,0x", "[SAT] VersaoEnt=\"0,0x\": não é um número"},
       {"Agendador", "Ativo", "sim", "[Agendador] Ativo=\"sim\": não é 0 (desligado) nem 1 (ligado)"},
       {"NFSe", "Ambiente", "2", "[NFSe] Ambiente=\"2\": vale 0 ou 1"},
+      {"WebService", "UF", "RJ", ""},
+      {"WebService", "UF", "", ""},
+      {"WebService", "UF", "rj", "[WebService] UF=\"rj\": não é um código da tabela"},
+      {"WebService", "UF", "XX", "[WebService] UF=\"XX\": não é um código da tabela"},
+      {"WebService", "Versao", "4.00", ""},
+      {"WebService", "Versao", "4.01", "[WebService] Versao=\"4.01\": não é um código da tabela"},
       {"NFSe", "CodMunicipio", "SP",
        "[NFSe] CodMunicipio=\"SP\": não é um código de município (o código IBGE, de 7 dígitos)"},
   };

@@ -189,8 +189,11 @@ std::string CampoHtml(const TCampoConsole& c, TfrmOrvoNfeMonitor& m, bool desabi
   switch (c.Tipo) {
     case TTipoCampo::Texto:
     case TTipoCampo::Digitos:
+    case TTipoCampo::Numero:
     case TTipoCampo::Margem: {
-      const char* regra = c.Tipo == TTipoCampo::Digitos ? " data-regra=\"digitos\"" : c.Tipo == TTipoCampo::Margem ? " data-regra=\"margem\"" : "";
+      const char* regra = c.Tipo == TTipoCampo::Margem ? " data-regra=\"margem\""
+                          : c.Tipo == TTipoCampo::Texto ? ""
+                                                        : " data-regra=\"digitos\"";
       const bool so_leitura = nome == "edtEmitUF";
       const bool aplicar = nome == "edtNumSerie";
       h << "<input id=\"" << nome << "\" name=\"" << nome << "\" value=\"" << EscapeHtml(texto()) << "\"" << regra << dis
@@ -320,6 +323,16 @@ std::vector<std::string> AplicarFormulario(const TPainelConsole& painel, const W
         case TTipoCampo::Digitos:
           if (presente) c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = ApenasDigitos(valor);
           break;
+        case TTipoCampo::Numero: {
+          if (!presente) break;
+          // Blank is left to the save, which knows whether its key may be.
+          const std::string numero = orvo::rtl::Trim(valor);
+          if (numero.find_first_not_of("0123456789") == std::string::npos)
+            c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = numero;
+          else
+            erros.push_back(ErroDoCampo(g, campo, valor, "não é um número inteiro"));
+          break;
+        }
         case TTipoCampo::Margem: {
           if (!presente) break;
           // Blank is no margin given: the settings' own, as for a blank key of the file.

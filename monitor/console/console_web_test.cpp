@@ -134,7 +134,7 @@ TEST_F(ConsoleFixture, PanelsShowTheFileAndCloseSavesAndReloads) {
       {"pEmail", "value=\"smtp.antigo.com.br\"", "edtSmtpHost", "smtp.novo.com.br", "Email", "Host", "smtp.novo.com.br",
        "value=\"smtp.novo.com.br\""},
       {"pCertificados", "value=\"ABC123\"", "edtNumSerie", "DEF456", "Certificado", "NumSerie", "DEF456", "value=\"DEF456\""},
-      {"pSATECF", "value=\"7\"", "seNumeroCaixa", "12a", "SAT", "NumCaixa", "12", "value=\"12\""},
+      {"pSATECF", "value=\"7\"", "seNumeroCaixa", " 12 ", "SAT", "NumCaixa", "12", "value=\"12\""},
       {"pCaminhos", "id=\"cbxPastaMensal\" name=\"cbxPastaMensal\" value=\"1\">", "cbxPastaMensal", "1", "Arquivos",
        "PastaMensal", "1", "id=\"cbxPastaMensal\" name=\"cbxPastaMensal\" value=\"1\" checked>"},
   };

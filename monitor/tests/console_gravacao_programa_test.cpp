@@ -66,13 +66,13 @@ class ConsoleGravacaoPrograma : public ::testing::Test {
   std::unique_ptr<SessaoNoConsole> console;
 };
 
-// The fiscal printer's time-out typed with no digit (so sent blank) beside a new model and a new SAT
+// The fiscal printer's time-out left blank beside a new model and a new SAT
 // library: the model's key sits before the time-out in the file, the library's after it, and neither
 // reaches the file; the page shows the settings in force again, and a later save of another page
 // keeps the time-out in force instead of failing on the one typed before.
 TEST_F(ConsoleGravacaoPrograma, AFieldThatDoesNotConvertLeavesTheFileAndTheSettingsInForce) {
   const std::string antes = Arquivo();
-  EXPECT_EQ(Fechar("pSATECF", "cbxModelo=2&seTimeOut=abc&edNomeDLL=%2Fopt%2Fsat%2Flibnova.so"), 303);
+  EXPECT_EQ(Fechar("pSATECF", "cbxModelo=2&seTimeOut=&edNomeDLL=%2Fopt%2Fsat%2Flibnova.so"), 303);
   EXPECT_EQ(Arquivo(), antes);
   EXPECT_NE(Pagina("pComandos")
                 .find(NaPagina("Configuração não gravada (Vestrel_DFe.ini): [ECF] Timeout=\"\": não é um número "
@@ -93,8 +93,8 @@ TEST_F(ConsoleGravacaoPrograma, AFieldThatDoesNotConvertLeavesTheFileAndTheSetti
   EXPECT_EQ(monitor.Stop(), "");
 }
 
-// A value a field of the page cannot hold is never taken for another (the digits of "12a", 5 for
-// "-5", no box for "sim", file mode for "arquivo", a port or state the list lacks, an emission form
+// A value a field of the page cannot hold is never taken for another (the digits of "12a" or of a
+// time-out's "1O", 5 for "-5", no box for "sim", file mode for "arquivo", a port or state the list lacks, an emission form
 // left as it was): the save is refused naming the field as the page shows it, and nothing of the
 // page reaches the file, the field beside it included.
 TEST_F(ConsoleGravacaoPrograma, AValueTheFieldCannotHoldIsRefusedNamingTheField) {
@@ -111,6 +111,7 @@ TEST_F(ConsoleGravacaoPrograma, AValueTheFieldCannotHoldIsRefusedNamingTheField)
       {"pCaminhos", "cbxSalvarArqs=1&cbxPastaMensal=sim&edtPathNFe=%2Ftmp%2Fnfe",
        "[Pastas] Criar Pastas Mensalmente=\"sim\": não é 1 (marcado) nem vazio (desmarcado)"},
       {"pSATECF", "seTimeOut=20&cbxPorta=9", "[ECF] Porta=\"9\": não é um item da lista"},
+      {"pSATECF", "seTimeOut=1O&cbxModelo=2", "[ECF] TimeOut=\"1O\": não é um número inteiro"},
       {"pWebservices", "cbUF=XX&edtTentativas=9", "[WebService] UF=\"XX\": não é um item da lista"},
       {"pWebservices", "rgFormaEmissao=normal&edtTentativas=9", "[Geral] Forma de Emissão=\"normal\": não é um número inteiro"},
   };

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include <chrono>
@@ -148,6 +149,36 @@ std::string Layout(const std::string& token, const std::string& atual, const std
   return h.str();
 }
 
+// A field of the page as its errors name it: the group's title and the field's caption, as the page
+// shows them ("[ECF] TimeOut", "[Método de Monitoramento] Conexões Simultâneas").
+std::string NomeDoCampo(const TGrupoConsole& grupo, const TCampoConsole& campo) {
+  std::string legenda = orvo::rtl::Trim(campo.Legenda);
+  while (!legenda.empty() && legenda.back() == ':') legenda.pop_back();
+  return "[" + std::string(grupo.Titulo) + "] " + orvo::rtl::Trim(legenda);
+}
+
+std::string ErroDoCampo(const TGrupoConsole& grupo, const TCampoConsole& campo, const std::string& valor,
+                        const char* motivo) {
+  return NomeDoCampo(grupo, campo) + "=\"" + valor + "\": " + motivo;
+}
+
+// The whole number a spin box sends: decimal digits, a "-" before them for a negative, blanks
+// around them; nothing else ("", "12a", "+3", one too large for the setting).
+std::optional<int32_t> InteiroDoFormulario(const std::string& valor) {
+  const std::string texto = orvo::rtl::Trim(valor);
+  int32_t lido = 0;
+  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), lido);
+  if (texto.empty() || erro != std::errc() || fim != texto.data() + texto.size()) return std::nullopt;
+  return lido;
+}
+
+// The items of a choice: its own, or those found at run time (the serial ports).
+std::vector<std::string> ItensDoCampo(const TCampoConsole& c, TfrmOrvoNfeMonitor& m) {
+  if (std::string(c.Fonte) == "impressoras") return m.ImpressorasInstaladas();
+  if (std::string(c.Fonte) == "portas") return m.PortasSeriais();
+  return c.Itens;
+}
+
 std::string CampoHtml(const TCampoConsole& c, TfrmOrvoNfeMonitor& m, bool desabilitado) {
   const auto& ctl = m.Controles;
   std::ostringstream h;
@@ -158,8 +189,11 @@ std::string CampoHtml(const TCampoConsole& c, TfrmOrvoNfeMonitor& m, bool desabi
   switch (c.Tipo) {
     case TTipoCampo::Texto:
     case TTipoCampo::Digitos:
+    case TTipoCampo::Numero:
     case TTipoCampo::Margem: {
-      const char* regra = c.Tipo == TTipoCampo::Digitos ? " data-regra=\"digitos\"" : c.Tipo == TTipoCampo::Margem ? " data-regra=\"margem\"" : "";
+      const char* regra = c.Tipo == TTipoCampo::Margem ? " data-regra=\"margem\""
+                          : c.Tipo == TTipoCampo::Texto ? ""
+                                                        : " data-regra=\"digitos\"";
       const bool so_leitura = nome == "edtEmitUF";
       const bool aplicar = nome == "edtNumSerie";
       h << "<input id=\"" << nome << "\" name=\"" << nome << "\" value=\"" << EscapeHtml(texto()) << "\"" << regra << dis
@@ -190,9 +224,7 @@ std::string CampoHtml(const TCampoConsole& c, TfrmOrvoNfeMonitor& m, bool desabi
     }
     case TTipoCampo::Indice:
     case TTipoCampo::Escolha: {
-      std::vector<std::string> itens = c.Itens;
-      if (std::string(c.Fonte) == "impressoras") itens = m.ImpressorasInstaladas();
-      if (std::string(c.Fonte) == "portas") itens = m.PortasSeriais();
+      const std::vector<std::string> itens = ItensDoCampo(c, m);
       const bool aplicar = nome == "cbSSLLib" || nome == "cbCryptLib" || nome == "cbHttpLib" || nome == "cbXmlSignLib";
       h << "<select id=\"" << nome << "\" name=\"" << nome << "\"" << dis << (aplicar ? " data-aplicar=\"1\"" : "") << ">";
       if (c.Tipo == TTipoCampo::Indice) {
@@ -238,17 +270,28 @@ std::string CampoHtml(const TCampoConsole& c, TfrmOrvoNfeMonitor& m, bool desabi
 }
 
 // The page's values into the settings, by the input rules; the controls the boxes disable
-// keep their values.
-void AplicarFormulario(const TPainelConsole& painel, const WebRequest& r, TControlesConfiguracao& c) {
+// keep their values. A value the field cannot hold (a spin box's "abc", a choice's index it has
+// no item for, a margin that is no number) is never taken for anything: the settings stay as
+// they were and every such field is named, in the answer's list.
+std::vector<std::string> AplicarFormulario(const TPainelConsole& painel, const WebRequest& r, TfrmOrvoNfeMonitor& m) {
+  TControlesConfiguracao& c = m.Controles;
   const TControlesConfiguracao antes = c;
+  std::vector<std::string> erros;
   // The boxes first: the enabling of the other controls follows their new state.
   TControlesConfiguracao caixas = c;
   for (const auto& g : painel.Grupos)
     for (const auto& campo : g.Campos) {
-      if (campo.Tipo == TTipoCampo::Marca)
-        caixas.*std::get<bool TControlesConfiguracao::*>(campo.Membro) = r.Field(campo.Nome) == "1";
+      if (campo.Tipo == TTipoCampo::Marca) {
+        // A ticked box sends "1", an unticked one nothing.
+        const std::string valor = r.Field(campo.Nome);
+        if (r.HasField(campo.Nome) && valor != "1" && !valor.empty())
+          erros.push_back(ErroDoCampo(g, campo, valor, "não é 1 (marcado) nem vazio (desmarcado)"));
+        caixas.*std::get<bool TControlesConfiguracao::*>(campo.Membro) = valor == "1";
+      }
       if (campo.Tipo == TTipoCampo::Modo && r.HasField("modo")) {
-        caixas.rbTXT = r.Field("modo") != "tcp";
+        const std::string modo = r.Field("modo");
+        if (modo != "txt" && modo != "tcp") erros.push_back(ErroDoCampo(g, campo, modo, "não é txt nem tcp"));
+        caixas.rbTXT = modo != "tcp";
         caixas.rbTCP = !caixas.rbTXT;
       }
     }
@@ -263,25 +306,63 @@ void AplicarFormulario(const TPainelConsole& painel, const WebRequest& r, TContr
         case TTipoCampo::Texto:
         case TTipoCampo::Pasta:
         case TTipoCampo::Arquivo:
-        case TTipoCampo::Escolha:
           if (presente) c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = valor;
           break;
+        case TTipoCampo::Escolha: {
+          if (!presente) break;
+          std::string& destino = c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro);
+          // A fixed list takes one of its items, or the text it shows already (one the list lacks);
+          // the printers are names of the print service, taken as they come.
+          if (campo.Itens.empty() || valor == antes.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) ||
+              std::find(campo.Itens.begin(), campo.Itens.end(), valor) != campo.Itens.end())
+            destino = valor;
+          else
+            erros.push_back(ErroDoCampo(g, campo, valor, "não é um item da lista"));
+          break;
+        }
         case TTipoCampo::Digitos:
           if (presente) c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = ApenasDigitos(valor);
           break;
-        case TTipoCampo::Margem:
-          if (presente) c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = MargemDigitada(valor);
+        case TTipoCampo::Numero: {
+          if (!presente) break;
+          // Blank is left to the save, which knows whether its key may be.
+          const std::string numero = orvo::rtl::Trim(valor);
+          if (numero.find_first_not_of("0123456789") == std::string::npos)
+            c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = numero;
+          else
+            erros.push_back(ErroDoCampo(g, campo, valor, "não é um número inteiro"));
           break;
+        }
+        case TTipoCampo::Margem: {
+          if (!presente) break;
+          // Blank is no margin given: the settings' own, as for a blank key of the file.
+          const std::string margem = MargemDigitada(valor);
+          try {
+            if (!margem.empty()) DecimalDoCampo(margem);
+            c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = margem;
+          } catch (const orvo::rtl::EConvertError&) {
+            erros.push_back(ErroDoCampo(g, campo, valor, "não é um número"));
+          }
+          break;
+        }
         case TTipoCampo::Inteiro: {
-          const std::string digitos = ApenasDigitos(valor);
-          if (presente && !digitos.empty() && digitos.size() < 10)
-            c.*std::get<int32_t TControlesConfiguracao::*>(campo.Membro) = std::stoi(digitos);
+          if (!presente) break;
+          if (const std::optional<int32_t> lido = InteiroDoFormulario(valor))
+            c.*std::get<int32_t TControlesConfiguracao::*>(campo.Membro) = *lido;
+          else
+            erros.push_back(ErroDoCampo(g, campo, valor, "não é um número inteiro"));
           break;
         }
         case TTipoCampo::Indice: {
-          int32_t indice = 0;
-          if (presente && orvo::rtl::TryStrToInt(valor, indice))
-            c.*std::get<int32_t TControlesConfiguracao::*>(campo.Membro) = indice;
+          if (!presente) break;
+          // -1 is the page's empty item: nothing selected.
+          const std::optional<int32_t> indice = InteiroDoFormulario(valor);
+          if (!indice)
+            erros.push_back(ErroDoCampo(g, campo, valor, "não é um número inteiro"));
+          else if (*indice < -1 || *indice >= static_cast<int32_t>(ItensDoCampo(campo, m).size()))
+            erros.push_back(ErroDoCampo(g, campo, valor, "não é um item da lista"));
+          else
+            c.*std::get<int32_t TControlesConfiguracao::*>(campo.Membro) = *indice;
           break;
         }
         case TTipoCampo::Senha:
@@ -291,7 +372,7 @@ void AplicarFormulario(const TPainelConsole& painel, const WebRequest& r, TContr
             c.*std::get<std::string TControlesConfiguracao::*>(campo.Membro) = valor;
           break;
         case TTipoCampo::Marca:
-          c.*std::get<bool TControlesConfiguracao::*>(campo.Membro) = r.Field(nome) == "1";
+          c.*std::get<bool TControlesConfiguracao::*>(campo.Membro) = caixas.*std::get<bool TControlesConfiguracao::*>(campo.Membro);
           break;
         case TTipoCampo::Linhas: {
           if (!presente) break;
@@ -308,6 +389,10 @@ void AplicarFormulario(const TPainelConsole& painel, const WebRequest& r, TContr
           break;
       }
     }
+  if (!erros.empty()) {
+    c = antes;
+    return erros;
+  }
   for (const auto& g : painel.Grupos)
     for (const auto& campo : g.Campos) {
       const std::string nome = campo.Nome;
@@ -325,6 +410,7 @@ void AplicarFormulario(const TPainelConsole& painel, const WebRequest& r, TContr
       if (nome == "cbLog") AplicarLogComandos(c);
       if (nome == "cbCidades" && c.cbCidades != antes.cbCidades) AplicarCidade(c);
     }
+  return erros;
 }
 
 }  // namespace
@@ -691,7 +777,9 @@ WebResponse TConsoleWeb::FecharPainel(const WebRequest& r) {
     const int32_t hash_antes = m.Controles.fsHashSenha;
     const TControlesConfiguracao antes = m.Controles;
     try {
-      AplicarFormulario(*painel, r, m.Controles);
+      // Every field of the page is checked before anything is saved.
+      if (const std::vector<std::string> erros = AplicarFormulario(*painel, r, m); !erros.empty())
+        throw EConfiguracaoIlegivel::NaGravacao(erros);
       // Closing a panel saves the settings and reads them back.
       m.SalvarIni();
       if (!m.Encerrando()) m.LerIni();
@@ -720,35 +808,43 @@ WebResponse TConsoleWeb::FecharPainel(const WebRequest& r) {
 WebResponse TConsoleWeb::Aplicar(const WebRequest& r) {
   if (auto barrado = Barrar(r, true)) return *barrado;
   const std::string campo = r.Field("campo"), valor = r.Field("valor");
-  const bool ok = NoLaco([this, campo, valor] {
+  // The choices applied at once are library choices of the certificate page: an index of their list.
+  static const std::map<std::string, TEscolhaBiblioteca> kEscolhas = {
+      {"cbSSLLib", TEscolhaBiblioteca::SSLLib},
+      {"cbCryptLib", TEscolhaBiblioteca::SSLCryptLib},
+      {"cbHttpLib", TEscolhaBiblioteca::SSLHttpLib},
+      {"cbXmlSignLib", TEscolhaBiblioteca::SSLXmlSignLib}};
+  const TGrupoConsole* grupo = nullptr;
+  const TCampoConsole* escolha = nullptr;
+  for (const auto& g : PainelConsole("pCertificados")->Grupos)
+    for (const auto& c : g.Campos)
+      if (c.Nome == campo && (campo == "edtNumSerie" || kEscolhas.count(campo))) {
+        grupo = &g;
+        escolha = &c;
+      }
+  if (escolha == nullptr) return JsonErro(400, "Campo desconhecido");
+  std::optional<int32_t> indice;
+  if (campo != "edtNumSerie") {
+    indice = InteiroDoFormulario(valor);
+    if (!indice) return JsonErro(400, ErroDoCampo(*grupo, *escolha, valor, "não é um número inteiro"));
+    if (*indice < -1 || *indice >= static_cast<int32_t>(escolha->Itens.size()))
+      return JsonErro(400, ErroDoCampo(*grupo, *escolha, valor, "não é um item da lista"));
+  }
+  NoLaco([this, campo, valor, escolha, indice] {
     auto& m = FMonitor;
     try {
-      int32_t indice = -1;
-      const bool numero = orvo::rtl::TryStrToInt(valor, indice);
-      if (campo == "edtNumSerie") {
+      if (!indice) {
         m.Controles.edtNumSerie = valor;
         m.edtNumSerieChange();
-      } else if (numero && campo == "cbSSLLib") {
-        m.Controles.cbSSLLib = indice;
-        m.AplicarEscolhaBiblioteca(TEscolhaBiblioteca::SSLLib);
-      } else if (numero && campo == "cbCryptLib") {
-        m.Controles.cbCryptLib = indice;
-        m.AplicarEscolhaBiblioteca(TEscolhaBiblioteca::SSLCryptLib);
-      } else if (numero && campo == "cbHttpLib") {
-        m.Controles.cbHttpLib = indice;
-        m.AplicarEscolhaBiblioteca(TEscolhaBiblioteca::SSLHttpLib);
-      } else if (numero && campo == "cbXmlSignLib") {
-        m.Controles.cbXmlSignLib = indice;
-        m.AplicarEscolhaBiblioteca(TEscolhaBiblioteca::SSLXmlSignLib);
       } else {
-        return false;
+        m.Controles.*std::get<int32_t TControlesConfiguracao::*>(escolha->Membro) = *indice;
+        m.AplicarEscolhaBiblioteca(kEscolhas.at(campo));
       }
     } catch (const std::exception& e) {
       m.TratarExcecao(e);
     }
-    return true;
   });
-  return ok ? WebResponse::Json("{}") : JsonErro(400, "Campo desconhecido");
+  return WebResponse::Json("{}");
 }
 
 namespace {

@@ -134,7 +134,7 @@ TEST_F(ConsoleFixture, PanelsShowTheFileAndCloseSavesAndReloads) {
       {"pEmail", "value=\"smtp.antigo.com.br\"", "edtSmtpHost", "smtp.novo.com.br", "Email", "Host", "smtp.novo.com.br",
        "value=\"smtp.novo.com.br\""},
       {"pCertificados", "value=\"ABC123\"", "edtNumSerie", "DEF456", "Certificado", "NumSerie", "DEF456", "value=\"DEF456\""},
-      {"pSATECF", "value=\"7\"", "seNumeroCaixa", "12a", "SAT", "NumCaixa", "12", "value=\"12\""},
+      {"pSATECF", "value=\"7\"", "seNumeroCaixa", " 12 ", "SAT", "NumCaixa", "12", "value=\"12\""},
       {"pCaminhos", "id=\"cbxPastaMensal\" name=\"cbxPastaMensal\" value=\"1\">", "cbxPastaMensal", "1", "Arquivos",
        "PastaMensal", "1", "id=\"cbxPastaMensal\" name=\"cbxPastaMensal\" value=\"1\" checked>"},
   };
@@ -585,7 +585,20 @@ TEST_F(ConsoleFixture, CertificatePickerAndImmediateChoices) {
   const std::string serie = m[1].str();
   EXPECT_EQ(Post("/certificado", {{"serie", serie}}).status, 200);
   EXPECT_EQ(Post("/aplicar", {{"campo", "cbHttpLib"}, {"valor", "3"}}).status, 200);
+  // A choice the list has no item for is refused naming it, and the library in force stays.
+  const struct {
+    const char* valor;
+    const char* erro;
+  } recusados[] = {{"9", "[Certificado] XmlSignLib=\\\"9\\\": não é um item da lista"},
+                   {"-2", "[Certificado] XmlSignLib=\\\"-2\\\": não é um item da lista"},
+                   {"x", "[Certificado] XmlSignLib=\\\"x\\\": não é um número inteiro"}};
+  for (const auto& caso : recusados) {
+    const auto r = Post("/aplicar", {{"campo", "cbXmlSignLib"}, {"valor", caso.valor}});
+    EXPECT_EQ(r.status, 400) << caso.valor;
+    EXPECT_NE(r.body.find(caso.erro), std::string::npos) << r.body;
+  }
   Parar();
+  EXPECT_EQ(monitor.Controles.cbXmlSignLib, 4);
   EXPECT_EQ(monitor.Controles.edtNumSerie, serie);
   EXPECT_EQ(ParteNFe(monitor).ConfiguracoesNFe().Certificados().NumeroSerie(), serie);
   EXPECT_EQ(ParteNFe(monitor).ConfiguracoesNFe().Geral().SSLHttpLib(), orvo::dfe::httpOpenSSL);

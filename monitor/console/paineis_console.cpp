@@ -72,7 +72,7 @@ std::vector<TPainelConsole> MontarPaineis() {
           {"edtAguardar", "Aguardar quantos segundos para primeira consulta de retorno de envio", T::Digitos, &C::edtAguardar},
           {"edtTentativas", "Tentativas", T::Digitos, &C::edtTentativas},
           {"edtIntervalo", "Intervalo", T::Digitos, &C::edtIntervalo},
-          {"edtTimeoutWS", "Tempo limite de cada resposta (milissegundos)", T::Digitos, &C::edtTimeoutWS},
+          {"edtTimeoutWS", "Tempo limite de cada resposta (milissegundos)", T::Numero, &C::edtTimeoutWS},
           {"ckbDescReforma", "Usar valores de ICMS/PIS/COFINS para calc. da base do IBS/CBS?", T::Marca, &C::ckbDescReforma},
           {"edtIniServicos", "Arquivo da lista de serviços (vazio: a lista embutida)", T::Arquivo, &C::edtIniServicos, {}, kFiltroINI},
           {"edtArquivoCA", "Arquivo das autoridades certificadoras dos serviços", T::Arquivo, &C::edtArquivoCA, {}, kFiltroPEM},
@@ -109,7 +109,7 @@ std::vector<TPainelConsole> MontarPaineis() {
           {"edtSchemas", "Schemas do Provedor:", T::Pasta, &C::edtSchemas},
           {"rdoAmbiente", "Ambiente", T::Indice, &C::rdoAmbiente, {"Produção", "Homologação"}},
           {"MetodoEnvio", "Método de Envio", T::Indice, &C::MetodoEnvio, {"Sincrono", "Assincrono"}},
-          {"edtNFSeTimeOut", "Esperar (segundos)", T::Digitos, &C::edtNFSeTimeOut},
+          {"edtNFSeTimeOut", "Esperar (segundos)", T::Numero, &C::edtNFSeTimeOut},
           {"edtPrefeiLogo", "Logo Marca da Prefeitura", T::Arquivo, &C::edtPrefeiLogo, {}, kFiltroLogo},
           {"edtIniCfg", "Local arquivos INI cidades de configuração", T::Pasta, &C::edtIniCfg},
           {"edtIniProv", "Local arquivos INI provedores de configuração", T::Pasta, &C::edtIniProv},
@@ -150,10 +150,10 @@ std::vector<TPainelConsole> MontarPaineis() {
           {"edNomeDLL", "Nome DLL:", T::Texto, &C::edNomeDLL},
           {"TipoDllSat", "Tipo DLL S@T", T::Indice, &C::TipoDllSat, {"stdcall", "cdecl"}},
           {"edtCodigoAtivacao", "Código de Ativação", T::Senha, &C::edtCodigoAtivacao},
-          {"seNumeroCaixa", "Num.Caixa", T::Digitos, &C::seNumeroCaixa},
+          {"seNumeroCaixa", "Num.Caixa", T::Numero, &C::seNumeroCaixa},
           {"cbxAmbiente", "Ambiente", T::Indice, &C::cbxAmbiente, {"Homologacao", "Producao"}},
           {"sfeVersaoEnt", "Versão:", T::Texto, &C::sfeVersaoEnt},
-          {"sePagCod", "Pág.Código:", T::Digitos, &C::sePagCod},
+          {"sePagCod", "Pág.Código:", T::Numero, &C::sePagCod},
           {"edtSwHAssinatura", "Assinatura Sw.House (344 caracteres)", T::Texto, &C::edtSwHAssinatura},
           {"edtCnpjSw", "CNPJ Software House", T::Texto, &C::edtCnpjSw},
           {"ckTef", "Habilitar TEF?", T::Marca, &C::ckTef},
@@ -164,7 +164,7 @@ std::vector<TPainelConsole> MontarPaineis() {
       {"ECF", {
           {"cbxModelo", "Modelo", T::Indice, &C::cbxModelo, kNomesModeloECF},
           {"cbxPorta", "Porta", T::Indice, &C::cbxPorta, {}, "", "portas"},
-          {"seTimeOut", "TimeOut", T::Digitos, &C::seTimeOut}}},
+          {"seTimeOut", "TimeOut", T::Numero, &C::seTimeOut}}},
       {"Bematech: biblioteca dos arquivos da memória fiscal", {
           {"edtArquivoBemafi32", "Arquivo da biblioteca", T::Texto, &C::edtArquivoBemafi32},
           {"edtChaveK1", "Chave K1", T::Senha, &C::edtChaveK1},
@@ -179,7 +179,7 @@ std::vector<TPainelConsole> MontarPaineis() {
           {"edtEcfTelefone", "Telefone", T::Texto, &C::edtEcfTelefone},
           {"edtEcfFax", "Fax", T::Texto, &C::edtEcfFax},
           {"edtEcfContato", "Contato", T::Texto, &C::edtEcfContato},
-          {"edtEcfCodigoMunicipio", "Código IBGE do Município", T::Digitos, &C::edtEcfCodigoMunicipio}}}}});
+          {"edtEcfCodigoMunicipio", "Código IBGE do Município", T::Numero, &C::edtEcfCodigoMunicipio}}}}});
   p.push_back({"pImpressos", "Configurar Impressos", {
       {"Impressoras (p/impressão direta)", {
           {"cbxImpressora", "Impressora Padrão S@T / Comprovantes", T::Escolha, &C::cbxImpressora, {}, "", "impressoras"},

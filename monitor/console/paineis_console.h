@@ -12,7 +12,8 @@ namespace orvo::monitor {
 
 enum class TTipoCampo {
   Texto,
-  Digitos,   // digits only
+  Digitos,   // digits only: other keys are dropped as typed
+  Numero,    // a whole number kept as text: digits only, anything else refused (never cut to its digits)
   Margem,    // digits and the decimal comma ("." becomes ",")
   Inteiro,   // an integer setting (spin box)
   Senha,     // a secret: never sent to the page, kept when left empty

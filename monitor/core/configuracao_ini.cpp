@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -107,8 +108,9 @@ void TfrmOrvoNfeMonitor::LerIni() {
   // A value that does not read is never taken for its default in silence, nor is the rest of the
   // file taken without it: nothing is read, the settings in force stay as they were (the start
   // ends on it, a reading again is refused) and the error names every such value.
-  if (const std::vector<std::string> ilegiveis = ErrosDaConfiguracao(ini); !ilegiveis.empty())
-    throw EConfiguracaoIlegivel(ilegiveis);
+  std::vector<std::string> ilegiveis = ErrosDaConfiguracao(ini);
+  if (std::string trava = Controles.ErroDaTrava(ini); !trava.empty()) ilegiveis.insert(ilegiveis.begin(), std::move(trava));
+  if (!ilegiveis.empty()) throw EConfiguracaoIlegivel(ilegiveis);
   FAvisosDaConfiguracao.clear();
   // A blank key is an absent one: every reader takes its default.
   for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao())
@@ -230,17 +232,15 @@ void TfrmOrvoNfeMonitor::SalvarIni() {
       FModoEmVigor.value_or(TModoMonitoramento{ini.ReadBool("VestrelNFe", "Modo_TXT", false),
                                                 ini.ReadBool("VestrelNFe", "Modo_TCP", false),
                                                 ini.ReadBool("VestrelNFe", "MonitorarPasta", false)});
-  // What was written before a failure reaches the file, as each key would on its own.
-  try {
-    Controles.Gravar(ini);
-  } catch (...) {
-    GravarArquivoPrivado(ini);
-    throw;
-  }
-  // A field holding what the next read would refuse ("abc" for the attempts) is not written: the
-  // file stays as it was, and the monitor would not start on it.
-  if (const std::vector<std::string> ilegiveis = ErrosDaConfiguracao(ini); !ilegiveis.empty())
-    throw EConfiguracaoIlegivel(ilegiveis);
+  // Whole or not at all: every field is written into the file's copy in memory first, and only when
+  // each of them converts and the whole would read again (no "abc" for the attempts, no time limit
+  // out of its range) does the copy replace the file, in one write; else the file stays as it was
+  // and the error names every field that does not.
+  std::vector<std::string> ilegiveis;
+  Controles.Gravar(ini, ilegiveis);
+  for (std::string& erro : ErrosDaConfiguracao(ini))
+    if (std::find(ilegiveis.begin(), ilegiveis.end(), erro) == ilegiveis.end()) ilegiveis.push_back(std::move(erro));
+  if (!ilegiveis.empty()) throw EConfiguracaoIlegivel::NaGravacao(ilegiveis);
   GravarArquivoPrivado(ini);
 
   // A new mode needs a restart: the monitor ends once the command in hand has its answer

@@ -117,9 +117,20 @@ void GravarImpressaoNFCe(const TControlesConfiguracao& c, TMemIniFile& ini) {
   ini.WriteBool("NFCe", "ImprimirDescAcresItem", c.cbxImprimirDescAcresItemESCPOS);
 }
 
+// The integer of a field under [secao] chave: written when the field holds one; else the key is left
+// as it was and the field's error ("[ECF] Timeout="x": não é um número inteiro") joins `ilegiveis`.
+void GravarInteiroDoCampo(TMemIniFile& ini, std::string_view secao, std::string_view chave, std::string_view campo,
+                          std::vector<std::string>& ilegiveis) {
+  try {
+    ini.WriteInteger(secao, chave, InteiroDoCampoDaChave(campo, secao, chave));
+  } catch (const orvo::foundation::EOrvoException& e) {
+    ilegiveis.emplace_back(e.what());
+  }
+}
+
 // `DANFE`, `ECF`, `Email`, `NFSe` and `SAT`, in that order. A time-out or code-page field that
-// is not an integer raises rtl::EConvertError; the keys before it are written.
-void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
+// is not an integer is not written, its error goes to `ilegiveis`.
+void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini, std::vector<std::string>& ilegiveis) {
   ini.WriteInteger("DANFE", "Modelo", c.rgModeloDanfe);
   ini.WriteString("DANFE", "Site", c.edtSiteEmpresa);
   ini.WriteString("DANFE", "Email", c.edtEmailEmpresa);
@@ -152,7 +163,7 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
 
   ini.WriteInteger("ECF", "Modelo", c.cbxModelo);
   ini.WriteInteger("ECF", "Porta", c.cbxPorta);
-  ini.WriteInteger("ECF", "Timeout", InteiroDoCampoDaChave(c.seTimeOut, "ECF", "Timeout"));
+  GravarInteiroDoCampo(ini, "ECF", "Timeout", c.seTimeOut, ilegiveis);
   ini.WriteString("ECF", "ArquivoBemafi32", orvo::rtl::Trim(c.edtArquivoBemafi32));
   GravarIniEmbaralhadoComMarca(ini, "ECF", "ChaveK1", c.ChaveEmbaralhamento, orvo::rtl::Trim(c.edtChaveK1));
   GravarIniEmbaralhadoComMarca(ini, "ECF", "ChaveK2", c.ChaveEmbaralhamento, orvo::rtl::Trim(c.edtChaveK2));
@@ -195,7 +206,7 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
   ini.WriteString("NFSe", "Schemas", Trim(c.edtSchemas));
   ini.WriteInteger("NFSe", "Ambiente", c.rdoAmbiente);
   ini.WriteInteger("NFSe", "MetodoEnvio", c.MetodoEnvio);
-  ini.WriteInteger("NFSe", "Timeout", InteiroDoCampoDaChave(c.edtNFSeTimeOut, "NFSe", "Timeout"));
+  GravarInteiroDoCampo(ini, "NFSe", "Timeout", c.edtNFSeTimeOut, ilegiveis);
   ini.WriteString("NFSe", "Logo", Trim(c.edtPrefeiLogo));
   ini.WriteString("NFSe", "IniCfg", Trim(c.edtIniCfg));
   ini.WriteString("NFSe", "IniProv", Trim(c.edtIniProv));
@@ -213,7 +224,7 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
   ini.WriteString("SAT", "NumCaixa", Trim(c.seNumeroCaixa));
   ini.WriteInteger("SAT", "Ambiente", c.cbxAmbiente);
   ini.WriteString("SAT", "VersaoEnt", Trim(c.sfeVersaoEnt));
-  ini.WriteInteger("SAT", "PagCod", InteiroDoCampoDaChave(c.sePagCod, "SAT", "PagCod"));
+  GravarInteiroDoCampo(ini, "SAT", "PagCod", c.sePagCod, ilegiveis);
   ini.WriteString("SAT", "Assinatura", Trim(c.edtSwHAssinatura));
   ini.WriteString("SAT", "CnpjSw", Trim(c.edtCnpjSw));
   ini.WriteBool("SAT", "TEF", c.ckTef);
@@ -377,6 +388,16 @@ std::vector<std::string> ErrosDaConfiguracao(const TMemIniFile& ini) {
   std::vector<std::string> erros;
   for (const TChaveNumericaConfiguracao& c : ChavesNumericasDaConfiguracao())
     if (std::string erro = ErroDoValorDaConfiguracao(ini, c); !erro.empty()) erros.push_back(std::move(erro));
+  // The state and the layout version are items of their lists, written as the lists write them; a
+  // text the list lacks ("rj", "4.01") is no state or version left as the component had it.
+  const auto item = [&](std::string_view chave, const auto& itens) {
+    const std::string valor = ini.ReadString("WebService", chave, "");
+    const std::string texto = orvo::rtl::Trim(valor);
+    if (!texto.empty() && std::find(itens.begin(), itens.end(), texto) == itens.end())
+      erros.push_back("[WebService] " + std::string(chave) + "=\"" + valor + "\": não é um código da tabela");
+  };
+  item("UF", kUFs);
+  item("Versao", kVersoesWS);
   try {
     ConferirNumerosNFSe(ini);
   } catch (const orvo::foundation::EOrvoException& e) {
@@ -401,8 +422,16 @@ std::string Juntar(const std::vector<std::string>& motivos) {
 }  // namespace
 
 EConfiguracaoIlegivel::EConfiguracaoIlegivel(const std::vector<std::string>& motivos)
-    : orvo::foundation::EOrvoException(Mensagem(Juntar(motivos), "A configuração em vigor não mudou.")),
-      FMotivos(Juntar(motivos)) {}
+    : EConfiguracaoIlegivel(Mensagem(Juntar(motivos), "A configuração em vigor não mudou."), Juntar(motivos)) {}
+
+EConfiguracaoIlegivel::EConfiguracaoIlegivel(const std::string& mensagem, const std::string& motivos)
+    : orvo::foundation::EOrvoException(mensagem), FMotivos(motivos) {}
+
+EConfiguracaoIlegivel EConfiguracaoIlegivel::NaGravacao(const std::vector<std::string>& motivos) {
+  return EConfiguracaoIlegivel("Configuração não gravada (" + std::string(kArquivoConfiguracao) + "): " +
+                                   Juntar(motivos) + ". A configuração em vigor não mudou.",
+                               Juntar(motivos));
+}
 
 namespace {
 
@@ -521,10 +550,34 @@ int32_t HashDaSenha(std::string_view senha) {
   return orvo::foundation::CalcularCrc16(orvo::foundation::TextoParaAnsi(senha));
 }
 
+namespace {
+
+// The lock's hash as the save writes it: eight characters, zeros filled on the left of the decimal
+// text, a negative's sign after them ("000000-1"). Nothing for a blank value or one that is no such
+// number.
+std::optional<int32_t> HashDoTexto(const std::string& texto) {
+  const std::string hash = orvo::rtl::Trim(texto);
+  const size_t sinal = hash.find_first_not_of('0');
+  const std::string numero = sinal != std::string::npos && hash[sinal] == '-' ? hash.substr(sinal) : hash;
+  int32_t lido = 0;
+  if (hash.empty() || numero.find_first_not_of("-0123456789") != std::string::npos ||
+      !orvo::rtl::TryStrToInt(numero, lido))
+    return std::nullopt;
+  return lido;
+}
+
+}  // namespace
+
+std::string TControlesConfiguracao::ErroDaTrava(const TMemIniFile& ini) const {
+  const std::string hash = LerIniEmbaralhado(ini, kMonitor, "HashSenha", ChaveEmbaralhamento);
+  if (orvo::rtl::Trim(hash).empty() || HashDoTexto(hash)) return std::string();
+  return std::string("[") + kMonitor + "] HashSenha=\"" + ini.ReadString(kMonitor, "HashSenha", "") +
+         "\": não é um número inteiro (a senha das configurações)";
+}
+
 void TControlesConfiguracao::LerTrava(const TMemIniFile& ini) {
-  int32_t hash = -1;
-  if (!orvo::rtl::TryStrToInt(LerIniEmbaralhado(ini, kMonitor, "HashSenha", ChaveEmbaralhamento), hash)) hash = -1;
-  fsHashSenha = hash;
+  // A blank or absent hash is no lock; one that does not read never reaches here (ErroDaTrava).
+  fsHashSenha = HashDoTexto(LerIniEmbaralhado(ini, kMonitor, "HashSenha", ChaveEmbaralhamento)).value_or(-1);
   if (fsHashSenha < 1) {
     const std::string antiga = ini.ReadString(kMonitor, "Senha", "");
     if (!antiga.empty()) fsHashSenha = HashDaSenha(antiga);
@@ -794,7 +847,7 @@ void TControlesConfiguracao::AtualizarHashSenha() {
   if (cbSenha && !edSenha.empty() && edSenha != kSenhaOculta) fsHashSenha = HashDaSenha(edSenha);
 }
 
-void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
+void TControlesConfiguracao::Gravar(TMemIniFile& ini, std::vector<std::string>& ilegiveis) const {
   // The hash as eight characters, zeros on the left of the decimal text (-1 gives
   // "000000-1"), scrambled.
   std::string hash = std::to_string(fsHashSenha);
@@ -803,8 +856,11 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   // A lock taken off also drops the older plain password, which would lock the pages again at
   // the next read.
   if (fsHashSenha < 1 && ini.ValueExists(kMonitor, "Senha")) ini.DeleteKey(kMonitor, "Senha");
-  int32_t porta = 0;
-  ini.WriteInteger(kMonitor, "TCP_Porta", orvo::rtl::TryStrToInt(edPortaTCP, porta) ? porta : 3434);
+  // A blank port is the intake's own, 3434.
+  if (orvo::rtl::Trim(edPortaTCP).empty())
+    ini.WriteInteger(kMonitor, "TCP_Porta", 3434);
+  else
+    GravarInteiroDoCampo(ini, kMonitor, "TCP_Porta", edPortaTCP, ilegiveis);
   ini.WriteInteger(kMonitor, "Conexoes_Simultaneas", sedConexoesTCP);
   ini.WriteInteger(kMonitor, "Intervalo", sedIntervalo);
   ini.WriteInteger(kMonitor, "Linhas_Log", sedLogLinhas);
@@ -882,7 +938,7 @@ void TControlesConfiguracao::Gravar(TMemIniFile& ini) const {
   ini.WriteString("Arquivos", "PathPDF", edtPathPDF);
   ini.WriteString("Arquivos", "PathSAT", edtPathSAT);
 
-  GravarDemaisSecoes(*this, ini);
+  GravarDemaisSecoes(*this, ini, ilegiveis);
   ini.WriteBool("Contador", "EnviarCnpj", ckbEnviarCNPJContador);
   ini.WriteString("Contador", "CnpjCpf", edtContabilista);
   ini.WriteString("IniNFe", "VerProc", edtVerProc);

@@ -313,6 +313,10 @@ struct TControlesConfiguracao {
   // The lock: `HashSenha` (scrambled), else the older plain `Senha`; a lock in force ticks
   // cbSenha and shows kSenhaOculta.
   void LerTrava(const orvo::rtl::TMemIniFile& ini);
+  // Why the lock's `HashSenha` does not read as an integer once unscrambled (a lock never taken
+  // off by a damaged value): "[VestrelNFe] HashSenha="…": não é um número inteiro (a senha das
+  // configurações)"; empty when it reads, is blank or is absent.
+  std::string ErroDaTrava(const orvo::rtl::TMemIniFile& ini) const;
   // `VestrelNFe`, then the values every load forces: file mode, the standard file names,
   // the command log on, the single-instance, XML and emission-form options off.
   void LerMonitor(const orvo::rtl::TMemIniFile& ini);
@@ -353,8 +357,12 @@ struct TControlesConfiguracao {
   // ---- Writing ------------------------------------------------------------------------------
   // A new password typed into a ticked lock becomes the lock's hash.
   void AtualizarHashSenha();
-  // Every key of the sections held here, section by section.
-  void Gravar(orvo::rtl::TMemIniFile& ini) const;
+  // Every key of the sections held here, section by section, into the INI object in memory (the
+  // file is written by whoever holds it, once the whole is known to read). A field that does not
+  // convert to its key's kind (an ECF or NFS-e time-out, the SAT code page, the TCP port) leaves its
+  // key as it was and adds its error, in the file's terms ("[ECF] Timeout="x": não é um número
+  // inteiro"), to `ilegiveis`; every other key is written all the same.
+  void Gravar(orvo::rtl::TMemIniFile& ini, std::vector<std::string>& ilegiveis) const;
 
   bool operator==(const TControlesConfiguracao&) const = default;
 
@@ -430,11 +438,15 @@ std::vector<std::string> ErrosDaConfiguracao(const orvo::rtl::TMemIniFile& ini);
 class EConfiguracaoIlegivel : public orvo::foundation::EOrvoException {
  public:
   explicit EConfiguracaoIlegivel(const std::vector<std::string>& motivos);
+  // A save refused: "Configuração não gravada (Vestrel_DFe.ini): <motivos>. A configuração em vigor
+  // não mudou." (nothing of it reached the file).
+  static EConfiguracaoIlegivel NaGravacao(const std::vector<std::string>& motivos);
   const std::string& Motivos() const { return FMotivos; }
   // "Configuração não lida (Vestrel_DFe.ini): <motivos>. <consequencia>"
   static std::string Mensagem(const std::string& motivos, std::string_view consequencia);
 
  private:
+  EConfiguracaoIlegivel(const std::string& mensagem, const std::string& motivos);
   std::string FMotivos;
 };
 

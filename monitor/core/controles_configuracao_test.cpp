@@ -32,6 +32,13 @@ TMemIniFile IniDeTexto(const std::string& texto) {
   return ini;
 }
 
+// The keys of the settings written into the INI object, every field converting.
+void Gravar(const TControlesConfiguracao& c, TMemIniFile& ini) {
+  std::vector<std::string> ilegiveis;
+  c.Gravar(ini, ilegiveis);
+  EXPECT_EQ(ilegiveis, std::vector<std::string>{});
+}
+
 std::string TextoDe(const TMemIniFile& ini) {
   orvo::rtl::TStringList linhas;
   ini.GetStrings(linhas);
@@ -63,7 +70,7 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
   TControlesConfiguracao c;
   Carregar(c, TMemIniFile());
   TMemIniFile gravado;
-  c.Gravar(gravado);
+  Gravar(c, gravado);
   EXPECT_EQ(TextoDe(gravado),
             "[VestrelNFe]\r\nHashSenha=41076642115D7740\r\nTCP_Porta=3436\r\nConexoes_Simultaneas=1\r\n"
             "Intervalo=50\r\nLinhas_Log=0\r\nArquivo_Log_Comp=LOG_COMP.TXT\r\nGravar_Log_Comp=0\r\n"
@@ -175,7 +182,7 @@ TEST(TControlesConfiguracao, SaveThenLoadGivesEveryFieldBack) {
   c.edtCNPJBeneficio = "11222333000181";
 
   TMemIniFile ini;
-  c.Gravar(ini);
+  Gravar(c, ini);
   TControlesConfiguracao lido;
   Carregar(lido, IniDeTexto(TextoDe(ini)));
   EXPECT_EQ(lido, c) << TextoDe(ini);
@@ -260,17 +267,27 @@ TEST(TControlesConfiguracao, ComponentLogOnlyWithAFileName) {
   }
 }
 
-TEST(TControlesConfiguracao, PortFieldThatIsNotANumberIsSavedAs3434) {
+// A blank TCP port is saved as the intake's own, 3434; one that is no number is refused naming
+// its key, never saved as 3434 in its place.
+TEST(TControlesConfiguracao, BlankPortIsSavedAs3434AndOneThatIsNoNumberIsRefused) {
   struct {
     const char* campo;
-    const char* gravado;
-  } casos[] = {{"abc", "3434"}, {"", "3434"}, {"3437", "3437"}, {" 3438", "3438"}};
+    const char* gravado;  // "?": not written
+    const char* erro;
+  } casos[] = {{"", "3434", ""},
+               {"  ", "3434", ""},
+               {"3437", "3437", ""},
+               {" 3438", "3438", ""},
+               {"abc", "?", "[VestrelNFe] TCP_Porta=\"abc\": não é um número inteiro"},
+               {"34a4", "?", "[VestrelNFe] TCP_Porta=\"34a4\": não é um número inteiro"}};
   for (const auto& caso : casos) {
     TControlesConfiguracao c;
     c.edPortaTCP = caso.campo;
     TMemIniFile ini;
-    c.Gravar(ini);
+    std::vector<std::string> ilegiveis;
+    c.Gravar(ini, ilegiveis);
     EXPECT_EQ(ini.ReadString("VestrelNFe", "TCP_Porta", "?"), caso.gravado) << caso.campo;
+    EXPECT_EQ(ilegiveis, *caso.erro ? std::vector<std::string>{caso.erro} : std::vector<std::string>{}) << caso.campo;
   }
 }
 
@@ -281,11 +298,11 @@ TEST(TControlesConfiguracao, FolderModeSavesTheIntakeFieldsAsFolders) {
   c.edEntTXT = "  /pdv/entrada ";
   c.edSaiTXT = "/pdv/saida/";
   TMemIniFile ini;
-  c.Gravar(ini);
+  Gravar(c, ini);
   EXPECT_EQ(ini.ReadString("VestrelNFe", "TXT_Entrada", "?"), "/pdv/entrada/");
   EXPECT_EQ(ini.ReadString("VestrelNFe", "TXT_Saida", "?"), "/pdv/saida/");
   c.cbMonitorarPasta = false;
-  c.Gravar(ini);
+  Gravar(c, ini);
   EXPECT_EQ(ini.ReadString("VestrelNFe", "TXT_Entrada", "?"), "  /pdv/entrada ");
 }
 
@@ -330,6 +347,19 @@ TEST(TControlesConfiguracao, TimeFieldThatIsNotANumberStopsTheRead) {
   }
 }
 
+// A lock's hash that does not read is never taken for no lock: it is named, whether it is no
+// scrambled text at all or one that unscrambles to something other than a number.
+TEST(TControlesConfiguracao, ALockHashThatDoesNotReadIsNamed) {
+  TControlesConfiguracao c;
+  TMemIniFile ini;
+  GravarIniEmbaralhado(ini, "VestrelNFe", "HashSenha", c.ChaveEmbaralhamento, "0001x345");
+  const std::string embaralhado = ini.ReadString("VestrelNFe", "HashSenha", "");
+  for (const std::string& valor : {std::string("ZZ41076643"), std::string("abc"), embaralhado})
+    EXPECT_EQ(c.ErroDaTrava(IniDeTexto("[VestrelNFe]\r\nHashSenha=" + valor + "\r\n")),
+              "[VestrelNFe] HashSenha=\"" + valor + "\": não é um número inteiro (a senha das configurações)")
+        << valor;
+}
+
 // The lock: the scrambled hash, else the older plain password; a lock in force shows the
 // placeholder instead of the password.
 TEST(TControlesConfiguracao, LockReadsItsHashOrTheOlderPassword) {
@@ -343,10 +373,10 @@ TEST(TControlesConfiguracao, LockReadsItsHashOrTheOlderPassword) {
       {"[VestrelNFe]\r\nHashSenha=\r\nSenha=abc\r\n", 38712},              // CRC-16/ARC of "abc"
       {"[VestrelNFe]\r\nHashSenha=41076642115D7740\r\nSenha=abc\r\n", 38712},  // no lock: the older key
       {"[VestrelNFe]\r\nHashSenha=41076643135E6E44\r\nSenha=abc\r\n", 12345},  // the older key unread
-      {"[VestrelNFe]\r\nHashSenha=ZZ41076643\r\n", -1},  // not hexadecimal: no lock
   };
   for (const auto& caso : casos) {
     TControlesConfiguracao c;
+    EXPECT_EQ(c.ErroDaTrava(IniDeTexto(caso.ini)), "") << caso.ini;
     c.LerTrava(IniDeTexto(caso.ini));
     EXPECT_EQ(c.fsHashSenha, caso.hash) << caso.ini;
     EXPECT_EQ(c.cbSenha, caso.hash > 0) << caso.ini;
@@ -363,7 +393,7 @@ TEST(TControlesConfiguracao, LockTakenOffDropsTheOlderPassword) {
   c.cbSenha = false;
   c.fsHashSenha = -1;
   c.edSenha.clear();
-  c.Gravar(ini);
+  Gravar(c, ini);
   EXPECT_FALSE(ini.ValueExists("VestrelNFe", "Senha"));
   TControlesConfiguracao lido;
   lido.LerTrava(ini);
@@ -377,7 +407,7 @@ TEST(TControlesConfiguracao, LockIsSavedAsItsScrambledHash) {
   TControlesConfiguracao c;
   c.LerTrava(ini);
   c.AtualizarHashSenha();  // the placeholder changes nothing
-  c.Gravar(ini);
+  Gravar(c, ini);
   EXPECT_EQ(c.fsHashSenha, 38712);
   EXPECT_EQ(ini.ReadString("VestrelNFe", "Senha", ""), "abc");
   TControlesConfiguracao lido;
@@ -387,7 +417,7 @@ TEST(TControlesConfiguracao, LockIsSavedAsItsScrambledHash) {
   // A new password typed into the ticked lock.
   c.edSenha = "nova";
   c.AtualizarHashSenha();
-  c.Gravar(ini);
+  Gravar(c, ini);
   EXPECT_EQ(ini.ReadString("VestrelNFe", "HashSenha", ""), "41076641135F6A42");  // "00032203"
   // Unticked, a typed password is not taken.
   TControlesConfiguracao sem;
@@ -406,7 +436,7 @@ TEST(TControlesConfiguracao, ProxyPasswordIsScrambledInTheFile) {
   TControlesConfiguracao c;
   c.edtProxySenha = "proxy";
   TMemIniFile ini;
-  c.Gravar(ini);
+  Gravar(c, ini);
   EXPECT_EQ(ini.ReadString("Proxy", "Pass", ""), "0145390A58");
   EXPECT_EQ(TextoDe(ini).find("proxy"), std::string::npos);
 
@@ -432,7 +462,7 @@ TEST(TControlesConfiguracao, NfceSecurityCodeIsScrambledInTheFile) {
     EXPECT_EQ(antigo.edtToken, caso.token) << caso.antigo;
 
     TMemIniFile ini;
-    antigo.Gravar(ini);
+    Gravar(antigo, ini);
     const std::string gravado = ini.ReadString("NFCe", "Token", "");
     if (*caso.token) {
       EXPECT_EQ(gravado.rfind("crypt:", 0), 0u) << gravado;
@@ -540,7 +570,7 @@ TEST(TControlesConfiguracao, PrintingDevicesMailNfseAndSatComeBackAsSaved) {
   c.TipoDllSat = 1;
 
   TMemIniFile ini;
-  c.Gravar(ini);
+  Gravar(c, ini);
   TControlesConfiguracao lido;
   Carregar(lido, IniDeTexto(TextoDe(ini)));
   EXPECT_EQ(lido, c) << TextoDe(ini);
@@ -561,7 +591,7 @@ TEST(TControlesConfiguracao, KeysReadOnlyWrittenOnlyOrNeither) {
   EXPECT_EQ(c.cbPortaESCPOS, "");
 
   c.edtEmailArquivar = "outro@loja.com.br";
-  c.Gravar(ini);
+  Gravar(c, ini);
   EXPECT_EQ(ini.ReadString("DANFE", "PathPDF", "?"), kDocumentos);
   EXPECT_EQ(ini.ReadString("Email", "Arquivar", "?"), "arquivo@loja.com.br");  // as it was
   EXPECT_EQ(ini.ReadString("Geral", "LogoCpe2", "?"), "/etc/orvo/segundo.bmp");
@@ -569,7 +599,7 @@ TEST(TControlesConfiguracao, KeysReadOnlyWrittenOnlyOrNeither) {
   EXPECT_EQ(ini.ReadString("NFCe", "Porta", "?"), "");
 
   TMemIniFile novo;
-  c.Gravar(novo);
+  Gravar(c, novo);
   EXPECT_FALSE(novo.ValueExists("Email", "Arquivar"));
   EXPECT_FALSE(novo.ValueExists("Geral", "LogoCpe2"));
 }
@@ -624,7 +654,7 @@ TEST(TControlesConfiguracao, MailMessageIsKeptAsHexadecimal) {
   TControlesConfiguracao c;
   c.mmEmailMsg = {"Olá,", "segue a nota ç"};
   TMemIniFile ini;
-  c.Gravar(ini);
+  Gravar(c, ini);
   EXPECT_EQ(ini.ReadString("Email", "Mensagem", ""), "4F6CE12C0D0A73656775652061206E6F746120E70D0A");
 
   struct {
@@ -654,7 +684,7 @@ TEST(TControlesConfiguracao, MailAndProviderPasswordsAreScrambledInTheFile) {
   c.edtNFSeWSChaveAutoriz = "chave-de-autorizacao-do-emitente";
   c.edtNFSeWSFraseSecr = "frase secreta do emitente";
   TMemIniFile ini;
-  c.Gravar(ini);
+  Gravar(c, ini);
   const std::string texto = TextoDe(ini);
   const std::pair<std::string TControlesConfiguracao::*, const char*> segredos[] = {
       {&TControlesConfiguracao::edtSmtpPass, "segredo-do-email"},
@@ -684,7 +714,7 @@ TEST(TControlesConfiguracao, TheIssuersKeysTypedInClearAreReadAsTheyStand) {
   EXPECT_EQ(lido.edtNFSeWSChaveAutoriz, "Bearer x");
   EXPECT_EQ(lido.edtNFSeWSFraseSecr, "");
   TMemIniFile ini;
-  lido.Gravar(ini);
+  Gravar(lido, ini);
   EXPECT_EQ(TextoDe(ini).find("abc-123"), std::string::npos);
   EXPECT_TRUE(ini.ReadString("NFSe", "WSChaveAcesso", "").starts_with("crypt:"));
   EXPECT_EQ(ini.ReadString("NFSe", "WSFraseSecr", "x"), "");
@@ -702,7 +732,7 @@ TEST(TControlesConfiguracao, FieldsSavedTrimmedOrAsTheirInteger) {
   c.edtNFSeTimeOut = "$1E";
   c.sePagCod = "+1252";
   TMemIniFile ini;
-  c.Gravar(ini);
+  Gravar(c, ini);
   const struct {
     const char *secao, *chave, *gravado;
   } casos[] = {
@@ -715,28 +745,26 @@ TEST(TControlesConfiguracao, FieldsSavedTrimmedOrAsTheirInteger) {
     EXPECT_EQ(ini.ReadString(caso.secao, caso.chave, "?"), caso.gravado) << caso.secao << " " << caso.chave;
 }
 
-// An ECF or NFS-e time-out or a SAT code page that is not a number ends the save there: the
-// keys before it are written, the ones after it are not.
-TEST(TControlesConfiguracao, IntegerFieldThatIsNotANumberStopsTheSave) {
-  struct Caso {
-    std::string TControlesConfiguracao::*campo;
-    const char *antes_secao, *antes_chave, *depois_secao, *depois_chave;
-    const char* erro;  // named by the key the field is saved under, in the program's words
-  } casos[] = {
-      {&TControlesConfiguracao::seTimeOut, "ECF", "Porta", "Email", "Host", "[ECF] Timeout=\"dez\": não é um número inteiro"},
-      {&TControlesConfiguracao::edtNFSeTimeOut, "NFSe", "MetodoEnvio", "NFSe", "Logo",
-       "[NFSe] Timeout=\"dez\": não é um número inteiro"},
-      {&TControlesConfiguracao::sePagCod, "SAT", "VersaoEnt", "SAT", "Assinatura",
-       "[SAT] PagCod=\"dez\": não é um número inteiro"},
-  };
-  for (const auto& caso : casos) {
-    TControlesConfiguracao c;
-    c.*caso.campo = "dez";
-    TMemIniFile ini;
-    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { c.Gravar(ini); }), caso.erro) << caso.antes_chave;
-    EXPECT_TRUE(ini.ValueExists(caso.antes_secao, caso.antes_chave)) << caso.antes_chave;
-    EXPECT_FALSE(ini.ValueExists(caso.depois_secao, caso.depois_chave)) << caso.depois_chave;
-  }
+// An ECF or NFS-e time-out or a SAT code page that is not a number is not written and is named,
+// each of them, in the program's words; every other key is written all the same (the file itself is
+// written only when nothing was named).
+TEST(TControlesConfiguracao, IntegerFieldsThatAreNoNumberAreNamedEveryOne) {
+  TControlesConfiguracao c;
+  c.seTimeOut = "dez";
+  c.edtNFSeTimeOut = "";
+  c.sePagCod = "1252x";
+  c.edtSmtpHost = "smtp.loja.com.br";
+  TMemIniFile ini = IniDeTexto("[ECF]\r\nTimeout=10\r\n");
+  std::vector<std::string> ilegiveis;
+  c.Gravar(ini, ilegiveis);
+  EXPECT_EQ(ilegiveis, (std::vector<std::string>{"[ECF] Timeout=\"dez\": não é um número inteiro",
+                                                 "[NFSe] Timeout=\"\": não é um número inteiro",
+                                                 "[SAT] PagCod=\"1252x\": não é um número inteiro"}));
+  EXPECT_EQ(ini.ReadString("ECF", "Timeout", "?"), "10");
+  EXPECT_FALSE(ini.ValueExists("NFSe", "Timeout"));
+  EXPECT_FALSE(ini.ValueExists("SAT", "PagCod"));
+  EXPECT_EQ(ini.ReadString("Email", "Host", "?"), "smtp.loja.com.br");
+  EXPECT_TRUE(ini.ValueExists("SAT", "TipoDllSat"));
 }
 
 TEST(DecimalDoCampo, NumbersWithTheDecimalComma) {
@@ -793,7 +821,7 @@ TEST(ChavesNumericasDaConfiguracao, EveryKeyIsOneTheSaveWrites) {
   TControlesConfiguracao c;
   Carregar(c, TMemIniFile());
   TMemIniFile gravado;
-  c.Gravar(gravado);
+  Gravar(c, gravado);
   const std::set<std::string> so_lidas = {"Geral.TempoLimiteImpressao", "VestrelNFe.Porta_Console",
                                           "SAT.TEFTempoLimite"};
   std::set<std::string> vistas;
@@ -815,12 +843,12 @@ TEST(ChavesNumericasDaConfiguracao, WhatTheSaveWritesReadsAgain) {
                            &c.rgModeloDANFeNFCE, &c.rgModoImpressaoEvento, &c.cbxModelo, &c.rgEmailTipoEnvio,
                            &c.cbxAmbiente, &c.TipoDllSat}) {
     TMemIniFile gravado;
-    c.Gravar(gravado);
+    Gravar(c, gravado);
     EXPECT_EQ(ErrosDaConfiguracao(gravado), std::vector<std::string>{});
     *escolha = -1;
   }
   TMemIniFile gravado;
-  c.Gravar(gravado);
+  Gravar(c, gravado);
   EXPECT_EQ(ErrosDaConfiguracao(gravado), std::vector<std::string>{});
 }
 
@@ -897,6 +925,12 @@ TEST(ErrosDaConfiguracao, EachValueThatDoesNotReadIsNamed) {
       {"SAT", "VersaoEnt", "0,0x", "[SAT] VersaoEnt=\"0,0x\": não é um número"},
       {"Agendador", "Ativo", "sim", "[Agendador] Ativo=\"sim\": não é 0 (desligado) nem 1 (ligado)"},
       {"NFSe", "Ambiente", "2", "[NFSe] Ambiente=\"2\": vale 0 ou 1"},
+      {"WebService", "UF", "RJ", ""},
+      {"WebService", "UF", "", ""},
+      {"WebService", "UF", "rj", "[WebService] UF=\"rj\": não é um código da tabela"},
+      {"WebService", "UF", "XX", "[WebService] UF=\"XX\": não é um código da tabela"},
+      {"WebService", "Versao", "4.00", ""},
+      {"WebService", "Versao", "4.01", "[WebService] Versao=\"4.01\": não é um código da tabela"},
       {"NFSe", "CodMunicipio", "SP",
        "[NFSe] CodMunicipio=\"SP\": não é um código de município (o código IBGE, de 7 dígitos)"},
   };

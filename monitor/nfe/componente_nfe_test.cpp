@@ -208,8 +208,9 @@ TEST_F(LeituraNFeFixture, EmptyTimingFieldKeepsAndShowsTheConfiguredValue) {
   EXPECT_EQ(monitor.Controles.edtIntervalo, "2500");
 }
 
-// A state or layout version the lists do not hold, or a choice of none (-1), leaves the configured
-// value; an index the choice has no item for is refused, naming it, and nothing is taken.
+// A blank state or layout version, or a choice of none (-1), leaves the configured value; an index
+// the choice has no item for, or a state or version the list lacks, is refused, naming it, and
+// nothing is taken.
 TEST_F(LeituraNFeFixture, ValuesOutsideTheListsKeepTheConfiguredOnes) {
   Ler(ArquivoConhecido());
   EXPECT_EQ(orvo::testing::ExceptionMessage([&] {
@@ -219,8 +220,12 @@ TEST_F(LeituraNFeFixture, ValuesOutsideTheListsKeepTheConfiguredOnes) {
             "HttpLib=\"7\": fora de -1 a 4; [Certificado] XmlSignLib=\"5\": fora de -1 a 4. A configuração em vigor "
             "não mudou.");
   EXPECT_EQ(conf().Geral().SSLCryptLib(), dfe::cryOpenSSL);
+  // A state or version the lists lack is refused the same way.
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler({{"WebService", {{"UF", "XX"}, {"Versao", "9.99"}}}}); }),
+            "Configuração não lida (Vestrel_DFe.ini): [WebService] UF=\"XX\": não é um código da tabela; [WebService] "
+            "Versao=\"9.99\": não é um código da tabela. A configuração em vigor não mudou.");
   Ler({{"Geral", {{"FormaEmissao", "-1"}}},
-       {"WebService", {{"UF", "XX"}, {"Ambiente", "-1"}, {"Versao", "9.99"}}},
+       {"WebService", {{"UF", ""}, {"Ambiente", "-1"}, {"Versao", ""}}},
        {"Certificado", {{"SSLLib", "-1"}, {"CryptLib", "-1"}, {"HttpLib", "-1"}, {"XmlSignLib", "-1"}}}});
   EXPECT_EQ(conf().Geral().FormaEmissao, dfe::TOrvoTipoEmissao::teSVCAN);
   EXPECT_EQ(conf().WebServices().UF(), "MG");

@@ -50,6 +50,22 @@ TEST(ConfiguracaoIlegivelPrograma, TheStartEndsNamingTheValueAndAnswersNothing) 
   EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
 }
 
+// A damaged lock hash is never taken for no lock (the settings pages open without their password):
+// the start ends naming it.
+TEST(ConfiguracaoIlegivelPrograma, ADamagedLockHashEndsTheStartNamingIt) {
+  MonitorProgram monitor;
+  monitor.Set("VestrelNFe", "HashSenha", "ZZ41076643");
+  ASSERT_TRUE(monitor.Launch());
+  const int status = monitor.WaitForExit(std::chrono::seconds(60));
+  ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << monitor.Output();
+  EXPECT_EQ(WEXITSTATUS(status), kCodigoSaidaConfiguracaoIlegivel);
+  EXPECT_NE(monitor.Output().find("Configuração não lida (Vestrel_DFe.ini): [VestrelNFe] HashSenha=\"ZZ41076643\": não é "
+                                  "um número inteiro (a senha das configurações). O monitor não foi iniciado"),
+            std::string::npos)
+      << monitor.Output();
+  EXPECT_EQ(monitor.Output().find("Aguardando comandos"), std::string::npos) << monitor.Output();
+}
+
 // Every numeric key of the settings holding a value that reads as no number of any kind is named
 // by the one refused start.
 TEST(ConfiguracaoIlegivelPrograma, EveryKeyThatDoesNotReadIsNamedAtTheStart) {

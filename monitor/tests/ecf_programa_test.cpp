@@ -126,9 +126,9 @@ TEST(ECFPrograma, TheBematechLibrarySettingsOfTheConsoleAreSavedWithTheKeysScram
   EXPECT_EQ(monitor.Stop(), "");
 }
 
-// A time-out the console's "S@T / ECF" page cannot save (typed with no digit, so left blank) is
-// refused naming its key, and the page's fiscal printer actions, which take the field as typed,
-// refuse it the same way, in the settings' words.
+// A time-out the console's "S@T / ECF" page cannot save (left blank) is refused naming its key, in
+// the settings' words, and is not kept: the page's fiscal printer actions run on the settings in
+// force (no model chosen), never on the refused field.
 TEST(ECFPrograma, ATimeOutOfTheConsoleThatIsNoNumberIsRefusedNamingItsKey) {
   MonitorProgram monitor;
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
@@ -138,14 +138,18 @@ TEST(ECFPrograma, ATimeOutOfTheConsoleThatIsNoNumberIsRefusedNamingItsKey) {
   ASSERT_TRUE(pagina);
   std::smatch m;
   ASSERT_TRUE(std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\"")));
-  auto salvo = console.cli->Post("/painel/pSATECF/fechar", console.sessao, "_token=" + m[1].str() + "&seTimeOut=abc",
+  auto salvo = console.cli->Post("/painel/pSATECF/fechar", console.sessao, "_token=" + m[1].str() + "&seTimeOut=",
                                  "application/x-www-form-urlencoded");
   ASSERT_TRUE(salvo);
-  const std::string erro = "[ECF] Timeout=\\\"\\\": não é um número inteiro";
+  auto painel = console.cli->Get("/painel/pComandos", console.sessao);
+  ASSERT_TRUE(painel);
+  EXPECT_NE(painel->body.find("[ECF] Timeout=&quot;&quot;: não é um número inteiro. A configuração em vigor não mudou."),
+            std::string::npos)
+      << painel->body;
   for (const char* botao : {"btnLeituraX", "btnReducaoZ"}) {
     const std::optional<std::string> resposta = console.Pressionar(botao);
     ASSERT_TRUE(resposta) << botao;
-    EXPECT_NE(resposta->find(erro), std::string::npos) << *resposta;
+    EXPECT_NE(resposta->find("Modelo não definido"), std::string::npos) << *resposta;
     EXPECT_EQ(resposta->find("is not a valid"), std::string::npos) << *resposta;
   }
   EXPECT_EQ(monitor.Stop(), "");

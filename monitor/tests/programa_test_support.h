@@ -88,7 +88,7 @@ inline void RecusarCadaSalvar(orvo::testing::MonitorProgram& monitor, const std:
   const std::string antes = orvo::testing::ReadFileBytes(monitor / "Vestrel_DFe.ini");
   for (const std::string& comando : comandos)
     EXPECT_EQ(Texto(monitor.Command(comando).Answer),
-              "ERRO: Configuração não lida (Vestrel_DFe.ini): [Geral] TempoLimiteImpressao=\"abc\": não é um número "
+              "ERRO: Configuração não gravada (Vestrel_DFe.ini): [Geral] TempoLimiteImpressao=\"abc\": não é um número "
               "inteiro. A configuração em vigor não mudou.")
         << comando;
   EXPECT_EQ(orvo::testing::ReadFileBytes(monitor / "Vestrel_DFe.ini"), antes);

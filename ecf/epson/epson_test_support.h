@@ -40,6 +40,7 @@ class ImpressoraEpsonModelo {
   int colunas = 48;
   int decimaisQtd = 3, decimaisPreco = 2;
   bool imprimeCheque = true, leituraCMC7 = true;
+  std::vector<std::string> camposCMC7 = {"<00100011<0010000015>000000000000:"};  // the fields of 0724
   std::string subModelo = "TM-T81 FBIII";
   std::string data = "10032026", hora = "100000";  // the printer's clock
   std::string dataUltimaZ = "10032026", horaUltimaZ = "070000";
@@ -449,7 +450,7 @@ class ImpressoraEpsonModelo {
       return Ok();
     }
     if (k == "0721" || k == "0722") return leituraCMC7 ? Ok() : Erro(0x0307);
-    if (k == "0724") return leituraCMC7 ? Ok({"<00100011<0010000015>000000000000:"}) : Erro(0x0307);
+    if (k == "0724") return leituraCMC7 ? Ok(camposCMC7) : Erro(0x0307);
     return Erro(0x0202);
   }
   static int Minutos(const std::string& hhnnss) {

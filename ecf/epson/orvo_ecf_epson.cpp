@@ -1708,9 +1708,12 @@ std::string TOrvoECFEpson::LeituraCMC7() {
   }
   Comando("0724");
   Enviar();
+  // A reply without the line's field holds no reading: the reading's error, never an empty line.
+  const bool lida = FEpsonResposta->Params().Count() > 0;
   const std::string cmc7 = FEpsonResposta->Param(0);
   Comando("0722");
   Enviar();
+  if (!lida) RespostaIlegivel("CMC7", cmc7);
   return cmc7;
 }
 

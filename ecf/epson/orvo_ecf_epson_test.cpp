@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "ecf/bancada_ecf_test_support.h"
 #include "ecf/ecf_test_support.h"
 #include "ecf/epson/epson_test_support.h"
 #include "ecf/modelos_ecf.h"
@@ -22,6 +23,7 @@ namespace {
 
 using orvo::ecf::testing::ImpressoraEpson;
 using orvo::ecf::testing::ImpressoraEpsonModelo;
+using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::ScriptedSerialDevice;
 using orvo::testing::TempDir;
@@ -573,6 +575,15 @@ TEST(EpsonDriver, ACheckOrCMC7ReadThePrinterNeverFinishesEndsAtTheTimeOut) {
   // Read at last: the line is given.
   p.NoModelo([](Modelo& m) { return m.statusImpressoraExtra = 0x0610; });
   EXPECT_EQ(p.Driver().LeituraCMC7(), "<00100011<0010000015>000000000000:");
+  // A result without the line's field is the reading's error, never an empty line; the reading
+  // mode is left all the same.
+  p.NoModelo([](Modelo& m) {
+    m.camposCMC7.clear();
+    return 0;
+  });
+  const size_t fins = p.Quantos("0722/0000");
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().LeituraCMC7(); }), RespostaIlegivelEsperada("CMC7", ""));
+  EXPECT_EQ(p.Quantos("0722/0000"), fins + 1);
 }
 
 TEST(EpsonDriver, FormattingTagsAndBarcodes) {

@@ -76,6 +76,8 @@ class ImpressoraEpsonModelo {
 
   // The next command is refused with this code, whatever it is (paper out, a hardware fault).
   uint16_t proximoRetorno = 0;
+  // The answer to the yes/no questions: the drawer (0708), summer time (0511), ISS discounts (0513).
+  std::string simNao = "N";
 
   RespostaEpsonModelo Executar(const ComandoEpsonRecebido& c) {
     recebidos.push_back(c);
@@ -438,7 +440,7 @@ class ImpressoraEpsonModelo {
       return Ok(f);
     }
     if (k == "0707" || k == "0702" || k == "0701" || k == "0510" || k == "0210") return Ok();
-    if (k == "0708" || k == "0511" || k == "0513") return Ok({"N"});
+    if (k == "0708" || k == "0511" || k == "0513") return Ok({simNao});
     if (k == "0551") return Ok({operador});
     if (k == "0550") {
       if (documento != kNenhum) return Erro(0x0101);

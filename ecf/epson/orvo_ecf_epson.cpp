@@ -712,19 +712,20 @@ TOrvoECFEstado TOrvoECFEpson::Estado() {
   return FEstado;
 }
 
-bool TOrvoECFEpson::PerguntaSimNao(const char* cmd) {
+bool TOrvoECFEpson::PerguntaSimNao(const char* cmd, std::string_view campo) {
   Comando(cmd);
   Enviar();
-  return FEpsonResposta->Param(0) == "S";
+  if (FEpsonResposta->Params().Count() < 1) RespostaIlegivel(campo, "");
+  return SimNaoDaResposta(FEpsonResposta->Param(0), "S", "N", campo);
 }
 int32_t TOrvoECFEpson::LerStatusImpressora() {
   Comando("0001");
   Enviar();
   return FEpsonResposta->StatusPrinter();
 }
-bool TOrvoECFEpson::GavetaAberta() { return PerguntaSimNao("0708"); }
-bool TOrvoECFEpson::HorarioVerao() { return PerguntaSimNao("0511"); }
-bool TOrvoECFEpson::ParamDescontoISSQN() { return PerguntaSimNao("0513"); }
+bool TOrvoECFEpson::GavetaAberta() { return PerguntaSimNao("0708", "GavetaAberta"); }
+bool TOrvoECFEpson::HorarioVerao() { return PerguntaSimNao("0511", "HorarioVerao"); }
+bool TOrvoECFEpson::ParamDescontoISSQN() { return PerguntaSimNao("0513", "ParamDescontoISSQN"); }
 bool TOrvoECFEpson::PoucoPapel() { return (LerStatusImpressora() & 0x5) != 0; }
 bool TOrvoECFEpson::ChequePronto() { return (LerStatusImpressora() & 0x60) == 0x60; }
 

@@ -187,10 +187,36 @@ TEST(EpsonDriver, PrinterReturnCodesBecomeErrorsAndPaperOutItsOwn) {
   }
   p.NoModelo([](Modelo& m) { return m.proximoRetorno = 0x0304; });
   p.Driver().IgnorarErroSemPapel = true;
-  EXPECT_NO_THROW(p.Driver().GavetaAberta());
+  EXPECT_NO_THROW(p.Driver().AbreGaveta());
   // A code outside the table is no error.
   p.NoModelo([](Modelo& m) { return m.proximoRetorno = 0x0A10; });
-  EXPECT_NO_THROW(p.Driver().GavetaAberta());
+  EXPECT_NO_THROW(p.Driver().AbreGaveta());
+}
+
+// The yes/no questions read "S" or "N" alone: another answer, or a refusal let through that holds
+// none, is the unreadable-answer error naming the question, never "no".
+TEST(EpsonDriver, AYesNoQuestionReadsOnlyItsAnswer) {
+  using Perguntar = bool (TOrvoECFEpson::*)();
+  const struct {
+    const char* nome;
+    Perguntar perguntar;
+  } perguntas[] = {{"GavetaAberta", &TOrvoECFEpson::GavetaAberta},
+                   {"HorarioVerao", &TOrvoECFEpson::HorarioVerao},
+                   {"ParamDescontoISSQN", &TOrvoECFEpson::ParamDescontoISSQN}};
+  for (const auto& q : perguntas) {
+    EpsonNoPty p;
+    p.ecf.Ativar();
+    TOrvoECFEpson& d = p.Driver();
+    for (const char* sim : {"S", "N"}) {
+      p.NoModelo([&](Modelo& m) { return m.simNao = sim, 0; });
+      EXPECT_EQ((d.*q.perguntar)(), std::string(sim) == "S") << q.nome << " " << sim;
+    }
+    p.NoModelo([](Modelo& m) { return m.simNao = "X", 0; });
+    EXPECT_EQ(ExceptionMessage([&] { (d.*q.perguntar)(); }), RespostaIlegivelEsperada(q.nome, "X")) << q.nome;
+    d.IgnorarErroSemPapel = true;
+    p.NoModelo([](Modelo& m) { return m.proximoRetorno = 0x0304; });
+    EXPECT_EQ(ExceptionMessage([&] { (d.*q.perguntar)(); }), RespostaIlegivelEsperada(q.nome, "")) << q.nome;
+  }
 }
 
 TEST(EpsonDriver, StateCountersAndTotalsReadFromThePrinterWithTheirCaches) {

@@ -33,6 +33,12 @@ int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo, std::o
   return v;
 }
 
+bool SimNaoDaResposta(std::string_view Texto, std::string_view Sim, std::string_view Nao, std::string_view Campo) {
+  const std::string t = rtl::Trim(Texto);
+  if (t != Sim && t != Nao) RespostaIlegivel(Campo, t);
+  return t == Sim;
+}
+
 int64_t DigitosDaResposta(std::string_view Texto, std::string_view Campo) {
   if (Texto.empty() || Texto.find_first_not_of("0123456789") != std::string_view::npos) RespostaIlegivel(Campo, Texto);
   return InteiroDaResposta(Texto, Campo);

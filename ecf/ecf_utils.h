@@ -49,6 +49,11 @@ int64_t InteiroDaResposta(std::string_view Texto, std::string_view Campo = {},
 // (EOrvoECFRespostaIlegivel, an EOrvoECFErro).
 [[noreturn]] void RespostaIlegivel(std::string_view Campo, std::string_view Texto);
 
+// A yes/no field of the printer's answer: true for `Sim`, false for `Nao` (blanks around
+// aside); anything else, a missing field included, raises EOrvoECFErro as NumeroDaResposta does,
+// never "no" in its place.
+bool SimNaoDaResposta(std::string_view Texto, std::string_view Sim, std::string_view Nao, std::string_view Campo);
+
 // A field of the printer's answer that holds digits alone, to its last character (a part of a
 // date, a count the printer always writes): empty, a blank, a sign or any other character raises
 // EOrvoECFErro as NumeroDaResposta does.

@@ -285,8 +285,8 @@ TOrvoECFEstado TOrvoECFDataRegis::Estado() {
     FEstado = devices::estNaoInicializada;
     return FEstado;
   }
-  const std::string r = EnviaComando("R");
-  if (r.empty()) return FEstado;
+  // An empty status holds no state: never the state an earlier command left.
+  const std::string r = StatusDataRegis(1, "Estado");
   switch (r[0]) {
     case 'A': FEstado = devices::estRequerX; break;
     case 'F': FEstado = devices::estPagamento; break;
@@ -301,8 +301,16 @@ TOrvoECFEstado TOrvoECFDataRegis::Estado() {
   return FEstado;
 }
 
-bool TOrvoECFDataRegis::PoucoPapel() { return CopiaCampo(EnviaComando("R"), 2, 1) == "N"; }
-bool TOrvoECFDataRegis::GavetaAberta() { return CopiaCampo(EnviaComando("R"), 4, 1) != "N"; }
+bool TOrvoECFDataRegis::PoucoPapel() { return CopiaCampo(StatusDataRegis(2, "PoucoPapel"), 2, 1) == "N"; }
+bool TOrvoECFDataRegis::GavetaAberta() { return CopiaCampo(StatusDataRegis(4, "GavetaAberta"), 4, 1) != "N"; }
+
+std::string TOrvoECFDataRegis::StatusDataRegis(size_t Minimo, std::string_view Campo) {
+  // A status too short to hold the character asked for holds no answer: never a drawer open
+  // or plenty of paper in its place.
+  const std::string r = EnviaComando("R");
+  if (r.size() < Minimo) RespostaIlegivel(Campo, r);
+  return r;
+}
 
 // ---- Registers ----
 

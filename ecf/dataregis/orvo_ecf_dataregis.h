@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "ecf/ecf_class.h"
 #include "platform/rtl/string_list.h"
@@ -146,6 +147,9 @@ class TOrvoECFDataRegis : public TOrvoECFClass {
 
  private:
   std::string MontarComando(const std::string& cmd) { return MontaFrame(cmd, fsSEQ); }
+  // The status reply of "R", at least `Minimo` characters long; a shorter one is the
+  // unreadable-answer error naming `Campo`.
+  std::string StatusDataRegis(size_t Minimo, std::string_view Campo);
   std::string PastaDeDados() const;
   void GravarEstadoCupom();
   void LerEstadoCupom();

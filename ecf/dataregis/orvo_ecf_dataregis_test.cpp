@@ -25,6 +25,7 @@ namespace {
 using orvo::ecf::testing::BancadaDataRegis;
 using orvo::ecf::testing::HexaECF;
 using orvo::ecf::testing::ImpressoraDataRegis;
+using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
@@ -210,6 +211,31 @@ TEST(DataRegisEstado, TheStateLetterPaperAndDrawer) {
   EXPECT_FALSE(b.D().GavetaAberta());
   b.impressora.Resposta("R", "\x06" + ImpressoraDataRegis::Bloco('R', "LS A K"));
   EXPECT_TRUE(b.D().GavetaAberta());
+}
+
+// A status request answered without a status (an EOT, a byte of no reply) holds no answer: the
+// state is the unreadable-answer error, never the state an earlier command left; the paper and the
+// drawer are that error too, never plenty of paper or a drawer open.
+TEST(DataRegisEstado, AStatusRequestAnsweredWithoutAStatusIsTheNamedError) {
+  using Ler = std::function<void(TOrvoECFDataRegis&)>;
+  const struct {
+    Ler ler;
+    const char* campo;
+  } leituras[] = {
+      {[](TOrvoECFDataRegis& d) { d.Estado(); }, "Estado"},
+      {[](TOrvoECFDataRegis& d) { d.PoucoPapel(); }, "PoucoPapel"},
+      {[](TOrvoECFDataRegis& d) { d.GavetaAberta(); }, "GavetaAberta"},
+  };
+  for (const auto& l : leituras)
+    for (const char* resposta : {"\x04\r", "?\r"}) {
+      BancadaDR b;
+      b.Ativar();
+      b.impressora.EstadoLetra('V');
+      ASSERT_EQ(b.D().Estado(), devices::estVenda);
+      b.impressora.Resposta("R", resposta);
+      EXPECT_EQ(ExceptionMessage([&] { l.ler(b.D()); }), RespostaIlegivelEsperada(l.campo, "")) << l.campo;
+      EXPECT_EQ(b.D().Estado(), devices::estVenda) << l.campo << ": the next status reads";
+    }
 }
 
 TEST(DataRegisRegistradores, RegistersByGeneration) {

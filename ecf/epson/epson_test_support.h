@@ -40,6 +40,7 @@ class ImpressoraEpsonModelo {
   int colunas = 48;
   int decimaisQtd = 3, decimaisPreco = 2;
   bool imprimeCheque = true, leituraCMC7 = true;
+  std::vector<std::string> camposCMC7 = {"<00100011<0010000015>000000000000:"};  // the fields of 0724
   std::string subModelo = "TM-T81 FBIII";
   std::string data = "10032026", hora = "100000";  // the printer's clock
   std::string dataUltimaZ = "10032026", horaUltimaZ = "070000";
@@ -75,6 +76,8 @@ class ImpressoraEpsonModelo {
 
   // The next command is refused with this code, whatever it is (paper out, a hardware fault).
   uint16_t proximoRetorno = 0;
+  // The answer to the yes/no questions: the drawer (0708), summer time (0511), ISS discounts (0513).
+  std::string simNao = "N";
 
   RespostaEpsonModelo Executar(const ComandoEpsonRecebido& c) {
     recebidos.push_back(c);
@@ -437,7 +440,7 @@ class ImpressoraEpsonModelo {
       return Ok(f);
     }
     if (k == "0707" || k == "0702" || k == "0701" || k == "0510" || k == "0210") return Ok();
-    if (k == "0708" || k == "0511" || k == "0513") return Ok({"N"});
+    if (k == "0708" || k == "0511" || k == "0513") return Ok({simNao});
     if (k == "0551") return Ok({operador});
     if (k == "0550") {
       if (documento != kNenhum) return Erro(0x0101);
@@ -449,7 +452,7 @@ class ImpressoraEpsonModelo {
       return Ok();
     }
     if (k == "0721" || k == "0722") return leituraCMC7 ? Ok() : Erro(0x0307);
-    if (k == "0724") return leituraCMC7 ? Ok({"<00100011<0010000015>000000000000:"}) : Erro(0x0307);
+    if (k == "0724") return leituraCMC7 ? Ok(camposCMC7) : Erro(0x0307);
     return Erro(0x0202);
   }
   static int Minutos(const std::string& hhnnss) {

@@ -712,19 +712,20 @@ TOrvoECFEstado TOrvoECFEpson::Estado() {
   return FEstado;
 }
 
-bool TOrvoECFEpson::PerguntaSimNao(const char* cmd) {
+bool TOrvoECFEpson::PerguntaSimNao(const char* cmd, std::string_view campo) {
   Comando(cmd);
   Enviar();
-  return FEpsonResposta->Param(0) == "S";
+  if (FEpsonResposta->Params().Count() < 1) RespostaIlegivel(campo, "");
+  return SimNaoDaResposta(FEpsonResposta->Param(0), "S", "N", campo);
 }
 int32_t TOrvoECFEpson::LerStatusImpressora() {
   Comando("0001");
   Enviar();
   return FEpsonResposta->StatusPrinter();
 }
-bool TOrvoECFEpson::GavetaAberta() { return PerguntaSimNao("0708"); }
-bool TOrvoECFEpson::HorarioVerao() { return PerguntaSimNao("0511"); }
-bool TOrvoECFEpson::ParamDescontoISSQN() { return PerguntaSimNao("0513"); }
+bool TOrvoECFEpson::GavetaAberta() { return PerguntaSimNao("0708", "GavetaAberta"); }
+bool TOrvoECFEpson::HorarioVerao() { return PerguntaSimNao("0511", "HorarioVerao"); }
+bool TOrvoECFEpson::ParamDescontoISSQN() { return PerguntaSimNao("0513", "ParamDescontoISSQN"); }
 bool TOrvoECFEpson::PoucoPapel() { return (LerStatusImpressora() & 0x5) != 0; }
 bool TOrvoECFEpson::ChequePronto() { return (LerStatusImpressora() & 0x60) == 0x60; }
 
@@ -1708,9 +1709,12 @@ std::string TOrvoECFEpson::LeituraCMC7() {
   }
   Comando("0724");
   Enviar();
+  // A reply without the line's field holds no reading: the reading's error, never an empty line.
+  const bool lida = FEpsonResposta->Params().Count() > 0;
   const std::string cmc7 = FEpsonResposta->Param(0);
   Comando("0722");
   Enviar();
+  if (!lida) RespostaIlegivel("CMC7", cmc7);
   return cmc7;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ecf/ecf_class.h"
 #include "ecf/epson/epson_protocolo.h"
@@ -222,7 +223,9 @@ class TOrvoECFEpson : public TOrvoECFClass {
   double ValorDe(const std::string& resposta, int indice);
   void LerDadosLoja();
   const std::string& DaLoja(const std::string& campo);
-  bool PerguntaSimNao(const char* cmd);
+  // The printer's "S"/"N" answer to the question `cmd`; any other answer is the
+  // unreadable-answer error naming `campo`.
+  bool PerguntaSimNao(const char* cmd, std::string_view campo);
   int32_t LerStatusImpressora();
   void GuardarCancelamento();
   void Pagar(const char* cmd, const std::string& CodFormaPagto, double Valor, const std::string& Observacao);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "ecf/bancada_ecf_test_support.h"
 #include "ecf/ecf_test_support.h"
 #include "ecf/epson/epson_test_support.h"
 #include "ecf/modelos_ecf.h"
@@ -22,6 +23,7 @@ namespace {
 
 using orvo::ecf::testing::ImpressoraEpson;
 using orvo::ecf::testing::ImpressoraEpsonModelo;
+using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::ScriptedSerialDevice;
 using orvo::testing::TempDir;
@@ -185,10 +187,36 @@ TEST(EpsonDriver, PrinterReturnCodesBecomeErrorsAndPaperOutItsOwn) {
   }
   p.NoModelo([](Modelo& m) { return m.proximoRetorno = 0x0304; });
   p.Driver().IgnorarErroSemPapel = true;
-  EXPECT_NO_THROW(p.Driver().GavetaAberta());
+  EXPECT_NO_THROW(p.Driver().AbreGaveta());
   // A code outside the table is no error.
   p.NoModelo([](Modelo& m) { return m.proximoRetorno = 0x0A10; });
-  EXPECT_NO_THROW(p.Driver().GavetaAberta());
+  EXPECT_NO_THROW(p.Driver().AbreGaveta());
+}
+
+// The yes/no questions read "S" or "N" alone: another answer, or a refusal let through that holds
+// none, is the unreadable-answer error naming the question, never "no".
+TEST(EpsonDriver, AYesNoQuestionReadsOnlyItsAnswer) {
+  using Perguntar = bool (TOrvoECFEpson::*)();
+  const struct {
+    const char* nome;
+    Perguntar perguntar;
+  } perguntas[] = {{"GavetaAberta", &TOrvoECFEpson::GavetaAberta},
+                   {"HorarioVerao", &TOrvoECFEpson::HorarioVerao},
+                   {"ParamDescontoISSQN", &TOrvoECFEpson::ParamDescontoISSQN}};
+  for (const auto& q : perguntas) {
+    EpsonNoPty p;
+    p.ecf.Ativar();
+    TOrvoECFEpson& d = p.Driver();
+    for (const char* sim : {"S", "N"}) {
+      p.NoModelo([&](Modelo& m) { return m.simNao = sim, 0; });
+      EXPECT_EQ((d.*q.perguntar)(), std::string(sim) == "S") << q.nome << " " << sim;
+    }
+    p.NoModelo([](Modelo& m) { return m.simNao = "X", 0; });
+    EXPECT_EQ(ExceptionMessage([&] { (d.*q.perguntar)(); }), RespostaIlegivelEsperada(q.nome, "X")) << q.nome;
+    d.IgnorarErroSemPapel = true;
+    p.NoModelo([](Modelo& m) { return m.proximoRetorno = 0x0304; });
+    EXPECT_EQ(ExceptionMessage([&] { (d.*q.perguntar)(); }), RespostaIlegivelEsperada(q.nome, "")) << q.nome;
+  }
 }
 
 TEST(EpsonDriver, StateCountersAndTotalsReadFromThePrinterWithTheirCaches) {
@@ -573,6 +601,15 @@ TEST(EpsonDriver, ACheckOrCMC7ReadThePrinterNeverFinishesEndsAtTheTimeOut) {
   // Read at last: the line is given.
   p.NoModelo([](Modelo& m) { return m.statusImpressoraExtra = 0x0610; });
   EXPECT_EQ(p.Driver().LeituraCMC7(), "<00100011<0010000015>000000000000:");
+  // A result without the line's field is the reading's error, never an empty line; the reading
+  // mode is left all the same.
+  p.NoModelo([](Modelo& m) {
+    m.camposCMC7.clear();
+    return 0;
+  });
+  const size_t fins = p.Quantos("0722/0000");
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().LeituraCMC7(); }), RespostaIlegivelEsperada("CMC7", ""));
+  EXPECT_EQ(p.Quantos("0722/0000"), fins + 1);
 }
 
 TEST(EpsonDriver, FormattingTagsAndBarcodes) {

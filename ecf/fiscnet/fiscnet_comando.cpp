@@ -179,4 +179,9 @@ void TOrvoECFFiscNETResposta::SetResposta(const std::string& Valor) {
   }
 }
 
+std::string TOrvoECFFiscNETResposta::Resultado(std::string_view Chave, std::string_view Campo) const {
+  if (fsParams.IndexOfName(Chave) < 0) RespostaIlegivel(Campo, rtl::Trim(fsResposta));
+  return fsParams.Values(Chave);
+}
+
 }  // namespace orvo::ecf

@@ -65,6 +65,9 @@ class TOrvoECFFiscNETResposta {
   // The results, Name=value with quoted and "#" values decoded; read by name without regard
   // to case (empty when absent).
   const rtl::TStringList& Params() const { return fsParams; }
+  // The result `Chave` of a reply that asked for one: a reply without it holds nothing of the
+  // register `Campo` and raises the unreadable-answer error naming it, never an empty value.
+  std::string Resultado(std::string_view Chave, std::string_view Campo) const;
 
  private:
   std::string fsResposta;

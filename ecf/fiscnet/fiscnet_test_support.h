@@ -109,6 +109,8 @@ class ImpressoraFiscNET {
   void CodigoSemRegistrador(int codigo) { Com([&] { F->codigoSemRegistrador = codigo; }); }
   // The next command named `nome` (or reading `nome`) gets no answer at all.
   void Silencio(const std::string& nome) { Com([&] { F->silencios.push_back(nome); }); }
+  // The next command named `nome` (or reading `nome`) is answered without its results.
+  void SemResultado(const std::string& nome) { Com([&] { F->semResultado.push_back(nome); }); }
   // An entry of a table: "Aliquota" (tax rates), "MeioPagamento", "NaoFiscal", "Gerencial"; the
   // results of its reading command besides its code.
   void Entrada(const std::string& tabela, int posicao, std::map<std::string, std::string> resultados) {
@@ -146,7 +148,7 @@ class ImpressoraFiscNET {
     std::string entrada, crua;
     std::vector<ComandoFiscNET> comandos;
     std::deque<Falhar> falhas;
-    std::vector<std::string> silencios;
+    std::vector<std::string> silencios, semResultado;
     int codigoSemRegistrador = 1003;
     bool semDepartamento = false, semVendeItem = false;
     std::vector<int> vinculados;
@@ -244,6 +246,11 @@ class ImpressoraFiscNET {
       if (casa(*it)) {
         F->silencios.erase(it);
         return {};
+      }
+    for (auto it = F->semResultado.begin(); it != F->semResultado.end(); ++it)
+      if (casa(*it)) {
+        F->semResultado.erase(it);
+        return Ok(cont);
       }
     for (auto it = F->falhas.begin(); it != F->falhas.end(); ++it) {
       if (casa(it->nome)) {

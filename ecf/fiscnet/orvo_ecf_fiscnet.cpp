@@ -53,6 +53,13 @@ TDateTime ComHoraFiscNET(TDateTime data, const std::string& hora) {
   return static_cast<double>(static_cast<int64_t>(data)) + t;
 }
 
+// An indicator's value: "1" set, "0" clear; anything else is no answer.
+bool IndicadorFiscNET(const std::string& valor, std::string_view nome) {
+  const std::string t = rtl::Trim(valor);
+  if (t != "0" && t != "1") RespostaIlegivel(nome, t);
+  return t == "1";
+}
+
 bool ContemFiscNET(const std::exception& e, const char* parte) {
   return std::string(e.what()).find(parte) != std::string::npos;
 }
@@ -210,14 +217,14 @@ std::string TOrvoECFFiscNET::LerTexto(const std::string& Nome) {
   fsFiscNETComando.SetNomeComando("LeTexto");
   fsFiscNETComando.AddParamString("NomeTexto", Nome);
   EnviaComando("");
-  return rtl::InputToUtf8(fsFiscNETResposta.Params().Values("ValorTexto"));
+  return rtl::InputToUtf8(fsFiscNETResposta.Resultado("ValorTexto", Nome));
 }
 
 bool TOrvoECFFiscNET::LerIndicador(const std::string& Nome) {
   fsFiscNETComando.SetNomeComando("LeIndicador");
   fsFiscNETComando.AddParamString("NomeIndicador", Nome);
   EnviaComando("");
-  return fsFiscNETResposta.Params().Values("ValorNumericoIndicador") == "1";
+  return IndicadorFiscNET(fsFiscNETResposta.Resultado("ValorNumericoIndicador", Nome), Nome);
 }
 
 // ---- State ----
@@ -281,7 +288,7 @@ std::string TOrvoECFFiscNET::LerHoraFiscNET(const std::string& NomeHora) {
   fsFiscNETComando.SetNomeComando("LeHora");
   fsFiscNETComando.AddParamString("NomeHora", NomeHora);
   EnviaComando("");
-  return fsFiscNETResposta.Params().Values("ValorHora");
+  return fsFiscNETResposta.Resultado("ValorHora", NomeHora);
 }
 
 TDateTime TOrvoECFFiscNET::DataHora() {
@@ -423,7 +430,7 @@ TDateTime TOrvoECFFiscNET::DataMovimento() {
     fsFiscNETComando.SetNomeComando("LeIndicador");
     fsFiscNETComando.AddParamString("NomeIndicador", nome);
     EnviaComando("");
-    return fsFiscNETResposta.Params().Values("ValorTextoIndicador") == "1";
+    return IndicadorFiscNET(fsFiscNETResposta.Resultado("ValorTextoIndicador", nome), nome);
   };
   const bool aberto = indicadorTexto("DiaAberto");
   const bool fechado = indicadorTexto("DiaFechado");

@@ -201,7 +201,7 @@ std::string TOrvoECFFiscNET::LeituraCMC7() {
   fsFiscNETComando.AddParamString("NomeTexto", "CMC7Documento");
   EnviaComando("");
   PausaLeituraFiscNET(500);
-  return fsFiscNETResposta.Params().Values("ValorTexto");
+  return fsFiscNETResposta.Resultado("ValorTexto", "CMC7");
 }
 
 void TOrvoECFFiscNET::MudaHorarioVerao() { MudaHorarioVerao(!HorarioVerao()); }

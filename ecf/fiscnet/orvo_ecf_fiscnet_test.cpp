@@ -20,6 +20,7 @@ namespace {
 
 using orvo::ecf::testing::BancadaFiscNET;
 using orvo::ecf::testing::ComandoFiscNET;
+using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
@@ -229,6 +230,39 @@ TEST(FiscNETEstado, IndicatorsAndTheFirstFirmware) {
   EXPECT_FALSE(antiga.D().PoucoPapel());
   antiga.impressora.Falha("SensorGaveta", 1003, "ErroProtNomeRegistrador");
   EXPECT_THROW(antiga.D().GavetaAberta(), EOrvoECFSemResposta);
+}
+
+// A reading answered without its result, or an indicator that is neither "0" nor "1", is the
+// unreadable-answer error naming the register: never an empty text, a closed drawer or a day not
+// open in its place.
+TEST(FiscNETRespostaIlegivel, AReadingWithoutItsResultIsTheNamedError) {
+  using Preparar = std::function<void(orvo::ecf::testing::ImpressoraFiscNET&)>;
+  using Ler = std::function<void(TOrvoECFFiscNET&)>;
+  const struct {
+    Preparar prepara;
+    Ler ler;
+    std::string campo, texto;  // texto: the value shown; "?" the reply as it came
+  } casos[] = {
+      {[](auto& i) { i.SemResultado("SensorGaveta"); }, [](auto& d) { d.GavetaAberta(); }, "SensorGaveta", "?"},
+      {[](auto& i) { i.Indicador("SensorGaveta", "x"); }, [](auto& d) { d.GavetaAberta(); }, "SensorGaveta", "x"},
+      {[](auto& i) { i.Indicador("SensorCheque", ""); }, [](auto& d) { d.ChequePronto(); }, "SensorCheque", ""},
+      {[](auto& i) { i.SemResultado("NumeroSerieECF"); }, [](auto& d) { d.LerTexto("NumeroSerieECF"); },
+       "NumeroSerieECF", "?"},
+      {[](auto& i) { i.SemResultado("Hora"); }, [](auto& d) { d.DataHora(); }, "Hora", "?"},
+      {[](auto& i) { i.SemResultado("DiaAberto"); }, [](auto& d) { d.DataMovimento(); }, "DiaAberto", "?"},
+      {[](auto& i) { i.SemResultado("CMC7Documento"); }, [](auto& d) { d.LeituraCMC7(); }, "CMC7", "?"},
+  };
+  for (const auto& c : casos) {
+    BancadaFiscNET b;
+    b.Ativar();
+    c.prepara(b.impressora);
+    const std::string erro = ExceptionMessage([&] { c.ler(b.D()); });
+    if (c.texto == "?")
+      EXPECT_EQ(erro.rfind("Resposta da impressora ilegível: Campo " + c.campo + " com conteúdo inválido: \"{", 0), 0u)
+          << c.campo << ": " << erro;
+    else
+      EXPECT_EQ(erro, RespostaIlegivelEsperada(c.campo, c.texto)) << c.campo;
+  }
 }
 
 TEST(FiscNETDatas, ClockMovementAndLastReduction) {

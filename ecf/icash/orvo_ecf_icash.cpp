@@ -282,9 +282,11 @@ TTabelaTotalizadores TOrvoECFICash::Totalizadores() { return kTotalizadoresICash
 double TOrvoECFICash::LerTotalizador(const TRegistroTotalizador& Linha) {
   return Valor(Linha.Registro, Linha.Inicio, Linha.Tamanho);
 }
-bool TOrvoECFICash::GavetaAberta() { return CopiaCampo(RetornaInfoECF("082"), 1, 1) == "1"; }
-bool TOrvoECFICash::PoucoPapel() { return CopiaCampo(RetornaInfoECF("082"), 2, 1) == "0"; }
-bool TOrvoECFICash::HorarioVerao() { return CopiaCampo(RetornaInfoECF("082"), 3, 1) == "1"; }
+// The flags of register 082 are "1" or "0"; a reply too short or with another character holds
+// no flag, never "off".
+bool TOrvoECFICash::GavetaAberta() { return SimNaoDaResposta(CopiaCampo(RetornaInfoECF("082"), 1, 1), "1", "0", "GavetaAberta"); }
+bool TOrvoECFICash::PoucoPapel() { return !SimNaoDaResposta(CopiaCampo(RetornaInfoECF("082"), 2, 1), "1", "0", "PoucoPapel"); }
+bool TOrvoECFICash::HorarioVerao() { return SimNaoDaResposta(CopiaCampo(RetornaInfoECF("082"), 3, 1), "1", "0", "HorarioVerao"); }
 bool TOrvoECFICash::Arredonda() { return true; }
 double TOrvoECFICash::Subtotal() { return QuantiaICash(CopiaCampo(EnviaComando("2E"), 1, 14)); }
 double TOrvoECFICash::TotalPago() { return QuantiaICash(CopiaCampo(EnviaComando("2E"), 29, 14)); }

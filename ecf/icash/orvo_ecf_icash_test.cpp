@@ -21,6 +21,7 @@ namespace {
 using orvo::ecf::testing::BancadaICash;
 using orvo::ecf::testing::HexaECF;
 using orvo::ecf::testing::ImpressoraICash;
+using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
@@ -97,6 +98,40 @@ TEST(ICashRespostaIlegivel, AGarbledDatePartIsTheNamedError) {
     EXPECT_EQ(ExceptionMessage([&] { c.movimento ? b.D().DataMovimento() : b.D().DataHora(); }),
               "Resposta da impressora ilegível: Campo " + c.erro)
         << c.valor;
+  }
+}
+
+// The flags of register 082 (drawer, paper, summer time) are "1" or "0": another character, or a
+// register too short to hold the flag, is the unreadable-answer error naming it, never "off".
+TEST(ICashRespostaIlegivel, AFlagThatIsNeitherOneNorZeroIsTheNamedError) {
+  const struct {
+    const char* valor;
+    bool gaveta, papel, verao;  // as read, when the register reads
+    const char* campo;          // the flag that does not read; nullptr: all read
+    const char* texto;
+  } casos[] = {
+      {"010", false, false, false, nullptr, ""},
+      {"101", true, true, true, nullptr, ""},
+      {"x10", false, false, false, "GavetaAberta", "x"},
+      {"0N0", false, false, false, "PoucoPapel", "N"},
+      {"01", false, false, false, "HorarioVerao", ""},
+  };
+  for (const auto& c : casos) {
+    BancadaICash b;
+    b.Ativar();
+    b.impressora.Registrador("082", c.valor);
+    bool gaveta = false, papel = false, verao = false;
+    const std::string erro = ExceptionMessage([&] {
+      gaveta = b.D().GavetaAberta();
+      papel = b.D().PoucoPapel();
+      verao = b.D().HorarioVerao();
+    });
+    EXPECT_EQ(erro, c.campo ? RespostaIlegivelEsperada(c.campo, c.texto) : std::string()) << c.valor;
+    if (!c.campo) {
+      EXPECT_EQ(gaveta, c.gaveta) << c.valor;
+      EXPECT_EQ(papel, c.papel) << c.valor;
+      EXPECT_EQ(verao, c.verao) << c.valor;
+    }
   }
 }
 

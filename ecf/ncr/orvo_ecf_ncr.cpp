@@ -491,9 +491,10 @@ TDateTime TOrvoECFNCR::DataMovimento() {
   return data == "000000" ? TDateTime(0) : DataNCR(data);
 }
 
-bool TOrvoECFNCR::GavetaAberta() { return Executar("67").Param(0) == "1"; }
-bool TOrvoECFNCR::PoucoPapel() { return Executar("66").Param(0) == "1"; }
-bool TOrvoECFNCR::ChequePronto() { return Executar("66").Param(2) == "1"; }
+// The sensors' flags are "1" or "0"; any other answer is no "off".
+bool TOrvoECFNCR::GavetaAberta() { return SimNaoDaResposta(Executar("67").Param(0), "1", "0", "GavetaAberta"); }
+bool TOrvoECFNCR::PoucoPapel() { return SimNaoDaResposta(Executar("66").Param(0), "1", "0", "PoucoPapel"); }
+bool TOrvoECFNCR::ChequePronto() { return SimNaoDaResposta(Executar("66").Param(2), "1", "0", "ChequePronto"); }
 
 bool TOrvoECFNCR::HorarioVerao() {
   if (fsHorarioVerao.empty()) DataHora();

@@ -22,6 +22,7 @@ namespace {
 using orvo::ecf::testing::BancadaNCR;
 using orvo::ecf::testing::HexaECF;
 using orvo::ecf::testing::ImpressoraNCR;
+using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
@@ -291,6 +292,38 @@ TEST(NCRRegistradores, MoneyDatesAndCachedIdentification) {
 }
 
 // ---- Tables ----
+
+// The sensors read "1" or "0" alone: another character, or a reply too short to hold the flag,
+// is the unreadable-answer error naming it, never "off".
+TEST(NCRRegistradores, TheSensorsReadOnlyTheirFlags) {
+  using Ler = bool (TOrvoECFNCR::*)();
+  const struct {
+    int codigo;
+    const char* dados;
+    Ler ler;
+    const char* campo;
+    const char* ilegivel;  // the text shown when the flag does not read; nullptr: it reads
+    bool ligado;
+  } casos[] = {
+      {67, "1", &TOrvoECFNCR::GavetaAberta, "GavetaAberta", nullptr, true},
+      {67, "0", &TOrvoECFNCR::GavetaAberta, "GavetaAberta", nullptr, false},
+      {67, "x", &TOrvoECFNCR::GavetaAberta, "GavetaAberta", "x", false},
+      {67, "", &TOrvoECFNCR::GavetaAberta, "GavetaAberta", "", false},
+      {66, "100", &TOrvoECFNCR::PoucoPapel, "PoucoPapel", nullptr, true},
+      {66, "?00", &TOrvoECFNCR::PoucoPapel, "PoucoPapel", "?", false},
+      {66, "001", &TOrvoECFNCR::ChequePronto, "ChequePronto", nullptr, true},
+      {66, "00", &TOrvoECFNCR::ChequePronto, "ChequePronto", "", false},
+  };
+  for (const auto& c : casos) {
+    BancadaNCR b;
+    b.Ativar();
+    b.impressora.Dados(c.codigo, c.dados);
+    bool ligado = false;
+    const std::string erro = ExceptionMessage([&] { ligado = (b.D().*c.ler)(); });
+    EXPECT_EQ(erro, c.ilegivel ? RespostaIlegivelEsperada(c.campo, c.ilegivel) : std::string()) << c.campo << " " << c.dados;
+    EXPECT_EQ(ligado, c.ligado) << c.campo << " " << c.dados;
+  }
+}
 
 TEST(NCRTabelas, RatesAndPaymentMethodPositions) {
   BancadaNCR b;

@@ -10,6 +10,7 @@
 
 #include "ecf/orvo_ecf.h"
 #include "ecf/schalter/schalter_campos.h"
+#include "foundation/util_filesio.h"
 #include "platform/rtl/scope_exit.h"
 
 namespace orvo::ecf {
@@ -273,7 +274,15 @@ void TOrvoECFSchalter::Ativar() {
 std::string TOrvoECFSchalter::LerRegistrador(const std::string& cmd, int32_t bytes, int32_t segundos) {
   rtl::ScopeExit voltar([this]() noexcept { fsBytesResp = 1; });
   fsBytesResp = bytes;
-  return segundos > 0 ? EnviaComando(cmd, segundos) : EnviaComando(cmd);
+  const std::string r = segundos > 0 ? EnviaComando(cmd, segundos) : EnviaComando(cmd);
+  // A register comes in its data frame: a bare result code that is no refusal (done, paper near
+  // its end) holds none of its fields, never a free printer or a closed drawer.
+  if (bytes > 1 && (r.size() < static_cast<size_t>(bytes) || r[0] != sch::kESC)) {
+    static const char* hexa = "0123456789ABCDEF";
+    const auto c = static_cast<unsigned char>(cmd.empty() ? 0 : cmd[0]);
+    RespostaIlegivel(std::string("Registrador ") + hexa[c >> 4] + hexa[c & 15], foundation::MostrarCaracteresDeControle(r));
+  }
+  return r;
 }
 
 std::string TOrvoECFSchalter::LerStatus() { return LerRegistrador(kStatusSchalter, 8); }

@@ -25,6 +25,7 @@ using orvo::ecf::testing::BancadaSchalter;
 using orvo::ecf::testing::BytesSchalter;
 using orvo::ecf::testing::HexaECF;
 using orvo::ecf::testing::ImpressoraSchalter;
+using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
@@ -105,6 +106,32 @@ TEST(SchalterRespostas, ResultCodesRaiseTheirTextsAndTheReplyLengthComesBack) {
         },
         EOrvoECFSemResposta)
         << c.nome;
+  }
+}
+
+// A register answered by a bare result code that is no refusal (done, paper near its end) holds
+// none of its fields: the reading is the unreadable-answer error naming the register, never a
+// free printer, a closed drawer or plenty of paper.
+TEST(SchalterRespostas, ARegisterAnsweredWithoutItsDataIsTheNamedError) {
+  using Ler = std::function<void(TOrvoECFSchalter&)>;
+  const struct {
+    const char* nome;
+    int codigo;
+    Ler ler;
+  } casos[] = {
+      {"state", 0, [](TOrvoECFSchalter& d) { d.Estado(); }},
+      {"drawer", 0, [](TOrvoECFSchalter& d) { d.GavetaAberta(); }},
+      {"paper", 81, [](TOrvoECFSchalter& d) { d.PoucoPapel(); }},
+  };
+  for (const auto& c : casos) {
+    BancadaSchalter b;
+    b.Ativar();
+    b.impressora.Falha(BytesSchalter({0xDF}), c.codigo);
+    EXPECT_EQ(ExceptionMessage([&] { c.ler(b.D()); }),
+              RespostaIlegivelEsperada("Registrador DF", c.codigo ? "Q" : "[NUL]"))
+        << c.nome;
+    EXPECT_EQ(b.D().BytesResp(), 1) << c.nome;
+    EXPECT_NO_THROW(c.ler(b.D())) << c.nome << ": the next reading reads";
   }
 }
 

@@ -513,8 +513,13 @@ void TOrvoECFSweda::LeituraMFDSerial(int32_t COOInicial, int32_t COOFinal, rtl::
 std::string TOrvoECFSweda::LeituraCMC7() {
   std::string resultado;
   if (MFD && VersaoSweda() == swdST) {
+    // The line comes in its own mark ".{…}"; an answer without it (a plain acknowledgement,
+    // noise, another command's late reply) holds no line and is never "no cheque".
+    // The line ends at the frame's closing brace, which the printer may follow with CR LF.
     const std::string r = EnviaComando("492", 13);
-    if (r.rfind(".{", 0) == 0 && r.size() >= 3) resultado = r.substr(2, r.size() - 3);
+    const size_t fim = r.rfind('}');
+    if (r.rfind(".{", 0) != 0 || fim == std::string::npos || fim < 2) RespostaIlegivel("CMC7", rtl::Trim(r));
+    resultado = r.substr(2, fim - 2);
   }
   EsperarEscPonto(100);
   return resultado;

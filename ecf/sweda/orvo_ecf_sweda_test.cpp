@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 
+#include "ecf/bancada_ecf_test_support.h"
 #include "ecf/sweda/sweda_test_support.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/format_settings.h"
@@ -20,6 +21,7 @@
 namespace orvo::ecf {
 namespace {
 
+using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::ecf::testing::SwedaModelo;
 using orvo::ecf::testing::SwedaNoPty;
 using orvo::testing::ExceptionMessage;
@@ -576,6 +578,40 @@ TEST(SwedaReadings, MFDReadingBeforeSTGivesNothingAndAMissingChequeIsRefused) {
   EXPECT_TRUE(p.Comandos().empty());
   EXPECT_EQ(ExceptionMessage([&] { p.ecf.ImprimeCheque("001", 10, "FULANO", "CIDADE", 46000, ""); }),
             "Cheque não está posicionado");
+}
+
+// The CMC-7 line comes only in its own mark: an answer without it is the reading's error, never
+// an empty line read as "no cheque"; a printer before the ST generation reads nothing.
+TEST(SwedaReadings, TheCMC7LineComesOnlyInItsMark) {
+  const std::string linha = "<34191234<0010000095>123456789012:";
+  const struct {
+    const char* resposta;  // "" the stand-in's own answer to the cheque in its reader
+    std::string lido;
+    std::string erro;
+  } casos[] = {
+      {"", linha, ""},
+      {".{<001<002>3:}\r\n", "<001<002>3:", ""},
+      {".+0001}", "", RespostaIlegivelEsperada("CMC7", ".+0001}")},
+      {"xx.{<001<002>3:}", "", RespostaIlegivelEsperada("CMC7", "xx.{<001<002>3:}")},
+      {".-0001DOCUMENTO AUSENTE}", "", "Erro retornado pela Impressora: Sweda ??? (ST)\r\n\r\nDOCUMENTO AUSENTE"},
+  };
+  for (const auto& c : casos) {
+    SwedaNoPty p('K', "1.0");
+    p.ecf.Ativar();
+    p.NoModelo([&](SwedaModelo& m) {
+      m.cmc7 = linha;
+      if (*c.resposta) m.fila["492"].push_back(c.resposta);
+    });
+    std::string lido;
+    EXPECT_EQ(ExceptionMessage([&] { lido = p.ecf.LeituraCMC7(); }), c.erro) << c.resposta;
+    EXPECT_EQ(lido, c.lido) << c.resposta;
+  }
+
+  SwedaNoPty antiga;
+  antiga.ecf.Ativar();
+  antiga.impressora.Esquecer();
+  EXPECT_EQ(antiga.ecf.LeituraCMC7(), "");
+  EXPECT_TRUE(antiga.Comandos().empty());
 }
 
 // A command's number that is no decimal integer (a rate's or a receipt type's position, a linked

@@ -33,6 +33,8 @@ struct SwedaModelo {
   std::string documento = "VENDAS";
   int64_t subtotal = 0, falta = 0;
   bool cheque = false;
+  // The CMC-7 line of the cheque in the reader; none refuses the reading, as the printer does.
+  std::string cmc7;
   int coo = 120, seq = 0;
   std::function<void(const std::string&)> aoReceber;
 
@@ -71,6 +73,7 @@ struct SwedaModelo {
     }
     if (c == "27F") return ".+C001F}";
     if (c == "23") return std::string(".+P0") + (cheque ? "0" : "1") + "0}";
+    if (c == "492") return cmc7.empty() ? ".-0001DOCUMENTO AUSENTE}" : ".{" + cmc7 + "}";
     if (c == "28") {
       r = ".+0007";
       const size_t s = GeracaoA() ? 7 : 10;

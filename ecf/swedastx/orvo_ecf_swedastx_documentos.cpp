@@ -361,10 +361,32 @@ std::string TOrvoECFSwedaSTX::LeituraCMC7() {
   LerResposta();
   RespostaComando = RemoveBlocosDeEstado(fsRespostasComando);
   const size_t p = RespostaComando.find("!0110");
-  if (p == std::string::npos) return "";
-  const size_t inicio = p + 12;
-  const size_t etx = RespostaComando.find(kETXDocSTX, inicio);
-  if (inicio >= RespostaComando.size() || etx == std::string::npos || etx < inicio + 1) return "";
+  const size_t inicio = p == std::string::npos ? std::string::npos : p + 12;
+  const size_t etx = p == std::string::npos ? std::string::npos : RespostaComando.find(kETXDocSTX, p);
+  if (p == std::string::npos || etx == std::string::npos || etx < inicio + 1) {
+    // No reading came. The printer's notice of a reading that failed (no character detected, one
+    // not recognised, the cover opened) or its refusal is the error it is; any other reply holds
+    // no line. Neither is an empty line, which would read as "no cheque".
+    std::string visto;
+    for (size_t ini = fsRespostasComando.find(kSTXDocSTX); ini != std::string::npos;
+         ini = fsRespostasComando.find(kSTXDocSTX, ini + 1)) {
+      const size_t fim = fsRespostasComando.find(kETXDocSTX, ini);
+      const std::string bloco = fsRespostasComando.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini);
+      const char tipo = bloco.size() > 4 ? bloco[4] : '\0';
+      const std::string codigo = bloco.substr(std::min<size_t>(5, bloco.size()), 4);
+      const int numero = codigo.size() == 4 && foundation::ContemSoDigitos(codigo) ? std::stoi(codigo) : -1;
+      if ((tipo == '!' || tipo == '-') && numero > 0 && numero != 110)
+        throw EOrvoECFSemResposta("Erro retornado pela Impressora: " + ModeloStr() + "\r\n\r\nErro (" + codigo + ") " +
+                                  DescricaoErro(numero));
+      if (!visto.empty()) visto += ' ';
+      visto += bloco.size() > 2 ? bloco.substr(2) : std::string();
+      if (fim == std::string::npos) break;
+      ini = fim;
+    }
+    for (char& c : visto)
+      if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    RespostaIlegivel("CMC7", visto);
+  }
   return RespostaComando.substr(inicio, etx - 1 - inicio);
 }
 

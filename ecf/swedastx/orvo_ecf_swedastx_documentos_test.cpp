@@ -21,6 +21,7 @@ using orvo::ecf::testing::BancadaSwedaSTX;
 using orvo::ecf::testing::ImpressoraSwedaSTX;
 using orvo::ecf::testing::ProximaSequenciaSwedaSTX;
 using orvo::ecf::testing::RelogioLocalFixo;
+using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::testing::ExceptionMessage;
 
 const std::string kSTX = "\x02", kETX = "\x03";
@@ -373,24 +374,34 @@ TEST(SwedaSTXCorrecao, AClockFarAheadIsSetAndTheRecoveryRunsAgain) {
   }
 }
 
+// The reading comes in the notice 110 after the command's acknowledgement. A notice of a reading
+// that failed and a refusal are the printer's error; a reply without the notice, or a notice too
+// short to hold a line, is the reading's error: never an empty line read as "no cheque".
 TEST(SwedaSTXCMC7, TheReadingComesInANoticeAfterTheCommand) {
+  const std::string modelo = "Erro retornado pela Impressora: SWEDA\r\n\r\n";
   const struct {
     const char* nome;
-    std::string dados;  // of the notice 110; none: no notice
-    std::string leitura;
+    char tipo;
+    std::string codigo, dados;  // of the block after the acknowledgement
+    std::string leitura, erro;
   } casos[] = {
-      {"a reading", "1234567<00100100<0010000000<100000000000:Z", "<00100100<0010000000<100000000000:"},
-      {"none", "", ""},
+      {"a reading", '!', "0110", "1234567<00100100<0010000000<100000000000:Z", "<00100100<0010000000<100000000000:", ""},
+      {"an empty line", '!', "0110", "1234567Z", "", ""},
+      {"no character detected", '!', "0112", "", "", modelo + "Erro (0112) Não foi detectado nenhum caracter!"},
+      {"the cover opened", '!', "0116", "", "", modelo + "Erro (0116) A tampa foi aberta durante a leitura!"},
+      {"a refusal", '-', "0156", "", "", modelo + "Erro (0156) Função MICR não disponível!"},
+      {"an acknowledgement", '+', "0000", "", "", RespostaIlegivelEsperada("CMC7", "24+0000")},
+      {"a notice cut short", '!', "0110", "123", "", RespostaIlegivelEsperada("CMC7", "24!0110123")},
   };
   for (const auto& c : casos) {
     BancadaSwedaSTX b;
     b.Ativar();
     const uint8_t s = ProximaSequenciaSwedaSTX(b.D().SEQ());
-    std::vector<std::string> blocos{ImpressoraSwedaSTX::Bloco(s, "24", '+', "0000", "")};
-    blocos.push_back(c.dados.empty() ? ImpressoraSwedaSTX::Bloco(s, "24", '+', "0000", "")
-                                     : ImpressoraSwedaSTX::Bloco(s, "24", '!', "0110", c.dados));
-    b.impressora.Blocos(blocos);
-    EXPECT_EQ(b.D().LeituraCMC7(), c.leitura) << c.nome;
+    b.impressora.Blocos({ImpressoraSwedaSTX::Bloco(s, "24", '+', "0000", ""),
+                         ImpressoraSwedaSTX::Bloco(s, "24", c.tipo, c.codigo, c.dados)});
+    std::string lido;
+    EXPECT_EQ(ExceptionMessage([&] { lido = b.D().LeituraCMC7(); }), c.erro) << c.nome;
+    EXPECT_EQ(lido, c.leitura) << c.nome;
     EXPECT_EQ(b.impressora.Comandos(), std::vector<std::string>{"24|1|0|1000"}) << c.nome;
     EXPECT_EQ(b.ecf.TimeOut(), 2) << c.nome;  // the longer wait was for the reading only
   }

@@ -242,7 +242,8 @@ TOrvoECFEstado TOrvoECFUrano::Estado() {
   return FEstado;
 }
 
-bool TOrvoECFUrano::PoucoPapel() { return EnviaComando("271XXXXX") == "1"; }
+// The paper sensor answers "1" (low) or "0"; anything else is no answer, never plenty of paper.
+bool TOrvoECFUrano::PoucoPapel() { return SimNaoDaResposta(EnviaComando("271XXXXX"), "1", "0", "PoucoPapel"); }
 bool TOrvoECFUrano::GavetaAberta() { return false; }
 bool TOrvoECFUrano::HorarioVerao() { return false; }
 bool TOrvoECFUrano::Arredonda() { return false; }

@@ -19,6 +19,7 @@ namespace orvo::ecf {
 namespace {
 
 using orvo::ecf::testing::BancadaUrano;
+using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
@@ -120,6 +121,9 @@ TEST(UranoEstado, TheStateCharacterAndThePaperSensor) {
     b.impressora.Papel(papel);
     EXPECT_EQ(b.D().PoucoPapel(), papel == '1');
   }
+  // Another answer of the paper sensor is no answer: never plenty of paper.
+  b.impressora.Papel('?');
+  EXPECT_EQ(ExceptionMessage([&] { b.D().PoucoPapel(); }), RespostaIlegivelEsperada("PoucoPapel", "?"));
   BancadaUrano inativa;
   EXPECT_EQ(inativa.D().Estado(), devices::estNaoInicializada);
   EXPECT_TRUE(inativa.impressora.Comandos().empty());

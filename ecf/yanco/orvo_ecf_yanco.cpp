@@ -312,8 +312,10 @@ TDateTime TOrvoECFYanco::DataMovimento() {
   return dia;
 }
 
-bool TOrvoECFYanco::GavetaAberta() { return CopiaCampo(Status(), 7, 1) == "0"; }
-bool TOrvoECFYanco::PoucoPapel() { return CopiaCampo(Status(), 9, 1) == "1"; }
+// The status flags are "0" or "1" (the drawer "0" open, the paper "1" low); a status too short
+// or with another character holds no flag, never a closed drawer or plenty of paper.
+bool TOrvoECFYanco::GavetaAberta() { return SimNaoDaResposta(CopiaCampo(Status(), 7, 1), "0", "1", "GavetaAberta"); }
+bool TOrvoECFYanco::PoucoPapel() { return SimNaoDaResposta(CopiaCampo(Status(), 9, 1), "1", "0", "PoucoPapel"); }
 bool TOrvoECFYanco::ChequePronto() { return false; }
 double TOrvoECFYanco::TotalPago() { return fsTotalPago; }
 

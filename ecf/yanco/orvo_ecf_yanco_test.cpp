@@ -22,6 +22,7 @@ namespace {
 using orvo::ecf::testing::BancadaYanco;
 using orvo::ecf::testing::HexaECF;
 using orvo::ecf::testing::ImpressoraYanco;
+using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
@@ -183,6 +184,40 @@ TEST(YancoRespostaIlegivel, AGarbledDateOrTimePartIsTheNamedError) {
     else
       b.impressora.Registrador(c.registrador, c.valor);
     EXPECT_EQ(ExceptionMessage([&] { c.movimento ? b.D().DataMovimento() : b.D().DataHora(); }), c.erro) << c.nome;
+  }
+}
+
+// The drawer ("0" open) and paper ("1" low) flags of the status read "0" or "1" alone: another
+// character, or a status too short to hold the flag, is the unreadable-answer error naming it.
+TEST(YancoRespostaIlegivel, AStatusFlagThatIsNeitherIsTheNamedError) {
+  const std::string resto = std::string(33, ' ') + "151226";
+  const struct {
+    std::string status;
+    bool gaveta, papel;
+    const char* campo;  // the flag that does not read; nullptr: both read
+    const char* texto;
+  } casos[] = {
+      {"002 0 1 0 0" + resto, false, false, nullptr, ""},
+      {"002 0 1 1 0" + resto, false, true, nullptr, ""},
+      {"002 0 0 0 0" + resto, true, false, nullptr, ""},
+      {"002 0 x 0 0" + resto, false, false, "GavetaAberta", "x"},
+      {"002 0 1 ? 0" + resto, false, false, "PoucoPapel", "?"},
+      {"002 0", false, false, "GavetaAberta", ""},
+  };
+  for (const auto& c : casos) {
+    BancadaYanco b;
+    b.Ativar();
+    b.impressora.Status25(c.status);
+    bool gaveta = false, papel = false;
+    const std::string erro = ExceptionMessage([&] {
+      gaveta = b.D().GavetaAberta();
+      papel = b.D().PoucoPapel();
+    });
+    EXPECT_EQ(erro, c.campo ? RespostaIlegivelEsperada(c.campo, c.texto) : std::string()) << c.status;
+    if (!c.campo) {
+      EXPECT_EQ(gaveta, c.gaveta) << c.status;
+      EXPECT_EQ(papel, c.papel) << c.status;
+    }
   }
 }
 

@@ -52,7 +52,8 @@ void TComandosBalancaEtiqueta::PrepararArquivoResposta() {
 
 void TComandosBalancaEtiqueta::ProcessarComandoBAL(TOrvoNFeCTeCmd& cmd) {
   PrepararArquivoResposta();
-  if (cmd.Metodo() != "lerpeso") return;
+  // The scale does nothing but weigh: another method did nothing and is no success.
+  if (cmd.Metodo() != "lerpeso") throw foundation::EOrvoException("Comando inválido (" + cmd.Comando() + ")");
   try {
     FBalanca->LePeso(kTempoLeituraBalancaMs);
     const double peso = FBalanca->UltimoPesoLido();
@@ -75,10 +76,9 @@ void TComandosBalancaEtiqueta::ProcessarComandoBAL(TOrvoNFeCTeCmd& cmd) {
 void TComandosBalancaEtiqueta::ProcessarComandoETQ(TOrvoNFeCTeCmd& cmd) {
   const std::string etiqueta = LerArquivoEtiqueta();
   PrepararArquivoResposta();
-  if (cmd.Metodo() != "imprime") {
-    cmd.SetResposta("OK!");
-    return;
-  }
+  // Nothing but the label's printing is done here: another method printed nothing and is no
+  // success.
+  if (cmd.Metodo() != "imprime") throw foundation::EOrvoException("Comando inválido (" + cmd.Comando() + ")");
   try {
     const rtl::TMemIniFile ini(FMonitor.OrvoNFeMonitorINI);
     const std::string fila = ini.ReadString("Geral", "ImpressoraETQ", "0");

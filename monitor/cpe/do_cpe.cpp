@@ -1,6 +1,7 @@
 #include "monitor/cpe/do_cpe.h"
 
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "monitor/core/util_unit.h"
 #include "platform/report/document.h"
 #include "platform/report/output.h"
+#include "platform/rtl/codigo_confiavel.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/trabalhos_adiados.h"
@@ -137,8 +139,18 @@ std::string ScriptGaveta(const monitor::TfrmOrvoNfeMonitor& monitor) {
 void Executar(const TMetodo& m, const monitor::TOrvoNFeCTeCmd& cmd, const TDoOrvoCPE& cpe,
               monitor::TfrmOrvoNfeMonitor& monitor) {
   if (m.acao == TAcao::Gaveta) {
-    // Whether the script is there and could start is not the command's concern.
-    foundation::ExecutarPrograma(ScriptGaveta(monitor), {}, false);
+    // The script runs on its own (the answer does not wait for the drawer); one that could not
+    // start opened nothing and is no success.
+    const std::string script = ScriptGaveta(monitor);
+    if (!foundation::ExecutarPrograma(script, {}, false)) {
+      std::error_code erro;
+      std::string motivo = rtl::MotivoCodigoNaoConfiavel(script);
+      if (!std::filesystem::exists(script, erro))
+        motivo = "o arquivo não existe";
+      else if (motivo.empty())
+        motivo = "não é um programa executável";
+      throw foundation::EOrvoException("O script da gaveta " + script + " não pôde ser executado: " + motivo);
+    }
     return;
   }
   const std::string pdf = m.acao == TAcao::GerarPDF ? cmd.Params(0) : std::string();
@@ -146,7 +158,8 @@ void Executar(const TMetodo& m, const monitor::TOrvoNFeCTeCmd& cmd, const TDoOrv
   if (m.acao == TAcao::GerarPDF && rtl::TrimView(pdf).empty())
     throw foundation::EOrvoException("Erro ao gerar PDF. Arquivo não informado");
   const std::string nome_modelo = EscolherModelo(m, monitor.Controles);
-  if (nome_modelo.empty()) return;
+  // A sale model setting that names none of the models prints nothing: that is no success.
+  if (nome_modelo.empty()) foundation::ErroCodigoDoIni("Geral", "ModeloImp40Col", monitor.Controles.cmbModeloImp);
 
   const auto criador = cpe.Formularios.find(std::string_view(m.formulario));
   if (criador == cpe.Formularios.end() || !criador->second)
@@ -225,10 +238,12 @@ void TDoOrvoCPE::ExecutarComandoCPE(monitor::TOrvoNFeCTeCmd& cmd) {
     }
   // A receipt handed to the print service after the command is answered as a failure raised here
   // would be.
+  // A method the table lacks prints nothing: the invalid command it is, never "OK!".
+  if (metodo == nullptr) throw foundation::EOrvoException("Comando inválido (" + cmd.Comando() + ")");
   if (rtl::TTrabalhosAdiados* adiados = rtl::TTrabalhosAdiados::DaThread())
     adiados->Aceitar([](const std::string& falha) { return "Erro:" + falha; });
   try {
-    if (metodo != nullptr) Executar(*metodo, cmd, *this, FMonitor);
+    Executar(*metodo, cmd, *this, FMonitor);
   } catch (const std::exception& e) {
     cmd.SetResposta(std::string("Erro:") + e.what());
     return;

@@ -97,8 +97,10 @@ TEST_F(DoCPEFixture, MethodTableModelsAndSettings) {
       {"CPE.venda", "", true, false, "OK!", {"TfrmComprovantes Modelo40ColM"}},
       {"CPE.venda", "<Padrão>", false, false, "OK!", {"TfrmComprovantes Modelo40ColA"}},
       {"CPE.venda", "Simplificado", false, false, "OK!", {"TfrmComprovantes Modelo40ColM"}},
-      {"CPE.venda", "Outro", false, false, "OK!", {}},
-      {"CPE.venda", "resumido", false, false, "OK!", {}},  // the model texts are exact
+      // A sale model setting that names none of the models prints nothing and is no success.
+      {"CPE.venda", "Outro", false, false, "Erro:[Geral] ModeloImp40Col=\"Outro\": não é um código da tabela", {}},
+      {"CPE.venda", "resumido", false, false,  // the model texts are exact
+       "Erro:[Geral] ModeloImp40Col=\"resumido\": não é um código da tabela", {}},
       {"CPE.Venda", "Resumido", false, false, "OK!", {"TfrmComprovantes Modelo40ColR"}},
       {"CPE.vendacompleta", "Simplificado", false, false, "OK!", {"TfrmComprovantes Modelo40ColA"}},
       {"CPE.vendacompleta", "Resumido", true, false, "OK!", {"TfrmComprovantes Modelo40ColM"}},
@@ -121,14 +123,15 @@ TEST_F(DoCPEFixture, MethodTableModelsAndSettings) {
       {"CPE.recibo(ignorado)", "", false, false, "OK!", {"TfrmRecibos Modelo40ColA"}},
       {"CPE.recibounico", "", false, true, "OK!", {"TfrmRecibosUnico Modelo20ColA"}},
       {"CPE.recibounico", "", false, false, "OK!", {"TfrmRecibosUnico Modelo40ColA"}},
-      {"CPE.naoexiste", "", false, false, "OK!", {}},
-      {"CPE.VENDA_", "", false, false, "OK!", {}},
+      // A method the table lacks printed nothing: the shell's error, never "OK!".
+      {"CPE.naoexiste", "", false, false, "ERRO: Comando inválido (CPE.naoexiste)", {}},
+      {"CPE.VENDA_", "", false, false, "ERRO: Comando inválido (CPE.VENDA_)", {}},
   };
   for (const auto& c : casos) {
     monitor.Controles.cmbModeloImp = c.modelo_venda;
     monitor.Controles.ckbLayoutVd = c.layout_antigo;
     monitor.Controles.ckbReceb20Col = c.receb_20;
-    EXPECT_EQ(Executar(c.comando), std::string(c.resposta) + "\r\n") << c.comando << " " << c.modelo_venda;
+    EXPECT_EQ(Executar(c.comando), rtl::Utf8ToCp1252(std::string(c.resposta) + "\r\n")) << c.comando << " " << c.modelo_venda;
     EXPECT_EQ(Impressos(), c.impressos) << c.comando << " " << c.modelo_venda;
   }
 }
@@ -248,7 +251,8 @@ TEST_F(DoCPEFixture, TemporaryAnswerFileThatStays) {
 // An answer the caller has not taken stays ahead of the next one.
 TEST_F(DoCPEFixture, UntakenAnswerStaysAheadOfTheNext) {
   Iniciar();
-  EXPECT_EQ(Executar("CPE.naoexiste", false), "OK!\r\n");
+  GravarIni("AVULSO.INI", "[Linha001]\r\nLinha=PALAVRA\r\n");
+  EXPECT_EQ(Executar("CPE.avulso", false), "OK!\r\n");
   EXPECT_EQ(Executar("CPE.recibopdf", false), "OK!\r\nErro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\n");
   EXPECT_EQ(Executar("CPE.avulso"), "OK!\r\nErro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\nOK!\r\n");
 }
@@ -312,7 +316,7 @@ TEST_F(DoCPEFixture, UnreadableLogoFailsTheReceipt) {
 }
 
 // The cash-drawer script starts without the command waiting for it, once; without it (or
-// without its execute bit) nothing happens and the answer is the same.
+// without its execute bit) nothing opens and the answer is the failure, naming the script.
 TEST_F(DoCPEFixture, CashDrawerScript) {
   Iniciar();
   const std::string espiao =
@@ -331,11 +335,12 @@ TEST_F(DoCPEFixture, CashDrawerScript) {
     const char* script;  // the spy's file name; nullptr: none
     mode_t modo;
     bool abre;
+    const char* falha;  // what the answer says after the script's path when nothing opens
   } casos[] = {
-      {"default name", "", "abregaveta.sh", 0755, true},
-      {"name from the settings", "ScriptGaveta=gaveta loja.sh\r\n", "gaveta loja.sh", 0755, true},
-      {"no script", "", nullptr, 0, false},
-      {"no execute bit", "", "abregaveta.sh", 0644, false},
+      {"default name", "", "abregaveta.sh", 0755, true, ""},
+      {"name from the settings", "ScriptGaveta=gaveta loja.sh\r\n", "gaveta loja.sh", 0755, true, ""},
+      {"no script", "", nullptr, 0, false, " não pôde ser executado: o arquivo não existe"},
+      {"no execute bit", "", "abregaveta.sh", 0644, false, " não pôde ser executado: não é um programa executável"},
   };
   for (const auto& c : casos) {
     for (const char* f : {"gaveta.marca", "gaveta.liberar", "gaveta.fim", "abregaveta.sh", "gaveta loja.sh"})
@@ -345,7 +350,10 @@ TEST_F(DoCPEFixture, CashDrawerScript) {
       ::chmod((dir / c.script).c_str(), c.modo);
     }
     GravarIni("Vestrel_DFe.ini", std::string("[VestrelNFe]\r\nIntervalo=50\r\n[Geral]\r\n") + c.geral);
-    EXPECT_EQ(Executar("CPE.gaveta"), "OK!\r\n") << c.caso;
+    EXPECT_EQ(Executar("CPE.gaveta"),
+              rtl::Utf8ToCp1252(c.abre ? std::string("OK!\r\n")
+                                       : "Erro:O script da gaveta " + (dir / "abregaveta.sh").string() + c.falha + "\r\n"))
+        << c.caso;
     if (c.abre) {
       ASSERT_TRUE(esperar("gaveta.marca")) << c.caso;
       EXPECT_FALSE(fs::exists(dir / "gaveta.fim")) << c.caso << ": the answer did not wait for the script";

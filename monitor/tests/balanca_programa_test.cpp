@@ -342,10 +342,11 @@ TEST(BalancaPrograma, OutroMetodoEArquivoDeResposta) {
   ScriptedSerialDevice balanca;  // never asked
   MonitorProgram monitor;
   IniciarComBalanca(monitor, balanca);
-  EXPECT_EQ(monitor.Command("BAL.tara").Answer, "OK: \r\n");
+  // A method the scale does not have did nothing: never an empty success.
+  EXPECT_EQ(Texto(monitor.Command("BAL.tara").Answer), "ERRO: Comando inválido (BAL.tara)");
 
   WriteFileBytes(monitor / "SAINFE.TXT", "OK: anterior\r\n");
-  EXPECT_EQ(ResponderSemTomar(monitor, "BAL.tara"), "OK: anterior\r\nOK: \r\n");
+  EXPECT_EQ(Texto(ResponderSemTomar(monitor, "BAL.tara")), "OK: anterior\r\nERRO: Comando inválido (BAL.tara)");
 
   EXPECT_EQ(balanca.Finish(100), "") << balanca.Transcript();
   EXPECT_EQ(monitor.Stop(), "");
@@ -463,7 +464,7 @@ TEST_F(EtiquetaPrograma, AQueueThatCannotTakeTheLabelIsNamedWithItsReason) {
     monitor.Set("Geral", "ImpressoraETQ", c.fila);
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     EXPECT_EQ(Texto(monitor.Command("ETQ.imprime").Answer), c.resposta) << c.nome;
-    EXPECT_EQ(monitor.Command("ETQ.configura").Answer, "OK: OK!\r\n") << c.nome;
+    EXPECT_EQ(Texto(monitor.Command("ETQ.configura").Answer), "ERRO: Comando inválido (ETQ.configura)") << c.nome;
     EXPECT_EQ(monitor.Stop(), "");
   }
 }
@@ -490,7 +491,8 @@ TEST_F(EtiquetaPrograma, OutrosMetodosESemArquivo) {
   monitor.Set("Geral", "ImpressoraETQ", "etq1");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   WriteFileBytes(monitor / "ETIQUETA.TXT", "NADA");
-  EXPECT_EQ(monitor.Command("ETQ.configura").Answer, "OK: OK!\r\n");
+  // A method other than the printing printed nothing: never "OK!".
+  EXPECT_EQ(Texto(monitor.Command("ETQ.configura").Answer), "ERRO: Comando inválido (ETQ.configura)");
   fs::remove(monitor / "ETIQUETA.TXT");
   for (const char* comando : {"ETQ.imprime", "ETQ.configura"}) {
     const std::string resposta = Texto(monitor.Command(comando).Answer);

@@ -51,7 +51,7 @@ class ComprovantesPrograma : public ::testing::Test {
 };
 
 // Each method prints its receipt once, on the receipt printer, on the roll; the receipts of
-// the sale file show the store. A method that does not exist answers "OK!" and prints nothing.
+// the sale file show the store. A method that does not exist prints nothing and is no success.
 TEST_F(ComprovantesPrograma, EachMethodPrintsItsReceiptOnceOnTheReceiptPrinter) {
   Iniciar();
   struct {
@@ -84,7 +84,8 @@ TEST_F(ComprovantesPrograma, EachMethodPrintsItsReceiptOnceOnTheReceiptPrinter) 
   };
   for (const auto& c : casos) {
     const CommandExchange r = Executar(std::string("CPE.") + c.metodo);
-    EXPECT_EQ(r.Answer, "OK!\r\n") << c.metodo;
+    EXPECT_EQ(Texto(r.Answer), c.titulo ? std::string("OK!") : "ERRO: Comando inválido (CPE." + std::string(c.metodo) + ")")
+        << c.metodo;
     EXPECT_TRUE(r.Previews.empty()) << c.metodo;
     if (c.titulo == nullptr) {
       EXPECT_TRUE(r.Jobs.empty()) << c.metodo;
@@ -263,7 +264,8 @@ TEST_F(ComprovantesPrograma, UntakenAnswerStaysAheadOfTheNext) {
   EsperarRespostaEscrita(monitor);
   monitor.Send("CPE.recibopdf");
   EsperarFimDoComando(monitor);
-  EXPECT_EQ(monitor.TakeAnswer(), "OK!\r\nErro:Erro ao gerar PDF. Arquivo n\xE3o informado\r\n");
+  EXPECT_EQ(Texto(monitor.TakeAnswer()),
+            "ERRO: Comando inválido (CPE.naoexiste)\r\nErro:Erro ao gerar PDF. Arquivo não informado");
 }
 
 // Without any printer queue a receipt fails with the print service's message.
@@ -295,7 +297,7 @@ TEST(ComprovantesProgramaImpressora, ReceiptPrinterFromTheSettings) {
 }
 
 // The cash-drawer script starts without the command waiting for it, once; without its execute
-// bit nothing starts and the answer is the same.
+// bit nothing starts and the answer is the failure, naming the script.
 TEST_F(ComprovantesPrograma, CashDrawerScript) {
   Iniciar();
   const std::string espiao =
@@ -312,7 +314,11 @@ TEST_F(ComprovantesPrograma, CashDrawerScript) {
     for (const char* f : {"gaveta.marca", "gaveta.liberar", "gaveta.fim"}) fs::remove(monitor / f);
     WriteFileBytes(monitor / "abregaveta.sh", espiao);
     ::chmod((monitor / "abregaveta.sh").c_str(), modo);
-    EXPECT_EQ(Executar("CPE.gaveta").Answer, "OK!\r\n") << modo;
+    EXPECT_EQ(Texto(Executar("CPE.gaveta").Answer),
+              modo == 0755 ? std::string("OK!")
+                           : "Erro:O script da gaveta " + (monitor / "abregaveta.sh").string() +
+                                 " não pôde ser executado: não é um programa executável")
+        << modo;
     if (modo == 0755) {
       ASSERT_TRUE(esperar("gaveta.marca"));
       EXPECT_FALSE(fs::exists(monitor / "gaveta.fim")) << "the answer did not wait for the script";

@@ -517,8 +517,21 @@ void TOrvoBoleto::LerRetorno(const std::string* AStream) {
   if (banco != foundation::InteiroComZeros(FBanco->Numero(), 3) &&
       banco != foundation::InteiroComZeros(FBanco->NumeroCorrespondente(), 3)) {
     if (!LeCedenteRetorno) throw EOrvoBoleto("Arquivo de retorno de banco diferente do Cedente");
+    const int numero = NumeroBancoRetorno(banco, 1);
+    if (numero < 0) {
+      const int posicao = LayoutRemessa == c240 ? 1 : 77;
+      throw EOrvoBoleto("Linha 1 do arquivo de retorno: número do banco \"" + banco + "\" nas posições " +
+                        std::to_string(posicao) + " a " + std::to_string(posicao + 2) + " não é um número.");
+    }
     const std::string carteira = banco == "637" ? "0" : (linhas.size() > 1 ? Copiar(linhas[1], 83, 3) : "0");
-    FBanco->SetTipoCobranca(GetTipoCobranca(rtl::StrToInt(banco), carteira));
+    TOrvoTipoCobranca tipo = cobNenhum;
+    try {
+      tipo = GetTipoCobranca(numero, carteira);
+    } catch (const rtl::EConvertError&) {
+      throw EOrvoBoleto("Linha 2 do arquivo de retorno: carteira \"" + carteira +
+                        "\" nas posições 83 a 85 não é um número.");
+    }
+    FBanco->SetTipoCobranca(tipo);
   }
 
   rtl::TStringList retorno;
@@ -526,6 +539,8 @@ void TOrvoBoleto::LerRetorno(const std::string* AStream) {
   ExigirArquivoRetornoInteiro(retorno, LayoutRemessa == c240 ? 240 : 400);
   // A file that fails part way leaves no titles: half of a return read as the whole of it would
   // lose payments without a word.
+  FLendoRetorno = true;
+  rtl::ScopeExit fim_da_leitura([this]() noexcept { FLendoRetorno = false; });
   try {
     if (LayoutRemessa == c240)
       FBanco->LerRetorno240(retorno);
@@ -534,6 +549,9 @@ void TOrvoBoleto::LerRetorno(const std::string* AStream) {
   } catch (const EOrvoCampoRetorno& e) {
     FListadeBoletos->Clear();
     throw EOrvoBoleto(MensagemCampoRetorno(retorno, e));
+  } catch (const EOrvoNossoNumeroRetorno& e) {
+    FListadeBoletos->Clear();
+    throw EOrvoBoleto(MensagemNossoNumeroRetorno(retorno, e));
   } catch (...) {
     FListadeBoletos->Clear();
     throw;

@@ -403,7 +403,7 @@ TEST(Retorno, AnotherBanksFileSwitchesTheBankWhenAsked) {
        Linha400("02RETORNO", "643") + "\r\n" + Linha400("1").replace(82, 3, "001") + "\r\n" + Linha400("9") + "\r\n",
        cobBancoPine},
       {"no detail: portfolio 0", Linha400("02RETORNO", "341") + "\r\n" + Linha400("9"), cobItau},
-      {"CNAB 240 of 077", Linha240('2', "077") + "\r\n" + Linha240(' ', "077").replace(7, 1, "9") + "\r\n",
+      {"CNAB 240 of 077", Linha240('2', "077").replace(7, 1, "0") + "\r\n" + Linha240(' ', "077").replace(7, 1, "9") + "\r\n",
        cobBancoInter},
   };
   for (const auto& c : casos) {
@@ -418,7 +418,8 @@ TEST(Retorno, AnotherBanksFileSwitchesTheBankWhenAsked) {
   // a portfolio that is no number cannot tell the layout
   boleto.LeCedenteRetorno = true;
   const std::string semCarteira = Linha400("02RETORNO", "643") + "\r\n" + Linha400("1") + "\r\n";
-  EXPECT_THROW(boleto.LerRetorno(&semCarteira), rtl::EConvertError);
+  EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&semCarteira); }),
+            "Linha 2 do arquivo de retorno: carteira \"   \" nas posições 83 a 85 não é um número.");
   const std::string vazio;
   EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&vazio); }),
             "O Arquivo de Retorno (Stream de Retorno)\r\nestá vazio.\r\n Não há dados para processar");

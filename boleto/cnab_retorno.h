@@ -37,14 +37,30 @@ class EOrvoCampoRetorno : public EOrvoBoleto {
   std::string FLinha;
 };
 
+// A nosso número of a return file that holds something else than digits (and the blanks around
+// them): the setter that refuses it knows the text, not the line, so the file's reader names the
+// line that holds it.
+class EOrvoNossoNumeroRetorno : public EOrvoBoleto {
+ public:
+  explicit EOrvoNossoNumeroRetorno(const std::string& ATexto)
+      : EOrvoBoleto("nosso número \"" + ATexto + "\" não é um número."), FTexto(ATexto) {}
+  const std::string& Texto() const { return FTexto; }
+
+ private:
+  std::string FTexto;
+};
+
 // The whole return file checked before anything of it is read: every line that is not blank has
-// the layout's width (`Largura`, 240 or 400) and the last one is the file trailer (record type 9),
-// so a file cut short, by a line or in the middle of one, is refused instead of read as fewer
-// payments. Raises EOrvoBoleto naming the line (counted from 1).
+// the layout's width (`Largura`, 240 or 400), a record type of a digit (at 1 in CNAB 400, at 8 in
+// CNAB 240: a line of another type would be skipped as no detail, its payment with it) and the last
+// one is the file trailer (record type 9), so a file cut short, by a line or in the middle of one,
+// is refused instead of read as fewer payments. Raises EOrvoBoleto naming the line (counted from 1).
 void ExigirArquivoRetornoInteiro(const rtl::TStringList& ARetorno, std::size_t Largura);
 // The message of a field error named by its line in the file (the first line equal to the one the
 // error carries), or the error's own message when no line matches.
 std::string MensagemCampoRetorno(const rtl::TStringList& ARetorno, const EOrvoCampoRetorno& AErro);
+// The same for a nosso número refused by its text: the first line after the header that holds it.
+std::string MensagemNossoNumeroRetorno(const rtl::TStringList& ARetorno, const EOrvoNossoNumeroRetorno& AErro);
 
 // An amount of `n` digits from `pos`, in cents. Blanks count as 0; any other text that is not
 // digits raises EOrvoCampoRetorno.

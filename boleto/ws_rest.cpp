@@ -418,9 +418,11 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
       if (AparadoREST(r.ListaRejeicao().GetObject(i)->Codigo).empty()) r.ListaRejeicao().GetObject(i)->Codigo = codigo;
   };
   if (!causa.empty() || !sucesso) {
-    // The bank's own account of the refusal stands; without it, the status and the reply.
+    // The bank's own account of the refusal stands; without it, the status and the reply. A reply
+    // cut short is no account of the bank's, whatever its reader made of the part that came: the
+    // broken exchange is said too.
     codificar();
-    if (!ComTextoDoBancoREST(r, FRetWS)) rejeitar(r, codigo, causa.empty() ? linhaHTTP : causa);
+    if ((status == 0 && comCorpo) || !ComTextoDoBancoREST(r, FRetWS)) rejeitar(r, codigo, causa.empty() ? linhaHTTP : causa);
     return false;
   }
   if (r.ListaRejeicao().Count() > 0) {

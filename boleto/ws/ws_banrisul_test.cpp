@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
@@ -421,6 +422,16 @@ TEST_F(BanrisulFixture, ReaderDetailOfASettledSlip) {
       EXPECT_EQ(r.DadosRet().TituloRet().DataBaixa, 0);
     }
   }
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(BanrisulFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/cobranca/v1/boletos", resposta);
+    server.Route("/cobranca/v1/boletos/*", resposta);
+  });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
@@ -690,6 +691,16 @@ TEST(SicoobV3Pecas, VersionThreeOnBothBankKinds) {
       ASSERT_NE(ws.RetornoBanco(), nullptr);
       EXPECT_EQ(ws.RetornoBanco()->NomeClasse(), "TRetornoEnvio_Sicoob_V3");
     }
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(SicoobV3Fixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route(std::string(kRaizSandBoxSicoob) + "/*", resposta);
+    server.Route(std::string(kRaizProducaoSicoob) + "/*", resposta);
+  });
 }
 
 }  // namespace

@@ -57,12 +57,24 @@ inline std::vector<RespostaSemRegistro> RespostasSemRegistro() {
   };
 }
 
-// For every reply: `responder` makes the stand-in answer the business call with it, the send of
-// the component's one title is false, and the title's reply holds a rejection whose code is the
-// status and whose text is the bank's.
+// A success in the bank's own shape about another title: its nosso número is not the one sent.
+inline RespostaSemRegistro RespostaDeOutroTitulo(std::string corpo) {
+  return {"200 de outro titulo", RespostaWS(200, "OK", std::move(corpo)), "Retorno de outro título"};
+}
+// A success whose nosso número is of another kind (an object, a list, a flag): no title named.
+inline RespostaSemRegistro RespostaComNossoNumeroDeOutroTipo(std::string corpo) {
+  return {"200 nosso numero de outro tipo", RespostaWS(200, "OK", std::move(corpo)), "não é um texto nem um número"};
+}
+
+// For every reply (the shared ones and the bank's `proprias`): `responder` makes the stand-in
+// answer the business call with it, the send of the component's one title is false, and the
+// title's reply holds a rejection whose code is the status and whose text is the bank's.
 inline void ConferirRespostasSemRegistro(TOrvoBoleto& boleto,
-                                         const std::function<void(const testing::CannedResponse&)>& responder) {
-  for (const RespostaSemRegistro& r : RespostasSemRegistro()) {
+                                         const std::function<void(const testing::CannedResponse&)>& responder,
+                                         const std::vector<RespostaSemRegistro>& proprias = {}) {
+  std::vector<RespostaSemRegistro> respostas = RespostasSemRegistro();
+  respostas.insert(respostas.end(), proprias.begin(), proprias.end());
+  for (const RespostaSemRegistro& r : respostas) {
     SCOPED_TRACE(r.nome);
     responder(r.resposta);
     bool aceito = true;

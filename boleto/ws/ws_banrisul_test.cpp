@@ -117,9 +117,14 @@ TEST_F(BanrisulFixture, RegistrationOneTokenGoldenBodyAndNoEnvironmentHeader) {
     ++tokens;
     return JsonBanrisul(200, R"({"access_token":"TK-BANRI","expires_in":3600})");
   });
-  server.Route("/cobranca/v1/boletos", JsonBanrisul(200, R"({"titulo":{"nosso_numero":"123","codigo_barras":"0419",)"
-                                                         R"("linha_digitavel":"04190.1","beneficiario":{"codigo":"C9"},)"
-                                                         R"("hibrido":{"location":"loc","txid":"tx","copia_cola":"emv"}}})"));
+  // The bank answers with the nosso número it was sent, or the one it gives a title sent without.
+  server.Route("/cobranca/v1/boletos", [](const RecordedRequest& pedido) {
+    const nlohmann::ordered_json titulo = nlohmann::ordered_json::parse(pedido.body)["titulo"];
+    const std::string numero = titulo.contains("nosso_numero") ? titulo["nosso_numero"].get<std::string>() : "123";
+    return JsonBanrisul(200, R"({"titulo":{"nosso_numero":")" + numero + R"(","codigo_barras":"0419",)"
+                             R"("linha_digitavel":"04190.1","beneficiario":{"codigo":"C9"},)"
+                             R"("hibrido":{"location":"loc","txid":"tx","copia_cola":"emv"}}})");
+  });
   TOrvoTitulo& t = Titulo();
   t.CodigoMoraJuros = cjValorDia;
   t.ValorMoraJuros = 0.5;
@@ -163,8 +168,8 @@ TEST_F(BanrisulFixture, RegistrationOneTokenGoldenBodyAndNoEnvironmentHeader) {
   EXPECT_FALSE(nlohmann::ordered_json::parse(pedidos[1].body)["titulo"].contains("nosso_numero"));
 
   const TOrvoBoletoRetornoWS& ret = t.RetornoWeb();
-  EXPECT_EQ(ret.DadosRet().IDBoleto().NossoNum, "0000000123");
-  EXPECT_EQ(ret.DadosRet().TituloRet().NossoNumeroCorrespondente, "0000000123");
+  EXPECT_EQ(ret.DadosRet().IDBoleto().NossoNum, N(t));
+  EXPECT_EQ(ret.DadosRet().TituloRet().NossoNumeroCorrespondente, N(t));
   EXPECT_EQ(ret.DadosRet().TituloRet().Contrato, "C9");
   EXPECT_EQ(ret.DadosRet().TituloRet().LinhaDig, "04190.1");
   EXPECT_EQ(t.QrCode().emv, "emv");
@@ -431,7 +436,7 @@ TEST_F(BanrisulFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
     server.Route("/cobranca/v1/boletos", resposta);
     server.Route("/cobranca/v1/boletos/*", resposta);
-  });
+  }, {teste::RespostaDeOutroTitulo(R"({"titulo":{"nosso_numero":"31415926","linha_digitavel":"04191"}})"), teste::RespostaComNossoNumeroDeOutroTipo(R"({"titulo":{"nosso_numero":true,"linha_digitavel":"04191"}})")});
 }
 
 }  // namespace

@@ -440,7 +440,7 @@ TEST_F(CresolFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
     server.Route("/api-dev/titulos", resposta);
     server.Route("/api-dev/titulos/*", resposta);
-  });
+  }, {teste::RespostaDeOutroTitulo(R"({"id":"1","nossoNumero":"31415926","linhaDigitavel":"13391"})"), teste::RespostaComNossoNumeroDeOutroTipo(R"({"id":"1","nossoNumero":{"valor":"77"},"linhaDigitavel":"13391"})")});
 }
 
 }  // namespace

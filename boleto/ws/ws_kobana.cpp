@@ -810,9 +810,11 @@ void RegistrarKobanaWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Kobana::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpInclui) return {{"id", "our_number", "processed_our_number", "line", "barcode"}};
+  // The slip is sent with the title's nosso número: a reply with another is another title's.
+  if (AOperacao == tpInclui)
+    return {{"id", "our_number", "processed_our_number", "line", "barcode"}, false, "processed_our_number"};
   if (AOperacao == tpConsultaDetalhe)
-    return {{"id", "our_number", "processed_our_number", "line", "barcode", "status"}};
+    return {{"id", "our_number", "processed_our_number", "line", "barcode", "status"}, false, "processed_our_number"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

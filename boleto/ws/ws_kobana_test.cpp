@@ -474,7 +474,7 @@ TEST_F(KobanaFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
     server.Route("/sandbox/v1/bank_billets", [this, resposta](const RecordedRequest& r) {
       return r.method == "GET" ? JsonKobanaResp(lista, listaStatus) : resposta;
     });
-  });
+  }, {teste::RespostaDeOutroTitulo(R"({"id":42,"processed_our_number":"09/31415926-8","line":"23790"})"), teste::RespostaComNossoNumeroDeOutroTipo(R"({"id":42,"processed_our_number":["123"],"line":"23790"})")});
 }
 
 // The calls made before the registration (the account, the existence query) answered with no JSON

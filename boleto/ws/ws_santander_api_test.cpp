@@ -681,7 +681,8 @@ TEST_F(SantanderAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   RotaToken("/prod");
   RotaToken("/sandbox");
   Titulo();
-  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); },
+                                      {teste::RespostaComNossoNumeroDeOutroTipo(R"({"bankNumber":{"n":1},"digitableLine":"03390"})")});
 }
 
 }  // namespace

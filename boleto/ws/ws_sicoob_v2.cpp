@@ -367,7 +367,15 @@ void RegistrarSicoobWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Sicoob::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpConsultaDetalhe) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}};
+  // The slip is registered and asked for by its nosso número: a reply with another is another
+  // title's.
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}, false, "nossoNumero"};
+  if (AOperacao == tpInclui) {
+    TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
+    r.ChaveNossoNumero = "nossoNumero";
+    return r;
+  }
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

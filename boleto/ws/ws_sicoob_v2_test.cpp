@@ -321,7 +321,7 @@ TEST_F(SicoobV2Fixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
     server.Route(std::string(kRaizSandBoxSicoobV2), resposta);
     server.Route(std::string(kRaizSandBoxSicoobV2) + "/*", resposta);
-  });
+  }, {teste::RespostaDeOutroTitulo(R"({"resultado":[{"boleto":{"nossoNumero":31415926,"linhaDigitavel":"75691"}}]})"), teste::RespostaComNossoNumeroDeOutroTipo(R"({"resultado":[{"boleto":{"nossoNumero":{"numero":12},"linhaDigitavel":"75691"}}]})")});
 }
 
 }  // namespace

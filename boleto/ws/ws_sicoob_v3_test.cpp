@@ -700,7 +700,7 @@ TEST_F(SicoobV3Fixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
     server.Route(std::string(kRaizSandBoxSicoob) + "/*", resposta);
     server.Route(std::string(kRaizProducaoSicoob) + "/*", resposta);
-  });
+  }, {teste::RespostaDeOutroTitulo(R"({"resultado":{"nossoNumero":31415926,"linhaDigitavel":"75691"}})"), teste::RespostaComNossoNumeroDeOutroTipo(R"({"resultado":{"nossoNumero":[12],"linhaDigitavel":"75691"}})")});
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include "boleto/boleto.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -59,6 +62,24 @@ std::string NomeLivreDeRemessa(const std::string& nome) {
   }
   throw EOrvoBoleto("Não há nome livre para o arquivo de remessa: " + nome + " e de " + raiz + "_2" + extensao +
                     " a " + raiz + "_" + std::to_string(kUltimo) + extensao + " já existem.");
+}
+
+// The free name taken for this remittance alone: the file is created there empty, exclusively,
+// before its content is written, so a remittance made at the same moment (another terminal on the
+// same folder) finds the name taken and takes the next one, never writing over this one.
+std::string ReservarNomeDeRemessa(std::string nome) {
+  for (int tentativa = 0; tentativa < 1000; ++tentativa) {
+    if (std::FILE* arquivo = std::fopen(nome.c_str(), "wbx")) {
+      std::fclose(arquivo);
+      return nome;
+    }
+    const int causa = errno;
+    std::error_code erro;
+    if (causa != EEXIST && !std::filesystem::exists(nome, erro))
+      throw EOrvoBoleto("Arquivo de remessa não criado: " + nome + " (" + std::strerror(causa) + ")");
+    nome = NomeLivreDeRemessa(nome);
+  }
+  throw EOrvoBoleto("Não há nome livre para o arquivo de remessa: " + nome);
 }
 
 // Printed texts are Brazilian whatever the host's locale: "R$ 1.234,56", dd/mm/yyyy.
@@ -299,7 +320,15 @@ std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa, rtl::TStringList* Regis
       throw EOrvoBoleto("Diretório inválido:\r\n" + DirArqRemessa);
   }
   rtl::TStringList linhas;
-  const std::string nome = MontarRegistrosDaRemessa(NumeroRemessa, linhas);
+  std::string nome = MontarRegistrosDaRemessa(NumeroRemessa, linhas);
+  if (!nome.empty()) nome = ReservarNomeDeRemessa(nome);
+  // The name taken and not written (the writing failed) is given back.
+  bool escrito = false;
+  const rtl::ScopeExit devolver([&nome, &escrito]() noexcept {
+    std::error_code erro;
+    if (!escrito && std::filesystem::is_regular_file(nome, erro) && std::filesystem::file_size(nome, erro) == 0)
+      std::filesystem::remove(nome, erro);
+  });
   // (the records go to the caller that asked for them, written or not)
   const rtl::ScopeExit entregar([&linhas, Registros]() noexcept {
     if (Registros != nullptr) *Registros = std::move(linhas);
@@ -310,6 +339,7 @@ std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa, rtl::TStringList* Regis
     rtl::SaveFileAtomicallyInPieces(nome, [&](rtl::TFilePieces& arquivo) {
       EscreverRegistros(linhas, RemoveAcentosArqRemessa, [&arquivo](std::string_view bytes) { arquivo.Write(bytes); });
     });
+  escrito = true;
   return nome;
 }
 

@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "boleto/boleto.h"
 #include "boleto/boleto_texto.h"
@@ -293,6 +296,37 @@ TEST(Remessa, NeverReplacesAFileAlreadyThere) {
     EXPECT_EQ(LerBytes(primeiro.string()), "enviado ao banco") << caso.nome;
     std::string bytes;
     EXPECT_EQ(boleto.GerarRemessaStream(5, bytes), raiz + "_4" + extensao);
+  }
+}
+
+// Two remittances of the same name made at the same moment (two terminals on one folder) are two
+// files: the name is taken when it is chosen, so the one written later never lands on the other
+// (it did, when the name was free at the check and taken by the time the file was renamed in).
+TEST(Remessa, TwoMadeAtOnceUnderOneNameAreTwoFiles) {
+  orvo::testing::TempDir pasta;
+  constexpr int kRodadas = 6;
+  constexpr int kTitulos = 3000;
+  for (int rodada = 0; rodada < kRodadas; ++rodada) {
+    std::vector<std::unique_ptr<TOrvoBoleto>> boletos;
+    for (int b = 0; b < 2; ++b) {
+      auto boleto = std::make_unique<TOrvoBoleto>(&BancosComRegistros());
+      PreencherCedente(*boleto);
+      boleto->Banco().SetTipoCobranca(cobBradesco);
+      boleto->DirArqRemessa = pasta.path().string();
+      boleto->NomeArqRemessa = "R" + std::to_string(rodada) + ".REM";
+      for (int i = 0; i < kTitulos; ++i)
+        boleto->CriarTituloNaLista()->NumeroDocumento = std::string(1, static_cast<char>('A' + b)) + std::to_string(i);
+      boletos.push_back(std::move(boleto));
+    }
+    std::string nomes[2];
+    std::vector<std::thread> fios;
+    for (int b = 0; b < 2; ++b) fios.emplace_back([&, b] { nomes[b] = boletos[b]->GerarRemessa(1); });
+    for (std::thread& f : fios) f.join();
+    ASSERT_NE(nomes[0], nomes[1]) << rodada;
+    for (int b = 0; b < 2; ++b)
+      EXPECT_NE(LerBytes(nomes[b]).find("\r\n1" + std::string(1, static_cast<char>('A' + b)) + "0 "),
+                std::string::npos)
+          << nomes[b] << " holds the other remittance";
   }
 }
 

@@ -33,9 +33,9 @@ constexpr const char* kNossoNumeroSicrediECOMM = "242001237";
 
 std::string JsonOrdenadoSicrediECOMM(const std::string& texto) { return nlohmann::ordered_json::parse(texto).dump(); }
 
-// The registration reply in the bank's shape, naming the slip.
+// The registration reply in the bank's shape, naming the slip sent (its printed nosso número).
 constexpr const char* kEmissaoSicrediECOMM =
-    R"({"linhaDigitavel":"74891000000000000000000000000000000000000000000","nossoNumero":"251000016"})";
+    R"({"linhaDigitavel":"74891000000000000000000000000000000000000000000","nossoNumero":"242001237"})";
 
 CannedResponse RespostaSicrediECOMM(int status, std::string corpo, std::string tipo = "application/json") {
   CannedResponse r = CannedResponse::Text(std::move(corpo), std::move(tipo));
@@ -439,7 +439,8 @@ TEST_F(SicrediECOMMFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   Titulo();
   teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
     server.Route(std::string(kBaseSicrediECOMM) + "/emissao", resposta);
-  });
+  }, {teste::RespostaDeOutroTitulo(R"({"nossoNumero":"31415926","linhaDigitavel":"74891"})"),
+      teste::RespostaComNossoNumeroDeOutroTipo(R"({"nossoNumero":[123],"linhaDigitavel":"74891"})")});
 }
 
 }  // namespace

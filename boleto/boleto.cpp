@@ -579,9 +579,9 @@ void TOrvoBoleto::LerRetorno(const std::string* AStream) {
   } catch (const EOrvoCampoRetorno& e) {
     FListadeBoletos->Clear();
     throw EOrvoBoleto(MensagemCampoRetorno(retorno, e));
-  } catch (const EOrvoNossoNumeroRetorno& e) {
+  } catch (const EOrvoTextoRetorno& e) {
     FListadeBoletos->Clear();
-    throw EOrvoBoleto(MensagemNossoNumeroRetorno(retorno, e));
+    throw EOrvoBoleto(MensagemTextoRetorno(retorno, e));
   } catch (...) {
     FListadeBoletos->Clear();
     throw;

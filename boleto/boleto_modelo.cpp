@@ -249,7 +249,18 @@ void TOrvoCedente::SetCNPJCPF(const std::string& Valor) {
   validador.SetDocumento(limpo.size() > tamanho ? limpo.substr(limpo.size() - tamanho) : limpo);
   validador.IgnorarChar = "./-";
   validador.RaiseExcept = true;
-  validador.Validar();
+  if (FOrvoBoleto.LendoRetorno()) {
+    // Taken from a bank's file: the refusal names the text, and the reader its line.
+    try {
+      validador.Validar();
+    } catch (const EOrvoTextoRetorno&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw EOrvoTextoRetorno(Valor, "CNPJ/CPF do beneficiário \"" + rtl::Trim(Valor) + "\": " + e.what());
+    }
+  } else {
+    validador.Validar();
+  }
   FCNPJCPF = validador.Formatar();
 }
 

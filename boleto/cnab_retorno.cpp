@@ -71,11 +71,12 @@ std::string MensagemCampoRetorno(const rtl::TStringList& ARetorno, const EOrvoCa
   return AErro.what();
 }
 
-std::string MensagemNossoNumeroRetorno(const rtl::TStringList& ARetorno, const EOrvoNossoNumeroRetorno& AErro) {
+std::string MensagemTextoRetorno(const rtl::TStringList& ARetorno, const EOrvoTextoRetorno& AErro) {
   const std::string texto = rtl::Trim(AErro.Texto());
-  for (int i = 1; i < ARetorno.Count(); ++i)
-    if (!texto.empty() && ARetorno[i].find(texto) != std::string::npos)
-      return "Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + AErro.what();
+  const auto linha = [&](int i) { return "Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + AErro.what(); };
+  if (!texto.empty())
+    for (int i = 0; i < ARetorno.Count(); ++i)
+      if (ARetorno[i].find(texto) != std::string::npos) return linha(i);
   return std::string("Arquivo de retorno: ") + AErro.what();
 }
 
@@ -376,7 +377,8 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = nome;
     if (!aceitar_documento(cedente, documento))
-      throw EOrvoBoleto("CNPJ\\CPF: " + documento + " do arquivo não é um documento válido.");
+      throw EOrvoBoleto("Linha 1 do arquivo de retorno: CNPJ\\CPF: " + documento +
+                        " do arquivo não é um documento válido.");
     cedente.Convenio = convenio;
     cedente.SetAgencia(rtl::Trim(Copiar(header, DefinePosicaoAgenciaRetorno(), 5)));
     cedente.AgenciaDigito = rtl::Trim(Copiar(header, DefinePosicaoAgenciaDigitoRetorno(), 1));

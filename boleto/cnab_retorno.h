@@ -37,17 +37,22 @@ class EOrvoCampoRetorno : public EOrvoBoleto {
   std::string FLinha;
 };
 
-// A nosso número of a return file that holds something else than digits (and the blanks around
-// them): the setter that refuses it knows the text, not the line, so the file's reader names the
-// line that holds it.
-class EOrvoNossoNumeroRetorno : public EOrvoBoleto {
+// A field of a return file refused by the setter it is written to (a nosso número that holds
+// something else than digits, a beneficiary's document that is none): the setter knows the text,
+// not the line, so the file's reader names the line that holds it.
+class EOrvoTextoRetorno : public EOrvoBoleto {
  public:
-  explicit EOrvoNossoNumeroRetorno(const std::string& ATexto)
-      : EOrvoBoleto("nosso número \"" + ATexto + "\" não é um número."), FTexto(ATexto) {}
+  EOrvoTextoRetorno(const std::string& ATexto, const std::string& AMensagem) : EOrvoBoleto(AMensagem), FTexto(ATexto) {}
   const std::string& Texto() const { return FTexto; }
 
  private:
   std::string FTexto;
+};
+
+class EOrvoNossoNumeroRetorno : public EOrvoTextoRetorno {
+ public:
+  explicit EOrvoNossoNumeroRetorno(const std::string& ATexto)
+      : EOrvoTextoRetorno(ATexto, "nosso número \"" + ATexto + "\" não é um número.") {}
 };
 
 // The whole return file checked before anything of it is read: every line that is not blank has
@@ -59,8 +64,8 @@ void ExigirArquivoRetornoInteiro(const rtl::TStringList& ARetorno, std::size_t L
 // The message of a field error named by its line in the file (the first line equal to the one the
 // error carries), or the error's own message when no line matches.
 std::string MensagemCampoRetorno(const rtl::TStringList& ARetorno, const EOrvoCampoRetorno& AErro);
-// The same for a nosso número refused by its text: the first line after the header that holds it.
-std::string MensagemNossoNumeroRetorno(const rtl::TStringList& ARetorno, const EOrvoNossoNumeroRetorno& AErro);
+// The same for a field refused by its text: the first line that holds it.
+std::string MensagemTextoRetorno(const rtl::TStringList& ARetorno, const EOrvoTextoRetorno& AErro);
 
 // An amount of `n` digits from `pos`, in cents. Blanks count as 0; any other text that is not
 // digits raises EOrvoCampoRetorno.

@@ -554,6 +554,8 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
     boleto.ListadeBoletos().Clear();
   } catch (const EOrvoCampoRetorno&) {
     throw;  // named by its line where the file is read
+  } catch (const EOrvoTextoRetorno&) {
+    throw;
   } catch (const std::exception& e) {
     throw foundation::EOrvoException(falha + ": " + e.what());
   }
@@ -602,7 +604,7 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
       }
     } catch (const EOrvoCampoRetorno&) {
       throw;  // named by its line where the file is read
-    } catch (const EOrvoNossoNumeroRetorno&) {
+    } catch (const EOrvoTextoRetorno&) {
       throw;
     } catch (const std::exception& e) {
       // The title's own failure, with its cause and line: the file is not read, and why is said.

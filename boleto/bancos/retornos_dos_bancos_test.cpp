@@ -151,6 +151,14 @@ TEST(RetornoComCampoIlegivel, IsRefusedNamingTheLineAndTheField) {
        "Linha 2 do arquivo de retorno: nosso número \"O7890000425\" não é um número."},
       {"sicredi_cnab240", cobSicred, 3, 38, "O",
        "Linha 3 do arquivo de retorno: nosso número \"O4200123\" não é um número."},
+      // the beneficiary's document the file gives (with LeCedenteRetorno) that is none
+      {"bb_cnab240", cobBancoDoBrasil, 1, 19, "I",
+       "Linha 1 do arquivo de retorno: CNPJ/CPF do beneficiário \"I1222333000181\": CNPJ inválido."},
+      {"sicredi_cnab240", cobSicred, 1, 22, "I",
+       "Linha 1 do arquivo de retorno: CNPJ/CPF do beneficiário \"I2345678909\": CPF deve ter 11 dígitos. (Apenas "
+       "números)"},
+      {"moneyplus_cnab240", cobMoneyPlus, 1, 19, "I",
+       "Linha 1 do arquivo de retorno: CNPJ\\CPF: 1222333000181 do arquivo não é um documento válido."},
       // Banrisul's CNAB 240 reader named neither the line nor the field
       {"banrisul_cnab240", cobBanrisul, 3, 82, "00000000000O",
        "Linha 3 do arquivo de retorno: valor \"00000000000O050\" nas posições 82 a 96 não é um número."},

@@ -278,6 +278,9 @@ TEST_F(SicoobV3Fixture, RegistrationMembersByTheTitle) {
        R"({"identificacaoEmissaoBoleto":1,"identificacaoDistribuicaoBoleto":1,"dataLimitePagamento":"2025-04-05",
            "numeroParcela":1,"aceite":true,"codigoNegativacao":2,"numeroDiasNegativacao":15,"valorAbatimento":10})",
        {}},
+      // it was refused with an English conversion text
+      {"without nosso numero the bank numbers the slip", [](TOrvoTitulo& t) { t.SetNossoNumero(""); },
+       R"({"identificacaoEmissaoBoleto":2})", {"nossoNumero"}},
   };
   const std::vector<std::string> membros = {
       "nossoNumero",        "seuNumero",           "identificacaoBoletoEmpresa", "identificacaoEmissaoBoleto",
@@ -385,7 +388,6 @@ TEST_F(SicoobV3Fixture, RefusedBeforeAnyRequest) {
       {tpBaixa, "0", "Erro: TBoletoW_Sicoob_V3Não foi informado o Nosso Número em Titulo.NossoNumero"},
       {tpAltera, "0", "Erro: TBoletoW_Sicoob_V3Não foi informado o Nosso Número em Titulo.NossoNumero"},
       {tpConsultaDetalhe, "0", "Erro: TBoletoW_Sicoob_V3Não foi informado o Nosso Número em Titulo.NossoNumero"},
-      {tpInclui, nullptr, "Erro: '' is not a valid integer value"},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();

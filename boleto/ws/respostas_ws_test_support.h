@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boleto/boleto.h"
@@ -66,6 +67,16 @@ inline RespostaSemRegistro RespostaComNossoNumeroDeOutroTipo(std::string corpo) 
   return {"200 nosso numero de outro tipo", RespostaWS(200, "OK", std::move(corpo)), "não é um texto nem um número"};
 }
 
+// The send of the component's titles: whether the bank did them, and the text of what was raised
+// instead (empty when nothing was).
+inline std::pair<bool, std::string> Enviado(TOrvoBoleto& boleto) {
+  try {
+    return {boleto.Enviar(), ""};
+  } catch (const std::exception& e) {
+    return {true, e.what()};
+  }
+}
+
 // For every reply (the shared ones and the bank's `proprias`): `responder` makes the stand-in
 // answer the business call with it, the send of the component's one title is false, and the
 // title's reply holds a rejection whose code is the status and whose text is the bank's.
@@ -74,13 +85,7 @@ inline void ConferirRespostas(TOrvoBoleto& boleto, const std::function<void(cons
   for (const RespostaSemRegistro& r : respostas) {
     SCOPED_TRACE(r.nome);
     responder(r.resposta);
-    bool aceito = true;
-    std::string erro;
-    try {
-      aceito = boleto.Enviar();
-    } catch (const std::exception& e) {
-      erro = e.what();
-    }
+    const auto [aceito, erro] = Enviado(boleto);
     EXPECT_EQ(erro, "");
     EXPECT_FALSE(aceito);
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
@@ -119,13 +124,7 @@ inline void ConferirRespostasSemRegistroSOAP(TOrvoBoleto& boleto,
   for (const RespostaSemRegistro& r : falhas) {
     SCOPED_TRACE(r.nome);
     responder(r.resposta);
-    bool aceito = true;
-    std::string erro;
-    try {
-      aceito = boleto.Enviar();
-    } catch (const std::exception& e) {
-      erro = e.what();
-    }
+    const auto [aceito, erro] = Enviado(boleto);
     EXPECT_FALSE(erro.empty() && aceito);
     const TOrvoBoletoRetornoWS& ret = boleto.ListadeBoletos().GetObject(0)->RetornoWeb();
     std::string causa = erro;

@@ -367,16 +367,7 @@ void RegistrarSicoobWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Sicoob::RespostaEsperada(TOperacao AOperacao) const {
-  // The slip is registered and asked for by its nosso número: a reply with another is another
-  // title's.
-  if (AOperacao == tpConsultaDetalhe)
-    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}, false, "nossoNumero"};
-  if (AOperacao == tpInclui) {
-    TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
-    r.ChaveNossoNumero = "nossoNumero";
-    return r;
-  }
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao));
 }
 
 }  // namespace orvo::boleto

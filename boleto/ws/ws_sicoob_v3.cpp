@@ -817,17 +817,17 @@ void RegistrarSicoobV3WS() {
                                  [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Sicoob_V3>(b); }}});
 }
 
-TRespostaEsperadaREST TRetornoEnvio_Sicoob_V3::RespostaEsperada(TOperacao AOperacao) const {
+TRespostaEsperadaREST RespostaEsperadaSicoob(TOperacao AOperacao, TRespostaEsperadaREST APadrao) {
   // The slip is registered and asked for by its nosso número: a reply with another is another
   // title's.
   if (AOperacao == tpConsultaDetalhe)
     return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}, false, "nossoNumero"};
-  if (AOperacao == tpInclui) {
-    TRespostaEsperadaREST r = TRetornoEnvioREST::RespostaEsperada(AOperacao);
-    r.ChaveNossoNumero = "nossoNumero";
-    return r;
-  }
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  if (AOperacao == tpInclui) APadrao.ChaveNossoNumero = "nossoNumero";
+  return APadrao;
+}
+
+TRespostaEsperadaREST TRetornoEnvio_Sicoob_V3::RespostaEsperada(TOperacao AOperacao) const {
+  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao));
 }
 
 }  // namespace orvo::boleto

@@ -2,7 +2,10 @@
 #include "boleto/boleto.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -59,6 +62,24 @@ std::string NomeLivreDeRemessa(const std::string& nome) {
   }
   throw EOrvoBoleto("Não há nome livre para o arquivo de remessa: " + nome + " e de " + raiz + "_2" + extensao +
                     " a " + raiz + "_" + std::to_string(kUltimo) + extensao + " já existem.");
+}
+
+// The free name taken for this remittance alone: the file is created there empty, exclusively,
+// before its content is written, so a remittance made at the same moment (another terminal on the
+// same folder) finds the name taken and takes the next one, never writing over this one.
+std::string ReservarNomeDeRemessa(std::string nome) {
+  for (int tentativa = 0; tentativa < 1000; ++tentativa) {
+    if (std::FILE* arquivo = std::fopen(nome.c_str(), "wbx")) {
+      std::fclose(arquivo);
+      return nome;
+    }
+    const int causa = errno;
+    std::error_code erro;
+    if (causa != EEXIST && !std::filesystem::exists(nome, erro))
+      throw EOrvoBoleto("Arquivo de remessa não criado: " + nome + " (" + std::strerror(causa) + ")");
+    nome = NomeLivreDeRemessa(nome);
+  }
+  throw EOrvoBoleto("Não há nome livre para o arquivo de remessa: " + nome);
 }
 
 // Printed texts are Brazilian whatever the host's locale: "R$ 1.234,56", dd/mm/yyyy.
@@ -299,7 +320,15 @@ std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa, rtl::TStringList* Regis
       throw EOrvoBoleto("Diretório inválido:\r\n" + DirArqRemessa);
   }
   rtl::TStringList linhas;
-  const std::string nome = MontarRegistrosDaRemessa(NumeroRemessa, linhas);
+  std::string nome = MontarRegistrosDaRemessa(NumeroRemessa, linhas);
+  if (!nome.empty()) nome = ReservarNomeDeRemessa(nome);
+  // The name taken and not written (the writing failed) is given back.
+  bool escrito = false;
+  const rtl::ScopeExit devolver([&nome, &escrito]() noexcept {
+    std::error_code erro;
+    if (!escrito && std::filesystem::is_regular_file(nome, erro) && std::filesystem::file_size(nome, erro) == 0)
+      std::filesystem::remove(nome, erro);
+  });
   // (the records go to the caller that asked for them, written or not)
   const rtl::ScopeExit entregar([&linhas, Registros]() noexcept {
     if (Registros != nullptr) *Registros = std::move(linhas);
@@ -310,6 +339,7 @@ std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa, rtl::TStringList* Regis
     rtl::SaveFileAtomicallyInPieces(nome, [&](rtl::TFilePieces& arquivo) {
       EscreverRegistros(linhas, RemoveAcentosArqRemessa, [&arquivo](std::string_view bytes) { arquivo.Write(bytes); });
     });
+  escrito = true;
   return nome;
 }
 
@@ -517,8 +547,21 @@ void TOrvoBoleto::LerRetorno(const std::string* AStream) {
   if (banco != foundation::InteiroComZeros(FBanco->Numero(), 3) &&
       banco != foundation::InteiroComZeros(FBanco->NumeroCorrespondente(), 3)) {
     if (!LeCedenteRetorno) throw EOrvoBoleto("Arquivo de retorno de banco diferente do Cedente");
+    const int numero = NumeroBancoRetorno(banco, 1);
+    if (numero < 0) {
+      const int posicao = LayoutRemessa == c240 ? 1 : 77;
+      throw EOrvoBoleto("Linha 1 do arquivo de retorno: número do banco \"" + banco + "\" nas posições " +
+                        std::to_string(posicao) + " a " + std::to_string(posicao + 2) + " não é um número.");
+    }
     const std::string carteira = banco == "637" ? "0" : (linhas.size() > 1 ? Copiar(linhas[1], 83, 3) : "0");
-    FBanco->SetTipoCobranca(GetTipoCobranca(rtl::StrToInt(banco), carteira));
+    TOrvoTipoCobranca tipo = cobNenhum;
+    try {
+      tipo = GetTipoCobranca(numero, carteira);
+    } catch (const rtl::EConvertError&) {
+      throw EOrvoBoleto("Linha 2 do arquivo de retorno: carteira \"" + carteira +
+                        "\" nas posições 83 a 85 não é um número.");
+    }
+    FBanco->SetTipoCobranca(tipo);
   }
 
   rtl::TStringList retorno;
@@ -526,6 +569,8 @@ void TOrvoBoleto::LerRetorno(const std::string* AStream) {
   ExigirArquivoRetornoInteiro(retorno, LayoutRemessa == c240 ? 240 : 400);
   // A file that fails part way leaves no titles: half of a return read as the whole of it would
   // lose payments without a word.
+  FLendoRetorno = true;
+  rtl::ScopeExit fim_da_leitura([this]() noexcept { FLendoRetorno = false; });
   try {
     if (LayoutRemessa == c240)
       FBanco->LerRetorno240(retorno);
@@ -534,6 +579,9 @@ void TOrvoBoleto::LerRetorno(const std::string* AStream) {
   } catch (const EOrvoCampoRetorno& e) {
     FListadeBoletos->Clear();
     throw EOrvoBoleto(MensagemCampoRetorno(retorno, e));
+  } catch (const EOrvoTextoRetorno& e) {
+    FListadeBoletos->Clear();
+    throw EOrvoBoleto(MensagemTextoRetorno(retorno, e));
   } catch (...) {
     FListadeBoletos->Clear();
     throw;

@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "boleto/boleto.h"
 #include "boleto/boleto_texto.h"
@@ -296,6 +299,37 @@ TEST(Remessa, NeverReplacesAFileAlreadyThere) {
   }
 }
 
+// Two remittances of the same name made at the same moment (two terminals on one folder) are two
+// files: the name is taken when it is chosen, so the one written later never lands on the other
+// (it did, when the name was free at the check and taken by the time the file was renamed in).
+TEST(Remessa, TwoMadeAtOnceUnderOneNameAreTwoFiles) {
+  orvo::testing::TempDir pasta;
+  constexpr int kRodadas = 6;
+  constexpr int kTitulos = 3000;
+  for (int rodada = 0; rodada < kRodadas; ++rodada) {
+    std::vector<std::unique_ptr<TOrvoBoleto>> boletos;
+    for (int b = 0; b < 2; ++b) {
+      auto boleto = std::make_unique<TOrvoBoleto>(&BancosComRegistros());
+      PreencherCedente(*boleto);
+      boleto->Banco().SetTipoCobranca(cobBradesco);
+      boleto->DirArqRemessa = pasta.path().string();
+      boleto->NomeArqRemessa = "R" + std::to_string(rodada) + ".REM";
+      for (int i = 0; i < kTitulos; ++i)
+        boleto->CriarTituloNaLista()->NumeroDocumento = std::string(1, static_cast<char>('A' + b)) + std::to_string(i);
+      boletos.push_back(std::move(boleto));
+    }
+    std::string nomes[2];
+    std::vector<std::thread> fios;
+    for (int b = 0; b < 2; ++b) fios.emplace_back([&, b] { nomes[b] = boletos[b]->GerarRemessa(1); });
+    for (std::thread& f : fios) f.join();
+    ASSERT_NE(nomes[0], nomes[1]) << rodada;
+    for (int b = 0; b < 2; ++b)
+      EXPECT_NE(LerBytes(nomes[b]).find("\r\n1" + std::string(1, static_cast<char>('A' + b)) + "0 "),
+                std::string::npos)
+          << nomes[b] << " holds the other remittance";
+  }
+}
+
 // A remittance whose layout wrote no record for one of its titles (or no header, or no trailer)
 // is refused naming what is missing, and no file is made: the bank would read fewer titles than
 // were sent, or none.
@@ -403,7 +437,7 @@ TEST(Retorno, AnotherBanksFileSwitchesTheBankWhenAsked) {
        Linha400("02RETORNO", "643") + "\r\n" + Linha400("1").replace(82, 3, "001") + "\r\n" + Linha400("9") + "\r\n",
        cobBancoPine},
       {"no detail: portfolio 0", Linha400("02RETORNO", "341") + "\r\n" + Linha400("9"), cobItau},
-      {"CNAB 240 of 077", Linha240('2', "077") + "\r\n" + Linha240(' ', "077").replace(7, 1, "9") + "\r\n",
+      {"CNAB 240 of 077", Linha240('2', "077").replace(7, 1, "0") + "\r\n" + Linha240(' ', "077").replace(7, 1, "9") + "\r\n",
        cobBancoInter},
   };
   for (const auto& c : casos) {
@@ -418,7 +452,8 @@ TEST(Retorno, AnotherBanksFileSwitchesTheBankWhenAsked) {
   // a portfolio that is no number cannot tell the layout
   boleto.LeCedenteRetorno = true;
   const std::string semCarteira = Linha400("02RETORNO", "643") + "\r\n" + Linha400("1") + "\r\n";
-  EXPECT_THROW(boleto.LerRetorno(&semCarteira), rtl::EConvertError);
+  EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&semCarteira); }),
+            "Linha 2 do arquivo de retorno: carteira \"   \" nas posições 83 a 85 não é um número.");
   const std::string vazio;
   EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&vazio); }),
             "O Arquivo de Retorno (Stream de Retorno)\r\nestá vazio.\r\n Não há dados para processar");

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::boleto {

@@ -53,6 +53,13 @@ void ExigirArquivoRetornoInteiro(const rtl::TStringList& ARetorno, std::size_t L
     ultima = i;
   }
   const int posicao_tipo = Largura == 240 ? 8 : 1;
+  for (int i = 0; i < ARetorno.Count(); ++i) {
+    if (rtl::Trim(ARetorno[i]).empty()) continue;
+    const std::string tipo = Copiar(ARetorno[i], posicao_tipo, 1);
+    if (tipo < "0" || tipo > "9")
+      throw EOrvoBoleto("Linha " + std::to_string(i + 1) + " do arquivo de retorno: tipo de registro \"" + tipo +
+                        "\" na posição " + std::to_string(posicao_tipo) + " não é um número.");
+  }
   if (ultima <= 0 || Copiar(ARetorno[ultima], posicao_tipo, 1) != "9")
     throw EOrvoBoleto("Linha " + std::to_string(ultima + 1) +
                       " do arquivo de retorno não é o trailer do arquivo (registro 9): o arquivo está incompleto.");
@@ -62,6 +69,15 @@ std::string MensagemCampoRetorno(const rtl::TStringList& ARetorno, const EOrvoCa
   for (int i = 0; i < ARetorno.Count(); ++i)
     if (ARetorno[i] == AErro.Linha()) return "Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + AErro.what();
   return AErro.what();
+}
+
+std::string MensagemTextoRetorno(const rtl::TStringList& ARetorno, const EOrvoTextoRetorno& AErro) {
+  const std::string texto = rtl::Trim(AErro.Texto());
+  const auto linha = [&](int i) { return "Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + AErro.what(); };
+  if (!texto.empty())
+    for (int i = 0; i < ARetorno.Count(); ++i)
+      if (ARetorno[i].find(texto) != std::string::npos) return linha(i);
+  return std::string("Arquivo de retorno: ") + AErro.what();
 }
 
 namespace {
@@ -361,7 +377,8 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = nome;
     if (!aceitar_documento(cedente, documento))
-      throw EOrvoBoleto("CNPJ\\CPF: " + documento + " do arquivo não é um documento válido.");
+      throw EOrvoBoleto("Linha 1 do arquivo de retorno: CNPJ\\CPF: " + documento +
+                        " do arquivo não é um documento válido.");
     cedente.Convenio = convenio;
     cedente.SetAgencia(rtl::Trim(Copiar(header, DefinePosicaoAgenciaRetorno(), 5)));
     cedente.AgenciaDigito = rtl::Trim(Copiar(header, DefinePosicaoAgenciaDigitoRetorno(), 1));

@@ -37,14 +37,35 @@ class EOrvoCampoRetorno : public EOrvoBoleto {
   std::string FLinha;
 };
 
+// A field of a return file refused by the setter it is written to (a nosso número that holds
+// something else than digits, a beneficiary's document that is none): the setter knows the text,
+// not the line, so the file's reader names the line that holds it.
+class EOrvoTextoRetorno : public EOrvoBoleto {
+ public:
+  EOrvoTextoRetorno(const std::string& ATexto, const std::string& AMensagem) : EOrvoBoleto(AMensagem), FTexto(ATexto) {}
+  const std::string& Texto() const { return FTexto; }
+
+ private:
+  std::string FTexto;
+};
+
+class EOrvoNossoNumeroRetorno : public EOrvoTextoRetorno {
+ public:
+  explicit EOrvoNossoNumeroRetorno(const std::string& ATexto)
+      : EOrvoTextoRetorno(ATexto, "nosso número \"" + ATexto + "\" não é um número.") {}
+};
+
 // The whole return file checked before anything of it is read: every line that is not blank has
-// the layout's width (`Largura`, 240 or 400) and the last one is the file trailer (record type 9),
-// so a file cut short, by a line or in the middle of one, is refused instead of read as fewer
-// payments. Raises EOrvoBoleto naming the line (counted from 1).
+// the layout's width (`Largura`, 240 or 400), a record type of a digit (at 1 in CNAB 400, at 8 in
+// CNAB 240: a line of another type would be skipped as no detail, its payment with it) and the last
+// one is the file trailer (record type 9), so a file cut short, by a line or in the middle of one,
+// is refused instead of read as fewer payments. Raises EOrvoBoleto naming the line (counted from 1).
 void ExigirArquivoRetornoInteiro(const rtl::TStringList& ARetorno, std::size_t Largura);
 // The message of a field error named by its line in the file (the first line equal to the one the
 // error carries), or the error's own message when no line matches.
 std::string MensagemCampoRetorno(const rtl::TStringList& ARetorno, const EOrvoCampoRetorno& AErro);
+// The same for a field refused by its text: the first line that holds it.
+std::string MensagemTextoRetorno(const rtl::TStringList& ARetorno, const EOrvoTextoRetorno& AErro);
 
 // An amount of `n` digits from `pos`, in cents. Blanks count as 0; any other text that is not
 // digits raises EOrvoCampoRetorno.

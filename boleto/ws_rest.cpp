@@ -79,6 +79,20 @@ std::string ValorDaChaveREST(const JsonREST& j, const std::string& chave) {
   return "";
 }
 
+// The first member of that name at any depth, null or not; nullptr when there is none.
+const JsonREST* MembroREST(const JsonREST& j, const std::string& chave) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == chave) return &it.value();
+      if (const JsonREST* m = MembroREST(it.value(), chave)) return m;
+    }
+  } else if (j.is_array()) {
+    for (const JsonREST& item : j)
+      if (const JsonREST* m = MembroREST(item, chave)) return m;
+  }
+  return nullptr;
+}
+
 std::string DigitosSignificativosREST(const std::string& texto) {
   std::string digitos;
   for (char c : texto)
@@ -418,9 +432,11 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
       if (AparadoREST(r.ListaRejeicao().GetObject(i)->Codigo).empty()) r.ListaRejeicao().GetObject(i)->Codigo = codigo;
   };
   if (!causa.empty() || !sucesso) {
-    // The bank's own account of the refusal stands; without it, the status and the reply.
+    // The bank's own account of the refusal stands; without it, the status and the reply. A reply
+    // cut short is no account of the bank's, whatever its reader made of the part that came: the
+    // broken exchange is said too.
     codificar();
-    if (!ComTextoDoBancoREST(r, FRetWS)) rejeitar(r, codigo, causa.empty() ? linhaHTTP : causa);
+    if ((status == 0 && comCorpo) || !ComTextoDoBancoREST(r, FRetWS)) rejeitar(r, codigo, causa.empty() ? linhaHTTP : causa);
     return false;
   }
   if (r.ListaRejeicao().Count() > 0) {
@@ -457,6 +473,13 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
                       "Retorno inválido do banco (sem " + UnirREST(esperado.Chaves) + "), " + linhaHTTP);
   }
   if (!esperado.ChaveNossoNumero.empty() && !lista) {
+    // A nosso número of another kind (an object, a list, a flag) names no title: never read as
+    // "no number" and the reply taken.
+    const JsonREST* membro = MembroREST(json, esperado.ChaveNossoNumero);
+    if (membro && !membro->is_null() && !membro->is_string() && !membro->is_number())
+      return rejeitar(r, std::to_string(status),
+                      "Retorno inválido do banco (" + esperado.ChaveNossoNumero + " não é um texto nem um número), " +
+                          linhaHTTP);
     const std::string enviado =
         DigitosSignificativosREST(FOrvoBoleto.ListadeBoletos().GetObject(AIndex)->NossoNumero());
     const std::string devolvido = DigitosSignificativosREST(ValorDaChaveREST(json, esperado.ChaveNossoNumero));

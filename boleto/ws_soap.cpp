@@ -7,6 +7,7 @@
 #include "foundation/crypto/openssl_utils.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_xmlhtml.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {
 
@@ -150,6 +151,9 @@ void TBoletoWSSOAP::Executar() {
   if (leitor) {
     leitor->FCodRetorno = ok ? 0 : FHTTPSend->LastError;
     leitor->FMsg = "HTTP_Code=" + std::to_string(FHTTPSend->ResultCode);
+    leitor->FErroConexao = FHTTPSend->LastError != 0 ? "LastError=" + std::to_string(FHTTPSend->LastError) + " " +
+                                                           rtl::Trim(FHTTPSend->LastErrorDesc)
+                                                     : "";
   }
 }
 
@@ -173,7 +177,8 @@ bool TRetornoEnvioSOAP::LerResposta(int AIndex, bool AEnviado) {
   const std::string linhaHTTP = "HTTP " + std::to_string(status);
   std::string causa;
   if (status == 0) {
-    causa = "Sem resposta do banco";
+    // The part of a reply that came before the exchange broke is no account of the bank's.
+    causa = "Sem resposta completa do banco" + (FErroConexao.empty() ? std::string() : " (" + FErroConexao + ")");
   } else if (!sucesso) {
     causa = linhaHTTP;
   } else if (resposta.empty()) {

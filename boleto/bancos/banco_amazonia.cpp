@@ -95,7 +95,8 @@ constexpr int kMaximoNossoNumeroAmazonia = 16;
 // that do not fit are dropped (the same number); significant digits are left for the setter to
 // refuse.
 std::string nosso_numero_lido(const std::string& campo, int maximo) {
-  std::string digitos = FiltrarDigitos(campo);
+  // Only the blanks around the number go: any other character is left for the setter to refuse.
+  std::string digitos = rtl::Trim(campo);
   while (static_cast<int>(digitos.size()) > maximo && digitos.front() == '0') digitos.erase(0, 1);
   return digitos;
 }
@@ -471,8 +472,7 @@ void TOrvoBancoAmazonia::LerRetorno400Convenio(rtl::TStringList& ARetorno, bool 
     }
     if (codigo_ocorrencia >= 2 && codigo_ocorrencia <= 10) {
       const std::string motivo = Convenio7 ? Copiar(linha, 87, 2) : Copiar(linha, 81, 2);
-      int numero = 0;
-      if (!Convenio7 && !rtl::TryStrToInt(motivo, numero)) rtl::RaiseInvalidInteger(motivo);
+      const int numero = Convenio7 ? 0 : CodigoRetorno(linha, 81, 2);
       t.MotivoRejeicaoComando().Add(motivo);
       t.DescricaoMotivoRejeicaoComando().Add(Convenio7 ? DescricaoMotivoRetorno(*this, ocorrencia, motivo)
                                                        : CodMotivoRejeicaoToDescricao(ocorrencia, numero));

@@ -398,7 +398,7 @@ TEST_F(Amazonia, Cnab400ReturnWithAShortConvenio) {
   // a reason that is no number stops the reading; the titles read so far stay, the maximum comes back
   rtl::TStringList com_letras =
       ListaAmazonia({kCabecalhoAmazonia400, Detalhe400("1", "06", "09", "  "), Detalhe400("1", "03", "AB", "  "), kFimAmazonia400});
-  EXPECT_EQ(ExceptionMessage([&] { banco.LerRetorno400(com_letras); }), "'AB' is not a valid integer value");
+  EXPECT_EQ(ExceptionMessage([&] { banco.LerRetorno400(com_letras); }), "código \"AB\" nas posições 81 a 82 não é um número.");
   EXPECT_EQ(boleto.ListadeBoletos().Count(), 2);
   EXPECT_EQ(banco.TamanhoMaximoNossoNum(), 16);
 

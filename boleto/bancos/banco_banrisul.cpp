@@ -552,10 +552,13 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
     cedente.SetConta(conta);
     cedente.ContaDigito = digito_conta;
     boleto.ListadeBoletos().Clear();
-  } catch (const std::exception&) {
-    throw foundation::EOrvoException(falha);
+  } catch (const EOrvoCampoRetorno&) {
+    throw;  // named by its line where the file is read
+  } catch (const EOrvoTextoRetorno&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw foundation::EOrvoException(falha + ": " + e.what());
   }
-  bool falhou = false;
   for (int i = 2; i < ARetorno.Count() - 3; ++i) {
     const std::string& t_linha = ARetorno[i];
     if (Copiar(t_linha, 14, 1) != "T") continue;
@@ -599,11 +602,15 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
           PreencherPIXDinamicoRetorno(cedente, t, url, txid);
         }
       }
-    } catch (const std::exception&) {
-      falhou = true;  // the title stays as far as it was read; the others are read still
+    } catch (const EOrvoCampoRetorno&) {
+      throw;  // named by its line where the file is read
+    } catch (const EOrvoTextoRetorno&) {
+      throw;
+    } catch (const std::exception& e) {
+      // The title's own failure, with its cause and line: the file is not read, and why is said.
+      throw foundation::EOrvoException(falha + ": Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + e.what());
     }
   }
-  if (falhou) throw foundation::EOrvoException(falha);
 }
 
 }  // namespace orvo::boleto

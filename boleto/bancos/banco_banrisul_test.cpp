@@ -437,18 +437,19 @@ TEST_F(RetornoBanrisul240, ReadsTitlesWithTheirPixCharge) {
   EXPECT_EQ(boleto.DataCreditoLanc, rtl::EncodeDate(2025, 1, 11));
 }
 
-TEST_F(RetornoBanrisul240, FailuresAreReportedAsTheFileNotRead) {
-  const std::string nao_lido = "Não foi possível realizar a leitura do arquivo de retorno \"RET.TXT\" do(a) BANRISUL";
+// The file not read says why: the beneficiary's data that do not match, or the title's line and
+// what failed in it (the file was refused with no cause at all).
+TEST_F(RetornoBanrisul240, FailuresAreReportedAsTheFileNotReadWithTheirCause) {
+  const std::string nao_lido = "Não foi possível realizar a leitura do arquivo de retorno \"RET.TXT\" do(a) BANRISUL: ";
   EXPECT_EQ(ExceptionMessage([&] { Ler({teste::ComCampos(header, {{1, "001"}}), lote, t, u, trailer_lote, trailer, ""}); }),
             "\"RET.TXT\" não é um arquivo de retorno do(a) BANRISUL");
   EXPECT_EQ(ExceptionMessage([&] { Ler({header, teste::ComCampos(lote, {{54, "09999"}}), t, u, trailer_lote, trailer, ""}); }),
-            nao_lido);
-  // a Y segment with a location and no transaction id fails its title; the others are read
+            nao_lido + "Agencia: 09999 \\ Conta: 000123456789 do arquivo não correspondem aos dados do Cedente!");
+  // a Y segment with a location and no transaction id fails its title
   EXPECT_EQ(ExceptionMessage([&] {
               Ler({header, lote, t, u, teste::ComCampos(y, {{159, "      "}}), t, u, trailer_lote, trailer, ""});
             }),
-            nao_lido);
-  EXPECT_EQ(boleto.ListadeBoletos().Count(), 2);
+            nao_lido + "Linha 3 do arquivo de retorno: URL e TXID é obrigatório!");
 }
 
 // ---- tables ----------------------------------------------------------------------------------

@@ -209,12 +209,8 @@ void TOrvoBancoCresol::LerRetorno240(rtl::TStringList& ARetorno) {
   ExigirLarguraLinha(header, 0, 240);
   if (NumeroBancoRetorno(header, 1) != fpNumero)
     throw EOrvoBoleto(foundation::TextoNativo(boleto.NomeArqRetorno + "não" + "é um arquivo de retorno do " + fpNome));
-  TDateTime data_arquivo = 0;
-  try {
-    data_arquivo = DataRetorno(header, 144, 8);
-  } catch (const EOrvoCampoRetorno&) {
-    data_arquivo = 0;  // a file date that is no date reads as none
-  }
+  // A file date that is no date refuses the file naming the line, as every field that does not read.
+  const TDateTime data_arquivo = DataRetorno(header, 144, 8);
   const std::string nome = rtl::Trim(Copiar(header, 73, 30));
   const std::string inscricao =
       AlfanumericoMaiusculo(Copiar(header, 18, 1) == "2" ? Copiar(header, 19, 14) : Copiar(header, 22, 11));
@@ -227,7 +223,8 @@ void TOrvoBancoCresol::LerRetorno240(rtl::TStringList& ARetorno) {
     try {
       cedente.SetCNPJCPF(inscricao);
     } catch (const foundation::EOrvoException&) {
-      throw EOrvoBoleto("CNPJ\\CPF: " + inscricao + " do arquivo não é um documento válido.");
+      throw EOrvoBoleto("Linha 1 do arquivo de retorno: CNPJ\\CPF: " + inscricao +
+                        " do arquivo não é um documento válido.");
     }
     cedente.Convenio = convenio;
     cedente.SetAgencia(rtl::Trim(Copiar(header, 53, 5)));

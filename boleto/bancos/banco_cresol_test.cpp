@@ -284,6 +284,12 @@ TEST_F(Cresol, Return240Refusals) {
                                                   kSegmentoTCresol133, kTrailerRetornoCresol133};
   EXPECT_EQ(ExceptionMessage([&] { teste::LerRetornoDasLinhas(boleto, outra_empresa); }),
             "CNPJ\\CPF: 11444777000161 do arquivo não corresponde aos dados do Cedente!");
+  // a file date that is no date refuses the file naming its line (it read as no date)
+  EXPECT_EQ(ExceptionMessage([&] {
+              teste::LerRetornoDasLinhas(boleto, {ComCampos(kHeaderRetornoCresol133, {{144, "31022025"}}),
+                                                  kLoteRetornoCresol133, kSegmentoTCresol133, kTrailerRetornoCresol133});
+            }),
+            "Linha 1 do arquivo de retorno: data \"31022025\" nas posições 144 a 151 não é uma data válida.");
   const std::string erro = ExceptionMessage([&] {
     teste::LerRetornoDasLinhas(boleto, {kHeaderRetornoCresol133, kLoteRetornoCresol133, ComCampos(kSegmentoTCresol133, {{58, "X"}}),
                                         kTrailerRetornoCresol133});

@@ -159,7 +159,11 @@ std::string TOrvoBancoSicoob::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
 }
 
 int TOrvoBancoSicoob::CalcularTamMaximoNossoNumero(const std::string& Carteira, const std::string&, const std::string&) {
-  const int carteira = InteiroOuZero(Carteira);
+  // A portfolio that is no number is refused here, with the portfolio's own message: read as 0 it
+  // would give the number a width and be refused only later, by the bar code or the remittance.
+  const std::string texto = rtl::Trim(Carteira);
+  if (FiltrarDigitos(texto) != texto) CarteiraDaLista(texto, fpNome, {1, 3, 9});
+  const int carteira = InteiroOuZero(texto);
   if (carteira >= 1 && carteira <= 5)
     fpTamanhoMaximoNossoNum = fpLayoutVersaoArquivo == kNossoNumeroCompleto ? 8 : 7;
   else if (carteira == 9)

@@ -118,7 +118,12 @@ TEST_F(Sicoob, PrintedFieldsByMode) {
   boleto.Banco().SetLayoutVersaoArquivo(81);
   EXPECT_EQ(boleto.Banco().CalcularTamMaximoNossoNumero("9"), 9);
   EXPECT_EQ(boleto.Banco().CalcularTamMaximoNossoNumero("3"), 7);
-  EXPECT_EQ(boleto.Banco().CalcularTamMaximoNossoNumero("X"), 7);
+  EXPECT_EQ(boleto.Banco().CalcularTamMaximoNossoNumero(""), 7);
+  // a letter portfolio is the portfolio's error, never a width read from 0
+  for (const char* carteira : {"X", "1A", "-1"})
+    EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().CalcularTamMaximoNossoNumero(carteira); }),
+              std::string("SICOOB: Carteira (") + carteira + ") não é um número")
+        << carteira;
 }
 
 TEST_F(Sicoob, BarcodeByCarteira) {

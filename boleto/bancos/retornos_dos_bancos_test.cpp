@@ -140,6 +140,33 @@ TEST(RetornoComCampoIlegivel, IsRefusedNamingTheLineAndTheField) {
        "Linha 2 do arquivo de retorno: código \"X1\" nas posições 174 a 175 não é um número."},
       {"sicredi_cnab400", cobSicred, 1, 111, "00000A1",
        "Linha 1 do arquivo de retorno: campo \"00000A1\" nas posições 111 a 117 não é um número."},
+      // a letter in a nosso número: its digits alone would be another title's number
+      {"amazonia_cnab400", cobBancoDaAmazonia, 2, 63, "O",
+       "Linha 2 do arquivo de retorno: nosso número \"O0000001234\" não é um número."},
+      {"bb_cnab240", cobBancoDoBrasil, 4, 44, "O",
+       "Linha 4 do arquivo de retorno: nosso número \"O0012\" não é um número."},
+      {"caixa_sicob_cnab240", cobCaixaSicob, 3, 47, "O",
+       "Linha 3 do arquivo de retorno: nosso número \"O212345678\" não é um número."},
+      {"hsbc_cnab400", cobHSBC, 2, 127, "O",
+       "Linha 2 do arquivo de retorno: nosso número \"O7890000425\" não é um número."},
+      {"sicredi_cnab240", cobSicred, 3, 38, "O",
+       "Linha 3 do arquivo de retorno: nosso número \"O4200123\" não é um número."},
+      // the beneficiary's document the file gives (with LeCedenteRetorno) that is none
+      {"bb_cnab240", cobBancoDoBrasil, 1, 19, "I",
+       "Linha 1 do arquivo de retorno: CNPJ/CPF do beneficiário \"I1222333000181\": CNPJ inválido."},
+      {"sicredi_cnab240", cobSicred, 1, 22, "I",
+       "Linha 1 do arquivo de retorno: CNPJ/CPF do beneficiário \"I2345678909\": CPF deve ter 11 dígitos. (Apenas "
+       "números)"},
+      {"moneyplus_cnab240", cobMoneyPlus, 1, 19, "I",
+       "Linha 1 do arquivo de retorno: CNPJ\\CPF: 1222333000181 do arquivo não é um documento válido."},
+      // Banrisul's CNAB 240 reader named neither the line nor the field
+      {"banrisul_cnab240", cobBanrisul, 3, 82, "00000000000O",
+       "Linha 3 do arquivo de retorno: valor \"00000000000O050\" nas posições 82 a 96 não é um número."},
+      // the bank's number of a file read as another bank's (it was an English conversion error)
+      {"itau_cnab400", cobItau, 1, 77, "34I",
+       "Linha 1 do arquivo de retorno: número do banco \"34I\" nas posições 77 a 79 não é um número."},
+      {"bb_cnab240", cobBancoDoBrasil, 1, 1, "0O1",
+       "Linha 1 do arquivo de retorno: número do banco \"0O1\" nas posições 1 a 3 não é um número."},
   };
   for (const auto& c : casos) {
     std::vector<std::string> linhas =
@@ -154,6 +181,19 @@ TEST(RetornoComCampoIlegivel, IsRefusedNamingTheLineAndTheField) {
     EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&bytes); }), c.mensagem) << c.arquivo;
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << c.arquivo;
   }
+}
+
+// A line whose record type is no digit was skipped as no detail, and its payment with it.
+TEST_P(RetornosDosBancos, ALineOfNoRecordTypeIsRefusedNamingTheLine) {
+  std::vector<std::string> linhas = LinhasDoRetorno(Original());
+  const std::size_t posicao = linhas[0].size() == 240 ? 8 : 1;
+  linhas[1][posicao - 1] = 'I';
+  std::string bytes;
+  for (const std::string& l : linhas) bytes += l + "\r\n";
+  boleto.CriarTituloNaLista();
+  EXPECT_EQ(Ler(bytes), "Linha 2 do arquivo de retorno: tipo de registro \"I\" na posição " + std::to_string(posicao) +
+                            " não é um número.");
+  EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, RetornosDosBancos, ::testing::ValuesIn(kRetornosDosBancos),

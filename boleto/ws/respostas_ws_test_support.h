@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boleto/boleto.h"
@@ -57,21 +58,34 @@ inline std::vector<RespostaSemRegistro> RespostasSemRegistro() {
   };
 }
 
-// For every reply: `responder` makes the stand-in answer the business call with it, the send of
-// the component's one title is false, and the title's reply holds a rejection whose code is the
-// status and whose text is the bank's.
-inline void ConferirRespostasSemRegistro(TOrvoBoleto& boleto,
-                                         const std::function<void(const testing::CannedResponse&)>& responder) {
-  for (const RespostaSemRegistro& r : RespostasSemRegistro()) {
+// A success in the bank's own shape about another title: its nosso número is not the one sent.
+inline RespostaSemRegistro RespostaDeOutroTitulo(std::string corpo) {
+  return {"200 de outro titulo", RespostaWS(200, "OK", std::move(corpo)), "Retorno de outro título"};
+}
+// A success whose nosso número is of another kind (an object, a list, a flag): no title named.
+inline RespostaSemRegistro RespostaComNossoNumeroDeOutroTipo(std::string corpo) {
+  return {"200 nosso numero de outro tipo", RespostaWS(200, "OK", std::move(corpo)), "não é um texto nem um número"};
+}
+
+// The send of the component's titles: whether the bank did them, and the text of what was raised
+// instead (empty when nothing was).
+inline std::pair<bool, std::string> Enviado(TOrvoBoleto& boleto) {
+  try {
+    return {boleto.Enviar(), ""};
+  } catch (const std::exception& e) {
+    return {true, e.what()};
+  }
+}
+
+// For every reply (the shared ones and the bank's `proprias`): `responder` makes the stand-in
+// answer the business call with it, the send of the component's one title is false, and the
+// title's reply holds a rejection whose code is the status and whose text is the bank's.
+inline void ConferirRespostas(TOrvoBoleto& boleto, const std::function<void(const testing::CannedResponse&)>& responder,
+                              const std::vector<RespostaSemRegistro>& respostas) {
+  for (const RespostaSemRegistro& r : respostas) {
     SCOPED_TRACE(r.nome);
     responder(r.resposta);
-    bool aceito = true;
-    std::string erro;
-    try {
-      aceito = boleto.Enviar();
-    } catch (const std::exception& e) {
-      erro = e.what();
-    }
+    const auto [aceito, erro] = Enviado(boleto);
     EXPECT_EQ(erro, "");
     EXPECT_FALSE(aceito);
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
@@ -86,6 +100,37 @@ inline void ConferirRespostasSemRegistro(TOrvoBoleto& boleto,
     }
     EXPECT_TRUE(comCodigoETexto) << rejeicoes;
     EXPECT_NE(rejeicoes.find(r.citado), std::string::npos) << rejeicoes;
+  }
+}
+
+inline void ConferirRespostasSemRegistro(TOrvoBoleto& boleto,
+                                         const std::function<void(const testing::CannedResponse&)>& responder,
+                                         const std::vector<RespostaSemRegistro>& proprias = {}) {
+  std::vector<RespostaSemRegistro> respostas = RespostasSemRegistro();
+  respostas.insert(respostas.end(), proprias.begin(), proprias.end());
+  ConferirRespostas(boleto, responder, respostas);
+}
+
+// For the services that raise a failed exchange instead of answering it (the SOAP ones): the
+// successes that hold no title are refused as the other banks refuse them, and every other reply
+// (cut, an error status) fails the send with its cause: an exception that names the status (or the
+// broken exchange), or a rejection with it. Never a registration.
+inline void ConferirRespostasSemRegistroSOAP(TOrvoBoleto& boleto,
+                                             const std::function<void(const testing::CannedResponse&)>& responder) {
+  std::vector<RespostaSemRegistro> sucessos, falhas;
+  for (const RespostaSemRegistro& r : RespostasSemRegistro())
+    (r.resposta.status == 200 && r.resposta.send_only == 0 ? sucessos : falhas).push_back(r);
+  ConferirRespostas(boleto, responder, sucessos);
+  for (const RespostaSemRegistro& r : falhas) {
+    SCOPED_TRACE(r.nome);
+    responder(r.resposta);
+    const auto [aceito, erro] = Enviado(boleto);
+    EXPECT_FALSE(erro.empty() && aceito);
+    const TOrvoBoletoRetornoWS& ret = boleto.ListadeBoletos().GetObject(0)->RetornoWeb();
+    std::string causa = erro;
+    for (int i = 0; i < ret.ListaRejeicao().Count(); ++i) causa += "|" + ret.ListaRejeicao().GetObject(i)->Mensagem;
+    const std::string status = r.codigo.empty() ? std::string("10054") : r.codigo;
+    EXPECT_NE(causa.find(status), std::string::npos) << causa;
   }
 }
 

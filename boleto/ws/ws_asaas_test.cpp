@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/loopback_http.h"
@@ -324,6 +325,15 @@ TEST_F(TAsaasLeitorTeste, ErrorsPaymentsWithoutTheirObjectsAndBadDates) {
   EXPECT_FALSE(Ler(tpTicket, 200, "{}")) << "an operation the reader does not map";
   EXPECT_EQ(TRetornoEnvio_Asaas::RetornaCodigoOcorrencia("overdue"), "02");
   EXPECT_EQ(TRetornoEnvio_Asaas::RetornaCodigoOcorrencia("RECEIVED"), "99");
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(AsaasFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/sandbox/v3/payments", resposta);
+  });
 }
 
 }  // namespace

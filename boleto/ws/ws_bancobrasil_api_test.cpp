@@ -821,7 +821,8 @@ TEST(BancoBrasilAPIRegistro, TheApiKindAnyVersionSelectsThisPair) {
 
 TEST_F(BancoBrasilAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   Titulo();
-  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { resposta = r; });
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { resposta = r; },
+                                      {teste::RespostaComNossoNumeroDeOutroTipo(R"({"numero":{"valor":"1"},"linhaDigitavel":"00190"})")});
 }
 
 }  // namespace

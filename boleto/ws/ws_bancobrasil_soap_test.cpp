@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "foundation/util_bytes.h"
 #include "tests/support/loopback_http.h"
@@ -124,6 +125,15 @@ TEST_F(BancoBrasilFixture, SandboxAndOtherOperationsAreRefusedBeforeAnyRequest) 
   EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }),
             "Erro: TOrvoTituloOperação ALTERA_BOLETO nao Implementado para este Banco");
   EXPECT_TRUE(server.Requests().empty());
+}
+
+// No reply without the registered title is a registration: empty, a page or an empty object is
+// refused with the bank's text; a cut body or an error status fails the send naming it.
+TEST_F(BancoBrasilFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistroSOAP(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/cobranca/registrarBoleto", resposta);
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
@@ -116,9 +117,14 @@ TEST_F(BanrisulFixture, RegistrationOneTokenGoldenBodyAndNoEnvironmentHeader) {
     ++tokens;
     return JsonBanrisul(200, R"({"access_token":"TK-BANRI","expires_in":3600})");
   });
-  server.Route("/cobranca/v1/boletos", JsonBanrisul(200, R"({"titulo":{"nosso_numero":"123","codigo_barras":"0419",)"
-                                                         R"("linha_digitavel":"04190.1","beneficiario":{"codigo":"C9"},)"
-                                                         R"("hibrido":{"location":"loc","txid":"tx","copia_cola":"emv"}}})"));
+  // The bank answers with the nosso número it was sent, or the one it gives a title sent without.
+  server.Route("/cobranca/v1/boletos", [](const RecordedRequest& pedido) {
+    const nlohmann::ordered_json titulo = nlohmann::ordered_json::parse(pedido.body)["titulo"];
+    const std::string numero = titulo.contains("nosso_numero") ? titulo["nosso_numero"].get<std::string>() : "123";
+    return JsonBanrisul(200, R"({"titulo":{"nosso_numero":")" + numero + R"(","codigo_barras":"0419",)"
+                             R"("linha_digitavel":"04190.1","beneficiario":{"codigo":"C9"},)"
+                             R"("hibrido":{"location":"loc","txid":"tx","copia_cola":"emv"}}})");
+  });
   TOrvoTitulo& t = Titulo();
   t.CodigoMoraJuros = cjValorDia;
   t.ValorMoraJuros = 0.5;
@@ -162,8 +168,8 @@ TEST_F(BanrisulFixture, RegistrationOneTokenGoldenBodyAndNoEnvironmentHeader) {
   EXPECT_FALSE(nlohmann::ordered_json::parse(pedidos[1].body)["titulo"].contains("nosso_numero"));
 
   const TOrvoBoletoRetornoWS& ret = t.RetornoWeb();
-  EXPECT_EQ(ret.DadosRet().IDBoleto().NossoNum, "0000000123");
-  EXPECT_EQ(ret.DadosRet().TituloRet().NossoNumeroCorrespondente, "0000000123");
+  EXPECT_EQ(ret.DadosRet().IDBoleto().NossoNum, N(t));
+  EXPECT_EQ(ret.DadosRet().TituloRet().NossoNumeroCorrespondente, N(t));
   EXPECT_EQ(ret.DadosRet().TituloRet().Contrato, "C9");
   EXPECT_EQ(ret.DadosRet().TituloRet().LinhaDig, "04190.1");
   EXPECT_EQ(t.QrCode().emv, "emv");
@@ -421,6 +427,16 @@ TEST_F(BanrisulFixture, ReaderDetailOfASettledSlip) {
       EXPECT_EQ(r.DadosRet().TituloRet().DataBaixa, 0);
     }
   }
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(BanrisulFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/cobranca/v1/boletos", resposta);
+    server.Route("/cobranca/v1/boletos/*", resposta);
+  }, {teste::RespostaDeOutroTitulo(R"({"titulo":{"nosso_numero":"31415926","linha_digitavel":"04191"}})"), teste::RespostaComNossoNumeroDeOutroTipo(R"({"titulo":{"nosso_numero":true,"linha_digitavel":"04191"}})")});
 }
 
 }  // namespace

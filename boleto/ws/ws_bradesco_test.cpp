@@ -759,7 +759,8 @@ TEST_F(BradescoFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   Hosts(LoopbackPort::Https);
   server.Route("/auth/server/v1.1/token", JsonBradesco(200, R"({"access_token":"TK","expires_in":3600})"));
   Titulo();
-  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); },
+                                      {teste::RespostaComNossoNumeroDeOutroTipo(R"({"ctitloCobrCdent":[1],"linhaDig10":"23790"})")});
   // The token refused in the bank's words.
   server.Route("/auth/server/v1.1/token", JsonBradesco(403, R"({"error":"client certificate required"})"));
   EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/date_time.h"
@@ -281,6 +282,16 @@ TEST_F(TBTGLeitorTeste, ErrorsAndEmptyReplies) {
   EXPECT_EQ(titulo->RetornoWeb().CodRetorno, "E1");
   EXPECT_EQ(titulo->RetornoWeb().MsgRetorno, "Inválido");
   EXPECT_THROW(Ler(400, R"({"_errors":[]})"), std::exception) << "a reply that is no list";
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(BTGFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/sandbox/v1/bank-slips/", resposta);
+    server.Route("/sandbox/v1/bank-slips", resposta);
+  });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/bancos/titulo_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
@@ -468,6 +469,16 @@ TEST(C6LinhaDigitavel, ALineOfOtherThan47DigitsIsRefused) {
       EXPECT_NE(erro.find("esperados 47: \"" + errada + "\""), std::string::npos) << erro;
     }
   }
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(C6Fixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/sandbox/v1/bank_slips", resposta);
+    server.Route("/sandbox/v1/bank_slips/*", resposta);
+  });
 }
 
 }  // namespace

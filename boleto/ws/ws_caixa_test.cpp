@@ -9,6 +9,7 @@
 #include <string>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "foundation/util_bytes.h"
 #include "tests/support/loopback_http.h"
@@ -152,6 +153,15 @@ TEST(CaixaTabelas, SituationCodesInOrderAndSpecies) {
   for (const auto& c : casos) EXPECT_EQ(CodigoSituacaoCaixa(c.situacao), c.codigo) << c.situacao;
   EXPECT_EQ(EspecieCaixa("dm"), "02");
   EXPECT_EQ(EspecieCaixa("XX"), "99");
+}
+
+// No reply without the registered title is a registration: empty, a page or an empty object is
+// refused with the bank's text; a cut body or an error status fails the send naming it.
+TEST_F(CaixaFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistroSOAP(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/sibar/ManutencaoCobrancaBancaria/Boleto/Externo", resposta);
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/loopback_http.h"
@@ -314,6 +315,15 @@ TEST(CoraNossoNumero, TheLastDigitsOfTheBanksNumber) {
   for (const Caso& c : casos) EXPECT_EQ(TRetornoEnvio_Cora::NossoNumeroDoRetorno(c.numero, 10), c.esperado) << c.numero;
   EXPECT_EQ(TRetornoEnvio_Cora::CodigoEstado("cancelled"), "09");
   EXPECT_EQ(TRetornoEnvio_Cora::CodigoEstado("LATE"), "99");
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(CoraFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/stage/v2/invoices", resposta);
+  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
@@ -120,6 +121,15 @@ TEST_F(CredisisFixture, OnlyRegistrationAndOnlyProduction) {
   EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }),
             "Erro: A URL Homologação não foi definida para o metodo");
   EXPECT_TRUE(server.Requests().empty());
+}
+
+// No reply without the registered title is a registration: empty, a page or an empty object is
+// refused with the bank's text; a cut body or an error status fails the send naming it.
+TEST_F(CredisisFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistroSOAP(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/v2/ws", resposta);
+  });
 }
 
 }  // namespace

@@ -445,8 +445,10 @@ void RegistrarCresolWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Cresol::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpInclui) return {{"id", "nossoNumero", "linhaDigitavel", "codigoBarras"}};
-  if (AOperacao == tpConsultaDetalhe) return {{"id", "nossoNumero", "linhaDigitavel", "codigoBarras", "status"}};
+  // The title's nosso número, when it has one, is sent: a reply with another is another title's.
+  if (AOperacao == tpInclui) return {{"id", "nossoNumero", "linhaDigitavel", "codigoBarras"}, false, "nossoNumero"};
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"id", "nossoNumero", "linhaDigitavel", "codigoBarras", "status"}, false, "nossoNumero"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/bancos/titulo_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
@@ -430,6 +431,16 @@ TEST_F(CresolLeituraFixture, ListReplies) {
       EXPECT_EQ(p.ListaRejeicao().Count(), 1) << "an unreadable list is a failure the caller sees";
     EXPECT_FALSE(p.indicadorContinuidade);
   }
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(CresolFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/api-dev/titulos", resposta);
+    server.Route("/api-dev/titulos/*", resposta);
+  }, {teste::RespostaDeOutroTitulo(R"({"id":"1","nossoNumero":"31415926","linhaDigitavel":"13391"})"), teste::RespostaComNossoNumeroDeOutroTipo(R"({"id":"1","nossoNumero":{"valor":"77"},"linhaDigitavel":"13391"})")});
 }
 
 }  // namespace

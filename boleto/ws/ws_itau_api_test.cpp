@@ -852,7 +852,8 @@ TEST(ItauAPITabelas, SpeciesAndSituationCodes) {
 TEST_F(ItauAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   RotaToken(kTokenItau);
   Titulo();
-  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); },
+                                      {teste::RespostaComNossoNumeroDeOutroTipo(R"({"data":{"dado_boleto":{"dados_individuais_boleto":[{"numero_nosso_numero":true,"numero_linha_digitavel":"34190"}]}}})")});
 }
 
 }  // namespace

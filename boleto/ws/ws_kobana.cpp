@@ -297,20 +297,45 @@ std::string TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(TOrvo
   return raiz.dump();
 }
 
+namespace {
+
+// A reply of the integrator's that is no JSON of the shape the call answers with: the call's
+// failure with the reply as it came (an HTML page without its tags, cut), never the parser's text.
+[[noreturn]] void RespostaIlegivelKobana(const std::string& AOperacao, const std::string& ARetorno,
+                                         const std::string& ACausa) {
+  const std::string texto = TextoRespostaWS(ARetorno);
+  throw EOrvoBoletoWSException(AOperacao + ": retorno inválido da integradora (" + ACausa + ")" +
+                               (texto.empty() ? std::string() : ": " + texto));
+}
+
+}  // namespace
+
 void TSerializadorParametrosEnvioERetornoBankBilletJSON::Desserializar(const std::string& ARetorno,
                                                                        TRetornoCarteira& ARetornoCarteira) {
+  const std::string operacao = "Conta da integradora não obtida";
+  const JsonKobana json = JsonKobana::parse(ARetorno, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) RespostaIlegivelKobana(operacao, ARetorno, "não é um objeto JSON");
+  if (!json.contains("data") || !json["data"].is_object())
+    throw EOrvoBoletoWSException(operacao + ": resposta sem o objeto \"data\"");
+  // The account is what every later call is made for: without its id (or with one of another
+  // kind) no call is made, never one for account 0.
+  const JsonKobana& dados = json["data"];
+  if (!dados.contains("bank_billet_account_id") || !dados["bank_billet_account_id"].is_number_integer())
+    RespostaIlegivelKobana(operacao, ARetorno, "sem o número inteiro \"bank_billet_account_id\"");
   std::unique_ptr<foundation::TOrvoJSONObject> o = foundation::TOrvoJSONObject::Parse(ARetorno);
-  if (!o->IsJSONObject("data"))
-    throw EOrvoBoletoWSException("Conta da integradora não obtida: resposta sem o objeto \"data\"");
-  foundation::TOrvoJSONObject* dados = o->GetAsJSONObject("data");
-  ARetornoCarteira.FIDCarteira = dados->GetAsInteger("bank_billet_account_id");
-  ARetornoCarteira.FUIDConta = dados->GetAsString("account_uid");
+  foundation::TOrvoJSONObject* objeto = o->GetAsJSONObject("data");
+  ARetornoCarteira.FIDCarteira = objeto->GetAsInteger("bank_billet_account_id");
+  ARetornoCarteira.FUIDConta = objeto->GetAsString("account_uid");
 }
 
 void TSerializadorParametrosEnvioERetornoBankBilletJSON::DesserializarConsulta(const std::string& ARetorno,
                                                                                TConsultaBoleto& AConsulta) {
-  std::unique_ptr<foundation::TOrvoJSONArray> a = foundation::TOrvoJSONArray::Parse(ARetorno);
-  AConsulta.FEncontrouBoleto = a->Count() > 0;
+  // Only a list tells whether the slip exists: an empty reply, a page or an object is no answer,
+  // and taking it for "not found" would register the slip a second time.
+  const JsonKobana json = JsonKobana::parse(ARetorno, nullptr, false);
+  if (json.is_discarded() || !json.is_array())
+    RespostaIlegivelKobana("Consulta do boleto na integradora falhou", ARetorno, "não é uma lista JSON");
+  AConsulta.FEncontrouBoleto = !json.empty();
 }
 
 TRetornoCarteira::TRetornoCarteira(TOrvoBoleto& AOrvoBoleto, const std::string& AURL,
@@ -785,9 +810,11 @@ void RegistrarKobanaWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Kobana::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpInclui) return {{"id", "our_number", "processed_our_number", "line", "barcode"}};
+  // The slip is sent with the title's nosso número: a reply with another is another title's.
+  if (AOperacao == tpInclui)
+    return {{"id", "our_number", "processed_our_number", "line", "barcode"}, false, "processed_our_number"};
   if (AOperacao == tpConsultaDetalhe)
-    return {{"id", "our_number", "processed_our_number", "line", "barcode", "status"}};
+    return {{"id", "our_number", "processed_our_number", "line", "barcode", "status"}, false, "processed_our_number"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
@@ -463,6 +464,52 @@ TEST(KobanaRegistro, TheIntegratorPairIsChosenWhateverTheBank) {
   EXPECT_EQ(TipoDocumentoKobana("dm"), "02");
   EXPECT_EQ(TipoDocumentoKobana("ECI"), "45");
   EXPECT_EQ(TipoDocumentoKobana("XX"), "99");
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(KobanaFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/sandbox/v1/bank_billets", [this, resposta](const RecordedRequest& r) {
+      return r.method == "GET" ? JsonKobanaResp(lista, listaStatus) : resposta;
+    });
+  }, {teste::RespostaDeOutroTitulo(R"({"id":42,"processed_our_number":"09/31415926-8","line":"23790"})"), teste::RespostaComNossoNumeroDeOutroTipo(R"({"id":42,"processed_our_number":["123"],"line":"23790"})")});
+}
+
+// The calls made before the registration (the account, the existence query) answered with no JSON
+// of their shape stop it with their cause: no slip is posted (an unreadable existence answer taken
+// for "not found" posted the slip a second time; an account without its id posted for account 0),
+// and the message is the integrator's, never the parser's.
+TEST_F(KobanaFixture, AnUnreadableAccountOrExistenceReplyPostsNoSlip) {
+  Titulo();
+  const struct {
+    const char* caso;
+    const char* conta;
+    const char* lista;
+    const char* mensagem;
+  } casos[] = {
+      {"existence: empty", kContaKobana, "",
+       "Consulta do boleto na integradora falhou: retorno inválido da integradora (não é uma lista JSON)"},
+      {"existence: page", kContaKobana, "<html><body>Manutencao</body></html>",
+       "Consulta do boleto na integradora falhou: retorno inválido da integradora (não é uma lista JSON): Manutencao"},
+      {"existence: object", kContaKobana, "{}",
+       "Consulta do boleto na integradora falhou: retorno inválido da integradora (não é uma lista JSON): {}"},
+      {"account: page", "<html>Login</html>", "[]",
+       "Conta da integradora não obtida: retorno inválido da integradora (não é um objeto JSON): Login"},
+      {"account: id of text", R"({"data":{"bank_billet_account_id":"77","account_uid":"UID"}})", "[]",
+       "Conta da integradora não obtida: retorno inválido da integradora (sem o número inteiro "
+       "\"bank_billet_account_id\"): {\"data\":{\"bank_billet_account_id\":\"77\",\"account_uid\":\"UID\"}}"},
+  };
+  for (const auto& c : casos) {
+    server.Route("/sandbox/v2/orvo/accounts/find_or_create", JsonKobanaResp(c.conta));
+    lista = c.lista;
+    server.ClearRequests();
+    const std::string erro = testing::ExceptionMessage([&] { boleto.Enviar(); });
+    EXPECT_NE(erro.find(c.mensagem), std::string::npos) << c.caso << ": " << erro;
+    for (const RecordedRequest& r : Pedidos())
+      EXPECT_FALSE(r.method == "POST" && r.target.find("/v1/bank_billets") != std::string::npos) << c.caso;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/bancos/banco_brasil_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
@@ -529,6 +530,15 @@ TEST_F(PenseBankLeituraFixture, ListRepliesWithoutSlips) {
   EXPECT_EQ(boleto.ListaConsultaRetornoWeb().GetObject(0)->DadosRet().TituloRet().Vencimento,
             rtl::EncodeDate(2025, 3, 5))
       << "the items read before the failure stay";
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(PenseBankFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/Boleto", resposta);
+  });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
@@ -385,6 +386,16 @@ TEST(SafraSelecao, AnyVersionSelectsTheSafraPair) {
     EXPECT_EQ(ws.BoletoWSClass().NomeClasse(), "TBoletoW_Safra") << versao;
     EXPECT_EQ(ws.RetornoBanco()->NomeClasse(), "TRetornoEnvio_Safra");
   }
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(SafraFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route("/gateway/cobrancas/v1/boletos", resposta);
+    server.Route("/hml/gateway/cobrancas/v1/boletos", resposta);
+  });
 }
 
 }  // namespace

@@ -797,7 +797,11 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
       t.ValorIOF = MoedaSantander(pg, "iofValue");
       // A slip not paid yet has no paying bank.
       const std::string banco = pg.GetAsString("bankCode");
-      t.LiquidadoBanco = banco.empty() ? 0 : rtl::StrToInt(banco);
+      // A code that is no number is no bank: the reply is refused naming it, never read as 0.
+      int liquidado = 0;
+      if (!banco.empty() && (!foundation::ContemSoDigitos(banco) || !rtl::TryStrToInt(banco, liquidado)))
+        throw EOrvoBoleto("Campo bankCode com conteúdo inválido: \"" + banco + "\"");
+      t.LiquidadoBanco = liquidado;
       if (TOrvoJSONObject* pagador = x.GetAsJSONObject("payer")) {
         t.Sacado().NomeSacado = pagador->GetAsString("name");
         t.Sacado().CNPJCPF = pagador->GetAsString("documentNumber");

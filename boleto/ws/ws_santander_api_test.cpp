@@ -514,6 +514,19 @@ TEST_F(SantanderAPIFixture, ListQueryAddressAndPages) {
   EXPECT_EQ(t.ValorPago, rtl::Currency(100.1));
   EXPECT_EQ(t.LiquidadoBanco, 33);
   EXPECT_EQ(t.Sacado().NomeSacado, "P1");
+
+  // a paying bank's code that is no number refuses the reply naming it (an English conversion
+  // error before)
+  boleto.ListaConsultaRetornoWeb().Clear();
+  server.Route(std::string(kApiSantander) + "/workspaces/WS-1/bank_slips",
+               JsonRespostaSantander(200, R"({"_content":[{"bankNumber":"1","payment":{"bankCode":"O33"}}]})"));
+  EXPECT_FALSE(boleto.Enviar());
+  ASSERT_GE(boleto.ListaConsultaRetornoWeb().Count(), 1);
+  const TOrvoBoletoRetornoWS& recusado = *boleto.ListaConsultaRetornoWeb().GetObject(0);
+  ASSERT_EQ(recusado.ListaRejeicao().Count(), 1);
+  EXPECT_NE(recusado.ListaRejeicao().GetObject(0)->Mensagem.find("Campo bankCode com conteúdo inválido: \"O33\""),
+            std::string::npos)
+      << recusado.ListaRejeicao().GetObject(0)->Mensagem;
 }
 
 // The reader alone, with the reply and status the writer would hand it.
@@ -681,7 +694,8 @@ TEST_F(SantanderAPIFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   RotaToken("/prod");
   RotaToken("/sandbox");
   Titulo();
-  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); },
+                                      {teste::RespostaComNossoNumeroDeOutroTipo(R"({"bankNumber":{"n":1},"digitableLine":"03390"})")});
 }
 
 }  // namespace

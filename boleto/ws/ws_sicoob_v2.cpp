@@ -367,8 +367,7 @@ void RegistrarSicoobWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Sicoob::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpConsultaDetalhe) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}};
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao));
 }
 
 }  // namespace orvo::boleto

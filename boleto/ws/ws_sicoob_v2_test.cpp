@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "boleto/ws/ws_sicoob_v3.h"
@@ -311,6 +312,16 @@ TEST_F(SicoobV2Fixture, DetailReplyReadsTheHistoryOnlyForTheStateAsTheBankWrites
     EXPECT_EQ(r.Header().ContaCorrente(), "1234567");
     EXPECT_EQ(r.DadosRet().IDBoleto().NossoNum, "125");
   }
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(SicoobV2Fixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route(std::string(kRaizSandBoxSicoobV2), resposta);
+    server.Route(std::string(kRaizSandBoxSicoobV2) + "/*", resposta);
+  }, {teste::RespostaDeOutroTitulo(R"({"resultado":[{"boleto":{"nossoNumero":31415926,"linhaDigitavel":"75691"}}]})"), teste::RespostaComNossoNumeroDeOutroTipo(R"({"resultado":[{"boleto":{"nossoNumero":{"numero":12},"linhaDigitavel":"75691"}}]})")});
 }
 
 }  // namespace

@@ -176,10 +176,16 @@ std::string CorpoInclusaoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo, bool
   TOrvoJSONObject json;
   json.AddPair(AVersao2 ? "numeroContrato" : "numeroCliente", InteiroSicoob(cedente.CodigoCedente, 0, "CodigoCedente"), true);
   json.AddPair(AVersao2 ? "modalidade" : "codigoModalidade", InteiroSicoob(cedente.Modalidade, 1, "Modalidade"), true);
-  json.AddPair("numeroContaCorrente", rtl::StrToInt64(cedente.Conta() + cedente.ContaDigito), true);
+  // The account and its digit as one number: one that is no number is refused naming it.
+  const std::string conta = rtl::Trim(cedente.Conta()) + rtl::Trim(cedente.ContaDigito);
+  int64_t numero_conta = 0;
+  if (!foundation::ContemSoDigitos(conta) || !rtl::TryStrToInt64(conta, numero_conta))
+    throw EOrvoBoleto("Sicoob: Conta \"" + conta + "\" não é um número");
+  json.AddPair("numeroContaCorrente", numero_conta, true);
   json.AddPair(AVersao2 ? "especieDocumento" : "codigoEspecieDocumento", t.EspecieDoc, true);
   json.AddPair("dataEmissao", AData(t.DataDocumento), true);
-  if (rtl::StrToInt64(t.NossoNumero()) > 0) {
+  // A title without a nosso número (or of zeros) has the bank number the slip.
+  if (TemNossoNumeroSicoob(t)) {
     int64_t nosso = 0;
     if (!rtl::TryStrToInt64(NossoNumeroImpressoSicoob(ABoleto, t), nosso)) nosso = 0;
     json.AddPair("nossoNumero", nosso, true);
@@ -811,9 +817,17 @@ void RegistrarSicoobV3WS() {
                                  [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Sicoob_V3>(b); }}});
 }
 
+TRespostaEsperadaREST RespostaEsperadaSicoob(TOperacao AOperacao, TRespostaEsperadaREST APadrao) {
+  // The slip is registered and asked for by its nosso número: a reply with another is another
+  // title's.
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}, false, "nossoNumero"};
+  if (AOperacao == tpInclui) APadrao.ChaveNossoNumero = "nossoNumero";
+  return APadrao;
+}
+
 TRespostaEsperadaREST TRetornoEnvio_Sicoob_V3::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpConsultaDetalhe) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacaoBoleto"}};
-  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  return RespostaEsperadaSicoob(AOperacao, TRetornoEnvioREST::RespostaEsperada(AOperacao));
 }
 
 }  // namespace orvo::boleto

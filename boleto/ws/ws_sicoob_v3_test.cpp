@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "foundation/util_bytes.h"
@@ -277,6 +278,9 @@ TEST_F(SicoobV3Fixture, RegistrationMembersByTheTitle) {
        R"({"identificacaoEmissaoBoleto":1,"identificacaoDistribuicaoBoleto":1,"dataLimitePagamento":"2025-04-05",
            "numeroParcela":1,"aceite":true,"codigoNegativacao":2,"numeroDiasNegativacao":15,"valorAbatimento":10})",
        {}},
+      // it was refused with an English conversion text
+      {"without nosso numero the bank numbers the slip", [](TOrvoTitulo& t) { t.SetNossoNumero(""); },
+       R"({"identificacaoEmissaoBoleto":2})", {"nossoNumero"}},
   };
   const std::vector<std::string> membros = {
       "nossoNumero",        "seuNumero",           "identificacaoBoletoEmpresa", "identificacaoEmissaoBoleto",
@@ -384,7 +388,6 @@ TEST_F(SicoobV3Fixture, RefusedBeforeAnyRequest) {
       {tpBaixa, "0", "Erro: TBoletoW_Sicoob_V3Não foi informado o Nosso Número em Titulo.NossoNumero"},
       {tpAltera, "0", "Erro: TBoletoW_Sicoob_V3Não foi informado o Nosso Número em Titulo.NossoNumero"},
       {tpConsultaDetalhe, "0", "Erro: TBoletoW_Sicoob_V3Não foi informado o Nosso Número em Titulo.NossoNumero"},
-      {tpInclui, nullptr, "Erro: '' is not a valid integer value"},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
@@ -690,6 +693,16 @@ TEST(SicoobV3Pecas, VersionThreeOnBothBankKinds) {
       ASSERT_NE(ws.RetornoBanco(), nullptr);
       EXPECT_EQ(ws.RetornoBanco()->NomeClasse(), "TRetornoEnvio_Sicoob_V3");
     }
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(SicoobV3Fixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route(std::string(kRaizSandBoxSicoob) + "/*", resposta);
+    server.Route(std::string(kRaizProducaoSicoob) + "/*", resposta);
+  }, {teste::RespostaDeOutroTitulo(R"({"resultado":{"nossoNumero":31415926,"linhaDigitavel":"75691"}})"), teste::RespostaComNossoNumeroDeOutroTipo(R"({"resultado":{"nossoNumero":[12],"linhaDigitavel":"75691"}})")});
 }
 
 }  // namespace

@@ -481,8 +481,11 @@ void RegistrarSicrediECOMMWS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Sicredi_APIECOMM::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarra"}};
-  if (AOperacao == tpConsultaDetalhe) return {{"nossoNumero", "linhaDigitavel", "codigoBarra", "situacao"}};
+  // The title's nosso número, when it has one, is sent and asked for: a reply with another is
+  // another title's.
+  if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarra"}, false, "nossoNumero"};
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"nossoNumero", "linhaDigitavel", "codigoBarra", "situacao"}, false, "nossoNumero"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

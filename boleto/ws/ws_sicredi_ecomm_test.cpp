@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boleto/banco.h"
+#include "boleto/ws/respostas_ws_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "platform/rtl/date_time.h"
@@ -32,9 +33,9 @@ constexpr const char* kNossoNumeroSicrediECOMM = "242001237";
 
 std::string JsonOrdenadoSicrediECOMM(const std::string& texto) { return nlohmann::ordered_json::parse(texto).dump(); }
 
-// The registration reply in the bank's shape, naming the slip.
+// The registration reply in the bank's shape, naming the slip sent (its printed nosso número).
 constexpr const char* kEmissaoSicrediECOMM =
-    R"({"linhaDigitavel":"74891000000000000000000000000000000000000000000","nossoNumero":"251000016"})";
+    R"({"linhaDigitavel":"74891000000000000000000000000000000000000000000","nossoNumero":"242001237"})";
 
 CannedResponse RespostaSicrediECOMM(int status, std::string corpo, std::string tipo = "application/json") {
   CannedResponse r = CannedResponse::Text(std::move(corpo), std::move(tipo));
@@ -430,6 +431,16 @@ TEST(SicrediECOMMSelecao, AnyVersionButTwoSelectsTheECommerceApi) {
     EXPECT_EQ(ws.BoletoWSClass().NomeClasse(), "TBoletoW_Sicredi_APIECOMM") << versao;
     EXPECT_EQ(ws.RetornoBanco()->NomeClasse(), "TRetornoEnvio_Sicredi_APIECOMM") << versao;
   }
+}
+
+// No reply without the registered title is a registration: empty, a page, an empty object, a cut
+// body or an error status each leave the title a rejection with the status and the bank's text.
+TEST_F(SicrediECOMMFixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
+  Titulo();
+  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& resposta) {
+    server.Route(std::string(kBaseSicrediECOMM) + "/emissao", resposta);
+  }, {teste::RespostaDeOutroTitulo(R"({"nossoNumero":"31415926","linhaDigitavel":"74891"})"),
+      teste::RespostaComNossoNumeroDeOutroTipo(R"({"nossoNumero":[123],"linhaDigitavel":"74891"})")});
 }
 
 }  // namespace

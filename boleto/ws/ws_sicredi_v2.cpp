@@ -699,8 +699,11 @@ void RegistrarSicrediV2WS() {
 }
 
 TRespostaEsperadaREST TRetornoEnvio_Sicredi_APIV2::RespostaEsperada(TOperacao AOperacao) const {
-  if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "txid"}};
-  if (AOperacao == tpConsultaDetalhe) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacao"}};
+  // The title's nosso número, when it has one, is sent and asked for: a reply with another is
+  // another title's.
+  if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "txid"}, false, "nossoNumero"};
+  if (AOperacao == tpConsultaDetalhe)
+    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacao"}, false, "nossoNumero"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

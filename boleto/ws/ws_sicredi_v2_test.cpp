@@ -34,9 +34,9 @@ constexpr const char* kNossoNumeroSicrediV2 = "242001237";
 // Both texts parsed and written again: equal members in equal order.
 std::string JsonOrdenadoSicrediV2(const std::string& texto) { return nlohmann::ordered_json::parse(texto).dump(); }
 
-// The registration reply in the bank's shape, naming the slip.
+// The registration reply in the bank's shape, naming the slip sent (its printed nosso número).
 constexpr const char* kBoletoSicrediV2 =
-    R"({"linhaDigitavel":"74891000000000000000000000000000000000000000000","nossoNumero":"251000016"})";
+    R"({"linhaDigitavel":"74891000000000000000000000000000000000000000000","nossoNumero":"242001237"})";
 
 CannedResponse RespostaSicrediV2(int status, std::string corpo, std::string tipo = "application/json") {
   CannedResponse r = CannedResponse::Text(std::move(corpo), std::move(tipo));
@@ -683,7 +683,10 @@ TEST(SicrediV2Selecao, VersionTwoSelectsThePartnerApi) {
 
 TEST_F(SicrediV2Fixture, NoReplyWithoutTheRegisteredTitleIsARegistration) {
   Titulo();
-  teste::ConferirRespostasSemRegistro(boleto, [&](const CannedResponse& r) { server.Route("/*", r); });
+  teste::ConferirRespostasSemRegistro(
+      boleto, [&](const CannedResponse& r) { server.Route("/*", r); },
+      {teste::RespostaDeOutroTitulo(R"({"nossoNumero":"31415926","linhaDigitavel":"74891","txid":"t"})"),
+       teste::RespostaComNossoNumeroDeOutroTipo(R"({"nossoNumero":{"n":"123"},"linhaDigitavel":"74891"})")});
 }
 
 }  // namespace

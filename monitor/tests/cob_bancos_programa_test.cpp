@@ -136,15 +136,37 @@ TEST(CobCredisanPrograma, RemittanceRefusedForTheFormsFixedFineSlipMade) {
 
 // A portfolio that is no number goes into no remittance: the command answers the bank's error naming
 // the field and writes no file (it was written as portfolio 000, a file the bank refuses or misreads).
+// Sicoob's is refused before its nosso número is given a width (it was read as portfolio 0 there).
 TEST(CobBancosPrograma, APortfolioThatIsNoNumberWritesNoRemittance) {
   MonitorProgram monitor;
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  WriteFileBytes(monitor / "remessa.ini", kCedente + Banco("21", "1", "123", "", "1234567", "8") +
-                                              Titulo("Carteira=9A\r\nNossoNumero=16\r\n" + kDia5));
-  const std::string resposta = rtl::Cp1252ToUtf8(monitor.Command("COB.remessa(remessa.ini)").Answer);
-  EXPECT_EQ(resposta.rfind("[Erro]\r\nMensagem=", 0), 0u) << resposta;
-  EXPECT_NE(resposta.find("Carteira (9A) não é um número"), std::string::npos) << resposta;
-  EXPECT_TRUE(!fs::exists(monitor / "remessas") || fs::is_empty(monitor / "remessas"));
+  struct Caso {
+    const char* banco;
+    std::string cedente;
+    const char* carteira;
+  };
+  const Caso casos[] = {
+      {"21", kCedente + Banco("21", "1", "123", "", "1234567", "8"), "9A"},
+      {"756 (400)", kCedente + "CodigoCedente=12345\r\nMODALIDADE=01\r\n" + Banco("756", "1", "4321", "5", "123456", "7"),
+       "1A"},
+      {"756 (240)", kCedente + "CodigoCedente=12345\r\nMODALIDADE=01\r\n" + Banco("756", "0", "4321", "5", "123456", "7"),
+       "X"},
+  };
+  for (const Caso& c : casos) {
+    WriteFileBytes(monitor / "remessa.ini",
+                   c.cedente + Titulo(std::string("Carteira=") + c.carteira + "\r\nNossoNumero=16\r\n" + kDia5));
+    const std::string resposta = rtl::Cp1252ToUtf8(monitor.Command("COB.remessa(remessa.ini)").Answer);
+    EXPECT_EQ(resposta.rfind("[Erro]\r\nMensagem=", 0), 0u) << c.banco << "\n" << resposta;
+    EXPECT_NE(resposta.find(std::string("Carteira (") + c.carteira + ") não é um número"), std::string::npos)
+        << c.banco << "\n" << resposta;
+    EXPECT_TRUE(!fs::exists(monitor / "remessas") || fs::is_empty(monitor / "remessas")) << c.banco;
+  }
+  // the slip of such a Sicoob title answers the same, not the bar code's later refusal
+  WriteFileBytes(monitor / "boleto.ini", casos[1].cedente + "[PDF]\r\nNomeArquivo=boleto.pdf\r\n" +
+                                             Titulo("Carteira=1A\r\nNossoNumero=16\r\n" + kDia5));
+  const std::string boleto = rtl::Cp1252ToUtf8(monitor.Command("COB.boleto(boleto.ini)").Answer);
+  EXPECT_NE(boleto.find("SICOOB: Carteira (1A) não é um número"), std::string::npos) << boleto;
+  EXPECT_FALSE(fs::exists(monitor / "boleto.pdf"));
 }
 
 // A portfolio the bank has no code for goes into no remittance either (ABC wrote it as code 0), and

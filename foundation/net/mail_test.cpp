@@ -411,6 +411,44 @@ TEST(TOrvoMail, WaitingForBackgroundSendsRunsTheirEventsUntilTheyEnd) {
 // A background send to a server that takes the connection and never answers ends as soon as the
 // program's waits are interrupted (the monitor's stop), long before its time-out. Run in a child:
 // the interruption is for good.
+// The mail client's time-out holds for a whole reply: a server whose greeting never ends, one
+// continuation line every 0.2 s, is left at it, not when it stops talking.
+TEST(TOrvoMail, AReplyThatNeverEndsIsLeftAtTheTimeOut) {
+  const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(escuta, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(escuta, 1), 0);
+  ASSERT_EQ(::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &n), 0);
+  std::thread falador([escuta] {
+    const int c = ::accept(escuta, nullptr, nullptr);
+    if (c < 0) return;
+    const auto fim = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < fim &&
+           ::send(c, "220-ainda falando\r\n", 19, MSG_NOSIGNAL) == 19)
+      std::this_thread::sleep_for(200ms);
+    ::close(c);
+  });
+  TOrvoMail mail;
+  mail.SetHost("127.0.0.1");
+  mail.SetPort(std::to_string(ntohs(a.sin_port)));
+  mail.From = "loja@orvo.test";
+  mail.TimeOut = 1000;
+  mail.SetAttempts(1);
+  mail.AddAddress("um@orvo.test");
+  mail.AltBody().SetText("arquivo do mes");
+  const auto inicio = std::chrono::steady_clock::now();
+  const std::string erro = ErrorOfSend(mail);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s);
+  EXPECT_EQ(erro, "SMTP Error: Unable to Login.\r\n10060 - tempo de espera esgotado");
+  ::shutdown(escuta, SHUT_RDWR);
+  falador.join();
+  ::close(escuta);
+}
+
 TEST(TOrvoMail, ABackgroundSendToAServerThatNeverAnswersEndsAtTheStop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

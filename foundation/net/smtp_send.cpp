@@ -1,6 +1,8 @@
 #include "foundation/net/smtp_send.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <regex>
 
 #include "foundation/net/mime_message.h"
@@ -52,8 +54,13 @@ bool TSMTPSend::ReadResult() {
   FFullResult.clear();
   FResultCode = 0;
   FResultString.clear();
+  // The time-out is the whole reply's: a server that keeps sending continuation lines, each in
+  // time, is left at it as a silent one is.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout());
   for (;;) {
-    std::string line = FSock.RecvLine(ReplyTimeout());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    std::string line = FSock.RecvLine(static_cast<int>(std::max<long long>(left, 0)));
     if (FSock.LastError() != 0) {
       FFullResult.clear();
       return false;

@@ -449,6 +449,74 @@ TEST(TOrvoMail, AReplyThatNeverEndsIsLeftAtTheTimeOut) {
   ::close(escuta);
 }
 
+// A message that takes longer than the time-out to go on a slow line, the server taking a few
+// kilobytes at a time, is sent whole: only a server that stops taking it is left.
+TEST(TOrvoMail, AMessageOnASlowLineIsNotCutAtTheTimeOut) {
+  const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(escuta, 0);
+  const int pequeno = 4096;
+  ::setsockopt(escuta, SOL_SOCKET, SO_RCVBUF, &pequeno, sizeof pequeno);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(escuta, 1), 0);
+  ASSERT_EQ(::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &n), 0);
+  size_t recebidos = 0;
+  std::thread servidor([escuta, &recebidos] {
+    const int c = ::accept(escuta, nullptr, nullptr);
+    if (c < 0) return;
+    const auto dizer = [c](const std::string& linha) { ::send(c, linha.data(), linha.size(), MSG_NOSIGNAL); };
+    dizer("220 lento\r\n");
+    std::string lido;
+    bool dados = false;
+    char bloco[4096];
+    for (;;) {
+      const ssize_t r = ::read(c, bloco, sizeof bloco);
+      if (r <= 0) break;
+      lido.append(bloco, static_cast<size_t>(r));
+      if (dados) {
+        std::this_thread::sleep_for(20ms);
+        if (lido.find("\r\n.\r\n") == std::string::npos) continue;
+        recebidos = lido.size();
+        dados = false;
+        lido.clear();
+        dizer("250 ok\r\n");
+        continue;
+      }
+      for (size_t fim; (fim = lido.find("\r\n")) != std::string::npos && !dados;) {
+        const std::string comando = lido.substr(0, 4);
+        lido.erase(0, fim + 2);
+        if (comando == "DATA") {
+          dados = true;
+          dizer("354 manda\r\n");
+        } else if (comando == "QUIT") {
+          dizer("221 tchau\r\n");
+        } else {
+          dizer("250 ok\r\n");
+        }
+      }
+    }
+    ::close(c);
+  });
+  TOrvoMail mail;
+  mail.SetHost("127.0.0.1");
+  mail.SetPort(std::to_string(ntohs(a.sin_port)));
+  mail.From = "loja@orvo.test";
+  mail.TimeOut = 1000;
+  mail.SetAttempts(1);
+  mail.AddAddress("um@orvo.test");
+  mail.AltBody().SetText(std::string(600 * 1024, 'x'));
+  const auto inicio = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorOfSend(mail), "");
+  EXPECT_GT(std::chrono::steady_clock::now() - inicio, 1500ms) << "the message is meant to outlast the time-out";
+  ::shutdown(escuta, SHUT_RDWR);
+  servidor.join();
+  ::close(escuta);
+  EXPECT_GT(recebidos, 600u * 1024);
+}
+
 TEST(TOrvoMail, ABackgroundSendToAServerThatNeverAnswersEndsAtTheStop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

@@ -165,7 +165,13 @@ bool TSMTPSend::MailData(const std::string& Message) {
     pos = next;
   }
   data += ".\r\n";
-  if (!FSock.Send(data, ReplyTimeout())) return false;
+  // A large message on a slow line may take longer than the time-out: it is bounded by each
+  // piece the server takes, so only a server that stops taking it is left.
+  constexpr size_t kPedaco = 64 * 1024;
+  for (size_t enviado = 0; enviado < data.size(); enviado += kPedaco)
+    if (!FSock.Send(std::string_view(data).substr(enviado, kPedaco), ReplyTimeout())) return false;
+  // The reply's time counts once the server has taken the whole message.
+  if (!FSock.WaitSent(ReplyTimeout())) return false;
   return ReadResult() && FResultCode / 100 == 2;
 }
 

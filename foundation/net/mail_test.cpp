@@ -411,18 +411,31 @@ TEST(TOrvoMail, WaitingForBackgroundSendsRunsTheirEventsUntilTheyEnd) {
 // A background send to a server that takes the connection and never answers ends as soon as the
 // program's waits are interrupted (the monitor's stop), long before its time-out. Run in a child:
 // the interruption is for good.
-// The mail client's time-out holds for a whole reply: a server whose greeting never ends, one
-// continuation line every 0.2 s, is left at it, not when it stops talking.
-TEST(TOrvoMail, AReplyThatNeverEndsIsLeftAtTheTimeOut) {
+// A socket listening on a free port of 127.0.0.1 (its connections taking `rcvbuf` bytes at a time
+// when given, as a slow line does), or -1.
+int EscutaLocal(uint16_t& porta, int rcvbuf = 0) {
   const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(escuta, 0);
+  if (escuta < 0) return -1;
+  if (rcvbuf > 0) ::setsockopt(escuta, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t n = sizeof a;
-  ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(::listen(escuta, 1), 0);
-  ASSERT_EQ(::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &n), 0);
+  if (::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(escuta, 1) != 0 ||
+      ::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+    ::close(escuta);
+    return -1;
+  }
+  porta = ntohs(a.sin_port);
+  return escuta;
+}
+
+// The mail client's time-out holds for a whole reply: a server whose greeting never ends, one
+// continuation line every 0.2 s, is left at it, not when it stops talking.
+TEST(TOrvoMail, AReplyThatNeverEndsIsLeftAtTheTimeOut) {
+  uint16_t porta = 0;
+  const int escuta = EscutaLocal(porta);
+  ASSERT_GE(escuta, 0);
   std::thread falador([escuta] {
     const int c = ::accept(escuta, nullptr, nullptr);
     if (c < 0) return;
@@ -434,7 +447,7 @@ TEST(TOrvoMail, AReplyThatNeverEndsIsLeftAtTheTimeOut) {
   });
   TOrvoMail mail;
   mail.SetHost("127.0.0.1");
-  mail.SetPort(std::to_string(ntohs(a.sin_port)));
+  mail.SetPort(std::to_string(porta));
   mail.From = "loja@orvo.test";
   mail.TimeOut = 1000;
   mail.SetAttempts(1);
@@ -452,17 +465,9 @@ TEST(TOrvoMail, AReplyThatNeverEndsIsLeftAtTheTimeOut) {
 // A message that takes longer than the time-out to go on a slow line, the server taking a few
 // kilobytes at a time, is sent whole: only a server that stops taking it is left.
 TEST(TOrvoMail, AMessageOnASlowLineIsNotCutAtTheTimeOut) {
-  const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  uint16_t porta = 0;
+  const int escuta = EscutaLocal(porta, 4096);
   ASSERT_GE(escuta, 0);
-  const int pequeno = 4096;
-  ::setsockopt(escuta, SOL_SOCKET, SO_RCVBUF, &pequeno, sizeof pequeno);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(::listen(escuta, 1), 0);
-  ASSERT_EQ(::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &n), 0);
   size_t recebidos = 0;
   std::thread servidor([escuta, &recebidos] {
     const int c = ::accept(escuta, nullptr, nullptr);
@@ -502,7 +507,7 @@ TEST(TOrvoMail, AMessageOnASlowLineIsNotCutAtTheTimeOut) {
   });
   TOrvoMail mail;
   mail.SetHost("127.0.0.1");
-  mail.SetPort(std::to_string(ntohs(a.sin_port)));
+  mail.SetPort(std::to_string(porta));
   mail.From = "loja@orvo.test";
   mail.TimeOut = 1000;
   mail.SetAttempts(1);

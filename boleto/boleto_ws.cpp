@@ -2,10 +2,8 @@
 // registry of their pairs, and the component's send and token operations.
 #include "boleto/boleto_ws.h"
 
-#include <chrono>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
@@ -32,6 +30,7 @@
 #include "boleto/ws/ws_inter_api.h"
 #include "boleto/ws/ws_sicoob_v2.h"
 #include "boleto/ws/ws_sicoob_v3.h"
+#include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::boleto {
 
@@ -190,7 +189,7 @@ TBoletoWS::TBoletoWS(TOrvoBoleto& AOwner) : FBoleto(AOwner) {
   FLog.Arquivos = &arquivos;
   FLog.ArqLOG = ArquivoDeLogWS(arquivos);
   FLog.Credenciais = &AOwner.Cedente().CedenteWS();
-  Dormir = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  Dormir = [](uint32_t ms) { rtl::PauseUnlessInterrupted(static_cast<int>(ms)); };
   FBoletoWSClass = std::make_unique<TBoletoWSClass>(*this);
 }
 

@@ -1,11 +1,9 @@
 #include "dfe/dfe_integrador.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <thread>
 
 #include "dfe/dfe.h"
 #include "dfe/qzd_vfpe_w.h"
@@ -15,6 +13,7 @@
 #include "foundation/util_filesio.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::dfe {
 
@@ -28,6 +27,7 @@ constexpr int kPausaDaListagemMs = 50;
 constexpr int kPausaDeReleituraMs = 500;
 constexpr int kTentativasDeLeitura = 5;
 constexpr int32_t kTimeoutMinimo = 25;
+constexpr const char* kEncerrando = "o monitor está sendo encerrado";
 
 bool Existe(const std::string& arquivo) {
   std::error_code ec;
@@ -71,7 +71,7 @@ void TComandoIntegrador::Dormir(int ms) const {
   if (Espera.Dormir)
     Espera.Dormir(ms);
   else
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    rtl::PauseUnlessInterrupted(ms);
 }
 
 void TComandoIntegrador::DoLog(const std::string& AString) {
@@ -93,6 +93,8 @@ void TComandoIntegrador::Clear() {
 std::string TComandoIntegrador::EnviaComando(int32_t numeroSessao, const std::string& Nome,
                                              const std::string& Comando, int32_t TimeOutComando) {
   Clear();
+  // A program on its way out hands the integrator nothing new.
+  if (rtl::WaitsInterrupted()) Falhar(std::string("Comando não enviado ao Integrador: ") + kEncerrando);
   const std::string sessao = std::to_string(numeroSessao);
   const std::string nomeBase = FPastaInput + rtl::Utf8LowerCase(Nome) + "-" + sessao;
   std::string arquivo = CriarArquivo(nomeBase, Comando);
@@ -103,14 +105,18 @@ std::string TComandoIntegrador::EnviaComando(int32_t numeroSessao, const std::st
   if (segundos < kTimeoutMinimo) segundos = kTimeoutMinimo;
   const rtl::TDateTime limite = rtl::IncSecond(agora, segundos);
 
+  // A stop of the program ends the wait as the deadline does: the command not taken yet is
+  // deleted, so the integrator never runs it after the answer said it failed.
+  bool interrompida = false;
   std::string resposta = AguardaArqResposta(numeroSessao);
-  while (resposta.empty() && agora <= limite) {
+  // An answer already there when the stop comes is still taken.
+  while (resposta.empty() && agora <= limite && !(interrompida = rtl::WaitsInterrupted())) {
     Dormir(kIntervaloDeEsperaMs);
     resposta = AguardaArqResposta(numeroSessao);
     agora = Agora();
     // A command the integrator has not taken is written again; never once it is answered,
     // so an answered command is not executed twice.
-    if (resposta.empty() && agora > reenvio) {
+    if (resposta.empty() && agora > reenvio && !rtl::WaitsInterrupted()) {
       reenvio = rtl::IncMilliSecond(reenvio, kIntervaloDeReenvioMs);
       if (Existe(arquivo)) {
         DoLog("Apagando arquivo não processado: " + arquivo);
@@ -125,6 +131,8 @@ std::string TComandoIntegrador::EnviaComando(int32_t numeroSessao, const std::st
     Apagar(arquivo);
   }
 
+  if (resposta.empty() && interrompida)
+    Falhar(std::string("Espera pela resposta do Integrador interrompida: ") + kEncerrando);
   if (resposta.empty()) {
     FErroTimeout = true;
     Falhar("Sem Resposta do Integrador");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <regex>
 
@@ -16,6 +17,7 @@
 #include "dfe/security/dfe_ssl_base.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/integrator.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::dfe {
@@ -158,6 +160,44 @@ TEST_F(Integrador, ASilentIntegratorGetsTheResendsAndThenTheDeadline) {
     EXPECT_TRUE(Arquivos(entrada).empty());
     EXPECT_EQ(simulado->Incomplete(), 0);
     simulado.reset();
+  }
+}
+
+// A stop of the program ends the wait for an integrator that never answers at once, on the
+// host's own clock, not at the deadline (25 s at least): the command it did not take is deleted,
+// and one asked for while the stop stands is never written.
+TEST(IntegradorNaParada, TheStopEndsTheWaitAndLeavesNoCommandBehind) {
+  using Clock = std::chrono::steady_clock;
+  struct {
+    std::chrono::milliseconds depois;
+    const char* mensagem;
+  } casos[] = {
+      {std::chrono::milliseconds(300),
+       "Espera pela resposta do Integrador interrompida: o monitor está sendo encerrado"},
+      {std::chrono::milliseconds(0), "Comando não enviado ao Integrador: o monitor está sendo encerrado"},
+  };
+  for (const auto& c : casos) {
+    orvo::testing::TempDir dir;
+    fs::create_directories(dir / "Input");
+    fs::create_directories(dir / "Output");
+    TOrvoIntegrador integ;
+    std::vector<std::string> log;
+    integ.OnGravarLog = [&](const std::string& linha, bool& tratado) {
+      log.push_back(linha);
+      tratado = true;
+    };
+    integ.SetPastaInput((dir / "Input").string());
+    integ.SetPastaOutput((dir / "Output").string());
+    integ.NomeComponente = "MF-e";
+    integ.NomeMetodo = "ConsultarMFe";
+    orvo::testing::PedidoDeParada parada(c.depois);
+    ASSERT_TRUE(parada.Valido());
+    const Clock::time_point inicio = Clock::now();
+    EXPECT_EQ(ExceptionMessage([&] { integ.Enviar(); }), c.mensagem);
+    EXPECT_LT(Clock::now() - inicio, std::chrono::seconds(2)) << c.mensagem;
+    EXPECT_FALSE(integ.ErroTimeout());
+    EXPECT_TRUE(fs::is_empty(dir / "Input")) << c.mensagem;
+    EXPECT_EQ(log.back(), std::string("EComandoIntegradorException: ") + c.mensagem);
   }
 }
 

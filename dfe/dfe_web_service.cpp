@@ -2,8 +2,6 @@
 #include "dfe/dfe_web_service.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "dfe/dfe_util.h"
 
@@ -21,6 +19,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::dfe {
 
@@ -31,7 +30,7 @@ void ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaI
     if (Espera.Dormir)
       Espera.Dormir(static_cast<int>(ms));
     else
-      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      rtl::PauseUnlessInterrupted(static_cast<int>(ms));
   };
   dormir(ws.AguardarConsultaRet);
   const uint32_t intervalo = std::max<uint32_t>(ws.IntervaloTentativas(), 1000);

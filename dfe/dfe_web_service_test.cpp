@@ -1,15 +1,19 @@
 // The web-service template against the tax-service stand-in: the envelope as sent, the saved
 // request and reply files, the log lines, the time-out and the retry handler.
 #include "dfe/dfe_web_service.h"
+#include "dfe/dfe_integrador.h"
 #include "dfe/xml/qzd_gerador.h"
 #include "dfe/xml/xml_writer.h"
 #include "foundation/util_datetime.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "dfe/dfe.h"
 #include "dfe/exceptions.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
 
@@ -210,6 +214,29 @@ TEST(TDFeWebServiceOpcoes, CopiesTheWritingOptionsAndTheTimeZone) {
   EXPECT_TRUE(gerador.IdentarXML && writer.IdentarXML);
   EXPECT_EQ(gerador.QuebraLinha, "#");
   EXPECT_EQ(writer.QuebraLinha, "#");
+}
+
+// The pauses of a receipt query, on the host's clock, end at a stop of the program: the first
+// wait and the retries are left at once, however long the settings make them, and the queries
+// still asked meet the stop themselves.
+TEST(ConsultaDoRecibo, AStopEndsThePausesBetweenQueries) {
+  struct {
+    uint32_t aguardar;
+    uint32_t intervalo;
+  } casos[] = {{20000, 1000}, {0, 20000}};
+  for (const auto& c : casos) {
+    TOrvoDFe dfe;
+    TWebServicesConf& ws = dfe.Configuracoes().WebServices();
+    ws.AguardarConsultaRet = c.aguardar;
+    ws.SetIntervaloTentativas(c.intervalo);
+    ws.SetTentativas(3);
+    int consultas = 0;
+    orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(200));
+    ASSERT_TRUE(parada.Valido());
+    const auto inicio = std::chrono::steady_clock::now();
+    ConsultarEnquantoEmProcessamento(ws, TEsperaIntegrador{}, [&] { return ++consultas < 10; });
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2)) << c.aguardar << " " << c.intervalo;
+  }
 }
 
 }  // namespace

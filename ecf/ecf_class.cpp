@@ -659,8 +659,9 @@ void TOrvoECFClass::PausarEntreVias(int32_t Via) {
     FFormMsgEstado = fmsProcessando;
   });
   int32_t mostrado = -1;
-  // The pause runs whether or not the waiting window is shown; only its closing key ends it early.
-  while (FFormMsgEstado != fmsAbortado) {
+  // The pause runs whether or not the waiting window is shown; only its closing key, or a stop of
+  // the program, ends it early.
+  while (FFormMsgEstado != fmsAbortado && !net::WaitsInterrupted()) {
     const double restante_ms = (fim - agora()) / kSegundo * 1000.0;
     if (restante_ms < 0.5) break;
     const auto faltam = static_cast<int32_t>(restante_ms / 1000.0);
@@ -672,7 +673,7 @@ void TOrvoECFClass::PausarEntreVias(int32_t Via) {
     if (Dormir)
       Dormir(passo);
     else
-      std::this_thread::sleep_for(std::chrono::milliseconds(passo));
+      rtl::PauseUnlessInterrupted(passo);
   }
 }
 

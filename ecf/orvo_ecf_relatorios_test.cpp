@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "ecf/ecf_test_support.h"
 #include "ecf/ecf_utils.h"
@@ -16,6 +17,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/string_list.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
 
@@ -152,6 +154,24 @@ TEST(RelatorioECF, CopiesAreSeparatedByFeedsACutAndTheTimedPause) {
   for (int32_t ms : b.sonos) total += ms;
   EXPECT_EQ(total, 5000);
   EXPECT_TRUE(b.ecf.ECF().Retentar);
+}
+
+// A stop of the program during the pause between two copies ends the pause at its first step,
+// not after the five seconds; what follows meets the stop in its own waits.
+TEST(RelatorioECF, AStopEndsThePauseBetweenCopies) {
+  Balcao b;
+  b.ecf.SetPausaRelatorio(5);
+  std::optional<orvo::testing::PedidoDeParada> parada;
+  b.ecf.ECF().Dormir = [&](int32_t ms) {
+    b.sonos.push_back(ms);
+    b.agora += ms / 86400000.0;
+    if (!parada) parada.emplace();
+  };
+  rtl::TStringList texto;
+  texto.SetText("COMPROVANTE\nVALOR 10,00");
+  ExceptionMessage([&] { b.ecf.RelatorioGerencial(texto, 2, 4); });
+  EXPECT_EQ(b.sonos, std::vector<int32_t>{100});
+  parada.reset();
 }
 
 TEST(RelatorioECF, TheWaitingWindowShowsEachCopyAndCountsThePauseDown) {

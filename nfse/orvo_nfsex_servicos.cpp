@@ -1,9 +1,7 @@
 // nfse/orvo_nfsex_servicos.cpp — the NFS-e component's operations on its provider: each clears
 // its response object, writes the caller's arguments into it and runs the provider's service;
 // the emission adds its follow-up queries and printing, the cancellation its NFS-e query.
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
@@ -12,6 +10,7 @@
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::nfse {
 namespace {
@@ -34,7 +33,7 @@ void TOrvoNFSeX::Esperar(uint32_t AMilissegundos) {
     Espera.Dormir(static_cast<int>(AMilissegundos));
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(AMilissegundos));
+  rtl::PauseUnlessInterrupted(static_cast<int>(AMilissegundos));
 }
 
 // ---- Emission -----------------------------------------------------------------------------------

@@ -2,10 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "tef/troca_arquivos.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::tef {
 namespace {
+
+// The pauses of the file exchange with a payment manager (a second or two between its steps) on
+// the host's clock end at a stop of the program, as its waits for the manager's files do.
+TEST(TTrocaDeArquivos, APauseEndsAtAStop) {
+  TTrocaDeArquivos troca;
+  orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(100));
+  ASSERT_TRUE(parada.Valido());
+  const auto inicio = std::chrono::steady_clock::now();
+  troca.Dormir(5000);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
+}
 
 TEST(MontarChaveDeCampo, FillsTheIdentifierAndCutsTheSequence) {
   struct { int64_t id, seq; const char* chave; } casos[] = {

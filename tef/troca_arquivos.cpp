@@ -1,15 +1,14 @@
 #include "tef/troca_arquivos.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "foundation/util_filesio.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/wait_interrupt.h"
 #include "tef/tef_arquivo.h"
 #include "platform/rtl/erros_do_sistema.h"
 
@@ -83,7 +82,7 @@ void TTrocaDeArquivos::Dormir(int Milissegundos) const {
   if (Config.Dormir)
     Config.Dormir(Milissegundos);
   else
-    std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos));
+    rtl::PauseUnlessInterrupted(Milissegundos);
 }
 
 }  // namespace orvo::tef

@@ -77,9 +77,10 @@ class THTTPSend {
   std::string Protocol = "1.0";
   std::string UserAgent = "Mozilla/4.0 (compatible; Synapse)";
   std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
-  // Milliseconds allowed for connecting, and the longest silence while the exchange runs (a slow
-  // answer that keeps coming is never cut); 0 or below: the engine's own limits (90 seconds of
-  // silence). A stop of the program ends the exchange at once (LastError 10004).
+  // Milliseconds allowed for connecting, the longest silence while the request and its body go
+  // (a long upload that keeps moving is never cut), and the time for the whole reply once they
+  // have gone (a server that trickles its answer is left then: LastError 10060); 0 or below: 90
+  // seconds for each. A stop of the program ends the exchange at once (LastError 10004).
   int32_t Timeout = 0;
   // Server checking, trusted roots, version pin and the client certificate.
   net::TlsSettings TLS;
@@ -133,8 +134,8 @@ class TOrvoHTTP : public TOrvoComponent {
   void SetProxyUser(const std::string& Value) { FHTTPSend.ProxyUser = Value; }
   const std::string& ProxyPass() const { return FHTTPSend.ProxyPass; }
   void SetProxyPass(const std::string& Value) { FHTTPSend.ProxyPass = Value; }
-  // Milliseconds allowed for connecting and for each silence while the answer comes; 0 or below
-  // leaves the sender's own limits.
+  // Milliseconds allowed for connecting, for each silence and for the whole answer
+  // (THTTPSend::Timeout); 0 or below leaves the sender's own limits.
   int32_t TimeOut = 90000;
   THttpContentsEncodingCompress ContentsEncodingCompress = 0;
 

@@ -1,10 +1,15 @@
 #include "foundation/net/http_client.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/crypto/openssl_utils.h"
@@ -310,10 +315,99 @@ TEST(TOrvoHTTP, TransfersThatDoNotCompleteRaise) {
   slow.piece_delay_ms = 100;  // 1.5 seconds in all, never more than 0.1 s of silence
   server.Route("/devagar", slow);
   Client client;
-  client.http.TimeOut = 1000;
+  client.http.TimeOut = 3000;
   client.http.HTTPGet(server.Url(LoopbackPort::Http, "/devagar"));
   EXPECT_EQ(client.http.HTTPResultCode(), 200);
   EXPECT_EQ(client.http.HTTPResponse(), std::string(15, 'b'));
+}
+
+// A server on 127.0.0.1 that takes one request slowly (a few kilobytes at a time, never silent
+// for long: a slow line) and then answers "ok" at once.
+class LeitorVagaroso {
+ public:
+  LeitorVagaroso() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    const int pequeno = 4096;
+    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &pequeno, sizeof pequeno);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd_, 1) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      return;
+    porta_ = ntohs(a.sin_port);
+    linha_ = std::thread([this] { Atender(); });
+  }
+  ~LeitorVagaroso() {
+    shutdown(fd_, SHUT_RDWR);
+    if (linha_.joinable()) linha_.join();
+    close(fd_);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(porta_) + "/arquivos"; }
+  size_t Recebidos() const { return recebidos_; }
+
+ private:
+  void Atender() {
+    const int c = accept(fd_, nullptr, nullptr);
+    if (c < 0) return;
+    std::string pedido;
+    char bloco[4096];
+    size_t esperado = std::string::npos;
+    while (esperado == std::string::npos || pedido.size() < esperado) {
+      const ssize_t n = read(c, bloco, sizeof bloco);
+      if (n <= 0) break;
+      pedido.append(bloco, static_cast<size_t>(n));
+      const size_t fim = pedido.find("\r\n\r\n");
+      const size_t campo = pedido.find("Content-Length: ");
+      if (esperado == std::string::npos && fim != std::string::npos && campo != std::string::npos)
+        esperado = fim + 4 + std::stoul(pedido.substr(campo + 16));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    recebidos_ = pedido.size();
+    const std::string resposta = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+    [[maybe_unused]] ssize_t w = write(c, resposta.data(), resposta.size());
+    close(c);
+  }
+
+  int fd_;
+  uint16_t porta_ = 0;
+  std::atomic<size_t> recebidos_{0};
+  std::thread linha_;
+};
+
+// The time-out bounds each silence while the request goes, however long a slow line takes with
+// it, and the reply as a whole once it has gone: a server that trickles its answer a byte at a
+// time, never silent for long, is left at the time-out, not when it has finished.
+TEST(THTTPSend, TheReplyIsBoundedAsAWholeAndTheUploadBySilence) {
+  LoopbackHttpServer server;
+  CannedResponse trickle = CannedResponse::Text(std::string(400, 'b'));
+  trickle.piece_size = 1;
+  trickle.piece_delay_ms = 100;  // 40 seconds in all, never more than 0.1 s of silence
+  server.Route("/gota", trickle);
+  for (LoopbackPort port : {LoopbackPort::Http, LoopbackPort::Https}) {
+    THTTPSend http;
+    http.TLS.ca_file = (testing::TestPkiDir() / "ca.pem").string();
+    http.TLS.use_system_store = false;
+    http.Timeout = 1000;
+    http.Document = "{}";
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(http.HTTPMethod("POST", server.Url(port, "/gota")));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(http.LastError, 10060);
+    EXPECT_EQ(http.ResultCode, 0);
+  }
+
+  LeitorVagaroso lento;
+  THTTPSend http;
+  http.Timeout = 1000;
+  http.Document = std::string(600 * 1024, 'x');
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(http.HTTPMethod("POST", lento.Url())) << http.LastErrorDesc;
+  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500))
+      << "the upload is meant to outlast the time-out";
+  EXPECT_EQ(http.ResultCode, 200);
+  EXPECT_EQ(http.OutputStream, "ok");
+  EXPECT_GT(lento.Recebidos(), 600u * 1024);
 }
 
 // A stop of the program ends an exchange that is still receiving, long before its time-out.

@@ -411,6 +411,117 @@ TEST(TOrvoMail, WaitingForBackgroundSendsRunsTheirEventsUntilTheyEnd) {
 // A background send to a server that takes the connection and never answers ends as soon as the
 // program's waits are interrupted (the monitor's stop), long before its time-out. Run in a child:
 // the interruption is for good.
+// A socket listening on a free port of 127.0.0.1 (its connections taking `rcvbuf` bytes at a time
+// when given, as a slow line does), or -1.
+int EscutaLocal(uint16_t& porta, int rcvbuf = 0) {
+  const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (escuta < 0) return -1;
+  if (rcvbuf > 0) ::setsockopt(escuta, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  if (::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(escuta, 1) != 0 ||
+      ::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+    ::close(escuta);
+    return -1;
+  }
+  porta = ntohs(a.sin_port);
+  return escuta;
+}
+
+// The mail client's time-out holds for a whole reply: a server whose greeting never ends, one
+// continuation line every 0.2 s, is left at it, not when it stops talking.
+TEST(TOrvoMail, AReplyThatNeverEndsIsLeftAtTheTimeOut) {
+  uint16_t porta = 0;
+  const int escuta = EscutaLocal(porta);
+  ASSERT_GE(escuta, 0);
+  std::thread falador([escuta] {
+    const int c = ::accept(escuta, nullptr, nullptr);
+    if (c < 0) return;
+    const auto fim = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < fim &&
+           ::send(c, "220-ainda falando\r\n", 19, MSG_NOSIGNAL) == 19)
+      std::this_thread::sleep_for(200ms);
+    ::close(c);
+  });
+  TOrvoMail mail;
+  mail.SetHost("127.0.0.1");
+  mail.SetPort(std::to_string(porta));
+  mail.From = "loja@orvo.test";
+  mail.TimeOut = 1000;
+  mail.SetAttempts(1);
+  mail.AddAddress("um@orvo.test");
+  mail.AltBody().SetText("arquivo do mes");
+  const auto inicio = std::chrono::steady_clock::now();
+  const std::string erro = ErrorOfSend(mail);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s);
+  EXPECT_EQ(erro, "SMTP Error: Unable to Login.\r\n10060 - tempo de espera esgotado");
+  ::shutdown(escuta, SHUT_RDWR);
+  falador.join();
+  ::close(escuta);
+}
+
+// A message that takes longer than the time-out to go on a slow line, the server taking a few
+// kilobytes at a time, is sent whole: only a server that stops taking it is left.
+TEST(TOrvoMail, AMessageOnASlowLineIsNotCutAtTheTimeOut) {
+  uint16_t porta = 0;
+  const int escuta = EscutaLocal(porta, 4096);
+  ASSERT_GE(escuta, 0);
+  size_t recebidos = 0;
+  std::thread servidor([escuta, &recebidos] {
+    const int c = ::accept(escuta, nullptr, nullptr);
+    if (c < 0) return;
+    const auto dizer = [c](const std::string& linha) { ::send(c, linha.data(), linha.size(), MSG_NOSIGNAL); };
+    dizer("220 lento\r\n");
+    std::string lido;
+    bool dados = false;
+    char bloco[4096];
+    for (;;) {
+      const ssize_t r = ::read(c, bloco, sizeof bloco);
+      if (r <= 0) break;
+      lido.append(bloco, static_cast<size_t>(r));
+      if (dados) {
+        std::this_thread::sleep_for(20ms);
+        if (lido.find("\r\n.\r\n") == std::string::npos) continue;
+        recebidos = lido.size();
+        dados = false;
+        lido.clear();
+        dizer("250 ok\r\n");
+        continue;
+      }
+      for (size_t fim; (fim = lido.find("\r\n")) != std::string::npos && !dados;) {
+        const std::string comando = lido.substr(0, 4);
+        lido.erase(0, fim + 2);
+        if (comando == "DATA") {
+          dados = true;
+          dizer("354 manda\r\n");
+        } else if (comando == "QUIT") {
+          dizer("221 tchau\r\n");
+        } else {
+          dizer("250 ok\r\n");
+        }
+      }
+    }
+    ::close(c);
+  });
+  TOrvoMail mail;
+  mail.SetHost("127.0.0.1");
+  mail.SetPort(std::to_string(porta));
+  mail.From = "loja@orvo.test";
+  mail.TimeOut = 1000;
+  mail.SetAttempts(1);
+  mail.AddAddress("um@orvo.test");
+  mail.AltBody().SetText(std::string(600 * 1024, 'x'));
+  const auto inicio = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorOfSend(mail), "");
+  EXPECT_GT(std::chrono::steady_clock::now() - inicio, 1500ms) << "the message is meant to outlast the time-out";
+  ::shutdown(escuta, SHUT_RDWR);
+  servidor.join();
+  ::close(escuta);
+  EXPECT_GT(recebidos, 600u * 1024);
+}
+
 TEST(TOrvoMail, ABackgroundSendToAServerThatNeverAnswersEndsAtTheStop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

@@ -1,6 +1,8 @@
 #include "foundation/net/smtp_send.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <regex>
 
 #include "foundation/net/mime_message.h"
@@ -52,8 +54,13 @@ bool TSMTPSend::ReadResult() {
   FFullResult.clear();
   FResultCode = 0;
   FResultString.clear();
+  // The time-out is the whole reply's: a server that keeps sending continuation lines, each in
+  // time, is left at it as a silent one is.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout());
   for (;;) {
-    std::string line = FSock.RecvLine(ReplyTimeout());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    std::string line = FSock.RecvLine(static_cast<int>(std::max<long long>(left, 0)));
     if (FSock.LastError() != 0) {
       FFullResult.clear();
       return false;
@@ -158,7 +165,13 @@ bool TSMTPSend::MailData(const std::string& Message) {
     pos = next;
   }
   data += ".\r\n";
-  if (!FSock.Send(data, ReplyTimeout())) return false;
+  // A large message on a slow line may take longer than the time-out: it is bounded by each
+  // piece the server takes, so only a server that stops taking it is left.
+  constexpr size_t kPedaco = 64 * 1024;
+  for (size_t enviado = 0; enviado < data.size(); enviado += kPedaco)
+    if (!FSock.Send(std::string_view(data).substr(enviado, kPedaco), ReplyTimeout())) return false;
+  // The reply's time counts once the server has taken the whole message.
+  if (!FSock.WaitSent(ReplyTimeout())) return false;
   return ReadResult() && FResultCode / 100 == 2;
 }
 

@@ -69,7 +69,8 @@ class TSMTPSend {
   net::TcpSocket& Sock() { return FSock; }
 
  private:
-  // Reads one (possibly multi-line) reply; false when the connection failed.
+  // Reads one (possibly multi-line) reply, all of it within the reply time-out; false when the
+  // connection failed or the reply did not end in time.
   bool ReadResult();
   // Sends the command line and reads the reply; true when its code is `expected` (a
   // hundreds digit when below 10).

@@ -1,10 +1,8 @@
 // monitor/core/comandos_arquivo.cpp — the file and settings commands every handler shares.
 #include "monitor/core/comandos_arquivo.h"
 
-#include <chrono>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "dfe/dfe_configuracoes.h"
 #include "dfe/qzd_conversao.h"
@@ -18,6 +16,7 @@
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::monitor {
 
@@ -66,6 +65,9 @@ bool EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segund
       texto = linhas.Text();
       return true;
     }
+    // A stop of the program ends the wait: the file did not come, and the answer says why.
+    if (orvo::rtl::WaitsInterrupted())
+      throw EOrvoException("Espera pelo arquivo " + arquivo + " interrompida: o monitor está sendo encerrado");
     dormir(100);
   }
   return false;
@@ -74,7 +76,7 @@ bool EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segund
 std::string EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segundos) {
   std::string texto;
   EsperarTextoDoArquivo(arquivo, segundos, texto,
-                        [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+                        [](int ms) { orvo::rtl::PauseUnlessInterrupted(ms); });
   return texto;
 }
 

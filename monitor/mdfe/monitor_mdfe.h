@@ -4,15 +4,14 @@
 // The component is made at its first use (an MDF-e command, the console's, a question asked of
 // it), holding every setting given until then (componente_adiado.h).
 #pragma once
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "mdfe/mdfe_damdfe_class.h"
 #include "mdfe/orvo_mdfe.h"
 #include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/componente_adiado.h"
 #include "monitor/core/parte_monitor.h"
+#include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::monitor {
 
@@ -29,7 +28,7 @@ class TMonitorMDFe : public TParteMonitor {
   // protocol keep what the last printing command gave them.
   std::unique_ptr<orvo::mdfe::TOrvoMDFeDAMDFeClass> DAMDFE;
   // How "loadfromfile" sleeps between its looks for the file (the real sleep).
-  TDormir Dormir = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  TDormir Dormir = [](int ms) { orvo::rtl::PauseUnlessInterrupted(ms); };
 
   // The general settings (emission form, saving, save folder), the connection to the tax
   // services, the folders every load fixes (MDF-e and event files in the documents folder, by

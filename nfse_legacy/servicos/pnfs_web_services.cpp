@@ -3,8 +3,6 @@
 // cancellation.
 #include "nfse_legacy/servicos/pnfs_web_services.h"
 
-#include <chrono>
-#include <thread>
 
 #include "dfe/dfe_web_service.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
@@ -23,6 +21,7 @@
 #include "nfse_legacy/servicos/pnfs_servico_sessao.h"
 #include "nfse_legacy/servicos/pnfs_servico_substituir.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::nfse_legacy {
 
@@ -102,7 +101,7 @@ void TWebServices::Pausar(uint32_t AMilissegundos) const {
   if (Espera.Dormir)
     Espera.Dormir(static_cast<int>(AMilissegundos));
   else
-    std::this_thread::sleep_for(std::chrono::milliseconds(AMilissegundos));
+    rtl::PauseUnlessInterrupted(static_cast<int>(AMilissegundos));
 }
 
 // ---- Batches ------------------------------------------------------------------------------------

@@ -4,12 +4,15 @@
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
+#include <sys/ioctl.h>
+#include <sys/select.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/net/socket_error.h"
@@ -67,6 +70,7 @@ struct Exchange {
   // When a byte last went out or came in, and the counts seen then.
   Clock::time_point last_activity = Clock::now();
   bool activity_seen = false;
+  bool reply_seen = false;  // a header line of the reply came
   curl_off_t downloaded = 0, uploaded = 0;
 
   void Moved() {
@@ -74,6 +78,27 @@ struct Exchange {
     activity_seen = true;
   }
 };
+
+// The bytes the system still holds of what was handed to it for the peer (not yet sent, or not
+// yet acknowledged), -1 when it cannot tell: a body in the system's send buffer, which may hold
+// megabytes, is still on its way, and its moving out is what shows a slow line alive. The
+// exchange's socket is the one descriptor its transfer waits on (the multi handle runs only it).
+int Unacknowledged(CURLM* multi) {
+  fd_set read_set, write_set, error_set;
+  FD_ZERO(&read_set);
+  FD_ZERO(&write_set);
+  FD_ZERO(&error_set);
+  int max_fd = -1;
+  if (curl_multi_fdset(multi, &read_set, &write_set, &error_set, &max_fd) != CURLM_OK || max_fd < 0) return -1;
+  int socket_fd = -1;
+  for (int fd = 0; fd <= max_fd; ++fd) {
+    if (!FD_ISSET(fd, &read_set) && !FD_ISSET(fd, &write_set) && !FD_ISSET(fd, &error_set)) continue;
+    if (socket_fd >= 0) return -1;
+    socket_fd = fd;
+  }
+  int held = 0;
+  return socket_fd >= 0 && ioctl(socket_fd, TIOCOUTQ, &held) == 0 ? held : -1;
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* x = static_cast<Exchange*>(user);
@@ -94,6 +119,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   static_cast<Exchange*>(user)->Moved();
+  static_cast<Exchange*>(user)->reply_seen = true;
   HttpResponse& r = *static_cast<Exchange*>(user)->response;
   std::string_view line(data, size * count);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -456,6 +482,12 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   bool interrupted = false;
   bool connected = false;
   bool idle_expired = false;
+  bool reply_expired = false;
+  const auto reply_limit = std::chrono::milliseconds(options.reply_timeout_ms);
+  const curl_off_t body_size = sends_body ? static_cast<curl_off_t>(request.body.size()) : 0;
+  std::optional<Clock::time_point> reply_since;
+  bool body_gone = false;
+  int held = -1;
   for (;;) {
     int still_running = 0;
     if (curl_multi_perform(multi, &still_running) != CURLM_OK) {
@@ -479,13 +511,33 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
       }
     }
     long wait_ms = 1000;
+    if (connected && !body_gone) {
+      // The request on its way: the peer taking what the system held of it is activity too.
+      const int still_held = Unacknowledged(multi);
+      if (still_held != held) {
+        if (held >= 0) x.Moved();
+        held = still_held;
+      }
+      curl_off_t sent = 0;
+      curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &sent);
+      body_gone = x.reply_seen || (sent >= body_size && held <= 0);
+      if (body_gone) reply_since = now;
+    }
     if (connected) {
       const auto silent = now - x.last_activity;
       if (silent >= idle_limit) {
         idle_expired = true;
         break;
       }
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(idle_limit - silent).count();
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(idle_limit - silent).count();
+      if (options.reply_timeout_ms > 0 && reply_since) {
+        const auto waited = now - *reply_since;
+        if (waited >= reply_limit) {
+          reply_expired = true;
+          break;
+        }
+        left = std::min<long long>(left, std::chrono::ceil<std::chrono::milliseconds>(reply_limit - waited).count());
+      }
       wait_ms = std::clamp<long>(static_cast<long>(left), 1, 1000);
     }
     curl_multi_poll(multi, stop_fds.data(), static_cast<unsigned>(stop_fds.size()), static_cast<int>(wait_ms),
@@ -513,6 +565,9 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   } else if (idle_expired) {
     response.error = net::kErrorTimedOut;
     response.error_detail = "nothing sent or received for " + std::to_string(idle_limit.count()) + " ms";
+  } else if (reply_expired) {
+    response.error = net::kErrorTimedOut;
+    response.error_detail = "the reply did not end within " + std::to_string(reply_limit.count()) + " ms of the request";
   } else if (result != CURLE_OK) {
     response.error = FailureCode(result, c);
     response.error_detail = !x.tls_error.empty() ? x.tls_error : error_buffer[0] ? error_buffer : curl_easy_strerror(result);

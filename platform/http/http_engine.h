@@ -66,6 +66,11 @@ struct HttpOptions {
   int idle_timeout_ms = 0;
   // A deadline for the whole exchange, in milliseconds; 0 or below: none.
   int timeout_ms = 0;
+  // A deadline for the reply, in milliseconds from when the request and its body have gone (or
+  // the reply began, when the server answers before taking the whole body): a long upload on a
+  // slow line is bounded by silence only, and a server that trickles its reply, never silent for
+  // long, is left at this limit. 0 or below: none.
+  int reply_timeout_ms = 0;
   // The exchange ends when the program's waits are interrupted (platform/net/wait_interrupt.h),
   // failing with 10004 (nothing is sent once they are). Off for exchanges that finish what they
   // are doing when the program ends.

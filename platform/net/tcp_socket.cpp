@@ -12,6 +12,7 @@
 
 #include <vector>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -348,6 +349,27 @@ bool TcpSocket::Send(std::string_view bytes, int timeout_ms) {
     if (!WaitFor(POLLOUT, deadline)) return false;
   }
   return true;
+}
+
+bool TcpSocket::WaitSent(int timeout_ms) {
+  Succeed();
+  if (!open_) return Fail(kErrorNotConnected);
+  constexpr int kPassoMs = 50;
+  int held = -1;
+  long long deadline = Deadline(timeout_ms);
+  for (;;) {
+    int now_held = 0;
+    // A socket that cannot tell has nothing to wait for.
+    if (::ioctl(fd_, TIOCOUTQ, &now_held) != 0 || now_held == 0) return true;
+    if (now_held != held) {
+      held = now_held;
+      deadline = Deadline(timeout_ms);
+    }
+    if (Interruptible && WaitsInterrupted()) return Fail(kErrorInterrupted);
+    if (Expired(deadline)) return Fail(kErrorTimedOut);
+    std::vector<pollfd> p = Interruptible ? WaitInterruptPollFds() : std::vector<pollfd>();
+    ::poll(p.data(), p.size(), kPassoMs);
+  }
 }
 
 bool TcpSocket::Fill(long long deadline_ms) {

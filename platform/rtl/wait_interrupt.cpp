@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 namespace orvo::rtl {
@@ -42,6 +43,19 @@ std::vector<pollfd> WaitInterruptPollFds() {
   if (EventFd() >= 0) fds.push_back({EventFd(), POLLIN, 0});
   if (g_stop_fd >= 0) fds.push_back({g_stop_fd, POLLIN, 0});
   return fds;
+}
+
+bool PauseUnlessInterrupted(int ms) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+  for (;;) {
+    if (WaitsInterrupted()) return false;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return true;
+    std::vector<pollfd> fds = WaitInterruptPollFds();
+    // A signal that cuts the poll short only brings the next look.
+    poll(fds.data(), fds.size(), static_cast<int>(left));
+  }
 }
 
 }  // namespace orvo::rtl

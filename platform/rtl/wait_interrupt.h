@@ -20,5 +20,8 @@ void InterruptWaitsWhileReadable(int fd);
 bool WaitsInterrupted();
 // The descriptors a wait adds to its poll set to be woken by a stop (POLLIN).
 std::vector<pollfd> WaitInterruptPollFds();
+// Sleeps `ms` milliseconds, less when the waits are interrupted meanwhile; false when they are
+// (at once when they already were). For the pauses of a wait that looks again at what it awaits.
+bool PauseUnlessInterrupted(int ms);
 
-}  // namespace orvo::net
+}  // namespace orvo::rtl

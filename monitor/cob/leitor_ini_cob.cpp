@@ -100,6 +100,10 @@ class TSecao {
  public:
   explicit TSecao(const TIniView& ini) : FIni(ini) {}
   TSecao(const TIniView& ini, std::string nome) : FIni(ini) { Abrir(std::move(nome)); }
+  // The section already found under this name.
+  TSecao(const TIniView& ini, const TIniView::TSectionKeys& chaves, std::string nome) : FIni(ini), FNome(std::move(nome)) {
+    chaves.ValuesOf(ConjuntoDeChaves(), FValores.data(), FPresentes);
+  }
   TSecao(const TSecao&) = delete;
   TSecao& operator=(const TSecao&) = delete;
   // Reads the section of this name (a missing one has no keys), in place of the one read before.
@@ -490,6 +494,7 @@ void ExigirLinhasLegiveis(const TIniView& ini, const std::string& arquivo) {
 // is in `resposta` or its failure in `erro_resposta`.
 struct TTituloLido {
   std::string secao, numero;
+  TIniView::TSectionKeys chaves;
   std::unique_ptr<TOrvoTitulo> titulo;
   TNossoNumeroAdiado nosso_numero;
   std::exception_ptr erro;
@@ -552,17 +557,23 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     if (std::any_of(lidos.begin(), lidos.end(), [](const TTituloLido& l) { return l.titulo != nullptr; }))
       SoltarMuitos(lidos.size(), [&lidos](size_t i) noexcept { lidos[i].titulo.reset(); });
   });
+  // (each section found once: its keys are read from what is found here)
+  static constexpr orvo::rtl::TIniKey kNumeroDocumento("NumeroDocumento");
+  lidos.reserve(ini.SectionCount());
   for (int i = 1;; ++i) {
     std::string nome = "Titulo" + std::to_string(i);
-    std::string numero(ini.FindValue(nome, "NumeroDocumento").value_or("FIM"));
+    TIniView::TSectionKeys chaves = ini.FindSectionKeys(nome);
+    std::string_view numero = chaves.ValueOf(kNumeroDocumento).value_or("FIM");
     if (numero == "FIM" && i == 1) {
       nome = "Titulo";
-      numero = ini.FindValue(nome, "NumeroDocumento").value_or("FIM");
+      chaves = ini.FindSectionKeys(nome);
+      numero = chaves.ValueOf(kNumeroDocumento).value_or("FIM");
     }
     if (numero == "FIM") break;
     TTituloLido& l = lidos.emplace_back();
     l.secao = std::move(nome);
-    l.numero = std::move(numero);
+    l.numero.assign(numero);
+    l.chaves = chaves;
   }
   // Each title made and read from its section into its own place, many at once; a failure stays
   // with its title. What asks the bank's layout (the nosso número's check, the answer) is done by
@@ -583,7 +594,7 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     if (!parar.load(std::memory_order_relaxed)) {
       try {
         l.titulo = std::make_unique<TOrvoTitulo>(b, local_pagamento, agora);
-        LerTitulo(TSecao(ini, l.secao), *l.titulo, l.numero, hoje, l.nosso_numero);
+        LerTitulo(TSecao(ini, l.chaves, l.secao), *l.titulo, l.numero, hoje, l.nosso_numero);
       } catch (...) {
         l.erro = std::current_exception();
       }

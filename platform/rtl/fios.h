@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/rtl/process_memory.h"
+
 namespace orvo::rtl {
 
 // The threads for `itens` items: one for a few hundred (a thread costs more than such a job's
@@ -46,6 +48,8 @@ class TFios {
         iniciado = ::pthread_attr_setstack(&atributos, pilha, kPilha) == 0 &&
                    ::pthread_create(&id, &atributos,
                                     [](void* t) -> void* {
+                                      // (the objects of a large job come from this thread's arena)
+                                      OpenThisThreadsArena(kArenaAberta);
                                       (*static_cast<Trabalhar*>(t))();
                                       return nullptr;
                                     },
@@ -69,7 +73,7 @@ class TFios {
   TFios& operator=(const TFios&) = delete;
 
  private:
-  static constexpr size_t kPilha = size_t{1} << 20;
+  static constexpr size_t kPilha = size_t{1} << 20, kArenaAberta = size_t{8} << 20;
   struct TFio {
     void* pilha;
     pthread_t id;

@@ -1,6 +1,7 @@
 #include "platform/rtl/ini_files.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
@@ -601,30 +603,75 @@ void ForEachPieceOnThreads(size_t count, size_t threads, const Each& each) {
   work();
 }
 
-// Cp1252ToUtf8 of a large text, its pieces converted on several threads and joined in order.
-std::string Cp1252ToUtf8OnThreads(std::string_view bytes) {
-  const size_t threads = ThreadsForText(bytes.size());
-  if (threads == 1) return Cp1252ToUtf8(bytes);
-  const size_t count = threads * 4;
-  std::vector<std::string> pieces(count);
-  std::atomic<bool> failed{false};
-  ForEachPieceOnThreads(count, threads, [&](size_t i) noexcept {
-    const size_t begin = bytes.size() * i / count, end = bytes.size() * (i + 1) / count;
-    try {
-      pieces[i] = Cp1252ToUtf8(bytes.substr(begin, end - begin));
-    } catch (const std::bad_alloc&) {
-      failed.store(true, std::memory_order_relaxed);
+// The UTF-8 bytes of each Windows-1252 byte.
+struct TCp1252EmUtf8 {
+  std::array<std::array<char, 3>, 256> bytes{};
+  std::array<uint8_t, 256> size{};
+  TCp1252EmUtf8() {
+    for (size_t b = 0; b < 256; ++b) {
+      std::string utf8;
+      AppendUtf8(utf8, Cp1252ToCodePoint(static_cast<uint8_t>(b)));
+      size[b] = static_cast<uint8_t>(utf8.size());
+      std::copy(utf8.begin(), utf8.end(), bytes[b].begin());
     }
-  });
-  if (failed.load()) throw std::bad_alloc();
-  size_t size = 0;
-  for (const std::string& piece : pieces) size += piece.size();
-  std::string text;
-  text.reserve(size);
-  for (std::string& piece : pieces) {
-    text += piece;
-    std::string().swap(piece);
   }
+};
+const TCp1252EmUtf8& Cp1252EmUtf8() {
+  static const TCp1252EmUtf8 tabela;
+  return tabela;
+}
+
+// Walks the bytes, a run of ASCII eight bytes at a time: `ascii(p, n)` for each run, `other(b)` for
+// each other byte.
+template <class Ascii, class Other>
+void ForEachRun(std::string_view bytes, Ascii ascii, Other other) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    const char* run = p;
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      p += 8;
+    }
+    while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+    if (p > run) ascii(run, static_cast<size_t>(p - run));
+    if (p < end) other(static_cast<unsigned char>(*p++));
+  }
+}
+
+// Cp1252ToUtf8 of a large text into one buffer: each piece's size counted, then each piece
+// converted into its place, both on several threads. The buffer's size in `size`.
+std::unique_ptr<char[]> Cp1252ToUtf8OnThreads(std::string_view bytes, size_t& size) {
+  const size_t threads = ThreadsForText(bytes.size());
+  const size_t count = threads * 4;
+  const TCp1252EmUtf8& tabela = Cp1252EmUtf8();
+  const auto piece = [&](size_t i) {
+    const size_t begin = bytes.size() * i / count, end = bytes.size() * (i + 1) / count;
+    return bytes.substr(begin, end - begin);
+  };
+  std::vector<size_t> places(count + 1);
+  ForEachPieceOnThreads(count, threads, [&](size_t i) noexcept {
+    size_t n = 0;
+    ForEachRun(piece(i), [&n](const char*, size_t run) { n += run; }, [&](unsigned char b) { n += tabela.size[b]; });
+    places[i + 1] = n;
+  });
+  for (size_t i = 0; i < count; ++i) places[i + 1] += places[i];
+  size = places[count];
+  auto text = std::make_unique_for_overwrite<char[]>(size);
+  ForEachPieceOnThreads(count, threads, [&](size_t i) noexcept {
+    char* out = text.get() + places[i];
+    ForEachRun(
+        piece(i),
+        [&out](const char* run, size_t n) {
+          std::memcpy(out, run, n);
+          out += n;
+        },
+        [&](unsigned char b) {
+          for (uint8_t k = 0; k < tabela.size[b]; ++k) *out++ = tabela.bytes[b][k];
+        });
+  });
   return text;
 }
 
@@ -639,17 +686,26 @@ TIniView::TIniView(const std::string& file_name) {
   const bool bom = text.starts_with("\xEF\xBB\xBF") || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
   if (bom) {
     TTextEncoding found = TTextEncoding::Cp1252;
-    FText = DecodeTextFile(bytes, found);
+    FOwned = DecodeTextFile(bytes, found);
+    FText = FOwned;
   } else if (IsValidUtf8(text)) {
-    FText = std::move(bytes);
+    FOwned = std::move(bytes);
+    FText = FOwned;
+  } else if (ThreadsForText(text.size()) == 1) {
+    FOwned = Cp1252ToUtf8(text);
+    FText = FOwned;
   } else {
-    FText = Cp1252ToUtf8OnThreads(text);
+    size_t size = 0;
+    FConverted = Cp1252ToUtf8OnThreads(text, size);
+    FText = std::string_view(FConverted.get(), size);
   }
   Load();
 }
 
 void TIniView::SetText(std::string text) {
-  FText = std::move(text);
+  FOwned = std::move(text);
+  FConverted.reset();
+  FText = FOwned;
   Load();
 }
 
@@ -708,49 +764,32 @@ void TIniView::ReadPiece(std::string_view text, Piece& piece) const {
 }
 
 // The pieces, in the text's order, as one text read line by line gives them: a piece's leading
-// keys go to the section open before it (before the first section they belong to none and are
-// dropped), its places and line numbers follow the pieces before it.
+// keys go after the keys of the section open before it (before the first section they belong to
+// none and are dropped), its sections' and loose lines' places and line numbers follow the pieces
+// before it.
 void TIniView::Join(std::vector<Piece>& pieces) {
-  if (pieces.size() == 1) {
-    Piece& p = pieces[0];
-    // (the keys before the first section belong to none)
-    if (p.leading_keys > 0) {
-      p.keys.erase(p.keys.begin(), p.keys.begin() + p.leading_keys);
-      p.hashes.erase(p.hashes.begin(), p.hashes.begin() + p.leading_keys);
-      for (Section& section : p.sections) section.first_key -= p.leading_keys;
-    }
-    FKeys = std::move(p.keys);
-    FKeyHashes = std::move(p.hashes);
-    FSections = std::move(p.sections);
-    FLoose = std::move(p.loose);
-    return;
-  }
-  size_t keys = 0, sections = 0, loose = 0;
+  size_t sections = 0, loose = 0;
   for (const Piece& p : pieces) {
-    keys += p.keys.size();
     sections += p.sections.size();
     loose += p.loose.size();
   }
-  FKeys.reserve(keys);
-  FKeyHashes.reserve(keys);
   FSections.reserve(sections);
   FLoose.reserve(loose);
   uint32_t lines_before = 0;
-  for (Piece& p : pieces) {
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    Piece& p = pieces[i];
     const uint32_t sections_before = static_cast<uint32_t>(FSections.size());
-    // The open section is the last one, its keys the last ones: the leading keys follow them.
-    uint32_t dropped = 0;
-    if (sections_before == 0) {
-      dropped = p.leading_keys;
-    } else {
-      FSections.back().keys += p.leading_keys;
-      if (p.leading_lines) FSections.back().has_lines = true;
+    if (sections_before > 0) {
+      // The open section is the last one read, its keys the last ones of its piece.
+      Section& open = FSections.back();
+      Piece& home = pieces[open.piece];
+      home.keys.insert(home.keys.end(), p.keys.begin(), p.keys.begin() + p.leading_keys);
+      home.hashes.insert(home.hashes.end(), p.hashes.begin(), p.hashes.begin() + p.leading_keys);
+      open.keys += p.leading_keys;
+      if (p.leading_lines) open.has_lines = true;
     }
-    const uint32_t first = static_cast<uint32_t>(FKeys.size()) - dropped;
-    FKeys.insert(FKeys.end(), p.keys.begin() + dropped, p.keys.end());
-    FKeyHashes.insert(FKeyHashes.end(), p.hashes.begin() + dropped, p.hashes.end());
     for (Section section : p.sections) {
-      section.first_key += first;
+      section.piece = static_cast<uint32_t>(i);
       FSections.push_back(section);
     }
     for (Loose l : p.loose) {
@@ -760,18 +799,22 @@ void TIniView::Join(std::vector<Piece>& pieces) {
       FLoose.push_back(l);
     }
     lines_before += p.lines;
+    std::vector<Section>().swap(p.sections);
+    std::vector<Loose>().swap(p.loose);
   }
+  FPieces = std::move(pieces);
 }
 
 void TIniView::Load() {
-  FKeys.clear();
-  FKeyHashes.clear();
+  FPieces.clear();
   FSections.clear();
   FSectionIndex.clear();
   FLoose.clear();
   // Places in the text are 32-bit.
   if (FText.size() > UINT32_MAX) {
-    FText.clear();
+    FOwned.clear();
+    FConverted.reset();
+    FText = {};
     throw EFOpenError("Texto INI maior que 4 GiB");
   }
   const std::string_view text(FText);
@@ -838,8 +881,9 @@ const TIniView::Section* TIniView::FindSection(std::string_view section) const {
 std::optional<std::string_view> TIniView::FindLine(const Section& section, std::string_view ident,
                                                    uint32_t hash) const {
   // The first key line of the name is the one read.
-  const Key* const keys = FKeys.data() + section.first_key;
-  const uint32_t* const hashes = FKeyHashes.data() + section.first_key;
+  const Piece& piece = FPieces[section.piece];
+  const Key* const keys = piece.keys.data() + section.first_key;
+  const uint32_t* const hashes = piece.hashes.data() + section.first_key;
   for (uint32_t k = 0; k < section.keys; ++k)
     if (hashes[k] == hash && SameName(Text(keys[k].name), ident)) return Text(keys[k].value);
   return std::nullopt;
@@ -865,8 +909,9 @@ std::optional<std::string_view> TIniView::TSectionKeys::ValueOf(const TIniKey& k
 void TIniView::TSectionKeys::ValuesOf(const TIniKeySet& set, std::string_view* values, std::span<uint64_t> present) const {
   std::fill(present.begin(), present.end(), 0);
   if (FSection == nullptr) return;
-  const Key* const keys = FIni->FKeys.data() + FSection->first_key;
-  const uint32_t* const hashes = FIni->FKeyHashes.data() + FSection->first_key;
+  const Piece& piece = FIni->FPieces[FSection->piece];
+  const Key* const keys = piece.keys.data() + FSection->first_key;
+  const uint32_t* const hashes = piece.hashes.data() + FSection->first_key;
   for (uint32_t k = 0; k < FSection->keys; ++k) {
     const std::string_view name = FIni->Text(keys[k].name);
     const int position = set.Position(name, hashes[k]);

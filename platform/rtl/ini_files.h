@@ -22,6 +22,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -284,6 +285,9 @@ class TIniView {
 
  public:
   TIniView() = default;
+  // (its names and values are places in its own text)
+  TIniView(const TIniView&) = delete;
+  TIniView& operator=(const TIniView&) = delete;
   // Loads the file when it exists (EFOpenError when it exists but cannot be read).
   explicit TIniView(const std::string& file_name);
 
@@ -315,6 +319,8 @@ class TIniView {
   bool SectionExists(std::string_view section) const;  // a section with at least one line
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view ident) const;
   std::string ReadString(std::string_view section, std::string_view ident, std::string_view default_value) const;
+  // The sections' lines in the text, those of a name given again among them.
+  size_t SectionCount() const { return FSections.size(); }
 
   // The lines that are neither blank, a comment, a section's name nor a key ("[Titulo2" of a
   // file cut there, a value that lost its name), and the keys whose names start with "[", as a
@@ -345,9 +351,10 @@ class TIniView {
   };
   struct Section {
     Span name;
-    // Its keys in FKeys and their hashes in FKeyHashes, looked through in the order of the text
-    // (a section's keys are few, and a reader of many takes them in one pass: ValuesOf).
-    uint32_t first_key = 0, keys = 0;
+    // Its keys and their hashes in the piece it was read in (FPieces), from `first_key` on, looked
+    // through in the order of the text (a section's keys are few, and a reader of many takes them
+    // in one pass: ValuesOf).
+    uint32_t piece = 0, first_key = 0, keys = 0;
     bool has_lines = false;  // a key or a line of text (comments are not counted)
   };
 
@@ -359,7 +366,9 @@ class TIniView {
   // What a piece of the text holds, read on its own (pieces of a large text are read on several
   // threads): its keys, its sections (their first keys counted in the piece) and its loose lines
   // (numbered in the piece, their sections counted in the piece, 0 before its first). The keys
-  // and lines before its first section belong to the section open where the piece starts.
+  // and lines before its first section belong to the section open where the piece starts: they
+  // are put after that section's keys, in the piece it was read in. The pieces keep the keys; the
+  // sections and loose lines are joined into the object's.
   struct Piece {
     std::vector<Key> keys;
     std::vector<uint32_t> hashes;
@@ -377,9 +386,10 @@ class TIniView {
   const Section* FindSection(std::string_view section) const;
   std::optional<std::string_view> FindLine(const Section& section, std::string_view ident, uint32_t hash) const;
 
-  std::string FText;
-  std::vector<Key> FKeys;
-  std::vector<uint32_t> FKeyHashes;
+  std::string FOwned;                  // the text as given, or a file of UTF-8
+  std::unique_ptr<char[]> FConverted;  // the text of a file of another coding, decoded
+  std::string_view FText;              // the one of them that holds it
+  std::vector<Piece> FPieces;          // their keys
   std::vector<Section> FSections;
   std::vector<Slot> FSectionIndex;  // the first section of each name
   std::vector<Loose> FLoose;

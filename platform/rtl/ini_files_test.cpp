@@ -676,7 +676,10 @@ TEST_F(IniFileOnDisk, LargeTextReadInPiecesAsTMemIniFile) {
     texto += "[" + nome + "]" + fim;
     ++linha;
     for (int k = 0; k < i % 23; ++k) {
+      if (k == 3) ++linha;
       texto += "Chave" + std::to_string(k) + "=v" + std::to_string(i) + " a\xC3\xA7\xC3\xA3o" + fim;
+      // (and signs of three bytes in UTF-8, one byte in Windows-1252: the euro, the per mille)
+      if (k == 3) texto += "Preco=\xE2\x82\xAC 1\xE2\x80\xB0 \xC3\xBF" + fim;
       ++linha;
     }
     if (i % 1009 == 7) {

@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -61,6 +62,17 @@ void MarkThisThreadsArenaEnd() {
   // A block above the size whose free merges the arena's small free blocks (64 KiB), under the
   // map threshold the program sets: taken from the arena's end.
   if (void* fim = std::malloc(80 * 1024)) fins_das_arenas[total_de_fins++] = fim;
+}
+
+void OpenThisThreadsArena(size_t bytes) {
+  // Blocks under the library's least map threshold (128 KiB), so they come from the arena: each
+  // grows it by its size in one call; freed, the arena's end goes back but stays open.
+  constexpr size_t kBloco = 120 * 1024;
+  std::array<void*, 256> blocos{};
+  const size_t total = std::min(bytes / kBloco, blocos.size());
+  size_t feitos = 0;
+  while (feitos < total && (blocos[feitos] = std::malloc(kBloco)) != nullptr) ++feitos;
+  while (feitos > 0) std::free(blocos[--feitos]);
 }
 
 size_t MemoriaResidente() {

@@ -20,6 +20,12 @@ void KeepFreedMemoryForReuse();
 // back with its mark.
 void MarkThisThreadsArenaEnd();
 
+// Opens `bytes` of the calling thread's arena at once, nothing of it kept: a thread's arena
+// otherwise grows a page at a time as its objects come, each page opened by a call that waits
+// for every other thread's page faults (ten thousand titles' objects: thousands of such calls).
+// The pages themselves come as they are touched, and go back as before.
+void OpenThisThreadsArena(size_t bytes);
+
 // The memory the process holds (resident), in bytes; 0 where it cannot be read.
 size_t MemoriaResidente();
 

@@ -13,15 +13,22 @@ namespace {
 
 // 24 MB in blocks made on another thread (its own arena of the allocator), each followed by a block
 // of a few bytes (as a title's texts follow it: such blocks are not merged as they are freed), then
-// freed here.
+// freed here; the thread's arena as it grows by itself, and opened first.
 TEST(ProcessMemory, TheArenaOfAThreadThatMarkedItsEndGivesItsFreedMemoryBack) {
   KeepFreedMemoryForReuse();
   constexpr size_t kBlocos = 40000, kTamanho = 600, kTotal = kBlocos * kTamanho;
-  {
+  for (const bool aberta : {false, true}) {
+    SCOPED_TRACE(aberta ? "arena opened first" : "arena grown by itself");
     DevolverMemoriaAposTrabalhoGrande(0);
     std::vector<char*> blocos;
     blocos.reserve(2 * kBlocos);
     std::thread([&] {
+      if (aberta) {
+        // Opening it keeps none of its pages.
+        const size_t antes = MemoriaResidente();
+        OpenThisThreadsArena(size_t{16} << 20);
+        EXPECT_LT(MemoriaResidente(), antes + (size_t{1} << 20));
+      }
       for (size_t i = 0; i < kBlocos; ++i) {
         blocos.push_back(new char[kTamanho]);
         std::memset(blocos.back(), 1, kTamanho);

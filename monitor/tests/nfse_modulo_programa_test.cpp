@@ -1,8 +1,8 @@
 // The NFS-e family's library as the shipped program finds it: only beside the program itself. A
 // program whose library is missing, is no library or lacks the family's entry goes on answering
 // every other command, and each NFS-e command (and a start whose settings name a municipality)
-// says which file did not load and why; a library of the same name in the program folder or on the
-// loader's search path is never the one loaded.
+// says which file did not load and why, until a library that loads is there; a library of the same
+// name in the program folder or on the loader's search path is never the one loaded.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,6 +70,11 @@ TEST(NFSeModuloPrograma, ALibraryThatDoesNotLoadIsEachNFSeCommandsErrorAndTheRes
       EXPECT_NE(resposta.find(caso.causa), std::string::npos) << resposta;
     }
     EXPECT_EQ(Texto(monitor.Command("NFE.Ativo").Answer), "OK: Ativo");
+    // The library put in place while the monitor runs: the next NFS-e command loads it.
+    if (caso.conteudo.empty() && !caso.biblioteca_do_sistema) {
+      fs::copy_file(fs::path(MonitorProgramPath()).parent_path() / "orvo_monitor_nfse.so", modulo);
+      EXPECT_EQ(Texto(monitor.Command("NFSE.Metodo").Answer), "ERRO: Comando inválido (NFSE.metodo)");
+    }
     EXPECT_EQ(monitor.Stop(), "");
   }
 }

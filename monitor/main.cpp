@@ -33,6 +33,7 @@
 #include "monitor/console/console_web.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/event_loop.h"
+#include "monitor/core/familia_nfse.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/saida_console.h"
 #include "monitor/core/util_unit.h"
@@ -40,13 +41,8 @@
 #include "monitor/cte/comando_cte.h"
 #include "monitor/mdfe/comando_mdfe.h"
 #include "monitor/nfe/comando_nfe.h"
-#include "monitor/nfse/comando_nfse.h"
-#include "monitor/nfse/componente_nfse_anterior.h"
-#include "monitor/nfse/componente_nfsex.h"
 #include "monitor/sat/comando_sat.h"
 #include "monitor/tef/componente_tef.h"
-#include "nfse/orvo_nfsex.h"
-#include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "platform/net/wait_interrupt.h"
 #include "platform/print/raw_job.h"
 #include "platform/report/print_record.h"
@@ -213,7 +209,6 @@ int main(int argc, char** argv) {
     // document families, by which events read from the tax services get their types.
     orvo::dfe::RegistrarConversoresDeEvento();
     orvo::sat::RegistrarModelosSAT();
-    orvo::nfse::RegistrarProvedoresNFSe();
     DefinirPastaDoPrograma(std::filesystem::current_path().string());
     for (const char* nome : {kArquivoConfiguracao, kArquivoConfiguracaoAntigo, "OrvoNFeMonitor.ini"}) {
       if (const std::string motivo = MotivoDaRecusa(PastaDoPrograma() + nome); !motivo.empty()) {
@@ -280,11 +275,10 @@ int main(int argc, char** argv) {
     orvo::receipts::RegistrarComandoCPE(monitor);
     RegistrarComandosBalancaEtiqueta(monitor);
     RegistrarComandoCOB(monitor);
-    // The window's multi-provider NFS-e component (OrvoNFSeX1), set by every configuration load.
-    RegistrarComponenteNFSeX(monitor);
-    // The window's older NFS-e component (OrvoNFSe1) with its DANFSe printer, likewise.
-    RegistrarComponenteNFSeAntigo(monitor);
-    RegistrarComandoNFSe(monitor);
+    // The NFS-e family: the window's multi-provider component (OrvoNFSeX1) and its older one
+    // (OrvoNFSe1) with their DANFSe printers, set by every configuration load, and the NFSE
+    // commands, from the library beside the program, loaded at the first of them that is used.
+    RegistrarFamiliaNFSe(monitor, FamiliaDoModuloNFSe(monitor));
     // The CF-e SAT commands (SAT), with the window's SAT component and its CF-e receipt on the
     // paper roll (a logo of the settings centred and stretched to its box).
     {

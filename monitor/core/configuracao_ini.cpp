@@ -12,6 +12,7 @@
 #include "foundation/base.h"
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/configuracao_dfe.h"
+#include "monitor/core/familia_nfse.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/exceptions.h"
@@ -204,6 +205,12 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   if (!orvo::rtl::Trim(Controles.edtCodCidade).empty()) {
     try {
       ConfiguraComponenteNFSe();
+    } catch (const EModuloNFSe& e) {
+      // The family's library did not load: every other setting stays in force, and each NFS-e
+      // command answers why.
+      const std::string aviso = std::string("Aviso: NFS-e: ") + e.what();
+      FAvisosDaConfiguracao.push_back(aviso);
+      RegistrarAviso(aviso);
     } catch (const std::exception& e) {
       // A municipality of the table whose provider is not available, or one the older component's
       // city list or provider files do not serve: every other setting stays in force; the start

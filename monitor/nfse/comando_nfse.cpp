@@ -16,6 +16,7 @@
 #include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/configuracao_dfe.h"
 #include "monitor/core/email_smtp.h"
+#include "monitor/core/familia_nfse.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/pasta_unidade_c.h"
 #include "monitor/core/util_unit.h"
@@ -727,6 +728,19 @@ std::string ImprimirDANFSeAnterior(TfrmOrvoNfeMonitor& monitor, const std::strin
   return ImprimirNFSeAntigaEmPDF(ComponenteNFSeAntigo(monitor), ArquivoXML, danfse_ini, PastaDoPrograma());
 }
 
+// The NFS-e XML and its DANFSe mailed, the XML first, then the PDF the printing wrote under its
+// own name (never a name made from the XML's, which the printer need not have used); subject and
+// message as EnviarEmailPDF takes them. A failed send leaves the PDF written.
+void EnviarEmailNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const std::string pdf = ImprimirDANFSeAnterior(monitor, cmd.Params(1));
+  const std::string assunto =
+      Aparado(cmd.Params(3)).empty() ? monitor.Controles.edtEmailAssunto : cmd.Params(3);
+  EnviarEmailSMTP(monitor, cmd.Params(0), assunto, {cmd.Params(1), pdf}, &monitor.Controles.mmEmailMsg,
+                  cmd.Params(4));
+}
+
+}  // namespace
+
 // The console's "Imprimir NFSe": the DANFSe of an NFS-e file of the server as PDF, shown by the
 // page. With "Usar Componente Novo?" on, through the multi-provider component (its list holding
 // that note alone), otherwise as NFSE.Imprimir prints it on the older component.
@@ -746,19 +760,6 @@ TResultadoAcao ImprimirNFSeDoConsole(TfrmOrvoNfeMonitor& monitor, const std::vec
   if (nfse.DANFSE() != nullptr) resultado.ArquivoPDF = nfse.DANFSE()->ArquivoPDF();
   return resultado;
 }
-
-// The NFS-e XML and its DANFSe mailed, the XML first, then the PDF the printing wrote under its
-// own name (never a name made from the XML's, which the printer need not have used); subject and
-// message as EnviarEmailPDF takes them. A failed send leaves the PDF written.
-void EnviarEmailNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  const std::string pdf = ImprimirDANFSeAnterior(monitor, cmd.Params(1));
-  const std::string assunto =
-      Aparado(cmd.Params(3)).empty() ? monitor.Controles.edtEmailAssunto : cmd.Params(3);
-  EnviarEmailSMTP(monitor, cmd.Params(0), assunto, {cmd.Params(1), pdf}, &monitor.Controles.mmEmailMsg,
-                  cmd.Params(4));
-}
-
-}  // namespace
 
 std::string NomeArquivoRelativoNFSe(const std::string& NomeArq) {
   std::string nome = orvo::rtl::Trim(NomeArq);
@@ -851,19 +852,51 @@ void AcrescentarAvisosNFSe(TOrvoNFeCTeCmd& cmd, const std::vector<std::string>& 
   }
 }
 
+namespace {
+
+// The family over one window: its components made with their DANFSe printer, the NFSE handler,
+// the console's printing.
+class TFamiliaNFSe final : public IFamiliaNFSe {
+ public:
+  explicit TFamiliaNFSe(TfrmOrvoNfeMonitor& monitor) : FMonitor(monitor) {}
+
+  std::unique_ptr<IComponenteNFSeX> CriarComponenteNFSeX() override {
+    auto componente = std::make_unique<TComponenteNFSeX>();
+    // The DANFSe printer of the printing after a send, kept as long as the family (which outlives
+    // the window's components).
+    FDANFSe = std::make_unique<orvo::nfse::TOrvoNFSeXDANFSeRL>();
+    componente->Componente().SetDANFSE(FDANFSe.get());
+    return componente;
+  }
+  std::unique_ptr<IComponenteNFSeAntigo> CriarComponenteNFSeAntigo() override {
+    return std::make_unique<TComponenteNFSeAntigo>();
+  }
+  void ProcessarComando(TOrvoNFeCTeCmd& cmd) override { ProcessarComandoNFSe(cmd, FMonitor); }
+  TResultadoAcao ImprimirDoConsole(const std::vector<std::string>& respostas) override {
+    return ImprimirNFSeDoConsole(FMonitor, respostas);
+  }
+
+ private:
+  TfrmOrvoNfeMonitor& FMonitor;
+  std::unique_ptr<orvo::nfse::TOrvoNFSeXDANFSeRL> FDANFSe;
+};
+
+}  // namespace
+
+std::unique_ptr<IFamiliaNFSe> CriarFamiliaNFSe(TfrmOrvoNfeMonitor& monitor) {
+  return std::make_unique<TFamiliaNFSe>(monitor);
+}
+
 void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor) {
   // The DANFSe printer of the window's multi-provider component, for the printing after a send:
   // made and linked with the component, kept as long as the commands are.
   auto danfse = std::make_shared<std::unique_ptr<orvo::nfse::TOrvoNFSeXDANFSeRL>>();
-  InterfaceNFSeX(monitor).AoCriar([danfse](TComponenteNFSeX& nfse) {
+  InterfaceNFSeX(monitor).AoCriar([danfse](IComponenteNFSeX& nfse) {
     *danfse = std::make_unique<orvo::nfse::TOrvoNFSeXDANFSeRL>();
-    nfse.Componente().SetDANFSE(danfse->get());
+    dynamic_cast<TComponenteNFSeX&>(nfse).Componente().SetDANFSE(danfse->get());
   });
   // The console's test action of the NFS-e components.
-  AdicionarAcoesTeste(monitor, {{"Button2", "pComandos", "Imprimir NFSe",
-                                 {PerguntaArquivo("Selecione a NFSE", "*-nfse.XML", "Arquivos NFSe (*-nfse.XML)|*-nfse.XML",
-                                                  [](TfrmOrvoNfeMonitor& m) { return PastaSalvarDFe(m.Controles); })},
-                                 ImprimirNFSeDoConsole}});
+  AdicionarAcoesTeste(monitor, {AcaoImprimirNFSe(ImprimirNFSeDoConsole)});
   monitor.RegistrarExecutor("NFSE", [&monitor, danfse](TOrvoNFeCTeCmd& cmd) { ProcessarComandoNFSe(cmd, monitor); });
 }
 

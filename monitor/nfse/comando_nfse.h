@@ -4,11 +4,13 @@
 // printed as PDF and mailed on the older component, and the free e-mails. Parameters count from 0.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "monitor/core/cmd_unit_nfe.h"
+#include "monitor/core/familia_nfse.h"
 #include "monitor/nfse/modo_envio_nfse.h"
 #include "nfse/codes/nfse_conversao.h"
 
@@ -58,7 +60,16 @@ bool RespostaDeNotaEmitidaNFSe(const std::string& resposta);
 // as that line. Nothing when there are none.
 void AcrescentarAvisosNFSe(TOrvoNFeCTeCmd& cmd, const std::vector<std::string>& avisos);
 
-// The program's one call (monitor/main.cpp): registers ProcessarComandoNFSe for "NFSE".
+// The console's "Imprimir NFSe": the DANFSe of an NFS-e file of the server as PDF, shown by the
+// page (respostas: the file).
+TResultadoAcao ImprimirNFSeDoConsole(TfrmOrvoNfeMonitor& monitor, const std::vector<std::string>& respostas);
+
+// The family linked into the calling program, as the NFS-e library hands it to the monitor (the
+// provider catalogue handed to the component first: RegistrarProvedoresNFSe).
+std::unique_ptr<IFamiliaNFSe> CriarFamiliaNFSe(TfrmOrvoNfeMonitor& monitor);
+
+// The window's components and the NFSE handler of the family linked in (the tests' monitors; the
+// program loads the family's library instead).: registers ProcessarComandoNFSe for "NFSE".
 void RegistrarComandoNFSe(TfrmOrvoNfeMonitor& monitor);
 
 }  // namespace orvo::monitor

@@ -88,7 +88,10 @@ orvo::nfse_legacy::TOrvoNFSe& ComponenteNFSeAntigo(const TfrmOrvoNfeMonitor& mon
   auto* componente = dynamic_cast<TComponenteNFSeAntigoAdiado*>(monitor.OrvoNFSe1.get());
   if (componente == nullptr)
     throw orvo::foundation::EOrvoException("Componente NFS-e anterior não registrado no monitor");
-  return componente->Adaptador().Componente();
+  auto* adaptador = dynamic_cast<TComponenteNFSeAntigo*>(&componente->Adaptador());
+  if (adaptador == nullptr)
+    throw orvo::foundation::EOrvoException("Componente NFS-e anterior não registrado no monitor");
+  return adaptador->Componente();
 }
 
 }  // namespace orvo::monitor

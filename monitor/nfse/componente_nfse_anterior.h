@@ -8,7 +8,7 @@
 #include <string>
 
 #include "monitor/core/componentes_monitor.h"
-#include "monitor/nfse/componente_nfse_adiado.h"
+#include "monitor/core/componente_nfse_adiado.h"
 #include "monitor/nfse/componente_nfse_comum.h"
 
 namespace orvo::nfse_legacy {
@@ -53,22 +53,6 @@ class TComponenteNFSeAntigo : public TComponenteNFSeComum<IComponenteNFSeAntigo>
   std::unique_ptr<orvo::nfse_legacy::TOrvoNFSe> FNFSe;
   std::unique_ptr<orvo::nfse_legacy::TOrvoNFSeDANFSeRL> FDANFSe;
   int32_t FCodigoMunicipio = 0;
-};
-
-// The window's interface over it, the component made at its first use.
-class TComponenteNFSeAntigoAdiado : public TComponenteNFSeAdiado<IComponenteNFSeAntigo, TComponenteNFSeAntigo> {
- public:
-  using TComponenteNFSeAdiado::TComponenteNFSeAdiado;
-  void SetConfigMunicipio() override { Adaptador().SetConfigMunicipio(); }
-  void SetChaveAcesso(const std::string& chave) override {
-    Dar([chave](TComponenteNFSeAntigo& a) { a.SetChaveAcesso(chave); });
-  }
-  void SetCNPJPrefeitura(const std::string& cnpj) override {
-    Dar([cnpj](TComponenteNFSeAntigo& a) { a.SetCNPJPrefeitura(cnpj); });
-  }
-  void SetRetirarAcentos(bool retirar) override {
-    Dar([retirar](TComponenteNFSeAntigo& a) { a.SetRetirarAcentos(retirar); });
-  }
 };
 
 // The program's one call (monitor/main.cpp): the window's older NFS-e component, made the first

@@ -97,7 +97,9 @@ TComponenteNFSeXAdiado& InterfaceNFSeX(const TfrmOrvoNfeMonitor& monitor) {
 }
 
 orvo::nfse::TOrvoNFSeX& ComponenteNFSeX(const TfrmOrvoNfeMonitor& monitor) {
-  return InterfaceNFSeX(monitor).Adaptador().Componente();
+  auto* componente = dynamic_cast<TComponenteNFSeX*>(&InterfaceNFSeX(monitor).Adaptador());
+  if (componente == nullptr) throw orvo::foundation::EOrvoException("Componente NFS-e não registrado no monitor");
+  return componente->Componente();
 }
 
 }  // namespace orvo::monitor

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "monitor/core/componentes_monitor.h"
-#include "monitor/nfse/componente_nfse_adiado.h"
+#include "monitor/core/componente_nfse_adiado.h"
 #include "monitor/nfse/componente_nfse_comum.h"
 #include "nfse/orvo_nfsex.h"
 
@@ -51,31 +51,12 @@ class TComponenteNFSeX : public TComponenteNFSeComum<IComponenteNFSeX> {
   std::array<long long, 5> FVersaoTabela{};
 };
 
-// The window's interface over it, the component made at its first use.
-class TComponenteNFSeXAdiado : public TComponenteNFSeAdiado<IComponenteNFSeX, TComponenteNFSeX> {
- public:
-  using TComponenteNFSeAdiado::TComponenteNFSeAdiado;
-  void DescarregarCertificado() override {
-    Dar([](TComponenteNFSeX& a) { a.DescarregarCertificado(); });
-  }
-  void SetEmitenteWS(const TCredenciaisNFSe& credenciais) override {
-    Dar([credenciais](TComponenteNFSeX& a) { a.SetEmitenteWS(credenciais); });
-  }
-  void SetCNPJPrefeitura(const std::string& cnpj) override {
-    Dar([cnpj](TComponenteNFSeX& a) { a.SetCNPJPrefeitura(cnpj); });
-  }
-  void SetLayoutProvedor() override {
-    Dar([](TComponenteNFSeX& a) { a.SetLayoutProvedor(); });
-  }
-  std::string ProvedorIndisponivel() const override { return Adaptador().ProvedorIndisponivel(); }
-};
-
 // The program's one call (monitor/main.cpp): the window's multi-provider NFS-e component, made
 // the first time it is needed.
 void RegistrarComponenteNFSeX(TfrmOrvoNfeMonitor& monitor);
 
-// The window's interface over that component (made or not yet); raises when
-// RegistrarComponenteNFSeX has not installed it.
+// The window's interface over that component (made or not yet); raises when neither
+// RegistrarComponenteNFSeX nor the program's loading of the family has installed it.
 TComponenteNFSeXAdiado& InterfaceNFSeX(const TfrmOrvoNfeMonitor& monitor);
 
 // The window's multi-provider NFS-e component, made now when it was not yet; raises when

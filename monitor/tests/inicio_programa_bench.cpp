@@ -385,6 +385,36 @@ void AtivoComoOsTerminais(benchmark::State& state) {
 }
 BENCHMARK(AtivoComoOsTerminais)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
+// The first NFS-e command of a run, which loads the NFS-e family's library beside the program
+// (orvo_monitor_nfse.so), against the next one: each start answers "NFE.Ativo" first, then
+// "NFSE.Metodo" twice (a method the family's handler refuses, so nothing but the handler runs),
+// each timed from the rename to the answer in place. Reported: the medians of the first
+// ("primeiro_ms") and of the second ("seguinte_ms"); their difference is the library's load.
+void PrimeiroComandoNFSe(benchmark::State& state) {
+  if (!ProgramasPresentes(state)) return;
+  std::vector<double> primeiros, seguintes;
+  for (auto _ : state) {
+    ProgramaEmPasta p(Programa());
+    p.Ativo();
+    std::string resposta;
+    auto inicio = Relogio::now();
+    const double primeiro_ms = Ms(p.Comando("NFSE.Metodo", resposta) - inicio);
+    if (resposta.find("Comando inv") == std::string::npos && p.Erro().empty()) {
+      state.SkipWithError(("unexpected answer: " + resposta).c_str());
+      return;
+    }
+    inicio = Relogio::now();
+    const double seguinte_ms = Ms(p.Comando("NFSE.Metodo", resposta) - inicio);
+    if (!SemErro(state, {&p})) return;
+    state.SetIterationTime(primeiro_ms / 1000);
+    primeiros.push_back(primeiro_ms);
+    seguintes.push_back(seguinte_ms);
+  }
+  state.counters["primeiro_ms"] = Mediana(primeiros);
+  state.counters["seguinte_ms"] = Mediana(seguintes);
+}
+BENCHMARK(PrimeiroComandoNFSe)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
 // Many terminals at once (a shop closing its tills together): `state.range(0)` terminals'
 // "NFE.Ativo" waiting in the folder before the program takes the first, at the command timer's
 // default interval (50 ms). Reported: commands answered per second ("comandos_por_s"; aim with

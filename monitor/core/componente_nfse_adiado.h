@@ -1,4 +1,4 @@
-// monitor/nfse/componente_nfse_adiado.h — an NFS-e component of the main window made the first
+// monitor/core/componente_nfse_adiado.h — an NFS-e component of the main window made the first
 // time it is needed instead of at the start: most shops issue no NFS-e, and a monitor that never
 // does never makes either component.
 //
@@ -22,7 +22,8 @@
 namespace orvo::monitor {
 
 // TInterface: the window's interface of the component; TAdaptador: the adapter that implements it
-// over the component itself.
+// over the component itself, or the interface again when the adapter is made where the program
+// cannot see its type (the family's library).
 template <class TInterface, class TAdaptador>
 class TComponenteNFSeAdiado : public TInterface {
  public:
@@ -111,6 +112,41 @@ class TComponenteNFSeAdiado : public TInterface {
   mutable std::unique_ptr<TAdaptador> FAdaptador;
   mutable std::vector<TPasso> FAoCriar;
   mutable std::vector<TPasso> FChamadas;
+};
+
+// The window's interfaces over its two NFS-e components, each made at its first use by the
+// function given (the family's library, loaded then, or the family linked in).
+class TComponenteNFSeXAdiado : public TComponenteNFSeAdiado<IComponenteNFSeX, IComponenteNFSeX> {
+ public:
+  using TComponenteNFSeAdiado::TComponenteNFSeAdiado;
+  void DescarregarCertificado() override {
+    Dar([](IComponenteNFSeX& a) { a.DescarregarCertificado(); });
+  }
+  void SetEmitenteWS(const TCredenciaisNFSe& credenciais) override {
+    Dar([credenciais](IComponenteNFSeX& a) { a.SetEmitenteWS(credenciais); });
+  }
+  void SetCNPJPrefeitura(const std::string& cnpj) override {
+    Dar([cnpj](IComponenteNFSeX& a) { a.SetCNPJPrefeitura(cnpj); });
+  }
+  void SetLayoutProvedor() override {
+    Dar([](IComponenteNFSeX& a) { a.SetLayoutProvedor(); });
+  }
+  std::string ProvedorIndisponivel() const override { return Adaptador().ProvedorIndisponivel(); }
+};
+
+class TComponenteNFSeAntigoAdiado : public TComponenteNFSeAdiado<IComponenteNFSeAntigo, IComponenteNFSeAntigo> {
+ public:
+  using TComponenteNFSeAdiado::TComponenteNFSeAdiado;
+  void SetConfigMunicipio() override { Adaptador().SetConfigMunicipio(); }
+  void SetChaveAcesso(const std::string& chave) override {
+    Dar([chave](IComponenteNFSeAntigo& a) { a.SetChaveAcesso(chave); });
+  }
+  void SetCNPJPrefeitura(const std::string& cnpj) override {
+    Dar([cnpj](IComponenteNFSeAntigo& a) { a.SetCNPJPrefeitura(cnpj); });
+  }
+  void SetRetirarAcentos(bool retirar) override {
+    Dar([retirar](IComponenteNFSeAntigo& a) { a.SetRetirarAcentos(retirar); });
+  }
 };
 
 }  // namespace orvo::monitor

@@ -75,8 +75,9 @@ bool EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segund
 
 std::string EsperarTextoDoArquivo(const std::string& arquivo, const std::string& segundos) {
   std::string texto;
-  EsperarTextoDoArquivo(arquivo, segundos, texto,
-                        [](int ms) { orvo::rtl::PauseUnlessInterrupted(ms); });
+  // A file that never came is no empty file: the answer says it was not found (as the MDF-e's).
+  if (!EsperarTextoDoArquivo(arquivo, segundos, texto, [](int ms) { orvo::rtl::PauseUnlessInterrupted(ms); }))
+    throw EOrvoException("Arquivo " + arquivo + " não encontrado");
   return texto;
 }
 

@@ -332,9 +332,10 @@ TEST_F(ComandosConfiguracaoTest, LoadFromFileAnswersAFileThatComesWhileWaiting) 
   EXPECT_EQ(resposta, "OK: linha 1\r\nlinha 2\r\n");
 }
 
-// The wait ends when the clock passes the deadline, with an empty answer; the clock here
+// The wait ends when the clock passes the deadline, answered as a file not found (never as an
+// empty file); the clock here
 // moves a quarter of a second at every reading.
-TEST_F(ComandosConfiguracaoTest, LoadFromFileAnswersEmptyOnceTheWaitIsOver) {
+TEST_F(ComandosConfiguracaoTest, LoadFromFileAnswersNotFoundOnceTheWaitIsOver) {
   struct {
     const char* segundos;
     double esperado;  // seconds the command looked for the file
@@ -345,7 +346,7 @@ TEST_F(ComandosConfiguracaoTest, LoadFromFileAnswersEmptyOnceTheWaitIsOver) {
     const auto anterior = rtl::SetLocalClock([&] { return agora += 0.25 / 86400; });
     const std::string resposta = Executar("NFE.LoadFromFile(" + Aspas((aux / "none.txt").string()) + "," + c.segundos + ")");
     rtl::SetLocalClock(anterior);
-    EXPECT_EQ(resposta, "OK: ") << c.segundos;
+    EXPECT_EQ(resposta, "ERRO: Arquivo " + (aux / "none.txt").string() + " não encontrado") << c.segundos;
     EXPECT_NEAR((agora - inicio) * 86400, c.esperado, 0.6) << c.segundos;
   }
   // A wait that is no number is refused at once, never taken as one second.

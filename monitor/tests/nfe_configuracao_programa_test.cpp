@@ -303,7 +303,8 @@ TEST_F(ConfiguracaoPrograma, SaveToFileWritesWindows1252LinesEndedByCrLf) {
 }
 
 // The file another program writes while the command waits is answered line by line; a file
-// that never comes is answered empty once the wait is over.
+// that never comes is answered as not found once the wait is over, and an empty file that came
+// as empty.
 TEST_F(ConfiguracaoPrograma, LoadFromFileWaitsForTheFile) {
   Iniciar();
   const std::filesystem::path arquivo = aux / "late.txt";
@@ -315,7 +316,10 @@ TEST_F(ConfiguracaoPrograma, LoadFromFileWaitsForTheFile) {
   const std::string resposta = Executar("NFE.LoadFromFile(" + Aspas(arquivo.string()) + ",5)");
   escritor.join();
   EXPECT_EQ(resposta, "OK: linha 1\r\nlinha 2\r\n");
-  EXPECT_EQ(Executar("NFE.LoadFromFile(" + Aspas((aux / "none.txt").string()) + ",1)"), "OK: ");
+  EXPECT_EQ(Executar("NFE.LoadFromFile(" + Aspas((aux / "none.txt").string()) + ",1)"),
+            "ERRO: Arquivo " + (aux / "none.txt").string() + " não encontrado");
+  WriteFileBytes(aux / "empty.txt", "");
+  EXPECT_EQ(Executar("NFE.LoadFromFile(" + Aspas((aux / "empty.txt").string()) + ",1)"), "OK: ");
 }
 
 TEST_F(ConfiguracaoPrograma, FileExistsAnswersEmptyOrNotFoundWithoutFinalPoint) {

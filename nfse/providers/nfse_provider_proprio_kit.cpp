@@ -102,7 +102,7 @@ void LerRespostaEventoJsonNacional(TOrvoNFSeProviderPadraoNacional& AProvedor, T
         AProvedor.LerListaMensagensJson(json, Response, "Erros");
         Response.Sucesso = Response.Erros.Count() == 0;
         const std::string data = json.GetAsString("dataHoraProcessamento");
-        if (!data.empty()) Response.Data = foundation::IsoParaDataHora(data);
+        if (!rtl::Trim(data).empty()) Response.Data = DataHoraIsoDaResposta("dataHoraProcessamento", data);
         if (!Response.Sucesso) return;
         // A reply without a refusal confirms nothing by itself: only the registered event of the
         // note and kind asked for does.

@@ -10,6 +10,8 @@
 #include "nfse/national/nfse_provider_padrao_nacional.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 
 namespace orvo::nfse {
@@ -93,6 +95,23 @@ void LerRespostaJsonProprio(TNFSeWebserviceResponse& Response,
   } catch (const std::exception& e) {
     Falhou(Response, e);
   }
+}
+
+bool RpsDaRespostaEnviado(TOrvoNFSeX& AOwner, TNFSeWebserviceResponse& Response, const std::string& ANumero,
+                          const std::string& ASerie) {
+  if (rtl::Trim(ANumero).empty() || AOwner.RpsEnviados().empty()) return true;
+  TNFSe nomeada;
+  nomeada.IdentificacaoRps.Numero = rtl::Trim(ANumero);
+  nomeada.IdentificacaoRps.Serie = rtl::Trim(ASerie);
+  nomeada.IdentificacaoRps.Tipo = TTipoRPS::trNone;
+  const std::string outro = AOwner.OutroRpsDaEmissao(nomeada);
+  if (outro.empty()) return true;
+  const TRpsEnviado& enviado = AOwner.RpsEnviados().front();
+  AdicionarErroProprio(Response, Cod203,
+                       std::string(Desc203) + " A resposta traz o " + outro + ", não o " +
+                           DescreverRps(enviado.Numero, enviado.Serie, enviado.Tipo) + " enviado.");
+  Response.Sucesso = false;
+  return false;
 }
 
 void LerRespostaEventoJsonNacional(TOrvoNFSeProviderPadraoNacional& AProvedor, TNFSeEnviarEventoResponse& Response) {

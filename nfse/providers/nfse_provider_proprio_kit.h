@@ -100,6 +100,12 @@ struct TConferencia {
 bool ConferirPedido(TNFSeWebserviceResponse& Response, std::initializer_list<TConferencia> AConferencias,
                     TModoConferencia AModo = TModoConferencia::Primeira);
 
+// Whether the RPS a reply names (its number and series, when it names one) is one the emission
+// sent (or no emission's RPS are held): otherwise "X203" "Não foi retornado nenhuma NFSe. A resposta
+// traz o <RPS named>, não o <RPS sent> enviado." and false.
+bool RpsDaRespostaEnviado(TOrvoNFSeX& AOwner, TNFSeWebserviceResponse& Response, const std::string& ANumero,
+                          const std::string& ASerie);
+
 // One error item.
 void AdicionarErroProprio(TNFSeWebserviceResponse& Response, const std::string& ACodigo, const std::string& ADescricao,
                           const std::string& ACorrecao = "");

@@ -97,6 +97,28 @@ void LerRespostaJsonProprio(TNFSeWebserviceResponse& Response,
   }
 }
 
+std::string ChaveDoLoteNacional(foundation::TOrvoJSONObject& AJson, const std::string& AChave,
+                                TNFSeWebserviceResponse& Response) {
+  const std::string pedida = rtl::Trim(AChave);
+  std::string achada, outra;
+  if (AJson.IsJSONArray("Lote")) {
+    foundation::TOrvoJSONArray* lote = AJson.GetAsJSONArray("Lote");
+    for (int i = 0; i < lote->Count(); ++i) {
+      const std::string chave = rtl::Trim(lote->GetItemAsJSONObject(i)->GetAsString("ChaveAcesso"));
+      if (pedida.empty() || chave == pedida)
+        achada = chave;
+      else if (outra.empty())
+        outra = chave.empty() ? "?" : chave;
+    }
+  }
+  if (achada.empty() && Response.Erros.Count() == 0)
+    AdicionarErroProprio(Response, Cod211,
+                         std::string(Desc211) + (outra.empty() ? std::string()
+                                                               : " A resposta traz o evento da NFS-e " + outra +
+                                                                     ", não o da NFS-e " + pedida + " pedida."));
+  return achada;
+}
+
 bool RpsDaRespostaEnviado(TOrvoNFSeX& AOwner, TNFSeWebserviceResponse& Response, const std::string& ANumero,
                           const std::string& ASerie) {
   if (rtl::Trim(ANumero).empty() || AOwner.RpsEnviados().empty()) return true;

@@ -106,6 +106,12 @@ bool ConferirPedido(TNFSeWebserviceResponse& Response, std::initializer_list<TCo
 bool RpsDaRespostaEnviado(TOrvoNFSeX& AOwner, TNFSeWebserviceResponse& Response, const std::string& ANumero,
                           const std::string& ASerie);
 
+// The key of the national data environment's batch (its "Lote" items' "ChaveAcesso") that is the
+// note asked for (AChave; the last one when AChave is empty): empty, with "X211" (naming the key
+// the batch holds instead) unless the reply holds a refusal already, when none is.
+std::string ChaveDoLoteNacional(foundation::TOrvoJSONObject& AJson, const std::string& AChave,
+                                TNFSeWebserviceResponse& Response);
+
 // One error item.
 void AdicionarErroProprio(TNFSeWebserviceResponse& Response, const std::string& ACodigo, const std::string& ADescricao,
                           const std::string& ACorrecao = "");

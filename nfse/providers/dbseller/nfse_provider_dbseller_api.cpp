@@ -237,24 +237,7 @@ void TOrvoNFSeProviderDBSellerAPIPropria::LerRespostaEvento(TNFSeEnviarEventoRes
           processamento != 0)
         Response.Data = processamento;
       // The event registered for the note asked for: its key in the batch the environment answers.
-      const std::string pedida = rtl::Trim(Response.InfEvento.pedRegEvento.chNFSe);
-      std::string outra;
-      if (json->IsJSONArray("Lote")) {
-        foundation::TOrvoJSONArray* lote = json->GetAsJSONArray("Lote");
-        for (int i = 0; i < lote->Count(); ++i) {
-          const std::string chave = rtl::Trim(lote->GetItemAsJSONObject(i)->GetAsString("ChaveAcesso"));
-          if (pedida.empty() || chave == pedida) {
-            Response.Link = chave;
-          } else if (outra.empty()) {
-            outra = chave.empty() ? "?" : chave;
-          }
-        }
-      }
-      if (Response.Erros.Count() == 0 && Response.Link.empty())
-        ErroDBSellerAPI(Response, Cod211,
-                        std::string(Desc211) + (outra.empty() ? std::string()
-                                                              : " A resposta traz o evento da NFS-e " + outra +
-                                                                    ", não o da NFS-e " + pedida + " pedida."));
+      Response.Link = ChaveDoLoteNacional(*json, Response.InfEvento.pedRegEvento.chNFSe, Response);
     } else if (Response.Erros.Count() == 0) {
       ErroDBSellerAPI(Response, Cod211, Desc211);
     }

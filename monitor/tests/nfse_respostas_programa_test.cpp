@@ -280,6 +280,17 @@ class NFSeRespostasPrograma : public ::testing::Test {
     orvo::testing::WriteFileBytes(*monitor / ServicoNacionalNFSe::kTabelaDeMunicipios, cidades->Tabela());
     ASSERT_TRUE(monitor->Start()) << monitor->Output();
   }
+  // A fresh monitor with the national service's settings and its table, started.
+  void IniciarNacional(ServicoNacionalNFSe& nacional) {
+    monitor = std::make_unique<MonitorProgram>();
+    for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesDeAcesso())
+      for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
+    for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesNFSe(*monitor / "schemas"))
+      for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
+    ServicoNacionalNFSe::LigarEsquemas(*monitor / "schemas");
+    nacional.GravarTabela(monitor->Folder());
+    ASSERT_TRUE(monitor->Start()) << monitor->Output();
+  }
   void Parar() {
     if (monitor && monitor->Running()) {
       EXPECT_EQ(monitor->Stop(), "");
@@ -586,14 +597,7 @@ TEST_F(NFSeRespostasPrograma, AnotherNoteUnderAnAuthorisedNotesNameGoesBesideIt)
 // that DPS, no file, and the note issued before untouched.
 TEST_F(NFSeRespostasPrograma, ANationalNoteOfAnotherDpsIsNeverTaken) {
   ServicoNacionalNFSe nacional;
-  monitor = std::make_unique<MonitorProgram>();
-  for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesDeAcesso())
-    for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
-  for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesNFSe(*monitor / "schemas"))
-    for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
-  ServicoNacionalNFSe::LigarEsquemas(*monitor / "schemas");
-  nacional.GravarTabela(monitor->Folder());
-  ASSERT_TRUE(monitor->Start()) << monitor->Output();
+  ASSERT_NO_FATAL_FAILURE(IniciarNacional(nacional));
   const std::string primeira = Enviar(ComRps(kFormularioNacional, 5001));
   ASSERT_NE(primeira.find("Sucesso   = 1"), std::string::npos) << primeira;
   const auto notas = ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml");
@@ -616,14 +620,7 @@ TEST_F(NFSeRespostasPrograma, ANationalNoteOfAnotherDpsIsNeverTaken) {
 // naming the field or the DPS, told as the reply it is (never a connection failure), no file.
 TEST_F(NFSeRespostasPrograma, ANationalReplyThatDoesNotReadOrNamesAnotherDpsIsNoNote) {
   ServicoNacionalNFSe nacional;
-  monitor = std::make_unique<MonitorProgram>();
-  for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesDeAcesso())
-    for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
-  for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesNFSe(*monitor / "schemas"))
-    for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
-  ServicoNacionalNFSe::LigarEsquemas(*monitor / "schemas");
-  nacional.GravarTabela(monitor->Folder());
-  ASSERT_TRUE(monitor->Start()) << monitor->Output();
+  ASSERT_NO_FATAL_FAILURE(IniciarNacional(nacional));
   nfse::teste::TServicoNacionalDeTeste& servico = nacional.Servico();
   const struct {
     const char* caso;

@@ -161,6 +161,19 @@ std::string EventoRegistrado(const std::string& pedido, const std::string& codig
          foundation::TirarPrologoXml(pedido) + "</infEvento></evento>";
 }
 
+// The cancellation of kChave the tests send.
+TInfEvento CancelamentoDeTeste() {
+  TInfEvento evento;
+  evento.pedRegEvento.tpAmb = 2;
+  evento.pedRegEvento.verAplic = "Orvo-1.0";
+  evento.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 0, 0);
+  evento.pedRegEvento.chNFSe = kChave;
+  evento.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
+  evento.pedRegEvento.cMotivo = 1;
+  evento.pedRegEvento.xMotivo = "Erro na emissao da nota";
+  return evento;
+}
+
 TEST_F(ProvedorNacional, ACancellationEventIsSignedEscapedAcceptedAndRead) {
   struct Caso {
     const char* codigoRetornado;
@@ -177,13 +190,7 @@ TEST_F(ProvedorNacional, ACancellationEventIsSignedEscapedAcceptedAndRead) {
                               EmpacotarNacional(EventoRegistrado(pedido, c.codigoRetornado)) + "\"}",
                           201);
     });
-    TInfEvento evento;
-    evento.pedRegEvento.tpAmb = 2;
-    evento.pedRegEvento.verAplic = "Orvo-1.0";
-    evento.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 0, 0);
-    evento.pedRegEvento.chNFSe = kChave;
-    evento.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
-    evento.pedRegEvento.cMotivo = 1;
+    TInfEvento evento = CancelamentoDeTeste();
     evento.pedRegEvento.xMotivo = "Juros & multa <10%>";
     nfse.EnviarEvento(evento);
 
@@ -242,15 +249,7 @@ TEST_F(ProvedorNacional, AReplyWithoutTheEventAskedForIsAnError) {
         corpo += ",\"eventoXmlGZipB64\":\"" + EmpacotarNacional(EventoRegistrado(pedido, c.codigo)) + "\"";
       return RespostaJson(corpo + "}", 201);
     });
-    TInfEvento evento;
-    evento.pedRegEvento.tpAmb = 2;
-    evento.pedRegEvento.verAplic = "Orvo-1.0";
-    evento.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 0, 0);
-    evento.pedRegEvento.chNFSe = kChave;
-    evento.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
-    evento.pedRegEvento.cMotivo = 1;
-    evento.pedRegEvento.xMotivo = "Erro na emissao da nota";
-    nfse.EnviarEvento(evento);
+    nfse.EnviarEvento(CancelamentoDeTeste());
     const TNFSeEnviarEventoResponse& r = nfse.WebService().EnviarEvento();
     EXPECT_EQ(Descricoes(r.Erros), c.erro);
     EXPECT_FALSE(r.Sucesso);
@@ -258,19 +257,6 @@ TEST_F(ProvedorNacional, AReplyWithoutTheEventAskedForIsAnError) {
     // No registered event saved: only the request is.
     EXPECT_FALSE(r.PathNome.ends_with("-procEveNFSe.xml")) << r.PathNome;
   }
-}
-
-// The cancellation of kChave the tests send.
-TInfEvento CancelamentoDeTeste() {
-  TInfEvento evento;
-  evento.pedRegEvento.tpAmb = 2;
-  evento.pedRegEvento.verAplic = "Orvo-1.0";
-  evento.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 0, 0);
-  evento.pedRegEvento.chNFSe = kChave;
-  evento.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
-  evento.pedRegEvento.cMotivo = 1;
-  evento.pedRegEvento.xMotivo = "Erro na emissao da nota";
-  return evento;
 }
 
 // The registered event's sequence and processing time, and the reply's processing time, are read

@@ -229,6 +229,18 @@ class ProvedorPronim : public ::testing::Test {
       if (p.Path().starts_with(prefixo)) r.push_back(p);
     return r;
   }
+  // The cancellation of the note of that key.
+  static TInfEvento Cancelamento(const std::string& chave) {
+    TInfEvento ev;
+    ev.pedRegEvento.chNFSe = chave;
+    ev.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
+    ev.pedRegEvento.cMotivo = 1;
+    ev.pedRegEvento.xMotivo = "Erro na emissao & <valor>";
+    ev.pedRegEvento.tpAmb = 2;
+    ev.pedRegEvento.verAplic = "Teste";
+    ev.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 30, 0);
+    return ev;
+  }
   std::string EmitirUma(const std::string& numero = "15") {
     NovaNota(numero);
     nfse.Emitir("1", TmodoEnvio::meAutomatico, false);
@@ -377,14 +389,7 @@ TEST_F(ProvedorPronim, AKeyQueryReadsTheNotesTheReplyHoldsWhateverItsTotalSays) 
 
 TEST_F(ProvedorPronim, ACancellationIsPackedIntoTheBatchAndItsRegistrationRead) {
   const std::string chave = EmitirUma("15");
-  TInfEvento ev;
-  ev.pedRegEvento.chNFSe = chave;
-  ev.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
-  ev.pedRegEvento.cMotivo = 1;
-  ev.pedRegEvento.xMotivo = "Erro na emissao & <valor>";
-  ev.pedRegEvento.tpAmb = 2;
-  ev.pedRegEvento.verAplic = "Teste";
-  ev.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 30, 0);
+  TInfEvento ev = Cancelamento(chave);
   nfse.EnviarEvento(ev);
   const TNFSeEnviarEventoResponse& r = nfse.WebService().EnviarEvento();
   EXPECT_EQ(Descricoes(r.Erros), "");
@@ -439,15 +444,7 @@ TEST_F(ProvedorPronim, AnEventReplyAboutAnotherNoteOrWithoutTheEventIsNoRegistra
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     nacional.Servidor.Route("/pronim/EnviarSincrono", lote(c.evento));
-    TInfEvento ev;
-    ev.pedRegEvento.chNFSe = chave;
-    ev.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
-    ev.pedRegEvento.cMotivo = 1;
-    ev.pedRegEvento.xMotivo = "Erro na emissao";
-    ev.pedRegEvento.tpAmb = 2;
-    ev.pedRegEvento.verAplic = "Teste";
-    ev.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 30, 0);
-    nfse.EnviarEvento(ev);
+    nfse.EnviarEvento(Cancelamento(chave));
     const TNFSeEnviarEventoResponse& r = nfse.WebService().EnviarEvento();
     EXPECT_EQ(Descricoes(r.Erros), c.erro);
     EXPECT_FALSE(r.Sucesso);

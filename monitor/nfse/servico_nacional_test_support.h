@@ -64,9 +64,12 @@ class ServicoNacionalNFSe {
                                    ? std::regex_replace(modelo, numero, enviado.str(0),
                                                         std::regex_constants::format_first_only)
                                    : modelo;
+      // The reply names the DPS it was sent, as the service's does.
+      std::smatch id;
+      const std::string idDps =
+          std::regex_search(dps, id, std::regex("<infDPS[^>]*Id=\"(DPS[0-9]+)\"")) ? id.str(1) : std::string();
       orvo::testing::CannedResponse resposta = nfse::teste::RespostaJson(
-          "{\"idDps\":\"DPS355030821122233300018100001000000000000123\",\"nfseXmlGZipB64\":\"" +
-              nfse::teste::EmpacotarNacional(nfse) + "\"}",
+          "{\"idDps\":\"" + idDps + "\",\"nfseXmlGZipB64\":\"" + nfse::teste::EmpacotarNacional(nfse) + "\"}",
           201);
       resposta.keep_alive = true;
       return resposta;

@@ -280,6 +280,17 @@ class NFSeRespostasPrograma : public ::testing::Test {
     orvo::testing::WriteFileBytes(*monitor / ServicoNacionalNFSe::kTabelaDeMunicipios, cidades->Tabela());
     ASSERT_TRUE(monitor->Start()) << monitor->Output();
   }
+  // A fresh monitor with the national service's settings and its table, started.
+  void IniciarNacional(ServicoNacionalNFSe& nacional) {
+    monitor = std::make_unique<MonitorProgram>();
+    for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesDeAcesso())
+      for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
+    for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesNFSe(*monitor / "schemas"))
+      for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
+    ServicoNacionalNFSe::LigarEsquemas(*monitor / "schemas");
+    nacional.GravarTabela(monitor->Folder());
+    ASSERT_TRUE(monitor->Start()) << monitor->Output();
+  }
   void Parar() {
     if (monitor && monitor->Running()) {
       EXPECT_EQ(monitor->Stop(), "");
@@ -586,14 +597,7 @@ TEST_F(NFSeRespostasPrograma, AnotherNoteUnderAnAuthorisedNotesNameGoesBesideIt)
 // that DPS, no file, and the note issued before untouched.
 TEST_F(NFSeRespostasPrograma, ANationalNoteOfAnotherDpsIsNeverTaken) {
   ServicoNacionalNFSe nacional;
-  monitor = std::make_unique<MonitorProgram>();
-  for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesDeAcesso())
-    for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
-  for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesNFSe(*monitor / "schemas"))
-    for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
-  ServicoNacionalNFSe::LigarEsquemas(*monitor / "schemas");
-  nacional.GravarTabela(monitor->Folder());
-  ASSERT_TRUE(monitor->Start()) << monitor->Output();
+  ASSERT_NO_FATAL_FAILURE(IniciarNacional(nacional));
   const std::string primeira = Enviar(ComRps(kFormularioNacional, 5001));
   ASSERT_NE(primeira.find("Sucesso   = 1"), std::string::npos) << primeira;
   const auto notas = ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml");
@@ -610,6 +614,52 @@ TEST_F(NFSeRespostasPrograma, ANationalNoteOfAnotherDpsIsNeverTaken) {
   EXPECT_EQ(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
   EXPECT_NE(resposta.find("RPS 9999"), std::string::npos) << resposta;
   EXPECT_EQ(ArquivosTerminadosEm(monitor->Folder(), "-nfse.xml"), notas) << resposta;
+}
+
+// The national API answering a DPS with what does not read or names another DPS: a failure
+// naming the field or the DPS, told as the reply it is (never a connection failure), no file.
+TEST_F(NFSeRespostasPrograma, ANationalReplyThatDoesNotReadOrNamesAnotherDpsIsNoNote) {
+  ServicoNacionalNFSe nacional;
+  ASSERT_NO_FATAL_FAILURE(IniciarNacional(nacional));
+  nfse::teste::TServicoNacionalDeTeste& servico = nacional.Servico();
+  const struct {
+    const char* caso;
+    // The reply's members around the issued NFS-e (its text given).
+    std::function<std::string(const std::string& dps, const std::string& nfse)> corpo;
+    std::string causa;
+  } casos[] = {
+      {"a processing time that is no date",
+       [](const std::string&, const std::string& nota) {
+         return "{\"nfseXmlGZipB64\":\"" +
+                nfse::teste::EmpacotarNacional(
+                    std::regex_replace(nota, std::regex("<dhProc>[^<]*</dhProc>"), "<dhProc>ontem</dhProc>")) +
+                "\"}";
+       },
+       "Resposta do serviço ilegível: Campo <infNFSe/dhProc> com conteúdo inválido: \"ontem\""},
+      {"the reply's time that is no date",
+       [](const std::string&, const std::string& nota) {
+         return "{\"dataHoraProcessamento\":\"14/12/2026 10h\",\"nfseXmlGZipB64\":\"" +
+                nfse::teste::EmpacotarNacional(nota) + "\"}";
+       },
+       "Resposta do serviço ilegível: Campo dataHoraProcessamento com conteúdo inválido: \"14/12/2026 10h\""},
+      {"a reply about another DPS",
+       [](const std::string&, const std::string&) {
+         return std::string("{\"idDps\":\"DPS355030821122233300018100001000000000009999\","
+                            "\"chaveAcesso\":\"35503081211222333000181000000000000126120000000012\"}");
+       },
+       "A resposta traz a DPS355030821122233300018100001000000000009999"},
+  };
+  int numero = 6001;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    servico.Servidor.Route("/SefinNacional/nfse", [&servico, &c](const orvo::testing::RecordedRequest& pedido) {
+      const std::string dps = nfse::teste::TServicoNacionalDeTeste::Desempacotar(pedido, "dpsXmlGZipB64");
+      return nfse::teste::RespostaJson(c.corpo(dps, servico.NfseDoDps(dps, "555")), 201);
+    });
+    const std::string resposta = Enviar(ComRps(kFormularioNacional, numero++));
+    ConferirFalha(resposta, c.causa);
+    EXPECT_EQ(resposta.find("Erro de Conexão"), std::string::npos) << resposta;
+  }
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void LerRespostaAbrasf(TNFSeWebserviceResponse& Response, const std::function<vo
     ALer(documento.Root());
   } catch (const std::exception& e) {
     Response.Sucesso = false;
-    AdicionarErroAbrasf(Response, Cod999, std::string(DescRespostaIlegivel) + e.what());
+    AdicionarErroAbrasf(Response, Cod999, DescricaoDaRespostaIlegivel(e));
   }
 }
 

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <exception>
 #include <initializer_list>
+#include <optional>
+#include <regex>
 
 #include "dfe/exceptions.h"
+#include "dfe/xml/campos_da_leitura.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/compress.h"
 #include "foundation/json.h"
@@ -22,6 +25,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/webservice/nfse_webservice_base.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -60,6 +64,38 @@ dfe::TOrvoXmlNode* FilhoNacional(dfe::TOrvoXmlNode* ANo, std::string_view ANome)
 
 std::string ConteudoNacional(dfe::TOrvoXmlNode* ANo) { return ANo ? ANo->Content() : std::string(); }
 
+// A value of a reply that is no value of its kind: the reply does not read, naming the field.
+[[noreturn]] void CampoIlegivelNacional(std::string_view ACampo, std::string_view ATexto) {
+  throw ERespostaIlegivelNFSe("Campo " + std::string(ACampo) + " com conteúdo inválido: \"" + std::string(ATexto) +
+                              "\"");
+}
+
+// The name of a child element as the messages give it: "<infEvento/nSeqEvento>".
+std::string CampoXmlNacional(dfe::TOrvoXmlNode* APai, std::string_view ANome) {
+  return "<" + (APai ? std::string(APai->LocalNameView()) + "/" : std::string()) + std::string(ANome) + ">";
+}
+
+// The whole number of a child element; 0 when it is absent or empty, a text that is none raising.
+int32_t InteiroXmlNacional(dfe::TOrvoXmlNode* APai, std::string_view ANome) {
+  const std::string texto = rtl::Trim(ConteudoNacional(FilhoNacional(APai, ANome)));
+  const std::optional<int64_t> valor = dfe::InteiroEstritoDoTexto(texto);
+  if (!valor) CampoIlegivelNacional(CampoXmlNacional(APai, ANome), texto);
+  return static_cast<int32_t>(*valor);
+}
+
+// The ISO date-time of a child element; 0 when it is absent or empty, a text that is none raising.
+rtl::TDateTime DataHoraXmlNacional(dfe::TOrvoXmlNode* APai, std::string_view ANome) {
+  return DataHoraIsoDaResposta(CampoXmlNacional(APai, ANome), ConteudoNacional(FilhoNacional(APai, ANome)));
+}
+
+// The whole number of a JSON member (a number or a text of digits); 0 when absent or empty.
+int32_t InteiroJsonNacional(foundation::TOrvoJSONObject& AObjeto, std::string_view ANome) {
+  const std::string texto = rtl::Trim(AObjeto.GetAsString(ANome));
+  const std::optional<int64_t> valor = dfe::InteiroEstritoDoTexto(texto);
+  if (!valor) CampoIlegivelNacional(ANome, texto);
+  return static_cast<int32_t>(*valor);
+}
+
 // An object member or each object of an array member, in order.
 template <class F>
 void ParaCadaObjetoJson(TOrvoJSONObject& AObjeto, std::string_view ANome, F&& AFazer) {
@@ -71,13 +107,21 @@ void ParaCadaObjetoJson(TOrvoJSONObject& AObjeto, std::string_view ANome, F&& AF
   }
 }
 
-// An ISO date-time member; 0 when absent or empty.
+// An ISO date-time member; 0 when absent or empty, a text that is none raising.
 rtl::TDateTime DataHoraIsoJson(TOrvoJSONObject& AObjeto, std::string_view ANome) {
-  return AObjeto.GetAsString(ANome).empty() ? 0 : AObjeto.GetAsISODateTime(ANome);
+  return DataHoraIsoDaResposta(ANome, AObjeto.GetAsString(ANome));
 }
 
+// A "yyyy-mm-dd" date member shown as a date; an empty text when absent or empty, a text that is
+// none raising.
 std::string DataCurtaJson(TOrvoJSONObject& AObjeto, std::string_view ANome) {
-  const rtl::TDateTime d = AObjeto.GetAsString(ANome).empty() ? 0 : AObjeto.GetAsISODate(ANome);
+  if (rtl::Trim(AObjeto.GetAsString(ANome)).empty()) return {};
+  rtl::TDateTime d = 0;
+  try {
+    d = AObjeto.GetAsISODate(ANome);
+  } catch (const std::exception&) {
+    CampoIlegivelNacional(ANome, AObjeto.GetAsString(ANome));
+  }
   return d == 0 ? std::string() : rtl::DateTimeToStr(d);
 }
 
@@ -89,6 +133,20 @@ void LerHistoricoJson(TOrvoJSONObject& AObjeto, rtl::TStringList& ALinhas) {
 }
 
 }  // namespace
+
+rtl::TDateTime DataHoraIsoDaResposta(std::string_view ACampo, std::string_view ATexto) {
+  const std::string texto = rtl::Trim(ATexto);
+  if (texto.empty()) return 0;
+  // Every part a number where the form has it, so that no hour reads as midnight.
+  static const std::regex forma(R"(\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}(:\d{2}([.,]\d+)?)?(Z|[+-]\d{2}:?\d{2})?)?)");
+  if (std::regex_match(texto, forma)) {
+    try {
+      return foundation::IsoParaDataHora(texto);
+    } catch (const std::exception&) {
+    }
+  }
+  CampoIlegivelNacional(ACampo, texto);
+}
 
 std::string SegmentoDeCaminhoNFSe(std::string_view AValor) {
   std::string saida;
@@ -349,13 +407,25 @@ bool TOrvoNFSeProviderPadraoNacional::AssinarDpsNoModo(TmodoEnvio AModo) {
          (ConfigAssinar().RpsGerarNFSe && (AModo == TmodoEnvio::meAutomatico || AModo == TmodoEnvio::meUnitario));
 }
 
-void TOrvoNFSeProviderPadraoNacional::GuardarNfseRetornada(const std::string& AXml, TNFSeWebserviceResponse& Response) {
+void TOrvoNFSeProviderPadraoNacional::GuardarNfseRetornada(const std::string& AXml, TNFSeWebserviceResponse& Response,
+                                                            const std::string& AChavePedida) {
   dfe::TOrvoXmlDocument documento;
   documento.LoadFromXml(AXml);
   dfe::TOrvoXmlNode* inf = FilhoNacional(documento.Root(), "infNFSe");
+  // The note asked for by its key is the one whose id ("NFS" and the key) carries it.
+  if (const std::string pedida = rtl::Trim(AChavePedida); !pedida.empty()) {
+    const dfe::TOrvoXmlAttribute* id = inf ? inf->Attributes().GetItem("Id") : nullptr;
+    const std::string chave = foundation::FiltrarDigitos(id ? id->Content() : std::string());
+    if (chave != pedida) {
+      AdicionarErroNacional(Response, Cod203,
+                            std::string(Desc203) + " A resposta traz a NFS-e " + (chave.empty() ? "?" : chave) +
+                                ", não a NFS-e " + pedida + " pedida.");
+      return;
+    }
+  }
+  const rtl::TDateTime dhProc = DataHoraXmlNacional(inf, "dhProc");
   Response.NumeroNota = ConteudoNacional(FilhoNacional(inf, "nNFSe"));
-  const std::string dhProc = ConteudoNacional(FilhoNacional(inf, "dhProc"));
-  if (!dhProc.empty()) Response.Data = foundation::IsoParaDataHora(dhProc);
+  if (dhProc != 0) Response.Data = dhProc;
   const std::string nDps = ConteudoNacional(FilhoNacional(FilhoNacional(FilhoNacional(inf, "DPS"), "infDPS"), "nDPS"));
   Response.ArquivoRetorno = AXml;
   TNotaFiscal* nota = Owner().NotasFiscais().FindByRps(nDps);
@@ -376,7 +446,8 @@ std::unique_ptr<TOrvoJSONObject> TOrvoNFSeProviderPadraoNacional::AbrirRespostaJ
   return json;
 }
 
-void TOrvoNFSeProviderPadraoNacional::LerNfseRetornada(TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response) {
+void TOrvoNFSeProviderPadraoNacional::LerNfseRetornada(TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response,
+                                                       const std::string& AChavePedida) {
   const std::string empacotado = AResposta.GetAsString("nfseXmlGZipB64");
   if (empacotado.empty()) return;
   const std::string xml = DesempacotarXmlNacional(empacotado);
@@ -384,7 +455,7 @@ void TOrvoNFSeProviderPadraoNacional::LerNfseRetornada(TOrvoJSONObject& ARespost
     AdicionarErroNacional(Response, Cod203, Desc203);
     return;
   }
-  GuardarNfseRetornada(xml, Response);
+  GuardarNfseRetornada(xml, Response, AChavePedida);
 }
 
 void TOrvoNFSeProviderPadraoNacional::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
@@ -394,6 +465,25 @@ void TOrvoNFSeProviderPadraoNacional::LerRespostaEmissao(TNFSeEmiteResponse& Res
     Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
     Response.idNota = json->GetAsString("idDPS");
     if (Response.idNota.empty()) Response.idNota = json->GetAsString("idDps");
+    // A reply that names a DPS answers only for a DPS this send carried.
+    if (!Response.idNota.empty()) {
+      std::string enviada;
+      TNotasFiscais& notas = Owner().NotasFiscais();
+      for (int i = 0; i < notas.Count(); ++i) {
+        const std::string id = rtl::Trim(notas.Items(i)->NFSe().InfID.ID);
+        if (id == Response.idNota) {
+          enviada.clear();
+          break;
+        }
+        if (enviada.empty()) enviada = id;
+      }
+      if (!enviada.empty()) {
+        AdicionarErroNacional(Response, Cod203,
+                              std::string(Desc203) + " A resposta traz a " + Response.idNota + ", não a " + enviada +
+                                  " enviada.");
+        return;
+      }
+    }
     Response.Link = json->GetAsString("chaveAcesso");
     LerNfseRetornada(*json, Response);
   } catch (const std::exception& e) {
@@ -418,7 +508,18 @@ void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaNFSePorRps(TNFSeConsult
   try {
     auto json = AbrirRespostaJson(Response);
     Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
+    if (Response.Erros.Count() > 0) return;
+    // The key answers the DPS asked for only: a reply about another DPS, or naming no key, is none.
+    std::string idDps = json->GetAsString("idDps");
+    if (idDps.empty()) idDps = json->GetAsString("idDPS");
+    const std::string pedida = rtl::Trim(Response.NumeroRps);
+    if (!idDps.empty() && idDps != pedida) {
+      AdicionarErroNacional(Response, Cod203,
+                            std::string(Desc203) + " A resposta traz a " + idDps + ", não a " + pedida + " pedida.");
+      return;
+    }
     Response.idNota = json->GetAsString("chaveAcesso");
+    if (rtl::Trim(Response.idNota).empty()) AdicionarErroNacional(Response, Cod203, Desc203);
   } catch (const std::exception& e) {
     AdicionarExcecaoNacional(Response, e);
   }
@@ -445,7 +546,10 @@ void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaNFSePorChave(TNFSeConsu
     }
     auto json = AbrirRespostaJson(Response);
     Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
-    LerNfseRetornada(*json, Response);
+    LerNfseRetornada(*json, Response, Response.InfConsultaNFSe.ChaveNFSe);
+    // A reply without a refusal and without the note answers nothing.
+    if (Response.Erros.Count() == 0 && json->GetAsString("nfseXmlGZipB64").empty())
+      AdicionarErroNacional(Response, Cod203, Desc203);
   } catch (const std::exception& e) {
     AdicionarExcecaoNacional(Response, e);
   }
@@ -562,19 +666,46 @@ void TOrvoNFSeProviderPadraoNacional::LerXmlEvento(const std::string& AXml, TNFS
   dfe::TOrvoXmlDocument documento;
   documento.LoadFromXml(AXml);
   dfe::TOrvoXmlNode* inf = FilhoNacional(documento.Root(), "infEvento");
-  if (!inf) throw dfe::EOrvoDFeException("Evento sem o grupo infEvento");
+  if (!inf) throw ERespostaIlegivelNFSe("o evento não tem o grupo infEvento");
   const dfe::TOrvoXmlAttribute* id = inf->Attributes().GetItem("Id");
   Response.idEvento = foundation::FiltrarDigitos(id ? id->Content() : std::string());
-  Response.nSeqEvento = std::atoi(ConteudoNacional(FilhoNacional(inf, "nSeqEvento")).c_str());
-  const std::string dhProc = ConteudoNacional(FilhoNacional(inf, "dhProc"));
-  if (!dhProc.empty()) Response.Data = foundation::IsoParaDataHora(dhProc);
+  Response.ArquivoRetorno = AXml;
+  // The event the service registered is kept as it came before any of its values is read: one
+  // that does not read fails the answer, never the record of what was registered.
+  Response.PathNome = GravarArquivoEvento(Response.idEvento + "-procEveNFSe", AXml);
   bool ok = false;
   const std::string tipo = Response.idEvento.size() >= 56 ? Response.idEvento.substr(50, 6) : std::string();
   Response.tpEvento = StrParatpEvento(ok, "e" + tipo);
   if (!ok) Response.tpEvento = TtpEvento::teNenhum;
-  Response.ArquivoRetorno = AXml;
   Response.idNota = ConteudoNacional(FilhoNacional(FilhoNacional(FilhoNacional(inf, "pedRegEvento"), "infPedReg"), "chNFSe"));
-  Response.PathNome = GravarArquivoEvento(Response.idEvento + "-procEveNFSe", AXml);
+  Response.nSeqEvento = InteiroXmlNacional(inf, "nSeqEvento");
+  if (const rtl::TDateTime dhProc = DataHoraXmlNacional(inf, "dhProc"); dhProc != 0) Response.Data = dhProc;
+}
+
+std::string EventoDeOutroPedidoNacional(const std::string& AXml, const std::string& AChave, TtpEvento ATipo,
+                                        int ASequencia) {
+  dfe::TOrvoXmlDocument documento;
+  documento.LoadFromXml(AXml);
+  dfe::TOrvoXmlNode* inf = FilhoNacional(documento.Root(), "infEvento");
+  const dfe::TOrvoXmlAttribute* id = inf ? inf->Attributes().GetItem("Id") : nullptr;
+  const std::string idEvento = foundation::FiltrarDigitos(id ? id->Content() : std::string());
+  const std::string chave =
+      ConteudoNacional(FilhoNacional(FilhoNacional(FilhoNacional(inf, "pedRegEvento"), "infPedReg"), "chNFSe"));
+  // The id: "EVT", the note's key (50), the event's code (6), its sequence (3).
+  const std::string tipo = idEvento.size() >= 56 ? idEvento.substr(50, 6) : std::string();
+  const std::string sequencia = idEvento.size() >= 59 ? idEvento.substr(56, 3) : std::string();
+  const std::string tipoPedido = DigitosDoEventoNacional(ATipo);
+  const std::string sequenciaPedida = ASequencia > 0 ? ZerosNacional(ASequencia, 3) : std::string();
+  if (chave == AChave && (tipoPedido.empty() || tipo == tipoPedido) &&
+      (sequenciaPedida.empty() || sequencia == sequenciaPedida))
+    return "";
+  const auto evento = [](const std::string& t, const std::string& n) {
+    return (t.empty() ? std::string("?") : t) + (n.empty() ? std::string() : " de sequência " + n);
+  };
+  return " A resposta traz o evento " + evento(tipo, sequenciaPedida.empty() ? "" : sequencia) + " da NFS-e " +
+         (chave.empty() ? "?" : chave) + ", não " +
+         (tipoPedido.empty() ? std::string("um evento pedido") : "o evento " + evento(tipoPedido, sequenciaPedida) + " pedido") +
+         " da NFS-e " + AChave + ".";
 }
 
 std::string TOrvoNFSeProviderPadraoNacional::EventoRegistradoDoPedido(TOrvoJSONObject& AResposta,
@@ -591,21 +722,9 @@ std::string TOrvoNFSeProviderPadraoNacional::EventoRegistradoDoPedido(TOrvoJSONO
     return "";
   }
   // Only the event asked for (its note's key and its type) is taken.
-  dfe::TOrvoXmlDocument documento;
-  documento.LoadFromXml(xml);
-  dfe::TOrvoXmlNode* inf = FilhoNacional(documento.Root(), "infEvento");
-  const dfe::TOrvoXmlAttribute* id = inf ? inf->Attributes().GetItem("Id") : nullptr;
-  const std::string idEvento = foundation::FiltrarDigitos(id ? id->Content() : std::string());
-  const std::string chave =
-      ConteudoNacional(FilhoNacional(FilhoNacional(FilhoNacional(inf, "pedRegEvento"), "infPedReg"), "chNFSe"));
   const TpedRegEvento& pedido = Response.InfEvento.pedRegEvento;
-  const std::string tipo = idEvento.size() >= 56 ? idEvento.substr(50, 6) : std::string();
-  const std::string tipoPedido = DigitosDoEventoNacional(pedido.tpEvento);
-  if (chave != pedido.chNFSe || (!tipoPedido.empty() && tipo != tipoPedido)) {
-    AdicionarErroNacional(Response, Cod211,
-                          std::string(Desc211) + " A resposta traz o evento " + (tipo.empty() ? "?" : tipo) +
-                              " da NFS-e " + (chave.empty() ? "?" : chave) + ", não o evento " + tipoPedido +
-                              " pedido da NFS-e " + pedido.chNFSe + ".");
+  if (const std::string outro = EventoDeOutroPedidoNacional(xml, pedido.chNFSe, pedido.tpEvento, 0); !outro.empty()) {
+    AdicionarErroNacional(Response, Cod211, Desc211 + outro);
     return "";
   }
   return xml;
@@ -652,7 +771,11 @@ void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaEvento(TNFSeConsultarEv
   try {
     auto json = AbrirRespostaJson(Response);
     Response.Data = DataHoraIsoJson(*json, "dataHoraProcessamento");
+    // What was asked, kept: each event read gives the response its own type and sequence.
+    const TtpEvento tipoPedido = FpTipoConsultaEvento == 1 ? TtpEvento::teNenhum : Response.tpEvento;
+    const int sequenciaPedida = FpTipoConsultaEvento == 3 ? Response.nSeqEvento : 0;
     bool parar = false;
+    int lidos = 0;
     ParaCadaObjetoJson(*json, "eventos", [&](TOrvoJSONObject& ev) {
       if (parar) return;
       auto* resumo = Response.Resumos.New();
@@ -668,12 +791,25 @@ void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaEvento(TNFSeConsultarEv
           parar = true;
           return;
         }
+        // Only an event of the note, type and sequence asked for answers the query: another is
+        // neither read nor kept as this note's.
+        if (const std::string outro =
+                EventoDeOutroPedidoNacional(xml, Response.ChaveNFSe, tipoPedido, sequenciaPedida);
+            !outro.empty()) {
+          AdicionarErroNacional(Response, Cod211, Desc211 + outro);
+          parar = true;
+          return;
+        }
         LerXmlEvento(xml, Response);
+        ++lidos;
         Response.SucessoCanc = Response.tpEvento == TtpEvento::teCancelamento;
       } catch (const std::exception& e) {
         AdicionarExcecaoNacional(Response, e);
+        parar = true;
       }
     });
+    // A reply without a refusal and without an event answers nothing.
+    if (lidos == 0 && Response.Erros.Count() == 0) AdicionarErroNacional(Response, Cod211, Desc211);
   } catch (const std::exception& e) {
     AdicionarExcecaoNacional(Response, e);
   }
@@ -703,7 +839,7 @@ void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaDFe(TNFSeConsultarDFeRe
     ParaCadaObjetoJson(*json, "LoteDFe", [&](TOrvoJSONObject& doc) {
       if (parar) return;
       auto* resumo = Response.Resumos.New();
-      resumo->NSU = doc.GetAsInteger("NSU");
+      resumo->NSU = InteiroJsonNacional(doc, "NSU");
       resumo->ChaveDFe = doc.GetAsString("ChaveAcesso");
       resumo->TipoDoc = doc.GetAsString("TipoDocumento");
       resumo->TipoEvento = doc.GetAsString("TipoEvento");
@@ -766,8 +902,13 @@ void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaParam(TNFSeConsultarPar
   if (!RespostaNaoVazia(Response)) return;
   try {
     auto json = AbrirRespostaJson(Response);
-    if (!json->GetAsString("dataHoraProcessamento").empty())
-      Response.Data = json->GetAsDateTimeBr("dataHoraProcessamento");
+    if (const std::string data = json->GetAsString("dataHoraProcessamento"); !rtl::Trim(data).empty()) {
+      try {
+        Response.Data = json->GetAsDateTimeBr("dataHoraProcessamento");
+      } catch (const std::exception&) {
+        CampoIlegivelNacional("dataHoraProcessamento", data);
+      }
+    }
     rtl::TStringList& linhas = Response.Parametros;
     linhas.Add("Mensagem: " + json->GetAsString("mensagem"));
 

@@ -11,9 +11,11 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "nfse/provider/nfse_provider_proprio.h"
+#include "platform/rtl/date_time.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
 
 namespace orvo::foundation {
@@ -164,16 +166,21 @@ class TOrvoNFSeProviderPadraoNacional : public TOrvoNFSeProviderProprio {
   // around "pedRegEvento" (PRE id, every text escaped), one line, saved as
   // "<id>-pedRegEvento"; no path, "POST".
   void MontarPedidoEventoEmEnvelope(TNFSeEnviarEventoResponse& Response);
-  // Reads a registered event into the response (id, sequence, processing time, type, note key)
-  // and saves it as "<idEvento>-procEveNFSe".
+  // Saves a registered event as "<idEvento>-procEveNFSe", as the service sent it, then reads it into
+  // the response (id, sequence, processing time, type, note key): a sequence or time that is none
+  // raises ERespostaIlegivelNFSe naming the element and its text, the file kept.
   void LerXmlEvento(const std::string& AXml, TNFSeWebserviceResponse& Response);
   // Stores a returned NFS-e in the note of its DPS number (or a new note) and saves it: its
-  // number and processing time into the response, the XML as the located reply.
-  void GuardarNfseRetornada(const std::string& AXml, TNFSeWebserviceResponse& Response);
+  // number and processing time into the response, the XML as the located reply. A processing
+  // time that is none raises ERespostaIlegivelNFSe before anything is stored; with AChavePedida,
+  // a note of another key is no answer: "X203" naming both keys, nothing stored.
+  void GuardarNfseRetornada(const std::string& AXml, TNFSeWebserviceResponse& Response,
+                            const std::string& AChavePedida = "");
 
  private:
   // The NFS-e of a reply's "nfseXmlGZipB64" unpacked and stored; nothing without the member.
-  void LerNfseRetornada(foundation::TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response);
+  void LerNfseRetornada(foundation::TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response,
+                        const std::string& AChavePedida = "");
   // False, with "X201", for an empty reply.
   bool RespostaNaoVazia(TNFSeWebserviceResponse& Response);
   // The reply parsed, its messages read and Sucesso set by them; raises what the parser raises.
@@ -189,6 +196,11 @@ class TOrvoNFSeProviderPadraoNacional : public TOrvoNFSeProviderProprio {
 // event code's digits; ADataHora the event's date-time with the state's offset, as written.
 std::string MontarPedRegEventoNacional(TOrvoNFSeXProvider& AProvedor, const TConfiguracoesNFSe& AConfig,
                                        TpedRegEvento& APed, std::string& ADataHora);
+// Why the registered event AXml is not the one asked for (of the note AChave; of the type ATipo
+// unless teNenhum; of the sequence ASequencia unless 0): the text that follows "X211"'s (" A
+// resposta traz o evento … da NFS-e …, não o evento … pedido da NFS-e …."); empty when it is.
+std::string EventoDeOutroPedidoNacional(const std::string& AXml, const std::string& AChave, TtpEvento ATipo,
+                                        int ASequencia);
 // The description of the event type as the national schema's "xDesc" names it.
 std::string DescricaoDoEventoNacional(TtpEvento ATipo);
 
@@ -200,6 +212,11 @@ std::string CodigoServicoFormatadoNacional(std::string_view ACodigo);
 // A member ending in "GZipB64" unpacked: Base64, gunzip. The document comes as the service signed
 // it: an escaped "<" or ">" of a text stays escaped, and the reader decodes it once.
 std::string DesempacotarXmlNacional(std::string_view AValor, int AVezesBase64 = 1);
+// An ISO date-time of a reply ("2026-12-14T10:11:40-03:00", "2026-12-14"), 0 for an empty text; a
+// text that is no date-time raises ERespostaIlegivelNFSe "Resposta do serviço ilegível: Campo
+// <ACampo> com conteúdo inválido: "<text>"".
+rtl::TDateTime DataHoraIsoDaResposta(std::string_view ACampo, std::string_view ATexto);
+
 // The national reply of one error "E9999" with ADescricao (every other member empty), as a reply
 // that is no JSON is read.
 std::string RespostaDeErroNacional(const std::string& ADescricao);

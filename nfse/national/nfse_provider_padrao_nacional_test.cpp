@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <vector>
 
 #include "dfe/security/dfe_assinatura_test_support.h"
@@ -24,6 +25,7 @@ using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 
 constexpr const char* kChave = "35503082211222333000181000000000007726120000000000";
+constexpr const char* kOutraChave = "35503082211222333000181000000000009926120000000000";
 // The key of the first NFS-e the stand-in issues for the DPS of PreencherNota: São Paulo, a
 // CNPJ, number 1 of December 2026, sequence 1.
 constexpr const char* kChaveEmitida = "35503081211222333000181000000000000126120000000012";
@@ -159,6 +161,19 @@ std::string EventoRegistrado(const std::string& pedido, const std::string& codig
          foundation::TirarPrologoXml(pedido) + "</infEvento></evento>";
 }
 
+// The cancellation of kChave the tests send.
+TInfEvento CancelamentoDeTeste() {
+  TInfEvento evento;
+  evento.pedRegEvento.tpAmb = 2;
+  evento.pedRegEvento.verAplic = "Orvo-1.0";
+  evento.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 0, 0);
+  evento.pedRegEvento.chNFSe = kChave;
+  evento.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
+  evento.pedRegEvento.cMotivo = 1;
+  evento.pedRegEvento.xMotivo = "Erro na emissao da nota";
+  return evento;
+}
+
 TEST_F(ProvedorNacional, ACancellationEventIsSignedEscapedAcceptedAndRead) {
   struct Caso {
     const char* codigoRetornado;
@@ -175,13 +190,7 @@ TEST_F(ProvedorNacional, ACancellationEventIsSignedEscapedAcceptedAndRead) {
                               EmpacotarNacional(EventoRegistrado(pedido, c.codigoRetornado)) + "\"}",
                           201);
     });
-    TInfEvento evento;
-    evento.pedRegEvento.tpAmb = 2;
-    evento.pedRegEvento.verAplic = "Orvo-1.0";
-    evento.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 0, 0);
-    evento.pedRegEvento.chNFSe = kChave;
-    evento.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
-    evento.pedRegEvento.cMotivo = 1;
+    TInfEvento evento = CancelamentoDeTeste();
     evento.pedRegEvento.xMotivo = "Juros & multa <10%>";
     nfse.EnviarEvento(evento);
 
@@ -219,30 +228,28 @@ TEST_F(ProvedorNacional, AReplyWithoutTheEventAskedForIsAnError) {
     const char* caso;
     std::string codigo;  // the event's type the reply carries; empty: no event
     std::string erro;
+    bool outraNota = false;  // the event registered for another note
   } casos[] = {
       {"no event", "", "X211 Não foi retornado nenhum Evento.\n"},
       {"another type", "202205",
        std::string("X211 Não foi retornado nenhum Evento. A resposta traz o evento 202205 da NFS-e ") + kChave +
            ", não o evento 101101 pedido da NFS-e " + kChave + ".\n"},
+      {"another note", "101101",
+       std::string("X211 Não foi retornado nenhum Evento. A resposta traz o evento 101101 da NFS-e ") + kOutraChave +
+           ", não o evento 101101 pedido da NFS-e " + kChave + ".\n",
+       true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     servico.Servidor.Route(std::string("/SefinNacional/nfse/") + kChave + "/eventos", [&](const RecordedRequest& p) {
-      const std::string pedido = TServicoNacionalDeTeste::Desempacotar(p, "pedidoRegistroEventoXmlGZipB64");
+      std::string pedido = TServicoNacionalDeTeste::Desempacotar(p, "pedidoRegistroEventoXmlGZipB64");
+      if (c.outraNota) pedido = std::regex_replace(pedido, std::regex(kChave), kOutraChave);
       std::string corpo = "{\"dataHoraProcessamento\":\"2026-12-14T10:11:40-03:00\"";
       if (!c.codigo.empty())
         corpo += ",\"eventoXmlGZipB64\":\"" + EmpacotarNacional(EventoRegistrado(pedido, c.codigo)) + "\"";
       return RespostaJson(corpo + "}", 201);
     });
-    TInfEvento evento;
-    evento.pedRegEvento.tpAmb = 2;
-    evento.pedRegEvento.verAplic = "Orvo-1.0";
-    evento.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 0, 0);
-    evento.pedRegEvento.chNFSe = kChave;
-    evento.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
-    evento.pedRegEvento.cMotivo = 1;
-    evento.pedRegEvento.xMotivo = "Erro na emissao da nota";
-    nfse.EnviarEvento(evento);
+    nfse.EnviarEvento(CancelamentoDeTeste());
     const TNFSeEnviarEventoResponse& r = nfse.WebService().EnviarEvento();
     EXPECT_EQ(Descricoes(r.Erros), c.erro);
     EXPECT_FALSE(r.Sucesso);
@@ -250,6 +257,191 @@ TEST_F(ProvedorNacional, AReplyWithoutTheEventAskedForIsAnError) {
     // No registered event saved: only the request is.
     EXPECT_FALSE(r.PathNome.ends_with("-procEveNFSe.xml")) << r.PathNome;
   }
+}
+
+// The registered event's sequence and processing time, and the reply's processing time, are read
+// strictly: one that is no number or no date-time fails the answer naming the field and its text,
+// and the event the service registered is still kept as it came.
+TEST_F(ProvedorNacional, AnEventValueThatDoesNotReadFailsTheAnswerAndTheEventIsKept) {
+  const struct {
+    const char* caso;
+    std::string de, para;  // the text of the registered event replaced
+    std::string dataDaResposta;
+    std::string erro;
+  } casos[] = {
+      {"a sequence that is no number", "<nSeqEvento>1<", "<nSeqEvento>um<", "2026-12-14T10:11:40-03:00",
+       "Campo <infEvento/nSeqEvento> com conteúdo inválido: \"um\""},
+      {"a sequence with a fraction", "<nSeqEvento>1<", "<nSeqEvento>1.5<", "2026-12-14T10:11:40-03:00",
+       "Campo <infEvento/nSeqEvento> com conteúdo inválido: \"1.5\""},
+      {"a processing time that is no date", "<dhProc>2026-12-14T10:11:40-03:00<", "<dhProc>amanhã<",
+       "2026-12-14T10:11:40-03:00", "Campo <infEvento/dhProc> com conteúdo inválido: \"amanhã\""},
+      {"a processing hour that is no number", "<dhProc>2026-12-14T10:11:40-03:00<", "<dhProc>2026-12-14Tdez:11:40<",
+       "2026-12-14T10:11:40-03:00", "Campo <infEvento/dhProc> com conteúdo inválido: \"2026-12-14Tdez:11:40\""},
+      {"a reply's time that is no date", "", "", "14 de dezembro",
+       "Campo dataHoraProcessamento com conteúdo inválido: \"14 de dezembro\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    servico.Servidor.Route(std::string("/SefinNacional/nfse/") + kChave + "/eventos", [&](const RecordedRequest& p) {
+      std::string evento =
+          EventoRegistrado(TServicoNacionalDeTeste::Desempacotar(p, "pedidoRegistroEventoXmlGZipB64"), "101101");
+      if (!c.de.empty()) evento.replace(evento.find(c.de), c.de.size(), c.para);
+      return RespostaJson("{\"dataHoraProcessamento\":\"" + c.dataDaResposta + "\",\"eventoXmlGZipB64\":\"" +
+                              EmpacotarNacional(evento) + "\"}",
+                          201);
+    });
+    nfse.EnviarEvento(CancelamentoDeTeste());
+    const TNFSeEnviarEventoResponse& r = nfse.WebService().EnviarEvento();
+    EXPECT_EQ(Descricoes(r.Erros), "X999 Resposta do serviço ilegível: " + c.erro + "\n");
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_FALSE(r.SucessoCanc);
+    if (c.de.empty()) continue;
+    // Kept as the service sent it, under the event's id.
+    ASSERT_TRUE(r.PathNome.ends_with(std::string(kChave) + "101101001-procEveNFSe.xml")) << r.PathNome;
+    EXPECT_NE(orvo::testing::ReadFileBytes(r.PathNome).find(c.para), std::string::npos);
+  }
+}
+
+// A query of events is answered only by the events of the note, type and sequence asked for: an
+// event of another is an error naming both and is not kept; a reply without any event answers
+// nothing.
+TEST_F(ProvedorNacional, AnEventQueryAnsweredWithAnotherEventIsAnError) {
+  const std::string k = kChave;
+  const std::string pedido = "<pedRegEvento><infPedReg><chNFSe>" + k + "</chNFSe></infPedReg></pedRegEvento>";
+  const std::string daOutra =
+      "<pedRegEvento><infPedReg><chNFSe>" + std::string(kOutraChave) + "</chNFSe></infPedReg></pedRegEvento>";
+  const std::string x211 = "X211 Não foi retornado nenhum Evento.";
+  struct Caso {
+    const char* nome;
+    std::string rota;
+    std::function<void(TOrvoNFSeX&)> chamar;
+    std::string evento;  // the registered event the reply carries; empty: no event
+    std::string erro;
+  };
+  const Caso casos[] = {
+      {"another note's event", "/SefinNacional/nfse/" + k + "/eventos", [&](TOrvoNFSeX& n) { n.ConsultarEvento(k); },
+       EventoRegistrado(daOutra, "101101"),
+       x211 + " A resposta traz o evento 101101 da NFS-e " + kOutraChave + ", não um evento pedido da NFS-e " + k +
+           ".\n"},
+      {"an event of another type", "/SefinNacional/nfse/" + k + "/eventos/101101",
+       [&](TOrvoNFSeX& n) { n.ConsultarEvento(k, TtpEvento::teCancelamento); }, EventoRegistrado(pedido, "202205"),
+       x211 + " A resposta traz o evento 202205 da NFS-e " + k + ", não o evento 101101 pedido da NFS-e " + k + ".\n"},
+      {"an event of another sequence", "/SefinNacional/nfse/" + k + "/eventos/101101/002",
+       [&](TOrvoNFSeX& n) { n.ConsultarEvento(k, TtpEvento::teCancelamento, 2); },
+       EventoRegistrado(pedido, "101101", "001"),
+       x211 + " A resposta traz o evento 101101 de sequência 001 da NFS-e " + k +
+           ", não o evento 101101 de sequência 002 pedido da NFS-e " + k + ".\n"},
+      {"no event", "/SefinNacional/nfse/" + k + "/eventos", [&](TOrvoNFSeX& n) { n.ConsultarEvento(k); }, "",
+       x211 + "\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string arquivo = c.evento.empty() ? "" : EmpacotarNacional(c.evento);
+    if (c.rota.ends_with("/002")) arquivo = foundation::EncodeBase64(arquivo);
+    servico.Servidor.Route(c.rota, RespostaJson(c.evento.empty() ? "{\"eventos\":[]}"
+                                                                 : "{\"eventos\":[{\"chaveAcesso\":\"" + k +
+                                                                       "\",\"tipoEvento\":\"101101\",\"arquivoXml\":\"" +
+                                                                       arquivo + "\"}]}"));
+    c.chamar(nfse);
+    const TNFSeConsultarEventoResponse& r = nfse.WebService().ConsultarEvento();
+    EXPECT_EQ(Descricoes(r.Erros), c.erro);
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_FALSE(r.SucessoCanc);
+    for (const auto& e : fs::recursive_directory_iterator(pasta.path()))
+      EXPECT_FALSE(e.path().filename().string().ends_with("-procEveNFSe.xml")) << e.path();
+  }
+}
+
+// The note's queries and the send are answered only by what names what was asked or sent: a
+// note of another key, a reply about another DPS, or one that names no key, is no answer and
+// stores nothing.
+TEST_F(ProvedorNacional, ANoteReplyAboutAnotherDocumentIsAnError) {
+  servico.AtenderEmissao();
+  NovaNota();
+  nfse.Emitir("1", TmodoEnvio::meAutomatico, false);
+  ASSERT_TRUE(nfse.WebService().Emite().Sucesso) << Descricoes(nfse.WebService().Emite().Erros);
+  const std::string nfseXml = nfse.NotasFiscais().Items(0)->XmlNfse();
+  const std::string dps = "DPS355030821122233300018100001000000000000123";
+  nfse.NotasFiscais().Clear();
+  const std::string x203 = "X203 Não foi retornado nenhuma NFSe.";
+
+  // By key: the stand-in's note is kChaveEmitida; asked for kChave.
+  servico.Servidor.Route(std::string("/SefinNacional/nfse/") + kChave,
+                         RespostaJson("{\"nfseXmlGZipB64\":\"" + EmpacotarNacional(nfseXml) + "\"}"));
+  nfse.ConsultarNFSePorChave(kChave);
+  EXPECT_EQ(Descricoes(nfse.WebService().ConsultaNFSe().Erros), x203 + " A resposta traz a NFS-e " +
+                                                                     kChaveEmitida + ", não a NFS-e " + kChave +
+                                                                     " pedida.\n");
+  EXPECT_FALSE(nfse.WebService().ConsultaNFSe().Sucesso);
+  EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
+  // By key, a reply without the note.
+  servico.Servidor.Route(std::string("/SefinNacional/nfse/") + kChave, RespostaJson("{\"tipoAmbiente\":2}"));
+  nfse.ConsultarNFSePorChave(kChave);
+  EXPECT_EQ(Descricoes(nfse.WebService().ConsultaNFSe().Erros), x203 + "\n");
+
+  // By DPS: another DPS, and no key.
+  const struct {
+    const char* caso;
+    std::string corpo;
+    std::string erro;
+  } porDps[] = {
+      {"another DPS", "{\"idDps\":\"DPS999\",\"chaveAcesso\":\"" + std::string(kChaveEmitida) + "\"}",
+       x203 + " A resposta traz a DPS999, não a " + dps + " pedida.\n"},
+      {"no key", "{\"idDps\":\"" + dps + "\"}", x203 + "\n"},
+  };
+  for (const auto& c : porDps) {
+    SCOPED_TRACE(c.caso);
+    servico.Servidor.Route("/SefinNacional/dps/" + dps, RespostaJson(c.corpo));
+    nfse.ConsultarNFSePorRps(dps, "", "");
+    const TNFSeConsultaNFSeporRpsResponse& r = nfse.WebService().ConsultaNFSeporRps();
+    EXPECT_EQ(Descricoes(r.Erros), c.erro);
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_EQ(r.idNota, "");
+  }
+
+  // The send answered about another DPS: no key taken, the note left unissued.
+  servico.Servidor.Route("/SefinNacional/nfse",
+                         RespostaJson("{\"idDps\":\"DPS999\",\"chaveAcesso\":\"" + std::string(kChaveEmitida) +
+                                          "\",\"nfseXmlGZipB64\":\"" + EmpacotarNacional(nfseXml) + "\"}",
+                                      201));
+  TNotaFiscal& nota = NovaNota();
+  nfse.Emitir("1", TmodoEnvio::meAutomatico, false);
+  const TNFSeEmiteResponse& r = nfse.WebService().Emite();
+  EXPECT_EQ(Descricoes(r.Erros), x203 + " A resposta traz a DPS999, não a " + dps + " enviada.\n");
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_EQ(r.Link, "");
+  EXPECT_EQ(nota.XmlNfse(), "");
+}
+
+// The values of a reply that do not read fail it naming the field: the note's processing time in
+// the send (no note stored), a distributed document's NSU.
+TEST_F(ProvedorNacional, ANoteReplyValueThatDoesNotReadFailsTheAnswer) {
+  servico.AtenderEmissao();
+  NovaNota();
+  nfse.Emitir("1", TmodoEnvio::meAutomatico, false);
+  std::string nfseXml = nfse.NotasFiscais().Items(0)->XmlNfse();
+  ASSERT_FALSE(nfseXml.empty());
+  nfse.NotasFiscais().Clear();
+  nfseXml = std::regex_replace(nfseXml, std::regex("<dhProc>[^<]*</dhProc>"), "<dhProc>2026-13-45T10:00:00</dhProc>");
+
+  servico.Servidor.Route("/SefinNacional/nfse",
+                         RespostaJson("{\"idDps\":\"DPS355030821122233300018100001000000000000123\","
+                                      "\"nfseXmlGZipB64\":\"" + EmpacotarNacional(nfseXml) + "\"}",
+                                      201));
+  TNotaFiscal& nota = NovaNota();
+  nfse.Emitir("1", TmodoEnvio::meAutomatico, false);
+  const TNFSeEmiteResponse& r = nfse.WebService().Emite();
+  EXPECT_EQ(Descricoes(r.Erros), "X999 Resposta do serviço ilegível: Campo <infNFSe/dhProc> com conteúdo inválido: "
+                                 "\"2026-13-45T10:00:00\"\n");
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_EQ(nota.XmlNfse(), "");
+
+  servico.Servidor.Route("/SefinNacional/DFe/9", RespostaJson(
+      "{\"StatusProcessamento\":\"DOCUMENTOS_LOCALIZADOS\",\"LoteDFe\":[{\"NSU\":\"9.5\",\"TipoDocumento\":\"NFSE\","
+      "\"ArquivoXml\":\"\"}]}"));
+  nfse.ConsultarDFe(9);
+  EXPECT_EQ(Descricoes(nfse.WebService().ConsultarDFe().Erros),
+            "X999 Resposta do serviço ilegível: Campo NSU com conteúdo inválido: \"9.5\"\n");
 }
 
 // Every national-layout API builds its event request with the one national builder: for each

@@ -10,6 +10,8 @@
 #include "nfse/national/nfse_provider_padrao_nacional.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_datetime.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 
 namespace orvo::nfse {
@@ -95,6 +97,45 @@ void LerRespostaJsonProprio(TNFSeWebserviceResponse& Response,
   }
 }
 
+std::string ChaveDoLoteNacional(foundation::TOrvoJSONObject& AJson, const std::string& AChave,
+                                TNFSeWebserviceResponse& Response) {
+  const std::string pedida = rtl::Trim(AChave);
+  std::string achada, outra;
+  if (AJson.IsJSONArray("Lote")) {
+    foundation::TOrvoJSONArray* lote = AJson.GetAsJSONArray("Lote");
+    for (int i = 0; i < lote->Count(); ++i) {
+      const std::string chave = rtl::Trim(lote->GetItemAsJSONObject(i)->GetAsString("ChaveAcesso"));
+      if (pedida.empty() || chave == pedida)
+        achada = chave;
+      else if (outra.empty())
+        outra = chave.empty() ? "?" : chave;
+    }
+  }
+  if (achada.empty() && Response.Erros.Count() == 0)
+    AdicionarErroProprio(Response, Cod211,
+                         std::string(Desc211) + (outra.empty() ? std::string()
+                                                               : " A resposta traz o evento da NFS-e " + outra +
+                                                                     ", não o da NFS-e " + pedida + " pedida."));
+  return achada;
+}
+
+bool RpsDaRespostaEnviado(TOrvoNFSeX& AOwner, TNFSeWebserviceResponse& Response, const std::string& ANumero,
+                          const std::string& ASerie) {
+  if (rtl::Trim(ANumero).empty() || AOwner.RpsEnviados().empty()) return true;
+  TNFSe nomeada;
+  nomeada.IdentificacaoRps.Numero = rtl::Trim(ANumero);
+  nomeada.IdentificacaoRps.Serie = rtl::Trim(ASerie);
+  nomeada.IdentificacaoRps.Tipo = TTipoRPS::trNone;
+  const std::string outro = AOwner.OutroRpsDaEmissao(nomeada);
+  if (outro.empty()) return true;
+  const TRpsEnviado& enviado = AOwner.RpsEnviados().front();
+  AdicionarErroProprio(Response, Cod203,
+                       std::string(Desc203) + " A resposta traz o " + outro + ", não o " +
+                           DescreverRps(enviado.Numero, enviado.Serie, enviado.Tipo) + " enviado.");
+  Response.Sucesso = false;
+  return false;
+}
+
 void LerRespostaEventoJsonNacional(TOrvoNFSeProviderPadraoNacional& AProvedor, TNFSeEnviarEventoResponse& Response) {
   LerRespostaJsonProprio(
       Response,
@@ -102,7 +143,7 @@ void LerRespostaEventoJsonNacional(TOrvoNFSeProviderPadraoNacional& AProvedor, T
         AProvedor.LerListaMensagensJson(json, Response, "Erros");
         Response.Sucesso = Response.Erros.Count() == 0;
         const std::string data = json.GetAsString("dataHoraProcessamento");
-        if (!data.empty()) Response.Data = foundation::IsoParaDataHora(data);
+        if (!rtl::Trim(data).empty()) Response.Data = DataHoraIsoDaResposta("dataHoraProcessamento", data);
         if (!Response.Sucesso) return;
         // A reply without a refusal confirms nothing by itself: only the registered event of the
         // note and kind asked for does.

@@ -100,6 +100,18 @@ struct TConferencia {
 bool ConferirPedido(TNFSeWebserviceResponse& Response, std::initializer_list<TConferencia> AConferencias,
                     TModoConferencia AModo = TModoConferencia::Primeira);
 
+// Whether the RPS a reply names (its number and series, when it names one) is one the emission
+// sent (or no emission's RPS are held): otherwise "X203" "Não foi retornado nenhuma NFSe. A resposta
+// traz o <RPS named>, não o <RPS sent> enviado." and false.
+bool RpsDaRespostaEnviado(TOrvoNFSeX& AOwner, TNFSeWebserviceResponse& Response, const std::string& ANumero,
+                          const std::string& ASerie);
+
+// The key of the national data environment's batch (its "Lote" items' "ChaveAcesso") that is the
+// note asked for (AChave; the last one when AChave is empty): empty, with "X211" (naming the key
+// the batch holds instead) unless the reply holds a refusal already, when none is.
+std::string ChaveDoLoteNacional(foundation::TOrvoJSONObject& AJson, const std::string& AChave,
+                                TNFSeWebserviceResponse& Response);
+
 // One error item.
 void AdicionarErroProprio(TNFSeWebserviceResponse& Response, const std::string& ACodigo, const std::string& ADescricao,
                           const std::string& ACorrecao = "");

@@ -69,8 +69,9 @@ bool TNFSeR::LerRpsLayoutSMARAPD() {
   l.Grupo = l.Arquivo;
   VersaoXML = "1";
 
-  NFSe.IdentificacaoRps.Serie = c.Str("codseriedocumento");
-  NFSe.IdentificacaoRps.Numero = leitura::NumeroDaLeitura(l, "numerort");  // digits only, as the schema has it
+  // The series and the RPS number are whole numbers in the city's schema: digits only.
+  NFSe.IdentificacaoRps.Serie = leitura::NumeroDaLeitura(l, "codseriedocumento");
+  NFSe.IdentificacaoRps.Numero = leitura::NumeroDaLeitura(l, "numerort");
   NFSe.DataEmissaoRps = c.Data(tcDatVcto, "dataemissaort");
   NFSe.NaturezaOperacao = leitura::CodigoDaLeitura(c.l, "codnaturezaoperacao", TextoParaNaturezaOperacaoNFSe);
   NFSe.DataEmissao = c.Data(tcDatVcto, "dataemissao");

@@ -135,17 +135,24 @@ TEST(LeitorSmarapd, RpsDeductionWithheldFlagAndInstalmentNumber) {
                rtl::EConvertError);
 }
 
-// The RPS number is digits only: any other text stops the reading naming it, where it used to be
-// kept as written.
-TEST(LeitorSmarapd, RpsNumberThatIsNoDigitsIsRefused) {
+// The series and the RPS number, whole numbers in the city's schema, are digits only: any other
+// text stops the reading naming its element, where it used to be kept as written.
+TEST(LeitorSmarapd, RpsNumberOrSeriesThatIsNoDigitsIsRefused) {
   const std::string rps = SmarapdRps(SmarapdServico("1", "1,00", "a"));
-  for (const char* numero : {"45A", "-45", "4.5"}) {
-    SCOPED_TRACE(numero);
-    std::string xml = rps;
-    xml.replace(xml.find("<numerort>45<"), 13, std::string("<numerort>") + numero + "<");
-    TNFSe n;
-    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { SmarapdLer(n, xml); }),
-              std::string("Campo <tbnfd/numerort> com conteúdo inválido: \"") + numero + "\"");
+  struct Caso {
+    const char* escrito;
+    const char* tag;
+  };
+  for (const Caso& c : {Caso{"<numerort>45<", "numerort"}, Caso{"<codseriedocumento>7<", "codseriedocumento"}}) {
+    for (const char* valor : {"45A", "-45", "4.5", "A"}) {
+      SCOPED_TRACE(std::string(c.tag) + "=" + valor);
+      std::string xml = rps;
+      const std::string escrito = c.escrito;
+      xml.replace(xml.find(escrito), escrito.size(), "<" + std::string(c.tag) + ">" + valor + "<");
+      TNFSe n;
+      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { SmarapdLer(n, xml); }),
+                std::string("Campo <tbnfd/") + c.tag + "> com conteúdo inválido: \"" + valor + "\"");
+    }
   }
 }
 

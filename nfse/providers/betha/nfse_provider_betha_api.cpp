@@ -51,9 +51,10 @@ std::string TextoBetha(const dfe::TOrvoXmlNode* ANo, std::string_view ANome) {
   return filho ? rtl::Trim(filho->Content()) : std::string();
 }
 
+// A date-time of the reply; 0 when absent, a text that is none raising naming the element.
 rtl::TDateTime DataHoraBetha(const dfe::TOrvoXmlNode* ANo, std::string_view ANome) {
-  const std::string texto = TextoBetha(ANo, ANome);
-  return texto.empty() ? 0 : foundation::IsoParaDataHora(texto);
+  return DataHoraIsoDaResposta("<" + (ANo ? ANo->LocalName() + "/" : std::string()) + std::string(ANome) + ">",
+                               TextoBetha(ANo, ANome));
 }
 
 // The "emissao" group of an emission or status reply.
@@ -351,7 +352,15 @@ void TOrvoNFSeProviderBethaAPIPropria::LerRecibo(TNFSeWebserviceResponse& Respon
     Response.Data = DataHoraBetha(raiz, "dhRecebimento");
     Response.Protocolo = TextoBetha(raiz, "protocolo");
     Response.Situacao = TextoBetha(raiz, "status");
-    if (AEmissao) LerEmissaoBetha(raiz, Response);
+    if (AEmissao) {
+      LerEmissaoBetha(raiz, Response);
+      // A note's group answers only for an RPS this emission sent.
+      if (!RpsDaRespostaEnviado(Owner(), Response, Response.NumeroRps, Response.SerieRps)) {
+        Response.idNota.clear();
+        Response.NumeroNota.clear();
+        Response.Link.clear();
+      }
+    }
     Response.Sucesso = Response.Erros.Count() == 0;
   } catch (const std::exception& e) {
     ExcecaoBetha(Response, e);

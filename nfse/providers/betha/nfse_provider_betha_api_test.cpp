@@ -145,6 +145,42 @@ TEST_F(ProvedorBetha, ADpsGoesPrefixedAndSignedInsideBethasMessageAndTheReplyIsR
 }
 
 // Betha's forms of the DPS groups: each written as the service reads it.
+// The note's group of the receipt answers only for the RPS sent, and the receipt's time must
+// read: another RPS is "X203" naming both, a time that is no date-time is unreadable, and neither
+// leaves the other note's number, key or link.
+TEST_F(ProvedorBetha, AReceiptAboutAnotherRpsOrWithATimeThatDoesNotReadIsNoNote) {
+  const std::string recibo =
+      "<ns2:RecepcionarDpsResposta xmlns:ns2=\"" + kNsBetha + "\"><dhRecebimento>2026-12-14T10:11:40</dhRecebimento>"
+      "<protocolo>PRT-9</protocolo><status>PROCESSADO</status><emissao><idDps>DPS1</idDps><chaveAcesso>"
+      "35503081211222333000181000000000007726120000000012</chaveAcesso><numeroDps>123</numeroDps><serieDps>1"
+      "</serieDps><numeroNotaFiscal>77</numeroNotaFiscal><linkPdf>https://betha.example/nota/77.pdf</linkPdf>"
+      "</emissao></ns2:RecepcionarDpsResposta>";
+  const struct {
+    const char* caso;
+    std::string de, para, erro;
+  } casos[] = {
+      {"another RPS", "<numeroDps>123<", "<numeroDps>124<",
+       "X203 Não foi retornado nenhuma NFSe. A resposta traz o RPS 124, série 1, não o RPS 123, série 1, tipo 1 enviado.\n"},
+      {"a time that is no date", "<dhRecebimento>2026-12-14T10:11:40<", "<dhRecebimento>2026-12-14T25:11:40<",
+       "X999 Resposta do serviço ilegível: Campo <RecepcionarDpsResposta/dhRecebimento> com conteúdo inválido: "
+       "\"2026-12-14T25:11:40\"\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    std::string resposta = recibo;
+    resposta.replace(resposta.find(c.de), c.de.size(), c.para);
+    Responder(resposta);
+    nfse.NotasFiscais().Clear();
+    PreencherNota(nfse.NotasFiscais().New()->NFSe());
+    nfse.Emitir("1", TmodoEnvio::meUnitario, false);
+    const TNFSeEmiteResponse& r = nfse.WebService().Emite();
+    EXPECT_EQ(Descricoes(r.Erros), c.erro);
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_EQ(r.NumeroNota, "");
+    EXPECT_EQ(r.Link, "");
+  }
+}
+
 TEST_F(ProvedorBetha, TheDpsCarriesBethasFormsOfItsGroups) {
   TNotaFiscal& nota = *nfse.NotasFiscais().New();
   TNFSe& n = nota.NFSe();

@@ -14,6 +14,7 @@
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/nfse_provider_kit.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/utf8_text.h"
 #include "foundation/util_xmlhtml.h"
 
 namespace orvo::nfse {
@@ -232,11 +233,27 @@ void TOrvoNFSeProviderCittaAPIPropria::MontarPedidoEvento(TNFSeEnviarEventoRespo
 }
 
 void TOrvoNFSeProviderCittaAPIPropria::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) {
+  // The event registered is the lot's item whose id ("EVT" and the note's key) names the note asked
+  // for: a reply without a refusal and without it registers nothing.
+  const std::string pedida = foundation::FiltrarDigitos(Response.InfEvento.pedRegEvento.chNFSe);
   LerJsonCitta(Response, [&](TOrvoJSONObject& json) {
+    bool registrado = false;
+    std::string outro;
     LerLoteCitta(json, Response, [&](TOrvoJSONObject& item) {
       LerListaMensagensJson(item, Response, "Erros");
       Response.Sucesso = Response.Erros.Count() == 0;
+      const std::string id = rtl::Trim(item.GetAsString("id"));
+      if (!pedida.empty() && foundation::FiltrarDigitos(id).starts_with(pedida))
+        registrado = true;
+      else if (outro.empty() && !id.empty())
+        outro = id;
     });
+    if (Response.Erros.Count() > 0 || registrado) return;
+    ErroCittaAPI(Response, Cod211,
+                 std::string(Desc211) + (outro.empty() ? std::string()
+                                                       : " A resposta traz o evento " + outro + ", não o da NFS-e " +
+                                                             Response.InfEvento.pedRegEvento.chNFSe + " pedida."));
+    Response.Sucesso = false;
   });
 }
 

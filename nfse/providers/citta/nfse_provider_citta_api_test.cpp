@@ -286,6 +286,30 @@ TEST_F(ProvedorCittaAPIPropria, EventsGoToTheirPathWithTheirIdsAndReasons) {
   }
 }
 
+// An event is registered only by the lot's item of the note asked for: an item of another note,
+// or a lot without any, is "X211".
+TEST_F(ProvedorCittaAPIPropria, AnEventReplyWithoutTheNoteAskedForIsNoRegistration) {
+  const std::string outra = "EVT35503081211222333000181000000000009926120000000012";
+  const struct {
+    const char* caso;
+    std::string resposta, erro;
+  } casos[] = {
+      {"another note", "{\"Lote\":[{\"id\":\"" + outra + "\"}]}",
+       "X211 Não foi retornado nenhum Evento. A resposta traz o evento " + outra + ", não o da NFS-e " +
+           kChaveCitta + " pedida.\n"},
+      {"an empty lot", "{\"Lote\":[]}", "X211 Não foi retornado nenhum Evento.\n"},
+      {"no lot", "{\"DataHoraProcessamento\":\"2026-12-14T10:11:40-03:00\"}", "X211 Não foi retornado nenhum Evento.\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    citta.RespostaDoLote = c.resposta;
+    nfse.EnviarEvento(Evento(TtpEvento::teCancelamento));
+    const TNFSeEnviarEventoResponse& r = nfse.WebService().EnviarEvento();
+    EXPECT_EQ(Descricoes(r.Erros), c.erro);
+    EXPECT_FALSE(r.Sucesso);
+  }
+}
+
 // The municipality's replies to an emission as each is read.
 TEST_F(ProvedorCittaAPIPropria, EmissionRepliesAreRead) {
   const struct {

@@ -7,6 +7,7 @@
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
@@ -251,25 +252,55 @@ void TOrvoNFSeProviderCTA200::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& 
 
 void TOrvoNFSeProviderCTA200::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   const bool comNfse = Response.ArquivoRetorno.find("<nfse>") != std::string::npos;
+  const std::string pedida = rtl::Trim(Response.InfCancelamento.NumeroNFSe);
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "a", "mensagem");
     Response.Sucesso = Response.Erros.Count() == 0;
+    if (!Response.Sucesso) return;
+    // Only the note asked for confirms the cancellation: a reply about another number, or naming
+    // none, confirms nothing, and another note it brings is not stored as one of the shop's.
     if (!comNfse) {
-      LerNotaCanceladaCTA(raiz, Response);
+      const std::string numero = rtl::Trim(Texto(raiz, "numero_nfse"));
+      if (numero.empty()) {
+        CancelamentoNaoConfirmado(Response, pedida, "o seu número (numero_nfse)");
+      } else if (!MesmoNumeroDeNota(numero, pedida)) {
+        AdicionarErroProprio(Response, Cod204,
+                             std::string(Desc204) + " A confirmação é da NFS-e " + numero + ", não da NFS-e " +
+                                 pedida + " pedida.");
+      } else {
+        LerNotaCanceladaCTA(raiz, Response);
+      }
+      Response.Sucesso = Response.Erros.Count() == 0;
       return;
     }
     const auto nfses = FilhosCTA(raiz, "nfse");
-    if (nfses.empty() && Response.Sucesso) {
+    if (nfses.empty()) {
       AdicionarErroProprio(Response, Cod203, Desc203);
       return;
     }
+    std::string outra;
+    bool confirmada = false;
     for (const TOrvoXmlNode* nfse : nfses) {
       const TOrvoXmlNode* nf = Filho(nfse, "nf");
       if (!nf) continue;
+      const std::string numero = rtl::Trim(Texto(nf, "numero_nfse"));
+      if (!MesmoNumeroDeNota(numero, pedida)) {
+        if (outra.empty()) outra = numero.empty() ? "?" : numero;
+        continue;
+      }
       const std::string rps = Texto(Filho(nfse, "rps"), "nro_recibo_provisorio");
       LerNotaCanceladaCTA(nf, Response);
       GuardarNfseCTA(*this, Owner(), rps, Response.NumeroNota, nfse);
+      confirmada = true;
     }
+    if (confirmada) return;
+    if (outra.empty())
+      CancelamentoNaoConfirmado(Response, pedida, "o seu número (numero_nfse)");
+    else
+      AdicionarErroProprio(Response, Cod204,
+                           std::string(Desc204) + " A confirmação é da NFS-e " + outra + ", não da NFS-e " + pedida +
+                               " pedida.");
+    Response.Sucesso = false;
   });
 }
 

@@ -470,6 +470,40 @@ TEST_F(CTANaPrefeitura, ACancellationReplyWithNfseElements) {
   EXPECT_NE(nfse.NotasFiscais().Items(0)->XmlNfse().find("<situacao_descricao_nfse>Cancelada"), std::string::npos);
 }
 
+// A cancellation reply about another note, or naming none, confirms nothing: "X204" naming what
+// came, and another note it brings is not stored.
+TEST_F(CTANaPrefeitura, ACancellationReplyAboutAnotherNoteIsNoConfirmation) {
+  const std::string outra = "A confirmação é da NFS-e 777, não da NFS-e 501 pedida.";
+  const std::string nenhuma = "A resposta não traz a NFS-e 501 com o seu número (numero_nfse).";
+  const struct {
+    const char* caso;
+    std::string resposta;
+    std::string erro;
+  } casos[] = {
+      {"another number", "<GerarNfseResposta><numero_nfse>777</numero_nfse><situacao_descricao_nfse>Cancelada"
+                         "</situacao_descricao_nfse></GerarNfseResposta>",
+       outra},
+      {"no number", "<GerarNfseResposta><situacao_descricao_nfse>Cancelada</situacao_descricao_nfse>"
+                    "</GerarNfseResposta>",
+       nenhuma},
+      {"another note's nfse",
+       "<GerarNfseResposta><nfse><rps><nro_recibo_provisorio>77</nro_recibo_provisorio></rps><nf>"
+       "<numero_nfse>777</numero_nfse><situacao_descricao_nfse>Cancelada</situacao_descricao_nfse></nf></nfse>"
+       "</GerarNfseResposta>",
+       outra},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    nfse.NotasFiscais().Clear();
+    OferecerCancelamento(c.resposta);
+    const TNFSeCancelaNFSeResponse& r = Cancelar(Cancelamento());
+    EXPECT_EQ(ErrosDaResposta(r), (Mensagens{{"X204", std::string("Confirmação do Cancelamento não encontrada. ") + c.erro}}));
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_EQ(r.NumeroNota, "");
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
+  }
+}
+
 TEST_F(CTANaPrefeitura, AnIncompleteCancellationSendsNothing) {
   struct Caso {
     std::function<void(TInfCancelamento&)> ajustar;

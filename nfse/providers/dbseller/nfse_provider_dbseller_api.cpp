@@ -221,18 +221,25 @@ void TOrvoNFSeProviderDBSellerAPIPropria::LerRespostaEvento(TNFSeEnviarEventoRes
   LerRespostaDBSellerAPI(Response, [&](const dfe::TOrvoXmlNode* raiz) {
     if (const dfe::TOrvoXmlNode* cancelamento = resposta::Filho(resposta::Filho(raiz, "outputXML"), "CancelarNfseResposta")) {
       LerListaMensagens(cancelamento, Response, "ListaMensagemRetorno", "MensagemRetorno");
-      const std::string recebimento = resposta::Texto(cancelamento, "dhRecebimento");
-      if (!recebimento.empty()) Response.Data = foundation::IsoParaDataHora(recebimento);
+      if (const rtl::TDateTime recebimento = DataHoraIsoDaResposta(
+              "<CancelarNfseResposta/dhRecebimento>", resposta::Texto(cancelamento, "dhRecebimento"));
+          recebimento != 0)
+        Response.Data = recebimento;
       Response.Protocolo = resposta::Texto(cancelamento, "protocolo");
       Response.Situacao = resposta::Texto(cancelamento, "status");
+      // The receipt without a refusal is the city's only under its protocol.
+      if (Response.Erros.Count() == 0 && rtl::Trim(Response.Protocolo).empty())
+        ErroDBSellerAPI(Response, Cod211, std::string(Desc211) + " A resposta não traz o protocolo (protocolo).");
     } else if (const dfe::TOrvoXmlNode* adn = resposta::Filho(resposta::Filho(raiz, "respostaADN"), "RespostaADN")) {
       auto json = foundation::TOrvoJSONObject::Parse(resposta::Texto(adn, "resposta"));
-      if (!json->GetAsString("DataHoraProcessamento").empty())
-        Response.Data = json->GetAsISODateTime("DataHoraProcessamento");
-      if (json->IsJSONArray("Lote")) {
-        foundation::TOrvoJSONArray* lote = json->GetAsJSONArray("Lote");
-        for (int i = 0; i < lote->Count(); ++i) Response.Link = lote->GetItemAsJSONObject(i)->GetAsString("ChaveAcesso");
-      }
+      if (const rtl::TDateTime processamento =
+              DataHoraIsoDaResposta("DataHoraProcessamento", json->GetAsString("DataHoraProcessamento"));
+          processamento != 0)
+        Response.Data = processamento;
+      // The event registered for the note asked for: its key in the batch the environment answers.
+      Response.Link = ChaveDoLoteNacional(*json, Response.InfEvento.pedRegEvento.chNFSe, Response);
+    } else if (Response.Erros.Count() == 0) {
+      ErroDBSellerAPI(Response, Cod211, Desc211);
     }
   });
 }

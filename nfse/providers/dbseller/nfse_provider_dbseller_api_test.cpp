@@ -247,6 +247,7 @@ TEST_F(ProvedorDBSellerAPI, TheEventDocumentCarriesItsIdsAuthorAndEscapedTexts) 
 
 TEST_F(ProvedorDBSellerAPI, TheEventReplyOfTheNationalDataEnvironmentKeepsTheLastKey) {
   TNFSeEnviarEventoResponse r;
+  r.InfEvento.pedRegEvento.chNFSe = "K2";
   r.ArquivoRetorno = "<Retorno><respostaADN><RespostaADN><resposta>{\"DataHoraProcessamento\":\"2026-12-14T10:12:00\","
                      "\"Lote\":[{\"ChaveAcesso\":\"K1\"},{\"ChaveAcesso\":\"K2\"}]}</resposta></RespostaADN>"
                      "</respostaADN></Retorno>";
@@ -257,6 +258,39 @@ TEST_F(ProvedorDBSellerAPI, TheEventReplyOfTheNationalDataEnvironmentKeepsTheLas
   TNFSeEnviarEventoResponse vazia;
   Provedor().LerRespostaEvento(vazia);
   EXPECT_EQ(Descricoes(vazia.Erros), "X201 WebService retornou um XML vazio.\n");
+}
+
+// An event reply answers only for the note asked for: the environment's batch without its key,
+// a receipt without a protocol, a reply of neither form or a date-time that is none is no
+// registration, each named.
+TEST_F(ProvedorDBSellerAPI, AnEventReplyWithoutTheNoteAskedForIsNoRegistration) {
+  const auto adn = [](const std::string& json) {
+    return "<Retorno><respostaADN><RespostaADN><resposta>" + json + "</resposta></RespostaADN></respostaADN></Retorno>";
+  };
+  const std::string x211 = "X211 Não foi retornado nenhum Evento.";
+  const struct {
+    const char* caso;
+    std::string resposta, erro;
+  } casos[] = {
+      {"another note's key", adn("{\"Lote\":[{\"ChaveAcesso\":\"K9\"}]}"),
+       x211 + " A resposta traz o evento da NFS-e K9, não o da NFS-e K2 pedida.\n"},
+      {"an empty batch", adn("{\"Lote\":[]}"), x211 + "\n"},
+      {"a date-time that is no date", adn("{\"DataHoraProcessamento\":\"ontem\",\"Lote\":[{\"ChaveAcesso\":\"K2\"}]}"),
+       "X999 Resposta do serviço ilegível: Campo DataHoraProcessamento com conteúdo inválido: \"ontem\"\n"},
+      {"a receipt without its protocol",
+       "<Retorno><outputXML><CancelarNfseResposta><status>1</status></CancelarNfseResposta></outputXML></Retorno>",
+       x211 + " A resposta não traz o protocolo (protocolo).\n"},
+      {"neither form", "<Retorno/>", x211 + "\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TNFSeEnviarEventoResponse r;
+    r.InfEvento.pedRegEvento.chNFSe = "K2";
+    r.ArquivoRetorno = c.resposta;
+    Provedor().LerRespostaEvento(r);
+    EXPECT_EQ(Descricoes(r.Erros), c.erro);
+    EXPECT_EQ(r.Link, "");
+  }
 }
 
 }  // namespace

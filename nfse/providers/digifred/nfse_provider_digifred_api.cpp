@@ -16,6 +16,7 @@
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/nfse_provider_kit.h"
+#include "nfse/providers/nfse_provider_proprio_kit.h"
 
 namespace orvo::nfse {
 namespace {
@@ -192,6 +193,9 @@ void TOrvoNFSeProviderDigifredAPIPropria::LerRespostaDigifred(TNFSeWebserviceRes
       Response.Data = resp::DataHora(resposta, "dhRecebimento", dfe::TOrvoTipoCampo::tcDatHor);
       Response.Protocolo = resp::Texto(resposta, "protocolo");
       Response.Situacao = resp::Texto(resposta, "status");
+      // An event's receipt without a refusal is the city's only under its protocol.
+      if (!AGuardarNfse && Response.Erros.Count() == 0 && rtl::Trim(Response.Protocolo).empty())
+        AdicionarErroAbrasf(Response, Cod211, std::string(Desc211) + " A resposta não traz o protocolo (protocolo).");
     }
     if (const TOrvoXmlNode* nfse = resp::Filho(saida, "NFSe"); nfse && AGuardarNfse) {
       TNotasFiscais& notas = Owner().NotasFiscais();
@@ -199,9 +203,20 @@ void TOrvoNFSeProviderDigifredAPIPropria::LerRespostaDigifred(TNFSeWebserviceRes
       GravarArquivoNfse(*nota);
     }
     const TOrvoXmlNode* adn = resp::Filho(resp::Filho(resp::Filho(raiz, "respostaADN"), "RespostaADN"), "resposta");
-    if (!adn) return;
+    if (!adn) {
+      // An event's reply of neither form registers nothing.
+      if (!AGuardarNfse && !resp::Filho(saida, ARespostaTag) && Response.Erros.Count() == 0)
+        AdicionarErroAbrasf(Response, Cod211, Desc211);
+      return;
+    }
     auto json = foundation::TOrvoJSONObject::Parse(adn->Content());
-    Response.Data = json->GetAsISODateTime("DataHoraProcessamento");
+    Response.Data = DataHoraIsoDaResposta("DataHoraProcessamento", json->GetAsString("DataHoraProcessamento"));
+    // An event's batch answers only for the note asked for.
+    if (!AGuardarNfse) {
+      auto& evento = dynamic_cast<TNFSeEnviarEventoResponse&>(Response);
+      Response.Link = ChaveDoLoteNacional(*json, evento.InfEvento.pedRegEvento.chNFSe, Response);
+      return;
+    }
     try {
       if (foundation::TOrvoJSONArray* lote = json->GetAsJSONArray("Lote"))
         for (int i = 0; i < lote->Count(); ++i)

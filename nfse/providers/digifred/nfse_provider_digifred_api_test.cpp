@@ -174,6 +174,41 @@ TEST_F(DigifredAPINaPrefeitura, TheEvents) {
   EXPECT_TRUE(cidade.NadaRecebido());
 }
 
+// An event's reply answers only for the note asked for: the national environment's batch without
+// its key, a receipt without its protocol or a reply of neither form is "X211", each named.
+TEST_F(DigifredAPINaPrefeitura, AnEventReplyWithoutTheNoteAskedForIsNoRegistration) {
+  const std::string x211 = "Não foi retornado nenhum Evento.";
+  const struct {
+    const char* caso;
+    std::string resposta;
+    Mensagens erros;
+    std::string link;
+  } casos[] = {
+      {"the batch of the note asked for",
+       "<respostaADN><RespostaADN><resposta>{\"Lote\":[{\"ChaveAcesso\":\"" + std::string(kChave) +
+           "\"}]}</resposta></RespostaADN></respostaADN>",
+       {}, kChave},
+      {"a batch of another note",
+       "<respostaADN><RespostaADN><resposta>{\"Lote\":[{\"ChaveAcesso\":\"K9\"}]}</resposta></RespostaADN>"
+       "</respostaADN>",
+       {{"X211", x211 + " A resposta traz o evento da NFS-e K9, não o da NFS-e " + kChave + " pedida."}}, ""},
+      {"a receipt without its protocol", "<outputXML><CancelarNfseResposta><status>1</status></CancelarNfseResposta>"
+                                         "</outputXML>",
+       {{"X211", x211 + " A resposta não traz o protocolo (protocolo)."}}, ""},
+      {"neither form", "<outputXML/>", {{"X211", x211}}, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    cidade.Oferecer(Operacao("EnviarEvento", "CancelarNfse", true),
+                    {[&c](const std::string&) { return c.resposta; }}, Carga::Inline);
+    nfse.EnviarEvento(Evento(TtpEvento::teCancelamento, 1));
+    const TNFSeEnviarEventoResponse& r = nfse.WebService().EnviarEvento();
+    EXPECT_EQ(Lista(r.Erros), c.erros);
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
+    EXPECT_EQ(r.Link, c.link);
+  }
+}
+
 }  // namespace digifredapi
 }  // namespace
 }  // namespace orvo::nfse::teste

@@ -169,8 +169,10 @@ bool TOrvoNFSeProviderISSDigitalAPIPropria::AssinarDpsNoModo(TmodoEnvio AModo) {
 void TOrvoNFSeProviderISSDigitalAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "erros", "erro");
-    const std::string recebimento = Texto(raiz, "dhRecebimento");
-    if (!recebimento.empty()) Response.Data = foundation::IsoParaDataHora(recebimento);
+    if (const rtl::TDateTime recebimento = DataHoraIsoDaResposta("<" + raiz->LocalName() + "/dhRecebimento>",
+                                                                 Texto(raiz, "dhRecebimento"));
+        recebimento != 0)
+      Response.Data = recebimento;
     Response.Protocolo = Texto(raiz, "protocolo");
     Response.Situacao = Texto(raiz, "status");
     if (const TOrvoXmlNode* emissao = Filho(raiz, "emissao")) {
@@ -180,6 +182,12 @@ void TOrvoNFSeProviderISSDigitalAPIPropria::LerRespostaEmissao(TNFSeEmiteRespons
       Response.SerieRps = Texto(emissao, "serieDps");
       Response.NumeroNota = Texto(emissao, "numeroNotaFiscal");
       Response.Link = Texto(emissao, "linkPdf");
+      // The note's group answers only for an RPS this emission sent.
+      if (!RpsDaRespostaEnviado(Owner(), Response, Response.NumeroRps, Response.SerieRps)) {
+        Response.idNota.clear();
+        Response.NumeroNota.clear();
+        Response.Link.clear();
+      }
     }
     Response.Sucesso = Response.Erros.Count() == 0;
   });

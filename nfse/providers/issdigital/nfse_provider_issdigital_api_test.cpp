@@ -132,6 +132,38 @@ TEST(ISSDigitalAPIPropria, TheDpsGoesSignedInCdataAndTheReplyIsRead) {
       << mensagens[0];
 }
 
+// The reply's note answers only for the RPS sent, and its time must read: a note of another RPS
+// (number or series) is "X203" naming both, a reception time that is no date-time is unreadable;
+// neither is a success nor leaves the other note's number or key.
+TEST(ISSDigitalAPIPropria, AReplyAboutAnotherRpsOrWithATimeThatDoesNotReadIsNoNote) {
+  const struct {
+    const char* caso;
+    std::string de, para;
+    Mensagens erros;
+  } casos[] = {
+      {"another number", "<numeroDps>123<", "<numeroDps>999<",
+       {{"X203", "Não foi retornado nenhuma NFSe. A resposta traz o RPS 999, série 1, não o RPS 123, série 1, tipo 1 enviado."}}},
+      {"another series", "<serieDps>1<", "<serieDps>7<",
+       {{"X203", "Não foi retornado nenhuma NFSe. A resposta traz o RPS 123, série 7, não o RPS 123, série 1, tipo 1 enviado."}}},
+      {"a time that is no date", "<dhRecebimento>2026-12-14T10:31:00-03:00<", "<dhRecebimento>hoje<",
+       {{"X999", "Resposta do serviço ilegível: Campo <retornoNFSe/dhRecebimento> com conteúdo inválido: \"hoje\""}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    std::string resposta = kEmissaoAceita;
+    resposta.replace(resposta.find(c.de), c.de.size(), c.para);
+    CidadeISSDigitalAPI cidade;
+    cidade.OferecerEmissao({[resposta](const std::string&) { return resposta; }});
+    cidade.NovaNota("123");
+    cidade.nfse.Emitir("1", TmodoEnvio::meUnitario, false);
+    const TNFSeEmiteResponse& r = cidade.nfse.WebService().Emite();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros);
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_EQ(r.NumeroNota, "");
+    EXPECT_EQ(r.idNota, "");
+  }
+}
+
 // Signing follows the sending mode: RpsGerarNFSe signs the unit send only; the automatic mode
 // (called as such) and a batch without Rps leave the DPS unsigned.
 TEST(ISSDigitalAPIPropria, TheDpsIsSignedOnlyInUnitMode) {

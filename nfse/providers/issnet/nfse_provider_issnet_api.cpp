@@ -552,17 +552,31 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaEvento(TNFSeEnviarEventoRespo
     std::string id = dfe::resposta::Atributo(inf, "Id");
     if (id.empty()) id = dfe::resposta::Atributo(evento, "Id");
     id = foundation::FiltrarLetrasEDigitos(id);
+    // An Id ("EVT", the note's key, the event's code and sequence) of another note is no event of
+    // the one asked for.
+    const std::string pedida = foundation::FiltrarDigitos(Response.InfEvento.pedRegEvento.chNFSe);
+    const std::string digitos = foundation::FiltrarDigitos(id);
+    if (!digitos.empty() && !pedida.empty() && !digitos.starts_with(pedida)) {
+      AdicionarErroProprio(Response, Cod211,
+                           std::string(Desc211) + " A resposta traz o evento " + id + ", não o da NFS-e " +
+                               Response.InfEvento.pedRegEvento.chNFSe + " pedida.");
+      return;
+    }
     if (id.empty()) id = foundation::FiltrarLetrasEDigitos(Chave);
     Response.idEvento = id;
     Response.DataCanc = dfe::resposta::DataHora(evento, "dhProc", TOrvoTipoCampo::tcDatHor);
     Response.NumeroNota = Texto(evento, "nDFe");
-    Response.Sucesso = Response.DataCanc > 0 && Response.Erros.Count() == 0;
     if (Response.DataCanc > 0) {
       Response.Situacao = "Cancelado";
       Response.PathNome = GravarArquivoCancelamento(id + "-procCancNFSe", Response.ArquivoRetorno);
     } else {
+      // The event without its processing date registers nothing.
       Response.Situacao.clear();
+      if (Response.Erros.Count() == 0)
+        AdicionarErroProprio(Response, Cod211,
+                             std::string(Desc211) + " A resposta não traz a data do processamento (dhProc).");
     }
+    Response.Sucesso = Response.DataCanc > 0 && Response.Erros.Count() == 0;
   });
 }
 

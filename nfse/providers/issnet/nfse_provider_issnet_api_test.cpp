@@ -526,8 +526,9 @@ TEST_F(ISSNetAPINaPrefeitura, TheCancellationEvent) {
   EXPECT_EQ(ArquivosSalvos(pasta.path(), "-procCancNFSe").size(), 1u);
 }
 
-// The event's replies: without "Evento" "X211"; without a processing date no cancellation; with a
-// date but no Id the document named by the note's key.
+// The event's replies: without "Evento" "X211"; without a processing date, or of another note's
+// Id, no cancellation ("X211" naming why); with a date but no Id the document named by the note's
+// key.
 TEST_F(ISSNetAPINaPrefeitura, TheEventRepliesAreRead) {
   struct Caso {
     const char* nome;
@@ -539,8 +540,15 @@ TEST_F(ISSNetAPINaPrefeitura, TheEventRepliesAreRead) {
   const Caso casos[] = {
       {"no event", RespostaApi("CancelarNfseResposta", "<Outro/>"),
        {{"X211", "Não foi retornado nenhum Evento."}}, "", ""},
-      {"no processing date", RespostaApi("CancelarNfseResposta", "<Evento><infEvento Id=\"EVT1\"/></Evento>"), {}, "",
-       ""},
+      {"no processing date",
+       RespostaApi("CancelarNfseResposta", "<Evento><infEvento Id=\"EVT" + std::string(kChaveApi) + "101101001\"/></Evento>"),
+       {{"X211", "Não foi retornado nenhum Evento. A resposta não traz a data do processamento (dhProc)."}}, "", ""},
+      {"another note's event",
+       RespostaApi("CancelarNfseResposta", "<Evento><infEvento Id=\"EVT1101101001\"/>"
+                                           "<dhProc>2026-12-14T10:12:00</dhProc></Evento>"),
+       {{"X211", std::string("Não foi retornado nenhum Evento. A resposta traz o evento EVT1101101001, não o da NFS-e ") +
+                     kChaveApi + " pedida."}},
+       "", ""},
       {"no Id", RespostaApi("CancelarNfseResposta", "<Evento><infEvento/><dhProc>2026-12-14T10:12:00</dhProc></Evento>"),
        {}, "Cancelado", kChaveApi},
   };
@@ -552,6 +560,7 @@ TEST_F(ISSNetAPINaPrefeitura, TheEventRepliesAreRead) {
     const TNFSeEnviarEventoResponse& r = nfse().WebService().EnviarEvento();
     EXPECT_EQ(ErrosDaResposta(r), c.erros);
     EXPECT_EQ(r.Situacao, c.situacao);
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
     if (*c.nomeArquivo) {
       EXPECT_NE(r.PathNome.find(std::string(c.nomeArquivo) + "-procCancNFSe"), std::string::npos) << r.PathNome;
     }

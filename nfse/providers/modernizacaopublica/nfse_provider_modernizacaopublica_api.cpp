@@ -96,18 +96,21 @@ void TOrvoNFSeProviderModernizacaoPublicaAPIPropria::LerRespostaEmissao(TNFSeEmi
     auto json = TOrvoJSONObject::Parse(Response.ArquivoRetorno);
     LerListaMensagensJson(*json, Response, "Erros");
     Response.Sucesso = Response.Erros.Count() == 0;
-    if (!json->GetAsString("dataHoraProcessamento").empty())
-      Response.Data = json->GetAsISODateTime("dataHoraProcessamento");
+    if (const rtl::TDateTime processamento =
+            DataHoraIsoDaResposta("dataHoraProcessamento", json->GetAsString("dataHoraProcessamento"));
+        processamento != 0)
+      Response.Data = processamento;
     std::string chave = json->GetAsString("chave_acesso");
     if (chave.empty()) chave = json->GetAsString("chaveAcesso");
     Response.Link = chave;
     Response.CodigoVerificacao = chave;
     const std::string xml = json->GetAsString("xml");
     if (xml.empty()) return;
+    // A note that came and does not read is no note issued for the shop: the send fails with why.
     try {
       GuardarNfseRetornada(xml, Response);
     } catch (const std::exception& e) {
-      MensagemModernizacaoPublica(Response.Alertas, Cod203,
+      MensagemModernizacaoPublica(Response.Erros, Cod203,
                                   std::string(Desc203) + " O XML retornado não pôde ser lido: " + e.what());
     }
   } catch (const std::exception& e) {

@@ -117,8 +117,6 @@ TEST_F(ProvedorModernizacaoPublicaApi, EmissionRepliesAsTheServiceGivesThem) {
        "E1 Um\nE2 Dois\n", "A1 Aviso\n", ""},
       {"an error given as a text", RespostaJson("{\"erro\":\"E77\",\"mensagem\":\"Servico indisponivel\"}"),
        "E77 Servico indisponivel\n", "", ""},
-      {"an xml member that does not parse", RespostaJson("{\"chaveAcesso\":\"K3\",\"xml\":\"&lt;NFSe&gt;&lt;inf\"}"),
-       "", "X203 Não foi retornado nenhuma NFSe. O XML retornado não pôde ser lido: ", "K3"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -132,6 +130,31 @@ TEST_F(ProvedorModernizacaoPublicaApi, EmissionRepliesAsTheServiceGivesThem) {
     EXPECT_EQ(r.Link, c.link);
     EXPECT_TRUE(nfse.NotasFiscais().Items(0)->XmlNfse().empty());
   }
+  // A note that came and does not read (no XML, a processing time that is no date) is no note
+  // issued: a failure with why, nothing stored.
+  const struct {
+    const char* caso;
+    std::string corpo;
+  } ilegiveis[] = {
+      {"an xml member that does not parse", "{\"chaveAcesso\":\"K3\",\"xml\":\"&lt;NFSe&gt;&lt;inf\"}"},
+      {"a note whose processing time is no date",
+       "{\"chaveAcesso\":\"K3\",\"xml\":\"<NFSe><infNFSe Id=\\\"NFSK3\\\"><nNFSe>9</nNFSe><dhProc>ontem</dhProc>"
+       "</infNFSe></NFSe>\"}"},
+  };
+  for (const auto& c : ilegiveis) {
+    SCOPED_TRACE(c.caso);
+    nfse.NotasFiscais().Clear();
+    Responder(RespostaJson(c.corpo));
+    const TNFSeEmiteResponse& r = Emitir();
+    EXPECT_EQ(Itens(r.Erros).rfind("X203 Não foi retornado nenhuma NFSe. O XML retornado não pôde ser lido: ", 0), 0u)
+        << Itens(r.Erros);
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_TRUE(nfse.NotasFiscais().Items(0)->XmlNfse().empty());
+  }
+  nfse.NotasFiscais().Clear();
+  Responder(RespostaJson("{\"dataHoraProcessamento\":\"14/12\",\"chaveAcesso\":\"K4\"}"));
+  EXPECT_EQ(Itens(Emitir().Erros),
+            "X999 Resposta do serviço ilegível: Campo dataHoraProcessamento com conteúdo inválido: \"14/12\"\n");
 }
 
 // The reply clean-up: a PDF untouched, a refusal taken for its message, anything not JSON made the

@@ -268,11 +268,27 @@ void TOrvoNFSeProviderPronimAPIPropria::MontarPedidoEvento(TNFSeEnviarEventoResp
 }
 
 void TOrvoNFSeProviderPronimAPIPropria::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) {
+  // Only the registered event of the note and type asked for confirms it; a reply without a
+  // refusal and without it registers nothing.
+  const TpedRegEvento& pedido = Response.InfEvento.pedRegEvento;
+  bool registrado = false;
   LerLote(Response, [&](const std::string& AXml) {
+    if (registrado) return;
+    if (const std::string outro = EventoDeOutroPedidoNacional(AXml, pedido.chNFSe, pedido.tpEvento, 0);
+        !outro.empty()) {
+      ErroPronim(Response, Cod211, Desc211 + outro);
+      return;
+    }
     LerXmlEvento(AXml, Response);
+    registrado = true;
     Response.SucessoCanc = Response.tpEvento == TtpEvento::teCancelamento;
     Response.DescSituacao = Response.SucessoCanc ? "Nota Cancelada" : "";
   });
+  if (!registrado && Response.Erros.Count() == 0) ErroPronim(Response, Cod211, Desc211);
+  if (Response.Erros.Count() > 0) {
+    Response.SucessoCanc = false;
+    Response.DescSituacao.clear();
+  }
 }
 
 void TOrvoNFSeProviderPronimAPIPropria::MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) {
@@ -311,6 +327,12 @@ void TOrvoNFSeProviderPronimAPIPropria::LerRespostaConsultaEvento(TNFSeConsultar
           return;
         }
         resumo->XmlRetorno = xml;
+        // An event of another note is no event of the one asked for.
+        if (const std::string outro = EventoDeOutroPedidoNacional(xml, Response.ChaveNFSe, TtpEvento::teNenhum, 0);
+            !outro.empty()) {
+          ErroPronim(Response, Cod211, Desc211 + outro);
+          return;
+        }
         LerXmlEvento(xml, Response);
         Response.SucessoCanc = Response.tpEvento == TtpEvento::teCancelamento;
         resumo->NomeArq = Response.PathNome;

@@ -229,6 +229,18 @@ class ProvedorPronim : public ::testing::Test {
       if (p.Path().starts_with(prefixo)) r.push_back(p);
     return r;
   }
+  // The cancellation of the note of that key.
+  static TInfEvento Cancelamento(const std::string& chave) {
+    TInfEvento ev;
+    ev.pedRegEvento.chNFSe = chave;
+    ev.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
+    ev.pedRegEvento.cMotivo = 1;
+    ev.pedRegEvento.xMotivo = "Erro na emissao & <valor>";
+    ev.pedRegEvento.tpAmb = 2;
+    ev.pedRegEvento.verAplic = "Teste";
+    ev.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 30, 0);
+    return ev;
+  }
   std::string EmitirUma(const std::string& numero = "15") {
     NovaNota(numero);
     nfse.Emitir("1", TmodoEnvio::meAutomatico, false);
@@ -377,14 +389,7 @@ TEST_F(ProvedorPronim, AKeyQueryReadsTheNotesTheReplyHoldsWhateverItsTotalSays) 
 
 TEST_F(ProvedorPronim, ACancellationIsPackedIntoTheBatchAndItsRegistrationRead) {
   const std::string chave = EmitirUma("15");
-  TInfEvento ev;
-  ev.pedRegEvento.chNFSe = chave;
-  ev.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
-  ev.pedRegEvento.cMotivo = 1;
-  ev.pedRegEvento.xMotivo = "Erro na emissao & <valor>";
-  ev.pedRegEvento.tpAmb = 2;
-  ev.pedRegEvento.verAplic = "Teste";
-  ev.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 30, 0);
+  TInfEvento ev = Cancelamento(chave);
   nfse.EnviarEvento(ev);
   const TNFSeEnviarEventoResponse& r = nfse.WebService().EnviarEvento();
   EXPECT_EQ(Descricoes(r.Erros), "");
@@ -404,6 +409,58 @@ TEST_F(ProvedorPronim, ACancellationIsPackedIntoTheBatchAndItsRegistrationRead) 
   nfse.EnviarEvento(ev);
   EXPECT_EQ(Descricoes(nfse.WebService().EnviarEvento().Erros), "X004 Nenhum Evento adicionado ao componente\n");
   EXPECT_EQ(Pedidos().size(), 2u);
+}
+
+// Only the registered event of the note and type asked for confirms it: an event of another note
+// or type, or a batch without any event, is "X211" and no cancellation; a query of events answered
+// with another note's event reads none of it.
+TEST_F(ProvedorPronim, AnEventReplyAboutAnotherNoteOrWithoutTheEventIsNoRegistration) {
+  const std::string chave = EmitirUma("15");
+  ASSERT_EQ(chave.size(), 50u);
+  const std::string outra = chave.substr(0, 30) + "999999" + chave.substr(36);
+  const auto registrado = [](const std::string& dochave, const std::string& codigo) {
+    return std::string("<evento xmlns=\"") + kNsNacional + "\" versao=\"1.01\"><infEvento Id=\"EVT" + dochave +
+           codigo + "001\"><nSeqEvento>1</nSeqEvento><dhProc>2026-12-14T10:11:40-03:00</dhProc><pedRegEvento>"
+           "<infPedReg><chNFSe>" + dochave + "</chNFSe></infPedReg></pedRegEvento></infEvento></evento>";
+  };
+  const auto lote = [](const std::string& xml) {
+    return RespostaJson("{\"dataHoraProcessamento\":\"2026-12-14T10:11:40-03:00\",\"lote\":[{\"id\":\"1\"" +
+                        (xml.empty() ? std::string() : ",\"xmlGZipB64\":\"" + EmpacotarNacional(xml) + "\"") + "}]}");
+  };
+  const std::string x211 = "X211 Não foi retornado nenhum Evento.";
+  const struct {
+    const char* caso;
+    std::string evento;
+    std::string erro;
+  } casos[] = {
+      {"another note", registrado(outra, "101101"),
+       x211 + " A resposta traz o evento 101101 da NFS-e " + outra + ", não o evento 101101 pedido da NFS-e " + chave +
+           ".\n"},
+      {"another type", registrado(chave, "202205"),
+       x211 + " A resposta traz o evento 202205 da NFS-e " + chave + ", não o evento 101101 pedido da NFS-e " + chave +
+           ".\n"},
+      {"no event", "", x211 + "\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    nacional.Servidor.Route("/pronim/EnviarSincrono", lote(c.evento));
+    nfse.EnviarEvento(Cancelamento(chave));
+    const TNFSeEnviarEventoResponse& r = nfse.WebService().EnviarEvento();
+    EXPECT_EQ(Descricoes(r.Erros), c.erro);
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_FALSE(r.SucessoCanc);
+    EXPECT_FALSE(r.PathNome.ends_with("-procEveNFSe.xml")) << r.PathNome;
+  }
+
+  nacional.Servidor.Route("/pronim/ConsultarEventos/*",
+                          RespostaJson("[{\"tipo\":\"101101\",\"xmlGZipB64\":\"" +
+                                       EmpacotarNacional(registrado(outra, "101101")) + "\"}]"));
+  nfse.ConsultarEvento(chave);
+  const TNFSeConsultarEventoResponse& r = nfse.WebService().ConsultarEvento();
+  EXPECT_EQ(Descricoes(r.Erros), x211 + " A resposta traz o evento 101101 da NFS-e " + outra +
+                                     ", não um evento pedido da NFS-e " + chave + ".\n");
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_FALSE(r.SucessoCanc);
 }
 
 TEST_F(ProvedorPronim, ServicesTheTableRoutesNationallyReachTheNationalInterface) {

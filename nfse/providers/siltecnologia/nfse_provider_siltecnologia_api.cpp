@@ -278,6 +278,9 @@ void TOrvoNFSeProviderSilTecnologiaAPIPropria::LerRespostaEvento(TNFSeEnviarEven
     Response.Data = dfe::resposta::DataHora(raiz, "dhRecebimento", TOrvoTipoCampo::tcDatHor);
     Response.Protocolo = Texto(raiz, "protocolo");
     Response.Situacao = Texto(raiz, "status");
+    // The receipt without a refusal is the city's only under its protocol.
+    if (Response.Erros.Count() == 0 && rtl::Trim(Response.Protocolo).empty())
+      AdicionarErroProprio(Response, Cod211, std::string(Desc211) + " A resposta não traz o protocolo (protocolo).");
     Response.Sucesso = Response.Erros.Count() == 0;
   });
 }

@@ -149,6 +149,18 @@ TEST_F(ProvedorSilTecnologiaAPIPropria, TheEventsOperationAndId) {
   }
 }
 
+// An event's receipt without a refusal is the city's only under its protocol: one without it is
+// "X211", no success.
+TEST_F(ProvedorSilTecnologiaAPIPropria, AnEventReceiptWithoutItsProtocolIsNoRegistration) {
+  Oferecer("/sil/evento", "NotaFiscalNacionalCancelar", "evento_v1.01.xsd",
+           [](const std::string&) { return std::string("<Retorno><status>100</status></Retorno>"); });
+  nfse.EnviarEvento(Evento(TtpEvento::teCancelamento, 1));
+  const TNFSeEnviarEventoResponse& r = nfse.WebService().EnviarEvento();
+  EXPECT_EQ(ErrosDaResposta(r),
+            (Mensagens{{"X211", "Não foi retornado nenhum Evento. A resposta não traz o protocolo (protocolo)."}}));
+  EXPECT_FALSE(r.Sucesso);
+}
+
 // The reply messages: "L000" with a text an alert, another code with a text an error, a code alone
 // nothing; a filled "MensagemErro" an error; a plain "return" text "X201"; a reply without errors
 // that does not name the note (its number and key) "X203".

@@ -227,17 +227,25 @@ TEST_F(LeiauteSmarAPD, TheRpsReadsBack) {
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorPis, 12.5);
 }
 
-// The RPS number is digits only: a number with any other sign stops the reading naming it.
-TEST_F(LeiauteSmarAPD, AnRpsNumberThatIsNoDigitsIsRefused) {
+// The series and the RPS number are whole numbers in the city's schema: a text with any other
+// sign stops the reading naming its element.
+TEST_F(LeiauteSmarAPD, AnRpsNumberOrSeriesThatIsNoDigitsIsRefused) {
   TNFSe n;
   PreencherNotaSmarAPD(n);
   const std::string nfd = Nfd(n);
-  for (const char* numero : {"31A", "-31", "3.1", "3 1"}) {
-    SCOPED_TRACE(numero);
-    std::string xml = nfd;
-    xml.replace(xml.find("<numerort>31<"), 13, std::string("<numerort>") + numero + "<");
-    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(xml); }),
-              std::string("Campo <nfd/numerort> com conteúdo inválido: \"") + numero + "\"");
+  struct Caso {
+    const char* escrito;
+    const char* tag;
+  };
+  for (const Caso& c : {Caso{"<numerort>31<", "numerort"}, Caso{"<codseriedocumento>1<", "codseriedocumento"}}) {
+    for (const char* valor : {"31A", "-31", "3.1", "3 1", "A"}) {
+      SCOPED_TRACE(std::string(c.tag) + "=" + valor);
+      std::string xml = nfd;
+      const std::string escrito = c.escrito;
+      xml.replace(xml.find(escrito), escrito.size(), "<" + std::string(c.tag) + ">" + valor + "<");
+      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Ler(xml); }),
+                std::string("Campo <nfd/") + c.tag + "> com conteúdo inválido: \"" + valor + "\"");
+    }
   }
 }
 

@@ -206,11 +206,13 @@ bool TNFSeR_SmarAPD::LerXmlRps(TNode ANode) {
   TNFSe& n = *NFSe;
   TDadosTomador& t = n.Tomador;
   TValores& v = n.Servico.Valores;
+  // The schema's series and RPS number are whole numbers: digits only, any other text stops the reading.
+  for (const char* tag : {"codseriedocumento", "numerort"}) {
+    const std::string texto = Texto(ANode, tag);
+    if (!texto.empty() && !foundation::ContemSoDigitos(texto)) CampoInvalido(ANode, tag, Filho(ANode, tag));
+  }
   n.IdentificacaoRps.Serie = Texto(ANode, "codseriedocumento");
-  // The schema's RPS number is digits only: any other text stops the reading.
   n.IdentificacaoRps.Numero = Texto(ANode, "numerort");
-  if (!n.IdentificacaoRps.Numero.empty() && !foundation::ContemSoDigitos(n.IdentificacaoRps.Numero))
-    CampoInvalido(ANode, "numerort", Filho(ANode, "numerort"));
   n.DataEmissaoRps = DataSmarAPD(ANode, "dataemissaort");
   n.Competencia = CompetenciaSmarAPD(Texto(ANode, "fatorgerador"));
   n.NaturezaOperacao = StrParaNaturezaOperacao(Texto(ANode, "codnaturezaoperacao"));

@@ -80,7 +80,8 @@ TEST_F(ProvedorSpeedGov, TheOwnApiFlagChoosesSpeedGovsClass) {
 }
 
 TEST_F(ProvedorSpeedGov, TheDpsGoesAsPlainXmlOnOneLineAndTheReplyIsRead) {
-  Responder(RespostaJson("{\"dataHoraProcessamento\":\"2026-12-14T10:11:40-03:00\",\"idDps\":\"DPS1\","
+  Responder(RespostaJson("{\"dataHoraProcessamento\":\"2026-12-14T10:11:40-03:00\","
+                         "\"idDps\":\"DPS355030821122233300018100001000000000000123\","
                          "\"chaveAcesso\":\"35503081211222333000181000000000007726120000000012\"}"));
   TNotaFiscal& nota = *nfse.NotasFiscais().New();
   PreencherNota(nota.NFSe());

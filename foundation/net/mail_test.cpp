@@ -77,6 +77,16 @@ bool Eventually(const std::function<bool()>& condition) {
   return condition();
 }
 
+// One try, a one-second time-out and one recipient, to a server of the test's own on `porta`.
+void PrepareOneTryToLocalServer(TOrvoMail& mail, int porta) {
+  mail.SetHost("127.0.0.1");
+  mail.SetPort(std::to_string(porta));
+  mail.From = "loja@orvo.test";
+  mail.TimeOut = 1000;
+  mail.SetAttempts(1);
+  mail.AddAddress("um@orvo.test");
+}
+
 TEST(TOrvoMail, HtmlWithTextAlternativeAndInlineImage) {
   TOrvoMail mail;
   mail.From = "loja@orvo.test";
@@ -446,12 +456,7 @@ TEST(TOrvoMail, AReplyThatNeverEndsIsLeftAtTheTimeOut) {
     ::close(c);
   });
   TOrvoMail mail;
-  mail.SetHost("127.0.0.1");
-  mail.SetPort(std::to_string(porta));
-  mail.From = "loja@orvo.test";
-  mail.TimeOut = 1000;
-  mail.SetAttempts(1);
-  mail.AddAddress("um@orvo.test");
+  PrepareOneTryToLocalServer(mail, porta);
   mail.AltBody().SetText("arquivo do mes");
   const auto inicio = std::chrono::steady_clock::now();
   const std::string erro = ErrorOfSend(mail);
@@ -506,12 +511,7 @@ TEST(TOrvoMail, AMessageOnASlowLineIsNotCutAtTheTimeOut) {
     ::close(c);
   });
   TOrvoMail mail;
-  mail.SetHost("127.0.0.1");
-  mail.SetPort(std::to_string(porta));
-  mail.From = "loja@orvo.test";
-  mail.TimeOut = 1000;
-  mail.SetAttempts(1);
-  mail.AddAddress("um@orvo.test");
+  PrepareOneTryToLocalServer(mail, porta);
   mail.AltBody().SetText(std::string(600 * 1024, 'x'));
   const auto inicio = std::chrono::steady_clock::now();
   EXPECT_EQ(ErrorOfSend(mail), "");

@@ -45,12 +45,7 @@ class ConsoleGravacaoPrograma : public ::testing::Test {
 
   // The page closed with those fields, as the page's form sends them: the answer's status.
   int Fechar(const std::string& painel, const std::string& campos) {
-    auto pagina = console->cli->Get("/painel/" + painel, console->sessao);
-    if (!pagina) return 0;
-    std::smatch m;
-    if (!std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\""))) return 0;
-    auto r = console->cli->Post("/painel/" + painel + "/fechar", console->sessao, "_token=" + m[1].str() + "&" + campos,
-                                "application/x-www-form-urlencoded");
+    auto r = console->Fechar(painel, campos);
     return r ? r->status : 0;
   }
   std::string Pagina(const std::string& painel) {

@@ -34,15 +34,32 @@ struct SessaoNoConsole {
   }
   bool Aberta() const { return cli && !sessao.empty(); }
 
+  // The token of that panel's page as it is served now; empty when the page did not answer or
+  // holds none.
+  std::string Token(const std::string& painel) {
+    auto pagina = cli->Get("/painel/" + painel, sessao);
+    if (!pagina) return {};
+    std::smatch m;
+    if (!std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\""))) return {};
+    return m[1].str();
+  }
+
+  // That panel's page closed with those form fields (already encoded): the server's answer, none
+  // when the page or its token did not come.
+  httplib::Result Fechar(const std::string& painel, const std::string& campos) {
+    const std::string token = Token(painel);
+    if (token.empty()) return httplib::Result(nullptr, httplib::Error::Unknown);
+    return cli->Post("/painel/" + painel + "/fechar", sessao, "_token=" + token + (campos.empty() ? "" : "&" + campos),
+                     "application/x-www-form-urlencoded");
+  }
+
   // The action of that id pressed on the panel's page with those answers, in order: its JSON
   // answer, nullopt when the page or the action did not answer.
   std::optional<std::string> Pressionar(const std::string& acao, const std::vector<std::string>& respostas = {},
                                         const std::string& painel = "pSATECF") {
-    auto pagina = cli->Get("/painel/" + painel, sessao);
-    if (!pagina) return std::nullopt;
-    std::smatch m;
-    if (!std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\""))) return std::nullopt;
-    std::string corpo = "_token=" + m[1].str();
+    const std::string token = Token(painel);
+    if (token.empty()) return std::nullopt;
+    std::string corpo = "_token=" + token;
     for (const std::string& r : respostas) corpo += "&r=" + httplib::detail::encode_query_param(r);
     auto r = cli->Post("/acao/" + acao, sessao, corpo, "application/x-www-form-urlencoded");
     if (!r) return std::nullopt;
@@ -52,11 +69,9 @@ struct SessaoNoConsole {
   // That text typed in the command box of the commands page and sent: the JSON answer, nullopt
   // when the page or the command did not answer.
   std::optional<std::string> Digitar(const std::string& texto) {
-    auto pagina = cli->Get("/painel/pComandos", sessao);
-    if (!pagina) return std::nullopt;
-    std::smatch m;
-    if (!std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\""))) return std::nullopt;
-    auto r = cli->Post("/comando", sessao, "_token=" + m[1].str() + "&texto=" + httplib::detail::encode_query_param(texto),
+    const std::string token = Token("pComandos");
+    if (token.empty()) return std::nullopt;
+    auto r = cli->Post("/comando", sessao, "_token=" + token + "&texto=" + httplib::detail::encode_query_param(texto),
                        "application/x-www-form-urlencoded");
     if (!r) return std::nullopt;
     return r->body;

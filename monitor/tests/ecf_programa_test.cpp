@@ -134,12 +134,7 @@ TEST(ECFPrograma, ATimeOutOfTheConsoleThatIsNoNumberIsRefusedNamingItsKey) {
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   SessaoNoConsole console(monitor);
   ASSERT_TRUE(console.Aberta()) << monitor.Output();
-  auto pagina = console.cli->Get("/painel/pSATECF", console.sessao);
-  ASSERT_TRUE(pagina);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\"")));
-  auto salvo = console.cli->Post("/painel/pSATECF/fechar", console.sessao, "_token=" + m[1].str() + "&seTimeOut=",
-                                 "application/x-www-form-urlencoded");
+  auto salvo = console.Fechar("pSATECF", "seTimeOut=");
   ASSERT_TRUE(salvo);
   auto painel = console.cli->Get("/painel/pComandos", console.sessao);
   ASSERT_TRUE(painel);
@@ -232,11 +227,9 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     SessaoNoConsole console(monitor);
     ASSERT_TRUE(console.Aberta()) << monitor.Output();
-    auto pagina = console.cli->Get("/painel/pSATECF", console.sessao);
-    ASSERT_TRUE(pagina);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\"")));
-    auto acao = console.cli->Post("/acao/btnLeituraX", console.sessao, "_token=" + m[1].str(),
+    const std::string token = console.Token("pSATECF");
+    ASSERT_FALSE(token.empty());
+    auto acao = console.cli->Post("/acao/btnLeituraX", console.sessao, "_token=" + token,
                                   "application/x-www-form-urlencoded");
     ASSERT_TRUE(acao);
     ASSERT_EQ(acao->status, 200) << acao->body;

@@ -493,6 +493,8 @@ void ExigirLinhasLegiveis(const TIniView& ini, const std::string& arquivo) {
 // `passos_feitos`, and the nosso número's check failed (`erro_nosso_numero`), or the title's answer
 // is in `resposta` or its failure in `erro_resposta`.
 struct TTituloLido {
+  // `fim`: no title has this place, nor any after it.
+  bool fim = false;
   std::string secao, numero;
   TIniView::TSectionKeys chaves;
   std::unique_ptr<TOrvoTitulo> titulo;
@@ -550,31 +552,41 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     d.Impresso.SetNomeArquivo(CaminhoNaPasta(d.Pasta, ini.ReadString("PDF", "NomeArquivo", "")));
   if (!ini.SectionExists("Titulo") && !ini.SectionExists("Titulo1")) return resposta;
   if (BancoNaoDefinido(b)) throw orvo::foundation::EOrvoException(kBancoNaoDefinido);
-  // The titles' sections in their numbers' order, up to the first without a document number.
-  std::vector<TTituloLido> lidos;
+  // The titles' sections in their numbers' order, up to the first without a document number:
+  // each title's section is found by the thread that reads it. No INI has more titles than
+  // sections (each title is a section of its own), so the titles' places are made at once.
+  const size_t candidatos = ini.SectionCount();
+  std::vector<TTituloLido> lidos(candidatos);
   // The titles after a failure, made but never taken into the list, go as the list's do.
   const orvo::rtl::ScopeExit soltar_os_de_fora([&lidos]() noexcept {
     if (std::any_of(lidos.begin(), lidos.end(), [](const TTituloLido& l) { return l.titulo != nullptr; }))
       SoltarMuitos(lidos.size(), [&lidos](size_t i) noexcept { lidos[i].titulo.reset(); });
   });
-  // (each section found once: its keys are read from what is found here)
-  static constexpr orvo::rtl::TIniKey kNumeroDocumento("NumeroDocumento");
-  lidos.reserve(ini.SectionCount());
-  for (int i = 1;; ++i) {
-    std::string nome = "Titulo" + std::to_string(i);
+  // The place of the first section found to end the list: no thread reads a title after it.
+  std::atomic<size_t> fim{candidatos};
+  const auto achar = [&](size_t i) {
+    static constexpr orvo::rtl::TIniKey kNumeroDocumento("NumeroDocumento");
+    TTituloLido& l = lidos[i];
+    std::string nome = "Titulo" + std::to_string(i + 1);
     TIniView::TSectionKeys chaves = ini.FindSectionKeys(nome);
     std::string_view numero = chaves.ValueOf(kNumeroDocumento).value_or("FIM");
-    if (numero == "FIM" && i == 1) {
+    if (numero == "FIM" && i == 0) {
       nome = "Titulo";
       chaves = ini.FindSectionKeys(nome);
       numero = chaves.ValueOf(kNumeroDocumento).value_or("FIM");
     }
-    if (numero == "FIM") break;
-    TTituloLido& l = lidos.emplace_back();
+    if (numero == "FIM") {
+      l.fim = true;
+      size_t antes = fim.load(std::memory_order_relaxed);
+      while (i < antes && !fim.compare_exchange_weak(antes, i, std::memory_order_relaxed)) {
+      }
+      return false;
+    }
     l.secao = std::move(nome);
     l.numero.assign(numero);
     l.chaves = chaves;
-  }
+    return true;
+  };
   // Each title made and read from its section into its own place, many at once; a failure stays
   // with its title. What asks the bank's layout (the nosso número's check, the answer) is done by
   // this thread, title by title in order as each is read (it reads titles itself while the next
@@ -591,7 +603,15 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
   std::atomic<bool> parar{false};
   const auto ler = [&](size_t i) noexcept {
     TTituloLido& l = lidos[i];
-    if (!parar.load(std::memory_order_relaxed)) {
+    bool achado = false;
+    if (!parar.load(std::memory_order_relaxed) && i < fim.load(std::memory_order_relaxed)) {
+      try {
+        achado = achar(i);
+      } catch (...) {
+        l.erro = std::current_exception();
+      }
+    }
+    if (achado) {
       try {
         l.titulo = std::make_unique<TOrvoTitulo>(b, local_pagamento, agora);
         LerTitulo(TSecao(ini, l.chaves, l.secao), *l.titulo, l.numero, hoje, l.nosso_numero);
@@ -633,6 +653,7 @@ std::string LerIniBoletoOuFalhar(const TDestinoIniBoleto& d, const std::string& 
     while (!prontos[i].load(std::memory_order_acquire))
       if (!blocos.Fazer(ler)) prontos[i].wait(false, std::memory_order_acquire);
     TTituloLido& l = lidos[i];
+    if (l.fim) break;
     if (!l.titulo) std::rethrow_exception(l.erro);
     TOrvoTitulo& titulo = *l.titulo;
     b.ListadeBoletos().Add(std::move(l.titulo));

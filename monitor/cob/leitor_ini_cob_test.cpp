@@ -117,6 +117,12 @@ TEST_F(LeitorIniCob, TitleSections) {
       {"a gap ends the list", "[Titulo1]\n" + kTitulo + "[Titulo3]\n" + kTitulo, "[Titulo1]"},
       {"FIM ends the list", "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=FIM\n[Titulo3]\n" + kTitulo,
        "[Titulo1]"},
+      // (a section after the end is no title: what is wrong in it fails nothing)
+      {"a broken section after a gap", "[Titulo1]\n" + kTitulo + "[Titulo3]\nNumeroDocumento=3\nValorDocumento=x\n",
+       "[Titulo1]"},
+      {"a broken section after FIM",
+       "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=FIM\n[Titulo3]\nNumeroDocumento=3\nVencimento=31/02/2025\n",
+       "[Titulo1]"},
       {"no titles", "", ""},
   };
   for (const auto& c : casos) {

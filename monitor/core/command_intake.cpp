@@ -33,6 +33,8 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,7 @@
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/nfe_monitor.h"
 #include "platform/net/wait_interrupt.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/format_settings.h"
@@ -159,7 +162,11 @@ size_t ParenteseDoMetodo(std::string_view texto, std::string_view metodo) {
 
 }  // namespace
 
-std::string MascararSenhas(const std::string& comando) {
+namespace {
+
+// MascararSenhas's text, or nothing when no part of it is hidden (the text is then shown as it
+// is, and not copied).
+std::optional<std::string> SenhasMascaradas(const std::string& comando) {
   static constexpr std::string_view kMascara = "********";
   // (the text is copied only where a call below is cut: an answer of thousands of titles is
   // megabytes)
@@ -196,7 +203,6 @@ std::string MascararSenhas(const std::string& comando) {
     return resposta;
   };
   std::string saida;
-  saida.reserve(texto.size());
   size_t copiado = 0;
   size_t inicio = 0;
   while (inicio < texto.size()) {
@@ -207,6 +213,7 @@ std::string MascararSenhas(const std::string& comando) {
       size_t corpo = linha.size();
       while (corpo > igual + 1 && linha[corpo - 1] == '\r') --corpo;
       if (corpo > igual + 1) {
+        if (copiado == 0) saida.reserve(texto.size());
         saida.append(texto.substr(copiado, inicio + igual + 1 - copiado));
         saida.append(kMascara);
         copiado = inicio + corpo;
@@ -214,9 +221,14 @@ std::string MascararSenhas(const std::string& comando) {
     }
     inicio = proxima;
   }
+  if (copiado == 0 && cortado.empty()) return std::nullopt;
   saida.append(texto.substr(copiado));
   return saida;
 }
+
+}  // namespace
+
+std::string MascararSenhas(const std::string& comando) { return SenhasMascaradas(comando).value_or(comando); }
 
 void TfrmOrvoNfeMonitor::DoOrvoTimer() {
   PararTimer1();
@@ -793,12 +805,38 @@ std::string TfrmOrvoNfeMonitor::RegistrarResultado(const std::string& comando, c
   return RegistrarNoLog(mostrado, resposta_mostrada);
 }
 
-std::string TfrmOrvoNfeMonitor::RegistrarNoLog(const std::string& mostrado, const std::string& resposta_mostrada) {
+namespace {
+
+// The head of a command's log entry: when, and the command as shown.
+std::string CabecalhoDoLog(const std::string& mostrado) {
   const auto& fs = orvo::rtl::FormatSettings();
-  const std::string registro = orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) +
-                               " - " + mostrado + "\r\n" + resposta_mostrada;
+  return orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) + " - " + mostrado +
+         "\r\n";
+}
+
+// The text in the answer file's and the log's bytes (Windows-1252), its line end after it.
+std::string AnsiComFimDeLinha(std::string_view texto) {
+  std::string bytes;
+  bytes.reserve(texto.size() + 2);
+  orvo::rtl::AppendUtf8AsCp1252(bytes, texto);
+  bytes += "\r\n";
+  return bytes;
+}
+
+}  // namespace
+
+std::string TfrmOrvoNfeMonitor::RegistrarNoLog(const std::string& mostrado, const std::string& resposta_mostrada) {
+  const std::string registro = CabecalhoDoLog(mostrado) + resposta_mostrada;
   if (Controles.cbLog) GravarNoLog(registro);
   return registro;
+}
+
+void TfrmOrvoNfeMonitor::RegistrarBytesNoLog(const std::string& mostrado, std::string_view bytes_da_resposta) {
+  if (!Controles.cbLog) return;
+  std::string entrada = Ansi(CabecalhoDoLog(mostrado));
+  entrada.reserve(entrada.size() + bytes_da_resposta.size());
+  entrada += bytes_da_resposta;
+  GravarBytesNoLog(entrada);
 }
 
 void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std::string& resposta_comando) {
@@ -811,16 +849,19 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   std::string resposta_de_erro;
   const std::string* resposta = &resposta_comando;
   std::string falha_da_resposta;
+  // The answer's bytes as its file holds them: the log's entry takes them too.
+  std::string bytes_da_resposta;
   if (para_terminal) {
     // The new answer alone, written now and flushed with the documents and folders the
     // command wrote, all at once; when the command left nothing waiting for the flush, the
     // answer is flushed as it is written, as the flush would do it alone.
+    bytes_da_resposta = AnsiComFimDeLinha(*resposta);
     try {
       const orvo::rtl::TDescargasPendentes* descargas = orvo::rtl::DescargasAtivas();
       if (descargas != nullptr && descargas->Vazia())
-        falha_da_resposta = RegravarArquivoDescarregado(ArqSaiTMP, Ansi(*resposta) + "\r\n");
+        falha_da_resposta = RegravarArquivoDescarregado(ArqSaiTMP, bytes_da_resposta);
       else
-        RegravarArquivo(ArqSaiTMP, Ansi(*resposta) + "\r\n", true);
+        RegravarArquivo(ArqSaiTMP, bytes_da_resposta, true);
     } catch (const std::exception& e) {
       orvo::rtl::DescarregarPendentes();
       ReterResposta(comando, *resposta, false, e);
@@ -840,8 +881,9 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     resposta_de_erro = "ERRO: " + falha;
     resposta = &resposta_de_erro;
     if (para_terminal) {
+      bytes_da_resposta = AnsiComFimDeLinha(*resposta);
       try {
-        RegravarArquivo(ArqSaiTMP, Ansi(*resposta) + "\r\n");
+        RegravarArquivo(ArqSaiTMP, bytes_da_resposta);
       } catch (const std::exception& e) {
         ReterResposta(comando, *resposta, false, e);
       }
@@ -862,8 +904,16 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   // pane shows the command and its answer once the answer is in place (or held): a line on the
   // pane wakes whoever reads the monitor's output, and the terminal's answer need not wait for
   // that.
-  const std::string mostrado = MascararSenhas(comando), resposta_mostrada = MascararSenhas(*resposta);
-  RegistrarNoLog(mostrado, resposta_mostrada);
+  // (an answer with nothing to hide, a remittance's megabytes, is logged as its file's bytes,
+  // neither copied to be shown nor converted again)
+  const std::string mostrado = MascararSenhas(comando);
+  const std::optional<std::string> mascarada = SenhasMascaradas(*resposta);
+  const std::string& resposta_mostrada = mascarada ? *mascarada : *resposta;
+  if (mascarada)
+    RegistrarNoLog(mostrado, resposta_mostrada);
+  else
+    RegistrarBytesNoLog(mostrado, bytes_da_resposta);
+  std::string().swap(bytes_da_resposta);
   try {
     ConfirmarEEntregar(true);
   } catch (const std::exception& e) {
@@ -1051,8 +1101,10 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
   throw std::runtime_error("Erro ao gravar a resposta: " + ArqSaiTXT);
 }
 
-void TfrmOrvoNfeMonitor::GravarNoLog(const std::string& texto) {
-  if (!FLogDeComandos.Acrescentar(ArqLogTXT, Ansi(texto) + "\r\n")) {
+void TfrmOrvoNfeMonitor::GravarNoLog(const std::string& texto) { GravarBytesNoLog(AnsiComFimDeLinha(texto)); }
+
+void TfrmOrvoNfeMonitor::GravarBytesNoLog(std::string_view bytes) {
+  if (!FLogDeComandos.Acrescentar(ArqLogTXT, bytes)) {
     // Named by its cause: a full disk, a refused access, an entry that is not a file.
     AvisarUmaVez("log:" + ArqLogTXT, "Log de comandos não pode ser gravado (" + CausaDaFalha(errno) + "): " + ArqLogTXT);
   }

@@ -413,6 +413,8 @@ class TfrmOrvoNfeMonitor {
   // The dated entry of a command and its answer (both already masked) written to the command
   // log when it is on; the entry.
   std::string RegistrarNoLog(const std::string& mostrado, const std::string& resposta_mostrada);
+  // The same entry of an answer given as its file's bytes (Windows-1252, its line end after it).
+  void RegistrarBytesNoLog(const std::string& mostrado, std::string_view bytes_da_resposta);
   void ArmarTimer1(int intervalo_ms);
   void PararTimer1();
   void IniciarVigiaDaPasta();
@@ -480,6 +482,8 @@ class TfrmOrvoNfeMonitor {
   // start lasts, each folder is read once for all its masks; afterwards, read at every call.
   void ListarDaPartida(const std::string& mascara, orvo::rtl::TStringList& lista, bool com_pasta);
   void GravarNoLog(const std::string& texto);
+  // The bytes of an entry, as they go into the log.
+  void GravarBytesNoLog(std::string_view bytes);
   void EnviarParaConexao(const std::string& bytes);
   void AdicionarEnderecosTCP();
   void ArmarContingencia();

@@ -70,10 +70,10 @@ std::string SingleByteToUtf8(std::string_view bytes, ToCp to_cp) {
   return out;
 }
 
+// The bytes of `utf8` added to `out` (room for them taken first).
 template <typename FromCp>
-std::string Utf8ToSingleByte(std::string_view utf8, FromCp from_cp) {
-  std::string out;
-  out.reserve(utf8.size());
+void AppendUtf8AsSingleByte(std::string& out, std::string_view utf8, FromCp from_cp) {
+  out.reserve(out.size() + utf8.size());
   size_t pos = 0;
   while (pos < utf8.size()) {
     // A run of ASCII, nearly the whole of most texts, is copied as it stands.
@@ -86,6 +86,12 @@ std::string Utf8ToSingleByte(std::string_view utf8, FromCp from_cp) {
     int mapped = from_cp(NextCodePoint(utf8, pos));
     out.push_back(mapped < 0 ? '?' : static_cast<char>(mapped));
   }
+}
+
+template <typename FromCp>
+std::string Utf8ToSingleByte(std::string_view utf8, FromCp from_cp) {
+  std::string out;
+  AppendUtf8AsSingleByte(out, utf8, from_cp);
   return out;
 }
 
@@ -186,6 +192,7 @@ int CodePointToCp1252(char32_t cp) {
 
 std::string Cp1252ToUtf8(std::string_view bytes) { return SingleByteToUtf8(bytes, Cp1252ToCodePoint); }
 std::string Utf8ToCp1252(std::string_view utf8) { return Utf8ToSingleByte(utf8, CodePointToCp1252); }
+void AppendUtf8AsCp1252(std::string& out, std::string_view utf8) { AppendUtf8AsSingleByte(out, utf8, CodePointToCp1252); }
 
 char32_t Cp850ToCodePoint(uint8_t b) { return b < 0x80 ? static_cast<char32_t>(b) : kCp850High[b - 0x80]; }
 

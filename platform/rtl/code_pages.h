@@ -25,6 +25,8 @@ char32_t Cp1252ToCodePoint(uint8_t byte);
 int CodePointToCp1252(char32_t code_point);  // the byte, or -1 when the code page lacks it
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view utf8);
+// Utf8ToCp1252's bytes added to the end of `out`.
+void AppendUtf8AsCp1252(std::string& out, std::string_view utf8);
 
 // cp850.
 char32_t Cp850ToCodePoint(uint8_t byte);

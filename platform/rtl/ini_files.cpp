@@ -1,5 +1,9 @@
 #include "platform/rtl/ini_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -10,12 +14,16 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/fios.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/process_memory.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::rtl {
@@ -641,22 +649,36 @@ void ForEachRun(std::string_view bytes, Ascii ascii, Other other) {
   }
 }
 
-// Cp1252ToUtf8 of a large text into one buffer: each piece's size counted, then each piece
-// converted into its place, both on several threads. The buffer's size in `size`.
-std::unique_ptr<char[]> Cp1252ToUtf8OnThreads(std::string_view bytes, size_t& size) {
+// How many pieces Cp1252ToUtf8OnThreads divides a text into on `threads` threads, and where the
+// i-th of `count` pieces of a text of `bytes` bytes begins and ends.
+size_t PiecesOfText(size_t threads) { return threads * 4; }
+std::pair<size_t, size_t> PieceOfText(size_t bytes, size_t i, size_t count) {
+  return {bytes * i / count, bytes * (i + 1) / count};
+}
+
+// The UTF-8 length of Windows-1252 bytes.
+size_t Cp1252SizeInUtf8(std::string_view bytes) {
+  const TCp1252EmUtf8& tabela = Cp1252EmUtf8();
+  size_t n = 0;
+  ForEachRun(bytes, [&n](const char*, size_t run) { n += run; }, [&](unsigned char b) { n += tabela.size[b]; });
+  return n;
+}
+
+// Cp1252ToUtf8 of a large text into one buffer: each piece's size counted (unless `places`
+// holds them already: the size of piece i at i + 1), then each piece converted into its place,
+// both on several threads. The buffer's size in `size`.
+std::unique_ptr<char[]> Cp1252ToUtf8OnThreads(std::string_view bytes, std::vector<size_t> places, size_t& size) {
   const size_t threads = ThreadsForText(bytes.size());
-  const size_t count = threads * 4;
+  const size_t count = PiecesOfText(threads);
   const TCp1252EmUtf8& tabela = Cp1252EmUtf8();
   const auto piece = [&](size_t i) {
-    const size_t begin = bytes.size() * i / count, end = bytes.size() * (i + 1) / count;
+    const auto [begin, end] = PieceOfText(bytes.size(), i, count);
     return bytes.substr(begin, end - begin);
   };
-  std::vector<size_t> places(count + 1);
-  ForEachPieceOnThreads(count, threads, [&](size_t i) noexcept {
-    size_t n = 0;
-    ForEachRun(piece(i), [&n](const char*, size_t run) { n += run; }, [&](unsigned char b) { n += tabela.size[b]; });
-    places[i + 1] = n;
-  });
+  if (places.size() != count + 1) {
+    places.assign(count + 1, 0);
+    ForEachPieceOnThreads(count, threads, [&](size_t i) noexcept { places[i + 1] = Cp1252SizeInUtf8(piece(i)); });
+  }
   for (size_t i = 0; i < count; ++i) places[i + 1] += places[i];
   size = places[count];
   auto text = std::make_unique_for_overwrite<char[]>(size);
@@ -675,16 +697,87 @@ std::unique_ptr<char[]> Cp1252ToUtf8OnThreads(std::string_view bytes, size_t& si
   return text;
 }
 
+// A large file's bytes, read in pieces on several threads into one buffer (no byte of it set
+// before it is read), and the UTF-8 size of each piece were it Windows-1252, counted by the
+// thread that read it (Cp1252ToUtf8OnThreads's pieces and `places`).
+struct TFileInPieces {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  std::vector<size_t> places;
+};
+
+// Nothing when the file is no regular file of more than one thread's share, or is not read whole
+// as it stood (a read fails, its length changes meanwhile): LoadFileBytes reads it then, and
+// answers what is wrong with it.
+std::optional<TFileInPieces> ReadLargeFileOnThreads(const std::string& file_name) {
+  // (O_NONBLOCK, as LoadFileBytes: a pipe or device under the name holds nothing up)
+  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  const ScopeExit close_it([fd]() noexcept { ::close(fd); });
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return std::nullopt;
+  const size_t size = static_cast<size_t>(st.st_size);
+  const size_t threads = ThreadsForText(size);
+  if (threads == 1) return std::nullopt;
+  const size_t count = PiecesOfText(threads);
+  TFileInPieces file;
+  file.bytes = std::make_unique_for_overwrite<char[]>(size);
+  file.size = size;
+  file.places.assign(count + 1, 0);
+  std::atomic<bool> failed{false};
+  ForEachPieceOnThreads(count, threads, [&](size_t i) noexcept {
+    const auto [begin, end] = PieceOfText(size, i, count);
+    for (size_t at = begin; at < end;) {
+      const ssize_t n = ::pread(fd, file.bytes.get() + at, end - at, static_cast<off_t>(at));
+      if (n > 0) {
+        at += static_cast<size_t>(n);
+      } else if (n == 0 || errno != EINTR) {
+        failed.store(true, std::memory_order_relaxed);
+        return;
+      }
+    }
+    file.places[i + 1] = Cp1252SizeInUtf8(std::string_view(file.bytes.get() + begin, end - begin));
+  });
+  if (failed.load()) return std::nullopt;
+  // Nothing after the length the file had: one that grew meanwhile is read again to its end.
+  char after = 0;
+  ssize_t n;
+  do {
+    n = ::pread(fd, &after, 1, static_cast<off_t>(size));
+  } while (n < 0 && errno == EINTR);
+  if (n != 0) return std::nullopt;
+  return file;
+}
+
+bool StartsWithByteOrderMark(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+}
+
 }  // namespace
 
 TIniView::TIniView(const std::string& file_name) {
   std::error_code ec;
   if (file_name.empty() || !std::filesystem::exists(file_name, ec)) return;
+  // A large file (a remittance's thousands of titles) is read and decoded on several threads.
+  if (std::optional<TFileInPieces> large = ReadLargeFileOnThreads(file_name)) {
+    const std::string_view text(large->bytes.get(), large->size);
+    if (!StartsWithByteOrderMark(text)) {
+      if (IsValidUtf8(text)) {
+        FConverted = std::move(large->bytes);
+        FText = text;
+      } else {
+        size_t size = 0;
+        FConverted = Cp1252ToUtf8OnThreads(text, std::move(large->places), size);
+        FText = std::string_view(FConverted.get(), size);
+      }
+      Load();
+      return;
+    }
+  }
   std::string bytes = LoadFileBytes(file_name);
   // DecodeTextFile's result, without its copy of a text that is UTF-8 already.
   const std::string_view text(bytes);
-  const bool bom = text.starts_with("\xEF\xBB\xBF") || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
-  if (bom) {
+  if (StartsWithByteOrderMark(text)) {
     TTextEncoding found = TTextEncoding::Cp1252;
     FOwned = DecodeTextFile(bytes, found);
     FText = FOwned;
@@ -696,7 +789,7 @@ TIniView::TIniView(const std::string& file_name) {
     FText = FOwned;
   } else {
     size_t size = 0;
-    FConverted = Cp1252ToUtf8OnThreads(text, size);
+    FConverted = Cp1252ToUtf8OnThreads(text, {}, size);
     FText = std::string_view(FConverted.get(), size);
   }
   Load();

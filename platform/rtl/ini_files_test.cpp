@@ -702,10 +702,17 @@ TEST_F(IniFileOnDisk, LargeTextReadInPiecesAsTMemIniFile) {
   EXPECT_EQ(view.ReadString("S3001", "Chave10", "-"), "v3001 a\xC3\xA7\xC3\xA3o");
   EXPECT_EQ(view.ReadString("S5", "Chave1", "-"), "v5 a\xC3\xA7\xC3\xA3o") << "the first section of a name";
 
-  orvo::testing::WriteFileBytes(Path("grande.ini"), Utf8ToCp1252(texto));
-  const TIniView do_disco(Path("grande.ini"));
-  EXPECT_EQ(DiferencasDaVista(ini, do_disco), "");
-  EXPECT_EQ(soltas_da_vista(do_disco), soltas);
+  // (and the same text from disk in UTF-8, with and without its mark)
+  const struct {
+    const char* nome;
+    std::string bytes;
+  } arquivos[] = {{"grande.ini", Utf8ToCp1252(texto)}, {"grande_utf8.ini", texto}, {"grande_bom.ini", "\xEF\xBB\xBF" + texto}};
+  for (const auto& a : arquivos) {
+    orvo::testing::WriteFileBytes(Path(a.nome), a.bytes);
+    const TIniView do_disco(Path(a.nome));
+    EXPECT_EQ(DiferencasDaVista(ini, do_disco), "") << a.nome;
+    EXPECT_EQ(soltas_da_vista(do_disco), soltas) << a.nome;
+  }
 }
 
 // The files of the program's folder and the other systems' samples, and slip INIs in each coding

@@ -299,6 +299,17 @@ TEST_F(CobPrograma, InvalidValuesAreRefusedNamingTheKeyAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(monitor / "remessas") && !fs::is_empty(monitor / "remessas")) << c.mensagem;
     EXPECT_FALSE(fs::exists(monitor / "invalido.pdf")) << c.mensagem;
   }
+  // A bank number several layouts share (Sofisa's, Pine's), without the index that picks one: the
+  // refusal says what to give, never the portfolio's conversion text.
+  for (const char* numero : {"637", "643"}) {
+    std::string banco = kBanco;
+    banco.replace(banco.find("Numero=1\r\n"), 10, std::string("Numero=") + numero + "\r\n");
+    Ini("invalido.ini", kCedente + banco + "[PDF]\r\nNomeArquivo=invalido.pdf\r\n" + Titulo("Titulo1", "12"));
+    EXPECT_EQ(Executar("COB.boleto(invalido.ini)").Answer,
+              std::string("[Erro]\r\nMensagem=[Banco] Numero=\"") + numero +
+                  "\": o n\xFAmero \xE9 de mais de um leiaute, que a carteira escolhe: informe o Indice\r\n");
+    EXPECT_FALSE(fs::exists(monitor / "invalido.pdf")) << numero;
+  }
 }
 
 // An INI cut or broken at a title's section name ("[Titulo2" without its "]") is refused naming

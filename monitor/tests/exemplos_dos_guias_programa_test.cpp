@@ -374,6 +374,13 @@ TEST_F(ExemplosDosGuiasPrograma, TheAnswersThePagesQuoteInTheirSentences) {
       {"troubleshooting.md", R"re(a form parameter of one line without any section that names no file \(a typo in the name\): "([^"]+)")re",
        "NFSE.CriarEnviar(semsecao.ini,1)"},
       {"troubleshooting.md", R"re(the CT-e event INI answers "([^"]+)")re", "CTE.EnviarEvento(semsecao.ini)"},
+      {"guides/nfe-nfce.md", R"re(any other is refused and nothing sent: "(ERRO: Parâmetro 3 \(tipo de manifestação\)="x": [^"]+)")re",
+       "NFE.ManifestarNFe(11222333000181,35270111222333000181550010000000011695157889,x)"},
+      {"guides/nfe-nfce.md", R"re(batch \(blank: 1; not a number: "(ERRO: Parâmetro 4 \(lote\)="x": [^"]+)")re",
+       "NFE.CancelarNFe(35270111222333000181550010000000011695157889,Justificativa de teste,11222333000181,x)"},
+      {"guides/nfe-nfce.md", R"re(\("(ERRO: Parâmetro 3 \(ano\)="2x": [^"]+)", "ERRO: Parâmetro 1)re",
+       "NFE.InutilizarNFe(11222333000181,Justificativa de teste,2x,55,1,10,12)"},
+      {"guides/nfe-nfce.md", R"re(, "(ERRO: Parâmetro 1 \(código da UF\)="SP": [^"]+)"\))re", "NFE.PesquisarNFes(SP,11222333000181,0)"},
       {"guides/homologation-service.md", R"re(`(NFE\.StatusServico)` answers `([^`]+)` \("([^"]+)"\))re", "", "XMotivo="},
   };
   for (const RespostaCitada& c : citadas) {

@@ -381,6 +381,8 @@ TEST_F(ExemplosDosGuiasPrograma, TheAnswersThePagesQuoteInTheirSentences) {
       {"guides/nfe-nfce.md", R"re(\("(ERRO: Parâmetro 3 \(ano\)="2x": [^"]+)", "ERRO: Parâmetro 1)re",
        "NFE.InutilizarNFe(11222333000181,Justificativa de teste,2x,55,1,10,12)"},
       {"guides/nfe-nfce.md", R"re(, "(ERRO: Parâmetro 1 \(código da UF\)="SP": [^"]+)"\))re", "NFE.PesquisarNFes(SP,11222333000181,0)"},
+      {"guides/sat.md", R"re(without a file nothing is printed and the answer is "([^"]+)")re", "SAT.imprimir"},
+      {"guides/sat.md", R"re(Other methods do nothing and answer "(ERRO: Comando inválido \(SAT\.<method>\))")re", "SAT.naoexiste"},
       {"guides/homologation-service.md", R"re(`(NFE\.StatusServico)` answers `([^`]+)` \("([^"]+)"\))re", "", "XMotivo="},
   };
   for (const RespostaCitada& c : citadas) {

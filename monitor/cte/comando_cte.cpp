@@ -128,9 +128,11 @@ void ComandoCTe::Executar() {
   if (m == "criarenviarcte" || m == "criarenviarctesefaz" || m == "enviarlotecte") return CriarEnviarCTe();
   if (m == "cartadecorrecao" || m == "enviarevento") return EnviarEvento();
   if (m == "enviaremail") {
+    // The CT-e is loaded (a CT-e that does not load answers as the print does, and one that loads
+    // stays in the list as before), but no e-mail of it is sent: that is no success to answer.
     lista.Clear();
     CarregarPar(P(1), TDFeCarregar::tDFeCTe);
-    return;
+    throw EOrvoException("Nenhum e-mail enviado: o envio do CT-e por e-mail não está disponível");
   }
   if (m == "enviaremailevento") return EnviarEmailEvento();
   if (m == "setversaodf") return SetVersaoDF();

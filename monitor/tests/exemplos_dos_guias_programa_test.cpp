@@ -383,6 +383,8 @@ TEST_F(ExemplosDosGuiasPrograma, TheAnswersThePagesQuoteInTheirSentences) {
       {"guides/nfe-nfce.md", R"re(, "(ERRO: Parâmetro 1 \(código da UF\)="SP": [^"]+)"\))re", "NFE.PesquisarNFes(SP,11222333000181,0)"},
       {"guides/sat.md", R"re(without a file nothing is printed and the answer is "([^"]+)")re", "SAT.imprimir"},
       {"guides/sat.md", R"re(Other methods do nothing and answer "(ERRO: Comando inválido \(SAT\.<method>\))")re", "SAT.naoexiste"},
+      {"guides/cte.md", R"re("enviaremail\(, XML\)": loads the CT-e, sends no e-mail and answers so: "([^"]+)")re",
+       "CTE.EnviarEmail(," + Aspas((orvo::testing::SharedDataDir() / "samples/cte/sped-da/cte_hom_com_prot.xml").string()) + ")"},
       {"guides/homologation-service.md", R"re(`(NFE\.StatusServico)` answers `([^`]+)` \("([^"]+)"\))re", "", "XMotivo="},
   };
   for (const RespostaCitada& c : citadas) {

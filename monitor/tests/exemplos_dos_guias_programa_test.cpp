@@ -336,6 +336,7 @@ struct RespostaCitada {
   // `terceira` names ("XMotivo=").
   const char* frase;
   std::string comando;  // the command when the sentence gives only the answer
+  const char* prefixo = "";  // what the answer puts before the quote ("ERRO: " before a raised message)
   const char* terceira = "";
   std::function<void(const fs::path& pasta)> preparar = nullptr;
 };
@@ -357,15 +358,15 @@ TEST_F(ExemplosDosGuiasPrograma, TheAnswersThePagesQuoteInTheirSentences) {
       {"commands.md", R"re(`NFSE` names the method in small letters, "([^"]+)")re", "NFSE.Cancelar"},
       {"commands.md", R"re(a method the object does not know prints nothing and is answered `([^`]+)`)re", "CPE.naoexiste"},
       {"commands.md", R"re(another method of either object is `([^`]+)`)re", "BAL.tara"},
-      {"commands.md", R"re(another method of either object is `([^`]+)`)re", "ETQ.configura", "", Etiqueta},
+      {"commands.md", R"re(another method of either object is `([^`]+)`)re", "ETQ.configura", "", "", Etiqueta},
       {"guides/scale-labels.md", R"re(Any other BAL method reads nothing and is no success: "([^"]+)")re", "BAL.tara"},
-      {"guides/scale-labels.md", R"re(Any other ETQ method prints nothing and is no success: "([^"]+)")re", "ETQ.configura", "", Etiqueta},
-      {"guides/scale-labels.md", R"re(Without a readable label file every ETQ command answers "([^"]+)")re", "ETQ.Imprime", "", SemEtiqueta},
+      {"guides/scale-labels.md", R"re(Any other ETQ method prints nothing and is no success: "([^"]+)")re", "ETQ.configura", "", "", Etiqueta},
+      {"guides/scale-labels.md", R"re(Without a readable label file every ETQ command answers "([^"]+)")re", "ETQ.Imprime", "", "", SemEtiqueta},
       {"guides/store-receipts.md", R"re(a method the list below lacks prints nothing and is answered "([^"]+)")re", "CPE.naoexiste"},
       {"guides/store-receipts.md", R"re(`(CPE\.recibopdf)` and `CPE\.recibounicopdf` without a file name answer "([^"]+)")re", ""},
       {"guides/store-receipts.md", R"re(`CPE\.recibopdf` and `(CPE\.recibounicopdf)` without a file name answer "([^"]+)")re", ""},
       {"guides/store-receipts.md", R"re(and sends `CPE\.recibopdf\("/full/path/of/run/recibo\.pdf"\)`\. The monitor answers `([^`]+)`)re",
-       "CPE.recibopdf(\"" + (monitor / "recibo.pdf").string() + "\")", "",
+       "CPE.recibopdf(\"" + (monitor / "recibo.pdf").string() + "\")", "", "",
        [](const fs::path& pasta) { orvo::testing::WriteFileBytes(pasta / "RECIBO.INI", FormularioDoLeiame("RECIBO.INI")); }},
       {"guides/bank-slips.md", R"re(Any other method does nothing and answers "([^"]+)")re", "COB.naoexiste"},
       {"guides/nfse-national.md", R"re(any other method \(`(NFSE\.Cancelar)` among them\) answers "([^"]+)")re", ""},
@@ -385,7 +386,9 @@ TEST_F(ExemplosDosGuiasPrograma, TheAnswersThePagesQuoteInTheirSentences) {
       {"guides/sat.md", R"re(Other methods do nothing and answer "(ERRO: Comando inválido \(SAT\.<method>\))")re", "SAT.naoexiste"},
       {"guides/cte.md", R"re("enviaremail\(, XML\)": loads the CT-e, sends no e-mail and answers so: "([^"]+)")re",
        "CTE.EnviarEmail(," + Aspas((orvo::testing::SharedDataDir() / "samples/cte/sped-da/cte_hom_com_prot.xml").string()) + ")"},
-      {"guides/homologation-service.md", R"re(`(NFE\.StatusServico)` answers `([^`]+)` \("([^"]+)"\))re", "", "XMotivo="},
+      {"guides/cte.md", R"re("2"; else "Ambiente Inválido\.", a non-number "(Parâmetro 1 \(ambiente\)="x": [^"]+)")re", "CTE.SetAmbiente(x)", "ERRO: "},
+      {"guides/cte.md", R"re(\("1" or "2"; else "(Ambiente Inválido\.)")re", "CTE.SetAmbiente(3)", "ERRO: "},
+      {"guides/homologation-service.md", R"re(`(NFE\.StatusServico)` answers `([^`]+)` \("([^"]+)"\))re", "", "", "XMotivo="},
   };
   for (const RespostaCitada& c : citadas) {
     SCOPED_TRACE(std::string(c.pagina) + ": " + c.frase);
@@ -394,11 +397,15 @@ TEST_F(ExemplosDosGuiasPrograma, TheAnswersThePagesQuoteInTheirSentences) {
     ASSERT_TRUE(std::regex_search(texto, m, std::regex(c.frase))) << "the page no longer says it";
     const bool com_comando = m.size() > 2;
     const std::string comando = com_comando ? m.str(1) : c.comando;
-    std::string citado = m.str(com_comando ? 2 : 1);
+    std::string citado = c.prefixo + m.str(com_comando ? 2 : 1);
     for (const char* reticencias : {"(...)", "(…)"})
       if (const size_t p = citado.find(reticencias); p != std::string::npos)
         citado.replace(p, std::string(reticencias).size(), "(" + comando + ")");
     if (const size_t p = citado.find("(name)"); p != std::string::npos) citado.replace(p, 6, "(ENTNFE.TXT)");
+    // A quote the answer is held against: a first line, or a line of a section.
+    EXPECT_TRUE(citado.starts_with("OK") || citado.starts_with("ERRO: ") || citado.starts_with("Erro:") ||
+                citado.find('=') != std::string::npos)
+        << citado;
     if (c.preparar) c.preparar(monitor.Folder());
     const std::string resposta = Executar(comando);
     EXPECT_EQ(Confere(resposta, citado), "") << comando << "\n" << resposta;

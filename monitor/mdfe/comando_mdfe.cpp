@@ -162,8 +162,11 @@ void ComandoMDFe::Executar() {
     ExecutarComandoGeral(cmd, monitor);
     return;
   }
-  // Accepted and answered empty: nothing to do for an MDF-e.
-  if (m == "inutilizarmdfe" || m == "consultacadastro" || m == "certificadodatavencimento" || m == "gerarchave") return;
+  // Names this object takes and does nothing for: the voiding, the register query, the
+  // certificate's expiry and the key are not done for an MDF-e, and an empty answer would tell a
+  // point-of-sale program that they were.
+  if (m == "inutilizarmdfe" || m == "consultacadastro" || m == "certificadodatavencimento" || m == "gerarchave")
+    throw EOrvoException("Comando não disponível para o MDF-e, nada foi feito (" + cmd.Comando() + ")");
   throw EOrvoException("Comando inválido (" + cmd.Comando() + ")");
 }
 

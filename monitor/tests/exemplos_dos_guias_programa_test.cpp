@@ -388,6 +388,7 @@ TEST_F(ExemplosDosGuiasPrograma, TheAnswersThePagesQuoteInTheirSentences) {
        "CTE.EnviarEmail(," + Aspas((orvo::testing::SharedDataDir() / "samples/cte/sped-da/cte_hom_com_prot.xml").string()) + ")"},
       {"guides/cte.md", R"re("2"; else "Ambiente Inválido\.", a non-number "(Parâmetro 1 \(ambiente\)="x": [^"]+)")re", "CTE.SetAmbiente(x)", "ERRO: "},
       {"guides/cte.md", R"re(\("1" or "2"; else "(Ambiente Inválido\.)")re", "CTE.SetAmbiente(3)", "ERRO: "},
+      {"guides/mdfe.md", R"re(and "gerarchave" do nothing and answer so: "([^"]+)")re", "MDFE.InutilizarMDFe(1,2)"},
       {"guides/homologation-service.md", R"re(`(NFE\.StatusServico)` answers `([^`]+)` \("([^"]+)"\))re", "", "", "XMotivo="},
   };
   for (const RespostaCitada& c : citadas) {

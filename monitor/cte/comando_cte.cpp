@@ -137,7 +137,11 @@ void ComandoCTe::Executar() {
   if (m == "enviaremailevento") return EnviarEmailEvento();
   if (m == "setversaodf") return SetVersaoDF();
   if (m == "setmodelodf") return SetModeloDF();
-  if (m == "setcertificado") return;
+  // Kept for older programs and not carried out: answered so, never an empty success (the
+  // certificate is the settings' [Certificado]; the parameters, a password among them, are not
+  // repeated).
+  if (m == "setcertificado" || m == "versao")
+    throw EOrvoException("Comando não disponível, nada foi feito (CTE." + m + ")");
   if (m == "setambiente") return SetAmbiente();
   if (m == "setlogomarca") return SetLogomarca();
   if (m == "setformaemissao") return SetFormaEmissao();
@@ -156,7 +160,6 @@ void ComandoCTe::Executar() {
     ExecutarComandoGeral(cmd, monitor);
     return;
   }
-  if (m == "versao") return;
   const auto& br = orvo::rtl::BrazilianFormatSettings();
   if (m == "datahora") return Responder(orvo::rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", orvo::rtl::Now(), br));
   if (m == "data") return Responder(orvo::rtl::FormatDateTime("dd/mm/yyyy", orvo::rtl::Now(), br));

@@ -163,8 +163,8 @@ TEST_F(CTePrograma, GeneralCommands) {
     const char* esperado;  // a pattern of the whole answer
   } casos[] = {
       {"CTE.Ativo", "OK: Ativo"},
-      {"CTE.Versao", "OK: "},
-      {"CTE.SetCertificado(qualquer)", "OK: "},
+      {"CTE.Versao", "ERRO: Comando não disponível, nada foi feito \\(CTE\\.versao\\)"},
+      {"CTE.SetCertificado(qualquer)", "ERRO: Comando não disponível, nada foi feito \\(CTE\\.setcertificado\\)"},
       {"CTE.Hora", "OK: \\d\\d:\\d\\d:\\d\\d"},
       {"CTE.Data", "OK: \\d\\d/\\d\\d/\\d{4}"},
       {"CTE.DataHora", "OK: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"},

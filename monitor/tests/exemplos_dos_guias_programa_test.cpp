@@ -389,6 +389,8 @@ TEST_F(ExemplosDosGuiasPrograma, TheAnswersThePagesQuoteInTheirSentences) {
       {"guides/cte.md", R"re("2"; else "Ambiente Inválido\.", a non-number "(Parâmetro 1 \(ambiente\)="x": [^"]+)")re", "CTE.SetAmbiente(x)", "ERRO: "},
       {"guides/cte.md", R"re(\("1" or "2"; else "(Ambiente Inválido\.)")re", "CTE.SetAmbiente(3)", "ERRO: "},
       {"guides/mdfe.md", R"re(and "gerarchave" do nothing and answer so: "([^"]+)")re", "MDFE.InutilizarMDFe(1,2)"},
+      {"guides/nfe-nfce.md", R"re(each answers so, without its parameters: "([^"]+)")re", "NFE.SetToken(abc123)"},
+      {"guides/cte.md", R"re("setcertificado" and "versao" do nothing and answer so \("([^"]+)"\))re", "CTE.Versao"},
       {"guides/homologation-service.md", R"re(`(NFE\.StatusServico)` answers `([^`]+)` \("([^"]+)"\))re", "", "", "XMotivo="},
   };
   for (const RespostaCitada& c : citadas) {

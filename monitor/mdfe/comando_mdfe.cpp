@@ -522,7 +522,9 @@ void ComandoMDFe::ImprimirDAMDFe() {
   Carregar(ResolverArquivoDocumento(P(0), PastaSalvar()));
   damdfe.Impressora = P(1).empty() ? monitor.Controles.cbxImpressora : P(1);
   damdfe.SetNumCopias(copias);
-  if (!P(3).empty()) damdfe.Protocolo = P(3);
+  // The protocol given is this print's only: without one the manifest's own prints, never the
+  // one an earlier command gave for another manifest.
+  damdfe.Protocolo = P(3);
   lista.Imprimir();
   Responder("DAMDFe Impresso com sucesso");
   if (previa) monitor.Ocultar1Click();
@@ -542,7 +544,7 @@ std::string ComandoMDFe::GerarPDF() {
 
 void ComandoMDFe::ImprimirDAMDFePDF() {
   CarregarArquivo(P(0));
-  if (!P(1).empty()) DAMDFE().Protocolo = P(1);
+  DAMDFE().Protocolo = P(1);  // this PDF's only, as the print's
   Responder("Arquivo criado em: " + GerarPDF());
 }
 
@@ -553,6 +555,7 @@ void ComandoMDFe::EnviarEmail() {
   lista.Clear();
   const std::string xml = ResolverArquivoDocumento(P(1), PastaSalvar());
   Carregar(xml);
+  DAMDFE().Protocolo.clear();  // the manifest's own protocol on the PDF
   const std::string pdf = P(2) == "1" ? GerarPDF() : std::string();
   const TControlesConfiguracao& c = monitor.Controles;
   try {

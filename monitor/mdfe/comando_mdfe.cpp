@@ -152,7 +152,12 @@ void ComandoMDFe::Executar() {
       throw EOrvoException(std::string("Erro ao gerar INI do MDFe.\r\n") + e.what());
     }
   }
-  if (m == "mdfetotxt") return CarregarArquivo(P(0));
+  if (m == "mdfetotxt") {
+    // The manifest is loaded (for the next command, as before), but no text file is written: that
+    // is no success to answer.
+    CarregarArquivo(P(0));
+    throw EOrvoException("Nenhum arquivo TXT gravado: a conversão do MDF-e para TXT não está disponível");
+  }
   if (m == "savetofile") return GravarTextoEmArquivo(P(0), P(1));
   if (m == "loadfromfile") return EsperarArquivo();
   if (m == "fileexists") return ConferirArquivoExiste(P(0));

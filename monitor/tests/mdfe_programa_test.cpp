@@ -820,6 +820,11 @@ TEST_F(MDFePrograma, FileCommands) {
   EXPECT_EQ(Executar("MDFE.FileExists(" + Aspas(falta) + ")"), "ERRO: Arquivo " + falta + " não encontrado");
   EXPECT_EQ(Executar("MDFE.LoadFromFile(" + Aspas(falta) + ",0)"), "ERRO: Arquivo " + falta + " não encontrado");
   EXPECT_EQ(Executar("MDFE.MDFeToTxt(" + Aspas(falta) + ")"), "ERRO: Arquivo " + falta + " não encontrado.");
+  // A manifest that loads is no TXT written, and is not answered as one.
+  const std::string manifesto =
+      (orvo::testing::SharedDataDir() / "samples/mdfe/sped-da/41211022545265000108580260000004081908511405.xml").string();
+  EXPECT_EQ(Executar("MDFE.MDFeToTxt(" + Aspas(manifesto) + ")"),
+            "ERRO: Nenhum arquivo TXT gravado: a conversão do MDF-e para TXT não está disponível");
   EXPECT_EQ(Executar("MDFE.LerMDFe(" + Aspas(falta) + ")").rfind("ERRO: Erro ao gerar INI do MDFe.\r\n", 0), 0u);
 }
 

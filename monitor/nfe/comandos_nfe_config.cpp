@@ -157,8 +157,10 @@ bool ExecutarComandoConfiguracaoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mon
       throw EOrvoException(std::string("Erro ao gerar INI da NFe.\r\n") + e.what());
     }
   } else if (m == "nfetotxt") {
-    const orvo::nfe::TNotasFiscais& notas = CarregarArquivoNFe(cmd.Params(0), monitor);
-    resposta = fs::path(notas.GetItem(0)->NomeArq()).replace_extension(".txt").string();
+    // The NF-e is loaded (for the next command, as before), but no text file is written: the name
+    // of a file that is not there is no answer to give.
+    CarregarArquivoNFe(cmd.Params(0), monitor);
+    throw EOrvoException("Nenhum arquivo TXT gravado: a conversão da NF-e para TXT não está disponível");
   } else if (m == "savetofile") {
     GravarTextoEmArquivo(cmd.Params(0), cmd.Params(1));
   } else if (m == "loadfromfile") {

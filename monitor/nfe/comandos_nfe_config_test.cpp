@@ -297,7 +297,8 @@ TEST_F(ComandosConfiguracaoTest, FileCommandsRefuseMissingFilesAndFilesWithoutAn
 
 TEST_F(ComandosConfiguracaoTest, TxtNameOfAnNFeFileWritesNothing) {
   const std::string entrada = NFeSemAssinatura("nota.xml");
-  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(entrada) + ")"), "OK: " + (aux / "nota.txt").string());
+  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(entrada) + ")"),
+            "ERRO: Nenhum arquivo TXT gravado: a conversão da NF-e para TXT não está disponível");
   EXPECT_FALSE(fs::exists(aux / "nota.txt"));
   EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->NotasFiscais().Count(), 1);
 }

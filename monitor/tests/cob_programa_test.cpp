@@ -419,8 +419,9 @@ TEST_F(CobPrograma, FreeEmailToEveryRecipient) {
   monitor.Set("Email", "Copia2", "c2@orvo.test");
   Iniciar();
   Ini("corpo.html", "<p>Segue o boleto de [EmitNome]</p>\r\n");
-  // The document the NF-e component holds fills the placeholders.
-  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")").Answer.rfind("OK: ", 0), 0u);
+  // The document the NF-e component holds fills the placeholders: NFeToTxt loads it (and answers
+  // that it writes no text).
+  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")").Answer.rfind("ERRO: Nenhum arquivo TXT", 0), 0u);
   const std::string r =
       Executar("COB.emailavulso(\"a@orvo.test;b@orvo.test\",\"Boletos da nota [NumeroNF]\",corpo.html,\"\",\"\")").Answer;
   EXPECT_EQ(r, "\r\n");

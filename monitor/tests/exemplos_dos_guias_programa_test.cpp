@@ -391,6 +391,12 @@ TEST_F(ExemplosDosGuiasPrograma, TheAnswersThePagesQuoteInTheirSentences) {
       {"guides/mdfe.md", R"re(and "gerarchave" do nothing and answer so: "([^"]+)")re", "MDFE.InutilizarMDFe(1,2)"},
       {"guides/nfe-nfce.md", R"re(each answers so, without its parameters: "([^"]+)")re", "NFE.SetToken(abc123)"},
       {"guides/cte.md", R"re("setcertificado" and "versao" do nothing and answer so \("([^"]+)"\))re", "CTE.Versao"},
+      {"guides/nfe-nfce.md", R"re(`NFE\.NFeToTxt\(file\)` loads the NF-e, writes no text file and answers so \("([^"]+)"\))re",
+       "NFE.NFeToTxt(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")"},
+      {"guides/mdfe.md", R"re("mdfetotxt\(file\)" loads the file, writes no text file and answers so \("([^"]+)"\))re",
+       "MDFE.MDFeToTxt(" +
+           Aspas((orvo::testing::SharedDataDir() / "samples/mdfe/sped-da/41211022545265000108580260000004081908511405.xml").string()) +
+           ")"},
       {"guides/homologation-service.md", R"re(`(NFE\.StatusServico)` answers `([^`]+)` \("([^"]+)"\))re", "", "", "XMotivo="},
   };
   for (const RespostaCitada& c : citadas) {

@@ -278,7 +278,8 @@ TEST_F(ConfiguracaoPrograma, FileCommandsOfNFeFiles) {
         << metodo;
   }
   const std::string entrada = NFeSemAssinatura("nota.xml");
-  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(entrada) + ")"), "OK: " + (aux / "nota.txt").string());
+  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(entrada) + ")"),
+            "ERRO: Nenhum arquivo TXT gravado: a conversão da NF-e para TXT não está disponível");
   EXPECT_FALSE(std::filesystem::exists(aux / "nota.txt"));
 }
 

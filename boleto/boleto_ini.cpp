@@ -12,6 +12,7 @@
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -214,7 +215,14 @@ bool LerBanco(TOrvoBoleto& b, const TMemIniFile& ini) {
     if (indice >= static_cast<int>(LinhasBancos().size())) throw EOrvoBoleto("IndiceOrvo inválido: " + std::to_string(indice));
     b.Banco().SetTipoCobranca(Enum<TOrvoTipoCobranca>(indice));
   } else if (numero > 0) {
-    b.Banco().SetTipoCobranca(b.GetTipoCobranca(numero, ""));
+    try {
+      b.Banco().SetTipoCobranca(b.GetTipoCobranca(numero, ""));
+    } catch (const rtl::EConvertError&) {
+      // A number several layouts share (637 Sofisa, 643 Pine) is told apart by a portfolio the
+      // section does not give: the layout is chosen by its index.
+      throw EOrvoBoleto("[BANCO] Numero=\"" + std::to_string(numero) +
+                        "\": o número é de mais de um leiaute, que a carteira escolhe: informe o IndiceOrvo");
+    }
   }
   ExigirBanco(b);
   (void)correspondente;  // the bank's correspondent number is fixed by its layout

@@ -92,6 +92,13 @@ TEST(BoletoIni, BankSectionChoosesBankAndLayout) {
   TOrvoBoleto semBanco;
   EXPECT_EQ(Mensagem([&] { LerArqIni(semBanco, "[Banco]\nCNAB=1\n"); }),
             "Banco não definido ou não implementado no OrvoBoleto!");
+  // A number several layouts share needs the index; the portfolio's conversion is no answer.
+  for (const char* numero : {"637", "643"}) {
+    TOrvoBoleto compartilhado;
+    EXPECT_EQ(Mensagem([&] { LerArqIni(compartilhado, std::string("[Banco]\nNumero=") + numero + "\n"); }),
+              std::string("[BANCO] Numero=\"") + numero +
+                  "\": o número é de mais de um leiaute, que a carteira escolhe: informe o IndiceOrvo");
+  }
 }
 
 TEST(BoletoIni, InterestCodeZeroWithInterestBecomesOne) {

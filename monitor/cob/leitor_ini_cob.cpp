@@ -26,6 +26,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/fios.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
@@ -295,7 +296,13 @@ void LerBanco(const TSecao& s, const TDestinoIniBoleto& d) {
   if (indice > 0)
     b.Banco().SetTipoCobranca(Enum<TOrvoTipoCobranca>(indice));
   else if (numero > 0)
-    b.Banco().SetTipoCobranca(b.GetTipoCobranca(numero));
+    try {
+      b.Banco().SetTipoCobranca(b.GetTipoCobranca(numero));
+    } catch (const orvo::rtl::EConvertError&) {
+      // A number several layouts share (637 Sofisa, 643 Pine) is told apart by a portfolio the
+      // section does not give: the layout is chosen by its index.
+      s.Recusar("Numero", std::to_string(numero), "o número é de mais de um leiaute, que a carteira escolhe: informe o Indice");
+    }
   else
     b.Banco().SetTipoCobranca(TOrvoTipoCobranca::cobNenhum);
   const int cnab = b.Banco().TipoCobranca() == anterior ? cnab_atual : s.Inteiro("CNAB", 1);

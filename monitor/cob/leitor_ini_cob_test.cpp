@@ -180,6 +180,10 @@ TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
   } casos[] = {
       {"no bank", "[Titulo1]\n" + kTitulo, "Banco n\xC3\xA3o definido ou n\xC3\xA3o implementado!"},
       {"bank 0", "[Banco]\nNumero=0\n", "Banco n\xC3\xA3o definido ou n\xC3\xA3o implementado!"},
+      {"a number of several layouts without its index", "[Banco]\nNumero=637\n",
+       "[Banco] Numero=\"637\": o n\xC3\xBAmero \xC3\xA9 de mais de um leiaute, que a carteira escolhe: informe o Indice"},
+      {"the other such number", "[Banco]\nNumero=643\n",
+       "[Banco] Numero=\"643\": o n\xC3\xBAmero \xC3\xA9 de mais de um leiaute, que a carteira escolhe: informe o Indice"},
       {"second title refused", kBB + "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=2\nCarteira=17\nNossoNumero=123456789012\n",
        "Tamanho M\xC3\xA1ximo do Nosso N\xC3\xBAmero \xC3\xA9: 5"},
       {"INI outside the folder", "", "Caminho fora da pasta do programa: ../b.ini"},

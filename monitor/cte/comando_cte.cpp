@@ -128,14 +128,20 @@ void ComandoCTe::Executar() {
   if (m == "criarenviarcte" || m == "criarenviarctesefaz" || m == "enviarlotecte") return CriarEnviarCTe();
   if (m == "cartadecorrecao" || m == "enviarevento") return EnviarEvento();
   if (m == "enviaremail") {
+    // The CT-e is loaded (a CT-e that does not load answers as the print does, and one that loads
+    // stays in the list as before), but no e-mail of it is sent: that is no success to answer.
     lista.Clear();
     CarregarPar(P(1), TDFeCarregar::tDFeCTe);
-    return;
+    throw EOrvoException("Nenhum e-mail enviado: o envio do CT-e por e-mail não está disponível");
   }
   if (m == "enviaremailevento") return EnviarEmailEvento();
   if (m == "setversaodf") return SetVersaoDF();
   if (m == "setmodelodf") return SetModeloDF();
-  if (m == "setcertificado") return;
+  // Kept for older programs and not carried out: answered so, never an empty success (the
+  // certificate is the settings' [Certificado]; the parameters, a password among them, are not
+  // repeated).
+  if (m == "setcertificado" || m == "versao")
+    throw EOrvoException("Comando não disponível, nada foi feito (CTE." + m + ")");
   if (m == "setambiente") return SetAmbiente();
   if (m == "setlogomarca") return SetLogomarca();
   if (m == "setformaemissao") return SetFormaEmissao();
@@ -154,7 +160,6 @@ void ComandoCTe::Executar() {
     ExecutarComandoGeral(cmd, monitor);
     return;
   }
-  if (m == "versao") return;
   const auto& br = orvo::rtl::BrazilianFormatSettings();
   if (m == "datahora") return Responder(orvo::rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", orvo::rtl::Now(), br));
   if (m == "data") return Responder(orvo::rtl::FormatDateTime("dd/mm/yyyy", orvo::rtl::Now(), br));

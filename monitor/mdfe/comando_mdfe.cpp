@@ -152,7 +152,12 @@ void ComandoMDFe::Executar() {
       throw EOrvoException(std::string("Erro ao gerar INI do MDFe.\r\n") + e.what());
     }
   }
-  if (m == "mdfetotxt") return CarregarArquivo(P(0));
+  if (m == "mdfetotxt") {
+    // The manifest is loaded (for the next command, as before), but no text file is written: that
+    // is no success to answer.
+    CarregarArquivo(P(0));
+    throw EOrvoException("Nenhum arquivo TXT gravado: a conversão do MDF-e para TXT não está disponível");
+  }
   if (m == "savetofile") return GravarTextoEmArquivo(P(0), P(1));
   if (m == "loadfromfile") return EsperarArquivo();
   if (m == "fileexists") return ConferirArquivoExiste(P(0));
@@ -162,8 +167,11 @@ void ComandoMDFe::Executar() {
     ExecutarComandoGeral(cmd, monitor);
     return;
   }
-  // Accepted and answered empty: nothing to do for an MDF-e.
-  if (m == "inutilizarmdfe" || m == "consultacadastro" || m == "certificadodatavencimento" || m == "gerarchave") return;
+  // Names this object takes and does nothing for: the voiding, the register query, the
+  // certificate's expiry and the key are not done for an MDF-e, and an empty answer would tell a
+  // point-of-sale program that they were.
+  if (m == "inutilizarmdfe" || m == "consultacadastro" || m == "certificadodatavencimento" || m == "gerarchave")
+    throw EOrvoException("Comando não disponível para o MDF-e, nada foi feito (" + cmd.Comando() + ")");
   throw EOrvoException("Comando inválido (" + cmd.Comando() + ")");
 }
 
@@ -519,7 +527,9 @@ void ComandoMDFe::ImprimirDAMDFe() {
   Carregar(ResolverArquivoDocumento(P(0), PastaSalvar()));
   damdfe.Impressora = P(1).empty() ? monitor.Controles.cbxImpressora : P(1);
   damdfe.SetNumCopias(copias);
-  if (!P(3).empty()) damdfe.Protocolo = P(3);
+  // The protocol given is this print's only: without one the manifest's own prints, never the
+  // one an earlier command gave for another manifest.
+  damdfe.Protocolo = P(3);
   lista.Imprimir();
   Responder("DAMDFe Impresso com sucesso");
   if (previa) monitor.Ocultar1Click();
@@ -539,7 +549,7 @@ std::string ComandoMDFe::GerarPDF() {
 
 void ComandoMDFe::ImprimirDAMDFePDF() {
   CarregarArquivo(P(0));
-  if (!P(1).empty()) DAMDFE().Protocolo = P(1);
+  DAMDFE().Protocolo = P(1);  // this PDF's only, as the print's
   Responder("Arquivo criado em: " + GerarPDF());
 }
 
@@ -550,6 +560,7 @@ void ComandoMDFe::EnviarEmail() {
   lista.Clear();
   const std::string xml = ResolverArquivoDocumento(P(1), PastaSalvar());
   Carregar(xml);
+  DAMDFE().Protocolo.clear();  // the manifest's own protocol on the PDF
   const std::string pdf = P(2) == "1" ? GerarPDF() : std::string();
   const TControlesConfiguracao& c = monitor.Controles;
   try {

@@ -119,6 +119,13 @@ void ConferirChave(const std::string& chave) {
     throw EOrvoException("Chave de acesso inválida no segundo parâmetro: \"" + chave + "\"");
 }
 
+// A command kept for older point-of-sale programs that this monitor does not carry out: it answers
+// that nothing was done, and where the setting it would change is, never an empty success. The
+// parameters are not repeated (a certificate's password, a CSC).
+[[noreturn]] void NadaFeito(const std::string& metodo, const std::string& onde) {
+  throw EOrvoException("Comando não disponível, nada foi feito (NFE." + metodo + ")" + (onde.empty() ? "" : ": " + onde));
+}
+
 }  // namespace
 
 bool ExecutarComandoConfiguracaoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
@@ -130,6 +137,7 @@ bool ExecutarComandoConfiguracaoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mon
     resposta = Assinar(cmd.Params(0), monitor);
   } else if (m == "setcertificado") {
     ConferirCertificadoInformado(cmd.Params(0));
+    NadaFeito(m, "o certificado é o de [Certificado] das configurações");
   } else if (m == "setambiente") {
     DefinirAmbiente(cmd.Params(0), monitor);
   } else if (m == "setformaemissao") {
@@ -138,8 +146,10 @@ bool ExecutarComandoConfiguracaoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mon
     DefinirVersao(cmd.Params(0), monitor);
   } else if (m == "setmodelodf") {
     DefinirModelo(cmd.Params(0), monitor);
-  } else if (m == "settoken" || m == "setidtoken" || m == "cnpjcertificado" || m == "gerarchave") {
-    // Accepted; nothing to do.
+  } else if (m == "settoken" || m == "setidtoken") {
+    NadaFeito(m, "o CSC é o de [NFCe] IdToken e Token das configurações");
+  } else if (m == "cnpjcertificado" || m == "gerarchave") {
+    NadaFeito(m, "");
   } else if (m == "lernfe") {
     try {
       resposta = ConverterNFeParaIni(cmd.Params(0), *ParteNFe(monitor).ComponenteNFe);
@@ -147,8 +157,10 @@ bool ExecutarComandoConfiguracaoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mon
       throw EOrvoException(std::string("Erro ao gerar INI da NFe.\r\n") + e.what());
     }
   } else if (m == "nfetotxt") {
-    const orvo::nfe::TNotasFiscais& notas = CarregarArquivoNFe(cmd.Params(0), monitor);
-    resposta = fs::path(notas.GetItem(0)->NomeArq()).replace_extension(".txt").string();
+    // The NF-e is loaded (for the next command, as before), but no text file is written: the name
+    // of a file that is not there is no answer to give.
+    CarregarArquivoNFe(cmd.Params(0), monitor);
+    throw EOrvoException("Nenhum arquivo TXT gravado: a conversão da NF-e para TXT não está disponível");
   } else if (m == "savetofile") {
     GravarTextoEmArquivo(cmd.Params(0), cmd.Params(1));
   } else if (m == "loadfromfile") {

@@ -115,12 +115,15 @@ TEST_F(ComandosConfiguracaoTest, RefusedSettingsAnswerTheirMessageAndChangeNothi
       {"NFE.SetModeloDF", "ERRO: Modelo Inválido(55/65)."},
       {"NFE.SetCertificado(\"\")", "ERRO: Certificado  Inválido."},
       {"NFE.SetCertificado", "ERRO: Certificado  Inválido."},
-      // Accepted names that do nothing.
-      {"NFE.SetCertificado(123456,senha)", "OK: "},
-      {"NFE.SetToken(abc)", "OK: "},
-      {"NFE.SetIdToken(000001)", "OK: "},
-      {"NFE.CNPJCertificado", "OK: "},
-      {"NFE.GerarChave(1,2,3)", "OK: "},
+      // Names kept for older programs that change nothing answer so, without their parameters.
+      {"NFE.SetCertificado(123456,senha)",
+       "ERRO: Comando não disponível, nada foi feito (NFE.setcertificado): o certificado é o de [Certificado] das configurações"},
+      {"NFE.SetToken(abc)",
+       "ERRO: Comando não disponível, nada foi feito (NFE.settoken): o CSC é o de [NFCe] IdToken e Token das configurações"},
+      {"NFE.SetIdToken(000001)",
+       "ERRO: Comando não disponível, nada foi feito (NFE.setidtoken): o CSC é o de [NFCe] IdToken e Token das configurações"},
+      {"NFE.CNPJCertificado", "ERRO: Comando não disponível, nada foi feito (NFE.cnpjcertificado)"},
+      {"NFE.GerarChave(1,2,3)", "ERRO: Comando não disponível, nada foi feito (NFE.gerarchave)"},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
@@ -294,7 +297,8 @@ TEST_F(ComandosConfiguracaoTest, FileCommandsRefuseMissingFilesAndFilesWithoutAn
 
 TEST_F(ComandosConfiguracaoTest, TxtNameOfAnNFeFileWritesNothing) {
   const std::string entrada = NFeSemAssinatura("nota.xml");
-  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(entrada) + ")"), "OK: " + (aux / "nota.txt").string());
+  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(entrada) + ")"),
+            "ERRO: Nenhum arquivo TXT gravado: a conversão da NF-e para TXT não está disponível");
   EXPECT_FALSE(fs::exists(aux / "nota.txt"));
   EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->NotasFiscais().Count(), 1);
 }

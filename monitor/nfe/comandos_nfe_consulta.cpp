@@ -82,11 +82,17 @@ orvo::nfe::TRetEventoNFe& RespostaDoLote(TfrmOrvoNfeMonitor& monitor) {
   return Clientes(monitor).EnvEvento().EventoRetorno();
 }
 
+// The kind of the recipient's manifestation: "1" awareness, "2" not recognised, "3" not carried
+// out, "4" or none the confirmation of the operation. Any other text is refused before anything is
+// sent: taken for a confirmation, a typo would declare to the authority an operation the recipient
+// never confirmed.
 TOrvoTipoEvento TipoDeManifestacao(const std::string& tipo) {
-  if (tipo == "1") return TOrvoTipoEvento::teManifDestCiencia;
-  if (tipo == "2") return TOrvoTipoEvento::teManifDestDesconhecimento;
-  if (tipo == "3") return TOrvoTipoEvento::teManifDestOperNaoRealizada;
-  return TOrvoTipoEvento::teManifDestConfirmacao;
+  const std::string_view t = orvo::rtl::TrimView(tipo);
+  if (t == "1") return TOrvoTipoEvento::teManifDestCiencia;
+  if (t == "2") return TOrvoTipoEvento::teManifDestDesconhecimento;
+  if (t == "3") return TOrvoTipoEvento::teManifDestOperNaoRealizada;
+  if (t.empty() || t == "4") return TOrvoTipoEvento::teManifDestConfirmacao;
+  throw EOrvoException("Parâmetro 3 (tipo de manifestação)=\"" + tipo + "\": não é um código da tabela");
 }
 
 }  // namespace

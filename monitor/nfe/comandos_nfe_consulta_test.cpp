@@ -398,6 +398,14 @@ TEST_F(ComandosConsultaTest, ManifestationGoesToTheNationalEnvironmentWithADrawn
                             "dhRegEvento=14/12/2026 11:00:00\r\nnProt=135260000000100")
         << c.tipo;
   }
+  // A kind outside the table is refused and nothing is sent, never a confirmation in its place.
+  for (const char* tipo : {"x", "5", "0", "21"}) {
+    sefaz.ClearRequests();
+    EXPECT_EQ(Executar("NFE.ManifestarNFe(" + std::string(kCNPJEmpresa) + "," + chave + "," + tipo + ")"),
+              std::string("ERRO: Parâmetro 3 (tipo de manifestação)=\"") + tipo + "\": não é um código da tabela")
+        << tipo;
+    EXPECT_TRUE(PedidosPara("/NFe_AN_H/RecepcaoEvento").empty()) << tipo;
+  }
   dfe::DefinirSorteioNumerico(anterior);
 }
 

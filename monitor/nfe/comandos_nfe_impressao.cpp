@@ -187,11 +187,14 @@ std::string GerarPDF(TfrmOrvoNfeMonitor& monitor, Passo passo) {
 }
 
 // The DANFE PDF of the list, on the form of the first document's model, in that form's PDF
-// folder (parameter `pasta` when not blank, kept for later PDFs); its file name.
+// folder (parameter `pasta` when not blank, kept for later PDFs), with the protocol given or else
+// the document's own; its file name.
 std::string GerarPDFDaNFe(TfrmOrvoNfeMonitor& monitor, const std::string& protocolo = {},
                           const std::string& pasta = {}) {
   TDANFEDoComando danfe(monitor, DANFEDoModelo(monitor, ModeloDaPrimeiraNFe(monitor)));
-  if (!EmBranco(protocolo)) danfe.DANFE().Protocolo = protocolo;
+  // The protocol given is this PDF's only: without one the document's own prints, never the one
+  // an earlier command gave for another document.
+  danfe.DANFE().Protocolo = EmBranco(protocolo) ? std::string() : protocolo;
   // With its separator, a folder whose name has a dot is not taken for a file name.
   if (!EmBranco(pasta)) danfe.DANFE().SetPathPDF(orvo::foundation::PastaComBarra(pasta));
   return GerarPDF(monitor, [&] {
@@ -289,7 +292,8 @@ void AplicarOpcoesDeImpressao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, 
   TOrvoDFeDANFeReport& danfe = DANFEAtual(monitor);
   danfe.Impressora = EmBranco(cmd.Params(1)) ? controles.cbxImpressora : cmd.Params(1);
   danfe.SetNumCopias(copias);
-  if (!EmBranco(cmd.Params(3))) danfe.Protocolo = cmd.Params(3);
+  // The protocol given is this print's only (see GerarPDFDaNFe).
+  danfe.Protocolo = EmBranco(cmd.Params(3)) ? std::string() : cmd.Params(3);
 }
 
 // The DANFE of the loaded list on the form of its first document's model, printed (the window

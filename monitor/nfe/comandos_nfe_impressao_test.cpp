@@ -115,17 +115,18 @@ class ImpressaoTest : public ClientesNFe {
 
 // ---- DANFE printing ------------------------------------------------------------------------------
 
-// Printer and copies come from the parameters or else from the settings; the protocol text set by
-// one command stays on the DANFE for the next.
+// Printer, copies and protocol come from the parameters or else from the settings and the
+// document: a protocol given to one print never stays on the DANFE for the next.
 TEST_F(ImpressaoTest, DANFeOfAnNFeTakesPrinterCopiesAndProtocol) {
   struct {
     const char* parametros;
     const char* fila;
     int copias;
+    bool protocolo_dado;
   } casos[] = {
-      {",\"Fila2\",\"1\",\"123\"", "Fila2", 1},
-      {",\"\",\"\",\"\"", "Fila1", 3},  // blank: the settings; "123" stays
-      {",\"Fila2\",\" 2 \"", "Fila2", 2},
+      {",\"Fila2\",\"1\",\"123\"", "Fila2", 1, true},
+      {",\"\",\"\",\"\"", "Fila1", 3, false},  // blank: the settings and the document's own protocol
+      {",\"Fila2\",\" 2 \"", "Fila2", 2, false},
   };
   for (const auto& c : casos) {
     sink.Jobs.clear();
@@ -134,10 +135,10 @@ TEST_F(ImpressaoTest, DANFeOfAnNFeTakesPrinterCopiesAndProtocol) {
     ASSERT_EQ(sink.Jobs.size(), 1u) << c.parametros;
     EXPECT_EQ(sink.Jobs[0].Queue, c.fila) << c.parametros;
     EXPECT_EQ(sink.Jobs[0].Copies, c.copias) << c.parametros;
-    // The protocol given replaces the document's own.
+    // The protocol given replaces the document's own, for that print only.
     const std::string texto = TextoDoTrabalho(sink.Jobs[0]);
-    EXPECT_TRUE(std::regex_search(texto, std::regex(R"((^|\s)123(\s|$))"))) << c.parametros << texto;
-    EXPECT_EQ(texto.find("143180006932433"), std::string::npos) << c.parametros;
+    EXPECT_EQ(std::regex_search(texto, std::regex(R"((^|\s)123(\s|$))")), c.protocolo_dado) << c.parametros << texto;
+    EXPECT_EQ(texto.find("143180006932433") == std::string::npos, c.protocolo_dado) << c.parametros;
     EXPECT_EQ(ParteNFe(monitor).ComponenteNFe->DANFE(), ParteNFe(monitor).OrvoNFeDANFeRL1.get());
   }
   EXPECT_TRUE(Previews().empty());

@@ -251,12 +251,13 @@ std::string TMonitorSAT::ImprimirCFe(const std::string& arquivo) {
   if (orvo::rtl::TTrabalhosAdiados* adiados = orvo::rtl::TTrabalhosAdiados::DaThread())
     adiados->Aceitar([](const std::string& falha) { return "Erro:" + falha; });
   try {
+    // Without a file nothing is printed: that is no "OK CFe" a point-of-sale program would take
+    // for the receipt in the customer's hand.
     const std::string nome = Trim(arquivo);
-    if (!nome.empty()) {
-      OrvoSAT1->CFe().LoadFromFile(nome);
-      OrvoSATExtratoFortes1.SetNumCopias(1);
-      OrvoSAT1->ImprimirExtrato();
-    }
+    if (nome.empty()) return "Erro:Arquivo do CF-e não informado";
+    OrvoSAT1->CFe().LoadFromFile(nome);
+    OrvoSATExtratoFortes1.SetNumCopias(1);
+    OrvoSAT1->ImprimirExtrato();
     return "OK CFe";
   } catch (const std::exception& e) {
     return std::string("Erro:") + e.what();

@@ -376,8 +376,11 @@ TEST_F(ComandoSAT, ReprintProbeAndUnknownMethods) {
   WriteFileBytes(dir / "cfe.xml", teste::CFeDoAparelho());
   EXPECT_EQ(Executar("SAT.imprimir(" + (dir / "cfe.xml").string() + ")"), "OK CFe\r\n");
   EXPECT_EQ(Extratos().size(), 1u);
-  EXPECT_EQ(Executar("SAT.imprimir()"), "OK CFe\r\n");
-  EXPECT_TRUE(Extratos().empty());
+  // Without a file there is no receipt, and no success either.
+  for (const char* sem_arquivo : {"SAT.imprimir()", "SAT.imprimir", "SAT.imprimir(  )"}) {
+    EXPECT_EQ(Executar(sem_arquivo), "Erro:Arquivo do CF-e não informado\r\n") << sem_arquivo;
+    EXPECT_TRUE(Extratos().empty()) << sem_arquivo;
+  }
   EXPECT_EQ(Executar("SAT.imprimir(" + (dir / "nao.xml").string() + ")").rfind("Erro:", 0), 0u);
   EXPECT_EQ(Executar("SAT.naoexiste"), "ERRO: Comando inválido (SAT.naoexiste)\r\n");
   EXPECT_TRUE(stub.Diario().empty());

@@ -299,6 +299,17 @@ TEST_F(CobPrograma, InvalidValuesAreRefusedNamingTheKeyAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(monitor / "remessas") && !fs::is_empty(monitor / "remessas")) << c.mensagem;
     EXPECT_FALSE(fs::exists(monitor / "invalido.pdf")) << c.mensagem;
   }
+  // A bank number several layouts share (Sofisa's, Pine's), without the index that picks one: the
+  // refusal says what to give, never the portfolio's conversion text.
+  for (const char* numero : {"637", "643"}) {
+    std::string banco = kBanco;
+    banco.replace(banco.find("Numero=1\r\n"), 10, std::string("Numero=") + numero + "\r\n");
+    Ini("invalido.ini", kCedente + banco + "[PDF]\r\nNomeArquivo=invalido.pdf\r\n" + Titulo("Titulo1", "12"));
+    EXPECT_EQ(Executar("COB.boleto(invalido.ini)").Answer,
+              std::string("[Erro]\r\nMensagem=[Banco] Numero=\"") + numero +
+                  "\": o n\xFAmero \xE9 de mais de um leiaute, que a carteira escolhe: informe o Indice\r\n");
+    EXPECT_FALSE(fs::exists(monitor / "invalido.pdf")) << numero;
+  }
 }
 
 // An INI cut or broken at a title's section name ("[Titulo2" without its "]") is refused naming
@@ -408,8 +419,9 @@ TEST_F(CobPrograma, FreeEmailToEveryRecipient) {
   monitor.Set("Email", "Copia2", "c2@orvo.test");
   Iniciar();
   Ini("corpo.html", "<p>Segue o boleto de [EmitNome]</p>\r\n");
-  // The document the NF-e component holds fills the placeholders.
-  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")").Answer.rfind("OK: ", 0), 0u);
+  // The document the NF-e component holds fills the placeholders: NFeToTxt loads it (and answers
+  // that it writes no text).
+  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")").Answer.rfind("ERRO: Nenhum arquivo TXT", 0), 0u);
   const std::string r =
       Executar("COB.emailavulso(\"a@orvo.test;b@orvo.test\",\"Boletos da nota [NumeroNF]\",corpo.html,\"\",\"\")").Answer;
   EXPECT_EQ(r, "\r\n");

@@ -37,6 +37,9 @@ using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
 using orvo::testing::WriteFileBytes;
 
+// CTE.EnviarEmail loads the CT-e but mails nothing, and says so.
+const std::string kSemEmail = "ERRO: Nenhum e-mail enviado: o envio do CT-e por e-mail não está disponível";
+
 std::string Trecho(const std::string& texto, const std::string& expressao) {
   std::smatch m;
   return std::regex_search(texto, m, std::regex(expressao)) ? m[1].str() : std::string();
@@ -160,8 +163,8 @@ TEST_F(CTePrograma, GeneralCommands) {
     const char* esperado;  // a pattern of the whole answer
   } casos[] = {
       {"CTE.Ativo", "OK: Ativo"},
-      {"CTE.Versao", "OK: "},
-      {"CTE.SetCertificado(qualquer)", "OK: "},
+      {"CTE.Versao", "ERRO: Comando não disponível, nada foi feito \\(CTE\\.versao\\)"},
+      {"CTE.SetCertificado(qualquer)", "ERRO: Comando não disponível, nada foi feito \\(CTE\\.setcertificado\\)"},
       {"CTE.Hora", "OK: \\d\\d:\\d\\d:\\d\\d"},
       {"CTE.Data", "OK: \\d\\d/\\d\\d/\\d{4}"},
       {"CTE.DataHora", "OK: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"},
@@ -447,7 +450,7 @@ TEST_F(CTeProgramaNaHomologacao, Cancellation) {
 
   // With another CT-e in the component's list the component refuses the event before sending
   // it: that is the answer, never the reason of the reply an earlier event had.
-  EXPECT_EQ(Executar("CTE.EnviarEmail(," + Aspas(XmlCTe(cteteste::TextoNormal(900), "outro-cte.xml")) + ")"), "OK: ");
+  EXPECT_EQ(Executar("CTE.EnviarEmail(," + Aspas(XmlCTe(cteteste::TextoNormal(900), "outro-cte.xml")) + ")"), kSemEmail);
   const std::string recusado = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
   EXPECT_EQ(recusado, "ERRO: Não existe CTe com a chave [" + chave + "] carregado") << recusado;
   EXPECT_EQ(Pedidos("/CTeRecepcaoEvento").size(), 2u);
@@ -522,7 +525,8 @@ TEST_F(CTePrograma, SaveAsTextAnswersTheName) {
   EXPECT_EQ(Executar("CTE.CTeToTxt(" + Aspas(xml) + "," + Aspas(destino) + ")"),
             "OK: " + (monitor / "copia-cte.txt").string());
   EXPECT_NE(ReadFileBytes(destino).find("<nCT>781</nCT>"), std::string::npos);
-  EXPECT_EQ(Executar("CTE.EnviarEmail(x," + Aspas(xml) + ")"), "OK: ");
+  // The e-mail of a CT-e is not sent, and is not answered as sent.
+  EXPECT_EQ(Executar("CTE.EnviarEmail(x," + Aspas(xml) + ")"), kSemEmail);
 }
 
 // ---- The CT-e as the handler's INI ("lercte") ------------------------------------------------

@@ -8,7 +8,9 @@
 // "[SECTION]" and "Key=value" are lines of the answer (or what follows the first line's "OK: "), a
 // bare "Key" a line "Key=..."; a row that quotes no line answers "OK: ". The NFS-e guides' sends
 // whose whole answer the guide shows: every line of the block, in order; the steps and the cities a
-// guide tells in sentences, with the lines they quote. What changes on every run
+// guide tells in sentences, with the lines they quote; and the answers the pages quote in a
+// sentence about a command (the invalid methods, the closing words, a form that is not there,
+// the receipt of the store-receipt guide, the status of the service page). What changes on every run
 // is a pattern: "…" and "<...>" stand for any text, "run/" for the program folder, the note's month
 // and the long numbers of its key for any.
 #include <gtest/gtest.h>
@@ -320,6 +322,106 @@ TEST_F(ExemplosDosGuiasPrograma, TheSATGuideAnswersAsItsTableSays) {
         ASSERT_FALSE(salvo.empty()) << resposta;
         valores["<full path of that AD<key>.xml>"] = salvo.string();
       });
+}
+
+// The answers the pages quote in their sentences: a command the sentence names (or the row gives,
+// where the sentence names only the object or a placeholder) run through the program, and the
+// answer held against the text the sentence quotes. The sentence is found by its own words, so a
+// page that no longer says it fails here as one whose answer differs. In the quote, "(...)" and
+// "(…)" stand for the command as it was sent and "(name)" for its command file; "<...>" for any.
+struct RespostaCitada {
+  const char* pagina;  // under docs/
+  // Over the page's text with its lines joined: with two groups the command, then the quoted
+  // answer; with one the answer (the row's command); a third group is the text of the line
+  // `terceira` names ("XMotivo=").
+  const char* frase;
+  std::string comando;  // the command when the sentence gives only the answer
+  const char* prefixo = "";  // what the answer puts before the quote ("ERRO: " before a raised message)
+  const char* terceira = "";
+  std::function<void(const fs::path& pasta)> preparar = nullptr;
+};
+
+std::string PaginaEmUmaLinha(const std::string& pagina) {
+  const std::string texto = orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / pagina);
+  return std::regex_replace(texto, std::regex("\n *"), " ");
+}
+
+TEST_F(ExemplosDosGuiasPrograma, TheAnswersThePagesQuoteInTheirSentences) {
+  const auto Etiqueta = [](const fs::path& pasta) { orvo::testing::WriteFileBytes(pasta / "ETIQUETA.TXT", "^XA^FDteste^FS^XZ"); };
+  const auto SemEtiqueta = [](const fs::path& pasta) { fs::remove(pasta / "ETIQUETA.TXT"); };
+  const RespostaCitada citadas[] = {
+      {"commands.md", R"re(for example `(NFE\.Ativo)`; the answer appears in `run/SAINFE\.TXT` \("([^"]+)"\))re", ""},
+      {"commands.md", R"re(The closing words `(NFE\.Sair)`.*? the answer is "([^"]+)")re", ""},
+      {"commands.md", R"re(\(under `CTE` "([^"]+)" alone\))re", "CTE.Sair"},
+      {"commands.md", R"re(A command file that is empty, blank or holds only NUL bytes is answered "([^"]+)")re", "   "},
+      {"commands.md", R"re(the monitor has none of \(`(ECF\.Ativar)`\) is answered `([^`]+)`)re", ""},
+      {"commands.md", R"re(`NFSE` names the method in small letters, "([^"]+)")re", "NFSE.Cancelar"},
+      {"commands.md", R"re(a method the object does not know prints nothing and is answered `([^`]+)`)re", "CPE.naoexiste"},
+      {"commands.md", R"re(another method of either object is `([^`]+)`)re", "BAL.tara"},
+      {"commands.md", R"re(another method of either object is `([^`]+)`)re", "ETQ.configura", "", "", Etiqueta},
+      {"guides/scale-labels.md", R"re(Any other BAL method reads nothing and is no success: "([^"]+)")re", "BAL.tara"},
+      {"guides/scale-labels.md", R"re(Any other ETQ method prints nothing and is no success: "([^"]+)")re", "ETQ.configura", "", "", Etiqueta},
+      {"guides/scale-labels.md", R"re(Without a readable label file every ETQ command answers "([^"]+)")re", "ETQ.Imprime", "", "", SemEtiqueta},
+      {"guides/store-receipts.md", R"re(a method the list below lacks prints nothing and is answered "([^"]+)")re", "CPE.naoexiste"},
+      {"guides/store-receipts.md", R"re(`(CPE\.recibopdf)` and `CPE\.recibounicopdf` without a file name answer "([^"]+)")re", ""},
+      {"guides/store-receipts.md", R"re(`CPE\.recibopdf` and `(CPE\.recibounicopdf)` without a file name answer "([^"]+)")re", ""},
+      {"guides/store-receipts.md", R"re(and sends `CPE\.recibopdf\("/full/path/of/run/recibo\.pdf"\)`\. The monitor answers `([^`]+)`)re",
+       "CPE.recibopdf(\"" + (monitor / "recibo.pdf").string() + "\")", "", "",
+       [](const fs::path& pasta) { orvo::testing::WriteFileBytes(pasta / "RECIBO.INI", FormularioDoLeiame("RECIBO.INI")); }},
+      {"guides/bank-slips.md", R"re(Any other method does nothing and answers "([^"]+)")re", "COB.naoexiste"},
+      {"guides/nfse-national.md", R"re(any other method \(`(NFSE\.Cancelar)` among them\) answers "([^"]+)")re", ""},
+      {"troubleshooting.md", R"re(a form parameter of one line without any section that names no file \(a typo in the name\): "([^"]+)")re",
+       "MDFE.CriarEnviarMDFe(semsecao.ini,1)"},
+      {"troubleshooting.md", R"re(a form parameter of one line without any section that names no file \(a typo in the name\): "([^"]+)")re",
+       "NFSE.CriarEnviar(semsecao.ini,1)"},
+      {"troubleshooting.md", R"re(the CT-e event INI answers "([^"]+)")re", "CTE.EnviarEvento(semsecao.ini)"},
+      {"guides/nfe-nfce.md", R"re(any other is refused and nothing sent: "(ERRO: Parâmetro 3 \(tipo de manifestação\)="x": [^"]+)")re",
+       "NFE.ManifestarNFe(11222333000181,35270111222333000181550010000000011695157889,x)"},
+      {"guides/nfe-nfce.md", R"re(batch \(blank: 1; not a number: "(ERRO: Parâmetro 4 \(lote\)="x": [^"]+)")re",
+       "NFE.CancelarNFe(35270111222333000181550010000000011695157889,Justificativa de teste,11222333000181,x)"},
+      {"guides/nfe-nfce.md", R"re(\("(ERRO: Parâmetro 3 \(ano\)="2x": [^"]+)", "ERRO: Parâmetro 1)re",
+       "NFE.InutilizarNFe(11222333000181,Justificativa de teste,2x,55,1,10,12)"},
+      {"guides/nfe-nfce.md", R"re(, "(ERRO: Parâmetro 1 \(código da UF\)="SP": [^"]+)"\))re", "NFE.PesquisarNFes(SP,11222333000181,0)"},
+      {"guides/sat.md", R"re(without a file nothing is printed and the answer is "([^"]+)")re", "SAT.imprimir"},
+      {"guides/sat.md", R"re(Other methods do nothing and answer "(ERRO: Comando inválido \(SAT\.<method>\))")re", "SAT.naoexiste"},
+      {"guides/cte.md", R"re("enviaremail\(, XML\)": loads the CT-e, sends no e-mail and answers so: "([^"]+)")re",
+       "CTE.EnviarEmail(," + Aspas((orvo::testing::SharedDataDir() / "samples/cte/sped-da/cte_hom_com_prot.xml").string()) + ")"},
+      {"guides/cte.md", R"re("2"; else "Ambiente Inválido\.", a non-number "(Parâmetro 1 \(ambiente\)="x": [^"]+)")re", "CTE.SetAmbiente(x)", "ERRO: "},
+      {"guides/cte.md", R"re(\("1" or "2"; else "(Ambiente Inválido\.)")re", "CTE.SetAmbiente(3)", "ERRO: "},
+      {"guides/mdfe.md", R"re(and "gerarchave" do nothing and answer so: "([^"]+)")re", "MDFE.InutilizarMDFe(1,2)"},
+      {"guides/nfe-nfce.md", R"re(each answers so, without its parameters: "([^"]+)")re", "NFE.SetToken(abc123)"},
+      {"guides/cte.md", R"re("setcertificado" and "versao" do nothing and answer so \("([^"]+)"\))re", "CTE.Versao"},
+      {"guides/nfe-nfce.md", R"re(`NFE\.NFeToTxt\(file\)` loads the NF-e, writes no text file and answers so \("([^"]+)"\))re",
+       "NFE.NFeToTxt(" + Aspas(AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml")) + ")"},
+      {"guides/mdfe.md", R"re("mdfetotxt\(file\)" loads the file, writes no text file and answers so \("([^"]+)"\))re",
+       "MDFE.MDFeToTxt(" +
+           Aspas((orvo::testing::SharedDataDir() / "samples/mdfe/sped-da/41211022545265000108580260000004081908511405.xml").string()) +
+           ")"},
+      {"guides/homologation-service.md", R"re(`(NFE\.StatusServico)` answers `([^`]+)` \("([^"]+)"\))re", "", "", "XMotivo="},
+  };
+  for (const RespostaCitada& c : citadas) {
+    SCOPED_TRACE(std::string(c.pagina) + ": " + c.frase);
+    const std::string texto = PaginaEmUmaLinha(c.pagina);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(texto, m, std::regex(c.frase))) << "the page no longer says it";
+    const bool com_comando = m.size() > 2;
+    const std::string comando = com_comando ? m.str(1) : c.comando;
+    std::string citado = c.prefixo + m.str(com_comando ? 2 : 1);
+    for (const char* reticencias : {"(...)", "(…)"})
+      if (const size_t p = citado.find(reticencias); p != std::string::npos)
+        citado.replace(p, std::string(reticencias).size(), "(" + comando + ")");
+    if (const size_t p = citado.find("(name)"); p != std::string::npos) citado.replace(p, 6, "(ENTNFE.TXT)");
+    // A quote the answer is held against: a first line, or a line of a section.
+    EXPECT_TRUE(citado.starts_with("OK") || citado.starts_with("ERRO: ") || citado.starts_with("Erro:") ||
+                citado.find('=') != std::string::npos)
+        << citado;
+    if (c.preparar) c.preparar(monitor.Folder());
+    const std::string resposta = Executar(comando);
+    EXPECT_EQ(Confere(resposta, citado), "") << comando << "\n" << resposta;
+    if (m.size() > 3) {
+      EXPECT_EQ(Confere(resposta, c.terceira + m.str(3)), "") << comando << "\n" << resposta;
+    }
+  }
 }
 
 // The NFS-e guides' worked examples give the whole answer of their send as a block: the command

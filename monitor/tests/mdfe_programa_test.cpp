@@ -648,13 +648,16 @@ TEST_F(MDFePrograma, PrintTheDAMDFE) {
     std::string parametros;
     const char* fila;
     int copias;
-    const char* protocolo;
+    const char* protocolo;  // the protocol printed
+    const char* outro;      // one the print must not show
   } casos[] = {
-      {Aspas(arquivo) + ",Fila2,3,111222333444555", "Fila2", 3, "111222333444555"},
-      // No protocol: the previous one; the settings' printer and copies.
-      {Aspas(arquivo) + ",,", "Padrao", 2, "111222333444555"},
+      {Aspas(arquivo) + ",Fila2,3,111222333444555", "Fila2", 3, "111222333444555", ""},
+      // No protocol: the manifest's own, never the one the print before gave; the settings'
+      // printer and copies.
+      {Aspas(arquivo) + ",,", "Padrao", 2, "", "111222333444555"},
       // Blank copies: the settings' copies; a name under the save folder.
-      {Aspas(nome) + ",Fila2,,999888777666555", "Fila2", 2, "999888777666555"},
+      {Aspas(nome) + ",Fila2,,999888777666555", "Fila2", 2, "999888777666555", ""},
+      {Aspas(nome) + ",Fila2", "Fila2", 2, "", "999888777666555"},
   };
   for (const auto& c : casos) {
     const CommandExchange r = monitor.Command("MDFE.ImprimirDAMDFe(" + c.parametros + ")");
@@ -662,7 +665,11 @@ TEST_F(MDFePrograma, PrintTheDAMDFE) {
     ASSERT_EQ(r.Jobs.size(), 1u) << c.parametros;
     EXPECT_EQ(r.Jobs[0].Queue, c.fila) << c.parametros;
     EXPECT_EQ(r.Jobs[0].Copies, c.copias) << c.parametros;
-    EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find(c.protocolo), std::string::npos) << c.parametros;
+    const std::string texto = TextoDoPdf(r.Jobs[0].Pdf);
+    EXPECT_NE(texto.find(c.protocolo), std::string::npos) << c.parametros;
+    if (*c.outro != '\0') {
+      EXPECT_EQ(texto.find(c.outro), std::string::npos) << c.parametros << texto;
+    }
   }
   // Copies given that are no number print nothing.
   const CommandExchange sem_numero = monitor.Command("MDFE.ImprimirDAMDFe(" + Aspas(arquivo) + ",,x)");
@@ -813,6 +820,11 @@ TEST_F(MDFePrograma, FileCommands) {
   EXPECT_EQ(Executar("MDFE.FileExists(" + Aspas(falta) + ")"), "ERRO: Arquivo " + falta + " não encontrado");
   EXPECT_EQ(Executar("MDFE.LoadFromFile(" + Aspas(falta) + ",0)"), "ERRO: Arquivo " + falta + " não encontrado");
   EXPECT_EQ(Executar("MDFE.MDFeToTxt(" + Aspas(falta) + ")"), "ERRO: Arquivo " + falta + " não encontrado.");
+  // A manifest that loads is no TXT written, and is not answered as one.
+  const std::string manifesto =
+      (orvo::testing::SharedDataDir() / "samples/mdfe/sped-da/41211022545265000108580260000004081908511405.xml").string();
+  EXPECT_EQ(Executar("MDFE.MDFeToTxt(" + Aspas(manifesto) + ")"),
+            "ERRO: Nenhum arquivo TXT gravado: a conversão do MDF-e para TXT não está disponível");
   EXPECT_EQ(Executar("MDFE.LerMDFe(" + Aspas(falta) + ")").rfind("ERRO: Erro ao gerar INI do MDFe.\r\n", 0), 0u);
 }
 
@@ -826,10 +838,12 @@ TEST_F(MDFePrograma, GeneralCommands) {
       {"MDFE.Restaurar", "OK: "},
       {"MDFE.Ocultar", "OK: "},
       {"MDFE.LerIni", "OK: "},
-      {"MDFE.InutilizarMDFe(1,2)", "OK: "},
-      {"MDFE.ConsultaCadastro", "OK: "},
-      {"MDFE.CertificadoDataVencimento", "OK: "},
-      {"MDFE.GerarChave(1)", "OK: "},
+      // Taken and not done for an MDF-e: never an empty success.
+      {"MDFE.InutilizarMDFe(1,2)", "ERRO: Comando não disponível para o MDF-e, nada foi feito (MDFE.InutilizarMDFe(1,2))"},
+      {"MDFE.ConsultaCadastro", "ERRO: Comando não disponível para o MDF-e, nada foi feito (MDFE.ConsultaCadastro)"},
+      {"MDFE.CertificadoDataVencimento",
+       "ERRO: Comando não disponível para o MDF-e, nada foi feito (MDFE.CertificadoDataVencimento)"},
+      {"MDFE.GerarChave(1)", "ERRO: Comando não disponível para o MDF-e, nada foi feito (MDFE.GerarChave(1))"},
       {"MDFE.Exit", "OK: Obrigado por usar o OrvoNFeMonitor"},
       {"MDFE.Bye", "OK: Obrigado por usar o OrvoNFeMonitor"},
       {"MDFE.Fim", "OK: Obrigado por usar o OrvoNFeMonitor"},

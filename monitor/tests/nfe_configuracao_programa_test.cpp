@@ -86,11 +86,14 @@ TEST_F(ConfiguracaoPrograma, RefusedSettingsAnswerTheirMessageAndChangeNothing) 
       {"NFE.SetModeloDF", "ERRO: Modelo Inválido(55/65)."},
       {"NFE.SetCertificado(\"\")", "ERRO: Certificado  Inválido."},
       {"NFE.SetCertificado", "ERRO: Certificado  Inválido."},
-      {"NFE.SetCertificado(123456,senha)", "OK: "},
-      {"NFE.SetToken(abc)", "OK: "},
-      {"NFE.SetIdToken(000001)", "OK: "},
-      {"NFE.CNPJCertificado", "OK: "},
-      {"NFE.GerarChave(1,2,3)", "OK: "},
+      {"NFE.SetCertificado(123456,senha)",
+       "ERRO: Comando não disponível, nada foi feito (NFE.setcertificado): o certificado é o de [Certificado] das configurações"},
+      {"NFE.SetToken(abc)",
+       "ERRO: Comando não disponível, nada foi feito (NFE.settoken): o CSC é o de [NFCe] IdToken e Token das configurações"},
+      {"NFE.SetIdToken(000001)",
+       "ERRO: Comando não disponível, nada foi feito (NFE.setidtoken): o CSC é o de [NFCe] IdToken e Token das configurações"},
+      {"NFE.CNPJCertificado", "ERRO: Comando não disponível, nada foi feito (NFE.cnpjcertificado)"},
+      {"NFE.GerarChave(1,2,3)", "ERRO: Comando não disponível, nada foi feito (NFE.gerarchave)"},
       {"NFE.SetModeloDF(65)", "OK: "},  // the component's model only, never saved
       {"NFE.SetModeloDF(55)", "OK: "},
   };
@@ -275,7 +278,8 @@ TEST_F(ConfiguracaoPrograma, FileCommandsOfNFeFiles) {
         << metodo;
   }
   const std::string entrada = NFeSemAssinatura("nota.xml");
-  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(entrada) + ")"), "OK: " + (aux / "nota.txt").string());
+  EXPECT_EQ(Executar("NFE.NFeToTxt(" + Aspas(entrada) + ")"),
+            "ERRO: Nenhum arquivo TXT gravado: a conversão da NF-e para TXT não está disponível");
   EXPECT_FALSE(std::filesystem::exists(aux / "nota.txt"));
 }
 

@@ -87,18 +87,21 @@ class ImpressaoPrograma : public ::testing::Test {
   MonitorProgram monitor;
 };
 
-// Printer and copies come from the parameters or else from the settings; the protocol text set
-// by one command stays on the DANFE for the next. Each print is one job, never a preview.
+// Printer, copies and protocol come from the parameters or else from the settings and the document:
+// a protocol given to one print never stays on the DANFE for the next. Each print is one job,
+// never a preview.
 TEST_F(ImpressaoPrograma, DANFeOfAnNFeTakesPrinterCopiesAndProtocol) {
   Iniciar();
   struct {
     const char* parametros;
     const char* fila;
     int copias;
+    bool protocolo_dado;
   } casos[] = {
-      {",\"Fila2\",\"1\",\"123\"", "Fila2", 1},
-      {",\"\",\"\",\"\"", "Fila1", 3},             // blank: the settings; "123" stays
-      {",\"Fila2\",\" 2 \"", "Fila2", 2},
+      {",\"Fila2\",\"1\",\"123\"", "Fila2", 1, true},
+      {",\"\",\"\",\"\"", "Fila1", 3, false},  // blank: the settings and the document's own protocol
+      {",\"Fila2\",\" 2 \"", "Fila2", 2, false},
+      {",\"\",\"\",\"123\"", "Fila1", 3, true},
   };
   for (const auto& c : casos) {
     const CommandExchange r = Executar("NFE.ImprimirDANFe(" + Aspas(kNFe) + c.parametros + ")");
@@ -109,10 +112,10 @@ TEST_F(ImpressaoPrograma, DANFeOfAnNFeTakesPrinterCopiesAndProtocol) {
     EXPECT_EQ(r.Jobs[0].Copies, c.copias) << c.parametros;
     EXPECT_EQ(r.Jobs[0].Title, "DANFE - Nota fiscal nº 000.000.026") << c.parametros;
     EXPECT_NEAR(LarguraDaPagina(r.Jobs[0].Pdf), kA4, 1) << c.parametros;
-    // The protocol given replaces the document's own.
+    // The protocol given replaces the document's own, for that print only.
     const std::string texto = TextoDoPdf(r.Jobs[0].Pdf);
-    EXPECT_TRUE(std::regex_search(texto, std::regex(R"((^|\s)123(\s|$))"))) << c.parametros << texto;
-    EXPECT_EQ(texto.find("143180006932433"), std::string::npos) << c.parametros;
+    EXPECT_EQ(std::regex_search(texto, std::regex(R"((^|\s)123(\s|$))")), c.protocolo_dado) << c.parametros << texto;
+    EXPECT_EQ(texto.find("143180006932433") == std::string::npos, c.protocolo_dado) << c.parametros << texto;
   }
 }
 

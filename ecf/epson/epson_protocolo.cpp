@@ -447,11 +447,14 @@ void TOrvoECFEpsonResposta::DecodificarDLL() {
   }
 }
 
+// Empty only for the code of success (0000). A code the table lacks, or one that is no code,
+// is an error all the same: the printer did not say the command was done.
 std::string TOrvoECFEpsonResposta::DescRetorno() const {
-  std::string texto;
-  if (FRetorno.size() != 4) return texto;
+  static constexpr const char* kIlegivel = "Código de retorno ilegível.";
+  if (FRetorno.size() != 4) return kIlegivel;
   const int a = ValorHex(FRetorno[0]), b = ValorHex(FRetorno[1]), c = ValorHex(FRetorno[2]), d = ValorHex(FRetorno[3]);
-  if (a < 0 || b < 0 || c < 0 || d < 0) return texto;
+  if (a < 0 || b < 0 || c < 0 || d < 0) return kIlegivel;
+  std::string texto = "Código de retorno fora da tabela da impressora.";
   DescricaoErroEpson(static_cast<uint8_t>(a * 16 + b), static_cast<uint8_t>(c * 16 + d), texto);
   return texto;
 }

@@ -188,9 +188,10 @@ TEST(EpsonDriver, PrinterReturnCodesBecomeErrorsAndPaperOutItsOwn) {
   p.NoModelo([](Modelo& m) { return m.proximoRetorno = 0x0304; });
   p.Driver().IgnorarErroSemPapel = true;
   EXPECT_NO_THROW(p.Driver().AbreGaveta());
-  // A code outside the table is no error.
+  // A code outside the table is an error too: the printer did not say the command was done.
   p.NoModelo([](Modelo& m) { return m.proximoRetorno = 0x0A10; });
-  EXPECT_NO_THROW(p.Driver().AbreGaveta());
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().AbreGaveta(); }),
+            "Erro retornado pela Impressora: Epson\r\n\r\nErro: 0A10 - Código de retorno fora da tabela da impressora.");
 }
 
 // The yes/no questions read "S" or "N" alone: another answer, or a refusal let through that holds

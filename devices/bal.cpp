@@ -76,8 +76,11 @@ double TOrvoBALClass::LePeso(int32_t milissegundos) {
       }
       case Quadro::Instavel:
         instavel = true;
-        std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(
-            kPausaInstavel, std::chrono::duration_cast<std::chrono::milliseconds>(limite - Clock::now())));
+        // The next read meets a stop that ended the pause.
+        rtl::PauseUnlessInterrupted(static_cast<int>(
+            std::min<std::chrono::milliseconds>(kPausaInstavel,
+                                                std::chrono::duration_cast<std::chrono::milliseconds>(limite - Clock::now()))
+                .count()));
         break;
     }
   }

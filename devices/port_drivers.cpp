@@ -86,7 +86,8 @@ class SerialDriver : public PortDriver {
         linha = serial.CTS();
       if (linha) return true;
       if (std::chrono::steady_clock::now() >= limite) return false;
-      std::this_thread::sleep_for(kIntervaloLinhas);
+      // A stop ends the wait for the line as it ends the port's reads: the line is not ready.
+      if (!rtl::PauseUnlessInterrupted(static_cast<int>(kIntervaloLinhas.count()))) return false;
     }
   }
 

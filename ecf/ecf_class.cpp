@@ -26,7 +26,7 @@ namespace {
 
 constexpr double kSegundo = 1.0 / 86400.0;
 
-void Pausa(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pausa(int ms) { PausaDoECF(ms); }
 
 // Control bytes by name ("[STX]", "[CR]"); every other byte as it is, so the log stays readable.
 std::string TraduzirControles(const std::string& texto) {
@@ -45,6 +45,10 @@ std::string TraduzirControles(const std::string& texto) {
 std::string ComModelo(const char* mascara, const std::string& modelo) { return rtl::Format(mascara, {modelo}); }
 
 }  // namespace
+
+void PausaDoECF(int32_t ms) {
+  if (ms > 0) rtl::PauseUnlessInterrupted(ms);
+}
 
 std::string NomeEstadoECF(TOrvoECFEstado estado) {
   static const char* const kNomes[] = {"estNaoInicializada", "estDesconhecido", "estLivre",   "estVenda",

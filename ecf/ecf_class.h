@@ -158,6 +158,11 @@ using TTabelaInformacoes = std::span<const TRegistroInformacao>;
 
 // ---- The driver base ---------------------------------------------------------------------------
 
+// A fixed pause of a driver (the line settling between frames, the pause the settings set after
+// each command): `ms` milliseconds, none when 0 or less. A stop of the program ends it at once;
+// the next exchange with the printer then meets the stop itself.
+void PausaDoECF(int32_t ms);
+
 class TOrvoECFClass {
  public:
   // A driver of the fiscal printer component: it works on the component's device (whose serial

@@ -369,7 +369,7 @@ void TOrvoECF::VarrerPortas() {
     }
   }
   if (!achou) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    PausaDoECF(200);
     SetPorta(FECF->FormMsgEstado() == fmsAbortado ? "abortado" : "");
   }
 }

@@ -101,7 +101,7 @@ void TfrmAvulsos::FormCreate() {
   while (n < kUltimaSecaoNumerada && ini.LerBruto(SecaoDaLinha(n + 1), "Linha", kFim) != kFim) ++n;
   fEOF = n;
   fSeqProd = 1;
-  const TConfiguracaoCabecalho configuracao = TConfiguracaoCabecalho::Ler(FAmbiente);
+  const TConfiguracaoCabecalho configuracao = TConfiguracaoCabecalho::Ler(Configuracao());
   Modelo40ColA.Empresa->Visible = configuracao.bEmpCpe;
   Modelo40ColA.Logo->Visible = configuracao.bLogoCpe;
 }

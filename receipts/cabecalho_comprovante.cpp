@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "platform/report/bitmap.h"
-#include "platform/rtl/ini_files.h"
 #include "receipts/arquivo_comprovante.h"
 
 namespace orvo::receipts {
@@ -22,22 +21,17 @@ report::Font FonteArial(double tamanho, bool negrito) {
   return fonte;
 }
 
-TConfiguracaoCabecalho TConfiguracaoCabecalho::Ler(const TAmbienteComprovante& ambiente) {
-  return LerConfiguracaoCabecalho(ambiente, "LogoCpe", "bLogoCpe");
+TConfiguracaoCabecalho TConfiguracaoCabecalho::Ler(const TConfiguracaoComprovante& configuracao) {
+  return LerConfiguracaoCabecalho(configuracao, "LogoCpe", "bLogoCpe");
 }
 
-TConfiguracaoCabecalho LerConfiguracaoCabecalho(const TAmbienteComprovante& ambiente, std::string_view chave_logo,
-                                                std::string_view chave_mostrar_logo) {
-  const rtl::TMemIniFile ini(ambiente.Arquivo("Vestrel_DFe.ini"));
+TConfiguracaoCabecalho LerConfiguracaoCabecalho(const TConfiguracaoComprovante& configuracao,
+                                                std::string_view chave_logo, std::string_view chave_mostrar_logo) {
   TConfiguracaoCabecalho c;
-  c.bEmpCpe = ini.ReadBool("Geral", "bEmpCpe", true);
-  c.LogoCpe = ini.ReadString("Geral", chave_logo, "");
-  c.bLogoCpe = ini.ReadBool("Geral", chave_mostrar_logo, false);
+  c.bEmpCpe = configuracao.Logico("Geral", "bEmpCpe", true);
+  c.LogoCpe = configuracao.Texto("Geral", chave_logo);
+  c.bLogoCpe = configuracao.Logico("Geral", chave_mostrar_logo, false);
   return c;
-}
-
-bool LerOpcaoDaConfiguracao(const TAmbienteComprovante& ambiente, std::string_view chave, bool padrao) {
-  return rtl::TMemIniFile(ambiente.Arquivo("Vestrel_DFe.ini")).ReadBool("Geral", chave, padrao);
 }
 
 TEstiloBlocoEmpresa EstiloEmpresaPadrao() {

@@ -2,8 +2,9 @@
 // block with the store's picture, the company block with the store's lines, and the vendor
 // footer; the receipt settings that switch them; and the creation steps that apply them.
 //
-// The settings are read from "Vestrel_DFe.ini" in the program folder when a form is created, so
-// a change made on the configuration pages reaches the receipts once it is saved.
+// The settings are those of "Vestrel_DFe.ini" in the program folder as the form read them when
+// it was made (TConfiguracaoComprovante), so a change made on the configuration pages reaches the
+// receipts once it is saved.
 #pragma once
 #include <array>
 #include <string>
@@ -21,14 +22,14 @@ inline constexpr const char* kRodapeFornecedorProduto = "Vestrel DFe Monitor - c
 inline constexpr const char* kRodapeFornecedorContato = "www.vestrel.com.br - suporte@vestrel.com.br";
 
 // Section `Geral` of "Vestrel_DFe.ini": the switches of the blocks and the logo of the sale
-// receipts. A flag is an integer, 0 false and any other true; anything else takes the default.
+// receipts.
 struct TConfiguracaoCabecalho {
   bool bEmpCpe = true;   // company block printed
   std::string LogoCpe;   // picture file; a bare name is in the program folder
   bool bLogoCpe = false;  // logo block printed
 
-  // Reads the program folder's configuration file; a missing file or key gives the defaults.
-  static TConfiguracaoCabecalho Ler(const TAmbienteComprovante& ambiente);
+  // From the form's settings; a missing file or key gives the defaults.
+  static TConfiguracaoCabecalho Ler(const TConfiguracaoComprovante& configuracao);
 };
 
 // An Arial font of the receipts.
@@ -36,10 +37,8 @@ report::Font FonteArial(double tamanho, bool negrito);
 // The header settings of a receipt whose logo file and logo switch have keys of their own
 // (`LogoCpeCarne` and `bLogoCpeCarne` for the instalment forms, `bLogoCpeRecibo` for the payment
 // receipts, `bLogoCpeTroca` for the exchange voucher); `bEmpCpe` as for every receipt.
-TConfiguracaoCabecalho LerConfiguracaoCabecalho(const TAmbienteComprovante& ambiente, std::string_view chave_logo,
-                                                std::string_view chave_mostrar_logo);
-// A flag of section `Geral` of the program folder's "Vestrel_DFe.ini" (`bNaoJuros`).
-bool LerOpcaoDaConfiguracao(const TAmbienteComprovante& ambiente, std::string_view chave, bool padrao);
+TConfiguracaoCabecalho LerConfiguracaoCabecalho(const TConfiguracaoComprovante& configuracao,
+                                                std::string_view chave_logo, std::string_view chave_mostrar_logo);
 
 // The company block's lines, from top to bottom: name, address, city, phone, tax id. Each
 // line shows the value alone, centred; an empty value leaves the line blank.

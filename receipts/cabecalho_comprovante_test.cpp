@@ -46,7 +46,7 @@ class TfrmCabecalhoTeste : public TfrmComprovante {
 
  protected:
   void FormCreate() override {
-    AplicarCabecalho(TConfiguracaoCabecalho::Ler(FAmbiente), FAmbiente, {Empresa.Banda}, {Logo});
+    AplicarCabecalho(TConfiguracaoCabecalho::Ler(Configuracao()), FAmbiente, {Empresa.Banda}, {Logo});
   }
 };
 
@@ -86,7 +86,6 @@ TEST_F(CabecalhoFixture, SwitchesAndLogoPictures) {
       {"no configuration file", nullptr, true, false, report::clNone, false},
       {"bEmpCpe absent", "bLogoCpe=0\r\n", true, false, report::clNone, false},
       {"bEmpCpe off", "bEmpCpe=0\r\n", false, false, report::clNone, false},
-      {"bEmpCpe not an integer", "bEmpCpe=N\r\n", true, false, report::clNone, false},
       {"missing logo file", "bLogoCpe=1\r\nLogoCpe=nao_existe.png\r\n", true, true, report::clWhite, false},
       {"no logo file named", "bLogoCpe=1\r\n", true, true, report::clWhite, false},
       {"PNG by a bare name", "bLogoCpe=1\r\nLogoCpe=logo.png\r\n", true, true, report::clRed, false},

@@ -151,9 +151,9 @@ std::string TfrmCarneExtrato::Arquivo() const { return FAmbiente.Arquivo(kArquiv
 void TfrmCarneExtrato::FormCreate() {
   fEOF = TArquivoComprovante(Arquivo()).ContarLista("Prod", "Codigo", TNumeracaoSecao::ZerosCompat);
   fSeqProd = 1;
-  bNaoJuros = LerOpcaoDaConfiguracao(FAmbiente, "bNaoJuros", false);
+  bNaoJuros = Configuracao().Logico("Geral", "bNaoJuros", false);
   // Last: a logo that cannot be read ends the creation here.
-  AplicarCabecalho(LerConfiguracaoCabecalho(FAmbiente, "LogoCpeCarne", "bLogoCpeCarne"), FAmbiente, {rlbEmpresa},
+  AplicarCabecalho(LerConfiguracaoCabecalho(Configuracao(), "LogoCpeCarne", "bLogoCpeCarne"), FAmbiente, {rlbEmpresa},
                    {rlbLogo});
 }
 

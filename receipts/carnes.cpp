@@ -53,11 +53,11 @@ TfrmCarnesBelvo::TfrmCarnesBelvo(TAmbienteComprovante ambiente)
 }
 
 void TfrmCarnesBelvo::FormCreate() {
-  const bool sem_juros = LerOpcaoDaConfiguracao(FAmbiente, "bNaoJuros", false);
+  const bool sem_juros = Configuracao().Logico("Geral", "bNaoJuros", false);
   rlbTopo->Find("rllMoraTitulo")->Visible = !sem_juros;
   rlbTopo->Find("rllMora")->Visible = !sem_juros;
   // Last: a logo that cannot be read ends the creation here.
-  AplicarCabecalho(LerConfiguracaoCabecalho(FAmbiente, "LogoCpeCarne", "bLogoCpeCarne"), FAmbiente,
+  AplicarCabecalho(LerConfiguracaoCabecalho(Configuracao(), "LogoCpeCarne", "bLogoCpeCarne"), FAmbiente,
                    {rlbEmpresa.Banda}, {rlbLogo});
 }
 

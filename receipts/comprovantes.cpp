@@ -481,7 +481,7 @@ void TfrmComprovantes::CriarLinhasDoItem(reports::TRLReport& r, const char* prim
 
 void TfrmComprovantes::LigarGrade(TGradeParcelas& grade, bool filtrar) {
   grade.Banda->BeforePrint = [this, &grade, filtrar](Band&, bool&) {
-    PreencherGradeParcelas(grade, *Comprovante(), TConfiguracaoParcelas::Ler(FAmbiente), filtrar);
+    PreencherGradeParcelas(grade, *Comprovante(), TConfiguracaoParcelas::Ler(Configuracao()), filtrar);
   };
 }
 
@@ -941,8 +941,8 @@ void TfrmComprovantes::MontarModelo20Col() {
 
 void TfrmComprovantes::FormCreate() {
   const auto ini = Comprovante();
-  const rtl::TMemIniFile configuracao(FAmbiente.Arquivo("Vestrel_DFe.ini"));
-  const TConfiguracaoCabecalho cabecalho = TConfiguracaoCabecalho::Ler(FAmbiente);
+  const TConfiguracaoComprovante& configuracao = Configuracao();
+  const TConfiguracaoCabecalho cabecalho = TConfiguracaoCabecalho::Ler(Configuracao());
   const bool termo = ini->LerFlag("compra", "Termo", false);
   const auto mostrar = [](reports::TRLReport& r, std::initializer_list<const char*> nomes, bool visivel) {
     for (const char* nome : nomes) r.FindBand(nome)->Visible = visivel;
@@ -950,7 +950,7 @@ void TfrmComprovantes::FormCreate() {
 
   // Model A: the standard layout or the one with larger spacing. The standard second item
   // line goes with its layout: the larger item band already carries its values.
-  const bool maior = configuracao.ReadBool("Geral", "MaiorEsp", false);
+  const bool maior = configuracao.Logico("Geral", "MaiorEsp", false);
   mostrar(Modelo40ColA, {"rlbProdutos", "rlbProdutosB", "rlbTopo", "rlbTotais", "rlbParcelas"}, !maior);
   mostrar(Modelo40ColA, {"rlbProdutos2", "rlbTopo2", "rlbTotais2", "rlbParcelas2"}, maior);
   FEmpresaA->Visible = !maior && cabecalho.bEmpCpe;
@@ -961,7 +961,7 @@ void TfrmComprovantes::FormCreate() {
   mostrar(Modelo40ColM, {"rlbProdutosM", "rlbTopoM", "rlbTotaisM"}, true);
   FEmpresaM->Visible = cabecalho.bEmpCpe;
   mostrar(Modelo40ColM, {"rlbTermoM"}, termo);
-  mostrar(Modelo40ColM, {"rlbParcelasM"}, configuracao.ReadString("Geral", "ModeloImp40Col", "") != "Simplificado");
+  mostrar(Modelo40ColM, {"rlbParcelasM"}, configuracao.Texto("Geral", "ModeloImp40Col") != "Simplificado");
   // Model R.
   mostrar(Modelo40ColR, {"rlbTopoR", "rlbTotaisR", "rlbParcelasR"}, true);
   FEmpresaR->Visible = cabecalho.bEmpCpe;

@@ -118,8 +118,9 @@ TfrmBaseCondicional::TfrmBaseCondicional(TAmbienteComprovante ambiente, TLayoutC
     rlbLogo->Height = 146;
   }
   imgLogo->Picture = LogoEmbutido();
-  // The settings as they stand when the receipt prints.
-  rlbLogo->BeforePrint = [this](report::Band&, bool&) { AplicarConfiguracao(); };
+  // The settings as they stand when the receipt prints, checked whole again: a switch saved
+  // unreadable since the form was made ends the print before anything of it is sent.
+  rlbLogo->BeforePrint = [this](report::Band&, bool&) { AplicarConfiguracao(TConfiguracaoComprovante::Ler(FAmbiente)); };
 
   TEstiloBlocoEmpresa estilo = EstiloEmpresaPadrao();
   estilo.Linhas = 4;
@@ -411,9 +412,9 @@ void TfrmBaseCondicional::MontarResumo(double largura) {
   rlbFinal = &CriarRodapeFornecedor(Modelo40ColA, "rlbFinal");
 }
 
-void TfrmBaseCondicional::AplicarConfiguracao() {
+void TfrmBaseCondicional::AplicarConfiguracao(const TConfiguracaoComprovante& configuracao) {
   // The logo block has its own switch here.
-  const TConfiguracaoCabecalho c = LerConfiguracaoCabecalho(FAmbiente, "LogoCpe", "bLogoCpeCond");
+  const TConfiguracaoCabecalho c = LerConfiguracaoCabecalho(configuracao, "LogoCpe", "bLogoCpeCond");
   if (!c.LogoCpe.empty()) {
     const std::string mascara = FAmbiente.Arquivo(c.LogoCpe);
     if (foundation::ExisteArquivoNaMascaraCompat(mascara))
@@ -434,7 +435,7 @@ void TfrmBaseCondicional::FormCreate() {
   fCabDev = true;
   fCabFat = true;
   // Last: a logo that cannot be read ends the creation here, the bands as designed.
-  AplicarConfiguracao();
+  AplicarConfiguracao(Configuracao());
 }
 
 TfrmCondicional::TfrmCondicional(TAmbienteComprovante ambiente)

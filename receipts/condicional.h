@@ -86,7 +86,7 @@ class TfrmBaseCondicional : public TfrmComprovante {
   std::string Arquivo() const;
   // The header settings of `Geral`: the logo picture, then which of the two bands print. A
   // picture that cannot be read raises report::EInvalidGraphic before the bands are switched.
-  void AplicarConfiguracao();
+  void AplicarConfiguracao(const TConfiguracaoComprovante& configuracao);
   void MontarTopo(double largura);
   void MontarItens(double largura);
   void MontarResumo(double largura);

@@ -84,7 +84,7 @@ void TfrmDevTroca::FormCreate() {
   fEOF = TArquivoComprovante(Arquivo()).ContarLista("Prod", "Codigo", TNumeracaoSecao::ZerosCompat);
   fSeqProd = 1;
   // Last: a logo that cannot be read ends the creation here.
-  AplicarCabecalho(TConfiguracaoCabecalho::Ler(FAmbiente), FAmbiente, {rlbEmpresa.Banda}, {rlbLogo});
+  AplicarCabecalho(TConfiguracaoCabecalho::Ler(Configuracao()), FAmbiente, {rlbEmpresa.Banda}, {rlbLogo});
 }
 
 }  // namespace orvo::receipts

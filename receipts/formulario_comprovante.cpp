@@ -1,6 +1,8 @@
 #include "receipts/formulario_comprovante.h"
 
+#include "foundation/base.h"
 #include "platform/barcode/barcode.h"
+#include "platform/rtl/utf8_text.h"
 #include "reports/common/formulario_rl.h"
 
 namespace orvo::receipts {
@@ -10,7 +12,44 @@ std::string TAmbienteComprovante::Arquivo(std::string_view nome) const {
   return PastaPrograma + std::string(nome);
 }
 
-TfrmComprovante::TfrmComprovante(TAmbienteComprovante ambiente) : FAmbiente(std::move(ambiente)) {}
+const std::vector<TConfiguracaoComprovante::TChave>& TConfiguracaoComprovante::ChavesLogicas() {
+  static const std::vector<TChave> chaves = {
+      {"Geral", "bEmpCpe"},       {"Geral", "bLogoCpe"},      {"Geral", "bLogoCpeCarne"},
+      {"Geral", "bLogoCpeTroca"}, {"Geral", "bLogoCpeRecibo"}, {"Geral", "bLogoCpeCond"},
+      {"Geral", "bNaoJuros"},     {"Geral", "MaiorEsp"},      {"DANFE", "ListarForma"},
+      {"DANFE", "ListarPrazo"},
+  };
+  return chaves;
+}
+
+TConfiguracaoComprovante TConfiguracaoComprovante::Ler(const TAmbienteComprovante& ambiente) {
+  TConfiguracaoComprovante c;
+  c.FIni = std::make_shared<const rtl::TMemIniFile>(ambiente.Arquivo(kArquivoConfiguracaoComprovante));
+  std::string motivos;
+  for (const TChave& k : ChavesLogicas()) {
+    const std::string valor = c.FIni->ReadString(k.secao, k.chave, "");
+    const std::string texto = rtl::Trim(valor);
+    if (texto.empty() || texto == "0" || texto == "1") continue;
+    motivos += (motivos.empty() ? "" : "; ") + ("[" + std::string(k.secao) + "] " + std::string(k.chave) + "=\"" +
+                                               valor + "\": não é 0 (desligado) nem 1 (ligado)");
+  }
+  if (!motivos.empty())
+    throw foundation::EOrvoException("Configuração não lida (" + std::string(kArquivoConfiguracaoComprovante) +
+                                     "): " + motivos + ". O comprovante não foi impresso.");
+  return c;
+}
+
+bool TConfiguracaoComprovante::Logico(std::string_view secao, std::string_view chave, bool padrao) const {
+  const std::string texto = rtl::Trim(FIni->ReadString(secao, chave, ""));
+  return texto.empty() ? padrao : texto == "1";
+}
+
+std::string TConfiguracaoComprovante::Texto(std::string_view secao, std::string_view chave) const {
+  return FIni->ReadString(secao, chave, "");
+}
+
+TfrmComprovante::TfrmComprovante(TAmbienteComprovante ambiente)
+    : FAmbiente(std::move(ambiente)), FConfiguracao(TConfiguracaoComprovante::Ler(FAmbiente)) {}
 
 TfrmComprovante::~TfrmComprovante() = default;
 

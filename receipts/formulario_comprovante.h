@@ -14,9 +14,13 @@
 #include <vector>
 
 #include "platform/report/elements.h"
+#include "platform/rtl/ini_files.h"
 #include "reports/common/dfe_report_fortes.h"
 
 namespace orvo::receipts {
+
+// The monitor's settings file in the program folder.
+inline constexpr const char* kArquivoConfiguracaoComprovante = "Vestrel_DFe.ini";
 
 // What a receipt form takes from the monitor.
 struct TAmbienteComprovante {
@@ -28,6 +32,32 @@ struct TAmbienteComprovante {
 
   // A file of the program folder; a name with a folder stays as it is.
   std::string Arquivo(std::string_view nome) const;
+};
+
+// The receipts' settings of the program folder's "Vestrel_DFe.ini", read once when a form is
+// made, before any of it is built: every switch the receipts use is checked then, so a value that
+// does not read stops the receipt whole instead of printing it with a default in its place.
+class TConfiguracaoComprovante {
+ public:
+  // Reads and checks the file; a missing file or key gives the defaults. A switch is "0" (off) or
+  // "1" (on), as the configuration pages save it, blanks around it allowed; any other text raises
+  // "Configuração não lida (Vestrel_DFe.ini): [Geral] bEmpCpe="N": não é 0 (desligado) nem 1
+  // (ligado). O comprovante não foi impresso." with every such key of the file, "; " between them.
+  static TConfiguracaoComprovante Ler(const TAmbienteComprovante& ambiente);
+
+  // A switch of the receipts (one of kChavesLogicas): `padrao` when absent or blank.
+  bool Logico(std::string_view secao, std::string_view chave, bool padrao) const;
+  // A text key as written ("" when absent).
+  std::string Texto(std::string_view secao, std::string_view chave) const;
+
+  // The switches the receipts read, by section.
+  struct TChave {
+    std::string_view secao, chave;
+  };
+  static const std::vector<TChave>& ChavesLogicas();
+
+ private:
+  std::shared_ptr<const rtl::TMemIniFile> FIni;
 };
 
 class TfrmComprovante {
@@ -49,6 +79,9 @@ class TfrmComprovante {
   // as it was set up).
   void Criar();
 
+  // The settings as they were when the form was made.
+  const TConfiguracaoComprovante& Configuracao() const { return FConfiguracao; }
+
   // The record loop of the forms: the creation handler counts the records of the receipt file
   // (fEOF) and the detail band advances the number of the next one (fSeqProd).
   int fSeqProd = 1;
@@ -63,6 +96,8 @@ class TfrmComprovante {
   void LigarLacoDeRegistros(reports::TRLReport& modelo);
 
   TAmbienteComprovante FAmbiente;
+  // Read before the derived form builds any band: its values are checked whole first.
+  const TConfiguracaoComprovante FConfiguracao;
 
  private:
   std::vector<reports::TRLReport*> FModelos;

@@ -305,7 +305,7 @@ void TfrmOS::FormCreate() {
   for (report::Band* b : {rlbTotais, rlbLaudo, rlbTermo}) b->Visible = saida;
   fSeqProd = 1;
   // Last: a logo that cannot be read ends the creation here, the logo block hidden.
-  AplicarCabecalho(TConfiguracaoCabecalho::Ler(FAmbiente), FAmbiente, {rlbEmpresa.Banda}, {rlbLogo});
+  AplicarCabecalho(TConfiguracaoCabecalho::Ler(Configuracao()), FAmbiente, {rlbEmpresa.Banda}, {rlbLogo});
 }
 
 }  // namespace orvo::receipts

@@ -1,7 +1,6 @@
 #include "receipts/parcelas_comprovante.h"
 
 #include "platform/report/graphics.h"
-#include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::receipts {
@@ -26,11 +25,10 @@ std::string SecaoDaParcela(int n) { return TArquivoComprovante::NomeDaSecao("Fat
 
 }  // namespace
 
-TConfiguracaoParcelas TConfiguracaoParcelas::Ler(const TAmbienteComprovante& ambiente) {
-  const rtl::TMemIniFile ini(ambiente.Arquivo("Vestrel_DFe.ini"));
+TConfiguracaoParcelas TConfiguracaoParcelas::Ler(const TConfiguracaoComprovante& configuracao) {
   TConfiguracaoParcelas c;
-  c.ListarForma = ini.ReadBool("DANFE", "ListarForma", true);
-  c.ListarPrazo = ini.ReadBool("DANFE", "ListarPrazo", true);
+  c.ListarForma = configuracao.Logico("DANFE", "ListarForma", true);
+  c.ListarPrazo = configuracao.Logico("DANFE", "ListarPrazo", true);
   return c;
 }
 

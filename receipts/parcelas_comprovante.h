@@ -26,14 +26,13 @@ inline constexpr int kLinhasParcelas = 24;
 // The columns a grid may have, in this order across the band.
 enum class TColunaParcela { Parcela, Vencimento, Valor, Forma };
 
-// Section `DANFE` of "Vestrel_DFe.ini"; flags are integers, 0 false, anything else true, and
-// a value that is no integer takes the default.
+// Section `DANFE` of "Vestrel_DFe.ini".
 struct TConfiguracaoParcelas {
   bool ListarForma = true;  // the payment-form column printed
   bool ListarPrazo = true;  // instalments paid "A PRAZO" listed in the filtered grids
 
-  // Reads the program folder's configuration file; a missing file or key gives the defaults.
-  static TConfiguracaoParcelas Ler(const TAmbienteComprovante& ambiente);
+  // From the form's settings; a missing file or key gives the defaults.
+  static TConfiguracaoParcelas Ler(const TConfiguracaoComprovante& configuracao);
 };
 
 struct TGradeParcelas {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/base.h"
 #include "platform/report/graphics.h"
 #include "platform/rtl/code_pages.h"
 #include "tests/support/test_support.h"
@@ -161,17 +162,31 @@ TEST_F(ParcelasFixture, SettingsFromTheConfigurationFile) {
   struct {
     const char* texto;  // nullptr: no file
     bool forma, prazo;
+    const char* erro;  // the settings refused, naming every key that does not read
   } casos[] = {
-      {nullptr, true, true},
-      {"[DANFE]\r\nListarForma=0\r\nListarPrazo=0\r\n", false, false},
-      {"[danfe]\r\nlistarforma=S\r\nListarPrazo=2\r\n", true, true},
+      {nullptr, true, true, nullptr},
+      {"[DANFE]\r\nListarForma=0\r\nListarPrazo=0\r\n", false, false, nullptr},
+      {"[danfe]\r\nlistarforma= 0 \r\nListarPrazo=\r\n", false, true, nullptr},
+      {"[danfe]\r\nlistarforma=S\r\nListarPrazo=2\r\n", true, true,
+       "Configuração não lida (Vestrel_DFe.ini): [DANFE] ListarForma=\"S\": não é 0 (desligado) nem 1 (ligado); "
+       "[DANFE] ListarPrazo=\"2\": não é 0 (desligado) nem 1 (ligado). O comprovante não foi impresso."},
   };
   for (const auto& c : casos) {
     std::filesystem::remove(dir / "Vestrel_DFe.ini");
     if (c.texto != nullptr) WriteFileBytes(dir / "Vestrel_DFe.ini", c.texto);
-    const TConfiguracaoParcelas cfg = TConfiguracaoParcelas::Ler(ambiente);
-    EXPECT_EQ(cfg.ListarForma, c.forma) << (c.texto ? c.texto : "none");
-    EXPECT_EQ(cfg.ListarPrazo, c.prazo) << (c.texto ? c.texto : "none");
+    const char* caso = c.texto ? c.texto : "none";
+    if (c.erro != nullptr) {
+      try {
+        TConfiguracaoComprovante::Ler(ambiente);
+        ADD_FAILURE() << caso << ": read with a default in place of the value";
+      } catch (const foundation::EOrvoException& e) {
+        EXPECT_STREQ(e.what(), c.erro) << caso;
+      }
+      continue;
+    }
+    const TConfiguracaoParcelas cfg = TConfiguracaoParcelas::Ler(TConfiguracaoComprovante::Ler(ambiente));
+    EXPECT_EQ(cfg.ListarForma, c.forma) << caso;
+    EXPECT_EQ(cfg.ListarPrazo, c.prazo) << caso;
   }
 }
 

@@ -98,7 +98,7 @@ TfrmRecibos::TfrmRecibos(TAmbienteComprovante ambiente)
 }
 
 void TfrmRecibos::FormCreate() {
-  AplicarCabecalho(LerConfiguracaoCabecalho(FAmbiente, "LogoCpe", "bLogoCpeRecibo"), FAmbiente, {rlbEmpresa.Banda},
+  AplicarCabecalho(LerConfiguracaoCabecalho(Configuracao(), "LogoCpe", "bLogoCpeRecibo"), FAmbiente, {rlbEmpresa.Banda},
                    {rlbLogo});
 }
 
@@ -232,7 +232,7 @@ void TfrmRecibosUnico::FormCreate() {
   fSeqProd = 1;
   Totais.fill(0);
   // Last: a logo that cannot be read ends the creation here.
-  AplicarCabecalho(LerConfiguracaoCabecalho(FAmbiente, "LogoCpe", "bLogoCpeRecibo"), FAmbiente,
+  AplicarCabecalho(LerConfiguracaoCabecalho(Configuracao(), "LogoCpe", "bLogoCpeRecibo"), FAmbiente,
                    {Modelo40ColA.rlbEmpresa.Banda, Modelo20ColA.rlbEmpresa.Banda},
                    {Modelo40ColA.rlbLogo, Modelo20ColA.rlbLogo});
 }

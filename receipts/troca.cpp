@@ -107,7 +107,7 @@ void TfrmTroca::MontarTicket() {
 
 void TfrmTroca::FormCreate() {
   // Last: a logo that cannot be read ends the creation here.
-  AplicarCabecalho(LerConfiguracaoCabecalho(FAmbiente, "LogoCpe", "bLogoCpeTroca"), FAmbiente, {rlbEmpresa.Banda},
+  AplicarCabecalho(LerConfiguracaoCabecalho(Configuracao(), "LogoCpe", "bLogoCpeTroca"), FAmbiente, {rlbEmpresa.Banda},
                    {rlbLogo});
 }
 

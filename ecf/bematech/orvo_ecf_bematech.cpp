@@ -23,7 +23,7 @@ namespace orvo::ecf {
 
 namespace bematech {
 
-void Pausa(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pausa(int ms) { PausaDoECF(ms); }
 
 int64_t Inteiro(const std::string& texto, int64_t padrao) {
   const std::string t = rtl::Trim(texto);

@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "ecf/bematech/bematech_test_support.h"
 #include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/wait_interrupt.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
 
@@ -173,6 +177,27 @@ TEST(BematechProtocolo, RefusedAcknowledgesAreRetriedTwiceThenOfferedToTheUser) 
       EXPECT_EQ(mensagem.rfind(std::string(c.erro) + "\r\n\r\nSe o problema persistir", 0), 0u) << mensagem;
     }
   }
+}
+
+// The pauses of the drivers hear the stop: a stop asked for while the pause after a command runs
+// ends it at once, and the command keeps its answer. (In a child process: the stop is for good.)
+TEST(BematechProtocoloDeathTest, ThePauseAfterACommandEndsAtAStop) {
+  EXPECT_EXIT(
+      {
+        Bancada b;
+        b.Ativar();
+        b.ecf.SetIntervaloAposComando(20000);
+        std::thread parar([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          rtl::InterruptWaits();
+        });
+        const auto inicio = std::chrono::steady_clock::now();
+        const std::string erro = ExceptionMessage([&] { b.D().EnviaComando("\x06"); });
+        const auto passou = std::chrono::steady_clock::now() - inicio;
+        parar.join();
+        std::_Exit(!erro.empty() ? 2 : passou > std::chrono::seconds(10) ? 3 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(BematechProtocolo, TheAcknowledgeByteFFIsAccepted) {

@@ -136,7 +136,7 @@ void TOrvoECFDaruma::Esperar(int32_t Milissegundos) {
   if (Dormir)
     Dormir(Milissegundos);
   else
-    std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos));
+    PausaDoECF(Milissegundos);
 }
 
 // ---- The frame and the reply ----

@@ -21,7 +21,7 @@ namespace orvo::ecf {
 
 namespace {
 
-void PausaDataRegis(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PausaDataRegis(int ms) { PausaDoECF(ms); }
 
 // A money field of the printer: cents (0 when not a number) as reais, rounded to cents.
 double ValorDataRegis(const std::string& campo) {

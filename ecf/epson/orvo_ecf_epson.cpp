@@ -121,7 +121,7 @@ void TOrvoECFEpson::Esperar(int32_t Milissegundos) {
   if (Dormir)
     Dormir(Milissegundos);
   else
-    std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos));
+    PausaDoECF(Milissegundos);
 }
 
 TDateTime TOrvoECFEpson::PrazoGlobal() const { return Agora() + std::max(TimeOut(), 1) * kSegundoEpson; }
@@ -202,7 +202,7 @@ std::string TOrvoECFEpson::EnviaComando_ECF(const std::string& cmd) {
     SetTimeOut(std::max(tempoAnterior, FEpsonComando->TimeOut));
     rtl::ScopeExit restaurar([&]() noexcept {
       SetTimeOut(tempoAnterior);
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::max(IntervaloAposComando, 0)));
+      PausaDoECF(std::max(IntervaloAposComando, 0));
     });
     devices::TOrvoDevice* d = Device();
     while (fsByteACK != static_cast<uint8_t>(kEpsonSTX) && fsByteACK != static_cast<uint8_t>(kEpsonACK)) {
@@ -285,7 +285,7 @@ bool TOrvoECFEpson::VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLim
     }
     GravaLog("   Pacote Inválido, NACK enviado: " + Retorno, true);
     // The line settles before the reply is asked for again, so the rounds are paced.
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPausaAntesDoReenvioMs));
+    PausaDoECF(kPausaAntesDoReenvioMs);
     Device()->Limpar();
     Device()->EnviaString(std::string(1, kEpsonNAK));
     Retorno.clear();

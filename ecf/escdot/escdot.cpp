@@ -118,7 +118,7 @@ void TOrvoECFEscPonto::EsperarEscPonto(int32_t Milissegundos) const {
   if (Dormir)
     Dormir(Milissegundos);
   else
-    std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos));
+    PausaDoECF(Milissegundos);
 }
 
 }  // namespace orvo::ecf

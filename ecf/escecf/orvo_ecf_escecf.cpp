@@ -30,7 +30,7 @@ constexpr const char* kNomeDLLEscECF = "InterfaceEpson.dll";
 // Frames resent within one command before the printer counts as not answering.
 constexpr int32_t kMaxReenviosEscECF = 5;
 
-void EsperarEscECF(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void EsperarEscECF(int ms) { PausaDoECF(ms); }
 
 // A value of the answer memory in hundredths ("," and "." dropped): none when blank (not kept);
 // a text that is no number is the memory's error, naming its key.

@@ -21,7 +21,7 @@ namespace orvo::ecf {
 namespace {
 
 void PausaFiscNET(int ms) {
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  if (ms > 0) PausaDoECF(ms);
 }
 
 int DoisDigitosFiscNET(const std::string& t, size_t pos) {

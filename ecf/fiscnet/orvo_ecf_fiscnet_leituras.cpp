@@ -15,7 +15,7 @@ namespace orvo::ecf {
 
 namespace {
 
-void PausaLeituraFiscNET(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PausaLeituraFiscNET(int ms) { PausaDoECF(ms); }
 
 // No reading the printer keeps is this long: a printer that is still sending text past it is not
 // ending its reading, and the read-back stops instead of waiting on it for ever.

@@ -45,7 +45,7 @@ void TOrvoGAVClass::Dormir(int32_t ms) const {
   if (fpDono->Dormir)
     fpDono->Dormir(ms);
   else
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    PausaDoECF(ms);
 }
 
 void TOrvoGAVClass::ExigirSerial() const {

@@ -20,7 +20,7 @@ namespace orvo::ecf {
 
 namespace {
 
-void PausaICash(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PausaICash(int ms) { PausaDoECF(ms); }
 
 double QuantiaICash(const std::string& texto) { return NumeroDaResposta(rtl::Trim(texto)) / 100; }
 

@@ -21,7 +21,7 @@ namespace orvo::ecf {
 
 namespace {
 
-void PausaMecaf(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PausaMecaf(int ms) { PausaDoECF(ms); }
 
 // A whole number the caller gives (a position): `padrao` when it is none.
 int64_t InteiroMecaf(const std::string& texto, int64_t padrao) {

@@ -177,7 +177,7 @@ void TOrvoECFMecaf::FechaRelatorio() {
 // ---- Readings, device operations and cheques ----
 
 void TOrvoECFMecaf::AbreGaveta() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  PausaDoECF(300);
   EnviaComando("240\x14P");
 }
 

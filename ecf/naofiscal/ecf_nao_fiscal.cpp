@@ -473,7 +473,7 @@ void TOrvoECFNaoFiscal::EnviarParaImpressora(const std::string& Bytes) {
     if (Dormir)
       Dormir(IntervaloAposComando);
     else if (IntervaloAposComando > 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(IntervaloAposComando));
+      PausaDoECF(IntervaloAposComando);
     if (EmLinha(1)) return;
     if (std::chrono::steady_clock::now() >= limite)
       throw EOrvoECFErro("Impressora: " + ModeloStr() + " não está pronta.");
@@ -713,7 +713,7 @@ void TOrvoECFNaoFiscal::CortaPapel(bool CorteParcial) {
   if (Dormir)
     Dormir(100);
   else
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PausaDoECF(100);
 }
 
 void TOrvoECFNaoFiscal::MudaHorarioVerao() {

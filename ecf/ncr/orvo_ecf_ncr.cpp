@@ -33,7 +33,7 @@ constexpr uint8_t kSYNNCR = 0x16;
 constexpr uint8_t kCANNCR = 0x18;
 constexpr double kSegundoNCR = 1.0 / 86400.0;
 
-void PausaNCR(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PausaNCR(int ms) { PausaDoECF(ms); }
 
 // The sum of the bytes modulo 256.
 uint8_t SomaNCR(std::string_view bytes) {

@@ -199,7 +199,7 @@ void TOrvoECFNCR::CorrigeEstadoErro(bool Reducao) {
   if (Estado() == devices::estLivre) return;
   try {
     Executar("20");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    PausaDoECF(500);
   } catch (const std::exception& e) {
     GravaLog(std::string("   CorrigeEstadoErro: ") + e.what(), true);
   }

@@ -19,7 +19,7 @@ namespace sch = schalter;
 
 namespace {
 
-void PausaSchalter(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PausaSchalter(int ms) { PausaDoECF(ms); }
 
 const std::string kStatusSchalter = sch::Bytes({0xDF, 0x20, 0x20});
 const std::string kDadosRegistradorSchalter = sch::Bytes({0xE0, 0x20, 0x20});

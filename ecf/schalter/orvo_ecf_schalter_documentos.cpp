@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kSegundoSchalter = 1.0 / 86400.0;
 
-void EsperaSchalter(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void EsperaSchalter(int ms) { PausaDoECF(ms); }
 
 // The shortest fixed decimal text of a value ("1.5", "99999", "1.234").
 std::string TextoCurtoSchalter(double valor) {

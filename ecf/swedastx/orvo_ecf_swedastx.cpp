@@ -28,7 +28,7 @@ constexpr uint8_t kACKSwedaSTX = 0x06;
 constexpr uint8_t kNAKSwedaSTX = 0x15;
 constexpr double kSegundoSwedaSTX = 1.0 / 86400.0;
 
-void PausaSwedaSTX(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PausaSwedaSTX(int ms) { PausaDoECF(ms); }
 
 std::string HoraSwedaSTX() { return rtl::FormatDateTime("hh:nn:ss:zzz", rtl::Now()); }
 

@@ -100,7 +100,7 @@ void TOrvoECFSwedaSTX::AbrePortaDLL() {
     velocidade = d->Baud();
   }
   Desativar();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  PausaDoECF(500);
   const std::string pasta = PastaDoProgramaSTX();
   const std::string ini = "[COMUNICAÇÃO]\r\nPORTA=" + std::to_string(porta) + "\r\nVELOCIDADE=" +
                           std::to_string(velocidade) + "\r\nLOG=" + pasta + "LogDLLSweda.txt\r\n\r\n[SWEDA]\r\nDIRETORIO=" +

@@ -330,7 +330,7 @@ void TOrvoECFSwedaSTX::LeituraMFDSerial(int32_t COOInicial, int32_t COOFinal, rt
 
 void TOrvoECFSwedaSTX::AbreGaveta() {
   EnviaComando("11");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  PausaDoECF(200);
 }
 
 void TOrvoECFSwedaSTX::CortaPapel(bool CorteParcial) {

@@ -23,7 +23,7 @@ namespace orvo::ecf {
 
 namespace {
 
-void PausaUrano(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PausaUrano(int ms) { PausaDoECF(ms); }
 
 std::string DoisUrano(int n) { return foundation::InteiroComZeros(n, 2); }
 

@@ -20,7 +20,7 @@ namespace orvo::ecf {
 
 namespace {
 
-void PausaYanco(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PausaYanco(int ms) { PausaDoECF(ms); }
 
 // An amount of the printer: hundredths (0 when unreadable), rounded to cents.
 double ValorYanco(const std::string& dados) {

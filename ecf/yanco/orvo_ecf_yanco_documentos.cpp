@@ -135,7 +135,7 @@ void TOrvoECFYanco::LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t R
 
 void TOrvoECFYanco::AbreGaveta() {
   EnviaComando("26");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  PausaDoECF(100);
 }
 
 void TOrvoECFYanco::MudaHorarioVerao() { EnviaComando(HorarioVerao() ? "080" : "081"); }

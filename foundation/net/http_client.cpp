@@ -206,6 +206,7 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   options.idle_timeout_ms = Timeout;
   options.timeout_ms = 0;
   options.reply_timeout_ms = http::EffectiveIdleTimeoutMs(Timeout);
+  options.send_timeout_ms = http::SendTimeoutMs(Timeout, request.body.size());
   options.interruptible = true;
   options.version = Protocol == "1.0" ? http::HttpVersion::Http10 : http::HttpVersion::Http11;
   if (OnMonitor) {

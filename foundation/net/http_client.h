@@ -80,7 +80,10 @@ class THTTPSend {
   // Milliseconds allowed for connecting, the longest silence while the request and its body go
   // (a long upload that keeps moving is never cut), and the time for the whole reply once they
   // have gone (a server that trickles its answer is left then: LastError 10060); 0 or below: 90
-  // seconds for each. A stop of the program ends the exchange at once (LastError 10004).
+  // seconds for each. The sending as a whole has this time plus the body's at 1 KiB a second
+  // (http::SendTimeoutMs): a peer that takes a little within every silence and never the whole is
+  // left then, LastError 10060 as well. A stop of the program ends the exchange at once (LastError
+  // 10004).
   int32_t Timeout = 0;
   // Server checking, trusted roots, version pin and the client certificate.
   net::TlsSettings TLS;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/crypto/openssl_utils.h"
+#include "platform/http/http_engine.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
@@ -325,7 +326,10 @@ TEST(TOrvoHTTP, TransfersThatDoNotCompleteRaise) {
 // for long: a slow line) and then answers "ok" at once.
 class LeitorVagaroso {
  public:
-  LeitorVagaroso() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  // `bloco` bytes taken every `pausa`: a few kilobytes every 20 ms by default; one byte at a time
+  // for a peer that never falls silent and yet never finishes.
+  explicit LeitorVagaroso(size_t bloco = 4096, std::chrono::milliseconds pausa = std::chrono::milliseconds(20))
+      : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), bloco_(bloco), pausa_(pausa) {
     const int pequeno = 4096;
     setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &pequeno, sizeof pequeno);
     sockaddr_in a{};
@@ -354,14 +358,15 @@ class LeitorVagaroso {
     char bloco[4096];
     size_t esperado = std::string::npos;
     while (esperado == std::string::npos || pedido.size() < esperado) {
-      const ssize_t n = read(c, bloco, sizeof bloco);
+      const ssize_t n = read(c, bloco, std::min(sizeof bloco, bloco_));
       if (n <= 0) break;
       pedido.append(bloco, static_cast<size_t>(n));
       const size_t fim = pedido.find("\r\n\r\n");
       const size_t campo = pedido.find("Content-Length: ");
       if (esperado == std::string::npos && fim != std::string::npos && campo != std::string::npos)
         esperado = fim + 4 + std::stoul(pedido.substr(campo + 16));
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      recebidos_ = pedido.size();
+      std::this_thread::sleep_for(pausa_);
     }
     recebidos_ = pedido.size();
     const std::string resposta = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
@@ -370,6 +375,8 @@ class LeitorVagaroso {
   }
 
   int fd_;
+  size_t bloco_;
+  std::chrono::milliseconds pausa_;
   uint16_t porta_ = 0;
   std::atomic<size_t> recebidos_{0};
   std::thread linha_;
@@ -408,6 +415,42 @@ TEST(THTTPSend, TheReplyIsBoundedAsAWholeAndTheUploadBySilence) {
   EXPECT_EQ(http.ResultCode, 200);
   EXPECT_EQ(http.OutputStream, "ok");
   EXPECT_GT(lento.Recebidos(), 600u * 1024);
+}
+
+// The request's sending as a whole is bounded as well as each silence: a peer that takes a little
+// of the request within every silence (4 KiB every 100 ms) and would take minutes for the whole is
+// left at the sending's deadline with the time-out's failure. The sender's deadline is its time-out
+// plus the body at 1 KiB a second, so no real slow line is cut.
+TEST(THTTPSend, TheUploadAsAWholeIsBoundedAsWellAsEachSilence) {
+  LeitorVagaroso gota(4096, std::chrono::milliseconds(100));
+  http::HttpEngine engine;
+  engine.options.idle_timeout_ms = 1000;
+  engine.options.send_timeout_ms = 2000;
+  http::HttpRequest pedido;
+  pedido.method = "POST";
+  pedido.url = gota.Url();
+  pedido.body = std::string(8 * 1024 * 1024, 'x');
+  const auto started = std::chrono::steady_clock::now();
+  const http::HttpResponse r = engine.Execute(pedido);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(r.error, 10060) << r.error_detail;
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.error_detail, "the request was not taken whole within 2000 ms");
+  EXPECT_GT(took, std::chrono::milliseconds(1900));
+  EXPECT_LT(took, std::chrono::seconds(6));
+  EXPECT_GT(gota.Recebidos(), 8u * 1024) << "the peer kept taking the request";
+
+  const struct {
+    int timeout_ms;
+    size_t corpo;
+    int limite_ms;
+  } casos[] = {
+      {1000, 0, 1000},
+      {1000, 600 * 1024, 601000},       // 600 KiB: ten minutes more at the floor
+      {0, 1024, 91000},                 // no time-out given: the 90 s of every wait
+      {1000, size_t{1} << 40, 2147483647},  // never past what an int holds
+  };
+  for (const auto& c : casos) EXPECT_EQ(http::SendTimeoutMs(c.timeout_ms, c.corpo), c.limite_ms) << c.corpo;
 }
 
 // A stop of the program ends an exchange that is still receiving, long before its time-out.

@@ -179,6 +179,13 @@ std::vector<std::string> ItensDoCampo(const TCampoConsole& c, TfrmOrvoNfeMonitor
   return c.Itens;
 }
 
+// A choice among what the machine has now (the serial ports) keeps a saved item it lacks at this
+// start: the page offers it as it is, and a page sent back with it leaves it unchanged.
+bool EscolhaGuardada(const TCampoConsole& c) { return std::string(c.Fonte) == "portas"; }
+std::string RotuloDaEscolhaAusente(int32_t indice) {
+  return "Porta salva nº " + std::to_string(indice) + " (não encontrada)";
+}
+
 std::string CampoHtml(const TCampoConsole& c, TfrmOrvoNfeMonitor& m, bool desabilitado) {
   const auto& ctl = m.Controles;
   std::ostringstream h;
@@ -229,7 +236,10 @@ std::string CampoHtml(const TCampoConsole& c, TfrmOrvoNfeMonitor& m, bool desabi
       h << "<select id=\"" << nome << "\" name=\"" << nome << "\"" << dis << (aplicar ? " data-aplicar=\"1\"" : "") << ">";
       if (c.Tipo == TTipoCampo::Indice) {
         const int32_t atual = ctl.*std::get<int32_t TControlesConfiguracao::*>(c.Membro);
-        if (atual < 0 || atual >= static_cast<int32_t>(itens.size())) h << "<option value=\"-1\" selected></option>";
+        if (atual >= static_cast<int32_t>(itens.size()) && EscolhaGuardada(c))
+          h << "<option value=\"" << atual << "\" selected>" << EscapeHtml(RotuloDaEscolhaAusente(atual)) << "</option>";
+        else if (atual < 0 || atual >= static_cast<int32_t>(itens.size()))
+          h << "<option value=\"-1\" selected></option>";
         for (size_t i = 0; i < itens.size(); ++i)
           h << "<option value=\"" << i << "\"" << (static_cast<int32_t>(i) == atual ? " selected" : "") << ">"
             << EscapeHtml(itens[i]) << "</option>";
@@ -359,7 +369,9 @@ std::vector<std::string> AplicarFormulario(const TPainelConsole& painel, const W
           const std::optional<int32_t> indice = InteiroDoFormulario(valor);
           if (!indice)
             erros.push_back(ErroDoCampo(g, campo, valor, "não é um número inteiro"));
-          else if (*indice < -1 || *indice >= static_cast<int32_t>(ItensDoCampo(campo, m).size()))
+          else if (*indice < -1 || (*indice >= static_cast<int32_t>(ItensDoCampo(campo, m).size()) &&
+                                    !(EscolhaGuardada(campo) &&
+                                      *indice == antes.*std::get<int32_t TControlesConfiguracao::*>(campo.Membro))))
             erros.push_back(ErroDoCampo(g, campo, valor, "não é um item da lista"));
           else
             c.*std::get<int32_t TControlesConfiguracao::*>(campo.Membro) = *indice;

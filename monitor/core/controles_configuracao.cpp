@@ -715,8 +715,11 @@ void TControlesConfiguracao::LerLogos(const TMemIniFile& ini) {
 void TControlesConfiguracao::LerECF(const TMemIniFile& ini, const std::vector<std::string>* portas) {
   cbxModelo = IndiceDeLista(ini.ReadInteger("ECF", "Modelo", 0), kItensModeloECF);
   const int32_t porta = ini.ReadInteger("ECF", "Porta", 0);
-  cbxPorta = portas != nullptr ? IndiceDeLista(porta, static_cast<int>(portas->size())) : porta;
-  cbxPortaTexto = portas != nullptr && cbxPorta >= 0 ? (*portas)[static_cast<size_t>(cbxPorta)] : std::string();
+  // A port the search did not find now stays the saved choice: only the user's choice changes it.
+  cbxPorta = porta < 0 ? -1 : porta;
+  cbxPortaTexto = portas != nullptr && cbxPorta >= 0 && cbxPorta < static_cast<int32_t>(portas->size())
+                      ? (*portas)[static_cast<size_t>(cbxPorta)]
+                      : std::string();
   seTimeOut = ini.ReadString("ECF", "Timeout", "10");
   edtArquivoBemafi32 = ini.ReadString("ECF", "ArquivoBemafi32", "libbemafi32.so");
   edtChaveK1 = LerIniEmbaralhadoComMarca(ini, "ECF", "ChaveK1", ChaveEmbaralhamento);

@@ -228,8 +228,10 @@ struct TControlesConfiguracao {
 
   // ---- Fiscal printer (`ECF`) ---------------------------------------------------------------
   int32_t cbxModelo = 0;                 // index of the model; -1: none
-  int32_t cbxPorta = 0;                  // index among the serial ports found; -1: none
-  std::string cbxPortaTexto;             // the selected port's name, empty without one
+  // Index among the serial ports found; -1: none. A saved index beyond the ports found at this
+  // start (the printer unplugged) is kept as read, so a save writes it back unchanged.
+  int32_t cbxPorta = 0;
+  std::string cbxPortaTexto;             // the selected port's name, empty without one found
   std::string seTimeOut = "10";          // seconds
   // The Bematech maker's library, which writes the fiscal memory files: its file (in the
   // program's library folder, or a path), the two keys it signs the files with (scrambled in the

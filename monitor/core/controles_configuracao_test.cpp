@@ -615,8 +615,9 @@ TEST(TControlesConfiguracao, ChoicesFilledFromWhatTheMachineHas) {
       {"", "", "", "/dev/ttyS0", 0, 0},
       {"[Geral]\r\nImpressora=fila-danfe\r\nImpressora2=Cupom_40col\r\n[ECF]\r\nModelo=17\r\nPorta=1\r\n",
        "fila-danfe", "Cupom_40col", "/dev/ttyUSB0", 17, 1},
+      // A port beyond those found stays the saved one, with no name to open.
       {"[Geral]\r\nImpressora= FILA-DANFE \r\nImpressora2=fila\r\n[ECF]\r\nModelo=18\r\nPorta=2\r\n", "FILA-DANFE",
-       "fila", "", -1, -1},
+       "fila", "", -1, 2},
       {"[ECF]\r\nModelo=-1\r\nPorta=-5\r\n", "", "", "", -1, -1},
   };
   for (const auto& caso : casos) {

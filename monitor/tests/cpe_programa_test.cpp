@@ -164,6 +164,43 @@ TEST_F(ComprovantesPrograma, AValueThatDoesNotReadFailsTheReceipt) {
   }
 }
 
+// A receipt switch saved unreadable while the monitor runs fails the receipt naming the key; no
+// block is left out or put in by a default, nothing prints and no PDF is written. Mended, the
+// same receipt prints.
+TEST_F(ComprovantesPrograma, AnUnreadableSwitchFailsTheReceiptWhole) {
+  Iniciar();
+  WriteFileBytes(monitor / "RECIBO.INI", "[empresa]\r\nnome=Loja Teste\r\n[titulo]\r\nDocto=4711\r\n");
+  const std::string pdf = (monitor / "recibo.pdf").string();
+  const std::string motivo = "n\xE3o \xE9 0 (desligado) nem 1 (ligado)";
+  struct {
+    const char* metodo;
+    const char* secao;
+    const char* chave;
+    const char* valor;
+  } casos[] = {
+      {"venda", "Geral", "bEmpCpe", "N"},
+      {"contrato", "Geral", "MaiorEsp", "sim"},
+      {"carne", "Geral", "bNaoJuros", "2"},
+      {"condicional", "Geral", "bLogoCpeCond", "S"},
+      {"recibopdf", "DANFE", "ListarPrazo", "x"},
+  };
+  for (const auto& c : casos) {
+    const std::string comando = std::string("CPE.") + c.metodo + (std::string(c.metodo) == "recibopdf" ? "(" + pdf + ")" : "");
+    monitor.Set(c.secao, c.chave, c.valor);
+    monitor.WriteSettings();
+    const CommandExchange r = Executar(comando);
+    EXPECT_EQ(r.Answer, "Erro:Configura\xE7\xE3o n\xE3o lida (Vestrel_DFe.ini): [" + std::string(c.secao) + "] " +
+                            c.chave + "=\"" + c.valor + "\": " + motivo + ". O comprovante n\xE3o foi impresso.\r\n")
+        << c.metodo;
+    EXPECT_TRUE(r.Jobs.empty()) << c.metodo;
+    EXPECT_FALSE(fs::exists(pdf)) << c.metodo;
+    monitor.Set(c.secao, c.chave, "0");
+    monitor.WriteSettings();
+    EXPECT_EQ(Executar(comando).Answer, "OK!\r\n") << c.metodo;
+    fs::remove(pdf);
+  }
+}
+
 // The PDF methods write the file named and print nothing; without a name nothing is made.
 TEST_F(ComprovantesPrograma, PdfMethodsWriteTheNamedFileAndPrintNothing) {
   Iniciar();

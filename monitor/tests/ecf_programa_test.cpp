@@ -37,6 +37,7 @@
 #include "ecf/orvo_ecf.h"
 #include "monitor/tests/console_programa_test_support.h"
 #include "monitor/tests/programa_test_support.h"
+#include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 #include "tests/support/gerenciador_tef_test_support.h"
 #include "tests/support/scripted_serial_device.h"
@@ -166,6 +167,62 @@ TEST(ECFPrograma, ThePortMapReadAtStartPutsTheMappedPortInThePortChoice) {
   // The mapped port that opens comes first; the one whose path is missing is not offered.
   EXPECT_EQ(portas.front(), "COM1");
   EXPECT_EQ(std::count(portas.begin(), portas.end(), "COM2"), 0);
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The option the port choice shows selected: its value and its text.
+std::pair<std::string, std::string> PortaSelecionada(const std::string& pagina) {
+  const size_t inicio = pagina.find("<select id=\"cbxPorta\"");
+  if (inicio == std::string::npos) return {};
+  const std::string select = pagina.substr(inicio, pagina.find("</select>", inicio) - inicio);
+  std::smatch m;
+  if (!std::regex_search(select, m, std::regex("<option value=\"([^\"]*)\" selected>([^<]*)</option>"))) return {};
+  return {m[1].str(), m[2].str()};
+}
+
+// A shop whose printer is unplugged at this start keeps its saved port: the choice shows it as not
+// found, and a save of that page or of any other writes it back unchanged. Only a port the user
+// chooses changes it; an index neither found nor saved is refused.
+TEST(ECFPrograma, APortNotFoundAtThisStartIsKeptUntilTheUserChoosesAnother) {
+  ScriptedSerialDevice impressora;
+  ASSERT_FALSE(impressora.SlavePath().empty()) << impressora.Error();
+  MonitorProgram monitor;
+  UsarImpressora(monitor, impressora, ecf::ecfEpson, 3);
+  monitor.Set("ECF", "Porta", "70");  // beyond every port a machine offers
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  const auto porta = [&] {
+    return orvo::rtl::TMemIniFile((monitor / "Vestrel_DFe.ini").string()).ReadString("ECF", "Porta", "?");
+  };
+  auto pagina = console.cli->Get("/painel/pSATECF", console.sessao);
+  ASSERT_TRUE(pagina);
+  EXPECT_EQ(PortaSelecionada(pagina->body), std::make_pair(std::string("70"), std::string("Porta salva nº 70 (não encontrada)")));
+
+  // The page sent back as a browser sends it, with the choice it showed; then another page.
+  const std::string modelo = "cbxModelo=" + std::to_string(static_cast<int>(ecf::ecfEpson)) + "&seTimeOut=3";
+  auto r = console.Fechar("pSATECF", modelo + "&cbxPorta=70");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 303);
+  EXPECT_EQ(porta(), "70");
+  r = console.Fechar("pConfig", "modo=txt&sedConexoesTCP=4&sedIntervalo=50");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(porta(), "70");
+  pagina = console.cli->Get("/painel/pSATECF", console.sessao);
+  ASSERT_TRUE(pagina);
+  EXPECT_EQ(PortaSelecionada(pagina->body).first, "70");
+
+  const std::string antes = orvo::testing::ReadFileBytes(monitor / "Vestrel_DFe.ini");
+  r = console.Fechar("pSATECF", modelo + "&cbxPorta=71");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(monitor / "Vestrel_DFe.ini"), antes);
+
+  r = console.Fechar("pSATECF", modelo + "&cbxPorta=0");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(porta(), "0");
+  pagina = console.cli->Get("/painel/pSATECF", console.sessao);
+  ASSERT_TRUE(pagina);
+  EXPECT_EQ(PortaSelecionada(pagina->body), std::make_pair(std::string("0"), std::string("COM1")));
   EXPECT_EQ(monitor.Stop(), "");
 }
 

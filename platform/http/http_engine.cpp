@@ -8,6 +8,7 @@
 #include <sys/select.h>
 
 #include <algorithm>
+#include <limits>
 #include <cctype>
 #include <chrono>
 #include <memory>
@@ -263,6 +264,13 @@ int FailureCode(CURLcode code, CURL* easy) {
 
 }  // namespace
 
+int SendTimeoutMs(int timeout_ms, size_t body_size) {
+  const long long limit = EffectiveIdleTimeoutMs(timeout_ms) +
+                          static_cast<long long>(std::min<size_t>(body_size, size_t{1} << 40)) * 1000 /
+                              kSendFloorBytesPerSecond;
+  return static_cast<int>(std::min<long long>(limit, std::numeric_limits<int>::max()));
+}
+
 void BoundExchange(HttpOptions& options, int timeout_ms) {
   const int limit = EffectiveIdleTimeoutMs(timeout_ms);
   options.connect_timeout_ms = limit;
@@ -483,7 +491,10 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   bool connected = false;
   bool idle_expired = false;
   bool reply_expired = false;
+  bool send_expired = false;
   const auto reply_limit = std::chrono::milliseconds(options.reply_timeout_ms);
+  const auto send_limit = std::chrono::milliseconds(options.send_timeout_ms);
+  std::optional<Clock::time_point> send_since;
   const curl_off_t body_size = sends_body ? static_cast<curl_off_t>(request.body.size()) : 0;
   std::optional<Clock::time_point> reply_since;
   bool body_gone = false;
@@ -508,6 +519,7 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
       if (pretransfer > 0 || x.activity_seen) {
         connected = true;
         x.last_activity = std::max(x.last_activity, now);
+        send_since = now;
       }
     }
     long wait_ms = 1000;
@@ -530,6 +542,14 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
         break;
       }
       auto left = std::chrono::ceil<std::chrono::milliseconds>(idle_limit - silent).count();
+      if (options.send_timeout_ms > 0 && !body_gone && send_since) {
+        const auto sending = now - *send_since;
+        if (sending >= send_limit) {
+          send_expired = true;
+          break;
+        }
+        left = std::min<long long>(left, std::chrono::ceil<std::chrono::milliseconds>(send_limit - sending).count());
+      }
       if (options.reply_timeout_ms > 0 && reply_since) {
         const auto waited = now - *reply_since;
         if (waited >= reply_limit) {
@@ -565,6 +585,9 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   } else if (idle_expired) {
     response.error = net::kErrorTimedOut;
     response.error_detail = "nothing sent or received for " + std::to_string(idle_limit.count()) + " ms";
+  } else if (send_expired) {
+    response.error = net::kErrorTimedOut;
+    response.error_detail = "the request was not taken whole within " + std::to_string(send_limit.count()) + " ms";
   } else if (reply_expired) {
     response.error = net::kErrorTimedOut;
     response.error_detail = "the reply did not end within " + std::to_string(reply_limit.count()) + " ms of the request";

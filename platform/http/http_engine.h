@@ -21,6 +21,7 @@
 // connection that the server had already closed, and that got no byte back, is sent once more on
 // a new connection (the tax services refuse a repeated document or event as a duplicate).
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -68,15 +69,27 @@ struct HttpOptions {
   int timeout_ms = 0;
   // A deadline for the reply, in milliseconds from when the request and its body have gone (or
   // the reply began, when the server answers before taking the whole body): a long upload on a
-  // slow line is bounded by silence only, and a server that trickles its reply, never silent for
-  // long, is left at this limit. 0 or below: none.
+  // slow line is not counted in it (send_timeout_ms bounds it), and a server that trickles its
+  // reply, never silent for long, is left at this limit. 0 or below: none.
   int reply_timeout_ms = 0;
+  // A deadline for sending the request and its body, in milliseconds from when the connection
+  // stands to when the peer has taken it all (or the reply began): a peer that takes a little
+  // within every silence yet never the whole is left at it, with the time-out's failure. 0 or
+  // below: none (each silence alone is bounded).
+  int send_timeout_ms = 0;
   // The exchange ends when the program's waits are interrupted (platform/net/wait_interrupt.h),
   // failing with 10004 (nothing is sent once they are). Off for exchanges that finish what they
   // are doing when the program ends.
   bool interruptible = false;
   HttpVersion version = HttpVersion::Http11;
 };
+
+// The slowest line an upload is allowed: 1 KiB a second, below any real line (a 9600 bit/s modem
+// carries about 1 KiB a second of data).
+inline constexpr int kSendFloorBytesPerSecond = 1024;
+// The deadline for sending a request with a body of `body_size` bytes: the time-out in force
+// (EffectiveIdleTimeoutMs) plus the body's time at kSendFloorBytesPerSecond, at most INT_MAX.
+int SendTimeoutMs(int timeout_ms, size_t body_size);
 
 // Connecting, each silence and the whole exchange limited to `timeout_ms` (0 or below:
 // kDefaultIdleTimeoutMs), and the exchange interruptible: a server that trickles its reply a

@@ -238,6 +238,20 @@ void TOrvoNFSeXProvider::GeraLote() {
 
 namespace {
 
+// A reply read without a refusal that is about another document than the one asked for: the
+// failure ACodigo, its text followed by what the reply brought and what was asked.
+void RespostaDeOutroPedido(TNFSeWebserviceResponse& Response, const char* ACodigo, const char* ADescricao,
+                           const std::string& AOutra, const std::string& APedida) {
+  auto* m = Response.Erros.New();
+  m->Codigo = ACodigo;
+  m->Descricao = std::string(ADescricao) + " A resposta traz " + AOutra + ", não " + APedida + ".";
+  Response.Sucesso = false;
+}
+// A reply that returned, of the notes it brought, none of the one asked for: "X203".
+void NotaDeOutroPedido(TNFSeWebserviceResponse& Response, const std::string& AOutra, const std::string& APedida) {
+  RespostaDeOutroPedido(Response, Cod203, Desc203, AOutra, APedida);
+}
+
 // What a query of a batch asked for: its protocol and, when the caller gave it, its number.
 struct TLotePedido {
   std::string Protocolo;
@@ -255,17 +269,13 @@ void ConferirLoteDaResposta(TNFSeWebserviceResponse& R, const TLotePedido& APedi
   if (R.Erros.Count() > 0) return;
   const std::string protocolo = rtl::Trim(R.Protocolo);
   const std::string numero = rtl::Trim(R.NumeroLote);
-  std::string outro;
   if (AProtocoloConta && !APedido.Protocolo.empty() && !protocolo.empty() &&
       !MesmoNumeroDeNota(protocolo, APedido.Protocolo))
-    outro = "o protocolo " + protocolo + ", não o " + APedido.Protocolo;
+    RespostaDeOutroPedido(R, Cod217, Desc217, "o protocolo " + protocolo, "o " + APedido.Protocolo + " pedido");
   else if (ANumeroConta && !APedido.Numero.empty() && !numero.empty() && !MesmoNumeroDeNota(numero, APedido.Numero))
-    outro = "o lote " + numero + ", não o " + APedido.Numero;
-  if (outro.empty()) return;
-  auto* m = R.Erros.New();
-  m->Codigo = Cod217;
-  m->Descricao = std::string(Desc217) + " A resposta traz " + outro + " pedido.";
-  R.Sucesso = false;
+    RespostaDeOutroPedido(R, Cod217, Desc217, "o lote " + numero, "o " + APedido.Numero + " pedido");
+  else
+    return;
   R.Protocolo = APedido.Protocolo;
   R.NumeroLote = APedido.Numero;
   R.Situacao.clear();
@@ -338,15 +348,6 @@ std::string ChaveSemPrefixo(std::string_view AChave) {
 std::string ChaveDaNota(const TNFSe& ANFSe) {
   const std::string chave = ChaveSemPrefixo(ANFSe.ChaveAcesso);
   return chave.empty() ? ChaveSemPrefixo(ANFSe.infNFSe.ID) : chave;
-}
-
-// A reply that read without a refusal but returned, of the notes it brought, none of the one asked
-// for: "X203" naming what it brought instead.
-void NotaDeOutroPedido(TNFSeWebserviceResponse& Response, const std::string& AOutra, const std::string& APedida) {
-  auto* m = Response.Erros.New();
-  m->Codigo = Cod203;
-  m->Descricao = std::string(Desc203) + " A resposta traz " + AOutra + ", não " + APedida + ".";
-  Response.Sucesso = false;
 }
 
 }  // namespace
@@ -595,10 +596,7 @@ void TOrvoNFSeXProvider::SubstituiNFSe() {
   const std::string pedida = rtl::Trim(R.InfCancelamento.NumeroNFSe);
   const std::string substituida = rtl::Trim(R.NumNotaSubstituida);
   if (!pedida.empty() && !substituida.empty() && !MesmoNumeroDeNota(substituida, pedida)) {
-    auto* m = R.Erros.New();
-    m->Codigo = Cod206;
-    m->Descricao = std::string(Desc206) + " A resposta traz a NFS-e " + substituida + ", não a " + pedida + " pedida.";
-    R.Sucesso = false;
+    RespostaDeOutroPedido(R, Cod206, Desc206, "a NFS-e " + substituida, "a " + pedida + " pedida");
     return;
   }
   if (substitutos.empty()) return;
@@ -610,12 +608,9 @@ void TOrvoNFSeXProvider::SubstituiNFSe() {
       continue;
     const std::string rps = FAOwner->OutroRpsDaEmissao(nota->NFSe());
     if (rps.empty()) return;
-    auto* m = R.Erros.New();
-    m->Codigo = Cod207;
     const TRpsEnviado& enviado = substitutos.front();
-    m->Descricao = std::string(Desc207) + " A resposta traz a NFS-e " + numero + " do " + rps + ", não a do " +
-                   DescreverRps(enviado.Numero, enviado.Serie, enviado.Tipo) + " enviado.";
-    R.Sucesso = false;
+    RespostaDeOutroPedido(R, Cod207, Desc207, "a NFS-e " + numero + " do " + rps,
+                          "a do " + DescreverRps(enviado.Numero, enviado.Serie, enviado.Tipo) + " enviado");
     return;
   }
 }

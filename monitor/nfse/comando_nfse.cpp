@@ -518,7 +518,9 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
       if (orvo::nfse::TNotaFiscal* nota = consultarLote(false)) responderNota(*nota);
       return;
     }
-    nfse.ConsultarSituacao(protocolo, "");
+    // The situation is asked with the number of the batch sent beside its protocol (no layout's
+    // request carries it): a reply naming another batch is no situation of this one.
+    nfse.ConsultarSituacao(protocolo, Aparado(nfse.WebService().Emite().NumeroLote));
     ExplicarFaltaDeEsquema(nfse, nfse.WebService().ConsultaSituacao());
     const orvo::nfse::TNFSeConsultaSituacaoResponse& consulta = nfse.WebService().ConsultaSituacao();
     const std::string situacao = Aparado(consulta.Situacao);

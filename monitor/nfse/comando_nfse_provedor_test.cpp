@@ -93,10 +93,10 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
   void MontarPedidoConsultaLoteRps(orvo::nfse::TNFSeConsultaLoteRpsResponse& R) override {
     Gravacao().Consultas.push_back("lote " + R.Protocolo + "|" + R.NumeroLote);
   }
-  // The batch as the service returns it: its number, the protocol padded, and the NFS-e saved
-  // under the program folder; or no NFS-e at all.
+  // The batch as the service returns it: its number (the one asked by, or its own), the protocol
+  // padded, and the NFS-e saved under the program folder; or no NFS-e at all.
   void LerRespostaConsultaLoteRps(orvo::nfse::TNFSeConsultaLoteRpsResponse& R) override {
-    R.NumeroLote = "L-9";
+    if (R.NumeroLote.empty()) R.NumeroLote = "L-9";
     R.Protocolo = " P-55 ";
     orvo::nfse::TNotasFiscais& notas = Owner().NotasFiscais();
     if (Gravacao().LoteSoComResumo) {
@@ -196,10 +196,10 @@ TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersAPendingBatchWithItsProtoc
     std::vector<std::string> consultas;
     int impressoes;
   };
-  const std::vector<std::string> ambas{"situacao P-55|", "lote P-55|"};
+  const std::vector<std::string> ambas{"situacao P-55|12", "lote P-55|"};
   for (const Caso& caso : {
            // The answer file is ANSI.
-           Caso{"2", true, "OK: NFS-e: lote n\xe3o processado (situa\xe7\xe3o 2), protocolo P-55\r\n", {"situacao P-55|"}, 0},
+           Caso{"2", true, "OK: NFS-e: lote n\xe3o processado (situa\xe7\xe3o 2), protocolo P-55\r\n", {"situacao P-55|12"}, 0},
            Caso{"4", true,
                 "Sucesso   = 1\r\nLote      = L-9\r\nProtocolo = P-55\r\nNumero    = 42\r\n"
                 "Chave     = NFs/42-nfse.xml\r\nArquivo   = NFs/42-nfse.xml\r\n",
@@ -213,10 +213,10 @@ TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersAPendingBatchWithItsProtoc
            // A situation the provider does not define (or none at all) is no batch in process.
            Caso{"", true, "Sucesso   = 0\r\nLote      = \r\nProtocolo = P-55\r\nCodigo    = 999\r\n"
                 "Mensagem  = Situa\xe7\xe3o do lote desconhecida (\"\")\r\n",
-                {"situacao P-55|"}, 0},
+                {"situacao P-55|12"}, 0},
            Caso{"7", true, "Sucesso   = 0\r\nLote      = \r\nProtocolo = P-55\r\nCodigo    = 999\r\n"
                 "Mensagem  = Situa\xe7\xe3o do lote desconhecida (\"7\")\r\n",
-                {"situacao P-55|"}, 0},
+                {"situacao P-55|12"}, 0},
        }) {
     SCOPED_TRACE("situacao " + caso.situacao + (caso.com_nfse ? "" : " sem NFS-e"));
     Gravacao() = TGravacao{};

@@ -361,8 +361,8 @@ TEST_F(NFSeRespostasPrograma, FaultyRepliesOfEveryFamilyAnswerTheirCause) {
 
 // The asynchronous road of ABRASF 1.00: the batch received under a protocol and processed ("4"),
 // then the batch query broken in each way, or answered without the note, in the city's namespace
-// or in one nobody uses; the situation query broken or answering a code the provider does not
-// define; the reception answered without a protocol. Never "Sucesso = 1" nor "OK:", always the
+// or in one nobody uses; the situation query broken, answering a code the provider does not
+// define or about another batch than the one sent; the reception answered without a protocol. Never "Sucesso = 1" nor "OK:", always the
 // cause, and the protocol whenever the city gave one (so the caller can query the batch again).
 TEST_F(NFSeRespostasPrograma, TheAsynchronousRoadAnswersWhatTheCityReturned) {
   const std::string nsLote = nfse::teste::ginfes_cidade::NsResposta("ConsultarLote");
@@ -417,6 +417,13 @@ TEST_F(NFSeRespostasPrograma, TheAsynchronousRoadAnswersWhatTheCityReturned) {
                                                         "</ns3:Situacao></ns3:ConsultarSituacaoLoteRpsResposta>");
        },
        "Situação do lote desconhecida (\"9\")", ""},
+      {"the situation of another batch",
+       [&] {
+         return RespostaGinfes("ConsultarSituacao", "<ns3:ConsultarSituacaoLoteRpsResposta xmlns:ns3=\"" + nsSituacao +
+                                                        "\"><ns3:NumeroLote>999</ns3:NumeroLote><ns3:Situacao>4"
+                                                        "</ns3:Situacao></ns3:ConsultarSituacaoLoteRpsResposta>");
+       },
+       "X217 - Resposta de outro lote. A resposta traz o lote 999, não o 1 pedido.", ""},
   };
   for (const RespostaRuim& r : situacao) {
     SCOPED_TRACE("situation query: " + r.nome);

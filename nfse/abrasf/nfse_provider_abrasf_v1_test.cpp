@@ -467,6 +467,33 @@ TEST_F(ProvedorAbrasf1, ASituationQueryGoesOutValidAndItsStateIsDescribed) {
   }
 }
 
+// The situation reply names its batch's number: asked with the number of the batch sent (as the
+// queries after a send are), a reply about another batch is no situation of ours.
+TEST_F(ProvedorAbrasf1, ASituationOfAnotherBatchIsNoAnswer) {
+  const struct {
+    const char* lote;
+    std::vector<std::string> erros;
+  } casos[] = {{"8", {}}, {"0008", {}}, {"9", {"X217"}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.lote);
+    Responder("<ConsultarSituacaoLoteRpsResposta xmlns=\"" + kNs +
+              "\"><NumeroLote>8</NumeroLote><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>");
+    TNFSeConsultaSituacaoResponse& r = nfse.WebService().ConsultaSituacao();
+    r.Clear();
+    r.Protocolo = "9001";
+    r.NumeroLote = c.lote;
+    nfse.Provider()->ConsultaSituacao();
+    EXPECT_EQ(Codigos(r.Erros), c.erros);
+    if (c.erros.empty()) {
+      EXPECT_EQ(r.Situacao, "4");
+      continue;
+    }
+    EXPECT_EQ(r.Erros.Items(0)->Descricao, "Resposta de outro lote. A resposta traz o lote 8, não o 9 pedido.");
+    EXPECT_EQ(r.Situacao, "");
+    EXPECT_EQ(r.NumeroLote, "9");
+  }
+}
+
 TEST_F(ProvedorAbrasf1, QueriesWithoutTheirKeySendNothing) {
   nfse.Provider()->ConsultaSituacao();
   EXPECT_EQ(Mensagens(nfse.WebService().ConsultaSituacao().Erros),

@@ -146,6 +146,13 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // a form of its own beside the layout's (an error reply) gives the reply the layout's form here.
   // Nothing in the base.
   virtual void AjustarResposta(TNFSeWebserviceResponse& Response, TMetodo AMetodo);
+  // Whether the replies to the situation and batch queries name the batch they are about in
+  // Protocolo and in NumeroLote: a reply read without a refusal that names another protocol, or
+  // another batch number than the one given, is "X217" "Resposta de outro lote." naming both,
+  // never the situation of the batch asked for. A layout whose reader puts something else there
+  // (the name of a file to fetch next, the id of a DPS) says no for that field.
+  virtual bool RespostaDoLoteNomeiaProtocolo() const { return true; }
+  virtual bool RespostaDoLoteNomeiaNumero() const { return true; }
 
   // ---- The services. Each runs the same steps: the response's outcome and messages cleared,
   // the service's status, the request built (its builder wraps it), signed and checked against

@@ -236,6 +236,61 @@ void TOrvoNFSeXProvider::GeraLote() {
     LerResposta##Servico(Resp);                                                         \
   }
 
+namespace {
+
+// A reply read without a refusal that is about another document than the one asked for: the
+// failure ACodigo, its text followed by what the reply brought and what was asked.
+void RespostaDeOutroPedido(TNFSeWebserviceResponse& Response, const char* ACodigo, const char* ADescricao,
+                           const std::string& AOutra, const std::string& APedida) {
+  auto* m = Response.Erros.New();
+  m->Codigo = ACodigo;
+  m->Descricao = std::string(ADescricao) + " A resposta traz " + AOutra + ", não " + APedida + ".";
+  Response.Sucesso = false;
+}
+// A reply that returned, of the notes it brought, none of the one asked for: "X203".
+void NotaDeOutroPedido(TNFSeWebserviceResponse& Response, const std::string& AOutra, const std::string& APedida) {
+  RespostaDeOutroPedido(Response, Cod203, Desc203, AOutra, APedida);
+}
+
+// What a query of a batch asked for: its protocol and, when the caller gave it, its number.
+struct TLotePedido {
+  std::string Protocolo;
+  std::string Numero;
+  explicit TLotePedido(const TNFSeWebserviceResponse& R)
+      : Protocolo(rtl::Trim(R.Protocolo)), Numero(rtl::Trim(R.NumeroLote)) {}
+};
+
+// A batch query read without a refusal whose reply names another batch than the one asked for
+// (another protocol, or another batch number where both were given): "X217" naming both, and
+// nothing of that other batch (its situation, its note) left as the answer; the response keeps
+// the protocol and number asked for.
+void ConferirLoteDaResposta(TNFSeWebserviceResponse& R, const TLotePedido& APedido, bool AProtocoloConta,
+                            bool ANumeroConta) {
+  if (R.Erros.Count() > 0) return;
+  const std::string protocolo = rtl::Trim(R.Protocolo);
+  const std::string numero = rtl::Trim(R.NumeroLote);
+  if (AProtocoloConta && !APedido.Protocolo.empty() && !protocolo.empty() &&
+      !MesmoNumeroDeNota(protocolo, APedido.Protocolo))
+    RespostaDeOutroPedido(R, Cod217, Desc217, "o protocolo " + protocolo, "o " + APedido.Protocolo + " pedido");
+  else if (ANumeroConta && !APedido.Numero.empty() && !numero.empty() && !MesmoNumeroDeNota(numero, APedido.Numero))
+    RespostaDeOutroPedido(R, Cod217, Desc217, "o lote " + numero, "o " + APedido.Numero + " pedido");
+  else
+    return;
+  R.Protocolo = APedido.Protocolo;
+  R.NumeroLote = APedido.Numero;
+  R.Situacao.clear();
+  R.DescSituacao.clear();
+  R.NumeroNota.clear();
+  R.CodigoVerificacao.clear();
+  R.idNota.clear();
+  R.NumeroRps.clear();
+  R.SerieRps.clear();
+  R.Link.clear();
+  R.Resumos.Clear();
+}
+
+}  // namespace
+
 void TOrvoNFSeXProvider::ConsultaSituacao() {
   TNFSeConsultaSituacaoResponse& R = ConsultaSituacaoResponse();
   TPassosDoServico p{R, TStatusOrvoNFSe::stNFSeConsultaSituacao, TMetodo::tmConsultarSituacao,
@@ -243,7 +298,9 @@ void TOrvoNFSeXProvider::ConsultaSituacao() {
                        c.Prefixo = PrefixoDeArquivoSeguro(R.Protocolo);
                        return c.ConsultarSituacao(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
                      }};
+  const TLotePedido pedido(R);
   ExecutarServico(p);
+  ConferirLoteDaResposta(R, pedido, RespostaDoLoteNomeiaProtocolo(), RespostaDoLoteNomeiaNumero());
 }
 
 void TOrvoNFSeXProvider::ConsultaLoteRps() {
@@ -253,7 +310,9 @@ void TOrvoNFSeXProvider::ConsultaLoteRps() {
                        c.Prefixo = PrefixoDeArquivoSeguro(R.Protocolo);
                        return c.ConsultarLote(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
                      }};
+  const TLotePedido pedido(R);
   ExecutarServico(p);
+  ConferirLoteDaResposta(R, pedido, RespostaDoLoteNomeiaProtocolo(), RespostaDoLoteNomeiaNumero());
 }
 
 namespace {
@@ -279,13 +338,16 @@ struct TRetratoDasNotas {
 
 std::string NumeroDaNota(const TNFSe& ANFSe) { return rtl::Trim(ANFSe.Numero.empty() ? ANFSe.infNFSe.nNFSe : ANFSe.Numero); }
 
-// A reply that read without a refusal but returned, of the notes it brought, none of the one asked
-// for: "X203" naming what it brought instead.
-void NotaDeOutroPedido(TNFSeWebserviceResponse& Response, const std::string& AOutra, const std::string& APedida) {
-  auto* m = Response.Erros.New();
-  m->Codigo = Cod203;
-  m->Descricao = std::string(Desc203) + " A resposta traz " + AOutra + ", não " + APedida + ".";
-  Response.Sucesso = false;
+// An access key as it compares: trimmed, without the "NFS" the national layout's Id puts before it.
+std::string ChaveSemPrefixo(std::string_view AChave) {
+  std::string chave = rtl::Trim(AChave);
+  if (chave.size() > 3 && chave.starts_with("NFS")) chave.erase(0, 3);
+  return chave;
+}
+// The access key a note carries (its own, else its Id's); empty when it carries none.
+std::string ChaveDaNota(const TNFSe& ANFSe) {
+  const std::string chave = ChaveSemPrefixo(ANFSe.ChaveAcesso);
+  return chave.empty() ? ChaveSemPrefixo(ANFSe.infNFSe.ID) : chave;
 }
 
 }  // namespace
@@ -384,9 +446,23 @@ void TOrvoNFSeXProvider::ConsultaNFSe() {
   };
   const TRetratoDasNotas antes(FAOwner->NotasFiscais());
   ExecutarServico(p);
+  const TInfConsultaNFSe& inf = R.InfConsultaNFSe;
+  // A query by the access key likewise, where the notes it brings carry theirs.
+  if (inf.tpConsulta == TtpConsulta::tcPorChave) {
+    const std::string chave = ChaveSemPrefixo(inf.ChaveNFSe);
+    if (R.Erros.Count() > 0 || chave.empty()) return;
+    std::string outra;
+    for (const TNotaFiscal* nota : antes.Devolvidas(FAOwner->NotasFiscais())) {
+      if (!NotaEmitida(nota->NFSe())) continue;
+      const std::string daNota = ChaveDaNota(nota->NFSe());
+      if (daNota.empty() || daNota == chave) return;
+      if (outra.empty()) outra = "a NFS-e " + NumeroDaNota(nota->NFSe()) + " de chave " + daNota;
+    }
+    if (!outra.empty()) NotaDeOutroPedido(R, outra, "a de chave " + chave + " pedida");
+    return;
+  }
   // A query of one note by its number is answered only by that note: a reply that brings other
   // notes and not it is no answer (their files are the city's notes, saved as such).
-  const TInfConsultaNFSe& inf = R.InfConsultaNFSe;
   const std::string pedida = rtl::Trim(inf.NumeroIniNFSe);
   const std::string final_ = rtl::Trim(inf.NumeroFinNFSe);
   if (R.Erros.Count() > 0 || inf.tpConsulta != TtpConsulta::tcPorNumero || pedida.empty() ||
@@ -415,6 +491,39 @@ void TOrvoNFSeXProvider::ConsultaLinkNFSe() {
     p.Metodo = R.Metodo;
   };
   ExecutarServico(p);
+  if (R.Erros.Count() > 0) return;
+  // The link asked for by a note's number (or, without one, by its RPS's) is the link of that note:
+  // of the links the reply brings, the one naming it answers; a reply whose links all name another
+  // note is no answer, and no link is left. A reply that names no note decides nothing.
+  const TInfConsultaLinkNFSe& inf = R.InfConsultaLinkNFSe();
+  const bool porNota = !rtl::Trim(inf.NumeroNFSe).empty();
+  const std::string pedido = porNota ? rtl::Trim(inf.NumeroNFSe) : inf.NumeroRps > 0 ? std::to_string(inf.NumeroRps) : "";
+  if (pedido.empty()) return;
+  const auto numeroDo = [porNota](const auto& AItem) { return rtl::Trim(porNota ? AItem.NumeroNota : AItem.NumeroRps); };
+  std::string outro;
+  bool doPedido = false;
+  const auto conferir = [&](const std::string& ANumero) {
+    if (ANumero.empty()) return false;
+    if (MesmoNumeroDeNota(ANumero, pedido)) return doPedido = true;
+    if (outro.empty()) outro = ANumero;
+    return false;
+  };
+  conferir(numeroDo(R));
+  for (const TNFSeResumoCollectionItem* resumo : R.Resumos) {
+    if (!conferir(numeroDo(*resumo)) || rtl::Trim(resumo->Link).empty()) continue;
+    R.NumeroNota = resumo->NumeroNota;
+    R.NumeroRps = resumo->NumeroRps;
+    R.SerieRps = resumo->SerieRps;
+    R.Link = resumo->Link;
+    R.LinkVerificacao = resumo->LinkVerificacao;
+    break;
+  }
+  if (doPedido || outro.empty()) return;
+  const std::string doque = porNota ? "da NFS-e " : "do RPS ";
+  NotaDeOutroPedido(R, "o link " + doque + outro, "o " + doque + pedido + (porNota ? " pedida" : " pedido"));
+  R.Link.clear();
+  R.LinkVerificacao.clear();
+  R.NumeroNota.clear();
 }
 
 void TOrvoNFSeXProvider::CancelaNFSe() {
@@ -464,7 +573,46 @@ void TOrvoNFSeXProvider::SubstituiNFSe() {
                        return c.SubstituirNFSe(ConfigMsgDados().DadosCabecalho, R.ArquivoEnvio);
                      }};
   p.JaIniciado = true;
+  // The substitution is answered for the note asked to be substituted and by the NFS-e of the RPS
+  // sent to replace it: while the reply is read, the RPS held stand for the RPS sent, so a reply
+  // that substitutes another note, or whose replacing NFS-e is another RPS's, is no substitution.
+  const std::vector<TRpsEnviado> enviados = FAOwner->RpsEnviados();
+  std::vector<TRpsEnviado> substitutos;
+  {
+    const TEmitenteConfNFSe& emitente = FAOwner->Configuracoes().Geral().Emitente;
+    TNotasFiscais& notas = FAOwner->NotasFiscais();
+    for (int i = 0; i < notas.Count(); ++i) {
+      TRpsEnviado rps = RpsEnviadoDaNota(notas.Items(i)->NFSe(), emitente.CNPJ, emitente.InscMun);
+      if (!rps.Numero.empty()) substitutos.push_back(std::move(rps));
+    }
+  }
+  if (!substitutos.empty()) FAOwner->DefinirRpsEnviados(substitutos);
+  const rtl::ScopeExit restaurar([&]() noexcept {
+    if (!substitutos.empty()) FAOwner->DefinirRpsEnviados(enviados);
+  });
+  const TRetratoDasNotas antes(FAOwner->NotasFiscais());
   ExecutarServico(p);
+  if (R.Erros.Count() > 0) return;
+  const std::string pedida = rtl::Trim(R.InfCancelamento.NumeroNFSe);
+  const std::string substituida = rtl::Trim(R.NumNotaSubstituida);
+  if (!pedida.empty() && !substituida.empty() && !MesmoNumeroDeNota(substituida, pedida)) {
+    RespostaDeOutroPedido(R, Cod206, Desc206, "a NFS-e " + substituida, "a " + pedida + " pedida");
+    return;
+  }
+  if (substitutos.empty()) return;
+  const std::string substituidora = rtl::Trim(R.NumNotaSubstituidora);
+  for (const TNotaFiscal* nota : antes.Devolvidas(FAOwner->NotasFiscais())) {
+    if (!NotaEmitida(nota->NFSe())) continue;
+    const std::string numero = NumeroDaNota(nota->NFSe());
+    if (!substituidora.empty() ? !MesmoNumeroDeNota(numero, substituidora) : MesmoNumeroDeNota(numero, pedida))
+      continue;
+    const std::string rps = FAOwner->OutroRpsDaEmissao(nota->NFSe());
+    if (rps.empty()) return;
+    const TRpsEnviado& enviado = substitutos.front();
+    RespostaDeOutroPedido(R, Cod207, Desc207, "a NFS-e " + numero + " do " + rps,
+                          "a do " + DescreverRps(enviado.Numero, enviado.Serie, enviado.Tipo) + " enviado");
+    return;
+  }
 }
 
 void TOrvoNFSeXProvider::GerarToken() {

@@ -39,6 +39,8 @@ class TClienteDeTodos : public TOrvoNFSeXWebserviceSoap12 {
   ORVO_OPERACAO_DE_TESTE(ConsultarLote)
   ORVO_OPERACAO_DE_TESTE(ConsultarNFSePorRps)
   ORVO_OPERACAO_DE_TESTE(ConsultarLinkNFSe)
+  ORVO_OPERACAO_DE_TESTE(ConsultarNFSePorChave)
+  ORVO_OPERACAO_DE_TESTE(SubstituirNFSe)
   ORVO_OPERACAO_DE_TESTE(Cancelar)
   ORVO_OPERACAO_DE_TESTE(GerarToken)
   ORVO_OPERACAO_DE_TESTE(EnviarEvento)
@@ -75,8 +77,52 @@ class TProvedorDeTodos : public TProvedorDeTeste {
     R.Protocolo = ProtocoloLido;
     R.NumeroNota = NumeroLido;
   }
-  void LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) override {
+  void LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& R) override {
     if (FalharLeitura) throw std::runtime_error("resposta ilegível");
+    R.NumeroNota = LinkLido.NumeroNota;
+    R.NumeroRps = LinkLido.NumeroRps;
+    R.Link = LinkLido.Link;
+    for (const TNFSeResumoCollectionItem& l : LinksLidos) *R.Resumos.New() = l;
+  }
+  // What the reading of a link reply finds: the note it names with its link, and a list of links.
+  TNFSeResumoCollectionItem LinkLido;
+  std::vector<TNFSeResumoCollectionItem> LinksLidos;
+  // The notes a query or substitution reply brings (each one issued: number and code), and the
+  // numbers a substitution reply names.
+  struct TNotaLida {
+    std::string Numero, Chave, Rps;
+  };
+  std::vector<TNotaLida> NotasLidas;
+  std::string SubstituidaLida, SubstituidoraLida;
+  void LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse&) override { GuardarNotasLidas(); }
+  void LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse& R) override {
+    R.NumNotaSubstituida = SubstituidaLida;
+    R.NumNotaSubstituidora = SubstituidoraLida;
+    GuardarNotasLidas();
+  }
+  void GuardarNotasLidas() {
+    for (const TNotaLida& n : NotasLidas) {
+      TNFSe& nfse = Owner().NotasFiscais().New()->NFSe();
+      nfse.Numero = n.Numero;
+      nfse.CodigoVerificacao = "CV" + n.Numero;
+      nfse.ChaveAcesso = n.Chave;
+      nfse.IdentificacaoRps.Numero = n.Rps;
+      nfse.IdentificacaoRps.Serie = "A";
+    }
+  }
+  // What the reading of a batch reply finds: the batch it names and its situation.
+  std::string ProtocoloDoLote, NumeroDoLote, SituacaoDoLote;
+  bool NomeiaProtocolo = true;
+  void LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse& R) override { LerLote(R); }
+  void LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) override { LerLote(R); }
+  bool RespostaDoLoteNomeiaProtocolo() const override { return NomeiaProtocolo; }
+
+ private:
+  void LerLote(TNFSeWebserviceResponse& R) const {
+    R.Protocolo = ProtocoloDoLote;
+    R.NumeroLote = NumeroDoLote;
+    R.Situacao = SituacaoDoLote;
+    R.NumeroNota = "77";
   }
 };
 
@@ -317,6 +363,195 @@ TEST_F(ServicosDoProvedor, AnAsynchronousReceptionWithoutAProtocolIsNoReception)
     EXPECT_EQ(r.Sucesso, c.erros.empty());
     if (!c.erros.empty()) {
       EXPECT_EQ(r.Erros.Items(0)->Descricao, "Protocolo do lote não retornado.");
+    }
+  }
+}
+
+// A batch query is answered only by a reply about the batch asked for: one naming another protocol,
+// or another batch number where the caller gave one, is "X217" naming both, with the situation and
+// note of that other batch dropped and the protocol and number asked for kept. Numbers compare
+// without their leading zeros; a field the reply leaves empty, or one the layout does not fill
+// with the batch's protocol, decides nothing.
+TEST_F(ServicosDoProvedor, ABatchQueryAnsweredAboutAnotherBatchIsNoAnswer) {
+  TWebServices& ws = nfse.WebService();
+  const struct {
+    const char* nome;
+    const char* protocolo;
+    const char* lote;
+    const char* protocoloLido;
+    const char* loteLido;
+    bool nomeiaProtocolo;
+    std::string erro;  // empty: the reply is the batch's
+  } casos[] = {
+      {"the same protocol", "P-1", "", "P-1", "", true, ""},
+      {"the same protocol with other zeros and blanks", "0042", "5", " 42 ", "005", true, ""},
+      {"another protocol", "P-1", "", "P-2", "", true,
+       "Resposta de outro lote. A resposta traz o protocolo P-2, não o P-1 pedido."},
+      {"another batch number", "P-1", "5", "P-1", "7", true,
+       "Resposta de outro lote. A resposta traz o lote 7, não o 5 pedido."},
+      {"a batch number when none was given", "P-1", "", "P-1", "7", true, ""},
+      {"no protocol in the reply", "P-1", "5", "", "", true, ""},
+      {"a layout whose reply holds something else there", "P-1", "", "arquivo.txt", "", false, ""},
+  };
+  const struct {
+    const char* nome;
+    std::function<TNFSeWebserviceResponse&()> resposta;
+    std::function<void()> executar;
+  } servicos[] = {
+      {"situation", [&]() -> TNFSeWebserviceResponse& { return ws.ConsultaSituacao(); },
+       [&] { nfse.Provider()->ConsultaSituacao(); }},
+      {"batch", [&]() -> TNFSeWebserviceResponse& { return ws.ConsultaLoteRps(); },
+       [&] { nfse.Provider()->ConsultaLoteRps(); }},
+  };
+  for (const auto& servico : servicos) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(servico.nome) + ": " + c.nome);
+      TNFSeWebserviceResponse& r = servico.resposta();
+      r.Clear();
+      r.Protocolo = c.protocolo;
+      r.NumeroLote = c.lote;
+      todos->ProtocoloDoLote = c.protocoloLido;
+      todos->NumeroDoLote = c.loteLido;
+      todos->SituacaoDoLote = "4";
+      todos->NomeiaProtocolo = c.nomeiaProtocolo;
+      servico.executar();
+      if (c.erro.empty()) {
+        EXPECT_EQ(Codigos(r.Erros), std::vector<std::string>{});
+        EXPECT_TRUE(r.Sucesso);
+        EXPECT_EQ(r.Situacao, "4");
+        continue;
+      }
+      EXPECT_EQ(Codigos(r.Erros), std::vector<std::string>{"X217"});
+      EXPECT_EQ(r.Erros.Items(0)->Descricao, c.erro);
+      EXPECT_FALSE(r.Sucesso);
+      EXPECT_EQ(r.Protocolo, c.protocolo);
+      EXPECT_EQ(r.NumeroLote, c.lote);
+      EXPECT_EQ(r.Situacao, "");
+      EXPECT_EQ(r.NumeroNota, "");
+    }
+  }
+}
+
+// A query by access key is answered only by the note of that key, where the notes it brings carry
+// theirs (the national Id's "NFS" before the key counts for nothing); the city's notes of other keys
+// are no answer.
+TEST_F(ServicosDoProvedor, AKeyQueryAnsweredWithAnotherNoteIsNoAnswer) {
+  using N = TProvedorDeTodos::TNotaLida;
+  const struct {
+    const char* nome;
+    std::vector<N> notas;
+    std::string erro;
+  } casos[] = {
+      {"the note of the key", {{"9", "111", ""}}, ""},
+      {"the key given as the national Id", {{"9", "NFS111", ""}}, ""},
+      {"another note beside it", {{"8", "222", ""}, {"9", "111", ""}}, ""},
+      {"a note without a key", {{"9", "", ""}}, ""},
+      {"only another key",
+       {{"8", "222", ""}},
+       "Não foi retornado nenhuma NFSe. A resposta traz a NFS-e 8 de chave 222, não a de chave 111 pedida."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    todos->NotasLidas = c.notas;
+    TNFSeConsultaNFSeResponse& r = nfse.WebService().ConsultaNFSe();
+    r.Clear();
+    r.Metodo = TMetodo::tmConsultarNFSePorChave;
+    r.InfConsultaNFSe.tpConsulta = TtpConsulta::tcPorChave;
+    r.InfConsultaNFSe.ChaveNFSe = " 111 ";
+    nfse.Provider()->ConsultaNFSe();
+    EXPECT_EQ(r.Sucesso, c.erro.empty());
+    ASSERT_EQ(r.Erros.Count(), c.erro.empty() ? 0 : 1);
+    if (!c.erro.empty()) {
+      EXPECT_EQ(r.Erros.Items(0)->Descricao, c.erro);
+    }
+  }
+}
+
+// The link asked for by a note's number (or its RPS's) is that note's: among a list of links the
+// one naming it answers; a reply naming only another note or RPS is no answer and leaves no link.
+TEST_F(ServicosDoProvedor, ALinkOfAnotherNoteIsNoAnswer) {
+  const auto item = [](std::string nota, std::string rps, std::string link) {
+    TNFSeResumoCollectionItem i;
+    i.NumeroNota = std::move(nota);
+    i.NumeroRps = std::move(rps);
+    i.Link = std::move(link);
+    return i;
+  };
+  const struct {
+    const char* nome;
+    std::string nota;
+    int32_t rps;
+    TNFSeResumoCollectionItem lido;
+    std::vector<TNFSeResumoCollectionItem> lista;
+    std::string link, erro;
+  } casos[] = {
+      {"the note asked for", "5", 0, item("005", "", "http://a"), {}, "http://a", ""},
+      {"a reply naming no note", "5", 0, item("", "", "http://a"), {}, "http://a", ""},
+      {"the note asked for among others", "5", 0, item("9", "", "http://b"),
+       {item("5", "", "http://a"), item("9", "", "http://b")}, "http://a", ""},
+      {"another note", "5", 0, item("9", "", "http://b"), {item("9", "", "http://b")}, "",
+       "Não foi retornado nenhuma NFSe. A resposta traz o link da NFS-e 9, não o da NFS-e 5 pedida."},
+      {"the RPS asked for", "", 12, item("9", "12", "http://a"), {}, "http://a", ""},
+      {"another RPS", "", 12, item("9", "13", "http://a"), {}, "",
+       "Não foi retornado nenhuma NFSe. A resposta traz o link do RPS 13, não o do RPS 12 pedido."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    todos->LinkLido = c.lido;
+    todos->LinksLidos = c.lista;
+    TNFSeConsultaLinkNFSeResponse& r = nfse.WebService().ConsultaLinkNFSe();
+    r.Clear();
+    r.InfConsultaLinkNFSe().NumeroNFSe = c.nota;
+    r.InfConsultaLinkNFSe().NumeroRps = c.rps;
+    nfse.Provider()->ConsultaLinkNFSe();
+    EXPECT_EQ(r.Link, c.link);
+    EXPECT_EQ(r.Sucesso, c.erro.empty());
+    ASSERT_EQ(r.Erros.Count(), c.erro.empty() ? 0 : 1);
+    if (!c.erro.empty()) {
+      EXPECT_EQ(r.Erros.Items(0)->Descricao, c.erro);
+    }
+  }
+}
+
+// A substitution is the one asked for only when the reply substitutes the note named and its
+// replacing NFS-e is of the RPS sent to replace it (the RPS held, 10 series A).
+TEST_F(ServicosDoProvedor, ASubstitutionOfAnotherNoteOrByAnotherRpsIsNoSubstitution) {
+  using N = TProvedorDeTodos::TNotaLida;
+  const struct {
+    const char* nome;
+    std::string substituida, substituidora;
+    std::vector<N> notas;
+    std::string codigo, erro;
+  } casos[] = {
+      {"the note asked for, by the RPS sent", "5", "6", {{"5", "", "3"}, {"6", "", "10"}}, "", ""},
+      {"the replacing number not given", "5", "", {{"5", "", "3"}, {"6", "", "10"}}, "", ""},
+      {"another note substituted", "7", "6", {{"7", "", "3"}, {"6", "", "10"}}, "X206",
+       "Nfse Substituida não encontrada. A resposta traz a NFS-e 7, não a 5 pedida."},
+      {"replaced by another RPS's note", "5", "6", {{"5", "", "3"}, {"6", "", "11"}}, "X207",
+       "Nfse Substituidora não encontrada. A resposta traz a NFS-e 6 do RPS 11, série A, tipo 1, não a do RPS 10, "
+       "série A, tipo 1 enviado."},
+      {"another RPS's note, the replacing number not given", "5", "", {{"5", "", "3"}, {"6", "", "11"}}, "X207",
+       "Nfse Substituidora não encontrada. A resposta traz a NFS-e 6 do RPS 11, série A, tipo 1, não a do RPS 10, "
+       "série A, tipo 1 enviado."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    TNFSe& rps = nfse.NotasFiscais().New()->NFSe();
+    rps.IdentificacaoRps.Numero = "10";
+    rps.IdentificacaoRps.Serie = "A";
+    todos->NotasLidas = c.notas;
+    todos->SubstituidaLida = c.substituida;
+    todos->SubstituidoraLida = c.substituidora;
+    TNFSeSubstituiNFSeResponse& r = nfse.WebService().SubstituiNFSe();
+    r.Clear();
+    r.InfCancelamento.NumeroNFSe = "5";
+    nfse.Provider()->SubstituiNFSe();
+    EXPECT_EQ(Codigos(r.Erros), c.codigo.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.codigo});
+    EXPECT_EQ(r.Sucesso, c.erro.empty());
+    if (!c.erro.empty() && r.Erros.Count() > 0) {
+      EXPECT_EQ(r.Erros.Items(0)->Descricao, c.erro);
     }
   }
 }

@@ -763,16 +763,17 @@ struct RespostasAbrasf2 {
                                              "</NumeroLote><DataRecebimento>2026-12-14T10:31:00</DataRecebimento>"
                                              "<Protocolo>" + protocolo + "</Protocolo>");
   }
-  // A returned NFS-e: number, its RPS, the issuer, and `valoresExtra` at the end of the
-  // declaration's "Valores" (its "trib" group...); the NFS-e's ISS is `iss`.
+  // A returned NFS-e: number, its RPS (of series `serie`), the issuer, and `valoresExtra` at the end
+  // of the declaration's "Valores" (its "trib" group...); the NFS-e's ISS is `iss`.
   std::string CompNfse(const std::string& numero, const std::string& rps, const std::string& cnpj,
-                       const std::string& valoresExtra = "", const std::string& iss = "20.00") const {
+                       const std::string& valoresExtra = "", const std::string& iss = "20.00",
+                       const std::string& serie = "A") const {
     const auto e = [](const std::string& nome, const std::string& c) {
       return "<ns4:" + nome + ">" + c + "</ns4:" + nome + ">";
     };
     const std::string declaracao =
         "<ns4:InfDeclaracaoPrestacaoServico Id=\"dec" + rps + "\">" +
-        e("Rps", e("IdentificacaoRps", e("Numero", rps) + e("Serie", "A") + e("Tipo", tipoRps)) +
+        e("Rps", e("IdentificacaoRps", e("Numero", rps) + e("Serie", serie) + e("Tipo", tipoRps)) +
                      e("DataEmissao", "2026-12-14") + e("Status", statusRps)) +
         e("Competencia", "2026-12-01") +
         e("Servico", e("Valores", e("ValorServicos", "1000.00") + valoresExtra) + e("IssRetido", "2") +
@@ -801,11 +802,12 @@ struct RespostasAbrasf2 {
                                             "</ns4:DataHora></ns4:Confirmacao></ns4:NfseCancelamento></RetCancelamento>");
   }
   // The replaced and the replacing NFS-e.
+  // The replacing one is of the RPS sent: its number `rps` and series `serieRps`.
   std::string Substituicao(const std::string& substituida, const std::string& substituidora, const std::string& rps,
-                           const std::string& cnpj) const {
+                           const std::string& cnpj, const std::string& serieRps = "A") const {
     return Raiz("SubstituirNfseResposta", "<RetSubstituicao><NfseSubstituida>" + CompNfse(substituida, rps, cnpj) +
                                               "</NfseSubstituida><NfseSubstituidora>" +
-                                              CompNfse(substituidora, rps, cnpj) +
+                                              CompNfse(substituidora, rps, cnpj, "", "20.00", serieRps) +
                                               "</NfseSubstituidora></RetSubstituicao>");
   }
   // The message list of an answer: (code, text) pairs in order.

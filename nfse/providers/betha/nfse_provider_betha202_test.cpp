@@ -181,7 +181,7 @@ TEST_F(Betha202NaPrefeitura, TheSubstitutionIsReadUnderEitherSpelling) {
     Preparar();
     const std::string elemento = nome;
     Oferecer("SubstituirNFSe", true, {[elemento](const std::string&) {
-               const std::string r = kRespostas.Substituicao("601", "602", "42", kCnpj);
+               const std::string r = kRespostas.Substituicao("601", "602", "42", kCnpj, "B");
                return std::regex_replace(std::regex_replace(r, std::regex("SubstituirNfseResposta"), elemento),
                                          std::regex("Suporte A &amp; B"), "Suporte SubstutuirNfseResposta");
              }},

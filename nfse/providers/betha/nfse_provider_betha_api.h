@@ -83,6 +83,8 @@ class TOrvoNFSeProviderBethaAPIPropria : public TOrvoNFSeProviderPadraoNacional 
   void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
   void MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) override;
   void LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) override;
+  // The status reply's NumeroLote is the id of the DPS, not a batch number.
+  bool RespostaDoLoteNomeiaNumero() const override { return false; }
   void MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) override;
   void LerRespostaEvento(TNFSeEnviarEventoResponse& Response) override;
 

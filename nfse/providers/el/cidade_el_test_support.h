@@ -109,6 +109,7 @@ class CidadeELDeTeste {
     std::string rps, id, numero, protocolo;
     bool cancelada = false;
     std::string processamento;  // the moment it was issued, Brasília time ("2026-12-14T10:32:00")
+    std::string lote;           // the number of the batch it came in
   };
 
   static std::string T(No no, const char* nome) { return dfe::resposta::Texto(no, nome); }
@@ -201,7 +202,7 @@ class CidadeELDeTeste {
     for (No r1 : rps)
       FEmitidas.push_back({T(dfe::resposta::Filho(r1, "IdentificacaoRps"), "Numero"), T(r1, "Id"),
                            std::to_string(1000 + FEmitidas.size() + 1), protocolo, false,
-                           orvo::testing::DataHoraDeBrasilia()});
+                           orvo::testing::DataHoraDeBrasilia(), T(docLote.Root(), "NumeroLote")});
     Guardar();
     return Responder("EnviarLoteRps", "<return>" + E("dataRecebimento", orvo::testing::DataHoraDeBrasilia()) +
                                           E("numeroLote", T(docLote.Root(), "NumeroLote")) +
@@ -217,7 +218,8 @@ class CidadeELDeTeste {
   std::string Situacao(No op) {
     for (const Emitida& e : FEmitidas)
       if (e.protocolo == T(op, "numeroProtocolo"))
-        return "<return>" + E("numeroLote", "42") + E("situacaoLoteRps", "4") + "</return>";
+        return "<return>" + (e.lote.empty() ? std::string() : E("numeroLote", e.lote)) + E("situacaoLoteRps", "4") +
+               "</return>";
     return Mensagem("E20", "Protocolo nao encontrado");
   }
   std::string ConsultarLote(No op) {
@@ -257,7 +259,7 @@ class CidadeELDeTeste {
     std::vector<RegistroDaCidade> registros;
     for (const Emitida& e : FEmitidas)
       registros.push_back({{"rps", e.rps}, {"id", e.id}, {"numero", e.numero}, {"protocolo", e.protocolo},
-                           {"cancelada", e.cancelada ? "1" : "0"}, {"processamento", e.processamento}});
+                           {"cancelada", e.cancelada ? "1" : "0"}, {"processamento", e.processamento}, {"lote", e.lote}});
     GravarRegistrosDaCidade(FRegistros / "emitidas.xml", registros);
   }
   // What it issued before, its protocols counted on after the last one.
@@ -267,7 +269,8 @@ class CidadeELDeTeste {
       // (a note kept before its moment was is dated 2026-12-14T10:32:00)
       const std::string processamento = campos.count("processamento") ? campos["processamento"] : "2026-12-14T10:32:00";
       FEmitidas.push_back(
-          {campos["rps"], campos["id"], campos["numero"], campos["protocolo"], campos["cancelada"] == "1", processamento});
+          {campos["rps"], campos["id"], campos["numero"], campos["protocolo"], campos["cancelada"] == "1", processamento,
+           campos.count("lote") ? campos["lote"] : ""});
       const std::string& p = FEmitidas.back().protocolo;
       if (p.size() > 4 && p.find_first_not_of("0123456789", 4) == std::string::npos)
         FProtocolos = std::max(FProtocolos, std::stoi(p.substr(4)));

@@ -424,7 +424,7 @@ TEST_F(GissNaPrefeitura, TheServicesTakenQueryGoesUnsignedAsItsSchemaHasIt) {
 // with its declaration of service declaring the types; signed, valid; both NFS-e kept.
 TEST_F(GissNaPrefeitura, TheSubstitutionDeclaresItsNamespacesOnTheRps) {
   Preparar();
-  Oferecer("SubstituirNFSe", {[](const std::string&) { return kRespostas.Substituicao("601", "602", "42", kCnpj); }});
+  Oferecer("SubstituirNFSe", {[](const std::string&) { return kRespostas.Substituicao("601", "602", "42", kCnpj, "B"); }});
   nfse.Configuracoes().Arquivos().SetPathSchemas(kEsquemasGiss.string() + "/");
   NovaNota("42");
   TInfCancelamento inf = Cancelamento();

@@ -55,6 +55,9 @@ class TOrvoNFSeProviderISSBarueri : public TOrvoNFSeProviderProprio {
   // "X101" without the returned file's name (the protocol after a status query).
   void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) override;
   void LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) override;
+  // The status reply's Protocolo is the name of the file to fetch next, the returned file's its
+  // note's authentication code: neither is the protocol asked by.
+  bool RespostaDoLoteNomeiaProtocolo() const override { return false; }
   // "X108", "X109", "X110", "X002", all reported; a note the component does not hold is an error
   // naming it, and nothing is sent.
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;

@@ -400,6 +400,10 @@ TEST_F(ISSNet204NaPrefeitura, TheLinkQueryRepliesAreRead) {
                                                    "<Links><UrlVisualizacaoNfse>x</UrlVisualizacaoNfse></Links>" +
                                                    item("704", "45", "https://l/704") + "</ListaLinks>"),
        {}, true, "703", "https://l/703", {"703/44/B/https://l/703"}},
+      {"only another note's link",
+       Resposta204("ConsultarUrlNfseResposta", "<ListaLinks>" + item("705", "46", "https://l/705") + "</ListaLinks>"),
+       {{"X203", "Não foi retornado nenhuma NFSe. A resposta traz o link da NFS-e 705, não o da NFS-e 700 pedida."}},
+       false, "", "", {"705/46/B/https://l/705"}},
       {"an empty list", Resposta204("ConsultarUrlNfseResposta", "<ListaLinks/>"),
        {{"X203", "Não foi retornado nenhuma NFSe."}}, false, "", "", {}},
       {"a refusal",
@@ -418,7 +422,8 @@ TEST_F(ISSNet204NaPrefeitura, TheLinkQueryRepliesAreRead) {
     Preparar();
     Oferecer("ConsultarLinkNFSe", {[&c](const std::string&) { return c.resposta; }}, true, {}, false);
     TInfConsultaLinkNFSe inf = Link();
-    inf.NumeroNFSe = "700";
+    // Asked for the note the reply names, or for 700.
+    inf.NumeroNFSe = *c.numero ? c.numero : "700";
     nfse().ConsultarLinkNFSe(inf);
     const TNFSeConsultaLinkNFSeResponse& r = nfse().WebService().ConsultaLinkNFSe();
     EXPECT_EQ(ErrosDaResposta(r), c.erros);
@@ -438,7 +443,7 @@ TEST_F(ISSNet204NaPrefeitura, TheSubstitutionReplyIsFoundUnderItsResult) {
   const RespostasAbrasf2 respostas{[](const std::string&) { return kNs204; }, kNs204};
   Oferecer("SubstituirNFSe", {[&](const std::string&) {
              // The city names its answer element "SubstituirNfseResult", not "...Resposta".
-             std::string r = SemDeclaracaoXml(respostas.Substituicao("601", "602", "42", kCnpj204));
+             std::string r = SemDeclaracaoXml(respostas.Substituicao("601", "602", "42", kCnpj204, "B"));
              r = std::regex_replace(r, std::regex("SubstituirNfseResposta"), "SubstituirNfseResult");
              return "<Outro/>" + r;
            }},

@@ -1,6 +1,7 @@
 // dfe/dfe_web_services_base.cpp
 #include "dfe/dfe_web_services_base.h"
 
+#include "dfe/exceptions.h"
 #include "dfe/xml/dfe_comum_cons_cad.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_leitor.h"
@@ -40,6 +41,21 @@ std::string DataHoraDoLog(rtl::TDateTime AValor) {
 }
 
 std::string DigitosDaChave(const std::string& chave) { return foundation::FiltrarDigitos(chave); }
+
+void RespostaSobreOutro(std::string_view outro, const std::string& recebido, const std::string& enviado) {
+  throw EOrvoDFeException("Resposta do serviço sobre " + std::string(outro) + ": " + recebido + ", " + enviado);
+}
+
+void ExigirMesmaChave(const std::string& recebida, const std::string& enviada) {
+  const std::string digitos = DigitosDaChave(recebida);
+  if (!digitos.empty() && digitos == DigitosDaChave(enviada)) return;
+  RespostaSobreOutro("outro documento", digitos.empty() ? std::string("sem chave") : "chave " + rtl::Trim(recebida),
+                     "enviada " + DigitosDaChave(enviada));
+}
+
+void ExigirMesmaChaveSeHouver(const std::string& recebida, const std::string& enviada) {
+  if (!rtl::Trim(recebida).empty()) ExigirMesmaChave(recebida, enviada);
+}
 
 void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta) {
   ret.Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(AResposta, true, true));

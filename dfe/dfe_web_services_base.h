@@ -49,6 +49,16 @@ std::string DataHoraDoLog(rtl::TDateTime AValor);
 // The digits of an access key as a document list compares them.
 std::string DigitosDaChave(const std::string& chave);
 
+// A reply about something else than what was sent raises EOrvoDFeException
+// "Resposta do serviço sobre <outro>: <recebido>, <enviado>" (e.g. "outro lote", "1", "enviado 2").
+[[noreturn]] void RespostaSobreOutro(std::string_view outro, const std::string& recebido, const std::string& enviado);
+// Nothing when the key the reply names has the digits of the key sent; otherwise (also for a
+// reply that names none) raises "Resposta do serviço sobre outro documento: chave <recebida>,
+// enviada <enviada>" ("sem chave" for none).
+void ExigirMesmaChave(const std::string& recebida, const std::string& enviada);
+// The same for a key the reply may leave out: an empty one passes.
+void ExigirMesmaChaveSeHouver(const std::string& recebida, const std::string& enviada);
+
 // The first document of the list whose access key equals the digits of `chave`; none (or a key
 // without digits): null.
 template <class TLista>
@@ -67,6 +77,21 @@ void ParaCadaDocumentoDoLote(TProtDFeCollection& protocolos, TLista& lista, FTra
   for (int i = 0; i < protocolos.Count(); ++i) {
     const TProtDFeCollectionItem& item = *protocolos.Items(i);
     if (auto* doc = DocumentoDaChave(lista, item.chDFe)) tratar(*doc, item);
+  }
+}
+
+// Nothing when every protocol of the batch reply is of a document of the list; otherwise raises
+// "Resposta do serviço sobre outro documento: chave <its key>, enviada <the keys of the list, ", "
+// between them>".
+template <class TLista>
+void ExigirLoteDasChaves(TProtDFeCollection& protocolos, TLista& lista) {
+  for (int i = 0; i < protocolos.Count(); ++i) {
+    const std::string& chave = protocolos.Items(i)->chDFe;
+    if (DocumentoDaChave(lista, chave)) continue;
+    std::string enviadas;
+    for (int j = 0; j < lista.Count(); ++j) enviadas += (j > 0 ? ", " : "") + lista.Items(j)->NumID();
+    RespostaSobreOutro("outro documento", DigitosDaChave(chave).empty() ? std::string("sem chave") : "chave " + chave,
+                       "enviada " + enviadas);
   }
 }
 
@@ -258,12 +283,18 @@ class TConsultaReciboComum : public TBase {
   }
 
   // The reply message out of the first of the elements named, read into the results; true on
-  // the status of success.
+  // the status of success. A reply about another receipt than the one asked (one it names, or
+  // none on a batch in process, processed or with protocols) is a failure naming both.
   bool LerRespostaRecibo(std::initializer_list<std::string_view> tags) {
     this->FPRetWS = ConteudoDoRetorno(tags, this->FPRetornoWS);
     this->ExigirResposta();
     LerRetornoRecibo(*FRetornoRecibo, this->FPRetWS, *this);
     this->FPMsg = xMotivo;
+    const std::string recebido = rtl::Trim(FRetornoRecibo->nRec);
+    const bool doLote = cStat == 104 || cStat == 105 || FRetornoRecibo->ProtDFe().Count() > 0;
+    if ((!recebido.empty() || doLote) && recebido != Recibo())
+      RespostaSobreOutro("outro recibo", recebido.empty() ? std::string("sem recibo") : "recibo " + recebido,
+                         "enviado " + Recibo());
     return cStat == FcStatSucesso;
   }
 
@@ -281,11 +312,14 @@ class TConsultaReciboComum : public TBase {
   // The end of a processed batch: the first protocol's reason as the message, each protocol
   // handed with its document to `Aplicar`, the unconfirmed documents listed under `titulo` (see
   // ConferirConfirmados), then the first protocol's key, number and status taken as the batch's.
-  // True when some document of the list is confirmed.
+  // True when some document of the list is confirmed. A protocol of a key no document of the
+  // batch has is a reply about another document: a failure (see ExigirLoteDasChaves) before any
+  // document takes a protocol.
   template <class TLista, class FAplicar, class FConfirmado, class FNumero>
   bool ConcluirLote(TLista& lista, std::string& AChave, std::string& AProtocolo, const std::string& titulo,
                     FAplicar Aplicar, FConfirmado Confirmado, FNumero Numero) {
     TProtDFeCollection& protocolos = FRetornoRecibo->ProtDFe();
+    ExigirLoteDasChaves(protocolos, lista);
     if (protocolos.Count() > 0) {
       this->FPMsg = protocolos.Items(0)->xMotivo;
       xMotivo = this->FPMsg;

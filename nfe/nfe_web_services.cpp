@@ -517,10 +517,14 @@ bool TNFeRecepcao::TratarResposta() {
     FTMed = FNFeRetorno->infRec.tMed;
     if (!rtl::Trim(FRecibo).empty()) return true;
   }
+  // The protocol is of the document sent, or the reply is about another one.
+  NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, ret.protNFe.chNFe);
+  if (!nota && (ret.protNFe.cStat > 0 || !ret.protNFe.chNFe.empty()))
+    dfe::ExigirMesmaChave(ret.protNFe.chNFe, FNotasFiscais.Count() > 0 ? FNotasFiscais.Items(0)->NumID() : "");
   const bool autorizado = ret.cStat == 104 && TOrvoNFe::CstatProcessado(ret.protNFe.cStat);
   if (!autorizado) return false;
   FProtocolo = ret.protNFe.nProt;
-  if (NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, ret.protNFe.chNFe)) {
+  if (nota) {
     TProtocoloDocumento prot;
     prot.tpAmb = ret.tpAmb;
     prot.verAplic = ret.verAplic;
@@ -827,6 +831,7 @@ bool TNFeConsulta::TratarResposta() {
   FXMotivo = ret.xMotivo;
   cUF = ret.cUF;
   FPMsg = FXMotivo;
+  ExigirRespostaDaChave(ret);
 
   bool cancelada = false;
   if (ret.retCancNFe.cStat > 0) {
@@ -895,6 +900,22 @@ bool TNFeConsulta::TratarResposta() {
     if (!eventos.empty()) SalvarEventosDaConsulta(eventos, PrimeiraVersao(eventos));
   }
   return true;
+}
+
+void TNFeConsulta::ExigirRespostaDaChave(const TRetConsSitNFe& ret) const {
+  // Every key the reply names is the one asked: its own, its protocol's, its cancellation's and
+  // its events'. A situation it gives as found names the key at least once.
+  dfe::ExigirMesmaChaveSeHouver(ret.chNfe, FNFeChave);
+  dfe::ExigirMesmaChaveSeHouver(ret.protNFe.chNFe, FNFeChave);
+  dfe::ExigirMesmaChaveSeHouver(ret.retCancNFe.chNFE, FNFeChave);
+  if (ret.procEventoNFe)
+    for (int i = 0; i < ret.procEventoNFe->Count(); ++i) {
+      const TRetEventoNFe& evento = ret.procEventoNFe->Items(i)->RetEventoNFe;
+      for (int j = 0; j < evento.retEvento.Count(); ++j)
+        dfe::ExigirMesmaChaveSeHouver(evento.retEvento.Items(j)->RetInfEvento.chNFe, FNFeChave);
+    }
+  if (TOrvoNFe::CstatProcessado(ret.cStat) || TOrvoNFe::CstatCancelada(ret.cStat))
+    dfe::ExigirMesmaChave(!ret.chNfe.empty() ? ret.chNfe : ret.protNFe.chNFe, FNFeChave);
 }
 
 void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& ret) {

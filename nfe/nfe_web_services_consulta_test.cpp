@@ -373,6 +373,56 @@ TEST_F(ConsultaNFe, OtherDocumentsAndOtherAnswersLeaveTheListAlone) {
   }
 }
 
+// A reply that names another key anywhere (its own, its protocol's, an event's), or none for a
+// document it gives as found, is about another document: a failure naming both keys, and the
+// document asked keeps its text, takes no protocol and no file is written.
+TEST_F(ConsultaNFe, AReplyAboutAnotherKeyIsAFailureThatLeavesTheDocument) {
+  arquivos().Salvar = true;
+  arquivos().SalvarEvento = true;
+  NotaFiscal& nota = NotaAssinada();
+  const std::string antes = nota.XMLOriginal();
+  const std::string arquivo = nota.CalcularNomeArquivoCompleto();
+  const std::string gravado = Existe(arquivo) ? ReadFileBytes(arquivo) : "";
+  NotaFiscal outra(nfe.NotasFiscais());
+  NotaCompleta(outra.NFe());
+  outra.NFe().Ide.nNF = 999;
+  outra.GerarXML();
+  const std::string nossa = nota.NumID(), alheia = outra.NumID();
+  const std::string evento = ProcEvento(outra, {TOrvoTipoEvento::teCCe, 1, "135260000000011", "2026-12-14T11:01:00-03:00"});
+  const std::string sobre = "Resposta do serviço sobre outro documento: ";
+  struct {
+    const char* caso;
+    std::string resposta, mensagem;
+  } casos[] = {
+      {"its own key", RetConsSit(100, "Autorizado o uso da NF-e", alheia, Protocolo(DaNota(nota), 100)),
+       sobre + "chave " + alheia + ", enviada " + nossa},
+      {"its protocol", RetConsSit(100, "Autorizado o uso da NF-e", nossa, Protocolo({alheia, "AAAA"}, 100)),
+       sobre + "chave " + alheia + ", enviada " + nossa},
+      {"an event", RetConsSit(100, "Autorizado o uso da NF-e", nossa, Protocolo(DaNota(nota), 100) + evento),
+       sobre + "chave " + alheia + ", enviada " + nossa},
+      {"a refusal", RetConsSit(217, "Rejeicao: NF-e nao consta", alheia, ""),
+       sobre + "chave " + alheia + ", enviada " + nossa},
+      {"no key", RetConsSit(100, "Autorizado o uso da NF-e", "", Protocolo({"", "AAAA"}, 100)),
+       sobre + "sem chave, enviada " + nossa},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Responder(c.resposta);
+    consulta().SetNFeChave(nossa);
+    consulta().ExtrairEventos = true;
+    EXPECT_EQ(ExceptionMessage([&] { consulta().Executar(); }), c.mensagem);
+    EXPECT_EQ(nota.cStat(), 0);
+    EXPECT_EQ(nota.NFe().procNFe.nProt, "");
+    EXPECT_EQ(nota.XMLOriginal(), antes);
+    EXPECT_EQ(Existe(arquivo) ? ReadFileBytes(arquivo) : "", gravado);
+    EXPECT_FALSE(Existe(foundation::PastaComBarra(arquivos().GetPathNFe(0, nota.NFe().Emit.CNPJCPF, nota.NFe().Emit.IE,
+                                                                         55)) + nossa + "-NFeDFe.xml"));
+    EXPECT_FALSE(Existe(foundation::PastaComBarra(arquivos().GetPathEvento(TOrvoTipoEvento::teCCe, outra.NFe().Emit.CNPJCPF,
+                                                                            "", rtl::EncodeDate(2026, 12, 14))) +
+                        NomeDoEvento(outra, "110110", 1)));
+  }
+}
+
 // The digest is base64: the same letters in another case are another digest.
 TEST_F(ConsultaNFe, DigestsAreComparedAsWritten) {
   NotaFiscal& nota = NotaAssinada();

@@ -1187,6 +1187,8 @@ bool TCTeInutilizacao::TratarResposta() {
   dhRecbto = ret.dhRecbto;
   Protocolo = ret.nProt;
   FPMsg = xMotivo;
+  dfe::ExigirMesmaFaixa({ret.CNPJ, ret.ano, ret.Modelo, ret.Serie, ret.nCTIni, ret.nCTFin},
+                        {CNPJ, Ano, Modelo, Serie, NumeroInicial, NumeroFinal}, cStat == 102);
   // A voided range, and one the authority reports as voided before (682), is kept as the request
   // with its answer.
   if (cStat == 102 || cStat == 682) {

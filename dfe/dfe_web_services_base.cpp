@@ -2,6 +2,7 @@
 #include "dfe/dfe_web_services_base.h"
 
 #include "dfe/exceptions.h"
+#include "dfe/qzd_conversao.h"
 #include "dfe/xml/dfe_comum_cons_cad.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_leitor.h"
@@ -51,6 +52,53 @@ void ExigirMesmaChave(const std::string& recebida, const std::string& enviada) {
   if (!digitos.empty() && digitos == DigitosDaChave(enviada)) return;
   RespostaSobreOutro("outro documento", digitos.empty() ? std::string("sem chave") : "chave " + rtl::Trim(recebida),
                      "enviada " + DigitosDaChave(enviada));
+}
+
+std::string DescricaoDoEvento(TOrvoTipoEvento tipo, int sequencia, const std::string& chave) {
+  std::string codigo;
+  try {
+    if (tipo != TOrvoTipoEvento::teNaoMapeado) codigo = TipoEventoParaCodigo(tipo) + " ";
+  } catch (const std::exception&) {
+  }
+  const std::string digitos = DigitosDaChave(chave);
+  return "evento " + codigo + "nº " + std::to_string(sequencia) + " da " +
+         (digitos.empty() ? std::string("chave nenhuma") : "chave " + digitos);
+}
+
+bool RespostaDoEvento(const std::string& chaveResposta, TOrvoTipoEvento tipoResposta, int sequenciaResposta,
+                      const std::string& chave, TOrvoTipoEvento tipo, int sequencia) {
+  const std::string digitos = DigitosDaChave(chaveResposta);
+  return !digitos.empty() && digitos == DigitosDaChave(chave) &&
+         (tipoResposta == TOrvoTipoEvento::teNaoMapeado || tipoResposta == tipo) &&
+         (sequenciaResposta == 0 || sequenciaResposta == sequencia);
+}
+
+void ExigirMesmoEvento(const std::string& chaveResposta, TOrvoTipoEvento tipoResposta, int sequenciaResposta,
+                       const std::string& chave, TOrvoTipoEvento tipo, int sequencia) {
+  if (RespostaDoEvento(chaveResposta, tipoResposta, sequenciaResposta, chave, tipo, sequencia)) return;
+  RespostaSobreOutro("outro evento", DescricaoDoEvento(tipoResposta, sequenciaResposta, chaveResposta),
+                     "enviado " + DescricaoDoEvento(tipo, sequencia, chave));
+}
+
+namespace {
+
+std::string DescricaoDaFaixa(const TFaixaInutilizada& f) {
+  const std::string ano = std::to_string(f.ano % 100);
+  return "CNPJ " + DigitosDaChave(f.CNPJ) + ", ano " + (ano.size() < 2 ? "0" : "") + ano + ", modelo " +
+         std::to_string(f.modelo) + ", série " + std::to_string(f.serie) + ", números " + std::to_string(f.inicial) +
+         " a " + std::to_string(f.final);
+}
+
+}  // namespace
+
+void ExigirMesmaFaixa(const TFaixaInutilizada& recebida, const TFaixaInutilizada& enviada, bool completa) {
+  const auto difere = [completa](int r, int e) { return (completa || r != 0) && r != e; };
+  const std::string cnpj = DigitosDaChave(recebida.CNPJ);
+  const bool outra = ((completa || !cnpj.empty()) && cnpj != DigitosDaChave(enviada.CNPJ)) ||
+                     difere(recebida.ano % 100, enviada.ano % 100) || difere(recebida.modelo, enviada.modelo) ||
+                     difere(recebida.serie, enviada.serie) || difere(recebida.inicial, enviada.inicial) ||
+                     difere(recebida.final, enviada.final);
+  if (outra) RespostaSobreOutro("outra faixa", DescricaoDaFaixa(recebida), "enviada " + DescricaoDaFaixa(enviada));
 }
 
 void ExigirMesmaChaveSeHouver(const std::string& recebida, const std::string& enviada) {

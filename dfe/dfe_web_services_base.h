@@ -59,6 +59,33 @@ void ExigirMesmaChave(const std::string& recebida, const std::string& enviada);
 // The same for a key the reply may leave out: an empty one passes.
 void ExigirMesmaChaveSeHouver(const std::string& recebida, const std::string& enviada);
 
+// One event as a reply's failure names it: "evento <type code> nº <sequence> da chave <key>"
+// (the type's code left out when the table has none for it).
+std::string DescricaoDoEvento(TOrvoTipoEvento tipo, int sequencia, const std::string& chave);
+// True when a reply's answer to an event (its key; its type and sequence when it gives them,
+// as a refusal may not) is about the event sent.
+bool RespostaDoEvento(const std::string& chaveResposta, TOrvoTipoEvento tipoResposta, int sequenciaResposta,
+                      const std::string& chave, TOrvoTipoEvento tipo, int sequencia);
+// Raises "Resposta do serviço sobre outro evento: <the reply's>, enviado <the one sent>" unless
+// the reply's answer is about the event sent (see RespostaDoEvento).
+void ExigirMesmoEvento(const std::string& chaveResposta, TOrvoTipoEvento tipoResposta, int sequenciaResposta,
+                       const std::string& chave, TOrvoTipoEvento tipo, int sequencia);
+
+// A range of numbers to void as a request asks it and a reply names it.
+struct TFaixaInutilizada {
+  std::string CNPJ;  // or CPF: its digits
+  int ano = 0;       // two digits or four
+  int modelo = 0;
+  int serie = 0;
+  int inicial = 0;
+  int final = 0;
+};
+// Raises "Resposta do serviço sobre outra faixa: <the reply's>, enviada <the one asked>" (each as
+// "CNPJ <digits>, ano <yy>, modelo <m>, série <s>, números <a> a <b>") unless the reply's range
+// is the one asked: every field when `completa` (a range voided), else the fields the reply
+// gives (a refusal may leave them out: an empty issuer or a zero is not compared).
+void ExigirMesmaFaixa(const TFaixaInutilizada& recebida, const TFaixaInutilizada& enviada, bool completa);
+
 // The first document of the list whose access key equals the digits of `chave`; none (or a key
 // without digits): null.
 template <class TLista>

@@ -1137,6 +1137,8 @@ bool TNFeInutilizacao::TratarResposta() {
   dhRecbto = ret.dhRecbto;
   Protocolo = ret.nProt;
   FPMsg = xMotivo;
+  dfe::ExigirMesmaFaixa({ret.CNPJ, ret.ano, ret.Modelo, ret.Serie, ret.nNFIni, ret.nNFFin},
+                        {CNPJ, Ano, Modelo, Serie, NumeroInicial, NumeroFinal}, cStat == 102);
   // A voided range, and one voided before (563), is kept as the request with its answer.
   if (cStat == 102 || cStat == 563) {
     XML_ProcInutNFe = std::string(foundation::kDeclaracaoXmlUtf8) + "<ProcInutNFe versao=\"" + FPVersaoServico +

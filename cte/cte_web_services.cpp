@@ -461,10 +461,12 @@ bool TCTeRecepcao::TratarResposta() {
   if (ConfiguracoesCTe().Geral().ModeloDF() == TModeloCTe::moCTe) dhRecbto = ret.protCTe.dhRecbto;
   xMotivo = !ret.protCTe.xMotivo.empty() ? ret.protCTe.xMotivo : ret.xMotivo;
   FPMsg = xMotivo;
+  // The protocol is of the document sent, or the reply is about another one.
+  Conhecimento* doc = dfe::DocumentoDoProtocolo(FConhecimentos, ret.protCTe.chDFe, ret.protCTe.cStat);
   if (!TOrvoCTe::cStatProcessado(ret.protCTe.cStat)) return false;
 
   FProtocolo = ret.protCTe.nProt;
-  if (Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, ret.protCTe.chDFe)) {
+  if (doc) {
     TProtocoloCTe prot;
     prot.tpAmb = ret.tpAmb;
     prot.verAplic = ret.verAplic;
@@ -708,6 +710,7 @@ bool TCTeConsulta::TratarResposta() {
   cUF = ret.cUF;
   FDhRecbto = ret.dhRecbto;
   FPMsg = FXMotivo;
+  if (!rtl::Trim(FCTeChave).empty()) ExigirRespostaDaChave(ret);
 
   bool tomado = false;
   if (ret.retCancCTe.cStat > 0) {
@@ -759,6 +762,26 @@ bool TCTeConsulta::TratarResposta() {
     SalvarEventos(ret);
   }
   return true;
+}
+
+void TCTeConsulta::ExigirRespostaDaChave(const TRetConsSitCTe& ret) const {
+  // Every key the reply names is the one asked: its own (before 4.00), its protocol's, its
+  // cancellation's and its events'. A situation it gives as found names the key at least once.
+  std::string nomeada;
+  const auto conferir = [&](const std::string& chave) {
+    dfe::ExigirMesmaChaveSeHouver(chave, FCTeChave);
+    if (nomeada.empty()) nomeada = chave;
+  };
+  conferir(ret.chCTe);
+  conferir(ret.protCTe.chDFe);
+  conferir(ret.retCancCTe.chCTe);
+  for (int i = 0; i < ret.procEventoCTe.Count(); ++i) {
+    const TRetEventoCTe& evento = ret.procEventoCTe.Items(i)->RetEventoCTe;
+    conferir(evento.InfEvento.chCTe);
+    for (int j = 0; j < evento.retEvento.Count(); ++j) conferir(evento.retEvento.Items(j)->RetInfEvento.chCTe);
+  }
+  if (TOrvoCTe::cStatProcessado(ret.cStat) || TOrvoCTe::cStatCancelado(ret.cStat))
+    dfe::ExigirMesmaChave(nomeada, FCTeChave);
 }
 
 void TCTeConsulta::AtualizarDocumento(Conhecimento& doc, const TRetConsSitCTe& ret) {
@@ -1043,6 +1066,12 @@ bool TCTeEnvEvento::TratarResposta() {
 
   TInfEventoCollectionItem& item = *FEvento.Evento.Items(FIndice);
   const TInfEvento& evento = item.InfEvento;
+  // Every answer is about the event sent, and a registered one has its answer.
+  std::vector<dfe::TRespostaAoEvento> respostas;
+  for (const TRetInfEventoCollectionItem* r : ret.retEvento)
+    respostas.push_back({r->RetInfEvento.chCTe, r->RetInfEvento.tpEvento, r->RetInfEvento.nSeqEvento,
+                         EventoRegistrado(r->RetInfEvento.cStat)});
+  dfe::ExigirRespostasAoEvento(respostas, true, evento.chCTe, evento.tpEvento, evento.nSeqEvento);
   int achado = -1;
   for (int k = 0; k < ret.retEvento.Count() && achado < 0; ++k)
     if (ret.retEvento.Items(k)->RetInfEvento.chCTe == evento.chCTe) achado = k;

@@ -80,6 +80,17 @@ void ExigirMesmoEvento(const std::string& chaveResposta, TOrvoTipoEvento tipoRes
                      "enviado " + DescricaoDoEvento(tipo, sequencia, chave));
 }
 
+void ExigirRespostasAoEvento(const std::vector<TRespostaAoEvento>& respostas, bool registrado,
+                             const std::string& chave, TOrvoTipoEvento tipo, int sequencia) {
+  for (const TRespostaAoEvento& r : respostas) {
+    if (!r.registrado && DigitosDaChave(r.chave).empty()) continue;
+    ExigirMesmoEvento(r.chave, r.tipo, r.sequencia, chave, tipo, sequencia);
+  }
+  if (registrado && respostas.empty())
+    RespostaSobreOutro("outro evento", "sem resposta ao " + DescricaoDoEvento(tipo, sequencia, chave),
+                       "enviado " + DescricaoDoEvento(tipo, sequencia, chave));
+}
+
 namespace {
 
 std::string DescricaoDaFaixa(const TFaixaInutilizada& f) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_web_service.h"
@@ -86,6 +87,20 @@ struct TFaixaInutilizada {
 // gives (a refusal may leave them out: an empty issuer or a zero is not compared).
 void ExigirMesmaFaixa(const TFaixaInutilizada& recebida, const TFaixaInutilizada& enviada, bool completa);
 
+// The answers of a reply to the one event a request sent: each about that event (see
+// ExigirMesmoEvento; a refusal that names no key passes), and one at least when the event is
+// registered (`registrado`), else "Resposta do serviço sobre outro evento: sem resposta ao <the
+// event>, enviado <the event>". `respostas` gives each answer's key, type, sequence and whether it
+// registers the event.
+struct TRespostaAoEvento {
+  std::string chave;
+  TOrvoTipoEvento tipo;
+  int sequencia;
+  bool registrado;
+};
+void ExigirRespostasAoEvento(const std::vector<TRespostaAoEvento>& respostas, bool registrado,
+                             const std::string& chave, TOrvoTipoEvento tipo, int sequencia);
+
 // The first document of the list whose access key equals the digits of `chave`; none (or a key
 // without digits): null.
 template <class TLista>
@@ -120,6 +135,19 @@ void ExigirLoteDasChaves(TProtDFeCollection& protocolos, TLista& lista) {
     RespostaSobreOutro("outro documento", DigitosDaChave(chave).empty() ? std::string("sem chave") : "chave " + chave,
                        "enviada " + enviadas);
   }
+}
+
+// The document of the list a synchronous reply's protocol is of (its key `chave`); a protocol
+// (a status `cStat` or a key) of a key no document of the list has raises as
+// ExigirLoteDasChaves; a reply without a protocol: null.
+template <class TLista>
+auto DocumentoDoProtocolo(TLista& lista, const std::string& chave, int cStat) -> decltype(lista.Items(0)) {
+  auto* doc = DocumentoDaChave(lista, chave);
+  if (doc || (cStat <= 0 && rtl::Trim(chave).empty())) return doc;
+  TProtDFeCollection protocolo;
+  protocolo.New()->chDFe = chave;
+  ExigirLoteDasChaves(protocolo, lista);
+  return nullptr;
 }
 
 // A family's protocol (the fields tpAmb, verAplic, dhRecbto, nProt, digVal, cStat, xMotivo and

@@ -358,10 +358,12 @@ bool TMDFeRecepcao::TratarResposta() {
   cStat = ret.protMDFe.cStat > 0 ? ret.protMDFe.cStat : ret.cStat;
   xMotivo = !ret.protMDFe.xMotivo.empty() ? ret.protMDFe.xMotivo : ret.xMotivo;
   FPMsg = xMotivo;
+  // The protocol is of the document sent, or the reply is about another one.
+  TManifesto* m = dfe::DocumentoDoProtocolo(FManifestos, ret.protMDFe.chDFe, ret.protMDFe.cStat);
   if (!(ret.cStat == 100 && TOrvoMDFe::cStatProcessado(ret.protMDFe.cStat))) return false;
   FProtocolo = ret.protMDFe.nProt;
   dhRecbto = ret.protMDFe.dhRecbto;
-  if (TManifesto* m = ManifestoDaChave(FManifestos, ret.protMDFe.chDFe)) {
+  if (m) {
     TProtocoloMDFe prot;
     prot.tpAmb = ret.tpAmb;
     prot.verAplic = ret.verAplic;
@@ -565,6 +567,26 @@ void TMDFeConsulta::DefinirDadosMsg() {
   FPDadosMsg = cons.GerarXML();
 }
 
+void TMDFeConsulta::ExigirRespostaDaChave(const TRetConsSitMDFe& ret) const {
+  // Every key the reply names is the one asked: its own where it places one, its protocol's and
+  // its events'. A situation it gives as found names the key at least once.
+  if (rtl::Trim(FMDFeChave).empty()) return;
+  std::string nomeada;
+  const auto conferir = [&](const std::string& chave) {
+    dfe::ExigirMesmaChaveSeHouver(chave, FMDFeChave);
+    if (nomeada.empty()) nomeada = chave;
+  };
+  conferir(ret.chMDFe);
+  conferir(ret.protMDFe.chDFe);
+  for (const TRetEventoMDFeCollectionItem* item : ret.procEventoMDFe) {
+    conferir(item->RetEventoMDFe.InfEvento.chMDFe);
+    for (const TRetInfEventoCollectionItem* resposta : item->RetEventoMDFe.retEvento)
+      conferir(resposta->RetInfEvento.chMDFe);
+  }
+  if (TOrvoMDFe::cStatProcessado(ret.cStat) || TOrvoMDFe::cStatCancelado(ret.cStat) || ret.cStat == 132)
+    dfe::ExigirMesmaChave(nomeada, FMDFeChave);
+}
+
 bool TMDFeConsulta::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"mdfeConsultaMDFResult"}, FPRetornoWS);
   ExigirResposta();
@@ -578,6 +600,7 @@ bool TMDFeConsulta::TratarResposta() {
   FXMotivo = ret.xMotivo;
   cUF = ret.cUF;
   FPMsg = FXMotivo;
+  ExigirRespostaDaChave(ret);
   FprocInfraSA = ret.procInfraSA;
   FprotMDFe->Assign(ret.protMDFe);
 
@@ -875,6 +898,15 @@ bool TMDFeEnvEvento::TratarResposta() {
   FPMsg = xMotivo;
   TpAmb = ret.tpAmb;
   if (cStat != 135 && cStat != 136) return false;
+  // Every answer is about an event sent, and each event registered has its answer.
+  for (const TInfEventoCollectionItem* item : FEvento.Evento) {
+    std::vector<dfe::TRespostaAoEvento> respostas;
+    for (const TRetInfEventoCollectionItem* r : ret.retEvento)
+      respostas.push_back({r->RetInfEvento.chMDFe, r->RetInfEvento.tpEvento, r->RetInfEvento.nSeqEvento,
+                           r->RetInfEvento.cStat == 135 || r->RetInfEvento.cStat == 136});
+    dfe::ExigirRespostasAoEvento(respostas, true, item->InfEvento.chMDFe, item->InfEvento.tpEvento,
+                                 item->InfEvento.nSeqEvento);
+  }
 
   TConfiguracoesMDFe& conf = ConfiguracoesMDFe();
   const std::string v = OrvoMDFe().LerVersaoDeParams(TLayOutMDFe::LayMDFeEvento);

@@ -518,9 +518,7 @@ bool TNFeRecepcao::TratarResposta() {
     if (!rtl::Trim(FRecibo).empty()) return true;
   }
   // The protocol is of the document sent, or the reply is about another one.
-  NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, ret.protNFe.chNFe);
-  if (!nota && (ret.protNFe.cStat > 0 || !ret.protNFe.chNFe.empty()))
-    dfe::ExigirMesmaChave(ret.protNFe.chNFe, FNotasFiscais.Count() > 0 ? FNotasFiscais.Items(0)->NumID() : "");
+  NotaFiscal* nota = dfe::DocumentoDoProtocolo(FNotasFiscais, ret.protNFe.chNFe, ret.protNFe.cStat);
   const bool autorizado = ret.cStat == 104 && TOrvoNFe::CstatProcessado(ret.protNFe.cStat);
   if (!autorizado) return false;
   FProtocolo = ret.protNFe.nProt;

@@ -453,6 +453,9 @@ bool TCTeRecepcao::TratarResposta() {
   TRetConsSitCTe& ret = *FCTeRetornoSincrono;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // The protocol is of the document sent, or the reply is about another one and gives none of
+  // its results.
+  Conhecimento* doc = dfe::DocumentoDoProtocolo(FConhecimentos, ret.protCTe.chDFe, ret.protCTe.cStat);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -461,8 +464,6 @@ bool TCTeRecepcao::TratarResposta() {
   if (ConfiguracoesCTe().Geral().ModeloDF() == TModeloCTe::moCTe) dhRecbto = ret.protCTe.dhRecbto;
   xMotivo = !ret.protCTe.xMotivo.empty() ? ret.protCTe.xMotivo : ret.xMotivo;
   FPMsg = xMotivo;
-  // The protocol is of the document sent, or the reply is about another one.
-  Conhecimento* doc = dfe::DocumentoDoProtocolo(FConhecimentos, ret.protCTe.chDFe, ret.protCTe.cStat);
   if (!TOrvoCTe::cStatProcessado(ret.protCTe.cStat)) return false;
 
   FProtocolo = ret.protCTe.nProt;
@@ -702,6 +703,8 @@ bool TCTeConsulta::TratarResposta() {
   TRetConsSitCTe& ret = *FRetorno;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another document than the one asked gives none of its results.
+  if (!rtl::Trim(FCTeChave).empty()) ExigirRespostaDaChave(ret);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -710,7 +713,6 @@ bool TCTeConsulta::TratarResposta() {
   cUF = ret.cUF;
   FDhRecbto = ret.dhRecbto;
   FPMsg = FXMotivo;
-  if (!rtl::Trim(FCTeChave).empty()) ExigirRespostaDaChave(ret);
 
   bool tomado = false;
   if (ret.retCancCTe.cStat > 0) {
@@ -1207,6 +1209,9 @@ bool TCTeInutilizacao::TratarResposta() {
   TRetInutCTe ret;
   ret.Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(FPRetWS, true, true));
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another range gives none of its results.
+  dfe::ExigirMesmaFaixa({ret.CNPJ, ret.ano, ret.Modelo, ret.Serie, ret.nCTIni, ret.nCTFin},
+                        {CNPJ, Ano, Modelo, Serie, NumeroInicial, NumeroFinal}, ret.cStat == 102);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -1216,8 +1221,6 @@ bool TCTeInutilizacao::TratarResposta() {
   dhRecbto = ret.dhRecbto;
   Protocolo = ret.nProt;
   FPMsg = xMotivo;
-  dfe::ExigirMesmaFaixa({ret.CNPJ, ret.ano, ret.Modelo, ret.Serie, ret.nCTIni, ret.nCTFin},
-                        {CNPJ, Ano, Modelo, Serie, NumeroInicial, NumeroFinal}, cStat == 102);
   // A voided range, and one the authority reports as voided before (682), is kept as the request
   // with its answer.
   if (cStat == 102 || cStat == 682) {

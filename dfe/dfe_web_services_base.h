@@ -208,12 +208,12 @@ void ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStat
   ConsultarEnquantoEmProcessamento(ws, Espera, Consultar);
 }
 
-// The receipt reply (its entities decoded) read into the client's results: versao, TpAmb,
-// verAplic, cStat, xMotivo, cUF, cMsg and xMsg.
+// The receipt reply (its entities decoded) read; with a client, also into the client's results:
+// versao, TpAmb, verAplic, cStat, xMotivo, cUF, cMsg and xMsg (TomarRetornoRecibo, for a reply
+// read before).
 void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta);
 template <class TCliente>
-void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta, TCliente& cliente) {
-  LerRetornoRecibo(ret, AResposta);
+void TomarRetornoRecibo(const TRetConsReciDFe& ret, TCliente& cliente) {
   cliente.versao = ret.versao;
   cliente.TpAmb = ret.tpAmb;
   cliente.verAplic = ret.verAplic;
@@ -222,6 +222,11 @@ void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta, TClien
   cliente.cUF = ret.cUF;
   cliente.cMsg = ret.cMsg;
   cliente.xMsg = ret.xMsg;
+}
+template <class TCliente>
+void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta, TCliente& cliente) {
+  LerRetornoRecibo(ret, AResposta);
+  TomarRetornoRecibo(ret, cliente);
 }
 
 // The service status of every family, over the family's web-service base: the results of the
@@ -343,13 +348,16 @@ class TConsultaReciboComum : public TBase {
   bool LerRespostaRecibo(std::initializer_list<std::string_view> tags) {
     this->FPRetWS = ConteudoDoRetorno(tags, this->FPRetornoWS);
     this->ExigirResposta();
-    LerRetornoRecibo(*FRetornoRecibo, this->FPRetWS, *this);
-    this->FPMsg = xMotivo;
+    LerRetornoRecibo(*FRetornoRecibo, this->FPRetWS);
+    // A reply about another receipt gives none of its results.
     const std::string recebido = rtl::Trim(FRetornoRecibo->nRec);
-    const bool doLote = cStat == 104 || cStat == 105 || FRetornoRecibo->ProtDFe().Count() > 0;
+    const int status = FRetornoRecibo->cStat;
+    const bool doLote = status == 104 || status == 105 || FRetornoRecibo->ProtDFe().Count() > 0;
     if ((!recebido.empty() || doLote) && recebido != Recibo())
       RespostaSobreOutro("outro recibo", recebido.empty() ? std::string("sem recibo") : "recibo " + recebido,
                          "enviado " + Recibo());
+    TomarRetornoRecibo(*FRetornoRecibo, *this);
+    this->FPMsg = xMotivo;
     return cStat == FcStatSucesso;
   }
 

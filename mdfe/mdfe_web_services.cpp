@@ -350,6 +350,9 @@ bool TMDFeRecepcao::TratarResposta() {
   TRetConsSitMDFe& ret = *FRetornoSincrono;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // The protocol is of the document sent, or the reply is about another one and gives none of
+  // its results.
+  TManifesto* m = dfe::DocumentoDoProtocolo(FManifestos, ret.protMDFe.chDFe, ret.protMDFe.cStat);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -358,8 +361,6 @@ bool TMDFeRecepcao::TratarResposta() {
   cStat = ret.protMDFe.cStat > 0 ? ret.protMDFe.cStat : ret.cStat;
   xMotivo = !ret.protMDFe.xMotivo.empty() ? ret.protMDFe.xMotivo : ret.xMotivo;
   FPMsg = xMotivo;
-  // The protocol is of the document sent, or the reply is about another one.
-  TManifesto* m = dfe::DocumentoDoProtocolo(FManifestos, ret.protMDFe.chDFe, ret.protMDFe.cStat);
   if (!(ret.cStat == 100 && TOrvoMDFe::cStatProcessado(ret.protMDFe.cStat))) return false;
   FProtocolo = ret.protMDFe.nProt;
   dhRecbto = ret.protMDFe.dhRecbto;
@@ -593,6 +594,8 @@ bool TMDFeConsulta::TratarResposta() {
   TRetConsSitMDFe ret(FPVersaoServico);
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another document gives none of its results.
+  ExigirRespostaDaChave(ret);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -600,7 +603,6 @@ bool TMDFeConsulta::TratarResposta() {
   FXMotivo = ret.xMotivo;
   cUF = ret.cUF;
   FPMsg = FXMotivo;
-  ExigirRespostaDaChave(ret);
   FprocInfraSA = ret.procInfraSA;
   FprotMDFe->Assign(ret.protMDFe);
 

@@ -498,6 +498,9 @@ bool TNFeRecepcao::TratarResposta() {
   TRetConsSitNFe& ret = *FNFeRetornoSincrono;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // The protocol is of the document sent, or the reply is about another one and gives none of
+  // its results.
+  NotaFiscal* nota = dfe::DocumentoDoProtocolo(FNotasFiscais, ret.protNFe.chNFe, ret.protNFe.cStat);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -517,8 +520,6 @@ bool TNFeRecepcao::TratarResposta() {
     FTMed = FNFeRetorno->infRec.tMed;
     if (!rtl::Trim(FRecibo).empty()) return true;
   }
-  // The protocol is of the document sent, or the reply is about another one.
-  NotaFiscal* nota = dfe::DocumentoDoProtocolo(FNotasFiscais, ret.protNFe.chNFe, ret.protNFe.cStat);
   const bool autorizado = ret.cStat == 104 && TOrvoNFe::CstatProcessado(ret.protNFe.cStat);
   if (!autorizado) return false;
   FProtocolo = ret.protNFe.nProt;
@@ -822,6 +823,8 @@ bool TNFeConsulta::TratarResposta() {
   TRetConsSitNFe ret(FPVersaoServico);
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another document gives none of its results.
+  ExigirRespostaDaChave(ret);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -829,7 +832,6 @@ bool TNFeConsulta::TratarResposta() {
   FXMotivo = ret.xMotivo;
   cUF = ret.cUF;
   FPMsg = FXMotivo;
-  ExigirRespostaDaChave(ret);
 
   bool cancelada = false;
   if (ret.retCancNFe.cStat > 0) {
@@ -1126,6 +1128,9 @@ bool TNFeInutilizacao::TratarResposta() {
   TRetInutNFe ret;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another range gives none of its results.
+  dfe::ExigirMesmaFaixa({ret.CNPJ, ret.ano, ret.Modelo, ret.Serie, ret.nNFIni, ret.nNFFin},
+                        {CNPJ, Ano, Modelo, Serie, NumeroInicial, NumeroFinal}, ret.cStat == 102);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -1135,8 +1140,6 @@ bool TNFeInutilizacao::TratarResposta() {
   dhRecbto = ret.dhRecbto;
   Protocolo = ret.nProt;
   FPMsg = xMotivo;
-  dfe::ExigirMesmaFaixa({ret.CNPJ, ret.ano, ret.Modelo, ret.Serie, ret.nNFIni, ret.nNFFin},
-                        {CNPJ, Ano, Modelo, Serie, NumeroInicial, NumeroFinal}, cStat == 102);
   // A voided range, and one voided before (563), is kept as the request with its answer.
   if (cStat == 102 || cStat == 563) {
     XML_ProcInutNFe = std::string(foundation::kDeclaracaoXmlUtf8) + "<ProcInutNFe versao=\"" + FPVersaoServico +

@@ -296,11 +296,12 @@ bool TNFeEnvEvento::TratarResposta() {
   TRetEventoNFe& ret = *FEventoRetorno;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another batch or event gives none of its results.
+  ExigirRespostaDoLote(ret);
   cStat = ret.cStat;
   xMotivo = ret.xMotivo;
   FPMsg = xMotivo;
   TpAmb = ret.tpAmb;
-  ExigirRespostaDoLote(ret);
   if (cStat != 128) return false;
 
   const std::string versao = OrvoNFe().LerVersaoDeParams(TLayOut::LayNFeEvento);

@@ -1346,7 +1346,7 @@ bool TDistribuicaoDFe::TratarResposta() {
   ExigirResposta();
   // Documents and events alike are saved when the configuration saves files.
   const bool salvar = ConfiguracoesCTe().Arquivos().Salvar;
-  return LerDistribuicao([salvar](const dfe::TdocZipCollectionItem&) { return salvar; });
+  return LerDistribuicao([salvar](const dfe::TdocZipCollectionItem&) { return salvar; }, rtl::Trim(NSU));
 }
 
 // ---- Generic send ------------------------------------------------------------------------------

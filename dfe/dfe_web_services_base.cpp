@@ -112,6 +112,16 @@ void ExigirMesmaFaixa(const TFaixaInutilizada& recebida, const TFaixaInutilizada
   if (outra) RespostaSobreOutro("outra faixa", DescricaoDaFaixa(recebida), "enviada " + DescricaoDaFaixa(enviada));
 }
 
+void ExigirMesmoNSU(const std::string& recebido, const std::string& pedido) {
+  const auto numero = [](const std::string& texto) {
+    const std::string digitos = rtl::Trim(texto);
+    const size_t primeiro = digitos.find_first_not_of('0');
+    return primeiro == std::string::npos ? std::string(digitos.empty() ? "" : "0") : digitos.substr(primeiro);
+  };
+  if (!numero(recebido).empty() && numero(recebido) == numero(pedido)) return;
+  RespostaSobreOutro("outro NSU", "NSU " + rtl::Trim(recebido), "enviado " + rtl::Trim(pedido));
+}
+
 void ExigirMesmaChaveSeHouver(const std::string& recebida, const std::string& enviada) {
   if (!rtl::Trim(recebida).empty()) ExigirMesmaChave(recebida, enviada);
 }

@@ -101,6 +101,10 @@ struct TRespostaAoEvento {
 void ExigirRespostasAoEvento(const std::vector<TRespostaAoEvento>& respostas, bool registrado,
                              const std::string& chave, TOrvoTipoEvento tipo, int sequencia);
 
+// Nothing when the NSU a reply's document carries is the one asked (as numbers: leading zeros
+// aside); otherwise raises "Resposta do serviço sobre outro NSU: NSU <its>, enviado <asked>".
+void ExigirMesmoNSU(const std::string& recebido, const std::string& pedido);
+
 // The first document of the list whose access key equals the digits of `chave`; none (or a key
 // without digits): null.
 template <class TLista>
@@ -532,11 +536,18 @@ class TDistribuicaoDFeComum : public TBase {
 
   // Reads the reply message already in FPRetWS; each document goes under the name and folder
   // the reply reader made for it, which hold only the letters and digits of the reply's data,
-  // and is saved when `Salvar` says so. True for documents found (137) or none (138).
-  bool LerDistribuicao(const std::function<bool(const TdocZipCollectionItem&)>& Salvar) {
+  // and is saved when `Salvar` says so. True for documents found (137) or none (138). With one
+  // NSU asked (`NSUPedido`), a document of another NSU makes the reply one about another:
+  // "Resposta do serviço sobre outro NSU: NSU <its>, enviado <asked>", before anything is listed
+  // or saved.
+  bool LerDistribuicao(const std::function<bool(const TdocZipCollectionItem&)>& Salvar,
+                       const std::string& NSUPedido = {}) {
     TRetDistDFeInt& ret = *FretDistDFeInt;
     ret.XmlRetorno = this->FPRetWS;
     resposta::ExigirLeitura(ret.LerXml());
+    if (!rtl::Trim(NSUPedido).empty())
+      for (int i = 0; i < ret.docZip().Count(); ++i)
+        ExigirMesmoNSU(ret.docZip().GetItem(i)->NSU, NSUPedido);
     for (int i = 0; i < ret.docZip().Count(); ++i) {
       const TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
       FNomeArq.clear();

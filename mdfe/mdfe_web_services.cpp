@@ -1068,7 +1068,7 @@ bool TDistribuicaoDFe::TratarResposta() {
   return LerDistribuicao([&arquivos](const dfe::TdocZipCollectionItem& item) {
     if (!arquivos.Salvar) return false;
     return item.schema != dfe::TSchemaDFe::schprocEventoMDFe || arquivos.SalvarEvento;
-  });
+  }, rtl::Trim(NSU));
 }
 
 // ---- Generic send ------------------------------------------------------------------------------

@@ -289,12 +289,23 @@ TEST_F(ClientesMDFe, DistributionWritesTheManifestsAndTheEventsOnlyWhenAsked) {
   conf.Arquivos().DownloadDFe.PathDownload = (dir / "baixados").string();
   sefaz.ReplySoap("/H/MDFeDistDFeInt", RetDist(138, DocZip("000000000000101", "procMDFe_v3.00.xsd", processado) +
                                                         DocZip("000000000000102", "procEventoMDFe_v3.00.xsd", evento)));
-  ASSERT_TRUE(mdfe.DistribuicaoDFePorNSU("11222333000181", "42"));
+  // One NSU asked is answered with that NSU's document; a reply with another's is about another
+  // NSU, and nothing of it is listed or saved.
+  EXPECT_EQ(ExceptionMessage([&] { mdfe.DistribuicaoDFePorNSU("11222333000181", "42"); }),
+            "Resposta do serviço sobre outro NSU: NSU 000000000000101, enviado 42");
+  EXPECT_EQ(mdfe.WebServices().DistribuicaoDFe().ListaArqs().Count(), 0);
+  if (fs::exists(dir / "baixados")) {
+    for (const auto& e : fs::recursive_directory_iterator(dir / "baixados")) {
+      EXPECT_FALSE(e.is_regular_file()) << e.path();
+    }
+  }
+  sefaz.ClearRequests();
+  ASSERT_TRUE(mdfe.DistribuicaoDFePorUltNSU("11222333000181", "100"));
 
   const auto pedidos = PedidosPara("/H/MDFeDistDFeInt");
   ASSERT_EQ(pedidos.size(), 1u);
   const std::string pedido = TaxServiceStandIn::Payload(pedidos[0], "distDFeInt");
-  EXPECT_NE(pedido.find("<consNSU><NSU>000000000000042</NSU></consNSU>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<distNSU><ultNSU>000000000000100</ultNSU></distNSU>"), std::string::npos) << pedido;
   EXPECT_EQ(ValidarEsquema(pedido, SharedDataDir() / "schemas" / "dist-dfe" / "mdfe_v1.00" / "distDFeInt_v1.00.xsd"), 0);
   EXPECT_EQ(Acao(pedidos[0]), kWsdlMDFe + "MDFeDistribuicaoDFe/mdfeDistDFeInteresse");
 

@@ -769,21 +769,16 @@ bool TCTeConsulta::TratarResposta() {
 void TCTeConsulta::ExigirRespostaDaChave(const TRetConsSitCTe& ret) const {
   // Every key the reply names is the one asked: its own (before 4.00), its protocol's, its
   // cancellation's and its events'. A situation it gives as found names the key at least once.
-  std::string nomeada;
-  const auto conferir = [&](const std::string& chave) {
-    dfe::ExigirMesmaChaveSeHouver(chave, FCTeChave);
-    if (nomeada.empty()) nomeada = chave;
-  };
-  conferir(ret.chCTe);
-  conferir(ret.protCTe.chDFe);
-  conferir(ret.retCancCTe.chCTe);
+  dfe::TChavesDaResposta chaves(FCTeChave);
+  chaves.Conferir(ret.chCTe);
+  chaves.Conferir(ret.protCTe.chDFe);
+  chaves.Conferir(ret.retCancCTe.chCTe);
   for (int i = 0; i < ret.procEventoCTe.Count(); ++i) {
     const TRetEventoCTe& evento = ret.procEventoCTe.Items(i)->RetEventoCTe;
-    conferir(evento.InfEvento.chCTe);
-    for (int j = 0; j < evento.retEvento.Count(); ++j) conferir(evento.retEvento.Items(j)->RetInfEvento.chCTe);
+    chaves.Conferir(evento.InfEvento.chCTe);
+    for (int j = 0; j < evento.retEvento.Count(); ++j) chaves.Conferir(evento.retEvento.Items(j)->RetInfEvento.chCTe);
   }
-  if (TOrvoCTe::cStatProcessado(ret.cStat) || TOrvoCTe::cStatCancelado(ret.cStat))
-    dfe::ExigirMesmaChave(nomeada, FCTeChave);
+  if (TOrvoCTe::cStatProcessado(ret.cStat) || TOrvoCTe::cStatCancelado(ret.cStat)) chaves.ExigirNomeada();
 }
 
 void TCTeConsulta::AtualizarDocumento(Conhecimento& doc, const TRetConsSitCTe& ret) {

@@ -112,6 +112,11 @@ void ExigirMesmaFaixa(const TFaixaInutilizada& recebida, const TFaixaInutilizada
   if (outra) RespostaSobreOutro("outra faixa", DescricaoDaFaixa(recebida), "enviada " + DescricaoDaFaixa(enviada));
 }
 
+void TChavesDaResposta::Conferir(const std::string& chave) {
+  ExigirMesmaChaveSeHouver(chave, FEnviada);
+  if (FNomeada.empty()) FNomeada = rtl::Trim(chave);
+}
+
 void ExigirMesmoNSU(const std::string& recebido, const std::string& pedido) {
   const auto numero = [](const std::string& texto) {
     const std::string digitos = rtl::Trim(texto);

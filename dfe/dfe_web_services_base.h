@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dfe/dfe_integrador.h"
@@ -59,6 +60,19 @@ std::string DigitosDaChave(const std::string& chave);
 void ExigirMesmaChave(const std::string& recebida, const std::string& enviada);
 // The same for a key the reply may leave out: an empty one passes.
 void ExigirMesmaChaveSeHouver(const std::string& recebida, const std::string& enviada);
+// The keys a situation reply names (its own, its protocol's, its events'...), each checked against
+// the key asked as it comes (ExigirMesmaChaveSeHouver); ExigirNomeada then asks that one was named
+// at all, for a reply that gives the document as found.
+class TChavesDaResposta {
+ public:
+  explicit TChavesDaResposta(std::string AEnviada) : FEnviada(std::move(AEnviada)) {}
+  void Conferir(const std::string& chave);
+  void ExigirNomeada() const { ExigirMesmaChave(FNomeada, FEnviada); }
+
+ private:
+  std::string FEnviada;
+  std::string FNomeada;
+};
 
 // One event as a reply's failure names it: "evento <type code> nº <sequence> da chave <key>"
 // (the type's code left out when the table has none for it).

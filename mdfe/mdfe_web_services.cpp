@@ -572,20 +572,16 @@ void TMDFeConsulta::ExigirRespostaDaChave(const TRetConsSitMDFe& ret) const {
   // Every key the reply names is the one asked: its own where it places one, its protocol's and
   // its events'. A situation it gives as found names the key at least once.
   if (rtl::Trim(FMDFeChave).empty()) return;
-  std::string nomeada;
-  const auto conferir = [&](const std::string& chave) {
-    dfe::ExigirMesmaChaveSeHouver(chave, FMDFeChave);
-    if (nomeada.empty()) nomeada = chave;
-  };
-  conferir(ret.chMDFe);
-  conferir(ret.protMDFe.chDFe);
+  dfe::TChavesDaResposta chaves(FMDFeChave);
+  chaves.Conferir(ret.chMDFe);
+  chaves.Conferir(ret.protMDFe.chDFe);
   for (const TRetEventoMDFeCollectionItem* item : ret.procEventoMDFe) {
-    conferir(item->RetEventoMDFe.InfEvento.chMDFe);
+    chaves.Conferir(item->RetEventoMDFe.InfEvento.chMDFe);
     for (const TRetInfEventoCollectionItem* resposta : item->RetEventoMDFe.retEvento)
-      conferir(resposta->RetInfEvento.chMDFe);
+      chaves.Conferir(resposta->RetInfEvento.chMDFe);
   }
   if (TOrvoMDFe::cStatProcessado(ret.cStat) || TOrvoMDFe::cStatCancelado(ret.cStat) || ret.cStat == 132)
-    dfe::ExigirMesmaChave(nomeada, FMDFeChave);
+    chaves.ExigirNomeada();
 }
 
 bool TMDFeConsulta::TratarResposta() {

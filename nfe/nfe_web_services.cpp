@@ -905,17 +905,16 @@ bool TNFeConsulta::TratarResposta() {
 void TNFeConsulta::ExigirRespostaDaChave(const TRetConsSitNFe& ret) const {
   // Every key the reply names is the one asked: its own, its protocol's, its cancellation's and
   // its events'. A situation it gives as found names the key at least once.
-  dfe::ExigirMesmaChaveSeHouver(ret.chNfe, FNFeChave);
-  dfe::ExigirMesmaChaveSeHouver(ret.protNFe.chNFe, FNFeChave);
-  dfe::ExigirMesmaChaveSeHouver(ret.retCancNFe.chNFE, FNFeChave);
+  dfe::TChavesDaResposta chaves(FNFeChave);
+  chaves.Conferir(ret.chNfe);
+  chaves.Conferir(ret.protNFe.chNFe);
+  chaves.Conferir(ret.retCancNFe.chNFE);
   if (ret.procEventoNFe)
     for (int i = 0; i < ret.procEventoNFe->Count(); ++i) {
       const TRetEventoNFe& evento = ret.procEventoNFe->Items(i)->RetEventoNFe;
-      for (int j = 0; j < evento.retEvento.Count(); ++j)
-        dfe::ExigirMesmaChaveSeHouver(evento.retEvento.Items(j)->RetInfEvento.chNFe, FNFeChave);
+      for (int j = 0; j < evento.retEvento.Count(); ++j) chaves.Conferir(evento.retEvento.Items(j)->RetInfEvento.chNFe);
     }
-  if (TOrvoNFe::CstatProcessado(ret.cStat) || TOrvoNFe::CstatCancelada(ret.cStat))
-    dfe::ExigirMesmaChave(!ret.chNfe.empty() ? ret.chNfe : ret.protNFe.chNFe, FNFeChave);
+  if (TOrvoNFe::CstatProcessado(ret.cStat) || TOrvoNFe::CstatCancelada(ret.cStat)) chaves.ExigirNomeada();
 }
 
 void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& ret) {

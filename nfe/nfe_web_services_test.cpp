@@ -61,6 +61,15 @@ std::string RetReci(int cStat, const std::string& xMotivo, const std::string& pr
          "<dhRecbto>2026-12-14T10:00:03-03:00</dhRecbto>" + protocolos + "</retConsReciNFe></nfeResultMsg>";
 }
 
+// The document signed and loaded from the file of that path, as a caller loads it.
+std::string AssinadaNoArquivo(NotaFiscal& nota, const std::filesystem::path& caminho) {
+  nota.Assinar();
+  const std::string arquivo = caminho.string();
+  WriteFileBytes(arquivo, nota.XMLAssinado());
+  nota.SetNomeArq(arquivo);
+  return arquivo;
+}
+
 // ---- Service status ----------------------------------------------------------------------------
 
 TEST_F(ClientesNFe, StatusAnswersByItsCode) {
@@ -221,10 +230,7 @@ TEST_F(ClientesNFe, NFCeIsAuthorisedSynchronouslyAndItsFileRewritten) {
   ConfigurarNFCe();
   nfe.Configuracoes().Arquivos().Salvar = true;
   NotaFiscal& nota = NovaNFCe();
-  nota.Assinar();
-  const std::string arquivo = (dir / "carregada.xml").string();
-  WriteFileBytes(arquivo, nota.XMLAssinado());
-  nota.SetNomeArq(arquivo);
+  const std::string arquivo = AssinadaNoArquivo(nota, dir / "carregada.xml");
   sefaz.ReplyScripted("/NFCe_SP_H/NfeAutorizacao", {[](const RecordedRequest& r) {
                         return RetEnvi(Protocolo(DoPedido(r), 100), 104);
                       }});
@@ -258,10 +264,7 @@ TEST_F(ClientesNFe, SynchronousProtocolOfAnotherKeyIsAFailure) {
   ConfigurarNFCe();
   nfe.Configuracoes().Arquivos().Salvar = true;
   NotaFiscal& nota = NovaNFCe();
-  nota.Assinar();
-  const std::string arquivo = (dir / "carregada.xml").string();
-  WriteFileBytes(arquivo, nota.XMLAssinado());
-  nota.SetNomeArq(arquivo);
+  const std::string arquivo = AssinadaNoArquivo(nota, dir / "carregada.xml");
   std::string outra = nota.NumID();
   outra.replace(25, 9, "000000999");
   for (int cStat : {100, 539}) {

@@ -453,6 +453,9 @@ bool TCTeRecepcao::TratarResposta() {
   TRetConsSitCTe& ret = *FCTeRetornoSincrono;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // The protocol is of the document sent, or the reply is about another one and gives none of
+  // its results.
+  Conhecimento* doc = dfe::DocumentoDoProtocolo(FConhecimentos, ret.protCTe.chDFe, ret.protCTe.cStat);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -464,7 +467,7 @@ bool TCTeRecepcao::TratarResposta() {
   if (!TOrvoCTe::cStatProcessado(ret.protCTe.cStat)) return false;
 
   FProtocolo = ret.protCTe.nProt;
-  if (Conhecimento* doc = ConhecimentoDaChave(FConhecimentos, ret.protCTe.chDFe)) {
+  if (doc) {
     TProtocoloCTe prot;
     prot.tpAmb = ret.tpAmb;
     prot.verAplic = ret.verAplic;
@@ -700,6 +703,8 @@ bool TCTeConsulta::TratarResposta() {
   TRetConsSitCTe& ret = *FRetorno;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another document than the one asked gives none of its results.
+  if (!rtl::Trim(FCTeChave).empty()) ExigirRespostaDaChave(ret);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -759,6 +764,21 @@ bool TCTeConsulta::TratarResposta() {
     SalvarEventos(ret);
   }
   return true;
+}
+
+void TCTeConsulta::ExigirRespostaDaChave(const TRetConsSitCTe& ret) const {
+  // Every key the reply names is the one asked: its own (before 4.00), its protocol's, its
+  // cancellation's and its events'. A situation it gives as found names the key at least once.
+  dfe::TChavesDaResposta chaves(FCTeChave);
+  chaves.Conferir(ret.chCTe);
+  chaves.Conferir(ret.protCTe.chDFe);
+  chaves.Conferir(ret.retCancCTe.chCTe);
+  for (int i = 0; i < ret.procEventoCTe.Count(); ++i) {
+    const TRetEventoCTe& evento = ret.procEventoCTe.Items(i)->RetEventoCTe;
+    chaves.Conferir(evento.InfEvento.chCTe);
+    for (int j = 0; j < evento.retEvento.Count(); ++j) chaves.Conferir(evento.retEvento.Items(j)->RetInfEvento.chCTe);
+  }
+  if (TOrvoCTe::cStatProcessado(ret.cStat) || TOrvoCTe::cStatCancelado(ret.cStat)) chaves.ExigirNomeada();
 }
 
 void TCTeConsulta::AtualizarDocumento(Conhecimento& doc, const TRetConsSitCTe& ret) {
@@ -1043,6 +1063,12 @@ bool TCTeEnvEvento::TratarResposta() {
 
   TInfEventoCollectionItem& item = *FEvento.Evento.Items(FIndice);
   const TInfEvento& evento = item.InfEvento;
+  // Every answer is about the event sent, and a registered one has its answer.
+  std::vector<dfe::TRespostaAoEvento> respostas;
+  for (const TRetInfEventoCollectionItem* r : ret.retEvento)
+    respostas.push_back({r->RetInfEvento.chCTe, r->RetInfEvento.tpEvento, r->RetInfEvento.nSeqEvento,
+                         EventoRegistrado(r->RetInfEvento.cStat)});
+  dfe::ExigirRespostasAoEvento(respostas, true, evento.chCTe, evento.tpEvento, evento.nSeqEvento);
   int achado = -1;
   for (int k = 0; k < ret.retEvento.Count() && achado < 0; ++k)
     if (ret.retEvento.Items(k)->RetInfEvento.chCTe == evento.chCTe) achado = k;
@@ -1178,6 +1204,9 @@ bool TCTeInutilizacao::TratarResposta() {
   TRetInutCTe ret;
   ret.Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(FPRetWS, true, true));
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another range gives none of its results.
+  dfe::ExigirMesmaFaixa({ret.CNPJ, ret.ano, ret.Modelo, ret.Serie, ret.nCTIni, ret.nCTFin},
+                        {CNPJ, Ano, Modelo, Serie, NumeroInicial, NumeroFinal}, ret.cStat == 102);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -1312,7 +1341,7 @@ bool TDistribuicaoDFe::TratarResposta() {
   ExigirResposta();
   // Documents and events alike are saved when the configuration saves files.
   const bool salvar = ConfiguracoesCTe().Arquivos().Salvar;
-  return LerDistribuicao([salvar](const dfe::TdocZipCollectionItem&) { return salvar; });
+  return LerDistribuicao([salvar](const dfe::TdocZipCollectionItem&) { return salvar; }, rtl::Trim(NSU));
 }
 
 // ---- Generic send ------------------------------------------------------------------------------

@@ -275,6 +275,8 @@ class TCTeConsulta : public TCTeWebService {
   std::string CarimboArquivo() override;
 
  private:
+  // Raises naming both keys when the reply is about another document than the one asked.
+  void ExigirRespostaDaChave(const TRetConsSitCTe& ret) const;
   void AtualizarDocumento(Conhecimento& doc, const TRetConsSitCTe& ret);
   // Each processed event of the reply saved in the folder of its type.
   void SalvarEventos(const TRetConsSitCTe& ret);

@@ -91,6 +91,45 @@ TEST_F(ConsultaCTe, AnswerWrittenIntoTheLoadedDocument) {
       << arquivoEvento;
 }
 
+// A reply that names another key anywhere (its protocol's, its events'), or none for a document
+// it gives as found, is about another document: a failure naming both keys; the loaded document
+// keeps its text and no file is written.
+TEST_F(ConsultaCTe, AReplyAboutAnotherKeyIsAFailureThatLeavesTheDocument) {
+  TConfiguracoesCTe& c = cte.Configuracoes();
+  c.Arquivos().Salvar = true;
+  c.Arquivos().SalvarEvento = true;
+  Conhecimento& doc = Carregar(TextoNormal());
+  doc.Assinar();
+  const std::string antes = doc.XMLOriginal();
+  const std::string arquivo = doc.CalcularNomeArquivoCompleto();
+  const std::string gravado = fs::exists(arquivo) ? testing::ReadFileBytes(arquivo) : "";
+  const Documento nosso{doc.NumID(), doc.CTe().signature.DigestValue}, alheio{Chave(999), ""};
+  const std::string sobre = "Resposta do serviço sobre outro documento: ";
+  const std::string enviada = ", enviada " + nosso.chave;
+  struct {
+    const char* caso;
+    std::string resposta, mensagem;
+  } casos[] = {
+      {"its protocol", RetConsSitCTe(100, "Autorizado o uso do CT-e", ProtCTe(alheio, 100, "Autorizado o uso do CT-e")),
+       sobre + "chave " + alheio.chave + enviada},
+      {"an event",
+       RetConsSitCTe(100, "Autorizado o uso do CT-e",
+                     ProtCTe(nosso, 100, "Autorizado o uso do CT-e") +
+                         EventoDaChave(TOrvoTipoEvento::teCCe, alheio.chave, "324260000000077")),
+       sobre + "chave " + alheio.chave + enviada},
+      {"no key", RetConsSitCTe(100, "Autorizado o uso do CT-e", ""), sobre + "sem chave" + enviada},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    sefaz.ReplyScripted("/CTe_RN_H/CTeConsultaProtocolo", {[&](const RecordedRequest&) { return caso.resposta; }});
+    EXPECT_EQ(testing::ExceptionMessage([&] { cte.Consultar("", true); }), caso.mensagem);
+    EXPECT_FALSE(doc.Confirmado());
+    EXPECT_EQ(doc.XMLOriginal(), antes);
+    EXPECT_EQ(fs::exists(arquivo) ? testing::ReadFileBytes(arquivo) : "", gravado);
+    EXPECT_FALSE(fs::exists(dir / "eventos"));
+  }
+}
+
 // The protocol that counts: a cancellation event's over the authorisation's.
 TEST_F(ConsultaCTe, ACancellationEventGivesItsProtocol) {
   Carregar(TextoNormal()).Assinar();

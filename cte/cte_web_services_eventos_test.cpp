@@ -104,16 +104,39 @@ TEST_F(EventosCTe, OneRequestAndOneResultPerEvent) {
 
 // A result for another key is not taken, though it is the only one; Mato Grosso's envelope goes
 // under "soap".
-TEST_F(EventosCTe, ResultsMatchTheExactKeyAndMatoGrossoUsesSoap) {
+// The answer is about the event sent (its key, kind and sequence) or the reply is about another
+// event: a failure naming both, the event takes no protocol and no processed file is written.
+TEST_F(EventosCTe, AReplyAboutAnotherEventIsAFailureAndMatoGrossoUsesSoap) {
   cte.Configuracoes().WebServices().SetUF("MT");
-  sefaz.ReplyScripted("/CTe_SP_H/RecepcaoEvento", {[](const RecordedRequest& r) {
-                        return RetEventoDoPedido(r, 135, "324260000000100", Chave(124));
-                      }});
-  NovoEvento(TOrvoTipoEvento::teCancelamento, Chave(123)).detEvento.nProt = "135250000012345";
-  EXPECT_TRUE(cte.EnviarEvento(1));
-  ASSERT_EQ(sefaz.Requests().size(), 1u);
-  EXPECT_NE(sefaz.Requests()[0].body.find("<soap:Envelope"), std::string::npos);
-  EXPECT_TRUE(cte.EventoCTe().Evento.Items(0)->RetInfEvento.nProt.empty());
+  cte.Configuracoes().Arquivos().SalvarEvento = true;
+  cte.Configuracoes().Arquivos().PathEvento = (dir / "eventos").string();
+  const std::string enviado = "enviado evento 110111 nº 1 da chave " + Chave(123);
+  const std::string sobre = "Resposta do serviço sobre outro evento: ";
+  struct {
+    const char* caso;
+    std::string de, para, mensagem;
+  } casos[] = {
+      {"another key", "<chCTe>" + Chave(123), "<chCTe>" + Chave(124),
+       sobre + "evento 110111 nº 1 da chave " + Chave(124) + ", " + enviado},
+      {"another sequence", "<nSeqEvento>1<", "<nSeqEvento>2<", sobre + "evento 110111 nº 2 da chave " + Chave(123) + ", " + enviado},
+      {"another kind", "<tpEvento>110111<", "<tpEvento>110110<", sobre + "evento 110110 nº 1 da chave " + Chave(123) + ", " + enviado},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    cte.EventoCTe().Evento.Clear();
+    sefaz.ClearRequests();
+    sefaz.ReplyScripted("/CTe_SP_H/RecepcaoEvento", {[&c](const RecordedRequest& r) {
+                          std::string resposta = RetEventoDoPedido(r, 135, "324260000000100");
+                          resposta.replace(resposta.find(c.de), c.de.size(), c.para);
+                          return resposta;
+                        }});
+    NovoEvento(TOrvoTipoEvento::teCancelamento, Chave(123)).detEvento.nProt = "135250000012345";
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { cte.EnviarEvento(1); }), c.mensagem);
+    ASSERT_EQ(sefaz.Requests().size(), 1u);
+    EXPECT_NE(sefaz.Requests()[0].body.find("<soap:Envelope"), std::string::npos);
+    EXPECT_TRUE(cte.EventoCTe().Evento.Items(0)->RetInfEvento.nProt.empty());
+    EXPECT_FALSE(fs::exists(dir / "eventos"));
+  }
 }
 
 // A stored event sent again goes with its date-times as it was stored, their offsets included

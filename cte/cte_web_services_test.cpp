@@ -237,6 +237,20 @@ TEST_F(ClientesCTe, RepliesThatDoNotAuthorise) {
   EXPECT_FALSE(doc.Confirmado());
   EXPECT_FALSE(salvoProcessado());
 
+  // An authorisation of another key is a reply about another document.
+  const std::string outra = Chave(999);
+  sefaz.ReplyScripted(rota, {[outra](const RecordedRequest& r) {
+                        Documento d = DoPedido(r);
+                        d.chave = outra;
+                        return RetSincrono("cteRecepcaoResult", "CTeRecepcaoSincV4", "retCTe", 100,
+                                           "Autorizado o uso do CT-e", ProtCTe(d, 100, "Autorizado o uso do CT-e"));
+                      }});
+  EXPECT_EQ(Falha([&] { cte.Enviar("1", false, true); }),
+            "Resposta do serviço sobre outro documento: chave " + outra + ", enviada " + doc.NumID());
+  EXPECT_EQ(doc.cStat(), 0);
+  EXPECT_FALSE(doc.Confirmado());
+  EXPECT_FALSE(salvoProcessado());
+
   // No digest in the protocol: nothing to compare, the document is authorised.
   sefaz.ReplyScripted(rota, {resposta(100, "Autorizado o uso do CT-e", "")});
   EXPECT_TRUE(cte.Enviar("1", false, true));

@@ -1,6 +1,8 @@
 // dfe/dfe_web_services_base.cpp
 #include "dfe/dfe_web_services_base.h"
 
+#include "dfe/exceptions.h"
+#include "dfe/qzd_conversao.h"
 #include "dfe/xml/dfe_comum_cons_cad.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_leitor.h"
@@ -40,6 +42,94 @@ std::string DataHoraDoLog(rtl::TDateTime AValor) {
 }
 
 std::string DigitosDaChave(const std::string& chave) { return foundation::FiltrarDigitos(chave); }
+
+void RespostaSobreOutro(std::string_view outro, const std::string& recebido, const std::string& enviado) {
+  throw EOrvoDFeException("Resposta do serviço sobre " + std::string(outro) + ": " + recebido + ", " + enviado);
+}
+
+void ExigirMesmaChave(const std::string& recebida, const std::string& enviada) {
+  const std::string digitos = DigitosDaChave(recebida);
+  if (!digitos.empty() && digitos == DigitosDaChave(enviada)) return;
+  RespostaSobreOutro("outro documento", digitos.empty() ? std::string("sem chave") : "chave " + rtl::Trim(recebida),
+                     "enviada " + DigitosDaChave(enviada));
+}
+
+std::string DescricaoDoEvento(TOrvoTipoEvento tipo, int sequencia, const std::string& chave) {
+  std::string codigo;
+  try {
+    if (tipo != TOrvoTipoEvento::teNaoMapeado) codigo = TipoEventoParaCodigo(tipo) + " ";
+  } catch (const std::exception&) {
+  }
+  const std::string digitos = DigitosDaChave(chave);
+  return "evento " + codigo + "nº " + std::to_string(sequencia) + " da " +
+         (digitos.empty() ? std::string("chave nenhuma") : "chave " + digitos);
+}
+
+bool RespostaDoEvento(const std::string& chaveResposta, TOrvoTipoEvento tipoResposta, int sequenciaResposta,
+                      const std::string& chave, TOrvoTipoEvento tipo, int sequencia) {
+  const std::string digitos = DigitosDaChave(chaveResposta);
+  return !digitos.empty() && digitos == DigitosDaChave(chave) &&
+         (tipoResposta == TOrvoTipoEvento::teNaoMapeado || tipoResposta == tipo) &&
+         (sequenciaResposta == 0 || sequenciaResposta == sequencia);
+}
+
+void ExigirMesmoEvento(const std::string& chaveResposta, TOrvoTipoEvento tipoResposta, int sequenciaResposta,
+                       const std::string& chave, TOrvoTipoEvento tipo, int sequencia) {
+  if (RespostaDoEvento(chaveResposta, tipoResposta, sequenciaResposta, chave, tipo, sequencia)) return;
+  RespostaSobreOutro("outro evento", DescricaoDoEvento(tipoResposta, sequenciaResposta, chaveResposta),
+                     "enviado " + DescricaoDoEvento(tipo, sequencia, chave));
+}
+
+void ExigirRespostasAoEvento(const std::vector<TRespostaAoEvento>& respostas, bool registrado,
+                             const std::string& chave, TOrvoTipoEvento tipo, int sequencia) {
+  for (const TRespostaAoEvento& r : respostas) {
+    if (!r.registrado && DigitosDaChave(r.chave).empty()) continue;
+    ExigirMesmoEvento(r.chave, r.tipo, r.sequencia, chave, tipo, sequencia);
+  }
+  if (registrado && respostas.empty())
+    RespostaSobreOutro("outro evento", "sem resposta ao " + DescricaoDoEvento(tipo, sequencia, chave),
+                       "enviado " + DescricaoDoEvento(tipo, sequencia, chave));
+}
+
+namespace {
+
+std::string DescricaoDaFaixa(const TFaixaInutilizada& f) {
+  const std::string ano = std::to_string(f.ano % 100);
+  return "CNPJ " + DigitosDaChave(f.CNPJ) + ", ano " + (ano.size() < 2 ? "0" : "") + ano + ", modelo " +
+         std::to_string(f.modelo) + ", série " + std::to_string(f.serie) + ", números " + std::to_string(f.inicial) +
+         " a " + std::to_string(f.final);
+}
+
+}  // namespace
+
+void ExigirMesmaFaixa(const TFaixaInutilizada& recebida, const TFaixaInutilizada& enviada, bool completa) {
+  const auto difere = [completa](int r, int e) { return (completa || r != 0) && r != e; };
+  const std::string cnpj = DigitosDaChave(recebida.CNPJ);
+  const bool outra = ((completa || !cnpj.empty()) && cnpj != DigitosDaChave(enviada.CNPJ)) ||
+                     difere(recebida.ano % 100, enviada.ano % 100) || difere(recebida.modelo, enviada.modelo) ||
+                     difere(recebida.serie, enviada.serie) || difere(recebida.inicial, enviada.inicial) ||
+                     difere(recebida.final, enviada.final);
+  if (outra) RespostaSobreOutro("outra faixa", DescricaoDaFaixa(recebida), "enviada " + DescricaoDaFaixa(enviada));
+}
+
+void TChavesDaResposta::Conferir(const std::string& chave) {
+  ExigirMesmaChaveSeHouver(chave, FEnviada);
+  if (FNomeada.empty()) FNomeada = rtl::Trim(chave);
+}
+
+void ExigirMesmoNSU(const std::string& recebido, const std::string& pedido) {
+  const auto numero = [](const std::string& texto) {
+    const std::string digitos = rtl::Trim(texto);
+    const size_t primeiro = digitos.find_first_not_of('0');
+    return primeiro == std::string::npos ? std::string(digitos.empty() ? "" : "0") : digitos.substr(primeiro);
+  };
+  if (!numero(recebido).empty() && numero(recebido) == numero(pedido)) return;
+  RespostaSobreOutro("outro NSU", "NSU " + rtl::Trim(recebido), "enviado " + rtl::Trim(pedido));
+}
+
+void ExigirMesmaChaveSeHouver(const std::string& recebida, const std::string& enviada) {
+  if (!rtl::Trim(recebida).empty()) ExigirMesmaChave(recebida, enviada);
+}
 
 void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta) {
   ret.Leitor.Arquivo = foundation::Utf8ParaTexto(foundation::TraduzirEntidadesXml(AResposta, true, true));

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dfe/dfe_integrador.h"
 #include "dfe/dfe_web_service.h"
@@ -49,6 +51,74 @@ std::string DataHoraDoLog(rtl::TDateTime AValor);
 // The digits of an access key as a document list compares them.
 std::string DigitosDaChave(const std::string& chave);
 
+// A reply about something else than what was sent raises EOrvoDFeException
+// "Resposta do serviço sobre <outro>: <recebido>, <enviado>" (e.g. "outro lote", "1", "enviado 2").
+[[noreturn]] void RespostaSobreOutro(std::string_view outro, const std::string& recebido, const std::string& enviado);
+// Nothing when the key the reply names has the digits of the key sent; otherwise (also for a
+// reply that names none) raises "Resposta do serviço sobre outro documento: chave <recebida>,
+// enviada <enviada>" ("sem chave" for none).
+void ExigirMesmaChave(const std::string& recebida, const std::string& enviada);
+// The same for a key the reply may leave out: an empty one passes.
+void ExigirMesmaChaveSeHouver(const std::string& recebida, const std::string& enviada);
+// The keys a situation reply names (its own, its protocol's, its events'...), each checked against
+// the key asked as it comes (ExigirMesmaChaveSeHouver); ExigirNomeada then asks that one was named
+// at all, for a reply that gives the document as found.
+class TChavesDaResposta {
+ public:
+  explicit TChavesDaResposta(std::string AEnviada) : FEnviada(std::move(AEnviada)) {}
+  void Conferir(const std::string& chave);
+  void ExigirNomeada() const { ExigirMesmaChave(FNomeada, FEnviada); }
+
+ private:
+  std::string FEnviada;
+  std::string FNomeada;
+};
+
+// One event as a reply's failure names it: "evento <type code> nº <sequence> da chave <key>"
+// (the type's code left out when the table has none for it).
+std::string DescricaoDoEvento(TOrvoTipoEvento tipo, int sequencia, const std::string& chave);
+// True when a reply's answer to an event (its key; its type and sequence when it gives them,
+// as a refusal may not) is about the event sent.
+bool RespostaDoEvento(const std::string& chaveResposta, TOrvoTipoEvento tipoResposta, int sequenciaResposta,
+                      const std::string& chave, TOrvoTipoEvento tipo, int sequencia);
+// Raises "Resposta do serviço sobre outro evento: <the reply's>, enviado <the one sent>" unless
+// the reply's answer is about the event sent (see RespostaDoEvento).
+void ExigirMesmoEvento(const std::string& chaveResposta, TOrvoTipoEvento tipoResposta, int sequenciaResposta,
+                       const std::string& chave, TOrvoTipoEvento tipo, int sequencia);
+
+// A range of numbers to void as a request asks it and a reply names it.
+struct TFaixaInutilizada {
+  std::string CNPJ;  // or CPF: its digits
+  int ano = 0;       // two digits or four
+  int modelo = 0;
+  int serie = 0;
+  int inicial = 0;
+  int final = 0;
+};
+// Raises "Resposta do serviço sobre outra faixa: <the reply's>, enviada <the one asked>" (each as
+// "CNPJ <digits>, ano <yy>, modelo <m>, série <s>, números <a> a <b>") unless the reply's range
+// is the one asked: every field when `completa` (a range voided), else the fields the reply
+// gives (a refusal may leave them out: an empty issuer or a zero is not compared).
+void ExigirMesmaFaixa(const TFaixaInutilizada& recebida, const TFaixaInutilizada& enviada, bool completa);
+
+// The answers of a reply to the one event a request sent: each about that event (see
+// ExigirMesmoEvento; a refusal that names no key passes), and one at least when the event is
+// registered (`registrado`), else "Resposta do serviço sobre outro evento: sem resposta ao <the
+// event>, enviado <the event>". `respostas` gives each answer's key, type, sequence and whether it
+// registers the event.
+struct TRespostaAoEvento {
+  std::string chave;
+  TOrvoTipoEvento tipo;
+  int sequencia;
+  bool registrado;
+};
+void ExigirRespostasAoEvento(const std::vector<TRespostaAoEvento>& respostas, bool registrado,
+                             const std::string& chave, TOrvoTipoEvento tipo, int sequencia);
+
+// Nothing when the NSU a reply's document carries is the one asked (as numbers: leading zeros
+// aside); otherwise raises "Resposta do serviço sobre outro NSU: NSU <its>, enviado <asked>".
+void ExigirMesmoNSU(const std::string& recebido, const std::string& pedido);
+
 // The first document of the list whose access key equals the digits of `chave`; none (or a key
 // without digits): null.
 template <class TLista>
@@ -68,6 +138,34 @@ void ParaCadaDocumentoDoLote(TProtDFeCollection& protocolos, TLista& lista, FTra
     const TProtDFeCollectionItem& item = *protocolos.Items(i);
     if (auto* doc = DocumentoDaChave(lista, item.chDFe)) tratar(*doc, item);
   }
+}
+
+// Nothing when every protocol of the batch reply is of a document of the list; otherwise raises
+// "Resposta do serviço sobre outro documento: chave <its key>, enviada <the keys of the list, ", "
+// between them>".
+template <class TLista>
+void ExigirLoteDasChaves(TProtDFeCollection& protocolos, TLista& lista) {
+  for (int i = 0; i < protocolos.Count(); ++i) {
+    const std::string& chave = protocolos.Items(i)->chDFe;
+    if (DocumentoDaChave(lista, chave)) continue;
+    std::string enviadas;
+    for (int j = 0; j < lista.Count(); ++j) enviadas += (j > 0 ? ", " : "") + lista.Items(j)->NumID();
+    RespostaSobreOutro("outro documento", DigitosDaChave(chave).empty() ? std::string("sem chave") : "chave " + chave,
+                       "enviada " + enviadas);
+  }
+}
+
+// The document of the list a synchronous reply's protocol is of (its key `chave`); a protocol
+// (a status `cStat` or a key) of a key no document of the list has raises as
+// ExigirLoteDasChaves; a reply without a protocol: null.
+template <class TLista>
+auto DocumentoDoProtocolo(TLista& lista, const std::string& chave, int cStat) -> decltype(lista.Items(0)) {
+  auto* doc = DocumentoDaChave(lista, chave);
+  if (doc || (cStat <= 0 && rtl::Trim(chave).empty())) return doc;
+  TProtDFeCollection protocolo;
+  protocolo.New()->chDFe = chave;
+  ExigirLoteDasChaves(protocolo, lista);
+  return nullptr;
 }
 
 // A family's protocol (the fields tpAmb, verAplic, dhRecbto, nProt, digVal, cStat, xMotivo and
@@ -128,12 +226,12 @@ void ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStat
   ConsultarEnquantoEmProcessamento(ws, Espera, Consultar);
 }
 
-// The receipt reply (its entities decoded) read into the client's results: versao, TpAmb,
-// verAplic, cStat, xMotivo, cUF, cMsg and xMsg.
+// The receipt reply (its entities decoded) read; with a client, also into the client's results:
+// versao, TpAmb, verAplic, cStat, xMotivo, cUF, cMsg and xMsg (TomarRetornoRecibo, for a reply
+// read before).
 void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta);
 template <class TCliente>
-void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta, TCliente& cliente) {
-  LerRetornoRecibo(ret, AResposta);
+void TomarRetornoRecibo(const TRetConsReciDFe& ret, TCliente& cliente) {
   cliente.versao = ret.versao;
   cliente.TpAmb = ret.tpAmb;
   cliente.verAplic = ret.verAplic;
@@ -142,6 +240,11 @@ void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta, TClien
   cliente.cUF = ret.cUF;
   cliente.cMsg = ret.cMsg;
   cliente.xMsg = ret.xMsg;
+}
+template <class TCliente>
+void LerRetornoRecibo(TRetConsReciDFe& ret, const std::string& AResposta, TCliente& cliente) {
+  LerRetornoRecibo(ret, AResposta);
+  TomarRetornoRecibo(ret, cliente);
 }
 
 // The service status of every family, over the family's web-service base: the results of the
@@ -258,11 +361,20 @@ class TConsultaReciboComum : public TBase {
   }
 
   // The reply message out of the first of the elements named, read into the results; true on
-  // the status of success.
+  // the status of success. A reply about another receipt than the one asked (one it names, or
+  // none on a batch in process, processed or with protocols) is a failure naming both.
   bool LerRespostaRecibo(std::initializer_list<std::string_view> tags) {
     this->FPRetWS = ConteudoDoRetorno(tags, this->FPRetornoWS);
     this->ExigirResposta();
-    LerRetornoRecibo(*FRetornoRecibo, this->FPRetWS, *this);
+    LerRetornoRecibo(*FRetornoRecibo, this->FPRetWS);
+    // A reply about another receipt gives none of its results.
+    const std::string recebido = rtl::Trim(FRetornoRecibo->nRec);
+    const int status = FRetornoRecibo->cStat;
+    const bool doLote = status == 104 || status == 105 || FRetornoRecibo->ProtDFe().Count() > 0;
+    if ((!recebido.empty() || doLote) && recebido != Recibo())
+      RespostaSobreOutro("outro recibo", recebido.empty() ? std::string("sem recibo") : "recibo " + recebido,
+                         "enviado " + Recibo());
+    TomarRetornoRecibo(*FRetornoRecibo, *this);
     this->FPMsg = xMotivo;
     return cStat == FcStatSucesso;
   }
@@ -281,11 +393,14 @@ class TConsultaReciboComum : public TBase {
   // The end of a processed batch: the first protocol's reason as the message, each protocol
   // handed with its document to `Aplicar`, the unconfirmed documents listed under `titulo` (see
   // ConferirConfirmados), then the first protocol's key, number and status taken as the batch's.
-  // True when some document of the list is confirmed.
+  // True when some document of the list is confirmed. A protocol of a key no document of the
+  // batch has is a reply about another document: a failure (see ExigirLoteDasChaves) before any
+  // document takes a protocol.
   template <class TLista, class FAplicar, class FConfirmado, class FNumero>
   bool ConcluirLote(TLista& lista, std::string& AChave, std::string& AProtocolo, const std::string& titulo,
                     FAplicar Aplicar, FConfirmado Confirmado, FNumero Numero) {
     TProtDFeCollection& protocolos = FRetornoRecibo->ProtDFe();
+    ExigirLoteDasChaves(protocolos, lista);
     if (protocolos.Count() > 0) {
       this->FPMsg = protocolos.Items(0)->xMotivo;
       xMotivo = this->FPMsg;
@@ -435,11 +550,18 @@ class TDistribuicaoDFeComum : public TBase {
 
   // Reads the reply message already in FPRetWS; each document goes under the name and folder
   // the reply reader made for it, which hold only the letters and digits of the reply's data,
-  // and is saved when `Salvar` says so. True for documents found (137) or none (138).
-  bool LerDistribuicao(const std::function<bool(const TdocZipCollectionItem&)>& Salvar) {
+  // and is saved when `Salvar` says so. True for documents found (137) or none (138). With one
+  // NSU asked (`NSUPedido`), a document of another NSU makes the reply one about another:
+  // "Resposta do serviço sobre outro NSU: NSU <its>, enviado <asked>", before anything is listed
+  // or saved.
+  bool LerDistribuicao(const std::function<bool(const TdocZipCollectionItem&)>& Salvar,
+                       const std::string& NSUPedido = {}) {
     TRetDistDFeInt& ret = *FretDistDFeInt;
     ret.XmlRetorno = this->FPRetWS;
     resposta::ExigirLeitura(ret.LerXml());
+    if (!rtl::Trim(NSUPedido).empty())
+      for (int i = 0; i < ret.docZip().Count(); ++i)
+        ExigirMesmoNSU(ret.docZip().GetItem(i)->NSU, NSUPedido);
     for (int i = 0; i < ret.docZip().Count(); ++i) {
       const TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
       FNomeArq.clear();

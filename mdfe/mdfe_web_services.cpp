@@ -350,6 +350,9 @@ bool TMDFeRecepcao::TratarResposta() {
   TRetConsSitMDFe& ret = *FRetornoSincrono;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // The protocol is of the document sent, or the reply is about another one and gives none of
+  // its results.
+  TManifesto* m = dfe::DocumentoDoProtocolo(FManifestos, ret.protMDFe.chDFe, ret.protMDFe.cStat);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -361,7 +364,7 @@ bool TMDFeRecepcao::TratarResposta() {
   if (!(ret.cStat == 100 && TOrvoMDFe::cStatProcessado(ret.protMDFe.cStat))) return false;
   FProtocolo = ret.protMDFe.nProt;
   dhRecbto = ret.protMDFe.dhRecbto;
-  if (TManifesto* m = ManifestoDaChave(FManifestos, ret.protMDFe.chDFe)) {
+  if (m) {
     TProtocoloMDFe prot;
     prot.tpAmb = ret.tpAmb;
     prot.verAplic = ret.verAplic;
@@ -565,12 +568,30 @@ void TMDFeConsulta::DefinirDadosMsg() {
   FPDadosMsg = cons.GerarXML();
 }
 
+void TMDFeConsulta::ExigirRespostaDaChave(const TRetConsSitMDFe& ret) const {
+  // Every key the reply names is the one asked: its own where it places one, its protocol's and
+  // its events'. A situation it gives as found names the key at least once.
+  if (rtl::Trim(FMDFeChave).empty()) return;
+  dfe::TChavesDaResposta chaves(FMDFeChave);
+  chaves.Conferir(ret.chMDFe);
+  chaves.Conferir(ret.protMDFe.chDFe);
+  for (const TRetEventoMDFeCollectionItem* item : ret.procEventoMDFe) {
+    chaves.Conferir(item->RetEventoMDFe.InfEvento.chMDFe);
+    for (const TRetInfEventoCollectionItem* resposta : item->RetEventoMDFe.retEvento)
+      chaves.Conferir(resposta->RetInfEvento.chMDFe);
+  }
+  if (TOrvoMDFe::cStatProcessado(ret.cStat) || TOrvoMDFe::cStatCancelado(ret.cStat) || ret.cStat == 132)
+    chaves.ExigirNomeada();
+}
+
 bool TMDFeConsulta::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"mdfeConsultaMDFResult"}, FPRetornoWS);
   ExigirResposta();
   TRetConsSitMDFe ret(FPVersaoServico);
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another document gives none of its results.
+  ExigirRespostaDaChave(ret);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -875,6 +896,15 @@ bool TMDFeEnvEvento::TratarResposta() {
   FPMsg = xMotivo;
   TpAmb = ret.tpAmb;
   if (cStat != 135 && cStat != 136) return false;
+  // Every answer is about an event sent, and each event registered has its answer.
+  for (const TInfEventoCollectionItem* item : FEvento.Evento) {
+    std::vector<dfe::TRespostaAoEvento> respostas;
+    for (const TRetInfEventoCollectionItem* r : ret.retEvento)
+      respostas.push_back({r->RetInfEvento.chMDFe, r->RetInfEvento.tpEvento, r->RetInfEvento.nSeqEvento,
+                           r->RetInfEvento.cStat == 135 || r->RetInfEvento.cStat == 136});
+    dfe::ExigirRespostasAoEvento(respostas, true, item->InfEvento.chMDFe, item->InfEvento.tpEvento,
+                                 item->InfEvento.nSeqEvento);
+  }
 
   TConfiguracoesMDFe& conf = ConfiguracoesMDFe();
   const std::string v = OrvoMDFe().LerVersaoDeParams(TLayOutMDFe::LayMDFeEvento);
@@ -1034,7 +1064,7 @@ bool TDistribuicaoDFe::TratarResposta() {
   return LerDistribuicao([&arquivos](const dfe::TdocZipCollectionItem& item) {
     if (!arquivos.Salvar) return false;
     return item.schema != dfe::TSchemaDFe::schprocEventoMDFe || arquivos.SalvarEvento;
-  });
+  }, rtl::Trim(NSU));
 }
 
 // ---- Generic send ------------------------------------------------------------------------------

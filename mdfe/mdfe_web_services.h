@@ -274,6 +274,8 @@ class TMDFeConsulta : public TMDFeWebService {
   std::string CarimboArquivo() override { return rtl::Trim(FMDFeChave); }
 
  private:
+  // Raises naming both keys when the reply is about another document than the one asked.
+  void ExigirRespostaDaChave(const TRetConsSitMDFe& ret) const;
   // Writes each whole procEventoMDFe of the text as its own file.
   void SalvarEventos(std::string Eventos);
 

@@ -74,10 +74,46 @@ TEST_F(ConsultaMDFe, TheKeyIsCheckedAndItsStateCarriedInTheHeader) {
   EXPECT_EQ(ValidarEsquema(pedido, PastaDeSchemas() / "consSitMDFe_v3.00.xsd"), 0);
 }
 
+// A reply that names another key anywhere (its protocol's, its events'), or none for a manifest
+// it gives as found, is about another document: a failure naming both keys; the manifest keeps
+// its text and status and no file is written.
+TEST_F(ConsultaMDFe, AReplyAboutAnotherKeyIsAFailureThatLeavesTheManifest) {
+  TConfiguracoesMDFe& conf = mdfe.Configuracoes();
+  conf.Arquivos().Salvar = true;
+  conf.Arquivos().SalvarEvento = true;
+  conf.Arquivos().PathEvento = (dir / "eventos").string();
+  TManifesto& m = Carregado();
+  const std::string original = m.XMLOriginal();
+  const std::string nossa = m.NumID(), alheia = nossa.substr(0, 25) + "000000999" + nossa.substr(34);
+  const std::string sobre = "Resposta do serviço sobre outro documento: ", enviada = ", enviada " + nossa;
+  struct {
+    const char* caso;
+    std::string resposta, mensagem;
+  } casos[] = {
+      {"its protocol", RetConsSit(100, "Autorizado o uso do MDF-e", ProtMDFe(alheia, 100, "Autorizado", "AAAA")),
+       sobre + "chave " + alheia + enviada},
+      {"an event",
+       RetConsSit(132, "Encerramento de MDF-e homologado",
+                  Processado(m) + EventoProcessado(mdfe.SSL(), TOrvoTipoEvento::teEncerramento, alheia, "941250000000077")),
+       sobre + "chave " + alheia + enviada},
+      {"no key", RetConsSit(132, "Encerramento de MDF-e homologado", ""), sobre + "sem chave" + enviada},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Responder(c.resposta);
+    EXPECT_EQ(ExceptionMessage([&] { mdfe.Consultar(); }), c.mensagem);
+    EXPECT_EQ(m.cStat(), 0);
+    EXPECT_EQ(m.XMLOriginal(), original);
+    EXPECT_FALSE(fs::exists(dir / "eventos"));
+  }
+}
+
 TEST_F(ConsultaMDFe, StatusOfAClosedManifestWithoutProtocolSucceeds) {
   TManifesto& m = Carregado();
   const std::string original = m.XMLOriginal();
-  Responder(RetConsSit(132, "Encerramento de MDF-e homologado", ""));
+  // No protocol: the closing event names the manifest.
+  Responder(RetConsSit(132, "Encerramento de MDF-e homologado",
+                       EventoProcessado(mdfe.SSL(), TOrvoTipoEvento::teEncerramento, m.NumID(), "941250000000077")));
   EXPECT_TRUE(mdfe.Consultar());
   EXPECT_TRUE(mdfe.WebServices().Consulta().Executar());
   EXPECT_EQ(m.cStat(), 132);

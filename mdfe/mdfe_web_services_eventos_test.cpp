@@ -82,6 +82,42 @@ TEST_F(EventosMDFe, AClosingIsCheckedRegisteredAndSaved) {
   EXPECT_EQ(mdfe.WebServices().EnvEvento().EventoRetorno().retEvento.Count(), 1);
 }
 
+// The answer is about the event sent (its key, kind and sequence) or the reply is about another
+// event: a failure naming both, the event takes no answer and no processed file is written.
+TEST_F(EventosMDFe, AReplyAboutAnotherEventIsAFailure) {
+  TConfiguracoesMDFe& conf = mdfe.Configuracoes();
+  conf.Arquivos().SalvarEvento = true;
+  conf.Arquivos().PathEvento = (dir / "eventos").string();
+  const std::string alheia = Chave().substr(0, 25) + "000000999" + Chave().substr(34);
+  const std::string enviado = "enviado evento 110112 nº 1 da chave " + Chave();
+  const std::string sobre = "Resposta do serviço sobre outro evento: ";
+  struct {
+    const char* caso;
+    std::string de, para, mensagem;
+  } casos[] = {
+      {"another key", "<chMDFe>" + Chave(), "<chMDFe>" + alheia,
+       sobre + "evento 110112 nº 1 da chave " + alheia + ", " + enviado},
+      {"another sequence", "<nSeqEvento>1<", "<nSeqEvento>2<",
+       sobre + "evento 110112 nº 2 da chave " + Chave() + ", " + enviado},
+      {"another kind", "<tpEvento>110112<", "<tpEvento>110111<",
+       sobre + "evento 110111 nº 1 da chave " + Chave() + ", " + enviado},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    mdfe.EventoMDFe().Evento.Clear();
+    sefaz.ReplyScripted("/H/RecepcaoEvento", {[&c](const RecordedRequest& r) {
+                          std::string resposta = RetEvento(r, 135);
+                          resposta.replace(resposta.find(c.de), c.de.size(), c.para);
+                          return Resultado("mdfeRecepcaoEventoResult", "MDFeRecepcaoEvento", resposta);
+                        }});
+    NovoEvento(TOrvoTipoEvento::teEncerramento);
+    EXPECT_EQ(ExceptionMessage([&] { mdfe.EnviarEvento(1); }), c.mensagem);
+    EXPECT_EQ(mdfe.EventoMDFe().Evento.Items(0)->RetInfEvento.cStat, 0);
+    EXPECT_EQ(mdfe.EventoMDFe().Evento.Items(0)->RetInfEvento.XML, "");
+    EXPECT_FALSE(fs::exists(dir / "eventos"));
+  }
+}
+
 TEST_F(EventosMDFe, RefusedBeforeOrByTheAuthority) {
   Autoridade(631);
   // A type outside the MDF-e's table has no detail schema: nothing is sent.
@@ -253,12 +289,23 @@ TEST_F(ClientesMDFe, DistributionWritesTheManifestsAndTheEventsOnlyWhenAsked) {
   conf.Arquivos().DownloadDFe.PathDownload = (dir / "baixados").string();
   sefaz.ReplySoap("/H/MDFeDistDFeInt", RetDist(138, DocZip("000000000000101", "procMDFe_v3.00.xsd", processado) +
                                                         DocZip("000000000000102", "procEventoMDFe_v3.00.xsd", evento)));
-  ASSERT_TRUE(mdfe.DistribuicaoDFePorNSU("11222333000181", "42"));
+  // One NSU asked is answered with that NSU's document; a reply with another's is about another
+  // NSU, and nothing of it is listed or saved.
+  EXPECT_EQ(ExceptionMessage([&] { mdfe.DistribuicaoDFePorNSU("11222333000181", "42"); }),
+            "Resposta do serviço sobre outro NSU: NSU 000000000000101, enviado 42");
+  EXPECT_EQ(mdfe.WebServices().DistribuicaoDFe().ListaArqs().Count(), 0);
+  if (fs::exists(dir / "baixados")) {
+    for (const auto& e : fs::recursive_directory_iterator(dir / "baixados")) {
+      EXPECT_FALSE(e.is_regular_file()) << e.path();
+    }
+  }
+  sefaz.ClearRequests();
+  ASSERT_TRUE(mdfe.DistribuicaoDFePorUltNSU("11222333000181", "100"));
 
   const auto pedidos = PedidosPara("/H/MDFeDistDFeInt");
   ASSERT_EQ(pedidos.size(), 1u);
   const std::string pedido = TaxServiceStandIn::Payload(pedidos[0], "distDFeInt");
-  EXPECT_NE(pedido.find("<consNSU><NSU>000000000000042</NSU></consNSU>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<distNSU><ultNSU>000000000000100</ultNSU></distNSU>"), std::string::npos) << pedido;
   EXPECT_EQ(ValidarEsquema(pedido, SharedDataDir() / "schemas" / "dist-dfe" / "mdfe_v1.00" / "distDFeInt_v1.00.xsd"), 0);
   EXPECT_EQ(Acao(pedidos[0]), kWsdlMDFe + "MDFeDistribuicaoDFe/mdfeDistDFeInteresse");
 

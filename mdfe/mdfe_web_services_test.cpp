@@ -155,6 +155,30 @@ TEST_F(EnvioMDFe, Refusals) {
   EXPECT_TRUE(sefaz.Requests().empty());
 }
 
+// The protocol of another key, whatever it says, is a reply about another document: a failure
+// naming both keys, and the manifest takes nothing.
+TEST_F(EnvioMDFe, AProtocolOfAnotherKeyIsAFailure) {
+  mdfe.Configuracoes().Arquivos().Salvar = true;
+  for (int cStat : {100, 204}) {
+    SCOPED_TRACE(cStat);
+    mdfe.Manifestos().Clear();
+    TManifesto& m = NovoManifesto();
+    m.Assinar();
+    const std::string outra = m.NumID().substr(0, 25) + "000000999" + m.NumID().substr(34);
+    sefaz.ReplyScripted("/H/MDFeRecepcaoSinc", {[outra, cStat](const RecordedRequest& r) {
+                          return Resultado("mdfeRecepcaoResult", "MDFeRecepcaoSinc",
+                                           RetMDFe(100, "Autorizado o uso do MDF-e",
+                                                   ProtMDFe(outra, cStat, "Situacao", DoPedido(r).digest)));
+                        }});
+    EXPECT_EQ(ExceptionMessage([&] { mdfe.Enviar("1", false); }),
+              "Resposta do serviço sobre outro documento: chave " + outra + ", enviada " + m.NumID());
+    EXPECT_EQ(m.cStat(), 0);
+    EXPECT_EQ(m.XMLOriginal().find("<mdfeProc"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m.CalcularNomeArquivoCompleto()) &&
+                 ReadFileBytes(m.CalcularNomeArquivoCompleto()).find("<mdfeProc") != std::string::npos);
+  }
+}
+
 TEST_F(EnvioMDFe, AConfirmedManifestIsPrintedOnlyWithAPrinter) {
   Autoridade(100);
   NovoManifesto();

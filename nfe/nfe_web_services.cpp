@@ -498,6 +498,9 @@ bool TNFeRecepcao::TratarResposta() {
   TRetConsSitNFe& ret = *FNFeRetornoSincrono;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // The protocol is of the document sent, or the reply is about another one and gives none of
+  // its results.
+  NotaFiscal* nota = dfe::DocumentoDoProtocolo(FNotasFiscais, ret.protNFe.chNFe, ret.protNFe.cStat);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -520,7 +523,7 @@ bool TNFeRecepcao::TratarResposta() {
   const bool autorizado = ret.cStat == 104 && TOrvoNFe::CstatProcessado(ret.protNFe.cStat);
   if (!autorizado) return false;
   FProtocolo = ret.protNFe.nProt;
-  if (NotaFiscal* nota = DocumentoDaChave(FNotasFiscais, ret.protNFe.chNFe)) {
+  if (nota) {
     TProtocoloDocumento prot;
     prot.tpAmb = ret.tpAmb;
     prot.verAplic = ret.verAplic;
@@ -820,6 +823,8 @@ bool TNFeConsulta::TratarResposta() {
   TRetConsSitNFe ret(FPVersaoServico);
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another document gives none of its results.
+  ExigirRespostaDaChave(ret);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -895,6 +900,21 @@ bool TNFeConsulta::TratarResposta() {
     if (!eventos.empty()) SalvarEventosDaConsulta(eventos, PrimeiraVersao(eventos));
   }
   return true;
+}
+
+void TNFeConsulta::ExigirRespostaDaChave(const TRetConsSitNFe& ret) const {
+  // Every key the reply names is the one asked: its own, its protocol's, its cancellation's and
+  // its events'. A situation it gives as found names the key at least once.
+  dfe::TChavesDaResposta chaves(FNFeChave);
+  chaves.Conferir(ret.chNfe);
+  chaves.Conferir(ret.protNFe.chNFe);
+  chaves.Conferir(ret.retCancNFe.chNFE);
+  if (ret.procEventoNFe)
+    for (int i = 0; i < ret.procEventoNFe->Count(); ++i) {
+      const TRetEventoNFe& evento = ret.procEventoNFe->Items(i)->RetEventoNFe;
+      for (int j = 0; j < evento.retEvento.Count(); ++j) chaves.Conferir(evento.retEvento.Items(j)->RetInfEvento.chNFe);
+    }
+  if (TOrvoNFe::CstatProcessado(ret.cStat) || TOrvoNFe::CstatCancelada(ret.cStat)) chaves.ExigirNomeada();
 }
 
 void TNFeConsulta::AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& ret) {
@@ -1107,6 +1127,9 @@ bool TNFeInutilizacao::TratarResposta() {
   TRetInutNFe ret;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another range gives none of its results.
+  dfe::ExigirMesmaFaixa({ret.CNPJ, ret.ano, ret.Modelo, ret.Serie, ret.nNFIni, ret.nNFFin},
+                        {CNPJ, Ano, Modelo, Serie, NumeroInicial, NumeroFinal}, ret.cStat == 102);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;

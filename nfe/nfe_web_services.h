@@ -278,6 +278,8 @@ class TNFeConsulta : public TNFeWebService {
   std::string CarimboArquivo() override;
 
  private:
+  // Raises naming both keys when the reply is about another document than the one asked.
+  void ExigirRespostaDaChave(const TRetConsSitNFe& ret) const;
   // The document of the key takes the reply: protocol, nfeProc, combined file and files.
   void AtualizarDocumento(NotaFiscal& nota, const TRetConsSitNFe& ret);
   // Each processed event of the text saved as a file of its own in the event folder.

@@ -373,6 +373,56 @@ TEST_F(ConsultaNFe, OtherDocumentsAndOtherAnswersLeaveTheListAlone) {
   }
 }
 
+// A reply that names another key anywhere (its own, its protocol's, an event's), or none for a
+// document it gives as found, is about another document: a failure naming both keys, and the
+// document asked keeps its text, takes no protocol and no file is written.
+TEST_F(ConsultaNFe, AReplyAboutAnotherKeyIsAFailureThatLeavesTheDocument) {
+  arquivos().Salvar = true;
+  arquivos().SalvarEvento = true;
+  NotaFiscal& nota = NotaAssinada();
+  const std::string antes = nota.XMLOriginal();
+  const std::string arquivo = nota.CalcularNomeArquivoCompleto();
+  const std::string gravado = Existe(arquivo) ? ReadFileBytes(arquivo) : "";
+  NotaFiscal outra(nfe.NotasFiscais());
+  NotaCompleta(outra.NFe());
+  outra.NFe().Ide.nNF = 999;
+  outra.GerarXML();
+  const std::string nossa = nota.NumID(), alheia = outra.NumID();
+  const std::string evento = ProcEvento(outra, {TOrvoTipoEvento::teCCe, 1, "135260000000011", "2026-12-14T11:01:00-03:00"});
+  const std::string sobre = "Resposta do serviço sobre outro documento: ";
+  struct {
+    const char* caso;
+    std::string resposta, mensagem;
+  } casos[] = {
+      {"its own key", RetConsSit(100, "Autorizado o uso da NF-e", alheia, Protocolo(DaNota(nota), 100)),
+       sobre + "chave " + alheia + ", enviada " + nossa},
+      {"its protocol", RetConsSit(100, "Autorizado o uso da NF-e", nossa, Protocolo({alheia, "AAAA"}, 100)),
+       sobre + "chave " + alheia + ", enviada " + nossa},
+      {"an event", RetConsSit(100, "Autorizado o uso da NF-e", nossa, Protocolo(DaNota(nota), 100) + evento),
+       sobre + "chave " + alheia + ", enviada " + nossa},
+      {"a refusal", RetConsSit(217, "Rejeicao: NF-e nao consta", alheia, ""),
+       sobre + "chave " + alheia + ", enviada " + nossa},
+      {"no key", RetConsSit(100, "Autorizado o uso da NF-e", "", Protocolo({"", "AAAA"}, 100)),
+       sobre + "sem chave, enviada " + nossa},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Responder(c.resposta);
+    consulta().SetNFeChave(nossa);
+    consulta().ExtrairEventos = true;
+    EXPECT_EQ(ExceptionMessage([&] { consulta().Executar(); }), c.mensagem);
+    EXPECT_EQ(nota.cStat(), 0);
+    EXPECT_EQ(nota.NFe().procNFe.nProt, "");
+    EXPECT_EQ(nota.XMLOriginal(), antes);
+    EXPECT_EQ(Existe(arquivo) ? ReadFileBytes(arquivo) : "", gravado);
+    EXPECT_FALSE(Existe(foundation::PastaComBarra(arquivos().GetPathNFe(0, nota.NFe().Emit.CNPJCPF, nota.NFe().Emit.IE,
+                                                                         55)) + nossa + "-NFeDFe.xml"));
+    EXPECT_FALSE(Existe(foundation::PastaComBarra(arquivos().GetPathEvento(TOrvoTipoEvento::teCCe, outra.NFe().Emit.CNPJCPF,
+                                                                            "", rtl::EncodeDate(2026, 12, 14))) +
+                        NomeDoEvento(outra, "110110", 1)));
+  }
+}
+
 // The digest is base64: the same letters in another case are another digest.
 TEST_F(ConsultaNFe, DigestsAreComparedAsWritten) {
   NotaFiscal& nota = NotaAssinada();
@@ -463,12 +513,18 @@ TEST_F(ConsultaNFe, ConsultarAnswersTrueWhateverTheReply) {
 
 const char* kJustificativa = "Numeração pulada por falha do sistema";
 
-std::string RetInut(int cStat, const std::string& xMotivo) {
+// The authority's answer naming the range of the request (its issuer, year, model, series and
+// numbers), as the authority answers.
+std::string RetInut(int cStat, const std::string& xMotivo, const RecordedRequest& r) {
+  const std::string pedido = TaxServiceStandIn::Payload(r, "inutNFe");
+  std::string faixa;
+  for (const char* tag : {"ano", "CNPJ", "CPF", "mod", "serie", "nNFIni", "nNFFin"})
+    if (const std::string v = Trecho(pedido, (std::string("<") + tag + ">([^<]*)<").c_str()); !v.empty())
+      faixa += std::string("<") + tag + ">" + v + "</" + tag + ">";
   return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeInutilizacao4\"><retInutNFe " +
          std::string(kNS) + " versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>" +
-         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
-         "</xMotivo><cUF>35</cUF><ano>26</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie>"
-         "<nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto>"
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF>" + faixa +
+         "<dhRecbto>2026-12-14T10:00:00-03:00</dhRecbto>"
          "<nProt>135260000000077</nProt></infInut></retInutNFe></nfeResultMsg>";
 }
 
@@ -497,7 +553,7 @@ class InutilizacaoNFe : public ClientesNFe {
   }
   void TearDown() override { EXPECT_TRUE(sefaz.Findings().empty()) << sefaz.Findings().front(); }
   void Responder(int cStat, const std::string& xMotivo, const std::string& rota = "/NFe_SP_H/NfeInutilizacao") {
-    sefaz.ReplyScripted(rota, {[=](const RecordedRequest&) { return RetInut(cStat, xMotivo); }});
+    sefaz.ReplyScripted(rota, {[=](const RecordedRequest& r) { return RetInut(cStat, xMotivo, r); }});
   }
   TNFeInutilizacao& inut() { return nfe.WebServices().Inutilizacao(); }
 };
@@ -543,6 +599,44 @@ TEST_F(InutilizacaoNFe, VoidedRangeIsSavedAsItsProcessedDocument) {
   }
   EXPECT_EQ(estados, (std::vector<TStatusOrvoNFe>{TStatusOrvoNFe::stNFeInutilizacao, TStatusOrvoNFe::stIdle,
                                                   TStatusOrvoNFe::stNFeInutilizacao, TStatusOrvoNFe::stIdle}));
+}
+
+// A reply about another range than the one asked (another issuer, series or number, or a range
+// voided that leaves a field out) is a failure naming both, and no voiding file is written; a
+// refusal that leaves the range out is the authority's refusal.
+TEST_F(InutilizacaoNFe, AReplyAboutAnotherRangeIsAFailureAndSavesNothing) {
+  nfe.Configuracoes().Arquivos().Salvar = true;
+  const std::filesystem::path pasta = dir.path() / "inutilizadas";
+  nfe.Configuracoes().Arquivos().PathInu = pasta.string();
+  const std::string enviada = "CNPJ 11222333000181, ano 26, modelo 55, série 1, números 10 a 12";
+  const std::string sobre = "Resposta do serviço sobre outra faixa: ";
+  struct {
+    const char* caso;
+    int cStat;
+    std::string de, para, mensagem;
+  } casos[] = {
+      {"another issuer", 102, "<CNPJ>11222333000181</CNPJ>", "<CNPJ>99888777000100</CNPJ>",
+       sobre + "CNPJ 99888777000100, ano 26, modelo 55, série 1, números 10 a 12, enviada " + enviada},
+      {"another last number", 102, "<nNFFin>12</nNFFin>", "<nNFFin>13</nNFFin>",
+       sobre + "CNPJ 11222333000181, ano 26, modelo 55, série 1, números 10 a 13, enviada " + enviada},
+      {"a series left out", 102, "<serie>1</serie>", "",
+       sobre + "CNPJ 11222333000181, ano 26, modelo 55, série 0, números 10 a 12, enviada " + enviada},
+      {"voided before, another series", 563, "<serie>1</serie>", "<serie>2</serie>",
+       sobre + "CNPJ 11222333000181, ano 26, modelo 55, série 2, números 10 a 12, enviada " + enviada},
+      {"a refusal without the range", 241, "<ano>26</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie>"
+       "<nNFIni>10</nNFIni><nNFFin>12</nNFFin>", "", "Rejeicao: Um numero da faixa ja foi utilizado"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    sefaz.ReplyScripted("/NFe_SP_H/NfeInutilizacao", {[&c](const RecordedRequest& r) {
+                          std::string resposta = RetInut(c.cStat, "Rejeicao: Um numero da faixa ja foi utilizado", r);
+                          const size_t onde = resposta.find(c.de);
+                          if (onde != std::string::npos) resposta.replace(onde, c.de.size(), c.para);
+                          return resposta;
+                        }});
+    EXPECT_EQ(ExceptionMessage([&] { nfe.Inutilizar("11222333000181", kJustificativa, 26, 1, 10, 12); }), c.mensagem);
+    EXPECT_TRUE(!std::filesystem::exists(pasta) || std::filesystem::is_empty(pasta));
+  }
 }
 
 TEST_F(InutilizacaoNFe, RangeVoidedBeforeIsSavedButFails) {

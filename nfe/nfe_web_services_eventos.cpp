@@ -296,6 +296,8 @@ bool TNFeEnvEvento::TratarResposta() {
   TRetEventoNFe& ret = *FEventoRetorno;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
+  // A reply about another batch or event gives none of its results.
+  ExigirRespostaDoLote(ret);
   cStat = ret.cStat;
   xMotivo = ret.xMotivo;
   FPMsg = xMotivo;
@@ -355,6 +357,39 @@ bool TNFeEnvEvento::TratarResposta() {
     destino.XML = texto;
   }
   return true;
+}
+
+void TNFeEnvEvento::ExigirRespostaDoLote(const TRetEventoNFe& ret) const {
+  // The reply is about this batch (a processed one names it), and each of its answers about an
+  // event of the batch; a processed batch answers every event.
+  if (ret.idLote != idLote && (ret.idLote != 0 || ret.cStat == 128))
+    dfe::RespostaSobreOutro("outro lote", "lote " + std::to_string(ret.idLote), "enviado " + std::to_string(idLote));
+  std::string enviados;
+  for (int i = 0; i < FEvento.Evento.Count(); ++i) {
+    const TInfEvento& e = FEvento.Evento.Items(i)->InfEvento;
+    enviados += (i > 0 ? ", " : "") + dfe::DescricaoDoEvento(e.tpEvento, e.nSeqEvento, e.chNFe);
+  }
+  std::vector<bool> respondidos(static_cast<size_t>(FEvento.Evento.Count()), false);
+  for (int k = 0; k < ret.retEvento.Count(); ++k) {
+    const TRetInfEvento& r = ret.retEvento.Items(k)->RetInfEvento;
+    bool deste = false;
+    for (int i = 0; i < FEvento.Evento.Count(); ++i) {
+      const TInfEvento& e = FEvento.Evento.Items(i)->InfEvento;
+      if (!dfe::RespostaDoEvento(r.chNFe, r.tpEvento, r.nSeqEvento, e.chNFe, e.tpEvento, e.nSeqEvento)) continue;
+      deste = true;
+      respondidos[static_cast<size_t>(i)] = true;
+    }
+    if (!deste)
+      dfe::RespostaSobreOutro("outro evento", dfe::DescricaoDoEvento(r.tpEvento, r.nSeqEvento, r.chNFe),
+                              "enviado " + enviados);
+  }
+  if (ret.cStat != 128) return;
+  for (int i = 0; i < FEvento.Evento.Count(); ++i) {
+    if (respondidos[static_cast<size_t>(i)]) continue;
+    const TInfEvento& e = FEvento.Evento.Items(i)->InfEvento;
+    dfe::RespostaSobreOutro("outro evento", "sem resposta ao " + dfe::DescricaoDoEvento(e.tpEvento, e.nSeqEvento, e.chNFe),
+                            "enviado " + enviados);
+  }
 }
 
 std::string TNFeEnvEvento::MontarMsgLog() {
@@ -480,7 +515,7 @@ bool TDistribuicaoDFe::TratarResposta() {
     const bool evento =
         item.schema == dfe::TSchemaDFe::schresEvento || item.schema == dfe::TSchemaDFe::schprocEventoNFe;
     return !evento || arquivos.SalvarEvento;
-  });
+  }, rtl::Trim(NSU));
 }
 
 // ---- Generic send ------------------------------------------------------------------------------

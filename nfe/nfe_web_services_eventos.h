@@ -51,6 +51,9 @@ class TNFeEnvEvento : public TNFeWebService {
  private:
   // The folder of the event files: the first event's kind, its author and registration.
   std::string PastaEventos();
+  // Raises naming both when the reply is about another batch or one of its answers about
+  // another event, or when a processed batch leaves an event of ours unanswered.
+  void ExigirRespostaDoLote(const TRetEventoNFe& ret) const;
 
   TEventoNFe& FEvento;
   std::string FCNPJ;

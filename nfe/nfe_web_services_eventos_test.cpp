@@ -207,6 +207,49 @@ TEST_F(EventosNFe, RefusedEventIsStoredWithoutAProcessedFile) {
   EXPECT_NE(salvos[0].find(Chave() + "02-procEventoNFe.xml"), std::string::npos);
 }
 
+// A reply about another batch, an answer about another key, kind or sequence than the events
+// sent, or a processed batch that leaves an event unanswered: a failure naming both, the event
+// takes no answer and no processed file is written.
+TEST_F(EventosNFe, AReplyAboutAnotherBatchOrEventIsAFailure) {
+  arquivos().SalvarEvento = true;
+  arquivos().PathEvento = (dir / "eventos").string();
+  const std::string nossa = Chave(), alheia = Chave(55, 2);
+  const std::string enviado = "enviado evento 110110 nº 1 da chave " + nossa;
+  const std::string sobre = "Resposta do serviço sobre ";
+  struct {
+    const char* caso;
+    std::string de, para, mensagem;
+  } casos[] = {
+      {"another batch", "<idLote>1</idLote>", "<idLote>2</idLote>", sobre + "outro lote: lote 2, enviado 1"},
+      {"another key", "<chNFe>" + nossa + "</chNFe>", "<chNFe>" + alheia + "</chNFe>",
+       sobre + "outro evento: evento 110110 nº 1 da chave " + alheia + ", " + enviado},
+      {"another sequence", "<nSeqEvento>1</nSeqEvento>", "<nSeqEvento>3</nSeqEvento>",
+       sobre + "outro evento: evento 110110 nº 3 da chave " + nossa + ", " + enviado},
+      {"another kind", "<tpEvento>110110</tpEvento>", "<tpEvento>110111</tpEvento>",
+       sobre + "outro evento: evento 110111 nº 1 da chave " + nossa + ", " + enviado},
+      {"no answer", "<retEvento", "<outroEvento",
+       sobre + "outro evento: sem resposta ao evento 110110 nº 1 da chave " + nossa + ", " + enviado},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    nfe.EventoNFe().Evento.Clear();
+    NovoEvento(teCCe);
+    sefaz.ReplyScripted("/NFe_SP_H/RecepcaoEvento", {[&c](const RecordedRequest& r) {
+                          std::string resposta = RetEnvEvento(r, 128, [](size_t) { return 135; });
+                          const size_t em = resposta.find(c.de, resposta.find("<retEvento"));
+                          const size_t onde = c.de.starts_with("<idLote") ? resposta.find(c.de) : em;
+                          if (onde != std::string::npos) resposta.replace(onde, c.de.size(), c.para);
+                          if (c.de == "<retEvento")
+                            resposta.replace(resposta.find("</retEvento>"), 12, "</outroEvento>");
+                          return resposta;
+                        }});
+    EXPECT_EQ(ExceptionMessage([&] { nfe.EnviarEvento(1); }), c.mensagem);
+    EXPECT_EQ(nfe.EventoNFe().Evento.Items(0)->RetInfEvento.cStat, 0);
+    EXPECT_EQ(nfe.EventoNFe().Evento.Items(0)->RetInfEvento.XML, "");
+    EXPECT_TRUE(ArquivosEm(dir / "eventos").empty());
+  }
+}
+
 TEST_F(EventosNFe, BatchesThatCannotGoStopBeforeSending) {
   Autoridade("/NFe_SP_H/RecepcaoEvento");
   struct Caso {

@@ -53,11 +53,21 @@ std::string RetEnvi(const std::string& miolo, int cStat, const std::string& xMot
          "</retEnviNFe></nfeResultMsg>";
 }
 
-std::string RetReci(int cStat, const std::string& xMotivo, const std::string& protocolos = "") {
+std::string RetReci(int cStat, const std::string& xMotivo, const std::string& protocolos = "",
+                    const std::string& recibo = kRecibo) {
   return "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeRetAutorizacao4\"><retConsReciNFe " +
-         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><nRec>" + kRecibo +
+         std::string(kNS) + " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><nRec>" + recibo +
          "</nRec><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF>" +
          "<dhRecbto>2026-12-14T10:00:03-03:00</dhRecbto>" + protocolos + "</retConsReciNFe></nfeResultMsg>";
+}
+
+// The document signed and loaded from the file of that path, as a caller loads it.
+std::string AssinadaNoArquivo(NotaFiscal& nota, const std::filesystem::path& caminho) {
+  nota.Assinar();
+  const std::string arquivo = caminho.string();
+  WriteFileBytes(arquivo, nota.XMLAssinado());
+  nota.SetNomeArq(arquivo);
+  return arquivo;
 }
 
 // ---- Service status ----------------------------------------------------------------------------
@@ -220,10 +230,7 @@ TEST_F(ClientesNFe, NFCeIsAuthorisedSynchronouslyAndItsFileRewritten) {
   ConfigurarNFCe();
   nfe.Configuracoes().Arquivos().Salvar = true;
   NotaFiscal& nota = NovaNFCe();
-  nota.Assinar();
-  const std::string arquivo = (dir / "carregada.xml").string();
-  WriteFileBytes(arquivo, nota.XMLAssinado());
-  nota.SetNomeArq(arquivo);
+  const std::string arquivo = AssinadaNoArquivo(nota, dir / "carregada.xml");
   sefaz.ReplyScripted("/NFCe_SP_H/NfeAutorizacao", {[](const RecordedRequest& r) {
                         return RetEnvi(Protocolo(DoPedido(r), 100), 104);
                       }});
@@ -249,6 +256,30 @@ TEST_F(ClientesNFe, SynchronousRefusalLeavesTheDocumentAndRaisesTheProtocolReaso
   EXPECT_EQ(ExceptionMessage([&] { nfe.Enviar("7", false, true); }), "Rejeicao: Duplicidade");
   EXPECT_EQ(nota.cStat(), 0);
   EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);
+}
+
+// The protocol of a synchronous reply is of the document sent, or the reply is about another:
+// a failure naming both keys, whatever the protocol says, and the document takes nothing.
+TEST_F(ClientesNFe, SynchronousProtocolOfAnotherKeyIsAFailure) {
+  ConfigurarNFCe();
+  nfe.Configuracoes().Arquivos().Salvar = true;
+  NotaFiscal& nota = NovaNFCe();
+  const std::string arquivo = AssinadaNoArquivo(nota, dir / "carregada.xml");
+  std::string outra = nota.NumID();
+  outra.replace(25, 9, "000000999");
+  for (int cStat : {100, 539}) {
+    SCOPED_TRACE(cStat);
+    sefaz.ReplyScripted("/NFCe_SP_H/NfeAutorizacao", {[outra, cStat](const RecordedRequest& r) {
+                          Documento d = DoPedido(r);
+                          d.chave = outra;
+                          return RetEnvi(Protocolo(d, cStat), 104);
+                        }});
+    EXPECT_EQ(ExceptionMessage([&] { nfe.Enviar("7", false, false); }),
+              "Resposta do serviço sobre outro documento: chave " + outra + ", enviada " + nota.NumID());
+    EXPECT_EQ(nota.cStat(), 0);
+    EXPECT_EQ(nota.NFe().procNFe.nProt, "");
+    EXPECT_EQ(ReadFileBytes(arquivo), nota.XMLAssinado());
+  }
 }
 
 TEST_F(ClientesNFe, BatchLimitsStopBeforeAnythingIsSent) {
@@ -324,6 +355,30 @@ TEST_F(PollingNFe, UnfinishedOrUnconfirmedBatchesRaise) {
        "Nota(s) não confirmadas:\r\n321->539-Rejeicao: Duplicidade\r\n"},
       {"batch refused", 5, {[](const Documento&) { return RetReci(225, "Rejeicao: Falha no Schema"); }}, 1,
        "Rejeicao: Falha no Schema"},
+      // A reply about another batch is no answer about ours, whatever it says.
+      {"another receipt",
+       5,
+       {[](const Documento& d) { return RetReci(104, "Lote processado", Protocolo(d, 100), "351000000000999"); }},
+       1,
+       "Resposta do serviço sobre outro recibo: recibo 351000000000999, enviado " + std::string(kRecibo)},
+      {"another receipt in process", 5, {[](const Documento&) {
+         return RetReci(105, "Lote em processamento", "", "351000000000999");
+       }},
+       1, "Resposta do serviço sobre outro recibo: recibo 351000000000999, enviado " + std::string(kRecibo)},
+      {"no receipt",
+       5,
+       {[](const Documento& d) { return RetReci(104, "Lote processado", Protocolo(d, 100), ""); }},
+       1,
+       "Resposta do serviço sobre outro recibo: sem recibo, enviado " + std::string(kRecibo)},
+      {"a protocol of another key",
+       5,
+       {[](const Documento& d) {
+         Documento outro = d;
+         outro.chave.replace(25, 9, "000000999");
+         return RetReci(104, "Lote processado", Protocolo(outro, 100));
+       }},
+       1,
+       "Resposta do serviço sobre outro documento: chave %k, enviada %c"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -332,7 +387,13 @@ TEST_F(PollingNFe, UnfinishedOrUnconfirmedBatchesRaise) {
     nfe.Configuracoes().WebServices().SetTentativas(caso.tentativas);
     sefaz.ClearRequests();
     Roteiro(caso.recibos);
-    EXPECT_EQ(ExceptionMessage([&] { nfe.Enviar("12", false); }), caso.mensagem);
+    const std::string recebida = ExceptionMessage([&] { nfe.Enviar("12", false); });
+    // The keys are the document's once it is signed for the send.
+    std::string mensagem = caso.mensagem;
+    if (const size_t k = mensagem.find("%k"); k != std::string::npos)
+      mensagem.replace(k, 2, nota.NumID().substr(0, 25) + "000000999" + nota.NumID().substr(34));
+    if (const size_t c = mensagem.find("%c"); c != std::string::npos) mensagem.replace(c, 2, nota.NumID());
+    EXPECT_EQ(recebida, mensagem);
     EXPECT_EQ(PedidosPara("NfeRetAutorizacao").size(), caso.consultas);
     EXPECT_FALSE(nota.Confirmada());
     EXPECT_EQ(nota.XMLOriginal().find("<nfeProc"), std::string::npos);

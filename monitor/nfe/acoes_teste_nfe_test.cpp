@@ -247,7 +247,7 @@ TEST_F(AcoesNFeTest, CancellationQueriesThenSendsTheEventWithTheBatchAndJustific
 }
 
 TEST_F(AcoesNFeTest, VoidingTakesItsSevenAnswersAndShowsTheReply) {
-  sefaz.ReplySample("/NFe_SP_H/NfeInutilizacao", "nfe/sped-nfe/response_inut_cnpj.xml");
+  sefaz.ReplyRecorded("/NFe_SP_H/NfeInutilizacao", teste::InutilizacaoDaAmostra("11222333000181", "26", "54"));
   // A number that is no number sends nothing.
   const char* const perguntas[] = {"", "Ano", "Modelo", "Serie", "Número Inicial", "Número Final"};
   for (size_t i : {1u, 2u, 3u, 4u, 5u}) {

@@ -454,7 +454,7 @@ TEST_F(ComandosConsultaTest, DistributionAnswersTheCommandTextAndItsDocuments) {
 }
 
 TEST_F(ComandosConsultaTest, VoidingConvertsItsNumbersAndAnswersTheRecordedReply) {
-  sefaz.ReplySample("/NFe_SP_H/NfeInutilizacao", "nfe/sped-nfe/response_inut_cnpj.xml");
+  sefaz.ReplyRecorded("/NFe_SP_H/NfeInutilizacao", teste::InutilizacaoDaAmostra("11222333000181", "26", "53"));
   EXPECT_EQ(Executar("NFE.InutilizarNFe(11222333000181,Numeracao pulada pelo sistema,2x,55,1,10,12)"),
             "ERRO: Parâmetro 3 (ano)=\"2x\": não é um número inteiro");
   EXPECT_EQ(Executar("NFE.InutilizarNFe(11222333000181,Numeracao pulada pelo sistema,26,55,1,10,1o)"),

@@ -675,6 +675,64 @@ TEST_F(HomologacaoPrograma, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
   fs::remove(alteradas);
 }
 
+// A reply about another document than the one asked, another receipt or another event batch is a
+// failure naming both, through the program as a user sends it: the stored document is not
+// rewritten and no protocol is written into a document not yet authorised.
+TEST_F(HomologacaoPrograma, AReplyAboutAnotherDocumentIsAFailureNamingBoth) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  const auto alterar = [&](const std::string& linha) { WriteFileBytes(alteradas, linha + "\n"); };
+  const std::string sobre = "ERRO: Resposta do serviço sobre ";
+  std::string formulario = FormularioDoLeiame("nfe.ini");
+  const std::string autorizada = Executar("NFE.CriarEnviarNFe(" + Formulario(formulario, "nfe.ini") + ",2)");
+  const std::string chave = Valor(autorizada, "ChNFe");
+  ASSERT_EQ(chave.size(), 44u) << autorizada;
+  const size_t numero = formulario.find("\r\nNumero=1\r\n");
+  ASSERT_NE(numero, std::string::npos);
+  formulario.replace(numero, 12, "\r\nNumero=7\r\n");
+  const std::string outra = Valor(Executar("NFE.CriarEnviarNFe(" + Formulario(formulario, "outra.ini") + ",3)"), "ChNFe");
+  ASSERT_EQ(outra.size(), 44u);
+  ASSERT_NE(outra, chave);
+  const fs::path arquivo = Procurar(monitor.Folder(), chave + "-nfe.xml");
+  ASSERT_FALSE(arquivo.empty());
+  const std::string guardado = ReadFileBytes(arquivo);
+
+  // The situation of our key answered with the other one's.
+  alterar("/NfeConsultaProtocolo chNFe " + outra);
+  const std::string consulta = Executar("NFE.ConsultarNFe(" + chave + ")");
+  EXPECT_EQ(consulta, sobre + "outro documento: chave " + outra + ", enviada " + chave);
+  EXPECT_EQ(Valor(consulta, "CStat"), "");
+  EXPECT_EQ(Executar("NFE.ConsultarNFeXML(" + Aspas(arquivo.string()) + ")"),
+            sobre + "outro documento: chave " + outra + ", enviada " + chave);
+  EXPECT_EQ(ReadFileBytes(arquivo), guardado);
+  fs::remove(alteradas);
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave + ")"), "CStat"), "100");
+  // (and loaded, for its event)
+  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFeXML(" + Aspas(arquivo.string()) + ")"), "CStat"), "100");
+
+  // An event batch answered about another batch.
+  std::string carta = FormularioDoLeiame("cce.ini");
+  carta = std::regex_replace(carta, std::regex("chNFe=\\d+"), "chNFe=" + chave);
+  alterar("/RecepcaoEvento idLote 999");
+  const std::string correcao = Executar("NFE.CartaDeCorrecao(" + Formulario(carta, "cce.ini") + ")");
+  EXPECT_TRUE(correcao.starts_with(sobre + "outro lote: lote 999, enviado ")) << correcao;
+  fs::remove(alteradas);
+
+  // The receipt of a batch answered about another receipt: the document takes no protocol.
+  formulario.replace(numero, 12, "\r\nNumero=8\r\n");
+  const std::string criada = Executar("NFE.CriarNFe(" + Formulario(formulario, "terceira.ini") + ")");
+  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  const std::string terceira = criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos
+                                                                                          : criada.find("\r\n") - 4);
+  alterar("/NfeRetAutorizacao nRec 351000000000999");
+  const std::string envio = Executar("NFE.EnviarNFe(" + Aspas(terceira) + ",5)");
+  EXPECT_NE(envio.find("Resposta do serviço sobre outro recibo: recibo 351000000000999, enviado "), std::string::npos)
+      << envio;
+  EXPECT_TRUE(envio.starts_with("ERRO: ")) << envio;
+  EXPECT_EQ(ReadFileBytes(terceira).find("<protNFe"), std::string::npos);
+
+  fs::remove(alteradas);
+}
+
 // Every file under the folder with its bytes, by its path under the folder.
 std::map<std::string, std::string> ArquivosDaPasta(const fs::path& pasta) {
   std::map<std::string, std::string> arquivos;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -82,6 +83,13 @@ class PrefeituraAbrasf2Anterior {
     const std::lock_guard<std::mutex> trava(FTrava);
     FSituacao = situacao;
     FErroSituacao = erro;
+  }
+
+  // A batch the city received before under that protocol (from another program, another day): its
+  // situation query names that batch.
+  void LoteDoProtocolo(const std::string& protocolo, const std::string& lote) {
+    const std::lock_guard<std::mutex> trava(FTrava);
+    FLotes[protocolo] = lote;
   }
 
   // From now on every request is answered with this text as it stands, whatever it asks (empty: the
@@ -193,18 +201,25 @@ class PrefeituraAbrasf2Anterior {
     if (const std::string p = TaxServiceStandIn::Payload(r, "EnviarLoteRpsEnvio"); !p.empty()) {
       FUltimoRps = p;
       FUltimoLote = Valor(p, "NumeroLote");
+      FLotes[kProtocoloLote] = FUltimoLote;
       return Saida("RecepcionarLoteRps", "<EnviarLoteRpsResposta><NumeroLote>" + FUltimoLote +
                                              "</NumeroLote><DataRecebimento>" + Agora() + "</DataRecebimento>"
                                              "<Protocolo>" +
                                              std::string(kProtocoloLote) + "</Protocolo></EnviarLoteRpsResposta>");
     }
-    if (!TaxServiceStandIn::Payload(r, "ConsultarSituacaoLoteRpsEnvio").empty()) {
+    if (const std::string p = TaxServiceStandIn::Payload(r, "ConsultarSituacaoLoteRpsEnvio"); !p.empty()) {
+      // The batch of the protocol asked; a protocol the city never gave is refused.
+      const auto lote = FLotes.find(Valor(p, "Protocolo"));
+      if (lote == FLotes.end())
+        return Saida("ConsultarSituacaoLoteRps",
+                     "<ConsultarSituacaoLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E92</Codigo>"
+                     "<Mensagem>Protocolo nao encontrado</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                     "</ConsultarSituacaoLoteRpsResposta>");
       const std::string erro =
           FErroSituacao.empty() ? std::string()
                                 : "<ListaMensagemRetorno><MensagemRetorno><Codigo>E86</Codigo><Mensagem>" +
                                       FErroSituacao + "</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
-      return Saida("ConsultarSituacaoLoteRps", "<ConsultarSituacaoLoteRpsResposta><NumeroLote>" +
-                                                   (FUltimoLote.empty() ? std::string("9") : FUltimoLote) +
+      return Saida("ConsultarSituacaoLoteRps", "<ConsultarSituacaoLoteRpsResposta><NumeroLote>" + lote->second +
                                                    "</NumeroLote><Situacao>" + FSituacao + "</Situacao>" + erro +
                                                    "</ConsultarSituacaoLoteRpsResposta>");
     }
@@ -256,6 +271,7 @@ class PrefeituraAbrasf2Anterior {
   std::string FSituacao = "4";
   std::string FErroSituacao;
   std::string FUltimoRps, FUltimoLote;
+  std::map<std::string, std::string> FLotes;  // the batch of each protocol the city gave
   std::string FRespostaFixa;
   std::string FNumeroNfse = "501";
   int FVerificados = 0;

@@ -21,6 +21,7 @@
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
 #include "nfse_legacy/servicos/nfse_web_service_base.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
@@ -140,11 +141,7 @@ bool RetornoNumeroInteiro(const std::string& numero, int64_t& valor) {
 
 // Whether two RPS numbers are the same: as numbers where both are (leading zeros aside), else as
 // written, so "A1" and "B1" are two RPS.
-bool RetornoMesmoNumeroRps(const std::string& a, const std::string& b) {
-  int64_t x = 0, y = 0;
-  if (RetornoNumeroInteiro(a, x) && RetornoNumeroInteiro(b, y)) return x == y;
-  return rtl::Trim(a) == rtl::Trim(b);
-}
+bool RetornoMesmoNumeroRps(const std::string& a, const std::string& b) { return MesmoNumeroRespostaNFSe(a, b); }
 
 // The issuer's document of a note by its digits, leading zeros aside (a CPF written in fourteen
 // digits is that CPF): the RPS's provider, else the NFS-e's; empty when the note names none.

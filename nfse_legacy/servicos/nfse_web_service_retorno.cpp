@@ -701,6 +701,15 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   const std::string termo = TermoRpsRetorno(FProvedor);
   // Whether the one RPS sent already took a note of a reply that names no RPS.
   bool tomada_sem_rps = false;
+  // A query of one RPS: only that RPS's note is its answer (number, and series where both name one).
+  const TIdentificacaoRps* pedido = RpsPedido();
+  const auto do_pedido = [pedido](const TIdentificacaoRps& id) {
+    if (pedido == nullptr) return true;
+    const std::string serie = rtl::Trim(id.Serie), serie_pedida = rtl::Trim(pedido->Serie);
+    return RetornoMesmoNumeroRps(id.Numero, pedido->Numero) &&
+           (serie.empty() || serie_pedida.empty() || serie == serie_pedida);
+  };
+  const std::string nao_pedido = pedido != nullptr ? "consultado" : "enviado";
 
   // The one rule of every layout: the sent note a returned note is for, or none (the note reported
   // and never kept). The layout gives what the note names of its RPS and issuer (RpsRetornado,
@@ -714,7 +723,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     if (!rps.nomeado) {
       // A reply that names no RPS answers the one RPS of its call: its note is that RPS's when the
       // command sent one RPS, and only its first; with several RPS sent it can be told to none.
-      if (notas.Count() == 1 && !tomada_sem_rps) {
+      if (notas.Count() == 1 && !tomada_sem_rps && do_pedido(notas.Items(0).NFSe().IdentificacaoRps)) {
         const TCasamentoRps casamento = CasarRps(RpsEnviado(FProvedor, notas.Items(0), chave), rps, comparacao);
         if (casamento == TCasamentoRps::Casa) encontrada = &notas.Items(0);
         outro_emissor = casamento == TCasamentoRps::OutroEmissor;
@@ -727,6 +736,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
           candidata.IdentificacaoRps.Numero = "14";
           candidata.IdentificacaoRps.Serie = "UNICA";
         }
+        if (!do_pedido(candidata.IdentificacaoRps)) continue;
         const TCasamentoRps casamento = CasarRps(RpsEnviado(FProvedor, notas.Items(j), chave), rps, comparacao);
         if (casamento == TCasamentoRps::OutroEmissor) outro_emissor = true;
         if (casamento == TCasamentoRps::Casa) {
@@ -741,6 +751,11 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       if (com_rps) relatar("A prefeitura respondeu sem a NFS-e do " + termo + " enviado: nenhuma nota foi emitida");
       return nullptr;
     }
+    if (encontrada == nullptr && !com_rps && rps.nomeado && !rps.numero.empty() && !do_pedido(volta.IdentificacaoRps)) {
+      relatar("A prefeitura devolveu a NFS-e " + numero + " " + RetornoRpsNomeado(volta.IdentificacaoRps, termo) +
+              ", que não foi " + nao_pedido + ": essa nota não foi guardada");
+      return nullptr;
+    }
     if (encontrada == nullptr && com_rps) {
       // A note of an RPS not sent (or naming none) is no note of this command.
       const std::string emissor =
@@ -750,7 +765,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
                 " a que se refere: essa nota não foi guardada");
       else
         relatar("A prefeitura devolveu a NFS-e " + numero + " " + RetornoRpsNomeado(volta.IdentificacaoRps, termo) +
-                emissor + ", que não foi enviado: essa nota não foi guardada");
+                emissor + ", que não foi " + nao_pedido + ": essa nota não foi guardada");
       return nullptr;
     }
     // A returned RPS without the NFS-e's number is no note issued: nothing is kept under its name.
@@ -1018,7 +1033,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   }
 
   // A reply about other RPS than the command's issued none of its notes, whatever else it says.
-  if (com_rps && guardadas == 0 && !outros_rps.empty()) return false;
+  if ((com_rps || pedido != nullptr) && guardadas == 0 && !outros_rps.empty()) return false;
   if (kRetornoSucessoCodigo203.Contem(FProvedor)) return codigo203 || FDataRecebimento != 0;
   // These layouts tell success by returning the note (their reader takes one only from the reply's
   // own success status): no messages alone, an empty reply included, is none.

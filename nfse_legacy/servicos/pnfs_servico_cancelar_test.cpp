@@ -619,6 +619,40 @@ TEST_F(SubstituirNFSe, CancellationAndNewRpsGoSignedInOneRequest) {
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
 }
 
+// The substitution's new note names the note it replaced: the note asked for (15) is a
+// substitution; another one is none, whatever the new note (the RPS sent's, as the city issued it).
+TEST_F(SubstituirNFSe, ANewNoteReplacingAnotherNoteIsNoSubstitutionOfIt) {
+  provedor.AssinarLinhas.clear();
+  Abrasf204();
+  const TIdentificacaoRps rps = Rps().NFSe().IdentificacaoRps;
+  const auto resposta = [&](const std::string& substituida) {
+    return "<SubstituirNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><RetSubstituicao><NfseSubstituidora>"
+           "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"N30\"><Numero>30</Numero><CodigoVerificacao>CV30"
+           "</CodigoVerificacao><DataEmissao>2026-12-17T09:00:00</DataEmissao><NfseSubstituida>" +
+           substituida +
+           "</NfseSubstituida><ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>2.00</Aliquota><ValorIss>2.00"
+           "</ValorIss><ValorLiquidoNfse>100.00</ValorLiquidoNfse></ValoresNfse><DeclaracaoPrestacaoServico>"
+           "<InfDeclaracaoPrestacaoServico Id=\"D30\"><Rps><IdentificacaoRps><Numero>" + rps.Numero +
+           "</Numero><Serie>" + rps.Serie + "</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2026-12-17"
+           "</DataEmissao><Status>1</Status></Rps><Competencia>2026-12-17</Competencia>"
+           "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>"
+           "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>";
+  };
+  for (const auto& [substituida, erro] : std::vector<std::pair<std::string, std::string>>{
+           {"15", ""},
+           {"16", "A resposta é sobre a substituição da NFS-e 16, não a NFS-e 15 pedida: a substituição não foi "
+                  "confirmada"}}) {
+    SCOPED_TRACE(substituida);
+    nfse.NotasFiscais()[0].NFSe().Numero.clear();
+    nfse.NotasFiscais()[0].Confirmada = false;
+    Responder(EnvelopeResposta(RespostaCanc("SubstituirNfse", resposta(substituida))));
+    EXPECT_EQ(Substituir(), "");
+    EXPECT_EQ(resultado, erro.empty()) << substituicao.Msg();
+    EXPECT_EQ(substituicao.Msg(), erro.empty() ? "" : erro + "\r\n\r\n");
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "30");
+  }
+}
+
 // The identifier attribute of the group: "sub" + number, the bare number for Tecnos, none
 // without an identifier name.
 TEST_F(SubstituirNFSe, GroupIdentifierFollowsTheProvider) {

@@ -677,6 +677,19 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   retorno.LerXml();
   FFalhaLeitura = retorno.Falha;
 
+  // A batch query answered with another batch's protocol than the one asked tells nothing of that
+  // batch: none of its notes is taken (IPM's protocol is its note's authenticity code).
+  if (FPLayout == LayNfseConsultaLote && FProvedor != proIPM) {
+    const std::string nomeado = rtl::Trim(retorno.Protocolo), pedido = rtl::Trim(FProtocolo);
+    if (!nomeado.empty() && nomeado != "0" && !pedido.empty() && !RetornoMesmoNumeroRps(nomeado, pedido)) {
+      FPMsg.clear();
+      FaMsg.clear();
+      FDataRecebimento = 0;
+      AcrescentarMsg("", "A resposta é sobre o protocolo " + nomeado + ", não o protocolo " + pedido + " consultado", "");
+      return false;
+    }
+  }
+
   TNotasFiscais& notas = *FNotasFiscais;
   const TLerListaNFSeCollection& compNFSe = retorno.ListaNFSe.CompNFSe;
   // The batch's own situation tells whether the municipality has processed it: a batch not

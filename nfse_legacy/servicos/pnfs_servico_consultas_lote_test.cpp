@@ -607,6 +607,29 @@ TEST_F(ConsultaLoteNFSe, AReturnedNoteGoesToTheRpsOfItsOwnNumber) {
   EXPECT_EQ(nfse.NotasFiscais()[2].NFSe().Numero, "502");
 }
 
+// A batch query whose reply names the batch by another protocol than the one asked (CTA's names
+// it by the city's number, its protocol) takes none of its notes and says which it named.
+TEST_F(ConsultaLoteNFSe, AReplyOfAnotherProtocolTakesNothing) {
+  Municipio(3548500, "CTA");
+  Nota("1");
+  servico.SetProtocolo("4411");
+  const auto resposta = [](const std::string& lote) {
+    return "<RetornoConsultaLote><Cabecalho><Sucesso>true</Sucesso><NumeroLote>" + lote +
+           "</NumeroLote></Cabecalho><ListaNFSe><ConsultaNFSe><NumeroNFe>501</NumeroNFe><CodigoVerificacao>CV501"
+           "</CodigoVerificacao><NumeroRPS>1</NumeroRPS><SerieRPS>ABC</SerieRPS></ConsultaNFSe></ListaNFSe>"
+           "</RetornoConsultaLote>";
+  };
+  const std::string outro = "A resposta é sobre o protocolo 4499, não o protocolo 4411 consultado";
+  Responder(resposta("4499"));
+  ASSERT_EQ(Executar(), "");
+  EXPECT_FALSE(resultado);
+  EXPECT_EQ(servico.Msg(), outro + "\r\n\r\n");
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "");
+  Responder(resposta("4411"));
+  Executar();
+  EXPECT_EQ(servico.Msg().find(outro), std::string::npos) << servico.Msg();
+}
+
 // A batch the municipality has not processed yet ("2") is merged as it comes and flagged for the
 // caller, who asks again on the same client; each run answers for its own reply only.
 TEST_F(ConsultaLoteNFSe, ABatchNotProcessedYetIsFlaggedForEachReplyOnItsOwn) {

@@ -167,6 +167,12 @@ class PrefeituraAbrasf2Anterior {
                    resposta.substr(resposta.find('>') + 1)) +
            "</outputXML></ws:" + operacao + "Response>";
   }
+  // The refusal of a query of a protocol the city never gave.
+  static std::string ProtocoloDesconhecido(const std::string& operacao) {
+    return Saida(operacao, "<" + operacao + "Resposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E92</Codigo>"
+                           "<Mensagem>Protocolo nao encontrado</Mensagem></MensagemRetorno></ListaMensagemRetorno></" +
+                           operacao + "Resposta>");
+  }
   // The city's clock, as it writes a moment.
   static std::string Agora() { return orvo::testing::HoraLocal("%Y-%m-%dT%H:%M:%S"); }
   // The NFS-e the city issues for the RPS of a request: issued now, the RPS's date and competence
@@ -212,10 +218,7 @@ class PrefeituraAbrasf2Anterior {
       // The batch of the protocol asked; a protocol the city never gave is refused.
       const auto lote = FLotes.find(Valor(p, "Protocolo"));
       if (lote == FLotes.end())
-        return Saida("ConsultarSituacaoLoteRps",
-                     "<ConsultarSituacaoLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E92</Codigo>"
-                     "<Mensagem>Protocolo nao encontrado</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
-                     "</ConsultarSituacaoLoteRpsResposta>");
+        return ProtocoloDesconhecido("ConsultarSituacaoLoteRps");
       const std::string erro =
           FErroSituacao.empty() ? std::string()
                                 : "<ListaMensagemRetorno><MensagemRetorno><Codigo>E86</Codigo><Mensagem>" +
@@ -228,10 +231,7 @@ class PrefeituraAbrasf2Anterior {
       // The batch of the protocol asked; a protocol the city never gave is refused.
       const auto rps = FRpsDoProtocolo.find(Valor(p, "Protocolo"));
       if (rps == FRpsDoProtocolo.end())
-        return Saida("ConsultarLoteRps",
-                     "<ConsultarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E92</Codigo>"
-                     "<Mensagem>Protocolo nao encontrado</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
-                     "</ConsultarLoteRpsResposta>");
+        return ProtocoloDesconhecido("ConsultarLoteRps");
       // Processed with errors: the batch's errors.
       if (FSituacao == "3")
         return Saida("ConsultarLoteRps", "<ConsultarLoteRpsResposta><Situacao>3</Situacao><ListaMensagemRetorno>"

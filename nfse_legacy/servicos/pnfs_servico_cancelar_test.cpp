@@ -103,6 +103,15 @@ class CancelarNFSe : public ServicosNFSeTeste {
     url.HomSubstituiNFSe = url.ProSubstituiNFSe = provedor.Url;
   }
   void Abrasf204() { Cidade(5103403, "Abacov2"); }
+  // DSF's layout version 1, unsigned, the issuer registered as 123456.
+  void DsfLayout() {
+    provedor.NameSpaceXML = "http://localhost:8080/WsNFe2/lote";
+    provedor.VersaoXML = provedor.VersaoDados = provedor.VersaoAtrib = "1";
+    provedor.AssinarLinhas.clear();
+    provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar +
+                      "\nTagGrupo=ReqCancelamentoNFSe\nDocElemento=ReqCancelamentoNFSe\n";
+    Emitente().InscMun = "123456";
+  }
   NotaFiscal& Nota(const std::string& numero) {
     NotaFiscal& n = nfse.NotasFiscais().Add();
     teste::PreencherNotaCompletaAbrasf2(n.NFSe());
@@ -273,12 +282,7 @@ TEST_F(CancelarNFSe, AConfirmationOfAnotherNoteCancelsNothing) {
 // DSF lists the notes it cancelled: the note asked for among them (by the digits its request
 // wrote) is cancelled; a list of other notes is not.
 TEST_F(CancelarNFSe, IssDsfConfirmsOnlyANoteItListsAsCancelled) {
-  provedor.NameSpaceXML = "http://localhost:8080/WsNFe2/lote";
-  provedor.VersaoXML = provedor.VersaoDados = provedor.VersaoAtrib = "1";
-  provedor.AssinarLinhas.clear();
-  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar +
-                    "\nTagGrupo=ReqCancelamentoNFSe\nDocElemento=ReqCancelamentoNFSe\n";
-  Emitente().InscMun = "123456";
+  DsfLayout();
   Cidade(3509502, "IssDSF");
   Nota("2026/0001").NFSe().CodigoVerificacao = "ABCD1234";
   const auto retorno = [](const std::string& numero) {
@@ -359,12 +363,7 @@ TEST_F(CancelarNFSe, SaoPauloSignsRegistrationAndNumberWithTheCertificateKey) {
 // DSF lists the notes to cancel: one group per note with the number's digits, or, with an empty
 // list, one group from the service's own number as the caller gave it.
 TEST_F(CancelarNFSe, IssDsfWritesOneNoteGroupPerNoteOrOneFromItsOwnNumber) {
-  provedor.NameSpaceXML = "http://localhost:8080/WsNFe2/lote";
-  provedor.VersaoXML = provedor.VersaoDados = provedor.VersaoAtrib = "1";
-  provedor.AssinarLinhas.clear();
-  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar +
-                    "\nTagGrupo=ReqCancelamentoNFSe\nDocElemento=ReqCancelamentoNFSe\n";
-  Emitente().InscMun = "123456";
+  DsfLayout();
   servico.SetMotivoCancelamento("a < b & c");
   provedor.Prefixo3 = "ns1:";
   Cidade(3509502, "IssDSF");

@@ -331,19 +331,7 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   const std::string crlf = kLoteCrLf;
   const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
 
-  // A receipt of another batch is none of this one: its protocol and time are not taken, no note
-  // is touched, and the batch keeps the number it was sent with.
-  if (const std::string outro = ReciboDeOutroLoteNFSe(rec, FProvedor, FNumeroLote); !outro.empty()) {
-    FDataRecebimento = 0;
-    FProtocolo.clear();
-    AcrescentarMsg("", outro, "");
-    AcrescentarMensagensDoRecibo(rec, metodo);
-    return false;
-  }
-
-  FDataRecebimento = rec.DataRecebimento;
-  FProtocolo = rec.Protocolo;
-  if (!rec.NumeroLote.empty()) FNumeroLote = rec.NumeroLote;
+  if (!TomarRecibo(rec, metodo)) return false;
 
   // Governa answers each RPS accepted with its note's number and code: a note takes the key that
   // names its RPS and carries a number, never the key at its position, which may be another RPS's;
@@ -472,6 +460,22 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   return resultado;
 }
 
+bool TNFSeEnviarLoteRPS::TomarRecibo(const TInfRec& ARec, const std::string& AMetodo) {
+  // A receipt of another batch is none of this one: its protocol and time are not taken, no note
+  // is touched, and the batch keeps the number it was sent with.
+  if (const std::string outro = ReciboDeOutroLoteNFSe(ARec, FProvedor, FNumeroLote); !outro.empty()) {
+    FDataRecebimento = 0;
+    FProtocolo.clear();
+    AcrescentarMsg("", outro, "");
+    AcrescentarMensagensDoRecibo(ARec, AMetodo);
+    return false;
+  }
+  FDataRecebimento = ARec.DataRecebimento;
+  FProtocolo = ARec.Protocolo;
+  if (!ARec.NumeroLote.empty()) FNumeroLote = ARec.NumeroLote;
+  return true;
+}
+
 int TNFSeEnviarLoteRPS::AcrescentarMensagensDoRecibo(const TInfRec& ARec, const std::string& AMetodo) {
   const std::string crlf = kLoteCrLf;
   const std::string provedor = FPConfiguracoesNFSe->Geral().xProvedor();
@@ -551,17 +555,7 @@ bool TNFSeTesteEnvioLoteRPS::TratarResposta() {
   FaMsg.clear();
   const std::string crlf = kLoteCrLf;
   const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
-  if (const std::string outro = ReciboDeOutroLoteNFSe(rec, FProvedor, FNumeroLote); !outro.empty()) {
-    FDataRecebimento = 0;
-    FProtocolo.clear();
-    AcrescentarMsg("", outro, "");
-    AcrescentarMensagensDoRecibo(rec, metodo);
-    return false;
-  }
-
-  FDataRecebimento = rec.DataRecebimento;
-  FProtocolo = rec.Protocolo;
-  if (!rec.NumeroLote.empty()) FNumeroLote = rec.NumeroLote;
+  if (!TomarRecibo(rec, metodo)) return false;
   if (!FProtocolo.empty())
     FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + rec.NumeroLote + crlf + "Recebimento... : " +
             LoteDataHora(FDataRecebimento) + crlf + "Protocolo..... : " + FProtocolo + crlf +

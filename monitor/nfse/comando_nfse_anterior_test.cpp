@@ -124,6 +124,10 @@ TEST_F(ComandoNFSeAnteriorTest, TheConsultFormNamesTheIssuerOfTheQueryAlsoWithTh
   TfrmOrvoNfeMonitor& monitor = programa->Monitor();
   monitor.Controles.UsarPadraoNac = true;
   const pnfs::TEmitenteConfNFSe& emitente = ComponenteNFSeAntigo(monitor).Configuracoes().Geral().Emitente;
+  // The batches the city received before under the protocols asked.
+  for (const auto& [protocolo, lote] :
+       std::vector<std::pair<std::string, std::string>>{{"123", "9"}, {"124", "10"}, {"125", "11"}, {"126", "12"}})
+    prefeitura.LoteDoProtocolo(protocolo, lote);
 
   const std::string resposta =
       Executar("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARazao=Empresa "

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -82,6 +83,15 @@ class PrefeituraAbrasf2Anterior {
     const std::lock_guard<std::mutex> trava(FTrava);
     FSituacao = situacao;
     FErroSituacao = erro;
+  }
+
+  // A batch the city received before under that protocol (from another program, another day), with
+  // the RPS it held: its situation query names that batch, its batch query that RPS's note.
+  void LoteDoProtocolo(const std::string& protocolo, const std::string& lote,
+                       const std::string& rps = "<Numero>1</Numero><Serie>A1</Serie>") {
+    const std::lock_guard<std::mutex> trava(FTrava);
+    FLotes[protocolo] = lote;
+    FRpsDoProtocolo[protocolo] = rps;
   }
 
   // From now on every request is answered with this text as it stands, whatever it asks (empty: the
@@ -157,6 +167,12 @@ class PrefeituraAbrasf2Anterior {
                    resposta.substr(resposta.find('>') + 1)) +
            "</outputXML></ws:" + operacao + "Response>";
   }
+  // The refusal of a query of a protocol the city never gave.
+  static std::string ProtocoloDesconhecido(const std::string& operacao) {
+    return Saida(operacao, "<" + operacao + "Resposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E92</Codigo>"
+                           "<Mensagem>Protocolo nao encontrado</Mensagem></MensagemRetorno></ListaMensagemRetorno></" +
+                           operacao + "Resposta>");
+  }
   // The city's clock, as it writes a moment.
   static std::string Agora() { return orvo::testing::HoraLocal("%Y-%m-%dT%H:%M:%S"); }
   // The NFS-e the city issues for the RPS of a request: issued now, the RPS's date and competence
@@ -184,31 +200,38 @@ class PrefeituraAbrasf2Anterior {
     const std::lock_guard<std::mutex> trava(FTrava);
     if (!FRespostaFixa.empty()) return FRespostaFixa;
     if (const std::string p = TaxServiceStandIn::Payload(r, "EnviarLoteRpsSincronoEnvio"); !p.empty()) {
-      FUltimoRps = p;
       return Saida("RecepcionarLoteRpsSincrono",
                    "<EnviarLoteRpsSincronoResposta><NumeroLote>" + Valor(p, "NumeroLote") + "</NumeroLote><Protocolo>" +
                        kProtocoloSincrono + "</Protocolo><ListaNfse>" + Nfse(p) +
                        "</ListaNfse></EnviarLoteRpsSincronoResposta>");
     }
     if (const std::string p = TaxServiceStandIn::Payload(r, "EnviarLoteRpsEnvio"); !p.empty()) {
-      FUltimoRps = p;
       FUltimoLote = Valor(p, "NumeroLote");
+      FLotes[kProtocoloLote] = FUltimoLote;
+      FRpsDoProtocolo[kProtocoloLote] = p;
       return Saida("RecepcionarLoteRps", "<EnviarLoteRpsResposta><NumeroLote>" + FUltimoLote +
                                              "</NumeroLote><DataRecebimento>" + Agora() + "</DataRecebimento>"
                                              "<Protocolo>" +
                                              std::string(kProtocoloLote) + "</Protocolo></EnviarLoteRpsResposta>");
     }
-    if (!TaxServiceStandIn::Payload(r, "ConsultarSituacaoLoteRpsEnvio").empty()) {
+    if (const std::string p = TaxServiceStandIn::Payload(r, "ConsultarSituacaoLoteRpsEnvio"); !p.empty()) {
+      // The batch of the protocol asked; a protocol the city never gave is refused.
+      const auto lote = FLotes.find(Valor(p, "Protocolo"));
+      if (lote == FLotes.end())
+        return ProtocoloDesconhecido("ConsultarSituacaoLoteRps");
       const std::string erro =
           FErroSituacao.empty() ? std::string()
                                 : "<ListaMensagemRetorno><MensagemRetorno><Codigo>E86</Codigo><Mensagem>" +
                                       FErroSituacao + "</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
-      return Saida("ConsultarSituacaoLoteRps", "<ConsultarSituacaoLoteRpsResposta><NumeroLote>" +
-                                                   (FUltimoLote.empty() ? std::string("9") : FUltimoLote) +
+      return Saida("ConsultarSituacaoLoteRps", "<ConsultarSituacaoLoteRpsResposta><NumeroLote>" + lote->second +
                                                    "</NumeroLote><Situacao>" + FSituacao + "</Situacao>" + erro +
                                                    "</ConsultarSituacaoLoteRpsResposta>");
     }
-    if (!TaxServiceStandIn::Payload(r, "ConsultarLoteRpsEnvio").empty()) {
+    if (const std::string p = TaxServiceStandIn::Payload(r, "ConsultarLoteRpsEnvio"); !p.empty()) {
+      // The batch of the protocol asked; a protocol the city never gave is refused.
+      const auto rps = FRpsDoProtocolo.find(Valor(p, "Protocolo"));
+      if (rps == FRpsDoProtocolo.end())
+        return ProtocoloDesconhecido("ConsultarLoteRps");
       // Processed with errors: the batch's errors.
       if (FSituacao == "3")
         return Saida("ConsultarLoteRps", "<ConsultarLoteRpsResposta><Situacao>3</Situacao><ListaMensagemRetorno>"
@@ -218,8 +241,7 @@ class PrefeituraAbrasf2Anterior {
       if (FSituacao != "4")
         return Saida("ConsultarLoteRps", "<ConsultarLoteRpsResposta><Situacao>" + FSituacao +
                                              "</Situacao></ConsultarLoteRpsResposta>");
-      const std::string rps = FUltimoRps.empty() ? std::string("<Numero>1</Numero><Serie>A1</Serie>") : FUltimoRps;
-      return Saida("ConsultarLoteRps", "<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + Nfse(rps) +
+      return Saida("ConsultarLoteRps", "<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + Nfse(rps->second) +
                                            "</ListaNfse></ConsultarLoteRpsResposta>");
     }
     return "";
@@ -255,7 +277,9 @@ class PrefeituraAbrasf2Anterior {
   std::mutex FTrava;
   std::string FSituacao = "4";
   std::string FErroSituacao;
-  std::string FUltimoRps, FUltimoLote;
+  std::string FUltimoLote;
+  std::map<std::string, std::string> FLotes;  // the batch of each protocol the city gave
+  std::map<std::string, std::string> FRpsDoProtocolo;  // the RPS of that batch
   std::string FRespostaFixa;
   std::string FNumeroNfse = "501";
   int FVerificados = 0;

@@ -232,6 +232,49 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(i.index == 0 ? "WebIssSincrono" : i.index == 1 ? "WebIssLote" : i.index == 2 ? "EL" : "Equiplano");
     });
 
+// A batch send whose receipt, or whose batch's situation, the city answers naming another batch
+// than the one sent (2277): a failure naming the batch the reply was about; a receipt's protocol
+// is not answered as this batch's, no note file or DANFSe is written and the note held keeps its
+// files byte for byte.
+class NFSeAnteriorOutroLotePrograma : public NFSeAnteriorOutroRpsPrograma {};
+
+std::string NomeDoCasoOutroLote(size_t i) {
+  static const char* const nomes[] = {"WebIssRecibo", "EquiplanoRecibo", "EquiplanoSituacao", "ELSituacao"};
+  return nomes[i];
+}
+
+TEST_P(NFSeAnteriorOutroLotePrograma, AReplyAboutAnotherBatchIsAFailureThatStoresNoNote) {
+  EmitirAPrimeira();
+  if (HasFatalFailure()) return;
+
+  frente->Trocar(GetParam().operacao, [](const std::string& resposta) { return TrocarNumero(resposta, "2277", "9977"); });
+  const std::string resposta = CriarEnviar(5042, "2277");
+  EXPECT_GE(frente->Trocadas(), 1) << monitor.Log();
+  EXPECT_TRUE(resposta.starts_with("Sucesso   = 0\r\n")) << resposta;
+  const bool situacao = std::string(GetParam().operacao).find("Situacao") != std::string::npos;
+  EXPECT_NE(Campo(resposta, "Mensagem")
+                .find(std::string("A resposta é sobre o lote 9977, não o lote 2277 ") + (situacao ? "consultado" : "enviado")),
+            std::string::npos)
+      << resposta;
+  // The situation's batch was received under its protocol; a receipt of another batch has none.
+  EXPECT_EQ(Campo(resposta, "Protocolo").empty(), !situacao) << resposta;
+  EXPECT_EQ(resposta.find("Numero    = "), std::string::npos) << resposta;
+  EXPECT_EQ(ArquivoDaNota(resposta), "") << resposta;
+  EXPECT_EQ(NotasEDanfses(monitor.Folder()), guardados);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leiautes, NFSeAnteriorOutroLotePrograma,
+    ::testing::Values(RoadOutroRps{"WebISS 2.02, batch receipt", &CidadeAnteriorDeTeste::Linha, "1",
+                                   "RecepcionarLoteRpsRequest", ""},
+                      RoadOutroRps{"Equiplano, batch receipt", &CidadeAnteriorEquiplano::Linha, "1",
+                                   "esRecepcionarLoteRps", ""},
+                      RoadOutroRps{"Equiplano, batch situation", &CidadeAnteriorEquiplano::Linha, "1",
+                                   "esConsultarSituacaoLoteRps", ""},
+                      RoadOutroRps{"EL, batch situation", &CidadeAnteriorEL::Linha, "1",
+                                   "ConsultarSituacaoLoteRpsEnvio", ""}),
+    [](const ::testing::TestParamInfo<RoadOutroRps>& i) { return NomeDoCasoOutroLote(i.index); });
+
 // The queries after a send: NFSE.Consultar of a batch asked by its protocol.
 class NFSeAnteriorConsultaOutroRpsPrograma : public NFSeAnteriorOutroRpsPrograma {
  protected:

@@ -618,7 +618,7 @@ TEST_F(ComponenteServicos, FiftyNotesGoInOneBatch) {
   Abrasf204();
   Notas(50);
   Respostas({ReciboComponente("77")});
-  ASSERT_EQ(Rodar([&] { return nfse.Enviar(1, false); }), "");
+  ASSERT_EQ(Rodar([&] { return nfse.Enviar(7, false); }), "");
   EXPECT_TRUE(resultado);
   ASSERT_EQ(sefaz.Requests().size(), 1u);
   EXPECT_NE(Payload(0, "EnviarLoteRpsEnvio").find("<QuantidadeRps>50</QuantidadeRps>"), std::string::npos);

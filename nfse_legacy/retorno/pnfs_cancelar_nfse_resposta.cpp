@@ -4,6 +4,7 @@
 #include "nfse_legacy/retorno/pnfs_cancelar_nfse_resposta.h"
 
 #include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
 #include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
@@ -274,6 +275,37 @@ void TretCancNFSe::LerRamoAbrasfGenerico() {
     item->Mensagem = LerTextoRespostaNFSe(Leitor, "Mensagem");
     item->Correcao = LerTextoRespostaNFSe(Leitor, "Correcao");
   }
+}
+
+std::string TretCancNFSe::ConfirmacaoDeOutraNota() const {
+  constexpr const char* kNaoEncontrada = "Confirmação do Cancelamento não encontrada.";
+  const std::string nomeada = rtl::Trim(InfCanc.Pedido.IdentificacaoNfse.Numero);
+  if (Provedor == proInfisc || Provedor == proInfiscv11) {
+    const std::string chave = rtl::Trim(ChaveNFSe);
+    if (nomeada.empty() || chave.empty() || nomeada == chave) return "";
+    return std::string(kNaoEncontrada) + " A resposta é sobre a NFS-e de chave " + nomeada + ", não a de chave " +
+           chave + " pedida.";
+  }
+  const std::string pedida = rtl::Trim(NumeroNFSe);
+  if (pedida.empty()) return "";
+  if (!nomeada.empty()) {
+    if (MesmoNumeroRespostaNFSe(nomeada, pedida)) return "";
+    return std::string(kNaoEncontrada) + " A resposta é sobre a NFS-e " + nomeada + ", não a NFS-e " + pedida +
+           " pedida.";
+  }
+  if (Leitor.Arquivo.find("InfPedidoCancelamento") != std::string::npos)
+    return std::string(kNaoEncontrada) + " A resposta não traz a NFS-e " + pedida +
+           " com o seu pedido de cancelamento (InfPedidoCancelamento).";
+  if (InfCanc.NotasCanceladas.Count() == 0) return "";
+  // DSF's request writes the number's digits alone ("2026/0001" goes as 20260001).
+  const std::string digitos = foundation::FiltrarDigitos(pedida);
+  for (int i = 0; i < InfCanc.NotasCanceladas.Count(); ++i) {
+    const std::string& cancelada = InfCanc.NotasCanceladas.GetItem(i)->NumeroNota;
+    if (MesmoNumeroRespostaNFSe(cancelada, pedida) || (!digitos.empty() && MesmoNumeroRespostaNFSe(cancelada, digitos)))
+      return "";
+  }
+  return std::string(kNaoEncontrada) + " A resposta é sobre a NFS-e " +
+         rtl::Trim(InfCanc.NotasCanceladas.GetItem(0)->NumeroNota) + ", não a NFS-e " + pedida + " pedida.";
 }
 
 }  // namespace orvo::nfse_legacy

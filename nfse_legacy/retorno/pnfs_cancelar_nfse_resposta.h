@@ -59,6 +59,8 @@ class TretCancNFSe {
   // The number of the note the request cancels. The layouts whose reply has no success mark
   // (SMARAPD, Assessor Público) confirm a cancellation only by returning that note cancelled.
   std::string NumeroNFSe;
+  // The access key of the note the request cancels (Infisc's layout names the note by its key).
+  std::string ChaveNFSe;
 
   // Cleans the reply and runs the reader of the provider's layout; its result. A reader stopped
   // by an error gives false and keeps what it had read; nothing is thrown.
@@ -85,6 +87,12 @@ class TretCancNFSe {
   bool LerXml_proAssessorPublico();
   bool LerXml_proSigISS();
   bool LerXml_proGeisWeb();
+
+  // Why a reply read is no confirmation of the note asked for: it names another note (the number
+  // of its request's identification, Infisc's key, the notes DSF lists as cancelled), or it holds
+  // the request it confirms ("InfPedidoCancelamento") without the note's number. Empty when it
+  // names that note, or names none where its layout carries none.
+  std::string ConfirmacaoDeOutraNota() const;
 
  private:
   bool LerCancelamentoDSF();  // ISSDSF's and Siat's shared layout

@@ -145,13 +145,18 @@ bool TretCancNFSe::LerXml_proGoverna() {
   try {
     if (ExtrairGrupoRespostaNFSe(Leitor, 1, "RetornoLoteCancelamento")) {
       for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "InfRetNotCan", i); ++i) {
+        // An entry naming another note than the one asked for confirms nothing of it (the note it
+        // names is listed, for the answer to say so).
+        const std::string numero = rtl::Trim(LerTextoRespostaNFSe(Leitor, "NumNot"));
+        if (!numero.empty()) InfCanc.NotasCanceladas.New()->NumeroNota = numero;
+        const bool desta = numero.empty() || rtl::Trim(NumeroNFSe).empty() || MesmoNumeroRespostaNFSe(numero, NumeroNFSe);
         InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "FlgRet");
-        if (InfCanc.Sucesso == "V") InfCanc.DataHora = rtl::Now();
+        if (InfCanc.Sucesso == "V" && desta) InfCanc.DataHora = rtl::Now();
         for (int j = 1; ExtrairGrupoRespostaNFSe(Leitor, 2, "DesOco", j); ++j) {
           const std::string ocorrencia = LerTextoRespostaNFSe(Leitor, "DesOco");
           if (ocorrencia.find("ja cancelada") != std::string::npos) {
             // already cancelled counts as cancelled, and is said
-            InfCanc.DataHora = rtl::Now();
+            if (desta) InfCanc.DataHora = rtl::Now();
             InfCanc.MsgRetorno.New()->Mensagem = ocorrencia;
           } else if (ocorrencia.find("OK!") == std::string::npos && ocorrencia.find("cancelada") == std::string::npos) {
             InfCanc.MsgRetorno.New()->Mensagem = ocorrencia;

@@ -38,9 +38,10 @@ class RelogioCanc : public ::testing::Test {
 struct LeituraCanc {
   TretCancNFSe leitor;
   bool resultado = false;
-  LeituraCanc(std::string_view xml, TnfseProvedor provedor) {
+  LeituraCanc(std::string_view xml, TnfseProvedor provedor, const std::string& numero = "") {
     leitor.Leitor.Arquivo = std::string(xml);
     leitor.Provedor = provedor;
+    leitor.NumeroNFSe = numero;
     resultado = leitor.LerXml();
   }
   const TInfCanc& canc() const { return leitor.InfCanc; }
@@ -319,6 +320,25 @@ TEST_F(RelogioCanc, GovernaReadsEveryOccurrence) {
                     proGoverna);
   EXPECT_EQ(falso.canc().DataHora, 0);
   EXPECT_EQ(falso.mensagens(), 0);
+}
+
+// Governa's entry names the note it is about (NumNot): an entry of another note than the one asked
+// for (77) confirms nothing of it, and the reply is no confirmation, naming the note it named.
+TEST_F(RelogioCanc, GovernaConfirmsOnlyTheEntryOfTheNoteAskedFor) {
+  const auto resposta = [](const char* numero, const char* ocorrencia) {
+    return std::string("<RetornoLoteCancelamento><InfRetNotCan><NumNot>") + numero + "</NumNot><FlgRet>V</FlgRet>"
+           "<DesOco>" + ocorrencia + "</DesOco></InfRetNotCan></RetornoLoteCancelamento>";
+  };
+  for (const char* ocorrencia : {"OK!", "Nota ja cancelada"}) {
+    SCOPED_TRACE(ocorrencia);
+    LeituraCanc propria(resposta("0077", ocorrencia), proGoverna, "77");
+    EXPECT_EQ(propria.canc().DataHora, kAgoraCanc);
+    EXPECT_EQ(propria.leitor.ConfirmacaoDeOutraNota(), "");
+    LeituraCanc outra(resposta("88", ocorrencia), proGoverna, "77");
+    EXPECT_EQ(outra.canc().DataHora, 0);
+    EXPECT_EQ(outra.leitor.ConfirmacaoDeOutraNota(),
+              "Confirmação do Cancelamento não encontrada. A resposta é sobre a NFS-e 88, não a NFS-e 77 pedida.");
+  }
 }
 
 TEST_F(RelogioCanc, IpmCodeBeforeTheHyphen) {

@@ -68,4 +68,11 @@ class TretSitLote {
   bool LerXML_proSiat();
 };
 
+// Why a situation reply is none of the batch asked for by `ALote` and `AProtocolo`: it names
+// another batch ("A resposta é sobre o lote 99, não o lote 22 consultado"), or, on the layouts
+// whose situation names the batch by its protocol (Infisc's, CONAM's), another protocol. Empty
+// when it is that batch's, or when the reply or the question names none to compare.
+std::string SituacaoDeOutroLoteNFSe(const TInfSit& ASit, TnfseProvedor AProvedor, const std::string& ALote,
+                                    const std::string& AProtocolo);
+
 }  // namespace orvo::nfse_legacy

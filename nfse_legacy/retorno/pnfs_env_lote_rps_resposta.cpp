@@ -3,6 +3,7 @@
 #include "nfse_legacy/retorno/pnfs_env_lote_rps_resposta.h"
 
 #include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
 
@@ -150,6 +151,26 @@ bool TretEnvLote::LerXml_ABRASF() {
     Falha = TextoDaFalhaAtualNFSe();
     return false;
   }
+}
+
+std::string ReciboDeOutroLoteNFSe(const TInfRec& ARec, TnfseProvedor AProvedor, const std::string& ALoteEnviado) {
+  switch (AProvedor) {
+    case proIssDSF:
+    case proSiat:
+    case proCTA:
+    case proSP:
+    case proNotaBlu:
+    case proInfisc:
+    case proInfiscv11:
+    case proCONAM:
+      return "";  // the batch number of these receipts is the city's own
+    default:
+      break;
+  }
+  const std::string nomeado = rtl::Trim(ARec.NumeroLote);
+  if (nomeado.empty() || rtl::Trim(ALoteEnviado).empty() || MesmoNumeroRespostaNFSe(nomeado, ALoteEnviado)) return "";
+  return "A resposta é sobre o lote " + nomeado + ", não o lote " + rtl::Trim(ALoteEnviado) +
+         " enviado: o envio não foi confirmado";
 }
 
 }  // namespace orvo::nfse_legacy

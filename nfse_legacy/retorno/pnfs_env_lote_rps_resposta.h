@@ -93,4 +93,12 @@ class TretEnvLote {
   bool LerLayoutDoProvedor();
 };
 
+// Why a receipt is none of the batch sent with the number `ALoteEnviado`: it names another batch
+// ("A resposta é sobre o lote 99, não o lote 22 enviado: o envio não foi confirmado"). Only the
+// layouts whose receipt gives back the number sent are compared (ABRASF's, Equiplano's, EL's,
+// Friburgo's, NFSeBrasil's); those whose receipt carries a number the city gives (DSF, Siat, CTA,
+// São Paulo, NotaBlu, Infisc, CONAM) or none are not. Empty when the receipt is this batch's or
+// names no batch.
+std::string ReciboDeOutroLoteNFSe(const TInfRec& ARec, TnfseProvedor AProvedor, const std::string& ALoteEnviado);
+
 }  // namespace orvo::nfse_legacy

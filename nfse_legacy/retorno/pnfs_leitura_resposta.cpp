@@ -8,6 +8,7 @@
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r_campos.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
 
@@ -195,6 +196,12 @@ bool DividirMensagemELNFSe(std::string_view Conteudo, std::string& Codigo, std::
   Codigo = std::string(Conteudo.substr(0, DeslocamentoCaractereLeituraResposta(Conteudo, 4)));
   Mensagem = std::string(texto);
   return true;
+}
+
+bool MesmoNumeroRespostaNFSe(const std::string& A, const std::string& B) {
+  int64_t a = 0, b = 0;
+  if (rtl::TryStrToInt64(rtl::Trim(A), a) && a >= 0 && rtl::TryStrToInt64(rtl::Trim(B), b) && b >= 0) return a == b;
+  return rtl::Trim(A) == rtl::Trim(B);
 }
 
 }  // namespace orvo::nfse_legacy

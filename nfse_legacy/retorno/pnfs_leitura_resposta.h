@@ -96,4 +96,9 @@ std::string CodigoMotivoInfiscNFSe(std::string_view Motivo);
 // eighth character on (not trimmed). False when the text part is blank, which ends EL's walk.
 bool DividirMensagemELNFSe(std::string_view Conteudo, std::string& Codigo, std::string& Mensagem);
 
+// Whether a number a reply names (a batch, a protocol, an RPS, a note) is the one sent or asked
+// for: as whole numbers where both are (leading zeros and blanks aside), else as written, so "A1"
+// and "B1" are two.
+bool MesmoNumeroRespostaNFSe(const std::string& A, const std::string& B);
+
 }  // namespace orvo::nfse_legacy

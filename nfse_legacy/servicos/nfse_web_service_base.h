@@ -194,6 +194,10 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // "-nfse.xml" in the NFS-e folder, and writes Msg, aMsg and the receipt data; true when the
   // provider's success rule holds.
   bool ExtrairNotasRetorno();
+  // The RPS a query asked for by its identification (number and series), to which the reply's
+  // notes are held: a note of another RPS is reported and never taken, whatever the list holds.
+  // None by default (a send's notes are held to the RPS it sent).
+  virtual const TIdentificacaoRps* RpsPedido() const { return nullptr; }
   // The provider's NFS-e template (ConfigGeral.RetornoNFSe) around one NFS-e.
   std::string GerarRetornoNFSe(const std::string& ARetNFSe);
   // The NFS-e document of the Equiplano and EL layouts, made of the signed RPS and the NFS-e

@@ -21,6 +21,7 @@
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
 #include "nfse_legacy/servicos/nfse_web_service_base.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
@@ -140,11 +141,7 @@ bool RetornoNumeroInteiro(const std::string& numero, int64_t& valor) {
 
 // Whether two RPS numbers are the same: as numbers where both are (leading zeros aside), else as
 // written, so "A1" and "B1" are two RPS.
-bool RetornoMesmoNumeroRps(const std::string& a, const std::string& b) {
-  int64_t x = 0, y = 0;
-  if (RetornoNumeroInteiro(a, x) && RetornoNumeroInteiro(b, y)) return x == y;
-  return rtl::Trim(a) == rtl::Trim(b);
-}
+bool RetornoMesmoNumeroRps(const std::string& a, const std::string& b) { return MesmoNumeroRespostaNFSe(a, b); }
 
 // The issuer's document of a note by its digits, leading zeros aside (a CPF written in fourteen
 // digits is that CPF): the RPS's provider, else the NFS-e's; empty when the note names none.
@@ -680,6 +677,19 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   retorno.LerXml();
   FFalhaLeitura = retorno.Falha;
 
+  // A batch query answered with another batch's protocol than the one asked tells nothing of that
+  // batch: none of its notes is taken (IPM's protocol is its note's authenticity code).
+  if (FPLayout == LayNfseConsultaLote && FProvedor != proIPM) {
+    const std::string nomeado = rtl::Trim(retorno.Protocolo), pedido = rtl::Trim(FProtocolo);
+    if (!nomeado.empty() && nomeado != "0" && !pedido.empty() && !RetornoMesmoNumeroRps(nomeado, pedido)) {
+      FPMsg.clear();
+      FaMsg.clear();
+      FDataRecebimento = 0;
+      AcrescentarMsg("", "A resposta é sobre o protocolo " + nomeado + ", não o protocolo " + pedido + " consultado", "");
+      return false;
+    }
+  }
+
   TNotasFiscais& notas = *FNotasFiscais;
   const TLerListaNFSeCollection& compNFSe = retorno.ListaNFSe.CompNFSe;
   // The batch's own situation tells whether the municipality has processed it: a batch not
@@ -704,6 +714,15 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   const std::string termo = TermoRpsRetorno(FProvedor);
   // Whether the one RPS sent already took a note of a reply that names no RPS.
   bool tomada_sem_rps = false;
+  // A query of one RPS: only that RPS's note is its answer (number, and series where both name one).
+  const TIdentificacaoRps* pedido = RpsPedido();
+  const auto do_pedido = [pedido](const TIdentificacaoRps& id) {
+    if (pedido == nullptr) return true;
+    const std::string serie = rtl::Trim(id.Serie), serie_pedida = rtl::Trim(pedido->Serie);
+    return RetornoMesmoNumeroRps(id.Numero, pedido->Numero) &&
+           (serie.empty() || serie_pedida.empty() || serie == serie_pedida);
+  };
+  const std::string nao_pedido = pedido != nullptr ? "consultado" : "enviado";
 
   // The one rule of every layout: the sent note a returned note is for, or none (the note reported
   // and never kept). The layout gives what the note names of its RPS and issuer (RpsRetornado,
@@ -717,7 +736,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     if (!rps.nomeado) {
       // A reply that names no RPS answers the one RPS of its call: its note is that RPS's when the
       // command sent one RPS, and only its first; with several RPS sent it can be told to none.
-      if (notas.Count() == 1 && !tomada_sem_rps) {
+      if (notas.Count() == 1 && !tomada_sem_rps && do_pedido(notas.Items(0).NFSe().IdentificacaoRps)) {
         const TCasamentoRps casamento = CasarRps(RpsEnviado(FProvedor, notas.Items(0), chave), rps, comparacao);
         if (casamento == TCasamentoRps::Casa) encontrada = &notas.Items(0);
         outro_emissor = casamento == TCasamentoRps::OutroEmissor;
@@ -730,6 +749,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
           candidata.IdentificacaoRps.Numero = "14";
           candidata.IdentificacaoRps.Serie = "UNICA";
         }
+        if (!do_pedido(candidata.IdentificacaoRps)) continue;
         const TCasamentoRps casamento = CasarRps(RpsEnviado(FProvedor, notas.Items(j), chave), rps, comparacao);
         if (casamento == TCasamentoRps::OutroEmissor) outro_emissor = true;
         if (casamento == TCasamentoRps::Casa) {
@@ -744,6 +764,11 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       if (com_rps) relatar("A prefeitura respondeu sem a NFS-e do " + termo + " enviado: nenhuma nota foi emitida");
       return nullptr;
     }
+    if (encontrada == nullptr && !com_rps && rps.nomeado && !rps.numero.empty() && !do_pedido(volta.IdentificacaoRps)) {
+      relatar("A prefeitura devolveu a NFS-e " + numero + " " + RetornoRpsNomeado(volta.IdentificacaoRps, termo) +
+              ", que não foi " + nao_pedido + ": essa nota não foi guardada");
+      return nullptr;
+    }
     if (encontrada == nullptr && com_rps) {
       // A note of an RPS not sent (or naming none) is no note of this command.
       const std::string emissor =
@@ -753,7 +778,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
                 " a que se refere: essa nota não foi guardada");
       else
         relatar("A prefeitura devolveu a NFS-e " + numero + " " + RetornoRpsNomeado(volta.IdentificacaoRps, termo) +
-                emissor + ", que não foi enviado: essa nota não foi guardada");
+                emissor + ", que não foi " + nao_pedido + ": essa nota não foi guardada");
       return nullptr;
     }
     // A returned RPS without the NFS-e's number is no note issued: nothing is kept under its name.
@@ -1021,7 +1046,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   }
 
   // A reply about other RPS than the command's issued none of its notes, whatever else it says.
-  if (com_rps && guardadas == 0 && !outros_rps.empty()) return false;
+  if ((com_rps || pedido != nullptr) && guardadas == 0 && !outros_rps.empty()) return false;
   if (kRetornoSucessoCodigo203.Contem(FProvedor)) return codigo203 || FDataRecebimento != 0;
   // These layouts tell success by returning the note (their reader takes one only from the reply's
   // own success status): no messages alone, an empty reply included, is none.

@@ -370,11 +370,14 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   FRetCancNFSe->Provedor = FProvedor;
   FRetCancNFSe->VersaoXML = FVersaoXML;
   FRetCancNFSe->NumeroNFSe = FNumeroNFSe;
+  if (FNotasFiscais->Count() > 0) FRetCancNFSe->ChaveNFSe = (*FNotasFiscais)[0].NFSe().ChaveNFSe;
   FRetCancNFSe->LerXml();
   FFalhaLeitura = FRetCancNFSe->Falha;
   const TInfCanc& inf = FRetCancNFSe->InfCanc;
+  // A confirmation of another note cancels nothing of this one: no time, no success.
+  const std::string outra_nota = FRetCancNFSe->ConfirmacaoDeOutraNota();
 
-  FDataHora = inf.DataHora;
+  FDataHora = outra_nota.empty() ? inf.DataHora : 0;
   FPMsg.clear();
   FaMsg.clear();
   const std::string crlf = kCancCrLf;
@@ -392,7 +395,8 @@ bool TNFSeCancelarNFSe::TratarResposta() {
              crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
   }
 
-  FCancelada = FDataHora > 0 || inf.Sucesso == "S" || rtl::SameText(inf.Sucesso, "TRUE");
+  FCancelada = outra_nota.empty() && (FDataHora > 0 || inf.Sucesso == "S" || rtl::SameText(inf.Sucesso, "TRUE"));
+  if (!outra_nota.empty() && inf.MsgRetorno.Count() == 0) AcrescentarMsg("", outra_nota, "");
   return FCancelada;
 }
 

@@ -103,6 +103,15 @@ class CancelarNFSe : public ServicosNFSeTeste {
     url.HomSubstituiNFSe = url.ProSubstituiNFSe = provedor.Url;
   }
   void Abrasf204() { Cidade(5103403, "Abacov2"); }
+  // DSF's layout version 1, unsigned, the issuer registered as 123456.
+  void DsfLayout() {
+    provedor.NameSpaceXML = "http://localhost:8080/WsNFe2/lote";
+    provedor.VersaoXML = provedor.VersaoDados = provedor.VersaoAtrib = "1";
+    provedor.AssinarLinhas.clear();
+    provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar +
+                      "\nTagGrupo=ReqCancelamentoNFSe\nDocElemento=ReqCancelamentoNFSe\n";
+    Emitente().InscMun = "123456";
+  }
   NotaFiscal& Nota(const std::string& numero) {
     NotaFiscal& n = nfse.NotasFiscais().Add();
     teste::PreencherNotaCompletaAbrasf2(n.NFSe());
@@ -136,6 +145,8 @@ TEST_F(CancelarNFSe, Abrasf2CancellationIsSignedValidatedAndConfirmed) {
   nfse.Configuracoes().Arquivos().Salvar = true;
   nfse.Configuracoes().Geral().Salvar = true;
   Abrasf204();
+  // Nota Carioca's example confirms the cancellation of NFS-e 21.
+  servico.SetNumeroNFSe("21");
   const std::string resposta = orvo::testing::ReadFileBytes(EsquemasCanc() / "ISSRio" / "exemplos-nota-carioca" /
                                                             "CancelarNfseResposta.xml");
   sefaz.ReplyScripted("/nfse", {[&](const RecordedRequest&) {
@@ -151,16 +162,16 @@ TEST_F(CancelarNFSe, Abrasf2CancellationIsSignedValidatedAndConfirmed) {
   ASSERT_EQ(Executar(), "");
   EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
   const std::string pedido = Pedido("CancelarNfseEnvio");
-  EXPECT_NE(pedido.find("Id=\"Canc_1122233300018112345" "15\""), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("Id=\"Canc_1122233300018112345" "21\""), std::string::npos) << pedido;
   EXPECT_TRUE(resultado);
   const rtl::TDateTime quando = rtl::EncodeDateTime(2010, 7, 1, 14, 6, 14, 0);
   EXPECT_EQ(servico.DataHora(), quando);
-  EXPECT_EQ(servico.aMsg(), "Método........ : Cancelar NFS-e\r\nNumero da NFSe : 15\r\nData Hora..... : " +
+  EXPECT_EQ(servico.aMsg(), "Método........ : Cancelar NFS-e\r\nNumero da NFSe : 21\r\nData Hora..... : " +
                                 rtl::DateTimeToStr(quando, rtl::BrazilianFormatSettings()) + "\r\n");
   const fs::path salvos = nfse.Configuracoes().Arquivos().PathSalvar();
-  EXPECT_TRUE(fs::exists(salvos / "15-ped-can.xml"));
-  EXPECT_TRUE(fs::exists(salvos / "15-can.xml"));
-  const fs::path copia = fs::path(nfse.Configuracoes().Arquivos().GetPathNFSe()) / "15-can.xml";
+  EXPECT_TRUE(fs::exists(salvos / "21-ped-can.xml"));
+  EXPECT_TRUE(fs::exists(salvos / "21-can.xml"));
+  const fs::path copia = fs::path(nfse.Configuracoes().Arquivos().GetPathNFSe()) / "21-can.xml";
   ASSERT_TRUE(fs::exists(copia));
   EXPECT_NE(orvo::testing::ReadFileBytes(copia).find("DataHoraCancelamento"), std::string::npos);
 
@@ -176,7 +187,7 @@ TEST_F(CancelarNFSe, Abrasf2CancellationIsSignedValidatedAndConfirmed) {
   ASSERT_EQ(Executar(), "");
   EXPECT_FALSE(resultado);
   EXPECT_EQ(servico.CodigoMsg(), "E79");
-  for (const fs::path& arquivo : {salvos / "15-can.xml", copia})
+  for (const fs::path& arquivo : {salvos / "21-can.xml", copia})
     EXPECT_NE(orvo::testing::ReadFileBytes(arquivo).find("DataHoraCancelamento"), std::string::npos) << arquivo;
 }
 
@@ -222,6 +233,80 @@ TEST_F(CancelarNFSe, SuccessComesFromTheCancellationTimeOrTheSuccessMark) {
     if (c.resultado && servico.DataHora() == 0) {
       EXPECT_TRUE(servico.aMsg().ends_with("Data Hora..... : \r\n")) << c.nome << servico.aMsg();
     }
+  }
+}
+
+// A confirmation is of the note asked for only where the reply names it: a reply confirming
+// another note, or the request it confirms without the note's number, cancels nothing and says
+// which note it named; the note written with leading zeros, or a reply without the request, is
+// the note asked for (NFS-e 15).
+TEST_F(CancelarNFSe, AConfirmationOfAnotherNoteCancelsNothing) {
+  const std::string ns = " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"";
+  const auto confirmacao = [&](const std::string& identificacao) {
+    return "<CancelarNfseResposta" + ns + "><RetCancelamento><NfseCancelamento><Confirmacao><Pedido>"
+           "<InfPedidoCancelamento Id=\"C1\">" + identificacao + "<CodigoCancelamento>2</CodigoCancelamento>"
+           "</InfPedidoCancelamento></Pedido><DataHora>2026-12-17T09:00:00</DataHora></Confirmacao>"
+           "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>";
+  };
+  const auto nota = [](const std::string& numero) {
+    return "<IdentificacaoNfse><Numero>" + numero + "</Numero><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+           "<InscricaoMunicipal>12345</InscricaoMunicipal><CodigoMunicipio>5103403</CodigoMunicipio>"
+           "</IdentificacaoNfse>";
+  };
+  const struct {
+    const char* nome;
+    std::string resposta;
+    std::string erro;  // empty: cancelled
+  } casos[] = {
+      {"the note asked for", confirmacao(nota("15")), ""},
+      {"with leading zeros", confirmacao(nota("000015")), ""},
+      {"another note",
+       confirmacao(nota("16")),
+       "Confirmação do Cancelamento não encontrada. A resposta é sobre a NFS-e 16, não a NFS-e 15 pedida."},
+      {"the request without the note's number",
+       confirmacao("<IdentificacaoNfse><Cnpj>11222333000181</Cnpj></IdentificacaoNfse>"),
+       "Confirmação do Cancelamento não encontrada. A resposta não traz a NFS-e 15 com o seu pedido de "
+       "cancelamento (InfPedidoCancelamento)."},
+  };
+  Abrasf204();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", c.resposta)));
+    EXPECT_EQ(Executar(), "");
+    EXPECT_EQ(resultado, c.erro.empty());
+    EXPECT_EQ(servico.Msg(), c.erro.empty() ? "" : c.erro + "\r\n\r\n");
+    EXPECT_EQ(servico.DataHora() == 0, !c.erro.empty());
+  }
+}
+
+// DSF lists the notes it cancelled: the note asked for among them (by the digits its request
+// wrote) is cancelled; a list of other notes is not.
+TEST_F(CancelarNFSe, IssDsfConfirmsOnlyANoteItListsAsCancelled) {
+  DsfLayout();
+  Cidade(3509502, "IssDSF");
+  Nota("2026/0001").NFSe().CodigoVerificacao = "ABCD1234";
+  const auto retorno = [](const std::string& numero) {
+    return "<RetornoCancelamentoNFSe><Cabecalho><Sucesso>true</Sucesso></Cabecalho><NotasCanceladas><Nota>"
+           "<InscricaoMunicipalPrestador>123456</InscricaoMunicipalPrestador><NumeroNota>" + numero +
+           "</NumeroNota><CodigoVerificacao>ABCD1234</CodigoVerificacao></Nota></NotasCanceladas>"
+           "</RetornoCancelamentoNFSe>";
+  };
+  const struct {
+    const char* numero;
+    std::string erro;
+  } casos[] = {
+      {"20260001", ""},
+      {"20260002",
+       "Confirmação do Cancelamento não encontrada. A resposta é sobre a NFS-e 20260002, não a NFS-e 2026/0001 "
+       "pedida."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.numero);
+    servico.SetNumeroNFSe("");
+    Municipalidade(retorno(c.numero), {});
+    EXPECT_EQ(Executar(), "");
+    EXPECT_EQ(resultado, c.erro.empty());
+    EXPECT_EQ(servico.Msg(), c.erro.empty() ? "" : c.erro + "\r\n\r\n");
   }
 }
 
@@ -278,12 +363,7 @@ TEST_F(CancelarNFSe, SaoPauloSignsRegistrationAndNumberWithTheCertificateKey) {
 // DSF lists the notes to cancel: one group per note with the number's digits, or, with an empty
 // list, one group from the service's own number as the caller gave it.
 TEST_F(CancelarNFSe, IssDsfWritesOneNoteGroupPerNoteOrOneFromItsOwnNumber) {
-  provedor.NameSpaceXML = "http://localhost:8080/WsNFe2/lote";
-  provedor.VersaoXML = provedor.VersaoDados = provedor.VersaoAtrib = "1";
-  provedor.AssinarLinhas.clear();
-  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar +
-                    "\nTagGrupo=ReqCancelamentoNFSe\nDocElemento=ReqCancelamentoNFSe\n";
-  Emitente().InscMun = "123456";
+  DsfLayout();
   servico.SetMotivoCancelamento("a < b & c");
   provedor.Prefixo3 = "ns1:";
   Cidade(3509502, "IssDSF");
@@ -536,6 +616,40 @@ TEST_F(SubstituirNFSe, CancellationAndNewRpsGoSignedInOneRequest) {
   EXPECT_FALSE(resultado);
   EXPECT_NE(substituicao.Msg().find("NFS-e ja substituida"), std::string::npos) << substituicao.Msg();
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+// The substitution's new note names the note it replaced: the note asked for (15) is a
+// substitution; another one is none, whatever the new note (the RPS sent's, as the city issued it).
+TEST_F(SubstituirNFSe, ANewNoteReplacingAnotherNoteIsNoSubstitutionOfIt) {
+  provedor.AssinarLinhas.clear();
+  Abrasf204();
+  const TIdentificacaoRps rps = Rps().NFSe().IdentificacaoRps;
+  const auto resposta = [&](const std::string& substituida) {
+    return "<SubstituirNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><RetSubstituicao><NfseSubstituidora>"
+           "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"N30\"><Numero>30</Numero><CodigoVerificacao>CV30"
+           "</CodigoVerificacao><DataEmissao>2026-12-17T09:00:00</DataEmissao><NfseSubstituida>" +
+           substituida +
+           "</NfseSubstituida><ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>2.00</Aliquota><ValorIss>2.00"
+           "</ValorIss><ValorLiquidoNfse>100.00</ValorLiquidoNfse></ValoresNfse><DeclaracaoPrestacaoServico>"
+           "<InfDeclaracaoPrestacaoServico Id=\"D30\"><Rps><IdentificacaoRps><Numero>" + rps.Numero +
+           "</Numero><Serie>" + rps.Serie + "</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2026-12-17"
+           "</DataEmissao><Status>1</Status></Rps><Competencia>2026-12-17</Competencia>"
+           "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>"
+           "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>";
+  };
+  for (const auto& [substituida, erro] : std::vector<std::pair<std::string, std::string>>{
+           {"15", ""},
+           {"16", "A resposta é sobre a substituição da NFS-e 16, não a NFS-e 15 pedida: a substituição não foi "
+                  "confirmada"}}) {
+    SCOPED_TRACE(substituida);
+    nfse.NotasFiscais()[0].NFSe().Numero.clear();
+    nfse.NotasFiscais()[0].Confirmada = false;
+    Responder(EnvelopeResposta(RespostaCanc("SubstituirNfse", resposta(substituida))));
+    EXPECT_EQ(Substituir(), "");
+    EXPECT_EQ(resultado, erro.empty()) << substituicao.Msg();
+    EXPECT_EQ(substituicao.Msg(), erro.empty() ? "" : erro + "\r\n\r\n");
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "30");
+  }
 }
 
 // The identifier attribute of the group: "sub" + number, the bare number for Tecnos, none

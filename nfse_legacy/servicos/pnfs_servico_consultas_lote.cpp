@@ -117,6 +117,7 @@ void TNFSeConsultarSituacaoLoteRPS::Clear() {
   FPArqEnv = "con-sit";
   FPArqResp = "sit";
   FSituacao.clear();
+  FOutroLote.clear();
 }
 
 void TNFSeConsultarSituacaoLoteRPS::DefinirServicoEAction() {
@@ -194,6 +195,12 @@ bool TNFSeConsultarSituacaoLoteRPS::TratarResposta() {
   FRetSitLote->Provedor = FProvedor;
   FRetSitLote->LerXml();
   FFalhaLeitura = FRetSitLote->Falha;
+  // A reply about another batch tells nothing of this one: no situation, and no more waiting.
+  FOutroLote = SituacaoDeOutroLoteNFSe(FRetSitLote->InfSit, FProvedor, FNumeroLote, FProtocolo);
+  if (!FOutroLote.empty()) {
+    FSituacao.clear();
+    return false;
+  }
   FSituacao = FRetSitLote->InfSit.Situacao;
   return FSituacao == (kSitLoteCodigosProprios.Contem(FProvedor) ? "1" : "2");
 }
@@ -222,6 +229,10 @@ bool TNFSeConsultarSituacaoLoteRPS::AvaliarSituacao() {
   FaMsg.clear();
   static const TInfSit kSemResposta;
   const TInfSit& sit = FRetSitLote ? FRetSitLote->InfSit : kSemResposta;
+  if (!FOutroLote.empty()) {
+    FPMsg = FOutroLote;
+    return false;
+  }
 
   // Infisc's note is the NFS-e the issuer wrote: the city issues it when its situation names the
   // note's own access key as accepted ("100"), and the note sent is then kept as the NFS-e. A note

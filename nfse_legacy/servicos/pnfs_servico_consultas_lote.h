@@ -52,6 +52,8 @@ class TNFSeConsultarSituacaoLoteRPS : public TNFSeWebService {
  private:
   std::string FNumeroLote;
   std::string FSituacao;
+  // Why the last answer is none of the batch asked for (it names another); empty when it is.
+  std::string FOutroLote;
   std::unique_ptr<TretSitLote> FRetSitLote;
 };
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,10 +45,11 @@ std::string EscaparSitLote(const std::string& xml) {
 }
 
 // An ABRASF answer escaped inside the WSDL's "outputXML".
-std::string RespostaSitLote(const std::string& situacao, const std::string& mensagens = "") {
+std::string RespostaSitLote(const std::string& situacao, const std::string& mensagens = "",
+                            const std::string& lote = "7") {
   return "<ws:ConsultarSituacaoLoteRpsResponse xmlns:ws=\"http://nfse.abrasf.org.br\"><outputXML>" +
-         EscaparSitLote("<ConsultarSituacaoLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><NumeroLote>7"
-                        "</NumeroLote><Situacao>" +
+         EscaparSitLote("<ConsultarSituacaoLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><NumeroLote>" +
+                        lote + "</NumeroLote><Situacao>" +
                         situacao + "</Situacao>" + mensagens + "</ConsultarSituacaoLoteRpsResposta>") +
          "</outputXML></ws:ConsultarSituacaoLoteRpsResponse>";
 }
@@ -292,7 +295,8 @@ TEST_F(SituacaoLoteNFSe, AbrasfOneQueryFollowsItsSchemaAndNotaCariocasAnswerIsRe
   provedor.SchemasLinhas = "ServicoConSit=nfse.xsd\n";
   Municipio(3304557, "RJ");
   Esperas(0, 0, 0);
-  // Nota Carioca's own answer, as its published example gives it.
+  servico.SetNumeroLote("60");
+  // Nota Carioca's own answer, as its published example gives it (of batch 60).
   Respostas({foundation::LerArquivoInteiro((orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSRio" /
                                             "exemplos-nota-carioca" / "ConsultarSituacaoLoteRpsResposta.xml")
                                                .string())});
@@ -393,6 +397,50 @@ TEST_F(SituacaoLoteNFSe, ThePrefixGoesOnTheGroupAndTheDocumentElement) {
   EXPECT_EQ(msg.rfind("<nfse:ConsultarSituacaoLoteRpsEnvio", 0), 0u) << msg;
 }
 
+// A situation is of the batch asked for (number 7, protocol PROTO9) only when the reply names it,
+// where it names one: a reply of another batch, or on Infisc's layout of another protocol, tells
+// nothing of it (no situation, no note issued, no further wait) and says which it named.
+TEST_F(SituacaoLoteNFSe, ASituationOfAnotherBatchIsNoneOfTheBatchAsked) {
+  const std::string outro_lote = "A resposta é sobre o lote 99, não o lote 7 consultado";
+  const struct {
+    const char* nome;
+    std::function<void()> cidade;
+    std::string resposta;
+    std::string erro;  // empty: the situation is the batch's
+  } casos[] = {
+      {"ABRASF, the batch asked for", [this] { Abrasf2(); }, RespostaSitLote("4"), ""},
+      {"ABRASF, with leading zeros", [this] { Abrasf2(); }, RespostaSitLote("4", "", "007"), ""},
+      {"ABRASF, another batch", [this] { Abrasf2(); }, RespostaSitLote("4", "", "99"), outro_lote},
+      {"ABRASF, another batch still waiting", [this] { Abrasf2(); }, RespostaSitLote("2", "", "99"), outro_lote},
+      {"EL, another batch", [this] { EL(); },
+       std::regex_replace(RespostaSitLoteEL("4"), std::regex("<numeroLote>7<"), "<numeroLote>99<"), outro_lote},
+      {"Infisc, another protocol", [this] { Municipio(2401008, "Infisc-v11"); },
+       "<resultadoLote><cLote>PROTO8</cLote><sit>100</sit><NFSe><chvAcessoNFSe>K1</chvAcessoNFSe><sit>100</sit>"
+       "</NFSe></resultadoLote>",
+       "A resposta é sobre o protocolo PROTO8, não o protocolo PROTO9 consultado"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    NotaFiscal& nota = nfse.NotasFiscais().Add();
+    nota.NFSe().Numero = "41";
+    nota.NFSe().ChaveNFSe = "K1";
+    nota.SetXMLOriginal("<NFS-e><infNFSe versao=\"1.1\"><Id><nNFS-e>41</nNFS-e></Id></infNFSe></NFS-e>");
+    sefaz.ClearRequests();
+    c.cidade();
+    Esperas(0, 2, 300);
+    Respostas({c.resposta});
+    ASSERT_EQ(Executar(), "");
+    EXPECT_EQ(resultado, c.erro.empty()) << servico.Msg();
+    EXPECT_EQ(sefaz.Requests().size(), 1u);
+    if (c.erro.empty()) continue;
+    EXPECT_EQ(servico.Msg(), c.erro);
+    EXPECT_EQ(servico.Situacao(), "");
+    EXPECT_EQ(nota.NFSe().Situacao, "");
+    EXPECT_EQ(nota.XMLNFSe, "");
+  }
+}
+
 TEST_F(SituacaoLoteNFSe, ASigningFailureIsReportedWithItsCause) {
   provedor.AssinarLinhas = "ConsSit=1\n";
   provedor.Secoes += "InfElemento=NaoExiste\n";
@@ -419,7 +467,7 @@ TEST_F(SituacaoLoteNFSe, InfiscIssuesOnlyTheNotesItsSituationNamesByTheirKeys) {
     nota.SetXMLOriginal("<NFS-e><infNFSe versao=\"1.1\"><Id><nNFS-e>" + nota.NFSe().Numero +
                         "</nNFS-e></Id></infNFSe></NFS-e>");
   }
-  Respostas({"<resultadoLote><cLote>7</cLote><sit>100</sit>"
+  Respostas({"<resultadoLote><cLote>PROTO9</cLote><sit>100</sit>"
              "<NFSe><chvAcessoNFSe>K2</chvAcessoNFSe><sit>217</sit></NFSe>"
              "<NFSe><chvAcessoNFSe></chvAcessoNFSe><sit>100</sit></NFSe>"
              "<NFSe><chvAcessoNFSe>K1</chvAcessoNFSe><sit>100</sit></NFSe></resultadoLote>"});
@@ -557,6 +605,29 @@ TEST_F(ConsultaLoteNFSe, AReturnedNoteGoesToTheRpsOfItsOwnNumber) {
   EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "");
   EXPECT_EQ(nfse.NotasFiscais()[1].NFSe().Numero, "501");
   EXPECT_EQ(nfse.NotasFiscais()[2].NFSe().Numero, "502");
+}
+
+// A batch query whose reply names the batch by another protocol than the one asked (CTA's names
+// it by the city's number, its protocol) takes none of its notes and says which it named.
+TEST_F(ConsultaLoteNFSe, AReplyOfAnotherProtocolTakesNothing) {
+  Municipio(3548500, "CTA");
+  Nota("1");
+  servico.SetProtocolo("4411");
+  const auto resposta = [](const std::string& lote) {
+    return "<RetornoConsultaLote><Cabecalho><Sucesso>true</Sucesso><NumeroLote>" + lote +
+           "</NumeroLote></Cabecalho><ListaNFSe><ConsultaNFSe><NumeroNFe>501</NumeroNFe><CodigoVerificacao>CV501"
+           "</CodigoVerificacao><NumeroRPS>1</NumeroRPS><SerieRPS>ABC</SerieRPS></ConsultaNFSe></ListaNFSe>"
+           "</RetornoConsultaLote>";
+  };
+  const std::string outro = "A resposta é sobre o protocolo 4499, não o protocolo 4411 consultado";
+  Responder(resposta("4499"));
+  ASSERT_EQ(Executar(), "");
+  EXPECT_FALSE(resultado);
+  EXPECT_EQ(servico.Msg(), outro + "\r\n\r\n");
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "");
+  Responder(resposta("4411"));
+  Executar();
+  EXPECT_EQ(servico.Msg().find(outro), std::string::npos) << servico.Msg();
 }
 
 // A batch the municipality has not processed yet ("2") is merged as it comes and flagged for the

@@ -180,8 +180,14 @@ void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
                     geral.xProvedor());
 }
 
+const TIdentificacaoRps* TNFSeConsultarNFSeRPS::RpsPedido() const {
+  return rtl::Trim(FRpsPedido.Numero).empty() ? nullptr : &FRpsPedido;
+}
+
 bool TNFSeConsultarNFSeRPS::TratarResposta() {
   const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  FRpsPedido.Numero = FNumeroRps;
+  FRpsPedido.Serie = FSerie;
   FPMsg.clear();
   FaMsg.clear();
   FPRetWS = ExtrairRetorno(geral.ConfigGrupoMsgRet.GrupoMsg, geral.ConfigGrupoMsgRet.ConsNFSeRps);

@@ -32,6 +32,8 @@ class TNFSeConsultarNFSeRPS : public TNFSeWebService {
   void DefinirURL() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
+  // The RPS asked for, when the query names one by its number.
+  const TIdentificacaoRps* RpsPedido() const override;
   std::string MontarMsgLog() override { return FaMsg; }
   std::string CarimboArquivo() override { return FNumeroRps + FSerie; }
   std::string NomeDaClasse() const override { return "TNFSeConsultarNFSeRPS"; }
@@ -44,6 +46,7 @@ class TNFSeConsultarNFSeRPS : public TNFSeWebService {
   std::string GruposDasNotas();
 
   std::string FNumeroRps, FSerie, FTipo, FNumeroLote;
+  TIdentificacaoRps FRpsPedido;
   int32_t FCodMunicipioTOM = 0;
 };
 

@@ -275,6 +275,61 @@ TEST_F(ConsultaRpsNFSe, IpmWithoutARequestTextIsRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
 }
 
+// The NFS-e of an RPS asked for is the note of that RPS only: a note the reply returns for another
+// RPS is reported and never taken, neither into an empty list nor into the list's note of that
+// other RPS; the note of the RPS asked is taken.
+TEST_F(ConsultaRpsNFSe, OnlyTheNoteOfTheRpsAskedForIsTaken) {
+  const auto resposta = [](const std::string& rps) {
+    return "<ConsultarNfseRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><CompNfse><Nfse versao=\"2.04\">"
+           "<InfNfse Id=\"N20\"><Numero>20</Numero><CodigoVerificacao>CV20</CodigoVerificacao><DataEmissao>"
+           "2026-12-17T09:00:00</DataEmissao><ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>2.00</Aliquota>"
+           "<ValorIss>2.00</ValorIss><ValorLiquidoNfse>100.00</ValorLiquidoNfse></ValoresNfse>"
+           "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico Id=\"D20\"><Rps><IdentificacaoRps><Numero>" +
+           rps + "</Numero><Serie>ABC</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2026-12-17</DataEmissao>"
+           "<Status>1</Status></Rps><Competencia>2026-12-17</Competencia></InfDeclaracaoPrestacaoServico>"
+           "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ConsultarNfseRpsResposta>";
+  };
+  const std::string outro =
+      "A prefeitura devolveu a NFS-e 20 do RPS '9' série 'ABC', que não foi consultado: essa nota não foi guardada";
+  const struct {
+    const char* nome;
+    std::vector<std::string> lista;  // the RPS of the notes loaded
+    std::string rps_devolvido;
+    bool tomada;
+  } casos[] = {
+      {"empty list, the RPS asked", {}, "1", true},
+      {"empty list, another RPS", {}, "9", false},
+      {"another RPS of the list", {"9", "1"}, "9", false},
+      {"the RPS asked among the list", {"9", "1"}, "1", true},
+  };
+  Municipio(5103403, "Abacov2");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    for (const std::string& rps : c.lista) Nota(rps);
+    servico.SetNumeroRps("1");
+    servico.SetSerie("ABC");
+    servico.SetTipo("1");
+    const std::string r = resposta(c.rps_devolvido);
+    sefaz.ReplyScripted("/nfse", {[r](const RecordedRequest&) { return r; }});
+    ASSERT_EQ(Executar(), "");
+    EXPECT_EQ(resultado, c.tomada) << servico.Msg();
+    TNotasFiscais& notas = nfse.NotasFiscais();
+    int numeradas = 0;
+    for (int i = 0; i < notas.Count(); ++i) {
+      if (notas[i].NFSe().Numero.empty()) continue;
+      ++numeradas;
+      EXPECT_EQ(notas[i].NFSe().IdentificacaoRps.Numero, "1");
+      EXPECT_EQ(notas[i].NFSe().Numero, "20");
+    }
+    EXPECT_EQ(numeradas, c.tomada ? 1 : 0);
+    EXPECT_EQ(notas.Count(), c.lista.empty() ? (c.tomada ? 1 : 0) : 2);
+    if (!c.tomada) {
+      EXPECT_NE(servico.Msg().find(outro), std::string::npos) << servico.Msg();
+    }
+  }
+}
+
 TEST_F(ConsultaRpsNFSe, ARejectionFailsAndLeavesTheListAsItWas) {
   Municipio(5103403, "Abacov2");
   Nota("1");

@@ -326,14 +326,12 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   FRetEnvLote->Provedor = FProvedor;
   LerReciboLote(*FRetEnvLote);
   const TInfRec& rec = FRetEnvLote->InfRec;
-
-  FDataRecebimento = rec.DataRecebimento;
-  FProtocolo = rec.Protocolo;
-  if (!rec.NumeroLote.empty()) FNumeroLote = rec.NumeroLote;
   FPMsg.clear();
   FaMsg.clear();
   const std::string crlf = kLoteCrLf;
   const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
+
+  if (!TomarRecibo(rec, metodo)) return false;
 
   // Governa answers each RPS accepted with its note's number and code: a note takes the key that
   // names its RPS and carries a number, never the key at its position, which may be another RPS's;
@@ -392,7 +390,11 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
     FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + rec.NumeroLote + crlf +
             "Recebimento... : " + LoteDataHora(FDataRecebimento) + crlf + "Protocolo..... : " + crlf +
             "Provedor...... : " + geral.xProvedor() + crlf;
-  } else if (FProvedor != proGoverna && (!FProtocolo.empty() || FDataRecebimento > 0)) {
+  } else if (FProvedor != proGoverna &&
+             (!FProtocolo.empty() ||
+              (FDataRecebimento > 0 && (FProvedor == proIPM || kLoteSucessoMarca.Contem(FProvedor))))) {
+    // A receipt time without the protocol reaches no note (but on the layouts that tell the
+    // batch's acceptance otherwise: IPM's note, São Paulo's success mark).
     TNotasFiscais& notas = *FNotasFiscais;
     const TChaveNFeRPSCollection& chaves = rec.ListaChaveNFeRPS;
     for (int i = 0; i < notas.Count(); ++i) {
@@ -441,18 +443,52 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
     resultado = giap_emitida;
   else if (FProvedor == proGoverna)
     resultado = governa_emitida;
+  else if (FProvedor == proIPM)
+    resultado = !rec.Protocolo.empty() || rec.DataRecebimento > 0;  // IPM answers the note, not a batch
   else
-    resultado = !rec.Protocolo.empty() || rec.DataRecebimento > 0;
+    resultado = !rec.Protocolo.empty();
 
-  for (int i = 0; i < rec.MsgRetorno.Count(); ++i) {
-    const TMsgRetornoEnvCollectionItem& m = *rec.MsgRetorno.GetItem(i);
+  // A receipt time without the protocol: the batch cannot be asked for, nor told from a refusal
+  // that named nothing. The city's own messages, when it gave any, are the failure.
+  const int mensagens = AcrescentarMensagensDoRecibo(rec, metodo);
+  if (!resultado && mensagens == 0 && rec.DataRecebimento > 0 && rec.Protocolo.empty() && FProvedor != proGiap &&
+      FProvedor != proGoverna && !kLoteSucessoMarca.Contem(FProvedor))
+    AcrescentarMsg("", "A resposta ao lote " + rtl::Trim(FNumeroLote) +
+                           " não traz o protocolo do recebimento: o envio não foi confirmado",
+                   "");
+  if (mensagens > 0 && FProvedor == proDBSeller) resultado = false;
+  return resultado;
+}
+
+bool TNFSeEnviarLoteRPS::TomarRecibo(const TInfRec& ARec, const std::string& AMetodo) {
+  // A receipt of another batch is none of this one: its protocol and time are not taken, no note
+  // is touched, and the batch keeps the number it was sent with.
+  if (const std::string outro = ReciboDeOutroLoteNFSe(ARec, FProvedor, FNumeroLote); !outro.empty()) {
+    FDataRecebimento = 0;
+    FProtocolo.clear();
+    AcrescentarMsg("", outro, "");
+    AcrescentarMensagensDoRecibo(ARec, AMetodo);
+    return false;
+  }
+  FDataRecebimento = ARec.DataRecebimento;
+  FProtocolo = ARec.Protocolo;
+  if (!ARec.NumeroLote.empty()) FNumeroLote = ARec.NumeroLote;
+  return true;
+}
+
+int TNFSeEnviarLoteRPS::AcrescentarMensagensDoRecibo(const TInfRec& ARec, const std::string& AMetodo) {
+  const std::string crlf = kLoteCrLf;
+  const std::string provedor = FPConfiguracoesNFSe->Geral().xProvedor();
+  int acrescentadas = 0;
+  for (int i = 0; i < ARec.MsgRetorno.Count(); ++i) {
+    const TMsgRetornoEnvCollectionItem& m = *ARec.MsgRetorno.GetItem(i);
     if (m.Codigo == "L000" || m.Codigo == "A0000") continue;
     AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
-    FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
-             crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
-    if (FProvedor == proDBSeller) resultado = false;
+    FaMsg += "Método..... : " + AMetodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
+             crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + provedor + crlf;
+    ++acrescentadas;
   }
-  return resultado;
+  return acrescentadas;
 }
 
 // ---- TNFSeGerarLoteRPS --------------------------------------------------------------------------
@@ -515,25 +551,16 @@ bool TNFSeTesteEnvioLoteRPS::TratarResposta() {
   FRetEnvLote->Provedor = FProvedor;
   LerReciboLote(*FRetEnvLote);
   const TInfRec& rec = FRetEnvLote->InfRec;
-
-  FDataRecebimento = rec.DataRecebimento;
-  FProtocolo = rec.Protocolo;
-  if (!rec.NumeroLote.empty()) FNumeroLote = rec.NumeroLote;
   FPMsg.clear();
   FaMsg.clear();
   const std::string crlf = kLoteCrLf;
   const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
+  if (!TomarRecibo(rec, metodo)) return false;
   if (!FProtocolo.empty())
     FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + rec.NumeroLote + crlf + "Recebimento... : " +
             LoteDataHora(FDataRecebimento) + crlf + "Protocolo..... : " + FProtocolo + crlf +
             "Provedor...... : " + geral.xProvedor() + crlf;
-  for (int i = 0; i < rec.MsgRetorno.Count(); ++i) {
-    const TMsgRetornoEnvCollectionItem& m = *rec.MsgRetorno.GetItem(i);
-    if (m.Codigo == "L000" || m.Codigo == "A0000") continue;
-    AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
-    FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
-             crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
-  }
+  AcrescentarMensagensDoRecibo(rec, metodo);
   return rtl::SameText(rec.Sucesso, "true");
 }
 

@@ -324,6 +324,68 @@ TEST_F(EnviarLoteNFSe, AReplyWithoutAReceiptFailsWithItsCauseOnEveryLayout) {
   }
 }
 
+// A receipt is this batch's only when it names the batch sent (22) where its layout gives the
+// number back, and carries the protocol: one of another batch, or a receipt time without the
+// protocol, is a failure naming why, its protocol and time taken by no note. DSF's and Infisc's
+// receipts name the batch by the city's own number, which is their protocol.
+TEST_F(EnviarLoteNFSe, AReceiptOfAnotherBatchOrWithoutItsProtocolIsNoSuccess) {
+  CidadesDosLeiautes();
+  const std::string outro = "A resposta é sobre o lote 99, não o lote 22 enviado: o envio não foi confirmado";
+  const std::string sem_protocolo = "A resposta ao lote 22 não traz o protocolo do recebimento: o envio não foi confirmado";
+  const auto abrasf = [](const std::string& lote, const std::string& protocolo) {
+    return "<EnviarLoteRpsResposta><NumeroLote>" + lote + "</NumeroLote><DataRecebimento>2026-12-17T10:11:12"
+           "</DataRecebimento>" + (protocolo.empty() ? "" : "<Protocolo>" + protocolo + "</Protocolo>") +
+           "</EnviarLoteRpsResposta>";
+  };
+  const auto equiplano = [](const std::string& lote) {
+    return "<esRecepcionarLoteRpsResposta><nrLote>" + lote + "</nrLote><nrProtocolo>4411</nrProtocolo>"
+           "<dtRecebimento>2026-12-17T10:11:12</dtRecebimento></esRecepcionarLoteRpsResposta>";
+  };
+  const auto el = [](const std::string& lote) {
+    return "<return><dataRecebimento>2026-12-17T10:11:12</dataRecebimento><numeroLote>" + lote +
+           "</numeroLote><numeroProtocolo>4411</numeroProtocolo></return>";
+  };
+  const struct {
+    const char* nome;
+    int municipio;
+    const char* provedor;
+    std::string recibo;
+    std::string protocolo;  // the protocol taken; empty: the send failed with `erro`
+    std::string erro;
+  } casos[] = {
+      {"ABRASF, the batch sent", 4205407, "Ginfes", abrasf("22", "4411"), "4411", ""},
+      {"ABRASF, the batch sent with leading zeros", 4205407, "Ginfes", abrasf("0022", "4411"), "4411", ""},
+      {"ABRASF, another batch", 4205407, "Ginfes", abrasf("99", "4411"), "", outro},
+      {"ABRASF, no protocol", 4205407, "Ginfes", abrasf("22", ""), "", sem_protocolo},
+      {"Equiplano, the batch sent", 3147105, "Equiplano", equiplano("22"), "4411", ""},
+      {"Equiplano, another batch", 3147105, "Equiplano", equiplano("99"), "", outro},
+      {"EL, another batch", 3201308, "EL", el("99"), "", outro},
+      {"DSF, the city's number", 3509502, "IssDSF",
+       "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>true</Sucesso><NumeroLote>4411</NumeroLote>"
+       "<DataEnvioLote>2026-12-17T10:11:12</DataEnvioLote></Cabecalho></RetornoEnvioLoteRPS>",
+       "4411", ""},
+      {"Infisc, the city's number", 4305108, "Infisc",
+       "<confirmaLote><sit>100</sit><cLote>4411</cLote><dhRecbto>2026-12-17T10:11:12</dhRecbto></confirmaLote>", "4411",
+       ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    Municipio(c.municipio, c.provedor);
+    Notas(1, false);
+    servico.SetNumeroLote("22");
+    Responder(EnvelopeResposta(c.recibo));
+    const std::string erro = Executar();
+    EXPECT_EQ(resultado, c.erro.empty()) << erro << servico.Msg();
+    EXPECT_EQ(servico.Protocolo(), c.protocolo);
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Protocolo, c.protocolo);
+    if (c.erro.empty()) continue;
+    EXPECT_EQ(servico.Msg(), c.erro + "\r\n\r\n");
+    EXPECT_EQ(servico.NumeroLote(), "22");
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().dhRecebimento, 0);
+  }
+}
+
 // Assessor Público answers an accepted batch with its protocol, a number, in "Mensagem": any other
 // text there is no protocol, and the send fails showing the reply, never a success without one.
 TEST_F(EnviarLoteNFSe, AssessorPublicosMessageIsTheProtocolOnlyWhenItIsANumber) {

@@ -197,9 +197,17 @@ bool TNFSeEnviarSincrono::TratarResposta() {
   FRetEnvLote->Provedor = FProvedor;
   LerReciboLote(*FRetEnvLote);
   const TInfRec& rec = FRetEnvLote->InfRec;
-  FDataRecebimento = rec.DataRecebimento;
-  FProtocolo = rec.Protocolo;
-  if (!rec.NumeroLote.empty()) FNumeroLote = rec.NumeroLote;
+  // A receipt of another batch is none of this one: no protocol, no note touched.
+  const std::string outro_lote = ReciboDeOutroLoteNFSe(rec, FProvedor, FNumeroLote);
+  if (!outro_lote.empty()) {
+    FDataRecebimento = 0;
+    FProtocolo.clear();
+    AcrescentarMsg("", outro_lote, "");
+  } else {
+    FDataRecebimento = rec.DataRecebimento;
+    FProtocolo = rec.Protocolo;
+    if (!rec.NumeroLote.empty()) FNumeroLote = rec.NumeroLote;
+  }
 
   const std::string crlf = kSincronoCrLf;
   const std::string metodo = LayOutNFSeParaDescricao(LayNfseRecepcaoLoteSincrono);
@@ -220,7 +228,7 @@ bool TNFSeEnviarSincrono::TratarResposta() {
     FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
              crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
   }
-  return !rec.Protocolo.empty() && FPMsg.empty();
+  return !FProtocolo.empty() && FPMsg.empty();
 }
 
 // ---- TNFSeGerarNFSe -----------------------------------------------------------------------------

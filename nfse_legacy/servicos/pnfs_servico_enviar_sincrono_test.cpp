@@ -185,6 +185,11 @@ TEST_F(EnviarSincronoNFSe, AReceiptGivesEveryNoteItsProtocolAndFailsWithARejecti
       {"protocol and rejection", RespostaSincrono(recibo + MensagemSincrono("E10")), false,
        "Texto E10\r\nCorrija E10\r\n"},
       {"rejection without protocol", RespostaSincrono(MensagemSincrono("E10")), false, "Texto E10\r\nCorrija E10\r\n"},
+      // A receipt of another batch is none of this send's: its protocol reaches no note.
+      {"another batch",
+       RespostaSincrono("<NumeroLote>9</NumeroLote><DataRecebimento>2026-12-17T10:11:12</DataRecebimento>"
+                        "<Protocolo>88</Protocolo>"),
+       false, "A resposta é sobre o lote 9, não o lote 1 enviado: o envio não foi confirmado\r\n\r\n"},
   };
   Abrasf204();
   Notas(2);
@@ -197,7 +202,11 @@ TEST_F(EnviarSincronoNFSe, AReceiptGivesEveryNoteItsProtocolAndFailsWithARejecti
     EXPECT_EQ(resultado, c.resultado);
     EXPECT_FALSE(servico.NotaRetornada());
     EXPECT_EQ(servico.Msg(), c.msg);
-    const bool com_protocolo = c.resposta.find("<Protocolo>") != std::string::npos;
+    // The receipt's protocol is this send's but for the receipt of batch 9.
+    const bool com_protocolo = c.resposta.find("<Protocolo>") != std::string::npos &&
+                               c.resposta.find("<NumeroLote>9<") == std::string::npos;
+    EXPECT_EQ(servico.Protocolo(), com_protocolo ? "88" : "");
+    EXPECT_EQ(servico.NumeroLote(), "1");
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Protocolo, com_protocolo ? "88" : "");
       if (com_protocolo) {

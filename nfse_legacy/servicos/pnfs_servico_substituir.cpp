@@ -9,7 +9,9 @@
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
 
@@ -193,7 +195,21 @@ bool TNFSeSubstituirNFSe::TratarResposta() {
   FPMsg.clear();
   FaMsg.clear();
   FPRetWS = ExtrairRetorno(geral.ConfigGrupoMsgRet.GrupoMsg, geral.ConfigGrupoMsgRet.Substituir);
-  return ExtrairNotasRetorno();
+  bool resultado = ExtrairNotasRetorno();
+  // The new note names the note it replaced: one replacing another note than the one asked for is
+  // no substitution of that note (the new note stays the note of the RPS sent, as the city issued it).
+  const std::string pedida = rtl::Trim(FNumeroNFSe);
+  TNotasFiscais& notas = *FNotasFiscais;
+  for (int i = 0; i < notas.Count() && !pedida.empty(); ++i) {
+    const TNFSe& n = notas[i].NFSe();
+    const std::string substituida = rtl::Trim(n.NfseSubstituida);
+    if (!notas[i].Confirmada || substituida.empty() || MesmoNumeroRespostaNFSe(substituida, pedida)) continue;
+    AcrescentarMsg("", "A resposta é sobre a substituição da NFS-e " + substituida + ", não a NFS-e " + pedida +
+                           " pedida: a substituição não foi confirmada",
+                   "");
+    resultado = false;
+  }
+  return resultado;
 }
 
 }  // namespace orvo::nfse_legacy

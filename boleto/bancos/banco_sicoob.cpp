@@ -333,6 +333,7 @@ void TOrvoBancoSicoob::LerRetorno400(rtl::TStringList& ARetorno) {
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
     t.SetVencimento(DataRetorno(linha, 147, 6));
     LerValoresDetalhe400(linha, t);
+    DigitosRetorno(linha, 107, 2, "carteira");  // (refused here it is named by its line)
     t.SetCarteira(Copiar(linha, 107, 2));
     fpLayoutVersaoArquivo = completo ? kNossoNumeroCompleto : 81;
     t.SetNossoNumero(Copiar(linha, 67, completo ? 8 : 7));

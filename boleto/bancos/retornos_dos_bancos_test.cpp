@@ -72,6 +72,17 @@ const RetornoDoBanco kRetornosDosBancos[] = {
     {"uniprime_cnab400", cobUniprime, 2},
     {"vortx_cnab400", cobBancoVortx, 2},
     {"votorantim_cnab400", cobBancoVotorantim, 2},
+    // and the CNAB 240 shape they share: file and lot headers, two titles of segments T and U, trailers
+    {"abc_brasil_cnab240", cobBancoABCBrasil, 2},
+    {"credisis_cnab240", cobCrediSIS, 2},
+    {"cresol_cnab240", cobBancoCresol, 2},
+    {"pefisa_cnab240", cobBancoPefisa, 2},
+    {"safra_cnab240", cobBancoSafra, 2},
+    {"sicoob_cnab240", cobBancoSicoob, 2},
+    {"sulcredi_cnab240", cobBancoSulcredi, 2},
+    {"unicred_es_cnab240", cobUnicredES, 2},
+    {"unicred_rs_cnab240", cobUnicredRS, 2},
+    {"uniprime_cnab240", cobUniprime, 2},
 };
 
 fs::path PastaDosRetornos() { return orvo::testing::SourceDir() / "boleto" / "bancos" / "testdata" / "retornos"; }
@@ -230,6 +241,11 @@ TEST(RetornoComCampoIlegivel, IsRefusedNamingTheLineAndTheField) {
       // Sicoob's portfolio of no number was refused without its line
       {"sicoob_cnab400", cobBancoSicoob, 2, 108, "Q",
        "Linha 2 do arquivo de retorno: carteira \" Q\" nas posições 107 a 108 não é um número."},
+      {"sicoob_cnab240", cobBancoSicoob, 3, 58, "Q",
+       "Linha 3 do arquivo de retorno: carteira \"Q\" nas posições 58 a 58 não é um número."},
+      // Sicoob's payer's kind of document of no number dropped the payer's document
+      {"sicoob_cnab240", cobBancoSicoob, 3, 133, "Q",
+       "Linha 3 do arquivo de retorno: tipo de inscrição do pagador \"Q\" nas posições 133 a 133 não é um número."},
       // Santander's occurrence of no number left the title under no occurrence
       {"santander_cnab240", cobSantander, 3, 16, "0X",
        "Linha 3 do arquivo de retorno: ocorrência \"0X\" nas posições 16 a 17 não é um número."},

@@ -73,7 +73,9 @@ const RetornoDoBanco kRetornosDosBancos[] = {
     {"vortx_cnab400", cobBancoVortx, 2},
     {"votorantim_cnab400", cobBancoVotorantim, 2},
     {"brb_cnab400", cobBRB, 2},                  {"bs2_cnab400", cobBS2, 2},
-    {"inter_cnab400", cobBancoInter, 2},
+    {"inter_cnab400", cobBancoInter, 2},         {"ailos_cnab400", cobBancoAilos, 2},
+    {"banese_cnab400", cobBanese, 2},            {"brasil_sicoob_cnab240", cobBancoDoBrasilSICOOB, 2},
+    {"cresol_scrs_cnab240", cobBancoCresolSCRS, 2},
     // and the CNAB 240 shape they share: file and lot headers, two titles of segments T and U, trailers
     {"abc_brasil_cnab240", cobBancoABCBrasil, 2},
     {"credisis_cnab240", cobCrediSIS, 2},

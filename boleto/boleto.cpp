@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <utility>
 
@@ -64,22 +65,18 @@ std::string NomeLivreDeRemessa(const std::string& nome) {
                     " a " + raiz + "_" + std::to_string(kUltimo) + extensao + " já existem.");
 }
 
-// The free name taken for this remittance alone: the file is created there empty, exclusively,
-// before its content is written, so a remittance made at the same moment (another terminal on the
-// same folder) finds the name taken and takes the next one, never writing over this one.
-std::string ReservarNomeDeRemessa(std::string nome) {
-  for (int tentativa = 0; tentativa < 1000; ++tentativa) {
-    if (std::FILE* arquivo = std::fopen(nome.c_str(), "wbx")) {
-      std::fclose(arquivo);
-      return nome;
-    }
-    const int causa = errno;
-    std::error_code erro;
-    if (causa != EEXIST && !std::filesystem::exists(nome, erro))
-      throw EOrvoBoleto("Arquivo de remessa não criado: " + nome + " (" + std::strerror(causa) + ")");
-    nome = NomeLivreDeRemessa(nome);
-  }
-  throw EOrvoBoleto("Não há nome livre para o arquivo de remessa: " + nome);
+// What a remittance is written under until it is whole: a hidden name no remittance pattern takes.
+constexpr const char* kRemessaEmEscrita = ".remessa-em-escrita-";
+
+// The remittance written whole under a temporary name of its folder, flushed, and only then given
+// the free name (a name taken meanwhile, by a remittance made at the same moment on another
+// terminal, gives the next free one): the name never holds an empty or half-written file a shop
+// could send to the bank, even when the process is killed on the way. What a killed remittance
+// left under its temporary name is removed first.
+std::string GravarRemessaComNomeLivre(const std::string& nome, const std::function<void(rtl::TFilePieces&)>& escrever) {
+  rtl::RemoveAbandonedTemporaries(std::filesystem::path(nome).parent_path().string(), kRemessaEmEscrita);
+  return rtl::SaveNewFileInPieces(
+      nome, kRemessaEmEscrita, [&nome](const std::string&) { return NomeLivreDeRemessa(nome); }, escrever);
 }
 
 // Printed texts are Brazilian whatever the host's locale: "R$ 1.234,56", dd/mm/yyyy.
@@ -321,25 +318,15 @@ std::string TOrvoBoleto::GerarRemessa(int NumeroRemessa, rtl::TStringList* Regis
   }
   rtl::TStringList linhas;
   std::string nome = MontarRegistrosDaRemessa(NumeroRemessa, linhas);
-  if (!nome.empty()) nome = ReservarNomeDeRemessa(nome);
-  // The name taken and not written (the writing failed) is given back.
-  bool escrito = false;
-  const rtl::ScopeExit devolver([&nome, &escrito]() noexcept {
-    std::error_code erro;
-    if (!escrito && std::filesystem::is_regular_file(nome, erro) && std::filesystem::file_size(nome, erro) == 0)
-      std::filesystem::remove(nome, erro);
-  });
   // (the records go to the caller that asked for them, written or not)
   const rtl::ScopeExit entregar([&linhas, Registros]() noexcept {
     if (Registros != nullptr) *Registros = std::move(linhas);
   });
-  // Written whole under a temporary name and then renamed: a failure never leaves half a
-  // remittance under the real name. The bytes go to the file as they are made, never held whole.
+  // The bytes go to the file as they are made, never held whole.
   if (!nome.empty())
-    rtl::SaveFileAtomicallyInPieces(nome, [&](rtl::TFilePieces& arquivo) {
+    nome = GravarRemessaComNomeLivre(nome, [&](rtl::TFilePieces& arquivo) {
       EscreverRegistros(linhas, RemoveAcentosArqRemessa, [&arquivo](std::string_view bytes) { arquivo.Write(bytes); });
     });
-  escrito = true;
   return nome;
 }
 

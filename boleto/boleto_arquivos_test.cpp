@@ -2,7 +2,9 @@
 // before a bank writes or reads its records, the folder and file name, the line ends and code page
 // of a remittance, and how a return file is recognised (layout, bank, UTF-8 re-decoding).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -300,8 +302,9 @@ TEST(Remessa, NeverReplacesAFileAlreadyThere) {
 }
 
 // Two remittances of the same name made at the same moment (two terminals on one folder) are two
-// files: the name is taken when it is chosen, so the one written later never lands on the other
-// (it did, when the name was free at the check and taken by the time the file was renamed in).
+// files: a name is given only to a file written whole, by a link that fails when the name is
+// taken, so the one written later never lands on the other (it did, when the name was free at the
+// check and taken by the time the file was renamed in).
 TEST(Remessa, TwoMadeAtOnceUnderOneNameAreTwoFiles) {
   orvo::testing::TempDir pasta;
   constexpr int kRodadas = 6;
@@ -328,6 +331,44 @@ TEST(Remessa, TwoMadeAtOnceUnderOneNameAreTwoFiles) {
                 std::string::npos)
           << nomes[b] << " holds the other remittance";
   }
+}
+
+// A remittance killed while it is written (here by the disk's size limit, which ends the process
+// as a kill would) leaves no file under its name: an empty or half file there could be sent to the
+// bank. The next remittance removes what the killed one left and takes the name.
+TEST(Remessa, KilledWhileWrittenLeavesNoFileUnderItsName) {
+  // (the child is this process forked: it writes into the folder the test looks at)
+  GTEST_FLAG_SET(death_test_style, "fast");
+  orvo::testing::TempDir pasta;
+  TOrvoBoleto boleto(&BancosComRegistros());
+  PreencherCedente(boleto);
+  boleto.Banco().SetTipoCobranca(cobBradesco);
+  boleto.DirArqRemessa = pasta.path().string();
+  boleto.NomeArqRemessa = "R.REM";
+  for (int i = 0; i < 20; ++i) boleto.CriarTituloNaLista()->NumeroDocumento = std::to_string(i);
+  EXPECT_EXIT(
+      {
+        struct rlimit menor {};
+        ::getrlimit(RLIMIT_FSIZE, &menor);
+        menor.rlim_cur = 60;
+        ::setrlimit(RLIMIT_FSIZE, &menor);
+        ::signal(SIGXFSZ, SIG_DFL);
+        boleto.GerarRemessa(1);
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGXFSZ), "");
+  std::vector<std::string> deixados;
+  for (const auto& e : std::filesystem::directory_iterator(pasta.path())) deixados.push_back(e.path().filename().string());
+  ASSERT_EQ(deixados.size(), 1u);
+  EXPECT_NE(deixados[0], "R.REM");
+  EXPECT_EQ(boleto.GerarRemessa(1), (pasta / "R.REM").string());
+  std::string inteiro;
+  boleto.GerarRemessaStream(1, inteiro);
+  ASSERT_GT(inteiro.size(), 60u);
+  EXPECT_EQ(LerBytes(pasta / "R.REM"), inteiro);
+  std::vector<std::string> depois;
+  for (const auto& e : std::filesystem::directory_iterator(pasta.path())) depois.push_back(e.path().filename().string());
+  EXPECT_EQ(depois, std::vector<std::string>{"R.REM"});
 }
 
 // A remittance whose layout wrote no record for one of its titles (or no header, or no trailer)

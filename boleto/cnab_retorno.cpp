@@ -144,13 +144,23 @@ void LerValoresDetalhe400(std::string_view ALinha, TOrvoTitulo& ATitulo) {
 namespace {
 // A code of digits of `n` characters from `pos`, named `nome` in the refusal: blanks read as 0.
 int CodigoNumerico(std::string_view ALinha, int pos, int n, const char* nome) {
-  const std::string campo = Copiar(ALinha, pos, n);
-  const std::string texto = rtl::Trim(campo);
-  if (foundation::FiltrarDigitos(texto) != texto)
-    throw EOrvoCampoRetorno(ALinha, std::string(nome) + " \"" + campo + "\" nas " + posicoes(pos, n) + " não é um número.");
-  return InteiroOuZero(texto);
+  return InteiroOuZero(DigitosRetorno(ALinha, pos, n, nome));
 }
 }  // namespace
+
+void DocumentoDoBeneficiarioRetorno(TOrvoCedente& ACedente, const std::string& ADocumento) {
+  const std::string texto = rtl::Trim(ADocumento);
+  if (texto.find_first_not_of('0') == std::string::npos) return;
+  ACedente.SetCNPJCPF(ADocumento);
+}
+
+std::string DigitosRetorno(std::string_view ALinha, int pos, int n, const char* nome) {
+  const std::string campo = Copiar(ALinha, pos, n);
+  std::string texto = rtl::Trim(campo);
+  if (foundation::FiltrarDigitos(texto) != texto)
+    throw EOrvoCampoRetorno(ALinha, std::string(nome) + " \"" + campo + "\" nas " + posicoes(pos, n) + " não é um número.");
+  return texto;
+}
 
 int CodigoRetorno(std::string_view ALinha, int pos, int n) { return CodigoNumerico(ALinha, pos, n, "código"); }
 
@@ -315,7 +325,7 @@ void TOrvoBancoClass::LerRetorno400(rtl::TStringList& ARetorno) {
     throw EOrvoBoleto("Código da Empresa do arquivo inválido");
   cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    aceitar_documento(cedente, documento);
+    DocumentoDoBeneficiarioRetorno(cedente, documento);
     cedente.CodigoCedente = codigo_cedente;
     cedente.Nome = nome_cedente;
     cedente.SetAgencia(agencia);

@@ -120,6 +120,14 @@ void LerSegmentoTRetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo, TOr
 // A segment U at the usual places: the amounts and credit date of LerValoresSegmentoU, the amount
 // received (78) and the occurrence date (138).
 void LerSegmentoURetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo);
+// The digits of `n` characters from `pos` (an account, an agency, a contract number), trimmed;
+// empty when the field is blank. Any other character raises EOrvoCampoRetorno naming the field as
+// `nome` and its positions: the digits left once a letter is dropped would be another account's.
+std::string DigitosRetorno(std::string_view ALinha, int pos, int n, const char* nome);
+// The beneficiary's document a return file gives, taken by the beneficiary (whose refusal of a
+// document that is none names the text, and so the line); a field blank or of zeros gives none,
+// and the beneficiary keeps its own.
+void DocumentoDoBeneficiarioRetorno(TOrvoCedente& ACedente, const std::string& ADocumento);
 // The bank number of a header, 3 characters from `pos`; -1 when they are no number (the file is
 // then no return of the bank asking, never a field to refuse).
 int NumeroBancoRetorno(std::string_view ALinha, int pos);

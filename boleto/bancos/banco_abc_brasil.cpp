@@ -490,11 +490,8 @@ void TOrvoBancoABCBrasil::LerRetorno240(rtl::TStringList& ARetorno) {
   cedente.CodigoCedente = codigo;
   // The person type first: a CPF comes zero-filled to 14 and is read by its last 11 digits.
   cedente.TipoInscricao = Copiar(header, 18, 1) == "1" ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
-  // A document the file gives that is no valid CNPJ or CPF leaves the beneficiary's own.
-  try {
-    cedente.SetCNPJCPF(inscricao);
-  } catch (const std::exception&) {
-  }
+  // A document the file gives that is no valid CNPJ or CPF refuses the file naming its line.
+  DocumentoDoBeneficiarioRetorno(cedente, inscricao);
 
   boleto.ListadeBoletos().Clear();
   boleto.DataArquivo = DataRetorno(header, 144, 8);
@@ -564,10 +561,7 @@ void TOrvoBancoABCBrasil::LerRetorno400(rtl::TStringList& ARetorno) {
   // only has none: its trailer's blanks would clear the beneficiary or fail the check.
   if (ARetorno.Count() > 2) {
     if (boleto.LeCedenteRetorno) {
-      try {
-        cedente.SetCNPJCPF(rtl::Trim(Copiar(segunda, 4, 14)));
-      } catch (const std::exception&) {
-      }
+      DocumentoDoBeneficiarioRetorno(cedente, rtl::Trim(Copiar(segunda, 4, 14)));
       cedente.CodigoCedente = rtl::Trim(Copiar(segunda, 18, 20));
     }
     if (rtl::Trim(cedente.CodigoCedente) != rtl::Trim(Copiar(segunda, 18, 20)))

@@ -484,7 +484,7 @@ void TOrvoBancoAilos::LerRetorno240(rtl::TStringList& ARetorno) {
   boleto.NumeroArquivo = InteiroRetorno(header, 158, 6, 0);
   const std::string nome = rtl::Trim(Copiar(header, 73, 30));
   const std::string inscricao = rtl::Utf8UpperCase(foundation::FiltrarLetrasEDigitos(Copiar(header, 19, 14)));
-  const std::string conta = FiltrarDigitos(Copiar(header, 60, 11));
+  const std::string conta = DigitosRetorno(header, 60, 11, "conta");
 
   ValidarDadosRetorno("", "", inscricao);
   TOrvoCedente& cedente = boleto.Cedente();
@@ -492,8 +492,8 @@ void TOrvoBancoAilos::LerRetorno240(rtl::TStringList& ARetorno) {
     cedente.Nome = nome;
     cedente.SetCNPJCPF(inscricao);
     cedente.SetConta(conta);
-    cedente.SetAgencia(FiltrarDigitos(Copiar(header, 53, 5)));
-    cedente.Convenio = FiltrarDigitos(rtl::Trim(Copiar(header, 33, 20)));
+    cedente.SetAgencia(DigitosRetorno(header, 53, 5, "agência"));
+    cedente.Convenio = DigitosRetorno(header, 33, 20, "convênio");
     cedente.TipoInscricao =
         InteiroRetorno(header, 18, 1, 0) == 1 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   }

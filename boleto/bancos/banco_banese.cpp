@@ -465,7 +465,7 @@ void TOrvoBancoBanese::LerRetorno240(rtl::TStringList& ARetorno) {
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
       // the field is zero-filled to 15: its significant digits are the nosso número
-      const std::string nosso_numero = FiltrarDigitos(Copiar(linha, 42, 15));
+      const std::string nosso_numero = DigitosRetorno(linha, 42, 15, "nosso número");
       const std::size_t primeiro = nosso_numero.find_first_not_of('0');
       t.SetNossoNumero(primeiro == std::string::npos ? std::string() : nosso_numero.substr(primeiro));
       t.SetCarteira(Copiar(linha, 40, 2));

@@ -295,10 +295,7 @@ void TOrvoBancoC6::LerRetorno400(rtl::TStringList& ARetorno) {
     cedente.CodigoCedente = codigo;
     cedente.SetAgencia("0001");
     if (com_detalhe) {
-      try {
-        cedente.SetCNPJCPF(rtl::Trim(Copiar(primeiro, 4, 14)));
-      } catch (const std::exception&) {
-      }
+      DocumentoDoBeneficiarioRetorno(cedente, rtl::Trim(Copiar(primeiro, 4, 14)));
       cedente.SetConta(rtl::Trim(Copiar(primeiro, 18, 11)));
       cedente.ContaDigito = rtl::Trim(Copiar(primeiro, 29, 1));
     }

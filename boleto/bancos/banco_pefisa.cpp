@@ -212,12 +212,7 @@ void TOrvoBancoPefisa::LerRetorno400(rtl::TStringList& ARetorno) {
   if (com_detalhe)
     cedente.TipoInscricao = tipo_inscricao == 11 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    if (com_detalhe) {
-      try {
-        cedente.SetCNPJCPF(documento);
-      } catch (const std::exception&) {
-      }
-    }
+    if (com_detalhe) DocumentoDoBeneficiarioRetorno(cedente, documento);
     cedente.CodigoCedente = codigo;
     cedente.Nome.clear();
     cedente.SetAgencia("");

@@ -228,11 +228,8 @@ void TOrvoBancoSafra::LerRetorno400(rtl::TStringList& ARetorno) {
   cedente.TipoInscricao =
       InteiroRetorno(primeira, 2, 2, 0) == 1 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    // a document the file gets wrong leaves the beneficiary's own
-    try {
-      cedente.SetCNPJCPF(Copiar(primeira, 4, 14));
-    } catch (const foundation::EOrvoException&) {
-    }
+    // a document the file gives that is none refuses the file naming its line (blank or zeros: none)
+    DocumentoDoBeneficiarioRetorno(cedente, Copiar(primeira, 4, 14));
     cedente.CodigoCedente = codigo;
     cedente.Nome = nome;
     cedente.SetAgencia(agencia);

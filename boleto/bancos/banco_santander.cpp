@@ -362,7 +362,8 @@ void TOrvoBancoSantander::LerRetorno400(rtl::TStringList& ARetorno) {
     ExigirLarguraLinha(linha, primeiro, 400);
     const std::string agencia = rtl::Trim(Copiar(linha, 18, 4));
     const std::string conta =
-        CompletarAEsquerda(FiltrarDigitos(rtl::Trim(Copiar(linha, 22, 8)) + Copiar(linha, 384, 1)), fpTamanhoConta, U'0');
+        CompletarAEsquerda(DigitosRetorno(linha, 22, 8, "conta") + DigitosRetorno(linha, 384, 1, "dígito da conta"),
+                           fpTamanhoConta, U'0');
     const bool fisica = InteiroRetorno(linha, 2, 2, 0) == 1;
     const std::string inscricao = fisica ? Copiar(linha, 7, 11) : Copiar(linha, 4, 14);
     ValidarDadosRetorno(agencia, conta, inscricao, false);
@@ -587,6 +588,8 @@ std::string TOrvoBancoSantander::DefineNossoNumeroRetorno(const std::string& Ret
 }
 
 void TOrvoBancoSantander::DefineOcorrenciaRetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo) {
+  // (a code of no number would leave the title under no occurrence of the file's, silently)
+  OcorrenciaRetorno(ALinha, 16);
   const std::string codigo = Copiar(ALinha, 16, 2);
   TOrvoTipoOcorrencia& tipo = ATitulo.OcorrenciaOriginal().Tipo;
   if (EmSantander(codigo, {"03", "06", "09", "17", "26", "30"})) {
@@ -638,7 +641,7 @@ void TOrvoBancoSantander::LerRetorno240(rtl::TStringList& ARetorno) {
   const bool fisica = InteiroRetorno(header, 17, 1, 0) == 1;
   const std::string inscricao = fisica ? Copiar(header, 22, 11) : Copiar(header, 19, 14);
   const std::string agencia = Copiar(header, 33, 4);
-  const std::string conta = CompletarAEsquerda(FiltrarDigitos(Copiar(header, 38, 9)), fpTamanhoConta, U'0');
+  const std::string conta = CompletarAEsquerda(DigitosRetorno(header, 38, 9, "conta"), fpTamanhoConta, U'0');
   ValidarDadosRetorno(agencia, conta, inscricao, false);
   cedente.Nome = Copiar(header, 73, 30);
   cedente.CodigoCedente = Copiar(header, 53, 9);

@@ -333,6 +333,7 @@ void TOrvoBancoSicoob::LerRetorno400(rtl::TStringList& ARetorno) {
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
     t.SetVencimento(DataRetorno(linha, 147, 6));
     LerValoresDetalhe400(linha, t);
+    DigitosRetorno(linha, 107, 2, "carteira");  // (refused here it is named by its line)
     t.SetCarteira(Copiar(linha, 107, 2));
     fpLayoutVersaoArquivo = completo ? kNossoNumeroCompleto : 81;
     t.SetNossoNumero(Copiar(linha, 67, completo ? 8 : 7));
@@ -583,12 +584,13 @@ void TOrvoBancoSicoob::LerRetorno240(rtl::TStringList& ARetorno) {
       t.SetVencimento(DataRetorno(linha, 74, 8));
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
+      DigitosRetorno(linha, 58, 1, "carteira");  // (refused here it is named by its line)
       t.SetCarteira(Copiar(linha, 58, 1));
       fpLayoutVersaoArquivo = completo ? kNossoNumeroCompleto : 81;
       t.SetNossoNumero(Copiar(linha, 40, completo ? 8 : 7));
       fpLayoutVersaoArquivo = versao;
       if (codigo == "06" || codigo == "09" || codigo == "17") t.CodigoLiquidacao = Copiar(linha, 214, 2);
-      const std::string pessoa = Copiar(linha, 133, 1);
+      const std::string pessoa = DigitosRetorno(linha, 133, 1, "tipo de inscrição do pagador");
       if (pessoa == "1") {
         t.Sacado().Pessoa = pFisica;
         t.Sacado().CNPJCPF = Copiar(linha, 138, 11);

@@ -248,11 +248,8 @@ void TOrvoBancoSisprime::LerRetorno400(rtl::TStringList& ARetorno) {
     throw foundation::EOrvoException("Código da Empresa do arquivo inválido");
   cedente.TipoInscricao = tipo_inscricao == 11 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    // A document the file gives that is no valid CNPJ or CPF leaves the beneficiary's own.
-    try {
-      cedente.SetCNPJCPF(documento);
-    } catch (const foundation::EOrvoException&) {
-    }
+    // a document the file gives that is none refuses the file naming its line (blank or zeros: none)
+    DocumentoDoBeneficiarioRetorno(cedente, documento);
     cedente.CodigoCedente = codigo_empresa;
     cedente.Nome = nome;
     cedente.SetAgencia(agencia);

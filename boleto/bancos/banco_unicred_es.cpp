@@ -210,11 +210,8 @@ void TOrvoBancoUnicredES::LerRetorno400(rtl::TStringList& ARetorno) {
     throw EOrvoBoleto("Código da Empresa do arquivo inválido");
   cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    try {
-      cedente.SetCNPJCPF(documento);
-    } catch (const foundation::EOrvoException&) {
-      // a document the beneficiary refuses is left out; the rest of the file is read
-    }
+    // a document the file gives that is none refuses the file naming its line (blank or zeros: none)
+    DocumentoDoBeneficiarioRetorno(cedente, documento);
     cedente.CodigoCedente = codigo_cedente;
     cedente.Nome = nome_cedente;
     cedente.SetAgencia(agencia);

@@ -273,11 +273,8 @@ void TOrvoBancoUniprime::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoCedente& cedente = boleto.Cedente();
   cedente.TipoInscricao = tipo_inscricao == 11 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    // A document the file gives that is no valid CNPJ or CPF leaves the beneficiary's own.
-    try {
-      cedente.SetCNPJCPF(documento);
-    } catch (const foundation::EOrvoException&) {
-    }
+    // a document the file gives that is none refuses the file naming its line (blank or zeros: none)
+    DocumentoDoBeneficiarioRetorno(cedente, documento);
     AssumirCodigoEmpresaRetorno400(codigo);
     cedente.Nome = nome;
     cedente.SetAgencia(agencia);

@@ -233,10 +233,7 @@ void TOrvoBancoVotorantim::LerRetorno400(rtl::TStringList& ARetorno) {
     const std::string& primeiro = ARetorno[1];
     cedente.TipoInscricao = Copiar(primeiro, 2, 2) == "01" ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
     if (boleto.LeCedenteRetorno) {
-      try {
-        cedente.SetCNPJCPF(rtl::Trim(Copiar(primeiro, 4, 14)));
-      } catch (const std::exception&) {
-      }
+      DocumentoDoBeneficiarioRetorno(cedente, rtl::Trim(Copiar(primeiro, 4, 14)));
       cedente.CodigoCedente = codigo;
     }
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boleto/banco.h"
@@ -44,6 +45,48 @@ const RetornoDoBanco kRetornosDosBancos[] = {
     {"sicredi_cnab240", cobSicred, 1},           {"sicredi_cnab400", cobSicred, 4},
     {"sisprime_cnab400", cobBancoSisprime, 2},   {"moneyplus_cnab400", cobMoneyPlus, 2},
     {"moneyplus_cnab240", cobMoneyPlus, 1},
+    {"ailos_cnab240", cobBancoAilos, 2},         {"banese_cnab240", cobBanese, 1},
+    {"santander_cnab240", cobSantander, 1},      {"santander_cnab400", cobSantander, 2},
+    // the CNAB 400 shape the banks' readers share: header, two details, trailer
+    {"abc_brasil_cnab400", cobBancoABCBrasil, 2},
+    {"alfa_cnab400", cobBancoAlfa, 2},
+    {"bocom_bbm_cnab400", cobBancoBocomBBM, 2},
+    {"bradesco_sicoob_cnab400", cobBradescoSICOOB, 2},
+    {"c6_cnab400", cobBancoC6, 2},
+    {"credisan_cnab400", cobBancoCredisan, 2},
+    {"credisis_cnab400", cobCrediSIS, 2},
+    {"daycoval_cnab400", cobDaycoval, 2},
+    {"fibra_cnab400", cobBancoFibra, 2},
+    {"industrial_brasil_cnab400", cobBancoIndustrialBrasil, 2},
+    {"original_cnab400", cobBancoOriginal, 2},
+    {"pefisa_cnab400", cobBancoPefisa, 2},
+    {"pine_cnab400", cobBancoPine, 2},
+    {"rendimento_cnab400", cobBancoRendimento, 2},
+    {"safra_cnab400", cobBancoSafra, 2},
+    {"safra_bradesco_cnab400", cobSafraBradesco, 2},
+    {"sicoob_cnab400", cobBancoSicoob, 2},
+    {"sofisa_cnab400", cobBancoSofisa, 2},
+    {"sofisa_itau_cnab400", cobBancoSofisaItau, 2},
+    {"sofisa_santander_cnab400", cobBancoSofisaSantander, 2},
+    {"unicred_es_cnab400", cobUnicredES, 2},
+    {"uniprime_cnab400", cobUniprime, 2},
+    {"vortx_cnab400", cobBancoVortx, 2},
+    {"votorantim_cnab400", cobBancoVotorantim, 2},
+    {"brb_cnab400", cobBRB, 2},                  {"bs2_cnab400", cobBS2, 2},
+    {"inter_cnab400", cobBancoInter, 2},         {"ailos_cnab400", cobBancoAilos, 2},
+    {"banese_cnab400", cobBanese, 2},            {"brasil_sicoob_cnab240", cobBancoDoBrasilSICOOB, 2},
+    {"cresol_scrs_cnab240", cobBancoCresolSCRS, 2},
+    // and the CNAB 240 shape they share: file and lot headers, two titles of segments T and U, trailers
+    {"abc_brasil_cnab240", cobBancoABCBrasil, 2},
+    {"credisis_cnab240", cobCrediSIS, 2},
+    {"cresol_cnab240", cobBancoCresol, 2},
+    {"pefisa_cnab240", cobBancoPefisa, 2},
+    {"safra_cnab240", cobBancoSafra, 2},
+    {"sicoob_cnab240", cobBancoSicoob, 2},
+    {"sulcredi_cnab240", cobBancoSulcredi, 2},
+    {"unicred_es_cnab240", cobUnicredES, 2},
+    {"unicred_rs_cnab240", cobUnicredRS, 2},
+    {"uniprime_cnab240", cobUniprime, 2},
 };
 
 fs::path PastaDosRetornos() { return orvo::testing::SourceDir() / "boleto" / "bancos" / "testdata" / "retornos"; }
@@ -167,6 +210,49 @@ TEST(RetornoComCampoIlegivel, IsRefusedNamingTheLineAndTheField) {
        "Linha 1 do arquivo de retorno: número do banco \"34I\" nas posições 77 a 79 não é um número."},
       {"bb_cnab240", cobBancoDoBrasil, 1, 1, "0O1",
        "Linha 1 do arquivo de retorno: número do banco \"0O1\" nas posições 1 a 3 não é um número."},
+      // an account, an agency or a nosso número whose letter was dropped: the digits left are another's
+      {"ailos_cnab240", cobBancoAilos, 1, 60, "O",
+       "Linha 1 do arquivo de retorno: conta \"O0001234567\" nas posições 60 a 70 não é um número."},
+      {"ailos_cnab240", cobBancoAilos, 1, 35, "O",
+       "Linha 1 do arquivo de retorno: convênio \"12O456              \" nas posições 33 a 52 não é um número."},
+      {"ailos_cnab240", cobBancoAilos, 1, 55, "I",
+       "Linha 1 do arquivo de retorno: agência \"03I66\" nas posições 53 a 57 não é um número."},
+      {"santander_cnab400", cobSantander, 2, 25, "O",
+       "Linha 2 do arquivo de retorno: conta \"130O0123\" nas posições 22 a 29 não é um número."},
+      {"santander_cnab240", cobSantander, 1, 40, "I",
+       "Linha 1 do arquivo de retorno: conta \"01I000123\" nas posições 38 a 46 não é um número."},
+      {"banese_cnab240", cobBanese, 3, 50, "O",
+       "Linha 3 do arquivo de retorno: nosso número \"00000021O001234\" nas posições 42 a 56 não é um número."},
+      // the beneficiary's document of a CNAB 400 file that is none: it was left out, and the file read
+      {"alfa_cnab400", cobBancoAlfa, 2, 5, "I",
+       "Linha 2 do arquivo de retorno: CNPJ/CPF do beneficiário \"1I222333000181\": CNPJ inválido."},
+      {"abc_brasil_cnab400", cobBancoABCBrasil, 2, 5, "I",
+       "Linha 2 do arquivo de retorno: CNPJ/CPF do beneficiário \"1I222333000181\": CNPJ inválido."},
+      {"c6_cnab400", cobBancoC6, 2, 5, "I",
+       "Linha 2 do arquivo de retorno: CNPJ/CPF do beneficiário \"1I222333000181\": CNPJ inválido."},
+      {"pefisa_cnab400", cobBancoPefisa, 2, 5, "I",
+       "Linha 2 do arquivo de retorno: CNPJ/CPF do beneficiário \"1I222333000181\": CNPJ inválido."},
+      {"votorantim_cnab400", cobBancoVotorantim, 2, 5, "I",
+       "Linha 2 do arquivo de retorno: CNPJ/CPF do beneficiário \"1I222333000181\": CNPJ inválido."},
+      {"safra_cnab400", cobBancoSafra, 2, 5, "I",
+       "Linha 2 do arquivo de retorno: CNPJ/CPF do beneficiário \"1I222333000181\": CNPJ inválido."},
+      {"unicred_es_cnab400", cobUnicredES, 2, 5, "I",
+       "Linha 2 do arquivo de retorno: CNPJ/CPF do beneficiário \"1I222333000181\": CNPJ inválido."},
+      {"uniprime_cnab400", cobUniprime, 2, 5, "I",
+       "Linha 2 do arquivo de retorno: CNPJ/CPF do beneficiário \"1I222333000181\": CNPJ inválido."},
+      {"sisprime_cnab400", cobBancoSisprime, 2, 5, "I",
+       "Linha 2 do arquivo de retorno: CNPJ/CPF do beneficiário \"1I222333000181\": CNPJ inválido."},
+      // Sicoob's portfolio of no number was refused without its line
+      {"sicoob_cnab400", cobBancoSicoob, 2, 108, "Q",
+       "Linha 2 do arquivo de retorno: carteira \" Q\" nas posições 107 a 108 não é um número."},
+      {"sicoob_cnab240", cobBancoSicoob, 3, 58, "Q",
+       "Linha 3 do arquivo de retorno: carteira \"Q\" nas posições 58 a 58 não é um número."},
+      // Sicoob's payer's kind of document of no number dropped the payer's document
+      {"sicoob_cnab240", cobBancoSicoob, 3, 133, "Q",
+       "Linha 3 do arquivo de retorno: tipo de inscrição do pagador \"Q\" nas posições 133 a 133 não é um número."},
+      // Santander's occurrence of no number left the title under no occurrence
+      {"santander_cnab240", cobSantander, 3, 16, "0X",
+       "Linha 3 do arquivo de retorno: ocorrência \"0X\" nas posições 16 a 17 não é um número."},
   };
   for (const auto& c : casos) {
     std::vector<std::string> linhas =
@@ -180,6 +266,29 @@ TEST(RetornoComCampoIlegivel, IsRefusedNamingTheLineAndTheField) {
     boleto.LeCedenteRetorno = true;
     EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&bytes); }), c.mensagem) << c.arquivo;
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << c.arquivo;
+  }
+}
+
+// A beneficiary's document field the bank leaves zero-filled or blank gives no document: the
+// beneficiary keeps its own and the file is read.
+TEST(RetornoSemDocumentoDoBeneficiario, KeepsTheBeneficiarysOwn) {
+  RegistrarBancos();
+  for (const auto& [arquivo, banco] : {std::pair{"alfa_cnab400", cobBancoAlfa}, std::pair{"safra_cnab400", cobBancoSafra},
+                                        std::pair{"c6_cnab400", cobBancoC6}, std::pair{"uniprime_cnab400", cobUniprime}}) {
+    for (const char preenchimento : {'0', ' '}) {
+      std::vector<std::string> linhas =
+          LinhasDoRetorno(ReadFileBytes(PastaDosRetornos() / (std::string(arquivo) + ".ret")));
+      linhas[1].replace(3, 14, std::string(14, preenchimento));
+      std::string bytes;
+      for (const std::string& l : linhas) bytes += l + "\r\n";
+      TOrvoBoleto boleto;
+      boleto.Banco().SetTipoCobranca(banco);
+      boleto.Cedente().SetCNPJCPF("11222333000181");
+      boleto.LeCedenteRetorno = true;
+      EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&bytes); }), "") << arquivo;
+      EXPECT_EQ(boleto.Cedente().CNPJCPF(), "11.222.333/0001-81") << arquivo;
+      EXPECT_EQ(boleto.ListadeBoletos().Count(), 2) << arquivo;
+    }
   }
 }
 

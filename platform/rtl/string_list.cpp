@@ -376,6 +376,106 @@ void SaveFileAtomicallyInPieces(const std::string& file_name, const std::functio
   if (error != 0) RaiseCreateError(file_name, error);
 }
 
+namespace {
+
+std::string FolderOf(const std::string& file_name) {
+  const std::string folder = std::filesystem::path(file_name).parent_path().string();
+  return folder.empty() ? std::string(".") : folder;
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+  static constexpr std::string_view kSuffix = ".tmp";
+  return name.size() > prefix.size() + kSuffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+         name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+}  // namespace
+
+std::string SaveNewFileInPieces(const std::string& file_name, const std::string& temporary_prefix,
+                                const std::function<std::string(const std::string&)>& next,
+                                const std::function<void(TFilePieces&)>& write) {
+  if (file_name.empty()) RaiseCreateError(file_name, ENOENT);
+  const std::string folder = FolderOf(file_name);
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  int fd = -1;
+  int error = 0;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = folder + "/" + temporary_prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      error = errno;
+      if (error != EEXIST) break;
+      continue;
+    }
+    // Locked from here on, so a cleanup sees it held; one that took it between its creation and
+    // the lock has removed it (no link left), and another name is taken. (A folder whose file
+    // system has no locks has no cleanup either: its temporaries are never taken as abandoned.)
+    ::flock(fd, LOCK_EX);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_nlink == 0) {
+      error = EEXIST;
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  if (fd < 0) RaiseCreateError(file_name, error != 0 ? error : EEXIST);
+  const auto give_up = [&] {
+    ::unlink(temp.c_str());
+    ::close(fd);
+  };
+  bool ok = false;
+  try {
+    TPiecesToDescriptor pieces(fd);
+    write(pieces);
+    ok = pieces.Finish() && ::fsync(fd) == 0;
+  } catch (...) {
+    give_up();
+    throw;
+  }
+  if (!ok) {
+    error = errno;
+    give_up();
+    // (a short write that left no code is still a failure)
+    RaiseCreateError(file_name, error != 0 ? error : EIO);
+  }
+  std::string name = file_name;
+  for (int attempt = 0;; ++attempt) {
+    if (::link(temp.c_str(), name.c_str()) == 0) break;
+    error = errno;
+    if (error != EEXIST || attempt >= 1000) {
+      give_up();
+      RaiseCreateError(name, error);
+    }
+    try {
+      name = next(name);
+    } catch (...) {
+      give_up();
+      throw;
+    }
+  }
+  give_up();
+  // The new name reaches the disk with the folder's own entry.
+  SincronizarPasta(folder);
+  return name;
+}
+
+void RemoveAbandonedTemporaries(const std::string& folder, const std::string& temporary_prefix) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name, temporary_prefix)) continue;
+    const std::string path = it->path().string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // A writer alive holds its lock until its file has its name and the temporary one is gone.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);
+  }
+}
+
 void SaveFileBytesAtomically(const std::string& file_name, std::string_view bytes) {
   if (const int error = TrySaveFileBytesAtomically(file_name, bytes, true); error != 0)
     RaiseCreateError(file_name, error);

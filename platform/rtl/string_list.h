@@ -58,6 +58,22 @@ class TFilePieces {
 // later ones are made. An exception from `write` leaves nothing under either name and goes on.
 void SaveFileAtomicallyInPieces(const std::string& file_name, const std::function<void(TFilePieces&)>& write);
 
+// A new file that appears under its name only whole, and never in place of another file: the
+// pieces `write` hands over go to a temporary file of the same folder (named `temporary_prefix`,
+// the process id, a count and ".tmp", held under an exclusive lock while this process lives),
+// reach the disk, and only then is the file given its name by a hard link, which fails when the
+// name exists; `next` is then asked for the name to try instead (it raises when there is none).
+// The temporary name goes and the folder's entry reaches the disk (through the active collector of
+// pending flushes, if any) before the name given is returned. A process killed on the way leaves
+// at most the temporary file, never a file under the name. An exception from `write` or `next`
+// leaves nothing and goes on; a failure of the system raises EFCreateError.
+std::string SaveNewFileInPieces(const std::string& file_name, const std::string& temporary_prefix,
+                                const std::function<std::string(const std::string&)>& next,
+                                const std::function<void(TFilePieces&)>& write);
+// The temporary files of SaveNewFileInPieces with `temporary_prefix` in `folder` that no live
+// process holds (left by one killed while it wrote) are removed; one being written is left alone.
+void RemoveAbandonedTemporaries(const std::string& folder, const std::string& temporary_prefix);
+
 // Appends the bytes to the file (created when missing) in one write under an exclusive
 // lock, so the lines of two writers never mix. The lock is waited for half a second at most
 // (less when the program is asked to stop): a lock another process never lets go of costs the

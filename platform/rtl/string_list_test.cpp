@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -438,6 +439,102 @@ TEST(TextFiles, SavedInPiecesAFailureLeavesNoHalfFile) {
       EXPECT_EQ(entries, existia ? 1 : 0);
     }
   }
+}
+
+// A new file saved under a free name is there only whole: while its pieces are written the name
+// does not exist, a writer that fails (or a disk that refuses a piece) leaves nothing of it, and a
+// name taken meanwhile gives the next one, the file already there left as it was.
+TEST(TextFiles, NewFileUnderAFreeNameAppearsOnlyWhole) {
+  const auto entradas = [](const orvo::testing::TempDir& dir) {
+    std::vector<std::string> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) nomes.push_back(e.path().filename().string());
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+  };
+  const auto seguinte = [](const std::string& nome) { return nome + "2"; };
+  {
+    orvo::testing::TempDir dir;
+    const std::string file = (dir / "cb0101.rem").string();
+    const std::string dado = SaveNewFileInPieces(file, ".em-escrita-", seguinte, [&](TFilePieces& arquivo) {
+      arquivo.Write("header\r\n");
+      EXPECT_FALSE(std::filesystem::exists(file)) << "the name is not there before the file is whole";
+      arquivo.Write(std::string(300 * 1024, 'x'));
+    });
+    EXPECT_EQ(dado, file);
+    EXPECT_EQ(orvo::testing::ReadFileBytes(file).size(), 8 + 300 * 1024u);
+    EXPECT_THAT(entradas(dir), ElementsAre("cb0101.rem"));
+  }
+  {
+    orvo::testing::TempDir dir;
+    const std::string file = (dir / "cb0101.rem").string();
+    const std::string dado = SaveNewFileInPieces(file, ".em-escrita-", seguinte, [&](TFilePieces& arquivo) {
+      orvo::testing::WriteFileBytes(file, "enviado ao banco");  // another terminal took the name meanwhile
+      arquivo.Write("novo");
+    });
+    EXPECT_EQ(dado, file + "2");
+    EXPECT_EQ(orvo::testing::ReadFileBytes(file), "enviado ao banco");
+    EXPECT_EQ(orvo::testing::ReadFileBytes(file + "2"), "novo");
+    EXPECT_THAT(entradas(dir), ElementsAre("cb0101.rem", "cb0101.rem2"));
+  }
+  for (const bool limite : {false, true}) {
+    SCOPED_TRACE(limite ? "a piece the disk refuses" : "the writer raises");
+    orvo::testing::TempDir dir;
+    const std::string file = (dir / "cb0101.rem").string();
+    struct rlimit antes {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+    void (*sinal)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    if (limite) {
+      struct rlimit menor = antes;
+      menor.rlim_cur = 400 * 1024;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &menor), 0);
+    }
+    bool falhou = false;
+    try {
+      SaveNewFileInPieces(file, ".em-escrita-", seguinte, [&](TFilePieces& arquivo) {
+        for (int i = 0; i < 4; ++i) arquivo.Write(std::string(300 * 1024, 'x'));
+        if (!limite) throw EFCreateError("falhou no meio");
+      });
+    } catch (const EFCreateError&) {
+      falhou = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    ::signal(SIGXFSZ, sinal);
+    EXPECT_TRUE(falhou);
+    EXPECT_THAT(entradas(dir), ElementsAre());
+  }
+}
+
+// What a writer killed on the way left under its temporary name is removed by the next cleanup of
+// the folder; the temporary file of a writer still alive (it holds its lock), and a file of another
+// name, are left alone.
+TEST(TextFiles, AbandonedTemporariesAreRemovedAndLiveOnesKept) {
+  orvo::testing::TempDir dir;
+  orvo::testing::WriteFileBytes(dir / ".em-escrita-4242-0.tmp", "meio arquivo");
+  orvo::testing::WriteFileBytes(dir / "cb0101.rem", "enviado ao banco");
+  orvo::testing::WriteFileBytes(dir / ".em-escrita-nota.txt", "outro");
+  const std::string viva = (dir / ".em-escrita-17-3.tmp").string();
+  orvo::testing::WriteFileBytes(viva, "sendo escrito");
+  int pronto[2];
+  ASSERT_EQ(::pipe(pronto), 0);
+  const pid_t dono = ::fork();
+  ASSERT_GE(dono, 0);
+  if (dono == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int fd = ::open(viva.c_str(), O_RDONLY);
+    if (fd >= 0 && ::flock(fd, LOCK_EX) == 0) (void)!::write(pronto[1], "x", 1);
+    for (;;) ::pause();
+  }
+  char c = 0;
+  ASSERT_EQ(::read(pronto[0], &c, 1), 1);
+  RemoveAbandonedTemporaries(dir.path().string(), ".em-escrita-");
+  ::kill(dono, SIGKILL);
+  ::waitpid(dono, nullptr, 0);
+  ::close(pronto[0]);
+  ::close(pronto[1]);
+  std::vector<std::string> nomes;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) nomes.push_back(e.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_THAT(nomes, ElementsAre(".em-escrita-17-3.tmp", ".em-escrita-nota.txt", "cb0101.rem"));
 }
 
 // An append never waits without end: a lock another process holds and never lets go of is

@@ -391,6 +391,32 @@ bool IsTemporaryName(const std::string& name, const std::string& prefix) {
 
 }  // namespace
 
+int NameWithoutReplacing(const std::string& temp, const std::string& name, TWayToName way) {
+  if (way == TWayToName::HardLink) {
+    if (::link(temp.c_str(), name.c_str()) == 0) return 0;
+    const int error = errno;
+    // vfat (a pen drive the file goes to the bank on) and some network shares have no hard links.
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return error;
+    way = TWayToName::RenameNoReplace;
+  }
+  if (way == TWayToName::RenameNoReplace) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) return error;
+  }
+  // Neither: the name is claimed empty, exclusively, and the whole file renamed over its claim at
+  // once; only a crash between the two leaves the claim, empty.
+  const int claim = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (claim < 0) return errno;
+  ::close(claim);
+  if (::rename(temp.c_str(), name.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(name.c_str());
+    return error;
+  }
+  return 0;
+}
+
 std::string SaveNewFileInPieces(const std::string& file_name, const std::string& temporary_prefix,
                                 const std::function<std::string(const std::string&)>& next,
                                 const std::function<void(TFilePieces&)>& write) {
@@ -441,8 +467,8 @@ std::string SaveNewFileInPieces(const std::string& file_name, const std::string&
   }
   std::string name = file_name;
   for (int attempt = 0;; ++attempt) {
-    if (::link(temp.c_str(), name.c_str()) == 0) break;
-    error = errno;
+    error = NameWithoutReplacing(temp, name, TWayToName::HardLink);
+    if (error == 0) break;
     if (error != EEXIST || attempt >= 1000) {
       give_up();
       RaiseCreateError(name, error);

@@ -61,8 +61,8 @@ void SaveFileAtomicallyInPieces(const std::string& file_name, const std::functio
 // A new file that appears under its name only whole, and never in place of another file: the
 // pieces `write` hands over go to a temporary file of the same folder (named `temporary_prefix`,
 // the process id, a count and ".tmp", held under an exclusive lock while this process lives),
-// reach the disk, and only then is the file given its name by a hard link, which fails when the
-// name exists; `next` is then asked for the name to try instead (it raises when there is none).
+// reach the disk, and only then is the file given its name (NameWithoutReplacing), which fails when
+// the name exists; `next` is then asked for the name to try instead (it raises when there is none).
 // The temporary name goes and the folder's entry reaches the disk (through the active collector of
 // pending flushes, if any) before the name given is returned. A process killed on the way leaves
 // at most the temporary file, never a file under the name. An exception from `write` or `next`
@@ -70,6 +70,13 @@ void SaveFileAtomicallyInPieces(const std::string& file_name, const std::functio
 std::string SaveNewFileInPieces(const std::string& file_name, const std::string& temporary_prefix,
                                 const std::function<std::string(const std::string&)>& next,
                                 const std::function<void(TFilePieces&)>& write);
+// How NameWithoutReplacing gives a file its name: a hard link; else, where the file system has
+// none, a rename that never replaces; else the name claimed empty and the file renamed over it.
+enum class TWayToName { HardLink, RenameNoReplace, ClaimThenRename };
+// Gives the file `temp` the name `name` only if no file has it, the first way the folder's file
+// system offers from `way` on: 0, or the system's error (EEXIST when the name is taken, whose file
+// is left as it was). After a rename `temp` is gone; after a link it is still there.
+int NameWithoutReplacing(const std::string& temp, const std::string& name, TWayToName way);
 // The temporary files of SaveNewFileInPieces with `temporary_prefix` in `folder` that no live
 // process holds (left by one killed while it wrote) are removed; one being written is left alone.
 void RemoveAbandonedTemporaries(const std::string& folder, const std::string& temporary_prefix);

@@ -441,6 +441,26 @@ TEST(TextFiles, SavedInPiecesAFailureLeavesNoHalfFile) {
   }
 }
 
+// Each way of naming a new file gives a free name the file whole and refuses a name taken,
+// whose file stays as it was: the hard link, and the two ways of the file systems without links
+// (a pen drive's vfat, some network shares), which this folder's file system stands in for.
+TEST(TextFiles, EveryWayOfNamingANewFileRefusesANameTaken) {
+  for (const TWayToName way : {TWayToName::HardLink, TWayToName::RenameNoReplace, TWayToName::ClaimThenRename}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    orvo::testing::TempDir dir;
+    const std::string temp = (dir / ".t.tmp").string(), livre = (dir / "a.rem").string(),
+                      tomado = (dir / "b.rem").string();
+    orvo::testing::WriteFileBytes(temp, "novo");
+    orvo::testing::WriteFileBytes(tomado, "enviado ao banco");
+    EXPECT_EQ(NameWithoutReplacing(temp, tomado, way), EEXIST);
+    EXPECT_EQ(orvo::testing::ReadFileBytes(tomado), "enviado ao banco");
+    ASSERT_TRUE(std::filesystem::exists(temp));
+    EXPECT_EQ(NameWithoutReplacing(temp, livre, way), 0);
+    EXPECT_EQ(orvo::testing::ReadFileBytes(livre), "novo");
+    EXPECT_EQ(std::filesystem::exists(temp), way == TWayToName::HardLink);
+  }
+}
+
 // A new file saved under a free name is there only whole: while its pieces are written the name
 // does not exist, a writer that fails (or a disk that refuses a piece) leaves nothing of it, and a
 // name taken meanwhile gives the next one, the file already there left as it was.

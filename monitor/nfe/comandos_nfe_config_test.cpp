@@ -17,6 +17,7 @@
 #include "monitor/core/util_unit.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfe/comando_nfe_test_support.h"
+#include "monitor/nfe/comandos_nfe_recusas_test_support.h"
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "nfe/model/nfe_classes.h"
@@ -98,36 +99,10 @@ TEST_F(ComandosConfiguracaoTest, RefusedSettingsAnswerTheirMessageAndChangeNothi
   const auto forma = c.Geral().FormaEmissao;
   const auto versao = c.Geral().VersaoDF();
   const auto modelo = c.Geral().ModeloDF();
-  struct {
-    const char* comando;
-    const char* resposta;
-  } casos[] = {
-      {"NFE.SetAmbiente(0)", "ERRO: Ambiente Inválido."},
-      {"NFE.SetAmbiente(3)", "ERRO: Ambiente Inválido."},
-      {"NFE.SetAmbiente(abc)", "ERRO: Parâmetro 1 (ambiente)=\"abc\": não é um número inteiro"},
-      {"NFE.SetAmbiente", "ERRO: Parâmetro 1 (ambiente)=\"\": não é um número inteiro"},
-      {"NFE.SetFormaEmissao(0)", "ERRO: Forma de Emissão Inválida."},
-      {"NFE.SetFormaEmissao(99)", "ERRO: Forma de Emissão Inválida."},
-      {"NFE.SetFormaEmissao(dois)", "ERRO: Parâmetro 1 (forma de emissão)=\"dois\": não é um número inteiro"},
-      {"NFE.SetVersaoDF(4.0)", "ERRO: Versão Inválida."},
-      {"NFE.SetVersaoDF(4,00)", "ERRO: Versão Inválida."},
-      {"NFE.SetModeloDF(59)", "ERRO: Modelo Inválido(55/65)."},
-      {"NFE.SetModeloDF", "ERRO: Modelo Inválido(55/65)."},
-      {"NFE.SetCertificado(\"\")", "ERRO: Certificado  Inválido."},
-      {"NFE.SetCertificado", "ERRO: Certificado  Inválido."},
-      // Names kept for older programs that change nothing answer so, without their parameters.
-      {"NFE.SetCertificado(123456,senha)",
-       "ERRO: Comando não disponível, nada foi feito (NFE.setcertificado): o certificado é o de [Certificado] das configurações"},
-      {"NFE.SetToken(abc)",
-       "ERRO: Comando não disponível, nada foi feito (NFE.settoken): o CSC é o de [NFCe] IdToken e Token das configurações"},
-      {"NFE.SetIdToken(000001)",
-       "ERRO: Comando não disponível, nada foi feito (NFE.setidtoken): o CSC é o de [NFCe] IdToken e Token das configurações"},
-      {"NFE.CNPJCertificado", "ERRO: Comando não disponível, nada foi feito (NFE.cnpjcertificado)"},
-      {"NFE.GerarChave(1,2,3)", "ERRO: Comando não disponível, nada foi feito (NFE.gerarchave)"},
-  };
-  for (const auto& c : casos) {
-    EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
-    EXPECT_EQ(Configuracao(), antes) << c.comando;
+
+  for (const auto& caso : testes::kComandosNFeQueNadaMudam) {
+    EXPECT_EQ(Executar(caso.comando), caso.resposta) << caso.comando;
+    EXPECT_EQ(Configuracao(), antes) << caso.comando;
   }
   EXPECT_EQ(c.WebServices().Ambiente, ambiente);
   EXPECT_EQ(c.Geral().FormaEmissao, forma);

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "monitor/nfe/comandos_nfe_recusas_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "nfe/nfe_assinatura_test_support.h"
 #include "nfe/notas_fiscais.h"
@@ -72,32 +73,15 @@ TEST_F(ConfiguracaoPrograma, RefusedSettingsAnswerTheirMessageAndChangeNothing) 
   struct {
     const char* comando;
     const char* resposta;
-  } casos[] = {
-      {"NFE.SetAmbiente(0)", "ERRO: Ambiente Inválido."},
-      {"NFE.SetAmbiente(3)", "ERRO: Ambiente Inválido."},
-      {"NFE.SetAmbiente(abc)", "ERRO: Parâmetro 1 (ambiente)=\"abc\": não é um número inteiro"},
-      {"NFE.SetAmbiente", "ERRO: Parâmetro 1 (ambiente)=\"\": não é um número inteiro"},
-      {"NFE.SetFormaEmissao(0)", "ERRO: Forma de Emissão Inválida."},
-      {"NFE.SetFormaEmissao(99)", "ERRO: Forma de Emissão Inválida."},
-      {"NFE.SetFormaEmissao(dois)", "ERRO: Parâmetro 1 (forma de emissão)=\"dois\": não é um número inteiro"},
-      {"NFE.SetVersaoDF(4.0)", "ERRO: Versão Inválida."},
-      {"NFE.SetVersaoDF(4,00)", "ERRO: Versão Inválida."},
-      {"NFE.SetModeloDF(59)", "ERRO: Modelo Inválido(55/65)."},
-      {"NFE.SetModeloDF", "ERRO: Modelo Inválido(55/65)."},
-      {"NFE.SetCertificado(\"\")", "ERRO: Certificado  Inválido."},
-      {"NFE.SetCertificado", "ERRO: Certificado  Inválido."},
-      {"NFE.SetCertificado(123456,senha)",
-       "ERRO: Comando não disponível, nada foi feito (NFE.setcertificado): o certificado é o de [Certificado] das configurações"},
-      {"NFE.SetToken(abc)",
-       "ERRO: Comando não disponível, nada foi feito (NFE.settoken): o CSC é o de [NFCe] IdToken e Token das configurações"},
-      {"NFE.SetIdToken(000001)",
-       "ERRO: Comando não disponível, nada foi feito (NFE.setidtoken): o CSC é o de [NFCe] IdToken e Token das configurações"},
-      {"NFE.CNPJCertificado", "ERRO: Comando não disponível, nada foi feito (NFE.cnpjcertificado)"},
-      {"NFE.GerarChave(1,2,3)", "ERRO: Comando não disponível, nada foi feito (NFE.gerarchave)"},
+  } aceitos[] = {
       {"NFE.SetModeloDF(65)", "OK: "},  // the component's model only, never saved
       {"NFE.SetModeloDF(55)", "OK: "},
   };
-  for (const auto& c : casos) {
+  for (const auto& c : testes::kComandosNFeQueNadaMudam) {
+    EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
+    EXPECT_EQ(Configuracao(), antes) << c.comando;
+  }
+  for (const auto& c : aceitos) {
     EXPECT_EQ(Executar(c.comando), c.resposta) << c.comando;
     EXPECT_EQ(Configuracao(), antes) << c.comando;
   }

@@ -553,15 +553,23 @@ class TDistribuicaoDFeComum : public TBase {
   // and is saved when `Salvar` says so. True for documents found (137) or none (138). With one
   // NSU asked (`NSUPedido`), a document of another NSU makes the reply one about another:
   // "Resposta do serviço sobre outro NSU: NSU <its>, enviado <asked>", before anything is listed
-  // or saved.
+  // or saved. So does, with one document asked by its key (`ChavePedida`, no NSU), a document or
+  // event that names another key ("… sobre outro documento: chave <its>, enviada <asked>").
   bool LerDistribuicao(const std::function<bool(const TdocZipCollectionItem&)>& Salvar,
-                       const std::string& NSUPedido = {}) {
+                       const std::string& NSUPedido = {}, const std::string& ChavePedida = {}) {
     TRetDistDFeInt& ret = *FretDistDFeInt;
     ret.XmlRetorno = this->FPRetWS;
     resposta::ExigirLeitura(ret.LerXml());
-    if (!rtl::Trim(NSUPedido).empty())
+    if (!rtl::Trim(NSUPedido).empty()) {
       for (int i = 0; i < ret.docZip().Count(); ++i)
         ExigirMesmoNSU(ret.docZip().GetItem(i)->NSU, NSUPedido);
+    } else if (!rtl::Trim(ChavePedida).empty()) {
+      for (int i = 0; i < ret.docZip().Count(); ++i) {
+        const TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
+        for (const std::string* chave : {&item.resDFe.chDFe, &item.resEvento.chDFe, &item.procEvento.chDFe})
+          ExigirMesmaChaveSeHouver(*chave, rtl::Trim(ChavePedida));
+      }
+    }
     for (int i = 0; i < ret.docZip().Count(); ++i) {
       const TdocZipCollectionItem& item = *ret.docZip().GetItem(i);
       FNomeArq.clear();

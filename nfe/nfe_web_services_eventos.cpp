@@ -515,7 +515,7 @@ bool TDistribuicaoDFe::TratarResposta() {
     const bool evento =
         item.schema == dfe::TSchemaDFe::schresEvento || item.schema == dfe::TSchemaDFe::schprocEventoNFe;
     return !evento || arquivos.SalvarEvento;
-  }, rtl::Trim(NSU));
+  }, rtl::Trim(NSU), rtl::Trim(chNFe));
 }
 
 // ---- Generic send ------------------------------------------------------------------------------

@@ -500,6 +500,40 @@ TEST_F(DistribuicaoNFe, DocumentsAreListedAndSavedByKind) {
   }
 }
 
+// One NF-e asked by its key is answered with that key's document and events; a document or an
+// event of another key makes the reply one about another document, and nothing of it is listed or
+// saved.
+TEST_F(DistribuicaoNFe, ADocumentOfAnotherKeyIsAFailure) {
+  const std::string chave = Chave();
+  std::string outra = chave;
+  outra[40] = outra[40] == '1' ? '2' : '1';
+  const struct {
+    const char* nome;
+    std::string itens, erro;
+  } casos[] = {
+      {"the key's", DocZip("101", "resNFe_v1.01.xsd", ResNFe(chave)) +
+                        DocZip("102", "procEventoNFe_v1.00.xsd", ProcEventoDistribuido(chave)), ""},
+      {"another key's summary", DocZip("101", "resNFe_v1.01.xsd", ResNFe(outra)),
+       "Resposta do serviço sobre outro documento: chave " + outra + ", enviada " + chave},
+      {"another key's event", DocZip("101", "resNFe_v1.01.xsd", ResNFe(chave)) +
+                                  DocZip("102", "resEvento_v1.01.xsd", ResEvento(outra)),
+       "Resposta do serviço sobre outro documento: chave " + outra + ", enviada " + chave},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::filesystem::remove_all(dir / "down");
+    resposta = RetDist(138, c.itens);
+    if (c.erro.empty()) {
+      EXPECT_TRUE(nfe.DistribuicaoDFePorChaveNFe(35, "11222333000181", chave));
+      EXPECT_EQ(dist().ListaArqs().Count(), 2);
+      continue;
+    }
+    EXPECT_EQ(ExceptionMessage([&] { nfe.DistribuicaoDFePorChaveNFe(35, "11222333000181", chave); }), c.erro);
+    EXPECT_EQ(dist().ListaArqs().Count(), 0);
+    EXPECT_TRUE(ArquivosEm(dir / "down").empty());
+  }
+}
+
 TEST_F(DistribuicaoNFe, AnswersWithoutDocumentsAndRefusals) {
   resposta = RetDist(137, "");
   EXPECT_TRUE(nfe.DistribuicaoDFePorNSU(35, "11222333000181", "5"));

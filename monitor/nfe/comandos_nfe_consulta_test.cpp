@@ -429,28 +429,34 @@ TEST_F(ComandosConsultaTest, DistributionAnswersTheCommandTextAndItsDocuments) {
   EXPECT_NE(pedido.find("<cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ><distNSU><ultNSU>000000000000100</ultNSU>"), std::string::npos)
       << pedido;
 
-  // Every section of a download names the same file, the one the client named last.
-  const std::string outra = Chave(55, 2);
-  sefaz.ReplyScripted(rota, {[chave, outra](const RecordedRequest&) {
+  // Every section of a download names the same file, the one the client named last. (A download
+  // is of one key: a document of another key would make the reply one about another document.)
+  sefaz.ReplyScripted(rota, {[chave](const RecordedRequest&) {
                         return RetDist(138, DocZip("101", "resNFe_v1.01.xsd", ResNFe(chave)) +
-                                                DocZip("102", "resNFe_v1.01.xsd", ResNFe(outra)));
+                                                DocZip("102", "resNFe_v1.01.xsd", ResNFe(chave)));
                       }});
   const std::string baixa = "NFE.BaixarXML(35,11222333000181," + chave + ")";
   const std::string resposta = Executar(baixa);
   const std::string arquivo = ParteNFe(monitor).ComponenteNFe->WebServices().DistribuicaoDFe().NomeArq();
-  EXPECT_NE(arquivo.find(outra), std::string::npos) << arquivo;
+  EXPECT_NE(arquivo.find(chave), std::string::npos) << arquivo;
   std::string segunda = secao;
   const std::string primeiro = "[NFE001]\r\nNSU=101";
   segunda.replace(segunda.find(primeiro), primeiro.size(), "[NFE002]\r\nNSU=102");
-  segunda.replace(segunda.find(chave), chave.size(), outra);
   EXPECT_EQ(resposta, "OK: " + baixa + "\r\n" + secao + "Arquivo=" + arquivo + "\r\ncSitNFe=1\r\n" + segunda +
                           "Arquivo=" + arquivo + "\r\ncSitNFe=1\r\n");
   EXPECT_NE(TaxServiceStandIn::Payload(sefaz.Requests().back(), "distDFeInt").find("<consChNFe><chNFe>" + chave),
             std::string::npos);
+  // A download that brings another key's document answers so and lists nothing.
+  const std::string outra = Chave(55, 2);
+  sefaz.ReplyScripted(rota, {[outra](const RecordedRequest&) {
+                        return RetDist(138, DocZip("101", "resNFe_v1.01.xsd", ResNFe(outra)));
+                      }});
+  EXPECT_EQ(Executar(baixa),
+            "ERRO: Resposta do serviço sobre outro documento: chave " + outra + ", enviada " + chave);
 
   // The state code must be a whole number: nothing is asked.
   EXPECT_EQ(Executar("NFE.PesquisarNFe(SP,11222333000181,100)"), "ERRO: Parâmetro 1 (código da UF)=\"SP\": não é um número inteiro");
-  EXPECT_EQ(sefaz.Requests().size(), 2u);
+  EXPECT_EQ(sefaz.Requests().size(), 3u);
 }
 
 TEST_F(ComandosConsultaTest, VoidingConvertsItsNumbersAndAnswersTheRecordedReply) {

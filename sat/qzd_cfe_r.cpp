@@ -1,6 +1,7 @@
 #include "sat/qzd_cfe_r.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -246,7 +247,8 @@ void TCFeR::LerDet(char aspas) {
     }
     // Every item carries its number: none, or one that is no integer, stops the reading naming it.
     const std::optional<int64_t> nItem = dfe::InteiroExigidoDoTexto(numero);
-    if (!nItem) throw rtl::EConvertError(dfe::MensagemDeCampoInvalido("det", "nItem", numero));
+    if (!nItem || *nItem < std::numeric_limits<int32_t>::min() || *nItem > std::numeric_limits<int32_t>::max())
+      throw rtl::EConvertError(dfe::MensagemDeCampoInvalido("det", "nItem", numero));
 
     Leitor.Arquivo.assign("Item ").append(det);
     TDetCollectionItem* item = FCFe.Det.New();

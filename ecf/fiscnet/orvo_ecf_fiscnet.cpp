@@ -53,13 +53,6 @@ TDateTime ComHoraFiscNET(TDateTime data, const std::string& hora) {
   return static_cast<double>(static_cast<int64_t>(data)) + t;
 }
 
-// An indicator's value: "1" set, "0" clear; anything else is no answer.
-bool IndicadorFiscNET(const std::string& valor, std::string_view nome) {
-  const std::string t = rtl::Trim(valor);
-  if (t != "0" && t != "1") RespostaIlegivel(nome, t);
-  return t == "1";
-}
-
 bool ContemFiscNET(const std::exception& e, const char* parte) {
   return std::string(e.what()).find(parte) != std::string::npos;
 }
@@ -224,7 +217,7 @@ bool TOrvoECFFiscNET::LerIndicador(const std::string& Nome) {
   fsFiscNETComando.SetNomeComando("LeIndicador");
   fsFiscNETComando.AddParamString("NomeIndicador", Nome);
   EnviaComando("");
-  return IndicadorFiscNET(fsFiscNETResposta.Resultado("ValorNumericoIndicador", Nome), Nome);
+  return SimNaoDaResposta(fsFiscNETResposta.Resultado("ValorNumericoIndicador", Nome), "1", "0", Nome);
 }
 
 // ---- State ----
@@ -430,7 +423,7 @@ TDateTime TOrvoECFFiscNET::DataMovimento() {
     fsFiscNETComando.SetNomeComando("LeIndicador");
     fsFiscNETComando.AddParamString("NomeIndicador", nome);
     EnviaComando("");
-    return IndicadorFiscNET(fsFiscNETResposta.Resultado("ValorTextoIndicador", nome), nome);
+    return SimNaoDaResposta(fsFiscNETResposta.Resultado("ValorTextoIndicador", nome), "1", "0", nome);
   };
   const bool aberto = indicadorTexto("DiaAberto");
   const bool fechado = indicadorTexto("DiaFechado");

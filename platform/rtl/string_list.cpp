@@ -437,7 +437,14 @@ std::string SaveNewFileInPieces(const std::string& file_name, const std::string&
     // Locked from here on, so a cleanup sees it held; one that took it between its creation and
     // the lock has removed it (no link left), and another name is taken. (A folder whose file
     // system has no locks has no cleanup either: its temporaries are never taken as abandoned.)
-    ::flock(fd, LOCK_EX);
+    // Never waited for: a cleanup holds it only for a moment, and another process that holds it
+    // (the folder is open to others) must not hold the remittance up; another name is taken.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      error = EEXIST;
+      ::close(fd);
+      fd = -1;
+      continue;
+    }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_nlink == 0) {
       error = EEXIST;

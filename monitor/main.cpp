@@ -73,9 +73,11 @@ sigset_t SinaisDeParada() {
   sigaddset(&sinais, SIGINT);
   return sinais;
 }
+// Never blocking: the event loop's own descriptor may take the request first, between the
+// guard's poll and its read, and a read that waited then would hold the monitor's end for ever.
 int OuvirPedidosDeParada() {
   const sigset_t sinais = SinaisDeParada();
-  return signalfd(-1, &sinais, SFD_CLOEXEC);
+  return signalfd(-1, &sinais, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
 // A stop request (SIGTERM, SIGINT) during the start is heard by the event loop once the start

@@ -343,6 +343,8 @@ class LeitorVagaroso {
     linha_ = std::thread([this] { Atender(); });
   }
   ~LeitorVagaroso() {
+    // (what the client left in the line when it gave up is not read to its end)
+    parar_ = true;
     shutdown(fd_, SHUT_RDWR);
     if (linha_.joinable()) linha_.join();
     close(fd_);
@@ -357,7 +359,7 @@ class LeitorVagaroso {
     std::string pedido;
     char bloco[4096];
     size_t esperado = std::string::npos;
-    while (esperado == std::string::npos || pedido.size() < esperado) {
+    while (!parar_ && (esperado == std::string::npos || pedido.size() < esperado)) {
       const ssize_t n = read(c, bloco, std::min(sizeof bloco, bloco_));
       if (n <= 0) break;
       pedido.append(bloco, static_cast<size_t>(n));
@@ -379,18 +381,35 @@ class LeitorVagaroso {
   std::chrono::milliseconds pausa_;
   uint16_t porta_ = 0;
   std::atomic<size_t> recebidos_{0};
+  std::atomic<bool> parar_{false};
   std::thread linha_;
 };
 
 // The time-out bounds each silence while the request goes, however long a slow line takes with
-// it, and the reply as a whole once it has gone: a server that trickles its answer a byte at a
-// time, never silent for long, is left at the time-out, not when it has finished.
-TEST(THTTPSend, TheReplyIsBoundedAsAWholeAndTheUploadBySilence) {
+// it, and the reply once it has gone, plus each byte of it at 1 KiB a second: a server that
+// trickles its answer a byte at a time, never silent for long, is left soon after the time-out,
+// not when it has finished, while a large answer coming faster than that (a PDF on a slow line)
+// completes however long past the time-out it takes.
+TEST(THTTPSend, TheReplyIsBoundedByItsPaceAndTheUploadBySilence) {
   LoopbackHttpServer server;
   CannedResponse trickle = CannedResponse::Text(std::string(400, 'b'));
   trickle.piece_size = 1;
   trickle.piece_delay_ms = 100;  // 40 seconds in all, never more than 0.1 s of silence
   server.Route("/gota", trickle);
+  CannedResponse pdf = CannedResponse::Text(std::string(4096, 'p'), "application/pdf");
+  pdf.piece_size = 256;
+  pdf.piece_delay_ms = 100;  // 2.5 KiB a second: 1.6 s in all
+  server.Route("/pdf", pdf);
+  {
+    THTTPSend http;
+    http.Timeout = 500;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(http.HTTPMethod("GET", server.Url(LoopbackPort::Http, "/pdf"))) << http.LastErrorDesc;
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000))
+        << "the reply is meant to outlast the time-out";
+    EXPECT_EQ(http.ResultCode, 200);
+    EXPECT_EQ(http.OutputStream.size(), pdf.body.size());
+  }
   for (LoopbackPort port : {LoopbackPort::Http, LoopbackPort::Https}) {
     THTTPSend http;
     http.TLS.ca_file = (testing::TestPkiDir() / "ca.pem").string();

@@ -72,6 +72,7 @@ struct Exchange {
   Clock::time_point last_activity = Clock::now();
   bool activity_seen = false;
   bool reply_seen = false;  // a header line of the reply came
+  long long received = 0;   // bytes of the reply (header lines and body) come so far
   curl_off_t downloaded = 0, uploaded = 0;
 
   void Moved() {
@@ -104,6 +105,7 @@ int Unacknowledged(CURLM* multi) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* x = static_cast<Exchange*>(user);
   x->Moved();
+  x->received += static_cast<long long>(size * count);
   x->response->body.append(data, size * count);
   return size * count;
 }
@@ -121,6 +123,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   static_cast<Exchange*>(user)->Moved();
   static_cast<Exchange*>(user)->reply_seen = true;
+  static_cast<Exchange*>(user)->received += static_cast<long long>(size * count);
   HttpResponse& r = *static_cast<Exchange*>(user)->response;
   std::string_view line(data, size * count);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -140,6 +143,12 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   }
   if (!line.empty()) r.headers.emplace_back(line);
   return size * count;
+}
+
+// The reply's deadline in force once `received` bytes of it have come: the deadline given plus
+// their time at the floor.
+long long ReplyTimeoutMs(int reply_timeout_ms, long long received) {
+  return reply_timeout_ms + received * 1000 / kSendFloorBytesPerSecond;
 }
 
 // Where a TLS context keeps the exchange it belongs to.
@@ -492,7 +501,11 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   bool idle_expired = false;
   bool reply_expired = false;
   bool send_expired = false;
-  const auto reply_limit = std::chrono::milliseconds(options.reply_timeout_ms);
+  // The reply's deadline grows with what has come of it, by each byte's time at the floor: a
+  // reply that keeps coming at least that fast is never cut, however large.
+  const auto reply_limit = [&] {
+    return std::chrono::milliseconds(ReplyTimeoutMs(options.reply_timeout_ms, x.received));
+  };
   const auto send_limit = std::chrono::milliseconds(options.send_timeout_ms);
   std::optional<Clock::time_point> send_since;
   const curl_off_t body_size = sends_body ? static_cast<curl_off_t>(request.body.size()) : 0;
@@ -552,11 +565,12 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
       }
       if (options.reply_timeout_ms > 0 && reply_since) {
         const auto waited = now - *reply_since;
-        if (waited >= reply_limit) {
+        const auto limit = reply_limit();
+        if (waited >= limit) {
           reply_expired = true;
           break;
         }
-        left = std::min<long long>(left, std::chrono::ceil<std::chrono::milliseconds>(reply_limit - waited).count());
+        left = std::min<long long>(left, std::chrono::ceil<std::chrono::milliseconds>(limit - waited).count());
       }
       wait_ms = std::clamp<long>(static_cast<long>(left), 1, 1000);
     }
@@ -590,7 +604,8 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
     response.error_detail = "the request was not taken whole within " + std::to_string(send_limit.count()) + " ms";
   } else if (reply_expired) {
     response.error = net::kErrorTimedOut;
-    response.error_detail = "the reply did not end within " + std::to_string(reply_limit.count()) + " ms of the request";
+    response.error_detail = "the reply did not end within " + std::to_string(reply_limit().count()) +
+                            " ms of the request (" + std::to_string(x.received) + " bytes of it came)";
   } else if (result != CURLE_OK) {
     response.error = FailureCode(result, c);
     response.error_detail = !x.tls_error.empty() ? x.tls_error : error_buffer[0] ? error_buffer : curl_easy_strerror(result);

@@ -1,19 +1,24 @@
 #include "foundation/net/http_client.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/crypto/openssl_utils.h"
 #include "platform/http/http_engine.h"
+#include "platform/net/wait_interrupt.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
@@ -434,6 +439,47 @@ TEST(THTTPSend, TheReplyIsBoundedByItsPaceAndTheUploadBySilence) {
   EXPECT_EQ(http.ResultCode, 200);
   EXPECT_EQ(http.OutputStream, "ok");
   EXPECT_GT(lento.Recebidos(), 600u * 1024);
+}
+
+// A process with many files open (the monitor's folders, logs, devices) gives its sockets numbers
+// past what select() covers: the upload on a slow line still counts what the line takes from the
+// system's buffer as going on, and its reply's deadline starts once it has gone.
+TEST(THTTPSend, ASlowUploadIsWatchedWhateverTheSocketsNumber) {
+  rlimit limite{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limite), 0);
+  if (limite.rlim_cur < FD_SETSIZE + 64 && limite.rlim_max >= FD_SETSIZE + 64) {
+    limite.rlim_cur = FD_SETSIZE + 64;
+    setrlimit(RLIMIT_NOFILE, &limite);
+  }
+  std::vector<int> abertos;
+  while (abertos.empty() || abertos.back() < static_cast<int>(FD_SETSIZE)) {
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) break;
+    abertos.push_back(fd);
+  }
+  struct Fechar {
+    std::vector<int>& fds;
+    ~Fechar() {
+      for (int fd : fds) close(fd);
+    }
+  } fechar{abertos};
+  if (abertos.empty() || abertos.back() < static_cast<int>(FD_SETSIZE)) GTEST_SKIP() << "too few files may be open";
+
+  const auto abertos_agora = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  net::WaitInterruptPollFds();  // (the program's stop descriptor, made once and kept)
+  const auto antes = abertos_agora();
+  {
+    LeitorVagaroso lento;
+    THTTPSend http;
+    http.Timeout = 1000;
+    http.Document = std::string(600 * 1024, 'x');
+    EXPECT_TRUE(http.HTTPMethod("POST", lento.Url())) << http.LastErrorDesc;
+    EXPECT_EQ(http.ResultCode, 200);
+    EXPECT_EQ(http.OutputStream, "ok");
+  }
+  EXPECT_EQ(abertos_agora(), antes) << "the exchange's sockets are closed with it";
 }
 
 // The request's sending as a whole is bounded as well as each silence: a peer that takes a little

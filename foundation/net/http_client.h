@@ -79,8 +79,9 @@ class THTTPSend {
   std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
   // Milliseconds allowed for connecting, the longest silence while the request and its body go
   // (a long upload that keeps moving is never cut), and the time for the whole reply once they
-  // have gone (a server that trickles its answer is left then: LastError 10060); 0 or below: 90
-  // seconds for each. The sending as a whole has this time plus the body's at 1 KiB a second
+  // have gone, plus each byte of the reply come at 1 KiB a second (a large reply that keeps coming
+  // at least that fast is never cut; a server that trickles its answer below it is left then:
+  // LastError 10060); 0 or below: 90 seconds for each. The sending as a whole has this time plus the body's at 1 KiB a second
   // (http::SendTimeoutMs): a peer that takes a little within every silence and never the whole is
   // left then, LastError 10060 as well. A stop of the program ends the exchange at once (LastError
   // 10004).

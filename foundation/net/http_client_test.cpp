@@ -1,19 +1,24 @@
 #include "foundation/net/http_client.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/crypto/openssl_utils.h"
 #include "platform/http/http_engine.h"
+#include "platform/net/wait_interrupt.h"
 #include "tests/support/loopback_http.h"
 #include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
@@ -343,6 +348,8 @@ class LeitorVagaroso {
     linha_ = std::thread([this] { Atender(); });
   }
   ~LeitorVagaroso() {
+    // (what the client left in the line when it gave up is not read to its end)
+    parar_ = true;
     shutdown(fd_, SHUT_RDWR);
     if (linha_.joinable()) linha_.join();
     close(fd_);
@@ -357,7 +364,7 @@ class LeitorVagaroso {
     std::string pedido;
     char bloco[4096];
     size_t esperado = std::string::npos;
-    while (esperado == std::string::npos || pedido.size() < esperado) {
+    while (!parar_ && (esperado == std::string::npos || pedido.size() < esperado)) {
       const ssize_t n = read(c, bloco, std::min(sizeof bloco, bloco_));
       if (n <= 0) break;
       pedido.append(bloco, static_cast<size_t>(n));
@@ -379,18 +386,35 @@ class LeitorVagaroso {
   std::chrono::milliseconds pausa_;
   uint16_t porta_ = 0;
   std::atomic<size_t> recebidos_{0};
+  std::atomic<bool> parar_{false};
   std::thread linha_;
 };
 
 // The time-out bounds each silence while the request goes, however long a slow line takes with
-// it, and the reply as a whole once it has gone: a server that trickles its answer a byte at a
-// time, never silent for long, is left at the time-out, not when it has finished.
-TEST(THTTPSend, TheReplyIsBoundedAsAWholeAndTheUploadBySilence) {
+// it, and the reply once it has gone, plus each byte of it at 1 KiB a second: a server that
+// trickles its answer a byte at a time, never silent for long, is left soon after the time-out,
+// not when it has finished, while a large answer coming faster than that (a PDF on a slow line)
+// completes however long past the time-out it takes.
+TEST(THTTPSend, TheReplyIsBoundedByItsPaceAndTheUploadBySilence) {
   LoopbackHttpServer server;
   CannedResponse trickle = CannedResponse::Text(std::string(400, 'b'));
   trickle.piece_size = 1;
   trickle.piece_delay_ms = 100;  // 40 seconds in all, never more than 0.1 s of silence
   server.Route("/gota", trickle);
+  CannedResponse pdf = CannedResponse::Text(std::string(4096, 'p'), "application/pdf");
+  pdf.piece_size = 256;
+  pdf.piece_delay_ms = 100;  // 2.5 KiB a second: 1.6 s in all
+  server.Route("/pdf", pdf);
+  {
+    THTTPSend http;
+    http.Timeout = 500;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(http.HTTPMethod("GET", server.Url(LoopbackPort::Http, "/pdf"))) << http.LastErrorDesc;
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000))
+        << "the reply is meant to outlast the time-out";
+    EXPECT_EQ(http.ResultCode, 200);
+    EXPECT_EQ(http.OutputStream.size(), pdf.body.size());
+  }
   for (LoopbackPort port : {LoopbackPort::Http, LoopbackPort::Https}) {
     THTTPSend http;
     http.TLS.ca_file = (testing::TestPkiDir() / "ca.pem").string();
@@ -415,6 +439,47 @@ TEST(THTTPSend, TheReplyIsBoundedAsAWholeAndTheUploadBySilence) {
   EXPECT_EQ(http.ResultCode, 200);
   EXPECT_EQ(http.OutputStream, "ok");
   EXPECT_GT(lento.Recebidos(), 600u * 1024);
+}
+
+// A process with many files open (the monitor's folders, logs, devices) gives its sockets numbers
+// past what select() covers: the upload on a slow line still counts what the line takes from the
+// system's buffer as going on, and its reply's deadline starts once it has gone.
+TEST(THTTPSend, ASlowUploadIsWatchedWhateverTheSocketsNumber) {
+  rlimit limite{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limite), 0);
+  if (limite.rlim_cur < FD_SETSIZE + 64 && limite.rlim_max >= FD_SETSIZE + 64) {
+    limite.rlim_cur = FD_SETSIZE + 64;
+    setrlimit(RLIMIT_NOFILE, &limite);
+  }
+  std::vector<int> abertos;
+  while (abertos.empty() || abertos.back() < static_cast<int>(FD_SETSIZE)) {
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) break;
+    abertos.push_back(fd);
+  }
+  struct Fechar {
+    std::vector<int>& fds;
+    ~Fechar() {
+      for (int fd : fds) close(fd);
+    }
+  } fechar{abertos};
+  if (abertos.empty() || abertos.back() < static_cast<int>(FD_SETSIZE)) GTEST_SKIP() << "too few files may be open";
+
+  const auto abertos_agora = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  net::WaitInterruptPollFds();  // (the program's stop descriptor, made once and kept)
+  const auto antes = abertos_agora();
+  {
+    LeitorVagaroso lento;
+    THTTPSend http;
+    http.Timeout = 1000;
+    http.Document = std::string(600 * 1024, 'x');
+    EXPECT_TRUE(http.HTTPMethod("POST", lento.Url())) << http.LastErrorDesc;
+    EXPECT_EQ(http.ResultCode, 200);
+    EXPECT_EQ(http.OutputStream, "ok");
+  }
+  EXPECT_EQ(abertos_agora(), antes) << "the exchange's sockets are closed with it";
 }
 
 // The request's sending as a whole is bounded as well as each silence: a peer that takes a little

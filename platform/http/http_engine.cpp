@@ -4,8 +4,10 @@
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
-#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
@@ -72,6 +74,7 @@ struct Exchange {
   Clock::time_point last_activity = Clock::now();
   bool activity_seen = false;
   bool reply_seen = false;  // a header line of the reply came
+  long long received = 0;   // bytes of the reply (header lines and body) come so far
   curl_off_t downloaded = 0, uploaded = 0;
 
   void Moved() {
@@ -80,30 +83,10 @@ struct Exchange {
   }
 };
 
-// The bytes the system still holds of what was handed to it for the peer (not yet sent, or not
-// yet acknowledged), -1 when it cannot tell: a body in the system's send buffer, which may hold
-// megabytes, is still on its way, and its moving out is what shows a slow line alive. The
-// exchange's socket is the one descriptor its transfer waits on (the multi handle runs only it).
-int Unacknowledged(CURLM* multi) {
-  fd_set read_set, write_set, error_set;
-  FD_ZERO(&read_set);
-  FD_ZERO(&write_set);
-  FD_ZERO(&error_set);
-  int max_fd = -1;
-  if (curl_multi_fdset(multi, &read_set, &write_set, &error_set, &max_fd) != CURLM_OK || max_fd < 0) return -1;
-  int socket_fd = -1;
-  for (int fd = 0; fd <= max_fd; ++fd) {
-    if (!FD_ISSET(fd, &read_set) && !FD_ISSET(fd, &write_set) && !FD_ISSET(fd, &error_set)) continue;
-    if (socket_fd >= 0) return -1;
-    socket_fd = fd;
-  }
-  int held = 0;
-  return socket_fd >= 0 && ioctl(socket_fd, TIOCOUTQ, &held) == 0 ? held : -1;
-}
-
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* x = static_cast<Exchange*>(user);
   x->Moved();
+  x->received += static_cast<long long>(size * count);
   x->response->body.append(data, size * count);
   return size * count;
 }
@@ -121,6 +104,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   static_cast<Exchange*>(user)->Moved();
   static_cast<Exchange*>(user)->reply_seen = true;
+  static_cast<Exchange*>(user)->received += static_cast<long long>(size * count);
   HttpResponse& r = *static_cast<Exchange*>(user)->response;
   std::string_view line(data, size * count);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -142,6 +126,12 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+// The reply's deadline in force once `received` bytes of it have come: the deadline given plus
+// their time at the floor.
+long long ReplyTimeoutMs(int reply_timeout_ms, long long received) {
+  return reply_timeout_ms + received * 1000 / kSendFloorBytesPerSecond;
+}
+
 // Where a TLS context keeps the exchange it belongs to.
 int ExchangeIndex() {
   static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
@@ -153,7 +143,49 @@ int ExchangeIndex() {
 // for as long as the connection lives; between exchanges it points at none.
 struct ExchangeSlot {
   Exchange* current = nullptr;
+  // The sockets the library has open for the connection's handles, as it opens and closes them.
+  std::vector<curl_socket_t> sockets;
 };
+
+int OnSocketOpened(void* user, curl_socket_t socket_fd, curlsocktype) {
+  try {
+    static_cast<ExchangeSlot*>(user)->sockets.push_back(socket_fd);
+  } catch (const std::bad_alloc&) {
+    return CURL_SOCKOPT_ERROR;
+  }
+  return CURL_SOCKOPT_OK;
+}
+
+int OnSocketClosed(void* user, curl_socket_t socket_fd) {
+  std::vector<curl_socket_t>& open = static_cast<ExchangeSlot*>(user)->sockets;
+  open.erase(std::remove(open.begin(), open.end(), socket_fd), open.end());
+  return ::close(socket_fd);
+}
+
+// The bytes the system still holds of what was handed to it for the peer (not yet sent, or not
+// yet acknowledged), -1 when it cannot tell: a body in the system's send buffer, which may hold
+// megabytes, is still on its way, and its moving out is what shows a slow line alive. The
+// transfer's socket is the open one with the local port the library names for it (the library
+// gives the socket itself only once the transfer is over; its descriptor sets leave out numbers
+// past FD_SETSIZE, which a process with many files open gives).
+int Unacknowledged(CURL* easy, const ExchangeSlot& slot) {
+  long port = 0;
+  if (curl_easy_getinfo(easy, CURLINFO_LOCAL_PORT, &port) != CURLE_OK || port <= 0) return -1;
+  curl_socket_t found = CURL_SOCKET_BAD;
+  for (curl_socket_t socket_fd : slot.sockets) {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) continue;
+    const int local = address.ss_family == AF_INET    ? ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port)
+                      : address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port)
+                                                      : -1;
+    if (local != port) continue;
+    if (found != CURL_SOCKET_BAD) return -1;
+    found = socket_fd;
+  }
+  int held = 0;
+  return found != CURL_SOCKET_BAD && ioctl(found, TIOCOUTQ, &held) == 0 ? held : -1;
+}
 
 // Notes the first fatal alert the peer sends: a server that refuses the client (no certificate,
 // an unknown issuer) says so with an alert, under TLS 1.3 only after the handshake.
@@ -466,6 +498,11 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
   curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
   curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &slot);
+  // (a connection keeps the closing callback it was opened with, and the slot lives as long)
+  curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, OnSocketOpened);
+  curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &slot);
+  curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, OnSocketClosed);
+  curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &slot);
 
   if (OnTrace) {
     if (!options.tls.verify_peer && request.url.compare(0, 8, "https://") == 0)
@@ -492,7 +529,11 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
   bool idle_expired = false;
   bool reply_expired = false;
   bool send_expired = false;
-  const auto reply_limit = std::chrono::milliseconds(options.reply_timeout_ms);
+  // The reply's deadline grows with what has come of it, by each byte's time at the floor: a
+  // reply that keeps coming at least that fast is never cut, however large.
+  const auto reply_limit = [&] {
+    return std::chrono::milliseconds(ReplyTimeoutMs(options.reply_timeout_ms, x.received));
+  };
   const auto send_limit = std::chrono::milliseconds(options.send_timeout_ms);
   std::optional<Clock::time_point> send_since;
   const curl_off_t body_size = sends_body ? static_cast<curl_off_t>(request.body.size()) : 0;
@@ -525,7 +566,7 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
     long wait_ms = 1000;
     if (connected && !body_gone) {
       // The request on its way: the peer taking what the system held of it is activity too.
-      const int still_held = Unacknowledged(multi);
+      const int still_held = Unacknowledged(c, slot);
       if (still_held != held) {
         if (held >= 0) x.Moved();
         held = still_held;
@@ -552,11 +593,12 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
       }
       if (options.reply_timeout_ms > 0 && reply_since) {
         const auto waited = now - *reply_since;
-        if (waited >= reply_limit) {
+        const auto limit = reply_limit();
+        if (waited >= limit) {
           reply_expired = true;
           break;
         }
-        left = std::min<long long>(left, std::chrono::ceil<std::chrono::milliseconds>(reply_limit - waited).count());
+        left = std::min<long long>(left, std::chrono::ceil<std::chrono::milliseconds>(limit - waited).count());
       }
       wait_ms = std::clamp<long>(static_cast<long>(left), 1, 1000);
     }
@@ -590,7 +632,8 @@ HttpResponse HttpEngine::Execute(const HttpRequest& request) {
     response.error_detail = "the request was not taken whole within " + std::to_string(send_limit.count()) + " ms";
   } else if (reply_expired) {
     response.error = net::kErrorTimedOut;
-    response.error_detail = "the reply did not end within " + std::to_string(reply_limit.count()) + " ms of the request";
+    response.error_detail = "the reply did not end within " + std::to_string(reply_limit().count()) +
+                            " ms of the request (" + std::to_string(x.received) + " bytes of it came)";
   } else if (result != CURLE_OK) {
     response.error = FailureCode(result, c);
     response.error_detail = !x.tls_error.empty() ? x.tls_error : error_buffer[0] ? error_buffer : curl_easy_strerror(result);

@@ -69,8 +69,10 @@ struct HttpOptions {
   int timeout_ms = 0;
   // A deadline for the reply, in milliseconds from when the request and its body have gone (or
   // the reply began, when the server answers before taking the whole body): a long upload on a
-  // slow line is not counted in it (send_timeout_ms bounds it), and a server that trickles its
-  // reply, never silent for long, is left at this limit. 0 or below: none.
+  // slow line is not counted in it (send_timeout_ms bounds it). The deadline grows with each byte
+  // of the reply that comes, by its time at kSendFloorBytesPerSecond: a large
+  // reply that keeps coming at least that fast is never cut, while a server that trickles its
+  // reply below it, never silent for long, is left at the deadline. 0 or below: none.
   int reply_timeout_ms = 0;
   // A deadline for sending the request and its body, in milliseconds from when the connection
   // stands to when the peer has taken it all (or the reply began): a peer that takes a little
@@ -84,8 +86,8 @@ struct HttpOptions {
   HttpVersion version = HttpVersion::Http11;
 };
 
-// The slowest line an upload is allowed: 1 KiB a second, below any real line (a 9600 bit/s modem
-// carries about 1 KiB a second of data).
+// The slowest line an upload or a reply is allowed: 1 KiB a second, below any real line (a 9600
+// bit/s modem carries about 1 KiB a second of data).
 inline constexpr int kSendFloorBytesPerSecond = 1024;
 // The deadline for sending a request with a body of `body_size` bytes: the time-out in force
 // (EffectiveIdleTimeoutMs) plus the body's time at kSendFloorBytesPerSecond, at most INT_MAX.

@@ -262,6 +262,58 @@ TEST(HttpEngine, InactivityTimeOutSparesASlowSteadyReply) {
   }
 }
 
+// The reply's deadline grows with what comes of it at the floor's rate (1 KiB a second): a large
+// reply coming faster than that completes long past the deadline given, one trickling below it is
+// left soon after the deadline, and one that stops coming is left at the silence's limit.
+TEST(HttpEngine, ReplyDeadlineGrowsWithWhatComes) {
+  LoopbackHttpServer server;
+  CannedResponse steady = CannedResponse::Text(std::string(4096, 'p'));
+  steady.piece_size = 256;
+  steady.piece_delay_ms = 100;  // 2.5 KiB a second: 1.6 s in all
+  server.Route("/pdf", steady);
+  CannedResponse trickle = steady;
+  trickle.piece_size = 32;  // 320 bytes a second: 13 s in all
+  server.Route("/gota", trickle);
+  CannedResponse stalled = CannedResponse::Text(std::string(4096, 'p'));
+  stalled.send_only = 1024;
+  stalled.stall = true;
+  server.Route("/parado", stalled);
+  const struct {
+    const char* path;
+    LoopbackPort port;
+    int error;
+    const char* detail;  // the start of the failure's explanation
+  } cases[] = {
+      {"/pdf", LoopbackPort::Http, 0, ""},
+      {"/pdf", LoopbackPort::Https, 0, ""},
+      {"/gota", LoopbackPort::Http, net::kErrorTimedOut, "the reply did not end within "},
+      {"/gota", LoopbackPort::Https, net::kErrorTimedOut, "the reply did not end within "},
+      // 1 KiB come gives a second more; the silence's 800 ms end it first.
+      {"/parado", LoopbackPort::Http, net::kErrorTimedOut, "nothing sent or received for 800 ms"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.port == LoopbackPort::Https ? " https" : " http"));
+    HttpEngine engine;
+    engine.options.tls.ca_file = Pki("ca.pem");
+    engine.options.idle_timeout_ms = 800;
+    engine.options.reply_timeout_ms = 400;
+    const auto started = std::chrono::steady_clock::now();
+    HttpResponse r = engine.Execute(Request("GET", server.Url(c.port, c.path)));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(r.error, c.error) << r.error_detail;
+    EXPECT_EQ(r.error_detail.rfind(c.detail, 0), 0u) << r.error_detail;
+    if (c.error == 0) {
+      EXPECT_EQ(r.status, 200);
+      EXPECT_EQ(r.body.size(), steady.body.size());
+      EXPECT_TRUE(r.body == steady.body);
+      EXPECT_GT(took, std::chrono::milliseconds(1000)) << "the reply is meant to outlast its deadline";
+    } else {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_LT(took, std::chrono::seconds(3));
+    }
+  }
+}
+
 // A bounded exchange (the tax services') ends at its limit however steadily the server trickles,
 // and at once when the program is asked to stop; an exchange not marked interruptible finishes
 // what it is doing. Without a limit given the bound is the default's.

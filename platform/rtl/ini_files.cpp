@@ -758,38 +758,31 @@ bool StartsWithByteOrderMark(std::string_view text) {
 TIniView::TIniView(const std::string& file_name) {
   std::error_code ec;
   if (file_name.empty() || !std::filesystem::exists(file_name, ec)) return;
-  // A large file (a remittance's thousands of titles) is read and decoded on several threads.
-  if (std::optional<TFileInPieces> large = ReadLargeFileOnThreads(file_name)) {
-    const std::string_view text(large->bytes.get(), large->size);
-    if (!StartsWithByteOrderMark(text)) {
-      if (IsValidUtf8(text)) {
-        FConverted = std::move(large->bytes);
-        FText = text;
-      } else {
-        size_t size = 0;
-        FConverted = Cp1252ToUtf8OnThreads(text, std::move(large->places), size);
-        FText = std::string_view(FConverted.get(), size);
-      }
-      Load();
-      return;
-    }
-  }
-  std::string bytes = LoadFileBytes(file_name);
+  // A large file (a remittance's thousands of titles) is read and decoded on several threads;
+  // whatever its coding, it is decoded from the bytes read then.
+  std::optional<TFileInPieces> large = ReadLargeFileOnThreads(file_name);
+  std::string bytes;
+  if (!large) bytes = LoadFileBytes(file_name);
+  const std::string_view text = large ? std::string_view(large->bytes.get(), large->size) : std::string_view(bytes);
   // DecodeTextFile's result, without its copy of a text that is UTF-8 already.
-  const std::string_view text(bytes);
   if (StartsWithByteOrderMark(text)) {
     TTextEncoding found = TTextEncoding::Cp1252;
-    FOwned = DecodeTextFile(bytes, found);
+    FOwned = DecodeTextFile(text, found);
     FText = FOwned;
   } else if (IsValidUtf8(text)) {
-    FOwned = std::move(bytes);
-    FText = FOwned;
+    if (large) {
+      FConverted = std::move(large->bytes);
+      FText = text;
+    } else {
+      FOwned = std::move(bytes);
+      FText = FOwned;
+    }
   } else if (ThreadsForText(text.size()) == 1) {
     FOwned = Cp1252ToUtf8(text);
     FText = FOwned;
   } else {
     size_t size = 0;
-    FConverted = Cp1252ToUtf8OnThreads(text, {}, size);
+    FConverted = Cp1252ToUtf8OnThreads(text, large ? std::move(large->places) : std::vector<size_t>{}, size);
     FText = std::string_view(FConverted.get(), size);
   }
   Load();

@@ -702,11 +702,12 @@ TEST_F(IniFileOnDisk, LargeTextReadInPiecesAsTMemIniFile) {
   EXPECT_EQ(view.ReadString("S3001", "Chave10", "-"), "v3001 a\xC3\xA7\xC3\xA3o");
   EXPECT_EQ(view.ReadString("S5", "Chave1", "-"), "v5 a\xC3\xA7\xC3\xA3o") << "the first section of a name";
 
-  // (and the same text from disk in UTF-8, with and without its mark)
+  // (and the same text from disk in UTF-8, with and without its mark, and in UTF-16)
   const struct {
     const char* nome;
     std::string bytes;
-  } arquivos[] = {{"grande.ini", Utf8ToCp1252(texto)}, {"grande_utf8.ini", texto}, {"grande_bom.ini", "\xEF\xBB\xBF" + texto}};
+  } arquivos[] = {{"grande.ini", Utf8ToCp1252(texto)}, {"grande_utf8.ini", texto}, {"grande_bom.ini", "\xEF\xBB\xBF" + texto},
+                 {"grande_utf16.ini", EncodeTextFile(texto, TTextEncoding::Utf16LE)}};
   for (const auto& a : arquivos) {
     orvo::testing::WriteFileBytes(Path(a.nome), a.bytes);
     const TIniView do_disco(Path(a.nome));

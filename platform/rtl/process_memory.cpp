@@ -19,14 +19,15 @@ namespace {
 // raised the threshold.
 constexpr int kLimiarDaBiblioteca = 128 * 1024, kFolgaDaBiblioteca = 128 * 1024;
 constexpr int kLimiarMantido = 64 * 1024 * 1024;
+// The largest map threshold the C library takes on 64-bit systems.
+constexpr int kLimiarDeMapa = 32 * 1024 * 1024;
 std::atomic<bool> mantendo{false};
 
 }  // namespace
 
 void KeepFreedMemoryForReuse() {
-  // The largest map threshold the C library takes on 64-bit systems; setting the thresholds
-  // also stops the library from moving them by itself.
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  // Setting the thresholds also stops the library from moving them by itself.
+  mallopt(M_MMAP_THRESHOLD, kLimiarDeMapa);
   mallopt(M_TRIM_THRESHOLD, kLimiarMantido);
   mantendo.store(true);
 }
@@ -65,8 +66,17 @@ void MarkThisThreadsArenaEnd() {
 }
 
 void OpenThisThreadsArena(size_t bytes) {
-  // Blocks under the library's least map threshold (128 KiB), so they come from the arena: each
-  // grows it by its size in one call; freed, the arena's end goes back but stays open.
+  // Under the map threshold KeepFreedMemoryForReuse sets, one block comes from the arena and grows
+  // it in one call; the library writes only its head and the free end's after it, so no other
+  // page of the opening is touched (each block below would bring one in). Freed, it merges into
+  // the arena's free end, which the raised trim threshold keeps open.
+  if (mantendo.load() && bytes < size_t{kLimiarDeMapa}) {
+    void* volatile bloco = std::malloc(bytes);  // (kept from the compiler, which drops a pair unused)
+    std::free(bloco);
+    return;
+  }
+  // Otherwise blocks under the library's least map threshold (128 KiB), so they come from the
+  // arena: each grows it by its size in one call; freed, the arena's end goes back but stays open.
   constexpr size_t kBloco = 120 * 1024;
   std::array<void*, 256> blocos{};
   const size_t total = std::min(bytes / kBloco, blocos.size());

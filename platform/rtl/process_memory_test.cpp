@@ -24,10 +24,10 @@ TEST(ProcessMemory, TheArenaOfAThreadThatMarkedItsEndGivesItsFreedMemoryBack) {
     blocos.reserve(2 * kBlocos);
     std::thread([&] {
       if (aberta) {
-        // Opening it keeps none of its pages.
+        // Opening it brings none of its pages in (a page for each piece opened would be 136).
         const size_t antes = MemoriaResidente();
         OpenThisThreadsArena(size_t{16} << 20);
-        EXPECT_LT(MemoriaResidente(), antes + (size_t{1} << 20));
+        EXPECT_LT(MemoriaResidente(), antes + (size_t{128} << 10));
       }
       for (size_t i = 0; i < kBlocos; ++i) {
         blocos.push_back(new char[kTamanho]);

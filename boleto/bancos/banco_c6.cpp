@@ -295,7 +295,7 @@ void TOrvoBancoC6::LerRetorno400(rtl::TStringList& ARetorno) {
     cedente.CodigoCedente = codigo;
     cedente.SetAgencia("0001");
     if (com_detalhe) {
-      DocumentoDoBeneficiarioRetorno(cedente, rtl::Trim(Copiar(primeiro, 4, 14)));
+      DocumentoDoBeneficiarioRetorno(cedente, primeiro, rtl::Trim(Copiar(primeiro, 4, 14)));
       cedente.SetConta(rtl::Trim(Copiar(primeiro, 18, 11)));
       cedente.ContaDigito = rtl::Trim(Copiar(primeiro, 29, 1));
     }
@@ -320,7 +320,7 @@ void TOrvoBancoC6::LerRetorno400(rtl::TStringList& ARetorno) {
       ErroCampoRetorno(i + 1, 108, "característica do título \"" + carac + "\" não é um número.");
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 38, 25);
-    t.SetNossoNumero(Copiar(linha, 63, fpTamanhoMaximoNossoNum));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, fpTamanhoMaximoNossoNum)));
     t.SetCarteira(Copiar(linha, 107, 2));
     t.NumeroDocumento = Copiar(linha, 117, 10);
     const TOrvoTipoOcorrencia tipo = CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 109));

@@ -212,7 +212,7 @@ void TOrvoBancoPefisa::LerRetorno400(rtl::TStringList& ARetorno) {
   if (com_detalhe)
     cedente.TipoInscricao = tipo_inscricao == 11 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    if (com_detalhe) DocumentoDoBeneficiarioRetorno(cedente, documento);
+    if (com_detalhe) DocumentoDoBeneficiarioRetorno(cedente, primeiro, documento);
     cedente.CodigoCedente = codigo;
     cedente.Nome.clear();
     cedente.SetAgencia("");
@@ -264,7 +264,7 @@ void TOrvoBancoPefisa::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
     t.ValorRecebido = ValorRetorno(linha, 254, 13);
     t.ValorPago = t.ValorRecebido;
-    t.SetNossoNumero(DefineNossoNumeroRetorno(linha));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, DefineNossoNumeroRetorno(linha)));
     t.SetCarteira(Copiar(linha, DefinePosicaoCarteiraRetorno(), 3));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);

@@ -614,7 +614,7 @@ void TOrvoBancoSicredi::LerRetorno400(rtl::TStringList& ARetorno) {
       documento = Copiar(documento, 4, 11);
       cedente.TipoInscricao = TOrvoPessoaCedente::pFisica;
     }
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, header, documento);
   }
   cedente.CodigoCedente = codigo;
 
@@ -640,13 +640,13 @@ void TOrvoBancoSicredi::LerRetorno400(rtl::TStringList& ARetorno) {
     t.SetCarteira(carteira);
     const bool simples = carteira == "1" || carteira == "A";
     if (simples) {
-      t.SetNossoNumero(DefineNossoNumeroRetorno(linha));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, DefineNossoNumeroRetorno(linha)));
       t.SetVencimento(DataRetorno(linha, 147, 6));
       t.EspecieDoc = especie_da_letra_sicredi(rtl::Trim(Copiar(linha, 175, 1)), t.EspecieDoc);
       t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
       t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
     } else {
-      t.SetNossoNumero(Copiar(linha, 48, 9));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 48, 9)));
     }
     t.SeuNumero = Copiar(linha, 117, 10);
     t.NumeroDocumento = t.SeuNumero;
@@ -704,7 +704,7 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
   ValidarDadosRetorno(agencia, codigo, "", true);
   // The beneficiary keeps the inscription kind it has (read from the file with LeCedenteRetorno).
   cedente.Nome = nome;
-  if (Copiar(documento, 1, 10) != "0000000000") cedente.SetCNPJCPF(documento);
+  if (Copiar(documento, 1, 10) != "0000000000") CNPJCPFRetorno(cedente, header, documento);
   cedente.CodigoCedente = codigo;
   cedente.SetAgencia(agencia);
   cedente.AgenciaDigito = FiltrarDigitos(digito_agencia);
@@ -729,7 +729,8 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
     t.NumeroDocumento = rtl::Trim(Copiar(t_linha, 59, 15));
     t.SeuNumero = rtl::Trim(Copiar(t_linha, 106, 25));
     t.SetCarteira(Copiar(t_linha, 58, 1));
-    t.SetNossoNumero(rtl::Trim(Copiar(t_linha, 38, boleto.LerNossoNumeroCompleto ? 9 : 8)));
+    t.SetNossoNumero(
+        NossoNumeroRetorno(t_linha, rtl::Trim(Copiar(t_linha, 38, boleto.LerNossoNumeroCompleto ? 9 : 8))));
     t.SetVencimento(DataRetorno(t_linha, 74, 8));
     t.SetValorDocumento(ValorRetorno(t_linha, 82, 15));
     t.ValorDespesaCobranca = ValorRetorno(t_linha, 199, 15);

@@ -489,7 +489,7 @@ void TOrvoBancoSofisa::LerRetorno400(rtl::TStringList& ARetorno) {
     cedente.TipoInscricao = juridica ? TOrvoPessoaCedente::pJuridica : TOrvoPessoaCedente::pFisica;
     ValidarDadosRetorno(agencia, "", documento);
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, primeiro, documento);
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = Copiar(primeiro, 173, 1);
     cedente.SetConta("");
@@ -505,7 +505,7 @@ void TOrvoBancoSofisa::LerRetorno400(rtl::TStringList& ARetorno) {
     ExigirLarguraLinha(linha, i, 400);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = rtl::Trim(Copiar(linha, 38, 25));
-    t.SetNossoNumero(DefineNossoNumeroRetorno(linha));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, DefineNossoNumeroRetorno(linha)));
     t.NossoNumeroCorrespondente = Copiar(linha, 95, 13);
     LerDetalheRetornoSofisa(linha, t);
   }

@@ -238,7 +238,7 @@ void TOrvoBancoSofisaSantander::LerRetorno400(rtl::TStringList& ARetorno) {
   if (com_detalhe) {
     ValidarDadosRetorno(agencia, "", documento);
     cedente.Nome = rtl::Trim(Copiar(header, 47, 30));
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, primeiro, documento);
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = Copiar(primeiro, 173, 1);
     cedente.SetConta("");
@@ -254,7 +254,7 @@ void TOrvoBancoSofisaSantander::LerRetorno400(rtl::TStringList& ARetorno) {
     ExigirLarguraLinha(linha, i, 400);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 38, 25);
-    t.SetNossoNumero(Copiar(linha, 63, 11));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 11)));
     t.NossoNumeroCorrespondente = Copiar(linha, 95, 12);
     LerDetalheRetornoSofisa(linha, t);
   }

@@ -286,7 +286,7 @@ void TOrvoBancoSulcredi::LerRetorno240(rtl::TStringList& ARetorno) {
       throw foundation::EOrvoException("CNPJ\\CPF do arquivo inválido");
   } else {
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, header, documento);
     cedente.Convenio = convenio;
   }
   cedente.TipoInscricao = InteiroRetorno(header, 18, 1, 0) == 1 ? TOrvoPessoaCedente::pFisica
@@ -307,7 +307,7 @@ void TOrvoBancoSulcredi::LerRetorno240(rtl::TStringList& ARetorno) {
       t.SetCarteira(Copiar(linha, 58, 1));
       if (const TDateTime vencimento = DataRetorno(linha, 74, 8); vencimento > 0) t.SetVencimento(vencimento);
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
-      t.SetNossoNumero(Copiar(linha, 42, 11));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 42, 11)));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
       t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 16));
       for (int posicao = 214; posicao <= 222; posicao += 2) {

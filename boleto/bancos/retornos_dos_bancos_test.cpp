@@ -269,6 +269,47 @@ TEST(RetornoComCampoIlegivel, IsRefusedNamingTheLineAndTheField) {
   }
 }
 
+// The line named is the one being read, not the first that holds the refused text or equals it:
+// a short nosso número also stands in the header, and a segment before the first title (skipped)
+// can be the same line as a later one.
+TEST(RetornoComCampoIlegivel, NamesTheLineBeingReadNotAnEarlierOneLikeIt) {
+  RegistrarBancos();
+  const std::vector<std::string> original =
+      LinhasDoRetorno(ReadFileBytes(PastaDosRetornos() / "moneyplus_cnab240.ret"));
+  ASSERT_EQ(original.size(), 6u);
+  const auto trocar = [](std::string linha, int posicao, const std::string& texto) {
+    return linha.replace(static_cast<std::size_t>(posicao - 1), texto.size(), texto);
+  };
+  // the nosso número of the title, with a letter, is also the start of the beneficiary's name
+  std::vector<std::string> nome_igual = original;
+  nome_igual[0] = trocar(nome_igual[0], 73, "0000000O016");
+  nome_igual[2] = trocar(nome_igual[2], 46, "0000000O016");
+  // the segment U with a letter in its amount also stands, equal, before the first segment T
+  const std::string u_ilegivel = trocar(original[3], 78, "00000000000O050");
+  std::vector<std::string> linha_igual = original;
+  linha_igual[3] = u_ilegivel;
+  linha_igual.insert(linha_igual.begin() + 2, u_ilegivel);
+  const struct {
+    const char* caso;
+    std::vector<std::string> linhas;
+    const char* mensagem;
+  } casos[] = {
+      {"the text in the header", nome_igual,
+       "Linha 3 do arquivo de retorno: nosso número \"0000000O016\" não é um número."},
+      {"an equal line before it", linha_igual,
+       "Linha 5 do arquivo de retorno: valor \"00000000000O050\" nas posições 78 a 92 não é um número."},
+  };
+  for (const auto& c : casos) {
+    std::string bytes;
+    for (const std::string& l : c.linhas) bytes += l + "\r\n";
+    TOrvoBoleto boleto;
+    boleto.Banco().SetTipoCobranca(cobMoneyPlus);
+    boleto.LeCedenteRetorno = true;
+    EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&bytes); }), c.mensagem) << c.caso;
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << c.caso;
+  }
+}
+
 // A beneficiary's document field the bank leaves zero-filled or blank gives no document: the
 // beneficiary keeps its own and the file is read.
 TEST(RetornoSemDocumentoDoBeneficiario, KeepsTheBeneficiarysOwn) {

@@ -198,18 +198,35 @@ std::string DescricaoMotivoRetorno(TOrvoBancoClass& ABanco, TOrvoTipoOcorrencia 
                                           : ABanco.CodMotivoRejeicaoToDescricao(ATipo, AMotivo);
 }
 
+void ExigirSegmentoRetorno240(const std::string& ALinha, int Indice, std::string_view ALidos) {
+  const std::string segmento = Copiar(ALinha, 14, 1);
+  if (!segmento.empty() && segmento != " " && ALidos.find(segmento) != std::string_view::npos) return;
+  std::string lidos;
+  for (std::size_t i = 0; i < ALidos.size(); ++i)
+    lidos += (i == 0 ? "" : i + 1 == ALidos.size() ? " nem " : ", ") + std::string(1, ALidos[i]);
+  throw EOrvoBoleto("Linha " + std::to_string(Indice + 1) + " do arquivo de retorno: segmento \"" + segmento +
+                    "\" na posição 14 não é " + lidos + ".");
+}
+
 void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
-                            const TLeitorSegmento240& ASegmentoT, const TLeitorSegmento240& AOutro) {
+                            bool AOutrosIgnorados, const TLeitorSegmento240& ASegmentoT,
+                            const TLeitorSegmento240& AOutro) {
+  const std::string lidos = "T" + std::string(AOutros);
   TOrvoTitulo* titulo = nullptr;
   for (int i = 1; i < ARetorno.Count() - 1; ++i) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 8, 1) != "3") continue;
     const std::string segmento = Copiar(linha, 14, 1);
+    const bool lido = !segmento.empty() && lidos.find(segmento) != std::string::npos;
+    if (!lido) {
+      if (AOutrosIgnorados) continue;
+      ExigirSegmentoRetorno240(linha, i, lidos);
+    }
     if (segmento == "T") {
       ExigirLarguraLinha(linha, i, 240);
       titulo = ABoleto.CriarTituloNaLista();
       ASegmentoT(linha, *titulo);
-    } else if (titulo && (AOutros.empty() || (!segmento.empty() && AOutros.find(segmento) != std::string_view::npos))) {
+    } else if (titulo) {
       ExigirLarguraLinha(linha, i, 240);
       AOutro(linha, *titulo);
     }
@@ -419,6 +436,7 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 8, 1) != "3") continue;
     ExigirLarguraLinha(linha, i, 240);
+    ExigirSegmentoRetorno240(linha, i, "TU");
     if (Copiar(linha, 14, 1) == "T") {
       titulo = boleto.CriarTituloNaLista();
       titulo->SeuNumero = DefineSeuNumeroSegmentoT(linha);

@@ -91,13 +91,19 @@ int MotivoNumericoRetorno(std::string_view ALinha, int pos, int n);
 // The five two-character reason codes of a segment T from `pos`: each that is not blank is added to
 // the title's reasons with the layout's text for the title's occurrence.
 void LerMotivosSegmentoT(std::string_view ALinha, int pos, TOrvoTitulo& ATitulo, TOrvoBancoClass& ABanco);
+// A CNAB 240 detail line (of index `Indice`) whose segment letter (position 14) is none of the
+// letters `ALidos` the reader reads raises EOrvoBoleto naming the line: read as another segment its
+// fields would be another payment's, and skipped its title would lose what it says.
+void ExigirSegmentoRetorno240(const std::string& ALinha, int Indice, std::string_view ALidos);
 // The titles of the detail segments of a CNAB 240 return (lines 2 to the last but one with "3" at
 // 008, each 240 wide): a segment T creates a title that `ASegmentoT` fills; a later segment whose
-// letter is in `AOutros` (any letter but T when it is empty) fills the latest title through
-// `AOutro`. A segment before the first T, or of a letter the bank does not read, is skipped.
+// letter is in `AOutros` fills the latest title through `AOutro`. A segment before the first T is
+// skipped; one of another letter is skipped where the bank's layout ignores other segments
+// (`AOutrosIgnorados`), and refused naming its line where it does not.
 using TLeitorSegmento240 = std::function<void(const std::string& ALinha, TOrvoTitulo& ATitulo)>;
 void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
-                            const TLeitorSegmento240& ASegmentoT, const TLeitorSegmento240& AOutro);
+                            bool AOutrosIgnorados, const TLeitorSegmento240& ASegmentoT,
+                            const TLeitorSegmento240& AOutro);
 // A segment T at the usual places: occurrence (16, a number), own number (106), document number
 // (59), carteira (58), due date (74), value (82), the bank's expenses (199) and the five reasons
 // (214), with the nosso número of `ALarguraNossoNumero` characters from `APosicaoNossoNumero`.

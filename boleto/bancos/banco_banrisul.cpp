@@ -560,10 +560,14 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
   for (int i = 2; i < ARetorno.Count() - 3; ++i) {
     const std::string& t_linha = ARetorno[i];
     if (Copiar(t_linha, 14, 1) != "T") continue;
+    // The line after a segment T is its segment U: another line read in its place would give the
+    // title another payment's amounts.
+    const std::string& u_linha = ARetorno[i + 1];
+    if (Copiar(u_linha, 8, 1) != "3" || Copiar(u_linha, 14, 1) != "U")
+      throw EOrvoBoleto("Linha " + std::to_string(i + 2) + " do arquivo de retorno: segmento \"" + Copiar(u_linha, 14, 1) +
+                        "\" na posição 14 não é o segmento U do título da linha " + std::to_string(i + 1) + ".");
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     try {
-      static const std::string sem_linha;
-      const std::string& u_linha = i + 1 < ARetorno.Count() ? ARetorno[i + 1] : sem_linha;
       const std::string pessoa = Copiar(t_linha, 133, 1);
       t.Sacado().Pessoa = pessoa == "1" ? pFisica : pessoa == "2" ? pJuridica : pOutras;
       t.Sacado().CNPJCPF = t.Sacado().Pessoa == pFisica   ? Copiar(t_linha, 138, 11)

@@ -543,7 +543,7 @@ void TOrvoBancoCredisis::LerRetorno240(rtl::TStringList& ARetorno) {
 
   boleto.ListadeBoletos().Clear();
   LerSegmentosRetorno240(
-      ARetorno, boleto, "U",
+      ARetorno, boleto, "U", true,
       [this](const std::string& linha, TOrvoTitulo& t) {
         LerSegmentoTRetorno240(linha, t, *this, 52, 6);
         if (rtl::Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.NossoNumero();

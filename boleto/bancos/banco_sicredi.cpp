@@ -716,8 +716,9 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
   for (int i = 1; i <= ultima; ++i) {
     const std::string& t_linha = ARetorno[i];
     if (Copiar(t_linha, 14, 1) != "T") continue;
-    const std::string u_linha = i + 1 <= ultima && Copiar(ARetorno[i + 1], 14, 1) == "U" ? ARetorno[i + 1] : std::string();
-    const std::string y_linha = i + 2 <= ultima && Copiar(ARetorno[i + 2], 14, 1) == "Y" ? ARetorno[i + 2] : std::string();
+    static const std::string sem_linha;
+    const std::string& u_linha = i + 1 <= ultima && Copiar(ARetorno[i + 1], 14, 1) == "U" ? ARetorno[i + 1] : sem_linha;
+    const std::string& y_linha = i + 2 <= ultima && Copiar(ARetorno[i + 2], 14, 1) == "Y" ? ARetorno[i + 2] : sem_linha;
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     TOrvoSacado& sacado = t.Sacado();
     const std::string pessoa = Copiar(t_linha, 133, 1);

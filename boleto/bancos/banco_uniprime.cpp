@@ -330,7 +330,7 @@ void TOrvoBancoUniprime::LerRetorno240(rtl::TStringList& ARetorno) {
 
   boleto.ListadeBoletos().Clear();
   LerSegmentosRetorno240(
-      ARetorno, boleto, "",
+      ARetorno, boleto, "U", false,
       [this](const std::string& linha, TOrvoTitulo& t) {
         LerSegmentoTRetorno240(linha, t, *this, 38, 11);
       },

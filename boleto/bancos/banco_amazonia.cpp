@@ -490,7 +490,8 @@ void TOrvoBancoAmazonia::LerRetorno400Convenio(rtl::TStringList& ARetorno, bool 
     t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
     t.SetCarteira(Copiar(linha, 107, 2));
     const std::string nosso_numero = Convenio7 ? Copiar(linha, 71, 10) : Copiar(linha, 63, 11);
-    t.SetNossoNumero(NossoNumeroRetorno(linha, nosso_numero_lido(nosso_numero, CalcularTamMaximoNossoNumero(t.Carteira()))));
+    const int maximo = CalcularTamMaximoNossoNumero(t.Carteira());
+    t.SetNossoNumero(NossoNumeroRetorno(linha, nosso_numero_lido(nosso_numero, maximo)));
     t.ValorDespesaCobranca = ValorRetorno(linha, 182, 7);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
     if (InteiroRetorno(linha, 176, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 176, 6);

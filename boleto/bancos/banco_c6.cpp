@@ -288,7 +288,8 @@ void TOrvoBancoC6::LerRetorno400(rtl::TStringList& ARetorno) {
   const std::string codigo = rtl::Trim(Copiar(header, 39, 12));
   // The beneficiary's data in the first detail; a file of header and trailer only has none.
   const bool com_detalhe = ARetorno.Count() > 2;
-  const std::string primeiro = com_detalhe ? ARetorno[1] : std::string();
+  static const std::string sem_detalhe;
+  const std::string& primeiro = com_detalhe ? ARetorno[1] : sem_detalhe;
   TOrvoCedente& cedente = boleto.Cedente();
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = rtl::Trim(Copiar(header, 47, 30));

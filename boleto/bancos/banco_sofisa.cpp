@@ -479,7 +479,8 @@ void TOrvoBancoSofisa::LerRetorno400(rtl::TStringList& ARetorno) {
   ExigirLarguraLinha(header, 0, 400);
   TOrvoCedente& cedente = boleto.Cedente();
   const bool com_detalhe = ARetorno.Count() > 2;
-  const std::string primeiro = com_detalhe ? ARetorno[1] : std::string();
+  static const std::string sem_detalhe;
+  const std::string& primeiro = com_detalhe ? ARetorno[1] : sem_detalhe;
   const std::string nome = rtl::Trim(Copiar(header, 47, 30));
   const std::string agencia = rtl::Trim(Copiar(primeiro, 169, 4));
   const bool juridica = InteiroRetorno(primeiro, 2, 2, 0) != 0;

@@ -230,7 +230,8 @@ void TOrvoBancoSofisaSantander::LerRetorno400(rtl::TStringList& ARetorno) {
   ExigirLarguraLinha(header, 0, 400);
   TOrvoCedente& cedente = boleto.Cedente();
   const bool com_detalhe = ARetorno.Count() > 2;
-  const std::string primeiro = com_detalhe ? ARetorno[1] : std::string();
+  static const std::string sem_detalhe;
+  const std::string& primeiro = com_detalhe ? ARetorno[1] : sem_detalhe;
   const bool fisica = InteiroRetorno(primeiro, 2, 2, 0) == 1;
   const std::string documento = fisica ? Copiar(primeiro, 7, 11) : Copiar(primeiro, 4, 14);
   const std::string agencia = rtl::Trim(Copiar(primeiro, 169, 4));

@@ -200,7 +200,7 @@ std::string DescricaoMotivoRetorno(TOrvoBancoClass& ABanco, TOrvoTipoOcorrencia 
 
 void ExigirSegmentoRetorno240(const std::string& ALinha, int Indice, std::string_view ALidos) {
   const std::string segmento = Copiar(ALinha, 14, 1);
-  if (!segmento.empty() && segmento != " " && ALidos.find(segmento) != std::string_view::npos) return;
+  if (!segmento.empty() && ALidos.find(segmento) != std::string_view::npos) return;
   std::string lidos;
   for (std::size_t i = 0; i < ALidos.size(); ++i)
     lidos += (i == 0 ? "" : i + 1 == ALidos.size() ? " nem " : ", ") + std::string(1, ALidos[i]);

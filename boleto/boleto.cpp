@@ -556,8 +556,6 @@ void TOrvoBoleto::LerRetorno(const std::string* AStream) {
   ExigirArquivoRetornoInteiro(retorno, LayoutRemessa == c240 ? 240 : 400);
   // A file that fails part way leaves no titles: half of a return read as the whole of it would
   // lose payments without a word.
-  FLendoRetorno = true;
-  rtl::ScopeExit fim_da_leitura([this]() noexcept { FLendoRetorno = false; });
   try {
     if (LayoutRemessa == c240)
       FBanco->LerRetorno240(retorno);
@@ -566,9 +564,6 @@ void TOrvoBoleto::LerRetorno(const std::string* AStream) {
   } catch (const EOrvoCampoRetorno& e) {
     FListadeBoletos->Clear();
     throw EOrvoBoleto(MensagemCampoRetorno(retorno, e));
-  } catch (const EOrvoTextoRetorno& e) {
-    FListadeBoletos->Clear();
-    throw EOrvoBoleto(MensagemTextoRetorno(retorno, e));
   } catch (...) {
     FListadeBoletos->Clear();
     throw;

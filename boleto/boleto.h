@@ -137,10 +137,6 @@ class TOrvoBoleto {
   // titles from the lines, which it gets as Windows-1252 bytes (one byte per character, so record
   // positions are byte positions).
   void LerRetorno(const std::string* AStream = nullptr);
-  // True while LerRetorno runs: a title's fields then come from a bank's file, where a nosso
-  // número holds digits (and its check digit) only: a letter in it is refused, never dropped to
-  // make another number.
-  bool LendoRetorno() const { return FLendoRetorno; }
 
   // The print component and the e-mail component. Writing the print component links it both
   // ways (the print component's own SetOrvoBoleto does the linking).
@@ -193,7 +189,6 @@ class TOrvoBoleto {
   std::unique_ptr<TListaOrvoBoletoRetornoWS> FListaConsultaRetornoWeb;
   TOrvoBoletoImpressao* FOrvoBoletoFC = nullptr;
   foundation::TOrvoMail* FMAIL = nullptr;
-  bool FLendoRetorno = false;
 
   TOrvoBoletoImpressao& Impressao();
 };

@@ -6,7 +6,6 @@
 
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
-#include "boleto/cnab_retorno.h"
 #include "foundation/documents/validador.h"
 #include "foundation/util_datetime.h"
 #include "boleto/boleto_texto.h"
@@ -115,14 +114,6 @@ TOrvoDadosNFe* TOrvoTitulo::CriarNFeNaLista() {
 
 void TOrvoTitulo::SetNossoNumero(const std::string& Valor) {
   const std::string digitos = foundation::FiltrarDigitos(Valor);
-  if (FOrvoBoleto.LendoRetorno()) {
-    // Read from a bank's file: digits, the check digit at the end a letter where the bank's rule
-    // gives one ("P", "X"); any other character is a damaged field, never a number made of the
-    // digits around it.
-    std::string texto = rtl::Trim(Valor);
-    if (!texto.empty() && (texto.back() == 'P' || texto.back() == 'X')) texto.pop_back();
-    if (foundation::FiltrarDigitos(texto) != texto) throw EOrvoNossoNumeroRetorno(Valor);
-  }
   const int maximo =
       FOrvoBoleto.Banco().CalcularTamMaximoNossoNumero(FCarteira, digitos, FOrvoBoleto.Cedente().Convenio);
   if (static_cast<int>(digitos.size()) > maximo)
@@ -249,18 +240,7 @@ void TOrvoCedente::SetCNPJCPF(const std::string& Valor) {
   validador.SetDocumento(limpo.size() > tamanho ? limpo.substr(limpo.size() - tamanho) : limpo);
   validador.IgnorarChar = "./-";
   validador.RaiseExcept = true;
-  if (FOrvoBoleto.LendoRetorno()) {
-    // Taken from a bank's file: the refusal names the text, and the reader its line.
-    try {
-      validador.Validar();
-    } catch (const EOrvoTextoRetorno&) {
-      throw;
-    } catch (const std::exception& e) {
-      throw EOrvoTextoRetorno(Valor, "CNPJ/CPF do beneficiário \"" + rtl::Trim(Valor) + "\": " + e.what());
-    }
-  } else {
-    validador.Validar();
-  }
+  validador.Validar();
   FCNPJCPF = validador.Formatar();
 }
 

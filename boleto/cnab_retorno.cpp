@@ -66,18 +66,14 @@ void ExigirArquivoRetornoInteiro(const rtl::TStringList& ARetorno, std::size_t L
 }
 
 std::string MensagemCampoRetorno(const rtl::TStringList& ARetorno, const EOrvoCampoRetorno& AErro) {
+  const auto linha = [&](int i) {
+    return "Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + AErro.what();
+  };
   for (int i = 0; i < ARetorno.Count(); ++i)
-    if (ARetorno[i] == AErro.Linha()) return "Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + AErro.what();
+    if (ARetorno[i].data() == AErro.Origem() && ARetorno[i] == AErro.Linha()) return linha(i);
+  for (int i = 0; i < ARetorno.Count(); ++i)
+    if (ARetorno[i] == AErro.Linha()) return linha(i);
   return AErro.what();
-}
-
-std::string MensagemTextoRetorno(const rtl::TStringList& ARetorno, const EOrvoTextoRetorno& AErro) {
-  const std::string texto = rtl::Trim(AErro.Texto());
-  const auto linha = [&](int i) { return "Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + AErro.what(); };
-  if (!texto.empty())
-    for (int i = 0; i < ARetorno.Count(); ++i)
-      if (ARetorno[i].find(texto) != std::string::npos) return linha(i);
-  return std::string("Arquivo de retorno: ") + AErro.what();
 }
 
 namespace {
@@ -148,10 +144,26 @@ int CodigoNumerico(std::string_view ALinha, int pos, int n, const char* nome) {
 }
 }  // namespace
 
-void DocumentoDoBeneficiarioRetorno(TOrvoCedente& ACedente, const std::string& ADocumento) {
+std::string NossoNumeroRetorno(std::string_view ALinha, const std::string& ANossoNumero) {
+  std::string texto = rtl::Trim(ANossoNumero);
+  if (!texto.empty() && (texto.back() == 'P' || texto.back() == 'X')) texto.pop_back();
+  if (foundation::FiltrarDigitos(texto) != texto)
+    throw EOrvoCampoRetorno(ALinha, "nosso número \"" + ANossoNumero + "\" não é um número.");
+  return ANossoNumero;
+}
+
+void CNPJCPFRetorno(TOrvoCedente& ACedente, std::string_view ALinha, const std::string& ADocumento) {
+  try {
+    ACedente.SetCNPJCPF(ADocumento);
+  } catch (const std::exception& e) {
+    throw EOrvoCampoRetorno(ALinha, "CNPJ/CPF do beneficiário \"" + rtl::Trim(ADocumento) + "\": " + e.what());
+  }
+}
+
+void DocumentoDoBeneficiarioRetorno(TOrvoCedente& ACedente, std::string_view ALinha, const std::string& ADocumento) {
   const std::string texto = rtl::Trim(ADocumento);
   if (texto.find_first_not_of('0') == std::string::npos) return;
-  ACedente.SetCNPJCPF(ADocumento);
+  CNPJCPFRetorno(ACedente, ALinha, ADocumento);
 }
 
 std::string DigitosRetorno(std::string_view ALinha, int pos, int n, const char* nome) {
@@ -186,18 +198,35 @@ std::string DescricaoMotivoRetorno(TOrvoBancoClass& ABanco, TOrvoTipoOcorrencia 
                                           : ABanco.CodMotivoRejeicaoToDescricao(ATipo, AMotivo);
 }
 
+void ExigirSegmentoRetorno240(const std::string& ALinha, int Indice, std::string_view ALidos) {
+  const std::string segmento = Copiar(ALinha, 14, 1);
+  if (!segmento.empty() && ALidos.find(segmento) != std::string_view::npos) return;
+  std::string lidos;
+  for (std::size_t i = 0; i < ALidos.size(); ++i)
+    lidos += (i == 0 ? "" : i + 1 == ALidos.size() ? " nem " : ", ") + std::string(1, ALidos[i]);
+  throw EOrvoBoleto("Linha " + std::to_string(Indice + 1) + " do arquivo de retorno: segmento \"" + segmento +
+                    "\" na posição 14 não é " + lidos + ".");
+}
+
 void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
-                            const TLeitorSegmento240& ASegmentoT, const TLeitorSegmento240& AOutro) {
+                            bool AOutrosIgnorados, const TLeitorSegmento240& ASegmentoT,
+                            const TLeitorSegmento240& AOutro) {
+  const std::string lidos = "T" + std::string(AOutros);
   TOrvoTitulo* titulo = nullptr;
   for (int i = 1; i < ARetorno.Count() - 1; ++i) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 8, 1) != "3") continue;
     const std::string segmento = Copiar(linha, 14, 1);
+    const bool lido = !segmento.empty() && lidos.find(segmento) != std::string::npos;
+    if (!lido) {
+      if (AOutrosIgnorados) continue;
+      ExigirSegmentoRetorno240(linha, i, lidos);
+    }
     if (segmento == "T") {
       ExigirLarguraLinha(linha, i, 240);
       titulo = ABoleto.CriarTituloNaLista();
       ASegmentoT(linha, *titulo);
-    } else if (titulo && (AOutros.empty() || (!segmento.empty() && AOutros.find(segmento) != std::string_view::npos))) {
+    } else if (titulo) {
       ExigirLarguraLinha(linha, i, 240);
       AOutro(linha, *titulo);
     }
@@ -212,7 +241,7 @@ void LerSegmentoTRetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo, TOr
   ATitulo.SetCarteira(Copiar(ALinha, 58, 1));
   if (const TDateTime vencimento = DataRetorno(ALinha, 74, 8); vencimento > 0) ATitulo.SetVencimento(vencimento);
   ATitulo.SetValorDocumento(ValorRetorno(ALinha, 82, 15));
-  ATitulo.SetNossoNumero(Copiar(ALinha, APosicaoNossoNumero, ALarguraNossoNumero));
+  ATitulo.SetNossoNumero(NossoNumeroRetorno(ALinha, Copiar(ALinha, APosicaoNossoNumero, ALarguraNossoNumero)));
   ATitulo.ValorDespesaCobranca = ValorRetorno(ALinha, 199, 15);
   ATitulo.OcorrenciaOriginal().Tipo = ABanco.CodOcorrenciaToTipo(ocorrencia);
   LerMotivosSegmentoT(ALinha, 214, ATitulo, ABanco);
@@ -250,7 +279,7 @@ bool aceitar_documento(TOrvoCedente& cedente, const std::string& documento) {
   try {
     cedente.SetCNPJCPF(documento);
     return true;
-  } catch (const foundation::EOrvoException&) {
+  } catch (const std::exception&) {
     return false;
   }
 }
@@ -325,7 +354,7 @@ void TOrvoBancoClass::LerRetorno400(rtl::TStringList& ARetorno) {
     throw EOrvoBoleto("Código da Empresa do arquivo inválido");
   cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    DocumentoDoBeneficiarioRetorno(cedente, documento);
+    DocumentoDoBeneficiarioRetorno(cedente, primeira, documento);
     cedente.CodigoCedente = codigo_cedente;
     cedente.Nome = nome_cedente;
     cedente.SetAgencia(agencia);
@@ -360,7 +389,7 @@ void TOrvoBancoClass::LerRetorno400(rtl::TStringList& ARetorno) {
     if (const TDateTime data = DataRetorno(linha, 147, 6); data > 0) titulo->SetVencimento(data);
     LerValoresDetalhe400(linha, *titulo);
     titulo->ValorPago = titulo->ValorRecebido;
-    titulo->SetNossoNumero(DefineNossoNumeroRetorno(linha));
+    titulo->SetNossoNumero(NossoNumeroRetorno(linha, DefineNossoNumeroRetorno(linha)));
     titulo->SetCarteira(Copiar(linha, DefinePosicaoCarteiraRetorno(), 3));
     titulo->ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     titulo->ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
@@ -407,6 +436,7 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 8, 1) != "3") continue;
     ExigirLarguraLinha(linha, i, 240);
+    ExigirSegmentoRetorno240(linha, i, "TU");
     if (Copiar(linha, 14, 1) == "T") {
       titulo = boleto.CriarTituloNaLista();
       titulo->SeuNumero = DefineSeuNumeroSegmentoT(linha);
@@ -426,7 +456,7 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
       }
       if (const TDateTime data = DataRetorno(linha, 74, 8); data > 0) titulo->SetVencimento(data);
       titulo->SetValorDocumento(ValorRetorno(linha, 82, 15));
-      titulo->SetNossoNumero(DefineNossoNumeroRetorno(linha));
+      titulo->SetNossoNumero(NossoNumeroRetorno(linha, DefineNossoNumeroRetorno(linha)));
       titulo->ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
       titulo->OcorrenciaOriginal().Tipo = fpAOwner.CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 16));
       DefineRejeicaoComplementoRetorno(linha, *titulo);

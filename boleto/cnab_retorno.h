@@ -24,35 +24,22 @@ class TOrvoBoleto;
 void ExigirLinhasRetorno(const rtl::TStringList& ARetorno);
 void ExigirLarguraLinha(const std::string& ALinha, int Indice, std::size_t Largura);
 
-// A numeric field of a return line that holds something else (a letter in an amount, a date that
-// does not exist). It carries the line, so the file's reader can name it by its number: a field
-// read as 0 instead would be a payment of another amount, silently.
+// A field of a return line that does not read (a letter in an amount or a nosso número, a date
+// that does not exist, a beneficiary's document that is none). It carries the line, so the file's
+// reader can name it by its number: a field read as 0 instead would be a payment of another amount,
+// silently. The line is known by where it is kept as well as by its text: the readers hand the
+// file's own lines to the field readers, so of two equal lines the one being read is named.
 class EOrvoCampoRetorno : public EOrvoBoleto {
  public:
   EOrvoCampoRetorno(std::string_view ALinha, const std::string& AMensagem)
-      : EOrvoBoleto(AMensagem), FLinha(ALinha) {}
+      : EOrvoBoleto(AMensagem), FLinha(ALinha), FOrigem(ALinha.data()) {}
   const std::string& Linha() const { return FLinha; }
+  // Where the line's text was when the field was read; only compared, never read through.
+  const char* Origem() const { return FOrigem; }
 
  private:
   std::string FLinha;
-};
-
-// A field of a return file refused by the setter it is written to (a nosso número that holds
-// something else than digits, a beneficiary's document that is none): the setter knows the text,
-// not the line, so the file's reader names the line that holds it.
-class EOrvoTextoRetorno : public EOrvoBoleto {
- public:
-  EOrvoTextoRetorno(const std::string& ATexto, const std::string& AMensagem) : EOrvoBoleto(AMensagem), FTexto(ATexto) {}
-  const std::string& Texto() const { return FTexto; }
-
- private:
-  std::string FTexto;
-};
-
-class EOrvoNossoNumeroRetorno : public EOrvoTextoRetorno {
- public:
-  explicit EOrvoNossoNumeroRetorno(const std::string& ATexto)
-      : EOrvoTextoRetorno(ATexto, "nosso número \"" + ATexto + "\" não é um número.") {}
+  const char* FOrigem;
 };
 
 // The whole return file checked before anything of it is read: every line that is not blank has
@@ -61,11 +48,10 @@ class EOrvoNossoNumeroRetorno : public EOrvoTextoRetorno {
 // one is the file trailer (record type 9), so a file cut short, by a line or in the middle of one,
 // is refused instead of read as fewer payments. Raises EOrvoBoleto naming the line (counted from 1).
 void ExigirArquivoRetornoInteiro(const rtl::TStringList& ARetorno, std::size_t Largura);
-// The message of a field error named by its line in the file (the first line equal to the one the
-// error carries), or the error's own message when no line matches.
+// The message of a field error named by its line in the file: the file's line the field was read
+// from, else the first line equal to the one the error carries (a line the reader copied), else the
+// error's own message.
 std::string MensagemCampoRetorno(const rtl::TStringList& ARetorno, const EOrvoCampoRetorno& AErro);
-// The same for a field refused by its text: the first line that holds it.
-std::string MensagemTextoRetorno(const rtl::TStringList& ARetorno, const EOrvoTextoRetorno& AErro);
 
 // An amount of `n` digits from `pos`, in cents. Blanks count as 0; any other text that is not
 // digits raises EOrvoCampoRetorno.
@@ -105,13 +91,19 @@ int MotivoNumericoRetorno(std::string_view ALinha, int pos, int n);
 // The five two-character reason codes of a segment T from `pos`: each that is not blank is added to
 // the title's reasons with the layout's text for the title's occurrence.
 void LerMotivosSegmentoT(std::string_view ALinha, int pos, TOrvoTitulo& ATitulo, TOrvoBancoClass& ABanco);
+// A CNAB 240 detail line (of index `Indice`) whose segment letter (position 14) is none of the
+// letters `ALidos` the reader reads raises EOrvoBoleto naming the line: read as another segment its
+// fields would be another payment's, and skipped its title would lose what it says.
+void ExigirSegmentoRetorno240(const std::string& ALinha, int Indice, std::string_view ALidos);
 // The titles of the detail segments of a CNAB 240 return (lines 2 to the last but one with "3" at
 // 008, each 240 wide): a segment T creates a title that `ASegmentoT` fills; a later segment whose
-// letter is in `AOutros` (any letter but T when it is empty) fills the latest title through
-// `AOutro`. A segment before the first T, or of a letter the bank does not read, is skipped.
+// letter is in `AOutros` fills the latest title through `AOutro`. A segment before the first T is
+// skipped; one of another letter is skipped where the bank's layout ignores other segments
+// (`AOutrosIgnorados`), and refused naming its line where it does not.
 using TLeitorSegmento240 = std::function<void(const std::string& ALinha, TOrvoTitulo& ATitulo)>;
 void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
-                            const TLeitorSegmento240& ASegmentoT, const TLeitorSegmento240& AOutro);
+                            bool AOutrosIgnorados, const TLeitorSegmento240& ASegmentoT,
+                            const TLeitorSegmento240& AOutro);
 // A segment T at the usual places: occurrence (16, a number), own number (106), document number
 // (59), carteira (58), due date (74), value (82), the bank's expenses (199) and the five reasons
 // (214), with the nosso número of `ALarguraNossoNumero` characters from `APosicaoNossoNumero`.
@@ -124,10 +116,16 @@ void LerSegmentoURetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo);
 // empty when the field is blank. Any other character raises EOrvoCampoRetorno naming the field as
 // `nome` and its positions: the digits left once a letter is dropped would be another account's.
 std::string DigitosRetorno(std::string_view ALinha, int pos, int n, const char* nome);
-// The beneficiary's document a return file gives, taken by the beneficiary (whose refusal of a
-// document that is none names the text, and so the line); a field blank or of zeros gives none,
-// and the beneficiary keeps its own.
-void DocumentoDoBeneficiarioRetorno(TOrvoCedente& ACedente, const std::string& ADocumento);
+// The nosso número a line of a return file gives (`ANossoNumero`, as the reader took it from
+// `ALinha`), for the title's setter: digits, the check digit at the end a letter where the bank's
+// rule gives one ("P", "X"). Any other character raises EOrvoCampoRetorno: the setter would drop it
+// and make another title's number of the digits around it.
+std::string NossoNumeroRetorno(std::string_view ALinha, const std::string& ANossoNumero);
+// The beneficiary's document a line of a return file gives, written to the beneficiary; a document
+// the beneficiary refuses raises EOrvoCampoRetorno naming it, with the refusal.
+void CNPJCPFRetorno(TOrvoCedente& ACedente, std::string_view ALinha, const std::string& ADocumento);
+// The same, but a field blank or of zeros gives none, and the beneficiary keeps its own.
+void DocumentoDoBeneficiarioRetorno(TOrvoCedente& ACedente, std::string_view ALinha, const std::string& ADocumento);
 // The bank number of a header, 3 characters from `pos`; -1 when they are no number (the file is
 // then no return of the bank asking, never a field to refuse).
 int NumeroBancoRetorno(std::string_view ALinha, int pos);

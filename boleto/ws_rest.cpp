@@ -56,41 +56,29 @@ bool SemMembroREST(const JsonREST& j) {
   return j.is_array();
 }
 
-// Whether the rejections the bank's reader left keep the bank's account: with a reply that has
-// text, some rejection's message quotes it (a text taken from the reply); without one, some
-// rejection has a message.
-// The first value of a member of that name, at any depth, as text ("" when there is none).
-std::string ValorDaChaveREST(const JsonREST& j, const std::string& chave) {
+// The first member of that name at any depth, in the reply's order, whose value `aceito` takes
+// (any value, null included, without it); nullptr when there is none.
+const JsonREST* MembroREST(const JsonREST& j, const std::string& chave, bool (*aceito)(const JsonREST&) = nullptr) {
   if (j.is_object()) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == chave) {
-        if (it.value().is_string()) return it.value().get<std::string>();
-        if (it.value().is_number()) return it.value().dump();
-      }
-      std::string v = ValorDaChaveREST(it.value(), chave);
-      if (!v.empty()) return v;
-    }
-  } else if (j.is_array()) {
-    for (const JsonREST& item : j) {
-      std::string v = ValorDaChaveREST(item, chave);
-      if (!v.empty()) return v;
-    }
-  }
-  return "";
-}
-
-// The first member of that name at any depth, null or not; nullptr when there is none.
-const JsonREST* MembroREST(const JsonREST& j, const std::string& chave) {
-  if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == chave) return &it.value();
-      if (const JsonREST* m = MembroREST(it.value(), chave)) return m;
+      if (it.key() == chave && (!aceito || aceito(it.value()))) return &it.value();
+      if (const JsonREST* m = MembroREST(it.value(), chave, aceito)) return m;
     }
   } else if (j.is_array()) {
     for (const JsonREST& item : j)
-      if (const JsonREST* m = MembroREST(item, chave)) return m;
+      if (const JsonREST* m = MembroREST(item, chave, aceito)) return m;
   }
   return nullptr;
+}
+
+// The first value of a member of that name, at any depth, that is a number or a text with
+// something in it, as text ("" when there is none).
+std::string ValorDaChaveREST(const JsonREST& j, const std::string& chave) {
+  const JsonREST* m = MembroREST(j, chave, [](const JsonREST& v) {
+    return v.is_number() || (v.is_string() && !v.get_ref<const std::string&>().empty());
+  });
+  if (!m) return "";
+  return m->is_string() ? m->get<std::string>() : m->dump();
 }
 
 std::string DigitosSignificativosREST(const std::string& texto) {
@@ -100,6 +88,9 @@ std::string DigitosSignificativosREST(const std::string& texto) {
   return digitos;
 }
 
+// Whether the rejections the bank's reader left keep the bank's account: with a reply that has
+// text, some rejection's message quotes it (a text taken from the reply); without one, some
+// rejection has a message.
 bool ComTextoDoBancoREST(const TOrvoBoletoRetornoWS& r, const std::string& resposta) {
   for (int i = 0; i < r.ListaRejeicao().Count(); ++i) {
     const TOrvoBoletoRejeicao& j = *r.ListaRejeicao().GetObject(i);

@@ -223,6 +223,11 @@ TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
       {bradesco, tpInclui, {"registro de outro titulo", 200, "OK", R"({"ctitloCobrCdent":"999","linhaDig10":"2379"})",
                             "Retorno de outro título (ctitloCobrCdent 999, enviado 123)"},
        false},
+      // an empty number before the one the reply gives was taken for no number, and the reply for ours
+      {bradesco, tpInclui, {"registro de outro titulo apos um numero vazio", 200, "OK",
+                            R"({"ctitloCobrCdent":"","titulo":{"ctitloCobrCdent":"999"},"linhaDig10":"2379"})",
+                            "Retorno de outro título (ctitloCobrCdent 999, enviado 123)"},
+       false},
       {bradesco, tpInclui, {"registro com o digito", 200, "OK", R"({"ctitloCobrCdent":"00000001230"})", ""}, true},
       {bradesco, tpConsultaDetalhe, {"detalhe", 200, "OK", R"({"titulo":{"codStatus":"01"}})", ""}, true},
       {bradesco, tpConsultaDetalhe, {"detalhe sem o titulo", 200, "OK", R"({"outro":{"x":1}})", R"({"outro":{"x":1}})"},

@@ -491,7 +491,7 @@ void TOrvoBancoABCBrasil::LerRetorno240(rtl::TStringList& ARetorno) {
   // The person type first: a CPF comes zero-filled to 14 and is read by its last 11 digits.
   cedente.TipoInscricao = Copiar(header, 18, 1) == "1" ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   // A document the file gives that is no valid CNPJ or CPF refuses the file naming its line.
-  DocumentoDoBeneficiarioRetorno(cedente, inscricao);
+  DocumentoDoBeneficiarioRetorno(cedente, header, inscricao);
 
   boleto.ListadeBoletos().Clear();
   boleto.DataArquivo = DataRetorno(header, 144, 8);
@@ -504,7 +504,7 @@ void TOrvoBancoABCBrasil::LerRetorno240(rtl::TStringList& ARetorno) {
       ExigirLarguraLinha(linha, i, 240);
       TOrvoTitulo& t = *boleto.CriarTituloNaLista();
       titulo = &t;
-      t.SetNossoNumero(Copiar(linha, 47, fpTamanhoMaximoNossoNum));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 47, fpTamanhoMaximoNossoNum)));
       t.SeuNumero = Copiar(linha, 59, 15);
       t.NumeroDocumento = Copiar(linha, 59, 15);
       t.SetCarteira(Copiar(linha, 58, 1));
@@ -561,7 +561,7 @@ void TOrvoBancoABCBrasil::LerRetorno400(rtl::TStringList& ARetorno) {
   // only has none: its trailer's blanks would clear the beneficiary or fail the check.
   if (ARetorno.Count() > 2) {
     if (boleto.LeCedenteRetorno) {
-      DocumentoDoBeneficiarioRetorno(cedente, rtl::Trim(Copiar(segunda, 4, 14)));
+      DocumentoDoBeneficiarioRetorno(cedente, segunda, rtl::Trim(Copiar(segunda, 4, 14)));
       cedente.CodigoCedente = rtl::Trim(Copiar(segunda, 18, 20));
     }
     if (rtl::Trim(cedente.CodigoCedente) != rtl::Trim(Copiar(segunda, 18, 20)))
@@ -579,7 +579,7 @@ void TOrvoBancoABCBrasil::LerRetorno400(rtl::TStringList& ARetorno) {
     ExigirLarguraLinha(linha, i, 400);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 38, 25);
-    t.SetNossoNumero(Copiar(linha, 63, 10));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 10)));
     t.SetCarteira(Copiar(linha, 83, 3));
     t.NumeroDocumento = Copiar(linha, 117, 10);
     const TOrvoTipoOcorrencia tipo = CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 109));

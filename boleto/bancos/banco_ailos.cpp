@@ -287,7 +287,7 @@ void TOrvoBancoAilos::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorRecebido = ValorRetorno(linha, 306, 13);
     t.ValorDespesaCobranca = ValorRetorno(linha, 182, 7);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
-    t.SetNossoNumero(Copiar(linha, 64, 17));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 64, 17)));
     t.SetCarteira(Copiar(linha, 107, 2));
     if (InteiroRetorno(linha, 176, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 176, 6);
   }
@@ -490,7 +490,7 @@ void TOrvoBancoAilos::LerRetorno240(rtl::TStringList& ARetorno) {
   TOrvoCedente& cedente = boleto.Cedente();
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(inscricao);
+    CNPJCPFRetorno(cedente, header, inscricao);
     cedente.SetConta(conta);
     cedente.SetAgencia(DigitosRetorno(header, 53, 5, "agência"));
     cedente.Convenio = DigitosRetorno(header, 33, 20, "convênio");
@@ -507,6 +507,7 @@ void TOrvoBancoAilos::LerRetorno240(rtl::TStringList& ARetorno) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 8, 1) != "3") continue;
     ExigirLarguraLinha(linha, i, 240);
+    ExigirSegmentoRetorno240(linha, i, "TU");
     if (Copiar(linha, 14, 1) == "T") {
       const int ocorrencia = OcorrenciaRetorno(linha, 16);
       titulo = boleto.CriarTituloNaLista();
@@ -517,7 +518,7 @@ void TOrvoBancoAilos::LerRetorno240(rtl::TStringList& ARetorno) {
       if (const TDateTime vencimento = DataRetorno(linha, 74, 8); vencimento > 0) t.SetVencimento(vencimento);
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
-      t.SetNossoNumero(Copiar(linha, 38, 20));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 38, 20)));
       t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
       LerMotivosSegmentoT(linha, 214, t, *this);
     } else if (titulo) {

@@ -369,7 +369,8 @@ void TOrvoBancoAmazonia::LerRetorno240(rtl::TStringList& ARetorno) {
   cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(fisica && documento.size() > 11 ? documento.substr(documento.size() - 11) : documento);
+    CNPJCPFRetorno(cedente, header,
+                   fisica && documento.size() > 11 ? documento.substr(documento.size() - 11) : documento);
     cedente.Convenio = codigo;
     cedente.SetAgencia(rtl::Trim(Copiar(header, 53, 5)));
     cedente.AgenciaDigito = rtl::Trim(Copiar(header, 58, 1));
@@ -393,7 +394,8 @@ void TOrvoBancoAmazonia::LerRetorno240(rtl::TStringList& ARetorno) {
       if (vencimento > 0) t.SetVencimento(vencimento);
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
       const int posicao = rtl::Utf8Length(cedente.Convenio) == 6 ? 44 : 38;
-      t.SetNossoNumero(nosso_numero_lido(Copiar(linha, posicao, 20), CalcularTamMaximoNossoNumero(t.Carteira())));
+      t.SetNossoNumero(NossoNumeroRetorno(
+          linha, nosso_numero_lido(Copiar(linha, posicao, 20), CalcularTamMaximoNossoNumero(t.Carteira()))));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
       const TOrvoTipoOcorrencia ocorrencia = CodOcorrenciaToTipo(InteiroRetorno(linha, 16, 2, 0));
       t.OcorrenciaOriginal().Tipo = ocorrencia;
@@ -487,8 +489,9 @@ void TOrvoBancoAmazonia::LerRetorno400Convenio(rtl::TStringList& ARetorno, bool 
     t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
     t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
     t.SetCarteira(Copiar(linha, 107, 2));
-    t.SetNossoNumero(nosso_numero_lido(Convenio7 ? Copiar(linha, 71, 10) : Copiar(linha, 63, 11),
-                                       CalcularTamMaximoNossoNumero(t.Carteira())));
+    const std::string nosso_numero = Convenio7 ? Copiar(linha, 71, 10) : Copiar(linha, 63, 11);
+    const int maximo = CalcularTamMaximoNossoNumero(t.Carteira());
+    t.SetNossoNumero(NossoNumeroRetorno(linha, nosso_numero_lido(nosso_numero, maximo)));
     t.ValorDespesaCobranca = ValorRetorno(linha, 182, 7);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
     if (InteiroRetorno(linha, 176, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 176, 6);

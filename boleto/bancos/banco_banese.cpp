@@ -233,7 +233,7 @@ void TOrvoBancoBanese::LerRetorno400(rtl::TStringList& ARetorno) {
       throw EOrvoBoleto("Agencia\\Conta do arquivo inválido");
   }
   cedente.Nome = nome;
-  cedente.SetCNPJCPF(inscricao);
+  CNPJCPFRetorno(cedente, primeira, inscricao);
   cedente.SetConta(conta);
   cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
 
@@ -265,7 +265,7 @@ void TOrvoBancoBanese::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
     t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
     t.ValorRecebido = ValorRetorno(linha, 254, 13);
-    t.SetNossoNumero(Copiar(linha, 63, 8));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 8)));
     t.SetCarteira(Copiar(linha, 108, 1));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     if (t.DataOcorrencia > 0) {
@@ -437,7 +437,7 @@ void TOrvoBancoBanese::LerRetorno240(rtl::TStringList& ARetorno) {
   ValidarDadosRetorno(agencia, conta + conta_digito, inscricao, true);
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(inscricao);
+    CNPJCPFRetorno(cedente, lote, inscricao);
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = "0";
     cedente.SetConta(conta);
@@ -467,7 +467,8 @@ void TOrvoBancoBanese::LerRetorno240(rtl::TStringList& ARetorno) {
       // the field is zero-filled to 15: its significant digits are the nosso número
       const std::string nosso_numero = DigitosRetorno(linha, 42, 15, "nosso número");
       const std::size_t primeiro = nosso_numero.find_first_not_of('0');
-      t.SetNossoNumero(primeiro == std::string::npos ? std::string() : nosso_numero.substr(primeiro));
+      t.SetNossoNumero(
+          NossoNumeroRetorno(linha, primeiro == std::string::npos ? std::string() : nosso_numero.substr(primeiro)));
       t.SetCarteira(Copiar(linha, 40, 2));
       if (codigo == 6 || codigo == 9 || codigo == 17) {
         t.CodigoLiquidacao = Copiar(linha, 214, 2);

@@ -435,7 +435,7 @@ void TOrvoBancoBanestes::LerRetorno240(rtl::TStringList& ARetorno) {
         cedente.Nome = Copiar(linha, 73, 30);
         const bool fisica = Copiar(linha, 18, 1) == "1";
         cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
-        cedente.SetCNPJCPF(fisica ? Copiar(linha, 22, 11) : Copiar(linha, 19, 14));
+        CNPJCPFRetorno(cedente, linha, fisica ? Copiar(linha, 22, 11) : Copiar(linha, 19, 14));
       } else {
         if (numero(Copiar(linha, 19, 14)) != numero(foundation::FiltrarLetrasEDigitos(cedente.CNPJCPF())))
           throw EOrvoBoleto("CNPJ\\CPF do arquivo inválido.");
@@ -451,7 +451,7 @@ void TOrvoBancoBanestes::LerRetorno240(rtl::TStringList& ARetorno) {
       TOrvoTitulo& t = *titulo;
       const TOrvoTipoOcorrencia ocorrencia = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(linha, 16, 2, 0));
       t.OcorrenciaOriginal().Tipo = ocorrencia;
-      t.SetNossoNumero(Copiar(linha, 38, 8));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 38, 8)));
       t.SetCarteira(Copiar(linha, 58, 1));
       t.NumeroDocumento = Copiar(linha, 59, 15);
       t.SetVencimento(data_ou_banestes(linha, 74, 8, boleto.DataArquivo));
@@ -514,7 +514,7 @@ void TOrvoBancoBanestes::LerRetorno400(rtl::TStringList& ARetorno) {
   }
   cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   cedente.Nome = nome;
-  cedente.SetCNPJCPF(documento);
+  CNPJCPFRetorno(cedente, primeira, documento);
   cedente.SetConta(conta);
 
   boleto.ListadeBoletos().Clear();
@@ -548,7 +548,7 @@ void TOrvoBancoBanestes::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;
-    t.SetNossoNumero(Copiar(linha, 63, 8));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 8)));
     t.SetCarteira(Copiar(linha, 108, 1));
     if (InteiroRetorno(linha, 111, 6, 0) != 0) {
       t.DataCredito = DataRetorno(linha, 111, 6);

@@ -242,7 +242,7 @@ void TOrvoBanrisul::LerRetorno400(rtl::TStringList& ARetorno) {
     if (Copiar(linha, 1, 1) != "1") continue;
     ExigirLarguraLinha(linha, i, 400);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
-    t.SetNossoNumero(Copiar(linha, 63, 10));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 10)));
     t.SeuNumero = Copiar(linha, 38, 25);
     t.NumeroDocumento = Copiar(linha, 117, 10);
     t.SetValorDocumento(ValorRetorno(linha, 153, 13));
@@ -543,7 +543,7 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
   try {
     ValidarDadosRetorno(agencia, conta, inscricao, false);
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(inscricao);
+    CNPJCPFRetorno(cedente, lote, inscricao);
     cedente.TipoInscricao = InteiroRetorno(header, 18, 1, 0) == 1 ? TOrvoPessoaCedente::pFisica
                                                                   : TOrvoPessoaCedente::pJuridica;
     cedente.Convenio = convenio;
@@ -554,17 +554,20 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
     boleto.ListadeBoletos().Clear();
   } catch (const EOrvoCampoRetorno&) {
     throw;  // named by its line where the file is read
-  } catch (const EOrvoTextoRetorno&) {
-    throw;
   } catch (const std::exception& e) {
     throw foundation::EOrvoException(falha + ": " + e.what());
   }
   for (int i = 2; i < ARetorno.Count() - 3; ++i) {
     const std::string& t_linha = ARetorno[i];
     if (Copiar(t_linha, 14, 1) != "T") continue;
+    // The line after a segment T is its segment U: another line read in its place would give the
+    // title another payment's amounts.
+    const std::string& u_linha = ARetorno[i + 1];
+    if (Copiar(u_linha, 8, 1) != "3" || Copiar(u_linha, 14, 1) != "U")
+      throw EOrvoBoleto("Linha " + std::to_string(i + 2) + " do arquivo de retorno: segmento \"" + Copiar(u_linha, 14, 1) +
+                        "\" na posição 14 não é o segmento U do título da linha " + std::to_string(i + 1) + ".");
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     try {
-      const std::string u_linha = i + 1 < ARetorno.Count() ? ARetorno[i + 1] : std::string();
       const std::string pessoa = Copiar(t_linha, 133, 1);
       t.Sacado().Pessoa = pessoa == "1" ? pFisica : pessoa == "2" ? pJuridica : pOutras;
       t.Sacado().CNPJCPF = t.Sacado().Pessoa == pFisica   ? Copiar(t_linha, 138, 11)
@@ -575,7 +578,7 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
       const std::string seu = Copiar(t_linha, 106, 25);
       t.SeuNumero = rtl::Trim(seu).empty() ? t.NumeroDocumento : seu;
       t.SetCarteira(Copiar(t_linha, 58, 1));
-      t.SetNossoNumero(rtl::Trim(Copiar(t_linha, 38, fpAOwner.TamanhoMaximoNossoNum())));
+      t.SetNossoNumero(NossoNumeroRetorno(t_linha, rtl::Trim(Copiar(t_linha, 38, fpAOwner.TamanhoMaximoNossoNum()))));
       t.SetVencimento(DataRetorno(t_linha, 74, 8));
       t.SetValorDocumento(ValorRetorno(t_linha, 82, 15));
       t.ValorDespesaCobranca = ValorRetorno(t_linha, 199, 15);
@@ -604,8 +607,6 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
       }
     } catch (const EOrvoCampoRetorno&) {
       throw;  // named by its line where the file is read
-    } catch (const EOrvoTextoRetorno&) {
-      throw;
     } catch (const std::exception& e) {
       // The title's own failure, with its cause and line: the file is not read, and why is said.
       throw foundation::EOrvoException(falha + ": Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + e.what());

@@ -235,7 +235,7 @@ void TOrvoBancoBradescoSICOOB::LerRetorno400(rtl::TStringList& ARetorno) {
   ValidarDadosRetorno(agencia, conta, inscricao);
   TOrvoCedente& cedente = boleto.Cedente();
   cedente.Nome = nome;
-  if (!inscricao.empty()) cedente.SetCNPJCPF(inscricao);
+  if (!inscricao.empty()) CNPJCPFRetorno(cedente, ARetorno[1], inscricao);
   cedente.SetAgencia(agencia);
   cedente.AgenciaDigito = agencia_digito;
   cedente.SetConta(conta);
@@ -276,7 +276,7 @@ void TOrvoBancoBradescoSICOOB::LerRetorno400(rtl::TStringList& ARetorno) {
     if (Copiar(linha, 147, 2) != "00") t.SetVencimento(DataRetorno(linha, 147, 6));
     LerValoresDetalhe400(linha, t);
     t.SetCarteira(Copiar(linha, 108, 1));
-    t.SetNossoNumero(Copiar(linha, 76, 6));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 76, 6)));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
     if (InteiroRetorno(linha, 296, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 296, 6);

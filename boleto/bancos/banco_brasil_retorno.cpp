@@ -159,10 +159,11 @@ void ler_retorno_400_bb(TOrvoBancoBrasil& banco, TOrvoBoleto& boleto, rtl::TStri
                                           : tcSimples;
     }
     if (forma7)
-      titulo.SetNossoNumero(Copiar(linha, 71, 10));
+      titulo.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 71, 10)));
     else
-      titulo.SetNossoNumero(banco.CalcularTamMaximoNossoNumero(titulo.Carteira(), "") == 11 ? Copiar(linha, 63, 11)
-                                                                                           : Copiar(linha, 69, 5));
+      titulo.SetNossoNumero(NossoNumeroRetorno(
+          linha, banco.CalcularTamMaximoNossoNumero(titulo.Carteira(), "") == 11 ? Copiar(linha, 63, 11)
+                                                                                 : Copiar(linha, 69, 5)));
   }
 }
 
@@ -204,7 +205,7 @@ void TOrvoBancoBrasil::LerRetorno240(rtl::TStringList& ARetorno) {
   if (boleto.LeCedenteRetorno) {
     cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
     cedente.Nome = rtl::Trim(Copiar(header, 73, 30));
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, header, documento);
     cedente.Convenio = rtl::Trim(foundation::RemoverZerosIniciais(Copiar(header, 33, 9)));
     cedente.SetAgencia(rtl::Trim(Copiar(header, 53, 5)));
     cedente.AgenciaDigito = Copiar(header, 58, 1);
@@ -226,7 +227,8 @@ void TOrvoBancoBrasil::LerRetorno240(rtl::TStringList& ARetorno) {
       titulo->SetCarteira(Copiar(linha, 58, 1));
       if (const TDateTime data = DataRetorno(linha, 74, 8); data > 0) titulo->SetVencimento(data);
       titulo->SetValorDocumento(ValorRetorno(linha, 82, 15));
-      titulo->SetNossoNumero(LerNossoNumeroSegmentoT(cedente.Convenio, titulo->Carteira(), linha));
+      titulo->SetNossoNumero(
+          NossoNumeroRetorno(linha, LerNossoNumeroSegmentoT(cedente.Convenio, titulo->Carteira(), linha)));
       titulo->ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
       titulo->OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(inteiro_exigido_bb(linha, i, 16, 2, "código de movimento"));
       for (int pos = 214; pos <= 222; pos += 2) {

@@ -240,7 +240,7 @@ void TOrvoBancoBrasilSICOOB::LerRetorno240(rtl::TStringList& ARetorno) {
   ValidarDadosRetorno("", "", inscricao);
   TOrvoCedente& cedente = boleto.Cedente();
   cedente.Nome = nome;
-  if (!inscricao.empty()) cedente.SetCNPJCPF(inscricao);
+  if (!inscricao.empty()) CNPJCPFRetorno(cedente, segmento_t, inscricao);
   cedente.TipoInscricao =
       InteiroRetorno(segmento_t, 134, 2, 0) == 1 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
 
@@ -263,7 +263,7 @@ void TOrvoBancoBrasilSICOOB::LerRetorno240(rtl::TStringList& ARetorno) {
       t.SetCarteira(Copiar(linha, 58, 2));
       if (const TDateTime vencimento = DataRetorno(linha, 75, 8); vencimento > 0) t.SetVencimento(vencimento);
       t.SetValorDocumento(ValorRetorno(linha, 83, 15));
-      t.SetNossoNumero(Copiar(linha, 38, 20));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 38, 20)));
       t.ValorDespesaCobranca = ValorRetorno(linha, 200, 15);
       t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
       LerMotivosSegmentoT(linha, 215, t, *this);

@@ -212,7 +212,7 @@ void TOrvoBancoBRB::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorMoraJuros = ValorRetorno(linha, 206, 13).ToDouble();
     t.ValorOutrosCreditos = ValorRetorno(linha, 284, 13);
     t.ValorRecebido = ValorRetorno(linha, 258, 13);
-    t.SetNossoNumero(Copiar(linha, 71, 12));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 71, 12)));
     t.ValorDespesaCobranca = ValorRetorno(linha, 180, 13);
     if (const TDateTime baixa = DataRetorno(linha, 300, 8); baixa > 0) t.DataBaixa = baixa;
   }

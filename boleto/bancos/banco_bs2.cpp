@@ -190,7 +190,7 @@ void TOrvoBancoBS2::LerRetorno400(rtl::TStringList& ARetorno) {
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = rtl::Trim(Copiar(linha, 120, 10));
     t.NumeroDocumento = t.SeuNumero;
-    t.SetNossoNumero(Copiar(linha, 60, 11));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 60, 11)));
     t.SetCarteira(Copiar(linha, 108, 2));
     t.OcorrenciaOriginal().Tipo = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(linha, 110, 2, 0));
     t.EspecieDoc = CodToEspecieDoc(std::to_string(CodigoRetorno(linha, 175, 1)));

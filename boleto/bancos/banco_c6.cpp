@@ -288,14 +288,15 @@ void TOrvoBancoC6::LerRetorno400(rtl::TStringList& ARetorno) {
   const std::string codigo = rtl::Trim(Copiar(header, 39, 12));
   // The beneficiary's data in the first detail; a file of header and trailer only has none.
   const bool com_detalhe = ARetorno.Count() > 2;
-  const std::string primeiro = com_detalhe ? ARetorno[1] : std::string();
+  static const std::string sem_detalhe;
+  const std::string& primeiro = com_detalhe ? ARetorno[1] : sem_detalhe;
   TOrvoCedente& cedente = boleto.Cedente();
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = rtl::Trim(Copiar(header, 47, 30));
     cedente.CodigoCedente = codigo;
     cedente.SetAgencia("0001");
     if (com_detalhe) {
-      DocumentoDoBeneficiarioRetorno(cedente, rtl::Trim(Copiar(primeiro, 4, 14)));
+      DocumentoDoBeneficiarioRetorno(cedente, primeiro, rtl::Trim(Copiar(primeiro, 4, 14)));
       cedente.SetConta(rtl::Trim(Copiar(primeiro, 18, 11)));
       cedente.ContaDigito = rtl::Trim(Copiar(primeiro, 29, 1));
     }
@@ -320,7 +321,7 @@ void TOrvoBancoC6::LerRetorno400(rtl::TStringList& ARetorno) {
       ErroCampoRetorno(i + 1, 108, "característica do título \"" + carac + "\" não é um número.");
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 38, 25);
-    t.SetNossoNumero(Copiar(linha, 63, fpTamanhoMaximoNossoNum));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, fpTamanhoMaximoNossoNum)));
     t.SetCarteira(Copiar(linha, 107, 2));
     t.NumeroDocumento = Copiar(linha, 117, 10);
     const TOrvoTipoOcorrencia tipo = CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 109));

@@ -512,7 +512,7 @@ void TOrvoCaixaEconomica::LerRetorno240(rtl::TStringList& ARetorno) {
   cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, lote, documento);
     cedente.SetAgencia(agencia);
     cedente.SetConta(conta);
     cedente.AgenciaDigito = "0";
@@ -550,7 +550,7 @@ void TOrvoCaixaEconomica::LerRetorno240(rtl::TStringList& ARetorno) {
         t.SetVencimento(vencimento);
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
-      t.SetNossoNumero(Copiar(linha, 42, 15));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 42, 15)));
       t.SetCarteira(carteira);
       if (ocorrencia == "06" || ocorrencia == "09" || ocorrencia == "17") {
         t.CodigoLiquidacao = Copiar(linha, 214, 2);
@@ -644,7 +644,7 @@ void TOrvoCaixaEconomica::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
     t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
     t.SetCarteira(carteira);
-    t.SetNossoNumero(Copiar(linha, 59, 15));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 59, 15)));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.DataCredito = DataRetorno(linha, 294, 6);
     if (tipo == toRetornoRegistroRecusado) {

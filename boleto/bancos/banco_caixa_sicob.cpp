@@ -355,7 +355,7 @@ void TOrvoCaixaEconomicaSICOB::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
     t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
     // The number without its digit (063-072): with the digit at 073 it would be one too long.
-    t.SetNossoNumero(Copiar(linha, 63, 10));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 10)));
     t.ValorDespesaCobranca = ValorRetorno(linha, 182, 7);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
     if (InteiroRetorno(linha, 176, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 294, 6);
@@ -533,7 +533,7 @@ void TOrvoCaixaEconomicaSICOB::LerRetorno240(rtl::TStringList& ARetorno) {
   ValidarDadosRetorno(agencia, conta, documento, false);
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, lote, documento);
     cedente.SetAgencia(agencia);
     cedente.SetConta(conta);
     cedente.AgenciaDigito = "0";
@@ -552,7 +552,7 @@ void TOrvoCaixaEconomicaSICOB::LerRetorno240(rtl::TStringList& ARetorno) {
       fpAOwner.SetTamanhoMaximoNossoNum(CalcularTamMaximoNossoNumero(t.Carteira(), "", cedente.Convenio));
       t.SeuNumero = Copiar(linha, 59, 11);
       t.NumeroDocumento = Copiar(linha, 106, 25);
-      t.SetNossoNumero(Copiar(linha, 47, 10));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 47, 10)));
       t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(InteiroRetorno(linha, 16, 2, 0));
       const std::string motivo = Copiar(linha, 214, 2);
       if (rtl::Trim(motivo) != "00") {

@@ -330,9 +330,9 @@ void TOrvoBancoCredisan::LerRetorno400(rtl::TStringList& ARetorno) {
     t.SetCarteira(Copiar(linha, 107, 2));
     if (boleto.LerNossoNumeroCompleto) {
       fpTamanhoMaximoNossoNum = 10;
-      t.SetNossoNumero(Copiar(linha, 63, 10));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 10)));
     } else {
-      t.SetNossoNumero(Copiar(linha, 63, 11));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 11)));
     }
     if (InteiroRetorno(linha, 176, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 176, 6);
   }

@@ -353,7 +353,7 @@ void TOrvoBancoCredisis::LerRetorno400Convenio(rtl::TStringList& ARetorno, bool 
     if (const TDateTime vencimento = DataRetorno(linha, 147, 6); vencimento > 0) t.SetVencimento(vencimento);
     LerValoresDetalhe400(linha, t);
     t.SetCarteira(Copiar(linha, 107, 2));
-    t.SetNossoNumero(ALongo ? Copiar(linha, 71, 10) : Copiar(linha, 63, 11));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, ALongo ? Copiar(linha, 71, 10) : Copiar(linha, 63, 11)));
     t.ValorDespesaCobranca = ValorRetorno(linha, 182, 7);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
     if (InteiroRetorno(linha, 176, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 176, 6);
@@ -531,7 +531,7 @@ void TOrvoBancoCredisis::LerRetorno240(rtl::TStringList& ARetorno) {
     throw foundation::EOrvoException("CNPJ\\CPF do arquivo inválido");
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, header, documento);
     cedente.Convenio = convenio;
     cedente.SetAgencia(rtl::Trim(Copiar(header, 53, 5)));
     cedente.AgenciaDigito = rtl::Trim(Copiar(header, 58, 1));
@@ -543,7 +543,7 @@ void TOrvoBancoCredisis::LerRetorno240(rtl::TStringList& ARetorno) {
 
   boleto.ListadeBoletos().Clear();
   LerSegmentosRetorno240(
-      ARetorno, boleto, "U",
+      ARetorno, boleto, "U", true,
       [this](const std::string& linha, TOrvoTitulo& t) {
         LerSegmentoTRetorno240(linha, t, *this, 52, 6);
         if (rtl::Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.NossoNumero();

@@ -222,7 +222,7 @@ void TOrvoBancoCresol::LerRetorno240(rtl::TStringList& ARetorno) {
     cedente.Nome = nome;
     try {
       cedente.SetCNPJCPF(inscricao);
-    } catch (const foundation::EOrvoException&) {
+    } catch (const std::exception&) {
       throw EOrvoBoleto("Linha 1 do arquivo de retorno: CNPJ\\CPF: " + inscricao +
                         " do arquivo não é um documento válido.");
     }
@@ -262,7 +262,7 @@ void TOrvoBancoCresol::LerRetorno240(rtl::TStringList& ARetorno) {
       }
       if (const TDateTime vencimento = DataRetorno(linha, 74, 8); vencimento > 0) t.SetVencimento(vencimento);
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
-      t.SetNossoNumero(Copiar(linha, DefinePosicaoNossoNumeroRetorno(), 11));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, DefinePosicaoNossoNumeroRetorno(), 11)));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
       t.OcorrenciaOriginal().Tipo = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(linha, 16, 2, 0));
       for (int pos = 214; pos <= 222; pos += 2) {

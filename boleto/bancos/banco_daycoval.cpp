@@ -318,7 +318,7 @@ void TOrvoBancoDaycoval::LerRetorno400(rtl::TStringList& ARetorno) {
     throw foundation::EOrvoException("Código da Empresa do arquivo inválido.");
   cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, primeira, documento);
     cedente.CodigoCedente = codigo;
     cedente.Nome = nome;
   }
@@ -352,7 +352,7 @@ void TOrvoBancoDaycoval::LerRetorno400(rtl::TStringList& ARetorno) {
         ~Restaurar() { tamanho = original; }
       } restaurar{fpTamanhoMaximoNossoNum, fpTamanhoMaximoNossoNum};
       if (onze_digitos) fpTamanhoMaximoNossoNum = 11;
-      t.SetNossoNumero(DefineNossoNumeroRetorno(linha));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, DefineNossoNumeroRetorno(linha)));
     }
     t.SetCarteira(Copiar(linha, 83, 3));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);

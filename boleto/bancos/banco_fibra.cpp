@@ -331,7 +331,7 @@ void TOrvoBancoFibra::LerRetorno400(rtl::TStringList& ARetorno) {
     if (const std::string campo = Copiar(linha, 119, 6); foundation::FiltrarDigitos(campo) == campo &&
                                                          InteiroRetorno(linha, 119, 6, 0) != 0)
       t.SetVencimento(DataRetorno(linha, 119, 6));
-    t.SetNossoNumero(Copiar(linha, 63, 10));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 10)));
     if (InteiroRetorno(linha, 111, 6, 0) > 0) t.DataOcorrencia = DataRetorno(linha, 111, 6);
     if (InteiroRetorno(linha, 147, 6, 0) > 0) t.SetVencimento(DataRetorno(linha, 147, 6));
     t.SetValorDocumento(ValorRetorno(linha, 153, 13));

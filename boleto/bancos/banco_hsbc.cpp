@@ -333,7 +333,7 @@ void TOrvoBancoHSBC::LerRetorno400(rtl::TStringList& ARetorno) {
   }
 
   cedente.Nome = nome;
-  if (!cnr) cedente.SetCNPJCPF(documento);
+  if (!cnr) CNPJCPFRetorno(cedente, ARetorno[1], documento);
   cedente.SetAgencia(agencia);
   cedente.AgenciaDigito.clear();
   cedente.SetConta(conta);
@@ -379,7 +379,7 @@ void TOrvoBancoHSBC::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorOutrosCreditos = Currency();
     t.ValorRecebido = ValorRetorno(linha, 254, 13);
     t.SetCarteira(Copiar(linha, 108, 1));
-    t.SetNossoNumero(cnr ? Copiar(linha, 63, 13) : Copiar(linha, 127, 11));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, cnr ? Copiar(linha, 63, 13) : Copiar(linha, 127, 11)));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.ValorOutrasDespesas = Currency();
     if (cnr && InteiroRetorno(linha, 83, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 83, 6);
@@ -407,7 +407,7 @@ void TOrvoBancoHSBC::LerRetorno240(rtl::TStringList& ARetorno) {
   ValidarDadosRetorno(agencia, conta + conta_digito, documento, true);
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, lote, documento);
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = "0";
     cedente.SetConta(conta);
@@ -432,7 +432,7 @@ void TOrvoBancoHSBC::LerRetorno240(rtl::TStringList& ARetorno) {
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
       t.SetCarteira(Copiar(linha, 58, 1));
-      t.SetNossoNumero(Copiar(linha, 38, 13));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 38, 13)));
       t.CodigoLiquidacao = Copiar(linha, 214, 10);
       for (int m = 0; m < 5; ++m) {
         const std::string motivo = Copiar(linha, 214 + 2 * m, 2);

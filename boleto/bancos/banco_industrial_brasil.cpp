@@ -239,7 +239,7 @@ void TOrvoBancoIndustrialBrasil::LerRetorno400(rtl::TStringList& ARetorno) {
   const std::string codigo = Copiar(primeira, 18, 20);
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = rtl::Trim(Copiar(header, 47, 30));
-    cedente.SetCNPJCPF(rtl::Trim(Copiar(primeira, 4, 14)));
+    CNPJCPFRetorno(cedente, primeira, rtl::Trim(Copiar(primeira, 4, 14)));
     cedente.CodigoCedente = rtl::Trim(codigo);
   }
   if (rtl::Trim(cedente.CodigoCedente) != rtl::Trim(codigo))
@@ -255,7 +255,7 @@ void TOrvoBancoIndustrialBrasil::LerRetorno400(rtl::TStringList& ARetorno) {
     ExigirLarguraLinha(linha, i, 400);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 38, 25);
-    t.SetNossoNumero(Copiar(linha, 63, fpTamanhoMaximoNossoNum));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, fpTamanhoMaximoNossoNum)));
     t.SetCarteira(Copiar(linha, 83, 3));
     t.NumeroDocumento = Copiar(linha, 117, 10);
     const TOrvoTipoOcorrencia tipo = CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 109));

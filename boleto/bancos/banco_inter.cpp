@@ -302,7 +302,7 @@ void TOrvoBancoInter::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorRecebido = ValorRetorno(linha, 160, 13);
     const int largura = boleto.LerNossoNumeroCompleto || t.Carteira() == kCarteiraSemDigitoInter ? 11 : 10;
     try {
-      t.SetNossoNumero(Copiar(linha, 71, largura));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 71, largura)));
     } catch (const EOrvoBoleto& e) {
       throw EOrvoBoleto("Arquivo de retorno " + boleto.NomeArqRetorno + ", linha " + std::to_string(i + 1) +
                         ", coluna 71: " + e.what());

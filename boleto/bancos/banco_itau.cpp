@@ -464,7 +464,7 @@ void TOrvoBancoItau::LerRetorno400(rtl::TStringList& ARetorno) {
   boleto.DataCreditoLanc = DataRetorno(header, 114, 6);
   cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   cedente.Nome = nome;
-  cedente.SetCNPJCPF(documento);
+  CNPJCPFRetorno(cedente, primeira, documento);
   cedente.SetAgencia(agencia);
   cedente.AgenciaDigito = "0";
   cedente.SetConta(conta);
@@ -505,7 +505,7 @@ void TOrvoBancoItau::LerRetorno400(rtl::TStringList& ARetorno) {
     t.EspecieDoc = CodEspecieToEspecieDoc(InteiroRetorno(linha, 174, 2, -1));
     if (const TDateTime data = DataRetorno(linha, 147, 6); data > 0) t.SetVencimento(data);
     LerValoresDetalhe400(linha, t);
-    t.SetNossoNumero(DefineNossoNumeroRetorno(linha));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, DefineNossoNumeroRetorno(linha)));
     t.SetCarteira(Copiar(linha, 83, 3));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.CodigoLiquidacao = Copiar(linha, 393, 2);

@@ -217,7 +217,7 @@ void TOrvoBancoNordeste::LerRetorno400(rtl::TStringList& ARetorno) {
 
   ValidarDadosRetorno(agencia, conta, documento, false);
   cedente.Nome = nome;
-  if (com_detalhe) cedente.SetCNPJCPF(documento);
+  if (com_detalhe) CNPJCPFRetorno(cedente, ARetorno[1], documento);
   cedente.SetAgencia(agencia);
   cedente.AgenciaDigito = "0";
   cedente.SetConta(conta);
@@ -252,7 +252,7 @@ void TOrvoBancoNordeste::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorDesconto = ValorRetorno(linha, 241, 13);
     t.ValorRecebido = ValorRetorno(linha, 254, 13);
     t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
-    t.SetNossoNumero(Copiar(linha, 63, 7));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 7)));
     t.SetCarteira(Copiar(linha, 108, 1));
     if (liquidado && InteiroRetorno(linha, 296, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 296, 6);
   }

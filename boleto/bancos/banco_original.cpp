@@ -204,7 +204,7 @@ void TOrvoBancoOriginal::LerRetorno400(rtl::TStringList& ARetorno) {
   TOrvoCedente& cedente = boleto.Cedente();
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = rtl::Trim(Copiar(header, 47, 30));
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, primeira, documento);
     cedente.Operacao = rtl::Trim(Copiar(primeira, 26, 12));
   } else {
     // Without LeCedenteRetorno the file must be the beneficiary's: the beneficiary is not replaced.
@@ -260,7 +260,7 @@ void TOrvoBancoOriginal::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorDesconto = ValorRetorno(linha, 241, 13);
     t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
-    t.SetNossoNumero(Copiar(linha, 63, fpTamanhoMaximoNossoNum));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, fpTamanhoMaximoNossoNum)));
     if (InteiroRetorno(linha, 386, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 386, 6);
   }
 }

@@ -199,7 +199,8 @@ void TOrvoBancoPefisa::LerRetorno400(rtl::TStringList& ARetorno) {
   if (InteiroRetorno(header, 380, 6, 0) > 0) boleto.DataCreditoLanc = DataRetorno(header, 380, 6);
   // The beneficiary's document in the first detail; a file of header and trailer only has none.
   const bool com_detalhe = ARetorno.Count() > 2;
-  const std::string primeiro = com_detalhe ? ARetorno[1] : std::string();
+  static const std::string sem_detalhe;
+  const std::string& primeiro = com_detalhe ? ARetorno[1] : sem_detalhe;
   const int tipo_inscricao = InteiroRetorno(primeiro, 2, 2, 0);
   const std::string documento = tipo_inscricao == 11 ? Copiar(primeiro, 7, 11) : Copiar(primeiro, 4, 14);
 
@@ -212,7 +213,7 @@ void TOrvoBancoPefisa::LerRetorno400(rtl::TStringList& ARetorno) {
   if (com_detalhe)
     cedente.TipoInscricao = tipo_inscricao == 11 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    if (com_detalhe) DocumentoDoBeneficiarioRetorno(cedente, documento);
+    if (com_detalhe) DocumentoDoBeneficiarioRetorno(cedente, primeiro, documento);
     cedente.CodigoCedente = codigo;
     cedente.Nome.clear();
     cedente.SetAgencia("");
@@ -264,7 +265,7 @@ void TOrvoBancoPefisa::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
     t.ValorRecebido = ValorRetorno(linha, 254, 13);
     t.ValorPago = t.ValorRecebido;
-    t.SetNossoNumero(DefineNossoNumeroRetorno(linha));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, DefineNossoNumeroRetorno(linha)));
     t.SetCarteira(Copiar(linha, DefinePosicaoCarteiraRetorno(), 3));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);

@@ -280,7 +280,7 @@ void TOrvoBancoPine::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
 // ---- CNAB 400 return -----------------------------------------------------------------------------
 
 void TOrvoBancoPine::LerNossoNumeroRetorno(const std::string& ALinha, TOrvoTitulo& ATitulo) {
-  ATitulo.SetNossoNumero(Copiar(ALinha, 63, 10));
+  ATitulo.SetNossoNumero(NossoNumeroRetorno(ALinha, Copiar(ALinha, 63, 10)));
 }
 
 void TOrvoBancoPine::LerRetorno400(rtl::TStringList& ARetorno) {
@@ -305,7 +305,7 @@ void TOrvoBancoPine::LerRetorno400(rtl::TStringList& ARetorno) {
     throw foundation::EOrvoException("Código da Empresa do arquivo inválido " + codigo + " c:" + cedente.CodigoCedente);
   cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, primeira, documento);
     cedente.CodigoCedente = codigo;
     cedente.Nome = nome;
   }

@@ -234,7 +234,8 @@ void TOrvoBancoRendimento::LerRetorno400(rtl::TStringList& ARetorno) {
     ExigirLarguraLinha(primeiro, 1, 400);
     const bool pessoa_fisica = InteiroRetorno(primeiro, 2, 2, 0) == 1;
     cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
-    if (boleto.LeCedenteRetorno) cedente.SetCNPJCPF(pessoa_fisica ? Copiar(primeiro, 7, 11) : Copiar(primeiro, 4, 14));
+    if (boleto.LeCedenteRetorno)
+      CNPJCPFRetorno(cedente, primeiro, pessoa_fisica ? Copiar(primeiro, 7, 11) : Copiar(primeiro, 4, 14));
   }
   if (boleto.LeCedenteRetorno) {
     cedente.CodigoCedente = codigo_empresa;
@@ -261,7 +262,7 @@ void TOrvoBancoRendimento::LerRetorno400(rtl::TStringList& ARetorno) {
     if (Copiar(linha, 147, 2) != "00")
       if (const TDateTime vencimento = DataRetorno(linha, 147, 6); vencimento > 0) t.SetVencimento(vencimento);
     LerValoresDetalhe400(linha, t);
-    t.SetNossoNumero(Copiar(linha, 63, 9));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 9)));
     t.SetCarteira(Copiar(linha, 108, 1));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     // The credit date: positions 296 to 301 as ddmmyy, as the other CNAB 400 readers take it.

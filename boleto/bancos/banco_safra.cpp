@@ -229,7 +229,7 @@ void TOrvoBancoSafra::LerRetorno400(rtl::TStringList& ARetorno) {
       InteiroRetorno(primeira, 2, 2, 0) == 1 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
     // a document the file gives that is none refuses the file naming its line (blank or zeros: none)
-    DocumentoDoBeneficiarioRetorno(cedente, Copiar(primeira, 4, 14));
+    DocumentoDoBeneficiarioRetorno(cedente, primeira, Copiar(primeira, 4, 14));
     cedente.CodigoCedente = codigo;
     cedente.Nome = nome;
     cedente.SetAgencia(agencia);
@@ -246,7 +246,7 @@ void TOrvoBancoSafra::LerRetorno400(rtl::TStringList& ARetorno) {
     const int ocorrencia = OcorrenciaRetorno(linha, 109);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 38, 25);
-    t.SetNossoNumero(Copiar(linha, 63, 9));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 9)));
     t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
     t.SetCarteira(Copiar(linha, 108, 1));
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
@@ -489,7 +489,7 @@ void TOrvoBancoSafra::LerRetorno240(rtl::TStringList& ARetorno) {
     cedente.TipoInscricao =
         InteiroRetorno(header, 18, 1, 0) == 1 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(inscricao);
+    CNPJCPFRetorno(cedente, header, inscricao);
     cedente.Convenio = convenio;
     cedente.SetAgencia(rtl::Trim(Copiar(header, 53, 5)));
     cedente.AgenciaDigito = rtl::Trim(Copiar(header, 58, 1));
@@ -513,7 +513,7 @@ void TOrvoBancoSafra::LerRetorno240(rtl::TStringList& ARetorno) {
       t.SetCarteira(Copiar(linha, 58, 1));
       if (const TDateTime vencimento = DataRetorno(linha, 74, 8); vencimento > 0) t.SetVencimento(vencimento);
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
-      t.SetNossoNumero(Copiar(linha, 38, fpTamanhoMaximoNossoNum));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 38, fpTamanhoMaximoNossoNum)));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
       t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
       LerMotivosSegmentoT(linha, 214, t, *this);

@@ -218,7 +218,7 @@ void TOrvoBancoSafraBradesco::LerRetorno400(rtl::TStringList& ARetorno) {
     throw foundation::EOrvoException("Código da Empresa do arquivo inválido.");
   cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
-    cedente.SetCNPJCPF(inscricao);
+    CNPJCPFRetorno(cedente, ARetorno[1], inscricao);
     cedente.CodigoCedente = codigo;
     cedente.Nome = nome;
     cedente.SetAgencia(agencia);
@@ -253,7 +253,7 @@ void TOrvoBancoSafraBradesco::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
     t.SetCarteira(Copiar(linha, 108, 1));
-    t.SetNossoNumero(Copiar(linha, 63, 9));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 9)));
   }
 }
 

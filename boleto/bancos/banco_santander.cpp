@@ -368,7 +368,7 @@ void TOrvoBancoSantander::LerRetorno400(rtl::TStringList& ARetorno) {
     const std::string inscricao = fisica ? Copiar(linha, 7, 11) : Copiar(linha, 4, 14);
     ValidarDadosRetorno(agencia, conta, inscricao, false);
     cedente.Nome = rtl::Trim(Copiar(header, 47, 30));
-    cedente.SetCNPJCPF(inscricao);
+    CNPJCPFRetorno(cedente, linha, inscricao);
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = "0";
     cedente.SetConta(conta);
@@ -393,7 +393,7 @@ void TOrvoBancoSantander::LerRetorno400(rtl::TStringList& ARetorno) {
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     titulo = &t;
     t.SeuNumero = Copiar(linha, 38, 25);
-    t.SetNossoNumero(Copiar(linha, 63, boleto.LerNossoNumeroCompleto ? 8 : 7));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, boleto.LerNossoNumeroCompleto ? 8 : 7)));
     t.SetCarteira(Copiar(linha, 108, 1));
     t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(InteiroRetorno(linha, 109, 2, 0));
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
@@ -645,7 +645,7 @@ void TOrvoBancoSantander::LerRetorno240(rtl::TStringList& ARetorno) {
   ValidarDadosRetorno(agencia, conta, inscricao, false);
   cedente.Nome = Copiar(header, 73, 30);
   cedente.CodigoCedente = Copiar(header, 53, 9);
-  cedente.SetCNPJCPF(inscricao);
+  CNPJCPFRetorno(cedente, header, inscricao);
   cedente.SetAgencia(agencia);
   cedente.AgenciaDigito = Copiar(header, 37, 1);
   cedente.SetConta(conta);
@@ -664,7 +664,7 @@ void TOrvoBancoSantander::LerRetorno240(rtl::TStringList& ARetorno) {
       ExigirLarguraLinha(linha, i, 240);
       TOrvoTitulo& t = *boleto.CriarTituloNaLista();
       titulo = &t;
-      t.SetNossoNumero(DefineNossoNumeroRetorno(linha));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, DefineNossoNumeroRetorno(linha)));
       t.SetCarteira(Copiar(linha, 54, 1));
       t.NumeroDocumento = Copiar(linha, 55, 15);
       t.SetVencimento(DataRetorno(linha, 70, 8));

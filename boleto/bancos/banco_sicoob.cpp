@@ -310,7 +310,7 @@ void TOrvoBancoSicoob::LerRetorno400(rtl::TStringList& ARetorno) {
     if (boleto.LeCedenteRetorno) {
       cedente.CodigoCedente = rtl::Trim(Copiar(header, 32, 8));
       cedente.Nome = rtl::Trim(Copiar(header, 47, 30));
-      cedente.SetCNPJCPF(rtl::Trim(Copiar(linha, 4, 14)));
+      CNPJCPFRetorno(cedente, linha, rtl::Trim(Copiar(linha, 4, 14)));
       cedente.SetAgencia(rtl::Trim(Copiar(linha, 18, 4)));
       cedente.AgenciaDigito = rtl::Trim(Copiar(linha, 22, 1));
       cedente.SetConta(rtl::Trim(Copiar(linha, 23, 8)));
@@ -336,7 +336,7 @@ void TOrvoBancoSicoob::LerRetorno400(rtl::TStringList& ARetorno) {
     DigitosRetorno(linha, 107, 2, "carteira");  // (refused here it is named by its line)
     t.SetCarteira(Copiar(linha, 107, 2));
     fpLayoutVersaoArquivo = completo ? kNossoNumeroCompleto : 81;
-    t.SetNossoNumero(Copiar(linha, 67, completo ? 8 : 7));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 67, completo ? 8 : 7)));
     fpLayoutVersaoArquivo = versao;
     t.ValorDespesaCobranca = ValorRetorno(linha, 182, 7);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
@@ -559,7 +559,7 @@ void TOrvoBancoSicoob::LerRetorno240(rtl::TStringList& ARetorno) {
                                        FiltrarDigitos(cedente.Conta() + cedente.ContaDigito));
   } else {
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, lote, documento);
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = "0";
     cedente.SetConta(conta);
@@ -587,7 +587,7 @@ void TOrvoBancoSicoob::LerRetorno240(rtl::TStringList& ARetorno) {
       DigitosRetorno(linha, 58, 1, "carteira");  // (refused here it is named by its line)
       t.SetCarteira(Copiar(linha, 58, 1));
       fpLayoutVersaoArquivo = completo ? kNossoNumeroCompleto : 81;
-      t.SetNossoNumero(Copiar(linha, 40, completo ? 8 : 7));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 40, completo ? 8 : 7)));
       fpLayoutVersaoArquivo = versao;
       if (codigo == "06" || codigo == "09" || codigo == "17") t.CodigoLiquidacao = Copiar(linha, 214, 2);
       const std::string pessoa = DigitosRetorno(linha, 133, 1, "tipo de inscrição do pagador");

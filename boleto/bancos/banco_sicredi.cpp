@@ -614,7 +614,7 @@ void TOrvoBancoSicredi::LerRetorno400(rtl::TStringList& ARetorno) {
       documento = Copiar(documento, 4, 11);
       cedente.TipoInscricao = TOrvoPessoaCedente::pFisica;
     }
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, header, documento);
   }
   cedente.CodigoCedente = codigo;
 
@@ -640,13 +640,13 @@ void TOrvoBancoSicredi::LerRetorno400(rtl::TStringList& ARetorno) {
     t.SetCarteira(carteira);
     const bool simples = carteira == "1" || carteira == "A";
     if (simples) {
-      t.SetNossoNumero(DefineNossoNumeroRetorno(linha));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, DefineNossoNumeroRetorno(linha)));
       t.SetVencimento(DataRetorno(linha, 147, 6));
       t.EspecieDoc = especie_da_letra_sicredi(rtl::Trim(Copiar(linha, 175, 1)), t.EspecieDoc);
       t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
       t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
     } else {
-      t.SetNossoNumero(Copiar(linha, 48, 9));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 48, 9)));
     }
     t.SeuNumero = Copiar(linha, 117, 10);
     t.NumeroDocumento = t.SeuNumero;
@@ -704,7 +704,7 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
   ValidarDadosRetorno(agencia, codigo, "", true);
   // The beneficiary keeps the inscription kind it has (read from the file with LeCedenteRetorno).
   cedente.Nome = nome;
-  if (Copiar(documento, 1, 10) != "0000000000") cedente.SetCNPJCPF(documento);
+  if (Copiar(documento, 1, 10) != "0000000000") CNPJCPFRetorno(cedente, header, documento);
   cedente.CodigoCedente = codigo;
   cedente.SetAgencia(agencia);
   cedente.AgenciaDigito = FiltrarDigitos(digito_agencia);
@@ -716,8 +716,9 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
   for (int i = 1; i <= ultima; ++i) {
     const std::string& t_linha = ARetorno[i];
     if (Copiar(t_linha, 14, 1) != "T") continue;
-    const std::string u_linha = i + 1 <= ultima && Copiar(ARetorno[i + 1], 14, 1) == "U" ? ARetorno[i + 1] : std::string();
-    const std::string y_linha = i + 2 <= ultima && Copiar(ARetorno[i + 2], 14, 1) == "Y" ? ARetorno[i + 2] : std::string();
+    static const std::string sem_linha;
+    const std::string& u_linha = i + 1 <= ultima && Copiar(ARetorno[i + 1], 14, 1) == "U" ? ARetorno[i + 1] : sem_linha;
+    const std::string& y_linha = i + 2 <= ultima && Copiar(ARetorno[i + 2], 14, 1) == "Y" ? ARetorno[i + 2] : sem_linha;
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     TOrvoSacado& sacado = t.Sacado();
     const std::string pessoa = Copiar(t_linha, 133, 1);
@@ -729,7 +730,8 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
     t.NumeroDocumento = rtl::Trim(Copiar(t_linha, 59, 15));
     t.SeuNumero = rtl::Trim(Copiar(t_linha, 106, 25));
     t.SetCarteira(Copiar(t_linha, 58, 1));
-    t.SetNossoNumero(rtl::Trim(Copiar(t_linha, 38, boleto.LerNossoNumeroCompleto ? 9 : 8)));
+    t.SetNossoNumero(
+        NossoNumeroRetorno(t_linha, rtl::Trim(Copiar(t_linha, 38, boleto.LerNossoNumeroCompleto ? 9 : 8))));
     t.SetVencimento(DataRetorno(t_linha, 74, 8));
     t.SetValorDocumento(ValorRetorno(t_linha, 82, 15));
     t.ValorDespesaCobranca = ValorRetorno(t_linha, 199, 15);

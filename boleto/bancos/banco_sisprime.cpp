@@ -249,7 +249,7 @@ void TOrvoBancoSisprime::LerRetorno400(rtl::TStringList& ARetorno) {
   cedente.TipoInscricao = tipo_inscricao == 11 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
     // a document the file gives that is none refuses the file naming its line (blank or zeros: none)
-    DocumentoDoBeneficiarioRetorno(cedente, documento);
+    DocumentoDoBeneficiarioRetorno(cedente, primeiro, documento);
     cedente.CodigoCedente = codigo_empresa;
     cedente.Nome = nome;
     cedente.SetAgencia(agencia);
@@ -294,7 +294,7 @@ void TOrvoBancoSisprime::LerRetorno400(rtl::TStringList& ARetorno) {
     LerValoresDetalhe400(linha, t);
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
-    t.SetNossoNumero(Copiar(linha, 71, 11));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 71, 11)));
     t.SetCarteira(Copiar(linha, 22, 3));
     if (InteiroRetorno(linha, 296, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 296, 6);
   }

@@ -479,7 +479,8 @@ void TOrvoBancoSofisa::LerRetorno400(rtl::TStringList& ARetorno) {
   ExigirLarguraLinha(header, 0, 400);
   TOrvoCedente& cedente = boleto.Cedente();
   const bool com_detalhe = ARetorno.Count() > 2;
-  const std::string primeiro = com_detalhe ? ARetorno[1] : std::string();
+  static const std::string sem_detalhe;
+  const std::string& primeiro = com_detalhe ? ARetorno[1] : sem_detalhe;
   const std::string nome = rtl::Trim(Copiar(header, 47, 30));
   const std::string agencia = rtl::Trim(Copiar(primeiro, 169, 4));
   const bool juridica = InteiroRetorno(primeiro, 2, 2, 0) != 0;
@@ -489,7 +490,7 @@ void TOrvoBancoSofisa::LerRetorno400(rtl::TStringList& ARetorno) {
     cedente.TipoInscricao = juridica ? TOrvoPessoaCedente::pJuridica : TOrvoPessoaCedente::pFisica;
     ValidarDadosRetorno(agencia, "", documento);
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, primeiro, documento);
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = Copiar(primeiro, 173, 1);
     cedente.SetConta("");
@@ -505,7 +506,7 @@ void TOrvoBancoSofisa::LerRetorno400(rtl::TStringList& ARetorno) {
     ExigirLarguraLinha(linha, i, 400);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = rtl::Trim(Copiar(linha, 38, 25));
-    t.SetNossoNumero(DefineNossoNumeroRetorno(linha));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, DefineNossoNumeroRetorno(linha)));
     t.NossoNumeroCorrespondente = Copiar(linha, 95, 13);
     LerDetalheRetornoSofisa(linha, t);
   }

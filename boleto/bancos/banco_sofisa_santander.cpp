@@ -230,7 +230,8 @@ void TOrvoBancoSofisaSantander::LerRetorno400(rtl::TStringList& ARetorno) {
   ExigirLarguraLinha(header, 0, 400);
   TOrvoCedente& cedente = boleto.Cedente();
   const bool com_detalhe = ARetorno.Count() > 2;
-  const std::string primeiro = com_detalhe ? ARetorno[1] : std::string();
+  static const std::string sem_detalhe;
+  const std::string& primeiro = com_detalhe ? ARetorno[1] : sem_detalhe;
   const bool fisica = InteiroRetorno(primeiro, 2, 2, 0) == 1;
   const std::string documento = fisica ? Copiar(primeiro, 7, 11) : Copiar(primeiro, 4, 14);
   const std::string agencia = rtl::Trim(Copiar(primeiro, 169, 4));
@@ -238,7 +239,7 @@ void TOrvoBancoSofisaSantander::LerRetorno400(rtl::TStringList& ARetorno) {
   if (com_detalhe) {
     ValidarDadosRetorno(agencia, "", documento);
     cedente.Nome = rtl::Trim(Copiar(header, 47, 30));
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, primeiro, documento);
     cedente.SetAgencia(agencia);
     cedente.AgenciaDigito = Copiar(primeiro, 173, 1);
     cedente.SetConta("");
@@ -254,7 +255,7 @@ void TOrvoBancoSofisaSantander::LerRetorno400(rtl::TStringList& ARetorno) {
     ExigirLarguraLinha(linha, i, 400);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 38, 25);
-    t.SetNossoNumero(Copiar(linha, 63, 11));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 11)));
     t.NossoNumeroCorrespondente = Copiar(linha, 95, 12);
     LerDetalheRetornoSofisa(linha, t);
   }

@@ -286,7 +286,7 @@ void TOrvoBancoSulcredi::LerRetorno240(rtl::TStringList& ARetorno) {
       throw foundation::EOrvoException("CNPJ\\CPF do arquivo inválido");
   } else {
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, header, documento);
     cedente.Convenio = convenio;
   }
   cedente.TipoInscricao = InteiroRetorno(header, 18, 1, 0) == 1 ? TOrvoPessoaCedente::pFisica
@@ -298,6 +298,7 @@ void TOrvoBancoSulcredi::LerRetorno240(rtl::TStringList& ARetorno) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 8, 1) != "3") continue;
     ExigirLarguraLinha(linha, i, 240);
+    ExigirSegmentoRetorno240(linha, i, "TU");
     const std::string segmento = Copiar(linha, 14, 1);
     if (segmento == "T") {
       titulo = boleto.CriarTituloNaLista();
@@ -307,7 +308,7 @@ void TOrvoBancoSulcredi::LerRetorno240(rtl::TStringList& ARetorno) {
       t.SetCarteira(Copiar(linha, 58, 1));
       if (const TDateTime vencimento = DataRetorno(linha, 74, 8); vencimento > 0) t.SetVencimento(vencimento);
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
-      t.SetNossoNumero(Copiar(linha, 42, 11));
+      t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 42, 11)));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
       t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(OcorrenciaRetorno(linha, 16));
       for (int posicao = 214; posicao <= 222; posicao += 2) {

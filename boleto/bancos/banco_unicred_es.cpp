@@ -211,7 +211,7 @@ void TOrvoBancoUnicredES::LerRetorno400(rtl::TStringList& ARetorno) {
   cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
     // a document the file gives that is none refuses the file naming its line (blank or zeros: none)
-    DocumentoDoBeneficiarioRetorno(cedente, documento);
+    DocumentoDoBeneficiarioRetorno(cedente, primeira, documento);
     cedente.CodigoCedente = codigo_cedente;
     cedente.Nome = nome_cedente;
     cedente.SetAgencia(agencia);
@@ -257,7 +257,7 @@ void TOrvoBancoUnicredES::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorRecebido = ValorRetorno(linha, 306, 13);
     t.ValorPago = ValorRetorno(linha, 254, 13);
     t.ValorDespesaCobranca = ValorRetorno(linha, 182, 7);
-    t.SetNossoNumero(Copiar(linha, 46, boleto.LerNossoNumeroCompleto ? 17 : 16));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 46, boleto.LerNossoNumeroCompleto ? 17 : 16)));
     t.Liquidacao().Banco = InteiroRetorno(linha, 166, 3, -1);
     t.Liquidacao().Agencia = Copiar(linha, 169, 4);
     t.Liquidacao().Origem.clear();

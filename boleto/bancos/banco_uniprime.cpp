@@ -274,7 +274,7 @@ void TOrvoBancoUniprime::LerRetorno400(rtl::TStringList& ARetorno) {
   cedente.TipoInscricao = tipo_inscricao == 11 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (boleto.LeCedenteRetorno) {
     // a document the file gives that is none refuses the file naming its line (blank or zeros: none)
-    DocumentoDoBeneficiarioRetorno(cedente, documento);
+    DocumentoDoBeneficiarioRetorno(cedente, primeiro, documento);
     AssumirCodigoEmpresaRetorno400(codigo);
     cedente.Nome = nome;
     cedente.SetAgencia(agencia);
@@ -297,7 +297,7 @@ void TOrvoBancoUniprime::LerRetorno400(rtl::TStringList& ARetorno) {
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
     if (const TDateTime vencimento = DataRetorno(linha, 147, 6); vencimento > 0) t.SetVencimento(vencimento);
     LerValoresDetalhe400(linha, t);
-    t.SetNossoNumero(Copiar(linha, 71, 11));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 71, 11)));
     t.SetCarteira(Copiar(linha, 22, 3));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
@@ -322,7 +322,7 @@ void TOrvoBancoUniprime::LerRetorno240(rtl::TStringList& ARetorno) {
     throw foundation::EOrvoException("CNPJ\\CPF do arquivo inválido");
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = nome;
-    cedente.SetCNPJCPF(documento);
+    CNPJCPFRetorno(cedente, header, documento);
     cedente.Convenio = convenio;
   }
   cedente.TipoInscricao =
@@ -330,7 +330,7 @@ void TOrvoBancoUniprime::LerRetorno240(rtl::TStringList& ARetorno) {
 
   boleto.ListadeBoletos().Clear();
   LerSegmentosRetorno240(
-      ARetorno, boleto, "",
+      ARetorno, boleto, "U", false,
       [this](const std::string& linha, TOrvoTitulo& t) {
         LerSegmentoTRetorno240(linha, t, *this, 38, 11);
       },

@@ -221,7 +221,7 @@ void TOrvoBancoVortx::LerRetorno400(rtl::TStringList& ARetorno) {
       cedente.SetConta(Copiar(linha, 31, 7));
     }
     t.SeuNumero = Copiar(linha, 38, 25);
-    t.SetNossoNumero(Copiar(linha, 71, 11));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 71, 11)));
     t.NumeroDocumento = Copiar(linha, 117, 10);
     const int codigo = InteiroRetorno(linha, 109, 2, 0);
     t.OcorrenciaOriginal().Tipo = fpAOwner.CodOcorrenciaToTipo(codigo);

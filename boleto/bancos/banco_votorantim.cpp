@@ -233,7 +233,7 @@ void TOrvoBancoVotorantim::LerRetorno400(rtl::TStringList& ARetorno) {
     const std::string& primeiro = ARetorno[1];
     cedente.TipoInscricao = Copiar(primeiro, 2, 2) == "01" ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
     if (boleto.LeCedenteRetorno) {
-      DocumentoDoBeneficiarioRetorno(cedente, rtl::Trim(Copiar(primeiro, 4, 14)));
+      DocumentoDoBeneficiarioRetorno(cedente, primeiro, rtl::Trim(Copiar(primeiro, 4, 14)));
       cedente.CodigoCedente = codigo;
     }
   }
@@ -245,7 +245,7 @@ void TOrvoBancoVotorantim::LerRetorno400(rtl::TStringList& ARetorno) {
     ExigirLarguraLinha(linha, i, 400);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 38, 25);
-    t.SetNossoNumero(Copiar(linha, 63, 10));
+    t.SetNossoNumero(NossoNumeroRetorno(linha, Copiar(linha, 63, 10)));
     const int ocorrencia = OcorrenciaRetorno(linha, 101);
     const TOrvoTipoOcorrencia tipo = CodOcorrenciaToTipo(ocorrencia);
     t.OcorrenciaOriginal().Tipo = tipo;

@@ -269,6 +269,102 @@ TEST(RetornoComCampoIlegivel, IsRefusedNamingTheLineAndTheField) {
   }
 }
 
+// The line named is the one being read, not the first that holds the refused text or equals it:
+// a short nosso número also stands in the header, and a segment before the first title (skipped)
+// can be the same line as a later one.
+TEST(RetornoComCampoIlegivel, NamesTheLineBeingReadNotAnEarlierOneLikeIt) {
+  RegistrarBancos();
+  const std::vector<std::string> original =
+      LinhasDoRetorno(ReadFileBytes(PastaDosRetornos() / "moneyplus_cnab240.ret"));
+  ASSERT_EQ(original.size(), 6u);
+  const auto trocar = [](std::string linha, int posicao, const std::string& texto) {
+    return linha.replace(static_cast<std::size_t>(posicao - 1), texto.size(), texto);
+  };
+  // the nosso número of the title, with a letter, is also the start of the beneficiary's name
+  std::vector<std::string> nome_igual = original;
+  nome_igual[0] = trocar(nome_igual[0], 73, "0000000O016");
+  nome_igual[2] = trocar(nome_igual[2], 46, "0000000O016");
+  // the segment U with a letter in its amount also stands, equal, before the first segment T
+  const std::string u_ilegivel = trocar(original[3], 78, "00000000000O050");
+  std::vector<std::string> linha_igual = original;
+  linha_igual[3] = u_ilegivel;
+  linha_igual.insert(linha_igual.begin() + 2, u_ilegivel);
+  const struct {
+    const char* caso;
+    std::vector<std::string> linhas;
+    const char* mensagem;
+  } casos[] = {
+      {"the text in the header", nome_igual,
+       "Linha 3 do arquivo de retorno: nosso número \"0000000O016\" não é um número."},
+      {"an equal line before it", linha_igual,
+       "Linha 5 do arquivo de retorno: valor \"00000000000O050\" nas posições 78 a 92 não é um número."},
+  };
+  for (const auto& c : casos) {
+    std::string bytes;
+    for (const std::string& l : c.linhas) bytes += l + "\r\n";
+    TOrvoBoleto boleto;
+    boleto.Banco().SetTipoCobranca(cobMoneyPlus);
+    boleto.LeCedenteRetorno = true;
+    EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&bytes); }), c.mensagem) << c.caso;
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << c.caso;
+  }
+}
+
+// A CNAB 240 detail of a segment the reader does not read was read as the title's segment U (its
+// fields as the payment's amounts and dates): where the bank's layout reads every other segment
+// so, it is refused naming the line; where the layout ignores other segments, it is skipped.
+TEST(RetornoComSegmentoDesconhecido, IsRefusedNamingTheLineWhereTheLayoutReadsItAsAU) {
+  RegistrarBancos();
+  const auto com_segmento = [](const char* arquivo, int linha, char letra) {
+    std::vector<std::string> linhas =
+        LinhasDoRetorno(ReadFileBytes(PastaDosRetornos() / (std::string(arquivo) + ".ret")));
+    linhas[static_cast<std::size_t>(linha - 1)][13] = letra;
+    std::string bytes;
+    for (const std::string& l : linhas) bytes += l + "\r\n";
+    return bytes;
+  };
+  const struct {
+    const char* arquivo;
+    TOrvoTipoCobranca banco;
+    int linha;
+    char letra;
+    const char* mensagem;
+  } casos[] = {
+      {"ailos_cnab240", cobBancoAilos, 4, 'Y',
+       "Linha 4 do arquivo de retorno: segmento \"Y\" na posição 14 não é T nem U."},
+      {"ailos_cnab240", cobBancoAilos, 6, ' ',
+       "Linha 6 do arquivo de retorno: segmento \" \" na posição 14 não é T nem U."},
+      {"sulcredi_cnab240", cobBancoSulcredi, 4, 'W',
+       "Linha 4 do arquivo de retorno: segmento \"W\" na posição 14 não é T nem U."},
+      {"uniprime_cnab240", cobUniprime, 6, 'Y',
+       "Linha 6 do arquivo de retorno: segmento \"Y\" na posição 14 não é T nem U."},
+      // the shared reader of the banks without one of their own
+      {"moneyplus_cnab240", cobMoneyPlus, 4, 'Y',
+       "Linha 4 do arquivo de retorno: segmento \"Y\" na posição 14 não é T nem U."},
+      // Banrisul reads the line after each T as its U
+      {"banrisul_cnab240", cobBanrisul, 4, 'Y',
+       "Linha 4 do arquivo de retorno: segmento \"Y\" na posição 14 não é o segmento U do título da linha 3."},
+      {"banrisul_cnab240", cobBanrisul, 7, 'T',
+       "Linha 7 do arquivo de retorno: segmento \"T\" na posição 14 não é o segmento U do título da linha 6."},
+  };
+  for (const auto& c : casos) {
+    const std::string bytes = com_segmento(c.arquivo, c.linha, c.letra);
+    TOrvoBoleto boleto;
+    boleto.Banco().SetTipoCobranca(c.banco);
+    boleto.LeCedenteRetorno = true;
+    EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&bytes); }), c.mensagem) << c.arquivo << " " << c.linha;
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << c.arquivo << " " << c.linha;
+  }
+  // CrediSIS's layout skips the segments it does not read: the file is read, the title without its U
+  const std::string bytes = com_segmento("credisis_cnab240", 4, 'Y');
+  TOrvoBoleto boleto;
+  boleto.Banco().SetTipoCobranca(cobCrediSIS);
+  boleto.LeCedenteRetorno = true;
+  EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&bytes); }), "");
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
+  EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->ValorRecebido, Currency());
+}
+
 // A beneficiary's document field the bank leaves zero-filled or blank gives no document: the
 // beneficiary keeps its own and the file is read.
 TEST(RetornoSemDocumentoDoBeneficiario, KeepsTheBeneficiarysOwn) {

@@ -319,13 +319,16 @@ void TSerializadorParametrosEnvioERetornoBankBilletJSON::Desserializar(const std
     throw EOrvoBoletoWSException(operacao + ": resposta sem o objeto \"data\"");
   // The account is what every later call is made for: without its id (or with one of another
   // kind) no call is made, never one for account 0.
+  // An id beyond the account number's range is refused too: cut to the largest it would be another.
   const JsonKobana& dados = json["data"];
-  if (!dados.contains("bank_billet_account_id") || !dados["bank_billet_account_id"].is_number_integer())
+  const auto id = dados.find("bank_billet_account_id");
+  if (id == dados.end() || !id->is_number_integer() ||
+      (id->is_number_unsigned() ? id->get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
+                                : id->get<int64_t>() < INT32_MIN || id->get<int64_t>() > INT32_MAX))
     RespostaIlegivelKobana(operacao, ARetorno, "sem o número inteiro \"bank_billet_account_id\"");
-  std::unique_ptr<foundation::TOrvoJSONObject> o = foundation::TOrvoJSONObject::Parse(ARetorno);
-  foundation::TOrvoJSONObject* objeto = o->GetAsJSONObject("data");
-  ARetornoCarteira.FIDCarteira = objeto->GetAsInteger("bank_billet_account_id");
-  ARetornoCarteira.FUIDConta = objeto->GetAsString("account_uid");
+  ARetornoCarteira.FIDCarteira = static_cast<int32_t>(id->get<int64_t>());
+  const auto uid = dados.find("account_uid");
+  ARetornoCarteira.FUIDConta = foundation::TOrvoJSONValueAs::String(uid == dados.end() ? nullptr : &*uid);
 }
 
 void TSerializadorParametrosEnvioERetornoBankBilletJSON::DesserializarConsulta(const std::string& ARetorno,

@@ -500,6 +500,10 @@ TEST_F(KobanaFixture, AnUnreadableAccountOrExistenceReplyPostsNoSlip) {
       {"account: id of text", R"({"data":{"bank_billet_account_id":"77","account_uid":"UID"}})", "[]",
        "Conta da integradora não obtida: retorno inválido da integradora (sem o número inteiro "
        "\"bank_billet_account_id\"): {\"data\":{\"bank_billet_account_id\":\"77\",\"account_uid\":\"UID\"}}"},
+      // read as the largest account number it would post for another account
+      {"account: id out of range", R"({"data":{"bank_billet_account_id":4294967373,"account_uid":"UID"}})", "[]",
+       "Conta da integradora não obtida: retorno inválido da integradora (sem o número inteiro "
+       "\"bank_billet_account_id\"): {\"data\":{\"bank_billet_account_id\":4294967373,\"account_uid\":\"UID\"}}"},
   };
   for (const auto& c : casos) {
     server.Route("/sandbox/v2/orvo/accounts/find_or_create", JsonKobanaResp(c.conta));

@@ -208,15 +208,24 @@ void ExigirSegmentoRetorno240(const std::string& ALinha, int Indice, std::string
                     "\" na posição 14 não é " + lidos + ".");
 }
 
+bool SegmentoTURetorno240(const std::string& ALinha, int Indice) {
+  if (Copiar(ALinha, 14, 1) == "Y") return false;
+  ExigirSegmentoRetorno240(ALinha, Indice, "TU");
+  return true;
+}
+
 void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
                             bool AOutrosIgnorados, const TLeitorSegmento240& ASegmentoT,
                             const TLeitorSegmento240& AOutro) {
   const std::string lidos = "T" + std::string(AOutros);
+  // (a layout that reads T and U and refuses other letters still skips a Y)
+  const bool so_tu = !AOutrosIgnorados && AOutros == "U";
   TOrvoTitulo* titulo = nullptr;
   for (int i = 1; i < ARetorno.Count() - 1; ++i) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 8, 1) != "3") continue;
     const std::string segmento = Copiar(linha, 14, 1);
+    if (so_tu && !SegmentoTURetorno240(linha, i)) continue;
     const bool lido = !segmento.empty() && lidos.find(segmento) != std::string::npos;
     if (!lido) {
       if (AOutrosIgnorados) continue;
@@ -436,7 +445,7 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 8, 1) != "3") continue;
     ExigirLarguraLinha(linha, i, 240);
-    ExigirSegmentoRetorno240(linha, i, "TU");
+    if (!SegmentoTURetorno240(linha, i)) continue;
     if (Copiar(linha, 14, 1) == "T") {
       titulo = boleto.CriarTituloNaLista();
       titulo->SeuNumero = DefineSeuNumeroSegmentoT(linha);

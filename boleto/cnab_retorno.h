@@ -95,6 +95,10 @@ void LerMotivosSegmentoT(std::string_view ALinha, int pos, TOrvoTitulo& ATitulo,
 // letters `ALidos` the reader reads raises EOrvoBoleto naming the line: read as another segment its
 // fields would be another payment's, and skipped its title would lose what it says.
 void ExigirSegmentoRetorno240(const std::string& ALinha, int Indice, std::string_view ALidos);
+// Whether a CNAB 240 detail line (of index `Indice`) of a reader of the segments T and U is read:
+// false for a segment Y (the return's optional one, PIX data no reader here takes), which is
+// skipped; a letter other than T, U or Y is refused naming its line (ExigirSegmentoRetorno240).
+bool SegmentoTURetorno240(const std::string& ALinha, int Indice);
 // The titles of the detail segments of a CNAB 240 return (lines 2 to the last but one with "3" at
 // 008, each 240 wide): a segment T creates a title that `ASegmentoT` fills; a later segment whose
 // letter is in `AOutros` fills the latest title through `AOutro`. A segment before the first T is

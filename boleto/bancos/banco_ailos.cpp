@@ -507,7 +507,7 @@ void TOrvoBancoAilos::LerRetorno240(rtl::TStringList& ARetorno) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 8, 1) != "3") continue;
     ExigirLarguraLinha(linha, i, 240);
-    ExigirSegmentoRetorno240(linha, i, "TU");
+    if (!SegmentoTURetorno240(linha, i)) continue;
     if (Copiar(linha, 14, 1) == "T") {
       const int ocorrencia = OcorrenciaRetorno(linha, 16);
       titulo = boleto.CriarTituloNaLista();

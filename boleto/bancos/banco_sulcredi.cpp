@@ -298,7 +298,7 @@ void TOrvoBancoSulcredi::LerRetorno240(rtl::TStringList& ARetorno) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 8, 1) != "3") continue;
     ExigirLarguraLinha(linha, i, 240);
-    ExigirSegmentoRetorno240(linha, i, "TU");
+    if (!SegmentoTURetorno240(linha, i)) continue;
     const std::string segmento = Copiar(linha, 14, 1);
     if (segmento == "T") {
       titulo = boleto.CriarTituloNaLista();

@@ -330,17 +330,17 @@ TEST(RetornoComSegmentoDesconhecido, IsRefusedNamingTheLineWhereTheLayoutReadsIt
     char letra;
     const char* mensagem;
   } casos[] = {
-      {"ailos_cnab240", cobBancoAilos, 4, 'Y',
-       "Linha 4 do arquivo de retorno: segmento \"Y\" na posição 14 não é T nem U."},
+      {"ailos_cnab240", cobBancoAilos, 4, 'V',
+       "Linha 4 do arquivo de retorno: segmento \"V\" na posição 14 não é T nem U."},
       {"ailos_cnab240", cobBancoAilos, 6, ' ',
        "Linha 6 do arquivo de retorno: segmento \" \" na posição 14 não é T nem U."},
       {"sulcredi_cnab240", cobBancoSulcredi, 4, 'W',
        "Linha 4 do arquivo de retorno: segmento \"W\" na posição 14 não é T nem U."},
-      {"uniprime_cnab240", cobUniprime, 6, 'Y',
-       "Linha 6 do arquivo de retorno: segmento \"Y\" na posição 14 não é T nem U."},
+      {"uniprime_cnab240", cobUniprime, 6, 'X',
+       "Linha 6 do arquivo de retorno: segmento \"X\" na posição 14 não é T nem U."},
       // the shared reader of the banks without one of their own
-      {"moneyplus_cnab240", cobMoneyPlus, 4, 'Y',
-       "Linha 4 do arquivo de retorno: segmento \"Y\" na posição 14 não é T nem U."},
+      {"moneyplus_cnab240", cobMoneyPlus, 4, 'A',
+       "Linha 4 do arquivo de retorno: segmento \"A\" na posição 14 não é T nem U."},
       // Banrisul reads the line after each T as its U
       {"banrisul_cnab240", cobBanrisul, 4, 'Y',
        "Linha 4 do arquivo de retorno: segmento \"Y\" na posição 14 não é o segmento U do título da linha 3."},
@@ -354,6 +354,30 @@ TEST(RetornoComSegmentoDesconhecido, IsRefusedNamingTheLineWhereTheLayoutReadsIt
     boleto.LeCedenteRetorno = true;
     EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&bytes); }), c.mensagem) << c.arquivo << " " << c.linha;
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << c.arquivo << " " << c.linha;
+  }
+  // A segment Y after a title's U (the return's optional PIX segment) is skipped: the same titles
+  // as the file without it.
+  for (const auto& [arquivo, banco] :
+       {std::pair{"ailos_cnab240", cobBancoAilos}, std::pair{"sulcredi_cnab240", cobBancoSulcredi},
+        std::pair{"uniprime_cnab240", cobUniprime}, std::pair{"moneyplus_cnab240", cobMoneyPlus}}) {
+    const std::string sem_y = ReadFileBytes(PastaDosRetornos() / (std::string(arquivo) + ".ret"));
+    std::vector<std::string> linhas = LinhasDoRetorno(sem_y);
+    std::string segmento_y = linhas[3];
+    segmento_y[13] = 'Y';
+    linhas.insert(linhas.begin() + 4, segmento_y);
+    std::string com_y;
+    for (const std::string& l : linhas) com_y += l + "\r\n";
+    TOrvoBoleto antes, depois;
+    for (TOrvoBoleto* b : {&antes, &depois}) {
+      b->Banco().SetTipoCobranca(banco);
+      b->LeCedenteRetorno = true;
+    }
+    antes.LerRetorno(&sem_y);
+    EXPECT_EQ(ExceptionMessage([&] { depois.LerRetorno(&com_y); }), "") << arquivo;
+    ASSERT_EQ(depois.ListadeBoletos().Count(), antes.ListadeBoletos().Count()) << arquivo;
+    for (int i = 0; i < antes.ListadeBoletos().Count(); ++i)
+      EXPECT_EQ(depois.ListadeBoletos().GetObject(i)->ValorRecebido, antes.ListadeBoletos().GetObject(i)->ValorRecebido)
+          << arquivo << " " << i;
   }
   // CrediSIS's layout skips the segments it does not read: the file is read, the title without its U
   const std::string bytes = com_segmento("credisis_cnab240", 4, 'Y');

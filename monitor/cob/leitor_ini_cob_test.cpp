@@ -26,6 +26,11 @@ std::string BB(const std::string& banco = "") {
          "[Conta]\nConta=56789\nDigitoConta=0\nAgencia=1234\nDigitoAgencia=5\n";
 }
 const std::string kBB = BB();
+const std::string kForaDaTabela = "n\xC3\xA3o \xC3\xA9 um c\xC3\xB3" "digo da tabela";
+// The INI with a line put at the start of a section.
+std::string Com(std::string ini, const std::string& secao, const std::string& linha) {
+  return ini.insert(ini.find(secao + "\n") + secao.size() + 1, linha + "\n");
+}
 const std::string kTitulo = "NumeroDocumento=1\nCarteira=17\nNossoNumero=12\nValorDocumento=10,00\nSacadoNome=Cliente\n";
 
 class LeitorIniCob : public ::testing::Test {
@@ -198,6 +203,40 @@ TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
        "[Titulo1] ValorDocumento=\"15O,00\": n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero"},
       {"a count that is no integer", kBB + "[Titulo1]\n" + kTitulo + "TotalParcelas=2a\n",
        "[Titulo1] TotalParcelas=\"2a\": n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro"},
+      // A number out of its key's table, or a count below zero, is no code or count at all: it
+      // would print another layout, register another kind of title, or go as the default.
+      {"a print layout out of the table", Com(kBB, "[Cedente]", "LayoutBol=99") + "[Titulo1]\n" + kTitulo,
+       "[Cedente] LayoutBol=\"99\": " + kForaDaTabela},
+      {"a beneficiary's kind out of the table", Com(kBB, "[Cedente]", "TipoPessoa=5") + "[Titulo1]\n" + kTitulo,
+       "[Cedente] TipoPessoa=\"5\": " + kForaDaTabela},
+      {"an issuer out of the table", Com(kBB, "[Cedente]", "RespEmis=9") + "[Titulo1]\n" + kTitulo,
+       "[Cedente] RespEmis=\"9\": " + kForaDaTabela},
+      {"a portfolio kind out of the table", Com(kBB, "[Cedente]", "CaracTitulo=-1") + "[Titulo1]\n" + kTitulo,
+       "[Cedente] CaracTitulo=\"-1\": " + kForaDaTabela},
+      {"a wallet kind out of the table", Com(kBB, "[Cedente]", "TipoCarteira=3") + "[Titulo1]\n" + kTitulo,
+       "[Cedente] TipoCarteira=\"3\": " + kForaDaTabela},
+      {"a CNAB that is neither 240 nor 400", BB("CNAB=2\n") + "[Titulo1]\n" + kTitulo,
+       "[Banco] CNAB=\"2\": " + kForaDaTabela},
+      {"a remittance number below zero", BB("NumeroRemessa=-1\n") + "[Titulo1]\n" + kTitulo,
+       "[Banco] NumeroRemessa=\"-1\": valor negativo"},
+      {"an acceptance out of the table", kBB + "[Titulo1]\n" + kTitulo + "Aceite=7\n",
+       "[Titulo1] Aceite=\"7\": " + kForaDaTabela},
+      {"a print kind out of the table", kBB + "[Titulo1]\n" + kTitulo + "TipoImpressao=2\n",
+       "[Titulo1] TipoImpressao=\"2\": " + kForaDaTabela},
+      {"a discount kind out of the table", kBB + "[Titulo1]\n" + kTitulo + "TipoDesconto2=8\n",
+       "[Titulo1] TipoDesconto2=\"8\": " + kForaDaTabela},
+      {"a kind of protest days out of the table", kBB + "[Titulo1]\n" + kTitulo + "TipoDiasProtesto=2\n",
+       "[Titulo1] TipoDiasProtesto=\"2\": " + kForaDaTabela},
+      {"an occurrence out of the table", kBB + "[Titulo1]\n" + kTitulo + "OcorrenciaOriginal.TipoOcorrencia=346\n",
+       "[Titulo1] OcorrenciaOriginal.TipoOcorrencia=\"346\": " + kForaDaTabela},
+      {"a payer's kind out of the table", kBB + "[Titulo1]\n" + kTitulo + "SacadoPessoa=9\n",
+       "[Titulo1] SacadoPessoa=\"9\": " + kForaDaTabela},
+      {"protest days below zero", kBB + "[Titulo1]\n" + kTitulo + "DiasDeProtesto=-5\n",
+       "[Titulo1] DiasDeProtesto=\"-5\": valor negativo"},
+      {"an instalment below zero", kBB + "[Titulo1]\n" + kTitulo + "Parcela=-3\n",
+       "[Titulo1] Parcela=\"-3\": valor negativo"},
+      {"a yes or no in hexadecimal", kBB + "[Titulo1]\n" + kTitulo + "MultaValorFixo=0x1\n",
+       "[Titulo1] MultaValorFixo=\"0x1\": n\xC3\xA3o \xC3\xA9 0 nem 1"},
       // A file cut inside its last title: the title is refused, never sent short.
       {"cut inside the last title", kBB + "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=2\nCarteira=17\nNossoNum",
        "b.ini, linha 21: \"NossoNum\" em [Titulo2] n\xC3\xA3o \xC3\xA9 chave=valor"},

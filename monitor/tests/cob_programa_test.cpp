@@ -289,6 +289,9 @@ TEST_F(CobPrograma, InvalidValuesAreRefusedNamingTheKeyAndNothingIsWritten) {
       {com("DiasDeProtesto", "abc"), "[Titulo1] DiasDeProtesto=\"abc\": n\xE3o \xE9 um n\xFAmero inteiro"},
       {com("SacadoCNPJCPF", "123"), "[Titulo1] SacadoCNPJCPF=\"123\": "},
       {com("SacadoNome", ""), "[Titulo1] SacadoNome=\"\": o nome do pagador \xE9 obrigat\xF3rio"},
+      {com("Aceite", "7"), "[Titulo1] Aceite=\"7\": n\xE3o \xE9 um c\xF3" "digo da tabela"},
+      {com("TipoDesconto", "9"), "[Titulo1] TipoDesconto=\"9\": n\xE3o \xE9 um c\xF3" "digo da tabela"},
+      {com("DiasDeProtesto", "-5"), "[Titulo1] DiasDeProtesto=\"-5\": valor negativo"},
   };
   for (const auto& c : casos) {
     Ini("invalido.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=invalido.pdf\r\n" + c.titulo);
@@ -298,6 +301,22 @@ TEST_F(CobPrograma, InvalidValuesAreRefusedNamingTheKeyAndNothingIsWritten) {
     }
     EXPECT_FALSE(fs::exists(monitor / "remessas") && !fs::is_empty(monitor / "remessas")) << c.mensagem;
     EXPECT_FALSE(fs::exists(monitor / "invalido.pdf")) << c.mensagem;
+  }
+  // A print layout or a CNAB out of its table is refused, never printed in another layout or
+  // written as another file.
+  for (const auto& [linha, mensagem] :
+       {std::pair{std::string("LayoutBol=99"), std::string("[Cedente] LayoutBol=\"99\"")},
+        std::pair{std::string("CNAB=2"), std::string("[Banco] CNAB=\"2\"")}}) {
+    std::string ini = kCedente + kBanco;
+    ini.insert(ini.find(linha.rfind("CNAB", 0) == 0 ? "CNAB=1\r\n" : "[Banco]"), linha + "\r\n");
+    if (linha.rfind("CNAB", 0) == 0) ini.erase(ini.find("CNAB=1\r\n"), 8);
+    Ini("invalido.ini", ini + "[PDF]\r\nNomeArquivo=invalido.pdf\r\n" + Titulo("Titulo1", "12"));
+    for (const char* comando : {"COB.remessa(invalido.ini)", "COB.boleto(invalido.ini)"})
+      EXPECT_EQ(Executar(comando).Answer,
+                "[Erro]\r\nMensagem=" + mensagem + ": n\xE3o \xE9 um c\xF3" "digo da tabela\r\n")
+          << comando;
+    EXPECT_FALSE(fs::exists(monitor / "invalido.pdf")) << linha;
+    EXPECT_FALSE(fs::exists(monitor / "remessas") && !fs::is_empty(monitor / "remessas")) << linha;
   }
   // A bank number several layouts share (Sofisa's, Pine's), without the index that picks one: the
   // refusal says what to give, never the portfolio's conversion text.

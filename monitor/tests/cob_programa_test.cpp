@@ -169,18 +169,33 @@ bool FaturaDetalhada(const fs::path& pdf) {
   return TextoDoPdf(ReadFileBytes(pdf)).find("Detalhamento do Boleto:") != std::string::npos;
 }
 
-// The beneficiary of one command stays for the next INI without [Cedente]; the invoice command
-// prints its own layout unless the INI names one, and leaves the layout it found, also after a
-// failure.
-TEST_F(CobPrograma, InvoiceLayoutAndTheBeneficiaryKeptBetweenCommands) {
+// Each command reads its own INI alone: what the command before set (its beneficiary, bank,
+// account, folders, print layout) is not there for a section or a key the INI leaves out, so each
+// slip and remittance is the one a fresh monitor makes. The invoice layout is that command's.
+TEST_F(CobPrograma, EachCommandIsTheOneAFreshMonitorGives) {
   Iniciar();
-  Ini("primeiro.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=primeiro.pdf\r\n" + Titulo("Titulo1", "12"));
-  Ini("fatura.ini", "[PDF]\r\nNomeArquivo=fatura.pdf\r\n" + Titulo("Titulo", "14"));
-  Ini("padrao.ini", "[PDF]\r\nNomeArquivo=padrao.pdf\r\n" + Titulo("Titulo", "15"));
-  Ini("layout0.ini", "[Cedente]\r\nLayoutBol=0\r\n[PDF]\r\nNomeArquivo=layout0.pdf\r\n" + Titulo("Titulo", "16"));
-  Ini("falha.ini", "[PDF]\r\nNomeArquivo=falha.pdf\r\n" + Titulo("Titulo", "123456789012"));
+  const auto com_pdf = [](const std::string& nome) { return "[PDF]\r\nNomeArquivo=" + nome + "\r\n"; };
+  Ini("primeiro.ini", kCedente + kBanco + com_pdf("primeiro.pdf") + Titulo("Titulo1", "12"));
+  Ini("so_titulos.ini", com_pdf("so_titulos.pdf") + Titulo("Titulo", "14"));
+  Ini("fatura.ini", kCedente + kBanco + com_pdf("fatura.pdf") + Titulo("Titulo", "14"));
+  Ini("padrao.ini", kCedente + kBanco + com_pdf("padrao.pdf") + Titulo("Titulo", "15"));
+  std::string layout0 = kCedente + kBanco + com_pdf("layout0.pdf") + Titulo("Titulo", "16");
+  layout0.insert(layout0.find("[Banco]"), "LayoutBol=0\r\n");
+  Ini("layout0.ini", layout0);
+  std::string sem_nome = kCedente + kBanco + com_pdf("sem_nome.pdf") + Titulo("Titulo", "17");
+  sem_nome.erase(sem_nome.find("Nome=Empresa x\r\n"), 16);
+  Ini("sem_nome.ini", sem_nome);
+  const std::string sem_banco = "[Erro]\r\nMensagem=Banco n\xE3o definido ou n\xE3o implementado!\r\n";
+
   EXPECT_EQ(Executar("COB.boleto(primeiro.ini)").Answer.rfind("[Titulo1]\r\n", 0), 0u);
   EXPECT_FALSE(FaturaDetalhada(monitor / "primeiro.pdf"));
+  EXPECT_EQ(Executar("COB.remessa(primeiro.ini)").Answer.rfind("[Titulo1]\r\n", 0), 0u);
+  // Titles alone have no bank: no slip, and no remittance in the folder of the INI before.
+  for (const char* comando : {"COB.boletofaturamento(so_titulos.ini)", "COB.boleto(so_titulos.ini)",
+                              "COB.remessa(so_titulos.ini)"})
+    EXPECT_EQ(Executar(comando).Answer, sem_banco) << comando;
+  EXPECT_FALSE(fs::exists(monitor / "so_titulos.pdf"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(monitor / "remessas"), fs::directory_iterator()), 1);
 
   EXPECT_EQ(Executar("COB.boletofaturamento(fatura.ini)").Answer.rfind("[Titulo]\r\nNossoNumero=12345600014-", 0), 0u);
   EXPECT_TRUE(FaturaDetalhada(monitor / "fatura.pdf"));
@@ -190,10 +205,16 @@ TEST_F(CobPrograma, InvoiceLayoutAndTheBeneficiaryKeptBetweenCommands) {
 
   EXPECT_EQ(Executar("COB.boleto(padrao.ini)").Answer.rfind("[Titulo]\r\n", 0), 0u);
   EXPECT_FALSE(FaturaDetalhada(monitor / "padrao.pdf"));
-
   EXPECT_EQ(Executar("COB.boletofaturamento(layout0.ini)").Answer.rfind("[Titulo]\r\n", 0), 0u);
   EXPECT_FALSE(FaturaDetalhada(monitor / "layout0.pdf"));
+  // The beneficiary's name the INI leaves out is not the one before.
+  EXPECT_EQ(Executar("COB.boleto(sem_nome.ini)").Answer.rfind("[Titulo]\r\n", 0), 0u);
+  const std::string sem_nome_texto = TextoDoPdf(ReadFileBytes(monitor / "sem_nome.pdf"));
+  EXPECT_EQ(sem_nome_texto.find("Empresa x"), std::string::npos) << sem_nome_texto;
+  EXPECT_NE(sem_nome_texto.find("11.222.333/0001-81"), std::string::npos) << sem_nome_texto;
 
+  // A failed invoice command leaves no layout behind either.
+  Ini("falha.ini", kCedente + kBanco + com_pdf("falha.pdf") + Titulo("Titulo", "123456789012"));
   const std::string falha = Executar("COB.boletofaturamento(falha.ini)").Answer;
   EXPECT_EQ(falha.rfind("[Erro]\r\nMensagem=", 0), 0u) << falha;
   EXPECT_FALSE(fs::exists(monitor / "falha.pdf"));

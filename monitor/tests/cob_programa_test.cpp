@@ -304,6 +304,7 @@ TEST_F(CobPrograma, InvalidValuesAreRefusedNamingTheKeyAndNothingIsWritten) {
        "barras de um boleto leva"},
       {com("ValorDocumento", "-10,00"), "[Titulo1] ValorDocumento=\"-10,00\": valor negativo"},
       {com("ValorDocumento", "abc"), "[Titulo1] ValorDocumento=\"abc\": n\xE3o \xE9 um n\xFAmero"},
+      {com("ValorDocumento", "1.50.50"), "[Titulo1] ValorDocumento=\"1.50.50\": n\xE3o \xE9 um n\xFAmero"},
       {com("Vencimento", "31/02/2027"), "[Titulo1] Vencimento=\"31/02/2027\": n\xE3o \xE9 uma data (dd/mm/aaaa)"},
       {com("Vencimento", "31/01/2025"), "[Titulo1] Vencimento=\"31/01/2025\": anterior a DataDocumento (01/02/2025)"},
       {com("ValorDesconto", "1,2x"), "[Titulo1] ValorDesconto=\"1,2x\": n\xE3o \xE9 um n\xFAmero"},

@@ -88,6 +88,39 @@ std::string DigitosSignificativosREST(const std::string& texto) {
   return digitos;
 }
 
+// Whether the nosso número a reply gives back (`devolvido`, as the reply has it) is the title's own:
+// the title's number alone, or with its check digit after it, or the bank's whole field of the
+// slip (Banco do Brasil's agreement and number, a portfolio before it), the same width with a check
+// digit of the bank's own. A number that merely holds the title's digits somewhere (142 or 4200
+// for 42, 1234 for 123) is another title's.
+bool NossoNumeroDoTituloREST(const std::string& devolvido, TOrvoTitulo& titulo) {
+  const auto digitos = [](const std::string& texto) {
+    std::string d;
+    for (char c : texto)
+      if (c >= '0' && c <= '9') d.push_back(c);
+    return d;
+  };
+  const std::string numero = DigitosSignificativosREST(titulo.NossoNumero());
+  const std::string recebido = digitos(devolvido);
+  const std::string significativo = DigitosSignificativosREST(recebido);
+  if (numero.empty() || significativo == numero) return true;
+  std::string campo;
+  try {
+    campo = titulo.OrvoBoleto().Banco().MontarCampoNossoNumero(titulo);
+  } catch (const std::exception&) {
+    return false;  // (a layout that cannot build the field has the number alone)
+  }
+  const std::string digitos_do_campo = digitos(campo);
+  if (significativo == DigitosSignificativosREST(digitos_do_campo)) return true;
+  const size_t traco = campo.find_last_of('-');
+  if (traco == std::string::npos || traco + 2 != campo.size()) return false;
+  // (a check digit of letters, Bradesco's "P", is written 0 where only digits go)
+  const char digito = campo.back() >= '0' && campo.back() <= '9' ? campo.back() : '0';
+  if (significativo == numero + digito) return true;
+  const std::string sem_digito = digitos(campo.substr(0, traco));
+  return !sem_digito.empty() && recebido.size() == sem_digito.size() + 1 && recebido.compare(0, sem_digito.size(), sem_digito) == 0;
+}
+
 // Whether the rejections the bank's reader left keep the bank's account: with a reply that has
 // text, some rejection's message quotes it (a text taken from the reply); without one, some
 // rejection has a message.
@@ -471,10 +504,11 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
       return rejeitar(r, std::to_string(status),
                       "Retorno inválido do banco (" + esperado.ChaveNossoNumero + " não é um texto nem um número), " +
                           linhaHTTP);
-    const std::string enviado =
-        DigitosSignificativosREST(FOrvoBoleto.ListadeBoletos().GetObject(AIndex)->NossoNumero());
-    const std::string devolvido = DigitosSignificativosREST(ValorDaChaveREST(json, esperado.ChaveNossoNumero));
-    if (!enviado.empty() && !devolvido.empty() && devolvido.find(enviado) == std::string::npos)
+    TOrvoTitulo& titulo = *FOrvoBoleto.ListadeBoletos().GetObject(AIndex);
+    const std::string enviado = DigitosSignificativosREST(titulo.NossoNumero());
+    const std::string texto_devolvido = ValorDaChaveREST(json, esperado.ChaveNossoNumero);
+    const std::string devolvido = DigitosSignificativosREST(texto_devolvido);
+    if (!enviado.empty() && !devolvido.empty() && !NossoNumeroDoTituloREST(texto_devolvido, titulo))
       return rejeitar(r, std::to_string(status),
                       "Retorno de outro título (" + esperado.ChaveNossoNumero + " " + devolvido +
                           ", enviado " + enviado + "), " + linhaHTTP);

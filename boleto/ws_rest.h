@@ -61,8 +61,8 @@ struct TRespostaEsperadaREST {
   std::vector<std::string> Chaves;
   bool SemCorpo = false;
   // The member in which the bank gives back the title's own nosso número (a bank that numbers
-  // the slip itself has none): when the reply has it, its digits must hold the title's, or the
-  // reply is about another title.
+  // the slip itself has none): when the reply has it, it must be the title's number (with its
+  // check digit, or as the slip's whole field), or the reply is about another title.
   std::string ChaveNossoNumero;
 };
 

@@ -229,6 +229,17 @@ TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
                             "Retorno de outro título (ctitloCobrCdent 999, enviado 123)"},
        false},
       {bradesco, tpInclui, {"registro com o digito", 200, "OK", R"({"ctitloCobrCdent":"00000001230"})", ""}, true},
+      // The title's digits inside another number are another title's (1234, 1123, 0123 with two
+      // digits after it).
+      {bradesco, tpInclui, {"registro de um numero que contem o do titulo", 200, "OK", R"({"ctitloCobrCdent":"1234"})",
+                            "Retorno de outro título (ctitloCobrCdent 1234, enviado 123)"},
+       false},
+      {bradesco, tpInclui, {"registro de um numero que termina no do titulo", 200, "OK",
+                            R"({"ctitloCobrCdent":"00000001123"})", "Retorno de outro título (ctitloCobrCdent 1123, enviado 123)"},
+       false},
+      {bradesco, tpInclui, {"registro do titulo com dois digitos a mais", 200, "OK", R"({"ctitloCobrCdent":"12345"})",
+                            "Retorno de outro título (ctitloCobrCdent 12345, enviado 123)"},
+       false},
       {bradesco, tpConsultaDetalhe, {"detalhe", 200, "OK", R"({"titulo":{"codStatus":"01"}})", ""}, true},
       {bradesco, tpConsultaDetalhe, {"detalhe sem o titulo", 200, "OK", R"({"outro":{"x":1}})", R"({"outro":{"x":1}})"},
        false},

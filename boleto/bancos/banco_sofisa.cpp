@@ -240,9 +240,24 @@ std::string TOrvoBancoSofisa::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
   return std::to_string((10 - soma % 10) % 10);
 }
 
+namespace {
+// The bank's code of the portfolios typed by their short number (1, 4, 5, 6), written into the
+// title: the printed nosso número, the bar code and its check digit all carry it, whichever of
+// them is built first.
+void CarteiraDoBancoSofisa(TOrvoTitulo& ATitulo, const std::string& ANome) {
+  switch (NumeroDoTextoNoCampo(ATitulo.Carteira(), ANome, "Carteira")) {
+    case 1: ATitulo.SetCarteira("121"); break;
+    case 4: ATitulo.SetCarteira("101"); break;
+    case 5: ATitulo.SetCarteira("102"); break;
+    case 6: ATitulo.SetCarteira("201"); break;
+    default: break;
+  }
+}
+}  // namespace
+
 std::string TOrvoBancoSofisa::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira");  // the refusal names the field
+  CarteiraDoBancoSofisa(ATitulo, fpNome);  // (the refusal of a portfolio that is no number names the field)
   const std::string digito = CalcularDigitoVerificador(ATitulo);
   const std::string campo_livre = CompletarAEsquerda(rtl::Trim(cedente.Agencia()), 4, U'0') + rtl::Trim(ATitulo.Carteira()) +
                                   CompletarAEsquerda(cedente.Operacao, 7, U'0') +
@@ -257,13 +272,7 @@ std::string TOrvoBancoSofisa::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
 }
 
 std::string TOrvoBancoSofisa::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
-  switch (NumeroDoTextoNoCampo(ATitulo.Carteira(), fpNome, "Carteira")) {
-    case 1: ATitulo.SetCarteira("121"); break;
-    case 4: ATitulo.SetCarteira("101"); break;
-    case 5: ATitulo.SetCarteira("102"); break;
-    case 6: ATitulo.SetCarteira("201"); break;
-    default: break;
-  }
+  CarteiraDoBancoSofisa(ATitulo, fpNome);
   const TOrvoCedente& cedente = Boleto().Cedente();
   return CompletarAEsquerda(cedente.Agencia(), 4, U'0') + CompletarAEsquerda(cedente.AgenciaDigito, 1, U'0') + "/" +
          CompletarAEsquerda(ATitulo.Carteira(), 3, U'0') + "/" + CompletarAEsquerda(ATitulo.NossoNumero(), 10, U'0') + "-" +

@@ -88,6 +88,15 @@ TEST_F(Sofisa, NossoNumeroDigitPrintedFieldsAndBarcode) {
                                                                {{2025, 3, 5, 150.50, "0000015050"}, {2025, 2, 22, 0.01, "0000000001"}});
   EXPECT_EQ(barras[0].substr(0, 4), "6379");
   EXPECT_EQ(barras[0].substr(19), "4321" "101" "1234567" "0000000055" "4");
+  // The bar code carries the bank's portfolio code as the printed nosso número does, whichever is
+  // built first: the slip answered and the slip printed are one.
+  for (const auto& c : casos) {
+    TOrvoTitulo& antes = Titulo(c.carteira, "55");
+    const std::string codigo = boleto.Banco().MontarCodigoBarras(antes);
+    EXPECT_EQ(codigo.substr(23, 3), c.impressa) << c.carteira;
+    boleto.Banco().MontarCampoNossoNumero(antes);
+    EXPECT_EQ(boleto.Banco().MontarCodigoBarras(antes), codigo) << c.carteira;
+  }
 }
 
 // ---- CNAB 400 remittance -------------------------------------------------------------------------

@@ -580,15 +580,17 @@ TEST_F(BancoBrasilAPIFixture, UnreadableRepliesFailAndCompressedRepliesAreRead) 
   resposta.gzip = true;
   EXPECT_TRUE(boleto.Enviar());
   EXPECT_EQ(t.RetornoWeb().DadosRet().TituloRet().NossoNumeroCorrespondente, "42");
-  // A registration answered with another title's number registered none of this one.
-  resposta = RespostaBB(200, R"({"numero":"00012345670000001234","linhaDigitavel":"0019"})");
-  EXPECT_FALSE(boleto.Enviar());
-  ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1);
-  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem.rfind("Retorno de outro título (numero 12345670000001234, "
-                                                                        "enviado 42), HTTP 200 OK",
-                                                                        0),
-            0u)
-      << t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem;
+  // A registration answered with another title's number registered none of this one, also when
+  // that number ends in this one's digits.
+  for (const std::string numero : {"00012345670000001234", "00012345670000000142", "00012345670000004200"}) {
+    resposta = RespostaBB(200, R"({"numero":")" + numero + R"(","linhaDigitavel":"0019"})");
+    EXPECT_FALSE(boleto.Enviar()) << numero;
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1) << numero;
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem.rfind(
+                  "Retorno de outro título (numero " + numero.substr(3) + ", enviado 42), HTTP 200 OK", 0),
+              0u)
+        << t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem;
+  }
 }
 
 TEST_F(BancoBrasilAPIFixture, DetailReplyStateAndWriteOffTexts) {

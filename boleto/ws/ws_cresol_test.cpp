@@ -46,7 +46,7 @@ CannedResponse CresolResposta(int status, const std::string& corpo) {
 }
 
 const char* kCresolTitulo = R"({"id":"98765","codigoBarras":"13391000000000150500000000077","linhaDigitavel":"13390.00009",
-"nossoNumero":"00000000077-1","dtVencimento":"2025-03-05","NumeroDocumento":"","idEspecie":2,"dtDocumento":"2025-02-01",
+"nossoNumero":"00000000077-9","dtVencimento":"2025-03-05","NumeroDocumento":"","idEspecie":2,"dtDocumento":"2025-02-01",
 "valorNominal":150.5,"valorDesconto":1.25,"cdTipoMulta":"VALOR_PERCENTUAL","valorMulta":2,"cdTipoJuros":"VALOR_FIXO",
 "valorJuros":0.5,"status":"LIQUIDADO","pagadorNome":"Cliente","pagadorCidade":"Chapeco","pagadorUf":"SC",
 "pagadorBairro":"Centro","pagadorCep":89800000,"pagadorEnderecoNumero":"10","pagadorEndereco":"Rua A",
@@ -152,8 +152,8 @@ TEST_F(CresolFixture, RegistrationByPasswordGrantKeyLineAndWholeBody) {
   EXPECT_EQ(r.JSON, nlohmann::ordered_json::parse(kCresolTitulo).dump());
   EXPECT_EQ(r.DadosRet().IDBoleto().IDBoleto, "98765");
   EXPECT_EQ(r.DadosRet().TituloRet().NossoNumeroCorrespondente, "98765");
-  EXPECT_EQ(r.DadosRet().TituloRet().NossoNumero, "00000000077-1");
-  EXPECT_EQ(r.DadosRet().TituloRet().SeuNumero, "000000000771") << "the digits of the nosso número";
+  EXPECT_EQ(r.DadosRet().TituloRet().NossoNumero, "00000000077-9");
+  EXPECT_EQ(r.DadosRet().TituloRet().SeuNumero, "000000000779") << "the digits of the nosso número";
   EXPECT_EQ(r.DadosRet().TituloRet().EspecieDoc, "2");
   EXPECT_EQ(r.DadosRet().TituloRet().Vencimento, rtl::EncodeDate(2025, 3, 5));
   EXPECT_EQ(r.DadosRet().TituloRet().ValorDesconto, rtl::Currency(1.25));

@@ -416,7 +416,7 @@ TEST_F(SicrediV2Fixture, AddressesByEnvironment) {
 TEST_F(SicrediV2Fixture, OneSlipQueryReadsTheWholeSlip) {
   server.Route("/sb/cobranca/boleto/v1/boletos", RespostaSicrediV2(200, R"({
       "codigoBarras": "7489", "linhaDigitavel": "74891.1", "carteira": "SIMPLES", "seuNumero": "SEU1",
-      "nossoNumero": "000001234", "pagador": {"nome": "José", "documento": "12345678909"},
+      "nossoNumero": "242001237", "pagador": {"nome": "José", "documento": "12345678909"},
       "dataEmissao": "2024-03-10", "dataVencimento": "2025-01-15", "dataPagamento": "2025-01-14T09:08:07",
       "valorNominal": 1234.56, "situacao": "Liquidado", "valorMulta": 2.5, "abatimento": 1, "juros": 0.33,
       "diasProtesto": 5, "txId": "TX9", "codigoQrCode": "0002PIX",
@@ -437,7 +437,7 @@ TEST_F(SicrediV2Fixture, OneSlipQueryReadsTheWholeSlip) {
   const TOrvoBoletoRetornoWS& r = t.RetornoWeb();
   const TOrvoBoletoTituloRet& tr = r.DadosRet().TituloRet();
   EXPECT_EQ(r.ListaRejeicao().Count(), 0);
-  EXPECT_EQ(r.DadosRet().IDBoleto().NossoNum, "000001234");
+  EXPECT_EQ(r.DadosRet().IDBoleto().NossoNum, kNossoNumeroSicrediV2);
   EXPECT_EQ(tr.NossoNumeroCorrespondente, "123");
   EXPECT_EQ(tr.Carteira, "SIMPLES");
   EXPECT_EQ(tr.Sacado().NomeSacado, "José");

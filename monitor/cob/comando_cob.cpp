@@ -16,7 +16,6 @@
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/descargas_pendentes.h"
-#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/string_list.h"
 
 namespace orvo::monitor {
@@ -72,6 +71,10 @@ void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   TMonitorCOB* parte = monitor.Parte<TMonitorCOB>();
   if (parte == nullptr) throw orvo::foundation::EOrvoException("Componente de boletos não registrado");
   PrepararResposta(monitor, orvo::foundation::ApagarArquivoComEspera);
+  // Every command starts from the components a fresh monitor has: a key or a section its INI
+  // leaves out is the form's default, never what the command before set (another beneficiary's
+  // name on the slip, another bank's remittance folder).
+  parte->Renovar();
   orvo::boleto::TOrvoBoleto& boleto = parte->Boleto();
   orvo::boleto::TOrvoBoletoFCFortes& impresso = parte->Impresso();
   const TDestinoIniBoleto destino{boleto, impresso, PastaDoPrograma()};
@@ -94,8 +97,7 @@ void ProcessarComandoBoleto(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   } else if (metodo == "emailavulso") {
     EmailAvulso(cmd, monitor);
   } else if (metodo == "boletofaturamento") {
-    const TOrvoBolLayOut anterior = impresso.LayOut;
-    orvo::rtl::ScopeExit restaurar([&]() noexcept { impresso.LayOut = anterior; });
+    // (before the INI: its LayoutBol wins)
     impresso.LayOut = TOrvoBolLayOut::lFaturaDetal;
     ComGuarda(cmd, destino, [&] {
       impresso.MostrarPreview = false;

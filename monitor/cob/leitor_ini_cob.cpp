@@ -23,6 +23,7 @@
 #include "foundation/base.h"
 #include "foundation/documents/validador.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
@@ -144,13 +145,30 @@ class TSecao {
     if (!digitos || !orvo::rtl::TryStrToInt(texto, valor)) Recusar(chave.Name(), *v, "não é um número inteiro");
     return valor;
   }
-  // 0 is false, any other integer true; a value that is no integer ("Sim") is refused, never
-  // read as the default (a fixed fine would become a percentage).
+  // A count or a number of days: an integer, never negative.
+  int Contagem(const TChave& chave, int padrao) const {
+    const int valor = Inteiro(chave, padrao);
+    if (valor < 0) Recusar(chave.Name(), *Valor(chave), "valor negativo");
+    return valor;
+  }
+  // An ordinal of a table of `quantidade` codes: a number out of it ("LayoutBol=99") is refused,
+  // never taken for a code of another meaning or the form's default.
+  template <class E>
+  E Codigo(const TChave& chave, E padrao, int quantidade) const {
+    const int valor = Inteiro(chave, static_cast<int>(padrao));
+    if (valor < 0 || valor >= quantidade)
+      orvo::foundation::ErroCodigoDoIni(FNome, chave.Name(), orvo::rtl::TrimView(*Valor(chave)));
+    return static_cast<E>(valor);
+  }
+  // 0 is false, any other integer true; a value that is no decimal integer ("Sim", "0x1") is
+  // refused, never read as the default (a fixed fine would become a percentage).
   bool Booleano(const TChave& chave, bool padrao) const {
     const std::optional<std::string_view> v = Preenchido(chave);
     if (!v) return padrao;
     int32_t valor = 0;
-    if (!orvo::rtl::TryStrToInt(orvo::rtl::Trim(*v), valor)) Recusar(chave.Name(), *v, "não é 0 nem 1");
+    const std::string texto = orvo::rtl::Trim(*v);
+    if (texto.find_first_not_of("0123456789") != std::string::npos || !orvo::rtl::TryStrToInt(texto, valor))
+      Recusar(chave.Name(), *v, "não é 0 nem 1");
     return valor != 0;
   }
   // Decimal comma, whatever the process locale ("1.234,56" with thousands marks too); never
@@ -159,8 +177,10 @@ class TSecao {
     const std::optional<std::string_view> v = Preenchido(chave);
     if (!v) return padrao;
     double valor = 0;
+    std::string numero;
+    if (!NumeroEscrito(orvo::rtl::TrimView(*v), numero)) Recusar(chave.Name(), *v, "não é um número");
     try {
-      valor = orvo::foundation::ConverterTextoEmFloat(orvo::rtl::Trim(*v));
+      valor = orvo::foundation::ConverterTextoEmFloat(numero);
     } catch (const std::exception&) {
       Recusar(chave.Name(), *v, "não é um número");
     }
@@ -193,6 +213,48 @@ class TSecao {
   std::optional<std::string_view> Preenchido(const TChave& chave) const {
     const std::optional<std::string_view> v = Valor(chave);
     return !v || orvo::rtl::TrimView(*v).empty() ? std::nullopt : v;
+  }
+  // An amount or a rate as people write it: digits with a sign before them, one decimal separator
+  // ("," or "."), and thousands marks of the other kind (or of the same kind when there are two or
+  // more, with no decimals: "1.234.567") each before a group of three digits. `numero` is the text
+  // with its thousands marks taken out. Anything else ("12,3,4", "1e3", "R$ 10") is no number: read
+  // by the last separator alone, "1.234.567" would be 1.234,57.
+  static bool NumeroEscrito(std::string_view t, std::string& numero) {
+    numero.clear();
+    size_t i = 0;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) numero.push_back(t[i++]);
+    const std::string_view corpo = t.substr(i);
+    if (corpo.empty() || corpo.find_first_not_of("0123456789.,") != std::string_view::npos) return false;
+    const size_t ultimo = corpo.find_last_of(".,");
+    if (ultimo == std::string_view::npos) {
+      numero.append(corpo);
+      return true;
+    }
+    const char separador = corpo[ultimo];
+    const char outro = separador == '.' ? ',' : '.';
+    // The last separator is the decimal one when it is there once; a kind seen more than once,
+    // without the other after it, marks thousands only.
+    const bool decimal = corpo.find(separador) == ultimo;
+    const std::string_view inteira = decimal ? corpo.substr(0, ultimo) : corpo;
+    const char milhar = decimal ? outro : separador;
+    // The integer part: groups split by the thousands mark, the first of one to three digits and
+    // every other of three.
+    size_t inicio = 0;
+    for (bool primeiro = true;; primeiro = false) {
+      const size_t fim = std::min(inteira.find(milhar, inicio), inteira.size());
+      const std::string_view grupo = inteira.substr(inicio, fim - inicio);
+      if (grupo.find_first_not_of("0123456789") != std::string_view::npos) return false;
+      const bool so_um = primeiro && fim == inteira.size();
+      if (!so_um && (primeiro ? grupo.empty() || grupo.size() > 3 : grupo.size() != 3)) return false;
+      numero.append(grupo);
+      if (fim == inteira.size()) break;
+      inicio = fim + 1;
+    }
+    if (decimal) {
+      numero.push_back('.');
+      numero.append(corpo.substr(ultimo + 1));
+    }
+    return numero.find_first_of("0123456789") != std::string::npos;
   }
   // "dd/mm/yyyy" exactly, a day of the calendar: read here without the general date reader, which
   // gives the same day (any other form goes to it).
@@ -253,7 +315,7 @@ void LerCedente(const TSecao& s, TOrvoCedente& c, const TOrvoCedente& padrao, TO
   const std::string documento = s.Texto("CNPJCPF", c.CNPJCPF());
   // The beneficiary's kind as the INI gives it (0 a person), else as its document tells (11
   // digits, a CPF): a person's slip and remittance name a CPF, never a company.
-  const bool pessoa = s.Inteiro("TipoPessoa", orvo::foundation::FiltrarDigitos(documento).size() == 11 ? 0 : 2) == 0;
+  const bool pessoa = s.Codigo("TipoPessoa", orvo::foundation::FiltrarDigitos(documento).size() == 11 ? pFisica : pOutras, 4) == pFisica;
   c.TipoInscricao = pessoa ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   c.SetCNPJCPF(documento);
   s.Manter("Logradouro", c.Logradouro);
@@ -267,11 +329,11 @@ void LerCedente(const TSecao& s, TOrvoCedente& c, const TOrvoCedente& padrao, TO
   c.Modalidade = s.Texto("Modalidade", padrao.Modalidade);
   c.Convenio = s.Texto("Convenio", padrao.Convenio);
   c.CodigoTransmissao = s.Texto("CodTransmissao", padrao.CodigoTransmissao);
-  c.CaracTitulo = Enum<TOrvoCaracTitulo>(s.Inteiro("CaracTitulo", Ordinal(padrao.CaracTitulo)));
-  c.TipoCarteira = Enum<TOrvoTipoCarteira>(s.Inteiro("TipoCarteira", Ordinal(padrao.TipoCarteira)));
+  c.CaracTitulo = s.Codigo("CaracTitulo", padrao.CaracTitulo, Ordinal(tcDiretaEspecial) + 1);
+  c.TipoCarteira = s.Codigo("TipoCarteira", padrao.TipoCarteira, Ordinal(tctEletronica) + 1);
   c.TipoDocumento = s.Inteiro("TipoDocumento", padrao.TipoDocumento);
-  impresso.LayOut = Enum<TOrvoBolLayOut>(s.Inteiro("LayoutBol", Ordinal(impresso.LayOut)));
-  c.ResponEmissao = Enum<TOrvoResponEmissao>(s.Inteiro("RespEmis", Ordinal(padrao.ResponEmissao)));
+  impresso.LayOut = s.Codigo("LayoutBol", impresso.LayOut, Ordinal(lCarneA5) + 1);
+  c.ResponEmissao = s.Codigo("RespEmis", padrao.ResponEmissao, Ordinal(tbBancoPreEmite) + 1);
 }
 
 void LerBanco(const TSecao& s, const TDestinoIniBoleto& d) {
@@ -279,13 +341,13 @@ void LerBanco(const TSecao& s, const TDestinoIniBoleto& d) {
   const TOrvoTipoCobranca anterior = b.Banco().TipoCobranca();
   const int numero = s.Inteiro("Numero", 0);
   const int indice = s.Inteiro("Indice", 0);
-  // The key counts 0 for CNAB 240 and 1 for CNAB 400; without it the layout stays as it is for the
+  // The key counts 0 for CNAB 240 and 1 for CNAB 400 (any other is refused); without it the layout stays as it is for the
   // same bank, and is a fresh component's (CNAB 400) for another.
-  const int cnab_atual = s.Inteiro("CNAB", b.LayoutRemessa == c240 ? 0 : 1);
-  const int correspondente = s.Inteiro("NumeroCorrespondente", 0);
-  const int versaoArquivo = s.Inteiro("VersaoArquivo", 0);
-  const int versaoLote = s.Inteiro("VersaoLote", 0);
-  b.NumeroArquivo = s.Inteiro("NumeroRemessa", 0);
+  const int cnab_atual = s.Codigo("CNAB", b.LayoutRemessa == c240 ? 0 : 1, 2);
+  const int correspondente = s.Contagem("NumeroCorrespondente", 0);
+  const int versaoArquivo = s.Contagem("VersaoArquivo", 0);
+  const int versaoLote = s.Contagem("VersaoLote", 0);
+  b.NumeroArquivo = s.Contagem("NumeroRemessa", 0);
   d.Impresso.SetDirLogo(s.Texto("DirLogo", ""));
   b.DirArqRemessa = CaminhoNaPasta(d.Pasta, s.Texto("DirRemessa", ""));
   b.DataArquivo = orvo::rtl::Now();
@@ -305,7 +367,7 @@ void LerBanco(const TSecao& s, const TDestinoIniBoleto& d) {
     }
   else
     b.Banco().SetTipoCobranca(TOrvoTipoCobranca::cobNenhum);
-  const int cnab = b.Banco().TipoCobranca() == anterior ? cnab_atual : s.Inteiro("CNAB", 1);
+  const int cnab = b.Banco().TipoCobranca() == anterior ? cnab_atual : s.Codigo("CNAB", 1, 2);
   b.LayoutRemessa = cnab == 0 ? c240 : c400;
   if (orvo::rtl::Trim(b.Banco().Nome()) == "Não definido") throw orvo::foundation::EOrvoException(kBancoNaoDefinido);
   if (correspondente > 0) b.Banco().SetNumeroCorrespondente(correspondente);
@@ -362,12 +424,12 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
                TNossoNumeroAdiado& nosso_numero) {
   t.NumeroDocumento = numeroDocumento;
   MensagemEmLinhas(s.Valor("Mensagem").value_or(""), t.Mensagem());
-  t.Aceite = Enum<TOrvoAceiteTitulo>(s.Inteiro("Aceite", 1));
-  t.OcorrenciaOriginal().Tipo = Enum<TOrvoTipoOcorrencia>(s.Inteiro("OcorrenciaOriginal.TipoOcorrencia", 0));
-  t.SetTipoDiasProtesto(Enum<TOrvoTipoDiasIntrucao>(s.Inteiro("TipoDiasProtesto", 0)));
-  t.TipoImpressao = Enum<TOrvoTipoImpressao>(s.Inteiro("TipoImpressao", 1));
-  t.TipoDesconto = Enum<TOrvoTipoDesconto>(s.Inteiro("TipoDesconto", 0));
-  t.TipoDesconto2 = Enum<TOrvoTipoDesconto>(s.Inteiro("TipoDesconto2", 0));
+  t.Aceite = s.Codigo("Aceite", atNao, Ordinal(atNao) + 1);
+  t.OcorrenciaOriginal().Tipo = s.Codigo("OcorrenciaOriginal.TipoOcorrencia", toRemessaRegistrar, kQuantidadeTiposOcorrencia);
+  t.SetTipoDiasProtesto(s.Codigo("TipoDiasProtesto", diCorridos, Ordinal(diUteis) + 1));
+  t.TipoImpressao = s.Codigo("TipoImpressao", tipNormal, Ordinal(tipNormal) + 1);
+  t.TipoDesconto = s.Codigo("TipoDesconto", tdNaoConcederDesconto, Ordinal(tdCancelamentoDesconto) + 1);
+  t.TipoDesconto2 = s.Codigo("TipoDesconto2", tdNaoConcederDesconto, Ordinal(tdCancelamentoDesconto) + 1);
   t.MultaValorFixo = s.Booleano("MultaValorFixo", false);
   const std::string_view local = s.Valor("LocalPagamento").value_or("");
   if (!orvo::rtl::TrimView(local).empty()) t.LocalPagamento = local;
@@ -378,7 +440,7 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   t.DataDesconto = s.Data("DataDesconto", 0);
   t.DataMoraJuros = s.Data("DataMoraJuros", 0);
   t.DataMulta = s.Data("DataMulta", 0);
-  t.SetDiasDeProtesto(s.Inteiro("DiasDeProtesto", 0));
+  t.SetDiasDeProtesto(s.Contagem("DiasDeProtesto", 0));
   if (t.DiasDeProtesto() == 0) t.SetDataProtesto(s.Data("DataProtesto", 0));
   t.DataBaixa = s.Data("DataBaixa", 0);
   t.DataLimitePagto = s.Data("DataLimitePagto", 0);
@@ -391,7 +453,8 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   TOrvoSacado& sac = t.Sacado();
   sac.NomeSacado = s.Texto("SacadoNome", "");
   if (orvo::rtl::Trim(sac.NomeSacado).empty()) s.Recusar("SacadoNome", sac.NomeSacado, "o nome do pagador é obrigatório");
-  sac.Pessoa = s.Inteiro("SacadoPessoa", 2) == 1 ? pFisica : pJuridica;
+  // (1 is a person here, any other of the four kinds a company)
+  sac.Pessoa = Ordinal(s.Codigo("SacadoPessoa", pOutras, Ordinal(pNenhum) + 1)) == 1 ? pFisica : pJuridica;
   sac.CNPJCPF = orvo::foundation::FiltrarDigitos(s.Valor("SacadoCNPJCPF").value_or(""));
   if (!sac.CNPJCPF.empty()) {
     const std::string erro = orvo::foundation::ErroDoCNPJouCPF(sac.CNPJCPF);
@@ -408,8 +471,8 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   s.Manter("EspecieMod", t.EspecieMod);
   t.Instrucao1 = CodigoInstrucao(s.Texto("Instrucao1", t.Instrucao1));
   t.Instrucao2 = CodigoInstrucao(s.Texto("Instrucao2", t.Instrucao2));
-  t.TotalParcelas = s.Inteiro("TotalParcelas", t.TotalParcelas);
-  t.Parcela = s.Inteiro("Parcela", t.Parcela);
+  t.TotalParcelas = s.Contagem("TotalParcelas", t.TotalParcelas);
+  t.Parcela = s.Contagem("Parcela", t.Parcela);
   t.ValorAbatimento = s.Valor("ValorAbatimento", t.ValorAbatimento);
   t.ValorDesconto = s.Valor("ValorDesconto", t.ValorDesconto);
   t.ValorMoraJuros = s.Decimal("ValorMoraJuros", t.ValorMoraJuros);

@@ -26,6 +26,12 @@ std::string BB(const std::string& banco = "") {
          "[Conta]\nConta=56789\nDigitoConta=0\nAgencia=1234\nDigitoAgencia=5\n";
 }
 const std::string kBB = BB();
+const std::string kNaoNumero = "n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero";
+const std::string kForaDaTabela = "n\xC3\xA3o \xC3\xA9 um c\xC3\xB3" "digo da tabela";
+// The INI with a line put at the start of a section.
+std::string Com(std::string ini, const std::string& secao, const std::string& linha) {
+  return ini.insert(ini.find(secao + "\n") + secao.size() + 1, linha + "\n");
+}
 const std::string kTitulo = "NumeroDocumento=1\nCarteira=17\nNossoNumero=12\nValorDocumento=10,00\nSacadoNome=Cliente\n";
 
 class LeitorIniCob : public ::testing::Test {
@@ -73,6 +79,19 @@ TEST_F(LeitorIniCob, ValuesReachTheComponent) {
          EXPECT_EQ(titulo(b).ValorDocumento().ToDouble(), 10.0);
          EXPECT_EQ(titulo(b).ValorDesconto.ToDouble(), 1.25);
          EXPECT_EQ(titulo(b).Vencimento(), rtl::EncodeDate(2025, 3, 5));
+       }},
+      // Thousands marks of either kind before a decimal separator of the other, or two or more
+      // of one kind with no decimals; one separator alone is the decimal one.
+      {"amounts as people write them", kBB + "[Titulo1]\n" + kTitulo + "ValorAbatimento=1.234.567\nValorDesconto=1.234,56\n"
+       "ValorIOF=1,234.56\nValorOutrasDespesas=2.5\n[Titulo2]\n" + kTitulo + "ValorAbatimento=1,234,567.89\n"
+       "ValorDesconto=,5\n",
+       [&](TOrvoBoleto& b) {
+         EXPECT_EQ(titulo(b).ValorAbatimento.ToDouble(), 1234567.0);
+         EXPECT_EQ(titulo(b).ValorDesconto.ToDouble(), 1234.56);
+         EXPECT_EQ(titulo(b).ValorIOF.ToDouble(), 1234.56);
+         EXPECT_EQ(titulo(b).ValorOutrasDespesas.ToDouble(), 2.5);
+         EXPECT_EQ(b.ListadeBoletos().GetObject(1)->ValorAbatimento.ToDouble(), 1234567.89);
+         EXPECT_EQ(b.ListadeBoletos().GetObject(1)->ValorDesconto.ToDouble(), 0.5);
        }},
       {"CNAB 0 gives 240", BB("CNAB=0\n"), [](TOrvoBoleto& b) { EXPECT_EQ(b.LayoutRemessa, c240); }},
       {"CNAB 1 gives 400", BB("CNAB=1\n"), [](TOrvoBoleto& b) { EXPECT_EQ(b.LayoutRemessa, c400); }},
@@ -196,8 +215,56 @@ TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
       {"an amount that is no number",
        kBB + "[Titulo1]\nNumeroDocumento=1\nCarteira=17\nNossoNumero=12\nValorDocumento=15O,00\nSacadoNome=Cliente\n",
        "[Titulo1] ValorDocumento=\"15O,00\": n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero"},
+      // Separators that make no amount: a thousands group that is not of three digits, a mark of
+      // one kind among those of the other, an exponent, a currency sign.
+      {"thousands groups of other sizes", kBB + "[Titulo1]\n" + kTitulo + "ValorDesconto=12,3,4\n",
+       "[Titulo1] ValorDesconto=\"12,3,4\": " + kNaoNumero},
+      {"a long first group", kBB + "[Titulo1]\n" + kTitulo + "ValorDesconto=1234.567,00\n",
+       "[Titulo1] ValorDesconto=\"1234.567,00\": " + kNaoNumero},
+      {"two decimal commas after a point", kBB + "[Titulo1]\n" + kTitulo + "ValorIOF=1.234,56,7\n",
+       "[Titulo1] ValorIOF=\"1.234,56,7\": " + kNaoNumero},
+      {"marks of both kinds in the thousands", kBB + "[Titulo1]\n" + kTitulo + "ValorAbatimento=1,234.567.890\n",
+       "[Titulo1] ValorAbatimento=\"1,234.567.890\": " + kNaoNumero},
+      {"an exponent", kBB + "[Titulo1]\n" + kTitulo + "PercentualMulta=1e1\n",
+       "[Titulo1] PercentualMulta=\"1e1\": " + kNaoNumero},
+      {"a currency sign", kBB + "[Titulo1]\n" + kTitulo + "ValorMoraJuros=R$ 1,00\n",
+       "[Titulo1] ValorMoraJuros=\"R$ 1,00\": " + kNaoNumero},
       {"a count that is no integer", kBB + "[Titulo1]\n" + kTitulo + "TotalParcelas=2a\n",
        "[Titulo1] TotalParcelas=\"2a\": n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro"},
+      // A number out of its key's table, or a count below zero, is no code or count at all: it
+      // would print another layout, register another kind of title, or go as the default.
+      {"a print layout out of the table", Com(kBB, "[Cedente]", "LayoutBol=99") + "[Titulo1]\n" + kTitulo,
+       "[Cedente] LayoutBol=\"99\": " + kForaDaTabela},
+      {"a beneficiary's kind out of the table", Com(kBB, "[Cedente]", "TipoPessoa=5") + "[Titulo1]\n" + kTitulo,
+       "[Cedente] TipoPessoa=\"5\": " + kForaDaTabela},
+      {"an issuer out of the table", Com(kBB, "[Cedente]", "RespEmis=9") + "[Titulo1]\n" + kTitulo,
+       "[Cedente] RespEmis=\"9\": " + kForaDaTabela},
+      {"a portfolio kind out of the table", Com(kBB, "[Cedente]", "CaracTitulo=-1") + "[Titulo1]\n" + kTitulo,
+       "[Cedente] CaracTitulo=\"-1\": " + kForaDaTabela},
+      {"a wallet kind out of the table", Com(kBB, "[Cedente]", "TipoCarteira=3") + "[Titulo1]\n" + kTitulo,
+       "[Cedente] TipoCarteira=\"3\": " + kForaDaTabela},
+      {"a CNAB that is neither 240 nor 400", BB("CNAB=2\n") + "[Titulo1]\n" + kTitulo,
+       "[Banco] CNAB=\"2\": " + kForaDaTabela},
+      {"a remittance number below zero", BB("NumeroRemessa=-1\n") + "[Titulo1]\n" + kTitulo,
+       "[Banco] NumeroRemessa=\"-1\": valor negativo"},
+      {"an acceptance out of the table", kBB + "[Titulo1]\n" + kTitulo + "Aceite=7\n",
+       "[Titulo1] Aceite=\"7\": " + kForaDaTabela},
+      {"a print kind out of the table", kBB + "[Titulo1]\n" + kTitulo + "TipoImpressao=2\n",
+       "[Titulo1] TipoImpressao=\"2\": " + kForaDaTabela},
+      {"a discount kind out of the table", kBB + "[Titulo1]\n" + kTitulo + "TipoDesconto2=8\n",
+       "[Titulo1] TipoDesconto2=\"8\": " + kForaDaTabela},
+      {"a kind of protest days out of the table", kBB + "[Titulo1]\n" + kTitulo + "TipoDiasProtesto=2\n",
+       "[Titulo1] TipoDiasProtesto=\"2\": " + kForaDaTabela},
+      {"an occurrence out of the table", kBB + "[Titulo1]\n" + kTitulo + "OcorrenciaOriginal.TipoOcorrencia=346\n",
+       "[Titulo1] OcorrenciaOriginal.TipoOcorrencia=\"346\": " + kForaDaTabela},
+      {"a payer's kind out of the table", kBB + "[Titulo1]\n" + kTitulo + "SacadoPessoa=9\n",
+       "[Titulo1] SacadoPessoa=\"9\": " + kForaDaTabela},
+      {"protest days below zero", kBB + "[Titulo1]\n" + kTitulo + "DiasDeProtesto=-5\n",
+       "[Titulo1] DiasDeProtesto=\"-5\": valor negativo"},
+      {"an instalment below zero", kBB + "[Titulo1]\n" + kTitulo + "Parcela=-3\n",
+       "[Titulo1] Parcela=\"-3\": valor negativo"},
+      {"a yes or no in hexadecimal", kBB + "[Titulo1]\n" + kTitulo + "MultaValorFixo=0x1\n",
+       "[Titulo1] MultaValorFixo=\"0x1\": n\xC3\xA3o \xC3\xA9 0 nem 1"},
       // A file cut inside its last title: the title is refused, never sent short.
       {"cut inside the last title", kBB + "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=2\nCarteira=17\nNossoNum",
        "b.ini, linha 21: \"NossoNum\" em [Titulo2] n\xC3\xA3o \xC3\xA9 chave=valor"},

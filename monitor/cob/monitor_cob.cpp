@@ -14,6 +14,12 @@ void TMonitorCOB::Criar() {
   FImpresso = std::make_unique<orvo::boleto::TOrvoBoletoFCFortes>(FBoleto.get());
 }
 
+void TMonitorCOB::Renovar() {
+  FImpresso.reset();
+  FBoleto.reset();
+  Criar();
+}
+
 orvo::boleto::TOrvoBoleto& TMonitorCOB::Boleto() {
   Criar();
   return *FBoleto;

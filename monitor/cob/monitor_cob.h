@@ -1,8 +1,9 @@
 // monitor/cob/monitor_cob.h — the COB handler's part of the main window: the bank-slip component
-// ("Boleto") and its print component ("Impresso") kept for the whole run, so the beneficiary,
-// bank, account and print layout of one command carry over to the next. Both are made by the
-// first COB command; the HTTP library of the slip component's web-service client is opened only
-// by its first exchange with a bank's API, so slips and remittances never load it.
+// ("Boleto") and its print component ("Impresso"), made anew by every slip command, so nothing one
+// command's INI set (beneficiary, bank, account, print layout, folders) reaches the next: each
+// command gives the slip and the remittance a fresh monitor would. The HTTP library of the slip
+// component's web-service client is opened only by its first exchange with a bank's API, so slips
+// and remittances never load it.
 #pragma once
 #include <memory>
 
@@ -18,6 +19,8 @@ class TMonitorCOB : public TParteMonitor {
   ~TMonitorCOB() override;
   orvo::boleto::TOrvoBoleto& Boleto();
   orvo::boleto::TOrvoBoletoFCFortes& Impresso();
+  // Both components made again, as a fresh monitor has them.
+  void Renovar();
 
  private:
   void Criar();

@@ -97,7 +97,29 @@ TEST_P(CobBancosPrograma, SlipAnswersTheLayoutsBarCode) {
   if (!caso.barras.empty()) {
     EXPECT_EQ(barras, caso.barras);
   }
-  EXPECT_TRUE(fs::exists(monitor / "boleto.pdf"));
+  // The slip printed carries the bar code answered.
+  ASSERT_TRUE(fs::exists(monitor / "boleto.pdf"));
+  EXPECT_EQ(CodigosDoPdf(ReadFileBytes(monitor / "boleto.pdf")), "I2/5:" + barras + "\n");
+}
+
+// Sofisa's portfolios typed by their short number (1, 4, 5, 6) are printed as the bank's code
+// (121, 101, 102, 201): the bar code answered carries that code too, and is the one printed.
+TEST(CobBancosPrograma, SofisaSlipAnswersTheBarCodeItPrints) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  for (const auto& [carteira, codigo] : {std::pair{"1", "121"}, {"4", "101"}, {"5", "102"}, {"6", "201"}}) {
+    WriteFileBytes(monitor / "sofisa.ini", kCedente + "CodigoCedente=123456\r\nCODTRANSMISSAO=12345678901234567890\r\n" +
+                                               ComIndice(Banco("637", "1", "4321", "0", "1234567", "8"), "63") +
+                                               "[PDF]\r\nNomeArquivo=sofisa.pdf\r\n" +
+                                               Titulo(std::string("Carteira=") + carteira + "\r\nNossoNumero=55\r\n" + kDia5));
+    const std::string r = monitor.Command("COB.boleto(sofisa.ini)").Answer;
+    const size_t p = r.find("CodigoBarras=");
+    ASSERT_NE(p, std::string::npos) << r;
+    const std::string barras = r.substr(p + 13, r.find("\r\n", p) - p - 13);
+    EXPECT_EQ(barras.substr(23, 3), codigo) << carteira;
+    EXPECT_NE(r.find("/" + std::string(codigo) + "/0000000055-"), std::string::npos) << r;
+    EXPECT_EQ(CodigosDoPdf(ReadFileBytes(monitor / "sofisa.pdf")), "I2/5:" + barras + "\n") << carteira;
+  }
 }
 
 // Credisan takes only a percentage fine (or none): a title of the form's default kind (a fixed

@@ -169,18 +169,33 @@ bool FaturaDetalhada(const fs::path& pdf) {
   return TextoDoPdf(ReadFileBytes(pdf)).find("Detalhamento do Boleto:") != std::string::npos;
 }
 
-// The beneficiary of one command stays for the next INI without [Cedente]; the invoice command
-// prints its own layout unless the INI names one, and leaves the layout it found, also after a
-// failure.
-TEST_F(CobPrograma, InvoiceLayoutAndTheBeneficiaryKeptBetweenCommands) {
+// Each command reads its own INI alone: what the command before set (its beneficiary, bank,
+// account, folders, print layout) is not there for a section or a key the INI leaves out, so each
+// slip and remittance is the one a fresh monitor makes. The invoice layout is that command's.
+TEST_F(CobPrograma, EachCommandIsTheOneAFreshMonitorGives) {
   Iniciar();
-  Ini("primeiro.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=primeiro.pdf\r\n" + Titulo("Titulo1", "12"));
-  Ini("fatura.ini", "[PDF]\r\nNomeArquivo=fatura.pdf\r\n" + Titulo("Titulo", "14"));
-  Ini("padrao.ini", "[PDF]\r\nNomeArquivo=padrao.pdf\r\n" + Titulo("Titulo", "15"));
-  Ini("layout0.ini", "[Cedente]\r\nLayoutBol=0\r\n[PDF]\r\nNomeArquivo=layout0.pdf\r\n" + Titulo("Titulo", "16"));
-  Ini("falha.ini", "[PDF]\r\nNomeArquivo=falha.pdf\r\n" + Titulo("Titulo", "123456789012"));
+  const auto com_pdf = [](const std::string& nome) { return "[PDF]\r\nNomeArquivo=" + nome + "\r\n"; };
+  Ini("primeiro.ini", kCedente + kBanco + com_pdf("primeiro.pdf") + Titulo("Titulo1", "12"));
+  Ini("so_titulos.ini", com_pdf("so_titulos.pdf") + Titulo("Titulo", "14"));
+  Ini("fatura.ini", kCedente + kBanco + com_pdf("fatura.pdf") + Titulo("Titulo", "14"));
+  Ini("padrao.ini", kCedente + kBanco + com_pdf("padrao.pdf") + Titulo("Titulo", "15"));
+  std::string layout0 = kCedente + kBanco + com_pdf("layout0.pdf") + Titulo("Titulo", "16");
+  layout0.insert(layout0.find("[Banco]"), "LayoutBol=0\r\n");
+  Ini("layout0.ini", layout0);
+  std::string sem_nome = kCedente + kBanco + com_pdf("sem_nome.pdf") + Titulo("Titulo", "17");
+  sem_nome.erase(sem_nome.find("Nome=Empresa x\r\n"), 16);
+  Ini("sem_nome.ini", sem_nome);
+  const std::string sem_banco = "[Erro]\r\nMensagem=Banco n\xE3o definido ou n\xE3o implementado!\r\n";
+
   EXPECT_EQ(Executar("COB.boleto(primeiro.ini)").Answer.rfind("[Titulo1]\r\n", 0), 0u);
   EXPECT_FALSE(FaturaDetalhada(monitor / "primeiro.pdf"));
+  EXPECT_EQ(Executar("COB.remessa(primeiro.ini)").Answer.rfind("[Titulo1]\r\n", 0), 0u);
+  // Titles alone have no bank: no slip, and no remittance in the folder of the INI before.
+  for (const char* comando : {"COB.boletofaturamento(so_titulos.ini)", "COB.boleto(so_titulos.ini)",
+                              "COB.remessa(so_titulos.ini)"})
+    EXPECT_EQ(Executar(comando).Answer, sem_banco) << comando;
+  EXPECT_FALSE(fs::exists(monitor / "so_titulos.pdf"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(monitor / "remessas"), fs::directory_iterator()), 1);
 
   EXPECT_EQ(Executar("COB.boletofaturamento(fatura.ini)").Answer.rfind("[Titulo]\r\nNossoNumero=12345600014-", 0), 0u);
   EXPECT_TRUE(FaturaDetalhada(monitor / "fatura.pdf"));
@@ -190,10 +205,16 @@ TEST_F(CobPrograma, InvoiceLayoutAndTheBeneficiaryKeptBetweenCommands) {
 
   EXPECT_EQ(Executar("COB.boleto(padrao.ini)").Answer.rfind("[Titulo]\r\n", 0), 0u);
   EXPECT_FALSE(FaturaDetalhada(monitor / "padrao.pdf"));
-
   EXPECT_EQ(Executar("COB.boletofaturamento(layout0.ini)").Answer.rfind("[Titulo]\r\n", 0), 0u);
   EXPECT_FALSE(FaturaDetalhada(monitor / "layout0.pdf"));
+  // The beneficiary's name the INI leaves out is not the one before.
+  EXPECT_EQ(Executar("COB.boleto(sem_nome.ini)").Answer.rfind("[Titulo]\r\n", 0), 0u);
+  const std::string sem_nome_texto = TextoDoPdf(ReadFileBytes(monitor / "sem_nome.pdf"));
+  EXPECT_EQ(sem_nome_texto.find("Empresa x"), std::string::npos) << sem_nome_texto;
+  EXPECT_NE(sem_nome_texto.find("11.222.333/0001-81"), std::string::npos) << sem_nome_texto;
 
+  // A failed invoice command leaves no layout behind either.
+  Ini("falha.ini", kCedente + kBanco + com_pdf("falha.pdf") + Titulo("Titulo", "123456789012"));
   const std::string falha = Executar("COB.boletofaturamento(falha.ini)").Answer;
   EXPECT_EQ(falha.rfind("[Erro]\r\nMensagem=", 0), 0u) << falha;
   EXPECT_FALSE(fs::exists(monitor / "falha.pdf"));
@@ -283,12 +304,16 @@ TEST_F(CobPrograma, InvalidValuesAreRefusedNamingTheKeyAndNothingIsWritten) {
        "barras de um boleto leva"},
       {com("ValorDocumento", "-10,00"), "[Titulo1] ValorDocumento=\"-10,00\": valor negativo"},
       {com("ValorDocumento", "abc"), "[Titulo1] ValorDocumento=\"abc\": n\xE3o \xE9 um n\xFAmero"},
+      {com("ValorDocumento", "1.50.50"), "[Titulo1] ValorDocumento=\"1.50.50\": n\xE3o \xE9 um n\xFAmero"},
       {com("Vencimento", "31/02/2027"), "[Titulo1] Vencimento=\"31/02/2027\": n\xE3o \xE9 uma data (dd/mm/aaaa)"},
       {com("Vencimento", "31/01/2025"), "[Titulo1] Vencimento=\"31/01/2025\": anterior a DataDocumento (01/02/2025)"},
       {com("ValorDesconto", "1,2x"), "[Titulo1] ValorDesconto=\"1,2x\": n\xE3o \xE9 um n\xFAmero"},
       {com("DiasDeProtesto", "abc"), "[Titulo1] DiasDeProtesto=\"abc\": n\xE3o \xE9 um n\xFAmero inteiro"},
       {com("SacadoCNPJCPF", "123"), "[Titulo1] SacadoCNPJCPF=\"123\": "},
       {com("SacadoNome", ""), "[Titulo1] SacadoNome=\"\": o nome do pagador \xE9 obrigat\xF3rio"},
+      {com("Aceite", "7"), "[Titulo1] Aceite=\"7\": n\xE3o \xE9 um c\xF3" "digo da tabela"},
+      {com("TipoDesconto", "9"), "[Titulo1] TipoDesconto=\"9\": n\xE3o \xE9 um c\xF3" "digo da tabela"},
+      {com("DiasDeProtesto", "-5"), "[Titulo1] DiasDeProtesto=\"-5\": valor negativo"},
   };
   for (const auto& c : casos) {
     Ini("invalido.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=invalido.pdf\r\n" + c.titulo);
@@ -298,6 +323,22 @@ TEST_F(CobPrograma, InvalidValuesAreRefusedNamingTheKeyAndNothingIsWritten) {
     }
     EXPECT_FALSE(fs::exists(monitor / "remessas") && !fs::is_empty(monitor / "remessas")) << c.mensagem;
     EXPECT_FALSE(fs::exists(monitor / "invalido.pdf")) << c.mensagem;
+  }
+  // A print layout or a CNAB out of its table is refused, never printed in another layout or
+  // written as another file.
+  for (const auto& [linha, mensagem] :
+       {std::pair{std::string("LayoutBol=99"), std::string("[Cedente] LayoutBol=\"99\"")},
+        std::pair{std::string("CNAB=2"), std::string("[Banco] CNAB=\"2\"")}}) {
+    std::string ini = kCedente + kBanco;
+    ini.insert(ini.find(linha.rfind("CNAB", 0) == 0 ? "CNAB=1\r\n" : "[Banco]"), linha + "\r\n");
+    if (linha.rfind("CNAB", 0) == 0) ini.erase(ini.find("CNAB=1\r\n"), 8);
+    Ini("invalido.ini", ini + "[PDF]\r\nNomeArquivo=invalido.pdf\r\n" + Titulo("Titulo1", "12"));
+    for (const char* comando : {"COB.remessa(invalido.ini)", "COB.boleto(invalido.ini)"})
+      EXPECT_EQ(Executar(comando).Answer,
+                "[Erro]\r\nMensagem=" + mensagem + ": n\xE3o \xE9 um c\xF3" "digo da tabela\r\n")
+          << comando;
+    EXPECT_FALSE(fs::exists(monitor / "invalido.pdf")) << linha;
+    EXPECT_FALSE(fs::exists(monitor / "remessas") && !fs::is_empty(monitor / "remessas")) << linha;
   }
   // A bank number several layouts share (Sofisa's, Pine's), without the index that picks one: the
   // refusal says what to give, never the portfolio's conversion text.

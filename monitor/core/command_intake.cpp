@@ -563,6 +563,13 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
     case TLeituraArquivo::Ausente:
     case TLeituraArquivo::Ilegivel: {
       const int erro = errno;
+      // A file the monitor may not read (written by another account without read access for
+      // it) stays so however often it is tried: its caller gets the cause now instead of
+      // waiting for an answer that never comes.
+      if (erro == EACCES || erro == EPERM) {
+        ResponderErroDeArquivo("Arquivo de comando ilegível (" + CausaDaFalha(erro) + ")");
+        return true;
+      }
       // Not readable now: back under its own name, for a later try.
       if (RenomearSemSubstituir(retido, ArqEntTXT)) {
         FArqEmProcessamento.clear();
@@ -1002,6 +1009,15 @@ void TfrmOrvoNfeMonitor::EntregarRespostasRetidas() {
   ArqSaiTMP = tmp;
 }
 
+namespace {
+
+std::string ArquivoDeRespostaNaoRemovido(const std::string& caminho, int erro) {
+  return "Arquivo de resposta não é um arquivo comum e não pode ser removido: " + caminho + " (" +
+         orvo::rtl::DescricaoErroDoSistema(erro) + ")";
+}
+
+}  // namespace
+
 // Puts the answer waiting in the ".tmp" file into the answer file. An answer the calling
 // program has not taken yet stays ahead of the new one: it is moved aside (".anterior"),
 // both are joined in a new file (".juntando") that reaches the disk, and only then do the
@@ -1069,6 +1085,10 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
       }
       if (errno != EEXIST)
         throw std::runtime_error("Erro ao renomear: " + ArqSaiTMP + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
+      // A folder under the answer name is not the monitor's to move or remove: the answer
+      // waits until it is gone.
+      if (struct stat st {}; lstat(ArqSaiTXT.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw std::runtime_error(ArquivoDeRespostaNaoRemovido(ArqSaiTXT, EISDIR));
       // An answer not taken yet: moved aside in one step, so the caller either took it
       // before or finds it again, ahead of the new one.
       if (!RenomearSemSubstituir(ArqSaiTXT, anterior)) continue;
@@ -1080,9 +1100,14 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
         break;
       case TLeituraArquivo::NaoComum:
         // Not an answer this monitor wrote (a link or other entry put under the answer
-        // name): it is removed, never followed.
+        // name): it is removed, never followed. One that cannot be removed goes back under
+        // the answer name, and the answer waits until it is gone.
+        if (!RemoverEntrada(anterior)) {
+          const int erro = errno;
+          RenomearSemSubstituir(anterior, ArqSaiTXT);
+          throw std::runtime_error(ArquivoDeRespostaNaoRemovido(ArqSaiTXT, erro));
+        }
         AvisarUmaVez("resposta:" + ArqSaiTXT, "Arquivo de resposta não é um arquivo comum e foi removido: " + ArqSaiTXT);
-        RemoverEntrada(anterior);
         continue;
       case TLeituraArquivo::Ausente:
         continue;

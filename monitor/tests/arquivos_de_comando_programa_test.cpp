@@ -1,0 +1,85 @@
+// Command and answer files that are not what a terminal normally leaves, through the shipped
+// program: a command file the monitor may not read, a folder under an answer name. The caller
+// always learns what became of its command, and nothing of the caller's is moved or lost.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "monitor/tests/programa_test_support.h"
+#include "tests/support/monitor_program.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using orvo::testing::MonitorProgram;
+
+constexpr uid_t kNobody = 65534;
+
+void MudarDonoDeTudo(const fs::path& pasta, uid_t dono) {
+  ASSERT_EQ(::lchown(pasta.c_str(), dono, dono), 0) << pasta;
+  for (const auto& e : fs::recursive_directory_iterator(pasta))
+    ASSERT_EQ(::lchown(e.path().c_str(), dono, dono), 0) << e.path();
+}
+
+// The monitor runs under an account of its own ("nobody") and a terminal of another account
+// leaves a command file only its owner may read: the terminal is answered with the cause at
+// once (not left waiting while the file is tried again and again), the file does not stay
+// behind, and the other terminals go on being answered.
+TEST(ProgramaArquivosDeComando, ACommandFileTheMonitorMayNotReadIsAnsweredWithItsCause) {
+  if (geteuid() != 0) GTEST_SKIP() << "the monitor's own account is played by giving up root; not root here";
+  orvo::testing::TempDir aparte;
+  const fs::path programa = aparte / "monitor-nobody";
+  orvo::testing::WriteFileBytes(programa, "#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                                              orvo::testing::MonitorProgramPath() + "' \"$@\"\n");
+  fs::permissions(programa, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_EQ(::chmod(aparte.path().c_str(), 0755), 0);
+
+  MonitorProgram monitor(programa.string());
+  monitor.WriteSettings();
+  MudarDonoDeTudo(monitor.Folder(), kNobody);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+
+  const fs::path parte = monitor / "comando_7.part";
+  orvo::testing::WriteFileBytes(parte, "NFE.Ativo");
+  ASSERT_EQ(::chmod(parte.c_str(), 0600), 0);
+  fs::rename(parte, monitor / "ENTNFE_7.TXT");
+  EXPECT_EQ(orvo::monitor::teste::Texto(monitor.TakeAnswer("_7", 10s)),
+            "ERRO: Arquivo de comando ilegível (permissão negada) (ENTNFE_7.TXT)")
+      << monitor.Output();
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  EXPECT_FALSE(fs::exists(monitor / "ENTNFE_7.TXT"));
+  EXPECT_FALSE(fs::exists(monitor / "ENTNFE_7.TXT.processando"));
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A folder under a terminal's answer name is the caller's: the monitor neither moves nor removes
+// it and never says it did; that terminal's answer waits, the other terminals are answered, and
+// once the folder is gone the answer is put in place, once.
+TEST(ProgramaArquivosDeComando, AFolderUnderTheAnswerNameIsLeftAloneAndTheAnswerWaitsForIt) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const fs::path pasta = monitor / "SAINFE_9.TXT";
+  fs::create_directory(pasta);
+  orvo::testing::WriteFileBytes(pasta / "do_caixa.txt", "guardado");
+  monitor.Send("NFE.Ativo", "_9");
+  ASSERT_TRUE(monitor.WaitForOutput("Arquivo de resposta não é um arquivo comum e não pode ser removido: " +
+                                    pasta.string() + " (o caminho é uma pasta)"))
+      << monitor.Output();
+  // (its answer taken by hand: looking for stray answers would read the folder)
+  monitor.Send("NFE.Ativo");
+  EXPECT_EQ(monitor.TakeAnswer("", 10s), "OK: Ativo\r\n");
+  EXPECT_TRUE(fs::is_directory(pasta));
+  EXPECT_EQ(orvo::testing::ReadFileBytes(pasta / "do_caixa.txt"), "guardado");
+  EXPECT_EQ(monitor.Output().find("foi removido"), std::string::npos) << monitor.Output();
+  fs::remove_all(pasta);
+  EXPECT_EQ(monitor.TakeAnswer("_9", 10s), "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+}  // namespace

@@ -329,8 +329,10 @@ bool TfrmOrvoNfeMonitor::LerNotificacoes() {
       const auto* ev = reinterpret_cast<const inotify_event*>(p);
       p += sizeof(inotify_event) + ev->len;
       if ((ev->mask & IN_Q_OVERFLOW) != 0) {
-        // Notifications were lost: only the folder itself can say what waits in it now.
+        // Notifications were lost: only the folder itself can say what waits in it now (and
+        // no longer which files their writers closed).
         FListarPasta = acordar = true;
+        FEmEscrita.clear();
         continue;
       }
       if (ev->wd != FVigiaDaPasta || FVigiaDaPasta < 0) continue;  // a watch given up before
@@ -339,6 +341,7 @@ bool TfrmOrvoNfeMonitor::LerNotificacoes() {
         // by the next look.
         if ((ev->mask & IN_IGNORED) == 0) inotify_rm_watch(FInotify, FVigiaDaPasta);
         FVigiaDaPasta = -1;
+        FEmEscrita.clear();
         acordar = true;
         continue;
       }
@@ -351,6 +354,8 @@ bool TfrmOrvoNfeMonitor::LerNotificacoes() {
       // Only a command file wakes the intake: the monitor's own writes in the folder (answers,
       // their temporary files, the command log, held files) do not.
       if (!NomeDeComando(nome, base, extensao)) continue;
+      if ((ev->mask & IN_CREATE) != 0) FEmEscrita[nome] = TEmEscrita{};
+      if ((ev->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) != 0) FEmEscrita.erase(nome);
       if (FChegadosNomes.insert(nome).second) FChegados.push_back(nome);
       if ((ev->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) != 0) acordar = true;
     }
@@ -359,6 +364,7 @@ bool TfrmOrvoNfeMonitor::LerNotificacoes() {
 }
 
 void TfrmOrvoNfeMonitor::EsquecerChegada(const std::string& nome) {
+  FEmEscrita.erase(nome);
   if (FChegadosNomes.erase(nome) == 0) return;
   if (auto it = std::find(FChegados.begin(), FChegados.end(), nome); it != FChegados.end()) FChegados.erase(it);
 }
@@ -441,6 +447,7 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
         if (errno == ENOENT) {
           // Gone (taken back by its writer, or an old notification of a file already taken).
           FChegadosNomes.erase(nome);
+          FEmEscrita.erase(nome);
           it = FChegados.erase(it);
         } else {
           ++it;
@@ -538,7 +545,18 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
     RecusarArquivo(nome, st, "não é um arquivo comum");
     return false;
   }
-  if (comum && AbertoParaEscrita(ArqEntTXT)) return false;
+  if (comum) {
+    switch (EscritorDoArquivo(ArqEntTXT)) {
+      case TEscritor::Presente:
+        return false;
+      case TEscritor::Nenhum:
+        FEmEscrita.erase(nome);
+        break;
+      case TEscritor::Desconhecido:
+        if (AindaEmEscrita(nome, st)) return false;
+        break;
+    }
+  }
   if (!RenomearSemSubstituir(ArqEntTXT, retido)) {
     // A file gone since the search is not refused: there is nothing left to take.
     if (errno != ENOENT) RecusarArquivo(nome, st, orvo::rtl::DescricaoErroDoSistema(errno));
@@ -589,6 +607,22 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
   }
   mCmd.Add(ComLinhasCRLF(texto));
   return true;
+}
+
+// Whether a command file the watch saw made, whose writer the system cannot name, may still
+// be being written: not closed since it was made, and changed within kQuietudeDoComando.
+bool TfrmOrvoNfeMonitor::AindaEmEscrita(const std::string& nome, const struct stat& st) {
+  const auto it = FEmEscrita.find(nome);
+  if (it == FEmEscrita.end()) return false;
+  TEmEscrita& e = it->second;
+  const auto agora = std::chrono::steady_clock::now();
+  if (e.tamanho != static_cast<long long>(st.st_size) || e.mtime_ns != NanoSegundos(st.st_mtim)) {
+    e = TEmEscrita{static_cast<long long>(st.st_size), NanoSegundos(st.st_mtim), agora};
+    return true;
+  }
+  if (agora - e.desde < kQuietudeDoComando) return true;
+  FEmEscrita.erase(it);
+  return false;
 }
 
 void TfrmOrvoNfeMonitor::Processar() {

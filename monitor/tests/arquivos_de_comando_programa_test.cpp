@@ -1,13 +1,16 @@
 // Command and answer files that are not what a terminal normally leaves, through the shipped
 // program: a command file the monitor may not read, a folder under an answer name. The caller
 // always learns what became of its command, and nothing of the caller's is moved or lost.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/monitor_program.h"
@@ -27,23 +30,33 @@ void MudarDonoDeTudo(const fs::path& pasta, uid_t dono) {
     ASSERT_EQ(::lchown(e.path().c_str(), dono, dono), 0) << e.path();
 }
 
-// The monitor runs under an account of its own ("nobody") and a terminal of another account
-// leaves a command file only its owner may read: the terminal is answered with the cause at
-// once (not left waiting while the file is tried again and again), the file does not stay
-// behind, and the other terminals go on being answered.
-TEST(ProgramaArquivosDeComando, ACommandFileTheMonitorMayNotReadIsAnsweredWithItsCause) {
-  if (geteuid() != 0) GTEST_SKIP() << "the monitor's own account is played by giving up root; not root here";
+// The monitor run under an account of its own ("nobody"), its program folder that account's,
+// while the terminals (this test) write as root: the monitor cannot ask the system whether
+// their writers still hold their files open.
+class ProgramaDeOutraConta : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "the monitor's own account is played by giving up root; not root here";
+    orvo::testing::WriteFileBytes(programa, "#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                                                orvo::testing::MonitorProgramPath() + "' \"$@\"\n");
+    fs::permissions(programa, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_EQ(::chmod(aparte.path().c_str(), 0755), 0);
+    monitor.emplace(programa.string());
+    monitor->WriteSettings();
+    MudarDonoDeTudo(monitor->Folder(), kNobody);
+    ASSERT_TRUE(monitor->Start()) << monitor->Output();
+  }
+
   orvo::testing::TempDir aparte;
   const fs::path programa = aparte / "monitor-nobody";
-  orvo::testing::WriteFileBytes(programa, "#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups '" +
-                                              orvo::testing::MonitorProgramPath() + "' \"$@\"\n");
-  fs::permissions(programa, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  ASSERT_EQ(::chmod(aparte.path().c_str(), 0755), 0);
+  std::optional<MonitorProgram> monitor;
+};
 
-  MonitorProgram monitor(programa.string());
-  monitor.WriteSettings();
-  MudarDonoDeTudo(monitor.Folder(), kNobody);
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+// A terminal of another account leaves a command file only its owner may read: the terminal is
+// answered with the cause at once (not left waiting while the file is tried again and again),
+// the file does not stay behind, and the other terminals go on being answered.
+TEST_F(ProgramaDeOutraConta, ACommandFileTheMonitorMayNotReadIsAnsweredWithItsCause) {
+  MonitorProgram& monitor = *this->monitor;
 
   const fs::path parte = monitor / "comando_7.part";
   orvo::testing::WriteFileBytes(parte, "NFE.Ativo");
@@ -55,6 +68,35 @@ TEST(ProgramaArquivosDeComando, ACommandFileTheMonitorMayNotReadIsAnsweredWithIt
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
   EXPECT_FALSE(fs::exists(monitor / "ENTNFE_7.TXT"));
   EXPECT_FALSE(fs::exists(monitor / "ENTNFE_7.TXT.processando"));
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A terminal of another account writes its command straight into its command file, pausing
+// half-way: the half written is not run as a shorter command; the whole command is run once
+// the file is closed, while the other terminals are answered meanwhile. A command file linked
+// in whole under the command name (never opened there, so never closed) is answered too.
+TEST_F(ProgramaDeOutraConta, AFileOfAnotherAccountStillBeingWrittenIsNotRunCut) {
+  MonitorProgram& monitor = *this->monitor;
+  const fs::path lento = monitor / "ENTNFE_5.TXT";
+  const int escritor = ::open(lento.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  ASSERT_GE(escritor, 0);
+  const std::string inicio = "NFE.Ativo(\"ab", fim = "cd\")";
+  ASSERT_EQ(::write(escritor, inicio.data(), inicio.size()), static_cast<ssize_t>(inicio.size()));
+  // Meanwhile another terminal, and a pause longer than the intake's interval.
+  monitor.Send("NFE.Ativo");
+  EXPECT_EQ(monitor.TakeAnswer("", 10s), "OK: Ativo\r\n");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(fs::exists(lento)) << "taken while it was being written";
+  ASSERT_EQ(::write(escritor, fim.data(), fim.size()), static_cast<ssize_t>(fim.size()));
+  ASSERT_EQ(::close(escritor), 0);
+  EXPECT_EQ(monitor.TakeAnswer("_5", 10s), "OK: Ativo\r\n");
+  EXPECT_NE(monitor.Log().find(" - NFE.Ativo(\"abcd\")\r\nOK: Ativo\r\n"), std::string::npos) << monitor.Log();
+
+  const fs::path inteiro = monitor / "comando_6.part";
+  orvo::testing::WriteFileBytes(inteiro, "NFE.Ativo(\"ligado\")");
+  fs::create_hard_link(inteiro, monitor / "ENTNFE_6.TXT");
+  fs::remove(inteiro);
+  EXPECT_EQ(monitor.TakeAnswer("_6", 10s), "OK: Ativo\r\n");
   EXPECT_EQ(monitor.Stop(), "");
 }
 

@@ -734,6 +734,73 @@ TEST_F(MonitorTcpFixture, ClosingWordClosesTheClientConnection) {
   EXPECT_TRUE(Ler("LOG.TXT").ends_with("sair\r\nOK: Obrigado por usar o OrvoNFeMonitor\r\n"));
 }
 
+// A client that stops reading while a large answer is sent to it holds the monitor up for the
+// send's time-out only: another client is answered meanwhile. The answer cut short ends the
+// connection, so that nothing the client reads later joins the rest of it to a later answer:
+// whatever arrives ended by the byte 3 is one whole answer.
+TEST_F(MonitorTcpFixture, AClientThatDoesNotReadItsAnswerNeitherHoldsUpOthersNorGetsAnswersRunTogether) {
+  Configurar();
+  Iniciar();
+  monitor.Controles.rbTCP = true;
+  monitor.Controles.rbTXT = false;
+  const std::string grande(32 << 20, 'x');
+  monitor.RegistrarExecutor("NFE", [&](TOrvoNFeCTeCmd& cmd) {
+    cmd.SetResposta(cmd.Metodo() == "grande" ? grande : "feito " + cmd.Params(0));
+  });
+  monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
+    monitor.TcpServerConecta(s, enviar);
+  };
+  monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
+    monitor.TcpServerRecebeDados(s, recebido, enviar);
+  };
+  monitor.TcpServer->SetTimeOut(300);
+  const uint16_t porta = AtivarServidor();
+
+  std::atomic<bool> grande_pedido{false}, outro_respondido{false};
+  std::string do_lento, do_outro;
+  std::thread lento([&] {
+    net::TcpSocket c;
+    if (c.Connect("127.0.0.1", porta, 2000)) {
+      c.RecvTerminated("\x03", 5000);  // the greeting
+      c.Send("NFE.Grande\r\n.\r\n");
+      grande_pedido = true;
+      for (int i = 0; i < 1000 && !outro_respondido; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      c.Send("NFE.Fazer(b)\r\n.\r\n");
+      // Everything that arrives, until the end of the stream or a quiet second.
+      while (c.WaitReadable(1000)) {
+        const std::string parte = c.RecvPacket(1000);
+        if (parte.empty()) break;
+        do_lento += parte;
+      }
+    }
+  });
+  std::thread outro([&] {
+    for (int i = 0; i < 1000 && !grande_pedido; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    net::TcpSocket c;
+    if (c.Connect("127.0.0.1", porta, 2000)) {
+      c.RecvTerminated("\x03", 5000);
+      c.Send("NFE.Fazer(B)\r\n.\r\n");
+      do_outro = c.RecvTerminated("\x03", 5000);
+    }
+    outro_respondido = true;
+  });
+  std::thread fim([&] {
+    lento.join();
+    outro.join();
+    loop.Terminate();
+  });
+  loop.Run();
+  fim.join();
+
+  EXPECT_EQ(do_outro, "OK: feito B");
+  for (size_t inicio = 0, tres; (tres = do_lento.find('\x03', inicio)) != std::string::npos; inicio = tres + 1) {
+    const std::string_view resposta = std::string_view(do_lento).substr(inicio, tres - inicio);
+    EXPECT_TRUE(resposta == "OK: " + grande || resposta == "OK: feito b")
+        << "an answer of " << resposta.size() << " bytes ending in \"" << resposta.substr(resposta.size() - std::min<size_t>(20, resposta.size())) << "\"";
+  }
+}
+
 TEST_F(MonitorTcpFixture, ClosingDetachesTheDisconnectionHandlerAndDeactivatesTheServer) {
   Configurar();
   Iniciar();

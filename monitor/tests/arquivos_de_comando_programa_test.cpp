@@ -124,4 +124,47 @@ TEST(ProgramaArquivosDeComando, AFolderUnderTheAnswerNameIsLeftAloneAndTheAnswer
   EXPECT_EQ(monitor.Stop(), "");
 }
 
+// What a terminal may leave under a command or answer name besides a plain command file, each
+// beside a terminal writing as it should (its answer must come whatever the other left): a name
+// in other letters is answered under the answer name with the same suffix; a symbolic link is
+// answered with an error, only the link goes and its target is untouched; a folder is left
+// where it is, unanswered; an answer not taken yet stays ahead of the next one in the same file.
+TEST(ProgramaArquivosDeComando, OddEntriesUnderTheCommandNamesHoldUpNoOtherTerminal) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  orvo::testing::TempDir fora;
+  const fs::path alvo = fora / "alvo.txt";
+  orvo::testing::WriteFileBytes(alvo, "NFE.Ativo");
+  const auto responde = [&](const char* caso) {
+    monitor.Send("NFE.Ativo(\"vizinho\")", "_1");
+    EXPECT_EQ(monitor.TakeAnswer("_1", 10s), "OK: Ativo\r\n") << caso;
+  };
+
+  orvo::testing::WriteFileBytes(monitor / "entnfe.part", "NFE.Ativo");
+  fs::rename(monitor / "entnfe.part", monitor / "entnfe_2.txt");
+  responde("other letters");
+  for (int i = 0; i < 1000 && !fs::exists(monitor / "SAINFE_2.txt"); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(monitor / "SAINFE_2.txt"), "OK: Ativo\r\n");
+  fs::remove(monitor / "SAINFE_2.txt");
+
+  fs::create_symlink(alvo, monitor / "ENTNFE_3.TXT");
+  responde("a symbolic link");
+  EXPECT_EQ(orvo::monitor::teste::Texto(monitor.TakeAnswer("_3", 10s)),
+            "ERRO: Arquivo de comando não é um arquivo comum (ENTNFE_3.TXT)");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(monitor / "ENTNFE_3.TXT")));
+  EXPECT_EQ(orvo::testing::ReadFileBytes(alvo), "NFE.Ativo");
+
+  fs::create_directory(monitor / "ENTNFE_4.TXT");
+  responde("a folder");
+  EXPECT_TRUE(fs::is_directory(monitor / "ENTNFE_4.TXT"));
+  EXPECT_FALSE(fs::exists(monitor / "SAINFE_4.TXT"));
+  fs::remove(monitor / "ENTNFE_4.TXT");
+
+  orvo::testing::WriteFileBytes(monitor / "SAINFE_5.TXT", "OK: anterior\r\n");
+  monitor.Send("NFE.Ativo", "_5");
+  responde("an answer not taken");
+  EXPECT_EQ(monitor.TakeAnswer("_5", 10s), "OK: anterior\r\nOK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 }  // namespace

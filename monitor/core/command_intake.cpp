@@ -1045,6 +1045,14 @@ void TfrmOrvoNfeMonitor::EntregarRespostasRetidas() {
 
 namespace {
 
+// The error opening a file for reading gives (0 when it opens); a symbolic link is not followed.
+int ErroDeLeitura(const std::string& caminho) {
+  const int fd = open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  close(fd);
+  return 0;
+}
+
 std::string ArquivoDeRespostaNaoRemovido(const std::string& caminho, int erro) {
   return "Arquivo de resposta não é um arquivo comum e não pode ser removido: " + caminho + " (" +
          orvo::rtl::DescricaoErroDoSistema(erro) + ")";
@@ -1123,6 +1131,11 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
       // waits until it is gone.
       if (struct stat st {}; lstat(ArqSaiTXT.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         throw std::runtime_error(ArquivoDeRespostaNaoRemovido(ArqSaiTXT, EISDIR));
+      // Nor is an answer not taken yet that the monitor may not read (left by a run under
+      // another account): moved aside it could not be joined, and its caller would no longer
+      // find it. The new answer waits until it is taken.
+      if (const int erro = ErroDeLeitura(ArqSaiTXT); erro == EACCES || erro == EPERM)
+        throw std::runtime_error("Erro ao ler: " + ArqSaiTXT + " (" + CausaDaFalha(erro) + ")");
       // An answer not taken yet: moved aside in one step, so the caller either took it
       // before or finds it again, ahead of the new one.
       if (!RenomearSemSubstituir(ArqSaiTXT, anterior)) continue;
@@ -1145,10 +1158,13 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
         continue;
       case TLeituraArquivo::Ausente:
         continue;
-      default:
-        // An answer not taken yet that cannot be read now (an input/output error) is kept:
-        // the new answer is held behind it, named by its cause.
-        throw std::runtime_error("Erro ao ler: " + anterior + " (" + CausaDaFalha(errno) + ")");
+      default: {
+        // An answer not taken yet that cannot be read now (an input/output error) is kept
+        // where its caller looks for it: the new answer is held behind it, named by its cause.
+        const int erro = errno;
+        RenomearSemSubstituir(anterior, ArqSaiTXT);
+        throw std::runtime_error("Erro ao ler: " + ArqSaiTXT + " (" + CausaDaFalha(erro) + ")");
+      }
     }
     if (LerArquivoComum(ArqSaiTMP, SIZE_MAX, bytes_nova) != TLeituraArquivo::Lido)
       throw std::runtime_error("Erro ao ler: " + ArqSaiTMP + " (" + CausaDaFalha(errno) + ")");

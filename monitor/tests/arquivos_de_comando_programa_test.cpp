@@ -100,6 +100,24 @@ TEST_F(ProgramaDeOutraConta, AFileOfAnotherAccountStillBeingWrittenIsNotRunCut) 
   EXPECT_EQ(monitor.Stop(), "");
 }
 
+// An answer not taken yet that the monitor may not read (left by a run under another account)
+// stays where its caller looks for it; the terminal's new answer waits behind it and comes once
+// the old one is taken.
+TEST_F(ProgramaDeOutraConta, AnUnreadAnswerTheMonitorMayNotReadStaysInPlaceAheadOfTheNewOne) {
+  MonitorProgram& monitor = *this->monitor;
+  const fs::path anterior = monitor / "SAINFE_8.TXT";
+  orvo::testing::WriteFileBytes(anterior, "OK: anterior\r\n");
+  ASSERT_EQ(::chmod(anterior.c_str(), 0600), 0);
+  monitor.Send("NFE.Ativo", "_8");
+  ASSERT_TRUE(monitor.WaitForOutput("Erro ao ler: " + anterior.string() + " (permissão negada)")) << monitor.Output();
+  monitor.Send("NFE.Ativo");
+  EXPECT_EQ(monitor.TakeAnswer("", 10s), "OK: Ativo\r\n");
+  EXPECT_EQ(orvo::testing::ReadFileBytes(anterior), "OK: anterior\r\n");
+  EXPECT_EQ(monitor.TakeAnswer("_8", 10s), "OK: anterior\r\n");
+  EXPECT_EQ(monitor.TakeAnswer("_8", 10s), "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 // A folder under a terminal's answer name is the caller's: the monitor neither moves nor removes
 // it and never says it did; that terminal's answer waits, the other terminals are answered, and
 // once the folder is gone the answer is put in place, once.

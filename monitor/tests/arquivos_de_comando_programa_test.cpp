@@ -185,4 +185,38 @@ TEST(ProgramaArquivosDeComando, OddEntriesUnderTheCommandNamesHoldUpNoOtherTermi
   EXPECT_EQ(monitor.Stop(), "");
 }
 
+// A command file whose byte-order mark names UTF-8 or UTF-16 is read in it; one whose bytes then
+// do not follow it (cut in the middle of a character, Windows-1252 bytes behind a UTF-8 mark) is
+// answered with an error naming the byte, never run with "?" in place of what it held.
+TEST(ProgramaArquivosDeComando, ACommandFileThatDoesNotFollowItsByteOrderMarkIsNotRun) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const auto utf16 = [](std::string_view ascii, bool big) {
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) bytes += big ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+  };
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    std::string resposta;  // as UTF-8 text
+  } casos[] = {
+      {"UTF-8 mark", "\xEF\xBB\xBFNFE.Ativo", "OK: Ativo"},
+      {"UTF-16 little-endian", utf16("NFE.Ativo", false), "OK: Ativo"},
+      {"UTF-16 big-endian", utf16("NFE.Ativo", true), "OK: Ativo"},
+      {"Windows-1252 behind a UTF-8 mark", "\xEF\xBB\xBFNFE.Ativo(\"Jo\xE3o\")",
+       "ERRO: Arquivo de comando ilegível (texto que não é UTF-8 válido no byte 17) (ENTNFE.TXT)"},
+      {"UTF-16 cut after half a character", utf16("NFE.Ativo", false).substr(0, 19),
+       "ERRO: Arquivo de comando ilegível (texto que não é UTF-16 válido no byte 19) (ENTNFE.TXT)"},
+      {"UTF-16 with half of a surrogate pair", utf16("NFE.Ativo(\"", false) + "\x3D\xD8" + utf16("\")", false).substr(2),
+       "ERRO: Arquivo de comando ilegível (texto que não é UTF-16 válido no byte 25) (ENTNFE.TXT)"},
+  };
+  for (const Caso& caso : casos) {
+    const orvo::testing::CommandExchange r = monitor.Run(caso.bytes);
+    EXPECT_EQ(r.Problem, "") << caso.nome;
+    EXPECT_EQ(orvo::monitor::teste::Texto(r.Answer), caso.resposta) << caso.nome;
+  }
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 }  // namespace

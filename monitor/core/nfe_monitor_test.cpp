@@ -801,6 +801,71 @@ TEST_F(MonitorTcpFixture, AClientThatDoesNotReadItsAnswerNeitherHoldsUpOthersNor
   }
 }
 
+// How clients send: a command cut short by the client's close is never run; one sent a byte at
+// a time within the time-out, or one with NUL bytes, is answered once, on its own connection,
+// each beside the others.
+TEST_F(MonitorTcpFixture, EachClientsCommandIsRunOnceWholeOrNotAtAll) {
+  Configurar();
+  Iniciar();
+  monitor.Controles.rbTCP = true;
+  monitor.Controles.rbTXT = false;
+  monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
+    monitor.TcpServerConecta(s, enviar);
+  };
+  monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
+    monitor.TcpServerRecebeDados(s, recebido, enviar);
+  };
+  const uint16_t porta = AtivarServidor();
+  struct Caso {
+    const char* nome;
+    std::string enviado;
+    bool aos_poucos;      // a byte at a time
+    bool fecha_no_meio;   // the client closes before the terminator
+    std::string resposta;  // what the client reads, up to the byte 3 ("" for nothing)
+  } casos[] = {
+      {"cut short", "NFE.Fazer(cortado", false, true, ""},
+      {"a byte at a time", "NFE.Fazer(lento)\r\n.\r\n", true, false, "OK: feito lento"},
+      {"NUL bytes", std::string("NFE.Fazer(a\0b)\r\n.\r\n", 19), false, false, "ERRO: Comando cont\xE9m caractere nulo"},
+  };
+  std::vector<std::string> lidas(std::size(casos));
+  std::vector<std::thread> clientes;
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    clientes.emplace_back([&, i] {
+      const Caso& caso = casos[i];
+      net::TcpSocket c;
+      if (!c.Connect("127.0.0.1", porta, 2000)) return;
+      c.RecvTerminated("\x03", 5000);  // the greeting
+      if (caso.aos_poucos) {
+        for (char b : caso.enviado) {
+          c.Send(std::string(1, b));
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      } else {
+        c.Send(caso.enviado);
+      }
+      if (caso.fecha_no_meio) {
+        c.Close();
+        return;
+      }
+      lidas[i] = c.RecvTerminated("\x03", 5000);
+    });
+  }
+  std::thread fim([&] {
+    for (std::thread& t : clientes) t.join();
+    // Every end noted before the loop stops.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    loop.Terminate();
+  });
+  loop.Run();
+  fim.join();
+  for (size_t i = 0; i < std::size(casos); ++i) EXPECT_EQ(lidas[i], casos[i].resposta) << casos[i].nome;
+  const std::string log = Ler("LOG.TXT");
+  EXPECT_EQ(log.find("cortado"), std::string::npos) << log;
+  size_t lentos = 0;
+  for (size_t p = log.find("NFE.Fazer(lento)\r\n"); p != std::string::npos; p = log.find("NFE.Fazer(lento)\r\n", p + 1)) ++lentos;
+  EXPECT_EQ(lentos, 1u) << log;
+}
+
 TEST_F(MonitorTcpFixture, ClosingDetachesTheDisconnectionHandlerAndDeactivatesTheServer) {
   Configurar();
   Iniciar();

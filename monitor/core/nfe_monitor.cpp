@@ -46,6 +46,8 @@ TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop) : FLoop(loop) {
   TcpServer->SetIP("127.0.0.1");
   TcpServer->SetPort("3434");
   TcpServer->SetWaitInterval(10);
+  // A command over TCP is held to the size of a command file.
+  TcpServer->SetTamanhoMaximo(kLimiteArquivoComando);
   TcpServer->OnDesConecta = [this](orvo::net::TcpSocket* socket, int32_t erro, const std::string& desc) {
     TcpServerDesConecta(socket, erro, desc);
   };

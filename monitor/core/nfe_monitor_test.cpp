@@ -598,6 +598,7 @@ TEST_F(MonitorTcpFixture, ServerIsOffAtStartWithOnlyTheDisconnectionHandlerAttac
   EXPECT_EQ(servidor.IP(), "127.0.0.1");
   EXPECT_EQ(servidor.Port(), "3434");
   EXPECT_EQ(servidor.WaitInterval(), 10);
+  EXPECT_EQ(servidor.TamanhoMaximo(), kLimiteArquivoComando);
   EXPECT_EQ(servidor.StrTerminador(), "\r\n.\r\n");
   EXPECT_FALSE(servidor.OnConecta);
   EXPECT_FALSE(servidor.OnRecebeDados);

@@ -586,6 +586,17 @@ class MonitorTcpFixture : public MonitorFixture {
     monitor.TcpServer->Ativar();
     return monitor.TcpServer->TCPBlockSocket()->LocalPort();
   }
+  // TCP mode, with the greeting and receive handlers attached.
+  void LigarModoTcp() {
+    monitor.Controles.rbTCP = true;
+    monitor.Controles.rbTXT = false;
+    monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
+      monitor.TcpServerConecta(s, enviar);
+    };
+    monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
+      monitor.TcpServerRecebeDados(s, recebido, enviar);
+    };
+  }
   bool PainelContem(const std::string& linha) { return monitor.mResp.IndexOf(linha) >= 0; }
   static constexpr const char* kAlerta = "ALERTA: Fim da Conexão com: 127.0.0.1 em: 05/03/24 14:07:09";
 };
@@ -624,14 +635,7 @@ TEST_F(MonitorTcpFixture, ServerIsOffAtStartWithOnlyTheDisconnectionHandlerAttac
 TEST_F(MonitorTcpFixture, CommandsOverTcpAreAnsweredOnTheConnectionAndLogged) {
   Configurar();
   Iniciar();
-  monitor.Controles.rbTCP = true;
-  monitor.Controles.rbTXT = false;
-  monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
-    monitor.TcpServerConecta(s, enviar);
-  };
-  monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
-    monitor.TcpServerRecebeDados(s, recebido, enviar);
-  };
+  LigarModoTcp();
   const uint16_t porta = AtivarServidor();
 
   // Commands in the client's ANSI code page, ended by the terminator; the answers as read.
@@ -691,14 +695,7 @@ TEST_F(MonitorTcpFixture, ClosingWordClosesTheClientConnection) {
   Configurar();
   Iniciar();
   RegistrarComandosGerais(monitor);
-  monitor.Controles.rbTCP = true;
-  monitor.Controles.rbTXT = false;
-  monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
-    monitor.TcpServerConecta(s, enviar);
-  };
-  monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
-    monitor.TcpServerRecebeDados(s, recebido, enviar);
-  };
+  LigarModoTcp();
   const uint16_t porta = AtivarServidor();
   std::string ativo;
   bool fechada = false;
@@ -742,18 +739,11 @@ TEST_F(MonitorTcpFixture, ClosingWordClosesTheClientConnection) {
 TEST_F(MonitorTcpFixture, AClientThatDoesNotReadItsAnswerNeitherHoldsUpOthersNorGetsAnswersRunTogether) {
   Configurar();
   Iniciar();
-  monitor.Controles.rbTCP = true;
-  monitor.Controles.rbTXT = false;
+  LigarModoTcp();
   const std::string grande(32 << 20, 'x');
   monitor.RegistrarExecutor("NFE", [&](TOrvoNFeCTeCmd& cmd) {
     cmd.SetResposta(cmd.Metodo() == "grande" ? grande : "feito " + cmd.Params(0));
   });
-  monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
-    monitor.TcpServerConecta(s, enviar);
-  };
-  monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
-    monitor.TcpServerRecebeDados(s, recebido, enviar);
-  };
   monitor.TcpServer->SetTimeOut(300);
   const uint16_t porta = AtivarServidor();
 
@@ -808,14 +798,7 @@ TEST_F(MonitorTcpFixture, AClientThatDoesNotReadItsAnswerNeitherHoldsUpOthersNor
 TEST_F(MonitorTcpFixture, EachClientsCommandIsRunOnceWholeOrNotAtAll) {
   Configurar();
   Iniciar();
-  monitor.Controles.rbTCP = true;
-  monitor.Controles.rbTXT = false;
-  monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
-    monitor.TcpServerConecta(s, enviar);
-  };
-  monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
-    monitor.TcpServerRecebeDados(s, recebido, enviar);
-  };
+  LigarModoTcp();
   const uint16_t porta = AtivarServidor();
   struct Caso {
     const char* nome;

@@ -137,6 +137,12 @@ TEST(ProgramaArquivosDeComando, AFolderUnderTheAnswerNameIsLeftAloneAndTheAnswer
   EXPECT_TRUE(fs::is_directory(pasta));
   EXPECT_EQ(orvo::testing::ReadFileBytes(pasta / "do_caixa.txt"), "guardado");
   EXPECT_EQ(monitor.Output().find("foi removido"), std::string::npos) << monitor.Output();
+  // Still there when the monitor is stopped and started again: the answer waits on.
+  monitor.Terminate();
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  monitor.Send("NFE.Ativo");
+  EXPECT_EQ(monitor.TakeAnswer("", 10s), "OK: Ativo\r\n");
+  EXPECT_TRUE(fs::is_directory(pasta));
   fs::remove_all(pasta);
   EXPECT_EQ(monitor.TakeAnswer("_9", 10s), "OK: Ativo\r\n");
   EXPECT_EQ(monitor.Stop(), "");

@@ -165,7 +165,7 @@ void TOrvoTCPServerThread::Execute() {
         break;
       }
       if (!FSocket->WaitReadable(server.WaitInterval()) || FTerminated) continue;
-      FRecebido = FSocket->RecvTerminated(server.StrTerminador(), server.TimeOut());
+      FRecebido = FSocket->RecvTerminated(server.StrTerminador(), server.TimeOut(), server.TamanhoMaximo());
       FErro = FSocket->LastError();
       if (FErro != 0) break;
       if (server.OnRecebeDados) {

@@ -106,6 +106,12 @@ class TOrvoTCPServer : public TOrvoComponent {
   // The terminator bytes.
   const std::string& StrTerminador() const { return FStrTerminador; }
 
+  // The longest message taken: a connection whose message grows past it without its
+  // terminator ends with the socket's "no buffer space" error, its message not handed over.
+  // No limit at first.
+  size_t TamanhoMaximo() const { return FTamanhoMaximo.load(); }
+  void SetTamanhoMaximo(size_t Value) { FTamanhoMaximo = Value; }
+
   // Run the events on the main thread (the initial setting) rather than on the
   // connection threads.
   bool UsaSynchronize() const { return FUsaSynchronize.load(); }
@@ -153,6 +159,7 @@ class TOrvoTCPServer : public TOrvoComponent {
   std::string FPort = "0";
   std::atomic<int32_t> FTimeOut{5000};
   std::atomic<int32_t> FWaitInterval{200};
+  std::atomic<size_t> FTamanhoMaximo{SIZE_MAX};
   std::string FTerminador;
   std::string FStrTerminador;
   std::atomic<bool> FUsaSynchronize{true};

@@ -233,6 +233,31 @@ TEST(TOrvoTCPServer, PartialMessageTimesOut) {
   EXPECT_TRUE(rs.Received().empty());
 }
 
+// A message may reach the size limit, not pass it: one that passes it, whether its terminator
+// came with it or it keeps coming without one, ends its connection with the socket's "no
+// buffer space" error and is never handed over; the connections beside it go on.
+TEST(TOrvoTCPServer, AMessagePastTheSizeLimitEndsItsConnectionUnread) {
+  RecordingServer rs;
+  rs.server.SetUsaSynchronize(false);
+  rs.server.SetTerminador("#3");
+  rs.server.SetTamanhoMaximo(1000);
+  rs.Start();
+  net::TcpSocket no_limite = rs.Connect(), com_fim = rs.Connect(), sem_fim = rs.Connect();
+  ASSERT_TRUE(no_limite.Send(std::string(1000, 'a') + "\x03"));
+  EXPECT_EQ(no_limite.RecvTerminated("\x03", 5000), "OK:" + std::string(1000, 'a'));
+  ASSERT_TRUE(com_fim.Send(std::string(1001, 'b') + "\x03"));
+  // (sent in pieces, as a client streaming a huge command does, within the time-out)
+  for (int i = 0; i < 64; ++i) sem_fim.Send(std::string(256, 'c'));
+  ASSERT_TRUE(Eventually([&] { return rs.Endings().size() == 2; }));
+  for (const Ending& e : rs.Endings()) {
+    EXPECT_EQ(e.erro, net::kErrorNoBufferSpace);
+    EXPECT_EQ(e.desc, net::SocketErrorDescription(net::kErrorNoBufferSpace));
+  }
+  EXPECT_EQ(rs.Received(), std::vector<std::string>{std::string(1000, 'a')});
+  ASSERT_TRUE(no_limite.Send("mais\x03"));
+  EXPECT_EQ(no_limite.RecvTerminated("\x03", 5000), "OK:mais");
+}
+
 TEST(TOrvoTCPServer, DeactivatingWithTwoConnections) {
   RecordingServer rs;
   rs.server.SetUsaSynchronize(false);

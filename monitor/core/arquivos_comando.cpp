@@ -300,15 +300,18 @@ void PausaDoPasso(std::string_view passo, std::stop_token parar) {
   while (!parar.stop_requested() && ExisteEntrada(pausa)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-bool AbertoParaEscrita(const std::string& caminho) {
+TEscritor EscritorDoArquivo(const std::string& caminho) {
   Descritor f(open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-  if (f.fd < 0) return false;
+  if (f.fd < 0) return TEscritor::Desconhecido;
   // A read lease is refused while any process has the file open for writing. A lease granted
   // goes with the descriptor's close, before close returns: a writer opening the file later is
-  // never held up by it.
-  if (fcntl(f.fd, F_SETLEASE, F_RDLCK) == 0) return false;
-  return errno == EAGAIN || errno == EBUSY;
+  // never held up by it. A lease is also refused, with another error, on a file of another
+  // account and where the file system has none.
+  if (fcntl(f.fd, F_SETLEASE, F_RDLCK) == 0) return TEscritor::Nenhum;
+  return errno == EAGAIN || errno == EBUSY ? TEscritor::Presente : TEscritor::Desconhecido;
 }
+
+bool AbertoParaEscrita(const std::string& caminho) { return EscritorDoArquivo(caminho) == TEscritor::Presente; }
 
 std::string PastaDe(std::string_view caminho) { return Partes(caminho).pasta; }
 

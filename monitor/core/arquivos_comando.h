@@ -91,9 +91,12 @@ void PassoDoComando(std::string_view passo);
 // requested. Without the variables nothing happens.
 void PausaDoPasso(std::string_view passo, std::stop_token parar);
 
-// Whether some process holds the file open for writing (its writer has not finished it).
-// Answers false when the system cannot tell (file of another user, file system without
-// leases).
+// Whether some process holds the file open for writing (its writer has not finished it), as
+// far as the system can tell: it cannot for a file of another account (unless the monitor runs
+// as root) nor on a file system without leases.
+enum class TEscritor { Nenhum, Presente, Desconhecido };
+TEscritor EscritorDoArquivo(const std::string& caminho);
+// EscritorDoArquivo is Presente.
 bool AbertoParaEscrita(const std::string& caminho);
 
 // Folder of a path with its trailing "/" ("" for a bare name), its name, its extension

@@ -329,8 +329,10 @@ bool TfrmOrvoNfeMonitor::LerNotificacoes() {
       const auto* ev = reinterpret_cast<const inotify_event*>(p);
       p += sizeof(inotify_event) + ev->len;
       if ((ev->mask & IN_Q_OVERFLOW) != 0) {
-        // Notifications were lost: only the folder itself can say what waits in it now.
+        // Notifications were lost: only the folder itself can say what waits in it now (and
+        // no longer which files their writers closed).
         FListarPasta = acordar = true;
+        FEmEscrita.clear();
         continue;
       }
       if (ev->wd != FVigiaDaPasta || FVigiaDaPasta < 0) continue;  // a watch given up before
@@ -339,6 +341,7 @@ bool TfrmOrvoNfeMonitor::LerNotificacoes() {
         // by the next look.
         if ((ev->mask & IN_IGNORED) == 0) inotify_rm_watch(FInotify, FVigiaDaPasta);
         FVigiaDaPasta = -1;
+        FEmEscrita.clear();
         acordar = true;
         continue;
       }
@@ -351,6 +354,8 @@ bool TfrmOrvoNfeMonitor::LerNotificacoes() {
       // Only a command file wakes the intake: the monitor's own writes in the folder (answers,
       // their temporary files, the command log, held files) do not.
       if (!NomeDeComando(nome, base, extensao)) continue;
+      if ((ev->mask & IN_CREATE) != 0) FEmEscrita[nome] = TEmEscrita{};
+      if ((ev->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) != 0) FEmEscrita.erase(nome);
       if (FChegadosNomes.insert(nome).second) FChegados.push_back(nome);
       if ((ev->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) != 0) acordar = true;
     }
@@ -359,6 +364,7 @@ bool TfrmOrvoNfeMonitor::LerNotificacoes() {
 }
 
 void TfrmOrvoNfeMonitor::EsquecerChegada(const std::string& nome) {
+  FEmEscrita.erase(nome);
   if (FChegadosNomes.erase(nome) == 0) return;
   if (auto it = std::find(FChegados.begin(), FChegados.end(), nome); it != FChegados.end()) FChegados.erase(it);
 }
@@ -441,6 +447,7 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
         if (errno == ENOENT) {
           // Gone (taken back by its writer, or an old notification of a file already taken).
           FChegadosNomes.erase(nome);
+          FEmEscrita.erase(nome);
           it = FChegados.erase(it);
         } else {
           ++it;
@@ -525,6 +532,42 @@ void TfrmOrvoNfeMonitor::ResponderErroDeArquivo(const std::string& mensagem) {
   EscreverResposta("", "ERRO: " + mensagem + " (" + NomeDe(ArqEntTXT) + ")");
 }
 
+namespace {
+
+// Where the bytes of a command file whose byte-order mark names UTF-8 or UTF-16 stop following
+// that encoding (an ill-formed sequence, a lone surrogate, an odd last byte): the offset of
+// the first byte that does; nothing when they follow it or the file names no encoding.
+std::optional<size_t> ForaDaCodificacao(std::string_view bytes, TTextEncoding coding) {
+  if (coding == TTextEncoding::Utf8Bom) {
+    for (size_t pos = 3; pos < bytes.size();) {
+      const size_t inicio = pos;
+      if (orvo::rtl::NextCodePoint(bytes, pos) == 0xFFFD && bytes.substr(inicio, 3) != "\xEF\xBF\xBD") return inicio;
+    }
+    return std::nullopt;
+  }
+  if (coding != TTextEncoding::Utf16LE && coding != TTextEncoding::Utf16BE) return std::nullopt;
+  const bool big = coding == TTextEncoding::Utf16BE;
+  const auto unidade = [&](size_t i) -> uint32_t {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return big ? (a << 8 | b) : (b << 8 | a);
+  };
+  size_t i = 2;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const uint32_t u = unidade(i);
+    if (u >= 0xDC00 && u <= 0xDFFF) return i;
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 3 >= bytes.size()) return i;
+      const uint32_t baixa = unidade(i + 2);
+      if (baixa < 0xDC00 || baixa > 0xDFFF) return i;
+      i += 2;
+    }
+  }
+  if (i < bytes.size()) return i;
+  return std::nullopt;
+}
+
+}  // namespace
+
 // Takes the command file: renames it aside and reads it into the command pane. A file its
 // writer still holds open is left for a later tick. Nothing is read through a symbolic
 // link: a link under a command name is answered with an error and removed (the link only).
@@ -538,7 +581,18 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
     RecusarArquivo(nome, st, "não é um arquivo comum");
     return false;
   }
-  if (comum && AbertoParaEscrita(ArqEntTXT)) return false;
+  if (comum) {
+    switch (EscritorDoArquivo(ArqEntTXT)) {
+      case TEscritor::Presente:
+        return false;
+      case TEscritor::Nenhum:
+        FEmEscrita.erase(nome);
+        break;
+      case TEscritor::Desconhecido:
+        if (AindaEmEscrita(nome, st)) return false;
+        break;
+    }
+  }
   if (!RenomearSemSubstituir(ArqEntTXT, retido)) {
     // A file gone since the search is not refused: there is nothing left to take.
     if (errno != ENOENT) RecusarArquivo(nome, st, orvo::rtl::DescricaoErroDoSistema(errno));
@@ -563,6 +617,13 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
     case TLeituraArquivo::Ausente:
     case TLeituraArquivo::Ilegivel: {
       const int erro = errno;
+      // A file the monitor may not read (written by another account without read access for
+      // it) stays so however often it is tried: its caller gets the cause now instead of
+      // waiting for an answer that never comes.
+      if (erro == EACCES || erro == EPERM) {
+        ResponderErroDeArquivo("Arquivo de comando ilegível (" + CausaDaFalha(erro) + ")");
+        return true;
+      }
       // Not readable now: back under its own name, for a later try.
       if (RenomearSemSubstituir(retido, ArqEntTXT)) {
         FArqEmProcessamento.clear();
@@ -575,6 +636,14 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
   }
   orvo::rtl::TTextEncoding coding;
   std::string texto = orvo::rtl::DecodeTextFile(bytes, coding);
+  if (const std::optional<size_t> byte = ForaDaCodificacao(bytes, coding)) {
+    // A character the file's byte-order mark does not allow (a file cut in the middle of
+    // one): the command is not run with something else in its place.
+    ResponderErroDeArquivo("Arquivo de comando ilegível (texto que não é " +
+                           std::string(coding == TTextEncoding::Utf8Bom ? "UTF-8" : "UTF-16") +
+                           " válido no byte " + std::to_string(*byte + 1) + ")");
+    return true;
+  }
   if (orvo::rtl::TrimView(texto).empty()) {
     // Nothing to run, but the caller waits for an answer.
     ResponderErroDeArquivo("Arquivo de comando vazio");
@@ -582,6 +651,22 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
   }
   mCmd.Add(ComLinhasCRLF(texto));
   return true;
+}
+
+// Whether a command file the watch saw made, whose writer the system cannot name, may still
+// be being written: not closed since it was made, and changed within kQuietudeDoComando.
+bool TfrmOrvoNfeMonitor::AindaEmEscrita(const std::string& nome, const struct stat& st) {
+  const auto it = FEmEscrita.find(nome);
+  if (it == FEmEscrita.end()) return false;
+  TEmEscrita& e = it->second;
+  const auto agora = std::chrono::steady_clock::now();
+  if (e.tamanho != static_cast<long long>(st.st_size) || e.mtime_ns != NanoSegundos(st.st_mtim)) {
+    e = TEmEscrita{static_cast<long long>(st.st_size), NanoSegundos(st.st_mtim), agora};
+    return true;
+  }
+  if (agora - e.desde < kQuietudeDoComando) return true;
+  FEmEscrita.erase(it);
+  return false;
 }
 
 void TfrmOrvoNfeMonitor::Processar() {
@@ -1002,6 +1087,23 @@ void TfrmOrvoNfeMonitor::EntregarRespostasRetidas() {
   ArqSaiTMP = tmp;
 }
 
+namespace {
+
+// The error opening a file for reading gives (0 when it opens); a symbolic link is not followed.
+int ErroDeLeitura(const std::string& caminho) {
+  const int fd = open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  close(fd);
+  return 0;
+}
+
+std::string ArquivoDeRespostaNaoRemovido(const std::string& caminho, int erro) {
+  return "Arquivo de resposta não é um arquivo comum e não pode ser removido: " + caminho + " (" +
+         orvo::rtl::DescricaoErroDoSistema(erro) + ")";
+}
+
+}  // namespace
+
 // Puts the answer waiting in the ".tmp" file into the answer file. An answer the calling
 // program has not taken yet stays ahead of the new one: it is moved aside (".anterior"),
 // both are joined in a new file (".juntando") that reaches the disk, and only then do the
@@ -1069,6 +1171,15 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
       }
       if (errno != EEXIST)
         throw std::runtime_error("Erro ao renomear: " + ArqSaiTMP + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
+      // A folder under the answer name is not the monitor's to move or remove: the answer
+      // waits until it is gone.
+      if (struct stat st {}; lstat(ArqSaiTXT.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw std::runtime_error(ArquivoDeRespostaNaoRemovido(ArqSaiTXT, EISDIR));
+      // Nor is an answer not taken yet that the monitor may not read (left by a run under
+      // another account): moved aside it could not be joined, and its caller would no longer
+      // find it. The new answer waits until it is taken.
+      if (const int erro = ErroDeLeitura(ArqSaiTXT); erro == EACCES || erro == EPERM)
+        throw std::runtime_error("Erro ao ler: " + ArqSaiTXT + " (" + CausaDaFalha(erro) + ")");
       // An answer not taken yet: moved aside in one step, so the caller either took it
       // before or finds it again, ahead of the new one.
       if (!RenomearSemSubstituir(ArqSaiTXT, anterior)) continue;
@@ -1080,16 +1191,24 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
         break;
       case TLeituraArquivo::NaoComum:
         // Not an answer this monitor wrote (a link or other entry put under the answer
-        // name): it is removed, never followed.
+        // name): it is removed, never followed. One that cannot be removed goes back under
+        // the answer name, and the answer waits until it is gone.
+        if (!RemoverEntrada(anterior)) {
+          const int erro = errno;
+          RenomearSemSubstituir(anterior, ArqSaiTXT);
+          throw std::runtime_error(ArquivoDeRespostaNaoRemovido(ArqSaiTXT, erro));
+        }
         AvisarUmaVez("resposta:" + ArqSaiTXT, "Arquivo de resposta não é um arquivo comum e foi removido: " + ArqSaiTXT);
-        RemoverEntrada(anterior);
         continue;
       case TLeituraArquivo::Ausente:
         continue;
-      default:
-        // An answer not taken yet that cannot be read now (an input/output error) is kept:
-        // the new answer is held behind it, named by its cause.
-        throw std::runtime_error("Erro ao ler: " + anterior + " (" + CausaDaFalha(errno) + ")");
+      default: {
+        // An answer not taken yet that cannot be read now (an input/output error) is kept
+        // where its caller looks for it: the new answer is held behind it, named by its cause.
+        const int erro = errno;
+        RenomearSemSubstituir(anterior, ArqSaiTXT);
+        throw std::runtime_error("Erro ao ler: " + ArqSaiTXT + " (" + CausaDaFalha(erro) + ")");
+      }
     }
     if (LerArquivoComum(ArqSaiTMP, SIZE_MAX, bytes_nova) != TLeituraArquivo::Lido)
       throw std::runtime_error("Erro ao ler: " + ArqSaiTMP + " (" + CausaDaFalha(errno) + ")");

@@ -91,12 +91,15 @@ void TfrmOrvoNfeMonitor::TcpServerDesConecta(orvo::net::TcpSocket* TCPBlockSocke
 }
 
 // Sends only while the connection is still one of the server's: its socket is freed when
-// its connection ends, and holding the list keeps it alive during the send.
+// its connection ends, and holding the list keeps it alive during the send. An answer the
+// client does not take within the server's time-out ends the connection: what it read of it
+// has no byte 3 after it, and the rest would run into the next answer.
 void TfrmOrvoNfeMonitor::EnviarParaConexao(const std::string& bytes) {
   std::lock_guard lock(TcpServer->ThreadListLock());
   for (const orvo::foundation::TOrvoTCPServerThread* conexao : TcpServer->ThreadList()) {
     if (conexao->TCPBlockSocket() == Conexao) {
-      Conexao->Send(bytes, TcpServer->TimeOut());
+      // (Safe from this thread: the connection's own thread sees the end and frees the socket.)
+      if (!Conexao->Send(bytes, TcpServer->TimeOut())) Conexao->Shutdown();
       return;
     }
   }

@@ -46,6 +46,8 @@ TfrmOrvoNfeMonitor::TfrmOrvoNfeMonitor(TEventLoop& loop) : FLoop(loop) {
   TcpServer->SetIP("127.0.0.1");
   TcpServer->SetPort("3434");
   TcpServer->SetWaitInterval(10);
+  // A command over TCP is held to the size of a command file.
+  TcpServer->SetTamanhoMaximo(kLimiteArquivoComando);
   TcpServer->OnDesConecta = [this](orvo::net::TcpSocket* socket, int32_t erro, const std::string& desc) {
     TcpServerDesConecta(socket, erro, desc);
   };
@@ -354,7 +356,18 @@ void TfrmOrvoNfeMonitor::RecuperarComandosInterrompidos() {
       FArqEmProcessamento = caminho;
       if (sufixo == kSufixoRespondido) {
         FComandoConfirmado = true;
-        EntregarResposta();
+        try {
+          EntregarResposta();
+        } catch (const std::exception& e) {
+          // An answer on disk that cannot be put in place now (its name taken by a folder) is
+          // held as any answer of this run is: written by the intake as soon as it can be,
+          // its terminal's later commands behind it, the other commands recovered meanwhile.
+          FRespostasRetidas.push_back({caminho, true, ArqSaiTXT, ArqSaiTMP, "", "", true});
+          AvisarUmaVez("retida:" + ArqSaiTXT, "Resposta retida até poder ser gravada: " + ArqSaiTXT + " (" + e.what() + ")");
+          FArqEmProcessamento.clear();
+          FComandoConfirmado = false;
+          continue;
+        }
       } else {
         FComandoConfirmado = false;
         std::string bytes;

@@ -577,6 +577,19 @@ class TfrmOrvoNfeMonitor {
     std::chrono::steady_clock::time_point proxima;
   };
   std::map<std::string, TArquivoRecusado> FRecusados;
+  // Command files the folder watch saw made and not yet closed by a writer (nor moved in
+  // whole), with how each looked when it was last seen to change. Where the system cannot tell
+  // whether a writer still holds a file open (another account's file), such a file is not
+  // taken until it is closed, or has not changed for kQuietudeDoComando (a file linked in
+  // whole under the name is never closed).
+  struct TEmEscrita {
+    long long tamanho = -1;
+    long long mtime_ns = 0;
+    std::chrono::steady_clock::time_point desde;
+  };
+  std::map<std::string, TEmEscrita> FEmEscrita;
+  static constexpr std::chrono::seconds kQuietudeDoComando{2};
+  bool AindaEmEscrita(const std::string& nome, const struct stat& st);
   // The command file ProcurarComando found, as it saw it (lstat): TomarComando takes it.
   struct stat FEstadoDoComando {};
   // Whether the last search saw another command file waiting besides the one it found.

@@ -586,6 +586,17 @@ class MonitorTcpFixture : public MonitorFixture {
     monitor.TcpServer->Ativar();
     return monitor.TcpServer->TCPBlockSocket()->LocalPort();
   }
+  // TCP mode, with the greeting and receive handlers attached.
+  void LigarModoTcp() {
+    monitor.Controles.rbTCP = true;
+    monitor.Controles.rbTXT = false;
+    monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
+      monitor.TcpServerConecta(s, enviar);
+    };
+    monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
+      monitor.TcpServerRecebeDados(s, recebido, enviar);
+    };
+  }
   bool PainelContem(const std::string& linha) { return monitor.mResp.IndexOf(linha) >= 0; }
   static constexpr const char* kAlerta = "ALERTA: Fim da Conexão com: 127.0.0.1 em: 05/03/24 14:07:09";
 };
@@ -598,6 +609,7 @@ TEST_F(MonitorTcpFixture, ServerIsOffAtStartWithOnlyTheDisconnectionHandlerAttac
   EXPECT_EQ(servidor.IP(), "127.0.0.1");
   EXPECT_EQ(servidor.Port(), "3434");
   EXPECT_EQ(servidor.WaitInterval(), 10);
+  EXPECT_EQ(servidor.TamanhoMaximo(), kLimiteArquivoComando);
   EXPECT_EQ(servidor.StrTerminador(), "\r\n.\r\n");
   EXPECT_FALSE(servidor.OnConecta);
   EXPECT_FALSE(servidor.OnRecebeDados);
@@ -623,14 +635,7 @@ TEST_F(MonitorTcpFixture, ServerIsOffAtStartWithOnlyTheDisconnectionHandlerAttac
 TEST_F(MonitorTcpFixture, CommandsOverTcpAreAnsweredOnTheConnectionAndLogged) {
   Configurar();
   Iniciar();
-  monitor.Controles.rbTCP = true;
-  monitor.Controles.rbTXT = false;
-  monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
-    monitor.TcpServerConecta(s, enviar);
-  };
-  monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
-    monitor.TcpServerRecebeDados(s, recebido, enviar);
-  };
+  LigarModoTcp();
   const uint16_t porta = AtivarServidor();
 
   // Commands in the client's ANSI code page, ended by the terminator; the answers as read.
@@ -690,14 +695,7 @@ TEST_F(MonitorTcpFixture, ClosingWordClosesTheClientConnection) {
   Configurar();
   Iniciar();
   RegistrarComandosGerais(monitor);
-  monitor.Controles.rbTCP = true;
-  monitor.Controles.rbTXT = false;
-  monitor.TcpServer->OnConecta = [this](net::TcpSocket* s, std::string& enviar) {
-    monitor.TcpServerConecta(s, enviar);
-  };
-  monitor.TcpServer->OnRecebeDados = [this](net::TcpSocket* s, const std::string& recebido, std::string& enviar) {
-    monitor.TcpServerRecebeDados(s, recebido, enviar);
-  };
+  LigarModoTcp();
   const uint16_t porta = AtivarServidor();
   std::string ativo;
   bool fechada = false;
@@ -732,6 +730,124 @@ TEST_F(MonitorTcpFixture, ClosingWordClosesTheClientConnection) {
   })) << monitor.mResp.Text();
   EXPECT_EQ(monitor.Conexao, nullptr);
   EXPECT_TRUE(Ler("LOG.TXT").ends_with("sair\r\nOK: Obrigado por usar o OrvoNFeMonitor\r\n"));
+}
+
+// A client that stops reading while a large answer is sent to it holds the monitor up for the
+// send's time-out only: another client is answered meanwhile. The answer cut short ends the
+// connection, so that nothing the client reads later joins the rest of it to a later answer:
+// whatever arrives ended by the byte 3 is one whole answer.
+TEST_F(MonitorTcpFixture, AClientThatDoesNotReadItsAnswerNeitherHoldsUpOthersNorGetsAnswersRunTogether) {
+  Configurar();
+  Iniciar();
+  LigarModoTcp();
+  const std::string grande(32 << 20, 'x');
+  monitor.RegistrarExecutor("NFE", [&](TOrvoNFeCTeCmd& cmd) {
+    cmd.SetResposta(cmd.Metodo() == "grande" ? grande : "feito " + cmd.Params(0));
+  });
+  monitor.TcpServer->SetTimeOut(300);
+  const uint16_t porta = AtivarServidor();
+
+  std::atomic<bool> grande_pedido{false}, outro_respondido{false};
+  std::string do_lento, do_outro;
+  std::thread lento([&] {
+    net::TcpSocket c;
+    if (c.Connect("127.0.0.1", porta, 2000)) {
+      c.RecvTerminated("\x03", 5000);  // the greeting
+      c.Send("NFE.Grande\r\n.\r\n");
+      grande_pedido = true;
+      for (int i = 0; i < 1000 && !outro_respondido; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      c.Send("NFE.Fazer(b)\r\n.\r\n");
+      // Everything that arrives, until the end of the stream or a quiet second.
+      while (c.WaitReadable(1000)) {
+        const std::string parte = c.RecvPacket(1000);
+        if (parte.empty()) break;
+        do_lento += parte;
+      }
+    }
+  });
+  std::thread outro([&] {
+    for (int i = 0; i < 1000 && !grande_pedido; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    net::TcpSocket c;
+    if (c.Connect("127.0.0.1", porta, 2000)) {
+      c.RecvTerminated("\x03", 5000);
+      c.Send("NFE.Fazer(B)\r\n.\r\n");
+      do_outro = c.RecvTerminated("\x03", 5000);
+    }
+    outro_respondido = true;
+  });
+  std::thread fim([&] {
+    lento.join();
+    outro.join();
+    loop.Terminate();
+  });
+  loop.Run();
+  fim.join();
+
+  EXPECT_EQ(do_outro, "OK: feito B");
+  for (size_t inicio = 0, tres; (tres = do_lento.find('\x03', inicio)) != std::string::npos; inicio = tres + 1) {
+    const std::string_view resposta = std::string_view(do_lento).substr(inicio, tres - inicio);
+    EXPECT_TRUE(resposta == "OK: " + grande || resposta == "OK: feito b")
+        << "an answer of " << resposta.size() << " bytes ending in \"" << resposta.substr(resposta.size() - std::min<size_t>(20, resposta.size())) << "\"";
+  }
+}
+
+// How clients send: a command cut short by the client's close is never run; one sent a byte at
+// a time within the time-out, or one with NUL bytes, is answered once, on its own connection,
+// each beside the others.
+TEST_F(MonitorTcpFixture, EachClientsCommandIsRunOnceWholeOrNotAtAll) {
+  Configurar();
+  Iniciar();
+  LigarModoTcp();
+  const uint16_t porta = AtivarServidor();
+  struct Caso {
+    const char* nome;
+    std::string enviado;
+    bool aos_poucos;      // a byte at a time
+    bool fecha_no_meio;   // the client closes before the terminator
+    std::string resposta;  // what the client reads, up to the byte 3 ("" for nothing)
+  } casos[] = {
+      {"cut short", "NFE.Fazer(cortado", false, true, ""},
+      {"a byte at a time", "NFE.Fazer(lento)\r\n.\r\n", true, false, "OK: feito lento"},
+      {"NUL bytes", std::string("NFE.Fazer(a\0b)\r\n.\r\n", 19), false, false, "ERRO: Comando cont\xE9m caractere nulo"},
+  };
+  std::vector<std::string> lidas(std::size(casos));
+  std::vector<std::thread> clientes;
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    clientes.emplace_back([&, i] {
+      const Caso& caso = casos[i];
+      net::TcpSocket c;
+      if (!c.Connect("127.0.0.1", porta, 2000)) return;
+      c.RecvTerminated("\x03", 5000);  // the greeting
+      if (caso.aos_poucos) {
+        for (char b : caso.enviado) {
+          c.Send(std::string(1, b));
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      } else {
+        c.Send(caso.enviado);
+      }
+      if (caso.fecha_no_meio) {
+        c.Close();
+        return;
+      }
+      lidas[i] = c.RecvTerminated("\x03", 5000);
+    });
+  }
+  std::thread fim([&] {
+    for (std::thread& t : clientes) t.join();
+    // Every end noted before the loop stops.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    loop.Terminate();
+  });
+  loop.Run();
+  fim.join();
+  for (size_t i = 0; i < std::size(casos); ++i) EXPECT_EQ(lidas[i], casos[i].resposta) << casos[i].nome;
+  const std::string log = Ler("LOG.TXT");
+  EXPECT_EQ(log.find("cortado"), std::string::npos) << log;
+  size_t lentos = 0;
+  for (size_t p = log.find("NFE.Fazer(lento)\r\n"); p != std::string::npos; p = log.find("NFE.Fazer(lento)\r\n", p + 1)) ++lentos;
+  EXPECT_EQ(lentos, 1u) << log;
 }
 
 TEST_F(MonitorTcpFixture, ClosingDetachesTheDisconnectionHandlerAndDeactivatesTheServer) {

@@ -423,7 +423,7 @@ std::string TcpSocket::RecvPacket(int timeout_ms) {
   return std::exchange(buffer_, std::string());
 }
 
-std::string TcpSocket::RecvTerminated(std::string_view terminator, int timeout_ms) {
+std::string TcpSocket::RecvTerminated(std::string_view terminator, int timeout_ms, size_t max_bytes) {
   if (terminator.empty()) return RecvPacket(timeout_ms);
   Succeed();
   long long deadline = Deadline(timeout_ms);
@@ -431,13 +431,22 @@ std::string TcpSocket::RecvTerminated(std::string_view terminator, int timeout_m
   bool expired = false;
   for (;;) {
     size_t at = buffer_.find(terminator, searched);
+    if (at != std::string::npos && at > max_bytes) {
+      Fail(kErrorNoBufferSpace);
+      return "";
+    }
     if (at != std::string::npos) {
       std::string message = buffer_.substr(0, at);
       buffer_.erase(0, at + terminator.size());
       return message;
     }
     if (buffer_.size() >= terminator.size()) searched = buffer_.size() - terminator.size() + 1;
-    // A peer that keeps sending without the terminator is cut off at the deadline too.
+    // A peer that keeps sending without the terminator is cut off at the length limit and at
+    // the deadline too.
+    if (buffer_.size() - std::min(buffer_.size(), terminator.size() - 1) > max_bytes) {
+      Fail(kErrorNoBufferSpace);
+      return "";
+    }
     if (expired) {
       Fail(kErrorTimedOut);
       return "";

@@ -59,8 +59,9 @@ class TcpSocket {
   // Whatever arrives first (at least one byte).
   std::string RecvPacket(int timeout_ms);
   // Bytes up to the terminator, which is consumed and not returned; the time-out covers the whole
-  // message. On a failure the bytes read so far stay for the next call.
-  std::string RecvTerminated(std::string_view terminator, int timeout_ms);
+  // message. A message longer than `max_bytes` fails with kErrorNoBufferSpace once that much has
+  // come without the terminator. On a failure the bytes read so far stay for the next call.
+  std::string RecvTerminated(std::string_view terminator, int timeout_ms, size_t max_bytes = SIZE_MAX);
   // One text line ended by LF, without the LF and a CR before it.
   std::string RecvLine(int timeout_ms);
   // Exactly count bytes.

@@ -214,27 +214,28 @@ std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
     ConfigurarSAT("");
     // A cancellation of an earlier command is not this one's.
     OrvoSAT1->CFeCanc().Clear();
+    // Without a file nothing is cancelled: the answer says so, never the message of the device's
+    // last command, which may be another sale's.
     const std::string nome = Trim(arquivo);
-    if (!nome.empty()) {
-      OrvoSAT1->CFe().LoadFromFile(nome);
-      OrvoSAT1->CFe2CFeCanc();
-      mCancelamentoEnviar = OrvoSAT1->CFeCanc().GerarXML(true);
-      OrvoSAT1->CancelarUltimaVenda(Trim(OrvoSAT1->CFeCanc().infCFe.chCanc), mCancelamentoEnviar);
-      if (OrvoSAT1->Resposta().codigoDeRetorno == 7000) {
-        FMonitor.LoadXML(OrvoSAT1->CFeCanc().AsXMLString(), "mRecebido");
-        // The sale is cancelled: a receipt that cannot be printed does not undo that, its failure
-        // is told after the cancellation's answer. It goes to the print service after the
-        // command, off the intake.
-        const auto falha = [](const std::string& motivo) {
-          return std::string(kCRLF) + "Erro ao imprimir o extrato do cancelamento: " + motivo;
-        };
-        const orvo::rtl::TTrabalhosAdiados::TGrupo grupo(falha);
-        try {
-          OrvoSATExtratoFortes1.SetNumCopias(1);
-          OrvoSAT1->ImprimirExtratoCancelamento();
-        } catch (const std::exception& e) {
-          falha_do_extrato = falha(e.what());
-        }
+    if (nome.empty()) return "Erro:Arquivo do CF-e não informado";
+    OrvoSAT1->CFe().LoadFromFile(nome);
+    OrvoSAT1->CFe2CFeCanc();
+    mCancelamentoEnviar = OrvoSAT1->CFeCanc().GerarXML(true);
+    OrvoSAT1->CancelarUltimaVenda(Trim(OrvoSAT1->CFeCanc().infCFe.chCanc), mCancelamentoEnviar);
+    if (OrvoSAT1->Resposta().codigoDeRetorno == 7000) {
+      FMonitor.LoadXML(OrvoSAT1->CFeCanc().AsXMLString(), "mRecebido");
+      // The sale is cancelled: a receipt that cannot be printed does not undo that, its failure
+      // is told after the cancellation's answer. It goes to the print service after the
+      // command, off the intake.
+      const auto falha = [](const std::string& motivo) {
+        return std::string(kCRLF) + "Erro ao imprimir o extrato do cancelamento: " + motivo;
+      };
+      const orvo::rtl::TTrabalhosAdiados::TGrupo grupo(falha);
+      try {
+        OrvoSATExtratoFortes1.SetNumCopias(1);
+        OrvoSAT1->ImprimirExtratoCancelamento();
+      } catch (const std::exception& e) {
+        falha_do_extrato = falha(e.what());
       }
     }
     const std::string id = Trim(OrvoSAT1->CFeCanc().infCFe.ID);

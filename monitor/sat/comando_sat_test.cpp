@@ -360,9 +360,9 @@ TEST_F(ComandoSAT, CancellationOfASale) {
   ASSERT_EQ(extratos.size(), 1u);
   EXPECT_EQ(extratos[0].Title.rfind("CFeCan-", 0), 0u) << extratos[0].Title;
 
-  // Without a file nothing is cancelled, also after a cancellation that succeeded: the device's
-  // last message.
-  EXPECT_EQ(Executar("SAT.cancelar()"), "Erro: " + parte->OrvoSAT1->Resposta().mensagemRetorno + "\r\n");
+  // Without a file nothing is cancelled, also after a cancellation that succeeded: the answer says
+  // so, never the device's last message (here a success's).
+  EXPECT_EQ(Executar("SAT.cancelar()"), "Erro:Arquivo do CF-e não informado\r\n");
   EXPECT_EQ(Chamadas("CancelarUltimaVenda").size(), 1u);
   // A cancellation the device refuses.
   stub.Responder("CancelarUltimaVenda", "07007|1007|Cupom já cancelado|0|");

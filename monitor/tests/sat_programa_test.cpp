@@ -300,6 +300,70 @@ TEST_F(SATPrograma, DamagedRepliesAreNoSuccess) {
     EXPECT_NE(stub.Diario()[i].rfind("CancelarUltimaVenda|", 0), 0u) << stub.Diario()[i];
 }
 
+// Replies about another command's document are no success: a sale or a cancellation answered
+// behind another session is of unknown state, naming the session sent, and a cancellation of
+// another CF-e is refused; nothing of them is saved or printed. A cancellation without a CF-e file
+// says so, never the device's message of the sale before.
+TEST_F(SATPrograma, RepliesAboutAnotherDocumentAreNoSuccess) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.ResponderComSessao("EnviarDadosVenda", 77, RespostaVendaAceita());
+  CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  ASSERT_EQ(SessoesDeVenda().size(), 1u);
+  std::string resposta = Texto(r.Answer);
+  EXPECT_TRUE(resposta.starts_with("[Retorno]\r\nSucesso=0\r\n")) << resposta;
+  EXPECT_NE(resposta.find("\r\nCodigo=99999\r\nMensagem=ERRO: Sessao retornada pelo SAT [77], diferente da enviada [" +
+                          SessoesDeVenda()[0] + "]. Estado do CF-e desconhecido: a venda pode ter sido registrada pelo "
+                          "SAT; ConsultarNumeroSessao(" + SessoesDeVenda()[0] + ")"),
+            std::string::npos)
+      << resposta;
+  EXPECT_EQ(resposta.find("ChaveCFe="), std::string::npos) << resposta;
+  EXPECT_TRUE(r.Jobs.empty());
+  const fs::path vendas = monitor / ("NFs/" + AnoMes() + "/SAT/Vendas");
+  EXPECT_TRUE(!fs::exists(vendas) || fs::is_empty(vendas)) << vendas;
+
+  // The device's last message was a sale's: a cancellation without a file never answers with it.
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  ASSERT_TRUE(Texto(r.Answer).starts_with("[Retorno]\r\nSucesso=1\r\n")) << Texto(r.Answer);
+  const size_t chamadas = stub.Diario().size();
+  EXPECT_EQ(Texto(monitor.Command("SAT.cancelar()").Answer), "Erro:Arquivo do CF-e não informado");
+  EXPECT_EQ(stub.Diario().size(), chamadas);
+
+  WriteFileBytes(monitor / "cfe.xml", CFeDoAparelho());
+  const std::string cfe = (monitor / "cfe.xml").string();
+  std::string outra = CFeCancDoAparelho();
+  const std::string chave = "CFe35240511222333000181590009000040190000127";
+  outra.replace(outra.find(chave), chave.size(), "CFe35240511222333000181590009000040190000999");
+  const struct {
+    const char* caso;
+    bool outraSessao;
+    std::string resto;
+    std::string erro;
+  } casos[] = {
+      {"another session", true, RespostaCancelamentoAceito(),
+       "Erro:ERRO: Sessao retornada pelo SAT [77], diferente da enviada ["},
+      {"another CF-e cancelled", false,
+       "07000|0000|Cupom cancelado com sucesso|0||" + orvo::foundation::EncodeBase64(outra) + "|20240503150102|",
+       "Erro:Resposta do SAT sobre outro CF-e: o cancelamento retornado cancela o CF-e "
+       "\"CFe35240511222333000181590009000040190000999\", não o \"" + chave + "\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    if (c.outraSessao)
+      stub.ResponderComSessao("CancelarUltimaVenda", 77, c.resto);
+    else
+      stub.Responder("CancelarUltimaVenda", c.resto);
+    r = monitor.Command("SAT.cancelar(" + cfe + ")");
+    resposta = Texto(r.Answer);
+    EXPECT_TRUE(resposta.starts_with(c.erro)) << resposta;
+    EXPECT_EQ(resposta.find("OK CFe"), std::string::npos) << resposta;
+    EXPECT_TRUE(r.Jobs.empty());
+    const fs::path cancelamentos = monitor / ("NFs/" + AnoMes() + "/SAT/Cancelamentos");
+    EXPECT_TRUE(!fs::exists(cancelamentos) || fs::is_empty(cancelamentos)) << cancelamentos;
+  }
+}
+
 // A device that hangs inside its library: the sale is answered at the limit with its CF-e's state
 // unknown (never as a sale refused), nothing saved or printed; while the call has not returned the
 // next sale is refused at once without reaching the library; once it returned, its late reply is

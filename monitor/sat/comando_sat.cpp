@@ -110,7 +110,6 @@ void TMonitorSAT::CarregarCFeDoIni(const std::string& arquivo_venda) {
   LerCFeDoIni(*ini, cfe, FMonitor.Controles.ckbArredondar);
   // The sale data as the writer makes them: UTF-8 with their declaration, sent as they are.
   mVendaEnviar = cfe.GerarXML(true);
-  if (OrvoSAT1->Resposta().codigoDeRetorno == 6000) FMonitor.LoadXML(cfe.AsXMLString(), "mRecebido");
   TEF.TEFImpresso = false;
   ModoImpressao = orvo::rtl::Utf8UpperCase(Trim(ModoImpressao));
   TEF.ExecutarPagamentosTEF(*ini, cfe.ide.nCFe,
@@ -192,6 +191,9 @@ std::string TMonitorSAT::CriarEnviarCFe(const std::string& arquivo_venda) {
     OrvoSAT1->EnviarDadosVenda(mVendaEnviar);
     const orvo::sat::TOrvoSATResposta& r = OrvoSAT1->Resposta();
     if (r.codigoDeRetorno == 6000) {
+      // What the device returned is shown as received; the sale as built, before it is sent, never
+      // is (an earlier sale's reply says nothing of it).
+      FMonitor.LoadXML(OrvoSAT1->CFe().AsXMLString(), "mRecebido");
       const std::string falha_do_extrato = ImprimirVenda(arquivo_venda);
       return Retorno(true, r.numeroSessao, std::to_string(r.codigoDeRetorno), r.mensagemRetorno) + kCRLF +
              "NumeroCFe=" + std::to_string(OrvoSAT1->CFe().ide.nCFe) + kCRLF + "ChaveCFe=" + OrvoSAT1->CFe().infCFe.ID +

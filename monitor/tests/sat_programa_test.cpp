@@ -300,6 +300,26 @@ TEST_F(SATPrograma, DamagedRepliesAreNoSuccess) {
     EXPECT_NE(stub.Diario()[i].rfind("CancelarUltimaVenda|", 0), 0u) << stub.Diario()[i];
 }
 
+// The received CF-e the program folder shows ("mRecebido-temp.xml") is the one the device returned:
+// a sale built after an accepted one and refused by the device is never shown as received.
+TEST_F(SATPrograma, OnlyTheCFeTheDeviceReturnedIsShownAsReceived) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  ASSERT_TRUE(Texto(monitor.Command("SAT.CriarEnviar(venda.ini)").Answer).starts_with("[Retorno]\r\nSucesso=1"));
+  const fs::path recebido = monitor / "mRecebido-temp.xml";
+  EXPECT_NE(orvo::testing::ReadFileBytes(recebido).find(ChaveDoCFeDoAparelho()), std::string::npos);
+
+  std::string outra = IniDeVenda();
+  outra.replace(outra.find("ARROZ 5KG"), 9, "CAFE 500G");
+  WriteFileBytes(monitor / "outra.ini", outra);
+  stub.Responder("EnviarDadosVenda", "06001|1999|Rejeitado|0|");
+  const std::string resposta = Texto(monitor.Command("SAT.CriarEnviar(outra.ini)").Answer);
+  ASSERT_TRUE(resposta.starts_with("[Retorno]\r\nSucesso=0")) << resposta;
+  EXPECT_NE(stub.Diario().back().find("CAFE 500G"), std::string::npos);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(recebido).find("CAFE 500G"), std::string::npos);
+}
+
 // Replies about another command's document are no success: a sale or a cancellation answered
 // behind another session is of unknown state, naming the session sent, and a cancellation of
 // another CF-e is refused; nothing of them is saved or printed. A cancellation without a CF-e file

@@ -15,7 +15,6 @@
 #include "platform/report/output.h"
 #include "platform/rtl/codigo_confiavel.h"
 #include "platform/rtl/ini_files.h"
-#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/trabalhos_adiados.h"
 #include "platform/rtl/utf8_text.h"
 #include "receipts/acerto_condicional.h"
@@ -192,16 +191,10 @@ void Executar(const TMetodo& m, const monitor::TOrvoNFeCTeCmd& cmd, const TDoOrv
     report::SavePreview(modelo->Prepare(), info, std::string(m.metodo));
     return;
   }
-  if (m.acao == TAcao::ImprimirDuasVezes) {
-    // The pre-sale's two copies (the store's and the customer's) are one job of two copies:
-    // the printer gets the receipt once, and a failure never leaves one copy printed alone.
-    const int copias = report::PrinterCopies();
-    report::SetPrinterCopies(2);
-    rtl::ScopeExit restaurar([copias]() noexcept { report::SetPrinterCopies(copias); });
-    report::PrintOnCurrentPrinter(modelo->Prepare(), info);
-    return;
-  }
-  report::PrintOnCurrentPrinter(modelo->Prepare(), info);
+  // The pre-sale's two copies (the store's and the customer's) are one job of two copies: the
+  // printer gets the receipt once, and a failure never leaves one copy printed alone. Every other
+  // receipt is one copy, whatever copies an earlier print (a DANFE, a CF-e receipt) asked for.
+  report::PrintOnCurrentPrinter(modelo->Prepare(), info, m.acao == TAcao::ImprimirDuasVezes ? 2 : 1);
 }
 
 }  // namespace

@@ -300,6 +300,25 @@ TEST_F(SATPrograma, DamagedRepliesAreNoSuccess) {
     EXPECT_NE(stub.Diario()[i].rfind("CancelarUltimaVenda|", 0), 0u) << stub.Diario()[i];
 }
 
+// The copies of the CF-e receipt are the sale's: a store receipt printed after it is one copy.
+TEST_F(SATPrograma, AStoreReceiptAfterASaleIsOneCopy) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  ASSERT_EQ(r.Jobs.size(), 1u);
+  EXPECT_EQ(r.Jobs[0].Copies, 2);
+  WriteFileBytes(monitor / "COMPROVANTE.INI",
+                 "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\nTotal=10,00\r\n[Prod001]\r\nCodigo=10\r\n"
+                 "Descricao=Camisa\r\nQtd=1\r\nPreco=10,00\r\nTotal=10,00\r\n[Prod002]\r\nCodigo=FIM\r\n");
+  for (const char* metodo : {"CPE.venda", "CPE.recibo"}) {
+    r = monitor.Command(metodo);
+    EXPECT_EQ(Texto(r.Answer), "OK!") << metodo;
+    ASSERT_EQ(r.Jobs.size(), 1u) << metodo;
+    EXPECT_EQ(r.Jobs[0].Copies, 1) << metodo;
+  }
+}
+
 // The received CF-e the program folder shows ("mRecebido-temp.xml") is the one the device returned:
 // a sale built after an accepted one and refused by the device is never shown as received.
 TEST_F(SATPrograma, OnlyTheCFeTheDeviceReturnedIsShownAsReceived) {
@@ -516,6 +535,12 @@ TEST_F(SATPrograma, CardPaymentsThroughThePaymentManager) {
   monitor.Set("SAT", "TEFSeparado", "1");
   monitor.Set("SAT", "TEFPasta", (monitor / "C").string());
   Iniciar();
+  // A cash sale first: its receipt's two copies of the settings are its own.
+  WriteFileBytes(monitor / "dinheiro.ini", IniDeVenda());
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  const CommandExchange dinheiro = monitor.Command("SAT.CriarEnviar(dinheiro.ini)");
+  ASSERT_EQ(dinheiro.Jobs.size(), 1u) << dinheiro.Answer;
+  EXPECT_EQ(dinheiro.Jobs[0].Copies, 2);
   WriteFileBytes(monitor / "venda.ini", IniDeVenda("", kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=52,29\r\n"));
   {
     GerenciadorTEFSimulado gerenciador(monitor / "C", {{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt",
@@ -526,6 +551,9 @@ TEST_F(SATPrograma, CardPaymentsThroughThePaymentManager) {
     EXPECT_EQ(gerenciador.Pedidos(), (std::vector<std::string>{"VENDA\r\n1\r\n52,29\r\n03\r\nCARTAO\r\n", "IMPTEF\r\n"}));
     ASSERT_EQ(r.Jobs.size(), 3u);
     EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("COMPROVANTE DE CARTAO"), std::string::npos);
+    // The voucher's two vias are two jobs of one copy each.
+    EXPECT_EQ(r.Jobs[0].Copies, 1);
+    EXPECT_EQ(r.Jobs[1].Copies, 1);
     EXPECT_EQ(r.Jobs[2].Title.rfind("CFe-", 0), 0u) << r.Jobs[2].Title;
     EXPECT_EQ(r.Jobs[2].Copies, 1);
     EXPECT_FALSE(fs::exists(monitor / "C/Tef_dial/Resp/Intpos.001"));

@@ -86,6 +86,9 @@ void SetPrinterCopies(int copies);
 // Prints the document on the current queue with the current copy count. Without any queue
 // (no choice and no default queue) the print fails with EPrinterError.
 void PrintOnCurrentPrinter(const Document& document, const DocumentInfo& info);
+// The same with `copies` copies (below 1: one), whatever the current copy count; the count the
+// next print gets stays as it was.
+void PrintOnCurrentPrinter(const Document& document, const DocumentInfo& info, int copies);
 
 // The folder previews are written to (the local web page shows them from there); at first
 // "orvo-visualizacao" in the system's temporary folder.

@@ -229,18 +229,30 @@ TEST_F(ComandoSAT, AVoucherThatCannotBePrintedNeverStopsTheSale) {
   EXPECT_TRUE(sink.Jobs.empty());
 }
 
-// A card amount that is no number ends the sale before any card is charged, naming its key; the
-// amounts of every card section are read first, so a later one that is none charges no earlier card.
+// A card amount that is no number, is missing or is not above zero ends the sale before any card
+// is charged, naming its key; the amounts of every card section are read first, so a later one
+// that is none charges no earlier card.
 TEST_F(ComandoSAT, ACardAmountThatIsNoNumberChargesNoCard) {
   Iniciar("TEF=1\r\nTEFSeparado=1\r\n");
   Gerenciador({{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt", ""});
-  const std::string resposta = Executar(
-      Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=10\r\n[TEF002]\r\ncMP=03\r\nvMP=dez\r\n"));
-  EXPECT_NE(resposta.find("\r\nCodigo=99999\r\nMensagem=[TEF002] vMP=\"dez\": não é um número\r\n"),
-            std::string::npos)
-      << resposta;
-  EXPECT_TRUE(gerenciador->Pedidos().empty());
-  EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty());
+  const struct {
+    const char* linha;  // the second card's amount line
+    const char* mensagem;
+  } casos[] = {
+      {"vMP=dez\r\n", "[TEF002] vMP=\"dez\": não é um número"},
+      {"vMP=0\r\n", "[TEF002] vMP=\"0\": o valor do pagamento com cartão deve ser maior que zero"},
+      {"vMP=-5\r\n", "[TEF002] vMP=\"-5\": o valor do pagamento com cartão deve ser maior que zero"},
+      {"vMP=\r\n", "[TEF002] vMP=\"\": "},
+      {"", "[TEF002] vMP=\"\": "},
+  };
+  for (const auto& c : casos) {
+    const std::string resposta = Executar(Venda("", teste::kPagamentoEmDinheiro,
+                                                std::string("[TEF001]\r\ncMP=03\r\nvMP=10\r\n[TEF002]\r\ncMP=03\r\n") + c.linha));
+    EXPECT_NE(resposta.find(std::string("\r\nCodigo=99999\r\nMensagem=") + c.mensagem), std::string::npos)
+        << c.linha << resposta;
+    EXPECT_TRUE(gerenciador->Pedidos().empty()) << c.linha;
+    EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty()) << c.linha;
+  }
 }
 
 // Whatever fails before or while sending answers code 99999 with the component's session and

@@ -568,6 +568,20 @@ TEST_F(SATPrograma, CardPaymentsThroughThePaymentManager) {
     EXPECT_EQ(stub.Diario().size(), chamadas);
     EXPECT_TRUE(r.Jobs.empty());
   }
+  {
+    // A card amount missing from the sale charges no card and sends no sale.
+    GerenciadorTEFSimulado gerenciador(monitor / "C", {{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt", ""});
+    WriteFileBytes(monitor / "sem-valor.ini", IniDeVenda("", kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=0\r\n"));
+    const size_t chamadas = stub.Diario().size();
+    const CommandExchange r = monitor.Command("SAT.CriarEnviar(sem-valor.ini)");
+    EXPECT_NE(Texto(r.Answer).find("\r\nCodigo=99999\r\nMensagem=[TEF001] vMP=\"0\": o valor do pagamento com cartão "
+                                   "deve ser maior que zero"),
+              std::string::npos)
+        << r.Answer;
+    EXPECT_TRUE(gerenciador.Pedidos().empty());
+    EXPECT_EQ(stub.Diario().size(), chamadas);
+    EXPECT_TRUE(r.Jobs.empty());
+  }
 }
 
 }  // namespace

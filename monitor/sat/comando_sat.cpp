@@ -8,6 +8,7 @@
 
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/pasta_unidade_c.h"
@@ -210,6 +211,23 @@ std::string TMonitorSAT::CriarEnviarCFe(const std::string& arquivo_venda) {
   }
 }
 
+void TMonitorSAT::CarregarCFeDoArquivo(const std::string& arquivo) {
+  orvo::sat::TCFe& cfe = OrvoSAT1->CFe();
+  // The reader completes the model it is given with what a file holds: the file's CF-e is read
+  // into an empty one, or a file of no CF-e would print or cancel the sale before it.
+  cfe.Clear();
+  cfe.LoadFromFile(arquivo);
+  const std::string texto = Trim(cfe.XMLOriginal());
+  if (texto.find("<CFe") != std::string::npos && !texto.ends_with("</CFe>")) {
+    cfe.Clear();
+    throw orvo::foundation::EOrvoException("Arquivo " + arquivo + " incompleto: o CF-e não termina em </CFe>");
+  }
+  if (!orvo::foundation::ContemSoDigitos(cfe.infCFe.ID)) {
+    cfe.Clear();
+    throw orvo::foundation::EOrvoException("CF-e sem chave de acesso no arquivo " + arquivo);
+  }
+}
+
 std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
   std::string falha_do_extrato;
   try {
@@ -220,7 +238,7 @@ std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
     // last command, which may be another sale's.
     const std::string nome = Trim(arquivo);
     if (nome.empty()) return "Erro:Arquivo do CF-e não informado";
-    OrvoSAT1->CFe().LoadFromFile(nome);
+    CarregarCFeDoArquivo(nome);
     OrvoSAT1->CFe2CFeCanc();
     mCancelamentoEnviar = OrvoSAT1->CFeCanc().GerarXML(true);
     OrvoSAT1->CancelarUltimaVenda(Trim(OrvoSAT1->CFeCanc().infCFe.chCanc), mCancelamentoEnviar);
@@ -258,7 +276,7 @@ std::string TMonitorSAT::ImprimirCFe(const std::string& arquivo) {
     // for the receipt in the customer's hand.
     const std::string nome = Trim(arquivo);
     if (nome.empty()) return "Erro:Arquivo do CF-e não informado";
-    OrvoSAT1->CFe().LoadFromFile(nome);
+    CarregarCFeDoArquivo(nome);
     OrvoSATExtratoFortes1.SetNumCopias(1);
     OrvoSAT1->ImprimirExtrato();
     return "OK CFe";

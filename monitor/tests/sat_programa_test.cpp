@@ -295,9 +295,48 @@ TEST_F(SATPrograma, DamagedRepliesAreNoSuccess) {
   const size_t chamadas = stub.Diario().size();
   const std::string cancelamento = Texto(monitor.Command("SAT.cancelar(" + (monitor / "danificado.xml").string() + ")").Answer);
   EXPECT_TRUE(cancelamento.starts_with("Erro:")) << cancelamento;
-  EXPECT_NE(cancelamento.find("sem chave de acesso"), std::string::npos) << cancelamento;
+  EXPECT_NE(cancelamento.find("incompleto: o CF-e não termina em </CFe>"), std::string::npos) << cancelamento;
   for (size_t i = chamadas; i < stub.Diario().size(); ++i)
     EXPECT_NE(stub.Diario()[i].rfind("CancelarUltimaVenda|", 0), 0u) << stub.Diario()[i];
+}
+
+// A file that holds no whole CF-e prints and cancels nothing: never the CF-e of the command before
+// (the sale just made), which the component still holds.
+TEST_F(SATPrograma, AFileWithoutAWholeCFeNeitherPrintsNorCancelsTheSaleBefore) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  ASSERT_TRUE(Texto(monitor.Command("SAT.CriarEnviar(venda.ini)").Answer).starts_with("[Retorno]\r\nSucesso=1"));
+  const std::string cfe = CFeDoAparelho();
+  const struct {
+    const char* arquivo;
+    std::string conteudo;
+    const char* motivo;
+  } casos[] = {
+      {"nada.xml", "<nada/>", "CF-e sem chave de acesso no arquivo "},
+      {"venda-de-novo.ini", IniDeVenda(), "CF-e sem chave de acesso no arquivo "},
+      {"chave-cortada.xml", "<CFe><infCFe Id=\"CFe3524", "incompleto: o CF-e não termina em </CFe>"},
+      {"cortado.xml", cfe.substr(0, cfe.find("<total")), "incompleto: o CF-e não termina em </CFe>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    WriteFileBytes(monitor / c.arquivo, c.conteudo);
+    const std::string caminho = (monitor / c.arquivo).string();
+    const size_t chamadas = stub.Diario().size();
+    for (const char* metodo : {"SAT.imprimir", "SAT.cancelar"}) {
+      const CommandExchange r = monitor.Command(std::string(metodo) + "(" + caminho + ")");
+      const std::string resposta = Texto(r.Answer);
+      EXPECT_TRUE(resposta.starts_with("Erro:")) << metodo << ": " << resposta;
+      EXPECT_NE(resposta.find(c.motivo), std::string::npos) << metodo << ": " << resposta;
+      EXPECT_TRUE(r.Jobs.empty()) << metodo;
+    }
+    EXPECT_EQ(stub.Diario().size(), chamadas) << "no cancellation reached the device";
+  }
+  // The sale's own file still prints.
+  const std::string venda = (monitor / ("NFs/" + AnoMes() + "/SAT/Vendas/AD" + ChaveDoCFeDoAparelho() + ".xml")).string();
+  const CommandExchange r = monitor.Command("SAT.imprimir(" + venda + ")");
+  EXPECT_EQ(Texto(r.Answer), "OK CFe");
+  EXPECT_EQ(r.Jobs.size(), 1u);
 }
 
 // The copies of the CF-e receipt are the sale's: a store receipt printed after it is one copy.

@@ -475,12 +475,14 @@ std::string TOrvoSAT::FinalizaComando(const std::string& ARetorno) {
     // it is never taken as this command's (a sale's CF-e of another sale, a status of before).
     if (!ValidarNumeroSessaoResposta) {
       ErrosSessaoCount = 0;
+      Resposta().Clear();  // the other session's reply is nothing of this command's
       throw EOrvoSATOutraSessao(erro);
     }
     {
       ++ErrosSessaoCount;
       if (ErrosSessaoCount > NumeroTentativasValidarSessao) {
         ErrosSessaoCount = 0;
+        Resposta().Clear();
         throw EOrvoSATOutraSessao(erro);
       }
       const int32_t sessao = SessaoAVerificar;

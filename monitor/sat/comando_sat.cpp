@@ -186,6 +186,9 @@ std::string TMonitorSAT::CriarEnviarCFe(const std::string& arquivo_venda) {
   // before its payments.
   TEF.PagamentosAprovados.clear();
   TEF.FalhasDosComprovantes.clear();
+  // Nor is the device's last reply: a sale that fails before the device answers it names no
+  // session (0), never the earlier sale's.
+  OrvoSAT1->Resposta().Clear();
   try {
     ConfigurarSAT(arquivo_venda);
     CarregarCFeDoIni(arquivo_venda);

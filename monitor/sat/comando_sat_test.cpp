@@ -271,9 +271,9 @@ TEST_F(ComandoSAT, FailuresAnswerCode99999) {
     Gerenciador({{GerenciadorTEFSimulado::Resposta::Recusar}, "Imprime.txt", ""});
     const std::string resposta =
         Executar(Venda("", "[Pagto001]\r\ncMP=01\r\nvMP=42,29\r\n[Pagto002]\r\ncMP=03\r\nvMP=10\r\n"));
-    EXPECT_EQ(resposta, std::string("[Retorno]") + kCRLF + "Sucesso=0" + kCRLF + "Sessao=" +
-                            std::to_string(parte->OrvoSAT1->Resposta().numeroSessao) + kCRLF + "Codigo=99999" + kCRLF +
-                            "Mensagem=" + c.mensagem + kCRLF);
+    // Nothing reached the device: no session, whatever an earlier command's reply held.
+    EXPECT_EQ(resposta, std::string("[Retorno]") + kCRLF + "Sucesso=0" + kCRLF + "Sessao=0" + kCRLF + "Codigo=99999" +
+                            kCRLF + "Mensagem=" + c.mensagem + kCRLF);
     EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty());
     gerenciador.reset();
   }

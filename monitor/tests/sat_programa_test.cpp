@@ -389,7 +389,7 @@ TEST_F(SATPrograma, RepliesAboutAnotherDocumentAreNoSuccess) {
   CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
   ASSERT_EQ(SessoesDeVenda().size(), 1u);
   std::string resposta = Texto(r.Answer);
-  EXPECT_TRUE(resposta.starts_with("[Retorno]\r\nSucesso=0\r\n")) << resposta;
+  EXPECT_TRUE(resposta.starts_with("[Retorno]\r\nSucesso=0\r\nSessao=0\r\n")) << resposta;
   EXPECT_NE(resposta.find("\r\nCodigo=99999\r\nMensagem=ERRO: Sessao retornada pelo SAT [77], diferente da enviada [" +
                           SessoesDeVenda()[0] + "]. Estado do CF-e desconhecido: a venda pode ter sido registrada pelo "
                           "SAT; ConsultarNumeroSessao(" + SessoesDeVenda()[0] + ")"),
@@ -601,7 +601,8 @@ TEST_F(SATPrograma, CardPaymentsThroughThePaymentManager) {
     GerenciadorTEFSimulado gerenciador(monitor / "C", {{GerenciadorTEFSimulado::Resposta::Recusar}, "Imprime.txt", ""});
     const size_t chamadas = stub.Diario().size();
     const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
-    EXPECT_NE(Texto(r.Answer).find("\r\nCodigo=99999\r\nMensagem=Transacao NAO APROVADA ou CANCELADA PELO USUARIO."),
+    // No sale was sent: no session, never the sale's before.
+    EXPECT_NE(Texto(r.Answer).find("\r\nSessao=0\r\nCodigo=99999\r\nMensagem=Transacao NAO APROVADA ou CANCELADA PELO USUARIO."),
               std::string::npos)
         << r.Answer;
     EXPECT_EQ(stub.Diario().size(), chamadas);

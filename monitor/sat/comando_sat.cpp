@@ -16,6 +16,7 @@
 #include "monitor/sat/acoes_teste_sat.h"
 #include "monitor/sat/configurar_sat.h"
 #include "monitor/sat/venda_ini.h"
+#include "platform/report/output.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
@@ -73,6 +74,12 @@ class TExtratoSATDoMonitor : public IExtratoSAT {
 std::string Retorno(bool sucesso, int32_t sessao, const std::string& codigo, const std::string& mensagem) {
   return std::string("[Retorno]") + kCRLF + "Sucesso=" + (sucesso ? "1" : "0") + kCRLF +
          "Sessao=" + std::to_string(sessao) + kCRLF + "Codigo=" + codigo + kCRLF + "Mensagem=" + mensagem;
+}
+
+// The receipt's printer: the one of the settings, or without one the service's default printer,
+// never the queue an earlier command named for its own print (a DANFE's printer parameter).
+void EscolherImpressoraDoExtrato(const orvo::sat::TOrvoSATExtratoClass& extrato) {
+  if (Trim(extrato.Impressora).empty()) orvo::report::SelectDefaultPrinter();
 }
 
 }  // namespace
@@ -162,6 +169,7 @@ std::string TMonitorSAT::ImprimirVenda(const std::string& arquivo_venda) {
     }
     // The copies as one print job.
     OrvoSATExtratoFortes1.SetNumCopias(copias);
+    EscolherImpressoraDoExtrato(OrvoSATExtratoFortes1);
     OrvoSAT1->ImprimirExtrato();
   } catch (const std::exception& e) {
     return FalhaDoExtrato(e.what());
@@ -256,6 +264,7 @@ std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
       const orvo::rtl::TTrabalhosAdiados::TGrupo grupo(falha);
       try {
         OrvoSATExtratoFortes1.SetNumCopias(1);
+        EscolherImpressoraDoExtrato(OrvoSATExtratoFortes1);
         OrvoSAT1->ImprimirExtratoCancelamento();
       } catch (const std::exception& e) {
         falha_do_extrato = falha(e.what());
@@ -281,6 +290,7 @@ std::string TMonitorSAT::ImprimirCFe(const std::string& arquivo) {
     if (nome.empty()) return "Erro:Arquivo do CF-e não informado";
     CarregarCFeDoArquivo(nome);
     OrvoSATExtratoFortes1.SetNumCopias(1);
+    EscolherImpressoraDoExtrato(OrvoSATExtratoFortes1);
     OrvoSAT1->ImprimirExtrato();
     return "OK CFe";
   } catch (const std::exception& e) {

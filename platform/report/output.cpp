@@ -120,6 +120,13 @@ bool SelectPrinter(const std::string& queue) {
   return true;
 }
 
+void SelectDefaultPrinter() {
+  OutputState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (rtl::TTrabalhosAdiados* adiados = AdiamentoLocked(s)) adiados->Pedidos.clear();
+  s.queue.clear();
+}
+
 bool PrintsDeferred() {
   OutputState& s = State();
   std::lock_guard lock(s.mutex);

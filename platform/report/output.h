@@ -77,6 +77,9 @@ std::string CurrentPrinter();
 // Chooses the queue by its exact name. An unknown name keeps the current queue; returns
 // whether the queue changed to `queue`.
 bool SelectPrinter(const std::string& queue);
+// The service's default queue becomes the current one (looked up at the next print), whatever an
+// earlier choice made current.
+void SelectDefaultPrinter();
 // Whether the prints of the code running on this thread go to the print service after its
 // command (SelectPrinter only notes names then).
 bool PrintsDeferred();

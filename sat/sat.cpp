@@ -471,9 +471,20 @@ std::string TOrvoSAT::FinalizaComando(const std::string& ARetorno) {
     const std::string erro =
         rtl::Format("ERRO: Sessao retornada pelo SAT [%d], diferente da enviada [%d].", {R, S});
     DoLog("   " + erro);
-    if (ValidarNumeroSessaoResposta) {
+    // A reply of another session is another command's: without the query of the lost session
+    // it is never taken as this command's (a sale's CF-e of another sale, a status of before).
+    if (!ValidarNumeroSessaoResposta) {
+      ErrosSessaoCount = 0;
+      Resposta().Clear();  // the other session's reply is nothing of this command's
+      throw EOrvoSATOutraSessao(erro);
+    }
+    {
       ++ErrosSessaoCount;
-      if (ErrosSessaoCount > NumeroTentativasValidarSessao) throw EOrvoSATErro(erro);
+      if (ErrosSessaoCount > NumeroTentativasValidarSessao) {
+        ErrosSessaoCount = 0;
+        Resposta().Clear();
+        throw EOrvoSATOutraSessao(erro);
+      }
       const int32_t sessao = SessaoAVerificar;
       DoLog(rtl::Format("   Consultando Sessao [%d], tentativa: %d", {sessao, ErrosSessaoCount}));
       // The lost session's reply replaces RespostaComando and Resposta; the operation under
@@ -484,6 +495,7 @@ std::string TOrvoSAT::FinalizaComando(const std::string& ARetorno) {
   } else if (R != S) {
     if (SessaoAVerificar > 0) DoLog(rtl::Format("   Sessao [%d] recuperada com sucesso", {SessaoAVerificar}));
   } else if (Resposta().codigoDeRetorno == 11003 && SessaoAVerificar > 0 && ErrosSessaoCount > 0) {
+    ErrosSessaoCount = 0;
     throw EOrvoSATErro(rtl::Format("ERRO: SAT nao respondeu a sessao [%d]", {SessaoAVerificar}));
   }
 
@@ -728,6 +740,20 @@ std::string DocumentoIlegivel(const std::string& campo, const char* documento, s
 
 }  // namespace
 
+namespace {
+
+// The operation's reply; a reply of another session gets `ANota` after its error: what the
+// device did with this session's sale or cancellation is not known.
+std::string ComNotaDeOutraSessao(const std::string& ANota, const std::function<std::string()>& AOperacao) {
+  try {
+    return AOperacao();
+  } catch (const EOrvoSATOutraSessao& e) {
+    throw EOrvoSATOutraSessao(std::string(e.what()) + " " + ANota);
+  }
+}
+
+}  // namespace
+
 std::string TOrvoSAT::EnviarDadosVenda(const std::string& dadosVenda) {
   std::string dados = rtl::Trim(dadosVenda);
   ComandoLog = "EnviarDadosVenda( " + dados + " )";
@@ -735,7 +761,9 @@ std::string TOrvoSAT::EnviarDadosVenda(const std::string& dadosVenda) {
   dados = foundation::GarantirXmlUtf8(dados);
 
   IniciaComando();
-  const std::string resposta = ExecutarComando([&] {
+  const int32_t sessao = FnumeroSessao;
+  const std::string resposta = ComNotaDeOutraSessao(NotaDeVendaDesconhecida(sessao), [&] {
+    return ExecutarComando([&] {
     if (ConfigArquivos().SalvarEnvio)
       GravarEnvio(CalcCFeNomeArq(ConfigArquivos().PastaEnvio(), NomeArquivoEnvio(), "-env"), dados,
                   "  Gravando XML Venda enviado: ");
@@ -748,6 +776,7 @@ std::string TOrvoSAT::EnviarDadosVenda(const std::string& dadosVenda) {
     DoLog("  Tempo de Processamento: " + rtl::FormatFloat("##0.000", segundos, rtl::BrazilianFormatSettings()) +
           " segundos");
     return retorno;
+    });
   });
   // The device accepted the sale, but a CF-e that cannot be read is no sale the caller can
   // take: it learns so, rather than a success without its CF-e.
@@ -774,12 +803,15 @@ std::string TOrvoSAT::CancelarUltimaVenda(const std::string& chave, const std::s
                 "  Gravando XML Cancelamento enviado: ");
 
   IniciaComando();
-  const std::string resposta = ExecutarComando([&] {
-    std::string retorno;
-    if (OnCancelarUltimaVenda) OnCancelarUltimaVenda(dados, retorno);
-    return retorno.empty() ? SAT().CancelarUltimaVenda(chaveCancelamento, dados) : retorno;
+  const int32_t sessao = FnumeroSessao;
+  const std::string resposta = ComNotaDeOutraSessao(NotaDeCancelamentoDesconhecido(sessao), [&] {
+    return ExecutarComando([&] {
+      std::string retorno;
+      if (OnCancelarUltimaVenda) OnCancelarUltimaVenda(dados, retorno);
+      return retorno.empty() ? SAT().CancelarUltimaVenda(chaveCancelamento, dados) : retorno;
+    });
   });
-  if (const std::string falha = DecodificaRetorno7000(); !falha.empty()) throw EOrvoSATErro(falha);
+  if (const std::string falha = DecodificaRetorno7000(chaveCancelamento); !falha.empty()) throw EOrvoSATErro(falha);
   return resposta;
 }
 
@@ -870,15 +902,22 @@ std::string TOrvoSAT::DecodificaRetorno6000() {
   return "";
 }
 
-std::string TOrvoSAT::DecodificaRetorno7000() {
+std::string TOrvoSAT::DecodificaRetorno7000(std::string_view AChaveCancelada) {
   if (Resposta().codigoDeRetorno != 7000) return "";
   std::string xml;
-  const std::string falha = DocumentoIlegivel(CampoDaResposta(6, "DecodificaRetorno7000"), "CF-e de cancelamento",
-                                              xml, [](const std::string& texto) {
-                                                canc::TCFeCanc lido;
-                                                lido.SetXMLString(texto);
-                                                return lido.infCFe.ID;
-                                              });
+  std::string cancelada;
+  std::string falha = DocumentoIlegivel(CampoDaResposta(6, "DecodificaRetorno7000"), "CF-e de cancelamento", xml,
+                                        [&cancelada](const std::string& texto) {
+                                          canc::TCFeCanc lido;
+                                          lido.SetXMLString(texto);
+                                          cancelada = lido.infCFe.chCanc;
+                                          return lido.infCFe.ID;
+                                        });
+  // A cancellation of another CF-e is no answer to this one, whatever its code says.
+  if (falha.empty() && !AChaveCancelada.empty() &&
+      foundation::FiltrarDigitos(cancelada) != foundation::FiltrarDigitos(AChaveCancelada))
+    falha = "Resposta do SAT sobre outro CF-e: o cancelamento retornado cancela o CF-e \"" + cancelada +
+            "\", não o \"" + std::string(AChaveCancelada) + "\"";
   if (!falha.empty()) {
     DoLog("  " + falha);
     return falha;

@@ -239,8 +239,9 @@ class TOrvoSAT : public foundation::TOrvoComponent {
   // nothing is saved, and the answer is why (logged); empty when the CF-e was taken.
   std::string DecodificaRetorno6000();
   // The cancellation of a 7000 reply (field 7) into CFeCanc, saved when SalvarCFeCanc; taken
-  // only when readable, as above.
-  std::string DecodificaRetorno7000();
+  // only when readable, as above, and, given the key of the CF-e cancelled, only when it cancels
+  // that CF-e.
+  std::string DecodificaRetorno7000(std::string_view AChaveCancelada = "");
 
   // ---- Events ----
   TOrvoSATGetChave OnGetcodigoDeAtivacao;

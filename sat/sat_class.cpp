@@ -71,6 +71,24 @@ int32_t InteiroDaResposta(std::string_view ATexto, int ACampo, std::string_view 
 
 }  // namespace
 
+namespace {
+
+std::string ConsultaDaSessao(int32_t ASessao) {
+  return "ConsultarNumeroSessao(" + std::to_string(ASessao) + ") ou ConsultarUltimaSessaoFiscal";
+}
+
+}  // namespace
+
+std::string NotaDeVendaDesconhecida(int32_t ASessao) {
+  return "Estado do CF-e desconhecido: a venda pode ter sido registrada pelo SAT; " + ConsultaDaSessao(ASessao) +
+         " informa se o CF-e foi emitido";
+}
+
+std::string NotaDeCancelamentoDesconhecido(int32_t ASessao) {
+  return "Estado do cancelamento desconhecido: o SAT pode ter cancelado a venda; " + ConsultaDaSessao(ASessao) +
+         " informa se o cancelamento foi feito";
+}
+
 void CampoIlegivelDaResposta(int ACampo, std::string_view ANome, std::string_view ATexto, std::string_view AMotivo) {
   throw EOrvoSATErro("Resposta do SAT ilegível: o campo " + std::to_string(ACampo) + " (" + std::string(ANome) +
                      ") \"" + std::string(ATexto) + "\" " + std::string(AMotivo));

@@ -38,6 +38,18 @@ class EOrvoSATSemResposta : public EOrvoSATErro {
   bool Interrompida;  // the stop ended the wait, not the limit
 };
 
+// The device answered with the reply of another session (and, when asked for the session sent,
+// did not give it): this command's reply never came, so what the device did with it is unknown.
+class EOrvoSATOutraSessao : public EOrvoSATSemResposta {
+ public:
+  explicit EOrvoSATOutraSessao(const std::string& AMensagem) : EOrvoSATSemResposta(AMensagem, false) {}
+};
+
+// What a sale or a cancellation of the session whose reply did not come may have done, and how
+// the caller learns it.
+std::string NotaDeVendaDesconhecida(int32_t ASessao);
+std::string NotaDeCancelamentoDesconhecido(int32_t ASessao);
+
 // The device model: no device, a SAT library called with the C or with the Windows standard
 // calling convention, or the MF-e through its integrator program.
 enum class TOrvoSATModelo : std::uint8_t { satNenhum, satDinamico_cdecl, satDinamico_stdcall, mfe_Integrador_XML };

@@ -109,14 +109,11 @@ std::string TOrvoSATDinamico::Chamar(TExportacao AExportacao, std::function<cons
     Dono().DoLog("Resposta tardia da chamada " + t.Exportacao + " da sessão " + std::to_string(t.Sessao) +
                  " descartada" + (t.Falha.empty() ? ": " + t.Resposta : " (falha: " + t.Falha + ")"));
   const int32_t sessao = Dono().numeroSessao();
-  const std::string consulta = "ConsultarNumeroSessao(" + std::to_string(sessao) + ") ou ConsultarUltimaSessaoFiscal";
   std::string nota;
   if (AExportacao == xpEnviarDadosVenda)
-    nota = "Estado do CF-e desconhecido: a venda pode ter sido registrada pelo SAT; " + consulta +
-           " informa se o CF-e foi emitido";
+    nota = NotaDeVendaDesconhecida(sessao);
   else if (AExportacao == xpCancelarUltimaVenda)
-    nota = "Estado do cancelamento desconhecido: o SAT pode ter cancelado a venda; " + consulta +
-           " informa se o cancelamento foi feito";
+    nota = NotaDeCancelamentoDesconhecido(sessao);
   try {
     return FExecutor->Chamar(
         NomesDasExportacoes[AExportacao], sessao, [f = std::move(AChamada)] { return Resposta(f()); }, TempoLimiteDe(AExportacao),

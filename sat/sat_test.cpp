@@ -177,7 +177,8 @@ TEST_F(ComponenteSAT, SessionCheck) {
     std::vector<std::string> diario;
     std::vector<std::string> linhas;
   } casos[] = {
-      {"option off: logged, accepted", false, -1, "", "",
+      {"option off: logged and refused, never taken as this command's reply", false, -1, "",
+       "ERRO: Sessao retornada pelo SAT [999], diferente da enviada [123456].",
        {"ConsultarSAT|123456"},
        {"   ERRO: Sessao retornada pelo SAT [999], diferente da enviada [123456]."}},
       {"option on: the lost session is recovered", true, 123456, "06000|0000|Emitido|0||", "",
@@ -227,6 +228,62 @@ TEST_F(ComponenteSAT, SessionErrorsCountAgainOnlyAfterAConsistentReply) {
   EXPECT_NO_THROW(sat_.ConsultarSAT());
   EXPECT_TRUE(NoLog("   Consultando Sessao [400000], tentativa: 1"));
   EXPECT_TRUE(NoLog("   Sessao [400000] recuperada com sucesso"));
+}
+
+// A session refused leaves no count behind: the next command's mismatch is asked about again.
+TEST_F(ComponenteSAT, ASessionRefusedLeavesNoCountForTheNextCommand) {
+  sat_.ValidarNumeroSessaoResposta = true;
+  for (const int32_t sessao : {123456, 300000}) {
+    stub_.ResponderComSessao("ConsultarSAT", 1, "08000|0000|Ok|0|");
+    stub_.ResponderComSessao("ConsultarNumeroSessao", 2, "11000|0000|Outra|0|");
+    EXPECT_NE(ExceptionMessage([&] { sat_.ConsultarSAT(); }).find("ERRO: Sessao retornada pelo SAT [2]"),
+              std::string::npos);
+    EXPECT_TRUE(NoLog("   Consultando Sessao [" + std::to_string(sessao) + "], tentativa: 1")) << sessao;
+  }
+}
+
+// A sale or a cancellation answered behind another session: the reply's CF-e is another sale's,
+// so nothing of it is taken or saved, and the error names this session as of unknown state.
+TEST_F(ComponenteSAT, ASaleOrCancellationAnsweredForAnotherSessionIsNotTaken) {
+  sat_.ConfigArquivos().SalvarCFe = true;
+  sat_.ConfigArquivos().SalvarCFeCanc = true;
+  stub_.ResponderComSessao("EnviarDadosVenda", 77, "06000|0000|Emitido com sucesso|0||" + CFeDoAparelhoBase64() +
+                                                      "|20240503143015|CFe" + kChave + "|196,39|");
+  EXPECT_EQ(ExceptionMessage([&] { sat_.EnviarDadosVenda("<CFe/>"); }),
+            "ERRO: Sessao retornada pelo SAT [77], diferente da enviada [123456]. Estado do CF-e desconhecido: a "
+            "venda pode ter sido registrada pelo SAT; ConsultarNumeroSessao(123456) ou ConsultarUltimaSessaoFiscal "
+            "informa se o CF-e foi emitido");
+  EXPECT_TRUE(sat_.CFe().infCFe.ID.empty());
+  EXPECT_FALSE(std::filesystem::exists(Pasta("Vendas")));
+
+  stub_.ResponderComSessao("CancelarUltimaVenda", 77, "07000|0000|Cancelado|0||" + CFeCancDoAparelhoBase64() + "|");
+  EXPECT_EQ(ExceptionMessage([&] { sat_.CancelarUltimaVenda(std::string("CFe") + kChave, "<CFeCanc/>"); }),
+            "ERRO: Sessao retornada pelo SAT [77], diferente da enviada [200000]. Estado do cancelamento "
+            "desconhecido: o SAT pode ter cancelado a venda; ConsultarNumeroSessao(200000) ou "
+            "ConsultarUltimaSessaoFiscal informa se o cancelamento foi feito");
+  EXPECT_TRUE(sat_.CFeCanc().infCFe.ID.empty());
+  EXPECT_FALSE(std::filesystem::exists(Pasta("Cancelamentos")));
+  EXPECT_FALSE(sat_.AguardandoResposta());
+}
+
+// The cancellation the device returns must cancel the CF-e asked for: one of another CF-e is no
+// answer to this one, taken or saved.
+TEST_F(ComponenteSAT, ACancellationOfAnotherCFeIsNotTaken) {
+  sat_.ConfigArquivos().SalvarCFeCanc = true;
+  stub_.Responder("CancelarUltimaVenda", "07000|0000|Cancelado|0||" + CFeCancDoAparelhoBase64() + "|");
+  const std::string outra = "CFe35240511222333000181590009000040190000999";
+  EXPECT_EQ(ExceptionMessage([&] { sat_.CancelarUltimaVenda(outra, "<CFeCanc/>"); }),
+            std::string("Resposta do SAT sobre outro CF-e: o cancelamento retornado cancela o CF-e \"CFe") + kChave +
+                "\", não o \"" + outra + "\"");
+  EXPECT_TRUE(sat_.CFeCanc().infCFe.ID.empty());
+  EXPECT_FALSE(std::filesystem::exists(Pasta("Cancelamentos")));
+  // The one asked for, with or without its prefix, is taken.
+  for (const std::string& chave : {std::string("CFe") + kChave, std::string(kChave)}) {
+    sat_.CFeCanc().Clear();
+    stub_.Responder("CancelarUltimaVenda", "07000|0000|Cancelado|0||" + CFeCancDoAparelhoBase64() + "|");
+    EXPECT_NO_THROW(sat_.CancelarUltimaVenda(chave, "<CFeCanc/>")) << chave;
+    EXPECT_EQ(sat_.CFeCanc().infCFe.ID, kChaveCancelamento) << chave;
+  }
 }
 
 TEST_F(ComponenteSAT, LastFiscalSessionAcceptsAnySessionAndDecodesACancellation) {

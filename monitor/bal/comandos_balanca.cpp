@@ -80,6 +80,10 @@ void TComandosBalancaEtiqueta::ProcessarComandoETQ(TOrvoNFeCTeCmd& cmd) {
   // success.
   if (cmd.Metodo() != "imprime") throw foundation::EOrvoException("Comando inválido (" + cmd.Comando() + ")");
   try {
+    // An empty file (one the point-of-sale program has not written yet) is no label: a job of
+    // nothing would be answered as printed.
+    if (etiqueta.empty())
+      throw foundation::EOrvoException(std::string("Arquivo ") + kArquivoEtiqueta + " vazio: nenhuma etiqueta foi impressa");
     const rtl::TMemIniFile ini(FMonitor.OrvoNFeMonitorINI);
     const std::string fila = ini.ReadString("Geral", "ImpressoraETQ", "0");
     // The queue and the bytes go to the print service as they are, never through a shell; the

@@ -15,7 +15,6 @@
 #include "platform/report/output.h"
 #include "platform/rtl/codigo_confiavel.h"
 #include "platform/rtl/ini_files.h"
-#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/trabalhos_adiados.h"
 #include "platform/rtl/utf8_text.h"
 #include "receipts/acerto_condicional.h"
@@ -112,12 +111,17 @@ std::string EscolherModelo(const TMetodo& m, const monitor::TControlesConfigurac
   return {};
 }
 
-// The receipt printer by its name, the letter case aside; an unknown or empty name keeps the
-// printer chosen before. The installed printers are asked for only when a name needs them; a
+// The receipt printer by its name, the letter case aside; an unknown name keeps the printer
+// chosen before, and no name is the service's default printer, never the queue another command
+// chose (a DANFE's printer parameter). The installed printers are asked for only when a name needs them; a
 // receipt handed to the print service after the command asks the service for the name when it
 // goes (the service knows its queues without regard to letter case), never on the intake.
 void SelecionarImpressora(const std::string& nome, monitor::TfrmOrvoNfeMonitor& monitor) {
-  if (nome.empty() || report::SelectPrinter(nome) || report::PrintsDeferred()) return;
+  if (nome.empty()) {
+    report::SelectDefaultPrinter();
+    return;
+  }
+  if (report::SelectPrinter(nome) || report::PrintsDeferred()) return;
   for (const std::string& fila : monitor.ImpressorasInstaladas())
     if (rtl::SameText(fila, nome)) {
       report::SelectPrinter(fila);
@@ -192,16 +196,10 @@ void Executar(const TMetodo& m, const monitor::TOrvoNFeCTeCmd& cmd, const TDoOrv
     report::SavePreview(modelo->Prepare(), info, std::string(m.metodo));
     return;
   }
-  if (m.acao == TAcao::ImprimirDuasVezes) {
-    // The pre-sale's two copies (the store's and the customer's) are one job of two copies:
-    // the printer gets the receipt once, and a failure never leaves one copy printed alone.
-    const int copias = report::PrinterCopies();
-    report::SetPrinterCopies(2);
-    rtl::ScopeExit restaurar([copias]() noexcept { report::SetPrinterCopies(copias); });
-    report::PrintOnCurrentPrinter(modelo->Prepare(), info);
-    return;
-  }
-  report::PrintOnCurrentPrinter(modelo->Prepare(), info);
+  // The pre-sale's two copies (the store's and the customer's) are one job of two copies: the
+  // printer gets the receipt once, and a failure never leaves one copy printed alone. Every other
+  // receipt is one copy, whatever copies an earlier print (a DANFE, a CF-e receipt) asked for.
+  report::PrintOnCurrentPrinter(modelo->Prepare(), info, m.acao == TAcao::ImprimirDuasVezes ? 2 : 1);
 }
 
 }  // namespace

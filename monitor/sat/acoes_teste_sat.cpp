@@ -33,11 +33,9 @@ TPerguntaAcao ArquivoCFe() {
                          [](TfrmOrvoNfeMonitor& m) { return PastaSalvarDFe(m.Controles); });
 }
 
-// The chosen CF-e in the component; a file that does not read is the action's error.
-void CarregarCFe(TMonitorSAT& sat, const std::string& arquivo) {
-  if (!sat.OrvoSAT1->CFe().LoadFromFile(arquivo))
-    throw orvo::foundation::EOrvoException("Erro ao abrir o arquivo " + arquivo);
-}
+// The chosen CF-e alone in the component; a file that does not read, or holds no whole CF-e, is
+// the action's error.
+void CarregarCFe(TMonitorSAT& sat, const std::string& arquivo) { sat.CarregarCFeDoArquivo(arquivo); }
 
 // A receipt printed with the preview on; the preview is off again afterwards, whatever happens.
 template <class Imprimir>

@@ -8,6 +8,7 @@
 
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/pasta_unidade_c.h"
@@ -15,6 +16,7 @@
 #include "monitor/sat/acoes_teste_sat.h"
 #include "monitor/sat/configurar_sat.h"
 #include "monitor/sat/venda_ini.h"
+#include "platform/report/output.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/string_list.h"
@@ -74,6 +76,12 @@ std::string Retorno(bool sucesso, int32_t sessao, const std::string& codigo, con
          "Sessao=" + std::to_string(sessao) + kCRLF + "Codigo=" + codigo + kCRLF + "Mensagem=" + mensagem;
 }
 
+// The receipt's printer: the one of the settings, or without one the service's default printer,
+// never the queue an earlier command named for its own print (a DANFE's printer parameter).
+void EscolherImpressoraDoExtrato(const orvo::sat::TOrvoSATExtratoClass& extrato) {
+  if (Trim(extrato.Impressora).empty()) orvo::report::SelectDefaultPrinter();
+}
+
 }  // namespace
 
 TMonitorSAT::TMonitorSAT(TfrmOrvoNfeMonitor& monitor, TComponenteAdiado<orvo::sat::TOrvoSAT>& sat,
@@ -110,7 +118,6 @@ void TMonitorSAT::CarregarCFeDoIni(const std::string& arquivo_venda) {
   LerCFeDoIni(*ini, cfe, FMonitor.Controles.ckbArredondar);
   // The sale data as the writer makes them: UTF-8 with their declaration, sent as they are.
   mVendaEnviar = cfe.GerarXML(true);
-  if (OrvoSAT1->Resposta().codigoDeRetorno == 6000) FMonitor.LoadXML(cfe.AsXMLString(), "mRecebido");
   TEF.TEFImpresso = false;
   ModoImpressao = orvo::rtl::Utf8UpperCase(Trim(ModoImpressao));
   TEF.ExecutarPagamentosTEF(*ini, cfe.ide.nCFe,
@@ -162,6 +169,7 @@ std::string TMonitorSAT::ImprimirVenda(const std::string& arquivo_venda) {
     }
     // The copies as one print job.
     OrvoSATExtratoFortes1.SetNumCopias(copias);
+    EscolherImpressoraDoExtrato(OrvoSATExtratoFortes1);
     OrvoSAT1->ImprimirExtrato();
   } catch (const std::exception& e) {
     return FalhaDoExtrato(e.what());
@@ -186,12 +194,18 @@ std::string TMonitorSAT::CriarEnviarCFe(const std::string& arquivo_venda) {
   // before its payments.
   TEF.PagamentosAprovados.clear();
   TEF.FalhasDosComprovantes.clear();
+  // Nor is the device's last reply: a sale that fails before the device answers it names no
+  // session (0), never the earlier sale's.
+  OrvoSAT1->Resposta().Clear();
   try {
     ConfigurarSAT(arquivo_venda);
     CarregarCFeDoIni(arquivo_venda);
     OrvoSAT1->EnviarDadosVenda(mVendaEnviar);
     const orvo::sat::TOrvoSATResposta& r = OrvoSAT1->Resposta();
     if (r.codigoDeRetorno == 6000) {
+      // What the device returned is shown as received; the sale as built, before it is sent, never
+      // is (an earlier sale's reply says nothing of it).
+      FMonitor.LoadXML(OrvoSAT1->CFe().AsXMLString(), "mRecebido");
       const std::string falha_do_extrato = ImprimirVenda(arquivo_venda);
       return Retorno(true, r.numeroSessao, std::to_string(r.codigoDeRetorno), r.mensagemRetorno) + kCRLF +
              "NumeroCFe=" + std::to_string(OrvoSAT1->CFe().ide.nCFe) + kCRLF + "ChaveCFe=" + OrvoSAT1->CFe().infCFe.ID +
@@ -208,33 +222,52 @@ std::string TMonitorSAT::CriarEnviarCFe(const std::string& arquivo_venda) {
   }
 }
 
+void TMonitorSAT::CarregarCFeDoArquivo(const std::string& arquivo) {
+  orvo::sat::TCFe& cfe = OrvoSAT1->CFe();
+  // The reader completes the model it is given with what a file holds: the file's CF-e is read
+  // into an empty one, or a file of no CF-e would print or cancel the sale before it.
+  cfe.Clear();
+  cfe.LoadFromFile(arquivo);
+  const std::string texto = Trim(cfe.XMLOriginal());
+  if (texto.find("<CFe") != std::string::npos && !texto.ends_with("</CFe>")) {
+    cfe.Clear();
+    throw orvo::foundation::EOrvoException("Arquivo " + arquivo + " incompleto: o CF-e não termina em </CFe>");
+  }
+  if (!orvo::foundation::ContemSoDigitos(cfe.infCFe.ID)) {
+    cfe.Clear();
+    throw orvo::foundation::EOrvoException("CF-e sem chave de acesso no arquivo " + arquivo);
+  }
+}
+
 std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
   std::string falha_do_extrato;
   try {
     ConfigurarSAT("");
     // A cancellation of an earlier command is not this one's.
     OrvoSAT1->CFeCanc().Clear();
+    // Without a file nothing is cancelled: the answer says so, never the message of the device's
+    // last command, which may be another sale's.
     const std::string nome = Trim(arquivo);
-    if (!nome.empty()) {
-      OrvoSAT1->CFe().LoadFromFile(nome);
-      OrvoSAT1->CFe2CFeCanc();
-      mCancelamentoEnviar = OrvoSAT1->CFeCanc().GerarXML(true);
-      OrvoSAT1->CancelarUltimaVenda(Trim(OrvoSAT1->CFeCanc().infCFe.chCanc), mCancelamentoEnviar);
-      if (OrvoSAT1->Resposta().codigoDeRetorno == 7000) {
-        FMonitor.LoadXML(OrvoSAT1->CFeCanc().AsXMLString(), "mRecebido");
-        // The sale is cancelled: a receipt that cannot be printed does not undo that, its failure
-        // is told after the cancellation's answer. It goes to the print service after the
-        // command, off the intake.
-        const auto falha = [](const std::string& motivo) {
-          return std::string(kCRLF) + "Erro ao imprimir o extrato do cancelamento: " + motivo;
-        };
-        const orvo::rtl::TTrabalhosAdiados::TGrupo grupo(falha);
-        try {
-          OrvoSATExtratoFortes1.SetNumCopias(1);
-          OrvoSAT1->ImprimirExtratoCancelamento();
-        } catch (const std::exception& e) {
-          falha_do_extrato = falha(e.what());
-        }
+    if (nome.empty()) return "Erro:Arquivo do CF-e não informado";
+    CarregarCFeDoArquivo(nome);
+    OrvoSAT1->CFe2CFeCanc();
+    mCancelamentoEnviar = OrvoSAT1->CFeCanc().GerarXML(true);
+    OrvoSAT1->CancelarUltimaVenda(Trim(OrvoSAT1->CFeCanc().infCFe.chCanc), mCancelamentoEnviar);
+    if (OrvoSAT1->Resposta().codigoDeRetorno == 7000) {
+      FMonitor.LoadXML(OrvoSAT1->CFeCanc().AsXMLString(), "mRecebido");
+      // The sale is cancelled: a receipt that cannot be printed does not undo that, its failure
+      // is told after the cancellation's answer. It goes to the print service after the
+      // command, off the intake.
+      const auto falha = [](const std::string& motivo) {
+        return std::string(kCRLF) + "Erro ao imprimir o extrato do cancelamento: " + motivo;
+      };
+      const orvo::rtl::TTrabalhosAdiados::TGrupo grupo(falha);
+      try {
+        OrvoSATExtratoFortes1.SetNumCopias(1);
+        EscolherImpressoraDoExtrato(OrvoSATExtratoFortes1);
+        OrvoSAT1->ImprimirExtratoCancelamento();
+      } catch (const std::exception& e) {
+        falha_do_extrato = falha(e.what());
       }
     }
     const std::string id = Trim(OrvoSAT1->CFeCanc().infCFe.ID);
@@ -255,8 +288,9 @@ std::string TMonitorSAT::ImprimirCFe(const std::string& arquivo) {
     // for the receipt in the customer's hand.
     const std::string nome = Trim(arquivo);
     if (nome.empty()) return "Erro:Arquivo do CF-e não informado";
-    OrvoSAT1->CFe().LoadFromFile(nome);
+    CarregarCFeDoArquivo(nome);
     OrvoSATExtratoFortes1.SetNumCopias(1);
+    EscolherImpressoraDoExtrato(OrvoSATExtratoFortes1);
     OrvoSAT1->ImprimirExtrato();
     return "OK CFe";
   } catch (const std::exception& e) {

@@ -60,6 +60,10 @@ class TMonitorSAT : public TParteMonitor {
   // The sale INI read into the component's CF-e (venda_ini.h) after the TEF exchange files are
   // deleted; the sale data into `mVendaEnviar`; the print mode kept; then the card payments.
   void CarregarCFeDoIni(const std::string& arquivo_venda);
+  // The CF-e of the file alone in the component (nothing of the CF-e before it stays): a file that
+  // holds no CF-e with its access key (digits), or whose document is cut before its "</CFe>",
+  // raises naming the file.
+  void CarregarCFeDoArquivo(const std::string& arquivo);
   // The window goes: the print mode of the last sale is forgotten.
   void Finalizar() override { ModoImpressao.clear(); }
 

@@ -229,18 +229,30 @@ TEST_F(ComandoSAT, AVoucherThatCannotBePrintedNeverStopsTheSale) {
   EXPECT_TRUE(sink.Jobs.empty());
 }
 
-// A card amount that is no number ends the sale before any card is charged, naming its key; the
-// amounts of every card section are read first, so a later one that is none charges no earlier card.
+// A card amount that is no number, is missing or is not above zero ends the sale before any card
+// is charged, naming its key; the amounts of every card section are read first, so a later one
+// that is none charges no earlier card.
 TEST_F(ComandoSAT, ACardAmountThatIsNoNumberChargesNoCard) {
   Iniciar("TEF=1\r\nTEFSeparado=1\r\n");
   Gerenciador({{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt", ""});
-  const std::string resposta = Executar(
-      Venda("", teste::kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=10\r\n[TEF002]\r\ncMP=03\r\nvMP=dez\r\n"));
-  EXPECT_NE(resposta.find("\r\nCodigo=99999\r\nMensagem=[TEF002] vMP=\"dez\": não é um número\r\n"),
-            std::string::npos)
-      << resposta;
-  EXPECT_TRUE(gerenciador->Pedidos().empty());
-  EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty());
+  const struct {
+    const char* linha;  // the second card's amount line
+    const char* mensagem;
+  } casos[] = {
+      {"vMP=dez\r\n", "[TEF002] vMP=\"dez\": não é um número"},
+      {"vMP=0\r\n", "[TEF002] vMP=\"0\": o valor do pagamento com cartão deve ser maior que zero"},
+      {"vMP=-5\r\n", "[TEF002] vMP=\"-5\": o valor do pagamento com cartão deve ser maior que zero"},
+      {"vMP=\r\n", "[TEF002] vMP=\"\": "},
+      {"", "[TEF002] vMP=\"\": "},
+  };
+  for (const auto& c : casos) {
+    const std::string resposta = Executar(Venda("", teste::kPagamentoEmDinheiro,
+                                                std::string("[TEF001]\r\ncMP=03\r\nvMP=10\r\n[TEF002]\r\ncMP=03\r\n") + c.linha));
+    EXPECT_NE(resposta.find(std::string("\r\nCodigo=99999\r\nMensagem=") + c.mensagem), std::string::npos)
+        << c.linha << resposta;
+    EXPECT_TRUE(gerenciador->Pedidos().empty()) << c.linha;
+    EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty()) << c.linha;
+  }
 }
 
 // Whatever fails before or while sending answers code 99999 with the component's session and
@@ -259,9 +271,9 @@ TEST_F(ComandoSAT, FailuresAnswerCode99999) {
     Gerenciador({{GerenciadorTEFSimulado::Resposta::Recusar}, "Imprime.txt", ""});
     const std::string resposta =
         Executar(Venda("", "[Pagto001]\r\ncMP=01\r\nvMP=42,29\r\n[Pagto002]\r\ncMP=03\r\nvMP=10\r\n"));
-    EXPECT_EQ(resposta, std::string("[Retorno]") + kCRLF + "Sucesso=0" + kCRLF + "Sessao=" +
-                            std::to_string(parte->OrvoSAT1->Resposta().numeroSessao) + kCRLF + "Codigo=99999" + kCRLF +
-                            "Mensagem=" + c.mensagem + kCRLF);
+    // Nothing reached the device: no session, whatever an earlier command's reply held.
+    EXPECT_EQ(resposta, std::string("[Retorno]") + kCRLF + "Sucesso=0" + kCRLF + "Sessao=0" + kCRLF + "Codigo=99999" +
+                            kCRLF + "Mensagem=" + c.mensagem + kCRLF);
     EXPECT_TRUE(Chamadas("EnviarDadosVenda").empty());
     gerenciador.reset();
   }
@@ -360,9 +372,9 @@ TEST_F(ComandoSAT, CancellationOfASale) {
   ASSERT_EQ(extratos.size(), 1u);
   EXPECT_EQ(extratos[0].Title.rfind("CFeCan-", 0), 0u) << extratos[0].Title;
 
-  // Without a file nothing is cancelled, also after a cancellation that succeeded: the device's
-  // last message.
-  EXPECT_EQ(Executar("SAT.cancelar()"), "Erro: " + parte->OrvoSAT1->Resposta().mensagemRetorno + "\r\n");
+  // Without a file nothing is cancelled, also after a cancellation that succeeded: the answer says
+  // so, never the device's last message (here a success's).
+  EXPECT_EQ(Executar("SAT.cancelar()"), "Erro:Arquivo do CF-e não informado\r\n");
   EXPECT_EQ(Chamadas("CancelarUltimaVenda").size(), 1u);
   // A cancellation the device refuses.
   stub.Responder("CancelarUltimaVenda", "07007|1007|Cupom já cancelado|0|");

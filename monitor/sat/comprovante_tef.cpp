@@ -79,14 +79,19 @@ void TfrmTEF::rlbLinhasBeforePrint(report::Band&, bool&) {
 }
 
 void ImprimirComprovanteTEF(const std::string& AArquivoResposta, const std::string& AImpressora) {
-  report::SelectPrinter(AImpressora);
+  // No printer in the settings is the service's default one, never another command's choice.
+  if (rtl::Trim(AImpressora).empty())
+    report::SelectDefaultPrinter();
+  else
+    report::SelectPrinter(AImpressora);
+  // Each via is a job of one copy, whatever copies an earlier print asked for.
   for (int copia = 0; copia < kCopias; ++copia) {
     TfrmTEF form(AArquivoResposta);
     form.Comprovante.PrintDialog = false;
     form.Comprovante.ShowProgress = false;
     report::DocumentInfo info;
     info.Title = form.Comprovante.Title;
-    report::PrintOnCurrentPrinter(form.Comprovante.Prepare(), info);
+    report::PrintOnCurrentPrinter(form.Comprovante.Prepare(), info, 1);
   }
 }
 

@@ -201,14 +201,20 @@ void TTEFDial::ExecutarPagamentosTEF(const rtl::TMemIniFile& AIni, int nCFe, con
     const std::string cMP = AIni.ReadString(secao, "cMP", "FIM");
     if (cMP == "FIM") break;
     const std::string texto = rtl::Trim(AIni.ReadString(secao, "vMP", ""));
+    // Only the card payments are charged: in the sale's own payments, codes 03 and 04.
+    const bool cobrado = !noCupom || rtl::Trim(cMP) == "03" || rtl::Trim(cMP) == "04";
     double valor = 0;
-    if (!texto.empty()) {
+    if (!texto.empty() || cobrado) {
       try {
         valor = foundation::ConverterTextoEmFloat(texto);
       } catch (const std::exception&) {
         foundation::ErroDecimalDoIni(secao, "vMP", texto);
       }
     }
+    // A card is never charged nothing or less: the amount is missing from the sale.
+    if (cobrado && !(valor > 0))
+      throw foundation::EOrvoException(std::string("[") + secao + "] vMP=\"" + texto +
+                                       "\": o valor do pagamento com cartão deve ser maior que zero");
     pagamentos.push_back({cMP, valor});
   }
   for (const auto& [cMP, valor] : pagamentos) {

@@ -345,6 +345,10 @@ TEST(BalancaPrograma, OutroMetodoEArquivoDeResposta) {
   // A method the scale does not have did nothing: never an empty success.
   EXPECT_EQ(Texto(monitor.Command("BAL.tara").Answer), "ERRO: Comando inválido (BAL.tara)");
 
+  // An empty label file is no label: nothing reaches the printer, and the answer says so.
+  WriteFileBytes(monitor / "ETIQUETA.TXT", "");
+  EXPECT_EQ(Texto(monitor.Command("ETQ.imprime").Answer), "OK: Erro:Arquivo ETIQUETA.TXT vazio: nenhuma etiqueta foi impressa");
+  fs::remove(monitor / "ETIQUETA.TXT");
   WriteFileBytes(monitor / "SAINFE.TXT", "OK: anterior\r\n");
   EXPECT_EQ(Texto(ResponderSemTomar(monitor, "BAL.tara")), "OK: anterior\r\nERRO: Comando inválido (BAL.tara)");
 
@@ -499,6 +503,10 @@ TEST_F(EtiquetaPrograma, OutrosMetodosESemArquivo) {
     EXPECT_TRUE(resposta.starts_with("ERRO: Erro de E/S ao abrir ")) << comando << ": " << resposta;
     EXPECT_NE(resposta.find("ETIQUETA.TXT"), std::string::npos) << comando << ": " << resposta;
   }
+  // An empty label file is no label: nothing reaches the printer, and the answer says so.
+  WriteFileBytes(monitor / "ETIQUETA.TXT", "");
+  EXPECT_EQ(Texto(monitor.Command("ETQ.imprime").Answer), "OK: Erro:Arquivo ETIQUETA.TXT vazio: nenhuma etiqueta foi impressa");
+  fs::remove(monitor / "ETIQUETA.TXT");
   WriteFileBytes(monitor / "SAINFE.TXT", "OK: anterior\r\n");
   const std::string tomada = ResponderSemTomar(monitor, "ETQ.imprime");
   EXPECT_TRUE(tomada.starts_with("OK: anterior\r\nERRO: Erro de E/S ao abrir ")) << tomada;

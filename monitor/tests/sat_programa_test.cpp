@@ -295,9 +295,167 @@ TEST_F(SATPrograma, DamagedRepliesAreNoSuccess) {
   const size_t chamadas = stub.Diario().size();
   const std::string cancelamento = Texto(monitor.Command("SAT.cancelar(" + (monitor / "danificado.xml").string() + ")").Answer);
   EXPECT_TRUE(cancelamento.starts_with("Erro:")) << cancelamento;
-  EXPECT_NE(cancelamento.find("sem chave de acesso"), std::string::npos) << cancelamento;
+  EXPECT_NE(cancelamento.find("incompleto: o CF-e não termina em </CFe>"), std::string::npos) << cancelamento;
   for (size_t i = chamadas; i < stub.Diario().size(); ++i)
     EXPECT_NE(stub.Diario()[i].rfind("CancelarUltimaVenda|", 0), 0u) << stub.Diario()[i];
+}
+
+// A file that holds no whole CF-e prints and cancels nothing: never the CF-e of the command before
+// (the sale just made), which the component still holds.
+TEST_F(SATPrograma, AFileWithoutAWholeCFeNeitherPrintsNorCancelsTheSaleBefore) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  ASSERT_TRUE(Texto(monitor.Command("SAT.CriarEnviar(venda.ini)").Answer).starts_with("[Retorno]\r\nSucesso=1"));
+  const std::string cfe = CFeDoAparelho();
+  const struct {
+    const char* arquivo;
+    std::string conteudo;
+    const char* motivo;
+  } casos[] = {
+      {"nada.xml", "<nada/>", "CF-e sem chave de acesso no arquivo "},
+      {"venda-de-novo.ini", IniDeVenda(), "CF-e sem chave de acesso no arquivo "},
+      {"chave-cortada.xml", "<CFe><infCFe Id=\"CFe3524", "incompleto: o CF-e não termina em </CFe>"},
+      {"cortado.xml", cfe.substr(0, cfe.find("<total")), "incompleto: o CF-e não termina em </CFe>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    WriteFileBytes(monitor / c.arquivo, c.conteudo);
+    const std::string caminho = (monitor / c.arquivo).string();
+    const size_t chamadas = stub.Diario().size();
+    for (const char* metodo : {"SAT.imprimir", "SAT.cancelar"}) {
+      const CommandExchange r = monitor.Command(std::string(metodo) + "(" + caminho + ")");
+      const std::string resposta = Texto(r.Answer);
+      EXPECT_TRUE(resposta.starts_with("Erro:")) << metodo << ": " << resposta;
+      EXPECT_NE(resposta.find(c.motivo), std::string::npos) << metodo << ": " << resposta;
+      EXPECT_TRUE(r.Jobs.empty()) << metodo;
+    }
+    EXPECT_EQ(stub.Diario().size(), chamadas) << "no cancellation reached the device";
+  }
+  // The sale's own file still prints.
+  const std::string venda = (monitor / ("NFs/" + AnoMes() + "/SAT/Vendas/AD" + ChaveDoCFeDoAparelho() + ".xml")).string();
+  const CommandExchange r = monitor.Command("SAT.imprimir(" + venda + ")");
+  EXPECT_EQ(Texto(r.Answer), "OK CFe");
+  EXPECT_EQ(r.Jobs.size(), 1u);
+}
+
+// Without a receipt printer in the settings the CF-e receipt goes to the service's default printer,
+// never to the queue an earlier command named for its own print (a DANFE's printer parameter).
+TEST_F(SATPrograma, AnotherCommandsPrinterIsNotTheReceiptsPrinter) {
+  monitor.Set("Geral", "Impressora", "");
+  Iniciar();
+  CommandExchange r =
+      monitor.Command("NFE.ImprimirDANFe(\"" + AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml") + "\",\"Cupons\")");
+  ASSERT_EQ(r.Jobs.size(), 1u) << r.Answer;
+  EXPECT_EQ(r.Jobs[0].Queue, "Cupons");
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  ASSERT_EQ(r.Jobs.size(), 1u) << r.Answer;
+  EXPECT_EQ(r.Jobs[0].Queue, "padrao");
+}
+
+// The copies of the CF-e receipt are the sale's: a store receipt printed after it is one copy.
+TEST_F(SATPrograma, AStoreReceiptAfterASaleIsOneCopy) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  ASSERT_EQ(r.Jobs.size(), 1u);
+  EXPECT_EQ(r.Jobs[0].Copies, 2);
+  WriteFileBytes(monitor / "COMPROVANTE.INI",
+                 "[empresa]\r\nnome=Loja Teste\r\n[compra]\r\nTotal=10,00\r\n[Prod001]\r\nCodigo=10\r\n"
+                 "Descricao=Camisa\r\nQtd=1\r\nPreco=10,00\r\nTotal=10,00\r\n[Prod002]\r\nCodigo=FIM\r\n");
+  for (const char* metodo : {"CPE.venda", "CPE.recibo"}) {
+    r = monitor.Command(metodo);
+    EXPECT_EQ(Texto(r.Answer), "OK!") << metodo;
+    ASSERT_EQ(r.Jobs.size(), 1u) << metodo;
+    EXPECT_EQ(r.Jobs[0].Copies, 1) << metodo;
+  }
+}
+
+// The received CF-e the program folder shows ("mRecebido-temp.xml") is the one the device returned:
+// a sale built after an accepted one and refused by the device is never shown as received.
+TEST_F(SATPrograma, OnlyTheCFeTheDeviceReturnedIsShownAsReceived) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  ASSERT_TRUE(Texto(monitor.Command("SAT.CriarEnviar(venda.ini)").Answer).starts_with("[Retorno]\r\nSucesso=1"));
+  const fs::path recebido = monitor / "mRecebido-temp.xml";
+  EXPECT_NE(orvo::testing::ReadFileBytes(recebido).find(ChaveDoCFeDoAparelho()), std::string::npos);
+
+  std::string outra = IniDeVenda();
+  outra.replace(outra.find("ARROZ 5KG"), 9, "CAFE 500G");
+  WriteFileBytes(monitor / "outra.ini", outra);
+  stub.Responder("EnviarDadosVenda", "06001|1999|Rejeitado|0|");
+  const std::string resposta = Texto(monitor.Command("SAT.CriarEnviar(outra.ini)").Answer);
+  ASSERT_TRUE(resposta.starts_with("[Retorno]\r\nSucesso=0")) << resposta;
+  EXPECT_NE(stub.Diario().back().find("CAFE 500G"), std::string::npos);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(recebido).find("CAFE 500G"), std::string::npos);
+}
+
+// Replies about another command's document are no success: a sale or a cancellation answered
+// behind another session is of unknown state, naming the session sent, and a cancellation of
+// another CF-e is refused; nothing of them is saved or printed. A cancellation without a CF-e file
+// says so, never the device's message of the sale before.
+TEST_F(SATPrograma, RepliesAboutAnotherDocumentAreNoSuccess) {
+  Iniciar();
+  WriteFileBytes(monitor / "venda.ini", IniDeVenda());
+  stub.ResponderComSessao("EnviarDadosVenda", 77, RespostaVendaAceita());
+  CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  ASSERT_EQ(SessoesDeVenda().size(), 1u);
+  std::string resposta = Texto(r.Answer);
+  EXPECT_TRUE(resposta.starts_with("[Retorno]\r\nSucesso=0\r\nSessao=0\r\n")) << resposta;
+  EXPECT_NE(resposta.find("\r\nCodigo=99999\r\nMensagem=ERRO: Sessao retornada pelo SAT [77], diferente da enviada [" +
+                          SessoesDeVenda()[0] + "]. Estado do CF-e desconhecido: a venda pode ter sido registrada pelo "
+                          "SAT; ConsultarNumeroSessao(" + SessoesDeVenda()[0] + ")"),
+            std::string::npos)
+      << resposta;
+  EXPECT_EQ(resposta.find("ChaveCFe="), std::string::npos) << resposta;
+  EXPECT_TRUE(r.Jobs.empty());
+  const fs::path vendas = monitor / ("NFs/" + AnoMes() + "/SAT/Vendas");
+  EXPECT_TRUE(!fs::exists(vendas) || fs::is_empty(vendas)) << vendas;
+
+  // The device's last message was a sale's: a cancellation without a file never answers with it.
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+  ASSERT_TRUE(Texto(r.Answer).starts_with("[Retorno]\r\nSucesso=1\r\n")) << Texto(r.Answer);
+  const size_t chamadas = stub.Diario().size();
+  EXPECT_EQ(Texto(monitor.Command("SAT.cancelar()").Answer), "Erro:Arquivo do CF-e não informado");
+  EXPECT_EQ(stub.Diario().size(), chamadas);
+
+  WriteFileBytes(monitor / "cfe.xml", CFeDoAparelho());
+  const std::string cfe = (monitor / "cfe.xml").string();
+  std::string outra = CFeCancDoAparelho();
+  const std::string chave = "CFe35240511222333000181590009000040190000127";
+  outra.replace(outra.find(chave), chave.size(), "CFe35240511222333000181590009000040190000999");
+  const struct {
+    const char* caso;
+    bool outraSessao;
+    std::string resto;
+    std::string erro;
+  } casos[] = {
+      {"another session", true, RespostaCancelamentoAceito(),
+       "Erro:ERRO: Sessao retornada pelo SAT [77], diferente da enviada ["},
+      {"another CF-e cancelled", false,
+       "07000|0000|Cupom cancelado com sucesso|0||" + orvo::foundation::EncodeBase64(outra) + "|20240503150102|",
+       "Erro:Resposta do SAT sobre outro CF-e: o cancelamento retornado cancela o CF-e "
+       "\"CFe35240511222333000181590009000040190000999\", não o \"" + chave + "\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    if (c.outraSessao)
+      stub.ResponderComSessao("CancelarUltimaVenda", 77, c.resto);
+    else
+      stub.Responder("CancelarUltimaVenda", c.resto);
+    r = monitor.Command("SAT.cancelar(" + cfe + ")");
+    resposta = Texto(r.Answer);
+    EXPECT_TRUE(resposta.starts_with(c.erro)) << resposta;
+    EXPECT_EQ(resposta.find("OK CFe"), std::string::npos) << resposta;
+    EXPECT_TRUE(r.Jobs.empty());
+    const fs::path cancelamentos = monitor / ("NFs/" + AnoMes() + "/SAT/Cancelamentos");
+    EXPECT_TRUE(!fs::exists(cancelamentos) || fs::is_empty(cancelamentos)) << cancelamentos;
+  }
 }
 
 // A device that hangs inside its library: the sale is answered at the limit with its CF-e's state
@@ -432,6 +590,12 @@ TEST_F(SATPrograma, CardPaymentsThroughThePaymentManager) {
   monitor.Set("SAT", "TEFSeparado", "1");
   monitor.Set("SAT", "TEFPasta", (monitor / "C").string());
   Iniciar();
+  // A cash sale first: its receipt's two copies of the settings are its own.
+  WriteFileBytes(monitor / "dinheiro.ini", IniDeVenda());
+  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+  const CommandExchange dinheiro = monitor.Command("SAT.CriarEnviar(dinheiro.ini)");
+  ASSERT_EQ(dinheiro.Jobs.size(), 1u) << dinheiro.Answer;
+  EXPECT_EQ(dinheiro.Jobs[0].Copies, 2);
   WriteFileBytes(monitor / "venda.ini", IniDeVenda("", kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=52,29\r\n"));
   {
     GerenciadorTEFSimulado gerenciador(monitor / "C", {{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt",
@@ -442,6 +606,9 @@ TEST_F(SATPrograma, CardPaymentsThroughThePaymentManager) {
     EXPECT_EQ(gerenciador.Pedidos(), (std::vector<std::string>{"VENDA\r\n1\r\n52,29\r\n03\r\nCARTAO\r\n", "IMPTEF\r\n"}));
     ASSERT_EQ(r.Jobs.size(), 3u);
     EXPECT_NE(TextoDoPdf(r.Jobs[0].Pdf).find("COMPROVANTE DE CARTAO"), std::string::npos);
+    // The voucher's two vias are two jobs of one copy each.
+    EXPECT_EQ(r.Jobs[0].Copies, 1);
+    EXPECT_EQ(r.Jobs[1].Copies, 1);
     EXPECT_EQ(r.Jobs[2].Title.rfind("CFe-", 0), 0u) << r.Jobs[2].Title;
     EXPECT_EQ(r.Jobs[2].Copies, 1);
     EXPECT_FALSE(fs::exists(monitor / "C/Tef_dial/Resp/Intpos.001"));
@@ -450,9 +617,24 @@ TEST_F(SATPrograma, CardPaymentsThroughThePaymentManager) {
     GerenciadorTEFSimulado gerenciador(monitor / "C", {{GerenciadorTEFSimulado::Resposta::Recusar}, "Imprime.txt", ""});
     const size_t chamadas = stub.Diario().size();
     const CommandExchange r = monitor.Command("SAT.CriarEnviar(venda.ini)");
-    EXPECT_NE(Texto(r.Answer).find("\r\nCodigo=99999\r\nMensagem=Transacao NAO APROVADA ou CANCELADA PELO USUARIO."),
+    // No sale was sent: no session, never the sale's before.
+    EXPECT_NE(Texto(r.Answer).find("\r\nSessao=0\r\nCodigo=99999\r\nMensagem=Transacao NAO APROVADA ou CANCELADA PELO USUARIO."),
               std::string::npos)
         << r.Answer;
+    EXPECT_EQ(stub.Diario().size(), chamadas);
+    EXPECT_TRUE(r.Jobs.empty());
+  }
+  {
+    // A card amount missing from the sale charges no card and sends no sale.
+    GerenciadorTEFSimulado gerenciador(monitor / "C", {{GerenciadorTEFSimulado::Resposta::Aprovar}, "Imprime.txt", ""});
+    WriteFileBytes(monitor / "sem-valor.ini", IniDeVenda("", kPagamentoEmDinheiro, "[TEF001]\r\ncMP=03\r\nvMP=0\r\n"));
+    const size_t chamadas = stub.Diario().size();
+    const CommandExchange r = monitor.Command("SAT.CriarEnviar(sem-valor.ini)");
+    EXPECT_NE(Texto(r.Answer).find("\r\nCodigo=99999\r\nMensagem=[TEF001] vMP=\"0\": o valor do pagamento com cartão "
+                                   "deve ser maior que zero"),
+              std::string::npos)
+        << r.Answer;
+    EXPECT_TRUE(gerenciador.Pedidos().empty());
     EXPECT_EQ(stub.Diario().size(), chamadas);
     EXPECT_TRUE(r.Jobs.empty());
   }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "platform/print/raw_job.h"
 #include "platform/report/graphics.h"
 #include "platform/report/printer.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/trabalhos_adiados.h"
 
 namespace orvo::report {
@@ -118,6 +120,13 @@ bool SelectPrinter(const std::string& queue) {
   return true;
 }
 
+void SelectDefaultPrinter() {
+  OutputState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (rtl::TTrabalhosAdiados* adiados = AdiamentoLocked(s)) adiados->Pedidos.clear();
+  s.queue.clear();
+}
+
 bool PrintsDeferred() {
   OutputState& s = State();
   std::lock_guard lock(s.mutex);
@@ -185,6 +194,13 @@ void PrintOnCurrentPrinter(const Document& document, const DocumentInfo& info) {
   }
   if (queue.empty()) throw EPrinterError("Nenhuma impressora padrão definida");
   sink->Print(document, queue, copies, info);
+}
+
+void PrintOnCurrentPrinter(const Document& document, const DocumentInfo& info, int copies) {
+  const int antes = PrinterCopies();
+  SetPrinterCopies(std::max(copies, 1));
+  rtl::ScopeExit restaurar([antes]() noexcept { SetPrinterCopies(antes); });
+  PrintOnCurrentPrinter(document, info);
 }
 
 std::filesystem::path PreviewFolder() {

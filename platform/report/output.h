@@ -77,6 +77,9 @@ std::string CurrentPrinter();
 // Chooses the queue by its exact name. An unknown name keeps the current queue; returns
 // whether the queue changed to `queue`.
 bool SelectPrinter(const std::string& queue);
+// The service's default queue becomes the current one (looked up at the next print), whatever an
+// earlier choice made current.
+void SelectDefaultPrinter();
 // Whether the prints of the code running on this thread go to the print service after its
 // command (SelectPrinter only notes names then).
 bool PrintsDeferred();
@@ -86,6 +89,9 @@ void SetPrinterCopies(int copies);
 // Prints the document on the current queue with the current copy count. Without any queue
 // (no choice and no default queue) the print fails with EPrinterError.
 void PrintOnCurrentPrinter(const Document& document, const DocumentInfo& info);
+// The same with `copies` copies (below 1: one), whatever the current copy count; the count the
+// next print gets stays as it was.
+void PrintOnCurrentPrinter(const Document& document, const DocumentInfo& info, int copies);
 
 // The folder previews are written to (the local web page shows them from there); at first
 // "orvo-visualizacao" in the system's temporary folder.

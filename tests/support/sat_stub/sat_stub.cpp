@@ -214,7 +214,14 @@ const char* responder(const std::string& funcao, int32_t sessao, const std::vect
   Resposta r{kSessaoRecebida, 0, {}};
   auto& fila = e.roteiro[funcao];
   if (fila.empty() && !pasta.empty() && proxima_da_pasta(pasta, funcao, r.resto)) {
-    // scripted by the test's folder
+    // scripted by the test's folder; "@sessao=<n>|" in front answers behind that session
+    static const std::string marca = "@sessao=";
+    if (r.resto.rfind(marca, 0) == 0) {
+      const size_t fim = r.resto.find('|');
+      r.modo = kOutraSessao;
+      r.sessao = static_cast<int32_t>(std::strtol(r.resto.substr(marca.size(), fim - marca.size()).c_str(), nullptr, 10));
+      r.resto.erase(0, fim == std::string::npos ? r.resto.size() : fim + 1);
+    }
   } else if (fila.empty()) {
     if (!orvo::testing::sat_teste::ResponderComoAparelho(funcao, valores, r.resto)) r.resto = padrao(funcao);
   } else {

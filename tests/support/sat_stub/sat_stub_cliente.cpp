@@ -108,6 +108,10 @@ void SatStubPasta::ResponderDepoisDe(std::string_view funcao, long ms, std::stri
   Responder(funcao, RespostaDepoisDe(ms, resto));
 }
 
+void SatStubPasta::ResponderComSessao(std::string_view funcao, int32_t sessao, std::string_view resto) const {
+  Responder(funcao, "@sessao=" + std::to_string(sessao) + "|" + std::string(resto));
+}
+
 std::vector<std::string> SatStubPasta::Diario() const {
   std::ifstream entrada(FPasta + "/diario.txt", std::ios::binary);
   const std::string texto((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());

@@ -55,6 +55,9 @@ class SatStubPasta {
   // The same, answered only after `ms` milliseconds (kNuncaResponde: the call never returns), as
   // a device that hangs inside its library.
   void ResponderDepoisDe(std::string_view funcao, long ms, std::string_view resto) const;
+  // Queues the next reply behind `sessao` instead of the session received, as a device that
+  // answers with another command's reply.
+  void ResponderComSessao(std::string_view funcao, int32_t sessao, std::string_view resto) const;
   // The calls so far, one "function|session|arg|..." each.
   std::vector<std::string> Diario() const;
 

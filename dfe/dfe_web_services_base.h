@@ -101,19 +101,30 @@ struct TFaixaInutilizada {
 // gives (a refusal may leave them out: an empty issuer or a zero is not compared).
 void ExigirMesmaFaixa(const TFaixaInutilizada& recebida, const TFaixaInutilizada& enviada, bool completa);
 
-// The answers of a reply to the one event a request sent: each about that event (see
-// ExigirMesmoEvento; a refusal that names no key passes), and one at least when the event is
-// registered (`registrado`), else "Resposta do serviço sobre outro evento: sem resposta ao <the
-// event>, enviado <the event>". `respostas` gives each answer's key, type, sequence and whether it
+// One event of a request, and one answer of its reply: its key, type, sequence and whether it
 // registers the event.
+struct TEventoEnviado {
+  std::string chave;
+  TOrvoTipoEvento tipo;
+  int sequencia;
+};
 struct TRespostaAoEvento {
   std::string chave;
   TOrvoTipoEvento tipo;
   int sequencia;
   bool registrado;
 };
-void ExigirRespostasAoEvento(const std::vector<TRespostaAoEvento>& respostas, bool registrado,
-                             const std::string& chave, TOrvoTipoEvento tipo, int sequencia);
+// The answers of a reply to the events a request sent: each about one of them (see
+// RespostaDoEvento; a refusal that names no key passes), else "Resposta do serviço sobre outro
+// evento: <the answer>, enviado <the events sent, by commas>"; and, when the request was processed
+// (`processado`), every event answered, else "Resposta do serviço sobre outro evento: sem resposta
+// ao <the event>, enviado <the events sent>".
+void ExigirRespostasAosEventos(const std::vector<TEventoEnviado>& enviados,
+                               const std::vector<TRespostaAoEvento>& respostas, bool processado);
+// For each event sent, the index of the answer it takes (-1 for none): the first answer about it
+// no earlier event took. Each answer goes to one event only.
+std::vector<int> RespostasDosEventos(const std::vector<TEventoEnviado>& enviados,
+                                     const std::vector<TRespostaAoEvento>& respostas);
 
 // Nothing when the NSU a reply's document carries is the one asked (as numbers: leading zeros
 // aside); otherwise raises "Resposta do serviço sobre outro NSU: NSU <its>, enviado <asked>".

@@ -233,6 +233,26 @@ TEST_F(MDFeHomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   EXPECT_EQ(Valor(depois, "CStat"), "132") << depois;
 }
 
+// An event answered for another manifest, registered or refused, is a failure naming both through
+// the program as a user sends it: the answer never gives the other's status or reason as this
+// closing's.
+TEST_F(MDFeHomologacaoPrograma, AnEventAnsweredForAnotherManifestIsAFailureNamingBoth) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  const std::string enviado = Enviar(ManifestoDoLeiame(9101, "87654321", "QWE4R57"));
+  ASSERT_EQ(Valor(enviado, "CStat"), "100") << enviado;
+  const std::string chave = ChaveDaResposta(enviado);
+  const std::string outra = chave.substr(0, 25) + "000000999" + chave.substr(34);
+  const std::string encerrar = "MDFE.EncerrarMDFe(" + Aspas(Valor(enviado, "Arquivo")) + ")";
+  const std::string sobre = "ERRO: Resposta do serviço sobre outro evento: ";
+  const std::string evento_enviado = ", enviado evento 110112 nº 1 da chave " + chave;
+  WriteFileBytes(alteradas, "/MDFeRecepcaoEvento chMDFe " + outra + "\n");
+  EXPECT_EQ(Executar(encerrar), sobre + "evento 110112 nº 1 da chave " + outra + evento_enviado);
+  // (the service's refusal of a closed manifest names its key alone)
+  EXPECT_EQ(Executar(encerrar), sobre + "evento nº 0 da chave " + outra + evento_enviado);
+  fs::remove(alteradas);
+  EXPECT_EQ(Executar(encerrar), "ERRO: Rejeicao: MDF-e ja esta encerrado na base de dados da SEFAZ");
+}
+
 // The service's refusals of what the monitor sends, each with the authority's code.
 // An authority's reply with a field that is no value of its type is a failure naming the field:
 // the status, a send whose reply does not read (named in the reply's own group), and the query of

@@ -580,9 +580,10 @@ void TCTeRetRecepcao::Clear() {
 }
 
 bool TCTeRetRecepcao::Executar() {
-  dfe::ConsultarReciboComStatus(OrvoCTe(), TStatusOrvoCTe::stCTeRetRecepcao, TStatusOrvoCTe::stCTeIdle,
-                                FPConfiguracoes->WebServices(), Espera,
-                                [this] { return TCTeConsultaRecibo::Executar(); });
+  if (!dfe::ConsultarReciboComStatus(OrvoCTe(), TStatusOrvoCTe::stCTeRetRecepcao, TStatusOrvoCTe::stCTeIdle,
+                                     FPConfiguracoes->WebServices(), Espera,
+                                     [this] { return TCTeConsultaRecibo::Executar(); }))
+    dfe::EsperaDoReciboInterrompida(Recibo());
   if (cStat != 104) return false;
   return ConcluirRetornoLote();
 }

@@ -43,6 +43,11 @@ std::string DataHoraDoLog(rtl::TDateTime AValor) {
 
 std::string DigitosDaChave(const std::string& chave) { return foundation::FiltrarDigitos(chave); }
 
+void EsperaDoReciboInterrompida(const std::string& recibo) {
+  throw EOrvoDFeException("Espera pela confirmação do recibo " + rtl::Trim(recibo) + " interrompida: " +
+                          kMonitorSendoEncerrado);
+}
+
 void RespostaSobreOutro(std::string_view outro, const std::string& recebido, const std::string& enviado) {
   throw EOrvoDFeException("Resposta do serviço sobre " + std::string(outro) + ": " + recebido + ", " + enviado);
 }

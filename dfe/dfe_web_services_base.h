@@ -222,9 +222,10 @@ bool ConferirConfirmados(TLista& lista, const std::string& titulo, FConfirmado c
 
 // The polling of a receipt with the component's status on `emConsulta` the whole time and back
 // on `ocioso` afterwards, also when the polling raises (a failing status handler then does not
-// hide the polling's own outcome).
+// hide the polling's own outcome). False when a stop cut it short (see
+// ConsultarEnquantoEmProcessamento).
 template <class TComponente, class TStatus>
-void ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStatus ocioso, const TWebServicesConf& ws,
+bool ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStatus ocioso, const TWebServicesConf& ws,
                               const TEsperaIntegrador& Espera, const std::function<bool()>& Consultar) {
   componente.SetStatus(emConsulta);
   rtl::ScopeExit voltar([&componente, ocioso]() noexcept {
@@ -234,8 +235,13 @@ void ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStat
     }
   });
   // A batch still in process (105) is asked again after the interval.
-  ConsultarEnquantoEmProcessamento(ws, Espera, Consultar);
+  return ConsultarEnquantoEmProcessamento(ws, Espera, Consultar);
 }
+
+// The failure of a receipt's polling a stop cut short: EOrvoDFeException "Espera pela
+// confirmação do recibo <receipt> interrompida: o monitor está sendo encerrado". The documents
+// stay sent and unconfirmed; the receipt is what the shop queries once the monitor is back.
+[[noreturn]] void EsperaDoReciboInterrompida(const std::string& recibo);
 
 // The receipt reply (its entities decoded) read; with a client, also into the client's results:
 // versao, TpAmb, verAplic, cStat, xMotivo, cUF, cMsg and xMsg (TomarRetornoRecibo, for a reply

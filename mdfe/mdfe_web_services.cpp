@@ -472,9 +472,10 @@ void TMDFeRetRecepcao::Clear() {
 }
 
 bool TMDFeRetRecepcao::Executar() {
-  dfe::ConsultarReciboComStatus(OrvoMDFe(), TStatusOrvoMDFe::stMDFeRetRecepcao, TStatusOrvoMDFe::stMDFeIdle,
-                                FPConfiguracoes->WebServices(), Espera,
-                                [this] { return TMDFeConsultaRecibo::Executar(); });
+  if (!dfe::ConsultarReciboComStatus(OrvoMDFe(), TStatusOrvoMDFe::stMDFeRetRecepcao, TStatusOrvoMDFe::stMDFeIdle,
+                                     FPConfiguracoes->WebServices(), Espera,
+                                     [this] { return TMDFeConsultaRecibo::Executar(); }))
+    dfe::EsperaDoReciboInterrompida(Recibo());
   if (cStat != 104) return false;
   return AplicarProtocolos();
 }

@@ -25,11 +25,12 @@ namespace orvo::dfe {
 
 bool ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
                                       const std::function<bool()>& Consultar) {
-  // False when the pause was cut by a stop (or a stop was already asked for).
+  // False when a real pause was cut by a stop (or a stop was already asked for). A pause of the
+  // caller's own (Espera.Dormir) is the caller's to end: the polling goes on after it.
   const auto dormir = [&Espera](uint32_t ms) {
     if (!Espera.Dormir) return rtl::PauseUnlessInterrupted(static_cast<int>(ms));
     if (ms != 0) Espera.Dormir(static_cast<int>(ms));
-    return !rtl::WaitsInterrupted();
+    return true;
   };
   if (!dormir(ws.AguardarConsultaRet)) return false;
   const uint32_t intervalo = std::max<uint32_t>(ws.IntervaloTentativas(), 1000);

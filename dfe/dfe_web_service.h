@@ -23,9 +23,9 @@ struct TEsperaIntegrador;
 // Polls a batch receipt as every document family does: waits the configuration's
 // AguardarConsultaRet, asks, and while `Consultar` answers true (the batch still in process)
 // asks again after the retry interval (one second at the least), at most Tentativas() more
-// times. The pauses are Espera.Dormir when set (tests count them), else real sleeps that a stop
-// request (rtl::InterruptWaits) cuts short. False when a stop ended a pause: no query follows it;
-// true when the polling ended by itself.
+// times. The pauses are Espera.Dormir when set (tests count them; the polling goes on after
+// them whatever they did), else real sleeps that a stop request (rtl::InterruptWaits) cuts short.
+// False when a stop ended a real pause: no query follows it; true when the polling ended by itself.
 bool ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
                                       const std::function<bool()>& Consultar);
 

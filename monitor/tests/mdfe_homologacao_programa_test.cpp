@@ -253,6 +253,28 @@ TEST_F(MDFeHomologacaoPrograma, AnEventAnsweredForAnotherManifestIsAFailureNamin
   EXPECT_EQ(Executar(encerrar), "ERRO: Rejeicao: MDF-e ja esta encerrado na base de dados da SEFAZ");
 }
 
+// A manifest's file whose protocol names another manifest's key (a file mended by hand, another
+// system's export) is closed under its own key: the other manifest stays open.
+TEST_F(MDFeHomologacaoPrograma, AFileIsClosedUnderItsOwnKeyWhateverItsProtocolNames) {
+  const std::string primeiro = Enviar(ManifestoDoLeiame(9201, "87654321", "QWE4R58"));
+  const std::string segundo = Enviar(ManifestoDoLeiame(9202, "87654321", "QWE4R59"));
+  ASSERT_EQ(Valor(primeiro, "CStat"), "100") << primeiro;
+  ASSERT_EQ(Valor(segundo, "CStat"), "100") << segundo;
+  const std::string chave = ChaveDaResposta(primeiro), outra = ChaveDaResposta(segundo);
+  const std::string arquivo = Valor(primeiro, "Arquivo");
+  std::string xml = ReadFileBytes(arquivo);
+  const size_t protocolo = xml.find("<chMDFe>" + chave + "</chMDFe>", xml.find("<protMDFe"));
+  ASSERT_NE(protocolo, std::string::npos) << xml;
+  xml.replace(protocolo + 8, 44, outra);
+  WriteFileBytes(arquivo, xml);
+
+  const std::string encerrado = Executar("MDFE.EncerrarMDFe(" + Aspas(arquivo) + ")");
+  EXPECT_EQ(Valor(encerrado, "CStat"), "135") << encerrado;
+  EXPECT_EQ(Valor(encerrado, "ChMDFe"), chave) << encerrado;
+  EXPECT_EQ(Valor(Executar("MDFE.ConsultarMDFe(" + chave + ")"), "CStat"), "132");
+  EXPECT_EQ(Valor(Executar("MDFE.ConsultarMDFe(" + outra + ")"), "CStat"), "100") << "the other manifest stays open";
+}
+
 // The service's refusals of what the monitor sends, each with the authority's code.
 // An authority's reply with a field that is no value of its type is a failure naming the field:
 // the status, a send whose reply does not read (named in the reply's own group), and the query of

@@ -456,6 +456,8 @@ bool TCTeRecepcao::TratarResposta() {
   // The protocol is of the document sent, or the reply is about another one and gives none of
   // its results.
   Conhecimento* doc = dfe::DocumentoDoProtocolo(FConhecimentos, ret.protCTe.chDFe, ret.protCTe.cStat);
+  // A refusal's protocol gives nothing, yet it is of a document sent or the refusal is not ours.
+  dfe::DocumentoDoProtocolo(FConhecimentos, ret.chCTeDoProtocolo, 0);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -578,9 +580,10 @@ void TCTeRetRecepcao::Clear() {
 }
 
 bool TCTeRetRecepcao::Executar() {
-  dfe::ConsultarReciboComStatus(OrvoCTe(), TStatusOrvoCTe::stCTeRetRecepcao, TStatusOrvoCTe::stCTeIdle,
-                                FPConfiguracoes->WebServices(), Espera,
-                                [this] { return TCTeConsultaRecibo::Executar(); });
+  if (!dfe::ConsultarReciboComStatus(OrvoCTe(), TStatusOrvoCTe::stCTeRetRecepcao, TStatusOrvoCTe::stCTeIdle,
+                                     FPConfiguracoes->WebServices(), Espera,
+                                     [this] { return TCTeConsultaRecibo::Executar(); }))
+    dfe::EsperaDoReciboInterrompida(Recibo());
   if (cStat != 104) return false;
   return ConcluirRetornoLote();
 }
@@ -1051,27 +1054,33 @@ bool TCTeEnvEvento::TratarResposta() {
   FPRetWS = ConteudoDoRetorno({"cteRecepcaoEventoResult"}, FPRetornoWS);
   ExigirResposta();
   FEvento.idLote = idLote;
+  // The reply is read aside and taken only once its answers are known to be about the event sent:
+  // a reply about another event leaves no status or reason of its own to stand for this one's.
+  auto lido = std::make_unique<TRetEventoCTe>();
+  lido->XmlRetorno = FPRetWS;
+  dfe::resposta::ExigirLeitura(lido->LerXml());
+  std::vector<dfe::TEventoEnviado> enviado;
+  if (FIndice < FEvento.Evento.Count()) {
+    const TInfEvento& e = FEvento.Evento.Items(FIndice)->InfEvento;
+    enviado.push_back({e.chCTe, e.tpEvento, e.nSeqEvento});
+  }
+  std::vector<dfe::TRespostaAoEvento> respostas;
+  for (const TRetInfEventoCollectionItem* r : lido->retEvento)
+    respostas.push_back({r->RetInfEvento.chCTe, r->RetInfEvento.tpEvento, r->RetInfEvento.nSeqEvento,
+                         EventoRegistrado(r->RetInfEvento.cStat)});
+  if (!enviado.empty()) dfe::ExigirRespostasAosEventos(enviado, respostas, EventoRegistrado(lido->cStat));
+  FEventoRetorno = std::move(lido);
   TRetEventoCTe& ret = *FEventoRetorno;
-  ret.XmlRetorno = FPRetWS;
-  dfe::resposta::ExigirLeitura(ret.LerXml());
   cStat = ret.cStat;
   xMotivo = ret.xMotivo;
   TpAmb = ret.tpAmb;
   FPMsg = xMotivo;
   if (!EventoRegistrado(cStat)) return false;
-  if (FIndice >= FEvento.Evento.Count()) return true;
+  if (enviado.empty()) return true;
 
   TInfEventoCollectionItem& item = *FEvento.Evento.Items(FIndice);
   const TInfEvento& evento = item.InfEvento;
-  // Every answer is about the event sent, and a registered one has its answer.
-  std::vector<dfe::TRespostaAoEvento> respostas;
-  for (const TRetInfEventoCollectionItem* r : ret.retEvento)
-    respostas.push_back({r->RetInfEvento.chCTe, r->RetInfEvento.tpEvento, r->RetInfEvento.nSeqEvento,
-                         EventoRegistrado(r->RetInfEvento.cStat)});
-  dfe::ExigirRespostasAoEvento(respostas, true, evento.chCTe, evento.tpEvento, evento.nSeqEvento);
-  int achado = -1;
-  for (int k = 0; k < ret.retEvento.Count() && achado < 0; ++k)
-    if (ret.retEvento.Items(k)->RetInfEvento.chCTe == evento.chCTe) achado = k;
+  const int achado = dfe::RespostasDosEventos(enviado, respostas)[0];
   if (achado < 0) return true;
 
   TRetInfEvento& resposta = ret.retEvento.Items(achado)->RetInfEvento;

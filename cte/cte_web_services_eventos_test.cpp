@@ -105,7 +105,8 @@ TEST_F(EventosCTe, OneRequestAndOneResultPerEvent) {
 // A result for another key is not taken, though it is the only one; Mato Grosso's envelope goes
 // under "soap".
 // The answer is about the event sent (its key, kind and sequence) or the reply is about another
-// event: a failure naming both, the event takes no protocol and no processed file is written.
+// event, a refusal too: a failure naming both, the event takes no protocol, no processed file is
+// written, and the reply's status and reason are not taken as this event's.
 TEST_F(EventosCTe, AReplyAboutAnotherEventIsAFailureAndMatoGrossoUsesSoap) {
   cte.Configuracoes().WebServices().SetUF("MT");
   cte.Configuracoes().Arquivos().SalvarEvento = true;
@@ -115,18 +116,21 @@ TEST_F(EventosCTe, AReplyAboutAnotherEventIsAFailureAndMatoGrossoUsesSoap) {
   struct {
     const char* caso;
     std::string de, para, mensagem;
+    int cStat = 135;
   } casos[] = {
       {"another key", "<chCTe>" + Chave(123), "<chCTe>" + Chave(124),
        sobre + "evento 110111 nº 1 da chave " + Chave(124) + ", " + enviado},
       {"another sequence", "<nSeqEvento>1<", "<nSeqEvento>2<", sobre + "evento 110111 nº 2 da chave " + Chave(123) + ", " + enviado},
       {"another kind", "<tpEvento>110111<", "<tpEvento>110110<", sobre + "evento 110110 nº 1 da chave " + Chave(123) + ", " + enviado},
+      {"a refusal of another key", "<chCTe>" + Chave(123), "<chCTe>" + Chave(124),
+       sobre + "evento 110111 nº 1 da chave " + Chave(124) + ", " + enviado, 573},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     cte.EventoCTe().Evento.Clear();
     sefaz.ClearRequests();
     sefaz.ReplyScripted("/CTe_SP_H/RecepcaoEvento", {[&c](const RecordedRequest& r) {
-                          std::string resposta = RetEventoDoPedido(r, 135, "324260000000100");
+                          std::string resposta = RetEventoDoPedido(r, c.cStat, "324260000000100");
                           resposta.replace(resposta.find(c.de), c.de.size(), c.para);
                           return resposta;
                         }});
@@ -136,6 +140,11 @@ TEST_F(EventosCTe, AReplyAboutAnotherEventIsAFailureAndMatoGrossoUsesSoap) {
     EXPECT_NE(sefaz.Requests()[0].body.find("<soap:Envelope"), std::string::npos);
     EXPECT_TRUE(cte.EventoCTe().Evento.Items(0)->RetInfEvento.nProt.empty());
     EXPECT_FALSE(fs::exists(dir / "eventos"));
+    const TCTeEnvEvento& envio = cte.WebServices().EnvEvento();
+    EXPECT_EQ(envio.cStat, 0);
+    EXPECT_EQ(envio.xMotivo, "");
+    EXPECT_EQ(cte.WebServices().EnvEvento().EventoRetorno().xMotivo, "");
+    EXPECT_EQ(cte.WebServices().EnvEvento().EventoRetorno().retEvento.Count(), 0);
   }
 }
 

@@ -250,6 +250,17 @@ TEST_F(ClientesCTe, RepliesThatDoNotAuthorise) {
   EXPECT_EQ(doc.cStat(), 0);
   EXPECT_FALSE(doc.Confirmado());
   EXPECT_FALSE(salvoProcessado());
+  // So is a refusal whose protocol names another key: it is not this document's refusal.
+  sefaz.ReplyScripted(rota, {[outra](const RecordedRequest& r) {
+                        Documento d = DoPedido(r);
+                        d.chave = outra;
+                        return RetSincrono("cteRecepcaoResult", "CTeRecepcaoSincV4", "retCTe", 204,
+                                           "Rejeicao: Duplicidade de CT-e", ProtCTe(d, 204, "Rejeicao: Duplicidade de CT-e"));
+                      }});
+  EXPECT_EQ(Falha([&] { cte.Enviar("1", false, true); }),
+            "Resposta do serviço sobre outro documento: chave " + outra + ", enviada " + doc.NumID());
+  EXPECT_EQ(cte.WebServices().Enviar().cStat, 0);
+  EXPECT_EQ(doc.cStat(), 0);
 
   // No digest in the protocol: nothing to compare, the document is authorised.
   sefaz.ReplyScripted(rota, {resposta(100, "Autorizado o uso do CT-e", "")});

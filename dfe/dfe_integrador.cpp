@@ -6,6 +6,7 @@
 #include <random>
 
 #include "dfe/dfe.h"
+#include "dfe/dfe_web_service.h"
 #include "dfe/qzd_vfpe_w.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/qzd_gerador.h"
@@ -27,7 +28,7 @@ constexpr int kPausaDaListagemMs = 50;
 constexpr int kPausaDeReleituraMs = 500;
 constexpr int kTentativasDeLeitura = 5;
 constexpr int32_t kTimeoutMinimo = 25;
-constexpr const char* kEncerrando = "o monitor está sendo encerrado";
+constexpr const char* kEncerrando = kMonitorSendoEncerrado;
 
 bool Existe(const std::string& arquivo) {
   std::error_code ec;

@@ -23,19 +23,21 @@
 
 namespace orvo::dfe {
 
-void ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
+bool ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
                                       const std::function<bool()>& Consultar) {
+  // False when a real pause was cut by a stop (or a stop was already asked for). A pause of the
+  // caller's own (Espera.Dormir) is the caller's to end: the polling goes on after it.
   const auto dormir = [&Espera](uint32_t ms) {
-    if (ms == 0) return;
-    if (Espera.Dormir)
-      Espera.Dormir(static_cast<int>(ms));
-    else
-      rtl::PauseUnlessInterrupted(static_cast<int>(ms));
+    if (!Espera.Dormir) return rtl::PauseUnlessInterrupted(static_cast<int>(ms));
+    if (ms != 0) Espera.Dormir(static_cast<int>(ms));
+    return true;
   };
-  dormir(ws.AguardarConsultaRet);
+  if (!dormir(ws.AguardarConsultaRet)) return false;
   const uint32_t intervalo = std::max<uint32_t>(ws.IntervaloTentativas(), 1000);
   const int tentativas = std::max(ws.Tentativas(), 0);
-  for (int feitas = 0; Consultar() && feitas < tentativas; ++feitas) dormir(intervalo);
+  for (int feitas = 0; Consultar() && feitas < tentativas; ++feitas)
+    if (!dormir(intervalo)) return false;
+  return true;
 }
 
 TDFeWebService::TDFeWebService(TOrvoDFe* AOwner)

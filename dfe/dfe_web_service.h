@@ -23,9 +23,15 @@ struct TEsperaIntegrador;
 // Polls a batch receipt as every document family does: waits the configuration's
 // AguardarConsultaRet, asks, and while `Consultar` answers true (the batch still in process)
 // asks again after the retry interval (one second at the least), at most Tentativas() more
-// times. The pauses are Espera.Dormir when set (tests count them), else real sleeps.
-void ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
+// times. The pauses are Espera.Dormir when set (tests count them; the polling goes on after
+// them whatever they did), else real sleeps that a stop request (rtl::InterruptWaits) cuts short.
+// False when a stop ended a real pause: no query follows it; true when the polling ended by itself.
+bool ConsultarEnquantoEmProcessamento(const TWebServicesConf& ws, const TEsperaIntegrador& Espera,
                                       const std::function<bool()>& Consultar);
+
+// What a wait of the monitor cut short by its stop ends with: "… interrompida: o monitor está
+// sendo encerrado".
+inline constexpr const char* kMonitorSendoEncerrado = "o monitor está sendo encerrado";
 
 // Hand the configuration's writing options (alert template, accent and blank removal,
 // indentation, line-break text) to a message writer's options, and the configuration's

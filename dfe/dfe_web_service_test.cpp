@@ -217,13 +217,14 @@ TEST(TDFeWebServiceOpcoes, CopiesTheWritingOptionsAndTheTimeZone) {
 }
 
 // The pauses of a receipt query, on the host's clock, end at a stop of the program: the first
-// wait and the retries are left at once, however long the settings make them, and the queries
-// still asked meet the stop themselves.
-TEST(ConsultaDoRecibo, AStopEndsThePausesBetweenQueries) {
+// wait and the retries are left at once, however long the settings make them, no query is asked
+// after the pause the stop cut, and the polling says it was cut short.
+TEST(ConsultaDoRecibo, AStopEndsThePausesBetweenQueriesAndNoQueryFollows) {
   struct {
     uint32_t aguardar;
     uint32_t intervalo;
-  } casos[] = {{20000, 1000}, {0, 20000}};
+    int consultas;  // asked before the stop
+  } casos[] = {{20000, 1000, 0}, {0, 20000, 1}};
   for (const auto& c : casos) {
     TOrvoDFe dfe;
     TWebServicesConf& ws = dfe.Configuracoes().WebServices();
@@ -234,8 +235,26 @@ TEST(ConsultaDoRecibo, AStopEndsThePausesBetweenQueries) {
     orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(200));
     ASSERT_TRUE(parada.Valido());
     const auto inicio = std::chrono::steady_clock::now();
-    ConsultarEnquantoEmProcessamento(ws, TEsperaIntegrador{}, [&] { return ++consultas < 10; });
+    EXPECT_FALSE(ConsultarEnquantoEmProcessamento(ws, TEsperaIntegrador{}, [&] { return ++consultas < 10; }));
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2)) << c.aguardar << " " << c.intervalo;
+    EXPECT_EQ(consultas, c.consultas) << c.aguardar << " " << c.intervalo;
+  }
+}
+
+// Without a stop the polling ends by itself: when the batch is done, or after the tries.
+TEST(ConsultaDoRecibo, ThePollingEndsByItselfWithoutAStop) {
+  TOrvoDFe dfe;
+  TWebServicesConf& ws = dfe.Configuracoes().WebServices();
+  ws.SetTentativas(3);
+  int pausas = 0;
+  TEsperaIntegrador espera;
+  espera.Dormir = [&pausas](int) { ++pausas; };
+  for (const int ate : {2, 10}) {
+    int consultas = 0;
+    pausas = 0;
+    EXPECT_TRUE(ConsultarEnquantoEmProcessamento(ws, espera, [&] { return ++consultas < ate; }));
+    EXPECT_EQ(consultas, std::min(ate, 4)) << ate;
+    EXPECT_EQ(pausas, std::min(ate, 4) - 1) << ate;
   }
 }
 

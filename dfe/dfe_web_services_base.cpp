@@ -43,6 +43,11 @@ std::string DataHoraDoLog(rtl::TDateTime AValor) {
 
 std::string DigitosDaChave(const std::string& chave) { return foundation::FiltrarDigitos(chave); }
 
+void EsperaDoReciboInterrompida(const std::string& recibo) {
+  throw EOrvoDFeException("Espera pela confirmação do recibo " + rtl::Trim(recibo) + " interrompida: " +
+                          kMonitorSendoEncerrado);
+}
+
 void RespostaSobreOutro(std::string_view outro, const std::string& recebido, const std::string& enviado) {
   throw EOrvoDFeException("Resposta do serviço sobre " + std::string(outro) + ": " + recebido + ", " + enviado);
 }
@@ -80,15 +85,50 @@ void ExigirMesmoEvento(const std::string& chaveResposta, TOrvoTipoEvento tipoRes
                      "enviado " + DescricaoDoEvento(tipo, sequencia, chave));
 }
 
-void ExigirRespostasAoEvento(const std::vector<TRespostaAoEvento>& respostas, bool registrado,
-                             const std::string& chave, TOrvoTipoEvento tipo, int sequencia) {
+void ExigirRespostasAosEventos(const std::vector<TEventoEnviado>& enviados,
+                               const std::vector<TRespostaAoEvento>& respostas, bool processado) {
+  std::string descricao;
+  for (const TEventoEnviado& e : enviados)
+    descricao += (descricao.empty() ? "enviado " : ", ") + DescricaoDoEvento(e.tipo, e.sequencia, e.chave);
+  std::vector<bool> respondidos(enviados.size(), false);
   for (const TRespostaAoEvento& r : respostas) {
     if (!r.registrado && DigitosDaChave(r.chave).empty()) continue;
-    ExigirMesmoEvento(r.chave, r.tipo, r.sequencia, chave, tipo, sequencia);
+    bool deste = false;
+    for (size_t i = 0; i < enviados.size(); ++i) {
+      const TEventoEnviado& e = enviados[i];
+      if (!RespostaDoEvento(r.chave, r.tipo, r.sequencia, e.chave, e.tipo, e.sequencia)) continue;
+      deste = true;
+      respondidos[i] = true;
+    }
+    if (!deste) RespostaSobreOutro("outro evento", DescricaoDoEvento(r.tipo, r.sequencia, r.chave), descricao);
   }
-  if (registrado && respostas.empty())
-    RespostaSobreOutro("outro evento", "sem resposta ao " + DescricaoDoEvento(tipo, sequencia, chave),
-                       "enviado " + DescricaoDoEvento(tipo, sequencia, chave));
+  if (!processado) return;
+  for (size_t i = 0; i < enviados.size(); ++i)
+    if (!respondidos[i])
+      RespostaSobreOutro("outro evento",
+                         "sem resposta ao " + DescricaoDoEvento(enviados[i].tipo, enviados[i].sequencia, enviados[i].chave),
+                         descricao);
+}
+
+std::vector<int> RespostasDosEventos(const std::vector<TEventoEnviado>& enviados,
+                                     const std::vector<TRespostaAoEvento>& respostas) {
+  std::vector<int> indices(enviados.size(), -1);
+  std::vector<bool> tomadas(respostas.size(), false);
+  // An answer that names the event's type and sequence goes first to it; one that leaves them
+  // out (a refusal may) then to the first event of its key still without an answer.
+  for (const bool exata : {true, false}) {
+    for (size_t i = 0; i < enviados.size(); ++i) {
+      const TEventoEnviado& e = enviados[i];
+      for (size_t k = 0; k < respostas.size() && indices[i] < 0; ++k) {
+        const TRespostaAoEvento& r = respostas[k];
+        if (tomadas[k] || !RespostaDoEvento(r.chave, r.tipo, r.sequencia, e.chave, e.tipo, e.sequencia)) continue;
+        if (exata && (r.tipo != e.tipo || r.sequencia != e.sequencia)) continue;
+        tomadas[k] = true;
+        indices[i] = static_cast<int>(k);
+      }
+    }
+  }
+  return indices;
 }
 
 namespace {

@@ -101,19 +101,30 @@ struct TFaixaInutilizada {
 // gives (a refusal may leave them out: an empty issuer or a zero is not compared).
 void ExigirMesmaFaixa(const TFaixaInutilizada& recebida, const TFaixaInutilizada& enviada, bool completa);
 
-// The answers of a reply to the one event a request sent: each about that event (see
-// ExigirMesmoEvento; a refusal that names no key passes), and one at least when the event is
-// registered (`registrado`), else "Resposta do serviço sobre outro evento: sem resposta ao <the
-// event>, enviado <the event>". `respostas` gives each answer's key, type, sequence and whether it
+// One event of a request, and one answer of its reply: its key, type, sequence and whether it
 // registers the event.
+struct TEventoEnviado {
+  std::string chave;
+  TOrvoTipoEvento tipo;
+  int sequencia;
+};
 struct TRespostaAoEvento {
   std::string chave;
   TOrvoTipoEvento tipo;
   int sequencia;
   bool registrado;
 };
-void ExigirRespostasAoEvento(const std::vector<TRespostaAoEvento>& respostas, bool registrado,
-                             const std::string& chave, TOrvoTipoEvento tipo, int sequencia);
+// The answers of a reply to the events a request sent: each about one of them (see
+// RespostaDoEvento; a refusal that names no key passes), else "Resposta do serviço sobre outro
+// evento: <the answer>, enviado <the events sent, by commas>"; and, when the request was processed
+// (`processado`), every event answered, else "Resposta do serviço sobre outro evento: sem resposta
+// ao <the event>, enviado <the events sent>".
+void ExigirRespostasAosEventos(const std::vector<TEventoEnviado>& enviados,
+                               const std::vector<TRespostaAoEvento>& respostas, bool processado);
+// For each event sent, the index of the answer it takes (-1 for none): the first answer about it
+// no earlier event took. Each answer goes to one event only.
+std::vector<int> RespostasDosEventos(const std::vector<TEventoEnviado>& enviados,
+                                     const std::vector<TRespostaAoEvento>& respostas);
 
 // Nothing when the NSU a reply's document carries is the one asked (as numbers: leading zeros
 // aside); otherwise raises "Resposta do serviço sobre outro NSU: NSU <its>, enviado <asked>".
@@ -211,9 +222,10 @@ bool ConferirConfirmados(TLista& lista, const std::string& titulo, FConfirmado c
 
 // The polling of a receipt with the component's status on `emConsulta` the whole time and back
 // on `ocioso` afterwards, also when the polling raises (a failing status handler then does not
-// hide the polling's own outcome).
+// hide the polling's own outcome). False when a stop cut it short (see
+// ConsultarEnquantoEmProcessamento).
 template <class TComponente, class TStatus>
-void ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStatus ocioso, const TWebServicesConf& ws,
+bool ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStatus ocioso, const TWebServicesConf& ws,
                               const TEsperaIntegrador& Espera, const std::function<bool()>& Consultar) {
   componente.SetStatus(emConsulta);
   rtl::ScopeExit voltar([&componente, ocioso]() noexcept {
@@ -223,8 +235,13 @@ void ConsultarReciboComStatus(TComponente& componente, TStatus emConsulta, TStat
     }
   });
   // A batch still in process (105) is asked again after the interval.
-  ConsultarEnquantoEmProcessamento(ws, Espera, Consultar);
+  return ConsultarEnquantoEmProcessamento(ws, Espera, Consultar);
 }
+
+// The failure of a receipt's polling a stop cut short: EOrvoDFeException "Espera pela
+// confirmação do recibo <receipt> interrompida: o monitor está sendo encerrado". The documents
+// stay sent and unconfirmed; the receipt is what the shop queries once the monitor is back.
+[[noreturn]] void EsperaDoReciboInterrompida(const std::string& recibo);
 
 // The receipt reply (its entities decoded) read; with a client, also into the client's results:
 // versao, TpAmb, verAplic, cStat, xMotivo, cUF, cMsg and xMsg (TomarRetornoRecibo, for a reply

@@ -353,6 +353,8 @@ bool TMDFeRecepcao::TratarResposta() {
   // The protocol is of the document sent, or the reply is about another one and gives none of
   // its results.
   TManifesto* m = dfe::DocumentoDoProtocolo(FManifestos, ret.protMDFe.chDFe, ret.protMDFe.cStat);
+  // A refusal's protocol gives nothing, yet it is of a manifest sent or the refusal is not ours.
+  dfe::DocumentoDoProtocolo(FManifestos, ret.chMDFeDoProtocolo, 0);
   versao = ret.versao;
   TpAmb = ret.tpAmb;
   verAplic = ret.verAplic;
@@ -470,9 +472,10 @@ void TMDFeRetRecepcao::Clear() {
 }
 
 bool TMDFeRetRecepcao::Executar() {
-  dfe::ConsultarReciboComStatus(OrvoMDFe(), TStatusOrvoMDFe::stMDFeRetRecepcao, TStatusOrvoMDFe::stMDFeIdle,
-                                FPConfiguracoes->WebServices(), Espera,
-                                [this] { return TMDFeConsultaRecibo::Executar(); });
+  if (!dfe::ConsultarReciboComStatus(OrvoMDFe(), TStatusOrvoMDFe::stMDFeRetRecepcao, TStatusOrvoMDFe::stMDFeIdle,
+                                     FPConfiguracoes->WebServices(), Espera,
+                                     [this] { return TMDFeConsultaRecibo::Executar(); }))
+    dfe::EsperaDoReciboInterrompida(Recibo());
   if (cStat != 104) return false;
   return AplicarProtocolos();
 }
@@ -888,23 +891,27 @@ bool TMDFeEnvEvento::TratarResposta() {
   FEvento.idLote = idLote;
   FPRetWS = ConteudoDoRetorno({"mdfeRecepcaoEventoResult"}, FPRetornoWS);
   ExigirResposta();
+  // The reply is read aside and taken only once its answers are known to be about the events
+  // sent: a reply about another event leaves no status or reason of its own to stand for ours.
+  auto lido = std::make_unique<TRetEventoMDFe>();
+  lido->XmlRetorno = FPRetWS;
+  dfe::resposta::ExigirLeitura(lido->LerXml());
+  const auto registrado = [](int c) { return c == 135 || c == 136; };
+  std::vector<dfe::TEventoEnviado> enviados;
+  for (const TInfEventoCollectionItem* item : FEvento.Evento)
+    enviados.push_back({item->InfEvento.chMDFe, item->InfEvento.tpEvento, item->InfEvento.nSeqEvento});
+  std::vector<dfe::TRespostaAoEvento> respostas;
+  for (const TRetInfEventoCollectionItem* r : lido->retEvento)
+    respostas.push_back({r->RetInfEvento.chMDFe, r->RetInfEvento.tpEvento, r->RetInfEvento.nSeqEvento,
+                         registrado(r->RetInfEvento.cStat)});
+  dfe::ExigirRespostasAosEventos(enviados, respostas, registrado(lido->cStat));
+  FEventoRetorno = std::move(lido);
   TRetEventoMDFe& ret = *FEventoRetorno;
-  ret.XmlRetorno = FPRetWS;
-  dfe::resposta::ExigirLeitura(ret.LerXml());
   cStat = ret.cStat;
   xMotivo = ret.xMotivo;
   FPMsg = xMotivo;
   TpAmb = ret.tpAmb;
-  if (cStat != 135 && cStat != 136) return false;
-  // Every answer is about an event sent, and each event registered has its answer.
-  for (const TInfEventoCollectionItem* item : FEvento.Evento) {
-    std::vector<dfe::TRespostaAoEvento> respostas;
-    for (const TRetInfEventoCollectionItem* r : ret.retEvento)
-      respostas.push_back({r->RetInfEvento.chMDFe, r->RetInfEvento.tpEvento, r->RetInfEvento.nSeqEvento,
-                           r->RetInfEvento.cStat == 135 || r->RetInfEvento.cStat == 136});
-    dfe::ExigirRespostasAoEvento(respostas, true, item->InfEvento.chMDFe, item->InfEvento.tpEvento,
-                                 item->InfEvento.nSeqEvento);
-  }
+  if (!registrado(cStat)) return false;
 
   TConfiguracoesMDFe& conf = ConfiguracoesMDFe();
   const std::string v = OrvoMDFe().LerVersaoDeParams(TLayOutMDFe::LayMDFeEvento);
@@ -914,14 +921,11 @@ bool TMDFeEnvEvento::TratarResposta() {
       "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" + foundation::ConteudoDaTagXml(FPDadosMsg, "Signature") +
       "</Signature></eventoMDFe><retEventoMDFe versao=\"" + v + "\">" +
       foundation::ConteudoDaTagXml(FPRetWS, "infEvento", true) + "</retEventoMDFe></procEventoMDFe>";
-  for (TInfEventoCollectionItem* item : FEvento.Evento) {
-    TRetInfEventoCollectionItem* resposta = nullptr;
-    for (TRetInfEventoCollectionItem* r : ret.retEvento)
-      if (r->RetInfEvento.chMDFe == item->InfEvento.chMDFe) {
-        resposta = r;
-        break;
-      }
-    if (!resposta) continue;
+  const std::vector<int> achados = dfe::RespostasDosEventos(enviados, respostas);
+  for (int i = 0; i < FEvento.Evento.Count(); ++i) {
+    TInfEventoCollectionItem* item = FEvento.Evento.Items(i);
+    if (achados[static_cast<size_t>(i)] < 0) continue;
+    TRetInfEventoCollectionItem* resposta = ret.retEvento.Items(achados[static_cast<size_t>(i)]);
     TRetInfEvento& destino = item->RetInfEvento;
     const TRetInfEvento& origem = resposta->RetInfEvento;
     destino.tpAmb = origem.tpAmb;

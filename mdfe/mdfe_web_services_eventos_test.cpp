@@ -83,7 +83,8 @@ TEST_F(EventosMDFe, AClosingIsCheckedRegisteredAndSaved) {
 }
 
 // The answer is about the event sent (its key, kind and sequence) or the reply is about another
-// event: a failure naming both, the event takes no answer and no processed file is written.
+// event, a refusal too: a failure naming both, the event takes no answer, no processed file is
+// written, and the reply's status and reason are not taken as this event's.
 TEST_F(EventosMDFe, AReplyAboutAnotherEventIsAFailure) {
   TConfiguracoesMDFe& conf = mdfe.Configuracoes();
   conf.Arquivos().SalvarEvento = true;
@@ -94,9 +95,12 @@ TEST_F(EventosMDFe, AReplyAboutAnotherEventIsAFailure) {
   struct {
     const char* caso;
     std::string de, para, mensagem;
+    int cStat = 135;
   } casos[] = {
       {"another key", "<chMDFe>" + Chave(), "<chMDFe>" + alheia,
        sobre + "evento 110112 nº 1 da chave " + alheia + ", " + enviado},
+      {"a refusal of another key", "<chMDFe>" + Chave(), "<chMDFe>" + alheia,
+       sobre + "evento 110112 nº 1 da chave " + alheia + ", " + enviado, 631},
       {"another sequence", "<nSeqEvento>1<", "<nSeqEvento>2<",
        sobre + "evento 110112 nº 2 da chave " + Chave() + ", " + enviado},
       {"another kind", "<tpEvento>110112<", "<tpEvento>110111<",
@@ -106,7 +110,7 @@ TEST_F(EventosMDFe, AReplyAboutAnotherEventIsAFailure) {
     SCOPED_TRACE(c.caso);
     mdfe.EventoMDFe().Evento.Clear();
     sefaz.ReplyScripted("/H/RecepcaoEvento", {[&c](const RecordedRequest& r) {
-                          std::string resposta = RetEvento(r, 135);
+                          std::string resposta = RetEvento(r, c.cStat);
                           resposta.replace(resposta.find(c.de), c.de.size(), c.para);
                           return Resultado("mdfeRecepcaoEventoResult", "MDFeRecepcaoEvento", resposta);
                         }});
@@ -115,6 +119,11 @@ TEST_F(EventosMDFe, AReplyAboutAnotherEventIsAFailure) {
     EXPECT_EQ(mdfe.EventoMDFe().Evento.Items(0)->RetInfEvento.cStat, 0);
     EXPECT_EQ(mdfe.EventoMDFe().Evento.Items(0)->RetInfEvento.XML, "");
     EXPECT_FALSE(fs::exists(dir / "eventos"));
+    TMDFeEnvEvento& envio = mdfe.WebServices().EnvEvento();
+    EXPECT_EQ(envio.cStat, 0);
+    EXPECT_EQ(envio.xMotivo, "");
+    EXPECT_EQ(envio.EventoRetorno().xMotivo, "");
+    EXPECT_EQ(envio.EventoRetorno().retEvento.Count(), 0);
   }
 }
 

@@ -155,19 +155,19 @@ TEST_F(EnvioMDFe, Refusals) {
   EXPECT_TRUE(sefaz.Requests().empty());
 }
 
-// The protocol of another key, whatever it says, is a reply about another document: a failure
-// naming both keys, and the manifest takes nothing.
+// The protocol of another key, whatever it says, is a reply about another document, a refusal's
+// too: a failure naming both keys, and the manifest takes nothing.
 TEST_F(EnvioMDFe, AProtocolOfAnotherKeyIsAFailure) {
   mdfe.Configuracoes().Arquivos().Salvar = true;
-  for (int cStat : {100, 204}) {
-    SCOPED_TRACE(cStat);
+  for (const auto& [raiz, cStat] : {std::pair{100, 100}, std::pair{100, 204}, std::pair{204, 204}}) {
+    SCOPED_TRACE(std::to_string(raiz) + " " + std::to_string(cStat));
     mdfe.Manifestos().Clear();
     TManifesto& m = NovoManifesto();
     m.Assinar();
     const std::string outra = m.NumID().substr(0, 25) + "000000999" + m.NumID().substr(34);
-    sefaz.ReplyScripted("/H/MDFeRecepcaoSinc", {[outra, cStat](const RecordedRequest& r) {
+    sefaz.ReplyScripted("/H/MDFeRecepcaoSinc", {[outra, raiz, cStat](const RecordedRequest& r) {
                           return Resultado("mdfeRecepcaoResult", "MDFeRecepcaoSinc",
-                                           RetMDFe(100, "Autorizado o uso do MDF-e",
+                                           RetMDFe(raiz, raiz == 100 ? "Autorizado o uso do MDF-e" : "Rejeicao: Duplicidade de MDF-e",
                                                    ProtMDFe(outra, cStat, "Situacao", DoPedido(r).digest)));
                         }});
     EXPECT_EQ(ExceptionMessage([&] { mdfe.Enviar("1", false); }),

@@ -663,9 +663,10 @@ void TNFeRetRecepcao::Clear() {
 }
 
 bool TNFeRetRecepcao::Executar() {
-  dfe::ConsultarReciboComStatus(OrvoNFe(), TStatusOrvoNFe::stNFeRetRecepcao, TStatusOrvoNFe::stIdle,
-                                FPConfiguracoes->WebServices(), Espera,
-                                [this] { return TNFeConsultaRecibo::Executar(); });
+  if (!dfe::ConsultarReciboComStatus(OrvoNFe(), TStatusOrvoNFe::stNFeRetRecepcao, TStatusOrvoNFe::stIdle,
+                                     FPConfiguracoes->WebServices(), Espera,
+                                     [this] { return TNFeConsultaRecibo::Executar(); }))
+    dfe::EsperaDoReciboInterrompida(Recibo());
   if (cStat != 104) return false;
   return AplicarProtocolos();
 }

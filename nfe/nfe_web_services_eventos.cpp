@@ -307,23 +307,14 @@ bool TNFeEnvEvento::TratarResposta() {
   const std::string versao = OrvoNFe().LerVersaoDeParams(TLayOut::LayNFeEvento);
   // The reply's answers as the authority wrote them, one per reply item in order.
   const std::vector<std::string> respostas = ElementosDoTexto(FPRetWS, "infEvento");
-  std::vector<bool> tomados(static_cast<size_t>(ret.retEvento.Count()), false);
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
+  // Each event takes the answer to itself.
+  const std::vector<int> achados = dfe::RespostasDosEventos(EventosEnviados(), RespostasAosEventos(ret));
   for (int i = 0; i < FEvento.Evento.Count(); ++i) {
     TInfEventoCollectionItem& item = *FEvento.Evento.Items(i);
     const TInfEvento& evento = item.InfEvento;
-    // Each event takes the answer to itself: the item of its key, kind and sequence number,
-    // else the first item of its key no other event took.
-    int achado = -1;
-    for (int k = 0; k < ret.retEvento.Count() && achado < 0; ++k) {
-      const TRetInfEvento& r = ret.retEvento.Items(k)->RetInfEvento;
-      if (!tomados[k] && r.chNFe == evento.chNFe && r.tpEvento == evento.tpEvento && r.nSeqEvento == evento.nSeqEvento)
-        achado = k;
-    }
-    for (int k = 0; k < ret.retEvento.Count() && achado < 0; ++k)
-      if (!tomados[k] && ret.retEvento.Items(k)->RetInfEvento.chNFe == evento.chNFe) achado = k;
+    const int achado = achados[static_cast<size_t>(i)];
     if (achado < 0) continue;
-    tomados[achado] = true;
 
     TRetInfEvento& resposta = ret.retEvento.Items(achado)->RetInfEvento;
     TRetInfEvento& destino = item.RetInfEvento;
@@ -359,37 +350,28 @@ bool TNFeEnvEvento::TratarResposta() {
   return true;
 }
 
+std::vector<dfe::TEventoEnviado> TNFeEnvEvento::EventosEnviados() const {
+  std::vector<dfe::TEventoEnviado> enviados;
+  for (const TInfEventoCollectionItem* item : FEvento.Evento)
+    enviados.push_back({item->InfEvento.chNFe, item->InfEvento.tpEvento, item->InfEvento.nSeqEvento});
+  return enviados;
+}
+
+std::vector<dfe::TRespostaAoEvento> TNFeEnvEvento::RespostasAosEventos(const TRetEventoNFe& ret) {
+  std::vector<dfe::TRespostaAoEvento> respostas;
+  for (const TRetInfEventoCollectionItem* item : ret.retEvento) {
+    const TRetInfEvento& r = item->RetInfEvento;
+    respostas.push_back({r.chNFe, r.tpEvento, r.nSeqEvento, r.cStat == 135 || r.cStat == 136 || r.cStat == 155});
+  }
+  return respostas;
+}
+
 void TNFeEnvEvento::ExigirRespostaDoLote(const TRetEventoNFe& ret) const {
   // The reply is about this batch (a processed one names it), and each of its answers about an
   // event of the batch; a processed batch answers every event.
   if (ret.idLote != idLote && (ret.idLote != 0 || ret.cStat == 128))
     dfe::RespostaSobreOutro("outro lote", "lote " + std::to_string(ret.idLote), "enviado " + std::to_string(idLote));
-  std::string enviados;
-  for (int i = 0; i < FEvento.Evento.Count(); ++i) {
-    const TInfEvento& e = FEvento.Evento.Items(i)->InfEvento;
-    enviados += (i > 0 ? ", " : "") + dfe::DescricaoDoEvento(e.tpEvento, e.nSeqEvento, e.chNFe);
-  }
-  std::vector<bool> respondidos(static_cast<size_t>(FEvento.Evento.Count()), false);
-  for (int k = 0; k < ret.retEvento.Count(); ++k) {
-    const TRetInfEvento& r = ret.retEvento.Items(k)->RetInfEvento;
-    bool deste = false;
-    for (int i = 0; i < FEvento.Evento.Count(); ++i) {
-      const TInfEvento& e = FEvento.Evento.Items(i)->InfEvento;
-      if (!dfe::RespostaDoEvento(r.chNFe, r.tpEvento, r.nSeqEvento, e.chNFe, e.tpEvento, e.nSeqEvento)) continue;
-      deste = true;
-      respondidos[static_cast<size_t>(i)] = true;
-    }
-    if (!deste)
-      dfe::RespostaSobreOutro("outro evento", dfe::DescricaoDoEvento(r.tpEvento, r.nSeqEvento, r.chNFe),
-                              "enviado " + enviados);
-  }
-  if (ret.cStat != 128) return;
-  for (int i = 0; i < FEvento.Evento.Count(); ++i) {
-    if (respondidos[static_cast<size_t>(i)]) continue;
-    const TInfEvento& e = FEvento.Evento.Items(i)->InfEvento;
-    dfe::RespostaSobreOutro("outro evento", "sem resposta ao " + dfe::DescricaoDoEvento(e.tpEvento, e.nSeqEvento, e.chNFe),
-                            "enviado " + enviados);
-  }
+  dfe::ExigirRespostasAosEventos(EventosEnviados(), RespostasAosEventos(ret), ret.cStat == 128);
 }
 
 std::string TNFeEnvEvento::MontarMsgLog() {

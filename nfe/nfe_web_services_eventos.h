@@ -54,6 +54,8 @@ class TNFeEnvEvento : public TNFeWebService {
   // Raises naming both when the reply is about another batch or one of its answers about
   // another event, or when a processed batch leaves an event of ours unanswered.
   void ExigirRespostaDoLote(const TRetEventoNFe& ret) const;
+  std::vector<dfe::TEventoEnviado> EventosEnviados() const;
+  static std::vector<dfe::TRespostaAoEvento> RespostasAosEventos(const TRetEventoNFe& ret);
 
   TEventoNFe& FEvento;
   std::string FCNPJ;

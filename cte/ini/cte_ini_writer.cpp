@@ -115,13 +115,13 @@ class TEscrita {
     Inteiro(s, "mod", ide.modelo);
     Inteiro(s, "serie", ide.serie);
     Inteiro(s, "nCT", ide.nCT);
-    Data(s, "dhEmi", ide.dhEmi);
+    DataHora(s, "dhEmi", ide.dhEmi);
     Texto(s, "tpImp", dfe::TipoImpressaoParaTexto(ide.tpImp));
     Texto(s, "tpEmis", dfe::TipoEmissaoParaCodigo(ide.tpEmis));
     Texto(s, "tpAmb", dfe::TipoAmbienteParaCodigo(ide.tpAmb));
     Texto(s, "procEmi", dfe::ProcessoEmissaoParaTexto(ide.procEmi));
     Texto(s, "verProc", ide.verProc);
-    Data(s, "dhCont", ide.dhCont);
+    DataHora(s, "dhCont", ide.dhCont);
     Texto(s, "xJust", ide.xJust);
     Texto(s, "tpCTe", TipoCTeParaTexto(ide.tpCTe));
     Texto(s, "refCTe", ide.refCTe);
@@ -148,8 +148,8 @@ class TEscrita {
     }
     Inteiro(s, "cUF", ide.cUF);
     if (ide.modelo == 64) {
-      Data(s, "dhSaidaOrig", ide.dhSaidaOrig);
-      Data(s, "dhChegadaDest", ide.dhChegadaDest);
+      DataHora(s, "dhSaidaOrig", ide.dhSaidaOrig);
+      DataHora(s, "dhChegadaDest", ide.dhChegadaDest);
     }
     const TgCompraGovReduzido& gov = ide.gCompraGov;
     if (gov.pRedutor > 0) {

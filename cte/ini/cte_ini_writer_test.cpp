@@ -181,7 +181,7 @@ TEST(CTeIniWriter, TheTextHasNoEmptyLineEndsInCrLfAndKeepsTheOrderOfWriting) {
   } valores[] = {
       {"vPrest", "vRec", "987,6"},
       {"vPrest", "vTPrest", "1500"},
-      {"ide", "dhEmi", "25/12/2024"},
+      {"ide", "dhEmi", "25/12/2024 10:30:00"},
       {"ide", "dhCont", "30/12/1899"},
       {"ide", "cUF", "24"},
       {"ICMS20", "vICMSDeson", "12,3457"},
@@ -636,16 +636,6 @@ struct ForaDoFormulario {
 
 const std::vector<ForaDoFormulario>& OQueOFormularioNaoLeva() {
   static const std::vector<ForaDoFormulario> passos = {
-      {"the time of issue and of contingency (the form writes their date alone)",
-       [](TCTe& d) {
-         d.ide.dhEmi = rtl::DateOf(d.ide.dhEmi);
-         d.ide.dhCont = rtl::DateOf(d.ide.dhCont);
-       }},
-      {"the time of the GTV-e's departure and arrival (written as dates)",
-       [](TCTe& d) {
-         d.ide.dhSaidaOrig = rtl::DateOf(d.ide.dhSaidaOrig);
-         d.ide.dhChegadaDest = rtl::DateOf(d.ide.dhChegadaDest);
-       }},
       {"the issuer's IEST (no key)", [](TCTe& d) { d.emit.IEST.clear(); }},
       {"the expected delivery of a paper invoice (read, not written)",
        [](TCTe& d) {

@@ -62,6 +62,7 @@ bool TRetConsSitCTe::LerXml() {
     xMotivo = Texto(raiz, "xMotivo");
     dhRecbto = DataHora(raiz, "dhRecbto");
     chCTe = Texto(raiz, "chCTe");
+    chCTeDoProtocolo = Texto(Filho(Filho(raiz, "protCTe"), "infProt"), "chCTe");
 
     if (const TOrvoXmlNode* prot = StatusComProtocolo(cStat) ? Filho(raiz, "protCTe") : nullptr) {
       XMLprotCTe = prot->OuterXml();

@@ -43,6 +43,9 @@ class TRetConsSitCTe {
   std::string chCTe;
   std::string nRec;
   dfe::TProcDFe protCTe;  // the authorisation protocol (its key in chDFe)
+  // The key the reply's protocol names, whatever the status: a refusal's protocol is not read
+  // into protCTe, yet it tells which document the refusal is about.
+  std::string chCTeDoProtocolo;
   std::string XMLprotCTe;  // the reply's protCTe element with its tags
   TRetCancCTe retCancCTe;
   TRetEventoCTeCollection procEventoCTe;  // rebuilt by every read that gets that far

@@ -50,6 +50,7 @@ bool TRetConsSitMDFe::LerXml() {
     cStat = Inteiro(raiz, "cStat");
     xMotivo = Texto(raiz, "xMotivo");
     chMDFe = Texto(raiz, "chMDFe");
+    chMDFeDoProtocolo = Texto(Filho(Filho(raiz, "protMDFe"), "infProt"), "chMDFe");
 
     const TOrvoXmlNode* prot = StatusComProtocolo(cStat) ? Filho(raiz, "protMDFe") : nullptr;
     if (prot) {

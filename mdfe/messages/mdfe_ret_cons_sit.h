@@ -34,6 +34,9 @@ class TRetConsSitMDFe {
   int32_t cUF = 0;
   std::string chMDFe;
   dfe::TProcDFe protMDFe;         // the authorisation protocol (its key in chDFe)
+  // The key the reply's protocol names, whatever the status: a refusal's protocol is not read
+  // into protMDFe, yet it tells which manifest the refusal is about.
+  std::string chMDFeDoProtocolo;
   TRetEventoMDFeCollection procEventoMDFe;  // rebuilt by every read that gets that far
   std::string XMLprotMDFe;        // the reply's protMDFe element with its tags
   TProcInfraSA procInfraSA;

@@ -55,6 +55,10 @@ class EscritaIniCTe {
   void D(const std::string& secao, const char* chave, orvo::rtl::TDateTime data) {
     S(secao, chave, orvo::rtl::DateToStr(data, orvo::rtl::BrazilianFormatSettings()));
   }
+  // A date-time as the form reads it back: the date and the time, the time left out at midnight.
+  void DH(const std::string& secao, const char* chave, orvo::rtl::TDateTime data) {
+    S(secao, chave, orvo::rtl::DateTimeToStr(data, orvo::rtl::BrazilianFormatSettings()));
+  }
   void V(const std::string& secao, const char* chave, Currency valor) { F(secao, chave, valor.ToDouble()); }
   void F(const std::string& secao, const char* chave, double valor) {
     S(secao, chave, orvo::rtl::FloatToStr(valor, orvo::rtl::BrazilianFormatSettings()));
@@ -93,12 +97,12 @@ void EscritaIniCTe::Ide() {
   I(s, "mod", ide.modelo);
   I(s, "serie", ide.serie);
   I(s, "nCT", ide.nCT);
-  D(s, "dhEmi", ide.dhEmi);
+  DH(s, "dhEmi", ide.dhEmi);
   S(s, "tpImp", orvo::dfe::TipoImpressaoParaTexto(ide.tpImp));
   S(s, "tpemis", orvo::dfe::TipoEmissaoParaCodigo(ide.tpEmis));
   S(s, "procEmi", orvo::dfe::ProcessoEmissaoParaTexto(ide.procEmi));
   S(s, "verProc", ide.verProc);
-  D(s, "dhCont", ide.dhCont);
+  DH(s, "dhCont", ide.dhCont);
   S(s, "xJust", ide.xJust);
   S(s, "tpCTe", TipoCTeParaTexto(ide.tpCTe));
   S(s, "refCTe", ide.refCTe);

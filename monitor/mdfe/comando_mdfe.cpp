@@ -466,18 +466,21 @@ void ComandoMDFe::CancelarPorChave() {
 }
 
 // The cancellation and the closing of an authorised MDF-e's file: the issuer, state, city and
-// key from the document, the protocol from the authority's situation of that key.
+// key from the document (its own key, never the one its protocol names: a file whose protocol is
+// of another manifest must not close or cancel that one), the protocol from the authority's
+// situation of that key.
 void ComandoMDFe::EventoDoArquivo(TOrvoTipoEvento tipo) {
   Carregar(P(0));
   const TMDFe& d = lista.Items(0)->MDFe();
+  const std::string chave = lista.Items(0)->NumID();
   TMDFeConsulta& consulta = mdfe.WebServices().Consulta();
-  consulta.SetMDFeChave(d.procMDFe.chDFe);
+  consulta.SetMDFeChave(chave);
   if (!consulta.Executar()) throw EOrvoException(consulta.Msg());
 
   TInfEvento& evento = NovoEvento(tipo);
   evento.CNPJCPF = d.emit.CNPJCPF;
   evento.SetcOrgao(d.Ide.cUF);
-  evento.chMDFe = d.procMDFe.chDFe;
+  evento.chMDFe = chave;
   evento.detEvento.nProt = consulta.Protocolo();
   // The closing is dated today, in the issuer's state and city.
   evento.detEvento.dtEnc = orvo::rtl::Now();

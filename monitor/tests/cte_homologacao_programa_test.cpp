@@ -217,6 +217,33 @@ TEST_F(CTeNaHomologacao, AReplyWithAFieldThatDoesNotReadIsAFailureNamingIt) {
   EXPECT_EQ(Valor(Executar("CTE.StatusServico"), "CStat"), "107");
 }
 
+// A reply about another document or event is a failure naming both through the program as a user
+// sends it: a CT-e sent again (the authority refuses the duplicate) whose refusal names another
+// key, and the correction letter and the cancellation registered for another key. No answer gives
+// the other's status or reason as this one's. A refusal that names no key (this service's event
+// refusals) is the authority's answer to ours.
+TEST_F(CTeNaHomologacao, AReplyAboutAnotherDocumentOrEventIsAFailureNamingBoth) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  const std::string sobre = "ERRO: Resposta do serviço sobre ";
+  const std::string primeiro = EnviarCTe({{"nCT", "911"}});
+  ASSERT_EQ(Valor(primeiro, "CStat"), "100") << primeiro;
+  const std::string chave = Valor(primeiro, "ChaveCTe");
+  const std::string outra = ChaveCerta(chave.substr(0, 25) + "000000999" + chave.substr(34, 9));
+
+  WriteFileBytes(alteradas, "/CTeRecepcaoSinc chCTe " + outra + "\n");
+  EXPECT_EQ(EnviarCTe({{"nCT", "911"}}), sobre + "outro documento: chave " + outra + ", enviada " + chave);
+
+  WriteFileBytes(alteradas, "/CTeRecepcaoEvento chCTe " + outra + "\n");
+  EXPECT_EQ(Corrigir(chave, "1"), sobre + "outro evento: evento 110110 nº 1 da chave " + outra +
+                                      ", enviado evento 110110 nº 1 da chave " + chave);
+  EXPECT_EQ(Corrigir(chave, "1"), "ERRO: Rejeicao: Duplicidade de Evento") << "registered by the service all the same";
+  const std::string cancelar = "CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)";
+  EXPECT_EQ(Executar(cancelar), sobre + "outro evento: evento 110111 nº 1 da chave " + outra +
+                                    ", enviado evento 110111 nº 1 da chave " + chave);
+  EXPECT_EQ(Executar(cancelar), "ERRO: Rejeicao: CT-e ja esta cancelado na base de dados da SEFAZ");
+  fs::remove(alteradas);
+}
+
 TEST_F(CTeNaHomologacao, RefusalsThroughTheMonitorCarryTheAuthorityCodes) {
   EXPECT_EQ(monitor.Stop(), "");
   monitor.Set("Geral", "Salvar", "1");

@@ -536,7 +536,8 @@ std::string AmostraCTe(const std::string& nome) {
 }
 
 // The sample of another system (a CT-e 3.00 taxed under ICMS20), as a file and as escaped text:
-// the answer has no blank line, "cte.ini" keeps them; the ICMS20 section carries its values.
+// the answer has no blank line, "cte.ini" keeps them; the ICMS20 section carries its values, and
+// the emission keeps its time as the form takes it.
 TEST_F(CTePrograma, ReadACTeIntoTheHandlersIni) {
   Iniciar();
   const std::string amostra = AmostraCTe("24210231626841000132570010000007811746401259.xml");
@@ -544,7 +545,7 @@ TEST_F(CTePrograma, ReadACTeIntoTheHandlersIni) {
   ASSERT_EQ(r.rfind("OK: [ide]\r\n", 0), 0u) << r;
   EXPECT_EQ(r.find("\r\n\r\n"), std::string::npos) << r;
   const std::string ini = r.substr(4);
-  for (const char* trecho : {"\r\nnCT=781\r\n", "\r\ndhEmi=08/02/2021\r\n", "\r\ntpemis=1\r\n", "\r\nmodal=01\r\n",
+  for (const char* trecho : {"\r\nnCT=781\r\n", "\r\ndhEmi=08/02/2021 03:00:00\r\n", "\r\ntpemis=1\r\n", "\r\nmodal=01\r\n",
                              "[toma3]\r\ntoma=", "[rem]\r\n", "\r\nPaisCod=", "\r\nPais=", "\r\nEmail=", "[Dest]\r\n",
                              "[ICMS20]\r\nCST=20\r\npRedBC=", "[ICMSUFFim]\r\nvBCUFFim=0\r\n", "[Rodo]\r\nRNTRC=51054788\r\n",
                              "[infCarga]\r\nvCarga="}) {

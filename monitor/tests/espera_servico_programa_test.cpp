@@ -101,5 +101,57 @@ TEST_F(EsperaDoServico, AStopRequestEndsTheWaitForAService) {
   EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
 }
 
+// A stop request while the monitor waits between the queries of an NF-e's receipt (the service
+// answers "in process" and the settings wait a minute between tries) ends the monitor within
+// seconds and asks nothing more: the command is answered with the receipt to query, and the
+// document stays as it was signed, without a protocol. Once the monitor is back, the receipt
+// queried gives the document's protocol.
+TEST_F(EsperaDoServico, AStopBetweenTheReceiptQueriesAnswersTheReceiptAndAsksNoMore) {
+  monitor.Set("WebService", "Intervalo", "60");
+  monitor.Set("WebService", "Tentativas", "5");
+  Iniciar("8000");
+  WriteFileBytes(monitor / "nfe.ini", FormularioDoLeiame("nfe.ini"));
+  const std::string criada = Executar("NFE.CriarNFe(" + Aspas((monitor / "nfe.ini").string()) + ")");
+  ASSERT_TRUE(criada.starts_with("OK: ")) << criada;
+  const std::string arquivo = criada.substr(4, criada.find("\r\n") == std::string::npos ? std::string::npos
+                                                                                       : criada.find("\r\n") - 4);
+  const std::string assinado = ReadFileBytes(arquivo);
+  ASSERT_FALSE(assinado.empty()) << criada;
+
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  WriteFileBytes(alteradas, "/NfeRetAutorizacao cStat 105\n/NfeRetAutorizacao xMotivo Lote em processamento\n");
+  monitor.Send("NFE.EnviarNFe(" + Aspas(arquivo) + ",5)");
+  // The first query answered: its reply saved under the receipt ("<receipt>-pro-rec.xml").
+  const auto consultado = [&]() -> fs::path {
+    for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
+      if (e.path().filename().string().ends_with("-pro-rec.xml")) return e.path();
+    return {};
+  };
+  fs::path resposta_recibo;
+  for (int i = 0; i < 1500 && (resposta_recibo = consultado()).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(resposta_recibo.empty());
+  const std::string recibo = resposta_recibo.filename().string().substr(0, resposta_recibo.filename().string().find('-'));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_NE(ReadFileBytes(resposta_recibo).find("<cStat>105</cStat>"), std::string::npos);
+  const auto modificada = fs::last_write_time(resposta_recibo);
+
+  const auto inicio = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(monitor.Pid(), SIGTERM), 0);
+  const int estado = monitor.WaitForExit(std::chrono::seconds(15));
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+  EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor.Output();
+  if (estado < 0) monitor.Kill();
+  EXPECT_EQ(Texto(monitor.TakeAnswer("", std::chrono::seconds(1))),
+            "ERRO: Espera pela confirmação do recibo " + recibo + " interrompida: o monitor está sendo encerrado");
+  EXPECT_EQ(fs::last_write_time(resposta_recibo), modificada) << "no query after the stop";
+  EXPECT_EQ(ReadFileBytes(arquivo), assinado);
+
+  fs::remove(alteradas);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string consulta = Executar("NFE.ReciboNFe(" + recibo + ")");
+  EXPECT_NE(consulta.find("\r\nCStat=100\r\n"), std::string::npos) << consulta;
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

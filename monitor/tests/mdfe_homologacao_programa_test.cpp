@@ -233,6 +233,48 @@ TEST_F(MDFeHomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   EXPECT_EQ(Valor(depois, "CStat"), "132") << depois;
 }
 
+// An event answered for another manifest, registered or refused, is a failure naming both through
+// the program as a user sends it: the answer never gives the other's status or reason as this
+// closing's.
+TEST_F(MDFeHomologacaoPrograma, AnEventAnsweredForAnotherManifestIsAFailureNamingBoth) {
+  const fs::path alteradas = servico.Registros().parent_path() / "respostas-alteradas.txt";
+  const std::string enviado = Enviar(ManifestoDoLeiame(9101, "87654321", "QWE4R57"));
+  ASSERT_EQ(Valor(enviado, "CStat"), "100") << enviado;
+  const std::string chave = ChaveDaResposta(enviado);
+  const std::string outra = chave.substr(0, 25) + "000000999" + chave.substr(34);
+  const std::string encerrar = "MDFE.EncerrarMDFe(" + Aspas(Valor(enviado, "Arquivo")) + ")";
+  const std::string sobre = "ERRO: Resposta do serviço sobre outro evento: ";
+  const std::string evento_enviado = ", enviado evento 110112 nº 1 da chave " + chave;
+  WriteFileBytes(alteradas, "/MDFeRecepcaoEvento chMDFe " + outra + "\n");
+  EXPECT_EQ(Executar(encerrar), sobre + "evento 110112 nº 1 da chave " + outra + evento_enviado);
+  // (the service's refusal of a closed manifest names its key alone)
+  EXPECT_EQ(Executar(encerrar), sobre + "evento nº 0 da chave " + outra + evento_enviado);
+  fs::remove(alteradas);
+  EXPECT_EQ(Executar(encerrar), "ERRO: Rejeicao: MDF-e ja esta encerrado na base de dados da SEFAZ");
+}
+
+// A manifest's file whose protocol names another manifest's key (a file mended by hand, another
+// system's export) is closed under its own key: the other manifest stays open.
+TEST_F(MDFeHomologacaoPrograma, AFileIsClosedUnderItsOwnKeyWhateverItsProtocolNames) {
+  const std::string primeiro = Enviar(ManifestoDoLeiame(9201, "87654321", "QWE4R58"));
+  const std::string segundo = Enviar(ManifestoDoLeiame(9202, "87654321", "QWE4R59"));
+  ASSERT_EQ(Valor(primeiro, "CStat"), "100") << primeiro;
+  ASSERT_EQ(Valor(segundo, "CStat"), "100") << segundo;
+  const std::string chave = ChaveDaResposta(primeiro), outra = ChaveDaResposta(segundo);
+  const std::string arquivo = Valor(primeiro, "Arquivo");
+  std::string xml = ReadFileBytes(arquivo);
+  const size_t protocolo = xml.find("<chMDFe>" + chave + "</chMDFe>", xml.find("<protMDFe"));
+  ASSERT_NE(protocolo, std::string::npos) << xml;
+  xml.replace(protocolo + 8, 44, outra);
+  WriteFileBytes(arquivo, xml);
+
+  const std::string encerrado = Executar("MDFE.EncerrarMDFe(" + Aspas(arquivo) + ")");
+  EXPECT_EQ(Valor(encerrado, "CStat"), "135") << encerrado;
+  EXPECT_EQ(Valor(encerrado, "ChMDFe"), chave) << encerrado;
+  EXPECT_EQ(Valor(Executar("MDFE.ConsultarMDFe(" + chave + ")"), "CStat"), "132");
+  EXPECT_EQ(Valor(Executar("MDFE.ConsultarMDFe(" + outra + ")"), "CStat"), "100") << "the other manifest stays open";
+}
+
 // The service's refusals of what the monitor sends, each with the authority's code.
 // An authority's reply with a field that is no value of its type is a failure naming the field:
 // the status, a send whose reply does not read (named in the reply's own group), and the query of

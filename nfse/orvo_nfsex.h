@@ -82,7 +82,12 @@ class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe, public IDon
   std::string NotaEmitidaDeOutroRps() const;
 
   // The pause of the emission's follow-up queries: empty, a real sleep of the calling thread.
+  // Either way a pause ends the follow-up queries when the program is asked to stop meanwhile
+  // (rtl::WaitsInterrupted).
   dfe::TEsperaIntegrador Espera;
+  // Whether the last emission's follow-up queries were cut by a stop of the program: the batch
+  // was sent and not confirmed, and the query not made holds "X218" in its response.
+  bool EsperaInterrompida() const { return FEsperaInterrompida; }
 
   // Loads the municipality table into the configuration's service list (the first time: from
   // the file named by Arquivos.IniServicos when it exists, else the built-in table).
@@ -242,7 +247,8 @@ class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe, public IDon
  private:
   // Raises "Nenhum provedor selecionado" without a provider; the provider otherwise.
   IOrvoNFSeXProvider& ProviderSelecionado();
-  void Esperar(uint32_t AMilissegundos);
+  // False when the pause was cut by a stop of the program (or the stop came before it).
+  bool Esperar(uint32_t AMilissegundos);
   void ConsultasAposEmissao();
   // The services-provided or services-taken query, for one number (or none) and a period.
   void ConsultarNFSeServico(TtpConsulta ATipo, const std::string* aNumero, int32_t aPagina,
@@ -260,6 +266,7 @@ class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe, public IDon
   std::unique_ptr<TWebServices> FWebService;
   std::unique_ptr<TNotasFiscais> FNotasFiscais;
   std::vector<TRpsEnviado> FRpsEnviados;
+  bool FEsperaInterrompida = false;
 };
 
 }  // namespace orvo::nfse

@@ -7,6 +7,7 @@
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
@@ -28,12 +29,11 @@ IOrvoNFSeXProvider& TOrvoNFSeX::ProviderSelecionado() {
   return *FProvider;
 }
 
-void TOrvoNFSeX::Esperar(uint32_t AMilissegundos) {
-  if (Espera.Dormir) {
-    Espera.Dormir(static_cast<int>(AMilissegundos));
-    return;
-  }
-  rtl::PauseUnlessInterrupted(static_cast<int>(AMilissegundos));
+bool TOrvoNFSeX::Esperar(uint32_t AMilissegundos) {
+  if (!Espera.Dormir) return rtl::PauseUnlessInterrupted(static_cast<int>(AMilissegundos));
+  if (rtl::WaitsInterrupted()) return false;
+  Espera.Dormir(static_cast<int>(AMilissegundos));
+  return !rtl::WaitsInterrupted();
 }
 
 // ---- Emission -----------------------------------------------------------------------------------
@@ -57,6 +57,7 @@ void TOrvoNFSeX::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
   emite.Clear();
   emite.NumeroLote = aLote;
   emite.ModoEnvio = aModoEnvio;
+  FEsperaInterrompida = false;
   // What the replies of this emission must name, kept before the provider reads any of them.
   FRpsEnviados.clear();
   const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
@@ -82,18 +83,51 @@ void TOrvoNFSeX::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
   SetStatus(TStatusOrvoNFSe::stNFSeIdle);
 }
 
+namespace {
+
+// A follow-up query of the emission not made because the program is being stopped: "X218",
+// naming the batch sent so that it can be queried later.
+void MarcarEsperaInterrompida(TNFSeWebserviceResponse& R, const TNFSeEmiteResponse& AEmissao) {
+  auto* m = R.Erros.New();
+  m->Codigo = Cod218;
+  m->Descricao = Desc218;
+  const std::string protocolo = rtl::Trim(AEmissao.Protocolo);
+  m->Correcao = "O lote " + rtl::Trim(AEmissao.NumeroLote) +
+                (protocolo.empty() ? std::string() : " (protocolo " + protocolo + ")") +
+                " foi enviado e não foi confirmado: consulte-o depois.";
+  R.Sucesso = false;
+}
+
+}  // namespace
+
 void TOrvoNFSeX::ConsultasAposEmissao() {
   const std::shared_ptr<IOrvoNFSeXProvider> provedor = FProvider;
   TNFSeEmiteResponse& emite = FWebService->Emite();
   const dfe::TWebServicesConf& ws = Configuracoes().WebServices();
   const bool consultaSituacao = provedor->ConfigGeral().ConsultaSitLote;
+  const bool consultaLote = provedor->ConfigGeral().ConsultaLote;
+
+  // The batch query's response holds this batch, asked or not: never the last command's.
+  TNFSeConsultaLoteRpsResponse& lote = FWebService->ConsultaLoteRps();
+  if (consultaLote) {
+    lote.Clear();
+    lote.Protocolo = emite.Protocolo;
+    lote.NumeroLote = provedor->ConfigMsgDados().UsarNumLoteConsLote ? emite.NumeroLote : "";
+  }
+  // A stop during a pause ends the follow-up at once: no query goes out after it, and the query
+  // that was next says so.
+  const auto interrompida = [&](TNFSeWebserviceResponse& proxima) {
+    FEsperaInterrompida = true;
+    MarcarEsperaInterrompida(proxima, emite);
+    if (consultaLote && &proxima != &lote) MarcarEsperaInterrompida(lote, emite);
+  };
 
   if (consultaSituacao) {
     TNFSeConsultaSituacaoResponse& situacao = FWebService->ConsultaSituacao();
     situacao.Clear();
     situacao.Protocolo = emite.Protocolo;
     situacao.NumeroLote = emite.NumeroLote;
-    Esperar(ws.AguardarConsultaRet);
+    if (!Esperar(ws.AguardarConsultaRet)) return interrompida(situacao);
     const uint32_t intervalo = ws.IntervaloTentativas() <= 1000 ? 1000 : ws.IntervaloTentativas();
     int32_t tentativas = 0;
     for (;;) {
@@ -103,16 +137,14 @@ void TOrvoNFSeX::ConsultasAposEmissao() {
       if (!rtl::TryStrToInt(situacao.Situacao, codigo)) codigo = 0;
       // 3 and above: the batch was processed, with or without errors.
       if (codigo >= 3 || tentativas >= ws.Tentativas()) break;
-      Esperar(intervalo);
+      if (!Esperar(intervalo)) return interrompida(situacao);
     }
   }
 
-  if (provedor->ConfigGeral().ConsultaLote) {
-    TNFSeConsultaLoteRpsResponse& lote = FWebService->ConsultaLoteRps();
-    lote.Clear();
-    lote.Protocolo = emite.Protocolo;
-    lote.NumeroLote = provedor->ConfigMsgDados().UsarNumLoteConsLote ? emite.NumeroLote : "";
-    if (!consultaSituacao) Esperar(ws.AguardarConsultaRet);
+  if (consultaLote) {
+    if (!consultaSituacao && !Esperar(ws.AguardarConsultaRet)) return interrompida(lote);
+    // A stop that came during the last situation query: the batch is not asked for either.
+    if (rtl::WaitsInterrupted()) return interrompida(lote);
     provedor->ConsultaLoteRps();
   }
 }

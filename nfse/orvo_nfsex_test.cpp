@@ -4,6 +4,7 @@
 #include "nfse/orvo_nfsex.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/wait_interrupt.h"
 #include "tests/support/smtp_server.h"
 #include "tests/support/test_support.h"
 
@@ -355,6 +357,70 @@ TEST_F(ComponenteNFSe, TheBatchQueryAloneWaitsOnceAndCarriesTheBatchNumberWhenAs
   nfse.Emitir("31", TmodoEnvio::meLoteAssincrono, false);
   EXPECT_EQ(provedor->Chamadas, (std::vector<std::string>{"Emite 31", "ConsultaLoteRps P9/31"}));
   EXPECT_EQ(esperas, std::vector<int>{700});
+}
+
+// A stop of the program during a pause of the follow-up ends it at once: no query goes out after
+// it, the query that was next (and the batch query, never made) holds "X218" naming the batch sent,
+// and the batch response carries this batch, not the last one's. The next emission starts afresh.
+TEST_F(ComponenteNFSe, AStopDuringAPauseEndsTheFollowUpWithoutAnotherQuery) {
+  struct {
+    const char* caso;
+    bool situacao;      // the provider polls the situation
+    size_t pausaCortada;  // the pause (from 1) during which the stop comes
+    std::vector<std::string> chamadas;
+    std::vector<std::string> erros;  // codes in the situation's and the batch query's responses
+  } const casos[] = {
+      {"before the first situation query", true, 1, {"Emite 22"}, {"X218", "X218"}},
+      {"between two situation queries", true, 2, {"Emite 22", "ConsultaSituacao P1/22"}, {"X218", "X218"}},
+      {"before the batch query alone", false, 1, {"Emite 22"}, {"", "X218"}},
+  };
+  int parada[2];
+  ASSERT_EQ(pipe(parada), 0);
+  rtl::InterruptWaitsWhileReadable(parada[0]);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TOrvoNFSeX componente;
+    auto p = TOrvoNFSeXProvider::Criar<ProvedorGravador>(&componente);
+    p->ConfigGeral().ConsultaSitLote = c.situacao;
+    p->ProtocoloRetornado = "P1";
+    p->Situacoes = {"2"};
+    componente.DefinirProvider(p);
+    // The last command's batch query, left in its response.
+    componente.WebService().ConsultaLoteRps().Protocolo = "P0";
+    componente.WebService().ConsultaLoteRps().NumeroLote = "21";
+    size_t pausas = 0;
+    componente.Espera.Dormir = [&](int) {
+      if (++pausas == c.pausaCortada) [[maybe_unused]] const ssize_t n = write(parada[1], "x", 1);
+    };
+    componente.Configuracoes().WebServices().SetTentativas(5);
+
+    componente.Emitir("22", TmodoEnvio::meLoteAssincrono, false);
+    EXPECT_EQ(p->Chamadas, c.chamadas);
+    EXPECT_TRUE(componente.EsperaInterrompida());
+    const auto codigo = [](const TNFSeWebserviceResponse& r) {
+      return r.Erros.Count() > 0 ? r.Erros.Items(0)->Codigo : std::string();
+    };
+    EXPECT_EQ(codigo(componente.WebService().ConsultaSituacao()), c.erros[0]);
+    const TNFSeConsultaLoteRpsResponse& lote = componente.WebService().ConsultaLoteRps();
+    EXPECT_EQ(codigo(lote), c.erros[1]);
+    ASSERT_GT(lote.Erros.Count(), 0);
+    EXPECT_EQ(lote.Erros.Items(0)->Correcao, "O lote 22 (protocolo P1) foi enviado e não foi confirmado: consulte-o depois.");
+    EXPECT_EQ(lote.Protocolo, "P1");
+    EXPECT_FALSE(lote.Sucesso);
+
+    // The stop over (as for a program that was not stopped): the next emission queries as ever.
+    char lido;
+    ASSERT_EQ(read(parada[0], &lido, 1), 1);
+    p->Chamadas.clear();
+    p->Situacoes = {"4"};
+    componente.Emitir("23", TmodoEnvio::meLoteAssincrono, false);
+    EXPECT_FALSE(componente.EsperaInterrompida());
+    EXPECT_EQ(p->Chamadas.back(), "ConsultaLoteRps P1/");
+    EXPECT_EQ(componente.WebService().ConsultaLoteRps().Erros.Count(), 0);
+  }
+  rtl::InterruptWaitsWhileReadable(-1);
+  close(parada[0]);
+  close(parada[1]);
 }
 
 TEST_F(ComponenteNFSe, WhenTheEmissionIsFollowedByQueries) {

@@ -36,6 +36,7 @@
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::monitor {
 
@@ -106,6 +107,25 @@ void ImprimirAposEnvio(TOrvoNFSeX& nfse, TfrmOrvoNfeMonitor& monitor) {
   }
 }
 
+// Whether the monitor is being stopped while a send waits for its confirmation: the component's
+// follow-up was cut, or the stop came after it. No query goes out then.
+bool EsperaDoEnvioInterrompida(const TOrvoNFSeX& nfse) {
+  return nfse.EsperaInterrompida() || orvo::rtl::WaitsInterrupted();
+}
+
+// The failure of a send whose confirmation a stop of the monitor cut short: the batch was sent and
+// nothing says what the city made of it, so no note is taken; the batch and its protocol let the
+// shop query it later.
+std::string FalhaDeEsperaInterrompida(const orvo::nfse::TNFSeEmiteResponse& emissao) {
+  const std::string protocolo = Aparado(emissao.Protocolo);
+  const std::string lote = Aparado(emissao.NumeroLote);
+  return Falha(lote, protocolo, "999",
+               EOrvoException("Espera pela confirmação do lote " + lote +
+                              " interrompida: o monitor está sendo encerrado. O lote foi enviado" +
+                              (protocolo.empty() ? std::string() : " (protocolo " + protocolo + ")") +
+                              " e não foi confirmado: nenhuma nota foi registrada; consulte-o depois"));
+}
+
 bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse, bool RetCompleto);
 std::string FalhaDeOutroRps(TOrvoNFSeX& nfse);
 
@@ -141,6 +161,12 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
     if (const std::string outro = FalhaDeOutroRps(nfse); !outro.empty()) {
       const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
       cmd.SetResposta(Falha(emissao.NumeroLote, Aparado(emissao.Protocolo), "999", EOrvoException(outro)));
+      return;
+    }
+    // A send accepted without its note, whose follow-up a stop cut short: nothing more is asked.
+    if (nfse.WebService().Emite().Erros.Count() == 0 && nfse.NotaEmitidaDoRpsEnviado() == nullptr &&
+        EsperaDoEnvioInterrompida(nfse)) {
+      cmd.SetResposta(FalhaDeEsperaInterrompida(nfse.WebService().Emite()));
       return;
     }
     if (NotaConsultadaAposEnvio(cmd, monitor, nfse, ajustes.RetCompleto)) return;
@@ -502,6 +528,18 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
                                       AvisoDeOutraNotaNFSe(nota)));
     ImprimirAposEnvio(nfse, monitor);
   };
+  // A stop of the monitor while the batch waited for its confirmation: no query goes out, and
+  // nothing is taken as issued unless the component's batch query brought the note before it.
+  if (EsperaDoEnvioInterrompida(nfse)) {
+    orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
+    if (!nfse.EsperaInterrompida() && nfse.WebService().ConsultaLoteRps().Erros.Count() == 0 && nota != nullptr &&
+        FalhaDeOutroRps(nfse).empty()) {
+      responderNota(*nota);
+    } else {
+      cmd.SetResposta(FalhaDeEsperaInterrompida(nfse.WebService().Emite()));
+    }
+    return;
+  }
   try {
     // A provider without the batch situation query (the ABRASF 2.0x layouts: Giss...) is asked
     // for the batch itself, which answers the batch's reasons once refused and its notes once

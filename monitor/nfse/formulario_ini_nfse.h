@@ -28,6 +28,10 @@ class FormularioIniNFSe {
   // `padrao` when it is absent or blank. Any other text raises "[ser] ValorIss="1,2x": não é um
   // número".
   double Decimal(std::string_view secao, std::string_view chave, double padrao = 0) const;
+  // Raises "[ser] "Aliq": linha sem "=": o formulário está cortado ou malformado" for the first
+  // line of a section that is neither a key, a comment nor blank: what a file cut in the middle of
+  // a key leaves, whose keys that were never written would otherwise go out as their defaults.
+  void RecusarLinhaSemChave() const;
 
  private:
   orvo::rtl::TMemIniFile FIni{"nfse.ini"};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 
@@ -81,6 +82,17 @@ class Leitura {
   int32_t I(std::string_view secao, std::string_view chave, int32_t padrao) const {
     return formulario.Inteiro(secao, chave, padrao);
   }
+  // A code of "ide" from its table (`codigos`); `padrao` when absent or blank. Another number is
+  // no value the shop can have meant ("[ide] SimplesNacional="7": não é um código da tabela"),
+  // never the table's last choice.
+  int32_t Codigo(std::string_view chave, int32_t padrao, std::initializer_list<int32_t> codigos) const {
+    const int32_t valor = I("ide", chave, padrao);
+    if (std::find(codigos.begin(), codigos.end(), valor) == codigos.end())
+      orvo::foundation::ErroCodigoDoIni("ide", chave, orvo::rtl::Trim(S("ide", chave)));
+    return valor;
+  }
+  // A yes/no flag of "ide": 1 yes, 2 no (0 too, as callers write a no); `padrao` when absent.
+  bool Sim(std::string_view chave, int32_t padrao) const { return Codigo(chave, padrao, {0, 1, 2}) == 1; }
   double D(std::string_view secao, std::string_view chave, double padrao = 0) const {
     return formulario.Decimal(secao, chave, padrao);
   }
@@ -148,7 +160,7 @@ void Leitura::Identificacao(TNFSe& n) const {
 void Leitura::Regime(TNFSe& n) const {
   using R = TnfseRegimeEspecialTributacao;
   const int32_t regime = I("ide", "RegimeTributario", 0);
-  const bool simples = I("ide", "SimplesNacional", 1) == 1;
+  const bool simples = Sim("SimplesNacional", 1);
   switch (regime) {
     case 1: n.RegimeEspecialTributacao = R::retMicroempresaMunicipal; break;
     case 2: n.RegimeEspecialTributacao = R::retEstimativa; break;
@@ -166,9 +178,11 @@ void Leitura::Regime(TNFSe& n) const {
   } else {
     n.OptanteSimplesNacional = simples ? TnfseSimNao::snSim : TnfseSimNao::snNao;
   }
-  n.IncentivadorCultural = I("ide", "IncentivadorCultural", 1) == 1 ? TnfseSimNao::snSim : TnfseSimNao::snNao;
-  n.Producao = I("ide", "Producao", 1) == 1 ? TnfseSimNao::snSim : TnfseSimNao::snNao;
-  n.StatusRps = I("ide", "Status", 1) == 1 ? TStatusRPS::srNormal : TStatusRPS::srCancelado;
+  // A cultural incentive is declared only where the form says so.
+  n.IncentivadorCultural = Sim("IncentivadorCultural", 2) ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  n.Producao = Sim("Producao", 1) ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  // 1 a normal RPS, 2 a cancelled one: nothing else sends an RPS as cancelled.
+  n.StatusRps = Codigo("Status", 1, {1, 2}) == 1 ? TStatusRPS::srNormal : TStatusRPS::srCancelado;
   // Santana de Parnaíba's provider takes no free text.
   if (S("pre", "CodMun") != "3547304") n.OutrasInformacoes = S("ide", "OutrasInformacoes");
 }
@@ -452,6 +466,8 @@ void LerIniNFSeX(orvo::nfse::TOrvoNFSeX& nfse, const std::string& Texto, const s
   // The form lives in memory only; nothing is written to disk.
   const FormularioIniNFSe formulario(Texto);
   TNotasFiscais& notas = nfse.NotasFiscais();
+  notas.Clear();
+  formulario.RecusarLinhaSemChave();
   notas.Clear();
   notas.NumeroLote = NumeroLote;
   try {

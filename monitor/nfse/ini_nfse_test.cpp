@@ -59,7 +59,8 @@ TEST_F(IniNFSeXTest, AnEmptyFormGivesOneNoteWithTheDefaultsOfItsProvider) {
     EXPECT_EQ(n.Competencia, kAgora);
     EXPECT_EQ(n.NaturezaOperacao, caso.natureza);
     EXPECT_EQ(n.RegimeEspecialTributacao, caso.regime);
-    EXPECT_EQ(n.IncentivadorCultural, TnfseSimNao::snSim);
+    // A form that says nothing declares no cultural incentive.
+    EXPECT_EQ(n.IncentivadorCultural, TnfseSimNao::snNao);
     EXPECT_EQ(n.Producao, TnfseSimNao::snSim);
     EXPECT_EQ(n.StatusRps, TStatusRPS::srNormal);
     const TValores& v = n.Servico.Valores;
@@ -453,6 +454,14 @@ TEST_F(IniNFSeXTest, AnUnreadableNumberOfTheFormNamesItsKey) {
       {"Numero=31\r\n", "ValorPis=1;5\r\n", "[ser] ValorPis=\"1;5\": não é um número"},
       {"Numero=31\r\n", "CSTPISCOFINS=7\r\n",
        "[ser] CSTPISCOFINS=\"7\": não é um código de situação tributária do PIS/COFINS"},
+      // A flag or status outside its table is no choice the shop made: never "no" or "cancelled".
+      {"Numero=31\r\nSimplesNacional=7\r\n", "", "[ide] SimplesNacional=\"7\": não é um código da tabela"},
+      {"Numero=31\r\nSimplesNacional=-1\r\n", "", "[ide] SimplesNacional=\"-1\": não é um código da tabela"},
+      {"Numero=31\r\nIncentivadorCultural=3\r\n", "",
+       "[ide] IncentivadorCultural=\"3\": não é um código da tabela"},
+      {"Numero=31\r\nProducao=9\r\n", "", "[ide] Producao=\"9\": não é um código da tabela"},
+      {"Numero=31\r\nStatus=0\r\n", "", "[ide] Status=\"0\": não é um código da tabela"},
+      {"Numero=31\r\nStatus= 3 \r\n", "", "[ide] Status=\"3\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.esperado);
@@ -474,6 +483,48 @@ TEST_F(IniNFSeXTest, AnUnreadableNumberOfTheFormNamesItsKey) {
   EXPECT_EQ(n.Servico.Valores.tribFed.CST, TCST::cstVazio);
   EXPECT_EQ(Ler(formulario("Numero=31\r\n", "CSTPISCOFINS=50\r\n")).Servico.Valores.tribFed.CST, TCST::cst50);
   EXPECT_EQ(Ler(formulario("Numero=31\r\n", "")).Servico.Valores.tribFed.CST, TCST::cst01);
+}
+
+// A line of a section that is no key (what a form cut in the middle of a key ends with, or a
+// section header cut short) refuses the form naming it; comments and blank lines are no keys.
+TEST_F(IniNFSeXTest, ALineThatIsNoKeyRefusesTheForm) {
+  const struct {
+    const char* formulario;
+    const char* esperado;
+  } casos[] = {
+      {"[ide]\r\nNumero=31\r\n[ser]\r\nValorServicos=100\r\nAliq", "[ser] \"Aliq\": linha sem \"=\": o formulário está cortado ou malformado"},
+      {"[ide]\r\nNumero=31\r\n[se", "[ide] \"[se\": linha sem \"=\": o formulário está cortado ou malformado"},
+      {"[ide]\r\nNumero 31\r\n", "[ide] \"Numero 31\": linha sem \"=\": o formulário está cortado ou malformado"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.formulario);
+    Ler("[ide]\r\nNumero=30\r\n");
+    EXPECT_EQ(testing::ExceptionMessage([&] { LerIniNFSeX(nfse, c.formulario, "12", false); }), c.esperado);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
+  }
+  EXPECT_EQ(Ler("; a comment\r\n[ide]\r\n; another\r\n\r\nNumero=31\r\n").IdentificacaoRps.Numero, "31");
+}
+
+// The flags of "ide" read from their table: 1 yes, 2 or 0 no; an RPS is cancelled by Status=2 alone.
+TEST_F(IniNFSeXTest, TheFlagsReadTheirTable) {
+  const struct {
+    const char* ide;
+    TnfseSimNao incentivador, producao;
+    TStatusRPS status;
+  } casos[] = {
+      {"IncentivadorCultural=1\r\nProducao=2\r\nStatus=2\r\n", TnfseSimNao::snSim, TnfseSimNao::snNao,
+       TStatusRPS::srCancelado},
+      {"IncentivadorCultural=0\r\nProducao=0\r\nStatus=1\r\n", TnfseSimNao::snNao, TnfseSimNao::snNao,
+       TStatusRPS::srNormal},
+      {"IncentivadorCultural=2\r\nProducao=1\r\n", TnfseSimNao::snNao, TnfseSimNao::snSim, TStatusRPS::srNormal},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.ide);
+    const TNFSe& n = Ler(std::string("[ide]\r\nNumero=31\r\n") + c.ide);
+    EXPECT_EQ(n.IncentivadorCultural, c.incentivador);
+    EXPECT_EQ(n.Producao, c.producao);
+    EXPECT_EQ(n.StatusRps, c.status);
+  }
 }
 
 // Where the provider's layout codes each service item (WebFisco's RPS, RLZ's own note), the item

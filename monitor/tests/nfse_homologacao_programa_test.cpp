@@ -255,6 +255,9 @@ TEST_F(NFSeHomologacaoPrograma, AnUnreadableValueOfTheFormIsRefusedAndNothingRea
       {"\r\nNumero=321\r\n", "\r\nNumero=32l\r\n", "ERRO: [ide] Numero=\"32l\": não é um número inteiro"},
       {"\r\nValorCsll=10\r\n", "\r\nValorCsll=10\r\nCSTPISCOFINS=7\r\n",
        "ERRO: [ser] CSTPISCOFINS=\"7\": não é um código de situação tributária do PIS/COFINS"},
+      // A yes/no flag outside its table: the note used to go out as of no optant of the Simples.
+      {"\r\nSimplesNacional=2\r\n", "\r\nSimplesNacional=7\r\n",
+       "ERRO: [ide] SimplesNacional=\"7\": não é um código da tabela"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.para);
@@ -265,6 +268,14 @@ TEST_F(NFSeHomologacaoPrograma, AnUnreadableValueOfTheFormIsRefusedAndNothingRea
     EXPECT_EQ(Texto(r.Answer), c.resposta);
     EXPECT_TRUE(Danfses(monitor.Folder()).empty());
   }
+  // A form cut in the middle of a key (a copy or a write that stopped there) is refused naming the
+  // line: the keys never written (the taxes withheld) used to go out as nothing withheld.
+  const size_t corte = leiame.find("\r\nAliquotaPis=");
+  ASSERT_NE(corte, std::string::npos);
+  WriteFileBytes(monitor / "nfse.ini", leiame.substr(0, corte + 6));
+  EXPECT_EQ(Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse.ini").string()) + ",1)").Answer),
+            "ERRO: [ser] \"Aliq\": linha sem \"=\": o formulário está cortado ou malformado");
+  EXPECT_TRUE(Danfses(monitor.Folder()).empty());
   const std::string emitida = Texto(Enviar().Answer);
   ASSERT_NE(emitida.find("\r\nSucesso   = 1\r\n"), std::string::npos) << emitida;
   const fs::path nota = monitor / Valor(std::regex_replace(emitida, std::regex(" *= "), "="), "Arquivo");

@@ -8,6 +8,11 @@
 // batch, one note per request), the answer is a failure naming its cause and no note is recorded:
 // a point-of-sale program never takes an RPS for an issued NFS-e.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +20,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
@@ -444,6 +450,81 @@ TEST_F(NFSeRespostasPrograma, TheAsynchronousRoadAnswersWhatTheCityReturned) {
   const std::string semProtocolo = enviarNovo();
   ConferirFalha(semProtocolo, "X216 - Protocolo do lote não retornado.");
   EXPECT_NE(semProtocolo.find("Protocolo = \r\n"), std::string::npos) << semProtocolo;
+}
+
+// A stop request (SIGTERM) while the asynchronous send waits between its situation queries, the
+// city still processing the batch: the monitor ends at once though the pause is a minute, asks the
+// city nothing more, and answers once that the batch was sent and not confirmed, with its protocol;
+// no note is recorded and the RPS is not marked issued. The city did issue the note: the batch
+// queried later by its protocol (another program of the shop, after a new monitor started on the
+// folder) brings it.
+TEST_F(NFSeRespostasPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakingTheNote) {
+  const CidadeNFSeDaHomologacao* ginfes = CidadeNFSeDoProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false);
+  ASSERT_NE(ginfes, nullptr);
+  Iniciar(*ginfes, '1', {{"WebService", {{"Aguardar", "0"}, {"Intervalo", "60000"}, {"Tentativas", "5"}}}});
+  const std::string caminhoSituacao = nfse::teste::ginfes_cidade::Caminho("ConsultarSituacao");
+  const std::string caminhoLote = nfse::teste::ginfes_cidade::Caminho("ConsultarLote");
+  std::atomic<int> situacoes{0}, lotes{0};
+  PrefeituraDeTeste& prefeitura = cidades->ginfes.Prefeitura();
+  // The city answers "not processed yet" (2) to every situation query.
+  prefeitura.AlterarRespostas(caminhoSituacao, [&situacoes](std::string corpo) {
+    ++situacoes;
+    return std::regex_replace(corpo, std::regex("(<(?:\\w+:)?Situacao>)[0-9]+(</)"), "$012$2");
+  });
+  prefeitura.AlterarRespostas(caminhoLote, [&lotes](std::string corpo) {
+    ++lotes;
+    return corpo;
+  });
+  orvo::testing::WriteFileBytes(*monitor / "rps.ini", ComCrLf(nfse::teste::CidadeGinfes::kFormulario));
+  monitor->Send("NFSE.CriarEnviar(" + Aspas((*monitor / "rps.ini").string()) + ",1)");
+  for (int i = 0; i < 3000 && situacoes == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(situacoes, 1) << monitor->Log();
+  // Now in the minute's pause before the next situation query.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto inicio = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(monitor->Pid(), SIGTERM), 0);
+  const int estado = monitor->WaitForExit(std::chrono::seconds(20));
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
+  EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor->Output();
+  if (estado < 0) monitor->Kill();
+  EXPECT_EQ(situacoes, 1);
+  EXPECT_EQ(lotes, 0);
+
+  const std::string resposta = Texto(monitor->TakeAnswer("", std::chrono::seconds(1)));
+  EXPECT_EQ(monitor->StrayAnswers(), "");
+  EXPECT_NE(resposta.find("Sucesso   = 0"), std::string::npos) << resposta;
+  EXPECT_EQ(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+  std::smatch protocolo;
+  ASSERT_TRUE(std::regex_search(resposta, protocolo, std::regex("Protocolo = ([0-9]+)"))) << resposta;
+  EXPECT_NE(resposta.find("Lote      = 1\r\n"), std::string::npos) << resposta;
+  EXPECT_NE(resposta.find("Espera pela confirmação do lote 1 interrompida: o monitor está sendo encerrado. O lote "
+                          "foi enviado (protocolo " + protocolo.str(1) + ") e não foi confirmado: nenhuma nota foi "
+                          "registrada; consulte-o depois"),
+            std::string::npos)
+      << resposta;
+  EXPECT_EQ(NotasGravadas(monitor->Folder()), std::vector<std::string>{});
+  // The RPS saved for the send is still writable: not the record of an issued note.
+  int rps = 0;
+  for (const auto& e : fs::recursive_directory_iterator(monitor->Folder())) {
+    if (!e.is_regular_file() || !e.path().filename().string().ends_with("-rps.xml")) continue;
+    ++rps;
+    EXPECT_NE(fs::status(e.path()).permissions() & fs::perms::owner_write, fs::perms::none) << e.path();
+  }
+  EXPECT_EQ(rps, 1);
+
+  // A new monitor on the folder, the city done processing; the batch queried by its protocol.
+  prefeitura.AlterarRespostas(caminhoSituacao, [](std::string corpo) { return corpo; });
+  ASSERT_TRUE(monitor->Start()) << monitor->Output();
+  orvo::testing::TempDir pasta;
+  nfse::TOrvoNFSeX componente;
+  nfse::teste::ginfes_cidade::PrepararComponenteGinfes(componente, pasta.path(),
+                                                       *monitor / ServicoNacionalNFSe::kTabelaDeMunicipios,
+                                                       std::stoi(nfse::teste::CidadeGinfes::kCodigoIBGE));
+  componente.ConsultarLoteRps(protocolo.str(1));
+  EXPECT_EQ(componente.WebService().ConsultaLoteRps().Erros.Count(), 0);
+  ASSERT_EQ(componente.NotasFiscais().Count(), 1);
+  EXPECT_EQ(componente.NotasFiscais().Items(0)->NFSe().IdentificacaoRps.Numero, "41");
+  EXPECT_FALSE(componente.NotasFiscais().Items(0)->NFSe().Numero.empty());
 }
 
 // A city whose reply carries the NFS-e of another RPS, well formed and in the city's own shape: on

@@ -51,7 +51,8 @@ const std::vector<BancoREST>& BancosREST() {
       {"Inter v3", TOrvoTipoCobranca::cobBancoInter, "", true, tibNenhum, 200, R"({"codigoSolicitacao":"abc-123"})"},
       {"Itaú", TOrvoTipoCobranca::cobItau, "V2", false, tibNenhum, 200,
        R"({"data":{"dado_boleto":{"dados_individuais_boleto":[{"numero_nosso_numero":"123"}]}}})"},
-      {"Kobana", TOrvoTipoCobranca::cobBradesco, "", false, tibKobana, 201, R"({"id":42,"our_number":"123"})"},
+      {"Kobana", TOrvoTipoCobranca::cobBradesco, "", false, tibKobana, 201,
+       R"({"id":42,"our_number":"123","processed_our_number":"17/00000000123-P","line":"L"})"},
       {"PenseBank", TOrvoTipoCobranca::cobPenseBankAPI, "", false, tibNenhum, 200,
        R"({"message":{"linhaDigitavel":"L","codigoBarraNumerico":"B"}})"},
       {"Safra", TOrvoTipoCobranca::cobBancoSafra, "", false, tibNenhum, 200,
@@ -205,6 +206,62 @@ TEST_F(JuizFixture, AReplyMemberThatIsNoNumberIsARejectionNamingIt) {
                                            "\"cento e cinquenta\"), HTTP 200 OK"),
             std::string::npos)
       << Rejeicoes(t.RetornoWeb());
+}
+
+// A registration reply names the title it registered: where the bank gives the nosso número
+// back, a reply without it (absent, empty, null, zeros) is no registration of the number sent.
+// When none was sent (the bank numbers the slip) the same reply registers it.
+TEST_F(JuizFixture, ARegistrationReplyWithoutTheNossoNumeroSentIsNoRegistration) {
+  const struct {
+    const char* banco;
+    const char* membro;
+    std::string semNumero;
+  } casos[] = {
+      {"Banco do Brasil API", "numero", R"({"linhaDigitavel":"00190000090123456700000001230171100000000001234"})"},
+      {"Banrisul", "nosso_numero", R"({"titulo":{"nosso_numero":"","linha_digitavel":"04190000000000000000000"}})"},
+      {"Bradesco", "ctitloCobrCdent", R"({"linhaDig10":"23790.12345 60000.000003","codStatus10":"01"})"},
+      {"Itaú", "numero_nosso_numero",
+       R"({"data":{"dado_boleto":{"dados_individuais_boleto":[{"numero_nosso_numero":null,"codigo_barras":"B"}]}}})"},
+      {"Kobana", "processed_our_number", R"({"id":42,"our_number":"123","line":"L"})"},
+      {"Santander", "bankNumber", R"([{"bankNumber":"000","digitableLine":"L"}])"},
+      {"Sicoob v2", "nossoNumero", R"({"resultado":[{"boleto":{"linhaDigitavel":"L"}}]})"},
+      {"Sicoob v3", "nossoNumero", R"({"resultado":{"nossoNumero":0,"linhaDigitavel":"L"}})"},
+      {"Sicredi e-commerce", "nossoNumero", R"({"linhaDigitavel":"L"})"},
+      {"Sicredi V2", "nossoNumero", R"({"linhaDigitavel":"L","codigoBarras":"B"})"},
+      {"Cresol", "nossoNumero", R"({"id":"1","linhaDigitavel":"L"})"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.banco);
+    const auto b = std::find_if(BancosREST().begin(), BancosREST().end(),
+                                [&](const BancoREST& x) { return std::string(x.nome) == c.banco; });
+    ASSERT_NE(b, BancosREST().end());
+    const std::string linha = " HTTP " + std::to_string(b->statusRegistro) + " OK";
+    for (const bool comNumero : {true, false}) {
+      SCOPED_TRACE(comNumero ? "com o numero do titulo" : "sem o numero do titulo");
+      {
+        TOrvoTitulo& t = Preparar(*b, tpInclui);
+        TBoletoWS ws(boleto);
+        ws.SelecionarBanco(b->banco);
+        EXPECT_TRUE(Julgar(ws, {"registro", b->statusRegistro, "OK", b->registro, ""}));
+        EXPECT_EQ(Rejeicoes(t.RetornoWeb()), "");
+      }
+      TOrvoTitulo& t = Preparar(*b, tpInclui);
+      if (!comNumero) t.SetNossoNumero("");
+      TBoletoWS ws(boleto);
+      ws.SelecionarBanco(b->banco);
+      const bool aceito = Julgar(ws, {"registro sem o numero", b->statusRegistro, "OK", c.semNumero, ""});
+      const std::string rejeicoes = Rejeicoes(t.RetornoWeb());
+      if (comNumero) {
+        EXPECT_FALSE(aceito);
+        EXPECT_NE(rejeicoes.find("|Retorno inválido do banco (sem " + std::string(c.membro) + ")," + linha),
+                  std::string::npos)
+            << rejeicoes;
+      } else {
+        EXPECT_TRUE(aceito);
+        EXPECT_EQ(rejeicoes, "");
+      }
+    }
+  }
 }
 
 TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {

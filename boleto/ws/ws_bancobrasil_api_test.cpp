@@ -529,7 +529,7 @@ TEST_F(BancoBrasilAPIFixture, SingleRepliesErrorShapesBecomeRejections) {
       // A success status without a body brought nothing: that is said, never taken for a registration.
       {200, "", {{"200", "", "Resposta vazia do servidor: nenhum dado foi devolvido.", ""}}, "", false},
       // Without "erros" and "errors" the slip data is read, whatever else the body carries.
-      {200, R"({"outro":1,"codigoBarraNumerico":"001","numero":"x"})", {}, "", true},
+      {200, R"({"outro":1,"codigoBarraNumerico":"001","numero":"00012345670000000042"})", {}, "", true},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
@@ -550,9 +550,24 @@ TEST_F(BancoBrasilAPIFixture, SingleRepliesErrorShapesBecomeRejections) {
     EXPECT_EQ(r.DadosRet().IDBoleto().CodBarras, c.dadosLidos ? "001" : "") << c.corpo;
   }
 
-  // A reply without "numero" keeps the title's own number and has no correspondent.
+  // A reply without "numero" (or one with no digits in it) names no title: the slip sent with its
+  // number is not registered.
+  for (const char* corpo : {R"({"linhaDigitavel":"0019"})", R"({"linhaDigitavel":"0019","numero":"x"})"}) {
+    boleto.ListadeBoletos().Clear();
+    TOrvoTitulo& t = Titulo();
+    resposta = RespostaBB(201, corpo);
+    EXPECT_FALSE(boleto.Enviar()) << corpo;
+    ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1) << corpo;
+    EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem.rfind(
+                  "Retorno inválido do banco (sem numero), HTTP 201 ", 0),
+              0u)
+        << t.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem;
+  }
+  // Where the bank numbers the slip (none sent), that reply keeps the title's own number and has
+  // no correspondent.
   boleto.ListadeBoletos().Clear();
   TOrvoTitulo& t = Titulo();
+  t.SetNossoNumero("");
   resposta = RespostaBB(201, R"({"linhaDigitavel":"0019"})");
   EXPECT_TRUE(boleto.Enviar());
   EXPECT_EQ(t.RetornoWeb().DadosRet().IDBoleto().NossoNum, t.NossoNumero());

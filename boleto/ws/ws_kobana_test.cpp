@@ -69,7 +69,7 @@ struct KobanaFixture : ::testing::Test {
     server.Route("/sandbox/v1/bank_billets", [this](const RecordedRequest& r) {
       if (r.method == "GET") return JsonKobanaResp(lista, listaStatus);
       return JsonKobanaResp(
-          R"({"id":42,"barcode":"23791000000000150509123","line":"23790.12345 1","processed_our_number":"09/00000000123-8","expire_at":"2025-03-05","document_type_label":"DM","document_date":"2025-02-01","amount":150.5,"discount_value":1.25,"document_number":" NF1 "})",
+          R"({"id":42,"barcode":"23791000000000150509123","line":"23790.12345 1","processed_our_number":"09/00000000123-9","expire_at":"2025-03-05","document_type_label":"DM","document_date":"2025-02-01","amount":150.5,"discount_value":1.25,"document_number":" NF1 "})",
           201);
     });
   }
@@ -148,7 +148,7 @@ TEST_F(KobanaFixture, RegistrationAsksTheAccountChecksExistenceAndPostsTheWholeS
 
   TOrvoBoletoRetornoWS& r = t.RetornoWeb();
   EXPECT_EQ(r.HTTPResultCode, 201);
-  EXPECT_EQ(r.DadosRet().IDBoleto().NossoNum, "09/00000000123-8");
+  EXPECT_EQ(r.DadosRet().IDBoleto().NossoNum, "09/00000000123-9");
   EXPECT_EQ(r.DadosRet().IDBoleto().LinhaDig, "23790.12345 1");
   EXPECT_EQ(r.DadosRet().TituloRet().Vencimento, rtl::EncodeDate(2025, 3, 5));
   EXPECT_EQ(r.DadosRet().TituloRet().ValorDocumento, rtl::Currency(150.5));
@@ -182,14 +182,14 @@ TEST_F(KobanaFixture, AnExistingSlipIsNotRegisteredAgainAndItsTitleGetsNoOtherTi
   int consultas = 0;
   server.Route("/sandbox/v1/bank_billets", [&](const RecordedRequest& r) {
     if (r.method == "GET") return JsonKobanaResp(++consultas == 1 ? "[]" : R"([{"processed_our_number_raw":"x"}])");
-    return JsonKobanaResp(R"({"id":42,"processed_our_number":"NN-1"})", 201);
+    return JsonKobanaResp(R"({"id":42,"processed_our_number":"09/00000000123-9"})", 201);
   });
   EXPECT_FALSE(boleto.Enviar());
   int posts = 0;
   for (const RecordedRequest& r : Pedidos())
     if (r.method == "POST" && r.Path() == "/sandbox/v1/bank_billets") ++posts;
   EXPECT_EQ(posts, 1);
-  EXPECT_EQ(primeiro.RetornoWeb().DadosRet().IDBoleto().NossoNum, "NN-1");
+  EXPECT_EQ(primeiro.RetornoWeb().DadosRet().IDBoleto().NossoNum, "09/00000000123-9");
   EXPECT_EQ(segundo.RetornoWeb().DadosRet().IDBoleto().NossoNum, "");
   EXPECT_EQ(segundo.RetornoWeb().JSON, "");
 }

@@ -554,13 +554,22 @@ TEST_F(SicoobV3Fixture, RegistrationReplyIsRead) {
   EXPECT_EQ(tr.DataDocumento, rtl::EncodeDate(2025, 2, 20));
   EXPECT_EQ(t.QrCode().emv, "000201brcode");
 
-  // Without "nossoNumero" the reported title stays without one; the slip keeps the title's.
+  // Without "nossoNumero" the reply names no title: the slip sent with its number is not registered.
   boleto.ListadeBoletos().Clear();
   Responder(R"({"resultado":{"codigoBarras":"75691000"}})");
   TOrvoTitulo& t2 = Titulo();
+  EXPECT_FALSE(boleto.Enviar());
+  ASSERT_EQ(t2.RetornoWeb().ListaRejeicao().Count(), 1);
+  EXPECT_EQ(t2.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem.rfind(
+                "Retorno inválido do banco (sem nossoNumero), HTTP 200 OK: ", 0),
+            0u)
+      << t2.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem;
+  // A slip the bank numbers (none sent): the reported title stays without one, the slip keeps the title's.
+  boleto.ListadeBoletos().Clear();
+  TOrvoTitulo& t3 = Titulo("");
   ASSERT_TRUE(boleto.Enviar());
-  EXPECT_EQ(t2.RetornoWeb().DadosRet().TituloRet().NossoNumero, "");
-  EXPECT_EQ(t2.RetornoWeb().DadosRet().IDBoleto().NossoNum, t2.NossoNumero());
+  EXPECT_EQ(t3.RetornoWeb().DadosRet().TituloRet().NossoNumero, "");
+  EXPECT_EQ(t3.RetornoWeb().DadosRet().IDBoleto().NossoNum, t3.NossoNumero());
 }
 
 TEST_F(SicoobV3Fixture, RepliesThatAreNoSuccessBecomeRejections) {

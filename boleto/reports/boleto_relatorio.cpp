@@ -115,10 +115,14 @@ void TOrvoBoletoFCFortes::ImprimirRelatorio(std::string* AStream) {
     report::SavePreview(documento, info, std::filesystem::path(NomeArquivo()).stem().string());
     return;
   }
-  if (!PrinterName.empty()) report::SelectPrinter(PrinterName);
-  if (NumCopias() > 0) report::SetPrinterCopies(NumCopias());
+  // The slip's own printer and copies, never those an earlier print chose: no printer named is the
+  // print service's default one, a count of 0 one copy.
+  if (rtl::Trim(PrinterName).empty())
+    report::SelectDefaultPrinter();
+  else
+    report::SelectPrinter(PrinterName);
   info.Title = "boleto " + OrvoBoleto()->Banco().Nome();
-  report::PrintOnCurrentPrinter(documento, info);
+  report::PrintOnCurrentPrinter(documento, info, NumCopias());
 }
 
 void TOrvoBoletoFCFortesFr::NovaPaginaPorTitulo() {

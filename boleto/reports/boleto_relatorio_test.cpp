@@ -13,6 +13,7 @@
 #include "foundation/util_filesio.h"
 #include "platform/report/bitmap.h"
 #include "platform/report/elements.h"
+#include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -490,6 +491,38 @@ TEST(BoletoImpressao, ComponentPrintsThroughItsLinkedPrinter) {
   TOrvoBoletoFCFortes outro(&b.boleto);
   EXPECT_EQ(b.boleto.OrvoBoletoFC(), &outro);
   EXPECT_EQ(b.fc.OrvoBoleto(), nullptr);
+}
+
+// Each slip prints on its own printer with its own copies: no printer named is the service's
+// default one and a count of 0 is one copy, whatever the print before chose; the count a later
+// print gets is not the slip's.
+TEST(BoletoImpressao, EachPrintTakesItsOwnPrinterAndCopies) {
+  BoletoImpresso b;
+  report::RecordingPrintSink impressora;
+  impressora.Queues = {"Padrao", "Fila2"};
+  report::ScopedPrintSink sink(impressora);
+  const struct {
+    const char* nome;
+    int copias;
+    const char* fila;
+    int impressas;
+  } casos[] = {
+      {"Fila2", 2, "Fila2", 2},
+      {"", 0, "Padrao", 1},
+      {"Fila2", 3, "Fila2", 3},
+      {" ", 1, "Padrao", 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.nome) + " x" + std::to_string(c.copias));
+    b.fc.PrinterName = c.nome;
+    b.fc.SetNumCopias(c.copias);
+    impressora.Jobs.clear();
+    b.fc.Imprimir();
+    ASSERT_EQ(impressora.Jobs.size(), 1u);
+    EXPECT_EQ(impressora.Jobs[0].Queue, c.fila);
+    EXPECT_EQ(impressora.Jobs[0].Copies, c.impressas);
+    EXPECT_EQ(report::PrinterCopies(), 1);
+  }
 }
 
 TEST(BoletoImpressao, Settings) {

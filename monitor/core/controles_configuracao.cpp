@@ -337,7 +337,7 @@ const std::vector<TChaveNumericaConfiguracao>& ChavesNumericasDaConfiguracao() {
       {"SAT", "PagCod", I},
       {"SAT", "TEF", L},
       {"SAT", "TEFSeparado", L},
-      {"SAT", "TEFTempoLimite", I},
+      {"SAT", "TEFTempoLimite", I, 1, 3600},  // seconds the payment manager is waited for
       {"SAT", "Arredondar", L},
       {"SAT", "Emulador", L},
       {"SAT", "TipoDllSat", I, -1, kItensDoisValores - 1},

@@ -50,6 +50,24 @@ TEST(ConfiguracaoIlegivelPrograma, TheStartEndsNamingTheValueAndAnswersNothing) 
   EXPECT_FALSE(fs::exists(monitor / "SAINFE.TXT"));
 }
 
+// A wait for the payment manager of no time or less is no setting the monitor runs with: the start
+// ends naming it, never a wait that ends at once or one of some other length.
+TEST(ConfiguracaoIlegivelPrograma, ATEFWaitOfNoTimeEndsTheStartNamingIt) {
+  for (const char* valor : {"0", "-30"}) {
+    SCOPED_TRACE(valor);
+    MonitorProgram monitor;
+    monitor.Set("SAT", "TEFTempoLimite", valor);
+    ASSERT_TRUE(monitor.Launch());
+    const int status = monitor.WaitForExit(std::chrono::seconds(60));
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << monitor.Output();
+    EXPECT_EQ(WEXITSTATUS(status), kCodigoSaidaConfiguracaoIlegivel);
+    const std::string mensagem = "Configuração não lida (Vestrel_DFe.ini): [SAT] TEFTempoLimite=\"" +
+                                 std::string(valor) + "\": fora de 1 a 3600.";
+    EXPECT_NE(monitor.Output().find(mensagem), std::string::npos) << monitor.Output();
+    EXPECT_EQ(monitor.Output().find("Aguardando comandos"), std::string::npos) << monitor.Output();
+  }
+}
+
 // A damaged lock hash is never taken for no lock (the settings pages open without their password):
 // the start ends naming it.
 TEST(ConfiguracaoIlegivelPrograma, ADamagedLockHashEndsTheStartNamingIt) {

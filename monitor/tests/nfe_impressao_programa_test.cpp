@@ -198,6 +198,37 @@ TEST_F(ImpressaoPrograma, PreviewParameterPreviewsOnlyThatPrint) {
   EXPECT_TRUE(impressao.Previews.empty());
 }
 
+// Each print takes its own printer and copies, never those of the print before: with no printer
+// in the settings a DANFE goes to the service's default printer after one sent to a named queue,
+// and with no copies in the settings (0) it prints one after a print of two; the NFC-e receipt
+// the same.
+TEST_F(ImpressaoPrograma, EachPrintTakesItsOwnPrinterAndCopies) {
+  monitor.Set("Geral", "Impressora", "");
+  monitor.Set("Geral", "Impressora2", "");
+  monitor.Set("DANFE", "Copias", "0");
+  Iniciar();
+  struct {
+    std::string comando;
+    const char* fila;
+    int copias;
+  } casos[] = {
+      {"NFE.ImprimirDANFe(" + Aspas(kNFe) + ",\"Fila2\",\"2\")", "Fila2", 2},
+      {"NFE.ImprimirDANFe(" + Aspas(kNFe) + ")", "Padrao", 1},
+      {"NFE.ImprimirDANFe(" + Aspas(kNFe) + ",\"Fila2\")", "Fila2", 1},
+      {"NFE.ImprimirDANFe(" + Aspas(kNFe) + ",\"\",\"2\")", "Padrao", 2},
+      {"NFE.ImprimirDANFe(" + Aspas(kNFe) + ",\"Fila2\",\"2\")", "Fila2", 2},
+      {"NFE.ImprimirDANFe(" + Aspas(kNFCe) + ")", "Padrao", 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.comando);
+    const CommandExchange r = Executar(c.comando);
+    EXPECT_EQ(Texto(r.Answer), "OK: Danfe Impresso com sucesso");
+    ASSERT_EQ(r.Jobs.size(), 1u);
+    EXPECT_EQ(r.Jobs[0].Queue, c.fila);
+    EXPECT_EQ(r.Jobs[0].Copies, c.copias);
+  }
+}
+
 // An NFC-e goes to the receipt printer (the second printer) once, also on a freshly started
 // monitor; the printer, copies, protocol and preview parameters are for the DANFE and are
 // ignored.

@@ -31,10 +31,13 @@ report::Font* FonteDoElemento(report::Element& AElemento) {
 void TDFeReportFortes::AjustarReport(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig) {
   FReport.ShowProgress = AConfig.MostraStatus;
   FReport.PrintDialog = AConfig.MostraSetup && !AConfig.MostraPreview;
-  if (AConfig.NumCopias() <= 0) return;
-  if (!AConfig.Impressora.empty() && AConfig.Impressora != report::CurrentPrinter())
+  // Each print takes its own printer and copies, never those an earlier print chose: no printer
+  // named is the print service's default one, a count of 0 one copy.
+  if (rtl::Trim(AConfig.Impressora).empty())
+    report::SelectDefaultPrinter();
+  else if (AConfig.Impressora != report::CurrentPrinter())
     report::SelectPrinter(AConfig.Impressora);  // an unknown queue keeps the current one
-  if (report::PrinterCopies() != AConfig.NumCopias()) report::SetPrinterCopies(AConfig.NumCopias());
+  report::SetPrinterCopies(std::max(AConfig.NumCopias(), 1));
 }
 
 void TDFeReportFortes::AjustarMargem(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig) {

@@ -57,9 +57,10 @@ int PrimeiroComprimentoQueAlcanca(int menor, int limite, double alvo, const std:
 
 class TDFeReportFortes {
  public:
-  // Progress and dialog flags (the dialog only without preview); with NumCopias above 0 the
-  // printer named by Impressora becomes the current one (an unknown name keeps the current
-  // printer) and the copy count follows NumCopias. Printing is always one-sided.
+  // Progress and dialog flags (the dialog only without preview); the printer named by
+  // Impressora becomes the current one (an unknown name keeps the current printer, no name is
+  // the print service's default printer) and the copy count is NumCopias (0: one copy), whatever
+  // an earlier print chose. Printing is always one-sided.
   static void AjustarReport(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig);
   // The report's margins from the component, in millimetres, unchanged.
   static void AjustarMargem(TRLReport& FReport, const dfe::TOrvoDFeReport& AConfig);

@@ -47,10 +47,13 @@ TEST(TDFeReportFortes, AjustarReportChoosesPrinterAndCopies) {
     int copiasDepois;
     bool dialogo;
   } cases[] = {
-      {"zero copies touch nothing", "laser", 0, true, false, "padrao", 1, true},
       {"named queue and copies", "laser", 2, false, true, "laser", 2, false},
+      {"zero copies are one copy", "laser", 0, true, false, "laser", 1, true},
       {"unknown queue keeps the current one", "nenhuma", 3, true, true, "laser", 3, false},
-      {"empty name keeps the queue", "", 1, false, false, "laser", 1, false},
+      // Each print its own: no name is the default queue, never the one the print before chose.
+      {"empty name is the default queue", "", 0, false, false, "padrao", 1, false},
+      {"named queue again", "laser", 2, false, false, "laser", 2, false},
+      {"blank name is the default queue", "  ", 1, false, false, "padrao", 1, false},
   };
   for (const auto& c : cases) {
     dfe::TOrvoDFeReport config;

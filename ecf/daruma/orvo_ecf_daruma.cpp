@@ -279,6 +279,7 @@ bool TOrvoECFDaruma::VerificaFimImpressao(TDateTime& TempoLimite) {
   const std::string pedido = FamiliaFS2000() ? std::string{kGS, '\x05'} : MFD ? std::string{kGS, '\x06'}
                                                                              : std::string{kGS, '\xFF'};
   Esperar(100);
+  ExigirSemParada();
   try {
     dispositivo->Limpar();
     dispositivo->EnviaString(MontaFrame(pedido));

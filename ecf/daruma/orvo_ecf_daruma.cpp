@@ -255,6 +255,7 @@ std::string TOrvoECFDaruma::EnviaComando_ECF(const std::string& cmd) {
       if (!ocupada || tentativa >= kTentativas) throw;
       GravaLog("        Tentando novamente");
       Esperar(100);
+      ExigirSemParada();
     }
   }
 }

@@ -46,8 +46,10 @@ std::string ComModelo(const char* mascara, const std::string& modelo) { return r
 
 }  // namespace
 
-void PausaDoECF(int32_t ms) {
-  if (ms > 0) rtl::PauseUnlessInterrupted(ms);
+bool PausaDoECF(int32_t ms) { return ms <= 0 ? !net::WaitsInterrupted() : rtl::PauseUnlessInterrupted(ms); }
+
+void TOrvoECFClass::ExigirSemParada() {
+  if (net::WaitsInterrupted()) throw EOrvoECFSemResposta(ComModelo(kMsgEsperaInterrompida, ModeloStr()));
 }
 
 std::string NomeEstadoECF(TOrvoECFEstado estado) {
@@ -698,6 +700,9 @@ std::string TOrvoECFClass::EnviaComando(const std::string& cmd) {
     if (!FAguardandoResposta.compare_exchange_strong(livre, true)) throw EOrvoECFOcupado(kMsgOcupado);
     reservado = true;
     if (OnAguardandoRespostaChange) OnAguardandoRespostaChange();
+    // Once the program is asked to stop, no command is begun: a pause of the driver cut short by
+    // the stop is not followed by the next command.
+    ExigirSemParada();
     AtivarPorta();
     GravaLog(ComandoLOG, true);
     if (FDevice && !FDevice->Ativo()) throw EOrvoECFNaoInicializado(kMsgNaoAtivo);
@@ -754,6 +759,7 @@ std::string TOrvoECFClass::EnviaComando_ECF(const std::string&) { ErroNaoImpleme
 
 bool TOrvoECFClass::TransmitirComando(const std::string& cmd) {
   if (!FDevice) return true;
+  ExigirSemParada();
   try {
     AtivarPorta();
     GravaLog("                TX -> " + cmd, true);
@@ -900,6 +906,8 @@ void TOrvoECFClass::DesativarPorta() {
 }
 
 bool TOrvoECFClass::PerguntarRetentar(const std::string& Mensagem, const std::string& Situacao) {
+  // The program is ending: nothing is tried again, so nothing more goes to the printer.
+  if (net::WaitsInterrupted()) return false;
   bool resposta = false;
   if (OnMsgRetentar) {
     OnMsgRetentar(Mensagem, Situacao, resposta);

@@ -160,8 +160,9 @@ using TTabelaInformacoes = std::span<const TRegistroInformacao>;
 
 // A fixed pause of a driver (the line settling between frames, the pause the settings set after
 // each command): `ms` milliseconds, none when 0 or less. A stop of the program ends it at once;
-// the next exchange with the printer then meets the stop itself.
-void PausaDoECF(int32_t ms);
+// false then. The next command or frame for the printer then meets the stop itself: nothing more
+// is sent (see `ExigirSemParada`).
+bool PausaDoECF(int32_t ms);
 
 class TOrvoECFClass {
  public:
@@ -348,6 +349,9 @@ class TOrvoECFClass {
   virtual std::string EnviaComando_ECF(const std::string& cmd);
   virtual void LerResposta();
   virtual bool TransmitirComando(const std::string& cmd);
+  // Raises the stop's error (kMsgEsperaInterrompida) once the program is asked to stop: an
+  // exchange or a frame about to go to the printer goes no further.
+  void ExigirSemParada();
   virtual bool VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLimite);
   virtual bool VerificaFimImpressao(TDateTime& TempoLimite);
   virtual void VerEmLinha(int32_t lTimeOut);

@@ -157,8 +157,9 @@ TEST(RelatorioECF, CopiesAreSeparatedByFeedsACutAndTheTimedPause) {
 }
 
 // A stop of the program during the pause between two copies ends the pause at its first step,
-// not after the five seconds; what follows meets the stop in its own waits.
-TEST(RelatorioECF, AStopEndsThePauseBetweenCopies) {
+// not after the five seconds, and nothing more goes to the printer: the second copy is not begun
+// and the report ends with the stop's error.
+TEST(RelatorioECF, AStopEndsThePauseBetweenCopiesAndNothingMoreIsSent) {
   Balcao b;
   b.ecf.SetPausaRelatorio(5);
   std::optional<orvo::testing::PedidoDeParada> parada;
@@ -169,8 +170,11 @@ TEST(RelatorioECF, AStopEndsThePauseBetweenCopies) {
   };
   rtl::TStringList texto;
   texto.SetText("COMPROVANTE\nVALOR 10,00");
-  ExceptionMessage([&] { b.ecf.RelatorioGerencial(texto, 2, 4); });
+  const std::string erro = ExceptionMessage([&] { b.ecf.RelatorioGerencial(texto, 2, 4); });
   EXPECT_EQ(b.sonos, std::vector<int32_t>{100});
+  EXPECT_EQ(erro, "Espera pela impressora Teste interrompida: o monitor está sendo encerrado");
+  const std::string linha = "LRG COMPROVANTE\\r\\nVALOR 10,00\\r\\n";
+  EXPECT_EQ(b.Comandos(), (std::vector<std::string>{"FRG", "RG 4", linha, "PULA 0", "CORTA"}));
   parada.reset();
 }
 

@@ -340,7 +340,7 @@ void TOrvoTEFD::ExibirMensagemPinPad(const std::string& MsgPinPad) { TEF().Exibi
 // ---- Printer, screen and input services ----------------------------------------------------------
 
 void TOrvoTEFD::EsperarUmPasso() {
-  Troca.Dormir(FEsperaSleep);
+  if (!Troca.Dormir(FEsperaSleep)) Troca.ExigirSemParada();
   if (OnProcessarMensagens) OnProcessarMensagens();
 }
 

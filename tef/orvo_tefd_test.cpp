@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tef/tef_txt.h"
 #include "tests/support/driver_harness.h"
 #include "tests/support/gerenciador_tef_test_support.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 #include "tef/ecf_simulado_test_support.h"
 
@@ -92,6 +94,35 @@ TEST_F(TEFDial, CardPaymentRequestIsWrittenWholeAndTheApprovalBackedUp) {
   ASSERT_EQ(tef->RespostasPendentes().Count(), 1);
   EXPECT_DOUBLE_EQ(tef->RespostasPendentes().SaldoRestante(), 39.50);
   EXPECT_TRUE(fs::exists(dir.path() / "C" / "TEF_DIAL" / "resp" / "intpos.001"));
+  EXPECT_EQ(gerenciador->Transacoes().at(0).estado, "pendente");
+}
+
+// The program asked to stop in the pause during which the manager answered the card payment: the
+// wait ends with the stop, the reply and the request stay where the manager and the point of
+// sale left them, and nothing more (no confirmation, no cancellation) goes to the manager.
+TEST_F(TEFDial, AStopDuringTheReplyWaitLeavesTheExchangeFilesAndSendsNothingMore) {
+  Montar();
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  ecf.Venda(50.00, 'P');
+  const fs::path resposta = dir.path() / "C" / "TEF_DIAL" / "resp" / "intpos.001";
+  std::optional<orvo::testing::PedidoDeParada> parada;
+  size_t pedidos = 0;
+  tef->Troca.Config.Dormir = [&](int ms) {
+    gerenciador->Dormir(ms);
+    if (parada || !fs::exists(resposta)) return;
+    const auto vistos = gerenciador->Pedidos();
+    if (std::none_of(vistos.begin(), vistos.end(), [](const auto& p) { return p.at("000-000") == "CRT"; })) return;
+    pedidos = vistos.size();
+    parada.emplace();
+  };
+  const std::string erro = Erro([&] { tef->CRT(10.50, "03", "123"); });
+  const bool respostaFicou = fs::exists(resposta);
+  const size_t depois = gerenciador->Pedidos().size();
+  parada.reset();
+  ASSERT_GT(pedidos, 0u);
+  EXPECT_EQ(erro, kMsgEsperaTEFInterrompida);
+  EXPECT_TRUE(respostaFicou);
+  EXPECT_EQ(depois, pedidos);
   EXPECT_EQ(gerenciador->Transacoes().at(0).estado, "pendente");
 }
 

@@ -18,8 +18,18 @@ TEST(TTrocaDeArquivos, APauseEndsAtAStop) {
   orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(100));
   ASSERT_TRUE(parada.Valido());
   const auto inicio = std::chrono::steady_clock::now();
-  troca.Dormir(5000);
+  EXPECT_FALSE(troca.Dormir(5000));
   EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
+  // An injected pause reports the stop as well; a pause that runs whole reports so.
+  troca.Config.Dormir = [](int) {};
+  EXPECT_FALSE(troca.Dormir(10));
+}
+
+TEST(TTrocaDeArquivos, APauseWithoutAStopRunsWhole) {
+  TTrocaDeArquivos troca;
+  EXPECT_TRUE(troca.Dormir(1));
+  troca.Config.Dormir = [](int) {};
+  EXPECT_TRUE(troca.Dormir(10));
 }
 
 TEST(MontarChaveDeCampo, FillsTheIdentifierAndCutsTheSequence) {

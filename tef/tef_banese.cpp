@@ -153,9 +153,10 @@ void TOrvoTEFDBanese::CNF(const std::string&, const std::string&, const std::str
 void TOrvoTEFDBanese::EnviarConfirmacao() {
   GravaLog(Name() + " Enviando confirmação");
   Owner().Troca.GravarERenomear(ArqTemp(), ArqReq(), "CF0000TTTT00\r\n");
-  Owner().Troca.Dormir(2000);
+  // A stop during the pauses leaves the reply and status files as they are.
+  if (!Owner().Troca.Dormir(2000)) Owner().Troca.ExigirSemParada();
   Apagar(ArqResp());
-  Owner().Troca.Dormir(2000);
+  if (!Owner().Troca.Dormir(2000)) Owner().Troca.ExigirSemParada();
   Apagar(ArqSTS());
 }
 

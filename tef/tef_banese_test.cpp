@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "tef/ecf_simulado_test_support.h"
 #include "tef/orvo_tefd.h"
 #include "tests/support/gerenciador_tef_test_support.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::tef {
@@ -129,6 +131,32 @@ TEST_F(ManagerBanese, SaleIsConfirmedBeforeTheReceiptIsPrinted) {
   EXPECT_FALSE(fs::exists(Arquivo("req/pergunta.txt")));
   EXPECT_FALSE(fs::exists(Arquivo("resp/resposta.txt")));
   EXPECT_FALSE(fs::exists(Arquivo("resp/status.txt")));
+}
+
+// The program asked to stop in the pause after the confirmation was written: the exchange ends
+// with the stop and the program's reply and status files stay as they are.
+TEST_F(ManagerBanese, AStopAfterTheConfirmationLeavesTheReplyAndStatusFiles) {
+  tef.SetAutoEfetuarPagamento(true);
+  Montar();
+  std::optional<orvo::testing::PedidoDeParada> parada;
+  tef.Troca.Config.Dormir = [this, &parada](int ms) {
+    banese->Dormir(ms);
+    const auto pedidos = banese->Pedidos();
+    if (parada || pedidos.empty() || pedidos.back() != "CF0000TTTT00") return;
+    // What the program wrote after taking the confirmation.
+    orvo::testing::WriteFileBytes(Arquivo("resp/status.txt"), "OK\r\n");
+    orvo::testing::WriteFileBytes(Arquivo("resp/resposta.txt"), Banese::PrimeiraLinha("00", "CONFIRMADA") + "\r\n");
+    parada.emplace();
+  };
+  ecf.Venda(7.05, 'P');
+  const std::string erro = orvo::testing::ExceptionMessage([&] { tef.CRT(7.05, "01", "55"); });
+  const bool resposta = fs::exists(Arquivo("resp/resposta.txt")), status = fs::exists(Arquivo("resp/status.txt"));
+  const bool parou = parada.has_value();
+  parada.reset();
+  ASSERT_TRUE(parou);
+  EXPECT_EQ(erro, kMsgEsperaTEFInterrompida);
+  EXPECT_TRUE(resposta);
+  EXPECT_TRUE(status);
 }
 
 TEST_F(ManagerBanese, SaleReplyLinesOfThePendingRecord) {

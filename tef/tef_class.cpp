@@ -18,6 +18,7 @@
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/wait_interrupt.h"
 #include "tef/orvo_tefd.h"
 #include "tef/tef_banese.h"
 #include "tef/tef_clidtef.h"
@@ -188,13 +189,15 @@ void TOrvoTEFDClass::ExibirMensagemPinPad(const std::string&) {
 std::string TOrvoTEFDClass::Local(const std::string& ANome) const { return FOwner.Troca.Caminho(ANome); }
 
 void TOrvoTEFDClass::Apagar(const std::string& ANome) const {
-  if (ANome.empty()) return;
+  // Once the program is asked to stop the exchange files stay as they are: a reply the manager
+  // wrote (a charge's confirmation) is read on the next start, not lost on the way out.
+  if (ANome.empty() || rtl::WaitsInterrupted()) return;
   std::error_code erro;
   fs::remove(Local(ANome), erro);
 }
 
 void TOrvoTEFDClass::ApagarEConferir(const std::string& ANome) const {
-  if (ANome.empty()) return;
+  if (ANome.empty() || rtl::WaitsInterrupted()) return;
   const std::string local = Local(ANome);
   std::error_code erro;
   fs::remove(local, erro);
@@ -221,7 +224,11 @@ bool TOrvoTEFDClass::Aguardar(const std::string& AArquivo, rtl::TDateTime APrazo
   fpAguardandoResposta = true;
   try {
     while (true) {
-      FOwner.Troca.Dormir(FOwner.EsperaSleep());
+      // A stop of the program ends the wait at once.
+      if (!FOwner.Troca.Dormir(FOwner.EsperaSleep())) {
+        GravaLog(FName + " Aguardando: " + AArquivo + ", " + kMsgEsperaTEFInterrompida);
+        FOwner.Troca.ExigirSemParada();
+      }
       const rtl::TDateTime agora = FOwner.Troca.Agora();
       if (FOwner.OnAguardaResp) {
         const double dias = AContarRegressivo ? APrazo - agora : agora - inicio;
@@ -245,6 +252,8 @@ bool TOrvoTEFDClass::Aguardar(const std::string& AArquivo, rtl::TDateTime APrazo
 
 void TOrvoTEFDClass::IniciarRequisicao(const std::string& AHeader, int32_t AID) {
   if (fpAguardandoResposta) throw EOrvoTEFDErro("Requisição anterior não concluida");
+  // No request goes to the manager once the program is asked to stop.
+  FOwner.Troca.ExigirSemParada();
   GravaLog(FName + " IniciarRequisicao: " + AHeader);
   VerificaInicializado();
   if (EhOperacaoPagamento(AHeader) && FOwner.MultiplosCartoes()) ConfirmarTransacoesAnteriores();
@@ -941,7 +950,7 @@ void TOrvoTEFDClass::AtivarGP() {
   const std::string programa = Local(fGPExeName);
   GravaLog(FName + " AtivarGP: " + programa);
   IniciarPrograma(programa, SepararArgumentos(fGPParametros));
-  FOwner.Troca.Dormir(2000);
+  if (!FOwner.Troca.Dormir(2000)) FOwner.Troca.ExigirSemParada();
   FOwner.RestaurarFocoAplicacao();
 }
 

@@ -78,11 +78,14 @@ void TTrocaDeArquivos::Renomear(std::string_view AOrigem, std::string_view ADest
 
 rtl::TDateTime TTrocaDeArquivos::Agora() const { return Config.Agora ? Config.Agora() : rtl::Now(); }
 
-void TTrocaDeArquivos::Dormir(int Milissegundos) const {
-  if (Config.Dormir)
-    Config.Dormir(Milissegundos);
-  else
-    rtl::PauseUnlessInterrupted(Milissegundos);
+bool TTrocaDeArquivos::Dormir(int Milissegundos) const {
+  if (!Config.Dormir) return rtl::PauseUnlessInterrupted(Milissegundos);
+  Config.Dormir(Milissegundos);
+  return !rtl::WaitsInterrupted();
+}
+
+void TTrocaDeArquivos::ExigirSemParada() const {
+  if (rtl::WaitsInterrupted()) throw EOrvoTEFErro(kMsgEsperaTEFInterrompida);
 }
 
 }  // namespace orvo::tef

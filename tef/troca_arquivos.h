@@ -14,6 +14,10 @@
 
 namespace orvo::tef {
 
+// A wait on the manager cut by a stop of the program.
+inline constexpr const char* kMsgEsperaTEFInterrompida =
+    "Espera pelo gerenciador de pagamento TEF interrompida: o monitor está terminando.";
+
 struct TConfiguracaoTrocaDeArquivos {
   // The folder standing for "C:\"; empty means "C" in the program folder.
   std::string PastaRaiz;
@@ -43,7 +47,11 @@ class TTrocaDeArquivos {
   void Renomear(std::string_view AOrigem, std::string_view ADestino) const;
 
   rtl::TDateTime Agora() const;
-  void Dormir(int Milissegundos) const;
+  // Pauses; false when the program is asked to stop (the real pause then ends at once): the
+  // wait goes no further and the exchange files stay as they are.
+  bool Dormir(int Milissegundos) const;
+  // Raises EOrvoTEFErro kMsgEsperaTEFInterrompida once the program is asked to stop.
+  void ExigirSemParada() const;
 };
 
 // Resolves every part of the relative path below the folder without regard to letter case:

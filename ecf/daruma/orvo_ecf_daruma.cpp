@@ -255,6 +255,7 @@ std::string TOrvoECFDaruma::EnviaComando_ECF(const std::string& cmd) {
       if (!ocupada || tentativa >= kTentativas) throw;
       GravaLog("        Tentando novamente");
       Esperar(100);
+      ExigirSemParada();
     }
   }
 }
@@ -279,6 +280,7 @@ bool TOrvoECFDaruma::VerificaFimImpressao(TDateTime& TempoLimite) {
   const std::string pedido = FamiliaFS2000() ? std::string{kGS, '\x05'} : MFD ? std::string{kGS, '\x06'}
                                                                              : std::string{kGS, '\xFF'};
   Esperar(100);
+  ExigirSemParada();
   try {
     dispositivo->Limpar();
     dispositivo->EnviaString(MontaFrame(pedido));

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ecf/daruma/daruma_test_support.h"
 #include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -250,6 +253,26 @@ TEST(DarumaErros, ABusyPrinterIsAskedAgainAndItsLastErrorRaisedAfterTenTries) {
     EXPECT_EQ(std::count(b.pausas.begin(), b.pausas.end(), 100), static_cast<long>(c.comandos - 1))
         << c.falhas.size();
   }
+}
+
+// A stop of the program in the pause before a busy printer is asked again: the command is not
+// sent again and ends with the stop's error.
+TEST(DarumaErros, AStopInThePauseBeforeAskingABusyPrinterAgainSendsNothingMore) {
+  const std::string cmd = BytesDaruma({0x1C, 0x46, 0x31});
+  BancadaDaruma b(FamiliaDaruma::MFD);
+  b.Ativar();
+  b.impressora.Resposta(cmd, "");
+  b.impressora.Falhas(std::vector<Falha>(3, Falha{35, 0, 0}));
+  std::optional<orvo::testing::PedidoDeParada> parada;
+  b.ecf.ECF().Dormir = [&](int32_t ms) {
+    b.pausas.push_back(ms);
+    if (ms == 100 && !parada) parada.emplace();
+  };
+  const std::string erro = ExceptionMessage([&] { b.D().EnviaComando(cmd); });
+  parada.reset();
+  EXPECT_EQ(erro, "Espera pela impressora Daruma interrompida: o monitor está sendo encerrado");
+  EXPECT_EQ(b.impressora.Comandos().size(), 1u);
+  EXPECT_EQ(std::count(b.pausas.begin(), b.pausas.end(), 100), 1);
 }
 
 TEST(DarumaErros, EveryTableGivesItsPrintersTexts) {

@@ -285,7 +285,9 @@ bool TOrvoECFEpson::VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLim
     }
     GravaLog("   Pacote Inválido, NACK enviado: " + Retorno, true);
     // The line settles before the reply is asked for again, so the rounds are paced.
-    PausaDoECF(kPausaAntesDoReenvioMs);
+    // A stop asked for meanwhile ends the exchange here: the printer is not asked again.
+    Esperar(kPausaAntesDoReenvioMs);
+    ExigirSemParada();
     Device()->Limpar();
     Device()->EnviaString(std::string(1, kEpsonNAK));
     Retorno.clear();

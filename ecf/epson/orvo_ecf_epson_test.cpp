@@ -9,12 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 
 #include "ecf/bancada_ecf_test_support.h"
 #include "ecf/ecf_test_support.h"
 #include "ecf/epson/epson_test_support.h"
 #include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
 
@@ -166,6 +168,26 @@ TEST(EpsonDriver, AReplyThatNeverChecksIsAskedForAgainThreeTimesThenFails) {
   EXPECT_NE(erro.find("(3 reenvios pedidos à impressora Epson)"), std::string::npos) << erro;
   EXPECT_EQ(p.impressora.NAKsRecebidos(), 3);
   EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(300));
+}
+
+// A stop of the program during the pause before a bad reply is asked for again ends the exchange
+// with the stop's error: no NAK goes to the printer after it.
+TEST(EpsonDriver, AStopDuringThePauseBeforeAskingAgainSendsNoNAK) {
+  EpsonNoPty p;
+  p.ecf.Ativar();
+  p.Driver().LimparCache();
+  p.impressora.Falhar(ImpressoraEpson::kSomaSempreErrada);
+  std::optional<orvo::testing::PedidoDeParada> parada;
+  std::vector<int32_t> esperas;
+  p.Driver().Dormir = [&](int32_t ms) {
+    esperas.push_back(ms);
+    if (!parada) parada.emplace();
+  };
+  const std::string erro = ExceptionMessage([&] { (void)p.ecf.NumCRZ(); });
+  parada.reset();
+  EXPECT_EQ(esperas, std::vector<int32_t>{100});
+  EXPECT_EQ(erro, "Espera pela impressora Epson interrompida: o monitor está sendo encerrado");
+  EXPECT_EQ(p.impressora.NAKsRecebidos(), 0);
 }
 
 TEST(EpsonDriver, PrinterReturnCodesBecomeErrorsAndPaperOutItsOwn) {

@@ -80,6 +80,7 @@ void TOrvoECFEscECFProtocolo::Sincronizar() {
   if (!device) return;
   fsFalhas = 0;
   while (!fsSincronizou && fsFalhas < 6) {
+    d.ExigirSemParada();
     d.GravaLog("    Sincronismo TX -> " + std::string(1, kEscECF_SYN), true);
     std::string lido;
     try {

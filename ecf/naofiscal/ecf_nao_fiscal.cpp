@@ -474,6 +474,8 @@ void TOrvoECFNaoFiscal::EnviarParaImpressora(const std::string& Bytes) {
       Dormir(IntervaloAposComando);
     else if (IntervaloAposComando > 0)
       PausaDoECF(IntervaloAposComando);
+    // The wait for the device ends at a stop of the program.
+    ExigirSemParada();
     if (EmLinha(1)) return;
     if (std::chrono::steady_clock::now() >= limite)
       throw EOrvoECFErro("Impressora: " + ModeloStr() + " não está pronta.");

@@ -279,6 +279,8 @@ std::string TOrvoECFNCR::EnviaComando_ECF(const std::string&) {
   std::string erro;
   const TDateTime limiteOcupada = Agora() + std::max(TimeOut(), 1) * kSegundoNCR;
   for (bool fim = false; !fim;) {
+    // The pause before the request, or the one after a busy answer, may have ended at a stop.
+    ExigirSemParada();
     try {
       if (d) d->EnviaString(std::string(1, kENQNCR));
       LerResposta();
@@ -331,6 +333,7 @@ void TOrvoECFNCR::Sincronizar() {
   d->Serial().DeadlockTimeout = 2000;
   const TDateTime limiteOcupada = Agora() + std::max(TimeOut(), 1) * kSegundoNCR;
   for (;;) {
+    ExigirSemParada();
     try {
       try {
         d->Limpar();

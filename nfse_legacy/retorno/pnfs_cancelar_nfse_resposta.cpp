@@ -281,10 +281,17 @@ std::string TretCancNFSe::ConfirmacaoDeOutraNota() const {
   constexpr const char* kNaoEncontrada = "Confirmação do Cancelamento não encontrada.";
   const std::string nomeada = rtl::Trim(InfCanc.Pedido.IdentificacaoNfse.Numero);
   if (Provedor == proInfisc || Provedor == proInfiscv11) {
-    const std::string chave = rtl::Trim(ChaveNFSe);
-    if (nomeada.empty() || chave.empty() || nomeada == chave) return "";
-    return std::string(kNaoEncontrada) + " A resposta é sobre a NFS-e de chave " + nomeada + ", não a de chave " +
-           chave + " pedida.";
+    std::string pedidas;
+    for (const std::string& chave : ChavesNFSe) {
+      const std::string aparada = rtl::Trim(chave);
+      if (aparada.empty()) continue;
+      if (aparada == nomeada) return "";
+      pedidas += (pedidas.empty() ? "" : ", ") + aparada;
+    }
+    if (nomeada.empty() || pedidas.empty()) return "";
+    const bool varias = pedidas.find(',') != std::string::npos;
+    return std::string(kNaoEncontrada) + " A resposta é sobre a NFS-e de chave " + nomeada +
+           (varias ? ", não as de chave " : ", não a de chave ") + pedidas + (varias ? " pedidas." : " pedida.");
   }
   const std::string pedida = rtl::Trim(NumeroNFSe);
   if (pedida.empty()) return "";

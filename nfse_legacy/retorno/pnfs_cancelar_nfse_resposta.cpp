@@ -130,6 +130,13 @@ bool TretCancNFSe::LerXml_ABRASF() {
           }
           InfCanc.Pedido.InfID.ID.clear();
           InfCanc.Pedido.CodigoCancelamento.clear();
+          // The confirmation of the schema's layout names the note of the request it confirms; the
+          // older reply of GINFES's cancellation (its mark and time) names none.
+          if (ExtrairGrupoRespostaNFSe(Leitor, 2, "Cancelamento") && ExtrairGrupoRespostaNFSe(Leitor, 3, "Confirmacao") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 4, "Pedido") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 5, "InfPedidoCancelamento") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 6, "IdentificacaoNfse"))
+            LerIdentificacaoNfseCanc();
           // The confirmation text itself is no message to report.
           if (ExtrairGrupoRespostaNFSe(Leitor, 1, "MensagemRetorno") &&
               !ContemSemCaixaCanc(LerTextoRespostaNFSe(Leitor, "Mensagem"), "cancelada com sucesso")) {

@@ -722,7 +722,19 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     return RetornoMesmoNumeroRps(id.Numero, pedido->Numero) &&
            (serie.empty() || serie_pedida.empty() || serie == serie_pedida);
   };
-  const std::string nao_pedido = pedido != nullptr ? "consultado" : "enviado";
+  // The RPS this command asked about, named after the other one a note came back for: the RPS
+  // queried, or those sent.
+  const auto os_do_pedido = [&]() {
+    const auto sem_do = [&termo](const TIdentificacaoRps& id) { return RetornoRpsNomeado(id, termo).substr(3); };
+    if (pedido != nullptr) return "não o " + sem_do(*pedido) + " consultado";
+    if (notas.Count() == 1) return "não o " + sem_do(notas.Items(0).NFSe().IdentificacaoRps) + " enviado";
+    std::string lista;
+    for (int j = 0; j < notas.Count(); ++j) {
+      const std::string um = sem_do(notas.Items(j).NFSe().IdentificacaoRps);
+      lista += (lista.empty() ? um : ", " + um.substr(termo.size() + 1));
+    }
+    return "nenhum dos " + lista + " enviados";
+  };
 
   // The one rule of every layout: the sent note a returned note is for, or none (the note reported
   // and never kept). The layout gives what the note names of its RPS and issuer (RpsRetornado,
@@ -766,7 +778,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     }
     if (encontrada == nullptr && !com_rps && rps.nomeado && !rps.numero.empty() && !do_pedido(volta.IdentificacaoRps)) {
       relatar("A prefeitura devolveu a NFS-e " + numero + " " + RetornoRpsNomeado(volta.IdentificacaoRps, termo) +
-              ", que não foi " + nao_pedido + ": essa nota não foi guardada");
+              ", " + os_do_pedido() + ": essa nota não foi guardada");
       return nullptr;
     }
     if (encontrada == nullptr && com_rps) {
@@ -778,7 +790,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
                 " a que se refere: essa nota não foi guardada");
       else
         relatar("A prefeitura devolveu a NFS-e " + numero + " " + RetornoRpsNomeado(volta.IdentificacaoRps, termo) +
-                emissor + ", que não foi " + nao_pedido + ": essa nota não foi guardada");
+                emissor + ", " + os_do_pedido() + ": essa nota não foi guardada");
       return nullptr;
     }
     // A returned RPS without the NFS-e's number is no note issued: nothing is kept under its name.

@@ -20,6 +20,7 @@ namespace orvo::nfse_legacy {
 
 class TConfiguracoesNFSe;
 class TretEnvLote;
+struct TInfRec;
 class TNotasFiscais;
 class NotaFiscal;
 
@@ -181,6 +182,13 @@ class TNFSeWebService : public dfe::TDFeWebService {
   void DefinirDadosAssinatura(const std::string& ATagGrupo);
 
   // ---- Reading the reply ----
+  // The receipt's time, protocol and batch number taken as the batch `ANumeroLote`'s (its number
+  // replaced by the receipt's); false (the failure and the receipt's messages added, nothing taken)
+  // when it names another batch than the one sent.
+  bool TomarRecibo(const TInfRec& ARec, std::string& ANumeroLote, const std::string& AMetodo);
+  // The receipt's messages (but the acceptance codes L000 and A0000) added to the failure and the
+  // log; how many.
+  int AcrescentarMensagensDoRecibo(const TInfRec& ARec, const std::string& AMetodo);
   // The reply cleaned (entities, the provider file's removals, declaration, blanks, accents when
   // configured) and taken out of its wrappers: the content of the group GrupoMsg, else of the
   // first SOAP body or "return"-like wrapper that has one, then of the result group when the

@@ -139,9 +139,6 @@ bool RetornoNumeroInteiro(const std::string& numero, int64_t& valor) {
   return rtl::TryStrToInt64(rtl::Trim(numero), valor) && valor >= 0;
 }
 
-// Whether two RPS numbers are the same: as numbers where both are (leading zeros aside), else as
-// written, so "A1" and "B1" are two RPS.
-bool RetornoMesmoNumeroRps(const std::string& a, const std::string& b) { return MesmoNumeroRespostaNFSe(a, b); }
 
 // The issuer's document of a note by its digits, leading zeros aside (a CPF written in fourteen
 // digits is that CPF): the RPS's provider, else the NFS-e's; empty when the note names none.
@@ -177,8 +174,8 @@ bool RetornoMesmaNotaNoArquivo(TOrvoNFSeDono& dono, const std::string& arquivo, 
       return rtl::Trim(a).empty() || rtl::Trim(b).empty() || rtl::Trim(a) == rtl::Trim(b);
     };
     const bool rps = rtl::Trim(g.IdentificacaoRps.Numero).empty() || rtl::Trim(nota.IdentificacaoRps.Numero).empty() ||
-                     RetornoMesmoNumeroRps(g.IdentificacaoRps.Numero, nota.IdentificacaoRps.Numero);
-    return !rtl::Trim(g.Numero).empty() && RetornoMesmoNumeroRps(g.Numero, nota.Numero) &&
+                     MesmoNumeroRespostaNFSe(g.IdentificacaoRps.Numero, nota.IdentificacaoRps.Numero);
+    return !rtl::Trim(g.Numero).empty() && MesmoNumeroRespostaNFSe(g.Numero, nota.Numero) &&
            mesmo(g.CodigoVerificacao, nota.CodigoVerificacao) && rps && RetornoMesmoEmissor(g, nota);
   } catch (const std::exception&) {
     return false;
@@ -361,7 +358,7 @@ enum class TCasamentoRps { Casa, OutroRps, OutroEmissor };
 // Whether a returned note is the RPS sent's: the RPS it names (as far as its layout names it),
 // then the issuer wherever both name one.
 TCasamentoRps CasarRps(const TRpsDaNota& enviado, const TRpsDaNota& volta, TComparacaoRps comparacao) {
-  bool casa = !volta.nomeado || RetornoMesmoNumeroRps(enviado.numero, volta.numero);
+  bool casa = !volta.nomeado || MesmoNumeroRespostaNFSe(enviado.numero, volta.numero);
   if (casa && volta.nomeado && comparacao != TComparacaoRps::Numero) casa = enviado.serie == volta.serie;
   if (casa && volta.nomeado && comparacao == TComparacaoRps::Completa)
     casa = enviado.tipo == volta.tipo || enviado.id == volta.id;
@@ -680,12 +677,15 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   // A batch query answered with another batch's protocol than the one asked tells nothing of that
   // batch: none of its notes is taken (IPM's protocol is its note's authenticity code).
   if (FPLayout == LayNfseConsultaLote && FProvedor != proIPM) {
-    const std::string nomeado = rtl::Trim(retorno.Protocolo), pedido = rtl::Trim(FProtocolo);
-    if (!nomeado.empty() && nomeado != "0" && !pedido.empty() && !RetornoMesmoNumeroRps(nomeado, pedido)) {
+    // GeisWeb's reader gives its batches, which have no protocol, the protocol "0".
+    const std::string nomeado = rtl::Trim(retorno.Protocolo);
+    if (const std::string outro = OutroNumeroRespostaNFSe(nomeado == "0" ? "" : nomeado, FProtocolo, "protocolo",
+                                                          "consultado");
+        !outro.empty()) {
       FPMsg.clear();
       FaMsg.clear();
       FDataRecebimento = 0;
-      AcrescentarMsg("", "A resposta é sobre o protocolo " + nomeado + ", não o protocolo " + pedido + " consultado", "");
+      AcrescentarMsg("", outro, "");
       return false;
     }
   }
@@ -719,7 +719,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   const auto do_pedido = [pedido](const TIdentificacaoRps& id) {
     if (pedido == nullptr) return true;
     const std::string serie = rtl::Trim(id.Serie), serie_pedida = rtl::Trim(pedido->Serie);
-    return RetornoMesmoNumeroRps(id.Numero, pedido->Numero) &&
+    return MesmoNumeroRespostaNFSe(id.Numero, pedido->Numero) &&
            (serie.empty() || serie_pedida.empty() || serie == serie_pedida);
   };
   // The RPS this command asked about, named after the other one a note came back for: the RPS

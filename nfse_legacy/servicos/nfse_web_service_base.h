@@ -213,7 +213,11 @@ class TNFSeWebService : public dfe::TDFeWebService {
   std::string MontarXmlNFSeEquiplano(const std::string& ARPS, const std::string& AXML);
   // IPM's: the note sent with the city's number, series, time and code in its "nf".
   std::string MontarXmlNFSeIPM(const std::string& ARPS, const TNFSe& ANota);
-  void GuardarNFSeRetornada(NotaFiscal& ANotaFiscal, const TNFSe& ARetornada, const std::string& ADocumento);
+  // The note's document named and (when saving is on) saved in the NFS-e folder. `ASemOEnviado`: the
+  // document of a layout whose note is made of the RPS sent, built without it (a query that loaded
+  // no RPS): a file already keeping that note is kept as it is, and is the note's document.
+  void GuardarNFSeRetornada(NotaFiscal& ANotaFiscal, const TNFSe& ARetornada, const std::string& ADocumento,
+                            bool ASemOEnviado = false);
   std::string MontarXmlNFSeEL(const std::string& ARPS, const std::string& AXML);
   // DSF's note (Siat's too): a "Nota" of the number, verification code and batch the city gave,
   // followed by the RPS sent (taker, items, values), as DSF's own note carries them; the batch

@@ -286,6 +286,9 @@ constexpr TConjuntoProvedores kRetornoSemRps{proSigIss, proEgoverneISS};
 // Layouts whose note document is the RPS sent with what the city gave it: with no RPS sent there
 // is no document to keep.
 constexpr TConjuntoProvedores kRetornoDocumentoDoEnviado{proSigIss, proWebFisco, proLencois};
+// The layouts whose note document is made of the RPS sent and what the city gave it.
+constexpr TConjuntoProvedores kRetornoNotaComOEnviado{proEquiplano, proEL,  proIssDSF,      proSiat,
+                                                     proCTA,       proIPM, proEgoverneISS};
 
 // What a note names of the RPS it was issued for and of its issuer, as its layout gives them.
 struct TRpsDaNota {
@@ -449,7 +452,8 @@ std::string TNFSeWebService::MontarXmlNFSeEquiplano(const std::string& ARPS, con
 
 // The NFS-e document of a note the city returned, named and filed by what the city returned: only
 // the digits of its documents, and a name that cannot leave the NFS-e folder.
-void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe& volta, const std::string& documento) {
+void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe& volta, const std::string& documento,
+                                           bool sem_o_enviado) {
   TArquivosConfNFSe& arquivos = FPConfiguracoesNFSe->Arquivos();
   const rtl::TDateTime data = arquivos.EmissaoPathNFSe ? volta.DataEmissao : rtl::Date();
   const std::string cnpj = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.Cnpj);
@@ -481,7 +485,14 @@ void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe&
   nome = escolhido;
   nota_fiscal.NomeArq = pasta + nome;
   nota_fiscal.XMLNFSe = documento;
-  if (arquivos.Salvar) FPDFeOwner->Gravar(nome, documento, pasta);
+  std::error_code erro;
+  if (sem_o_enviado && std::filesystem::exists(pasta + nome, erro)) {
+    // The file keeps the note with the RPS it was sent with (the taker, services and values the
+    // city's part lacks): this poorer copy never replaces it.
+    nota_fiscal.XMLNFSe = foundation::LerArquivoInteiro(pasta + nome);
+  } else if (arquivos.Salvar) {
+    FPDFeOwner->Gravar(nome, documento, pasta);
+  }
   // The RPS the city gave its number to was issued: its file is marked so that no later send
   // replaces it.
   if (!rtl::Trim(volta.Numero).empty()) foundation::MarcarArquivoDeDocumentoEmitido(nota_fiscal.NomeArqRps);
@@ -816,6 +827,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     TNFSe& nota = nota_fiscal.NFSe();
     const std::string& enviada =
         nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
+    const bool sem_o_enviado = rtl::Trim(enviada).empty() && kRetornoNotaComOEnviado.Contem(FProvedor);
     nota_fiscal.Confirmada = true;
     switch (FProvedor) {
       case proSigIss:
@@ -832,7 +844,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         nota.Link = volta.Link;
         nota.Numero = volta.Numero;
         if (FProvedor == proEgoverneISS) {
-          GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(enviada, nota, volta));
+          GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(enviada, nota, volta), sem_o_enviado);
           return;
         }
         nota.CodigoVerificacao = volta.CodigoVerificacao;
@@ -842,7 +854,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         nota.Cancelada = volta.Cancelada;
         nota.Status = volta.Status;
         nota.XML = volta.XML;
-        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeIPM(nota_fiscal.XMLAssinado(), volta));
+        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeIPM(nota_fiscal.XMLAssinado(), volta), sem_o_enviado);
         return;
       case proWebFisco: {
         nota.Numero = volta.Numero;
@@ -896,7 +908,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       documento = MontarXmlNFSeDSF(nota_fiscal.XMLAssinado(), nota);
     else
       documento = GerarRetornoNFSe(volta.XML);
-    GuardarNFSeRetornada(nota_fiscal, volta, documento);
+    GuardarNFSeRetornada(nota_fiscal, volta, documento, sem_o_enviado);
   };
 
   for (int i = 0; i < compNFSe.Count(); ++i) {

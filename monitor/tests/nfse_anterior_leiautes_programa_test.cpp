@@ -32,13 +32,17 @@ TEST_P(NFSeAnteriorLeiautePrograma, TheExampleIssuesAndARepeatIsRefusedWithTheCi
                "21");
 }
 
-// The batch sent is found by its protocol and number: the answer names the city's note; a batch
-// the city never took is no success. A layout whose note goes alone is in no batch: the query has
-// nothing to ask after and says the provider offers none.
+// The batch sent is found by its protocol and number: the answer names the city's note, and the
+// note saved at the send (made with the RPS sent, where the layout's note is) stays as it was; a
+// batch the city never took is no success. A layout whose note goes alone is in no batch: the
+// query has nothing to ask after and says the provider offers none.
 TEST_P(NFSeAnteriorLeiautePrograma, ConsultarFindsTheBatchSentOrSaysThereIsNone) {
   Iniciar(linha.metodoEnvio);
   const std::string envio = CriarEnviar(Exemplo(), "9");
   ASSERT_TRUE(envio.starts_with("Sucesso   = 1\r\n")) << envio;
+  const std::string arquivo = ArquivoDaNota(envio);
+  ASSERT_FALSE(arquivo.empty()) << envio;
+  const std::string salva = ReadFileBytes(monitor / arquivo);
   const std::string protocolo =
       leiaute.protocoloDaConsulta != nullptr ? leiaute.protocoloDaConsulta : Campo(envio, "Protocolo");
   const std::string consulta =
@@ -52,6 +56,8 @@ TEST_P(NFSeAnteriorLeiautePrograma, ConsultarFindsTheBatchSentOrSaysThereIsNone)
   EXPECT_TRUE(consulta.starts_with("Sucesso   = 1\r\nLote      = 9\r\nProtocolo = " + protocolo +
                                    "\r\nNumero    = " + leiaute.primeiraNota + "\r\n"))
       << consulta;
+  EXPECT_EQ(ArquivoDaNota(consulta), arquivo) << consulta;
+  EXPECT_EQ(ReadFileBytes(monitor / arquivo), salva);
   const std::string outro =
       Texto(monitor.Command("NFSE.Consultar(" + Aspas(leiaute.consulta) + "," +
                             (leiaute.protocoloDaConsulta != nullptr ? leiaute.protocoloDaConsulta : "777777") + ",77)")

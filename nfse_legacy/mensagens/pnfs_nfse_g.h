@@ -178,6 +178,8 @@ class TNFSeG {
   void GerarBlocoPrestador(const TBlocoPrestador& bloco, const std::string& abertura);
   void GerarDocumentoPrestador(bool com4R);
   void GerarPrestadorEquiplano();
+  // The batch of a query by its protocol where one is given, else by its number.
+  void GerarLoteOuProtocoloEquiplano();
   void GerarConsultaCONAM(std::string_view raiz);
   void GerarConsultaAssessorPublico();
   void GerarPeriodoNFSe();

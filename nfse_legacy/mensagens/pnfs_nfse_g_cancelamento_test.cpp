@@ -298,6 +298,18 @@ TEST(TNFSeG_Cancelamento, OwnLayoutRequestsValidateAgainstTheProvidersSchemas) {
                                "</es:esConsultarLoteRpsEnvio>",
                            "Equiplano/esConsultarLoteRpsEnvio_v01.xsd"),
             "");
+  // With the protocol the city gave the batch, both queries ask for the batch of that protocol
+  // (the schema takes one of the two).
+  e.Protocolo = " 9001 ";
+  for (const auto& [consulta, raiz] : {std::pair{e.Gera_DadosMsgConsLote(), "esConsultarLoteRpsEnvio"},
+                                       std::pair{e.Gera_DadosMsgConsSitLote(), "esConsultarSituacaoLoteRpsEnvio"}}) {
+    SCOPED_TRACE(raiz);
+    EXPECT_EQ(consulta.substr(consulta.find("</prestador>")), "</prestador><nrProtocolo>9001</nrProtocolo>");
+    EXPECT_EQ(MsgCancValidar("<es:" + std::string(raiz) + " xmlns:es=\"" + es + "\">" + consulta + MsgCancAssinatura() +
+                                 "</es:" + raiz + ">",
+                             "Equiplano/" + std::string(raiz) + "_v01.xsd"),
+              "");
+  }
 
   const std::string sp = "http://www.prefeitura.sp.gov.br/nfe";
   TNFSeG s;

@@ -93,6 +93,16 @@ void TNFSeG::GerarConsultaAssessorPublico() {
   Gerador.wGrupo("/Nfse.Execute");
 }
 
+// Equiplano's queries name the batch by one of the two (its schema's choice): by the protocol the
+// city gave it where the caller has one, so the answer is about the batch of that protocol, else by
+// the batch's number.
+void TNFSeG::GerarLoteOuProtocoloEquiplano() {
+  if (!rtl::Trim(Protocolo).empty())
+    Gerador.wCampo(tcStr, "#1", "nrProtocolo", 1, 14, 1, rtl::Trim(Protocolo));
+  else
+    Gerador.wCampo(tcStr, "#1", "nrLoteRps", 1, 14, 1, NumeroLote);
+}
+
 // ---- Batch situation -------------------------------------------------------------------
 
 std::string TNFSeG::Gera_DadosMsgConsSitLote() {
@@ -102,7 +112,7 @@ std::string TNFSeG::Gera_DadosMsgConsSitLote() {
     case proIssDSF: case proSiat: break;
     case proEquiplano:
       GerarPrestadorEquiplano();
-      Gerador.wCampo(tcStr, "#1", "nrLoteRps", 1, 14, 1, NumeroLote);
+      GerarLoteOuProtocoloEquiplano();
       break;
     case proPublica:
       GerarBlocoPrestador({}, "Prestador" + (Identificador.empty() ? std::string()
@@ -154,7 +164,7 @@ std::string TNFSeG::Gera_DadosMsgConsLote() {
       break;
     case proEquiplano:
       GerarPrestadorEquiplano();
-      Gerador.wCampo(tcStr, "#1", "nrLoteRps", 1, 14, 1, NumeroLote);
+      GerarLoteOuProtocoloEquiplano();
       break;
     case proAgili: case proAgiliv2:
       Gerador.wGrupo("IdentificacaoPrestador");

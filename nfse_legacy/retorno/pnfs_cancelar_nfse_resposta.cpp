@@ -130,6 +130,13 @@ bool TretCancNFSe::LerXml_ABRASF() {
           }
           InfCanc.Pedido.InfID.ID.clear();
           InfCanc.Pedido.CodigoCancelamento.clear();
+          // The confirmation of the schema's layout names the note of the request it confirms; the
+          // older reply of GINFES's cancellation (its mark and time) names none.
+          if (ExtrairGrupoRespostaNFSe(Leitor, 2, "Cancelamento") && ExtrairGrupoRespostaNFSe(Leitor, 3, "Confirmacao") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 4, "Pedido") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 5, "InfPedidoCancelamento") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 6, "IdentificacaoNfse"))
+            LerIdentificacaoNfseCanc();
           // The confirmation text itself is no message to report.
           if (ExtrairGrupoRespostaNFSe(Leitor, 1, "MensagemRetorno") &&
               !ContemSemCaixaCanc(LerTextoRespostaNFSe(Leitor, "Mensagem"), "cancelada com sucesso")) {
@@ -281,10 +288,17 @@ std::string TretCancNFSe::ConfirmacaoDeOutraNota() const {
   constexpr const char* kNaoEncontrada = "Confirmação do Cancelamento não encontrada.";
   const std::string nomeada = rtl::Trim(InfCanc.Pedido.IdentificacaoNfse.Numero);
   if (Provedor == proInfisc || Provedor == proInfiscv11) {
-    const std::string chave = rtl::Trim(ChaveNFSe);
-    if (nomeada.empty() || chave.empty() || nomeada == chave) return "";
-    return std::string(kNaoEncontrada) + " A resposta é sobre a NFS-e de chave " + nomeada + ", não a de chave " +
-           chave + " pedida.";
+    std::string pedidas;
+    for (const std::string& chave : ChavesNFSe) {
+      const std::string aparada = rtl::Trim(chave);
+      if (aparada.empty()) continue;
+      if (aparada == nomeada) return "";
+      pedidas += (pedidas.empty() ? "" : ", ") + aparada;
+    }
+    if (nomeada.empty() || pedidas.empty()) return "";
+    const bool varias = pedidas.find(',') != std::string::npos;
+    return std::string(kNaoEncontrada) + " A resposta é sobre a NFS-e de chave " + nomeada +
+           (varias ? ", não as de chave " : ", não a de chave ") + pedidas + (varias ? " pedidas." : " pedida.");
   }
   const std::string pedida = rtl::Trim(NumeroNFSe);
   if (pedida.empty()) return "";

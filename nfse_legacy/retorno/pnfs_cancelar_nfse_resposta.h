@@ -9,6 +9,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dfe/xml/qzd_leitor.h"
 #include "nfse_legacy/codes/pnfs_tipos.h"
@@ -59,8 +60,9 @@ class TretCancNFSe {
   // The number of the note the request cancels. The layouts whose reply has no success mark
   // (SMARAPD, Assessor Público) confirm a cancellation only by returning that note cancelled.
   std::string NumeroNFSe;
-  // The access key of the note the request cancels (Infisc's layout names the note by its key).
-  std::string ChaveNFSe;
+  // The access keys of the notes the request cancels (Infisc's layout names each note by its key,
+  // and one request may carry several; its reply confirms one of them).
+  std::vector<std::string> ChavesNFSe;
 
   // Cleans the reply and runs the reader of the provider's layout; its result. A reader stopped
   // by an error gives false and keeps what it had read; nothing is thrown.
@@ -89,7 +91,8 @@ class TretCancNFSe {
   bool LerXml_proGeisWeb();
 
   // Why a reply read is no confirmation of the note asked for: it names another note (the number
-  // of its request's identification, Infisc's key, the notes DSF lists as cancelled), or it holds
+  // of its request's identification, a key Infisc's request did not carry, the notes DSF lists as
+  // cancelled), or it holds
   // the request it confirms ("InfPedidoCancelamento") without the note's number. Empty when it
   // names that note, or names none where its layout carries none.
   std::string ConfirmacaoDeOutraNota() const;

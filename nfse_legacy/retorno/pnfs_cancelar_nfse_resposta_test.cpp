@@ -191,6 +191,32 @@ TEST(TretCancNFSe, AbrasfProviderBranches) {
   EXPECT_EQ(issnet.canc().DataHora, rtl::EncodeDateTime(2021, 11, 30, 9, 8, 7, 0));
 }
 
+// SpeedGov's confirmation (the cancellation of its schema) names the note of its request: the note
+// asked for is confirmed, another note is not. GINFES's reply of the older cancellation names none.
+TEST(TretCancNFSe, SpeedGovConfirmsOnlyTheNoteItsRequestNamed) {
+  const auto resposta = [](const char* numero) {
+    return std::string("<CancelarNfseResposta xmlns=\"http://ws.speedgov.com.br/cancelar_nfse_resposta_v1.xsd\">"
+                       "<Cancelamento><Confirmacao Id=\"C1\"><Pedido><InfPedidoCancelamento Id=\"P1\">"
+                       "<IdentificacaoNfse><Numero>") +
+           numero + "</Numero><Cnpj>11222333000181</Cnpj><CodigoMunicipio>2304400</CodigoMunicipio>"
+           "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+           "<InfConfirmacaoCancelamento><Sucesso>true</Sucesso><DataHora>2021-11-30T09:08:07</DataHora>"
+           "</InfConfirmacaoCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>";
+  };
+  LeituraCanc propria(resposta("0015"), proSpeedGov, "15");
+  EXPECT_EQ(propria.canc().DataHora, rtl::EncodeDateTime(2021, 11, 30, 9, 8, 7, 0));
+  EXPECT_EQ(propria.canc().Pedido.IdentificacaoNfse.Numero, "0015");
+  EXPECT_EQ(propria.leitor.ConfirmacaoDeOutraNota(), "");
+  LeituraCanc outra(resposta("16"), proSpeedGov, "15");
+  EXPECT_EQ(outra.leitor.ConfirmacaoDeOutraNota(),
+            "Confirmação do Cancelamento não encontrada. A resposta é sobre a NFS-e 16, não a NFS-e 15 pedida.");
+  LeituraCanc ginfes("<CancelarNfseResposta><Sucesso>true</Sucesso><DataHora>2021-11-30T09:08:07</DataHora>"
+                     "</CancelarNfseResposta>",
+                     proGINFES, "15");
+  EXPECT_EQ(ginfes.canc().Pedido.IdentificacaoNfse.Numero, "");
+  EXPECT_EQ(ginfes.leitor.ConfirmacaoDeOutraNota(), "");
+}
+
 TEST(TretCancNFSe, FaultsAndRepliesMatchingNothing) {
   LeituraCanc falha(R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/"><soap:Body>)"
                     "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Erro interno</faultstring>"

@@ -258,11 +258,8 @@ bool TretSitLote::LerXML_proSiat() { return false; }
 std::string SituacaoDeOutroLoteNFSe(const TInfSit& ASit, TnfseProvedor AProvedor, const std::string& ALote,
                                     const std::string& AProtocolo) {
   const bool por_protocolo = AProvedor == proInfisc || AProvedor == proInfiscv11 || AProvedor == proCONAM;
-  const std::string nomeado = rtl::Trim(ASit.NumeroLote);
-  const std::string pedido = rtl::Trim(por_protocolo ? AProtocolo : ALote);
-  if (nomeado.empty() || pedido.empty() || MesmoNumeroRespostaNFSe(nomeado, pedido)) return "";
-  const std::string termo = por_protocolo ? "protocolo" : "lote";
-  return "A resposta é sobre o " + termo + " " + nomeado + ", não o " + termo + " " + pedido + " consultado";
+  return OutroNumeroRespostaNFSe(ASit.NumeroLote, por_protocolo ? AProtocolo : ALote,
+                                 por_protocolo ? "protocolo" : "lote", "consultado");
 }
 
 }  // namespace orvo::nfse_legacy

@@ -167,10 +167,8 @@ std::string ReciboDeOutroLoteNFSe(const TInfRec& ARec, TnfseProvedor AProvedor, 
     default:
       break;
   }
-  const std::string nomeado = rtl::Trim(ARec.NumeroLote);
-  if (nomeado.empty() || rtl::Trim(ALoteEnviado).empty() || MesmoNumeroRespostaNFSe(nomeado, ALoteEnviado)) return "";
-  return "A resposta é sobre o lote " + nomeado + ", não o lote " + rtl::Trim(ALoteEnviado) +
-         " enviado: o envio não foi confirmado";
+  const std::string outro = OutroNumeroRespostaNFSe(ARec.NumeroLote, ALoteEnviado, "lote", "enviado");
+  return outro.empty() ? outro : outro + ": o envio não foi confirmado";
 }
 
 }  // namespace orvo::nfse_legacy

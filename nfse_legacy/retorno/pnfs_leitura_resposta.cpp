@@ -204,4 +204,12 @@ bool MesmoNumeroRespostaNFSe(const std::string& A, const std::string& B) {
   return rtl::Trim(A) == rtl::Trim(B);
 }
 
+std::string OutroNumeroRespostaNFSe(const std::string& Nomeado, const std::string& Pedido, std::string_view Termo,
+                                    std::string_view Verbo) {
+  const std::string nomeado = rtl::Trim(Nomeado), pedido = rtl::Trim(Pedido);
+  if (nomeado.empty() || pedido.empty() || MesmoNumeroRespostaNFSe(nomeado, pedido)) return "";
+  const std::string termo(Termo);
+  return "A resposta é sobre o " + termo + " " + nomeado + ", não o " + termo + " " + pedido + " " + std::string(Verbo);
+}
+
 }  // namespace orvo::nfse_legacy

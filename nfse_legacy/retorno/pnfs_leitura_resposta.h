@@ -101,4 +101,10 @@ bool DividirMensagemELNFSe(std::string_view Conteudo, std::string& Codigo, std::
 // and "B1" are two.
 bool MesmoNumeroRespostaNFSe(const std::string& A, const std::string& B);
 
+// Why a reply naming the batch or protocol `Nomeado` is none of `Pedido`, the one sent or asked
+// for: "A resposta é sobre o <Termo> <Nomeado>, não o <Termo> <Pedido> <Verbo>". Empty when either
+// names nothing or both are the same number.
+std::string OutroNumeroRespostaNFSe(const std::string& Nomeado, const std::string& Pedido, std::string_view Termo,
+                                    std::string_view Verbo);
+
 }  // namespace orvo::nfse_legacy

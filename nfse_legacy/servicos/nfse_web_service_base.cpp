@@ -131,6 +131,37 @@ void TNFSeWebService::LerReciboLote(TretEnvLote& Leitor) {
   Leitor.InfRec.DataRecebimento = 0;
 }
 
+bool TNFSeWebService::TomarRecibo(const TInfRec& ARec, std::string& ANumeroLote, const std::string& AMetodo) {
+  // A receipt of another batch is none of this one: its protocol and time are not taken, no note
+  // is touched, and the batch keeps the number it was sent with.
+  if (const std::string outro = ReciboDeOutroLoteNFSe(ARec, FProvedor, ANumeroLote); !outro.empty()) {
+    FDataRecebimento = 0;
+    FProtocolo.clear();
+    AcrescentarMsg("", outro, "");
+    AcrescentarMensagensDoRecibo(ARec, AMetodo);
+    return false;
+  }
+  FDataRecebimento = ARec.DataRecebimento;
+  FProtocolo = ARec.Protocolo;
+  if (!ARec.NumeroLote.empty()) ANumeroLote = ARec.NumeroLote;
+  return true;
+}
+
+int TNFSeWebService::AcrescentarMensagensDoRecibo(const TInfRec& ARec, const std::string& AMetodo) {
+  const std::string crlf = "\r\n";
+  const std::string provedor = FPConfiguracoesNFSe->Geral().xProvedor();
+  int acrescentadas = 0;
+  for (int i = 0; i < ARec.MsgRetorno.Count(); ++i) {
+    const TMsgRetornoEnvCollectionItem& m = *ARec.MsgRetorno.GetItem(i);
+    if (m.Codigo == "L000" || m.Codigo == "A0000") continue;
+    AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
+    FaMsg += "Método..... : " + AMetodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
+             crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + provedor + crlf;
+    ++acrescentadas;
+  }
+  return acrescentadas;
+}
+
 bool TNFSeWebService::Executar() {
   FReciboIncompleto = false;
   const bool resultado = dfe::TDFeWebService::Executar();

@@ -20,6 +20,7 @@ namespace orvo::nfse_legacy {
 
 class TConfiguracoesNFSe;
 class TretEnvLote;
+struct TInfRec;
 class TNotasFiscais;
 class NotaFiscal;
 
@@ -181,6 +182,13 @@ class TNFSeWebService : public dfe::TDFeWebService {
   void DefinirDadosAssinatura(const std::string& ATagGrupo);
 
   // ---- Reading the reply ----
+  // The receipt's time, protocol and batch number taken as the batch `ANumeroLote`'s (its number
+  // replaced by the receipt's); false (the failure and the receipt's messages added, nothing taken)
+  // when it names another batch than the one sent.
+  bool TomarRecibo(const TInfRec& ARec, std::string& ANumeroLote, const std::string& AMetodo);
+  // The receipt's messages (but the acceptance codes L000 and A0000) added to the failure and the
+  // log; how many.
+  int AcrescentarMensagensDoRecibo(const TInfRec& ARec, const std::string& AMetodo);
   // The reply cleaned (entities, the provider file's removals, declaration, blanks, accents when
   // configured) and taken out of its wrappers: the content of the group GrupoMsg, else of the
   // first SOAP body or "return"-like wrapper that has one, then of the result group when the
@@ -205,7 +213,11 @@ class TNFSeWebService : public dfe::TDFeWebService {
   std::string MontarXmlNFSeEquiplano(const std::string& ARPS, const std::string& AXML);
   // IPM's: the note sent with the city's number, series, time and code in its "nf".
   std::string MontarXmlNFSeIPM(const std::string& ARPS, const TNFSe& ANota);
-  void GuardarNFSeRetornada(NotaFiscal& ANotaFiscal, const TNFSe& ARetornada, const std::string& ADocumento);
+  // The note's document named and (when saving is on) saved in the NFS-e folder. `ASemOEnviado`: the
+  // document of a layout whose note is made of the RPS sent, built without it (a query that loaded
+  // no RPS): a file already keeping that note is kept as it is, and is the note's document.
+  void GuardarNFSeRetornada(NotaFiscal& ANotaFiscal, const TNFSe& ARetornada, const std::string& ADocumento,
+                            bool ASemOEnviado = false);
   std::string MontarXmlNFSeEL(const std::string& ARPS, const std::string& AXML);
   // DSF's note (Siat's too): a "Nota" of the number, verification code and batch the city gave,
   // followed by the RPS sent (taker, items, values), as DSF's own note carries them; the batch

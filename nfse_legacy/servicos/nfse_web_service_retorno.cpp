@@ -139,9 +139,6 @@ bool RetornoNumeroInteiro(const std::string& numero, int64_t& valor) {
   return rtl::TryStrToInt64(rtl::Trim(numero), valor) && valor >= 0;
 }
 
-// Whether two RPS numbers are the same: as numbers where both are (leading zeros aside), else as
-// written, so "A1" and "B1" are two RPS.
-bool RetornoMesmoNumeroRps(const std::string& a, const std::string& b) { return MesmoNumeroRespostaNFSe(a, b); }
 
 // The issuer's document of a note by its digits, leading zeros aside (a CPF written in fourteen
 // digits is that CPF): the RPS's provider, else the NFS-e's; empty when the note names none.
@@ -177,8 +174,8 @@ bool RetornoMesmaNotaNoArquivo(TOrvoNFSeDono& dono, const std::string& arquivo, 
       return rtl::Trim(a).empty() || rtl::Trim(b).empty() || rtl::Trim(a) == rtl::Trim(b);
     };
     const bool rps = rtl::Trim(g.IdentificacaoRps.Numero).empty() || rtl::Trim(nota.IdentificacaoRps.Numero).empty() ||
-                     RetornoMesmoNumeroRps(g.IdentificacaoRps.Numero, nota.IdentificacaoRps.Numero);
-    return !rtl::Trim(g.Numero).empty() && RetornoMesmoNumeroRps(g.Numero, nota.Numero) &&
+                     MesmoNumeroRespostaNFSe(g.IdentificacaoRps.Numero, nota.IdentificacaoRps.Numero);
+    return !rtl::Trim(g.Numero).empty() && MesmoNumeroRespostaNFSe(g.Numero, nota.Numero) &&
            mesmo(g.CodigoVerificacao, nota.CodigoVerificacao) && rps && RetornoMesmoEmissor(g, nota);
   } catch (const std::exception&) {
     return false;
@@ -289,6 +286,9 @@ constexpr TConjuntoProvedores kRetornoSemRps{proSigIss, proEgoverneISS};
 // Layouts whose note document is the RPS sent with what the city gave it: with no RPS sent there
 // is no document to keep.
 constexpr TConjuntoProvedores kRetornoDocumentoDoEnviado{proSigIss, proWebFisco, proLencois};
+// The layouts whose note document is made of the RPS sent and what the city gave it.
+constexpr TConjuntoProvedores kRetornoNotaComOEnviado{proEquiplano, proEL,  proIssDSF,      proSiat,
+                                                     proCTA,       proIPM, proEgoverneISS};
 
 // What a note names of the RPS it was issued for and of its issuer, as its layout gives them.
 struct TRpsDaNota {
@@ -361,7 +361,7 @@ enum class TCasamentoRps { Casa, OutroRps, OutroEmissor };
 // Whether a returned note is the RPS sent's: the RPS it names (as far as its layout names it),
 // then the issuer wherever both name one.
 TCasamentoRps CasarRps(const TRpsDaNota& enviado, const TRpsDaNota& volta, TComparacaoRps comparacao) {
-  bool casa = !volta.nomeado || RetornoMesmoNumeroRps(enviado.numero, volta.numero);
+  bool casa = !volta.nomeado || MesmoNumeroRespostaNFSe(enviado.numero, volta.numero);
   if (casa && volta.nomeado && comparacao != TComparacaoRps::Numero) casa = enviado.serie == volta.serie;
   if (casa && volta.nomeado && comparacao == TComparacaoRps::Completa)
     casa = enviado.tipo == volta.tipo || enviado.id == volta.id;
@@ -452,7 +452,8 @@ std::string TNFSeWebService::MontarXmlNFSeEquiplano(const std::string& ARPS, con
 
 // The NFS-e document of a note the city returned, named and filed by what the city returned: only
 // the digits of its documents, and a name that cannot leave the NFS-e folder.
-void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe& volta, const std::string& documento) {
+void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe& volta, const std::string& documento,
+                                           bool sem_o_enviado) {
   TArquivosConfNFSe& arquivos = FPConfiguracoesNFSe->Arquivos();
   const rtl::TDateTime data = arquivos.EmissaoPathNFSe ? volta.DataEmissao : rtl::Date();
   const std::string cnpj = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.Cnpj);
@@ -484,7 +485,14 @@ void TNFSeWebService::GuardarNFSeRetornada(NotaFiscal& nota_fiscal, const TNFSe&
   nome = escolhido;
   nota_fiscal.NomeArq = pasta + nome;
   nota_fiscal.XMLNFSe = documento;
-  if (arquivos.Salvar) FPDFeOwner->Gravar(nome, documento, pasta);
+  std::error_code erro;
+  if (sem_o_enviado && std::filesystem::exists(pasta + nome, erro)) {
+    // The file keeps the note with the RPS it was sent with (the taker, services and values the
+    // city's part lacks): this poorer copy never replaces it.
+    nota_fiscal.XMLNFSe = foundation::LerArquivoInteiro(pasta + nome);
+  } else if (arquivos.Salvar) {
+    FPDFeOwner->Gravar(nome, documento, pasta);
+  }
   // The RPS the city gave its number to was issued: its file is marked so that no later send
   // replaces it.
   if (!rtl::Trim(volta.Numero).empty()) foundation::MarcarArquivoDeDocumentoEmitido(nota_fiscal.NomeArqRps);
@@ -680,12 +688,15 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   // A batch query answered with another batch's protocol than the one asked tells nothing of that
   // batch: none of its notes is taken (IPM's protocol is its note's authenticity code).
   if (FPLayout == LayNfseConsultaLote && FProvedor != proIPM) {
-    const std::string nomeado = rtl::Trim(retorno.Protocolo), pedido = rtl::Trim(FProtocolo);
-    if (!nomeado.empty() && nomeado != "0" && !pedido.empty() && !RetornoMesmoNumeroRps(nomeado, pedido)) {
+    // GeisWeb's reader gives its batches, which have no protocol, the protocol "0".
+    const std::string nomeado = rtl::Trim(retorno.Protocolo);
+    if (const std::string outro = OutroNumeroRespostaNFSe(nomeado == "0" ? "" : nomeado, FProtocolo, "protocolo",
+                                                          "consultado");
+        !outro.empty()) {
       FPMsg.clear();
       FaMsg.clear();
       FDataRecebimento = 0;
-      AcrescentarMsg("", "A resposta é sobre o protocolo " + nomeado + ", não o protocolo " + pedido + " consultado", "");
+      AcrescentarMsg("", outro, "");
       return false;
     }
   }
@@ -719,10 +730,22 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
   const auto do_pedido = [pedido](const TIdentificacaoRps& id) {
     if (pedido == nullptr) return true;
     const std::string serie = rtl::Trim(id.Serie), serie_pedida = rtl::Trim(pedido->Serie);
-    return RetornoMesmoNumeroRps(id.Numero, pedido->Numero) &&
+    return MesmoNumeroRespostaNFSe(id.Numero, pedido->Numero) &&
            (serie.empty() || serie_pedida.empty() || serie == serie_pedida);
   };
-  const std::string nao_pedido = pedido != nullptr ? "consultado" : "enviado";
+  // The RPS this command asked about, named after the other one a note came back for: the RPS
+  // queried, or those sent.
+  const auto os_do_pedido = [&]() {
+    const auto sem_do = [&termo](const TIdentificacaoRps& id) { return RetornoRpsNomeado(id, termo).substr(3); };
+    if (pedido != nullptr) return "não o " + sem_do(*pedido) + " consultado";
+    if (notas.Count() == 1) return "não o " + sem_do(notas.Items(0).NFSe().IdentificacaoRps) + " enviado";
+    std::string lista;
+    for (int j = 0; j < notas.Count(); ++j) {
+      const std::string um = sem_do(notas.Items(j).NFSe().IdentificacaoRps);
+      lista += (lista.empty() ? um : ", " + um.substr(termo.size() + 1));
+    }
+    return "nenhum dos " + lista + " enviados";
+  };
 
   // The one rule of every layout: the sent note a returned note is for, or none (the note reported
   // and never kept). The layout gives what the note names of its RPS and issuer (RpsRetornado,
@@ -766,7 +789,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     }
     if (encontrada == nullptr && !com_rps && rps.nomeado && !rps.numero.empty() && !do_pedido(volta.IdentificacaoRps)) {
       relatar("A prefeitura devolveu a NFS-e " + numero + " " + RetornoRpsNomeado(volta.IdentificacaoRps, termo) +
-              ", que não foi " + nao_pedido + ": essa nota não foi guardada");
+              ", " + os_do_pedido() + ": essa nota não foi guardada");
       return nullptr;
     }
     if (encontrada == nullptr && com_rps) {
@@ -778,7 +801,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
                 " a que se refere: essa nota não foi guardada");
       else
         relatar("A prefeitura devolveu a NFS-e " + numero + " " + RetornoRpsNomeado(volta.IdentificacaoRps, termo) +
-                emissor + ", que não foi " + nao_pedido + ": essa nota não foi guardada");
+                emissor + ", " + os_do_pedido() + ": essa nota não foi guardada");
       return nullptr;
     }
     // A returned RPS without the NFS-e's number is no note issued: nothing is kept under its name.
@@ -804,6 +827,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
     TNFSe& nota = nota_fiscal.NFSe();
     const std::string& enviada =
         nota_fiscal.XMLAssinado().empty() ? nota_fiscal.XMLOriginal() : nota_fiscal.XMLAssinado();
+    const bool sem_o_enviado = rtl::Trim(enviada).empty() && kRetornoNotaComOEnviado.Contem(FProvedor);
     nota_fiscal.Confirmada = true;
     switch (FProvedor) {
       case proSigIss:
@@ -820,7 +844,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         nota.Link = volta.Link;
         nota.Numero = volta.Numero;
         if (FProvedor == proEgoverneISS) {
-          GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(enviada, nota, volta));
+          GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeEGoverne(enviada, nota, volta), sem_o_enviado);
           return;
         }
         nota.CodigoVerificacao = volta.CodigoVerificacao;
@@ -830,7 +854,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
         nota.Cancelada = volta.Cancelada;
         nota.Status = volta.Status;
         nota.XML = volta.XML;
-        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeIPM(nota_fiscal.XMLAssinado(), volta));
+        GuardarNFSeRetornada(nota_fiscal, volta, MontarXmlNFSeIPM(nota_fiscal.XMLAssinado(), volta), sem_o_enviado);
         return;
       case proWebFisco: {
         nota.Numero = volta.Numero;
@@ -884,7 +908,7 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
       documento = MontarXmlNFSeDSF(nota_fiscal.XMLAssinado(), nota);
     else
       documento = GerarRetornoNFSe(volta.XML);
-    GuardarNFSeRetornada(nota_fiscal, volta, documento);
+    GuardarNFSeRetornada(nota_fiscal, volta, documento, sem_o_enviado);
   };
 
   for (int i = 0; i < compNFSe.Count(); ++i) {

@@ -221,6 +221,28 @@ TEST_F(RetornoServicoNFSe, NotesMatchByNumberSeriesAndType) {
   EXPECT_EQ(servico.Msg(), "");
 }
 
+// A batch's reply whose notes are all of RPS the batch did not carry is no note of it: each is
+// reported naming its RPS and the batch's, and none is kept.
+TEST_F(RetornoServicoNFSe, NotesOnlyOfRpsNotSentNameTheRpsSent) {
+  NotaFiscal& primeira = NovaNota("41", "A");
+  NotaFiscal& segunda = NovaNota("42", "A");
+  Municipio(4106902, "ABRASFv2");
+  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("501", "7") + NfseRetornoWs("502", "8", "B")))),
+            "");
+  EXPECT_FALSE(servico.Sucesso);
+  EXPECT_NE(servico.Msg().find("A prefeitura devolveu a NFS-e 501 do RPS '7' série 'A', nenhum dos RPS '41' série "
+                               "'A', '42' série 'A' enviados: essa nota não foi guardada; A prefeitura devolveu a "
+                               "NFS-e 502 do RPS '8' série 'B', nenhum dos RPS '41' série 'A', '42' série 'A' "
+                               "enviados: essa nota não foi guardada"),
+            std::string::npos)
+      << servico.Msg();
+  EXPECT_FALSE(primeira.Confirmada);
+  EXPECT_FALSE(segunda.Confirmada);
+  EXPECT_EQ(nfse.NotasFiscais().Count(), 2);
+  EXPECT_TRUE(primeira.NFSe().Numero.empty());
+  EXPECT_TRUE(segunda.NFSe().Numero.empty());
+}
+
 TEST_F(RetornoServicoNFSe, WithSavingOffTheNoteIsNamedButNothingIsWritten) {
   NotaFiscal& nota = NovaNota("7", "A");
   NovaNota("99", "A");
@@ -498,10 +520,10 @@ TEST_F(RetornoServicoNFSe, TheSeriesTheIssuerAndTheNumberDecideTooAndAQueryLists
     std::string nota;   // the reply's one note
     const char* falha;  // empty: the note of RPS 41 "A" is kept
   } casos[] = {
-      {"another series", NfseRetornoWs("501", "41", "a"), "A prefeitura devolveu a NFS-e 501 do RPS '41' série 'a', que não foi enviado"},
+      {"another series", NfseRetornoWs("501", "41", "a"), "A prefeitura devolveu a NFS-e 501 do RPS '41' série 'a', não o RPS '41' série 'A' enviado"},
       {"another issuer",
        std::regex_replace(NfseRetornoWs("501", "41"), std::regex("11222333000181"), "99999999000191"),
-       "A prefeitura devolveu a NFS-e 501 do RPS '41' série 'A' do prestador 99999999000191, que não foi enviado"},
+       "A prefeitura devolveu a NFS-e 501 do RPS '41' série 'A' do prestador 99999999000191, não o RPS '41' série 'A' enviado"},
       {"the issuer in other digits", std::regex_replace(NfseRetornoWs("501", "41"), std::regex("11222333000181"), "011222333000181"), ""},
       {"no number", std::regex_replace(NfseRetornoWs("501", "41"), std::regex("<Numero>501</Numero>"), "<Numero></Numero>"),
        "A prefeitura devolveu o RPS '41' série 'A' sem o número da NFS-e: a nota não foi emitida"},
@@ -832,7 +854,7 @@ TEST_F(RetornoServicoNFSe, AWebFiscoNoteIsKeptOnlyWhenItNamesTheRpsSent) {
   } casos[] = {
       {"its note", ok + nota_77, ""},
       {"another RPS's note", ok + std::regex_replace(nota_77, std::regex(">77<"), ">78<"),
-       "A prefeitura devolveu a NFS-e 1201 do RPS '78', que não foi enviado: essa nota não foi guardada"},
+       "A prefeitura devolveu a NFS-e 1201 do RPS '78', não o RPS '77' série '1' enviado: essa nota não foi guardada"},
       {"a refusal", "<okk>RPS 77 ja enviado</okk>", "RPS 77 ja enviado"},
       {"an OK alone", ok, "A prefeitura respondeu sem a NFS-e do RPS 77: nenhuma nota foi emitida"},
   };
@@ -944,7 +966,7 @@ TEST_F(RetornoServicoNFSe, AGeisWebNoteIsKeptOnlyWhenItNamesAnRpsSent) {
     const char* falha;  // empty: the note is kept
   } casos[] = {
       {"its note", nota("61"), ""},
-      {"another RPS's note", nota("62"), "A prefeitura devolveu a NFS-e 501 do RPS '62', que não foi enviado"},
+      {"another RPS's note", nota("62"), "A prefeitura devolveu a NFS-e 501 do RPS '62', não o RPS '61' série '1' enviado"},
       {"a refusal", "<Msg><Erro>E05</Erro><Status>RPS 61 ja informado</Status></Msg>", "RPS 61 ja informado"},
       {"nothing", "", "A prefeitura respondeu sem a NFS-e do RPS enviado"},
   };
@@ -989,9 +1011,9 @@ TEST_F(RetornoServicoNFSe, ALencoisNoteIsKeptOnlyWhenItNamesThePasSent) {
   } casos[] = {
       {"its note", resposta(nota("31", "4455", "2026-12-14")), ""},
       {"another PAS's note", resposta(nota("32", "4455", "2026-12-14")),
-       "A prefeitura devolveu a NFS-e 301 do PAS '32', que não foi enviado: essa nota não foi guardada"},
-      {"another issuer's note", resposta(nota("31", "9999", "2026-12-14")), "A prefeitura devolveu a NFS-e 301 do PAS '31' do prestador de inscrição municipal '9999', que não foi "
-       "enviado"},
+       "A prefeitura devolveu a NFS-e 301 do PAS '32', não o PAS '31' série '1' enviado: essa nota não foi guardada"},
+      {"another issuer's note", resposta(nota("31", "9999", "2026-12-14")), "A prefeitura devolveu a NFS-e 301 do PAS '31' do prestador de inscrição municipal '9999', não o PAS '31' "
+       "série '1' enviado"},
       {"a note whose date is none", resposta(nota("31", "4455", "2026-02-31")), "<EmissaoData> traz '2026-02-31'"},
       {"a refusal", resposta("<Retorno><Erros><Erro><Codigo>E41</Codigo><Descricao>PAS 31 ja convertido</Descricao>"
                              "</Erro></Erros></Retorno>"),

@@ -102,6 +102,7 @@ void TNFSeCancelarNFSe::Clear() {
   FPArqResp = "can";
   FDataHora = 0;
   FCancelada = false;
+  FNumeroConfirmado.clear();
   FRetornoNFSe.reset();
 }
 
@@ -370,7 +371,7 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   FRetCancNFSe->Provedor = FProvedor;
   FRetCancNFSe->VersaoXML = FVersaoXML;
   FRetCancNFSe->NumeroNFSe = FNumeroNFSe;
-  if (FNotasFiscais->Count() > 0) FRetCancNFSe->ChaveNFSe = (*FNotasFiscais)[0].NFSe().ChaveNFSe;
+  for (int i = 0; i < FNotasFiscais->Count(); ++i) FRetCancNFSe->ChavesNFSe.push_back((*FNotasFiscais)[i].NFSe().ChaveNFSe);
   FRetCancNFSe->LerXml();
   FFalhaLeitura = FRetCancNFSe->Falha;
   const TInfCanc& inf = FRetCancNFSe->InfCanc;
@@ -378,13 +379,25 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   const std::string outra_nota = FRetCancNFSe->ConfirmacaoDeOutraNota();
 
   FDataHora = outra_nota.empty() ? inf.DataHora : 0;
+  // Infisc's request carries a key for each note of the list and its reply confirms one of them:
+  // that note is the one cancelled, the others of the request are not.
+  FNumeroConfirmado = FNumeroNFSe;
+  if ((FProvedor == proInfisc || FProvedor == proInfiscv11) && outra_nota.empty()) {
+    const std::string nomeada = rtl::Trim(inf.Pedido.IdentificacaoNfse.Numero);
+    for (int i = 0; i < FNotasFiscais->Count() && !nomeada.empty(); ++i) {
+      const TNFSe& nota = (*FNotasFiscais)[i].NFSe();
+      if (rtl::Trim(nota.ChaveNFSe) != nomeada) continue;
+      FNumeroConfirmado = nota.Numero;
+      break;
+    }
+  }
   FPMsg.clear();
   FaMsg.clear();
   const std::string crlf = kCancCrLf;
   const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
 
   if (inf.MsgRetorno.Count() == 0) {
-    FaMsg = "Método........ : " + metodo + crlf + "Numero da NFSe : " + FNumeroNFSe + crlf + "Data Hora..... : " +
+    FaMsg = "Método........ : " + metodo + crlf + "Numero da NFSe : " + FNumeroConfirmado + crlf + "Data Hora..... : " +
             (FDataHora == 0 ? std::string() : rtl::DateTimeToStr(FDataHora, rtl::BrazilianFormatSettings())) + crlf;
     if (FProvedor == proGiap) FPMsg = inf.MsgCanc;
   }
@@ -409,7 +422,8 @@ void TNFSeCancelarNFSe::GravarResposta() {
   if (FCancelada || !std::filesystem::exists(anterior, erro)) TNFSeWebService::GravarResposta();
   if (!FCancelada || !FPConfiguracoesNFSe->Arquivos().Salvar) return;
   const std::string pasta = foundation::PastaComBarra(FPConfiguracoesNFSe->Arquivos().GetPathNFSe(0, ""));
-  Componente().Gravar(CarimboArquivo() + "-" + FPArqResp + ".xml", FPRetWS, pasta);
+  // Named after the note the reply confirmed, which need not be the request's first.
+  Componente().Gravar(foundation::NomeArquivoSeguro(FNumeroConfirmado) + "-" + FPArqResp + ".xml", FPRetWS, pasta);
 }
 
 }  // namespace orvo::nfse_legacy

@@ -39,6 +39,9 @@ class TNFSeCancelarNFSe : public TNFSeWebService {
   void SetValorNFSe(double AValue) { FValorNFSe = AValue; }
   // When the municipality cancelled the note (0 when the reply gives no time).
   rtl::TDateTime DataHora() const { return FDataHora; }
+  // The number of the note the last reply confirmed cancelled; empty when it confirmed none. Of a
+  // request that names several notes (Infisc's keys), the one the reply names.
+  std::string NumeroNFSeCancelada() const { return FCancelada ? FNumeroConfirmado : std::string(); }
   // The reply read from the last exchange.
   TretCancNFSe* RetCancNFSe() const { return FRetCancNFSe.get(); }
 
@@ -70,6 +73,7 @@ class TNFSeCancelarNFSe : public TNFSeWebService {
   double FValorNFSe = 0;
   rtl::TDateTime FDataHora = 0;
   bool FCancelada = false;
+  std::string FNumeroConfirmado;  // FNumeroNFSe, or the note of the request Infisc's reply names
   std::unique_ptr<TretCancNFSe> FRetCancNFSe;
 };
 

@@ -279,6 +279,55 @@ TEST_F(CancelarNFSe, AConfirmationOfAnotherNoteCancelsNothing) {
   }
 }
 
+// Infisc's request carries the key of every note of the list and its reply confirms one key: a
+// confirmation of any note sent cancels that note (and names it), one of a key not sent cancels
+// nothing.
+TEST_F(CancelarNFSe, InfiscConfirmsAnyNoteOfItsRequestByItsKey) {
+  const auto confirmacao = [](const std::string& chave) {
+    return "<resCancelaNFSe versao=\"1.0\"><CNPJ>11222333000181</CNPJ><chvAcessoNFS-e>" + chave +
+           "</chvAcessoNFS-e><dhRecbto>2026-12-17T09:00:00</dhRecbto><nProt>77</nProt><sit>100</sit>"
+           "</resCancelaNFSe>";
+  };
+  const std::string k1(39, '1'), k2(39, '2'), k3(39, '3');
+  const struct {
+    const char* nome;
+    std::string chave;
+    std::string cancelada;  // the note confirmed; empty: none
+    std::string erro;
+  } casos[] = {
+      {"the first note", k1, "501", ""},
+      {"the second note", k2, "502", ""},
+      {"a key not sent", k3, "",
+       "Confirmação do Cancelamento não encontrada. A resposta é sobre a NFS-e de chave " + k3 +
+           ", não as de chave " + k1 + ", " + k2 + " pedidas."},
+  };
+  provedor.AssinarLinhas.clear();
+  Cidade(4305108, "Infisc");
+  servico.SetNumeroNFSe("");
+  Nota("501").NFSe().ChaveNFSe = k1;
+  Nota("502").NFSe().ChaveNFSe = k2;
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", confirmacao(c.chave))));
+    EXPECT_EQ(Executar(), "");
+    const std::string pedido = sefaz.Requests().empty() ? "" : sefaz.Requests().back().body;
+    EXPECT_NE(pedido.find(k1), std::string::npos);
+    EXPECT_NE(pedido.find(k2), std::string::npos);
+    EXPECT_EQ(resultado, c.erro.empty());
+    EXPECT_EQ(servico.NumeroNFSeCancelada(), c.cancelada);
+    EXPECT_EQ(servico.DataHora() == 0, c.cancelada.empty());
+    EXPECT_EQ(servico.Msg(), c.erro.empty() ? "" : c.erro + "\r\n\r\n");
+    if (!c.cancelada.empty()) {
+      EXPECT_NE(servico.aMsg().find("Numero da NFSe : " + c.cancelada), std::string::npos);
+    }
+    // The NFS-e folder keeps the confirmation under the note it cancelled, and none of another key.
+    const fs::path pasta = nfse.Configuracoes().Arquivos().GetPathNFSe(0, "");
+    EXPECT_EQ(fs::exists(pasta / (c.cancelada + "-can.xml")), !c.cancelada.empty());
+    if (!c.cancelada.empty()) fs::remove(pasta / (c.cancelada + "-can.xml"));
+  }
+}
+
 // DSF lists the notes it cancelled: the note asked for among them (by the digits its request
 // wrote) is cancelled; a list of other notes is not.
 TEST_F(CancelarNFSe, IssDsfConfirmsOnlyANoteItListsAsCancelled) {

@@ -290,7 +290,7 @@ TEST_F(ConsultaRpsNFSe, OnlyTheNoteOfTheRpsAskedForIsTaken) {
            "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ConsultarNfseRpsResposta>";
   };
   const std::string outro =
-      "A prefeitura devolveu a NFS-e 20 do RPS '9' série 'ABC', que não foi consultado: essa nota não foi guardada";
+      "A prefeitura devolveu a NFS-e 20 do RPS '9' série 'ABC', não o RPS '1' série 'ABC' consultado: essa nota não foi guardada";
   const struct {
     const char* nome;
     std::vector<std::string> lista;  // the RPS of the notes loaded

@@ -331,7 +331,7 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   const std::string crlf = kLoteCrLf;
   const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
 
-  if (!TomarRecibo(rec, metodo)) return false;
+  if (!TomarRecibo(rec, FNumeroLote, metodo)) return false;
 
   // Governa answers each RPS accepted with its note's number and code: a note takes the key that
   // names its RPS and carries a number, never the key at its position, which may be another RPS's;
@@ -460,37 +460,6 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   return resultado;
 }
 
-bool TNFSeEnviarLoteRPS::TomarRecibo(const TInfRec& ARec, const std::string& AMetodo) {
-  // A receipt of another batch is none of this one: its protocol and time are not taken, no note
-  // is touched, and the batch keeps the number it was sent with.
-  if (const std::string outro = ReciboDeOutroLoteNFSe(ARec, FProvedor, FNumeroLote); !outro.empty()) {
-    FDataRecebimento = 0;
-    FProtocolo.clear();
-    AcrescentarMsg("", outro, "");
-    AcrescentarMensagensDoRecibo(ARec, AMetodo);
-    return false;
-  }
-  FDataRecebimento = ARec.DataRecebimento;
-  FProtocolo = ARec.Protocolo;
-  if (!ARec.NumeroLote.empty()) FNumeroLote = ARec.NumeroLote;
-  return true;
-}
-
-int TNFSeEnviarLoteRPS::AcrescentarMensagensDoRecibo(const TInfRec& ARec, const std::string& AMetodo) {
-  const std::string crlf = kLoteCrLf;
-  const std::string provedor = FPConfiguracoesNFSe->Geral().xProvedor();
-  int acrescentadas = 0;
-  for (int i = 0; i < ARec.MsgRetorno.Count(); ++i) {
-    const TMsgRetornoEnvCollectionItem& m = *ARec.MsgRetorno.GetItem(i);
-    if (m.Codigo == "L000" || m.Codigo == "A0000") continue;
-    AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
-    FaMsg += "Método..... : " + AMetodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
-             crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + provedor + crlf;
-    ++acrescentadas;
-  }
-  return acrescentadas;
-}
-
 // ---- TNFSeGerarLoteRPS --------------------------------------------------------------------------
 
 void TNFSeGerarLoteRPS::Clear() {
@@ -555,7 +524,7 @@ bool TNFSeTesteEnvioLoteRPS::TratarResposta() {
   FaMsg.clear();
   const std::string crlf = kLoteCrLf;
   const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
-  if (!TomarRecibo(rec, metodo)) return false;
+  if (!TomarRecibo(rec, FNumeroLote, metodo)) return false;
   if (!FProtocolo.empty())
     FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + rec.NumeroLote + crlf + "Recebimento... : " +
             LoteDataHora(FDataRecebimento) + crlf + "Protocolo..... : " + FProtocolo + crlf +

@@ -56,13 +56,6 @@ class TNFSeEnviarLoteRPS : public TNFSeWebService {
   std::string CarimboArquivo() override { return FNumeroLote; }
   std::string NomeDaClasse() const override { return "TNFSeEnviarLoteRPS"; }
 
-  // The receipt's time, protocol and batch number taken as this batch's; false (the failure and
-  // the receipt's messages added, nothing taken) when it names another batch than the one sent.
-  bool TomarRecibo(const TInfRec& ARec, const std::string& AMetodo);
-  // The receipt's messages (but the acceptance codes L000 and A0000) added to the failure and the
-  // log; how many.
-  int AcrescentarMensagensDoRecibo(const TInfRec& ARec, const std::string& AMetodo);
-
   // The batch message from the group's options; `Teste` for the test send's variant.
   void MontarLote(const TParamEnvelope& AParam, const std::string& AServico, int32_t AMaximo, bool Teste);
 

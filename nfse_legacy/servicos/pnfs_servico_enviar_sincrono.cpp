@@ -48,8 +48,6 @@ constexpr TConjuntoProvedores kGerarAssinaturaAposRps{proPublica, proBethav2, pr
 constexpr TConjuntoProvedores kGerarComIntegridade{proiiBrasilv2};
 // Generation: no message or envelope is no refusal.
 constexpr TConjuntoProvedores kGerarSemRecusa{proIPM};
-// Not receipt refusals: the acceptance marks some providers return among the messages.
-bool SincronoMensagemDeAceite(const std::string& codigo) { return codigo == "L000" || codigo == "A0000"; }
 
 std::string SincronoTrocar(const std::string& texto, const std::string& de, const std::string& para) {
   return foundation::SubstituirTextoRapido(texto, de, para);
@@ -197,20 +195,10 @@ bool TNFSeEnviarSincrono::TratarResposta() {
   FRetEnvLote->Provedor = FProvedor;
   LerReciboLote(*FRetEnvLote);
   const TInfRec& rec = FRetEnvLote->InfRec;
-  // A receipt of another batch is none of this one: no protocol, no note touched.
-  const std::string outro_lote = ReciboDeOutroLoteNFSe(rec, FProvedor, FNumeroLote);
-  if (!outro_lote.empty()) {
-    FDataRecebimento = 0;
-    FProtocolo.clear();
-    AcrescentarMsg("", outro_lote, "");
-  } else {
-    FDataRecebimento = rec.DataRecebimento;
-    FProtocolo = rec.Protocolo;
-    if (!rec.NumeroLote.empty()) FNumeroLote = rec.NumeroLote;
-  }
-
   const std::string crlf = kSincronoCrLf;
   const std::string metodo = LayOutNFSeParaDescricao(LayNfseRecepcaoLoteSincrono);
+  // A receipt of another batch is none of this one: no protocol, no note touched.
+  if (!TomarRecibo(rec, FNumeroLote, metodo)) return false;
   if (!FProtocolo.empty()) {
     TNotasFiscais& notas = *FNotasFiscais;
     for (int i = 0; i < notas.Count(); ++i) {
@@ -221,13 +209,7 @@ bool TNFSeEnviarSincrono::TratarResposta() {
             "Recebimento... : " + SincronoDataHora(FDataRecebimento) + crlf + "Protocolo..... : " + FProtocolo +
             crlf + "Provedor...... : " + geral.xProvedor() + crlf;
   }
-  for (int i = 0; i < rec.MsgRetorno.Count(); ++i) {
-    const TMsgRetornoEnvCollectionItem& m = *rec.MsgRetorno.GetItem(i);
-    if (SincronoMensagemDeAceite(m.Codigo)) continue;
-    AcrescentarMsg(m.Codigo, m.Mensagem, m.Correcao);
-    FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
-             crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
-  }
+  AcrescentarMensagensDoRecibo(rec, metodo);
   return !FProtocolo.empty() && FPMsg.empty();
 }
 

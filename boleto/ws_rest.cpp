@@ -508,10 +508,11 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
     const std::string enviado = DigitosSignificativosREST(titulo.NossoNumero());
     const std::string texto_devolvido = ValorDaChaveREST(json, esperado.ChaveNossoNumero);
     const std::string devolvido = DigitosSignificativosREST(texto_devolvido);
-    // A registration names the title it registered: with a number sent, a reply without it (or
-    // with none but zeros) may be any title's. Where the bank numbers the slip (none sent) there
-    // is nothing to compare.
-    if (operacao == tpInclui && !enviado.empty() && devolvido.empty())
+    // A reply that names the title (a registration, a detail query, a write-off of a bank that
+    // gives the number back) names it: with a number sent, a reply without it (or with none but
+    // zeros) may be any title's. Where the bank numbers the slip (none sent) there is nothing to
+    // compare.
+    if (!enviado.empty() && devolvido.empty())
       return rejeitar(r, std::to_string(status),
                       "Retorno inválido do banco (sem " + esperado.ChaveNossoNumero + "), " + linhaHTTP);
     if (!enviado.empty() && !devolvido.empty() && !NossoNumeroDoTituloREST(texto_devolvido, titulo))

@@ -62,9 +62,9 @@ struct TRespostaEsperadaREST {
   bool SemCorpo = false;
   // The member in which the bank gives back the title's own nosso número (a bank that numbers
   // the slip itself has none): when the reply has it, it must be the title's number (with its
-  // check digit, or as the slip's whole field), or the reply is about another title. A
-  // registration reply without it, when the title was sent with a number, names no title and is
-  // refused.
+  // check digit, or as the slip's whole field), or the reply is about another title. A reply
+  // without it, when the title was sent with a number, names no title and is refused: a bank
+  // sets the member only for the operations whose reply gives the number back.
   std::string ChaveNossoNumero;
 };
 

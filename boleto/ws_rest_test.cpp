@@ -264,6 +264,79 @@ TEST_F(JuizFixture, ARegistrationReplyWithoutTheNossoNumeroSentIsNoRegistration)
   }
 }
 
+// Every reply about a title the bank names by its nosso número (a detail query, a write-off
+// that gives the title back) names the title asked for: a reply without the number (absent,
+// empty, null, zeros) or with another one is no answer about it.
+TEST_F(JuizFixture, AReplyAboutATitleThatNamesNoneOrAnotherIsRefused) {
+  const struct {
+    const char* banco;
+    TOperacao operacao;
+    const char* membro;
+    // The bank's reply with the title's number, the same reply without it, and with 999 (given
+    // back by the rejection as `devolvido`).
+    std::string comNumero, semNumero, outro;
+    const char* devolvido = "999";
+  } casos[] = {
+      {"Banrisul", tpConsultaDetalhe, "nosso_numero",
+       R"({"titulo":{"nosso_numero":"0000000123","situacao_banrisul":"A"}})",
+       R"({"titulo":{"nosso_numero":"0000000000","situacao_banrisul":"A"}})",
+       R"({"titulo":{"nosso_numero":"0000000999","situacao_banrisul":"A"}})"},
+      {"Banrisul", tpBaixa, "nosso_numero", R"({"titulo":{"nosso_numero":"0000000123"}})",
+       R"({"titulo":{"nosso_numero":"0000000000"}})", R"({"titulo":{"nosso_numero":"0000000999"}})"},
+      {"Cresol", tpConsultaDetalhe, "nossoNumero", R"({"id":"1","nossoNumero":"123","status":"EM_ABERTO"})",
+       R"({"id":"1","status":"EM_ABERTO"})", R"({"id":"1","nossoNumero":"999","status":"EM_ABERTO"})"},
+      {"Inter v2", tpConsultaDetalhe, "nossoNumero", R"({"nossoNumero":"123","situacao":"A_RECEBER"})",
+       R"({"linhaDigitavel":"L","situacao":"A_RECEBER"})", R"({"nossoNumero":"999","situacao":"A_RECEBER"})"},
+      {"Itaú", tpConsultaDetalhe, "numero_nosso_numero",
+       R"({"data":[{"id_boleto":"b1","dado_boleto":{"dados_individuais_boleto":[{"numero_nosso_numero":"123","situacao_geral_boleto":"Em Aberto"}]}}]})",
+       R"({"data":[{"id_boleto":"b1","dado_boleto":{"dados_individuais_boleto":[{"numero_nosso_numero":null,"situacao_geral_boleto":"Em Aberto"}]}}]})",
+       R"({"data":[{"id_boleto":"b1","dado_boleto":{"dados_individuais_boleto":[{"numero_nosso_numero":"999","situacao_geral_boleto":"Em Aberto"}]}}]})"},
+      {"Kobana", tpConsultaDetalhe, "processed_our_number",
+       R"({"id":42,"processed_our_number":"17/00000000123-P","status":"opened"})", R"({"id":42,"status":"opened"})",
+       R"({"id":42,"processed_our_number":"17/00000000999-P","status":"opened"})", "1700000000999"},
+      {"Santander", tpConsultaDetalhe, "bankNumber", R"([{"bankNumber":"123","status":"ATIVO"}])",
+       R"([{"bankNumber":"","status":"ATIVO"}])", R"([{"bankNumber":"999","status":"ATIVO"}])"},
+      {"Sicoob v2", tpConsultaDetalhe, "nossoNumero",
+       R"({"resultado":{"nossoNumero":123,"situacaoBoleto":"Em Aberto"}})",
+       R"({"resultado":{"linhaDigitavel":"L","situacaoBoleto":"Em Aberto"}})",
+       R"({"resultado":{"nossoNumero":999,"situacaoBoleto":"Em Aberto"}})"},
+      {"Sicoob v3", tpConsultaDetalhe, "nossoNumero",
+       R"({"resultado":{"nossoNumero":123,"situacaoBoleto":"Em Aberto"}})",
+       R"({"resultado":{"nossoNumero":0,"situacaoBoleto":"Em Aberto"}})",
+       R"({"resultado":{"nossoNumero":999,"situacaoBoleto":"Em Aberto"}})"},
+      {"Sicredi e-commerce", tpConsultaDetalhe, "nossoNumero", R"([{"nossoNumero":"123","situacao":"EM CARTEIRA"}])",
+       R"([{"situacao":"EM CARTEIRA"}])", R"([{"nossoNumero":"999","situacao":"EM CARTEIRA"}])"},
+      {"Sicredi V2", tpConsultaDetalhe, "nossoNumero", R"({"nossoNumero":"123","situacao":"EM CARTEIRA"})",
+       R"({"nossoNumero":"","situacao":"EM CARTEIRA"})", R"({"nossoNumero":"999","situacao":"EM CARTEIRA"})"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.banco) + " " + OperacaoBoletoToTexto(c.operacao));
+    const auto b = std::find_if(BancosREST().begin(), BancosREST().end(),
+                                [&](const BancoREST& x) { return std::string(x.nome) == c.banco; });
+    ASSERT_NE(b, BancosREST().end());
+    const std::string membro = c.membro;
+    const struct {
+      const std::string& corpo;
+      std::string rejeicao;
+    } respostas[] = {
+        {c.comNumero, ""},
+        {c.semNumero, "|Retorno inválido do banco (sem " + membro + "), HTTP 200 OK"},
+        {c.outro, "|Retorno de outro título (" + membro + " " + c.devolvido + ", enviado 123), HTTP 200 OK"},
+    };
+    for (const auto& r : respostas) {
+      SCOPED_TRACE(r.corpo);
+      TOrvoTitulo& t = Preparar(*b, c.operacao);
+      TBoletoWS ws(boleto);
+      ws.SelecionarBanco(b->banco);
+      const bool aceito = Julgar(ws, {"resposta", 200, "OK", r.corpo, ""});
+      const std::string rejeicoes = Rejeicoes(t.RetornoWeb());
+      EXPECT_EQ(aceito, r.rejeicao.empty()) << rejeicoes;
+      if (r.rejeicao.empty()) EXPECT_EQ(rejeicoes, "");
+      else EXPECT_NE(rejeicoes.find(r.rejeicao), std::string::npos) << rejeicoes;
+    }
+  }
+}
+
 TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
   const BancoREST& bradesco = BancosREST()[3];
   const BancoREST& inter = BancosREST()[8];

@@ -714,8 +714,11 @@ void RegistrarInterAPIWS() {
 TRespostaEsperadaREST TRetornoEnvio_Inter_API::RespostaEsperada(TOperacao AOperacao) const {
   // Version 2 answers with the slip, version 3 with the charge's request code.
   if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "codigoSolicitacao"}};
+  // Version 2 asks for the slip by the title's nosso número and gives it back; version 3 asks
+  // by the charge's request code.
   if (AOperacao == tpConsultaDetalhe)
-    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "codigoSolicitacao", "situacao"}};
+    return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "codigoSolicitacao", "situacao"}, false,
+            ComPix() ? "" : "nossoNumero"};
   // A cancel is accepted (202) or done (204) with no body.
   if (AOperacao == tpBaixa || AOperacao == tpCancelar) return {{}, true};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);

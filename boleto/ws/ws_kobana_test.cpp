@@ -227,7 +227,8 @@ TEST_F(KobanaFixture, OtherAlterationsWriteOffAndDetailAddressTheSlipById) {
       {tpConsultaDetalhe, toRemessaRegistrar, "GET", "/sandbox/v1/bank_billets/42", ""},
   };
   lista = R"([{"id":"42"}])";
-  server.Route("/sandbox/v1/bank_billets/*", JsonKobanaResp(R"({"id":1,"status":"opened"})"));
+  server.Route("/sandbox/v1/bank_billets/*",
+               JsonKobanaResp(R"({"id":42,"status":"opened","processed_our_number":"09/00000000123-9"})"));
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
     server.ClearRequests();

@@ -476,7 +476,7 @@ TEST_F(SicrediV2Fixture, SlipStatesAndTheirCodes) {
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
     server.Route("/sb/cobranca/boleto/v1/boletos",
-                 RespostaSicrediV2(200, std::string(R"({"situacao":")") + c.situacao +
+                 RespostaSicrediV2(200, std::string(R"({"nossoNumero":"242001237","situacao":")") + c.situacao +
                                             R"(","dataBaixa":"2025-02-01T08:00:00","dadosLiquidacao":{"valor":10}})"));
     TOrvoTitulo& t = Titulo();
     ASSERT_TRUE(boleto.Enviar()) << c.situacao;

@@ -8,15 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <thread>
 
 #include "ecf/dataregis/dataregis_test_support.h"
 #include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -147,6 +150,26 @@ TEST(DataRegisLeitura, EveryBlockOfALongReplyIsAcknowledged) {
   ASSERT_EQ(b.D().FormasPagamento().Count(), 1);
   EXPECT_EQ(b.D().FormasPagamento()[0]->Descricao, "DINHEIRO");
   EXPECT_DOUBLE_EQ(b.D().FormasPagamento()[0]->Total, 10.0);
+}
+
+// A stop of the program asked while a block of a long reply came in: the printer is not asked
+// for the next block; the read ends with the stop's error.
+TEST(DataRegisLeitura, AStopWhileABlockCameInAsksForNoMore) {
+  BancadaDR b;
+  b.Ativar();
+  // What the activation sent has reached the printer.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int eots = b.impressora.Eots();
+  std::string retorno = "\x08" + ImpressoraDataRegis::Bloco('L', "DINHEIRO", false);
+  TDateTime limite = 0;
+  std::string erro;
+  {
+    orvo::testing::PedidoDeParada parada;
+    erro = ExceptionMessage([&] { (void)b.D().VerificaFimLeitura(retorno, limite); });
+  }
+  EXPECT_EQ(erro, "Espera pela impressora " + b.D().ModeloStr() + " interrompida: o monitor está sendo encerrado");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(b.impressora.Eots(), eots);
 }
 
 TEST(DataRegisAtivacao, IdentificationFallsBackByGeneration) {

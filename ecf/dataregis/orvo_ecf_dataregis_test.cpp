@@ -19,13 +19,14 @@
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
-#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
 namespace {
 
 using orvo::ecf::testing::BancadaDataRegis;
+using orvo::ecf::testing::ErroDaParada;
+using orvo::ecf::testing::FimDeLeituraNaParada;
 using orvo::ecf::testing::HexaECF;
 using orvo::ecf::testing::ImpressoraDataRegis;
 using orvo::ecf::testing::RespostaIlegivelEsperada;
@@ -160,14 +161,8 @@ TEST(DataRegisLeitura, AStopWhileABlockCameInAsksForNoMore) {
   // What the activation sent has reached the printer.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const int eots = b.impressora.Eots();
-  std::string retorno = "\x08" + ImpressoraDataRegis::Bloco('L', "DINHEIRO", false);
-  TDateTime limite = 0;
-  std::string erro;
-  {
-    orvo::testing::PedidoDeParada parada;
-    erro = ExceptionMessage([&] { (void)b.D().VerificaFimLeitura(retorno, limite); });
-  }
-  EXPECT_EQ(erro, "Espera pela impressora " + b.D().ModeloStr() + " interrompida: o monitor está sendo encerrado");
+  EXPECT_EQ(FimDeLeituraNaParada(b.D(), "\x08" + ImpressoraDataRegis::Bloco('L', "DINHEIRO", false)),
+            ErroDaParada(b.D().ModeloStr()));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(b.impressora.Eots(), eots);
 }

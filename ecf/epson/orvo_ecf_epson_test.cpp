@@ -25,6 +25,8 @@
 namespace orvo::ecf {
 namespace {
 
+using orvo::ecf::testing::ErroDaParada;
+using orvo::ecf::testing::FimDeLeituraNaParada;
 using orvo::ecf::testing::ImpressoraEpson;
 using orvo::ecf::testing::ImpressoraEpsonModelo;
 using orvo::ecf::testing::RespostaEpsonModelo;
@@ -201,14 +203,8 @@ TEST(EpsonDriver, AStopWhileTheReplyCameInSendsNoACK) {
   // What the activation sent has reached the printer.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const int acks = p.impressora.ACKsRecebidos();
-  std::string retorno = ImpressoraEpson::Quadro(0x81, RespostaEpsonModelo{});
-  TDateTime limite = 0;
-  std::string erro;
-  {
-    orvo::testing::PedidoDeParada parada;
-    erro = ExceptionMessage([&] { (void)p.Driver().VerificaFimLeitura(retorno, limite); });
-  }
-  EXPECT_EQ(erro, "Espera pela impressora Epson interrompida: o monitor está sendo encerrado");
+  EXPECT_EQ(FimDeLeituraNaParada(p.Driver(), ImpressoraEpson::Quadro(0x81, RespostaEpsonModelo{})),
+            ErroDaParada("Epson"));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(p.impressora.ACKsRecebidos(), acks);
 }

@@ -15,13 +15,14 @@
 #include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
-#include "tests/support/pedido_de_parada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
 namespace {
 
 using orvo::ecf::testing::BancadaICash;
+using orvo::ecf::testing::ErroDaParada;
+using orvo::ecf::testing::FimDeLeituraNaParada;
 using orvo::ecf::testing::HexaECF;
 using orvo::ecf::testing::ImpressoraICash;
 using orvo::ecf::testing::RespostaIlegivelEsperada;
@@ -61,14 +62,7 @@ TEST(ICashLeitura, AStopWhileTheReplyCameInSendsNoAckOrNak) {
   ruim.back() ^= 1;
   for (const std::string& quadro : {boa, ruim}) {
     const int acks = b.impressora.Acks(), naks = b.impressora.Naks();
-    std::string retorno = quadro;
-    TDateTime limite = 0;
-    std::string erro;
-    {
-      orvo::testing::PedidoDeParada parada;
-      erro = ExceptionMessage([&] { (void)b.D().VerificaFimLeitura(retorno, limite); });
-    }
-    EXPECT_EQ(erro, "Espera pela impressora " + b.D().ModeloStr() + " interrompida: o monitor está sendo encerrado");
+    EXPECT_EQ(FimDeLeituraNaParada(b.D(), quadro), ErroDaParada(b.D().ModeloStr()));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(b.impressora.Acks(), acks);
     EXPECT_EQ(b.impressora.Naks(), naks);

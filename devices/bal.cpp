@@ -76,11 +76,12 @@ double TOrvoBALClass::LePeso(int32_t milissegundos) {
       }
       case Quadro::Instavel:
         instavel = true;
-        // The next read meets a stop that ended the pause.
-        rtl::PauseUnlessInterrupted(static_cast<int>(
-            std::min<std::chrono::milliseconds>(kPausaInstavel,
-                                                std::chrono::duration_cast<std::chrono::milliseconds>(limite - Clock::now()))
-                .count()));
+        // A stop that ends the pause ends the reading: the scale is not asked again.
+        if (!rtl::PauseUnlessInterrupted(static_cast<int>(
+                std::min<std::chrono::milliseconds>(kPausaInstavel,
+                                                    std::chrono::duration_cast<std::chrono::milliseconds>(limite - Clock::now()))
+                    .count())))
+          FDevice.ExigirSemParada();
         break;
     }
   }

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <optional>
+#include <thread>
 
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
 
@@ -58,6 +63,38 @@ TEST(TOrvoBAL, LePesoPorQuadro) {
     EXPECT_FALSE(bal.Ativo()) << c.nome;
     EXPECT_EQ(balanca.Finish(), "") << c.nome << "\n" << balanca.Transcript();
   }
+}
+
+// A stop of the program while a settling scale is paused between two requests ends the reading
+// with the stop's error: the scale is not asked again.
+TEST(TOrvoBAL, AStopDuringThePauseOfASettlingScaleAsksNoMore) {
+  ScriptedSerialDevice balanca;
+  ASSERT_FALSE(balanca.SlavePath().empty()) << balanca.Error();
+  std::optional<orvo::testing::PedidoDeParada> parada;
+  std::atomic<int> pedidos = 0;
+  balanca.Responder([&](const std::string& recebido) {
+    pedidos += static_cast<int>(std::count(recebido.begin(), recebido.end(), kENQ[0]));
+    return Quadro("IIIII");
+  });
+  balanca.Start();
+  TOrvoBAL bal;
+  bal.SetPorta(balanca.SlavePath());
+  bal.Ativar();
+  // The stop comes once the scale has answered, while the reading pauses before asking again.
+  std::string mensagem;
+  std::thread pedir([&] {
+    while (pedidos == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    parada.emplace();
+  });
+  mensagem = ExceptionMessage([&] { (void)bal.LePeso(5000); });
+  pedir.join();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  balanca.Finish(100);
+  parada.reset();
+  EXPECT_EQ(pedidos, 1);
+  EXPECT_EQ(mensagem, "Espera pela porta " + balanca.SlavePath() + " interrompida: o monitor está sendo encerrado");
+  bal.Desativar();
 }
 
 // The slow answer: a weight that comes after the time-out is not taken, and the next reading

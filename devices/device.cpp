@@ -10,6 +10,7 @@
 
 #include "devices/internal/port_drivers.h"
 #include "foundation/util_filesio.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -211,9 +212,19 @@ bool TOrvoDevice::EmLinha(int32_t ATimeOut) {
   return resposta;
 }
 
+void TOrvoDevice::ExigirSemParada() const {
+  if (!net::WaitsInterrupted()) return;
+  std::string mensagem = kMsgEsperaPortaInterrompida;
+  mensagem.replace(mensagem.find("%s"), 2, FPorta.empty() ? std::string("(sem porta)") : FPorta);
+  DoException(mensagem);
+}
+
 void TOrvoDevice::EnviaString(const std::string& AString) {
   GravaLog("TX -> " + foundation::MostrarCaracteresDeControle(AString));
   ExigirAtivo();
+  // The program is ending: a pause or a wait of the caller cut short by the stop is not followed
+  // by more bytes to the device.
+  ExigirSemParada();
   Driver().Send(AString);
 }
 

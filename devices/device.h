@@ -44,6 +44,8 @@ inline constexpr const char* kMsgPortaAtiva = "Não é possível mudar a Porta c
 inline constexpr const char* kMsgPortaNaoDefinida = "Porta não definida";
 inline constexpr const char* kMsgFaixaBaud =
     "Valor deve estar na faixa de 50 a 4000000.\nNormalmente os equipamentos Seriais utilizam: 9600";
+// What a write to the device meets once the program is asked to stop; %s is the port text.
+inline constexpr const char* kMsgEsperaPortaInterrompida = "Espera pela porta %s interrompida: o monitor está sendo encerrado";
 inline constexpr const char* kMsgFaixaData =
     "Valor deve estar na faixa de 5 a 8.\nNormalmente os equipamentos Seriais utilizam: 7 ou 8";
 
@@ -86,8 +88,13 @@ class TOrvoDevice : public foundation::TOrvoComponent {
 
   // True when the device answers on line within the seconds given (below 2 taken as 1).
   bool EmLinha(int32_t ATimeOut = 1);
-  // Sends the bytes unchanged through the open port.
+  // Sends the bytes unchanged through the open port. Once the program is asked to stop nothing
+  // more is sent: the send raises kMsgEsperaPortaInterrompida and no byte of it goes out (a
+  // send already begun ends only where the port would make it wait).
   void EnviaString(const std::string& AString);
+  // Raises kMsgEsperaPortaInterrompida once the program is asked to stop; for a wait on the
+  // device (a pause between two requests) that the stop cut short.
+  void ExigirSemParada() const;
   // Reads within the time-out (0 or less: the device's): exactly NumBytes bytes when above 0,
   // else up to Terminador (which is consumed and not returned) when given, else what arrives.
   // Returns as soon as its condition is met; on a serial port a time-out raises.

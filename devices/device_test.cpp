@@ -289,7 +289,8 @@ TEST(TOrvoDevicePorta, AFilePortThatTakesNoBytesFailsInTime) {
   std::string mensagem;
   std::chrono::steady_clock::duration levou{};
   {
-    orvo::testing::PedidoDeParada parada;
+    // The stop comes while the send waits for the reader.
+    orvo::testing::PedidoDeParada parada(std::chrono::milliseconds(200));
     ASSERT_TRUE(parada.Valido());
     inicio = std::chrono::steady_clock::now();
     mensagem = ExceptionMessage([&] { device.EnviaString(muito); });
@@ -299,6 +300,32 @@ TEST(TOrvoDevicePorta, AFilePortThatTakesNoBytesFailsInTime) {
   EXPECT_LT(levou, std::chrono::seconds(5));
   device.Desativar();
   ::close(leitor);
+}
+
+// Once the program is asked to stop no send begins, whatever the port: the send raises the stop's
+// error naming the port and no byte reaches the device; the port sends again once the stop is
+// gone.
+TEST(TOrvoDevicePorta, NothingIsSentOnceTheProgramIsAskedToStop) {
+  orvo::testing::TempDir pasta;
+  const std::string arquivo = (pasta / "etiqueta.prn").string();
+  ScriptedSerialDevice serial;
+  serial.Expect("depois").Start();
+  for (const std::string& porta : {arquivo, serial.SlavePath()}) {
+    TOrvoDevice device;
+    device.SetPorta(porta);
+    device.Ativar();
+    std::string mensagem;
+    {
+      orvo::testing::PedidoDeParada parada;
+      ASSERT_TRUE(parada.Valido());
+      mensagem = ExceptionMessage([&] { device.EnviaString("antes"); });
+    }
+    EXPECT_EQ(mensagem, "Espera pela porta " + porta + " interrompida: o monitor está sendo encerrado");
+    device.EnviaString("depois");
+    device.Desativar();
+  }
+  EXPECT_EQ(orvo::testing::ReadFileBytes(arquivo), "depois");
+  EXPECT_EQ(serial.Finish(), "") << serial.Transcript();
 }
 
 TEST(TOrvoDeviceConfiguracao, SettersRefuseOutOfRangeValues) {

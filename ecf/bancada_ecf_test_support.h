@@ -9,7 +9,9 @@
 
 #include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/scripted_serial_device.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::ecf::testing {
 
@@ -28,6 +30,17 @@ inline std::string HexaECF(const std::string& bytes) {
 // The error of a printer's answer whose field `campo` holds `texto`, which is no number.
 inline std::string RespostaIlegivelEsperada(const std::string& campo, const std::string& texto) {
   return "Resposta da impressora ilegível: Campo " + campo + " com conteúdo inválido: \"" + texto + "\"";
+}
+
+// What the driver's check of a reply read so far (`retorno`) raises while the program is asked to
+// stop (empty when it raises nothing), and the stop's error of the printer `modelo`.
+inline std::string FimDeLeituraNaParada(TOrvoECFClass& driver, std::string retorno) {
+  TDateTime limite = 0;
+  orvo::testing::PedidoDeParada parada;
+  return orvo::testing::ExceptionMessage([&] { (void)driver.VerificaFimLeitura(retorno, limite); });
+}
+inline std::string ErroDaParada(const std::string& modelo) {
+  return "Espera pela impressora " + modelo + " interrompida: o monitor está sendo encerrado";
 }
 
 // Puts the maker's driver `Driver` under its model, also in place of the test driver, which takes

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <thread>
 
 #include "ecf/dataregis/dataregis_test_support.h"
 #include "ecf/modelos_ecf.h"
@@ -23,6 +25,8 @@ namespace orvo::ecf {
 namespace {
 
 using orvo::ecf::testing::BancadaDataRegis;
+using orvo::ecf::testing::ErroDaParada;
+using orvo::ecf::testing::FimDeLeituraNaParada;
 using orvo::ecf::testing::HexaECF;
 using orvo::ecf::testing::ImpressoraDataRegis;
 using orvo::ecf::testing::RespostaIlegivelEsperada;
@@ -147,6 +151,20 @@ TEST(DataRegisLeitura, EveryBlockOfALongReplyIsAcknowledged) {
   ASSERT_EQ(b.D().FormasPagamento().Count(), 1);
   EXPECT_EQ(b.D().FormasPagamento()[0]->Descricao, "DINHEIRO");
   EXPECT_DOUBLE_EQ(b.D().FormasPagamento()[0]->Total, 10.0);
+}
+
+// A stop of the program asked while a block of a long reply came in: the printer is not asked
+// for the next block; the read ends with the stop's error.
+TEST(DataRegisLeitura, AStopWhileABlockCameInAsksForNoMore) {
+  BancadaDR b;
+  b.Ativar();
+  // What the activation sent has reached the printer.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int eots = b.impressora.Eots();
+  EXPECT_EQ(FimDeLeituraNaParada(b.D(), "\x08" + ImpressoraDataRegis::Bloco('L', "DINHEIRO", false)),
+            ErroDaParada(b.D().ModeloStr()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(b.impressora.Eots(), eots);
 }
 
 TEST(DataRegisAtivacao, IdentificationFallsBackByGeneration) {

@@ -490,6 +490,10 @@ class ImpressoraEpson {
     std::lock_guard<std::mutex> trava(F->mutex);
     return F->naks;
   }
+  int ACKsRecebidos() {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    return F->acks;
+  }
 
   std::string operator()(const std::string& recebido) {
     std::lock_guard<std::mutex> trava(F->mutex);
@@ -505,7 +509,8 @@ class ImpressoraEpson {
         if (F->entrada[0] == '\x15') {
           ++F->naks;
           saida += F->ultimaResposta;
-        } else if (F->entrada[0] == '\x06' && !F->pendente.empty()) {
+        } else if (F->entrada[0] == '\x06') {
+          ++F->acks;
           // The block before was taken: the real reply follows.
           saida += F->pendente;
           F->pendente.clear();
@@ -638,7 +643,7 @@ class ImpressoraEpson {
     ImpressoraEpsonModelo modelo;
     std::string entrada, ultimoQuadro, ultimaResposta, pendente;
     Falha falha = kNenhuma;
-    int naks = 0;
+    int naks = 0, acks = 0;
   };
   std::shared_ptr<Estado> F = std::make_shared<Estado>();
 };

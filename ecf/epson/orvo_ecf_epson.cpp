@@ -293,6 +293,8 @@ bool TOrvoECFEpson::VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLim
     Retorno.clear();
     return false;
   }
+  // A stop asked while the reply came in: its ACK does not go to the printer.
+  ExigirSemParada();
   Device()->EnviaString(std::string(1, kEpsonACK));
   if (FEpsonResposta->Seq() != FEpsonComando->Seq()) {
     GravaLog("   Sequencia de Resposta (" + std::to_string(FEpsonResposta->Seq()) + ")diferente da enviada (" +

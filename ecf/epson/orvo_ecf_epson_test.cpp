@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "ecf/bancada_ecf_test_support.h"
 #include "ecf/ecf_test_support.h"
@@ -23,8 +25,11 @@
 namespace orvo::ecf {
 namespace {
 
+using orvo::ecf::testing::ErroDaParada;
+using orvo::ecf::testing::FimDeLeituraNaParada;
 using orvo::ecf::testing::ImpressoraEpson;
 using orvo::ecf::testing::ImpressoraEpsonModelo;
+using orvo::ecf::testing::RespostaEpsonModelo;
 using orvo::ecf::testing::RespostaIlegivelEsperada;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::ScriptedSerialDevice;
@@ -188,6 +193,20 @@ TEST(EpsonDriver, AStopDuringThePauseBeforeAskingAgainSendsNoNAK) {
   EXPECT_EQ(esperas, std::vector<int32_t>{100});
   EXPECT_EQ(erro, "Espera pela impressora Epson interrompida: o monitor está sendo encerrado");
   EXPECT_EQ(p.impressora.NAKsRecebidos(), 0);
+}
+
+// A stop of the program asked while a reply came in: the reply read whole gets no ACK; the read
+// ends with the stop's error.
+TEST(EpsonDriver, AStopWhileTheReplyCameInSendsNoACK) {
+  EpsonNoPty p;
+  p.ecf.Ativar();
+  // What the activation sent has reached the printer.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int acks = p.impressora.ACKsRecebidos();
+  EXPECT_EQ(FimDeLeituraNaParada(p.Driver(), ImpressoraEpson::Quadro(0x81, RespostaEpsonModelo{})),
+            ErroDaParada("Epson"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(p.impressora.ACKsRecebidos(), acks);
 }
 
 TEST(EpsonDriver, PrinterReturnCodesBecomeErrorsAndPaperOutItsOwn) {

@@ -10,6 +10,7 @@
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_bytes.h"
 #include "platform/rtl/code_pages.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/format_float.h"
 
 namespace orvo::ecf {
@@ -41,11 +42,15 @@ void TOrvoGAVClass::SetAtivo(bool AValue) {
     Desativar();
 }
 
-void TOrvoGAVClass::Dormir(int32_t ms) const {
-  if (fpDono->Dormir)
-    fpDono->Dormir(ms);
-  else
-    PausaDoECF(ms);
+bool TOrvoGAVClass::Dormir(int32_t ms) const {
+  if (!fpDono->Dormir) return PausaDoECF(ms);
+  fpDono->Dormir(ms);
+  return !net::WaitsInterrupted();
+}
+
+void TOrvoGAVClass::ExigirSemParada() const {
+  if (net::WaitsInterrupted())
+    throw foundation::EOrvoException("Espera pela gaveta " + fpModeloStr + " interrompida: o monitor está sendo encerrado");
 }
 
 void TOrvoGAVClass::ExigirSerial() const {
@@ -70,6 +75,8 @@ void TOrvoGAVClass::Desativar() {
 }
 
 void TOrvoGAVClass::AbreGaveta() {
+  // Once the program is asked to stop the drawer is not fired.
+  ExigirSemParada();
   if (rtl::Now() >= fpProximaAbertura) return;
   switch (AberturaAntecipada) {
     case devices::aaException: {
@@ -81,7 +88,8 @@ void TOrvoGAVClass::AbreGaveta() {
       // Whole milliseconds, so the wait ends at the scheduled moment and not a step after it.
       for (long falta = std::lround((fpProximaAbertura - rtl::Now()) * kMsPorDia); falta > 0;
            falta = std::lround((fpProximaAbertura - rtl::Now()) * kMsPorDia))
-        Dormir(static_cast<int32_t>(std::min<long>(50, falta)));
+        // A stop of the program ends the wait, and the drawer is not opened.
+        if (!Dormir(static_cast<int32_t>(std::min<long>(50, falta)))) ExigirSemParada();
       break;
     case devices::aaIgnorar:
       break;
@@ -111,17 +119,23 @@ void TOrvoGAVSerialMenno::Ativar() {
 void TOrvoGAVSerialMenno::AbreGaveta() {
   TOrvoGAVClass::AbreGaveta();
   fpDevice->Serial().SetRTS(false);
-  Dormir(200);
+  // A pulse cut short by a stop of the program still ends (the lines go back to rest), and the
+  // opening it may not have made is told as the stop.
+  const bool inteiro = Dormir(200);
   fpDevice->Serial().SetDTR(true);
   fpDevice->Serial().SetRTS(true);
   AgendarProximaAbertura();
+  if (!inteiro) ExigirSemParada();
 }
 
 bool TOrvoGAVSerialMenno::GetGavetaAberta() {
+  ExigirSemParada();
   fpDevice->Serial().SetDTR(false);
-  Dormir(300);
-  const bool dsr = fpDevice->Serial().DSR();
+  // The drawer's line read before it settled is no reading: a stop that cut the pause is told.
+  const bool inteiro = Dormir(300);
+  const bool dsr = inteiro && fpDevice->Serial().DSR();
   fpDevice->Serial().SetDTR(true);
+  if (!inteiro) ExigirSemParada();
   return !dsr;
 }
 
@@ -146,10 +160,11 @@ void TOrvoGAVSerialGerbo::Ativar() {
 void TOrvoGAVSerialGerbo::AbreGaveta() {
   TOrvoGAVClass::AbreGaveta();
   fpDevice->Serial().SetRTS(true);
-  Dormir(300);
+  const bool inteiro = Dormir(300);
   fpDevice->Serial().SetDTR(true);
   fpDevice->Serial().SetRTS(false);
   AgendarProximaAbertura();
+  if (!inteiro) ExigirSemParada();
 }
 
 bool TOrvoGAVSerialGerbo::GetGavetaAberta() { return fpDevice->Serial().CTS(); }

@@ -52,7 +52,10 @@ class TOrvoGAVClass {
   bool fpAtivo = false;
   rtl::TDateTime fpProximaAbertura = 0;
   std::string fpModeloStr = "Não Definida";
-  void Dormir(int32_t ms) const;
+  // Pauses; false when the program is asked to stop (the pause then ends at once).
+  bool Dormir(int32_t ms) const;
+  // Raises "Espera pela gaveta <model> interrompida: …" once the program is asked to stop.
+  void ExigirSemParada() const;
   // Refuses a port that is not serial (the modem-line drawers).
   void ExigirSerial() const;
 };

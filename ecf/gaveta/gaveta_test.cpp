@@ -7,11 +7,13 @@
 #include <sys/ioctl.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/pedido_de_parada.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
 
@@ -95,6 +97,54 @@ TEST(GavetaSerial, MennoReadsTheDrawerOnDsrWhileDtrIsLow) {
   ASSERT_GE(g.linhas.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(g.linhas.end() - 2, g.linhas.end()),
             (std::vector<std::string>{"300 DTR 0", "600 DTR 1"}));
+}
+
+// A stop of the program during one of the drawer's pauses: the wait for the capacitor ends with
+// the stop's error and fires nothing; a pulse or a reading it cuts short still puts the lines
+// back to rest and ends with the stop's error, never an opening or a reading; and once the stop
+// is asked nothing more is fired.
+TEST(GavetaSerial, AStopEndsThePausesAndFiresNothingMore) {
+  const std::string erro = "Espera pela gaveta Menno Serial interrompida: o monitor está sendo encerrado";
+  struct Caso {
+    const char* nome;
+    TOrvoGAVAberturaAntecipada antecipada;
+    bool ler;                          // reads the drawer instead of opening it
+    std::vector<std::string> linhas;   // the line writes after the activation
+  } casos[] = {
+      {"espera pelo capacitor", devices::aaAguardar, false, {}},
+      {"pulso", devices::aaIgnorar, false, {"0 RTS 0", "200 DTR 1", "200 RTS 1"}},
+      {"leitura", devices::aaIgnorar, true, {"0 DTR 0", "300 DTR 1"}},
+  };
+  for (const Caso& c : casos) {
+    GavetaSerial g(gavSerialMenno);
+    ASSERT_FALSE(g.pty.SlavePath().empty());
+    std::optional<orvo::testing::PedidoDeParada> parada;
+    int pausas = 0;
+    g.gaveta.Dormir = [&](int32_t ms) {
+      g.agora += ms / 86400000.0;
+      ++pausas;
+      if (!parada) parada.emplace();
+    };
+    g.gaveta.SetAberturaAntecipada(c.antecipada);
+    g.gaveta.Device().Serial().ModemStatusOverride = [] { return TIOCM_DSR; };
+    g.gaveta.Ativar();
+    g.linhas.clear();
+    const std::string mensagem = ExceptionMessage([&] {
+      if (c.ler)
+        (void)g.gaveta.GavetaAberta();
+      else
+        g.gaveta.AbreGaveta();
+    });
+    EXPECT_EQ(mensagem, erro) << c.nome;
+    EXPECT_EQ(pausas, 1) << c.nome;
+    EXPECT_EQ(g.linhas, c.linhas) << c.nome;
+    // The stop holds: the next opening fires nothing.
+    g.linhas.clear();
+    EXPECT_EQ(ExceptionMessage([&] { g.gaveta.AbreGaveta(); }), erro) << c.nome;
+    EXPECT_TRUE(g.linhas.empty()) << c.nome;
+    parada.reset();
+    g.gaveta.Desativar();
+  }
 }
 
 TEST(Gaveta, AnOrdinaryPrinterGetsTheBytesOfTheCommand) {

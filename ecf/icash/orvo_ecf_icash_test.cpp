@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "ecf/icash/icash_test_support.h"
 #include "ecf/modelos_ecf.h"
@@ -19,6 +21,8 @@ namespace orvo::ecf {
 namespace {
 
 using orvo::ecf::testing::BancadaICash;
+using orvo::ecf::testing::ErroDaParada;
+using orvo::ecf::testing::FimDeLeituraNaParada;
 using orvo::ecf::testing::HexaECF;
 using orvo::ecf::testing::ImpressoraICash;
 using orvo::ecf::testing::RespostaIlegivelEsperada;
@@ -44,6 +48,25 @@ TEST(ICashLeitura, AReplyWithAWrongSumIsRefusedAndReadAgain) {
   EXPECT_EQ(b.D().NumSerie(), "IC0099887766");
   EXPECT_EQ(b.impressora.Naks(), 1);
   EXPECT_EQ(b.impressora.Comandos(), (std::vector<std::string>{"67091"}));
+}
+
+// A stop of the program asked while a reply came in: the reply read whole (good or with a wrong
+// sum) gets neither its ACK nor a NAK; the read ends with the stop's error.
+TEST(ICashLeitura, AStopWhileTheReplyCameInSendsNoAckOrNak) {
+  BancadaICash b;
+  b.Ativar();
+  // What the activation sent has reached the printer.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const std::string boa = std::string("0 ") + ImpressoraICash::ICashQuadro("00IC0099887766");
+  std::string ruim = boa;
+  ruim.back() ^= 1;
+  for (const std::string& quadro : {boa, ruim}) {
+    const int acks = b.impressora.Acks(), naks = b.impressora.Naks();
+    EXPECT_EQ(FimDeLeituraNaParada(b.D(), quadro), ErroDaParada(b.D().ModeloStr()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(b.impressora.Acks(), acks);
+    EXPECT_EQ(b.impressora.Naks(), naks);
+  }
 }
 
 // The counters and the identification, each read from its "67" register: the whole answer, or a

@@ -65,7 +65,15 @@ std::string TTEFDial::ArquivoRespostaTEF() const {
 
 rtl::TDateTime TTEFDial::Agora() const { return Troca().Agora(); }
 
-void TTEFDial::Dormir(int ms) const { Troca().Dormir(ms); }
+void TTEFDial::Dormir(int ms) const {
+  if (!Troca().Dormir(ms)) ExigirSemParada();
+}
+
+void TTEFDial::ExigirSemParada() const {
+  if (!net::WaitsInterrupted()) return;
+  Log(std::string("TEF: ") + kEsperaTEFInterrompida);
+  throw ETEFNaoAprovado(kEsperaTEFInterrompida);
+}
 
 void TTEFDial::Log(const std::string& ALinha) const {
   if (Config.Log) Config.Log(ALinha);
@@ -101,6 +109,8 @@ void TTEFDial::ApagarArquivosTEF() {
 // The manager picks up "SOL.GLB" as soon as it appears: the request is written whole under the
 // temporary name and then moved, so it never sees half of it.
 void TTEFDial::EnviarSolicitacao(const std::string& ATexto) const {
+  // No request goes to the manager once the monitor is ending.
+  ExigirSemParada();
   Apagar(kSolicitacao);
   Troca().GravarERenomear(std::string("C:\\") + kSolicitacaoTemporaria, std::string("C:\\") + kSolicitacao,
                           rtl::Utf8ToCp1252(ATexto));
@@ -121,10 +131,7 @@ bool TTEFDial::AguardarRespostaTEF() {
   const rtl::TDateTime limite = rtl::IncSecond(Agora(), Config.TempoLimiteResposta);
   while (Encontrar(kResposta).empty()) {
     // The monitor is ending: the wait ends now, as the console's card payment's does.
-    if (net::WaitsInterrupted()) {
-      Log(std::string("TEF: ") + kEsperaTEFInterrompida);
-      throw ETEFNaoAprovado(kEsperaTEFInterrompida);
-    }
+    ExigirSemParada();
     if (Agora() >= limite) {
       Log("TEF: sem resposta do gerenciador de pagamento em " + std::to_string(Config.TempoLimiteResposta) +
           " segundos (" + kResposta + ")");
@@ -151,6 +158,8 @@ bool TTEFDial::SolicitarImpressaoTEF() {
 
 void TTEFDial::TransacaoTEF(const std::string& Documento, double Valor, const std::string& Codigo,
                             bool AImprimirComprovante, const std::string& AImpressora) {
+  // Once the monitor is ending no card is charged, and the manager's files stay as they are.
+  ExigirSemParada();
   Apagar(kImprime);
   Apagar(kResposta);
   SolicitarVendaTEF(Documento, Valor, Codigo);

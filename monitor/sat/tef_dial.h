@@ -123,7 +123,12 @@ class TTEFDial {
   // names found without regard to letter case, requests written whole and then renamed.
   tef::TTrocaDeArquivos Troca() const;
   rtl::TDateTime Agora() const;
+  // Pauses; a stop of the monitor that ends the pause raises ETEFNaoAprovado with
+  // kEsperaTEFInterrompida: what the manager wrote is not read half-settled, and nothing more is
+  // asked of it.
   void Dormir(int ms) const;
+  // Raises ETEFNaoAprovado kEsperaTEFInterrompida (and logs it) once the monitor is asked to stop.
+  void ExigirSemParada() const;
   void Log(const std::string& ALinha) const;
   // The entries of the exchange folder (or the given folder below it) named so, letter case
   // aside.

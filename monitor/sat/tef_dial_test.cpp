@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "monitor/sat/comprovante_tef.h"
 #include "platform/net/wait_interrupt.h"
 #include "tests/support/gerenciador_tef_test_support.h"
+#include "tests/support/pedido_de_parada.h"
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/code_pages.h"
@@ -226,6 +228,44 @@ TEST_F(TEFDial, AStopOfTheMonitorEndsTheWaitForTheManager) {
   EXPECT_TRUE(LogContem(std::string("TEF: ") + kEsperaTEFInterrompida));
   EXPECT_LT(agora_, rtl::IncSecond(kInicio, 1));
   EXPECT_TRUE(tef_.PagamentosAprovados.empty());
+}
+
+// The monitor asked to stop during a pause after the manager answered: the answer is not read
+// half-settled, no voucher print request, voucher or next card's request follows, and the sale
+// ends with the stop's error. A card the manager approved before the stop stays listed.
+TEST_F(TEFDial, AStopDuringAPauseAfterTheAnswerAsksNothingMoreOfTheManager) {
+  const struct {
+    const char* caso;
+    int pausa;  // the pause of 2 s (the answer settling, then the print) the stop comes in
+    std::vector<std::string> pedidos;
+    size_t aprovados;
+  } casos[] = {
+      {"answer settling", 1, {"VENDA\r\n1\r\n10\r\n03\r\nCARTAO\r\n"}, 0},
+      {"voucher print", 2, {"VENDA\r\n1\r\n10\r\n03\r\nCARTAO\r\n", "IMPTEF\r\n"}, 1},
+  };
+  const rtl::TMemIniFile ini = Ini("[TEF001]\r\ncMP=03\r\nvMP=10\r\n[TEF002]\r\ncMP=03\r\nvMP=5\r\n");
+  for (const auto& c : casos) {
+    Iniciar({.respostas = {R::Aprovar, R::Aprovar}, .imprime = "Imprime.txt", .intpos = RespostaTEF()});
+    tef_.ApagarArquivosTEF();
+    tef_.TEFImpresso = false;
+    log_.clear();
+    std::optional<orvo::testing::PedidoDeParada> parada;
+    int pausas_longas = 0;
+    tef_.Config.Dormir = [&](int ms) {
+      agora_ = rtl::IncMilliSecond(agora_, ms);
+      gerente_->Dormir(ms);
+      if (ms == 2000 && ++pausas_longas == c.pausa) parada.emplace();
+    };
+    const std::string erro = ExceptionMessage(
+        [&] { tef_.ExecutarPagamentosTEF(ini, 7, {.ckTef = false, .ckTefSeparado = false, .cbxImpressora = "Balcao"}); });
+    parada.reset();
+    EXPECT_EQ(erro, kEsperaTEFInterrompida) << c.caso;
+    EXPECT_TRUE(LogContem(std::string("TEF: ") + kEsperaTEFInterrompida)) << c.caso;
+    EXPECT_EQ(gerente_->Pedidos(), c.pedidos) << c.caso;
+    EXPECT_EQ(tef_.PagamentosAprovados.size(), c.aprovados) << c.caso;
+    EXPECT_FALSE(tef_.TEFImpresso) << c.caso;
+    EXPECT_TRUE(impressora_.Jobs.empty()) << c.caso;
+  }
 }
 
 // Names the manager writes are found and deleted whatever their letter case.

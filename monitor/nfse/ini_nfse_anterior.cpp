@@ -2,6 +2,7 @@
 // component.
 #include "monitor/nfse/ini_nfse_anterior.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "dfe/qzd_conversao.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "monitor/nfse/formulario_ini_nfse.h"
@@ -123,9 +125,25 @@ void LerEmitenteAnterior(const FormularioIniNFSe& f, pnfs::TGeralConfNFSe& geral
   emitente.WebSenha = geral.SenhaWeb = f.Texto("ide", "SenhaWeb");
 }
 
-// A flag of "ide": yes when its key is 1; `padrao` when the form leaves it out.
+// A code of "ide" from its table (`codigos`); `padrao` when the form leaves it out. Another number
+// is no choice the shop made ("[ide] SimplesNacional="7": não é um código da tabela"), never the
+// table's last one.
+int32_t CodigoDaTabelaAnterior(const FormularioRpsAnterior& f, const char* chave, int32_t padrao,
+                               std::initializer_list<int32_t> codigos) {
+  const int32_t valor = f.Inteiro("ide", chave, padrao);
+  if (std::find(codigos.begin(), codigos.end(), valor) == codigos.end())
+    orvo::foundation::ErroCodigoDoIni("ide", chave, orvo::rtl::Trim(f.Texto("ide", chave)));
+  return valor;
+}
+
+// A flag of "ide": yes when its key is 1, no when 2 (or 0, as callers write a no); `padrao` when
+// the form leaves it out.
+bool SimAnterior(const FormularioRpsAnterior& f, const char* chave, int32_t padrao) {
+  return CodigoDaTabelaAnterior(f, chave, padrao, {0, 1, 2}) == 1;
+}
+
 pnfs::TnfseSimNao SimNaoAnterior(const FormularioRpsAnterior& f, const char* chave, int32_t padrao) {
-  return f.Inteiro("ide", chave, padrao) == 1 ? pnfs::snSim : pnfs::snNao;
+  return SimAnterior(f, chave, padrao) ? pnfs::snSim : pnfs::snNao;
 }
 
 void LerIdentificacaoRpsAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n) {
@@ -137,7 +155,7 @@ void LerIdentificacaoRpsAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n)
   n.DataEmissaoRps = agora;
 
   const int32_t regime = f.Inteiro("ide", "RegimeTributario", 0);
-  const bool simples = f.Inteiro("ide", "SimplesNacional", 1) == 1;
+  const bool simples = SimAnterior(f, "SimplesNacional", 1);
   switch (regime) {
     case 0: n.RegimeEspecialTributacao = simples ? pnfs::retMicroempresarioEmpresaPP : pnfs::retNenhum; break;
     case 1: n.RegimeEspecialTributacao = pnfs::retMicroempresaMunicipal; break;
@@ -148,7 +166,8 @@ void LerIdentificacaoRpsAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n)
   // A cultural incentive is declared only where the form says so.
   n.IncentivadorCultural = SimNaoAnterior(f, "IncentivadorCultural", 0);
   n.Producao = SimNaoAnterior(f, "Producao", 1);
-  n.Status = f.Inteiro("ide", "Status", 1) == 1 ? pnfs::srNormal : pnfs::srCancelado;
+  // 1 a normal RPS, 2 a cancelled one: nothing else sends an RPS as cancelled.
+  n.Status = CodigoDaTabelaAnterior(f, "Status", 1, {1, 2}) == 1 ? pnfs::srNormal : pnfs::srCancelado;
   n.OutrasInformacoes = f.Texto("ide", "OutrasInformacoes");
 }
 
@@ -288,6 +307,8 @@ void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, co
   const FormularioRpsAnterior rps(formulario);
   pnfs::TNotasFiscais& notas = nfse.NotasFiscais();
   notas.Clear();
+  // A form cut in the middle of a key is refused before anything of it is taken.
+  formulario.RecusarLinhaSemChave();
   notas.NumeroLote = NumeroLote;
   notas.Transacao = true;
   try {

@@ -417,6 +417,17 @@ TEST_F(IniNFSeAnteriorTest, AKeyPresentAndUnreadableRefusesTheRps) {
             "[ide] IncentivadorCultural=\"S\": não é um número inteiro"},
            {"[ide]\r\nProducao=?\r\n", "[ide] Producao=\"?\": não é um número inteiro"},
            {"[ide]\r\nStatus=1.0\r\n", "[ide] Status=\"1.0\": não é um número inteiro"},
+           // A flag or status outside its table is no choice the shop made: never "no" or "cancelled".
+           {"[ide]\r\nSimplesNacional=7\r\n", "[ide] SimplesNacional=\"7\": não é um código da tabela"},
+           {"[ide]\r\nIncentivadorCultural=3\r\n", "[ide] IncentivadorCultural=\"3\": não é um código da tabela"},
+           {"[ide]\r\nProducao=9\r\n", "[ide] Producao=\"9\": não é um código da tabela"},
+           {"[ide]\r\nStatus=0\r\n", "[ide] Status=\"0\": não é um código da tabela"},
+           {"[ide]\r\nStatus= 3 \r\n", "[ide] Status=\"3\": não é um código da tabela"},
+           // A form cut in the middle of a key, or a line that is no key: what followed never came.
+           {"[ide]\r\nNumero=1\r\n[ser]\r\nValorServicos=100\r\nAliq",
+            "[ser] \"Aliq\": linha sem \"=\": o formulário está cortado ou malformado"},
+           {"[ide]\r\nNumero=1\r\n[se", "[ide] \"[se\": linha sem \"=\": o formulário está cortado ou malformado"},
+           {"[ide]\r\nNumero 1\r\n", "[ide] \"Numero 1\": linha sem \"=\": o formulário está cortado ou malformado"},
            {"[ser]\r\nValorIssRetido=-1\r\n",
             "[ser] ValorIssRetido=\"-1\": não é um valor aceito (negativo)"},
            {"[ser]\r\nBaseCalculo=1e20\r\n",

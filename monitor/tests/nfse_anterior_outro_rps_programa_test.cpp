@@ -13,13 +13,18 @@
 // a note held goes beside it, and the answer says so, whether the send or a later NFSE.Consultar
 // brought it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "monitor/nfse/cidade_anterior_el_test_support.h"
@@ -274,6 +279,52 @@ INSTANTIATE_TEST_SUITE_P(
                       RoadOutroRps{"EL, batch situation", &CidadeAnteriorEL::Linha, "1",
                                    "ConsultarSituacaoLoteRpsEnvio", ""}),
     [](const ::testing::TestParamInfo<RoadOutroRps>& i) { return NomeDoCasoOutroLote(i.index); });
+
+// A SIGTERM while the send waits between two situation queries (EL's city answering "in process",
+// the interval a minute): the monitor ends at once and asks nothing more (the next query used to meet
+// the stop, "Erro Interno: 10004"); the send answers that the batch was sent and not confirmed, with
+// its protocol, and no note is taken as issued.
+TEST(NFSeAnteriorParadaPrograma, AStopDuringTheWaitForTheBatchEndsItWithoutTakingTheNote) {
+  const LinhaCidadeAnterior linha = CidadeAnteriorEL::Linha();
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  local.servico.Municipio(linha.municipio);
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  const std::unique_ptr<PrefeituraNaFrente> frente = FrenteDaCidadeNaLista(monitor / "Cidades.ini", linha.municipio);
+  ASSERT_NE(frente, nullptr);
+  monitor.Set("NFSe", "MetodoEnvio", "1");
+  for (const auto& [chave, valor] : {std::pair{"Aguardar", "0"}, {"Intervalo", "60000"}, {"Tentativas", "5"}})
+    monitor.Set("WebService", chave, valor);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  // EL's "1": received, not processed yet.
+  frente->Trocar("ConsultarSituacaoLoteRpsEnvio", [](const std::string& resposta) {
+    return std::regex_replace(resposta, std::regex("(situacaoLoteRps(>|&gt;))[0-9]+"), "$011");
+  });
+  orvo::testing::WriteFileBytes(monitor / "rps.ini", RpsNumero(ReadFileBytes(local.servico.Exemplo(linha.exemplo)), 5043));
+  monitor.Send("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",31)");
+  for (int i = 0; i < 3000 && frente->Trocadas() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(frente->Trocadas(), 1) << monitor.Log();
+  // Now in the minute's pause before the next situation query.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto inicio = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(monitor.Pid(), SIGTERM), 0);
+  const int estado = monitor.WaitForExit(std::chrono::seconds(20));
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
+  EXPECT_TRUE(estado >= 0 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado << monitor.Output();
+  if (estado < 0) monitor.Kill();
+  EXPECT_EQ(frente->Trocadas(), 1);
+
+  const std::string resposta = Texto(monitor.TakeAnswer("", std::chrono::seconds(1)));
+  EXPECT_TRUE(resposta.starts_with("Sucesso   = 0\r\n")) << resposta;
+  const std::string protocolo = Campo(resposta, "Protocolo");
+  ASSERT_FALSE(protocolo.empty()) << resposta;
+  EXPECT_EQ(Campo(resposta, "Mensagem"),
+            "Espera pela confirmação do lote 31 interrompida: o monitor está sendo encerrado. O lote foi enviado "
+            "(protocolo " + protocolo + ") e não foi confirmado: nenhuma nota foi registrada; consulte-o depois")
+      << resposta;
+  EXPECT_EQ(ArquivoDaNota(resposta), "") << resposta;
+  EXPECT_TRUE(NotasEDanfses(monitor.Folder()).empty());
+}
 
 // The queries after a send: NFSE.Consultar of a batch asked by its protocol.
 class NFSeAnteriorConsultaOutroRpsPrograma : public NFSeAnteriorOutroRpsPrograma {

@@ -324,6 +324,8 @@ TEST_F(NFSeAnteriorPrograma, AnUnreadableValueOfTheFormIsRefusedBeforeTheSend) {
       {"ide", "Numero", "abc", "não é um número inteiro", nullptr},
       {"ser", "Aliquota", "x", "não é um número", nullptr},
       {"ser", "CodMun", "abc", "não é um código de município do IBGE (7 dígitos)", nullptr},
+      // A flag outside its table: the note used to go out as of no optant of the Simples.
+      {"ide", "SimplesNacional", "7", "não é um código da tabela", nullptr},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.chave);
@@ -335,6 +337,12 @@ TEST_F(NFSeAnteriorPrograma, AnUnreadableValueOfTheFormIsRefusedBeforeTheSend) {
       EXPECT_EQ(resposta + "\r\n", FormularioDoLeiame(c.do_guia)) << "the guide's answer";
     }
   }
+  // A form cut in the middle of a key: the keys never written used to go out as their defaults.
+  const std::string rps = Rps(41);
+  const size_t corte = rps.find("\r\nAliquota=");
+  ASSERT_NE(corte, std::string::npos);
+  EXPECT_EQ(Texto(CriarEnviar(rps.substr(0, corte + 6), "3").Answer),
+            "ERRO: [ser] \"Aliq\": linha sem \"=\": o formulário está cortado ou malformado");
   EXPECT_NE(Texto(CriarEnviar(Rps(41), "4").Answer).find("Numero    = 1001\r\n"), std::string::npos);
 }
 

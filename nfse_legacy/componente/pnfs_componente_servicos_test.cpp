@@ -6,6 +6,7 @@
 #include "nfse_legacy/componente/pnfs_componente.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "nfse_legacy/servicos/pnfs_servicos_test_support.h"
 #include "nfse_legacy/servicos/pnfs_web_services.h"
 #include "platform/report/output.h"
+#include "platform/rtl/wait_interrupt.h"
 #include "tests/support/smtp_server.h"
 
 namespace orvo::nfse_legacy {
@@ -329,6 +331,70 @@ TEST_F(ComponenteServicos, ABatchNeverProcessedEndsAfterTheLastRepetitionWithIts
   EXPECT_EQ(Operacoes().size(), 4u);
   EXPECT_EQ(pausas, (std::vector<int>{1000, 1000}));
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+// A stop of the program during a pause of the polling ends it at once: no query goes out after
+// it (the next one used to meet the stop and fail with the transport's error), the failure says the
+// batch was sent and not confirmed, and nothing is taken as issued. The next run polls as ever.
+TEST_F(ComponenteServicos, AStopDuringAPauseOfThePollingEndsItWithoutAnotherQuery) {
+  const std::string enviada = "Espera pela confirmação do lote 7 interrompida: o monitor está sendo encerrado. "
+                              "O lote foi enviado (protocolo 77) e não foi confirmado: nenhuma nota foi "
+                              "registrada; consulte-o depois";
+  const std::string situacao2 = SaidaComponente("<ConsultarSituacaoLoteRpsResposta" + kNsComponente +
+                                                "><NumeroLote>7</NumeroLote><Situacao>2</Situacao>"
+                                                "</ConsultarSituacaoLoteRpsResposta>");
+  const struct {
+    const char* caso;
+    bool situacao;        // the situation query alone, as the monitor asks after a send
+    size_t pausaCortada;  // the pause (from 1) the stop comes in
+    std::vector<std::string> operacoes;
+    std::string erro;
+  } casos[] = {
+      {"in the wait before the first batch query", false, 1, {"EnviarLoteRpsEnvio"}, enviada},
+      {"between two batch queries", false, 2, {"EnviarLoteRpsEnvio", "ConsultarLoteRpsEnvio"}, enviada},
+      {"between two situation queries", true, 2, {"ConsultarSituacaoLoteRpsEnvio"},
+       "Espera pela confirmação do lote 7 interrompida: o monitor está sendo encerrado. O lote foi enviado "
+       "(protocolo 88) e não foi confirmado: nenhuma nota foi registrada; consulte-o depois"},
+  };
+  int parada[2];
+  ASSERT_EQ(pipe(parada), 0);
+  rtl::InterruptWaitsWhileReadable(parada[0]);
+  Abrasf204();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    sefaz.ClearRequests();
+    nfse.NotasFiscais().Clear();
+    Notas(1);
+    if (c.situacao)
+      Respostas({situacao2});
+    else
+      Respostas({ReciboComponente("77"), LoteComponente("2")});
+    size_t feitas = 0;
+    nfse.WebServices().Espera.Dormir = [&](int) {
+      if (++feitas == c.pausaCortada) [[maybe_unused]] const ssize_t n = write(parada[1], "x", 1);
+    };
+    const std::string erro = Rodar([&] { return c.situacao ? nfse.ConsultarSituacao("88", "7") : nfse.Enviar(7, false); });
+    EXPECT_EQ(erro, c.erro);
+    EXPECT_EQ(Operacoes(), c.operacoes);
+    EXPECT_EQ(feitas, c.pausaCortada);
+    EXPECT_FALSE(nfse.NotasFiscais()[0].Confirmada);
+    EXPECT_TRUE(nfse.NotasFiscais()[0].NFSe().Numero.empty());
+    EXPECT_EQ(nfse.Status(), stNFSeIdle);
+    char lido;
+    ASSERT_EQ(read(parada[0], &lido, 1), 1);
+  }
+  rtl::InterruptWaitsWhileReadable(-1);
+  close(parada[0]);
+  close(parada[1]);
+  // With no stop, the same batch is polled until processed.
+  sefaz.ClearRequests();
+  nfse.NotasFiscais().Clear();
+  Notas(1);
+  nfse.WebServices().Espera.Dormir = [](int) {};
+  Respostas({ReciboComponente("77"), LoteComponente("2"), LoteComponente("4", NfseComponente("501", "101"))});
+  ASSERT_EQ(Rodar([&] { return nfse.Enviar(7, false); }), "");
+  EXPECT_EQ(Operacoes().size(), 3u);
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "501");
 }
 
 // A refused batch: the failure of the send, nothing queried, nothing printed.

@@ -12,6 +12,7 @@
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
+#include "platform/rtl/wait_interrupt.h"
 
 namespace orvo::nfse_legacy {
 
@@ -215,8 +216,17 @@ bool TNFSeConsultarSituacaoLoteRPS::Executar() {
       } catch (...) {
       }
     });
-    dfe::ConsultarEnquantoEmProcessamento(FPConfiguracoesNFSe->WebServices(), Espera,
-                                          [this] { return dfe::TDFeWebService::Executar(); });
+    FInterrompida = false;
+    const dfe::TEsperaIntegrador espera = EsperaAteParada(Espera, FInterrompida);
+    dfe::ConsultarEnquantoEmProcessamento(FPConfiguracoesNFSe->WebServices(), espera, [this] {
+      if (ParadaPedida(FInterrompida)) return false;
+      return dfe::TDFeWebService::Executar();
+    });
+  }
+  if (FInterrompida) {
+    FaMsg.clear();
+    FPMsg = MensagemDeEsperaInterrompidaNFSe(FNumeroLote, FProtocolo);
+    return false;
   }
   return AvaliarSituacao();
 }
@@ -365,6 +375,31 @@ bool TNFSeConsultarLoteRPS::TratarResposta() {
   const bool resultado = ExtrairNotasRetorno();
   if (FRetornoNFSe) FSituacao = FRetornoNFSe->Situacao;
   return resultado;
+}
+
+std::string MensagemDeEsperaInterrompidaNFSe(const std::string& ALote, const std::string& AProtocolo) {
+  const std::string lote = rtl::Trim(ALote), protocolo = rtl::Trim(AProtocolo);
+  return "Espera pela confirmação do lote " + lote + " interrompida: " + dfe::kMonitorSendoEncerrado +
+         ". O lote foi enviado" + (protocolo.empty() ? std::string() : " (protocolo " + protocolo + ")") +
+         " e não foi confirmado: nenhuma nota foi registrada; consulte-o depois";
+}
+
+dfe::TEsperaIntegrador EsperaAteParada(const dfe::TEsperaIntegrador& AEspera, bool& AInterrompida) {
+  dfe::TEsperaIntegrador espera = AEspera;
+  espera.Dormir = [dormir = AEspera.Dormir, &AInterrompida](int ms) {
+    if (AInterrompida) return;
+    if (dormir)
+      dormir(ms);
+    else
+      rtl::PauseUnlessInterrupted(ms);
+    if (rtl::WaitsInterrupted()) AInterrompida = true;
+  };
+  return espera;
+}
+
+bool ParadaPedida(bool& AInterrompida) {
+  if (rtl::WaitsInterrupted()) AInterrompida = true;
+  return AInterrompida;
 }
 
 }  // namespace orvo::nfse_legacy

@@ -32,8 +32,12 @@ class TNFSeConsultarSituacaoLoteRPS : public TNFSeWebService {
   // Waits AguardarConsultaRet, asks, and while the batch is still waiting asks again after the
   // interval (one second at the least), at most Tentativas more times; the component is idle
   // again however the loop ends, and a failed query ends it with its exception. The result is
-  // the evaluation of the last answer: true unless it carried errors that count.
+  // the evaluation of the last answer: true unless it carried errors that count. A stop of the
+  // program (rtl::WaitsInterrupted) during a pause, or before a query, ends the loop at once: no
+  // query goes out after it, the result is false and Msg says the batch was not confirmed.
   bool Executar() override;
+  // Whether the last Executar was cut by a stop of the program.
+  bool Interrompida() const { return FInterrompida; }
   void Clear() override;
 
  protected:
@@ -55,7 +59,18 @@ class TNFSeConsultarSituacaoLoteRPS : public TNFSeWebService {
   // Why the last answer is none of the batch asked for (it names another); empty when it is.
   std::string FOutroLote;
   std::unique_ptr<TretSitLote> FRetSitLote;
+  bool FInterrompida = false;
 };
+
+// Why the confirmation of a sent batch was not waited for: the program is being stopped. Names
+// the batch and its protocol, so that the shop can query it later.
+std::string MensagemDeEsperaInterrompidaNFSe(const std::string& ALote, const std::string& AProtocolo);
+// The pauses of `AEspera` (real sleeps when it has none) for a polling that a stop of the program
+// ends: a pause the stop cut, or that ended with a stop asked, sets `AInterrompida`.
+dfe::TEsperaIntegrador EsperaAteParada(const dfe::TEsperaIntegrador& AEspera, bool& AInterrompida);
+// Whether the polling is to end before its next query: a pause was cut or a stop is asked now
+// (`AInterrompida` set then too).
+bool ParadaPedida(bool& AInterrompida);
 
 // A sent batch queried by its protocol and number: the NFS-e the reply carries are merged into
 // the note list, and the batch situation is kept for the caller that polls on it.

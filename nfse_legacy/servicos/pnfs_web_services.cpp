@@ -96,12 +96,11 @@ TWebServices::TWebServices(TOrvoNFSeDono* AOwner) : FOrvoNFSe(AOwner) {
 
 TWebServices::~TWebServices() = default;
 
-void TWebServices::Pausar(uint32_t AMilissegundos) const {
-  if (AMilissegundos == 0) return;
-  if (Espera.Dormir)
-    Espera.Dormir(static_cast<int>(AMilissegundos));
-  else
-    rtl::PauseUnlessInterrupted(static_cast<int>(AMilissegundos));
+bool TWebServices::Pausar(uint32_t AMilissegundos) const {
+  if (AMilissegundos == 0) return !rtl::WaitsInterrupted();
+  if (!Espera.Dormir) return rtl::PauseUnlessInterrupted(static_cast<int>(AMilissegundos));
+  Espera.Dormir(static_cast<int>(AMilissegundos));
+  return !rtl::WaitsInterrupted();
 }
 
 // ---- Batches ------------------------------------------------------------------------------------
@@ -119,6 +118,7 @@ bool TWebServices::GeraLote(const std::string& ALote, int32_t AqMaxRps, bool ASi
 
 bool TWebServices::ConsultarLoteAposEnvio(bool ARepetir) {
   bool resultado = false;
+  bool interrompida = false;
   {
     rtl::ScopeExit ocioso([this]() noexcept {
       try {
@@ -128,13 +128,22 @@ bool TWebServices::ConsultarLoteAposEnvio(bool ARepetir) {
     });
     // The configured wait, one query and, when asked, the query again while the municipality has
     // not processed the batch.
+    // A stop of the program in a pause ends the polling: no query goes out after it.
     dfe::TEsperaIntegrador espera;
-    espera.Dormir = [this](int ms) { Pausar(ms > 0 ? static_cast<uint32_t>(ms) : 0); };
+    espera.Dormir = [this, &interrompida](int ms) {
+      if (!interrompida && !Pausar(ms > 0 ? static_cast<uint32_t>(ms) : 0)) interrompida = true;
+    };
     dfe::ConsultarEnquantoEmProcessamento(FOrvoNFSe->Configuracoes().WebServices(), espera,
-                                          [this, ARepetir, &resultado] {
+                                          [this, ARepetir, &resultado, &interrompida] {
+                                            if (ParadaPedida(interrompida)) return false;
                                             resultado = FConsLote->Executar();
                                             return ARepetir && FConsLote->LoteNaoProc();
                                           });
+  }
+  if (interrompida) {
+    // The batch was sent and the wait for it cut: nothing of it is taken as issued.
+    FCodigoDaFalha.clear();
+    FConsLote->DispararExcecao(MensagemDeEsperaInterrompidaNFSe(FConsLote->NumeroLote(), FConsLote->Protocolo()));
   }
   if (!resultado) {
     // A batch the municipality has still not processed answers with no message of its own: the

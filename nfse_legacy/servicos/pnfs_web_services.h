@@ -113,11 +113,13 @@ class TWebServices {
                      const std::string& AMotivoCancelamento = "");
 
  private:
-  // A pause of the given length: Espera.Dormir when set, else a real sleep.
-  void Pausar(uint32_t AMilissegundos) const;
+  // A pause of the given length: Espera.Dormir when set, else a real sleep. False when the program
+  // is asked to stop (rtl::WaitsInterrupted) before it ends, or was already.
+  bool Pausar(uint32_t AMilissegundos) const;
   // The batch query after a send: the configured wait, one query, and with ARepetir the query
   // asked again while the batch is not processed; the component idle afterwards, also on an
-  // exception. The last query's false result raises through the client.
+  // exception. The last query's false result raises through the client. A stop of the program in
+  // a pause ends it with no further query, raising that the batch was sent and not confirmed.
   bool ConsultarLoteAposEnvio(bool ARepetir);
 
   TOrvoNFSeDono* FOrvoNFSe;

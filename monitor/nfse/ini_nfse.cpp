@@ -159,14 +159,15 @@ void Leitura::Identificacao(TNFSe& n) const {
 
 void Leitura::Regime(TNFSe& n) const {
   using R = TnfseRegimeEspecialTributacao;
-  const int32_t regime = I("ide", "RegimeTributario", 0);
+  // 0 to 4, the form's table: another number is no regime the shop chose, never the default one.
+  const int32_t regime = Codigo("RegimeTributario", 0, {0, 1, 2, 3, 4});
   const bool simples = Sim("SimplesNacional", 1);
   switch (regime) {
     case 1: n.RegimeEspecialTributacao = R::retMicroempresaMunicipal; break;
     case 2: n.RegimeEspecialTributacao = R::retEstimativa; break;
     case 3: n.RegimeEspecialTributacao = R::retNenhum; break;
     case 4: n.RegimeEspecialTributacao = nacional ? R::retNenhum : R::retMicroempresarioIndividual; break;
-    default: n.RegimeEspecialTributacao = nacional ? R::retNenhum : R::retMicroempresarioEmpresaPP; break;
+    default: n.RegimeEspecialTributacao = nacional ? R::retNenhum : R::retMicroempresarioEmpresaPP; break;  // 0
   }
   if (nacional) {
     if (simples) {

@@ -154,7 +154,9 @@ void LerIdentificacaoRpsAnterior(const FormularioRpsAnterior& f, pnfs::TNFSe& n)
   n.DataEmissao = agora;
   n.DataEmissaoRps = agora;
 
-  const int32_t regime = f.Inteiro("ide", "RegimeTributario", 0);
+  // 0 to 4, the form's table (2 and 4 are an estimate here): another number is no regime the shop
+  // chose, never the estimate.
+  const int32_t regime = CodigoDaTabelaAnterior(f, "RegimeTributario", 0, {0, 1, 2, 3, 4});
   const bool simples = SimAnterior(f, "SimplesNacional", 1);
   switch (regime) {
     case 0: n.RegimeEspecialTributacao = simples ? pnfs::retMicroempresarioEmpresaPP : pnfs::retNenhum; break;

@@ -56,7 +56,7 @@ TEST_F(IniNFSeAnteriorTest, TheRegimeComesFromRAndSAlone) {
            {"RegimeTributario=2\r\n", pnfs::retEstimativa, pnfs::snSim},
            {"RegimeTributario=3\r\n", pnfs::retNenhum, pnfs::snSim},
            {"RegimeTributario=4\r\n", pnfs::retEstimativa, pnfs::snSim},
-           {"RegimeTributario=7\r\nSimplesNacional=0\r\n", pnfs::retEstimativa, pnfs::snNao},
+           {"RegimeTributario=4\r\nSimplesNacional=0\r\n", pnfs::retEstimativa, pnfs::snNao},
            {"RegimeTributario=\r\n", pnfs::retMicroempresarioEmpresaPP, pnfs::snSim},
        }) {
     SCOPED_TRACE(caso.ide);
@@ -417,8 +417,10 @@ TEST_F(IniNFSeAnteriorTest, AKeyPresentAndUnreadableRefusesTheRps) {
             "[ide] IncentivadorCultural=\"S\": não é um número inteiro"},
            {"[ide]\r\nProducao=?\r\n", "[ide] Producao=\"?\": não é um número inteiro"},
            {"[ide]\r\nStatus=1.0\r\n", "[ide] Status=\"1.0\": não é um número inteiro"},
-           // A flag or status outside its table is no choice the shop made: never "no" or "cancelled".
+           // A regime, flag or status outside its table is no choice the shop made: never an estimate, "no"
+           // or "cancelled".
            {"[ide]\r\nSimplesNacional=7\r\n", "[ide] SimplesNacional=\"7\": não é um código da tabela"},
+           {"[ide]\r\nRegimeTributario=7\r\n", "[ide] RegimeTributario=\"7\": não é um código da tabela"},
            {"[ide]\r\nIncentivadorCultural=3\r\n", "[ide] IncentivadorCultural=\"3\": não é um código da tabela"},
            {"[ide]\r\nProducao=9\r\n", "[ide] Producao=\"9\": não é um código da tabela"},
            {"[ide]\r\nStatus=0\r\n", "[ide] Status=\"0\": não é um código da tabela"},

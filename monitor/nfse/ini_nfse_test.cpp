@@ -135,8 +135,7 @@ TEST_F(IniNFSeXTest, TheRegimeTableDiffersByProviderFamily) {
                                 {"1", R::retMicroempresaMunicipal, R::retMicroempresaMunicipal},
                                 {"2", R::retEstimativa, R::retEstimativa},
                                 {"3", R::retNenhum, R::retNenhum},
-                                {"4", R::retNenhum, R::retMicroempresarioIndividual},
-                                {"7", R::retNenhum, R::retMicroempresarioEmpresaPP}};
+                                {"4", R::retNenhum, R::retMicroempresarioIndividual}};
   for (const int32_t municipio : {kMunicipioNacional, kMunicipioAbrasf}) {
     const bool nacional = municipio == kMunicipioNacional;
     Municipio(municipio);
@@ -456,6 +455,8 @@ TEST_F(IniNFSeXTest, AnUnreadableNumberOfTheFormNamesItsKey) {
        "[ser] CSTPISCOFINS=\"7\": não é um código de situação tributária do PIS/COFINS"},
       // A flag or status outside its table is no choice the shop made: never "no" or "cancelled".
       {"Numero=31\r\nSimplesNacional=7\r\n", "", "[ide] SimplesNacional=\"7\": não é um código da tabela"},
+      {"Numero=31\r\nRegimeTributario=7\r\n", "", "[ide] RegimeTributario=\"7\": não é um código da tabela"},
+      {"Numero=31\r\nRegimeTributario=-1\r\n", "", "[ide] RegimeTributario=\"-1\": não é um código da tabela"},
       {"Numero=31\r\nSimplesNacional=-1\r\n", "", "[ide] SimplesNacional=\"-1\": não é um código da tabela"},
       {"Numero=31\r\nIncentivadorCultural=3\r\n", "",
        "[ide] IncentivadorCultural=\"3\": não é um código da tabela"},

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -124,6 +125,23 @@ TEST_F(TEFDial, AStopDuringTheReplyWaitLeavesTheExchangeFilesAndSendsNothingMore
   EXPECT_TRUE(respostaFicou);
   EXPECT_EQ(depois, pedidos);
   EXPECT_EQ(gerenciador->Transacoes().at(0).estado, "pendente");
+}
+
+// A file that must be gone before its caller goes on (a confirmed payment's reply and backup) is
+// left at a stop, and the stop is raised: the caller never goes on as if it were deleted.
+TEST_F(TEFDial, AFileThatMustGoIsLeftAtAStopAndTheStopRaised) {
+  Montar();
+  tef->Inicializar(TOrvoTEFDTipo::gpTefDial);
+  const fs::path arquivo = dir.path() / "C" / "TEF_DIAL" / "resp" / "intpos.001";
+  fs::create_directories(arquivo.parent_path());
+  std::ofstream(arquivo) << "000-000 = CRT\n";
+  {
+    orvo::testing::PedidoDeParada parada;
+    EXPECT_EQ(Erro([&] { tef->TEF().ApagarEConferir(arquivo.string()); }), kMsgEsperaTEFInterrompida);
+  }
+  EXPECT_TRUE(fs::exists(arquivo));
+  EXPECT_EQ(Erro([&] { tef->TEF().ApagarEConferir(arquivo.string()); }), "");
+  EXPECT_FALSE(fs::exists(arquivo));
 }
 
 TEST_F(TEFDial, ValueChecksBeforeTheRequest) {

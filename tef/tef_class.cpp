@@ -197,7 +197,10 @@ void TOrvoTEFDClass::Apagar(const std::string& ANome) const {
 }
 
 void TOrvoTEFDClass::ApagarEConferir(const std::string& ANome) const {
-  if (ANome.empty() || rtl::WaitsInterrupted()) return;
+  if (ANome.empty()) return;
+  // Its callers go on as if the file were gone (the pending payments given up, the confirmation's
+  // follow-up run): after a stop the file stays and the stop is the answer.
+  FOwner.Troca.ExigirSemParada();
   const std::string local = Local(ANome);
   std::error_code erro;
   fs::remove(local, erro);

@@ -413,7 +413,11 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   return FCancelada;
 }
 
-std::string TNFSeCancelarNFSe::CarimboArquivo() { return foundation::NomeArquivoSeguro(FNumeroNFSe); }
+// The request's files go under the note asked; the reply's under the note it confirmed (Infisc's
+// may be another note of the request), never over a confirmation kept for the note asked.
+std::string TNFSeCancelarNFSe::CarimboArquivo() {
+  return foundation::NomeArquivoSeguro(FNumeroConfirmado.empty() ? FNumeroNFSe : FNumeroConfirmado);
+}
 
 void TNFSeCancelarNFSe::GravarResposta() {
   const std::filesystem::path anterior =
@@ -423,7 +427,7 @@ void TNFSeCancelarNFSe::GravarResposta() {
   if (!FCancelada || !FPConfiguracoesNFSe->Arquivos().Salvar) return;
   const std::string pasta = foundation::PastaComBarra(FPConfiguracoesNFSe->Arquivos().GetPathNFSe(0, ""));
   // Named after the note the reply confirmed, which need not be the request's first.
-  Componente().Gravar(foundation::NomeArquivoSeguro(FNumeroConfirmado) + "-" + FPArqResp + ".xml", FPRetWS, pasta);
+  Componente().Gravar(CarimboArquivo() + "-" + FPArqResp + ".xml", FPRetWS, pasta);
 }
 
 }  // namespace orvo::nfse_legacy

@@ -307,6 +307,7 @@ TEST_F(CancelarNFSe, InfiscConfirmsAnyNoteOfItsRequestByItsKey) {
   Nota("501").NFSe().ChaveNFSe = k1;
   Nota("502").NFSe().ChaveNFSe = k2;
   nfse.Configuracoes().Arquivos().Salvar = true;
+  nfse.Configuracoes().Geral().Salvar = true;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", confirmacao(c.chave))));
@@ -325,6 +326,14 @@ TEST_F(CancelarNFSe, InfiscConfirmsAnyNoteOfItsRequestByItsKey) {
     const fs::path pasta = nfse.Configuracoes().Arquivos().GetPathNFSe(0, "");
     EXPECT_EQ(fs::exists(pasta / (c.cancelada + "-can.xml")), !c.cancelada.empty());
     if (!c.cancelada.empty()) fs::remove(pasta / (c.cancelada + "-can.xml"));
+    // So does the folder of the exchanges: a confirmation of the second note never lies under the
+    // first note's name.
+    if (!c.cancelada.empty()) {
+      const fs::path salvar = nfse.Configuracoes().Arquivos().PathSalvar();
+      EXPECT_TRUE(fs::exists(salvar / (c.cancelada + "-can.xml")));
+      EXPECT_EQ(fs::exists(salvar / "501-can.xml"), c.cancelada == "501");
+      fs::remove(salvar / (c.cancelada + "-can.xml"));
+    }
   }
 }
 

@@ -296,8 +296,14 @@ bool TNFeEnvEvento::TratarResposta() {
   TRetEventoNFe& ret = *FEventoRetorno;
   ret.XmlRetorno = FPRetWS;
   dfe::resposta::ExigirLeitura(ret.LerXml());
-  // A reply about another batch or event gives none of its results.
-  ExigirRespostaDoLote(ret);
+  // A reply about another batch or event gives none of its results, its reason neither: a caller
+  // that tells a refusal by the reason kept would give the other batch's as this one's.
+  try {
+    ExigirRespostaDoLote(ret);
+  } catch (...) {
+    FEventoRetorno = std::make_unique<TRetEventoNFe>();
+    throw;
+  }
   cStat = ret.cStat;
   xMotivo = ret.xMotivo;
   FPMsg = xMotivo;

@@ -244,6 +244,8 @@ TEST_F(EventosNFe, AReplyAboutAnotherBatchOrEventIsAFailure) {
                           return resposta;
                         }});
     EXPECT_EQ(ExceptionMessage([&] { nfe.EnviarEvento(1); }), c.mensagem);
+    EXPECT_EQ(envio().EventoRetorno().cStat, 0);
+    EXPECT_EQ(envio().EventoRetorno().xMotivo, "");
     EXPECT_EQ(nfe.EventoNFe().Evento.Items(0)->RetInfEvento.cStat, 0);
     EXPECT_EQ(nfe.EventoNFe().Evento.Items(0)->RetInfEvento.XML, "");
     EXPECT_TRUE(ArquivosEm(dir / "eventos").empty());

@@ -28,7 +28,6 @@ constexpr int kPausaDaListagemMs = 50;
 constexpr int kPausaDeReleituraMs = 500;
 constexpr int kTentativasDeLeitura = 5;
 constexpr int32_t kTimeoutMinimo = 25;
-constexpr const char* kEncerrando = kMonitorSendoEncerrado;
 
 bool Existe(const std::string& arquivo) {
   std::error_code ec;
@@ -95,7 +94,7 @@ std::string TComandoIntegrador::EnviaComando(int32_t numeroSessao, const std::st
                                              const std::string& Comando, int32_t TimeOutComando) {
   Clear();
   // A program on its way out hands the integrator nothing new.
-  if (rtl::WaitsInterrupted()) Falhar(std::string("Comando não enviado ao Integrador: ") + kEncerrando);
+  if (rtl::WaitsInterrupted()) Falhar(std::string("Comando não enviado ao Integrador: ") + kMonitorSendoEncerrado);
   const std::string sessao = std::to_string(numeroSessao);
   const std::string nomeBase = FPastaInput + rtl::Utf8LowerCase(Nome) + "-" + sessao;
   std::string arquivo = CriarArquivo(nomeBase, Comando);
@@ -133,7 +132,7 @@ std::string TComandoIntegrador::EnviaComando(int32_t numeroSessao, const std::st
   }
 
   if (resposta.empty() && interrompida)
-    Falhar(std::string("Espera pela resposta do Integrador interrompida: ") + kEncerrando);
+    Falhar(std::string("Espera pela resposta do Integrador interrompida: ") + kMonitorSendoEncerrado);
   if (resposta.empty()) {
     FErroTimeout = true;
     Falhar("Sem Resposta do Integrador");

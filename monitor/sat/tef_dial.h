@@ -25,9 +25,8 @@ inline constexpr const char* kTransacaoNaoAprovada = "Transacao NAO APROVADA ou 
 inline constexpr const char* kGerenciadorInativo =
     "Gerenciador de pagamento TEF não está ativo: a solicitação não foi recolhida em ";
 inline constexpr const char* kGerenciadorNaoRespondeu = "Gerenciador de pagamento TEF não respondeu em ";
-// The monitor is ending while the sale waits for the manager's answer.
-inline constexpr const char* kEsperaTEFInterrompida =
-    "Espera pelo gerenciador de pagamento TEF interrompida: o monitor está terminando.";
+// The monitor is ending while the sale waits for the manager's answer: the card managers' own text.
+inline constexpr const char* kEsperaTEFInterrompida = orvo::tef::kMsgEsperaTEFInterrompida;
 
 // A card transaction refused, cancelled or left unanswered; the sale goes no further.
 class ETEFNaoAprovado : public foundation::EOrvoException {

@@ -524,4 +524,17 @@ TRespostaEsperadaREST TRetornoEnvio_Asaas::RespostaEsperada(TOperacao AOperacao)
   }
 }
 
+std::vector<TIdentificadorREST> TRetornoEnvio_Asaas::IdentificadoresEnviados(TOperacao AOperacao,
+                                                                            const TOrvoTitulo& ATitulo) const {
+  switch (AOperacao) {
+    // The charge comes back with the external reference it was created with.
+    case tpInclui: return {{"externalReference", ATitulo.SeuNumero}};
+    // A reading and a removal address the charge by its id and answer with it.
+    case tpConsultaDetalhe:
+    case tpBaixa:
+    case tpCancelar: return {{"id", ATitulo.NossoNumeroCorrespondente}};
+    default: return {};
+  }
+}
+
 }  // namespace orvo::boleto

@@ -208,7 +208,7 @@ TEST_F(AsaasFixture, WriteOffDeletesThePaymentAndReadsDeleted) {
   TOrvoTitulo& t = Titulo();
   t.NossoNumeroCorrespondente = "pay/1";
   boleto.Configuracoes().WebService().Operacao = tpBaixa;
-  server.Route("/sandbox/v3/payments/*", JsonAsaasResp(R"({"deleted":true,"id":"pay_1"})"));
+  server.Route("/sandbox/v3/payments/*", JsonAsaasResp(R"({"deleted":true,"id":"pay/1"})"));
   EXPECT_TRUE(boleto.Enviar());
   std::vector<RecordedRequest> p = Pedidos();
   ASSERT_EQ(p.size(), 1u);
@@ -217,7 +217,7 @@ TEST_F(AsaasFixture, WriteOffDeletesThePaymentAndReadsDeleted) {
   EXPECT_TRUE(p[0].body.empty());
   EXPECT_EQ(t.RetornoWeb().DadosRet().ControleNegocial().Retorno, "-1");
   EXPECT_EQ(t.RetornoWeb().DadosRet().ControleNegocial().CodRetorno, "200");
-  EXPECT_EQ(t.RetornoWeb().DadosRet().TituloRet().NossoNumeroCorrespondente, "pay_1");
+  EXPECT_EQ(t.RetornoWeb().DadosRet().TituloRet().NossoNumeroCorrespondente, "pay/1");
 }
 
 TEST_F(AsaasFixture, DetailAndPixDataOfOnePayment) {

@@ -417,6 +417,12 @@ bool TRetornoEnvio_Asaas::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
         ARetornoWS.DadosRet().ControleNegocial().CodRetorno = StatusAsaas(FHTTPResultCode);
         ID.IDBoleto = TextoAsaas(j, "id");
         T.NossoNumeroCorrespondente = ID.IDBoleto;
+        // The bank's word that the payment was not deleted is no write-off.
+        if (!deletado) {
+          TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
+          r->Codigo = std::to_string(FHTTPResultCode);
+          r->Mensagem = "Cobrança não excluída pelo banco (deleted " + (excluido == j.end() ? std::string("ausente") : excluido->dump()) + ")";
+        }
         break;
       }
       case tpConsultaDetalhe:

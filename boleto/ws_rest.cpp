@@ -56,29 +56,26 @@ bool SemMembroREST(const JsonREST& j) {
   return j.is_array();
 }
 
-// The first member of that name at any depth, in the reply's order, whose value `aceito` takes
-// (any value, null included, without it); nullptr when there is none.
-const JsonREST* MembroREST(const JsonREST& j, const std::string& chave, bool (*aceito)(const JsonREST&) = nullptr) {
+// The members of that name at any depth, in the reply's order, as one walk finds them: the first
+// (any value, null included) and the first that is a number or a text with something in it.
+struct MembrosREST {
+  const JsonREST* primeiro = nullptr;
+  const JsonREST* comValor = nullptr;
+};
+
+void AcharMembrosREST(const JsonREST& j, const std::string& chave, MembrosREST& achados) {
+  const auto visitar = [&](const JsonREST& v) {
+    if (!achados.primeiro) achados.primeiro = &v;
+    if (v.is_number() || (v.is_string() && !v.get_ref<const std::string&>().empty())) achados.comValor = &v;
+  };
   if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == chave && (!aceito || aceito(it.value()))) return &it.value();
-      if (const JsonREST* m = MembroREST(it.value(), chave, aceito)) return m;
+    for (auto it = j.begin(); it != j.end() && !achados.comValor; ++it) {
+      if (it.key() == chave) visitar(it.value());
+      if (!achados.comValor) AcharMembrosREST(it.value(), chave, achados);
     }
   } else if (j.is_array()) {
-    for (const JsonREST& item : j)
-      if (const JsonREST* m = MembroREST(item, chave, aceito)) return m;
+    for (auto it = j.begin(); it != j.end() && !achados.comValor; ++it) AcharMembrosREST(*it, chave, achados);
   }
-  return nullptr;
-}
-
-// The first value of a member of that name, at any depth, that is a number or a text with
-// something in it, as text ("" when there is none).
-std::string ValorDaChaveREST(const JsonREST& j, const std::string& chave) {
-  const JsonREST* m = MembroREST(j, chave, [](const JsonREST& v) {
-    return v.is_number() || (v.is_string() && !v.get_ref<const std::string&>().empty());
-  });
-  if (!m) return "";
-  return m->is_string() ? m->get<std::string>() : m->dump();
 }
 
 std::string DigitosSignificativosREST(const std::string& texto) {
@@ -509,9 +506,12 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   // as "no value" and the reply taken.
   std::string invalido;
   const auto devolvidoEm = [&](const std::string& chave) {
-    const JsonREST* membro = MembroREST(json, chave);
+    MembrosREST achados;
+    AcharMembrosREST(json, chave, achados);
+    const JsonREST* membro = achados.primeiro;
     if (membro && !membro->is_null() && !membro->is_string() && !membro->is_number()) invalido = chave;
-    return ValorDaChaveREST(json, chave);
+    if (!achados.comValor) return std::string();
+    return achados.comValor->is_string() ? achados.comValor->get<std::string>() : achados.comValor->dump();
   };
   const auto semMembro = [&](const std::string& chave) {
     return rejeitar(r, std::to_string(status), "Retorno inválido do banco (sem " + chave + "), " + linhaHTTP);

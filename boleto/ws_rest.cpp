@@ -56,29 +56,26 @@ bool SemMembroREST(const JsonREST& j) {
   return j.is_array();
 }
 
-// The first member of that name at any depth, in the reply's order, whose value `aceito` takes
-// (any value, null included, without it); nullptr when there is none.
-const JsonREST* MembroREST(const JsonREST& j, const std::string& chave, bool (*aceito)(const JsonREST&) = nullptr) {
+// The members of that name at any depth, in the reply's order, as one walk finds them: the first
+// (any value, null included) and the first that is a number or a text with something in it.
+struct MembrosREST {
+  const JsonREST* primeiro = nullptr;
+  const JsonREST* comValor = nullptr;
+};
+
+void AcharMembrosREST(const JsonREST& j, const std::string& chave, MembrosREST& achados) {
+  const auto visitar = [&](const JsonREST& v) {
+    if (!achados.primeiro) achados.primeiro = &v;
+    if (v.is_number() || (v.is_string() && !v.get_ref<const std::string&>().empty())) achados.comValor = &v;
+  };
   if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == chave && (!aceito || aceito(it.value()))) return &it.value();
-      if (const JsonREST* m = MembroREST(it.value(), chave, aceito)) return m;
+    for (auto it = j.begin(); it != j.end() && !achados.comValor; ++it) {
+      if (it.key() == chave) visitar(it.value());
+      if (!achados.comValor) AcharMembrosREST(it.value(), chave, achados);
     }
   } else if (j.is_array()) {
-    for (const JsonREST& item : j)
-      if (const JsonREST* m = MembroREST(item, chave, aceito)) return m;
+    for (auto it = j.begin(); it != j.end() && !achados.comValor; ++it) AcharMembrosREST(*it, chave, achados);
   }
-  return nullptr;
-}
-
-// The first value of a member of that name, at any depth, that is a number or a text with
-// something in it, as text ("" when there is none).
-std::string ValorDaChaveREST(const JsonREST& j, const std::string& chave) {
-  const JsonREST* m = MembroREST(j, chave, [](const JsonREST& v) {
-    return v.is_number() || (v.is_string() && !v.get_ref<const std::string&>().empty());
-  });
-  if (!m) return "";
-  return m->is_string() ? m->get<std::string>() : m->dump();
 }
 
 std::string DigitosSignificativosREST(const std::string& texto) {
@@ -370,6 +367,10 @@ TRespostaEsperadaREST TRetornoEnvioREST::RespostaEsperada(TOperacao AOperacao) c
   return r;
 }
 
+std::vector<TIdentificadorREST> TRetornoEnvioREST::IdentificadoresEnviados(TOperacao, const TOrvoTitulo&) const {
+  return {};
+}
+
 bool TRetornoEnvioREST::RespostaEmLista(TOperacao AOperacao) const {
   return FOrvoBoleto.ListadeBoletos().Count() == 0 || AOperacao == tpConsulta;
 }
@@ -412,6 +413,10 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
   else if (comCorpo && !legivel) causa = sucesso ? "Retorno inválido do banco (não é JSON), " + linhaHTTP : linhaHTTP;
   else if (!comCorpo && !(sucesso && semCorpoAceito)) causa = sucesso ? "Retorno vazio do banco, " + linhaHTTP : linhaHTTP;
 
+  // What the request named the title by, before the reader can write the reply over the title.
+  const std::vector<TIdentificadorREST> identificadores =
+      lista ? std::vector<TIdentificadorREST>{}
+            : IdentificadoresEnviados(operacao, *FOrvoBoleto.ListadeBoletos().GetObject(AIndex));
   const int antes = FOrvoBoleto.ListaConsultaRetornoWeb().Count();
   bool lido = false;
   bool foraDaForma = false;
@@ -496,29 +501,53 @@ bool TRetornoEnvioREST::LerResposta(int AIndex, bool AEnviado) {
       return rejeitar(r, std::to_string(status),
                       "Retorno inválido do banco (sem " + UnirREST(esperado.Chaves) + "), " + linhaHTTP);
   }
+  // The value of a member that names the title, as text ("" when the reply has none with
+  // something in it); of another kind (an object, a list, a flag) it names no title: never read
+  // as "no value" and the reply taken.
+  std::string invalido;
+  const auto devolvidoEm = [&](const std::string& chave) {
+    MembrosREST achados;
+    AcharMembrosREST(json, chave, achados);
+    const JsonREST* membro = achados.primeiro;
+    if (membro && !membro->is_null() && !membro->is_string() && !membro->is_number()) invalido = chave;
+    if (!achados.comValor) return std::string();
+    return achados.comValor->is_string() ? achados.comValor->get<std::string>() : achados.comValor->dump();
+  };
+  const auto semMembro = [&](const std::string& chave) {
+    return rejeitar(r, std::to_string(status), "Retorno inválido do banco (sem " + chave + "), " + linhaHTTP);
+  };
+  const auto deOutroTitulo = [&](const std::string& chave, const std::string& devolvido, const std::string& enviado) {
+    return rejeitar(r, std::to_string(status),
+                    "Retorno de outro título (" + chave + " " + devolvido + ", enviado " + enviado + "), " + linhaHTTP);
+  };
+  const auto deOutroTipo = [&] {
+    return rejeitar(r, std::to_string(status),
+                    "Retorno inválido do banco (" + invalido + " não é um texto nem um número), " + linhaHTTP);
+  };
   if (!esperado.ChaveNossoNumero.empty() && !lista) {
-    // A nosso número of another kind (an object, a list, a flag) names no title: never read as
-    // "no number" and the reply taken.
-    const JsonREST* membro = MembroREST(json, esperado.ChaveNossoNumero);
-    if (membro && !membro->is_null() && !membro->is_string() && !membro->is_number())
-      return rejeitar(r, std::to_string(status),
-                      "Retorno inválido do banco (" + esperado.ChaveNossoNumero + " não é um texto nem um número), " +
-                          linhaHTTP);
     TOrvoTitulo& titulo = *FOrvoBoleto.ListadeBoletos().GetObject(AIndex);
     const std::string enviado = DigitosSignificativosREST(titulo.NossoNumero());
-    const std::string texto_devolvido = ValorDaChaveREST(json, esperado.ChaveNossoNumero);
+    const std::string texto_devolvido = esperado.NossoNumeroLido ? r.DadosRet().TituloRet().NossoNumero
+                                                                 : devolvidoEm(esperado.ChaveNossoNumero);
+    if (!invalido.empty()) return deOutroTipo();
     const std::string devolvido = DigitosSignificativosREST(texto_devolvido);
     // A reply that names the title (a registration, a detail query, a write-off of a bank that
     // gives the number back) names it: with a number sent, a reply without it (or with none but
     // zeros) may be any title's. Where the bank numbers the slip (none sent) there is nothing to
     // compare.
-    if (!enviado.empty() && devolvido.empty())
-      return rejeitar(r, std::to_string(status),
-                      "Retorno inválido do banco (sem " + esperado.ChaveNossoNumero + "), " + linhaHTTP);
+    if (!enviado.empty() && devolvido.empty()) return semMembro(esperado.ChaveNossoNumero);
     if (!enviado.empty() && !devolvido.empty() && !NossoNumeroDoTituloREST(texto_devolvido, titulo))
-      return rejeitar(r, std::to_string(status),
-                      "Retorno de outro título (" + esperado.ChaveNossoNumero + " " + devolvido +
-                          ", enviado " + enviado + "), " + linhaHTTP);
+      return deOutroTitulo(esperado.ChaveNossoNumero, devolvido, enviado);
+  }
+  // The bank's id, the seu número or the request code the request named the title by: the reply
+  // gives back the same, as it was sent.
+  for (const TIdentificadorREST& id : identificadores) {
+    const std::string enviado = AparadoREST(id.Enviado);
+    if (enviado.empty()) continue;
+    const std::string devolvido = AparadoREST(devolvidoEm(id.Chave));
+    if (!invalido.empty()) return deOutroTipo();
+    if (devolvido.empty()) return semMembro(id.Chave);
+    if (devolvido != enviado) return deOutroTitulo(id.Chave, devolvido, enviado);
   }
   return AEnviado;
 }

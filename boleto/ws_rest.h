@@ -56,8 +56,12 @@ class TBoletoWSREST : public TBoletoWSClass {
 // status. Without members any JSON with a member will do. `SemCorpo`: the bank answers the
 // operation with a success status and no body.
 struct TRespostaEsperadaREST {
-  TRespostaEsperadaREST(std::vector<std::string> AChaves = {}, bool ASemCorpo = false, std::string AChaveNossoNumero = "")
-      : Chaves(std::move(AChaves)), SemCorpo(ASemCorpo), ChaveNossoNumero(std::move(AChaveNossoNumero)) {}
+  TRespostaEsperadaREST(std::vector<std::string> AChaves = {}, bool ASemCorpo = false, std::string AChaveNossoNumero = "",
+                        bool ANossoNumeroLido = false)
+      : Chaves(std::move(AChaves)),
+        SemCorpo(ASemCorpo),
+        ChaveNossoNumero(std::move(AChaveNossoNumero)),
+        NossoNumeroLido(ANossoNumeroLido) {}
   std::vector<std::string> Chaves;
   bool SemCorpo = false;
   // The member in which the bank gives back the title's own nosso número (a bank that numbers
@@ -66,6 +70,18 @@ struct TRespostaEsperadaREST {
   // without it, when the title was sent with a number, names no title and is refused: a bank
   // sets the member only for the operations whose reply gives the number back.
   std::string ChaveNossoNumero;
+  // The number compared is the one the bank's reader took from the reply (the title's nosso
+  // número of its reply), where the bank gives it inside another member (the bar code) or under
+  // one of several; `ChaveNossoNumero` names where it is for the rejection.
+  bool NossoNumeroLido = false;
+};
+
+// A member of the bank's reply that names the title as the request named it (the bank's own id
+// in the path, the seu número or document number in the body, a request code) and the value the
+// request sent: a reply without it, or with another value, is no answer about that title.
+struct TIdentificadorREST {
+  std::string Chave;
+  std::string Enviado;
 };
 
 class TRetornoEnvioREST : public TRetornoEnvioClass {
@@ -91,6 +107,9 @@ class TRetornoEnvioREST : public TRetornoEnvioClass {
   // Whether the reply is read as a list (into the component's ListaConsultaRetornoWeb) rather
   // than as the title's: as RetornoEnvio routes it.
   virtual bool RespostaEmLista(TOperacao AOperacao) const;
+  // What the request of the operation sent that the bank's reply gives back, taken from the
+  // title before its reply is read; none by default. A value sent empty is not compared.
+  virtual std::vector<TIdentificadorREST> IdentificadoresEnviados(TOperacao AOperacao, const TOrvoTitulo& ATitulo) const;
 };
 
 // A reply as a rejection tells it: the text of an HTML or XML page without its tags, blanks run

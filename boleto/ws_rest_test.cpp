@@ -56,7 +56,7 @@ const std::vector<BancoREST>& BancosREST() {
       {"PenseBank", TOrvoTipoCobranca::cobPenseBankAPI, "", false, tibNenhum, 200,
        R"({"message":{"linhaDigitavel":"L","codigoBarraNumerico":"B"}})"},
       {"Safra", TOrvoTipoCobranca::cobBancoSafra, "", false, tibNenhum, 200,
-       R"({"data":{"nossoNumero":"123","linhaDigitavel":"L"}})"},
+       R"({"data":{"numero":"123","codigoBarras":"B"}})"},
       {"Santander", TOrvoTipoCobranca::cobSantander, "V1", false, tibNenhum, 201,
        R"([{"bankNumber":"123","digitableLine":"L"}])"},
       {"Sicoob v2", TOrvoTipoCobranca::cobBancoob, "2", false, tibNenhum, 200,
@@ -102,6 +102,13 @@ const std::vector<RespostaBanco>& RespostasSemTitulo() {
   };
   return respostas;
 }
+
+// Bradesco's bar code (its bars, as the bank sends it) of nosso número 123 and of 999: agency 1234,
+// portfolio 09, account 0001234.
+const std::string kBarrasBradesco123 =
+    "<NWnnwnNnWwwnNNwnnWWnnnWWnnnWWnnnWWnnnWWnnnWWnNnwwNNWnnwnnWNwnwNWnnnWWnnnWWnnnWWnNnwwNNWnnwnnWWnNnwwNNWnnwnnWNw>";
+const std::string kBarrasBradesco999 =
+    "<NWnnwnNnWwwnNNwnnWWnnnWWnnnWWnnnWWnnnWWnnnWWnNnwwNNWnnwnnWNwnwNWnnnWWnnnWWnnnWWnnNwWnnWnWnnnWWnNnwwNNWnnwnnWNw>";
 
 struct JuizFixture : ::testing::Test {
   TOrvoBoleto boleto;
@@ -264,18 +271,21 @@ TEST_F(JuizFixture, ARegistrationReplyWithoutTheNossoNumeroSentIsNoRegistration)
   }
 }
 
-// Every reply about a title the bank names by its nosso número (a detail query, a write-off
-// that gives the title back) names the title asked for: a reply without the number (absent,
-// empty, null, zeros) or with another one is no answer about it.
+// Every reply about a title names the title asked for, by what the request named it with or
+// the bank gives back: the nosso número (a detail query, a write-off that gives the title back),
+// the bank's id of the slip, the seu número it was registered with, a request code. A reply
+// without it (absent, empty, null, zeros) or with another one is no answer about it. The title
+// has nosso número 123, the bank's id "id-1" and seu número "SEU-1".
 TEST_F(JuizFixture, AReplyAboutATitleThatNamesNoneOrAnotherIsRefused) {
   const struct {
     const char* banco;
     TOperacao operacao;
     const char* membro;
-    // The bank's reply with the title's number, the same reply without it, and with 999 (given
-    // back by the rejection as `devolvido`).
+    // The bank's reply with the title's own, the same reply without it, and with another (given
+    // back by the rejection as `devolvido`, the title's being `enviado`).
     std::string comNumero, semNumero, outro;
     const char* devolvido = "999";
+    const char* enviado = "123";
   } casos[] = {
       {"Banrisul", tpConsultaDetalhe, "nosso_numero",
        R"({"titulo":{"nosso_numero":"0000000123","situacao_banrisul":"A"}})",
@@ -308,6 +318,56 @@ TEST_F(JuizFixture, AReplyAboutATitleThatNamesNoneOrAnotherIsRefused) {
        R"([{"situacao":"EM CARTEIRA"}])", R"([{"nossoNumero":"999","situacao":"EM CARTEIRA"}])"},
       {"Sicredi V2", tpConsultaDetalhe, "nossoNumero", R"({"nossoNumero":"123","situacao":"EM CARTEIRA"})",
        R"({"nossoNumero":"","situacao":"EM CARTEIRA"})", R"({"nossoNumero":"999","situacao":"EM CARTEIRA"})"},
+      {"Sicredi V2", tpAltera, "nossoNumero", R"({"nossoNumero":"123","dataMovimento":"2024-05-10T14:03:22"})",
+       R"({"dataMovimento":"2024-05-10T14:03:22"})", R"({"nossoNumero":"999","dataMovimento":"2024-05-10T14:03:22"})"},
+      {"Sicredi V2", tpBaixa, "nossoNumero",
+       R"({"transactionId":"t-1","statusComando":"MOVIMENTO_ENVIADO","nossoNumero":"123"})",
+       R"({"transactionId":"t-1","statusComando":"MOVIMENTO_ENVIADO"})",
+       R"({"transactionId":"t-1","statusComando":"MOVIMENTO_ENVIADO","nossoNumero":"999"})"},
+      {"Banco do Brasil API", tpConsultaDetalhe, "id", R"({"id":"00012345670000000123","codigoEstadoTituloCobranca":1})",
+       R"({"codigoLinhaDigitavel":"L","codigoEstadoTituloCobranca":1})",
+       R"({"id":"00012345670000000999","codigoEstadoTituloCobranca":1})", "12345670000000999"},
+      // without the id, the number is in the bar code (its characters 26 to 42)
+      {"Banco do Brasil API", tpConsultaDetalhe, "id",
+       R"({"textoCodigoBarrasTituloCobranca":"00191100000009807000000001234567000000012317"})",
+       R"({"textoCodigoBarrasTituloCobranca":"0019","codigoEstadoTituloCobranca":1})",
+       R"({"textoCodigoBarrasTituloCobranca":"00191100000009807000000001234567000000099917"})", "12345670000000999"},
+      {"Bradesco", tpConsultaDetalhe, "codBarras",
+       R"({"codBarras":")" + kBarrasBradesco123 + R"(","titulo":{"codStatus":"01"}})",
+       R"({"titulo":{"codStatus":"01","linhaDig":"2379"}})",
+       R"({"codBarras":")" + kBarrasBradesco999 + R"(","titulo":{"codStatus":"01"}})"},
+      {"Safra", tpInclui, "numero", R"({"data":{"numero":"123","numeroCliente":"SEU-1","codigoBarras":"B"}})",
+       R"({"data":{"numeroCliente":"SEU-1","codigoBarras":"B"}})",
+       R"({"data":{"numero":"999","numeroCliente":"SEU-1","codigoBarras":"B"}})"},
+      {"Safra", tpInclui, "numeroCliente", R"({"data":{"numero":"123","numeroCliente":"SEU-1","codigoBarras":"B"}})",
+       R"({"data":{"numero":"123","codigoBarras":"B"}})",
+       R"({"data":{"numero":"123","numeroCliente":"SEU-2","codigoBarras":"B"}})", "SEU-2", "SEU-1"},
+      {"C6", tpConsultaDetalhe, "id", R"({"id":"id-1","status":"PAID"})", R"({"our_number":"123","status":"PAID"})",
+       R"({"id":"id-2","status":"PAID"})", "id-2", "id-1"},
+      {"C6", tpAltera, "id", R"({"id":"id-1","due_date":"2025-04-01"})", R"({"due_date":"2025-04-01"})",
+       R"({"id":"id-2","due_date":"2025-04-01"})", "id-2", "id-1"},
+      {"Asaas", tpInclui, "externalReference", R"({"id":"pay_1","externalReference":"SEU-1"})",
+       R"({"id":"pay_1","externalReference":null})", R"({"id":"pay_1","externalReference":"SEU-2"})", "SEU-2", "SEU-1"},
+      {"Asaas", tpConsultaDetalhe, "id",
+       R"({"id":"id-1","status":"PENDING","fine":{"value":0},"interest":{"value":0},"discount":{"value":0}})",
+       R"({"status":"PENDING","fine":{"value":0},"interest":{"value":0},"discount":{"value":0}})",
+       R"({"id":"id-2","status":"PENDING","fine":{"value":0},"interest":{"value":0},"discount":{"value":0}})", "id-2",
+       "id-1"},
+      {"Asaas", tpBaixa, "id", R"({"deleted":true,"id":"id-1"})", R"({"deleted":true})",
+       R"({"deleted":true,"id":"id-2"})", "id-2", "id-1"},
+      {"Cora", tpInclui, "code", R"({"id":"inv_1","code":"SEU-1"})", R"({"id":"inv_1"})",
+       R"({"id":"inv_1","code":"SEU-2"})", "SEU-2", "SEU-1"},
+      {"Cora", tpConsultaDetalhe, "id", R"({"id":"id-1","status":"OPEN"})", R"({"status":"OPEN"})",
+       R"({"id":"id-2","status":"OPEN"})", "id-2", "id-1"},
+      {"Inter v3", tpInclui, "codigoSolicitacao", R"({"codigoSolicitacao":"id-1"})",
+       R"({"boleto":{"linhaDigitavel":"L"}})", R"({"codigoSolicitacao":"id-2"})", "id-2", "id-1"},
+      {"Inter v3", tpConsultaDetalhe, "codigoSolicitacao",
+       R"({"cobranca":{"codigoSolicitacao":"id-1","situacao":"A_RECEBER"}})",
+       R"({"cobranca":{"situacao":"A_RECEBER"}})", R"({"cobranca":{"codigoSolicitacao":"id-2","situacao":"A_RECEBER"}})",
+       "id-2", "id-1"},
+      {"PenseBank", tpInclui, "idexterno", R"({"message":{"idexterno":"SEU-1","linhaDigitavel":"L"}})",
+       R"({"message":{"linhaDigitavel":"L"}})", R"({"message":{"idexterno":"SEU-2","linhaDigitavel":"L"}})", "SEU-2",
+       "SEU-1"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.banco) + " " + OperacaoBoletoToTexto(c.operacao));
@@ -321,11 +381,13 @@ TEST_F(JuizFixture, AReplyAboutATitleThatNamesNoneOrAnotherIsRefused) {
     } respostas[] = {
         {c.comNumero, ""},
         {c.semNumero, "|Retorno inválido do banco (sem " + membro + "), HTTP 200 OK"},
-        {c.outro, "|Retorno de outro título (" + membro + " " + c.devolvido + ", enviado 123), HTTP 200 OK"},
+        {c.outro, "|Retorno de outro título (" + membro + " " + c.devolvido + ", enviado " + c.enviado + "), HTTP 200 OK"},
     };
     for (const auto& r : respostas) {
       SCOPED_TRACE(r.corpo);
       TOrvoTitulo& t = Preparar(*b, c.operacao);
+      t.NossoNumeroCorrespondente = "id-1";
+      t.SeuNumero = "SEU-1";
       TBoletoWS ws(boleto);
       ws.SelecionarBanco(b->banco);
       const bool aceito = Julgar(ws, {"resposta", 200, "OK", r.corpo, ""});
@@ -370,7 +432,8 @@ TEST_F(JuizFixture, QueriesListsChangesAndWriteOffsAreJudgedToo) {
       {bradesco, tpInclui, {"registro do titulo com dois digitos a mais", 200, "OK", R"({"ctitloCobrCdent":"12345"})",
                             "Retorno de outro título (ctitloCobrCdent 12345, enviado 123)"},
        false},
-      {bradesco, tpConsultaDetalhe, {"detalhe", 200, "OK", R"({"titulo":{"codStatus":"01"}})", ""}, true},
+      {bradesco, tpConsultaDetalhe,
+       {"detalhe", 200, "OK", R"({"codBarras":")" + kBarrasBradesco123 + R"(","titulo":{"codStatus":"01"}})", ""}, true},
       {bradesco, tpConsultaDetalhe, {"detalhe sem o titulo", 200, "OK", R"({"outro":{"x":1}})", R"({"outro":{"x":1}})"},
        false},
       {bradesco, tpConsultaDetalhe, {"detalhe sem conteudo", 204, "No Content", "", "Retorno vazio do banco"}, false},

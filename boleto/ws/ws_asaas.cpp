@@ -417,6 +417,12 @@ bool TRetornoEnvio_Asaas::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
         ARetornoWS.DadosRet().ControleNegocial().CodRetorno = StatusAsaas(FHTTPResultCode);
         ID.IDBoleto = TextoAsaas(j, "id");
         T.NossoNumeroCorrespondente = ID.IDBoleto;
+        // The bank's word that the payment was not deleted is no write-off.
+        if (!deletado) {
+          TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
+          r->Codigo = std::to_string(FHTTPResultCode);
+          r->Mensagem = "Cobrança não excluída pelo banco (deleted " + (excluido == j.end() ? std::string("ausente") : excluido->dump()) + ")";
+        }
         break;
       }
       case tpConsultaDetalhe:
@@ -521,6 +527,19 @@ TRespostaEsperadaREST TRetornoEnvio_Asaas::RespostaEsperada(TOperacao AOperacao)
     case tpCancelar: return {{"deleted"}};
     case tpPIXConsultar: return {{"payload", "identificationField", "barCode", "nossoNumero"}};
     default: return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+  }
+}
+
+std::vector<TIdentificadorREST> TRetornoEnvio_Asaas::IdentificadoresEnviados(TOperacao AOperacao,
+                                                                            const TOrvoTitulo& ATitulo) const {
+  switch (AOperacao) {
+    // The charge comes back with the external reference it was created with.
+    case tpInclui: return {{"externalReference", ATitulo.SeuNumero}};
+    // A reading and a removal address the charge by its id and answer with it.
+    case tpConsultaDetalhe:
+    case tpBaixa:
+    case tpCancelar: return {{"id", ATitulo.NossoNumeroCorrespondente}};
+    default: return {};
   }
 }
 

@@ -208,7 +208,7 @@ TEST_F(AsaasFixture, WriteOffDeletesThePaymentAndReadsDeleted) {
   TOrvoTitulo& t = Titulo();
   t.NossoNumeroCorrespondente = "pay/1";
   boleto.Configuracoes().WebService().Operacao = tpBaixa;
-  server.Route("/sandbox/v3/payments/*", JsonAsaasResp(R"({"deleted":true,"id":"pay_1"})"));
+  server.Route("/sandbox/v3/payments/*", JsonAsaasResp(R"({"deleted":true,"id":"pay/1"})"));
   EXPECT_TRUE(boleto.Enviar());
   std::vector<RecordedRequest> p = Pedidos();
   ASSERT_EQ(p.size(), 1u);
@@ -217,7 +217,19 @@ TEST_F(AsaasFixture, WriteOffDeletesThePaymentAndReadsDeleted) {
   EXPECT_TRUE(p[0].body.empty());
   EXPECT_EQ(t.RetornoWeb().DadosRet().ControleNegocial().Retorno, "-1");
   EXPECT_EQ(t.RetornoWeb().DadosRet().ControleNegocial().CodRetorno, "200");
-  EXPECT_EQ(t.RetornoWeb().DadosRet().TituloRet().NossoNumeroCorrespondente, "pay_1");
+  EXPECT_EQ(t.RetornoWeb().DadosRet().TituloRet().NossoNumeroCorrespondente, "pay/1");
+
+  // A reply that the payment was not deleted is no write-off.
+  for (const char* naoExcluido : {R"({"deleted":false,"id":"pay/1"})", R"({"deleted":"false","id":"pay/1"})"}) {
+    SCOPED_TRACE(naoExcluido);
+    server.Route("/sandbox/v3/payments/*", JsonAsaasResp(naoExcluido));
+    EXPECT_FALSE(boleto.Enviar());
+    const TOrvoBoletoRetornoWS& r = t.RetornoWeb();
+    ASSERT_GE(r.ListaRejeicao().Count(), 1);
+    EXPECT_EQ(r.ListaRejeicao().GetObject(0)->Codigo, "200");
+    EXPECT_EQ(r.ListaRejeicao().GetObject(0)->Mensagem.rfind("Cobrança não excluída pelo banco (deleted ", 0), 0u)
+        << r.ListaRejeicao().GetObject(0)->Mensagem;
+  }
 }
 
 TEST_F(AsaasFixture, DetailAndPixDataOfOnePayment) {

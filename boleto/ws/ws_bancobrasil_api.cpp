@@ -883,8 +883,11 @@ void RegistrarBancoBrasilAPIWS() {
 TRespostaEsperadaREST TRetornoEnvio_BancoBrasil_API::RespostaEsperada(TOperacao AOperacao) const {
   switch (AOperacao) {
     case tpInclui: return {{"numero", "linhaDigitavel", "codigoBarraNumerico"}, false, "numero"};
+    // The slip read is named by its id or, without one, by the bar code the number is in: the
+    // reader's number is the title's or the reply is another title's.
     case tpConsultaDetalhe:
-      return {{"codigoLinhaDigitavel", "textoCodigoBarrasTituloCobranca", "codigoEstadoTituloCobranca"}};
+      return {{"codigoLinhaDigitavel", "textoCodigoBarrasTituloCobranca", "codigoEstadoTituloCobranca"}, false, "id",
+              true};
     case tpAltera: return {{"numeroContratoCobranca", "dataAtualizacao"}};
     case tpBaixa: return {{"numeroContratoCobranca", "dataBaixa"}};
     default: return TRetornoEnvioREST::RespostaEsperada(AOperacao);

@@ -54,7 +54,8 @@ struct BancoBrasilAPIFixture : ::testing::Test {
   std::string erroToken;
   // A reply naming the slip (its number, its contract and its state), as each operation's does.
   CannedResponse resposta = RespostaBB(
-      200, R"({"numero":"00012345670000000042","numeroContratoCobranca":"19581316","codigoEstadoTituloCobranca":1})");
+      200, R"({"numero":"00012345670000000042","id":"00012345670000000042","numeroContratoCobranca":"19581316",)"
+           R"("codigoEstadoTituloCobranca":1})");
 
   BancoBrasilAPIFixture() {
     EnderecoBancoBrasilAPI().URLOAuthSandBox = server.Url(LoopbackPort::HttpsClientCert, "");
@@ -618,6 +619,7 @@ TEST_F(BancoBrasilAPIFixture, DetailReplyStateAndWriteOffTexts) {
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
     TOrvoTitulo& t = Titulo();
+    t.SetNossoNumero("1234");
     resposta = RespostaBB(
         200, R"({"codigoLinhaDigitavel":"00190","textoCodigoBarrasTituloCobranca":"0019",)"
              R"("id":"00012345670000001234","numeroCarteiraCobranca":17,"numeroVariacaoCarteiraCobranca":"19",)"

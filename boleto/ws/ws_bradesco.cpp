@@ -877,6 +877,12 @@ rtl::Currency DinheiroBradesco(const TOrvoJSONObject& json, const char* nome) {
   return rtl::Currency::DeEscalado(json.GetAsCurrency(nome));
 }
 
+// The nosso número in a bar code of 44 digits: its free field holds the agency (4), the
+// portfolio (2), the number (11), the account (7) and a zero. None for a bar code of another size.
+std::string NossoNumeroDasBarrasBradesco(const std::string& ABarras) {
+  return ABarras.size() == 44 ? ABarras.substr(25, 11) : std::string();
+}
+
 }  // namespace
 
 bool TRetornoEnvio_Bradesco::ModoCertificado() const {
@@ -997,6 +1003,7 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       ret.ValorPago = DinheiroBradesco(o, "vlrPagto");
       lerValores(o);
       ret.CodBarras = BarrasITF25ToDigitos(o.GetAsString("codBarras"));
+      ret.NossoNumero = NossoNumeroDasBarrasBradesco(ret.CodBarras);
       ret.LinhaDig = foundation::FiltrarDigitos(o.GetAsString("linhaDig"));
       ret.EMV = o.GetAsString("semvQrcode");
     } else if (operacao == tpConsultaDetalhe) {
@@ -1023,6 +1030,7 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       ret.DataMovimento = LerData(o.GetAsString("dtPagto"));
       ret.DataBaixa = ret.DataMovimento;
       ret.CodBarras = BarrasITF25ToDigitos(json->GetAsString("codBarras"));
+      ret.NossoNumero = NossoNumeroDasBarrasBradesco(ret.CodBarras);
       ret.LinhaDig = foundation::FiltrarDigitos(o.GetAsString("linhaDig"));
       ret.ValorDocumento = CentavosParaReais(o, "valMoeda");
       ret.ValorPago = DinheiroBradesco(o, "vlrPagto");
@@ -1104,7 +1112,8 @@ void RegistrarBradescoWS() {
 
 TRespostaEsperadaREST TRetornoEnvio_Bradesco::RespostaEsperada(TOperacao AOperacao) const {
   if (AOperacao == tpInclui) return {{"ctitloCobrCdent", "linhaDig10", "codBarras10"}, false, "ctitloCobrCdent"};
-  if (AOperacao == tpConsultaDetalhe) return {{"codStatus", "linhaDig", "codBarras"}};
+  // The title read is named by the nosso número its bar code carries.
+  if (AOperacao == tpConsultaDetalhe) return {{"codStatus", "linhaDig", "codBarras"}, false, "codBarras", true};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

@@ -98,6 +98,19 @@ CannedResponse JsonBradesco(int status, const std::string& corpo) {
   return r;
 }
 
+// The bank's answer to a detail query: the status, and the bar code of the nosso número the query
+// sent (agency 1234, portfolio 09, account 0001234), at the top and under "titulo" as each way
+// of the query reads them.
+CannedResponse DetalheBradesco(const RecordedRequest& pedido) {
+  const nlohmann::json corpo = nlohmann::json::parse(pedido.body, nullptr, false);
+  std::string nn = corpo.is_object() && corpo.contains("nossoNumero") && corpo["nossoNumero"].is_string()
+                       ? corpo["nossoNumero"].get<std::string>()
+                       : std::string();
+  nn = std::string(nn.size() < 11 ? 11 - nn.size() : 0, '0') + nn;
+  const std::string barras = BarrasBradesco("23791" + std::string(14, '0') + "123409" + nn + "00012340");
+  return JsonBradesco(200, nlohmann::json{{"codStatus", "01"}, {"codBarras", barras}, {"titulo", {{"codStatus", "01"}}}}.dump());
+}
+
 struct BradescoFixture : ::testing::Test {
   LoopbackHttpServer server;
   TEnderecoBradesco antes = EnderecoBradesco();
@@ -182,7 +195,7 @@ TEST_F(BradescoFixture, SignedWayAssertionAndEveryRequestSignatureVerify) {
     ++tokens;
     return JsonBradesco(200, R"({"access_token":"TK-BRAD-SEGREDO","expires_in":3600})");
   });
-  server.Route("/v1/boleto/titulo-consultar", JsonBradesco(200, R"({"titulo":{"codStatus":"01"}})"));
+  server.Route("/v1/boleto/titulo-consultar", DetalheBradesco);
   boleto.Configuracoes().WebService().Operacao = tpConsultaDetalhe;
   Titulo("DOC-1");
   Titulo("DOC-2");
@@ -550,8 +563,7 @@ TEST_F(BradescoFixture, WriteOffAlterationAndQueryBodies) {
   ModoCertificado();
   boleto.Configuracoes().WebService().Ambiente = tawsHomologacao;
   server.Route("/auth/server-mtls/v2/token", JsonBradesco(200, R"({"access_token":"TK","expires_in":3600})"));
-  // A reply with the slip's status, at the top (hybrid query) and under "titulo" (the other).
-  server.Route("/*", JsonBradesco(200, R"({"codStatus":"01","titulo":{"codStatus":"01"}})"));
+  server.Route("/*", DetalheBradesco);
   TOrvoTitulo& t = Titulo();
   t.SeuNumero = "SEU-9";
   struct Caso {

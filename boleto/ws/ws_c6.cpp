@@ -458,4 +458,11 @@ TRespostaEsperadaREST TRetornoEnvio_C6::RespostaEsperada(TOperacao AOperacao) co
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 
+std::vector<TIdentificadorREST> TRetornoEnvio_C6::IdentificadoresEnviados(TOperacao AOperacao,
+                                                                         const TOrvoTitulo& ATitulo) const {
+  // A change and a reading address the slip by the bank's id and answer with the slip.
+  if (AOperacao == tpAltera || AOperacao == tpConsultaDetalhe) return {{"id", ATitulo.NossoNumeroCorrespondente}};
+  return {};
+}
+
 }  // namespace orvo::boleto

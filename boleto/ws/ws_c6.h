@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "boleto/ws_rest.h"
 #include "foundation/json.h"
@@ -68,6 +69,8 @@ class TRetornoEnvio_C6 : public TRetornoEnvioREST {
  protected:
   // What its reply to each operation holds when the bank did it.
   TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
+  // What the request named the title by that the reply gives back.
+  std::vector<TIdentificadorREST> IdentificadoresEnviados(TOperacao AOperacao, const TOrvoTitulo& ATitulo) const override;
 };
 
 void RegistrarC6WS();

@@ -44,6 +44,23 @@ CannedResponse C6Resposta(int status, const std::string& corpo) {
   return r;
 }
 
+// The slip the bank answers a request on its identifier with: the identifier of the path,
+// decoded, as the bank gives it back.
+CannedResponse C6SlipDoCaminho(const RecordedRequest& r) {
+  std::string id = r.Path().substr(r.Path().find("/bank_slips/") + 12);
+  if (id.size() > 7 && id.compare(id.size() - 7, 7, "/cancel") == 0) id.resize(id.size() - 7);
+  std::string decodificado;
+  for (size_t i = 0; i < id.size(); ++i) {
+    if (id[i] == '%' && i + 2 < id.size()) {
+      decodificado.push_back(static_cast<char>(std::stoi(id.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      decodificado.push_back(id[i]);
+    }
+  }
+  return C6Resposta(200, nlohmann::json{{"id", decodificado}}.dump());
+}
+
 struct C6Fixture : ::testing::Test {
   LoopbackHttpServer server;
   TEnderecoC6 antes = EnderecoC6();
@@ -68,7 +85,7 @@ struct C6Fixture : ::testing::Test {
         tokens.push_back(r);
         return C6Resposta(200, std::string(R"({"access_token":")") + kC6Token + R"(","expires_in":600})");
       });
-    server.Route("/sandbox/v1/bank_slips/*", C6Resposta(200, R"({"id":"c6-1"})"));
+    server.Route("/sandbox/v1/bank_slips/*", C6SlipDoCaminho);
   }
   ~C6Fixture() override { EnderecoC6() = antes; }
 
@@ -336,7 +353,7 @@ TEST_F(C6Fixture, ChangesAndCancelsGoToTheSlipsIdentifier) {
 }
 
 TEST_F(C6Fixture, ProductionTakesItsOwnTokenAndHost) {
-  server.Route("/producao/v1/bank_slips/*", C6Resposta(200, R"({"id":"c6-1"})"));
+  server.Route("/producao/v1/bank_slips/*", C6SlipDoCaminho);
   boleto.Configuracoes().WebService().Ambiente = tawsProducao;
   boleto.Configuracoes().WebService().Operacao = tpConsultaDetalhe;
   Titulo().NossoNumeroCorrespondente = "c6-1";

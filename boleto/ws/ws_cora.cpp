@@ -526,4 +526,12 @@ TRespostaEsperadaREST TRetornoEnvio_Cora::RespostaEsperada(TOperacao AOperacao) 
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 
+std::vector<TIdentificadorREST> TRetornoEnvio_Cora::IdentificadoresEnviados(TOperacao AOperacao,
+                                                                           const TOrvoTitulo& ATitulo) const {
+  // The invoice comes back with the code it was created with; a reading addresses it by its id.
+  if (AOperacao == tpInclui) return {{"code", ATitulo.SeuNumero}};
+  if (AOperacao == tpConsultaDetalhe) return {{"id", ATitulo.NossoNumeroCorrespondente}};
+  return {};
+}
+
 }  // namespace orvo::boleto

@@ -5,6 +5,7 @@
 // configured client certificate.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "boleto/ws_rest.h"
 
@@ -54,6 +55,8 @@ class TRetornoEnvio_Cora : public TRetornoEnvioREST {
  protected:
   // What its reply to each operation holds when the bank did it.
   TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
+  // What the request named the title by that the reply gives back.
+  std::vector<TIdentificadorREST> IdentificadoresEnviados(TOperacao AOperacao, const TOrvoTitulo& ATitulo) const override;
 };
 
 void RegistrarCoraWS();

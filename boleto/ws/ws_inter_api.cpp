@@ -724,4 +724,13 @@ TRespostaEsperadaREST TRetornoEnvio_Inter_API::RespostaEsperada(TOperacao AOpera
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 
+std::vector<TIdentificadorREST> TRetornoEnvio_Inter_API::IdentificadoresEnviados(TOperacao AOperacao,
+                                                                                const TOrvoTitulo& ATitulo) const {
+  // Version 3 reads the charge by its request code (a registration too, once the bank gave the
+  // code) and answers with it.
+  if (ComPix() && (AOperacao == tpInclui || AOperacao == tpConsultaDetalhe))
+    return {{"codigoSolicitacao", ATitulo.NossoNumeroCorrespondente}};
+  return {};
+}
+
 }  // namespace orvo::boleto

@@ -5,6 +5,7 @@
 // the client certificate goes on the token request and on every call.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "boleto/ws_rest.h"
 
@@ -61,6 +62,8 @@ class TRetornoEnvio_Inter_API : public TRetornoEnvioREST {
  protected:
   // What its reply to each operation holds when the bank did it.
   TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
+  // What the request named the title by that the reply gives back.
+  std::vector<TIdentificadorREST> IdentificadoresEnviados(TOperacao AOperacao, const TOrvoTitulo& ATitulo) const override;
 };
 
 // "yyyy-mm-dd" (possibly followed by a time) as a date; 0 when it is no date.

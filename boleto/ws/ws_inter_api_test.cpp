@@ -275,6 +275,25 @@ TEST_F(InterAPIFixture, Version3RegistrationAsksForTheNewChargesDetail) {
   EXPECT_EQ(t.NossoNumeroCorrespondente, "abc-123");
 }
 
+// The detail asked for after a version-3 registration names the charge the bank just gave the
+// code of: the detail of another charge (a proxy's cache, a mixed-up reply) registers nothing.
+TEST_F(InterAPIFixture, Version3RegistrationWhoseDetailIsAnotherChargesIsRefused) {
+  boleto.Cedente().CedenteWS().IndicadorPix = true;
+  std::string outra = kDetalheV3Inter;
+  outra.replace(outra.find("abc-123"), 7, "abc-999");
+  server.Route("/prod/cobranca/v3/cobrancas", RespostaInter(200, R"({"codigoSolicitacao":"abc-123"})"));
+  server.Route("/prod/cobranca/v3/cobrancas/abc-123", RespostaInter(200, outra));
+  TOrvoTitulo& t = Titulo();
+  EXPECT_FALSE(boleto.Enviar());
+  const TOrvoBoletoRetornoWS& r = t.RetornoWeb();
+  ASSERT_EQ(r.ListaRejeicao().Count(), 1);
+  EXPECT_EQ(r.ListaRejeicao().GetObject(0)->Codigo, "200");
+  EXPECT_EQ(r.ListaRejeicao().GetObject(0)->Mensagem.rfind(
+                "Retorno de outro título (codigoSolicitacao abc-999, enviado abc-123), HTTP 200", 0),
+            0u)
+      << r.ListaRejeicao().GetObject(0)->Mensagem;
+}
+
 TEST_F(InterAPIFixture, PathsByVersionAndRefusalsBeforeAnyRequest) {
   server.Route("/prod/cobranca/*", RespostaInter(200, kTituloInter));
   struct Caso {

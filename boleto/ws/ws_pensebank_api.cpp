@@ -612,4 +612,11 @@ TRespostaEsperadaREST TRetornoEnvio_PenseBank_API::RespostaEsperada(TOperacao AO
 
 bool TRetornoEnvio_PenseBank_API::RespostaEmLista(TOperacao) const { return FOrvoBoleto.ListadeBoletos().Count() == 0; }
 
+std::vector<TIdentificadorREST> TRetornoEnvio_PenseBank_API::IdentificadoresEnviados(
+    TOperacao AOperacao, const TOrvoTitulo& ATitulo) const {
+  // The slip comes back with the external id it was registered with.
+  if (AOperacao == tpInclui) return {{"idexterno", ATitulo.SeuNumero}};
+  return {};
+}
+
 }  // namespace orvo::boleto

@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "boleto/ws_rest.h"
 #include "foundation/json.h"
@@ -68,6 +69,8 @@ class TRetornoEnvio_PenseBank_API : public TRetornoEnvioREST {
  protected:
   // What its reply to each operation holds when the bank did it.
   TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
+  // What the request named the title by that the reply gives back.
+  std::vector<TIdentificadorREST> IdentificadoresEnviados(TOperacao AOperacao, const TOrvoTitulo& ATitulo) const override;
   // Only a query without titles is a list: a query with one reads that title's slip.
   bool RespostaEmLista(TOperacao AOperacao) const override;
 };

@@ -337,4 +337,17 @@ void RegistrarSafraWS() {
                              [](TOrvoBoleto& b) { return std::make_unique<TRetornoEnvio_Safra>(b); }}});
 }
 
+TRespostaEsperadaREST TRetornoEnvio_Safra::RespostaEsperada(TOperacao AOperacao) const {
+  // The slip is registered with the title's number and comes back with it.
+  if (AOperacao == tpInclui) return {{"numero", "codigoBarras", "linhaDigitavel"}, false, "numero"};
+  return TRetornoEnvioREST::RespostaEsperada(AOperacao);
+}
+
+std::vector<TIdentificadorREST> TRetornoEnvio_Safra::IdentificadoresEnviados(TOperacao AOperacao,
+                                                                            const TOrvoTitulo& ATitulo) const {
+  // The client's number goes cut to its 10 characters and comes back as it went.
+  if (AOperacao == tpInclui) return {{"numeroCliente", foundation::PrimeirosCaracteres(ATitulo.SeuNumero, 10)}};
+  return {};
+}
+
 }  // namespace orvo::boleto

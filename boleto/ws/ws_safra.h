@@ -3,6 +3,7 @@
 // with the parameters in the body; every request carries the same correlation id.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "boleto/ws_rest.h"
 
@@ -43,6 +44,12 @@ class TRetornoEnvio_Safra : public TRetornoEnvioREST {
   std::string NomeClasse() const override { return "TRetornoEnvio_Safra"; }
   bool LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) override;
   bool LerListaRetorno() override;
+
+ protected:
+  // What its reply to each operation holds when the bank did it.
+  TRespostaEsperadaREST RespostaEsperada(TOperacao AOperacao) const override;
+  // What the request named the title by that the reply gives back.
+  std::vector<TIdentificadorREST> IdentificadoresEnviados(TOperacao AOperacao, const TOrvoTitulo& ATitulo) const override;
 };
 
 void RegistrarSafraWS();

@@ -704,6 +704,8 @@ TRespostaEsperadaREST TRetornoEnvio_Sicredi_APIV2::RespostaEsperada(TOperacao AO
   if (AOperacao == tpInclui) return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "txid"}, false, "nossoNumero"};
   if (AOperacao == tpConsultaDetalhe)
     return {{"nossoNumero", "linhaDigitavel", "codigoBarras", "situacao"}, false, "nossoNumero"};
+  // A change and a write-off answer with the title they were done to.
+  if (AOperacao == tpAltera || AOperacao == tpBaixa) return {{"nossoNumero"}, false, "nossoNumero"};
   return TRetornoEnvioREST::RespostaEsperada(AOperacao);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,18 @@ class TOrvoBoletoFCFortesFr {
   std::string DocumentoSacado() const;                 // masked CPF/CNPJ
   std::string EnderecoSacadoLongo() const;
   std::string EnderecoCedenteComFone() const;          // the receipt's beneficiary address
+  // The payer's and the beneficiary's address with the CEP after the street and before the district.
+  std::string EnderecoSacadoComCEP() const;
+  std::string EnderecoCedenteComCEP() const;
+  // An address of the parts there are: each part that is not blank, after its separator when a
+  // part was written before it, so an empty number, complement or district leaves no ",  ,"
+  // behind. A part's caption (`rotulo`, "CEP: ") is written only with the part.
+  struct ParteEndereco {
+    std::string_view separador;
+    std::string_view texto;
+    std::string_view rotulo = {};
+  };
+  static std::string Endereco(std::initializer_list<ParteEndereco> partes);
   // "name - CPF: doc" of the guarantor, and its long address; empty without a guarantor name.
   std::string BeneficiarioFinal() const;
   std::string EnderecoBeneficiarioFinal() const;

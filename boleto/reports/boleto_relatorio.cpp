@@ -181,10 +181,33 @@ std::string TOrvoBoletoFCFortesFr::Moeda() const {
 
 std::string TOrvoBoletoFCFortesFr::DocumentoSacado() const { return foundation::MascararCNPJouCPF(Titulo().Sacado().CNPJCPF); }
 
+std::string TOrvoBoletoFCFortesFr::Endereco(std::initializer_list<ParteEndereco> partes) {
+  std::string r;
+  for (const ParteEndereco& p : partes) {
+    const std::string texto = rtl::Trim(std::string(p.texto));
+    if (texto.empty()) continue;
+    if (!r.empty()) r += p.separador;
+    r += std::string(p.rotulo) + texto;
+  }
+  return r;
+}
+
 std::string TOrvoBoletoFCFortesFr::EnderecoSacadoLongo() const {
   const TOrvoSacado& s = Titulo().Sacado();
-  return s.Logradouro + " " + s.Numero + " " + s.Complemento + " - " + s.Bairro + ", " + s.Cidade + " / " + s.UF +
-         " - " + s.CEP;
+  return Endereco({{"", s.Logradouro}, {" ", s.Numero}, {" ", s.Complemento}, {" - ", s.Bairro}, {", ", s.Cidade},
+                   {" / ", s.UF}, {" - ", s.CEP}});
+}
+
+std::string TOrvoBoletoFCFortesFr::EnderecoSacadoComCEP() const {
+  const TOrvoSacado& s = Titulo().Sacado();
+  return Endereco({{"", s.Logradouro}, {" ", s.Numero}, {" ", s.Complemento}, {"  ", s.CEP, "CEP: "},
+                   {", ", s.Bairro}, {", ", s.Cidade}, {" ", s.UF}});
+}
+
+std::string TOrvoBoletoFCFortesFr::EnderecoCedenteComCEP() const {
+  const TOrvoCedente& c = Boleto().Cedente();
+  return Endereco({{"", c.Logradouro}, {" ", c.NumeroRes}, {" ", c.Complemento}, {"  ", c.CEP, "CEP: "},
+                   {",  ", c.Bairro}, {", ", c.Cidade}, {" ", c.UF}});
 }
 
 std::string TOrvoBoletoFCFortesFr::EnderecoCedenteComFone() const {
@@ -192,8 +215,8 @@ std::string TOrvoBoletoFCFortesFr::EnderecoCedenteComFone() const {
   // The CEP as it is written ("01310-100"), and no "Fone:" without a telephone.
   const std::string digitos_cep = foundation::FiltrarDigitos(c.CEP);
   const std::string cep = digitos_cep.size() == 8 ? digitos_cep.substr(0, 5) + "-" + digitos_cep.substr(5) : c.CEP;
-  return c.Logradouro + ", " + c.NumeroRes + " " + (c.Complemento.empty() ? "" : c.Complemento + " ") + c.Bairro +
-         ", " + c.Cidade + "/" + c.UF + " " + cep + (rtl::Trim(c.Telefone).empty() ? "" : " Fone: " + c.Telefone);
+  return Endereco({{"", c.Logradouro}, {", ", c.NumeroRes}, {" ", c.Complemento}, {" ", c.Bairro}, {", ", c.Cidade},
+                   {"/", c.UF}, {" ", cep}, {" ", c.Telefone, "Fone: "}});
 }
 
 namespace {
@@ -215,8 +238,8 @@ std::string TOrvoBoletoFCFortesFr::BeneficiarioFinal() const {
 std::string TOrvoBoletoFCFortesFr::EnderecoBeneficiarioFinal() const {
   TOrvoSacadoAvalista& a = Titulo().Sacado().SacadoAvalista();
   if (a.NomeAvalista.empty()) return {};
-  return a.Logradouro + " " + a.Numero + " " + a.Complemento + " - " + a.Bairro + ", " + a.Cidade + " / " + a.UF +
-         " - " + a.CEP;
+  return Endereco({{"", a.Logradouro}, {" ", a.Numero}, {" ", a.Complemento}, {" - ", a.Bairro}, {", ", a.Cidade},
+                   {" / ", a.UF}, {" - ", a.CEP}});
 }
 
 std::string TOrvoBoletoFCFortesFr::Instrucoes() const {
@@ -536,8 +559,9 @@ void TOrvoBoletoFCFortesFr::PreencherComprovanteEntrega(Band& b, bool segundo) {
   if (segundo) {
     Texto(b, "LinhaDigitavel", LinhaDigitavel(CodigoBarras()));
     Texto(b, "Vencimento", DataOuVazio(t.Vencimento()));
-    Texto(b, "Cedente", LinhaCedente() + "\n" + c.Logradouro + " " + c.NumeroRes + " - " + c.Complemento + " " +
-                            c.Bairro + ", " + c.Cidade + " / " + c.UF + " - " + c.CEP);
+    Texto(b, "Cedente", LinhaCedente() + "\n" +
+                            Endereco({{"", c.Logradouro}, {" ", c.NumeroRes}, {" - ", c.Complemento}, {" ", c.Bairro},
+                                      {", ", c.Cidade}, {" / ", c.UF}, {" - ", c.CEP}}));
     Texto(b, "DataDocumento", Data(t.DataDocumento));
     const std::string doc = DocumentoSacado();
     Texto(b, "Sacado", t.Sacado().NomeSacado + " - " + (rtl::Utf8Length(doc) <= 11 ? "CPF: " : "CNPJ: ") + doc + "\n" +
@@ -572,8 +596,7 @@ void TOrvoBoletoFCFortesFr::PreencherBandaPix(Band& b) {
   const TOrvoCedente& c = Boleto().Cedente();
   Texto(b, "PixCedente", rtl::Utf8UpperCase(c.Nome));
   Texto(b, "PixCNPJ", c.CNPJCPF());
-  Texto(b, "PixEndereco", c.Logradouro + " " + c.NumeroRes + " " + c.Complemento + "  " + "CEP: " + c.CEP + ",  " +
-                              c.Bairro + ", " + c.Cidade + " " + c.UF);
+  Texto(b, "PixEndereco", EnderecoCedenteComCEP());
   Texto(b, "PixValor", "R$ " + Dinheiro(t.ValorDocumento().ToDouble()));
   Texto(b, "PixCopiaCola", t.QrCode().emv);
   b.Find("PixCopiaCola")->Visible = !t.QrCode().emv.empty();

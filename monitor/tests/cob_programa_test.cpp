@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -404,6 +405,37 @@ TEST_F(CobPrograma, PersonBeneficiaryKeepsItsCpf) {
   const std::string texto = TextoDoPdf(ReadFileBytes(monitor / "pessoa.pdf"));
   EXPECT_NE(texto.find("CPF: 123.456.789-09"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("CNPJ: 123.456.789-09"), std::string::npos) << texto;
+}
+
+// An address part left out (the payer's number, complement and district, the beneficiary's
+// complement and district) leaves no separator of its own behind: every print layout's slip joins
+// only the parts there are, never ",  ," or " - ," between them.
+TEST_F(CobPrograma, AddressesJoinOnlyThePartsTheyHave) {
+  Iniciar();
+  std::string titulo = Titulo("Titulo1", "12");
+  for (const char* chave : {"SacadoNumero=10\r\n", "SacadoComplemento=Sala 2\r\n", "SacadoBairro=Centro\r\n"})
+    titulo.erase(titulo.find(chave), std::string(chave).size());
+  // A separator after nothing, or next to another one, or a blank before a comma.
+  const std::regex sobra("[,/-] *[,/-]|[:,/-] *$| ,");
+  for (int layout = 0; layout <= 10; ++layout) {
+    const std::string nome = "endereco" + std::to_string(layout);
+    Ini(nome + ".ini", kCedente + "LayoutBol=" + std::to_string(layout) + "\r\n" + kBanco + "[PDF]\r\nNomeArquivo=" +
+                           nome + ".pdf\r\n" + titulo);
+    const CommandExchange r = Executar("COB.pdf(" + nome + ".ini)");
+    ASSERT_EQ(r.Answer.find("[Erro]"), std::string::npos) << layout << ": " << r.Answer;
+    const std::string texto = TextoDoPdf(ReadFileBytes(monitor / (nome + ".pdf")));
+    ASSERT_NE(texto.find("Rua A"), std::string::npos) << layout << ": " << texto;
+    std::size_t inicio = 0;
+    for (std::size_t fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1) {
+      const std::string linha = texto.substr(inicio, fim - inicio);
+      if (linha.find("Rua A") == std::string::npos && linha.find("Rua B") == std::string::npos) continue;
+      // (the text of the column beside an address on the same line is cut off)
+      const std::size_t rua = std::min(linha.find("Rua A"), linha.find("Rua B"));
+      std::string endereco = linha.substr(rua);
+      if (const std::size_t coluna = endereco.find("    "); coluna != std::string::npos) endereco.resize(coluna);
+      EXPECT_FALSE(std::regex_search(endereco, sobra)) << "layout " << layout << ": \"" << endereco << "\"";
+    }
+  }
 }
 
 // An answer the caller has not taken yet stays ahead of the next COB answer, each written once.

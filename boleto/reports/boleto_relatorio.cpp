@@ -19,6 +19,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "platform/report/bitmap.h"
 #include "platform/report/elements.h"
+#include "platform/report/graphics.h"
 #include "platform/report/output.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
@@ -306,6 +307,35 @@ void TOrvoBoletoFCFortesFr::Texto(Band& b, const std::string& nome, const std::s
   else if (auto* m = dynamic_cast<report::Memo*>(e)) m->Lines = texto;
 }
 
+report::Memo& TOrvoBoletoFCFortesFr::CaixaDeInstrucoes(Band& b, double x, double y, double w, double h,
+                                                      double tamanho) {
+  report::Memo& m = reports::Memorando(b, "Instrucoes", x, y, w, h, 0, tamanho);
+  m.Tag = static_cast<int>(tamanho * 10 + 0.5);
+  return m;
+}
+
+void TOrvoBoletoFCFortesFr::PreencherInstrucoes(Band& b, const std::string& texto) const {
+  auto* m = dynamic_cast<report::Memo*>(b.Find("Instrucoes"));
+  if (m == nullptr) return;
+  constexpr double kMenorTamanho = 5;
+  // Without the bank's orientations under them the instructions take their room too (the bank is
+  // the print's, so every slip of it has the same box).
+  if (const auto* o = dynamic_cast<const report::Memo*>(b.Find("Orientacoes")); o != nullptr && o->Lines.empty())
+    m->Height = std::max(m->Height, o->Bottom() - m->Top);
+  // Each slip starts from the box's own size: the one before may have lowered it.
+  m->Font.Size = m->Tag / 10.0;
+  m->Lines = texto;
+  while (m->Font.Size > kMenorTamanho && report::TextHeight(m->Font, m->Lines, m->Width) > m->Height)
+    m->Font.Size = std::max(m->Font.Size - 0.5, kMenorTamanho);
+  const double altura = report::TextHeight(m->Font, m->Lines, m->Width);
+  if (altura <= m->Height) return;
+  const double linha = report::TextHeight(m->Font, "X", 0);
+  const int linhas = static_cast<int>(altura / linha + 0.5);
+  const int cabem = static_cast<int>(m->Height / linha);
+  throw EOrvoBoleto("Instruções demais para o boleto " + Titulo().NumeroDocumento + ": " + std::to_string(linhas) +
+                    " linhas impressas, e cabem " + std::to_string(cabem) + " na caixa de instruções.");
+}
+
 void TOrvoBoletoFCFortesFr::CarregarLogo(Band& b, const std::string& nome) const {
   auto* i = dynamic_cast<report::Image*>(b.Find(nome));
   if (i == nullptr) return;
@@ -374,7 +404,7 @@ void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo, double x0, double 
   reports::Moldura(b, "Instrucoes_Moldura", x0, y, L, kLinha * 5);
   reports::Rotulo(b, "Instrucoes_Titulo", "Instruções (Texto de responsabilidade do beneficiário.)", x0 + 2, y + 1, L - 4,
                   10, 0, 6);
-  reports::Memorando(b, "Instrucoes", x0 + 3, y + 12, L - 6, 72, 0, 7);
+  CaixaDeInstrucoes(b, x0 + 3, y + 12, L - 6, 72, 7);
   reports::Linha(b, "LinhaOrientacoes", Shape::Kind::HorizontalLine, x0, y + 86, L);
   reports::Memorando(b, "Orientacoes", x0 + 3, y + 88, L - 6, 40, 0, 7);
   const char* deducoes[] = {"( - ) Desconto", recibo ? "( - ) Outras Deduções / Abatimento" : "( - ) Outras Deduções",
@@ -441,10 +471,10 @@ void TOrvoBoletoFCFortesFr::PreencherFichaPadrao(Band& b, bool recibo) {
   Texto(b, "CPFCNPJ", DocumentoSacado());
   Texto(b, "Avalista", BeneficiarioFinal());
   Texto(b, "EnderecoAvalista", EnderecoBeneficiarioFinal());
-  Texto(b, "Instrucoes", Instrucoes());
   const std::string orientacoes = Orientacoes();
   Texto(b, "Orientacoes", orientacoes);
   if (report::Element* l = b.Find("LinhaOrientacoes")) l->Visible = !orientacoes.empty();
+  PreencherInstrucoes(b, Instrucoes());
   Texto(b, "SoftwareHouse", fBoletoFC.SoftwareHouse);
   if (recibo) {
     Texto(b, "EnderecoCedente", EnderecoCedenteComFone());

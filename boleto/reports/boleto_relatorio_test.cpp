@@ -46,6 +46,23 @@ TEST(BoletoPadrao, MatchesGoldenImage) {
   ConferirFormulario(impresso, Golden("boleto_padrao"), "I2/5:" + barras + "\n");
 }
 
+// Messages that need more lines than the instruction box shows at its own size print whole in
+// their box, in a smaller font (past the seventh they were cut off); the next slip is back at the
+// box's size, and messages that do not fit even at the smallest size draw no slip.
+TEST(BoletoPadrao, LongInstructionsPrintWholeInTheirBox) {
+  BoletoImpresso b(2);
+  b.fc.SoftwareHouse = "Sistema de Teste";
+  for (int i = 2; i <= 13; ++i) b.Titulo(0).Mensagem().Add("Instrução " + std::to_string(i) + " do boleto");
+  const std::string barras = b.Barras();
+  const auto impresso = b.Imprimir();
+  ASSERT_EQ(impresso.Paginas, 2);
+  ConferirFormulario(impresso, Golden("boleto_instrucoes_longas"), "I2/5:" + barras + "\n");
+
+  for (int i = 2; i <= 40; ++i) b.Titulo(1).Mensagem().Add("Instrução " + std::to_string(i));
+  EXPECT_EQ(Mensagem([&] { b.Imprimir(); }),
+            "Instruções demais para o boleto DOC2: 40 linhas impressas, e cabem 15 na caixa de instruções.");
+}
+
 // The slip's PDF as a PDF reader shows it: a sound file whose page poppler draws as it draws
 // the same page through cairo's PDF output, no further from the page's own picture than that,
 // and whose bar code reads back from the drawing.

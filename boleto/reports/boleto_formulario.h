@@ -93,12 +93,10 @@ class TOrvoBoletoFCFortesFr {
                           const char* tituloMotivo);
   // Writes the caption of the label named on the band.
   void Texto(report::Band& b, const std::string& nome, const std::string& texto) const;
-  // The instruction box (a memo named "Instrucoes" of `tamanho` points, kept in its Tag in
-  // tenths) and its filling: the lines at the box's own size, lowered half a point at a time down
-  // to 5 points until every line shows; with no bank orientations the box reaches down over
-  // theirs. Instructions that do not fit even then raise EOrvoBoleto
-  // naming the title and how many lines the box holds: a slip is never printed with some left out.
-  report::Memo& CaixaDeInstrucoes(report::Band& b, double x, double y, double w, double h, double tamanho);
+  // Fills the instruction box (the memo "Instrucoes"): the lines at the box's own size, lowered
+  // half a point at a time down to 5 points until every line shows; with no bank orientations the
+  // box reaches down over theirs. Instructions that do not fit even then raise EOrvoBoleto naming
+  // the title and how many lines the box holds: a slip is never printed with some left out.
   void PreencherInstrucoes(report::Band& b, const std::string& texto) const;
   // Loads the bank logo into the image named on the band.
   void CarregarLogo(report::Band& b, const std::string& nome) const;

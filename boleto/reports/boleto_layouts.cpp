@@ -410,7 +410,7 @@ void TOrvoBoletoFCFortesFr::LayoutTermica() {
   reports::Moldura(b, "Instrucoes_Moldura", x0, y, L, h * 4);
   reports::Rotulo(b, "Instrucoes_Titulo", "Instruções (Texto de responsabilidade do beneficiário.)", x0 + 2, y + 1, L - 4,
                   10, 0, 6);
-  CaixaDeInstrucoes(b, x0 + 3, y + 11, L - 6, 40, 6);
+  reports::Memorando(b, "Instrucoes", x0 + 3, y + 11, L - 6, 40, 0, 6);
   reports::Memorando(b, "Orientacoes", x0 + 3, y + 52, L - 6, h * 4 - 53, 0, 6);
   Coluna(b, R, y, wd, h,
          {{"Deducao0", "( - ) Desconto / Abatimento"},

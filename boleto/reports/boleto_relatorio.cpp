@@ -307,13 +307,6 @@ void TOrvoBoletoFCFortesFr::Texto(Band& b, const std::string& nome, const std::s
   else if (auto* m = dynamic_cast<report::Memo*>(e)) m->Lines = texto;
 }
 
-report::Memo& TOrvoBoletoFCFortesFr::CaixaDeInstrucoes(Band& b, double x, double y, double w, double h,
-                                                      double tamanho) {
-  report::Memo& m = reports::Memorando(b, "Instrucoes", x, y, w, h, 0, tamanho);
-  m.Tag = static_cast<int>(tamanho * 10 + 0.5);
-  return m;
-}
-
 void TOrvoBoletoFCFortesFr::PreencherInstrucoes(Band& b, const std::string& texto) const {
   auto* m = dynamic_cast<report::Memo*>(b.Find("Instrucoes"));
   if (m == nullptr) return;
@@ -322,8 +315,10 @@ void TOrvoBoletoFCFortesFr::PreencherInstrucoes(Band& b, const std::string& text
   // the print's, so every slip of it has the same box).
   if (const auto* o = dynamic_cast<const report::Memo*>(b.Find("Orientacoes")); o != nullptr && o->Lines.empty())
     m->Height = std::max(m->Height, o->Bottom() - m->Top);
-  // Each slip starts from the box's own size: the one before may have lowered it.
-  m->Font.Size = m->Tag / 10.0;
+  // Each slip starts from the box's own size (as the print scaled it, kept in hundredths in its Tag
+  // at the first slip): the one before may have lowered it.
+  if (m->Tag == 0) m->Tag = static_cast<int>(m->Font.Size * 100 + 0.5);
+  m->Font.Size = m->Tag / 100.0;
   m->Lines = texto;
   while (m->Font.Size > kMenorTamanho && report::TextHeight(m->Font, m->Lines, m->Width) > m->Height)
     m->Font.Size = std::max(m->Font.Size - 0.5, kMenorTamanho);
@@ -404,7 +399,7 @@ void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo, double x0, double 
   reports::Moldura(b, "Instrucoes_Moldura", x0, y, L, kLinha * 5);
   reports::Rotulo(b, "Instrucoes_Titulo", "Instruções (Texto de responsabilidade do beneficiário.)", x0 + 2, y + 1, L - 4,
                   10, 0, 6);
-  CaixaDeInstrucoes(b, x0 + 3, y + 12, L - 6, 72, 7);
+  reports::Memorando(b, "Instrucoes", x0 + 3, y + 12, L - 6, 72, 0, 7);
   reports::Linha(b, "LinhaOrientacoes", Shape::Kind::HorizontalLine, x0, y + 86, L);
   reports::Memorando(b, "Orientacoes", x0 + 3, y + 88, L - 6, 40, 0, 7);
   const char* deducoes[] = {"( - ) Desconto", recibo ? "( - ) Outras Deduções / Abatimento" : "( - ) Outras Deduções",

@@ -110,7 +110,8 @@ bool SegmentoTURetorno240(const std::string& ALinha, int Indice);
 // 008, each 240 wide): a segment T creates a title that `ASegmentoT` fills; a later segment whose
 // letter is in `AOutros` fills the latest title through `AOutro`. A segment before the first T is
 // skipped; one of another letter is skipped where the bank's layout ignores other segments
-// (`AOutrosIgnorados`), and refused naming its line where it does not.
+// (`AOutrosIgnorados`), and refused naming its line where it does not. A title without its U, or
+// with two, refuses the file (ExigirSegmentoUDosTitulos240).
 using TLeitorSegmento240 = std::function<void(const std::string& ALinha, TOrvoTitulo& ATitulo)>;
 void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
                             bool AOutrosIgnorados, const TLeitorSegmento240& ASegmentoT,

@@ -214,6 +214,34 @@ bool SegmentoTURetorno240(const std::string& ALinha, int Indice) {
   return true;
 }
 
+void ExigirSegmentoUDosTitulos240(const rtl::TStringList& ARetorno) {
+  const auto erro = [](int i, const std::string& texto) {
+    return EOrvoBoleto("Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + texto);
+  };
+  int titulo = -1;       // the line of the latest segment T
+  bool sem_u = false;    // that segment T still waits for its U
+  for (int i = 1; i < ARetorno.Count(); ++i) {
+    const std::string& linha = ARetorno[i];
+    if (rtl::Trim(linha).empty()) continue;
+    const bool detalhe = Copiar(linha, 8, 1) == "3";
+    const std::string segmento = detalhe ? Copiar(linha, 14, 1) : std::string();
+    const std::string do_titulo = " do título da linha " + std::to_string(titulo + 1) + ".";
+    if (sem_u) {
+      if (segmento != "U")
+        throw erro(i, (detalhe ? "segmento \"" + segmento + "\" na posição 14"
+                               : "tipo de registro \"" + Copiar(linha, 8, 1) + "\" na posição 8") +
+                          " não é o segmento U" + do_titulo);
+      sem_u = false;
+    } else if (segmento == "T") {
+      titulo = i;
+      sem_u = true;
+    } else if (segmento == "U" && titulo >= 0) {
+      throw erro(i, "segmento \"U\" na posição 14 é um segundo segmento U" + do_titulo);
+    }
+  }
+  if (sem_u) throw erro(titulo, "o arquivo termina no segmento T do título, sem o seu segmento U.");
+}
+
 void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
                             bool AOutrosIgnorados, const TLeitorSegmento240& ASegmentoT,
                             const TLeitorSegmento240& AOutro) {
@@ -240,6 +268,7 @@ void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABole
       AOutro(linha, *titulo);
     }
   }
+  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 void LerSegmentoTRetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo, TOrvoBancoClass& ABanco,
@@ -487,6 +516,7 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
     }
     DefineCanalLiquidacaoRetorno240(linha, *titulo);
   }
+  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 void TOrvoBancoClass::PreencherPIXDinamico(TOrvoTitulo& ATitulo, const std::string& AURL, const std::string& ATxId) {

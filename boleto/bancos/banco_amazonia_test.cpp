@@ -340,7 +340,7 @@ TEST_F(Amazonia, Cnab240ReturnReadsAnotherBeneficiaryWhenAsked) {
   boleto.LeCedenteRetorno = true;
   std::string pessoa_fisica = kCabecalhoAmazonia240;
   pessoa_fisica.replace(17, 15, "1" "00012345678909");
-  rtl::TStringList linhas = ListaAmazonia({pessoa_fisica, kTAmazonia240, kFimAmazonia240});
+  rtl::TStringList linhas = ListaAmazonia({pessoa_fisica, kTAmazonia240, kUAmazonia240, kFimAmazonia240});
   banco.LerRetorno240(linhas);
   const TOrvoCedente& c = boleto.Cedente();
   EXPECT_EQ(c.TipoInscricao, TOrvoPessoaCedente::pFisica);

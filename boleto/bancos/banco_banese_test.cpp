@@ -331,7 +331,7 @@ TEST_F(Banese, Return240ReadsTSegmentsAndTheirUAndW) {
   TOrvoBoleto b;
   Preparar(b);
   teste::LerRetornoDasLinhas(b, {kHeader240Banese, kLote240Banese,
-                                 ComCampos(kT240Banese, {{16, "03"}, {106, "0000000000"}, {214, "04"}}), kTrailer240Banese});
+                                 ComCampos(kT240Banese, {{16, "03"}, {106, "0000000000"}, {214, "04"}}), kU240Banese, kTrailer240Banese});
   TOrvoTitulo& r = *b.ListadeBoletos().GetObject(0);
   EXPECT_EQ(r.MotivoRejeicaoComando().Text(), "4\r\n");
   EXPECT_EQ(r.DescricaoMotivoRejeicaoComando().Text(), "CODIGO DE MOVIMENTO NÃO PERMITIDO PARA CARTEIRA\r\n");

@@ -557,6 +557,7 @@ void TOrvoBanrisul::LerRetorno240(rtl::TStringList& ARetorno) {
   } catch (const std::exception& e) {
     throw foundation::EOrvoException(falha + ": " + e.what());
   }
+  ExigirSegmentoUDosTitulos240(ARetorno);
   for (int i = 2; i < ARetorno.Count() - 3; ++i) {
     const std::string& t_linha = ARetorno[i];
     if (Copiar(t_linha, 14, 1) != "T") continue;

@@ -168,7 +168,7 @@ TEST_F(RetornoBB, Cnab240SegmentsTAndU) {
                    {93, "000000000015000"}, {108, "000000000000300"}, {123, "000000000000400"},
                    {138, "0603202507032025"}}),
        Linha(240, {{1, "0010001300004T 03"}, {38, "12345600013"}, {58, "7"}, {214, "A300  "}}),
-       Linha(240, {{1, "00100015"}}), Linha(240, {{1, "00199999"}})});
+       Linha(240, {{1, "0010001300005U 03"}}), Linha(240, {{1, "00100015"}}), Linha(240, {{1, "00199999"}})});
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 1, 10));
   EXPECT_EQ(boleto.NumeroArquivo, 7);

@@ -214,7 +214,7 @@ TEST_F(BTGPactual, Return240) {
       boleto, {kHeaderRetornoBTG, kLoteRetornoBTG, kSegmentoTBTG, kSegmentoUBTG,
                ComCampos(kSegmentoTBTG, {{16, "03"}, {214, "90" "16"}}), ComCampos(kSegmentoUBTG, {{158, "00000000"}}),
                ComCampos(kSegmentoTBTG, {{16, "63"}}), ComCampos(kSegmentoUBTG, {{158, "        "}}),
-               ComCampos(kSegmentoTBTG, {{16, "01"}}), kTrailerRetornoBTG});
+               ComCampos(kSegmentoTBTG, {{16, "01"}}), kSegmentoUBTG, kTrailerRetornoBTG});
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 4);
   TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
   EXPECT_EQ(t.NossoNumero(), "00000000045");

@@ -527,7 +527,7 @@ TEST_F(RetornoCaixaSicob, Cnab240FilesAndSegments) {
   const Caso casos[] = {
       {"a remittance header (1 at 143)", {ComCampos(header240, {{143, "1"}}), lote240, t240, trailer_lote240, trailer240},
        0, "RET.TXTnão é um arquivo de retorno do Caixa Economica Federal"},
-      {"U before any T is skipped", {header240, lote240, u240, t240, trailer_lote240, trailer240}, 1, ""},
+      {"U before any T is skipped", {header240, lote240, u240, t240, u240, trailer_lote240, trailer240}, 1, ""},
       {"headers and trailers only", {header240, lote240, trailer_lote240, trailer240}, 0, ""},
       {"a short segment T", {header240, lote240, t240.substr(0, 100), trailer_lote240, trailer240}, 0,
        "Linha 3 do arquivo de retorno com 100 caracteres, esperados 240."},
@@ -543,8 +543,8 @@ TEST_F(RetornoCaixaSicob, Cnab240FilesAndSegments) {
     EXPECT_EQ(boleto.ListadeBoletos().Count(), c.titulos) << c.caso;
   }
   // "00" is no reason; two blanks are a reason without text; a refusal has its text
-  Ler240({header240, lote240, ComCampos(t240, {{214, "00"}}), ComCampos(t240, {{214, "  "}}),
-          ComCampos(t240, {{16, "03"}, {214, "48"}}), trailer_lote240, trailer240});
+  Ler240({header240, lote240, ComCampos(t240, {{214, "00"}}), u240, ComCampos(t240, {{214, "  "}}), u240,
+          ComCampos(t240, {{16, "03"}, {214, "48"}}), u240, trailer_lote240, trailer240});
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
   EXPECT_EQ(Lido(0).MotivoRejeicaoComando().Count(), 0);
   ASSERT_EQ(Lido(1).MotivoRejeicaoComando().Count(), 1);

@@ -489,11 +489,11 @@ TEST_F(RetornoCaixa240, FilesThatAreNotOursOrHoldNoTitle) {
       {"another bank", {teste::ComCampos(header, {{1, "341"}}), lote, t, trailer_lote, trailer}, 0,
        "RET.TXTnão é um arquivo de retorno do Caixa Economica Federal"},
       {"headers and trailers only", {header, lote, trailer_lote, trailer}, 0, ""},
-      {"U and W before any T are ignored", {header, lote, u, w, t, trailer_lote, trailer}, 1, ""},
+      {"U and W before any T are ignored", {header, lote, u, w, t, u, trailer_lote, trailer}, 1, ""},
       {"a modality of no carteira stops the reading",
        {header, lote, t, teste::ComCampos(t, {{40, "33"}}), t, trailer_lote, trailer}, 1,
        "Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\""},
-      {"a rejected entry with its reason", {header, lote, rejeitado, trailer_lote, trailer}, 1, ""},
+      {"a rejected entry with its reason", {header, lote, rejeitado, u, trailer_lote, trailer}, 1, ""},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
@@ -503,11 +503,27 @@ TEST_F(RetornoCaixa240, FilesThatAreNotOursOrHoldNoTitle) {
   ASSERT_EQ(Lido(0).MotivoRejeicaoComando().Count(), 1);
   EXPECT_EQ(Lido(0).MotivoRejeicaoComando()[0], "8");
   EXPECT_EQ(Lido(0).DescricaoMotivoRejeicaoComando()[0], "08-Nosso Número Inválido");
+  // a title without its U, or with two, read by the component: refused naming the line, nothing kept
+  const std::string retorno = teste::ComCampos(header, {{143, "2"}});
+  const std::pair<std::vector<std::string>, const char*> sem_u[] = {
+      {{retorno, lote, t, trailer_lote, trailer},
+       "Linha 4 do arquivo de retorno: tipo de registro \"5\" na posição 8 não é o segmento U do título da linha 3."},
+      {{retorno, lote, t, u, u, trailer_lote, trailer},
+       "Linha 5 do arquivo de retorno: segmento \"U\" na posição 14 é um segundo segmento U do título da linha 3."},
+  };
+  for (const auto& [linhas, mensagem] : sem_u) {
+    TOrvoBoleto b;
+    b.Banco().SetTipoCobranca(cobCaixaEconomica);
+    b.Cedente().SetCNPJCPF("11222333000181");
+    b.LeCedenteRetorno = true;
+    EXPECT_EQ(ExceptionMessage([&] { teste::LerRetornoDasLinhas(b, linhas); }), mensagem);
+    EXPECT_EQ(b.ListadeBoletos().Count(), 0) << mensagem;
+  }
   // another beneficiary
   boleto.Cedente().CodigoCedente = "111111";
-  EXPECT_NE(ExceptionMessage([&] { Ler({header, lote, t, trailer_lote, trailer}); }), "");
+  EXPECT_NE(ExceptionMessage([&] { Ler({header, lote, t, u, trailer_lote, trailer}); }), "");
   boleto.LeCedenteRetorno = true;
-  Ler({header, lote, t, trailer_lote, trailer});
+  Ler({header, lote, t, u, trailer_lote, trailer});
   EXPECT_EQ(boleto.Cedente().CodigoCedente, "654321");
 }
 

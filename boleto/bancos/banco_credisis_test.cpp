@@ -308,9 +308,10 @@ const std::string kURetornoCredisis =
 TEST_F(Credisis, Return240) {
   boleto.LayoutRemessa = c240;
   teste::LerRetornoDasLinhas(
-      boleto, {kHeaderRetorno240Credisis, Linha(240, {{1, "09700011"}}), kURetornoCredisis, kTRetornoCredisis,
-               ComCampos(kURetornoCredisis, {{14, "Y"}, {78, "000000000099999"}}), kURetornoCredisis,
-               ComCampos(kTRetornoCredisis, {{59, std::string(15, ' ')}}), Linha(240, {{1, "09799999"}})});
+      boleto, {kHeaderRetorno240Credisis, Linha(240, {{1, "09700011"}}), kURetornoCredisis, kTRetornoCredisis, kURetornoCredisis,
+               ComCampos(kURetornoCredisis, {{14, "Y"}, {78, "000000000099999"}}),
+               ComCampos(kTRetornoCredisis, {{59, std::string(15, ' ')}}), kURetornoCredisis,
+               Linha(240, {{1, "09799999"}})});
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
   TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);

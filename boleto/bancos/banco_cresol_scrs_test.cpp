@@ -198,7 +198,7 @@ TEST_F(CresolSCRS, Return240ThroughTheGeneralReader) {
                Linha(240, {{1, "23700011"}}),
                Linha(240, {{1, "2370001300001T 03"}, {39, "09" "     " "00000000016" " " "1" "DOC16"},
                            {74, "05032025" "000000000015050"}, {214, "48"}}),
-               Linha(240, {{1, "23799999"}})});
+               Linha(240, {{1, "2370001300002U 03"}}), Linha(240, {{1, "23799999"}})});
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
   TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
   EXPECT_EQ(t.NossoNumero(), "00000000016");

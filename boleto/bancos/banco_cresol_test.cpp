@@ -247,7 +247,8 @@ const std::string kTrailerRetornoCresol133 = Linha(240, {{1, "13399999"}});
 TEST_F(Cresol, Return240) {
   teste::LerRetornoDasLinhas(
       boleto, {kHeaderRetornoCresol133, kLoteRetornoCresol133, ComCampos(kSegmentoUCresol133, {{9, "00009"}}), kSegmentoTCresol133, kSegmentoUCresol133,
-               ComCampos(kSegmentoTCresol133, {{16, "03"}, {38, "00000000017"}, {214, "A1" "00" "  " "12"}}), kTrailerRetornoCresol133});
+               ComCampos(kSegmentoTCresol133, {{16, "03"}, {38, "00000000017"}, {214, "A1" "00" "  " "12"}}),
+               Linha(240, {{1, "1330001300004U 03"}}), kTrailerRetornoCresol133});
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   // the U before the first T is skipped
@@ -302,7 +303,7 @@ TEST_F(Cresol, Return240Refusals) {
 TEST_F(Cresol, Return240TakesTheBeneficiaryAndTheNossoNumeroOf400) {
   boleto.LeCedenteRetorno = true;
   teste::LerRetornoDasLinhas(boleto, {ComCampos(kHeaderRetornoCresol133, {{19, "11444777000161"}}), kLoteRetornoCresol133, kSegmentoTCresol133,
-                                      kTrailerRetornoCresol133});
+                                      kSegmentoUCresol133, kTrailerRetornoCresol133});
   const TOrvoCedente& c = boleto.Cedente();
   EXPECT_EQ(c.Nome, "EMPRESA X");
   EXPECT_EQ(c.Convenio, "4567890");
@@ -316,7 +317,7 @@ TEST_F(Cresol, Return240TakesTheBeneficiaryAndTheNossoNumeroOf400) {
   boleto.LayoutRemessa = c400;
   rtl::TStringList linhas;
   for (const std::string& l : {kHeaderRetornoCresol133, kLoteRetornoCresol133, ComCampos(kSegmentoTCresol133, {{71, "000"}}),
-                               kTrailerRetornoCresol133})
+                               kSegmentoUCresol133, kTrailerRetornoCresol133})
     linhas.Add(l);
   boleto.Banco().LerRetorno240(linhas);
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);

@@ -455,6 +455,7 @@ void TOrvoBancoHSBC::LerRetorno240(rtl::TStringList& ARetorno) {
       t.ValorRecebido = ValorRetorno(linha, 93, 15);
     }
   }
+  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 // ---- code tables ------------------------------------------------------------------------------

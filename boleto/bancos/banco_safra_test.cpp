@@ -398,7 +398,7 @@ TEST_F(Safra, Return240ReadsTheTitles) {
   teste::LerRetornoDasLinhas(
       boleto, {kHeaderRetorno240Safra, kURetornoSafra, kTRetornoSafra, kURetornoSafra,
                ComCampos(kTRetornoSafra, {{16, "03"}, {38, "000000002"}, {214, "00" "  " "13"}}),
-               kTrailerRetorno240Safra});
+               kURetornoSafra, kTrailerRetorno240Safra});
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
   // the U before any T is skipped

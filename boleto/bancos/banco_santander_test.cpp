@@ -535,7 +535,7 @@ TEST_F(RetornoSantander, Cnab240Liquidation) {
 
   // the whole number with its digit, read with a maximum of 13 that is 12 again afterwards
   boleto.LerNossoNumeroCompleto = true;
-  Ler240({header240, lote240, t240, trailer_lote240, trailer240});
+  Ler240({header240, lote240, t240, u240, trailer_lote240, trailer240});
   EXPECT_EQ(Lido(0).NossoNumero(), "0000000007897");
   EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 12);
 }
@@ -551,9 +551,9 @@ TEST_F(RetornoSantander, Cnab240FilesAndSegments) {
   const Caso casos[] = {
       {"another bank", {ComCampos(header240, {{1, "341"}}), lote240, t240, trailer_lote240, trailer240}, 0,
        "RET.TXTnão é um arquivo de retorno do banco\r\nBANCO SANTANDER"},
-      {"U and Y before any T are skipped", {header240, lote240, u240, Linha(240, {{14, "Y"}, {18, "03"}}), t240, trailer_lote240, trailer240}, 1, ""},
+      {"U and Y before any T are skipped", {header240, lote240, u240, Linha(240, {{14, "Y"}, {18, "03"}}), t240, u240, trailer_lote240, trailer240}, 1, ""},
       {"headers and trailers only", {header240, lote240, trailer_lote240, trailer240}, 0, ""},
-      {"a refused entry and its reasons", {header240, lote240, recusado, trailer_lote240, trailer240}, 1, ""},
+      {"a refused entry and its reasons", {header240, lote240, recusado, u240, trailer_lote240, trailer240}, 1, ""},
       {"a short segment T", {header240, lote240, t240.substr(0, 100), trailer_lote240, trailer240}, 0,
        "Linha 3 do arquivo de retorno com 100 caracteres, esperados 240."},
       {"another beneficiary", {ComCampos(header240, {{33, "4321"}}), lote240, t240, trailer_lote240, trailer240}, 0,
@@ -567,7 +567,7 @@ TEST_F(RetornoSantander, Cnab240FilesAndSegments) {
   }
   // the refused entry of the fourth case kept: "00", blanks and letters are no reason
   boleto.ListadeBoletos().Clear();
-  Ler240({header240, lote240, recusado, trailer_lote240, trailer240});
+  Ler240({header240, lote240, recusado, u240, trailer_lote240, trailer240});
   TOrvoTitulo& t = Lido(0);
   EXPECT_EQ(t.OcorrenciaOriginal().Tipo, toRetornoRegistroRecusado);
   ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 2);

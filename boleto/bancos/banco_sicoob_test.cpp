@@ -494,8 +494,8 @@ TEST_F(RetornoSicoob, Cnab400FilesAndCodes) {
 }
 
 TEST_F(RetornoSicoob, Cnab240ThreeLiquidations) {
-  Ler({header240, lote240, T240("0000028", "000000000015050"), u240, w240, T240("0000029", "000000000004949"),
-       T240("0000030", "000000000000100"), trailer_lote240, trailer240},
+  Ler({header240, lote240, T240("0000028", "000000000015050"), u240, w240, T240("0000029", "000000000004949"), u240,
+       T240("0000030", "000000000000100"), u240, trailer_lote240, trailer240},
       c240);
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
   struct Caso {
@@ -551,7 +551,7 @@ TEST_F(RetornoSicoob, Cnab240FilesOfAnotherBeneficiary) {
       {"headers and trailers only", {header240, lote240, trailer_lote240, trailer240}, 0, ""},
       {"a short segment T", {header240, lote240, t.substr(0, 120), trailer_lote240, trailer240}, 0,
        "Linha 3 do arquivo de retorno com 120 caracteres, esperados 240."},
-      {"U and W before any T are ignored", {header240, lote240, u240, w240, t, trailer_lote240, trailer240}, 1, ""},
+      {"U and W before any T are ignored", {header240, lote240, u240, w240, t, u240, trailer_lote240, trailer240}, 1, ""},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
@@ -561,7 +561,7 @@ TEST_F(RetornoSicoob, Cnab240FilesOfAnotherBeneficiary) {
   EXPECT_EQ(Lido(0).MotivoRejeicaoComando().Count(), 1);
   // read as the file says
   boleto.LeCedenteRetorno = true;
-  Ler({header240, ComCampos(lote240, {{19, "011444777000161"}}), t, trailer_lote240, trailer240}, c240);
+  Ler({header240, ComCampos(lote240, {{19, "011444777000161"}}), t, u240, trailer_lote240, trailer240}, c240);
   EXPECT_EQ(foundation::FiltrarDigitos(boleto.Cedente().CNPJCPF()), "11444777000161");
   EXPECT_EQ(boleto.ListadeBoletos().Count(), 1);
 }

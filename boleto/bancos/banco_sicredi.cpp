@@ -750,6 +750,7 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
       t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(tipo, motivo));
     }
   }
+  ExigirSegmentoUDosTitulos240(ARetorno);
 }
 
 }  // namespace orvo::boleto

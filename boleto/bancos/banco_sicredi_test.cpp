@@ -603,11 +603,14 @@ TEST_F(Sicredi, Cnab240ReturnReader) {
   EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 5);
   EXPECT_EQ(boleto.Cedente().TipoInscricao, TOrvoPessoaCedente::pJuridica);
 
-  // A U before its T, and a T as the last detail: the trailer is never its U or Y.
-  teste::LerRetornoDasLinhas(boleto, Retorno240("2" "11222333000181", {kSegmentoU, kSegmentoT}));
-  ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
-  EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->ValorPago, Currency(0.0));
-  EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->QrCode().txId, "");
+  // A U before its T, and a T as the last detail: the trailer is never its U, and the title without
+  // one is no payment of nothing; the file is refused naming the line.
+  EXPECT_EQ(ExceptionMessage([&] {
+              teste::LerRetornoDasLinhas(boleto, Retorno240("2" "11222333000181", {kSegmentoU, kSegmentoT}));
+            }),
+            "Linha 5 do arquivo de retorno: tipo de registro \"5\" na posição 8 não é o segmento U do título da "
+            "linha 4.");
+  EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
 }
 
 TEST_F(Sicredi, Cnab240ReturnKeepsThePersonBeneficiary) {

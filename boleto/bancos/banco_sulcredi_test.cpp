@@ -202,8 +202,9 @@ const std::string kTrailerRetornoSulcredi = Linha(240, {{1, "32299999"}});
 TEST_F(Sulcredi, Return240ReadsTheTitles) {
   teste::LerRetornoDasLinhas(
       boleto, {kHeaderRetornoSulcredi, kLoteRetornoSulcredi, kSegmentoUSulcredi, kSegmentoTSulcredi, kSegmentoUSulcredi,
-               ComCampos(kSegmentoTSulcredi, {{16, "03"}, {59, "               "}, {214, "  00AB"}}),
-               ComCampos(kSegmentoTSulcredi, {{16, "99"}}), ComCampos(kSegmentoTSulcredi, {{16, "25"}}), kTrailerRetornoSulcredi});
+               ComCampos(kSegmentoTSulcredi, {{16, "03"}, {59, "               "}, {214, "  00AB"}}), kSegmentoUSulcredi,
+               ComCampos(kSegmentoTSulcredi, {{16, "99"}}), kSegmentoUSulcredi, ComCampos(kSegmentoTSulcredi, {{16, "25"}}),
+               kSegmentoUSulcredi, kTrailerRetornoSulcredi});
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 4) << "a segment U before any T changes nothing";

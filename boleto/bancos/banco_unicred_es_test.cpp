@@ -328,7 +328,7 @@ TEST_F(UnicredES, Return240ComplementAndLiquidationChannel) {
   TOrvoBoleto b;
   Preparar(b);
   teste::LerRetornoDasLinhas(b, {kHeader240UnicredES, kLote240UnicredES, ComCampos(kT240UnicredES, {{214, "   "}}),
-                                 kTrailer240UnicredES});
+                                 kU240UnicredES, kTrailer240UnicredES});
   EXPECT_EQ(b.ListadeBoletos().GetObject(0)->MotivoRejeicaoComando().Text(), "\r\n");
   EXPECT_EQ(b.ListadeBoletos().GetObject(0)->DescricaoMotivoRejeicaoComando().Text(), "\r\n");
   EXPECT_EQ(ExceptionMessage([&] {

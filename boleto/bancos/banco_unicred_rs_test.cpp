@@ -387,7 +387,7 @@ TEST_F(UnicredRS, Return240ReadsTheTitlesAndTheirReasons) {
   Preparar(b);
   b.LeCedenteRetorno = true;
   teste::LerRetornoDasLinhas(b, {ComCampos(kHeader240UnicredRS, {{19, "11444777000161"}, {59, "00000000111111"}}),
-                                 kLote240UnicredRS, kT240UnicredRS, kTrailer240UnicredRS});
+                                 kLote240UnicredRS, kT240UnicredRS, kU240UnicredRS, kTrailer240UnicredRS});
   EXPECT_EQ(b.Cedente().CodigoCedente, "00000000111111");
   EXPECT_EQ(b.ListadeBoletos().Count(), 1);
 }

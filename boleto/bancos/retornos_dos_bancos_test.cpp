@@ -379,14 +379,68 @@ TEST(RetornoComSegmentoDesconhecido, IsRefusedNamingTheLineWhereTheLayoutReadsIt
       EXPECT_EQ(depois.ListadeBoletos().GetObject(i)->ValorRecebido, antes.ListadeBoletos().GetObject(i)->ValorRecebido)
           << arquivo << " " << i;
   }
-  // CrediSIS's layout skips the segments it does not read: the file is read, the title without its U
+  // CrediSIS's layout skips the segments it does not read, but not a title's U: a title whose U is
+  // another segment is refused, not read as paid nothing
   const std::string bytes = com_segmento("credisis_cnab240", 4, 'Y');
   TOrvoBoleto boleto;
   boleto.Banco().SetTipoCobranca(cobCrediSIS);
   boleto.LeCedenteRetorno = true;
-  EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&bytes); }), "");
-  ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
-  EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->ValorRecebido, Currency());
+  EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(&bytes); }),
+            "Linha 4 do arquivo de retorno: segmento \"Y\" na posição 14 não é o segmento U do título da linha 3.");
+  EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+}
+
+// A title of a CNAB 240 return whose segment T has no U after it (the U left out: the next line is
+// another title's T, a Y or the lot's trailer), or that has two, was read as paid nothing or with
+// the second U's amounts: every CNAB 240 reader refuses the file naming the line, and keeps nothing.
+class RetornosDosBancos240 : public RetornosDosBancos {};
+
+std::vector<RetornoDoBanco> RetornosCnab240() {
+  std::vector<RetornoDoBanco> lista;
+  for (const RetornoDoBanco& r : kRetornosDosBancos)
+    if (std::string(r.arquivo).ends_with("_cnab240")) lista.push_back(r);
+  return lista;
+}
+
+TEST_P(RetornosDosBancos240, ATitleWithoutItsUOrWithTwoIsRefusedNamingTheLine) {
+  const std::vector<std::string> linhas = LinhasDoRetorno(Original());
+  const auto segmento = [](const std::string& l) { return l[7] == '3' ? l[13] : '\0'; };
+  std::vector<std::size_t> ts;
+  for (std::size_t i = 0; i < linhas.size(); ++i)
+    if (segmento(linhas[i]) == 'T') ts.push_back(i);
+  ASSERT_FALSE(ts.empty());
+  const auto juntar = [](const std::vector<std::string>& ls) {
+    std::string bytes;
+    for (const std::string& l : ls) bytes += l + "\r\n";
+    return bytes;
+  };
+  // The file without the U of the title at `t` (a 0-based index): the line after the T is named.
+  const auto sem_u = [&](std::size_t t) {
+    std::vector<std::string> ls = linhas;
+    EXPECT_EQ(segmento(ls[t + 1]), 'U') << "the file's own title has its U";
+    ls.erase(ls.begin() + static_cast<std::ptrdiff_t>(t + 1));
+    const std::string& depois = ls[t + 1];
+    const std::string o_que = segmento(depois) ? "segmento \"" + depois.substr(13, 1) + "\" na posição 14"
+                                               : "tipo de registro \"" + depois.substr(7, 1) + "\" na posição 8";
+    return std::pair{juntar(ls), "Linha " + std::to_string(t + 2) + " do arquivo de retorno: " + o_que +
+                                     " não é o segmento U do título da linha " + std::to_string(t + 1) + "."};
+  };
+  std::vector<std::string> dois_u = linhas;
+  std::string outro_u = linhas[ts[0] + 1];
+  outro_u.replace(77, 15, "000000000099999");
+  dois_u.insert(dois_u.begin() + static_cast<std::ptrdiff_t>(ts[0] + 2), outro_u);
+  const std::pair<std::string, std::string> casos[] = {
+      sem_u(ts.front()),
+      sem_u(ts.back()),
+      {juntar(dois_u), "Linha " + std::to_string(ts[0] + 3) +
+                           " do arquivo de retorno: segmento \"U\" na posição 14 é um segundo segmento U do título da "
+                           "linha " + std::to_string(ts[0] + 1) + "."},
+  };
+  for (const auto& [bytes, mensagem] : casos) {
+    boleto.CriarTituloNaLista();  // what an earlier reading left
+    EXPECT_EQ(Ler(bytes), mensagem);
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << mensagem;
+  }
 }
 
 // A beneficiary's document field the bank leaves zero-filled or blank gives no document: the
@@ -426,6 +480,8 @@ TEST_P(RetornosDosBancos, ALineOfNoRecordTypeIsRefusedNamingTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, RetornosDosBancos, ::testing::ValuesIn(kRetornosDosBancos),
+                         [](const auto& info) { return std::string(info.param.arquivo); });
+INSTANTIATE_TEST_SUITE_P(Bancos, RetornosDosBancos240, ::testing::ValuesIn(RetornosCnab240()),
                          [](const auto& info) { return std::string(info.param.arquivo); });
 
 // A stored download of Bradesco that stopped in the middle of its second detail: two payments

@@ -5,6 +5,7 @@
 #pragma once
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,18 @@ class TOrvoBoletoFCFortesFr {
   std::string DocumentoSacado() const;                 // masked CPF/CNPJ
   std::string EnderecoSacadoLongo() const;
   std::string EnderecoCedenteComFone() const;          // the receipt's beneficiary address
+  // The payer's and the beneficiary's address with the CEP after the street and before the district.
+  std::string EnderecoSacadoComCEP() const;
+  std::string EnderecoCedenteComCEP() const;
+  // An address of the parts there are: each part that is not blank, after its separator when a
+  // part was written before it, so an empty number, complement or district leaves no ",  ,"
+  // behind. A part's caption (`rotulo`, "CEP: ") is written only with the part.
+  struct ParteEndereco {
+    std::string_view separador;
+    std::string_view texto;
+    std::string_view rotulo = {};
+  };
+  static std::string Endereco(std::initializer_list<ParteEndereco> partes);
   // "name - CPF: doc" of the guarantor, and its long address; empty without a guarantor name.
   std::string BeneficiarioFinal() const;
   std::string EnderecoBeneficiarioFinal() const;
@@ -80,6 +93,11 @@ class TOrvoBoletoFCFortesFr {
                           const char* tituloMotivo);
   // Writes the caption of the label named on the band.
   void Texto(report::Band& b, const std::string& nome, const std::string& texto) const;
+  // Fills the instruction box (the memo "Instrucoes"): the lines at the box's own size, lowered
+  // half a point at a time down to 5 points until every line shows; with no bank orientations the
+  // box reaches down over theirs. Instructions that do not fit even then raise EOrvoBoleto naming
+  // the title and how many lines the box holds: a slip is never printed with some left out.
+  void PreencherInstrucoes(report::Band& b, const std::string& texto) const;
   // Loads the bank logo into the image named on the band.
   void CarregarLogo(report::Band& b, const std::string& nome) const;
   // Draws the barcode and typed line of the current title into the named elements.

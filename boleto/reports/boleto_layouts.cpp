@@ -105,8 +105,8 @@ void TOrvoBoletoFCFortesFr::BoletoCarne() {
     Texto(band, "CanhotoNumeroDocumento", t.NumeroDocumento);
     Texto(band, "CanhotoSacado", DocumentoSacado());
     const TOrvoSacado& s = t.Sacado();
-    Texto(band, "EnderecoSacado", s.Logradouro + "," + s.Numero + ", " + s.Complemento + ", " + s.Bairro + ", " +
-                                      s.Cidade + "- " + s.UF + "- " + s.CEP);
+    Texto(band, "EnderecoSacado", Endereco({{"", s.Logradouro}, {",", s.Numero}, {", ", s.Complemento}, {", ", s.Bairro},
+                                            {", ", s.Cidade}, {"- ", s.UF}, {"- ", s.CEP}}));
     Texto(band, "CPFCNPJ", "CPF/CNPJ: " + DocumentoSacado());
     const std::string avalista = BeneficiarioFinal();
     Texto(band, "Avalista", avalista.empty() ? std::string() : avalista + " " + EnderecoBeneficiarioFinal());
@@ -174,8 +174,8 @@ void TOrvoBoletoFCFortesFr::BoletoReciboTopo() {
       carteira += "/" + std::to_string(InteiroOuZero(rtl::Trim(c.Modalidade)));
     Texto(band, "Carteira", carteira);
     const TOrvoSacado& s = t.Sacado();
-    Texto(band, "EnderecoSacado", s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro + "  " + s.CEP +
-                                      " " + s.Cidade + " " + s.UF);
+    Texto(band, "EnderecoSacado", Endereco({{"", s.Logradouro}, {" ", s.Numero}, {" ", s.Complemento}, {" ", s.Bairro},
+                                            {"  ", s.CEP}, {" ", s.Cidade}, {" ", s.UF}}));
     Texto(band, "Avalista", t.Sacado().Avalista());
     Texto(band, "EnderecoAvalista", "");
   };
@@ -213,11 +213,13 @@ void TOrvoBoletoFCFortesFr::LayoutFaturaDetal() {
     const TOrvoSacado& s = t.Sacado();
     LogoDaEmpresa(band, "LogoEmpresa", t.ArquivoLogoEmp);
     Texto(band, "FaturaCedente", LinhaCedente());
-    Texto(band, "FaturaCedenteEndereco1", c.Logradouro + " " + c.NumeroRes + c.Complemento);
-    Texto(band, "FaturaCedenteEndereco2", "CEP: " + c.CEP + ", " + c.Bairro + ", " + c.Cidade + " - " + c.UF);
+    Texto(band, "FaturaCedenteEndereco1", Endereco({{"", c.Logradouro}, {" ", c.NumeroRes}, {" ", c.Complemento}}));
+    Texto(band, "FaturaCedenteEndereco2",
+          Endereco({{"", c.CEP, "CEP: "}, {", ", c.Bairro}, {", ", c.Cidade}, {" - ", c.UF}}));
     Texto(band, "FaturaSacado", s.NomeSacado);
-    Texto(band, "FaturaSacadoEndereco1", s.Logradouro + " " + s.Numero + s.Complemento);
-    Texto(band, "FaturaSacadoEndereco2", "CEP: " + s.CEP + ", " + s.Bairro + ", " + s.Cidade + " - " + s.UF);
+    Texto(band, "FaturaSacadoEndereco1", Endereco({{"", s.Logradouro}, {" ", s.Numero}, {" ", s.Complemento}}));
+    Texto(band, "FaturaSacadoEndereco2",
+          Endereco({{"", s.CEP, "CEP: "}, {", ", s.Bairro}, {", ", s.Cidade}, {" - ", s.UF}}));
     Texto(band, "FaturaDataDocumento", Data(t.DataDocumento));
     Texto(band, "FaturaCompetencia", t.Competencia);
     Texto(band, "FaturaValor", "R$ " + Dinheiro(t.ValorDocumento().ToDouble()));
@@ -262,15 +264,13 @@ void TOrvoBoletoFCFortesFr::LayoutFaturaDetal() {
   recibo.BeforePrint = [this](Band& band, bool&) {
     TOrvoTitulo& t = Titulo();
     TOrvoBanco& banco = Boleto().Banco();
-    const TOrvoCedente& c = Boleto().Cedente();
     const TOrvoSacado& s = t.Sacado();
     CarregarLogo(band, "Logo");
     Texto(band, "NumeroBanco", NumeroBanco());
     Texto(band, "LocalPagamento", t.LocalPagamento);
     Texto(band, "Vencimento", DataOuVazio(t.Vencimento()));
     Texto(band, "Cedente", LinhaCedente());
-    const std::string endereco = c.Logradouro + " " + c.NumeroRes + " " + c.Complemento + "  " + "CEP: " + c.CEP + ",  " +
-                                 c.Bairro + ", " + c.Cidade + " " + c.UF;
+    const std::string endereco = EnderecoCedenteComCEP();
     Texto(band, "EnderecoCedente", endereco);
     Texto(band, "AgenciaCodigo", banco.MontarCampoCodigoCedente(t));
     Texto(band, "DataDocumento", Data(t.DataDocumento));
@@ -280,8 +280,7 @@ void TOrvoBoletoFCFortesFr::LayoutFaturaDetal() {
     Texto(band, "Carteira", t.Carteira());
     Texto(band, "ValorDocumento", DinheiroOuVazio(t.ValorDocumento().ToDouble()));
     Texto(band, "Sacado", s.NomeSacado + "  " + (s.Pessoa == pJuridica ? "CNPJ: " : "CPF: ") + DocumentoSacado());
-    Texto(band, "EnderecoSacado", s.Logradouro + " " + s.Numero + s.Complemento + "  CEP: " + s.CEP + ", " + s.Bairro +
-                                      ", " + s.Cidade + " " + s.UF);
+    Texto(band, "EnderecoSacado", EnderecoSacadoComCEP());
   };
 
   Band& ficha = fBandas.Nova(report::BandType::Detail, "RLBand8", kAlturaFicha);
@@ -293,11 +292,10 @@ void TOrvoBoletoFCFortesFr::LayoutFaturaDetal() {
     const TOrvoSacado& s = t.Sacado();
     PreencherFichaPadrao(band, false);
     Texto(band, "Carteira", t.Carteira());
-    Texto(band, "EnderecoSacado", s.Logradouro + " " + s.Numero + s.Complemento + "  CEP: " + s.CEP + ", " + s.Bairro +
-                                      ", " + s.Cidade + " " + s.UF);
+    Texto(band, "EnderecoSacado", EnderecoSacadoComCEP());
     Texto(band, "Avalista", s.Avalista());
-    Texto(band, "EnderecoAvalista", c.Logradouro + " " + c.NumeroRes + " " + c.Complemento + " " + "CEP: " + c.CEP +
-                                        ", " + c.Bairro + ", " + c.Cidade + " " + c.UF);
+    Texto(band, "EnderecoAvalista", Endereco({{"", c.Logradouro}, {" ", c.NumeroRes}, {" ", c.Complemento},
+                                              {" ", c.CEP, "CEP: "}, {", ", c.Bairro}, {", ", c.Cidade}, {" ", c.UF}}));
   };
 
   // The back page: addressee and sender for the post.
@@ -333,10 +331,11 @@ void TOrvoBoletoFCFortesFr::LayoutFaturaDetal() {
     LogoDaEmpresa(band, "VersoLogo2", t.ArquivoLogoEmp);
     Texto(band, "VersoFantasia1", c.FantasiaCedente);
     Texto(band, "VersoFantasia2", c.FantasiaCedente);
-    Texto(band, "Destinatario", s.NomeSacado + "\n" + s.Logradouro + "  " + s.Numero + "  " + s.Complemento + "\n" +
-                                    s.Bairro + "\n" + s.Cidade + " " + s.UF + "\n" + s.CEP);
-    Texto(band, "Remetente", c.FantasiaCedente + "  " + c.Telefone + "\n" + c.Logradouro + " " + c.NumeroRes + " " +
-                                 c.Complemento + ", " + c.Bairro + ", " + c.Cidade + " " + c.UF + ", " + c.CEP);
+    Texto(band, "Destinatario", Endereco({{"", s.NomeSacado}, {"\n", s.Logradouro}, {"  ", s.Numero}, {"  ", s.Complemento},
+                                          {"\n", s.Bairro}, {"\n", s.Cidade}, {" ", s.UF}, {"\n", s.CEP}}));
+    Texto(band, "Remetente", Endereco({{"", c.FantasiaCedente}, {"  ", c.Telefone}}) + "\n" +
+                                 Endereco({{"", c.Logradouro}, {" ", c.NumeroRes}, {" ", c.Complemento}, {", ", c.Bairro},
+                                           {", ", c.Cidade}, {" ", c.UF}, {", ", c.CEP}}));
   };
 }
 
@@ -453,8 +452,8 @@ void TOrvoBoletoFCFortesFr::LayoutTermica() {
     Texto(band, "CanhotoNumeroDocumento", t.NumeroDocumento);
     Texto(band, "CanhotoSacado", t.Sacado().NomeSacado);
     Texto(band, "CanhotoSacadoDoc", DocumentoSacado());
-    const std::string endereco = ced.Logradouro + " " + ced.NumeroRes + " " + ced.Complemento + " " + ced.Bairro + " " +
-                                 ced.Cidade + " " + ced.UF + " " + ced.CEP;
+    const std::string endereco = Endereco({{"", ced.Logradouro}, {" ", ced.NumeroRes}, {" ", ced.Complemento},
+                                           {" ", ced.Bairro}, {" ", ced.Cidade}, {" ", ced.UF}, {" ", ced.CEP}});
     Texto(band, "CanhotoCedente", LinhaCedente() + " " + endereco);
     Texto(band, "CanhotoEnderecoCedente", endereco);
   };
@@ -508,7 +507,6 @@ void TOrvoBoletoFCFortesFr::LayoutServicos() {
     NovaPaginaPorTitulo();
     TOrvoTitulo& t = Titulo();
     TOrvoBanco& banco = Boleto().Banco();
-    const TOrvoCedente& c = Boleto().Cedente();
     const TOrvoSacado& s = t.Sacado();
     LogoDaEmpresa(band, "LogoEmpresa", t.ArquivoLogoEmp);
     CarregarLogo(band, "Logo");
@@ -516,8 +514,7 @@ void TOrvoBoletoFCFortesFr::LayoutServicos() {
     Texto(band, "LocalPagamento", t.LocalPagamento);
     Texto(band, "Vencimento", DataOuVazio(t.Vencimento()));
     Texto(band, "Cedente", LinhaCedente());
-    Texto(band, "EnderecoCedente", c.Logradouro + " " + c.NumeroRes + " " + c.Complemento + "  " + "CEP: " + c.CEP +
-                                       ",  " + c.Bairro + ", " + c.Cidade + " " + c.UF);
+    Texto(band, "EnderecoCedente", EnderecoCedenteComCEP());
     Texto(band, "AgenciaCodigo", banco.MontarCampoCodigoCedente(t));
     Texto(band, "DataDocumento", Data(t.DataDocumento));
     Texto(band, "DataDocumento2", Data(t.DataDocumento));
@@ -529,8 +526,7 @@ void TOrvoBoletoFCFortesFr::LayoutServicos() {
     Texto(band, "ValorDocumento", DinheiroOuVazio(t.ValorDocumento().ToDouble()));
     Texto(band, "Desconto", DinheiroOuVazio(t.ValorDesconto.ToDouble()));
     Texto(band, "Sacado", s.NomeSacado + "  " + (s.Pessoa == pJuridica ? "CNPJ: " : "CPF: ") + DocumentoSacado());
-    Texto(band, "EnderecoSacado", s.Logradouro + " " + s.Numero + s.Complemento + "  CEP: " + s.CEP + ", " + s.Bairro +
-                                      ", " + s.Cidade + " " + s.UF);
+    Texto(band, "EnderecoSacado", EnderecoSacadoComCEP());
     Texto(band, "DataProcessamento", DataProcessamento(t.DataProcessamento));
     Texto(band, "LinhaDigitavelTopo", LinhaDigitavel(CodigoBarras()));
     Texto(band, "Detalhamento", Juntar(t.Detalhamento()));
@@ -540,15 +536,13 @@ void TOrvoBoletoFCFortesFr::LayoutServicos() {
   FichaPadrao(ficha, false);
   ficha.BeforePrint = [this](Band& band, bool&) {
     TOrvoTitulo& t = Titulo();
-    const TOrvoSacado& s = t.Sacado();
     PreencherFichaPadrao(band, false);
     Texto(band, "Carteira", t.Carteira());
-    Texto(band, "EnderecoSacado", s.Logradouro + " " + s.Numero + s.Complemento + "  CEP: " + s.CEP + ", " + s.Bairro +
-                                      ", " + s.Cidade + " " + s.UF);
+    Texto(band, "EnderecoSacado", EnderecoSacadoComCEP());
     std::string instrucoes = Instrucoes();
     for (const std::string* i : {&t.Instrucao1, &t.Instrucao2, &t.Instrucao3})
       if (!i->empty()) instrucoes += (instrucoes.empty() ? "" : "\n") + *i;
-    Texto(band, "Instrucoes", instrucoes);
+    PreencherInstrucoes(band, instrucoes);
   };
 }
 

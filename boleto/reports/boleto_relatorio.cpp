@@ -19,6 +19,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "platform/report/bitmap.h"
 #include "platform/report/elements.h"
+#include "platform/report/graphics.h"
 #include "platform/report/output.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
@@ -181,10 +182,33 @@ std::string TOrvoBoletoFCFortesFr::Moeda() const {
 
 std::string TOrvoBoletoFCFortesFr::DocumentoSacado() const { return foundation::MascararCNPJouCPF(Titulo().Sacado().CNPJCPF); }
 
+std::string TOrvoBoletoFCFortesFr::Endereco(std::initializer_list<ParteEndereco> partes) {
+  std::string r;
+  for (const ParteEndereco& p : partes) {
+    const std::string texto = rtl::Trim(std::string(p.texto));
+    if (texto.empty()) continue;
+    if (!r.empty()) r += p.separador;
+    r += std::string(p.rotulo) + texto;
+  }
+  return r;
+}
+
 std::string TOrvoBoletoFCFortesFr::EnderecoSacadoLongo() const {
   const TOrvoSacado& s = Titulo().Sacado();
-  return s.Logradouro + " " + s.Numero + " " + s.Complemento + " - " + s.Bairro + ", " + s.Cidade + " / " + s.UF +
-         " - " + s.CEP;
+  return Endereco({{"", s.Logradouro}, {" ", s.Numero}, {" ", s.Complemento}, {" - ", s.Bairro}, {", ", s.Cidade},
+                   {" / ", s.UF}, {" - ", s.CEP}});
+}
+
+std::string TOrvoBoletoFCFortesFr::EnderecoSacadoComCEP() const {
+  const TOrvoSacado& s = Titulo().Sacado();
+  return Endereco({{"", s.Logradouro}, {" ", s.Numero}, {" ", s.Complemento}, {"  ", s.CEP, "CEP: "},
+                   {", ", s.Bairro}, {", ", s.Cidade}, {" ", s.UF}});
+}
+
+std::string TOrvoBoletoFCFortesFr::EnderecoCedenteComCEP() const {
+  const TOrvoCedente& c = Boleto().Cedente();
+  return Endereco({{"", c.Logradouro}, {" ", c.NumeroRes}, {" ", c.Complemento}, {"  ", c.CEP, "CEP: "},
+                   {",  ", c.Bairro}, {", ", c.Cidade}, {" ", c.UF}});
 }
 
 std::string TOrvoBoletoFCFortesFr::EnderecoCedenteComFone() const {
@@ -192,8 +216,8 @@ std::string TOrvoBoletoFCFortesFr::EnderecoCedenteComFone() const {
   // The CEP as it is written ("01310-100"), and no "Fone:" without a telephone.
   const std::string digitos_cep = foundation::FiltrarDigitos(c.CEP);
   const std::string cep = digitos_cep.size() == 8 ? digitos_cep.substr(0, 5) + "-" + digitos_cep.substr(5) : c.CEP;
-  return c.Logradouro + ", " + c.NumeroRes + " " + (c.Complemento.empty() ? "" : c.Complemento + " ") + c.Bairro +
-         ", " + c.Cidade + "/" + c.UF + " " + cep + (rtl::Trim(c.Telefone).empty() ? "" : " Fone: " + c.Telefone);
+  return Endereco({{"", c.Logradouro}, {", ", c.NumeroRes}, {" ", c.Complemento}, {" ", c.Bairro}, {", ", c.Cidade},
+                   {"/", c.UF}, {" ", cep}, {" ", c.Telefone, "Fone: "}});
 }
 
 namespace {
@@ -215,8 +239,8 @@ std::string TOrvoBoletoFCFortesFr::BeneficiarioFinal() const {
 std::string TOrvoBoletoFCFortesFr::EnderecoBeneficiarioFinal() const {
   TOrvoSacadoAvalista& a = Titulo().Sacado().SacadoAvalista();
   if (a.NomeAvalista.empty()) return {};
-  return a.Logradouro + " " + a.Numero + " " + a.Complemento + " - " + a.Bairro + ", " + a.Cidade + " / " + a.UF +
-         " - " + a.CEP;
+  return Endereco({{"", a.Logradouro}, {" ", a.Numero}, {" ", a.Complemento}, {" - ", a.Bairro}, {", ", a.Cidade},
+                   {" / ", a.UF}, {" - ", a.CEP}});
 }
 
 std::string TOrvoBoletoFCFortesFr::Instrucoes() const {
@@ -281,6 +305,30 @@ void TOrvoBoletoFCFortesFr::Texto(Band& b, const std::string& nome, const std::s
   report::Element* e = b.Find(nome);
   if (auto* l = dynamic_cast<report::Label*>(e)) l->Caption = texto;
   else if (auto* m = dynamic_cast<report::Memo*>(e)) m->Lines = texto;
+}
+
+void TOrvoBoletoFCFortesFr::PreencherInstrucoes(Band& b, const std::string& texto) const {
+  auto* m = dynamic_cast<report::Memo*>(b.Find("Instrucoes"));
+  if (m == nullptr) return;
+  constexpr double kMenorTamanho = 5;
+  // Without the bank's orientations under them the instructions take their room too (the bank is
+  // the print's, so every slip of it has the same box).
+  if (const auto* o = dynamic_cast<const report::Memo*>(b.Find("Orientacoes")); o != nullptr && o->Lines.empty())
+    m->Height = std::max(m->Height, o->Bottom() - m->Top);
+  // Each slip starts from the box's own size (as the print scaled it, kept in hundredths in its Tag
+  // at the first slip): the one before may have lowered it.
+  if (m->Tag == 0) m->Tag = static_cast<int>(m->Font.Size * 100 + 0.5);
+  m->Font.Size = m->Tag / 100.0;
+  m->Lines = texto;
+  while (m->Font.Size > kMenorTamanho && report::TextHeight(m->Font, m->Lines, m->Width) > m->Height)
+    m->Font.Size = std::max(m->Font.Size - 0.5, kMenorTamanho);
+  const double altura = report::TextHeight(m->Font, m->Lines, m->Width);
+  if (altura <= m->Height) return;
+  const double linha = report::TextHeight(m->Font, "X", 0);
+  const int linhas = static_cast<int>(altura / linha + 0.5);
+  const int cabem = static_cast<int>(m->Height / linha);
+  throw EOrvoBoleto("Instruções demais para o boleto " + Titulo().NumeroDocumento + ": " + std::to_string(linhas) +
+                    " linhas impressas, e cabem " + std::to_string(cabem) + " na caixa de instruções.");
 }
 
 void TOrvoBoletoFCFortesFr::CarregarLogo(Band& b, const std::string& nome) const {
@@ -418,10 +466,10 @@ void TOrvoBoletoFCFortesFr::PreencherFichaPadrao(Band& b, bool recibo) {
   Texto(b, "CPFCNPJ", DocumentoSacado());
   Texto(b, "Avalista", BeneficiarioFinal());
   Texto(b, "EnderecoAvalista", EnderecoBeneficiarioFinal());
-  Texto(b, "Instrucoes", Instrucoes());
   const std::string orientacoes = Orientacoes();
   Texto(b, "Orientacoes", orientacoes);
   if (report::Element* l = b.Find("LinhaOrientacoes")) l->Visible = !orientacoes.empty();
+  PreencherInstrucoes(b, Instrucoes());
   Texto(b, "SoftwareHouse", fBoletoFC.SoftwareHouse);
   if (recibo) {
     Texto(b, "EnderecoCedente", EnderecoCedenteComFone());
@@ -536,8 +584,9 @@ void TOrvoBoletoFCFortesFr::PreencherComprovanteEntrega(Band& b, bool segundo) {
   if (segundo) {
     Texto(b, "LinhaDigitavel", LinhaDigitavel(CodigoBarras()));
     Texto(b, "Vencimento", DataOuVazio(t.Vencimento()));
-    Texto(b, "Cedente", LinhaCedente() + "\n" + c.Logradouro + " " + c.NumeroRes + " - " + c.Complemento + " " +
-                            c.Bairro + ", " + c.Cidade + " / " + c.UF + " - " + c.CEP);
+    Texto(b, "Cedente", LinhaCedente() + "\n" +
+                            Endereco({{"", c.Logradouro}, {" ", c.NumeroRes}, {" - ", c.Complemento}, {" ", c.Bairro},
+                                      {", ", c.Cidade}, {" / ", c.UF}, {" - ", c.CEP}}));
     Texto(b, "DataDocumento", Data(t.DataDocumento));
     const std::string doc = DocumentoSacado();
     Texto(b, "Sacado", t.Sacado().NomeSacado + " - " + (rtl::Utf8Length(doc) <= 11 ? "CPF: " : "CNPJ: ") + doc + "\n" +
@@ -572,8 +621,7 @@ void TOrvoBoletoFCFortesFr::PreencherBandaPix(Band& b) {
   const TOrvoCedente& c = Boleto().Cedente();
   Texto(b, "PixCedente", rtl::Utf8UpperCase(c.Nome));
   Texto(b, "PixCNPJ", c.CNPJCPF());
-  Texto(b, "PixEndereco", c.Logradouro + " " + c.NumeroRes + " " + c.Complemento + "  " + "CEP: " + c.CEP + ",  " +
-                              c.Bairro + ", " + c.Cidade + " " + c.UF);
+  Texto(b, "PixEndereco", EnderecoCedenteComCEP());
   Texto(b, "PixValor", "R$ " + Dinheiro(t.ValorDocumento().ToDouble()));
   Texto(b, "PixCopiaCola", t.QrCode().emv);
   b.Find("PixCopiaCola")->Visible = !t.QrCode().emv.empty();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <regex>
 
 #include "boleto/banco_de_teste_test_support.h"
 #include "boleto/reports/boleto_test_support.h"
@@ -44,6 +45,46 @@ TEST(BoletoPadrao, MatchesGoldenImage) {
   const auto impresso = b.Imprimir();
   EXPECT_EQ(impresso.Titulo, "boleto Banco do Brasil");
   ConferirFormulario(impresso, Golden("boleto_padrao"), "I2/5:" + barras + "\n");
+}
+
+// Messages that need more lines than the instruction box shows at its own size print whole in
+// their box, in a smaller font (past the seventh they were cut off); the next slip is back at the
+// box's size, and messages that do not fit even at the smallest size draw no slip.
+TEST(BoletoPadrao, LongInstructionsPrintWholeInTheirBox) {
+  BoletoImpresso b(2);
+  b.fc.SoftwareHouse = "Sistema de Teste";
+  for (int i = 2; i <= 13; ++i) b.Titulo(0).Mensagem().Add("Instrução " + std::to_string(i) + " do boleto");
+  const std::string barras = b.Barras();
+  const auto impresso = b.Imprimir();
+  ASSERT_EQ(impresso.Paginas, 2);
+  ConferirFormulario(impresso, Golden("boleto_instrucoes_longas"), "I2/5:" + barras + "\n");
+
+  for (int i = 2; i <= 40; ++i) b.Titulo(1).Mensagem().Add("Instrução " + std::to_string(i));
+  EXPECT_EQ(Mensagem([&] { b.Imprimir(); }),
+            "Instruções demais para o boleto DOC2: 40 linhas impressas, e cabem 15 na caixa de instruções.");
+}
+
+// The instruction box of a print in another scale keeps the scaled size: a box that comes back to
+// its size for each slip comes back to the print's, not the form's.
+TEST(BoletoPadrao, InstructionsOfAScaledPrintKeepTheScaledSize) {
+  const auto altura_da_mensagem = [](bool escalado) {
+    BoletoImpresso b;
+    b.fc.AlterarEscalaPadrao = escalado;
+    b.fc.NovaEscala = 120;
+    orvo::testing::TempDir pasta;
+    b.fc.SetNomeArquivo((pasta / "slip.pdf").string());
+    const std::string caixas = report::testing::RunCommand("pdftotext -bbox '" + b.fc.GerarPDF() + "' -").output;
+    // the first word of the message: "Não receber após 30 dias do vencimento"
+    const std::smatch m = [&] {
+      std::smatch r;
+      std::regex_search(caixas, r, std::regex("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">receber<"));
+      return r;
+    }();
+    return m.empty() ? 0.0 : std::stod(m[2].str()) - std::stod(m[1].str());
+  };
+  const double normal = altura_da_mensagem(false);
+  ASSERT_GT(normal, 0);
+  EXPECT_NEAR(altura_da_mensagem(true) / normal, 120.0 / 96, 0.05);
 }
 
 // The slip's PDF as a PDF reader shows it: a sound file whose page poppler draws as it draws

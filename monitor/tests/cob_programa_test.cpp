@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -404,6 +405,113 @@ TEST_F(CobPrograma, PersonBeneficiaryKeepsItsCpf) {
   const std::string texto = TextoDoPdf(ReadFileBytes(monitor / "pessoa.pdf"));
   EXPECT_NE(texto.find("CPF: 123.456.789-09"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("CNPJ: 123.456.789-09"), std::string::npos) << texto;
+}
+
+// An address part left out (the payer's number, complement and district, the beneficiary's
+// complement and district) leaves no separator of its own behind: every print layout's slip joins
+// only the parts there are, never ",  ," or " - ," between them.
+TEST_F(CobPrograma, AddressesJoinOnlyThePartsTheyHave) {
+  Iniciar();
+  std::string titulo = Titulo("Titulo1", "12");
+  for (const char* chave : {"SacadoNumero=10\r\n", "SacadoComplemento=Sala 2\r\n", "SacadoBairro=Centro\r\n"})
+    titulo.erase(titulo.find(chave), std::string(chave).size());
+  // A separator after nothing, or next to another one, or a blank before a comma.
+  const std::regex sobra("[,/-] *[,/-]|[:,/-] *$| ,");
+  for (int layout = 0; layout <= 10; ++layout) {
+    const std::string nome = "endereco" + std::to_string(layout);
+    Ini(nome + ".ini", kCedente + "LayoutBol=" + std::to_string(layout) + "\r\n" + kBanco + "[PDF]\r\nNomeArquivo=" +
+                           nome + ".pdf\r\n" + titulo);
+    const CommandExchange r = Executar("COB.pdf(" + nome + ".ini)");
+    ASSERT_EQ(r.Answer.find("[Erro]"), std::string::npos) << layout << ": " << r.Answer;
+    const std::string texto = TextoDoPdf(ReadFileBytes(monitor / (nome + ".pdf")));
+    ASSERT_NE(texto.find("Rua A"), std::string::npos) << layout << ": " << texto;
+    std::size_t inicio = 0;
+    for (std::size_t fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1) {
+      const std::string linha = texto.substr(inicio, fim - inicio);
+      if (linha.find("Rua A") == std::string::npos && linha.find("Rua B") == std::string::npos) continue;
+      // (the text of the column beside an address on the same line is cut off)
+      const std::size_t rua = std::min(linha.find("Rua A"), linha.find("Rua B"));
+      std::string endereco = linha.substr(rua);
+      if (const std::size_t coluna = endereco.find("    "); coluna != std::string::npos) endereco.resize(coluna);
+      EXPECT_FALSE(std::regex_search(endereco, sobra)) << "layout " << layout << ": \"" << endereco << "\"";
+    }
+  }
+}
+
+// The words of a PDF's pages as pdftotext places them: the page (from 1), the word, its top and bottom.
+struct PalavraNoPdf {
+  int pagina;
+  std::string texto;
+  double topo, base;
+};
+std::vector<PalavraNoPdf> PalavrasDoPdf(const fs::path& pdf) {
+  const std::string html = RunCommand("pdftotext -bbox '" + pdf.string() + "' -").output;
+  std::vector<PalavraNoPdf> palavras;
+  int pagina = 0;
+  const std::regex elemento("<page |<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+  for (std::sregex_iterator i(html.begin(), html.end(), elemento), fim; i != fim; ++i) {
+    if ((*i)[0].str() == "<page ") {
+      ++pagina;
+      continue;
+    }
+    palavras.push_back({pagina, (*i)[3].str(), std::stod((*i)[1].str()), std::stod((*i)[2].str())});
+  }
+  return palavras;
+}
+
+// A title's messages that need more lines than its slip's instruction box shows at its own size
+// print whole, the box's font lowered (the next title's slip is back at the box's size); those
+// that do not fit even then draw no slip and the answer says for which title and how many lines
+// the box holds: lines past the seventh were left off the slip without a word.
+TEST_F(CobPrograma, EveryInstructionLineIsOnTheSlipOrTheSlipIsRefused) {
+  Iniciar();
+  const auto com_mensagem = [](std::string titulo, int linhas) {
+    std::string mensagem = "Mensagem=";
+    for (int i = 1; i <= linhas; ++i) mensagem += (i > 1 ? "|Aviso" : "Aviso") + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    return titulo.replace(titulo.find("Mensagem=Linha 1|Linha 2"), 24, mensagem);
+  };
+  Ini("longas.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=longas.pdf\r\n" + com_mensagem(Titulo("Titulo1", "12"), 13) +
+                        com_mensagem(Titulo("Titulo2", "13"), 2));
+  const CommandExchange r = Executar("COB.pdf(longas.ini)");
+  ASSERT_EQ(r.Answer.find("[Erro]"), std::string::npos) << r.Answer;
+  const std::vector<PalavraNoPdf> palavras = PalavrasDoPdf(monitor / "longas.pdf");
+  // Each slip part's instruction box ends above that part's payer box: every line lies above the
+  // first payer caption under the part's first line.
+  const auto caixas = [&](int pagina) {
+    std::vector<std::pair<double, double>> r;  // first line's top, the payer caption's top
+    for (const PalavraNoPdf& p : palavras) {
+      if (p.pagina != pagina) continue;
+      if (p.texto == "Aviso01") r.push_back({p.topo, 0});
+      if ((p.texto == "Pagador" || p.texto == "Pagador:") && !r.empty() && r.back().second == 0 && p.topo > r.back().first)
+        r.back().second = p.topo;
+    }
+    return r;
+  };
+  const std::vector<std::pair<double, double>> partes = caixas(1);
+  ASSERT_EQ(partes.size(), 2u) << "the receipt's instructions and the form's";
+  for (int n = 1; n <= 13; ++n) {
+    const std::string aviso = "Aviso" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    std::size_t vista = 0;
+    for (const PalavraNoPdf& p : palavras) {
+      if (p.pagina != 1 || p.texto != aviso || vista >= partes.size()) continue;
+      EXPECT_LT(p.base, partes[vista].second) << aviso << " of part " << vista << " is past its box";
+      ++vista;
+    }
+    EXPECT_EQ(vista, 2u) << aviso;
+  }
+  const auto altura = [&](int pagina) {
+    for (const PalavraNoPdf& p : palavras)
+      if (p.pagina == pagina && p.texto == "Aviso01") return p.base - p.topo;
+    return 0.0;
+  };
+  EXPECT_GT(altura(2), altura(1) + 0.5) << "the second slip's two lines at the box's own size";
+
+  Ini("demais.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=demais.pdf\r\n" + com_mensagem(Titulo("Titulo1", "12"), 30));
+  const std::string demais = Executar("COB.pdf(demais.ini)").Answer;
+  EXPECT_EQ(demais.rfind("[Erro]\r\nMensagem=Instru\xE7\xF5" "es demais para o boleto DOC12: 30 linhas impressas, e cabem ", 0), 0u)
+      << demais;
+  EXPECT_NE(demais.find(" na caixa de instru\xE7\xF5" "es."), std::string::npos) << demais;
+  EXPECT_FALSE(fs::exists(monitor / "demais.pdf"));
 }
 
 // An answer the caller has not taken yet stays ahead of the next COB answer, each written once.

@@ -116,12 +116,9 @@ void TOrvoBoletoFCFortes::ImprimirRelatorio(std::string* AStream) {
     report::SavePreview(documento, info, std::filesystem::path(NomeArquivo()).stem().string());
     return;
   }
-  // The slip's own printer and copies, never those an earlier print chose: no printer named is the
-  // print service's default one, a count of 0 one copy.
-  if (rtl::Trim(PrinterName).empty())
-    report::SelectDefaultPrinter();
-  else
-    report::SelectPrinter(PrinterName);
+  // The slip's own printer and copies, never those an earlier print chose: no printer named, or one
+  // no queue has, is the print service's default one, a count of 0 one copy.
+  report::SelectPrinterOrDefault(PrinterName);
   info.Title = "boleto " + OrvoBoleto()->Banco().Nome();
   report::PrintOnCurrentPrinter(documento, info, NumCopias());
 }

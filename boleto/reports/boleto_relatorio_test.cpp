@@ -534,9 +534,9 @@ TEST(BoletoImpressao, ComponentPrintsThroughItsLinkedPrinter) {
   EXPECT_EQ(b.fc.OrvoBoleto(), nullptr);
 }
 
-// Each slip prints on its own printer with its own copies: no printer named is the service's
-// default one and a count of 0 is one copy, whatever the print before chose; the count a later
-// print gets is not the slip's.
+// Each slip prints on its own printer with its own copies: no printer named, or one no queue has,
+// is the service's default one and a count of 0 is one copy, whatever the print before chose; the
+// count a later print gets is not the slip's.
 TEST(BoletoImpressao, EachPrintTakesItsOwnPrinterAndCopies) {
   BoletoImpresso b;
   report::RecordingPrintSink impressora;
@@ -552,6 +552,8 @@ TEST(BoletoImpressao, EachPrintTakesItsOwnPrinterAndCopies) {
       {"", 0, "Padrao", 1},
       {"Fila2", 3, "Fila2", 3},
       {" ", 1, "Padrao", 1},
+      {"Fila2", 1, "Fila2", 1},
+      {"NaoExiste", 1, "Padrao", 1},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.nome) + " x" + std::to_string(c.copias));

@@ -43,6 +43,12 @@ constexpr const char* kFonteFixa = "Courier New";
 constexpr const char* kEnderecoConsulta = "https://dfe-portal.svrs.rs.gov.br/MDFe/consulta";
 
 const EstiloDaGrade kEstiloCaixas{6, 0, 9, 0, true};
+// The status messages of the observation footer: their design places, one under the other.
+constexpr double kTopoMensagem1 = 36;
+constexpr double kTopoMensagem2 = 74;
+constexpr double kAlturaMensagem = 34;
+// A message that has to lie behind the observation's text is drawn in this grey, so that both read.
+constexpr report::TColor kCorDaMensagemAtras = report::clSilver;
 
 Memo& Lista(report::Container& banda, const std::string& nome, double esquerda, double topo, double largura,
             double tamanho) {
@@ -247,16 +253,17 @@ void TfrlDAMDFeRLRetrato::CriarObservacao() {
   Band& b = *(rlb_6_Observacao = &FBandas.Nova(BandType::Summary, "rlb_6_Observacao", 152));
   Linha(b, "", Shape::Kind::HorizontalLine, 0, 1, kLargura);
   Rotulo(b, "rllTituloObservacao", "Observação", 0, 4, kLargura, 12, 0, 8, true);
-  Memo& obs = Memorando(b, "rlmObservacao", 0, 18, kLargura, 114, 0, 8);
-  obs.IntegralHeight = true;
-  // The first message keeps to one line: its font shrinks until the text fits the width.
-  Memo& msg1 = Memorando(b, "rllMsg1", 0, 36, kLargura, 34, 0, 20, true);
+  // The messages come before the observation, so that its text is drawn over them where they
+  // meet. The first keeps to one line: its font shrinks until the text fits the width.
+  Memo& msg1 = Memorando(b, "rllMsg1", 0, kTopoMensagem1, kLargura, kAlturaMensagem, 0, 20, true);
   msg1.Alignment = Alignment::Center;
   msg1.Visible = false;
-  Memo& msg2 = Memorando(b, "rllMsg2", 0, 74, kLargura, 34, 0, 20, true);
+  Memo& msg2 = Memorando(b, "rllMsg2", 0, kTopoMensagem2, kLargura, kAlturaMensagem, 0, 20, true);
   msg2.Alignment = Alignment::Center;
   msg2.AutoSize = true;
   msg2.Visible = false;
+  Memo& obs = Memorando(b, "rlmObservacao", 0, 18, kLargura, 114, 0, 8);
+  obs.IntegralHeight = true;
   Rotulo(b, "rllDataHoraImpressao", "", 0, 138, 440, 12, 0, 7);
   Rotulo(b, "rllSistema", "", 440, 138, kLargura - 440, 12, 0, 7, false, Alignment::Right);
 }
@@ -512,6 +519,26 @@ void TfrlDAMDFeRLRetrato::rlbItensAfterPrint() {
   FBandas.M("rlmChave1").Clear();
 }
 
+namespace {
+
+// The messages, centred across the band as designed, move down under the observation's last line
+// together, as far as the printing date leaves room for the last one shown. An observation too
+// long for that keeps them at the lowest place there is, drawn in grey behind its text.
+void PosicionarMensagens(const Memo& obs, Memo& msg1, Memo& msg2, double fim_da_banda) {
+  const double fim_do_texto =
+      obs.Lines.empty() ? obs.Top : obs.Top + std::min(report::TextHeight(obs.Font, obs.Lines, obs.Width), obs.Height);
+  const double primeira = msg1.Visible ? kTopoMensagem1 : kTopoMensagem2;
+  const double ultima = msg2.Visible ? kTopoMensagem2 : kTopoMensagem1;
+  const double descida = std::max(0.0, fim_do_texto + 2 - primeira);
+  const double maxima = std::max(0.0, fim_da_banda - (ultima + kAlturaMensagem));
+  const bool atras = descida > maxima;
+  for (Memo* m : {&msg1, &msg2}) m->Font.Color = atras ? kCorDaMensagemAtras : report::clBlack;
+  msg1.Top = kTopoMensagem1 + std::min(descida, maxima);
+  msg2.Top = kTopoMensagem2 + std::min(descida, maxima);
+}
+
+}  // namespace
+
 void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint() {
   TOrvoMDFeDAMDFeRL& damdfe = *fpDAMDFe;
   const TMDFe& mdfe = *fpMDFe;
@@ -536,13 +563,14 @@ void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint() {
     if (cStat != 100 && cStat != 101 && cStat != 110) msg2.Lines = mdfe.procMDFe.xMotivo;
   }
   msg1.Visible = !msg1.Lines.empty();
+  msg2.Visible = !msg2.Lines.empty();
+  PosicionarMensagens(FBandas.M("rlmObservacao"), msg1, msg2, FBandas.L("rllDataHoraImpressao").Top);
   TDFeReportFortes::DiminuirFonteSeNecessario(msg1, 8);
   // The second message grows with its text down to the printing date, its font shrinking
   // when a long reason needs more lines than there is room for.
   msg2.Font.Size = 20;
   const double espaco = FBandas.L("rllDataHoraImpressao").Top - msg2.Top;
   while (msg2.Font.Size > 8 && report::TextHeight(msg2.Font, msg2.Lines, msg2.Width) > espaco) msg2.Font.Size -= 1;
-  msg2.Visible = !msg2.Lines.empty();
 
   FBandas.L("rllDataHoraImpressao").Caption =
       "DATA / HORA DA IMPRESSÃO: " + foundation::DataHoraParaTexto(rtl::Now(), "DD/MM/YYYY hh:nn:ss") +

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "mdfe/model/mdfe_classes.h"
 #include "mdfe/reports/damdfe_test_support.h"
@@ -189,6 +190,62 @@ TEST_F(DAMDFeRetrato, ObservationFooter) {
   EXPECT_EQ(TextoDe(doc, 0, "rllSistema"), "Sistema da Loja");
   damdfe.Usuario.clear();
   EXPECT_EQ(TextoDe(Preparar(mdfe), 0, "rllDataHoraImpressao"), "DATA / HORA DA IMPRESSÃO: 01/06/2024 09:08:07");
+}
+
+// The status messages and the observation both read: the messages move down under the
+// observation's text, above the printing date; an observation that leaves no room for them has
+// them in grey behind its text.
+TEST_F(DAMDFeRetrato, StatusMessagesAndObservationBothRead) {
+  struct Caso {
+    const char* caso;
+    int linhas;  // of the observation
+    int cStat;
+    TOrvoTipoAmbiente tpAmb;
+    bool atras;  // the messages lie behind the text, in grey
+  } casos[] = {
+      {"never sent, no observation", 0, 0, TOrvoTipoAmbiente::taProducao, false},
+      {"never sent, three lines", 3, 0, TOrvoTipoAmbiente::taProducao, false},
+      {"never sent, seven lines", 7, 0, TOrvoTipoAmbiente::taProducao, false},
+      {"cancelled in homologation, three lines", 3, 101, TOrvoTipoAmbiente::taHomologacao, false},
+      {"cancelled in production, seven lines", 7, 101, TOrvoTipoAmbiente::taProducao, false},
+      {"cancelled in homologation, the box full", 12, 101, TOrvoTipoAmbiente::taHomologacao, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TMDFe mdfe = RodoviarioAutorizado();
+    mdfe.procMDFe.cStat = c.cStat;
+    mdfe.Ide.tpAmb = c.tpAmb;
+    for (int i = 1; i <= c.linhas; ++i)
+      mdfe.infAdic.infCpl += (i > 1 ? "|" : "") + std::string("LINHA ") + std::to_string(i) + " DA OBSERVACAO DO MANIFESTO";
+    TfrlDAMDFeRLRetrato form;
+    form.fpMDFe = &mdfe;
+    form.fpDAMDFe = &damdfe;
+    const report::Document doc = form.RLMDFe.Prepare();
+    const report::TextRun* observacao = nullptr;
+    const report::TextRun* data = nullptr;
+    std::vector<const report::TextRun*> mensagens;
+    const std::vector<report::TextRun> textos = doc.TextRuns(0);
+    for (const report::TextRun& t : textos) {
+      if (t.Element == "rlmObservacao") observacao = &t;
+      if (t.Element == "rllDataHoraImpressao") data = &t;
+      if (t.Element == "rllMsg1" || t.Element == "rllMsg2") mensagens.push_back(&t);
+    }
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(mensagens.size(), c.cStat == 0 || c.tpAmb == TOrvoTipoAmbiente::taProducao ? 1u : 2u);
+    for (const report::TextRun* m : mensagens) {
+      SCOPED_TRACE(m->Element);
+      EXPECT_LE(m->Ink.Bottom, data->Ink.Top);
+      const auto* memo = dynamic_cast<const report::Memo*>(form.Controle(m->Element));
+      ASSERT_NE(memo, nullptr);
+      EXPECT_EQ(memo->Font.Color, c.atras ? report::clSilver : report::clBlack);
+      if (observacao == nullptr || c.atras) continue;
+      const report::Rect comum = m->Ink.Intersect(observacao->Ink);
+      EXPECT_TRUE(comum.Right <= comum.Left || comum.Bottom <= comum.Top) << "over the observation's text";
+    }
+    if (mensagens.size() == 2) {
+      EXPECT_LE(mensagens[0]->Ink.Bottom, mensagens[1]->Ink.Top);
+    }
+  }
 }
 
 TEST_F(DAMDFeRetrato, QRCodeOnlyWhenGiven) {

@@ -111,17 +111,13 @@ std::string EscolherModelo(const TMetodo& m, const monitor::TControlesConfigurac
   return {};
 }
 
-// The receipt printer by its name, the letter case aside; an unknown name keeps the printer
-// chosen before, and no name is the service's default printer, never the queue another command
-// chose (a DANFE's printer parameter). The installed printers are asked for only when a name needs them; a
-// receipt handed to the print service after the command asks the service for the name when it
-// goes (the service knows its queues without regard to letter case), never on the intake.
+// The receipt printer by its name, the letter case aside; no name, or one no printer has, is the
+// service's default printer, never the queue another command chose (a DANFE's printer
+// parameter). The installed printers are asked for only when a name needs them; a receipt handed
+// to the print service after the command asks the service for the name when it goes (the service
+// knows its queues without regard to letter case), never on the intake.
 void SelecionarImpressora(const std::string& nome, monitor::TfrmOrvoNfeMonitor& monitor) {
-  if (nome.empty()) {
-    report::SelectDefaultPrinter();
-    return;
-  }
-  if (report::SelectPrinter(nome) || report::PrintsDeferred()) return;
+  if (report::SelectPrinterOrDefault(nome) || rtl::Trim(nome).empty() || report::PrintsDeferred()) return;
   for (const std::string& fila : monitor.ImpressorasInstaladas())
     if (rtl::SameText(fila, nome)) {
       report::SelectPrinter(fila);

@@ -160,13 +160,13 @@ TEST_F(DoCPEFixture, ReceiptPrinterByNameWhateverTheCase) {
     const char* impressora;
     const char* fila;
   } casos[] = {
-      {"", "padrao"}, {"Recibos", "Recibos"}, {"RECIBOS", "Recibos"}, {"Outra", "Recibos"}, {"padrao", "padrao"},
+      {"", "padrao"}, {"Recibos", "Recibos"}, {"RECIBOS", "Recibos"}, {"Outra", "padrao"}, {"padrao", "padrao"},
   };
   for (const auto& c : casos) {
     monitor.Controles.cbxImpressora = c.impressora;
     ASSERT_EQ(Executar("CPE.avulso"), "OK!\r\n") << c.impressora;
     ASSERT_EQ(sink.Jobs.size(), 1u) << c.impressora;
-    EXPECT_EQ(sink.Jobs[0].Queue, c.fila) << c.impressora << ": an unknown name keeps the queue chosen before";
+    EXPECT_EQ(sink.Jobs[0].Queue, c.fila) << c.impressora << ": an unknown name is the default queue, never the one chosen before";
     sink.Jobs.clear();
   }
 }

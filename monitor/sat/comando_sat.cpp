@@ -76,12 +76,6 @@ std::string Retorno(bool sucesso, int32_t sessao, const std::string& codigo, con
          "Sessao=" + std::to_string(sessao) + kCRLF + "Codigo=" + codigo + kCRLF + "Mensagem=" + mensagem;
 }
 
-// The receipt's printer: the one of the settings, or without one the service's default printer,
-// never the queue an earlier command named for its own print (a DANFE's printer parameter).
-void EscolherImpressoraDoExtrato(const orvo::sat::TOrvoSATExtratoClass& extrato) {
-  if (Trim(extrato.Impressora).empty()) orvo::report::SelectDefaultPrinter();
-}
-
 }  // namespace
 
 TMonitorSAT::TMonitorSAT(TfrmOrvoNfeMonitor& monitor, TComponenteAdiado<orvo::sat::TOrvoSAT>& sat,
@@ -169,7 +163,6 @@ std::string TMonitorSAT::ImprimirVenda(const std::string& arquivo_venda) {
     }
     // The copies as one print job.
     OrvoSATExtratoFortes1.SetNumCopias(copias);
-    EscolherImpressoraDoExtrato(OrvoSATExtratoFortes1);
     OrvoSAT1->ImprimirExtrato();
   } catch (const std::exception& e) {
     return FalhaDoExtrato(e.what());
@@ -264,7 +257,6 @@ std::string TMonitorSAT::CancelarCFe(const std::string& arquivo) {
       const orvo::rtl::TTrabalhosAdiados::TGrupo grupo(falha);
       try {
         OrvoSATExtratoFortes1.SetNumCopias(1);
-        EscolherImpressoraDoExtrato(OrvoSATExtratoFortes1);
         OrvoSAT1->ImprimirExtratoCancelamento();
       } catch (const std::exception& e) {
         falha_do_extrato = falha(e.what());
@@ -290,7 +282,6 @@ std::string TMonitorSAT::ImprimirCFe(const std::string& arquivo) {
     if (nome.empty()) return "Erro:Arquivo do CF-e não informado";
     CarregarCFeDoArquivo(nome);
     OrvoSATExtratoFortes1.SetNumCopias(1);
-    EscolherImpressoraDoExtrato(OrvoSATExtratoFortes1);
     OrvoSAT1->ImprimirExtrato();
     return "OK CFe";
   } catch (const std::exception& e) {

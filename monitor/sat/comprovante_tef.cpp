@@ -79,11 +79,9 @@ void TfrmTEF::rlbLinhasBeforePrint(report::Band&, bool&) {
 }
 
 void ImprimirComprovanteTEF(const std::string& AArquivoResposta, const std::string& AImpressora) {
-  // No printer in the settings is the service's default one, never another command's choice.
-  if (rtl::Trim(AImpressora).empty())
-    report::SelectDefaultPrinter();
-  else
-    report::SelectPrinter(AImpressora);
+  // No printer in the settings, or one no queue has, is the service's default one, never another
+  // command's choice.
+  report::SelectPrinterOrDefault(AImpressora);
   // Each via is a job of one copy, whatever copies an earlier print asked for.
   for (int copia = 0; copia < kCopias; ++copia) {
     TfrmTEF form(AArquivoResposta);

@@ -333,22 +333,27 @@ TEST(ComprovantesProgramaImpressora, ReceiptPrinterFromTheSettings) {
   }
 }
 
-// Without a receipt printer in the settings the receipt goes to the service's default printer,
-// never to the queue an earlier command named for its own print (a DANFE's printer parameter).
+// Without a receipt printer in the settings, or with one no queue has, the receipt goes to the
+// service's default printer, never to the queue an earlier command named for its own print (a
+// DANFE's printer parameter).
 TEST(ComprovantesProgramaImpressora, AnotherCommandsPrinterIsNotTheReceiptsPrinter) {
-  MonitorProgram monitor;
-  monitor.SetQueues({"padrao", "A4"});
-  monitor.Set("Geral", "Impressora", "");
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  CommandExchange r = monitor.Command("NFE.ImprimirDANFe(\"" + AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml") + "\",\"A4\")");
-  ASSERT_EQ(r.Jobs.size(), 1u) << r.Answer;
-  EXPECT_EQ(r.Jobs[0].Queue, "A4");
-  for (const char* metodo : {"CPE.avulso", "CPE.prevenda"}) {
-    r = monitor.Command(metodo);
-    ASSERT_EQ(r.Jobs.size(), 1u) << metodo << r.Answer;
-    EXPECT_EQ(r.Jobs[0].Queue, "padrao") << metodo;
+  for (const char* impressora : {"", "Outra"}) {
+    SCOPED_TRACE(impressora);
+    MonitorProgram monitor;
+    monitor.SetQueues({"padrao", "A4"});
+    monitor.Set("Geral", "Impressora", impressora);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    CommandExchange r =
+        monitor.Command("NFE.ImprimirDANFe(\"" + AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml") + "\",\"A4\")");
+    ASSERT_EQ(r.Jobs.size(), 1u) << r.Answer;
+    EXPECT_EQ(r.Jobs[0].Queue, "A4");
+    for (const char* metodo : {"CPE.avulso", "CPE.prevenda"}) {
+      r = monitor.Command(metodo);
+      ASSERT_EQ(r.Jobs.size(), 1u) << metodo << r.Answer;
+      EXPECT_EQ(r.Jobs[0].Queue, "padrao") << metodo;
+    }
+    EXPECT_EQ(monitor.Stop(), "");
   }
-  EXPECT_EQ(monitor.Stop(), "");
 }
 
 // The cash-drawer script starts without the command waiting for it, once; without its execute

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "foundation/compress.h"
 #include "foundation/util_bytes.h"
@@ -719,6 +720,53 @@ TEST_F(MDFePrograma, PDFOfTheDAMDFE) {
   const CommandExchange r = monitor.Command("MDFE.ImprimirDAMDFePDF(" + Aspas(arquivo) + ")");
   EXPECT_EQ(Texto(r.Answer), "ERRO: Erro ao criar o arquivo PDF");
   EXPECT_NE(Texto(r.Log).find("Erro ao criar o arquivo PDF: "), std::string::npos) << Texto(r.Log);
+}
+
+// A manifest never sent, with an observation of several lines: the "not sent" message and every
+// word of the observation lie apart on the page, so that both read.
+TEST_F(MDFePrograma, TheNotSentMessageLeavesTheObservationReadable) {
+  Iniciar();
+  // Lines that run across the page, under the message's place.
+  const std::vector<std::string> linhas = {
+      "CARGA FRAGIL",
+      "MANTER EM LOCAL SECO E AREJADO LONGE DE FONTES DE CALOR E DE UMIDADE DURANTE TODO O TRANSPORTE",
+      "NAO EMPILHAR MAIS DE TRES VOLUMES POR PALETE NEM APOIAR OUTRAS CARGAS SOBRE AS CAIXAS",
+      "ENTREGA COM AGENDAMENTO PREVIO JUNTO AO DESTINATARIO EM HORARIO COMERCIAL DE SEGUNDA A SEXTA"};
+  std::string infCpl, palavras_da_observacao;
+  for (const std::string& l : linhas) {
+    infCpl += (infCpl.empty() ? "" : "|") + l;
+    palavras_da_observacao += " " + l + " ";
+  }
+  const std::string ini =
+      std::regex_replace(Viagem(4321), std::regex("\r\ninfCpl=CARGA FRAGIL\r\n"), "\r\ninfCpl=" + infCpl + "\r\n");
+  ASSERT_NE(ini.find(linhas[3]), std::string::npos);
+  WriteFileBytes(monitor / "mdfe.ini", ini);
+  const std::string criado = Executar("MDFE.CriarMDFe(" + Aspas((monitor / "mdfe.ini").string()) + ")");
+  ASSERT_EQ(criado.rfind("OK: ", 0), 0u) << criado;
+  const std::string resposta = Executar("MDFE.ImprimirDAMDFePDF(" + Aspas(criado.substr(4)) + ")");
+  ASSERT_EQ(resposta.rfind("OK: Arquivo criado em: ", 0), 0u) << resposta;
+  const std::string pdf = resposta.substr(23);
+  // The words of the first page and their boxes, as an independent reader finds them.
+  const auto caixas = orvo::testing::RunCommand("pdftotext -f 1 -l 1 -bbox '" + pdf + "' -");
+  ASSERT_EQ(caixas.status, 0) << caixas.output;
+  struct Palavra {
+    std::string texto;
+    double x0, y0, x1, y1;
+  };
+  std::vector<Palavra> palavras;
+  const std::regex palavra(R"rx(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)rx");
+  for (std::sregex_iterator i(caixas.output.begin(), caixas.output.end(), palavra), fim; i != fim; ++i)
+    palavras.push_back({(*i)[5], std::stod((*i)[1]), std::stod((*i)[2]), std::stod((*i)[3]), std::stod((*i)[4])});
+  std::vector<Palavra> mensagem, observacao;
+  for (const Palavra& p : palavras) {
+    if (p.texto == "ENVIADO" || p.texto == "SEFAZ") mensagem.push_back(p);
+    if (p.texto.size() > 3 && palavras_da_observacao.find(" " + p.texto + " ") != std::string::npos) observacao.push_back(p);
+  }
+  ASSERT_EQ(mensagem.size(), 2u) << caixas.output;
+  ASSERT_GE(observacao.size(), 30u) << caixas.output;
+  for (const Palavra& m : mensagem)
+    for (const Palavra& o : observacao)
+      EXPECT_TRUE(m.x1 <= o.x0 || o.x1 <= m.x0 || m.y1 <= o.y0 || o.y1 <= m.y0) << m.texto << " over " << o.texto;
 }
 
 TEST_F(MDFePrograma, EmailWithTheXMLAndThePDF) {

@@ -17,6 +17,7 @@
 #include "monitor/tests/programa_test_support.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "platform/rtl/ini_files.h"
+#include "tests/support/local_print_service.h"
 #include "tests/support/smtp_server.h"
 #include "tests/support/tax_service.h"
 
@@ -199,9 +200,9 @@ TEST_F(ImpressaoPrograma, PreviewParameterPreviewsOnlyThatPrint) {
 }
 
 // Each print takes its own printer and copies, never those of the print before: with no printer
-// in the settings a DANFE goes to the service's default printer after one sent to a named queue,
-// and with no copies in the settings (0) it prints one after a print of two; the NFC-e receipt
-// the same.
+// in the settings, or one no queue has, a DANFE goes to the service's default printer after one
+// sent to a named queue, and with no copies in the settings (0) it prints one after a print of
+// two; the NFC-e receipt the same.
 TEST_F(ImpressaoPrograma, EachPrintTakesItsOwnPrinterAndCopies) {
   monitor.Set("Geral", "Impressora", "");
   monitor.Set("Geral", "Impressora2", "");
@@ -215,6 +216,7 @@ TEST_F(ImpressaoPrograma, EachPrintTakesItsOwnPrinterAndCopies) {
       {"NFE.ImprimirDANFe(" + Aspas(kNFe) + ",\"Fila2\",\"2\")", "Fila2", 2},
       {"NFE.ImprimirDANFe(" + Aspas(kNFe) + ")", "Padrao", 1},
       {"NFE.ImprimirDANFe(" + Aspas(kNFe) + ",\"Fila2\")", "Fila2", 1},
+      {"NFE.ImprimirDANFe(" + Aspas(kNFe) + ",\"NaoExiste\")", "Padrao", 1},
       {"NFE.ImprimirDANFe(" + Aspas(kNFe) + ",\"\",\"2\")", "Padrao", 2},
       {"NFE.ImprimirDANFe(" + Aspas(kNFe) + ",\"Fila2\",\"2\")", "Fila2", 2},
       {"NFE.ImprimirDANFe(" + Aspas(kNFCe) + ")", "Padrao", 1},
@@ -227,6 +229,28 @@ TEST_F(ImpressaoPrograma, EachPrintTakesItsOwnPrinterAndCopies) {
     EXPECT_EQ(r.Jobs[0].Queue, c.fila);
     EXPECT_EQ(r.Jobs[0].Copies, c.copias);
   }
+}
+
+// The same through the print service itself, where the DANFE goes to the service after its
+// command: a printer no queue has prints on the service's default queue, never on the queue the
+// command before chose.
+TEST_F(ImpressaoPrograma, APrinterNoQueueHasGoesToTheServicesDefaultQueue) {
+  orvo::testing::LocalPrintService servico({"Padrao", "Fila2"});
+  ASSERT_TRUE(servico.started()) << servico.log();
+  ASSERT_TRUE(servico.SetDefaultQueue("Padrao")) << servico.log();
+  monitor.SetEnvironment("ORVO_IMPRESSAO_REGISTRO", "");
+  monitor.SetEnvironment("CUPS_SERVER", servico.Socket().string());
+  monitor.Set("Geral", "Impressora", "");
+  Iniciar();
+  EXPECT_EQ(Texto(Executar("NFE.ImprimirDANFe(" + Aspas(kNFe) + ",\"Fila2\",\"1\")").Answer),
+            "OK: Danfe Impresso com sucesso");
+  const size_t na_fila2 = servico.WaitForQueueFile("Fila2", 1).size();
+  ASSERT_GT(na_fila2, 0u);
+  EXPECT_EQ(Texto(Executar("NFE.ImprimirDANFe(" + Aspas(kNFe) + ",\"NaoExiste\",\"1\")").Answer),
+            "OK: Danfe Impresso com sucesso");
+  const std::string no_padrao = servico.WaitForQueueFile("Padrao", 1);
+  EXPECT_EQ(no_padrao.rfind("%PDF-", 0), 0u) << no_padrao.substr(0, 40);
+  EXPECT_EQ(servico.WaitForQueueFile("Fila2", na_fila2 + 1, 1000).size(), na_fila2);
 }
 
 // An NFC-e goes to the receipt printer (the second printer) once, also on a freshly started

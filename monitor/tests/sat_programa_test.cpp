@@ -339,20 +339,25 @@ TEST_F(SATPrograma, AFileWithoutAWholeCFeNeitherPrintsNorCancelsTheSaleBefore) {
   EXPECT_EQ(r.Jobs.size(), 1u);
 }
 
-// Without a receipt printer in the settings the CF-e receipt goes to the service's default printer,
-// never to the queue an earlier command named for its own print (a DANFE's printer parameter).
+// Without a receipt printer in the settings, or with one no queue has, the CF-e receipt goes to
+// the service's default printer, never to the queue an earlier command named for its own print (a
+// DANFE's printer parameter).
 TEST_F(SATPrograma, AnotherCommandsPrinterIsNotTheReceiptsPrinter) {
-  monitor.Set("Geral", "Impressora", "");
-  Iniciar();
-  CommandExchange r =
-      monitor.Command("NFE.ImprimirDANFe(\"" + AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml") + "\",\"Cupons\")");
-  ASSERT_EQ(r.Jobs.size(), 1u) << r.Answer;
-  EXPECT_EQ(r.Jobs[0].Queue, "Cupons");
   WriteFileBytes(monitor / "venda.ini", IniDeVenda());
-  stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
-  r = monitor.Command("SAT.CriarEnviar(venda.ini)");
-  ASSERT_EQ(r.Jobs.size(), 1u) << r.Answer;
-  EXPECT_EQ(r.Jobs[0].Queue, "padrao");
+  for (const char* impressora : {"", "NaoExiste"}) {
+    SCOPED_TRACE(impressora);
+    monitor.Set("Geral", "Impressora", impressora);
+    Iniciar();
+    CommandExchange r =
+        monitor.Command("NFE.ImprimirDANFe(\"" + AmostraNFe("sped-nfe/nfe_layout4_com_prot.xml") + "\",\"Cupons\")");
+    ASSERT_EQ(r.Jobs.size(), 1u) << r.Answer;
+    EXPECT_EQ(r.Jobs[0].Queue, "Cupons");
+    stub.Responder("EnviarDadosVenda", RespostaVendaAceita());
+    r = monitor.Command("SAT.CriarEnviar(venda.ini)");
+    ASSERT_EQ(r.Jobs.size(), 1u) << r.Answer;
+    EXPECT_EQ(r.Jobs[0].Queue, "padrao");
+    EXPECT_EQ(monitor.Stop(), "");
+  }
 }
 
 // The copies of the CF-e receipt are the sale's: a store receipt printed after it is one copy.

@@ -14,6 +14,7 @@
 #include "platform/report/printer.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/trabalhos_adiados.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::report {
 namespace {
@@ -127,6 +128,11 @@ void SelectDefaultPrinter() {
   s.queue.clear();
 }
 
+bool SelectPrinterOrDefault(const std::string& queue) {
+  SelectDefaultPrinter();
+  return !rtl::Trim(queue).empty() && SelectPrinter(queue);
+}
+
 bool PrintsDeferred() {
   OutputState& s = State();
   std::lock_guard lock(s.mutex);
@@ -166,9 +172,10 @@ void PrintOnCurrentPrinter(const Document& document, const DocumentInfo& info) {
     adiados->Adiar([pedidos = adiados->Pedidos, queue, copies, pdf = document.ToPdf(info), titulo = info.Title] {
       CupsPrintSink cups;
       std::string fila;
-      for (const std::string& pedida : pedidos)
-        if (cups.QueueExists(pedida)) {
-          fila = pedida;
+      // As choices made at once: the latest name the service has is the one that stands.
+      for (auto pedida = pedidos.rbegin(); pedida != pedidos.rend(); ++pedida)
+        if (cups.QueueExists(*pedida)) {
+          fila = *pedida;
           break;
         }
       if (fila.empty()) fila = queue.empty() ? cups.DefaultQueue() : queue;

@@ -71,8 +71,8 @@ class ScopedPrintSink {
 // platform/rtl/trabalhos_adiados.h active on its thread that takes them) never waits for the service in these
 // calls: CurrentPrinter gives the queue last chosen (empty: the default, asked for by the print),
 // SelectPrinter notes the name and answers false, and each print lays its document out at once and
-// hands the collector a job that takes the first noted queue the service has (else the current
-// one, else the default), makes it the current queue and submits the PDF.
+// hands the collector a job that takes the last queue noted before that print which the service
+// has (else the current one, else the default), makes it the current queue and submits the PDF.
 std::string CurrentPrinter();
 // Chooses the queue by its exact name. An unknown name keeps the current queue; returns
 // whether the queue changed to `queue`.
@@ -80,6 +80,11 @@ bool SelectPrinter(const std::string& queue);
 // The service's default queue becomes the current one (looked up at the next print), whatever an
 // earlier choice made current.
 void SelectDefaultPrinter();
+// The printer of one print, as a freshly started program would choose it: the queue of that exact
+// name, or the service's default queue when no name is given or no queue has it — never the queue
+// an earlier print chose. Returns whether the named queue became the current one (false too when
+// the print goes after its command, which checks the name then).
+bool SelectPrinterOrDefault(const std::string& queue);
 // Whether the prints of the code running on this thread go to the print service after its
 // command (SelectPrinter only notes names then).
 bool PrintsDeferred();

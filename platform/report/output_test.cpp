@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
+#include "platform/print/raw_job.h"
 #include "platform/report/printer.h"
 #include "platform/report/report.h"
 #include "platform/report/report_test_support.h"
+#include "platform/rtl/trabalhos_adiados.h"
+#include "tests/support/local_print_service.h"
 
 namespace orvo::report {
 namespace {
@@ -33,6 +39,62 @@ TEST(ReportOutput, QueueChoiceKeepsTheCurrentQueueForUnknownNames) {
   for (const auto& s : steps) {
     EXPECT_EQ(SelectPrinter(s.name), s.changes) << s.name;
     EXPECT_EQ(CurrentPrinter(), s.current) << s.name;
+  }
+}
+
+// A print's own choice, after an earlier print chose "laser": a name no queue has, or none, prints
+// on the default queue, as on a fresh start.
+TEST(ReportOutput, EachPrintsChoiceStartsFromTheDefaultQueue) {
+  RecordingPrintSink sink;
+  sink.Queues = {"padrao", "laser", "termica"};
+  ScopedPrintSink scoped(sink);
+  const struct {
+    const char* name;
+    bool chosen;
+    const char* queue;
+  } cases[] = {
+      {"termica", true, "termica"}, {"inexistente", false, "padrao"}, {"", false, "padrao"},
+      {"  ", false, "padrao"},      {"LASER", false, "padrao"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SelectPrinter("laser"));
+    EXPECT_EQ(SelectPrinterOrDefault(c.name), c.chosen) << c.name;
+    PrintOnCurrentPrinter(OnePage("x"), {});
+    EXPECT_EQ(sink.Jobs.back().Queue, c.queue) << c.name;
+  }
+}
+
+// The prints of a command that go to the print service after it: each goes to the queue it chose,
+// never to one an earlier print of the command chose; a name the service lacks is its default
+// queue.
+TEST(ReportOutput, DeferredPrintsEachGoToTheQueueTheyChose) {
+  orvo::testing::LocalPrintService service({"padrao", "laser", "termica"});
+  ASSERT_TRUE(service.started()) << service.log();
+  ASSERT_TRUE(service.SetDefaultQueue("padrao")) << service.log();
+  ASSERT_EQ(print::FilaPadraoDoServico().nome, "padrao");
+  const struct {
+    const char* name;
+    std::string queue;
+  } prints[] = {{"laser", "laser"}, {"termica", "termica"}, {"inexistente", "padrao"}, {"laser", "laser"}};
+  std::map<std::string, size_t> expected;
+  rtl::TTrabalhosAdiados adiados;
+  {
+    const rtl::TTrabalhosAdiados::TAtivo ativo(adiados);
+    adiados.Aceitar();
+    ASSERT_TRUE(PrintsDeferred());
+    for (const auto& p : prints) {
+      const Document page = OnePage(p.name);
+      const DocumentInfo info{p.name, "", "", "", ""};
+      EXPECT_FALSE(SelectPrinterOrDefault(p.name)) << "checked when the print goes";
+      PrintOnCurrentPrinter(page, info);
+      expected[p.queue] += page.ToPdf(info).size();
+    }
+  }
+  const rtl::TTrabalhosAdiados::TResultado r = adiados.Executar();
+  EXPECT_FALSE(r.falhou) << r.falha;
+  for (const std::string queue : {"padrao", "laser", "termica"}) {
+    const std::string printed = service.WaitForQueueFile(queue, expected[queue]);
+    EXPECT_EQ(printed.size(), expected[queue]) << queue;
   }
 }
 

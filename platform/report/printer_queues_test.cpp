@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/net/tcp_socket.h"
 #include "tests/support/local_print_service.h"
+#include "tests/support/loopback_http.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::report {
@@ -44,10 +44,8 @@ TEST(ListPrinterQueues, NoQueueOrNoServiceGivesNoPrinter) {
     ASSERT_TRUE(service.started()) << service.log();
     EXPECT_TRUE(ListPrinterQueues().empty());
   }
-  net::TcpSocket probe;
-  ASSERT_TRUE(probe.Bind("127.0.0.1", 0));
-  const std::string closed = "127.0.0.1:" + std::to_string(probe.LocalPort());
-  probe.Close();
+  const orvo::testing::RefusingPort nobody;  // held: no server beside this test can take it
+  const std::string closed = "127.0.0.1:" + std::to_string(nobody.port());
   cupsSetServer(closed.c_str());
   EXPECT_TRUE(ListPrinterQueues().empty());
   cupsSetServer(nullptr);

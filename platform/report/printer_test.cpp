@@ -5,7 +5,6 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include "platform/net/tcp_socket.h"
 #include "platform/report/document.h"
 #include "platform/report/report.h"
 #include "platform/report/report_test_support.h"
@@ -43,10 +42,11 @@ TEST(Printer, PrintServiceNotReachableIsToldApartFromAnUnknownQueue) {
   report.AddBand(BandType::Detail, "d", 20).Add<Label>().Caption = "cópia";
   report.Prepare().SavePdf(dir / "job.pdf", {});
   orvo::testing::LoopbackHttpServer service;  // answers every request with 404: no such queue
-  net::TcpSocket probe;
-  ASSERT_TRUE(probe.Bind("127.0.0.1", 0));
-  const std::string closed = "127.0.0.1:" + std::to_string(probe.LocalPort());
-  probe.Close();
+  // Held for the whole test: a port merely closed again can be taken by a server of a test running
+  // beside this one, or by this process's own connection to it (a loopback connect may pick the
+  // port it is aimed at as its source and so reach itself), and then answer.
+  const orvo::testing::RefusingPort nobody;
+  const std::string closed = "127.0.0.1:" + std::to_string(nobody.port());
   const struct {
     const char* name;
     std::string server;

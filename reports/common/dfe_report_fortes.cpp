@@ -32,11 +32,8 @@ void TDFeReportFortes::AjustarReport(TRLReport& FReport, const dfe::TOrvoDFeRepo
   FReport.ShowProgress = AConfig.MostraStatus;
   FReport.PrintDialog = AConfig.MostraSetup && !AConfig.MostraPreview;
   // Each print takes its own printer and copies, never those an earlier print chose: no printer
-  // named is the print service's default one, a count of 0 one copy.
-  if (rtl::Trim(AConfig.Impressora).empty())
-    report::SelectDefaultPrinter();
-  else if (AConfig.Impressora != report::CurrentPrinter())
-    report::SelectPrinter(AConfig.Impressora);  // an unknown queue keeps the current one
+  // named, or one no queue has, is the print service's default one, a count of 0 one copy.
+  report::SelectPrinterOrDefault(AConfig.Impressora);
   report::SetPrinterCopies(std::max(AConfig.NumCopias(), 1));
 }
 

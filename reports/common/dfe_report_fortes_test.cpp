@@ -49,8 +49,9 @@ TEST(TDFeReportFortes, AjustarReportChoosesPrinterAndCopies) {
   } cases[] = {
       {"named queue and copies", "laser", 2, false, true, "laser", 2, false},
       {"zero copies are one copy", "laser", 0, true, false, "laser", 1, true},
-      {"unknown queue keeps the current one", "nenhuma", 3, true, true, "laser", 3, false},
-      // Each print its own: no name is the default queue, never the one the print before chose.
+      // Each print its own: no name, or one no queue has, is the default queue, never the one the
+      // print before chose.
+      {"unknown queue is the default one", "nenhuma", 3, true, true, "padrao", 3, false},
       {"empty name is the default queue", "", 0, false, false, "padrao", 1, false},
       {"named queue again", "laser", 2, false, false, "laser", 2, false},
       {"blank name is the default queue", "  ", 1, false, false, "padrao", 1, false},

@@ -61,4 +61,16 @@ std::string LocalPrintService::WaitForQueueFile(const std::string& queue, size_t
   return std::filesystem::exists(file) ? ReadFileBytes(file) : std::string();
 }
 
+bool LocalPrintService::SetDefaultQueue(const std::string& queue) const {
+  http_t* http = httpConnect2(Socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+  if (http == nullptr) return false;
+  ipp_t* pedido = ippNewRequest(IPP_OP_CUPS_SET_DEFAULT);
+  ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               ("ipp://localhost/printers/" + queue).c_str());
+  ippDelete(cupsDoRequest(http, pedido, "/admin/"));
+  const bool feito = cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+  httpClose(http);
+  return feito;
+}
+
 }  // namespace orvo::testing

@@ -22,6 +22,10 @@ class LocalPrintService {
   bool started() const { return started_; }
   // The service's error log, for a failure message.
   std::string log() const;
+  // Makes the queue the service's default one; whether the service took it.
+  bool SetDefaultQueue(const std::string& queue) const;
+  // The service's local socket, for a program's CUPS_SERVER.
+  std::filesystem::path Socket() const { return dir_ / "cups.sock"; }
   // The file a queue's jobs are printed into.
   std::filesystem::path QueueFile(const std::string& queue) const { return dir_ / (queue + ".prn"); }
   // The bytes printed into the queue's file once they reach `size` bytes (or what is there after

@@ -118,7 +118,8 @@ struct TRespostaAoEvento {
 // RespostaDoEvento; a refusal that names no key passes), else "Resposta do serviço sobre outro
 // evento: <the answer>, enviado <the events sent, by commas>"; and, when the request was processed
 // (`processado`), every event answered, else "Resposta do serviço sobre outro evento: sem resposta
-// ao <the event>, enviado <the events sent>".
+// ao <the event>, enviado <the events sent>". An event is answered when it takes an answer in
+// RespostasDosEventos: one answer that leaves out type and sequence answers one event only.
 void ExigirRespostasAosEventos(const std::vector<TEventoEnviado>& enviados,
                                const std::vector<TRespostaAoEvento>& respostas, bool processado);
 // For each event sent, the index of the answer it takes (-1 for none): the first answer about it

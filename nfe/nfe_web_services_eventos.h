@@ -53,9 +53,8 @@ class TNFeEnvEvento : public TNFeWebService {
   std::string PastaEventos();
   // Raises naming both when the reply is about another batch or one of its answers about
   // another event, or when a processed batch leaves an event of ours unanswered.
-  void ExigirRespostaDoLote(const TRetEventoNFe& ret) const;
-  std::vector<dfe::TEventoEnviado> EventosEnviados() const;
-  static std::vector<dfe::TRespostaAoEvento> RespostasAosEventos(const TRetEventoNFe& ret);
+  void ExigirRespostaDoLote(const TRetEventoNFe& ret, const std::vector<dfe::TEventoEnviado>& enviados,
+                            const std::vector<dfe::TRespostaAoEvento>& respostas) const;
 
   TEventoNFe& FEvento;
   std::string FCNPJ;

@@ -113,11 +113,9 @@ std::vector<std::string> ElementosDoTexto(const std::string& xml, const std::str
   return achados;
 }
 
-// The answers that register an event: registered and linked to the note (135), registered but
-// not linked (136), and a cancellation registered out of time (155).
-bool EventoVinculado(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
-
 }  // namespace
+
+bool EventoVinculado(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
 
 // ---- Event sending -----------------------------------------------------------------------------
 

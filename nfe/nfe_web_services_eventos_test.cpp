@@ -323,9 +323,13 @@ TEST_F(EventosNFe, CancellationTakesTheProtocolTheAuthorityGives) {
     std::string justificativa;
     std::string erro;  // how the failure begins
     size_t pedidos;
+    int cStatEvento = 135;
   } casos[] = {
       {"registered", 128, "Pedido cancelado pelo cliente", "", 2},
+      {"registered out of time", 128, "Pedido cancelado pelo cliente", "", 2, 155},
       {"batch refused", 489, "Pedido cancelado pelo cliente", "Rejeicao: CNPJ do autor do evento invalido", 2},
+      // The batch processed, its event refused: the note is not cancelled.
+      {"event refused", 128, "Pedido cancelado pelo cliente", "Rejeicao: Duplicidade de evento", 2, 573},
       // Refused before it reached the authority: the failure itself, not an empty reason.
       {"detail refused by its schema", 128, "Curta demais", "Falha na validação dos dados do Evento: ", 1},
   };
@@ -340,7 +344,7 @@ TEST_F(EventosNFe, CancellationTakesTheProtocolTheAuthorityGives) {
     const std::string digest = nota.NFe().signature.DigestValue;
     sefaz.ReplyScripted("/NFe_SP_H/NfeConsultaProtocolo",
                         {[chave, digest](const RecordedRequest&) { return RetConsSit100(chave, digest); }});
-    Autoridade("/NFe_SP_H/RecepcaoEvento", c.cStatLote);
+    Autoridade("/NFe_SP_H/RecepcaoEvento", c.cStatLote, [&c](size_t) { return c.cStatEvento; });
     const std::string erro = ExceptionMessage([&] { EXPECT_TRUE(nfe.Cancelamento(c.justificativa, 5)); });
     EXPECT_EQ(erro.substr(0, c.erro.size()), c.erro);
     EXPECT_EQ(erro.empty(), c.erro.empty()) << erro;
